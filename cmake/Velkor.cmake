@@ -1,0 +1,57 @@
+# Shared helpers for the subsystem folders.
+
+set(VELKOR_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
+
+# velkor_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [QT] [XVFB])
+# QT: the tests need a QApplication (offscreen); XVFB: they draw with OpenGL.
+# One test executable per folder. Tests run with a private HOME so they never
+# touch the user's real profile or folders, and with Qt's offscreen platform.
+function(velkor_add_tests target)
+  if(NOT VELKOR_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "QT;XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  if(ARG_QT OR ARG_XVFB)
+    set(test_main velkor_qt_test_main)
+  else()
+    set(test_main GTest::gtest_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} velkor_test_support GTest::gmock GTest::gtest ${test_main})
+  target_compile_definitions(${target} PRIVATE
+    VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    VELKOR_SHARED_TESTDATA_DIR="${VELKOR_SHARED_DIR}/testdata"
+    VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  file(MAKE_DIRECTORY "${VELKOR_TEST_HOME}")
+  set(env "QT_QPA_PLATFORM=offscreen"
+          "HOME=${VELKOR_TEST_HOME}"
+          "XDG_CONFIG_HOME=${VELKOR_TEST_HOME}/.config"
+          "XDG_DATA_HOME=${VELKOR_TEST_HOME}/.local/share"
+          "XDG_DOCUMENTS_DIR=${VELKOR_TEST_HOME}/Documents")
+  set(labels ${ARG_LABELS})
+  if(ARG_XVFB)
+    list(APPEND labels opengl)
+    list(REMOVE_ITEM env "QT_QPA_PLATFORM=offscreen")
+    list(APPEND env "QT_QPA_PLATFORM=xcb")
+  endif()
+  set(props ENVIRONMENT "${env}" TIMEOUT 300)
+  if(labels)
+    list(APPEND props LABELS "${labels}")
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    PROPERTIES ${props})
+endfunction()
+
+# velkor_add_benchmark(<target> SOURCES ... LIBS ...): built, never run by CI.
+function(velkor_add_benchmark target)
+  if(NOT VELKOR_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${target} PRIVATE
+    VELKOR_SHARED_TESTDATA_DIR="${VELKOR_SHARED_DIR}/testdata")
+endfunction()

@@ -1,0 +1,207 @@
+#include "platform/byte_stream.h"
+
+#include <bit>
+#include <cstring>
+
+#include "platform/atomic_file.h"
+#include "platform/text.h"
+
+namespace platform {
+
+static_assert(std::endian::native == std::endian::little, "stored formats are little-endian");
+
+void ByteWriter::WriteU16(uint16_t v) { WriteBytes(&v, sizeof v); }
+void ByteWriter::WriteU32(uint32_t v) { WriteBytes(&v, sizeof v); }
+void ByteWriter::WriteU64(uint64_t v) { WriteBytes(&v, sizeof v); }
+void ByteWriter::WriteF32(float v) { WriteBytes(&v, sizeof v); }
+void ByteWriter::WriteF64(double v) { WriteBytes(&v, sizeof v); }
+
+void ByteWriter::WriteBytes(const void* data, size_t size) {
+  if (size == 0) return;
+  const auto* p = static_cast<const uint8_t*>(data);
+  buffer_.insert(buffer_.end(), p, p + size);
+}
+
+void ByteWriter::WriteString(std::string_view text) {
+  WriteI32(static_cast<int32_t>(text.size()));
+  WriteBytes(text.data(), text.size());
+}
+
+void ByteWriter::WriteFrameworkString(std::string_view text) {
+  const size_t n = text.size();
+  if (n < 0xFF) {
+    WriteU8(static_cast<uint8_t>(n));
+  } else if (n < 0xFFFE) {
+    WriteU8(0xFF);
+    WriteU16(static_cast<uint16_t>(n));
+  } else {
+    WriteU8(0xFF);
+    WriteU16(0xFFFF);
+    WriteU32(static_cast<uint32_t>(n));
+  }
+  WriteBytes(text.data(), n);
+}
+
+void ByteWriter::PatchU32(size_t offset, uint32_t v) {
+  if (offset + 4 <= buffer_.size()) std::memcpy(buffer_.data() + offset, &v, 4);
+}
+
+bool ByteWriter::SaveToFile(const std::string& path, std::string* error) const {
+  return WriteFileAtomically(path, buffer_, error);
+}
+
+ByteReader::ByteReader(std::vector<uint8_t>&& owned) : owned_(std::move(owned)), data_(owned_) {}
+
+ByteReader::ByteReader(ByteReader&& other) noexcept { *this = std::move(other); }
+
+ByteReader& ByteReader::operator=(ByteReader&& other) noexcept {
+  if (this == &other) return *this;
+  const bool ownsData = !other.owned_.empty() && other.data_.data() == other.owned_.data();
+  owned_ = std::move(other.owned_);
+  data_ = ownsData ? std::span<const uint8_t>(owned_) : other.data_;
+  pos_ = other.pos_;
+  failed_ = other.failed_;
+  other.data_ = {};
+  other.pos_ = 0;
+  return *this;
+}
+
+std::optional<ByteReader> ByteReader::FromFile(const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes, error)) return std::nullopt;
+  return std::optional<ByteReader>(std::in_place, std::move(bytes));
+}
+
+bool ByteReader::Take(size_t size, const uint8_t*& where) {
+  if (failed_ || size > data_.size() - pos_) {
+    failed_ = true;
+    return false;
+  }
+  where = data_.data() + pos_;
+  pos_ += size;
+  return true;
+}
+
+bool ByteReader::ReadBytes(void* out, size_t size) {
+  const uint8_t* p = nullptr;
+  if (!Take(size, p)) return false;
+  if (size) std::memcpy(out, p, size);
+  return true;
+}
+
+bool ByteReader::ReadBytes(std::vector<uint8_t>& out, size_t size) {
+  const uint8_t* p = nullptr;
+  if (!Take(size, p)) return false;
+  out.assign(p, p + size);
+  return true;
+}
+
+bool ByteReader::Skip(size_t size) {
+  const uint8_t* p = nullptr;
+  return Take(size, p);
+}
+
+bool ByteReader::ReadU8(uint8_t& v) { return ReadBytes(&v, 1); }
+bool ByteReader::ReadI8(int8_t& v) { return ReadBytes(&v, 1); }
+bool ByteReader::ReadU16(uint16_t& v) { return ReadBytes(&v, 2); }
+bool ByteReader::ReadI16(int16_t& v) { return ReadBytes(&v, 2); }
+bool ByteReader::ReadU32(uint32_t& v) { return ReadBytes(&v, 4); }
+bool ByteReader::ReadI32(int32_t& v) { return ReadBytes(&v, 4); }
+bool ByteReader::ReadU64(uint64_t& v) { return ReadBytes(&v, 8); }
+bool ByteReader::ReadI64(int64_t& v) { return ReadBytes(&v, 8); }
+bool ByteReader::ReadF32(float& v) { return ReadBytes(&v, 4); }
+bool ByteReader::ReadF64(double& v) { return ReadBytes(&v, 8); }
+
+bool ByteReader::CheckCount(int64_t count, size_t itemSize) {
+  if (failed_ || count < 0) {
+    failed_ = true;
+    return false;
+  }
+  const size_t left = data_.size() - pos_;
+  if (itemSize != 0 && static_cast<uint64_t>(count) > left / itemSize) {
+    failed_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool ByteReader::Seek(size_t position) {
+  if (failed_ || position > data_.size()) {
+    failed_ = true;
+    return false;
+  }
+  pos_ = position;
+  return true;
+}
+
+bool ByteReader::ReadRawString(std::string& out, size_t maxLength) {
+  int32_t n = 0;
+  if (!ReadI32(n)) return false;
+  if (n < 0 || static_cast<size_t>(n) > maxLength || !CheckCount(n, 1)) {
+    failed_ = true;
+    return false;
+  }
+  const uint8_t* p = nullptr;
+  if (!Take(static_cast<size_t>(n), p)) return false;
+  out.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+  return true;
+}
+
+bool ByteReader::ReadString(std::string& out, size_t maxLength) {
+  std::string raw;
+  if (!ReadRawString(raw, maxLength)) return false;
+  const auto zero = raw.find('\0');
+  if (zero != std::string::npos) raw.resize(zero);
+  out = text::FromStored(raw);
+  return true;
+}
+
+bool ByteReader::ReadFrameworkString(std::string& out) {
+  auto readLength = [this](uint32_t& n, bool& wide) -> bool {
+    uint8_t b = 0;
+    if (!ReadU8(b)) return false;
+    if (b < 0xFF) {
+      n = b;
+      return true;
+    }
+    uint16_t w = 0;
+    if (!ReadU16(w)) return false;
+    if (w == 0xFFFE) {
+      wide = true;
+      return false;  // the caller reads the wide string's own prefix
+    }
+    if (w < 0xFFFF) {
+      n = w;
+      return true;
+    }
+    return ReadU32(n);
+  };
+  uint32_t n = 0;
+  bool wide = false;
+  if (!readLength(n, wide)) {
+    if (!wide || failed_) return false;
+    bool again = false;
+    if (!readLength(n, again)) {
+      failed_ = true;
+      return false;
+    }
+  }
+  if (wide) {
+    if (!CheckCount(n, 2)) return false;
+    std::u16string units(n, u'\0');
+    for (uint32_t i = 0; i < n; ++i) {
+      uint16_t u = 0;
+      ReadU16(u);
+      units[i] = static_cast<char16_t>(u);
+    }
+    out = text::FromUtf16(units);
+    return true;
+  }
+  if (!CheckCount(n, 1)) return false;
+  const uint8_t* p = nullptr;
+  if (!Take(n, p)) return false;
+  out = text::FromStored(std::string_view(reinterpret_cast<const char*>(p), n));
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include "platform/ini_file.h"
+
+#include "platform/atomic_file.h"
+#include "platform/text.h"
+
+namespace platform {
+
+IniDocument IniDocument::Parse(std::string_view text) {
+  IniDocument doc;
+  if (text.find("\r\n") == std::string_view::npos && text.find('\n') != std::string_view::npos) doc.eol_ = "\n";
+  // A UTF-8 byte order mark is not part of the first name.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view raw = text.substr(start, end - start);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    start = end + 1;
+    Line line;
+    line.raw = text::FromStored(raw);
+    const auto t = text::Trim(line.raw);
+    if (!t.empty() && t.front() == '[') {
+      const auto close = t.find(']');
+      if (close != std::string_view::npos) {
+        line.kind = Line::kSection;
+        line.section = std::string(text::Trim(t.substr(1, close - 1)));
+      }
+    } else if (!t.empty() && t.front() != ';' && t.front() != '#') {
+      const auto eq = t.find('=');
+      if (eq != std::string_view::npos && eq > 0) {
+        line.kind = Line::kKey;
+        line.key = std::string(text::Trim(t.substr(0, eq)));
+        line.value = std::string(t.substr(eq + 1));
+      }
+    }
+    doc.lines_.push_back(std::move(line));
+  }
+  return doc;
+}
+
+IniDocument IniDocument::Load(const std::string& path, bool* existed) {
+  std::string content;
+  const bool ok = ReadTextFile(path, content);
+  if (existed) *existed = ok;
+  return ok ? Parse(content) : IniDocument();
+}
+
+int IniDocument::FindSection(std::string_view section) const {
+  const auto name = text::Trim(section);
+  for (size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Line::kSection && text::EqualsNoCase(lines_[i].section, name)) return static_cast<int>(i);
+  return -1;
+}
+
+size_t IniDocument::SectionEnd(size_t s) const {
+  size_t i = s + 1;
+  while (i < lines_.size() && lines_[i].kind != Line::kSection) ++i;
+  return i;
+}
+
+std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
+  const int s = FindSection(section);
+  if (s < 0) return std::nullopt;
+  const auto k = text::Trim(key);
+  for (size_t i = s + 1, e = SectionEnd(s); i < e; ++i) {
+    if (lines_[i].kind == Line::kKey && text::EqualsNoCase(lines_[i].key, k)) {
+      std::string_view v = text::Trim(lines_[i].value);
+      // The profile functions drop one pair of surrounding quotes.
+      if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+        v = v.substr(1, v.size() - 2);
+      return std::string(v);
+    }
+  }
+  return std::nullopt;
+}
+
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+  const auto secName = text::Trim(section);
+  const auto keyName = text::Trim(key);
+  int s = FindSection(secName);
+  if (s < 0) {
+    Line sec;
+    sec.kind = Line::kSection;
+    sec.section = std::string(secName);
+    sec.raw = "[" + sec.section + "]";
+    lines_.push_back(std::move(sec));
+    s = static_cast<int>(lines_.size()) - 1;
+  }
+  const size_t e = SectionEnd(s);
+  size_t insertAt = s + 1;
+  for (size_t i = s + 1; i < e; ++i) {
+    if (lines_[i].kind == Line::kKey) {
+      if (text::EqualsNoCase(lines_[i].key, keyName)) {
+        lines_[i].value = std::string(value);
+        lines_[i].raw = lines_[i].key + "=" + lines_[i].value;
+        return;
+      }
+      insertAt = i + 1;
+    }
+  }
+  // After the section's last key, so trailing comments and blank lines stay apart.
+  Line line;
+  line.kind = Line::kKey;
+  line.key = std::string(keyName);
+  line.value = std::string(value);
+  line.raw = line.key + "=" + line.value;
+  lines_.insert(lines_.begin() + static_cast<long>(insertAt), std::move(line));
+}
+
+bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
+  const int s = FindSection(section);
+  if (s < 0) return false;
+  const auto k = text::Trim(key);
+  for (size_t i = s + 1, e = SectionEnd(s); i < e; ++i) {
+    if (lines_[i].kind == Line::kKey && text::EqualsNoCase(lines_[i].key, k)) {
+      lines_.erase(lines_.begin() + static_cast<long>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IniDocument::RemoveSection(std::string_view section) {
+  const int s = FindSection(section);
+  if (s < 0) return false;
+  lines_.erase(lines_.begin() + s, lines_.begin() + static_cast<long>(SectionEnd(s)));
+  return true;
+}
+
+bool IniDocument::HasSection(std::string_view section) const { return FindSection(section) >= 0; }
+
+std::vector<std::string> IniDocument::SectionNames() const {
+  std::vector<std::string> names;
+  for (const auto& l : lines_)
+    if (l.kind == Line::kSection) names.push_back(l.section);
+  return names;
+}
+
+std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
+  std::vector<std::string> names;
+  const int s = FindSection(section);
+  if (s < 0) return names;
+  for (size_t i = s + 1, e = SectionEnd(s); i < e; ++i)
+    if (lines_[i].kind == Line::kKey) names.push_back(lines_[i].key);
+  return names;
+}
+
+std::string IniDocument::Serialize() const {
+  std::string out;
+  for (const auto& l : lines_) {
+    out += l.raw;
+    out += eol_;
+  }
+  return out;
+}
+
+bool IniDocument::Save(const std::string& path, std::string* error) const {
+  return WriteTextFileAtomically(path, Serialize(), error);
+}
+
+std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
+                              std::string_view defaultValue) {
+  const auto doc = IniDocument::Load(path);
+  auto v = doc.Get(section, key);
+  return v ? *v : std::string(defaultValue);
+}
+
+bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  auto doc = IniDocument::Load(path);
+  doc.Set(section, key, value);
+  return doc.Save(path);
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// INI files as the system's private-profile functions treat them: section and
+// key names without regard to letter case and surrounding blanks, values
+// trimmed on reading, comment and unknown lines kept as they are on writing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class IniDocument {
+ public:
+  // Parses text; never fails (lines it does not understand are kept verbatim).
+  static IniDocument Parse(std::string_view text);
+  // Loads a file; a missing file gives an empty document and false.
+  static IniDocument Load(const std::string& path, bool* existed = nullptr);
+
+  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  bool RemoveKey(std::string_view section, std::string_view key);
+  bool RemoveSection(std::string_view section);
+  bool HasSection(std::string_view section) const;
+  std::vector<std::string> SectionNames() const;
+  std::vector<std::string> KeyNames(std::string_view section) const;
+
+  std::string Serialize() const;
+  bool Save(const std::string& path, std::string* error = nullptr) const;
+
+ private:
+  struct Line {
+    std::string raw;      // the line as read (without its end)
+    std::string section;  // for section lines: trimmed name
+    std::string key;      // for key lines: trimmed name
+    std::string value;    // for key lines: value as written
+    enum Kind { kOther, kSection, kKey } kind = kOther;
+  };
+  // Index of the section line, or -1.
+  int FindSection(std::string_view section) const;
+  // End of the section that starts at index s (index of the next section line or size).
+  size_t SectionEnd(size_t s) const;
+
+  std::vector<Line> lines_;
+  std::string eol_ = "\r\n";
+};
+
+// One-call reads and writes on a file, as the private-profile functions do.
+std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
+                              std::string_view defaultValue);
+bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/qt/qt_user_interaction.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStringList>
+
+#include <clocale>
+
+namespace platform::qt {
+
+QString ToQ(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
+
+void InitApplication(QApplication&) { std::setlocale(LC_NUMERIC, "C"); }
+
+QtUserInteraction::QtUserInteraction(std::function<QWidget*()> parent) : parent_(std::move(parent)) {}
+
+QWidget* QtUserInteraction::Parent() const {
+  if (parent_) return parent_();
+  return QApplication::activeWindow();
+}
+
+namespace {
+
+QMessageBox::StandardButton ToButton(Answer a) {
+  switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+  }
+  return QMessageBox::Ok;
+}
+
+QString FilterText(const std::vector<FileFilter>& filters) {
+  QStringList parts;
+  for (const auto& f : filters) {
+    QStringList patterns;
+    for (const auto& p : f.patterns) patterns << ToQ(p);
+    parts << QStringLiteral("%1 (%2)").arg(ToQ(f.description), patterns.join(' '));
+  }
+  return parts.join(QStringLiteral(";;"));
+}
+
+class QtProgress final : public Progress {
+ public:
+  QtProgress(QWidget* parent, std::string_view caption, bool cancellable)
+      : dialog_(ToQ(caption), cancellable ? QObject::tr("Cancel") : QString(), 0, 100, parent) {
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setMinimumDuration(300);
+    if (!cancellable) dialog_.setCancelButton(nullptr);
+  }
+  void SetRange(int minimum, int maximum) override { dialog_.setRange(minimum, maximum); }
+  void SetPosition(int position) override {
+    dialog_.setValue(position);
+    QApplication::processEvents();
+  }
+  void SetText(std::string_view text) override { dialog_.setLabelText(ToQ(text)); }
+  bool Cancelled() const override { return dialog_.wasCanceled(); }
+
+ private:
+  QProgressDialog dialog_;
+};
+
+}  // namespace
+
+Answer QtUserInteraction::ShowMessage(const MessageRequest& r) {
+  QMessageBox::Icon icon = QMessageBox::Information;
+  switch (r.kind) {
+    case MessageKind::Information: icon = QMessageBox::Information; break;
+    case MessageKind::Warning: icon = QMessageBox::Warning; break;
+    case MessageKind::Error: icon = QMessageBox::Critical; break;
+    case MessageKind::Question: icon = QMessageBox::Question; break;
+  }
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  switch (r.buttons) {
+    case Buttons::Ok: buttons = QMessageBox::Ok; break;
+    case Buttons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Buttons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
+    case Buttons::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case Buttons::RetryCancel: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
+  }
+  const QString caption = r.caption.empty() ? QApplication::applicationName() : ToQ(r.caption);
+  QMessageBox box(icon, caption, ToQ(r.text), buttons, Parent());
+  box.setDefaultButton(ToButton(r.defaultAnswer));
+  switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    default: return Answer::Cancel;
+  }
+}
+
+std::vector<std::string> QtUserInteraction::ChooseFilesToOpen(const FileRequest& r) {
+  QString start = ToQ(r.folder);
+  if (!r.fileName.empty()) start = ToQ(r.folder.empty() ? r.fileName : r.folder + "/" + r.fileName);
+  std::vector<std::string> out;
+  if (r.multiple) {
+    for (const auto& f : QFileDialog::getOpenFileNames(Parent(), ToQ(r.caption), start, FilterText(r.filters)))
+      out.push_back(FromQ(f));
+  } else {
+    const QString f = QFileDialog::getOpenFileName(Parent(), ToQ(r.caption), start, FilterText(r.filters));
+    if (!f.isEmpty()) out.push_back(FromQ(f));
+  }
+  return out;
+}
+
+std::optional<std::string> QtUserInteraction::ChooseFileToSave(const FileRequest& r) {
+  QString start = ToQ(r.folder.empty() ? r.fileName : r.folder + "/" + r.fileName);
+  QString f = QFileDialog::getSaveFileName(Parent(), ToQ(r.caption), start, FilterText(r.filters));
+  if (f.isEmpty()) return std::nullopt;
+  if (!r.defaultExtension.empty() && !f.contains('.', Qt::CaseSensitive)) f += ToQ(r.defaultExtension);
+  return FromQ(f);
+}
+
+std::optional<std::string> QtUserInteraction::ChooseFolder(const std::string& caption, const std::string& folder) {
+  const QString f = QFileDialog::getExistingDirectory(Parent(), ToQ(caption), ToQ(folder));
+  if (f.isEmpty()) return std::nullopt;
+  return FromQ(f);
+}
+
+std::unique_ptr<Progress> QtUserInteraction::BeginProgress(std::string_view caption, bool cancellable) {
+  return std::make_unique<QtProgress>(Parent(), caption, cancellable);
+}
+
+void QtUserInteraction::SetWaitCursor(bool on) {
+  if (on)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,33 @@
+#pragma once
+// The program's texts by number. The English texts are built in (each
+// folder lists its own in strings_en.tsv); a language catalogue file of the
+// same layout, loaded at start-up, overrides them. An unknown number gives an
+// empty text.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+namespace detail {
+struct BuiltinString {
+  int id;
+  const char* text;
+};
+extern const BuiltinString kBuiltinStrings[];
+}  // namespace detail
+
+std::string LoadText(int id);
+// The English built-in text, whatever catalogue is loaded.
+const std::string& BuiltinText(int id);
+bool HasText(int id);
+// Replaces the first "%s" of text number id with arg.
+std::string FormatText(int id, std::string_view arg);
+std::string FormatText(std::string_view format, std::string_view arg);
+
+// Catalogue: lines "number<TAB>text" with \n, \t and \\ escapes, "#" comments.
+// Returns false (and the reason) when the file cannot be read; bad lines are skipped.
+bool LoadCatalogue(const std::string& path, std::string* error = nullptr);
+void ClearCatalogue();
+
+}  // namespace platform

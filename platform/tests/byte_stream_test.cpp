@@ -1,0 +1,154 @@
+#include "platform/byte_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using platform::ByteReader;
+using platform::ByteWriter;
+
+namespace {
+std::vector<uint8_t> Bytes(std::initializer_list<int> v) {
+  std::vector<uint8_t> out;
+  for (int b : v) out.push_back(static_cast<uint8_t>(b));
+  return out;
+}
+}  // namespace
+
+TEST(ByteStream, RoundTripOfEveryFieldType) {
+  ByteWriter w;
+  w.WriteU8(0xAB);
+  w.WriteI16(-2);
+  w.WriteU32(0xDEADBEEF);
+  w.WriteI32(-123456);
+  w.WriteI64(-(1LL << 40));
+  w.WriteF32(1.5f);
+  w.WriteF64(-0.1);
+  w.WriteString("Wing");
+  w.WriteFrameworkString("Clark Y");
+
+  ByteReader r(w.Buffer());
+  uint8_t u8 = 0;
+  int16_t i16 = 0;
+  uint32_t u32 = 0;
+  int32_t i32 = 0;
+  int64_t i64 = 0;
+  float f32 = 0;
+  double f64 = 0;
+  std::string s1, s2;
+  ASSERT_TRUE(r.ReadU8(u8) && r.ReadI16(i16) && r.ReadU32(u32) && r.ReadI32(i32) && r.ReadI64(i64) &&
+              r.ReadF32(f32) && r.ReadF64(f64) && r.ReadString(s1) && r.ReadFrameworkString(s2));
+  EXPECT_EQ(u8, 0xAB);
+  EXPECT_EQ(i16, -2);
+  EXPECT_EQ(u32, 0xDEADBEEFu);
+  EXPECT_EQ(i32, -123456);
+  EXPECT_EQ(i64, -(1LL << 40));
+  EXPECT_EQ(f32, 1.5f);
+  EXPECT_EQ(f64, -0.1);
+  EXPECT_EQ(s1, "Wing");
+  EXPECT_EQ(s2, "Clark Y");
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_TRUE(r.Ok());
+}
+
+TEST(ByteStream, GoldenBytes) {
+  ByteWriter w;
+  w.WriteString("abc");
+  w.WriteI32(1);
+  w.WriteF64(1.0);
+  EXPECT_EQ(w.Buffer(), Bytes({3, 0, 0, 0, 'a', 'b', 'c', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+}
+
+TEST(ByteStream, FrameworkStringLengthPrefixes) {
+  struct Case {
+    size_t length;
+    std::vector<uint8_t> prefix;
+  };
+  const Case cases[] = {
+      {0, Bytes({0})},
+      {254, Bytes({254})},
+      {255, Bytes({0xFF, 0xFF, 0x00})},
+      {0xFFFD, Bytes({0xFF, 0xFD, 0xFF})},
+      {0xFFFE, Bytes({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00})},
+      {70000, Bytes({0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string text(c.length, 'x');
+    ByteWriter w;
+    w.WriteFrameworkString(text);
+    ASSERT_EQ(w.Size(), c.prefix.size() + c.length);
+    EXPECT_EQ(std::vector<uint8_t>(w.Buffer().begin(), w.Buffer().begin() + c.prefix.size()), c.prefix);
+    ByteReader r(w.Buffer());
+    std::string back;
+    ASSERT_TRUE(r.ReadFrameworkString(back));
+    EXPECT_EQ(back, text);
+    EXPECT_TRUE(r.AtEnd());
+  }
+}
+
+TEST(ByteStream, FrameworkWideString) {
+  // 0xFF 0xFFFE announces UTF-16; then its own prefix (2 characters).
+  const auto data = Bytes({0xFF, 0xFE, 0xFF, 2, 'A', 0, 0xE9, 0});
+  ByteReader r(data);
+  std::string s;
+  ASSERT_TRUE(r.ReadFrameworkString(s));
+  EXPECT_EQ(s, "A\xC3\xA9");
+}
+
+TEST(ByteStream, DamagedDataFailsCleanly) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> data;
+  };
+  const Case cases[] = {
+      {"truncated text", Bytes({10, 0, 0, 0, 'a', 'b'})},
+      {"negative length", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 'a'})},
+      {"huge length", Bytes({0xFF, 0xFF, 0xFF, 0x7F})},
+      {"short length field", Bytes({3, 0})},
+      {"framework string too long", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'})},
+      {"wide string too long", Bytes({0xFF, 0xFE, 0xFF, 200, 'a', 0})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteReader r(c.data);
+    std::string s;
+    const bool ok = std::string(c.name).find("framework") != std::string::npos ||
+                            std::string(c.name).find("wide") != std::string::npos
+                        ? r.ReadFrameworkString(s)
+                        : r.ReadString(s);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(r.Failed());
+    // Once failed, the reader stays failed.
+    uint8_t b = 0;
+    EXPECT_FALSE(r.ReadU8(b));
+  }
+}
+
+TEST(ByteStream, CountCheckBeforeAllocation) {
+  ByteWriter w;
+  w.WriteI32(1000000);  // a count far larger than what follows
+  w.WriteF64(1.0);
+  ByteReader r(w.Buffer());
+  int32_t n = 0;
+  ASSERT_TRUE(r.ReadI32(n));
+  EXPECT_FALSE(r.CheckCount(n, sizeof(double)));
+  EXPECT_TRUE(r.Failed());
+
+  ByteReader ok(w.Buffer());
+  ok.ReadI32(n);
+  EXPECT_TRUE(ok.CheckCount(1, sizeof(double)));
+  EXPECT_FALSE(ok.CheckCount(-1, 1));
+}
+
+TEST(ByteStream, TextIsCutAtZeroAndDecodedFromWindows1252) {
+  ByteWriter w;
+  w.WriteString(std::string("ab\0cd", 5));
+  w.WriteString("caf\xE9");  // Windows-1252 e-acute
+  EXPECT_EQ(w.Size(), 4u + 5u + 4u + 4u);
+  ByteReader r(w.Buffer());
+  std::string a, b;
+  ASSERT_TRUE(r.ReadString(a) && r.ReadString(b));
+  EXPECT_EQ(a, "ab");
+  EXPECT_EQ(b, "caf\xC3\xA9");
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "platform/profile_store.h"
+#include "platform/testing/temp_dir.h"
+
+using platform::testing::TempDir;
+namespace paths = platform::paths;
+
+TEST(AtomicFile, CommitReplacesAndAbortKeepsTheOldFile) {
+  TempDir dir;
+  const auto target = dir.Write("wing.kv1", "old contents");
+  {
+    platform::AtomicFileWriter w;
+    ASSERT_TRUE(w.Open(target));
+    ASSERT_TRUE(w.Write("new half"));
+    // Interrupted: the writer goes away without Commit.
+  }
+  EXPECT_EQ(dir.Read("wing.kv1"), "old contents");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "temporary left behind";
+
+  platform::AtomicFileWriter w;
+  ASSERT_TRUE(w.Open(target));
+  ASSERT_TRUE(w.Write("new contents"));
+  ASSERT_TRUE(w.Commit());
+  EXPECT_EQ(dir.Read("wing.kv1"), "new contents");
+}
+
+TEST(AtomicFile, FailureIsReportedWithTheFileName) {
+  TempDir dir;
+  std::string error;
+  EXPECT_FALSE(platform::WriteTextFileAtomically(dir.File("missing/sub/x.ini"), "a", &error));
+  EXPECT_NE(error.find("x.ini"), std::string::npos);
+  if (::geteuid() != 0) {  // root writes anywhere
+    const auto ro = dir.File("ro");
+    std::filesystem::create_directory(ro);
+    ::chmod(ro.c_str(), 0500);
+    EXPECT_FALSE(platform::WriteTextFileAtomically(ro + "/x", "a"));
+  }
+  // A folder in the way of the rename keeps the folder and leaves no temporary.
+  std::filesystem::create_directories(dir.File("target/inner"));
+  EXPECT_FALSE(platform::WriteTextFileAtomically(dir.File("target"), "a", &error));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("target/inner")));
+}
+
+TEST(IniDocument, KeepsCommentsAndFindsNamesWithoutCase) {
+  const std::string text =
+      "; settings\r\n[Impostazioni]\r\n  CodLingua = 2 \r\n; keep me\r\n\r\n[Other]\r\nK=\"quoted\"\r\n";
+  auto doc = platform::IniDocument::Parse(text);
+  EXPECT_EQ(doc.Get("impostazioni", "codlingua"), "2");
+  EXPECT_EQ(doc.Get(" IMPOSTAZIONI ", "CODLINGUA"), "2");
+  EXPECT_EQ(doc.Get("Other", "k"), "quoted");
+  EXPECT_FALSE(doc.Get("Other", "missing"));
+  doc.Set("impostazioni", "New", "x");
+  doc.Set("IMPOSTAZIONI", "codlingua", "3");
+  doc.Set("Third", "a", "b");
+  EXPECT_EQ(doc.Serialize(),
+            "; settings\r\n[Impostazioni]\r\nCodLingua=3\r\nNew=x\r\n; keep me\r\n\r\n[Other]\r\nK=\"quoted\"\r\n"
+            "[Third]\r\na=b\r\n");
+  EXPECT_TRUE(doc.RemoveSection("other"));
+  EXPECT_FALSE(doc.HasSection("Other"));
+}
+
+TEST(IniDocument, LongValuesAndWindows1252) {
+  TempDir dir;
+  const std::string longValue(5000, 'v');
+  const auto path = dir.File("p.ini");
+  ASSERT_TRUE(platform::WriteProfileString(path, "S", "Long", longValue));
+  EXPECT_EQ(platform::ReadProfileString(path, "s", "long", ""), longValue);
+  dir.Write("w.ini", "[S]\r\nName=Ala \xE0 freccia\r\n");
+  EXPECT_EQ(platform::ReadProfileString(dir.File("w.ini"), "S", "Name", ""), "Ala \xC3\xA0 freccia");
+  EXPECT_EQ(platform::ReadProfileString(dir.File("none.ini"), "S", "Name", "def"), "def");
+}
+
+TEST(ProfileStore, ValuesPersistAcrossInstances) {
+  TempDir dir;
+  platform::testing::ScopedEnv env("XDG_CONFIG_HOME", dir.Path());
+  {
+    platform::ProfileStore p("OrmaltTeam software", "velkorFoam");
+    EXPECT_EQ(p.GetInt("Impostazioni", "CodLingua", -1), -1);
+    ASSERT_TRUE(p.WriteInt("Impostazioni", "CodLingua", 1));
+    ASSERT_TRUE(p.WriteBinary("VelkorToolBarV1", "State", {0x00, 0xAB, 0xFF}));
+  }
+  platform::ProfileStore p("OrmaltTeam software", "velkorFoam");
+  EXPECT_EQ(p.FilePath(), dir.Path() + "/OrmaltTeam software/velkorFoam.ini");
+  EXPECT_EQ(p.GetInt("impostazioni", "codlingua", -1), 1);
+  std::vector<uint8_t> bin;
+  ASSERT_TRUE(p.GetBinary("VelkorToolBarV1", "State", bin));
+  EXPECT_EQ(bin, (std::vector<uint8_t>{0x00, 0xAB, 0xFF}));
+  p.WriteString("VelkorToolBarV1", "State", "zz");
+  EXPECT_FALSE(p.GetBinary("VelkorToolBarV1", "State", bin));
+}
+
+TEST(Paths, JoiningAndNames) {
+  EXPECT_EQ(paths::Join("/a/", "/b"), "/a/b");
+  EXPECT_EQ(paths::Join("", "b"), "b");
+  EXPECT_EQ(paths::Normalize("C:\\x\\y.dat"), "C:/x/y.dat");
+  EXPECT_EQ(paths::Stem("/f/wing.tail.kv1"), "wing.tail");
+  EXPECT_EQ(paths::Extension("/f.d/wing"), "");
+  EXPECT_EQ(paths::Extension("/f/.hidden"), "");
+  EXPECT_TRUE(paths::HasExtension("A.DAT", ".dat"));
+  EXPECT_EQ(paths::ReplaceExtension("/a/b.bck1", ".kv1"), "/a/b.kv1");
+  TempDir dir;
+  platform::testing::ScopedEnv env("XDG_DATA_HOME", dir.Path());
+  EXPECT_EQ(paths::ProgramDataFolder("VelkorFoam"), dir.Path() + "/VelkorFoam");
+  EXPECT_TRUE(paths::FolderExists(dir.Path() + "/VelkorFoam"));
+}

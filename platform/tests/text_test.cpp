@@ -1,0 +1,52 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace text = platform::text;
+
+TEST(Text, Windows1252IsDecodedWhenNotUtf8) {
+  EXPECT_EQ(text::FromStored("Profilo \x80 5\xB0"), "Profilo \xE2\x82\xAC 5\xC2\xB0");
+  EXPECT_EQ(text::FromStored("\xC3\xA9t\xC3\xA9"), "\xC3\xA9t\xC3\xA9");  // already UTF-8
+  EXPECT_EQ(text::ToWindows1252("\xE2\x82\xAC\xC3\xA9\xE4\xB8\xAD"), "\x80\xE9?");
+  EXPECT_FALSE(text::IsValidUtf8("\xC0\xAF"));  // overlong
+}
+
+TEST(Text, CaseInsensitiveComparison) {
+  EXPECT_TRUE(text::EqualsNoCase("Impostazioni", "IMPOSTAZIONI"));
+  EXPECT_TRUE(text::EqualsNoCase("\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"));
+  EXPECT_LT(text::CompareNoCase("abc", "ABD"), 0);
+  EXPECT_GT(text::CompareNoCase("abcd", "ABC"), 0);
+  EXPECT_TRUE(text::EndsWithNoCase("wing.KV1", ".kv1"));
+}
+
+TEST(Text, NumberPrefixesAsTheCLibraryReadsThem) {
+  struct Case {
+    const char* in;
+    double d;
+    int i;
+  };
+  const Case cases[] = {
+      {"12abc", 12, 12}, {"abc", 0, 0},       {"  -3.5e2x", -350, -3}, {"+7", 7, 7},
+      {"", 0, 0},        {"0.10000000", 0.1, 0}, {"99999999999", 99999999999.0, 2147483647},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_DOUBLE_EQ(text::ParseDoublePrefix(c.in), c.d);
+    EXPECT_EQ(text::ParseIntPrefix(c.in), c.i);
+  }
+  EXPECT_TRUE(std::isinf(text::ParseDoublePrefix("1e999")));
+  double d = 0;
+  EXPECT_FALSE(text::ParseDoubleStrict("2*3", d));
+  EXPECT_FALSE(text::ParseDoubleStrict("1 5", d));
+  EXPECT_TRUE(text::ParseDoubleStrict(" 1.25 ", d));
+  EXPECT_EQ(d, 1.25);
+}
+
+TEST(Text, FormattingUsesThePoint) {
+  EXPECT_EQ(text::FormatFixed(0.1, 8), "0.10000000");
+  EXPECT_EQ(text::FormatFixed(-2.5, 2), "-2.50");
+  EXPECT_EQ(text::StrFormat("%i-%.3lf-%s", 5, 25.4, "x"), "5-25.400-x");
+  EXPECT_EQ(text::StrFormat("%s", std::string(600, 'a').c_str()).size(), 600u);
+}
