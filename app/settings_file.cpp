@@ -1,0 +1,153 @@
+#include "app/settings_file.h"
+
+#include <mutex>
+
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+
+namespace {
+std::mutex g_defaultMutex;
+std::string g_defaultFileName;
+
+std::string_view TrimName(std::string_view s) { return platform::text::Trim(s, " \t"); }
+}  // namespace
+
+std::string FormatSettingsDouble(double value) { return platform::text::FormatFixed(value, 8); }
+
+void CSettingsFile::SetDefaultFileName(std::string path) {
+  std::lock_guard lock(g_defaultMutex);
+  g_defaultFileName = std::move(path);
+}
+
+std::string CSettingsFile::DefaultFileName() {
+  std::lock_guard lock(g_defaultMutex);
+  if (g_defaultFileName.empty())
+    return platform::paths::Join(platform::paths::ProgramDataFolder("VelkorFoam"), "VelkorFoam.INI");
+  return g_defaultFileName;
+}
+
+CSettingsFile::CSettingsFile(std::string_view fileName, bool memoryMode)
+    : fileName_(fileName.empty() ? DefaultFileName() : std::string(fileName)), memoryMode_(memoryMode) {}
+
+CSettingsFile::~CSettingsFile() = default;
+
+bool CSettingsFile::LoadCache() {
+  if (!memoryMode_) return true;
+  std::string content;
+  if (!platform::ReadTextFile(fileName_, content)) return false;
+  sections_.clear();
+  current_ = nullptr;
+  CSettingsSection* section = nullptr;
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string_view line(content.data() + start, end - start);
+    start = end + 1;
+    line = platform::text::TrimLeft(line, " \t");
+    line = platform::text::TrimRight(line, "\r\n");
+    if (line.empty()) continue;
+    const std::string decoded = platform::text::FromStored(line);
+    std::string_view l = decoded;
+    if (l.front() == '[') {
+      const auto body = platform::text::TrimRight(l, " \t\r\n");
+      if (body.size() >= 2 && body.back() == ']') {
+        section = FindSection(body.substr(1, body.size() - 2), true);
+        continue;
+      }
+    }
+    if (l.front() == '#') continue;
+    const auto eq = l.find('=');
+    if (eq != std::string_view::npos && eq > 0) {
+      if (!section) continue;
+      const std::string key(TrimName(l.substr(0, eq)));
+      section->keys.insert_or_assign(key, std::string(l.substr(eq + 1)));
+    }
+  }
+  current_ = nullptr;
+  return true;
+}
+
+bool CSettingsFile::SaveCache() {
+  if (!memoryMode_) return true;
+  std::string out;
+  for (const auto& [name, section] : sections_) {
+    out += "[" + section.name + "]\r\n";
+    for (const auto& [key, value] : section.keys) out += key + "=" + value + "\r\n";
+  }
+  return platform::WriteTextFileAtomically(fileName_, out);
+}
+
+CSettingsSection* CSettingsFile::FindSection(std::string_view section, bool create) {
+  if (!memoryMode_) return nullptr;
+  const std::string name(TrimName(section));
+  auto it = sections_.find(name);
+  if (it == sections_.end()) {
+    if (!create) {
+      current_ = nullptr;
+      return nullptr;
+    }
+    it = sections_.emplace(name, CSettingsSection{name, {}}).first;
+  }
+  current_ = &it->second;
+  return current_;
+}
+
+bool CSettingsFile::LookUp(std::string_view section, std::string_view key, std::string& value) {
+  if (memoryMode_) {
+    CSettingsSection* s = FindSection(section, false);
+    if (!s) return false;
+    const auto it = s->keys.find(TrimName(key));
+    if (it == s->keys.end()) return false;
+    value = it->second;
+    return true;
+  }
+  const auto doc = platform::IniDocument::Load(fileName_);
+  auto v = doc.Get(section, key);
+  if (!v) return false;
+  value = std::move(*v);
+  return true;
+}
+
+int CSettingsFile::GetInt(std::string_view section, std::string_view key, int defaultValue) {
+  std::string v;
+  return LookUp(section, key, v) ? platform::text::ParseIntPrefix(v) : defaultValue;
+}
+
+void CSettingsFile::GetString(std::string& out, std::string_view section, std::string_view key,
+                              std::string_view defaultValue) {
+  std::string v;
+  out = LookUp(section, key, v) ? v : std::string(defaultValue);
+}
+
+std::string CSettingsFile::GetString(std::string_view section, std::string_view key, std::string_view defaultValue) {
+  std::string out;
+  GetString(out, section, key, defaultValue);
+  return out;
+}
+
+double CSettingsFile::GetDouble(std::string_view section, std::string_view key, double defaultValue) {
+  std::string v;
+  if (LookUp(section, key, v)) return platform::text::ParseDoublePrefix(v);
+  // File mode reads the default back through its stored text, so it comes
+  // back rounded to 8 decimals, exactly as a stored value would.
+  return memoryMode_ ? defaultValue : platform::text::ParseDoublePrefix(FormatSettingsDouble(defaultValue));
+}
+
+bool CSettingsFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (memoryMode_) {
+    CSettingsSection* s = FindSection(section, true);
+    s->keys.insert_or_assign(std::string(TrimName(key)), std::string(value));
+    return true;
+  }
+  return platform::WriteProfileString(fileName_, section, key, value);
+}
+
+bool CSettingsFile::WriteInt(std::string_view section, std::string_view key, int value) {
+  return WriteString(section, key, std::to_string(value));
+}
+
+bool CSettingsFile::WriteDouble(std::string_view section, std::string_view key, double value) {
+  return WriteString(section, key, FormatSettingsDouble(value));
+}

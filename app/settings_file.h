@@ -1,0 +1,62 @@
+#pragma once
+// INI-style settings: the program INI file, the files of a wing project folder
+// and the small settings files. File mode goes to the file on every call;
+// memory mode reads the file once into a tree that the caller saves back.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+
+struct CSettingsSection {
+  std::string name;  // letter case of its first occurrence
+  std::map<std::string, std::string, platform::text::LessNoCase> keys;
+};
+
+class CSettingsFile {
+ public:
+  // An empty file name means the program INI file.
+  explicit CSettingsFile(std::string_view fileName = {}, bool memoryMode = false);
+  ~CSettingsFile();
+  CSettingsFile(const CSettingsFile&) = delete;
+  CSettingsFile& operator=(const CSettingsFile&) = delete;
+
+  const std::string& FileName() const { return fileName_; }
+  bool IsMemoryMode() const { return memoryMode_; }
+
+  bool LoadCache();
+  bool SaveCache();
+
+  int GetInt(std::string_view section, std::string_view key, int defaultValue);
+  void GetString(std::string& out, std::string_view section, std::string_view key, std::string_view defaultValue);
+  std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue = {});
+  double GetDouble(std::string_view section, std::string_view key, double defaultValue);
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+  bool WriteInt(std::string_view section, std::string_view key, int value);
+  bool WriteDouble(std::string_view section, std::string_view key, double value);
+
+  // Memory mode: looks the section up (creating it when asked); it becomes the
+  // current section. Null when missing and not created, and always in file mode.
+  CSettingsSection* FindSection(std::string_view section, bool create);
+  CSettingsSection* CurrentSection() const { return current_; }
+
+  // Memory mode: the sections in their stored order.
+  const std::map<std::string, CSettingsSection, platform::text::LessNoCase>& Sections() const { return sections_; }
+
+  // Where the program INI file lives (the program sets it at start-up).
+  static void SetDefaultFileName(std::string path);
+  static std::string DefaultFileName();
+
+ private:
+  bool LookUp(std::string_view section, std::string_view key, std::string& value);
+
+  std::string fileName_;
+  bool memoryMode_;
+  std::map<std::string, CSettingsSection, platform::text::LessNoCase> sections_;
+  CSettingsSection* current_ = nullptr;
+};
+
+// Formats as the settings files store doubles ("%.8lf", "C" locale).
+std::string FormatSettingsDouble(double value);

@@ -1,0 +1,106 @@
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/temp_dir.h"
+
+using platform::testing::TempDir;
+
+class SettingsFileModes : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SettingsFileModes, TypedValuesAndDefaults) {
+  TempDir dir;
+  const auto path = dir.Write("a.ini", "[Sec]\r\nnum=12abc\r\ntext=abc\r\nd=2.5\r\n");
+  CSettingsFile f(path, GetParam());
+  ASSERT_TRUE(f.LoadCache());
+  EXPECT_EQ(f.GetInt("Sec", "num", -1), 12);
+  EXPECT_EQ(f.GetInt("Sec", "text", -1), 0);
+  EXPECT_EQ(f.GetInt("Sec", "missing", 7), 7);
+  EXPECT_EQ(f.GetInt("Nope", "num", 7), 7);
+  EXPECT_EQ(f.GetDouble("Sec", "d", 0), 2.5);
+  EXPECT_EQ(f.GetDouble("Sec", "text", 9), 0.0);
+  EXPECT_EQ(f.GetDouble("Sec", "missing", 0.1), 0.1);
+  EXPECT_EQ(f.GetString("sec", "TEXT", "x"), "abc");
+  // Names are found without regard to case and blanks.
+  EXPECT_EQ(f.GetInt(" SEC ", " NUM ", -1), 12);
+
+  ASSERT_TRUE(f.WriteInt("Sec", "num", 5));
+  ASSERT_TRUE(f.WriteDouble("New", "d", 1.0 / 3.0));
+  ASSERT_TRUE(f.WriteString("New", "s", "hello world "));
+  ASSERT_TRUE(f.SaveCache());
+
+  CSettingsFile g(path, GetParam());
+  ASSERT_TRUE(g.LoadCache());
+  EXPECT_EQ(g.GetInt("Sec", "num", -1), 5);
+  EXPECT_EQ(g.GetString("New", "d"), "0.33333333");
+}
+
+TEST_P(SettingsFileModes, LongValuesAreKeptWhole) {
+  TempDir dir;
+  const std::string longValue = std::string(3000, 'x') + "end";
+  {
+    CSettingsFile f(dir.File("long.ini"), GetParam());
+    f.LoadCache();
+    f.WriteString("S", "k", longValue);
+    ASSERT_TRUE(f.SaveCache());
+  }
+  CSettingsFile f(dir.File("long.ini"), GetParam());
+  ASSERT_TRUE(f.LoadCache());
+  EXPECT_EQ(f.GetString("S", "k"), longValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileAndMemory, SettingsFileModes, ::testing::Values(false, true));
+
+TEST(SettingsFile, FileModeRoundsTheDefaultThroughItsText) {
+  TempDir dir;
+  CSettingsFile f(dir.File("none.ini"));
+  EXPECT_EQ(f.GetDouble("S", "k", 0.1), 0.1);
+  EXPECT_EQ(f.GetDouble("S", "k", 1e-12), 0.0);
+  CSettingsFile m(dir.File("none.ini"), true);
+  EXPECT_FALSE(m.LoadCache());
+  EXPECT_EQ(m.GetDouble("S", "k", 1e-12), 1e-12);
+}
+
+TEST(SettingsFile, FileModeKeepsComments) {
+  TempDir dir;
+  const auto path = dir.Write("c.ini", "; user note\r\n[Settings]\r\nDISABILITA_3D=0\r\n");
+  CSettingsFile f(path);
+  f.WriteInt("Settings", "LIMIT_DIALOG_SIZE", 1);
+  EXPECT_EQ(dir.Read("c.ini"), "; user note\r\n[Settings]\r\nDISABILITA_3D=0\r\nLIMIT_DIALOG_SIZE=1\r\n");
+}
+
+TEST(SettingsFile, MemoryModeParsingAndSortedOutput) {
+  TempDir dir;
+  const auto path = dir.Write("m.ini",
+                              "orphan=1\n"
+                              "  [ Zeta ]  \r\n"
+                              "key = value \r\n"
+                              "# comment=no\n"
+                              "garbage line\n"
+                              "=novalue\n"
+                              "[alpha]\n"
+                              "b=2\n"
+                              "A=1\n"
+                              "a=3\n"
+                              "[ZETA]\n"
+                              "more=x\n");
+  CSettingsFile f(path, true);
+  ASSERT_TRUE(f.LoadCache());
+  EXPECT_EQ(f.GetString("zeta", "key"), " value ");
+  EXPECT_EQ(f.GetString("Zeta", "# comment"), "");
+  EXPECT_EQ(f.GetString("alpha", "a"), "3");  // the last occurrence wins
+  EXPECT_EQ(f.GetString("Zeta", "more"), "x");
+  EXPECT_EQ(f.FindSection("orphan", false), nullptr);
+  f.WriteInt("Middle", "k", 5);
+  ASSERT_TRUE(f.SaveCache());
+  EXPECT_EQ(dir.Read("m.ini"),
+            "[alpha]\r\nA=3\r\nb=2\r\n[Middle]\r\nk=5\r\n[Zeta]\r\nkey= value \r\nmore=x\r\n");
+}
+
+TEST(SettingsFile, Windows1252FileReadsAsUtf8) {
+  TempDir dir;
+  const auto path = dir.Write("w.ini", "[Pannello_#1]\r\nNome=Centin\xE0\r\n");
+  CSettingsFile f(path, true);
+  ASSERT_TRUE(f.LoadCache());
+  EXPECT_EQ(f.GetString("Pannello_#1", "Nome"), "Centin\xC3\xA0");
+}
