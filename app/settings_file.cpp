@@ -1,5 +1,7 @@
 #include "app/settings_file.h"
 
+#include <sys/stat.h>
+
 #include <mutex>
 
 #include "platform/atomic_file.h"
@@ -103,8 +105,7 @@ bool CSettingsFile::LookUp(std::string_view section, std::string_view key, std::
     value = it->second;
     return true;
   }
-  const auto doc = platform::IniDocument::Load(fileName_);
-  auto v = doc.Get(section, key);
+  auto v = FileDocument().Get(section, key);
   if (!v) return false;
   value = std::move(*v);
   return true;
@@ -141,7 +142,28 @@ bool CSettingsFile::WriteString(std::string_view section, std::string_view key, 
     s->keys.insert_or_assign(std::string(TrimName(key)), std::string(value));
     return true;
   }
-  return platform::WriteProfileString(fileName_, section, key, value);
+  auto& doc = FileDocument();
+  doc.Set(section, key, value);
+  const bool ok = doc.Save(fileName_);
+  fileStamp_ = Stamp(fileName_);
+  if (!ok) fileDoc_.reset();
+  return ok;
+}
+
+CSettingsFile::FileStamp CSettingsFile::Stamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {true, static_cast<long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+platform::IniDocument& CSettingsFile::FileDocument() {
+  const FileStamp now = Stamp(fileName_);
+  if (!fileDoc_ || !(now == fileStamp_)) {
+    fileDoc_ = platform::IniDocument::Load(fileName_);
+    fileStamp_ = now;
+  }
+  return *fileDoc_;
 }
 
 bool CSettingsFile::WriteInt(std::string_view section, std::string_view key, int value) {

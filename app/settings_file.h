@@ -5,9 +5,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/ini_file.h"
 #include "platform/text.h"
 
 struct CSettingsSection {
@@ -51,11 +53,23 @@ class CSettingsFile {
 
  private:
   bool LookUp(std::string_view section, std::string_view key, std::string& value);
+  // File mode: the file as last read, re-read only when it changed on disk.
+  platform::IniDocument& FileDocument();
+
+  struct FileStamp {
+    bool exists = false;
+    long long size = 0;
+    long long mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static FileStamp Stamp(const std::string& path);
 
   std::string fileName_;
   bool memoryMode_;
   std::map<std::string, CSettingsSection, platform::text::LessNoCase> sections_;
   CSettingsSection* current_ = nullptr;
+  std::optional<platform::IniDocument> fileDoc_;
+  FileStamp fileStamp_;
 };
 
 // Formats as the settings files store doubles ("%.8lf", "C" locale).

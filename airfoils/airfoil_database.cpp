@@ -1,0 +1,517 @@
+#include "airfoils/airfoil_database.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "geometry/point_array.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
+
+namespace {
+
+namespace text = platform::text;
+
+int CompareNoCase(void*, int na, const void* a, int nb, const void* b) {
+  return text::CompareNoCase(std::string_view(static_cast<const char*>(a), static_cast<size_t>(na)),
+                             std::string_view(static_cast<const char*>(b), static_cast<size_t>(nb)));
+}
+
+void Fold(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const std::string folded = text::FoldCase(t ? t : "");
+  sqlite3_result_text(context, folded.c_str(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
+void ReportDatabaseError(sqlite3* db, int code) {
+  if ((code & 0xFF) == SQLITE_NOMEM) {
+    platform::ShowWarning("Memory Exception");
+    return;
+  }
+  platform::ShowWarning(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+  platform::ShowWarning(text::StrFormat("State: %s, Native: %d, Origin: %s", sqlite3_errstr(code),
+                                        db ? sqlite3_extended_errcode(db) : code, "SQLite"));
+}
+
+std::string Now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+  return buffer;
+}
+
+std::string& LibraryFolderOverride() {
+  static std::string folder;
+  return folder;
+}
+
+std::unique_ptr<CAirfoilDatabase>& TheLibrary() {
+  static std::unique_ptr<CAirfoilDatabase> library;
+  return library;
+}
+
+}  // namespace
+
+int64_t AsInt(const CAirfoilDatabase::Value& v) {
+  if (const auto* i = std::get_if<int64_t>(&v)) return *i;
+  if (const auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
+  if (const auto* s = std::get_if<std::string>(&v)) return text::ParseInt64Prefix(*s);
+  return 0;
+}
+
+double AsDouble(const CAirfoilDatabase::Value& v) {
+  if (const auto* d = std::get_if<double>(&v)) return *d;
+  if (const auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+  if (const auto* s = std::get_if<std::string>(&v)) return text::ParseDoublePrefix(*s);
+  return 0.0;
+}
+
+std::string AsText(const CAirfoilDatabase::Value& v) {
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  if (const auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+  if (const auto* d = std::get_if<double>(&v)) return text::StrFormat("%.17g", *d);
+  return {};
+}
+
+// ---- database ----
+
+CAirfoilDatabase::CAirfoilDatabase() = default;
+
+CAirfoilDatabase::~CAirfoilDatabase() { Close(); }
+
+bool CAirfoilDatabase::Open(const std::string& path) {
+  Close();
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_create_collation_v2(db, "VNOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
+  sqlite3_create_function_v2(db, "vfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Fold, nullptr, nullptr,
+                             nullptr);
+  db_ = db;
+  path_ = path;
+  // A file that is not a database fails here, not at the first query.
+  std::vector<Row> rows;
+  if (!Execute("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Coordinate'", {}, &rows, true)) {
+    Close();
+    return false;
+  }
+  // Older files may lack the index that every airfoil lookup relies on.
+  if (!rows.empty() && AsInt(rows[0][0]) > 0) {
+    Execute("CREATE INDEX IF NOT EXISTS [IdxCoordinateProfilo] ON [Coordinate] ([Fk_Id_Profilo])", {}, nullptr, true);
+  }
+  return true;
+}
+
+void CAirfoilDatabase::Close() {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  path_.clear();
+}
+
+bool CAirfoilDatabase::Execute(std::string_view sql, const std::vector<Value>& params, std::vector<Row>* rows,
+                               bool quiet) {
+  if (!db_) return false;
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+  if (rc != SQLITE_OK) {
+    if (!quiet) ReportDatabaseError(db_, rc);
+    sqlite3_finalize(statement);
+    return false;
+  }
+  for (size_t i = 0; i < params.size(); ++i) {
+    const int index = static_cast<int>(i) + 1;
+    const Value& v = params[i];
+    if (const auto* n = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(statement, index, *n);
+    else if (const auto* d = std::get_if<double>(&v)) rc = sqlite3_bind_double(statement, index, *d);
+    else if (const auto* s = std::get_if<std::string>(&v))
+      rc = sqlite3_bind_text(statement, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    else rc = sqlite3_bind_null(statement, index);
+    if (rc != SQLITE_OK) break;
+  }
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+      if (!rows) continue;
+      Row row;
+      const int columns = sqlite3_column_count(statement);
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(statement, c)) {
+          case SQLITE_INTEGER:
+            row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(statement, c)));
+            break;
+          case SQLITE_FLOAT:
+            row.emplace_back(sqlite3_column_double(statement, c));
+            break;
+          case SQLITE_NULL:
+            row.emplace_back(std::monostate{});
+            break;
+          default: {
+            const auto* t = static_cast<const char*>(sqlite3_column_blob(statement, c));
+            row.emplace_back(std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(statement, c))));
+          }
+        }
+      }
+      rows->push_back(std::move(row));
+    }
+  }
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok && !quiet) ReportDatabaseError(db_, rc);
+  sqlite3_finalize(statement);
+  return ok;
+}
+
+int64_t CAirfoilDatabase::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+bool CAirfoilDatabase::Begin() { return Execute("SAVEPOINT velkor_save"); }
+
+bool CAirfoilDatabase::Commit() { return Execute("RELEASE SAVEPOINT velkor_save"); }
+
+void CAirfoilDatabase::Rollback() {
+  Execute("ROLLBACK TO SAVEPOINT velkor_save", {}, nullptr, true);
+  Execute("RELEASE SAVEPOINT velkor_save", {}, nullptr, true);
+}
+
+bool CAirfoilDatabase::CreateLibraryFile(const std::string& path) {
+  if (platform::paths::FileExists(path)) return false;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  const char* schema =
+      "BEGIN;"
+      "CREATE TABLE [Amperla] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, [Nome] TEXT, [Note] TEXT, [MaxWidth] REAL,"
+      " [MaxWidthSuCorda] REAL, [MaxCamber] REAL, [MaxCamberSuCorda] REAL, [CodiceLibreria] INTEGER,"
+      " [IdInLibreria] INTEGER);"
+      "CREATE TABLE [Coordinate] ([Fk_Id_Profilo] INTEGER NOT NULL, [FlagSopraSotto] INTEGER, [X] REAL, [Y] REAL);"
+      "CREATE INDEX [IdxCoordinateProfilo] ON [Coordinate] ([Fk_Id_Profilo]);"
+      "CREATE TABLE [Librerie] ([Codice] INTEGER, [Nome] TEXT, [DataImportazione] TEXT);"
+      "CREATE TABLE [Variabili] ([Nome] TEXT, [Valore] TEXT);"
+      "INSERT INTO [Variabili] ([Nome], [Valore]) VALUES ('VersioneDB', 'velkor 1.0');"
+      "COMMIT;";
+  const bool ok = sqlite3_exec(db, schema, nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  if (!ok) std::remove(path.c_str());
+  return ok;
+}
+
+// ---- recordset ----
+
+CRuvRecordset::CRuvRecordset(CAirfoilDatabase* database) : database_(database) {}
+
+CRuvRecordset::~CRuvRecordset() = default;
+
+bool CRuvRecordset::IsColumn(std::string_view name) const {
+  for (const char* c : Columns()) {
+    if (text::EqualsNoCase(c, name)) return true;
+  }
+  return false;
+}
+
+std::string CRuvRecordset::SelectSql() const {
+  std::string sql = "SELECT ";
+  bool first = true;
+  for (const char* c : Columns()) {
+    sql += first ? "[" : ", [";
+    sql += c;
+    sql += "]";
+    first = false;
+  }
+  sql += " FROM [";
+  sql += TableName();
+  sql += "]";
+  if (!m_strFilter.empty()) sql += " WHERE " + m_strFilter;
+  if (!m_strSort.empty()) sql += " ORDER BY " + m_strSort;
+  return sql;
+}
+
+bool CRuvRecordset::RuvOpen() {
+  Close();
+  if (!database_ || !database_->IsOpen()) return false;
+  if (!database_->Execute(SelectSql(), m_filterParams, &rows_, true)) {
+    rows_.clear();
+    return false;
+  }
+  open_ = true;
+  position_ = 0;
+  if (!rows_.empty()) FromRow(rows_[0]);
+  return true;
+}
+
+bool CRuvRecordset::RuvRequery() {
+  if (!open_) return false;
+  std::vector<Row> rows;
+  if (!database_->Execute(SelectSql(), m_filterParams, &rows)) return false;
+  rows_ = std::move(rows);
+  position_ = 0;
+  mode_ = Mode::None;
+  if (!rows_.empty()) FromRow(rows_[0]);
+  return true;
+}
+
+void CRuvRecordset::Move(long rows) {
+  if (!open_) return;
+  const long target = static_cast<long>(position_) + rows;
+  position_ = target < 0 ? 0 : static_cast<size_t>(target);
+  if (position_ > rows_.size()) position_ = rows_.size();
+  if (position_ < rows_.size()) FromRow(rows_[position_]);
+}
+
+void CRuvRecordset::Close() {
+  open_ = false;
+  rows_.clear();
+  position_ = 0;
+  mode_ = Mode::None;
+}
+
+bool CRuvRecordset::RuvAddNew() {
+  if (!open_) return false;
+  mode_ = Mode::AddNew;
+  return true;
+}
+
+bool CRuvRecordset::RuvEdit() {
+  if (!open_ || IsEOF() || !HasKey()) return false;
+  mode_ = Mode::Edit;
+  return true;
+}
+
+bool CRuvRecordset::RuvUpdate() {
+  if (!open_ || mode_ == Mode::None) return false;
+  const std::vector<const char*> columns = Columns();
+  Row values = ToRow();
+  const size_t first = HasKey() ? 1 : 0;
+  std::string sql;
+  std::vector<Value> params;
+  if (mode_ == Mode::AddNew) {
+    std::string names, marks;
+    for (size_t i = first; i < columns.size(); ++i) {
+      names += (i > first ? ", [" : "[") + std::string(columns[i]) + "]";
+      marks += i > first ? ", ?" : "?";
+      params.push_back(values[i]);
+    }
+    sql = "INSERT INTO [" + std::string(TableName()) + "] (" + names + ") VALUES (" + marks + ")";
+  } else {
+    std::string sets;
+    for (size_t i = first; i < columns.size(); ++i) {
+      sets += (i > first ? ", [" : "[") + std::string(columns[i]) + "] = ?";
+      params.push_back(values[i]);
+    }
+    sql = "UPDATE [" + std::string(TableName()) + "] SET " + sets + " WHERE [" + columns[0] + "] = ?";
+    params.push_back(rows_[position_][0]);
+  }
+  const Mode mode = mode_;
+  mode_ = Mode::None;
+  if (!database_->Execute(sql, params)) return false;
+  if (mode == Mode::Edit) {
+    values[0] = rows_[position_][0];
+    rows_[position_] = values;
+  }
+  return true;
+}
+
+bool CRuvRecordset::RuvDelete() {
+  if (!open_ || IsEOF() || !HasKey()) return false;
+  const std::string sql = "DELETE FROM [" + std::string(TableName()) + "] WHERE [" + Columns()[0] + "] = ?";
+  if (!database_->Execute(sql, {rows_[position_][0]})) return false;
+  rows_.erase(rows_.begin() + static_cast<long>(position_));
+  if (position_ < rows_.size()) FromRow(rows_[position_]);
+  return true;
+}
+
+bool CRuvRecordset::FindByText(std::string_view column, std::string_view value) {
+  if (!IsColumn(column)) return false;
+  m_strFilter = text::StrFormat("[%s] = ? COLLATE VNOCASE", std::string(column).c_str());
+  m_filterParams = {std::string(value)};
+  bool found = false;
+  if (RuvOpen()) {
+    found = !IsEOF();
+    Close();
+  }
+  m_strFilter.clear();
+  m_filterParams.clear();
+  return found;
+}
+
+bool CRuvRecordset::DeleteById(int64_t id) {
+  if (!HasKey()) return false;
+  m_strFilter = text::StrFormat("[%s] = ?", Columns()[0]);
+  m_filterParams = {id};
+  bool result = false;
+  if (RuvOpen()) {
+    if (!IsEOF()) result = RuvDelete();
+    Close();
+  }
+  m_strFilter.clear();
+  m_filterParams.clear();
+  return result;
+}
+
+// ---- tables ----
+
+std::vector<const char*> CTableAmperla::Columns() const {
+  return {"Id",        "Nome",       "Note",           "MaxWidth",    "MaxWidthSuCorda",
+          "MaxCamber", "MaxCamberSuCorda", "CodiceLibreria", "IdInLibreria"};
+}
+
+void CTableAmperla::FromRow(const Row& r) {
+  Id = static_cast<int32_t>(AsInt(r[0]));
+  Nome = AsText(r[1]);
+  Note = AsText(r[2]);
+  MaxWidth = AsDouble(r[3]);
+  MaxWidthSuCorda = AsDouble(r[4]);
+  MaxCamber = AsDouble(r[5]);
+  MaxCamberSuCorda = AsDouble(r[6]);
+  CodiceLibreria = static_cast<int16_t>(AsInt(r[7]));
+  IdInLibreria = static_cast<int32_t>(AsInt(r[8]));
+}
+
+CRuvRecordset::Row CTableAmperla::ToRow() const {
+  return {int64_t{Id},       Nome,      Note, MaxWidth, MaxWidthSuCorda, MaxCamber, MaxCamberSuCorda,
+          int64_t{CodiceLibreria}, int64_t{IdInLibreria}};
+}
+
+bool CTableAmperla::RuvDelete() {
+  if (!IsOpen() || IsEOF()) return false;
+  if (!database_->Begin()) return false;
+  const bool ok = database_->Execute("DELETE FROM [Coordinate] WHERE [Fk_Id_Profilo] = ?", {int64_t{Id}}) &&
+                  CRuvRecordset::RuvDelete();
+  if (ok) return database_->Commit();
+  database_->Rollback();
+  return false;
+}
+
+void CTableCoordinate::FromRow(const Row& r) {
+  Fk_Id_Profilo = static_cast<int32_t>(AsInt(r[0]));
+  FlagSopraSotto = static_cast<uint8_t>(AsInt(r[1]));
+  X = static_cast<float>(AsDouble(r[2]));
+  Y = static_cast<float>(AsDouble(r[3]));
+}
+
+CRuvRecordset::Row CTableCoordinate::ToRow() const {
+  return {int64_t{Fk_Id_Profilo}, int64_t{FlagSopraSotto}, static_cast<double>(X), static_cast<double>(Y)};
+}
+
+bool CTableCoordinate::ReplacePoints(int32_t id, const CPointArray& upper, const CPointArray& lower, bool isNew) {
+  if (!database_ || !database_->IsOpen()) return false;
+  if (!database_->Begin()) return false;
+  bool ok = isNew || database_->Execute("DELETE FROM [Coordinate] WHERE [Fk_Id_Profilo] = ?", {int64_t{id}});
+  m_strFilter = "[Fk_Id_Profilo] = ?";
+  m_filterParams = {int64_t{id}};
+  ok = ok && RuvOpen();
+  bool any = false;
+  for (int side = 0; side < 2 && ok; ++side) {
+    const CPointArray& list = side == 0 ? upper : lower;
+    for (int i = 0; i < list.GetSize() && ok; ++i) {
+      ok = RuvAddNew();
+      if (!ok) break;
+      Fk_Id_Profilo = id;
+      FlagSopraSotto = static_cast<uint8_t>(side);
+      X = static_cast<float>(list[i].x);
+      Y = static_cast<float>(list[i].y);
+      ok = RuvUpdate();
+      any = true;
+    }
+  }
+  Close();
+  m_strFilter.clear();
+  m_filterParams.clear();
+  // No points stored is no airfoil either.
+  if (ok && any && database_->Commit()) return true;
+  database_->Rollback();
+  return false;
+}
+
+CTableLibrerie::CTableLibrerie(CAirfoilDatabase* database) : CRuvRecordset(database), DataImportazione(Now()) {}
+
+void CTableLibrerie::FromRow(const Row& r) {
+  Codice = static_cast<int16_t>(AsInt(r[0]));
+  Nome = AsText(r[1]);
+  DataImportazione = AsText(r[2]);
+}
+
+CRuvRecordset::Row CTableLibrerie::ToRow() const { return {int64_t{Codice}, Nome, DataImportazione}; }
+
+void CTableLibrerie::FillLibraryCombo(std::vector<LibraryComboEntry>& combo) {
+  m_strFilter = "[Codice] > 0";
+  m_strSort = "[Codice]";
+  if (RuvOpen()) {
+    for (; !IsEOF(); MoveNext()) {
+      combo.push_back({text::StrFormat("the airfoils of the library N.%i", static_cast<int>(Codice)), Codice});
+    }
+    Close();
+  }
+  m_strFilter.clear();
+  m_strSort.clear();
+}
+
+void CTableVariabili::FromRow(const Row& r) {
+  Nome = AsText(r[0]);
+  Valore = AsText(r[1]);
+}
+
+CRuvRecordset::Row CTableVariabili::ToRow() const { return {Nome, Valore}; }
+
+bool CTableVariabili::GetVariable(std::string_view name, std::string& value) {
+  m_strFilter = "[Nome] = ? COLLATE VNOCASE";
+  m_filterParams = {std::string(name)};
+  bool found = false;
+  if (RuvOpen()) {
+    if (!IsEOF()) {
+      value = Valore;
+      found = true;
+    }
+    Close();
+  }
+  m_strFilter.clear();
+  m_filterParams.clear();
+  return found;
+}
+
+// ---- library files ----
+
+std::string AirfoilLibraryFolder() {
+  if (!LibraryFolderOverride().empty()) return platform::paths::WithTrailingSlash(LibraryFolderOverride());
+  return platform::paths::WithTrailingSlash(
+      platform::paths::Join(platform::paths::ProgramDocumentsFolder("VelkorFoam"), "AirfoilLibrary"));
+}
+
+void SetAirfoilLibraryFolder(std::string folder) { LibraryFolderOverride() = std::move(folder); }
+
+std::string DefaultLibraryPath() { return platform::paths::Join(AirfoilLibraryFolder(), "Airfoils.db"); }
+
+CAirfoilDatabase* LibraryDatabase() { return TheLibrary().get(); }
+
+bool OpenLibraryDatabase(const std::string& path) {
+  CloseLibraryDatabase();
+  TheLibrary() = std::make_unique<CAirfoilDatabase>();
+  return TheLibrary()->Open(path);
+}
+
+void CloseLibraryDatabase() { TheLibrary().reset(); }
+
+bool CheckLibraryFile(const std::string& path) {
+  CAirfoilDatabase db;
+  if (!db.Open(path)) return false;
+  std::string version;
+  CTableVariabili variables(&db);
+  if (!variables.GetVariable("VersioneDB", version)) return false;
+  if (version != "2.1 Pro" && version != "2.1 " && version != CAirfoilDatabase::kVersion) return false;
+  CTableAmperla airfoils(&db);
+  airfoils.m_strFilter = "1 = 0";  // the columns are checked, no row is read
+  const bool ok = airfoils.RuvOpen();
+  airfoils.Close();
+  return ok;
+}

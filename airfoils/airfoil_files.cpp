@@ -1,0 +1,347 @@
+// The airfoil's files: the binary ".pro" (two versions), the text formats
+// ".dat", ".koo" and ".cor", and the two-column export.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "airfoils/airfoil.h"
+#include "airfoils/airfoil_database.h"
+#include "platform/atomic_file.h"
+#include "platform/byte_stream.h"
+#include "platform/paths.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
+
+namespace {
+
+namespace text = platform::text;
+
+constexpr char kHeaderV1[] = "Amperla v.1.0";
+constexpr char kHeaderV2[] = "Amperla v.2.0";
+constexpr size_t kHeaderLength = 13;
+constexpr int kTextFailureOn = 61456;
+// Far beyond any airfoil file; keeps a wrong pick from filling memory.
+constexpr size_t kMaxTextFileSize = 16u * 1024u * 1024u;
+// Real airfoils have a few hundred points; far more would only make every
+// later step slow (the surface lookups go point by point).
+constexpr int kMaxSurfacePoints = 10000;
+
+void ReportFileException(const std::string& path, const std::string& cause) {
+  std::string message = platform::FormatText(kTextFailureOn, path);
+  if (message.empty()) message = "Failure on " + path + "\n";
+  platform::ShowWarning(message + cause);
+}
+
+void ReportDamaged(const std::string& path) {
+  platform::ShowWarning("The airfoil file " + path + " is damaged or incomplete: it was not read.");
+}
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!platform::ReadWholeFile(path, bytes, &error)) {
+    ReportFileException(path, error);
+    return false;
+  }
+  if (bytes.size() > kMaxTextFileSize) {
+    ReportFileException(path, "The file is too large to be an airfoil file.");
+    return false;
+  }
+  std::string line;
+  for (uint8_t b : bytes) {
+    if (b == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(b));
+    }
+  }
+  if (!line.empty()) {
+    if (line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+// Two numbers: a number, exactly one character of any kind, then a number
+// (blanks before it skipped). Numbers that are not finite make no point.
+bool ParsePointLine(std::string_view line, double& x, double& y) {
+  size_t used = 0;
+  x = text::ParseDoublePrefix(line, &used);
+  if (used == 0 || used >= line.size()) return false;
+  size_t used2 = 0;
+  y = text::ParseDoublePrefix(line.substr(used + 1), &used2);
+  if (used2 == 0) return false;
+  return std::isfinite(x) && std::isfinite(y);
+}
+
+bool TooManyPoints(const std::vector<std::string>& lines, const std::string& path) {
+  int count = 0;
+  for (const std::string& line : lines) {
+    double x, y;
+    if (ParsePointLine(line, x, y)) ++count;
+  }
+  if (count <= 2 * kMaxSurfacePoints) return false;
+  platform::ShowWarning(text::StrFormat("The file %s holds more points than an airfoil can have (%d a surface): it was "
+                                        "not read.",
+                                        path.c_str(), kMaxSurfacePoints));
+  return true;
+}
+
+std::string TrimmedName(std::string_view line) { return text::FromStored(text::Trim(line, " \t\r\n\f\v")); }
+
+bool IsBlank(std::string_view line) { return text::Trim(line, " \t\r\n\f\v").empty(); }
+
+// The two point counts that open the other common layout (upper surface then
+// lower surface, each from the leading edge): integral, at least 2 each,
+// followed by a point at the leading edge.
+bool LooksLikePointCounts(double a, double b, const std::vector<std::string>& lines, size_t from) {
+  if (a < 2.0 || b < 2.0 || a != std::floor(a) || b != std::floor(b)) return false;
+  for (size_t k = from; k < lines.size(); ++k) {
+    double x, y;
+    if (ParsePointLine(lines[k], x, y)) return std::fabs(x) <= 0.01;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- ".pro" ----
+
+int CAirfoil::ReadProV1(const std::string& path, bool headerOnly, bool normalise) {
+  return ReadPro(path, headerOnly, normalise, 1);
+}
+
+int CAirfoil::ReadProV2(const std::string& path, bool headerOnly, bool normalise) {
+  return ReadPro(path, headerOnly, normalise, 2);
+}
+
+int CAirfoil::ReadPro(const std::string& path, bool headerOnly, bool normalise, int version) {
+  std::string error;
+  auto reader = platform::ByteReader::FromFile(path, &error);
+  if (!reader) {
+    ReportFileException(path, error);
+    return 0;
+  }
+  const char* expected = version == 2 ? kHeaderV2 : kHeaderV1;
+  char header[kHeaderLength + 1] = {};
+  if (!reader->ReadBytes(header, kHeaderLength) || std::memcmp(header, expected, kHeaderLength) != 0) return 0;
+
+  // Everything is read into a copy first: a damaged file changes nothing.
+  std::string note;
+  double maxima[4] = {MaxSpessore, MaxSpessoreSuCorda, MaxCamber, MaxCamberSuCorda};
+  CPointArray upper, lower;
+  bool ok = reader->ReadFrameworkString(note);
+  if (ok && version == 2) {
+    for (double& m : maxima) ok = ok && reader->ReadF64(m);
+  }
+  auto readList = [&](CPointArray& list) {
+    int32_t count = 0;
+    if (!reader->ReadI32(count) || count < 0 || count > kMaxSurfacePoints || !reader->CheckCount(count, 16)) {
+      return false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      double x = 0.0, y = 0.0;
+      if (!reader->ReadF64(x) || !reader->ReadF64(y) || !std::isfinite(x) || !std::isfinite(y)) return false;
+      list.AddPoint(x, y);
+    }
+    return true;
+  };
+  if (ok && !headerOnly) ok = readList(upper) && readList(lower);
+  if (!ok) {
+    ReportDamaged(path);
+    return 0;
+  }
+  Id = -1;
+  FileHeader = expected;
+  Nome = CutToCharacters(text::FromStored(platform::paths::Stem(platform::paths::FileName(path))), kAirfoilNameLength);
+  Note = note;
+  if (version == 2) {
+    MaxSpessore = maxima[0];
+    MaxSpessoreSuCorda = maxima[1];
+    MaxCamber = maxima[2];
+    MaxCamberSuCorda = maxima[3];
+  }
+  if (!headerOnly) {
+    XYSup = upper;
+    XYInf = lower;
+  }
+  if (normalise) Normalise();
+  return 1;
+}
+
+int CAirfoil::WritePro(const std::string& path) {
+  ComputeMaxima();
+  FileHeader = kHeaderV2;
+  platform::ByteWriter out;
+  out.WriteBytes(kHeaderV2, kHeaderLength);
+  out.WriteFrameworkString(text::ToWindows1252(Note));
+  out.WriteF64(MaxSpessore);
+  out.WriteF64(MaxSpessoreSuCorda);
+  out.WriteF64(MaxCamber);
+  out.WriteF64(MaxCamberSuCorda);
+  for (const CPointArray* list : {&XYSup, &XYInf}) {
+    out.WriteI32(list->GetSize());
+    for (int i = 0; i < list->GetSize(); ++i) {
+      out.WriteF64((*list)[i].x);
+      out.WriteF64((*list)[i].y);
+    }
+  }
+  std::string error;
+  if (!out.SaveToFile(path, &error)) {
+    ReportFileException(path, error);
+    return 0;
+  }
+  return 1;
+}
+
+// ---- text formats ----
+
+int CAirfoil::ReadDat(const std::string& path, bool interactive, bool normalise, bool storeInLibrary) {
+  XYSup.RemoveAll();
+  XYInf.RemoveAll();
+  std::vector<std::string> lines;
+  if (!ReadLines(path, lines) || TooManyPoints(lines, path)) return 0;
+  size_t k = 0;
+  while (k < lines.size() && IsBlank(lines[k])) ++k;
+  if (k < lines.size()) {
+    if (IsTitleLine(lines[k])) Nome = TrimmedName(lines[k]);
+    ++k;  // the first line is never a point
+  }
+  double x = 0.0, y = 0.0;
+  while (k < lines.size() && !ParsePointLine(lines[k], x, y)) ++k;
+
+  if (k < lines.size() && LooksLikePointCounts(x, y, lines, k + 1)) {
+    // Upper surface then lower surface, each from the leading edge.
+    // No count can exceed the lines that follow; checked before the counts become sizes.
+    const double most = static_cast<double>(lines.size());
+    const size_t counts[2] = {static_cast<size_t>(std::min(x, most + 1)), static_cast<size_t>(std::min(y, most + 1))};
+    std::vector<CPoint2D> sides[2];
+    size_t at = k + 1;
+    for (int side = 0; side < 2; ++side) {
+      while (at < lines.size() && sides[side].size() < counts[side]) {
+        double px, py;
+        if (ParsePointLine(lines[at], px, py)) sides[side].emplace_back(px, py);
+        ++at;
+      }
+    }
+    if (sides[0].size() != counts[0] || sides[1].size() != counts[1] || !(sides[0].back().x > 0.01)) {
+      platform::ShowWarning("The file " + path +
+                            " announces more points than it holds, or its upper surface does not end at the "
+                            "trailing edge: it was not read.");
+      return 0;
+    }
+    const double scale = 100.0 / sides[0].back().x;
+    for (const CPoint2D& p : sides[0]) XYSup.AddPoint(scale * p.x, scale * p.y);
+    for (const CPoint2D& p : sides[1]) XYInf.AddPoint(scale * p.x, scale * p.y);
+  } else if (k < lines.size() && x > 0.01) {
+    const double scale = 100.0 / x;
+    double previous = 99999.0;
+    for (; k < lines.size(); ++k) {
+      if (!ParsePointLine(lines[k], x, y)) continue;
+      if (x < previous || XYSup.GetSize() < 4) {
+        XYSup.InsertPoint(0, scale * x, scale * y);
+        previous = x;
+      } else {
+        break;
+      }
+    }
+    if (k < lines.size()) {
+      if (x != previous) XYInf.Add(XYSup[0]);
+      for (; k < lines.size(); ++k) {
+        if (ParsePointLine(lines[k], x, y)) XYInf.AddPoint(scale * x, scale * y);
+      }
+    }
+  }
+  if (normalise) Normalise();
+  return ImportOutcome(interactive, storeInLibrary);
+}
+
+int CAirfoil::ReadKoo(const std::string& path, bool interactive, bool normalise, bool storeInLibrary) {
+  int result = ReadDat(path, false, normalise, storeInLibrary);
+  if (result == 0) return 0;
+  const size_t comma = Nome.rfind(',');
+  if (comma == std::string::npos) return result;
+  Nome = std::string(text::TrimRight(std::string_view(Nome).substr(0, comma), " \t\r\n\f\v"));
+  if (storeInLibrary) {
+    result = SaveToLibrary(LibraryDatabase()) ? 1 : 0;
+    if (result == 1 && interactive) platform::ShowInfo("Airfoil added to database as '" + Nome + "'");
+  }
+  return result;
+}
+
+int CAirfoil::ReadCor(const std::string& path, bool normalise, bool interactive, bool storeInLibrary) {
+  XYSup.RemoveAll();
+  XYInf.RemoveAll();
+  std::vector<std::string> lines;
+  if (!ReadLines(path, lines) || TooManyPoints(lines, path)) return 0;
+  size_t k = 0;
+  double x = 0.0, y = 0.0;
+  while (k < lines.size() && !(ParsePointLine(lines[k], x, y) && lines[k].find('.') != std::string::npos)) ++k;
+  if (k >= lines.size()) return 0;  // no points and the name unchanged
+
+  if (x > 0.01) {
+    const double scale = 100.0 / x;
+    double previous = 99999.0;
+    bool point = false;
+    for (; k < lines.size(); ++k) {
+      point = ParsePointLine(lines[k], x, y);
+      if (!point || !(x < previous)) break;
+      XYSup.InsertPoint(0, scale * x, scale * y);
+      previous = x;
+    }
+    if (point && k < lines.size()) {
+      if (x != previous && !XYSup.IsEmpty()) XYInf.Add(XYSup[0]);
+      for (; k < lines.size() && ParsePointLine(lines[k], x, y); ++k) XYInf.AddPoint(scale * x, scale * y);
+    }
+  }
+  std::string name;
+  for (; k < lines.size(); ++k) {
+    name = TrimmedName(lines[k]);
+    if (!name.empty()) break;
+  }
+  Nome = !name.empty() ? name : text::FromStored(platform::paths::Stem(platform::paths::FileName(path)));
+  if (normalise) Normalise();
+  return ImportOutcome(interactive, storeInLibrary);
+}
+
+int CAirfoil::ImportOutcome(bool interactive, bool storeInLibrary) {
+  bool hardError = false;
+  const int valid = Validate(hardError, interactive);
+  auto store = [&]() {
+    const bool saved = SaveToLibrary(LibraryDatabase());
+    if (saved && interactive) platform::ShowInfo("Airfoil added to database as '" + Nome + "'");
+    if (!saved) platform::ShowInfo("Airfoil not added to the database.");
+    return saved ? 1 : 0;
+  };
+  if (valid == 1) return storeInLibrary ? store() : 1;
+  if (hardError) {
+    if (storeInLibrary) platform::ShowInfo("Airfoil not added to the database.");
+    return 0;
+  }
+  if (!storeInLibrary) return 0;
+  platform::ShowWarning("There are minor errors on airfoil,  saved on  DB, but please check it.");
+  return store();
+}
+
+int CAirfoil::ExportDat(const std::string& path, bool repanel) {
+  if (repanel) Resample(130, true);
+  std::string out = Nome + "\n";
+  auto line = [&](const CPoint2D& p) { out += text::StrFormat("%10.5f\t%10.5f\n", p.x / 100.0, p.y / 100.0); };
+  for (int i = XYSup.GetSize() - 1; i >= 0; --i) line(XYSup[i]);
+  for (int i = 0; i < XYInf.GetSize(); ++i) {
+    if (i == 0 && !XYSup.IsEmpty() && std::fabs(XYInf[0].y - XYSup[0].y) < 0.00001) continue;
+    line(XYInf[i]);
+  }
+  std::string error;
+  if (!platform::WriteTextFileAtomically(path, out, &error)) {
+    ReportFileException(path, error);
+    return 0;
+  }
+  return 1;
+}

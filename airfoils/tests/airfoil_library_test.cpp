@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "airfoils/airfoil.h"
+#include "airfoils/airfoil_database.h"
+#include "airfoils/tests/airfoil_test_support.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/paths.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/text.h"
+
+namespace {
+
+using platform::testing::RecordingUserInteraction;
+using platform::testing::TempDir;
+
+class AirfoilLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = dir.File("Airfoils.db");
+    ASSERT_TRUE(CAirfoilDatabase::CreateLibraryFile(path));
+    ASSERT_TRUE(db.Open(path));
+  }
+
+  int64_t Count(const std::string& sql, const std::vector<CAirfoilDatabase::Value>& params = {}) {
+    std::vector<CAirfoilDatabase::Row> rows;
+    EXPECT_TRUE(db.Execute(sql, params, &rows));
+    return rows.empty() ? -1 : AsInt(rows[0][0]);
+  }
+
+  std::vector<std::string> Names(bool chronological = true) {
+    std::vector<AirfoilListItem> list;
+    CAirfoil::FillListByName(list, "", &db, chronological);
+    std::vector<std::string> names;
+    for (const auto& item : list) names.push_back(item.name);
+    return names;
+  }
+
+  TempDir dir;
+  std::string path;
+  CAirfoilDatabase db;
+  RecordingUserInteraction ui;
+};
+
+TEST_F(AirfoilLibraryTest, SameNameSavedThriceGetsNumberedSuffixes) {
+  for (int i = 0; i < 3; ++i) {
+    CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Wing");
+    ASSERT_TRUE(a.SaveToLibrary(&db));
+  }
+  CAirfoil upper = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "WING");
+  ASSERT_TRUE(upper.SaveToLibrary(&db));
+  EXPECT_EQ(upper.Nome, "WING~3") << "names match without regard to case";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Wing", "Wing~1", "Wing~2", "WING~3"}));
+
+  // Saving again under its own name keeps it, and updates the same record.
+  CAirfoil again;
+  ASSERT_TRUE(again.LoadFromLibrary("wing~1", false, &db));
+  again.Note = "changed";
+  ASSERT_TRUE(again.SaveToLibrary(&db));
+  EXPECT_EQ(again.Nome, "Wing~1");
+  EXPECT_EQ(Count("SELECT count(*) FROM [Amperla]"), 4);
+
+  struct Case {
+    const char* taken;
+    const char* next;
+  } cases[] = {{"A~99", "A~100"}, {"B~100", "B~100~1"}, {"C~0", "C~0~1"}, {"D~x", "D~x~1"}, {"~", "~~1"}};
+  for (const Case& c : cases) {
+    CAirfoil first = FourDigitAirfoil(0.02, 0.4, 0.12, 11, c.taken);
+    CAirfoil second = FourDigitAirfoil(0.02, 0.4, 0.12, 11, c.taken);
+    ASSERT_TRUE(first.SaveToLibrary(&db));
+    ASSERT_TRUE(second.SaveToLibrary(&db));
+    EXPECT_EQ(second.Nome, c.next) << c.taken;
+  }
+}
+
+TEST_F(AirfoilLibraryTest, LongNamesAreCutFirstThenMadeUniqueWithinTheLimit) {
+  const std::string name(60, 'L');
+  std::vector<std::string> saved;
+  for (int i = 0; i < 3; ++i) {
+    CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 11, name);
+    ASSERT_TRUE(a.SaveToLibrary(&db));
+    saved.push_back(a.Nome);
+  }
+  EXPECT_EQ(saved[0], std::string(50, 'L'));
+  EXPECT_EQ(saved[1], std::string(48, 'L') + "~1");
+  EXPECT_EQ(saved[2], std::string(48, 'L') + "~2");
+  EXPECT_EQ(Names(), saved);
+  // Characters, not bytes: accented letters count once.
+  CAirfoil accented = FourDigitAirfoil(0.02, 0.4, 0.12, 11, std::string(30, 'a') + std::string(30, 'a') + "é");
+  CAirfoil accented2 = accented;
+  ASSERT_TRUE(accented.SaveToLibrary(&db));
+  ASSERT_TRUE(accented2.SaveToLibrary(&db));
+  EXPECT_EQ(accented2.Nome, std::string(48, 'a') + "~1");
+}
+
+TEST_F(AirfoilLibraryTest, QuotesAndSqlInNamesAreJustText) {
+  const std::string names[] = {"Eppler's 387", "x'; DROP TABLE [Amperla]; --", "100% _flat_"};
+  for (const std::string& n : names) {
+    CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 11, n);
+    ASSERT_TRUE(a.SaveToLibrary(&db)) << n;
+    EXPECT_EQ(a.Nome, n);
+    CAirfoil b;
+    ASSERT_TRUE(b.LoadFromLibrary(n, false, &db)) << n;
+    EXPECT_EQ(b.Id, a.Id);
+  }
+  std::vector<AirfoilListItem> list;
+  EXPECT_EQ(CAirfoil::FillListByName(list, "r's", &db, true), 1);
+  EXPECT_EQ(CAirfoil::FillListByName(list, "0% _", &db, true), 1) << "wildcards are letters here";
+  EXPECT_EQ(CAirfoil::FillListByName(list, "%", &db, true), 1);
+  EXPECT_EQ(CAirfoil::FillListByName(list, "'", &db, true), 2);
+  EXPECT_TRUE(CAirfoil::DeleteFromLibrary("EPPLER'S 387", &db));
+  EXPECT_EQ(Count("SELECT count(*) FROM [Amperla]"), 2);
+}
+
+TEST_F(AirfoilLibraryTest, InsertStoresPointsAtSinglePrecisionSortedByX) {
+  CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Points");
+  a.Note = std::string(300, 'n');
+  a.XYSup.InsertPoint(3, a.XYSup[5].x, a.XYSup[5].y);  // out of order on purpose
+  ASSERT_EQ(a.Id, -1);
+  ASSERT_TRUE(a.SaveToLibrary(&db));
+  EXPECT_GT(a.Id, 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM [Coordinate] WHERE [Fk_Id_Profilo] = ?", {int64_t{a.Id}}), 43);
+  EXPECT_EQ(Count("SELECT [CodiceLibreria] FROM [Amperla] WHERE [Id] = ?", {int64_t{a.Id}}), -1);
+
+  CAirfoil b;
+  ASSERT_TRUE(b.LoadFromLibrary("points", false, &db));
+  EXPECT_EQ(b.Nome, "Points");
+  EXPECT_EQ(b.Note.size(), 255u);
+  EXPECT_NEAR(b.MaxSpessore, 12.0, 0.2);
+  ASSERT_EQ(b.XYSup.GetSize(), 22);
+  ASSERT_EQ(b.XYInf.GetSize(), 21);
+  for (int i = 1; i < b.XYSup.GetSize(); ++i) EXPECT_LE(b.XYSup[i - 1].x, b.XYSup[i].x);
+  for (int i = 0; i < b.XYInf.GetSize(); ++i) {
+    EXPECT_EQ(b.XYInf[i].x, static_cast<double>(static_cast<float>(a.XYInf[i].x)));
+    EXPECT_EQ(b.XYInf[i].y, static_cast<double>(static_cast<float>(a.XYInf[i].y)));
+  }
+  CAirfoil header;
+  ASSERT_TRUE(header.LoadFromLibrary("Points", true, &db));
+  EXPECT_EQ(header.XYSup.GetSize(), 0);
+  EXPECT_FALSE(header.LoadFromLibrary("nothing like it", false, &db));
+}
+
+TEST_F(AirfoilLibraryTest, DeletingRemovesCoordinatesAndIdsAreNotReused) {
+  CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Gone");
+  CAirfoil keep = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Kept");
+  ASSERT_TRUE(a.SaveToLibrary(&db));
+  ASSERT_TRUE(keep.SaveToLibrary(&db));
+  ASSERT_TRUE(CAirfoil::DeleteFromLibrary("Gone", &db));
+  EXPECT_EQ(Count("SELECT count(*) FROM [Coordinate] WHERE [Fk_Id_Profilo] = ?", {int64_t{a.Id}}), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM [Coordinate]"), 42) << "the other airfoil's points stay";
+  EXPECT_FALSE(CAirfoil::DeleteFromLibrary("Gone", &db));
+
+  CAirfoil next = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Next");
+  ASSERT_TRUE(CAirfoil::DeleteFromLibrary("Kept", &db));
+  ASSERT_TRUE(next.SaveToLibrary(&db));
+  EXPECT_GT(next.Id, keep.Id);
+}
+
+TEST_F(AirfoilLibraryTest, ReplacingPointsIsAllOrNothing) {
+  CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Whole");
+  ASSERT_TRUE(a.SaveToLibrary(&db));
+  // A stored point past 99.5 % of chord is refused from now on.
+  ASSERT_TRUE(db.Execute("CREATE TRIGGER [refuse] BEFORE INSERT ON [Coordinate] WHEN NEW.[X] > 99.5 "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  CAirfoil changed = a;
+  changed.Note = "new notes";
+  for (int i = 0; i < changed.XYSup.GetSize(); ++i) changed.XYSup[i].y += 1.0;
+  ui.messages.clear();
+  EXPECT_FALSE(changed.SaveToLibrary(&db));
+  EXPECT_FALSE(ui.messages.empty()) << "the database error is shown";
+  EXPECT_EQ(changed.Nome, "Whole");
+  CAirfoil stored;
+  ASSERT_TRUE(stored.LoadFromLibrary("Whole", false, &db));
+  EXPECT_TRUE(stored.Note.empty()) << "the record change went back with the points";
+  ASSERT_EQ(stored.XYSup.GetSize(), 21);
+  EXPECT_EQ(stored.XYSup[10].y, static_cast<double>(static_cast<float>(a.XYSup[10].y)));
+
+  // A new airfoil whose points cannot be stored leaves no record behind.
+  CAirfoil fresh = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Whole");
+  EXPECT_FALSE(fresh.SaveToLibrary(&db));
+  EXPECT_EQ(fresh.Id, -1);
+  EXPECT_EQ(fresh.Nome, "Whole");
+  EXPECT_EQ(Count("SELECT count(*) FROM [Amperla]"), 1);
+
+  // No points: nothing stored.
+  CAirfoil empty;
+  empty.Nome = "Empty";
+  EXPECT_FALSE(empty.SaveToLibrary(&db));
+  EXPECT_EQ(Count("SELECT count(*) FROM [Amperla]"), 1);
+}
+
+TEST_F(AirfoilLibraryTest, ListsByNameAndByAdvancedFilter) {
+  struct Row {
+    const char* name;
+    double thickness;
+  } rows[] = {{"Beta", 0.12}, {"alpha", 0.09}, {"Gamma alpha", 0.15}};
+  for (const Row& r : rows) {
+    CAirfoil a = FourDigitAirfoil(0.0, 0.4, r.thickness, 21, r.name);
+    ASSERT_TRUE(a.SaveToLibrary(&db));
+  }
+  ASSERT_TRUE(db.Execute("UPDATE [Amperla] SET [CodiceLibreria] = 2 WHERE [Nome] = 'Beta'"));
+  EXPECT_EQ(Names(true), (std::vector<std::string>{"Beta", "alpha", "Gamma alpha"}));
+  EXPECT_EQ(Names(false), (std::vector<std::string>{"alpha", "Beta", "Gamma alpha"}));
+  std::vector<AirfoilListItem> list;
+  EXPECT_EQ(CAirfoil::FillListByName(list, "ALPHA", &db, true), 2);
+  EXPECT_EQ(list.size(), 2u);
+
+  struct Case {
+    const char* what;
+    AirfoilFilterRecord filter;
+    int rows;
+  };
+  std::vector<Case> cases(7);
+  cases[0] = {"nothing set", {}, 3};
+  cases[1] = {"begins with", {}, 1};
+  cases[1].filter.Testo = "alp";
+  cases[2] = {"includes", {}, 2};
+  cases[2].filter.Testo = "alp";
+  cases[2].filter.TipoNome = 1;
+  cases[3] = {"thickness", {}, 1};
+  cases[3].filter.MaxWidth = 12.0;
+  cases[3].filter.MaxWidthPM = 0.5;
+  cases[4] = {"camber 0 +- 1", {}, 3};
+  cases[4].filter.MaxCamber = 0.0;
+  cases[4].filter.MaxCamberPM = 1.0;
+  cases[5] = {"library 2", {}, 1};
+  cases[5].filter.libraryChosen = true;
+  cases[5].filter.libraryCode = 2;
+  cases[6] = {"added by the user and thick", {}, 1};
+  cases[6].filter.libraryChosen = true;
+  cases[6].filter.libraryCode = -1;
+  cases[6].filter.MaxWidth = 15.0;
+  for (const Case& c : cases) EXPECT_EQ(CAirfoil::FillListAdvanced(list, c.filter, &db, false), c.rows) << c.what;
+
+  ASSERT_TRUE(db.Execute("INSERT INTO [Librerie] VALUES (2, 'two', ''), (0, 'base', ''), (1, 'one', '')"));
+  std::vector<LibraryComboEntry> combo;
+  CTableLibrerie(&db).FillLibraryCombo(combo);
+  ASSERT_EQ(combo.size(), 2u);
+  EXPECT_EQ(combo[0].text, "the airfoils of the library N.1");
+  EXPECT_EQ(combo[1].code, 2);
+}
+
+TEST_F(AirfoilLibraryTest, LibraryFilesAreChecked) {
+  EXPECT_TRUE(CheckLibraryFile(path));
+  struct Case {
+    const char* version;
+    bool accepted;
+  } cases[] = {{"2.1 Pro", true}, {"2.1 ", true}, {"2.1", false}, {"velkor 1.0", true}, {"VELKOR 1.0", false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(db.Execute("UPDATE [Variabili] SET [Valore] = ? WHERE [Nome] = 'VersioneDB'", {std::string(c.version)}));
+    EXPECT_EQ(CheckLibraryFile(path), c.accepted) << c.version;
+  }
+  EXPECT_FALSE(CheckLibraryFile(dir.Write("text.db", "not a database at all, just some text\n")));
+  EXPECT_FALSE(CheckLibraryFile(dir.File("missing.db")));
+  EXPECT_FALSE(platform::paths::FileExists(dir.File("missing.db"))) << "checking creates nothing";
+  EXPECT_FALSE(CAirfoilDatabase::CreateLibraryFile(path)) << "never over an existing file";
+  EXPECT_TRUE(ui.messages.empty());
+
+  SetAirfoilLibraryFolder(dir.Path());
+  EXPECT_EQ(DefaultLibraryPath(), dir.Path() + "/Airfoils.db");
+  SetAirfoilLibraryFolder("");
+  EXPECT_NE(DefaultLibraryPath().find("AirfoilLibrary/Airfoils.db"), std::string::npos);
+}
+
+TEST_F(AirfoilLibraryTest, ImportsStoreInTheOpenLibrary) {
+  ASSERT_TRUE(OpenLibraryDatabase(path));
+  CAirfoil dat;
+  ASSERT_EQ(dat.ReadDat(SharedAirfoil("RG-15.dat"), true, true, true), 1);
+  EXPECT_TRUE(ui.Saw("Airfoil added to database as 'RG-15'"));
+  EXPECT_GT(dat.Id, 0);
+
+  std::string koo = "HQ 2.5/9, 9%\n";
+  for (const ContourPoint& p : NacaFourDigit(0.02, 0.4, 0.09, 25)) {
+    koo += platform::text::StrFormat("%.6f %.6f\n", p.x, p.y);
+  }
+  ui.messages.clear();
+  CAirfoil k;
+  ASSERT_EQ(k.ReadKoo(dir.Write("hq.koo", koo), true, true, true), 1);
+  ASSERT_EQ(ui.messages.size(), 1u) << "only the message with the final name";
+  EXPECT_EQ(ui.messages[0].text, "Airfoil added to database as 'HQ 2.5/9'");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"RG-15", "HQ 2.5/9"}));
+
+  CAirfoil cor;
+  std::string corText = koo.substr(koo.find('\n') + 1) + "Cor name\n";
+  ASSERT_EQ(cor.ReadCor(dir.Write("c.cor", corText), true), 1);
+  EXPECT_EQ(Names().back(), "Cor name");
+  CloseLibraryDatabase();
+  EXPECT_EQ(LibraryDatabase(), nullptr);
+
+  // With no library open the save fails and says so.
+  ui.messages.clear();
+  CAirfoil none;
+  EXPECT_EQ(none.ReadDat(SharedAirfoil("RG-15.dat"), true, true, true), 0);
+  EXPECT_TRUE(ui.Saw("Airfoil not added to the database."));
+}
+
+}  // namespace

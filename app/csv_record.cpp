@@ -1,0 +1,149 @@
+#include "app/csv_record.h"
+
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
+
+namespace {
+constexpr const char* kNoDelimiter = "Alphanumeric field without delimiter";
+constexpr const char* kNoSeparator = "Record without field separator";
+constexpr const char* kEmpty = "Record empty";
+// A damaged file can fail on every line; the message lists the first ones.
+constexpr size_t kMaxListedLines = 12;
+}  // namespace
+
+CCsvRecord::CCsvRecord(char separator, char quote) : separator_(separator), quote_(quote) {}
+
+std::vector<std::string> CCsvRecord::TakeFailures() {
+  std::vector<std::string> out;
+  out.swap(failures_);
+  return out;
+}
+
+void CCsvRecord::Fail(const char* message) {
+  if (collect_) {
+    failures_.emplace_back(message);
+    return;
+  }
+  platform::MessageRequest request;
+  request.kind = platform::MessageKind::Information;
+  request.text = message;
+  request.buttons = platform::Buttons::Ok;
+  platform::UI().ShowMessage(request);
+}
+
+size_t CCsvRecord::AfterFieldEnd(const std::string& record, size_t from) const {
+  for (size_t i = from; i < record.size(); ++i) {
+    const char c = record[i];
+    if (c == separator_ || c == '\n' || c == '\r') return i + 1;
+  }
+  return std::string::npos;
+}
+
+int CCsvRecord::NextString(std::string& record, std::string& out) {
+  out.clear();
+  if (record.empty()) return 0;
+  if (quote_ != 0 && record.front() == quote_) {
+    const size_t close = record.find(quote_, 1);
+    if (close == std::string::npos) {
+      Fail(kNoDelimiter);
+      return 0;
+    }
+    out = record.substr(1, close - 1);
+    const size_t cut = AfterFieldEnd(record, close + 1);
+    if (cut == std::string::npos)
+      record.clear();
+    else
+      record.erase(0, cut);
+    return 1;
+  }
+  if (quote_ != 0) {
+    // An unquoted field where text is expected is skipped.
+    const size_t cut = AfterFieldEnd(record, 0);
+    if (cut == std::string::npos) {
+      Fail(kNoSeparator);
+      return 0;
+    }
+    record.erase(0, cut);
+    return 1;
+  }
+  const size_t cut = AfterFieldEnd(record, 0);
+  if (cut == std::string::npos) {
+    out = record;
+    record.clear();
+  } else {
+    out = record.substr(0, cut - 1);
+    record.erase(0, cut);
+  }
+  return 1;
+}
+
+int CCsvRecord::NextLong(std::string& record, int& out) {
+  out = -1;
+  if (record.empty()) {
+    Fail(kEmpty);
+    return 0;
+  }
+  out = platform::text::ParseIntPrefix(record);
+  const size_t cut = AfterFieldEnd(record, 0);
+  if (cut == std::string::npos) {
+    Fail(kNoSeparator);
+    return 0;
+  }
+  record.erase(0, cut);
+  return 1;
+}
+
+int CCsvRecord::NextDouble(std::string& record, double& out) {
+  out = -1.0;
+  if (record.empty()) {
+    Fail(kEmpty);
+    return 0;
+  }
+  out = platform::text::ParseDoublePrefix(record);
+  const size_t cut = AfterFieldEnd(record, 0);
+  if (cut == std::string::npos) {
+    Fail(kNoSeparator);
+    return 0;
+  }
+  record.erase(0, cut);
+  return 1;
+}
+
+void CCsvRecord::AppendField(std::string& line, std::string_view text) const {
+  std::string field(text);
+  if (quote_ != 0)
+    for (char& c : field)
+      if (c == quote_) c = '\'';
+  if (quote_ != 0) line += quote_;
+  line += field;
+  if (quote_ != 0) line += quote_;
+  line += separator_;
+}
+
+void CCsvRecord::EndRecord(std::string& line) const {
+  if (!line.empty() && line.back() == separator_)
+    line.back() = '\n';
+  else
+    line += '\n';
+}
+
+void CsvFileFailures::TakeFrom(CCsvRecord& parser, int lineNumber) {
+  for (auto& message : parser.TakeFailures())
+    lines_.push_back(platform::text::StrFormat("line %i: %s", lineNumber, message.c_str()));
+}
+
+std::string CsvFileFailures::MessageText() const {
+  if (lines_.empty()) return {};
+  std::string text = platform::FormatText("The file '%s' has damaged records; they were read as far as possible:", fileName_);
+  for (size_t i = 0; i < lines_.size() && i < kMaxListedLines; ++i) text += "\n" + lines_[i];
+  if (lines_.size() > kMaxListedLines)
+    text += platform::text::StrFormat("\n(%zu more)", lines_.size() - kMaxListedLines);
+  return text;
+}
+
+bool CsvFileFailures::ReportOnce() const {
+  if (lines_.empty()) return false;
+  platform::ShowWarning(MessageText());
+  return true;
+}

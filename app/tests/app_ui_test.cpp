@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/dialog_helpers.h"
+#include "app/main_frame.h"
+#include "app/program_globals.h"
+#include "app/settings_file.h"
+#include "app/units_dialog.h"
+#include "app/units_of_measure.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+
+using platform::testing::TempDir;
+
+TEST(MainFrame, ShowsAnEmptyMdiAreaAndCloses) {
+  auto* frame = new CMainFrame;
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<CMainFrame> alive(frame);
+  frame->resize(800, 600);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  ASSERT_NE(frame->MdiArea(), nullptr);
+  EXPECT_EQ(frame->centralWidget(), frame->MdiArea());
+  EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+  EXPECT_TRUE(TheMainWindowPlacement().known);
+  EXPECT_EQ(TheMainWindowPlacement().width, 800);
+  EXPECT_TRUE(frame->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_FALSE(TheMainWindowPlacement().known);
+}
+
+TEST(UnitsDialog, OkStoresTheChoiceAndCancelChangesNothing) {
+  TempDir dir;
+  const std::string previous = CSettingsFile::DefaultFileName();
+  CSettingsFile::SetDefaultFileName(dir.File("VelkorFoam.INI"));
+  auto units = CUnitsOfMeasure::WithCode(0);
+  {
+    CUnitsOfMeasureDialog dialog(*units);
+    auto* inches = dialog.findChild<QRadioButton*>("id1299");
+    ASSERT_NE(inches, nullptr);
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("id1298")->isChecked());
+    inches->setChecked(true);
+    dialog.reject();
+  }
+  EXPECT_EQ(units->Code(), 0);
+  EXPECT_EQ(CSettingsFile().GetInt("UnitaMisura", "Codice", -1), -1);
+  {
+    CUnitsOfMeasureDialog dialog(*units);
+    dialog.findChild<QRadioButton*>("id1299")->setChecked(true);
+    dialog.findChild<QPushButton*>("id1")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  EXPECT_TRUE(units->IsInch());
+  EXPECT_EQ(CSettingsFile().GetInt("UnitaMisura", "Codice", -1), 1);
+  CSettingsFile::SetDefaultFileName(previous);
+}
+
+TEST(DialogHelpers, PercentAndUnitCombosKeepTheSelection) {
+  QComboBox combo;
+  FillPercentCombo(&combo);
+  ASSERT_EQ(combo.count(), 29);
+  EXPECT_EQ(combo.itemText(0), "0%");
+  EXPECT_EQ(combo.itemText(17), "85%");
+  EXPECT_EQ(combo.itemText(18), "90%");
+  EXPECT_EQ(combo.itemText(28), "100%");
+  combo.setCurrentIndex(combo.findText("93%"));
+  FillPercentCombo(&combo);
+  EXPECT_EQ(combo.count(), 29);
+  EXPECT_EQ(combo.currentText(), "93%");
+
+  TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  const UnitsTable table(dir.Write("u.uni",
+                                   "\"Metres\",\"m\",1000.0,1\n\"Millimetres\",\"mm\",1.0,1\n"
+                                   "\"Inches\",\"in\",25.4,1\n"));
+  QComboBox units;
+  FillCombo(table, &units);
+  ASSERT_EQ(units.count(), 2);
+  EXPECT_EQ(units.currentText(), "Millimetres");
+  units.setCurrentIndex(1);
+  FillCombo(table, &units);
+  std::string name, abbreviation;
+  CPoint2D numbers;
+  ASSERT_TRUE(GetSelected(table, &units, name, abbreviation, numbers));
+  EXPECT_EQ(name, "Inches");
+  EXPECT_EQ(abbreviation, "in");
+  EXPECT_DOUBLE_EQ(numbers.x, 25.4);
+  units.setCurrentIndex(-1);
+  EXPECT_FALSE(GetSelected(table, &units, name, abbreviation, numbers));
+}
+
+TEST(DialogHelpers, ShortLabelsStopWrappingAndSheetsFollowTheMainWindow) {
+  QWidget dialog;
+  auto* shortLabel = new QLabel("short", &dialog);
+  shortLabel->setWordWrap(true);
+  shortLabel->setGeometry(0, 0, 100, 15);
+  auto* tallLabel = new QLabel("tall", &dialog);
+  tallLabel->setWordWrap(true);
+  tallLabel->setGeometry(0, 20, 100, 40);
+  auto* centred = new QLabel("centred", &dialog);
+  centred->setWordWrap(true);
+  centred->setAlignment(Qt::AlignCenter);
+  centred->setGeometry(0, 70, 100, 15);
+  NoWrapShortLabels(&dialog);
+  EXPECT_FALSE(shortLabel->wordWrap());
+  EXPECT_TRUE(tallLabel->wordWrap());
+  EXPECT_TRUE(centred->wordWrap());
+
+  CMainFrame frame;
+  frame.setGeometry(100, 80, 640, 480);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  const QRect mainRect = frame.geometry();
+  const int limited = IsDialogSizeLimited;
+  IsDialogSizeLimited = 1;
+  QWidget sheet;
+  FitSheetToMainWindow(&sheet);
+  EXPECT_EQ(sheet.geometry(), mainRect);
+  IsDialogSizeLimited = 0;
+  FitSheetToMainWindow(&sheet);
+  EXPECT_EQ(sheet.geometry().topLeft(), QPoint(2, 6));
+  EXPECT_GE(sheet.width(), 636);
+  IsDialogSizeLimited = limited;
+  FitSheetToMainWindow(nullptr);
+}

@@ -1,0 +1,40 @@
+#include "app/units_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/units_of_measure.h"
+
+CUnitsOfMeasureDialog::CUnitsOfMeasureDialog(CUnitsOfMeasure& units, QWidget* parent)
+    : QDialog(parent), units_(units) {
+  setObjectName(QStringLiteral("id%1").arg(kDialogId));
+  setWindowTitle(tr("Select the unit of measurement for Raster"));
+  millimetres_ = new QRadioButton(tr("millimeters"), this);
+  millimetres_->setObjectName(QStringLiteral("id%1").arg(kMillimetresId));
+  inches_ = new QRadioButton(tr("inches"), this);
+  inches_->setObjectName(QStringLiteral("id%1").arg(kInchesId));
+  (units_.IsInch() ? inches_ : millimetres_)->setChecked(true);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
+  QPushButton* help = buttons->button(QDialogButtonBox::Help);
+  help->setObjectName(QStringLiteral("id9"));
+  // Context help arrives with the dialog base; until then the button stays inactive.
+  help->setEnabled(false);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(millimetres_);
+  layout->addWidget(inches_);
+  layout->addWidget(buttons);
+}
+
+void CUnitsOfMeasureDialog::accept() {
+  units_.SetCode(inches_->isChecked() ? 1 : 0);
+  units_.Save();
+  QDialog::accept();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The dialog in which the user picks millimetres or inches.
+
+#include <QDialog>
+
+class CUnitsOfMeasure;
+class QRadioButton;
+
+class CUnitsOfMeasureDialog : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kDialogId = 185;
+  static constexpr int kMillimetresId = 1298;
+  static constexpr int kInchesId = 1299;
+
+  explicit CUnitsOfMeasureDialog(CUnitsOfMeasure& units, QWidget* parent = nullptr);
+
+  void accept() override;
+
+ private:
+  CUnitsOfMeasure& units_;
+  QRadioButton* millimetres_;
+  QRadioButton* inches_;
+};

@@ -1,0 +1,112 @@
+#pragma once
+// Lengths are held in millimetres everywhere; the units object converts them
+// for display and input only (millimetre or inch). UnitsTable lists the named
+// units of "VelkorFoam.uni" for the unit combo boxes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/point2d.h"
+
+class CUnitsOfMeasure {
+ public:
+  // Reads the unit code from the program INI file.
+  CUnitsOfMeasure();
+  // A units object with the given code, without touching any file.
+  static std::unique_ptr<CUnitsOfMeasure> WithCode(int code);
+
+  // 1 inch; any other value millimetre (0 is stored for millimetre).
+  int Code() const { return code_; }
+  void SetCode(int code) { code_ = code; }
+  bool IsInch() const { return code_ == 1; }
+
+  double LengthFromDisplay(double v) const;
+  double AreaFromDisplay(double v) const;
+  double SpeedFromDisplay(double v) const;  // inches per minute to mm per second
+  double LengthToDisplay(double v) const;
+  double AreaToDisplay(double v) const;
+  double SpeedToDisplay(double v) const;
+
+  // No conversion: "%.3lf" in inch mode, "%.2lf" otherwise.
+  std::string FormatValue(double v) const;
+  std::string FormatLength(double v) const;
+  std::string FormatArea(double v) const;
+  std::string FormatSpeed(double v) const;
+
+  std::string LengthUnitName() const;
+  std::string LengthUnitAbbrev() const;
+  std::string AreaUnitAbbrev() const;
+  std::string SpeedUnitAbbrev() const;
+
+  // The converted value with the decimals of the current unit, a blank and
+  // the unit abbreviation.
+  std::string FormatLengthWithUnit(double v, int decimalsMM, int decimalsInch) const;
+  std::string FormatAreaWithUnit(double v, int decimalsMM, int decimalsInch) const;
+  std::string FormatSpeedWithUnit(double v, int decimalsMM, int decimalsInch) const;
+
+  void Load();
+  void Save() const;
+
+ private:
+  struct NoLoad {};
+  explicit CUnitsOfMeasure(NoLoad) {}
+  std::string WithUnit(double shown, int decimalsMM, int decimalsInch, const std::string& abbrev) const;
+
+  int code_ = -1;
+};
+
+// The program-wide units object. Never null: until the program installs one,
+// a millimetre object stands in, so model code may call it at any time.
+CUnitsOfMeasure* g_pUnits();
+// Installs the program-wide object; returns the previous one (null for the stand-in).
+std::unique_ptr<CUnitsOfMeasure> SetProgramUnits(std::unique_ptr<CUnitsOfMeasure> units);
+
+// Installs a units object for a scope (tests, tools) and restores the previous one.
+class ScopedProgramUnits {
+ public:
+  explicit ScopedProgramUnits(std::unique_ptr<CUnitsOfMeasure> units)
+      : previous_(SetProgramUnits(std::move(units))) {}
+  ~ScopedProgramUnits() { SetProgramUnits(std::move(previous_)); }
+  ScopedProgramUnits(const ScopedProgramUnits&) = delete;
+  ScopedProgramUnits& operator=(const ScopedProgramUnits&) = delete;
+
+ private:
+  std::unique_ptr<CUnitsOfMeasure> previous_;
+};
+
+class UnitsTable {
+ public:
+  // Reads DefaultFileName().
+  UnitsTable();
+  // Reads the given file.
+  explicit UnitsTable(const std::string& fileName);
+
+  // "VelkorFoam.uni" in the program's application-data folder unless the
+  // program set another path at start-up.
+  static void SetDefaultFileName(std::string path);
+  static std::string DefaultFileName();
+
+  size_t Size() const { return names_.size(); }
+  const std::string& Name(size_t i) const { return names_[i]; }
+  const std::string& Abbreviation(size_t i) const { return abbreviations_[i]; }
+  // x: millimetres per unit; y: marks the units offered in the combo boxes.
+  const CPoint2D& Numbers(size_t i) const { return numbers_[i]; }
+
+  // Only millimetre- and inch-based units marked with y are offered.
+  bool IsOffered(size_t i) const;
+  // Indices of the offered units in table order.
+  std::vector<size_t> OfferedIndices() const;
+  // Name, abbreviation and numbers of entry index; false when out of range.
+  bool GetEntry(size_t index, std::string& name, std::string& abbreviation, CPoint2D& numbers) const;
+  // The first unit whose x equals millimetresPerUnit within 1e-7; outputs
+  // untouched when none does.
+  bool FindByFactor(double millimetresPerUnit, std::string& name, std::string& abbreviation) const;
+
+ private:
+  void Read(const std::string& fileName);
+
+  std::vector<std::string> names_;
+  std::vector<std::string> abbreviations_;
+  std::vector<CPoint2D> numbers_;
+};

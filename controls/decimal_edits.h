@@ -1,0 +1,102 @@
+#pragma once
+// Decimal edits: any real value, values of 0 or more, and lengths held in
+// millimetres and shown in the user's unit. They filter typed and pasted
+// text, step their value with Page Up / Page Down / Up / Down, offer a spin
+// step for a neighbouring up-down control and report focus changes and
+// typing through editNotify.
+
+#include <QLineEdit>
+
+#include "controls/color_ctrl.h"
+#include "controls/edit_rules.h"
+
+namespace controls {
+
+class ColorEditBase : public QLineEdit, public CColorCtrl {
+  Q_OBJECT
+ public:
+  // Red or black text; redraws the control.
+  void SetRedText(bool on);
+  char DecimalSeparatorChar() const { return separator_; }
+
+ signals:
+  // The control after each typed character, a step key and on focus gained;
+  // null on focus lost.
+  void editNotify(QWidget* control);
+
+ protected:
+  ColorEditBase(QWidget* parent, int id, bool allowMinus);
+  virtual void OnStepKey(StepKey key) = 0;
+  // Writes the value again after a paste, in the control's own format.
+  virtual void RewriteAfterPaste() = 0;
+  void OnPaste();
+
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+  char separator_;
+  bool allowMinus_;
+};
+
+// Key code of a step key, if it is one.
+bool StepKeyOf(int qtKey, StepKey& key);
+
+}  // namespace controls
+
+class CEditDouble : public controls::ColorEditBase {
+ public:
+  explicit CEditDouble(QWidget* parent = nullptr, int id = 0);
+
+  double GetValue() const;
+  // Writes value with decimals and remembers them for the step keys.
+  void SetValue(double value, int decimals = 2);
+  int GetDecimals() const { return decimals_; }
+  // delta as the up-down control reports it; false (and a beep) when the
+  // value cannot move.
+  bool ApplySpinDelta(int delta, double step, double shiftStep, double min, double max);
+  // Steps of inch size when the display unit is the inch.
+  void SetUnitSteps(bool on) { unitSteps_ = on; }
+  bool GetUnitSteps() const { return unitSteps_; }
+
+ protected:
+  CEditDouble(QWidget* parent, int id, bool positive);
+  void OnStepKey(controls::StepKey key) override;
+  void RewriteAfterPaste() override;
+
+ private:
+  bool positive_;
+  bool unitSteps_ = false;
+  int decimals_ = 2;
+};
+
+class CEditDoublePos : public CEditDouble {
+ public:
+  explicit CEditDoublePos(QWidget* parent = nullptr, int id = 0) : CEditDouble(parent, id, true) {}
+};
+
+// A length: GetValue and SetValue speak millimetres unless raw is asked for.
+class CEditDoubleUM : public controls::ColorEditBase {
+ public:
+  explicit CEditDoubleUM(QWidget* parent = nullptr, int id = 0);
+
+  double GetValue(bool raw = false) const;
+  // decimals below 0: the unit's own precision.
+  void SetValue(double value, int decimals = -1, bool raw = false);
+  bool ApplySpinDelta(int delta, double step, double shiftStep, double min, double max);
+
+ protected:
+  CEditDoubleUM(QWidget* parent, int id, bool positive);
+  void OnStepKey(controls::StepKey key) override;
+  void RewriteAfterPaste() override;
+
+ private:
+  bool positive_;
+};
+
+class CEditDoubleUMPos : public CEditDoubleUM {
+ public:
+  explicit CEditDoubleUMPos(QWidget* parent = nullptr, int id = 0) : CEditDoubleUM(parent, id, true) {}
+};

@@ -1,0 +1,245 @@
+#include "drawing/zip_archive.h"
+
+#include <zip.h>
+#include <unzip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "platform/atomic_file.h"
+
+namespace drawing::zip {
+namespace {
+
+// The archive's bytes while minizip works on them: a growable buffer for the
+// writer, a read-only view for the reader.
+struct MemoryStream {
+  std::vector<uint8_t>* output = nullptr;
+  std::span<const uint8_t> input;
+  size_t position = 0;
+  bool error = false;
+
+  size_t Size() const { return output ? output->size() : input.size(); }
+};
+
+voidpf ZCALLBACK MemOpen(voidpf, const void* filename, int) {
+  return const_cast<void*>(filename);
+}
+
+uLong ZCALLBACK MemRead(voidpf, voidpf stream, void* buf, uLong size) {
+  auto* s = static_cast<MemoryStream*>(stream);
+  const uint8_t* data = s->output ? s->output->data() : s->input.data();
+  const size_t total = s->Size();
+  if (s->position >= total) return 0;
+  const size_t n = std::min<size_t>(size, total - s->position);
+  std::memcpy(buf, data + s->position, n);
+  s->position += n;
+  return static_cast<uLong>(n);
+}
+
+uLong ZCALLBACK MemWrite(voidpf, voidpf stream, const void* buf, uLong size) {
+  auto* s = static_cast<MemoryStream*>(stream);
+  if (!s->output) {
+    s->error = true;
+    return 0;
+  }
+  try {
+    const size_t end = s->position + size;
+    if (end > s->output->size()) s->output->resize(end);
+    std::memcpy(s->output->data() + s->position, buf, size);
+    s->position = end;
+  } catch (const std::bad_alloc&) {
+    s->error = true;
+    return 0;
+  }
+  return size;
+}
+
+ZPOS64_T ZCALLBACK MemTell(voidpf, voidpf stream) { return static_cast<MemoryStream*>(stream)->position; }
+
+long ZCALLBACK MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* s = static_cast<MemoryStream*>(stream);
+  uint64_t base = 0;
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+    case ZLIB_FILEFUNC_SEEK_CUR: base = s->position; break;
+    case ZLIB_FILEFUNC_SEEK_END: base = s->Size(); break;
+    default: return -1;
+  }
+  const uint64_t target = base + offset;
+  if (target < base || target > s->Size()) return -1;
+  s->position = static_cast<size_t>(target);
+  return 0;
+}
+
+int ZCALLBACK MemClose(voidpf, voidpf) { return 0; }
+int ZCALLBACK MemError(voidpf, voidpf stream) { return static_cast<MemoryStream*>(stream)->error ? 1 : 0; }
+
+zlib_filefunc64_def MemoryFunctions() {
+  zlib_filefunc64_def f{};
+  f.zopen64_file = MemOpen;
+  f.zread_file = MemRead;
+  f.zwrite_file = MemWrite;
+  f.ztell64_file = MemTell;
+  f.zseek64_file = MemSeek;
+  f.zclose_file = MemClose;
+  f.zerror_file = MemError;
+  f.opaque = nullptr;
+  return f;
+}
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+zip_fileinfo EntryInfoNow() {
+  zip_fileinfo info{};
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local)) {
+    info.tmz_date.tm_sec = local.tm_sec;
+    info.tmz_date.tm_min = local.tm_min;
+    info.tmz_date.tm_hour = local.tm_hour;
+    info.tmz_date.tm_mday = local.tm_mday;
+    info.tmz_date.tm_mon = local.tm_mon;
+    info.tmz_date.tm_year = local.tm_year + 1900;
+  }
+  return info;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> CreateSingleEntryArchive(std::string_view entryName,
+                                                             std::span<const uint8_t> data, size_t capacityHint,
+                                                             const DeflateProgress& progress) {
+  // Kept below 4 GiB: the archives carry no 64-bit extensions.
+  if (data.size() >= std::numeric_limits<uint32_t>::max() - 1024u) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.reserve(capacityHint);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  MemoryStream stream;
+  stream.output = &bytes;
+  zlib_filefunc64_def functions = MemoryFunctions();
+  zipFile zf = zipOpen2_64(&stream, APPEND_STATUS_CREATE, nullptr, &functions);
+  if (!zf) return std::nullopt;
+
+  const std::string name(entryName);
+  zip_fileinfo info = EntryInfoNow();
+  bool ok = zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
+  if (ok) {
+    const size_t chunk = progress ? std::max<size_t>(1, (data.size() + 29) / 30) : std::max<size_t>(1, data.size());
+    size_t done = 0;
+    while (ok && done < data.size()) {
+      const size_t n = std::min(chunk, data.size() - done);
+      ok = zipWriteInFileInZip(zf, data.data() + done, static_cast<unsigned>(n)) == ZIP_OK;
+      done += n;
+      if (ok && progress) progress(done, data.size());
+    }
+    ok = (zipCloseFileInZip(zf) == ZIP_OK) && ok;
+  }
+  ok = (zipClose(zf, nullptr) == ZIP_OK) && ok && !stream.error;
+  if (!ok) return std::nullopt;
+  // The room reserved up front is not kept: a snapshot is compressed to save memory.
+  bytes.resize(stream.Size());
+  bytes.shrink_to_fit();
+  return bytes;
+}
+
+std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t maxSize, std::string* error) {
+  MemoryStream stream;
+  stream.input = archive;
+  zlib_filefunc64_def functions = MemoryFunctions();
+  unzFile uf = unzOpen2_64(&stream, &functions);
+  if (!uf) {
+    SetError(error, "not a ZIP archive");
+    return std::nullopt;
+  }
+  struct Closer {
+    unzFile uf;
+    ~Closer() { unzClose(uf); }
+  } closer{uf};
+
+  if (unzGoToFirstFile(uf) != UNZ_OK) {
+    SetError(error, "the archive holds no entry");
+    return std::nullopt;
+  }
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    SetError(error, "damaged archive directory");
+    return std::nullopt;
+  }
+  Entry entry;
+  entry.name.resize(info.size_filename);
+  if (info.size_filename > 0 &&
+      unzGetCurrentFileInfo64(uf, nullptr, entry.name.data(), static_cast<uLong>(entry.name.size()), nullptr, 0,
+                              nullptr, 0) != UNZ_OK) {
+    SetError(error, "damaged archive directory");
+    return std::nullopt;
+  }
+  if (info.uncompressed_size > maxSize) {
+    SetError(error, "the entry is larger than allowed");
+    return std::nullopt;
+  }
+  if (unzOpenCurrentFilePassword(uf, nullptr) != UNZ_OK) {
+    SetError(error, "the entry cannot be opened");
+    return std::nullopt;
+  }
+  const size_t size = static_cast<size_t>(info.uncompressed_size);
+  entry.bytes.resize(size);
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < size) {
+    const unsigned n = static_cast<unsigned>(std::min<size_t>(size - done, 1u << 20));
+    const int got = unzReadCurrentFile(uf, entry.bytes.data() + done, n);
+    if (got <= 0) ok = false;
+    else done += static_cast<size_t>(got);
+  }
+  // Data beyond the declared size means a forged directory: refuse it.
+  uint8_t extra = 0;
+  if (ok && unzReadCurrentFile(uf, &extra, 1) != 0) ok = false;
+  const int closeResult = unzCloseCurrentFile(uf);
+  if (!ok || closeResult != UNZ_OK) {
+    SetError(error, closeResult == UNZ_CRCERROR ? "checksum mismatch" : "the entry's data does not match its size");
+    return std::nullopt;
+  }
+  return entry;
+}
+
+bool LooksLikeArchive(std::span<const uint8_t> bytes) {
+  return bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == 'K';
+}
+
+bool IsSafeEntryName(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+  if (name.front() == '/' || name.front() == '\\') return false;
+  if (name.size() >= 2 && name[1] == ':') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool ExtractFirstEntryToFile(const std::string& zipPath, const std::string& targetPath, size_t maxSize,
+                             std::string* error) {
+  std::vector<uint8_t> archive;
+  if (!platform::ReadWholeFile(zipPath, archive, error)) return false;
+  auto entry = ReadFirstEntry(archive, maxSize, error);
+  if (!entry) return false;
+  if (!IsSafeEntryName(entry->name)) {
+    SetError(error, "unsafe entry name: " + entry->name);
+    return false;
+  }
+  return platform::WriteFileAtomically(targetPath, entry->bytes, error);
+}
+
+}  // namespace drawing::zip

@@ -1,0 +1,51 @@
+#pragma once
+// Single-entry ZIP archives, written and read in memory. Reading never trusts
+// the sizes an archive declares: an entry larger than the caller's limit is
+// refused before anything is allocated, and inflating stops at the limit.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drawing::zip {
+
+// Called while deflating with the bytes consumed so far and the entry size.
+using DeflateProgress = std::function<void(size_t consumed, size_t total)>;
+
+// A standard deflated ZIP archive with one entry; nullopt when the kit fails.
+// capacityHint reserves room for the archive. With a progress callback the
+// entry is fed in chunks of a thirtieth of its size.
+std::optional<std::vector<uint8_t>> CreateSingleEntryArchive(std::string_view entryName,
+                                                             std::span<const uint8_t> data,
+                                                             size_t capacityHint = 0,
+                                                             const DeflateProgress& progress = {});
+
+struct Entry {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+// The entry with index 0. Fails (nullopt, reason in error) when the archive
+// is damaged, the entry is larger than maxSize, its data does not match its
+// declared size or its checksum.
+std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t maxSize, std::string* error = nullptr);
+
+// The first two bytes are "PK".
+bool LooksLikeArchive(std::span<const uint8_t> bytes);
+
+// A name that, taken as a relative path, stays below the folder it is
+// extracted into: not empty, not absolute, no drive, no ".." component.
+bool IsSafeEntryName(std::string_view name);
+
+// Extracts entry 0 of the archive file zipPath into targetPath (written
+// through a temporary file). Refuses entries over maxSize and entries whose
+// names are not safe, before anything is written.
+bool ExtractFirstEntryToFile(const std::string& zipPath, const std::string& targetPath, size_t maxSize,
+                             std::string* error = nullptr);
+
+}  // namespace drawing::zip

@@ -1,0 +1,305 @@
+#include "geometry/kernel/geo_bulge.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "geometry/kernel/geo_bezier.h"
+#include "geometry/kernel/geo_roots.h"
+#include "geometry/kernel/geo_spline_record.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+
+void BulgeHalfAngle(double bulge, double* s, double* c) {
+  *s = 2 * bulge / (bulge * bulge + 1);
+  *c = 1 - *s * bulge;
+}
+
+bool BulgeIsStraight(double bulge) { return std::fabs(4 * bulge) <= GeoEps; }
+
+double BulgeToSweep(double bulge) { return 4 * std::atan(bulge); }
+
+double ArcParamAngleTan(double b, double t1, double t2) {
+  double e = 2 * t2 - 1, f = 2 * t1 - 1, bb = b * b;
+  return b * (e - f) / (std::sqrt((bb * e * e + 1) * (bb * f * f + 1)) + bb * e * f + 1);
+}
+
+GeoPoint SegStart(const GeoArc& arc) { return {arc.x0, arc.y0}; }
+GeoPoint SegEnd(const GeoArc& arc) { return {arc.x1, arc.y1}; }
+
+void SegPointAndTangent(const GeoArc& arc, double t, GeoPoint* point, GeoPoint* tangent) {
+  double s, c;
+  BulgeHalfAngle(arc.bulge, &s, &c);
+  double dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
+  double e = 2 * t * (1 - t), g = (1 - t) * (1 - t), f = t * t;
+  double D = g + e * c + f;
+  if (point) {
+    point->x = (e * (c * (arc.x0 + arc.x1) + s * dy) / 2 + g * arc.x0 + f * arc.x1) / D;
+    point->y = (e * (c * (arc.y0 + arc.y1) - s * dx) / 2 + g * arc.y0 + f * arc.y1) / D;
+  }
+  if (tangent) {
+    double E = e + c * (g + f);
+    tangent->x = (-dy * s * (2 * t - 1) + dx * E) / (D * D);
+    tangent->y = (dx * s * (2 * t - 1) + dy * E) / (D * D);
+  }
+}
+
+void SegConicPoles(const GeoArc& arc, double* poles) {
+  poles[0] = arc.x0;
+  poles[1] = arc.y0;
+  poles[2] = 1.0;
+  SegApexPole(arc, poles + 3);
+  poles[6] = arc.x1;
+  poles[7] = arc.y1;
+  poles[8] = 1.0;
+}
+
+void SegApexPole(const GeoArc& arc, double* pole) {
+  double s, c;
+  BulgeHalfAngle(arc.bulge, &s, &c);
+  double mx = (arc.x0 + arc.x1) / 2, my = (arc.y0 + arc.y1) / 2;
+  pole[0] = c * mx + (s / 2) * (arc.y1 - arc.y0);
+  pole[1] = c * my - (s / 2) * (arc.x1 - arc.x0);
+  pole[2] = c;
+}
+
+bool SegDerivatives(const GeoArc& arc, double t, int n, double* out) {
+  if (n <= 1) {
+    GeoPoint p, d;
+    SegPointAndTangent(arc, t, &p, n == 1 ? &d : nullptr);
+    out[0] = p.x;
+    out[1] = p.y;
+    if (n == 1) {
+      out[2] = d.x;
+      out[3] = d.y;
+    }
+    return true;
+  }
+  double poles[9];
+  SegConicPoles(arc, poles);
+  double coeff[9];
+  for (int d = 0; d < 3; ++d) {
+    coeff[d] = poles[d];
+    coeff[3 + d] = 2 * (poles[3 + d] - poles[d]);
+    coeff[6 + d] = poles[d] - 2 * poles[3 + d] + poles[6 + d];
+  }
+  std::vector<double> rows(static_cast<std::size_t>(3) * (n + 1));
+  ConicPowerDerivatives(coeff, t, n, rows.data());
+  return RationalDerivatives(rows.data(), n, out);
+}
+
+void SegStartTangent(const GeoArc& arc, GeoPoint* out) {
+  double s, c;
+  BulgeHalfAngle(arc.bulge, &s, &c);
+  double dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
+  *out = {c * dx + s * dy, c * dy - s * dx};
+}
+
+void SegEndTangent(const GeoArc& arc, GeoPoint* out) {
+  double s, c;
+  BulgeHalfAngle(arc.bulge, &s, &c);
+  double dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
+  *out = {c * dx - s * dy, c * dy + s * dx};
+}
+
+void SegCentre(const GeoArc& arc, GeoPoint* out) {
+  double b = arc.bulge;
+  if (BulgeIsStraight(b)) {
+    *out = SegEnd(arc);
+    return;
+  }
+  double k = (1 - b * b) / (4 * b);
+  *out = {(arc.x0 + arc.x1) / 2 - k * (arc.y1 - arc.y0), (arc.y0 + arc.y1) / 2 + k * (arc.x1 - arc.x0)};
+}
+
+namespace {
+double Chord(const GeoArc& arc) { return std::hypot(arc.x1 - arc.x0, arc.y1 - arc.y0); }
+}  // namespace
+
+double SegRadius(const GeoArc& arc) {
+  double b = arc.bulge;
+  if (BulgeIsStraight(b)) return -1.0;
+  return Chord(arc) * (b * b + 1) / (4 * std::fabs(b));
+}
+
+double SegLength(const GeoArc& arc) {
+  double b = arc.bulge, chord = Chord(arc);
+  if (BulgeIsStraight(b)) return chord;
+  return chord * std::atan(b) * (b * b + 1) / b;
+}
+
+double SegCurvature(const GeoArc& arc) {
+  double chord = Chord(arc);
+  if (chord <= GeoAbsTol) return 0.0;
+  double b = arc.bulge;
+  return 4 * b / (chord * (b * b + 1));
+}
+
+double SegSweep(const GeoArc& arc, double t0, double t1) {
+  double b = arc.bulge;
+  bool fromStart = std::fabs(t0) <= GeoEps;
+  if (fromStart && std::fabs(t1 - 1) <= GeoEps) return std::fabs(BulgeToSweep(b));
+  if (fromStart && std::fabs(t1 - 2) <= GeoEps) return 2 * std::numbers::pi;
+  if (t1 > 1) {
+    // Only circles reach past 1; their complement shares the bulge.
+    if (t0 >= 1) return std::fabs(BulgeToSweep(ArcParamAngleTan(b, t0 - 1, t1 - 1)));
+    return std::fabs(BulgeToSweep(ArcParamAngleTan(b, t0, 1)) + BulgeToSweep(ArcParamAngleTan(b, 0, t1 - 1)));
+  }
+  return std::fabs(BulgeToSweep(ArcParamAngleTan(b, t0, t1)));
+}
+
+int SegDirection(const GeoArc& arc) { return arc.bulge > 0 ? 1 : -1; }
+
+double SegBulge(const GeoArc& arc) { return arc.bulge; }
+
+void SegEnds(const GeoArc& arc, GeoPoint* start, GeoPoint* end, double* bulge) {
+  if (start) *start = SegStart(arc);
+  if (end) *end = SegEnd(arc);
+  if (bulge) *bulge = arc.bulge;
+}
+
+void SubSeg(const GeoArc& arc, double t0, double t1, GeoArc* out) {
+  GeoPoint p0, p1;
+  SegPointAndTangent(arc, t0, &p0, nullptr);
+  SegPointAndTangent(arc, t1, &p1, nullptr);
+  double b = ArcParamAngleTan(arc.bulge, t0, t1);
+  out->x0 = p0.x;
+  out->y0 = p0.y;
+  out->bulge = b;
+  out->x1 = p1.x;
+  out->y1 = p1.y;
+}
+
+void ReverseSeg(const GeoArc& arc, GeoArc* out) {
+  GeoArc src = arc;
+  out->x0 = src.x1;
+  out->y0 = src.y1;
+  out->bulge = -src.bulge;
+  out->x1 = src.x0;
+  out->y1 = src.y0;
+}
+
+bool ComplementArc(const GeoArc& arc, GeoArc* out) {
+  if (BulgeIsStraight(arc.bulge)) return false;
+  GeoArc src = arc;
+  out->x0 = src.x1;
+  out->y0 = src.y1;
+  out->bulge = 1 / src.bulge;
+  out->x1 = src.x0;
+  out->y1 = src.y0;
+  return true;
+}
+
+int SegBezierPoles(const GeoArc& arc, bool wholeCircle, double* poles) {
+  double conic[9];
+  SegConicPoles(arc, conic);
+  if (wholeCircle) {
+    SplitBezierHalf(conic, 3, 3, poles);
+    GeoArc rest = arc;
+    if (!ComplementArc(arc, &rest)) return 5;
+    double other[9];
+    SegConicPoles(rest, other);
+    SplitBezierHalf(other, 3, 3, poles + 12);  // its first pole is the shared one
+    return 9;
+  }
+  if (std::fabs(arc.bulge) <= 1 - GeoEps) {
+    std::memcpy(poles, conic, sizeof conic);
+    return 3;
+  }
+  SplitBezierHalf(conic, 3, 3, poles);
+  return 5;
+}
+
+bool SegParamOfPoint(const GeoArc& arc, const GeoPoint& q, double* tOut, GeoPoint* projected) {
+  double dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
+  // A chord without length defines no frame.
+  if (std::fabs(dx) <= GeoAbsTol && std::fabs(dy) <= GeoAbsTol) return false;
+  double s, c;
+  BulgeHalfAngle(arc.bulge, &s, &c);
+  double u, v;
+  PointInSegmentFrame(SegStart(arc), SegEnd(arc), q, &u, &v);
+  double beta = c * u - s * v;
+  double h = u - 0.5;
+  double disc = beta * beta - 2 * beta * h * c + h * h;
+  if (disc < -GeoEps) return false;
+  double root = disc <= GeoEps ? 0.0 : std::sqrt(disc);
+  double delta = beta - h + root;
+  double t;
+  if (std::fabs(delta) > GeoEps) {
+    t = beta / delta;
+  } else {
+    GeoPoint centre;
+    SegCentre(arc, &centre);
+    bool onCentre = std::fabs(q.x - centre.x) <= GeoAbsTol && std::fabs(q.y - centre.y) <= GeoAbsTol;
+    if (std::fabs(beta) > GeoEps || onCentre) {
+      if (tOut) *tOut = 0.5;
+      return false;
+    }
+    t = 1 / (1 - c);
+  }
+  if (tOut) *tOut = t;
+  if (t < -GeoEps || t > 1 + GeoEps) return false;
+  if (projected) SegPointAndTangent(arc, t, projected, nullptr);
+  return true;
+}
+
+bool SegContainsPoint(const GeoArc& arc, const GeoPoint& point, double tol, double* t, double* distance) {
+  GeoPoint foot;
+  double u;
+  if (!SegParamOfPoint(arc, point, &u, &foot)) return false;
+  if (t) *t = u;
+  if (distance) *distance = PointDistance(point, foot);
+  return PointDistanceL1(point, foot) <= tol;
+}
+
+int SegAxisExtremes(const GeoArc& arc, int axis, double* roots) {
+  double s, c;
+  BulgeHalfAngle(arc.bulge, &s, &c);
+  GeoPoint d{arc.x1 - arc.x0, arc.y1 - arc.y0};
+  GeoPoint nrm{-d.y, d.x};
+  double di = axis == 0 ? d.x : d.y, ni = axis == 0 ? nrm.x : nrm.y;
+  double found[2];
+  int mults[2];
+  int count = SolveBernsteinQuadratic(c * di - s * ni, di, c * di + s * ni, found, mults);
+  int kept = 0;
+  for (int i = 0; i < count; ++i)
+    if (found[i] >= -GeoEps && found[i] <= 1 + GeoEps) roots[kept++] = found[i];
+  return kept;
+}
+
+void SegBoundsAdd(const GeoArc& arc, double t0, double t1, GeoBox* box) {
+  GeoPoint p;
+  SegPointAndTangent(arc, t0, &p, nullptr);
+  BoxAddPoint(box, p);
+  SegPointAndTangent(arc, t1, &p, nullptr);
+  BoxAddPoint(box, p);
+  for (int axis = 0; axis < 2; ++axis) {
+    double roots[2];
+    int count = SegAxisExtremes(arc, axis, roots);
+    for (int i = 0; i < count; ++i) {
+      if (roots[i] < t0 - GeoEps || roots[i] > t1 + GeoEps) continue;
+      SegPointAndTangent(arc, roots[i], &p, nullptr);
+      BoxAddPoint(box, p);
+    }
+  }
+}
+
+void SegBoundsInit(const GeoArc& arc, double t0, double t1, GeoBox* box) {
+  GeoPoint p;
+  SegPointAndTangent(arc, t0, &p, nullptr);
+  BoxFromPoint(box, p);
+  SegBoundsAdd(arc, t0, t1, box);
+}
+
+bool QuerySeg(const GeoArc& arc, GeoSegQuery* out) {
+  out->end = SegEnd(arc);
+  if (BulgeIsStraight(arc.bulge)) return false;
+  SegCentre(arc, &out->centre);
+  out->radius = SegRadius(arc);
+  if (out->radius < 0) return false;
+  out->startAngle = VectorDirection({arc.x0 - out->centre.x, arc.y0 - out->centre.y});
+  out->sweep = BulgeToSweep(arc.bulge);
+  out->direction = SegDirection(arc);
+  return true;
+}

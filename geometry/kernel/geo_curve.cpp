@@ -1,0 +1,289 @@
+#include "geometry/kernel/geo_curve.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "geometry/kernel/geo_list.h"
+#include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_vertex_array.h"
+
+namespace {
+GeoPool curvePool{nullptr, 0, 0};
+GeoPool linePool{nullptr, 0, 0};
+GeoPool arcPool{nullptr, 0, 0};
+
+void DestroyCurveBlock(void* block) { DestroyCurveGeometry(static_cast<GeoCurve*>(block)); }
+
+void FreeVertexArrayData(void* array) { FreeVertexArray(static_cast<GeoVertexArray*>(array)); }
+
+}  // namespace
+
+int GeoCurvePoolLive() { return curvePool.live; }
+int GeoLinePoolLive() { return linePool.live; }
+int GeoArcPoolLive() { return arcPool.live; }
+
+// ---- curve records ----
+
+GeoCurvePtr AllocCurveRecord() {
+  void* block = PoolAlloc(&curvePool.table, curvePool.slots, &curvePool.live, sizeof(GeoCurve));
+  if (!block) return nullptr;
+  // Zeroed so that a record freed before it was filled frees no stray geometry.
+  std::memset(block, 0, sizeof(GeoCurve));
+  return GeoCurvePtr(static_cast<GeoCurve*>(block));
+}
+
+GeoCurvePtr NewCurveRecord() {
+  GeoCurvePtr curve = AllocCurveRecord();
+  if (!curve) return nullptr;
+  curve->kind = GeoKindLine;
+  curve->geom = nullptr;
+  curve->user = 0;
+  return curve;
+}
+
+void FreeCurve(GeoCurve* curve) {
+  if (!curve) return;
+  PoolFree(curve, &curvePool.table, curvePool.slots, &curvePool.live, DestroyCurveBlock);
+}
+
+void FreeCurveData(void* curve) { FreeCurve(static_cast<GeoCurve*>(curve)); }
+
+void DestroyCurveGeometry(GeoCurve* curve) {
+  if (!curve || !curve->geom) return;
+  switch (curve->kind) {
+    case GeoKindLine:
+      FreeLineGeom(static_cast<GeoLine*>(curve->geom));
+      break;
+    case GeoKindArc:
+      FreeArcGeom(static_cast<GeoArc*>(curve->geom));
+      break;
+    case GeoKindPolyline:
+      FreePolylineGeom(static_cast<GeoPolyline*>(curve->geom));
+      break;
+    case GeoKindCorner:
+      FreeCornerGeom(static_cast<GeoCorner*>(curve->geom));
+      break;
+    default:
+      FreeSplineGeom(static_cast<GeoSpline*>(curve->geom));
+      break;
+  }
+  curve->geom = nullptr;
+}
+
+namespace {
+// Deep copy of a curve's geometry by kind; null for no geometry or no memory.
+void* CopyGeometry(std::int32_t kind, const void* geom) {
+  if (!geom) return nullptr;
+  switch (kind) {
+    case GeoKindLine:
+      return CopyLineGeom(static_cast<const GeoLine*>(geom)).release();
+    case GeoKindArc:
+      return CopyArcGeom(static_cast<const GeoArc*>(geom)).release();
+    case GeoKindPolyline:
+      return CopyPolylineGeom(static_cast<const GeoPolyline*>(geom)).release();
+    case GeoKindCorner:
+      return CopyCornerGeom(static_cast<const GeoCorner*>(geom)).release();
+    default:
+      return CopySplineGeom(static_cast<const GeoSpline*>(geom)).release();
+  }
+}
+}  // namespace
+
+GeoCurvePtr CopyCurve(const GeoCurve* curve) {
+  if (!curve) return nullptr;
+  GeoCurvePtr copy = NewCurveRecord();
+  if (!copy) return nullptr;
+  if (!CopyCurveInto(curve, copy.get())) return nullptr;
+  return copy;
+}
+
+bool CopyCurveInto(const GeoCurve* source, GeoCurve* target) {
+  if (!source || !target) return false;
+  if (source == target) return true;
+  void* geom = CopyGeometry(source->kind, source->geom);
+  if (source->geom && !geom) return false;
+  DestroyCurveGeometry(target);
+  target->kind = source->kind;
+  target->geom = geom;
+  target->start.t = source->start.t;
+  target->start.span = source->start.span;
+  target->end.t = source->end.t;
+  target->end.span = source->end.span;
+  target->bounds = source->bounds;
+  target->user = source->user;
+  return true;
+}
+
+void CopyUserWord(const GeoCurve* source, GeoCurve* target) {
+  if (source && target) target->user = source->user;
+}
+
+GeoParam MakeGeoParam(double t, std::int32_t span, std::int32_t flag, GeoParam* out) {
+  GeoParam param{t, span, flag};
+  if (out) *out = param;
+  return param;
+}
+
+void SetSpanFromT(GeoParam* param) {
+  if (param) param->span = static_cast<std::int32_t>(std::trunc(param->t));
+}
+
+GeoLine* CurveLine(const GeoCurve* curve) {
+  return curve && curve->kind == GeoKindLine ? static_cast<GeoLine*>(curve->geom) : nullptr;
+}
+GeoArc* CurveArc(const GeoCurve* curve) {
+  return curve && curve->kind == GeoKindArc ? static_cast<GeoArc*>(curve->geom) : nullptr;
+}
+GeoPolyline* CurvePolyline(const GeoCurve* curve) {
+  return curve && curve->kind == GeoKindPolyline ? static_cast<GeoPolyline*>(curve->geom) : nullptr;
+}
+GeoSpline* CurveSpline(const GeoCurve* curve) {
+  return curve && IsSplineKind(curve->kind) ? static_cast<GeoSpline*>(curve->geom) : nullptr;
+}
+GeoCorner* CurveCorner(const GeoCurve* curve) {
+  return curve && curve->kind == GeoKindCorner ? static_cast<GeoCorner*>(curve->geom) : nullptr;
+}
+
+// ---- lines ----
+
+void GeoLineDeleter::operator()(GeoLine* line) const { FreeLineGeom(line); }
+
+GeoLinePtr AllocLineGeom() {
+  return GeoLinePtr(static_cast<GeoLine*>(PoolAlloc(&linePool.table, linePool.slots, &linePool.live, sizeof(GeoLine))));
+}
+
+void FreeLineGeom(GeoLine* line) { PoolFree(line, &linePool.table, linePool.slots, &linePool.live, nullptr); }
+
+GeoLinePtr CopyLineGeom(const GeoLine* line) {
+  if (!line) return nullptr;
+  GeoLinePtr copy = AllocLineGeom();
+  if (copy) *copy = *line;
+  return copy;
+}
+
+void CopyLineGeomInto(const GeoLine* source, GeoLine* target) {
+  if (source && target) *target = *source;
+}
+
+// ---- arcs ----
+
+void GeoArcDeleter::operator()(GeoArc* arc) const { FreeArcGeom(arc); }
+
+GeoArcPtr AllocArcGeom() {
+  auto* arc = static_cast<GeoArc*>(PoolAlloc(&arcPool.table, arcPool.slots, &arcPool.live, sizeof(GeoArc)));
+  if (arc) arc->isPoint = 0;
+  return GeoArcPtr(arc);
+}
+
+void FreeArcGeom(GeoArc* arc) { PoolFree(arc, &arcPool.table, arcPool.slots, &arcPool.live, nullptr); }
+
+GeoArcPtr CopyArcGeom(const GeoArc* arc) {
+  if (!arc) return nullptr;
+  GeoArcPtr copy = AllocArcGeom();
+  if (copy) *copy = *arc;
+  return copy;
+}
+
+void CopyArcGeomInto(const GeoArc* source, GeoArc* target) {
+  if (source && target) *target = *source;
+}
+
+// ---- polylines ----
+
+void GeoPolylineDeleter::operator()(GeoPolyline* polyline) const { FreePolylineGeom(polyline); }
+
+GeoPolylinePtr NewPolylineGeom(int capacity, int count) {
+  auto* polyline = static_cast<GeoPolyline*>(AllocBlock(sizeof(GeoPolyline)));
+  if (!polyline) return nullptr;
+  polyline->first = GeoVertexArray{nullptr, 0, 0};
+  polyline->more = nullptr;
+  GeoPolylinePtr owner(polyline);
+  GeoListPtr more = NewGeoList();
+  if (!more) return nullptr;
+  polyline->more = more.release();
+  if (!InitVertexArray(&polyline->first, capacity, count)) return nullptr;
+  return owner;
+}
+
+GeoPolylinePtr CopyPolylineGeom(const GeoPolyline* polyline) {
+  if (!polyline) return nullptr;
+  GeoPolylinePtr copy = NewPolylineGeom(polyline->first.capacity, polyline->first.count);
+  if (!copy) return nullptr;
+  CopyVertexArrayInto(&polyline->first, &copy->first);
+  // Chunk by chunk, so that a failed copy frees everything copied so far.
+  for (void* chunk : GeoListRange(polyline->more)) {
+    GeoVertexArrayPtr chunkCopy = CopyVertexArrayNew(static_cast<const GeoVertexArray*>(chunk));
+    if (!chunkCopy || !ListAppend(copy->more, chunkCopy.get())) return nullptr;
+    chunkCopy.release();
+  }
+  return copy;
+}
+
+void FreePolylineGeom(GeoPolyline* polyline) {
+  if (!polyline) return;
+  FreeVertexStorage(&polyline->first);
+  FreeGeoList(polyline->more, FreeVertexArrayData);
+  FreeBlock(polyline);
+}
+
+// ---- splines ----
+
+void GeoSplineDeleter::operator()(GeoSpline* spline) const { FreeSplineGeom(spline); }
+
+GeoSplinePtr NewSplineGeom(int n, int order) {
+  if (n <= 0 || order <= 0) return nullptr;
+  auto* spline = static_cast<GeoSpline*>(AllocBlock(sizeof(GeoSpline)));
+  if (!spline) return nullptr;
+  spline->poles = nullptr;
+  spline->knots = nullptr;
+  spline->breaks = nullptr;
+  spline->offset = 0.0;
+  spline->n = n;
+  spline->order = order;
+  spline->breakCount = -1;
+  GeoSplinePtr owner(spline);
+  spline->poles = static_cast<double*>(AllocBlock(sizeof(double) * 3 * static_cast<std::size_t>(n)));
+  spline->knots = static_cast<double*>(AllocBlock(sizeof(double) * static_cast<std::size_t>(n + order)));
+  if (!spline->poles || !spline->knots) return nullptr;
+  return owner;
+}
+
+GeoSplinePtr CopySplineGeom(const GeoSpline* spline) {
+  if (!spline) return nullptr;
+  GeoSplinePtr copy = NewSplineGeom(spline->n, spline->order);
+  if (!copy) return nullptr;
+  std::memcpy(copy->poles, spline->poles, sizeof(double) * 3 * static_cast<std::size_t>(spline->n));
+  std::memcpy(copy->knots, spline->knots, sizeof(double) * static_cast<std::size_t>(spline->n + spline->order));
+  copy->offset = spline->offset;
+  if (spline->breakCount >= 0) {
+    copy->breaks = static_cast<GeoExtremum*>(AllocBlock(sizeof(GeoExtremum) * static_cast<std::size_t>(spline->breakCount)));
+    if (!copy->breaks) return nullptr;
+    if (spline->breakCount > 0)
+      std::memcpy(copy->breaks, spline->breaks, sizeof(GeoExtremum) * static_cast<std::size_t>(spline->breakCount));
+    copy->breakCount = spline->breakCount;
+  }
+  return copy;
+}
+
+void FreeSplineGeom(GeoSpline* spline) {
+  if (!spline) return;
+  FreeBlock(spline->poles);
+  FreeBlock(spline->knots);
+  FreeBlock(spline->breaks);
+  FreeBlock(spline);
+}
+
+// ---- corners ----
+
+void GeoCornerDeleter::operator()(GeoCorner* corner) const { FreeCornerGeom(corner); }
+
+GeoCornerPtr AllocCornerGeom() { return GeoCornerPtr(static_cast<GeoCorner*>(AllocBlock(sizeof(GeoCorner)))); }
+
+GeoCornerPtr CopyCornerGeom(const GeoCorner* corner) {
+  if (!corner) return nullptr;
+  GeoCornerPtr copy = AllocCornerGeom();
+  if (copy) *copy = *corner;
+  return copy;
+}
+
+void FreeCornerGeom(GeoCorner* corner) { FreeBlock(corner); }

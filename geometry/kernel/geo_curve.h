@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "geometry/kernel/geo_types.h"
+
+// The kernel's one curve record; kind selects the geometry record in geom,
+// which the curve owns. The curve is the part of its geometry between start
+// and end.
+struct GeoCurve {
+  std::int32_t kind;
+  void* geom;
+  GeoBox bounds;
+  GeoParam start;
+  GeoParam end;
+  std::int32_t user;
+};
+
+// Frees the geometry and returns the record to its pool; null is ignored.
+void FreeCurve(GeoCurve* curve);
+// FreeCurve for lists of curves (FreeGeoList(list, FreeCurveData)).
+void FreeCurveData(void* curve);
+// Frees the geometry by kind; geom becomes null.
+void DestroyCurveGeometry(GeoCurve* curve);
+
+struct GeoCurveDeleter {
+  void operator()(GeoCurve* curve) const { FreeCurve(curve); }
+};
+using GeoCurvePtr = std::unique_ptr<GeoCurve, GeoCurveDeleter>;
+
+// A record from the curve pool with no geometry (all fields zero), or null.
+GeoCurvePtr AllocCurveRecord();
+// Kind 0, no geometry, user word 0; or null.
+GeoCurvePtr NewCurveRecord();
+
+// Deep copy, or null when memory is exhausted.
+GeoCurvePtr CopyCurve(const GeoCurve* curve);
+// Fills target with kind, start and end, a deep copy of the geometry, the
+// bounds and the user word. The target's previous geometry is freed once the
+// copy succeeded; on failure the target is unchanged and false is returned.
+bool CopyCurveInto(const GeoCurve* source, GeoCurve* target);
+void CopyUserWord(const GeoCurve* source, GeoCurve* target);
+
+GeoParam MakeGeoParam(double t, std::int32_t span, std::int32_t flag, GeoParam* out);
+// span = t truncated toward zero.
+void SetSpanFromT(GeoParam* param);
+
+// Typed views of a curve's geometry (null when the kind differs).
+GeoLine* CurveLine(const GeoCurve* curve);
+GeoArc* CurveArc(const GeoCurve* curve);
+GeoPolyline* CurvePolyline(const GeoCurve* curve);
+GeoSpline* CurveSpline(const GeoCurve* curve);
+GeoCorner* CurveCorner(const GeoCurve* curve);
+
+// Geometry records. Allocating functions return an owner; hand the record to
+// a curve with geom = owner.release().
+struct GeoLineDeleter {
+  void operator()(GeoLine* line) const;
+};
+struct GeoArcDeleter {
+  void operator()(GeoArc* arc) const;
+};
+struct GeoPolylineDeleter {
+  void operator()(GeoPolyline* polyline) const;
+};
+struct GeoSplineDeleter {
+  void operator()(GeoSpline* spline) const;
+};
+struct GeoCornerDeleter {
+  void operator()(GeoCorner* corner) const;
+};
+using GeoLinePtr = std::unique_ptr<GeoLine, GeoLineDeleter>;
+using GeoArcPtr = std::unique_ptr<GeoArc, GeoArcDeleter>;
+using GeoPolylinePtr = std::unique_ptr<GeoPolyline, GeoPolylineDeleter>;
+using GeoSplinePtr = std::unique_ptr<GeoSpline, GeoSplineDeleter>;
+using GeoCornerPtr = std::unique_ptr<GeoCorner, GeoCornerDeleter>;
+
+GeoLinePtr AllocLineGeom();
+void FreeLineGeom(GeoLine* line);
+GeoLinePtr CopyLineGeom(const GeoLine* line);
+void CopyLineGeomInto(const GeoLine* source, GeoLine* target);
+
+GeoArcPtr AllocArcGeom();  // isPoint cleared
+void FreeArcGeom(GeoArc* arc);
+GeoArcPtr CopyArcGeom(const GeoArc* arc);
+void CopyArcGeomInto(const GeoArc* source, GeoArc* target);
+
+// A polyline with a first array of the given capacity and count and an empty
+// more list; null on exhausted memory.
+GeoPolylinePtr NewPolylineGeom(int capacity, int count);
+GeoPolylinePtr CopyPolylineGeom(const GeoPolyline* polyline);
+void FreePolylineGeom(GeoPolyline* polyline);
+
+// Poles (3n doubles) and knots (n + order) allocated, offset 0, no breaks
+// table, breakCount -1; null when n or order is not positive.
+GeoSplinePtr NewSplineGeom(int n, int order);
+GeoSplinePtr CopySplineGeom(const GeoSpline* spline);
+void FreeSplineGeom(GeoSpline* spline);
+
+GeoCornerPtr AllocCornerGeom();
+GeoCornerPtr CopyCornerGeom(const GeoCorner* corner);
+void FreeCornerGeom(GeoCorner* corner);

@@ -1,0 +1,69 @@
+#include "geometry/kernel/geo_hit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "geometry/kernel/geo_tolerance.h"
+
+namespace {
+double DuplicateTolerance(int order) {
+  if (order <= 1) return GeoEps;
+  if (order == 2) return std::sqrt(GeoEps);
+  return std::pow(GeoEps, 1.0 / order);
+}
+}  // namespace
+
+bool AddHit(GeoList* list, const GeoParam& param1, const GeoParam& param2, const GeoPoint& point, double dist,
+            std::int32_t order, std::int32_t tag) {
+  if (!list) return false;
+  for (GeoNode* node = list->tail; node; node = node->prev) {
+    GeoHit* hit = HitOf(node);
+    double tol = DuplicateTolerance(std::max(hit->order, order));
+    if (std::fabs(hit->first.t - param1.t) > tol || std::fabs(hit->second.t - param2.t) > tol) continue;
+    if ((order < 0 && hit->order > 0) || dist < hit->dist) {
+      hit->first = {param1.t, param1.span, 0};
+      hit->second = {param2.t, param2.span, 0};
+      hit->point = point;
+      hit->dist = dist;
+      hit->order = order;
+    }
+    return false;
+  }
+  auto* hit = static_cast<GeoHit*>(AllocBlock(sizeof(GeoHit)));
+  if (!hit) return false;
+  *hit = GeoHit{point, dist, {param1.t, param1.span, 0}, {param2.t, param2.span, 0}, order, tag};
+  if (!ListAppend(list, hit)) {
+    FreeBlock(hit);
+    return false;
+  }
+  return true;
+}
+
+void SwapHitSides(GeoList* list, int n) {
+  if (!list) return;
+  GeoNode* node = list->tail;
+  for (int i = 0; i < n && node; ++i, node = node->prev) {
+    GeoHit* hit = HitOf(node);
+    std::swap(hit->first.t, hit->second.t);
+    std::swap(hit->first.span, hit->second.span);
+  }
+}
+
+int RemoveHitsAtParam(const GeoParam& param, int side, GeoList* list, int n) {
+  if (!list) return 0;
+  int removed = 0;
+  GeoNode* node = list->tail;
+  for (int i = 0; i < n && node; ++i) {
+    GeoNode* prev = node->prev;
+    GeoHit* hit = HitOf(node);
+    const GeoParam& p = side == 1 ? hit->first : hit->second;
+    if (hit->order > 0 && p.span == param.span && std::fabs(p.t - param.t) <= GeoEps) {
+      ListRemoveNode(list, node);
+      FreeBlock(hit);
+      ++removed;
+    }
+    node = prev;
+  }
+  return removed;
+}

@@ -1,0 +1,160 @@
+#include "geometry/kernel/geo_list.h"
+
+#include "geometry/kernel/geo_memory.h"
+
+GeoListPtr NewGeoList() {
+  auto* list = static_cast<GeoList*>(AllocBlock(sizeof(GeoList)));
+  if (!list) return nullptr;
+  list->head = nullptr;
+  list->tail = nullptr;
+  list->count = 0;
+  return GeoListPtr(list);
+}
+
+GeoNode* NewGeoNode() { return static_cast<GeoNode*>(AllocBlock(sizeof(GeoNode))); }
+
+GeoList* GetListHead(const GeoList* x) { return x ? x->head : nullptr; }
+
+GeoList* GetNextNode(const GeoList* x) { return x ? x->tail : nullptr; }
+
+void* GetNodeData(const GeoNode* node) { return node ? node->data : nullptr; }
+
+void* ListFirstData(const GeoList* list) {
+  return list && list->head ? list->head->data : nullptr;
+}
+
+void* ListLastData(const GeoList* list) {
+  return list && list->tail ? list->tail->data : nullptr;
+}
+
+GeoNode* ListAppend(GeoList* list, void* data) { return ListInsertAfter(list, list ? list->tail : nullptr, data); }
+
+GeoNode* ListInsertAfter(GeoList* list, GeoNode* node, void* data) {
+  if (!list) return nullptr;
+  GeoNode* fresh = NewGeoNode();
+  if (!fresh) return nullptr;
+  fresh->data = data;
+  fresh->prev = node;
+  fresh->next = node ? node->next : list->head;
+  if (fresh->next)
+    fresh->next->prev = fresh;
+  else
+    list->tail = fresh;
+  if (node)
+    node->next = fresh;
+  else
+    list->head = fresh;
+  ++list->count;
+  return fresh;
+}
+
+GeoNode* ListInsertBefore(GeoList* list, GeoNode* node, void* data) {
+  if (!list) return nullptr;
+  if (!node) return ListAppend(list, data);
+  return ListInsertAfter(list, node->prev, data);
+}
+
+GeoNode* ListAdd(GeoList* list, void* data, bool atFront) {
+  return atFront ? ListInsertAfter(list, nullptr, data) : ListAppend(list, data);
+}
+
+namespace {
+void Unlink(GeoList* list, GeoNode* node) {
+  if (node->prev)
+    node->prev->next = node->next;
+  else
+    list->head = node->next;
+  if (node->next)
+    node->next->prev = node->prev;
+  else
+    list->tail = node->prev;
+  --list->count;
+}
+}  // namespace
+
+void ListRemoveNode(GeoList* list, GeoNode* node) {
+  if (!list || !node) return;
+  Unlink(list, node);
+  FreeBlock(node);
+}
+
+void ListRemoveHead(GeoList* list) {
+  if (list && list->count > 0 && list->head) ListRemoveNode(list, list->head);
+}
+
+void ListRemoveTail(GeoList* list) {
+  if (list && list->count > 0 && list->tail) ListRemoveNode(list, list->tail);
+}
+
+GeoNode* ListFindData(const GeoList* list, const void* data) {
+  for (GeoNode* node = list ? list->head : nullptr; node; node = node->next)
+    if (node->data == data) return node;
+  return nullptr;
+}
+
+bool ListRemoveData(GeoList* list, const void* data) {
+  GeoNode* node = ListFindData(list, data);
+  if (!node) return false;
+  ListRemoveNode(list, node);
+  return true;
+}
+
+void MoveNodeToFront(GeoList* list, GeoNode* node) {
+  if (!list || !node || list->head == node) return;
+  Unlink(list, node);
+  node->prev = nullptr;
+  node->next = list->head;
+  if (list->head)
+    list->head->prev = node;
+  else
+    list->tail = node;
+  list->head = node;
+  ++list->count;
+}
+
+void ListForEach(const GeoList* list, void (*fn)(void*)) {
+  for (GeoNode* node = list ? list->head : nullptr; node;) {
+    GeoNode* next = node->next;  // fn may free what the node points to
+    fn(node->data);
+    node = next;
+  }
+}
+
+GeoList* ListConcat(GeoList* a, GeoList* b) {
+  if (!a || !b || a == b || !b->head) return a;
+  if (a->tail)
+    a->tail->next = b->head;
+  else
+    a->head = b->head;
+  b->head->prev = a->tail;
+  a->tail = b->tail;
+  a->count += b->count;
+  b->head = nullptr;
+  b->tail = nullptr;
+  b->count = 0;
+  return a;
+}
+
+void ClearGeoList(GeoList* list) {
+  if (!list) return;
+  for (GeoNode* node = list->head; node;) {
+    GeoNode* next = node->next;
+    FreeBlock(node);
+    node = next;
+  }
+  list->head = nullptr;
+  list->tail = nullptr;
+  list->count = 0;
+}
+
+void DeleteGeoList(GeoList* list) {
+  if (!list) return;
+  ClearGeoList(list);
+  FreeBlock(list);
+}
+
+void FreeGeoList(GeoList* list, void (*fn)(void*)) {
+  if (!list) return;
+  if (fn) ListForEach(list, fn);
+  DeleteGeoList(list);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+
+// Heap blocks and record pools of the curve kernel. Kernel records are plain
+// data allocated here and released with FreeBlock (or the record's own free
+// function), never with delete.
+
+// size bytes from the heap (32 when size is 0); null when memory is exhausted.
+void* AllocBlock(std::size_t size);
+// Frees a block from AllocBlock; null is ignored.
+void FreeBlock(void* block);
+
+// n null pointers, or null when n <= 0 or memory is exhausted.
+void** NewPointerTable(int n);
+// Calls destroy (when given) on every non-null entry, frees it, frees the
+// table and clears the caller's pointer.
+void FreePointerTable(void*** table, int n, void (*destroy)(void*));
+
+// A pool caches up to `slots` free blocks; all kernel pools have 0 slots, so
+// every allocation is a heap allocation and only the live count matters.
+struct GeoPool {
+  void** table;
+  int slots;
+  int live;
+};
+
+void* PoolAlloc(void*** table, int slots, int* live, std::size_t size);
+void PoolFree(void* block, void*** table, int slots, int* live, void (*destroy)(void*));
+
+// Live record counts of the three kernel pools (curves, lines, arcs).
+int GeoCurvePoolLive();
+int GeoLinePoolLive();
+int GeoArcPoolLive();

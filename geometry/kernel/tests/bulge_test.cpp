@@ -1,0 +1,291 @@
+#include "geometry/kernel/geo_bulge.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "geometry/kernel/geo_bezier.h"
+#include "geometry/kernel/geo_vector.h"
+#include "geometry/kernel/testing/geo_tolerance_fixture.h"
+#include "kernel_test_support.h"
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+using BulgeSegment = GeoToleranceTest;
+
+GeoArc Arc(double x0, double y0, double bulge, double x1, double y1) { return GeoArc{x0, y0, bulge, x1, y1, 0}; }
+
+GeoPoint At(const GeoArc& arc, double t) {
+  GeoPoint p;
+  SegPointAndTangent(arc, t, &p, nullptr);
+  return p;
+}
+
+TEST_F(BulgeSegment, HalfCircleOfBulgeOne) {
+  GeoArc half = Arc(0, 0, 1, 2, 0);
+  GeoPoint mid = At(half, 0.5);
+  EXPECT_NEAR(mid.x, 1, 1e-15);
+  EXPECT_NEAR(mid.y, -1, 1e-15);
+  GeoPoint c;
+  SegCentre(half, &c);
+  EXPECT_DOUBLE_EQ(c.x, 1);
+  EXPECT_DOUBLE_EQ(c.y, 0);
+  EXPECT_DOUBLE_EQ(SegRadius(half), 1);
+  EXPECT_DOUBLE_EQ(SegLength(half), pi);
+  EXPECT_DOUBLE_EQ(SegCurvature(half), 1);
+  EXPECT_EQ(SegDirection(half), 1);
+  GeoPoint start = At(half, 0), end = At(half, 1);
+  EXPECT_EQ(start.x, 0);
+  EXPECT_EQ(end.x, 2);
+}
+
+TEST_F(BulgeSegment, CentreRadiusAndLengthFollowTheBulge) {
+  struct Case {
+    double bulge, cx, cy;
+  } cases[] = {{0.5, 1, 0.75}, {-0.5, 1, -0.75}, {2, 1, -0.75}, {-1, 1, 0}};
+  for (const Case& c : cases) {
+    GeoArc arc = Arc(0, 0, c.bulge, 2, 0);
+    GeoPoint centre;
+    SegCentre(arc, &centre);
+    EXPECT_NEAR(centre.x, c.cx, 1e-15) << c.bulge;
+    EXPECT_NEAR(centre.y, c.cy, 1e-15) << c.bulge;
+    double r = SegRadius(arc);
+    // Every point of the arc lies on the circle.
+    for (double t = 0; t <= 1; t += 0.125) EXPECT_NEAR(PointDistance(At(arc, t), centre), r, 1e-14) << c.bulge;
+    EXPECT_NEAR(SegLength(arc), r * std::fabs(BulgeToSweep(c.bulge)), 1e-14);
+    EXPECT_NEAR(SegCurvature(arc), (c.bulge > 0 ? 1 : -1) / r, 1e-14);
+  }
+  GeoArc straight = Arc(0, 0, 0, 3, 4);
+  GeoPoint centre;
+  SegCentre(straight, &centre);
+  EXPECT_EQ(centre.x, 3);
+  EXPECT_EQ(SegRadius(straight), -1);
+  EXPECT_EQ(SegLength(straight), 5);
+  EXPECT_EQ(SegCurvature(straight), 0);
+  EXPECT_EQ(SegDirection(straight), -1);
+  EXPECT_EQ(SegCurvature(Arc(1, 1, 1, 1, 1)), 0);
+}
+
+TEST_F(BulgeSegment, TangentAndDerivativesMatchFiniteDifferences) {
+  const double h = 1e-6;
+  for (double bulge : {0.0, 0.3, -0.8, 1.0, 2.5}) {
+    GeoArc arc = Arc(0.5, -1, bulge, 3, 1.5);
+    for (double t : {0.0, 0.3, 0.5, 0.9, 1.0}) {
+      GeoPoint tangent;
+      SegPointAndTangent(arc, t, nullptr, &tangent);
+      GeoPoint plus = At(arc, t + h), minus = At(arc, t - h);
+      EXPECT_NEAR(tangent.x, (plus.x - minus.x) / (2 * h), 1e-7) << bulge << " " << t;
+      EXPECT_NEAR(tangent.y, (plus.y - minus.y) / (2 * h), 1e-7) << bulge << " " << t;
+
+      double rows[4 * 2];
+      ASSERT_TRUE(SegDerivatives(arc, t, 3, rows));
+      GeoPoint p = At(arc, t);
+      EXPECT_NEAR(rows[0], p.x, 1e-13);
+      EXPECT_NEAR(rows[2], tangent.x, 1e-11);
+      EXPECT_NEAR(rows[3], tangent.y, 1e-11);
+      double hh = 1e-4;
+      GeoPoint tp, tm;
+      SegPointAndTangent(arc, t + hh, nullptr, &tp);
+      SegPointAndTangent(arc, t - hh, nullptr, &tm);
+      double tol = 1e-6 * (1 + std::hypot(rows[4], rows[5]));
+      EXPECT_NEAR(rows[4], (tp.x - tm.x) / (2 * hh), tol) << bulge << " " << t;
+      EXPECT_NEAR(rows[5], (tp.y - tm.y) / (2 * hh), tol) << bulge << " " << t;
+      double low[4];
+      ASSERT_TRUE(SegDerivatives(arc, t, 1, low));
+      EXPECT_NEAR(low[2], tangent.x, 1e-15);
+    }
+    GeoPoint s, e, ts, te;
+    SegStartTangent(arc, &s);
+    SegEndTangent(arc, &e);
+    SegPointAndTangent(arc, 0, nullptr, &ts);
+    SegPointAndTangent(arc, 1, nullptr, &te);
+    EXPECT_NEAR(s.x, ts.x, 1e-14);
+    EXPECT_NEAR(s.y, ts.y, 1e-14);
+    EXPECT_NEAR(e.x, te.x, 1e-14);
+    EXPECT_NEAR(e.y, te.y, 1e-14);
+  }
+}
+
+TEST_F(BulgeSegment, Sweeps) {
+  GeoArc arc = Arc(0, 0, 0.4, 2, 0);
+  double whole = 4 * std::atan(0.4);
+  EXPECT_DOUBLE_EQ(SegSweep(arc, 0, 1), whole);
+  EXPECT_EQ(SegSweep(arc, 0, 2), 6.283185307179586);
+  EXPECT_NEAR(SegSweep(arc, 0, 0.5) + SegSweep(arc, 0.5, 1), whole, 1e-15);
+  EXPECT_NEAR(SegSweep(arc, 0.2, 0.7) + SegSweep(arc, 0.7, 1) + SegSweep(arc, 0, 0.2), whole, 1e-15);
+  GeoArc half = Arc(1, 0, 1, -1, 0);
+  EXPECT_NEAR(SegSweep(half, 0.5, 1.5), pi, 1e-15);
+  EXPECT_NEAR(SegSweep(half, 1.25, 1.75), SegSweep(half, 0.25, 0.75), 1e-15);
+  EXPECT_NEAR(SegSweep(Arc(0, 0, -0.4, 2, 0), 0, 1), whole, 1e-15);
+  EXPECT_DOUBLE_EQ(ArcParamAngleTan(0.7, 0, 1), 0.7);
+}
+
+TEST_F(BulgeSegment, PartsReverseAndComplement) {
+  GeoArc arc = Arc(0, 0, 0.6, 2, 1);
+  GeoArc part;
+  SubSeg(arc, 0.25, 0.75, &part);
+  GeoPoint c0, c1;
+  SegCentre(arc, &c0);
+  SegCentre(part, &c1);
+  EXPECT_NEAR(c0.x, c1.x, 1e-13);
+  EXPECT_NEAR(c0.y, c1.y, 1e-13);
+  EXPECT_NEAR(At(part, 0).x, At(arc, 0.25).x, 1e-15);
+  EXPECT_NEAR(At(part, 1).y, At(arc, 0.75).y, 1e-15);
+  EXPECT_NEAR(BulgeToSweep(part.bulge), SegSweep(arc, 0.25, 0.75), 1e-14);
+
+  GeoArc rev;
+  ReverseSeg(arc, &rev);
+  EXPECT_EQ(rev.x0, 2);
+  EXPECT_EQ(rev.bulge, -0.6);
+  EXPECT_NEAR(At(rev, 0.3).x, At(arc, 0.7).x, 1e-15);
+
+  GeoArc comp;
+  EXPECT_FALSE(ComplementArc(Arc(0, 0, 0, 1, 0), &comp));
+  ASSERT_TRUE(ComplementArc(Arc(0, 0, 1, 2, 0), &comp));
+  EXPECT_EQ(comp.bulge, 1);
+  EXPECT_NEAR(At(comp, 0.5).y, 1, 1e-15);
+  ASSERT_TRUE(ComplementArc(arc, &comp));
+  EXPECT_NEAR(std::fabs(BulgeToSweep(comp.bulge)) + std::fabs(BulgeToSweep(arc.bulge)), 2 * pi, 1e-14);
+
+  GeoPoint s, e;
+  double b;
+  SegEnds(arc, &s, &e, &b);
+  EXPECT_EQ(e.y, 1);
+  EXPECT_EQ(b, SegBulge(arc));
+}
+
+TEST_F(BulgeSegment, BezierPoleCounts) {
+  double poles[27];
+  struct Case {
+    double bulge;
+    bool whole;
+    int count;
+  } cases[] = {{0.5, false, 3}, {0, false, 3}, {1 - 2e-12, false, 3}, {1, false, 5}, {-1, false, 5},
+               {2, false, 5},   {1, true, 9}};
+  for (const Case& c : cases) {
+    GeoArc arc = Arc(0, 0, c.bulge, 2, 0);
+    int n = SegBezierPoles(arc, c.whole, poles);
+    EXPECT_EQ(n, c.count) << c.bulge;
+    // The poles describe the same arc (or the whole circle).
+    double span = c.whole ? 2.0 : 1.0;
+    int pieces = (n - 1) / 2;
+    for (int piece = 0; piece < pieces; ++piece) {
+      for (double u : {0.0, 0.4, 1.0}) {
+        GeoPoint p;
+        ASSERT_TRUE(GetSpanPoint(poles + 6 * piece, 3, 0, u, &p));
+        double t = (piece + u) / pieces * span;
+        GeoPoint q;
+        if (t <= 1) {
+          q = At(arc, t);
+        } else {
+          GeoArc rest;
+          ComplementArc(arc, &rest);
+          q = At(rest, t - 1);
+        }
+        EXPECT_NEAR(p.x, q.x, 1e-14) << c.bulge << " " << t;
+        EXPECT_NEAR(p.y, q.y, 1e-14) << c.bulge << " " << t;
+      }
+    }
+  }
+  double conic[9], apex[3];
+  SegConicPoles(Arc(0, 0, 0.5, 2, 0), conic);
+  SegApexPole(Arc(0, 0, 0.5, 2, 0), apex);
+  EXPECT_DOUBLE_EQ(conic[5], apex[2]);
+  EXPECT_DOUBLE_EQ(apex[2], 0.6);  // cos of half the sweep
+}
+
+TEST_F(BulgeSegment, RadialProjection) {
+  GeoArc half = Arc(0, 0, 1, 2, 0);
+  double t;
+  GeoPoint foot;
+  ASSERT_TRUE(SegParamOfPoint(half, {1, -2}, &t, &foot));
+  EXPECT_NEAR(t, 0.5, 1e-15);
+  EXPECT_NEAR(foot.y, -1, 1e-15);
+  ASSERT_TRUE(SegParamOfPoint(half, {2, -2}, &t, &foot));
+  // On the ray from the centre (1, 0) towards (2, -2).
+  EXPECT_NEAR(foot.x, 1 + 1 / std::sqrt(5.0), 1e-14);
+  EXPECT_NEAR(foot.y, -2 / std::sqrt(5.0), 1e-14);
+  // Points above the chord project onto the missing half: no result.
+  EXPECT_FALSE(SegParamOfPoint(half, {1, 2}, &t, &foot));
+  // The centre has no radial direction.
+  EXPECT_FALSE(SegParamOfPoint(half, {1, 0}, &t, &foot));
+  // A straight segment projects orthogonally.
+  ASSERT_TRUE(SegParamOfPoint(Arc(0, 0, 0, 4, 0), {1, 3}, &t, &foot));
+  EXPECT_DOUBLE_EQ(t, 0.25);
+  EXPECT_FALSE(SegParamOfPoint(Arc(0, 0, 0, 4, 0), {5, 3}, &t, &foot));
+  EXPECT_FALSE(SegParamOfPoint(Arc(1, 1, 0.5, 1, 1), {5, 3}, &t, &foot));
+
+  // Projection of random points on random arcs lands on the ray through the point.
+  TestRandom random(3);
+  for (int i = 0; i < 200; ++i) {
+    GeoArc arc = Arc(random.Uniform(-2, 2), random.Uniform(-2, 2), random.Uniform(-3, 3), random.Uniform(-2, 2),
+                     random.Uniform(-2, 2));
+    if (BulgeIsStraight(arc.bulge)) continue;
+    GeoPoint centre;
+    SegCentre(arc, &centre);
+    double u = random.Uniform(0.02, 0.98);
+    GeoPoint on = At(arc, u);
+    double scale = random.Uniform(0.2, 3);
+    GeoPoint q{centre.x + scale * (on.x - centre.x), centre.y + scale * (on.y - centre.y)};
+    ASSERT_TRUE(SegParamOfPoint(arc, q, &t, &foot)) << i;
+    EXPECT_NEAR(t, u, 1e-9) << i;
+  }
+}
+
+TEST_F(BulgeSegment, Containment) {
+  GeoArc half = Arc(0, 0, 1, 2, 0);
+  double t, dist;
+  EXPECT_TRUE(SegContainsPoint(half, {1, -1.0000001}, 1e-6, &t, &dist));
+  EXPECT_NEAR(dist, 1e-7, 1e-12);
+  EXPECT_FALSE(SegContainsPoint(half, {1, -1.1}, 1e-6, &t, &dist));
+  EXPECT_NEAR(dist, 0.1, 1e-12);
+  EXPECT_FALSE(SegContainsPoint(half, {1, 1}, 1e-6, &t, &dist));
+}
+
+TEST_F(BulgeSegment, BoundsHoldEverySample) {
+  TestRandom random(11);
+  for (int i = 0; i < 100; ++i) {
+    GeoArc arc = Arc(random.Uniform(-2, 2), random.Uniform(-2, 2), random.Uniform(-4, 4), random.Uniform(-2, 2),
+                     random.Uniform(-2, 2));
+    double t0 = random.Uniform(0, 0.5), t1 = random.Uniform(0.5, 1);
+    GeoBox box;
+    SegBoundsInit(arc, t0, t1, &box);
+    double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+    for (int k = 0; k <= 400; ++k) {
+      GeoPoint p = At(arc, t0 + (t1 - t0) * k / 400);
+      xmin = std::fmin(xmin, p.x), xmax = std::fmax(xmax, p.x);
+      ymin = std::fmin(ymin, p.y), ymax = std::fmax(ymax, p.y);
+    }
+    // Tight: the box holds every sample and exceeds them only by sampling error.
+    EXPECT_LE(box.xmin, xmin + 1e-12);
+    EXPECT_GE(box.xmax, xmax - 1e-12);
+    EXPECT_LE(box.ymin, ymin + 1e-12);
+    EXPECT_GE(box.ymax, ymax - 1e-12);
+    EXPECT_GT(box.xmin, xmin - 1e-3);
+    EXPECT_LT(box.ymax, ymax + 1e-3);
+  }
+  GeoArc half = Arc(0, 0, 1, 2, 0);
+  GeoBox box{5, 5, 5, 5};
+  SegBoundsAdd(half, 0, 1, &box);
+  EXPECT_NEAR(box.ymin, -1, 1e-15);
+  EXPECT_EQ(box.xmax, 5);
+  EXPECT_EQ(box.xmin, 0);
+}
+
+TEST_F(BulgeSegment, Query) {
+  GeoSegQuery q;
+  ASSERT_TRUE(QuerySeg(Arc(0, 0, -1, 2, 0), &q));
+  EXPECT_EQ(q.end.x, 2);
+  EXPECT_DOUBLE_EQ(q.centre.x, 1);
+  EXPECT_DOUBLE_EQ(q.radius, 1);
+  EXPECT_DOUBLE_EQ(q.startAngle, pi);
+  EXPECT_DOUBLE_EQ(q.sweep, -pi);
+  EXPECT_EQ(q.direction, -1);
+  GeoSegQuery straight{};
+  EXPECT_FALSE(QuerySeg(Arc(0, 0, 0, 3, 1), &straight));
+  EXPECT_EQ(straight.end.y, 1);  // written before failing
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include "geometry/kernel/geo_curve.h"
+
+#include <malloc.h>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "geometry/kernel/geo_list.h"
+#include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_vertex_array.h"
+#include "geometry/kernel/testing/geo_tolerance_fixture.h"
+
+namespace {
+
+class CurveRecord : public GeoToleranceTest {
+ protected:
+  void SetUp() override {
+    GeoToleranceTest::SetUp();
+    curves_ = GeoCurvePoolLive();
+    lines_ = GeoLinePoolLive();
+    arcs_ = GeoArcPoolLive();
+  }
+  // Every test must give back every record it took.
+  void TearDown() override {
+    EXPECT_EQ(GeoCurvePoolLive(), curves_);
+    EXPECT_EQ(GeoLinePoolLive(), lines_);
+    EXPECT_EQ(GeoArcPoolLive(), arcs_);
+    GeoToleranceTest::TearDown();
+  }
+  int curves_ = 0, lines_ = 0, arcs_ = 0;
+};
+
+GeoCurvePtr MakeCircle() {
+  GeoCurvePtr curve = NewCurveRecord();
+  GeoArcPtr arc = AllocArcGeom();
+  *arc = GeoArc{1, 0, 1, -1, 0, 0};
+  curve->kind = GeoKindArc;
+  curve->geom = arc.release();
+  curve->start = {0, 0, 0};
+  curve->end = {2, 1, 0};
+  curve->bounds = {-1, -1, 1, 1};
+  curve->user = 77;
+  return curve;
+}
+
+GeoCurvePtr MakeSpline(int n, int order) {
+  GeoCurvePtr curve = NewCurveRecord();
+  GeoSplinePtr spline = NewSplineGeom(n, order);
+  for (int i = 0; i < 3 * n; ++i) spline->poles[i] = i + 0.5;
+  for (int i = 0; i < n + order; ++i) spline->knots[i] = i;
+  spline->offset = 0.25;
+  curve->kind = GeoKindSpline;
+  curve->geom = spline.release();
+  return curve;
+}
+
+TEST_F(CurveRecord, AllocBlockOfZeroGivesThirtyTwoBytes) {
+  void* block = AllocBlock(0);
+  ASSERT_NE(block, nullptr);
+  EXPECT_GE(malloc_usable_size(block), 32u);
+  std::memset(block, 0xab, 32);
+  FreeBlock(block);
+  FreeBlock(nullptr);
+}
+
+TEST_F(CurveRecord, PointerTableFreesEntriesAndClearsPointer) {
+  EXPECT_EQ(NewPointerTable(0), nullptr);
+  void** table = NewPointerTable(3);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table[2], nullptr);
+  table[1] = AllocBlock(8);
+  static int destroyed = 0;
+  destroyed = 0;
+  FreePointerTable(&table, 3, [](void*) { ++destroyed; });
+  EXPECT_EQ(table, nullptr);
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(CurveRecord, NewRecordIsAnEmptyLine) {
+  GeoCurvePtr curve = NewCurveRecord();
+  ASSERT_TRUE(curve);
+  EXPECT_EQ(curve->kind, GeoKindLine);
+  EXPECT_EQ(curve->geom, nullptr);
+  EXPECT_EQ(curve->user, 0);
+  EXPECT_EQ(GeoCurvePoolLive(), curves_ + 1);
+}
+
+TEST_F(CurveRecord, FreeingNullOrEmptyCurves) {
+  FreeCurve(nullptr);
+  GeoCurvePtr empty = AllocCurveRecord();
+  empty->kind = GeoKindPolyline;  // no geometry: only the record is freed
+  empty.reset();
+  EXPECT_EQ(GeoCurvePoolLive(), curves_);
+}
+
+TEST_F(CurveRecord, CopyOfCircleKeepsSecondHalfEnd) {
+  GeoCurvePtr circle = MakeCircle();
+  GeoCurvePtr copy = CopyCurve(circle.get());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->kind, GeoKindArc);
+  EXPECT_DOUBLE_EQ(copy->end.t, 2.0);
+  EXPECT_EQ(copy->end.span, 1);
+  EXPECT_EQ(copy->user, 77);
+  EXPECT_DOUBLE_EQ(copy->bounds.xmin, -1);
+  ASSERT_NE(copy->geom, circle->geom);
+  EXPECT_DOUBLE_EQ(CurveArc(copy.get())->bulge, 1.0);
+  EXPECT_EQ(GeoArcPoolLive(), arcs_ + 2);
+}
+
+TEST_F(CurveRecord, SplineCopiesPolesKnotsOffsetAndBreaks) {
+  GeoCurvePtr curve = MakeSpline(5, 4);
+  GeoCurvePtr copy = CopyCurve(curve.get());
+  GeoSpline* s = CurveSpline(copy.get());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->breakCount, -1);
+  EXPECT_EQ(s->breaks, nullptr);
+  EXPECT_EQ(s->n, 5);
+  EXPECT_EQ(s->order, 4);
+  EXPECT_DOUBLE_EQ(s->offset, 0.25);
+  EXPECT_DOUBLE_EQ(s->poles[14], 14.5);
+  EXPECT_DOUBLE_EQ(s->knots[8], 8.0);
+
+  GeoSpline* original = CurveSpline(curve.get());
+  original->breaks = static_cast<GeoExtremum*>(AllocBlock(2 * sizeof(GeoExtremum)));
+  original->breaks[0] = {1.5, 0.25, 3};
+  original->breaks[1] = {-2.0, 0.75, 4};
+  original->breakCount = 2;
+  GeoCurvePtr withBreaks = CopyCurve(curve.get());
+  GeoSpline* b = CurveSpline(withBreaks.get());
+  ASSERT_EQ(b->breakCount, 2);
+  ASSERT_NE(b->breaks, original->breaks);
+  EXPECT_DOUBLE_EQ(b->breaks[1].curvature, -2.0);
+  EXPECT_EQ(b->breaks[1].span, 4);
+}
+
+TEST_F(CurveRecord, KindFiveIsTreatedAsSpline) {
+  GeoCurvePtr curve = MakeSpline(3, 3);
+  curve->kind = GeoKindSplineAlias;
+  GeoCurvePtr copy = CopyCurve(curve.get());
+  ASSERT_NE(CurveSpline(copy.get()), nullptr);
+  EXPECT_DOUBLE_EQ(CurveSpline(copy.get())->poles[3], 3.5);
+}
+
+TEST_F(CurveRecord, PolylineCopyIsDeepAcrossChunks) {
+  GeoCurvePtr curve = NewCurveRecord();
+  GeoPolylinePtr poly = NewPolylineGeom(4, 0);
+  ASSERT_TRUE(poly);
+  EXPECT_EQ(poly->first.capacity, 4);
+  AppendVertex(&poly->first, {0, 0}, 0);
+  AppendVertex(&poly->first, {1, 0}, 0.5);
+  GeoVertexArrayPtr chunk = NewVertexArray(3);
+  AppendVertex(chunk.get(), {1, 0}, 0);
+  AppendVertex(chunk.get(), {2, 1}, -0.3);
+  ListAppend(poly->more, chunk.release());
+  curve->kind = GeoKindPolyline;
+  curve->geom = poly.release();
+
+  GeoCurvePtr copy = CopyCurve(curve.get());
+  GeoPolyline* a = CurvePolyline(curve.get());
+  GeoPolyline* b = CurvePolyline(copy.get());
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->first.count, 2);
+  EXPECT_EQ(b->first.capacity, 4);
+  EXPECT_NE(b->first.verts, a->first.verts);
+  EXPECT_DOUBLE_EQ(b->first.verts[0].bulge, 0.5);
+  ASSERT_EQ(b->more->count, 1);
+  auto* copiedChunk = static_cast<GeoVertexArray*>(ListFirstData(b->more));
+  EXPECT_NE(copiedChunk, ListFirstData(a->more));
+  EXPECT_EQ(copiedChunk->count, 2);
+  EXPECT_DOUBLE_EQ(copiedChunk->verts[1].y, 1.0);
+  EXPECT_DOUBLE_EQ(copiedChunk->verts[0].bulge, -0.3);
+}
+
+TEST_F(CurveRecord, CopyIntoReplacesTargetGeometry) {
+  GeoCurvePtr circle = MakeCircle();
+  GeoCurvePtr target = NewCurveRecord();
+  GeoLinePtr line = AllocLineGeom();
+  *line = GeoLine{0, 0, 1, 1};
+  target->geom = line.release();
+  ASSERT_TRUE(CopyCurveInto(circle.get(), target.get()));
+  EXPECT_EQ(target->kind, GeoKindArc);
+  EXPECT_EQ(GeoLinePoolLive(), lines_);  // the old line was released
+  EXPECT_TRUE(CopyCurveInto(target.get(), target.get()));
+  CopyUserWord(circle.get(), nullptr);
+  target->user = 1;
+  CopyUserWord(circle.get(), target.get());
+  EXPECT_EQ(target->user, 77);
+}
+
+TEST_F(CurveRecord, CornerAndLineCopies) {
+  GeoCornerPtr corner = AllocCornerGeom();
+  *corner = GeoCorner{1, 2, 3, 4, 5, 6};
+  GeoCornerPtr copy = CopyCornerGeom(corner.get());
+  EXPECT_DOUBLE_EQ(copy->dy1, 6);
+  GeoLine line{1, 2, 3, 4}, into{};
+  CopyLineGeomInto(&line, &into);
+  EXPECT_DOUBLE_EQ(into.y1, 4);
+  EXPECT_EQ(CopyLineGeom(nullptr), nullptr);
+}
+
+TEST_F(CurveRecord, SplineNeedsPositiveSizes) {
+  EXPECT_EQ(NewSplineGeom(0, 3), nullptr);
+  EXPECT_EQ(NewSplineGeom(3, 0), nullptr);
+}
+
+TEST_F(CurveRecord, ParamsAndSpanTruncation) {
+  GeoParam out{};
+  GeoParam p = MakeGeoParam(2.75, 9, 4, &out);
+  EXPECT_EQ(out.span, 9);
+  EXPECT_EQ(p.flag, 4);
+  struct Case {
+    double t;
+    int span;
+  } cases[] = {{0.0, 0}, {0.999, 0}, {1.0, 1}, {2.5, 2}, {-0.5, 0}, {-1.5, -1}};
+  for (const Case& c : cases) {
+    GeoParam q{c.t, 99, 0};
+    SetSpanFromT(&q);
+    EXPECT_EQ(q.span, c.span) << c.t;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "geometry/kernel/geo_spline_record.h"
+#include "geometry/kernel/geo_types.h"
+
+// Point of a homogeneous spline at t, straight from the de Boor evaluation of
+// the span holding t.
+inline GeoPoint SplinePointAt(const GeoSpline& s, double t) {
+  GeoParam p{t, s.order - 1, 0};
+  LocateKnotSpan(s.n, s.order, s.knots, &p);
+  int first = p.span - s.order + 1;
+  double rows[3];
+  SplineDerivativesAt(s.poles + 3 * first, s.order, s.knots + first, 3, t, 0, rows);
+  return {rows[0] / rows[2], rows[1] / rows[2]};
+}
+
+// Evaluates a scalar Bernstein polynomial of n coefficients at t.
+inline double BernsteinValue(const double* c, int n, double t) {
+  std::vector<double> q(c, c + n);
+  for (int level = 1; level < n; ++level)
+    for (int i = 0; i < n - level; ++i) q[i] = (1 - t) * q[i] + t * q[i + 1];
+  return q[0];
+}
+
+// A small deterministic generator for invariant tests.
+class TestRandom {
+ public:
+  explicit TestRandom(unsigned seed) : state_(seed) {}
+  double Uniform(double lo, double hi) {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    double u = static_cast<double>(state_ >> 11) / static_cast<double>(1ull << 53);
+    return lo + (hi - lo) * u;
+  }
+
+ private:
+  unsigned long long state_;
+};

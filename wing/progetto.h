@@ -1,0 +1,254 @@
+#pragma once
+// The wing project: every piece of project data, its folder files and the
+// logic of the project wizard's pages (which page, what is refreshed and
+// checked when leaving one, the close question). The wizard's widgets live
+// elsewhere and talk to the project through CProjectSheetHost.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "geometry/point2d.h"
+#include "wing/material.h"
+#include "wing/project_parts.h"
+#include "wing/wing_settings.h"
+
+class CSettingsFile;
+
+// Pages of the project wizard, in sheet order.
+enum ProjectPageIndex {
+  kPageGen = 0,
+  kPageImage,
+  kPageWingPlan,
+  kPageRibs,
+  kPagePanelsSetting,
+  kPageCoperture,
+  kPageLE,
+  kPageTE,
+  kPageSpars,
+  kPageAileronSlots,
+  kPageAlleggRibs,
+  kPageRibCustomization,
+  kPageWingTip,
+  kPageLast,
+  kProjectPageCount
+};
+
+struct CProjectPageState {
+  int index = 0;
+  int needsRefresh = 0;
+  int changedData = 0;  // raised by the page itself
+};
+
+// Commands of the pages' save menu.
+enum ProjectSaveCommand {
+  kCmdSave = 32828,
+  kCmdSaveAs = 32829,
+  kCmdSaveCopyAs = 32830,
+  kCmdRenameAndSave = 32831,
+};
+
+// What the wizard's widgets do for the project.
+class CProjectSheetHost {
+ public:
+  virtual ~CProjectSheetHost() = default;
+  virtual void FocusNameField() {}
+  // The general page writes its fields into the project.
+  virtual void StoreGeneralFields() {}
+  virtual void ShowNameOnGeneralPage(const std::string& /*name*/) {}
+  // The project name dialog; nothing when cancelled.
+  virtual std::optional<std::string> AskProjectName(const std::string& current) { return current; }
+  virtual void RedrawPageGroup() {}
+};
+
+// Owner: the project whose files are in the working folder. TemporaryWork: a
+// scratch project (the airfoil modification dialog makes one while a project
+// is open) that never touches the working folder nor the current wing options.
+enum class ProjectRole { Owner, TemporaryWork };
+
+// Foam and machine values a foam cutting job keeps with the project.
+struct CProjectFoamValues {
+  double FoamSizeXMM = 0, FoamSizeYMM = 0, FoamSizeZMM = 0, OXMM = 10.0, OYMM = 10.0;
+  double DistanzaCarrelliMM = 600.0, MaxXCarrelloMM = 600.0, MaxYCarrelloMM = 400.0;
+  int FORCE_TO_HOME_SIDE = 1, FORCE_UPPER_AFTER_SPEED_TO_FAST = 0;
+  double SafeXMM = 10.0, SafeZMM = 20.0;
+  int TipoLE_TE_Shaping = 2;
+  double KerfShapingMM = 2.0, Speed1ShapingMM_Sec = 2.0, SpeedFastShapingMM_Sec = 4.0;
+  void LoadFromProgramSettings();
+};
+
+class CProgetto {
+ public:
+  static constexpr int kDefaultMaterialIds[6] = {3, 23, 5, 4, 5, 17};
+
+  CProgetto(std::string archiveFolder, std::string name, int fullLoad, ProjectRole role = ProjectRole::Owner);
+  ~CProgetto();
+  CProgetto(const CProgetto&) = delete;
+  CProgetto& operator=(const CProgetto&) = delete;
+
+  void SetSheetHost(CProjectSheetHost* host) { host_ = host; }
+
+  // ---- opening, loading and saving --------------------------------------
+  void NewOrOpen();
+  void LoadProject();
+  // 1 saved. On failure nothing of the project folder changed and
+  // GetLastSaveError tells why.
+  int SaveProject(int buildPlanDrawings, int keepOldFolder);
+  int SaveWithName(int buildPlanDrawings, int keepOldFolder);
+  int ConfirmOverwrite();
+  int NameTakenByOtherProject() const;
+  // Runs a command of the save menu, asking the sheet for the new name.
+  int OnSaveCommand(int command, int buildPlanDrawings);
+  // The same after the name dialog gave newName.
+  int SaveUnderNewName(int command, const std::string& newName, int buildPlanDrawings);
+  const std::string& GetLastSaveError() const { return lastSaveError_; }
+
+  std::string GetProjectFolder(int workingFolder) const;
+  std::string WorkingSettingsIniPath() const;
+  std::string ViewGifPath(int flag) const { return GetProjectFolder(flag) + "View.gif"; }
+  std::string MainDrawPath(int flag) const { return GetProjectFolder(flag) + "MainDraw.kv1"; }
+  std::string Preview3DPath(int flag) const { return GetProjectFolder(flag) + "3Dv3.d3v"; }
+  std::string CacheGeomPath(int flag) const { return GetProjectFolder(flag) + "CacheGeom.ch1"; }
+  std::string WingPlan1Path(int flag) const { return GetProjectFolder(flag) + "WingPlan1.kv1"; }
+  std::string WingPlan2Path(int flag) const { return GetProjectFolder(flag) + "WingPlan2.kv1"; }
+  void DeleteDerivedFiles(int workingFolder) const;
+  bool ClearWorkingFolder() const;
+  bool CopyProjectToWorkingFolder() const;
+  bool CopyWorkingFolderToProject() const;
+
+  void NewMainDrawing();
+  int LoadMainDrawing();
+  int SaveMainDrawing() const;
+  CMainDrawing* GetMainDrawing() const { return mainDrawing_.get(); }
+
+  // ---- wizard navigation --------------------------------------------------
+  int GetActivePage() const { return activePage_; }
+  void SetActivePage(int page) { activePage_ = page; }
+  CProjectPageState& Page(int index) { return pages_[index]; }
+  int GoNextPage();
+  int GoPreviousPage();
+  int JumpToPage(int target);
+  int ValidateAndApplyPages(int from, int to, int& stop);
+  int ValidateAllPages();
+  void SetAllPagesDirty();
+  // 1 lets the sheet close. "Yes" saves at once and keeps the sheet open
+  // when the save fails.
+  int AskSaveOnClose();
+  void SetPageGroup(int group);
+  int GetPageGroup() const { return pageGroup_; }
+  static int PageGroupOfPage(int page);
+  static unsigned PageGroupColor(int group);  // 0xRRGGBB
+  int GetNavigationDirection() const { return navigationDirection_; }
+
+  // ---- planform -----------------------------------------------------------
+  int BuildDefaultPanels();
+  int SetRootChord(double chord);
+  CPannello* GetWingTipPanel() const;
+  void SnapshotStationLists();
+  int GetOutlinePointCount() const;
+
+  // ---- flags and identity ----------------------------------------------------
+  const std::string& GetName() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& GetLoadedName() const { return loadedName_; }
+  const std::string& GetArchiveFolder() const { return archiveFolder_; }
+  ProjectRole GetRole() const { return role_; }
+  int IsNew() const { return newFlag_; }
+  int IsCreated() const { return createdFlag_; }
+  int IsSaved() const { return savedFlag_; }
+  int IsModified() const { return modifiedFlag_; }
+  void SetModified(int modified) { modifiedFlag_ = modified; }
+  int IsPlanformBuilt() const { return planformBuilt_; }
+  void SetPlanformBuilt(int built) { planformBuilt_ = built; }
+  int GetSaveOnCloseRequest() const { return saveOnCloseRequest_; }
+  int GetPlanDrawingsOnCloseRequest() const { return planDrawingsOnCloseRequest_; }
+  void SetWorkingFolderFlag(int flag) { workingFolderFlag_ = flag; }
+  int GetFullLoad() const { return fullLoad_; }
+
+  // Builds the two plan drawings and "3Dv3.d3v" into a folder; installed by
+  // the wizard subsystem. Without one, a save writes no plan drawings.
+  using PlanDrawingsBuilder = std::function<bool(CProgetto&, const std::string& folder)>;
+  static void SetPlanDrawingsBuilder(PlanDrawingsBuilder builder);
+  // Called with the page index for every refresh ValidateAndApplyPages runs.
+  std::function<void(int page)> onPageRefresh;
+
+  // ---- project data -----------------------------------------------------------
+  int ExpertMode = 0;
+  int TipoFormatoFile = 1;
+  std::string Descrizione;
+  double LunghezzaMM = 1000.0;
+  double DistanzaFraSemialiMM = 0.0;
+  double CordaRootMM = 250.0;
+  int PlannedPanelCount = 1;
+  int PlannedWingTip = 1;
+  double PlannedWingTipLengthMM = 50.0;
+
+  int Punto1ImmaginePixelX = 0, Punto1ImmaginePixelY = 0;
+  int Punto2ImmaginePixelX = 0, Punto2ImmaginePixelY = 0;
+  CPoint2D Punto1ImmagineMM{0, 0};
+  CPoint2D Punto2ImmagineMM{0, 0};
+  int SizeImmaginePixelCx = 0, SizeImmaginePixelCy = 0;
+  int ESISTE_IMMAGINE = 0;
+
+  CPannelli Pannelli{this};
+  int RibsInterpolationType = 0;
+  int TEThicknessType = 0;
+  double WashoutApplicationPerc = 0.25;
+  int JoiningType = 2;
+
+  CCoperture Coperture;
+  CSheetingParts SheetingParts;
+  CLeadingEdges LeadingEdges;
+  CTrailingEdges TrailingEdges;
+  CSpars Spars;
+  CSparWizards SparWizards;
+  CAileronSlots AileronSlots;
+
+  double NTUpperLengthPerc = 1.0;
+  double NTLowerLengthPerc = 0.75;
+  double NTUpperHeightPerc = 0.5;
+  double NTLowerHeightPerc = 0.5;
+  double NTFrontLengthPerc = 0.2;
+  double NTThicknessMM = 5.0;
+  int NTRoundCorners = 1;
+  double NTRoundCornerRadiusMM = 2.0;
+  int NTApplyInterpoled = 0;
+  double SpaceInterpoledMM = 50.0;
+
+  CMaterial DefaultMaterials[6];
+  CWingSettings WingSettings;
+  CProjectFoamValues FoamValues;
+
+ private:
+  void ResetNewValues();
+  void ReadSettings(CSettingsFile& file, LoadProblems& problems, int fullLoad);
+  void WriteSettings(CSettingsFile& file) const;
+  bool WriteProjectInto(const std::string& folder, int buildPlanDrawings, std::string& error);
+  int FailSave(std::string why);
+  void ReportLoadProblems(const LoadProblems& problems, const std::string& file) const;
+  void RefreshPage(int page);
+
+  std::string archiveFolder_;
+  std::string name_;
+  std::string loadedName_;
+  int fullLoad_;
+  ProjectRole role_;
+  CProjectSheetHost* host_ = nullptr;
+  CProjectSheetHost defaultHost_;
+
+  CProjectPageState pages_[kProjectPageCount];
+  int activePage_ = 0;
+  int saveOnCloseRequest_ = 0;
+  int planDrawingsOnCloseRequest_ = 0;
+  int newFlag_ = 0;
+  int navigationDirection_ = 0;
+  int pageGroup_ = 0;
+  int createdFlag_ = 0;
+  int savedFlag_ = 0;
+  int modifiedFlag_ = 0;
+  int planformBuilt_ = 0;
+  int workingFolderFlag_ = 0;
+  std::unique_ptr<CMainDrawing> mainDrawing_;
+  std::string lastSaveError_;
+};

@@ -1,0 +1,202 @@
+#pragma once
+// The smallest forms of the project's panels, stations and element lists and
+// of its main drawing, as the project and its folder files need them. Each
+// keeps the stored keys it does not model yet (StoredSections), so a project
+// read and saved again loses nothing; the full kinds replace these later.
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+class CSettingsFile;
+class CProgetto;
+
+// Problems met while reading "Settings.ini", reported once after the load.
+struct LoadProblems {
+  std::vector<std::string> lines;
+  void Add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+// Reads a count and keeps it within [0, limit].
+int ReadCount(CSettingsFile& file, const std::string& section, const std::string& key, int limit,
+              LoadProblems& problems);
+// Reads a double; a stored value that is not a finite number keeps the current one.
+void ReadFiniteDouble(CSettingsFile& file, const std::string& section, const std::string& key, double& value,
+                      LoadProblems& problems);
+
+// Every section named `name` or starting with `name` followed by something
+// other than a digit, with its keys, as read.
+class StoredSections {
+ public:
+  void Capture(CSettingsFile& file, const std::string& name);
+  // Writes them back under the name `name` now has.
+  void Write(CSettingsFile& file, const std::string& name) const;
+  bool Empty() const { return sections_.empty(); }
+
+ private:
+  std::string capturedName_;
+  std::map<std::string, std::map<std::string, std::string>> sections_;  // suffix -> keys
+};
+
+// Gives every id that is negative or already taken the largest id + 1, in list
+// order, so that no two items share one. Returns how many changed.
+template <class List>
+int RenumberDuplicateIds(List& items) {
+  int changed = 0;
+  int maxId = -1;
+  for (auto& it : items) maxId = std::max(maxId, it->Id);
+  std::vector<int> seen;
+  for (auto& it : items) {
+    bool taken = it->Id < 0;
+    for (int s : seen) taken = taken || s == it->Id;
+    if (taken) {
+      it->Id = ++maxId;
+      ++changed;
+    }
+    seen.push_back(it->Id);
+  }
+  return changed;
+}
+
+// A station: its id and what its section stores beyond it.
+class CCentina {
+ public:
+  int Id = 0;
+};
+
+class CCentine {
+ public:
+  static constexpr int kMaxStations = 5000;
+  CCentina* AddCentina();
+  void Load(CSettingsFile& file, const std::string& prefix, LoadProblems& problems);
+  void Save(CSettingsFile& file, const std::string& prefix) const;
+  void CopyFrom(const CCentine& other);
+  int GetSize() const { return static_cast<int>(items.size()); }
+  std::vector<std::unique_ptr<CCentina>> items;
+};
+
+class CPannello {
+ public:
+  static std::string PanelSectionName(int index);
+  void Load(CSettingsFile& file, int index, LoadProblems& problems);
+  void Save(CSettingsFile& file, int index) const;
+  double GetRootChord() const { return yLEInizioMM - yTEInizioMM; }
+  double GetTipChord() const { return yLEFineMM - yTEFineMM; }
+
+  int Id = -1;
+  double LunghezzaMM = 100.0;
+  int IS_WINGTIP = 0;
+  double yTEFineMM = 0.0;
+  double yLEFineMM = 0.0;
+  // Placed by CPannelli::UpdatePanelPositions from the previous panel's tip.
+  double yTEInizioMM = 0.0;
+  double yLEInizioMM = 0.0;
+  CCentine Centine;
+  CCentine CentineCopy;  // snapshot for the sheeting builder
+
+ private:
+  StoredSections stored_;
+};
+
+class CPannelli {
+ public:
+  static constexpr int kMaxPanels = 500;
+  explicit CPannelli(CProgetto* project) : project_(project) {}
+  CPannello* AddNew();
+  void Load(CSettingsFile& file, LoadProblems& problems);
+  void Save(CSettingsFile& file) const;
+  void RemoveAll() { items.clear(); }
+  // Each panel starts where the previous one ends; the first at the root chord.
+  void UpdatePanelPositions(int flag);
+  void BuildPlanLines();
+  CPannello* LastBodyPanel() const;
+  // Checks of the panel settings page; the panels in this form carry no
+  // airfoils, dihedral or washout, so they pass.
+  bool HasEndAirfoils() const { return true; }
+  bool HasTipDihedral() const { return true; }
+  bool HasRootWashout() const { return true; }
+  bool HasTipWashout() const { return true; }
+  int GetSize() const { return static_cast<int>(items.size()); }
+  CProgetto* GetProject() const { return project_; }
+
+  std::vector<std::unique_ptr<CPannello>> items;
+
+ private:
+  CProgetto* project_;
+};
+
+// A span-wise element in the form the project needs: id, name, stored keys.
+struct CStoredElement {
+  int Id = -1;
+  std::string Nome;
+  StoredSections stored;
+};
+
+// An element list stored as section `ListSection` with "Num", element i in
+// section printf(ItemFormat, i).
+class CStoredElementList {
+ public:
+  static constexpr int kMaxElements = 5000;
+  CStoredElementList(std::string listSection, std::string itemFormat)
+      : listSection_(std::move(listSection)), itemFormat_(std::move(itemFormat)) {}
+  std::string SectionName(int index) const { return platform::text::StrFormat(itemFormat_.c_str(), index); }
+  CStoredElement* AddNew();
+  void Load(CSettingsFile& file, LoadProblems& problems);
+  void Save(CSettingsFile& file) const;
+  int GetSize() const { return static_cast<int>(items.size()); }
+  void SetProject(CProgetto* project) { project_ = project; }
+  CProgetto* GetProject() const { return project_; }
+  const std::string& ListSection() const { return listSection_; }
+
+  std::vector<std::unique_ptr<CStoredElement>> items;
+
+ private:
+  std::string listSection_;
+  std::string itemFormat_;
+  CProgetto* project_ = nullptr;
+};
+
+struct CCoperture : CStoredElementList {
+  CCoperture() : CStoredElementList("Coperture", "Copertura_#%i") {}
+};
+struct CLeadingEdges : CStoredElementList {
+  CLeadingEdges() : CStoredElementList("LEs", "LE_#%i") {}
+};
+struct CTrailingEdges : CStoredElementList {
+  CTrailingEdges() : CStoredElementList("TEs", "TE_#%i") {}
+};
+struct CSpars : CStoredElementList {
+  CSpars() : CStoredElementList("Spars", "Spar_#%i") {}
+};
+struct CSparWizards : CStoredElementList {
+  CSparWizards() : CStoredElementList("SparWizards", "SparWizard_#%i") {}
+};
+struct CAileronSlots : CStoredElementList {
+  CAileronSlots() : CStoredElementList("AileronSlots", "AileronSlot_#%i") {}
+};
+// Rebuilt from the sheetings, never stored.
+struct CSheetingParts {
+  std::vector<std::unique_ptr<CStoredElement>> items;
+};
+
+// The project's main drawing ("MainDraw.kv1"), opaque here: the drawing
+// model plugs its own class in through SetMainDrawingFactory. This default
+// keeps the file's bytes, so an unchanged drawing is written back as read.
+class CMainDrawing {
+ public:
+  virtual ~CMainDrawing() = default;
+  // An empty drawing with the wing layers.
+  virtual void InitializeWingLayers() { bytes_.clear(); }
+  virtual bool Load(const std::string& path);
+  virtual bool Save(const std::string& path) const;
+
+ private:
+  std::vector<unsigned char> bytes_;
+};
+void SetMainDrawingFactory(std::function<std::unique_ptr<CMainDrawing>()> factory);
+std::unique_ptr<CMainDrawing> MakeMainDrawing();
