@@ -116,6 +116,8 @@ bool CAirfoilDatabase::Open(const std::string& path) {
 }
 
 void CAirfoilDatabase::Close() {
+  for (auto& entry : statements_) sqlite3_finalize(entry.second);
+  statements_.clear();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
@@ -123,13 +125,26 @@ void CAirfoilDatabase::Close() {
 
 bool CAirfoilDatabase::Execute(std::string_view sql, const std::vector<Value>& params, std::vector<Row>* rows,
                                bool quiet) {
+  constexpr size_t kMaxCachedStatements = 64;
   if (!db_) return false;
   sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
-  if (rc != SQLITE_OK) {
-    if (!quiet) ReportDatabaseError(db_, rc);
-    sqlite3_finalize(statement);
-    return false;
+  int rc = SQLITE_OK;
+  bool cached = false;
+  const std::string key(sql);
+  if (auto found = statements_.find(key); found != statements_.end()) {
+    statement = found->second;
+    cached = true;
+  } else {
+    rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (rc != SQLITE_OK) {
+      if (!quiet) ReportDatabaseError(db_, rc);
+      sqlite3_finalize(statement);
+      return false;
+    }
+    if (statement && statements_.size() < kMaxCachedStatements) {
+      statements_.emplace(key, statement);
+      cached = true;
+    }
   }
   for (size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
@@ -168,7 +183,12 @@ bool CAirfoilDatabase::Execute(std::string_view sql, const std::vector<Value>& p
   }
   const bool ok = rc == SQLITE_DONE;
   if (!ok && !quiet) ReportDatabaseError(db_, rc);
-  sqlite3_finalize(statement);
+  if (cached) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  } else {
+    sqlite3_finalize(statement);
+  }
   return ok;
 }
 
@@ -482,7 +502,7 @@ bool CTableVariabili::GetVariable(std::string_view name, std::string& value) {
 
 // ---- library files ----
 
-std::string AirfoilLibraryFolder() {
+std::string CurrentAirfoilLibraryFolder() {
   if (!LibraryFolderOverride().empty()) return platform::paths::WithTrailingSlash(LibraryFolderOverride());
   return platform::paths::WithTrailingSlash(
       platform::paths::Join(platform::paths::ProgramDocumentsFolder("VelkorFoam"), "AirfoilLibrary"));
@@ -490,7 +510,7 @@ std::string AirfoilLibraryFolder() {
 
 void SetAirfoilLibraryFolder(std::string folder) { LibraryFolderOverride() = std::move(folder); }
 
-std::string DefaultLibraryPath() { return platform::paths::Join(AirfoilLibraryFolder(), "Airfoils.db"); }
+std::string DefaultLibraryPath() { return platform::paths::Join(CurrentAirfoilLibraryFolder(), "Airfoils.mdb"); }
 
 CAirfoilDatabase* LibraryDatabase() { return TheLibrary().get(); }
 

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class CPointArray;
 
 class CAirfoilDatabase {
@@ -48,6 +50,9 @@ class CAirfoilDatabase {
   static constexpr const char* kVersion = "velkor 1.0";
 
  private:
+  // Prepared statements by their text: imports run the same few
+  // statements thousands of times.
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
   sqlite3* db_ = nullptr;
   std::string path_;
 };
@@ -213,7 +218,10 @@ struct AirfoilFilterRecord {
 };
 
 // Library files.
-std::string AirfoilLibraryFolder();
+// The folder of the default library (named apart from the shell's
+// program-wide folder variable, which start-up hands over through
+// EnsureDefaultLibrary).
+std::string CurrentAirfoilLibraryFolder();
 // The shell may place the library folder elsewhere (an empty text restores the default).
 void SetAirfoilLibraryFolder(std::string folder);
 std::string DefaultLibraryPath();

@@ -1,19 +1,480 @@
 #include "app/main_frame.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
 
+#include "app/app_startup.h"
+#include "app/file_utilities.h"
 #include "app/program_globals.h"
+#include "app/settings_file.h"
+#include "app/trace_log.h"
+#include "app/units_dialog.h"
+#include "app/units_of_measure.h"
+#include "app/velkor_app.h"
+#include "controls/combo_box_super.h"
+#include "platform/paths.h"
+#include "platform/profile_store.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdiArea_(new QMdiArea(this)) {
+using platform::qt::FromQ;
+using platform::qt::ToQ;
+
+namespace {
+
+constexpr const char* kBarSection = "VelkorToolBarV1";
+
+struct ToolbarInfo {
+  int id;
+  int nameString;
+  int family;  // 0 main, 1 CAD, 2 CAM
+};
+constexpr ToolbarInfo kToolbars[] = {
+    {128, 63235, 0}, {278, 63237, 1}, {294, 63241, 1}, {295, 63242, 1},  {325, 63274, 1},
+    {469, 64034, 2}, {131, 64035, 2}, {130, 64036, 2}, {134, 64037, 2}, {135, 64057, 2},
+};
+
+int FamilyOf(int id) {
+  for (const auto& t : kToolbars)
+    if (t.id == id) return t.family;
+  return -1;
+}
+
+// The commands of the menu that the application object handles.
+constexpr int kAppCommands[] = {32797, 34090, 57600, 57601, 33809, 57606, 34075, 57664,
+                                32888, 32889, 34274, 34275, 34276, 34277};
+
+bool IsAppCommand(int id) {
+  for (int c : kAppCommands)
+    if (c == id) return true;
+  return false;
+}
+
+Qt::ToolBarArea AreaFromText(const std::string& text) {
+  if (platform::text::EqualsNoCase(text, "bottom")) return Qt::BottomToolBarArea;
+  if (platform::text::EqualsNoCase(text, "left")) return Qt::LeftToolBarArea;
+  if (platform::text::EqualsNoCase(text, "right")) return Qt::RightToolBarArea;
+  return Qt::TopToolBarArea;
+}
+
+int PrimaryScreenWidth() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().width() : 1024;
+}
+
+int PrimaryScreenHeight() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().height() : 768;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent), mdiArea_(new QMdiArea(this)), statusBar_(new QStatusBar(this)) {
   setObjectName(QStringLiteral("id%1").arg(kResourceId));
-  setWindowTitle(QStringLiteral("VelkorFoam"));
+  setWindowTitle(ToQ(ProgramTitle.empty() ? std::string("VelkorFoam") : ProgramTitle));
   mdiArea_->setObjectName(QStringLiteral("mdiClient"));
   setCentralWidget(mdiArea_);
+  SetToolbarVisible(128, true);
+  statusBar_->setMinimumHeight(28);
+  setStatusBar(statusBar_);
+  ImportDefaultBarLayout();
+  for (const auto& t : kToolbars) {
+    ids_.push_back(t.id);
+    names_.push_back(platform::LoadText(t.nameString));
+  }
+  CreateMenus();
+  CreateFrameToolBars();
+  RestoreBarState();
+  HideAllFrameToolBars();
+  ShowFrameToolBar(128, -2, true);
+  setAcceptDrops(true);
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow*) { QTimer::singleShot(0, this, [this] { OnIdleUpdateCmdUI(); }); });
   RecordPlacement();
 }
 
-CMainFrame::~CMainFrame() { TheMainWindowPlacement() = MainWindowPlacement{}; }
+CMainFrame::~CMainFrame() {
+  SaveBarState();
+  TheMainWindowPlacement() = MainWindowPlacement{};
+}
+
+const std::vector<int>& CMainFrame::ToolbarIds() {
+  static const std::vector<int> ids = [] {
+    std::vector<int> v;
+    for (const auto& t : kToolbars) v.push_back(t.id);
+    return v;
+  }();
+  return ids;
+}
+
+QToolBar* CMainFrame::ToolBar(int id) const {
+  auto it = toolbars_.find(id);
+  return it == toolbars_.end() ? nullptr : it->second;
+}
+
+std::string CMainFrame::ToolbarName(int id) const {
+  for (size_t i = 0; i < ids_.size(); ++i)
+    if (ids_[i] == id) return names_[i];
+  return {};
+}
+
+std::vector<std::string> CMainFrame::FamilyNames(int id) const {
+  static const std::vector<int> cad = {278, 294, 295, 325};
+  static const std::vector<int> cam = {469, 131, 130, 134, 135};
+  std::vector<std::string> names;
+  const int family = FamilyOf(id);
+  if (family == 1)
+    for (int m : cad) names.push_back(ToolbarName(m));
+  if (family == 2)
+    for (int m : cam) names.push_back(ToolbarName(m));
+  return names;
+}
+
+QComboBox* CMainFrame::FormatCombo(int toolbar, int command) const {
+  auto it = combos_.find({toolbar, command});
+  return it == combos_.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::Command(int id) const {
+  auto it = commands_.find(id);
+  return it == commands_.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, bool checkable) {
+  auto* action = menu->addAction(text);
+  action->setObjectName(QStringLiteral("id%1").arg(id));
+  action->setCheckable(checkable);
+  commands_[id] = action;
+  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  return action;
+}
+
+void CMainFrame::CreateMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  AddCommand(file, 32797, QStringLiteral("New Cad document..."));
+  AddCommand(file, 34090, QStringLiteral("New Cam Project..."));
+  AddCommand(file, 57601, QStringLiteral("Open"));
+  AddCommand(file, 32771, QStringLiteral("Projects"));
+  AddCommand(file, 33809, QStringLiteral("Crash recovery...."));
+  AddCommand(file, 57606, QStringLiteral("Print Setup..."));
+  file->addSeparator();
+  AddCommand(file, 57665, QStringLiteral("Exit"));
+
+  QMenu* settings = menuBar()->addMenu(tr("&Settings"));
+  AddCommand(settings, 32772, QStringLiteral("Unit of measurement"));
+  QMenu* resolution = settings->addMenu(QStringLiteral("3D resolution"));
+  AddCommand(resolution, 32810, QStringLiteral("Low"), true);
+  AddCommand(resolution, 32811, QStringLiteral("Normal"), true);
+  AddCommand(resolution, 32812, QStringLiteral("High"), true);
+  AddCommand(settings, 32820, QStringLiteral("Disable 3D (DirectX9 not available)"), true);
+  AddCommand(settings, 32874, QStringLiteral("Limit Dialog size to Main Window dimension"), true);
+  QMenu* languages = settings->addMenu(QStringLiteral("Language"));
+  for (const auto& l : startup::Languages()) AddCommand(languages, l.menuCommand, ToQ(l.name), true);
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  AddCommand(help, 34075, QStringLiteral("Manual"));
+  AddCommand(help, 57664, QStringLiteral("&About Velkor Foam..."));
+
+  for (QMenu* menu : {settings, resolution, languages})
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCheckMarks(); });
+  UpdateCheckMarks();
+}
+
+void CMainFrame::UpdateCheckMarks() {
+  auto set = [this](int id, bool checked, bool enabled = true) {
+    if (QAction* a = Command(id)) {
+      a->setChecked(checked);
+      a->setEnabled(enabled);
+    }
+  };
+  set(32810, Preview3DResolution == 1);
+  set(32811, Preview3DResolution == 2);
+  set(32812, Preview3DResolution == 3);
+  set(32820, Is3DDisabled == 1);
+  set(32874, IsDialogSizeLimited == 1);
+  const int language = CVelkorFoamApp::Instance() ? CVelkorFoamApp::Instance()->LanguageCode() : -1;
+  for (const auto& l : startup::Languages()) set(l.menuCommand, l.code == language, l.code != language);
+}
+
+void CMainFrame::OnCommand(int id) {
+  try {
+    RunCommand(id);
+  } catch (const std::exception& e) {
+    ReportCaughtException("CMainFrame::OnCommand", e, nullptr);
+  }
+  UpdateCheckMarks();
+}
+
+void CMainFrame::RunCommand(int id) {
+  switch (id) {
+    case 32771:
+      if (runProjects) runProjects();
+      break;
+    case 32810: Preview3DResolution = 1; break;
+    case 32811: Preview3DResolution = 2; break;
+    case 32812: Preview3DResolution = 3; break;
+    case 32820: Is3DDisabled = Is3DDisabled ? 0 : 1; break;
+    case 32874: IsDialogSizeLimited = IsDialogSizeLimited ? 0 : 1; break;
+    case 32772: {
+      CUnitsOfMeasureDialog dialog(*g_pUnits(), this);
+      dialog.exec();
+      break;
+    }
+    case 57665: close(); break;
+    default:
+      if (IsAppCommand(id))
+        if (auto* app = CVelkorFoamApp::Instance()) app->OnCommand(id);
+      break;
+  }
+}
+
+void CMainFrame::CreateFrameToolBars() {
+  for (size_t i = 0; i < ids_.size(); ++i) CreateFrameToolBar(ids_[i], names_[i]);
+  ApplyLayout(pendingLayout_);
+}
+
+bool CMainFrame::CreateFrameToolBar(int id, const std::string& name) {
+  auto* bar = new QToolBar(ToQ(name), this);
+  bar->setObjectName(QStringLiteral("id%1").arg(id));
+  bar->setProperty("familyNames", [&] {
+    QStringList list;
+    for (const auto& n : FamilyNames(id)) list << ToQ(n);
+    return list;
+  }());
+  if (id == 128) {
+    for (int command : {32797, 34090, 57601, 32771})
+      if (QAction* a = Command(command)) bar->addAction(a);
+  }
+  AddFormatCombos(bar, id);
+  addToolBar(Qt::TopToolBarArea, bar);
+  toolbars_[id] = bar;
+  // The user closing a toolbar (its menu entry) stores "not shown".
+  connect(bar->toggleViewAction(), &QAction::triggered, this, [this, id](bool checked) {
+    if (!checked && !hidingByProgram_) ShowFrameToolBar(id, 2, false);
+    if (checked) ShowFrameToolBar(id, 1, false);
+  });
+  return true;
+}
+
+void CMainFrame::AddFormatCombos(QToolBar* bar, int id) {
+  if (id != 325 && id != 134) return;
+  const bool narrow = PrimaryScreenWidth() < 1024;
+  struct Combo {
+    int command;
+    const char* name;
+    int kind;  // 0 layer, 1 super, 2 plain
+    int width, narrowWidth, dropHeight;
+  };
+  const std::vector<Combo> cad = {{33750, "Layers", 0, 250, 200, 400},
+                                  {33743, "Lines Color", 1, 120, 100, 400},
+                                  {33821, "Hatch Flood fill color", 1, 120, 120, 400},
+                                  {33822, "Hatch Flood fill Transparency", 2, 80, 80, 450}};
+  const std::vector<Combo> cam = {{33750, "Layers", 0, 250, 200, 400}, {33743, "Lines Color", 1, 120, 100, 400}};
+  for (const Combo& c : id == 325 ? cad : cam) {
+    QComboBox* box = nullptr;
+    if (c.kind == 0) {
+      CComboBoxLayer* layer = id == 325 ? new CComboBoxLayer(bar, c.command) : new CComboBoxLayerCam(bar, c.command);
+      layer->SetItemHeight(20);
+      layer->SetColumnCount(1);
+      layer->SetColumnWidth(0, 100);
+      box = layer;
+    } else if (c.kind == 1) {
+      auto* super = new CComboBoxSuper(bar, c.command);
+      super->SetItemHeight(20);
+      super->SetColumnCount(1);
+      super->SetColumnWidth(0, 100);
+      box = super;
+    } else {
+      box = new QComboBox(bar);
+    }
+    box->setObjectName(QStringLiteral("id%1").arg(c.command));
+    box->setToolTip(QString::fromUtf8(c.name));
+    box->setFixedWidth(narrow ? c.narrowWidth : c.width);
+    box->setMaxVisibleItems(std::max(1, c.dropHeight / 20));
+    if (c.kind == 0) box->view()->setMinimumWidth(300);
+    bar->addWidget(box);
+    combos_[{id, c.command}] = box;
+  }
+}
+
+void CMainFrame::ShowFrameToolBar(int id, int mode, bool recalc) {
+  QToolBar* bar = ToolBar(id);
+  bool show = true;
+  switch (mode) {
+    case 1:
+      SetToolbarVisible(id, true);
+      break;
+    case 2:
+      SetToolbarVisible(id, false);
+      return;
+    case -2:
+      show = GetToolbarVisible(id) == 1;
+      break;
+    case -1:
+      if (GetToolbarVisible(id) == 0 || !bar || !bar->isVisibleTo(this)) {
+        SetToolbarVisible(id, true);
+      } else {
+        SetToolbarVisible(id, false);
+        show = false;
+      }
+      break;
+    case 0:
+      SetToolbarVisible(id, false);
+      show = false;
+      break;
+    case -3:
+      show = false;
+      break;
+    default:
+      break;
+  }
+  if (!bar) return;
+  if (show) {
+    lastShown_ = id;
+    bar->setVisible(true);
+  } else {
+    ++hidingByProgram_;
+    bar->setVisible(false);
+    --hidingByProgram_;
+  }
+  if (recalc && layout()) layout()->activate();
+}
+
+void CMainFrame::DockControlBarAt(QToolBar* bar, std::optional<Qt::ToolBarArea> area, const QRect& rect) {
+  if (!bar) return;
+  if (!area) {
+    for (Qt::ToolBarArea side : {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea})
+      if (bar->isAreaAllowed(side)) {
+        area = side;
+        break;
+      }
+    if (!area) return;  // allowed nowhere: it stays where it is
+  }
+  const bool newRow = (*area == Qt::TopToolBarArea || *area == Qt::BottomToolBarArea)
+                          ? rect.top() > bar->geometry().bottom()
+                          : rect.left() > bar->geometry().right();
+  if (newRow && !toolBarArea(bar)) addToolBarBreak(*area);
+  addToolBar(*area, bar);
+}
+
+QToolBar* CMainFrame::EnsureFrameToolBar(int id) {
+  if (GetToolbarVisible(id) == 0) ShowFrameToolBar(id, 1, true);
+  return ToolBar(id);
+}
+
+void CMainFrame::HideAllFrameToolBars() {
+  for (int id : ids_) ShowFrameToolBar(id, -3, false);
+}
+
+void CMainFrame::OnIdleUpdateCmdUI() {
+  if (mdiArea_->currentSubWindow() || lastShown_ == 128) return;
+  HideAllFrameToolBars();
+  ShowFrameToolBar(128, -2, true);
+}
+
+std::string CMainFrame::DefaultLayoutFile(int screenHeight) {
+  const char* name = screenHeight >= 1024 ? "L1024.layout" : screenHeight < 768 ? "L600.layout" : "L768.layout";
+  return ProgramFolder + "Reg/" + name;
+}
+
+bool CMainFrame::NeedsDefaultLayout() {
+  platform::ProfileStore* profile = platform::Profile();
+  return !profile || profile->GetInt(kBarSection, "Bars", 0) == 0;
+}
+
+void CMainFrame::ImportDefaultBarLayout() {
+  if (!NeedsDefaultLayout()) return;
+  const std::string file = DefaultLayoutFile(PrimaryScreenHeight());
+  if (platform::paths::FileExists(file)) pendingLayout_ = file;
+}
+
+void CMainFrame::ApplyLayout(const std::string& layoutFile) {
+  if (layoutFile.empty()) return;
+  // Our own layout file: one section "Toolbar<id>" per toolbar with its
+  // dock side ("Area") and whether it starts a new row ("Break").
+  CSettingsFile layout(layoutFile, true);
+  if (!layout.LoadCache()) return;
+  for (int id : ids_) {
+    QToolBar* bar = ToolBar(id);
+    const std::string section = "Toolbar" + std::to_string(id);
+    if (!bar || !layout.FindSection(section, false)) continue;
+    const Qt::ToolBarArea area = AreaFromText(layout.GetString(section, "Area", "top"));
+    if (layout.GetInt(section, "Break", 0)) addToolBarBreak(area);
+    addToolBar(area, bar);
+  }
+}
+
+void CMainFrame::RestoreBarState() {
+  platform::ProfileStore* profile = platform::Profile();
+  if (!profile || profile->GetInt(kBarSection, "Bars", 0) == 0) return;
+  std::vector<uint8_t> state;
+  if (profile->GetBinary(kBarSection, "State", state))
+    restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<int>(state.size())));
+}
+
+void CMainFrame::SaveBarState() {
+  platform::ProfileStore* profile = platform::Profile();
+  if (!profile || barStateSaved_) return;
+  barStateSaved_ = true;
+  const QByteArray state = saveState();
+  profile->WriteInt(kBarSection, "Bars", 1);
+  profile->WriteBinary(kBarSection, "State", std::vector<uint8_t>(state.begin(), state.end()));
+}
+
+void CMainFrame::BringToFrontAfterHandOver() {
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  show();
+  if (topmostTimer_) killTimer(topmostTimer_);
+  topmostTimer_ = startTimer(1000);
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == topmostTimer_) {
+    killTimer(topmostTimer_);
+    topmostTimer_ = 0;
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    show();
+    raise();
+    activateWindow();
+    return;
+  }
+  QMainWindow::timerEvent(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  SetToolbarVisible(128, true);
+  QMainWindow::closeEvent(event);
+  if (event->isAccepted()) SaveBarState();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  auto* app = CVelkorFoamApp::Instance();
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile() && app) app->OpenDocumentFile(FromQ(url.toLocalFile()));
+  event->acceptProposedAction();
+}
 
 void CMainFrame::RecordPlacement() {
   MainWindowPlacement& p = TheMainWindowPlacement();

@@ -1,29 +1,110 @@
 #pragma once
 // The main window of the program: an MDI frame whose client area holds the
-// drawing windows.
+// drawing windows, with the ten toolbars of the program (only the main one
+// while no drawing window is active), the program-wide commands and the
+// toolbar layout kept in the profile.
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
+class QAction;
+class QComboBox;
 class QMdiArea;
+class QStatusBar;
+class QToolBar;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:
   static constexpr int kResourceId = 128;
+  static constexpr int kTopmostTimer = 38;
 
   explicit CMainFrame(QWidget* parent = nullptr);
   ~CMainFrame() override;
 
   QMdiArea* MdiArea() const { return mdiArea_; }
 
+  // The toolbar identifiers in creation order and their names.
+  static const std::vector<int>& ToolbarIds();
+  QToolBar* ToolBar(int id) const;
+  std::string ToolbarName(int id) const;
+  // The names the toolbar's menu lists (its family).
+  std::vector<std::string> FamilyNames(int id) const;
+  int LastToolbarShown() const { return lastShown_; }
+
+  // mode 1 show (flag 1), 2 flag 0 only, -2 the user's choice, -1 toggle,
+  // 0 hide (flag 0), -3 hide (flag kept), other values show.
+  void ShowFrameToolBar(int id, int mode, bool recalc);
+  QToolBar* EnsureFrameToolBar(int id);
+  void HideAllFrameToolBars();
+  // Without an active drawing window only toolbar 128 stays (as the user wants it).
+  void OnIdleUpdateCmdUI();
+
+  // Docks a toolbar on a side; without a side the first of top, bottom,
+  // left and right that the bar allows. The rectangle only orders bars of
+  // one side (a bar whose rectangle starts lower starts a new row).
+  void DockControlBarAt(QToolBar* bar, std::optional<Qt::ToolBarArea> area, const QRect& rect);
+
+  // The six format combo boxes: toolbar 325 (layer, line colour, hatch fill
+  // colour, hatch fill transparency) and 134 (layer, line colour).
+  QComboBox* FormatCombo(int toolbar, int command) const;
+
+  // The action of a menu command ("id<command>").
+  QAction* Command(int id) const;
+
+  // The frame stays on top for a second after a file arrived from another program.
+  void BringToFrontAfterHandOver();
+
+  // The profile of the toolbar layout: "VelkorToolBarV1"/"Bars" and "State".
+  void SaveBarState();
+  // The default layout file for a screen height (first run).
+  static std::string DefaultLayoutFile(int screenHeight);
+  // Whether the first run's layout import applies: no saved layout yet.
+  static bool NeedsDefaultLayout();
+
+  // Runs the projects archive (command 32771); set by the application.
+  std::function<void()> runProjects;
+
  protected:
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Keeps the placement that self-sizing dialogs follow.
   void RecordPlacement();
+  void CreateMenus();
+  QAction* AddCommand(QMenu* menu, int id, const QString& text, bool checkable = false);
+  void CreateFrameToolBars();
+  bool CreateFrameToolBar(int id, const std::string& name);
+  void AddFormatCombos(QToolBar* bar, int id);
+  void ImportDefaultBarLayout();
+  void ApplyLayout(const std::string& layoutFile);
+  void RestoreBarState();
+  void UpdateCheckMarks();
+  // Commands run here; an exception they throw is reported, not fatal.
+  void OnCommand(int id);
+  void RunCommand(int id);
 
   QMdiArea* mdiArea_;
+  QStatusBar* statusBar_;
+  std::vector<int> ids_;
+  std::vector<std::string> names_;
+  std::map<int, QToolBar*> toolbars_;
+  std::map<std::pair<int, int>, QComboBox*> combos_;
+  std::map<int, QAction*> commands_;
+  int lastShown_ = 0;
+  int hidingByProgram_ = 0;
+  bool barStateSaved_ = false;
+  std::string pendingLayout_;
+  int topmostTimer_ = 0;
 };

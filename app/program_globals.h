@@ -1,10 +1,58 @@
 #pragma once
-// Program-wide values that windows and dialogs share: the switches read from
-// the program INI file at start-up and the main window's placement that
-// self-sizing dialogs follow.
+// Program-wide values that windows and dialogs share: the folders the program
+// works in, the language-dependent names, the switches read from the program
+// INI file at start-up and the main window's placement that self-sizing
+// dialogs follow. Start-up sets them; folder paths end with "/".
 
+#include <string>
+
+extern std::string ProgramFolder;      // where the program and its installation data live
+extern std::string DocumentsFolder;    // <documents>/VelkorFoam/
+extern std::string AppDataFolder;      // <data>/VelkorFoam/
+extern std::string SharedFolder;       // <data>/OrmaltShared/
+extern std::string TempFolder;         // DocumentsFolder + "Temp/", emptied at every start
+extern std::string TempProjectFolder;
+extern std::string ProjectsFolder;
+extern std::string OutlineTemplatesFolder;
+extern std::string PicsFolder;
+extern std::string ImagesFolder;
+extern std::string AirfoilLibraryFolder;
+extern std::string UserCommandsFolder;
+extern std::string HtmlHelpFolder;
+extern std::string LinePatternsFolder;
+extern std::string HatchStylesFolder;
+extern std::string TextStylesFolder;
+extern std::string DimensionStylesFolder;
+extern std::string SymbolsFolder;
+extern std::string RasterFolder;
+extern std::string PostProcessorFolder;
+extern std::string ToolsDBFolder;
+
+extern std::string ContextHelpFile;        // full path; emptied when the file is missing
+extern std::string ContextHelpTopicsFile;  // file name only ("cshelp.txt")
+extern std::string MainHelpFile;           // full path of the English main help; empty otherwise
+extern std::string DateFormat;
+extern std::string ProgramTitle;
+extern char DecimalSeparator;
+extern char ListSeparator;
+
+// The six display names that follow the language.
+extern std::string NameByLayer, NameByBlock, NameByBoundary, NameNoStyle, NameNone, NameBackgroundColor;
+
+// 1 when 3D views are switched off ("Settings"/"DISABILITA_3D").
+extern int Is3DDisabled;
 // 1 when dialogs are kept within the main window ("Settings"/"LIMIT_DIALOG_SIZE").
 extern int IsDialogSizeLimited;
+// 1 low, 2 normal, 3 high.
+extern int Preview3DResolution;
+// Kept for callers that ask; every supported system qualifies.
+inline constexpr int IsWindowsNT = 1;
+
+// Zero for user-scale questions: below the kernel's model size times its
+// relative tolerance, or not above 1e-11.
+bool IsNearZero(double value);
+
+inline constexpr const char* kProgramVersion = "2.07b";
 
 // The main window's rectangle in screen coordinates, as the main frame last saw it.
 struct MainWindowPlacement {

@@ -38,15 +38,18 @@ CComboBoxSuper::CComboBoxSuper(QWidget* parent, int id) : QComboBox(parent), col
   setItemDelegate(new SuperItemDelegate(this));
   connect(model(), &QAbstractItemModel::rowsInserted, this, &CComboBoxSuper::OnRowsInserted);
   connect(model(), &QAbstractItemModel::rowsRemoved, this, &CComboBoxSuper::OnRowsRemoved);
-  connect(model(), &QAbstractItemModel::modelReset, this, [this] { records_.assign(static_cast<size_t>(count()), nullptr); });
+  connect(model(), &QAbstractItemModel::modelReset, this, [this] {
+    records_.clear();
+    records_.resize(static_cast<size_t>(count()));
+  });
 }
 
 CComboBoxSuper::~CComboBoxSuper() = default;
 
 void CComboBoxSuper::OnRowsInserted(const QModelIndex& parent, int first, int last) {
   if (parent.isValid()) return;
-  records_.insert(records_.begin() + std::min<size_t>(static_cast<size_t>(first), records_.size()),
-                  static_cast<size_t>(last - first + 1), nullptr);
+  const size_t at = std::min<size_t>(static_cast<size_t>(first), records_.size());
+  for (int i = first; i <= last; ++i) records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), nullptr);
 }
 
 void CComboBoxSuper::OnRowsRemoved(const QModelIndex& parent, int first, int last) {

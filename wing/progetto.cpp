@@ -67,7 +67,7 @@ void CProjectFoamValues::LoadFromProgramSettings() {
 void CProgetto::SetPlanDrawingsBuilder(PlanDrawingsBuilder builder) { PlanBuilder() = std::move(builder); }
 
 CProgetto::CProgetto(std::string archiveFolder, std::string name, int fullLoad, ProjectRole role)
-    : archiveFolder_(platform::paths::WithTrailingSlash(archiveFolder)),
+    : archiveFolder_(archiveFolder.empty() ? std::string() : platform::paths::WithTrailingSlash(archiveFolder)),
       name_(std::move(name)),
       fullLoad_(fullLoad),
       role_(role) {
@@ -200,7 +200,7 @@ void CProgetto::NewMainDrawing() {
 
 int CProgetto::LoadMainDrawing() {
   auto drawing = MakeMainDrawing();
-  if (!drawing->Load(MainDrawPath(1))) return 0;
+  if (!drawing->Load(MainDrawPath(role_ == ProjectRole::Owner ? 1 : 0))) return 0;
   mainDrawing_ = std::move(drawing);
   return 1;
 }
@@ -344,6 +344,14 @@ void CProgetto::ReportLoadProblems(const LoadProblems& problems, const std::stri
 
 void CProgetto::LoadProject() {
   LoadProblems problems;
+  {
+    // A save cut short between its two renames leaves the project only
+    // under its backup name.
+    const std::string folder = NoSlash(ProjectFolderPath(name_, archiveFolder_));
+    const std::string backup = NoSlash(StagingFolder(folder, ".previous"));
+    std::error_code ec;
+    if (!platform::paths::FolderExists(folder) && platform::paths::FolderExists(backup)) fs::rename(backup, folder, ec);
+  }
   if (!fullLoad_) {
     const std::string path = SettingsIniPath(name_, archiveFolder_);
     CSettingsFile file(path, true);
@@ -413,10 +421,13 @@ bool CProgetto::WriteProjectInto(const std::string& folder, int buildPlanDrawing
 
 int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
   lastSaveError_.clear();
+  if (role_ != ProjectRole::Owner) return FailSave("A scratch project is never saved.");
+  if (archiveFolder_.empty()) return FailSave("The project has no archive folder to be saved in.");
   auto progress = platform::UI().BeginProgress(platform::LoadText(64739), false);
   progress->SetRange(0, 9);
   platform::WaitCursor wait;
   DeleteDerivedFiles(1);
+  platform::paths::EnsureFolder(NoSlash(GetWorkingFolder()));
 
   const std::string newFolder = ProjectFolderPath(name_, archiveFolder_);
   const std::string oldFolder = ProjectFolderPath(loadedName_, archiveFolder_);
@@ -525,6 +536,14 @@ int CProgetto::SaveUnderNewName(int command, const std::string& newName, int bui
     name_ = oldName;
   }
   return ok;
+}
+
+void CProgetto::ApplyEditedWingSettings(const CWingSettings& edited, bool useForNewProjects, bool fromGeneralPage) {
+  WingSettings = edited;
+  WingSettings.Normalize();
+  if (role_ == ProjectRole::Owner) InstallCurrentWingSettings(WingSettings);
+  if (useForNewProjects) WingSettings.SaveToProgramSettings();
+  if (fromGeneralPage) modifiedFlag_ = 1;
 }
 
 // ---- wizard navigation ----------------------------------------------------------

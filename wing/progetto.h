@@ -1,5 +1,5 @@
 #pragma once
-// The wing project: every piece of project data, its folder files and the
+// The wing project: all project data, its folder files and the
 // logic of the project wizard's pages (which page, what is refreshed and
 // checked when leaving one, the close question). The wizard's widgets live
 // elsewhere and talk to the project through CProjectSheetHost.
@@ -47,6 +47,18 @@ enum ProjectSaveCommand {
   kCmdSaveAs = 32829,
   kCmdSaveCopyAs = 32830,
   kCmdRenameAndSave = 32831,
+};
+
+// The pages' save menu (popup "Scrivi"), in menu order.
+struct ProjectSaveMenuItem {
+  int command;
+  const char* text;
+};
+inline constexpr ProjectSaveMenuItem kProjectSaveMenu[] = {
+    {kCmdSave, "Save (just save actual settings)"},
+    {kCmdRenameAndSave, "Rename and Save (rename  the actual project and save it with the new name)"},
+    {kCmdSaveAs, "Save as... (like Rename and Save, but the old Project is not deleted)"},
+    {kCmdSaveCopyAs, "Save a copy as... (like Save as, but the actual Project name is unchanged)"},
 };
 
 // What the wizard's widgets do for the project.
@@ -121,6 +133,11 @@ class CProgetto {
   int LoadMainDrawing();
   int SaveMainDrawing() const;
   CMainDrawing* GetMainDrawing() const { return mainDrawing_.get(); }
+
+  // OK of the options dialog (which edits a copy of WingSettings): the copy
+  // becomes the project's and the current options; saved to the program INI
+  // file for new projects when asked. fromGeneralPage marks the project changed.
+  void ApplyEditedWingSettings(const CWingSettings& edited, bool useForNewProjects, bool fromGeneralPage);
 
   // ---- wizard navigation --------------------------------------------------
   int GetActivePage() const { return activePage_; }

@@ -76,6 +76,16 @@ TEST(AirfoilDatTest, RealFilesReadNormaliseAndMeasure) {
     EXPECT_NEAR(cam, c.camber, 0.003) << c.file;
     EXPECT_NEAR(camPos, c.camberX, 0.04) << c.file;
     EXPECT_GT(r, 0.0) << c.file;
+
+    // Re-panelled, the section keeps its ends and its figures.
+    const CPoint2D te = a.XYSup[a.XYSup.GetSize() - 1];
+    ASSERT_TRUE(a.Repanel(140, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f)) << c.file;
+    EXPECT_EQ(a.XYSup.GetSize() + a.XYInf.GetSize() - 1, 140) << c.file;
+    EXPECT_NEAR(a.XYSup[a.XYSup.GetSize() - 1].x, te.x, 1e-9) << c.file;
+    EXPECT_NEAR(a.XYSup[a.XYSup.GetSize() - 1].y, te.y, 1e-9) << c.file;
+    a.ComputeMaxima();
+    EXPECT_NEAR(a.MaxSpessore, 100 * c.thickness, 0.3) << c.file;
+    EXPECT_NEAR(a.MaxCamber, 100 * c.camber, 0.3) << c.file;
   }
 }
 
@@ -289,7 +299,6 @@ TEST(AirfoilProTest, DamagedFilesAreRefusedAndChangeNothing) {
       {"cut in the lower points", bytes.substr(0, bytes.size() - 3), false},
       {"huge count", withCount(0x7FFFFFFF), false},
       {"negative count", withCount(-3), false},
-      {"count beyond any airfoil", withCount(10001), false},
   };
   for (const Case& c : cases) {
     RecordingUserInteraction ui;
@@ -306,6 +315,11 @@ TEST(AirfoilProTest, DamagedFilesAreRefusedAndChangeNothing) {
   RecordingUserInteraction ui;
   CAirfoil a;
   EXPECT_EQ(a.ReadProV1(dir.Write("nan.pro", std::string(nan.begin(), nan.end())), false, false), 0);
+  EXPECT_EQ(a.XYSup.GetSize(), 0);
+  // Nor are more points than any airfoil has, even when they are all there.
+  std::vector<std::pair<double, double>> many(10001, {50.0, 1.0});
+  auto big = ProV1Bytes("", many, {{0, 0}, {50, -4}, {100, 0}});
+  EXPECT_EQ(a.ReadProV1(dir.Write("big.pro", std::string(big.begin(), big.end())), false, false), 0);
   EXPECT_EQ(a.XYSup.GetSize(), 0);
 }
 

@@ -354,3 +354,38 @@ TEST(AirfoilRepanelTest, RefusesRequestsThatDoNotFitAndKeepsTheCurrentAirfoil) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AirfoilRepanelTest, DegenerateContoursNeitherCrashNorGiveNonFiniteNodes) {
+  RecordingUserInteraction ui;
+  struct Case {
+    const char* name;
+    std::vector<ContourPoint> points;
+  } cases[] = {
+      {"two points", {{1, 0}, {0, 0}}},
+      {"three points", {{1, 0}, {0, 0}, {1, -0.01}}},
+      {"one spot", {{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}}},
+      {"flat plate", {{1, 0}, {0.5, 0}, {0, 0}, {0.5, 0}, {1, 0}}},
+      {"folded line", {{1, 0}, {0.75, 0}, {0.5, 0}, {0.25, 0}, {0, 0}, {0.25, 0}, {0.5, 0}, {0.75, 0}, {1, 0}}},
+  };
+  for (const Case& c : cases) {
+    CAirfoilGeometryEngine engine;
+    Fill(engine.Buffer(), c.points);
+    engine.SetBufferGeometry();
+    engine.SetThicknessCamber(0.02, 0.1);
+    engine.MoveMaxima(0.3, 0.3);
+    engine.SetLeadingEdgeRadius(0.01, 0.25);
+    engine.SetTrailingEdgeGap(0.01, 0.3);
+    Fill(engine.Buffer(), c.points);
+    if (engine.PanGen()) {
+      const AirfoilContour& cur = engine.Current();
+      EXPECT_GE(cur.n, 140) << c.name;
+      for (int i = 1; i <= cur.n; ++i) {
+        ASSERT_TRUE(std::isfinite(cur.x[i]) && std::isfinite(cur.y[i])) << c.name << " node " << i;
+      }
+    }
+  }
+}
+
+}  // namespace

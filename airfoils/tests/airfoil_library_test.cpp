@@ -19,7 +19,7 @@ using platform::testing::TempDir;
 class AirfoilLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = dir.File("Airfoils.db");
+    path = dir.File("Airfoils.mdb");
     ASSERT_TRUE(CAirfoilDatabase::CreateLibraryFile(path));
     ASSERT_TRUE(db.Open(path));
   }
@@ -242,6 +242,66 @@ TEST_F(AirfoilLibraryTest, ListsByNameAndByAdvancedFilter) {
   EXPECT_EQ(combo[1].code, 2);
 }
 
+TEST_F(AirfoilLibraryTest, FilterRangesIncludeBothBoundsAndQuotedNames) {
+  CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "O'Brien 12");
+  ASSERT_TRUE(a.SaveToLibrary(&db));
+  // Figures set exactly, so that the bounds are known to the last bit.
+  ASSERT_TRUE(db.Execute("UPDATE [Amperla] SET [MaxWidth] = 12.5, [MaxWidthSuCorda] = 30, [MaxCamber] = 0, "
+                         "[MaxCamberSuCorda] = 40"));
+  struct Case {
+    const char* what;
+    double AirfoilFilterRecord::*value;
+    double AirfoilFilterRecord::*tolerance;
+    double v, tol;
+    int rows;
+  } cases[] = {
+      {"upper bound", &AirfoilFilterRecord::MaxWidth, &AirfoilFilterRecord::MaxWidthPM, 12.0, 0.5, 1},
+      {"lower bound", &AirfoilFilterRecord::MaxWidth, &AirfoilFilterRecord::MaxWidthPM, 13.0, 0.5, 1},
+      {"just out", &AirfoilFilterRecord::MaxWidth, &AirfoilFilterRecord::MaxWidthPM, 13.0, 0.25, 0},
+      {"position", &AirfoilFilterRecord::MaxWidthCorda, &AirfoilFilterRecord::MaxWidthCordaPM, 31.0, 0.5, 0},
+      {"camber 0 is a condition", &AirfoilFilterRecord::MaxCamber, &AirfoilFilterRecord::MaxCamberPM, 0.5, 0.1, 0},
+      {"camber -1 is none", &AirfoilFilterRecord::MaxCamber, &AirfoilFilterRecord::MaxCamberPM, -1.0, 0.1, 1},
+      {"below -1 is none", &AirfoilFilterRecord::MaxCamberCorda, &AirfoilFilterRecord::MaxCamberCordaPM, -5.0, 0.1, 1},
+      {"camber position", &AirfoilFilterRecord::MaxCamberCorda, &AirfoilFilterRecord::MaxCamberCordaPM, 40.0, 0.0, 1},
+  };
+  std::vector<AirfoilListItem> list;
+  for (const Case& c : cases) {
+    AirfoilFilterRecord f;
+    f.*c.value = c.v;
+    f.*c.tolerance = c.tol;
+    EXPECT_EQ(CAirfoil::FillListAdvanced(list, f, &db, false), c.rows) << c.what;
+  }
+  AirfoilFilterRecord quoted;
+  quoted.Testo = "o'b";
+  EXPECT_EQ(CAirfoil::FillListAdvanced(list, quoted, &db, false), 1);
+  quoted.Testo = "'B";
+  EXPECT_EQ(CAirfoil::FillListAdvanced(list, quoted, &db, false), 0) << "begins with";
+  quoted.TipoNome = 1;
+  EXPECT_EQ(CAirfoil::FillListAdvanced(list, quoted, &db, false), 1) << "includes";
+}
+
+TEST_F(AirfoilLibraryTest, ReusedStatementsRecoverFromFailuresAndKeepTheirOwnParameters) {
+  ASSERT_TRUE(db.Execute("CREATE TABLE [T] ([A] INTEGER UNIQUE, [B] TEXT)"));
+  const std::string insert = "INSERT INTO [T] ([A], [B]) VALUES (?, ?)";
+  ASSERT_TRUE(db.Execute(insert, {int64_t{1}, std::string("one")}));
+  EXPECT_FALSE(db.Execute(insert, {int64_t{1}, std::string("again")}, nullptr, true)) << "unique";
+  EXPECT_TRUE(db.Execute(insert, {int64_t{2}, std::monostate{}})) << "usable after a failure";
+  // More distinct statements than are kept prepared.
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(Count(platform::text::StrFormat("SELECT count(*) + %d FROM [T]", i)), 2 + i);
+  std::vector<CAirfoilDatabase::Row> rows;
+  ASSERT_TRUE(db.Execute("SELECT [B] FROM [T] WHERE [A] = ?", {int64_t{1}}, &rows));
+  ASSERT_TRUE(db.Execute("SELECT [B] FROM [T] WHERE [A] = ?", {int64_t{2}}, &rows));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(AsText(rows[0][0]), "one");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(rows[1][0])) << "no binding left over from before";
+  // Schema changes and reopening leave nothing stale behind.
+  ASSERT_TRUE(db.Execute("DROP TABLE [T]"));
+  EXPECT_FALSE(db.Execute(insert, {int64_t{3}, std::string("x")}, nullptr, true));
+  db.Close();
+  ASSERT_TRUE(db.Open(path));
+  EXPECT_EQ(Count("SELECT count(*) FROM [Amperla]"), 0);
+}
+
 TEST_F(AirfoilLibraryTest, LibraryFilesAreChecked) {
   EXPECT_TRUE(CheckLibraryFile(path));
   struct Case {
@@ -259,9 +319,9 @@ TEST_F(AirfoilLibraryTest, LibraryFilesAreChecked) {
   EXPECT_TRUE(ui.messages.empty());
 
   SetAirfoilLibraryFolder(dir.Path());
-  EXPECT_EQ(DefaultLibraryPath(), dir.Path() + "/Airfoils.db");
+  EXPECT_EQ(DefaultLibraryPath(), dir.Path() + "/Airfoils.mdb");
   SetAirfoilLibraryFolder("");
-  EXPECT_NE(DefaultLibraryPath().find("AirfoilLibrary/Airfoils.db"), std::string::npos);
+  EXPECT_NE(DefaultLibraryPath().find("AirfoilLibrary/Airfoils.mdb"), std::string::npos);
 }
 
 TEST_F(AirfoilLibraryTest, ImportsStoreInTheOpenLibrary) {

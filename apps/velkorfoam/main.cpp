@@ -1,14 +1,22 @@
 #include <QApplication>
+#include <string>
+#include <vector>
 
 #include "app/main_frame.h"
+#include "app/velkor_app.h"
 #include "platform/qt/qt_user_interaction.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::qt::InitApplication(app);
-  CMainFrame frame;
-  platform::qt::QtUserInteraction ui([&frame] { return &frame; });
+  platform::qt::QtUserInteraction ui([]() -> QWidget* {
+    auto* velkor = CVelkorFoamApp::Instance();
+    return velkor ? velkor->MainFrame() : nullptr;
+  });
   platform::ScopedUserInteraction installed(ui);
-  frame.showMaximized();
-  return app.exec();
+  CVelkorFoamApp velkor;
+  if (!velkor.InitInstance(std::vector<std::string>(argv + 1, argv + argc))) return 0;
+  const int code = app.exec();
+  velkor.ExitInstance();
+  return code;
 }

@@ -8,18 +8,14 @@
 #include "geometry/kernel/geo_roots.h"
 #include "geometry/kernel/geo_spline_record.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_work_buffer.h"
 
 namespace {
+// Binomial coefficients from the shared table (no table per call).
 class Binomials {
  public:
-  explicit Binomials(int size) : size_(size < 1 ? 1 : size), table_(static_cast<std::size_t>(size_) * size_) {
-    BinomialTable(size_, table_.data());
-  }
-  double operator()(int n, int k) const { return table_[n * size_ + k]; }
-
- private:
-  int size_;
-  std::vector<double> table_;
+  explicit Binomials(int) {}
+  double operator()(int n, int k) const { return BinomialCoefficient(n, k); }
 };
 
 GeoRoot* RootOf(const GeoNode* node) { return static_cast<GeoRoot*>(node->data); }
@@ -249,7 +245,7 @@ void BernsteinRootsRec(const double* coeffs, const double* part, int n, double t
     g = mid;
     mult = 0;
   }
-  std::vector<double> split(static_cast<std::size_t>(2 * n - 1));
+  GeoWorkBuffer<128> split(static_cast<std::size_t>(2 * n - 1));
   SplitBezierAt(part, n, 1, (g - t0) / (t1 - t0), split.data());
   int skip = mult > 0 ? mult : 0;
   if (!found && std::fabs(split[n - 1]) <= GeoAbsTol) {

@@ -7,9 +7,12 @@
 
 #include "geometry/kernel/geo_spline_record.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_work_buffer.h"
 
 void SplitBezierAt(const double* poles, int k, int d, double t, double* out) {
-  std::vector<double> src(poles, poles + static_cast<std::size_t>(k) * d);
+  GeoWorkBuffer<64> buffer(static_cast<std::size_t>(k) * d);
+  double* src = buffer.data();
+  std::memcpy(src, poles, sizeof(double) * k * d);
   for (int i = 0; i < k; ++i)
     for (int c = 0; c < d; ++c) out[2 * i * d + c] = src[i * d + c];
   // Level j fills the slots between, narrowing by one slot at each end.
@@ -50,15 +53,16 @@ void DeCasteljauDerivativeTable(double* table, int k, int d, double t, int /*m*/
 }
 
 void BezierDerivatives(const double* poles, int k, int d, double t, int m, double* out) {
-  std::vector<double> table(static_cast<std::size_t>(k) * k * d);
-  std::memcpy(table.data(), poles, sizeof(double) * k * d);
-  DeCasteljauDerivativeTable(table.data(), k, d, t, m);
+  GeoWorkBuffer<256> buffer(static_cast<std::size_t>(k) * k * d + static_cast<std::size_t>(k) * d);
+  double* table = buffer.data();
+  double* diff = table + static_cast<std::size_t>(k) * k * d;
+  std::memcpy(table, poles, sizeof(double) * k * d);
+  DeCasteljauDerivativeTable(table, k, d, t, m);
   int top = m < k - 1 ? m : k - 1;
-  std::vector<double> diff;
   for (int j = 0; j <= top; ++j) {
     // j-th forward difference of the j + 1 points of level k - 1 - j.
-    const double* level = table.data() + static_cast<std::size_t>(k - 1 - j) * k * d;
-    diff.assign(level, level + static_cast<std::ptrdiff_t>(j + 1) * d);
+    const double* level = table + static_cast<std::size_t>(k - 1 - j) * k * d;
+    std::memcpy(diff, level, sizeof(double) * (j + 1) * d);
     for (int r = 0; r < j; ++r)
       for (int i = 0; i < j - r; ++i)
         for (int c = 0; c < d; ++c) diff[i * d + c] = diff[(i + 1) * d + c] - diff[i * d + c];
@@ -72,9 +76,7 @@ void BezierDerivatives(const double* poles, int k, int d, double t, int m, doubl
 
 void MultiplyBernstein(const double* a, int m, const double* b, int n, double* out) {
   int size = m + n - 1;
-  std::vector<double> binom(static_cast<std::size_t>(size) * size);
-  BinomialTable(size, binom.data());
-  auto C = [&](int r, int c) { return binom[r * size + c]; };
+  auto C = [](int r, int c) { return BinomialCoefficient(r, c); };
   for (int i = 0; i < size; ++i) out[i] = 0.0;
   for (int i = 0; i < m; ++i)
     for (int j = 0; j < n; ++j) out[i + j] += C(m - 1, i) * C(n - 1, j) / C(m + n - 2, i + j) * a[i] * b[j];
@@ -105,12 +107,13 @@ void CubicBezierDerivatives(const double* poles, double t, int m, double* out) {
 }
 
 bool GetSpanDerivatives(const double* poles, int k, double offset, double t, int m, double* out) {
+  GeoWorkBuffer<5 * 16> buffer(static_cast<std::size_t>(5) * (m + 2));
+  double* homogeneous = buffer.data();
   if (std::fabs(offset) > GeoAbsTol) {
-    std::vector<double> homogeneous(static_cast<std::size_t>(3) * (m + 2));
-    std::vector<double> cartesian(static_cast<std::size_t>(2) * (m + 2));
-    BezierDerivatives(poles, k, 3, t, m + 1, homogeneous.data());
-    if (!RationalDerivatives(homogeneous.data(), m + 1, cartesian.data())) return false;
-    return OffsetDerivatives(cartesian.data(), offset, m, out);
+    double* cartesian = homogeneous + 3 * (m + 2);
+    BezierDerivatives(poles, k, 3, t, m + 1, homogeneous);
+    if (!RationalDerivatives(homogeneous, m + 1, cartesian)) return false;
+    return OffsetDerivatives(cartesian, offset, m, out);
   }
   if (k == 4) {
     bool polynomial = true;
@@ -120,9 +123,8 @@ bool GetSpanDerivatives(const double* poles, int k, double offset, double t, int
       return true;
     }
   }
-  std::vector<double> homogeneous(static_cast<std::size_t>(3) * (m + 1));
-  BezierDerivatives(poles, k, 3, t, m, homogeneous.data());
-  return RationalDerivatives(homogeneous.data(), m, out);
+  BezierDerivatives(poles, k, 3, t, m, homogeneous);
+  return RationalDerivatives(homogeneous, m, out);
 }
 
 bool GetSpanPoint(const double* poles, int k, double offset, double t, GeoPoint* out) {
@@ -236,6 +238,12 @@ void MirrorControlPoints(double* poles, int n, const GeoPoint& l, const GeoPoint
 
 bool ControlPointsEqual(const double* a, const double* b) {
   return std::fabs(a[0] * b[2] - a[2] * b[0]) <= GeoAbsTol && std::fabs(a[1] * b[2] - a[2] * b[1]) <= GeoAbsTol;
+}
+
+bool PolesFinite(const double* poles, int n) {
+  for (int i = 0; i < 3 * n; ++i)
+    if (!std::isfinite(poles[i])) return false;
+  return true;
 }
 
 void OrderPair(double* a, double* b) {

@@ -43,6 +43,8 @@ void TransformControlPoints(double* poles, int n, const GeoAffine& m);
 void MirrorControlPoint(double* pole, const GeoPoint& linePoint, const GeoPoint& unitNormal);
 void MirrorControlPoints(double* poles, int n, const GeoPoint& linePoint, const GeoPoint& unitNormal);
 bool ControlPointsEqual(const double* p1, const double* p2);
+// Every coordinate and weight of the n poles is a finite number.
+bool PolesFinite(const double* poles, int n);
 void OrderPair(double* a, double* b);
 
 void VectorAdd(const double* a, const double* b, int n, double* c);

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <vector>
 
 #include "geometry/kernel/geo_bezier.h"
+#include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_roots.h"
 #include "geometry/kernel/geo_spline_record.h"
 #include "geometry/kernel/geo_tolerance.h"
@@ -84,9 +84,18 @@ bool SegDerivatives(const GeoArc& arc, double t, int n, double* out) {
     coeff[3 + d] = 2 * (poles[3 + d] - poles[d]);
     coeff[6 + d] = poles[d] - 2 * poles[3 + d] + poles[6 + d];
   }
-  std::vector<double> rows(static_cast<std::size_t>(3) * (n + 1));
-  ConicPowerDerivatives(coeff, t, n, rows.data());
-  return RationalDerivatives(rows.data(), n, out);
+  // Small orders use the stack; a larger table that cannot be allocated
+  // fails the call instead of throwing.
+  double local[3 * 9];
+  double* rows = local;
+  if (n + 1 > 9) {
+    rows = static_cast<double*>(AllocBlock(sizeof(double) * 3 * static_cast<std::size_t>(n + 1)));
+    if (!rows) return false;
+  }
+  ConicPowerDerivatives(coeff, t, n, rows);
+  bool ok = RationalDerivatives(rows, n, out);
+  if (rows != local) FreeBlock(rows);
+  return ok;
 }
 
 void SegStartTangent(const GeoArc& arc, GeoPoint* out) {

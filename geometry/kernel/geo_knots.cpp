@@ -13,3 +13,13 @@ void UniformClampedKnots(int n, int k, double* out) {
     out[i] = static_cast<double>(v);
   }
 }
+
+bool ArcSplineKnots(int count, double* out) {
+  static const double k3[] = {0, 0, 0, 1, 1, 1};
+  static const double k5[] = {0, 0, 0, 0.5, 0.5, 1, 1, 1};
+  static const double k9[] = {0, 0, 0, 0.5, 0.5, 1, 1, 1.5, 1.5, 2, 2, 2};
+  const double* from = count == 3 ? k3 : (count == 5 ? k5 : (count == 9 ? k9 : nullptr));
+  if (!from) return false;
+  for (int i = 0; i < count + 3; ++i) out[i] = from[i];
+  return true;
+}

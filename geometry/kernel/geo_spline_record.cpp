@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "geometry/kernel/geo_work_buffer.h"
+
 #include "geometry/kernel/geo_knots.h"
 #include "geometry/kernel/geo_tolerance.h"
 
@@ -61,7 +63,9 @@ void SetSplineKnots(const double* knots, GeoSpline* spline) {
 
 void KnotInsertRow(const double* poles, int k, const double* knots, int dims, double x, double* out) {
   // Computed from the last row down so that out may overlap poles.
-  std::vector<double> src(poles, poles + static_cast<std::size_t>(k) * dims);
+  GeoWorkBuffer<64> buffer(static_cast<std::size_t>(k) * dims);
+  double* src = buffer.data();
+  std::memcpy(src, poles, sizeof(double) * k * dims);
   for (int d = 0; d < dims; ++d) out[k * dims + d] = src[(k - 1) * dims + d];
   for (int i = k - 1; i >= 1; --i) {
     double denom = knots[i + k - 1] - knots[i];
@@ -77,13 +81,20 @@ namespace {
 struct Window {
   int k;
   int dims;
-  std::vector<double> poles;
-  std::vector<double> knots;
-  std::vector<double> row;
+  // One buffer: k poles, 2k knots and a row of k + 1 poles.
+  GeoWorkBuffer<128> storage;
+  struct View {
+    double* p;
+    double* data() { return p; }
+    double& operator[](std::size_t i) { return p[i]; }
+  };
+  View poles, knots, row;
 
   Window(const double* p, int k_, const double* kn, int dims_)
-      : k(k_), dims(dims_), poles(p, p + static_cast<std::size_t>(k_) * dims_), knots(2 * k_, 0.0),
-        row(static_cast<std::size_t>(k_ + 1) * dims_) {
+      : k(k_), dims(dims_), storage(static_cast<std::size_t>(2 * k_ + 1) * dims_ + 2 * k_),
+        poles{storage.data()}, knots{storage.data() + static_cast<std::size_t>(k_) * dims_},
+        row{storage.data() + static_cast<std::size_t>(k_) * dims_ + 2 * k_} {
+    std::memcpy(poles.p, p, sizeof(double) * k * dims);
     // Only knots[1 .. 2k-2] are read; the outer two are copied as duplicates.
     for (int i = 1; i <= 2 * k - 2; ++i) knots[i] = kn[i];
     knots[0] = knots[1];
@@ -213,8 +224,10 @@ bool UnwrapClosedSpline(GeoSpline* spline) {
 void SplineDerivativesAt(const double* poles, int k, const double* knots, int dims, double t, int m, double* out) {
   int p = k - 1;
   int top = m < p ? m : p;
-  std::vector<double> ctrl(poles, poles + static_cast<std::size_t>(k) * dims);
-  std::vector<double> level;
+  GeoWorkBuffer<128> buffer(static_cast<std::size_t>(2) * k * dims);
+  double* ctrl = buffer.data();
+  double* level = ctrl + static_cast<std::size_t>(k) * dims;
+  std::memcpy(ctrl, poles, sizeof(double) * k * dims);
   for (int j = 0; j <= top; ++j) {
     if (j > 0) {
       // Control points of the j-th derivative: scaled differences.
@@ -227,7 +240,7 @@ void SplineDerivativesAt(const double* poles, int k, const double* knots, int di
     }
     // De Boor evaluation of degree q = p - j over the knots shifted by j.
     int q = p - j;
-    level.assign(ctrl.begin(), ctrl.begin() + static_cast<std::ptrdiff_t>(q + 1) * dims);
+    std::memcpy(level, ctrl, sizeof(double) * (q + 1) * dims);
     for (int r = 1; r <= q; ++r) {
       for (int i = q; i >= r; --i) {
         double f = knots[i + j], g = knots[i + j + q + 1 - r];
@@ -243,11 +256,7 @@ void SplineDerivativesAt(const double* poles, int k, const double* knots, int di
 }
 
 namespace {
-double Binom(int n, int k) {
-  double r = 1;
-  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
-  return r;
-}
+double Binom(int n, int k) { return BinomialCoefficient(n, k); }
 }  // namespace
 
 bool RationalDerivatives(const double* rows, int m, double* out) {
@@ -277,14 +286,8 @@ void ConicPowerDerivatives(const double* c, double t, int m, double* out) {
 }
 
 bool SpeedDerivatives(const double* first, const double* binomials, int m, double* out) {
-  std::vector<double> own;
   int stride = m + 1;
-  if (!binomials) {
-    own.resize(static_cast<std::size_t>(stride) * stride);
-    BinomialTable(stride, own.data());
-    binomials = own.data();
-  }
-  auto binom = [&](int n, int k) { return binomials[n * stride + k]; };
+  auto binom = [&](int n, int k) { return binomials ? binomials[n * stride + k] : BinomialCoefficient(n, k); };
   auto dot = [&](int a, int b) { return first[2 * a] * first[2 * b] + first[2 * a + 1] * first[2 * b + 1]; };
   double s = std::sqrt(dot(0, 0));
   if (s <= GeoEps) return false;
@@ -299,7 +302,7 @@ bool SpeedDerivatives(const double* first, const double* binomials, int m, doubl
 }
 
 bool UnitNormalDerivatives(const double* rows, int m, double* out) {
-  std::vector<double> speed(static_cast<std::size_t>(m + 1));
+  GeoWorkBuffer<16> speed(static_cast<std::size_t>(m + 1));
   if (!SpeedDerivatives(rows + 2, nullptr, m, speed.data())) return false;
   double s = speed[0];
   for (int j = 0; j <= m; ++j) {
@@ -317,7 +320,7 @@ bool UnitNormalDerivatives(const double* rows, int m, double* out) {
 }
 
 bool OffsetDerivatives(const double* rows, double d, int m, double* out) {
-  std::vector<double> normal(static_cast<std::size_t>(2 * (m + 1)));
+  GeoWorkBuffer<32> normal(static_cast<std::size_t>(2 * (m + 1)));
   if (!UnitNormalDerivatives(rows, m, normal.data())) return false;
   for (int j = 0; j <= m; ++j) {
     out[2 * j] = rows[2 * j] + d * normal[2 * j];

@@ -95,6 +95,9 @@ TEST_F(BulgeSegment, TangentAndDerivativesMatchFiniteDifferences) {
       double low[4];
       ASSERT_TRUE(SegDerivatives(arc, t, 1, low));
       EXPECT_NEAR(low[2], tangent.x, 1e-15);
+      double high[13 * 2];  // beyond the stack table
+      ASSERT_TRUE(SegDerivatives(arc, t, 12, high));
+      for (int i = 0; i < 8; ++i) EXPECT_NEAR(high[i], rows[i], 1e-12 * (1 + std::fabs(rows[i])));
     }
     GeoPoint s, e, ts, te;
     SegStartTangent(arc, &s);

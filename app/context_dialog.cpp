@@ -1,0 +1,257 @@
+#include "app/context_dialog.h"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+#include <fstream>
+
+#include "app/app_commands.h"
+#include "app/dialog_helpers.h"
+#include "app/program_globals.h"
+#include "app/velkor_app.h"
+#include "platform/paths.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+
+using platform::qt::ToQ;
+
+namespace context_help {
+namespace {
+
+bool DefaultPopup(const std::string& helpFile, uint32_t topic, const QPoint& globalPos, QWidget* caller) {
+  const auto marker = helpFile.find("::/");
+  if (marker == std::string::npos) return false;
+  const std::string topics =
+      platform::paths::Join(platform::paths::Parent(helpFile.substr(0, marker)), helpFile.substr(marker + 3));
+  const std::string text = TopicText(topics, topic);
+  if (text.empty()) return false;
+  QToolTip::showText(globalPos, ToQ(text), caller);
+  return true;
+}
+
+PopupShower& Shower() {
+  static PopupShower shower = DefaultPopup;
+  return shower;
+}
+
+std::function<void(unsigned)>& GeneralTopicOpener() {
+  static std::function<void(unsigned)> opener;
+  return opener;
+}
+
+void OpenGeneralTopic(int templateId) {
+  const unsigned data = static_cast<unsigned>(kHelpResourceFlag + templateId);
+  if (GeneralTopicOpener())
+    GeneralTopicOpener()(data);
+  else if (auto* app = CVelkorFoamApp::Instance())
+    app->WinHelp(data, true);
+}
+
+// Handles the "?" mode's questions and clicks for a help handler.
+bool HandleHelpEvent(QEvent* e, const std::function<bool(const QPoint&)>& onHelp) {
+  if (e->type() == QEvent::QueryWhatsThis) {
+    e->accept();
+    return true;
+  }
+  if (e->type() == QEvent::WhatsThis) {
+    const QPoint pos = static_cast<QHelpEvent*>(e)->globalPos();
+    QWhatsThis::leaveWhatsThisMode();
+    onHelp(pos);
+    e->accept();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SetGeneralTopicOpener(std::function<void(unsigned)> opener) { GeneralTopicOpener() = std::move(opener); }
+
+void SetPopupShower(PopupShower shower) { Shower() = shower ? std::move(shower) : PopupShower(DefaultPopup); }
+
+bool ShowPopup(const std::string& helpFile, uint32_t topic, const QPoint& globalPos, QWidget* caller) {
+  return Shower()(helpFile, topic, globalPos, caller);
+}
+
+int ControlId(const QWidget* widget) {
+  const QString name = widget->objectName();
+  if (!name.startsWith(QStringLiteral("id"))) return -1;
+  bool ok = false;
+  const int id = name.mid(2).toInt(&ok);
+  return ok ? id : -1;
+}
+
+QWidget* HitControl(QWidget* container, const QPoint& globalPos) {
+  const QList<QWidget*> children = container->findChildren<QWidget*>();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    QWidget* w = *it;
+    if (!w->isVisible()) continue;
+    const int id = ControlId(w);
+    if (id < 1000 || id == 0xFFFF) continue;
+    const QRect rect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    if (rect.contains(globalPos)) return w;
+  }
+  return nullptr;
+}
+
+void PrepareWindow(QWidget* captionWindow) {
+  if (ContextHelpFile.empty() || !captionWindow) return;
+  if (!platform::paths::FileExists(ContextHelpFile)) {
+    ContextHelpFile.clear();
+    return;
+  }
+  captionWindow->setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+}
+
+std::string TopicText(const std::string& topicsFile, uint32_t topic) {
+  std::ifstream in(topicsFile, std::ios::binary);
+  const std::string wanted = std::to_string(topic);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos || line.compare(0, tab, wanted) != 0) continue;
+    std::string text = platform::text::FromStored(line.substr(tab + 1));
+    for (size_t k = 0; (k = text.find("\\n", k)) != std::string::npos;) text.replace(k, 2, "\n");
+    return text;
+  }
+  return {};
+}
+
+}  // namespace context_help
+
+namespace {
+uint32_t TopicNumber(int templateId, int controlId) {
+  return (static_cast<uint32_t>(templateId) << 16) | (static_cast<uint32_t>(controlId) & 0xFFFF);
+}
+std::string PopupFile() { return ContextHelpFile + "::/" + ContextHelpTopicsFile; }
+}  // namespace
+
+ContextDialog::ContextDialog(int templateId, QWidget* parent)
+    : QDialog(parent), templateId_(templateId), parent_(parent) {
+  setObjectName(QStringLiteral("id%1").arg(templateId));
+}
+
+void ContextDialog::OnInitDialog() {
+  NoWrapShortLabels(this);
+  context_help::PrepareWindow(this);
+}
+
+bool ContextDialog::OnHelpInfo(const QPoint& globalPos) {
+  if (ContextHelpFile.empty()) {
+    OnHelpButton();
+    return false;
+  }
+  QWidget* hit = context_help::HitControl(this, globalPos);
+  if (!hit) {
+    OnHelpButton();
+    return false;
+  }
+  return context_help::ShowPopup(PopupFile(), TopicNumber(templateId_, context_help::ControlId(hit)), globalPos,
+                                 parent_);
+}
+
+void ContextDialog::OnHelpButton() { context_help::OpenGeneralTopic(templateId_); }
+
+bool ContextDialog::event(QEvent* e) {
+  if (context_help::HandleHelpEvent(e, [this](const QPoint& p) { return OnHelpInfo(p); })) return true;
+  return QDialog::event(e);
+}
+
+void ContextDialog::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1) {
+    OnHelpInfo(QCursor::pos());
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+CContextPropertyPage::CContextPropertyPage(int templateId, int captionId, QWidget* parent)
+    : QWidget(parent), templateId_(templateId) {
+  setObjectName(QStringLiteral("page%1").arg(templateId));
+  if (captionId) setWindowTitle(ToQ(platform::LoadText(captionId)));
+}
+
+void CContextPropertyPage::OnInitDialog() {
+  NoWrapShortLabels(this);
+  context_help::PrepareWindow(window());
+}
+
+bool CContextPropertyPage::OnHelpInfo(const QPoint& globalPos) {
+  if (ContextHelpFile.empty()) {
+    context_help::OpenGeneralTopic(templateId_);
+    return false;
+  }
+  QWidget* hit = context_help::HitControl(this, globalPos);
+  if (!hit) {
+    context_help::OpenGeneralTopic(templateId_);
+    return false;
+  }
+  return context_help::ShowPopup(PopupFile(), TopicNumber(templateId_, context_help::ControlId(hit)), globalPos,
+                                 nullptr);
+}
+
+bool CContextPropertyPage::event(QEvent* e) {
+  if (context_help::HandleHelpEvent(e, [this](const QPoint& p) { return OnHelpInfo(p); })) return true;
+  return QWidget::event(e);
+}
+
+CContextPropertySheet::CContextPropertySheet(int captionId, QWidget* parent, int firstPage)
+    : QDialog(parent), captionId_(captionId), firstPage_(firstPage), tabs_(new QTabWidget(this)),
+      buttons_(new QWidget(this)) {
+  setObjectName(QStringLiteral("sheet%1").arg(captionId));
+  if (captionId) setWindowTitle(ToQ(platform::LoadText(captionId)));
+  tabs_->tabBar()->setObjectName(QStringLiteral("id12320"));
+  auto* row = new QHBoxLayout(buttons_);
+  row->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tabs_);
+  layout->addWidget(buttons_);
+}
+
+void CContextPropertySheet::AddPage(CContextPropertyPage* page, const QString& title) {
+  tabs_->addTab(page, title);
+  if (tabs_->count() == firstPage_ + 1) tabs_->setCurrentIndex(firstPage_);
+}
+
+QPushButton* CContextPropertySheet::AddButton(int id, const QString& text) {
+  auto* button = new QPushButton(text, buttons_);
+  button->setObjectName(QStringLiteral("id%1").arg(id));
+  buttons_->layout()->addWidget(button);
+  return button;
+}
+
+void CContextPropertySheet::OnInitDialog() { context_help::PrepareWindow(this); }
+
+bool CContextPropertySheet::OnHelpInfo(const QPoint& globalPos) {
+  if (ContextHelpFile.empty()) {
+    context_help::OpenGeneralTopic(captionId_);
+    return false;
+  }
+  QWidget* hit = nullptr;
+  for (QWidget* candidate : buttons_->findChildren<QWidget*>()) {
+    if (candidate->isVisible() && QRect(candidate->mapToGlobal(QPoint(0, 0)), candidate->size()).contains(globalPos))
+      hit = candidate;
+  }
+  QWidget* bar = tabs_->tabBar();
+  if (!hit && bar->isVisible() && QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(globalPos)) hit = bar;
+  if (!hit) {
+    context_help::OpenGeneralTopic(captionId_);
+    return false;
+  }
+  const int id = context_help::ControlId(hit);
+  if (id == kApply || id == kBack || id == kNext || id == kFinish)
+    return context_help::ShowPopup(PopupFile(), static_cast<uint32_t>(id), globalPos, nullptr);
+  return false;
+}
+
+bool CContextPropertySheet::event(QEvent* e) {
+  if (context_help::HandleHelpEvent(e, [this](const QPoint& p) { return OnHelpInfo(p); })) return true;
+  return QDialog::event(e);
+}

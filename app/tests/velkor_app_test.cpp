@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+#include <filesystem>
+#include <fstream>
+
+#include "app/main_frame.h"
+#include "app/program_globals.h"
+#include "app/settings_file.h"
+#include "app/units_of_measure.h"
+#include "app/trace_log.h"
+#include "app/velkor_app.h"
+#include "controls/combo_box_super.h"
+#include "platform/byte_stream.h"
+#include "platform/paths.h"
+#include "platform/profile_store.h"
+#include "platform/string_table.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+
+namespace fs = std::filesystem;
+using platform::Answer;
+using platform::qt::FromQ;
+using platform::testing::RecordingUserInteraction;
+using platform::testing::ScopedEnv;
+using platform::testing::TempDir;
+
+namespace {
+
+// A program installed in a test folder, with fakes for the language
+// question and the start screen; the program-wide state is put back after.
+class AppStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedIni_ = CSettingsFile::DefaultFileName();
+    saved3D_ = Is3DDisabled;
+    savedLimit_ = IsDialogSizeLimited;
+    fs::copy(VELKOR_INSTALL_DATA_DIR, dir.File("install"), fs::copy_options::recursive);
+    dir.Write("install/InstPics/arrow.bmp", "picture");
+    env.programFolder = dir.File("install");
+    env.documentsBase = dir.File("docs");
+    env.dataBase = dir.File("data");
+    env.instanceFolder = dir.File("run");
+    env.profilePath = dir.File("profile.ini");
+    env.programFile = dir.File("install/VelkorFoam");
+    env.chooseLanguage = [this] {
+      ++languageQuestions;
+      return language;
+    };
+    env.runStartScreen = [this] { ++startScreens; };
+    env.installCrashHandler = false;
+    env.showMaximized = false;
+  }
+  void TearDown() override {
+    app.reset();
+    CSettingsFile::SetDefaultFileName(savedIni_);
+    UnitsTable::SetDefaultFileName({});
+    Is3DDisabled = saved3D_;
+    IsDialogSizeLimited = savedLimit_;
+    platform::SetProfile(nullptr);
+  }
+  CVelkorFoamApp& Start(const std::vector<std::string>& args = {}) {
+    app = std::make_unique<CVelkorFoamApp>(env);
+    EXPECT_TRUE(app->InitInstance(args));
+    return *app;
+  }
+  void Stop() { app.reset(); }
+  CMainFrame& Frame() { return *app->MainFrame(); }
+  std::vector<int> VisibleToolbars() {
+    std::vector<int> shown;
+    for (int id : CMainFrame::ToolbarIds())
+      if (Frame().ToolBar(id)->isVisibleTo(&Frame())) shown.push_back(id);
+    return shown;
+  }
+  std::vector<std::string> WindowNames() {
+    std::vector<std::string> names;
+    for (QMdiSubWindow* w : Frame().MdiArea()->subWindowList())
+      names.push_back(FromQ(w->widget()->objectName()) + " " + FromQ(w->windowTitle()));
+    return names;
+  }
+
+  TempDir dir;
+  RecordingUserInteraction ui;
+  AppEnvironment env;
+  std::unique_ptr<CVelkorFoamApp> app;
+  int language = 1;
+  int languageQuestions = 0;
+  int startScreens = 0;
+
+ private:
+  std::string savedIni_;
+  int saved3D_ = 0, savedLimit_ = 0;
+};
+
+}  // namespace
+
+TEST_F(AppStart, FirstStartAsksTheLanguageOnceSeedsTheFoldersAndShowsOnlyTheMainToolbar) {
+  Start();
+  EXPECT_EQ(languageQuestions, 1);
+  EXPECT_EQ(startScreens, 1);
+  EXPECT_TRUE(app->StartupComplete());
+  EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), 1);
+  EXPECT_EQ(platform::Profile()->GetString("Installazione", "Path", ""), dir.File("install") + "/");
+  EXPECT_EQ(ProgramFolder, dir.File("install") + "/");
+  EXPECT_EQ(DocumentsFolder, dir.File("docs") + "/VelkorFoam/");
+  EXPECT_EQ(AppDataFolder, dir.File("data") + "/VelkorFoam/");
+  EXPECT_EQ(CSettingsFile::DefaultFileName(), AppDataFolder + "VelkorFoam.INI");
+  EXPECT_TRUE(fs::exists(AppDataFolder + "VelkorFoam.INI"));
+  EXPECT_TRUE(fs::exists(AppDataFolder + "VelkorFoam.uni"));
+  EXPECT_TRUE(fs::exists(PicsFolder + "arrow.bmp"));
+  EXPECT_TRUE(fs::is_directory(TempFolder));
+  EXPECT_EQ(ProgramTitle, "VelkorFoam 2.07b");
+  EXPECT_EQ(ContextHelpTopicsFile, "cshelp.txt");
+  ASSERT_NE(app->MainFrame(), nullptr);
+  EXPECT_TRUE(Frame().isVisible());
+  EXPECT_EQ(VisibleToolbars(), std::vector<int>{128});
+  EXPECT_TRUE(ui.messages.empty());
+  Stop();
+
+  Start();
+  EXPECT_EQ(languageQuestions, 1);
+}
+
+TEST_F(AppStart, ASecondStartShowsTheMessageAndHandsItsFileToTheFirst) {
+  Start();
+  const std::string drawing = dir.Write("w/rib.kv1", "kv1V0.03");
+  CVelkorFoamApp second(env);
+  EXPECT_FALSE(second.InitInstance({drawing}));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "An instance of this application is already running!");
+  EXPECT_EQ(languageQuestions, 1);
+  QTRY_COMPARE(Frame().MdiArea()->subWindowList().size(), 1);
+  EXPECT_EQ(WindowNames(), std::vector<std::string>{"id278 rib.kv1"});
+  // On top for a second after the hand-over, then back to normal.
+  EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
+  QTRY_VERIFY_WITH_TIMEOUT(!(Frame().windowFlags() & Qt::WindowStaysOnTopHint), 3000);
+  // The lock folder and its socket are the user's alone.
+  EXPECT_EQ(fs::status(dir.File("run")).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::status(dir.File("run/velkorFoam.lock")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(AppStart, ItalianIsLoadedFromItsCatalogueAndHelpGoesOnline) {
+  language = 0;
+  dir.Write("install/Languages/VelkorFoam_it.tsv", "63921\tRiavviare Velkor Foam?\n");
+  Start();
+  std::vector<std::string> opened;
+  app->openAddress = [&](const std::string& a) { opened.push_back(a); };
+  EXPECT_EQ(app->LanguageSuffix(), "_it");
+  EXPECT_EQ(platform::LoadText(63921), "Riavviare Velkor Foam?");
+  app->ShowHelpTopic(130);
+  app->WinHelp(0, false);  // no main help for this language
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("/help_velkorfoam/AUG.70.001.htm?_x_tr_sl=en&_x_tr_tl=it"), std::string::npos);
+  // The current language's command is checked and disabled.
+  QAction* italian = Frame().Command(32888);
+  Frame().Command(32820)->trigger();  // any command refreshes the marks
+  Frame().Command(32820)->trigger();
+  EXPECT_TRUE(italian->isChecked());
+  EXPECT_FALSE(italian->isEnabled());
+  EXPECT_TRUE(Frame().Command(32889)->isEnabled());
+}
+
+TEST_F(AppStart, EnglishHelpOpensTheMainHelpAtTheDialogsPage) {
+  Start();
+  std::vector<std::string> opened;
+  app->openAddress = [&](const std::string& a) { opened.push_back(a); };
+  app->WinHelp(0x20000 + 104, true);
+  app->ShowHelpTopic(207);
+  app->OnHelpManual();
+  const std::string help = dir.File("install") + "/velkorfoam_help.chm";
+  EXPECT_EQ(opened, (std::vector<std::string>{help + "::/AUG.70.010.01.htm", help, help}));
+}
+
+TEST_F(AppStart, TheTwoSwitchesAndTheToolbarLayoutSurviveARestart) {
+  Start();
+  Frame().Command(32820)->trigger();
+  Frame().Command(32874)->trigger();
+  EXPECT_EQ(Is3DDisabled, 1);
+  EXPECT_TRUE(Frame().Command(32820)->isChecked());
+  // The user moves the main toolbar to the left side.
+  Frame().addToolBar(Qt::LeftToolBarArea, Frame().ToolBar(128));
+  Stop();
+  EXPECT_EQ(CSettingsFile().GetInt("Settings", "DISABILITA_3D", -1), 1);
+  EXPECT_EQ(CSettingsFile().GetInt("Settings", "LIMIT_DIALOG_SIZE", -1), 1);
+  Is3DDisabled = IsDialogSizeLimited = 0;
+
+  Start();
+  EXPECT_EQ(Is3DDisabled, 1);
+  EXPECT_EQ(IsDialogSizeLimited, 1);
+  EXPECT_FALSE(CMainFrame::NeedsDefaultLayout());
+  // The saved layout wins over the default layout file of a first run.
+  EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(128)), Qt::LeftToolBarArea);
+  Frame().Command(32820)->trigger();
+  EXPECT_EQ(Is3DDisabled, 0);
+  EXPECT_FALSE(Frame().Command(32820)->isChecked());
+}
+
+TEST_F(AppStart, NewDocumentsOpenTheirKindOfWindow) {
+  Start();
+  Frame().Command(32797)->trigger();
+  app->pendingWidth = 5.0;
+  Frame().Command(34090)->trigger();
+  EXPECT_EQ(app->pendingWidth, -1.0);
+  const auto names = WindowNames();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].substr(0, 13), "id278 Drawing");
+  EXPECT_EQ(names[1].substr(0, 16), "id469 CamProject");
+  EXPECT_EQ(app->Templates()[0].Extension(), ".kv1");
+  EXPECT_EQ(app->Templates()[1].Extension(), ".kv2");
+  // The main toolbar stays while the windows come and go.
+  Frame().MdiArea()->closeAllSubWindows();
+  QApplication::processEvents();
+  Frame().OnIdleUpdateCmdUI();
+  EXPECT_EQ(VisibleToolbars(), std::vector<int>{128});
+}
+
+TEST_F(AppStart, CrashRecoveryRestoresBackupsUnderFreshNames) {
+  Start();
+  const std::string backup = dir.Write("w/x.bck1", "kv1V0.03");
+  const std::string camBackup = dir.Write("w/job.bck2", "kv2V0.03");
+  ui.openChoices = {{backup}, {backup}, {camBackup}, {}};
+  for (int i = 0; i < 4; ++i) Frame().Command(33809)->trigger();
+  EXPECT_EQ(WindowNames(), (std::vector<std::string>{"id278 x.bck1.kv1", "id278 x.bck1_1.kv1",
+                                                     "id469 job.bck2.kv2"}));
+  EXPECT_EQ(dir.Read("w/x.bck1_1.kv1"), "kv1V0.03");
+  EXPECT_EQ(dir.Read("w/x.bck1"), "kv1V0.03");
+  ASSERT_FALSE(ui.fileRequests.empty());
+  EXPECT_EQ(ui.fileRequests[0].defaultExtension, ".bck1");
+  ASSERT_EQ(ui.fileRequests[0].filters.size(), 2u);
+  EXPECT_EQ(ui.fileRequests[0].filters[1].patterns, std::vector<std::string>{"*.bck2"});
+}
+
+TEST_F(AppStart, AfterACrashTheRescuedDrawingsOpenInThisOneCopy) {
+  const std::string a = dir.Write("w/a_recovered.kv1", "kv1");
+  const std::string b = dir.Write("w/b_recovered.kv2", "kv2");
+  const std::string log = dir.Write("log.txt", "report");
+  ui.answers = {Answer::No, Answer::Yes};  // no mail, re-open the drawings
+  Start({"--after-crash", log, a, b});
+  EXPECT_TRUE(ui.Saw("paths of your open documents"));
+  EXPECT_TRUE(ui.Saw("Restart Velkor Foam and re-open current drawings?"));
+  EXPECT_EQ(WindowNames(), (std::vector<std::string>{"id278 a_recovered.kv1", "id469 b_recovered.kv2"}));
+  EXPECT_TRUE(app->CommandLineFiles().empty());
+}
+
+TEST_F(AppStart, TheMachiningSimulatorReadsTheHandedOverBlock) {
+  Start();
+  const std::string name = "VelkorTestSim" + std::to_string(::getpid());
+  ScopedEnv block("VELKOR_RECEIVER_BLOCK", name);
+  ScopedEnv out("VELKOR_RECEIVER_OUT", dir.File("received.txt"));
+  const std::string savedProgram = ProgramFolder;
+  ProgramFolder = platform::paths::Parent(VELKOR_TEST_RECEIVER) + "/";
+  platform::ByteWriter packet;
+  packet.WriteBytes("abcde", 5);
+  EXPECT_EQ(app->Run3DViewer(packet, name, "velkor_test_receiver"), 1);
+  EXPECT_EQ(packet.Size(), 0u);
+  EXPECT_EQ(app->KeptMappingCount(), 1u);
+  EXPECT_TRUE(app->ReleaseTimerActive());
+  QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir.File("received.txt")), 10000);
+  EXPECT_EQ(dir.Read("received.txt"), "ok 5\nabcde");
+
+  // The block is still held: another program holding the name refuses a new one.
+  {
+    SharedMemoryBlock foreign;
+    const std::string otherName = name + "b";
+    ASSERT_EQ(foreign.Create(otherName, {}), SharedMemoryBlock::Result::Ok);
+    platform::ByteWriter again;
+    EXPECT_EQ(app->Run3DViewer(again, otherName, "velkor_test_receiver"), 0);
+    EXPECT_TRUE(ui.Saw("owned by another application"));
+  }
+  // A new hand-over releases the old block first; a missing program is reported.
+  platform::ByteWriter third;
+  EXPECT_EQ(app->Run3DViewer(third, name, "Pralto.exe"), 0);
+  EXPECT_TRUE(ui.Saw("Impossible to run the file '" + ProgramFolder + "Pralto.exe'"));
+  EXPECT_EQ(app->KeptMappingCount(), 1u);
+  app->ReleaseSimulatorMappings();
+  std::vector<uint8_t> data;
+  EXPECT_FALSE(ReadSharedMemoryBlock(name, data));
+  EXPECT_FALSE(app->ReleaseTimerActive());
+  ProgramFolder = savedProgram;
+}
+
+TEST_F(AppStart, WithoutTheCuttingSimulatorOnlyTheScrambledCopyIsMade) {
+  Start();
+  const std::string gcode = dir.Write("F/Exch0.bin", "G1 X1\n");
+  EXPECT_EQ(app->StartCuttingSimulator(gcode), 0);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(fs::exists(gcode));
+  EXPECT_EQ(dir.Read("F/EExch0.bin").size(), 6u);
+}
+
+TEST(MainFrameToolbars, ModesCombosAndDefaultLayouts) {
+  TempDir dir;
+  const std::string savedIni = CSettingsFile::DefaultFileName();
+  CSettingsFile::SetDefaultFileName(dir.File("VelkorFoam.INI"));
+  {
+    CMainFrame frame;
+    frame.show();
+    ASSERT_EQ(CMainFrame::ToolbarIds().size(), 10u);
+    EXPECT_EQ(frame.ToolbarName(325), "Format");
+    EXPECT_EQ(frame.FamilyNames(131), (std::vector<std::string>{"Cam #1", "Modify Cam", "Snap Cam", "Format Cam",
+                                                                "Moving starting point"}));
+    EXPECT_TRUE(frame.FamilyNames(128).empty());
+    EXPECT_EQ(frame.ToolBar(278)->windowTitle(), "Cad #1");
+
+    // The user closes toolbar 278, then toggles it back.
+    frame.ShowFrameToolBar(278, 1, true);
+    EXPECT_TRUE(frame.ToolBar(278)->isVisible());
+    frame.ToolBar(278)->toggleViewAction()->trigger();
+    EXPECT_FALSE(frame.ToolBar(278)->isVisible());
+    EXPECT_EQ(CSettingsFile().GetInt("Toolbars", "ShowToolbar#278", 1), 0);
+    frame.ShowFrameToolBar(278, -2, false);
+    EXPECT_FALSE(frame.ToolBar(278)->isVisible());
+    frame.ShowFrameToolBar(278, -1, true);
+    EXPECT_TRUE(frame.ToolBar(278)->isVisible());
+    EXPECT_EQ(CSettingsFile().GetInt("Toolbars", "ShowToolbar#278", 0), 1);
+    frame.ShowFrameToolBar(278, -3, false);
+    EXPECT_EQ(CSettingsFile().GetInt("Toolbars", "ShowToolbar#278", 0), 1);
+    EXPECT_EQ(frame.EnsureFrameToolBar(278), frame.ToolBar(278));
+    frame.ShowFrameToolBar(278, 0, false);
+    EXPECT_EQ(CSettingsFile().GetInt("Toolbars", "ShowToolbar#278", 1), 0);
+    frame.EnsureFrameToolBar(278);
+    EXPECT_TRUE(frame.ToolBar(278)->isVisible());
+    // Idle with no drawing window: the main toolbar alone.
+    frame.OnIdleUpdateCmdUI();
+    for (int id : CMainFrame::ToolbarIds()) EXPECT_EQ(frame.ToolBar(id)->isVisible(), id == 128) << id;
+
+    const bool narrow = QGuiApplication::primaryScreen()->geometry().width() < 1024;
+    auto* layer = qobject_cast<CComboBoxLayer*>(frame.FormatCombo(325, 33750));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->width(), narrow ? 200 : 250);
+    EXPECT_EQ(layer->GetItemHeight(), 20);
+    EXPECT_EQ(frame.FormatCombo(325, 33743)->width(), narrow ? 100 : 120);
+    EXPECT_EQ(frame.FormatCombo(325, 33822)->width(), 80);
+    EXPECT_NE(qobject_cast<CComboBoxLayerCam*>(frame.FormatCombo(134, 33750)), nullptr);
+    EXPECT_EQ(frame.FormatCombo(134, 33821), nullptr);
+    frame.ToolBar(295)->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
+    frame.DockControlBarAt(frame.ToolBar(295), std::nullopt, QRect());
+    EXPECT_EQ(frame.toolBarArea(frame.ToolBar(295)), Qt::LeftToolBarArea);
+    frame.DockControlBarAt(frame.ToolBar(295), Qt::BottomToolBarArea, QRect());
+    EXPECT_EQ(frame.toolBarArea(frame.ToolBar(295)), Qt::BottomToolBarArea);
+  }
+  struct Case {
+    int height;
+    const char* file;
+  };
+  for (const Case& c : {Case{1200, "L1024"}, Case{1024, "L1024"}, Case{1023, "L768"}, Case{768, "L768"},
+                        Case{767, "L600"}, Case{600, "L600"}})
+    EXPECT_EQ(CMainFrame::DefaultLayoutFile(c.height), ProgramFolder + "Reg/" + c.file + ".layout") << c.height;
+  CSettingsFile::SetDefaultFileName(savedIni);
+}
+
+TEST_F(AppStart, ALanguageSwitchStoresTheCodeAndFreesTheInstanceLock) {
+  Start();
+  Frame().Command(34275)->trigger();  // Francais
+  EXPECT_EQ(app->LanguageCode(), 3);
+  EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), 3);
+  SingleInstanceLock next(dir.File("run"));
+  EXPECT_TRUE(next.Acquire());
+}
+
+TEST_F(AppStart, ACommandThatThrowsIsReportedAndTheProgramGoesOn) {
+  Start();
+  ResetCaughtExceptionReportTime();
+  ClearTraceLog();
+  SetDocumentFactory(1, [](QMdiArea&, const std::string&) -> QMdiSubWindow* { throw std::runtime_error("boom"); });
+  Stop();
+  Start();
+  ui.answers = {Answer::Ok, Answer::No};
+  Frame().Command(32797)->trigger();
+  SetDocumentFactory(1, {});
+  const auto lines = TraceLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "CMainFrame::OnCommand");
+  EXPECT_EQ(lines.back(), "Exception: boom");
+  EXPECT_TRUE(ui.Saw("The application reported an execution problem."));
+  ResetCaughtExceptionReportTime();
+}

@@ -1,0 +1,531 @@
+#include "app/velkor_app.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+#include <sstream>
+
+#include "app/app_commands.h"
+#include "app/crash_handler.h"
+#include "app/language_dialog.h"
+#include "app/main_frame.h"
+#include "app/program_globals.h"
+#include "app/settings_file.h"
+#include "app/trace_log.h"
+#include "app/units_of_measure.h"
+#include "drawing/linear_tolerance.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "platform/byte_stream.h"
+#include "platform/paths.h"
+#include "platform/profile_store.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
+#include "platform/user_interaction.h"
+#include "styles/font_metrics.h"
+#include "styles/ui/qt_fonts.h"
+
+using platform::qt::FromQ;
+using platform::qt::ToQ;
+
+namespace {
+
+CVelkorFoamApp* g_app = nullptr;
+
+constexpr int kTextAlreadyRunning = 64406;
+constexpr int kTextFailureOn = 61456;
+constexpr int kTextCannotRunApplication = 64826;
+constexpr int kTextCannotRunFile = 64831;
+constexpr int kTextViewerBusy = 64832;
+constexpr int kTextViewerSystemProblem = 64833;
+constexpr int kTextBackupFilter = 64039;
+constexpr int kTextAbout = 63016;
+constexpr int kTextRestartQuestion = 63921;
+
+// The program's fonts, registered for the run; the registrar outlives them.
+struct ProgramFontState {
+  styles::ui::QtFontRegistrar registrar;
+  ProgramFonts fonts;
+};
+ProgramFontState& TheProgramFonts() {
+  static ProgramFontState state;
+  return state;
+}
+
+// Callers name programs with ".exe" ("Pralto.exe"); the file here has no extension.
+std::string ExistingProgram(const std::string& path) {
+  if (platform::paths::FileExists(path)) return path;
+  if (platform::paths::HasExtension(path, ".exe")) {
+    const std::string bare = path.substr(0, path.size() - 4);
+    if (platform::paths::FileExists(bare)) return bare;
+  }
+  return {};
+}
+
+// "Backup of Cad file (*.bck1)|*.bck1|..." as file filters.
+std::vector<platform::FileFilter> ParseFilters(const std::string& text) {
+  std::vector<platform::FileFilter> filters;
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, '|')) parts.push_back(part);
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].empty()) break;
+    filters.push_back({parts[i], {parts[i + 1]}});
+  }
+  return filters;
+}
+
+bool SendReportByMail(const std::string& logPath) {
+  const QString subject = ToQ(platform::LoadText(63917));
+  const QString body = ToQ(platform::LoadText(63918));
+  if (QProcess::startDetached(QStringLiteral("xdg-email"),
+                              {QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
+                               QStringLiteral("--body"), body, QStringLiteral("--attach"), ToQ(logPath),
+                               QString::fromUtf8(kErrorReportAddress)}))
+    return true;
+  // Without xdg-email a mail link cannot attach the file: the user is told
+  // where it is (false) and finds a prepared mail.
+  QUrl mail(QStringLiteral("mailto:") + QString::fromUtf8(kErrorReportAddress));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("subject"), subject);
+  query.addQueryItem(QStringLiteral("body"), body + QStringLiteral("\n") + ToQ(logPath));
+  mail.setQuery(query);
+  QDesktopServices::openUrl(mail);
+  return false;
+}
+
+void OpenWithDesktop(const std::string& address) {
+  std::string target = address;
+  // The English help: a page of the help folder when there is one.
+  if (const auto marker = address.find("::/"); marker != std::string::npos) {
+    const std::string page = HtmlHelpFolder + address.substr(marker + 3);
+    target = platform::paths::FileExists(page) ? page : address.substr(0, marker);
+  }
+  const QUrl url = target.find("://") != std::string::npos ? QUrl(ToQ(target)) : QUrl::fromLocalFile(ToQ(target));
+  QDesktopServices::openUrl(url);
+}
+
+}  // namespace
+
+CVelkorFoamApp::CVelkorFoamApp(AppEnvironment environment, QObject* parent)
+    : QObject(parent), env_(std::move(environment)), instanceLock_(env_.instanceFolder) {
+  if (!g_app) g_app = this;
+  releaseTimer_.setInterval(kReleaseTimerMs);
+  releaseTimer_.setObjectName(QStringLiteral("timer%1").arg(kReleaseTimerId));
+  connect(&releaseTimer_, &QTimer::timeout, this, [this] { ReleaseSimulatorMappings(); });
+  openAddress = OpenWithDesktop;
+}
+
+CVelkorFoamApp::~CVelkorFoamApp() {
+  if (frame_) frame_->runProjects = nullptr;
+  if (initialised_) ExitInstance();
+  delete frame_.data();
+  if (g_app == this) g_app = nullptr;
+}
+
+CVelkorFoamApp* CVelkorFoamApp::Instance() { return g_app; }
+
+std::string CVelkorFoamApp::ProgramFile() const {
+  return env_.programFile.empty() ? platform::paths::ExecutablePath() : env_.programFile;
+}
+
+bool CVelkorFoamApp::AcquireSingleInstance(const std::vector<std::string>& files) {
+  if (instanceLock_.Acquire()) return true;
+  // Hand the files to the running copy, then tell the user.
+  QLocalSocket socket;
+  socket.connectToServer(ToQ(instanceLock_.SocketPath()));
+  if (socket.waitForConnected(2000)) {
+    QByteArray message;
+    for (const auto& f : files) {
+      const QString absolute = QFileInfo(ToQ(f)).absoluteFilePath();
+      message += absolute.toUtf8();
+      message += '\0';
+    }
+    socket.write(message);
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+  }
+  platform::ShowInfo(platform::LoadText(kTextAlreadyRunning));
+  return false;
+}
+
+void CVelkorFoamApp::StartInstanceServer() {
+  // The lock is ours, so a socket left by a crashed copy is stale.
+  QLocalServer::removeServer(ToQ(instanceLock_.SocketPath()));
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server_->listen(ToQ(instanceLock_.SocketPath()))) return;
+  connect(server_, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+      auto* buffer = new QByteArray;
+      connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] { *buffer += socket->readAll(); });
+      connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
+        *buffer += socket->readAll();
+        std::vector<std::string> files;
+        for (const QByteArray& part : buffer->split('\0'))
+          if (!part.isEmpty()) files.push_back(part.toStdString());
+        delete buffer;
+        socket->deleteLater();
+        OnFilesHandedOver(files);
+      });
+    }
+  });
+}
+
+void CVelkorFoamApp::OnFilesHandedOver(const std::vector<std::string>& files) {
+  for (const auto& f : files)
+    if (platform::paths::FileExists(f)) OpenDocumentFile(f);
+  if (frame_) frame_->BringToFrontAfterHandOver();
+}
+
+void CVelkorFoamApp::InstallCrashHandler() {
+  crash::CrashHandlerConfig config;
+  // Not the Temp folder: that one is emptied by the restarted program.
+  config.reportFolder = AppDataFolder + "CrashReports";
+  config.recoveryFolder = DocumentsFolder + "Recovered";
+  config.restartProgram = ProgramFile();
+  config.releaseInstance = [this] { instanceLock_.Release(); };
+  crash::Install(config);
+}
+
+void CVelkorFoamApp::ReportAfterCrash(const std::string& logPath) {
+  std::string question = platform::LoadText(63919);
+  question += "\n\nThe report holds the trace of your last actions and the paths of your open documents.";
+  if (platform::Ask(question) != platform::Answer::Yes) return;
+  auto& send = TheCrashReportHooks().sendReport;
+  if (send && send(logPath))
+    platform::ShowInfo(platform::LoadText(63920));
+  else
+    platform::ShowInfo("The error report was written to\n" + logPath + "\nPlease send it to " + kErrorReportAddress +
+                       ".");
+}
+
+bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
+  const crash::AfterCrashStart start = crash::ParseAfterCrashArguments(arguments);
+  std::vector<std::string> files = start.otherArguments;
+  files.insert(files.end(), start.recovered.begin(), start.recovered.end());
+
+  // 1. One copy per user.
+  if (!AcquireSingleInstance(files)) return false;
+  StartInstanceServer();
+
+  // 3. Profile and title.
+  if (env_.profilePath.empty())
+    platform::SetProfile(std::make_unique<platform::ProfileStore>(startup::kProfileRoot, startup::kProfileName));
+  else
+    platform::SetProfile(std::make_unique<platform::ProfileStore>(env_.profilePath));
+  platform::ProfileStore& profile = *platform::Profile();
+  ProgramTitle = std::string("VelkorFoam ") + kProgramVersion;
+
+  // 9 (needed by the language files). The installation is the program's folder.
+  ProgramFolder = platform::paths::WithTrailingSlash(
+      env_.programFolder.empty() ? platform::paths::ExecutableFolder() : env_.programFolder);
+  DocumentsFolder = AppDataFolder = ProgramFolder;
+
+  // 4. Language, asked once.
+  languageCode_ = startup::ReadLanguageCode(profile);
+  if (languageCode_ < 0) {
+    languageCode_ = env_.chooseLanguage ? env_.chooseLanguage() : AskLanguage();
+    startup::WriteLanguageCode(profile, languageCode_);
+  }
+  // 6. Help names, date format and the language's texts.
+  languageSuffix_ = startup::ApplyLanguage(languageCode_, ProgramFolder);
+  // 7. Recent files.
+  recentFiles_.Load(profile);
+  // 8. The two document kinds, CAD first.
+  templates_.clear();
+  templates_.emplace_back(kCadTemplateResource, kCadDocumentStrings, DocumentFactory(1));
+  templates_.emplace_back(kCamTemplateResource, kCamDocumentStrings, DocumentFactory(2));
+
+  // 11. The user's folders come before the frame here, so that the frame
+  // reads its toolbar switches from the program INI file of the user.
+  startup::SetUpUserFolders(
+      env_.documentsBase.empty() ? platform::paths::DocumentsFolder() : env_.documentsBase,
+      env_.dataBase.empty() ? platform::paths::DataFolder() : env_.dataBase);
+  CSettingsFile::SetDefaultFileName(AppDataFolder + startup::kProgramIniName);
+  UnitsTable::SetDefaultFileName(AppDataFolder + "VelkorFoam.uni");
+
+  // 10. Main frame.
+  frame_ = new CMainFrame;
+  frame_->runProjects = [this] {
+    if (env_.runStartScreen) env_.runStartScreen();
+  };
+
+  // 12. Singletons.
+  SetProgramUnits(std::make_unique<CUnitsOfMeasure>());
+  // 14. Installation.
+  startup::WriteInstallation(profile, ProgramFile());
+  // 15. The wing-project tolerance replaces the CAD/CAM one.
+  if (env_.loadSettingsRecords) env_.loadSettingsRecords();
+  {
+    CSettingsFile settings;
+    const double cadCam = settings.GetDouble("Options", "TollUnits", drawing::kDefaultLinearTolerance);
+    drawing::SetCurrentLinearTolerance(settings.GetDouble("OpzioniWing", "TollMM", cadCam));
+  }
+  // 16. Data folders and the libraries in them.
+  startup::SetUpDataFolders(env_.libraries);
+  TheCrashReportHooks().sendReport = SendReportByMail;
+  TheCrashReportHooks().screen = [](int& w, int& h, int& depth) {
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+      w = s->geometry().width();
+      h = s->geometry().height();
+      depth = s->depth();
+    }
+  };
+  if (env_.installCrashHandler) InstallCrashHandler();
+  // 17. Fonts and their metrics.
+  TheProgramFonts().fonts.Uninstall();
+  TheProgramFonts().fonts.Install(TheProgramFonts().registrar, ProgramFolder);
+  fontMetrics_ = std::make_unique<FontMetrics>(styles::ui::MeasureFontFactor);
+  fontMetrics_->Load(AppDataFolder + "FontsSizeK.txt");
+  // 18. Numbers in "C".
+  startup::SetNumericLocaleAndSeparators();
+  // 19. Snap markers and the display names.
+  if (env_.loadSnapMarkers) env_.loadSnapMarkers(ProgramFolder + "OSMarkers.dxf");
+  startup::LoadDisplayNames();
+  // 21. Kernel tolerances.
+  SetToleranceScale(10000.0);
+  SetLinearTolerance(1e-6);
+  // 22. Commands of the drawing windows.
+  if (env_.loadCommands) env_.loadCommands();
+  // 23. The two switches.
+  startup::ReadSettingsSwitches();
+  // 24. The command line is kept, not executed.
+  commandLineFiles_ = start.otherArguments;
+  // 25. Main window.
+  if (env_.showMaximized)
+    frame_->showMaximized();
+  else
+    frame_->show();
+  startupComplete_ = 1;
+  initialised_ = true;
+  LogTrace("CVelkorFoamApp::InitInstance()");
+
+  // After a crash: the report offer, then the rescued drawings in this copy.
+  if (start.afterCrash) {
+    ReportAfterCrash(start.logPath);
+    if (!start.recovered.empty() &&
+        platform::Ask(platform::LoadText(kTextRestartQuestion)) == platform::Answer::Yes)
+      for (const auto& f : start.recovered) OpenDocumentFile(f);
+  }
+  // 26. Start screen.
+  if (env_.runStartScreen) env_.runStartScreen();
+  return true;
+}
+
+int CVelkorFoamApp::ExitInstance() {
+  if (!initialised_) return 0;
+  initialised_ = false;
+  if (env_.saveSettingsRecords) env_.saveSettingsRecords();
+  startup::WriteSettingsSwitches();
+  fontMetrics_.reset();
+  TheProgramFonts().fonts.Uninstall();
+  if (platform::Profile()) recentFiles_.Save(*platform::Profile());
+  platform::ClearCatalogue();
+  SetProgramUnits(nullptr);
+  ReleaseSimulatorMappings();
+  crash::Uninstall();
+  if (server_) server_->close();
+  instanceLock_.Release();
+  return 0;
+}
+
+void CVelkorFoamApp::SwitchLanguage(int code) {
+  languageCode_ = code;
+  if (platform::Profile()) startup::WriteLanguageCode(*platform::Profile(), code);
+  if (server_) server_->close();
+  instanceLock_.Release();
+  QProcess::startDetached(ToQ(ProgramFile()), {});
+  if (frame_) frame_->close();
+}
+
+bool CVelkorFoamApp::OnCommand(int id) {
+  if (const auto* language = startup::FindLanguageByCommand(id)) {
+    if (language->code != languageCode_) SwitchLanguage(language->code);
+    return true;
+  }
+  switch (id) {
+    case 32797: OnNewCadDocument(); return true;
+    case 34090: OnNewCamProject(); return true;
+    case 57600: NewDocumentFromTemplate(1); return true;
+    case 57601: {
+      platform::FileRequest request;
+      request.caption = "Open";
+      request.filters = {{templates_[0].FilterName(), {"*.kv1"}}, {templates_[1].FilterName(), {"*.kv2"}}};
+      for (const auto& f : platform::UI().ChooseFilesToOpen(request)) OpenDocumentFile(f);
+      return true;
+    }
+    case 33809: OnCrashRecovery(); return true;
+    case 34075: OnHelpManual(); return true;
+    case 57664: ShowAboutBox(); return true;
+    case 57606: return true;  // printer set-up comes with printing
+    default: return false;
+  }
+}
+
+QMdiSubWindow* CVelkorFoamApp::NewDocumentFromTemplate(int templateNumber) {
+  pendingSource = nullptr;
+  return OpenWithTemplate({}, templateNumber);
+}
+
+void CVelkorFoamApp::OnNewCadDocument() { NewDocumentFromTemplate(1); }
+
+void CVelkorFoamApp::OnNewCamProject() {
+  pendingWidth = pendingHeight = -1.0;
+  NewDocumentFromTemplate(2);
+}
+
+QMdiSubWindow* CVelkorFoamApp::NewCadDocumentWithData(const std::string& title, CQvxCurves* source,
+                                                      const std::string& backgroundPath,
+                                                      std::optional<CRectD> placement) {
+  pendingTitle = title;
+  pendingSource = source;
+  pendingBackgroundPath = backgroundPath;
+  if (placement) pendingBackgroundPlacement = *placement;
+  return OpenWithTemplate({}, 1);
+}
+
+QMdiSubWindow* CVelkorFoamApp::NewCamDocumentWithData(const std::string& title, CQvxCurves* source, int value) {
+  pendingSource = source;
+  pendingCamValue = value;
+  pendingTitle = title;
+  return OpenWithTemplate({}, 2);
+}
+
+QMdiSubWindow* CVelkorFoamApp::OpenWithTemplate(const std::string& path, int templateNumber) {
+  if (!frame_ || templateNumber < 1 || templateNumber > static_cast<int>(templates_.size())) return nullptr;
+  QMdiSubWindow* child = templates_[static_cast<size_t>(templateNumber - 1)].OpenDocumentFile(*frame_->MdiArea(), path);
+  if (child && !path.empty()) recentFiles_.Add(path);
+  return child;
+}
+
+QMdiSubWindow* CVelkorFoamApp::OpenDocumentFile(const std::string& path) {
+  for (size_t i = 0; i < templates_.size(); ++i)
+    if (platform::paths::HasExtension(path, templates_[i].Extension()))
+      return OpenWithTemplate(path, static_cast<int>(i) + 1);
+  return nullptr;
+}
+
+void CVelkorFoamApp::OnCrashRecovery() {
+  platform::FileRequest request;
+  request.filters = ParseFilters(platform::LoadText(kTextBackupFilter));
+  request.defaultExtension = ".bck1";
+  request.fileName = "*.bck1";
+  const auto chosen = platform::UI().ChooseFilesToOpen(request);
+  if (chosen.empty()) return;
+  const BackupRestore plan = PlanBackupRestore(chosen.front());
+  if (plan.templateNumber == 0) return;
+  CopyBackup(chosen.front(), plan.target);
+  if (!platform::paths::FileExists(plan.target)) {
+    platform::ShowWarning(platform::FormatText(kTextFailureOn, plan.target) + platform::LoadText(61458));
+    return;
+  }
+  OpenWithTemplate(plan.target, plan.templateNumber);
+}
+
+void CVelkorFoamApp::WinHelp(unsigned data, bool contextTopic) {
+  if (contextTopic && (data & kHelpResourceFlag)) {
+    ShowHelpTopic(static_cast<int>(data - kHelpResourceFlag));
+    return;
+  }
+  if (languageSuffix_.empty() && openAddress) openAddress(MainHelpFile);
+}
+
+void CVelkorFoamApp::ShowHelpTopic(int dialogId) { OpenHelpPage(HelpPageForDialog(dialogId)); }
+
+void CVelkorFoamApp::OpenHelpPage(const std::string& page) {
+  if (!openAddress) return;
+  if (languageSuffix_.empty())
+    openAddress(MainHelpFile + page);
+  else
+    openAddress(OnlineHelpAddress(page, languageSuffix_));
+}
+
+void CVelkorFoamApp::OnHelpManual() {
+  if (languageSuffix_.empty()) {
+    if (openAddress) openAddress(MainHelpFile);
+  } else {
+    OpenHelpPage("::/AUG.70.010.01.htm");
+  }
+}
+
+void CVelkorFoamApp::ShowAboutBox() {
+  QDialog about(frame_);
+  about.setObjectName(QStringLiteral("id100"));
+  about.setWindowTitle(QStringLiteral("About Velkor Foam"));
+  auto* text = new QLabel(ToQ(platform::LoadText(kTextAbout) + kProgramVersion), &about);
+  text->setObjectName(QStringLiteral("id1215"));
+  auto* ok = new QPushButton(QStringLiteral("OK"), &about);
+  ok->setObjectName(QStringLiteral("id1"));
+  connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
+  auto* layout = new QVBoxLayout(&about);
+  layout->addWidget(text);
+  layout->addWidget(ok, 0, Qt::AlignRight);
+  about.exec();
+}
+
+int CVelkorFoamApp::Run3DViewer(platform::ByteWriter& memoryFile, const std::string& name,
+                                const std::string& programFile) {
+  platform::WaitCursor wait;
+  try {
+    ReleaseSimulatorMappings();
+    const std::vector<uint8_t> buffer = memoryFile.TakeBuffer();
+    memoryFile.Clear();
+    SharedMemoryBlock block;
+    switch (block.Create(name, buffer)) {
+      case SharedMemoryBlock::Result::AlreadyExists:
+        platform::ShowError(platform::LoadText(kTextViewerBusy));
+        return 0;
+      case SharedMemoryBlock::Result::Failed:
+        platform::ShowError(platform::LoadText(kTextViewerSystemProblem));
+        return 0;
+      case SharedMemoryBlock::Result::Ok:
+        break;
+    }
+    const std::string requested = ProgramFolder + programFile;
+    const std::string program = ExistingProgram(requested);
+    const bool started = !program.empty() && QProcess::startDetached(ToQ(program), {});
+    if (!started) platform::ShowError(platform::FormatText(kTextCannotRunFile, requested));
+    KeepSimulatorMapping(std::move(block));
+    return started ? 1 : 0;
+  } catch (const std::exception& e) {
+    ReportCaughtException("CVelkorFoamApp::Run3DViewer", e, nullptr);
+    return 0;
+  }
+}
+
+void CVelkorFoamApp::KeepSimulatorMapping(SharedMemoryBlock block) {
+  keptMappings_.push_back(std::move(block));
+  releaseTimer_.start();
+}
+
+void CVelkorFoamApp::ReleaseSimulatorMappings() {
+  keptMappings_.clear();
+  releaseTimer_.stop();
+}
+
+int CVelkorFoamApp::StartCuttingSimulator(const std::string& gcodePath) {
+  const std::string target = ScrambledCopyPath(gcodePath);
+  if (!ScrambleCopyFile(gcodePath, target, true, ScrambleKey(gcodePath))) {
+    platform::ShowWarning(platform::FormatText(kTextFailureOn, target));
+    return 0;
+  }
+  const std::string program = ExistingProgram(ProgramFolder + "Quenvar.exe");
+  if (program.empty()) return 0;
+  if (QProcess::startDetached(ToQ(program), {ToQ(target)})) return 1;
+  platform::ShowError(platform::FormatText(kTextCannotRunApplication, program));
+  return 0;
+}

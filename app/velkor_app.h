@@ -1,0 +1,151 @@
+#pragma once
+// The application object of VelkorFoam: start-up (single instance, profile,
+// language, folders, settings, libraries, main frame, start screen) and
+// shutdown, the program-wide commands, and the hand-over of data to the
+// simulators. One exists while the program runs (Instance()).
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_startup.h"
+#include "app/document_templates.h"
+#include "app/main_frame.h"
+#include "app/simulator_handover.h"
+#include "app/single_instance.h"
+#include "geometry/rect_d.h"
+
+class CMainFrame;
+class FontMetrics;
+class QLocalServer;
+class QMdiSubWindow;
+class CQvxCurves;
+
+namespace platform {
+class ByteWriter;
+}
+
+// Where start-up finds and puts things; empty fields take the defaults of
+// the running program (tests point them into a temporary folder).
+struct AppEnvironment {
+  std::string programFolder;   // default: the folder of the executable
+  std::string documentsBase;   // default: the user's documents folder
+  std::string dataBase;        // default: the user's data folder
+  std::string instanceFolder;  // default: the per-user runtime folder
+  std::string profilePath;     // default: the profile store of the program
+  std::string programFile;     // default: the running executable
+  // Asks the language once (default: the language dialog); returns the code.
+  std::function<int()> chooseLanguage;
+  // The projects archive shown as start screen and by command 32771.
+  std::function<void()> runStartScreen;
+  startup::LibraryLoaders libraries;
+  // What later parts of the program load and save (each may stay empty):
+  // the CAD/CAM settings and wing-project option records, the snap-marker
+  // shapes (ProgramFolder + "OSMarkers.dxf"), and the user commands,
+  // shortcuts, command table and aliases.
+  std::function<void()> loadSettingsRecords;
+  std::function<void()> saveSettingsRecords;
+  std::function<void(const std::string&)> loadSnapMarkers;
+  std::function<void()> loadCommands;
+  bool installCrashHandler = true;
+  bool showMaximized = true;
+};
+
+class CVelkorFoamApp : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kReleaseTimerId = 999;
+  static constexpr int kReleaseTimerMs = 5000;
+
+  explicit CVelkorFoamApp(AppEnvironment environment = {}, QObject* parent = nullptr);
+  ~CVelkorFoamApp() override;
+  static CVelkorFoamApp* Instance();
+
+  // True when the program runs; false when it must end at once. arguments:
+  // the command line without the program name.
+  bool InitInstance(const std::vector<std::string>& arguments = {});
+  int ExitInstance();
+
+  CMainFrame* MainFrame() const { return frame_.data(); }
+  int LanguageCode() const { return languageCode_; }
+  const std::string& LanguageSuffix() const { return languageSuffix_; }
+  bool StartupComplete() const { return startupComplete_ != 0; }
+  SingleInstanceLock& InstanceLock() { return instanceLock_; }
+  const startup::RecentFileList& RecentFiles() const { return recentFiles_; }
+  const std::vector<std::string>& CommandLineFiles() const { return commandLineFiles_; }
+  // The font factors of "FontsSizeK.txt" (null before start-up).
+  FontMetrics* FontMetricsTable() const { return fontMetrics_.get(); }
+
+  // Stores the code, lets a new copy start with it and ends this one.
+  void SwitchLanguage(int code);
+
+  // Pending data of the next new document.
+  CQvxCurves* pendingSource = nullptr;
+  double pendingWidth = 0.0, pendingHeight = 0.0;
+  std::string pendingTitle;
+  std::string pendingBackgroundPath;
+  CRectD pendingBackgroundPlacement;
+  int pendingCamValue = 0;
+
+  // Commands of the application (menu 128); false for an unknown command.
+  bool OnCommand(int id);
+  const std::vector<CDocTemplate>& Templates() const { return templates_; }
+  QMdiSubWindow* NewDocumentFromTemplate(int templateNumber);
+  void OnNewCadDocument();
+  void OnNewCamProject();
+  QMdiSubWindow* NewCadDocumentWithData(const std::string& title, CQvxCurves* source,
+                                        const std::string& backgroundPath,
+                                        std::optional<CRectD> placement = std::nullopt);
+  QMdiSubWindow* NewCamDocumentWithData(const std::string& title, CQvxCurves* source, int value);
+  QMdiSubWindow* OpenWithTemplate(const std::string& path, int templateNumber);
+  // Picks the template by extension; null for another extension.
+  QMdiSubWindow* OpenDocumentFile(const std::string& path);
+  void OnCrashRecovery();
+  void WinHelp(unsigned data, bool contextTopic);
+  void ShowHelpTopic(int dialogId);
+  void OpenHelpPage(const std::string& page);
+  void OnHelpManual();
+  void ShowAboutBox();
+  // Opens help addresses (default: the desktop's opener); tests record them.
+  std::function<void(const std::string& address)> openAddress;
+
+  // Hand-over to the 3-axis simulator: the memory file's bytes go into the
+  // shared block "name", then ProgramFolder + programFile starts.
+  int Run3DViewer(platform::ByteWriter& memoryFile, const std::string& name, const std::string& programFile);
+  void KeepSimulatorMapping(SharedMemoryBlock block);
+  void ReleaseSimulatorMappings();
+  size_t KeptMappingCount() const { return keptMappings_.size(); }
+  bool ReleaseTimerActive() const { return releaseTimer_.isActive(); }
+  // Hands a G-code file to the cutting simulator as a scrambled copy.
+  int StartCuttingSimulator(const std::string& gcodePath);
+
+  // Receives the files a second start hands over.
+  void OnFilesHandedOver(const std::vector<std::string>& files);
+
+ private:
+  bool AcquireSingleInstance(const std::vector<std::string>& files);
+  void StartInstanceServer();
+  void InstallCrashHandler();
+  void ReportAfterCrash(const std::string& logPath);
+  std::string ProgramFile() const;
+
+  AppEnvironment env_;
+  int languageCode_ = -1;
+  std::string languageSuffix_;
+  int startupComplete_ = 0;
+  SingleInstanceLock instanceLock_;
+  QLocalServer* server_ = nullptr;
+  std::vector<SharedMemoryBlock> keptMappings_;
+  QTimer releaseTimer_;
+  std::vector<CDocTemplate> templates_;
+  QPointer<CMainFrame> frame_;
+  startup::RecentFileList recentFiles_{8};
+  std::vector<std::string> commandLineFiles_;
+  std::unique_ptr<FontMetrics> fontMetrics_;
+  bool initialised_ = false;
+};

@@ -1,0 +1,93 @@
+#include "drawing/entity_payloads.h"
+
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+
+CRegionData::CRegionData(const CRegionData& o)
+    : CEntityPayload(o),
+      seedX(o.seedX),
+      seedY(o.seedY),
+      seedFlag(o.seedFlag),
+      fillColour(o.fillColour),
+      transparency(o.transparency),
+      hatchStyle(o.hatchStyle),
+      outlineFlag(o.outlineFlag),
+      hatchScale(o.hatchScale),
+      hatchAngle(o.hatchAngle) {
+  for (const auto& loop : o.loops) {
+    auto copy = std::make_unique<CQvxCurve>(loop->GetId());
+    copy->CopyFrom(*loop);
+    loops.push_back(std::move(copy));
+  }
+}
+
+CRegionData::~CRegionData() = default;
+
+std::unique_ptr<CEntityPayload> CRegionData::Clone() const { return std::make_unique<CRegionData>(*this); }
+
+CBlockRefData::CBlockRefData(CQvxCurves* owner) { BindTo(owner); }
+
+CBlockRefData::CBlockRefData(const CBlockRefData& o)
+    : CEntityPayload(o), blockName(o.blockName), offsetX(o.offsetX), offsetY(o.offsetY), unitScale(o.unitScale),
+      transform(o.transform) {
+  attributes = o.attributes ? std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{}, *o.attributes)
+                            : std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+  expansion = o.expansion ? std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{}, *o.expansion)
+                          : std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+  if (o.attributes) {
+    for (int i = 0; i < o.attributes->GetCount(); ++i) attributes->AddCopy(*o.attributes->GetAt(i), nullptr, -999);
+  }
+}
+
+CBlockRefData::~CBlockRefData() = default;
+
+std::unique_ptr<CEntityPayload> CBlockRefData::Clone() const { return std::make_unique<CBlockRefData>(*this); }
+
+void CBlockRefData::BindTo(CQvxCurves* collection) {
+  auto make = [&] {
+    return collection ? std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{}, *collection)
+                      : std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+  };
+  std::unique_ptr<CQvxCurves> kept = make();
+  if (attributes) {
+    for (int i = 0; i < attributes->GetCount(); ++i) kept->AddCopy(*attributes->GetAt(i), nullptr, -999);
+  }
+  attributes = std::move(kept);
+  expansion = make();
+}
+
+CXrefData::CXrefData(const CXrefData& o)
+    : CEntityPayload(o),
+      fileName(o.fileName),
+      pathMode(o.pathMode),
+      overlay(o.overlay),
+      offsetX(o.offsetX),
+      offsetY(o.offsetY),
+      unitScale(o.unitScale),
+      transform(o.transform),
+      loaded(o.loaded),
+      resolvedPath(o.resolvedPath) {
+  layerStates.CopyFrom(o.layerStates);
+  // A copy refers to the full path it was loaded from; one never loaded keeps its name.
+  if (!o.resolvedPath.empty()) {
+    fileName = o.resolvedPath;
+    pathMode = 0;
+  }
+}
+
+std::unique_ptr<CEntityPayload> CXrefData::Clone() const { return std::make_unique<CXrefData>(*this); }
+
+int DimensionValueCount(int kind) {
+  switch (kind) {
+    case 17: return 14;  // P1 P2 C P3 P4 A1 A2 A3 P5
+    case 18: return 10;  // L1 A1 A2 P1 C L2 A3 P2
+    case 19: return 7;   // P1 P2 C F A1
+    case 20: return 17;  // P1 P2 P3 P4 C P5 L1 A1 A2 A3 P6
+    case 21: return 9;   // L1 L2 A1 P1 C A2 P2
+    case 22: return 3;   // P1 A1
+    case 23: return 1;   // (points) A1
+    default: return 0;
+  }
+}
+
+bool IsDimensionFlagValue(int kind, int index) { return kind == 19 && index == 5; }

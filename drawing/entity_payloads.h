@@ -1,0 +1,206 @@
+#pragma once
+// Kind-specific data of entities. The entity owns its payload and copies it
+// through Clone. Fields are those the entity record stores, in record order.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/kernel_bridge.h"
+#include "geometry/point2d.h"
+#include "geometry/point_array.h"
+#include "styles/layer_table.h"
+#include "styles/text_style.h"
+
+class CQvxCurve;
+class CQvxCurves;
+
+class CEntityPayload {
+ public:
+  virtual ~CEntityPayload() = default;
+  virtual std::unique_ptr<CEntityPayload> Clone() const = 0;
+};
+
+template <class T>
+class CPayloadBase : public CEntityPayload {
+ public:
+  std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+};
+
+// Kind 7.
+class CSplineData : public CPayloadBase<CSplineData> {
+ public:
+  CPointArray points;
+  int32_t endTangents = 0;
+  int32_t closed = 0;
+  double startTx = 0.0, startTy = 0.0, endTx = 0.0, endTy = 0.0;
+};
+
+// Kind 9: ellipse parameters of the ends.
+class CEllipticalArcData : public CPayloadBase<CEllipticalArcData> {
+ public:
+  double start = 0.0;
+  double end = 0.0;
+};
+
+// Kind 10.
+class CPointData : public CPayloadBase<CPointData> {
+ public:
+  int32_t style = 0;
+  int32_t style2 = 0;
+  double size = 1.0;
+  std::string symbol;
+  double further = 0.0;
+  int32_t work1 = 0;  // not stored
+  int32_t work2 = 0;  // not stored
+};
+
+// Kind 11: four corners, each with two corner values.
+class CSmartShapeData : public CPayloadBase<CSmartShapeData> {
+ public:
+  int32_t style = 0;
+  std::array<CPoint2D, 4> corners{};
+  std::array<double, 8> cornerValues{};
+  uint8_t internal = 0;
+};
+
+// Kind 12: the inner loops are entities of kind 6.
+class CRegionData : public CEntityPayload {
+ public:
+  CRegionData() = default;
+  CRegionData(const CRegionData& other);
+  ~CRegionData() override;
+  std::unique_ptr<CEntityPayload> Clone() const override;
+
+  double seedX = 0.0, seedY = 0.0;
+  uint8_t seedFlag = 0;
+  int16_t fillColour = -1;
+  uint8_t transparency = 0;
+  int16_t hatchStyle = -1;  // -1 solid
+  uint8_t outlineFlag = 1;
+  double hatchScale = 1.0;
+  double hatchAngle = 0.0;
+  std::vector<std::unique_ptr<CQvxCurve>> loops;
+};
+
+// Kinds 13 and 14.
+class CTextData : public CPayloadBase<CTextData> {
+ public:
+  std::string text;
+  CPoint2D insertion;
+  CPoint2D alignment;
+  double rotation = 0.0;
+  double width = 0.0;
+  int32_t alignCode = 0;
+  TextStyle style;
+};
+
+// Kind 15.
+class CRichTextData : public CPayloadBase<CRichTextData> {
+ public:
+  std::vector<uint8_t> rtf;
+  CPoint2D centre;
+  double width = 0.0, height = 0.0, angle = 0.0, textScale = 1.0, margin = 0.0;
+  int32_t opaque = 0;
+  drawing::kernel_bridge::Matrix2D transform;
+};
+
+// Kind 16.
+class CRasterData : public CPayloadBase<CRasterData> {
+ public:
+  CPoint2D centre;
+  double width = 0.0, height = 0.0, angle = 0.0;
+  std::string path;
+  int32_t embedded = 0;
+  int32_t reserved = 0;
+  std::vector<uint8_t> picture;  // encoded, when embedded
+  drawing::kernel_bridge::Matrix2D transform;
+};
+
+// Kinds 17 to 23: the stored definition values of the kind, the text
+// override (17 to 21) and, for kind 23, the leader points. The dimension
+// style copy is not held yet.
+class CDimensionData : public CPayloadBase<CDimensionData> {
+ public:
+  std::vector<double> values;  // points as x, y pairs; flags as 0 or 1
+  std::vector<CPoint2D> leaderPoints;
+  std::string textOverride;
+};
+
+// Kind 25.
+class CBlockRefData : public CEntityPayload {
+ public:
+  explicit CBlockRefData(CQvxCurves* owner);
+  CBlockRefData(const CBlockRefData& other);
+  ~CBlockRefData() override;
+  std::unique_ptr<CEntityPayload> Clone() const override;
+  // Makes both lists new empty children of the collection.
+  void BindTo(CQvxCurves* collection);
+
+  std::string blockName;
+  double offsetX = 0.0, offsetY = 0.0, unitScale = 1.0;
+  drawing::kernel_bridge::Matrix2D transform;
+  std::unique_ptr<CQvxCurves> attributes;
+  std::unique_ptr<CQvxCurves> expansion;  // not stored
+};
+
+// Kind 26.
+class CAttributeData : public CPayloadBase<CAttributeData> {
+ public:
+  std::string tag, prompt, value;
+  uint8_t instance = 0, hidden = 0, fixed = 0, reserved = 0, option = 0;
+  int16_t valueType = 0;
+  int16_t optionWord = 0;
+  CPoint2D insertion;
+  CPoint2D alignment;
+  double rotation = 0.0, width = 0.0;
+  int32_t alignCode = 0;
+  TextStyle style;
+};
+
+// Kind 27. The referenced drawing itself is loaded by the drawing files.
+class CXrefData : public CEntityPayload {
+ public:
+  CXrefData() = default;
+  CXrefData(const CXrefData& other);
+  std::unique_ptr<CEntityPayload> Clone() const override;
+
+  std::string fileName;
+  int16_t pathMode = 0;
+  int16_t overlay = 0;
+  double offsetX = 0.0, offsetY = 0.0, unitScale = 1.0;
+  drawing::kernel_bridge::Matrix2D transform;
+  LayerTable layerStates;
+  uint8_t loaded = 0;        // not stored
+  std::string resolvedPath;  // not stored
+};
+
+// Kind 28.
+class CPrintAreaData : public CPayloadBase<CPrintAreaData> {
+ public:
+  static constexpr size_t kPrinterSettingsSize = 148;
+
+  std::string name, description;
+  uint8_t reserved = 0, fullDrawing = 0, active = 0;
+  std::string paperFormat;
+  uint8_t rotated = 0;
+  double width = 0.0, height = 0.0;
+  CPoint2D centre;
+  double angle = 0.0;
+  uint8_t clipping = 0, centred = 0;
+  double leftMargin = 0.0, bottomMargin = 0.0, scale = 1.0, unitFactor = 1.0, overlapX = 0.0, overlapY = 0.0;
+  uint8_t fanfold = 0, markers = 0, firstCell = 0;
+  std::array<uint8_t, kPrinterSettingsSize> printerSettings{};
+  uint8_t rasterFile = 0;
+  std::string rasterFileName, rasterExtension;
+  int16_t rasterColourMode = 0, rasterResolution = 0;
+  double rasterMarginX = 0.0, rasterMarginY = 0.0;
+  uint8_t blackLines = 0;
+};
+
+// Number of stored definition values of a dimension kind (17 to 22), and
+// which of them are single flag bytes; kind 23 stores its points, then one value.
+int DimensionValueCount(int kind);
+bool IsDimensionFlagValue(int kind, int index);

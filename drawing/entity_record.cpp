@@ -1,0 +1,622 @@
+// The entity record: common header, snapshot-only erased mark, CAM block and
+// the kind data. Every count, length and index read is checked; a value that
+// cannot be right fails the stream, which fails the collection read.
+
+#include <cmath>
+#include <cstring>
+
+#include "drawing/cam_data.h"
+#include "drawing/kernel_bridge.h"
+#include "drawing/memory_file.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+
+namespace kb = drawing::kernel_bridge;
+using namespace drawing;
+using platform::ByteReader;
+using platform::ByteWriter;
+
+namespace {
+
+constexpr size_t kVertexListMinSize = 16 + 4 + 32;
+
+bool Refuse(ByteReader& in) {
+  in.Fail();
+  return false;
+}
+
+bool ReadFinite(ByteReader& in, double& v) { return in.ReadF64(v) && (std::isfinite(v) || Refuse(in)); }
+
+bool ReadPoint(ByteReader& in, double& x, double& y) { return ReadFinite(in, x) && ReadFinite(in, y); }
+bool ReadPoint(ByteReader& in, CPoint2D& p) { return ReadPoint(in, p.x, p.y); }
+void WritePoint(ByteWriter& out, double x, double y) {
+  out.WriteF64(x);
+  out.WriteF64(y);
+}
+void WritePoint(ByteWriter& out, const CPoint2D& p) { WritePoint(out, p.x, p.y); }
+
+bool ReadCount(ByteReader& in, size_t itemSize, int32_t& n) {
+  if (!in.ReadI32(n)) return false;
+  if (n < 0 || !in.CheckCount(n, itemSize)) return Refuse(in);
+  return true;
+}
+
+bool ReadBlob(ByteReader& in, std::vector<uint8_t>& bytes) {
+  int32_t n = 0;
+  return ReadCount(in, 1, n) && in.ReadBytes(bytes, static_cast<size_t>(n));
+}
+
+void WriteBlob(ByteWriter& out, const std::vector<uint8_t>& bytes) {
+  out.WriteI32(static_cast<int32_t>(bytes.size()));
+  out.WriteBytes(bytes.data(), bytes.size());
+}
+
+// Start point, count, vertices (x, y, bulge), bounds (left, top, right, bottom).
+void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
+  const GeoVertexArray* v = kb::PolylineVertices(curve);
+  if (!v || v->count < 1) {
+    WritePoint(out, 0.0, 0.0);
+    out.WriteI32(0);
+    for (int i = 0; i < 4; ++i) out.WriteF64(0.0);
+    return;
+  }
+  WritePoint(out, v->verts[0].x, v->verts[0].y);
+  out.WriteI32(v->count);
+  for (int i = 0; i < v->count; ++i) {
+    out.WriteF64(v->verts[i].x);
+    out.WriteF64(v->verts[i].y);
+    out.WriteF64(v->verts[i].bulge);
+  }
+  out.WriteF64(curve->bounds.xmin);
+  out.WriteF64(curve->bounds.ymax);
+  out.WriteF64(curve->bounds.xmax);
+  out.WriteF64(curve->bounds.ymin);
+}
+
+// A list of count 0 gives no curve.
+bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
+  curve.reset();
+  double sx = 0, sy = 0;
+  int32_t n = 0;
+  if (!ReadPoint(in, sx, sy) || !ReadCount(in, 24, n)) return false;
+  GeoCurvePtr c;
+  if (n > 0) {
+    c = kb::NewPolylineWithCapacity({sx, sy}, n + 1);
+    if (!c) return Refuse(in);
+    GeoVertexArray* v = kb::PolylineVertices(c.get());
+    for (int i = 0; i < n; ++i) {
+      GeoVertex& vx = v->verts[i];
+      if (!ReadFinite(in, vx.x) || !ReadFinite(in, vx.y) || !ReadFinite(in, vx.bulge)) return false;
+    }
+    v->count = n;
+    c->end.t = n - 1;
+    c->end.span = n >= 2 ? n - 2 : 0;
+  }
+  GeoBox box{};
+  if (!ReadFinite(in, box.xmin) || !ReadFinite(in, box.ymax) || !ReadFinite(in, box.xmax) ||
+      !ReadFinite(in, box.ymin))
+    return false;
+  if (c) {
+    c->bounds = box;
+    kb::UpdateCurveBounds(c.get());
+  }
+  curve = std::move(c);
+  return true;
+}
+
+void WriteTextStyle(ByteWriter& out, const TextStyle& style) { style.Write(&out, true); }
+
+bool ReadTextStyle(ByteReader& in, TextStyle& style, std::string_view path) {
+  return style.Read(in, true, path) || Refuse(in);
+}
+
+void WriteRegion(ByteWriter& out, const CQvxCurve& e) {
+  static const CRegionData kEmpty;
+  const CRegionData* r = e.GetRegionData() ? e.GetRegionData() : &kEmpty;
+  WritePoint(out, r->seedX, r->seedY);
+  out.WriteU8(r->seedFlag);
+  out.WriteI16(r->fillColour);
+  out.WriteU8(r->transparency);
+  out.WriteU8(static_cast<uint8_t>(r->hatchStyle & 0xFF));
+  out.WriteI16(r->hatchStyle);
+  out.WriteU8(r->outlineFlag);
+  out.WriteF64(r->hatchScale);
+  out.WriteF64(r->hatchAngle);
+  WriteVertexList(out, e.GetCurve());
+  out.WriteI32(static_cast<int32_t>(r->loops.size()));
+  for (const auto& loop : r->loops) WriteVertexList(out, loop->GetCurve());
+}
+
+}  // namespace
+
+bool CQvxCurve::Write(CRuvMemFile& out) const { return Write(out, out.IsSnapshot()); }
+
+bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
+  out.WriteI32(id_);
+  out.WriteI16(kind_);
+  out.WriteI16(layer_);
+  out.WriteI16(linetype_);
+  out.WriteI16(lineweight_);
+  out.WriteI16(colour_);
+  out.WriteI16(0);
+  out.WriteF32(linetypeScale_);
+  if (snapshot) out.WriteI16(erased_);
+  if (cam_) {
+    cam_->Write(out, snapshot);
+  } else {
+    out.WriteU8(0);
+  }
+  const GeoCurve* c = curve_.get();
+  switch (kind_) {
+    case kKindLine:
+    case kKindConstructionLine:
+    case kKindRay: {
+      GeoPoint a{}, b{};
+      kb::GetCurveStartPoint(c, &a);
+      kb::GetCurveEndPoint(c, &b);
+      WritePoint(out, a.x, a.y);
+      WritePoint(out, b.x, b.y);
+      break;
+    }
+    case kKindArc:
+    case kKindPolyline:
+      WriteVertexList(out, c);
+      break;
+    case kKindCircle: {
+      GeoPoint centre{};
+      double radius = 0, start = 0, sweep = 0;
+      int direction = 1;
+      kb::QueryArc(c, &centre, &radius, &start, &sweep, &direction);
+      WritePoint(out, centre.x, centre.y);
+      out.WriteF64(radius);
+      out.WriteF64(start);
+      out.WriteF64(sweep);
+      out.WriteI32(direction);
+      break;
+    }
+    case kKindSpline: {
+      static const CSplineData kEmpty;
+      const CSplineData* s = GetSplineData() ? GetSplineData() : &kEmpty;
+      out.WriteI32(s->points.GetSize());
+      for (int i = 0; i < s->points.GetSize(); ++i) WritePoint(out, s->points[i]);
+      out.WriteI32(s->endTangents);
+      out.WriteI32(s->closed);
+      WritePoint(out, s->startTx, s->startTy);
+      WritePoint(out, s->endTx, s->endTy);
+      break;
+    }
+    case kKindEllipse:
+    case kKindEllipticalArc: {
+      GeoPoint centre{};
+      double r1 = 0, r2 = 0, rot = 0;
+      kb::QueryEllipse(c, &centre, &r1, &r2, &rot);
+      WritePoint(out, centre.x, centre.y);
+      out.WriteF64(r1);
+      out.WriteF64(r2);
+      out.WriteF64(rot);
+      if (kind_ == kKindEllipticalArc) {
+        const CEllipticalArcData* a = GetEllipticalArcData();
+        out.WriteF64(a ? a->start : 0.0);
+        out.WriteF64(a ? a->end : 0.0);
+      }
+      break;
+    }
+    case kKindPoint: {
+      CPoint2D p;
+      GetEndPoint(0, p);
+      WritePoint(out, p);
+      out.WriteI32(GetPointStyle());
+      out.WriteI32(GetPointStyle2());
+      out.WriteF64(GetPointSize());
+      out.WriteF64(GetPointData() ? GetPointData()->further : 0.0);
+      out.WriteString(GetPointSymbol());
+      break;
+    }
+    case kKindSmartShape: {
+      static const CSmartShapeData kEmpty;
+      const CSmartShapeData* s = GetSmartShapeData() ? GetSmartShapeData() : &kEmpty;
+      out.WriteI32(s->style);
+      for (int i = 0; i < 4; ++i) {
+        WritePoint(out, s->corners[i]);
+        out.WriteF64(s->cornerValues[2 * i]);
+        out.WriteF64(s->cornerValues[2 * i + 1]);
+      }
+      break;
+    }
+    case kKindRegion:
+      WriteRegion(out, *this);
+      break;
+    case kKindText:
+    case kKindCurveText: {
+      WriteVertexList(out, c);
+      static const CTextData kEmpty;
+      const CTextData* t = GetTextData() ? GetTextData() : &kEmpty;
+      out.WriteString(t->text);
+      WritePoint(out, t->insertion);
+      WritePoint(out, t->alignment);
+      out.WriteF64(t->rotation);
+      out.WriteF64(t->width);
+      out.WriteI32(t->alignCode);
+      WriteTextStyle(out, t->style);
+      break;
+    }
+    case kKindRichText: {
+      WriteVertexList(out, c);
+      static const CRichTextData kEmpty;
+      const auto* r = dynamic_cast<const CRichTextData*>(payload_.get());
+      if (!r) r = &kEmpty;
+      WriteBlob(out, r->rtf);
+      WritePoint(out, r->centre);
+      for (double v : {r->width, r->height, r->angle, r->textScale, r->margin}) out.WriteF64(v);
+      out.WriteI32(r->opaque);
+      r->transform.Write(out);
+      break;
+    }
+    case kKindRaster: {
+      WriteVertexList(out, c);
+      static const CRasterData kEmpty;
+      const auto* r = dynamic_cast<const CRasterData*>(payload_.get());
+      if (!r) r = &kEmpty;
+      WritePoint(out, r->centre);
+      for (double v : {r->width, r->height, r->angle}) out.WriteF64(v);
+      out.WriteString(r->path);
+      out.WriteI32(r->embedded);
+      out.WriteI32(r->reserved);
+      if (r->embedded != 0) WriteBlob(out, r->picture);
+      r->transform.Write(out);
+      break;
+    }
+    case kKindBlockRef: {
+      WriteVertexList(out, c);
+      const CBlockRefData* b = GetBlockRefData();
+      out.WriteString(b ? b->blockName : std::string());
+      out.WriteF64(b ? b->offsetX : 0.0);
+      out.WriteF64(b ? b->offsetY : 0.0);
+      out.WriteF64(b ? b->unitScale : 1.0);
+      (b ? b->transform : kb::Matrix2D{}).Write(out);
+      if (b && b->attributes) {
+        b->attributes->Write(out, false, snapshot);
+      } else {
+        CQvxCurves(CQvxCurves::ChildTag{}).Write(out, false, snapshot);
+      }
+      break;
+    }
+    case kKindAttribute: {
+      WriteVertexList(out, c);
+      static const CAttributeData kEmpty;
+      const CAttributeData* a = GetAttributeData() ? GetAttributeData() : &kEmpty;
+      out.WriteString(a->tag);
+      out.WriteString(a->prompt);
+      out.WriteString(a->value);
+      for (uint8_t v : {a->instance, a->hidden, a->fixed, a->reserved, a->option}) out.WriteU8(v);
+      out.WriteI16(a->valueType);
+      out.WriteI16(a->optionWord);
+      WritePoint(out, a->insertion);
+      WritePoint(out, a->alignment);
+      out.WriteF64(a->rotation);
+      out.WriteF64(a->width);
+      out.WriteI32(a->alignCode);
+      WriteTextStyle(out, a->style);
+      break;
+    }
+    case kKindXref: {
+      WriteVertexList(out, c);
+      static const CXrefData kEmpty;
+      const CXrefData* x = GetXrefData() ? GetXrefData() : &kEmpty;
+      out.WriteString(x->fileName);
+      out.WriteI16(x->pathMode);
+      out.WriteI16(x->overlay);
+      for (double v : {x->offsetX, x->offsetY, x->unitScale}) out.WriteF64(v);
+      x->transform.Write(out);
+      x->layerStates.Write(out);
+      break;
+    }
+    case kKindPrintArea: {
+      WriteVertexList(out, c);
+      static const CPrintAreaData kEmpty;
+      const CPrintAreaData* p = GetPrintAreaData() ? GetPrintAreaData() : &kEmpty;
+      out.WriteString(p->name);
+      out.WriteString(p->description);
+      out.WriteU8(p->reserved);
+      out.WriteU8(p->fullDrawing);
+      out.WriteU8(p->active);
+      out.WriteString(p->paperFormat);
+      out.WriteU8(p->rotated);
+      for (double v : {p->width, p->height, p->centre.x, p->centre.y, p->angle}) out.WriteF64(v);
+      out.WriteU8(p->clipping);
+      out.WriteU8(p->centred);
+      for (double v : {p->leftMargin, p->bottomMargin, p->scale, p->unitFactor, p->overlapX, p->overlapY})
+        out.WriteF64(v);
+      out.WriteU8(p->fanfold);
+      out.WriteU8(p->markers);
+      out.WriteU8(p->firstCell);
+      out.WriteBytes(p->printerSettings.data(), p->printerSettings.size());
+      out.WriteU8(p->rasterFile);
+      out.WriteString(p->rasterFileName);
+      out.WriteString(p->rasterExtension);
+      out.WriteI16(p->rasterColourMode);
+      out.WriteI16(p->rasterResolution);
+      out.WriteF64(p->rasterMarginX);
+      out.WriteF64(p->rasterMarginY);
+      out.WriteU8(p->blackLines);
+      break;
+    }
+    default:
+      if (IsDimension()) {
+        WriteVertexList(out, c);
+        static const CDimensionData kEmpty;
+        const auto* d = dynamic_cast<const CDimensionData*>(payload_.get());
+        if (!d) d = &kEmpty;
+        if (kind_ == 23) {
+          out.WriteI32(static_cast<int32_t>(d->leaderPoints.size()));
+          for (const CPoint2D& p : d->leaderPoints) WritePoint(out, p);
+        }
+        const int n = DimensionValueCount(kind_);
+        for (int i = 0; i < n; ++i) {
+          const double v = i < static_cast<int>(d->values.size()) ? d->values[i] : 0.0;
+          if (IsDimensionFlagValue(kind_, i)) {
+            out.WriteU8(v != 0.0 ? 1 : 0);
+          } else {
+            out.WriteF64(v);
+          }
+        }
+        if (kind_ <= 21) out.WriteString(d->textOverride);
+      }
+      break;
+  }
+  return true;
+}
+
+bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadContext& ctx) {
+  const std::string version(ctx.version);
+  if (kind_ != 0) Reset(false, false);
+  SetChanged(true);
+  int16_t reserved = 0;
+  if (!in.ReadI32(id_) || !in.ReadI16(kind_) || !in.ReadI16(layer_) || !in.ReadI16(linetype_) ||
+      !in.ReadI16(lineweight_) || !in.ReadI16(colour_) || !in.ReadI16(reserved))
+    return false;
+  if (version == "V0.01") {
+    // The old header ends in the low half of the scale; the high half stays 1.0's.
+    uint16_t low = 0;
+    if (!in.ReadU16(low)) return false;
+    uint32_t bits = 0;
+    const float one = 1.0f;
+    std::memcpy(&bits, &one, 4);
+    bits = (bits & 0xFFFF0000u) | low;
+    std::memcpy(&linetypeScale_, &bits, 4);
+  } else if (!in.ReadF32(linetypeScale_)) {
+    return false;
+  }
+  if (kind_ < 0 || kind_ > kKindLast) return Refuse(in);
+  // Style indices outside the tables fall back to the layer's values.
+  if (collection && collection->GetLayers() && (layer_ < 0 || layer_ >= collection->GetLayers()->GetSize()))
+    layer_ = 0;
+  if (linetype_ < -2 ||
+      (collection && collection->GetLinetypes() && linetype_ >= collection->GetLinetypes()->GetCount()))
+    linetype_ = -1;
+  if (lineweight_ < -2) lineweight_ = -1;
+  if (colour_ < -2 || colour_ > 255) colour_ = 7;
+  if (!std::isfinite(linetypeScale_)) linetypeScale_ = 1.0f;
+  if (ctx.snapshot && !in.ReadI16(erased_)) return false;
+  if (version.compare("V0.02") > 0) {
+    uint8_t hasCam = 0;
+    if (!in.ReadU8(hasCam)) return false;
+    if (hasCam == 1) {
+      cam_ = std::make_unique<CQvxCurveCamData>();
+      // A CAM record that cannot be read leaves no way to find the next field.
+      if (!cam_->Read(in, ctx.snapshot, ctx.sourcePath)) return Refuse(in);
+    } else if (hasCam != 0) {
+      return Refuse(in);
+    }
+  }
+
+  switch (kind_) {
+    case kKindLine:
+    case kKindConstructionLine:
+    case kKindRay: {
+      CPoint2D a, b;
+      if (!ReadPoint(in, a) || !ReadPoint(in, b)) return false;
+      return SetAsLine(a, b);
+    }
+    case kKindArc:
+    case kKindPolyline:
+      if (!ReadVertexList(in, curve_)) return false;
+      return true;
+    case kKindCircle: {
+      CPoint2D c;
+      double radius = 0, start = 0, sweep = 0;
+      int32_t direction = 0;
+      if (!ReadPoint(in, c) || !ReadFinite(in, radius) || !ReadFinite(in, start) || !ReadFinite(in, sweep) ||
+          !in.ReadI32(direction))
+        return false;
+      return SetAsArc(c, radius, start, sweep, direction);
+    }
+    case kKindSpline: {
+      int32_t m = 0;
+      if (!ReadCount(in, 16, m)) return false;
+      CPointArray points;
+      for (int32_t i = 0; i < m; ++i) {
+        CPoint2D p;
+        if (!ReadPoint(in, p)) return false;
+        points.AddPoint(p.x, p.y);
+      }
+      int32_t endTangents = 0, closed = 0;
+      CPoint2D t0, t1;
+      if (!in.ReadI32(endTangents) || !in.ReadI32(closed) || !ReadPoint(in, t0) || !ReadPoint(in, t1)) return false;
+      kind_ = kKindSpline;
+      if (endTangents) return MakeSpline(points, t0, t1);
+      if (closed) return MakeClosedSpline(points);
+      return MakeSplineFromPoints(points);
+    }
+    case kKindEllipse:
+    case kKindEllipticalArc: {
+      CPoint2D c;
+      double r1 = 0, r2 = 0, rot = 0, start = 0, end = 0;
+      if (!ReadPoint(in, c) || !ReadFinite(in, r1) || !ReadFinite(in, r2) || !ReadFinite(in, rot)) return false;
+      if (kind_ == kKindEllipse) return MakeEllipse(c, r1, r2, rot);
+      if (!ReadFinite(in, start) || !ReadFinite(in, end)) return false;
+      return MakeEllipticalArc(c, r1, r2, rot, start, end, true, true);
+    }
+    case kKindPoint: {
+      CPoint2D p;
+      int32_t style = 0, style2 = 0;
+      double size = 0, further = 0;
+      std::string symbol;
+      if (!ReadPoint(in, p) || !in.ReadI32(style) || !in.ReadI32(style2) || !ReadFinite(in, size) ||
+          !ReadFinite(in, further) || !in.ReadString(symbol))
+        return false;
+      return MakePoint(p, style, style2, size, symbol, further);
+    }
+    case kKindSmartShape: {
+      CSmartShapeData shape;
+      if (!in.ReadI32(shape.style)) return false;
+      for (int i = 0; i < 4; ++i) {
+        if (!ReadPoint(in, shape.corners[i]) || !ReadFinite(in, shape.cornerValues[2 * i]) ||
+            !ReadFinite(in, shape.cornerValues[2 * i + 1]))
+          return false;
+      }
+      return MakeSmartShape(shape);
+    }
+    case kKindRegion: {
+      auto r = std::make_unique<CRegionData>();
+      uint8_t copied = 0;
+      int32_t loops = 0;
+      if (!ReadPoint(in, r->seedX, r->seedY) || !in.ReadU8(r->seedFlag) || !in.ReadI16(r->fillColour) ||
+          !in.ReadU8(r->transparency) || !in.ReadU8(copied) || !in.ReadI16(r->hatchStyle) ||
+          !in.ReadU8(r->outlineFlag) || !ReadFinite(in, r->hatchScale) || !ReadFinite(in, r->hatchAngle) ||
+          !ReadVertexList(in, curve_) || !ReadCount(in, kVertexListMinSize, loops))
+        return false;
+      if (r->hatchStyle < -1 ||
+          (collection && collection->GetHatchStyles() && r->hatchStyle >= collection->GetHatchStyles()->GetCount()))
+        r->hatchStyle = -1;
+      for (int32_t i = 0; i < loops; ++i) {
+        auto loop = std::make_unique<CQvxCurve>(-1);
+        GeoCurvePtr lc;
+        if (!ReadVertexList(in, lc)) return false;
+        loop->SetKind(kKindPolyline);
+        loop->SetCurve(std::move(lc));
+        loop->CopyStyle(*this);
+        r->loops.push_back(std::move(loop));
+      }
+      payload_ = std::move(r);
+      return true;
+    }
+    case kKindText:
+    case kKindCurveText: {
+      if (!ReadVertexList(in, curve_)) return false;
+      auto t = std::make_unique<CTextData>();
+      if (!in.ReadString(t->text) || !ReadPoint(in, t->insertion) || !ReadPoint(in, t->alignment) ||
+          !ReadFinite(in, t->rotation) || !ReadFinite(in, t->width) || !in.ReadI32(t->alignCode) ||
+          !ReadTextStyle(in, t->style, ctx.sourcePath))
+        return false;
+      payload_ = std::move(t);
+      return true;
+    }
+    case kKindRichText: {
+      if (!ReadVertexList(in, curve_)) return false;
+      auto r = std::make_unique<CRichTextData>();
+      if (!ReadBlob(in, r->rtf) || !ReadPoint(in, r->centre) || !ReadFinite(in, r->width) ||
+          !ReadFinite(in, r->height) || !ReadFinite(in, r->angle) || !ReadFinite(in, r->textScale) ||
+          !ReadFinite(in, r->margin) || !in.ReadI32(r->opaque) || !r->transform.Read(in))
+        return false;
+      payload_ = std::move(r);
+      return true;
+    }
+    case kKindRaster: {
+      if (!ReadVertexList(in, curve_)) return false;
+      auto r = std::make_unique<CRasterData>();
+      if (!ReadPoint(in, r->centre) || !ReadFinite(in, r->width) || !ReadFinite(in, r->height) ||
+          !ReadFinite(in, r->angle) || !in.ReadString(r->path) || !in.ReadI32(r->embedded) || !in.ReadI32(r->reserved))
+        return false;
+      if (r->embedded != 0 && !ReadBlob(in, r->picture)) return false;
+      if (!r->transform.Read(in)) return false;
+      payload_ = std::move(r);
+      return true;
+    }
+    case kKindBlockRef: {
+      if (!ReadVertexList(in, curve_)) return false;
+      auto b = std::make_unique<CBlockRefData>(collection);
+      if (!in.ReadString(b->blockName) || !ReadFinite(in, b->offsetX) || !ReadFinite(in, b->offsetY) ||
+          !ReadFinite(in, b->unitScale) || !b->transform.Read(in))
+        return false;
+      CQvxCurves::ReadOptions options;
+      options.snapshot = ctx.snapshot;
+      options.sourcePath = std::string(ctx.sourcePath);
+      options.resolveReferences = ctx.resolveReferences;
+      if (!b->attributes->Read(in, options)) return Refuse(in);
+      payload_ = std::move(b);
+      return true;
+    }
+    case kKindAttribute: {
+      if (!ReadVertexList(in, curve_)) return false;
+      auto a = std::make_unique<CAttributeData>();
+      if (!in.ReadString(a->tag) || !in.ReadString(a->prompt) || !in.ReadString(a->value) ||
+          !in.ReadU8(a->instance) || !in.ReadU8(a->hidden) || !in.ReadU8(a->fixed) || !in.ReadU8(a->reserved) ||
+          !in.ReadU8(a->option) || !in.ReadI16(a->valueType) || !in.ReadI16(a->optionWord) ||
+          !ReadPoint(in, a->insertion) || !ReadPoint(in, a->alignment) || !ReadFinite(in, a->rotation) ||
+          !ReadFinite(in, a->width) || !in.ReadI32(a->alignCode) || !ReadTextStyle(in, a->style, ctx.sourcePath))
+        return false;
+      payload_ = std::move(a);
+      return true;
+    }
+    case kKindXref: {
+      if (!ReadVertexList(in, curve_)) return false;
+      auto x = std::make_unique<CXrefData>();
+      if (!in.ReadString(x->fileName) || !in.ReadI16(x->pathMode) || !in.ReadI16(x->overlay) ||
+          !ReadFinite(in, x->offsetX) || !ReadFinite(in, x->offsetY) || !ReadFinite(in, x->unitScale) ||
+          !x->transform.Read(in))
+        return false;
+      if (!x->layerStates.Read(in, ctx.sourcePath)) return Refuse(in);
+      payload_ = std::move(x);
+      return true;
+    }
+    case kKindPrintArea: {
+      if (!ReadVertexList(in, curve_)) return false;
+      auto p = std::make_unique<CPrintAreaData>();
+      if (!in.ReadString(p->name) || !in.ReadString(p->description) || !in.ReadU8(p->reserved) ||
+          !in.ReadU8(p->fullDrawing) || !in.ReadU8(p->active) || !in.ReadString(p->paperFormat) ||
+          !in.ReadU8(p->rotated) || !ReadFinite(in, p->width) || !ReadFinite(in, p->height) ||
+          !ReadPoint(in, p->centre) || !ReadFinite(in, p->angle) || !in.ReadU8(p->clipping) ||
+          !in.ReadU8(p->centred))
+        return false;
+      for (double* v : {&p->leftMargin, &p->bottomMargin, &p->scale, &p->unitFactor, &p->overlapX, &p->overlapY})
+        if (!ReadFinite(in, *v)) return false;
+      if (!in.ReadU8(p->fanfold) || !in.ReadU8(p->markers) || !in.ReadU8(p->firstCell) ||
+          !in.ReadBytes(p->printerSettings.data(), p->printerSettings.size()) || !in.ReadU8(p->rasterFile) ||
+          !in.ReadString(p->rasterFileName) || !in.ReadString(p->rasterExtension) ||
+          !in.ReadI16(p->rasterColourMode) || !in.ReadI16(p->rasterResolution) ||
+          !ReadFinite(in, p->rasterMarginX) || !ReadFinite(in, p->rasterMarginY) || !in.ReadU8(p->blackLines))
+        return false;
+      payload_ = std::move(p);
+      return true;
+    }
+    default:
+      break;
+  }
+  if (IsDimension()) {
+    if (!ReadVertexList(in, curve_)) return false;
+    auto d = std::make_unique<CDimensionData>();
+    if (kind_ == 23) {
+      int32_t n = 0;
+      if (!ReadCount(in, 16, n)) return false;
+      d->leaderPoints.resize(static_cast<size_t>(n));
+      for (CPoint2D& p : d->leaderPoints)
+        if (!ReadPoint(in, p)) return false;
+    }
+    const int n = DimensionValueCount(kind_);
+    d->values.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      if (IsDimensionFlagValue(kind_, i)) {
+        uint8_t flag = 0;
+        if (!in.ReadU8(flag)) return false;
+        d->values[i] = flag;
+      } else if (!ReadFinite(in, d->values[i])) {
+        return false;
+      }
+    }
+    if (kind_ <= 21 && !in.ReadString(d->textOverride)) return false;
+    payload_ = std::move(d);
+  }
+  // Kinds 0 and 24 carry no data.
+  return true;
+}

@@ -1,0 +1,727 @@
+#include "drawing/qvx_curve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "drawing/cam_data.h"
+#include "drawing/kernel_bridge.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/qvx_curves.h"
+#include "geometry/kernel/geo_arc_build.h"
+#include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vertex_array.h"
+
+namespace kb = drawing::kernel_bridge;
+using namespace drawing;
+
+namespace drawing {
+
+std::string_view KindDisplayName(int kind) {
+  static constexpr std::string_view kNames[] = {"",
+                                                "Line",
+                                                "Construction line",
+                                                "Ray",
+                                                "Arc",
+                                                "Circle",
+                                                "Polyline",
+                                                "Spline",
+                                                "Ellipse",
+                                                "Elliptical Arc",
+                                                "Point",
+                                                "Smart Shape",
+                                                "Region",
+                                                "Text",
+                                                "Text",
+                                                "Text",
+                                                "Raster image",
+                                                "Dimension",
+                                                "Dimension",
+                                                "Dimension",
+                                                "Dimension",
+                                                "Dimension",
+                                                "Dimension",
+                                                "Dimension",
+                                                "",
+                                                "Block",
+                                                "Attribute",
+                                                "External Reference file (XRef)",
+                                                "Print area"};
+  return (kind >= 0 && kind <= kKindLast) ? kNames[kind] : std::string_view{};
+}
+
+uint32_t KindFilterBits(int kind) {
+  if (kind >= 1 && kind <= 12) return 1u << (kind - 1);
+  if (kind >= 13 && kind <= 15) return 0x7000;
+  if (kind == 16) return 0x8000;
+  if (kind >= 17 && kind <= 23) return 0x7F0000;
+  if (kind >= 25 && kind <= 28) return 0x800000u << (kind - 25);
+  return 0;
+}
+
+}  // namespace drawing
+
+namespace {
+
+GeoPoint G(const CPoint2D& p) { return {p.x, p.y}; }
+
+template <class T>
+T* PayloadOf(const std::unique_ptr<CEntityPayload>& p, bool kindMatches) {
+  return kindMatches ? dynamic_cast<T*>(p.get()) : nullptr;
+}
+
+}  // namespace
+
+CQvxCurve::CQvxCurve(int32_t id) : id_(id) { Reset(false, false); }
+
+CQvxCurve::~CQvxCurve() = default;
+
+void CQvxCurve::ClearGeometry() {
+  curve_.reset();
+  tessellation_.reset();
+  grips.RemoveAll();
+}
+
+void CQvxCurve::InvalidateCaches() {
+  grips.RemoveAll();
+  markerPoints.RemoveAll();
+  if (cam_) cam_->DropGeneratedCaches();
+}
+
+void CQvxCurve::GeometryChanged() {
+  SetChanged(true);
+  InvalidateCaches();
+}
+
+void CQvxCurve::Reset(bool clearId, bool resetStyle) {
+  ClearGeometry();
+  erased_ = 0;
+  sourcePoints.RemoveAll();
+  if (clearId) id_ = 0;
+  if (resetStyle) {
+    layer_ = 0;
+    linetype_ = lineweight_ = colour_ = -1;
+    linetypeScale_ = 1.0f;
+  }
+  flags_ = 0;
+  payload_.reset();
+  cam_.reset();
+  kind_ = 0;
+}
+
+void CQvxCurve::CopyFrom(const CQvxCurve& s) {
+  if (&s == this) return;
+  Reset(false, false);
+  if (s.curve_) curve_ = CopyCurve(s.curve_.get());
+  if (s.tessellation_) tessellation_ = CopyCurve(s.tessellation_.get());
+  kind_ = s.kind_;
+  CopyStyle(s);
+  referencePoint = s.referencePoint;
+  pointColour = s.pointColour;
+  flags_ = s.flags_;
+  panelKey = s.panelKey;
+  stationKey = s.stationKey;
+  elementValue = s.elementValue;
+  linkKey = s.linkKey;
+  handleIndex = s.handleIndex;
+  penStyle = s.penStyle;
+  penWidth = s.penWidth;
+  workValue1 = s.workValue1;
+  labelText = s.labelText;
+  labelHeight = s.labelHeight;
+  for (int i = 0; i < 5; ++i) workInts[i] = s.workInts[i];
+  sourcePoints = s.sourcePoints;
+  workValue3 = s.workValue3;
+  if (s.payload_) payload_ = s.payload_->Clone();
+  if (s.cam_) {
+    cam_ = std::make_unique<CQvxCurveCamData>();
+    cam_->CopyFrom(*s.cam_);
+  }
+}
+
+void CQvxCurve::CopyStyle(const CQvxCurve& s) {
+  layer_ = s.layer_;
+  colour_ = s.colour_;
+  linetype_ = s.linetype_;
+  lineweight_ = s.lineweight_;
+  linetypeScale_ = s.linetypeScale_;
+}
+
+void CQvxCurve::SetColor(int value) {
+  colour_ = static_cast<int16_t>((value < -2 || value > 255) ? 7 : value);
+  InvalidateCaches();
+}
+
+void CQvxCurve::SetCurve(GeoCurvePtr curve) {
+  ClearGeometry();
+  curve_ = std::move(curve);
+  GeometryChanged();
+}
+
+const GeoCurve* CQvxCurve::GetDisplayCurve() const {
+  const bool tessellated = kind_ == kKindConstructionLine || kind_ == kKindRay || kind_ == kKindSpline ||
+                           kind_ == kKindEllipse || kind_ == kKindEllipticalArc;
+  return (tessellated && tessellation_) ? tessellation_.get() : curve_.get();
+}
+
+CSplineData* CQvxCurve::GetSplineData() const { return PayloadOf<CSplineData>(payload_, kind_ == kKindSpline); }
+CSmartShapeData* CQvxCurve::GetSmartShapeData() const {
+  return PayloadOf<CSmartShapeData>(payload_, kind_ == kKindSmartShape);
+}
+CPointData* CQvxCurve::GetPointData() const { return PayloadOf<CPointData>(payload_, kind_ == kKindPoint); }
+CRegionData* CQvxCurve::GetRegionData() const { return PayloadOf<CRegionData>(payload_, kind_ == kKindRegion); }
+CTextData* CQvxCurve::GetTextData() const {
+  return PayloadOf<CTextData>(payload_, kind_ == kKindText || kind_ == kKindCurveText);
+}
+CBlockRefData* CQvxCurve::GetBlockRefData() const {
+  return PayloadOf<CBlockRefData>(payload_, kind_ == kKindBlockRef);
+}
+CAttributeData* CQvxCurve::GetAttributeData() const {
+  return PayloadOf<CAttributeData>(payload_, kind_ == kKindAttribute);
+}
+CXrefData* CQvxCurve::GetXrefData() const { return PayloadOf<CXrefData>(payload_, kind_ == kKindXref); }
+CPrintAreaData* CQvxCurve::GetPrintAreaData() const {
+  return PayloadOf<CPrintAreaData>(payload_, kind_ == kKindPrintArea);
+}
+CEllipticalArcData* CQvxCurve::GetEllipticalArcData() const {
+  return PayloadOf<CEllipticalArcData>(payload_, kind_ == kKindEllipticalArc);
+}
+
+int CQvxCurve::GetPointStyle() const { return GetPointData() ? GetPointData()->style : 0; }
+int CQvxCurve::GetPointStyle2() const { return GetPointData() ? GetPointData()->style2 : 0; }
+double CQvxCurve::GetPointSize() const { return GetPointData() ? GetPointData()->size : 1.0; }
+std::string CQvxCurve::GetPointSymbol() const { return GetPointData() ? GetPointData()->symbol : std::string(); }
+std::string CQvxCurve::GetBlockName() const { return GetBlockRefData() ? GetBlockRefData()->blockName : std::string(); }
+
+int CQvxCurve::GetHatchStyleIndex() const { return GetRegionData() ? GetRegionData()->hatchStyle : -1; }
+void CQvxCurve::SetHatchStyleIndex(int index) {
+  if (CRegionData* r = GetRegionData()) r->hatchStyle = static_cast<int16_t>(index);
+}
+
+CQvxCurveCamData* CQvxCurve::GetCamData(bool create) {
+  if (!cam_ && create) cam_ = std::make_unique<CQvxCurveCamData>();
+  return cam_.get();
+}
+
+void CQvxCurve::DeleteCamData() { cam_.reset(); }
+
+bool CQvxCurve::SetAsLine(const CPoint2D& p1, const CPoint2D& p2) {
+  ClearGeometry();
+  curve_ = kb::NewLine(G(p1), G(p2));
+  GeometryChanged();
+  return curve_ != nullptr;
+}
+
+bool CQvxCurve::SetAsArc(const CPoint2D& centre, double radius, double startAngle, double sweep, int /*direction*/) {
+  ClearGeometry();
+  curve_ = kb::NewArc(G(centre), radius, startAngle, sweep);
+  GeometryChanged();
+  return curve_ != nullptr;
+}
+
+bool CQvxCurve::MakeCircle(const CPoint2D& centre, double radius) {
+  ClearGeometry();
+  curve_ = kb::NewCircle(G(centre), radius);
+  kind_ = kKindCircle;
+  GeometryChanged();
+  return curve_ != nullptr;
+}
+
+bool CQvxCurve::MakeEllipse(const CPoint2D& centre, double r1, double r2, double rotation) {
+  ClearGeometry();
+  curve_ = kb::NewEllipseCurve(G(centre), r1, r2, rotation);
+  if (kind_ == kKindEllipticalArc) payload_.reset();
+  kind_ = kKindEllipse;
+  GeometryChanged();
+  return curve_ != nullptr;
+}
+
+bool CQvxCurve::MakeEllipticalArc(const CPoint2D& centre, double r1, double r2, double rotation, double start,
+                                  double end, bool startIsParameter, bool endIsParameter) {
+  constexpr double kTwoPi = 2.0 * std::numbers::pi;
+  ClearGeometry();
+  if (!GetEllipticalArcData()) {
+    payload_ = std::make_unique<CEllipticalArcData>();
+  }
+  kind_ = kKindEllipticalArc;
+  auto toParameter = [&](double angle) { return std::atan2(r1 * std::sin(angle), r2 * std::cos(angle)); };
+  if (!startIsParameter) start = toParameter(start);
+  if (!endIsParameter) end = toParameter(end);
+  curve_ = kb::NewEllipseCurve(G(centre), r1, r2, rotation);
+  auto normalise = [&](double a) {
+    a = std::fmod(a, kTwoPi);
+    return a < 0 ? a + kTwoPi : a;
+  };
+  start = normalise(start);
+  end = normalise(end);
+  while (end < start) end += kTwoPi;
+  auto* data = static_cast<CEllipticalArcData*>(payload_.get());
+  data->start = start;
+  data->end = end;
+  GeometryChanged();
+  return curve_ != nullptr;
+}
+
+bool CQvxCurve::BuildSpline(const CPointArray* points, int mode, const CPoint2D* t0, const CPoint2D* t1) {
+  ClearGeometry();
+  if (!GetSplineData()) payload_ = std::make_unique<CSplineData>();
+  auto* data = dynamic_cast<CSplineData*>(payload_.get());
+  if (!data) {
+    payload_ = std::make_unique<CSplineData>();
+    data = static_cast<CSplineData*>(payload_.get());
+  }
+  const double tol = CurrentLinearTolerance();
+  if (points) {
+    CPointArray filtered(*points);
+    filtered.RemoveCloserThan(tol);
+    data->points.RemoveAll();
+    for (int i = 0; i < filtered.GetSize(); ++i) data->points.AddPoint(filtered[i].x, filtered[i].y);
+  }
+  data->points.RemoveCloserThan(tol);
+  if (data->points.GetSize() < 2) {
+    payload_.reset();
+    return false;
+  }
+  std::vector<GeoPoint> pts;
+  for (int i = 0; i < data->points.GetSize(); ++i) pts.push_back(G(data->points[i]));
+  data->endTangents = mode == 2 ? 1 : 0;
+  data->closed = mode == 1 ? 1 : 0;
+  if (mode == 2) {
+    data->startTx = t0->x;
+    data->startTy = t0->y;
+    data->endTx = t1->x;
+    data->endTy = t1->y;
+    const GeoPoint a = G(*t0), b = G(*t1);
+    curve_ = kb::NewSplineThroughPoints(pts, false, &a, &b);
+  } else {
+    curve_ = kb::NewSplineThroughPoints(pts, mode == 1, nullptr, nullptr);
+  }
+  kind_ = kKindSpline;
+  GeometryChanged();
+  return curve_ != nullptr;
+}
+
+bool CQvxCurve::MakeSplineFromPoints(const CPointArray& points) { return BuildSpline(&points, 0, nullptr, nullptr); }
+bool CQvxCurve::MakeClosedSpline(const CPointArray& points) { return BuildSpline(&points, 1, nullptr, nullptr); }
+bool CQvxCurve::MakeSpline(const CPointArray& points, const CPoint2D& t0, const CPoint2D& t1) {
+  return BuildSpline(&points, 2, &t0, &t1);
+}
+
+bool CQvxCurve::MakePoint(const CPoint2D& position, int style, int style2, double size, std::string_view symbol,
+                          double further) {
+  ClearGeometry();
+  if (!GetPointData()) payload_ = std::make_unique<CPointData>();
+  kind_ = kKindPoint;
+  auto* data = static_cast<CPointData*>(payload_.get());
+  data->style = style;
+  data->style2 = style2;
+  data->size = size;
+  data->symbol = std::string(symbol);
+  data->further = further;
+  data->work1 = data->work2 = 0;
+  curve_ = kb::NewPointCurve(G(position));
+  GeometryChanged();
+  return curve_ != nullptr;
+}
+
+bool CQvxCurve::SetPointData(int style, int style2, double size, std::string_view symbol) {
+  CPointData* data = GetPointData();
+  if (!data) return false;
+  data->style = style;
+  data->style2 = style2;
+  data->size = size;
+  data->symbol = std::string(symbol);
+  return true;
+}
+
+bool CQvxCurve::MakeSmartShape(const CSmartShapeData& shape) {
+  Reset(false, false);
+  kind_ = kKindSmartShape;
+  payload_ = shape.Clone();
+  // The outline through the four corners; rounded corners come with the shape builder.
+  curve_ = kb::NewPolylineWithCapacity(G(shape.corners[0]), 6);
+  for (int i = 1; i <= 4 && curve_; ++i) kb::PolylineAppend(curve_.get(), G(shape.corners[i % 4]), 0.0);
+  GeometryChanged();
+  return curve_ != nullptr;
+}
+
+bool CQvxCurve::EnsurePolylineAt(const CPoint2D& point) {
+  if (curve_) return false;
+  curve_ = kb::NewPolylineWithCapacity(G(point), 10);
+  sourcePoints.AddPoint(point.x, point.y);
+  GeometryChanged();
+  return true;
+}
+
+bool CQvxCurve::AddVertex(const CPoint2D& point) {
+  if (EnsurePolylineAt(point)) return curve_ != nullptr;
+  GeoPoint end{};
+  if (!kb::PolylineVertices(curve_.get()) || !kb::GetCurveEndPoint(curve_.get(), &end)) return false;
+  if (std::fabs(end.x - point.x) <= GeoAbsTol && std::fabs(end.y - point.y) <= GeoAbsTol) return false;
+  if (!kb::PolylineAppend(curve_.get(), G(point), 0.0)) return false;
+  sourcePoints.AddPoint(point.x, point.y);
+  GeometryChanged();
+  return true;
+}
+
+bool CQvxCurve::AddVertexReserved(double x, double y) {
+  GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  if (!v || v->count >= v->capacity) return AddVertex(CPoint2D(x, y));
+  return AddVertexWithBulge(x, y, 0.0);
+}
+
+bool CQvxCurve::AddVertexWithBulge(double x, double y, double bulge) {
+  if (EnsurePolylineAt(CPoint2D(x, y))) return curve_ != nullptr;
+  if (!kb::PolylineAppend(curve_.get(), {x, y}, bulge)) return false;
+  sourcePoints.AddPoint(x, y);
+  GeometryChanged();
+  return true;
+}
+
+bool CQvxCurve::AddArc(const CPoint2D& c, double radius, double startAngle, double sweep, bool reverse) {
+  const double a0 = reverse ? startAngle + sweep : startAngle;
+  const double sw = reverse ? -sweep : sweep;
+  const CPoint2D nearEnd(c.x + radius * std::cos(a0), c.y + radius * std::sin(a0));
+  const CPoint2D mid(c.x + radius * std::cos(a0 + sw / 2), c.y + radius * std::sin(a0 + sw / 2));
+  const CPoint2D farEnd(c.x + radius * std::cos(a0 + sw), c.y + radius * std::sin(a0 + sw));
+  if (std::fabs(radius * sweep) < 1.0 && std::fabs(sweep) < 0.1) {
+    if (!curve_) AddVertex(nearEnd);
+    return AddVertex(farEnd);
+  }
+  EnsurePolylineAt(nearEnd);
+  GeoPoint from{};
+  if (!kb::GetCurveEndPoint(curve_.get(), &from)) return false;
+  GeoArc arc{};
+  ArcThroughPoint(from, G(mid), G(farEnd), &arc);
+  return AddVertexWithBulge(farEnd.x, farEnd.y, arc.bulge);
+}
+
+bool CQvxCurve::AddArcToPoint(const CPoint2D& c, double radius, double startAngle, double sweep,
+                              const CPoint2D& endPoint) {
+  const CPoint2D nearEnd(c.x + radius * std::cos(startAngle), c.y + radius * std::sin(startAngle));
+  const CPoint2D mid(c.x + radius * std::cos(startAngle + sweep / 2), c.y + radius * std::sin(startAngle + sweep / 2));
+  if (std::fabs(radius * sweep) < 1.0 && std::fabs(sweep) < 0.1) {
+    if (!curve_) AddVertex(nearEnd);
+    return AddVertex(endPoint);
+  }
+  EnsurePolylineAt(nearEnd);
+  GeoPoint from{};
+  if (!kb::GetCurveEndPoint(curve_.get(), &from)) return false;
+  GeoArc arc{};
+  ArcThroughPoint(from, G(mid), G(endPoint), &arc);
+  return AddVertexWithBulge(endPoint.x, endPoint.y, arc.bulge);
+}
+
+bool CQvxCurve::AddArcRecord(const CPathSegment& s, bool reverse) {
+  return AddArc(CPoint2D(s.cx, s.cy), s.radius, s.startAngle, s.sweep, reverse);
+}
+
+bool CQvxCurve::AddSegmentRecord(const CPathSegment& s) {
+  if (s.arc) return AddArcRecord(s, false);
+  return AddVertex(CPoint2D(s.ex, s.ey));
+}
+
+bool CQvxCurve::AddVertexRaw(const CPoint2D& point) {
+  if (EnsurePolylineAt(point)) return curve_ != nullptr;
+  GeoPoint end{};
+  if (!kb::PolylineVertices(curve_.get()) || !kb::GetCurveEndPoint(curve_.get(), &end)) return false;
+  if (std::fabs(end.x - point.x) <= GeoAbsTol && std::fabs(end.y - point.y) <= GeoAbsTol) return false;
+  if (!kb::PolylineAppend(curve_.get(), G(point), 0.0)) return false;
+  GeometryChanged();
+  return true;
+}
+
+bool CQvxCurve::AddArcThrough3Points(const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3) {
+  const bool started = EnsurePolylineAt(p1);
+  GeoPoint from{};
+  if (!kb::PolylineVertices(curve_.get()) || !kb::GetCurveEndPoint(curve_.get(), &from)) return false;
+  if (std::fabs(from.x - p3.x) <= GeoAbsTol && std::fabs(from.y - p3.y) <= GeoAbsTol) {
+    if (started) ClearGeometry();
+    return false;
+  }
+  GeoArc arc{};
+  ArcThroughPoint(from, G(p2), G(p3), &arc);
+  return AddVertexWithBulge(p3.x, p3.y, arc.bulge);
+}
+
+bool CQvxCurve::SetArcThrough3Points(const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3, int /*flag*/) {
+  ClearGeometry();
+  curve_ = kb::NewArcThrough3Points(G(p1), G(p2), G(p3));
+  GeometryChanged();
+  return curve_ != nullptr;
+}
+
+bool CQvxCurve::InsertVertex(const CPoint2D& point, int index, int mode) {
+  if (kind_ != kKindPolyline && kind_ != kKindRegion) return false;
+  GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  if (!v || v->count < 1) return false;
+  const int last = v->count;  // index of the appended vertex
+  if (index < 0 || (mode == 0 && index >= last)) return false;
+  if (v->count >= v->capacity && !GrowVertexArray(v, 1)) return false;
+  v->verts[last] = {point.x, point.y, 0.0};
+  ++v->count;
+  curve_->end.t = v->count - 1;
+  curve_->end.span = std::max(0, v->count - 2);
+  int target = -1;
+  if (mode == -1) target = 0;
+  if (mode == 0) target = index + 1;
+  if (target >= 0 && target < last) {
+    const GeoVertex split = v->verts[std::max(0, target - 1)];
+    const GeoArc arc{split.x, split.y, split.bulge, v->verts[target].x, v->verts[target].y, 0};
+    for (int i = last; i > target; --i) v->verts[i] = v->verts[i - 1];
+    v->verts[target] = {point.x, point.y, 0.0};
+    if (target > 0 && std::fabs(split.bulge) > 1e-7) {
+      double t = 0.5;
+      GeoPoint projected{};
+      if (SegParamOfPoint(arc, G(point), &t, &projected)) {
+        t = std::clamp(t, 0.0, 1.0);
+        v->verts[target - 1].bulge = ArcParamAngleTan(split.bulge, 0.0, t);
+        v->verts[target].bulge = ArcParamAngleTan(split.bulge, t, 1.0);
+      }
+    } else if (target > 0) {
+      v->verts[target].bulge = 0.0;
+    }
+  }
+  kb::UpdateCurveBounds(curve_.get());
+  GeometryChanged();
+  return true;
+}
+
+bool CQvxCurve::IsOutlineKind() const {
+  switch (kind_) {
+    case kKindPoint:
+    case kKindCurveText:
+    case kKindBlockRef:
+    case kKindAttribute:
+    case kKindXref:
+      return false;
+    default:
+      return !IsDimension();
+  }
+}
+
+bool CQvxCurve::IsClosed() const {
+  const GeoCurve* c = GetDisplayCurve();
+  if (!c) return false;
+  switch (kind_) {
+    case 0: case 1: case 2: case 3: case 17: case 18: case 19: case 20: case 21: case 23: case 25: case 27: case 28:
+      return false;
+    case 5: case 8: case 10: case 11: case 13: case 15: case 16: case 22: case 26:
+      return true;
+    case kKindSpline:
+      if (GetSplineData() && GetSplineData()->closed) return true;
+      return kb::IsCurveClosed(c);
+    default: {
+      if (GetSegmentCount() < 2) return kb::IsCurveClosed(c);
+      CPoint2D a, b;
+      if (!GetEndPoint(0, a) || !GetEndPoint(1, b)) return false;
+      const double tol = CurrentLinearTolerance();
+      return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol;
+    }
+  }
+}
+
+bool CQvxCurve::GetEndPoint(int end, CPoint2D& point) const {
+  GeoPoint p{};
+  const bool ok = end == 0 ? kb::GetCurveStartPoint(GetDisplayCurve(), &p) : kb::GetCurveEndPoint(GetDisplayCurve(), &p);
+  if (ok) {
+    point.x = p.x;
+    point.y = p.y;
+  }
+  return ok;
+}
+
+bool CQvxCurve::GetEndPointRaw(int end, double& x, double& y) const {
+  GeoPoint p{};
+  const bool ok = end == 0 ? kb::GetCurveStartPoint(curve_.get(), &p) : kb::GetCurveEndPoint(curve_.get(), &p);
+  if (ok) {
+    x = p.x;
+    y = p.y;
+  }
+  return ok;
+}
+
+bool CQvxCurve::GetEndTangent(int end, double& dx, double& dy) const {
+  GeoPoint t{};
+  const bool ok = end == 0 ? kb::GetCurveStartTangent(GetDisplayCurve(), &t) : kb::GetCurveEndTangent(GetDisplayCurve(), &t);
+  if (ok) {
+    dx = t.x;
+    dy = t.y;
+  }
+  return ok;
+}
+
+double CQvxCurve::GetEndDirection(int end) const {
+  double dx = 0, dy = 0;
+  return GetEndTangent(end, dx, dy) ? std::atan2(dy, dx) : 0.0;
+}
+
+bool CQvxCurve::PointAtParameter(double parameter, CPoint2D& point) const {
+  GeoPoint p{};
+  if (!kb::GetCurvePoint(GetDisplayCurve(), parameter, &p)) return false;
+  point.x = p.x;
+  point.y = p.y;
+  return true;
+}
+
+bool CQvxCurve::NearestPoint(const CPoint2D& point, int& segment, CPoint2D& foot, GeoParam& parameter) const {
+  double t = 0;
+  GeoPoint f{};
+  if (!kb::NearestPointOnCurve(GetDisplayCurve(), G(point), &t, &f)) return false;
+  const GeoVertexArray* v = kb::PolylineVertices(GetDisplayCurve());
+  segment = v ? std::clamp(static_cast<int>(std::floor(t)), 0, std::max(0, v->count - 2)) : 0;
+  MakeGeoParam(t, segment, 0, &parameter);
+  foot.x = f.x;
+  foot.y = f.y;
+  return true;
+}
+
+bool CQvxCurve::NearestVertex(const CPoint2D& point, CPoint2D& nearest, int& index) const {
+  const GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  if (!v || v->count < 1) return false;
+  double best = 0;
+  for (int i = 0; i < v->count; ++i) {
+    const double d = std::hypot(v->verts[i].x - point.x, v->verts[i].y - point.y);
+    if (i == 0 || d < best) {
+      best = d;
+      index = i;
+    }
+  }
+  nearest.x = v->verts[index].x;
+  nearest.y = v->verts[index].y;
+  return true;
+}
+
+double CQvxCurve::GetSizeWeight() const {
+  const double t = CurrentLinearTolerance();
+  const CRectD r = GetExtents();
+  return t / (std::max(r.Width(), r.Height()) + t);
+}
+
+int CQvxCurve::GetSegmentCount() const {
+  if (kind_ != kKindPolyline && kind_ != kKindRegion) return 0;
+  const GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  return v ? std::max(0, v->count - 1) : 0;
+}
+
+bool CQvxCurve::GetSegment(CPathSegment& seg, int index, bool computeArcData) const {
+  const GeoCurve* c = GetDisplayCurve();
+  if (!c) return false;
+  seg = CPathSegment{};
+  if (const GeoLine* l = c->kind == GeoKindLine ? CurveLine(c) : nullptr) {
+    if (index != 0) return false;
+    seg.sx = l->x0;
+    seg.sy = l->y0;
+    seg.ex = l->x1;
+    seg.ey = l->y1;
+    seg.UpdateMidpoint();
+    return true;
+  }
+  const GeoVertexArray* v = kb::PolylineVertices(c);
+  if (!v || index < 0 || index >= v->count - 1) return false;
+  const GeoVertex& a = v->verts[index];
+  const GeoVertex& b = v->verts[index + 1];
+  seg.sx = a.x;
+  seg.sy = a.y;
+  seg.ex = b.x;
+  seg.ey = b.y;
+  seg.arc = !BulgeIsStraight(a.bulge);
+  if (seg.arc && computeArcData) {
+    GeoSegQuery q{};
+    if (QuerySeg(GeoArc{a.x, a.y, a.bulge, b.x, b.y, 0}, &q)) {
+      seg.cx = q.centre.x;
+      seg.cy = q.centre.y;
+      seg.radius = q.radius;
+      seg.startAngle = q.startAngle;
+      seg.sweep = q.sweep;
+    }
+  }
+  if (computeArcData || !seg.arc) seg.UpdateMidpoint();
+  return true;
+}
+
+void CQvxCurve::GetSegments(std::vector<CPathSegment>& segments, bool computeArcData) const {
+  segments.clear();
+  CPathSegment seg;
+  for (int i = 0; GetSegment(seg, i, computeArcData); ++i) segments.push_back(seg);
+}
+
+bool CQvxCurve::GetVertexPoints(CPointArray& points) const {
+  const GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  if (!v) return false;
+  for (int i = 0; i < v->count; ++i) points.AddPoint(v->verts[i].x, v->verts[i].y);
+  return v->count > 0;
+}
+
+bool CQvxCurve::GetDefiningPoints(CPointArray& points) const {
+  const int before = points.GetSize();
+  CPoint2D a, b;
+  switch (kind_) {
+    case kKindLine:
+    case kKindConstructionLine:
+    case kKindRay:
+      if (GetEndPoint(0, a) && GetEndPoint(1, b)) {
+        points.AddPoint(a.x, a.y);
+        points.AddPoint(b.x, b.y);
+      }
+      break;
+    case kKindCircle: {
+      GeoPoint c{};
+      if (kb::QueryArc(curve_.get(), &c, nullptr, nullptr, nullptr, nullptr)) points.AddPoint(c.x, c.y);
+      break;
+    }
+    case kKindSpline:
+      if (const CSplineData* s = GetSplineData())
+        for (int i = 0; i < s->points.GetSize(); ++i) points.AddPoint(s->points[i].x, s->points[i].y);
+      break;
+    case kKindPoint:
+      if (GetEndPoint(0, a)) points.AddPoint(a.x, a.y);
+      break;
+    case kKindRegion:
+      GetVertexPoints(points);
+      if (const CRegionData* r = GetRegionData()) {
+        for (const auto& loop : r->loops) {
+          const int first = points.GetSize();
+          loop->GetVertexPoints(points);
+          if (points.GetSize() > first) points[first].pen = false;
+        }
+      }
+      break;
+    default:
+      GetVertexPoints(points);
+      break;
+  }
+  return points.GetSize() > before;
+}
+
+CRectD CQvxCurve::GetExtents() const {
+  CRectD r;
+  const GeoCurve* c = GetDisplayCurve();
+  if (!c || IsInfiniteLine()) return r;
+  r.left = c->bounds.xmin;
+  r.right = c->bounds.xmax;
+  r.bottom = c->bounds.ymin;
+  r.top = c->bounds.ymax;
+  if (kind_ == kKindCurveText) {
+    if (const CTextData* t = GetTextData()) r.Inflate(t->style.height, t->style.height);
+  }
+  return r;
+}
+
+bool CQvxCurve::PassesKindFilter(uint32_t mask) const { return (KindFilterBits(kind_) & mask) != 0; }
+
+void CQvxCurve::SelectEntity(CQvxCurve& e, bool select, int mode) {
+  if (select) {
+    e.flags_ |= kSelected;
+    e.SetFlag(kGrips, mode == 1);
+  } else {
+    e.flags_ &= ~(kSelected | kGrips);
+    if (mode == 0) e.flags_ &= ~kMark;
+  }
+  e.SetFlag(kSelected2, select && mode == 2);
+  if (const CBlockRefData* ref = e.GetBlockRefData(); ref && ref->expansion) {
+    for (int i = 0; i < ref->expansion->GetCount(); ++i) SelectEntity(*ref->expansion->GetAt(i), select, 0);
+  }
+  if (!select) e.grips.RemoveAll();
+}

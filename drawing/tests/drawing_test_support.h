@@ -1,0 +1,245 @@
+#pragma once
+// Builders shared by the entity, record and collection tests.
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "drawing/block_table.h"
+#include "drawing/cam_data.h"
+#include "drawing/memory_file.h"
+#include "drawing/qvx_curves.h"
+
+namespace drawing::testing {
+
+inline CPointArray Points(std::initializer_list<std::pair<double, double>> xy) {
+  CPointArray points;
+  for (auto [x, y] : xy) points.AddPoint(x, y);
+  return points;
+}
+
+inline CQvxCurve& AddPolyline(CQvxCurves& c, std::initializer_list<std::pair<double, double>> xy, int kind = kKindPolyline) {
+  CQvxCurve& e = *c.GetAt(c.AddNew());
+  for (auto [x, y] : xy) e.AddVertex(CPoint2D(x, y));
+  e.SetKind(kind);
+  return e;
+}
+
+// Gives the entity a square outline, as the kinds drawn inside a box have.
+inline void SetBoxOutline(CQvxCurve& e, double x, double y, double size) {
+  e.SetCurve(nullptr);
+  for (auto [dx, dy] : {std::pair{0.0, 0.0}, {size, 0.0}, {size, size}, {0.0, size}, {0.0, 0.0}})
+    e.AddVertexWithBulge(x + dx, y + dy, 0.0);
+}
+
+// Adds one entity of every kind from 1 to 28 (24 is not a kind) to c; the
+// block reference names blockName.
+inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
+  const double pi = std::numbers::pi;
+  {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    e.SetKind(kKindLine);
+    e.SetAsLine(CPoint2D(0, 0), CPoint2D(10, 5));
+    e.SetColor(3);
+    e.SetLinetype(0);
+    e.SetLinetypeScale(2.5f);
+  }
+  for (int kind : {kKindConstructionLine, kKindRay}) {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    e.SetKind(kind);
+    e.SetAsLine(CPoint2D(1, 1), CPoint2D(2, 3));
+  }
+  {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    e.AddVertex(CPoint2D(10, 0));
+    e.AddVertexWithBulge(0, 10, std::tan(pi / 8));
+    e.SetKind(kKindArc);
+  }
+  c.GetAt(c.AddNew())->MakeCircle(CPoint2D(5, 5), 3);
+  {
+    CQvxCurve& e = AddPolyline(c, {{0, 0}, {4, 0}, {4, 4}});
+    e.AddVertexWithBulge(0, 0, 0.5);
+  }
+  c.GetAt(c.AddNew())->MakeSpline(Points({{0, 0}, {5, 5}, {10, 0}}), CPoint2D(1, 0), CPoint2D(0, -1));
+  c.GetAt(c.AddNew())->MakeEllipse(CPoint2D(3, 4), 5, 2, 0.5);
+  c.GetAt(c.AddNew())->MakeEllipticalArc(CPoint2D(3, 4), 5, 2, 0.5, 0.25, 2.0, true, true);
+  c.GetAt(c.AddNew())->MakePoint(CPoint2D(7, 8), 1, 2, 1.5, "Star", 0.75);
+  {
+    CSmartShapeData shape;
+    shape.style = 3;
+    shape.corners = {CPoint2D(0, 0), CPoint2D(6, 0), CPoint2D(6, 3), CPoint2D(0, 3)};
+    for (int i = 0; i < 8; ++i) shape.cornerValues[i] = 0.25 * i;
+    c.GetAt(c.AddNew())->MakeSmartShape(shape);
+  }
+  {
+    CQvxCurve& e = AddPolyline(c, {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}}, kKindRegion);
+    auto region = std::make_unique<CRegionData>();
+    region->seedX = 1;
+    region->seedY = 2;
+    region->fillColour = 4;
+    region->transparency = 40;
+    region->hatchStyle = 0;
+    region->hatchScale = 2;
+    auto loop = std::make_unique<CQvxCurve>(-1);
+    for (auto [x, y] : {std::pair{5.0, 5.0}, {8.0, 5.0}, {8.0, 8.0}, {5.0, 5.0}}) loop->AddVertex(CPoint2D(x, y));
+    loop->SetKind(kKindPolyline);
+    region->loops.push_back(std::move(loop));
+    e.SetPayload(std::move(region));
+  }
+  for (int kind : {kKindText, kKindCurveText}) {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    SetBoxOutline(e, 30, 0, 4);
+    e.SetKind(kind);
+    auto text = std::make_unique<CTextData>();
+    text->text = "Wing rib " + std::to_string(kind);
+    text->insertion = CPoint2D(30, 0);
+    text->rotation = 0.3;
+    text->width = 12;
+    text->alignCode = 4;
+    text->style.name = "Standard";
+    e.SetPayload(std::move(text));
+  }
+  {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    SetBoxOutline(e, 40, 0, 5);
+    e.SetKind(kKindRichText);
+    auto rich = std::make_unique<CRichTextData>();
+    rich->rtf = {'{', '\\', 'r', 't', 'f', '1', '}'};
+    rich->centre = CPoint2D(42.5, 2.5);
+    rich->width = 5;
+    rich->height = 5;
+    rich->opaque = 1;
+    rich->transform.m12 = 0.5;
+    e.SetPayload(std::move(rich));
+  }
+  {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    SetBoxOutline(e, 50, 0, 5);
+    e.SetKind(kKindRaster);
+    auto raster = std::make_unique<CRasterData>();
+    raster->path = "plan.png";
+    raster->embedded = 1;
+    raster->picture = {0x89, 'P', 'N', 'G'};
+    raster->width = 5;
+    raster->height = 5;
+    e.SetPayload(std::move(raster));
+  }
+  for (int kind = kKindDimensionFirst; kind <= kKindDimensionLast; ++kind) {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    SetBoxOutline(e, 60 + kind, 0, 1);
+    e.SetKind(kind);
+    auto dim = std::make_unique<CDimensionData>();
+    for (int i = 0; i < DimensionValueCount(kind); ++i) dim->values.push_back(IsDimensionFlagValue(kind, i) ? 1 : i + 0.5);
+    if (kind == 23) dim->leaderPoints = {CPoint2D(1, 2), CPoint2D(3, 4)};
+    if (kind <= 21) dim->textOverride = "<>" + std::to_string(kind);
+    e.SetPayload(std::move(dim));
+  }
+  {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    SetBoxOutline(e, 100, 0, 2);
+    e.SetKind(kKindBlockRef);
+    auto ref = std::make_unique<CBlockRefData>(&c);
+    ref->blockName = blockName;
+    ref->transform.dx = 100;
+    CQvxCurve& attr = *ref->attributes->GetAt(ref->attributes->AddNew());
+    SetBoxOutline(attr, 100, 0, 1);
+    attr.SetKind(kKindAttribute);
+    auto data = std::make_unique<CAttributeData>();
+    data->tag = "PART";
+    data->value = "R1";
+    attr.SetPayload(std::move(data));
+    e.SetPayload(std::move(ref));
+  }
+  {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    SetBoxOutline(e, 110, 0, 2);
+    e.SetKind(kKindAttribute);
+    auto data = std::make_unique<CAttributeData>();
+    data->tag = "TAG";
+    data->prompt = "Value?";
+    data->value = "12.5";
+    data->valueType = 2;
+    data->fixed = 1;
+    data->style.height = 2.5f;
+    e.SetPayload(std::move(data));
+  }
+  {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    SetBoxOutline(e, 120, 0, 2);
+    e.SetKind(kKindXref);
+    auto xref = std::make_unique<CXrefData>();
+    xref->fileName = "parts/a.kv1";
+    xref->pathMode = 1;
+    xref->unitScale = 2;
+    xref->layerStates.Add(Layer("Ribs"));
+    e.SetPayload(std::move(xref));
+  }
+  {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    SetBoxOutline(e, 130, 0, 2);
+    e.SetKind(kKindPrintArea);
+    auto area = std::make_unique<CPrintAreaData>();
+    area->name = "Sheet A";
+    area->paperFormat = "A4";
+    area->width = 210;
+    area->height = 297;
+    area->centre = CPoint2D(105, 148.5);
+    area->printerSettings[0] = 'P';
+    area->rasterResolution = 300;
+    e.SetPayload(std::move(area));
+  }
+}
+
+// Fills the tables of a top-level collection: a linetype, a hatch style, a
+// text style, a layer and two nested blocks ("Inner" inside "Outer").
+inline void FillTables(CQvxCurves& c) {
+  Linetype dashed;
+  dashed.name = "Dashed";
+  dashed.solid = 0;
+  dashed.elements = {{2.0, 0.0, 1}, {1.0, 0.0, 0}};
+  c.GetLinetypes()->Add(dashed);
+  HatchStyle hatch;
+  hatch.name = "Ribs";
+  hatch.family = "Wood";
+  hatch.lines.push_back(HatchPatternLine{dashed, 3, 1, 0.5, 0.0, 2.0, 0.0, 0.0});
+  c.GetHatchStyles()->Add(hatch);
+  TextStyle style;
+  style.name = "Title";
+  style.height = 7.0f;
+  c.GetTextStyles()->Add(style);
+  Layer ribs("Ribs");
+  ribs.color = 5;
+  c.GetLayers()->Add(ribs);
+
+  CBlockDefinition* inner = c.GetBlocks()->Add(c, "Inner");
+  inner->basePoint = CPoint2D(1, 1);
+  CQvxCurve& line = *inner->entities->GetAt(inner->entities->AddNew());
+  line.SetKind(kKindLine);
+  line.SetAsLine(CPoint2D(0, 0), CPoint2D(1, 1));
+  line.SetLayer(1);
+  CBlockDefinition* outer = c.GetBlocks()->Add(c, "Outer");
+  outer->text3 = "Outer block";
+  CQvxCurve& ref = *outer->entities->GetAt(outer->entities->AddNew());
+  SetBoxOutline(ref, 0, 0, 1);
+  ref.SetKind(kKindBlockRef);
+  auto data = std::make_unique<CBlockRefData>(outer->entities.get());
+  data->blockName = "Inner";
+  ref.SetPayload(std::move(data));
+}
+
+inline std::vector<uint8_t> WriteImage(CQvxCurves& c, bool snapshot) {
+  CRuvMemFile file;
+  file.SetDiskImage(snapshot ? 0 : 1);
+  c.Write(file, false);
+  return file.TakeBuffer();
+}
+
+inline bool ReadImage(CQvxCurves& c, const std::vector<uint8_t>& bytes, bool snapshot) {
+  platform::ByteReader in{std::span<const uint8_t>(bytes)};
+  CQvxCurves::ReadOptions options;
+  options.snapshot = snapshot;
+  options.sourcePath = "test.kv1";
+  return c.Read(in, options) && in.AtEnd();
+}
+
+}  // namespace drawing::testing

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "drawing/cam_data.h"
+#include "drawing/kernel_bridge.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/tests/drawing_test_support.h"
+#include "platform/testing/recording_user_interaction.h"
+
+namespace {
+
+using namespace drawing;
+using namespace drawing::testing;
+
+// A child collection section (no tables) built byte by byte.
+class SectionBuilder {
+ public:
+  explicit SectionBuilder(const char* version, int32_t count) {
+    out_.WriteBytes("zqk", 3);
+    out_.WriteBytes(version, 5);
+    out_.WriteU8(0);
+    out_.WriteF64(1.0);
+    out_.WriteString("millimeter");
+    out_.WriteString("mm");
+    out_.WriteF64(1.0);
+    out_.WriteF64(1.0);
+    out_.WriteI32(count);
+  }
+  // id, kind, layer, linetype, lineweight, colour, reserved.
+  SectionBuilder& Header(int32_t id, int16_t kind, int16_t colour) {
+    out_.WriteI32(id);
+    for (int16_t v : {kind, int16_t{0}, int16_t{-1}, int16_t{-1}, colour, int16_t{0}}) out_.WriteI16(v);
+    return *this;
+  }
+  platform::ByteWriter& out() { return out_; }
+  bool ReadInto(CQvxCurves& c) {
+    platform::ByteReader in{std::span<const uint8_t>(out_.Buffer())};
+    return c.Read(in, {}) && in.AtEnd();
+  }
+
+ private:
+  platform::ByteWriter out_;
+};
+
+TEST(EntityRecordTest, OldRecordVersionsRead) {
+  // V0.01: 18-byte header whose last two bytes are the low half of the scale; no CAM block.
+  SectionBuilder v1("V0.01", 2);
+  v1.Header(3, kKindLine, 2).out().WriteU16(0);
+  for (double v : {0.0, 0.0, 4.0, 3.0}) v1.out().WriteF64(v);
+  v1.Header(4, kKindLine, 2).out().WriteU16(0x0001);
+  for (double v : {1.0, 1.0, 2.0, 2.0}) v1.out().WriteF64(v);
+  CQvxCurves c1(CQvxCurves::ChildTag{});
+  ASSERT_TRUE(v1.ReadInto(c1));
+  ASSERT_EQ(c1.GetCount(), 2);
+  EXPECT_EQ(c1.GetAt(0)->GetLinetypeScale(), 1.0f);
+  EXPECT_EQ(c1.GetAt(0)->GetColor(), 2);
+  CPoint2D end;
+  ASSERT_TRUE(c1.GetAt(0)->GetEndPoint(1, end));
+  EXPECT_EQ(end.x, 4.0);
+  EXPECT_EQ(end.y, 3.0);
+  EXPECT_NE(c1.GetAt(1)->GetLinetypeScale(), 1.0f);
+  EXPECT_NEAR(c1.GetAt(1)->GetLinetypeScale(), 1.0f, 1e-6);
+  EXPECT_EQ(c1.GetVersion(), "V0.03");  // set back when the read ends
+
+  // V0.02: 20-byte header, still no CAM block; a polyline vertex list.
+  SectionBuilder v2("V0.02", 1);
+  v2.Header(7, kKindPolyline, 1).out().WriteF32(2.0f);
+  platform::ByteWriter& o = v2.out();
+  o.WriteF64(0);
+  o.WriteF64(0);
+  o.WriteI32(3);
+  for (double v : {0.0, 0.0, 0.0, 5.0, 0.0, 0.0, 5.0, 5.0, 0.0}) o.WriteF64(v);
+  for (double v : {0.0, 5.0, 5.0, 0.0}) o.WriteF64(v);
+  CQvxCurves c2(CQvxCurves::ChildTag{});
+  ASSERT_TRUE(v2.ReadInto(c2));
+  ASSERT_EQ(c2.GetCount(), 1);
+  EXPECT_EQ(c2.GetAt(0)->GetLinetypeScale(), 2.0f);
+  EXPECT_EQ(c2.GetAt(0)->GetSegmentCount(), 2);
+  EXPECT_EQ(c2.GetIdCounter(), 7);
+
+  // V0.03: CAM block (here a single 0) before the kind data; a circle
+  // stored with direction 0 reads back in the kernel's direction 1.
+  SectionBuilder v3("V0.03", 1);
+  v3.Header(1, kKindCircle, -1).out().WriteF32(1.0f);
+  v3.out().WriteU8(0);
+  for (double v : {2.0, 3.0, 4.0, 0.0, 2 * 3.141592653589793}) v3.out().WriteF64(v);
+  v3.out().WriteI32(0);
+  CQvxCurves c3(CQvxCurves::ChildTag{});
+  ASSERT_TRUE(v3.ReadInto(c3));
+  ASSERT_EQ(c3.GetCount(), 1);
+  GeoPoint centre{};
+  double radius = 0, sweep = 0;
+  int direction = 0;
+  ASSERT_TRUE(kernel_bridge::QueryArc(c3.GetAt(0)->GetCurve(), &centre, &radius, nullptr, &sweep, &direction));
+  EXPECT_EQ(direction, 1);
+  EXPECT_EQ(centre.x, 2.0);
+  EXPECT_EQ(radius, 4.0);
+  EXPECT_TRUE(c3.GetAt(0)->IsClosed());
+}
+
+TEST(EntityRecordTest, SizesOfRecords) {
+  CQvxCurves c;
+  CQvxCurve& poly = AddPolyline(c, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  platform::ByteWriter file;
+  poly.Write(file);
+  EXPECT_EQ(file.Size(), 20u + 1u + (16 + 4 + 24 * 4 + 32));
+
+  CRuvMemFile snapshot;
+  poly.Write(snapshot);
+  EXPECT_EQ(snapshot.Size(), file.Size() + 2);
+  CRuvMemFile image;
+  image.SetDiskImage(1);
+  poly.Write(image);
+  EXPECT_EQ(image.Size(), file.Size());
+}
+
+TEST(EntityRecordTest, RegionWritesTheLowByteOfTheHatchStyleTwice) {
+  CQvxCurves c;
+  CQvxCurve& e = AddPolyline(c, {{0, 0}, {1, 0}, {1, 1}, {0, 0}}, kKindRegion);
+  auto region = std::make_unique<CRegionData>();
+  region->hatchStyle = 5;
+  region->transparency = 40;
+  e.SetPayload(std::move(region));
+  platform::ByteWriter out;
+  e.Write(out);
+  const uint8_t* kindData = out.Buffer().data() + 21;
+  const uint8_t expected[] = {40, 5, 5, 0};
+  EXPECT_EQ(std::memcmp(kindData + 16 + 1 + 2, expected, 4), 0);
+}
+
+TEST(EntityRecordTest, CollapsedSplineIsDroppedAndTheReadGoesOn) {
+  ScopedLinearTolerance tolerance(0.02);
+  SectionBuilder s("V0.03", 2);
+  s.Header(1, kKindSpline, -1).out().WriteF32(1.0f);
+  platform::ByteWriter& o = s.out();
+  o.WriteU8(0);
+  o.WriteI32(2);
+  for (double v : {1.0, 1.0, 1.0, 1.0}) o.WriteF64(v);
+  o.WriteI32(0);
+  o.WriteI32(0);
+  for (int i = 0; i < 4; ++i) o.WriteF64(0);
+  s.Header(2, kKindLine, -1).out().WriteF32(1.0f);
+  o.WriteU8(0);
+  for (double v : {0.0, 0.0, 1.0, 1.0}) o.WriteF64(v);
+  CQvxCurves c(CQvxCurves::ChildTag{});
+  ASSERT_TRUE(s.ReadInto(c));
+  ASSERT_EQ(c.GetCount(), 1);
+  EXPECT_EQ(c.GetAt(0)->GetId(), 2);
+}
+
+TEST(EntityRecordTest, CamDataRoundTripsAndANewerOneIsRefused) {
+  platform::testing::RecordingUserInteraction ui;
+  CQvxCurves c;
+  CQvxCurve& e = *c.GetAt(c.AddNew());
+  e.MakeCircle(CPoint2D(0, 0), 5);
+  CQvxCurveCamData* cam = e.GetCamData(true);
+  cam->savedColour = 4;
+  cam->savedTransparency = 75;
+  cam->savedFillFlag = 1;
+  cam->arcFitTolerance = 0.01;
+  cam->moveInfoValid = 1;
+  cam->paths[1]->GetAt(cam->paths[1]->AddNew())->MakeCircle(CPoint2D(0, 0), 6);
+
+  CQvxCurves read;
+  const std::vector<uint8_t> bytes = WriteImage(c, false);
+  ASSERT_TRUE(ReadImage(read, bytes, false));
+  const CQvxCurveCamData* back = read.GetAt(0)->GetCamData();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->savedColour, 4);
+  EXPECT_EQ(back->savedTransparency, 75);
+  EXPECT_EQ(back->savedFillFlag, 1);
+  EXPECT_EQ(back->moveInfoValid, 1);
+  EXPECT_EQ(back->paths[1]->GetCount(), 1);
+
+  // The CAM record follows the first header: presence byte, then its version text.
+  std::vector<uint8_t> newer = bytes;
+  const size_t camAt = WriteImage(*std::make_unique<CQvxCurves>(), false).size() + 20;
+  ASSERT_EQ(newer[camAt], 1);
+  ASSERT_EQ(std::memcmp(&newer[camAt + 5], "v1.00", 5), 0);
+  newer[camAt + 9] = '9';
+  CQvxCurves refused;
+  EXPECT_FALSE(ReadImage(refused, newer, false));
+  EXPECT_TRUE(ui.Saw("invalid format version"));
+}
+
+}  // namespace

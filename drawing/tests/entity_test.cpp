@@ -1,0 +1,293 @@
+#include "drawing/qvx_curve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "drawing/kernel_bridge.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/tests/drawing_test_support.h"
+
+namespace {
+
+using namespace drawing;
+using namespace drawing::testing;
+constexpr double kPi = std::numbers::pi;
+
+TEST(EntityTest, KindNamesAndFilterBits) {
+  struct Case {
+    int kind;
+    const char* name;
+    uint32_t bits;
+  } cases[] = {{1, "Line", 0x1},         {6, "Polyline", 0x20},       {12, "Region", 0x800},
+               {14, "Text", 0x7000},     {16, "Raster image", 0x8000}, {20, "Dimension", 0x7F0000},
+               {25, "Block", 0x800000},  {28, "Print area", 0x4000000}, {24, "", 0}, {0, "", 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.kind);
+    EXPECT_EQ(KindDisplayName(k.kind), k.name);
+    CQvxCurve e;
+    e.SetKind(k.kind);
+    EXPECT_EQ(e.PassesKindFilter(0xFFFFFFFF), k.bits != 0);
+    if (k.bits) {
+      EXPECT_TRUE(e.PassesKindFilter(k.bits & (~k.bits + 1)));  // any one bit of its group
+      EXPECT_FALSE(e.PassesKindFilter(~k.bits));
+    }
+  }
+}
+
+TEST(EntityTest, SetColorRepairsOutOfRangeValues) {
+  CQvxCurve e;
+  for (auto [given, kept] : {std::pair{-3, 7}, {256, 7}, {-2, -2}, {-1, -1}, {0, 0}, {255, 255}}) {
+    e.SetColor(given);
+    EXPECT_EQ(e.GetColor(), kept) << given;
+  }
+}
+
+TEST(EntityTest, ResetAndCopy) {
+  CQvxCurve source(4);
+  source.MakePoint(CPoint2D(1, 2), 1, 3, 2.0, "Star", 0.5);
+  source.SetColor(5);
+  source.SetLayer(2);
+  source.GetCamData(true)->arcFitted = 1;
+  CQvxCurve::SelectEntity(source, true, 1);
+  source.SetErasedMark(-2);
+  source.labelText = "label";
+
+  CQvxCurve copy(9);
+  copy.CopyFrom(source);
+  EXPECT_EQ(copy.GetId(), 9);
+  EXPECT_EQ(copy.GetErasedMark(), 0);
+  EXPECT_TRUE(copy.IsSelected());
+  EXPECT_TRUE(copy.IsGripSelected());
+  EXPECT_EQ(copy.GetPointSymbol(), "Star");
+  EXPECT_EQ(copy.GetColor(), 5);
+  EXPECT_EQ(copy.labelText, "label");
+  ASSERT_NE(copy.GetCamData(), nullptr);
+  EXPECT_EQ(copy.GetCamData()->arcFitted, 1);
+  // Deep copies: changing the copy leaves the source alone.
+  copy.SetPointData(0, 0, 1.0, "Dot");
+  EXPECT_EQ(source.GetPointSymbol(), "Star");
+  EXPECT_NE(copy.GetCurve(), source.GetCurve());
+
+  copy.Reset(true, true);
+  EXPECT_EQ(copy.GetKind(), 0);
+  EXPECT_EQ(copy.GetId(), 0);
+  EXPECT_EQ(copy.GetColor(), -1);
+  EXPECT_EQ(copy.GetCurve(), nullptr);
+  EXPECT_EQ(copy.GetPayload(), nullptr);
+  EXPECT_EQ(copy.GetPointSize(), 1.0);
+}
+
+TEST(EntityTest, VertexBuilding) {
+  CQvxCurve e;
+  e.SetKind(kKindPolyline);
+  EXPECT_TRUE(e.AddVertex(CPoint2D(0, 0)));
+  EXPECT_TRUE(e.AddVertex(CPoint2D(1, 0)));
+  EXPECT_FALSE(e.AddVertex(CPoint2D(1, 0)));  // the current end point
+  EXPECT_TRUE(e.AddVertexReserved(1, 1));
+  EXPECT_EQ(e.GetSegmentCount(), 2);
+  EXPECT_EQ(e.sourcePoints.GetSize(), 3);
+
+  // Without reserved room the reserved append behaves like AddVertex.
+  const GeoVertexArray* v = kernel_bridge::PolylineVertices(e.GetCurve());
+  while (v->count < v->capacity) e.AddVertexReserved(v->count * 2.0, 5);
+  EXPECT_TRUE(e.AddVertexReserved(100, 100));
+  EXPECT_FALSE(e.AddVertex(CPoint2D(100, 100)));
+  EXPECT_GT(kernel_bridge::PolylineVertices(e.GetCurve())->capacity, v->count);
+
+  std::vector<CPathSegment> segments;
+  e.GetSegments(segments, true);
+  EXPECT_EQ(static_cast<int>(segments.size()), e.GetSegmentCount());
+  CPathSegment last;
+  EXPECT_FALSE(e.GetSegment(last, e.GetSegmentCount(), false));
+}
+
+TEST(EntityTest, TinyArcsBecomeStraightVertices) {
+  struct Case {
+    double radius, sweep;
+    bool arc;
+  } cases[] = {{10.0, 0.05, false}, {5.0, 0.1, true}, {20.0, 0.05, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sweep);
+    CQvxCurve e;
+    e.SetKind(kKindPolyline);
+    e.AddArc(CPoint2D(0, 0), k.radius, 0.0, k.sweep, false);
+    ASSERT_EQ(e.GetSegmentCount(), 1);
+    CPathSegment seg;
+    ASSERT_TRUE(e.GetSegment(seg, 0, true));
+    EXPECT_EQ(seg.arc, k.arc);
+    EXPECT_NEAR(seg.ex, k.radius * std::cos(k.sweep), 1e-9);
+    if (k.arc) {
+      EXPECT_NEAR(seg.radius, k.radius, 1e-9);
+    }
+  }
+}
+
+TEST(EntityTest, ClosedPolylineUsesTheLinearTolerance) {
+  ScopedLinearTolerance tolerance(0.02);
+  for (auto [miss, closed] : {std::pair{0.01, true}, {0.02, false}}) {
+    CQvxCurves c;
+    CQvxCurve& e = AddPolyline(c, {{0, 0}, {10, 0}, {10, 10}});
+    e.AddVertex(CPoint2D(miss, 0));
+    EXPECT_EQ(e.IsClosed(), closed) << miss;
+  }
+}
+
+TEST(EntityTest, SplinesNeedTwoDistinctPoints) {
+  ScopedLinearTolerance tolerance(0.02);
+  CQvxCurve e;
+  e.SetKind(kKindLine);
+  EXPECT_FALSE(e.MakeSplineFromPoints(Points({{1, 1}})));
+  EXPECT_FALSE(e.MakeSplineFromPoints(Points({{1, 1}, {1.01, 1}, {1, 1.01}})));
+  EXPECT_EQ(e.GetPayload(), nullptr);
+  EXPECT_EQ(e.GetKind(), kKindLine);
+
+  ASSERT_TRUE(e.MakeClosedSpline(Points({{0, 0}, {10, 0}, {10, 10}})));
+  EXPECT_EQ(e.GetKind(), kKindSpline);
+  EXPECT_TRUE(e.IsClosed());
+  ASSERT_TRUE(e.MakeSplineFromPoints(Points({{0, 0}, {10, 0}, {10, 10}})));
+  EXPECT_FALSE(e.IsClosed());
+  CPoint2D start, end;
+  ASSERT_TRUE(e.GetEndPoint(0, start) && e.GetEndPoint(1, end));
+  EXPECT_EQ(end.x, 10.0);
+  EXPECT_EQ(end.y, 10.0);
+}
+
+TEST(EntityTest, EllipticalArcParametersAreNormalised) {
+  CQvxCurve e;
+  e.MakeEllipticalArc(CPoint2D(0, 0), 4, 2, 0, 350 * kPi / 180, 10 * kPi / 180, true, true);
+  const CEllipticalArcData* data = e.GetEllipticalArcData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_NEAR(data->start, 350 * kPi / 180, 1e-12);
+  EXPECT_NEAR(data->end, 10 * kPi / 180 + 2 * kPi, 1e-12);
+
+  // An angle is turned into the parameter of the point in that direction.
+  e.MakeEllipticalArc(CPoint2D(0, 0), 4, 2, 0, kPi / 4, kPi / 2, false, true);
+  EXPECT_NEAR(e.GetEllipticalArcData()->start, std::atan2(4.0, 2.0), 1e-12);
+}
+
+TEST(EntityTest, ExtentsAndDefiningPoints) {
+  CQvxCurve circle;
+  circle.MakeCircle(CPoint2D(5, 5), 2);
+  const CRectD r = circle.GetExtents();
+  EXPECT_NEAR(r.left, 3, 1e-9);
+  EXPECT_NEAR(r.top, 7, 1e-9);
+  EXPECT_TRUE(circle.IsClosed());
+  CPointArray points;
+  ASSERT_TRUE(circle.GetDefiningPoints(points));
+  EXPECT_EQ(points[0].x, 5.0);
+
+  CQvxCurve ray;
+  ray.SetKind(kKindRay);
+  ray.SetAsLine(CPoint2D(0, 0), CPoint2D(1, 1));
+  EXPECT_TRUE(ray.GetExtents().IsNull());
+  EXPECT_FALSE(ray.IsClosed());
+
+  CQvxCurve ellipse;
+  ellipse.MakeEllipse(CPoint2D(0, 0), 4, 2, kPi / 2);
+  const CRectD er = ellipse.GetExtents();
+  EXPECT_NEAR(er.right, 2, 1e-9);
+  EXPECT_NEAR(er.top, 4, 1e-9);
+}
+
+TEST(EntityTest, InsertVertexKeepsSplitArcs) {
+  // A half circle from (2, 0) to (-2, 0) about the origin, counter-clockwise.
+  CQvxCurve e;
+  e.SetKind(kKindPolyline);
+  e.AddVertex(CPoint2D(2, 0));
+  e.AddVertexWithBulge(-2, 0, 1.0);
+  ASSERT_TRUE(e.InsertVertex(CPoint2D(0, 2), 0, 0));
+  ASSERT_EQ(e.GetSegmentCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    CPathSegment seg;
+    ASSERT_TRUE(e.GetSegment(seg, i, true));
+    EXPECT_TRUE(seg.arc);
+    EXPECT_NEAR(seg.sweep, kPi / 2, 1e-9);
+    EXPECT_NEAR(seg.radius, 2.0, 1e-9);
+  }
+  ASSERT_TRUE(e.InsertVertex(CPoint2D(3, -1), 0, -1));
+  CPoint2D start;
+  ASSERT_TRUE(e.GetEndPoint(0, start));
+  EXPECT_EQ(start.x, 3.0);
+  CPathSegment first;
+  ASSERT_TRUE(e.GetSegment(first, 0, false));
+  EXPECT_FALSE(first.arc);
+  ASSERT_TRUE(e.InsertVertex(CPoint2D(-3, -1), 0, 1));
+  EXPECT_EQ(e.GetSegmentCount(), 4);
+  EXPECT_FALSE(e.InsertVertex(CPoint2D(0, 0), 9, 0));
+
+  CQvxCurve circle;
+  circle.MakeCircle(CPoint2D(0, 0), 1);
+  EXPECT_FALSE(circle.InsertVertex(CPoint2D(0, 0), 0, 1));
+}
+
+TEST(EntityTest, ArcAppendsThroughThreePoints) {
+  CQvxCurve e;
+  e.SetKind(kKindPolyline);
+  ASSERT_TRUE(e.AddArcThrough3Points(CPoint2D(1, 0), CPoint2D(0, 1), CPoint2D(-1, 0)));
+  CPathSegment seg;
+  ASSERT_TRUE(e.GetSegment(seg, 0, true));
+  EXPECT_NEAR(seg.radius, 1.0, 1e-12);
+  EXPECT_NEAR(seg.sweep, kPi, 1e-12);
+  EXPECT_FALSE(e.AddArcThrough3Points(CPoint2D(5, 5), CPoint2D(0, -1), CPoint2D(-1, 0)));  // ends where it starts
+  EXPECT_EQ(e.GetSegmentCount(), 1);
+
+  CQvxCurve arc;
+  arc.SetKind(kKindArc);
+  EXPECT_FALSE(arc.SetArcThrough3Points(CPoint2D(0, 0), CPoint2D(1, 1), CPoint2D(2, 2), 0));
+  EXPECT_TRUE(arc.SetArcThrough3Points(CPoint2D(1, 0), CPoint2D(0, 1), CPoint2D(-1, 0), 0));
+}
+
+TEST(EntityTest, EndsTangentsAndNearestPoints) {
+  CQvxCurve line;
+  line.SetKind(kKindLine);
+  line.SetAsLine(CPoint2D(0, 0), CPoint2D(0, 4));
+  EXPECT_NEAR(line.GetEndDirection(1), kPi / 2, 1e-12);
+  int segment = -1;
+  CPoint2D foot;
+  GeoParam param{};
+  ASSERT_TRUE(line.NearestPoint(CPoint2D(3, 1), segment, foot, param));
+  EXPECT_NEAR(foot.y, 1.0, 1e-12);
+  EXPECT_NEAR(param.t, 0.25, 1e-12);
+
+  CQvxCurve circle;
+  circle.MakeCircle(CPoint2D(0, 0), 2);
+  CPoint2D p;
+  ASSERT_TRUE(circle.PointAtParameter(1.0, p));
+  EXPECT_NEAR(p.x, -2.0, 1e-12);
+  ASSERT_TRUE(circle.NearestPoint(CPoint2D(0, -5), segment, foot, param));
+  EXPECT_NEAR(foot.x, 0.0, 1e-6);
+  EXPECT_NEAR(foot.y, -2.0, 1e-6);
+  EXPECT_NEAR(circle.GetEndDirection(0), kPi / 2, 1e-12);
+
+  CQvxCurves c;
+  CQvxCurve& poly = AddPolyline(c, {{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+  ASSERT_TRUE(poly.NearestPoint(CPoint2D(12, 5), segment, foot, param));
+  EXPECT_EQ(segment, 1);
+  EXPECT_NEAR(foot.x, 10.0, 1e-9);
+  int index = -1;
+  CPoint2D vertex;
+  ASSERT_TRUE(poly.NearestVertex(CPoint2D(1, 0), vertex, index));
+  EXPECT_EQ(index, 0);  // the first of the two equal vertices at the origin
+  EXPECT_FALSE(CQvxCurve().NearestPoint(CPoint2D(0, 0), segment, foot, param));
+}
+
+TEST(EntityTest, SelectionFlags) {
+  CQvxCurve e;
+  e.MakeCircle(CPoint2D(0, 0), 1);
+  e.SetMark(true);
+  CQvxCurve::SelectEntity(e, true, 2);
+  EXPECT_TRUE(e.IsSelected());
+  EXPECT_FALSE(e.IsGripSelected());
+  EXPECT_TRUE(e.GetFlags() & CQvxCurve::kSelected2);
+  CQvxCurve::SelectEntity(e, false, 0);
+  EXPECT_FALSE(e.IsSelected());
+  EXPECT_FALSE(e.IsMarked());
+  EXPECT_FALSE(e.GetFlags() & CQvxCurve::kSelected2);
+  CQvxCurve::SelectEntity(e, true, 1);
+  e.SetErasedMark(3);
+  EXPECT_FALSE(e.IsSelected());  // erased entities are never selected
+}
+
+}  // namespace

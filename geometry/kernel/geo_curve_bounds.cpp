@@ -1,0 +1,69 @@
+#include "geometry/kernel/geo_curve_bounds.h"
+
+#include <cmath>
+
+#include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_line_overlap.h"
+#include "geometry/kernel/geo_list.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+#include "geometry/kernel/geo_vertex_array.h"
+
+namespace {
+void ArcBounds(const GeoArc& arc, double t0, double t1, GeoBox* box) {
+  if (arc.isPoint) {
+    GeoPoint c;
+    SegCentre(arc, &c);
+    BoxFromPoint(box, c);
+  } else if (t1 <= 1 + GeoEps) {
+    SegBoundsInit(arc, t0, t1 > 1 ? 1 : t1, box);
+  } else if (BulgeIsStraight(arc.bulge)) {
+    BoxFromPoint(box, SegStart(arc));
+    BoxAddPoint(box, SegEnd(arc));
+  } else {
+    GeoPoint c;
+    SegCentre(arc, &c);
+    double r = SegRadius(arc);
+    BoxAroundPoint(box, &c, 2 * r, 2 * r);
+  }
+}
+
+void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* box) {
+  bool any = false;
+  double offset = 0;
+  auto chunk = [&](const GeoVertexArray* array) {
+    double last = offset + (array->count > 1 ? array->count - 1 : 0);
+    if (array->count > 0 && t1 >= offset && t0 <= last) {
+      double a = t0 < offset ? offset : t0, b = t1 > last ? last : t1;
+      bool ok = any ? VertexArrayBoundsMore(array, a, b, offset, box) : VertexArrayBoundsFirst(array, a, b, offset, box);
+      any = any || ok;
+    }
+    offset = last;
+  };
+  chunk(&polyline.first);
+  for (void* more : GeoListRange(polyline.more)) chunk(static_cast<const GeoVertexArray*>(more));
+}
+
+void SplineBounds(const GeoSpline& spline, GeoBox* box) {
+  GeoBox b;
+  if (!BoxOfWeightedPoints(spline.poles, spline.n, &b)) return;
+  InflateBox(&b, std::fabs(spline.offset));
+  *box = b;
+}
+}  // namespace
+
+void UpdateCurveBounds(GeoCurve* curve) {
+  if (!curve || !curve->geom) return;
+  if (GeoLine* line = CurveLine(curve)) {
+    BoxFromPoint(&curve->bounds, LinePointAt(*line, curve->start.t));
+    BoxAddPoint(&curve->bounds, LinePointAt(*line, curve->end.t));
+  } else if (GeoArc* arc = CurveArc(curve)) {
+    ArcBounds(*arc, curve->start.t, curve->end.t, &curve->bounds);
+  } else if (GeoPolyline* polyline = CurvePolyline(curve)) {
+    PolylineBounds(*polyline, curve->start.t, curve->end.t, &curve->bounds);
+  } else if (GeoSpline* spline = CurveSpline(curve)) {
+    SplineBounds(*spline, &curve->bounds);
+  } else if (GeoCorner* corner = CurveCorner(curve)) {
+    BoxFromPoint(&curve->bounds, {corner->x, corner->y});
+  }
+}

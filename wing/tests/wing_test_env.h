@@ -1,0 +1,36 @@
+#pragma once
+// A private program INI file, working folder and archive for one test, with
+// the recording user stand-in installed.
+
+#include <string>
+
+#include "app/settings_file.h"
+#include "drawing/linear_tolerance.h"
+#include "platform/paths.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+#include "wing/project_folder.h"
+#include "wing/wing_settings.h"
+
+class WingTestEnv {
+ public:
+  WingTestEnv() {
+    CSettingsFile::SetDefaultFileName(dir.File("program.ini"));
+    SetWorkingFolder(dir.File("work"));
+    platform::paths::EnsureFolder(dir.File("work"));
+    platform::paths::EnsureFolder(dir.File("archive"));
+    InstallCurrentWingSettings(CWingSettings());
+  }
+  ~WingTestEnv() {
+    InstallCurrentWingSettings(CWingSettings());
+    SetWorkingFolder({});
+    CSettingsFile::SetDefaultFileName({});
+  }
+  std::string Archive() const { return dir.File("archive") + "/"; }
+  std::string Work() const { return dir.File("work") + "/"; }
+  std::string ProgramIni() const { return dir.File("program.ini"); }
+
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  drawing::ScopedLinearTolerance tolerance{drawing::kDefaultLinearTolerance};
+};
