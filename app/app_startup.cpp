@@ -166,14 +166,15 @@ bool ExtractArchive(const std::string& zipPath, const std::string& folder) {
 
 }  // namespace
 
-void InstallSampleProjects() {
+void InstallSampleProjects(const std::function<std::string(const std::string& name)>& projectFolder) {
   const std::string source = ProgramFolder + "InstProgetti/";
   std::error_code ec;
   for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string file = it->path().string();
     if (!FileMaskMatch(it->path().filename().string(), "*.vrfp")) continue;
-    const std::string project = ProjectsFolder + platform::paths::Stem(file);
+    const std::string name = platform::paths::Stem(file);
+    const std::string project = projectFolder ? projectFolder(name) : ProjectsFolder + name;
     if (FolderExists(project)) continue;
     EnsureFolder(project);
     ExtractArchive(file, project);
@@ -187,11 +188,12 @@ void SetUpDataFolders(const LibraryLoaders& loaders) {
   ClearFolder(TempFolder, false);
   TempProjectFolder = MakeFolder(docs, "TempProject");
   ProjectsFolder = MakeFolder(docs, "Projects");
-  InstallSampleProjects();
+  InstallSampleProjects(loaders.sampleProjectFolder);
   OutlineTemplatesFolder = MakeFolder(docs, "OutlineTemplates", Seed::EveryStart, "InstOutlineTemplates/");
   PicsFolder = MakeFolder(data, "Pics", Seed::EveryStart, "InstPics/");
   ImagesFolder = MakeFolder(docs, "Images", Seed::EveryStart, "InstImages/");
   AirfoilLibraryFolder = MakeFolder(docs, "AirfoilLibrary", Seed::EveryStart, "InstAirfoilLibrary/");
+  CallLoader(loaders.airfoilLibrary, AirfoilLibraryFolder);
   UserCommandsFolder = MakeFolder(data, "UserCommands");
   HtmlHelpFolder = MakeFolder(ProgramFolder, "HtmlHelp");
   LinePatternsFolder = MakeFolder(docs, "LinePatterns", Seed::WhenMissing, "LinePatterns/");

@@ -58,19 +58,23 @@ inline constexpr const char* kProgramIniName = "VelkorFoam.INI";
 // configuration files. An empty base leaves the program folder in place.
 void SetUpUserFolders(const std::string& documentsBase, const std::string& dataBase);
 
-// Loaders of the style libraries and other data that later parts of the
-// program supply; each is called with its folder once the folder is set up.
+// Loaders of the style libraries and the airfoil library; each is called
+// with its folder once the folder is set up (an empty one is skipped).
 struct LibraryLoaders {
-  std::function<void(const std::string&)> linetypes, hatchStyles, textStyles, dimensionStyles, symbols;
+  std::function<void(const std::string&)> airfoilLibrary, linetypes, hatchStyles, textStyles, dimensionStyles,
+      symbols;
+  // The folder of a sample project by its name, as the projects archive
+  // names it (default: ProjectsFolder + the name).
+  std::function<std::string(const std::string& name)> sampleProjectFolder;
 };
 // Creates the data folders (TempFolder emptied), seeds them from the
 // installation's folders and installs the sample projects.
 void SetUpDataFolders(const LibraryLoaders& loaders = {});
 
 // Every "*.vrfp" archive of ProgramFolder + "InstProgetti/" is unpacked into
-// ProjectsFolder + its base name when that folder does not exist yet. Entry
-// names that would leave the folder are skipped.
-void InstallSampleProjects();
+// the project folder of its base name when that folder does not exist yet.
+// Entry names that would leave the folder are skipped.
+void InstallSampleProjects(const std::function<std::string(const std::string& name)>& projectFolder = {});
 
 // Numeric locale "C" for every category; DecimalSeparator from 1.0 and
 // ListSeparator from it.

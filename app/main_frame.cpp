@@ -1,9 +1,9 @@
 #include "app/main_frame.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -17,8 +17,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QUrl>
+#include <algorithm>
+#include <memory>
 
 #include "app/app_startup.h"
 #include "app/file_utilities.h"
@@ -28,7 +29,7 @@
 #include "app/units_dialog.h"
 #include "app/units_of_measure.h"
 #include "app/velkor_app.h"
-#include "controls/combo_box_super.h"
+#include "controls/toolbar.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -84,6 +85,49 @@ int PrimaryScreenHeight() {
   return screen ? screen->geometry().height() : 768;
 }
 
+// The buttons of a frame toolbar. The format bars hold their combo boxes in
+// button slots; the bars of the drawing windows get their buttons with those
+// windows.
+std::vector<ToolBarButton> ButtonsOf(int id) {
+  switch (id) {
+    case 128:
+      return {{32797, "New Cad document", {}}, {34090, "New Cam Project", {}}, {57601, "Open", {}},
+              {32771, "Projects", {}}};
+    case 325:
+      return {{controls::kLayerPickerSlot, "Layers", {}},
+              {controls::kLineColorSlot, "Lines Color", {}},
+              {controls::kHatchColorSlot, "Hatch Flood fill color", {}},
+              {controls::kHatchTransparencySlot, "Hatch Flood fill Transparency", {}}};
+    case 134:
+      return {{controls::kLayerPickerSlot, "Layers", {}}, {controls::kLineColorSlot, "Lines Color", {}}};
+    default:
+      return {};
+  }
+}
+
+// A frame toolbar whose menu of related bars goes through the frame, so that
+// the user's choice is stored like any other show or hide.
+class CFrameToolBar : public CToolBarEx {
+ public:
+  explicit CFrameToolBar(CMainFrame* frame) : CToolBarEx(frame), frame_(frame) {}
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    const auto& layout = ButtonLayout();
+    if (Records().empty() || std::none_of(layout.begin(), layout.end(), [](int c) { return c != 0; })) {
+      QToolBar::contextMenuEvent(e);
+      return;
+    }
+    const std::unique_ptr<QMenu> menu(CreateBarsMenu(this));
+    const QAction* chosen = menu->exec(e->globalPos());
+    if (chosen && chosen->data().isValid()) frame_->ShowFrameToolBar(chosen->data().toInt(), -1, true);
+    e->accept();
+  }
+
+ private:
+  CMainFrame* frame_;
+};
+
 }  // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
@@ -125,7 +169,7 @@ const std::vector<int>& CMainFrame::ToolbarIds() {
   return ids;
 }
 
-QToolBar* CMainFrame::ToolBar(int id) const {
+CToolBarEx* CMainFrame::ToolBar(int id) const {
   auto it = toolbars_.find(id);
   return it == toolbars_.end() ? nullptr : it->second;
 }
@@ -149,8 +193,9 @@ std::vector<std::string> CMainFrame::FamilyNames(int id) const {
 }
 
 QComboBox* CMainFrame::FormatCombo(int toolbar, int command) const {
-  auto it = combos_.find({toolbar, command});
-  return it == combos_.end() ? nullptr : it->second;
+  if (toolbar != 325 && toolbar != 134) return nullptr;
+  const CToolBarEx* bar = ToolBar(toolbar);
+  return bar ? qobject_cast<QComboBox*>(bar->SlotControl(command)) : nullptr;
 }
 
 QAction* CMainFrame::Command(int id) const {
@@ -247,25 +292,32 @@ void CMainFrame::RunCommand(int id) {
 }
 
 void CMainFrame::CreateFrameToolBars() {
+  // The frame's bars are the first the program makes: their profile records
+  // are numbered from 1 in table order.
+  CToolBarEx::ResetNumbering();
   for (size_t i = 0; i < ids_.size(); ++i) CreateFrameToolBar(ids_[i], names_[i]);
   ApplyLayout(pendingLayout_);
 }
 
 bool CMainFrame::CreateFrameToolBar(int id, const std::string& name) {
-  auto* bar = new QToolBar(ToQ(name), this);
-  bar->setObjectName(QStringLiteral("id%1").arg(id));
-  bar->setProperty("familyNames", [&] {
-    QStringList list;
-    for (const auto& n : FamilyNames(id)) list << ToQ(n);
-    return list;
-  }());
-  if (id == 128) {
-    for (int command : {32797, 34090, 57601, 32771})
-      if (QAction* a = Command(command)) bar->addAction(a);
+  auto* bar = new CFrameToolBar(this);
+  if (!bar->LoadToolBarResource(id, ButtonsOf(id))) {
+    delete bar;
+    return false;
   }
-  AddFormatCombos(bar, id);
+  bar->SetRelatedTitles(FamilyNames(id));
+  if (id == 325 || id == 134) {
+    controls::CreateFormatToolbarControls(*bar, id == 325, PrimaryScreenWidth());
+    for (const ToolBarButton& b : ButtonsOf(id))
+      if (QWidget* control = bar->SlotControl(b.command)) control->setToolTip(ToQ(b.commandText));
+  }
+  bar->setWindowTitle(ToQ(name));
+  bar->InitCustomization(true);
+  bar->RestoreBarState();
+  bar->setAllowedAreas(Qt::AllToolBarAreas);
   addToolBar(Qt::TopToolBarArea, bar);
   toolbars_[id] = bar;
+  connect(bar, &CToolBarEx::commandTriggered, this, [this](int command) { OnCommand(command); });
   // The user closing a toolbar (its menu entry) stores "not shown".
   connect(bar->toggleViewAction(), &QAction::triggered, this, [this, id](bool checked) {
     if (!checked && !hidingByProgram_) ShowFrameToolBar(id, 2, false);
@@ -274,49 +326,8 @@ bool CMainFrame::CreateFrameToolBar(int id, const std::string& name) {
   return true;
 }
 
-void CMainFrame::AddFormatCombos(QToolBar* bar, int id) {
-  if (id != 325 && id != 134) return;
-  const bool narrow = PrimaryScreenWidth() < 1024;
-  struct Combo {
-    int command;
-    const char* name;
-    int kind;  // 0 layer, 1 super, 2 plain
-    int width, narrowWidth, dropHeight;
-  };
-  const std::vector<Combo> cad = {{33750, "Layers", 0, 250, 200, 400},
-                                  {33743, "Lines Color", 1, 120, 100, 400},
-                                  {33821, "Hatch Flood fill color", 1, 120, 120, 400},
-                                  {33822, "Hatch Flood fill Transparency", 2, 80, 80, 450}};
-  const std::vector<Combo> cam = {{33750, "Layers", 0, 250, 200, 400}, {33743, "Lines Color", 1, 120, 100, 400}};
-  for (const Combo& c : id == 325 ? cad : cam) {
-    QComboBox* box = nullptr;
-    if (c.kind == 0) {
-      CComboBoxLayer* layer = id == 325 ? new CComboBoxLayer(bar, c.command) : new CComboBoxLayerCam(bar, c.command);
-      layer->SetItemHeight(20);
-      layer->SetColumnCount(1);
-      layer->SetColumnWidth(0, 100);
-      box = layer;
-    } else if (c.kind == 1) {
-      auto* super = new CComboBoxSuper(bar, c.command);
-      super->SetItemHeight(20);
-      super->SetColumnCount(1);
-      super->SetColumnWidth(0, 100);
-      box = super;
-    } else {
-      box = new QComboBox(bar);
-    }
-    box->setObjectName(QStringLiteral("id%1").arg(c.command));
-    box->setToolTip(QString::fromUtf8(c.name));
-    box->setFixedWidth(narrow ? c.narrowWidth : c.width);
-    box->setMaxVisibleItems(std::max(1, c.dropHeight / 20));
-    if (c.kind == 0) box->view()->setMinimumWidth(300);
-    bar->addWidget(box);
-    combos_[{id, c.command}] = box;
-  }
-}
-
 void CMainFrame::ShowFrameToolBar(int id, int mode, bool recalc) {
-  QToolBar* bar = ToolBar(id);
+  CToolBarEx* bar = ToolBar(id);
   bool show = true;
   switch (mode) {
     case 1:
@@ -375,7 +386,7 @@ void CMainFrame::DockControlBarAt(QToolBar* bar, std::optional<Qt::ToolBarArea> 
   addToolBar(*area, bar);
 }
 
-QToolBar* CMainFrame::EnsureFrameToolBar(int id) {
+CToolBarEx* CMainFrame::EnsureFrameToolBar(int id) {
   if (GetToolbarVisible(id) == 0) ShowFrameToolBar(id, 1, true);
   return ToolBar(id);
 }
@@ -413,7 +424,7 @@ void CMainFrame::ApplyLayout(const std::string& layoutFile) {
   CSettingsFile layout(layoutFile, true);
   if (!layout.LoadCache()) return;
   for (int id : ids_) {
-    QToolBar* bar = ToolBar(id);
+    CToolBarEx* bar = ToolBar(id);
     const std::string section = "Toolbar" + std::to_string(id);
     if (!bar || !layout.FindSection(section, false)) continue;
     const Qt::ToolBarArea area = AreaFromText(layout.GetString(section, "Area", "top"));

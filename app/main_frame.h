@@ -1,8 +1,8 @@
 #pragma once
 // The main window of the program: an MDI frame whose client area holds the
-// drawing windows, with the ten toolbars of the program (only the main one
-// while no drawing window is active), the program-wide commands and the
-// toolbar layout kept in the profile.
+// drawing windows, with the ten customisable toolbars of the program (only
+// the main one while no drawing window is active), the program-wide commands
+// and the toolbar layout kept in the profile.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "controls/toolbar.h"
 
 class QAction;
 class QComboBox;
@@ -29,9 +31,11 @@ class CMainFrame : public QMainWindow {
 
   QMdiArea* MdiArea() const { return mdiArea_; }
 
-  // The toolbar identifiers in creation order and their names.
+  // The toolbar identifiers in creation order and their names. The bars are
+  // numbered 1 to 10 in this order; a bar's customised buttons are kept in
+  // the profile under its number.
   static const std::vector<int>& ToolbarIds();
-  QToolBar* ToolBar(int id) const;
+  CToolBarEx* ToolBar(int id) const;
   std::string ToolbarName(int id) const;
   // The names the toolbar's menu lists (its family).
   std::vector<std::string> FamilyNames(int id) const;
@@ -40,7 +44,7 @@ class CMainFrame : public QMainWindow {
   // mode 1 show (flag 1), 2 flag 0 only, -2 the user's choice, -1 toggle,
   // 0 hide (flag 0), -3 hide (flag kept), other values show.
   void ShowFrameToolBar(int id, int mode, bool recalc);
-  QToolBar* EnsureFrameToolBar(int id);
+  CToolBarEx* EnsureFrameToolBar(int id);
   void HideAllFrameToolBars();
   // Without an active drawing window only toolbar 128 stays (as the user wants it).
   void OnIdleUpdateCmdUI();
@@ -86,7 +90,6 @@ class CMainFrame : public QMainWindow {
   QAction* AddCommand(QMenu* menu, int id, const QString& text, bool checkable = false);
   void CreateFrameToolBars();
   bool CreateFrameToolBar(int id, const std::string& name);
-  void AddFormatCombos(QToolBar* bar, int id);
   void ImportDefaultBarLayout();
   void ApplyLayout(const std::string& layoutFile);
   void RestoreBarState();
@@ -99,8 +102,7 @@ class CMainFrame : public QMainWindow {
   QStatusBar* statusBar_;
   std::vector<int> ids_;
   std::vector<std::string> names_;
-  std::map<int, QToolBar*> toolbars_;
-  std::map<std::pair<int, int>, QComboBox*> combos_;
+  std::map<int, CToolBarEx*> toolbars_;
   std::map<int, QAction*> commands_;
   int lastShown_ = 0;
   int hidingByProgram_ = 0;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "geometry/kernel/geo_tolerance.h"
+#include "styles/color_palette.h"
+#include "styles/text_style.h"
 
 std::string ProgramFolder;
 std::string DocumentsFolder;
@@ -48,4 +50,14 @@ MainWindowPlacement& TheMainWindowPlacement() {
 bool IsNearZero(double value) {
   const double magnitude = std::fabs(value);
   return magnitude < GeoAbsTol || magnitude <= 1e-11;
+}
+
+TextStyleTable& ProgramTextStyles() {
+  static TextStyleTable styles;
+  return styles;
+}
+
+CDialColor& ProgramPalette() {
+  static CDialColor palette;
+  return palette;
 }

@@ -6,6 +6,9 @@
 
 #include <string>
 
+class CDialColor;
+class TextStyleTable;
+
 extern std::string ProgramFolder;      // where the program and its installation data live
 extern std::string DocumentsFolder;    // <documents>/VelkorFoam/
 extern std::string AppDataFolder;      // <data>/VelkorFoam/
@@ -64,3 +67,9 @@ struct MainWindowPlacement {
   int height = 0;
 };
 MainWindowPlacement& TheMainWindowPlacement();
+
+// The program-wide text style library (loaded from TextStylesFolder at
+// start-up; new drawings copy from it) and the program's own palette, the
+// one in force while no drawing window is active.
+TextStyleTable& ProgramTextStyles();
+CDialColor& ProgramPalette();

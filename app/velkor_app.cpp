@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <sstream>
 
+#include "airfoils/airfoil_library_setup.h"
 #include "app/app_commands.h"
 #include "app/crash_handler.h"
 #include "app/language_dialog.h"
@@ -26,7 +27,6 @@
 #include "app/settings_file.h"
 #include "app/trace_log.h"
 #include "app/units_of_measure.h"
-#include "drawing/linear_tolerance.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
@@ -34,8 +34,10 @@
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
-#include "styles/font_metrics.h"
+#include "styles/text_style.h"
 #include "styles/ui/qt_fonts.h"
+#include "wing/project_folder.h"
+#include "wing/wing_settings.h"
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;
@@ -119,6 +121,17 @@ void OpenWithDesktop(const std::string& address) {
 }
 
 }  // namespace
+
+startup::LibraryLoaders ProgramLibraryLoaders() {
+  startup::LibraryLoaders loaders;
+  loaders.airfoilLibrary = [](const std::string& folder) {
+    const std::string seed = ProgramFolder + "InstAirfoilLibrary/";
+    EnsureDefaultLibrary(folder, platform::paths::FolderExists(seed) ? seed : std::string());
+  };
+  loaders.textStyles = [](const std::string& folder) { ProgramTextStyles().LoadFolder(folder); };
+  loaders.sampleProjectFolder = [](const std::string& name) { return ProjectFolderPath(name, ProjectsFolder); };
+  return loaders;
+}
 
 CVelkorFoamApp::CVelkorFoamApp(AppEnvironment environment, QObject* parent)
     : QObject(parent), env_(std::move(environment)), instanceLock_(env_.instanceFolder) {
@@ -268,15 +281,17 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   SetProgramUnits(std::make_unique<CUnitsOfMeasure>());
   // 14. Installation.
   startup::WriteInstallation(profile, ProgramFile());
-  // 15. The wing-project tolerance replaces the CAD/CAM one.
-  if (env_.loadSettingsRecords) env_.loadSettingsRecords();
+  // 15. The settings records; the wing-project tolerance replaces the CAD/CAM one.
+  if (env_.loadCadCamSettings) env_.loadCadCamSettings();
   {
-    CSettingsFile settings;
-    const double cadCam = settings.GetDouble("Options", "TollUnits", drawing::kDefaultLinearTolerance);
-    drawing::SetCurrentLinearTolerance(settings.GetDouble("OpzioniWing", "TollMM", cadCam));
+    CWingSettings wing;
+    wing.LoadFromProgramSettings();
+    InstallCurrentWingSettings(wing);
   }
-  // 16. Data folders and the libraries in them.
+  // 16. Data folders and the libraries in them; wing projects are worked on
+  // in TempProject.
   startup::SetUpDataFolders(env_.libraries);
+  SetWorkingFolder(TempProjectFolder);
   TheCrashReportHooks().sendReport = SendReportByMail;
   TheCrashReportHooks().screen = [](int& w, int& h, int& depth) {
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
@@ -286,11 +301,14 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
     }
   };
   if (env_.installCrashHandler) InstallCrashHandler();
-  // 17. Fonts and their metrics.
+  // 17. Fonts and their metrics; the default text font is measured before
+  // the first drawing opens.
   TheProgramFonts().fonts.Uninstall();
-  TheProgramFonts().fonts.Install(TheProgramFonts().registrar, ProgramFolder);
-  fontMetrics_ = std::make_unique<FontMetrics>(styles::ui::MeasureFontFactor);
+  TheProgramFonts().fonts.Install(env_.fontRegistrar ? *env_.fontRegistrar : TheProgramFonts().registrar,
+                                  ProgramFolder);
+  fontMetrics_ = std::make_unique<FontMetrics>(env_.measureFont ? env_.measureFont : styles::ui::MeasureFontFactor);
   fontMetrics_->Load(AppDataFolder + "FontsSizeK.txt");
+  fontMetrics_->GetFactor("Arial");
   // 18. Numbers in "C".
   startup::SetNumericLocaleAndSeparators();
   // 19. Snap markers and the display names.
@@ -329,7 +347,8 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
 int CVelkorFoamApp::ExitInstance() {
   if (!initialised_) return 0;
   initialised_ = false;
-  if (env_.saveSettingsRecords) env_.saveSettingsRecords();
+  if (env_.saveCadCamSettings) env_.saveCadCamSettings();
+  CurrentWingSettings().SaveToProgramSettings();
   startup::WriteSettingsSwitches();
   fontMetrics_.reset();
   TheProgramFonts().fonts.Uninstall();

@@ -19,9 +19,9 @@
 #include "app/simulator_handover.h"
 #include "app/single_instance.h"
 #include "geometry/rect_d.h"
+#include "styles/font_metrics.h"
 
 class CMainFrame;
-class FontMetrics;
 class QLocalServer;
 class QMdiSubWindow;
 class CQvxCurves;
@@ -29,6 +29,12 @@ class CQvxCurves;
 namespace platform {
 class ByteWriter;
 }
+
+// The program's own library loaders: the airfoil library (made when
+// missing, seeded from the installation's "InstAirfoilLibrary"), the text
+// styles of the program-wide library, and sample projects named as the
+// projects archive names its folders.
+startup::LibraryLoaders ProgramLibraryLoaders();
 
 // Where start-up finds and puts things; empty fields take the defaults of
 // the running program (tests point them into a temporary folder).
@@ -43,13 +49,19 @@ struct AppEnvironment {
   std::function<int()> chooseLanguage;
   // The projects archive shown as start screen and by command 32771.
   std::function<void()> runStartScreen;
-  startup::LibraryLoaders libraries;
+  startup::LibraryLoaders libraries = ProgramLibraryLoaders();
+  // The program's fonts are registered through it (null: the desktop's font
+  // database); the measurer gives the factor of a face missing from
+  // "FontsSizeK.txt" (empty: drawn with the desktop's font engine).
+  FontRegistrar* fontRegistrar = nullptr;
+  FontMetrics::Measurer measureFont;
   // What later parts of the program load and save (each may stay empty):
-  // the CAD/CAM settings and wing-project option records, the snap-marker
-  // shapes (ProgramFolder + "OSMarkers.dxf"), and the user commands,
-  // shortcuts, command table and aliases.
-  std::function<void()> loadSettingsRecords;
-  std::function<void()> saveSettingsRecords;
+  // the CAD/CAM settings record (loaded and saved just before the
+  // wing-project options), the snap-marker shapes (ProgramFolder +
+  // "OSMarkers.dxf"), and the user commands, shortcuts, command table and
+  // aliases.
+  std::function<void()> loadCadCamSettings;
+  std::function<void()> saveCadCamSettings;
   std::function<void(const std::string&)> loadSnapMarkers;
   std::function<void()> loadCommands;
   bool installCrashHandler = true;

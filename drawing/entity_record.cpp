@@ -7,6 +7,9 @@
 
 #include "drawing/cam_data.h"
 #include "drawing/kernel_bridge.h"
+#include "geometry/kernel/geo_curve_bounds.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
 #include "drawing/memory_file.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
@@ -81,7 +84,7 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
   if (!ReadPoint(in, sx, sy) || !ReadCount(in, 24, n)) return false;
   GeoCurvePtr c;
   if (n > 0) {
-    c = kb::NewPolylineWithCapacity({sx, sy}, n + 1);
+    c = ::NewPolylineWithCapacity({sx, sy}, n + 1);
     if (!c) return Refuse(in);
     GeoVertexArray* v = kb::PolylineVertices(c.get());
     for (int i = 0; i < n; ++i) {
@@ -98,7 +101,7 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
     return false;
   if (c) {
     c->bounds = box;
-    kb::UpdateCurveBounds(c.get());
+    ::UpdateCurveBounds(c.get());
   }
   curve = std::move(c);
   return true;
@@ -152,8 +155,8 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
     case kKindConstructionLine:
     case kKindRay: {
       GeoPoint a{}, b{};
-      kb::GetCurveStartPoint(c, &a);
-      kb::GetCurveEndPoint(c, &b);
+      ::GetCurveStartPoint(c, &a);
+      ::GetCurveEndPoint(c, &b);
       WritePoint(out, a.x, a.y);
       WritePoint(out, b.x, b.y);
       break;

@@ -1,4 +1,6 @@
 #include "drawing/kernel_bridge.h"
+#include "geometry/kernel/geo_curve_bounds.h"
+#include "geometry/kernel/geo_curve_eval.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,31 +34,12 @@ GeoCurvePtr CurveWith(int32_t kind, void* geom, double t0, double t1) {
   return curve;
 }
 
-void BoxAdd(GeoBox& box, double x, double y, bool& first) {
-  if (first) {
-    box = {x, y, x, y};
-    first = false;
-    return;
-  }
-  box.xmin = std::min(box.xmin, x);
-  box.ymin = std::min(box.ymin, y);
-  box.xmax = std::max(box.xmax, x);
-  box.ymax = std::max(box.ymax, y);
-}
-
 GeoPoint SplinePole(const GeoSpline* s, int i) {
   const double* p = s->poles + 3 * i;
   return {p[0] / p[2], p[1] / p[2]};
 }
 
 }  // namespace
-
-GeoCurvePtr NewLine(const GeoPoint& a, const GeoPoint& b) {
-  GeoLinePtr line = AllocLineGeom();
-  if (!line) return nullptr;
-  *line = {a.x, a.y, b.x, b.y};
-  return CurveWith(GeoKindLine, line.release(), 0.0, 1.0);
-}
 
 GeoCurvePtr NewArc(const GeoPoint& c, double radius, double startAngle, double sweep) {
   GeoArcPtr arc = AllocArcGeom();
@@ -75,20 +58,11 @@ GeoCurvePtr NewArc(const GeoPoint& c, double radius, double startAngle, double s
   return CurveWith(GeoKindArc, arc.release(), 0.0, end);
 }
 
-GeoCurvePtr NewCircle(const GeoPoint& centre, double radius) { return NewArc(centre, radius, 0.0, kTwoPi); }
-
 GeoCurvePtr NewPointCurve(const GeoPoint& p) {
   GeoArcPtr arc = AllocArcGeom();
   if (!arc) return nullptr;
   *arc = {p.x, p.y, 0.0, p.x, p.y, 1};
   return CurveWith(GeoKindArc, arc.release(), 0.0, 1.0);
-}
-
-GeoCurvePtr NewPolylineWithCapacity(const GeoPoint& start, int capacity) {
-  GeoPolylinePtr poly = NewPolylineGeom(std::max(capacity, 2), 1);
-  if (!poly) return nullptr;
-  poly->first.verts[0] = {start.x, start.y, 0.0};
-  return CurveWith(GeoKindPolyline, poly.release(), 0.0, 0.0);
 }
 
 GeoVertexArray* PolylineVertices(const GeoCurve* curve) {
@@ -201,70 +175,6 @@ bool QueryArc(const GeoCurve* curve, GeoPoint* centre, double* radius, double* s
   return true;
 }
 
-bool GetCurveStartPoint(const GeoCurve* curve, GeoPoint* p) {
-  if (!curve || !curve->geom) return false;
-  switch (curve->kind) {
-    case GeoKindLine: {
-      const GeoLine* l = CurveLine(curve);
-      *p = {l->x0, l->y0};
-      return true;
-    }
-    case GeoKindArc: {
-      const GeoArc* a = CurveArc(curve);
-      *p = {a->x0, a->y0};
-      return true;
-    }
-    case GeoKindPolyline: {
-      const GeoVertexArray* v = PolylineVertices(curve);
-      if (v->count < 1) return false;
-      *p = {v->verts[0].x, v->verts[0].y};
-      return true;
-    }
-    default:
-      if (IsSplineKind(curve->kind)) {
-        *p = SplinePole(CurveSpline(curve), 0);
-        return true;
-      }
-      return false;
-  }
-}
-
-bool GetCurveEndPoint(const GeoCurve* curve, GeoPoint* p) {
-  if (!curve || !curve->geom) return false;
-  switch (curve->kind) {
-    case GeoKindLine: {
-      const GeoLine* l = CurveLine(curve);
-      *p = {l->x1, l->y1};
-      return true;
-    }
-    case GeoKindArc: {
-      const GeoArc* a = CurveArc(curve);
-      *p = (curve->end.t > 1.0 + 1e-12 || a->isPoint) ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
-      return true;
-    }
-    case GeoKindPolyline: {
-      const GeoVertexArray* v = PolylineVertices(curve);
-      if (v->count < 1) return false;
-      *p = {v->verts[v->count - 1].x, v->verts[v->count - 1].y};
-      return true;
-    }
-    default:
-      if (IsSplineKind(curve->kind)) {
-        const GeoSpline* s = CurveSpline(curve);
-        *p = SplinePole(s, s->n - 1);
-        return true;
-      }
-      return false;
-  }
-}
-
-bool IsCurveClosed(const GeoCurve* curve) {
-  if (curve && curve->kind == GeoKindArc && curve->geom) return curve->end.t > 1.0 + 1e-12 || CurveArc(curve)->isPoint;
-  GeoPoint a{}, b{};
-  if (!GetCurveStartPoint(curve, &a) || !GetCurveEndPoint(curve, &b)) return false;
-  return std::fabs(a.x - b.x) <= GeoAbsTol && std::fabs(a.y - b.y) <= GeoAbsTol;
-}
-
 namespace {
 
 bool PolylineSegment(const GeoVertexArray* v, int i, GeoArc* out) {
@@ -287,69 +197,6 @@ bool ArcPiece(const GeoCurve* curve, double& t, GeoArc* out) {
 }
 
 }  // namespace
-
-bool GetCurveStartTangent(const GeoCurve* curve, GeoPoint* tangent) {
-  if (!curve || !curve->geom) return false;
-  GeoArc seg{};
-  switch (curve->kind) {
-    case GeoKindLine: {
-      const GeoLine* l = CurveLine(curve);
-      *tangent = {l->x1 - l->x0, l->y1 - l->y0};
-      return true;
-    }
-    case GeoKindArc:
-      if (CurveArc(curve)->isPoint) return false;
-      SegStartTangent(*CurveArc(curve), tangent);
-      return true;
-    case GeoKindPolyline:
-      if (!PolylineSegment(PolylineVertices(curve), 0, &seg)) return false;
-      SegStartTangent(seg, tangent);
-      return true;
-    default:
-      if (IsSplineKind(curve->kind)) {
-        const GeoSpline* s = CurveSpline(curve);
-        if (s->n < 2) return false;
-        const GeoPoint a = SplinePole(s, 0), b = SplinePole(s, 1);
-        *tangent = {b.x - a.x, b.y - a.y};
-        return true;
-      }
-      return false;
-  }
-}
-
-bool GetCurveEndTangent(const GeoCurve* curve, GeoPoint* tangent) {
-  if (!curve || !curve->geom) return false;
-  GeoArc seg{};
-  switch (curve->kind) {
-    case GeoKindLine:
-      return GetCurveStartTangent(curve, tangent);
-    case GeoKindArc: {
-      const GeoArc* a = CurveArc(curve);
-      if (a->isPoint) return false;
-      if (curve->end.t > 1.0 + 1e-12) {
-        SegStartTangent(*a, tangent);
-      } else {
-        SegEndTangent(*a, tangent);
-      }
-      return true;
-    }
-    case GeoKindPolyline: {
-      const GeoVertexArray* v = PolylineVertices(curve);
-      if (!PolylineSegment(v, v->count - 2, &seg)) return false;
-      SegEndTangent(seg, tangent);
-      return true;
-    }
-    default:
-      if (IsSplineKind(curve->kind)) {
-        const GeoSpline* s = CurveSpline(curve);
-        if (s->n < 2) return false;
-        const GeoPoint a = SplinePole(s, s->n - 2), b = SplinePole(s, s->n - 1);
-        *tangent = {b.x - a.x, b.y - a.y};
-        return true;
-      }
-      return false;
-  }
-}
 
 bool GetCurvePoint(const GeoCurve* curve, double t, GeoPoint* point) {
   if (!curve || !curve->geom || t < curve->start.t - 1e-12 || t > curve->end.t + 1e-12) return false;
@@ -455,70 +302,6 @@ GeoCurvePtr NewArcThrough3Points(const GeoPoint& a, const GeoPoint& b, const Geo
   ArcThroughPoint(a, b, c, arc.get());
   arc->isPoint = 0;
   return CurveWith(GeoKindArc, arc.release(), 0.0, 1.0);
-}
-
-void UpdateCurveBounds(GeoCurve* curve) {
-  if (!curve || !curve->geom) return;
-  GeoBox box{};
-  bool first = true;
-  switch (curve->kind) {
-    case GeoKindLine: {
-      const GeoLine* l = CurveLine(curve);
-      BoxAdd(box, l->x0, l->y0, first);
-      BoxAdd(box, l->x1, l->y1, first);
-      break;
-    }
-    case GeoKindArc: {
-      const GeoArc* a = CurveArc(curve);
-      if (a->isPoint) {
-        BoxAdd(box, a->x0, a->y0, first);
-      } else if (curve->end.t > 1.0 + 1e-12) {
-        GeoPoint c{};
-        SegCentre(*a, &c);
-        const double r = std::hypot(a->x0 - c.x, a->y0 - c.y);
-        BoxAdd(box, c.x - r, c.y - r, first);
-        BoxAdd(box, c.x + r, c.y + r, first);
-      } else {
-        SegBoundsInit(*a, 0.0, 1.0, &box);
-        first = false;
-      }
-      break;
-    }
-    case GeoKindPolyline: {
-      const GeoVertexArray* v = PolylineVertices(curve);
-      if (v->count == 1) BoxAdd(box, v->verts[0].x, v->verts[0].y, first);
-      for (int i = 0; i + 1 < v->count; ++i) {
-        GeoArc seg{v->verts[i].x, v->verts[i].y, v->verts[i].bulge, v->verts[i + 1].x, v->verts[i + 1].y, 0};
-        if (first) {
-          SegBoundsInit(seg, 0.0, 1.0, &box);
-          first = false;
-        } else {
-          SegBoundsAdd(seg, 0.0, 1.0, &box);
-        }
-      }
-      break;
-    }
-    default:
-      if (IsSplineKind(curve->kind)) {
-        const GeoSpline* s = CurveSpline(curve);
-        GeoPoint c{};
-        double r1 = 0, r2 = 0, rot = 0;
-        if (QueryEllipse(curve, &c, &r1, &r2, &rot)) {
-          const double hx = std::hypot(r1 * std::cos(rot), r2 * std::sin(rot));
-          const double hy = std::hypot(r1 * std::sin(rot), r2 * std::cos(rot));
-          BoxAdd(box, c.x - hx, c.y - hy, first);
-          BoxAdd(box, c.x + hx, c.y + hy, first);
-        } else {
-          // The control polygon holds the curve.
-          for (int i = 0; i < s->n; ++i) {
-            const GeoPoint p = SplinePole(s, i);
-            BoxAdd(box, p.x, p.y, first);
-          }
-        }
-      }
-      break;
-  }
-  if (!first) curve->bounds = box;
 }
 
 bool Matrix2D::IsIdentity() const {

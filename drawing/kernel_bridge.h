@@ -12,16 +12,11 @@
 
 namespace drawing::kernel_bridge {
 
-// Line from a to b, parameter 0 to 1.
-GeoCurvePtr NewLine(const GeoPoint& a, const GeoPoint& b);
 // Arc about centre from the start angle over the signed sweep; a sweep of a
 // full turn or more gives a circle (parameter 0 to 2) starting at that angle.
 GeoCurvePtr NewArc(const GeoPoint& centre, double radius, double startAngle, double sweep);
-GeoCurvePtr NewCircle(const GeoPoint& centre, double radius);
 // The curve of a point entity: an arc record standing for its centre.
 GeoCurvePtr NewPointCurve(const GeoPoint& position);
-// Polyline with one vertex at start and room for capacity vertices.
-GeoCurvePtr NewPolylineWithCapacity(const GeoPoint& start, int capacity);
 // Appends a vertex; the segment ending there gets the bulge. Advances the end
 // parameter. False when the curve is not a polyline or memory runs out.
 bool PolylineAppend(GeoCurve* curve, const GeoPoint& point, double bulge);
@@ -41,19 +36,12 @@ GeoCurvePtr NewSplineThroughPoints(const std::vector<GeoPoint>& points, bool clo
 // Kind 1 curves: centre, radius, start angle in [0, 2 pi), signed sweep, direction.
 bool QueryArc(const GeoCurve* curve, GeoPoint* centre, double* radius, double* startAngle, double* sweep,
               int* direction);
-bool GetCurveStartPoint(const GeoCurve* curve, GeoPoint* point);
-bool GetCurveEndPoint(const GeoCurve* curve, GeoPoint* point);
-bool IsCurveClosed(const GeoCurve* curve);
-// Direction vectors at the ends (not normalised); false when the curve cannot answer.
-bool GetCurveStartTangent(const GeoCurve* curve, GeoPoint* tangent);
-bool GetCurveEndTangent(const GeoCurve* curve, GeoPoint* tangent);
 // Lines, arcs (a circle runs from 0 to 2) and polylines (segment i over [i, i + 1]).
 bool GetCurvePoint(const GeoCurve* curve, double t, GeoPoint* point);
 // Lines, arcs and polylines: parameter and foot of the nearest curve point.
 bool NearestPointOnCurve(const GeoCurve* curve, const GeoPoint& point, double* t, GeoPoint* foot);
 // Arc through three points; null when they lie on one line.
 GeoCurvePtr NewArcThrough3Points(const GeoPoint& a, const GeoPoint& b, const GeoPoint& c);
-void UpdateCurveBounds(GeoCurve* curve);
 
 // 2D affine transform (m11, m12, dx, m21, m22, dy) with its one-byte identity record.
 struct Matrix2D {

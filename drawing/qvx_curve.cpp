@@ -6,6 +6,9 @@
 
 #include "drawing/cam_data.h"
 #include "drawing/kernel_bridge.h"
+#include "geometry/kernel/geo_curve_bounds.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/kernel/geo_arc_build.h"
@@ -208,7 +211,7 @@ void CQvxCurve::DeleteCamData() { cam_.reset(); }
 
 bool CQvxCurve::SetAsLine(const CPoint2D& p1, const CPoint2D& p2) {
   ClearGeometry();
-  curve_ = kb::NewLine(G(p1), G(p2));
+  curve_ = ::NewLine(G(p1), G(p2));
   GeometryChanged();
   return curve_ != nullptr;
 }
@@ -222,7 +225,7 @@ bool CQvxCurve::SetAsArc(const CPoint2D& centre, double radius, double startAngl
 
 bool CQvxCurve::MakeCircle(const CPoint2D& centre, double radius) {
   ClearGeometry();
-  curve_ = kb::NewCircle(G(centre), radius);
+  curve_ = ::NewCircle(G(centre), radius);
   kind_ = kKindCircle;
   GeometryChanged();
   return curve_ != nullptr;
@@ -339,16 +342,14 @@ bool CQvxCurve::MakeSmartShape(const CSmartShapeData& shape) {
   Reset(false, false);
   kind_ = kKindSmartShape;
   payload_ = shape.Clone();
-  // The outline through the four corners; rounded corners come with the shape builder.
-  curve_ = kb::NewPolylineWithCapacity(G(shape.corners[0]), 6);
-  for (int i = 1; i <= 4 && curve_; ++i) kb::PolylineAppend(curve_.get(), G(shape.corners[i % 4]), 0.0);
+  curve_ = BuildSmartShapeCurve();
   GeometryChanged();
   return curve_ != nullptr;
 }
 
 bool CQvxCurve::EnsurePolylineAt(const CPoint2D& point) {
   if (curve_) return false;
-  curve_ = kb::NewPolylineWithCapacity(G(point), 10);
+  curve_ = ::NewPolylineWithCapacity(G(point), 10);
   sourcePoints.AddPoint(point.x, point.y);
   GeometryChanged();
   return true;
@@ -357,7 +358,7 @@ bool CQvxCurve::EnsurePolylineAt(const CPoint2D& point) {
 bool CQvxCurve::AddVertex(const CPoint2D& point) {
   if (EnsurePolylineAt(point)) return curve_ != nullptr;
   GeoPoint end{};
-  if (!kb::PolylineVertices(curve_.get()) || !kb::GetCurveEndPoint(curve_.get(), &end)) return false;
+  if (!kb::PolylineVertices(curve_.get()) || !::GetCurveEndPoint(curve_.get(), &end)) return false;
   if (std::fabs(end.x - point.x) <= GeoAbsTol && std::fabs(end.y - point.y) <= GeoAbsTol) return false;
   if (!kb::PolylineAppend(curve_.get(), G(point), 0.0)) return false;
   sourcePoints.AddPoint(point.x, point.y);
@@ -391,7 +392,7 @@ bool CQvxCurve::AddArc(const CPoint2D& c, double radius, double startAngle, doub
   }
   EnsurePolylineAt(nearEnd);
   GeoPoint from{};
-  if (!kb::GetCurveEndPoint(curve_.get(), &from)) return false;
+  if (!::GetCurveEndPoint(curve_.get(), &from)) return false;
   GeoArc arc{};
   ArcThroughPoint(from, G(mid), G(farEnd), &arc);
   return AddVertexWithBulge(farEnd.x, farEnd.y, arc.bulge);
@@ -407,7 +408,7 @@ bool CQvxCurve::AddArcToPoint(const CPoint2D& c, double radius, double startAngl
   }
   EnsurePolylineAt(nearEnd);
   GeoPoint from{};
-  if (!kb::GetCurveEndPoint(curve_.get(), &from)) return false;
+  if (!::GetCurveEndPoint(curve_.get(), &from)) return false;
   GeoArc arc{};
   ArcThroughPoint(from, G(mid), G(endPoint), &arc);
   return AddVertexWithBulge(endPoint.x, endPoint.y, arc.bulge);
@@ -425,7 +426,7 @@ bool CQvxCurve::AddSegmentRecord(const CPathSegment& s) {
 bool CQvxCurve::AddVertexRaw(const CPoint2D& point) {
   if (EnsurePolylineAt(point)) return curve_ != nullptr;
   GeoPoint end{};
-  if (!kb::PolylineVertices(curve_.get()) || !kb::GetCurveEndPoint(curve_.get(), &end)) return false;
+  if (!kb::PolylineVertices(curve_.get()) || !::GetCurveEndPoint(curve_.get(), &end)) return false;
   if (std::fabs(end.x - point.x) <= GeoAbsTol && std::fabs(end.y - point.y) <= GeoAbsTol) return false;
   if (!kb::PolylineAppend(curve_.get(), G(point), 0.0)) return false;
   GeometryChanged();
@@ -435,7 +436,7 @@ bool CQvxCurve::AddVertexRaw(const CPoint2D& point) {
 bool CQvxCurve::AddArcThrough3Points(const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3) {
   const bool started = EnsurePolylineAt(p1);
   GeoPoint from{};
-  if (!kb::PolylineVertices(curve_.get()) || !kb::GetCurveEndPoint(curve_.get(), &from)) return false;
+  if (!kb::PolylineVertices(curve_.get()) || !::GetCurveEndPoint(curve_.get(), &from)) return false;
   if (std::fabs(from.x - p3.x) <= GeoAbsTol && std::fabs(from.y - p3.y) <= GeoAbsTol) {
     if (started) ClearGeometry();
     return false;
@@ -483,7 +484,7 @@ bool CQvxCurve::InsertVertex(const CPoint2D& point, int index, int mode) {
       v->verts[target].bulge = 0.0;
     }
   }
-  kb::UpdateCurveBounds(curve_.get());
+  ::UpdateCurveBounds(curve_.get());
   GeometryChanged();
   return true;
 }
@@ -511,9 +512,9 @@ bool CQvxCurve::IsClosed() const {
       return true;
     case kKindSpline:
       if (GetSplineData() && GetSplineData()->closed) return true;
-      return kb::IsCurveClosed(c);
+      return ::IsCurveClosed(c);
     default: {
-      if (GetSegmentCount() < 2) return kb::IsCurveClosed(c);
+      if (GetSegmentCount() < 2) return ::IsCurveClosed(c);
       CPoint2D a, b;
       if (!GetEndPoint(0, a) || !GetEndPoint(1, b)) return false;
       const double tol = CurrentLinearTolerance();
@@ -524,7 +525,7 @@ bool CQvxCurve::IsClosed() const {
 
 bool CQvxCurve::GetEndPoint(int end, CPoint2D& point) const {
   GeoPoint p{};
-  const bool ok = end == 0 ? kb::GetCurveStartPoint(GetDisplayCurve(), &p) : kb::GetCurveEndPoint(GetDisplayCurve(), &p);
+  const bool ok = end == 0 ? ::GetCurveStartPoint(GetDisplayCurve(), &p) : ::GetCurveEndPoint(GetDisplayCurve(), &p);
   if (ok) {
     point.x = p.x;
     point.y = p.y;
@@ -534,7 +535,7 @@ bool CQvxCurve::GetEndPoint(int end, CPoint2D& point) const {
 
 bool CQvxCurve::GetEndPointRaw(int end, double& x, double& y) const {
   GeoPoint p{};
-  const bool ok = end == 0 ? kb::GetCurveStartPoint(curve_.get(), &p) : kb::GetCurveEndPoint(curve_.get(), &p);
+  const bool ok = end == 0 ? ::GetCurveStartPoint(curve_.get(), &p) : ::GetCurveEndPoint(curve_.get(), &p);
   if (ok) {
     x = p.x;
     y = p.y;
@@ -544,7 +545,7 @@ bool CQvxCurve::GetEndPointRaw(int end, double& x, double& y) const {
 
 bool CQvxCurve::GetEndTangent(int end, double& dx, double& dy) const {
   GeoPoint t{};
-  const bool ok = end == 0 ? kb::GetCurveStartTangent(GetDisplayCurve(), &t) : kb::GetCurveEndTangent(GetDisplayCurve(), &t);
+  const bool ok = end == 0 ? ::GetCurveStartTangent(GetDisplayCurve(), &t) : ::GetCurveEndTangent(GetDisplayCurve(), &t);
   if (ok) {
     dx = t.x;
     dy = t.y;

@@ -37,6 +37,46 @@ struct EntityReadContext {
   std::string_view sourcePath;  // for messages
 };
 
+// Area enclosed by a polyline curve with arc segments; signed: positive for
+// a clockwise outline (y up). 0 for other curves.
+double GetCurveArea(const GeoCurve* curve, bool absolute);
+
+// The kind's name from the string table; empty for 24 and unknown kinds.
+std::string GetEntityKindName(int kind);
+// Appends every meeting point of two kernel curves (flag 1); analytic asks
+// the unclipped pair solver.
+void CollectCurveIntersections(const GeoCurve* a, const GeoCurve* b, CPointArray& points, bool analytic);
+// Where the tangents from p touch the circle; false unless p lies outside.
+bool TangentPointsFromPoint(double px, double py, double cx, double cy, double radius, CPoint2D& t1, CPoint2D& t2);
+
+// The start, middle and end of an arc.
+void ArcThreePoints(const CPoint2D& centre, double radius, double startAngle, double sweep, CPoint2D& start,
+                    CPoint2D& middle, CPoint2D& end);
+// Appends the arc through its middle, or only its end when it is tiny.
+bool PolylineAddArcOrChord(GeoCurve* curve, const CPoint2D& centre, const CPoint2D& end, double radius,
+                           double startAngle, double sweep);
+// Appends a line or polyline source to a polyline target, joining the gap.
+bool AppendCurve(const GeoCurve* source, GeoCurve* target);
+bool GetPathStartPoint(const GeoCurve* curve, CPoint2D& point);
+bool GetPathEndPoint(const GeoCurve* curve, CPoint2D& point);
+// A polyline through the kernel's points of the curve at the tolerance.
+GeoCurvePtr FlattenCurve(const GeoCurve* curve, double tolerance);
+// Clamped corner radii (x radius, y radius of each corner) and the entry and
+// exit tangent points of each corner.
+struct SmartShapeCornerSet {
+  double rx[4] = {}, ry[4] = {};
+  CPoint2D entry[4], exit[4];
+};
+SmartShapeCornerSet SmartShapeCorners(const CSmartShapeData& shape);
+
+// Brings an angle into [start, start + 2 pi]; a value beyond +-100 becomes 0.
+void NormalizeAngle(double& angle, double start);
+// Brings a value into [low, high]; a value beyond +-1000 becomes 0.
+void NormalizeIntoRange(double& value, double low, double high);
+
+// Centre of the circle through three points; false when they lie on one line.
+bool CentreOfArcThrough3Points(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, CPoint2D& centre);
+
 // Display name of a kind ("Line", "Dimension", ...); empty for 0, 24 and unknown codes.
 std::string_view KindDisplayName(int kind);
 // Kind filter bit(s) of a kind; 0 for 0, 24 and unknown codes.
@@ -203,6 +243,102 @@ class CQvxCurve {
   bool PassesKindFilter(uint32_t mask) const;
   static void SelectEntity(CQvxCurve& entity, bool select, int mode);
 
+  // Length, area and lengthening.
+  double GetLength() const;
+  // Never negative; a region's holes are subtracted.
+  double GetArea() const;
+  bool IsLengthenable() const;
+  // Changes the length of an open entity by delta (negative shortens) at its
+  // end or its start; false with the entity unchanged when it cannot.
+  bool Lengthen(double delta, bool atEnd);
+  // True unless the curve is a polyline whose signed area is not positive.
+  static bool IsClockwise(const GeoCurve* curve);
+  // Polyline curves only (the display curve when none is given): the point at
+  // a distance from the start and the direction there; false past the end.
+  bool PointAtLength(double distance, double& x, double& y, double& angle, const GeoCurve* curve = nullptr) const;
+
+  // Geometric queries (they change nothing).
+  static bool HasOnlyStraightSegments(const GeoCurve* curve);
+  // Appends the meeting points of the two entities' display curves (and of
+  // region loops); extend meets the extended entities.
+  void Intersect(const CQvxCurve& other, CPointArray& points, bool extend) const;
+  // A polyline copy of source extended at both ends along its end directions
+  // (negative extension: ten times its length).
+  bool MakeExtendedPolyline(const CQvxCurve& source, double extension);
+  bool NearestPointAndTangent(double x, double y, double& footX, double& footY, double& angle,
+                              const GeoCurve* curve = nullptr) const;
+  bool GetCurvePointAt(const GeoParam& parameter, CPoint2D& point, const GeoCurve* curve = nullptr) const;
+  bool GetCentre(int segment, CPoint2D& centre) const;
+  bool ContainsPoint(double x, double y) const;
+  bool CurveContainsPoint(const GeoCurve* curve, double x, double y) const;
+  bool ContainsEntity(const CQvxCurve& other) const;
+  bool IsSmoothAtVertex(const GeoCurve* curve, int vertex, double maxAngle) const;
+
+  // which: 1 the raw curve, 2 the tessellation as it is, 0 the display curve,
+  // which the tessellated kinds and smart shapes build when it is missing.
+  const GeoCurve* GetCurve(int which);
+  // A new polyline for the curve (the raw curve when none is given).
+  GeoCurvePtr Tessellate(const GeoCurve* curve = nullptr) const;
+  // Null unless the entity is a smart shape with four corners.
+  GeoCurvePtr BuildSmartShapeCurve() const;
+  bool GetSmartShapeCentre(double& x, double& y) const;
+  GeoCurvePtr DetachCurve();
+
+  // Constructors: each resets the entity first (id and style stay) and
+  // leaves it reset when it fails. Optional outputs may be null.
+  bool MakeArcThrough3Points(const CPoint2D& start, const CPoint2D& through, const CPoint2D& end,
+                             double* chord = nullptr, double* radius = nullptr, double* sweep = nullptr);
+  bool MakeArcFromStartCentreEnd(const CPoint2D& start, const CPoint2D& centre, const CPoint2D& end,
+                                 double* radius = nullptr, double* sweep = nullptr, double* chord = nullptr);
+  bool MakeArcFromStartCentreEndDirected(const CPoint2D& start, const CPoint2D& centre, const CPoint2D& end,
+                                         int direction, double* radius = nullptr, double* sweep = nullptr,
+                                         double* chord = nullptr);
+  bool MakeMinorArcFromStartCentreEnd(const CPoint2D& start, const CPoint2D& centre, const CPoint2D& end);
+  bool MakeArcFromStartCentreSweep(const CPoint2D& start, const CPoint2D& centre, double sweep,
+                                   double* radius = nullptr, double* outSweep = nullptr, double* chord = nullptr);
+  bool MakeArcFromChordAndAngle(const CPoint2D& start, const CPoint2D& end, double angle, double* radius = nullptr,
+                                double* outAngle = nullptr, double* chord = nullptr);
+  bool MakeArcEntity(const CPoint2D& centre, double radius, double startAngle, double sweep, int direction);
+  bool MakeCircleChecked(const CPoint2D& centre, double radius, double* outRadius = nullptr);
+  void StartPolyline(const CPoint2D& point);
+  void StartPolylineReserve(const CPoint2D& point, int n);
+  bool SetPolylineCurve(GeoCurvePtr curve);
+  bool SetPolylineCurve(const GeoCurve* curve);
+  // Too short a line becomes a point entity of size 5.0.
+  bool MakeSegment(const CPoint2D& start, const CPoint2D& end, int kind);
+  bool MakeRectangle(const CPoint2D& corner, double width, double height, double chamfer1, double chamfer2);
+  bool MakeLineThrough(const CPoint2D& p1, const CPoint2D& p2, double extra);
+  bool MakeLineAtAngle(const CPoint2D& centre, double angle, double halfLength);
+  bool MakeLinePolar(const CPoint2D& start, double angle, double length);
+  bool MakeSector(const CPoint2D& centre, double radius, double startAngle, double sweep);
+  bool MakeSplineCorner(const CPoint2D& a, const CPoint2D& corner, const CPoint2D& c, const CPoint2D& q,
+                        double leg1, double leg2);
+
+  // Direction and clean-ups. Reverse, SimplifyPolyline, RemoveSpikes and
+  // RemoveDuplicateVertices swap the raw curve and leave the caches to the caller.
+  static void Reverse(GeoCurve* curve);
+  static GeoCurvePtr ReversedCurveCopy(const GeoCurve* curve);
+  bool ReverseEntity();
+  bool ConvertToPolyline();
+  bool ClosePolyline();
+  bool FlipClosingArc();
+  bool RemoveDuplicateVertices();
+  bool SimplifyPolyline(double tolerance);
+  bool RemoveSpikes(double length);
+  bool SimplifyRegion(double tolerance);
+  bool RemoveRegionSpikes(double length);
+  // Moves one end vertex of an open outline onto the other.
+  bool CloseOutline(bool moveLast);
+  // Moves the last vertex of an outline that counts as closed exactly onto its start.
+  bool SnapClosure();
+  // Shrinks arcs that join a straight segment tangentially.
+  bool PerturbTangentArcs(double maxAngle, GeoCurve* curve = nullptr);
+  // Cuts the loops out of a self-intersecting polyline.
+  bool RemoveSelfLoops();
+  // Replaces runs of straight segments lying on a circle by arcs; force also
+  // takes polylines that hold arcs already.
+  bool FitArcs(double tolerance, const GeoCurve* curve = nullptr, bool force = false);
+
   // Drops the caches of drawing and grips.
   void InvalidateCaches();
 
@@ -235,7 +371,7 @@ class CQvxCurve {
   int16_t colour_ = -1;
   float linetypeScale_ = 1.0f;
   GeoCurvePtr curve_;
-  GeoCurvePtr tessellation_;
+  GeoCurvePtr tessellation_;  // the display curve of kinds 2, 3, 7, 8 and 9
   uint16_t flags_ = 0;
   std::unique_ptr<CEntityPayload> payload_;
   std::unique_ptr<CQvxCurveCamData> cam_;

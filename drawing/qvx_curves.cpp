@@ -634,16 +634,15 @@ bool CQvxCurves::Write(platform::ByteWriter& out, bool selectedOnly, bool snapsh
 
 bool CQvxCurves::WriteFromId(platform::ByteWriter& out, int32_t id, bool snapshot) {
   WriteHeader(out, true, snapshot);
-  const int from = FindIndexById(id + 1);
-  if (from < 0) {
-    out.WriteI32(0);
-    return false;
-  }
+  // The first entity after the mark, whether or not id + 1 itself survives.
+  const auto first = std::upper_bound(entities_.begin(), entities_.end(), id,
+                                      [](int32_t mark, const CQvxCurve* e) { return mark < e->GetId(); });
+  const int from = static_cast<int>(first - entities_.begin());
   out.WriteI32(GetCount() - from);
   busy_ = 1;
   for (int i = from; i < GetCount(); ++i) entities_[i]->Write(out, snapshot);
   busy_ = 0;
-  return true;
+  return from < GetCount();
 }
 
 bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {

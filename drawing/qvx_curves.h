@@ -4,6 +4,7 @@
 // bisect. A top-level collection owns the drawing's six tables; children
 // share their parent's.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -109,6 +110,9 @@ class CQvxCurves {
 
   // Extents.
   CRectD GetExtents(bool includePrintAreas);
+  // The extents as last computed, without computing them (for writers on
+  // other threads).
+  CRectD GetCachedExtents() const { return extents_; }
   void RecomputeExtents(bool selectedOnly);
   CRectD backgroundRect;
 
@@ -175,7 +179,7 @@ class CQvxCurves {
   int32_t idCounter_ = 0;
   CRectD extents_;
   CRectD printExtents_;
-  int32_t busy_ = 0;
+  std::atomic<int32_t> busy_{0};  // set while a writer walks the entities
   int32_t child_ = 0;
   int32_t borrowing_ = 0;
   int32_t capacity_ = 0;

@@ -137,14 +137,15 @@ TEST_F(StartupFolders, DataFoldersAreSeededByTheirRules) {
   SetUpUserFolders();
   std::vector<std::string> loaded;
   startup::LibraryLoaders loaders;
-  loaders.linetypes = [&](const std::string& f) { loaded.push_back(f); };
-  loaders.symbols = [&](const std::string& f) { loaded.push_back(f); };
+  for (auto* loader : {&loaders.airfoilLibrary, &loaders.linetypes, &loaders.textStyles, &loaders.symbols})
+    *loader = [&](const std::string& f) { loaded.push_back(f); };
   startup::SetUpDataFolders(loaders);
 
   EXPECT_EQ(TempFolder, DocumentsFolder + "Temp/");
   EXPECT_EQ(PicsFolder, AppDataFolder + "Pics/");
   EXPECT_EQ(HtmlHelpFolder, ProgramFolder + "HtmlHelp/");
-  EXPECT_EQ(loaded, (std::vector<std::string>{LinePatternsFolder, SymbolsFolder}));
+  EXPECT_EQ(loaded,
+            (std::vector<std::string>{AirfoilLibraryFolder, LinePatternsFolder, TextStylesFolder, SymbolsFolder}));
   for (const auto* folder : {&TempProjectFolder, &ProjectsFolder, &OutlineTemplatesFolder, &ImagesFolder,
                              &AirfoilLibraryFolder, &UserCommandsFolder, &HatchStylesFolder, &TextStylesFolder,
                              &DimensionStylesFolder, &RasterFolder})

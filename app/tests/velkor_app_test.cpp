@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,8 @@
 #include "app/trace_log.h"
 #include "app/velkor_app.h"
 #include "controls/combo_box_super.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/zip_archive.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
@@ -26,6 +30,9 @@
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+#include "styles/text_style.h"
+#include "wing/project_folder.h"
+#include "wing/wing_settings.h"
 
 namespace fs = std::filesystem;
 using platform::Answer;
@@ -62,6 +69,8 @@ class AppStart : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
+    InstallCurrentWingSettings(CWingSettings());
+    SetWorkingFolder({});
     CSettingsFile::SetDefaultFileName(savedIni_);
     UnitsTable::SetDefaultFileName({});
     Is3DDisabled = saved3D_;
@@ -123,6 +132,9 @@ TEST_F(AppStart, FirstStartAsksTheLanguageOnceSeedsTheFoldersAndShowsOnlyTheMain
   ASSERT_NE(app->MainFrame(), nullptr);
   EXPECT_TRUE(Frame().isVisible());
   EXPECT_EQ(VisibleToolbars(), std::vector<int>{128});
+  // The installation's default layout of the screen height: "Snap" on the left but on tall screens.
+  const bool tall = QGuiApplication::primaryScreen()->geometry().height() >= 1024;
+  EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(295)), tall ? Qt::TopToolBarArea : Qt::LeftToolBarArea);
   EXPECT_TRUE(ui.messages.empty());
   Stop();
 
@@ -203,6 +215,110 @@ TEST_F(AppStart, TheTwoSwitchesAndTheToolbarLayoutSurviveARestart) {
   Frame().Command(32820)->trigger();
   EXPECT_EQ(Is3DDisabled, 0);
   EXPECT_FALSE(Frame().Command(32820)->isChecked());
+}
+
+// Registers nothing; remembers what it was asked.
+struct RecordingFontRegistrar : FontRegistrar {
+  std::vector<std::string> added, removed;
+  bool AddFontFile(const std::string& path) override {
+    added.push_back(path);
+    return true;
+  }
+  void RemoveFontFile(const std::string& path) override { removed.push_back(path); }
+};
+
+TEST_F(AppStart, TheUsersOptionsLibrariesAndFontMetricsAreLoadedAtStartAndKeptAtExit) {
+  TextStyle engraved;
+  engraved.font = "OrmaltT";
+  platform::ByteWriter record;
+  engraved.Write(&record, false);
+  dir.Write("install/TextStyles/Engraved.tst", std::string(record.Buffer().begin(), record.Buffer().end()));
+  dir.Write("install/InstAirfoilLibrary/e205.dat", "E205\n 1.0 0.0\n 0.0 0.0\n 1.0 0.0\n");
+  dir.Write("data/VelkorFoam/VelkorFoam.INI", "[OpzioniWing]\nTollMM=0.05\nNumPuntiProfilo=101\n");
+  dir.Write("data/VelkorFoam/FontsSizeK.txt", "\"Txt\",\"2.000000\"\n");
+  const std::string wing = "[Wing]\n";
+  const auto sample = drawing::zip::CreateSingleEntryArchive(
+      "Settings.ini", std::span(reinterpret_cast<const uint8_t*>(wing.data()), wing.size()));
+  ASSERT_TRUE(sample);
+  dir.Write("install/InstProgetti/Glider 2.0.vrfp", std::string(sample->begin(), sample->end()));
+  RecordingFontRegistrar fonts;
+  std::vector<std::string> measured, steps;
+  env.fontRegistrar = &fonts;
+  env.measureFont = [&](const std::string& face) {
+    measured.push_back(face);
+    return 1.25;
+  };
+  env.loadCadCamSettings = [&] {
+    steps.push_back("CAD/CAM load");
+    drawing::SetCurrentLinearTolerance(0.5);
+  };
+  env.saveCadCamSettings = [&] {
+    steps.push_back("CAD/CAM save");
+    EXPECT_EQ(CSettingsFile().GetInt("OpzioniWing", "NumPuntiProfilo", -1), 101);  // the wing options come after
+  };
+  Start();
+  EXPECT_EQ(steps, std::vector<std::string>{"CAD/CAM load"});
+  // The wing options, made valid, and their tolerance in place of the CAD/CAM one.
+  EXPECT_DOUBLE_EQ(CurrentWingSettings().TollMM, 0.05);
+  EXPECT_EQ(CurrentWingSettings().NumPuntiProfilo, 102);
+  EXPECT_DOUBLE_EQ(drawing::CurrentLinearTolerance(), 0.05);
+  EXPECT_EQ(GetWorkingFolder(), TempProjectFolder);
+  // The sample project lies where the projects archive looks for it.
+  EXPECT_EQ(dir.Read("docs/VelkorFoam/Projects/Glider 2-0/Settings.ini"), wing);
+  EXPECT_TRUE(fs::exists(AirfoilLibraryFolder + "e205.dat"));
+  EXPECT_TRUE(fs::exists(AirfoilLibraryFolder + "Airfoils.mdb"));
+  EXPECT_GE(ProgramTextStyles().FindByName("Engraved"), 0);
+  EXPECT_GE(ProgramTextStyles().FindByName("Standard"), 0);
+  ASSERT_EQ(fonts.added.size(), ProgramFonts::FontFileNames().size());
+  EXPECT_EQ(fonts.added.front(), ProgramFolder + "Fonts/OrmaltT.ttf");
+  EXPECT_EQ(measured, std::vector<std::string>{"Arial"});
+  EXPECT_DOUBLE_EQ(app->FontMetricsTable()->GetFactor("Txt"), 2.0);
+
+  CurrentWingSettings().NumPuntiProfilo = 300;
+  Stop();
+  EXPECT_EQ(steps, (std::vector<std::string>{"CAD/CAM load", "CAD/CAM save"}));
+  EXPECT_EQ(CSettingsFile().GetInt("OpzioniWing", "NumPuntiProfilo", -1), 300);
+  EXPECT_EQ(dir.Read("data/VelkorFoam/FontsSizeK.txt"), "\"Arial\",\"1.250000\"\n\"Txt\",\"2.000000\"\n");
+  EXPECT_EQ(fonts.removed, fonts.added);
+}
+
+TEST_F(AppStart, CustomisedToolbarsComeBackUnderTheirNumbersAndTheirMenuStoresTheChoice) {
+  Start();
+  EXPECT_EQ(Frame().ToolBar(128)->ProfileValueName(), "ToolBarEx1");
+  EXPECT_EQ(Frame().ToolBar(325)->ProfileValueName(), "ToolBarEx5");
+  EXPECT_EQ(Frame().ToolBar(135)->ProfileValueName(), "ToolBarEx10");
+  // The user customises the main toolbar and drops the colour pickers of the format bar.
+  Frame().ToolBar(128)->SetButtonLayout({32771, 0, 32797});
+  Frame().ToolBar(128)->ApplyTextOption(controls::TextOnRight, true);
+  ASSERT_TRUE(Frame().ToolBar(128)->SaveBarState());
+  Frame().ToolBar(325)->SetButtonLayout({33750});
+  ASSERT_TRUE(Frame().ToolBar(325)->SaveBarState());
+  Stop();
+
+  Start();
+  EXPECT_EQ(Frame().ToolBar(128)->ButtonLayout(), (std::vector<int>{32771, 0, 32797}));
+  EXPECT_EQ(Frame().ToolBar(128)->GetTextOption(), controls::TextOnRight);
+  EXPECT_EQ(Frame().ToolBar(128)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  EXPECT_EQ(Frame().ToolBar(325)->ButtonLayout(), std::vector<int>{33750});
+  EXPECT_TRUE(Frame().FormatCombo(325, 33743)->isHidden());
+  EXPECT_EQ(Frame().ToolBar(134)->ButtonLayout(), (std::vector<int>{33750, 33743}));
+  // The toolbar's buttons run the frame's commands.
+  Frame().ToolBar(128)->ActionFor(32771)->trigger();
+  EXPECT_EQ(startScreens, 3);
+
+  // The menu of the related toolbars hides the format bar for good.
+  Frame().ShowFrameToolBar(325, 1, true);
+  CToolBarEx* format = Frame().ToolBar(325);
+  QTimer::singleShot(0, [] {
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), format->mapToGlobal(QPoint(3, 3)));
+  QApplication::sendEvent(format, &click);
+  EXPECT_TRUE(format->isHidden());
+  EXPECT_EQ(CSettingsFile().GetInt("Toolbars", "ShowToolbar#325", 1), 0);
 }
 
 TEST_F(AppStart, NewDocumentsOpenTheirKindOfWindow) {

@@ -126,10 +126,6 @@ class ToolBarTest : public ::testing::Test {
   platform::ProfileStore profile{dir.File("profile.ini")};
 };
 
-QToolButton* ButtonOf(CToolBarEx* bar, int command) {
-  return qobject_cast<QToolButton*>(bar->widgetForAction(bar->ActionFor(command)));
-}
-
 TEST_F(ToolBarTest, FreshBarsAreNumberedWithoutTextAndSmallImages) {
   Frame f(&profile);
   EXPECT_EQ(f.main->Number(), 1);

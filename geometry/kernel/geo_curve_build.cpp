@@ -168,9 +168,9 @@ GeoCurvePtr NewCircle(const GeoPoint& centre, double radius) {
   GeoArcPtr arc = AllocArcGeom();
   if (!arc) return nullptr;
   if (radius <= GeoAbsTol) {
-    // A point circle keeps a visible radius so that it can be drawn and picked.
-    HalfCircleArc(centre, GetToleranceScale() / 10, arc.get());
-    arc->isPoint = 1;
+    // A point circle keeps a visible radius so that it can be drawn and
+    // picked; the same one a full point arc from its centre gets.
+    SetArcFromCentre(centre, 0, 0, 2 * kPi, 1, arc.get());
   } else {
     HalfCircleArc(centre, radius, arc.get());
   }

@@ -104,7 +104,11 @@ TEST_F(CurveBuild, CirclesAndArcsFromPoints) {
 
   GeoCurvePtr pointCircle = NewCircleThroughPoint({5, 5}, {5, 5});
   EXPECT_TRUE(CurveArc(pointCircle.get())->isPoint);
-  EXPECT_NEAR(SegRadius(*CurveArc(pointCircle.get())), GetToleranceScale() / 10, 1e-12);
+  // A full point circle gets the radius of every point arc: size * 0.05 / max(|sin(sweep / 2)|, 0.01).
+  EXPECT_NEAR(SegRadius(*CurveArc(pointCircle.get())), GetToleranceScale() * 5, 1e-9);
+  GeoCurvePtr pointArc = NewArc({5, 5}, 0, 0, 2 * M_PI, 1);
+  EXPECT_NEAR(SegRadius(*CurveArc(pointArc.get())), SegRadius(*CurveArc(pointCircle.get())), 1e-12);
+  EXPECT_EQ(pointCircle->end.t, 2);
 
   GeoCurvePtr quarter = NewArc({0, 0}, 1, 0, M_PI / 2, 1);
   GeoCurvePtr rest = ComplementArcCurve(quarter.get());

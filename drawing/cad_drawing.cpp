@@ -1,0 +1,844 @@
+#include "drawing/cad_drawing.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "drawing/block_table.h"
+#include "drawing/compressed_stream.h"
+#include "drawing/entity_transforms.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/memory_file.h"
+#include "drawing/record_version.h"
+#include "drawing/zip_archive.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
+
+namespace fs = std::filesystem;
+using drawing::kKindPrintArea;
+using drawing::kKindRegion;
+
+namespace {
+
+constexpr int kTextUnknownFormat = 62981;
+constexpr int kTextNewerVersion = 64033;
+constexpr int kTextCircularReference = 63824;
+constexpr int kTextDxfLoadError = 62877;
+// An archive entry larger than this is refused before it is inflated.
+constexpr size_t kMaxDrawingImage = size_t{1} << 31;
+
+struct Folders {
+  std::mutex mutex;
+  std::string documents;
+  std::string temp;
+};
+
+Folders& ProgramFolders() {
+  static Folders folders;
+  return folders;
+}
+
+CCadDrawing::DxfImporter& Importer() {
+  static CCadDrawing::DxfImporter importer;
+  return importer;
+}
+
+// Files being opened and files already reported as circular; used on the
+// user-interface thread only.
+std::set<std::string, platform::text::LessNoCase>& OpeningFiles() {
+  static std::set<std::string, platform::text::LessNoCase> files;
+  return files;
+}
+std::set<std::string, platform::text::LessNoCase>& ReportedFiles() {
+  static std::set<std::string, platform::text::LessNoCase> files;
+  return files;
+}
+
+// Untitled drawings that have been backed up, so each gets its own name.
+std::atomic<int> untitledBackups{0};
+
+std::string SafeFileName(std::string_view name) {
+  std::string out(name);
+  static constexpr std::string_view kBad = "* :\\|.\"<>/?";
+  for (char& c : out)
+    if (kBad.find(c) != std::string_view::npos) c = '-';
+  if (out.empty()) out = "Unnamed";
+  return out;
+}
+
+void ShowFileError(std::string_view what, const std::string& path) {
+  platform::ShowError(platform::text::StrFormat("%s '%s'.", std::string(what).c_str(), path.c_str()));
+}
+
+// Model size of a drawing of these extents.
+double ModelSizeOf(const CRectD& r) {
+  const double tol = drawing::CurrentLinearTolerance();
+  if (std::fabs(r.Width()) <= tol && std::fabs(r.Height()) <= tol) return 1000.0;
+  return std::max({std::fabs(r.left), std::fabs(r.right), std::fabs(r.top), std::fabs(r.bottom)});
+}
+
+void SetKernelTolerance(double modelSize) {
+  if (!(modelSize > 0.0) || !std::isfinite(modelSize)) return;
+  SetToleranceScale(modelSize);
+  SetLinearTolerance(std::min(drawing::CurrentLinearTolerance() / modelSize * 0.01, 1e-7));
+}
+
+void WriteRect4(platform::ByteWriter& out, const CRectD& r) {
+  out.WriteF64(r.left);
+  out.WriteF64(r.right);
+  out.WriteF64(r.top);
+  out.WriteF64(r.bottom);
+}
+
+bool ReadRect4(platform::ByteReader& in, CRectD& r) {
+  double l = 0, rt = 0, t = 0, b = 0;
+  if (!in.ReadF64(l) || !in.ReadF64(rt) || !in.ReadF64(t) || !in.ReadF64(b)) return false;
+  r.left = l;
+  r.right = rt;
+  r.top = t;
+  r.bottom = b;
+  return true;
+}
+
+void WriteEmptyList(platform::ByteWriter& out) {
+  out.WriteString(drawing::kRecordVersion100);
+  out.WriteI32(0);
+}
+
+// The header; 0 with the message shown when it is refused.
+bool ReadHeader(platform::ByteReader& in, std::string_view sourcePath, std::string& version) {
+  char header[9] = {};
+  if (!in.ReadBytes(header, 9) || std::string_view(header, 4) != "kv1V") {
+    platform::ShowError(platform::LoadText(kTextUnknownFormat));
+    return false;
+  }
+  version.assign(header + 3, 6);
+  if (const auto zero = version.find('\0'); zero != std::string::npos) version.resize(zero);
+  if (drawing::IsVersionNewer(version, CCadDrawing::kFileVersion)) {
+    platform::ShowError(platform::FormatText(kTextNewerVersion, sourcePath));
+    return false;
+  }
+  return true;
+}
+
+// The file's bytes, unwrapped when it is a ZIP archive; shows the message
+// naming the file when it cannot be read.
+std::optional<std::vector<uint8_t>> LoadDrawingBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!platform::ReadWholeFile(path, bytes, &error)) {
+    ShowFileError("Cannot open the file", path);
+    return std::nullopt;
+  }
+  if (!drawing::zip::LooksLikeArchive(bytes)) return bytes;
+  auto entry = drawing::zip::ReadFirstEntry(bytes, kMaxDrawingImage, &error);
+  if (!entry) {
+    ShowFileError("The archive is damaged:", path);
+    return std::nullopt;
+  }
+  return std::move(entry->bytes);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------- CBackgroundImage
+
+void CBackgroundImage::Write(platform::ByteWriter& out) const {
+  const bool stored = present && !pictureBytes.empty();
+  out.WriteI32(stored ? 1 : 0);
+  if (!stored) return;
+  placement.Save(out);
+  out.WriteU32(fadeColour);
+  out.WriteI32(static_cast<int32_t>(pictureBytes.size()));
+  out.WriteBytes(pictureBytes.data(), pictureBytes.size());
+}
+
+bool CBackgroundImage::Read(platform::ByteReader& in) {
+  present = false;
+  pictureBytes.clear();
+  int32_t flag = 0;
+  if (!in.ReadI32(flag)) return false;
+  if (flag == 0) return true;
+  int32_t size = 0;
+  if (!placement.Load(in) || !in.ReadU32(fadeColour) || !in.ReadI32(size)) return false;
+  if (size < 0 || !in.CheckCount(size, 1) || !in.ReadBytes(pictureBytes, static_cast<size_t>(size))) {
+    in.Fail();
+    return false;
+  }
+  present = true;
+  return true;
+}
+
+// -------------------------------------------------------------- CCadDrawing
+
+void CCadDrawing::SetDxfImporter(DxfImporter importer) { Importer() = std::move(importer); }
+
+void CCadDrawing::SetFolders(std::string documentsFolder, std::string tempFolder) {
+  Folders& f = ProgramFolders();
+  std::lock_guard<std::mutex> guard(f.mutex);
+  f.documents = std::move(documentsFolder);
+  f.temp = std::move(tempFolder);
+}
+
+std::string CCadDrawing::GetDocumentsFolder() {
+  Folders& f = ProgramFolders();
+  std::lock_guard<std::mutex> guard(f.mutex);
+  return f.documents.empty() ? platform::paths::DocumentsFolder() : f.documents;
+}
+
+std::string CCadDrawing::GetTempFolder() {
+  Folders& f = ProgramFolders();
+  std::lock_guard<std::mutex> guard(f.mutex);
+  return f.temp.empty() ? platform::paths::ProgramTempFolder("VelkorFoam") : f.temp;
+}
+
+CCadDrawing::CCadDrawing()
+    : layerSnapshot(std::make_unique<LayerTable>()), lastBackupTime(std::time(nullptr)),
+      step_(std::make_unique<CUndoStep>()) {
+  step_->initial = 1;
+}
+
+CCadDrawing::~CCadDrawing() {
+  undo_.Clear();
+  step_.reset();
+  collection_.reset();
+}
+
+void CCadDrawing::Initialize(std::string_view path, std::unique_ptr<CQvxCurves> collection,
+                             const CNewDrawingData& pending) {
+  if (!path.empty()) path_ = std::string(path);
+  if (collection) {
+    collection_ = std::move(collection);
+    viewRect = collection_->GetExtents(false);
+  } else {
+    collection_ = std::make_unique<CQvxCurves>();
+    viewRect.left = 0;
+    viewRect.bottom = 0;
+    viewRect.right = pending.width;
+    viewRect.top = pending.height;
+  }
+  step_->idMark = collection_->GetIdCounter();
+  CommitEdit();
+  modified_ = 0;
+  backupCount_ = 0;
+}
+
+int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveReferences) {
+  if (topLevel) {
+    OpeningFiles().clear();
+    ReportedFiles().clear();
+  }
+  const platform::WaitCursor wait;
+  BeginEdit();
+  collection_ = std::make_unique<CQvxCurves>();
+  EndEdit();
+  if (!OpeningFiles().insert(path).second) {
+    if (ReportedFiles().insert(path).second)
+      platform::ShowInfo(platform::FormatText(kTextCircularReference, path));
+    return 0;
+  }
+  if (OpeningFiles().size() > static_cast<size_t>(kMaxNestedOpens) || ReportedFiles().count(path)) return 0;
+  const int result = OpenFile(path, resolveReferences);
+  if (result) {
+    path_ = path;
+    proposedPath_.clear();
+    step_->idMark = collection_->GetIdCounter();
+    if (undo_.GetUndoCount() == 0) CommitEdit();
+  }
+  modified_ = 0;
+  backupCount_ = 0;
+  UpdateTolerance();
+  OpeningFiles().erase(path);
+  return result;
+}
+
+int CCadDrawing::OpenFile(const std::string& path, bool resolveReferences) {
+  auto bytes = LoadDrawingBytes(path);
+  if (!bytes) return 0;
+  platform::ByteReader in(std::move(*bytes));
+  return Read(in, resolveReferences, path);
+}
+
+int CCadDrawing::Read(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath) {
+  if (!collection_) collection_ = std::make_unique<CQvxCurves>();
+  std::string version;
+  if (!ReadHeader(in, sourcePath, version)) return 0;
+  CRectD extents;
+  if (!ReadRect4(in, extents)) return 0;
+  const double size = ModelSizeOf(extents);
+  if (GetToleranceScale() < size) SetKernelTolerance(size);
+  if (version.compare("V0.03") >= 0) fileHistory.Read(in, sourcePath);
+  if (!settings.Read(in, sourcePath)) return 0;
+  CQvxCurves::ReadOptions options;
+  options.showProgress = true;
+  options.clearFirst = true;
+  options.resolveReferences = resolveReferences;
+  options.sourcePath = std::string(sourcePath);
+  BeginEdit();
+  const bool read = collection_->Read(in, options);
+  EndEdit();
+  if (!read || !background.Read(in)) return 0;
+
+  // From here on results are ignored: what could not be read keeps its default.
+  unparsedTail_.clear();
+  tailFrom_ = 0;
+  auto keepTail = [&](size_t from, int section) {
+    const auto data = in.Data();
+    if (from <= data.size()) unparsedTail_.assign(data.begin() + static_cast<std::ptrdiff_t>(from), data.end());
+    tailFrom_ = section;
+  };
+  auto readListCount = [&](int32_t& count) {
+    std::string listVersion;
+    return drawing::ReadRecordVersion(in, drawing::kRecordVersion100, sourcePath, listVersion) && in.ReadI32(count);
+  };
+  const size_t shapesAt = in.Position();
+  int32_t shapes = 0;
+  if (!readListCount(shapes)) return 1;
+  if (shapes > 0) {
+    keepTail(shapesAt, 7);
+    return 1;
+  }
+  CRectD view;
+  if (!view.Load(in)) return 1;
+  viewRect = view;
+  {
+    std::string viewsVersion;
+    int32_t count = 0;
+    if (!drawing::ReadRecordVersion(in, drawing::kRecordVersion100, sourcePath, viewsVersion) || !in.ReadI32(count))
+      return 1;
+    namedViews.clear();
+    for (int32_t i = 0; i < count; ++i) {
+      std::string name;
+      CRectD area;
+      if (!in.ReadString(name) || !area.Load(in)) return 1;
+      namedViews[name] = area;
+    }
+  }
+  if (!palette.ReadPalette(in)) return 1;
+  if (!lineweights.Read(in, sourcePath)) return 1;
+  const size_t statesAt = in.Position();
+  int32_t states = 0;
+  if (!readListCount(states)) return 1;
+  if (states > 0) {
+    keepTail(statesAt, 12);
+    return 1;
+  }
+  CRectD saved;
+  int32_t savedSet = 0;
+  if (ReadRect4(in, saved) && in.ReadI32(savedSet)) {
+    savedView = saved;
+    savedViewSet = savedSet;
+  }
+  return 1;
+}
+
+void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
+  out.WriteBytes(kHeader.data(), kHeader.size());
+  out.WriteU8(0);
+  const CQvxCurves* c = collection_.get();
+  WriteRect4(out, c ? c->GetCachedExtents() : CRectD{});
+  fileHistory.Write(out);
+  settings.Write(out);
+  if (c) {
+    const_cast<CQvxCurves*>(c)->Write(out, false, false, progress);
+  } else {
+    CQvxCurves empty;
+    empty.Write(out, false, false, false);
+  }
+  background.Write(out);
+  if (tailFrom_ == 7) {
+    out.WriteBytes(unparsedTail_.data(), unparsedTail_.size());
+    return;
+  }
+  WriteEmptyList(out);  // shape library
+  viewRect.Save(out);
+  out.WriteString(drawing::kRecordVersion100);
+  out.WriteI32(static_cast<int32_t>(namedViews.size()));
+  for (const auto& [name, area] : namedViews) {
+    out.WriteString(name);
+    area.Save(out);
+  }
+  palette.WritePalette(out);
+  lineweights.Write(out);
+  if (tailFrom_ == 12) {
+    out.WriteBytes(unparsedTail_.data(), unparsedTail_.size());
+    return;
+  }
+  WriteEmptyList(out);  // layer states
+  WriteRect4(out, savedView);
+  out.WriteI32(savedViewSet);
+}
+
+int CCadDrawing::Save(const std::string& path, bool compress) {
+  if (path.empty()) return 0;
+  const size_t hint = (collection_ ? static_cast<size_t>(collection_->GetCount()) : 0) * 200 + 100000;
+  bool ok = false;
+  const int32_t editsBefore = modified_.load();
+  if (collection_) collection_->GetExtents(false);  // the header stores them
+  if (compress) {
+    CCompressedStream stream;
+    CRuvMemFile* file = stream.BeginWrite(hint);
+    file->SetDiskImage(1);
+    BeginWrite();
+    Write(*file, false);
+    EndWrite();
+    ok = stream.WriteZipFile(path, true);
+  } else {
+    CRuvMemFile image;
+    image.SetDiskImage(1);
+    BeginWrite();
+    Write(image, true);
+    EndWrite();
+    std::string error;
+    ok = platform::WriteFileAtomically(path, image.Data(), &error);
+  }
+  if (!ok) {
+    ShowFileError("Cannot write the file", path);
+    return 0;
+  }
+  // Edits made while the file was written still count.
+  modified_.fetch_sub(editsBefore);
+  path_ = path;
+  proposedPath_.clear();
+  return 1;
+}
+
+int CCadDrawing::OpenDxf(const std::string& path) {
+  OpeningFiles().clear();
+  ReportedFiles().clear();
+  std::string unitName = "millimeter", unitAbbreviation = "mm";
+  double unitFactor = 1.0;
+  if (collection_) {
+    unitName = collection_->unitName;
+    unitAbbreviation = collection_->unitAbbreviation;
+    unitFactor = collection_->unitFactor;
+  }
+  BeginEdit();
+  collection_ = std::make_unique<CQvxCurves>();
+  collection_->SetUnits(unitName, unitAbbreviation, unitFactor);
+  EndEdit();
+  step_->initial = 1;
+  const int result = ImportDxf(path);
+  if (result) {
+    // The drawing is new: saving must ask for its name rather than replace a
+    // drawing that happens to lie beside the DXF file.
+    path_.clear();
+    proposedPath_ = fs::path(path).replace_extension(".kv1").string();
+    step_->idMark = collection_->GetIdCounter();
+    if (undo_.GetUndoCount() == 0) CommitEdit();
+  }
+  modified_ = 0;
+  backupCount_ = 0;
+  UpdateTolerance();
+  return result;
+}
+
+int CCadDrawing::ImportDxf(const std::string& path) {
+  if (!Importer() || !collection_) return 0;
+  const platform::WaitCursor wait;
+  BeginEdit();
+  const bool ok = Importer()(path, *collection_);
+  EndEdit();
+  if (!ok) {
+    platform::ShowError(platform::LoadText(kTextDxfLoadError));
+    return 0;
+  }
+  collection_->RecomputeExtents(false);
+  viewRect = collection_->GetExtents(false);
+  savedView = viewRect;
+  return 1;
+}
+
+CRectD CCadDrawing::GetExtents() {
+  if (collection_ && collection_->GetCount() > 0) return collection_->GetExtents(false);
+  if (!fileExtentsKnown && !path_.empty() && ReadFileExtents(path_, fileExtents)) fileExtentsKnown = 1;
+  return fileExtents;
+}
+
+bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out) {
+  if (path.empty()) return false;
+  auto bytes = LoadDrawingBytes(path);
+  if (!bytes) return false;
+  platform::ByteReader in(std::move(*bytes));
+  std::string version;
+  if (!ReadHeader(in, path, version)) return false;
+  CRectD r;
+  if (!ReadRect4(in, r)) return false;
+  const double size = ModelSizeOf(r);
+  if (GetToleranceScale() < size) SetKernelTolerance(size);
+  out = r;
+  return true;
+}
+
+bool CCadDrawing::EnsureFileExtents() {
+  if (collection_) return true;
+  if (!fileExtentsKnown && !path_.empty() && fs::exists(path_) && ReadFileExtents(path_, fileExtents))
+    fileExtentsKnown = 1;
+  return fileExtentsKnown != 0;
+}
+
+bool CCadDrawing::GetZoomRect(CRectD& out) {
+  if (savedViewSet) {
+    out = savedView;
+    return true;
+  }
+  if (!collection_) return false;
+  collection_->RecomputeExtents(false);
+  const CRectD e = collection_->GetExtents(false);
+  if (std::fabs(e.Width()) > 1 && std::fabs(e.Height()) > 1) {
+    out = e;
+    if (background.present) {
+      const CRectD& p = background.placement;
+      out.left = std::min({out.left, p.left, p.right});
+      out.right = std::max({out.right, p.left, p.right});
+      out.bottom = std::min({out.bottom, p.bottom, p.top});
+      out.top = std::max({out.top, p.bottom, p.top});
+    }
+    return true;
+  }
+  if (background.present) {
+    out = background.placement;
+    return true;
+  }
+  return false;
+}
+
+void CCadDrawing::UpdateTolerance() {
+  if (!collection_) return;
+  SetKernelTolerance(ModelSizeOf(collection_->GetExtents(false)));
+}
+
+// ------------------------------------------------------------------- undo
+
+void CCadDrawing::CommitEdit() {
+  if (!collection_) collection_ = std::make_unique<CQvxCurves>();
+  step_ = undo_.Push(*collection_, std::move(step_));
+  step_->idMark = collection_->GetIdCounter();
+  ++modified_;
+  ++backupCount_;
+  UpdateTolerance();
+}
+
+bool CCadDrawing::Undo() {
+  if (!collection_) return false;
+  BeginEdit();
+  const bool ok = undo_.Undo(*collection_);
+  EndEdit();
+  step_->idMark = collection_->GetIdCounter();
+  if (ok) {
+    --modified_;
+    --backupCount_;
+  }
+  ValidateStyleIndexes();
+  return ok;
+}
+
+bool CCadDrawing::Redo() {
+  if (!collection_) return false;
+  BeginEdit();
+  const bool ok = undo_.Redo(*collection_);
+  EndEdit();
+  step_->idMark = collection_->GetIdCounter();
+  ++modified_;
+  ++backupCount_;
+  ValidateStyleIndexes();
+  return ok;
+}
+
+void CCadDrawing::ValidateStyleIndexes() {
+  if (!collection_ || !collection_->GetLinetypes()) return;
+  const auto* linetypes = collection_->GetLinetypes();
+  const auto* hatches = collection_->GetHatchStyles();
+  for (int i = 0; i < collection_->GetCount(); ++i) {
+    CQvxCurve* e = collection_->GetAt(i);
+    const int lt = e->GetLinetype();
+    if (lt >= 0) {
+      const auto* record = linetypes->GetAt(lt);
+      if (!record || record->name.empty()) e->SetLinetype(-1);
+    }
+    if (e->GetKind() == kKindRegion && hatches) {
+      const int hs = e->GetHatchStyleIndex();
+      if (hs >= 0) {
+        const auto* style = hatches->GetAt(hs);
+        if (!style || style->name.empty()) e->SetHatchStyleIndex(-1);
+      }
+    }
+  }
+}
+
+void CCadDrawing::ResetUndo() {
+  step_ = std::make_unique<CUndoStep>();
+  step_->idMark = collection_ ? collection_->GetIdCounter() : 0;
+}
+
+void CCadDrawing::RestartUndo(int limit) {
+  undo_.SetLimit(0);
+  undo_.SetLimit(limit);
+  if (!step_) step_ = std::make_unique<CUndoStep>();
+  step_->initial = 1;
+  CommitEdit();
+  modified_ = 0;
+  backupCount_ = 0;
+}
+
+void CCadDrawing::BeginUndoStep(int kind) {
+  if (!step_) step_ = std::make_unique<CUndoStep>();
+  if (step_->kind == kind) return;
+  step_->kind = kind;
+  step_->idMark = collection_ ? collection_->GetIdCounter() : 0;
+  if (kind == CUndoStep::kErase || kind == CUndoStep::kHideBlocks || kind == CUndoStep::kModifyAppend) {
+    ++groupCounter_;
+    step_->group = groupCounter_;
+  }
+  // Without the state before, these steps could be undone only from the
+  // snapshot of the step below, which not every step has.
+  if ((kind == CUndoStep::kWhole || kind == CUndoStep::kBlockTable) && collection_ && !step_->initial)
+    step_->SaveStateBefore(*collection_);
+}
+
+void CCadDrawing::MarkModified() {
+  ++modified_;
+  ++backupCount_;
+}
+
+int CCadDrawing::EraseSelected(bool includePrintAreas) {
+  if (!collection_) return 0;
+  BeginUndoStep(CUndoStep::kErase);
+  BeginEdit();
+  const int n = collection_->EraseSelected(step_->group, step_->reErased, includePrintAreas);
+  EndEdit();
+  return n;
+}
+
+int CCadDrawing::EraseAt(int index) {
+  if (!collection_ || !collection_->GetAt(index)) return 0;
+  if (step_->kind != CUndoStep::kErase) BeginUndoStep(CUndoStep::kErase);
+  BeginEdit();
+  const int n = collection_->EraseAt(index, step_->group, step_->reErased);
+  EndEdit();
+  return n;
+}
+
+int CCadDrawing::EraseById(int32_t id) {
+  if (!collection_) return 0;
+  const int index = collection_->FindIndexById(id);
+  return index >= 0 ? EraseAt(index) : 0;
+}
+
+namespace {
+
+template <class Apply>
+bool TransformListed(CQvxCurves* collection, CUndoStep& step, const std::vector<int32_t>& ids, bool kindMayChange,
+                     Apply&& apply) {
+  if (!collection) return false;
+  bool any = false;
+  for (int32_t id : ids) {
+    CQvxCurve* e = collection->FindById(id);
+    if (!e || e->IsErased()) continue;
+    if (kindMayChange && drawing::RotationChangesKind(*e)) step.SaveKindChange(*e);
+    step.AddEntityId(id);
+    any = apply(*e) || any;
+  }
+  return any;
+}
+
+}  // namespace
+
+bool CCadDrawing::MoveEntities(const std::vector<int32_t>& ids, double dx, double dy) {
+  BeginUndoStep(CUndoStep::kMove);
+  step_->amount[0] = dx;
+  step_->amount[1] = dy;
+  BeginEdit();
+  const bool ok = TransformListed(collection_.get(), *step_, ids, false,
+                                  [&](CQvxCurve& e) { return drawing::TranslateEntity(e, dx, dy); });
+  EndEdit();
+  return ok;
+}
+
+bool CCadDrawing::RotateEntities(const std::vector<int32_t>& ids, const CPoint2D& base, double angle) {
+  BeginUndoStep(CUndoStep::kRotate);
+  step_->amount[0] = angle;
+  step_->firstPoint = base;
+  BeginEdit();
+  const bool ok = TransformListed(collection_.get(), *step_, ids, true,
+                                  [&](CQvxCurve& e) { return drawing::RotateEntity(e, base, angle); });
+  EndEdit();
+  return ok;
+}
+
+bool CCadDrawing::ScaleEntities(const std::vector<int32_t>& ids, const CPoint2D& base, double factor) {
+  if (!std::isfinite(factor) || std::fabs(factor) <= drawing::kCoincident) return false;
+  BeginUndoStep(CUndoStep::kScale);
+  step_->amount[0] = factor;
+  step_->firstPoint = base;
+  BeginEdit();
+  const bool ok = TransformListed(collection_.get(), *step_, ids, false,
+                                  [&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); });
+  EndEdit();
+  return ok;
+}
+
+bool CCadDrawing::MirrorEntities(const std::vector<int32_t>& ids, const CPoint2D& p1, const CPoint2D& p2) {
+  if (std::hypot(p2.x - p1.x, p2.y - p1.y) <= drawing::kCoincident) return false;
+  BeginUndoStep(CUndoStep::kMirror);
+  step_->firstPoint = p1;
+  step_->secondPoint = p2;
+  BeginEdit();
+  const bool ok = TransformListed(collection_.get(), *step_, ids, true,
+                                  [&](CQvxCurve& e) { return drawing::MirrorEntity(e, p1, p2); });
+  EndEdit();
+  return ok;
+}
+
+// ----------------------------------------------------------------- backup
+
+std::string CCadDrawing::GetBackupPath() {
+  std::string name = path_;
+  if (name.empty()) {
+    if (untitledName_.empty()) {
+      const int n = ++untitledBackups;
+      untitledName_ = n == 1 ? std::string("unnamed.kv1") : platform::text::StrFormat("unnamed%d.kv1", n);
+    }
+    name = platform::paths::Join(GetDocumentsFolder(), untitledName_);
+  }
+  const size_t dot = name.rfind('.');
+  const size_t slash = name.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return name.substr(0, dot) + ".bck1";
+}
+
+bool CCadDrawing::WriteBackupFile(const std::string& name, const CRuvMemFile& image) {
+  const std::string temp = name + ".temp";
+  const auto data = image.Data();
+  bool ok = false;
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ok = true;
+    size_t done = 0;
+    while (ok && done < data.size()) {
+      const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+      if (n <= 0) ok = false;
+      else done += static_cast<size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+  }
+  if (ok) {
+    // The old backup is replaced only by a copy that reads back whole.
+    std::vector<uint8_t> check;
+    ok = platform::ReadWholeFile(temp, check) && check.size() == data.size() &&
+         std::equal(check.begin(), check.end(), data.begin());
+  }
+  if (ok) {
+    std::error_code ec;
+    fs::rename(temp, name, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+  }
+  return ok;
+}
+
+void CCadDrawing::Backup() {
+  int32_t expected = 0;
+  if (backupCount_.load() == 0 || !backupRunning_.compare_exchange_strong(expected, 1)) {
+    lastBackupTime = std::time(nullptr);
+    return;
+  }
+  const int32_t editsBefore = backupCount_.load();
+  CRuvMemFile image;
+  image.SetDiskImage(1);
+  BeginWrite();
+  Write(image, false);
+  const std::string name = GetBackupPath();
+  EndWrite();
+  if (!name.empty() && WriteBackupFile(name, image)) backupCount_.fetch_sub(editsBefore);
+  lastBackupTime = std::time(nullptr);
+  backupRunning_ = 0;
+}
+
+// -------------------------------------------------------------- interlock
+
+void CCadDrawing::BeginWrite() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(interlock_);
+      if (editsInProgress_ == 0 && !writing_) {
+        writing_ = true;
+        return;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+void CCadDrawing::EndWrite() {
+  std::lock_guard<std::mutex> guard(interlock_);
+  writing_ = false;
+}
+
+void CCadDrawing::BeginEdit() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(interlock_);
+      if (!writing_) {
+        ++editsInProgress_;
+        return;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+void CCadDrawing::EndEdit() {
+  std::lock_guard<std::mutex> guard(interlock_);
+  if (editsInProgress_ > 0) --editsInProgress_;
+}
+
+// ----------------------------------------------------------------- misc
+
+std::string CCadDrawing::GetSelectionFilePath(std::string_view name) const {
+  const std::string folder =
+      platform::paths::Join(GetTempFolder(), platform::text::StrFormat("Doc#%li", static_cast<long>(documentNumber)));
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return platform::paths::Join(folder, SafeFileName(name) + ".sel");
+}
+
+bool CCadDrawing::WriteSelectionFile(std::string_view name) const {
+  const std::string path = GetSelectionFilePath(name);
+  platform::ByteWriter out;
+  std::vector<int32_t> ids;
+  if (collection_)
+    for (int i = 0; i < collection_->GetCount(); ++i) {
+      const CQvxCurve* e = collection_->GetAt(i);
+      if (e->IsSelected() && e->GetKind() != kKindPrintArea) ids.push_back(e->GetId());
+    }
+  out.WriteI32(static_cast<int32_t>(ids.size()));
+  for (int32_t id : ids) out.WriteI32(id);
+  if (!platform::WriteFileAtomically(path, out.Buffer())) {
+    ShowFileError("Cannot write the file", path);
+    return false;
+  }
+  return true;
+}
+
+void CCadDrawing::RebuildLayerSnapshot() {
+  if (!layerSnapshot) layerSnapshot = std::make_unique<LayerTable>();
+  layerSnapshot->RemoveAll();
+  if (collection_ && collection_->GetLayers()) layerSnapshot->CopyFrom(*collection_->GetLayers());
+}

@@ -1,0 +1,173 @@
+#pragma once
+// One CAD drawing: the entity collection with its tables, everything else
+// saved with it, the undo history and the bookkeeping of saves and of the
+// periodic backup. Reads and writes the ".kv1" file, plain or as a ZIP
+// archive with the single entry "a.dat".
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing/drawing_settings.h"
+#include "drawing/file_history.h"
+#include "drawing/qvx_curves.h"
+#include "drawing/undo_manager.h"
+#include "geometry/rect_d.h"
+#include "platform/byte_stream.h"
+#include "styles/color_palette.h"
+#include "styles/layer_table.h"
+#include "styles/lineweight_table.h"
+
+// The background picture as stored in the drawing file. Without an imaging
+// kit in the model the picture bytes are kept as they were read.
+struct CBackgroundImage {
+  bool present = false;
+  CRectD placement;
+  uint32_t fadeColour = 0;
+  std::vector<uint8_t> pictureBytes;
+  void Write(platform::ByteWriter& out) const;
+  bool Read(platform::ByteReader& in);
+};
+
+// What the new-document command hands a fresh drawing: the size of an empty
+// sheet, or a collection with the placement of its background.
+struct CNewDrawingData {
+  double width = 0.0, height = 0.0;
+};
+
+class CCadDrawing {
+ public:
+  static constexpr std::string_view kHeader = "kv1V0.03";
+  static constexpr std::string_view kFileVersion = "V0.03";
+  static constexpr int kMaxNestedOpens = 50;
+
+  // Imports a DXF file into the collection; false when it cannot be read.
+  using DxfImporter = std::function<bool(const std::string& path, CQvxCurves& into)>;
+  static void SetDxfImporter(DxfImporter importer);
+  // Folders the drawing writes to; by default the user's documents folder
+  // and the program's temporary folder.
+  static void SetFolders(std::string documentsFolder, std::string tempFolder);
+  static std::string GetDocumentsFolder();
+  static std::string GetTempFolder();
+
+  CCadDrawing();
+  virtual ~CCadDrawing();
+  CCadDrawing(const CCadDrawing&) = delete;
+  CCadDrawing& operator=(const CCadDrawing&) = delete;
+
+  void Initialize(std::string_view path, std::unique_ptr<CQvxCurves> collection,
+                  const CNewDrawingData& pending = {});
+  int Open(const std::string& path, bool topLevel, bool resolveReferences);
+  int OpenFile(const std::string& path, bool resolveReferences);
+  // The sections from the header on; sourcePath names the file in messages.
+  int Read(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath);
+  // Never changes the drawing, so a backup worker may call it.
+  void Write(platform::ByteWriter& out, bool progress) const;
+  // Writes through a temporary file; on failure shows a message naming the
+  // file, keeps the modified count and returns 0. On success the drawing
+  // lives at path from then on.
+  int Save(const std::string& path, bool compress);
+  // The imported drawing stays untitled: its proposed name is the DXF path
+  // with ".kv1", which a plain save never writes without being asked.
+  int OpenDxf(const std::string& path);
+  int ImportDxf(const std::string& path);
+
+  CRectD GetExtents();
+  static bool ReadFileExtents(const std::string& path, CRectD& out);
+  bool EnsureFileExtents();
+  bool GetZoomRect(CRectD& out);
+  void UpdateTolerance();
+
+  // Undo.
+  void CommitEdit();
+  bool Undo();
+  bool Redo();
+  void ResetUndo();
+  void RestartUndo(int limit);
+  void BeginUndoStep(int kind);
+  void MarkModified();
+  int EraseSelected(bool includePrintAreas);
+  int EraseAt(int index);
+  int EraseById(int32_t id);
+  void ValidateStyleIndexes();
+  // Transforms of listed entities recorded in the current step (kinds 1, 8,
+  // 9 and 11). Entities the transform turns into another kind are saved
+  // whole first. A scale factor of |f| <= 1e-7 is refused.
+  bool MoveEntities(const std::vector<int32_t>& ids, double dx, double dy);
+  bool RotateEntities(const std::vector<int32_t>& ids, const CPoint2D& base, double angle);
+  bool ScaleEntities(const std::vector<int32_t>& ids, const CPoint2D& base, double factor);
+  bool MirrorEntities(const std::vector<int32_t>& ids, const CPoint2D& p1, const CPoint2D& p2);
+
+  // Backup (on a worker thread).
+  void Backup();
+  // The name the backup is written under (".bck1" beside the drawing).
+  std::string GetBackupPath();
+
+  // Interlock of the backup writer and the edits.
+  void BeginWrite();
+  void EndWrite();
+  void BeginEdit();
+  void EndEdit();
+
+  std::string GetSelectionFilePath(std::string_view name) const;
+  bool WriteSelectionFile(std::string_view name) const;
+  void RebuildLayerSnapshot();
+
+  const std::string& GetPath() const { return path_; }
+  bool IsUntitled() const { return path_.empty(); }
+  const std::string& GetProposedPath() const { return proposedPath_; }
+  CQvxCurves* GetCollection() const { return collection_.get(); }
+  CUndoManager& GetUndo() { return undo_; }
+  CUndoStep* GetCurrentStep() const { return step_.get(); }
+  int GetModifiedCount() const { return modified_.load(); }
+  int GetBackupCount() const { return backupCount_.load(); }
+  bool IsModified() const { return modified_.load() > 0; }
+  int16_t GetGroupCounter() const { return groupCounter_; }
+
+  int32_t documentNumber = 0;
+  CRectD viewRect;
+  CBackgroundImage background;
+  std::map<std::string, CRectD> namedViews;
+  CDialColor palette;
+  LineweightTable lineweights;
+  CDrawingSettings settings;
+  CFileHistory fileHistory;
+  int32_t extraSnap = 0;
+  int32_t synchroniseViews = 1;
+  int32_t collect = 1;
+  int32_t visible = 1;
+  CRectD fileExtents;
+  int32_t fileExtentsKnown = 0;
+  int32_t savedViewSet = 0;
+  CRectD savedView;
+  std::unique_ptr<LayerTable> layerSnapshot;
+  std::atomic<std::time_t> lastBackupTime;  // written by the backup worker
+
+ private:
+  bool WriteBackupFile(const std::string& name, const CRuvMemFile& image);
+
+  std::string path_;
+  std::string proposedPath_;
+  std::string untitledName_;
+  std::unique_ptr<CQvxCurves> collection_;
+  // The shape library and layer-state sections are kept as read, together
+  // with whatever follows them, while their records cannot be parsed here.
+  std::vector<uint8_t> unparsedTail_;
+  int tailFrom_ = 0;  // 7: from the shape library on, 12: from the layer states on
+  CUndoManager undo_{10};
+  std::unique_ptr<CUndoStep> step_;
+  int16_t groupCounter_ = 0;
+  std::atomic<int32_t> modified_{0};
+  std::atomic<int32_t> backupCount_{0};
+  std::atomic<int32_t> backupRunning_{0};
+  std::mutex interlock_;
+  bool writing_ = false;
+  int32_t editsInProgress_ = 0;
+};

@@ -1,0 +1,270 @@
+// Geometric questions on one entity: meeting points, nearest points and
+// tangents, centres, containment and smoothness.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "drawing/kernel_bridge.h"
+#include "drawing/qvx_curve.h"
+#include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_curve_intersect.h"
+#include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_memory.h"
+#include "platform/string_table.h"
+
+namespace kb = drawing::kernel_bridge;
+using namespace drawing;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTiny = 1e-7;
+
+int KindTextId(int kind) {
+  switch (kind) {
+    case 1: return 63206;
+    case 2: return 63202;
+    case 3: return 63203;
+    case 4: return 63207;
+    case 5: return 63204;
+    case 6: return 63208;
+    case 7: return 63205;
+    case 8: return 63209;
+    case 9: return 63210;
+    case 10: return 63211;
+    case 11: return 63212;
+    case 12: return 63338;
+    case 13: case 14: case 15: return 63451;
+    case 16: return 63629;
+    case 25: return 63770;
+    case 26: return 63800;
+    case 27: return 63821;
+    case 28: return 63868;
+    default: return kind >= 17 && kind <= 23 ? 63687 : 0;
+  }
+}
+
+}  // namespace
+
+std::string drawing::GetEntityKindName(int kind) {
+  const int id = KindTextId(kind);
+  return id ? platform::LoadText(id) : std::string();
+}
+
+void drawing::CollectCurveIntersections(const GeoCurve* a, const GeoCurve* b, CPointArray& points, bool analytic) {
+  if (!a || !b || a->kind < 0 || a->kind > 7 || b->kind < 0 || b->kind > 7) return;
+  GeoHitListPtr hits(NewGeoList().release());
+  if (!hits) return;
+  const int n = analytic ? IntersectCurvePair(a, b, hits.get()) : IntersectCurves(a, b, hits.get());
+  if (n <= 0) return;
+  for (void* data : GeoListRange(hits.get())) {
+    const GeoHit* hit = static_cast<const GeoHit*>(data);
+    points.AddPoint(hit->point.x, hit->point.y, true);
+  }
+}
+
+bool drawing::TangentPointsFromPoint(double px, double py, double cx, double cy, double radius, CPoint2D& t1,
+                                     CPoint2D& t2) {
+  const double d = std::hypot(cx - px, cy - py);
+  if (!(d > radius)) return false;
+  const double length = std::sqrt(d * d - radius * radius);
+  const double half = std::asin(radius / d);
+  const double toCentre = std::atan2(cy - py, cx - px);
+  t1 = CPoint2D(px + length * std::cos(toCentre + half), py + length * std::sin(toCentre + half));
+  t2 = CPoint2D(px + length * std::cos(toCentre - half), py + length * std::sin(toCentre - half));
+  return true;
+}
+
+bool CQvxCurve::HasOnlyStraightSegments(const GeoCurve* curve) {
+  const GeoVertexArray* v = curve && curve->kind == GeoKindPolyline ? kb::PolylineVertices(curve) : nullptr;
+  if (!v) return false;
+  for (int i = 0; i + 1 < v->count; ++i)
+    if (!BulgeIsStraight(v->verts[i].bulge)) return false;
+  return true;
+}
+
+bool CQvxCurve::MakeExtendedPolyline(const CQvxCurve& source, double extension) {
+  Reset(false, false);
+  const GeoCurve* c = source.GetDisplayCurve();
+  if (!c || c->kind != GeoKindPolyline) return false;
+  if (extension < 0) extension = 10 * source.GetLength();
+  GeoPoint s{}, ts{}, e{}, te{};
+  if (!GetCurveStartPointAndTangent(c, &s, &ts) || !GetCurveEndPointAndTangent(c, &e, &te)) return false;
+  const double a = std::atan2(ts.y, ts.x), b = std::atan2(te.y, te.x);
+  GeoCurvePtr out = NewPolylineWithCapacity(GeoPoint{s.x - extension * std::cos(a), s.y - extension * std::sin(a)},
+                                            kb::PolylineVertices(c)->count + 3);
+  if (!out || !kb::PolylineAppend(out.get(), s, 0.0)) return false;
+  const GeoVertexArray* v = kb::PolylineVertices(c);
+  for (int i = 0; i + 1 < v->count; ++i)
+    kb::PolylineAppend(out.get(), GeoPoint{v->verts[i + 1].x, v->verts[i + 1].y}, v->verts[i].bulge);
+  kb::PolylineAppend(out.get(), GeoPoint{e.x + extension * std::cos(b), e.y + extension * std::sin(b)}, 0.0);
+  SetCurve(std::move(out));
+  kind_ = kKindPolyline;
+  return true;
+}
+
+void CQvxCurve::Intersect(const CQvxCurve& other, CPointArray& points, bool extend) const {
+  auto substitute = [extend](const CQvxCurve& e, GeoCurvePtr& holder) -> const GeoCurve* {
+    const GeoCurve* c = e.GetDisplayCurve();
+    if (!extend || !c) return c;
+    if (e.GetKind() == kKindArc) {
+      CPathSegment seg;
+      if (e.GetSegment(seg, 0, true) && seg.arc) {
+        holder = kb::NewArc(GeoPoint{seg.cx, seg.cy}, seg.radius, seg.startAngle, seg.sweep);
+        return holder ? holder.get() : c;
+      }
+    } else if (e.GetKind() == kKindPolyline) {
+      CQvxCurve extended(-1);
+      if (extended.MakeExtendedPolyline(e, -1)) {
+        holder = CopyCurve(extended.GetCurve());
+        return holder.get();
+      }
+    }
+    return c;
+  };
+  GeoCurvePtr mineHolder, otherHolder;
+  const GeoCurve* mine = substitute(*this, mineHolder);
+  const GeoCurve* theirs = substitute(other, otherHolder);
+  CollectCurveIntersections(mine, theirs, points, extend);
+  if (const CRegionData* region = GetRegionData())
+    for (const auto& loop : region->loops)
+      if (loop) CollectCurveIntersections(loop->GetDisplayCurve(), theirs, points, extend);
+  if (const CRegionData* region = other.GetRegionData())
+    for (const auto& loop : region->loops)
+      if (loop) CollectCurveIntersections(mine, loop->GetDisplayCurve(), points, extend);
+}
+
+bool CQvxCurve::NearestPointAndTangent(double x, double y, double& footX, double& footY, double& angle,
+                                       const GeoCurve* curve) const {
+  const GeoCurve* c = curve ? curve : GetDisplayCurve();
+  if (!c) return false;
+  GeoParam param{};
+  GeoPoint foot{}, tangent{};
+  NearestPointOnCurve(c, GeoPoint{x, y}, &param, &foot);
+  if (!GetCurvePointAndTangent(c, param, nullptr, &tangent)) return false;
+  footX = foot.x;
+  footY = foot.y;
+  angle = std::atan2(tangent.y, tangent.x);
+  return true;
+}
+
+bool CQvxCurve::GetCurvePointAt(const GeoParam& parameter, CPoint2D& point, const GeoCurve* curve) const {
+  const GeoCurve* c = curve ? curve : GetDisplayCurve();
+  GeoPoint p{};
+  if (!c || !GetCurvePoint(c, parameter, &p)) return false;
+  point = CPoint2D(p.x, p.y);
+  return true;
+}
+
+bool CQvxCurve::GetCentre(int segment, CPoint2D& centre) const {
+  switch (kind_) {
+    case kKindArc:
+    case kKindPolyline: {
+      CPathSegment seg;
+      if (GetSegment(seg, segment, true)) {
+        if (!seg.arc) return false;
+        centre = CPoint2D(seg.cx, seg.cy);
+        return true;
+      }
+      [[fallthrough]];  // an arc entity held as a kernel arc
+    }
+    case kKindCircle:
+    case kKindPoint: {
+      GeoPoint c{};
+      double r = 0, a = 0, s = 0;
+      int d = 1;
+      if (!curve_ || curve_->kind != GeoKindArc || !kb::QueryArc(curve_.get(), &c, &r, &a, &s, &d)) return false;
+      centre = CPoint2D(c.x, c.y);
+      return true;
+    }
+    case kKindEllipse:
+    case kKindEllipticalArc: {
+      GeoPoint c{};
+      double ra = 0, rb = 0, rot = 0;
+      if (!kb::QueryEllipse(curve_.get(), &c, &ra, &rb, &rot)) return false;
+      centre = CPoint2D(c.x, c.y);
+      return true;
+    }
+    case kKindSmartShape: {
+      const CSmartShapeData* s = GetSmartShapeData();
+      if (!s) return false;
+      centre = CPoint2D((s->corners[0].x + s->corners[1].x) / 2, (s->corners[0].y + s->corners[3].y) / 2);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// Crossings sorted by x, those closer than 1e-7 to the previous one dropped.
+bool OddCrossings(CPointArray& hits) {
+  std::vector<CPoint2D> points;
+  for (int i = 0; i < hits.GetSize(); ++i) points.push_back(hits[i]);
+  std::sort(points.begin(), points.end(), [](const CPoint2D& a, const CPoint2D& b) { return a.x < b.x; });
+  int kept = 0;
+  const CPoint2D* last = nullptr;
+  for (const CPoint2D& p : points) {
+    if (last && std::hypot(p.x - last->x, p.y - last->y) < kTiny) continue;
+    last = &p;
+    ++kept;
+  }
+  return kept % 2 == 1;
+}
+
+}  // namespace
+
+bool CQvxCurve::ContainsPoint(double x, double y) const {
+  const CRectD box = GetExtents();
+  const double size = std::fabs(box.Width()) + std::fabs(box.Height());
+  CQvxCurve ray(-1);
+  ray.SetKind(kKindLine);
+  if (!ray.SetAsLine(CPoint2D(x, y), CPoint2D(box.right + size, y + 0.8103727714748784 * size))) return false;
+  CPointArray hits;
+  Intersect(ray, hits, false);
+  return OddCrossings(hits);
+}
+
+bool CQvxCurve::CurveContainsPoint(const GeoCurve* curve, double x, double y) const {
+  if (!curve) return false;
+  const double size = (curve->bounds.xmax - curve->bounds.xmin) + (curve->bounds.ymax - curve->bounds.ymin);
+  const CRectD box = GetExtents();
+  GeoCurvePtr ray = NewLine(GeoPoint{x, y}, GeoPoint{box.right + size, y + 0.008103727714748784 * size});
+  CPointArray hits;
+  CollectCurveIntersections(curve, ray.get(), hits, false);
+  return OddCrossings(hits);
+}
+
+bool CQvxCurve::ContainsEntity(const CQvxCurve& other) const {
+  CPoint2D start;
+  if (!other.GetEndPoint(0, start) || !ContainsPoint(start.x, start.y)) return false;
+  if (other.GetKind() == kKindPoint) return true;
+  CPointArray hits;
+  Intersect(other, hits, false);
+  return hits.GetSize() == 0;
+}
+
+bool CQvxCurve::IsSmoothAtVertex(const GeoCurve* curve, int vertex, double maxAngle) const {
+  const GeoCurve* c = curve ? curve : GetDisplayCurve();
+  const GeoVertexArray* v = c ? kb::PolylineVertices(c) : nullptr;
+  if (!v) return false;
+  const int n = v->count - 1;
+  if ((vertex == 0 || vertex == n) && !IsCurveClosed(c)) return false;
+  auto direction = [c](double t, double& angle) {
+    GeoPoint tangent{};
+    GeoParam p{t, static_cast<int32_t>(std::floor(t)), 0};
+    if (!GetCurveTangentAt(c, p, &tangent)) return false;
+    angle = std::atan2(tangent.y, tangent.x);
+    return true;
+  };
+  double before = 0, after = 0;
+  if (!direction((vertex == 0 ? n : vertex) - 1e-6, before) || !direction(vertex == n ? 1e-6 : vertex + 1e-6, after))
+    return false;
+  double turn = std::fabs(after - before);
+  while (turn > kPi) turn -= 2 * kPi;
+  return std::fabs(turn) < maxAngle;
+}

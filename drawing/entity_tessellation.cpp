@@ -1,0 +1,260 @@
+// Display curves: the tessellation of infinite and rational kinds, the
+// outline of smart shapes, and the small polyline builders they use.
+
+#include <algorithm>
+#include <cmath>
+
+#include "drawing/kernel_bridge.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/qvx_curve.h"
+#include "geometry/kernel/geo_arc_build.h"
+#include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_curve_bounds.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_tolerance.h"
+
+namespace kb = drawing::kernel_bridge;
+using namespace drawing;
+
+namespace {
+
+constexpr double kTiny = 1e-7;
+
+GeoPoint G(const CPoint2D& p) { return {p.x, p.y}; }
+
+bool IsTessellatedKind(int kind) {
+  return kind == kKindConstructionLine || kind == kKindRay || kind == kKindSpline || kind == kKindEllipse ||
+         kind == kKindEllipticalArc;
+}
+
+bool SamePoint(const GeoPoint& a, const GeoPoint& b) {
+  return std::fabs(a.x - b.x) <= GeoAbsTol && std::fabs(a.y - b.y) <= GeoAbsTol;
+}
+
+GeoCurvePtr PolylineThrough(const std::vector<GeoPoint>& points) {
+  if (points.empty()) return nullptr;
+  GeoCurvePtr c = NewPolylineWithCapacity(points.front(), static_cast<int>(points.size()) + 1);
+  for (size_t i = 1; i < points.size() && c; ++i)
+    if (!kb::PolylineAppend(c.get(), points[i], 0.0)) return nullptr;
+  if (c) UpdateCurveBounds(c.get());
+  return c;
+}
+
+}  // namespace
+
+void drawing::ArcThreePoints(const CPoint2D& c, double r, double a, double sweep, CPoint2D& start, CPoint2D& middle,
+                             CPoint2D& end) {
+  start = CPoint2D(c.x + r * std::cos(a), c.y + r * std::sin(a));
+  middle = CPoint2D(c.x + r * std::cos(a + sweep / 2), c.y + r * std::sin(a + sweep / 2));
+  end = CPoint2D(c.x + r * std::cos(a + sweep), c.y + r * std::sin(a + sweep));
+}
+
+bool drawing::PolylineAddArcOrChord(GeoCurve* curve, const CPoint2D& centre, const CPoint2D& end, double radius,
+                                    double startAngle, double sweep) {
+  GeoPoint from{};
+  if (!curve || !GetCurveEndPoint(curve, &from)) return false;
+  double bulge = 0.0;
+  if (std::fabs(radius * sweep) >= 1 || std::fabs(sweep) >= 0.1) {
+    CPoint2D s, m, e;
+    ArcThreePoints(centre, radius, startAngle, sweep, s, m, e);
+    GeoArc arc{};
+    ArcThroughPoint(from, G(m), G(end), &arc);
+    bulge = arc.bulge;
+  }
+  return kb::PolylineAppend(curve, G(end), bulge);
+}
+
+bool drawing::GetPathStartPoint(const GeoCurve* curve, CPoint2D& point) {
+  GeoPoint p{};
+  if (const GeoVertexArray* v = kb::PolylineVertices(curve)) {
+    if (v->count < 1) return false;
+    point = CPoint2D(v->verts[0].x, v->verts[0].y);
+    return true;
+  }
+  if (!GetCurveStartPoint(curve, &p)) return false;
+  point = CPoint2D(p.x, p.y);
+  return true;
+}
+
+bool drawing::GetPathEndPoint(const GeoCurve* curve, CPoint2D& point) {
+  GeoPoint p{};
+  if (const GeoVertexArray* v = kb::PolylineVertices(curve)) {
+    if (v->count < 1) return false;
+    point = CPoint2D(v->verts[v->count - 1].x, v->verts[v->count - 1].y);
+    return true;
+  }
+  if (!GetCurveEndPoint(curve, &p)) return false;
+  point = CPoint2D(p.x, p.y);
+  return true;
+}
+
+bool drawing::AppendCurve(const GeoCurve* source, GeoCurve* target) {
+  CPoint2D start, end;
+  if (!source || !target || !GetPathStartPoint(source, start) || !GetPathEndPoint(target, end)) return false;
+  if (!SamePoint(G(start), G(end)) && !kb::PolylineAppend(target, G(start), 0.0)) return false;
+  if (source->kind == GeoKindLine) {
+    CPoint2D e;
+    return GetPathEndPoint(source, e) && kb::PolylineAppend(target, G(e), 0.0);
+  }
+  const GeoVertexArray* v = kb::PolylineVertices(source);
+  if (!v) return true;
+  for (int i = 0; i + 1 < v->count; ++i) {
+    const GeoVertex& a = v->verts[i];
+    const GeoVertex& b = v->verts[i + 1];
+    GeoSegQuery q{};
+    if (!BulgeIsStraight(a.bulge) && QuerySeg(GeoArc{a.x, a.y, a.bulge, b.x, b.y, 0}, &q)) {
+      if (!PolylineAddArcOrChord(target, CPoint2D(q.centre.x, q.centre.y), CPoint2D(b.x, b.y), q.radius,
+                                 q.startAngle, q.sweep))
+        return false;
+    } else if (!kb::PolylineAppend(target, GeoPoint{b.x, b.y}, 0.0)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+GeoCurvePtr drawing::FlattenCurve(const GeoCurve* curve, double tolerance) {
+  if (!curve) return nullptr;
+  GeoParam position{};
+  SelectParam(curve, nullptr, &position, false);
+  std::vector<GeoPoint> points;
+  GeoPoint chunk[10];
+  GeoParam params[10];
+  for (int guard = 0; guard < 1000000; ++guard) {
+    int written = 0;
+    const bool done = SampleCurve(curve, nullptr, &position, tolerance, true, chunk, params, 10, &written);
+    for (int i = 0; i < written; ++i) {
+      const GeoPoint& p = chunk[i];
+      if (points.empty() || std::fabs(p.x - points.back().x) + std::fabs(p.y - points.back().y) > kTiny)
+        points.push_back(p);
+    }
+    if (done || written == 0) break;
+  }
+  return PolylineThrough(points);
+}
+
+SmartShapeCornerSet drawing::SmartShapeCorners(const CSmartShapeData& shape) {
+  SmartShapeCornerSet out;
+  const auto& c = shape.corners;
+  auto clamp = [](double radius, double span) { return std::min(radius, std::max(span / 2 - 1, 0.0)); };
+  out.rx[0] = clamp(shape.cornerValues[0], std::fabs(c[0].x - c[1].x));
+  out.ry[0] = clamp(shape.cornerValues[4], std::fabs(c[0].y - c[3].y));
+  out.rx[1] = clamp(shape.cornerValues[1], std::fabs(c[1].x - c[0].x));
+  out.ry[1] = clamp(shape.cornerValues[5], std::fabs(c[1].y - c[2].y));
+  out.rx[2] = clamp(shape.cornerValues[2], std::fabs(c[2].x - c[3].x));
+  out.ry[2] = clamp(shape.cornerValues[6], std::fabs(c[2].y - c[1].y));
+  out.rx[3] = clamp(shape.cornerValues[3], std::fabs(c[3].x - c[2].x));
+  out.ry[3] = clamp(shape.cornerValues[7], std::fabs(c[3].y - c[0].y));
+  auto toward = [](const CPoint2D& from, const CPoint2D& to, double d) {
+    const double l = std::hypot(to.x - from.x, to.y - from.y);
+    return l < kTiny ? from : CPoint2D(from.x + d * (to.x - from.x) / l, from.y + d * (to.y - from.y) / l);
+  };
+  // Corners 0 and 2 enter along a vertical edge, corners 1 and 3 along a horizontal one.
+  const double entryRadius[4] = {out.ry[0], out.rx[1], out.ry[2], out.rx[3]};
+  const double exitRadius[4] = {out.rx[0], out.ry[1], out.rx[2], out.ry[3]};
+  for (int i = 0; i < 4; ++i) {
+    out.entry[i] = toward(c[i], c[(i + 3) % 4], entryRadius[i]);
+    out.exit[i] = toward(c[i], c[(i + 1) % 4], exitRadius[i]);
+  }
+  return out;
+}
+
+GeoCurvePtr CQvxCurve::BuildSmartShapeCurve() const {
+  const CSmartShapeData* shape = GetSmartShapeData();
+  if (!shape) return nullptr;
+  const SmartShapeCornerSet set = SmartShapeCorners(*shape);
+  GeoCurvePtr outline = NewPolylineWithCapacity(G(set.exit[0]), 64);
+  if (!outline) return nullptr;
+  const double tol = CurrentLinearTolerance();
+  for (int k = 1; k <= 4; ++k) {
+    const int i = k % 4;
+    const CPoint2D& corner = shape->corners[i];
+    CPoint2D end;
+    if (GetPathEndPoint(outline.get(), end) && !SamePoint(G(end), G(set.entry[i])))
+      kb::PolylineAppend(outline.get(), G(set.entry[i]), 0.0);
+    const double legIn = std::hypot(set.entry[i].x - corner.x, set.entry[i].y - corner.y);
+    const double legOut = std::hypot(set.exit[i].x - corner.x, set.exit[i].y - corner.y);
+    CQvxCurve blend;
+    if (legIn > kTiny && legOut > kTiny &&
+        blend.MakeSplineCorner(shape->corners[(i + 3) % 4], corner, shape->corners[(i + 1) % 4], corner, legIn,
+                               legOut)) {
+      if (GeoCurvePtr flat = FlattenCurve(blend.GetCurve(), tol)) {
+        AppendCurve(flat.get(), outline.get());
+        continue;
+      }
+    }
+    // A sharp corner.
+    if (GetPathEndPoint(outline.get(), end) && !SamePoint(G(end), G(corner)))
+      kb::PolylineAppend(outline.get(), G(corner), 0.0);
+    if (GetPathEndPoint(outline.get(), end) && !SamePoint(G(end), G(set.exit[i])))
+      kb::PolylineAppend(outline.get(), G(set.exit[i]), 0.0);
+  }
+  UpdateCurveBounds(outline.get());
+  return outline;
+}
+
+bool CQvxCurve::GetSmartShapeCentre(double& x, double& y) const {
+  const CSmartShapeData* shape = GetSmartShapeData();
+  if (!shape) return false;
+  x = y = 0;
+  for (const CPoint2D& p : shape->corners) {
+    x += p.x / 4;
+    y += p.y / 4;
+  }
+  return true;
+}
+
+GeoCurvePtr CQvxCurve::Tessellate(const GeoCurve* curve) const {
+  if (!curve) curve = curve_.get();
+  if (!curve) return nullptr;
+  const double tol = CurrentLinearTolerance();
+  switch (kind_) {
+    case kKindConstructionLine:
+    case kKindRay: {
+      GeoPoint s{}, e{};
+      if (!GetCurveStartPoint(curve, &s) || !GetCurveEndPoint(curve, &e)) return nullptr;
+      const double reach = 2 * (GeoEps > 0 ? GeoAbsTol / GeoEps : 1000.0);
+      const double a = std::atan2(e.y - s.y, e.x - s.x);
+      const GeoPoint end{s.x + reach * std::cos(a), s.y + reach * std::sin(a)};
+      const GeoPoint start = kind_ == kKindRay ? s : GeoPoint{s.x - reach * std::cos(a), s.y - reach * std::sin(a)};
+      return PolylineThrough({start, end});
+    }
+    case kKindEllipticalArc: {
+      const CEllipticalArcData* data = GetEllipticalArcData();
+      GeoPoint c{};
+      double a = 0, b = 0, phi = 0;
+      if (!data || !kb::QueryEllipse(curve, &c, &a, &b, &phi)) return nullptr;
+      double d = 2 * std::acos(std::max(-1.0, 1 - tol / ((a + b) / 2)));
+      d = std::clamp(d, 0.0628, 0.3925);
+      double t1 = data->end;
+      while (t1 < data->start) t1 += 2 * std::acos(-1.0);
+      auto at = [&](double t) {
+        return GeoPoint{c.x + std::cos(phi) * a * std::cos(t) - std::sin(phi) * b * std::sin(t),
+                        c.y + std::sin(phi) * a * std::cos(t) + std::cos(phi) * b * std::sin(t)};
+      };
+      std::vector<GeoPoint> points;
+      for (double t = data->start; t < t1; t += d) points.push_back(at(t));
+      points.push_back(at(t1));
+      return PolylineThrough(points);
+    }
+    default:
+      return FlattenCurve(curve, tol);
+  }
+}
+
+const GeoCurve* CQvxCurve::GetCurve(int which) {
+  if (which == 1) return curve_.get();
+  if (which == 2) return tessellation_.get();
+  if (IsTessellatedKind(kind_)) {
+    if (!tessellation_ && curve_) tessellation_ = Tessellate();
+    return tessellation_ ? tessellation_.get() : curve_.get();
+  }
+  if (kind_ == kKindSmartShape && !curve_) curve_ = BuildSmartShapeCurve();
+  return curve_.get();
+}
+
+GeoCurvePtr CQvxCurve::DetachCurve() {
+  tessellation_.reset();
+  return std::move(curve_);
+}

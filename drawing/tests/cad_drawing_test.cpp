@@ -1,0 +1,295 @@
+#include "drawing/cad_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "drawing/tests/drawing_test_support.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "platform/atomic_file.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+
+namespace {
+
+using namespace drawing;
+using namespace drawing::testing;
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Image(const CCadDrawing& d) {
+  platform::ByteWriter out;
+  d.Write(out, false);
+  return out.TakeBuffer();
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  platform::ReadWholeFile(path, bytes);
+  return bytes;
+}
+
+class CadDrawingTest : public ::testing::Test {
+ protected:
+  CadDrawingTest() { CCadDrawing::SetFolders(dir_.File("docs"), dir_.File("tmp")); fs::create_directories(dir_.File("docs")); }
+  ~CadDrawingTest() override { CCadDrawing::SetFolders({}, {}); }
+
+  // A drawing with every kind, filled tables and non-default sections.
+  void Fill(CCadDrawing& d) {
+    auto c = std::make_unique<CQvxCurves>();
+    FillTables(*c);
+    AddEveryKind(*c, "Outer");
+    d.Initialize({}, std::move(c));
+    d.namedViews["Wing"] = CRectD{1, 2, 3, 4};
+    d.palette.SetPaletteColor(7, MakeRgb(1, 2, 3));
+    d.savedView = CRectD{-1, 5, 6, -2};
+    d.savedViewSet = 1;
+    d.settings.tolerance = 0.05;
+    d.background.present = true;
+    d.background.placement = CRectD{0, 100, 50, 0};
+    d.background.pictureBytes = {1, 2, 3, 4, 5};
+  }
+
+  platform::testing::RecordingUserInteraction ui_;
+  platform::testing::TempDir dir_;
+  ScopedGeoTolerance tolerance_;
+};
+
+TEST_F(CadDrawingTest, PlainAndCompressedSavesReopenEqual) {
+  CCadDrawing d;
+  Fill(d);
+  d.MarkModified();
+  const auto image = Image(d);
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress);
+    const std::string path = dir_.File(compress ? "zip.kv1" : "plain.kv1");
+    d.MarkModified();
+    ASSERT_EQ(d.Save(path, compress), 1);
+    EXPECT_EQ(d.GetModifiedCount(), 0);
+    const auto bytes = FileBytes(path);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0] == 'P' && bytes[1] == 'K', compress);
+    CCadDrawing back;
+    ASSERT_EQ(back.Open(path, true, false), 1);
+    EXPECT_EQ(back.GetPath(), path);
+    EXPECT_EQ(Image(back), image);
+    EXPECT_EQ(back.namedViews.at("Wing").right, 3);
+    EXPECT_FALSE(back.IsModified());
+    EXPECT_EQ(back.GetUndo().GetUndoCount(), 1);
+  }
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+// A failed save leaves the old file, names the file and keeps the drawing modified.
+TEST_F(CadDrawingTest, FailedSaveReportsAndKeepsTheModifiedCount) {
+  CCadDrawing d;
+  Fill(d);
+  const std::string target = dir_.Write("old.kv1", "old contents");
+  fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+  const bool writable = platform::WriteFileAtomically(dir_.File("probe"), std::vector<uint8_t>{1});
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress);
+    for (const std::string& path : {dir_.File("missing/x.kv1"), target}) {
+      if (path == target && writable) continue;  // running as a user who may write anyway
+      d.MarkModified();
+      const int before = d.GetModifiedCount();
+      ui_.messages.clear();
+      EXPECT_EQ(d.Save(path, compress), 0);
+      EXPECT_EQ(d.GetModifiedCount(), before);
+      EXPECT_TRUE(ui_.Saw(path));
+    }
+  }
+  fs::permissions(dir_.Path(), fs::perms::owner_all);
+  EXPECT_EQ(dir_.Read("old.kv1"), "old contents");
+  EXPECT_EQ(d.Save("", false), 0);
+}
+
+TEST_F(CadDrawingTest, RefusedHeadersAndOlderVersions) {
+  CCadDrawing d;
+  Fill(d);
+  const auto image = Image(d);
+  auto withHeader = [&](std::string_view header) {
+    std::vector<uint8_t> bytes = image;
+    std::copy(header.begin(), header.end(), bytes.begin());
+    return bytes;
+  };
+  struct Case {
+    std::vector<uint8_t> bytes;
+    int result;
+    const char* message;
+  };
+  // A "V0.02" file has no file history.
+  platform::ByteWriter history;
+  d.fileHistory.Write(history);
+  std::vector<uint8_t> v2 = withHeader("kv1V0.02");
+  v2.erase(v2.begin() + 9 + 32, v2.begin() + 9 + 32 + static_cast<std::ptrdiff_t>(history.Size()));
+  std::vector<uint8_t> trailing = image;
+  trailing.insert(trailing.end(), {9, 9, 9});
+  const Case cases[] = {
+      {withHeader("XYZV0.03"), 0, "Unknown file format"},
+      {withHeader("kv1V0.04"), 0, "newer version"},
+      {v2, 1, nullptr},
+      {trailing, 1, nullptr},
+      {std::vector<uint8_t>(image.begin(), image.begin() + 200), 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    ui_.messages.clear();
+    const std::string path = dir_.File("case.kv1");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, c.bytes));
+    CCadDrawing back;
+    EXPECT_EQ(back.Open(path, true, false), c.result);
+    if (c.message) {
+      EXPECT_TRUE(ui_.Saw(c.message));
+      if (std::string_view(c.message) == "newer version") {
+        EXPECT_TRUE(ui_.Saw(path));
+      }
+    }
+    if (c.result) {
+      EXPECT_EQ(back.GetCollection()->GetCount(), d.GetCollection()->GetCount());
+    } else {
+      EXPECT_TRUE(back.GetPath().empty());
+    }
+  }
+}
+
+TEST_F(CadDrawingTest, BackupReplacesTheOldOneOnlyWithAVerifiedCopy) {
+  CCadDrawing d;
+  Fill(d);
+  const std::string path = dir_.File("wing.kv1");
+  ASSERT_EQ(d.Save(path, false), 1);
+  d.MarkModified();
+  const std::string backup = dir_.File("wing.bck1");
+  EXPECT_EQ(d.GetBackupPath(), backup);
+  dir_.Write("wing.bck1", "previous backup");
+
+  // The temporary name is taken by a folder: the old backup stays, the count too.
+  fs::create_directories(backup + ".temp");
+  d.Backup();
+  EXPECT_EQ(dir_.Read("wing.bck1"), "previous backup");
+  EXPECT_EQ(d.GetBackupCount(), 1);
+  fs::remove(backup + ".temp");
+
+  const auto before = Image(d);
+  d.Backup();
+  EXPECT_EQ(d.GetBackupCount(), 0);
+  EXPECT_FALSE(fs::exists(backup + ".temp"));
+  EXPECT_EQ(FileBytes(backup), before);
+  EXPECT_EQ(Image(d), before);  // the writer left the drawing as it was
+  EXPECT_TRUE(ui_.messages.empty());
+
+  // Nothing to back up: nothing written.
+  fs::remove(backup);
+  d.Backup();
+  EXPECT_FALSE(fs::exists(backup));
+}
+
+TEST_F(CadDrawingTest, UntitledDrawingsGetBackupNamesOfTheirOwn) {
+  CCadDrawing a, b;
+  a.Initialize({}, nullptr);
+  b.Initialize({}, nullptr);
+  const std::string nameA = a.GetBackupPath(), nameB = b.GetBackupPath();
+  EXPECT_NE(nameA, nameB);
+  for (const std::string& n : {nameA, nameB}) {
+    EXPECT_EQ(fs::path(n).parent_path(), fs::path(dir_.File("docs")));
+    EXPECT_EQ(fs::path(n).extension(), ".bck1");
+    EXPECT_EQ(fs::path(n).filename().string().rfind("unnamed", 0), 0u);
+  }
+  a.MarkModified();
+  a.Backup();
+  EXPECT_TRUE(fs::exists(nameA));
+}
+
+TEST_F(CadDrawingTest, ImportedDxfStaysUntitled) {
+  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into) {
+    if (path.find("bad") != std::string::npos) return false;
+    CQvxCurve& e = *into.GetAt(into.AddNew());
+    e.SetKind(kKindLine);
+    e.SetAsLine(CPoint2D(0, 0), CPoint2D(5, 5));
+    return true;
+  });
+  const std::string beside = dir_.Write("plan.kv1", "an older drawing");
+  CCadDrawing d;
+  ASSERT_EQ(d.OpenDxf(dir_.File("plan.dxf")), 1);
+  EXPECT_TRUE(d.IsUntitled());
+  EXPECT_EQ(d.GetProposedPath(), beside);
+  EXPECT_EQ(d.GetCollection()->GetCount(), 1);
+  EXPECT_EQ(d.Save(d.GetPath(), false), 0);
+  EXPECT_EQ(dir_.Read("plan.kv1"), "an older drawing");
+
+  EXPECT_EQ(d.OpenDxf(dir_.File("bad.dxf")), 0);
+  EXPECT_TRUE(ui_.Saw("Error while loading the DXF file!"));
+  CCadDrawing::SetDxfImporter({});
+}
+
+TEST_F(CadDrawingTest, SelectionFileHoldsSelectedNonPrintAreas) {
+  CCadDrawing d;
+  Fill(d);
+  CQvxCurves& c = *d.GetCollection();
+  std::vector<int32_t> lines;
+  for (int i = 0; i < c.GetCount(); ++i) {
+    CQvxCurve& e = *c.GetAt(i);
+    if (e.GetKind() == kKindLine || e.GetKind() == kKindPrintArea) CQvxCurve::SelectEntity(e, true, 1);
+    if (e.GetKind() == kKindLine) lines.push_back(e.GetId());
+  }
+  ASSERT_TRUE(d.WriteSelectionFile("my:sel"));
+  const std::string path = d.GetSelectionFilePath("my:sel");
+  EXPECT_NE(path.find("Doc#0/my-sel.sel"), std::string::npos);
+  platform::ByteReader in(FileBytes(path));
+  int32_t count = 0, id = 0;
+  ASSERT_TRUE(in.ReadI32(count));
+  ASSERT_EQ(count, static_cast<int32_t>(lines.size()));
+  for (int32_t expected : lines) {
+    ASSERT_TRUE(in.ReadI32(id));
+    EXPECT_EQ(id, expected);
+  }
+}
+
+TEST_F(CadDrawingTest, LargeCoordinatesRaiseTheKernelModelSize) {
+  ResetGeoTolerances();
+  SetToleranceScale(10000.0);
+  CCadDrawing d;
+  auto c = std::make_unique<CQvxCurves>();
+  CQvxCurve& e = *c->GetAt(c->AddNew());
+  e.SetKind(kKindLine);
+  e.SetAsLine(CPoint2D(0, 0), CPoint2D(250000, 10));
+  d.Initialize({}, std::move(c));
+  const std::string path = dir_.File("big.kv1");
+  ASSERT_EQ(d.Save(path, false), 1);
+  SetToleranceScale(10000.0);
+  CCadDrawing back;
+  ASSERT_EQ(back.Open(path, true, false), 1);
+  EXPECT_DOUBLE_EQ(GetToleranceScale(), 250000.0);
+  EXPECT_LE(GeoEps, 1e-7);
+}
+
+TEST_F(CadDrawingTest, EmptyDrawingReportsTheExtentsOfItsFile) {
+  CCadDrawing d;
+  Fill(d);
+  const CRectD stored = d.GetCollection()->GetExtents(false);
+  const std::string path = dir_.File("ext.kv1");
+  ASSERT_EQ(d.Save(path, true), 1);
+  CRectD read;
+  ASSERT_TRUE(CCadDrawing::ReadFileExtents(path, read));
+  EXPECT_DOUBLE_EQ(read.right, stored.right);
+  EXPECT_DOUBLE_EQ(read.top, stored.top);
+  EXPECT_FALSE(CCadDrawing::ReadFileExtents("", read));
+}
+
+TEST_F(CadDrawingTest, WriterWaitsForEditsInProgress) {
+  CCadDrawing d;
+  d.Initialize({}, nullptr);
+  d.BeginEdit();
+  std::atomic<bool> wrote{false};
+  std::thread writer([&] {
+    d.BeginWrite();
+    wrote = true;
+    d.EndWrite();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_FALSE(wrote.load());
+  d.EndEdit();
+  writer.join();
+  EXPECT_TRUE(wrote.load());
+}
+
+}  // namespace

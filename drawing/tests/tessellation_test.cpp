@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "drawing/kernel_bridge.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/tests/drawing_test_support.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_tolerance.h"
+
+namespace {
+
+using namespace drawing;
+using namespace drawing::testing;
+constexpr double kPi = std::numbers::pi;
+
+std::vector<GeoVertex> Vertices(const GeoCurve* c) {
+  std::vector<GeoVertex> out;
+  if (const GeoVertexArray* v = kernel_bridge::PolylineVertices(c)) out.assign(v->verts, v->verts + v->count);
+  return out;
+}
+
+CSmartShapeData Box(double w, double h, double radius) {
+  CSmartShapeData shape;
+  shape.corners = {CPoint2D(0, 0), CPoint2D(w, 0), CPoint2D(w, h), CPoint2D(0, h)};
+  shape.cornerValues.fill(radius);
+  return shape;
+}
+
+TEST(TessellationTest, InfiniteLinesReachTwiceTheModelSize) {
+  const ScopedGeoTolerance saved;
+  SetToleranceScale(1000.0);
+  for (auto [kind, left] : {std::pair{kKindRay, 0.0}, {kKindConstructionLine, -2000.0}}) {
+    CQvxCurve e;
+    ASSERT_TRUE(e.MakeSegment(CPoint2D(0, 0), CPoint2D(1, 0), kind));
+    const auto v = Vertices(e.GetCurve(0));
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0].x, left, 1e-6);
+    EXPECT_NEAR(v[1].x, 2000, 1e-6);
+    EXPECT_EQ(e.GetCurve(2), e.GetCurve(0));  // cached
+  }
+}
+
+TEST(TessellationTest, EllipticalArcStepIsClamped) {
+  struct Case {
+    double tol, step;
+  };
+  for (const Case& c : {Case{0.001, 0.0628}, Case{1.0, 0.3925}}) {
+    const ScopedLinearTolerance tolerance(c.tol);
+    CQvxCurve e;
+    e.MakeEllipticalArc(CPoint2D(0, 0), 10, 10, 0, 0, 1.0, true, true);
+    const auto v = Vertices(e.GetCurve(0));
+    EXPECT_EQ(v.size(), static_cast<size_t>(std::ceil(1.0 / c.step)) + 1) << c.tol;
+    EXPECT_NEAR(std::atan2(v[1].y, v[1].x), c.step, 1e-9);
+    EXPECT_NEAR(v.back().x, 10 * std::cos(1.0), 1e-9);
+  }
+}
+
+TEST(TessellationTest, SplinesAndEllipsesFlattenWithinTolerance) {
+  const ScopedLinearTolerance tolerance(0.01);
+  CQvxCurve e;
+  e.MakeEllipse(CPoint2D(0, 0), 5, 5, 0);
+  const GeoCurve* display = e.GetCurve(0);
+  ASSERT_NE(display, e.GetCurve(1));
+  const auto v = Vertices(display);
+  ASSERT_GT(v.size(), 10u);
+  for (const GeoVertex& p : v) EXPECT_NEAR(std::hypot(p.x, p.y), 5, 0.011);
+  EXPECT_NEAR(e.GetArea(), 25 * kPi, 0.5);
+}
+
+TEST(TessellationTest, SmartShapeCornersAndOutline) {
+  const ScopedLinearTolerance tolerance(0.01);
+  const SmartShapeCornerSet set = SmartShapeCorners(Box(10, 4, 5));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(set.rx[i], 4);
+    EXPECT_EQ(set.ry[i], 1);
+  }
+  EXPECT_NEAR(set.exit[0].x, 4, 1e-12);
+  EXPECT_NEAR(set.entry[0].y, 1, 1e-12);
+
+  CQvxCurve plain;
+  ASSERT_TRUE(plain.MakeSmartShape(Box(6, 3, 0)));
+  const auto corners = Vertices(plain.GetCurve(0));
+  ASSERT_EQ(corners.size(), 5u);
+  EXPECT_NEAR(plain.GetArea(), 18, 1e-9);
+
+  CQvxCurve round;
+  ASSERT_TRUE(round.MakeSmartShape(Box(10, 4, 5)));
+  EXPECT_TRUE(round.IsClosed());
+  EXPECT_GT(Vertices(round.GetCurve(0)).size(), 9u);
+  EXPECT_LT(round.GetArea(), 40);
+  EXPECT_GT(round.GetArea(), 40 - 4 * 4);
+  double x = 0, y = 0;
+  ASSERT_TRUE(round.GetSmartShapeCentre(x, y));
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(y, 2);
+}
+
+TEST(TessellationTest, PolylineBuilders) {
+  GeoCurvePtr c = NewPolylineWithCapacity(GeoPoint{5, 0}, 8);
+  ASSERT_TRUE(PolylineAddArcOrChord(c.get(), CPoint2D(0, 0), CPoint2D(5 * std::cos(0.05), 5 * std::sin(0.05)), 5, 0,
+                                    0.05));
+  EXPECT_EQ(Vertices(c.get())[0].bulge, 0.0);  // |r x sweep| = 0.25: a chord
+  ASSERT_TRUE(PolylineAddArcOrChord(c.get(), CPoint2D(0, 0), CPoint2D(0, 5), 5, 0.05, kPi / 2 - 0.05));
+  EXPECT_NEAR(4 * std::atan(Vertices(c.get())[1].bulge), kPi / 2 - 0.05, 1e-9);
+
+  GeoCurvePtr other = NewPolylineWithCapacity(GeoPoint{0, 6}, 4);
+  kernel_bridge::PolylineAppend(other.get(), GeoPoint{-3, 6}, 0.0);
+  ASSERT_TRUE(AppendCurve(other.get(), c.get()));
+  const auto v = Vertices(c.get());
+  ASSERT_EQ(v.size(), 5u);  // the gap (0, 5)-(0, 6) is joined
+  CPoint2D start, end;
+  ASSERT_TRUE(GetPathStartPoint(c.get(), start));
+  ASSERT_TRUE(GetPathEndPoint(c.get(), end));
+  EXPECT_EQ(start.x, 5);
+  EXPECT_EQ(end.x, -3);
+}
+
+}  // namespace

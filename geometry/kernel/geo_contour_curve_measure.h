@@ -1,0 +1,31 @@
+#pragma once
+
+#include "geometry/kernel/geo_curve.h"
+#include "geometry/kernel/geo_types.h"
+
+// Measures of the part of a curve between two parameters, by kind: the
+// rightmost point, the signed area term about a reference point, and whether
+// a line or arc is too short to keep. Arc ranges beyond 1 address the
+// complement of the stored half.
+
+// True (and *bestX, *param updated) when the range reaches an x larger than
+// *bestX by the kind's rule; false otherwise, and false at once when the
+// curve's bounds do not reach *bestX.
+bool CurveMaxX(const GeoCurve* curve, const GeoParam& start, const GeoParam& end, double* bestX, GeoParam* param);
+
+// Signed area swept by the vector from origin (null: (0, 0)) along the range;
+// positive for counter-clockwise travel.
+double CurveAreaTerm(const GeoCurve* curve, const GeoParam& start, const GeoParam& end, const GeoPoint* origin);
+
+// Lines and arcs: true when the range is shorter than tol. A tiny, nearly
+// flat arc is straightened (its bulge set to 0) and kept. Other kinds: false.
+bool IsCurveShorterThan(GeoCurve* curve, double tol);
+
+// Per-kind pieces, exposed for the contour code and tests.
+bool LineMaxX(const GeoLine& line, double a, double b, double* bestX, GeoParam* param);
+bool ArcMaxX(const GeoArc& arc, double a, double b, double* bestX, GeoParam* param);
+double LineAreaTerm(const GeoLine& line, double a, double b, const GeoPoint& origin);
+double ArcAreaTerm(const GeoArc& arc, double a, double b, const GeoPoint& origin);
+bool LineShorterThan(const GeoLine& line, double a, double b, double tol);
+// The arc's used part [a, b]; may set the stored bulge to 0.
+bool ArcTinyOrFlatten(GeoArc* arc, double a, double b, double tol);

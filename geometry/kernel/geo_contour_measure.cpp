@@ -1,0 +1,153 @@
+#include "geometry/kernel/geo_contour_measure.h"
+
+#include <cmath>
+
+#include "geometry/kernel/geo_contour_curve_measure.h"
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_curve_length.h"
+#include "geometry/kernel/geo_spline_eval.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+
+double GetEdgeLength(GeoEdge* edge, const GeoParam* from, const GeoParam* to) {
+  if (!edge || !edge->curve) return 0;
+  if (!from && !to) return GetCurveLength(edge->curve);
+  GeoCurve* c = edge->curve;
+  GeoParam s = c->start, e = c->end;
+  GeoBox box = c->bounds;
+  SetEdgeRange(edge, from, to);
+  double length = GetCurveLength(c);
+  c->start = s;
+  c->end = e;
+  c->bounds = box;
+  return length;
+}
+
+double GetContourLength(const GeoContour* contour, const GeoContourPos* from, const GeoContourPos* to) {
+  if (!contour || !contour->edges) return 0;
+  double sum = 0;
+  bool counting = from == nullptr;
+  for (void* d : GeoListRange(contour->edges)) {
+    auto* edge = static_cast<GeoEdge*>(d);
+    bool isFrom = from && from->edge == edge;
+    bool isTo = to && to->edge == edge;
+    if (isFrom) counting = true;
+    if (!counting) {
+      if (isTo) return 0;  // `to` lies before `from`
+      continue;
+    }
+    sum += GetEdgeLength(edge, isFrom ? &from->pos : nullptr, isTo ? &to->pos : nullptr);
+    if (isTo) break;
+  }
+  return sum;
+}
+
+GeoParam EdgeNormaliseParam(const GeoEdge* edge, const GeoParam& param) {
+  GeoParam p = param;
+  if (edge && edge->curve) NormaliseCurveParam(edge->curve, &p);
+  return p;
+}
+
+bool EdgeCurvature(const GeoEdge* edge, const GeoParam& param, double* out) {
+  return edge && edge->curve && GetCurveCurvature(edge->curve, param, out);
+}
+
+bool NearestPointOnEdge(const GeoEdge* edge, const GeoPoint& point, GeoParam* param, GeoPoint* foot) {
+  return edge && edge->curve && NearestPointOnCurve(edge->curve, point, param, foot);
+}
+
+bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& p, bool withEnds, GeoContourPos* position,
+                           GeoPoint* foot) {
+  if (!contour || !contour->edges) return false;
+  bool found = false;
+  double bestD = 0, bestR = 0;
+  GeoContourPos bestPos{};
+  GeoPoint bestPoint{};
+  auto consider = [&](GeoEdge* edge, const GeoParam& param, const GeoPoint& q) {
+    GeoPoint t{};
+    if (!EdgeTangentAt(edge, param, &t)) return;
+    GeoPoint unit{};
+    if (!NormalizeVector(t, &unit)) unit = {0, 0};
+    double d = PointDistance(p, q);
+    GeoPoint pq{p.x - q.x, p.y - q.y};
+    double r = DotProduct(pq, unit);
+    if (found && d > bestD + GeoAbsTol) return;
+    if (!found || d < bestD - GeoAbsTol || std::fabs(r) < std::fabs(bestR)) {
+      found = true;
+      bestD = d;
+      bestR = r;
+      bestPos = {edge, param};
+      bestPoint = q;
+    }
+  };
+  for (void* d : GeoListRange(contour->edges)) {
+    auto* edge = static_cast<GeoEdge*>(d);
+    if (!edge->curve) continue;
+    GeoParam param{};
+    GeoPoint q{};
+    if (NearestPointOnCurve(edge->curve, p, &param, &q)) consider(edge, param, q);
+    if (withEnds) {
+      GeoParam s = EdgeStartParam(edge), e = EdgeEndParam(edge);
+      if (EdgePointAt(edge, s, &q)) consider(edge, s, q);
+      if (EdgePointAt(edge, e, &q)) consider(edge, e, q);
+    }
+  }
+  if (!found) return false;
+  if (position) *position = bestPos;
+  if (foot) *foot = bestPoint;
+  return true;
+}
+
+GeoNode* NearestContourInList(const GeoList* contours, const GeoPoint& p, bool withEnds, GeoContourPos* position,
+                              GeoPoint* foot) {
+  if (!contours) return nullptr;
+  GeoNode* best = nullptr;
+  double bestD = 0;
+  GeoContourPos bestPos{};
+  GeoPoint bestPoint{};
+  for (GeoNode* n = contours->head; n; n = n->next) {
+    GeoContourPos pos{};
+    GeoPoint q{};
+    if (!NearestPointOnContour(ContourOf(n), p, withEnds, &pos, &q)) continue;
+    double d = PointDistance(p, q);
+    if (!best || d < bestD) {
+      best = n;
+      bestD = d;
+      bestPos = pos;
+      bestPoint = q;
+    }
+  }
+  if (best) {
+    if (position) *position = bestPos;
+    if (foot) *foot = bestPoint;
+  }
+  return best;
+}
+
+GeoNode* NearestContourOfRegion(const GeoRegion* region, const GeoPoint& p, bool withEnds, GeoContourPos* position,
+                                GeoPoint* foot) {
+  if (!region) return nullptr;
+  return NearestContourInList(region->contours, p, withEnds, position, foot);
+}
+
+double EdgeSignedArea(const GeoEdge* edge, const GeoPoint& reference) {
+  if (!edge || !edge->curve) return 0;
+  double a = CurveAreaTerm(edge->curve, edge->curve->start, edge->curve->end, &reference);
+  return edge->sense < 0 ? -a : a;
+}
+
+double ContourSignedArea(const GeoContour* contour) {
+  if (!contour || !contour->edges) return 0;
+  GeoPoint centre{};
+  BoxCentre(contour->bounds, &centre);
+  double sum = 0;
+  for (void* d : GeoListRange(contour->edges)) sum += EdgeSignedArea(static_cast<GeoEdge*>(d), centre);
+  return sum;
+}
+
+double ContourListSignedArea(const GeoList* contours) {
+  double sum = 0;
+  for (void* d : GeoListRange(contours)) sum += ContourSignedArea(static_cast<GeoContour*>(d));
+  return sum;
+}

@@ -1,0 +1,277 @@
+#include "geometry/kernel/geo_contour_query.h"
+
+#include <cmath>
+
+#include "geometry/kernel/geo_contour_curve_measure.h"
+#include "geometry/kernel/geo_contour_measure.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_list_ops.h"
+#include "geometry/kernel/geo_spline_eval.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+
+namespace {
+
+bool HasCurve(const GeoEdge* edge) { return edge && edge->curve; }
+
+bool HasEdges(const GeoContour* c) { return c && c->edges && c->edges->count > 0; }
+
+void FlipTangent(const GeoEdge* edge, GeoPoint* tangent) {
+  if (tangent && edge->sense < 0) {
+    tangent->x = -tangent->x;
+    tangent->y = -tangent->y;
+  }
+}
+
+}  // namespace
+
+GeoParam EdgeStartParam(const GeoEdge* edge) { return edge->sense >= 0 ? edge->curve->start : edge->curve->end; }
+GeoParam EdgeEndParam(const GeoEdge* edge) { return edge->sense >= 0 ? edge->curve->end : edge->curve->start; }
+
+bool EdgePointAt(const GeoEdge* edge, const GeoParam& param, GeoPoint* point) {
+  if (!HasCurve(edge)) return false;
+  return GetCurvePoint(edge->curve, param, point);
+}
+
+bool EdgeTangentAt(const GeoEdge* edge, const GeoParam& param, GeoPoint* tangent) {
+  return EdgePointAndTangentAt(edge, param, nullptr, tangent);
+}
+
+bool EdgePointAndTangentAt(const GeoEdge* edge, const GeoParam& param, GeoPoint* point, GeoPoint* tangent) {
+  if (!HasCurve(edge)) return false;
+  GeoPoint p{}, t{};
+  if (!GetCurvePointAndTangent(edge->curve, param, &p, &t)) return false;
+  FlipTangent(edge, &t);
+  if (point) *point = p;
+  if (tangent) *tangent = t;
+  return true;
+}
+
+bool EdgeStartPoint(const GeoEdge* edge, GeoPoint* point) {
+  return HasCurve(edge) && EdgePointAt(edge, EdgeStartParam(edge), point);
+}
+bool EdgeStartTangent(const GeoEdge* edge, GeoPoint* tangent) {
+  return HasCurve(edge) && EdgeTangentAt(edge, EdgeStartParam(edge), tangent);
+}
+bool EdgeStartPointAndTangent(const GeoEdge* edge, GeoPoint* point, GeoPoint* tangent) {
+  return HasCurve(edge) && EdgePointAndTangentAt(edge, EdgeStartParam(edge), point, tangent);
+}
+bool EdgeEndPoint(const GeoEdge* edge, GeoPoint* point) {
+  return HasCurve(edge) && EdgePointAt(edge, EdgeEndParam(edge), point);
+}
+bool EdgeEndTangent(const GeoEdge* edge, GeoPoint* tangent) {
+  return HasCurve(edge) && EdgeTangentAt(edge, EdgeEndParam(edge), tangent);
+}
+bool EdgeEndPointAndTangent(const GeoEdge* edge, GeoPoint* point, GeoPoint* tangent) {
+  return HasCurve(edge) && EdgePointAndTangentAt(edge, EdgeEndParam(edge), point, tangent);
+}
+
+bool EdgeMidPoint(const GeoEdge* edge, GeoPoint* point) {
+  return HasCurve(edge) && GetCurveMidPointAndTangent(edge->curve, edge->sense, point, nullptr);
+}
+
+bool EdgeMidPosition(GeoEdge* edge, GeoPoint* point, GeoContourPos* position) {
+  if (!HasCurve(edge)) return false;
+  if (!position) return EdgeMidPoint(edge, point);
+  GeoParam mid{};
+  if (!GetCurveMidParam(edge->curve, &mid)) return false;
+  position->edge = edge;
+  position->pos = mid;
+  if (point) return GetCurvePoint(edge->curve, mid, point);
+  return true;
+}
+
+bool IsEdgeCurveClosed(const GeoEdge* edge) { return HasCurve(edge) && IsCurveClosed(edge->curve); }
+
+void SetEdgeRange(GeoEdge* edge, const GeoParam* start, const GeoParam* end) {
+  if (!HasCurve(edge)) return;
+  const GeoParam* s = edge->sense >= 0 ? start : end;
+  const GeoParam* e = edge->sense >= 0 ? end : start;
+  if (s) SetCurveStartParam(edge->curve, *s);
+  if (e) SetCurveEndParam(edge->curve, *e);
+}
+
+GeoEdge* FirstEdge(const GeoContour* c) { return HasEdges(c) ? EdgeOf(c->edges->head) : nullptr; }
+GeoEdge* LastEdge(const GeoContour* c) { return HasEdges(c) ? EdgeOf(c->edges->tail) : nullptr; }
+
+GeoEdge* FirstEdgeWithout(const GeoContour* c, std::int32_t bits) {
+  if (!HasEdges(c)) return nullptr;
+  for (GeoNode* n = c->edges->head; n; n = n->next)
+    if ((EdgeOf(n)->flags & bits) == 0) return EdgeOf(n);
+  return nullptr;
+}
+
+GeoEdge* LastEdgeWithout(const GeoContour* c, std::int32_t bits) {
+  if (!HasEdges(c)) return nullptr;
+  for (GeoNode* n = c->edges->tail; n; n = n->prev)
+    if ((EdgeOf(n)->flags & bits) == 0) return EdgeOf(n);
+  return nullptr;
+}
+
+bool ContourStartPoint(const GeoContour* c, GeoPoint* point) { return EdgeStartPoint(FirstEdge(c), point); }
+bool ContourStartPointAndTangent(const GeoContour* c, GeoPoint* point, GeoPoint* tangent) {
+  return EdgeStartPointAndTangent(FirstEdge(c), point, tangent);
+}
+bool ContourEndPoint(const GeoContour* c, GeoPoint* point) { return EdgeEndPoint(LastEdge(c), point); }
+bool ContourEndPointAndTangent(const GeoContour* c, GeoPoint* point, GeoPoint* tangent) {
+  return EdgeEndPointAndTangent(LastEdge(c), point, tangent);
+}
+
+int UpdateClosedFlag(GeoContour* c) {
+  if (!c) return 0;
+  GeoPoint s{}, e{};
+  c->closed = 0;
+  if (ContourStartPoint(c, &s) && ContourEndPoint(c, &e))
+    c->closed = (std::fabs(s.x - e.x) <= GeoAbsTol && std::fabs(s.y - e.y) <= GeoAbsTol) ? 1 : 0;
+  return c->closed;
+}
+
+namespace {
+GeoNode* NodeOfEdge(const GeoEdge* edge) {
+  if (!edge || !edge->owner || !edge->owner->edges) return nullptr;
+  return ListFindData(edge->owner->edges, edge);
+}
+}  // namespace
+
+GeoEdge* NextEdge(const GeoEdge* edge) {
+  GeoNode* node = NodeOfEdge(edge);
+  if (!node) return nullptr;
+  if (node->next) return EdgeOf(node->next);
+  return UpdateClosedFlag(edge->owner) ? FirstEdge(edge->owner) : nullptr;
+}
+
+GeoEdge* PreviousEdge(const GeoEdge* edge) {
+  GeoNode* node = NodeOfEdge(edge);
+  if (!node) return nullptr;
+  if (node->prev) return EdgeOf(node->prev);
+  return UpdateClosedFlag(edge->owner) ? LastEdge(edge->owner) : nullptr;
+}
+
+bool ContourTestPoint(const GeoContour* c, GeoPoint* point, GeoContourPos* position) {
+  if (!HasEdges(c)) return false;
+  for (void* d : GeoListRange(c->edges)) {
+    auto* edge = static_cast<GeoEdge*>(d);
+    if (edge->curve) {
+      GeoContourPos local{};
+      if (!EdgeMidPosition(edge, point, &local)) return false;
+      if (position) *position = local;
+      return true;
+    }
+  }
+  GeoEdge* first = FirstEdge(c);
+  if (position) *position = {first, GeoParam{}};
+  return false;
+}
+
+double RightmostPointOfContour(const GeoContour* c, GeoContourPos* position) {
+  GeoEdge* first = FirstEdge(c);
+  GeoPoint s{};
+  if (!first || !EdgeStartPoint(first, &s)) return 0;
+  double best = s.x;
+  GeoContourPos pos{first, EdgeStartParam(first)};
+  for (void* d : GeoListRange(c->edges)) {
+    auto* edge = static_cast<GeoEdge*>(d);
+    if (!edge->curve || edge->curve->bounds.xmax < best) continue;
+    GeoParam p{};
+    if (CurveMaxX(edge->curve, edge->curve->start, edge->curve->end, &best, &p)) pos = {edge, p};
+  }
+  if (position) *position = pos;
+  return best;
+}
+
+int ContourOrientation(const GeoContour* c) {
+  if (!c || !c->closed) return 2;
+  double area = ContourSignedArea(c);
+  if (std::fabs(area) <= GeoAbsTol) return 2;
+  return area > 0 ? 0 : 1;
+}
+
+void ReverseEdgeList(GeoList* edges) {
+  if (!edges || edges->count == 0) return;
+  ReverseGeoList(edges);
+  for (void* d : GeoListRange(edges)) static_cast<GeoEdge*>(d)->sense = -static_cast<GeoEdge*>(d)->sense;
+  // The joint sits at an edge's end, so after reversal each edge takes the
+  // joint of the edge that now follows it; left and right turns swap.
+  auto swapTurn = [](std::int32_t j) { return j == 1 ? 3 : (j == 3 ? 1 : j); };
+  GeoEdge* first = EdgeOf(edges->head);
+  std::int32_t firstJoint = first->joint;
+  std::int32_t firstData[4];
+  for (int i = 0; i < 4; ++i) firstData[i] = first->jointData[i];
+  for (GeoNode* n = edges->head; n; n = n->next) {
+    GeoEdge* e = EdgeOf(n);
+    if (n->next) {
+      GeoEdge* f = EdgeOf(n->next);
+      e->joint = swapTurn(f->joint);
+      for (int i = 0; i < 4; ++i) e->jointData[i] = f->jointData[i];
+    } else {
+      e->joint = swapTurn(firstJoint);
+      for (int i = 0; i < 4; ++i) e->jointData[i] = firstData[i];
+    }
+  }
+}
+
+void ReverseContour(GeoContour* c) {
+  if (!c) return;
+  ReverseEdgeList(c->edges);
+  if (c->splitPoints) ReverseGeoList(c->splitPoints);
+}
+
+void SetContourOrientation(GeoContour* c, bool counterClockwise) {
+  if (!c || !c->closed) return;
+  if ((ContourOrientation(c) == 0) != counterClockwise) {
+    if (!counterClockwise && ContourOrientation(c) != 0) return;
+    ReverseContour(c);
+  }
+}
+
+void UpdateContourBounds(GeoContour* c) {
+  if (!HasEdges(c)) return;
+  bool first = true;
+  for (void* d : GeoListRange(c->edges)) {
+    auto* edge = static_cast<GeoEdge*>(d);
+    if (!edge->curve) continue;
+    if (first)
+      c->bounds = edge->curve->bounds;
+    else
+      BoxUnionInPlace(&c->bounds, edge->curve->bounds);
+    first = false;
+  }
+}
+
+void ReplaceEdgeCurve(GeoEdge* edge, GeoCurve* curve) {
+  if (!edge) return;
+  if (edge->curve && curve) CopyUserWord(edge->curve, curve);
+  FreeCurve(edge->curve);
+  edge->curve = curve;
+}
+
+bool SplitForChaining(GeoList* curves) {
+  if (!curves) return false;
+  bool changed = false;
+  GeoNode* node = curves->head;
+  while (node) {
+    GeoNode* next = node->next;
+    auto* curve = static_cast<GeoCurve*>(node->data);
+    if (curve && curve->kind == GeoKindArc && std::fabs(curve->start.t) <= GeoAbsTol &&
+        std::fabs(curve->end.t - 2) <= GeoAbsTol) {
+      GeoCurvePtr other = ComplementArcCurve(curve);
+      if (other) {
+        SetCurveEndValue(curve, 1);
+        if (ListInsertAfter(curves, node, other.get())) other.release();
+        changed = true;
+      }
+    } else if (curve && curve->kind == GeoKindPolyline) {
+      int segments = static_cast<int>(std::ceil(curve->end.t - GeoEps)) - curve->start.span;
+      for (int i = 0; i < segments; ++i) {
+        GeoCurvePtr seg = GetPolylineSegmentCurve(curve, i);
+        if (seg && ListInsertBefore(curves, node, seg.get())) seg.release();
+      }
+      ListRemoveNode(curves, node);
+      FreeCurve(curve);
+      changed = true;
+    }
+    node = next;
+  }
+  return changed;
+}

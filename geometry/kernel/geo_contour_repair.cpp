@@ -1,0 +1,186 @@
+#include "geometry/kernel/geo_contour_repair.h"
+
+#include <cmath>
+
+#include "geometry/kernel/geo_contour_curve_measure.h"
+#include "geometry/kernel/geo_contour_join.h"
+#include "geometry/kernel/geo_contour_measure.h"
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_curve_intersect.h"
+#include "geometry/kernel/geo_curve_length.h"
+#include "geometry/kernel/geo_curve_query.h"
+#include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+
+double JoinEdgePair(GeoEdge* a, GeoEdge* b) {
+  GeoPoint e{}, s{};
+  if (!EdgeEndPoint(a, &e) || !EdgeStartPoint(b, &s)) return 0;
+  double gap = PointDistance(e, s);
+  JoinCurveEnds(a->curve, a->sense, b->curve, b->sense);
+  return gap;
+}
+
+double NormalizeContour(GeoContour* c, double tol) {
+  if (!c || (c->flags & kContourJointsExact)) return 0;
+  double gap = JoinContourEdges(c->edges, tol);
+  c->flags |= kContourJointsExact;
+  return gap;
+}
+
+double JoinContourEdges(GeoList* edges, double tol) {
+  if (!edges || edges->count == 0) return 0;
+  MergeContourEdges(edges, tol);
+  double largest = 0;
+  for (GeoNode* n = edges->head; n && n->next; n = n->next) largest = std::fmax(largest, JoinEdgePair(EdgeOf(n), EdgeOf(n->next)));
+  if (edges->count > 1) {
+    GeoPoint e{}, s{};
+    if (EdgeEndPoint(EdgeOf(edges->tail), &e) && EdgeStartPoint(EdgeOf(edges->head), &s) &&
+        PointDistance(e, s) <= tol)
+      largest = std::fmax(largest, JoinEdgePair(EdgeOf(edges->tail), EdgeOf(edges->head)));
+  }
+  return largest;
+}
+
+bool IsEdgeDegenerate(GeoEdge* edge, double tol) { return edge && IsCurveShorterThan(edge->curve, tol); }
+
+bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
+  if (!a || !b || !a->curve || !b->curve || a->flags != b->flags) return false;
+  if (GetEdgeLength(a, nullptr, nullptr) > tol && GetEdgeLength(b, nullptr, nullptr) > tol) return false;
+  if (a->curve->kind != b->curve->kind) return false;
+  if (a->curve->kind == GeoKindArc) {
+    GeoPoint ca{}, cb{};
+    double ra = 0, rb = 0;
+    if (!CurveArcCentre(a->curve, &ca) || !CurveArcCentre(b->curve, &cb) || !CurveArcRadius(a->curve, &ra) ||
+        !CurveArcRadius(b->curve, &rb))
+      return false;
+    if (PointDistance(ca, cb) > tol || std::fabs(ra - rb) > tol) return false;
+  } else if (a->curve->kind != GeoKindLine) {
+    return false;
+  }
+  GeoPoint e{}, s{}, t1{}, t2{}, u1{}, u2{};
+  if (!EdgeEndPointAndTangent(a, &e, &t1) || !EdgeStartPointAndTangent(b, &s, &t2)) return false;
+  if (!(PointDistance(e, s) < tol)) return false;
+  if (!NormalizeVector(t1, &u1) || !NormalizeVector(t2, &u2)) return false;
+  return 1 - DotProduct(u1, u2) < 1e-6 && std::fabs(CrossProduct(u1, u2)) < 0.000174532925199433;
+}
+
+bool MergeEdgePair(GeoEdge* a, GeoEdge* b) {
+  GeoPoint s{}, e{};
+  if (!EdgeStartPoint(a, &s) || !EdgeEndPoint(b, &e)) return false;
+  GeoCurvePtr merged;
+  if (a->curve->kind == GeoKindLine && b->curve->kind == GeoKindLine) {
+    merged = NewLine(s, e);
+  } else if (a->curve->kind == GeoKindArc && b->curve->kind == GeoKindArc) {
+    GeoCurve* longer = GetCurveLength(a->curve) >= GetCurveLength(b->curve) ? a->curve : b->curve;
+    GeoPoint m{};
+    if (!GetCurveMidPoint(longer, &m)) return false;
+    merged = NewArcThroughPoints(s, m, e);
+  }
+  if (!merged) return false;
+  ReplaceEdgeCurve(a, merged.release());
+  a->sense = 1;
+  return true;
+}
+
+void MergeContourEdges(GeoList* edges, double tol) {
+  if (!edges || edges->count < 2) return;
+  GeoNode* n = edges->head;
+  while (n && n->next) {
+    GeoEdge* a = EdgeOf(n);
+    GeoNode* bn = n->next;
+    GeoEdge* b = EdgeOf(bn);
+    if (CanMergeEdges(a, b, tol) && MergeEdgePair(a, b)) {
+      ListRemoveNode(edges, bn);
+      FreeEdge(b);
+      continue;  // a again, with its new next edge
+    }
+    if (IsEdgeDegenerate(a, tol)) {
+      ListRemoveNode(edges, n);
+      FreeEdge(a);
+    }
+    n = bn;
+  }
+}
+
+bool ChainEdgesGreedy(GeoList* loose, double tol, GeoList* out) {
+  if (!loose || !out) return false;
+  if (loose->count == 0) return true;
+  tol = std::fmax(tol, GeoAbsTol);
+  GeoEdge* first = EdgeOf(loose->head);
+  ListRemoveHead(loose);
+  ListAppend(out, first);
+  GeoPoint S{}, E{};
+  EdgeStartPoint(first, &S);
+  EdgeEndPoint(first, &E);
+  while (loose->count > 0) {
+    GeoNode* best = nullptr;
+    int code = -1;
+    double bestD = 0;
+    for (GeoNode* n = loose->head; n; n = n->next) {
+      GeoPoint s{}, e{};
+      if (!EdgeStartPoint(EdgeOf(n), &s) || !EdgeEndPoint(EdgeOf(n), &e)) continue;
+      const double d[4] = {PointDistance(E, s), PointDistance(E, e), PointDistance(S, s), PointDistance(S, e)};
+      const int codes[4] = {10, 11, 0, 1};
+      for (int i = 0; i < 4; ++i)
+        if (!best || d[i] < bestD) {
+          best = n;
+          bestD = d[i];
+          code = codes[i];
+        }
+    }
+    if (!best || bestD > tol) break;
+    GeoEdge* edge = EdgeOf(best);
+    ListRemoveNode(loose, best);
+    GeoPoint s{}, e{};
+    EdgeStartPoint(edge, &s);
+    EdgeEndPoint(edge, &e);
+    if (code == 0 || code == 11) edge->sense = -edge->sense;
+    if (code == 0 || code == 1) {
+      ListAdd(out, edge, true);
+      S = code == 0 ? e : s;
+    } else {
+      ListAppend(out, edge);
+      E = code == 10 ? e : s;
+    }
+  }
+  return loose->count == 0;
+}
+
+bool TrimEndsToIntersection(GeoEdge* a, GeoEdge* b, const GeoPoint& P, const GeoPoint& Q, double tol) {
+  if (!a || !b || !a->curve || !b->curve) return false;
+  GeoHitListPtr hits(NewGeoList().release());
+  if (!hits) return false;
+  IntersectCurvePair(a->curve, b->curve, hits.get());
+  if (hits->count == 0) return false;
+  GeoHit* best = nullptr;
+  double bestSum = 0;
+  double aEnd = EdgeEndParam(a).t, bStart = EdgeStartParam(b).t;
+  for (void* d : GeoListRange(hits.get())) {
+    auto* h = static_cast<GeoHit*>(d);
+    double sum = std::fabs(aEnd - h->first.t) + std::fabs(bStart - h->second.t);
+    if (!best || sum < bestSum) {
+      best = h;
+      bestSum = sum;
+    }
+  }
+  if (PointDistance(best->point, P) <= tol && PointDistance(best->point, Q) <= tol) {
+    SetEdgeRange(a, nullptr, &best->first);
+    SetEdgeRange(b, &best->second, nullptr);
+  }
+  return true;
+}
+
+bool CloseContourEnds(GeoContour* c, double tol) {
+  if (!c || !c->edges || c->edges->count == 0 || c->closed) return true;
+  GeoPoint P{}, Q{};
+  if (ContourStartPoint(c, &P) && ContourEndPoint(c, &Q) && PointDistance(P, Q) <= tol &&
+      TrimEndsToIntersection(LastEdge(c), FirstEdge(c), P, Q, tol)) {
+    c->closed = 1;
+    return true;
+  }
+  c->closed = 0;
+  return false;
+}

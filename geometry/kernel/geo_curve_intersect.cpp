@@ -1,0 +1,399 @@
+#include "geometry/kernel/geo_curve_intersect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_line_arc_intersect.h"
+#include "geometry/kernel/geo_line_overlap.h"
+#include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_polyline_intersect.h"
+#include "geometry/kernel/geo_spline_eval.h"
+#include "geometry/kernel/geo_spline_intersect.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+
+namespace {
+double OrderTolerance(int order) {
+  if (order <= 1) return GeoEps;
+  if (order == 2) return std::sqrt(GeoEps);
+  return std::pow(GeoEps, 1.0 / order);
+}
+
+int SideSpan(const GeoCurve* c, double t) { return c->kind == GeoKindLine ? 1 : static_cast<int>(t); }
+
+// An arc whose range runs to the end of its circle meets a hit at 0 at 2.
+void FixArcSeam(const GeoCurve* c, double* t, int n) {
+  if (c->kind != GeoKindArc || !(c->start.t > GeoEps && c->end.t >= 2 - GeoEps)) return;
+  for (int i = 0; i < n; ++i)
+    if (std::fabs(t[i]) <= GeoAbsTol) t[i] = 2;
+}
+
+// Removes the hits of the last n that sit at the closing point of a closed
+// curve, on the given side; returns how many remain.
+int DropEndHits(const GeoCurve* c, int side, GeoList* list, int n) {
+  if (!IsCurveClosed(c)) return n;
+  return n - RemoveHitsAtParam(c->end, side, list, n);
+}
+
+GeoNode* NthFromEnd(GeoList* list, int n) {
+  GeoNode* node = list->tail;
+  for (int i = 1; i < n && node; ++i) node = node->prev;
+  return node;
+}
+
+void FreeHitNode(GeoList* list, GeoNode* node) {
+  GeoHit* hit = HitOf(node);
+  ListRemoveNode(list, node);
+  FreeBlock(hit);
+}
+
+bool InsideOpen(double t, const GeoCurve* c, double tol) { return t > c->start.t - tol && t < c->end.t + tol; }
+
+bool SplineKind4(const GeoCurve* c) { return c->kind == GeoKindSpline || c->kind == GeoKindSplineAlias; }
+
+// Hits of spline solvers against the spline range of each spline side.
+int SplinePair(const GeoCurve* s1, const GeoCurve* s2, GeoList* list) {
+  return IntersectSplines(*CurveSpline(s1), s1->start, s1->end, *CurveSpline(s2), s2->start, s2->end, list);
+}
+}  // namespace
+
+bool IsStrictlyBetween(double a, double b, double c) { return (a > b && a < c) || (a > c && a < b); }
+
+void SnapParam(const GeoCurve* curve, double tol, double* t, int span) {
+  auto snapTo = [&](double v) {
+    if (std::fabs(*t - v) <= tol) {
+      *t = v;
+      return true;
+    }
+    return false;
+  };
+  switch (curve->kind) {
+    case GeoKindLine:
+      snapTo(0) || snapTo(1);
+      break;
+    case GeoKindArc:
+      snapTo(0) || snapTo(0.5) || snapTo(1) || snapTo(1.5);
+      break;
+    case GeoKindPolyline:
+      snapTo(std::trunc(*t + tol));
+      break;
+    default:
+      if (const GeoSpline* spline = CurveSpline(curve)) {
+        if (span >= spline->order - 1 && span <= spline->n - 1) SnapParamToKnot(spline, tol, t, span);
+      }
+      break;
+  }
+}
+
+void SnapHitParams(const GeoCurve* c1, const GeoCurve* c2, GeoList* list, int n) {
+  GeoNode* node = list ? list->tail : nullptr;
+  for (int i = 0; i < n && node; ++i, node = node->prev) {
+    GeoHit* hit = HitOf(node);
+    const double tol = OrderTolerance(hit->order);
+    SnapParam(c1, tol, &hit->first.t, hit->first.span);
+    SnapParam(c2, tol, &hit->second.t, hit->second.span);
+  }
+}
+
+int IntersectSimpleCurves(const GeoCurve* c1, const GeoCurve* c2, double* t1, double* t2, GeoPoint* points,
+                          int* orders, std::uint8_t* flags) {
+  if (c1 == c2) return -25;
+  const GeoLine* l1 = CurveLine(c1);
+  const GeoLine* l2 = CurveLine(c2);
+  const GeoArc* a1 = CurveArc(c1);
+  const GeoArc* a2 = CurveArc(c2);
+  if (l1 && l2) return IntersectLineLine(*l1, *l2, t1, t2, points, orders, flags);
+  if (l1 && a2) return IntersectLineArc(*l1, *a2, t1, t2, points, orders, flags);
+  if (a1 && l2) return IntersectLineArc(*l2, *a1, t2, t1, points, orders, flags);
+  if (a1 && a2) return IntersectArcArc(*a1, *a2, t1, t2, points, orders, flags);
+  return -4;
+}
+
+int IntersectCurvePair(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
+  if (!c1 || !c2 || !c1->geom || !c2->geom || !list) return 0;
+  const int k1 = c1->kind, k2 = c2->kind;
+  const bool simple1 = k1 == GeoKindLine || k1 == GeoKindArc, simple2 = k2 == GeoKindLine || k2 == GeoKindArc;
+  if (simple1 && simple2) {
+    double t1[4], t2[4];
+    GeoPoint pts[4];
+    int orders[4];
+    std::uint8_t flags[4] = {0, 0, 0, 0};
+    const int n = IntersectSimpleCurves(c1, c2, t1, t2, pts, orders, flags);
+    if (n < 0) return n;
+    FixArcSeam(c1, t1, n);
+    FixArcSeam(c2, t2, n);
+    if (k1 == GeoKindArc && n == 2 && t1[1] < t1[0]) {
+      std::swap(t1[0], t1[1]);
+      std::swap(t2[0], t2[1]);
+      std::swap(pts[0], pts[1]);
+      std::swap(orders[0], orders[1]);
+      std::swap(flags[0], flags[1]);
+    }
+    // Duplicates are merged within this pair only, not with earlier hits of the list.
+    GeoListPtr fresh = NewGeoList();
+    if (!fresh) return 0;
+    for (int i = 0; i < n; ++i)
+      AddHit(fresh.get(), {t1[i], SideSpan(c1, t1[i]), 0}, {t2[i], SideSpan(c2, t2[i]), 0}, pts[i], 0, orders[i],
+             flags[i]);
+    const int added = fresh->count;
+    ListConcat(list, fresh.get());
+    return added;
+  }
+
+  GeoListPtr fresh = NewGeoList();
+  if (!fresh) return 0;
+  GeoList* hits = fresh.get();
+  int n = 0;
+  int result = 0;
+  const GeoPolyline* p1 = CurvePolyline(c1);
+  const GeoPolyline* p2 = CurvePolyline(c2);
+  const bool spline1 = IsSplineKind(k1), spline2 = IsSplineKind(k2);
+  if (p1 && p2) {
+    n = IntersectPolylines(*p1, *p2, hits);
+    n = DropEndHits(c1, 1, hits, n);
+    n = DropEndHits(c2, 2, hits, n);
+  } else if (p1 && simple2) {
+    n = k2 == GeoKindLine ? IntersectPolylineLine(*p1, *CurveLine(c2), hits)
+                          : IntersectPolylineArc(*p1, *CurveArc(c2), true, hits);
+  } else if (simple1 && p2) {
+    n = k1 == GeoKindLine ? IntersectPolylineLine(*p2, *CurveLine(c1), hits)
+                          : IntersectPolylineArc(*p2, *CurveArc(c1), true, hits);
+    SwapHitSides(hits, n);
+    n = DropEndHits(c2, 2, hits, n);
+  } else if (spline1 && simple2) {
+    const GeoSpline& s = *CurveSpline(c1);
+    n = k2 == GeoKindLine ? IntersectSplineLine(s, c1->start, c1->end, *CurveLine(c2), hits)
+                          : IntersectSplineArc(s, c1->start, c1->end, *CurveArc(c2), hits);
+    if (n < 0) {
+      result = n;
+    } else {
+      n = DropEndHits(c1, 1, hits, n);
+      SnapHitParams(c1, c2, hits, n);
+    }
+  } else if (simple1 && spline2) {
+    const GeoSpline& s = *CurveSpline(c2);
+    n = k1 == GeoKindLine ? IntersectSplineLine(s, c2->start, c2->end, *CurveLine(c1), hits)
+                          : IntersectSplineArc(s, c2->start, c2->end, *CurveArc(c1), hits);
+    if (n < 0) {
+      result = n;
+    } else {
+      SwapHitSides(hits, n);
+      n = DropEndHits(c2, 2, hits, n);
+      SnapHitParams(c1, c2, hits, n);
+    }
+  } else if ((spline1 || p1) && (spline2 || p2)) {
+    // A polyline side is solved in spline form with the same parameters.
+    GeoCurvePtr converted1, converted2;
+    const GeoCurve* s1 = c1;
+    const GeoCurve* s2 = c2;
+    if (p1) {
+      converted1 = ToSplineCurve(c1);
+      s1 = converted1.get();
+    }
+    if (p2) {
+      converted2 = ToSplineCurve(c2);
+      s2 = converted2.get();
+    }
+    if (!s1 || !s2 || !CurveSpline(s1) || !CurveSpline(s2)) {
+      result = -4;
+    } else {
+      n = SplinePair(s1, s2, hits);
+      if (n < 0) {
+        result = n;
+      } else {
+        n = DropEndHits(c1, 1, hits, n);
+        n = DropEndHits(c2, 2, hits, n);
+        SnapHitParams(s1, s2, hits, n);
+      }
+    }
+  } else {
+    result = -4;
+  }
+  if (result < 0) {
+    FreeGeoList(fresh.release(), FreeBlock);
+    return result;
+  }
+  const int count = hits->count;
+  ListConcat(list, hits);
+  FreeGeoList(fresh.release(), FreeBlock);  // now empty
+  return count;
+}
+
+int OverlapLines(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
+  const GeoLine* l1 = CurveLine(c1);
+  const GeoLine* l2 = CurveLine(c2);
+  if (!l1 || !l2) return 0;
+  double t1[2], t2[2];
+  GeoPoint pts[2];
+  int orders[2];
+  const int n = OverlapLineGeoms(*l1, c1->start.t, c1->end.t, *l2, c2->start.t, c2->end.t, t1, t2, pts, orders);
+  int added = 0;
+  for (int i = 0; i < n; ++i)
+    if (AddHit(list, {t1[i], 1, 0}, {t2[i], 1, 0}, pts[i], 0, orders[i], 0)) ++added;
+  return added;
+}
+
+int OverlapArcs(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
+  const GeoArc* a1 = CurveArc(c1);
+  const GeoArc* a2 = CurveArc(c2);
+  if (!a1 || !a2) return 0;
+  double t1[4], t2[4];
+  GeoPoint pts[4];
+  int orders[4];
+  const int n = OverlapArcGeoms(*a1, c1->start.t, c1->end.t, *a2, c2->start.t, c2->end.t, t1, t2, pts, orders);
+  int added = 0;
+  for (int i = 0; i < n; ++i)
+    if (AddHit(list, {t1[i], 1, 0}, {t2[i], 1, 0}, pts[i], 0, orders[i], 0)) ++added;
+  return added;
+}
+
+int ResolveTangentHitPairs(const GeoCurve* c1, const GeoCurve* c2, double tol1, double tol2, int n, GeoList* list) {
+  int removed = 0;
+  GeoNode* node = NthFromEnd(list, n);
+  auto inside = [&](const GeoHit* h) { return InsideOpen(h->first.t, c1, tol1) && InsideOpen(h->second.t, c2, tol2); };
+  while (node) {
+    GeoHit* a = HitOf(node);
+    GeoNode* next = node->next;
+    if (!a->tag || !next || !HitOf(next)->tag) {
+      node = next;
+      continue;
+    }
+    GeoHit* b = HitOf(next);
+    GeoNode* after = next->next;
+    const bool inA = inside(a), inB = inside(b);
+    if (inA != inB) {
+      GeoNode* keep = inA ? node : next;
+      GeoNode* drop = inA ? next : node;
+      HitOf(keep)->order = 1;
+      HitOf(keep)->tag = 0;
+      FreeHitNode(list, drop);
+      ++removed;
+    } else {
+      const GeoParam* ends1[2] = {&c1->start, &c1->end};
+      const GeoParam* ends2[2] = {&c2->start, &c2->end};
+      const int tries[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+      for (const auto& tr : tries) {
+        const double e1 = ends1[tr[0]]->t, e2 = ends2[tr[1]]->t;
+        if (!IsStrictlyBetween(e1, a->first.t, b->first.t) || !IsStrictlyBetween(e2, a->second.t, b->second.t))
+          continue;
+        GeoPoint p1, p2;
+        if (!GetCurvePoint(c1, *ends1[tr[0]], &p1) || !GetCurvePoint(c2, *ends2[tr[1]], &p2)) continue;
+        if (PointDistance(p1, p2) >= GeoEps) continue;
+        a->first.t = e1;
+        a->second.t = e2;
+        a->point = p1;
+        a->order = 1;
+        a->tag = 0;
+        FreeHitNode(list, next);
+        ++removed;
+        break;
+      }
+    }
+    node = after;
+  }
+  return removed;
+}
+
+int ClipHitsToCurves(const GeoCurve* c1, const GeoCurve* c2, int n, GeoList* list) {
+  if (n <= 0 || !list) return 0;
+  auto paramTol = [](const GeoCurve* c) {
+    GeoPoint a, b;
+    GeoParam next = c->start;
+    next.t += GeoEps;
+    if (!GetCurvePoint(c, c->start, &a) || !GetCurvePoint(c, next, &b)) return GeoEps;
+    const double d = PointDistance(a, b);
+    return d > 0 ? GeoEps * GeoEps / d : GeoEps;
+  };
+  const double tol1 = paramTol(c1), tol2 = paramTol(c2);
+  n -= ResolveTangentHitPairs(c1, c2, tol1, tol2, n, list);
+
+  // An end point of one curve that lies on the other: its parameter there.
+  auto endOn = [](const GeoCurve* end, bool atEnd, const GeoCurve* other, GeoPoint* point, double* ownT,
+                  double* otherT) {
+    const GeoParam& e = atEnd ? end->end : end->start;
+    GeoPoint p;
+    if (!GetCurvePoint(end, e, &p)) return false;
+    GeoParam at{};
+    GeoPoint foot;
+    NearestPointOnCurve(other, p, &at, &foot);
+    if (at.t < other->start.t) {
+      at = other->start;
+      GetCurvePoint(other, at, &foot);
+    } else if (at.t > other->end.t) {
+      at = other->end;
+      GetCurvePoint(other, at, &foot);
+    }
+    if (PointDistanceSquared(p, foot) >= GeoEps * GeoEps) return false;
+    *point = p;
+    *ownT = e.t;
+    *otherT = at.t;
+    return true;
+  };
+
+  int remaining = 0;
+  GeoNode* node = list->tail;
+  for (int i = 0; i < n && node; ++i) {
+    GeoNode* prev = node->prev;
+    GeoHit* hit = HitOf(node);
+    const double t1 = hit->first.t, t2 = hit->second.t;
+    if (InsideOpen(t1, c1, tol1) && InsideOpen(t2, c2, tol2)) {
+      ++remaining;
+    } else if (InsideOpen(t1, c1, 2 * tol1) && InsideOpen(t2, c2, 2 * tol2)) {
+      GeoPoint p;
+      double own, other;
+      if (endOn(c1, false, c2, &p, &own, &other) || endOn(c1, true, c2, &p, &own, &other)) {
+        hit->point = p;
+        hit->first.t = own;
+        hit->second.t = other;
+        ++remaining;
+      } else if (endOn(c2, false, c1, &p, &own, &other) || endOn(c2, true, c1, &p, &own, &other)) {
+        hit->point = p;
+        hit->first.t = other;
+        hit->second.t = own;
+        ++remaining;
+      } else {
+        FreeHitNode(list, node);
+      }
+    } else {
+      FreeHitNode(list, node);
+    }
+    node = prev;
+  }
+  return remaining;
+}
+
+int IntersectCurves(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
+  if (!c1 || !c2 || !list) return 0;
+  if (c1 == c2) return SelfIntersectCurve(c1, list);
+  if (!BoxesOverlap(c1->bounds, c2->bounds)) return 0;
+  const int n = IntersectCurvePair(c1, c2, list);
+  if (n == -1) {
+    if (c1->kind == GeoKindLine && c2->kind == GeoKindLine) return OverlapLines(c1, c2, list);
+    if (c1->kind == GeoKindArc && c2->kind == GeoKindArc) return OverlapArcs(c1, c2, list);
+    return n;
+  }
+  if (n < 0) return n;
+  return ClipHitsToCurves(c1, c2, n, list);
+}
+
+int SelfIntersectCurve(const GeoCurve* curve, GeoList* list) {
+  if (!curve || !curve->geom || !list) return 0;
+  int n = 0;
+  if (const GeoPolyline* polyline = CurvePolyline(curve)) {
+    n = SelfIntersectPolyline(*polyline, list);
+  } else if (SplineKind4(curve)) {
+    n = SelfIntersectSpline(*CurveSpline(curve), curve->start, curve->end, list);
+    if (n < 0) return n;
+  } else {
+    return 0;
+  }
+  // The closing point of a closed curve meets its start on either side.
+  n = DropEndHits(curve, 1, list, n);
+  n = DropEndHits(curve, 2, list, n);
+  if (SplineKind4(curve)) SnapHitParams(curve, curve, list, n);
+  return n;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/kernel/geo_types.h"
+
+// Closed-form intersections of lines (infinite) and arcs (whole circles,
+// parameters 0 .. 2). Outputs are parallel arrays: t on the first geometry,
+// t on the second, the point, the order (1 crossing, 2 touching) and a flag
+// byte (1 for a pair found close to tangency; flags may be null). The driver
+// clips to the curves' ranges afterwards.
+
+// 1, 0 (parallel) or -1 (collinear); room for one.
+int IntersectLineLine(const GeoLine& l1, const GeoLine& l2, double* t1, double* t2, GeoPoint* points, int* orders,
+                      std::uint8_t* flags);
+// 0, 1 or 2; the line's parameters first. Room for two.
+int IntersectLineArc(const GeoLine& line, const GeoArc& arc, double* tLine, double* tArc, GeoPoint* points,
+                     int* orders, std::uint8_t* flags);
+// 0 .. 2, or -1 for one circle; a point arc goes through the segment solver
+// half by half (up to four). Room for four.
+int IntersectArcArc(const GeoArc& a1, const GeoArc& a2, double* t1, double* t2, GeoPoint* points, int* orders,
+                    std::uint8_t* flags);
+// Ends of the common part of two arcs of one circle over the ranges
+// from1..to1 and from2..to2 (0 .. 2): order -2 for an end of a common part,
+// -1 for a single end contact; sorted by t1. Room for four.
+int OverlapArcGeoms(const GeoArc& a1, double from1, double to1, const GeoArc& a2, double from2, double to2,
+                    double* t1, double* t2, GeoPoint* points, int* orders);

@@ -1,0 +1,559 @@
+#include "geometry/kernel/geo_region_boolean.h"
+
+#include <cmath>
+
+#include "geometry/kernel/geo_contour_join.h"
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_curve_intersect.h"
+#include "geometry/kernel/geo_curve_length.h"
+#include "geometry/kernel/geo_curve_transform.h"
+#include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_list_ops.h"
+#include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_spline_eval.h"
+#include "geometry/kernel/geo_region_nest.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+
+namespace {
+
+void FreeSplitCurveData(void* p) { FreeSplitCurve(static_cast<SplitCurve*>(p)); }
+void FreeSplitEventData(void* p) { FreeSplitEventChain(static_cast<SplitEvent*>(p)); }
+void FreeSplitCurveEventsData(void* p) { FreeSplitCurveEvents(static_cast<SplitCurveEvents*>(p)); }
+
+// One ray from p in direction +x against the curves: the crossing count, or
+// -1 when the ray is ambiguous, or -2 when p lies on a curve.
+int CastRay(const GeoList* curves, const GeoPoint& p) {
+  const double d = 10 * GeoEps;
+  const double margin = 100 * GeoEps;
+  GeoCurvePtr ray = NewLine(p, GeoPoint{p.x + 10, p.y});
+  if (!ray) return -1;
+  int crossings = 0;
+  bool ambiguous = false;
+  for (void* data : GeoListRange(curves)) {
+    auto* c = static_cast<GeoCurve*>(data);
+    if (!(p.x - d <= c->bounds.xmax && c->bounds.ymin <= p.y + d && p.y - d <= c->bounds.ymax)) continue;
+    GeoHitListPtr hits(NewGeoList().release());
+    if (!hits) return -1;
+    int n = IntersectCurvePair(c, ray.get(), hits.get());
+    if (n < 0) {
+      ambiguous = true;
+      continue;
+    }
+    double t0 = c->start.t, t1 = c->end.t;
+    for (void* hd : GeoListRange(hits.get())) {
+      auto* h = static_cast<GeoHit*>(hd);
+      double t = h->first.t;
+      if (t < t0 - margin || t > t1 + margin || h->point.x < p.x - d) continue;
+      if (PointDistance(h->point, p) <= d) return -2;
+      if (h->order % 2 == 0) {
+        ambiguous = true;
+        continue;
+      }
+      if (std::fabs(t - t0) <= margin || std::fabs(t - t1) <= margin) {
+        ambiguous = true;
+        continue;
+      }
+      ++crossings;
+    }
+  }
+  return ambiguous ? -1 : crossings;
+}
+
+void AppendPieceCurves(const GeoList* pieces, GeoList* curves) {
+  for (void* d : GeoListRange(pieces)) {
+    auto* piece = static_cast<SplitCurve*>(d);
+    if (piece->curve) ListAppend(curves, piece->curve);
+  }
+}
+
+int CountEdges(const GeoRegion* r) {
+  int n = 0;
+  for (void* d : GeoListRange(r->contours)) {
+    auto* c = static_cast<GeoContour*>(d);
+    n += c->edges ? c->edges->count : 0;
+  }
+  return n;
+}
+
+bool HasFewerEdges(const void* a, const void* b) {
+  return CountEdges(static_cast<const GeoRegion*>(a)) <= CountEdges(static_cast<const GeoRegion*>(b));
+}
+
+enum class BooleanKind { kUnion, kIntersection, kDifference };
+
+void TakePieces(GeoList* pieces, GeoList* curves, GeoList* selected) {
+  for (void* d : GeoListRange(pieces)) {
+    auto* piece = static_cast<SplitCurve*>(d);
+    if (!piece->curve) continue;
+    piece->remembered = piece->curve;
+    if (ListAppend(curves, piece->curve)) {
+      piece->curve = nullptr;
+      ListAppend(selected, piece);
+    }
+  }
+}
+
+GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, BooleanKind kind) {
+  GeoListPtr created;
+  if (!out) {
+    created = NewGeoList();
+    if (!created) return nullptr;
+    out = created.get();
+  }
+  if (!ra || !rb) {
+    created.release();
+    return out;
+  }
+  GeoRegion* ca = CopyRegion(ra);
+  GeoRegion* cb = CopyRegion(rb);
+  BooleanOperand* a = ca ? NewBooleanOperand(ca) : nullptr;
+  BooleanOperand* b = cb ? NewBooleanOperand(cb) : nullptr;
+  if (!a || !b) {
+    if (a) FreeBooleanOperand(a); else FreeRegion(ca);
+    if (b) FreeBooleanOperand(b); else FreeRegion(cb);
+    created.release();
+    return out;
+  }
+  PrepareBooleanOperands(a, b);
+  ClassifyPieces(a, b);
+  ClassifyPieces(b, a);
+  GeoListPtr curves = NewGeoList();
+  GeoListPtr selected = NewGeoList();
+  if (curves && selected) {
+    switch (kind) {
+      case BooleanKind::kUnion:
+        TakePieces(a->outside, curves.get(), selected.get());
+        TakePieces(b->outside, curves.get(), selected.get());
+        TakePieces(a->same, curves.get(), selected.get());
+        break;
+      case BooleanKind::kIntersection:
+        TakePieces(a->inside, curves.get(), selected.get());
+        TakePieces(b->inside, curves.get(), selected.get());
+        TakePieces(a->same, curves.get(), selected.get());
+        break;
+      case BooleanKind::kDifference:
+        TakePieces(a->outside, curves.get(), selected.get());
+        TakePieces(b->inside, curves.get(), selected.get());
+        TakePieces(a->opposite, curves.get(), selected.get());
+        break;
+    }
+    int before = out->count;
+    BuildOrientedContours(curves.get(), nullptr, 10 * GeoEps, out);
+    // Curves the chaining did not use stay in the list and are freed here.
+    FreeGeoList(curves.release(), FreeCurveData);
+    // Result edges take the flags of the edges their pieces came from.
+    GeoNode* n = out->head;
+    for (int i = 0; i < before && n; ++i) n = n->next;
+    for (; n; n = n->next)
+      for (void* cd : GeoListRange(RegionOf(n)->contours))
+        for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
+          auto* edge = static_cast<GeoEdge*>(ed);
+          for (void* pd : GeoListRange(selected.get())) {
+            auto* piece = static_cast<SplitCurve*>(pd);
+            if (piece->remembered == edge->curve) {
+              edge->flags = piece->source ? piece->source->flags : 0;
+              break;
+            }
+          }
+        }
+  }
+  FreeBooleanOperand(a);
+  FreeBooleanOperand(b);
+  FreeRegion(ca);
+  FreeRegion(cb);
+  created.release();
+  return out;
+}
+
+}  // namespace
+
+int PointInCurves(const GeoList* curves, const GeoPoint& point) {
+  GeoList* current = const_cast<GeoList*>(curves);
+  GeoOwningListPtr<FreeCurveData> copies;
+  int result = kPointOutside;
+  for (int attempt = 0; attempt <= kPointInCurvesMaxRetries; ++attempt) {
+    int count = CastRay(current, point);
+    if (count == -2) {
+      result = kPointOnCurve;
+      break;
+    }
+    if (count >= 0) {
+      result = count % 2 == 1 ? kPointInside : kPointOutside;
+      break;
+    }
+    if (attempt == kPointInCurvesMaxRetries) break;  // still ambiguous: outside
+    if (!copies) {
+      copies.reset(NewGeoList().release());
+      if (!copies) break;
+      for (void* d : GeoListRange(curves)) {
+        GeoCurvePtr c = CopyCurve(static_cast<GeoCurve*>(d));
+        if (c && ListAppend(copies.get(), c.get())) c.release();
+      }
+      current = copies.get();
+    }
+    for (void* d : GeoListRange(current)) RotateCurve(static_cast<GeoCurve*>(d), point, 0.03665191429188093);
+  }
+  return result;
+}
+
+int ClassifyPointAgainstOperand(const BooleanOperand* op, const GeoPoint& point) {
+  GeoListPtr curves = NewGeoList();
+  if (!curves) return kPointOutside;
+  AppendPieceCurves(op->inside, curves.get());
+  AppendPieceCurves(op->outside, curves.get());
+  AppendPieceCurves(op->same, curves.get());
+  AppendPieceCurves(op->opposite, curves.get());
+  AppendPieceCurves(op->pieces, curves.get());
+  return PointInCurves(curves.get(), point);
+}
+
+GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, bool* sameDirection) {
+  if (!piece || !piece->curve || !others) return nullptr;
+  const double tol = 200 * GeoEps;
+  GeoPoint p{}, t{};
+  if (!GetCurveMidPointAndTangent(piece->curve, 1, &p, &t)) return nullptr;
+  if (piece->source && piece->source->sense < 0) t = {-t.x, -t.y};
+  GeoNode* best = nullptr;
+  double bestD = 0;
+  GeoParam bestParam{};
+  for (GeoNode* n = others->head; n; n = n->next) {
+    auto* other = static_cast<SplitCurve*>(n->data);
+    if (!other->curve) continue;
+    GeoParam q{};
+    GeoPoint foot{};
+    if (!NearestPointOnCurve(other->curve, p, &q, &foot)) continue;
+    double d = PointDistance(p, foot);
+    if (d > tol || d >= 1) continue;
+    if (!best || d < bestD) {
+      best = n;
+      bestD = d;
+      bestParam = q;
+    }
+  }
+  if (!best) return nullptr;
+  auto* match = static_cast<SplitCurve*>(best->data);
+  GeoPoint mt{};
+  if (!GetCurvePointAndTangent(match->curve, bestParam, nullptr, &mt)) mt = {0, 0};
+  if (match->source && match->source->sense < 0) mt = {-mt.x, -mt.y};
+  if (sameDirection) *sameDirection = DotProduct(t, mt) > 0;
+  return best;
+}
+
+void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
+  // Classification runs at a finer tolerance; the guard restores it on every way out.
+  ScopedGeoTolerance fine(GeoEps * 0.01);
+  GeoNode* node = a->pieces->head;
+  while (node) {
+    GeoNode* next = node->next;
+    auto* piece = static_cast<SplitCurve*>(node->data);
+    GeoCurve* c = piece->curve;
+    GeoPoint p{};
+    GeoParam at{c->start.t + 0.3275471 * (c->end.t - c->start.t), 0, 0};
+    NormaliseCurveParam(c, &at);
+    if (!GetCurvePoint(c, at, &p)) {
+      node = next;
+      continue;
+    }
+    int where = ClassifyPointAgainstOperand(b, p);
+    if (where == kPointInside) {
+      ListRemoveNode(a->pieces, node);
+      ListAppend(a->inside, piece);
+    } else if (where == kPointOutside) {
+      ListRemoveNode(a->pieces, node);
+      ListAppend(a->outside, piece);
+    } else {
+      bool same = false;
+      GeoNode* match = FindCoincidentPiece(piece, b->pieces, &same);
+      if (match) {
+        auto* other = static_cast<SplitCurve*>(match->data);
+        ListRemoveNode(a->pieces, node);
+        ListRemoveNode(b->pieces, match);
+        ListAppend(same ? a->same : a->opposite, piece);
+        ListAppend(same ? b->same : b->opposite, other);
+        if (next == match) next = nullptr;  // cannot happen: different lists
+      }
+    }
+    node = next;
+  }
+}
+
+void RemoveShortEdges(GeoRegion* region) {
+  if (!region) return;
+  const double minimum = 100 * GeoEps;
+  for (void* cd : GeoListRange(region->contours)) {
+    auto* c = static_cast<GeoContour*>(cd);
+    if (!c->edges || c->edges->count < 2) continue;
+    bool closed = UpdateClosedFlag(c) != 0;
+    GeoEdge* kept = closed ? EdgeOf(c->edges->tail) : nullptr;
+    GeoNode* node = c->edges->head;
+    while (node) {
+      GeoNode* next = node->next;
+      GeoEdge* edge = EdgeOf(node);
+      if (!edge->curve || GetCurveLength(edge->curve) >= minimum || c->edges->count < 2) {
+        kept = edge;
+        node = next;
+        continue;
+      }
+      bool wasLast = next == nullptr;
+      ListRemoveNode(c->edges, node);
+      if (kept == edge) kept = nullptr;
+      FreeEdge(edge);
+      GeoNode* follower = next;
+      if (!follower && closed && wasLast) follower = c->edges->head;
+      if (follower && kept && EdgeOf(follower) != kept) {
+        GeoEdge* f = EdgeOf(follower);
+        JoinCurveEnds(kept->curve, kept->sense, f->curve, f->sense);
+        kept = f;
+        if (wasLast) break;
+        node = follower->next;
+        continue;
+      }
+      node = next;
+    }
+  }
+}
+
+BooleanOperand* NewBooleanOperand(GeoRegion* region) {
+  auto* op = static_cast<BooleanOperand*>(AllocBlock(sizeof(BooleanOperand)));
+  if (!op) return nullptr;
+  *op = BooleanOperand{};
+  op->source = region;
+  op->pieces = NewGeoList().release();
+  op->inside = NewGeoList().release();
+  op->outside = NewGeoList().release();
+  op->same = NewGeoList().release();
+  op->opposite = NewGeoList().release();
+  if (!op->pieces || !op->inside || !op->outside || !op->same || !op->opposite) {
+    op->source = nullptr;
+    FreeBooleanOperand(op);
+    return nullptr;
+  }
+  return op;
+}
+
+void FreeBooleanOperand(BooleanOperand* op) {
+  if (!op) return;
+  FreeGeoList(op->pieces, FreeSplitCurveData);
+  FreeGeoList(op->inside, FreeSplitCurveData);
+  FreeGeoList(op->outside, FreeSplitCurveData);
+  FreeGeoList(op->same, FreeSplitCurveData);
+  FreeGeoList(op->opposite, FreeSplitCurveData);
+  FreeBlock(op);
+}
+
+SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve) {
+  auto* p = static_cast<SplitCurve*>(AllocBlock(sizeof(SplitCurve)));
+  if (!p) return nullptr;
+  *p = SplitCurve{source, curve, curve, 117};
+  return p;
+}
+
+void FreeSplitCurve(SplitCurve* piece) {
+  if (!piece) return;
+  FreeCurve(piece->curve);
+  FreeBlock(piece);
+}
+
+SplitEvent* NewSplitEvent(int kind, double a1, double a2, GeoEdge* itemA, GeoEdge* itemB, double b1, double b2,
+                          const GeoPoint& p1, const GeoPoint& p2) {
+  auto* e = static_cast<SplitEvent*>(AllocBlock(sizeof(SplitEvent)));
+  if (!e) return nullptr;
+  *e = SplitEvent{kind, a1, a2, itemA, itemB, b1, b2, p1, p2, nullptr};
+  return e;
+}
+
+void FreeSplitEventChain(SplitEvent* event) {
+  while (event) {
+    SplitEvent* next = event->next;
+    FreeBlock(event);
+    event = next;
+  }
+}
+
+bool CompareSplitEvents(const void* pa, const void* pb) {
+  auto* a = static_cast<const SplitEvent*>(pa);
+  auto* b = static_cast<const SplitEvent*>(pb);
+  if (b->a1 - a->a1 > GeoEps) return true;
+  if (std::fabs(b->a1 - a->a1) <= GeoEps) return a->kind == 1;
+  return false;
+}
+
+SplitEvent* LastSplitEvent(SplitEvent* e) {
+  while (e && e->next) e = e->next;
+  return e;
+}
+
+SplitEvent* ChainSplitEvent(SplitEvent* e, SplitEvent* f) {
+  SplitEvent* last = LastSplitEvent(e);
+  if (last) last->next = f;
+  return last;
+}
+
+SplitCurveEvents* NewSplitCurveEvents(GeoEdge* item) {
+  auto* r = static_cast<SplitCurveEvents*>(AllocBlock(sizeof(SplitCurveEvents)));
+  if (!r) return nullptr;
+  r->item = item;
+  r->events = NewGeoList().release();
+  if (!r->events) {
+    FreeBlock(r);
+    return nullptr;
+  }
+  return r;
+}
+
+void FreeSplitCurveEvents(SplitCurveEvents* r) {
+  if (!r) return;
+  FreeGeoList(r->events, FreeSplitEventData);
+  FreeBlock(r);
+}
+
+GeoList* WrapSplitCurves(const GeoList* items) {
+  GeoListPtr list = NewGeoList();
+  if (!list) return nullptr;
+  for (void* d : GeoListRange(items)) {
+    SplitCurveEvents* r = NewSplitCurveEvents(static_cast<GeoEdge*>(d));
+    if (!r || !ListAppend(list.get(), r)) {
+      FreeSplitCurveEvents(r);
+      FreeGeoList(list.release(), FreeSplitCurveEventsData);
+      return nullptr;
+    }
+  }
+  return list.release();
+}
+
+GeoList* UniteTwoRegions(const GeoRegion* a, const GeoRegion* b, GeoList* out) {
+  return RunBoolean(a, b, out, BooleanKind::kUnion);
+}
+GeoList* IntersectTwoRegions(const GeoRegion* a, const GeoRegion* b, GeoList* out) {
+  return RunBoolean(a, b, out, BooleanKind::kIntersection);
+}
+GeoList* SubtractTwoRegions(const GeoRegion* a, const GeoRegion* b, GeoList* out) {
+  return RunBoolean(a, b, out, BooleanKind::kDifference);
+}
+
+GeoList* UniteRegionWithList(const GeoRegion* region, const GeoList* regions, GeoList* out) {
+  GeoListPtr created;
+  if (!out) {
+    created = NewGeoList();
+    if (!created) return nullptr;
+    out = created.get();
+  }
+  // Every region takes part in the merging, so results that come to overlap
+  // through a later region are merged as well.
+  GeoListPtr work = NewGeoList();
+  if (!work) {
+    created.release();
+    return out;
+  }
+  GeoRegion* first = CopyRegion(region);
+  if (first) ListAppend(work.get(), first);
+  for (void* d : GeoListRange(regions)) {
+    GeoRegion* copy = CopyRegion(static_cast<GeoRegion*>(d));
+    if (copy && !ListAppend(work.get(), copy)) FreeRegion(copy);
+  }
+  UniteOverlappingRegions(work.get(), out);
+  created.release();
+  return out;
+}
+
+GeoList* IntersectRegionWithList(const GeoRegion* region, const GeoList* regions, GeoList* out) {
+  GeoListPtr created;
+  if (!out) {
+    created = NewGeoList();
+    if (!created) return nullptr;
+    out = created.get();
+  }
+  for (void* d : GeoListRange(regions)) IntersectTwoRegions(region, static_cast<GeoRegion*>(d), out);
+  created.release();
+  return out;
+}
+
+GeoList* SubtractRegionList(const GeoRegion* region, const GeoList* regions, GeoList* out) {
+  GeoListPtr created;
+  if (!out) {
+    created = NewGeoList();
+    if (!created) return nullptr;
+    out = created.get();
+  }
+  GeoListPtr merged = NewGeoList();
+  GeoListPtr copies = NewGeoList();
+  GeoListPtr work = NewGeoList();
+  if (!merged || !copies || !work) {
+    created.release();
+    return out;
+  }
+  for (void* d : GeoListRange(regions)) {
+    GeoRegion* copy = CopyRegion(static_cast<GeoRegion*>(d));
+    if (copy && !ListAppend(copies.get(), copy)) FreeRegion(copy);
+  }
+  UniteOverlappingRegions(copies.get(), merged.get());
+  GeoRegion* start = CopyRegion(region);
+  if (start) ListAppend(work.get(), start);
+  for (void* md : GeoListRange(merged.get())) {
+    GeoListPtr next = NewGeoList();
+    if (!next) break;
+    for (void* wd : GeoListRange(work.get())) SubtractTwoRegions(static_cast<GeoRegion*>(wd), static_cast<GeoRegion*>(md), next.get());
+    FreeGeoList(work.release(), FreeRegionData);
+    work = std::move(next);
+  }
+  ListConcat(out, work.get());
+  FreeGeoList(merged.release(), FreeRegionData);
+  created.release();
+  return out;
+}
+
+GeoList* UniteOverlappingRegions(GeoList* regions, GeoList* out) {
+  GeoListPtr created;
+  if (!out) {
+    created = NewGeoList();
+    if (!created) return nullptr;
+    out = created.get();
+  }
+  if (!regions) {
+    created.release();
+    return out;
+  }
+  while (regions->count > 1) {
+    SortGeoList(regions, HasFewerEdges);
+    GeoRegion* f = RegionOf(regions->head);
+    GeoContour* fc = static_cast<GeoContour*>(ListFirstData(f->contours));
+    bool merged = false;
+    for (GeoNode* n = regions->head->next; n && fc; n = n->next) {
+      GeoRegion* g = RegionOf(n);
+      GeoContour* gc = static_cast<GeoContour*>(ListFirstData(g->contours));
+      if (!gc || !BoxesOverlap(fc->bounds, gc->bounds)) continue;
+      GeoListPtr u = NewGeoList();
+      if (!u) break;
+      UniteTwoRegions(f, g, u.get());
+      if (u->count == 0 || u->count == 2) {
+        FreeGeoList(u.release(), FreeRegionData);
+        continue;
+      }
+      ListRemoveNode(regions, n);
+      ListRemoveHead(regions);
+      FreeRegion(f);
+      FreeRegion(g);
+      // The union may come as several regions; all go back to be merged again.
+      while (u->count > 0) {
+        GeoRegion* r = RegionOf(u->tail);
+        ListRemoveTail(u.get());
+        ListAdd(regions, r, true);
+      }
+      merged = true;
+      break;
+    }
+    if (!merged) {
+      ListRemoveHead(regions);
+      ListAppend(out, f);
+    }
+  }
+  if (regions->count == 1) {
+    ListAppend(out, RegionOf(regions->head));
+    ListRemoveHead(regions);
+  }
+  created.release();
+  return out;
+}

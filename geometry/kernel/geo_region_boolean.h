@@ -1,0 +1,87 @@
+#pragma once
+
+#include "geometry/kernel/geo_contour.h"
+
+// Union, intersection and difference of regions, computed on the
+// boundaries: both operands are cut at their mutual crossings, each piece is
+// classified against the other operand, the pieces bounding the result are
+// chained and nested again. Results are appended to the output list (a new
+// list when null); the caller frees the regions with FreeRegion.
+
+// A boundary piece cut from a source edge.
+struct SplitCurve {
+  GeoEdge* source;
+  GeoCurve* curve;       // owned until handed to a result
+  GeoCurve* remembered;  // identity only, to find the piece again
+  std::int32_t state;    // 117 at creation
+};
+
+struct BooleanOperand {
+  GeoRegion* source;  // edited in place: callers pass copies
+  GeoList* pieces;    // not classified yet
+  GeoList* inside;
+  GeoList* outside;
+  GeoList* same;      // on the other boundary, running the same way
+  GeoList* opposite;  // on the other boundary, running against it
+};
+
+// A crossing (kind 1) or overlap (kind 2) of the curve of itemA with that of itemB.
+struct SplitEvent {
+  std::int32_t kind;
+  double a1;
+  double a2;  // -1 for a crossing
+  GeoEdge* itemA;
+  GeoEdge* itemB;
+  double b1;
+  double b2;  // -1 for a crossing
+  GeoPoint p1;
+  GeoPoint p2;
+  SplitEvent* next;  // further events merged into this one
+};
+
+struct SplitCurveEvents {
+  GeoEdge* item;
+  GeoList* events;  // of SplitEvent chains
+};
+
+GeoList* UniteTwoRegions(const GeoRegion* a, const GeoRegion* b, GeoList* out);
+GeoList* IntersectTwoRegions(const GeoRegion* a, const GeoRegion* b, GeoList* out);
+GeoList* SubtractTwoRegions(const GeoRegion* a, const GeoRegion* b, GeoList* out);
+// The union of the region with all regions of the list, merged until no two
+// results overlap.
+GeoList* UniteRegionWithList(const GeoRegion* region, const GeoList* regions, GeoList* out);
+GeoList* IntersectRegionWithList(const GeoRegion* region, const GeoList* regions, GeoList* out);
+GeoList* SubtractRegionList(const GeoRegion* region, const GeoList* regions, GeoList* out);
+
+enum PointCurvesSide : int { kPointInside = 0, kPointOutside = 1, kPointOnCurve = 2 };
+// Ray casting in +x; an ambiguous ray is retried rotated by 2.1 degrees, at
+// most kPointInCurvesMaxRetries times; still ambiguous then gives outside.
+constexpr int kPointInCurvesMaxRetries = 16;
+int PointInCurves(const GeoList* curves, const GeoPoint& point);
+
+int ClassifyPointAgainstOperand(const BooleanOperand* operand, const GeoPoint& point);
+void ClassifyPieces(BooleanOperand* a, BooleanOperand* b);
+GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, bool* sameDirection);
+void RemoveShortEdges(GeoRegion* region);
+
+BooleanOperand* NewBooleanOperand(GeoRegion* region);
+void FreeBooleanOperand(BooleanOperand* operand);
+SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve);
+void FreeSplitCurve(SplitCurve* piece);
+SplitEvent* NewSplitEvent(int kind, double a1, double a2, GeoEdge* itemA, GeoEdge* itemB, double b1, double b2,
+                          const GeoPoint& p1, const GeoPoint& p2);
+void FreeSplitEventChain(SplitEvent* event);
+bool CompareSplitEvents(const void* a, const void* b);
+SplitEvent* LastSplitEvent(SplitEvent* event);
+SplitEvent* ChainSplitEvent(SplitEvent* e, SplitEvent* f);
+SplitCurveEvents* NewSplitCurveEvents(GeoEdge* item);
+void FreeSplitCurveEvents(SplitCurveEvents* record);
+GeoList* WrapSplitCurves(const GeoList* items);
+
+// Preparation: snapping and cutting.
+void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b);
+void SnapEdgesToContour(GeoList* edges, const GeoContour* contour, double tol);
+void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tol);
+void CutEdgeAtRegion(GeoEdge* edge, const GeoRegion* region, GeoList* pieces);
+// Merges overlapping regions of the list (which it consumes) until no two overlap.
+GeoList* UniteOverlappingRegions(GeoList* regions, GeoList* out);

@@ -1,0 +1,293 @@
+// Preparation of two boolean operands: near coincidences are snapped and
+// both boundaries are cut at their mutual crossings.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_curve_intersect.h"
+#include "geometry/kernel/geo_curve_length.h"
+#include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_list_ops.h"
+#include "geometry/kernel/geo_region_boolean.h"
+#include "geometry/kernel/geo_spline_eval.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+
+namespace {
+
+void FreeSplitCurveEventsData(void* p) { FreeSplitCurveEvents(static_cast<SplitCurveEvents*>(p)); }
+
+GeoPoint CurvePointAtT(const GeoCurve* c, double t) {
+  GeoParam p{t, 0, 0};
+  NormaliseCurveParam(c, &p);
+  GeoPoint q{};
+  GetCurvePoint(c, p, &q);
+  return q;
+}
+
+// A line from s to e, or an arc through s, m and e; null for other kinds.
+GeoCurvePtr Rebuild(const GeoCurve* c, const GeoPoint& s, const GeoPoint& m, const GeoPoint& e) {
+  if (c->kind == GeoKindLine) return NewLine(s, e);
+  if (c->kind == GeoKindArc) return NewArcThroughPoints(s, m, e);
+  return nullptr;
+}
+
+void ReplaceCurveKeeping(GeoEdge* edge, GeoCurvePtr curve) {
+  if (curve) ReplaceEdgeCurve(edge, curve.release());
+}
+
+void RemoveCloseHits(GeoList* hits, double t) {
+  GeoNode* n = hits->head;
+  while (n && n->next) {
+    GeoNode* next = n->next;
+    if (PointDistance(HitOf(n)->point, HitOf(next)->point) < t) {
+      FreeBlock(n->data);
+      ListRemoveNode(hits, n);
+    }
+    n = next;
+  }
+}
+
+void CollectSplitEvents(SplitCurveEvents* record, GeoEdge* f, double t) {
+  GeoEdge* e = record->item;
+  if (!e->curve || !f->curve || !BoxesOverlap(e->curve->bounds, f->curve->bounds)) return;
+  GeoHitListPtr hits(NewGeoList().release());
+  if (!hits) return;
+  {
+    ScopedGeoTolerance snapTol(t);
+    IntersectCurves(e->curve, f->curve, hits.get());
+  }
+  RemoveCloseHits(hits.get(), t);
+  GeoPoint S{}, E{};
+  GetCurveStartPoint(e->curve, &S);
+  GetCurveEndPoint(e->curve, &E);
+  auto crossing = [&](const GeoHit* h) {
+    SplitEvent* ev = NewSplitEvent(1, h->first.t, -1, e, f, h->second.t, -1, h->point, h->point);
+    if (ev && !ListAppend(record->events, ev)) FreeSplitEventChain(ev);
+  };
+  if (hits->count == 1) {
+    const GeoHit* h = HitOf(hits->head);
+    if (PointDistance(h->point, S) < t || PointDistance(h->point, E) < t) crossing(h);
+  } else if (hits->count == 2 && HitOf(hits->head)->order == -2 && HitOf(hits->tail)->order == -2) {
+    const GeoHit* h1 = HitOf(hits->head);
+    const GeoHit* h2 = HitOf(hits->tail);
+    if (h1->first.t > h2->first.t) std::swap(h1, h2);
+    bool nearS = PointDistance(S, h1->point) <= t, nearE = PointDistance(E, h2->point) <= t;
+    if (nearS && nearE) {
+      SplitEvent* ev = NewSplitEvent(2, h1->first.t, h2->first.t, e, f, h1->second.t, h2->second.t, h1->point, h2->point);
+      if (ev && !ListAppend(record->events, ev)) FreeSplitEventChain(ev);
+    } else if (nearS) {
+      crossing(h1);
+    } else if (nearE) {
+      crossing(h2);
+    }
+  }
+}
+
+void MergeSplitEvents(SplitCurveEvents* record, double t) {
+  GeoList* events = record->events;
+  SortGeoList(events, CompareSplitEvents);
+  GeoNode* n = events->head;
+  while (n && n->next) {
+    auto* x = static_cast<SplitEvent*>(n->data);
+    GeoNode* yn = n->next;
+    auto* y = static_cast<SplitEvent*>(yn->data);
+    if (x->kind == 1) {
+      if (PointDistance(y->p1, x->p1) < t) {
+        FreeSplitEventChain(x);
+        ListRemoveNode(events, n);
+      }
+      n = yn;
+      continue;
+    }
+    SplitEvent* z = LastSplitEvent(x);
+    if (y->kind == 1 && PointDistance(y->p1, z->p2) < t) {
+      FreeSplitEventChain(y);
+      ListRemoveNode(events, yn);
+      continue;
+    }
+    if (y->kind == 2 && PointDistance(y->p1, z->p2) < t) {
+      ListRemoveNode(events, yn);
+      ChainSplitEvent(x, y);
+      continue;
+    }
+    n = yn;
+  }
+}
+
+void SnapEndToEvent(GeoEdge* e, const SplitEvent* x, double t) {
+  GeoCurve* c = e->curve;
+  GeoPoint S{}, M{}, E{};
+  GetCurveStartPoint(c, &S);
+  GetCurveMidPoint(c, &M);
+  GetCurveEndPoint(c, &E);
+  GeoPoint target = CurvePointAtT(x->itemB->curve, x->b1);
+  if (PointDistance(S, x->p1) < t)
+    S = target;
+  else if (PointDistance(E, x->p1) < t)
+    E = target;
+  else
+    M = target;
+  ReplaceCurveKeeping(e, Rebuild(c, S, M, E));
+}
+
+void SnapToOverlap(GeoEdge* e, const SplitEvent* x, double) {
+  GeoCurve* c = e->curve;
+  GeoPoint S{}, M{}, E{};
+  GetCurveStartPoint(c, &S);
+  GetCurveMidPoint(c, &M);
+  GetCurveEndPoint(c, &E);
+  double chord = PointDistance(S, E);
+  if (chord <= 0) return;
+  double r = std::min(10 * GeoEps / chord, 0.05);
+  const SplitEvent* z = x;
+  while (z->next) z = z->next;
+  double d = PointDistance(x->p1, z->p2);
+  if (d / chord < 1 - r || d / chord > 1 + r) return;
+  GeoPoint s2 = CurvePointAtT(x->itemB->curve, x->b1);
+  GeoPoint m2{};
+  if (!NearestPointOnCurve(x->itemB->curve, M, nullptr, &m2)) m2 = M;
+  GeoPoint e2 = CurvePointAtT(z->itemB->curve, z->b2);
+  ReplaceCurveKeeping(e, Rebuild(c, s2, m2, e2));
+}
+
+void ApplySplitEvents(SplitCurveEvents* record, double t) {
+  GeoEdge* e = record->item;
+  if (!e->curve || (e->curve->kind != GeoKindLine && e->curve->kind != GeoKindArc)) return;
+  for (void* d : GeoListRange(record->events)) {
+    auto* ev = static_cast<SplitEvent*>(d);
+    if (ev->kind == 1)
+      SnapEndToEvent(e, ev, t);
+    else
+      SnapToOverlap(e, ev, t);
+  }
+}
+
+// Moves the end of `edge` at the joint (its end when atEnd, else its start,
+// in its direction of travel) to v.
+void MoveEdgeEnd(GeoEdge* edge, bool atEnd, const GeoPoint& v) {
+  GeoCurve* c = edge->curve;
+  if (!c || (c->kind != GeoKindLine && c->kind != GeoKindArc)) return;
+  GeoPoint S{}, M{}, E{};
+  GetCurveStartPoint(c, &S);
+  GetCurveMidPoint(c, &M);
+  GetCurveEndPoint(c, &E);
+  bool storedEnd = atEnd == (edge->sense >= 0);
+  if (storedEnd)
+    E = v;
+  else
+    S = v;
+  if (PointDistance(S, E) <= GeoAbsTol) return;
+  ReplaceCurveKeeping(edge, Rebuild(c, S, M, E));
+}
+
+void SnapJointToRegion(GeoEdge* p, GeoEdge* n, const GeoRegion* r, double tau) {
+  GeoPoint j{};
+  if (!EdgeStartPoint(n, &j)) return;
+  for (void* cd : GeoListRange(r->contours))
+    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
+      GeoPoint v{};
+      if (!EdgeStartPoint(static_cast<GeoEdge*>(ed), &v) || !(PointDistance(v, j) < tau)) continue;
+      MoveEdgeEnd(p, true, v);
+      MoveEdgeEnd(n, false, v);
+      j = v;
+    }
+  for (void* cd : GeoListRange(r->contours))
+    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
+      auto* edge = static_cast<GeoEdge*>(ed);
+      GeoPoint f{};
+      if (!edge->curve || !NearestPointOnCurve(edge->curve, j, nullptr, &f) || !(PointDistance(f, j) < tau)) continue;
+      MoveEdgeEnd(p, true, f);
+      MoveEdgeEnd(n, false, f);
+      j = f;
+    }
+}
+
+bool HitBefore(const GeoHit* a, const GeoHit* b) { return a->first.t < b->first.t; }
+
+void CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& hits, GeoList* pieces) {
+  std::stable_sort(hits.begin(), hits.end(), HitBefore);
+  GeoParam from = curve->start;
+  auto emit = [&](const GeoParam* a, const GeoParam* b) {
+    GeoCurvePtr part = CopyCurvePart(curve, a, b);
+    if (!part) return;
+    if (GetCurveLength(part.get()) <= 10 * GeoEps) return;
+    SplitCurve* piece = NewSplitCurve(e, part.get());
+    if (piece && ListAppend(pieces, piece)) {
+      part.release();
+    } else if (piece) {
+      piece->curve = nullptr;
+      FreeSplitCurve(piece);
+    }
+  };
+  for (GeoHit* h : hits) {
+    GeoParam to = h->first;
+    NormaliseCurveParam(curve, &to);
+    if (to.t <= from.t || to.t >= curve->end.t) continue;
+    emit(&from, &to);
+    from = to;
+  }
+  emit(&from, &curve->end);
+}
+
+}  // namespace
+
+void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
+  if (!edges || !k || !k->edges) return;
+  GeoList* records = WrapSplitCurves(edges);
+  if (!records) return;
+  for (void* rd : GeoListRange(records))
+    for (void* fd : GeoListRange(k->edges))
+      CollectSplitEvents(static_cast<SplitCurveEvents*>(rd), static_cast<GeoEdge*>(fd), t);
+  for (void* rd : GeoListRange(records)) {
+    MergeSplitEvents(static_cast<SplitCurveEvents*>(rd), t);
+    ApplySplitEvents(static_cast<SplitCurveEvents*>(rd), t);
+  }
+  FreeGeoList(records, FreeSplitCurveEventsData);
+}
+
+void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tau) {
+  for (void* cd : GeoListRange(a->source->contours)) {
+    auto* c = static_cast<GeoContour*>(cd);
+    if (!c->edges || c->edges->count == 0) continue;
+    for (GeoNode* n = c->edges->head; n && n->next; n = n->next) SnapJointToRegion(EdgeOf(n), EdgeOf(n->next), b->source, tau);
+    if (UpdateClosedFlag(c)) SnapJointToRegion(EdgeOf(c->edges->tail), EdgeOf(c->edges->head), b->source, tau);
+  }
+}
+
+void CutEdgeAtRegion(GeoEdge* e, const GeoRegion* r, GeoList* pieces) {
+  if (!e || !e->curve) return;
+  GeoHitListPtr hits(NewGeoList().release());
+  if (!hits) return;
+  for (void* cd : GeoListRange(r->contours))
+    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
+      auto* f = static_cast<GeoEdge*>(ed);
+      if (f->curve) IntersectCurves(e->curve, f->curve, hits.get());
+    }
+  std::vector<GeoHit*> list;
+  for (void* d : GeoListRange(hits.get())) list.push_back(static_cast<GeoHit*>(d));
+  CutCurveAtHits(e, e->curve, list, pieces);
+}
+
+void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
+  RemoveShortEdges(a->source);
+  RemoveShortEdges(b->source);
+  const double t = 10 * GeoEps;
+  auto* ka = static_cast<GeoContour*>(ListFirstData(a->source->contours));
+  auto* kb = static_cast<GeoContour*>(ListFirstData(b->source->contours));
+  if (ka && kb) {
+    SnapEdgesToContour(kb->edges, ka, t);
+    SnapEdgesToContour(ka->edges, kb, t);
+  }
+  SnapJointsToRegion(a, b, GeoEps);
+  SnapJointsToRegion(b, a, GeoEps);
+  for (void* cd : GeoListRange(a->source->contours))
+    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges))
+      CutEdgeAtRegion(static_cast<GeoEdge*>(ed), b->source, a->pieces);
+  for (void* cd : GeoListRange(b->source->contours))
+    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges))
+      CutEdgeAtRegion(static_cast<GeoEdge*>(ed), a->source, b->pieces);
+}

@@ -1,0 +1,202 @@
+#include "geometry/kernel/geo_region_nest.h"
+
+#include <cmath>
+
+#include "geometry/kernel/geo_chain.h"
+#include "geometry/kernel/geo_contour_measure.h"
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_list_ops.h"
+#include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_region_boolean.h"
+#include "geometry/kernel/geo_tolerance.h"
+
+namespace {
+
+GeoContour* KeyContour(const NestingKey* key) { return key->pos.edge ? key->pos.edge->owner : nullptr; }
+
+GeoListPtr CurvesOf(const GeoContour* contour) {
+  GeoListPtr list = NewGeoList();
+  if (!list || !contour->edges) return list;
+  for (void* d : GeoListRange(contour->edges)) {
+    auto* edge = static_cast<GeoEdge*>(d);
+    if (edge->curve) ListAppend(list.get(), edge->curve);
+  }
+  return list;
+}
+
+}  // namespace
+
+int PointInContour(const GeoContour* contour, const GeoPoint& point) {
+  if (!contour) return kSideRight;
+  GeoListPtr curves = CurvesOf(contour);
+  int where = PointInCurves(curves.get(), point);
+  if (where == kPointOnCurve) return kSideOn;
+  bool clockwise = ContourOrientation(contour) == 1;
+  bool inside = where == kPointInside;
+  return inside != clockwise ? kSideLeft : kSideRight;
+}
+
+bool CompareNestingKeys(const void* pa, const void* pb) {
+  auto* a = static_cast<const NestingKey*>(pa);
+  auto* b = static_cast<const NestingKey*>(pb);
+  if (std::fabs(a->x - b->x) > GeoAbsTol) return a->x > b->x;
+  double A = ContourSignedArea(KeyContour(a)), B = ContourSignedArea(KeyContour(b));
+  if (std::fabs(std::fabs(A) - std::fabs(B)) <= GeoAbsTol) return a->counterClockwise != 0;
+  return A > B;
+}
+
+GeoList* ContourNestingKeys(const GeoList* contours) {
+  GeoListPtr keys = NewGeoList();
+  if (!keys) return nullptr;
+  for (void* d : GeoListRange(contours)) {
+    auto* c = static_cast<GeoContour*>(d);
+    if (!UpdateClosedFlag(c)) continue;
+    auto* key = static_cast<NestingKey*>(AllocBlock(sizeof(NestingKey)));
+    if (!key) {
+      FreeGeoList(keys.release(), FreeBlock);
+      return nullptr;
+    }
+    *key = NestingKey{};
+    key->x = RightmostPointOfContour(c, &key->pos);
+    key->pos.edge = key->pos.edge ? key->pos.edge : FirstEdge(c);
+    key->counterClockwise = ContourOrientation(c) == 0 ? 1 : 0;
+    if (!ListAppend(keys.get(), key)) {
+      FreeBlock(key);
+      FreeGeoList(keys.release(), FreeBlock);
+      return nullptr;
+    }
+  }
+  SortGeoList(keys.get(), CompareNestingKeys);
+  return keys.release();
+}
+
+bool IsDirectChild(const GeoList* keys, const GeoContour* contour) {
+  GeoPoint p{};
+  if (!ContourStartPoint(contour, &p)) return true;
+  for (void* d : GeoListRange(keys)) {
+    auto* key = static_cast<NestingKey*>(d);
+    GeoContour* other = KeyContour(key);
+    if (!other || other == contour) continue;
+    int side = PointInContour(other, p);
+    if ((key->counterClockwise && side == kSideLeft) || (!key->counterClockwise && side == kSideRight)) return false;
+  }
+  return true;
+}
+
+void TakeNextRegion(GeoList* contours, GeoList* keys, GeoList* out) {
+  if (!keys || keys->count == 0) return;
+  auto* first = static_cast<NestingKey*>(keys->head->data);
+  GeoContour* outer = KeyContour(first);
+  bool ccw = first->counterClockwise != 0;
+  ListRemoveHead(keys);
+  FreeBlock(first);
+  ListRemoveData(contours, outer);
+  if (!ccw) SetContourOrientation(outer, true);
+  GeoListPtr members = NewGeoList();
+  if (!members || !ListAppend(members.get(), outer)) {
+    FreeContour(outer);
+    return;
+  }
+  for (void* d : GeoListRange(keys)) {
+    auto* key = static_cast<NestingKey*>(d);
+    key->direct = IsDirectChild(keys, KeyContour(key)) ? 1 : 0;
+  }
+  GeoNode* node = keys->head;
+  while (node) {
+    GeoNode* next = node->next;
+    auto* key = static_cast<NestingKey*>(node->data);
+    GeoContour* c = KeyContour(key);
+    GeoPoint p{};
+    if (outer->bounds.xmin <= key->x && key->direct && ContourStartPoint(c, &p)) {
+      int side = PointInContour(outer, p);
+      if (side == kSideLeft || side == kSideOn) {
+        SetContourOrientation(c, false);
+        if (ListAppend(members.get(), c)) {
+          ListRemoveData(contours, c);
+          ListRemoveNode(keys, node);
+          FreeBlock(key);
+        }
+      }
+    }
+    node = next;
+  }
+  GeoRegion* region = NewRegion(members.get());
+  if (!region) {
+    FreeGeoList(members.release(), FreeContourData);
+    return;
+  }
+  members.release();
+  if (!ListAppend(out, region)) FreeRegion(region);
+}
+
+GeoList* NestContours(GeoList* contours, GeoList* out) {
+  GeoListPtr created;
+  if (!out) {
+    created = NewGeoList();
+    if (!created) return nullptr;
+    out = created.get();
+  }
+  GeoList* keys = ContourNestingKeys(contours);
+  if (keys) {
+    while (keys->count > 0) {
+      int before = keys->count;
+      TakeNextRegion(contours, keys, out);
+      if (keys->count >= before) break;  // no progress: out of memory
+    }
+    FreeGeoList(keys, FreeBlock);
+  }
+  created.release();
+  return out;
+}
+
+GeoList* BuildOrientedContours(GeoList* curves, GeoCurve* startCurve, double tol, GeoList* out) {
+  GeoList* contours = ChainCurves(nullptr, curves, startCurve, false, tol);
+  if (!contours) return nullptr;
+  for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
+  GeoList* result = NestContours(contours, out);
+  FreeGeoList(contours, FreeContourData);  // open chains left behind
+  return result;
+}
+
+void MakeOuterContourFirst(GeoList* contours) {
+  if (!contours || contours->count == 0) return;
+  GeoNode* best = nullptr;
+  double bestX = 0;
+  for (GeoNode* n = contours->head; n; n = n->next) {
+    double x = RightmostPointOfContour(ContourOf(n), nullptr);
+    if (!best || x > bestX) {
+      best = n;
+      bestX = x;
+    }
+  }
+  for (GeoNode* n = contours->head; n; n = n->next) SetContourOrientation(ContourOf(n), n == best);
+  MoveNodeToFront(contours, best);
+}
+
+GeoRegion* BuildRegionFromCurves(GeoList* curves, GeoCurve* startCurve, double tol) {
+  GeoList* contours = ChainCurves(nullptr, curves, startCurve, false, tol);
+  if (!contours) return nullptr;
+  if (contours->count == 0) {
+    DeleteGeoList(contours);
+    return nullptr;
+  }
+  MakeOuterContourFirst(contours);
+  GeoContour* outer = ContourOf(contours->head);
+  GeoNode* node = contours->head->next;
+  while (node) {
+    GeoNode* next = node->next;
+    GeoContour* c = ContourOf(node);
+    GeoPoint p{};
+    GeoEdge* first = FirstEdge(c);
+    if (!(first && first->curve && GetCurveMidPoint(first->curve, &p)) && !ContourStartPoint(c, &p)) p = {};
+    if (PointInContour(outer, p) != kSideLeft) {
+      ListRemoveNode(contours, node);
+      DissolveContour(c, curves);
+    }
+    node = next;
+  }
+  GeoRegion* region = NewRegion(contours);
+  if (!region) FreeGeoList(contours, FreeContourData);
+  return region;
+}
