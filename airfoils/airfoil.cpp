@@ -275,6 +275,9 @@ void CAirfoil::PrepareEngine(CAirfoilGeometryEngine& engine) {
 
 bool CAirfoil::Repanel(int nodes, float attraction, float teRatio, float refineRatio, float upperFrom, float upperTo,
                        float lowerFrom, float lowerTo) {
+  // Loading thins long surfaces in place; a refused request must leave
+  // the airfoil exactly as it came.
+  const CPointArray upper = XYSup, lower = XYInf;
   auto engine = std::make_unique<CAirfoilGeometryEngine>();
   PrepareEngine(*engine);
   LoadIntoEngine(*engine, false);
@@ -286,7 +289,11 @@ bool CAirfoil::Repanel(int nodes, float attraction, float teRatio, float refineR
   engine->LowerRefineFrom = lowerFrom;
   engine->LowerRefineTo = lowerTo;
   engine->NodeCount = nodes;
-  if (!engine->PanGen() || engine->Current().n < 3) return false;
+  if (!engine->PanGen() || engine->Current().n < 3) {
+    XYSup = upper;
+    XYInf = lower;
+    return false;
+  }
   ReadFromEngine(*engine, false);
   return true;
 }

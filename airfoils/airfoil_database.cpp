@@ -510,7 +510,7 @@ std::string CurrentAirfoilLibraryFolder() {
 
 void SetAirfoilLibraryFolder(std::string folder) { LibraryFolderOverride() = std::move(folder); }
 
-std::string DefaultLibraryPath() { return platform::paths::Join(CurrentAirfoilLibraryFolder(), "Airfoils.mdb"); }
+std::string DefaultLibraryPath() { return platform::paths::Join(CurrentAirfoilLibraryFolder(), "Airfoils.db"); }
 
 CAirfoilDatabase* LibraryDatabase() { return TheLibrary().get(); }
 

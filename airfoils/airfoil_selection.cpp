@@ -213,8 +213,8 @@ platform::FileRequest ImportFileRequest(AirfoilFileKind kind) {
 
 platform::FileRequest LibraryFileRequest() {
   platform::FileRequest r;
-  r.filters = {{"Amperla 2 Library (*.mdb)", {"*.mdb"}}};
-  r.defaultExtension = ".mdb";
+  r.filters = {{"Amperla 2 Library (*.db)", {"*.db"}}};
+  r.defaultExtension = ".db";
   return r;
 }
 

@@ -64,7 +64,7 @@ std::string HelpPageForDialog(int dialogId) {
 std::string OnlineHelpAddress(std::string_view page, std::string_view languageSuffix) {
   std::string rest(page);
   if (rest.rfind("::", 0) == 0) rest.erase(0, 2);
-  if (!rest.empty() && rest.front() != '/') rest.insert(0, "/");
+  if (!rest.empty() && rest.front() != '/') rest = "/" + rest;
   std::string address = std::string(kOnlineHelpSite) + "/help_velkorfoam" + rest;
   address += address.find('?') == std::string::npos ? "?" : "&";
   const std::string_view language = languageSuffix.empty() ? languageSuffix : languageSuffix.substr(1);

@@ -264,6 +264,10 @@ void RecentFileList::Save(platform::ProfileStore& profile) const {
   }
 }
 
+void RecentFileList::Remove(const std::string& path) {
+  std::erase_if(files_, [&](const std::string& f) { return platform::paths::SameFileName(f, path); });
+}
+
 void RecentFileList::Add(const std::string& path) {
   std::erase_if(files_, [&](const std::string& f) { return platform::paths::SameFileName(f, path); });
   files_.insert(files_.begin(), path);

@@ -98,6 +98,7 @@ class RecentFileList {
   void Load(const platform::ProfileStore& profile);
   void Save(platform::ProfileStore& profile) const;
   void Add(const std::string& path);
+  void Remove(const std::string& path);
   const std::vector<std::string>& Files() const { return files_; }
   int Size() const { return size_; }
 

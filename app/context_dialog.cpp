@@ -118,8 +118,7 @@ std::string TopicText(const std::string& topicsFile, uint32_t topic) {
     const auto tab = line.find('\t');
     if (tab == std::string::npos || line.compare(0, tab, wanted) != 0) continue;
     std::string text = platform::text::FromStored(line.substr(tab + 1));
-    for (size_t k = 0; (k = text.find("\\n", k)) != std::string::npos;) text.replace(k, 2, "\n");
-    return text;
+    return platform::text::ReplaceAll(std::move(text), "\\n", "\n");
   }
   return {};
 }

@@ -15,9 +15,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QWhatsThis>
 #include <algorithm>
 #include <memory>
 
@@ -62,10 +64,13 @@ int FamilyOf(int id) {
 constexpr int kAppCommands[] = {32797, 34090, 57600, 57601, 33809, 57606, 34075, 57664,
                                 32888, 32889, 34274, 34275, 34276, 34277};
 
+constexpr int kRecentFileCommands = 8;
+
 bool IsAppCommand(int id) {
   for (int c : kAppCommands)
     if (c == id) return true;
-  return false;
+  return id >= CVelkorFoamApp::kFirstRecentFileCommand &&
+         id < CVelkorFoamApp::kFirstRecentFileCommand + kRecentFileCommands;
 }
 
 Qt::ToolBarArea AreaFromText(const std::string& text) {
@@ -221,7 +226,12 @@ void CMainFrame::CreateMenus() {
   AddCommand(file, 33809, QStringLiteral("Crash recovery...."));
   AddCommand(file, 57606, QStringLiteral("Print Setup..."));
   file->addSeparator();
+  for (int i = 0; i < kRecentFileCommands; ++i)
+    recentFileActions_.push_back(AddCommand(file, CVelkorFoamApp::kFirstRecentFileCommand + i, {}));
+  recentFilesEnd_ = file->addSeparator();
   AddCommand(file, 57665, QStringLiteral("Exit"));
+  connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileMenu(); });
+  UpdateRecentFileMenu();
 
   QMenu* settings = menuBar()->addMenu(tr("&Settings"));
   AddCommand(settings, 32772, QStringLiteral("Unit of measurement"));
@@ -236,11 +246,27 @@ void CMainFrame::CreateMenus() {
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   AddCommand(help, 34075, QStringLiteral("Manual"));
+  AddCommand(help, 57667, QStringLiteral("Help Topics"));
+  AddCommand(help, 57670, QStringLiteral("Help"))->setShortcut(QKeySequence::HelpContents);
+  AddCommand(help, 57669, QStringLiteral("What's This?"))->setShortcut(QKeySequence::WhatsThis);
+  AddCommand(help, 57671, QStringLiteral("Default Help"));
   AddCommand(help, 57664, QStringLiteral("&About Velkor Foam..."));
 
   for (QMenu* menu : {settings, resolution, languages})
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCheckMarks(); });
   UpdateCheckMarks();
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+  const auto* app = CVelkorFoamApp::Instance();
+  const std::vector<std::string> none;
+  const auto& files = app ? app->RecentFiles().Files() : none;
+  for (size_t i = 0; i < recentFileActions_.size(); ++i) {
+    QAction* action = recentFileActions_[i];
+    action->setVisible(i < files.size());
+    if (i < files.size()) action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(ToQ(files[i])));
+  }
+  recentFilesEnd_->setVisible(!files.empty());
 }
 
 void CMainFrame::UpdateCheckMarks() {
@@ -284,6 +310,13 @@ void CMainFrame::RunCommand(int id) {
       break;
     }
     case 57665: close(); break;
+    // The framework's help commands: the main help at its default page.
+    case 57667:
+    case 57670:
+    case 57671:
+      if (auto* app = CVelkorFoamApp::Instance()) app->WinHelp(0, false);
+      break;
+    case 57669: QWhatsThis::enterWhatsThisMode(); break;
     default:
       if (IsAppCommand(id))
         if (auto* app = CVelkorFoamApp::Instance()) app->OnCommand(id);
@@ -393,6 +426,14 @@ CToolBarEx* CMainFrame::EnsureFrameToolBar(int id) {
 
 void CMainFrame::HideAllFrameToolBars() {
   for (int id : ids_) ShowFrameToolBar(id, -3, false);
+}
+
+void CMainFrame::RemoveExtraStatusPanes() {
+  for (QWidget* pane : statusBar_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QSizeGrip*>(pane)) continue;
+    statusBar_->removeWidget(pane);
+    pane->deleteLater();
+  }
 }
 
 void CMainFrame::OnIdleUpdateCmdUI() {

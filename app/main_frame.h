@@ -48,6 +48,10 @@ class CMainFrame : public QMainWindow {
   void HideAllFrameToolBars();
   // Without an active drawing window only toolbar 128 stays (as the user wants it).
   void OnIdleUpdateCmdUI();
+  // Every pane of the status bar but the message pane is removed and deleted
+  // (the drawing windows add their own when they are activated).
+  void RemoveExtraStatusPanes();
+  QStatusBar* StatusBar() const { return statusBar_; }
 
   // Docks a toolbar on a side; without a side the first of top, bottom,
   // left and right that the bar allows. The rectangle only orders bars of
@@ -60,6 +64,8 @@ class CMainFrame : public QMainWindow {
 
   // The action of a menu command ("id<command>").
   QAction* Command(int id) const;
+  // The File menu's entries of the recent files (refreshed when the menu opens).
+  void UpdateRecentFileMenu();
 
   // The frame stays on top for a second after a file arrived from another program.
   void BringToFrontAfterHandOver();
@@ -104,6 +110,8 @@ class CMainFrame : public QMainWindow {
   std::vector<std::string> names_;
   std::map<int, CToolBarEx*> toolbars_;
   std::map<int, QAction*> commands_;
+  std::vector<QAction*> recentFileActions_;
+  QAction* recentFilesEnd_ = nullptr;
   int lastShown_ = 0;
   int hidingByProgram_ = 0;
   bool barStateSaved_ = false;

@@ -138,12 +138,13 @@ double CSettingsFile::GetDouble(std::string_view section, std::string_view key, 
 
 bool CSettingsFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (memoryMode_) {
+    if (!platform::IsValidIniName(section, true) || !platform::IsValidIniName(key, false)) return false;
     CSettingsSection* s = FindSection(section, true);
-    s->keys.insert_or_assign(std::string(TrimName(key)), std::string(value));
+    s->keys.insert_or_assign(std::string(TrimName(key)), platform::IniValueText(value));
     return true;
   }
   auto& doc = FileDocument();
-  doc.Set(section, key, value);
+  if (!doc.Set(section, key, value)) return false;
   const bool ok = doc.Save(fileName_);
   fileStamp_ = Stamp(fileName_);
   if (!ok) fileDoc_.reset();

@@ -136,7 +136,9 @@ bool ScrambleCopyFile(const std::string& source, const std::string& target, bool
 }
 
 std::string ScrambledCopyPath(const std::string& gcodePath) {
-  return platform::paths::Join(platform::paths::Parent(gcodePath), "E" + platform::paths::FileName(gcodePath));
+  std::string name = "E";
+  name += platform::paths::FileName(gcodePath);
+  return platform::paths::Join(platform::paths::Parent(gcodePath), name);
 }
 
 char ScrambleKey(const std::string& gcodePath) {

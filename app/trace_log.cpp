@@ -284,11 +284,17 @@ std::vector<std::string> SystemInfoLines() {
     lines.push_back(StrFormat("Percent of used RAM: %%%ld", load));
     lines.push_back(StrFormat("Memory Available: %lluKB", avail / 1024));
   }
-  int width = 0, height = 0, depth = 0;
-  if (auto& screen = TheCrashReportHooks().screen) screen(width, height, depth);
+  int width = 0, height = 0, depth = 0, refresh = 0;
+  if (auto& screen = TheCrashReportHooks().screen) screen(width, height, depth, refresh);
   lines.push_back(StrFormat("Screen resolution: %dx%d\r\nWidth: %d pixels\r\nHeight: %d pixels", width, height,
                             width, height));
-  if (depth > 0) lines.push_back(StrFormat("Color depth: %d Bits per pixel.", depth));
+  // The display mode, when it is known.
+  if (depth > 0) {
+    lines.push_back(StrFormat("Refresh frequency: %d Hz", refresh));
+    lines.push_back(StrFormat("Pixel Height: %d", height));
+    lines.push_back(StrFormat("Pixel Width: %d", width));
+    lines.push_back(StrFormat("Color depth: %d Bits per pixel.", depth));
+  }
   lines.push_back(StrFormat("Error: %s\r\n", std::strerror(errno)));
   return lines;
 }
@@ -298,10 +304,24 @@ void AppendSystemInfo() {
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) InsertTraceLineAtFront(*it);
 }
 
-void SendErrorReport() {
+bool AskToSendErrorReport() {
   std::string question = platform::LoadText(kTextSendQuestion);
   question += "\n\nThe report holds the trace of your last actions and the paths of your open documents.";
-  if (platform::Ask(question, platform::Buttons::YesNo, platform::Answer::Yes) != platform::Answer::Yes) return;
+  return platform::Ask(question, platform::Buttons::YesNo, platform::Answer::Yes) == platform::Answer::Yes;
+}
+
+void HandOverErrorReport(const std::string& logPath) {
+  auto& send = TheCrashReportHooks().sendReport;
+  if (send && send(logPath)) {
+    platform::ShowInfo(platform::LoadText(kTextThanks));
+    return;
+  }
+  platform::ShowInfo("The error report was written to\n" + logPath + "\nPlease send it to " + kErrorReportAddress +
+                     ".");
+}
+
+void SendErrorReport() {
+  if (!AskToSendErrorReport()) return;
   AppendSystemInfo();
   const std::string folder = TempFolder.empty() ? platform::paths::ProgramTempFolder("VelkorFoam") : TempFolder;
   const std::string path = platform::paths::Join(folder, "log.txt");
@@ -312,13 +332,7 @@ void SendErrorReport() {
     out.close();
     if (!out) return;
   }
-  auto& send = TheCrashReportHooks().sendReport;
-  if (send && send(path)) {
-    platform::ShowInfo(platform::LoadText(kTextThanks));
-    return;
-  }
-  platform::ShowInfo("The error report was written to\n" + path + "\nPlease send it to " + kErrorReportAddress +
-                     ".");
+  HandOverErrorReport(path);
 }
 
 std::string RecoveryFileName(const std::string& pathName, OpenDrawing::Kind kind, const std::string& fallbackFolder) {

@@ -93,6 +93,10 @@ void ReportCaughtException(std::string_view name, const std::exception& exceptio
 // Asks 63919; on Yes writes "log.txt" into TempFolder with the system
 // information first and hands it to the report sender.
 void SendErrorReport();
+// The question of the report (it says the report holds document paths); true for Yes.
+bool AskToSendErrorReport();
+// Gives a written report to the mail program, or tells the user where it is.
+void HandOverErrorReport(const std::string& logPath);
 // Puts the system lines at the front of the trace log.
 void AppendSystemInfo();
 // Lines that AppendSystemInfo puts first, in file order.
@@ -105,8 +109,8 @@ struct CrashReportHooks {
   // Hands the written report to the user's mail program; false when that
   // failed (the user is then shown where the file is).
   std::function<bool(const std::string& logPath)> sendReport;
-  // Primary screen: width, height, colour depth; zeros when unknown.
-  std::function<void(int& width, int& height, int& depth)> screen;
+  // Primary screen: width, height, colour depth and refresh rate; zeros when unknown.
+  std::function<void(int& width, int& height, int& depth, int& refreshHz)> screen;
 };
 CrashReportHooks& TheCrashReportHooks();
 // Forgets the time of the last caught-exception report (tests).

@@ -8,8 +8,7 @@
 #include "app/units_of_measure.h"
 
 CUnitsOfMeasureDialog::CUnitsOfMeasureDialog(CUnitsOfMeasure& units, QWidget* parent)
-    : QDialog(parent), units_(units) {
-  setObjectName(QStringLiteral("id%1").arg(kDialogId));
+    : ContextDialog(kDialogId, parent), units_(units) {
   setWindowTitle(tr("Select the unit of measurement for Raster"));
   millimetres_ = new QRadioButton(tr("millimeters"), this);
   millimetres_->setObjectName(QStringLiteral("id%1").arg(kMillimetresId));
@@ -22,8 +21,7 @@ CUnitsOfMeasureDialog::CUnitsOfMeasureDialog(CUnitsOfMeasure& units, QWidget* pa
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
   QPushButton* help = buttons->button(QDialogButtonBox::Help);
   help->setObjectName(QStringLiteral("id9"));
-  // Context help arrives with the dialog base; until then the button stays inactive.
-  help->setEnabled(false);
+  connect(help, &QPushButton::clicked, this, &ContextDialog::OnHelpButton);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -31,6 +29,7 @@ CUnitsOfMeasureDialog::CUnitsOfMeasureDialog(CUnitsOfMeasure& units, QWidget* pa
   layout->addWidget(millimetres_);
   layout->addWidget(inches_);
   layout->addWidget(buttons);
+  OnInitDialog();
 }
 
 void CUnitsOfMeasureDialog::accept() {

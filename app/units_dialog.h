@@ -1,12 +1,12 @@
 #pragma once
 // The dialog in which the user picks millimetres or inches.
 
-#include <QDialog>
+#include "app/context_dialog.h"
 
 class CUnitsOfMeasure;
 class QRadioButton;
 
-class CUnitsOfMeasureDialog : public QDialog {
+class CUnitsOfMeasureDialog : public ContextDialog {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 185;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,12 +11,15 @@
 #include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <cmath>
 #include <sstream>
 
 #include "airfoils/airfoil_library_setup.h"
@@ -33,6 +37,7 @@
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/user_interaction.h"
 #include "styles/text_style.h"
 #include "styles/ui/qt_fonts.h"
@@ -93,14 +98,18 @@ std::vector<platform::FileFilter> ParseFilters(const std::string& text) {
 bool SendReportByMail(const std::string& logPath) {
   const QString subject = ToQ(platform::LoadText(63917));
   const QString body = ToQ(platform::LoadText(63918));
-  if (QProcess::startDetached(QStringLiteral("xdg-email"),
-                              {QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
-                               QStringLiteral("--body"), body, QStringLiteral("--attach"), ToQ(logPath),
-                               QString::fromUtf8(kErrorReportAddress)}))
-    return true;
+  // The address setting may name several recipients separated by ";".
+  QStringList recipients;
+  for (const std::string& r : platform::text::Split(kErrorReportAddress, ';'))
+    if (const auto t = platform::text::Trim(r); !t.empty()) recipients << ToQ(t);
+  QStringList arguments = {QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
+                           QStringLiteral("--body"),  body,                       QStringLiteral("--attach"),
+                           ToQ(logPath)};
+  arguments += recipients;
+  if (QProcess::startDetached(QStringLiteral("xdg-email"), arguments)) return true;
   // Without xdg-email a mail link cannot attach the file: the user is told
   // where it is (false) and finds a prepared mail.
-  QUrl mail(QStringLiteral("mailto:") + QString::fromUtf8(kErrorReportAddress));
+  QUrl mail(QStringLiteral("mailto:") + recipients.join(QLatin1Char(',')));
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("subject"), subject);
   query.addQueryItem(QStringLiteral("body"), body + QStringLiteral("\n") + ToQ(logPath));
@@ -215,15 +224,7 @@ void CVelkorFoamApp::InstallCrashHandler() {
 }
 
 void CVelkorFoamApp::ReportAfterCrash(const std::string& logPath) {
-  std::string question = platform::LoadText(63919);
-  question += "\n\nThe report holds the trace of your last actions and the paths of your open documents.";
-  if (platform::Ask(question) != platform::Answer::Yes) return;
-  auto& send = TheCrashReportHooks().sendReport;
-  if (send && send(logPath))
-    platform::ShowInfo(platform::LoadText(63920));
-  else
-    platform::ShowInfo("The error report was written to\n" + logPath + "\nPlease send it to " + kErrorReportAddress +
-                       ".");
+  if (AskToSendErrorReport()) HandOverErrorReport(logPath);
 }
 
 bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
@@ -244,8 +245,10 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   ProgramTitle = std::string("VelkorFoam ") + kProgramVersion;
 
   // 9 (needed by the language files). The installation is the program's folder.
-  ProgramFolder = platform::paths::WithTrailingSlash(
-      env_.programFolder.empty() ? platform::paths::ExecutableFolder() : env_.programFolder);
+  std::string programFolder = env_.programFolder.empty() ? platform::paths::ExecutableFolder() : env_.programFolder;
+  // Never the root folder: the Temp folder below it is emptied at every start.
+  if (programFolder.empty()) programFolder = QDir::currentPath().toStdString();
+  ProgramFolder = platform::paths::WithTrailingSlash(programFolder);
   DocumentsFolder = AppDataFolder = ProgramFolder;
 
   // 4. Language, asked once.
@@ -293,11 +296,12 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   startup::SetUpDataFolders(env_.libraries);
   SetWorkingFolder(TempProjectFolder);
   TheCrashReportHooks().sendReport = SendReportByMail;
-  TheCrashReportHooks().screen = [](int& w, int& h, int& depth) {
+  TheCrashReportHooks().screen = [](int& w, int& h, int& depth, int& refreshHz) {
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
       w = s->geometry().width();
       h = s->geometry().height();
       depth = s->depth();
+      refreshHz = static_cast<int>(std::lround(s->refreshRate()));
     }
   };
   if (env_.installCrashHandler) InstallCrashHandler();
@@ -376,6 +380,10 @@ bool CVelkorFoamApp::OnCommand(int id) {
     if (language->code != languageCode_) SwitchLanguage(language->code);
     return true;
   }
+  if (id >= kFirstRecentFileCommand && id < kFirstRecentFileCommand + recentFiles_.Size()) {
+    OpenRecentFile(static_cast<size_t>(id - kFirstRecentFileCommand));
+    return true;
+  }
   switch (id) {
     case 32797: OnNewCadDocument(); return true;
     case 34090: OnNewCamProject(); return true;
@@ -390,7 +398,7 @@ bool CVelkorFoamApp::OnCommand(int id) {
     case 33809: OnCrashRecovery(); return true;
     case 34075: OnHelpManual(); return true;
     case 57664: ShowAboutBox(); return true;
-    case 57606: return true;  // printer set-up comes with printing
+    case 57606: ShowPrintSetup(); return true;
     default: return false;
   }
 }
@@ -438,6 +446,17 @@ QMdiSubWindow* CVelkorFoamApp::OpenDocumentFile(const std::string& path) {
   return nullptr;
 }
 
+QMdiSubWindow* CVelkorFoamApp::OpenRecentFile(size_t index) {
+  if (index >= recentFiles_.Files().size()) return nullptr;
+  const std::string path = recentFiles_.Files()[index];
+  if (!platform::paths::FileExists(path)) {
+    recentFiles_.Remove(path);
+    platform::ShowWarning(FileExceptionText(path, FileErrorCause::FileNotFound));
+    return nullptr;
+  }
+  return OpenDocumentFile(path);
+}
+
 void CVelkorFoamApp::OnCrashRecovery() {
   platform::FileRequest request;
   request.filters = ParseFilters(platform::LoadText(kTextBackupFilter));
@@ -449,7 +468,7 @@ void CVelkorFoamApp::OnCrashRecovery() {
   if (plan.templateNumber == 0) return;
   CopyBackup(chosen.front(), plan.target);
   if (!platform::paths::FileExists(plan.target)) {
-    platform::ShowWarning(platform::FormatText(kTextFailureOn, plan.target) + platform::LoadText(61458));
+    platform::ShowWarning(FileExceptionText(plan.target, FileErrorCause::FileNotFound));
     return;
   }
   OpenWithTemplate(plan.target, plan.templateNumber);
@@ -496,6 +515,19 @@ void CVelkorFoamApp::ShowAboutBox() {
   about.exec();
 }
 
+QPrinter& CVelkorFoamApp::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>();
+  return *printer_;
+}
+
+bool CVelkorFoamApp::ShowPrintSetup() {
+  QPrintDialog dialog(&Printer(), frame_);
+  dialog.setObjectName(QStringLiteral("printSetup"));
+  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 int CVelkorFoamApp::Run3DViewer(platform::ByteWriter& memoryFile, const std::string& name,
                                 const std::string& programFile) {
   platform::WaitCursor wait;
@@ -503,6 +535,11 @@ int CVelkorFoamApp::Run3DViewer(platform::ByteWriter& memoryFile, const std::str
     ReleaseSimulatorMappings();
     const std::vector<uint8_t> buffer = memoryFile.TakeBuffer();
     memoryFile.Clear();
+    // An empty packet is no simulation: the caller's serialisation failed.
+    if (buffer.empty()) {
+      platform::ShowError(platform::LoadText(kTextViewerSystemProblem));
+      return 0;
+    }
     SharedMemoryBlock block;
     switch (block.Create(name, buffer)) {
       case SharedMemoryBlock::Result::AlreadyExists:

@@ -24,6 +24,7 @@
 class CMainFrame;
 class QLocalServer;
 class QMdiSubWindow;
+class QPrinter;
 class CQvxCurves;
 
 namespace platform {
@@ -117,12 +118,20 @@ class CVelkorFoamApp : public QObject {
   QMdiSubWindow* OpenWithTemplate(const std::string& path, int templateNumber);
   // Picks the template by extension; null for another extension.
   QMdiSubWindow* OpenDocumentFile(const std::string& path);
+  // The File menu's recent files: commands kFirstRecentFileCommand + index.
+  static constexpr int kFirstRecentFileCommand = 57616;
+  // A file that is gone is reported and leaves the list.
+  QMdiSubWindow* OpenRecentFile(size_t index);
   void OnCrashRecovery();
   void WinHelp(unsigned data, bool contextTopic);
   void ShowHelpTopic(int dialogId);
   void OpenHelpPage(const std::string& page);
   void OnHelpManual();
   void ShowAboutBox();
+  // The application's printer (made on first use) and its set-up dialog:
+  // printer and paper only, no page numbers, selection or printing to a file.
+  QPrinter& Printer();
+  bool ShowPrintSetup();
   // Opens help addresses (default: the desktop's opener); tests record them.
   std::function<void(const std::string& address)> openAddress;
 
@@ -159,5 +168,6 @@ class CVelkorFoamApp : public QObject {
   startup::RecentFileList recentFiles_{8};
   std::vector<std::string> commandLineFiles_;
   std::unique_ptr<FontMetrics> fontMetrics_;
+  std::unique_ptr<QPrinter> printer_;
   bool initialised_ = false;
 };

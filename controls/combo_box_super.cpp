@@ -199,8 +199,10 @@ void CComboBoxLayer::SelectCurrentLayer() {
 
 void CComboBoxLayer::mousePressEvent(QMouseEvent* e) {
   const int selected = currentIndex();
+  // The manager entry (and any stale item) names no layer: the list opens as usual.
+  const bool onLayer = selected >= 0 && view_ && view_->Layers().IsValid(GetItemValue(selected));
   const int cell = e->button() == Qt::LeftButton
-                       ? controls::LayerPickerCell(e->position().toPoint().x(), view_ != nullptr, selected >= 0)
+                       ? controls::LayerPickerCell(e->position().toPoint().x(), view_ != nullptr, onLayer)
                        : -1;
   if (cell < 0) {
     CComboBoxSuper::mousePressEvent(e);

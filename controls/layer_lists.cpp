@@ -238,7 +238,13 @@ bool LayerFilterList::EndEdit(bool commit) {
   const int row = GetEditRow(), column = GetEditColumn();
   const bool changed = commit && typed != GetItemText(row, column);
   const int index = GetItemUserData(clickedRow_);
-  if (!filters_ || index < 0 || index >= filters_->GetCount()) return false;
+  if (!filters_ || index < 0 || index >= filters_->GetCount()) {
+    // The filter went away under the editor: drop the text rather than let a
+    // later commit write it into whichever filter takes that row.
+    CloseEditor();
+    clickedRow_ = clickedColumn_ = -1;
+    return false;
+  }
   if (commit) {
     LayerFilterRow& f = filters_->GetAt(index);
     if (clickedColumn_ == 1 || clickedColumn_ == 2) {
@@ -455,7 +461,6 @@ bool CategoryLayerList::EndEdit(bool commit) {
   const bool accepted = changed && !refused;
   if (accepted) {
     StoreCellText(row, column, typed);
-    emit cellChanged(row, column);
     if (Layer* layer = shown_ ? shown_->GetByName(previous) : nullptr) {
       layer->name = typed;
       shown_->RebuildNameMap();
@@ -467,5 +472,7 @@ bool CategoryLayerList::EndEdit(bool commit) {
   }
   CloseEditor();
   nameEditRow_ = -1;
+  // Told last, so that a manager refilling its lists finds the tables renamed.
+  if (accepted) emit cellChanged(row, column);
   return changed;
 }

@@ -78,7 +78,13 @@ void PropertyWindowItem::OnDestroyWindow() {
     window_->removeEventFilter(watcher_);
     for (QWidget* child : window_->findChildren<QWidget*>()) child->removeEventFilter(watcher_);
   }
-  delete window_;
+  if (window_ && GetControl() && GetControl()->IsNotifying()) {
+    // The window may be the one whose event is being handled right now.
+    window_->hide();
+    window_->deleteLater();
+  } else {
+    delete window_;
+  }
   window_ = nullptr;
   watcher_ = nullptr;
 }

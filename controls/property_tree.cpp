@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -229,7 +230,8 @@ void PropertyListWnd::mousePressEvent(QMouseEvent* e) {
     if (item->HasChildren() && !owner_->SendNotify(controls::kNotifyExpanding, item)) owner_->ToggleExpanded(item);
   } else if (item) {
     owner_->FocusDrawn(item);
-    if (code == controls::kHitValue && !item->IsCategory() &&
+    // A listener may have rebuilt the page while the focus moved.
+    if (owner_->focused_ == item && code == controls::kHitValue && !item->IsCategory() &&
         !owner_->SendNotify(controls::kNotifyValueClick, item) && !item->IsReadOnly())
       item->Activate();
   } else {
@@ -284,7 +286,10 @@ void PropertyListWnd::mouseDoubleClickEvent(QMouseEvent* e) {
   }
   if (!item || !item->HasChildren()) return;
   if (code == controls::kHitValue && !item->IsCategory()) return;
-  if (code != controls::kHitExpandBox) owner_->FocusDrawn(item);
+  if (code != controls::kHitExpandBox) {
+    owner_->FocusDrawn(item);
+    if (owner_->focused_ != item) return;  // the page was rebuilt meanwhile
+  }
   if (!owner_->SendNotify(controls::kNotifyExpanding, item)) owner_->ToggleExpanded(item);
 }
 
@@ -376,6 +381,11 @@ void PropertyTreeCtrl::SetNotifyWindow(bool on, Listener listener) {
 
 int PropertyTreeCtrl::SendNotify(int code, PropertyItem* item) {
   if (!(flags_ & kNotifyFlag) || !listener_) return 0;
+  struct Depth {
+    int& n;
+    explicit Depth(int& d) : n(d) { ++n; }
+    ~Depth() { --n; }
+  } depth(notifying_);
   return listener_(code, item);
 }
 
@@ -412,7 +422,23 @@ void PropertyTreeCtrl::DeleteItemTree(PropertyItem* item) {
   if (focused_ == item) focused_ = nullptr;
   item->OnDestroyWindow();
   OnItemDeleted(item);
-  delete item;
+  item->detached_ = true;
+  if (notifying_ == 0) {
+    delete item;
+    return;
+  }
+  // A listener deleting rows (a page rebuilt on a commit) runs inside a call
+  // chain that still uses the row that reported: free it later.
+  graveyard_.emplace_back(item);
+  if (graveyard_.size() == 1) QTimer::singleShot(0, this, [this] { FreeGraveyard(); });
+}
+
+void PropertyTreeCtrl::FreeGraveyard() {
+  if (notifying_ > 0) {  // a listener is running a nested event loop
+    QTimer::singleShot(0, this, [this] { FreeGraveyard(); });
+    return;
+  }
+  graveyard_.clear();
 }
 
 void PropertyTreeCtrl::DeleteItem(PropertyItem* item) {
@@ -578,7 +604,9 @@ void PropertyTreeCtrl::FocusDrawn(PropertyItem* item) {
     if (it->selected_ && it != item) it->SetSelected(false);
     return true;
   });
+  if (item && item->detached_) item = nullptr;  // deleted by a listener meanwhile
   if (item && !item->selected_) item->SetSelected(true);
+  if (item && item->detached_) item = nullptr;
   const bool changed = focused_ != item;
   focused_ = item;
   if (item) EnsureVisible(item);

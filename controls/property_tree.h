@@ -111,6 +111,7 @@ class PropertyItem {
   bool readOnly_ = false;
   int kind_ = 1;
   bool fill_ = false;
+  bool detached_ = false;  // taken out of its tree, waiting to be freed
 };
 
 // The pane that paints the rows and takes the input.
@@ -187,6 +188,9 @@ class PropertyTreeCtrl : public QWidget {
   const std::vector<PropertyItem*>& VisibleItems() const { return visible_; }
   const QFont& NormalFont() const { return normalFont_; }
   const QFont& BoldFont() const { return boldFont_; }
+  // True while a listener is being told something; rows deleted meanwhile
+  // are freed once the call chain that reported has returned.
+  bool IsNotifying() const { return notifying_ > 0; }
   // Scroll range after a change of the content.
   void UpdateScrollRange();
   void Repaint();
@@ -201,6 +205,7 @@ class PropertyTreeCtrl : public QWidget {
   friend class PropertyListWnd;
   void Paint(QPainter& p);
   void DeleteItemTree(PropertyItem* item);
+  void FreeGraveyard();
   void FocusDrawn(PropertyItem* item);
   void MoveFocusBy(int delta);
   void ToggleExpanded(PropertyItem* item);
@@ -221,4 +226,6 @@ class PropertyTreeCtrl : public QWidget {
   Listener listener_;
   QFont normalFont_, boldFont_;
   int contentHeight_ = 0;
+  int notifying_ = 0;
+  std::vector<std::unique_ptr<PropertyItem>> graveyard_;
 };

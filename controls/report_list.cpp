@@ -103,6 +103,7 @@ int ReportList::InsertColumn(int index, const std::string& title, ColumnAlign al
   head->setTextAlignment(index, ToQtAlign(align));
   for (int r = 0; r < topLevelItemCount(); ++r) ApplyAlignment(topLevelItem(r), index);
   for (int c = 0; c <= n; ++c) header()->resizeSection(c, widths[static_cast<size_t>(c)]);
+  if (sortColumn_ >= index) ++sortColumn_;  // the sorted column moved right
   return index;
 }
 
@@ -127,6 +128,7 @@ bool ReportList::DeleteColumn(int index) {
   widths.erase(widths.begin() + index);
   for (int c = 0; c + 1 < n; ++c) header()->resizeSection(c, widths[static_cast<size_t>(c)]);
   if (sortColumn_ == index) ForgetSortOrder();
+  else if (sortColumn_ > index) --sortColumn_;
   return true;
 }
 
@@ -327,11 +329,15 @@ void ReportList::OnHeaderClicked(int column) {
 
 void ReportList::HandleClick(QMouseEvent* e, bool editClick, bool doubleClick) {
   const QPoint p = e->position().toPoint();
-  QTreeWidgetItem* item = itemAt(p);
-  const int row = item ? indexOfTopLevelItem(item) : -1;
+  const int row = [&] {
+    QTreeWidgetItem* hit = itemAt(p);
+    return hit ? indexOfTopLevelItem(hit) : -1;
+  }();
   const int column = columnAt(p.x());
   const bool wasEditing = IsEditing();
   EndEdit(true);
+  // The owner may have refilled the list on the cell-changed signal.
+  QTreeWidgetItem* item = ValidRow(row) ? topLevelItem(row) : nullptr;
   const bool selectedAndFocused = editClick && item && item->isSelected() && currentItem() == item;
   if (doubleClick)
     QTreeWidget::mouseDoubleClickEvent(e);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 
 #include "drawing/memory_file.h"
 #include "drawing/qvx_curves.h"
@@ -206,7 +208,11 @@ bool CBlockTable::Read(platform::ByteReader& in, const CQvxCurves& collection, b
   return ok;
 }
 
-int CBlockTable::Depth(const CBlockDefinition& def, std::vector<const CBlockDefinition*>& path, int maxDepth) const {
+int CBlockTable::Depth(const CBlockDefinition& def, std::vector<const CBlockDefinition*>& path,
+                       std::unordered_map<const CBlockDefinition*, int>& known, int maxDepth) const {
+  // Shared definitions are walked once: a few references per level would
+  // otherwise take exponential time.
+  if (const auto it = known.find(&def); it != known.end()) return it->second;
   if (std::find(path.begin(), path.end(), &def) != path.end()) return -1;
   if (static_cast<int>(path.size()) > maxDepth) return -1;
   path.push_back(&def);
@@ -216,7 +222,7 @@ int CBlockTable::Depth(const CBlockDefinition& def, std::vector<const CBlockDefi
     if (e->GetKind() != kKindBlockRef) continue;
     const CBlockDefinition* nested = Find(e->GetBlockName());
     if (!nested) continue;
-    const int d = Depth(*nested, path, maxDepth);
+    const int d = Depth(*nested, path, known, maxDepth);
     if (d < 0) {
       deepest = -1;
       break;
@@ -224,6 +230,7 @@ int CBlockTable::Depth(const CBlockDefinition& def, std::vector<const CBlockDefi
     deepest = std::max(deepest, d + 1);
   }
   path.pop_back();
+  known[&def] = deepest;
   return deepest;
 }
 
@@ -231,13 +238,25 @@ int CBlockTable::NestingDepth(std::string_view name, int maxDepth) const {
   const CBlockDefinition* def = Find(name);
   if (!def) return 0;
   std::vector<const CBlockDefinition*> path;
-  return Depth(*def, path, maxDepth);
+  std::unordered_map<const CBlockDefinition*, int> known;
+  const int depth = Depth(*def, path, known, maxDepth);
+  return depth > maxDepth ? -1 : depth;
 }
 
 namespace {
 
 struct InsertState {
   std::vector<std::string> path;  // names being inserted, outermost first
+  // Definitions copied in this insertion: the deepest level each one was
+  // inserted from with success and the shallowest it failed from. The result
+  // only worsens with depth, so a definition reached again within those
+  // bounds is not copied again (shared definitions would otherwise take
+  // exponential time).
+  struct Known {
+    int deepestSuccess = -1;
+    int shallowestFailure = std::numeric_limits<int>::max();
+  };
+  std::map<std::string, Known, platform::text::LessNoCase> known;
 };
 
 int InsertDefinition(CQvxCurves& target, const CBlockDefinition& source, const CQvxCurves& sourceCollection,
@@ -251,6 +270,10 @@ int InsertDefinition(CQvxCurves& target, const CBlockDefinition& source, const C
     // Replacing a definition that is being inserted further up: the chain loops back on itself.
     for (const std::string& n : state.path)
       if (CompareNames(n, source.name) == 0) return 0;
+    if (const auto it = state.known.find(source.name); it != state.known.end()) {
+      if (depth <= it->second.deepestSuccess) return 1;
+      if (depth >= it->second.shallowestFailure) return 0;
+    }
     def = table->Find(source.name);
     if (!def) return 1;
   }
@@ -285,6 +308,9 @@ int InsertDefinition(CQvxCurves& target, const CBlockDefinition& source, const C
     ++i;
   }
   state.path.pop_back();
+  InsertState::Known& known = state.known[source.name];
+  if (result) known.deepestSuccess = std::max(known.deepestSuccess, depth);
+  else known.shallowestFailure = std::min(known.shallowestFailure, depth);
   return result;
 }
 

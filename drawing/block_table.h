@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/point2d.h"
@@ -73,6 +74,7 @@ class CBlockTable {
   int NestingDepth(std::string_view name, int maxDepth = 50) const;
 
  private:
-  int Depth(const CBlockDefinition& definition, std::vector<const CBlockDefinition*>& path, int maxDepth) const;
+  int Depth(const CBlockDefinition& definition, std::vector<const CBlockDefinition*>& path,
+            std::unordered_map<const CBlockDefinition*, int>& known, int maxDepth) const;
   std::vector<std::unique_ptr<CBlockDefinition>> blocks_;
 };

@@ -105,6 +105,10 @@ void WriteRect4(platform::ByteWriter& out, const CRectD& r) {
 bool ReadRect4(platform::ByteReader& in, CRectD& r) {
   double l = 0, rt = 0, t = 0, b = 0;
   if (!in.ReadF64(l) || !in.ReadF64(rt) || !in.ReadF64(t) || !in.ReadF64(b)) return false;
+  if (!std::isfinite(l) || !std::isfinite(rt) || !std::isfinite(t) || !std::isfinite(b)) {
+    in.Fail();
+    return false;
+  }
   r.left = l;
   r.right = rt;
   r.top = t;
@@ -279,7 +283,9 @@ int CCadDrawing::Read(platform::ByteReader& in, bool resolveReferences, std::str
   if (!ReadRect4(in, extents)) return 0;
   const double size = ModelSizeOf(extents);
   if (GetToleranceScale() < size) SetKernelTolerance(size);
-  if (version.compare("V0.03") >= 0) fileHistory.Read(in, sourcePath);
+  // A refused history record leaves the reader inside it: what follows
+  // would be read from the wrong place.
+  if (version.compare("V0.03") >= 0 && !fileHistory.Read(in, sourcePath)) return 0;
   if (!settings.Read(in, sourcePath)) return 0;
   CQvxCurves::ReadOptions options;
   options.showProgress = true;
@@ -551,8 +557,10 @@ bool CCadDrawing::Redo() {
   const bool ok = undo_.Redo(*collection_);
   EndEdit();
   step_->idMark = collection_->GetIdCounter();
-  ++modified_;
-  ++backupCount_;
+  if (ok) {
+    ++modified_;
+    ++backupCount_;
+  }
   ValidateStyleIndexes();
   return ok;
 }
@@ -603,9 +611,12 @@ void CCadDrawing::BeginUndoStep(int kind) {
     step_->group = groupCounter_;
   }
   // Without the state before, these steps could be undone only from the
-  // snapshot of the step below, which not every step has.
-  if ((kind == CUndoStep::kWhole || kind == CUndoStep::kBlockTable) && collection_ && !step_->initial)
-    step_->SaveStateBefore(*collection_);
+  // snapshot of the step below, which not every step has; when it has one,
+  // undo restores from it and a second copy would only cost memory.
+  if ((kind == CUndoStep::kWhole || kind == CUndoStep::kBlockTable) && collection_ && !step_->initial) {
+    const bool belowHasIt = kind == CUndoStep::kWhole ? undo_.NewestHasWhole() : undo_.NewestHasBlocks();
+    if (!belowHasIt) step_->SaveStateBefore(*collection_);
+  }
 }
 
 void CCadDrawing::MarkModified() {

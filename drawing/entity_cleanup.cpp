@@ -25,47 +25,13 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTiny = 1e-7;
 
-// One polyline segment: its start, its end and the arc value it starts with.
-struct Piece {
-  GeoPoint s, e;
-  double bulge = 0.0;
-  bool Straight() const { return BulgeIsStraight(bulge); }
-};
+using Piece = kb::PolylinePiece;
 
-// The segments within the curve's parameter range: a trimmed copy shares the
-// whole vertex array, so its end segments are cut to the range here.
-std::vector<Piece> Pieces(const GeoCurve* curve) {
-  std::vector<Piece> out;
-  const GeoVertexArray* v = kb::PolylineVertices(curve);
-  if (!v || v->count < 2) return out;
-  const int last = v->count - 2;
-  const int first = std::clamp(curve->start.span, 0, last);
-  const int end = std::clamp(curve->end.span, first - 1, last);
-  for (int i = first; i <= end; ++i) {
-    const GeoArc seg{v->verts[i].x, v->verts[i].y, v->verts[i].bulge, v->verts[i + 1].x, v->verts[i + 1].y, 0};
-    const double t0 = i == curve->start.span ? std::clamp(curve->start.t - i, 0.0, 1.0) : 0.0;
-    const double t1 = i == curve->end.span ? std::clamp(curve->end.t - i, 0.0, 1.0) : 1.0;
-    if (t0 <= 0.0 && t1 >= 1.0) {
-      out.push_back({SegStart(seg), SegEnd(seg), seg.bulge});
-      continue;
-    }
-    if (t1 - t0 <= GeoEps) continue;
-    const bool straight = BulgeIsStraight(seg.bulge);
-    const double bulge = straight ? 0.0 : std::copysign(std::fabs(ArcParamAngleTan(seg.bulge, t0, t1)), seg.bulge);
-    out.push_back({ArcPointAt(seg, t0), ArcPointAt(seg, t1), bulge});
-  }
-  return out;
-}
+bool Straight(const Piece& p) { return BulgeIsStraight(p.bulge); }
 
-GeoCurvePtr Rebuild(const std::vector<Piece>& pieces) {
-  if (pieces.empty()) return nullptr;
-  GeoCurvePtr curve = NewPolylineWithCapacity(pieces.front().s, static_cast<int>(pieces.size()) + 1);
-  if (!curve) return nullptr;
-  for (const Piece& p : pieces)
-    if (!kb::PolylineAppend(curve.get(), p.e, p.bulge)) return nullptr;
-  UpdateCurveBounds(curve.get());
-  return curve;
-}
+std::vector<Piece> Pieces(const GeoCurve* curve) { return kb::PolylinePieces(curve); }
+
+GeoCurvePtr Rebuild(const std::vector<Piece>& pieces) { return kb::PolylineFromPieces(pieces); }
 
 bool Coincide(const GeoPoint& a, const GeoPoint& b) { return std::fabs(a.x - b.x) < kTiny && std::fabs(a.y - b.y) < kTiny; }
 
@@ -114,6 +80,12 @@ void CQvxCurve::Reverse(GeoCurve* curve) {
     v->verts[i].y = old[n - i].y;
     v->verts[i].bulge = i < n ? -old[n - 1 - i].bulge : 0.0;
   }
+  // A trimmed curve keeps its part: the range turns round with the vertices.
+  const double t0 = n - curve->end.t, t1 = n - curve->start.t;
+  curve->start.t = t0;
+  curve->start.span = std::clamp(static_cast<int>(std::floor(t0)), 0, n - 1);
+  curve->end.t = t1;
+  curve->end.span = std::clamp(static_cast<int>(std::ceil(t1)) - 1, 0, n - 1);
 }
 
 GeoCurvePtr CQvxCurve::ReversedCurveCopy(const GeoCurve* curve) {
@@ -207,7 +179,7 @@ bool CQvxCurve::ClosePolyline() {
 bool CQvxCurve::FlipClosingArc() {
   if (!curve_ || !IsClosed()) return false;
   std::vector<Piece> pieces = Pieces(curve_.get());
-  if (pieces.empty() || pieces.back().Straight()) return false;
+  if (pieces.empty() || Straight(pieces.back())) return false;
   const double sweep = 4 * std::atan(pieces.back().bulge);
   if (std::fabs(sweep) <= kPi) return false;
   const double other = sweep > 0 ? sweep - 2 * kPi : sweep + 2 * kPi;
@@ -250,9 +222,9 @@ bool CQvxCurve::SimplifyPolyline(double tolerance) {
   const size_t before = seg.size();
   bool merged = false;
   for (size_t o = 0; o < seg.size(); ++o) {
-    if (!seg[o].Straight()) continue;
+    if (!Straight(seg[o])) continue;
     size_t last = o;
-    for (size_t i = o + 1; i < seg.size() && seg[i].Straight(); ++i) {
+    for (size_t i = o + 1; i < seg.size() && Straight(seg[i]); ++i) {
       if (Distance(seg[i].s, seg[i].e) < kTiny) continue;
       bool within = true;
       for (size_t j = o; j < i && within; ++j) within = LineDistance(seg[j].e, seg[i].e, seg[o].s) <= tolerance;
@@ -265,7 +237,7 @@ bool CQvxCurve::SimplifyPolyline(double tolerance) {
       merged = true;
     }
   }
-  if (merged && seg.size() > 1 && seg.front().Straight() && seg.back().Straight() &&
+  if (merged && seg.size() > 1 && Straight(seg.front()) && Straight(seg.back()) &&
       Coincide(seg.back().e, seg.front().s) &&
       LineDistance(seg.front().s, seg.back().s, seg.front().e) < tolerance) {
     seg.front().s = seg.back().s;
@@ -285,7 +257,7 @@ bool CQvxCurve::RemoveSpikes(double length) {
   const size_t before = seg.size();
   for (size_t i = 0; i < seg.size() && seg.size() >= 2;) {
     const size_t next = (i + 1) % seg.size();
-    if (seg[i].Straight() && seg[next].Straight() && Distance(seg[next].e, seg[i].s) < length && next != i) {
+    if (Straight(seg[i]) && Straight(seg[next]) && Distance(seg[next].e, seg[i].s) < length && next != i) {
       seg.erase(seg.begin() + static_cast<std::ptrdiff_t>(std::max(i, next)));
       seg.erase(seg.begin() + static_cast<std::ptrdiff_t>(std::min(i, next)));
       i = i > 0 ? i - 1 : 0;
@@ -314,7 +286,7 @@ bool CQvxCurve::FitArcs(double t, const GeoCurve* curve, bool force) {
   if (!curve || curve->kind != GeoKindPolyline) return false;
   const std::vector<Piece> pieces = Pieces(curve);
   if (pieces.size() < 5) return false;
-  if (!force && std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.Straight(); })) return false;
+  if (!force && std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return !Straight(p); })) return false;
   const GeoBox oldBox = curve->bounds;
   if (oldBox.xmax - oldBox.xmin < 10 * t || oldBox.ymax - oldBox.ymin < 10 * t) return false;
 
@@ -323,7 +295,7 @@ bool CQvxCurve::FitArcs(double t, const GeoCurve* curve, bool force) {
     if (Distance(q, p.back()) >= kTiny) p.push_back(q);
   };
   for (const Piece& piece : pieces) {
-    if (piece.Straight()) {
+    if (Straight(piece)) {
       add(piece.e);
       continue;
     }
@@ -532,4 +504,8 @@ bool CQvxCurve::RemoveSelfLoops() {
     changed = true;
   }
   return changed;
+}
+
+GeoCurvePtr CQvxCurve::FlattenAndFreeCurve(GeoCurvePtr curve) {
+  return FlattenCurve(curve.get(), CurrentLinearTolerance());
 }

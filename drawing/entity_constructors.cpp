@@ -256,3 +256,5 @@ bool CQvxCurve::MakeSplineCorner(const CPoint2D& a, const CPoint2D& corner, cons
   ends.AddPoint(p.x + leg2 * u2.x, p.y + leg2 * u2.y);
   return MakeSpline(ends, CPoint2D(-2 * leg1 * u1.x, -2 * leg1 * u1.y), CPoint2D(2 * leg2 * u2.x, 2 * leg2 * u2.y));
 }
+
+std::unique_ptr<CQvxCurve> CQvxCurve::ConstructTemp() { return std::make_unique<CQvxCurve>(-1); }

@@ -42,14 +42,10 @@ struct Seg {
 // The segments of a polyline curve, with arc data and midpoints.
 std::vector<Seg> Segments(const GeoCurve* curve, GeoPoint shift = {0, 0}) {
   std::vector<Seg> out;
-  const GeoVertexArray* v = kb::PolylineVertices(curve);
-  if (!v) return out;
-  for (int i = 0; i + 1 < v->count; ++i) {
-    const GeoVertex& p = v->verts[i];
-    const GeoVertex& q = v->verts[i + 1];
+  for (const kb::PolylinePiece& p : kb::PolylinePieces(curve)) {
     Seg seg;
-    seg.s = {p.x - shift.x, p.y - shift.y};
-    seg.e = {q.x - shift.x, q.y - shift.y};
+    seg.s = {p.s.x - shift.x, p.s.y - shift.y};
+    seg.e = {p.e.x - shift.x, p.e.y - shift.y};
     seg.m = {(seg.s.x + seg.e.x) / 2, (seg.s.y + seg.e.y) / 2};
     GeoSegQuery query{};
     if (!BulgeIsStraight(p.bulge) && QuerySeg(GeoArc{seg.s.x, seg.s.y, p.bulge, seg.e.x, seg.e.y, 0}, &query)) {
@@ -181,8 +177,10 @@ double CQvxCurve::GetArea() const {
     case kKindSpline:
     case kKindEllipse:
     case kKindEllipticalArc:
-    case kKindSmartShape:
-      return GetCurveArea(GetDisplayCurve(), true);
+    case kKindSmartShape: {
+      GeoCurvePtr holder;  // the area needs the flattened curve even before it is drawn
+      return GetCurveArea(GetDisplayCurveOrTemporary(holder), true);
+    }
     case kKindCircle: {
       GeoPoint c{};
       double r = 0, a = 0, s = 0;

@@ -6,11 +6,14 @@
 #include <numbers>
 
 #include "drawing/kernel_bridge.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/qvx_curves.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_intersect.h"
+#include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_hit.h"
 #include "geometry/kernel/geo_memory.h"
 #include "platform/string_table.h"
@@ -79,10 +82,9 @@ bool drawing::TangentPointsFromPoint(double px, double py, double cx, double cy,
 }
 
 bool CQvxCurve::HasOnlyStraightSegments(const GeoCurve* curve) {
-  const GeoVertexArray* v = curve && curve->kind == GeoKindPolyline ? kb::PolylineVertices(curve) : nullptr;
-  if (!v) return false;
-  for (int i = 0; i + 1 < v->count; ++i)
-    if (!BulgeIsStraight(v->verts[i].bulge)) return false;
+  if (!curve || curve->kind != GeoKindPolyline || !kb::PolylineVertices(curve)) return false;
+  for (const kb::PolylinePiece& p : kb::PolylinePieces(curve))
+    if (!BulgeIsStraight(p.bulge)) return false;
   return true;
 }
 
@@ -94,12 +96,11 @@ bool CQvxCurve::MakeExtendedPolyline(const CQvxCurve& source, double extension) 
   GeoPoint s{}, ts{}, e{}, te{};
   if (!GetCurveStartPointAndTangent(c, &s, &ts) || !GetCurveEndPointAndTangent(c, &e, &te)) return false;
   const double a = std::atan2(ts.y, ts.x), b = std::atan2(te.y, te.x);
+  const std::vector<kb::PolylinePiece> pieces = kb::PolylinePieces(c);
   GeoCurvePtr out = NewPolylineWithCapacity(GeoPoint{s.x - extension * std::cos(a), s.y - extension * std::sin(a)},
-                                            kb::PolylineVertices(c)->count + 3);
+                                            static_cast<int>(pieces.size()) + 4);
   if (!out || !kb::PolylineAppend(out.get(), s, 0.0)) return false;
-  const GeoVertexArray* v = kb::PolylineVertices(c);
-  for (int i = 0; i + 1 < v->count; ++i)
-    kb::PolylineAppend(out.get(), GeoPoint{v->verts[i + 1].x, v->verts[i + 1].y}, v->verts[i].bulge);
+  for (const kb::PolylinePiece& p : pieces) kb::PolylineAppend(out.get(), p.e, p.bulge);
   kb::PolylineAppend(out.get(), GeoPoint{e.x + extension * std::cos(b), e.y + extension * std::sin(b)}, 0.0);
   SetCurve(std::move(out));
   kind_ = kKindPolyline;
@@ -108,7 +109,8 @@ bool CQvxCurve::MakeExtendedPolyline(const CQvxCurve& source, double extension) 
 
 void CQvxCurve::Intersect(const CQvxCurve& other, CPointArray& points, bool extend) const {
   auto substitute = [extend](const CQvxCurve& e, GeoCurvePtr& holder) -> const GeoCurve* {
-    const GeoCurve* c = e.GetDisplayCurve();
+    // An infinite line that has not been drawn yet still meets what lies beyond its two points.
+    const GeoCurve* c = e.GetDisplayCurveOrTemporary(holder);
     if (!extend || !c) return c;
     if (e.GetKind() == kKindArc) {
       CPathSegment seg;
@@ -139,16 +141,192 @@ void CQvxCurve::Intersect(const CQvxCurve& other, CPointArray& points, bool exte
 
 bool CQvxCurve::NearestPointAndTangent(double x, double y, double& footX, double& footY, double& angle,
                                        const GeoCurve* curve) const {
+  int segment = 0;
+  GeoParam parameter{};
+  return NearestPointTangentAndParameter(x, y, footX, footY, angle, segment, parameter, curve);
+}
+
+bool CQvxCurve::NearestPointTangentAndParameter(double x, double y, double& footX, double& footY, double& angle,
+                                                int& segment, GeoParam& parameter, const GeoCurve* curve) const {
   const GeoCurve* c = curve ? curve : GetDisplayCurve();
   if (!c) return false;
   GeoParam param{};
   GeoPoint foot{}, tangent{};
-  NearestPointOnCurve(c, GeoPoint{x, y}, &param, &foot);
+  if (!NearestPointOnCurve(c, GeoPoint{x, y}, &param, &foot)) return false;
   if (!GetCurvePointAndTangent(c, param, nullptr, &tangent)) return false;
   footX = foot.x;
   footY = foot.y;
   angle = std::atan2(tangent.y, tangent.x);
+  segment = param.span;
+  parameter = param;
   return true;
+}
+
+
+bool CQvxCurve::PerpendicularPoints(double px, double py, double refX, double refY, double& footX,
+                                    double& footY) const {
+  double best = 1e9;
+  bool found = false;
+  auto offer = [&](double x, double y) {
+    const double d = std::hypot(x - refX, y - refY);
+    if (d < best) {
+      best = d;
+      footX = x;
+      footY = y;
+      found = true;
+    }
+  };
+  const CPoint2D p(px, py);
+  // Where the line through p and the arc's centre meets the arc.
+  auto offerArc = [&](const CQvxCurve& arc, const CPoint2D& centre, double radius) {
+    CQvxCurve line(-1);
+    line.SetKind(kKindLine);
+    if (!line.MakeLineThrough(p, centre, radius)) return;
+    CPointArray hits;
+    arc.Intersect(line, hits, false);
+    for (int i = 0; i < hits.GetSize(); ++i) offer(hits[i].x, hits[i].y);
+  };
+  switch (kind_) {
+    case kKindPoint:
+      return false;
+    case kKindLine: {
+      const GeoCurve* c = GetDisplayCurve();
+      GeoParam param{};
+      GeoPoint foot{};
+      if (c && NearestPointOnCurve(c, GeoPoint{px, py}, &param, &foot)) offer(foot.x, foot.y);
+      break;
+    }
+    case kKindCircle: {
+      GeoPoint c{};
+      double r = 0, a = 0, sweep = 0;
+      int d = 1;
+      if (curve_ && curve_->kind == GeoKindArc && kb::QueryArc(curve_.get(), &c, &r, &a, &sweep, &d))
+        offerArc(*this, CPoint2D(c.x, c.y), r);
+      break;
+    }
+    case kKindSpline:
+    case kKindEllipse:
+    case kKindEllipticalArc:
+    case kKindSmartShape: {
+      GeoCurvePtr holder;
+      const std::vector<kb::PolylinePiece> pieces = kb::PolylinePieces(GetDisplayCurveOrTemporary(holder));
+      if (pieces.empty()) break;
+      std::vector<CPoint2D> points{CPoint2D(pieces.front().s.x, pieces.front().s.y)};
+      for (const kb::PolylinePiece& piece : pieces) points.emplace_back(piece.e.x, piece.e.y);
+      if (IsClosed()) points.push_back(points.front());
+      for (size_t i = 0; i + 2 < points.size(); ++i) {
+        CPoint2D centre;
+        CQvxCurve arc(-1);
+        if (!CentreOfArcThrough3Points(points[i], points[i + 1], points[i + 2], centre) ||
+            !arc.MakeArcThrough3Points(points[i], points[i + 1], points[i + 2]))
+          continue;
+        offerArc(arc, centre, std::hypot(points[i].x - centre.x, points[i].y - centre.y));
+      }
+      break;
+    }
+    default: {
+      std::vector<CPathSegment> segments;
+      GetSegments(segments, true);
+      for (const CPathSegment& seg : segments) {
+        if (seg.arc) {
+          CQvxCurve arc(-1);
+          const CPoint2D centre(seg.cx, seg.cy);
+          if (arc.MakeArcFromStartCentreSweep(CPoint2D(seg.sx, seg.sy), centre, seg.sweep))
+            offerArc(arc, centre, seg.radius);
+          continue;
+        }
+        const double dx = seg.ex - seg.sx, dy = seg.ey - seg.sy, l2 = dx * dx + dy * dy;
+        const double u = l2 > 0 ? std::clamp(((px - seg.sx) * dx + (py - seg.sy) * dy) / l2, 0.0, 1.0) : 0.0;
+        offer(seg.sx + u * dx, seg.sy + u * dy);
+      }
+      break;
+    }
+  }
+  return found;
+}
+
+bool CQvxCurve::PointOnEntityOrEnd(int end, double x, double y, double& outX, double& outY) const {
+  auto answer = [&](double ax, double ay) {
+    outX = ax;
+    outY = ay;
+    return true;
+  };
+  if (kind_ == kKindConstructionLine || kind_ == kKindRay) return answer(x, y);
+  GeoCurvePtr holder;
+  const GeoCurve* c = GetDisplayCurveOrTemporary(holder);
+  GeoParam param{};
+  GeoPoint foot{};
+  if (c && NearestPointOnCurve(c, GeoPoint{x, y}, &param, &foot) &&
+      std::hypot(foot.x - x, foot.y - y) <= CurrentLinearTolerance())
+    return answer(x, y);
+  CPoint2D q;
+  return GetEndPoint(end, q) && answer(q.x, q.y);
+}
+
+bool CQvxCurve::IsSimpleClosedOutline() const {
+  if (kind_ == kKindRegion || kind_ == kKindPoint || !curve_ || !IsClosed()) return false;
+  // The kernel leaves out the closing point of a closed curve, so any hit
+  // at all is a crossing or a touch.
+  GeoHitListPtr hits(NewGeoList().release());
+  return hits && SelfIntersectCurve(curve_.get(), hits.get()) == 0;
+}
+
+int CQvxCurve::Divide(CQvxCurves& collection, int count, const DividePointSettings& settings) const {
+  if (count < 1) return 0;
+  auto add = [&](double x, double y, double direction) {
+    CQvxCurve& point = *collection.GetAt(collection.AddNew());
+    point.MakePoint(CPoint2D(x, y), settings.style, settings.style2, settings.size, settings.label,
+                    settings.angle + (settings.align ? direction : 0.0));
+  };
+  switch (kind_) {
+    case kKindLine: {
+      CPoint2D a, b;
+      if (!GetEndPoint(0, a) || !GetEndPoint(1, b)) return 0;
+      const double direction = std::atan2(b.y - a.y, b.x - a.x);
+      for (int i = 1; i < count; ++i)
+        add(a.x + (b.x - a.x) * i / count, a.y + (b.y - a.y) * i / count, direction);
+      return count - 1;
+    }
+    case kKindCircle: {
+      GeoPoint c{};
+      double r = 0, a = 0, sweep = 0;
+      int d = 1;
+      if (!curve_ || curve_->kind != GeoKindArc || !kb::QueryArc(curve_.get(), &c, &r, &a, &sweep, &d)) return 0;
+      for (int i = 1; i <= count; ++i) {
+        const double t = i == count ? 0.0 : 2 * kPi * i / count;
+        add(c.x + r * std::cos(t), c.y + r * std::sin(t), t);
+      }
+      return count;
+    }
+    case kKindArc:
+    case kKindPolyline:
+    case kKindSpline:
+    case kKindEllipse:
+    case kKindEllipticalArc:
+    case kKindSmartShape:
+    case kKindRegion:
+    case kKindRichText:
+    case kKindRaster: {
+      GeoCurvePtr holder;
+      const GeoCurve* c = GetDisplayCurveOrTemporary(holder);
+      if (!c || c->kind != GeoKindPolyline) return 0;
+      const double step = GetCurveLength(c) / count;
+      if (step < kTiny) return 0;
+      // A closed outline gets its first point at its start, which is also its end.
+      const bool closed = IsClosed();
+      const int wanted = closed ? count : count - 1;
+      int made = 0;
+      for (int i = closed ? 0 : 1; made < wanted; ++i) {
+        double x = 0, y = 0, angle = 0;
+        if (!PointAtLength(i * step, x, y, angle, c)) break;
+        add(x, y, angle);
+        ++made;
+      }
+      return made;
+    }
+    default:
+      return 0;
+  }
 }
 
 bool CQvxCurve::GetCurvePointAt(const GeoParam& parameter, CPoint2D& point, const GeoCurve* curve) const {

@@ -56,6 +56,12 @@ void WriteBlob(ByteWriter& out, const std::vector<uint8_t>& bytes) {
 
 // Start point, count, vertices (x, y, bulge), bounds (left, top, right, bottom).
 void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
+  GeoCurvePtr plain;
+  if (kb::IsTrimmedPolyline(curve)) {
+    // The record has no range: store only the part the curve stands for.
+    plain = kb::PolylineFromPieces(kb::PolylinePieces(curve));
+    curve = plain.get();
+  }
   const GeoVertexArray* v = kb::PolylineVertices(curve);
   if (!v || v->count < 1) {
     WritePoint(out, 0.0, 0.0);

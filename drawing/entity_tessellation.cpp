@@ -69,7 +69,9 @@ bool drawing::GetPathStartPoint(const GeoCurve* curve, CPoint2D& point) {
   GeoPoint p{};
   if (const GeoVertexArray* v = kb::PolylineVertices(curve)) {
     if (v->count < 1) return false;
-    point = CPoint2D(v->verts[0].x, v->verts[0].y);
+    const auto pieces = kb::PolylinePieces(curve);
+    const GeoPoint p0 = pieces.empty() ? GeoPoint{v->verts[0].x, v->verts[0].y} : pieces.front().s;
+    point = CPoint2D(p0.x, p0.y);
     return true;
   }
   if (!GetCurveStartPoint(curve, &p)) return false;
@@ -81,7 +83,9 @@ bool drawing::GetPathEndPoint(const GeoCurve* curve, CPoint2D& point) {
   GeoPoint p{};
   if (const GeoVertexArray* v = kb::PolylineVertices(curve)) {
     if (v->count < 1) return false;
-    point = CPoint2D(v->verts[v->count - 1].x, v->verts[v->count - 1].y);
+    const auto pieces = kb::PolylinePieces(curve);
+    const GeoPoint p1 = pieces.empty() ? GeoPoint{v->verts[0].x, v->verts[0].y} : pieces.back().e;
+    point = CPoint2D(p1.x, p1.y);
     return true;
   }
   if (!GetCurveEndPoint(curve, &p)) return false;
@@ -97,13 +101,11 @@ bool drawing::AppendCurve(const GeoCurve* source, GeoCurve* target) {
     CPoint2D e;
     return GetPathEndPoint(source, e) && kb::PolylineAppend(target, G(e), 0.0);
   }
-  const GeoVertexArray* v = kb::PolylineVertices(source);
-  if (!v) return true;
-  for (int i = 0; i + 1 < v->count; ++i) {
-    const GeoVertex& a = v->verts[i];
-    const GeoVertex& b = v->verts[i + 1];
+  for (const kb::PolylinePiece& p : kb::PolylinePieces(source)) {
+    const GeoPoint& a = p.s;
+    const GeoPoint& b = p.e;
     GeoSegQuery q{};
-    if (!BulgeIsStraight(a.bulge) && QuerySeg(GeoArc{a.x, a.y, a.bulge, b.x, b.y, 0}, &q)) {
+    if (!BulgeIsStraight(p.bulge) && QuerySeg(GeoArc{a.x, a.y, p.bulge, b.x, b.y, 0}, &q)) {
       if (!PolylineAddArcOrChord(target, CPoint2D(q.centre.x, q.centre.y), CPoint2D(b.x, b.y), q.radius,
                                  q.startAngle, q.sweep))
         return false;
@@ -257,4 +259,47 @@ const GeoCurve* CQvxCurve::GetCurve(int which) {
 GeoCurvePtr CQvxCurve::DetachCurve() {
   tessellation_.reset();
   return std::move(curve_);
+}
+
+GeoCurvePtr CQvxCurve::DetachDisplayCurve() {
+  if (IsTessellatedKind(kind_)) return std::move(tessellation_);
+  if (kind_ == kKindSmartShape) return std::move(curve_);
+  return nullptr;
+}
+
+void CQvxCurve::SetDisplayCurve(GeoCurvePtr curve) {
+  if (IsTessellatedKind(kind_)) tessellation_ = std::move(curve);
+  else if (kind_ == kKindSmartShape) curve_ = std::move(curve);
+}
+
+void CQvxCurve::UpdateBounds(GeoCurve* curve) {
+  if (!curve) {
+    GetCurve(0);  // builds the display curve when it is missing
+    curve = IsTessellatedKind(kind_) && tessellation_ ? tessellation_.get() : curve_.get();
+  }
+  if (curve) UpdateCurveBounds(curve);
+}
+
+bool drawing::ArcSegmentRecord(const CPoint2D& start, const CPoint2D& through, const CPoint2D& end,
+                               CPathSegment& segment) {
+  CQvxCurve arc(-1);
+  return arc.AddArcThrough3Points(start, through, end) && arc.GetSegment(segment, 0, true) && segment.arc;
+}
+
+GeoCurvePtr drawing::NewPolylineFromXY(double x, double y) { return NewPolylineWithCapacity(GeoPoint{x, y}, 8); }
+
+bool drawing::PolylineAddXY(GeoCurve* curve, double x, double y) {
+  return kb::PolylineAppend(curve, GeoPoint{x, y}, 0.0);
+}
+
+const GeoCurve* CQvxCurve::GetDisplayCurveOrTemporary(GeoCurvePtr& holder) const {
+  if (IsTessellatedKind(kind_) && !tessellation_ && curve_) {
+    holder = Tessellate();
+    if (holder) return holder.get();
+  }
+  if (kind_ == kKindSmartShape && !curve_) {
+    holder = BuildSmartShapeCurve();
+    return holder.get();
+  }
+  return GetDisplayCurve();
 }

@@ -158,7 +158,8 @@ void CQvxCurve::SetColor(int value) {
 
 void CQvxCurve::SetCurve(GeoCurvePtr curve) {
   ClearGeometry();
-  curve_ = std::move(curve);
+  // Entity code reads polylines vertex by vertex: keep only plain ones.
+  curve_ = kb::UntrimmedPolyline(std::move(curve));
   GeometryChanged();
 }
 

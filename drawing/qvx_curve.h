@@ -69,6 +69,21 @@ struct SmartShapeCornerSet {
 };
 SmartShapeCornerSet SmartShapeCorners(const CSmartShapeData& shape);
 
+// The segment record of the arc from start through the second point to end.
+bool ArcSegmentRecord(const CPoint2D& start, const CPoint2D& through, const CPoint2D& end, CPathSegment& segment);
+// A polyline curve starting at (x, y), and a straight vertex appended to one.
+GeoCurvePtr NewPolylineFromXY(double x, double y);
+bool PolylineAddXY(GeoCurve* curve, double x, double y);
+
+// What the points made by CQvxCurve::Divide look like.
+struct DividePointSettings {
+  int style = 0, style2 = 0;
+  double size = 1.0;
+  std::string label;
+  double angle = 0.0;  // rotation of every point, kept as the point's further value
+  bool align = true;   // adds the local direction of the entity to the rotation
+};
+
 // Brings an angle into [start, start + 2 pi]; a value beyond +-100 becomes 0.
 void NormalizeAngle(double& angle, double start);
 // Brings a value into [low, high]; a value beyond +-1000 becomes 0.
@@ -160,6 +175,9 @@ class CQvxCurve {
   void SetCurve(GeoCurvePtr curve);
   // The tessellation for kinds 2, 3, 7, 8 and 9 when present, else the raw curve.
   const GeoCurve* GetDisplayCurve() const;
+  // The display curve; when it has not been built yet, a temporary one is
+  // built into holder and the cache is left alone.
+  const GeoCurve* GetDisplayCurveOrTemporary(GeoCurvePtr& holder) const;
 
   CEntityPayload* GetPayload() const { return payload_.get(); }
   void SetPayload(std::unique_ptr<CEntityPayload> payload) { payload_ = std::move(payload); }
@@ -267,6 +285,19 @@ class CQvxCurve {
   bool MakeExtendedPolyline(const CQvxCurve& source, double extension);
   bool NearestPointAndTangent(double x, double y, double& footX, double& footY, double& angle,
                               const GeoCurve* curve = nullptr) const;
+  bool NearestPointTangentAndParameter(double x, double y, double& footX, double& footY, double& angle,
+                                       int& segment, GeoParam& parameter, const GeoCurve* curve = nullptr) const;
+  // The foot of a perpendicular from (px, py) onto the entity nearest to the
+  // reference point (the cursor); false when there is none.
+  bool PerpendicularPoints(double px, double py, double refX, double refY, double& footX, double& footY) const;
+  // (x, y) itself when it lies on the entity (within the linear tolerance) or
+  // the entity is infinite; otherwise its start (end 0) or end point.
+  bool PointOnEntityOrEnd(int end, double x, double y, double& outX, double& outY) const;
+  // A closed outline whose raw curve does not cross itself.
+  bool IsSimpleClosedOutline() const;
+  // Adds the points that divide the entity into count parts of equal length;
+  // returns how many were added.
+  int Divide(CQvxCurves& collection, int count, const drawing::DividePointSettings& settings) const;
   bool GetCurvePointAt(const GeoParam& parameter, CPoint2D& point, const GeoCurve* curve = nullptr) const;
   bool GetCentre(int segment, CPoint2D& centre) const;
   bool ContainsPoint(double x, double y) const;
@@ -283,6 +314,17 @@ class CQvxCurve {
   GeoCurvePtr BuildSmartShapeCurve() const;
   bool GetSmartShapeCentre(double& x, double& y) const;
   GeoCurvePtr DetachCurve();
+  // The display cache (the tessellation of kinds 2, 3, 7, 8 and 9, the
+  // outline of a smart shape) taken out or put back; other kinds give null
+  // and ignore the call.
+  GeoCurvePtr DetachDisplayCurve();
+  void SetDisplayCurve(GeoCurvePtr curve);
+  // Recomputes the bounds of the curve (the display curve when none is given).
+  void UpdateBounds(GeoCurve* curve = nullptr);
+  // A flattened copy at the current linear tolerance; the input is freed.
+  static GeoCurvePtr FlattenAndFreeCurve(GeoCurvePtr curve);
+  // An entity with the temporary id -1.
+  static std::unique_ptr<CQvxCurve> ConstructTemp();
 
   // Constructors: each resets the entity first (id and style stay) and
   // leaves it reset when it fails. Optional outputs may be null.

@@ -351,7 +351,8 @@ bool CUndoStep::Reapply(CQvxCurves& collection) {
       ok = ReadStates(collection, after_, kindChangeIds);
       break;
     case kErase:
-      collection.ToggleEraseGroup(static_cast<int16_t>(-group), reErased);
+      // Erased again once the appended entities are back: those erased in
+      // the same step are read with the mark the undo gave them.
       break;
     case kModify:
     case kModifyAppend:
@@ -403,6 +404,7 @@ bool CUndoStep::Reapply(CQvxCurves& collection) {
   }
   if (!UsesSnapshots(kind)) return ok;
   if (appendedTaken) ok = ReadCollection(collection, appended_, false) && ok;
+  if (kind == kErase) collection.ToggleEraseGroup(static_cast<int16_t>(-group), reErased);
   if (wholeTaken) ok = ReadCollection(collection, whole_, true) && ok;
   if (blocksTaken) ok = ReadBlockTable(collection, blocks_) && ok;
   return ok;

@@ -160,6 +160,9 @@ class CUndoManager {
   std::string GetUndoText() const;
   std::string GetRedoText() const;
   int GetUndoCount() const { return static_cast<int>(undo_.size()); }
+  // Whether the newest step took the whole-collection or block-table snapshot.
+  bool NewestHasWhole() const { return !undo_.empty() && undo_.front()->HasWhole(); }
+  bool NewestHasBlocks() const { return !undo_.empty() && undo_.front()->HasBlocks(); }
   int GetRedoCount() const { return static_cast<int>(redo_.size()); }
   // Empties both lists.
   void Clear();

@@ -186,6 +186,16 @@ std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t max
     SetError(error, "the entry is larger than allowed");
     return std::nullopt;
   }
+  // Deflate expands at most about 1032 times: a larger declared size is a lie
+  // that would only make us allocate memory the data can never fill.
+  constexpr uint64_t kMaxDeflateRatio = 1032;
+  const bool stored = info.compression_method == 0;
+  if (info.compressed_size > archive.size() ||
+      (stored ? info.uncompressed_size != info.compressed_size
+              : info.uncompressed_size > info.compressed_size * kMaxDeflateRatio + 1024)) {
+    SetError(error, "the declared size cannot be right");
+    return std::nullopt;
+  }
   if (unzOpenCurrentFilePassword(uf, nullptr) != UNZ_OK) {
     SetError(error, "the entry cannot be opened");
     return std::nullopt;

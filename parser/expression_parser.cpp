@@ -241,7 +241,16 @@ double CVCalcParser::ParsePower() {
 
 double CVCalcParser::ParseModulo() {
   double value = ParsePostfix();
-  while (token_ == '%') value = Modulo(value, ParsePostfix());
+  while (token_ == '%') {
+    // Left to right (10%7%4 is 3), but a power on the right is taken whole:
+    // 5%3^2 is 5%9.
+    double divisor = ParsePostfix();
+    if (token_ == '^') {
+      NestingGuard guard(*this);
+      divisor = RaisePower(divisor, ParsePower());
+    }
+    value = Modulo(value, divisor);
+  }
   return value;
 }
 

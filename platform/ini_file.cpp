@@ -21,7 +21,8 @@ IniDocument IniDocument::Parse(std::string_view text) {
     line.raw = text::FromStored(raw);
     const auto t = text::Trim(line.raw);
     if (!t.empty() && t.front() == '[') {
-      const auto close = t.find(']');
+      // A name may hold "]" itself (sections named by a file path) when the line ends with one.
+      const auto close = t.back() == ']' ? t.size() - 1 : t.find(']');
       if (close != std::string_view::npos) {
         line.kind = Line::kSection;
         line.section = std::string(text::Trim(t.substr(1, close - 1)));
@@ -75,7 +76,31 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
   return std::nullopt;
 }
 
-void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+std::string IniValueText(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\r' || value[i] == '\n') {
+      if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+      out += "<CR>";
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+bool IsValidIniName(std::string_view name, bool isSection) {
+  const auto n = text::Trim(name);
+  if (n.find_first_of("\r\n") != std::string_view::npos) return false;
+  if (isSection) return true;
+  return !n.empty() && n.find('=') == std::string_view::npos && n.front() != ';' && n.front() != '#' &&
+         n.front() != '[';
+}
+
+bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view rawValue) {
+  if (!IsValidIniName(section, true) || !IsValidIniName(key, false)) return false;
+  const std::string value = IniValueText(rawValue);
   const auto secName = text::Trim(section);
   const auto keyName = text::Trim(key);
   int s = FindSection(secName);
@@ -92,9 +117,9 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
   for (size_t i = s + 1; i < e; ++i) {
     if (lines_[i].kind == Line::kKey) {
       if (text::EqualsNoCase(lines_[i].key, keyName)) {
-        lines_[i].value = std::string(value);
+        lines_[i].value = value;
         lines_[i].raw = lines_[i].key + "=" + lines_[i].value;
-        return;
+        return true;
       }
       insertAt = i + 1;
     }
@@ -103,9 +128,10 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
   Line line;
   line.kind = Line::kKey;
   line.key = std::string(keyName);
-  line.value = std::string(value);
+  line.value = value;
   line.raw = line.key + "=" + line.value;
   lines_.insert(lines_.begin() + static_cast<long>(insertAt), std::move(line));
+  return true;
 }
 
 bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
@@ -169,8 +195,7 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
   auto doc = IniDocument::Load(path);
-  doc.Set(section, key, value);
-  return doc.Save(path);
+  return doc.Set(section, key, value) && doc.Save(path);
 }
 
 }  // namespace platform

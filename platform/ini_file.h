@@ -18,7 +18,9 @@ class IniDocument {
   static IniDocument Load(const std::string& path, bool* existed = nullptr);
 
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
-  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Stores the value as one line (see IniValueText); false, and nothing
+  // stored, when a name could not be read back (IsValidIniName).
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
   bool RemoveKey(std::string_view section, std::string_view key);
   bool RemoveSection(std::string_view section);
   bool HasSection(std::string_view section) const;
@@ -44,6 +46,13 @@ class IniDocument {
   std::vector<Line> lines_;
   std::string eol_ = "\r\n";
 };
+
+// A value is always one line: each line break in it is stored as "<CR>", the
+// program's mark for multi-line texts, so no value can add keys or sections.
+std::string IniValueText(std::string_view value);
+// Names that read back as written: no line break; a key also not empty, no
+// "=" and not starting like a comment or a section.
+bool IsValidIniName(std::string_view name, bool isSection);
 
 // One-call reads and writes on a file, as the private-profile functions do.
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,

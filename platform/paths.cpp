@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "platform/text.h"
@@ -31,7 +32,35 @@ std::string HomeFolder() {
 
 std::string ConfigFolder() { return EnvOr("XDG_CONFIG_HOME", Join(HomeFolder(), ".config")); }
 std::string DataFolder() { return EnvOr("XDG_DATA_HOME", Join(HomeFolder(), ".local/share")); }
-std::string DocumentsFolder() { return EnvOr("XDG_DOCUMENTS_DIR", Join(HomeFolder(), "Documents")); }
+namespace {
+// The documents folder the desktop set up (its name follows the user's
+// language): "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"" in user-dirs.dirs.
+std::string UserDirsDocuments() {
+  std::ifstream in(Join(ConfigFolder(), "user-dirs.dirs"));
+  for (std::string line; std::getline(in, line);) {
+    std::string_view l = text::Trim(line);
+    if (!l.starts_with("XDG_DOCUMENTS_DIR=")) continue;
+    l.remove_prefix(std::string_view("XDG_DOCUMENTS_DIR=").size());
+    if (l.size() >= 2 && l.front() == '"' && l.back() == '"') l = l.substr(1, l.size() - 2);
+    std::string folder;
+    if (l.starts_with("$HOME"))
+      folder = HomeFolder() + std::string(l.substr(5));
+    else if (l.starts_with("/"))
+      folder = std::string(l);
+    // The home folder itself means "no documents folder" to the desktop.
+    if (!folder.empty() && Normalize(folder) != HomeFolder() && Normalize(folder) != HomeFolder() + "/")
+      return Normalize(folder);
+    return {};
+  }
+  return {};
+}
+}  // namespace
+
+std::string DocumentsFolder() {
+  if (const char* v = std::getenv("XDG_DOCUMENTS_DIR"); v && *v) return Normalize(v);
+  const std::string desktop = UserDirsDocuments();
+  return desktop.empty() ? Join(HomeFolder(), "Documents") : desktop;
+}
 
 std::string ProgramDataFolder(std::string_view programName) { return Ensure(Join(DataFolder(), programName)); }
 std::string ProgramDocumentsFolder(std::string_view programName) {

@@ -12,7 +12,8 @@ std::string HomeFolder();
 std::string ConfigFolder();
 // $XDG_DATA_HOME, else ~/.local/share
 std::string DataFolder();
-// $XDG_DOCUMENTS_DIR, else ~/Documents
+// $XDG_DOCUMENTS_DIR, else the desktop's documents folder (user-dirs.dirs),
+// else ~/Documents
 std::string DocumentsFolder();
 // The program's own application-data and documents folders, created when missing.
 std::string ProgramDataFolder(std::string_view programName);

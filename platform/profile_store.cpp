@@ -60,8 +60,7 @@ bool ProfileStore::WriteInt(std::string_view section, std::string_view key, int 
 
 bool ProfileStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   std::lock_guard lock(mutex_);
-  doc_.Set(section, key, value);
-  return Save();
+  return doc_.Set(section, key, value) && Save();
 }
 
 bool ProfileStore::WriteBinary(std::string_view section, std::string_view key, const std::vector<uint8_t>& value) {

@@ -84,7 +84,8 @@ class LayerTable {
   int FindById(int32_t id) const;
   Layer* GetById(int32_t id);
   bool IsValid(int index) const;
-  // Returns false (and beeps) for the current layer or an index out of range.
+  // Returns false for the current layer or an index out of range; the caller
+  // gives the error beep.
   bool Delete(int index);
   void SetCurrent(int index);
   int GetCurrentIndex() const { return current_; }

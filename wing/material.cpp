@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/settings_file.h"
+#include "app/trace_log.h"
 #include "app/units_of_measure.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -100,14 +101,12 @@ void CMaterial::Load(CSettingsFile& file, int index, const std::string& prefix) 
   if (std::isfinite(weight)) Peso = weight;
 }
 
-void CMaterial::Save(CSettingsFile& file, int index, const std::string& prefix) const {
+bool CMaterial::Save(CSettingsFile& file, int index, const std::string& prefix) const {
   const std::string section = SectionName(index, prefix);
-  file.WriteInt(section, "Id", Id);
-  if (Id < 0) return;
-  file.WriteString(section, "Nome", Nome);
-  file.WriteString(section, "Descrizione", Descrizione);
-  file.WriteInt(section, "TipoPeso", TipoPeso);
-  file.WriteDouble(section, "Peso", Peso);
+  if (!file.WriteInt(section, "Id", Id)) return false;
+  if (Id < 0) return true;
+  return file.WriteString(section, "Nome", Nome) && file.WriteString(section, "Descrizione", Descrizione) &&
+         file.WriteInt(section, "TipoPeso", TipoPeso) && file.WriteDouble(section, "Peso", Peso);
 }
 
 std::string CMaterial::GetKindText() const {
@@ -148,8 +147,9 @@ void CMaterialList::LoadLibrary() {
 
 bool CMaterialList::SaveLibrary() const {
   CSettingsFile file;
-  Save(file);
-  return true;
+  if (Save(file)) return true;
+  ReportFileException(file.FileName(), FileErrorCause::Generic);
+  return false;
 }
 
 void CMaterialList::Load(CSettingsFile& file) {
@@ -159,9 +159,11 @@ void CMaterialList::Load(CSettingsFile& file) {
   if (count == 0) AddBuiltIn();
 }
 
-void CMaterialList::Save(CSettingsFile& file) const {
-  file.WriteInt("MAT", "Num", GetSize());
-  for (int i = 0; i < GetSize(); ++i) items_[i]->Save(file, i, {});
+bool CMaterialList::Save(CSettingsFile& file) const {
+  if (!file.WriteInt("MAT", "Num", GetSize())) return false;
+  for (int i = 0; i < GetSize(); ++i)
+    if (!items_[i]->Save(file, i, {})) return false;
+  return true;
 }
 
 void CMaterialList::AddBuiltIn() {
@@ -218,6 +220,10 @@ CMaterial* CMaterialList::InsertById(const CMaterial& material) {
 void CMaterialList::RemoveById(int id) {
   const int i = IndexOfId(id);
   if (i >= 0) items_.erase(items_.begin() + i);
+}
+
+void CMaterialList::RemoveAt(int index) {
+  if (index >= 0 && index < GetSize()) items_.erase(items_.begin() + index);
 }
 
 void CMaterialList::CopyById(CMaterial& record, int id) const {

@@ -22,7 +22,8 @@ class CMaterial {
   static std::string SectionName(int index, const std::string& prefix);
   // Reads the id first; only a real id (0 or more) reads the other keys.
   void Load(CSettingsFile& file, int index, const std::string& prefix);
-  void Save(CSettingsFile& file, int index, const std::string& prefix) const;
+  // False when the file could not be written.
+  bool Save(CSettingsFile& file, int index, const std::string& prefix) const;
 
   int GetId() const { return Id; }
   void SetId(int id) { Id = id; }
@@ -57,9 +58,10 @@ class CMaterialList {
   CMaterialList& operator=(const CMaterialList& other);
 
   void LoadLibrary();
+  // False (after a message naming the file) when the program INI file could not be written.
   bool SaveLibrary() const;
   void Load(CSettingsFile& file);
-  void Save(CSettingsFile& file) const;
+  bool Save(CSettingsFile& file) const;
   void AddBuiltIn();
 
   int GetMaxId() const;
@@ -70,6 +72,7 @@ class CMaterialList {
   CMaterial* AddCopy(const CMaterial& material);
   CMaterial* InsertById(const CMaterial& material);
   void RemoveById(int id);
+  void RemoveAt(int index);
   void CopyById(CMaterial& record, int id) const;
   void RemoveAll() { items_.clear(); }
 

@@ -219,6 +219,7 @@ void CDialMaterials::OnReset() {
 }
 
 void CDialMaterials::accept() {
-  model_.Save();
+  // A library that could not be written keeps the dialog and its changes open.
+  if (!model_.Save()) return;
   QDialog::accept();
 }

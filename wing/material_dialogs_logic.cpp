@@ -89,8 +89,8 @@ std::vector<std::string> CMaterialsManagementModel::NamesTakenForModify(int sele
 
 void CMaterialsManagementModel::ApplyModified(int selection, const CMaterial& record) {
   if (!CanModify(selection)) return;
-  CMaterial* m = library_.FindById(library_[selection].Id);
-  if (!m) return;
+  // The selected row itself: a library may hold an id twice (InsertById keeps ids).
+  CMaterial* m = &library_[selection];
   m->Nome = record.Nome;
   m->Descrizione = record.Descrizione;
   m->TipoPeso = record.TipoPeso;
@@ -99,7 +99,7 @@ void CMaterialsManagementModel::ApplyModified(int selection, const CMaterial& re
 
 bool CMaterialsManagementModel::Remove(int selection) {
   if (!CanRemove(selection)) return false;
-  library_.RemoveById(library_[selection].Id);
+  library_.RemoveAt(selection);
   return true;
 }
 

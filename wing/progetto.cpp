@@ -40,7 +40,6 @@ std::string StagingFolder(const std::string& projectFolder, const char* suffix) 
   return NoSlash(projectFolder) + suffix + "/";
 }
 
-bool SameFolder(const std::string& a, const std::string& b) { return platform::text::EqualsNoCase(a, b); }
 }  // namespace
 
 void CProjectFoamValues::LoadFromProgramSettings() {
@@ -166,6 +165,7 @@ std::string CProgetto::GetProjectFolder(int workingFolder) const {
 std::string CProgetto::WorkingSettingsIniPath() const { return GetWorkingFolder() + "Settings.ini"; }
 
 void CProgetto::DeleteDerivedFiles(int workingFolder) const {
+  if (!workingFolder && !HasProjectFolderName(name_)) return;
   const std::string folder = GetProjectFolder(workingFolder);
   for (const char* d : kDerivedFiles) {
     std::error_code ec;
@@ -184,10 +184,12 @@ bool CProgetto::CopyProjectToWorkingFolder() const {
   const std::string work = GetWorkingFolder();
   platform::paths::EnsureFolder(NoSlash(work));
   DeleteFilesInFolder(work, "*.*");
+  if (!HasProjectFolderName(name_)) return false;
   return CopyFolderFiles("*.*", GetProjectFolder(0), work, true);
 }
 
 bool CProgetto::CopyWorkingFolderToProject() const {
+  if (!HasProjectFolderName(name_)) return false;
   DeleteDerivedFiles(0);
   DeleteFilesInFolder(GetProjectFolder(0), "*.*");
   return CopyFolderFiles("*.*", GetWorkingFolder(), GetProjectFolder(0), true);
@@ -350,7 +352,8 @@ void CProgetto::LoadProject() {
     const std::string folder = NoSlash(ProjectFolderPath(name_, archiveFolder_));
     const std::string backup = NoSlash(StagingFolder(folder, ".previous"));
     std::error_code ec;
-    if (!platform::paths::FolderExists(folder) && platform::paths::FolderExists(backup)) fs::rename(backup, folder, ec);
+    if (HasProjectFolderName(name_) && !platform::paths::FolderExists(folder) && platform::paths::FolderExists(backup))
+      fs::rename(backup, folder, ec);
   }
   if (!fullLoad_) {
     const std::string path = SettingsIniPath(name_, archiveFolder_);
@@ -423,6 +426,8 @@ int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
   lastSaveError_.clear();
   if (role_ != ProjectRole::Owner) return FailSave("A scratch project is never saved.");
   if (archiveFolder_.empty()) return FailSave("The project has no archive folder to be saved in.");
+  // Without a name the folder paths below would be the archive folder itself.
+  if (!HasProjectFolderName(name_)) return FailSave("The project has no name to make its folder from.");
   auto progress = platform::UI().BeginProgress(platform::LoadText(64739), false);
   progress->SetRange(0, 9);
   platform::WaitCursor wait;
@@ -431,7 +436,8 @@ int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
 
   const std::string newFolder = ProjectFolderPath(name_, archiveFolder_);
   const std::string oldFolder = ProjectFolderPath(loadedName_, archiveFolder_);
-  const bool moves = !loadedName_.empty() && !SameFolder(newFolder, oldFolder) &&
+  // Exact comparison: on a case-sensitive disk a new letter case is a new folder.
+  const bool moves = HasProjectFolderName(loadedName_) && newFolder != oldFolder &&
                      platform::paths::FolderExists(NoSlash(oldFolder)) && !keepOldFolder;
 
   // The project is written beside its folder and swapped in only when every
@@ -468,7 +474,11 @@ int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
                              ec.message().c_str()));
   }
   if (hadFolder) RemoveFolderTree(NoSlash(backup));
-  if (moves) RemoveFolderTree(NoSlash(oldFolder));
+  if (moves) {
+    // Where letter case does not count the old name is the new folder.
+    std::error_code same;
+    if (!fs::equivalent(NoSlash(oldFolder), NoSlash(newFolder), same)) RemoveFolderTree(NoSlash(oldFolder));
+  }
   loadedName_ = name_;
   savedFlag_ = 1;
   modifiedFlag_ = 0;
@@ -476,9 +486,14 @@ int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
 }
 
 int CProgetto::NameTakenByOtherProject() const {
+  if (!HasProjectFolderName(name_)) return 0;
   const std::string current = ProjectFolderPath(name_, archiveFolder_);
+  if (!platform::paths::FolderExists(NoSlash(current))) return 0;
+  // The disk decides whether two spellings are one folder: on a case-sensitive
+  // one "BASE" may be another project beside "Base".
   const std::string loaded = ProjectFolderPath(loadedName_, archiveFolder_);
-  return !SameFolder(current, loaded) && platform::paths::FolderExists(NoSlash(current)) ? 1 : 0;
+  std::error_code ec;
+  return HasProjectFolderName(loadedName_) && fs::equivalent(NoSlash(current), NoSlash(loaded), ec) ? 0 : 1;
 }
 
 int CProgetto::ConfirmOverwrite() {

@@ -30,6 +30,12 @@ void SanitizeProjectName(std::string& name) {
   name = std::string(platform::text::Trim(name, " "));
 }
 
+bool HasProjectFolderName(const std::string& name) {
+  std::string clean = name;
+  SanitizeProjectName(clean);
+  return !clean.empty();
+}
+
 std::string ProjectFolderPath(const std::string& name, const std::string& archiveFolder) {
   std::string clean = name;
   SanitizeProjectName(clean);

@@ -11,6 +11,9 @@ void SetWorkingFolder(std::string folder);
 // Replaces * : \ | " < > / ? . and every byte of 128 or more by '-', then
 // trims blanks at both ends.
 void SanitizeProjectName(std::string& name);
+// True when the cleaned name is not empty. A name that cleans to nothing
+// names no folder: its path would be the archive folder itself.
+bool HasProjectFolderName(const std::string& name);
 // Archive folder + cleaned name + "/".
 std::string ProjectFolderPath(const std::string& name, const std::string& archiveFolder);
 std::string SettingsIniPath(const std::string& name, const std::string& archiveFolder);

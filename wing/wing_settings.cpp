@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/settings_file.h"
+#include "app/trace_log.h"
 #include "drawing/linear_tolerance.h"
 
 namespace {
@@ -84,31 +85,32 @@ void CWingSettings::Load(CSettingsFile& f) {
   Normalize();
 }
 
-void CWingSettings::Save(CSettingsFile& f) const {
-  f.WriteDouble(kSection, "PannelloMinimalLengthMM", PannelloMinimalLengthMM);
-  f.WriteDouble(kSection, "PannelloMinimalChordMM", PannelloMinimalChordMM);
-  f.WriteInt(kSection, "RisoluzionePreview3D", RisoluzionePreview3D);
-  f.WriteInt(kSection, "NumPuntiProfilo", NumPuntiProfilo);
-  f.WriteInt(kSection, "NumPuntiInterpAngled", NumPuntiInterpAngled);
-  f.WriteDouble(kSection, "SparWebThicknessLessMM", SparWebThicknessLessMM);
-  f.WriteDouble(kSection, "SparWebWidthLessMM", SparWebWidthLessMM);
-  f.WriteDouble(kSection, "SparWebWidthMinMM", SparWebWidthMinMM);
-  f.WriteDouble(kSection, "HalfRibShorteningMM", HalfRibShorteningMM);
-  f.WriteDouble(kSection, "AreaMinimaDopoClipMMQ", AreaMinimaDopoClipMMQ);
-  f.WriteDouble(kSection, "AreaMinimaAlleggAutoMMQ", AreaMinimaAlleggAutoMMQ);
-  f.WriteDouble(kSection, "AreaMinimaSingoloAlleggAutoMMQ", AreaMinimaSingoloAlleggAutoMMQ);
-  f.WriteDouble(kSection, "AreaMinimaAlleggPerApplicareSparMMQ", AreaMinimaAlleggPerApplicareSparMMQ);
-  f.WriteDouble(kSection, "AltezzaPropostaBTEasysnapMM", AltezzaPropostaBTEasysnapMM);
-  f.WriteDouble(kSection, "TollMM", TollMM);
-  f.WriteDouble(kSection, "TollMMTessellazione", TollMMTessellazione);
-  f.WriteDouble(kSection, "TollMMTessellazioneIsole", TollMMTessellazioneIsole);
-  f.WriteInt(kSection, "NumPuntiCutElemento", NumPuntiCutElemento);
-  f.WriteDouble(kSection, "MaxLenTrattoCutElementoMM", MaxLenTrattoCutElementoMM);
-  f.WriteDouble(kSection, "LenTrattoUscitaFrontMM", LenTrattoUscitaFrontMM);
-  f.WriteDouble(kSection, "SafeYTemporaneoMM", SafeYTemporaneoMM);
-  f.WriteDouble(kSection, "MassimoScostamentoPercDaParallPerNonApplicareResynch",
-                MassimoScostamentoPercDaParallPerNonApplicareResynch);
-  f.WriteDouble(kSection, "RaggioFilePreviewMM", RaggioFilePreviewMM);
+bool CWingSettings::Save(CSettingsFile& f) const {
+  bool ok = true;
+  ok = f.WriteDouble(kSection, "PannelloMinimalLengthMM", PannelloMinimalLengthMM) && ok;
+  ok = f.WriteDouble(kSection, "PannelloMinimalChordMM", PannelloMinimalChordMM) && ok;
+  ok = f.WriteInt(kSection, "RisoluzionePreview3D", RisoluzionePreview3D) && ok;
+  ok = f.WriteInt(kSection, "NumPuntiProfilo", NumPuntiProfilo) && ok;
+  ok = f.WriteInt(kSection, "NumPuntiInterpAngled", NumPuntiInterpAngled) && ok;
+  ok = f.WriteDouble(kSection, "SparWebThicknessLessMM", SparWebThicknessLessMM) && ok;
+  ok = f.WriteDouble(kSection, "SparWebWidthLessMM", SparWebWidthLessMM) && ok;
+  ok = f.WriteDouble(kSection, "SparWebWidthMinMM", SparWebWidthMinMM) && ok;
+  ok = f.WriteDouble(kSection, "HalfRibShorteningMM", HalfRibShorteningMM) && ok;
+  ok = f.WriteDouble(kSection, "AreaMinimaDopoClipMMQ", AreaMinimaDopoClipMMQ) && ok;
+  ok = f.WriteDouble(kSection, "AreaMinimaAlleggAutoMMQ", AreaMinimaAlleggAutoMMQ) && ok;
+  ok = f.WriteDouble(kSection, "AreaMinimaSingoloAlleggAutoMMQ", AreaMinimaSingoloAlleggAutoMMQ) && ok;
+  ok = f.WriteDouble(kSection, "AreaMinimaAlleggPerApplicareSparMMQ", AreaMinimaAlleggPerApplicareSparMMQ) && ok;
+  ok = f.WriteDouble(kSection, "AltezzaPropostaBTEasysnapMM", AltezzaPropostaBTEasysnapMM) && ok;
+  ok = f.WriteDouble(kSection, "TollMM", TollMM) && ok;
+  ok = f.WriteDouble(kSection, "TollMMTessellazione", TollMMTessellazione) && ok;
+  ok = f.WriteDouble(kSection, "TollMMTessellazioneIsole", TollMMTessellazioneIsole) && ok;
+  ok = f.WriteInt(kSection, "NumPuntiCutElemento", NumPuntiCutElemento) && ok;
+  ok = f.WriteDouble(kSection, "MaxLenTrattoCutElementoMM", MaxLenTrattoCutElementoMM) && ok;
+  ok = f.WriteDouble(kSection, "LenTrattoUscitaFrontMM", LenTrattoUscitaFrontMM) && ok;
+  ok = f.WriteDouble(kSection, "SafeYTemporaneoMM", SafeYTemporaneoMM) && ok;
+  ok = f.WriteDouble(kSection, "MassimoScostamentoPercDaParallPerNonApplicareResynch", MassimoScostamentoPercDaParallPerNonApplicareResynch) && ok;
+  ok = f.WriteDouble(kSection, "RaggioFilePreviewMM", RaggioFilePreviewMM) && ok;
+  return ok;
 }
 
 void CWingSettings::LoadFromProgramSettings() {
@@ -118,8 +120,9 @@ void CWingSettings::LoadFromProgramSettings() {
 
 bool CWingSettings::SaveToProgramSettings() const {
   CSettingsFile file;
-  Save(file);
-  return file.GetDouble("OpzioniWing", "TollMM", -1.0) >= 0.0;
+  if (Save(file)) return true;
+  ReportFileException(file.FileName(), FileErrorCause::Generic);
+  return false;
 }
 
 int CWingSettings::GetPreviewPointCount() const {

@@ -16,8 +16,10 @@ class CWingSettings {
   // Missing keys keep the current values; the counts and the tolerance are
   // brought into their valid form afterwards.
   void Load(CSettingsFile& file);
-  void Save(CSettingsFile& file) const;
+  // False when a value could not be written.
+  bool Save(CSettingsFile& file) const;
   void LoadFromProgramSettings();
+  // False (after a message naming the file) when the file could not be written.
   bool SaveToProgramSettings() const;
   void Normalize();
 

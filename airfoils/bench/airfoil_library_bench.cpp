@@ -82,7 +82,7 @@ Workspace& Work() {
 // The library that the filter and selection benchmarks read.
 const std::string& FilledLibrary() {
   static const std::string path = [] {
-    const std::string p = Work().FreshLibrary("filled.mdb");
+    const std::string p = Work().FreshLibrary("filled.db");
     OpenLibraryDatabase(p);
     ImportAirfoilFiles(AirfoilFileKind::Dat, Work().files, true);
     CloseLibraryDatabase();
@@ -96,7 +96,7 @@ void BM_ImportDatFilesBatched(benchmark::State& state) {
   int imported = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    OpenLibraryDatabase(w.FreshLibrary("import.mdb"));
+    OpenLibraryDatabase(w.FreshLibrary("import.db"));
     state.ResumeTiming();
     imported = ImportAirfoilFiles(AirfoilFileKind::Dat, w.files, true).imported;
   }
@@ -113,7 +113,7 @@ void BM_ImportDatFilesOneCommitEach(benchmark::State& state) {
   int imported = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    OpenLibraryDatabase(w.FreshLibrary("import_each.mdb"));
+    OpenLibraryDatabase(w.FreshLibrary("import_each.db"));
     state.ResumeTiming();
     imported = 0;
     CAirfoil a;

@@ -243,7 +243,7 @@ TEST_F(AirfoilDialogsTest, DeletesSeveralRowsAfterOneQuestion) {
 }
 
 TEST_F(AirfoilDialogsTest, ChangingToAnInvalidLibraryKeepsTheCurrentOne) {
-  const std::string wrong = dir.File("wrong.mdb");
+  const std::string wrong = dir.File("wrong.db");
   ASSERT_TRUE(CAirfoilDatabase::CreateLibraryFile(wrong));
   {
     CAirfoilDatabase w;

@@ -19,7 +19,7 @@ using platform::testing::TempDir;
 class AirfoilLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = dir.File("Airfoils.mdb");
+    path = dir.File("Airfoils.db");
     ASSERT_TRUE(CAirfoilDatabase::CreateLibraryFile(path));
     ASSERT_TRUE(db.Open(path));
   }
@@ -319,9 +319,9 @@ TEST_F(AirfoilLibraryTest, LibraryFilesAreChecked) {
   EXPECT_TRUE(ui.messages.empty());
 
   SetAirfoilLibraryFolder(dir.Path());
-  EXPECT_EQ(DefaultLibraryPath(), dir.Path() + "/Airfoils.mdb");
+  EXPECT_EQ(DefaultLibraryPath(), dir.Path() + "/Airfoils.db");
   SetAirfoilLibraryFolder("");
-  EXPECT_NE(DefaultLibraryPath().find("AirfoilLibrary/Airfoils.mdb"), std::string::npos);
+  EXPECT_NE(DefaultLibraryPath().find("AirfoilLibrary/Airfoils.db"), std::string::npos);
 }
 
 TEST_F(AirfoilLibraryTest, ImportsStoreInTheOpenLibrary) {

@@ -102,7 +102,7 @@ TEST_F(AirfoilSelectionTest, OpensWithStoredSettingsAndFiltersTheList) {
 
 TEST_F(AirfoilSelectionTest, AnUnusableCurrentLibraryLeavesAnEmptyListSilently) {
   AirfoilSelection s(AirfoilSelection::kBrowse, &ini);
-  s.settings.LibreriaAttuale = dir.Write("bad.mdb", "no database here");
+  s.settings.LibreriaAttuale = dir.Write("bad.db", "no database here");
   EXPECT_FALSE(s.Open());
   EXPECT_FALSE(s.LibraryOpen());
   EXPECT_TRUE(s.List().empty());
@@ -193,9 +193,9 @@ TEST_F(AirfoilSelectionTest, DeletesAllNamedAfterOneQuestion) {
 
 TEST_F(AirfoilSelectionTest, ChangesLibraryOnlyToAValidFile) {
   const std::string older =
-      MakeLibrary(dir.File("older.mdb"), "2.1 ", {FourDigitAirfoil(0.0, 0.4, 0.1, 21, "From older")});
+      MakeLibrary(dir.File("older.db"), "2.1 ", {FourDigitAirfoil(0.0, 0.4, 0.1, 21, "From older")});
   const std::string wrong =
-      MakeLibrary(dir.File("wrong.mdb"), "2.1", {FourDigitAirfoil(0.0, 0.4, 0.1, 21, "From wrong")});
+      MakeLibrary(dir.File("wrong.db"), "2.1", {FourDigitAirfoil(0.0, 0.4, 0.1, 21, "From wrong")});
   EXPECT_TRUE(CheckLibraryFile(older));
   EXPECT_FALSE(CheckLibraryFile(wrong));
 
@@ -234,7 +234,7 @@ TEST_F(AirfoilSelectionTest, AdjustingIsOfferedForTiltedAirfoilsOfTheDefaultLibr
   EXPECT_EQ(s.FilterByName(""), 4) << "updated in place, not added";
 
   // The same airfoil in another library file is not offered.
-  ASSERT_TRUE(s.ChangeLibrary(MakeLibrary(dir.File("other.mdb"), "2.1 Pro", {Tilted("Tilted")})));
+  ASSERT_TRUE(s.ChangeLibrary(MakeLibrary(dir.File("other.db"), "2.1 Pro", {Tilted("Tilted")})));
   s.Select("Tilted");
   EXPECT_FALSE(s.CanAdjustSelected());
 }
@@ -334,7 +334,7 @@ TEST(EnsureDefaultLibraryTest, SeedsOnFirstStartAndKeepsWhatIsThere) {
   const std::string folder = dir.File("Documents/VelkorFoam/AirfoilLibrary");
   // No installation copy: an empty library is made.
   ASSERT_TRUE(EnsureDefaultLibrary(folder));
-  EXPECT_EQ(DefaultLibraryPath(), folder + "/Airfoils.mdb");
+  EXPECT_EQ(DefaultLibraryPath(), folder + "/Airfoils.db");
   ASSERT_TRUE(CheckLibraryFile(DefaultLibraryPath()));
   {
     CAirfoilDatabase db;
@@ -345,7 +345,7 @@ TEST(EnsureDefaultLibraryTest, SeedsOnFirstStartAndKeepsWhatIsThere) {
   // Later starts keep the user's library and add only missing seed files.
   const std::string seed = dir.File("install/InstAirfoilLibrary");
   ASSERT_TRUE(platform::paths::EnsureFolder(seed));
-  MakeLibrary(seed + "/Airfoils.mdb", "velkor 1.0", {});
+  MakeLibrary(seed + "/Airfoils.db", "velkor 1.0", {});
   dir.Write("install/InstAirfoilLibrary/readme.txt", "seed");
   ASSERT_TRUE(EnsureDefaultLibrary(folder, seed));
   EXPECT_TRUE(platform::paths::FileExists(folder + "/readme.txt"));
@@ -358,7 +358,7 @@ TEST(EnsureDefaultLibraryTest, SeedsOnFirstStartAndKeepsWhatIsThere) {
   const std::string fresh = dir.File("fresh/AirfoilLibrary");
   {
     CAirfoilDatabase seedDb;
-    ASSERT_TRUE(seedDb.Open(seed + "/Airfoils.mdb"));
+    ASSERT_TRUE(seedDb.Open(seed + "/Airfoils.db"));
     CAirfoil base = FourDigitAirfoil(0.0, 0.4, 0.12, 21, "Base");
     ASSERT_TRUE(base.SaveToLibrary(&seedDb));
   }

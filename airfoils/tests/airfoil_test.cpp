@@ -231,7 +231,8 @@ TEST(AirfoilRepanelTest, SharpNoseKeepsItsCorner) {
 TEST(AirfoilRepanelTest, FailureKeepsTheInputAirfoil) {
   RecordingUserInteraction ui;
   for (int nodes : {301, 2, 0}) {
-    CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 81);
+    // More points a side than the engine loads: the thinning must not stick.
+    CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 200);
     const CAirfoil before = a;
     EXPECT_FALSE(a.Repanel(nodes, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f)) << nodes;
     EXPECT_TRUE(SamePoints(a.XYSup, before.XYSup)) << nodes;

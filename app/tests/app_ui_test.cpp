@@ -6,8 +6,10 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 
+#include "app/context_dialog.h"
 #include "app/dialog_helpers.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
@@ -29,6 +31,15 @@ TEST(MainFrame, ShowsAnEmptyMdiAreaAndCloses) {
   ASSERT_NE(frame->MdiArea(), nullptr);
   EXPECT_EQ(frame->centralWidget(), frame->MdiArea());
   EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+  // A drawing window's panes go when another one takes over; the message stays.
+  QPointer<QLabel> pane = new QLabel("X: 1.00");
+  frame->StatusBar()->addPermanentWidget(pane);
+  frame->StatusBar()->showMessage("Ready");
+  frame->RemoveExtraStatusPanes();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(pane.isNull());
+  EXPECT_EQ(frame->StatusBar()->currentMessage(), "Ready");
+  EXPECT_GE(frame->StatusBar()->minimumHeight(), 28);
   EXPECT_TRUE(TheMainWindowPlacement().known);
   EXPECT_EQ(TheMainWindowPlacement().width, 800);
   EXPECT_TRUE(frame->close());
@@ -60,6 +71,15 @@ TEST(UnitsDialog, OkStoresTheChoiceAndCancelChangesNothing) {
   }
   EXPECT_TRUE(units->IsInch());
   EXPECT_EQ(CSettingsFile().GetInt("UnitaMisura", "Codice", -1), 1);
+  // Help opens the dialog's general help topic.
+  std::vector<unsigned> topics;
+  context_help::SetGeneralTopicOpener([&](unsigned data) { topics.push_back(data); });
+  {
+    CUnitsOfMeasureDialog dialog(*units);
+    dialog.findChild<QPushButton*>("id9")->click();
+  }
+  context_help::SetGeneralTopicOpener({});
+  EXPECT_EQ(topics, std::vector<unsigned>{0x20000 + 185});
   CSettingsFile::SetDefaultFileName(previous);
 }
 

@@ -49,6 +49,23 @@ TEST_P(SettingsFileModes, LongValuesAreKeptWhole) {
   EXPECT_EQ(f.GetString("S", "k"), longValue);
 }
 
+TEST_P(SettingsFileModes, AValueStaysOneLine) {
+  TempDir dir;
+  {
+    CSettingsFile f(dir.File("n.ini"), GetParam());
+    f.LoadCache();
+    ASSERT_TRUE(f.WriteString("Wing", "Note", "root\n[Evil]\nTollMM=9"));
+    EXPECT_FALSE(f.WriteInt("Wing", "a=b", 1));
+    EXPECT_FALSE(f.WriteInt("Wing\nX", "k", 1));
+    ASSERT_TRUE(f.SaveCache());
+  }
+  CSettingsFile f(dir.File("n.ini"), GetParam());
+  ASSERT_TRUE(f.LoadCache());
+  EXPECT_EQ(f.GetString("Wing", "Note"), "root<CR>[Evil]<CR>TollMM=9");
+  EXPECT_EQ(f.GetInt("Evil", "TollMM", -1), -1);
+  EXPECT_EQ(f.GetInt("Wing", "a", -1), -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(FileAndMemory, SettingsFileModes, ::testing::Values(false, true));
 
 TEST(SettingsFile, FileModeRoundsTheDefaultThroughItsText) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -192,6 +193,12 @@ TEST_F(CrashReport, SavingAsksOnlyWhenACadDrawingIsModified) {
 }
 
 TEST_F(CrashReport, TheReportFilePutsTheSystemLinesFirstAndGoesToTheMailer) {
+  TheCrashReportHooks().screen = [](int& w, int& h, int& depth, int& refresh) {
+    w = 1280;
+    h = 1024;
+    depth = 24;
+    refresh = 60;
+  };
   LogTrace("CDialProjects::OnInitDialog()");
   ui.answers = {Answer::Yes};
   SendErrorReport();
@@ -205,6 +212,12 @@ TEST_F(CrashReport, TheReportFilePutsTheSystemLinesFirstAndGoesToTheMailer) {
   const auto traced = text.find("CDialProjects::OnInitDialog()");
   ASSERT_NE(traced, std::string::npos);
   EXPECT_GT(traced, text.find("Error: "));
+  // The display lines between the screen and the error, in the report's order.
+  std::vector<size_t> at;
+  for (const char* line : {"Screen resolution: 1280x1024", "Refresh frequency: 60 Hz", "Pixel Height: 1024",
+                           "Pixel Width: 1280", "Color depth: 24 Bits per pixel.", "Error: "})
+    at.push_back(text.find(line));
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << text;
 
   // A mailer that fails: the user learns where the file is.
   sendSucceeds = false;

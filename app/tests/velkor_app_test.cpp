@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -189,8 +191,29 @@ TEST_F(AppStart, EnglishHelpOpensTheMainHelpAtTheDialogsPage) {
   app->WinHelp(0x20000 + 104, true);
   app->ShowHelpTopic(207);
   app->OnHelpManual();
+  Frame().Command(57670)->trigger();  // the framework's help command
   const std::string help = dir.File("install") + "/velkorfoam_help.chm";
-  EXPECT_EQ(opened, (std::vector<std::string>{help + "::/AUG.70.010.01.htm", help, help}));
+  EXPECT_EQ(opened, (std::vector<std::string>{help + "::/AUG.70.010.01.htm", help, help, help}));
+}
+
+TEST_F(AppStart, PrintSetupOffersThePrinterAndPaperOnly) {
+  Start();
+  app->Printer().setCopyCount(3);
+  QAbstractPrintDialog::PrintDialogOptions options;
+  bool sawDialog = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    sawDialog = true;
+    options = dialog->options();
+    EXPECT_EQ(dialog->printer(), &app->Printer());
+    dialog->reject();
+  });
+  Frame().Command(57606)->trigger();
+  EXPECT_TRUE(sawDialog);
+  EXPECT_FALSE(options & (QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection |
+                          QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage));
+  EXPECT_EQ(app->Printer().copyCount(), 3);
 }
 
 TEST_F(AppStart, TheTwoSwitchesAndTheToolbarLayoutSurviveARestart) {
@@ -215,6 +238,14 @@ TEST_F(AppStart, TheTwoSwitchesAndTheToolbarLayoutSurviveARestart) {
   Frame().Command(32820)->trigger();
   EXPECT_EQ(Is3DDisabled, 0);
   EXPECT_FALSE(Frame().Command(32820)->isChecked());
+  // The three 3D resolutions: one value, one check mark.
+  const int savedResolution = Preview3DResolution;
+  for (const auto& [command, resolution] : {std::pair{32810, 1}, std::pair{32812, 3}, std::pair{32811, 2}}) {
+    Frame().Command(command)->trigger();
+    EXPECT_EQ(Preview3DResolution, resolution);
+    for (int other : {32810, 32811, 32812}) EXPECT_EQ(Frame().Command(other)->isChecked(), other == command);
+  }
+  Preview3DResolution = savedResolution;
 }
 
 // Registers nothing; remembers what it was asked.
@@ -266,7 +297,7 @@ TEST_F(AppStart, TheUsersOptionsLibrariesAndFontMetricsAreLoadedAtStartAndKeptAt
   // The sample project lies where the projects archive looks for it.
   EXPECT_EQ(dir.Read("docs/VelkorFoam/Projects/Glider 2-0/Settings.ini"), wing);
   EXPECT_TRUE(fs::exists(AirfoilLibraryFolder + "e205.dat"));
-  EXPECT_TRUE(fs::exists(AirfoilLibraryFolder + "Airfoils.mdb"));
+  EXPECT_TRUE(fs::exists(AirfoilLibraryFolder + "Airfoils.db"));
   EXPECT_GE(ProgramTextStyles().FindByName("Engraved"), 0);
   EXPECT_GE(ProgramTextStyles().FindByName("Standard"), 0);
   ASSERT_EQ(fonts.added.size(), ProgramFonts::FontFileNames().size());
@@ -340,6 +371,31 @@ TEST_F(AppStart, NewDocumentsOpenTheirKindOfWindow) {
   EXPECT_EQ(VisibleToolbars(), std::vector<int>{128});
 }
 
+TEST_F(AppStart, RecentFilesOpenFromTheFileMenuAndAGoneOneLeavesTheList) {
+  Start();
+  const std::string rib = dir.Write("w/rib.kv1", "kv1V0.03");
+  const std::string job = dir.Write("w/job.kv2", "kv2V0.03");
+  app->OpenDocumentFile(rib);
+  app->OpenDocumentFile(job);
+  Frame().UpdateRecentFileMenu();
+  QAction* first = Frame().Command(CVelkorFoamApp::kFirstRecentFileCommand);
+  QAction* second = Frame().Command(CVelkorFoamApp::kFirstRecentFileCommand + 1);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(FromQ(first->text()), "&1 " + job);
+  EXPECT_EQ(FromQ(second->text()), "&2 " + rib);
+  EXPECT_FALSE(Frame().Command(CVelkorFoamApp::kFirstRecentFileCommand + 2)->isVisible());
+  second->trigger();
+  EXPECT_EQ(WindowNames().back(), "id278 rib.kv1");
+  EXPECT_EQ(app->RecentFiles().Files().front(), rib);
+  fs::remove(job);
+  second->trigger();  // job.kv2 now stands second
+  EXPECT_TRUE(ui.Saw("Failure on " + job + "\nFile not found"));
+  EXPECT_EQ(app->RecentFiles().Files(), std::vector<std::string>{rib});
+  Stop();
+  Start();
+  EXPECT_EQ(app->RecentFiles().Files(), std::vector<std::string>{rib});
+}
+
 TEST_F(AppStart, CrashRecoveryRestoresBackupsUnderFreshNames) {
   Start();
   const std::string backup = dir.Write("w/x.bck1", "kv1V0.03");
@@ -390,11 +446,13 @@ TEST_F(AppStart, TheMachiningSimulatorReadsTheHandedOverBlock) {
     const std::string otherName = name + "b";
     ASSERT_EQ(foreign.Create(otherName, {}), SharedMemoryBlock::Result::Ok);
     platform::ByteWriter again;
+    again.WriteU8(1);
     EXPECT_EQ(app->Run3DViewer(again, otherName, "velkor_test_receiver"), 0);
     EXPECT_TRUE(ui.Saw("owned by another application"));
   }
   // A new hand-over releases the old block first; a missing program is reported.
   platform::ByteWriter third;
+  third.WriteU8(1);
   EXPECT_EQ(app->Run3DViewer(third, name, "Pralto.exe"), 0);
   EXPECT_TRUE(ui.Saw("Impossible to run the file '" + ProgramFolder + "Pralto.exe'"));
   EXPECT_EQ(app->KeptMappingCount(), 1u);
@@ -402,6 +460,12 @@ TEST_F(AppStart, TheMachiningSimulatorReadsTheHandedOverBlock) {
   std::vector<uint8_t> data;
   EXPECT_FALSE(ReadSharedMemoryBlock(name, data));
   EXPECT_FALSE(app->ReleaseTimerActive());
+  // An empty packet makes no block and starts nothing.
+  platform::ByteWriter empty;
+  EXPECT_EQ(app->Run3DViewer(empty, name, "velkor_test_receiver"), 0);
+  EXPECT_EQ(ui.Texts().back(), "Impossible to communicate with the Viewer, system problem");
+  EXPECT_EQ(app->KeptMappingCount(), 0u);
+  EXPECT_FALSE(ReadSharedMemoryBlock(name, data));
   ProgramFolder = savedProgram;
 }
 

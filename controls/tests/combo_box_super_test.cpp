@@ -239,6 +239,16 @@ TEST_F(LayerPickerTest, LastCellMakesTheLayerCurrentAndPastItTheListOpens) {
   picker.hidePopup();
 }
 
+TEST_F(LayerPickerTest, ManagerEntryChangesNoLayer) {
+  picker.SetView(&view);
+  picker.setCurrentIndex(3);  // "Layer manager...", value -1
+  PressAt(5);
+  picker.hidePopup();
+  EXPECT_EQ(view.modified, 0);
+  EXPECT_EQ(view.deselected, 0);
+  for (int i = 0; i < view.layers.GetSize(); ++i) EXPECT_EQ(view.layers.GetAt(i)->on, 1) << i;
+}
+
 TEST_F(LayerPickerTest, WithoutAViewItIsAPlainCombo) {
   PressAt(5);
   picker.hidePopup();

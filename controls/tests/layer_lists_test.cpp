@@ -249,6 +249,21 @@ TEST_F(LayerFilterListTest, CancelledOrAbandonedEditLeavesTheFilter) {
   EXPECT_EQ(list->GetItemText(0, 2), "");
   EXPECT_EQ(filters.GetAt(0).finalId, -1);
 
+  // The dialog removes the filter being edited and refills; a filter added
+  // later must not receive the abandoned text.
+  ASSERT_TRUE(list->StartEdit(1, 3));
+  Type("Stale");
+  filters.RemoveAt(1);
+  list->Fill();
+  EXPECT_TRUE(list->GetEditControl()->isHidden());
+  filters.AddNew();
+  list->Fill();
+  EXPECT_FALSE(list->IsEditing());
+  EXPECT_FALSE(list->EndEdit(true));
+  EXPECT_EQ(filters.GetAt(1).layerName, "*");
+  filters.GetAt(1).layerName = "W*";
+  list->Fill();
+
   ASSERT_TRUE(list->StartEdit(1, 3));
   Type("Gone");
   delete list;
@@ -439,11 +454,14 @@ TEST_F(LayerListTest, ChoosersStoreInBothLayers) {
 TEST_F(LayerListTest, RenameChecksAndRenamesBothTables) {
   platform::testing::RecordingUserInteraction ui;
   QSignalSpy changed(list, &ReportList::cellChanged);
+  // The layers manager refills its list whenever a cell changes.
+  QObject::connect(list, &ReportList::cellChanged, list, [this] { list->Fill(true); });
   int walls = Row("Walls");
   ASSERT_TRUE(list->StartEdit(walls, 1));
   EXPECT_EQ(list->GetEditControl()->maxLength(), 255);
   Type(" a<b ");
   EXPECT_TRUE(list->EndEdit(true));
+  EXPECT_FALSE(list->IsEditing());
   EXPECT_EQ(list->GetItemText(walls, 1), "a_b");
   EXPECT_NE(shown.GetByName("a_b"), nullptr);
   EXPECT_NE(drawing.GetByName("a_b"), nullptr);

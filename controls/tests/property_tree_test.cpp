@@ -93,6 +93,12 @@ class PropertiesDialog : public QDialog {
     tree->SetNotifyWindow(true, [this](int code, PropertyItem* item) {
       codes.push_back(code);
       items.push_back(item);
+      if (code == kNotifyCommitted && rebuildOnCommit) {
+        // As a dialog that applies the value and builds its page again.
+        rebuildOnCommit = false;
+        tree->DeleteAllItems();
+        Build();
+      }
       return vetoes.count(code) ? 1 : 0;
     });
     Build();
@@ -147,6 +153,7 @@ class PropertiesDialog : public QDialog {
   std::vector<int> codes;
   std::vector<PropertyItem*> items;
   std::set<int> vetoes;
+  bool rebuildOnCommit = false;
   std::vector<std::pair<int, int>> commands;
 };
 
@@ -250,6 +257,26 @@ TEST_F(PropertyTreeTest, EditCommitsOnEnterAndEscapeRestores) {
   EXPECT_FALSE(length->IsActive());
   EXPECT_EQ(length->GetText(), "3.5");
   EXPECT_EQ(dialog.Count(kNotifyCommitted), 3);
+}
+
+TEST_F(PropertyTreeTest, ListenerMayRebuildThePageOnACommit) {
+  dialog.rebuildOnCommit = true;
+  auto* length = dialog.Row<PropertyEditItem>(PropertiesDialog::kLength);
+  length->Activate();
+  length->LineEdit()->setText("2");
+  QTest::keyClick(length->LineEdit(), Qt::Key_Return);  // the row goes away inside its own commit
+  QApplication::processEvents();
+  auto* rebuilt = dialog.Row<PropertyEditItem>(PropertiesDialog::kLength);
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(rebuilt->GetText(), "12.345");
+  EXPECT_FALSE(rebuilt->IsActive());
+  EXPECT_EQ(tree->VisibleItems().size(), 9u);
+
+  // A button row rebuilt from its own selection commit.
+  dialog.rebuildOnCommit = true;
+  Click(RowPoint(dialog.Row<PropertyItem>(PropertiesDialog::kDetails), 60));
+  QApplication::processEvents();
+  EXPECT_NE(dialog.Row<PropertyButtonItem>(PropertiesDialog::kDetails), nullptr);
 }
 
 TEST_F(PropertyTreeTest, RealFieldFiltersTypingAndRefusesPartNumbers) {

@@ -69,13 +69,16 @@ TEST_F(ReportListTest, ColumnsFromTheHeaderText) {
 }
 
 TEST_F(ReportListTest, InsertAndDeleteColumnsMoveCells) {
+  ASSERT_TRUE(list->SortItems(1, true));
   EXPECT_EQ(list->InsertColumn(1, "New", ColumnAlign::Center, 40), 1);
-  EXPECT_EQ(list->GetItemText(0, 2), "10");
+  EXPECT_EQ(list->GetSortColumn(), 2);  // the sort state follows its column
+  EXPECT_EQ(list->GetItemText(0, 2), "9");
   EXPECT_EQ(list->GetItemText(0, 1), "");
   EXPECT_EQ(list->header()->sectionSize(1), 40);
   EXPECT_EQ(list->header()->sectionSize(2), 150);
   EXPECT_TRUE(list->DeleteColumn(0));
-  EXPECT_EQ(list->GetItemText(1, 1), "9");
+  EXPECT_EQ(list->GetSortColumn(), 1);
+  EXPECT_EQ(list->GetItemText(0, 1), "9");
   EXPECT_FALSE(list->DeleteColumn(5));
   EXPECT_EQ(list->GetItemUserData(2), 102);
 }
@@ -220,6 +223,26 @@ TEST_F(ReportListTest, RightClickCommitsAndNonEditableListsDoNotEdit) {
   Click(2, 0);
   Click(2, 0);
   EXPECT_FALSE(list->IsEditing());
+}
+
+TEST_F(ReportListTest, OwnerMayRefillTheListOnTheChangeSignal) {
+  list->SetEditable(true);
+  Show();
+  // As a dialog that rebuilds its rows whenever a cell changes.
+  QObject::connect(list, &ReportList::cellChanged, list, [this](int row, int column) {
+    const std::string changed = list->GetItemText(row, column);
+    list->DeleteAllItems();
+    for (const char* name : {changed.c_str(), "b", "c"}) list->InsertItem(list->GetItemCount(), name);
+  });
+  ASSERT_TRUE(list->StartEdit(0, 0));
+  QTest::keyClicks(list->GetEditControl(), "fig");
+  Click(2, 0);  // commits, the rows are rebuilt under the click
+  EXPECT_FALSE(list->IsEditing());
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"fig", "b", "c"}));
+  EXPECT_EQ(list->SelectedRows(), (std::vector<int>{2}));
+  Click(2, 0);
+  EXPECT_TRUE(list->IsEditing());
+  EXPECT_EQ(list->GetEditRow(), 2);
 }
 
 }  // namespace

@@ -75,8 +75,30 @@ void BM_UndoCommits(benchmark::State& state) {
   drawing::bench::ReportMemory(state, 0);
 }
 
+// Each commit changes the colour of 100 entities in a whole-collection step,
+// so every step holds the drawing twice (before and at its close); the
+// snapshots below the two newest are deflated on workers meanwhile, and the
+// time includes waiting for them when the drawing is freed.
+void BM_UndoCommitsWhole(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto d = MakeCadDrawing(100000);
+    d->GetUndo().SetLimit(100);
+    CQvxCurves& c = *d->GetCollection();
+    state.ResumeTiming();
+    for (int commit = 0; commit < 100; ++commit) {
+      d->BeginUndoStep(CUndoStep::kWhole);
+      for (int k = 0; k < 100; ++k) c.GetAt((commit * 997 + k * 131) % c.GetCount())->SetColor(commit % 255);
+      d->CommitEdit();
+    }
+    d.reset();
+  }
+  drawing::bench::ReportMemory(state, 0);
+}
+
 }  // namespace
 
+BENCHMARK(BM_UndoCommitsWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoCommits)->Unit(benchmark::kMillisecond);

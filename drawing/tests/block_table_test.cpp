@@ -96,6 +96,29 @@ TEST(BlockTableTest, NestingLimitWhenInserting) {
   }
 }
 
+// Every level refers twice to the next: walked naively that is 2^39 visits.
+TEST(BlockTableTest, SharedNestedDefinitionsAreWalkedOnce) {
+  constexpr int kLevels = 40;
+  CQvxCurves source;
+  for (int i = 0; i < kLevels; ++i) {
+    CBlockDefinition* def = source.GetBlocks()->Add(source, ChainName(i));
+    if (i + 1 < kLevels) {
+      AddReference(*def, ChainName(i + 1));
+      AddReference(*def, ChainName(i + 1));
+    }
+  }
+  EXPECT_EQ(source.GetBlocks()->NestingDepth("B0"), kLevels - 1);
+  EXPECT_EQ(source.GetBlocks()->NestingDepth("B0", kLevels - 2), -1);
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    CQvxCurves target;
+    for (int pass = 0; pass < 2; ++pass)  // the second pass meets existing definitions
+      EXPECT_EQ(target.InsertBlockDefinition(*source.GetBlocks()->Find("B0"), source, 0, mode), 1);
+    EXPECT_EQ(target.GetBlocks()->GetCount(), kLevels);
+    EXPECT_EQ(target.GetBlocks()->NestingDepth("B0"), kLevels - 1);
+  }
+}
+
 TEST(BlockTableTest, ReferenceCyclesAreDetected) {
   CQvxCurves source;
   CBlockDefinition* a = source.GetBlocks()->Add(source, "A");

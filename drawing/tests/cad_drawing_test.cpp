@@ -125,11 +125,20 @@ TEST_F(CadDrawingTest, RefusedHeadersAndOlderVersions) {
   v2.erase(v2.begin() + 9 + 32, v2.begin() + 9 + 32 + static_cast<std::ptrdiff_t>(history.Size()));
   std::vector<uint8_t> trailing = image;
   trailing.insert(trailing.end(), {9, 9, 9});
+  // A history record of a newer version: the sections after it cannot be found.
+  std::vector<uint8_t> newerHistory = image;
+  ASSERT_EQ(std::string(newerHistory.begin() + 9 + 32 + 4, newerHistory.begin() + 9 + 32 + 9), "v1.00");
+  newerHistory[9 + 32 + 8] = '1';
+  // Extents that are not numbers.
+  std::vector<uint8_t> nanExtents = image;
+  for (int i = 0; i < 8; ++i) nanExtents[9 + i] = 0xFF;
   const Case cases[] = {
       {withHeader("XYZV0.03"), 0, "Unknown file format"},
       {withHeader("kv1V0.04"), 0, "newer version"},
       {v2, 1, nullptr},
       {trailing, 1, nullptr},
+      {newerHistory, 0, "newer version"},
+      {nanExtents, 0, nullptr},
       {std::vector<uint8_t>(image.begin(), image.begin() + 200), 0, nullptr},
   };
   for (const Case& c : cases) {

@@ -56,6 +56,14 @@ TEST(MeasuresTest, AreasOfOutlines) {
   circle.MakeCircle(CPoint2D(3, 3), 2);
   EXPECT_NEAR(circle.GetArea(), 4 * kPi, 1e-9);
   EXPECT_NEAR(circle.GetLength(), 4 * kPi, 1e-9);
+
+  // Curves measured before anything has drawn them (as after reading a file).
+  const ScopedLinearTolerance tolerance(0.001);
+  CQvxCurve ellipse;
+  ellipse.MakeEllipse(CPoint2D(0, 0), 4, 2, 0.3);
+  EXPECT_EQ(ellipse.GetCurve(2), nullptr);
+  EXPECT_NEAR(ellipse.GetArea(), 8 * kPi, 0.01);
+  EXPECT_EQ(ellipse.GetCurve(2), nullptr);  // a measure leaves the cache alone
 }
 
 TEST(MeasuresTest, RegionSubtractsItsHolesWhateverTheirOrientation) {
@@ -140,6 +148,23 @@ TEST(MeasuresTest, LengthenLinesArcsAndPolylines) {
   ASSERT_TRUE(open.Lengthen(-2, false));
   EXPECT_NEAR(open.GetLength(), l0 - 3, 1e-6);
   open.GetEndPoint(1, p);
+  EXPECT_NEAR(p.x, 3, 1e-6);
+
+  // A shortened outline is the shorter one for every reader: its vertices,
+  // its segments and its record, not the whole outline it was cut from.
+  CPointArray vertices;
+  ASSERT_TRUE(open.GetVertexPoints(vertices));
+  EXPECT_NEAR(vertices.GetLast()->x, 3, 1e-6);
+  std::vector<CPathSegment> segments;
+  open.GetSegments(segments, true);
+  ASSERT_EQ(static_cast<int>(segments.size()), open.GetSegmentCount());
+  EXPECT_NEAR(std::fabs(segments.front().sweep), (5 * kPi - 1) / 5, 1e-6);  // the arc lost 1 of its 5 pi
+  CQvxCurves back;
+  ASSERT_TRUE(ReadImage(back, WriteImage(c, false), false));
+  const CQvxCurve* read = back.FindById(open.GetId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_NEAR(read->GetLength(), l0 - 3, 1e-6);
+  read->GetEndPoint(1, p);
   EXPECT_NEAR(p.x, 3, 1e-6);
 }
 

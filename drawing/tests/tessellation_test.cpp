@@ -7,6 +7,7 @@
 #include "drawing/linear_tolerance.h"
 #include "drawing/tests/drawing_test_support.h"
 #include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_tolerance.h"
 
 namespace {
@@ -115,6 +116,43 @@ TEST(TessellationTest, PolylineBuilders) {
   ASSERT_TRUE(GetPathEndPoint(c.get(), end));
   EXPECT_EQ(start.x, 5);
   EXPECT_EQ(end.x, -3);
+
+  GeoCurvePtr xy = NewPolylineFromXY(1, 2);
+  ASSERT_TRUE(PolylineAddXY(xy.get(), 4, 6));
+  EXPECT_NEAR(GetCurveLength(xy.get()), 5, 1e-12);
+  CPathSegment seg;
+  ASSERT_TRUE(ArcSegmentRecord(CPoint2D(1, 0), CPoint2D(0, 1), CPoint2D(-1, 0), seg));
+  EXPECT_NEAR(seg.radius, 1, 1e-9);
+  EXPECT_NEAR(seg.cx, 0, 1e-9);
+  EXPECT_NEAR(seg.sweep, kPi, 1e-9);
+  EXPECT_FALSE(ArcSegmentRecord(CPoint2D(0, 0), CPoint2D(1, 0), CPoint2D(2, 0), seg));  // collinear
+  EXPECT_EQ(CQvxCurve::ConstructTemp()->GetId(), -1);
+}
+
+TEST(TessellationTest, DisplayCurveCacheCanBeTakenOutAndPutBack) {
+  const ScopedLinearTolerance tolerance(0.01);
+  CQvxCurve ellipse;
+  ellipse.MakeEllipse(CPoint2D(0, 0), 4, 2, 0);
+  ASSERT_NE(ellipse.GetCurve(0), ellipse.GetCurve(1));
+  GeoCurvePtr cache = ellipse.DetachDisplayCurve();
+  ASSERT_TRUE(cache);
+  EXPECT_EQ(ellipse.GetCurve(2), nullptr);
+  const GeoCurve* kept = cache.get();
+  ellipse.SetDisplayCurve(std::move(cache));
+  EXPECT_EQ(ellipse.GetCurve(2), kept);
+  ellipse.UpdateBounds();
+  EXPECT_NEAR(kept->bounds.xmax, 4, 0.01);
+
+  CQvxCurve line;
+  line.SetKind(kKindLine);
+  line.SetAsLine(CPoint2D(0, 0), CPoint2D(1, 1));
+  EXPECT_EQ(line.DetachDisplayCurve(), nullptr);
+  EXPECT_NE(line.GetCurve(), nullptr);  // the raw curve of other kinds stays
+
+  GeoCurvePtr flat = CQvxCurve::FlattenAndFreeCurve(CopyCurve(ellipse.GetCurve()));
+  ASSERT_TRUE(flat);
+  EXPECT_EQ(flat->kind, GeoKindPolyline);
+  EXPECT_NEAR(GetCurveLength(flat.get()), GetCurveLength(kept), 0.05);
 }
 
 }  // namespace

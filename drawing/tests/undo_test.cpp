@@ -90,6 +90,22 @@ TEST_F(UndoTest, EraseIsUndoneAndRedoneAndAReErasedEntityComesBack) {
   ASSERT_TRUE(d_.Undo());
   EXPECT_EQ(Live(), 3);
   EXPECT_FALSE(C().GetAt(0)->IsErased());
+
+  // An entity drawn and erased again within one erase step stays erased on redo.
+  d_.BeginUndoStep(CUndoStep::kErase);
+  AddLine(C(), 4, 4, 6, 6);
+  const int32_t temporary = C().GetAt(C().GetCount() - 1)->GetId();
+  EXPECT_EQ(d_.EraseById(temporary), 1);
+  EXPECT_EQ(d_.EraseById(C().GetAt(1)->GetId()), 1);
+  d_.CommitEdit();
+  EXPECT_EQ(Live(), 2);
+  ASSERT_TRUE(d_.Undo());
+  EXPECT_EQ(Live(), 3);
+  EXPECT_EQ(C().FindById(temporary), nullptr);
+  ASSERT_TRUE(d_.Redo());
+  EXPECT_EQ(Live(), 2);
+  ASSERT_NE(C().FindById(temporary), nullptr);
+  EXPECT_TRUE(C().FindById(temporary)->IsErased());
 }
 
 TEST_F(UndoTest, ModifyRestoresBeforeStateAndRedoesAfterState) {
@@ -234,6 +250,18 @@ TEST_F(UndoTest, WholeSnapshotStepsRestoreOrSayTheyCannot) {
   EXPECT_EQ(C().GetCount(), 2);
   ASSERT_TRUE(d_.Redo());
   EXPECT_EQ(C().GetCount(), 1);
+  // A second one right above it is undone from the snapshot below.
+  d_.BeginUndoStep(CUndoStep::kWhole);
+  AddLine(C(), 1, 1, 2, 2);
+  d_.CommitEdit();
+  for (int expected : {1, 2}) {
+    ASSERT_TRUE(d_.Undo());
+    EXPECT_EQ(C().GetCount(), expected);
+  }
+  for (int expected : {1, 2}) {
+    ASSERT_TRUE(d_.Redo());
+    EXPECT_EQ(C().GetCount(), expected);
+  }
 
   // A generic step without new ids holds only the state after it; with a
   // step below that holds none either, undo refuses.

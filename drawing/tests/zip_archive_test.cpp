@@ -95,6 +95,14 @@ TEST(ZipArchiveTest, ForgedSizesAndDamagedDataAreRefused) {
     EXPECT_FALSE(entry.has_value() && entry->bytes == data);
     EXPECT_FALSE(entry.has_value());
   }
+
+  // A size within the limit that these few bytes could never inflate to is
+  // refused before the room for it is taken.
+  std::vector<uint8_t> archive = *good;
+  PutU32(archive, central + 24, 0x70000000u);
+  std::string error;
+  EXPECT_FALSE(ReadFirstEntry(archive, size_t{1} << 31, &error));
+  EXPECT_EQ(error, "the declared size cannot be right");
 }
 
 TEST(ZipArchiveTest, ProgressIsReportedInThirtySteps) {

@@ -9,6 +9,121 @@
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The end points of the loose curves in a grid of cells no smaller than the
+// tolerance, so that a growth step looks only at curves with an end near one
+// of the chain's ends. It answers exactly as the full scan of
+// FindNearestCurveEnd whenever that scan's winner lies within the tolerance
+// (the only case in which a chain grows): the same distances, the same code
+// order, and on equal distances the curve earlier in the list.
+class CurveEndIndex {
+ public:
+  // False when the tolerance or the coordinates do not suit a grid; the
+  // caller then scans the list.
+  bool Build(GeoList* curves, double tol) {
+    if (!(tol > 0) || !curves) return false;
+    tol_ = tol;
+    cell_ = 1.01 * tol;  // a point within tol is never more than one cell away
+    int order = 0;
+    for (GeoNode* n = curves->head; n; n = n->next, ++order) {
+      auto* curve = static_cast<GeoCurve*>(n->data);
+      Entry e{n, curve, {}, {}, order, true};
+      if (!GetCurveStartPoint(curve, &e.s) || !GetCurveEndPoint(curve, &e.e)) continue;
+      if (!Fits(e.s) || !Fits(e.e)) return false;
+      const int id = static_cast<int>(entries_.size());
+      byCurve_[curve] = id;
+      entries_.push_back(e);
+      cells_[Key(e.s)].push_back(id);
+      if (Key(e.e) != Key(e.s)) cells_[Key(e.e)].push_back(id);
+    }
+    seen_.assign(entries_.size(), 0);
+    return true;
+  }
+
+  void Remove(const GeoCurve* curve) {
+    auto it = byCurve_.find(curve);
+    if (it != byCurve_.end()) entries_[it->second].live = false;
+  }
+
+  // The nearest curve end within the tolerance of the chain's ends, or null.
+  GeoNode* Nearest(const GeoPoint& cs, const GeoPoint& ce, GeoPoint* curveStart, GeoPoint* curveEnd, double* distance,
+                   int* code) {
+    ++stamp_;
+    const Entry* best = nullptr;
+    double bestD = 0;
+    int bestCode = -1;
+    for (const GeoPoint& p : {ce, cs}) {
+      const std::int64_t cx = Cell(p.x), cy = Cell(p.y);
+      for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
+        for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
+          auto it = cells_.find(Pack(i, j));
+          if (it == cells_.end()) continue;
+          for (int id : it->second) {
+            Entry& e = entries_[id];
+            if (!e.live || seen_[id] == stamp_) continue;
+            seen_[id] = stamp_;
+            const double d[4] = {PointDistance(ce, e.s), PointDistance(ce, e.e), PointDistance(cs, e.s),
+                                 PointDistance(cs, e.e)};
+            const int codes[4] = {10, 11, 0, 1};
+            double m = d[0];
+            int c = codes[0];
+            for (int k = 1; k < 4; ++k)
+              if (d[k] < m) {
+                m = d[k];
+                c = codes[k];
+              }
+            if (m > tol_) continue;
+            if (!best || m < bestD || (m == bestD && e.order < best->order)) {
+              best = &e;
+              bestD = m;
+              bestCode = c;
+            }
+          }
+        }
+    }
+    if (!best) return nullptr;
+    if (curveStart) *curveStart = best->s;
+    if (curveEnd) *curveEnd = best->e;
+    if (distance) *distance = bestD;
+    if (code) *code = bestCode;
+    return best->node;
+  }
+
+ private:
+  struct Entry {
+    GeoNode* node;
+    GeoCurve* curve;
+    GeoPoint s, e;
+    int order;  // position in the list when the index was built
+    bool live;
+  };
+  // Cell numbers must fit 64 bits; farther points take the scan.
+  bool Fits(const GeoPoint& p) const {
+    return std::fabs(p.x / cell_) < 1e18 && std::fabs(p.y / cell_) < 1e18;
+  }
+  std::int64_t Cell(double v) const { return static_cast<std::int64_t>(std::floor(v / cell_)); }
+  // Two cells may share a key; that only adds candidates, whose distances are exact.
+  static std::uint64_t Pack(std::int64_t i, std::int64_t j) {
+    return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j);
+  }
+  std::uint64_t Key(const GeoPoint& p) const { return Pack(Cell(p.x), Cell(p.y)); }
+
+  double tol_ = 0;
+  double cell_ = 0;
+  std::vector<Entry> entries_;
+  std::unordered_map<const GeoCurve*, int> byCurve_;
+  std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+  std::vector<unsigned> seen_;
+  unsigned stamp_ = 0;
+};
+
+}  // namespace
+
 GeoNode* FindNearestCurveEnd(const GeoList* curves, const GeoPoint& cs, const GeoPoint& ce, GeoPoint* curveStart,
                              GeoPoint* curveEnd, double* distance, int* code) {
   if (!curves) return nullptr;
@@ -80,19 +195,24 @@ GeoEdge* AttachCurveToChain(GeoContour* contour, GeoCurve* curve, GeoPoint* cs, 
   return edge;
 }
 
-bool GrowChain(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, double tol) {
+namespace {
+
+bool GrowChainWith(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, double tol, CurveEndIndex* index) {
   if (!contour || !curves) return false;
   GeoPoint cs{}, ce{};
   bool empty = !contour->edges || contour->edges->count == 0;
+  auto take = [&](GeoCurve* c) {
+    ListRemoveData(curves, c);
+    if (index) index->Remove(c);
+  };
   if (!empty) {
     if (!ContourStartPoint(contour, &cs) || !ContourEndPoint(contour, &ce)) return false;
-    if (startCurve && AttachCurveToChain(contour, startCurve, &cs, &ce, nullptr, nullptr, -1, tol))
-      ListRemoveData(curves, startCurve);
+    if (startCurve && AttachCurveToChain(contour, startCurve, &cs, &ce, nullptr, nullptr, -1, tol)) take(startCurve);
   } else {
     GeoCurve* first = startCurve ? startCurve : static_cast<GeoCurve*>(ListFirstData(curves));
     if (!first) return false;
     if (!AttachCurveToChain(contour, first, &cs, &ce, nullptr, nullptr, -1, tol)) return false;
-    ListRemoveData(curves, first);
+    take(first);
   }
   for (;;) {
     if (PointDistance(cs, ce) <= tol) return true;
@@ -100,26 +220,38 @@ bool GrowChain(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, doubl
     GeoPoint s{}, e{};
     double d = 0;
     int code = -1;
-    GeoNode* node = FindNearestCurveEnd(curves, cs, ce, &s, &e, &d, &code);
+    GeoNode* node = index ? index->Nearest(cs, ce, &s, &e, &d, &code)
+                          : FindNearestCurveEnd(curves, cs, ce, &s, &e, &d, &code);
     if (!node || d > tol) return true;
     auto* curve = static_cast<GeoCurve*>(node->data);
     if (!AttachCurveToChain(contour, curve, &cs, &ce, &s, &e, code, tol)) return true;
     ListRemoveNode(curves, node);
+    if (index) index->Remove(curve);
   }
 }
 
-GeoContour* BuildChain(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, double tol) {
+GeoContour* BuildChainWith(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, double tol, CurveEndIndex* index) {
   GeoListPtr edges = NewGeoList();
   if (!edges) return nullptr;
   GeoContour* c = NewContour(owner, edges.release());
   if (!c) return nullptr;
-  GrowChain(c, curves, startCurve, tol);
+  GrowChainWith(c, curves, startCurve, tol, index);
   if (!c->edges || c->edges->count == 0) {
     FreeContour(c);
     return nullptr;
   }
   NormalizeContour(c, tol);
   return c;
+}
+
+}  // namespace
+
+bool GrowChain(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, double tol) {
+  return GrowChainWith(contour, curves, startCurve, tol, nullptr);
+}
+
+GeoContour* BuildChain(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, double tol) {
+  return BuildChainWith(owner, curves, startCurve, tol, nullptr);
 }
 
 void DissolveContour(GeoContour* contour, GeoList* curves) {
@@ -140,14 +272,18 @@ GeoList* ChainCurves(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, bo
   SplitForChaining(curves);
   GeoListPtr open = NewGeoList();
   if (!open) return nullptr;
+  // Small lists are scanned; larger ones go through the end-point grid.
+  CurveEndIndex index;
+  const bool indexed = curves->count > 64 && index.Build(curves, tol);
   bool firstPass = true;
   while (curves->count > 0) {
-    GeoContour* c = BuildChain(owner, curves, firstPass ? startCurve : nullptr, tol);
+    GeoContour* c = BuildChainWith(owner, curves, firstPass ? startCurve : nullptr, tol, indexed ? &index : nullptr);
     firstPass = false;
     if (!c) {
       // Nothing could be placed: drop the unusable first curve so the loop ends.
       auto* bad = static_cast<GeoCurve*>(ListFirstData(curves));
       ListRemoveHead(curves);
+      if (indexed) index.Remove(bad);
       FreeCurve(bad);
       continue;
     }

@@ -385,6 +385,19 @@ int SelfIntersectCurve(const GeoCurve* curve, GeoList* list) {
   int n = 0;
   if (const GeoPolyline* polyline = CurvePolyline(curve)) {
     n = SelfIntersectPolyline(*polyline, list);
+    // A trimmed copy shares the whole vertex array; only its range counts.
+    GeoNode* node = NthFromEnd(list, n);
+    int kept = n;
+    while (node && n > 0) {
+      GeoNode* next = node->next;
+      const GeoHit* h = HitOf(node);
+      if (!InsideOpen(h->first.t, curve, GeoEps) || !InsideOpen(h->second.t, curve, GeoEps)) {
+        FreeHitNode(list, node);
+        --kept;
+      }
+      node = next;
+    }
+    n = kept;
   } else if (SplineKind4(curve)) {
     n = SelfIntersectSpline(*CurveSpline(curve), curve->start, curve->end, list);
     if (n < 0) return n;

@@ -197,15 +197,45 @@ bool AddStationaryRecord(GeoList* records, double t, std::int32_t span, double v
 }
 
 namespace {
-void StationaryStep(const double* part, int count, double t0, double t1, std::int32_t span, GeoList* records,
-                    int depth) {
+// Records go to a list (AddStationaryRecord) or, one by one, to a visitor.
+// The visitor's sink holds back the latest record so that the merging rule
+// (a refused type-0 record clears the last record's type) still applies.
+struct ListSink {
+  GeoList* records;
+  void Add(double t, std::int32_t span, double value, std::int32_t type) {
+    AddStationaryRecord(records, t, span, value, type);
+  }
+};
+
+struct VisitorSink {
+  GeoStationaryVisitor fn;
+  void* context;
+  GeoStationary pending{};
+  bool held = false;
+  void Add(double t, std::int32_t span, double value, std::int32_t type) {
+    if (held && pending.t >= t - GeoEps) {
+      if (type == 0) pending.type = 0;
+      return;
+    }
+    if (held) fn(pending, context);
+    pending = GeoStationary{t, span, value, type};
+    held = true;
+  }
+  void Flush() {
+    if (held) fn(pending, context);
+    held = false;
+  }
+};
+
+template <class Sink>
+void StationaryStep(const double* part, int count, double t0, double t1, std::int32_t span, Sink& sink, int depth) {
   double mx, mn;
   int imx, imn;
   if (!RationalFunctionBounds(part, count, 2, 1, 0, &mx, &imx, &mn, &imn)) return;
   if (t1 - t0 <= GeoAbsTol || mx - mn <= GeoAbsTol || depth >= kMaxDepth) {
     double first = Ratio(part, 0);
-    AddStationaryRecord(records, t0, span, first, 0);
-    AddStationaryRecord(records, t1, span, first, 0);
+    sink.Add(t0, span, first, 0);
+    sink.Add(t1, span, first, 0);
     return;
   }
   bool useMax = std::abs(count - 2 * imx - 1) <= std::abs(count - 2 * imn - 1);
@@ -217,14 +247,13 @@ void StationaryStep(const double* part, int count, double t0, double t1, std::in
   GeoWorkBuffer<2 * 63> split(static_cast<std::size_t>(2 * (2 * count - 1)));
   SplitBezierAt(part, count, 2, u, split.data());
   double tm = t0 + u * (t1 - t0);
-  StationaryStep(split.data(), count, t0, tm, span, records, depth + 1);
-  if (stationary) AddStationaryRecord(records, tm, span, value, useMax ? 1 : -1);
-  StationaryStep(split.data() + 2 * (count - 1), count, tm, t1, span, records, depth + 1);
+  StationaryStep(split.data(), count, t0, tm, span, sink, depth + 1);
+  if (stationary) sink.Add(tm, span, value, useMax ? 1 : -1);
+  StationaryStep(split.data() + 2 * (count - 1), count, tm, t1, span, sink, depth + 1);
 }
-}  // namespace
 
-void RationalFunctionStationary(const double* pairs, int count, double t0, double t1, std::int32_t span,
-                                GeoList* records) {
+template <class Sink>
+void Stationary(const double* pairs, int count, double t0, double t1, std::int32_t span, Sink& sink) {
   if (count < 1) return;
   const double a0 = pairs[0], w0 = pairs[1];
   int direction = 0;
@@ -235,17 +264,17 @@ void RationalFunctionStationary(const double* pairs, int count, double t0, doubl
   }
   if (direction == 0) {
     double value = w0 > GeoEps ? a0 / w0 : 0.0;
-    AddStationaryRecord(records, t0, span, value, 0);
-    AddStationaryRecord(records, t1, span, value, 0);
+    sink.Add(t0, span, value, 0);
+    sink.Add(t1, span, value, 0);
     return;
   }
   if (count > 1 && w0 * GeoEps * pairs[3] >= std::fabs(w0 * pairs[2] - a0 * pairs[3])) {
     if (w0 > GeoEps)
-      AddStationaryRecord(records, t0, span, a0 / w0, direction);
+      sink.Add(t0, span, a0 / w0, direction);
     else
-      AddStationaryRecord(records, t0, span, 0.0, 2 * direction);
+      sink.Add(t0, span, 0.0, 2 * direction);
   }
-  StationaryStep(pairs, count, t0, t1, span, records, 0);
+  StationaryStep(pairs, count, t0, t1, span, sink, 0);
 
   const int last = count - 1;
   const double aL = pairs[2 * last], wL = pairs[2 * last + 1];
@@ -258,8 +287,22 @@ void RationalFunctionStationary(const double* pairs, int count, double t0, doubl
   if (count > 1 && wL * GeoEps * pairs[2 * (last - 1) + 1] >=
                        std::fabs(wL * pairs[2 * (last - 1)] - aL * pairs[2 * (last - 1) + 1])) {
     if (wL > GeoEps)
-      AddStationaryRecord(records, t1, span, aL / wL, endDirection);
+      sink.Add(t1, span, aL / wL, endDirection);
     else
-      AddStationaryRecord(records, t1, span, 0.0, 2 * endDirection);
+      sink.Add(t1, span, 0.0, 2 * endDirection);
   }
+}
+}  // namespace
+
+void RationalFunctionStationary(const double* pairs, int count, double t0, double t1, std::int32_t span,
+                                GeoList* records) {
+  ListSink sink{records};
+  Stationary(pairs, count, t0, t1, span, sink);
+}
+
+void VisitRationalFunctionStationary(const double* pairs, int count, double t0, double t1, std::int32_t span,
+                                     GeoStationaryVisitor fn, void* context) {
+  VisitorSink sink{fn, context};
+  Stationary(pairs, count, t0, t1, span, sink);
+  sink.Flush();
 }

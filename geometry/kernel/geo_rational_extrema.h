@@ -35,6 +35,11 @@ bool RationalFunctionNewton(const double* pairs, int count, double* t, double* v
 // Appends the stationary points and the end records of f, mapped into [t0, t1].
 void RationalFunctionStationary(const double* pairs, int count, double t0, double t1, std::int32_t span,
                                 GeoList* records);
+// The same records handed to fn one by one, in order and merged alike,
+// without building a list (for the hot queries).
+using GeoStationaryVisitor = void (*)(const GeoStationary& record, void* context);
+void VisitRationalFunctionStationary(const double* pairs, int count, double t0, double t1, std::int32_t span,
+                                     GeoStationaryVisitor fn, void* context);
 // Appends unless the last record lies at or after t - GeoEps; a refused
 // record of type 0 sets the last record's type to 0.
 bool AddStationaryRecord(GeoList* records, double t, std::int32_t span, double value, std::int32_t type);

@@ -1,6 +1,8 @@
 #include "geometry/kernel/geo_region_boolean.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "geometry/kernel/geo_contour_join.h"
 #include "geometry/kernel/geo_contour_query.h"
@@ -170,43 +172,111 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
 
 }  // namespace
 
-int PointInCurves(const GeoList* curves, const GeoPoint& point) {
-  GeoList* current = const_cast<GeoList*>(curves);
-  GeoOwningListPtr<FreeCurveData> copies;
-  int result = kPointOutside;
-  for (int attempt = 0; attempt <= kPointInCurvesMaxRetries; ++attempt) {
-    int count = CastRay(current, point);
-    if (count == -2) {
-      result = kPointOnCurve;
-      break;
-    }
-    if (count >= 0) {
-      result = count % 2 == 1 ? kPointInside : kPointOutside;
-      break;
-    }
-    if (attempt == kPointInCurvesMaxRetries) break;  // still ambiguous: outside
-    if (!copies) {
-      copies.reset(NewGeoList().release());
-      if (!copies) break;
-      for (void* d : GeoListRange(curves)) {
-        GeoCurvePtr c = CopyCurve(static_cast<GeoCurve*>(d));
-        if (c && ListAppend(copies.get(), c.get())) c.release();
-      }
-      current = copies.get();
-    }
-    for (void* d : GeoListRange(current)) RotateCurve(static_cast<GeoCurve*>(d), point, 0.03665191429188093);
+namespace {
+
+// Rotated copies for the retries of PointInCurves, made only for the curves
+// that can reach the current ray. A copy is brought to the current attempt
+// by the same single steps of 2.1 degrees that turning every curve at every
+// attempt would apply, so it is bit for bit the curve a full copy would hold.
+class RotatedCopies {
+ public:
+  RotatedCopies(const GeoList* curves, const GeoPoint& p) : p_(p) {
+    for (void* d : GeoListRange(curves)) items_.push_back({static_cast<GeoCurve*>(d), nullptr, 0});
   }
-  return result;
+  ~RotatedCopies() {
+    for (Item& it : items_) FreeCurve(it.copy);
+  }
+  RotatedCopies(const RotatedCopies&) = delete;
+  RotatedCopies& operator=(const RotatedCopies&) = delete;
+
+  // The curves of the given attempt that may reach its ray; false when a copy
+  // cannot be made.
+  bool Collect(int attempt, GeoList* out) {
+    ClearGeoList(out);
+    const double angle = -attempt * kStep;
+    const GeoPoint u{std::cos(angle), std::sin(angle)};
+    for (Item& it : items_) {
+      if (!MayReach(it.source->bounds, u)) continue;
+      if (!it.copy) {
+        it.copy = CopyCurve(it.source).release();
+        if (!it.copy) return false;
+      }
+      for (; it.turns < attempt; ++it.turns) RotateCurve(it.copy, p_, kStep);
+      if (!ListAppend(out, it.copy)) return false;
+    }
+    return true;
+  }
+
+  static constexpr double kStep = 0.03665191429188093;
+
+ private:
+  struct Item {
+    GeoCurve* source;
+    GeoCurve* copy;
+    int turns;
+  };
+  // False only when the box, turned onto the ray, cannot meet the band that
+  // CastRay tests (with a wide margin for the rounding of the turns).
+  bool MayReach(const GeoBox& b, const GeoPoint& u) const {
+    const double size = std::fabs(b.xmax - p_.x) + std::fabs(b.xmin - p_.x) + std::fabs(b.ymax - p_.y) +
+                        std::fabs(b.ymin - p_.y);
+    const double m = 10 * GeoEps + 1e-9 * (1 + size);
+    double alongMax = -1e300, acrossMin = 1e300, acrossMax = -1e300;
+    for (const GeoPoint& c : {GeoPoint{b.xmin, b.ymin}, GeoPoint{b.xmax, b.ymin}, GeoPoint{b.xmin, b.ymax},
+                              GeoPoint{b.xmax, b.ymax}}) {
+      const GeoPoint v{c.x - p_.x, c.y - p_.y};
+      const double along = v.x * u.x + v.y * u.y, across = u.x * v.y - u.y * v.x;
+      alongMax = std::fmax(alongMax, along);
+      acrossMin = std::fmin(acrossMin, across);
+      acrossMax = std::fmax(acrossMax, across);
+    }
+    return alongMax >= -m && acrossMin <= m && acrossMax >= -m;
+  }
+
+  GeoPoint p_;
+  std::vector<Item> items_;
+};
+
+}  // namespace
+
+int PointInCurves(const GeoList* curves, const GeoPoint& point) {
+  int count = CastRay(curves, point);
+  std::unique_ptr<RotatedCopies> copies;
+  GeoListPtr current;
+  for (int attempt = 1; count == -1; ++attempt) {
+    // Still ambiguous after the last retry: outside.
+    if (attempt > kPointInCurvesMaxRetries) return kPointOutside;
+    if (!copies) {
+      copies = std::make_unique<RotatedCopies>(curves, point);
+      current = NewGeoList();
+      if (!current) return kPointOutside;
+    }
+    if (!copies->Collect(attempt, current.get())) return kPointOutside;
+    count = CastRay(current.get(), point);
+  }
+  if (count == -2) return kPointOnCurve;
+  return count % 2 == 1 ? kPointInside : kPointOutside;
 }
 
-int ClassifyPointAgainstOperand(const BooleanOperand* op, const GeoPoint& point) {
+namespace {
+// The curves of all of the operand's pieces. Classifying moves pieces between
+// the lists but never changes this set, and the ray count does not depend on
+// the order, so one list serves a whole classification pass.
+GeoListPtr OperandCurves(const BooleanOperand* op) {
   GeoListPtr curves = NewGeoList();
-  if (!curves) return kPointOutside;
+  if (!curves) return curves;
   AppendPieceCurves(op->inside, curves.get());
   AppendPieceCurves(op->outside, curves.get());
   AppendPieceCurves(op->same, curves.get());
   AppendPieceCurves(op->opposite, curves.get());
   AppendPieceCurves(op->pieces, curves.get());
+  return curves;
+}
+}  // namespace
+
+int ClassifyPointAgainstOperand(const BooleanOperand* op, const GeoPoint& point) {
+  GeoListPtr curves = OperandCurves(op);
+  if (!curves) return kPointOutside;
   return PointInCurves(curves.get(), point);
 }
 
@@ -222,6 +292,9 @@ GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, boo
   for (GeoNode* n = others->head; n; n = n->next) {
     auto* other = static_cast<SplitCurve*>(n->data);
     if (!other->curve) continue;
+    // A foot within tol needs p within tol of the curve's bounds.
+    const GeoBox& box = other->curve->bounds;
+    if (p.x < box.xmin - tol || p.x > box.xmax + tol || p.y < box.ymin - tol || p.y > box.ymax + tol) continue;
     GeoParam q{};
     GeoPoint foot{};
     if (!NearestPointOnCurve(other->curve, p, &q, &foot)) continue;
@@ -245,6 +318,8 @@ GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, boo
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   // Classification runs at a finer tolerance; the guard restores it on every way out.
   ScopedGeoTolerance fine(GeoEps * 0.01);
+  GeoListPtr others = OperandCurves(b);
+  if (!others) return;
   GeoNode* node = a->pieces->head;
   while (node) {
     GeoNode* next = node->next;
@@ -257,7 +332,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
       node = next;
       continue;
     }
-    int where = ClassifyPointAgainstOperand(b, p);
+    int where = PointInCurves(others.get(), p);
     if (where == kPointInside) {
       ListRemoveNode(a->pieces, node);
       ListAppend(a->inside, piece);
@@ -528,7 +603,9 @@ GeoList* UniteOverlappingRegions(GeoList* regions, GeoList* out) {
       GeoListPtr u = NewGeoList();
       if (!u) break;
       UniteTwoRegions(f, g, u.get());
-      if (u->count == 0 || u->count == 2) {
+      // Two regions did not really overlap. Only a single region counts as
+      // merged, so every pass shortens the list and the loop ends.
+      if (u->count != 1) {
         FreeGeoList(u.release(), FreeRegionData);
         continue;
       }
@@ -536,12 +613,9 @@ GeoList* UniteOverlappingRegions(GeoList* regions, GeoList* out) {
       ListRemoveHead(regions);
       FreeRegion(f);
       FreeRegion(g);
-      // The union may come as several regions; all go back to be merged again.
-      while (u->count > 0) {
-        GeoRegion* r = RegionOf(u->tail);
-        ListRemoveTail(u.get());
-        ListAdd(regions, r, true);
-      }
+      GeoRegion* r = RegionOf(u->head);
+      ListRemoveHead(u.get());
+      ListAdd(regions, r, true);
       merged = true;
       break;
     }

@@ -184,12 +184,21 @@ void MoveEdgeEnd(GeoEdge* edge, bool atEnd, const GeoPoint& v) {
   ReplaceCurveKeeping(edge, Rebuild(c, S, M, E));
 }
 
+// True unless j lies farther than tau outside the bounds of the edge's curve,
+// where neither its start point nor its nearest point can be within tau.
+bool MayComeNear(const GeoEdge* edge, const GeoPoint& j, double tau) {
+  if (!edge->curve) return false;
+  const GeoBox& b = edge->curve->bounds;
+  return j.x >= b.xmin - tau && j.x <= b.xmax + tau && j.y >= b.ymin - tau && j.y <= b.ymax + tau;
+}
+
 void SnapJointToRegion(GeoEdge* p, GeoEdge* n, const GeoRegion* r, double tau) {
   GeoPoint j{};
   if (!EdgeStartPoint(n, &j)) return;
   for (void* cd : GeoListRange(r->contours))
     for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
       GeoPoint v{};
+      if (!MayComeNear(static_cast<GeoEdge*>(ed), j, tau)) continue;
       if (!EdgeStartPoint(static_cast<GeoEdge*>(ed), &v) || !(PointDistance(v, j) < tau)) continue;
       MoveEdgeEnd(p, true, v);
       MoveEdgeEnd(n, false, v);
@@ -199,7 +208,7 @@ void SnapJointToRegion(GeoEdge* p, GeoEdge* n, const GeoRegion* r, double tau) {
     for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
       auto* edge = static_cast<GeoEdge*>(ed);
       GeoPoint f{};
-      if (!edge->curve || !NearestPointOnCurve(edge->curve, j, nullptr, &f) || !(PointDistance(f, j) < tau)) continue;
+      if (!MayComeNear(edge, j, tau) || !NearestPointOnCurve(edge->curve, j, nullptr, &f) || !(PointDistance(f, j) < tau)) continue;
       MoveEdgeEnd(p, true, f);
       MoveEdgeEnd(n, false, f);
       j = f;

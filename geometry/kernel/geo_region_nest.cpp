@@ -1,6 +1,7 @@
 #include "geometry/kernel/geo_region_nest.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "geometry/kernel/geo_chain.h"
 #include "geometry/kernel/geo_contour_measure.h"
@@ -23,6 +24,57 @@ GeoListPtr CurvesOf(const GeoContour* contour) {
     if (edge->curve) ListAppend(list.get(), edge->curve);
   }
   return list;
+}
+
+// Box of all the contour's curves; false when some edge has none.
+bool CurveBoundsOf(const GeoContour* contour, GeoBox* box) {
+  if (!contour->edges || contour->edges->count == 0) return false;
+  bool first = true;
+  for (void* d : GeoListRange(contour->edges)) {
+    auto* edge = static_cast<GeoEdge*>(d);
+    if (!edge->curve) return false;
+    const GeoBox& b = edge->curve->bounds;
+    if (first) {
+      *box = b;
+      first = false;
+    } else {
+      *box = {std::fmin(box->xmin, b.xmin), std::fmin(box->ymin, b.ymin), std::fmax(box->xmax, b.xmax),
+              std::fmax(box->ymax, b.ymax)};
+    }
+  }
+  return true;
+}
+
+// A point beyond the bounds of a contour's curves lies outside it, which
+// never excludes a direct child; only nearby contours need the ray.
+bool MayContain(const GeoBox* box, const GeoPoint& p) {
+  if (!box) return true;
+  const double m = 10 * GeoEps + GeoAbsTol;
+  return p.x >= box->xmin - m && p.x <= box->xmax + m && p.y >= box->ymin - m && p.y <= box->ymax + m;
+}
+
+// IsDirectChild with the boxes of the key contours computed once (by key).
+bool IsDirectChildWith(const GeoList* keys, const GeoContour* contour,
+                       const std::unordered_map<const NestingKey*, GeoBox>* boxes) {
+  GeoPoint p{};
+  if (!ContourStartPoint(contour, &p)) return true;
+  for (void* d : GeoListRange(keys)) {
+    auto* key = static_cast<NestingKey*>(d);
+    GeoContour* other = KeyContour(key);
+    if (!other || other == contour) continue;
+    GeoBox own{};
+    const GeoBox* box = nullptr;
+    if (boxes) {
+      auto it = boxes->find(key);
+      if (it != boxes->end()) box = &it->second;
+    } else if (CurveBoundsOf(other, &own)) {
+      box = &own;
+    }
+    if (!MayContain(box, p)) continue;
+    int side = PointInContour(other, p);
+    if ((key->counterClockwise && side == kSideLeft) || (!key->counterClockwise && side == kSideRight)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -72,16 +124,7 @@ GeoList* ContourNestingKeys(const GeoList* contours) {
 }
 
 bool IsDirectChild(const GeoList* keys, const GeoContour* contour) {
-  GeoPoint p{};
-  if (!ContourStartPoint(contour, &p)) return true;
-  for (void* d : GeoListRange(keys)) {
-    auto* key = static_cast<NestingKey*>(d);
-    GeoContour* other = KeyContour(key);
-    if (!other || other == contour) continue;
-    int side = PointInContour(other, p);
-    if ((key->counterClockwise && side == kSideLeft) || (!key->counterClockwise && side == kSideRight)) return false;
-  }
-  return true;
+  return IsDirectChildWith(keys, contour, nullptr);
 }
 
 void TakeNextRegion(GeoList* contours, GeoList* keys, GeoList* out) {
@@ -98,9 +141,15 @@ void TakeNextRegion(GeoList* contours, GeoList* keys, GeoList* out) {
     FreeContour(outer);
     return;
   }
+  std::unordered_map<const NestingKey*, GeoBox> boxes;
   for (void* d : GeoListRange(keys)) {
     auto* key = static_cast<NestingKey*>(d);
-    key->direct = IsDirectChild(keys, KeyContour(key)) ? 1 : 0;
+    GeoBox box{};
+    if (KeyContour(key) && CurveBoundsOf(KeyContour(key), &box)) boxes[key] = box;
+  }
+  for (void* d : GeoListRange(keys)) {
+    auto* key = static_cast<NestingKey*>(d);
+    key->direct = IsDirectChildWith(keys, KeyContour(key), &boxes) ? 1 : 0;
   }
   GeoNode* node = keys->head;
   while (node) {

@@ -189,6 +189,35 @@ int RationalSpanCurvatureExtrema(const double* poles, int n, double t0, double t
 
 // ---- nearest point ----
 
+namespace {
+// The stationary points of the base span's squared distance that are minima
+// of the offset span's; the nearest wins, the first on ties.
+struct OffsetNearest {
+  const double* poles;
+  int count;
+  double d;
+  GeoPoint q;
+  bool found = false;
+  double dist2 = 0, u = 0;
+  GeoPoint point{0, 0};
+
+  static void Visit(const GeoStationary& record, void* context) {
+    auto* self = static_cast<OffsetNearest*>(context);
+    double rows[6];
+    if (!Evaluate(self->poles, self->count, self->d, record.t, 2, rows)) return;
+    GeoPoint v{rows[0] - self->q.x, rows[1] - self->q.y};
+    double test = rows[2] * rows[2] + rows[3] * rows[3] + v.x * rows[4] + v.y * rows[5];
+    double dist2 = v.x * v.x + v.y * v.y;
+    if (test > 0 && (!self->found || dist2 < self->dist2)) {
+      self->found = true;
+      self->dist2 = dist2;
+      self->u = record.t;
+      self->point = {rows[0], rows[1]};
+    }
+  }
+};
+}  // namespace
+
 bool SpanNearestPoint(const double* poles, int count, double d, const GeoPoint& q, double* u, GeoPoint* point,
                       double* distance) {
   if (count < 1) return false;
@@ -201,30 +230,13 @@ bool SpanNearestPoint(const double* poles, int count, double d, const GeoPoint& 
   RationalDotProduct(moved, count, moved, count, pairs);
 
   if (std::fabs(d) > GeoEps) {
-    GeoStationaryListPtr candidates(NewGeoList().release());
-    if (!candidates) return false;
-    RationalFunctionStationary(pairs, pairCount, 0, 1, 0, candidates.get());
-    bool found = false;
-    double best = 0, bestU = 0;
-    GeoPoint bestPoint{0, 0};
-    for (void* data : GeoListRange(candidates.get())) {
-      double c = static_cast<GeoStationary*>(data)->t;
-      double rows[6];
-      if (!Evaluate(poles, count, d, c, 2, rows)) continue;
-      GeoPoint v{rows[0] - q.x, rows[1] - q.y};
-      double test = rows[2] * rows[2] + rows[3] * rows[3] + v.x * rows[4] + v.y * rows[5];
-      double dist2 = v.x * v.x + v.y * v.y;
-      if (test > 0 && (!found || dist2 < best)) {
-        found = true;
-        best = dist2;
-        bestU = c;
-        bestPoint = {rows[0], rows[1]};
-      }
-    }
-    if (!found) return false;
-    *u = bestU;
-    *point = bestPoint;
-    *distance = std::sqrt(best);
+    // Candidates are judged as they come, so the query builds no list.
+    OffsetNearest best{poles, count, d, q};
+    VisitRationalFunctionStationary(pairs, pairCount, 0, 1, 0, OffsetNearest::Visit, &best);
+    if (!best.found) return false;
+    *u = best.u;
+    *point = best.point;
+    *distance = std::sqrt(best.dist2);
     return true;
   }
 

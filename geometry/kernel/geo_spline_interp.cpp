@@ -113,36 +113,60 @@ bool EndTangentCondition(const GeoPoint* q, int m, const double* t, const GeoPoi
   }
 }
 
-bool SolveTridiagonalSystem(const double* diag, const double* lower, const double* upper, const double* rhs, int size,
-                            int dims, double* x) {
-  std::vector<double> pivot(static_cast<std::size_t>(size));
-  std::vector<double> y(rhs, rhs + static_cast<std::size_t>(size) * dims);
+bool FactorTridiagonal(const double* diag, const double* lower, const double* upper, int size, double* pivot,
+                       double* factor) {
+  if (size < 1) return false;
   pivot[0] = diag[0];
+  factor[0] = 0;
   if (std::fabs(pivot[0]) <= GeoEps) return false;
   for (int i = 1; i < size; ++i) {
-    double f = lower[i] / pivot[i - 1];
-    pivot[i] = diag[i] - f * upper[i - 1];
+    factor[i] = lower[i] / pivot[i - 1];
+    pivot[i] = diag[i] - factor[i] * upper[i - 1];
     if (std::fabs(pivot[i]) <= GeoEps) return false;
-    for (int c = 0; c < dims; ++c) y[i * dims + c] -= f * y[(i - 1) * dims + c];
   }
-  for (int c = 0; c < dims; ++c) x[(size - 1) * dims + c] = y[(size - 1) * dims + c] / pivot[size - 1];
-  for (int i = size - 2; i >= 0; --i)
-    for (int c = 0; c < dims; ++c) x[i * dims + c] = (y[i * dims + c] - upper[i] * x[(i + 1) * dims + c]) / pivot[i];
   return true;
 }
 
-bool SolveCyclicTridiagonalSystem(const double* diag, const double* lower, const double* upper, double cornerTop,
-                                  double cornerBottom, const double* rhs, int size, int dims, double* x) {
+void SubstituteTridiagonal(const double* upper, const double* pivot, const double* factor, const double* rhs, int size,
+                           int dims, double* x) {
+  // In place in x, so that x may be rhs itself.
+  for (int c = 0; c < dims; ++c) x[c] = rhs[c];
+  for (int i = 1; i < size; ++i)
+    for (int c = 0; c < dims; ++c) x[i * dims + c] = rhs[i * dims + c] - factor[i] * x[(i - 1) * dims + c];
+  for (int c = 0; c < dims; ++c) x[(size - 1) * dims + c] /= pivot[size - 1];
+  for (int i = size - 2; i >= 0; --i)
+    for (int c = 0; c < dims; ++c) x[i * dims + c] = (x[i * dims + c] - upper[i] * x[(i + 1) * dims + c]) / pivot[i];
+}
+
+bool SolveTridiagonalSystem(const double* diag, const double* lower, const double* upper, const double* rhs, int size,
+                            int dims, double* x) {
+  std::vector<double> work(2 * static_cast<std::size_t>(size > 0 ? size : 0));
+  double* pivot = work.data();
+  double* factor = pivot + size;
+  if (!FactorTridiagonal(diag, lower, upper, size, pivot, factor)) return false;
+  SubstituteTridiagonal(upper, pivot, factor, rhs, size, dims, x);
+  return true;
+}
+
+bool FactorCyclicTridiagonal(const double* diag, const double* lower, const double* upper, double cornerTop,
+                             double cornerBottom, int size, GeoCyclicFactors* f) {
+  if (size < 1) return false;
+  f->diag.assign(diag, diag + size);
+  f->upper.assign(upper, upper + size);
+  f->column.assign(static_cast<std::size_t>(size), 0.0);
+  f->down.assign(static_cast<std::size_t>(size), 0.0);
+  f->across.assign(static_cast<std::size_t>(size), 0.0);
   if (size < 2) {
-    if (size < 1 || std::fabs(diag[0] + cornerTop + cornerBottom) <= GeoEps) return false;
-    for (int c = 0; c < dims; ++c) x[c] = rhs[c] / (diag[0] + cornerTop + cornerBottom);
-    return true;
+    f->diag[0] += cornerTop + cornerBottom;
+    return std::fabs(f->diag[0]) > GeoEps;
   }
   const int last = size - 1;
+  std::vector<double>& d = f->diag;
+  std::vector<double>& u = f->upper;
+  std::vector<double>& col = f->column;
   // Rows 0 .. last-1 keep their diagonal, upper entry and the entry in the
   // last column; the last row keeps its entries in the columns before it.
-  std::vector<double> d(diag, diag + size), u(upper, upper + size), col(static_cast<std::size_t>(size), 0.0),
-      row(static_cast<std::size_t>(size), 0.0), y(rhs, rhs + static_cast<std::size_t>(size) * dims);
+  std::vector<double> row(static_cast<std::size_t>(size), 0.0);
   col[0] = cornerTop;
   col[last - 1] += u[last - 1];
   u[last - 1] = 0;
@@ -151,23 +175,42 @@ bool SolveCyclicTridiagonalSystem(const double* diag, const double* lower, const
   for (int i = 0; i < last; ++i) {
     if (std::fabs(d[i]) <= GeoEps) return false;
     if (i + 1 < last) {
-      double f = lower[i + 1] / d[i];
-      d[i + 1] -= f * u[i];
-      col[i + 1] -= f * col[i];
-      for (int c = 0; c < dims; ++c) y[(i + 1) * dims + c] -= f * y[i * dims + c];
+      f->down[i + 1] = lower[i + 1] / d[i];
+      d[i + 1] -= f->down[i + 1] * u[i];
+      col[i + 1] -= f->down[i + 1] * col[i];
     }
-    double f = row[i] / d[i];
-    if (i + 1 < last) row[i + 1] -= f * u[i];
-    d[last] -= f * col[i];
-    for (int c = 0; c < dims; ++c) y[last * dims + c] -= f * y[i * dims + c];
+    f->across[i] = row[i] / d[i];
+    if (i + 1 < last) row[i + 1] -= f->across[i] * u[i];
+    d[last] -= f->across[i] * col[i];
   }
-  if (std::fabs(d[last]) <= GeoEps) return false;
-  for (int c = 0; c < dims; ++c) x[last * dims + c] = y[last * dims + c] / d[last];
+  return std::fabs(d[last]) > GeoEps;
+}
+
+void SubstituteCyclicTridiagonal(const GeoCyclicFactors& f, const double* rhs, int size, int dims, double* x) {
+  for (int i = 0; i < size * dims; ++i) x[i] = rhs[i];
+  if (size < 2) {
+    for (int c = 0; c < dims; ++c) x[c] /= f.diag[0];
+    return;
+  }
+  const int last = size - 1;
+  for (int i = 0; i < last; ++i)
+    for (int c = 0; c < dims; ++c) {
+      if (i + 1 < last) x[(i + 1) * dims + c] -= f.down[i + 1] * x[i * dims + c];
+      x[last * dims + c] -= f.across[i] * x[i * dims + c];
+    }
+  for (int c = 0; c < dims; ++c) x[last * dims + c] /= f.diag[last];
   for (int i = last - 1; i >= 0; --i)
     for (int c = 0; c < dims; ++c) {
-      double next = i + 1 < last ? u[i] * x[(i + 1) * dims + c] : 0.0;
-      x[i * dims + c] = (y[i * dims + c] - next - col[i] * x[last * dims + c]) / d[i];
+      double next = i + 1 < last ? f.upper[i] * x[(i + 1) * dims + c] : 0.0;
+      x[i * dims + c] = (x[i * dims + c] - next - f.column[i] * x[last * dims + c]) / f.diag[i];
     }
+}
+
+bool SolveCyclicTridiagonalSystem(const double* diag, const double* lower, const double* upper, double cornerTop,
+                                  double cornerBottom, const double* rhs, int size, int dims, double* x) {
+  GeoCyclicFactors factors;
+  if (!FactorCyclicTridiagonal(diag, lower, upper, cornerTop, cornerBottom, size, &factors)) return false;
+  SubstituteCyclicTridiagonal(factors, rhs, size, dims, x);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "geometry/kernel/geo_types.h"
 
 // Cubic B-splines through points. Open: m >= 2 points give m + 2 poles and
@@ -44,7 +46,24 @@ void ReinsertEndKnots(int n, const double* knots, bool start, bool end, GeoPoint
 // upper[size - 1] are not read. False on a pivot not above GeoEps.
 bool SolveTridiagonalSystem(const double* diag, const double* lower, const double* upper, const double* rhs, int size,
                             int dims, double* solution);
+// The two stages: pivots and elimination factors (size each), then forward
+// elimination and back substitution of every column (solution may be rhs).
+bool FactorTridiagonal(const double* diag, const double* lower, const double* upper, int size, double* pivot,
+                       double* factor);
+void SubstituteTridiagonal(const double* upper, const double* pivot, const double* factor, const double* rhs, int size,
+                           int dims, double* solution);
+
 // The same with cornerTop at row 0, column size - 1 and cornerBottom at row
 // size - 1, column 0.
 bool SolveCyclicTridiagonalSystem(const double* diag, const double* lower, const double* upper, double cornerTop,
                                   double cornerBottom, const double* rhs, int size, int dims, double* solution);
+// The eliminated system of the cyclic solution: the reduced diagonal and
+// upper entries, the last column, and the factors of the elimination below
+// the diagonal and in the last row.
+struct GeoCyclicFactors {
+  std::vector<double> diag, upper, column, down, across;
+};
+bool FactorCyclicTridiagonal(const double* diag, const double* lower, const double* upper, double cornerTop,
+                             double cornerBottom, int size, GeoCyclicFactors* factors);
+void SubstituteCyclicTridiagonal(const GeoCyclicFactors& factors, const double* rhs, int size, int dims,
+                                 double* solution);

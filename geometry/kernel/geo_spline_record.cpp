@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "geometry/kernel/geo_work_buffer.h"
 
@@ -147,11 +146,8 @@ void ClampBothEnds(const double* poles, int k, const double* knots, int dims, do
 }
 
 void ClampAtStartParam(int k, int dims, const GeoParam& param, double* poles, double* knots, double* work) {
-  std::vector<double> scratch;
-  if (!work) {
-    scratch.resize(static_cast<std::size_t>(k + 1) * dims);
-    work = scratch.data();
-  }
+  GeoWorkBuffer<64> scratch(work ? 0 : static_cast<std::size_t>(k + 1) * dims);
+  if (!work) work = scratch.data();
   KnotInsertRow(poles, k, knots, dims, param.t, work);
   std::memcpy(poles, work + dims, sizeof(double) * k * dims);
   for (int i = 0; i < k - 1; ++i) knots[i] = knots[i + 1];
@@ -161,11 +157,8 @@ void ClampAtStartParam(int k, int dims, const GeoParam& param, double* poles, do
 }
 
 void ClampAtEndParam(int k, int dims, double t, double* poles, int n, double* knots, double* work) {
-  std::vector<double> scratch;
-  if (!work) {
-    scratch.resize(static_cast<std::size_t>(k + 1) * dims);
-    work = scratch.data();
-  }
+  GeoWorkBuffer<64> scratch(work ? 0 : static_cast<std::size_t>(k + 1) * dims);
+  if (!work) work = scratch.data();
   double* windowPoles = poles + static_cast<std::size_t>(n - k) * dims;
   double* windowKnots = knots + (n - k);
   // At most k rounds: each one raises the multiplicity of t at the end.
@@ -183,7 +176,7 @@ void ExtractSplinePart(const double* poles, int k, const double* knots, int dims
   int first = from ? from->span - k + 1 : 0;
   std::memcpy(outPoles, poles + static_cast<std::size_t>(first) * dims, sizeof(double) * outN * dims);
   std::memcpy(outKnots, knots + first, sizeof(double) * (outN + k));
-  std::vector<double> work(static_cast<std::size_t>(k + 1) * dims);
+  GeoWorkBuffer<64> work(static_cast<std::size_t>(k + 1) * dims);
   if (from) ClampAtStartParam(k, dims, *from, outPoles, outKnots, work.data());
   if (toT) ClampAtEndParam(k, dims, *toT, outPoles, outN, outKnots, work.data());
 }

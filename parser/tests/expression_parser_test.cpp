@@ -52,8 +52,10 @@ TEST(CVCalcParser, ExpressionTable) {
       Value("(2+3)*4", 20),
       Value("2^3^2", 512),
       Value("2^5%3", 4),
-      Value("5%3^2", 4),
+      Value("5%3^2", 5),
+      Value("2^3%5^2", 8),
       Value("10%7%4", 3),
+      Value("20%7*2", 12),
       Value("2*3%2", 2),
       Value("-7%3", -1),
       Value("7.5%2", 1.5),
@@ -277,7 +279,7 @@ TEST(CVCalcParser, DeepNestingIsRefusedWithoutExhaustingTheStack) {
 
   const char* tooDeep = "Parser error 9002 : Expression nested too deeply";
   double value = 0;
-  for (const auto& text : {nested(100000), chain("-", 100000), chain("2^", 100000), chain("a=", 100000),
+  for (const auto& text : {nested(100000), chain("-", 100000), chain("2^", 100000), chain("5%2^", 100000), chain("a=", 100000),
                            chain("SQRT(", 100000)}) {
     EXPECT_EQ(parser.Evaluate(text, value), tooDeep) << text.substr(0, 10);
   }

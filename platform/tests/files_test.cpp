@@ -67,6 +67,21 @@ TEST(IniDocument, KeepsCommentsAndFindsNamesWithoutCase) {
   EXPECT_FALSE(doc.HasSection("Other"));
 }
 
+TEST(IniDocument, AValueCannotAddLinesAndUnreadableNamesAreRefused) {
+  auto doc = platform::IniDocument::Parse("[S]\r\n");
+  ASSERT_TRUE(doc.Set("S", "Note", "first\r\nsecond\n[Evil]\nk=v"));
+  const auto back = platform::IniDocument::Parse(doc.Serialize());
+  EXPECT_EQ(back.Get("S", "Note"), "first<CR>second<CR>[Evil]<CR>k=v");
+  EXPECT_FALSE(back.HasSection("Evil"));
+  for (const char* key : {"", "  ", "a=b", ";x", "#x", "[x", "a\nb"}) EXPECT_FALSE(doc.Set("S", key, "1")) << key;
+  EXPECT_FALSE(doc.Set("A\nB", "k", "1"));
+  EXPECT_EQ(doc.KeyNames("S"), std::vector<std::string>{"Note"});
+  // Sections named by a file path may hold "]".
+  ASSERT_TRUE(doc.Set("/pics/plan]1.png", "PixelDimension", "0.5"));
+  EXPECT_EQ(platform::IniDocument::Parse(doc.Serialize()).Get("/pics/plan]1.png", "PixelDimension"), "0.5");
+  EXPECT_EQ(platform::IniDocument::Parse("[Sec] ; note\r\nk=1\r\n").Get("Sec", "k"), "1");
+}
+
 TEST(IniDocument, LongValuesAndWindows1252) {
   TempDir dir;
   const std::string longValue(5000, 'v');
@@ -110,4 +125,17 @@ TEST(Paths, JoiningAndNames) {
   platform::testing::ScopedEnv env("XDG_DATA_HOME", dir.Path());
   EXPECT_EQ(paths::ProgramDataFolder("VelkorFoam"), dir.Path() + "/VelkorFoam");
   EXPECT_TRUE(paths::FolderExists(dir.Path() + "/VelkorFoam"));
+
+  // The documents folder: the variable, else the desktop's (localised) folder, else ~/Documents.
+  platform::testing::ScopedEnv home("HOME", dir.Path());
+  platform::testing::ScopedEnv config("XDG_CONFIG_HOME", dir.File("cfg"));
+  platform::testing::ScopedEnv documents("XDG_DOCUMENTS_DIR", "");
+  EXPECT_EQ(paths::DocumentsFolder(), dir.Path() + "/Documents");
+  dir.Write("cfg/user-dirs.dirs", "# desktop folders\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                  "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  EXPECT_EQ(paths::DocumentsFolder(), dir.Path() + "/Dokumente");
+  dir.Write("cfg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n");
+  EXPECT_EQ(paths::DocumentsFolder(), dir.Path() + "/Documents");
+  platform::testing::ScopedEnv given("XDG_DOCUMENTS_DIR", dir.File("mine"));
+  EXPECT_EQ(paths::DocumentsFolder(), dir.File("mine"));
 }

@@ -126,6 +126,20 @@ TEST(MaterialDialogs, LibraryDialogAddsModifiesRemovesAndSavesOnOk) {
   }
   saved.LoadLibrary();
   EXPECT_EQ(saved.GetSize(), 25);
+  {
+    // OK with a library that cannot be written reports it and stays open.
+    const std::string blocked = env.dir.File("blocked.ini");
+    platform::paths::EnsureFolder(blocked);
+    CSettingsFile::SetDefaultFileName(blocked);
+    CDialMaterials dialog;
+    dialog.show();
+    env.ui.messages.clear();
+    Control<QPushButton>(&dialog, 1)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_TRUE(env.ui.Saw("blocked.ini"));
+    CSettingsFile::SetDefaultFileName(env.ProgramIni());
+  }
 }
 
 TEST(MaterialDialogs, ComboFillers) {

@@ -181,6 +181,41 @@ TEST(MaterialDialogs, ManagementRowsButtonsAndIds) {
   EXPECT_FALSE(model.Remove(3));
 }
 
+// InsertById keeps ids, so a library may hold one twice: the dialog acts on
+// the row that is selected, not on the first material of that id.
+TEST(MaterialDialogs, RepeatedIdsModifyAndRemoveTheSelectedRow) {
+  CMaterialsManagementModel model;
+  model.Library().AddBuiltIn();
+  CMaterial twin;
+  twin.Id = 24;
+  twin.Nome = "Twin";
+  model.Library().InsertById(twin);  // position 24, after Solartex (id 24)
+  ASSERT_EQ(model.Library()[24].Nome, "Twin");
+  CMaterial edited = model.Library()[24];
+  edited.Nome = "Twin edited";
+  model.ApplyModified(24, edited);
+  EXPECT_EQ(model.Library()[23].Nome, "Solartex");
+  EXPECT_EQ(model.Library()[24].Nome, "Twin edited");
+  EXPECT_TRUE(model.Remove(24));
+  ASSERT_EQ(model.Library().GetSize(), 24);
+  EXPECT_EQ(model.Library()[23].Nome, "Solartex");
+}
+
+TEST(MaterialList, UnwritableProgramIniIsReported) {
+  WingTestEnv env;
+  // A folder where the INI file should be: every write fails.
+  const std::string blocked = env.dir.File("blocked.ini");
+  platform::paths::EnsureFolder(blocked);
+  CSettingsFile::SetDefaultFileName(blocked);
+  CMaterialsManagementModel model;
+  model.Library().AddBuiltIn();
+  EXPECT_FALSE(model.Save());
+  ASSERT_EQ(env.ui.messages.size(), 1u);
+  EXPECT_TRUE(env.ui.Saw("blocked.ini"));
+  CSettingsFile::SetDefaultFileName(env.ProgramIni());
+  EXPECT_TRUE(model.Save());
+}
+
 TEST(MaterialDialogs, ResetAsksFirst) {
   platform::testing::RecordingUserInteraction ui;
   CMaterialsManagementModel model;

@@ -251,6 +251,45 @@ TEST_F(ProjectTest, FailedSaveLeavesTheStoredProjectIntact) {
   }
 }
 
+// A name that cleans to nothing would make the archive itself the project
+// folder: nothing may then be copied out of it, written over it or removed.
+TEST_F(ProjectTest, ANameWithoutFolderNeverTouchesTheArchive) {
+  SaveBase();
+  env.dir.Write("archive/loose.txt", "keep");
+  auto p = Open("   ");
+  EXPECT_FALSE(Exists("work/loose.txt"));
+  EXPECT_EQ(p->SaveProject(0, 0), 0);
+  EXPECT_FALSE(p->GetLastSaveError().empty());
+  EXPECT_FALSE(p->CopyWorkingFolderToProject());
+  ASSERT_EQ(p->SaveUnderNewName(kCmdRenameAndSave, "Moved", 0), 1);
+  EXPECT_TRUE(Exists("archive/Moved/Settings.ini"));
+  EXPECT_TRUE(Exists("archive/Base/Settings.ini"));
+  EXPECT_EQ(env.dir.Read("archive/loose.txt"), "keep");
+}
+
+TEST_F(ProjectTest, LetterCaseOfProjectNames) {
+  SaveBase();
+  env.dir.Write("archive/BASE/Settings.ini", "[Gen]\nLunghezzaMM=777\n");
+  if (std::filesystem::equivalent(env.dir.File("archive/Base"), env.dir.File("archive/BASE")))
+    GTEST_SKIP() << "letter case does not count on this disk";
+  auto p = Open("Base");
+  // Another project's folder in another letter case is asked about first.
+  env.ui.answers = {Answer::No};
+  EXPECT_EQ(p->SaveUnderNewName(kCmdRenameAndSave, "BASE", 0), 0);
+  EXPECT_TRUE(env.ui.Saw(platform::LoadText(64074)));
+  EXPECT_EQ(env.dir.Read("archive/BASE/Settings.ini"), "[Gen]\nLunghezzaMM=777\n");
+  EXPECT_TRUE(Exists("archive/Base/Settings.ini"));
+
+  // Renamed to its own name in another letter case, one folder remains.
+  std::filesystem::remove_all(env.dir.File("archive/BASE"));
+  ASSERT_EQ(p->SaveUnderNewName(kCmdRenameAndSave, "BASE", 0), 1);
+  std::vector<std::string> folders;
+  for (const auto& e : std::filesystem::directory_iterator(env.dir.File("archive")))
+    folders.push_back(e.path().filename().string());
+  EXPECT_EQ(folders, std::vector<std::string>{"BASE"});
+  EXPECT_EQ(Open("BASE")->Pannelli.GetSize(), 2);
+}
+
 TEST_F(ProjectTest, ASaveCutShortBetweenItsRenamesIsRecoveredOnOpening) {
   env.dir.Write("archive/Cut.previous/Settings.ini", "[Gen]\nLunghezzaMM=321\n");
   auto p = Open("Cut");

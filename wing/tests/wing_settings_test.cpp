@@ -98,6 +98,14 @@ TEST(WingSettings, ProgramSettingsRoundTripAndInstallSetsTolerance) {
   InstallCurrentWingSettings(read);
   EXPECT_DOUBLE_EQ(drawing::CurrentLinearTolerance(), 0.07);
   EXPECT_EQ(CurrentWingSettings().NumPuntiProfilo, 400);
+
+  // A program INI file that cannot be written is reported, never taken as saved.
+  const std::string blocked = env.dir.File("blocked.ini");
+  platform::paths::EnsureFolder(blocked);
+  CSettingsFile::SetDefaultFileName(blocked);
+  EXPECT_FALSE(s.SaveToProgramSettings());
+  EXPECT_EQ(env.ui.messages.size(), 1u);
+  EXPECT_TRUE(env.ui.Saw("blocked.ini"));
 }
 
 }  // namespace

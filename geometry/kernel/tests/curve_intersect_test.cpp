@@ -212,6 +212,27 @@ TEST_F(Intersect, NearMissesMoveOntoEndPoints) {
   }
 }
 
+// A nearly straight arc (radius near 1000) crossing a small arc: the circle
+// crossing must stay accurate enough for both feet to agree within GeoAbsTol.
+TEST_F(Intersect, NearlyStraightArcMeetsSmallArc) {
+  GeoCurvePtr flat = NewArcFromBulge({0.11333860185978112, 0.66254349110951916},
+                                     {-0.22286542652838548, 0.80648001753492293}, 0.00010470150695642461);
+  GeoCurvePtr round = NewArcFromBulge({0.068411527366723984, 0.91835135646879928},
+                                      {-0.39422355779560225, 0.55461530981955964}, 0.099718572975627903);
+  for (bool swap : {false, true}) {
+    GeoHitListPtr hits = NewHitList();
+    const GeoCurve* c1 = swap ? round.get() : flat.get();
+    const GeoCurve* c2 = swap ? flat.get() : round.get();
+    ASSERT_EQ(IntersectCurves(c1, c2, hits.get()), 1) << swap;
+    const GeoHit h = Hits(hits.get())[0];
+    GeoPoint p1{}, p2{};
+    GetCurvePoint(c1, h.first, &p1);
+    GetCurvePoint(c2, h.second, &p2);
+    EXPECT_NEAR(PointDistance(p1, h.point), 0, 1e-11);
+    EXPECT_NEAR(PointDistance(p2, h.point), 0, 1e-11);
+  }
+}
+
 TEST_F(Intersect, NearTangentPairs) {
   // A line grazing the unit circle: two hits 2e-6 apart, both flagged.
   const double y = 1 - 5e-13;
@@ -245,6 +266,14 @@ TEST_F(Intersect, PolylineSelfIntersectionAndClosingVertex) {
   EXPECT_NEAR(h.first.t, 0.5, 1e-12);
   EXPECT_NEAR(h.second.t, 2.5, 1e-12);
   EXPECT_EQ(h.second.span, 2);
+
+  // A trimmed copy shares the vertices but keeps only the hits of its range.
+  GeoParam from{0.7, 0, 0}, to{3.5, 3, 0};
+  GeoCurvePtr part = CopyCurvePart(closed.get(), &from, &to);
+  ASSERT_TRUE(part);
+  GeoHitListPtr partHits = NewHitList();
+  EXPECT_EQ(SelfIntersectCurve(part.get(), partHits.get()), 0);
+  EXPECT_EQ(partHits->count, 0);
 
   // A polyline in chunks sweeps every chunk with running offsets.
   GeoCurvePtr split = NewPolylineFromPoints(bow, 3);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "geometry/kernel/geo_spline_record.h"
@@ -37,3 +39,21 @@ class TestRandom {
  private:
   unsigned long long state_;
 };
+
+// Points of a section file of the shared test data (a name line, then x y
+// pairs); empty when the file cannot be read.
+inline std::vector<GeoPoint> ReadSharedSection(const char* name) {
+  std::string path = std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/" + name;
+  std::vector<GeoPoint> pts;
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return pts;
+  char line[256];
+  if (std::fgets(line, sizeof line, f)) {
+    while (std::fgets(line, sizeof line, f)) {
+      GeoPoint p;
+      if (std::sscanf(line, "%lf %lf", &p.x, &p.y) == 2) pts.push_back(p);
+    }
+  }
+  std::fclose(f);
+  return pts;
+}

@@ -1,5 +1,6 @@
 #include "geometry/kernel/geo_rational_extrema.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -31,11 +32,26 @@ double F(const std::vector<double>& pairs, double t) {
   return rows[0] / rows[1];
 }
 
+// The records of the list form; the visitor form must hand over the same.
 std::vector<GeoStationary> Stationary(const std::vector<double>& pairs, double t0, double t1) {
+  const int count = static_cast<int>(pairs.size() / 2);
   GeoStationaryListPtr list(NewGeoList().release());
-  RationalFunctionStationary(pairs.data(), static_cast<int>(pairs.size() / 2), t0, t1, 7, list.get());
+  RationalFunctionStationary(pairs.data(), count, t0, t1, 7, list.get());
   std::vector<GeoStationary> out;
   for (void* d : GeoListRange(list.get())) out.push_back(*static_cast<GeoStationary*>(d));
+
+  std::vector<GeoStationary> visited;
+  VisitRationalFunctionStationary(
+      pairs.data(), count, t0, t1, 7,
+      [](const GeoStationary& r, void* context) { static_cast<std::vector<GeoStationary>*>(context)->push_back(r); },
+      &visited);
+  EXPECT_EQ(visited.size(), out.size());
+  for (std::size_t i = 0; i < std::min(visited.size(), out.size()); ++i) {
+    EXPECT_EQ(visited[i].t, out[i].t) << i;
+    EXPECT_EQ(visited[i].span, out[i].span) << i;
+    EXPECT_EQ(visited[i].value, out[i].value) << i;
+    EXPECT_EQ(visited[i].type, out[i].type) << i;
+  }
   return out;
 }
 
@@ -179,6 +195,22 @@ TEST_F(RationalExtrema, StationaryRecords) {
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].t, 1);
   EXPECT_EQ(r[0].type, -1);
+}
+
+// Random functions, some with flat stretches that merge records: both forms
+// agree (checked inside Stationary) and the records stay ordered.
+TEST_F(RationalExtrema, VisitorAndListFormsAgree) {
+  TestRandom random(11);
+  for (int i = 0; i < 40; ++i) {
+    int count = 3 + i % 6;
+    std::vector<double> ratios, weights;
+    for (int j = 0; j < count; ++j) {
+      ratios.push_back(i % 4 == 0 && j > 0 && j < count - 1 ? ratios.back() : random.Uniform(-2, 2));
+      weights.push_back(i % 3 == 0 ? 1.0 : random.Uniform(0.2, 3));
+    }
+    std::vector<GeoStationary> r = Stationary(Pairs(ratios, weights), 1, 3);
+    for (std::size_t j = 1; j < r.size(); ++j) EXPECT_LT(r[j - 1].t, r[j].t);
+  }
 }
 
 TEST_F(RationalExtrema, StationaryRecordsStayOrdered) {

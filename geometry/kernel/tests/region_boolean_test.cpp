@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_region_boolean.h"
+#include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 #include "geometry/kernel/tests/region_test_support.h"
 
@@ -17,14 +22,152 @@ TEST_F(RegionBooleanTest, OverlappingUnitSquares) {
   EXPECT_EQ(RegionOf(u->head)->contours->count, 1);
   EXPECT_EQ(EdgeCount(ContourOf(RegionOf(u->head)->contours->head)), 8);
   EXPECT_NEAR(RegionListArea(u.get()), 1.75, 1e-9);
+  EXPECT_NEAR(GetContourLength(ContourOf(RegionOf(u->head)->contours->head), nullptr, nullptr), 6, 1e-9);
   GeoRegionListPtr i(IntersectTwoRegions(a.get(), b.get(), nullptr));
   ASSERT_EQ(i->count, 1);
   EXPECT_EQ(EdgeCount(ContourOf(RegionOf(i->head)->contours->head)), 4);
   EXPECT_NEAR(RegionListArea(i.get()), 0.25, 1e-9);
+  EXPECT_NEAR(GetContourLength(ContourOf(RegionOf(i->head)->contours->head), nullptr, nullptr), 2, 1e-9);
   GeoRegionListPtr d(SubtractTwoRegions(a.get(), b.get(), nullptr));
   ASSERT_EQ(d->count, 1);
   EXPECT_EQ(EdgeCount(ContourOf(RegionOf(d->head)->contours->head)), 6);
   EXPECT_NEAR(RegionListArea(d.get()), 0.75, 1e-9);
+  EXPECT_NEAR(GetContourLength(ContourOf(RegionOf(d->head)->contours->head), nullptr, nullptr), 4, 1e-9);
+}
+
+// Counts of regions, contours and edges, and the area, of each operation.
+TEST_F(RegionBooleanTest, SharedBoundariesSelfAndHoles) {
+  enum Op { kUnite, kIntersect, kSubtract };
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint> a, b;
+    Op op;
+    int regions, contours, edges;
+    double area;
+  } cases[] = {
+      {"a - a", Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), kSubtract, 0, 0, 0, 0},
+      {"a u a", Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), kUnite, 1, 1, 4, 1},
+      {"a n a", Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), kIntersect, 1, 1, 4, 1},
+      {"side by side u", Rect(0, 0, 1, 1), Rect(1, 0, 2, 1), kUnite, 1, 1, 6, 2},
+      {"side by side n", Rect(0, 0, 1, 1), Rect(1, 0, 2, 1), kIntersect, 0, 0, 0, 0},
+      {"side by side -", Rect(0, 0, 1, 1), Rect(1, 0, 2, 1), kSubtract, 1, 1, 4, 1},
+      {"hole", Rect(0, 0, 4, 4), Rect(1, 1, 2, 2), kSubtract, 1, 2, 8, 15},
+      {"apart u", Rect(0, 0, 1, 1), Rect(3, 0, 4, 1), kUnite, 2, 2, 8, 2},
+      {"apart n", Rect(0, 0, 1, 1), Rect(3, 0, 4, 1), kIntersect, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    GeoRegionPtr a(PolygonRegion(c.a)), b(PolygonRegion(c.b));
+    ASSERT_TRUE(a && b) << c.name;
+    const double eps = GeoEps, abs = GeoAbsTol;
+    GeoRegionListPtr r(c.op == kUnite       ? UniteTwoRegions(a.get(), b.get(), nullptr)
+                       : c.op == kIntersect ? IntersectTwoRegions(a.get(), b.get(), nullptr)
+                                            : SubtractTwoRegions(a.get(), b.get(), nullptr));
+    // The finer classification tolerance never leaks out.
+    EXPECT_EQ(GeoEps, eps);
+    EXPECT_EQ(GeoAbsTol, abs);
+    ASSERT_EQ(r->count, c.regions) << c.name;
+    int contours = 0, edges = 0;
+    for (void* rd : GeoListRange(r.get()))
+      for (void* cd : GeoListRange(static_cast<GeoRegion*>(rd)->contours)) {
+        ++contours;
+        edges += EdgeCount(static_cast<GeoContour*>(cd));
+      }
+    EXPECT_EQ(contours, c.contours) << c.name;
+    EXPECT_EQ(edges, c.edges) << c.name;
+    EXPECT_NEAR(RegionListArea(r.get()), c.area, 1e-9) << c.name;
+    if (c.regions == 1 && c.contours == 2) {
+      EXPECT_EQ(ContourOrientation(ContourOf(RegionOf(r->head)->contours->tail)), 1) << c.name;
+    }
+  }
+}
+
+void SetEdgeFlags(GeoRegion* r, int flags) {
+  for (void* cd : GeoListRange(r->contours))
+    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) static_cast<GeoEdge*>(ed)->flags = flags;
+}
+
+TEST_F(RegionBooleanTest, ResultEdgesKeepTheirSourceFlags) {
+  GeoRegionPtr a(PolygonRegion(Rect(0, 0, 1, 1))), b(PolygonRegion(Rect(0.5, 0.5, 1.5, 1.5)));
+  SetEdgeFlags(a.get(), 7);
+  SetEdgeFlags(b.get(), 9);
+  GeoRegionListPtr u(UniteTwoRegions(a.get(), b.get(), nullptr));
+  ASSERT_EQ(u->count, 1);
+  int fromA = 0, fromB = 0;
+  for (void* ed : GeoListRange(ContourOf(RegionOf(u->head)->contours->head)->edges)) {
+    auto* e = static_cast<GeoEdge*>(ed);
+    GeoPoint m{};
+    EdgeMidPoint(e, &m);
+    const bool onA = m.x <= 1 + 1e-9 && m.y <= 1 + 1e-9;
+    EXPECT_EQ(e->flags, onA ? 7 : 9) << m.x << " " << m.y;
+    (onA ? fromA : fromB)++;
+  }
+  EXPECT_EQ(fromA, 4);
+  EXPECT_EQ(fromB, 4);
+}
+
+TEST_F(RegionBooleanTest, ListDrivers) {
+  GeoRegionPtr r(PolygonRegion(Rect(0, 0, 1, 1)));
+  GeoListPtr list = NewGeoList();
+  // The first list region touches nothing until the second bridges the two.
+  ListAppend(list.get(), PolygonRegion(Rect(2, 0, 3, 1)));
+  ListAppend(list.get(), PolygonRegion(Rect(0.5, 0.2, 2.5, 0.8)));
+  GeoRegionListPtr united(UniteRegionWithList(r.get(), list.get(), nullptr));
+  ASSERT_EQ(united->count, 1);
+  EXPECT_NEAR(RegionListArea(united.get()), 2.6, 1e-9);
+
+  GeoRegionListPtr apart(IntersectRegionWithList(r.get(), list.get(), nullptr));
+  ASSERT_EQ(apart->count, 1);
+  EXPECT_NEAR(RegionListArea(apart.get()), 0.3, 1e-9);
+
+  // Two overlapping cutters are merged before the subtraction.
+  GeoRegionPtr big(PolygonRegion(Rect(0, 0, 4, 4)));
+  GeoListPtr cutters = NewGeoList();
+  ListAppend(cutters.get(), PolygonRegion(Rect(1, 1, 2, 2)));
+  ListAppend(cutters.get(), PolygonRegion(Rect(1.5, 1.5, 2.5, 2.5)));
+  GeoRegionListPtr holed(SubtractRegionList(big.get(), cutters.get(), nullptr));
+  ASSERT_EQ(holed->count, 1);
+  EXPECT_EQ(RegionOf(holed->head)->contours->count, 2);
+  EXPECT_NEAR(RegionListArea(holed.get()), 16 - 1.75, 1e-9);
+  GeoRegionListPtr both(IntersectRegionWithList(big.get(), cutters.get(), nullptr));
+  EXPECT_EQ(both->count, 2);  // results are not merged with each other
+
+  GeoListPtr three = NewGeoList();
+  ListAppend(three.get(), PolygonRegion(Rect(0, 0, 1, 1)));
+  ListAppend(three.get(), PolygonRegion(Rect(0.5, 0, 1.5, 1)));
+  ListAppend(three.get(), PolygonRegion(Rect(5, 0, 6, 1)));
+  GeoRegionListPtr merged(UniteOverlappingRegions(three.get(), nullptr));
+  EXPECT_EQ(three->count, 0);
+  ASSERT_EQ(merged->count, 2);
+  EXPECT_NEAR(RegionListArea(merged.get()), 2.5, 1e-9);
+  FreeGeoList(list.release(), FreeRegionData);
+  FreeGeoList(cutters.release(), FreeRegionData);
+}
+
+TEST_F(RegionBooleanTest, PointInCurvesRetriesABoundedNumberOfTimes) {
+  GeoList* diamond = PolygonCurves({{0, -1}, {1, 0}, {0, 1}, {-1, 0}});
+  struct Case {
+    GeoPoint p;
+    int side;
+  } cases[] = {
+      {{-0.5, 0}, kPointInside},    // the ray runs through the vertex (1, 0)
+      {{-2, 0}, kPointOutside},     // through two vertices
+      {{0.5, -0.5}, kPointOnCurve},
+      {{0.1, 0.2}, kPointInside},
+      {{2, 2}, kPointOutside},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PointInCurves(diamond, c.p), c.side) << c.p.x << " " << c.p.y;
+  FreeGeoList(diamond, FreeCurveData);
+
+  // Curve ends waiting on every rotated ray: the answer after the last retry
+  // is "outside", and the caller's curves are not turned.
+  GeoListPtr spokes = NewGeoList();
+  for (int k = 0; k <= kPointInCurvesMaxRetries; ++k) {
+    const double a = -k * 0.03665191429188093;
+    ListAppend(spokes.get(), NewLine({std::cos(a), std::sin(a)}, {2 * std::cos(a), 2 * std::sin(a) + 0.5}).release());
+  }
+  EXPECT_EQ(PointInCurves(spokes.get(), {0, 0}), kPointOutside);
+  EXPECT_EQ(CurveLine(static_cast<GeoCurve*>(ListFirstData(spokes.get())))->x0, 1);
+  FreeGeoList(spokes.release(), FreeCurveData);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "geometry/kernel/geo_ellipse.h"
 #include "geometry/kernel/geo_knots.h"
 #include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_span_flatten.h"
+#include "geometry/kernel/geo_spline_interp.h"
 #include "geometry/kernel/geo_spline_record.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
@@ -143,6 +145,117 @@ TEST_F(SplineEval, NearestPointAndContainment) {
   ASSERT_TRUE(SplineContainsPoint(c.poles, 3, c.knots, 0, 1e-7, c.Start(), c.End(), q, &hit, &best));
   EXPECT_LE(best, 1e-7);
   EXPECT_FALSE(SplineContainsPoint(c.poles, 3, c.knots, 0, 1e-7, c.Start(), c.End(), {1, 1}, &hit));
+}
+
+struct FlattenInto {
+  std::vector<GeoPoint> points = std::vector<GeoPoint>(20000);
+  std::vector<GeoParam> params = std::vector<GeoParam>(20000);
+  int fill = 0;
+  double tol = 0;
+};
+
+bool FlattenVisit(const double* bez, int k, double t0, double t1, int span, void* context) {
+  auto* f = static_cast<FlattenInto*>(context);
+  double stop;
+  return FlattenSpan(bez, k, 0, t0, t1, span, f->tol, nullptr, true, AllWeightsOne(bez, k), f->fill == 0,
+                     f->points.data(), f->params.data(), static_cast<int>(f->points.size()), &f->fill, &stop);
+}
+
+// Real sections as chord-length cubics: the curve passes through every
+// point, nearest points are no farther than any sample (the caller adds the
+// two ends), the flattened polyline stays within its tolerance of the curve
+// and the length agrees with a fine polyline.
+TEST_F(SplineEval, RealSectionsKeepTheQueryInvariants) {
+  for (const char* name : {"RG-15.dat", "HN-354.dat"}) {
+    SCOPED_TRACE(name);
+    std::vector<GeoPoint> pts = ReadSharedSection(name);
+    ASSERT_GE(pts.size(), 20u);
+    const int m = static_cast<int>(pts.size()), n = m + 2;
+    std::vector<GeoPoint> cartesian(n);
+    std::vector<double> knots(n + 4), poles;
+    ASSERT_TRUE(InterpolateOpenCubic(pts.data(), m, 3, {0, 0}, 0, {0, 0}, 0, cartesian.data(), knots.data()));
+    for (const GeoPoint& c : cartesian) poles.insert(poles.end(), {c.x, c.y, 1.0});
+    const GeoSpline s{poles.data(), knots.data(), nullptr, 0, n, 4, -1};
+    const GeoParam start{knots[3], 3, 0}, end{knots[n], n - 1, 0};
+    for (int j = 0; j < m; ++j) {
+      GeoPoint at = SplinePointAt(s, knots[j + 3]);
+      EXPECT_NEAR(at.x, pts[j].x, 1e-12);
+      EXPECT_NEAR(at.y, pts[j].y, 1e-12);
+    }
+
+    const int samples = 3000;
+    std::vector<GeoPoint> dense(samples + 1);
+    double fine = 0, coarse = 0;
+    for (int i = 0; i <= samples; ++i) {
+      dense[i] = SplinePointAt(s, start.t + (end.t - start.t) * i / samples);
+      if (i > 0) fine += PointDistance(dense[i - 1], dense[i]);
+      if (i > 1 && i % 2 == 0) coarse += PointDistance(dense[i - 2], dense[i]);
+    }
+    // A polyline falls short by about c / N^2: extrapolate from N and N / 2.
+    const double polyline = fine + (fine - coarse) / 3;
+    TestRandom random(17);
+    for (int i = 0; i < 60; ++i) {
+      GeoPoint q{random.Uniform(-0.2, 1.2), random.Uniform(-0.25, 0.25)};
+      GeoParam at;
+      GeoPoint p;
+      double dist = 1e300;
+      if (NearestPointOnSpline(poles.data(), 4, knots.data(), 0, start, end, q, &at, &p, &dist)) {
+        EXPECT_NEAR(PointDistance(p, q), dist, 1e-12);
+      }
+      dist = std::fmin(dist, std::fmin(PointDistance(dense.front(), q), PointDistance(dense.back(), q)));
+      for (const GeoPoint& x : dense) ASSERT_LE(dist, PointDistance(x, q) + 1e-12) << q.x << "," << q.y;
+    }
+    EXPECT_NEAR(Length(poles.data(), 4, knots.data(), 0, start, end), polyline, 1e-7);
+
+    FlattenInto flat;
+    flat.tol = 1e-4;
+    ASSERT_TRUE(ForEachSplineSpan(poles.data(), 4, knots.data(), start, end, FlattenVisit, &flat));
+    ASSERT_GT(flat.fill, m);
+    for (int i = 0; i < flat.fill; ++i) {
+      GeoPoint exact = SplinePointAt(s, flat.params[i].t);
+      ASSERT_NEAR(PointDistance(exact, flat.points[i]), 0, 1e-12);
+      if (i == 0) continue;
+      const GeoPoint& a = flat.points[i - 1];
+      const GeoPoint& b = flat.points[i];
+      for (int j = 1; j < 8; ++j) {
+        GeoPoint x = SplinePointAt(s, flat.params[i - 1].t + (flat.params[i].t - flat.params[i - 1].t) * j / 8);
+        GeoPoint foot;
+        double u = ProjectPointOnSegment(a, b, x, &foot);
+        double d = u <= 0 ? PointDistance(x, a) : (u >= 1 ? PointDistance(x, b) : PointDistance(x, foot));
+        ASSERT_LE(d, flat.tol) << i;
+      }
+    }
+  }
+}
+
+// The offset path of the nearest-point query: on an ellipse offset outwards
+// by less than its smallest radius of curvature the answer is no farther
+// than any sampled point of the offset curve.
+TEST_F(SplineEval, NearestPointOnAnOffsetEllipse) {
+  double poles[27], knots[12];
+  MakeEllipsePoints({1, 2}, 3, 1.5, 0.4, poles, knots);
+  const GeoParam start{0, 2, 0}, end{2, 8, 0};
+  const double offset = 0.2;
+  std::vector<GeoPoint> dense;
+  for (int i = 0; i <= 2000; ++i) {
+    GeoParam p{2.0 * i / 2000, 2, 0};
+    GeoPoint x;
+    ASSERT_TRUE(GetSplinePointAndTangent(poles, 9, 3, knots, offset, &p, &x, nullptr));
+    dense.push_back(x);
+  }
+  TestRandom random(23);
+  for (int i = 0; i < 60; ++i) {
+    GeoPoint q{random.Uniform(-3, 5), random.Uniform(-1, 5)};
+    GeoParam at;
+    GeoPoint p;
+    double dist;
+    ASSERT_TRUE(NearestPointOnSpline(poles, 3, knots, offset, start, end, q, &at, &p, &dist));
+    GeoParam again = at;
+    GeoPoint x;
+    ASSERT_TRUE(GetSplinePointAndTangent(poles, 9, 3, knots, offset, &again, &x, nullptr));
+    EXPECT_NEAR(PointDistance(x, p), 0, 1e-9);
+    for (const GeoPoint& y : dense) ASSERT_LE(dist, PointDistance(y, q) + 1e-9) << q.x << "," << q.y;
+  }
 }
 
 TEST_F(SplineEval, BreakPointsAreComputedOnceAndCached) {

@@ -176,6 +176,18 @@ TEST_F(SplineInterp, TridiagonalSolvers) {
         for (int c = 0; c < size; ++c) sum += entry(r, c) * x[2 * c + d];
         EXPECT_NEAR(sum, rhs[2 * r + d], 1e-12) << size << " " << r;
       }
+
+    // One factorisation serves any right side, substituted in place.
+    std::vector<double> pivot(size), factor(size), inPlace(rhs);
+    ASSERT_TRUE(FactorTridiagonal(diag.data(), lower.data(), upper.data(), size, pivot.data(), factor.data()));
+    SubstituteTridiagonal(upper.data(), pivot.data(), factor.data(), inPlace.data(), size, 2, inPlace.data());
+    GeoCyclicFactors cyclic;
+    ASSERT_TRUE(FactorCyclicTridiagonal(diag.data(), lower.data(), upper.data(), top, bottom, size, &cyclic));
+    std::vector<double> cyclicInPlace(rhs);
+    SubstituteCyclicTridiagonal(cyclic, cyclicInPlace.data(), size, 2, cyclicInPlace.data());
+    for (int i = 0; i < 2 * size; ++i) EXPECT_NEAR(cyclicInPlace[i], x[i], 1e-14) << size;
+    ASSERT_TRUE(SolveTridiagonalSystem(diag.data(), lower.data(), upper.data(), rhs.data(), size, 2, x.data()));
+    for (int i = 0; i < 2 * size; ++i) EXPECT_NEAR(inPlace[i], x[i], 1e-14) << size;
   }
 }
 

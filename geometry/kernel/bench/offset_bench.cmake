@@ -1,0 +1,17 @@
+# Contour offsets, compared with GEOS buffers and (when installed) Clipper on the same input.
+find_library(VELKOR_GEOS_C_LIB geos_c)
+find_path(VELKOR_GEOS_C_INCLUDE geos_c.h)
+find_library(VELKOR_POLYCLIPPING_LIB polyclipping)
+find_path(VELKOR_POLYCLIPPING_INCLUDE clipper.hpp PATH_SUFFIXES polyclipping)
+if(VELKOR_GEOS_C_LIB)
+  velkor_add_benchmark(velkor_geometry_kernel_offset_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/offset_bench.cpp
+    LIBS velkor_geometry_kernel ${VELKOR_GEOS_C_LIB})
+  if(TARGET velkor_geometry_kernel_offset_bench AND VELKOR_GEOS_C_INCLUDE)
+    target_include_directories(velkor_geometry_kernel_offset_bench PRIVATE ${VELKOR_GEOS_C_INCLUDE})
+  endif()
+  if(TARGET velkor_geometry_kernel_offset_bench AND VELKOR_POLYCLIPPING_LIB AND VELKOR_POLYCLIPPING_INCLUDE)
+    target_link_libraries(velkor_geometry_kernel_offset_bench PRIVATE ${VELKOR_POLYCLIPPING_LIB})
+    target_include_directories(velkor_geometry_kernel_offset_bench PRIVATE ${VELKOR_POLYCLIPPING_INCLUDE})
+    target_compile_definitions(velkor_geometry_kernel_offset_bench PRIVATE VELKOR_HAVE_CLIPPER=1)
+  endif()
+endif()

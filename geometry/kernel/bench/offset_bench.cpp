@@ -1,0 +1,213 @@
+// Contour offsets on real shapes: the +-0.5 mm kerf of airfoil outlines at
+// 200 mm chord, and inward passes of a 500-edge contour with 20 holes until
+// nothing is left. GEOS buffers (and Clipper offsets when built in) run on
+// the same polygons for comparison; they flatten the round corners, the
+// kernel keeps them as exact arcs.
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_offset_contour.h"
+#include "geometry/kernel/geo_region_nest.h"
+#include "geometry/kernel/geo_tolerance.h"
+
+#ifdef VELKOR_HAVE_CLIPPER
+#include <clipper.hpp>
+#endif
+
+namespace {
+
+using Ring = std::vector<GeoPoint>;
+
+Ring ReadAirfoil(const std::string& name) {
+  std::ifstream in(std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/" + name);
+  Ring pts;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    double x, y;
+    if (!(s >> x >> y) || x > 1.5 || x < -0.5) continue;
+    GeoPoint p{x * 200, y * 200};
+    if (!pts.empty() && std::hypot(p.x - pts.back().x, p.y - pts.back().y) < 1e-9) continue;
+    pts.push_back(p);
+  }
+  if (pts.size() > 2 && std::hypot(pts[0].x - pts.back().x, pts[0].y - pts.back().y) < 1e-9) pts.pop_back();
+  return pts;
+}
+
+// A wavy outline of 500 edges with 20 square holes of 4 edges.
+std::vector<Ring> Perforated() {
+  std::vector<Ring> rings(1);
+  for (int i = 0; i < 500; ++i) {
+    double a = 2 * M_PI * i / 500, r = 100 + 3 * std::sin(12 * a);
+    rings[0].push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  for (int i = 0; i < 20; ++i) {
+    double a = 2 * M_PI * i / 20, r = i % 2 ? 45 : 75, cx = r * std::cos(a), cy = r * std::sin(a);
+    rings.push_back({{cx - 4, cy - 4}, {cx + 4, cy - 4}, {cx + 4, cy + 4}, {cx - 4, cy + 4}});
+  }
+  return rings;
+}
+
+GeoRegion* KernelRegion(const std::vector<Ring>& rings) {
+  GeoList* curves = NewGeoList().release();
+  for (const Ring& r : rings)
+    for (size_t i = 0; i < r.size(); ++i) ListAppend(curves, NewLine(r[i], r[(i + 1) % r.size()]).release());
+  GeoList* regions = BuildOrientedContours(curves, nullptr, 1e-7, nullptr);
+  FreeGeoList(curves, FreeCurveData);
+  GeoRegion* out = nullptr;
+  if (regions && regions->count > 0) {
+    out = RegionOf(regions->head);
+    ListRemoveHead(regions);
+  }
+  FreeGeoList(regions, FreeRegionData);
+  return out;
+}
+
+struct Tolerances {
+  Tolerances() {
+    SetLinearTolerance(1e-9);
+    SetToleranceScale(1000);
+  }
+  ScopedGeoTolerance keep;
+};
+
+GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const std::vector<Ring>& rings) {
+  std::vector<GEOSGeometry*> lr;
+  for (const Ring& r : rings) {
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(r.size() + 1), 2);
+    for (size_t i = 0; i <= r.size(); ++i) GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), r[i % r.size()].x, r[i % r.size()].y);
+    lr.push_back(GEOSGeom_createLinearRing_r(h, seq));
+  }
+  return GEOSGeom_createPolygon_r(h, lr[0], lr.data() + 1, static_cast<unsigned>(lr.size() - 1));
+}
+
+const char* const kAirfoils[] = {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"};
+
+void KernelKerf(benchmark::State& state) {
+  Tolerances tol;
+  GeoRegionPtr region(KernelRegion({ReadAirfoil(kAirfoils[state.range(0)])}));
+  const double d = state.range(1) ? 0.5 : -0.5;
+  for (auto _ : state) {
+    GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
+    benchmark::DoNotOptimize(out->count);
+  }
+}
+
+void GeosKerf(benchmark::State& state) {
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSGeometry* g = GeosPolygon(h, {ReadAirfoil(kAirfoils[state.range(0)])});
+  const double d = state.range(1) ? 0.5 : -0.5;
+  for (auto _ : state) {
+    GEOSGeometry* b = GEOSBuffer_r(h, g, d, 8);
+    benchmark::DoNotOptimize(b);
+    GEOSGeom_destroy_r(h, b);
+  }
+  GEOSGeom_destroy_r(h, g);
+  GEOS_finish_r(h);
+}
+
+void KernelPasses(benchmark::State& state) {
+  Tolerances tol;
+  GeoRegionPtr region(KernelRegion(Perforated()));
+  int passes = 0;
+  for (auto _ : state) {
+    passes = 0;
+    for (int k = 1;; ++k) {
+      GeoRegionListPtr out(OffsetRegion(region.get(), -2.0 * k, nullptr, nullptr));
+      if (out->count == 0 || k > 100) break;
+      ++passes;
+    }
+  }
+  state.counters["passes"] = passes;
+}
+
+void GeosPasses(benchmark::State& state) {
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSGeometry* g = GeosPolygon(h, Perforated());
+  int passes = 0;
+  for (auto _ : state) {
+    passes = 0;
+    for (int k = 1;; ++k) {
+      GEOSGeometry* b = GEOSBuffer_r(h, g, -2.0 * k, 8);
+      bool empty = GEOSisEmpty_r(h, b) == 1;
+      GEOSGeom_destroy_r(h, b);
+      if (empty || k > 100) break;
+      ++passes;
+    }
+  }
+  state.counters["passes"] = passes;
+  GEOSGeom_destroy_r(h, g);
+  GEOS_finish_r(h);
+}
+
+#ifdef VELKOR_HAVE_CLIPPER
+constexpr double kClipperScale = 1e6;  // integer coordinates in nanometres
+
+// Clipper tells holes by their orientation: the outline counter-clockwise, holes clockwise.
+ClipperLib::Paths ClipperPaths(const std::vector<Ring>& rings) {
+  ClipperLib::Paths paths;
+  for (size_t i = 0; i < rings.size(); ++i) {
+    ClipperLib::Path p;
+    for (const GeoPoint& q : rings[i])
+      p.push_back({static_cast<ClipperLib::cInt>(std::llround(q.x * kClipperScale)),
+                   static_cast<ClipperLib::cInt>(std::llround(q.y * kClipperScale))});
+    if (ClipperLib::Orientation(p) != (i == 0)) ClipperLib::ReversePath(p);
+    paths.push_back(p);
+  }
+  return paths;
+}
+
+// Arc tolerance matching GEOS's 8 segments per quarter circle at 0.5 mm.
+void ClipperKerf(benchmark::State& state) {
+  ClipperLib::Paths src = ClipperPaths({ReadAirfoil(kAirfoils[state.range(0)])});
+  const double d = (state.range(1) ? 0.5 : -0.5) * kClipperScale;
+  for (auto _ : state) {
+    ClipperLib::ClipperOffset off(2.0, 0.5 * (1 - std::cos(M_PI / 16)) * kClipperScale);
+    off.AddPaths(src, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths out;
+    off.Execute(out, d);
+    benchmark::DoNotOptimize(out.size());
+  }
+}
+
+void ClipperPasses(benchmark::State& state) {
+  ClipperLib::Paths src = ClipperPaths(Perforated());
+  int passes = 0;
+  for (auto _ : state) {
+    passes = 0;
+    for (int k = 1;; ++k) {
+      ClipperLib::ClipperOffset off(2.0, 2.0 * (1 - std::cos(M_PI / 16)) * kClipperScale);
+      off.AddPaths(src, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+      ClipperLib::Paths out;
+      off.Execute(out, -2.0 * k * kClipperScale);
+      if (out.empty() || k > 100) break;
+      ++passes;
+    }
+  }
+  state.counters["passes"] = passes;
+}
+#endif
+
+void KerfArgs(benchmark::internal::Benchmark* b) {
+  for (int f = 0; f < 3; ++f)
+    for (int out = 0; out < 2; ++out) b->Args({f, out});
+}
+
+}  // namespace
+
+BENCHMARK(KernelKerf)->Apply(KerfArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GeosKerf)->Apply(KerfArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KernelPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeosPasses)->Unit(benchmark::kMillisecond);
+#ifdef VELKOR_HAVE_CLIPPER
+BENCHMARK(ClipperKerf)->Apply(KerfArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClipperPasses)->Unit(benchmark::kMillisecond);
+#endif

@@ -1,0 +1,158 @@
+// Region booleans and chaining, each beside GEOS on the same input in the
+// same run. Regions: a 1000-edge wavy outline with 50 square holes, against
+// a shifted copy. Chaining: 10 000 shuffled segments of 100 loops.
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "geometry/kernel/geo_chain.h"
+#include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_list.h"
+#include "geometry/kernel/geo_region_boolean.h"
+#include "geometry/kernel/geo_region_nest.h"
+
+namespace {
+
+using Ring = std::vector<GeoPoint>;
+
+// The outline (counter-clockwise) and 50 holes (clockwise) of one region.
+std::vector<Ring> RegionRings(double dx, double dy) {
+  std::vector<Ring> rings(1);
+  for (int i = 0; i < 1000; ++i) {
+    const double a = 2 * M_PI * i / 1000, r = 20 + 0.7 * std::sin(13 * a);
+    rings[0].push_back({dx + r * std::cos(a), dy + r * std::sin(a)});
+  }
+  for (int k = 0; k < 50; ++k) {
+    const double x = dx - 11.3 + 2.6 * (k % 10), y = dy - 6.1 + 2.6 * (k / 10);
+    rings.push_back({{x, y}, {x, y + 1.3}, {x + 1.3, y + 1.3}, {x + 1.3, y}});
+  }
+  return rings;
+}
+
+GeoRegion* KernelRegion(const std::vector<Ring>& rings) {
+  GeoListPtr curves = NewGeoList();
+  for (const Ring& ring : rings)
+    for (size_t i = 0; i < ring.size(); ++i) ListAppend(curves.get(), NewLine(ring[i], ring[(i + 1) % ring.size()]).release());
+  GeoList* regions = BuildOrientedContours(curves.get(), nullptr, 1e-7, nullptr);
+  GeoRegion* r = regions && regions->count ? static_cast<GeoRegion*>(ListFirstData(regions)) : nullptr;
+  if (r) ListRemoveHead(regions);
+  FreeGeoList(regions, FreeRegionData);
+  FreeGeoList(curves.release(), FreeCurveData);
+  return r;
+}
+
+GEOSGeometry* GeosRing(GEOSContextHandle_t h, const Ring& ring) {
+  const unsigned n = static_cast<unsigned>(ring.size());
+  GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, n + 1, 2);
+  for (unsigned i = 0; i <= n; ++i) GEOSCoordSeq_setXY_r(h, seq, i, ring[i % n].x, ring[i % n].y);
+  return GEOSGeom_createLinearRing_r(h, seq);
+}
+
+GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const std::vector<Ring>& rings) {
+  std::vector<GEOSGeometry*> holes;
+  for (size_t i = 1; i < rings.size(); ++i) holes.push_back(GeosRing(h, rings[i]));
+  return GEOSGeom_createPolygon_r(h, GeosRing(h, rings[0]), holes.data(), static_cast<unsigned>(holes.size()));
+}
+
+enum Op { kUnion, kIntersection, kDifference };
+
+void KernelBoolean(benchmark::State& state) {
+  GeoRegion* a = KernelRegion(RegionRings(0, 0));
+  GeoRegion* b = KernelRegion(RegionRings(1.1, 0.7));
+  const Op op = static_cast<Op>(state.range(0));
+  double regions = 0;
+  for (auto _ : state) {
+    GeoList* out = op == kUnion          ? UniteTwoRegions(a, b, nullptr)
+                   : op == kIntersection ? IntersectTwoRegions(a, b, nullptr)
+                                         : SubtractTwoRegions(a, b, nullptr);
+    regions = out ? out->count : -1;
+    FreeGeoList(out, FreeRegionData);
+  }
+  state.counters["regions"] = regions;
+  FreeRegion(a);
+  FreeRegion(b);
+}
+BENCHMARK(KernelBoolean)->Arg(kUnion)->Arg(kIntersection)->Arg(kDifference)->Unit(benchmark::kMillisecond);
+
+void GeosBoolean(benchmark::State& state) {
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSGeometry* a = GeosPolygon(h, RegionRings(0, 0));
+  GEOSGeometry* b = GeosPolygon(h, RegionRings(1.1, 0.7));
+  const Op op = static_cast<Op>(state.range(0));
+  for (auto _ : state) {
+    GEOSGeometry* out = op == kUnion          ? GEOSUnion_r(h, a, b)
+                        : op == kIntersection ? GEOSIntersection_r(h, a, b)
+                                              : GEOSDifference_r(h, a, b);
+    benchmark::DoNotOptimize(out);
+    GEOSGeom_destroy_r(h, out);
+  }
+  GEOSGeom_destroy_r(h, a);
+  GEOSGeom_destroy_r(h, b);
+  GEOS_finish_r(h);
+}
+BENCHMARK(GeosBoolean)->Arg(kUnion)->Arg(kIntersection)->Arg(kDifference)->Unit(benchmark::kMillisecond);
+
+// 100 loops of 100 segments on a 10 x 10 grid, shuffled, every other one reversed.
+std::vector<std::pair<GeoPoint, GeoPoint>> ShuffledSegments() {
+  std::vector<std::pair<GeoPoint, GeoPoint>> segs;
+  for (int k = 0; k < 100; ++k) {
+    const double cx = 10.0 * (k % 10), cy = 10.0 * (k / 10);
+    for (int i = 0; i < 100; ++i) {
+      const double a0 = 2 * M_PI * i / 100, a1 = 2 * M_PI * (i + 1) / 100;
+      segs.push_back({{cx + 4 * std::cos(a0), cy + 4 * std::sin(a0)}, {cx + 4 * std::cos(a1), cy + 4 * std::sin(a1)}});
+    }
+  }
+  unsigned long long s = 12345;
+  for (size_t i = segs.size(); i > 1; --i) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    std::swap(segs[i - 1], segs[(s >> 33) % i]);
+    if ((s >> 20) & 1) std::swap(segs[i - 1].first, segs[i - 1].second);
+  }
+  return segs;
+}
+
+void KernelChain(benchmark::State& state) {
+  const auto segs = ShuffledSegments();
+  double loops = 0;
+  for (auto _ : state) {
+    GeoListPtr curves = NewGeoList();
+    for (const auto& [p, q] : segs) ListAppend(curves.get(), NewLine(p, q).release());
+    GeoList* contours = ChainCurves(nullptr, curves.get(), nullptr, false, 1e-7);
+    loops = contours ? contours->count : -1;
+    FreeGeoList(contours, FreeContourData);
+    FreeGeoList(curves.release(), FreeCurveData);
+  }
+  state.counters["loops"] = loops;
+}
+BENCHMARK(KernelChain)->Unit(benchmark::kMillisecond);
+
+void GeosLineMerge(benchmark::State& state) {
+  const auto segs = ShuffledSegments();
+  GEOSContextHandle_t h = GEOS_init_r();
+  double lines = 0;
+  for (auto _ : state) {
+    std::vector<GEOSGeometry*> parts;
+    for (const auto& [p, q] : segs) {
+      GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, 2, 2);
+      GEOSCoordSeq_setXY_r(h, seq, 0, p.x, p.y);
+      GEOSCoordSeq_setXY_r(h, seq, 1, q.x, q.y);
+      parts.push_back(GEOSGeom_createLineString_r(h, seq));
+    }
+    GEOSGeometry* all =
+        GEOSGeom_createCollection_r(h, GEOS_MULTILINESTRING, parts.data(), static_cast<unsigned>(parts.size()));
+    GEOSGeometry* merged = GEOSLineMerge_r(h, all);
+    lines = merged ? GEOSGetNumGeometries_r(h, merged) : -1;
+    GEOSGeom_destroy_r(h, merged);
+    GEOSGeom_destroy_r(h, all);
+  }
+  state.counters["loops"] = lines;
+  GEOS_finish_r(h);
+}
+BENCHMARK(GeosLineMerge)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include "geometry/kernel/geo_offset_contour.h"
+
+#include <cmath>
+
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_vector.h"
+#include "geometry/kernel/geo_contour_repair.h"
+#include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_offset_pieces.h"
+#include "geometry/kernel/geo_offset_raw.h"
+#include "geometry/kernel/geo_tolerance.h"
+
+namespace {
+
+// Reverses the source for the duration of a call, and back on every return.
+class ScopedReverse {
+ public:
+  ScopedReverse(GeoContour* c, bool active) : c_(active ? c : nullptr) {
+    if (c_) ReverseContour(c_);
+  }
+  ~ScopedReverse() {
+    if (c_) ReverseContour(c_);
+  }
+  ScopedReverse(const ScopedReverse&) = delete;
+  ScopedReverse& operator=(const ScopedReverse&) = delete;
+
+ private:
+  GeoContour* c_;
+};
+
+// Joints of traced pieces meet already except where pieces were joined:
+// only those are moved.
+void MakeJointsExact(GeoContour* c) {
+  if (c->flags & kContourJointsExact) return;
+  MergeContourEdges(c->edges, GeoAbsTol);
+  for (GeoNode* n = c->edges->head; n; n = n->next) {
+    GeoNode* next = n->next ? n->next : (c->closed && c->edges->count > 1 ? c->edges->head : nullptr);
+    if (!next) break;
+    GeoPoint e{}, s{};
+    if (EdgeEndPoint(EdgeOf(n), &e) && EdgeStartPoint(EdgeOf(next), &s) && (e.x != s.x || e.y != s.y))
+      JoinEdgePair(EdgeOf(n), EdgeOf(next));
+  }
+  c->flags |= kContourJointsExact;
+  UpdateContourBounds(c);
+}
+
+}  // namespace
+
+bool KeepOffsetPiece(const GeoContour* source, double d, const OffsetOptions* options, const GeoContour* result) {
+  if (source->closed && !result->closed) return false;
+  GeoPoint s{};
+  if (!ContourStartPoint(result, &s)) return false;
+  return IsAtOffsetDistance(source, d, options, s);
+}
+
+GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList* L) {
+  GeoListPtr made;
+  if (!L) {
+    made = NewGeoList();
+    if (!made) return nullptr;
+    L = made.get();
+  }
+  if (!C || !C->edges || C->edges->count == 0) return made ? made.release() : L;
+  NormalizeContour(C, 100 * GeoAbsTol);
+  UpdateClosedFlag(C);
+  const double b = EffectiveOffsetDistance(d, O);
+  if (std::fabs(b) <= GeoAbsTol) {
+    GeoContour* copy = CopyContour(C, nullptr, nullptr);
+    if (!copy || !ListAppend(L, copy)) {
+      FreeContour(copy);
+      return nullptr;
+    }
+    return made ? made.release() : L;
+  }
+  const double D = std::fabs(d);
+  const bool hasList = O && O->distances;
+  GeoOwningListPtr<FreeBlock> edgeList(hasList ? NewGeoList().release() : nullptr);
+  GeoOwningListPtr<FreeBlock> runList(hasList ? NewGeoList().release() : nullptr);
+  const int firstNew = L->count;
+  {
+    ScopedReverse reverse(C, b < 0);
+    // Per-edge distances are looked up on the source edges with a positive default.
+    GeoList* copies = CopyEdgesForOffset(C, D, hasList ? O->distances : nullptr, edgeList.get());
+    if (!copies) return nullptr;
+    GeoOwningListPtr<FreeContourData> runs(SplitIntoOffsetRuns(C, copies, D, edgeList.get(), runList.get()));
+    if (!runs) return nullptr;
+    OffsetRuns(runs.get(), D, O, runList.get());
+    if (hasList && b > 0) JoinOffsetPieces(runs.get(), C->closed != 0, D, O, runList.get());
+    ClassifyOffsetPieces(C, D, O, runs.get());
+    AssembleOffsetResult(runs.get(), L);
+  }
+  // Keep test on what this call added.
+  GeoNode* n = L->head;
+  for (int i = 0; n && i < firstNew; ++i) n = n->next;
+  while (n) {
+    GeoNode* next = n->next;
+    GeoContour* c = ContourOf(n);
+    if (b < 0) ReverseContour(c);  // compared with the source in its own direction
+    if (!KeepOffsetPiece(C, d, O, c)) {
+      ListRemoveNode(L, n);
+      FreeContour(c);
+    } else {
+      // Only exact joints: a wider tolerance would merge the small corner
+      // arcs of nearly straight joints and bend the sides beside them.
+      MakeJointsExact(c);
+      c->origin = C->origin ? C->origin : C;
+      c->flags |= C->flags;
+    }
+    n = next;
+  }
+  return made ? made.release() : L;
+}
+
+GeoList* FinishOffsetRegions(GeoList* A, bool outerClosed, GeoList* L, GeoList* B) {
+  if (!L) L = NewGeoList().release();
+  if (!L) {
+    FreeGeoList(A, FreeContourData);
+    FreeGeoList(B, FreeContourData);
+    return nullptr;
+  }
+  GeoList* resolved = nullptr;
+  if (A && A->count > 1) {
+    resolved = ResolveRegionCrossings(A, nullptr);
+    FreeGeoList(A, FreeContourData);
+  } else {
+    resolved = A;  // a single contour crosses nothing
+  }
+  if (resolved) {
+    for (GeoNode* n = resolved->head; n;) {
+      GeoNode* next = n->next;
+      GeoContour* c = ContourOf(n);
+      if (!c->closed) {
+        ListRemoveNode(resolved, n);
+        if (outerClosed) {
+          FreeContour(c);
+        } else if (GeoRegion* r = NewRegionFromContour(c)) {
+          if (!ListAppend(L, r)) FreeRegion(r);
+        } else {
+          FreeContour(c);
+        }
+      }
+      n = next;
+    }
+    GroupIntoRegions(resolved, L);
+    FreeGeoList(resolved, FreeContourData);
+  }
+  if (B) {
+    GroupIntoRegions(B, L);
+    FreeGeoList(B, FreeContourData);
+  }
+  return L;
+}
+
+GeoList* OffsetRegion(const GeoRegion* region, double d, const OffsetOptions* O, GeoList* L) {
+  GeoList* A = NewGeoList().release();
+  GeoList* B = NewGeoList().release();
+  if (!L) L = NewGeoList().release();
+  if (!A || !B || !L || !region) {
+    DeleteGeoList(A);
+    DeleteGeoList(B);
+    return L;
+  }
+  bool outerClosed = false;
+  bool first = true;
+  for (void* v : GeoListRange(region->contours)) {
+    auto* K = static_cast<GeoContour*>(v);
+    if (first) outerClosed = UpdateClosedFlag(K) != 0;
+    double dK = OffsetDistanceFor(O, K, d);
+    GeoList* tmp = OffsetContour(K, dK, O, nullptr);
+    if (tmp) {
+      while (tmp->count > 0) {
+        GeoContour* c = ContourOf(tmp->head);
+        ListRemoveHead(tmp);
+        GeoList* to = first || ContourOrientation(c) == 1 ? A : B;
+        if (!ListAppend(to, c)) FreeContour(c);
+      }
+      DeleteGeoList(tmp);
+    }
+    first = false;
+  }
+  return FinishOffsetRegions(A, outerClosed, L, B);
+}

@@ -1,0 +1,547 @@
+#include "geometry/kernel/geo_offset_pieces.h"
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/kernel/geo_contour_measure.h"
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_offset_convexity.h"
+#include "geometry/kernel/geo_offset_raw.h"
+#include "geometry/kernel/geo_region_nest.h"
+#include "geometry/kernel/geo_spline_eval.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+
+namespace {
+
+constexpr int kMaxCleanPasses = 64;
+
+bool Near(const GeoPoint& a, const GeoPoint& b, double tol) {
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+
+GeoPoint PointAtParam(const GeoEdge* e, double t) {
+  GeoParam p{t, 0, 0};
+  NormaliseCurveParam(e->curve, &p);
+  GeoPoint q{};
+  GetCurvePoint(e->curve, p, &q);
+  return q;
+}
+
+// A point inside the piece from a to b of one contour, away from its ends.
+// Offsets of source edges are preferred: the segments of a mitred or
+// squared corner do not keep the distance even where they are valid.
+bool PieceTestPoint(const SplitPoint* a, const SplitPoint* b, GeoPoint* out) {
+  if (a->edge == b->edge) {
+    *out = PointAtParam(a->edge, (a->param.t + b->param.t) / 2);
+    return true;
+  }
+  const GeoEdge* bestEdge = nullptr;
+  double bestT0 = 0, bestT1 = 0, bestLen = -1;
+  bool bestReal = false;
+  auto consider = [&](const GeoEdge* e, double t0, double t1) {
+    if (!e->curve || std::fabs(t1 - t0) <= GeoEps) return;
+    bool real = e->origin != nullptr;
+    double len = PointDistance(PointAtParam(e, t0), PointAtParam(e, t1));
+    if ((real && !bestReal) || (real == bestReal && len > bestLen)) {
+      bestEdge = e;
+      bestT0 = t0;
+      bestT1 = t1;
+      bestLen = len;
+      bestReal = real;
+    }
+  };
+  consider(a->edge, a->param.t, EdgeEndParam(a->edge).t);
+  // The edges between, in contour order (numbered edges, list nodes walked once).
+  const GeoList* list = a->edge->owner ? a->edge->owner->edges : nullptr;
+  if (list && b->edge->reserved > a->edge->reserved + 1) {
+    GeoNode* n = list->head;
+    for (int i = 0; n && i <= a->edge->reserved; ++i) n = n->next;
+    for (; n && n->data != b->edge; n = n->next) {
+      const GeoEdge* e = EdgeOf(n);
+      consider(e, EdgeStartParam(e).t, EdgeEndParam(e).t);
+      if (bestReal && e->curve && e->curve->kind != GeoKindCorner) break;  // one whole offset edge is enough
+    }
+  }
+  consider(b->edge, EdgeStartParam(b->edge).t, b->param.t);
+  if (!bestEdge) return false;
+  *out = PointAtParam(bestEdge, (bestT0 + bestT1) / 2);
+  return true;
+}
+
+bool SameSpot(const SplitPoint* a, const SplitPoint* b) {
+  return a->edge == b->edge && std::fabs(a->param.t - b->param.t) <= GeoEps;
+}
+
+// Whether two contours run the same way at a point they share.
+bool SameDirectionAt(const GeoContour* a, const GeoContour* b, const GeoPoint& p) {
+  GeoContourPos pa{}, pb{};
+  GeoPoint fa{}, fb{}, ta{}, tb{};
+  if (!NearestPointOnContour(a, p, true, &pa, &fa) || !NearestPointOnContour(b, p, true, &pb, &fb)) return false;
+  if (!EdgeTangentAt(pa.edge, pa.pos, &ta) || !EdgeTangentAt(pb.edge, pb.pos, &tb)) return false;
+  return DotProduct(ta, tb) > 0;
+}
+
+// A raw offset point is never farther from the source than its distance;
+// it is valid unless it comes nearer. The slack is what closing the gaps of
+// tangent joints may move an edge (mitred corners and transitions lie
+// farther out and pass).
+// Distance from p to the box (0 inside).
+double BoxDistance(const GeoBox& b, const GeoPoint& p) {
+  double dx = std::fmax(0.0, std::fmax(b.xmin - p.x, p.x - b.xmax));
+  double dy = std::fmax(0.0, std::fmax(b.ymin - p.y, p.y - b.ymax));
+  return std::hypot(dx, dy);
+}
+
+bool IsClearOfSource(const GeoContour* source, double D, const OffsetOptions* options, const GeoPoint& p) {
+  // The nearest source edge decides, at its own distance; edges whose boxes
+  // lie farther than the best so far are skipped.
+  const GeoEdge* best = nullptr;
+  double bestDist = 1e300;
+  for (void* v : GeoListRange(source->edges)) {
+    auto* e = static_cast<GeoEdge*>(v);
+    if (!e->curve || BoxDistance(e->curve->bounds, p) > bestDist) continue;
+    GeoParam t{};
+    GeoPoint foot{};
+    double dist = 1e300;
+    if (NearestPointOnCurve(e->curve, p, &t, &foot)) dist = PointDistance(p, foot);
+    GeoPoint a{}, b{};
+    if (EdgeStartPoint(e, &a)) dist = std::fmin(dist, PointDistance(p, a));
+    if (EdgeEndPoint(e, &b)) dist = std::fmin(dist, PointDistance(p, b));
+    if (dist < bestDist) {
+      bestDist = dist;
+      best = e;
+    }
+  }
+  if (!best) return true;
+  double r = std::fabs(OffsetDistanceFor(options, best, D));
+  double slack = std::fmax(10 * GeoAbsTol, 1.1 * r * kJointTangentAngle);
+  return bestDist >= r - slack;
+}
+
+// Whether the piece from a to b is kept: the sides known at its ends from
+// the crossings decide, the test (at a point inside the piece) where they
+// are unknown or the piece is long enough to check a single known side.
+template <typename Test>
+bool DecidePiece(const SplitPoint* a, const SplitPoint* b, Test test) {
+  const bool aKnown = (a->flags & (kSplitAfterValid | kSplitAfterInvalid)) != 0;
+  const bool bKnown = (b->flags & (kSplitBeforeValid | kSplitBeforeInvalid)) != 0;
+  if (aKnown && bKnown) return (a->flags & kSplitAfterValid) && (b->flags & kSplitBeforeValid);
+  if ((a->flags & kSplitAfterInvalid) || (b->flags & kSplitBeforeInvalid)) return false;
+  const bool knownValid = aKnown || bKnown;
+  if (knownValid && PointDistance(a->point, b->point) <= 1000 * GeoAbsTol) return true;
+  GeoPoint t{};
+  return PieceTestPoint(a, b, &t) && test(t);
+}
+
+void SetPieceAnswer(SplitPoint* a, SplitPoint* b, bool valid) {
+  a->flags = (a->flags & ~(kSplitUnresolved | kSplitAfterValid | kSplitAfterInvalid)) |
+             (valid ? kSplitAfterValid : kSplitAfterInvalid);
+  b->flags = (b->flags & ~(kSplitUnresolved | kSplitBeforeValid | kSplitBeforeInvalid)) |
+             (valid ? kSplitBeforeValid : kSplitBeforeInvalid);
+}
+
+SplitPoint* AddMarker(GeoEdge* edge, bool atStart, int type) {
+  GeoParam p = atStart ? EdgeStartParam(edge) : EdgeEndParam(edge);
+  return NewSplitPoint(edge, p, nullptr, p, type, nullptr);
+}
+
+void CleanDuplicates(GeoContour* c) {
+  for (int i = 0; i < kMaxCleanPasses && !RemoveDuplicateSplitPoints(c); ++i) {
+  }
+}
+
+OffsetPiece* NewPiece(const SplitPoint* s, const SplitPoint* e) {
+  auto* p = static_cast<OffsetPiece*>(AllocBlock(sizeof(OffsetPiece)));
+  if (!p) return nullptr;
+  *p = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
+  return p;
+}
+
+bool IsKeptRegionPiece(const SplitPoint* s, const SplitPoint* e) {
+  if (SameSpot(s, e)) return false;
+  return (s->flags & kSplitAfterValid) && (e->flags & kSplitBeforeValid);
+}
+
+}  // namespace
+
+bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e) {
+  if (SameSpot(s, e)) return false;
+  if (s->flags & kSplitAfterValid) return (e->flags & (kSplitBeforeValid | kSplitSameRunA | kSplitOppositeStart)) != 0;
+  if (s->flags & (kSplitSameRunB | kSplitOppositeEnd)) return (e->flags & kSplitBeforeValid) != 0;
+  if (s->flags & kSplitSameRunA) return (e->flags & kSplitSameRunB) != 0;
+  return false;
+}
+
+void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs) {
+  for (void* d : GeoListRange(runs)) NumberContourEdges(static_cast<GeoContour*>(d));
+  IntersectContourList(runs, true, source->closed != 0);
+  for (void* d : GeoListRange(runs)) {
+    auto* run = static_cast<GeoContour*>(d);
+    GeoEdge* F = FirstEdgeWithout(run, kEdgeEndCap);
+    GeoEdge* L = LastEdgeWithout(run, kEdgeEndCap);
+    if (!F || !L) {
+      FreeSplitPoints(run);
+      continue;
+    }
+    // The ends of the usable stretch of the run; what lies on the caps
+    // outside them never becomes part of the result.
+    SplitPoint* first = AddMarker(F, true, 4);
+    SplitPoint* last = AddMarker(L, false, 4);
+    if (!first || !last) continue;
+    first->flags = 0;
+    last->flags = 0;
+    CleanDuplicates(run);
+    std::vector<SplitPoint*> pts;
+    for (void* v : GeoListRange(run->splitPoints)) pts.push_back(static_cast<SplitPoint*>(v));
+    // The markers may have been merged with crossings at the same place.
+    size_t lo = 0, hi = pts.size();
+    GeoPoint fs{}, le{};
+    EdgeStartPoint(F, &fs);
+    EdgeEndPoint(L, &le);
+    while (lo < pts.size() && CompareSplitPoints(pts[lo], first) == 1 && !Near(pts[lo]->point, fs, 10 * GeoAbsTol))
+      ++lo;
+    while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], last) == -1 && !Near(pts[hi - 1]->point, le, 10 * GeoAbsTol))
+      --hi;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      SplitPoint* a = pts[i];
+      SplitPoint* b = pts[i + 1];
+      bool inside = i >= lo && i + 1 < hi;
+      bool valid = inside && !SameSpot(a, b) && DecidePiece(a, b, [&](const GeoPoint& t) {
+        return IsClearOfSource(source, D, options, t);
+      });
+      SetPieceAnswer(a, b, valid);
+    }
+  }
+}
+
+void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces) {
+  if (!contour->splitPoints) return;
+  PurgeDeadSplitPoints(contour, false);
+  for (GeoNode* n = contour->splitPoints->head; n && n->next; n = n->next) {
+    SplitPoint* s = SplitPointOf(n);
+    SplitPoint* e = SplitPointOf(n->next);
+    if (!rule(s, e)) continue;
+    if (OffsetPiece* p = NewPiece(s, e))
+      if (!ListAppend(pieces, p)) FreeBlock(p);
+  }
+}
+
+void TracePiece(const OffsetPiece* piece, GeoList* edges) {
+  GeoEdge* s = piece->startEdge;
+  GeoEdge* e = piece->endEdge;
+  auto add = [&](GeoEdge* edge, const GeoParam* from, const GeoParam* to) {
+    if (GeoEdge* c = CopyEdgeTrimmed(edge, from, to)) {
+      c->owner = nullptr;
+      if (!ListAppend(edges, c)) FreeEdge(c);
+    }
+  };
+  if (s == e) {
+    bool forward = s->sense >= 0 ? piece->startParam.t <= piece->endParam.t : piece->startParam.t >= piece->endParam.t;
+    if (std::fabs(piece->startParam.t - piece->endParam.t) <= GeoEps && !IsEdgeCurveClosed(s)) return;
+    if (forward && std::fabs(piece->startParam.t - piece->endParam.t) > GeoEps) {
+      add(s, &piece->startParam, &piece->endParam);
+      return;
+    }
+    // Across the seam of a single closed edge.
+    add(s, &piece->startParam, nullptr);
+    add(s, nullptr, &piece->endParam);
+    return;
+  }
+  add(s, &piece->startParam, nullptr);
+  int guard = s->owner && s->owner->edges ? s->owner->edges->count + 1 : 1;
+  GeoNode* node = nullptr;
+  for (GeoNode* n = s->owner->edges->head; n; n = n->next)
+    if (n->data == s) node = n;
+  for (int i = 0; node && i < guard; ++i) {
+    node = node->next ? node->next : s->owner->edges->head;
+    GeoEdge* x = EdgeOf(node);
+    if (x == e) {
+      add(e, nullptr, &piece->endParam);
+      return;
+    }
+    add(x, nullptr, nullptr);
+  }
+}
+
+GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end) {
+  GeoNode* best = nullptr;
+  double bestD = 0;
+  for (GeoNode* n = pieces->head; n; n = n->next) {
+    auto* p = static_cast<OffsetPiece*>(n->data);
+    double d = PointDistance(p->start, end);
+    if (d <= 0.1 * GeoAbsTol) return n;
+    if (!best || d < bestD) {
+      best = n;
+      bestD = d;
+    }
+  }
+  return best && bestD <= 100 * GeoAbsTol ? best : nullptr;
+}
+
+GeoContour* AssembleOneContour(GeoList* pieces) {
+  if (!pieces->head) return nullptr;
+  GeoListPtr edges = NewGeoList();
+  if (!edges) return nullptr;
+  auto* p = static_cast<OffsetPiece*>(pieces->head->data);
+  GeoPoint S0 = p->start;
+  GeoNode* node = pieces->head;
+  bool closed = false;
+  while (node) {
+    p = static_cast<OffsetPiece*>(node->data);
+    ListRemoveNode(pieces, node);
+    TracePiece(p, edges.get());
+    GeoPoint end = p->end;
+    FreeBlock(p);
+    if (edges->count > 0 && PointDistance(end, S0) <= 100 * GeoAbsTol) {
+      closed = true;
+      break;
+    }
+    node = FindNextPiece(pieces, end);
+  }
+  if (edges->count == 0) return nullptr;
+  GeoContour* c = NewContour(nullptr, edges.get());
+  if (!c) {
+    FreeGeoList(edges.release(), FreeEdgeData);
+    return nullptr;
+  }
+  edges.release();
+  if (closed) c->closed = 1;
+  return c;
+}
+
+void AssemblePieces(GeoList* pieces, GeoList* output) {
+  while (pieces->count > 0) {
+    int before = pieces->count;
+    GeoContour* c = AssembleOneContour(pieces);
+    if (c) {
+      if (c->closed && std::fabs(ContourSignedArea(c)) <= GeoAbsTol)
+        FreeContour(c);
+      else if (!ListAppend(output, c))
+        FreeContour(c);
+    }
+    if (pieces->count >= before) break;  // nothing was taken: stop
+  }
+  FreeGeoList(pieces, FreeBlock);
+}
+
+void MergeTangentContours(GeoList* contours, int firstIndex) {
+  GeoNode* n = contours->head;
+  for (int i = 0; n && i < firstIndex; ++i) n = n->next;
+  while (n && n->next) {
+    GeoContour* a = ContourOf(n);
+    GeoContour* b = ContourOf(n->next);
+    GeoPoint pe{}, te{}, ps{}, ts{}, ue{0, 0}, us{0, 0};
+    if (!a->closed && !b->closed && ContourEndPointAndTangent(a, &pe, &te) && ContourStartPointAndTangent(b, &ps, &ts)) {
+      NormalizeVector(te, &ue);
+      NormalizeVector(ts, &us);
+      if (PointDistance(pe, ps) <= 1000 * GeoAbsTol && std::fabs(CrossProduct(ue, us)) <= 1000 * GeoAbsTol) {
+        ListRemoveNode(contours, n->next);
+        AppendContour(a, b);
+        FreeContour(b);
+        continue;
+      }
+    }
+    n = n->next;
+  }
+}
+
+namespace {
+
+// A closed run kept whole from its first to its last edge (the common
+// outward offset): its edges are moved to the result instead of copied.
+bool TakeWholeRun(GeoContour* run, GeoList* output) {
+  if (!run->closed || !run->splitPoints || run->splitPoints->count != 2) return false;
+  SplitPoint* s = SplitPointOf(run->splitPoints->head);
+  SplitPoint* e = SplitPointOf(run->splitPoints->tail);
+  if (!IsKeptOffsetPiece(s, e) || s->edge != FirstEdge(run) || e->edge != LastEdge(run)) return false;
+  if (std::fabs(s->param.t - EdgeStartParam(s->edge).t) > GeoEps || std::fabs(e->param.t - EdgeEndParam(e->edge).t) > GeoEps)
+    return false;
+  for (void* d : GeoListRange(run->edges))
+    if (static_cast<GeoEdge*>(d)->flags & kEdgeEndCap) return false;
+  GeoContour* c = NewContour(nullptr, run->edges);
+  if (!c) return false;
+  if (!ListAppend(output, c)) {
+    c->edges = nullptr;
+    FreeContour(c);
+    for (void* d : GeoListRange(run->edges)) static_cast<GeoEdge*>(d)->owner = run;
+    return false;
+  }
+  run->edges = NewGeoList().release();
+  c->closed = 1;
+  if (std::fabs(ContourSignedArea(c)) <= GeoAbsTol) {
+    ListRemoveTail(output);
+    FreeContour(c);
+  }
+  return true;
+}
+
+}  // namespace
+
+GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
+  GeoList* pieces = NewGeoList().release();
+  if (!pieces) return output;
+  const int first = output->count;
+  if (runs->count == 1 && TakeWholeRun(ContourOf(runs->head), output)) {
+    FreeSplitPoints(ContourOf(runs->head));
+    FreeGeoList(pieces, FreeBlock);
+    return output;
+  }
+  for (void* d : GeoListRange(runs)) CollectKeptPieces(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces);
+  AssemblePieces(pieces, output);
+  for (void* d : GeoListRange(runs)) FreeSplitPoints(static_cast<GeoContour*>(d));
+  MergeTangentContours(output, first);
+  return output;
+}
+
+int PointSideOfContour(const GeoContour* k, const GeoPoint& p) {
+  if (k->closed) return PointInContour(k, p);
+  GeoContourPos pos{};
+  GeoPoint f{};
+  if (!NearestPointOnContour(k, p, true, &pos, &f)) return kPointSideUndecided;
+  if (Near(p, f, GeoAbsTol)) return kPointSideOn;
+  GeoPoint t{};
+  if (!EdgeTangentAt(pos.edge, pos.pos, &t)) return kPointSideUndecided;
+  return (p.x - f.x) * t.y - (p.y - f.y) * t.x > 0 ? kPointSideRight : kPointSideLeft;
+}
+
+GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
+  if (!output) output = NewGeoList().release();
+  if (!output || !contours) return output;
+  for (void* d : GeoListRange(contours)) NumberContourEdges(static_cast<GeoContour*>(d));
+  IntersectContourList(contours, false, false);
+  std::vector<GeoContour*> all;
+  for (void* d : GeoListRange(contours)) all.push_back(static_cast<GeoContour*>(d));
+  GeoList* pieces = NewGeoList().release();
+  if (!pieces) return output;
+  for (size_t ci = 0; ci < all.size(); ++ci) {
+    GeoContour* c = all[ci];
+    GeoEdge* F = FirstEdge(c);
+    GeoEdge* L = LastEdge(c);
+    if (!F || !L) continue;
+    // The contours this one crosses decide its pieces.
+    std::vector<GeoContour*> crossed;
+    for (void* v : GeoListRange(c->splitPoints)) {
+      auto* sp = static_cast<SplitPoint*>(v);
+      GeoContour* o = sp->twin && sp->twin->edge ? sp->twin->edge->owner : nullptr;
+      bool seen = false;
+      for (GeoContour* x : crossed) seen = seen || x == o;
+      if (o && !seen) crossed.push_back(o);
+    }
+    SplitPoint* first = AddMarker(F, true, 4);
+    SplitPoint* last = AddMarker(L, false, 4);
+    if (!first || !last) continue;
+    first->flags = last->flags = 0;
+    CleanDuplicates(c);
+    for (GeoNode* n = c->splitPoints->head; n && n->next; n = n->next) {
+      SplitPoint* a = SplitPointOf(n);
+      SplitPoint* b = SplitPointOf(n->next);
+      bool keep = !SameSpot(a, b) && DecidePiece(a, b, [&](const GeoPoint& t) {
+        for (GeoContour* o : crossed) {
+          int side = PointSideOfContour(o, t);
+          if (side == kPointSideOn) {
+            // Coincident stretches: running against each other they cancel,
+            // running the same way the earlier contour keeps its own.
+            size_t oi = 0;
+            while (oi < all.size() && all[oi] != o) ++oi;
+            if (oi < ci || !SameDirectionAt(c, o, t)) return false;
+          } else if (side != kPointSideLeft) {
+            return false;
+          }
+        }
+        return true;
+      });
+      // A piece inside a hole it does not cross goes too.
+      GeoPoint t{};
+      if (keep && PieceTestPoint(a, b, &t)) {
+        for (size_t oi = 0; keep && oi < all.size(); ++oi) {
+          GeoContour* o = all[oi];
+          if (o == c || !o->closed || ContourOrientation(o) != 1) continue;
+          bool isCrossed = false;
+          for (GeoContour* x : crossed) isCrossed = isCrossed || x == o;
+          if (!isCrossed && PointInContour(o, t) == kSideRight) keep = false;
+        }
+      }
+      SetPieceAnswer(a, b, keep);
+    }
+  }
+  for (GeoContour* c : all) CollectKeptPieces(c, IsKeptRegionPiece, pieces);
+  AssemblePieces(pieces, output);
+  for (GeoContour* c : all) FreeSplitPoints(c);
+  return output;
+}
+
+GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
+  if (!output) output = NewGeoList().release();
+  if (!output || !contours) return output;
+  GeoList* keys = ContourNestingKeys(contours);
+  if (!keys) return output;
+  auto keyContour = [](const GeoNode* n) { return static_cast<NestingKey*>(n->data)->pos.edge->owner; };
+  auto testPoint = [](const GeoContour* c, GeoPoint* p) {
+    GeoEdge* e = FirstEdge(c);
+    GeoParam m{};
+    return e && e->curve && GetCurveMidParam(e->curve, &m) && GetCurvePoint(e->curve, m, p);
+  };
+  auto dropKey = [&](GeoNode* n, bool freeContour) {
+    GeoContour* c = keyContour(n);
+    ListRemoveData(contours, c);
+    if (freeContour) FreeContour(c);
+    FreeBlock(n->data);
+    ListRemoveNode(keys, n);
+  };
+  // A leading clockwise contour has no outer contour: it goes with everything inside it.
+  while (keys->head && !static_cast<NestingKey*>(keys->head->data)->counterClockwise) {
+    GeoContour* cw = keyContour(keys->head);
+    for (GeoNode* n = keys->head->next; n;) {
+      GeoNode* next = n->next;
+      GeoPoint p{};
+      if (testPoint(keyContour(n), &p)) {
+        int side = PointInContour(cw, p);
+        if (side == kSideRight || side == kSideOn) dropKey(n, true);
+      }
+      n = next;
+    }
+    dropKey(keys->head, true);
+  }
+  while (keys->head) {
+    GeoNode* outerNode = keys->head;
+    while (outerNode && !static_cast<NestingKey*>(outerNode->data)->counterClockwise) outerNode = outerNode->next;
+    if (!outerNode) break;
+    GeoContour* outer = keyContour(outerNode);
+    GeoListPtr group = NewGeoList();
+    if (!group) break;
+    ListAppend(group.get(), outer);
+    dropKey(outerNode, false);
+    for (GeoNode* n = keys->head; n;) {
+      GeoNode* next = n->next;
+      GeoContour* k = keyContour(n);
+      GeoPoint p{};
+      // Holes only: a counter-clockwise contour inside the outer one lies in
+      // one of its holes and makes a region of its own.
+      if (!static_cast<NestingKey*>(n->data)->counterClockwise && testPoint(k, &p)) {
+        int side = PointInContour(outer, p);
+        if (side == kSideLeft || side == kSideOn) {
+          ListAppend(group.get(), k);
+          dropKey(n, false);
+        }
+      }
+      n = next;
+    }
+    if (ContourListSignedArea(group.get()) > GeoAbsTol) {
+      GeoRegion* r = NewRegion(group.get());
+      if (r && ListAppend(output, r)) {
+        group.release();
+        continue;
+      }
+      if (r) {
+        r->contours = nullptr;
+        FreeRegion(r);
+      }
+    }
+    FreeGeoList(group.release(), FreeContourData);
+  }
+  FreeGeoList(keys, FreeBlock);
+  return output;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_list.h"
+#include "geometry/kernel/geo_offset_options.h"
+#include "geometry/kernel/geo_offset_split.h"
+
+// Which stretches of cut contours survive, and how they are walked into new
+// contours and regions: in the offset stage a piece survives when it keeps
+// the offset distance from the source; in the region stage when it lies on
+// the material (left) side of the contours it crosses.
+
+struct OffsetPiece {
+  GeoEdge* startEdge;
+  GeoParam startParam;
+  GeoEdge* endEdge;
+  GeoParam endParam;
+  GeoPoint start;
+  GeoPoint end;
+};
+
+// Split points attached to every run and classified by the distance test.
+void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs);
+// The kept pieces of all runs as new contours appended to output; split
+// points freed.
+GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output);
+// Contours of the list cut where they cross each other, keeping the pieces
+// on the material side; new list (or output) of contours.
+GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output);
+// Closed contours (taken from the list) grouped into regions appended to
+// output; contours of clockwise keys left over stay in the list.
+GeoList* GroupIntoRegions(GeoList* contours, GeoList* output);
+
+enum PointSide : int { kPointSideLeft = 0, kPointSideRight = 1, kPointSideOn = 2, kPointSideUndecided = 3 };
+int PointSideOfContour(const GeoContour* contour, const GeoPoint& point);
+
+bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e);
+void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces);
+void AssemblePieces(GeoList* pieces, GeoList* output);
+GeoContour* AssembleOneContour(GeoList* pieces);
+GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end);
+// Copies of the edges of the piece, trimmed, appended to edges.
+void TracePiece(const OffsetPiece* piece, GeoList* edges);
+void MergeTangentContours(GeoList* contours, int firstIndex);

@@ -1,0 +1,457 @@
+#include "geometry/kernel/geo_offset_raw.h"
+
+#include <cmath>
+
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_contour_repair.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_curve_intersect.h"
+#include "geometry/kernel/geo_curve_length.h"
+#include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_offset_convexity.h"
+#include "geometry/kernel/geo_offset_curve.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+
+namespace {
+
+bool Near(const GeoPoint& a, const GeoPoint& b, double tol) {
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+
+GeoPoint Unit(const GeoPoint& v) {
+  GeoPoint u{0, 0};
+  NormalizeVector(v, &u);
+  return u;
+}
+
+GeoEdge* EdgeForCurve(GeoCurvePtr curve, int sense) {
+  if (!curve) return nullptr;
+  GeoEdge* e = NewEdge(nullptr, curve.get(), sense);
+  if (e) curve.release();
+  return e;
+}
+
+GeoEdge* CapEdge(const GeoPoint& p, const GeoPoint& in, const GeoPoint& out) {
+  GeoEdge* e = EdgeForCurve(NewCornerPoint(p, in, out), 1);
+  if (e) {
+    e->flags = kEdgeEndCap;
+    e->joint = kJointTangent;
+  }
+  return e;
+}
+
+void AdoptEdges(GeoContour* run, GeoList* edges) {
+  FreeGeoList(run->edges, FreeEdgeData);
+  run->edges = edges;
+  for (void* d : GeoListRange(edges)) static_cast<GeoEdge*>(d)->owner = run;
+  UpdateContourBounds(run);
+  UpdateClosedFlag(run);
+}
+
+GeoContour* NewRun(const GeoContour* source) {
+  GeoListPtr edges = NewGeoList();
+  if (!edges) return nullptr;
+  GeoContour* run = NewContour(nullptr, edges.get());
+  if (!run) return nullptr;
+  edges.release();
+  run->origin = source->origin ? source->origin : const_cast<GeoContour*>(source);
+  return run;
+}
+
+// Replaces the edge's curve by a line (or an arc through the old middle)
+// from p to q in its direction of travel.
+void RebuildEdge(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
+  GeoCurvePtr c;
+  if (e->curve->kind == GeoKindArc) {
+    GeoPoint mid{};
+    GetCurveMidPoint(e->curve, &mid);
+    c = NewArcThroughPoints(p, mid, q);
+  }
+  if (!c) c = NewLine(p, q);
+  if (!c) return;
+  CopyUserWord(e->curve, c.get());
+  ReplaceEdgeCurve(e, c.release());
+  e->sense = 1;
+}
+
+void AddCornerEdges(GeoContour* r1, const GeoCurve* arc, const OffsetOptions* o) {
+  GeoPoint pts[4];
+  int n = o && o->cornerStyle != kOffsetCornerRound ? ArcCornerPoints(arc, o->cornerStyle == 1 ? 3 : 4, pts) : 0;
+  if (n == 0) {
+    GeoCurvePtr copy = CopyCurve(arc);
+    if (GeoEdge* e = EdgeForCurve(std::move(copy), 1)) ContourInsertEdge(r1, e, false);
+    return;
+  }
+  for (int i = 0; i + 1 < n; ++i)
+    if (GeoEdge* e = EdgeForCurve(NewLine(pts[i], pts[i + 1]), 1)) ContourInsertEdge(r1, e, false);
+}
+
+}  // namespace
+
+bool AddOffsetEndCaps(double d, GeoList* edgeList, GeoList* copies) {
+  if (!copies || copies->count == 0) return false;
+  GeoEdge* first = EdgeOf(copies->head);
+  GeoEdge* last = EdgeOf(copies->tail);
+  GeoPoint p{}, t{}, q{}, u{};
+  if (!EdgeStartPointAndTangent(first, &p, &t) || !EdgeEndPointAndTangent(last, &q, &u)) return false;
+  t = Unit(t);
+  u = Unit(u);
+  GeoEdge* a = CapEdge(p, {-t.x, -t.y}, t);
+  GeoEdge* b = CapEdge(q, u, {-u.x, -u.y});
+  if (!a || !b || !ListAdd(copies, a, true)) {
+    FreeEdge(a);
+    FreeEdge(b);
+    return false;
+  }
+  last->joint = kJointTangent;
+  if (!ListAppend(copies, b)) {
+    FreeEdge(b);
+    return false;
+  }
+  OffsetDistance* item = nullptr;
+  LookupOffsetDistance(edgeList, first, d, &item);
+  if (item) AddOffsetDistance(a, nullptr, item->distance, edgeList);
+  LookupOffsetDistance(edgeList, last, d, &item);
+  if (item) AddOffsetDistance(b, nullptr, item->distance, edgeList);
+  return true;
+}
+
+GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* distances, GeoList* edgeList) {
+  GeoList* copies = NewGeoList().release();
+  if (!copies) return nullptr;
+  for (void* v : GeoListRange(source->edges)) {
+    auto* e = static_cast<GeoEdge*>(v);
+    GeoEdge* c = CopyEdge(e);
+    if (!c || !ListAppend(copies, c)) {
+      FreeEdge(c);
+      FreeGeoList(copies, FreeEdgeData);
+      return nullptr;
+    }
+    c->owner = nullptr;
+    OffsetDistance* item = nullptr;
+    double r = LookupOffsetDistance(distances, e, d, &item);
+    if (item) AddOffsetDistance(c, nullptr, r, edgeList);
+  }
+  if (!source->closed && copies->count > 0 && !AddOffsetEndCaps(d, edgeList, copies)) {
+    FreeGeoList(copies, FreeEdgeData);
+    return nullptr;
+  }
+  return copies;
+}
+
+GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
+                        const GeoPoint& tangentOut) {
+  GeoPoint a{}, b{}, m{};
+  EdgeEndPoint(prev, &a);
+  EdgeStartPoint(next, &b);
+  MidPoint(a, b, &m);
+  GeoEdge* z = EdgeForCurve(NewCornerPoint(m, tangentIn, tangentOut), 1);
+  if (!z) return nullptr;
+  z->joint = kJointTangent;
+  if ((prev->flags & 1) && (next->flags & 1))
+    z->flags = 1;
+  else if ((prev->flags & 2) || (next->flags & 2))
+    z->flags = 2;
+  return z;
+}
+
+GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d, GeoList* edgeList,
+                             GeoList* runList) {
+  GeoOwningListPtr<FreeContourData> runs(NewGeoList().release());
+  if (!runs || !copies) return nullptr;
+  GeoContour* run = nullptr;
+  GeoEdge* prev = nullptr;
+  double dPrev = d;
+  auto startRun = [&](double dist) {
+    run = NewRun(source);
+    if (!run || !ListAppend(runs.get(), run)) {
+      FreeContour(run);
+      run = nullptr;
+      return false;
+    }
+    if (std::fabs(d - dist) > GeoAbsTol) AddOffsetDistance(run, nullptr, dist, runList);
+    return true;
+  };
+  GeoNode* node = copies->head;
+  while (node) {
+    GeoEdge* e = EdgeOf(node);
+    GeoNode* next = node->next;
+    ListRemoveNode(copies, node);
+    node = next;
+    double dE = LookupOffsetDistance(edgeList, e, d, nullptr);
+    if (!prev) {
+      if (!startRun(dE)) {
+        FreeEdge(e);
+        FreeGeoList(copies, FreeEdgeData);
+        return nullptr;
+      }
+    } else {
+      bool same = std::fabs(dPrev - dE) <= GeoAbsTol;
+      GeoPoint t1{}, t2{};
+      int joint = ClassifyJoint(prev, e, &t1, &t2);
+      if (joint == kJointConvex && same) {
+        GeoEdge* z = NewZeroArcEdge(prev, e, t1, t2);
+        if (!z) {
+          FreeEdge(e);
+          FreeGeoList(copies, FreeEdgeData);
+          return nullptr;
+        }
+        ContourInsertEdge(run, z, false);
+        prev->joint = kJointTangent;
+      } else if (joint == kJointConcave || !same) {
+        if (!startRun(dE)) {
+          FreeEdge(e);
+          FreeGeoList(copies, FreeEdgeData);
+          return nullptr;
+        }
+      }
+    }
+    ContourInsertEdge(run, e, false);
+    prev = e;
+    dPrev = dE;
+  }
+  DeleteGeoList(copies);
+  if (source->closed && runs->count > 0) {
+    GeoEdge* last = LastEdge(ContourOf(runs->tail));
+    GeoEdge* first = FirstEdge(ContourOf(runs->head));
+    if (last && first) {
+      double dF = LookupOffsetDistance(edgeList, first, d, nullptr);
+      double dL = LookupOffsetDistance(edgeList, last, d, nullptr);
+      GeoPoint t1{}, t2{};
+      int joint = ClassifyJoint(last, first, &t1, &t2);
+      if (joint == kJointConvex && std::fabs(dF - dL) <= GeoAbsTol) {
+        if (GeoEdge* z = NewZeroArcEdge(last, first, t1, t2)) {
+          ContourInsertEdge(ContourOf(runs->tail), z, false);
+          last->joint = kJointTangent;
+        }
+      }
+    }
+  }
+  return runs.release();
+}
+
+int ArcCornerPoints(const GeoCurve* curve, int n, GeoPoint* out) {
+  const GeoArc* arc = CurveArc(curve);
+  if (!arc) return 0;
+  GeoPoint S{arc->x0, arc->y0}, E{arc->x1, arc->y1};
+  double dx = E.x - S.x, dy = E.y - S.y, b = arc->bulge;
+  if (n == 3 && std::fabs(b) >= 1 - GeoEps) n = 4;
+  if (n == 3) {
+    double f = b / (1 - b * b);
+    out[0] = S;
+    out[1] = {(S.x + E.x) / 2 + f * dy, (S.y + E.y) / 2 - f * dx};
+    out[2] = E;
+    return 3;
+  }
+  double k = (1 - b * b) / 4, h = b / 2;
+  out[0] = S;
+  out[1] = {S.x + h * dy + k * dx, S.y - h * dx + k * dy};
+  out[2] = {E.x + h * dy - k * dx, E.y - h * dx - k * dy};
+  out[3] = E;
+  return 4;
+}
+
+int ApplyCornerStyle(const GeoCurve* source, const OffsetOptions* o, int count, GeoList* curves) {
+  if (count == 0 || source->kind != GeoKindCorner || !o || o->cornerStyle == kOffsetCornerRound) return count;
+  auto* arc = static_cast<GeoCurve*>(ListLastData(curves));
+  GeoPoint pts[4];
+  int n = ArcCornerPoints(arc, o->cornerStyle == 1 ? 3 : 4, pts);
+  if (n == 0) return count;
+  ListRemoveTail(curves);
+  for (int i = 0; i + 1 < n; ++i) {
+    GeoCurvePtr line = NewLine(pts[i], pts[i + 1]);
+    if (!line) break;
+    CopyUserWord(arc, line.get());
+    if (ListAppend(curves, line.get())) line.release();
+  }
+  FreeCurve(arc);
+  return 1;
+}
+
+bool OffsetEdge(const GeoEdge* e, double D, const OffsetOptions* o, GeoList* out) {
+  double x = e->sense < 0 ? -D : D;
+  GeoOwningListPtr<FreeCurveData> tmp(NewGeoList().release());
+  if (!tmp) return false;
+  int count = OffsetCurve(e->curve, x, tmp.get());
+  count = ApplyCornerStyle(e->curve, o, count, tmp.get());
+  GeoEdge* lastNew = nullptr;
+  while (tmp->count > 0) {
+    auto* c = static_cast<GeoCurve*>(ListFirstData(tmp.get()));
+    ListRemoveHead(tmp.get());
+    GeoEdge* ne = NewEdge(nullptr, c, e->sense);
+    if (!ne || !ListAppend(out, ne)) {
+      if (ne) FreeEdge(ne);
+      else FreeCurve(c);
+      return false;
+    }
+    ne->flags = e->flags;
+    ne->origin = e->origin ? e->origin : const_cast<GeoEdge*>(e);
+    if (e->curve->kind == GeoKindCorner) ne->origin = nullptr;
+    lastNew = ne;
+  }
+  if (count != 1) return false;
+  if (lastNew) lastNew->joint = e->joint;
+  return true;
+}
+
+bool OffsetRunEdges(const GeoList* edges, double D, const OffsetOptions* o, GeoList* out) {
+  bool all = true;
+  for (void* v : GeoListRange(edges)) {
+    if (!OffsetEdge(static_cast<GeoEdge*>(v), D, o, out)) {
+      all = false;
+      if (out->count > 0) EdgeOf(out->tail)->joint = kJointUnclassified;
+    }
+  }
+  return all;
+}
+
+void OffsetRuns(GeoList* runs, double D, const OffsetOptions* o, GeoList* runList) {
+  bool pass = true;
+  GeoListPtr result = NewGeoList();
+  if (!result) return;
+  while (runs->count > 0) {
+    GeoContour* R = ContourOf(runs->head);
+    ListRemoveHead(runs);
+    double r = std::fabs(LookupOffsetDistance(runList, R, D, nullptr));
+    GeoList* N = NewGeoList().release();
+    if (!N) {
+      FreeContour(R);
+      continue;
+    }
+    if (!OffsetRunEdges(R->edges, r, o, N)) pass = false;
+    if (pass) {
+      AdoptEdges(R, N);
+      ListAppend(result.get(), R);
+      continue;
+    }
+    // Rebuild: the offset edges no longer map one to one, chain them again.
+    FreeGeoList(R->edges, FreeEdgeData);
+    R->edges = nullptr;
+    for (int guard = 0; N->count > 0 && guard < 100000; ++guard) {
+      GeoList* chain = NewGeoList().release();
+      if (!chain) break;
+      bool emptied = ChainEdgesGreedy(N, GeoAbsTol, chain);
+      if (!emptied) {
+        GeoContour* c = NewRun(R);
+        if (!c) {
+          FreeGeoList(chain, FreeEdgeData);
+          break;
+        }
+        AdoptEdges(c, chain);
+        CloseContourEnds(c, 10 * GeoAbsTol);
+        ListAppend(result.get(), c);
+      } else {
+        AdoptEdges(R, chain);
+        CloseContourEnds(R, 10 * GeoAbsTol);
+        break;
+      }
+    }
+    FreeGeoList(N, FreeEdgeData);
+    if (R->edges && R->edges->count > 0)
+      ListAppend(result.get(), R);
+    else
+      FreeContour(R);
+  }
+  ListConcat(runs, result.get());
+  CloseOffsetGaps(runs, D * kJointTangentAngle);
+}
+
+bool CloseOffsetGap(GeoEdge* A, GeoEdge* B, double g) {
+  const double t = 1.1 * g;
+  GeoPoint ae{}, bs{}, as{}, be{};
+  if (!EdgeEndPoint(A, &ae) || !EdgeStartPoint(B, &bs)) return false;
+  double G = PointDistance(ae, bs);
+  if (G >= t || G <= 1e-6) return false;
+  if (!EdgeStartPoint(A, &as) || !EdgeEndPoint(B, &be)) return false;
+  GeoPoint mid{};
+  MidPoint(ae, bs, &mid);
+  GeoHitListPtr hits(NewGeoList().release());
+  if (!hits) return false;
+  int n = IntersectCurves(A->curve, B->curve, hits.get());
+  double La = GetCurveLength(A->curve), Lb = GetCurveLength(B->curve);
+  GeoPoint Q = mid;
+  if (n == 1) {
+    Q = HitOf(hits->head)->point;
+    if (PointDistance(Q, mid) >= t) return false;
+  } else if (n == 2) {
+    GeoPoint h1 = HitOf(hits->head)->point, h2 = HitOf(hits->tail)->point;
+    if (PointDistance(h1, h2) >= t) return false;
+    MidPoint(h1, h2, &Q);
+    if (PointDistance(Q, mid) >= t) return false;
+  } else if (n > 2 || n < 0) {
+    return false;
+  }
+  if (Lb * 10 < La) {
+    RebuildEdge(A, as, bs);
+  } else if (Lb > 10 * La) {
+    RebuildEdge(B, ae, be);
+  } else {
+    RebuildEdge(A, as, Q);
+    RebuildEdge(B, Q, be);
+  }
+  return true;
+}
+
+void CloseOffsetGaps(GeoList* runs, double g) {
+  for (GeoNode* rn = runs->head; rn; rn = rn->next) {
+    GeoContour* R = ContourOf(rn);
+    for (GeoNode* en = R->edges ? R->edges->head : nullptr; en && en->next; en = en->next)
+      CloseOffsetGap(EdgeOf(en), EdgeOf(en->next), g);
+    GeoContour* N = rn->next ? ContourOf(rn->next) : ContourOf(runs->head);
+    if (LastEdge(R) && FirstEdge(N) && (N != R || R->edges->count > 1)) CloseOffsetGap(LastEdge(R), FirstEdge(N), g);
+    UpdateContourBounds(R);
+  }
+}
+
+void FillOffsetCorner(GeoContour* r1, GeoContour* r2, double d1, double d2, const OffsetOptions* o) {
+  if (std::fabs(d1 - d2) <= GeoAbsTol) return;
+  GeoPoint P1{}, P2{}, T1{}, T2{};
+  if (!ContourEndPointAndTangent(r1, &P1, &T1) || !ContourStartPointAndTangent(r2, &P2, &T2)) return;
+  if (Near(P1, P2, GeoAbsTol)) return;
+  T1 = Unit(T1);
+  T2 = Unit(T2);
+  double m = std::fmin(d1, d2);
+  double v = CrossProduct(T1, T2), w = DotProduct(T1, T2);
+  // Collinear runs: a straight connector, the extension lengths are undefined.
+  if (std::fabs(v) <= kJointTangentAngle) {
+    if (GeoEdge* e = EdgeForCurve(NewLine(P1, P2), 1)) ContourInsertEdge(r1, e, false);
+    return;
+  }
+  double A = (d2 - m + w * (m - d1)) / v;
+  double B = -((m - d2) * w + (m - d1)) / v;
+  if (A < -GeoEps || B < -GeoEps) return;
+  GeoPoint Q1{P1.x + A * T1.x, P1.y + A * T1.y}, Q2{P2.x - B * T2.x, P2.y - B * T2.y};
+  if (A > GeoEps)
+    if (GeoEdge* e = EdgeForCurve(NewLine(P1, Q1), 1)) ContourInsertEdge(r1, e, false);
+  if (!Near(Q1, Q2, GeoAbsTol)) {
+    GeoCurvePtr arc = std::fabs(d2) > std::fabs(d1) ? NewArcStartTangent(Q1, T1, Q2) : NewArcEndTangent(Q1, Q2, T2);
+    if (arc) AddCornerEdges(r1, arc.get(), o);
+  }
+  if (B > GeoEps)
+    if (GeoEdge* e = EdgeForCurve(NewLine(Q2, P2), 1)) ContourInsertEdge(r2, e, true);
+}
+
+void JoinOffsetPieces(GeoList* runs, bool closed, double d, const OffsetOptions* o, GeoList* runList) {
+  if (!runs || runs->count == 0) return;
+  auto dist = [&](GeoContour* c) { return LookupOffsetDistance(runList, c, d, nullptr); };
+  for (GeoNode* n = runs->head; n && n->next; n = n->next)
+    FillOffsetCorner(ContourOf(n), ContourOf(n->next), dist(ContourOf(n)), dist(ContourOf(n->next)), o);
+  if (closed && runs->count >= 2)
+    FillOffsetCorner(ContourOf(runs->tail), ContourOf(runs->head), dist(ContourOf(runs->tail)),
+                     dist(ContourOf(runs->head)), o);
+  GeoNode* n = runs->head;
+  while (n && n->next) {
+    GeoContour* a = ContourOf(n);
+    GeoContour* b = ContourOf(n->next);
+    GeoPoint e{}, s{};
+    if (ContourEndPoint(a, &e) && ContourStartPoint(b, &s) && Near(e, s, GeoAbsTol)) {
+      ListRemoveNode(runs, n->next);
+      AppendContour(a, b);
+      FreeContour(b);  // its edge list is empty now
+      continue;
+    }
+    n = n->next;
+  }
+}

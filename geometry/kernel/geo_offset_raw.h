@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_list.h"
+#include "geometry/kernel/geo_offset_options.h"
+
+// The raw offset of a contour: edge copies (with end caps for an open
+// contour), runs bridged with zero arcs at convex joints and cut at concave
+// ones, every edge offset, corner styles applied, small gaps closed and
+// transitions made between runs of different distances. The crossings that
+// remain are removed afterwards.
+
+// Bit of GeoEdge::flags marking an end cap of an open contour.
+constexpr std::int32_t kEdgeEndCap = 1024;
+
+// New list of edge copies (no owner); null when memory runs out.
+GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* distances, GeoList* edgeList);
+bool AddOffsetEndCaps(double d, GeoList* edgeList, GeoList* copies);
+// Consumes the copies; new list of runs (GeoContour), or null.
+GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d, GeoList* edgeList,
+                             GeoList* runList);
+GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
+                        const GeoPoint& tangentOut);
+// Replaces the edges of every run by their offsets; runs may be split,
+// rebuilt or freed. D > 0.
+void OffsetRuns(GeoList* runs, double D, const OffsetOptions* options, GeoList* runList);
+bool OffsetRunEdges(const GeoList* edges, double D, const OffsetOptions* options, GeoList* out);
+bool OffsetEdge(const GeoEdge* edge, double D, const OffsetOptions* options, GeoList* out);
+int ApplyCornerStyle(const GeoCurve* source, const OffsetOptions* options, int count, GeoList* curves);
+// Points of the corner replacing an offset arc (n 3 or 4); 0 for other kinds.
+int ArcCornerPoints(const GeoCurve* arc, int n, GeoPoint* out);
+void CloseOffsetGaps(GeoList* runs, double g);
+bool CloseOffsetGap(GeoEdge* a, GeoEdge* b, double g);
+void JoinOffsetPieces(GeoList* runs, bool closed, double d, const OffsetOptions* options, GeoList* runList);
+void FillOffsetCorner(GeoContour* r1, GeoContour* r2, double d1, double d2, const OffsetOptions* options);

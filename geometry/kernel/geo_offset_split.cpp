@@ -1,0 +1,403 @@
+#include "geometry/kernel/geo_offset_split.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_curve_intersect.h"
+#include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_offset_convexity.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
+
+namespace {
+
+bool Near(const GeoPoint& a, const GeoPoint& b, double tol) {
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+
+void TypeFlags(int type, std::int32_t* self, std::int32_t* twin) {
+  switch (type) {
+    case 2:
+    case 16:
+      *self = 2 | 16;
+      *twin = 4 | 8;
+      break;
+    case 4:
+    case 8:
+      *self = 4 | 8;
+      *twin = 2 | 16;
+      break;
+    case 32:
+    case 64:
+      *self = *twin = type;
+      break;
+    case 128:
+      *self = 128;
+      *twin = 256;
+      break;
+    case 256:
+      *self = 256;
+      *twin = 128;
+      break;
+    default:
+      *self = *twin = kSplitUnresolved;
+      break;
+  }
+}
+
+SplitPoint* MakePoint(GeoEdge* edge, const GeoParam& param, std::int32_t flags, const GeoPoint* point) {
+  auto* sp = static_cast<SplitPoint*>(AllocBlock(sizeof(SplitPoint)));
+  if (!sp) return nullptr;
+  *sp = SplitPoint{};
+  sp->edge = edge;
+  sp->param = param;
+  sp->flags = flags;
+  if (point)
+    sp->point = *point;
+  else
+    EdgePointAt(edge, param, &sp->point);
+  return sp;
+}
+
+// A line crossing for nearly parallel lines at a concave junction, where the
+// ordinary solver reports them parallel.
+int ForcedLineCrossing(const GeoCurve* c1, const GeoCurve* c2, GeoList* hits) {
+  const GeoLine* l1 = CurveLine(c1);
+  const GeoLine* l2 = CurveLine(c2);
+  GeoPoint d1{l1->x1 - l1->x0, l1->y1 - l1->y0}, d2{l2->x1 - l2->x0, l2->y1 - l2->y0};
+  double D = CrossProduct(d1, d2);
+  if (D == 0) return 0;
+  GeoPoint w{l2->x0 - l1->x0, l2->y0 - l1->y0};
+  double t1 = CrossProduct(w, d2) / D, t2 = CrossProduct(w, d1) / D;
+  if (!(c1->start.t - GeoEps < t1 && t1 < c1->end.t + GeoEps && c2->start.t - GeoEps < t2 && t2 < c2->end.t + GeoEps))
+    return 0;
+  GeoPoint p{l1->x0 + t1 * d1.x, l1->y0 + t1 * d1.y};
+  return AddHit(hits, {t1, 1, 0}, {t2, 1, 0}, p, 0, 1, 0) ? 1 : 0;
+}
+
+}  // namespace
+
+void NumberContourEdges(GeoContour* contour) {
+  int i = 0;
+  for (void* d : GeoListRange(contour->edges)) static_cast<GeoEdge*>(d)->reserved = i++;
+}
+
+bool IsEdgeAfter(const GeoEdge* a, const GeoEdge* b) {
+  if (!a || !b || a->owner != b->owner || !a->owner || !a->owner->edges) return false;
+  if (b->reserved == a->reserved + 1) return true;
+  const int n = a->owner->edges->count;
+  return a->owner->closed && n > 1 && a->reserved == n - 1 && b->reserved == 0;
+}
+
+namespace {
+bool IsFirstEdge(const GeoEdge* e) { return e->reserved == 0; }
+bool IsLastEdge(const GeoEdge* e) { return e->owner && e->owner->edges && e->reserved == e->owner->edges->count - 1; }
+}  // namespace
+
+int CompareSplitPoints(const SplitPoint* a, const SplitPoint* b) {
+  if (a->edge == b->edge) {
+    double ta = a->param.t, tb = b->param.t;
+    if (std::fabs(ta - tb) <= GeoEps) return 0;
+    bool first = a->edge->sense >= 0 ? ta < tb : ta > tb;
+    return first ? 1 : -1;
+  }
+  GeoParam ae = EdgeEndParam(a->edge), as = EdgeStartParam(a->edge);
+  GeoParam be = EdgeEndParam(b->edge), bs = EdgeStartParam(b->edge);
+  if (IsEdgeAfter(a->edge, b->edge) && std::fabs(a->param.t - ae.t) <= GeoAbsTol &&
+      std::fabs(b->param.t - bs.t) <= GeoAbsTol)
+    return 0;
+  if (IsEdgeAfter(b->edge, a->edge) && std::fabs(a->param.t - as.t) <= GeoAbsTol &&
+      std::fabs(b->param.t - be.t) <= GeoAbsTol)
+    return 0;
+  return a->edge->reserved < b->edge->reserved ? 1 : -1;
+}
+
+void InsertSplitPoint(GeoContour* contour, SplitPoint* point) {
+  if (!contour->splitPoints) contour->splitPoints = NewGeoList().release();
+  if (!contour->splitPoints) return;
+  // Most points arrive in order: search from the back.
+  GeoNode* node = contour->splitPoints->tail;
+  while (node && CompareSplitPoints(point, SplitPointOf(node)) == 1) node = node->prev;
+  ListInsertAfter(contour->splitPoints, node, point);
+}
+
+SplitPoint* NewSplitPoint(GeoEdge* edge, const GeoParam& param, GeoEdge* twinEdge, const GeoParam& twinParam,
+                          int type, const GeoPoint* point) {
+  if (!edge || !edge->owner) return nullptr;
+  std::int32_t fs, ft;
+  TypeFlags(type, &fs, &ft);
+  SplitPoint* a = MakePoint(edge, param, fs, point);
+  if (!a) return nullptr;
+  InsertSplitPoint(edge->owner, a);
+  if (twinEdge && twinEdge->owner) {
+    SplitPoint* b = MakePoint(twinEdge, twinParam, ft, point);
+    if (b) {
+      a->twin = b;
+      b->twin = a;
+      InsertSplitPoint(twinEdge->owner, b);
+    }
+  }
+  return a;
+}
+
+int IntersectForSplit(const GeoCurve* c1, const GeoCurve* c2, bool forceLines, GeoList* hits) {
+  if (c1 == c2) return SelfIntersectCurve(c1, hits);
+  if (!BoxesOverlapTol(c1->bounds, c2->bounds, GeoAbsTol)) return 0;
+  int n = IntersectCurves(c1, c2, hits);
+  if (n == 0 && forceLines && c1->kind == GeoKindLine && c2->kind == GeoKindLine)
+    n = ForcedLineCrossing(c1, c2, hits);
+  return n;
+}
+
+namespace {
+
+// Consecutive edges of one contour that meet tangentially, a line with a
+// line or with an arc, share only their joint: a line meets a circle it
+// touches nowhere else.
+bool OnlyShareTheirJoint(const GeoEdge* e, const GeoEdge* f) {
+  const GeoEdge* a = IsEdgeAfter(e, f) ? e : IsEdgeAfter(f, e) ? f : nullptr;
+  if (!a || a->joint != kJointTangent) return false;
+  const GeoEdge* b = a == e ? f : e;
+  const int ka = a->curve->kind, kb = b->curve->kind;
+  return (ka == GeoKindLine && (kb == GeoKindLine || kb == GeoKindArc)) || (ka == GeoKindArc && kb == GeoKindLine);
+}
+
+}  // namespace
+
+void IntersectEdgePair(GeoEdge* e, GeoEdge* f, int junction) {
+  GeoHitListPtr hits(NewGeoList().release());
+  if (hits) IntersectEdgePairInto(e, f, junction, hits.get());
+}
+
+void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) {
+  if (e != f && OnlyShareTheirJoint(e, f)) return;
+  bool concaveNext = junction > 0 && (junction & 1) && IsLastEdge(e) && IsFirstEdge(f) && e->joint == kJointConcave;
+  bool concaveBack = junction > 0 && (junction & 2) && IsFirstEdge(e) && IsLastEdge(f) && f->joint == kJointConcave;
+  bool concave = concaveNext || concaveBack;
+  // The caller's scratch list: emptied (and its hits freed) on every return.
+  struct Emptied {
+    GeoList* list;
+    ~Emptied() {
+      ListForEach(list, FreeBlock);
+      ClearGeoList(list);
+    }
+  } emptied{hits};
+  int n = IntersectForSplit(e->curve, f->curve, concave, hits);
+  if (n <= 0) return;
+  const double u = std::fmax(50 * GeoEps, 10 * GeoAbsTol);
+  GeoPoint es{}, ee{}, fs{}, fe{};
+  EdgeStartPoint(e, &es);
+  EdgeEndPoint(e, &ee);
+  EdgeStartPoint(f, &fs);
+  EdgeEndPoint(f, &fe);
+  for (void* d : GeoListRange(hits)) {
+    auto* h = static_cast<GeoHit*>(d);
+    const GeoPoint& p = h->point;
+    if (e != f) {
+      // The shared joint of consecutive edges and the touching ends of two
+      // runs are piece boundaries already.
+      // A touching contact is only known to about the square root of the
+      // precision: near a joint of tangent edges it is that joint.
+      double uj = h->order == 1 && h->tag == 0 ? u : std::fmax(u, std::sqrt(GeoEps) * (1 + std::fabs(p.x) + std::fabs(p.y)));
+      bool joint = (IsEdgeAfter(e, f) && Near(p, ee, uj) && Near(p, fs, uj)) ||
+                   (IsEdgeAfter(f, e) && Near(p, fe, uj) && Near(p, es, uj));
+      bool eEnd = (IsFirstEdge(e) && Near(p, es, u)) || (IsLastEdge(e) && Near(p, ee, u));
+      bool fEnd = (IsFirstEdge(f) && Near(p, fs, u)) || (IsLastEdge(f) && Near(p, fe, u));
+      if (joint || (eEnd && fEnd)) continue;
+    }
+    GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};
+    int local = 1;
+    if (e != f && junction >= 0 && h->order == 1 && h->tag == 0) {
+      // Which side of a simple crossing is valid follows from the turn
+      // between the two curves: a piece leaving to the left of the other
+      // offset lies nearer to that one's source.
+      GeoPoint te{}, tf{}, ue{}, uf{};
+      if (EdgeTangentAt(e, pe, &te) && EdgeTangentAt(f, pf, &tf) && NormalizeVector(te, &ue) &&
+          NormalizeVector(tf, &uf)) {
+        double cr = CrossProduct(ue, uf);
+        if (std::fabs(cr) > kSplitCrossingAngle) local = (cr > 0) == (junction >= 0) ? 16 : 8;
+      }
+    }
+    // At a concave junction of two runs the stubs beyond the crossing are
+    // known to be invalid: after it on the earlier run, before it on the later.
+    int type = e == f ? 1 : concaveNext ? 4 : concaveBack ? 16 : local;
+    NewSplitPoint(e, pe, f, pf, type, &p);
+  }
+}
+
+void IntersectContourPair(GeoContour* q, GeoContour* r, int junction) {
+  if (!BoxesOverlapGrown(q->bounds, r->bounds, 100 * GeoAbsTol)) return;
+  const bool same = q == r;
+  const double tol = 10 * GeoAbsTol;
+  // Sweep in x: only edges whose boxes overlap in x are compared.
+  struct Item {
+    GeoEdge* edge;
+    int side;  // 0 of q, 1 of r
+  };
+  std::vector<Item> items;
+  for (void* d : GeoListRange(q->edges))
+    if (static_cast<GeoEdge*>(d)->curve) items.push_back({static_cast<GeoEdge*>(d), 0});
+  if (!same)
+    for (void* d : GeoListRange(r->edges))
+      if (static_cast<GeoEdge*>(d)->curve) items.push_back({static_cast<GeoEdge*>(d), 1});
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.edge->curve->bounds.xmin < b.edge->curve->bounds.xmin;
+  });
+  std::vector<GeoEdge*> active[2];
+  for (const Item& it : items) {
+    const GeoBox& b = it.edge->curve->bounds;
+    const int other = same ? 0 : 1 - it.side;
+    std::vector<GeoEdge*>& act = active[other];
+    size_t keep = 0;
+    for (size_t i = 0; i < act.size(); ++i) {
+      GeoEdge* o = act[i];
+      if (o->curve->bounds.xmax < b.xmin - tol) continue;  // left behind for good
+      act[keep++] = o;
+      if (!BoxesOverlapTol(b, o->curve->bounds, tol)) continue;
+      // Pairs go in contour order (e of q, f of r; e before f on one contour).
+      GeoEdge* e = it.side == 0 && !same ? it.edge : o;
+      GeoEdge* f = e == it.edge ? o : it.edge;
+      if (same && e->reserved > f->reserved) std::swap(e, f);
+      IntersectEdgePair(e, f, junction);
+    }
+    act.resize(keep);
+    if (same) {
+      IntersectEdgePair(it.edge, it.edge, junction);
+      active[0].push_back(it.edge);
+    } else {
+      active[it.side].push_back(it.edge);
+    }
+  }
+}
+
+void IntersectContourList(GeoList* contours, bool self, bool closed) {
+  if (!contours || contours->count == 0) return;
+  // One sweep in x over the edges of all contours: only edges whose boxes
+  // overlap are compared, whatever the number of contours.
+  std::vector<GeoContour*> list;
+  for (void* d : GeoListRange(contours)) {
+    auto* c = static_cast<GeoContour*>(d);
+    NumberContourEdges(c);
+    list.push_back(c);
+  }
+  const int last = static_cast<int>(list.size()) - 1;
+  bool wrap = false;
+  if (last > 0) {
+    GeoPoint qs{}, re{};
+    wrap = closed || (ContourStartPoint(list[0], &qs) && ContourEndPoint(list[last], &re) && Near(qs, re, GeoAbsTol));
+  }
+  struct Item {
+    GeoEdge* edge;
+    int contour;
+  };
+  std::vector<Item> edges;
+  for (size_t ci = 0; ci < list.size(); ++ci)
+    for (void* d : GeoListRange(list[ci]->edges))
+      if (static_cast<GeoEdge*>(d)->curve) edges.push_back({static_cast<GeoEdge*>(d), static_cast<int>(ci)});
+  std::sort(edges.begin(), edges.end(),
+            [](const Item& a, const Item& b) { return a.edge->curve->bounds.xmin < b.edge->curve->bounds.xmin; });
+  const double tol = 10 * GeoAbsTol;
+  GeoHitListPtr scratch(NewGeoList().release());
+  if (!scratch) return;
+  std::vector<Item> active;
+  for (const Item& x : edges) {
+    const GeoBox& bx = x.edge->curve->bounds;
+    size_t keep = 0;
+    for (size_t i = 0; i < active.size(); ++i) {
+      Item o = active[i];
+      if (o.edge->curve->bounds.xmax < bx.xmin - tol) continue;  // left behind for good
+      active[keep++] = o;
+      if (!BoxesOverlapTol(bx, o.edge->curve->bounds, tol)) continue;
+      GeoEdge* e = o.edge;
+      GeoEdge* f = x.edge;
+      int qi = o.contour, ri = x.contour;
+      if (qi == ri && !self) continue;
+      // e on the earlier contour, or earlier on the same one.
+      if (qi > ri || (qi == ri && e->reserved > f->reserved)) {
+        std::swap(e, f);
+        std::swap(qi, ri);
+      }
+      int j = 0;
+      if (self) {
+        if (ri == qi + 1) j |= 1;
+        if (qi == 0 && ri == last && qi != ri && wrap) j |= 2;
+      } else {
+        j = -1;  // the region stage
+      }
+      IntersectEdgePairInto(e, f, j, scratch.get());
+    }
+    active.resize(keep);
+    if (self) IntersectEdgePairInto(x.edge, x.edge, 0, scratch.get());
+    active.push_back(x);
+  }
+}
+
+void MarkDead(SplitPoint* point, bool withTwin) {
+  point->flags = (point->flags | kSplitDead) & ~kSplitUnresolved;
+  if (withTwin && point->twin) point->twin->flags = (point->twin->flags | kSplitDead) & ~kSplitUnresolved;
+}
+
+void PurgeDeadSplitPoints(GeoContour* contour, bool withTwins) {
+  if (!contour->splitPoints) return;
+  if (withTwins)
+    for (void* d : GeoListRange(contour->splitPoints)) {
+      auto* sp = static_cast<SplitPoint*>(d);
+      if ((sp->flags & kSplitDead) && sp->twin) sp->twin->flags |= kSplitDead;
+    }
+  GeoNode* node = contour->splitPoints->head;
+  while (node) {
+    GeoNode* next = node->next;
+    SplitPoint* sp = SplitPointOf(node);
+    if (sp->flags & kSplitDead) {
+      SplitPoint* twin = sp->twin;
+      if (twin) {
+        twin->twin = nullptr;
+        if (withTwins && twin->edge && twin->edge->owner) {
+          GeoList* other = twin->edge->owner->splitPoints;
+          if (next && next->data == twin) next = next->next;
+          if (other) ListRemoveData(other, twin);
+          FreeBlock(twin);
+        }
+      }
+      ListRemoveNode(contour->splitPoints, node);
+      FreeBlock(sp);
+    }
+    node = next;
+  }
+}
+
+bool SamePlace(const SplitPoint* a, const SplitPoint* b) {
+  if (PointDistance(a->point, b->point) > 10 * GeoAbsTol) return false;
+  return a->edge == b->edge || IsEdgeAfter(a->edge, b->edge);
+}
+
+bool RemoveDuplicateSplitPoints(GeoContour* contour) {
+  if (!contour->splitPoints) return true;
+  bool dropped = false;
+  for (GeoNode* n = contour->splitPoints->head; n && n->next; n = n->next) {
+    SplitPoint* r = SplitPointOf(n);
+    SplitPoint* s = SplitPointOf(n->next);
+    if ((r->flags & kSplitDead) || !SamePlace(r, s)) continue;
+    if (s->flags & kSplitDead) continue;
+    // A resolved point wins; otherwise the later one goes.
+    bool dropR = (r->flags & kSplitUnresolved) && !(s->flags & kSplitUnresolved);
+    MarkDead(dropR ? r : s, false);
+    dropped = true;
+  }
+  if (dropped) PurgeDeadSplitPoints(contour, false);
+  return !dropped;
+}
+
+void FreeSplitPoints(GeoContour* contour) {
+  if (!contour || !contour->splitPoints) return;
+  for (void* d : GeoListRange(contour->splitPoints)) {
+    auto* sp = static_cast<SplitPoint*>(d);
+    if (sp->twin) sp->twin->twin = nullptr;
+  }
+  FreeGeoList(contour->splitPoints, FreeBlock);
+  contour->splitPoints = nullptr;
+}

@@ -1,0 +1,573 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/kernel/geo_contour_measure.h"
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_offset_contour.h"
+#include "geometry/kernel/geo_offset_convexity.h"
+#include "geometry/kernel/geo_offset_options.h"
+#include "geometry/kernel/geo_offset_raw.h"
+#include "geometry/kernel/geo_offset_split.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/testing/geo_tolerance_fixture.h"
+#include "geometry/kernel/tests/kernel_test_support.h"
+#include "geometry/kernel/tests/offset_test_support.h"
+#include "geometry/kernel/tests/region_test_support.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct OptionsDeleter {
+  void operator()(OffsetOptions* o) const { FreeOffsetOptions(o); }
+};
+using OptionsPtr = std::unique_ptr<OffsetOptions, OptionsDeleter>;
+
+class OffsetContourTest : public GeoToleranceTest {};
+
+// Every sampled point of every result contour keeps the distance.
+void ExpectKeepsDistance(const GeoContour* source, double d, const OffsetOptions* o, const GeoList* contours,
+                         double tol = 1e-7, int perEdge = 8) {
+  for (void* v : GeoListRange(contours)) {
+    for (const GeoPoint& p : SampleContour(static_cast<GeoContour*>(v), perEdge)) {
+      EXPECT_TRUE(IsAtOffsetDistance(source, d, o, p)) << p.x << " " << p.y;
+      if (!o || !o->distances) {
+        EXPECT_NEAR(DistanceToContour(source, p), std::fabs(d), tol) << p.x << " " << p.y;
+      }
+    }
+  }
+}
+
+TEST_F(OffsetContourTest, SquareCornerStyles) {
+  struct Case {
+    double d;
+    int style;
+    double area;
+    int edges;
+  };
+  const double sq = (std::sqrt(2.0) - 1) * (std::sqrt(2.0) - 1);
+  const Case cases[] = {
+      {1, kOffsetCornerRound, 16 + 16 + kPi, 8},
+      {1, kOffsetCornerMitred, 36, 4},
+      {1, kOffsetCornerSquared, 36 - 4 * sq, 8},
+      {-1, kOffsetCornerRound, 4, 4},
+      {-1, kOffsetCornerMitred, 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.d);
+    SCOPED_TRACE(c.style);
+    GeoRegionPtr square(PolygonRegion(Rect(0, 0, 4, 4)));
+    OptionsPtr o(SetOffsetCornerStyle(nullptr, c.style));
+    GeoRegionListPtr out(OffsetRegion(square.get(), c.d, o.get(), nullptr));
+    ASSERT_EQ(out->count, 1);
+    GeoRegion* r = RegionOf(out->head);
+    ASSERT_EQ(r->contours->count, 1);
+    GeoContour* k = ContourOf(r->contours->head);
+    EXPECT_TRUE(k->closed);
+    EXPECT_EQ(ContourOrientation(k), 0);
+    EXPECT_NEAR(RegionArea(r), c.area, 1e-9);
+    // Merging of collinear pieces may join the straight parts of mitred corners.
+    if (c.style == kOffsetCornerRound) {
+      EXPECT_EQ(EdgeCount(k), c.edges);
+      ExpectKeepsDistance(ContourOf(square->contours->head), c.d, o.get(), r->contours);
+    }
+  }
+}
+
+TEST_F(OffsetContourTest, ConvexOutwardOffsetAreaFormula) {
+  // A + P*d + pi*d^2 for round corners, whatever the convex polygon.
+  const std::vector<GeoPoint> pts = {{0, 0}, {5, -1}, {8, 2}, {6, 6}, {1, 5}};
+  GeoRegionPtr poly(PolygonRegion(pts));
+  ASSERT_TRUE(poly);
+  GeoContour* src = ContourOf(poly->contours->head);
+  double A = ContourSignedArea(src), P = GetContourLength(src, nullptr, nullptr);
+  for (double d : {0.1, 0.7, 3.0}) {
+    GeoRegionListPtr out(OffsetRegion(poly.get(), d, nullptr, nullptr));
+    ASSERT_EQ(out->count, 1);
+    EXPECT_NEAR(RegionListArea(out.get()), A + P * d + kPi * d * d, 1e-8) << d;
+    ExpectKeepsDistance(src, d, nullptr, RegionOf(out->head)->contours);
+  }
+}
+
+TEST_F(OffsetContourTest, ArcSidesStayExactArcs) {
+  // A convex shape with two arc sides: the area formula holds for arcs too,
+  // and the offsets of the arcs are arcs (no flattening).
+  const std::vector<GeoPoint> pts = {{0, 0}, {6, 0}, {6, 3}, {0, 3}};
+  GeoRegionPtr shape(PolygonRegion(pts, {0, 0.3, 0, 0.3}));
+  ASSERT_TRUE(shape);
+  GeoContour* src = ContourOf(shape->contours->head);
+  double A = ContourSignedArea(src), P = GetContourLength(src, nullptr, nullptr);
+  for (double d : {0.5, -0.5}) {
+    SCOPED_TRACE(d);
+    GeoRegionListPtr out(OffsetRegion(shape.get(), d, nullptr, nullptr));
+    ASSERT_EQ(out->count, 1);
+    GeoContour* k = ContourOf(RegionOf(out->head)->contours->head);
+    if (d > 0) {
+      EXPECT_NEAR(RegionListArea(out.get()), A + P * d + kPi * d * d, 1e-9);
+    }
+    int arcs = 0;
+    for (void* v : GeoListRange(k->edges)) arcs += static_cast<GeoEdge*>(v)->curve->kind == GeoKindArc;
+    EXPECT_GE(arcs, 2);
+    ExpectKeepsDistance(src, d, nullptr, RegionOf(out->head)->contours);
+  }
+}
+
+TEST_F(OffsetContourTest, DistanceLookupAndTest) {
+  GeoRegionPtr square(PolygonRegion(Rect(0, 0, 4, 4)));
+  GeoContour* src = ContourOf(square->contours->head);
+  OptionsPtr o(NewOffsetOptions());
+  GeoEdge* e = FirstEdge(src);
+  AddOptionsDistance(o.get(), e, -3);
+  struct Case {
+    double def;
+    double lookup;
+    double effective;
+  };
+  // The item's size with the default's sign; the stored value for a zero default.
+  const Case cases[] = {{1, 3, 3}, {-1, -3, -3}, {0, -3, -3}, {5, 3, 5}};
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(OffsetDistanceFor(o.get(), e, c.def), c.lookup) << c.def;
+    EXPECT_DOUBLE_EQ(EffectiveOffsetDistance(c.def, o.get()), c.effective) << c.def;
+  }
+  EXPECT_DOUBLE_EQ(OffsetDistanceFor(nullptr, e, 2), 2);
+  EXPECT_DOUBLE_EQ(OffsetDistanceFor(o.get(), LastEdge(src), 2), 2);
+  // Off a side, off a corner, and too near.
+  EXPECT_TRUE(IsAtOffsetDistance(src, 1, nullptr, {2, 5}));
+  EXPECT_TRUE(IsAtOffsetDistance(src, 1, nullptr, {4 + std::sqrt(0.5), 4 + std::sqrt(0.5)}));
+  EXPECT_FALSE(IsAtOffsetDistance(src, 1, nullptr, {2, 4.5}));
+  EXPECT_FALSE(IsAtOffsetDistance(src, 1, nullptr, {4.5, 4.5}));
+  EXPECT_FALSE(IsAtOffsetDistance(src, -1, nullptr, {2, 5}));  // the wrong side
+  EXPECT_TRUE(IsAtOffsetDistance(src, -1, nullptr, {2, 3}));
+}
+
+TEST_F(OffsetContourTest, CrossingGivesTwinSplitPoints) {
+  GeoListPtr list = NewGeoList();
+  GeoContourPtr a(LineContour({{0, 0}, {4, 0}}, false));
+  GeoContourPtr b(LineContour({{2, -1}, {2, 1}}, false));
+  ListAppend(list.get(), a.get());
+  ListAppend(list.get(), b.get());
+  IntersectContourList(list.get(), true, false);
+  ASSERT_TRUE(a->splitPoints && b->splitPoints);
+  ASSERT_EQ(a->splitPoints->count, 1);
+  ASSERT_EQ(b->splitPoints->count, 1);
+  auto* p = static_cast<SplitPoint*>(ListFirstData(a->splitPoints));
+  auto* q = static_cast<SplitPoint*>(ListFirstData(b->splitPoints));
+  EXPECT_EQ(p->twin, q);
+  EXPECT_EQ(q->twin, p);
+  EXPECT_NEAR(p->point.x, 2, 1e-15);
+  EXPECT_NEAR(p->param.t, 0.5, 1e-15);
+  // b crosses a from its right to its left: beyond the crossing a runs on
+  // b's right (kept), b on a's left (dropped).
+  EXPECT_EQ(p->flags, kSplitBeforeInvalid | kSplitAfterValid);
+  EXPECT_EQ(q->flags, kSplitBeforeValid | kSplitAfterInvalid);
+  FreeSplitPoints(a.get());
+  FreeSplitPoints(b.get());
+}
+
+TEST_F(OffsetContourTest, OpenLineGivesItsParallelWithoutCaps) {
+  GeoContourPtr line(LineContour({{0, 0}, {2, 0}}, false));
+  GeoContourListPtr out(OffsetContour(line.get(), 1, nullptr, nullptr));
+  ASSERT_EQ(out->count, 1);
+  GeoContour* c = ContourOf(out->head);
+  EXPECT_FALSE(c->closed);
+  ASSERT_EQ(EdgeCount(c), 1);
+  GeoPoint s{}, e{};
+  ContourStartPoint(c, &s);
+  ContourEndPoint(c, &e);
+  EXPECT_NEAR(s.x, 0, 1e-12);
+  EXPECT_NEAR(s.y, -1, 1e-12);
+  EXPECT_NEAR(e.x, 2, 1e-12);
+  EXPECT_NEAR(e.y, -1, 1e-12);
+  // To the left with a negative distance, still running the same way.
+  GeoContourListPtr left(OffsetContour(line.get(), -1, nullptr, nullptr));
+  ASSERT_EQ(left->count, 1);
+  ContourStartPoint(ContourOf(left->head), &s);
+  EXPECT_NEAR(s.x, 0, 1e-12);
+  EXPECT_NEAR(s.y, 1, 1e-12);
+}
+
+TEST_F(OffsetContourTest, RightTurningPolylineIsTrimmedSharp) {
+  GeoContourPtr path(LineContour({{0, 0}, {2, 0}, {2, -2}}, false));
+  GeoContourListPtr out(OffsetContour(path.get(), 1, nullptr, nullptr));
+  ASSERT_EQ(out->count, 1);
+  GeoContour* c = ContourOf(out->head);
+  ASSERT_EQ(EdgeCount(c), 2);
+  GeoPoint corner{}, s{}, e{};
+  EdgeEndPoint(FirstEdge(c), &corner);
+  ContourStartPoint(c, &s);
+  ContourEndPoint(c, &e);
+  EXPECT_NEAR(corner.x, 1, 1e-12);
+  EXPECT_NEAR(corner.y, -1, 1e-12);
+  EXPECT_NEAR(s.x, 0, 1e-12);
+  EXPECT_NEAR(s.y, -1, 1e-12);
+  EXPECT_NEAR(e.x, 1, 1e-12);
+  EXPECT_NEAR(e.y, -2, 1e-12);
+  // The left turn of the same path offset to the left is sharp as well.
+  GeoContourListPtr left(OffsetContour(path.get(), -1, nullptr, nullptr));
+  ASSERT_EQ(left->count, 1);
+  EXPECT_EQ(EdgeCount(ContourOf(left->head)), 3);  // round corner on the outer side
+}
+
+TEST_F(OffsetContourTest, TangentJointGapIsClosed) {
+  // A left turn just below 0.01 degree counts as tangent: no corner arc, and
+  // the small gap between the two offsets is closed.
+  const double a = 0.9 * kJointTangentAngle;
+  GeoContourPtr path(LineContour({{0, 0}, {100, 0}, {100 + 100 * std::cos(a), 100 * std::sin(a)}}, false));
+  GeoContourListPtr out(OffsetContour(path.get(), 50, nullptr, nullptr));
+  ASSERT_EQ(out->count, 1);
+  GeoContour* c = ContourOf(out->head);
+  ASSERT_EQ(EdgeCount(c), 2);
+  GeoPoint e{}, s{};
+  EdgeEndPoint(FirstEdge(c), &e);
+  EdgeStartPoint(LastEdge(c), &s);
+  EXPECT_EQ(e.x, s.x);
+  EXPECT_EQ(e.y, s.y);
+  EXPECT_NEAR(DistanceToContour(path.get(), e), 50, 50 * kJointTangentAngle);
+}
+
+TEST_F(OffsetContourTest, SplineEdgesKeepTheDistance) {
+  // An open contour of one cubic spline: its offset is the spline carrying the
+  // distance, cut where the inside of the bend would form a cusp.
+  std::vector<GeoPoint> pts;
+  for (int i = -4; i <= 4; ++i) pts.push_back({i / 4.0, (i / 4.0) * (i / 4.0)});
+  GeoList* edges = NewGeoList().release();
+  ListAppend(edges, NewEdge(nullptr, NewInterpolatingSpline(pts.data(), static_cast<int>(pts.size())).release(), 1));
+  GeoContourPtr c(NewContour(nullptr, edges));
+  for (double d : {0.2, -0.2, -0.6}) {
+    GeoContourListPtr out(OffsetContour(c.get(), d, nullptr, nullptr));
+    ASSERT_EQ(out->count, 1) << d;
+    EXPECT_EQ(EdgeCount(ContourOf(out->head)), d < -0.5 ? 2 : 1) << d;
+    ExpectKeepsDistance(c.get(), d, nullptr, out.get(), 1e-6);
+  }
+}
+
+TEST_F(OffsetContourTest, ZeroDistanceGivesCopy) {
+  GeoRegionPtr square(PolygonRegion(Rect(0, 0, 1, 1)));
+  GeoContour* src = ContourOf(square->contours->head);
+  GeoContourListPtr out(OffsetContour(src, 0, nullptr, nullptr));
+  ASSERT_EQ(out->count, 1);
+  EXPECT_EQ(EdgeCount(ContourOf(out->head)), 4);
+  EXPECT_NEAR(ContourSignedArea(ContourOf(out->head)), 1, 1e-12);
+}
+
+TEST_F(OffsetContourTest, PerEdgeDistancesJoinedByTransition) {
+  GeoRegionPtr square(PolygonRegion(Rect(0, 0, 4, 4)));
+  GeoContour* src = ContourOf(square->contours->head);
+  OptionsPtr o(NewOffsetOptions());
+  GeoEdge* wide = nullptr;  // the bottom side
+  for (void* v : GeoListRange(src->edges)) {
+    GeoPoint a{}, e{};
+    EdgeStartPoint(static_cast<GeoEdge*>(v), &a);
+    EdgeEndPoint(static_cast<GeoEdge*>(v), &e);
+    if (a.y == 0 && e.y == 0) wide = static_cast<GeoEdge*>(v);
+  }
+  ASSERT_TRUE(wide);
+  AddOptionsDistance(o.get(), wide, 2);
+  GeoRegionListPtr out(OffsetRegion(square.get(), 1, o.get(), nullptr));
+  ASSERT_EQ(out->count, 1);
+  GeoContour* k = ContourOf(RegionOf(out->head)->contours->head);
+  EXPECT_TRUE(k->closed);
+  // Never closer to the source than the smaller distance; the sides away from
+  // the wide edge keep the plain distance.
+  for (const GeoPoint& p : SampleContour(k)) {
+    EXPECT_GE(DistanceToContour(src, p), 1 - 1e-9) << p.x << " " << p.y;
+    if (p.y > 0.5) {
+      EXPECT_NEAR(DistanceToContour(src, p), 1, 1e-9) << p.x << " " << p.y;
+    }
+  }
+  // Bounds grow by 2 below the wide edge and by 1 elsewhere.
+  GeoBox b = k->bounds;
+  EXPECT_NEAR(b.ymin, -2, 1e-9);
+  EXPECT_NEAR(b.xmin, -1, 1e-9);
+  EXPECT_NEAR(b.xmax, 5, 1e-9);
+  EXPECT_NEAR(b.ymax, 5, 1e-9);
+}
+
+TEST_F(OffsetContourTest, CollinearDistanceChangeGetsStraightConnector) {
+  GeoContourPtr path(LineContour({{0, 0}, {1, 0}, {2, 0}}, false));
+  OptionsPtr o(NewOffsetOptions());
+  AddOptionsDistance(o.get(), LastEdge(path.get()), 2);
+  GeoContourListPtr out(OffsetContour(path.get(), 1, o.get(), nullptr));
+  ASSERT_EQ(out->count, 1);
+  GeoContour* c = ContourOf(out->head);
+  EXPECT_EQ(EdgeCount(c), 3);
+  for (const GeoPoint& p : SampleContour(c)) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  GeoPoint m{};
+  EdgeEndPoint(FirstEdge(c), &m);
+  EXPECT_NEAR(m.x, 1, 1e-12);
+  EXPECT_NEAR(m.y, -1, 1e-12);
+  EdgeStartPoint(LastEdge(c), &m);
+  EXPECT_NEAR(m.x, 1, 1e-12);
+  EXPECT_NEAR(m.y, -2, 1e-12);
+  GeoPoint s{}, e{};
+  ContourStartPoint(c, &s);
+  ContourEndPoint(c, &e);
+  EXPECT_NEAR(s.y, -1, 1e-12);
+  EXPECT_NEAR(e.y, -2, 1e-12);
+}
+
+TEST_F(OffsetContourTest, RegionWithHole) {
+  GeoList* curves = PolygonCurves(Rect(0, 0, 12, 12));
+  PolygonCurves(Rect(4, 4, 8, 8), {}, curves);
+  GeoRegionListPtr regions(BuildOrientedContours(curves, nullptr, 1e-7, nullptr));
+  FreeGeoList(curves, FreeCurveData);
+  ASSERT_EQ(regions->count, 1);
+  GeoRegion* src = RegionOf(regions->head);
+  ASSERT_EQ(src->contours->count, 2);
+  struct Case {
+    double d;
+    int regions;
+    double area;
+  };
+  const Case cases[] = {
+      {1, 1, (144 + 48 + kPi) - 4},        // outer grows, the hole shrinks to 2 x 2
+      {-1, 1, 100 - (16 + 16 + kPi)},      // outer shrinks, the hole grows with round corners
+      {-3, 0, 0},                          // the hole swallows what is left
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.d);
+    GeoRegionListPtr out(OffsetRegion(src, c.d, nullptr, nullptr));
+    ASSERT_EQ(out->count, c.regions);
+    EXPECT_NEAR(RegionListArea(out.get()), c.area, 1e-9);
+  }
+  // The grown hole leaves only the four corners of the shrunk outer square
+  // (2 < d < 4*sqrt(2)/(1+sqrt(2))).
+  GeoRegionListPtr cut(OffsetRegion(src, -2.2, nullptr, nullptr));
+  EXPECT_EQ(cut->count, 4);
+  for (void* v : GeoListRange(cut.get())) {
+    auto* r = static_cast<GeoRegion*>(v);
+    EXPECT_EQ(r->contours->count, 1);
+    EXPECT_GT(RegionArea(r), 0);
+    for (const GeoPoint& p : SampleContour(ContourOf(r->contours->head)))
+      EXPECT_GE(DistanceToContour(ContourOf(src->contours->head), p), 2.2 - 1e-9);
+  }
+}
+
+TEST_F(OffsetContourTest, InwardOffsetSplitsAtANeck) {
+  // Two 4 x 4 squares joined by a neck 1 wide: deeper than half the neck,
+  // the inward offset falls apart into two regions; deeper than 2, nothing.
+  GeoRegionPtr dumbbell(PolygonRegion({{0, 0}, {4, 0}, {4, 1.5}, {8, 1.5}, {8, 0}, {12, 0}, {12, 4}, {8, 4},
+                                       {8, 2.5}, {4, 2.5}, {4, 4}, {0, 4}}));
+  ASSERT_TRUE(dumbbell);
+  struct Case {
+    double d;
+    int regions;
+  };
+  const Case cases[] = {{-0.25, 1}, {-0.75, 2}, {-2.5, 0}};
+  for (const Case& c : cases) {
+    GeoRegionListPtr out(OffsetRegion(dumbbell.get(), c.d, nullptr, nullptr));
+    EXPECT_EQ(out->count, c.regions) << c.d;
+    for (void* v : GeoListRange(out.get()))
+      ExpectKeepsDistance(ContourOf(dumbbell->contours->head), c.d, nullptr, static_cast<GeoRegion*>(v)->contours);
+  }
+}
+
+TEST_F(OffsetContourTest, DegenerateInputTerminates) {
+  // A spike going back on itself, repeated points and a sliver: no hang, no NaN.
+  std::vector<std::vector<GeoPoint>> shapes = {
+      {{0, 0}, {4, 0}, {4, 1}, {2, 1}, {2, 3}, {2, 1}, {0, 1}},
+      {{0, 0}, {0, 0}, {3, 0}, {3, 0}, {3, 2}, {0, 2}},
+      {{0, 0}, {10, 0}, {10, 1e-6}, {0, 1e-6}},
+  };
+  for (const auto& pts : shapes)
+    for (double d : {0.5, -0.5, 1e-3}) {
+      GeoContourPtr c(LineContour(pts, true));
+      GeoContourListPtr out(OffsetContour(c.get(), d, nullptr, nullptr));
+      ASSERT_TRUE(out);
+      for (void* v : GeoListRange(out.get()))
+        for (const GeoPoint& p : SampleContour(static_cast<GeoContour*>(v)))
+          EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    }
+}
+
+TEST_F(OffsetContourTest, JointConvexity) {
+  GeoRegionPtr square(PolygonRegion(Rect(0, 0, 1, 1)));
+  GeoContour* c = ContourOf(square->contours->head);
+  for (GeoNode* n = c->edges->head; n; n = n->next) {
+    GeoEdge* next = n->next ? EdgeOf(n->next) : FirstEdge(c);
+    EXPECT_EQ(ClassifyJoint(EdgeOf(n), next, nullptr, nullptr), kJointConvex);
+  }
+  ReverseContour(c);
+  for (GeoNode* n = c->edges->head; n; n = n->next) {
+    GeoEdge* next = n->next ? EdgeOf(n->next) : FirstEdge(c);
+    EXPECT_EQ(ClassifyJoint(EdgeOf(n), next, nullptr, nullptr), kJointConcave);
+  }
+  struct Case {
+    double angle;  // turn at the joint, radians
+    int expected;
+  };
+  const Case cases[] = {
+      {0, kJointTangent},
+      {std::asin(kJointTangentAngle) * 0.99, kJointTangent},
+      {std::asin(kJointTangentAngle) * 1.01, kJointConvex},
+      {-0.3, kJointConcave},
+      {kPi, kJointConcave},  // a cusp between two lines
+  };
+  for (const Case& k : cases) {
+    GeoPoint q{1 + std::cos(k.angle), std::sin(k.angle)};
+    GeoContourPtr path(LineContour({{0, 0}, {1, 0}, q}, false));
+    EXPECT_EQ(ClassifyJoint(FirstEdge(path.get()), LastEdge(path.get()), nullptr, nullptr), k.expected) << k.angle;
+  }
+  // The developer dump, when a stream is set.
+  std::FILE* f = std::tmpfile();
+  ASSERT_TRUE(f);
+  GeoContourPtr turn(LineContour({{0, 0}, {1, 0}, {1, 1}}, false));
+  GeoConvexityDumpStream = f;
+  ClassifyJoint(FirstEdge(turn.get()), LastEdge(turn.get()), nullptr, nullptr);
+  GeoConvexityDumpStream = nullptr;
+  std::rewind(f);
+  std::string dump;
+  for (int ch; (ch = std::fgetc(f)) != EOF;) dump += static_cast<char>(ch);
+  std::fclose(f);
+  EXPECT_NE(dump.find("p0: 0.000000000000000 0.000000000000000 p1: 1.000000000000000 0.000000000000000"), std::string::npos);
+  EXPECT_NE(dump.find("k1: -99.000000000000000 k2: -99.000000000000000\nc1: -99 c2: -99\n"), std::string::npos);
+  EXPECT_NE(dump.find("convexity: Convex\nreason: Edges are clearly convex\n"), std::string::npos);
+  EXPECT_STREQ(ConvexityName(kJointConvex), "Convex");
+  EXPECT_STREQ(ConvexityName(7), "Unknown convexity");
+  EXPECT_STREQ(ConvexityReasonName(11), "Edges are clearly tangent");
+  EXPECT_STREQ(ConvexityReasonName(0), "Unknown reason");
+}
+
+TEST_F(OffsetContourTest, InwardPassesUntilEmpty) {
+  // A wavy outline with six holes: inward passes merge the holes, split the
+  // material and end empty; every pass keeps the distance to the source.
+  ScopedGeoTolerance keep;
+  SetLinearTolerance(1e-9);
+  SetToleranceScale(1000);
+  std::vector<GeoPoint> outline;
+  for (int i = 0; i < 120; ++i) {
+    double a = 2 * kPi * i / 120, r = 50 + 2 * std::sin(6 * a);
+    outline.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  GeoList* curves = PolygonCurves(outline);
+  for (int i = 0; i < 6; ++i) {
+    double a = 2 * kPi * i / 6, r = i % 2 ? 20 : 32, cx = r * std::cos(a), cy = r * std::sin(a);
+    PolygonCurves(Rect(cx - 3, cy - 3, cx + 3, cy + 3), {}, curves);
+  }
+  GeoRegionListPtr regions(BuildOrientedContours(curves, nullptr, 1e-7, nullptr));
+  FreeGeoList(curves, FreeCurveData);
+  ASSERT_EQ(regions->count, 1);
+  GeoRegion* src = RegionOf(regions->head);
+  ASSERT_EQ(src->contours->count, 7);
+  double last = RegionArea(src);
+  int passes = 0;
+  for (int k = 1; k <= 40; ++k, ++passes) {
+    const double d = -2.0 * k;
+    GeoRegionListPtr out(OffsetRegion(src, d, nullptr, nullptr));
+    if (out->count == 0) break;
+    double area = RegionListArea(out.get());
+    EXPECT_LT(area, last) << d;
+    last = area;
+    for (void* r : GeoListRange(out.get()))
+      for (void* c : GeoListRange(static_cast<GeoRegion*>(r)->contours))
+        for (const GeoPoint& p : SampleContour(static_cast<GeoContour*>(c), 2)) {
+          double best = 1e300;
+          for (void* sc : GeoListRange(src->contours))
+            best = std::fmin(best, DistanceToContour(static_cast<GeoContour*>(sc), p));
+          EXPECT_NEAR(best, -d, 1e-6) << d << ": " << p.x << " " << p.y;
+        }
+  }
+  EXPECT_GT(passes, 5);
+  EXPECT_LT(passes, 40);
+}
+
+TEST_F(OffsetContourTest, RandomStarsKeepTheDistance) {
+  // Star polygons with random radii: whatever crosses in the raw offset, the
+  // result keeps the distance everywhere and shrinks or grows the area.
+  ScopedGeoTolerance keep;
+  SetLinearTolerance(1e-9);
+  SetToleranceScale(100);
+  TestRandom rnd(7);
+  for (int shape = 1; shape < 2; ++shape) {
+    std::vector<GeoPoint> pts;
+    const int n = 5 + shape % 7 * 3;
+    for (int i = 0; i < n; ++i) {
+      double a = 2 * kPi * (i + rnd.Uniform(-0.3, 0.3)) / n, r = rnd.Uniform(4, 10);
+      pts.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    std::vector<double> bulges;
+    for (int i = 0; i < n; ++i) bulges.push_back(rnd.Uniform(-0.4, 0.4));
+    GeoRegionPtr star(PolygonRegion(pts, bulges));
+    if (!star) continue;
+    GeoContour* src = ContourOf(star->contours->head);
+    const double area = ContourSignedArea(src);
+    printf("contours %d edges %d area %g\n", star->contours->count, EdgeCount(src), area);
+    for (void* v : GeoListRange(src->edges)) { auto* e = (GeoEdge*)v; GeoPoint a{}, b{}; EdgeStartPoint(e,&a); EdgeEndPoint(e,&b); printf(" %d %.4f %.4f -> %.4f %.4f joint %d\n", e->curve->kind, a.x,a.y,b.x,b.y, e->joint); }
+    { GeoContourListPtr t(OffsetContour(src, 0.3, nullptr, nullptr)); printf("contour out %d\n", t->count); for (void* c : GeoListRange(t.get())) printf(" closed %d edges %d area %g\n", ((GeoContour*)c)->closed, EdgeCount((GeoContour*)c), ContourSignedArea((GeoContour*)c)); }
+    for (double d : {0.3, 1.5, 4.0, -0.3, -1.0, -2.0, -3.5}) {
+      SCOPED_TRACE(shape);
+      SCOPED_TRACE(d);
+      GeoRegionListPtr out(OffsetRegion(star.get(), d, nullptr, nullptr));
+      if (d > 0) {
+        ASSERT_EQ(out->count, 1);
+      }
+      double a = RegionListArea(out.get());
+      EXPECT_EQ(a > area, d > 0);
+      for (void* r : GeoListRange(out.get())) {
+        EXPECT_EQ(static_cast<GeoRegion*>(r)->contours->count, 1);
+        ExpectKeepsDistance(src, d, nullptr, static_cast<GeoRegion*>(r)->contours, 1e-6, 3);
+      }
+    }
+  }
+}
+
+// ---- real shapes ----
+
+std::vector<GeoPoint> ReadAirfoil(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<GeoPoint> pts;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    double x, y;
+    if (!(s >> x >> y) || x > 1.5 || x < -0.5) continue;
+    GeoPoint p{x * 200, y * 200};
+    if (!pts.empty() && std::hypot(p.x - pts.back().x, p.y - pts.back().y) < 1e-9) continue;
+    pts.push_back(p);
+  }
+  if (pts.size() > 2 && std::hypot(pts[0].x - pts.back().x, pts[0].y - pts.back().y) < 1e-9) pts.pop_back();
+  return pts;
+}
+
+class AirfoilOffsetTest : public GeoToleranceTest {
+ protected:
+  void SetUp() override {
+    GeoToleranceTest::SetUp();
+    SetLinearTolerance(1e-9);
+    SetToleranceScale(1000);
+  }
+};
+
+TEST_F(AirfoilOffsetTest, EveryAirfoilKeepsTheDistance) {
+  for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
+    std::vector<GeoPoint> pts = ReadAirfoil(std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/" + name);
+    ASSERT_GT(pts.size(), 50u) << name;
+    GeoRegionPtr region(PolygonRegion(pts));
+    ASSERT_TRUE(region) << name;
+    GeoContour* src = ContourOf(region->contours->head);
+    double area = ContourSignedArea(src);
+    for (double d : {0.2, 1.0, 5.0, -0.2, -1.0, -5.0}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(d));
+      GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
+      ASSERT_EQ(out->count, 1);
+      GeoRegion* r = RegionOf(out->head);
+      ASSERT_EQ(r->contours->count, 1);
+      EXPECT_TRUE(ContourOf(r->contours->head)->closed);
+      double a = RegionArea(r);
+      EXPECT_EQ(a > area, d > 0);
+      EXPECT_GT(a, 0);
+      ExpectKeepsDistance(src, d, nullptr, r->contours, 1e-6, 4);
+    }
+    // Deeper than half the thickness: nothing is left.
+    GeoRegionListPtr gone(OffsetRegion(region.get(), -15, nullptr, nullptr));
+    EXPECT_EQ(gone->count, 0) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_contour_measure.h"
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_spline_eval.h"
+
+// Points along every edge of a contour, ends included.
+inline std::vector<GeoPoint> SampleContour(const GeoContour* c, int perEdge = 8) {
+  std::vector<GeoPoint> pts;
+  for (void* d : GeoListRange(c->edges)) {
+    auto* e = static_cast<GeoEdge*>(d);
+    GeoParam s = EdgeStartParam(e), f = EdgeEndParam(e);
+    for (int i = 0; i <= perEdge; ++i) {
+      GeoParam p{s.t + (f.t - s.t) * i / perEdge, 0, 0};
+      NormaliseCurveParam(e->curve, &p);
+      GeoPoint q{};
+      if (GetCurvePoint(e->curve, p, &q)) pts.push_back(q);
+    }
+  }
+  return pts;
+}
+
+// Distance from p to the nearest point of c.
+inline double DistanceToContour(const GeoContour* c, const GeoPoint& p) {
+  GeoContourPos pos{};
+  GeoPoint foot{};
+  if (!NearestPointOnContour(c, p, true, &pos, &foot)) return -1;
+  return std::hypot(p.x - foot.x, p.y - foot.y);
+}
+
+// An open or closed contour of lines through the points.
+inline GeoContour* LineContour(const std::vector<GeoPoint>& pts, bool close) {
+  GeoList* edges = NewGeoList().release();
+  size_t n = pts.size();
+  for (size_t i = 0; i + 1 < n + (close ? 1 : 0); ++i) {
+    GeoCurve* c = NewLine(pts[i], pts[(i + 1) % n]).release();
+    ListAppend(edges, NewEdge(nullptr, c, 1));
+  }
+  return NewContour(nullptr, edges);
+}

@@ -1,0 +1,199 @@
+// Invariants of the region booleans on generated star polygons and
+// arc-polygons, and a sample cross-checked against GEOS on the flattened shapes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_region_boolean.h"
+#include "geometry/kernel/testing/geo_tolerance_fixture.h"
+#include "geometry/kernel/tests/kernel_test_support.h"
+#include "geometry/kernel/tests/region_geos_support.h"
+#include "geometry/kernel/tests/region_test_support.h"
+
+namespace {
+
+struct Shape {
+  GeoPoint centre;
+  std::vector<GeoPoint> pts;
+  std::vector<double> bulges;
+};
+
+// A star-shaped polygon about a random centre: simple by construction; with
+// arcs its sides bulge by at most a fifth of a half turn either way.
+Shape RandomShape(TestRandom& rnd, bool arcs) {
+  Shape s;
+  const int n = 5 + static_cast<int>(rnd.Uniform(0, 6));
+  const double cx = rnd.Uniform(-0.4, 0.4), cy = rnd.Uniform(-0.4, 0.4), scale = rnd.Uniform(0.8, 1.3);
+  s.centre = {cx, cy};
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * (i + rnd.Uniform(0.2, 0.8)) / n;
+    const double r = scale * rnd.Uniform(0.8, 1.2);
+    s.pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    s.bulges.push_back(arcs ? rnd.Uniform(-0.15, 0.25) : 0.0);
+  }
+  return s;
+}
+
+// Exact signed area: the polygon plus the circular segment of every arc side.
+double ShapeArea(const Shape& s) {
+  double area = 0;
+  const size_t n = s.pts.size();
+  for (size_t i = 0; i < n; ++i) {
+    const GeoPoint& a = s.pts[i];
+    const GeoPoint& b = s.pts[(i + 1) % n];
+    area += (a.x * b.y - b.x * a.y) / 2;
+    const double bulge = s.bulges[i];
+    if (bulge == 0) continue;
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    const double sweep = 4 * std::atan(std::fabs(bulge));
+    const double radius = chord / (2 * std::sin(sweep / 2));
+    area += (bulge > 0 ? 1 : -1) * radius * radius / 2 * (sweep - std::sin(sweep));
+  }
+  return area;
+}
+
+// Closed contours, the outer one counter-clockwise and first, holes clockwise
+// and inside it.
+std::string RegionProblem(const GeoRegion* r) {
+  if (!r->contours || r->contours->count == 0) return "no contour";
+  bool first = true;
+  const GeoContour* outer = nullptr;
+  for (void* d : GeoListRange(r->contours)) {
+    auto* c = static_cast<GeoContour*>(d);
+    if (!UpdateClosedFlag(c)) return "open contour";
+    if (c->owner != r) return "contour owner";
+    const int orientation = ContourOrientation(c);
+    if (first && orientation != 0) return "outer contour not counter-clockwise";
+    if (!first && orientation != 1) return "hole not clockwise";
+    if (first) {
+      outer = c;
+    } else {
+      GeoPoint p{};
+      if (!ContourStartPoint(c, &p) || PointInContour(outer, p) == kSideRight) return "hole outside the outer contour";
+    }
+    for (void* e : GeoListRange(c->edges))
+      if (static_cast<GeoEdge*>(e)->owner != c) return "edge owner";
+    first = false;
+  }
+  return "";
+}
+
+std::string ListProblem(const GeoList* regions) {
+  for (void* d : GeoListRange(regions)) {
+    std::string p = RegionProblem(static_cast<GeoRegion*>(d));
+    if (!p.empty()) return p;
+  }
+  return "";
+}
+
+class RegionProperties : public GeoToleranceTest {};
+
+TEST_F(RegionProperties, AreasAddUpAndResultsAreValidRegions) {
+  GeosContext geos;
+  constexpr double kFlat = 1e-5;  // chord tolerance of the flattened shapes
+  int cases = 0, geosChecked = 0;
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    const bool arcs = seed % 2 == 0;
+    TestRandom rnd(seed * 7919u);
+    const Shape sa = RandomShape(rnd, arcs), sb = RandomShape(rnd, arcs);
+    GeoRegionPtr a(PolygonRegion(sa.pts, sa.bulges)), b(PolygonRegion(sb.pts, sb.bulges));
+    ASSERT_TRUE(a && b) << "seed " << seed;
+    const double areaA = ShapeArea(sa), areaB = ShapeArea(sb);
+    ASSERT_NEAR(RegionArea(a.get()), areaA, 1e-9) << "seed " << seed;
+    ASSERT_NEAR(RegionArea(b.get()), areaB, 1e-9) << "seed " << seed;
+
+    GeoRegionListPtr u(UniteTwoRegions(a.get(), b.get(), nullptr));
+    GeoRegionListPtr i(IntersectTwoRegions(a.get(), b.get(), nullptr));
+    GeoRegionListPtr d(SubtractTwoRegions(a.get(), b.get(), nullptr));
+    ASSERT_TRUE(u && i && d);
+    const double au = RegionListArea(u.get()), ai = RegionListArea(i.get()), ad = RegionListArea(d.get());
+    EXPECT_NEAR(au + ai, areaA + areaB, 1e-8) << "seed " << seed;
+    EXPECT_NEAR(ad + ai, areaA, 1e-8) << "seed " << seed;
+    EXPECT_GE(ai, -1e-12) << "seed " << seed;
+    EXPECT_EQ(ListProblem(u.get()), "") << "union, seed " << seed;
+    EXPECT_EQ(ListProblem(i.get()), "") << "intersection, seed " << seed;
+    EXPECT_EQ(ListProblem(d.get()), "") << "difference, seed " << seed;
+
+    // A - B and A n B share no area.
+    if (seed % 8 == 0)
+      for (void* x : GeoListRange(d.get()))
+        for (void* y : GeoListRange(i.get())) {
+          GeoRegionListPtr both(IntersectTwoRegions(static_cast<GeoRegion*>(x), static_cast<GeoRegion*>(y), nullptr));
+          EXPECT_NEAR(RegionListArea(both.get()), 0, 1e-8) << "seed " << seed;
+        }
+
+    if (seed % 4 == 0) {
+      GEOSGeometry* ga = geos.Polygon(a.get(), kFlat);
+      GEOSGeometry* gb = geos.Polygon(b.get(), kFlat);
+      struct Check {
+        const char* name;
+        GEOSGeometry* theirs;
+        const GeoList* ours;
+      } checks[] = {
+          {"union", GEOSUnion_r(geos.get(), ga, gb), u.get()},
+          {"intersection", GEOSIntersection_r(geos.get(), ga, gb), i.get()},
+          {"difference", GEOSDifference_r(geos.get(), ga, gb), d.get()},
+      };
+      for (const Check& c : checks) {
+        GEOSGeometry* ours = geos.MultiPolygon(c.ours, kFlat);
+        ASSERT_TRUE(c.theirs && ours);
+        // Flattening moves each curved side inward by at most the chord tolerance;
+        // a lost or extra piece is orders of magnitude larger.
+        EXPECT_LT(geos.Mismatch(ours, c.theirs), 1e-4) << c.name << ", seed " << seed;
+        geos.Destroy(ours);
+        geos.Destroy(c.theirs);
+      }
+      geos.Destroy(ga);
+      geos.Destroy(gb);
+      ++geosChecked;
+    }
+    ++cases;
+  }
+  EXPECT_EQ(cases, 200);
+  EXPECT_EQ(geosChecked, 50);
+}
+
+// A region with a hole against a shape crossing the hole: the hole survives or
+// is opened exactly as the area identities demand.
+TEST_F(RegionProperties, RegionsWithHoles) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    TestRandom rnd(seed * 104729u);
+    const Shape outer = RandomShape(rnd, seed % 2 == 0);
+    // A hexagonal hole about the star's centre, inside every side.
+    Shape hole;
+    for (int k = 0; k < 6; ++k) {
+      const double ang = 2 * M_PI * k / 6 + 0.1;
+      hole.pts.push_back({outer.centre.x + 0.2 * std::cos(ang), outer.centre.y + 0.2 * std::sin(ang)});
+      hole.bulges.push_back(0);
+    }
+    const Shape other = RandomShape(rnd, seed % 3 == 0);
+
+    GeoRegionPtr full(PolygonRegion(outer.pts, outer.bulges)), cut(PolygonRegion(hole.pts, hole.bulges));
+    ASSERT_TRUE(full && cut);
+    GeoRegionListPtr holed(SubtractTwoRegions(full.get(), cut.get(), nullptr));
+    ASSERT_EQ(holed->count, 1) << "seed " << seed;
+    const GeoRegion* a = RegionOf(holed->head);
+    ASSERT_EQ(a->contours->count, 2) << "seed " << seed;
+    EXPECT_EQ(RegionProblem(a), "") << "seed " << seed;
+    const double areaA = ShapeArea(outer) - ShapeArea(hole);
+    EXPECT_NEAR(RegionArea(a), areaA, 1e-9);
+
+    GeoRegionPtr b(PolygonRegion(other.pts, other.bulges));
+    ASSERT_TRUE(b);
+    const double areaB = ShapeArea(other);
+    GeoRegionListPtr u(UniteTwoRegions(a, b.get(), nullptr));
+    GeoRegionListPtr i(IntersectTwoRegions(a, b.get(), nullptr));
+    GeoRegionListPtr d(SubtractTwoRegions(a, b.get(), nullptr));
+    const double au = RegionListArea(u.get()), ai = RegionListArea(i.get()), ad = RegionListArea(d.get());
+    EXPECT_NEAR(au + ai, areaA + areaB, 1e-8) << "seed " << seed;
+    EXPECT_NEAR(ad + ai, areaA, 1e-8) << "seed " << seed;
+    EXPECT_EQ(ListProblem(u.get()), "") << "seed " << seed;
+    EXPECT_EQ(ListProblem(i.get()), "") << "seed " << seed;
+    EXPECT_EQ(ListProblem(d.get()), "") << "seed " << seed;
+  }
+}
+
+}  // namespace
