@@ -7,6 +7,16 @@ struct CPoint2D {
   CPoint2D() = default;
   CPoint2D(double px, double py, bool penDown = true) : x(px), y(py), pen(penDown) {}
 
+  // Reuses a point: the class word and the user data stay as they were.
+  void Set(double px, double py, bool penDown) {
+    x = px;
+    y = py;
+    pen = penDown;
+    tag = 0;
+    tag2 = 0;
+    reference = -1;
+  }
+
   double x = 0.0;
   double y = 0.0;
   // true: continues the stroke from the previous point; false: starts a new one.

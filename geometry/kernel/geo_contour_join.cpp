@@ -178,7 +178,8 @@ bool JoinArcArcTangent(GeoCurve* r1, int s1, GeoCurve* r2, int s2) {
     const GeoArc& big = SegRadius(*CurveArc(r1)) >= SegRadius(*CurveArc(r2)) ? *CurveArc(r1) : *CurveArc(r2);
     GeoPoint c{}, u{};
     SegCentre(big, &c);
-    if (NormalizeVector({mid.x - c.x, mid.y - c.y}, &u)) {
+    // Two straight records have no circle: the midpoint stays.
+    if (SegRadius(big) > 0 && NormalizeVector({mid.x - c.x, mid.y - c.y}, &u)) {
       const double r = SegRadius(big);
       chosen = {c.x + r * u.x, c.y + r * u.y};
     }

@@ -130,9 +130,15 @@ int IntersectArcArc(const GeoArc& a1, const GeoArc& a2, double* t1, double* t2, 
   const GeoPoint D{c2.x - c1.x, c2.y - c1.y};
   if (std::fabs(D.x) <= GeoAbsTol && std::fabs(D.y) <= GeoAbsTol) return std::fabs(r1 - r2) <= GeoAbsTol ? -1 : 0;
   const double L2 = D.x * D.x + D.y * D.y, L = std::sqrt(L2);
-  const double h = (r1 * r1 / L2 + 1 - r2 * r2 / L2) / 2;
-  const double k2 = r1 * r1 / L2 - h * h;
-  const double k = k2 <= 0 ? 0.0 : std::sqrt(k2);
+  // h and k as fractions of L. Taken from r1 - h·L = (r2² - (L - r1)²) / 2L
+  // rather than from r1²/L² - h², which cancels badly for a nearly straight
+  // arc (huge radius) and loses its crossings with small circles.
+  const double d = L - r1;
+  const double gap = (r2 - d) * (r2 + d) / (2 * L);
+  const double a = r1 - gap;
+  const double h = a / L;
+  const double k2 = gap * (r1 + a);
+  const double k = k2 <= 0 ? 0.0 : std::sqrt(k2) / L;
   const GeoPoint M{c1.x + h * D.x, c1.y + h * D.y};
   const GeoPoint cand[2] = {{M.x - k * D.y, M.y + k * D.x}, {M.x + k * D.y, M.y - k * D.x}};
   int n = 0;

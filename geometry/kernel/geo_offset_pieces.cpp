@@ -9,6 +9,7 @@
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_offset_convexity.h"
 #include "geometry/kernel/geo_offset_raw.h"
+#include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/geo_region_nest.h"
 #include "geometry/kernel/geo_spline_eval.h"
 #include "geometry/kernel/geo_tolerance.h"
@@ -88,34 +89,35 @@ bool SameDirectionAt(const GeoContour* a, const GeoContour* b, const GeoPoint& p
 // it is valid unless it comes nearer. The slack is what closing the gaps of
 // tangent joints may move an edge (mitred corners and transitions lie
 // farther out and pass).
-// Distance from p to the box (0 inside).
-double BoxDistance(const GeoBox& b, const GeoPoint& p) {
+// Squared distance from p to the box (0 inside).
+double BoxDistanceSquared(const GeoBox& b, const GeoPoint& p) {
   double dx = std::fmax(0.0, std::fmax(b.xmin - p.x, p.x - b.xmax));
   double dy = std::fmax(0.0, std::fmax(b.ymin - p.y, p.y - b.ymax));
-  return std::hypot(dx, dy);
+  return dx * dx + dy * dy;
 }
 
 bool IsClearOfSource(const GeoContour* source, double D, const OffsetOptions* options, const GeoPoint& p) {
   // The nearest source edge decides, at its own distance; edges whose boxes
   // lie farther than the best so far are skipped.
   const GeoEdge* best = nullptr;
-  double bestDist = 1e300;
+  double bestDist2 = 1e300;
   for (void* v : GeoListRange(source->edges)) {
     auto* e = static_cast<GeoEdge*>(v);
-    if (!e->curve || BoxDistance(e->curve->bounds, p) > bestDist) continue;
+    if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > bestDist2) continue;
     GeoParam t{};
     GeoPoint foot{};
-    double dist = 1e300;
-    if (NearestPointOnCurve(e->curve, p, &t, &foot)) dist = PointDistance(p, foot);
+    double dist2 = 1e300;
+    if (NearestPointOnCurve(e->curve, p, &t, &foot)) dist2 = PointDistanceSquared(p, foot);
     GeoPoint a{}, b{};
-    if (EdgeStartPoint(e, &a)) dist = std::fmin(dist, PointDistance(p, a));
-    if (EdgeEndPoint(e, &b)) dist = std::fmin(dist, PointDistance(p, b));
-    if (dist < bestDist) {
-      bestDist = dist;
+    if (EdgeStartPoint(e, &a)) dist2 = std::fmin(dist2, PointDistanceSquared(p, a));
+    if (EdgeEndPoint(e, &b)) dist2 = std::fmin(dist2, PointDistanceSquared(p, b));
+    if (dist2 < bestDist2) {
+      bestDist2 = dist2;
       best = e;
     }
   }
   if (!best) return true;
+  const double bestDist = std::sqrt(bestDist2);
   double r = std::fabs(OffsetDistanceFor(options, best, D));
   double slack = std::fmax(10 * GeoAbsTol, 1.1 * r * kJointTangentAngle);
   return bestDist >= r - slack;
@@ -193,6 +195,8 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     if (!first || !last) continue;
     first->flags = 0;
     last->flags = 0;
+    // Copies: the clean-up below may free a marker that merges with a crossing.
+    const SplitPoint firstAt = *first, lastAt = *last;
     CleanDuplicates(run);
     std::vector<SplitPoint*> pts;
     for (void* v : GeoListRange(run->splitPoints)) pts.push_back(static_cast<SplitPoint*>(v));
@@ -201,9 +205,10 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     GeoPoint fs{}, le{};
     EdgeStartPoint(F, &fs);
     EdgeEndPoint(L, &le);
-    while (lo < pts.size() && CompareSplitPoints(pts[lo], first) == 1 && !Near(pts[lo]->point, fs, 10 * GeoAbsTol))
+    while (lo < pts.size() && CompareSplitPoints(pts[lo], &firstAt) == 1 && !Near(pts[lo]->point, fs, 10 * GeoAbsTol))
       ++lo;
-    while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], last) == -1 && !Near(pts[hi - 1]->point, le, 10 * GeoAbsTol))
+    while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], &lastAt) == -1 &&
+           !Near(pts[hi - 1]->point, le, 10 * GeoAbsTol))
       --hi;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
       SplitPoint* a = pts[i];
@@ -413,7 +418,33 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
   for (void* d : GeoListRange(contours)) NumberContourEdges(static_cast<GeoContour*>(d));
   IntersectContourList(contours, false, false);
   std::vector<GeoContour*> all;
-  for (void* d : GeoListRange(contours)) all.push_back(static_cast<GeoContour*>(d));
+  std::vector<int> orientation;
+  std::vector<GeoListPtr> curves;  // of each contour, for ray casting
+  for (void* d : GeoListRange(contours)) {
+    all.push_back(static_cast<GeoContour*>(d));
+    orientation.push_back(ContourOrientation(all.back()));
+    curves.push_back(NewGeoList());
+    if (curves.back())
+      for (void* e : GeoListRange(all.back()->edges)) ListAppend(curves.back().get(), static_cast<GeoEdge*>(e)->curve);
+  }
+  // Side of a point against a closed contour; outside its box the answer
+  // needs no ray.
+  auto sideOf = [&](size_t oi, const GeoPoint& p) {
+    const GeoContour* o = all[oi];
+    const GeoBox& b = o->bounds;
+    if (o->closed && (p.x < b.xmin - GeoAbsTol || p.x > b.xmax + GeoAbsTol || p.y < b.ymin - GeoAbsTol ||
+                      p.y > b.ymax + GeoAbsTol))
+      return orientation[oi] == 1 ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
+    if (!o->closed || !curves[oi]) return PointSideOfContour(o, p);
+    int where = PointInCurves(curves[oi].get(), p);
+    if (where == kPointOnCurve) return static_cast<int>(kSideOn);
+    return (where == kPointInside) != (orientation[oi] == 1) ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
+  };
+  auto indexOf = [&](const GeoContour* o) {
+    size_t oi = 0;
+    while (oi < all.size() && all[oi] != o) ++oi;
+    return oi;
+  };
   GeoList* pieces = NewGeoList().release();
   if (!pieces) return output;
   for (size_t ci = 0; ci < all.size(); ++ci) {
@@ -440,12 +471,11 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
       SplitPoint* b = SplitPointOf(n->next);
       bool keep = !SameSpot(a, b) && DecidePiece(a, b, [&](const GeoPoint& t) {
         for (GeoContour* o : crossed) {
-          int side = PointSideOfContour(o, t);
+          const size_t oi = indexOf(o);
+          int side = sideOf(oi, t);
           if (side == kPointSideOn) {
             // Coincident stretches: running against each other they cancel,
             // running the same way the earlier contour keeps its own.
-            size_t oi = 0;
-            while (oi < all.size() && all[oi] != o) ++oi;
             if (oi < ci || !SameDirectionAt(c, o, t)) return false;
           } else if (side != kPointSideLeft) {
             return false;
@@ -458,10 +488,10 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
       if (keep && PieceTestPoint(a, b, &t)) {
         for (size_t oi = 0; keep && oi < all.size(); ++oi) {
           GeoContour* o = all[oi];
-          if (o == c || !o->closed || ContourOrientation(o) != 1) continue;
+          if (o == c || !o->closed || orientation[oi] != 1) continue;
           bool isCrossed = false;
           for (GeoContour* x : crossed) isCrossed = isCrossed || x == o;
-          if (!isCrossed && PointInContour(o, t) == kSideRight) keep = false;
+          if (!isCrossed && sideOf(oi, t) == kSideRight) keep = false;
         }
       }
       SetPieceAnswer(a, b, keep);

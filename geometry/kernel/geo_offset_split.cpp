@@ -383,9 +383,21 @@ bool RemoveDuplicateSplitPoints(GeoContour* contour) {
     SplitPoint* s = SplitPointOf(n->next);
     if ((r->flags & kSplitDead) || !SamePlace(r, s)) continue;
     if (s->flags & kSplitDead) continue;
-    // A resolved point wins; otherwise the later one goes.
-    bool dropR = (r->flags & kSplitUnresolved) && !(s->flags & kSplitUnresolved);
-    MarkDead(dropR ? r : s, false);
+    const bool ur = (r->flags & kSplitUnresolved) != 0, us = (s->flags & kSplitUnresolved) != 0;
+    if (!ur && !us) continue;  // two resolved points both stay
+    SplitPoint* drop = s;
+    if (ur && !us) {
+      drop = r;
+    } else if (ur && us) {
+      // Of two unresolved points the one at a run end goes first.
+      const GeoEdge* te = r->twin ? r->twin->edge : nullptr;
+      const bool rFirst = r->edge->reserved == 0;
+      const bool rLast = r->edge->owner && r->edge->owner->edges && r->edge->reserved == r->edge->owner->edges->count - 1;
+      const bool tFirst = te && te->reserved == 0;
+      const bool tLast = te && te->owner && te->owner->edges && te->reserved == te->owner->edges->count - 1;
+      if ((rFirst && tLast) || (rLast && tFirst) || (!te && (rFirst || rLast))) drop = r;
+    }
+    MarkDead(drop, false);
     dropped = true;
   }
   if (dropped) PurgeDeadSplitPoints(contour, false);

@@ -54,6 +54,25 @@ TEST(PointArray, AddCopiesWholeRecordsAndNewPointsHaveDefaults) {
   EXPECT_EQ(b[0].x, 1);
 }
 
+TEST(PointArray, SetResetsTheTagsButKeepsClassWordAndUserData) {
+  int user = 0;
+  CPoint2D p(5, 6);
+  p.tag = 4;
+  p.classWord = 9;
+  p.tag2 = 3;
+  p.reference = 11;
+  p.userData = &user;
+  p.Set(1, 2, false);
+  EXPECT_EQ(p.x, 1);
+  EXPECT_EQ(p.y, 2);
+  EXPECT_FALSE(p.pen);
+  EXPECT_EQ(p.tag, 0);
+  EXPECT_EQ(p.classWord, 9);
+  EXPECT_EQ(p.tag2, 0);
+  EXPECT_EQ(p.reference, -1);
+  EXPECT_EQ(p.userData, &user);
+}
+
 TEST(PointArray, PointerStaysValidWhileTheArrayGrows) {
   CPointArray a;
   a.AddPoint(1, 1);

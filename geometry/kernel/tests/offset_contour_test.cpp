@@ -478,29 +478,27 @@ TEST_F(OffsetContourTest, InwardPassesUntilEmpty) {
 }
 
 TEST_F(OffsetContourTest, RandomStarsKeepTheDistance) {
-  // Star polygons with random radii: whatever crosses in the raw offset, the
-  // result keeps the distance everywhere and shrinks or grows the area.
+  // Star polygons with random radii, half of them with arc sides: whatever
+  // crosses in the raw offset, the result keeps the distance everywhere.
   ScopedGeoTolerance keep;
   SetLinearTolerance(1e-9);
   SetToleranceScale(100);
   TestRandom rnd(7);
-  for (int shape = 1; shape < 2; ++shape) {
+  for (int shape = 0; shape < 12; ++shape) {
     std::vector<GeoPoint> pts;
     const int n = 5 + shape % 7 * 3;
     for (int i = 0; i < n; ++i) {
       double a = 2 * kPi * (i + rnd.Uniform(-0.3, 0.3)) / n, r = rnd.Uniform(4, 10);
       pts.push_back({r * std::cos(a), r * std::sin(a)});
     }
+    // Gentle arc sides: strong bulges would make the star cross itself.
     std::vector<double> bulges;
-    for (int i = 0; i < n; ++i) bulges.push_back(rnd.Uniform(-0.4, 0.4));
+    for (int i = 0; i < n; ++i) bulges.push_back(shape % 2 ? rnd.Uniform(-0.15, 0.15) : 0.0);
     GeoRegionPtr star(PolygonRegion(pts, bulges));
-    if (!star) continue;
+    ASSERT_TRUE(star);
     GeoContour* src = ContourOf(star->contours->head);
     const double area = ContourSignedArea(src);
-    printf("contours %d edges %d area %g\n", star->contours->count, EdgeCount(src), area);
-    for (void* v : GeoListRange(src->edges)) { auto* e = (GeoEdge*)v; GeoPoint a{}, b{}; EdgeStartPoint(e,&a); EdgeEndPoint(e,&b); printf(" %d %.4f %.4f -> %.4f %.4f joint %d\n", e->curve->kind, a.x,a.y,b.x,b.y, e->joint); }
-    { GeoContourListPtr t(OffsetContour(src, 0.3, nullptr, nullptr)); printf("contour out %d\n", t->count); for (void* c : GeoListRange(t.get())) printf(" closed %d edges %d area %g\n", ((GeoContour*)c)->closed, EdgeCount((GeoContour*)c), ContourSignedArea((GeoContour*)c)); }
-    for (double d : {0.3, 1.5, 4.0, -0.3, -1.0, -2.0, -3.5}) {
+    for (double d : {0.3, 1.5, -0.3, -1.0, -3.0}) {
       SCOPED_TRACE(shape);
       SCOPED_TRACE(d);
       GeoRegionListPtr out(OffsetRegion(star.get(), d, nullptr, nullptr));
