@@ -75,6 +75,10 @@ GeoEdge* CopyEdgeTrimmed(const GeoEdge* edge, const GeoParam* from, const GeoPar
     FreeEdge(copy);
     return nullptr;
   }
+  // An untrimmed copy keeps the bounds it was copied with.
+  if (s.t == c->start.t && s.span == c->start.span && s.flag == c->start.flag && e.t == c->end.t &&
+      e.span == c->end.span && e.flag == c->end.flag)
+    return copy;
   c->start = s;
   c->end = e;
   UpdateCurveBounds(c);

@@ -310,12 +310,20 @@ double CurveAreaTerm(const GeoCurve* curve, const GeoParam& start, const GeoPara
 }
 
 bool LineShorterThan(const GeoLine& line, double a, double b, double tol) {
+  // The length is at least the larger side: a line clearly longer needs no root.
+  const double side = std::fmax(std::fabs(line.x1 - line.x0), std::fabs(line.y1 - line.y0));
+  if (side * (b - a) > tol) return false;
   double len = std::hypot(line.x1 - line.x0, line.y1 - line.y0);
   return len * (b - a) <= tol;
 }
 
 bool ArcTinyOrFlatten(GeoArc* arc, double a, double b, double tol) {
   if (arc->isPoint) return false;
+  // A whole arc's chord joins its stored ends and is at least its larger side.
+  if (a == 0 && b == 1) {
+    const double dx = std::fabs(arc->x1 - arc->x0), dy = std::fabs(arc->y1 - arc->y0);
+    if ((dx > tol || dy > tol) && std::isfinite(dx) && std::isfinite(dy)) return false;
+  }
   GeoPoint pa = ArcPointAt(*arc, a), pb = ArcPointAt(*arc, b);
   double c = PointDistance(pa, pb);
   if (c > tol) return false;

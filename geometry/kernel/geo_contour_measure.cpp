@@ -65,14 +65,14 @@ bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& p, bool wi
   GeoContourPos bestPos{};
   GeoPoint bestPoint{};
   auto consider = [&](GeoEdge* edge, const GeoParam& param, const GeoPoint& q) {
+    double d = PointDistance(p, q);
+    if (found && d > bestD + GeoAbsTol) return;  // before the tangent, which costs more
     GeoPoint t{};
     if (!EdgeTangentAt(edge, param, &t)) return;
     GeoPoint unit{};
     if (!NormalizeVector(t, &unit)) unit = {0, 0};
-    double d = PointDistance(p, q);
     GeoPoint pq{p.x - q.x, p.y - q.y};
     double r = DotProduct(pq, unit);
-    if (found && d > bestD + GeoAbsTol) return;
     if (!found || d < bestD - GeoAbsTol || std::fabs(r) < std::fabs(bestR)) {
       found = true;
       bestD = d;
@@ -84,6 +84,18 @@ bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& p, bool wi
   for (void* d : GeoListRange(contour->edges)) {
     auto* edge = static_cast<GeoEdge*>(d);
     if (!edge->curve) continue;
+    // Every point of the edge lies in its box: a box beyond the reach of the
+    // best so far (with a margin for rounding) has nothing to offer.
+    if (found) {
+      const GeoBox& b = edge->curve->bounds;
+      double gx = b.xmin - p.x > p.x - b.xmax ? b.xmin - p.x : p.x - b.xmax;
+      double gy = b.ymin - p.y > p.y - b.ymax ? b.ymin - p.y : p.y - b.ymax;
+      if (gx > 0 || gy > 0) {
+        double reach = bestD + 2 * GeoAbsTol + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
+        double dx = gx > 0 ? gx : 0.0, dy = gy > 0 ? gy : 0.0;
+        if (dx * dx + dy * dy > reach * reach) continue;
+      }
+    }
     GeoParam param{};
     GeoPoint q{};
     if (NearestPointOnCurve(edge->curve, p, &param, &q)) consider(edge, param, q);

@@ -48,8 +48,9 @@ bool IsEdgeDegenerate(GeoEdge* edge, double tol) { return edge && IsCurveShorter
 
 bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
   if (!a || !b || !a->curve || !b->curve || a->flags != b->flags) return false;
-  if (GetEdgeLength(a, nullptr, nullptr) > tol && GetEdgeLength(b, nullptr, nullptr) > tol) return false;
+  // The kinds first: they are free to compare, the lengths are not.
   if (a->curve->kind != b->curve->kind) return false;
+  if (GetEdgeLength(a, nullptr, nullptr) > tol && GetEdgeLength(b, nullptr, nullptr) > tol) return false;
   if (a->curve->kind == GeoKindArc) {
     GeoPoint ca{}, cb{};
     double ra = 0, rb = 0;

@@ -67,3 +67,19 @@ int RemoveHitsAtParam(const GeoParam& param, int side, GeoList* list, int n) {
   }
   return removed;
 }
+
+int RemoveSelfJointHits(GeoList* list, GeoNode* mark) {
+  int removed = 0;
+  GeoNode* node = mark ? mark->next : list->head;
+  while (node) {
+    GeoNode* next = node->next;
+    GeoHit* hit = HitOf(node);
+    if (std::fabs(hit->first.t - hit->second.t) <= GeoAbsTol) {
+      ListRemoveNode(list, node);
+      FreeBlock(hit);
+      ++removed;
+    }
+    node = next;
+  }
+  return removed;
+}

@@ -29,5 +29,8 @@ void SwapHitSides(GeoList* list, int n);
 // Among the last n hits, removes those of positive order whose span on side
 // (1 or 2) equals param.span and whose t is within GeoEps of param.t.
 int RemoveHitsAtParam(const GeoParam& param, int side, GeoList* list, int n);
+// Removes the hits after mark (null: from the head) whose two parameters
+// agree within GeoAbsTol: a self-intersection meeting itself at a joint.
+int RemoveSelfJointHits(GeoList* list, GeoNode* mark);
 
 inline GeoHit* HitOf(const GeoNode* node) { return static_cast<GeoHit*>(node->data); }

@@ -2,12 +2,129 @@
 
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#define GEO_BLOCK_CACHE 1
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#undef GEO_BLOCK_CACHE
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#undef GEO_BLOCK_CACHE
+#endif
+#endif
+
+#ifdef GEO_BLOCK_CACHE
+namespace {
+
+// Kernel records are small and made and freed by the thousand in every
+// offset and boolean; the allocator's own per-thread cache is too shallow
+// for that pattern. Freed small blocks are kept per thread, by usable size,
+// and handed out again. They stay genuine heap blocks (free, realloc and
+// malloc_usable_size keep working on them).
+constexpr int kClasses = 16;  // usable sizes 24 .. 279 bytes
+constexpr std::size_t kMinUsable = 24;
+constexpr std::size_t kClassLimit = 512 * 1024;  // bytes kept per class
+
+struct FreeNode {
+  FreeNode* next;
+};
+
+struct BlockCache {
+  FreeNode* head[kClasses];
+  int count[kClasses];
+  bool registered;
+  bool dead;  // the thread is exiting: blocks go straight back to the heap
+};
+
+// Trivially destructible: usable until the thread exits. Initial-exec: one
+// plain access instead of a lookup call on every block.
+__attribute__((tls_model("initial-exec"))) thread_local BlockCache cache;
+
+void DrainCache() {
+  for (int c = 0; c < kClasses; ++c) {
+    while (FreeNode* n = cache.head[c]) {
+      cache.head[c] = n->next;
+      std::free(n);
+    }
+    cache.count[c] = 0;
+  }
+}
+
+struct CacheDrainer {
+  ~CacheDrainer() {
+    DrainCache();
+    cache.dead = true;
+  }
+};
+
+// The class whose every block holds at least size bytes.
+inline int ClassForRequest(std::size_t size) {
+  return size <= kMinUsable ? 0 : static_cast<int>((size - kMinUsable + 15) / 16);
+}
+
+// The class of a block of usable size u (each block of it holds at least
+// the class minimum).
+inline int ClassForUsable(std::size_t u) { return static_cast<int>((u - kMinUsable) / 16); }
+
+inline std::size_t ClassBytes(int c) { return kMinUsable + 16 * static_cast<std::size_t>(c); }
+
+struct ClassDepths {
+  int depth[kClasses];
+  constexpr ClassDepths() : depth() {
+    for (int c = 0; c < kClasses; ++c) depth[c] = static_cast<int>(kClassLimit / (kMinUsable + 16 * c));
+  }
+};
+constexpr ClassDepths kDepths;  // blocks kept per class: no division on every free
+
+inline int ClassDepth(int c) { return kDepths.depth[c]; }
+
+}  // namespace
+
+void* AllocBlock(std::size_t size) {
+  if (size == 0) size = 32;
+  const int c = ClassForRequest(size);
+  if (c < kClasses) {
+    BlockCache& k = cache;
+    if (FreeNode* n = k.head[c]) {
+      k.head[c] = n->next;
+      --k.count[c];
+      return n;
+    }
+    // A whole class size, so the block returns to this class when freed.
+    return std::malloc(ClassBytes(c));
+  }
+  return std::malloc(size);
+}
+
+void FreeBlock(void* block) {
+  if (!block) return;
+  const std::size_t u = malloc_usable_size(block);
+  BlockCache& k = cache;
+  if (u >= kMinUsable && !k.dead) {
+    const int c = ClassForUsable(u);
+    if (c < kClasses && k.count[c] < ClassDepth(c)) {
+      if (!k.registered) {
+        k.registered = true;
+        static thread_local CacheDrainer drainer;
+        (void)drainer;
+      }
+      auto* n = static_cast<FreeNode*>(block);
+      n->next = k.head[c];
+      k.head[c] = n;
+      ++k.count[c];
+      return;
+    }
+  }
+  std::free(block);
+}
+#else
 void* AllocBlock(std::size_t size) { return std::malloc(size == 0 ? 32 : size); }
 
 void FreeBlock(void* block) {
   if (block) std::free(block);
 }
-
+#endif
 void** NewPointerTable(int n) {
   if (n <= 0) return nullptr;
   return static_cast<void**>(std::calloc(static_cast<std::size_t>(n), sizeof(void*)));

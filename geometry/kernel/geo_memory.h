@@ -7,8 +7,10 @@
 // function), never with delete.
 
 // size bytes from the heap (32 when size is 0); null when memory is exhausted.
+// Small blocks freed on a thread are kept for its next allocations; every
+// block is an ordinary heap block.
 void* AllocBlock(std::size_t size);
-// Frees a block from AllocBlock; null is ignored.
+// Frees a block from AllocBlock (or the heap); null is ignored.
 void FreeBlock(void* block);
 
 // n null pointers, or null when n <= 0 or memory is exhausted.

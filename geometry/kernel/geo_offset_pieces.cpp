@@ -1,6 +1,8 @@
 #include "geometry/kernel/geo_offset_pieces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_measure.h"
@@ -91,32 +93,142 @@ bool SameDirectionAt(const GeoContour* a, const GeoContour* b, const GeoPoint& p
 // farther out and pass).
 // Squared distance from p to the box (0 inside).
 double BoxDistanceSquared(const GeoBox& b, const GeoPoint& p) {
-  double dx = std::fmax(0.0, std::fmax(b.xmin - p.x, p.x - b.xmax));
-  double dy = std::fmax(0.0, std::fmax(b.ymin - p.y, p.y - b.ymax));
+  double gx = b.xmin - p.x > p.x - b.xmax ? b.xmin - p.x : p.x - b.xmax;
+  double gy = b.ymin - p.y > p.y - b.ymax ? b.ymin - p.y : p.y - b.ymax;
+  double dx = gx > 0 ? gx : 0.0, dy = gy > 0 ? gy : 0.0;
   return dx * dx + dy * dy;
 }
 
-bool IsClearOfSource(const GeoContour* source, double D, const OffsetOptions* options, const GeoPoint& p) {
-  // The nearest source edge decides, at its own distance; edges whose boxes
-  // lie farther than the best so far are skipped.
-  const GeoEdge* best = nullptr;
-  double bestDist2 = 1e300;
-  for (void* v : GeoListRange(source->edges)) {
-    auto* e = static_cast<GeoEdge*>(v);
-    if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > bestDist2) continue;
-    GeoParam t{};
-    GeoPoint foot{};
-    double dist2 = 1e300;
-    if (NearestPointOnCurve(e->curve, p, &t, &foot)) dist2 = PointDistanceSquared(p, foot);
-    GeoPoint a{}, b{};
-    if (EdgeStartPoint(e, &a)) dist2 = std::fmin(dist2, PointDistanceSquared(p, a));
-    if (EdgeEndPoint(e, &b)) dist2 = std::fmin(dist2, PointDistanceSquared(p, b));
-    if (dist2 < bestDist2) {
-      bestDist2 = dist2;
-      best = e;
+// Squared distance from p to the edge (its foot and its two ends).
+double EdgeDistanceSquared(const GeoEdge* e, const GeoPoint& p) {
+  GeoParam t{};
+  GeoPoint foot{};
+  double dist2 = 1e300;
+  if (NearestPointOnCurve(e->curve, p, &t, &foot)) dist2 = PointDistanceSquared(p, foot);
+  GeoPoint a{}, b{};
+  if (EdgeStartPoint(e, &a)) dist2 = std::fmin(dist2, PointDistanceSquared(p, a));
+  if (EdgeEndPoint(e, &b)) dist2 = std::fmin(dist2, PointDistanceSquared(p, b));
+  return dist2;
+}
+
+// The source edges, and for a long source a grid of their boxes, for the
+// nearest edge to many points.
+class SourceIndex {
+ public:
+  explicit SourceIndex(const GeoContour* source) {
+    int i = 0;
+    for (void* v : GeoListRange(source->edges)) {
+      auto* e = static_cast<GeoEdge*>(v);
+      if (e->curve) {
+        const GeoBox& b = e->curve->bounds;
+        if (items_.empty()) {
+          all_ = b;
+        } else {
+          all_ = {std::fmin(all_.xmin, b.xmin), std::fmin(all_.ymin, b.ymin), std::fmax(all_.xmax, b.xmax),
+                  std::fmax(all_.ymax, b.ymax)};
+        }
+        items_.push_back({b, e, i});
+      }
+      ++i;
     }
+    // A short source is scanned whole: the grid would cost more than it saves.
+    if (items_.size() >= 200) BuildGrid();
   }
+
+  // The first nearest edge in list order (null when none) and its squared
+  // distance. The distance of hint (a source edge, or null) bounds the
+  // search to the boxes within its reach; the answer is the same without it.
+  const GeoEdge* Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
+    const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
+    const GeoEdge* best = nullptr;
+    int bestIndex = 0;
+    double bestDist2 = 1e300;
+    auto consider = [&](const Item& it) {
+      if (BoxDistanceSquared(it.box, p) > (bestDist2 < bound ? bestDist2 : bound)) return;
+      double dist2 = EdgeDistanceSquared(it.edge, p);
+      // The smallest distance, and of equal ones the first in list order.
+      if (dist2 < bestDist2 || (best && dist2 == bestDist2 && it.index < bestIndex)) {
+        bestDist2 = dist2;
+        best = it.edge;
+        bestIndex = it.index;
+      }
+    };
+    if (cells_ > 0 && bound < 1e300) {
+      const double reach = std::sqrt(bound) * (1 + 1e-9) + GeoAbsTol;
+      int x0 = Cell(p.x - reach, all_.xmin, cellW_), x1 = Cell(p.x + reach, all_.xmin, cellW_);
+      int y0 = Cell(p.y - reach, all_.ymin, cellH_), y1 = Cell(p.y + reach, all_.ymin, cellH_);
+      if (++stamp_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 1;
+      }
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+          const int c = y * cells_ + x;
+          for (int k = start_[c]; k < start_[c + 1]; ++k) {
+            const int j = members_[k];
+            if (seen_[j] == stamp_) continue;
+            seen_[j] = stamp_;
+            consider(items_[j]);
+          }
+        }
+    } else {
+      for (const Item& it : items_) consider(it);
+    }
+    *dist2Out = bestDist2;
+    return best;
+  }
+
+ private:
+  struct Item {
+    GeoBox box;
+    const GeoEdge* edge;
+    int index;
+  };
+
+  int Cell(double v, double origin, double size) const {
+    double f = (v - origin) / size;
+    if (!(f > 0)) return 0;
+    if (f >= cells_) return cells_ - 1;
+    return static_cast<int>(f);
+  }
+
+  void BuildGrid() {
+    cells_ = static_cast<int>(std::sqrt(static_cast<double>(items_.size()) / 2)) + 1;
+    cellW_ = std::fmax((all_.xmax - all_.xmin) / cells_, 1e-300);
+    cellH_ = std::fmax((all_.ymax - all_.ymin) / cells_, 1e-300);
+    const int n = cells_ * cells_;
+    std::vector<int> count(n + 1, 0);
+    auto each = [&](const Item& it, auto fn) {
+      for (int y = Cell(it.box.ymin, all_.ymin, cellH_); y <= Cell(it.box.ymax, all_.ymin, cellH_); ++y)
+        for (int x = Cell(it.box.xmin, all_.xmin, cellW_); x <= Cell(it.box.xmax, all_.xmin, cellW_); ++x)
+          fn(y * cells_ + x);
+    };
+    for (const Item& it : items_) each(it, [&](int c) { ++count[c + 1]; });
+    start_.assign(n + 1, 0);
+    for (int c = 0; c < n; ++c) start_[c + 1] = start_[c] + count[c + 1];
+    members_.assign(start_[n], 0);
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (size_t j = 0; j < items_.size(); ++j) each(items_[j], [&](int c) { members_[fill[c]++] = static_cast<int>(j); });
+    seen_.assign(items_.size(), 0);
+  }
+
+  std::vector<Item> items_;  // in list order
+  GeoBox all_{};
+  int cells_ = 0;  // per side; 0: no grid
+  double cellW_ = 0, cellH_ = 0;
+  std::vector<int> start_, members_;  // the items of each cell
+  std::vector<int> seen_;
+  int stamp_ = 0;
+};
+
+// The nearest source edge decides, at its own distance. hint: the nearest
+// edge of the last test, updated.
+bool IsClearOfSource(SourceIndex& index, double D, const OffsetOptions* options, const GeoPoint& p,
+                     const GeoEdge** hint) {
+  double bestDist2 = 0;
+  const GeoEdge* best = index.Nearest(p, *hint, &bestDist2);
   if (!best) return true;
+  *hint = best;
   const double bestDist = std::sqrt(bestDist2);
   double r = std::fabs(OffsetDistanceFor(options, best, D));
   double slack = std::fmax(10 * GeoAbsTol, 1.1 * r * kJointTangentAngle);
@@ -180,6 +292,9 @@ bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e) {
 void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs) {
   for (void* d : GeoListRange(runs)) NumberContourEdges(static_cast<GeoContour*>(d));
   IntersectContourList(runs, true, source->closed != 0);
+  // Consecutive pieces lie near one another: the last nearest edge is a good start.
+  const GeoEdge* hint = nullptr;
+  std::unique_ptr<SourceIndex> index;  // made at the first test
   for (void* d : GeoListRange(runs)) {
     auto* run = static_cast<GeoContour*>(d);
     GeoEdge* F = FirstEdgeWithout(run, kEdgeEndCap);
@@ -215,7 +330,8 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
       SplitPoint* b = pts[i + 1];
       bool inside = i >= lo && i + 1 < hi;
       bool valid = inside && !SameSpot(a, b) && DecidePiece(a, b, [&](const GeoPoint& t) {
-        return IsClearOfSource(source, D, options, t);
+        if (!index) index = std::make_unique<SourceIndex>(source);
+        return IsClearOfSource(*index, D, options, t, &hint);
       });
       SetPieceAnswer(a, b, valid);
     }
@@ -234,10 +350,30 @@ void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, cons
   }
 }
 
-void TracePiece(const OffsetPiece* piece, GeoList* edges) {
+namespace {
+
+// take: the source contours are thrown away afterwards, so whole edges are
+// moved out of them instead of copied (a piece never shares them).
+void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
   GeoEdge* s = piece->startEdge;
   GeoEdge* e = piece->endEdge;
   auto add = [&](GeoEdge* edge, const GeoParam* from, const GeoParam* to) {
+    if (take && !edge->curve) return;  // taken by an overlapping piece: nothing left to add
+    if (take && !from && !to) {
+      if (GeoEdge* c = NewEdge(nullptr, edge->curve, edge->sense)) {
+        c->origin = edge->origin ? edge->origin : edge;
+        c->flags = edge->flags;
+        c->joint = edge->joint;
+        for (int i = 0; i < 4; ++i) c->jointData[i] = edge->jointData[i];
+        if (ListAppend(edges, c)) {
+          edge->curve = nullptr;
+        } else {
+          c->curve = nullptr;
+          FreeEdge(c);
+        }
+      }
+      return;
+    }
     if (GeoEdge* c = CopyEdgeTrimmed(edge, from, to)) {
       c->owner = nullptr;
       if (!ListAppend(edges, c)) FreeEdge(c);
@@ -258,7 +394,7 @@ void TracePiece(const OffsetPiece* piece, GeoList* edges) {
   add(s, &piece->startParam, nullptr);
   int guard = s->owner && s->owner->edges ? s->owner->edges->count + 1 : 1;
   GeoNode* node = nullptr;
-  for (GeoNode* n = s->owner->edges->head; n; n = n->next)
+  for (GeoNode* n = s->owner->edges->head; n && !node; n = n->next)
     if (n->data == s) node = n;
   for (int i = 0; node && i < guard; ++i) {
     node = node->next ? node->next : s->owner->edges->head;
@@ -271,22 +407,7 @@ void TracePiece(const OffsetPiece* piece, GeoList* edges) {
   }
 }
 
-GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end) {
-  GeoNode* best = nullptr;
-  double bestD = 0;
-  for (GeoNode* n = pieces->head; n; n = n->next) {
-    auto* p = static_cast<OffsetPiece*>(n->data);
-    double d = PointDistance(p->start, end);
-    if (d <= 0.1 * GeoAbsTol) return n;
-    if (!best || d < bestD) {
-      best = n;
-      bestD = d;
-    }
-  }
-  return best && bestD <= 100 * GeoAbsTol ? best : nullptr;
-}
-
-GeoContour* AssembleOneContour(GeoList* pieces) {
+GeoContour* AssembleOne(GeoList* pieces, bool take) {
   if (!pieces->head) return nullptr;
   GeoListPtr edges = NewGeoList();
   if (!edges) return nullptr;
@@ -297,7 +418,7 @@ GeoContour* AssembleOneContour(GeoList* pieces) {
   while (node) {
     p = static_cast<OffsetPiece*>(node->data);
     ListRemoveNode(pieces, node);
-    TracePiece(p, edges.get());
+    TraceInto(p, edges.get(), take);
     GeoPoint end = p->end;
     FreeBlock(p);
     if (edges->count > 0 && PointDistance(end, S0) <= 100 * GeoAbsTol) {
@@ -317,10 +438,10 @@ GeoContour* AssembleOneContour(GeoList* pieces) {
   return c;
 }
 
-void AssemblePieces(GeoList* pieces, GeoList* output) {
+void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
   while (pieces->count > 0) {
     int before = pieces->count;
-    GeoContour* c = AssembleOneContour(pieces);
+    GeoContour* c = AssembleOne(pieces, take);
     if (c) {
       if (c->closed && std::fabs(ContourSignedArea(c)) <= GeoAbsTol)
         FreeContour(c);
@@ -331,6 +452,29 @@ void AssemblePieces(GeoList* pieces, GeoList* output) {
   }
   FreeGeoList(pieces, FreeBlock);
 }
+
+}  // namespace
+
+void TracePiece(const OffsetPiece* piece, GeoList* edges) { TraceInto(piece, edges, false); }
+
+GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end) {
+  GeoNode* best = nullptr;
+  double bestD = 0;
+  for (GeoNode* n = pieces->head; n; n = n->next) {
+    auto* p = static_cast<OffsetPiece*>(n->data);
+    double d = PointDistance(p->start, end);
+    if (d <= 0.1 * GeoAbsTol) return n;
+    if (!best || d < bestD) {
+      best = n;
+      bestD = d;
+    }
+  }
+  return best && bestD <= 100 * GeoAbsTol ? best : nullptr;
+}
+
+GeoContour* AssembleOneContour(GeoList* pieces) { return AssembleOne(pieces, false); }
+
+void AssemblePieces(GeoList* pieces, GeoList* output) { AssembleAll(pieces, output, false); }
 
 void MergeTangentContours(GeoList* contours, int firstIndex) {
   GeoNode* n = contours->head;
@@ -395,7 +539,7 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
     return output;
   }
   for (void* d : GeoListRange(runs)) CollectKeptPieces(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces);
-  AssemblePieces(pieces, output);
+  AssembleAll(pieces, output, true);  // the runs are freed afterwards
   for (void* d : GeoListRange(runs)) FreeSplitPoints(static_cast<GeoContour*>(d));
   MergeTangentContours(output, first);
   return output;
@@ -544,6 +688,18 @@ GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
     if (!group) break;
     ListAppend(group.get(), outer);
     dropKey(outerNode, false);
+    // PointInContour on the outer contour, whose orientation the key gives
+    // (counter-clockwise) and whose curves are listed once for all holes.
+    GeoListPtr outerCurves;
+    auto sideOfOuter = [&](const GeoPoint& p) {
+      if (!outerCurves && (outerCurves = NewGeoList()))
+        for (void* e : GeoListRange(outer->edges))
+          if (static_cast<GeoEdge*>(e)->curve) ListAppend(outerCurves.get(), static_cast<GeoEdge*>(e)->curve);
+      if (!outerCurves) return PointInContour(outer, p);
+      int where = PointInCurves(outerCurves.get(), p);
+      if (where == kPointOnCurve) return static_cast<int>(kSideOn);
+      return where == kPointInside ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
+    };
     for (GeoNode* n = keys->head; n;) {
       GeoNode* next = n->next;
       GeoContour* k = keyContour(n);
@@ -551,7 +707,7 @@ GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
       // Holes only: a counter-clockwise contour inside the outer one lies in
       // one of its holes and makes a region of its own.
       if (!static_cast<NestingKey*>(n->data)->counterClockwise && testPoint(k, &p)) {
-        int side = PointInContour(outer, p);
+        int side = sideOfOuter(p);
         if (side == kSideLeft || side == kSideOn) {
           ListAppend(group.get(), k);
           dropKey(n, false);
@@ -559,7 +715,9 @@ GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
       }
       n = next;
     }
-    if (ContourListSignedArea(group.get()) > GeoAbsTol) {
+    // Without holes the area is the outer one's, above the tolerance by its
+    // (counter-clockwise) orientation.
+    if (group->count == 1 || ContourListSignedArea(group.get()) > GeoAbsTol) {
       GeoRegion* r = NewRegion(group.get());
       if (r && ListAppend(output, r)) {
         group.release();

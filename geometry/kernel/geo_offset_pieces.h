@@ -22,7 +22,8 @@ struct OffsetPiece {
 // Split points attached to every run and classified by the distance test.
 void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs);
 // The kept pieces of all runs as new contours appended to output; split
-// points freed.
+// points freed. Whole edges are moved out of the runs, which are left only
+// to be freed.
 GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output);
 // Contours of the list cut where they cross each other, keeping the pieces
 // on the material side; new list (or output) of contours.

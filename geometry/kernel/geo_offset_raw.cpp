@@ -50,6 +50,19 @@ void AdoptEdges(GeoContour* run, GeoList* edges) {
   UpdateClosedFlag(run);
 }
 
+// ContourInsertEdge at the end without the closed test: runs are tested
+// once, when they are complete.
+void AppendRunEdge(GeoContour* run, GeoEdge* e) {
+  if (e->curve) {
+    if (run->edges->count > 0)
+      BoxUnionInPlace(&run->bounds, e->curve->bounds);
+    else
+      run->bounds = e->curve->bounds;
+  }
+  e->owner = run;
+  ListAppend(run->edges, e);
+}
+
 GeoContour* NewRun(const GeoContour* source) {
   GeoListPtr edges = NewGeoList();
   if (!edges) return nullptr;
@@ -198,7 +211,7 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
           FreeGeoList(copies, FreeEdgeData);
           return nullptr;
         }
-        ContourInsertEdge(run, z, false);
+        AppendRunEdge(run, z);
         prev->joint = kJointTangent;
       } else if (joint == kJointConcave || !same) {
         if (!startRun(dE)) {
@@ -208,7 +221,7 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
         }
       }
     }
-    ContourInsertEdge(run, e, false);
+    AppendRunEdge(run, e);
     prev = e;
     dPrev = dE;
   }
@@ -223,12 +236,13 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
       int joint = ClassifyJoint(last, first, &t1, &t2);
       if (joint == kJointConvex && std::fabs(dF - dL) <= GeoAbsTol) {
         if (GeoEdge* z = NewZeroArcEdge(last, first, t1, t2)) {
-          ContourInsertEdge(ContourOf(runs->tail), z, false);
+          AppendRunEdge(ContourOf(runs->tail), z);
           last->joint = kJointTangent;
         }
       }
     }
   }
+  for (void* v : GeoListRange(runs.get())) UpdateClosedFlag(static_cast<GeoContour*>(v));
   return runs.release();
 }
 
@@ -270,20 +284,23 @@ int ApplyCornerStyle(const GeoCurve* source, const OffsetOptions* o, int count, 
   return 1;
 }
 
-bool OffsetEdge(const GeoEdge* e, double D, const OffsetOptions* o, GeoList* out) {
+namespace {
+
+// OffsetEdge with the caller's empty curve list, left empty on every return.
+bool OffsetEdgeWith(const GeoEdge* e, double D, const OffsetOptions* o, GeoList* out, GeoList* tmp) {
   double x = e->sense < 0 ? -D : D;
-  GeoOwningListPtr<FreeCurveData> tmp(NewGeoList().release());
-  if (!tmp) return false;
-  int count = OffsetCurve(e->curve, x, tmp.get());
-  count = ApplyCornerStyle(e->curve, o, count, tmp.get());
+  int count = OffsetCurve(e->curve, x, tmp);
+  count = ApplyCornerStyle(e->curve, o, count, tmp);
   GeoEdge* lastNew = nullptr;
   while (tmp->count > 0) {
-    auto* c = static_cast<GeoCurve*>(ListFirstData(tmp.get()));
-    ListRemoveHead(tmp.get());
+    auto* c = static_cast<GeoCurve*>(ListFirstData(tmp));
+    ListRemoveHead(tmp);
     GeoEdge* ne = NewEdge(nullptr, c, e->sense);
     if (!ne || !ListAppend(out, ne)) {
       if (ne) FreeEdge(ne);
       else FreeCurve(c);
+      ListForEach(tmp, FreeCurveData);
+      ClearGeoList(tmp);
       return false;
     }
     ne->flags = e->flags;
@@ -296,10 +313,20 @@ bool OffsetEdge(const GeoEdge* e, double D, const OffsetOptions* o, GeoList* out
   return true;
 }
 
+}  // namespace
+
+bool OffsetEdge(const GeoEdge* e, double D, const OffsetOptions* o, GeoList* out) {
+  GeoOwningListPtr<FreeCurveData> tmp(NewGeoList().release());
+  if (!tmp) return false;
+  return OffsetEdgeWith(e, D, o, out, tmp.get());
+}
+
 bool OffsetRunEdges(const GeoList* edges, double D, const OffsetOptions* o, GeoList* out) {
+  GeoOwningListPtr<FreeCurveData> tmp(NewGeoList().release());
+  if (!tmp) return false;
   bool all = true;
   for (void* v : GeoListRange(edges)) {
-    if (!OffsetEdge(static_cast<GeoEdge*>(v), D, o, out)) {
+    if (!OffsetEdgeWith(static_cast<GeoEdge*>(v), D, o, out, tmp.get())) {
       all = false;
       if (out->count > 0) EdgeOf(out->tail)->joint = kJointUnclassified;
     }
@@ -362,6 +389,8 @@ bool CloseOffsetGap(GeoEdge* A, GeoEdge* B, double g) {
   const double t = 1.1 * g;
   GeoPoint ae{}, bs{}, as{}, be{};
   if (!EdgeEndPoint(A, &ae) || !EdgeStartPoint(B, &bs)) return false;
+  // Most joints meet to rounding: no gap, and no distance to compute.
+  if (std::fabs(ae.x - bs.x) + std::fabs(ae.y - bs.y) <= 0.5e-6) return false;
   double G = PointDistance(ae, bs);
   if (G >= t || G <= 1e-6) return false;
   if (!EdgeStartPoint(A, &as) || !EdgeEndPoint(B, &be)) return false;

@@ -331,7 +331,9 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
       IntersectEdgePairInto(e, f, j, scratch.get());
     }
     active.resize(keep);
-    if (self) IntersectEdgePairInto(x.edge, x.edge, 0, scratch.get());
+    // Lines and arcs never cross themselves.
+    const int kind = x.edge->curve->kind;
+    if (self && kind != GeoKindLine && kind != GeoKindArc) IntersectEdgePairInto(x.edge, x.edge, 0, scratch.get());
     active.push_back(x);
   }
 }

@@ -424,23 +424,6 @@ int OverlapByEnds(const Span& a, const Span& b, GeoList* list) {
          AddHitFor(a, ends[hi].ua, b, ends[hi].ub, ends[hi].p, 0, -2, list);
 }
 
-// Removes the hits after mark (null: from the head) whose parameters agree.
-int RemoveJointHits(GeoList* list, GeoNode* mark) {
-  int removed = 0;
-  GeoNode* node = mark ? mark->next : list->head;
-  while (node) {
-    GeoNode* next = node->next;
-    GeoHit* hit = HitOf(node);
-    if (std::fabs(hit->first.t - hit->second.t) <= GeoAbsTol) {
-      ListRemoveNode(list, node);
-      FreeBlock(hit);
-      ++removed;
-    }
-    node = next;
-  }
-  return removed;
-}
-
 int SelfIntersectRec(const Span& s, GeoList* list, int depth) {
   if (!s.ok || std::abs(s.turn) <= 1 || depth > kMaxDepth) return 0;
   Span h1, h2;
@@ -450,7 +433,7 @@ int SelfIntersectRec(const Span& s, GeoList* list, int depth) {
   if (s.count >= 2 && NormalizeVector(v, &v) && !HullsSeparated(h1, h2, v)) {
     GeoNode* mark = list->tail;
     added += IntersectSpansRec(h1, h2, list, depth + 1);
-    added -= RemoveJointHits(list, mark);
+    added -= RemoveSelfJointHits(list, mark);
   }
   added += SelfIntersectRec(h2, list, depth + 1);
   return added;

@@ -92,22 +92,6 @@ int IntersectSplineRanges(const SubRange& a, const SubRange& b, double d, GeoLis
                         list);
 }
 
-int RemoveHitsAfter(GeoList* list, GeoNode* mark) {
-  int removed = 0;
-  GeoNode* node = mark ? mark->next : list->head;
-  while (node) {
-    GeoNode* next = node->next;
-    GeoHit* hit = HitOf(node);
-    if (std::fabs(hit->first.t - hit->second.t) <= GeoAbsTol) {
-      ListRemoveNode(list, node);
-      FreeBlock(hit);
-      ++removed;
-    }
-    node = next;
-  }
-  return removed;
-}
-
 int SelfIntersectSplineRange(const SubRange& r, GeoList* list) {
   if (Rejected(r)) return 0;
   int turn = 0;
@@ -119,7 +103,7 @@ int SelfIntersectSplineRange(const SubRange& r, GeoList* list) {
     int added = SelfIntersectSplineRange(h1, list);
     GeoNode* mark = list->tail;
     added += IntersectSplineRanges(h1, h2, 2 * std::fabs(r.offset) + GeoAbsTol, list);
-    added -= RemoveHitsAfter(list, mark);
+    added -= RemoveSelfJointHits(list, mark);
     added += SelfIntersectSplineRange(h2, list);
     return added;
   }

@@ -515,6 +515,24 @@ TEST_F(OffsetContourTest, RandomStarsKeepTheDistance) {
   }
 }
 
+TEST_F(OffsetContourTest, RandomOpenPathsKeepTheDistance) {
+  // Open zigzags: the offset is open, on one side, and keeps the distance.
+  TestRandom rnd(11);
+  for (int k = 0; k < 20; ++k) {
+    std::vector<GeoPoint> pts;
+    for (int i = 0; i < 6; ++i) pts.push_back({2.0 * i + rnd.Uniform(-0.5, 0.5), rnd.Uniform(-2, 2)});
+    GeoContourPtr path(LineContour(pts, false));
+    for (double d : {0.4, -0.4, 1.2}) {
+      SCOPED_TRACE(k);
+      SCOPED_TRACE(d);
+      GeoContourListPtr out(OffsetContour(path.get(), d, nullptr, nullptr));
+      ASSERT_GE(out->count, 1);
+      for (void* c : GeoListRange(out.get())) EXPECT_FALSE(static_cast<GeoContour*>(c)->closed);
+      ExpectKeepsDistance(path.get(), d, nullptr, out.get(), 1e-9, 3);
+    }
+  }
+}
+
 // ---- real shapes ----
 
 std::vector<GeoPoint> ReadAirfoil(const std::string& path) {
@@ -568,4 +586,25 @@ TEST_F(AirfoilOffsetTest, EveryAirfoilKeepsTheDistance) {
   }
 }
 
+}  // namespace
+
+namespace {
+TEST_F(AirfoilOffsetTest, PerEdgeDistancesOnAnAirfoilReproTmp) {
+  std::vector<GeoPoint> pts = ReadAirfoil(std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/RG-15.dat");
+  struct Case { int every; double factor; };
+  for (Case c : {Case{7, 1.5}, Case{40, 1.1}}) {
+    for (double d : {0.5, -0.5, 2.0, -2.0}) {
+      GeoRegionPtr region(PolygonRegion(pts));
+      GeoContour* src = ContourOf(region->contours->head);
+      OptionsPtr o(NewOffsetOptions());
+      int i = 0;
+      for (void* v : GeoListRange(src->edges)) {
+        if (i % c.every == 0) AddOptionsDistance(o.get(), v, c.factor * d);
+        ++i;
+      }
+      GeoRegionListPtr out(OffsetRegion(region.get(), d, o.get(), nullptr));
+      printf("every %d f %g d %g -> %d regions, edges %d\n", c.every, c.factor, d, out->count, i);
+    }
+  }
+}
 }  // namespace
