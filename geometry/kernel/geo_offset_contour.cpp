@@ -85,7 +85,8 @@ GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList*
     GeoOwningListPtr<FreeContourData> runs(SplitIntoOffsetRuns(C, copies, D, edgeList.get(), runList.get()));
     if (!runs) return nullptr;
     OffsetRuns(runs.get(), D, O, runList.get());
-    if (hasList && b > 0) JoinOffsetPieces(runs.get(), C->closed != 0, D, O, runList.get());
+    // Either side: the source is reversed for b < 0, every distance here is positive.
+    if (hasList) JoinOffsetPieces(runs.get(), C->closed != 0, D, O, runList.get());
     ClassifyOffsetPieces(C, D, O, runs.get());
     AssembleOffsetResult(runs.get(), L);
   }

@@ -448,18 +448,52 @@ void FillOffsetCorner(GeoContour* r1, GeoContour* r2, double d1, double d2, cons
     if (GeoEdge* e = EdgeForCurve(NewLine(P1, P2), 1)) ContourInsertEdge(r1, e, false);
     return;
   }
+  // The corner arc of radius m tangent to both offset lines; A and B are
+  // where it touches them, measured from the run ends. Near a hairpin they
+  // grow without bound: there the step below stays near the joint.
   double A = (d2 - m + w * (m - d1)) / v;
-  double B = -((m - d2) * w + (m - d1)) / v;
-  if (A < -GeoEps || B < -GeoEps) return;
-  GeoPoint Q1{P1.x + A * T1.x, P1.y + A * T1.y}, Q2{P2.x - B * T2.x, P2.y - B * T2.y};
-  if (A > GeoEps)
-    if (GeoEdge* e = EdgeForCurve(NewLine(P1, Q1), 1)) ContourInsertEdge(r1, e, false);
-  if (!Near(Q1, Q2, GeoAbsTol)) {
-    GeoCurvePtr arc = std::fabs(d2) > std::fabs(d1) ? NewArcStartTangent(Q1, T1, Q2) : NewArcEndTangent(Q1, Q2, T2);
-    if (arc) AddCornerEdges(r1, arc.get(), o);
+  double B = ((m - d2) * w - (m - d1)) / v;
+  const double reach = std::fmax(std::fabs(d1), std::fabs(d2));
+  if (A >= -GeoEps && B >= -GeoEps && A <= reach && B <= reach) {
+    GeoPoint Q1{P1.x + A * T1.x, P1.y + A * T1.y}, Q2{P2.x - B * T2.x, P2.y - B * T2.y};
+    if (A > GeoEps)
+      if (GeoEdge* e = EdgeForCurve(NewLine(P1, Q1), 1)) ContourInsertEdge(r1, e, false);
+    if (!Near(Q1, Q2, GeoAbsTol)) {
+      GeoCurvePtr arc = std::fabs(d2) > std::fabs(d1) ? NewArcStartTangent(Q1, T1, Q2) : NewArcEndTangent(Q1, Q2, T2);
+      if (arc) AddCornerEdges(r1, arc.get(), o);
+    }
+    // On r1 too, the same path: r2 keeps starting on its own offset, where
+    // the keep test of a closed result looks.
+    if (B > GeoEps)
+      if (GeoEdge* e = EdgeForCurve(NewLine(Q2, P2), 1)) ContourInsertEdge(r1, e, false);
+    return;
   }
-  if (B > GeoEps)
-    if (GeoEdge* e = EdgeForCurve(NewLine(Q2, P2), 1)) ContourInsertEdge(r2, e, true);
+  // Left turns under a right angle, hairpins and right turns have no such
+  // arc near the joint. Step between the two distances at the joint itself:
+  // at a left turn round it at the larger distance, at a right turn straight
+  // across (where the runs cross, the crossing trims the overlap).
+  if (v < 0) {
+    if (GeoEdge* e = EdgeForCurve(NewLine(P1, P2), 1)) ContourInsertEdge(r1, e, false);
+    return;
+  }
+  GeoPoint n1{T1.y, -T1.x}, n2{T2.y, -T2.x};
+  GeoPoint V{(P1.x - d1 * n1.x + P2.x - d2 * n2.x) / 2, (P1.y - d1 * n1.y + P2.y - d2 * n2.y) / 2};
+  if (d1 < d2) {
+    GeoPoint S{V.x + d2 * n1.x, V.y + d2 * n1.y};
+    if (GeoEdge* e = EdgeForCurve(NewLine(P1, S), 1)) ContourInsertEdge(r1, e, false);
+    if (GeoCurvePtr arc = NewArcStartTangent(S, T1, P2))
+      AddCornerEdges(r1, arc.get(), o);
+    else if (GeoEdge* e = EdgeForCurve(NewLine(S, P2), 1))
+      ContourInsertEdge(r1, e, false);
+  } else {
+    GeoPoint E{V.x + d1 * n2.x, V.y + d1 * n2.y};
+    GeoCurvePtr arc = NewArcStartTangent(P1, T1, E);
+    if (arc)
+      AddCornerEdges(r1, arc.get(), o);
+    else
+      E = P1;
+    if (GeoEdge* e = EdgeForCurve(NewLine(E, P2), 1)) ContourInsertEdge(r1, e, false);
+  }
 }
 
 void JoinOffsetPieces(GeoList* runs, bool closed, double d, const OffsetOptions* o, GeoList* runList) {
