@@ -133,14 +133,17 @@ int IntersectCurvePair(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
       std::swap(orders[0], orders[1]);
       std::swap(flags[0], flags[1]);
     }
-    // Duplicates are merged within this pair only, not with earlier hits of the list.
-    GeoListPtr fresh = NewGeoList();
-    if (!fresh) return 0;
+    // Duplicates are merged within this pair only, not with earlier hits of
+    // the list. The pair's list lives on the stack: this runs for every pair.
+    GeoList fresh{};
+    fresh.head = nullptr;
+    fresh.tail = nullptr;
+    fresh.count = 0;
     for (int i = 0; i < n; ++i)
-      AddHit(fresh.get(), {t1[i], SideSpan(c1, t1[i]), 0}, {t2[i], SideSpan(c2, t2[i]), 0}, pts[i], 0, orders[i],
+      AddHit(&fresh, {t1[i], SideSpan(c1, t1[i]), 0}, {t2[i], SideSpan(c2, t2[i]), 0}, pts[i], 0, orders[i],
              flags[i]);
-    const int added = fresh->count;
-    ListConcat(list, fresh.get());
+    const int added = fresh.count;
+    ListConcat(list, &fresh);
     return added;
   }
 
@@ -308,8 +311,26 @@ int ClipHitsToCurves(const GeoCurve* c1, const GeoCurve* c2, int n, GeoList* lis
     const double d = PointDistance(a, b);
     return d > 0 ? GeoEps * GeoEps / d : GeoEps;
   };
-  const double tol1 = paramTol(c1), tol2 = paramTol(c2);
-  n -= ResolveTangentHitPairs(c1, c2, tol1, tol2, n, list);
+  // The tolerances cost four curve points and two hypots, so they are worked
+  // out only when a hit is not strictly inside both ranges: being never
+  // negative, they cannot change the answer for such a hit.
+  double tols[2] = {-1, -1};
+  auto tolOf = [&](int side) {
+    if (tols[side] < 0) tols[side] = paramTol(side ? c2 : c1);
+    return tols[side];
+  };
+  auto inside = [&](double t, int side, double scale) {
+    const GeoCurve* c = side ? c2 : c1;
+    if (t > c->start.t && t < c->end.t) return true;
+    return InsideOpen(t, c, scale * tolOf(side));
+  };
+  bool tagged = false;
+  {
+    GeoNode* node = list->tail;
+    for (int i = 0; i < n && node; ++i, node = node->prev) tagged = tagged || HitOf(node)->tag != 0;
+  }
+  // Only tagged pairs are resolved.
+  if (tagged) n -= ResolveTangentHitPairs(c1, c2, tolOf(0), tolOf(1), n, list);
 
   // An end point of one curve that lies on the other: its parameter there.
   auto endOn = [](const GeoCurve* end, bool atEnd, const GeoCurve* other, GeoPoint* point, double* ownT,
@@ -340,9 +361,9 @@ int ClipHitsToCurves(const GeoCurve* c1, const GeoCurve* c2, int n, GeoList* lis
     GeoNode* prev = node->prev;
     GeoHit* hit = HitOf(node);
     const double t1 = hit->first.t, t2 = hit->second.t;
-    if (InsideOpen(t1, c1, tol1) && InsideOpen(t2, c2, tol2)) {
+    if (inside(t1, 0, 1) && inside(t2, 1, 1)) {
       ++remaining;
-    } else if (InsideOpen(t1, c1, 2 * tol1) && InsideOpen(t2, c2, 2 * tol2)) {
+    } else if (inside(t1, 0, 2) && inside(t2, 1, 2)) {
       GeoPoint p;
       double own, other;
       if (endOn(c1, false, c2, &p, &own, &other) || endOn(c1, true, c2, &p, &own, &other)) {

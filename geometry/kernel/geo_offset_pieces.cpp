@@ -564,6 +564,7 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
   std::vector<GeoContour*> all;
   std::vector<int> orientation;
   std::vector<GeoListPtr> curves;  // of each contour, for ray casting
+  std::vector<std::unique_ptr<CurveBands>> bands;  // made at a contour's first ray
   for (void* d : GeoListRange(contours)) {
     all.push_back(static_cast<GeoContour*>(d));
     orientation.push_back(ContourOrientation(all.back()));
@@ -580,7 +581,9 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
                       p.y > b.ymax + GeoAbsTol))
       return orientation[oi] == 1 ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
     if (!o->closed || !curves[oi]) return PointSideOfContour(o, p);
-    int where = PointInCurves(curves[oi].get(), p);
+    if (bands.size() < all.size()) bands.resize(all.size());
+    if (!bands[oi]) bands[oi] = std::make_unique<CurveBands>(curves[oi].get());
+    int where = PointInCurves(*bands[oi], p);
     if (where == kPointOnCurve) return static_cast<int>(kSideOn);
     return (where == kPointInside) != (orientation[oi] == 1) ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
   };
@@ -691,12 +694,15 @@ GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
     // PointInContour on the outer contour, whose orientation the key gives
     // (counter-clockwise) and whose curves are listed once for all holes.
     GeoListPtr outerCurves;
+    std::unique_ptr<CurveBands> outerBands;
     auto sideOfOuter = [&](const GeoPoint& p) {
-      if (!outerCurves && (outerCurves = NewGeoList()))
+      if (!outerCurves && (outerCurves = NewGeoList())) {
         for (void* e : GeoListRange(outer->edges))
           if (static_cast<GeoEdge*>(e)->curve) ListAppend(outerCurves.get(), static_cast<GeoEdge*>(e)->curve);
+        outerBands = std::make_unique<CurveBands>(outerCurves.get());
+      }
       if (!outerCurves) return PointInContour(outer, p);
-      int where = PointInCurves(outerCurves.get(), p);
+      int where = PointInCurves(*outerBands, p);
       if (where == kPointOnCurve) return static_cast<int>(kSideOn);
       return where == kPointInside ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
     };

@@ -189,11 +189,20 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
   int n = IntersectForSplit(e->curve, f->curve, concave, hits);
   if (n <= 0) return;
   const double u = std::fmax(50 * GeoEps, 10 * GeoAbsTol);
-  GeoPoint es{}, ee{}, fs{}, fe{};
-  EdgeStartPoint(e, &es);
-  EdgeEndPoint(e, &ee);
-  EdgeStartPoint(f, &fs);
-  EdgeEndPoint(f, &fe);
+  // The edge ends, each worked out at its first use.
+  GeoPoint ends[4]{};
+  bool known[4] = {false, false, false, false};
+  auto end = [&](int i) -> const GeoPoint& {
+    if (!known[i]) {
+      const GeoEdge* g = i < 2 ? e : f;
+      if (i % 2 == 0)
+        EdgeStartPoint(g, &ends[i]);
+      else
+        EdgeEndPoint(g, &ends[i]);
+      known[i] = true;
+    }
+    return ends[i];
+  };
   for (void* d : GeoListRange(hits)) {
     auto* h = static_cast<GeoHit*>(d);
     const GeoPoint& p = h->point;
@@ -203,10 +212,10 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
       // A touching contact is only known to about the square root of the
       // precision: near a joint of tangent edges it is that joint.
       double uj = h->order == 1 && h->tag == 0 ? u : std::fmax(u, std::sqrt(GeoEps) * (1 + std::fabs(p.x) + std::fabs(p.y)));
-      bool joint = (IsEdgeAfter(e, f) && Near(p, ee, uj) && Near(p, fs, uj)) ||
-                   (IsEdgeAfter(f, e) && Near(p, fe, uj) && Near(p, es, uj));
-      bool eEnd = (IsFirstEdge(e) && Near(p, es, u)) || (IsLastEdge(e) && Near(p, ee, u));
-      bool fEnd = (IsFirstEdge(f) && Near(p, fs, u)) || (IsLastEdge(f) && Near(p, fe, u));
+      bool joint = (IsEdgeAfter(e, f) && Near(p, end(1), uj) && Near(p, end(2), uj)) ||
+                   (IsEdgeAfter(f, e) && Near(p, end(3), uj) && Near(p, end(0), uj));
+      bool eEnd = (IsFirstEdge(e) && Near(p, end(0), u)) || (IsLastEdge(e) && Near(p, end(1), u));
+      bool fEnd = (IsFirstEdge(f) && Near(p, end(2), u)) || (IsLastEdge(f) && Near(p, end(3), u));
       if (joint || (eEnd && fEnd)) continue;
     }
     GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};

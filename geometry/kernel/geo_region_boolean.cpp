@@ -1,5 +1,6 @@
 #include "geometry/kernel/geo_region_boolean.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -26,19 +27,24 @@ void FreeSplitEventData(void* p) { FreeSplitEventChain(static_cast<SplitEvent*>(
 void FreeSplitCurveEventsData(void* p) { FreeSplitCurveEvents(static_cast<SplitCurveEvents*>(p)); }
 
 // One ray from p in direction +x against the curves: the crossing count, or
-// -1 when the ray is ambiguous, or -2 when p lies on a curve.
-int CastRay(const GeoList* curves, const GeoPoint& p) {
+// -1 when the ray is ambiguous, or -2 when p lies on a curve. The answer does
+// not depend on the order of the curves.
+template <typename Curves>
+int CastRay(const Curves& curves, const GeoPoint& p) {
   const double d = 10 * GeoEps;
   const double margin = 100 * GeoEps;
   GeoCurvePtr ray = NewLine(p, GeoPoint{p.x + 10, p.y});
   if (!ray) return -1;
   int crossings = 0;
   bool ambiguous = false;
-  for (void* data : GeoListRange(curves)) {
+  // One hit list for all curves, emptied before each.
+  GeoHitListPtr hits(NewGeoList().release());
+  if (!hits) return -1;
+  for (auto* data : curves) {
     auto* c = static_cast<GeoCurve*>(data);
     if (!(p.x - d <= c->bounds.xmax && c->bounds.ymin <= p.y + d && p.y - d <= c->bounds.ymax)) continue;
-    GeoHitListPtr hits(NewGeoList().release());
-    if (!hits) return -1;
+    ListForEach(hits.get(), FreeBlock);
+    ClearGeoList(hits.get());
     int n = IntersectCurvePair(c, ray.get(), hits.get());
     if (n < 0) {
       ambiguous = true;
@@ -239,8 +245,9 @@ class RotatedCopies {
 
 }  // namespace
 
-int PointInCurves(const GeoList* curves, const GeoPoint& point) {
-  int count = CastRay(curves, point);
+namespace {
+// The retries after a first ray, which always run on the whole list.
+int RetryPointInCurves(const GeoList* curves, const GeoPoint& point, int count) {
   std::unique_ptr<RotatedCopies> copies;
   GeoListPtr current;
   for (int attempt = 1; count == -1; ++attempt) {
@@ -252,10 +259,70 @@ int PointInCurves(const GeoList* curves, const GeoPoint& point) {
       if (!current) return kPointOutside;
     }
     if (!copies->Collect(attempt, current.get())) return kPointOutside;
-    count = CastRay(current.get(), point);
+    count = CastRay(GeoListRange(current.get()), point);
   }
   if (count == -2) return kPointOnCurve;
   return count % 2 == 1 ? kPointInside : kPointOutside;
+}
+}  // namespace
+
+int PointInCurves(const GeoList* curves, const GeoPoint& point) {
+  return RetryPointInCurves(curves, point, CastRay(GeoListRange(curves), point));
+}
+
+CurveBands::CurveBands(const GeoList* curves) : curves_(curves) {
+  const int n = curves ? curves->count : 0;
+  if (n < 32) return;  // a walk over the list is as quick
+  double lo = 1e300, hi = -1e300;
+  for (void* d : GeoListRange(curves)) {
+    const GeoBox& b = static_cast<GeoCurve*>(d)->bounds;
+    lo = std::fmin(lo, b.ymin);
+    hi = std::fmax(hi, b.ymax);
+  }
+  if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+  bands_ = std::min(1024, n / 4);
+  y0_ = lo;
+  height_ = std::fmax((hi - lo) / bands_, 1e-300);
+  // Wider than the band CastRay tests, with room for the rounding of both sides.
+  auto span = [&](const GeoBox& b, int* first, int* last) {
+    const double m = 1000 * GeoEps + 1e-12 * (1 + std::fabs(b.ymin) + std::fabs(b.ymax));
+    *first = Band(b.ymin - m);
+    *last = Band(b.ymax + m);
+  };
+  std::vector<int> count(bands_ + 1, 0);
+  for (void* d : GeoListRange(curves)) {
+    int f, l;
+    span(static_cast<GeoCurve*>(d)->bounds, &f, &l);
+    for (int k = f; k <= l; ++k) ++count[k + 1];
+  }
+  start_.assign(bands_ + 1, 0);
+  for (int k = 0; k < bands_; ++k) start_[k + 1] = start_[k] + count[k + 1];
+  members_.assign(start_[bands_], nullptr);
+  std::vector<int> fill(start_.begin(), start_.end() - 1);
+  for (void* d : GeoListRange(curves)) {
+    int f, l;
+    span(static_cast<GeoCurve*>(d)->bounds, &f, &l);
+    for (int k = f; k <= l; ++k) members_[fill[k]++] = static_cast<GeoCurve*>(d);
+  }
+}
+
+// Monotone in y, so a curve listed in the bands of ymin - m .. ymax + m is
+// in the band of every height within that range; outside heights clamp.
+int CurveBands::Band(double y) const {
+  const double f = (y - y0_) / height_;
+  if (!(f > 0)) return 0;
+  if (f >= bands_) return bands_ - 1;
+  return static_cast<int>(f);
+}
+
+CurveBands::Span CurveBands::BandAt(double y) const {
+  const int k = Band(y);
+  return {members_.data() + start_[k], members_.data() + start_[k + 1]};
+}
+
+int PointInCurves(const CurveBands& bands, const GeoPoint& point) {
+  if (!bands.banded()) return PointInCurves(bands.curves(), point);
+  return RetryPointInCurves(bands.curves(), point, CastRay(bands.BandAt(point.y), point));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "geometry/kernel/geo_contour.h"
 
 // Union, intersection and difference of regions, computed on the
@@ -58,6 +60,34 @@ enum PointCurvesSide : int { kPointInside = 0, kPointOutside = 1, kPointOnCurve 
 // most kPointInCurvesMaxRetries times; still ambiguous then gives outside.
 constexpr int kPointInCurvesMaxRetries = 16;
 int PointInCurves(const GeoList* curves, const GeoPoint& point);
+
+// The curves of a list sorted into horizontal bands, for many PointInCurves
+// tests against one list that stays unchanged meanwhile: the first ray meets
+// only the curves of its band. The answers are those of the plain list.
+class CurveBands {
+ public:
+  explicit CurveBands(const GeoList* curves);
+  const GeoList* curves() const { return curves_; }
+  bool banded() const { return bands_ > 0; }
+  struct Span {
+    GeoCurve* const* first;
+    GeoCurve* const* last;
+    GeoCurve* const* begin() const { return first; }
+    GeoCurve* const* end() const { return last; }
+  };
+  // With bands: every curve that may reach height y (and some more).
+  Span BandAt(double y) const;
+
+ private:
+  int Band(double y) const;
+
+  const GeoList* curves_;
+  double y0_ = 0, height_ = 0;
+  int bands_ = 0;  // 0: no bands, the whole list
+  std::vector<int> start_;
+  std::vector<GeoCurve*> members_;
+};
+int PointInCurves(const CurveBands& bands, const GeoPoint& point);
 
 int ClassifyPointAgainstOperand(const BooleanOperand* operand, const GeoPoint& point);
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b);

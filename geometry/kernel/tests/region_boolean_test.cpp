@@ -170,4 +170,39 @@ TEST_F(RegionBooleanTest, PointInCurvesRetriesABoundedNumberOfTimes) {
   FreeGeoList(spokes.release(), FreeCurveData);
 }
 
+// The banded index must give the plain list's answer everywhere, at vertex
+// heights (ambiguous first rays), on the curves and beyond the curves' heights.
+TEST_F(RegionBooleanTest, BandedPointInCurvesAgreesWithThePlainList) {
+  std::vector<GeoPoint> ring;
+  for (int i = 0; i < 240; ++i) {
+    const double a = 2 * M_PI * i / 240, r = 10 + 2 * std::sin(9 * a);
+    ring.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  std::vector<double> bulges(ring.size(), 0);
+  for (size_t i = 0; i < bulges.size(); i += 3) bulges[i] = i % 2 ? 0.4 : -0.3;  // arcs bulge past the vertex heights
+  GeoList* curves = PolygonCurves(ring, bulges);
+  CurveBands bands(curves);
+  ASSERT_TRUE(bands.banded());
+  std::vector<GeoPoint> probes;
+  for (const GeoPoint& v : ring) {
+    probes.push_back(v);
+    probes.push_back({v.x - 0.3, v.y});
+    probes.push_back({-v.x, v.y});
+  }
+  for (int i = 0; i + 1 < static_cast<int>(ring.size()); i += 7)
+    probes.push_back({(ring[i].x + ring[i + 1].x) / 2, (ring[i].y + ring[i + 1].y) / 2});
+  for (double y = -14; y <= 14; y += 0.37)
+    for (double x = -14; x <= 14; x += 0.53) probes.push_back({x, y});
+  int inside = 0, on = 0;
+  for (const GeoPoint& p : probes) {
+    const int plain = PointInCurves(curves, p);
+    EXPECT_EQ(PointInCurves(bands, p), plain) << p.x << " " << p.y;
+    inside += plain == kPointInside;
+    on += plain == kPointOnCurve;
+  }
+  EXPECT_GT(inside, 100);
+  EXPECT_GT(on, 200);
+  FreeGeoList(curves, FreeCurveData);
+}
+
 }  // namespace
