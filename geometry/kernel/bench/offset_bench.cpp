@@ -7,8 +7,6 @@
 #include <geos_c.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "geometry/kernel/geo_offset_contour.h"
 #include "geometry/kernel/geo_region_nest.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/tests/kernel_test_support.h"
 
 #ifdef VELKOR_HAVE_CLIPPER
 #include <clipper.hpp>
@@ -26,21 +25,7 @@ namespace {
 
 using Ring = std::vector<GeoPoint>;
 
-Ring ReadAirfoil(const std::string& name) {
-  std::ifstream in(std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/" + name);
-  Ring pts;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    double x, y;
-    if (!(s >> x >> y) || x > 1.5 || x < -0.5) continue;
-    GeoPoint p{x * 200, y * 200};
-    if (!pts.empty() && std::hypot(p.x - pts.back().x, p.y - pts.back().y) < 1e-9) continue;
-    pts.push_back(p);
-  }
-  if (pts.size() > 2 && std::hypot(pts[0].x - pts.back().x, pts[0].y - pts.back().y) < 1e-9) pts.pop_back();
-  return pts;
-}
+Ring ReadAirfoil(const std::string& name) { return ReadAirfoilOutline(name, 200); }
 
 // A wavy outline of 500 edges with 20 square holes of 4 edges.
 std::vector<Ring> Perforated() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,6 +40,26 @@ class TestRandom {
  private:
   unsigned long long state_;
 };
+
+// The outline of an airfoil file of the shared test data scaled to chord:
+// coordinate lines only (count lines of two-count layouts fall outside the
+// x range), repeated points dropped, the closing point not repeated.
+inline std::vector<GeoPoint> ReadAirfoilOutline(const std::string& name, double chord) {
+  std::vector<GeoPoint> pts;
+  FILE* f = std::fopen((std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/" + name).c_str(), "r");
+  if (!f) return pts;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    double x, y;
+    if (std::sscanf(line, "%lf %lf", &x, &y) != 2 || x > 1.5 || x < -0.5) continue;
+    GeoPoint p{x * chord, y * chord};
+    if (!pts.empty() && std::hypot(p.x - pts.back().x, p.y - pts.back().y) < 1e-9) continue;
+    pts.push_back(p);
+  }
+  std::fclose(f);
+  if (pts.size() > 2 && std::hypot(pts[0].x - pts.back().x, pts[0].y - pts.back().y) < 1e-9) pts.pop_back();
+  return pts;
+}
 
 // Points of a section file of the shared test data (a name line, then x y
 // pairs); empty when the file cannot be read.

@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -616,22 +614,6 @@ TEST_F(OffsetContourTest, RandomOpenPathsKeepTheDistance) {
 
 // ---- real shapes ----
 
-std::vector<GeoPoint> ReadAirfoil(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<GeoPoint> pts;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    double x, y;
-    if (!(s >> x >> y) || x > 1.5 || x < -0.5) continue;
-    GeoPoint p{x * 200, y * 200};
-    if (!pts.empty() && std::hypot(p.x - pts.back().x, p.y - pts.back().y) < 1e-9) continue;
-    pts.push_back(p);
-  }
-  if (pts.size() > 2 && std::hypot(pts[0].x - pts.back().x, pts[0].y - pts.back().y) < 1e-9) pts.pop_back();
-  return pts;
-}
-
 class AirfoilOffsetTest : public GeoToleranceTest {
  protected:
   void SetUp() override {
@@ -643,7 +625,7 @@ class AirfoilOffsetTest : public GeoToleranceTest {
 
 TEST_F(AirfoilOffsetTest, EveryAirfoilKeepsTheDistance) {
   for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
-    std::vector<GeoPoint> pts = ReadAirfoil(std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/" + name);
+    std::vector<GeoPoint> pts = ReadAirfoilOutline(name, 200);
     ASSERT_GT(pts.size(), 50u) << name;
     GeoRegionPtr region(PolygonRegion(pts));
     ASSERT_TRUE(region) << name;
@@ -674,7 +656,7 @@ TEST_F(AirfoilOffsetTest, PerEdgeDistancesKeepOneRegion) {
     double factor;
   };
   for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
-    std::vector<GeoPoint> pts = ReadAirfoil(std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/" + name);
+    std::vector<GeoPoint> pts = ReadAirfoilOutline(name, 200);
     for (Case c : {Case{7, 1.5}, Case{40, 1.1}}) {
       for (double d : {0.5, -0.5, 2.0, -2.0}) {
         // Not yet right: inward by 0.5 the widened nose edge of HN-354 is
