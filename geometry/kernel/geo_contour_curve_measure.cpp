@@ -135,6 +135,21 @@ void AreaIntegrand(const double* rows, int, void*, double* values) {
   values[0] = (rows[0] * rows[3] - rows[1] * rows[2]) / 2;
 }
 
+// Calls fn(segment, index, a, b) for each polyline segment the range reaches,
+// with [a, b] the part of the segment inside the range (b < a when none).
+template <class Fn>
+void ForPolylineSegmentsInRange(const GeoCurve* curve, const GeoParam& start, const GeoParam& end, Fn fn) {
+  const GeoPolyline* poly = CurvePolyline(curve);
+  const int first = static_cast<int>(std::floor(start.t));
+  const int last = static_cast<int>(std::ceil(end.t)) - 1;
+  for (int i = std::max(first, 0); i <= last; ++i) {
+    GeoArc seg{};
+    if (!GetPolylineSegment(poly, i, &seg)) break;
+    seg.isPoint = 0;
+    fn(seg, i, std::fmax(start.t - i, 0.0), std::fmin(end.t - i, 1.0));
+  }
+}
+
 }  // namespace
 
 bool LineMaxX(const GeoLine& line, double a, double b, double* bestX, GeoParam* param) {
@@ -203,23 +218,15 @@ bool CurveMaxX(const GeoCurve* curve, const GeoParam& start, const GeoParam& end
     case GeoKindArc:
       return ArcMaxX(*CurveArc(curve), start.t, end.t, bestX, param);
     case GeoKindPolyline: {
-      // Segment by segment over the range.
-      const GeoPolyline* poly = CurvePolyline(curve);
       bool found = false;
-      int first = static_cast<int>(std::floor(start.t));
-      int last = static_cast<int>(std::ceil(end.t)) - 1;
-      for (int i = std::max(first, 0); i <= last; ++i) {
-        GeoArc seg{};
-        if (!GetPolylineSegment(poly, i, &seg)) break;
-        seg.isPoint = 0;
-        double a = std::fmax(start.t - i, 0.0), b = std::fmin(end.t - i, 1.0);
-        if (b < a) continue;
+      ForPolylineSegmentsInRange(curve, start, end, [&](const GeoArc& seg, int i, double a, double b) {
+        if (b < a) return;
         GeoParam p{};
         if (ArcMaxX(seg, a, b, bestX, &p)) {
           found = true;
           if (param) *param = {p.t + i, i, 0};
         }
-      }
+      });
       return found;
     }
     case GeoKindConic:
@@ -272,17 +279,10 @@ double CurveAreaTerm(const GeoCurve* curve, const GeoParam& start, const GeoPara
     case GeoKindArc:
       return ArcAreaTerm(*CurveArc(curve), start.t, end.t, o);
     case GeoKindPolyline: {
-      const GeoPolyline* poly = CurvePolyline(curve);
       double sum = 0;
-      int first = static_cast<int>(std::floor(start.t));
-      int last = static_cast<int>(std::ceil(end.t)) - 1;
-      for (int i = std::max(first, 0); i <= last; ++i) {
-        GeoArc seg{};
-        if (!GetPolylineSegment(poly, i, &seg)) break;
-        seg.isPoint = 0;
-        double a = std::fmax(start.t - i, 0.0), b = std::fmin(end.t - i, 1.0);
+      ForPolylineSegmentsInRange(curve, start, end, [&](const GeoArc& seg, int, double a, double b) {
         if (b > a) sum += ArcAreaTerm(seg, a, b, o);
-      }
+      });
       return sum;
     }
     case GeoKindConic:
