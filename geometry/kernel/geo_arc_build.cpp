@@ -4,6 +4,7 @@
 
 #include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
 
 void SetArc(const GeoPoint& start, const GeoPoint& end, double bulge, GeoArc* out) {
   out->x0 = start.x;
@@ -87,7 +88,7 @@ bool ArcFromCentreAndDirections(const GeoPoint& c, double r, const GeoPoint& a, 
 bool OffsetArcSegment(const GeoArc& arc, double d, GeoArc* out) {
   double dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
   if (std::fabs(dx) <= GeoAbsTol && std::fabs(dy) <= GeoAbsTol) return false;
-  double len = std::hypot(dx, dy);
+  double len = GeoHypot(dx, dy);
   double s, c;
   BulgeHalfAngle(arc.bulge, &s, &c);
   double k = d / len;

@@ -123,7 +123,7 @@ void SegCentre(const GeoArc& arc, GeoPoint* out) {
 }
 
 namespace {
-double Chord(const GeoArc& arc) { return std::hypot(arc.x1 - arc.x0, arc.y1 - arc.y0); }
+double Chord(const GeoArc& arc) { return GeoHypot(arc.x1 - arc.x0, arc.y1 - arc.y0); }
 }  // namespace
 
 double SegRadius(const GeoArc& arc) {

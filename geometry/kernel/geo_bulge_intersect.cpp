@@ -35,7 +35,7 @@ int IntersectBulgeSegmentsCore(const GeoArc& a, const GeoArc& b, double* t1, dou
   bool aIsS = ChordL1(a) > ChordL1(b);
   const GeoArc& S = aIsS ? a : b;
   const GeoArc& R = aIsS ? b : a;
-  double scale = std::hypot(ChordL1(S), ChordL1(R));
+  double scale = GeoHypot(ChordL1(S), ChordL1(R));
   if (scale <= GeoAbsTol) return 0;
   double s1, c1, s2, c2;
   BulgeHalfAngle(S.bulge, &s1, &c1);

@@ -313,7 +313,7 @@ bool LineShorterThan(const GeoLine& line, double a, double b, double tol) {
   // The length is at least the larger side: a line clearly longer needs no root.
   const double side = std::fmax(std::fabs(line.x1 - line.x0), std::fabs(line.y1 - line.y0));
   if (side * (b - a) > tol) return false;
-  double len = std::hypot(line.x1 - line.x0, line.y1 - line.y0);
+  double len = GeoHypot(line.x1 - line.x0, line.y1 - line.y0);
   return len * (b - a) <= tol;
 }
 

@@ -43,7 +43,7 @@ double PolylineLength(const GeoPolyline& polyline, double a, double b) {
   return total;
 }
 
-void Speed(const double* rows, int, void*, double* values) { values[0] = std::hypot(rows[2], rows[3]); }
+void Speed(const double* rows, int, void*, double* values) { values[0] = GeoHypot(rows[2], rows[3]); }
 }  // namespace
 
 double GetCurveLength(const GeoCurve* curve) { return GetCurveLengthBetween(curve, nullptr, nullptr); }
@@ -53,7 +53,7 @@ double GetCurveLengthBetween(const GeoCurve* curve, const GeoParam* from, const 
   GeoParam a = from ? *from : curve->start, b = to ? *to : curve->end;
   if (a.t > b.t) std::swap(a, b);
   if (const GeoLine* line = CurveLine(curve))
-    return std::hypot(line->x1 - line->x0, line->y1 - line->y0) * (b.t - a.t);
+    return GeoHypot(line->x1 - line->x0, line->y1 - line->y0) * (b.t - a.t);
   if (const GeoArc* arc = CurveArc(curve)) return arc->isPoint ? 0.0 : ArcLength(*arc, a.t, b.t);
   if (const GeoPolyline* polyline = CurvePolyline(curve)) return PolylineLength(*polyline, a.t, b.t);
   if (const GeoSpline* spline = CurveSpline(curve)) {

@@ -163,7 +163,7 @@ int IntersectSplineLine(const GeoSpline& spline, const GeoParam& start, const Ge
                         GeoList* list) {
   if (!list) return 0;
   const GeoPoint origin{line.x0, line.y0};
-  const double dx = line.x1 - line.x0, dy = line.y1 - line.y0, e = std::hypot(dx, dy);
+  const double dx = line.x1 - line.x0, dy = line.y1 - line.y0, e = GeoHypot(dx, dy);
   if (e <= GeoAbsTol) return 0;
   GeoParam s = start, t = end;
   if (!Located(spline, &s) || !Located(spline, &t)) return 0;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "geometry/kernel/geo_vector.h"
 #include "geometry/kernel/geo_work_buffer.h"
-
 #include "geometry/kernel/geo_knots.h"
 #include "geometry/kernel/geo_tolerance.h"
 
@@ -328,7 +328,7 @@ bool CurvatureFromDerivatives(const double* r, double* out) {
   double x2 = r[6], y2 = r[7], w2 = r[8];
   double h = x1 * w - w1 * x;
   double l = w * y1 - w1 * y;
-  double mm = std::hypot(h, l);
+  double mm = GeoHypot(h, l);
   if (mm <= GeoEps) return false;
   *out = w * (((w * y2 - y * w2) * h - (w * x2 - x * w2) * l) * w) / (mm * mm * mm);
   return true;

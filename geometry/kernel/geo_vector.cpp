@@ -23,9 +23,9 @@ double DotProduct(const GeoPoint& a, const GeoPoint& b) { return a.x * b.x + a.y
 
 double CrossProduct(const GeoPoint& a, const GeoPoint& b) { return a.x * b.y - a.y * b.x; }
 
-double VectorLength(const GeoPoint& v) { return std::hypot(v.x, v.y); }
+double VectorLength(const GeoPoint& v) { return GeoHypot(v.x, v.y); }
 
-double PointDistance(const GeoPoint& a, const GeoPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double PointDistance(const GeoPoint& a, const GeoPoint& b) { return GeoHypot(a.x - b.x, a.y - b.y); }
 
 double PointDistanceSquared(const GeoPoint& a, const GeoPoint& b) {
   double dx = a.x - b.x, dy = a.y - b.y;
@@ -39,7 +39,7 @@ bool NormalizeVector(const GeoPoint& v, GeoPoint* out) {
   if (l1 <= GeoEps) return false;
   // Scaling by the L1 size first keeps the squares from overflowing.
   GeoPoint w{v.x / l1, v.y / l1};
-  double len = std::hypot(w.x, w.y);
+  double len = GeoHypot(w.x, w.y);
   *out = {w.x / len, w.y / len};
   return true;
 }

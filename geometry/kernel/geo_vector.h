@@ -1,11 +1,21 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 
 #include "geometry/kernel/geo_types.h"
 
 // Points, vectors, boxes and affine maps of the curve kernel. Results go to
 // an output argument unless a number is returned.
+
+// sqrt(x*x + y*y): a plain square root where the squares are safe (every
+// model size), the library's careful hypot only where they would overflow
+// or lose all precision. Lengths are measured by the thousand in an offset.
+inline double GeoHypot(double x, double y) {
+  const double s = x * x + y * y;
+  if (s < 1e300 && s > 1e-280) return std::sqrt(s);
+  return std::hypot(x, y);
+}
 
 void CopyPoint(const GeoPoint& p, GeoPoint* out);
 void SubtractPoints(const GeoPoint& a, const GeoPoint& b, GeoPoint* out);
