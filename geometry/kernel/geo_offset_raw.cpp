@@ -472,12 +472,34 @@ void FillOffsetCorner(GeoContour* r1, GeoContour* r2, double d1, double d2, cons
   // arc near the joint. Step between the two distances at the joint itself:
   // at a left turn round it at the larger distance, at a right turn straight
   // across (where the runs cross, the crossing trims the overlap).
+  GeoPoint n1{T1.y, -T1.x}, n2{T2.y, -T2.x};
+  GeoPoint V{(P1.x - d1 * n1.x + P2.x - d2 * n2.x) / 2, (P1.y - d1 * n1.y + P2.y - d2 * n2.y) / 2};
   if (v < 0) {
+    // The wider edge keeps its distance from the joint too: round the joint
+    // at the larger distance on to where that circle would meet the other
+    // offset line. Where the runs are too short to cross each other, the
+    // circle still crosses the narrower run, so the stub inside it is cut
+    // off and tested apart instead of riding along with a valid piece.
+    if (w > 0.05) {
+      if (d1 > d2) {
+        GeoPoint X{V.x + d1 * T2.x, V.y + d1 * T2.y};
+        if (GeoCurvePtr arc = NewArcStartTangent(P1, T1, X)) {
+          AddCornerEdges(r1, arc.get(), o);
+          if (GeoEdge* e = EdgeForCurve(NewLine(X, P2), 1)) ContourInsertEdge(r1, e, false);
+          return;
+        }
+      } else {
+        GeoPoint Y{V.x - d2 * T1.x, V.y - d2 * T1.y};
+        if (GeoCurvePtr arc = NewArcEndTangent(Y, P2, T2)) {
+          if (GeoEdge* e = EdgeForCurve(NewLine(P1, Y), 1)) ContourInsertEdge(r1, e, false);
+          AddCornerEdges(r1, arc.get(), o);
+          return;
+        }
+      }
+    }
     if (GeoEdge* e = EdgeForCurve(NewLine(P1, P2), 1)) ContourInsertEdge(r1, e, false);
     return;
   }
-  GeoPoint n1{T1.y, -T1.x}, n2{T2.y, -T2.x};
-  GeoPoint V{(P1.x - d1 * n1.x + P2.x - d2 * n2.x) / 2, (P1.y - d1 * n1.y + P2.y - d2 * n2.y) / 2};
   if (d1 < d2) {
     GeoPoint S{V.x + d2 * n1.x, V.y + d2 * n1.y};
     if (GeoEdge* e = EdgeForCurve(NewLine(P1, S), 1)) ContourInsertEdge(r1, e, false);

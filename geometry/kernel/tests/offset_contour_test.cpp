@@ -307,16 +307,14 @@ std::vector<GeoPoint> WidenEveryNthEdge(GeoContour* src, OffsetOptions* o, int e
 }
 
 // Every sample farther than reach from all joints keeps the distance of its
-// nearest edge; none comes nearer to the source than nearest (less 3%: at a
-// right turn of t where the runs do not cross, the narrower run's end lies
-// d (1 - cos t) nearer to the next edge).
+// nearest edge; none comes nearer to the source than nearest (to rounding).
 void ExpectKeepsEdgeDistances(const GeoContour* src, double d, const OffsetOptions* o, const GeoList* regions,
                               const std::vector<GeoPoint>& joints, double reach, double nearest) {
   int checked = 0;
   for (void* r : GeoListRange(regions))
     for (void* k : GeoListRange(static_cast<GeoRegion*>(r)->contours))
       for (const GeoPoint& p : SampleContour(static_cast<GeoContour*>(k), 4)) {
-        EXPECT_GE(DistanceToContour(src, p), 0.97 * nearest) << p.x << " " << p.y;
+        EXPECT_GE(DistanceToContour(src, p), (1 - 1e-6) * nearest) << p.x << " " << p.y;
         bool far = true;
         for (const GeoPoint& j : joints) far = far && std::hypot(p.x - j.x, p.y - j.y) > reach;
         if (!far) continue;
@@ -366,6 +364,40 @@ TEST_F(OffsetContourTest, PerEdgeDistancesAtObliqueCorners) {
       ExpectKeepsEdgeDistances(src, d, o.get(), out.get(), corners, 4 * std::fabs(d), std::fabs(d));
     }
   }
+}
+
+TEST_F(OffsetContourTest, ShortWideEdgeCutsItsNeighboursInward) {
+  // The nose of a thick airfoil (edges shorter than the distance) with the
+  // upper nose edge widened to 0.75: inward the neighbouring offsets are too
+  // short to reach its offset, so without the circle round its ends the
+  // result would keep a notch of them nearer to that edge than its distance.
+  std::vector<GeoPoint> nose{{20, -5},       {20, 5},         {1.772, 2.17}, {0.788, 1.346}, {0.19, 0.614},
+                             {0, 0},         {0.21, -0.488}, {0.788, -1.004}, {1.772, -1.508}};
+  GeoRegionPtr region(PolygonRegion(nose));
+  GeoContour* src = ContourOf(region->contours->head);
+  const GeoEdge* wide = nullptr;
+  for (void* v : GeoListRange(src->edges)) {
+    GeoPoint a{}, b{};
+    EdgeStartPoint(static_cast<GeoEdge*>(v), &a);
+    EdgeEndPoint(static_cast<GeoEdge*>(v), &b);
+    if (std::fabs(a.x) + std::fabs(b.x) < 0.2 && a.x + b.x > 0.1) wide = static_cast<GeoEdge*>(v);
+  }
+  ASSERT_TRUE(wide);
+  OptionsPtr o(NewOffsetOptions());
+  AddOptionsDistance(o.get(), wide, -0.75);
+  GeoRegionListPtr out(OffsetRegion(region.get(), -0.5, o.get(), nullptr));
+  ASSERT_EQ(out->count, 1);
+  GeoRegion* r = RegionOf(out->head);
+  ASSERT_EQ(r->contours->count, 1);
+  EXPECT_TRUE(ContourOf(r->contours->head)->closed);
+  GeoContourPtr wideOnly(LineContour({{0.19, 0.614}, {0, 0}}, false));
+  double nearestWide = 1e9;
+  for (const GeoPoint& p : SampleContour(ContourOf(r->contours->head), 8)) {
+    EXPECT_GE(DistanceToContour(src, p), 0.5 * (1 - 1e-6)) << p.x << " " << p.y;
+    nearestWide = std::fmin(nearestWide, DistanceToContour(wideOnly.get(), p));
+  }
+  EXPECT_GE(nearestWide, 0.75 * (1 - 1e-6));
+  EXPECT_LE(nearestWide, 0.75 * (1 + 1e-6));  // the wide offset itself is kept
 }
 
 TEST_F(OffsetContourTest, CollinearDistanceChangeGetsStraightConnector) {
@@ -659,10 +691,6 @@ TEST_F(AirfoilOffsetTest, PerEdgeDistancesKeepOneRegion) {
     std::vector<GeoPoint> pts = ReadAirfoilOutline(name, 200);
     for (Case c : {Case{7, 1.5}, Case{40, 1.1}}) {
       for (double d : {0.5, -0.5, 2.0, -2.0}) {
-        // Not yet right: inward by 0.5 the widened nose edge of HN-354 is
-        // shorter than its distance, and the neighbouring runs keep stubs
-        // that come nearer to the source than the smaller distance.
-        if (std::string(name) == "HN-354.dat" && c.every == 7 && d == -0.5) continue;
         SCOPED_TRACE(std::string(name) + " every " + std::to_string(c.every) + " d " + std::to_string(d));
         GeoRegionPtr region(PolygonRegion(pts));
         GeoContour* src = ContourOf(region->contours->head);
