@@ -421,11 +421,17 @@ GeoContour* AssembleOne(GeoList* pieces, bool take) {
     TraceInto(p, edges.get(), take);
     GeoPoint end = p->end;
     FreeBlock(p);
-    if (edges->count > 0 && PointDistance(end, S0) <= 100 * GeoAbsTol) {
+    node = FindNextPiece(pieces, end);
+    const double toStart = edges->count > 0 ? PointDistance(end, S0) : 1e300;
+    // Back at the start; but a piece shorter than the closing reach must not
+    // close on itself while another piece goes on from nearer its end (with
+    // coarse tolerances that would drop the whole rest of the outline).
+    if (toStart <= 100 * GeoAbsTol &&
+        (toStart <= 0.1 * GeoAbsTol || !node ||
+         PointDistance(static_cast<const OffsetPiece*>(node->data)->start, end) >= toStart)) {
       closed = true;
       break;
     }
-    node = FindNextPiece(pieces, end);
   }
   if (edges->count == 0) return nullptr;
   GeoContour* c = NewContour(nullptr, edges.get());

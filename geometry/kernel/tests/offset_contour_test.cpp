@@ -681,6 +681,30 @@ TEST_F(AirfoilOffsetTest, EveryAirfoilKeepsTheDistance) {
   }
 }
 
+TEST_F(AirfoilOffsetTest, ApplicationToleranceKeepsTheWholeOutline) {
+  // The program's own tolerance (0.01 mm): pieces at the trailing edge are
+  // shorter than the reach within which an outline closes on itself.
+  ScopedGeoTolerance keep;
+  SetToleranceScale(10000.0);
+  SetLinearTolerance(1e-6);
+  for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
+    std::vector<GeoPoint> pts = ReadAirfoilOutline(name, 200);
+    GeoRegionPtr region(PolygonRegion(pts));
+    GeoRegionPtr plain(PolygonRegion(pts));
+    const GeoContour* src = ContourOf(plain->contours->head);
+    for (double d : {0.5, -0.5}) {
+      SCOPED_TRACE(std::string(name) + " d " + std::to_string(d));
+      GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
+      ASSERT_EQ(out->count, 1);
+      GeoRegion* r = RegionOf(out->head);
+      ASSERT_EQ(r->contours->count, 1);
+      EXPECT_TRUE(ContourOf(r->contours->head)->closed);
+      for (const GeoPoint& p : SampleContour(ContourOf(r->contours->head), 4))
+        EXPECT_NEAR(DistanceToContour(src, p), 0.5, 4 * GeoAbsTol) << p.x << " " << p.y;
+    }
+  }
+}
+
 TEST_F(AirfoilOffsetTest, PerEdgeDistancesKeepOneRegion) {
   // Every 7th edge half as wide again, or every 40th a tenth wider.
   struct Case {
