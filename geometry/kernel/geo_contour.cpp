@@ -14,15 +14,7 @@
 
 namespace {
 
-void** g_edgeTable = nullptr;
-int g_edgeLive = 0;
-
-void ReleaseEdge(void* block) {
-  auto* edge = static_cast<GeoEdge*>(block);
-  FreeCurve(edge->curve);
-  edge->curve = nullptr;
-  edge->owner = nullptr;
-}
+GeoPool edgePool{nullptr, 0, 0};
 
 bool EndsMeet(const GeoPoint& a, const GeoPoint& b) {
   return std::fabs(a.x - b.x) <= GeoAbsTol && std::fabs(a.y - b.y) <= GeoAbsTol;
@@ -30,10 +22,10 @@ bool EndsMeet(const GeoPoint& a, const GeoPoint& b) {
 
 }  // namespace
 
-int GeoEdgePoolLive() { return g_edgeLive; }
+int GeoEdgePoolLive() { return edgePool.live; }
 
 GeoEdge* NewEdge(GeoContour* owner, GeoCurve* curve, int sense) {
-  auto* edge = static_cast<GeoEdge*>(PoolAlloc(&g_edgeTable, 0, &g_edgeLive, sizeof(GeoEdge)));
+  auto* edge = static_cast<GeoEdge*>(PoolAllocRecord(&edgePool, sizeof(GeoEdge)));
   if (!edge) return nullptr;
   *edge = GeoEdge{};
   edge->owner = owner;
@@ -87,7 +79,8 @@ GeoEdge* CopyEdgeTrimmed(const GeoEdge* edge, const GeoParam* from, const GeoPar
 
 void FreeEdge(GeoEdge* edge) {
   if (!edge) return;
-  PoolFree(edge, &g_edgeTable, 0, &g_edgeLive, ReleaseEdge);
+  FreeCurve(edge->curve);
+  PoolFreeRecord(&edgePool, edge, sizeof(GeoEdge));
 }
 
 void FreeEdgeData(void* edge) { FreeEdge(static_cast<GeoEdge*>(edge)); }
@@ -118,7 +111,7 @@ void FreeContour(GeoContour* contour) {
   if (!contour) return;
   FreeGeoList(contour->edges, FreeEdgeData);
   FreeGeoList(contour->splitPoints, FreeBlock);
-  FreeBlock(contour);
+  FreeSizedBlock(contour, sizeof(GeoContour));
 }
 
 GeoContour* CopyContour(const GeoContour* contour, const GeoEdge* first, const GeoEdge* last) {
@@ -232,7 +225,7 @@ GeoRegion* NewRegionFromContour(GeoContour* contour) {
 void FreeRegion(GeoRegion* region) {
   if (!region) return;
   FreeGeoList(region->contours, FreeContourData);
-  FreeBlock(region);
+  FreeSizedBlock(region, sizeof(GeoRegion));
 }
 
 GeoRegion* CopyRegion(const GeoRegion* region) {

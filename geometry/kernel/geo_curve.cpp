@@ -1,6 +1,7 @@
 #include "geometry/kernel/geo_curve.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "geometry/kernel/geo_list.h"
@@ -12,9 +13,42 @@ GeoPool curvePool{nullptr, 0, 0};
 GeoPool linePool{nullptr, 0, 0};
 GeoPool arcPool{nullptr, 0, 0};
 
-void DestroyCurveBlock(void* block) { DestroyCurveGeometry(static_cast<GeoCurve*>(block)); }
-
 void FreeVertexArrayData(void* array) { FreeVertexArray(static_cast<GeoVertexArray*>(array)); }
+
+// A curve record has room for a line or an arc behind it: a copy keeps its
+// geometry there, one block and one cache neighbourhood instead of two.
+union GeometrySlot {
+  GeoLine line;
+  GeoArc arc;
+};
+struct CurveBlock {
+  GeoCurve curve;
+  GeometrySlot slot;
+};
+
+void* SlotOf(const GeoCurve* curve) {
+  return reinterpret_cast<char*>(const_cast<GeoCurve*>(curve)) + offsetof(CurveBlock, slot);
+}
+
+// Copies a line or an arc into the target's own slot, counted as a record of
+// its pool; false for other kinds.
+bool CopyIntoSlot(std::int32_t kind, const void* geom, GeoCurve* target) {
+  if (kind == GeoKindLine) {
+    auto* line = static_cast<GeoLine*>(SlotOf(target));
+    *line = *static_cast<const GeoLine*>(geom);
+    ++linePool.live;
+    target->geom = line;
+    return true;
+  }
+  if (kind == GeoKindArc) {
+    auto* arc = static_cast<GeoArc*>(SlotOf(target));
+    *arc = *static_cast<const GeoArc*>(geom);
+    ++arcPool.live;
+    target->geom = arc;
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -25,31 +59,41 @@ int GeoArcPoolLive() { return arcPool.live; }
 // ---- curve records ----
 
 GeoCurvePtr AllocCurveRecord() {
-  void* block = PoolAlloc(&curvePool.table, curvePool.slots, &curvePool.live, sizeof(GeoCurve));
-  if (!block) return nullptr;
+  auto* curve = static_cast<GeoCurve*>(PoolAllocRecord(&curvePool, sizeof(CurveBlock)));
+  if (!curve) return nullptr;
   // Zeroed so that a record freed before it was filled frees no stray geometry.
-  std::memset(block, 0, sizeof(GeoCurve));
-  return GeoCurvePtr(static_cast<GeoCurve*>(block));
+  // Field by field: a memset of this odd size becomes a slow string store.
+  curve->kind = 0;
+  curve->geom = nullptr;
+  curve->bounds = GeoBox{0, 0, 0, 0};
+  curve->start = GeoParam{0, 0, 0};
+  curve->end = GeoParam{0, 0, 0};
+  curve->user = 0;
+  return GeoCurvePtr(curve);
 }
 
 GeoCurvePtr NewCurveRecord() {
-  GeoCurvePtr curve = AllocCurveRecord();
-  if (!curve) return nullptr;
-  curve->kind = GeoKindLine;
-  curve->geom = nullptr;
-  curve->user = 0;
-  return curve;
+  static_assert(GeoKindLine == 0, "a zeroed record is an empty line");
+  return AllocCurveRecord();
 }
 
 void FreeCurve(GeoCurve* curve) {
   if (!curve) return;
-  PoolFree(curve, &curvePool.table, curvePool.slots, &curvePool.live, DestroyCurveBlock);
+  DestroyCurveGeometry(curve);
+  PoolFreeRecord(&curvePool, curve, sizeof(CurveBlock));
 }
 
 void FreeCurveData(void* curve) { FreeCurve(static_cast<GeoCurve*>(curve)); }
 
 void DestroyCurveGeometry(GeoCurve* curve) {
   if (!curve || !curve->geom) return;
+  if (curve->geom == SlotOf(curve)) {
+    // Kept in the record itself: only the count goes.
+    GeoPool& pool = curve->kind == GeoKindArc ? arcPool : linePool;
+    if (--pool.live < 0) pool.live = 0;
+    curve->geom = nullptr;
+    return;
+  }
   switch (curve->kind) {
     case GeoKindLine:
       FreeLineGeom(static_cast<GeoLine*>(curve->geom));
@@ -91,10 +135,21 @@ void* CopyGeometry(std::int32_t kind, const void* geom) {
 
 GeoCurvePtr CopyCurve(const GeoCurve* curve) {
   if (!curve) return nullptr;
-  GeoCurvePtr copy = NewCurveRecord();
+  auto* copy = static_cast<GeoCurve*>(PoolAllocRecord(&curvePool, sizeof(CurveBlock)));
   if (!copy) return nullptr;
-  if (!CopyCurveInto(curve, copy.get())) return nullptr;
-  return copy;
+  // Every field written, as CopyCurveInto does on a fresh record (flags stay 0).
+  copy->kind = curve->kind;
+  copy->geom = nullptr;
+  copy->bounds = curve->bounds;
+  copy->start = GeoParam{curve->start.t, curve->start.span, 0};
+  copy->end = GeoParam{curve->end.t, curve->end.span, 0};
+  copy->user = curve->user;
+  GeoCurvePtr owner(copy);
+  if (curve->geom && !CopyIntoSlot(curve->kind, curve->geom, copy)) {
+    copy->geom = CopyGeometry(curve->kind, curve->geom);
+    if (!copy->geom) return nullptr;
+  }
+  return owner;
 }
 
 bool CopyCurveInto(const GeoCurve* source, GeoCurve* target) {
@@ -149,10 +204,10 @@ GeoCorner* CurveCorner(const GeoCurve* curve) {
 void GeoLineDeleter::operator()(GeoLine* line) const { FreeLineGeom(line); }
 
 GeoLinePtr AllocLineGeom() {
-  return GeoLinePtr(static_cast<GeoLine*>(PoolAlloc(&linePool.table, linePool.slots, &linePool.live, sizeof(GeoLine))));
+  return GeoLinePtr(static_cast<GeoLine*>(PoolAllocRecord(&linePool, sizeof(GeoLine))));
 }
 
-void FreeLineGeom(GeoLine* line) { PoolFree(line, &linePool.table, linePool.slots, &linePool.live, nullptr); }
+void FreeLineGeom(GeoLine* line) { PoolFreeRecord(&linePool, line, sizeof(GeoLine)); }
 
 GeoLinePtr CopyLineGeom(const GeoLine* line) {
   if (!line) return nullptr;
@@ -170,12 +225,12 @@ void CopyLineGeomInto(const GeoLine* source, GeoLine* target) {
 void GeoArcDeleter::operator()(GeoArc* arc) const { FreeArcGeom(arc); }
 
 GeoArcPtr AllocArcGeom() {
-  auto* arc = static_cast<GeoArc*>(PoolAlloc(&arcPool.table, arcPool.slots, &arcPool.live, sizeof(GeoArc)));
+  auto* arc = static_cast<GeoArc*>(PoolAllocRecord(&arcPool, sizeof(GeoArc)));
   if (arc) arc->isPoint = 0;
   return GeoArcPtr(arc);
 }
 
-void FreeArcGeom(GeoArc* arc) { PoolFree(arc, &arcPool.table, arcPool.slots, &arcPool.live, nullptr); }
+void FreeArcGeom(GeoArc* arc) { PoolFreeRecord(&arcPool, arc, sizeof(GeoArc)); }
 
 GeoArcPtr CopyArcGeom(const GeoArc* arc) {
   if (!arc) return nullptr;
@@ -223,7 +278,7 @@ void FreePolylineGeom(GeoPolyline* polyline) {
   if (!polyline) return;
   FreeVertexStorage(&polyline->first);
   FreeGeoList(polyline->more, FreeVertexArrayData);
-  FreeBlock(polyline);
+  FreeSizedBlock(polyline, sizeof(GeoPolyline));
 }
 
 // ---- splines ----
@@ -270,7 +325,7 @@ void FreeSplineGeom(GeoSpline* spline) {
   FreeBlock(spline->poles);
   FreeBlock(spline->knots);
   FreeBlock(spline->breaks);
-  FreeBlock(spline);
+  FreeSizedBlock(spline, sizeof(GeoSpline));
 }
 
 // ---- corners ----
@@ -286,4 +341,4 @@ GeoCornerPtr CopyCornerGeom(const GeoCorner* corner) {
   return copy;
 }
 
-void FreeCornerGeom(GeoCorner* corner) { FreeBlock(corner); }
+void FreeCornerGeom(GeoCorner* corner) { FreeSizedBlock(corner, sizeof(GeoCorner)); }

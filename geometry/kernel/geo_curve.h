@@ -7,7 +7,9 @@
 
 // The kernel's one curve record; kind selects the geometry record in geom,
 // which the curve owns. The curve is the part of its geometry between start
-// and end.
+// and end. A copied line or arc lives inside the curve's own block, so
+// geometry is released only through DestroyCurveGeometry or FreeCurve, never
+// taken out of a curve.
 struct GeoCurve {
   std::int32_t kind;
   void* geom;

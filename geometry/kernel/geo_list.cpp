@@ -75,7 +75,7 @@ void Unlink(GeoList* list, GeoNode* node) {
 void ListRemoveNode(GeoList* list, GeoNode* node) {
   if (!list || !node) return;
   Unlink(list, node);
-  FreeBlock(node);
+  FreeSizedBlock(node, sizeof(GeoNode));
 }
 
 void ListRemoveHead(GeoList* list) {
@@ -139,7 +139,7 @@ void ClearGeoList(GeoList* list) {
   if (!list) return;
   for (GeoNode* node = list->head; node;) {
     GeoNode* next = node->next;
-    FreeBlock(node);
+    FreeSizedBlock(node, sizeof(GeoNode));
     node = next;
   }
   list->head = nullptr;
@@ -150,11 +150,21 @@ void ClearGeoList(GeoList* list) {
 void DeleteGeoList(GeoList* list) {
   if (!list) return;
   ClearGeoList(list);
-  FreeBlock(list);
+  FreeSizedBlock(list, sizeof(GeoList));
 }
 
 void FreeGeoList(GeoList* list, void (*fn)(void*)) {
   if (!list) return;
-  if (fn) ListForEach(list, fn);
-  DeleteGeoList(list);
+  if (!fn) {
+    DeleteGeoList(list);
+    return;
+  }
+  // One walk: each node goes with its data (fn never touches this list).
+  for (GeoNode* node = list->head; node;) {
+    GeoNode* next = node->next;
+    fn(node->data);
+    FreeSizedBlock(node, sizeof(GeoNode));
+    node = next;
+  }
+  FreeSizedBlock(list, sizeof(GeoList));
 }

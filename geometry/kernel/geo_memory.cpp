@@ -97,31 +97,49 @@ void* AllocBlock(std::size_t size) {
   return std::malloc(size);
 }
 
+namespace {
+// Keeps block in class c when there is room, else hands it back to the heap.
+inline void CacheOrFree(void* block, int c) {
+  BlockCache& k = cache;
+  if (c < kClasses && !k.dead && k.count[c] < ClassDepth(c)) {
+    if (!k.registered) {
+      k.registered = true;
+      static thread_local CacheDrainer drainer;
+      (void)drainer;
+    }
+    auto* n = static_cast<FreeNode*>(block);
+    n->next = k.head[c];
+    k.head[c] = n;
+    ++k.count[c];
+    return;
+  }
+  std::free(block);
+}
+}  // namespace
+
 void FreeBlock(void* block) {
   if (!block) return;
   const std::size_t u = malloc_usable_size(block);
-  BlockCache& k = cache;
-  if (u >= kMinUsable && !k.dead) {
-    const int c = ClassForUsable(u);
-    if (c < kClasses && k.count[c] < ClassDepth(c)) {
-      if (!k.registered) {
-        k.registered = true;
-        static thread_local CacheDrainer drainer;
-        (void)drainer;
-      }
-      auto* n = static_cast<FreeNode*>(block);
-      n->next = k.head[c];
-      k.head[c] = n;
-      ++k.count[c];
-      return;
-    }
+  if (u < kMinUsable) {
+    std::free(block);
+    return;
   }
-  std::free(block);
+  CacheOrFree(block, ClassForUsable(u));
+}
+
+// AllocBlock hands out whole classes, so the block holds the class of size.
+void FreeSizedBlock(void* block, std::size_t size) {
+  if (!block) return;
+  CacheOrFree(block, ClassForRequest(size == 0 ? 32 : size));
 }
 #else
 void* AllocBlock(std::size_t size) { return std::malloc(size == 0 ? 32 : size); }
 
 void FreeBlock(void* block) {
+  if (block) std::free(block);
+}
+
+void FreeSizedBlock(void* block, std::size_t) {
   if (block) std::free(block);
 }
 #endif

@@ -12,6 +12,9 @@
 void* AllocBlock(std::size_t size);
 // Frees a block from AllocBlock (or the heap); null is ignored.
 void FreeBlock(void* block);
+// FreeBlock for a block from AllocBlock(n) with n >= size: the heap is not
+// asked for the block's size.
+void FreeSizedBlock(void* block, std::size_t size);
 
 // n null pointers, or null when n <= 0 or memory is exhausted.
 void** NewPointerTable(int n);
@@ -29,6 +32,19 @@ struct GeoPool {
 
 void* PoolAlloc(void*** table, int slots, int* live, std::size_t size);
 void PoolFree(void* block, void*** table, int slots, int* live, void (*destroy)(void*));
+
+// The kernel's own pools keep no free blocks: a record is a counted heap
+// block of a size known at both ends.
+inline void* PoolAllocRecord(GeoPool* pool, std::size_t size) {
+  void* block = AllocBlock(size);
+  if (block) ++pool->live;
+  return block;
+}
+inline void PoolFreeRecord(GeoPool* pool, void* block, std::size_t size) {
+  if (!block) return;
+  if (--pool->live < 0) pool->live = 0;
+  FreeSizedBlock(block, size);
+}
 
 // Live record counts of the three kernel pools (curves, lines, arcs).
 int GeoCurvePoolLive();

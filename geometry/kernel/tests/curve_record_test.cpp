@@ -188,6 +188,27 @@ TEST_F(CurveRecord, CopyIntoReplacesTargetGeometry) {
   EXPECT_EQ(target->user, 77);
 }
 
+// Copies keep lines and arcs inside their own record: each copy must free
+// only what it owns, however its geometry is later replaced.
+TEST_F(CurveRecord, CopiesOfCopiesOwnTheirGeometry) {
+  GeoCurvePtr circle = MakeCircle();
+  GeoCurvePtr first = CopyCurve(circle.get());
+  GeoCurvePtr second = CopyCurve(first.get());
+  ASSERT_TRUE(second);
+  EXPECT_NE(CurveArc(second.get()), CurveArc(first.get()));
+  EXPECT_EQ(GeoArcPoolLive(), arcs_ + 3);
+  first.reset();
+  EXPECT_DOUBLE_EQ(CurveArc(second.get())->x1, -1.0);
+  GeoCurvePtr spline = MakeSpline(4, 3);
+  ASSERT_TRUE(CopyCurveInto(spline.get(), second.get()));
+  EXPECT_EQ(GeoArcPoolLive(), arcs_ + 1);
+  EXPECT_EQ(CurveSpline(second.get())->n, 4);
+  ASSERT_TRUE(CopyCurveInto(circle.get(), second.get()));
+  GeoCurvePtr third = CopyCurve(second.get());
+  EXPECT_DOUBLE_EQ(CurveArc(third.get())->bulge, 1.0);
+  EXPECT_EQ(GeoArcPoolLive(), arcs_ + 3);
+}
+
 TEST_F(CurveRecord, CornerAndLineCopies) {
   GeoCornerPtr corner = AllocCornerGeom();
   *corner = GeoCorner{1, 2, 3, 4, 5, 6};
