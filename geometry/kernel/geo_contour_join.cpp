@@ -227,7 +227,13 @@ bool JoinLineLine(GeoCurve* l1, int s1, GeoCurve* l2, int s2) {
   GeoLine* g2 = CurveLine(l2);
   if (!g1 || !g2) return false;
   const double a = TravelStart(l1, s1), b = TravelEnd(l1, s1), c = TravelStart(l2, s2), d = TravelEnd(l2, s2);
-  const GeoPoint A = PointAt(l1, a), B = PointAt(l1, b), C = PointAt(l2, c), D = PointAt(l2, d);
+  // PointAt for lines without the calls: stored ends at 0 and 1, else the blend.
+  auto at = [](const GeoLine* g, double t) {
+    if (t == 0) return GeoPoint{g->x0, g->y0};
+    if (t == 1) return GeoPoint{g->x1, g->y1};
+    return GeoPoint{(1 - t) * g->x0 + t * g->x1, (1 - t) * g->y0 + t * g->y1};
+  };
+  const GeoPoint A = at(g1, a), B = at(g1, b), C = at(g2, c), D = at(g2, d);
   GeoPoint u1{}, u2{};
   NormalizeVector({B.x - A.x, B.y - A.y}, &u1);
   NormalizeVector({D.x - C.x, D.y - C.y}, &u2);

@@ -29,11 +29,21 @@ GeoParam EdgeJointParam(const GeoEdge* e, bool atEnd) {
   return curveEnd ? e->curve->end : e->curve->start;
 }
 
-void Analyse(const GeoEdge* a, const GeoEdge* b, JointAnalysis* r) {
+void Analyse(const GeoEdge* a, const GeoEdge* b, const GeoPoint* unitT1, JointAnalysis* r) {
   GeoPoint t1{}, t2{};
-  EdgeEndTangent(a, &t1);
-  EdgeStartTangent(b, &t2);
-  NormalizeVector(t1, &r->t1);
+  if (unitT1) {
+    r->t1 = *unitT1;
+  } else {
+    EdgeEndTangent(a, &t1);
+    NormalizeVector(t1, &r->t1);
+  }
+  // A line's tangent as GetCurvePointAndTangent gives it, without the call.
+  if (const GeoLine* line = b->curve ? CurveLine(b->curve) : nullptr) {
+    t2 = {line->x1 - line->x0, line->y1 - line->y0};
+    if (b->sense < 0) t2 = {-t2.x, -t2.y};
+  } else {
+    EdgeStartTangent(b, &t2);
+  }
   NormalizeVector(t2, &r->t2);
   r->s = CrossProduct(r->t1, r->t2);
   r->c = DotProduct(r->t1, r->t2);
@@ -86,18 +96,31 @@ void EdgeCurvatureSign(const GeoEdge* edge, const GeoParam& param, double* curva
   *sign = c;
 }
 
-int ClassifyJoint(GeoEdge* a, const GeoEdge* b, GeoPoint* endTangentA, GeoPoint* startTangentB) {
+namespace {
+
+int Classify(GeoEdge* a, const GeoEdge* b, const GeoPoint* unitT1, GeoPoint* endTangentA, GeoPoint* startTangentB) {
   if (GeoConvexityDumpStream) DumpJointConvexity(a, b);
   if ((a->curve && a->curve->kind == GeoKindCorner) || (b->curve && b->curve->kind == GeoKindCorner)) {
     a->joint = kJointTangent;
     return kJointTangent;
   }
   JointAnalysis r;
-  Analyse(a, b, &r);
+  Analyse(a, b, unitT1, &r);
   a->joint = r.value;
   if (endTangentA) *endTangentA = r.t1;
   if (startTangentB) *startTangentB = r.t2;
   return r.value;
+}
+
+}  // namespace
+
+int ClassifyJoint(GeoEdge* a, const GeoEdge* b, GeoPoint* endTangentA, GeoPoint* startTangentB) {
+  return Classify(a, b, nullptr, endTangentA, startTangentB);
+}
+
+int ClassifyJointFrom(GeoEdge* a, const GeoEdge* b, const GeoPoint& unitEndTangentA, GeoPoint* endTangentA,
+                      GeoPoint* startTangentB) {
+  return Classify(a, b, &unitEndTangentA, endTangentA, startTangentB);
 }
 
 const char* ConvexityName(int value) {
@@ -132,7 +155,7 @@ void DumpJointConvexity(const GeoEdge* a, const GeoEdge* b) {
   std::FILE* f = GeoConvexityDumpStream;
   if (!f || !a || !b) return;
   JointAnalysis r;
-  Analyse(a, b, &r);
+  Analyse(a, b, nullptr, &r);
   GeoPoint p0{}, p1{};
   EdgeStartPoint(a, &p0);
   EdgeEndPoint(a, &p1);

@@ -23,6 +23,10 @@ extern std::FILE* GeoConvexityDumpStream;
 // Stored in a->joint too; the unit tangents are written to the outputs given
 // (untouched for a zero arc).
 int ClassifyJoint(GeoEdge* a, const GeoEdge* b, GeoPoint* endTangentA, GeoPoint* startTangentB);
+// The same with a's unit end tangent given (as a line's start tangent, from
+// the joint before), saving its evaluation.
+int ClassifyJointFrom(GeoEdge* a, const GeoEdge* b, const GeoPoint& unitEndTangentA, GeoPoint* endTangentA,
+                      GeoPoint* startTangentB);
 // Signed curvature in the edge's direction and its class (+1, -1, 0 within GeoAbsTol).
 void EdgeCurvatureSign(const GeoEdge* edge, const GeoParam& param, double* curvature, int* sign);
 const char* ConvexityName(int value);

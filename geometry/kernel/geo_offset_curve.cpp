@@ -111,6 +111,30 @@ bool OffsetSimpleCurve(const GeoCurve* curve, double d, GeoCurve* out) {
   }
 }
 
+bool OffsetSimpleCurveInPlace(GeoCurve* curve, double d) {
+  if (!curve || !curve->geom) return false;
+  switch (curve->kind) {
+    case GeoKindLine: {
+      GeoLine* line = CurveLine(curve);
+      OffsetLineGeom(*line, d, line);
+      UpdateCurveBounds(curve);
+      return true;
+    }
+    case GeoKindArc: {
+      GeoArc arc;
+      OffsetArcGeom(*CurveArc(curve), d, &arc);
+      if (arc.isPoint) return false;
+      *CurveArc(curve) = arc;
+      UpdateCurveBounds(curve);
+      return true;
+    }
+    case GeoKindCorner:
+      return OffsetSimpleCurve(curve, d, curve);
+    default:
+      return false;
+  }
+}
+
 GeoCurvePtr OffsetSingleCurve(const GeoCurve* curve, double d) {
   if (!curve || !curve->geom) return nullptr;
   if (curve->kind == GeoKindPolyline) {

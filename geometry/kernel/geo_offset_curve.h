@@ -14,6 +14,9 @@ int OffsetCurve(const GeoCurve* curve, double d, GeoList* list);
 GeoCurvePtr OffsetSingleCurve(const GeoCurve* curve, double d);
 // Lines, arcs, corner points and splines into the record out.
 bool OffsetSimpleCurve(const GeoCurve* curve, double d, GeoCurve* out);
+// Lines, arcs and corner points offset in their own record (lines and arcs
+// keep their geometry record); false, with the curve unchanged, otherwise.
+bool OffsetSimpleCurveInPlace(GeoCurve* curve, double d);
 
 void OffsetLineGeom(const GeoLine& line, double d, GeoLine* out);
 void OffsetArcGeom(const GeoArc& arc, double d, GeoArc* out);

@@ -20,6 +20,37 @@ bool Near(const GeoPoint& a, const GeoPoint& b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
+// EdgeStartPoint (atEnd false) or EdgeEndPoint, the stored ends of lines and
+// arcs read here: these are asked for at every joint.
+bool EdgePoint(const GeoEdge* e, bool atEnd, GeoPoint* p) {
+  if (!e || !e->curve) return false;
+  const GeoCurve* c = e->curve;
+  const double t = (e->sense >= 0) == atEnd ? c->end.t : c->start.t;
+  if (c->geom && (t == 0 || t == 1)) {
+    if (c->kind == GeoKindLine) {
+      const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+      *p = t == 0 ? GeoPoint{l->x0, l->y0} : GeoPoint{l->x1, l->y1};
+      return true;
+    }
+    if (c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
+      const GeoArc* a = static_cast<const GeoArc*>(c->geom);
+      *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+      return true;
+    }
+  }
+  return atEnd ? EdgeEndPoint(e, p) : EdgeStartPoint(e, p);
+}
+
+// UpdateClosedFlag by way of EdgePoint.
+void UpdateRunClosed(GeoContour* run) {
+  run->closed = 0;
+  const GeoList* edges = run->edges;
+  if (!edges || edges->count <= 0) return;
+  GeoPoint s{}, e{};
+  if (EdgePoint(EdgeOf(edges->head), false, &s) && EdgePoint(EdgeOf(edges->tail), true, &e))
+    run->closed = (std::fabs(s.x - e.x) <= GeoAbsTol && std::fabs(s.y - e.y) <= GeoAbsTol) ? 1 : 0;
+}
+
 GeoPoint Unit(const GeoPoint& v) {
   GeoPoint u{0, 0};
   NormalizeVector(v, &u);
@@ -61,6 +92,36 @@ void AppendRunEdge(GeoContour* run, GeoEdge* e) {
   }
   e->owner = run;
   ListAppend(run->edges, e);
+}
+
+// AppendRunEdge for the edge of a node of `from`: the node itself moves over.
+void MoveRunEdge(GeoContour* run, GeoList* from, GeoNode* node) {
+  GeoEdge* e = EdgeOf(node);
+  GeoList* to = run->edges;
+  if (e->curve) {
+    if (to->count > 0)
+      BoxUnionInPlace(&run->bounds, e->curve->bounds);
+    else
+      run->bounds = e->curve->bounds;
+  }
+  e->owner = run;
+  if (node->prev)
+    node->prev->next = node->next;
+  else
+    from->head = node->next;
+  if (node->next)
+    node->next->prev = node->prev;
+  else
+    from->tail = node->prev;
+  --from->count;
+  node->prev = to->tail;
+  node->next = nullptr;
+  if (to->tail)
+    to->tail->next = node;
+  else
+    to->head = node;
+  to->tail = node;
+  ++to->count;
 }
 
 GeoContour* NewRun(const GeoContour* source) {
@@ -157,8 +218,8 @@ GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* d
 GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
                         const GeoPoint& tangentOut) {
   GeoPoint a{}, b{}, m{};
-  EdgeEndPoint(prev, &a);
-  EdgeStartPoint(next, &b);
+  EdgePoint(prev, true, &a);
+  EdgePoint(next, false, &b);
   MidPoint(a, b, &m);
   GeoEdge* z = EdgeForCurve(NewCornerPoint(m, tangentIn, tangentOut), 1);
   if (!z) return nullptr;
@@ -187,27 +248,32 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
     if (std::fabs(d - dist) > GeoAbsTol) AddOffsetDistance(run, nullptr, dist, runList);
     return true;
   };
-  GeoNode* node = copies->head;
-  while (node) {
+  // A line's unit tangent at its start is the one at its end: the next joint
+  // takes it over.
+  GeoPoint prevUnit{};
+  bool prevUnitKnown = false;
+  while (GeoNode* node = copies->head) {
     GeoEdge* e = EdgeOf(node);
-    GeoNode* next = node->next;
-    ListRemoveNode(copies, node);
-    node = next;
     double dE = LookupOffsetDistance(edgeList, e, d, nullptr);
+    bool known = false;
     if (!prev) {
       if (!startRun(dE)) {
-        FreeEdge(e);
         FreeGeoList(copies, FreeEdgeData);
         return nullptr;
       }
     } else {
       bool same = std::fabs(dPrev - dE) <= GeoAbsTol;
       GeoPoint t1{}, t2{};
-      int joint = ClassifyJoint(prev, e, &t1, &t2);
+      const bool corner = (prev->curve && prev->curve->kind == GeoKindCorner) ||
+                          (e->curve && e->curve->kind == GeoKindCorner);
+      int joint = prevUnitKnown ? ClassifyJointFrom(prev, e, prevUnit, &t1, &t2) : ClassifyJoint(prev, e, &t1, &t2);
+      if (!corner && e->curve && e->curve->kind == GeoKindLine) {
+        prevUnit = t2;
+        known = true;
+      }
       if (joint == kJointConvex && same) {
         GeoEdge* z = NewZeroArcEdge(prev, e, t1, t2);
         if (!z) {
-          FreeEdge(e);
           FreeGeoList(copies, FreeEdgeData);
           return nullptr;
         }
@@ -215,15 +281,15 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
         prev->joint = kJointTangent;
       } else if (joint == kJointConcave || !same) {
         if (!startRun(dE)) {
-          FreeEdge(e);
           FreeGeoList(copies, FreeEdgeData);
           return nullptr;
         }
       }
     }
-    AppendRunEdge(run, e);
+    MoveRunEdge(run, copies, node);
     prev = e;
     dPrev = dE;
+    prevUnitKnown = known;
   }
   DeleteGeoList(copies);
   if (source->closed && runs->count > 0) {
@@ -233,7 +299,8 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
       double dF = LookupOffsetDistance(edgeList, first, d, nullptr);
       double dL = LookupOffsetDistance(edgeList, last, d, nullptr);
       GeoPoint t1{}, t2{};
-      int joint = ClassifyJoint(last, first, &t1, &t2);
+      int joint = prevUnitKnown && last == prev ? ClassifyJointFrom(last, first, prevUnit, &t1, &t2)
+                                                : ClassifyJoint(last, first, &t1, &t2);
       if (joint == kJointConvex && std::fabs(dF - dL) <= GeoAbsTol) {
         if (GeoEdge* z = NewZeroArcEdge(last, first, t1, t2)) {
           AppendRunEdge(ContourOf(runs->tail), z);
@@ -242,7 +309,7 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
       }
     }
   }
-  for (void* v : GeoListRange(runs.get())) UpdateClosedFlag(static_cast<GeoContour*>(v));
+  for (void* v : GeoListRange(runs.get())) UpdateRunClosed(static_cast<GeoContour*>(v));
   return runs.release();
 }
 
@@ -334,27 +401,83 @@ bool OffsetRunEdges(const GeoList* edges, double D, const OffsetOptions* o, GeoL
   return all;
 }
 
-void OffsetRuns(GeoList* runs, double D, const OffsetOptions* o, GeoList* runList) {
-  bool pass = true;
-  GeoListPtr result = NewGeoList();
-  if (!result) return;
-  while (runs->count > 0) {
-    GeoContour* R = ContourOf(runs->head);
-    ListRemoveHead(runs);
-    double r = std::fabs(LookupOffsetDistance(runList, R, D, nullptr));
-    GeoList* N = NewGeoList().release();
-    if (!N) {
-      FreeContour(R);
+namespace {
+
+// The usual one-to-one case without a new edge and curve: a line, arc or
+// zero arc offset in its own records, the edge keeping its node in the run.
+bool OffsetEdgeInPlace(GeoEdge* e, double D, const OffsetOptions* o) {
+  const GeoCurve* c = e->curve;
+  if (!c) return false;
+  const bool corner = c->kind == GeoKindCorner;
+  if (corner ? o && o->cornerStyle != kOffsetCornerRound : !e->origin) return false;
+  if (!OffsetSimpleCurveInPlace(e->curve, e->sense < 0 ? -D : D)) return false;
+  if (corner) e->origin = nullptr;
+  e->reserved = 0;
+  for (int& j : e->jointData) j = 0;
+  return true;
+}
+
+// OffsetRunEdges on the run's own edge list: edges offset in place or
+// replaced by the offsets OffsetEdgeWith makes.
+bool OffsetRunInPlace(GeoContour* R, double D, const OffsetOptions* o, GeoList* tmp, GeoList* made) {
+  GeoList* edges = R->edges;
+  bool all = true;
+  for (GeoNode* n = edges->head; n;) {
+    GeoNode* next = n->next;
+    GeoEdge* e = EdgeOf(n);
+    if (OffsetEdgeInPlace(e, D, o)) {
+      n = next;
       continue;
     }
-    if (!OffsetRunEdges(R->edges, r, o, N)) pass = false;
+    bool ok = OffsetEdgeWith(e, D, o, made, tmp);
+    while (made->count > 0) {
+      GeoEdge* ne = EdgeOf(made->head);
+      ListRemoveHead(made);
+      ne->owner = R;
+      if (!ListInsertBefore(edges, n, ne)) {
+        FreeEdge(ne);
+        ok = false;
+      }
+    }
+    ListRemoveNode(edges, n);
+    FreeEdge(e);
+    if (!ok) {
+      all = false;
+      GeoNode* last = next ? next->prev : edges->tail;
+      if (last) EdgeOf(last)->joint = kJointUnclassified;
+    }
+    n = next;
+  }
+  return all;
+}
+
+}  // namespace
+
+void OffsetRuns(GeoList* runs, double D, const OffsetOptions* o, GeoList* runList) {
+  bool pass = true;
+  GeoOwningListPtr<FreeCurveData> tmp(NewGeoList().release());
+  GeoOwningListPtr<FreeEdgeData> made(NewGeoList().release());
+  if (!tmp || !made) return;
+  // Runs stay in their nodes; pieces of a rebuilt run go in before it.
+  for (GeoNode* rn = runs->head; rn;) {
+    GeoNode* next = rn->next;
+    GeoContour* R = ContourOf(rn);
+    double r = std::fabs(LookupOffsetDistance(runList, R, D, nullptr));
+    if (!R->edges && !(R->edges = NewGeoList().release())) {
+      ListRemoveNode(runs, rn);
+      FreeContour(R);
+      rn = next;
+      continue;
+    }
+    if (!OffsetRunInPlace(R, r, o, tmp.get(), made.get())) pass = false;
     if (pass) {
-      AdoptEdges(R, N);
-      ListAppend(result.get(), R);
+      // Bounds follow in CloseOffsetGaps, after the gaps are closed.
+      UpdateRunClosed(R);
+      rn = next;
       continue;
     }
     // Rebuild: the offset edges no longer map one to one, chain them again.
-    FreeGeoList(R->edges, FreeEdgeData);
+    GeoList* N = R->edges;
     R->edges = nullptr;
     for (int guard = 0; N->count > 0 && guard < 100000; ++guard) {
       GeoList* chain = NewGeoList().release();
@@ -368,7 +491,7 @@ void OffsetRuns(GeoList* runs, double D, const OffsetOptions* o, GeoList* runLis
         }
         AdoptEdges(c, chain);
         CloseContourEnds(c, 10 * GeoAbsTol);
-        ListAppend(result.get(), c);
+        ListInsertBefore(runs, rn, c);
       } else {
         AdoptEdges(R, chain);
         CloseContourEnds(R, 10 * GeoAbsTol);
@@ -376,19 +499,19 @@ void OffsetRuns(GeoList* runs, double D, const OffsetOptions* o, GeoList* runLis
       }
     }
     FreeGeoList(N, FreeEdgeData);
-    if (R->edges && R->edges->count > 0)
-      ListAppend(result.get(), R);
-    else
+    if (!R->edges || R->edges->count == 0) {
+      ListRemoveNode(runs, rn);
       FreeContour(R);
+    }
+    rn = next;
   }
-  ListConcat(runs, result.get());
   CloseOffsetGaps(runs, D * kJointTangentAngle);
 }
 
 bool CloseOffsetGap(GeoEdge* A, GeoEdge* B, double g) {
   const double t = 1.1 * g;
   GeoPoint ae{}, bs{}, as{}, be{};
-  if (!EdgeEndPoint(A, &ae) || !EdgeStartPoint(B, &bs)) return false;
+  if (!EdgePoint(A, true, &ae) || !EdgePoint(B, false, &bs)) return false;
   // Most joints meet to rounding: no gap, and no distance to compute.
   if (std::fabs(ae.x - bs.x) + std::fabs(ae.y - bs.y) <= 0.5e-6) return false;
   double G = PointDistance(ae, bs);
