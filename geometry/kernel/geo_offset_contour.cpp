@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "geometry/kernel/geo_contour_join.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_vector.h"
 #include "geometry/kernel/geo_contour_repair.h"
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_offset_pieces.h"
 #include "geometry/kernel/geo_offset_raw.h"
+#include "geometry/kernel/geo_region_nest.h"
 #include "geometry/kernel/geo_tolerance.h"
 
 namespace {
@@ -38,10 +40,16 @@ void MakeJointsExact(GeoContour* c) {
     if (!next) break;
     GeoPoint e{}, s{};
     if (EdgeEndPoint(EdgeOf(n), &e) && EdgeStartPoint(EdgeOf(next), &s) && (e.x != s.x || e.y != s.y))
-      JoinEdgePair(EdgeOf(n), EdgeOf(next));
+      JoinCurveEnds(EdgeOf(n)->curve, EdgeOf(n)->sense, EdgeOf(next)->curve, EdgeOf(next)->sense);  // JoinEdgePair, ends known
   }
   c->flags |= kContourJointsExact;
   UpdateContourBounds(c);
+}
+
+// ContourOrientation(c) == 1, from the chords when they decide.
+bool ContourIsClockwise(const GeoContour* c) {
+  const int side = ChordContourOrientation(c);
+  return side >= 0 ? side == 1 : ContourOrientation(c) == 1;
 }
 
 }  // namespace
@@ -172,7 +180,7 @@ GeoList* OffsetRegion(const GeoRegion* region, double d, const OffsetOptions* O,
       while (tmp->count > 0) {
         GeoContour* c = ContourOf(tmp->head);
         ListRemoveHead(tmp);
-        GeoList* to = first || ContourOrientation(c) == 1 ? A : B;
+        GeoList* to = first || ContourIsClockwise(c) ? A : B;
         if (!ListAppend(to, c)) FreeContour(c);
       }
       DeleteGeoList(tmp);

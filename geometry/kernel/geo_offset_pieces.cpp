@@ -7,6 +7,7 @@
 
 #include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_offset_convexity.h"
@@ -115,8 +116,44 @@ double EdgeDistanceSquared(const GeoEdge* e, const GeoPoint& p) {
 // nearest edge to many points.
 class SourceIndex {
  public:
-  explicit SourceIndex(const GeoContour* source) {
+  explicit SourceIndex(const GeoContour* source) : source_(source) {}
+
+  // The first nearest edge in list order (null when none) and its squared
+  // distance. The distance of hint (a source edge, or null) bounds the
+  // search to the boxes within its reach; the answer is the same without it.
+  const GeoEdge* Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
+    // A short source is scanned in its own list: without a grid the items
+    // cost more to make than they save, and the answer is the same.
+    if (!source_->edges || source_->edges->count < kGridEdges) return ScanList(p, hint, dist2Out);
+    if (!built_) Build();
+    return Search(p, hint, dist2Out);
+  }
+
+ private:
+  static constexpr int kGridEdges = 200;
+
+  // The search of Search over the list of source edges, in its order.
+  const GeoEdge* ScanList(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) const {
+    const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
+    const GeoEdge* best = nullptr;
+    double bestDist2 = 1e300;
+    for (void* v : GeoListRange(source_->edges)) {
+      auto* e = static_cast<const GeoEdge*>(v);
+      if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > (bestDist2 < bound ? bestDist2 : bound)) continue;
+      double dist2 = EdgeDistanceSquared(e, p);
+      if (dist2 < bestDist2) {
+        bestDist2 = dist2;
+        best = e;
+      }
+    }
+    *dist2Out = bestDist2;
+    return best;
+  }
+
+  void Build() {
+    built_ = true;
     int i = 0;
+    const GeoContour* source = source_;
     for (void* v : GeoListRange(source->edges)) {
       auto* e = static_cast<GeoEdge*>(v);
       if (e->curve) {
@@ -132,13 +169,10 @@ class SourceIndex {
       ++i;
     }
     // A short source is scanned whole: the grid would cost more than it saves.
-    if (items_.size() >= 200) BuildGrid();
+    if (items_.size() >= kGridEdges) BuildGrid();
   }
 
-  // The first nearest edge in list order (null when none) and its squared
-  // distance. The distance of hint (a source edge, or null) bounds the
-  // search to the boxes within its reach; the answer is the same without it.
-  const GeoEdge* Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
+  const GeoEdge* Search(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
     const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
     const GeoEdge* best = nullptr;
     int bestIndex = 0;
@@ -178,7 +212,6 @@ class SourceIndex {
     return best;
   }
 
- private:
   struct Item {
     GeoBox box;
     const GeoEdge* edge;
@@ -219,6 +252,8 @@ class SourceIndex {
   std::vector<int> start_, members_;  // the items of each cell
   std::vector<int> seen_;
   int stamp_ = 0;
+  const GeoContour* source_;
+  bool built_ = false;
 };
 
 // The nearest source edge decides, at its own distance. hint: the nearest
@@ -295,6 +330,7 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
   // Consecutive pieces lie near one another: the last nearest edge is a good start.
   const GeoEdge* hint = nullptr;
   std::unique_ptr<SourceIndex> index;  // made at the first test
+  std::vector<SplitPoint*> pts;  // of each run in turn
   for (void* d : GeoListRange(runs)) {
     auto* run = static_cast<GeoContour*>(d);
     GeoEdge* F = FirstEdgeWithout(run, kEdgeEndCap);
@@ -313,13 +349,12 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     // Copies: the clean-up below may free a marker that merges with a crossing.
     const SplitPoint firstAt = *first, lastAt = *last;
     CleanDuplicates(run);
-    std::vector<SplitPoint*> pts;
+    pts.clear();
     for (void* v : GeoListRange(run->splitPoints)) pts.push_back(static_cast<SplitPoint*>(v));
     // The markers may have been merged with crossings at the same place.
+    // Their points are the ends of the stretch.
     size_t lo = 0, hi = pts.size();
-    GeoPoint fs{}, le{};
-    EdgeStartPoint(F, &fs);
-    EdgeEndPoint(L, &le);
+    const GeoPoint fs = firstAt.point, le = lastAt.point;
     while (lo < pts.size() && CompareSplitPoints(pts[lo], &firstAt) == 1 && !Near(pts[lo]->point, fs, 10 * GeoAbsTol))
       ++lo;
     while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], &lastAt) == -1 &&
@@ -352,13 +387,83 @@ void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, cons
 
 namespace {
 
-// take: the source contours are thrown away afterwards, so whole edges are
-// moved out of them instead of copied (a piece never shares them).
-void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
+// The first and last edges of the pieces, each as often as a piece uses
+// it. The pieces of a run lie in its order, one after the other, so only
+// these can be shared; a piece that wraps round its run (walked from a
+// later edge to an earlier one) may overlap others, and then no edge counts
+// as used once.
+class EdgeUses {
+ public:
+  void Add(const OffsetPiece* piece) {
+    GeoEdge* s = piece->startEdge;
+    GeoEdge* e = piece->endEdge;
+    uses_.push_back(s);
+    if (s != e) {
+      uses_.push_back(e);
+      if (s->owner != e->owner || e->reserved <= s->reserved) wraps_ = true;
+      return;
+    }
+    const double a = piece->startParam.t, b = piece->endParam.t;
+    const bool forward = s->sense >= 0 ? a <= b : a >= b;
+    if (!forward || std::fabs(a - b) <= GeoEps) wraps_ = true;  // across the seam of a closed edge
+  }
+  void Done() { std::sort(uses_.begin(), uses_.end()); }
+  bool Once(const GeoEdge* edge) const {
+    if (wraps_) return false;
+    auto range = std::equal_range(uses_.begin(), uses_.end(), edge);
+    return range.second - range.first == 1;
+  }
+
+ private:
+  std::vector<const GeoEdge*> uses_;
+  bool wraps_ = false;
+};
+
+// CopyEdgeTrimmed for an edge no other piece uses, whose run is thrown away:
+// its curve is moved and trimmed instead of copied, with the range flags a
+// copy starts with.
+void TakeEdgeTrimmed(GeoEdge* edge, const GeoParam* from, const GeoParam* to, GeoList* edges) {
+  GeoCurve* c = edge->curve;
+  GeoParam s{c->start.t, c->start.span, 0}, e{c->end.t, c->end.span, 0};
+  if (edge->sense >= 0) {
+    if (from) s = *from;
+    if (to) e = *to;
+  } else {
+    if (from) e = *from;
+    if (to) s = *to;
+  }
+  if (e.t - s.t <= GeoEps) return;
+  GeoEdge* t = NewEdge(nullptr, c, edge->sense);
+  if (!t) return;
+  t->origin = edge->origin ? edge->origin : edge;
+  t->flags = edge->flags;
+  t->joint = edge->joint;
+  for (int i = 0; i < 4; ++i) t->jointData[i] = edge->jointData[i];
+  if (!ListAppend(edges, t)) {
+    t->curve = nullptr;
+    FreeEdge(t);
+    return;
+  }
+  edge->curve = nullptr;
+  const bool whole = s.t == c->start.t && s.span == c->start.span && s.flag == 0 && e.t == c->end.t &&
+                     e.span == c->end.span && e.flag == 0;
+  c->start = s;
+  c->end = e;
+  if (!whole) UpdateCurveBounds(c);  // an untrimmed one keeps its bounds
+}
+
+// take (null: copy): the source contours are thrown away afterwards, so
+// whole edges are moved out of them instead of copied (a piece never shares
+// them), and so are the curves of edges no other piece uses.
+void TraceInto(const OffsetPiece* piece, GeoList* edges, const EdgeUses* take) {
   GeoEdge* s = piece->startEdge;
   GeoEdge* e = piece->endEdge;
   auto add = [&](GeoEdge* edge, const GeoParam* from, const GeoParam* to) {
     if (take && !edge->curve) return;  // taken by an overlapping piece: nothing left to add
+    if (take && (from || to) && take->Once(edge)) {
+      TakeEdgeTrimmed(edge, from, to, edges);
+      return;
+    }
     if (take && !from && !to) {
       if (GeoEdge* c = NewEdge(nullptr, edge->curve, edge->sense)) {
         c->origin = edge->origin ? edge->origin : edge;
@@ -407,7 +512,7 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
   }
 }
 
-GeoContour* AssembleOne(GeoList* pieces, bool take) {
+GeoContour* AssembleOne(GeoList* pieces, const EdgeUses* take) {
   if (!pieces->head) return nullptr;
   GeoListPtr edges = NewGeoList();
   if (!edges) return nullptr;
@@ -444,12 +549,13 @@ GeoContour* AssembleOne(GeoList* pieces, bool take) {
   return c;
 }
 
-void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
+void AssembleAll(GeoList* pieces, GeoList* output, const EdgeUses* take) {
   while (pieces->count > 0) {
     int before = pieces->count;
     GeoContour* c = AssembleOne(pieces, take);
     if (c) {
-      if (c->closed && std::fabs(ContourSignedArea(c)) <= GeoAbsTol)
+      // The chords decide most closed contours without the exact arc terms.
+      if (c->closed && ChordContourOrientation(c) < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol)
         FreeContour(c);
       else if (!ListAppend(output, c))
         FreeContour(c);
@@ -461,7 +567,7 @@ void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
 
 }  // namespace
 
-void TracePiece(const OffsetPiece* piece, GeoList* edges) { TraceInto(piece, edges, false); }
+void TracePiece(const OffsetPiece* piece, GeoList* edges) { TraceInto(piece, edges, nullptr); }
 
 GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end) {
   GeoNode* best = nullptr;
@@ -478,9 +584,9 @@ GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end) {
   return best && bestD <= 100 * GeoAbsTol ? best : nullptr;
 }
 
-GeoContour* AssembleOneContour(GeoList* pieces) { return AssembleOne(pieces, false); }
+GeoContour* AssembleOneContour(GeoList* pieces) { return AssembleOne(pieces, nullptr); }
 
-void AssemblePieces(GeoList* pieces, GeoList* output) { AssembleAll(pieces, output, false); }
+void AssemblePieces(GeoList* pieces, GeoList* output) { AssembleAll(pieces, output, nullptr); }
 
 void MergeTangentContours(GeoList* contours, int firstIndex) {
   GeoNode* n = contours->head;
@@ -545,7 +651,10 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
     return output;
   }
   for (void* d : GeoListRange(runs)) CollectKeptPieces(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces);
-  AssembleAll(pieces, output, true);  // the runs are freed afterwards
+  EdgeUses uses;
+  for (void* d : GeoListRange(pieces)) uses.Add(static_cast<OffsetPiece*>(d));
+  uses.Done();
+  AssembleAll(pieces, output, &uses);  // the runs are freed afterwards
   for (void* d : GeoListRange(runs)) FreeSplitPoints(static_cast<GeoContour*>(d));
   MergeTangentContours(output, first);
   return output;
@@ -573,7 +682,8 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
   std::vector<std::unique_ptr<CurveBands>> bands;  // made at a contour's first ray
   for (void* d : GeoListRange(contours)) {
     all.push_back(static_cast<GeoContour*>(d));
-    orientation.push_back(ContourOrientation(all.back()));
+    const int chordSide = ChordContourOrientation(all.back());
+    orientation.push_back(chordSide >= 0 ? chordSide : ContourOrientation(all.back()));
     curves.push_back(NewGeoList());
     if (curves.back())
       for (void* e : GeoListRange(all.back()->edges)) ListAppend(curves.back().get(), static_cast<GeoEdge*>(e)->curve);
@@ -622,7 +732,11 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
     for (GeoNode* n = c->splitPoints->head; n && n->next; n = n->next) {
       SplitPoint* a = SplitPointOf(n);
       SplitPoint* b = SplitPointOf(n->next);
-      bool keep = !SameSpot(a, b) && DecidePiece(a, b, [&](const GeoPoint& t) {
+      GeoPoint t{};
+      bool tested = false;  // t is the piece's test point
+      bool keep = !SameSpot(a, b) && DecidePiece(a, b, [&](const GeoPoint& at) {
+        t = at;
+        tested = true;
         for (GeoContour* o : crossed) {
           const size_t oi = indexOf(o);
           int side = sideOf(oi, t);
@@ -637,8 +751,7 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
         return true;
       });
       // A piece inside a hole it does not cross goes too.
-      GeoPoint t{};
-      if (keep && PieceTestPoint(a, b, &t)) {
+      if (keep && (tested || PieceTestPoint(a, b, &t))) {
         for (size_t oi = 0; keep && oi < all.size(); ++oi) {
           GeoContour* o = all[oi];
           if (o == c || !o->closed || orientation[oi] != 1) continue;
@@ -695,7 +808,9 @@ GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
     GeoContour* outer = keyContour(outerNode);
     GeoListPtr group = NewGeoList();
     if (!group) break;
-    ListAppend(group.get(), outer);
+    // The keys of the group's contours in list order, for its area.
+    std::vector<NestingKey> members;
+    if (ListAppend(group.get(), outer)) members.push_back(*static_cast<NestingKey*>(outerNode->data));
     dropKey(outerNode, false);
     // PointInContour on the outer contour, whose orientation the key gives
     // (counter-clockwise) and whose curves are listed once for all holes.
@@ -721,7 +836,7 @@ GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
       if (!static_cast<NestingKey*>(n->data)->counterClockwise && testPoint(k, &p)) {
         int side = sideOfOuter(p);
         if (side == kSideLeft || side == kSideOn) {
-          ListAppend(group.get(), k);
+          if (ListAppend(group.get(), k)) members.push_back(*static_cast<NestingKey*>(n->data));
           dropKey(n, false);
         }
       }
@@ -729,7 +844,12 @@ GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
     }
     // Without holes the area is the outer one's, above the tolerance by its
     // (counter-clockwise) orientation.
-    if (group->count == 1 || ContourListSignedArea(group.get()) > GeoAbsTol) {
+    auto groupArea = [&] {
+      double sum = 0;
+      for (const NestingKey& key : members) sum += NestingKeyArea(&key);
+      return sum;
+    };
+    if (group->count == 1 || groupArea() > GeoAbsTol) {
       GeoRegion* r = NewRegion(group.get());
       if (r && ListAppend(output, r)) {
         group.release();

@@ -2,15 +2,19 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "geometry/kernel/geo_chain.h"
+#include "geometry/kernel/geo_contour_curve_measure.h"
 #include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_list_ops.h"
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
 
 namespace {
 
@@ -84,16 +88,69 @@ int PointInContour(const GeoContour* contour, const GeoPoint& point) {
   GeoListPtr curves = CurvesOf(contour);
   int where = PointInCurves(curves.get(), point);
   if (where == kPointOnCurve) return kSideOn;
-  bool clockwise = ContourOrientation(contour) == 1;
+  const int side = ChordContourOrientation(contour);
+  bool clockwise = (side >= 0 ? side : ContourOrientation(contour)) == 1;
   bool inside = where == kPointInside;
   return inside != clockwise ? kSideLeft : kSideRight;
+}
+
+double NestingKeyArea(const NestingKey* key) {
+  if (std::isnan(key->area)) const_cast<NestingKey*>(key)->area = ContourSignedArea(KeyContour(key));
+  return key->area;
+}
+
+int ChordContourOrientation(const GeoContour* c) {
+  if (!c || !c->closed || !c->edges) return -1;
+  GeoPoint o{};
+  BoxCentre(c->bounds, &o);  // the reference of ContourSignedArea
+  double chords = 0, spread = 0, arcs = 0;
+  for (void* d : GeoListRange(c->edges)) {
+    auto* edge = static_cast<GeoEdge*>(d);
+    const GeoCurve* k = edge->curve;
+    if (!k || !k->geom) continue;
+    double t = 0;
+    const GeoArc* arc = k->kind == GeoKindArc ? CurveArc(k) : nullptr;
+    if (k->kind == GeoKindLine) {
+      t = EdgeSignedArea(edge, o);  // exact and cheap
+    } else if (!arc) {
+      return -1;
+    } else if (arc->isPoint) {
+      continue;
+    } else if (std::fabs(arc->bulge) <= GeoEps) {
+      // Measured as its chord line, as ArcAreaTerm does.
+      t = LineAreaTerm(GeoLine{arc->x0, arc->y0, arc->x1, arc->y1}, k->start.t, k->end.t, o);
+      if (edge->sense < 0) t = -t;
+    } else {
+      // A part of an arc up to a half circle cuts off less than the arc's
+      // whole segment, which lies in the box of its chord and height.
+      const double bulge = std::fabs(arc->bulge);
+      if (bulge > 1 || k->start.t < -GeoEps || k->end.t > 1 + GeoEps) return -1;
+      const double dx = arc->x1 - arc->x0, dy = arc->y1 - arc->y0;
+      arcs += bulge * (dx * dx + dy * dy) / 2;
+      GeoPoint a{arc->x0, arc->y0}, e{arc->x1, arc->y1};
+      if (k->start.t != 0 || k->end.t != 1) {
+        if (!EdgeStartPoint(edge, &a) || !EdgeEndPoint(edge, &e)) return -1;
+      } else if (edge->sense < 0) {
+        std::swap(a, e);
+      }
+      t = ((a.x - o.x) * (e.y - o.y) - (a.y - o.y) * (e.x - o.x)) / 2;
+    }
+    chords += t;
+    spread += std::fabs(t);
+  }
+  // The arcs' segments take at most arcs from the chords' area; the
+  // rounding of either sum stays far below the rest of the margin.
+  const double margin = arcs + GeoAbsTol + 1e-9 * spread + 1e-9 * arcs;
+  if (chords - margin > GeoAbsTol) return 0;
+  if (-chords - margin > GeoAbsTol) return 1;
+  return -1;
 }
 
 bool CompareNestingKeys(const void* pa, const void* pb) {
   auto* a = static_cast<const NestingKey*>(pa);
   auto* b = static_cast<const NestingKey*>(pb);
   if (std::fabs(a->x - b->x) > GeoAbsTol) return a->x > b->x;
-  double A = ContourSignedArea(KeyContour(a)), B = ContourSignedArea(KeyContour(b));
+  const double A = NestingKeyArea(a), B = NestingKeyArea(b);
   if (std::fabs(std::fabs(A) - std::fabs(B)) <= GeoAbsTol) return a->counterClockwise != 0;
   return A > B;
 }
@@ -112,7 +169,14 @@ GeoList* ContourNestingKeys(const GeoList* contours) {
     *key = NestingKey{};
     key->x = RightmostPointOfContour(c, &key->pos);
     key->pos.edge = key->pos.edge ? key->pos.edge : FirstEdge(c);
-    key->counterClockwise = ContourOrientation(c) == 0 ? 1 : 0;
+    // ContourOrientation of the closed contour, from its chords when they
+    // decide; the area is computed when the sort needs it.
+    if (int side = ChordContourOrientation(c); side >= 0) {
+      key->counterClockwise = side == 0 ? 1 : 0;
+    } else {
+      key->area = ContourSignedArea(c);
+      key->counterClockwise = !(std::fabs(key->area) <= GeoAbsTol) && key->area > 0 ? 1 : 0;
+    }
     if (!ListAppend(keys.get(), key)) {
       FreeBlock(key);
       FreeGeoList(keys.release(), FreeBlock);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "geometry/kernel/geo_contour.h"
 
 // Closed contours oriented and grouped into regions: each region is one
@@ -11,6 +13,7 @@ struct NestingKey {
   GeoContourPos pos;
   unsigned char counterClockwise;
   unsigned char direct;
+  double area = std::numeric_limits<double>::quiet_NaN();  // signed; made by NestingKeyArea
 };
 
 enum ContourSide : int { kSideLeft = 0, kSideRight = 1, kSideOn = 2 };
@@ -20,6 +23,12 @@ int PointInContour(const GeoContour* contour, const GeoPoint& point);
 GeoList* BuildOrientedContours(GeoList* curves, GeoCurve* startCurve, double tol, GeoList* out);
 GeoList* NestContours(GeoList* contours, GeoList* out);
 GeoList* ContourNestingKeys(const GeoList* contours);
+// ContourSignedArea of the key's contour, computed once.
+double NestingKeyArea(const NestingKey* key);
+// ContourOrientation (0 or 1) of a closed contour of lines and arcs when the
+// area of its chords decides it, far enough from zero that the arcs' own
+// terms cannot; -1 when it does not (the area itself is needed).
+int ChordContourOrientation(const GeoContour* contour);
 bool CompareNestingKeys(const void* a, const void* b);
 void TakeNextRegion(GeoList* contours, GeoList* keys, GeoList* out);
 bool IsDirectChild(const GeoList* keys, const GeoContour* contour);

@@ -402,6 +402,35 @@ TEST_F(Contours, IndexedChainingMatchesTheScan) {
   FreeGeoList(slow, FreeCurveData);
 }
 
+TEST_F(Contours, OrientationFromChordsNeverContradictsTheArea) {
+  // A 4 x 1 rectangle, both ways round, its sides arcs of every bulge up to
+  // half circles: where the arcs can turn the sign the chords must not decide.
+  int decided = 0;
+  for (double b = -1; b <= 1; b += 0.125)
+    for (bool reversed : {false, true}) {
+      std::vector<GeoPoint> p = Rect(0, 0, 4, 1);
+      if (reversed) std::reverse(p.begin(), p.end());
+      std::vector<GeoCurvePtr> sides;
+      for (size_t i = 0; i < p.size(); ++i)
+        sides.push_back(b == 0 ? NewLine(p[i], p[(i + 1) % p.size()]) : NewArcFromBulge(p[i], p[(i + 1) % p.size()], b));
+      GeoContourPtr c(ContourOfCurves(std::move(sides)));
+      ASSERT_TRUE(UpdateClosedFlag(c.get()));
+      const int side = ChordContourOrientation(c.get());
+      if (side < 0) continue;
+      EXPECT_EQ(side, ContourOrientation(c.get())) << b << " " << reversed;
+      ++decided;
+    }
+  EXPECT_GE(decided, 6);  // the nearly straight ones at least
+  // Two half circles: no chord area at all.
+  std::vector<GeoCurvePtr> halves;
+  halves.push_back(NewArcFromBulge({0, 0}, {2, 0}, 1));
+  halves.push_back(NewArcFromBulge({2, 0}, {0, 0}, 1));
+  GeoContourPtr circle(ContourOfCurves(std::move(halves)));
+  ASSERT_TRUE(UpdateClosedFlag(circle.get()));
+  EXPECT_EQ(ChordContourOrientation(circle.get()), -1);
+  EXPECT_NE(ContourOrientation(circle.get()), 2);
+}
+
 TEST_F(Contours, NestingIntoRegions) {
   // Square, hole and island, drawn in mixed directions: two regions.
   GeoList* curves = PolygonCurves(Rect(0, 0, 10, 10));
