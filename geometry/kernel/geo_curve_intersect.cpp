@@ -301,40 +301,72 @@ int ResolveTangentHitPairs(const GeoCurve* c1, const GeoCurve* c2, double tol1, 
   return removed;
 }
 
-int ClipHitsToCurves(const GeoCurve* c1, const GeoCurve* c2, int n, GeoList* list) {
-  if (n <= 0 || !list) return 0;
-  auto paramTol = [](const GeoCurve* c) {
+namespace {
+
+// Clips single hits to the ranges of two curves. The tolerances cost four
+// curve points and two hypots, so they are worked out only when a hit is
+// not strictly inside both ranges: being never negative, they cannot change
+// the answer for such a hit.
+class HitClipper {
+ public:
+  HitClipper(const GeoCurve* c1, const GeoCurve* c2) : c1_(c1), c2_(c2) {}
+
+  double TolOf(int side) {
+    if (tols_[side] < 0) tols_[side] = ParamTol(side ? c2_ : c1_);
+    return tols_[side];
+  }
+
+  // Keeps a hit that lies on both ranges, pulling a near miss onto an end
+  // point; false when it is to be dropped.
+  bool Clip(GeoHit* hit) {
+    const double t1 = hit->first.t, t2 = hit->second.t;
+    if (Inside(t1, 0, 1) && Inside(t2, 1, 1)) return true;
+    if (!(Inside(t1, 0, 2) && Inside(t2, 1, 2))) return false;
+    GeoPoint p;
+    double own, other;
+    if (EndOn(c1_, false, c2_, &p, &own, &other) || EndOn(c1_, true, c2_, &p, &own, &other)) {
+      hit->point = p;
+      hit->first.t = own;
+      hit->second.t = other;
+      return true;
+    }
+    if (EndOn(c2_, false, c1_, &p, &own, &other) || EndOn(c2_, true, c1_, &p, &own, &other)) {
+      hit->point = p;
+      hit->first.t = other;
+      hit->second.t = own;
+      return true;
+    }
+    return false;
+  }
+
+  // A parameter that clipping never keeps on that side, whatever the other.
+  bool OffRange(double t, int side) { return !Inside(t, side, 2); }
+  // 0 for a parameter clipping may keep; -1 below the range, 1 above.
+  int OffSide(double t, int side) {
+    if (!OffRange(t, side)) return 0;
+    const GeoCurve* c = side ? c2_ : c1_;
+    return t > c->start.t - 2 * TolOf(side) ? 1 : -1;
+  }
+
+ private:
+  static double ParamTol(const GeoCurve* c) {
     GeoPoint a, b;
     GeoParam next = c->start;
     next.t += GeoEps;
     if (!GetCurvePoint(c, c->start, &a) || !GetCurvePoint(c, next, &b)) return GeoEps;
     const double d = PointDistance(a, b);
     return d > 0 ? GeoEps * GeoEps / d : GeoEps;
-  };
-  // The tolerances cost four curve points and two hypots, so they are worked
-  // out only when a hit is not strictly inside both ranges: being never
-  // negative, they cannot change the answer for such a hit.
-  double tols[2] = {-1, -1};
-  auto tolOf = [&](int side) {
-    if (tols[side] < 0) tols[side] = paramTol(side ? c2 : c1);
-    return tols[side];
-  };
-  auto inside = [&](double t, int side, double scale) {
-    const GeoCurve* c = side ? c2 : c1;
-    if (t > c->start.t && t < c->end.t) return true;
-    return InsideOpen(t, c, scale * tolOf(side));
-  };
-  bool tagged = false;
-  {
-    GeoNode* node = list->tail;
-    for (int i = 0; i < n && node; ++i, node = node->prev) tagged = tagged || HitOf(node)->tag != 0;
   }
-  // Only tagged pairs are resolved.
-  if (tagged) n -= ResolveTangentHitPairs(c1, c2, tolOf(0), tolOf(1), n, list);
+
+  bool Inside(double t, int side, double scale) {
+    const GeoCurve* c = side ? c2_ : c1_;
+    if (t > c->start.t && t < c->end.t) return true;
+    return InsideOpen(t, c, scale * TolOf(side));
+  }
 
   // An end point of one curve that lies on the other: its parameter there.
-  auto endOn = [](const GeoCurve* end, bool atEnd, const GeoCurve* other, GeoPoint* point, double* ownT,
-                  double* otherT) {
+  static bool EndOn(const GeoCurve* end, bool atEnd, const GeoCurve* other, GeoPoint* point, double* ownT,
+                    double* otherT) {
     const GeoParam& e = atEnd ? end->end : end->start;
     GeoPoint p;
     if (!GetCurvePoint(end, e, &p)) return false;
@@ -353,38 +385,154 @@ int ClipHitsToCurves(const GeoCurve* c1, const GeoCurve* c2, int n, GeoList* lis
     *ownT = e.t;
     *otherT = at.t;
     return true;
-  };
+  }
+
+  const GeoCurve* c1_;
+  const GeoCurve* c2_;
+  double tols_[2] = {-1, -1};
+};
+
+}  // namespace
+
+int ClipHitsToCurves(const GeoCurve* c1, const GeoCurve* c2, int n, GeoList* list) {
+  if (n <= 0 || !list) return 0;
+  HitClipper clipper(c1, c2);
+  bool tagged = false;
+  {
+    GeoNode* node = list->tail;
+    for (int i = 0; i < n && node; ++i, node = node->prev) tagged = tagged || HitOf(node)->tag != 0;
+  }
+  // Only tagged pairs are resolved.
+  if (tagged) n -= ResolveTangentHitPairs(c1, c2, clipper.TolOf(0), clipper.TolOf(1), n, list);
 
   int remaining = 0;
   GeoNode* node = list->tail;
   for (int i = 0; i < n && node; ++i) {
     GeoNode* prev = node->prev;
-    GeoHit* hit = HitOf(node);
-    const double t1 = hit->first.t, t2 = hit->second.t;
-    if (inside(t1, 0, 1) && inside(t2, 1, 1)) {
+    if (clipper.Clip(HitOf(node)))
       ++remaining;
-    } else if (inside(t1, 0, 2) && inside(t2, 1, 2)) {
-      GeoPoint p;
-      double own, other;
-      if (endOn(c1, false, c2, &p, &own, &other) || endOn(c1, true, c2, &p, &own, &other)) {
-        hit->point = p;
-        hit->first.t = own;
-        hit->second.t = other;
-        ++remaining;
-      } else if (endOn(c2, false, c1, &p, &own, &other) || endOn(c2, true, c1, &p, &own, &other)) {
-        hit->point = p;
-        hit->first.t = other;
-        hit->second.t = own;
-        ++remaining;
-      } else {
-        FreeHitNode(list, node);
-      }
-    } else {
+    else
       FreeHitNode(list, node);
-    }
     node = prev;
   }
   return remaining;
+}
+
+int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits, GeoList* list, bool* inList) {
+  *inList = false;
+  if (!c1 || !c2 || !list || c1 == c2 || !c1->geom || !c2->geom) return kHitsUnsettled;
+  const int k1 = c1->kind, k2 = c2->kind;
+  if ((k1 != GeoKindLine && k1 != GeoKindArc) || (k2 != GeoKindLine && k2 != GeoKindArc)) return kHitsUnsettled;
+  if (!BoxesOverlap(c1->bounds, c2->bounds)) return 0;
+  double t1[4], t2[4];
+  GeoPoint pts[4];
+  int orders[4];
+  std::uint8_t flags[4] = {0, 0, 0, 0};
+  HitClipper clipper(c1, c2);
+  int n = 0;
+  if (k1 != k2) {
+    // A line and an arc. The circle parameters of the meeting points cost
+    // the most; when the line parameters already put every point off the
+    // line's range (clipping drops such hits, unless near-tangent), the pair
+    // has no hits.
+    const int lineSide = k1 == GeoKindLine ? 0 : 1;
+    const GeoArc& arc = *CurveArc(lineSide ? c1 : c2);
+    LineCircleMeet meet;
+    MeetLineCircle(*CurveLine(lineSide ? c2 : c1), arc, &meet);
+    bool off = meet.n > 0;
+    for (int i = 0; i < meet.n && off; ++i)
+      off = !meet.nearTangent[i] && clipper.OffRange(meet.tLine[i], lineSide);
+    if (off) return 0;
+    n = lineSide ? FinishLineArc(arc, meet, t2, t1, pts, orders, flags)
+                 : FinishLineArc(arc, meet, t1, t2, pts, orders, flags);
+  } else if (k1 == GeoKindArc) {
+    // Two arcs, in the same way on the first arc's parameters: when every
+    // candidate falls off its range on one side, no hit, nor the mean of a
+    // merged pair, is kept. Not when the pair may be tagged, nor across the
+    // seam, where the parameter is moved afterwards.
+    const GeoArc& arc1 = *CurveArc(c1);
+    const GeoArc& arc2 = *CurveArc(c2);
+    ArcCircleMeet meet;
+    if (!MeetArcCircles(arc1, arc2, &meet)) {
+      n = IntersectArcArc(arc1, arc2, t1, t2, pts, orders, flags);
+    } else {
+      if (!meet.near && !(c1->start.t > GeoEps && c1->end.t >= 2 - GeoEps)) {
+        int side = 0;
+        bool off = true;
+        for (int i = 0; i < 2 && off; ++i) {
+          if (!meet.on1[i]) continue;
+          const int s = clipper.OffSide(meet.u1[i], 0);
+          off = s != 0 && (side == 0 || s == side);
+          side = s;
+        }
+        if (off) return 0;
+      }
+      n = FinishArcArc(arc2, meet, t1, t2, pts, orders, flags);
+    }
+  } else {
+    n = IntersectSimpleCurves(c1, c2, t1, t2, pts, orders, flags);
+  }
+  if (n < 0) {
+    // A common line or circle, as IntersectCurves.
+    *inList = true;
+    if (n == -1 && k1 == GeoKindLine && k2 == GeoKindLine) return OverlapLines(c1, c2, list);
+    if (n == -1 && k1 == GeoKindArc && k2 == GeoKindArc) return OverlapArcs(c1, c2, list);
+    return n;
+  }
+  // As IntersectCurvePair and ClipHitsToCurves, on the array.
+  FixArcSeam(c1, t1, n);
+  FixArcSeam(c2, t2, n);
+  if (k1 == GeoKindArc && n == 2 && t1[1] < t1[0]) {
+    std::swap(t1[0], t1[1]);
+    std::swap(t2[0], t2[1]);
+    std::swap(pts[0], pts[1]);
+    std::swap(orders[0], orders[1]);
+    std::swap(flags[0], flags[1]);
+  }
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    const int order = orders[i];
+    bool duplicate = false;
+    for (int j = count - 1; j >= 0; --j) {
+      GeoHit& h = hits[j];
+      const double tol = OrderTolerance(std::max(h.order, order));
+      if (std::fabs(h.first.t - t1[i]) > tol || std::fabs(h.second.t - t2[i]) > tol) continue;
+      if (order < 0 && h.order > 0) {
+        h.first = {t1[i], SideSpan(c1, t1[i]), 0};
+        h.second = {t2[i], SideSpan(c2, t2[i]), 0};
+        h.point = pts[i];
+        h.order = order;
+      }
+      duplicate = true;
+      break;
+    }
+    if (!duplicate)
+      hits[count++] =
+          GeoHit{pts[i], 0, {t1[i], SideSpan(c1, t1[i]), 0}, {t2[i], SideSpan(c2, t2[i]), 0}, order, flags[i]};
+  }
+  bool tagged = false;
+  for (int i = 0; i < count; ++i) tagged = tagged || hits[i].tag != 0;
+  if (!tagged) {
+    // Each hit is clipped on its own: kept, pulled onto an end or dropped.
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+      if (clipper.Clip(&hits[i])) hits[kept++] = hits[i];
+    return kept;
+  }
+  // Near-tangent pairs are resolved on the list.
+  *inList = true;
+  int added = 0;
+  for (int i = 0; i < count; ++i) {
+    auto* hit = static_cast<GeoHit*>(AllocBlock(sizeof(GeoHit)));
+    if (!hit) continue;
+    *hit = hits[i];
+    if (!ListAppend(list, hit)) {
+      FreeBlock(hit);
+      continue;
+    }
+    ++added;
+  }
+  return ClipHitsToCurves(c1, c2, added, list);
 }
 
 int IntersectCurves(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {

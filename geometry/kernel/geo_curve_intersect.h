@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "geometry/kernel/geo_curve.h"
+#include "geometry/kernel/geo_hit.h"
 #include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_types.h"
 
@@ -22,6 +23,14 @@ int SelfIntersectCurve(const GeoCurve* curve, GeoList* list);
 // Lines and arcs only, into caller arrays with room for four.
 int IntersectSimpleCurves(const GeoCurve* c1, const GeoCurve* c2, double* t1, double* t2, GeoPoint* points,
                           int* orders, std::uint8_t* flags);
+
+// IntersectCurves for two distinct lines or arcs, the common case without
+// list blocks: the clipped hits go to the caller's array of four, *inList
+// false. Near-tangent pairs and common lines or circles are appended to list
+// instead, *inList true. kHitsUnsettled (nothing done) for other kinds: ask
+// IntersectCurves.
+constexpr int kHitsUnsettled = -100;
+int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits, GeoList* list, bool* inList);
 
 // Snaps both sides of the last n hits to exact values of their curves, with
 // tolerance GeoEps^(1/order).

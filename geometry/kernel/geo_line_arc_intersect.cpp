@@ -81,32 +81,27 @@ int IntersectLineLine(const GeoLine& l1, const GeoLine& l2, double* t1, double* 
   return 1;
 }
 
-int IntersectLineArc(const GeoLine& line, const GeoArc& arc, double* tLine, double* tArc, GeoPoint* points,
-                     int* orders, std::uint8_t* flags) {
-  if (BulgeIsStraight(arc.bulge) && !arc.isPoint) return 0;
+void MeetLineCircle(const GeoLine& line, const GeoArc& arc, LineCircleMeet* meet) {
+  meet->n = 0;
+  if (BulgeIsStraight(arc.bulge) && !arc.isPoint) return;
   GeoPoint centre;
   SegCentre(arc, &centre);
   const double r = SegRadius(arc);
-  if (r < 0) return 0;
+  if (r < 0) return;
   const GeoPoint d{line.x1 - line.x0, line.y1 - line.y0};
   const double len = VectorLength(d);
   const GeoPoint foot = LinePointAt(line, LineParamOfPoint(line, centre));
   const double dist = PointDistance(foot, centre);
   const double g = r - dist;
-  if (g < -GeoAbsTol || len <= 0) return 0;
+  if (g < -GeoAbsTol || len <= 0) return;
   const double e = g > 0 ? std::sqrt(r * r - dist * dist) / len : 0.0;
   const GeoPoint c1{foot.x + e * d.x, foot.y + e * d.y}, c2{foot.x - e * d.x, foot.y - e * d.y};
-  int n = 0;
   auto add = [&](const GeoPoint& p, int order, bool nearTangent) {
-    tLine[n] = LineParamOfPoint(line, p);
-    GeoPoint f;
-    double t = 0;
-    if (!ArcParamOfPoint(arc, 0, 2, p, &t, &f)) t = 0;
-    tArc[n] = t;
-    points[n] = p;
-    orders[n] = order;
-    SetFlag(flags, n, nearTangent);
-    ++n;
+    const int n = meet->n++;
+    meet->points[n] = p;
+    meet->tLine[n] = LineParamOfPoint(line, p);
+    meet->orders[n] = order;
+    meet->nearTangent[n] = nearTangent;
   };
   if (PointDistance(c1, c2) > GeoAbsTol) {
     add(c1, 1, g < GeoAbsTol);
@@ -116,19 +111,39 @@ int IntersectLineArc(const GeoLine& line, const GeoArc& arc, double* tLine, doub
     MidPoint(c1, c2, &m);
     add(m, 2, false);
   }
-  return n;
 }
 
-int IntersectArcArc(const GeoArc& a1, const GeoArc& a2, double* t1, double* t2, GeoPoint* points, int* orders,
-                    std::uint8_t* flags) {
-  if (a1.isPoint || a2.isPoint || BulgeIsStraight(a1.bulge) || BulgeIsStraight(a2.bulge))
-    return PointArcPath(a1, a2, t1, t2, points, orders, flags);
+int FinishLineArc(const GeoArc& arc, const LineCircleMeet& meet, double* tLine, double* tArc, GeoPoint* points,
+                  int* orders, std::uint8_t* flags) {
+  for (int n = 0; n < meet.n; ++n) {
+    const GeoPoint& p = meet.points[n];
+    tLine[n] = meet.tLine[n];
+    GeoPoint f;
+    double t = 0;
+    if (!ArcParamOfPoint(arc, 0, 2, p, &t, &f)) t = 0;
+    tArc[n] = t;
+    points[n] = p;
+    orders[n] = meet.orders[n];
+    SetFlag(flags, n, meet.nearTangent[n]);
+  }
+  return meet.n;
+}
+
+int IntersectLineArc(const GeoLine& line, const GeoArc& arc, double* tLine, double* tArc, GeoPoint* points,
+                     int* orders, std::uint8_t* flags) {
+  LineCircleMeet meet;
+  MeetLineCircle(line, arc, &meet);
+  return FinishLineArc(arc, meet, tLine, tArc, points, orders, flags);
+}
+
+bool MeetArcCircles(const GeoArc& a1, const GeoArc& a2, ArcCircleMeet* meet) {
+  if (a1.isPoint || a2.isPoint || BulgeIsStraight(a1.bulge) || BulgeIsStraight(a2.bulge)) return false;
   GeoPoint c1, c2;
   SegCentre(a1, &c1);
   SegCentre(a2, &c2);
   const double r1 = SegRadius(a1), r2 = SegRadius(a2);
   const GeoPoint D{c2.x - c1.x, c2.y - c1.y};
-  if (std::fabs(D.x) <= GeoAbsTol && std::fabs(D.y) <= GeoAbsTol) return std::fabs(r1 - r2) <= GeoAbsTol ? -1 : 0;
+  if (std::fabs(D.x) <= GeoAbsTol && std::fabs(D.y) <= GeoAbsTol) return false;
   const double L2 = D.x * D.x + D.y * D.y, L = std::sqrt(L2);
   // h and k as fractions of L. Taken from r1 - h·L = (r2² - (L - r1)²) / 2L
   // rather than from r1²/L² - h², which cancels badly for a nearly straight
@@ -140,16 +155,24 @@ int IntersectArcArc(const GeoArc& a1, const GeoArc& a2, double* t1, double* t2, 
   const double k2 = gap * (r1 + a);
   const double k = k2 <= 0 ? 0.0 : std::sqrt(k2) / L;
   const GeoPoint M{c1.x + h * D.x, c1.y + h * D.y};
-  const GeoPoint cand[2] = {{M.x - k * D.y, M.y + k * D.x}, {M.x + k * D.y, M.y - k * D.x}};
+  meet->cand[0] = {M.x - k * D.y, M.y + k * D.x};
+  meet->cand[1] = {M.x + k * D.y, M.y - k * D.x};
+  for (int i = 0; i < 2; ++i) meet->on1[i] = ArcParamOfPoint(a1, 0, 2, meet->cand[i], &meet->u1[i], &meet->f1[i]);
+  meet->near = std::fabs(L - r1 - r2) <= GeoAbsTol || std::fabs(L - r1 + r2) <= GeoAbsTol ||
+               std::fabs(r1 + L - r2) <= GeoAbsTol;
+  return true;
+}
+
+int FinishArcArc(const GeoArc& a2, const ArcCircleMeet& meet, double* t1, double* t2, GeoPoint* points, int* orders,
+                 std::uint8_t* flags) {
   int n = 0;
-  for (const GeoPoint& c : cand) {
-    double u1, u2;
-    GeoPoint f1, f2;
-    if (!ArcParamOfPoint(a1, 0, 2, c, &u1, &f1) || !ArcParamOfPoint(a2, 0, 2, c, &u2, &f2) || !SameXY(f1, f2))
-      continue;
-    t1[n] = u1;
+  for (int i = 0; i < 2; ++i) {
+    double u2;
+    GeoPoint f2;
+    if (!meet.on1[i] || !ArcParamOfPoint(a2, 0, 2, meet.cand[i], &u2, &f2) || !SameXY(meet.f1[i], f2)) continue;
+    t1[n] = meet.u1[i];
     t2[n] = u2;
-    MidPoint(f1, f2, &points[n]);
+    MidPoint(meet.f1[i], f2, &points[n]);
     orders[n] = 1;
     SetFlag(flags, n, false);
     ++n;
@@ -162,12 +185,20 @@ int IntersectArcArc(const GeoArc& a1, const GeoArc& a2, double* t1, double* t2, 
     SetFlag(flags, 0, false);
     return 1;
   }
-  if (n == 2 && flags) {
-    const bool near = std::fabs(L - r1 - r2) <= GeoAbsTol || std::fabs(L - r1 + r2) <= GeoAbsTol ||
-                      std::fabs(r1 + L - r2) <= GeoAbsTol;
-    flags[0] = flags[1] = near ? 1 : 0;
-  }
+  if (n == 2 && flags) flags[0] = flags[1] = meet.near ? 1 : 0;
   return n;
+}
+
+int IntersectArcArc(const GeoArc& a1, const GeoArc& a2, double* t1, double* t2, GeoPoint* points, int* orders,
+                    std::uint8_t* flags) {
+  if (a1.isPoint || a2.isPoint || BulgeIsStraight(a1.bulge) || BulgeIsStraight(a2.bulge))
+    return PointArcPath(a1, a2, t1, t2, points, orders, flags);
+  ArcCircleMeet meet;
+  if (!MeetArcCircles(a1, a2, &meet)) {
+    // Centres together: one circle, or none in common.
+    return std::fabs(SegRadius(a1) - SegRadius(a2)) <= GeoAbsTol ? -1 : 0;
+  }
+  return FinishArcArc(a2, meet, t1, t2, points, orders, flags);
 }
 
 int OverlapArcGeoms(const GeoArc& a1, double from1, double to1, const GeoArc& a2, double from2, double to2,

@@ -16,6 +16,34 @@ int IntersectLineLine(const GeoLine& l1, const GeoLine& l2, double* t1, double* 
 // 0, 1 or 2; the line's parameters first. Room for two.
 int IntersectLineArc(const GeoLine& line, const GeoArc& arc, double* tLine, double* tArc, GeoPoint* points,
                      int* orders, std::uint8_t* flags);
+// IntersectLineArc in two halves, for a caller that can rule a pair out on
+// the line's parameters before paying for the circle's: the meeting points
+// with their line parameters, orders and flags (0, 1 or 2 of them), then
+// the circle parameters of those points.
+struct LineCircleMeet {
+  GeoPoint points[2];
+  double tLine[2];
+  int orders[2];
+  bool nearTangent[2];
+  int n;
+};
+void MeetLineCircle(const GeoLine& line, const GeoArc& arc, LineCircleMeet* meet);
+int FinishLineArc(const GeoArc& arc, const LineCircleMeet& meet, double* tLine, double* tArc, GeoPoint* points,
+                  int* orders, std::uint8_t* flags);
+// IntersectArcArc in the same way for two plain arcs (neither a point nor
+// straight, centres apart): the two candidate points with their parameters
+// on the first arc, then the rest. MeetArcCircles is false when the pair is
+// not of that sort: ask IntersectArcArc.
+struct ArcCircleMeet {
+  GeoPoint cand[2];
+  double u1[2];
+  GeoPoint f1[2];
+  bool on1[2];  // the parameter on the first arc was found
+  bool near;    // the circles are close to tangent
+};
+bool MeetArcCircles(const GeoArc& a1, const GeoArc& a2, ArcCircleMeet* meet);
+int FinishArcArc(const GeoArc& a2, const ArcCircleMeet& meet, double* t1, double* t2, GeoPoint* points, int* orders,
+                 std::uint8_t* flags);
 // 0 .. 2, or -1 for one circle; a point arc goes through the segment solver
 // half by half (up to four). Room for four.
 int IntersectArcArc(const GeoArc& a1, const GeoArc& a2, double* t1, double* t2, GeoPoint* points, int* orders,

@@ -169,24 +169,80 @@ bool OnlyShareTheirJoint(const GeoEdge* e, const GeoEdge* f) {
 }  // namespace
 
 void IntersectEdgePair(GeoEdge* e, GeoEdge* f, int junction) {
-  GeoHitListPtr hits(NewGeoList().release());
-  if (hits) IntersectEdgePairInto(e, f, junction, hits.get());
+  GeoList hits{};
+  hits.head = nullptr;
+  hits.tail = nullptr;
+  hits.count = 0;
+  IntersectEdgePairInto(e, f, junction, &hits);
 }
+
+namespace {
+
+// EdgeTangentAt, with the constant direction of a line read directly.
+bool TangentAt(const GeoEdge* edge, const GeoParam& param, GeoPoint* tangent) {
+  const GeoCurve* c = edge->curve;
+  if (c->kind != GeoKindLine || !c->geom) return EdgeTangentAt(edge, param, tangent);
+  const auto* l = static_cast<const GeoLine*>(c->geom);
+  *tangent = edge->sense < 0 ? GeoPoint{-(l->x1 - l->x0), -(l->y1 - l->y0)} : GeoPoint{l->x1 - l->x0, l->y1 - l->y0};
+  return true;
+}
+
+// The crossing type from the turn between the two tangents: 16 or 8, or 1
+// when the crossing is too flat to tell (or a tangent vanishes).
+int CrossingSide(const GeoPoint& te, const GeoPoint& tf, int junction) {
+  const double le = std::fabs(te.x) + std::fabs(te.y), lf = std::fabs(tf.x) + std::fabs(tf.y);
+  if (le <= GeoEps || lf <= GeoEps) return 1;
+  // Far from the threshold the sign of the plain cross product decides, with
+  // no normalising; near it the unit vectors are worked out as always.
+  if (le < 1e60 && lf < 1e60 && le > 1e-60 && lf > 1e-60) {
+    const double c = te.x * tf.y - te.y * tf.x;
+    const double n2 = (te.x * te.x + te.y * te.y) * (tf.x * tf.x + tf.y * tf.y);
+    constexpr double k = 4 * kSplitCrossingAngle;
+    if (c * c > k * k * n2) return (c > 0) == (junction >= 0) ? 16 : 8;
+  }
+  GeoPoint ue{}, uf{};
+  if (!NormalizeVector(te, &ue) || !NormalizeVector(tf, &uf)) return 1;
+  const double cr = CrossProduct(ue, uf);
+  if (std::fabs(cr) > kSplitCrossingAngle) return (cr > 0) == (junction >= 0) ? 16 : 8;
+  return 1;
+}
+
+}  // namespace
 
 void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) {
   if (e != f && OnlyShareTheirJoint(e, f)) return;
   bool concaveNext = junction > 0 && (junction & 1) && IsLastEdge(e) && IsFirstEdge(f) && e->joint == kJointConcave;
   bool concaveBack = junction > 0 && (junction & 2) && IsFirstEdge(e) && IsLastEdge(f) && f->joint == kJointConcave;
   bool concave = concaveNext || concaveBack;
+  // Lines and arcs are mostly answered on the stack; the rest go through the
+  // caller's scratch list.
+  GeoHit simple[4];
+  int n = 0;
+  bool inList = true;
   // The caller's scratch list: emptied (and its hits freed) on every return.
   struct Emptied {
     GeoList* list;
     ~Emptied() {
+      if (!list->head) return;
       ListForEach(list, FreeBlock);
       ClearGeoList(list);
     }
   } emptied{hits};
-  int n = IntersectForSplit(e->curve, f->curve, concave, hits);
+  const GeoCurve* c1 = e->curve;
+  const GeoCurve* c2 = f->curve;
+  if (c1 == c2) {
+    n = IntersectForSplit(c1, c2, concave, hits);
+  } else if (BoxesOverlapTol(c1->bounds, c2->bounds, GeoAbsTol)) {
+    n = IntersectSimpleCurvesInto(c1, c2, simple, hits, &inList);
+    if (n == kHitsUnsettled) {
+      n = IntersectCurves(c1, c2, hits);
+      inList = true;
+    }
+    if (n == 0 && concave && c1->kind == GeoKindLine && c2->kind == GeoKindLine) {
+      n = ForcedLineCrossing(c1, c2, hits);
+      inList = true;
+    }
+  }
   if (n <= 0) return;
   const double u = std::fmax(50 * GeoEps, 10 * GeoAbsTol);
   // The edge ends, each worked out at its first use.
@@ -195,16 +251,34 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
   auto end = [&](int i) -> const GeoPoint& {
     if (!known[i]) {
       const GeoEdge* g = i < 2 ? e : f;
-      if (i % 2 == 0)
-        EdgeStartPoint(g, &ends[i]);
-      else
+      const bool atEnd = i % 2 == 1;
+      // The stored ends of a whole line, as GetCurvePoint gives them.
+      const GeoCurve* c = g->curve;
+      const double t = (atEnd == (g->sense >= 0) ? c->end : c->start).t;
+      if (c->kind == GeoKindLine && c->geom && (t == 0 || t == 1)) {
+        const auto* l = static_cast<const GeoLine*>(c->geom);
+        ends[i] = t == 0 ? GeoPoint{l->x0, l->y0} : GeoPoint{l->x1, l->y1};
+      } else if (atEnd) {
         EdgeEndPoint(g, &ends[i]);
+      } else {
+        EdgeStartPoint(g, &ends[i]);
+      }
       known[i] = true;
     }
     return ends[i];
   };
-  for (void* d : GeoListRange(hits)) {
-    auto* h = static_cast<GeoHit*>(d);
+  // One loop over either store of hits.
+  GeoNode* node = inList ? hits->head : nullptr;
+  for (int i = 0;; ++i) {
+    const GeoHit* h;
+    if (inList) {
+      if (!node) break;
+      h = HitOf(node);
+      node = node->next;
+    } else {
+      if (i >= n) break;
+      h = &simple[i];
+    }
     const GeoPoint& p = h->point;
     if (e != f) {
       // The shared joint of consecutive edges and the touching ends of two
@@ -224,12 +298,8 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
       // Which side of a simple crossing is valid follows from the turn
       // between the two curves: a piece leaving to the left of the other
       // offset lies nearer to that one's source.
-      GeoPoint te{}, tf{}, ue{}, uf{};
-      if (EdgeTangentAt(e, pe, &te) && EdgeTangentAt(f, pf, &tf) && NormalizeVector(te, &ue) &&
-          NormalizeVector(tf, &uf)) {
-        double cr = CrossProduct(ue, uf);
-        if (std::fabs(cr) > kSplitCrossingAngle) local = (cr > 0) == (junction >= 0) ? 16 : 8;
-      }
+      GeoPoint te{}, tf{};
+      if (TangentAt(e, pe, &te) && TangentAt(f, pf, &tf)) local = CrossingSide(te, tf, junction);
     }
     // At a concave junction of two runs the stubs beyond the crossing are
     // known to be invalid: after it on the earlier run, before it on the later.
@@ -288,10 +358,13 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   // One sweep in x over the edges of all contours: only edges whose boxes
   // overlap are compared, whatever the number of contours.
   std::vector<GeoContour*> list;
+  list.reserve(static_cast<size_t>(contours->count));
+  size_t edgeCount = 0;
   for (void* d : GeoListRange(contours)) {
     auto* c = static_cast<GeoContour*>(d);
     NumberContourEdges(c);
     list.push_back(c);
+    if (c->edges) edgeCount += static_cast<size_t>(c->edges->count);
   }
   const int last = static_cast<int>(list.size()) - 1;
   bool wrap = false;
@@ -299,31 +372,38 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
     GeoPoint qs{}, re{};
     wrap = closed || (ContourStartPoint(list[0], &qs) && ContourEndPoint(list[last], &re) && Near(qs, re, GeoAbsTol));
   }
+  // The box is copied in: the sweep reads it for every pair it looks at.
   struct Item {
+    GeoBox box;
     GeoEdge* edge;
     int contour;
   };
   std::vector<Item> edges;
+  edges.reserve(edgeCount);
   for (size_t ci = 0; ci < list.size(); ++ci)
-    for (void* d : GeoListRange(list[ci]->edges))
-      if (static_cast<GeoEdge*>(d)->curve) edges.push_back({static_cast<GeoEdge*>(d), static_cast<int>(ci)});
-  std::sort(edges.begin(), edges.end(),
-            [](const Item& a, const Item& b) { return a.edge->curve->bounds.xmin < b.edge->curve->bounds.xmin; });
+    for (void* d : GeoListRange(list[ci]->edges)) {
+      auto* g = static_cast<GeoEdge*>(d);
+      if (g->curve) edges.push_back({g->curve->bounds, g, static_cast<int>(ci)});
+    }
+  std::sort(edges.begin(), edges.end(), [](const Item& a, const Item& b) { return a.box.xmin < b.box.xmin; });
   const double tol = 10 * GeoAbsTol;
-  GeoHitListPtr scratch(NewGeoList().release());
-  if (!scratch) return;
-  std::vector<Item> active;
+  GeoList scratch{};
+  scratch.head = nullptr;
+  scratch.tail = nullptr;
+  scratch.count = 0;
+  std::vector<const Item*> active;
+  active.reserve(edges.size());
   for (const Item& x : edges) {
-    const GeoBox& bx = x.edge->curve->bounds;
+    const GeoBox& bx = x.box;
     size_t keep = 0;
     for (size_t i = 0; i < active.size(); ++i) {
-      Item o = active[i];
-      if (o.edge->curve->bounds.xmax < bx.xmin - tol) continue;  // left behind for good
+      const Item* o = active[i];
+      if (o->box.xmax < bx.xmin - tol) continue;  // left behind for good
       active[keep++] = o;
-      if (!BoxesOverlapTol(bx, o.edge->curve->bounds, tol)) continue;
-      GeoEdge* e = o.edge;
+      if (!BoxesOverlapTol(bx, o->box, tol)) continue;
+      GeoEdge* e = o->edge;
       GeoEdge* f = x.edge;
-      int qi = o.contour, ri = x.contour;
+      int qi = o->contour, ri = x.contour;
       if (qi == ri && !self) continue;
       // e on the earlier contour, or earlier on the same one.
       if (qi > ri || (qi == ri && e->reserved > f->reserved)) {
@@ -337,13 +417,13 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
       } else {
         j = -1;  // the region stage
       }
-      IntersectEdgePairInto(e, f, j, scratch.get());
+      IntersectEdgePairInto(e, f, j, &scratch);
     }
     active.resize(keep);
     // Lines and arcs never cross themselves.
     const int kind = x.edge->curve->kind;
-    if (self && kind != GeoKindLine && kind != GeoKindArc) IntersectEdgePairInto(x.edge, x.edge, 0, scratch.get());
-    active.push_back(x);
+    if (self && kind != GeoKindLine && kind != GeoKindArc) IntersectEdgePairInto(x.edge, x.edge, 0, &scratch);
+    active.push_back(&x);
   }
 }
 
@@ -382,7 +462,11 @@ void PurgeDeadSplitPoints(GeoContour* contour, bool withTwins) {
 }
 
 bool SamePlace(const SplitPoint* a, const SplitPoint* b) {
-  if (PointDistance(a->point, b->point) > 10 * GeoAbsTol) return false;
+  // The distance is never below either coordinate difference: most
+  // neighbours are told apart without it.
+  const double tol = 10 * GeoAbsTol;
+  if (std::fabs(a->point.x - b->point.x) > tol || std::fabs(a->point.y - b->point.y) > tol) return false;
+  if (PointDistance(a->point, b->point) > tol) return false;
   return a->edge == b->edge || IsEdgeAfter(a->edge, b->edge);
 }
 
