@@ -48,7 +48,7 @@ GeoNode* NthFromEnd(GeoList* list, int n) {
 void FreeHitNode(GeoList* list, GeoNode* node) {
   GeoHit* hit = HitOf(node);
   ListRemoveNode(list, node);
-  FreeBlock(hit);
+  FreeSizedBlock(hit, sizeof(GeoHit));
 }
 
 bool InsideOpen(double t, const GeoCurve* c, double tol) { return t > c->start.t - tol && t < c->end.t + tol; }
@@ -418,6 +418,29 @@ int ClipHitsToCurves(const GeoCurve* c1, const GeoCurve* c2, int n, GeoList* lis
   return remaining;
 }
 
+namespace {
+
+// Two arcs before any parameter is worked out. For circles that cross
+// clearly, each candidate lies on both circles, so its parameter is in an
+// arc's range only when it lies in that arc's box: a candidate well clear
+// of either box gives no hit, and two such give no merged one (a merged
+// pair lies within GeoAbsTol, on a short stretch of each circle). Radii and
+// coordinates are bounded so that rounding stays far below the margin.
+bool ClearOfArcBoxes(const GeoCurve* c1, const GeoCurve* c2, const ArcCircleMeet& meet) {
+  const double m = 100 * std::max(GeoAbsTol, GeoEps);
+  auto fits = [m](double r) { return r >= m && r <= 1e7 * m; };
+  if (!meet.crossing || meet.near || !(m > 0) || !fits(meet.r1) || !fits(meet.r2)) return false;
+  auto clear = [m](const GeoPoint& p, const GeoBox& b) {
+    return p.x < b.xmin - m || p.x > b.xmax + m || p.y < b.ymin - m || p.y > b.ymax + m;
+  };
+  for (const GeoPoint& p : meet.cand)
+    if (!(std::fabs(p.x) + std::fabs(p.y) < 1e9 * m) || (!clear(p, c1->bounds) && !clear(p, c2->bounds)))
+      return false;
+  return true;
+}
+
+}  // namespace
+
 int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits, GeoList* list, bool* inList) {
   *inList = false;
   if (!c1 || !c2 || !list || c1 == c2 || !c1->geom || !c2->geom) return kHitsUnsettled;
@@ -453,9 +476,11 @@ int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hi
     const GeoArc& arc1 = *CurveArc(c1);
     const GeoArc& arc2 = *CurveArc(c2);
     ArcCircleMeet meet;
-    if (!MeetArcCircles(arc1, arc2, &meet)) {
+    if (!MeetCircles(arc1, arc2, &meet)) {
       n = IntersectArcArc(arc1, arc2, t1, t2, pts, orders, flags);
     } else {
+      if (ClearOfArcBoxes(c1, c2, meet)) return 0;
+      MeetArcParams(arc1, &meet);
       if (!meet.near && !(c1->start.t > GeoEps && c1->end.t >= 2 - GeoEps)) {
         int side = 0;
         bool off = true;
@@ -470,7 +495,9 @@ int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hi
       n = FinishArcArc(arc2, meet, t1, t2, pts, orders, flags);
     }
   } else {
-    n = IntersectSimpleCurves(c1, c2, t1, t2, pts, orders, flags);
+    // Two lines, straight to their solver.
+    n = IntersectLineLine(*static_cast<const GeoLine*>(c1->geom), *static_cast<const GeoLine*>(c2->geom), t1, t2, pts,
+                          orders, flags);
   }
   if (n < 0) {
     // A common line or circle, as IntersectCurves.
@@ -527,7 +554,7 @@ int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hi
     if (!hit) continue;
     *hit = hits[i];
     if (!ListAppend(list, hit)) {
-      FreeBlock(hit);
+      FreeSizedBlock(hit, sizeof(GeoHit));
       continue;
     }
     ++added;

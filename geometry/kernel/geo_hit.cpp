@@ -34,7 +34,7 @@ bool AddHit(GeoList* list, const GeoParam& param1, const GeoParam& param2, const
   if (!hit) return false;
   *hit = GeoHit{point, dist, {param1.t, param1.span, 0}, {param2.t, param2.span, 0}, order, tag};
   if (!ListAppend(list, hit)) {
-    FreeBlock(hit);
+    FreeSizedBlock(hit, sizeof(GeoHit));
     return false;
   }
   return true;
@@ -60,7 +60,7 @@ int RemoveHitsAtParam(const GeoParam& param, int side, GeoList* list, int n) {
     const GeoParam& p = side == 1 ? hit->first : hit->second;
     if (hit->order > 0 && p.span == param.span && std::fabs(p.t - param.t) <= GeoEps) {
       ListRemoveNode(list, node);
-      FreeBlock(hit);
+      FreeSizedBlock(hit, sizeof(GeoHit));
       ++removed;
     }
     node = prev;
@@ -76,7 +76,7 @@ int RemoveSelfJointHits(GeoList* list, GeoNode* mark) {
     GeoHit* hit = HitOf(node);
     if (std::fabs(hit->first.t - hit->second.t) <= GeoAbsTol) {
       ListRemoveNode(list, node);
-      FreeBlock(hit);
+      FreeSizedBlock(hit, sizeof(GeoHit));
       ++removed;
     }
     node = next;

@@ -137,6 +137,16 @@ int IntersectLineArc(const GeoLine& line, const GeoArc& arc, double* tLine, doub
 }
 
 bool MeetArcCircles(const GeoArc& a1, const GeoArc& a2, ArcCircleMeet* meet) {
+  if (!MeetCircles(a1, a2, meet)) return false;
+  MeetArcParams(a1, meet);
+  return true;
+}
+
+void MeetArcParams(const GeoArc& a1, ArcCircleMeet* meet) {
+  for (int i = 0; i < 2; ++i) meet->on1[i] = ArcParamOfPoint(a1, 0, 2, meet->cand[i], &meet->u1[i], &meet->f1[i]);
+}
+
+bool MeetCircles(const GeoArc& a1, const GeoArc& a2, ArcCircleMeet* meet) {
   if (a1.isPoint || a2.isPoint || BulgeIsStraight(a1.bulge) || BulgeIsStraight(a2.bulge)) return false;
   GeoPoint c1, c2;
   SegCentre(a1, &c1);
@@ -157,7 +167,11 @@ bool MeetArcCircles(const GeoArc& a1, const GeoArc& a2, ArcCircleMeet* meet) {
   const GeoPoint M{c1.x + h * D.x, c1.y + h * D.y};
   meet->cand[0] = {M.x - k * D.y, M.y + k * D.x};
   meet->cand[1] = {M.x + k * D.y, M.y - k * D.x};
-  for (int i = 0; i < 2; ++i) meet->on1[i] = ArcParamOfPoint(a1, 0, 2, meet->cand[i], &meet->u1[i], &meet->f1[i]);
+  meet->on1[0] = meet->on1[1] = false;
+  // Centres well apart: the candidates are not spoilt by a small L.
+  meet->crossing = k2 > 0 && L >= 1e-3 * std::max(r1, r2);
+  meet->r1 = r1;
+  meet->r2 = r2;
   meet->near = std::fabs(L - r1 - r2) <= GeoAbsTol || std::fabs(L - r1 + r2) <= GeoAbsTol ||
                std::fabs(r1 + L - r2) <= GeoAbsTol;
   return true;

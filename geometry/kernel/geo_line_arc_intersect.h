@@ -38,10 +38,16 @@ struct ArcCircleMeet {
   GeoPoint cand[2];
   double u1[2];
   GeoPoint f1[2];
-  bool on1[2];  // the parameter on the first arc was found
-  bool near;    // the circles are close to tangent
+  bool on1[2];    // the parameter on the first arc was found
+  bool near;      // the circles are close to tangent
+  bool crossing;  // they cross, centres well apart: the candidates lie on both circles
+  double r1, r2;
 };
 bool MeetArcCircles(const GeoArc& a1, const GeoArc& a2, ArcCircleMeet* meet);
+// MeetArcCircles up to the candidates, without the first arc's parameters;
+// MeetArcParams adds them.
+bool MeetCircles(const GeoArc& a1, const GeoArc& a2, ArcCircleMeet* meet);
+void MeetArcParams(const GeoArc& a1, ArcCircleMeet* meet);
 int FinishArcArc(const GeoArc& a2, const ArcCircleMeet& meet, double* t1, double* t2, GeoPoint* points, int* orders,
                  std::uint8_t* flags);
 // 0 .. 2, or -1 for one circle; a point arc goes through the segment solver

@@ -105,13 +105,12 @@ int CompareSplitPoints(const SplitPoint* a, const SplitPoint* b) {
     bool first = a->edge->sense >= 0 ? ta < tb : ta > tb;
     return first ? 1 : -1;
   }
-  GeoParam ae = EdgeEndParam(a->edge), as = EdgeStartParam(a->edge);
-  GeoParam be = EdgeEndParam(b->edge), bs = EdgeStartParam(b->edge);
-  if (IsEdgeAfter(a->edge, b->edge) && std::fabs(a->param.t - ae.t) <= GeoAbsTol &&
-      std::fabs(b->param.t - bs.t) <= GeoAbsTol)
+  // The ends are read only for neighbouring edges: most pairs are not.
+  if (IsEdgeAfter(a->edge, b->edge) && std::fabs(a->param.t - EdgeEndParam(a->edge).t) <= GeoAbsTol &&
+      std::fabs(b->param.t - EdgeStartParam(b->edge).t) <= GeoAbsTol)
     return 0;
-  if (IsEdgeAfter(b->edge, a->edge) && std::fabs(a->param.t - as.t) <= GeoAbsTol &&
-      std::fabs(b->param.t - be.t) <= GeoAbsTol)
+  if (IsEdgeAfter(b->edge, a->edge) && std::fabs(a->param.t - EdgeStartParam(a->edge).t) <= GeoAbsTol &&
+      std::fabs(b->param.t - EdgeEndParam(b->edge).t) <= GeoAbsTol)
     return 0;
   return a->edge->reserved < b->edge->reserved ? 1 : -1;
 }
@@ -119,9 +118,22 @@ int CompareSplitPoints(const SplitPoint* a, const SplitPoint* b) {
 void InsertSplitPoint(GeoContour* contour, SplitPoint* point) {
   if (!contour->splitPoints) contour->splitPoints = NewGeoList().release();
   if (!contour->splitPoints) return;
-  // Most points arrive in order: search from the back.
+  // Most points arrive in order: search from the back. A point on an edge
+  // two or more places further on (and not across the wrap of a closed
+  // contour) comes after this one whatever the parameters: no full compare.
+  const GeoEdge* pe = point->edge;
   GeoNode* node = contour->splitPoints->tail;
-  while (node && CompareSplitPoints(point, SplitPointOf(node)) == 1) node = node->prev;
+  while (node) {
+    const GeoEdge* ne = SplitPointOf(node)->edge;
+    const GeoContour* owner = pe->owner;
+    if (ne != pe && ne->owner == owner && owner && owner->edges && ne->reserved > pe->reserved + 1 &&
+        !(owner->closed && pe->reserved == 0 && ne->reserved == owner->edges->count - 1)) {
+      node = node->prev;
+      continue;
+    }
+    if (CompareSplitPoints(point, SplitPointOf(node)) != 1) break;
+    node = node->prev;
+  }
   ListInsertAfter(contour->splitPoints, node, point);
 }
 
@@ -224,7 +236,8 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
     GeoList* list;
     ~Emptied() {
       if (!list->head) return;
-      ListForEach(list, FreeBlock);
+      // Every solver makes its hits as blocks of this size.
+      for (GeoNode* node = list->head; node; node = node->next) FreeSizedBlock(node->data, sizeof(GeoHit));
       ClearGeoList(list);
     }
   } emptied{hits};
@@ -288,13 +301,15 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
       double uj = h->order == 1 && h->tag == 0 ? u : std::fmax(u, std::sqrt(GeoEps) * (1 + std::fabs(p.x) + std::fabs(p.y)));
       bool joint = (IsEdgeAfter(e, f) && Near(p, end(1), uj) && Near(p, end(2), uj)) ||
                    (IsEdgeAfter(f, e) && Near(p, end(3), uj) && Near(p, end(0), uj));
+      if (joint) continue;
+      // f's ends are read only when the hit is at an end of e.
       bool eEnd = (IsFirstEdge(e) && Near(p, end(0), u)) || (IsLastEdge(e) && Near(p, end(1), u));
-      bool fEnd = (IsFirstEdge(f) && Near(p, end(2), u)) || (IsLastEdge(f) && Near(p, end(3), u));
-      if (joint || (eEnd && fEnd)) continue;
+      if (eEnd && ((IsFirstEdge(f) && Near(p, end(2), u)) || (IsLastEdge(f) && Near(p, end(3), u)))) continue;
     }
     GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};
     int local = 1;
-    if (e != f && junction >= 0 && h->order == 1 && h->tag == 0) {
+    // At a concave junction the type is known without the tangents.
+    if (e != f && junction >= 0 && h->order == 1 && h->tag == 0 && !concave) {
       // Which side of a simple crossing is valid follows from the turn
       // between the two curves: a piece leaving to the left of the other
       // offset lies nearer to that one's source.
@@ -362,9 +377,13 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   size_t edgeCount = 0;
   for (void* d : GeoListRange(contours)) {
     auto* c = static_cast<GeoContour*>(d);
-    NumberContourEdges(c);
     list.push_back(c);
     if (c->edges) edgeCount += static_cast<size_t>(c->edges->count);
+  }
+  // One contour alone has no pairs in the region stage.
+  if (!self && list.size() < 2) {
+    NumberContourEdges(list[0]);
+    return;
   }
   const int last = static_cast<int>(list.size()) - 1;
   bool wrap = false;
@@ -380,11 +399,15 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   };
   std::vector<Item> edges;
   edges.reserve(edgeCount);
-  for (size_t ci = 0; ci < list.size(); ++ci)
+  // Numbered on the same walk.
+  for (size_t ci = 0; ci < list.size(); ++ci) {
+    int number = 0;
     for (void* d : GeoListRange(list[ci]->edges)) {
       auto* g = static_cast<GeoEdge*>(d);
+      g->reserved = number++;
       if (g->curve) edges.push_back({g->curve->bounds, g, static_cast<int>(ci)});
     }
+  }
   std::sort(edges.begin(), edges.end(), [](const Item& a, const Item& b) { return a.box.xmin < b.box.xmin; });
   const double tol = 10 * GeoAbsTol;
   GeoList scratch{};
@@ -451,11 +474,11 @@ void PurgeDeadSplitPoints(GeoContour* contour, bool withTwins) {
           GeoList* other = twin->edge->owner->splitPoints;
           if (next && next->data == twin) next = next->next;
           if (other) ListRemoveData(other, twin);
-          FreeBlock(twin);
+          FreeSizedBlock(twin, sizeof(SplitPoint));
         }
       }
       ListRemoveNode(contour->splitPoints, node);
-      FreeBlock(sp);
+      FreeSizedBlock(sp, sizeof(SplitPoint));
     }
     node = next;
   }
@@ -501,10 +524,18 @@ bool RemoveDuplicateSplitPoints(GeoContour* contour) {
 
 void FreeSplitPoints(GeoContour* contour) {
   if (!contour || !contour->splitPoints) return;
-  for (void* d : GeoListRange(contour->splitPoints)) {
-    auto* sp = static_cast<SplitPoint*>(d);
+  // One walk: a twin later in this list has its link cut before its turn,
+  // so it never reaches back to a freed point. Every point and node is of
+  // a known size.
+  GeoList* list = contour->splitPoints;
+  for (GeoNode* node = list->head; node;) {
+    GeoNode* next = node->next;
+    auto* sp = SplitPointOf(node);
     if (sp->twin) sp->twin->twin = nullptr;
+    FreeSizedBlock(sp, sizeof(SplitPoint));
+    FreeSizedBlock(node, sizeof(GeoNode));
+    node = next;
   }
-  FreeGeoList(contour->splitPoints, FreeBlock);
+  FreeSizedBlock(list, sizeof(GeoList));
   contour->splitPoints = nullptr;
 }
