@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -34,10 +35,44 @@ GeoPoint PointAtParam(const GeoEdge* e, double t) {
   return q;
 }
 
+// The node at an index of an edge list, walked to from the head, the tail or
+// the node found last, whichever is nearest: the pieces of a contour are
+// tested in its order. The list must not change while the cursor is used.
+class EdgeNodeCursor {
+ public:
+  GeoNode* At(const GeoList* list, int index) {
+    if (index < 0 || index >= list->count) return nullptr;
+    if (list != list_) {
+      list_ = list;
+      node_ = nullptr;
+    }
+    GeoNode* n = list->head;
+    int i = 0;
+    if (node_ && std::abs(index - index_) < index) {
+      n = node_;
+      i = index_;
+    }
+    if (list->count - 1 - index < std::abs(index - i)) {
+      n = list->tail;
+      i = list->count - 1;
+    }
+    for (; n && i < index; ++i) n = n->next;
+    for (; n && i > index; --i) n = n->prev;
+    node_ = n;
+    index_ = i;
+    return n;
+  }
+
+ private:
+  const GeoList* list_ = nullptr;
+  GeoNode* node_ = nullptr;
+  int index_ = 0;
+};
+
 // A point inside the piece from a to b of one contour, away from its ends.
 // Offsets of source edges are preferred: the segments of a mitred or
 // squared corner do not keep the distance even where they are valid.
-bool PieceTestPoint(const SplitPoint* a, const SplitPoint* b, GeoPoint* out) {
+bool PieceTestPoint(const SplitPoint* a, const SplitPoint* b, GeoPoint* out, EdgeNodeCursor* cursor) {
   if (a->edge == b->edge) {
     *out = PointAtParam(a->edge, (a->param.t + b->param.t) / 2);
     return true;
@@ -61,8 +96,7 @@ bool PieceTestPoint(const SplitPoint* a, const SplitPoint* b, GeoPoint* out) {
   // The edges between, in contour order (numbered edges, list nodes walked once).
   const GeoList* list = a->edge->owner ? a->edge->owner->edges : nullptr;
   if (list && b->edge->reserved > a->edge->reserved + 1) {
-    GeoNode* n = list->head;
-    for (int i = 0; n && i <= a->edge->reserved; ++i) n = n->next;
+    GeoNode* n = cursor->At(list, a->edge->reserved + 1);
     for (; n && n->data != b->edge; n = n->next) {
       const GeoEdge* e = EdgeOf(n);
       consider(e, EdgeStartParam(e).t, EdgeEndParam(e).t);
@@ -116,21 +150,33 @@ double EdgeDistanceSquared(const GeoEdge* e, const GeoPoint& p) {
 // nearest edge to many points.
 class SourceIndex {
  public:
-  explicit SourceIndex(const GeoContour* source) : source_(source) {}
+  // The arrays are kept with their capacity for the next call: one index
+  // is in use at a time.
+  explicit SourceIndex(const GeoContour* source)
+      : items_(Arrays().items),
+        start_(Arrays().start),
+        members_(Arrays().members),
+        seen_(Arrays().seen),
+        count_(Arrays().count),
+        source_(source) {}
 
   // The first nearest edge in list order (null when none) and its squared
   // distance. The distance of hint (a source edge, or null) bounds the
   // search to the boxes within its reach; the answer is the same without it.
   const GeoEdge* Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
-    // A short source is scanned in its own list: without a grid the items
-    // cost more to make than they save, and the answer is the same.
-    if (!source_->edges || source_->edges->count < kGridEdges) return ScanList(p, hint, dist2Out);
+    // A short source is scanned in its own list for the first points: the
+    // items cost more to make than a few scans; then in the items, which are
+    // quicker to walk. The answer is the same.
+    if (!source_->edges) return ScanList(p, hint, dist2Out);
+    if (!built_ && source_->edges->count < kGridEdges && ++listScans_ <= kListScans)
+      return ScanList(p, hint, dist2Out);
     if (!built_) Build();
     return Search(p, hint, dist2Out);
   }
 
  private:
   static constexpr int kGridEdges = 200;
+  static constexpr int kListScans = 4;
 
   // The search of Search over the list of source edges, in its order.
   const GeoEdge* ScanList(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) const {
@@ -152,6 +198,7 @@ class SourceIndex {
 
   void Build() {
     built_ = true;
+    items_.clear();
     int i = 0;
     const GeoContour* source = source_;
     for (void* v : GeoListRange(source->edges)) {
@@ -230,7 +277,8 @@ class SourceIndex {
     cellW_ = std::fmax((all_.xmax - all_.xmin) / cells_, 1e-300);
     cellH_ = std::fmax((all_.ymax - all_.ymin) / cells_, 1e-300);
     const int n = cells_ * cells_;
-    std::vector<int> count(n + 1, 0);
+    std::vector<int>& count = count_;
+    count.assign(n + 1, 0);
     auto each = [&](const Item& it, auto fn) {
       for (int y = Cell(it.box.ymin, all_.ymin, cellH_); y <= Cell(it.box.ymax, all_.ymin, cellH_); ++y)
         for (int x = Cell(it.box.xmin, all_.xmin, cellW_); x <= Cell(it.box.xmax, all_.xmin, cellW_); ++x)
@@ -240,19 +288,32 @@ class SourceIndex {
     start_.assign(n + 1, 0);
     for (int c = 0; c < n; ++c) start_[c + 1] = start_[c] + count[c + 1];
     members_.assign(start_[n], 0);
-    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    std::vector<int>& fill = count_;  // the next free place of each cell
+    fill.assign(start_.begin(), start_.end() - 1);
     for (size_t j = 0; j < items_.size(); ++j) each(items_[j], [&](int c) { members_[fill[c]++] = static_cast<int>(j); });
     seen_.assign(items_.size(), 0);
   }
 
-  std::vector<Item> items_;  // in list order
+  struct Scratch {
+    std::vector<Item> items;
+    std::vector<int> start, members, seen, count;
+  };
+  static Scratch& Arrays() {
+    static thread_local Scratch arrays;
+    return arrays;
+  }
+
+  std::vector<Item>& items_;  // in list order
   GeoBox all_{};
   int cells_ = 0;  // per side; 0: no grid
   double cellW_ = 0, cellH_ = 0;
-  std::vector<int> start_, members_;  // the items of each cell
-  std::vector<int> seen_;
+  std::vector<int>& start_;  // the items of each cell
+  std::vector<int>& members_;
+  std::vector<int>& seen_;
+  std::vector<int>& count_;
   int stamp_ = 0;
   const GeoContour* source_;
+  int listScans_ = 0;
   bool built_ = false;
 };
 
@@ -274,7 +335,7 @@ bool IsClearOfSource(SourceIndex& index, double D, const OffsetOptions* options,
 // the crossings decide, the test (at a point inside the piece) where they
 // are unknown or the piece is long enough to check a single known side.
 template <typename Test>
-bool DecidePiece(const SplitPoint* a, const SplitPoint* b, Test test) {
+bool DecidePiece(const SplitPoint* a, const SplitPoint* b, EdgeNodeCursor* cursor, Test test) {
   const bool aKnown = (a->flags & (kSplitAfterValid | kSplitAfterInvalid)) != 0;
   const bool bKnown = (b->flags & (kSplitBeforeValid | kSplitBeforeInvalid)) != 0;
   if (aKnown && bKnown) return (a->flags & kSplitAfterValid) && (b->flags & kSplitBeforeValid);
@@ -282,7 +343,7 @@ bool DecidePiece(const SplitPoint* a, const SplitPoint* b, Test test) {
   const bool knownValid = aKnown || bKnown;
   if (knownValid && PointDistance(a->point, b->point) <= 1000 * GeoAbsTol) return true;
   GeoPoint t{};
-  return PieceTestPoint(a, b, &t) && test(t);
+  return PieceTestPoint(a, b, &t, cursor) && test(t);
 }
 
 void SetPieceAnswer(SplitPoint* a, SplitPoint* b, bool valid) {
@@ -294,7 +355,41 @@ void SetPieceAnswer(SplitPoint* a, SplitPoint* b, bool valid) {
 
 SplitPoint* AddMarker(GeoEdge* edge, bool atStart, int type) {
   GeoParam p = atStart ? EdgeStartParam(edge) : EdgeEndParam(edge);
-  return NewSplitPoint(edge, p, nullptr, p, type, nullptr);
+  GeoList* list = edge->owner ? edge->owner->splitPoints : nullptr;
+  if (!atStart || !list || list->count < 8) return NewSplitPoint(edge, p, nullptr, p, type, nullptr);
+  // The insertion searches from the back past every point the marker comes
+  // before, which at the start of a long run is most of them. Those are set
+  // aside and put back behind the marker, where the search would have
+  // passed them; the points of an edge two or more later (not just before it
+  // round a closed run) are known to come after without comparing.
+  SplitPoint probe{};
+  probe.edge = edge;
+  probe.param = p;
+  GeoNode* cut = nullptr;
+  int moved = 0;
+  for (GeoNode* n = list->tail; n; n = n->prev) {
+    const SplitPoint* sp = SplitPointOf(n);
+    const GeoEdge* e = sp->edge;
+    const bool later = e->reserved >= edge->reserved + 2 && !IsEdgeAfter(e, edge);
+    if (!later && CompareSplitPoints(&probe, sp) != 1) break;
+    cut = n;
+    ++moved;
+  }
+  if (!cut) return NewSplitPoint(edge, p, nullptr, p, type, nullptr);
+  GeoList rest{};
+  rest.head = cut;
+  rest.tail = list->tail;
+  rest.count = moved;
+  list->tail = cut->prev;
+  if (cut->prev)
+    cut->prev->next = nullptr;
+  else
+    list->head = nullptr;
+  cut->prev = nullptr;
+  list->count -= moved;
+  SplitPoint* marker = NewSplitPoint(edge, p, nullptr, p, type, nullptr);
+  ListConcat(list, &rest);
+  return marker;
 }
 
 void CleanDuplicates(GeoContour* c) {
@@ -302,8 +397,9 @@ void CleanDuplicates(GeoContour* c) {
   }
 }
 
-OffsetPiece* NewPiece(const SplitPoint* s, const SplitPoint* e) {
-  auto* p = static_cast<OffsetPiece*>(AllocBlock(sizeof(OffsetPiece)));
+// size: of the block, which starts with the piece.
+OffsetPiece* NewPiece(const SplitPoint* s, const SplitPoint* e, std::size_t size) {
+  auto* p = static_cast<OffsetPiece*>(AllocBlock(size));
   if (!p) return nullptr;
   *p = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
   return p;
@@ -329,8 +425,9 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
   IntersectContourList(runs, true, source->closed != 0);
   // Consecutive pieces lie near one another: the last nearest edge is a good start.
   const GeoEdge* hint = nullptr;
-  std::unique_ptr<SourceIndex> index;  // made at the first test
-  std::vector<SplitPoint*> pts;  // of each run in turn
+  SourceIndex index(source);  // built at the first test that needs it
+  // Of each run in turn; kept with its capacity for the next call.
+  static thread_local std::vector<SplitPoint*> pts;
   for (void* d : GeoListRange(runs)) {
     auto* run = static_cast<GeoContour*>(d);
     GeoEdge* F = FirstEdgeWithout(run, kEdgeEndCap);
@@ -349,6 +446,7 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     // Copies: the clean-up below may free a marker that merges with a crossing.
     const SplitPoint firstAt = *first, lastAt = *last;
     CleanDuplicates(run);
+    EdgeNodeCursor cursor;
     pts.clear();
     for (void* v : GeoListRange(run->splitPoints)) pts.push_back(static_cast<SplitPoint*>(v));
     // The markers may have been merged with crossings at the same place.
@@ -364,60 +462,108 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
       SplitPoint* a = pts[i];
       SplitPoint* b = pts[i + 1];
       bool inside = i >= lo && i + 1 < hi;
-      bool valid = inside && !SameSpot(a, b) && DecidePiece(a, b, [&](const GeoPoint& t) {
-        if (!index) index = std::make_unique<SourceIndex>(source);
-        return IsClearOfSource(*index, D, options, t, &hint);
+      bool valid = inside && !SameSpot(a, b) && DecidePiece(a, b, &cursor, [&](const GeoPoint& t) {
+        return IsClearOfSource(index, D, options, t, &hint);
       });
       SetPieceAnswer(a, b, valid);
     }
   }
 }
 
-void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces) {
+namespace {
+
+void CollectPieceBlocks(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces,
+                        std::size_t size) {
   if (!contour->splitPoints) return;
   PurgeDeadSplitPoints(contour, false);
   for (GeoNode* n = contour->splitPoints->head; n && n->next; n = n->next) {
     SplitPoint* s = SplitPointOf(n);
     SplitPoint* e = SplitPointOf(n->next);
     if (!rule(s, e)) continue;
-    if (OffsetPiece* p = NewPiece(s, e))
+    if (OffsetPiece* p = NewPiece(s, e, size))
       if (!ListAppend(pieces, p)) FreeBlock(p);
   }
 }
 
+}  // namespace
+
+void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces) {
+  CollectPieceBlocks(contour, rule, pieces, sizeof(OffsetPiece));
+}
+
 namespace {
 
-// The first and last edges of the pieces, each as often as a piece uses
-// it. The pieces of a run lie in its order, one after the other, so only
-// these can be shared; a piece that wraps round its run (walked from a
+// A piece of the offset stage with whether its first and last edges are
+// used by no other piece (their curves are then moved, not copied).
+struct KeptPiece {
+  OffsetPiece piece;  // first: the piece lists hold these as pieces
+  bool startOnce;
+  bool endOnce;
+};
+
+// The first and last edges of the pieces, each counted as often as a piece
+// uses it. The pieces of a run lie in its order, one after the other, so
+// only these can be shared; a piece that wraps round its run (walked from a
 // later edge to an earlier one) may overlap others, and then no edge counts
 // as used once.
-class EdgeUses {
- public:
-  void Add(const OffsetPiece* piece) {
-    GeoEdge* s = piece->startEdge;
-    GeoEdge* e = piece->endEdge;
-    uses_.push_back(s);
+// runs: the contours the pieces were collected from, in that order.
+void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
+  static thread_local std::vector<const GeoEdge*> uses, sorted;  // in piece order; kept with their capacity
+  uses.clear();
+  bool wraps = false;
+  for (void* d : GeoListRange(pieces)) {
+    auto* k = static_cast<KeptPiece*>(d);
+    k->startOnce = k->endOnce = false;
+    GeoEdge* s = k->piece.startEdge;
+    GeoEdge* e = k->piece.endEdge;
+    uses.push_back(s);
     if (s != e) {
-      uses_.push_back(e);
-      if (s->owner != e->owner || e->reserved <= s->reserved) wraps_ = true;
-      return;
+      uses.push_back(e);
+      if (s->owner != e->owner || e->reserved <= s->reserved) wraps = true;
+      continue;
     }
-    const double a = piece->startParam.t, b = piece->endParam.t;
+    const double a = k->piece.startParam.t, b = k->piece.endParam.t;
     const bool forward = s->sense >= 0 ? a <= b : a >= b;
-    if (!forward || std::fabs(a - b) <= GeoEps) wraps_ = true;  // across the seam of a closed edge
+    if (!forward || std::fabs(a - b) <= GeoEps) wraps = true;  // across the seam of a closed edge
   }
-  void Done() { std::sort(uses_.begin(), uses_.end()); }
-  bool Once(const GeoEdge* edge) const {
-    if (wraps_) return false;
-    auto range = std::equal_range(uses_.begin(), uses_.end(), edge);
+  if (wraps) return;
+  // Uses of one edge are neighbours in piece order when each run comes in
+  // one stretch with its edges in increasing number (as collected); else
+  // they are counted in a sorted copy.
+  bool grouped = true;
+  const GeoNode* run = runs->head;  // the owner of the last use; each comes after the one before
+  for (size_t i = 0; grouped && i < uses.size(); ++i) {
+    const GeoEdge* u = uses[i];
+    if (i > 0 && u == uses[i - 1]) continue;
+    if (i > 0 && u->owner == uses[i - 1]->owner) {
+      grouped = u->reserved > uses[i - 1]->reserved;
+      continue;
+    }
+    if (i > 0) run = run->next;
+    while (run && run->data != u->owner) run = run->next;
+    grouped = run != nullptr;
+  }
+  auto groupOnce = [&](size_t i) {
+    return (i == 0 || uses[i - 1] != uses[i]) && (i + 1 == uses.size() || uses[i + 1] != uses[i]);
+  };
+  if (!grouped) {
+    sorted.assign(uses.begin(), uses.end());
+    std::sort(sorted.begin(), sorted.end());
+  }
+  auto once = [&](size_t i) {
+    if (grouped) return groupOnce(i);
+    auto range = std::equal_range(sorted.begin(), sorted.end(), uses[i]);
     return range.second - range.first == 1;
+  };
+  size_t i = 0;
+  for (void* d : GeoListRange(pieces)) {
+    auto* k = static_cast<KeptPiece*>(d);
+    k->startOnce = once(i);
+    if (k->piece.startEdge != k->piece.endEdge) ++i;
+    k->endOnce = once(i);
+    ++i;
   }
-
- private:
-  std::vector<const GeoEdge*> uses_;
-  bool wraps_ = false;
-};
+}
 
 // CopyEdgeTrimmed for an edge no other piece uses, whose run is thrown away:
 // its curve is moved and trimmed instead of copied, with the range flags a
@@ -452,15 +598,17 @@ void TakeEdgeTrimmed(GeoEdge* edge, const GeoParam* from, const GeoParam* to, Ge
   if (!whole) UpdateCurveBounds(c);  // an untrimmed one keeps its bounds
 }
 
-// take (null: copy): the source contours are thrown away afterwards, so
-// whole edges are moved out of them instead of copied (a piece never shares
-// them), and so are the curves of edges no other piece uses.
-void TraceInto(const OffsetPiece* piece, GeoList* edges, const EdgeUses* take) {
+// take (false: copy; true: the piece is a KeptPiece): the source contours
+// are thrown away afterwards, so whole edges are moved out of them instead
+// of copied (a piece never shares them), and so are the curves of edges no
+// other piece uses.
+void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
   GeoEdge* s = piece->startEdge;
   GeoEdge* e = piece->endEdge;
+  const auto* kept = take ? reinterpret_cast<const KeptPiece*>(piece) : nullptr;
   auto add = [&](GeoEdge* edge, const GeoParam* from, const GeoParam* to) {
     if (take && !edge->curve) return;  // taken by an overlapping piece: nothing left to add
-    if (take && (from || to) && take->Once(edge)) {
+    if (take && (from || to) && (edge == s ? kept->startOnce : kept->endOnce)) {
       TakeEdgeTrimmed(edge, from, to, edges);
       return;
     }
@@ -512,7 +660,7 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, const EdgeUses* take) {
   }
 }
 
-GeoContour* AssembleOne(GeoList* pieces, const EdgeUses* take) {
+GeoContour* AssembleOne(GeoList* pieces, bool take) {
   if (!pieces->head) return nullptr;
   GeoListPtr edges = NewGeoList();
   if (!edges) return nullptr;
@@ -549,7 +697,7 @@ GeoContour* AssembleOne(GeoList* pieces, const EdgeUses* take) {
   return c;
 }
 
-void AssembleAll(GeoList* pieces, GeoList* output, const EdgeUses* take) {
+void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
   while (pieces->count > 0) {
     int before = pieces->count;
     GeoContour* c = AssembleOne(pieces, take);
@@ -567,13 +715,17 @@ void AssembleAll(GeoList* pieces, GeoList* output, const EdgeUses* take) {
 
 }  // namespace
 
-void TracePiece(const OffsetPiece* piece, GeoList* edges) { TraceInto(piece, edges, nullptr); }
+void TracePiece(const OffsetPiece* piece, GeoList* edges) { TraceInto(piece, edges, false); }
 
 GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end) {
   GeoNode* best = nullptr;
   double bestD = 0;
+  // A start farther than the reach in x or y is farther in distance too
+  // and can never be the answer: no square root for it.
+  const double reach = 100 * GeoAbsTol, far = reach * (1 + 1e-12);
   for (GeoNode* n = pieces->head; n; n = n->next) {
     auto* p = static_cast<OffsetPiece*>(n->data);
+    if (std::fabs(p->start.x - end.x) > far || std::fabs(p->start.y - end.y) > far) continue;
     double d = PointDistance(p->start, end);
     if (d <= 0.1 * GeoAbsTol) return n;
     if (!best || d < bestD) {
@@ -581,12 +733,12 @@ GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end) {
       bestD = d;
     }
   }
-  return best && bestD <= 100 * GeoAbsTol ? best : nullptr;
+  return best && bestD <= reach ? best : nullptr;
 }
 
-GeoContour* AssembleOneContour(GeoList* pieces) { return AssembleOne(pieces, nullptr); }
+GeoContour* AssembleOneContour(GeoList* pieces) { return AssembleOne(pieces, false); }
 
-void AssemblePieces(GeoList* pieces, GeoList* output) { AssembleAll(pieces, output, nullptr); }
+void AssemblePieces(GeoList* pieces, GeoList* output) { AssembleAll(pieces, output, false); }
 
 void MergeTangentContours(GeoList* contours, int firstIndex) {
   GeoNode* n = contours->head;
@@ -650,11 +802,10 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
     FreeGeoList(pieces, FreeBlock);
     return output;
   }
-  for (void* d : GeoListRange(runs)) CollectKeptPieces(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces);
-  EdgeUses uses;
-  for (void* d : GeoListRange(pieces)) uses.Add(static_cast<OffsetPiece*>(d));
-  uses.Done();
-  AssembleAll(pieces, output, &uses);  // the runs are freed afterwards
+  for (void* d : GeoListRange(runs))
+    CollectPieceBlocks(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces, sizeof(KeptPiece));
+  MarkSingleUses(pieces, runs);
+  AssembleAll(pieces, output, true);  // the runs are freed afterwards
   for (void* d : GeoListRange(runs)) FreeSplitPoints(static_cast<GeoContour*>(d));
   MergeTangentContours(output, first);
   return output;
@@ -676,18 +827,22 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
   if (!output || !contours) return output;
   for (void* d : GeoListRange(contours)) NumberContourEdges(static_cast<GeoContour*>(d));
   IntersectContourList(contours, false, false);
-  std::vector<GeoContour*> all;
-  std::vector<int> orientation;
-  std::vector<GeoListPtr> curves;  // of each contour, for ray casting
-  std::vector<std::unique_ptr<CurveBands>> bands;  // made at a contour's first ray
+  // Kept with their capacity for the next call.
+  static thread_local std::vector<GeoContour*> all;
+  static thread_local std::vector<int> orientation;
+  static thread_local std::vector<size_t> crossed, holes;
+  static thread_local std::vector<char> isCrossed;
+  all.clear();
+  orientation.clear();
+  crossed.clear();
+  std::vector<GeoListPtr> curves;  // of each contour, for ray casting, made at its first ray
+  std::vector<std::unique_ptr<CurveBands>> bands;
   for (void* d : GeoListRange(contours)) {
     all.push_back(static_cast<GeoContour*>(d));
     const int chordSide = ChordContourOrientation(all.back());
     orientation.push_back(chordSide >= 0 ? chordSide : ContourOrientation(all.back()));
-    curves.push_back(NewGeoList());
-    if (curves.back())
-      for (void* e : GeoListRange(all.back()->edges)) ListAppend(curves.back().get(), static_cast<GeoEdge*>(e)->curve);
   }
+  isCrossed.assign(all.size(), 0);
   // Side of a point against a closed contour; outside its box the answer
   // needs no ray.
   auto sideOf = [&](size_t oi, const GeoPoint& p) {
@@ -696,9 +851,17 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
     if (o->closed && (p.x < b.xmin - GeoAbsTol || p.x > b.xmax + GeoAbsTol || p.y < b.ymin - GeoAbsTol ||
                       p.y > b.ymax + GeoAbsTol))
       return orientation[oi] == 1 ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
-    if (!o->closed || !curves[oi]) return PointSideOfContour(o, p);
-    if (bands.size() < all.size()) bands.resize(all.size());
-    if (!bands[oi]) bands[oi] = std::make_unique<CurveBands>(curves[oi].get());
+    if (!o->closed) return PointSideOfContour(o, p);
+    if (bands.size() < all.size()) {
+      curves.resize(all.size());
+      bands.resize(all.size());
+    }
+    if (!bands[oi]) {
+      curves[oi] = NewGeoList();
+      if (!curves[oi]) return PointSideOfContour(o, p);
+      for (void* e : GeoListRange(o->edges)) ListAppend(curves[oi].get(), static_cast<GeoEdge*>(e)->curve);
+      bands[oi] = std::make_unique<CurveBands>(curves[oi].get());
+    }
     int where = PointInCurves(*bands[oi], p);
     if (where == kPointOnCurve) return static_cast<int>(kSideOn);
     return (where == kPointInside) != (orientation[oi] == 1) ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
@@ -715,35 +878,46 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
     GeoEdge* F = FirstEdge(c);
     GeoEdge* L = LastEdge(c);
     if (!F || !L) continue;
-    // The contours this one crosses decide its pieces.
-    std::vector<GeoContour*> crossed;
+    // The contours this one crosses decide its pieces (indices, in the
+    // order first met).
+    for (size_t oi : crossed) isCrossed[oi] = 0;
+    crossed.clear();
+    const GeoContour* lastOwner = nullptr;
     for (void* v : GeoListRange(c->splitPoints)) {
       auto* sp = static_cast<SplitPoint*>(v);
       GeoContour* o = sp->twin && sp->twin->edge ? sp->twin->edge->owner : nullptr;
-      bool seen = false;
-      for (GeoContour* x : crossed) seen = seen || x == o;
-      if (o && !seen) crossed.push_back(o);
+      if (!o || o == lastOwner) continue;
+      lastOwner = o;
+      const size_t oi = indexOf(o);
+      if (oi < all.size() && !isCrossed[oi]) {
+        isCrossed[oi] = 1;
+        crossed.push_back(oi);
+      }
     }
+    // The holes it does not cross, for pieces inside them.
+    holes.clear();
+    for (size_t oi = 0; oi < all.size(); ++oi)
+      if (oi != ci && all[oi]->closed && orientation[oi] == 1 && !isCrossed[oi]) holes.push_back(oi);
     SplitPoint* first = AddMarker(F, true, 4);
     SplitPoint* last = AddMarker(L, false, 4);
     if (!first || !last) continue;
     first->flags = last->flags = 0;
     CleanDuplicates(c);
+    EdgeNodeCursor cursor;
     for (GeoNode* n = c->splitPoints->head; n && n->next; n = n->next) {
       SplitPoint* a = SplitPointOf(n);
       SplitPoint* b = SplitPointOf(n->next);
       GeoPoint t{};
       bool tested = false;  // t is the piece's test point
-      bool keep = !SameSpot(a, b) && DecidePiece(a, b, [&](const GeoPoint& at) {
+      bool keep = !SameSpot(a, b) && DecidePiece(a, b, &cursor, [&](const GeoPoint& at) {
         t = at;
         tested = true;
-        for (GeoContour* o : crossed) {
-          const size_t oi = indexOf(o);
+        for (size_t oi : crossed) {
           int side = sideOf(oi, t);
           if (side == kPointSideOn) {
             // Coincident stretches: running against each other they cancel,
             // running the same way the earlier contour keeps its own.
-            if (oi < ci || !SameDirectionAt(c, o, t)) return false;
+            if (oi < ci || !SameDirectionAt(c, all[oi], t)) return false;
           } else if (side != kPointSideLeft) {
             return false;
           }
@@ -751,14 +925,9 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
         return true;
       });
       // A piece inside a hole it does not cross goes too.
-      if (keep && (tested || PieceTestPoint(a, b, &t))) {
-        for (size_t oi = 0; keep && oi < all.size(); ++oi) {
-          GeoContour* o = all[oi];
-          if (o == c || !o->closed || orientation[oi] != 1) continue;
-          bool isCrossed = false;
-          for (GeoContour* x : crossed) isCrossed = isCrossed || x == o;
-          if (!isCrossed && sideOf(oi, t) == kSideRight) keep = false;
-        }
+      if (keep && !holes.empty() && (tested || PieceTestPoint(a, b, &t, &cursor))) {
+        for (size_t k = 0; keep && k < holes.size(); ++k)
+          if (sideOf(holes[k], t) == kSideRight) keep = false;
       }
       SetPieceAnswer(a, b, keep);
     }

@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_join.h"
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_intersect.h"
 #include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_curve_transform.h"
 #include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_line_arc_intersect.h"
 #include "geometry/kernel/geo_list_ops.h"
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_spline_eval.h"
@@ -33,40 +36,70 @@ template <typename Curves>
 int CastRay(const Curves& curves, const GeoPoint& p) {
   const double d = 10 * GeoEps;
   const double margin = 100 * GeoEps;
-  GeoCurvePtr ray = NewLine(p, GeoPoint{p.x + 10, p.y});
-  if (!ray) return -1;
+  // The ray lives on the stack: this runs for every tested point.
+  GeoLine rayLine{p.x, p.y, p.x + 10, p.y};
+  GeoCurve ray{};
+  ray.kind = GeoKindLine;
+  ray.geom = &rayLine;
+  ray.start = {0, 1, 0};
+  ray.end = {1, 2, 0};
+  UpdateCurveBounds(&ray);
   int crossings = 0;
   bool ambiguous = false;
-  // One hit list for all curves, emptied before each.
-  GeoHitListPtr hits(NewGeoList().release());
-  if (!hits) return -1;
+  // One hit of c: false when p lies on it (the answer is -2).
+  auto count = [&](const GeoCurve* c, double t, const GeoPoint& at, int order) {
+    const double t0 = c->start.t, t1 = c->end.t;
+    if (t < t0 - margin || t > t1 + margin || at.x < p.x - d) return true;
+    if (PointDistance(at, p) <= d) return false;
+    if (order % 2 == 0 || std::fabs(t - t0) <= margin || std::fabs(t - t1) <= margin)
+      ambiguous = true;
+    else
+      ++crossings;
+    return true;
+  };
+  // One hit list for the other curves, emptied before each.
+  GeoList hits{};
+  hits.head = nullptr;
+  hits.tail = nullptr;
+  hits.count = 0;
+  auto clearHits = [&] {
+    ListForEach(&hits, FreeBlock);
+    ClearGeoList(&hits);
+  };
   for (auto* data : curves) {
     auto* c = static_cast<GeoCurve*>(data);
     if (!(p.x - d <= c->bounds.xmax && c->bounds.ymin <= p.y + d && p.y - d <= c->bounds.ymax)) continue;
-    ListForEach(hits.get(), FreeBlock);
-    ClearGeoList(hits.get());
-    int n = IntersectCurvePair(c, ray.get(), hits.get());
+    // A line meets the ray in at most one hit, the one IntersectCurvePair
+    // would list.
+    if (const GeoLine* line = c->geom ? CurveLine(c) : nullptr) {
+      double tc = 0, tr = 0;
+      GeoPoint at{};
+      int order = 0;
+      std::uint8_t flag = 0;
+      const int n = IntersectLineLine(*line, rayLine, &tc, &tr, &at, &order, &flag);
+      if (n < 0) {
+        ambiguous = true;
+      } else if (n == 1 && !count(c, tc, at, order)) {
+        clearHits();
+        return -2;
+      }
+      continue;
+    }
+    clearHits();
+    int n = IntersectCurvePair(c, &ray, &hits);
     if (n < 0) {
       ambiguous = true;
       continue;
     }
-    double t0 = c->start.t, t1 = c->end.t;
-    for (void* hd : GeoListRange(hits.get())) {
+    for (void* hd : GeoListRange(&hits)) {
       auto* h = static_cast<GeoHit*>(hd);
-      double t = h->first.t;
-      if (t < t0 - margin || t > t1 + margin || h->point.x < p.x - d) continue;
-      if (PointDistance(h->point, p) <= d) return -2;
-      if (h->order % 2 == 0) {
-        ambiguous = true;
-        continue;
+      if (!count(c, h->first.t, h->point, h->order)) {
+        clearHits();
+        return -2;
       }
-      if (std::fabs(t - t0) <= margin || std::fabs(t - t1) <= margin) {
-        ambiguous = true;
-        continue;
-      }
-      ++crossings;
     }
   }
+  clearHits();
   return ambiguous ? -1 : crossings;
 }
 
