@@ -262,43 +262,73 @@ bool SegContainsPoint(const GeoArc& arc, const GeoPoint& point, double tol, doub
   return PointDistanceL1(point, foot) <= tol;
 }
 
-int SegAxisExtremes(const GeoArc& arc, int axis, double* roots) {
-  double s, c;
-  BulgeHalfAngle(arc.bulge, &s, &c);
+namespace {
+// Derivative roots of one axis from the half-angle values; shared so that
+// the bounds below find exactly the roots SegAxisExtremes reports.
+int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots) {
   GeoPoint d{arc.x1 - arc.x0, arc.y1 - arc.y0};
   GeoPoint nrm{-d.y, d.x};
   double di = axis == 0 ? d.x : d.y, ni = axis == 0 ? nrm.x : nrm.y;
+  double b0 = c * di - s * ni, b1 = di, b2 = c * di + s * ni;
+  // Coefficients of one sign, none small beside the others, keep the
+  // derivative away from zero well past [-GeoEps, 1 + GeoEps]: no root to
+  // look for. That is most arcs of an offset, which turn by a few degrees.
+  double f = std::fabs(b0) + std::fabs(b1) + std::fabs(b2), least = 1e-3 * f;
+  bool oneSign = (b0 > 0 && b1 > 0 && b2 > 0) || (b0 < 0 && b1 < 0 && b2 < 0);
+  if (oneSign && GeoEps <= 1e-6 && std::fabs(b0) >= least && std::fabs(b1) >= least && std::fabs(b2) >= least)
+    return 0;
   double found[2];
   int mults[2];
-  int count = SolveBernsteinQuadratic(c * di - s * ni, di, c * di + s * ni, found, mults);
+  int count = SolveBernsteinQuadratic(b0, b1, b2, found, mults);
   int kept = 0;
   for (int i = 0; i < count; ++i)
     if (found[i] >= -GeoEps && found[i] <= 1 + GeoEps) roots[kept++] = found[i];
   return kept;
 }
 
-void SegBoundsAdd(const GeoArc& arc, double t0, double t1, GeoBox* box) {
+// SegPointAndTangent's point; at t 0 and 1 that is the stored end, which is
+// read instead unless a coordinate is zero (whose sign the formula decides).
+GeoPoint BoundsPoint(const GeoArc& arc, double t) {
+  if (t == 0 && arc.x0 != 0 && arc.y0 != 0) return {arc.x0, arc.y0};
+  if (t == 1 && arc.x1 != 0 && arc.y1 != 0) return {arc.x1, arc.y1};
   GeoPoint p;
-  SegPointAndTangent(arc, t0, &p, nullptr);
-  BoxAddPoint(box, p);
-  SegPointAndTangent(arc, t1, &p, nullptr);
-  BoxAddPoint(box, p);
+  SegPointAndTangent(arc, t, &p, nullptr);
+  return p;
+}
+
+// The points SegBoundsAdd adds after the one at t0, in the same order.
+void AddEndAndExtremes(const GeoArc& arc, double t0, double t1, GeoBox* box) {
+  BoxAddPoint(box, BoundsPoint(arc, t1));
+  double s, c;
+  BulgeHalfAngle(arc.bulge, &s, &c);
   for (int axis = 0; axis < 2; ++axis) {
     double roots[2];
-    int count = SegAxisExtremes(arc, axis, roots);
+    int count = AxisExtremes(arc, s, c, axis, roots);
     for (int i = 0; i < count; ++i) {
       if (roots[i] < t0 - GeoEps || roots[i] > t1 + GeoEps) continue;
+      GeoPoint p;
       SegPointAndTangent(arc, roots[i], &p, nullptr);
       BoxAddPoint(box, p);
     }
   }
 }
+}  // namespace
+
+int SegAxisExtremes(const GeoArc& arc, int axis, double* roots) {
+  double s, c;
+  BulgeHalfAngle(arc.bulge, &s, &c);
+  return AxisExtremes(arc, s, c, axis, roots);
+}
+
+void SegBoundsAdd(const GeoArc& arc, double t0, double t1, GeoBox* box) {
+  BoxAddPoint(box, BoundsPoint(arc, t0));
+  AddEndAndExtremes(arc, t0, t1, box);
+}
 
 void SegBoundsInit(const GeoArc& arc, double t0, double t1, GeoBox* box) {
-  GeoPoint p;
-  SegPointAndTangent(arc, t0, &p, nullptr);
-  BoxFromPoint(box, p);
-  SegBoundsAdd(arc, t0, t1, box);
+  // Adding the start point again would change nothing.
+  BoxFromPoint(box, BoundsPoint(arc, t0));
+  AddEndAndExtremes(arc, t0, t1, box);
 }
 
 bool QuerySeg(const GeoArc& arc, GeoSegQuery* out) {

@@ -27,6 +27,13 @@ GeoPoint PointAt(const GeoCurve* c, double t) {
   return q;
 }
 
+// PointAt for lines without the calls: stored ends at 0 and 1, else the blend.
+GeoPoint LineAt(const GeoLine* g, double t) {
+  if (t == 0) return GeoPoint{g->x0, g->y0};
+  if (t == 1) return GeoPoint{g->x1, g->y1};
+  return GeoPoint{(1 - t) * g->x0 + t * g->x1, (1 - t) * g->y0 + t * g->y1};
+}
+
 // Unit tangent in the direction of travel; (0, 0) when it has no length.
 GeoPoint UnitTangentAt(const GeoCurve* c, int sense, double t) {
   GeoParam p{t, 0, 0};
@@ -192,25 +199,67 @@ bool JoinArcArcTangent(GeoCurve* r1, int s1, GeoCurve* r2, int s2) {
   return true;
 }
 
+// How two sides meet, by the sine s of the angle between their unit
+// directions: 0 parallel and pointing apart (s <= GeoEps), 1 nearly parallel
+// (s <= 0.001), 2 crossing. The unit vectors are formed only when s lies too
+// near a threshold to be told from the raw vectors, whose cross product
+// gives s to within rounding far below the margin.
+int SideTurn(const GeoPoint& v1, const GeoPoint& v2) {
+  constexpr double kCrossing = 0.001, kMargin = 1e-12;
+  const double l1 = std::fabs(v1.x) + std::fabs(v1.y), l2 = std::fabs(v2.x) + std::fabs(v2.y);
+  if (l1 > GeoEps && l2 > GeoEps && GeoEps < kCrossing / 2) {
+    const double cross = CrossProduct(v1, v2), c2 = cross * cross;
+    const double q = DotProduct(v1, v1) * DotProduct(v2, v2);
+    auto above = [&](double t) { return c2 > (t + kMargin) * (t + kMargin) * q; };
+    auto below = [&](double t) { return t > kMargin && c2 < (t - kMargin) * (t - kMargin) * q; };
+    if (above(kCrossing)) return 2;
+    if (below(kCrossing) && above(GeoEps)) return 1;
+    // Nearly parallel: the dot product is near +-1, its sign plain.
+    if (below(GeoEps)) return DotProduct(v1, v2) < 0 ? 0 : 1;
+  }
+  GeoPoint u1{}, u2{};
+  NormalizeVector(v1, &u1);
+  NormalizeVector(v2, &u2);
+  const double s = std::fabs(CrossProduct(u1, u2));
+  if (s <= GeoEps && DotProduct(u1, u2) < 0) return 0;
+  return s <= kCrossing ? 1 : 2;
+}
+
 }  // namespace
 
 void SetLineByParams(GeoLine* line, const GeoPoint& A, const GeoPoint& B, double a, double b) {
   double d = b - a;
   if (std::fabs(d) <= GeoEps) return;
+  // The whole range either way round (the usual case): dividing by +-1 is exact.
+  if (d == 1 || d == -1) {
+    const double k = d;
+    line->x0 = k * (b * A.x - a * B.x);
+    line->y0 = k * (b * A.y - a * B.y);
+    line->x1 = k * ((1 - a) * B.x - (1 - b) * A.x);
+    line->y1 = k * ((1 - a) * B.y - (1 - b) * A.y);
+    return;
+  }
   line->x0 = (b * A.x - a * B.x) / d;
   line->y0 = (b * A.y - a * B.y) / d;
   line->x1 = ((1 - a) * B.x - (1 - b) * A.x) / d;
   line->y1 = ((1 - a) * B.y - (1 - b) * A.y) / d;
 }
 
-void MoveArcStart(GeoCurve* curve, int sense, const GeoPoint& P) {
-  if (!MovableArc(curve)) return;
-  const GeoPoint E = PointAt(curve, TravelEnd(curve, sense));
-  const GeoPoint TE = UnitTangentAt(curve, sense, TravelEnd(curve, sense));
+namespace {
+// MoveArcStart with the kept end E and its unit tangent TE already known.
+void MoveArcStartFrom(GeoCurve* curve, int sense, const GeoPoint& P, const GeoPoint& E, const GeoPoint& TE) {
   // Built backwards from the kept end, then turned round.
   GeoArc back{};
   ArcTangentAtStart(E, {-TE.x, -TE.y}, P, &back);
   StoreTravelArc(curve, sense, GeoArc{back.x1, back.y1, -back.bulge, back.x0, back.y0, 0});
+}
+}  // namespace
+
+void MoveArcStart(GeoCurve* curve, int sense, const GeoPoint& P) {
+  if (!MovableArc(curve)) return;
+  const GeoPoint E = PointAt(curve, TravelEnd(curve, sense));
+  const GeoPoint TE = UnitTangentAt(curve, sense, TravelEnd(curve, sense));
+  MoveArcStartFrom(curve, sense, P, E, TE);
 }
 
 void MoveArcEnd(GeoCurve* curve, int sense, const GeoPoint& P) {
@@ -227,24 +276,15 @@ bool JoinLineLine(GeoCurve* l1, int s1, GeoCurve* l2, int s2) {
   GeoLine* g2 = CurveLine(l2);
   if (!g1 || !g2) return false;
   const double a = TravelStart(l1, s1), b = TravelEnd(l1, s1), c = TravelStart(l2, s2), d = TravelEnd(l2, s2);
-  // PointAt for lines without the calls: stored ends at 0 and 1, else the blend.
-  auto at = [](const GeoLine* g, double t) {
-    if (t == 0) return GeoPoint{g->x0, g->y0};
-    if (t == 1) return GeoPoint{g->x1, g->y1};
-    return GeoPoint{(1 - t) * g->x0 + t * g->x1, (1 - t) * g->y0 + t * g->y1};
-  };
-  const GeoPoint A = at(g1, a), B = at(g1, b), C = at(g2, c), D = at(g2, d);
-  GeoPoint u1{}, u2{};
-  NormalizeVector({B.x - A.x, B.y - A.y}, &u1);
-  NormalizeVector({D.x - C.x, D.y - C.y}, &u2);
-  const double s = std::fabs(CrossProduct(u1, u2));
+  const GeoPoint A = LineAt(g1, a), B = LineAt(g1, b), C = LineAt(g2, c), D = LineAt(g2, d);
+  const int turn = SideTurn({B.x - A.x, B.y - A.y}, {D.x - C.x, D.y - C.y});
   GeoPoint M{};
   double t1[1], t2[1];
   GeoPoint pts[1];
   int orders[1];
-  if (s <= GeoEps && DotProduct(u1, u2) < 0) {
+  if (turn == 0) {
     MidPoint(B, C, &M);
-  } else if (s <= 0.001 || IntersectLineLine(*g1, *g2, t1, t2, pts, orders, nullptr) != 1) {
+  } else if (turn == 1 || IntersectLineLine(*g1, *g2, t1, t2, pts, orders, nullptr) != 1) {
     if (std::fabs(B.x - C.x) <= GeoAbsTol && std::fabs(B.y - C.y) <= GeoAbsTol) {
       // The ends already meet: placing the joint on the line from A to D
       // would move a corner of nearly straight sides far more than the gap.
@@ -268,7 +308,7 @@ bool JoinLineArc(GeoCurve* line, int sl, GeoCurve* arc, int sa) {
   GeoLine* g = CurveLine(line);
   if (!g || !MovableArc(arc)) return false;
   const double a = TravelStart(line, sl), b = TravelEnd(line, sl);
-  const GeoPoint A = PointAt(line, a), B = PointAt(line, b);
+  const GeoPoint A = LineAt(g, a), B = LineAt(g, b);
   GeoPoint D{};
   if (!NormalizeVector({B.x - A.x, B.y - A.y}, &D)) return false;
   const double p = TravelStart(arc, sa), q = TravelEnd(arc, sa);
@@ -284,7 +324,7 @@ bool JoinLineArc(GeoCurve* line, int sl, GeoCurve* arc, int sa) {
   if (n == 0) {
     const double k = DotProduct(TE, D);
     if (std::fabs(k) >= 1 - GeoEps) {
-      MoveArcStart(arc, sa, B);
+      MoveArcStartFrom(arc, sa, B, E, TE);
       UpdateCurveBounds(arc);
       return true;
     }
@@ -296,7 +336,8 @@ bool JoinLineArc(GeoCurve* line, int sl, GeoCurve* arc, int sa) {
   }
   const GeoPoint chosen = Sum2(cand[1], B, S) <= Sum2(cand[0], B, S) ? cand[1] : cand[0];
   SetLineByParams(g, A, chosen, a, b);
-  MoveArcStart(arc, sa, chosen);
+  // The arc is unchanged since E and TE were taken.
+  MoveArcStartFrom(arc, sa, chosen, E, TE);
   UpdateCurveBounds(line);
   UpdateCurveBounds(arc);
   return true;

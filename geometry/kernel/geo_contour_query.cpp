@@ -1,6 +1,7 @@
 #include "geometry/kernel/geo_contour_query.h"
 
 #include <cmath>
+#include <utility>
 
 #include "geometry/kernel/geo_contour_curve_measure.h"
 #include "geometry/kernel/geo_contour_measure.h"
@@ -189,26 +190,31 @@ int ContourOrientation(const GeoContour* c) {
 
 void ReverseEdgeList(GeoList* edges) {
   if (!edges || edges->count == 0) return;
-  ReverseGeoList(edges);
-  for (void* d : GeoListRange(edges)) static_cast<GeoEdge*>(d)->sense = -static_cast<GeoEdge*>(d)->sense;
   // The joint sits at an edge's end, so after reversal each edge takes the
-  // joint of the edge that now follows it; left and right turns swap.
+  // joint of the edge that now follows it, its old predecessor (the first
+  // edge the old last one's); left and right turns swap. One walk relinks
+  // the nodes, flips the senses and hands the joints on.
   auto swapTurn = [](std::int32_t j) { return j == 1 ? 3 : (j == 3 ? 1 : j); };
-  GeoEdge* first = EdgeOf(edges->head);
-  std::int32_t firstJoint = first->joint;
-  std::int32_t firstData[4];
-  for (int i = 0; i < 4; ++i) firstData[i] = first->jointData[i];
-  for (GeoNode* n = edges->head; n; n = n->next) {
+  const GeoEdge* last = EdgeOf(edges->tail);
+  std::int32_t joint = last->joint;
+  std::int32_t data[4] = {last->jointData[0], last->jointData[1], last->jointData[2], last->jointData[3]};
+  const bool relink = edges->count > 1;
+  for (GeoNode* n = edges->head; n;) {
+    GeoNode* next = n->next;
     GeoEdge* e = EdgeOf(n);
-    if (n->next) {
-      GeoEdge* f = EdgeOf(n->next);
-      e->joint = swapTurn(f->joint);
-      for (int i = 0; i < 4; ++i) e->jointData[i] = f->jointData[i];
-    } else {
-      e->joint = swapTurn(firstJoint);
-      for (int i = 0; i < 4; ++i) e->jointData[i] = firstData[i];
+    e->sense = -e->sense;
+    const std::int32_t ownJoint = e->joint;
+    e->joint = swapTurn(joint);
+    joint = ownJoint;
+    for (int i = 0; i < 4; ++i) {
+      const std::int32_t own = e->jointData[i];
+      e->jointData[i] = data[i];
+      data[i] = own;
     }
+    if (relink) std::swap(n->prev, n->next);
+    n = next;
   }
+  if (relink) std::swap(edges->head, edges->tail);
 }
 
 void ReverseContour(GeoContour* c) {
@@ -227,16 +233,20 @@ void SetContourOrientation(GeoContour* c, bool counterClockwise) {
 
 void UpdateContourBounds(GeoContour* c) {
   if (!HasEdges(c)) return;
+  // Gathered in a local box: stores to the contour would have to be reread
+  // after every edge (the compiler cannot tell them from the curves' boxes).
   bool first = true;
+  GeoBox box{};
   for (void* d : GeoListRange(c->edges)) {
     auto* edge = static_cast<GeoEdge*>(d);
     if (!edge->curve) continue;
     if (first)
-      c->bounds = edge->curve->bounds;
+      box = edge->curve->bounds;
     else
-      BoxUnionInPlace(&c->bounds, edge->curve->bounds);
+      BoxUnionInPlace(&box, edge->curve->bounds);
     first = false;
   }
+  if (!first) c->bounds = box;
 }
 
 void ReplaceEdgeCurve(GeoEdge* edge, GeoCurve* curve) {

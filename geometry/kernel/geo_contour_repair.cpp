@@ -48,23 +48,49 @@ double JoinContourEdges(GeoList* edges, double tol) {
   if (!edges || edges->count == 0) return 0;
   MergeContourEdges(edges, tol);
   double largest = 0;
-  for (GeoNode* n = edges->head; n && n->next; n = n->next) largest = std::fmax(largest, JoinEdgePair(EdgeOf(n), EdgeOf(n->next)));
+  for (GeoNode* n = edges->head; n && n->next; n = n->next) largest = GeoMax(largest, JoinEdgePair(EdgeOf(n), EdgeOf(n->next)));
   if (edges->count > 1) {
     GeoPoint e{}, s{};
     if (EdgeEndPoint(EdgeOf(edges->tail), &e) && EdgeStartPoint(EdgeOf(edges->head), &s) &&
         PointDistance(e, s) <= tol)
-      largest = std::fmax(largest, JoinEdgePair(EdgeOf(edges->tail), EdgeOf(edges->head)));
+      largest = GeoMax(largest, JoinEdgePair(EdgeOf(edges->tail), EdgeOf(edges->head)));
   }
   return largest;
 }
 
 bool IsEdgeDegenerate(GeoEdge* edge, double tol) { return edge && IsCurveShorterThan(edge->curve, tol); }
 
-bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
+namespace {
+// GetEdgeLength(edge) > tol. A line is at least as long as its larger side
+// (the rounded length too: the square root of a rounded square gives the
+// number back), which most often decides without the square root.
+bool EdgeLongerThan(GeoEdge* edge, double tol) {
+  const GeoCurve* c = edge->curve;
+  if (c->kind == GeoKindLine && c->geom) {
+    const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+    const double dx = std::fabs(l->x1 - l->x0), dy = std::fabs(l->y1 - l->y0);
+    const double range = c->start.t <= c->end.t ? c->end.t - c->start.t : c->start.t - c->end.t;
+    if ((dx > dy ? dx : dy) * range > tol && std::isfinite(dx) && std::isfinite(dy)) return true;
+  }
+  return GetEdgeLength(edge, nullptr, nullptr) > tol;
+}
+
+// Whether an edge is longer than tol, found when first asked and kept for
+// the next ask.
+struct CachedLength {
+  GeoEdge* edge;
+  int longer = -1;
+  bool Longer(double tol) {
+    if (longer < 0) longer = EdgeLongerThan(edge, tol) ? 1 : 0;
+    return longer == 1;
+  }
+};
+
+bool CanMergeWithLengths(GeoEdge* a, GeoEdge* b, double tol, CachedLength* lengthA, CachedLength* lengthB) {
   if (!a || !b || !a->curve || !b->curve || a->flags != b->flags) return false;
   // The kinds first: they are free to compare, the lengths are not.
   if (a->curve->kind != b->curve->kind) return false;
-  if (GetEdgeLength(a, nullptr, nullptr) > tol && GetEdgeLength(b, nullptr, nullptr) > tol) return false;
+  if (lengthA->Longer(tol) && lengthB->Longer(tol)) return false;
   if (a->curve->kind == GeoKindArc) {
     GeoPoint ca{}, cb{};
     double ra = 0, rb = 0;
@@ -80,6 +106,12 @@ bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
   if (!(PointDistance(e, s) < tol)) return false;
   if (!NormalizeVector(t1, &u1) || !NormalizeVector(t2, &u2)) return false;
   return 1 - DotProduct(u1, u2) < 1e-6 && std::fabs(CrossProduct(u1, u2)) < 0.000174532925199433;
+}
+}  // namespace
+
+bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
+  CachedLength lengthA{a}, lengthB{b};
+  return CanMergeWithLengths(a, b, tol, &lengthA, &lengthB);
 }
 
 bool MergeEdgePair(GeoEdge* a, GeoEdge* b) {
@@ -103,20 +135,30 @@ bool MergeEdgePair(GeoEdge* a, GeoEdge* b) {
 void MergeContourEdges(GeoList* edges, double tol) {
   if (!edges || edges->count < 2) return;
   GeoNode* n = edges->head;
+  // b's length, once asked, is a's in the next step: the degenerate test
+  // between them changes only a.
+  CachedLength lengthA{EdgeOf(n)};
   while (n && n->next) {
     GeoEdge* a = EdgeOf(n);
     GeoNode* bn = n->next;
     GeoEdge* b = EdgeOf(bn);
-    if (CanMergeEdges(a, b, tol) && MergeEdgePair(a, b)) {
+    CachedLength lengthB{b};
+    if (CanMergeWithLengths(a, b, tol, &lengthA, &lengthB) && MergeEdgePair(a, b)) {
       ListRemoveNode(edges, bn);
       FreeEdge(b);
-      continue;  // a again, with its new next edge
+      lengthA = CachedLength{a};  // a again, with its new curve and next edge
+      continue;
     }
-    if (IsEdgeDegenerate(a, tol)) {
+    // A line already found longer than tol is not degenerate: the test there
+    // compares the same length (ranges run forward).
+    const GeoCurve* ac = a->curve;
+    const bool longLine = lengthA.longer == 1 && ac && ac->kind == GeoKindLine && ac->geom && ac->start.t <= ac->end.t;
+    if (!longLine && IsEdgeDegenerate(a, tol)) {
       ListRemoveNode(edges, n);
       FreeEdge(a);
     }
     n = bn;
+    lengthA = lengthB;
   }
 }
 

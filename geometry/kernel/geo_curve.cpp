@@ -77,6 +77,21 @@ GeoCurvePtr NewCurveRecord() {
   return AllocCurveRecord();
 }
 
+GeoCurvePtr NewCurveWithOwnGeom(std::int32_t kind) {
+  if (kind != GeoKindLine && kind != GeoKindArc) return nullptr;
+  GeoCurvePtr curve = AllocCurveRecord();
+  if (!curve) return nullptr;
+  curve->kind = kind;
+  curve->geom = SlotOf(curve.get());
+  if (kind == GeoKindLine) {
+    ++linePool.live;
+  } else {
+    static_cast<GeoArc*>(curve->geom)->isPoint = 0;
+    ++arcPool.live;
+  }
+  return curve;
+}
+
 void FreeCurve(GeoCurve* curve) {
   if (!curve) return;
   DestroyCurveGeometry(curve);

@@ -35,6 +35,10 @@ using GeoCurvePtr = std::unique_ptr<GeoCurve, GeoCurveDeleter>;
 GeoCurvePtr AllocCurveRecord();
 // Kind 0, no geometry, user word 0; or null.
 GeoCurvePtr NewCurveRecord();
+// NewCurveRecord of kind line or arc with its geometry record in the curve's
+// own block, for the caller to fill (an arc's isPoint cleared); counted by
+// the line or arc pool like a record of its own. Null for other kinds.
+GeoCurvePtr NewCurveWithOwnGeom(std::int32_t kind);
 
 // Deep copy, or null when memory is exhausted.
 GeoCurvePtr CopyCurve(const GeoCurve* curve);

@@ -50,14 +50,11 @@ void SplineBounds(const GeoSpline& spline, GeoBox* box) {
   InflateBox(&b, std::fabs(spline.offset));
   *box = b;
 }
-}  // namespace
 
-void UpdateCurveBounds(GeoCurve* curve) {
-  if (!curve || !curve->geom) return;
-  if (GeoLine* line = CurveLine(curve)) {
-    BoxFromPoint(&curve->bounds, LinePointAt(*line, curve->start.t));
-    BoxAddPoint(&curve->bounds, LinePointAt(*line, curve->end.t));
-  } else if (GeoArc* arc = CurveArc(curve)) {
+// The kinds other than lines, out of line: inlined, they gave the common
+// line case their stack frame.
+[[gnu::noinline]] void OtherCurveBounds(GeoCurve* curve) {
+  if (GeoArc* arc = CurveArc(curve)) {
     ArcBounds(*arc, curve->start.t, curve->end.t, &curve->bounds);
   } else if (GeoPolyline* polyline = CurvePolyline(curve)) {
     PolylineBounds(*polyline, curve->start.t, curve->end.t, &curve->bounds);
@@ -65,5 +62,16 @@ void UpdateCurveBounds(GeoCurve* curve) {
     SplineBounds(*spline, &curve->bounds);
   } else if (GeoCorner* corner = CurveCorner(curve)) {
     BoxFromPoint(&curve->bounds, {corner->x, corner->y});
+  }
+}
+}  // namespace
+
+void UpdateCurveBounds(GeoCurve* curve) {
+  if (!curve || !curve->geom) return;
+  if (GeoLine* line = CurveLine(curve)) {
+    BoxFromPoint(&curve->bounds, LinePointAt(*line, curve->start.t));
+    BoxAddPoint(&curve->bounds, LinePointAt(*line, curve->end.t));
+  } else {
+    OtherCurveBounds(curve);
   }
 }

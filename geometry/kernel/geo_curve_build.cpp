@@ -34,18 +34,16 @@ GeoCurvePtr CurveOf(std::int32_t kind, void* geom, GeoParam start, GeoParam end)
   return curve;
 }
 
-GeoCurvePtr ArcCurve(GeoArcPtr arc, double endT) {
-  if (!arc) return nullptr;
-  GeoCurvePtr curve = NewCurveRecord();
+// A new curve of the arc (kept in the curve's own block) as FinishArcCurve
+// makes it.
+GeoCurvePtr ArcCurve(const GeoArc& arc, double endT) {
+  GeoCurvePtr curve = NewCurveWithOwnGeom(GeoKindArc);
   if (!curve) return nullptr;
-  FinishArcCurve(curve.get(), std::move(arc), endT);
+  *static_cast<GeoArc*>(curve->geom) = arc;
+  curve->start = {0, 0, 0};
+  curve->end = {endT, endT > 1 + GeoEps ? 1 : 0, 0};
+  UpdateCurveBounds(curve.get());
   return curve;
-}
-
-GeoArcPtr ArcRecord(const GeoPoint& start, const GeoPoint& end, double bulge) {
-  GeoArcPtr arc = AllocArcGeom();
-  if (arc) SetArc(start, end, bulge, arc.get());
-  return arc;
 }
 
 GeoCurvePtr SplineCurve(std::int32_t kind, GeoSplinePtr spline) {
@@ -73,12 +71,11 @@ GeoVertexArray* LastArray(GeoPolyline* polyline) {
 // ---- lines ----
 
 GeoCurvePtr NewLine(const GeoPoint& p0, const GeoPoint& p1) {
-  GeoLinePtr line = AllocLineGeom();
-  if (!line) return nullptr;
-  *line = GeoLine{p0.x, p0.y, p1.x, p1.y};
-  GeoCurvePtr curve = CurveOf(GeoKindLine, line.get(), {0, 1, 0}, {1, 2, 0});
+  GeoCurvePtr curve = NewCurveWithOwnGeom(GeoKindLine);
   if (!curve) return nullptr;
-  line.release();
+  *static_cast<GeoLine*>(curve->geom) = GeoLine{p0.x, p0.y, p1.x, p1.y};
+  curve->start = {0, 1, 0};
+  curve->end = {1, 2, 0};
   UpdateCurveBounds(curve.get());
   return curve;
 }
@@ -120,80 +117,74 @@ void FinishArcCurve(GeoCurve* curve, GeoArcPtr arc, double endT) {
 }
 
 GeoCurvePtr NewArc(const GeoPoint& centre, double radius, double startAngle, double sweep, int direction) {
-  GeoArcPtr arc = AllocArcGeom();
-  if (!arc) return nullptr;
-  double endT = SetArcFromCentre(centre, radius, startAngle, sweep, direction, arc.get());
-  return ArcCurve(std::move(arc), endT);
+  GeoArc arc{};
+  double endT = SetArcFromCentre(centre, radius, startAngle, sweep, direction, &arc);
+  return ArcCurve(arc, endT);
 }
 
 GeoCurvePtr NewArcFromBulge(const GeoPoint& start, const GeoPoint& end, double bulge) {
-  return ArcCurve(ArcRecord(start, end, bulge), 1);
+  GeoArc arc{};
+  SetArc(start, end, bulge, &arc);
+  return ArcCurve(arc, 1);
 }
 
 GeoCurvePtr NewArcThroughPoints(const GeoPoint& start, const GeoPoint& via, const GeoPoint& end) {
-  GeoArcPtr arc = AllocArcGeom();
-  if (!arc) return nullptr;
-  ArcThroughPoint(start, via, end, arc.get());
-  return ArcCurve(std::move(arc), 1);
+  GeoArc arc{};
+  ArcThroughPoint(start, via, end, &arc);
+  return ArcCurve(arc, 1);
 }
 
 GeoCurvePtr NewArcStartTangent(const GeoPoint& start, const GeoPoint& tangent, const GeoPoint& end) {
   if (SamePoint(start, end) || SamePoint(tangent, {0, 0})) return nullptr;
-  GeoArcPtr arc = AllocArcGeom();
-  if (!arc) return nullptr;
-  ArcTangentAtStart(start, tangent, end, arc.get());
-  return ArcCurve(std::move(arc), 1);
+  GeoArc arc{};
+  ArcTangentAtStart(start, tangent, end, &arc);
+  return ArcCurve(arc, 1);
 }
 
 GeoCurvePtr NewArcEndTangent(const GeoPoint& start, const GeoPoint& end, const GeoPoint& tangent) {
-  GeoCurvePtr curve = NewArcStartTangent(end, {-tangent.x, -tangent.y}, start);
-  if (!curve) return nullptr;
-  GeoArc* arc = CurveArc(curve.get());
-  GeoArc reversed = *arc;
-  ReverseSeg(*arc, &reversed);
-  *arc = reversed;
-  UpdateCurveBounds(curve.get());
-  return curve;
+  // Built backwards from the end, then turned round before the bounds.
+  const GeoPoint back{-tangent.x, -tangent.y};
+  if (SamePoint(end, start) || SamePoint(back, {0, 0})) return nullptr;
+  GeoArc arc{};
+  ArcTangentAtStart(end, back, start, &arc);
+  GeoArc reversed = arc;
+  ReverseSeg(arc, &reversed);
+  return ArcCurve(reversed, 1);
 }
 
 GeoCurvePtr NewArcCentreStartEnd(const GeoPoint& centre, const GeoPoint& start, const GeoPoint& end, int direction) {
   if (SamePoint(start, end)) return NewCircleThroughPoint(centre, start);
-  GeoArcPtr arc = AllocArcGeom();
-  if (!arc) return nullptr;
-  ArcAboutCentre(start, end, centre, direction == 1 ? 1 : -1, arc.get());
-  return ArcCurve(std::move(arc), 1);
+  GeoArc arc{};
+  ArcAboutCentre(start, end, centre, direction == 1 ? 1 : -1, &arc);
+  return ArcCurve(arc, 1);
 }
 
 GeoCurvePtr NewCircle(const GeoPoint& centre, double radius) {
-  GeoArcPtr arc = AllocArcGeom();
-  if (!arc) return nullptr;
+  GeoArc arc{};
   if (radius <= GeoAbsTol) {
     // A point circle keeps a visible radius so that it can be drawn and
     // picked; the same one a full point arc from its centre gets.
-    SetArcFromCentre(centre, 0, 0, 2 * kPi, 1, arc.get());
+    SetArcFromCentre(centre, 0, 0, 2 * kPi, 1, &arc);
   } else {
-    HalfCircleArc(centre, radius, arc.get());
+    HalfCircleArc(centre, radius, &arc);
   }
-  return ArcCurve(std::move(arc), 2);
+  return ArcCurve(arc, 2);
 }
 
 GeoCurvePtr NewCircleThroughPoint(const GeoPoint& centre, const GeoPoint& point) {
   if (SamePoint(centre, point)) return NewCircle(centre, 0);
-  GeoArcPtr arc = AllocArcGeom();
-  if (!arc) return nullptr;
-  HalfCircleFromStart(centre, point, arc.get());
-  return ArcCurve(std::move(arc), 2);
+  GeoArc arc{};
+  HalfCircleFromStart(centre, point, &arc);
+  return ArcCurve(arc, 2);
 }
 
 GeoCurvePtr ComplementArcCurve(const GeoCurve* curve) {
   const GeoArc* arc = CurveArc(curve);
   if (!arc || std::fabs(arc->bulge) <= GeoEps / 4) return nullptr;
-  GeoArcPtr rest = AllocArcGeom();
-  if (!rest) return nullptr;
-  *rest = *arc;
-  if (!ComplementArc(*arc, rest.get())) return nullptr;
-  rest->isPoint = arc->isPoint;
-  return ArcCurve(std::move(rest), 1);
+  GeoArc rest = *arc;
+  if (!ComplementArc(*arc, &rest)) return nullptr;
+  rest.isPoint = arc->isPoint;
+  return ArcCurve(rest, 1);
 }
 
 // ---- ellipses and splines ----

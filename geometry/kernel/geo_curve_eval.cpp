@@ -199,36 +199,18 @@ bool GetCurveDerivatives(const GeoCurve* curve, const GeoParam& param, int n, do
   return false;
 }
 
-bool GetCurvePoint(const GeoCurve* curve, const GeoParam& param, GeoPoint* out) {
-  // Ends of lines and arcs, asked for all the time: the general formulas give
-  // exactly the stored end points there.
-  if (curve && curve->geom && (param.t == 0 || param.t == 1)) {
-    if (curve->kind == GeoKindLine) {
-      const GeoLine* line = static_cast<const GeoLine*>(curve->geom);
-      *out = param.t == 0 ? GeoPoint{line->x0, line->y0} : GeoPoint{line->x1, line->y1};
-      return true;
-    }
-    if (curve->kind == GeoKindArc && !static_cast<const GeoArc*>(curve->geom)->isPoint) {
-      const GeoArc* arc = static_cast<const GeoArc*>(curve->geom);
-      *out = param.t == 0 ? GeoPoint{arc->x0, arc->y0} : GeoPoint{arc->x1, arc->y1};
-      return true;
-    }
-  }
+namespace {
+// The general cases of the two functions below, kept out of line: inlined,
+// they gave the common line and end point cases their stack frame.
+[[gnu::noinline]] bool PointFromDerivatives(const GeoCurve* curve, const GeoParam& param, GeoPoint* out) {
   double rows[2];
   if (!GetCurveDerivatives(curve, param, 0, rows)) return false;
   *out = {rows[0], rows[1]};
   return true;
 }
 
-bool GetCurvePointAndTangent(const GeoCurve* curve, const GeoParam& param, GeoPoint* point, GeoPoint* tangent) {
-  if (!curve || !curve->geom) return false;
-  if (curve->kind == GeoKindLine) {  // the most common kind, by the shortest way
-    const GeoLine* line = static_cast<const GeoLine*>(curve->geom);
-    const double t = param.t;
-    if (point) *point = {(1 - t) * line->x0 + t * line->x1, (1 - t) * line->y0 + t * line->y1};
-    if (tangent) *tangent = {line->x1 - line->x0, line->y1 - line->y0};
-    return true;
-  }
+[[gnu::noinline]] bool OtherPointAndTangent(const GeoCurve* curve, const GeoParam& param, GeoPoint* point,
+                                            GeoPoint* tangent) {
   if (const GeoArc* arc = CurveArc(curve); arc && arc->isPoint) {
     GeoArc plain = *arc;
     plain.isPoint = 0;
@@ -255,6 +237,44 @@ bool GetCurvePointAndTangent(const GeoCurve* curve, const GeoParam& param, GeoPo
   if (point) *point = {rows[0], rows[1]};
   if (tangent) *tangent = {rows[2], rows[3]};
   return true;
+}
+}  // namespace
+
+bool GetCurvePoint(const GeoCurve* curve, const GeoParam& param, GeoPoint* out) {
+  // Ends of lines and arcs, asked for all the time: the general formulas give
+  // exactly the stored end points there. Lines elsewhere by the formula of
+  // GetCurveDerivatives.
+  if (curve && curve->geom && curve->kind == GeoKindLine) {
+    const GeoLine* line = static_cast<const GeoLine*>(curve->geom);
+    const double t = param.t;
+    if (t == 0)
+      *out = GeoPoint{line->x0, line->y0};
+    else if (t == 1)
+      *out = GeoPoint{line->x1, line->y1};
+    else
+      *out = {(1 - t) * line->x0 + t * line->x1, (1 - t) * line->y0 + t * line->y1};
+    return true;
+  }
+  if (curve && curve->geom && (param.t == 0 || param.t == 1)) {
+    if (curve->kind == GeoKindArc && !static_cast<const GeoArc*>(curve->geom)->isPoint) {
+      const GeoArc* arc = static_cast<const GeoArc*>(curve->geom);
+      *out = param.t == 0 ? GeoPoint{arc->x0, arc->y0} : GeoPoint{arc->x1, arc->y1};
+      return true;
+    }
+  }
+  return PointFromDerivatives(curve, param, out);
+}
+
+bool GetCurvePointAndTangent(const GeoCurve* curve, const GeoParam& param, GeoPoint* point, GeoPoint* tangent) {
+  if (!curve || !curve->geom) return false;
+  if (curve->kind == GeoKindLine) {  // the most common kind, by the shortest way
+    const GeoLine* line = static_cast<const GeoLine*>(curve->geom);
+    const double t = param.t;
+    if (point) *point = {(1 - t) * line->x0 + t * line->x1, (1 - t) * line->y0 + t * line->y1};
+    if (tangent) *tangent = {line->x1 - line->x0, line->y1 - line->y0};
+    return true;
+  }
+  return OtherPointAndTangent(curve, param, point, tangent);
 }
 
 bool GetCurveTangentAt(const GeoCurve* curve, const GeoParam& param, GeoPoint* tangent) {

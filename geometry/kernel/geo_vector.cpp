@@ -158,7 +158,7 @@ bool BoxOfWeightedPoints(const double* poles, int n, GeoBox* box) {
 void CopyBox(const GeoBox& from, GeoBox* to) { *to = from; }
 
 void BoxUnion(const GeoBox& a, const GeoBox& b, GeoBox* out) {
-  *out = {std::fmin(a.xmin, b.xmin), std::fmin(a.ymin, b.ymin), std::fmax(a.xmax, b.xmax), std::fmax(a.ymax, b.ymax)};
+  *out = {GeoMin(a.xmin, b.xmin), GeoMin(a.ymin, b.ymin), GeoMax(a.xmax, b.xmax), GeoMax(a.ymax, b.ymax)};
 }
 
 void BoxUnionInPlace(GeoBox* a, const GeoBox& b) { BoxUnion(*a, b, a); }

@@ -17,6 +17,17 @@ inline double GeoHypot(double x, double y) {
   return std::hypot(x, y);
 }
 
+// std::fmin / std::fmax without the library call: the number wins over a NaN
+// as there, ties may give either zero. Written to compile without branches.
+inline double GeoMin(double a, double b) {
+  const double m = b < a ? b : a;
+  return a == a ? m : b;
+}
+inline double GeoMax(double a, double b) {
+  const double m = b > a ? b : a;
+  return a == a ? m : b;
+}
+
 void CopyPoint(const GeoPoint& p, GeoPoint* out);
 void SubtractPoints(const GeoPoint& a, const GeoPoint& b, GeoPoint* out);
 void NegateVector(const GeoPoint& v, GeoPoint* out);
