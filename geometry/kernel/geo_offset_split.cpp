@@ -52,14 +52,17 @@ void TypeFlags(int type, std::int32_t* self, std::int32_t* twin) {
 SplitPoint* MakePoint(GeoEdge* edge, const GeoParam& param, std::int32_t flags, const GeoPoint* point) {
   auto* sp = static_cast<SplitPoint*>(AllocBlock(sizeof(SplitPoint)));
   if (!sp) return nullptr;
-  *sp = SplitPoint{};
+  // Each field stored once: the block is cold.
+  sp->twin = nullptr;
   sp->edge = edge;
   sp->param = param;
   sp->flags = flags;
-  if (point)
+  if (point) {
     sp->point = *point;
-  else
+  } else {
+    sp->point = GeoPoint{};
     EdgePointAt(edge, param, &sp->point);
+  }
   return sp;
 }
 
