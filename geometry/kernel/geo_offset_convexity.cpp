@@ -29,22 +29,36 @@ GeoParam EdgeJointParam(const GeoEdge* e, bool atEnd) {
   return curveEnd ? e->curve->end : e->curve->start;
 }
 
+// NormalizeVector, inlined for the two calls of every joint (the same
+// arithmetic, so the same bits).
+inline void Unit(const GeoPoint& v, GeoPoint* out) {
+  const double l1 = std::fabs(v.x) + std::fabs(v.y);
+  if (l1 <= GeoEps) return;
+  const GeoPoint w{v.x / l1, v.y / l1};
+  const double len = GeoHypot(w.x, w.y);
+  *out = {w.x / len, w.y / len};
+}
+
+// A line's tangent as GetCurvePointAndTangent gives it (the same at both
+// ends), without the call.
+inline bool LineTangent(const GeoEdge* e, GeoPoint* t) {
+  const GeoLine* line = e->curve ? CurveLine(e->curve) : nullptr;
+  if (!line) return false;
+  *t = {line->x1 - line->x0, line->y1 - line->y0};
+  if (e->sense < 0) *t = {-t->x, -t->y};
+  return true;
+}
+
 void Analyse(const GeoEdge* a, const GeoEdge* b, const GeoPoint* unitT1, JointAnalysis* r) {
   GeoPoint t1{}, t2{};
   if (unitT1) {
     r->t1 = *unitT1;
   } else {
-    EdgeEndTangent(a, &t1);
-    NormalizeVector(t1, &r->t1);
+    if (!LineTangent(a, &t1)) EdgeEndTangent(a, &t1);
+    Unit(t1, &r->t1);
   }
-  // A line's tangent as GetCurvePointAndTangent gives it, without the call.
-  if (const GeoLine* line = b->curve ? CurveLine(b->curve) : nullptr) {
-    t2 = {line->x1 - line->x0, line->y1 - line->y0};
-    if (b->sense < 0) t2 = {-t2.x, -t2.y};
-  } else {
-    EdgeStartTangent(b, &t2);
-  }
-  NormalizeVector(t2, &r->t2);
+  if (!LineTangent(b, &t2)) EdgeStartTangent(b, &t2);
+  Unit(t2, &r->t2);
   r->s = CrossProduct(r->t1, r->t2);
   r->c = DotProduct(r->t1, r->t2);
   const double th = kJointTangentAngle;

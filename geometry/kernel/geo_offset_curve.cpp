@@ -16,8 +16,15 @@
 #include "geometry/kernel/geo_vector.h"
 
 void OffsetLineGeom(const GeoLine& line, double d, GeoLine* out) {
+  // NormalizeVector written out (the same arithmetic): it runs for every line.
   GeoPoint u{0, 0};
-  NormalizeVector({line.x1 - line.x0, line.y1 - line.y0}, &u);
+  const double vx = line.x1 - line.x0, vy = line.y1 - line.y0;
+  const double l1 = std::fabs(vx) + std::fabs(vy);
+  if (!(l1 <= GeoEps)) {
+    const double wx = vx / l1, wy = vy / l1;
+    const double len = GeoHypot(wx, wy);
+    u = {wx / len, wy / len};
+  }
   *out = GeoLine{line.x0 + d * u.y, line.y0 - d * u.x, line.x1 + d * u.y, line.y1 - d * u.x};
 }
 

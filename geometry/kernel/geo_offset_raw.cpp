@@ -4,11 +4,13 @@
 
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_contour_repair.h"
+#include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_intersect.h"
 #include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_offset_convexity.h"
 #include "geometry/kernel/geo_offset_curve.h"
 #include "geometry/kernel/geo_tolerance.h"
@@ -21,8 +23,8 @@ bool Near(const GeoPoint& a, const GeoPoint& b, double tol) {
 }
 
 // EdgeStartPoint (atEnd false) or EdgeEndPoint, the stored ends of lines and
-// arcs read here: these are asked for at every joint.
-bool EdgePoint(const GeoEdge* e, bool atEnd, GeoPoint* p) {
+// arcs read here: these are asked for at every joint, so inlined.
+[[gnu::always_inline]] inline bool EdgePoint(const GeoEdge* e, bool atEnd, GeoPoint* p) {
   if (!e || !e->curve) return false;
   const GeoCurve* c = e->curve;
   const double t = (e->sense >= 0) == atEnd ? c->end.t : c->start.t;
@@ -39,6 +41,17 @@ bool EdgePoint(const GeoEdge* e, bool atEnd, GeoPoint* p) {
     }
   }
   return atEnd ? EdgeEndPoint(e, p) : EdgeStartPoint(e, p);
+}
+
+// PointDistance and MidPoint, inlined for the joints CloseOffsetGap looks at.
+inline double Distance(const GeoPoint& a, const GeoPoint& b) { return GeoHypot(a.x - b.x, a.y - b.y); }
+inline void Middle(const GeoPoint& a, const GeoPoint& b, GeoPoint* out) { *out = {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+// GetCurveLength, a line's by the same formula in place.
+double CurveLength(const GeoCurve* c) {
+  if (const GeoLine* line = c->geom ? CurveLine(c) : nullptr)
+    return GeoHypot(line->x1 - line->x0, line->y1 - line->y0) * std::fabs(c->end.t - c->start.t);
+  return GetCurveLength(c);
 }
 
 // UpdateClosedFlag by way of EdgePoint.
@@ -137,6 +150,15 @@ GeoContour* NewRun(const GeoContour* source) {
 // Replaces the edge's curve by a line (or an arc through the old middle)
 // from p to q in its direction of travel.
 void RebuildEdge(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
+  // A line becomes the new line in its own record: what NewLine would make.
+  if (GeoLine* line = CurveLine(e->curve)) {
+    *line = GeoLine{p.x, p.y, q.x, q.y};
+    e->curve->start = {0, 1, 0};
+    e->curve->end = {1, 2, 0};
+    UpdateCurveBounds(e->curve);
+    e->sense = 1;
+    return;
+  }
   GeoCurvePtr c;
   if (e->curve->kind == GeoKindArc) {
     GeoPoint mid{};
@@ -514,27 +536,35 @@ bool CloseOffsetGap(GeoEdge* A, GeoEdge* B, double g) {
   if (!EdgePoint(A, true, &ae) || !EdgePoint(B, false, &bs)) return false;
   // Most joints meet to rounding: no gap, and no distance to compute.
   if (std::fabs(ae.x - bs.x) + std::fabs(ae.y - bs.y) <= 0.5e-6) return false;
-  double G = PointDistance(ae, bs);
+  double G = Distance(ae, bs);
   if (G >= t || G <= 1e-6) return false;
-  if (!EdgeStartPoint(A, &as) || !EdgeEndPoint(B, &be)) return false;
+  if (!EdgePoint(A, false, &as) || !EdgePoint(B, true, &be)) return false;
   GeoPoint mid{};
-  MidPoint(ae, bs, &mid);
-  GeoHitListPtr hits(NewGeoList().release());
-  if (!hits) return false;
-  int n = IntersectCurves(A->curve, B->curve, hits.get());
-  double La = GetCurveLength(A->curve), Lb = GetCurveLength(B->curve);
+  Middle(ae, bs, &mid);
+  // The hit list on the stack: no list record per gap.
+  struct StackHits {
+    GeoList list{};
+    ~StackHits() {
+      if (list.head) {
+        ListForEach(&list, FreeBlock);
+        ClearGeoList(&list);
+      }
+    }
+  } hits;
+  int n = IntersectCurves(A->curve, B->curve, &hits.list);
   GeoPoint Q = mid;
   if (n == 1) {
-    Q = HitOf(hits->head)->point;
-    if (PointDistance(Q, mid) >= t) return false;
+    Q = HitOf(hits.list.head)->point;
+    if (Distance(Q, mid) >= t) return false;
   } else if (n == 2) {
-    GeoPoint h1 = HitOf(hits->head)->point, h2 = HitOf(hits->tail)->point;
-    if (PointDistance(h1, h2) >= t) return false;
-    MidPoint(h1, h2, &Q);
-    if (PointDistance(Q, mid) >= t) return false;
+    GeoPoint h1 = HitOf(hits.list.head)->point, h2 = HitOf(hits.list.tail)->point;
+    if (Distance(h1, h2) >= t) return false;
+    Middle(h1, h2, &Q);
+    if (Distance(Q, mid) >= t) return false;
   } else if (n > 2 || n < 0) {
     return false;
   }
+  double La = CurveLength(A->curve), Lb = CurveLength(B->curve);
   if (Lb * 10 < La) {
     RebuildEdge(A, as, bs);
   } else if (Lb > 10 * La) {
@@ -549,11 +579,36 @@ bool CloseOffsetGap(GeoEdge* A, GeoEdge* B, double g) {
 void CloseOffsetGaps(GeoList* runs, double g) {
   for (GeoNode* rn = runs->head; rn; rn = rn->next) {
     GeoContour* R = ContourOf(rn);
-    for (GeoNode* en = R->edges ? R->edges->head : nullptr; en && en->next; en = en->next)
+    GeoNode* head = R->edges ? R->edges->head : nullptr;
+    // The run's box gathered on the way instead of a second scan: an edge is
+    // final once the gap after it is closed, the first one (which a lone
+    // run's closing gap changes) joins last. Unions keep the first of equal
+    // bounds, so the grouping gives the same box as a scan in edge order.
+    bool any = false;
+    GeoBox rest{};
+    auto add = [&](const GeoEdge* e) {
+      if (!e->curve) return;
+      if (any)
+        BoxUnionInPlace(&rest, e->curve->bounds);
+      else
+        rest = e->curve->bounds;
+      any = true;
+    };
+    for (GeoNode* en = head; en && en->next; en = en->next) {
       CloseOffsetGap(EdgeOf(en), EdgeOf(en->next), g);
+      if (en != head) add(EdgeOf(en));
+    }
     GeoContour* N = rn->next ? ContourOf(rn->next) : ContourOf(runs->head);
     if (LastEdge(R) && FirstEdge(N) && (N != R || R->edges->count > 1)) CloseOffsetGap(LastEdge(R), FirstEdge(N), g);
-    UpdateContourBounds(R);
+    if (!head || R->edges->count <= 0) continue;
+    if (R->edges->tail != head) add(EdgeOf(R->edges->tail));
+    if (const GeoCurve* c = EdgeOf(head)->curve) {
+      GeoBox box = c->bounds;
+      if (any) BoxUnionInPlace(&box, rest);
+      R->bounds = box;
+    } else if (any) {
+      R->bounds = rest;
+    }
   }
 }
 
