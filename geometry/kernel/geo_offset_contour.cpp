@@ -32,24 +32,69 @@ class ScopedReverse {
 
 // Joints of traced pieces meet already except where pieces were joined:
 // only those are moved.
+// The box (UpdateContourBounds) is gathered in the same walk: an edge is
+// final once the joint at its end is made, the head only after the closing
+// joint, so it is put in front at the end, which on ties keeps the same
+// minima and maxima as the walk from the head.
 void MakeJointsExact(GeoContour* c) {
   if (c->flags & kContourJointsExact) return;
   MergeContourEdges(c->edges, GeoAbsTol);
-  for (GeoNode* n = c->edges->head; n; n = n->next) {
-    GeoNode* next = n->next ? n->next : (c->closed && c->edges->count > 1 ? c->edges->head : nullptr);
+  GeoNode* const head = c->edges ? c->edges->head : nullptr;
+  GeoBox rest{};
+  bool any = false;
+  auto add = [&](const GeoNode* n) {
+    const GeoCurve* k = EdgeOf(n)->curve;
+    if (!k) return;
+    if (any)
+      BoxUnionInPlace(&rest, k->bounds);
+    else
+      rest = k->bounds;
+    any = true;
+  };
+  GeoNode* n = head;
+  for (; n; n = n->next) {
+    GeoNode* next = n->next ? n->next : (c->closed && c->edges->count > 1 ? head : nullptr);
     if (!next) break;
     GeoPoint e{}, s{};
     if (EdgeEndPoint(EdgeOf(n), &e) && EdgeStartPoint(EdgeOf(next), &s) && (e.x != s.x || e.y != s.y))
       JoinCurveEnds(EdgeOf(n)->curve, EdgeOf(n)->sense, EdgeOf(next)->curve, EdgeOf(next)->sense);  // JoinEdgePair, ends known
+    if (n != head) add(n);
   }
+  if (n && n != head) add(n);  // the last edge of an open contour
   c->flags |= kContourJointsExact;
-  UpdateContourBounds(c);
+  if (!head) return;
+  if (const GeoCurve* k = EdgeOf(head)->curve) {
+    GeoBox box = k->bounds;
+    if (any) BoxUnionInPlace(&box, rest);
+    c->bounds = box;
+  } else if (any) {
+    c->bounds = rest;
+  }
 }
 
 // ContourOrientation(c) == 1, from the chords when they decide.
 bool ContourIsClockwise(const GeoContour* c) {
   const int side = ChordContourOrientation(c);
   return side >= 0 ? side == 1 : ContourOrientation(c) == 1;
+}
+
+// KeepOffsetPiece(source, d, options, result) for the result reversed when
+// reversed is set, without reversing it. An edge without a sense stays
+// forward when reversed: only then is the contour reversed for the test.
+bool KeepInSourceDirection(const GeoContour* source, double d, const OffsetOptions* options, GeoContour* result,
+                           bool reversed) {
+  if (!reversed) return KeepOffsetPiece(source, d, options, result);
+  const GeoEdge* last = LastEdge(result);
+  if (last && last->sense == 0) {
+    ReverseContour(result);
+    const bool keep = KeepOffsetPiece(source, d, options, result);
+    ReverseContour(result);
+    return keep;
+  }
+  if (source->closed && !result->closed) return false;
+  GeoPoint s{};
+  if (!ContourEndPoint(result, &s)) return false;
+  return IsAtOffsetDistance(source, d, options, s);
 }
 
 }  // namespace
@@ -104,11 +149,13 @@ GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList*
   while (n) {
     GeoNode* next = n->next;
     GeoContour* c = ContourOf(n);
-    if (b < 0) ReverseContour(c);  // compared with the source in its own direction
-    if (!KeepOffsetPiece(C, d, O, c)) {
+    // Compared with the source in its own direction; a dropped contour is
+    // not reversed for it: its end is the start it would have.
+    if (!KeepInSourceDirection(C, d, O, c, b < 0)) {
       ListRemoveNode(L, n);
       FreeContour(c);
     } else {
+      if (b < 0) ReverseContour(c);
       // Only exact joints: a wider tolerance would merge the small corner
       // arcs of nearly straight joints and bend the sides beside them.
       MakeJointsExact(c);
@@ -154,7 +201,7 @@ GeoList* FinishOffsetRegions(GeoList* A, bool outerClosed, GeoList* L, GeoList* 
     FreeGeoList(resolved, FreeContourData);
   }
   if (B) {
-    GroupIntoRegions(B, L);
+    if (B->count > 0) GroupIntoRegions(B, L);  // most offsets make no separate holes
     FreeGeoList(B, FreeContourData);
   }
   return L;

@@ -472,23 +472,45 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
 
 namespace {
 
+// purge: dead points are removed from the list first; else they are passed
+// over where they lie (the same pairs), for a list freed whole afterwards.
 void CollectPieceBlocks(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces,
-                        std::size_t size) {
+                        std::size_t size, bool purge) {
   if (!contour->splitPoints) return;
-  PurgeDeadSplitPoints(contour, false);
-  for (GeoNode* n = contour->splitPoints->head; n && n->next; n = n->next) {
-    SplitPoint* s = SplitPointOf(n);
-    SplitPoint* e = SplitPointOf(n->next);
-    if (!rule(s, e)) continue;
-    if (OffsetPiece* p = NewPiece(s, e, size))
-      if (!ListAppend(pieces, p)) FreeBlock(p);
+  if (purge) PurgeDeadSplitPoints(contour, false);
+  SplitPoint* s = nullptr;
+  for (GeoNode* n = contour->splitPoints->head; n; n = n->next) {
+    SplitPoint* e = SplitPointOf(n);
+    if (e->flags & kSplitDead) continue;
+    if (s && rule(s, e))
+      if (OffsetPiece* p = NewPiece(s, e, size))
+        if (!ListAppend(pieces, p)) FreeBlock(p);
+    s = e;
+  }
+}
+
+// FreeSplitPoints for every run at once: twins are made only between the
+// runs, so none is left pointing at a freed point and no link is cut.
+void FreeRunSplitPoints(GeoList* runs) {
+  for (void* d : GeoListRange(runs)) {
+    auto* run = static_cast<GeoContour*>(d);
+    GeoList* list = run->splitPoints;
+    if (!list) continue;
+    for (GeoNode* node = list->head; node;) {
+      GeoNode* next = node->next;
+      FreeSizedBlock(node->data, sizeof(SplitPoint));
+      FreeSizedBlock(node, sizeof(GeoNode));
+      node = next;
+    }
+    FreeSizedBlock(list, sizeof(GeoList));
+    run->splitPoints = nullptr;
   }
 }
 
 }  // namespace
 
 void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces) {
-  CollectPieceBlocks(contour, rule, pieces, sizeof(OffsetPiece));
+  CollectPieceBlocks(contour, rule, pieces, sizeof(OffsetPiece), true);
 }
 
 namespace {
@@ -660,7 +682,86 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
   }
 }
 
-GeoContour* AssembleOne(GeoList* pieces, bool take) {
+// The starts of the pieces sorted by x, for FindNextPiece when the pieces
+// do not follow one another in list order (every search then walks the
+// whole list). Pieces only leave the list, so their numbers keep its order.
+class PieceStarts {
+ public:
+  bool Built() const { return built_; }
+
+  // Out of line, as Find: the assembly that never needs them stays small.
+  [[gnu::noinline]] void Build(const GeoList* pieces) {
+    built_ = true;
+    items_.clear();
+    int seq = 0;
+    for (GeoNode* n = pieces->head; n; n = n->next)
+      items_.push_back({static_cast<const OffsetPiece*>(n->data)->start.x, seq++, n});
+    std::sort(items_.begin(), items_.end(),
+              [](const Item& a, const Item& b) { return a.x < b.x || (a.x == b.x && a.seq < b.seq); });
+    bySeq_.assign(items_.size(), 0);
+    for (size_t i = 0; i < items_.size(); ++i) bySeq_[items_[i].seq] = i;
+    first_ = 0;
+  }
+
+  // The node leaves the list.
+  void Taken(const GeoNode* node) {
+    if (found_ && found_->node == node) {
+      found_->node = nullptr;
+      found_ = nullptr;
+      return;
+    }
+    while (first_ < bySeq_.size() && !items_[bySeq_[first_]].node) ++first_;
+    // Mostly the head, the first number still in the list.
+    if (first_ < bySeq_.size() && items_[bySeq_[first_]].node == node) {
+      items_[bySeq_[first_]].node = nullptr;
+      return;
+    }
+    for (Item& it : items_)
+      if (it.node == node) it.node = nullptr;
+  }
+
+  // FindNextPiece(pieces, end): the first start in list order within a
+  // tenth of the tolerance, else the nearest (the first of equals) within
+  // the reach. Only the starts near end in x are looked at.
+  [[gnu::noinline]] GeoNode* Find(const GeoPoint& end) {
+    const double reach = 100 * GeoAbsTol, far = reach * (1 + 1e-12);
+    auto it = std::lower_bound(items_.begin(), items_.end(), end.x - 4 * far,
+                               [](const Item& a, double x) { return a.x < x; });
+    Item* best = nullptr;
+    Item* at = nullptr;
+    double bestD = 0;
+    for (; it != items_.end() && it->x <= end.x + 4 * far; ++it) {
+      if (!it->node) continue;
+      const auto* p = static_cast<const OffsetPiece*>(it->node->data);
+      if (std::fabs(p->start.x - end.x) > far || std::fabs(p->start.y - end.y) > far) continue;
+      double d = PointDistance(p->start, end);
+      if (d <= 0.1 * GeoAbsTol) {
+        if (!at || it->seq < at->seq) at = &*it;
+      } else if (!best || d < bestD || (d == bestD && it->seq < best->seq)) {
+        best = &*it;
+        bestD = d;
+      }
+    }
+    found_ = at ? at : (best && bestD <= reach ? best : nullptr);
+    return found_ ? found_->node : nullptr;
+  }
+
+ private:
+  struct Item {
+    double x;
+    int seq;  // place in the list
+    GeoNode* node;  // null once taken
+  };
+  std::vector<Item> items_;
+  std::vector<size_t> bySeq_;
+  size_t first_ = 0;
+  Item* found_ = nullptr;  // the answer of the last search
+  bool built_ = false;
+};
+
+// starts: shared by the calls on one piece list; built once the searches
+// keep missing the head.
+GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* misses) {
   if (!pieces->head) return nullptr;
   GeoListPtr edges = NewGeoList();
   if (!edges) return nullptr;
@@ -670,16 +771,27 @@ GeoContour* AssembleOne(GeoList* pieces, bool take) {
   bool closed = false;
   while (node) {
     p = static_cast<OffsetPiece*>(node->data);
+    if (starts->Built()) starts->Taken(node);
     ListRemoveNode(pieces, node);
     TraceInto(p, edges.get(), take);
     GeoPoint end = p->end;
     FreeBlock(p);
-    node = FindNextPiece(pieces, end);
-    const double toStart = edges->count > 0 ? PointDistance(end, S0) : 1e300;
+    if (!starts->Built() && *misses > 8 && pieces->count > 32) starts->Build(pieces);
+    if (starts->Built()) {
+      node = starts->Find(end);
+    } else {
+      node = FindNextPiece(pieces, end);
+      if (node != pieces->head) ++*misses;  // the whole list or much of it walked
+    }
+    // Farther than the closing reach in x or y: no square root.
+    const double reach = 100 * GeoAbsTol, far = reach * (1 + 1e-12);
+    const double toStart = edges->count == 0 || std::fabs(end.x - S0.x) > far || std::fabs(end.y - S0.y) > far
+                               ? 1e300
+                               : PointDistance(end, S0);
     // Back at the start; but a piece shorter than the closing reach must not
     // close on itself while another piece goes on from nearer its end (with
     // coarse tolerances that would drop the whole rest of the outline).
-    if (toStart <= 100 * GeoAbsTol &&
+    if (toStart <= reach &&
         (toStart <= 0.1 * GeoAbsTol || !node ||
          PointDistance(static_cast<const OffsetPiece*>(node->data)->start, end) >= toStart)) {
       closed = true;
@@ -698,9 +810,11 @@ GeoContour* AssembleOne(GeoList* pieces, bool take) {
 }
 
 void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
+  PieceStarts starts;
+  int misses = 0;
   while (pieces->count > 0) {
     int before = pieces->count;
-    GeoContour* c = AssembleOne(pieces, take);
+    GeoContour* c = AssembleOne(pieces, take, &starts, &misses);
     if (c) {
       // The chords decide most closed contours without the exact arc terms.
       if (c->closed && ChordContourOrientation(c) < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol)
@@ -736,7 +850,11 @@ GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end) {
   return best && bestD <= reach ? best : nullptr;
 }
 
-GeoContour* AssembleOneContour(GeoList* pieces) { return AssembleOne(pieces, false); }
+GeoContour* AssembleOneContour(GeoList* pieces) {
+  PieceStarts starts;
+  int misses = 0;
+  return AssembleOne(pieces, false, &starts, &misses);
+}
 
 void AssemblePieces(GeoList* pieces, GeoList* output) { AssembleAll(pieces, output, false); }
 
@@ -803,10 +921,10 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
     return output;
   }
   for (void* d : GeoListRange(runs))
-    CollectPieceBlocks(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces, sizeof(KeptPiece));
+    CollectPieceBlocks(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces, sizeof(KeptPiece), false);
   MarkSingleUses(pieces, runs);
   AssembleAll(pieces, output, true);  // the runs are freed afterwards
-  for (void* d : GeoListRange(runs)) FreeSplitPoints(static_cast<GeoContour*>(d));
+  FreeRunSplitPoints(runs);
   MergeTangentContours(output, first);
   return output;
 }
@@ -932,16 +1050,53 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
       SetPieceAnswer(a, b, keep);
     }
   }
-  for (GeoContour* c : all) CollectKeptPieces(c, IsKeptRegionPiece, pieces);
+  // Twins are made only between these contours: their points are freed together.
+  for (GeoContour* c : all) CollectPieceBlocks(c, IsKeptRegionPiece, pieces, sizeof(OffsetPiece), false);
   AssemblePieces(pieces, output);
-  for (GeoContour* c : all) FreeSplitPoints(c);
+  FreeRunSplitPoints(contours);
   return output;
 }
+
+namespace {
+
+// ContourNestingKeys of a list of one contour whose first edge names it:
+// nothing is sorted, so the rightmost point is not needed. Null when the
+// full keys are to be made.
+GeoList* SingleNestingKey(const GeoList* contours, bool* made) {
+  *made = false;
+  if (contours->count != 1) return nullptr;
+  auto* c = static_cast<GeoContour*>(contours->head->data);
+  GeoEdge* first = FirstEdge(c);
+  if (!first || first->owner != c) return nullptr;
+  GeoListPtr keys = NewGeoList();
+  if (!keys) return nullptr;
+  *made = true;
+  if (!UpdateClosedFlag(c)) return keys.release();
+  auto* key = static_cast<NestingKey*>(AllocBlock(sizeof(NestingKey)));
+  if (!key) return nullptr;
+  *key = NestingKey{};
+  key->pos.edge = first;
+  if (int side = ChordContourOrientation(c); side >= 0) {
+    key->counterClockwise = side == 0 ? 1 : 0;
+  } else {
+    key->area = ContourSignedArea(c);
+    key->counterClockwise = !(std::fabs(key->area) <= GeoAbsTol) && key->area > 0 ? 1 : 0;
+  }
+  if (!ListAppend(keys.get(), key)) {
+    FreeBlock(key);
+    return nullptr;
+  }
+  return keys.release();
+}
+
+}  // namespace
 
 GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
   if (!output) output = NewGeoList().release();
   if (!output || !contours) return output;
-  GeoList* keys = ContourNestingKeys(contours);
+  bool single = false;
+  GeoList* keys = SingleNestingKey(contours, &single);
+  if (!single) keys = ContourNestingKeys(contours);
   if (!keys) return output;
   auto keyContour = [](const GeoNode* n) { return static_cast<NestingKey*>(n->data)->pos.edge->owner; };
   auto testPoint = [](const GeoContour* c, GeoPoint* p) {
