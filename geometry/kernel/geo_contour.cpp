@@ -51,18 +51,22 @@ GeoEdge* CopyEdge(const GeoEdge* edge) {
   return copy;
 }
 
+void EdgeTrimRange(const GeoEdge* edge, const GeoParam* from, const GeoParam* to, GeoParam* s, GeoParam* e) {
+  if (edge->sense >= 0) {
+    if (from) *s = *from;
+    if (to) *e = *to;
+  } else {
+    if (from) *e = *from;
+    if (to) *s = *to;
+  }
+}
+
 GeoEdge* CopyEdgeTrimmed(const GeoEdge* edge, const GeoParam* from, const GeoParam* to) {
   GeoEdge* copy = CopyEdge(edge);
   if (!copy || !copy->curve) return copy;
   GeoCurve* c = copy->curve;
   GeoParam s = c->start, e = c->end;
-  if (edge->sense >= 0) {
-    if (from) s = *from;
-    if (to) e = *to;
-  } else {
-    if (from) e = *from;
-    if (to) s = *to;
-  }
+  EdgeTrimRange(edge, from, to, &s, &e);
   if (e.t - s.t <= GeoEps) {
     FreeEdge(copy);
     return nullptr;

@@ -55,6 +55,9 @@ GeoEdge* NewEdge(GeoContour* owner, GeoCurve* curve, int sense);
 GeoEdge* CopyEdge(const GeoEdge* edge);
 // from / to are in the edge's direction; null when the rest is not longer than GeoEps.
 GeoEdge* CopyEdgeTrimmed(const GeoEdge* edge, const GeoParam* from, const GeoParam* to);
+// The curve range from `from` to `to` in the edge's direction of travel (null
+// keeps that end of *s .. *e): the parameters swap ends for a reversed edge.
+void EdgeTrimRange(const GeoEdge* edge, const GeoParam* from, const GeoParam* to, GeoParam* s, GeoParam* e);
 void FreeEdge(GeoEdge* edge);
 int GeoEdgePoolLive();
 

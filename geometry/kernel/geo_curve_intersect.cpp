@@ -113,6 +113,25 @@ int IntersectSimpleCurves(const GeoCurve* c1, const GeoCurve* c2, double* t1, do
   return -4;
 }
 
+namespace {
+
+// Parameters of the solver's hits moved across the arcs' seams, and two hits
+// on a first arc put in its order.
+void SeamAndOrderHits(const GeoCurve* c1, const GeoCurve* c2, int n, double* t1, double* t2, GeoPoint* pts, int* orders,
+                      std::uint8_t* flags) {
+  FixArcSeam(c1, t1, n);
+  FixArcSeam(c2, t2, n);
+  if (c1->kind == GeoKindArc && n == 2 && t1[1] < t1[0]) {
+    std::swap(t1[0], t1[1]);
+    std::swap(t2[0], t2[1]);
+    std::swap(pts[0], pts[1]);
+    std::swap(orders[0], orders[1]);
+    std::swap(flags[0], flags[1]);
+  }
+}
+
+}  // namespace
+
 int IntersectCurvePair(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
   if (!c1 || !c2 || !c1->geom || !c2->geom || !list) return 0;
   const int k1 = c1->kind, k2 = c2->kind;
@@ -124,15 +143,7 @@ int IntersectCurvePair(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
     std::uint8_t flags[4] = {0, 0, 0, 0};
     const int n = IntersectSimpleCurves(c1, c2, t1, t2, pts, orders, flags);
     if (n < 0) return n;
-    FixArcSeam(c1, t1, n);
-    FixArcSeam(c2, t2, n);
-    if (k1 == GeoKindArc && n == 2 && t1[1] < t1[0]) {
-      std::swap(t1[0], t1[1]);
-      std::swap(t2[0], t2[1]);
-      std::swap(pts[0], pts[1]);
-      std::swap(orders[0], orders[1]);
-      std::swap(flags[0], flags[1]);
-    }
+    SeamAndOrderHits(c1, c2, n, t1, t2, pts, orders, flags);
     // Duplicates are merged within this pair only, not with earlier hits of
     // the list. The pair's list lives on the stack: this runs for every pair.
     GeoList fresh{};
@@ -507,15 +518,7 @@ int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hi
     return n;
   }
   // As IntersectCurvePair and ClipHitsToCurves, on the array.
-  FixArcSeam(c1, t1, n);
-  FixArcSeam(c2, t2, n);
-  if (k1 == GeoKindArc && n == 2 && t1[1] < t1[0]) {
-    std::swap(t1[0], t1[1]);
-    std::swap(t2[0], t2[1]);
-    std::swap(pts[0], pts[1]);
-    std::swap(orders[0], orders[1]);
-    std::swap(flags[0], flags[1]);
-  }
+  SeamAndOrderHits(c1, c2, n, t1, t2, pts, orders, flags);
   int count = 0;
   for (int i = 0; i < n; ++i) {
     const int order = orders[i];

@@ -593,13 +593,7 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
 void TakeEdgeTrimmed(GeoEdge* edge, const GeoParam* from, const GeoParam* to, GeoList* edges) {
   GeoCurve* c = edge->curve;
   GeoParam s{c->start.t, c->start.span, 0}, e{c->end.t, c->end.span, 0};
-  if (edge->sense >= 0) {
-    if (from) s = *from;
-    if (to) e = *to;
-  } else {
-    if (from) e = *from;
-    if (to) s = *to;
-  }
+  EdgeTrimRange(edge, from, to, &s, &e);
   if (e.t - s.t <= GeoEps) return;
   GeoEdge* t = NewEdge(nullptr, c, edge->sense);
   if (!t) return;
@@ -1076,12 +1070,7 @@ GeoList* SingleNestingKey(const GeoList* contours, bool* made) {
   if (!key) return nullptr;
   *key = NestingKey{};
   key->pos.edge = first;
-  if (int side = ChordContourOrientation(c); side >= 0) {
-    key->counterClockwise = side == 0 ? 1 : 0;
-  } else {
-    key->area = ContourSignedArea(c);
-    key->counterClockwise = !(std::fabs(key->area) <= GeoAbsTol) && key->area > 0 ? 1 : 0;
-  }
+  SetNestingKeyOrientation(key, c);
   if (!ListAppend(keys.get(), key)) {
     FreeBlock(key);
     return nullptr;

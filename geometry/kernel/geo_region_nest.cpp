@@ -155,6 +155,15 @@ bool CompareNestingKeys(const void* pa, const void* pb) {
   return A > B;
 }
 
+void SetNestingKeyOrientation(NestingKey* key, const GeoContour* c) {
+  if (int side = ChordContourOrientation(c); side >= 0) {
+    key->counterClockwise = side == 0 ? 1 : 0;
+  } else {
+    key->area = ContourSignedArea(c);
+    key->counterClockwise = !(std::fabs(key->area) <= GeoAbsTol) && key->area > 0 ? 1 : 0;
+  }
+}
+
 GeoList* ContourNestingKeys(const GeoList* contours) {
   GeoListPtr keys = NewGeoList();
   if (!keys) return nullptr;
@@ -171,12 +180,7 @@ GeoList* ContourNestingKeys(const GeoList* contours) {
     key->pos.edge = key->pos.edge ? key->pos.edge : FirstEdge(c);
     // ContourOrientation of the closed contour, from its chords when they
     // decide; the area is computed when the sort needs it.
-    if (int side = ChordContourOrientation(c); side >= 0) {
-      key->counterClockwise = side == 0 ? 1 : 0;
-    } else {
-      key->area = ContourSignedArea(c);
-      key->counterClockwise = !(std::fabs(key->area) <= GeoAbsTol) && key->area > 0 ? 1 : 0;
-    }
+    SetNestingKeyOrientation(key, c);
     if (!ListAppend(keys.get(), key)) {
       FreeBlock(key);
       FreeGeoList(keys.release(), FreeBlock);

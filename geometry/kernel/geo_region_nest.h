@@ -22,6 +22,9 @@ int PointInContour(const GeoContour* contour, const GeoPoint& point);
 
 GeoList* BuildOrientedContours(GeoList* curves, GeoCurve* startCurve, double tol, GeoList* out);
 GeoList* NestContours(GeoList* contours, GeoList* out);
+// The key's orientation of the closed contour c, from its chords when they
+// decide, else from its area (kept in the key).
+void SetNestingKeyOrientation(NestingKey* key, const GeoContour* c);
 GeoList* ContourNestingKeys(const GeoList* contours);
 // ContourSignedArea of the key's contour, computed once.
 double NestingKeyArea(const NestingKey* key);
