@@ -224,8 +224,8 @@ void SaveOpenDrawings(std::vector<std::string>* savedFiles) {
     return d->DrawingKind() == OpenDrawing::Kind::Cad && d->IsModified();
   });
   if (!anyModified) return;
-  if (platform::Ask(platform::LoadText(platform::text_id::kSaveModifiedQuestion), platform::Buttons::YesNo, platform::Answer::Yes) !=
-      platform::Answer::Yes)
+  if (platform::Ask(platform::LoadText(platform::text_id::kSaveModifiedQuestion), platform::Buttons::YesNo,
+                    platform::Answer::Yes) != platform::Answer::Yes)
     return;
   for (OpenDrawing* d : drawings) {
     if (d->DrawingKind() != OpenDrawing::Kind::Cad) continue;

@@ -123,7 +123,8 @@ std::string UnitsTable::DefaultFileName() {
 void UnitsTable::Read(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
-    const int cause = platform::paths::FileExists(fileName) ? platform::text_id::kAccessDenied : platform::text_id::kFileNotFound;
+    const int cause =
+        platform::paths::FileExists(fileName) ? platform::text_id::kAccessDenied : platform::text_id::kFileNotFound;
     platform::ShowWarning(platform::FormatText(platform::text_id::kFailureOn, fileName) + platform::LoadText(cause));
     return;
   }

@@ -102,10 +102,13 @@ LayerFilterList::~LayerFilterList() {
 void LayerFilterList::SetColumnHeader() {
   const std::string spec = platform::text::StrFormat(
       " ,30;%s,55;%s,50;%s,150;On,30;Add,40;Lock,40;Select,50;Snap,40;%s,50;%s,90;%s,90;%s,90;%s,70;%s,200",
-      platform::LoadText(platform::text_id::kInitialIdColumn).c_str(), platform::LoadText(platform::text_id::kFinalIdColumn).c_str(),
-      platform::LoadText(platform::text_id::kLayerNameColumn).c_str(), platform::LoadText(platform::text_id::kPrint).c_str(),
-      platform::LoadText(platform::text_id::kColor).c_str(), platform::LoadText(platform::text_id::kLinetype).c_str(),
-      platform::LoadText(platform::text_id::kLineweight).c_str(), platform::LoadText(platform::text_id::kFileTypeColumn).c_str(),
+      platform::LoadText(platform::text_id::kInitialIdColumn).c_str(),
+      platform::LoadText(platform::text_id::kFinalIdColumn).c_str(),
+      platform::LoadText(platform::text_id::kLayerNameColumn).c_str(),
+      platform::LoadText(platform::text_id::kPrint).c_str(), platform::LoadText(platform::text_id::kColor).c_str(),
+      platform::LoadText(platform::text_id::kLinetype).c_str(),
+      platform::LoadText(platform::text_id::kLineweight).c_str(),
+      platform::LoadText(platform::text_id::kFileTypeColumn).c_str(),
       platform::LoadText(platform::text_id::kFileNameColumn).c_str());
   ReportList::SetColumnHeader(spec);
 }
@@ -259,9 +262,11 @@ CategoryLayerList::~CategoryLayerList() {
 void CategoryLayerList::SetColumnHeader() {
   const std::string spec = platform::text::StrFormat(
       "%s,70;%s,90;On,30;Add,40;Lock,40;Select,50;Snap,40;%s,50;%s,90;%s,90;%s,90;Num.El.,50;File,100",
-      platform::LoadText(platform::text_id::kTypeIdColumn).c_str(), platform::LoadText(platform::text_id::kLayerNameColumn).c_str(),
+      platform::LoadText(platform::text_id::kTypeIdColumn).c_str(),
+      platform::LoadText(platform::text_id::kLayerNameColumn).c_str(),
       platform::LoadText(platform::text_id::kPrint).c_str(), platform::LoadText(platform::text_id::kColor).c_str(),
-      platform::LoadText(platform::text_id::kLinetype).c_str(), platform::LoadText(platform::text_id::kLineweight).c_str());
+      platform::LoadText(platform::text_id::kLinetype).c_str(),
+      platform::LoadText(platform::text_id::kLineweight).c_str());
   ReportList::SetColumnHeader(spec);
 }
 

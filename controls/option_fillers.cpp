@@ -82,50 +82,144 @@ void FillOptionCombo(QWidget* dialog, int comboId, int firstTextId, int count) {
 
 }  // namespace controls
 
-void FillSelectionScopeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSelectionScopeOptions, 3); }
-void FillDrillPathsCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kDrillPathsOptions, 3); }
-void FillQualityCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kQualityOptions, 4); }
-void FillSideCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSideOptions, 4); }
-void FillRegionScopeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kRegionScopeOptions, 2); }
-void FillIgnoreUpdateCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kIgnoreUpdateOptions, 2); }
-void FillSizeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSizeOptions, 3); }
-void FillRoundingCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kRoundingOptions, 4); }
-void FillSortingCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSortingOptions, 2); }
-void FillOutlineShapeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kOutlineShapeOptions, 3); }
-void FillDistributionCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kDistributionOptions, 2); }
-void FillSetAlignmentCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSetAlignmentOptions, 4); }
-void FillPlacementReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlacementReferenceOptions, 2); }
-void FillThicknessProgressionCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kThicknessProgressionOptions, 3); }
-void FillTrailingEdgeKindCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kTrailingEdgeKindOptions, 2); }
-void FillLoftingCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kLoftingOptions, 2); }
-void FillAirfoilSourceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kAirfoilSourceOptions, 2); }
-void FillJoiningAngleCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kJoiningAngleOptions, 3); }
-void FillLineReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kLineReferenceOptions, 3); }
-void FillWidthMeasureCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kWidthMeasureOptions, 2); }
-void FillAirfoilPointCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kAirfoilPointOptions, 5); }
-void FillHoleShapeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kHoleShapeOptions, 5); }
-void FillSparSideCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSparSideOptions, 3); }
-void FillSpacingReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSpacingReferenceOptions, 2); }
-void FillChordOrMeanCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kChordOrMeanOptions, 2); }
-void FillSurfaceReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSurfaceReferenceOptions, 3); }
-void FillClearanceMeasureCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kClearanceMeasureOptions, 2); }
-void FillPatternCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kPatternOptions, 9); }
-void FillMirrorAxesCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kMirrorAxesOptions, 4); }
-void FillPlanformOrBlocksCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlanformOrBlocksOptions, 2); }
-void FillSpeedReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSpeedReferenceOptions, 7); }
-void FillKerfProgressionCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kKerfProgressionOptions, 5); }
-void FillBlockCutModeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kBlockCutModeOptions, 5); }
-void FillHomeSideCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kHomeSideOptions, 2); }
-void FillSurfaceCutCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSurfaceCutOptions, 3); }
-void FillInlineOutlineCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kInlineOutlineOptions, 3); }
-void FillDihedralAlignmentCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kDihedralAlignmentOptions, 4); }
-void FillRotationAlignmentCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kRotationAlignmentOptions, 4); }
-void FillBlockPlacementCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kBlockPlacementOptions, 3); }
-void FillCutPreviewCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kCutPreviewOptions, 2); }
-void FillCutViewCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kCutViewOptions, 4); }
-void FillPlanformOrRibCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlanformOrRibOptions, 2); }
-void FillTangentReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kTangentReferenceOptions, 3); }
-void FillSquaringCutCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSquaringCutOptions, 3); }
-void FillCuttingStrategyCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kCuttingStrategyOptions, 5); }
-void FillSaveFormatCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kSaveFormatOptions, 2); }
-void FillWeightRatioCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, platform::text_id::kWeightRatioOptions, 3); }
+void FillSelectionScopeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSelectionScopeOptions, 3);
+}
+void FillDrillPathsCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kDrillPathsOptions, 3);
+}
+void FillQualityCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kQualityOptions, 4);
+}
+void FillSideCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSideOptions, 4);
+}
+void FillRegionScopeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kRegionScopeOptions, 2);
+}
+void FillIgnoreUpdateCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kIgnoreUpdateOptions, 2);
+}
+void FillSizeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSizeOptions, 3);
+}
+void FillRoundingCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kRoundingOptions, 4);
+}
+void FillSortingCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSortingOptions, 2);
+}
+void FillOutlineShapeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kOutlineShapeOptions, 3);
+}
+void FillDistributionCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kDistributionOptions, 2);
+}
+void FillSetAlignmentCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSetAlignmentOptions, 4);
+}
+void FillPlacementReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlacementReferenceOptions, 2);
+}
+void FillThicknessProgressionCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kThicknessProgressionOptions, 3);
+}
+void FillTrailingEdgeKindCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kTrailingEdgeKindOptions, 2);
+}
+void FillLoftingCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kLoftingOptions, 2);
+}
+void FillAirfoilSourceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kAirfoilSourceOptions, 2);
+}
+void FillJoiningAngleCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kJoiningAngleOptions, 3);
+}
+void FillLineReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kLineReferenceOptions, 3);
+}
+void FillWidthMeasureCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kWidthMeasureOptions, 2);
+}
+void FillAirfoilPointCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kAirfoilPointOptions, 5);
+}
+void FillHoleShapeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kHoleShapeOptions, 5);
+}
+void FillSparSideCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSparSideOptions, 3);
+}
+void FillSpacingReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSpacingReferenceOptions, 2);
+}
+void FillChordOrMeanCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kChordOrMeanOptions, 2);
+}
+void FillSurfaceReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSurfaceReferenceOptions, 3);
+}
+void FillClearanceMeasureCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kClearanceMeasureOptions, 2);
+}
+void FillPatternCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPatternOptions, 9);
+}
+void FillMirrorAxesCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kMirrorAxesOptions, 4);
+}
+void FillPlanformOrBlocksCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlanformOrBlocksOptions, 2);
+}
+void FillSpeedReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSpeedReferenceOptions, 7);
+}
+void FillKerfProgressionCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kKerfProgressionOptions, 5);
+}
+void FillBlockCutModeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kBlockCutModeOptions, 5);
+}
+void FillHomeSideCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kHomeSideOptions, 2);
+}
+void FillSurfaceCutCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSurfaceCutOptions, 3);
+}
+void FillInlineOutlineCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kInlineOutlineOptions, 3);
+}
+void FillDihedralAlignmentCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kDihedralAlignmentOptions, 4);
+}
+void FillRotationAlignmentCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kRotationAlignmentOptions, 4);
+}
+void FillBlockPlacementCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kBlockPlacementOptions, 3);
+}
+void FillCutPreviewCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kCutPreviewOptions, 2);
+}
+void FillCutViewCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kCutViewOptions, 4);
+}
+void FillPlanformOrRibCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlanformOrRibOptions, 2);
+}
+void FillTangentReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kTangentReferenceOptions, 3);
+}
+void FillSquaringCutCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSquaringCutOptions, 3);
+}
+void FillCuttingStrategyCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kCuttingStrategyOptions, 5);
+}
+void FillSaveFormatCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSaveFormatOptions, 2);
+}
+void FillWeightRatioCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kWeightRatioOptions, 3);
+}

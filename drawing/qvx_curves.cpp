@@ -289,7 +289,8 @@ int CQvxCurves::Merge(const CQvxCurves& other, bool selectedOnly, const CQvxCurr
     ++copied;
   }
   if (skipped > 0) {
-    platform::ShowInfo(platform::text::StrFormat(platform::LoadText(platform::text_id::kNotCopied).c_str(), skipped, skipped + copied));
+    platform::ShowInfo(platform::text::StrFormat(platform::LoadText(platform::text_id::kNotCopied).c_str(), skipped,
+                                                 skipped + copied));
   }
   return copied;
 }

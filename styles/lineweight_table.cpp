@@ -144,7 +144,8 @@ LineweightTable::ComboContents LineweightTable::FillLineweightCombo(bool skipSpe
   for (int i = kSpecialCount; i < GetCount(); ++i) c.imageValues.push_back(values_[static_cast<size_t>(i)]);
   for (int i = skipSpecial ? kSpecialCount : 0; i < GetCount(); ++i)
     c.items.push_back({"  " + GetText(i), values_[static_cast<size_t>(i)], i});
-  if (!skipSpecial) c.items.push_back({"  " + platform::LoadText(platform::text_id::kLineweightManager), kManagerItem, -1});
+  if (!skipSpecial)
+    c.items.push_back({"  " + platform::LoadText(platform::text_id::kLineweightManager), kManagerItem, -1});
   return c;
 }
 

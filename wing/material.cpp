@@ -236,7 +236,8 @@ MaterialComboContent FillMaterialCombo(const CMaterial& current, const CMaterial
                                        const CMaterial* defaultMaterial) {
   MaterialComboContent content;
   if (defaultMaterial) {
-    content.rows.push_back({platform::text::StrFormat("%s = #%li %s - %s", platform::LoadText(platform::text_id::kDefault).c_str(),
+    content.rows.push_back({platform::text::StrFormat("%s = #%li %s - %s",
+                                                      platform::LoadText(platform::text_id::kDefault).c_str(),
                                                       static_cast<long>(defaultMaterial->Id),
                                                       defaultMaterial->Nome.c_str(),
                                                       defaultMaterial->GetWeightText().c_str()),

@@ -114,8 +114,10 @@ CDialMaterials::CDialMaterials(QWidget* parent) : QDialog(parent) {
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setHeaderLabels({QStringLiteral("Id"), ToQ(platform::LoadText(platform::text_id::kNameLabel)), ToQ(platform::LoadText(platform::text_id::kWeightTypeLabel)),
-                          ToQ(platform::LoadText(platform::text_id::kWeightLabel)), ToQ(platform::LoadText(platform::text_id::kDescriptionLabel))});
+  list_->setHeaderLabels({QStringLiteral("Id"), ToQ(platform::LoadText(platform::text_id::kNameLabel)),
+                          ToQ(platform::LoadText(platform::text_id::kWeightTypeLabel)),
+                          ToQ(platform::LoadText(platform::text_id::kWeightLabel)),
+                          ToQ(platform::LoadText(platform::text_id::kDescriptionLabel))});
   const int widths[] = {50, 200, 110, 110, 330};
   for (int i = 0; i < 5; ++i) list_->setColumnWidth(i, widths[i]);
 

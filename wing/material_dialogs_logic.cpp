@@ -104,8 +104,8 @@ bool CMaterialsManagementModel::Remove(int selection) {
 }
 
 bool CMaterialsManagementModel::ResetToDefault() {
-  if (platform::Ask(platform::LoadText(platform::text_id::kResetMaterialsQuestion), platform::Buttons::YesNo, platform::Answer::No) !=
-      platform::Answer::Yes)
+  if (platform::Ask(platform::LoadText(platform::text_id::kResetMaterialsQuestion), platform::Buttons::YesNo,
+                    platform::Answer::No) != platform::Answer::Yes)
     return false;
   library_.RemoveAll();
   library_.AddBuiltIn();

@@ -498,7 +498,8 @@ int CProgetto::NameTakenByOtherProject() const {
 
 int CProgetto::ConfirmOverwrite() {
   if (!NameTakenByOtherProject()) return 0;
-  const auto answer = platform::Ask(platform::LoadText(platform::text_id::kProjectExists), platform::Buttons::YesNo, platform::Answer::No);
+  const auto answer = platform::Ask(platform::LoadText(platform::text_id::kProjectExists), platform::Buttons::YesNo,
+                                    platform::Answer::No);
   return answer == platform::Answer::Yes ? 0 : 1;
 }
 
@@ -710,7 +711,8 @@ int CProgetto::ValidateAllPages() {
 
 int CProgetto::AskSaveOnClose() {
   if (!modifiedFlag_) return 1;
-  const auto answer = platform::Ask(platform::LoadText(platform::text_id::kSaveWizardQuestion), platform::Buttons::YesNoCancel, platform::Answer::No);
+  const auto answer = platform::Ask(platform::LoadText(platform::text_id::kSaveWizardQuestion),
+                                    platform::Buttons::YesNoCancel, platform::Answer::No);
   if (answer == platform::Answer::Cancel) return 0;
   if (answer != platform::Answer::Yes) return 1;
   saveOnCloseRequest_ = 1;

@@ -57,7 +57,8 @@ bool StringSources::Add(std::string_view content, const std::string& fileName, s
       rest.remove_prefix(second + 1);
       if (!IsTextIdName(name))
         return Fail(error, where + ": '" + std::string(name) +
-                               "' is not a name (a capital letter, then letters and digits); write a tab in a text as \\t");
+                               "' is not a name (a capital letter, then letters and digits);"
+                               " write a tab in a text as \\t");
       if (rest.find('\t') != std::string_view::npos)
         return Fail(error, where + ": a raw tab in the text; write it as \\t");
     }

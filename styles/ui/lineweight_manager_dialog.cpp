@@ -280,7 +280,8 @@ void LineweightManagerDialog::SelectColors(const std::vector<int>& colors) {
 
 std::optional<int> LineweightManagerDialog::AskValue(double initial) {
   const bool inches = table_.unit == 1;
-  const auto typed = input_(platform::LoadText(platform::text_id::kLineweightPrompt), inches ? "in" : "mm", inches ? 3 : 2, initial);
+  const auto typed =
+      input_(platform::LoadText(platform::text_id::kLineweightPrompt), inches ? "in" : "mm", inches ? 3 : 2, initial);
   if (!typed) return std::nullopt;
   // A typed sign means nothing for a pen width.
   return table_.ToHundredths(std::fabs(*typed));

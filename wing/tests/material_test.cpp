@@ -139,7 +139,8 @@ TEST(Material, ComboRowsAndSelection) {
   auto withDefault = FillMaterialCombo(current, library, 1 | 2 | 4, &def);
   ASSERT_EQ(withDefault.rows.size(), 25u);
   EXPECT_EQ(withDefault.selection, 0);
-  EXPECT_EQ(withDefault.rows[0].text, platform::LoadText(platform::text_id::kDefault) + " = #3 Light Medium Balsa - 100.00000 gr/dmc");
+  EXPECT_EQ(withDefault.rows[0].text,
+            platform::LoadText(platform::text_id::kDefault) + " = #3 Light Medium Balsa - 100.00000 gr/dmc");
   EXPECT_EQ(withDefault.rows[0].data, -1);
 
   auto none = FillMaterialCombo(current, library, 1, nullptr);

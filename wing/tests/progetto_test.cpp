@@ -182,7 +182,7 @@ TEST_F(ProjectTest, SaveCommandsUnderAnotherName) {
     EXPECT_TRUE(Exists("archive/Base/Settings.ini"));
   }
   {
-    // Onto another project's folder only after a Yes to 64074.
+    // Onto another project's folder only after a Yes to kProjectExists.
     auto p = Open("Third");
     env.ui.answers = {Answer::No};
     EXPECT_EQ(p->SaveUnderNewName(kCmdSaveCopyAs, "Base", 0), 0);
@@ -196,7 +196,7 @@ TEST_F(ProjectTest, SaveCommandsUnderAnotherName) {
     EXPECT_EQ(p->SaveUnderNewName(kCmdSaveAs, "Base", 0), 1);
     EXPECT_EQ(Open("Base")->LunghezzaMM, 444.0);
   }
-  // An empty name (also after cleaning) is refused with 64073.
+  // An empty name (also after cleaning) is refused with kProjectNameRequired.
   auto p = Open("Base");
   env.ui.messages.clear();
   EXPECT_EQ(p->SaveUnderNewName(kCmdSaveAs, "   ", 0), 0);
@@ -246,7 +246,8 @@ TEST_F(ProjectTest, FailedSaveLeavesTheStoredProjectIntact) {
     EXPECT_FALSE(Exists("archive/Base.saving"));
     ASSERT_EQ(env.ui.messages.size(), 2u);
     EXPECT_EQ(env.ui.messages[1].kind, platform::MessageKind::Error);
-    EXPECT_NE(env.ui.messages[1].text.find(platform::LoadText(platform::text_id::kCorrectItQuestion)), std::string::npos);
+    EXPECT_NE(env.ui.messages[1].text.find(platform::LoadText(platform::text_id::kCorrectItQuestion)),
+              std::string::npos);
     EXPECT_NE(env.ui.messages[1].text.find(c.what), std::string::npos);
   }
 }
@@ -527,8 +528,9 @@ TEST_F(ProjectTest, PageNavigationValidatesOnlyForward) {
       EXPECT_EQ(p->GetActivePage(), kPageWingPlan);
       ASSERT_EQ(env.ui.messages.size(), 1u);
       const std::string minimal = g_pUnits()->FormatLengthWithUnit(20.0, 2, 3);
-      const std::string expected =
-          c.message == platform::text_id::kRealPanelRequired ? platform::LoadText(platform::text_id::kRealPanelRequired) : platform::FormatText(c.message, minimal);
+      const std::string expected = c.message == platform::text_id::kRealPanelRequired
+                                       ? platform::LoadText(platform::text_id::kRealPanelRequired)
+                                       : platform::FormatText(c.message, minimal);
       EXPECT_EQ(env.ui.messages[0].text, expected);
     }
     body.IS_WINGTIP = 0;
