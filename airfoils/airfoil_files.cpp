@@ -23,7 +23,6 @@ namespace text = platform::text;
 constexpr char kHeaderV1[] = "Amperla v.1.0";
 constexpr char kHeaderV2[] = "Amperla v.2.0";
 constexpr size_t kHeaderLength = 13;
-constexpr int kTextFailureOn = 61456;
 // Far beyond any airfoil file; keeps a wrong pick from filling memory.
 constexpr size_t kMaxTextFileSize = 16u * 1024u * 1024u;
 // Real airfoils have a few hundred points; far more would only make every
@@ -31,7 +30,7 @@ constexpr size_t kMaxTextFileSize = 16u * 1024u * 1024u;
 constexpr int kMaxSurfacePoints = 10000;
 
 void ReportFileException(const std::string& path, const std::string& cause) {
-  std::string message = platform::FormatText(kTextFailureOn, path);
+  std::string message = platform::FormatText(platform::text_id::kFailureOn, path);
   if (message.empty()) message = "Failure on " + path + "\n";
   platform::ShowWarning(message + cause);
 }

@@ -221,12 +221,12 @@ void SetNumericLocaleAndSeparators() {
 }
 
 void LoadDisplayNames() {
-  NameByLayer = platform::LoadText(63385);
-  NameByBlock = platform::LoadText(63386);
-  NameByBoundary = platform::LoadText(63387);
-  NameNoStyle = platform::LoadText(63404);
-  NameNone = platform::LoadText(63657);
-  NameBackgroundColor = platform::LoadText(63658);
+  NameByLayer = platform::LoadText(platform::text_id::kByLayer);
+  NameByBlock = platform::LoadText(platform::text_id::kByBlock);
+  NameByBoundary = platform::LoadText(platform::text_id::kByBoundary);
+  NameNoStyle = platform::LoadText(platform::text_id::kNoStyle);
+  NameNone = platform::LoadText(platform::text_id::kNoneName);
+  NameBackgroundColor = platform::LoadText(platform::text_id::kBackgroundColor);
 }
 
 void ReadSettingsSwitches() {

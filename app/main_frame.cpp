@@ -50,8 +50,11 @@ struct ToolbarInfo {
   int family;  // 0 main, 1 CAD, 2 CAM
 };
 constexpr ToolbarInfo kToolbars[] = {
-    {128, 63235, 0}, {278, 63237, 1}, {294, 63241, 1}, {295, 63242, 1},  {325, 63274, 1},
-    {469, 64034, 2}, {131, 64035, 2}, {130, 64036, 2}, {134, 64037, 2}, {135, 64057, 2},
+    {128, platform::text_id::kToolbarMain, 0},      {278, platform::text_id::kToolbarCad, 1},
+    {294, platform::text_id::kToolbarModify, 1},    {295, platform::text_id::kToolbarSnap, 1},
+    {325, platform::text_id::kToolbarFormat, 1},    {469, platform::text_id::kToolbarCam, 2},
+    {131, platform::text_id::kToolbarModifyCam, 2}, {130, platform::text_id::kToolbarSnapCam, 2},
+    {134, platform::text_id::kToolbarFormatCam, 2}, {135, platform::text_id::kToolbarMovingStart, 2},
 };
 
 int FamilyOf(int id) {

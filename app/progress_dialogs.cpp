@@ -174,7 +174,9 @@ void ProgressDialog::Close() {
 }
 
 PercentDialog::PercentDialog(int captionId, bool cancelEnabled)
-    : QDialog(nullptr), captionId_(captionId ? captionId : 62876), cancelEnabled_(cancelEnabled) {
+    : QDialog(nullptr),
+      captionId_(captionId ? captionId : platform::text_id::kLoadingInProgress),
+      cancelEnabled_(cancelEnabled) {
   setObjectName(QStringLiteral("id%1").arg(kResourceId));
 }
 

@@ -23,13 +23,6 @@
 
 namespace {
 
-constexpr int kTextProblem = 63916;
-constexpr int kTextSubject = 63917;
-constexpr int kTextNote = 63918;
-constexpr int kTextSendQuestion = 63919;
-constexpr int kTextThanks = 63920;
-constexpr int kTextSaveQuestion = 63922;
-
 std::mutex g_traceMutex;
 std::deque<std::string> g_trace;
 
@@ -231,8 +224,8 @@ void SaveOpenDrawings(std::vector<std::string>* savedFiles) {
     return d->DrawingKind() == OpenDrawing::Kind::Cad && d->IsModified();
   });
   if (!anyModified) return;
-  if (platform::Ask(platform::LoadText(kTextSaveQuestion), platform::Buttons::YesNo, platform::Answer::Yes) !=
-      platform::Answer::Yes)
+  if (platform::Ask(platform::LoadText(platform::text_id::kSaveModifiedQuestion), platform::Buttons::YesNo,
+                    platform::Answer::Yes) != platform::Answer::Yes)
     return;
   for (OpenDrawing* d : drawings) {
     if (d->DrawingKind() != OpenDrawing::Kind::Cad) continue;
@@ -254,7 +247,7 @@ void ReportCaughtException(std::string_view name, const std::exception& exceptio
   } else {
     AppendTraceLine(std::string("Exception: ") + exception.what());
   }
-  platform::ShowInfo(platform::LoadText(kTextProblem));
+  platform::ShowInfo(platform::LoadText(platform::text_id::kExecutionProblem));
   SaveOpenDrawings(savedFiles);
   SendErrorReport();
 }
@@ -305,7 +298,7 @@ void AppendSystemInfo() {
 }
 
 bool AskToSendErrorReport() {
-  std::string question = platform::LoadText(kTextSendQuestion);
+  std::string question = platform::LoadText(platform::text_id::kSendReportQuestion);
   question += "\n\nThe report holds the trace of your last actions and the paths of your open documents.";
   return platform::Ask(question, platform::Buttons::YesNo, platform::Answer::Yes) == platform::Answer::Yes;
 }
@@ -313,7 +306,7 @@ bool AskToSendErrorReport() {
 void HandOverErrorReport(const std::string& logPath) {
   auto& send = TheCrashReportHooks().sendReport;
   if (send && send(logPath)) {
-    platform::ShowInfo(platform::LoadText(kTextThanks));
+    platform::ShowInfo(platform::LoadText(platform::text_id::kReportThanks));
     return;
   }
   platform::ShowInfo("The error report was written to\n" + logPath + "\nPlease send it to " + kErrorReportAddress +
@@ -382,9 +375,23 @@ FileErrorCause FileErrorCauseFromErrno(int error) {
 }
 
 std::string FileExceptionText(std::string_view fileName, FileErrorCause cause) {
-  static constexpr int kCauseTexts[] = {0,     62457, 61458, 61459, 62458, 61461, 61462, 61463,
-                                        61464, 61465, 61466, 61467, 61468, 61469, 61470};
-  std::string text = platform::FormatText(61456, fileName);
+  namespace id = platform::text_id;
+  static constexpr int kCauseTexts[] = {0,
+                                        id::kUnhandledError,
+                                        id::kFileNotFound,
+                                        id::kInvalidPath,
+                                        id::kUnhandledFileError,
+                                        id::kAccessDenied,
+                                        id::kInvalidFileHandle,
+                                        id::kCannotDeleteDirectory,
+                                        id::kDirectoryFull,
+                                        id::kSeekError,
+                                        id::kHardwareError,
+                                        id::kFileLocked,
+                                        id::kBlocked,
+                                        id::kDiskFull,
+                                        id::kEndOfFile};
+  std::string text = platform::FormatText(platform::text_id::kFailureOn, fileName);
   const int index = static_cast<int>(cause);
   if (index > 0 && index < static_cast<int>(std::size(kCauseTexts))) text += platform::LoadText(kCauseTexts[index]);
   return text;

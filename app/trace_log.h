@@ -80,7 +80,7 @@ void Remove(OpenDrawing* drawing);
 std::vector<OpenDrawing*> All();
 }  // namespace OpenDrawingRegistry
 
-// Offers to save the modified CAD drawings (question 63922); every CAD
+// Offers to save the modified CAD drawings (question kSaveModifiedQuestion); every CAD
 // drawing with a path name then goes on savedFiles (when given).
 void SaveOpenDrawings(std::vector<std::string>* savedFiles);
 
@@ -90,7 +90,7 @@ void SaveOpenDrawings(std::vector<std::string>* savedFiles);
 void ReportCaughtException(std::string_view name, const std::exception& exception,
                            std::vector<std::string>* savedFiles);
 
-// Asks 63919; on Yes writes "log.txt" into TempFolder with the system
+// Asks kSendReportQuestion; on Yes writes "log.txt" into TempFolder with the system
 // information first and hands it to the report sender.
 void SendErrorReport();
 // The question of the report (it says the report holds document paths); true for Yes.

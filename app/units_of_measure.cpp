@@ -24,10 +24,6 @@ constexpr double kFactorTolerance = 1e-7;
 constexpr const char* kSection = "UnitaMisura";
 constexpr const char* kKey = "Codice";
 
-constexpr int kTextFailureOn = 61456;
-constexpr int kTextFileNotFound = 61458;
-constexpr int kTextAccessDenied = 61461;
-
 std::mutex g_unitsMutex;
 std::unique_ptr<CUnitsOfMeasure> g_units;
 
@@ -127,8 +123,9 @@ std::string UnitsTable::DefaultFileName() {
 void UnitsTable::Read(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
-    const int cause = platform::paths::FileExists(fileName) ? kTextAccessDenied : kTextFileNotFound;
-    platform::ShowWarning(platform::FormatText(kTextFailureOn, fileName) + platform::LoadText(cause));
+    const int cause =
+        platform::paths::FileExists(fileName) ? platform::text_id::kAccessDenied : platform::text_id::kFileNotFound;
+    platform::ShowWarning(platform::FormatText(platform::text_id::kFailureOn, fileName) + platform::LoadText(cause));
     return;
   }
   CCsvRecord parser;

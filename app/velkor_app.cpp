@@ -51,16 +51,6 @@ namespace {
 
 CVelkorFoamApp* g_app = nullptr;
 
-constexpr int kTextAlreadyRunning = 64406;
-constexpr int kTextFailureOn = 61456;
-constexpr int kTextCannotRunApplication = 64826;
-constexpr int kTextCannotRunFile = 64831;
-constexpr int kTextViewerBusy = 64832;
-constexpr int kTextViewerSystemProblem = 64833;
-constexpr int kTextBackupFilter = 64039;
-constexpr int kTextAbout = 63016;
-constexpr int kTextRestartQuestion = 63921;
-
 // The program's fonts, registered for the run; the registrar outlives them.
 struct ProgramFontState {
   styles::ui::QtFontRegistrar registrar;
@@ -96,8 +86,8 @@ std::vector<platform::FileFilter> ParseFilters(const std::string& text) {
 }
 
 bool SendReportByMail(const std::string& logPath) {
-  const QString subject = ToQ(platform::LoadText(63917));
-  const QString body = ToQ(platform::LoadText(63918));
+  const QString subject = ToQ(platform::LoadText(platform::text_id::kReportSubject));
+  const QString body = ToQ(platform::LoadText(platform::text_id::kReportNote));
   // The address setting may name several recipients separated by ";".
   QStringList recipients;
   for (const std::string& r : platform::text::Split(kErrorReportAddress, ';'))
@@ -180,7 +170,7 @@ bool CVelkorFoamApp::AcquireSingleInstance(const std::vector<std::string>& files
     socket.waitForBytesWritten(2000);
     socket.disconnectFromServer();
   }
-  platform::ShowInfo(platform::LoadText(kTextAlreadyRunning));
+  platform::ShowInfo(platform::LoadText(platform::text_id::kAlreadyRunning));
   return false;
 }
 
@@ -340,7 +330,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   if (start.afterCrash) {
     ReportAfterCrash(start.logPath);
     if (!start.recovered.empty() &&
-        platform::Ask(platform::LoadText(kTextRestartQuestion)) == platform::Answer::Yes)
+        platform::Ask(platform::LoadText(platform::text_id::kRestartQuestion)) == platform::Answer::Yes)
       for (const auto& f : start.recovered) OpenDocumentFile(f);
   }
   // 26. Start screen.
@@ -459,7 +449,7 @@ QMdiSubWindow* CVelkorFoamApp::OpenRecentFile(size_t index) {
 
 void CVelkorFoamApp::OnCrashRecovery() {
   platform::FileRequest request;
-  request.filters = ParseFilters(platform::LoadText(kTextBackupFilter));
+  request.filters = ParseFilters(platform::LoadText(platform::text_id::kBackupFilter));
   request.defaultExtension = ".bck1";
   request.fileName = "*.bck1";
   const auto chosen = platform::UI().ChooseFilesToOpen(request);
@@ -504,7 +494,7 @@ void CVelkorFoamApp::ShowAboutBox() {
   QDialog about(frame_);
   about.setObjectName(QStringLiteral("id100"));
   about.setWindowTitle(QStringLiteral("About Velkor Foam"));
-  auto* text = new QLabel(ToQ(platform::LoadText(kTextAbout) + kProgramVersion), &about);
+  auto* text = new QLabel(ToQ(platform::LoadText(platform::text_id::kAbout) + kProgramVersion), &about);
   text->setObjectName(QStringLiteral("id1215"));
   auto* ok = new QPushButton(QStringLiteral("OK"), &about);
   ok->setObjectName(QStringLiteral("id1"));
@@ -537,16 +527,16 @@ int CVelkorFoamApp::Run3DViewer(platform::ByteWriter& memoryFile, const std::str
     memoryFile.Clear();
     // An empty packet is no simulation: the caller's serialisation failed.
     if (buffer.empty()) {
-      platform::ShowError(platform::LoadText(kTextViewerSystemProblem));
+      platform::ShowError(platform::LoadText(platform::text_id::kViewerSystemProblem));
       return 0;
     }
     SharedMemoryBlock block;
     switch (block.Create(name, buffer)) {
       case SharedMemoryBlock::Result::AlreadyExists:
-        platform::ShowError(platform::LoadText(kTextViewerBusy));
+        platform::ShowError(platform::LoadText(platform::text_id::kViewerBusy));
         return 0;
       case SharedMemoryBlock::Result::Failed:
-        platform::ShowError(platform::LoadText(kTextViewerSystemProblem));
+        platform::ShowError(platform::LoadText(platform::text_id::kViewerSystemProblem));
         return 0;
       case SharedMemoryBlock::Result::Ok:
         break;
@@ -554,7 +544,7 @@ int CVelkorFoamApp::Run3DViewer(platform::ByteWriter& memoryFile, const std::str
     const std::string requested = ProgramFolder + programFile;
     const std::string program = ExistingProgram(requested);
     const bool started = !program.empty() && QProcess::startDetached(ToQ(program), {});
-    if (!started) platform::ShowError(platform::FormatText(kTextCannotRunFile, requested));
+    if (!started) platform::ShowError(platform::FormatText(platform::text_id::kCannotRunFile, requested));
     KeepSimulatorMapping(std::move(block));
     return started ? 1 : 0;
   } catch (const std::exception& e) {
@@ -576,12 +566,12 @@ void CVelkorFoamApp::ReleaseSimulatorMappings() {
 int CVelkorFoamApp::StartCuttingSimulator(const std::string& gcodePath) {
   const std::string target = ScrambledCopyPath(gcodePath);
   if (!ScrambleCopyFile(gcodePath, target, true, ScrambleKey(gcodePath))) {
-    platform::ShowWarning(platform::FormatText(kTextFailureOn, target));
+    platform::ShowWarning(platform::FormatText(platform::text_id::kFailureOn, target));
     return 0;
   }
   const std::string program = ExistingProgram(ProgramFolder + "Quenvar.exe");
   if (program.empty()) return 0;
   if (QProcess::startDetached(ToQ(program), {ToQ(target)})) return 1;
-  platform::ShowError(platform::FormatText(kTextCannotRunApplication, program));
+  platform::ShowError(platform::FormatText(platform::text_id::kCannotRunApplication, program));
   return 0;
 }

@@ -33,9 +33,10 @@ void AliasList::SetCommandData(const controls::AliasCommandSource* source, contr
 void AliasList::SetColumnHeader() {
   SetGridLines(true);
   SetEditable(true);
-  const std::string spec = platform::text::StrFormat(
-      "%s,150;%s,150;%s,350;", platform::LoadText(63154).c_str(), platform::LoadText(63323).c_str(),
-      platform::LoadText(63115).c_str());
+  const std::string spec =
+      platform::text::StrFormat("%s,150;%s,150;%s,350;", platform::LoadText(platform::text_id::kCommandColumn).c_str(),
+                                platform::LoadText(platform::text_id::kAliasColumn).c_str(),
+                                platform::LoadText(platform::text_id::kDescriptionColumn).c_str());
   ReportList::SetColumnHeader(spec);
 }
 

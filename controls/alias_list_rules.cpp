@@ -61,14 +61,14 @@ AliasEditResult FinishAliasEdit(std::string_view typed, bool commit, const std::
     if (source.FindByName(r.text) >= 0) {
       platform::MessageRequest m;
       m.kind = platform::MessageKind::Error;
-      m.text = platform::LoadText(63324);
+      m.text = platform::LoadText(platform::text_id::kAliasIsCommand);
       platform::UI().ShowMessage(m);
       r.refused = true;
     } else if (const auto it = maps.aliasToCommand.find(r.text);
                it != maps.aliasToCommand.end() && it->second != command) {
       platform::MessageRequest m;
       m.kind = platform::MessageKind::Error;
-      m.text = platform::FormatText(63325, it->second);
+      m.text = platform::FormatText(platform::text_id::kAliasInUse, it->second);
       platform::UI().ShowMessage(m);
       r.refused = true;
     }

@@ -22,19 +22,6 @@ using platform::qt::ToQ;
 
 namespace {
 
-constexpr int kTextTypeId = 63852;
-constexpr int kTextInitialId = 63859;
-constexpr int kTextFinalId = 63860;
-constexpr int kTextLayerName = 63861;
-constexpr int kTextFileName = 63862;
-constexpr int kTextFileType = 63863;
-constexpr int kTextPrint = 63276;
-constexpr int kTextColor = 63270;
-constexpr int kTextLinetype = 63275;
-constexpr int kTextLineweight = 63271;
-constexpr int kTextNameRequired = 63296;
-constexpr int kTextNameExists = 63297;
-
 const QSize kPictureSize(48, 16);
 
 QPixmap Blank() {
@@ -115,11 +102,14 @@ LayerFilterList::~LayerFilterList() {
 void LayerFilterList::SetColumnHeader() {
   const std::string spec = platform::text::StrFormat(
       " ,30;%s,55;%s,50;%s,150;On,30;Add,40;Lock,40;Select,50;Snap,40;%s,50;%s,90;%s,90;%s,90;%s,70;%s,200",
-      platform::LoadText(kTextInitialId).c_str(), platform::LoadText(kTextFinalId).c_str(),
-      platform::LoadText(kTextLayerName).c_str(), platform::LoadText(kTextPrint).c_str(),
-      platform::LoadText(kTextColor).c_str(), platform::LoadText(kTextLinetype).c_str(),
-      platform::LoadText(kTextLineweight).c_str(), platform::LoadText(kTextFileType).c_str(),
-      platform::LoadText(kTextFileName).c_str());
+      platform::LoadText(platform::text_id::kInitialIdColumn).c_str(),
+      platform::LoadText(platform::text_id::kFinalIdColumn).c_str(),
+      platform::LoadText(platform::text_id::kLayerNameColumn).c_str(),
+      platform::LoadText(platform::text_id::kPrint).c_str(), platform::LoadText(platform::text_id::kColor).c_str(),
+      platform::LoadText(platform::text_id::kLinetype).c_str(),
+      platform::LoadText(platform::text_id::kLineweight).c_str(),
+      platform::LoadText(platform::text_id::kFileTypeColumn).c_str(),
+      platform::LoadText(platform::text_id::kFileNameColumn).c_str());
   ReportList::SetColumnHeader(spec);
 }
 
@@ -272,9 +262,11 @@ CategoryLayerList::~CategoryLayerList() {
 void CategoryLayerList::SetColumnHeader() {
   const std::string spec = platform::text::StrFormat(
       "%s,70;%s,90;On,30;Add,40;Lock,40;Select,50;Snap,40;%s,50;%s,90;%s,90;%s,90;Num.El.,50;File,100",
-      platform::LoadText(kTextTypeId).c_str(), platform::LoadText(kTextLayerName).c_str(),
-      platform::LoadText(kTextPrint).c_str(), platform::LoadText(kTextColor).c_str(),
-      platform::LoadText(kTextLinetype).c_str(), platform::LoadText(kTextLineweight).c_str());
+      platform::LoadText(platform::text_id::kTypeIdColumn).c_str(),
+      platform::LoadText(platform::text_id::kLayerNameColumn).c_str(),
+      platform::LoadText(platform::text_id::kPrint).c_str(), platform::LoadText(platform::text_id::kColor).c_str(),
+      platform::LoadText(platform::text_id::kLinetype).c_str(),
+      platform::LoadText(platform::text_id::kLineweight).c_str());
   ReportList::SetColumnHeader(spec);
 }
 
@@ -448,13 +440,13 @@ bool CategoryLayerList::EndEdit(bool commit) {
   const bool changed = commit && typed != previous;
   bool refused = false;
   if (typed.empty()) {
-    platform::ShowError(platform::LoadText(kTextNameRequired));
+    platform::ShowError(platform::LoadText(platform::text_id::kLayerNameRequired));
     refused = true;
   } else {
     typed = controls::SanitiseLayerName(typed);
     for (int r = 0; r < GetItemCount(); ++r) {
       if (r == row || !platform::text::EqualsNoCase(GetItemText(r, 1), typed)) continue;
-      platform::ShowError(platform::LoadText(kTextNameExists));
+      platform::ShowError(platform::LoadText(platform::text_id::kLayerExists));
       refused = true;
     }
   }

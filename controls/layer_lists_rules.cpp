@@ -10,8 +10,6 @@
 namespace controls {
 
 namespace {
-constexpr int kTextCurrentDrawing = 63841;
-constexpr int kTextSolidLine = 63231;
 
 std::string OnOff(int v) { return v != 0 ? "On" : "Off"; }
 }  // namespace
@@ -28,7 +26,7 @@ std::string WantedStateText(int state) {
 
 std::string FilterFileTypeText(int type) {
   switch (type) {
-    case 0: return platform::LoadText(kTextCurrentDrawing);
+    case 0: return platform::LoadText(platform::text_id::kCurrentDrawing);
     case 1: return "XRef";
     case 2: return "MFile";
     default: return {};
@@ -104,7 +102,7 @@ std::vector<CellContent> LayerRowCells(const Layer& layer, bool current, const L
 
   CellContent& lt = cells[9];
   if (layer.linetype == -3) {
-    lt.text = platform::LoadText(kTextSolidLine);
+    lt.text = platform::LoadText(platform::text_id::kSolidLine);
   } else if (external) {
     lt.text = layer.linetypeName;
   } else if (context.linetypes && layer.linetype >= 0 && layer.linetype < context.linetypes->Count()) {

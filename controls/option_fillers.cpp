@@ -10,53 +10,53 @@ namespace controls {
 
 namespace {
 constexpr OptionList kLists[] = {
-    {"FillSelectionScopeCombo", 64895, 3},
-    {"FillDrillPathsCombo", 64898, 3},
-    {"FillQualityCombo", 64901, 4},
-    {"FillSideCombo", 64905, 4},
-    {"FillRegionScopeCombo", 64909, 2},
-    {"FillIgnoreUpdateCombo", 64911, 2},
-    {"FillSizeCombo", 64913, 3},
-    {"FillRoundingCombo", 64916, 4},
-    {"FillSortingCombo", 64920, 2},
-    {"FillOutlineShapeCombo", 64922, 3},
-    {"FillDistributionCombo", 64925, 2},
-    {"FillSetAlignmentCombo", 64927, 4},
-    {"FillPlacementReferenceCombo", 64931, 2},
-    {"FillThicknessProgressionCombo", 64933, 3},
-    {"FillTrailingEdgeKindCombo", 64936, 2},
-    {"FillLoftingCombo", 64938, 2},
-    {"FillAirfoilSourceCombo", 64940, 2},
-    {"FillJoiningAngleCombo", 64942, 3},
-    {"FillLineReferenceCombo", 64945, 3},
-    {"FillWidthMeasureCombo", 64948, 2},
-    {"FillAirfoilPointCombo", 64950, 5},
-    {"FillHoleShapeCombo", 64955, 5},
-    {"FillSparSideCombo", 64960, 3},
-    {"FillSpacingReferenceCombo", 64963, 2},
-    {"FillChordOrMeanCombo", 64965, 2},
-    {"FillSurfaceReferenceCombo", 64967, 3},
-    {"FillClearanceMeasureCombo", 64970, 2},
-    {"FillPatternCombo", 64972, 9},
-    {"FillMirrorAxesCombo", 64981, 4},
-    {"FillPlanformOrBlocksCombo", 64985, 2},
-    {"FillSpeedReferenceCombo", 64987, 7},
-    {"FillKerfProgressionCombo", 64994, 5},
-    {"FillBlockCutModeCombo", 64999, 5},
-    {"FillHomeSideCombo", 65004, 2},
-    {"FillSurfaceCutCombo", 65006, 3},
-    {"FillInlineOutlineCombo", 65009, 3},
-    {"FillDihedralAlignmentCombo", 65012, 4},
-    {"FillRotationAlignmentCombo", 65016, 4},
-    {"FillBlockPlacementCombo", 65020, 3},
-    {"FillCutPreviewCombo", 65023, 2},
-    {"FillCutViewCombo", 65025, 4},
-    {"FillPlanformOrRibCombo", 65029, 2},
-    {"FillTangentReferenceCombo", 65031, 3},
-    {"FillSquaringCutCombo", 65034, 3},
-    {"FillCuttingStrategyCombo", 65037, 5},
-    {"FillSaveFormatCombo", 65042, 2},
-    {"FillWeightRatioCombo", 65044, 3},
+    {"FillSelectionScopeCombo", platform::text_id::kSelectionScopeOptions, 3},
+    {"FillDrillPathsCombo", platform::text_id::kDrillPathsOptions, 3},
+    {"FillQualityCombo", platform::text_id::kQualityOptions, 4},
+    {"FillSideCombo", platform::text_id::kSideOptions, 4},
+    {"FillRegionScopeCombo", platform::text_id::kRegionScopeOptions, 2},
+    {"FillIgnoreUpdateCombo", platform::text_id::kIgnoreUpdateOptions, 2},
+    {"FillSizeCombo", platform::text_id::kSizeOptions, 3},
+    {"FillRoundingCombo", platform::text_id::kRoundingOptions, 4},
+    {"FillSortingCombo", platform::text_id::kSortingOptions, 2},
+    {"FillOutlineShapeCombo", platform::text_id::kOutlineShapeOptions, 3},
+    {"FillDistributionCombo", platform::text_id::kDistributionOptions, 2},
+    {"FillSetAlignmentCombo", platform::text_id::kSetAlignmentOptions, 4},
+    {"FillPlacementReferenceCombo", platform::text_id::kPlacementReferenceOptions, 2},
+    {"FillThicknessProgressionCombo", platform::text_id::kThicknessProgressionOptions, 3},
+    {"FillTrailingEdgeKindCombo", platform::text_id::kTrailingEdgeKindOptions, 2},
+    {"FillLoftingCombo", platform::text_id::kLoftingOptions, 2},
+    {"FillAirfoilSourceCombo", platform::text_id::kAirfoilSourceOptions, 2},
+    {"FillJoiningAngleCombo", platform::text_id::kJoiningAngleOptions, 3},
+    {"FillLineReferenceCombo", platform::text_id::kLineReferenceOptions, 3},
+    {"FillWidthMeasureCombo", platform::text_id::kWidthMeasureOptions, 2},
+    {"FillAirfoilPointCombo", platform::text_id::kAirfoilPointOptions, 5},
+    {"FillHoleShapeCombo", platform::text_id::kHoleShapeOptions, 5},
+    {"FillSparSideCombo", platform::text_id::kSparSideOptions, 3},
+    {"FillSpacingReferenceCombo", platform::text_id::kSpacingReferenceOptions, 2},
+    {"FillChordOrMeanCombo", platform::text_id::kChordOrMeanOptions, 2},
+    {"FillSurfaceReferenceCombo", platform::text_id::kSurfaceReferenceOptions, 3},
+    {"FillClearanceMeasureCombo", platform::text_id::kClearanceMeasureOptions, 2},
+    {"FillPatternCombo", platform::text_id::kPatternOptions, 9},
+    {"FillMirrorAxesCombo", platform::text_id::kMirrorAxesOptions, 4},
+    {"FillPlanformOrBlocksCombo", platform::text_id::kPlanformOrBlocksOptions, 2},
+    {"FillSpeedReferenceCombo", platform::text_id::kSpeedReferenceOptions, 7},
+    {"FillKerfProgressionCombo", platform::text_id::kKerfProgressionOptions, 5},
+    {"FillBlockCutModeCombo", platform::text_id::kBlockCutModeOptions, 5},
+    {"FillHomeSideCombo", platform::text_id::kHomeSideOptions, 2},
+    {"FillSurfaceCutCombo", platform::text_id::kSurfaceCutOptions, 3},
+    {"FillInlineOutlineCombo", platform::text_id::kInlineOutlineOptions, 3},
+    {"FillDihedralAlignmentCombo", platform::text_id::kDihedralAlignmentOptions, 4},
+    {"FillRotationAlignmentCombo", platform::text_id::kRotationAlignmentOptions, 4},
+    {"FillBlockPlacementCombo", platform::text_id::kBlockPlacementOptions, 3},
+    {"FillCutPreviewCombo", platform::text_id::kCutPreviewOptions, 2},
+    {"FillCutViewCombo", platform::text_id::kCutViewOptions, 4},
+    {"FillPlanformOrRibCombo", platform::text_id::kPlanformOrRibOptions, 2},
+    {"FillTangentReferenceCombo", platform::text_id::kTangentReferenceOptions, 3},
+    {"FillSquaringCutCombo", platform::text_id::kSquaringCutOptions, 3},
+    {"FillCuttingStrategyCombo", platform::text_id::kCuttingStrategyOptions, 5},
+    {"FillSaveFormatCombo", platform::text_id::kSaveFormatOptions, 2},
+    {"FillWeightRatioCombo", platform::text_id::kWeightRatioOptions, 3},
 };
 }  // namespace
 
@@ -82,50 +82,144 @@ void FillOptionCombo(QWidget* dialog, int comboId, int firstTextId, int count) {
 
 }  // namespace controls
 
-void FillSelectionScopeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64895, 3); }
-void FillDrillPathsCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64898, 3); }
-void FillQualityCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64901, 4); }
-void FillSideCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64905, 4); }
-void FillRegionScopeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64909, 2); }
-void FillIgnoreUpdateCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64911, 2); }
-void FillSizeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64913, 3); }
-void FillRoundingCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64916, 4); }
-void FillSortingCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64920, 2); }
-void FillOutlineShapeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64922, 3); }
-void FillDistributionCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64925, 2); }
-void FillSetAlignmentCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64927, 4); }
-void FillPlacementReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64931, 2); }
-void FillThicknessProgressionCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64933, 3); }
-void FillTrailingEdgeKindCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64936, 2); }
-void FillLoftingCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64938, 2); }
-void FillAirfoilSourceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64940, 2); }
-void FillJoiningAngleCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64942, 3); }
-void FillLineReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64945, 3); }
-void FillWidthMeasureCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64948, 2); }
-void FillAirfoilPointCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64950, 5); }
-void FillHoleShapeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64955, 5); }
-void FillSparSideCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64960, 3); }
-void FillSpacingReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64963, 2); }
-void FillChordOrMeanCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64965, 2); }
-void FillSurfaceReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64967, 3); }
-void FillClearanceMeasureCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64970, 2); }
-void FillPatternCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64972, 9); }
-void FillMirrorAxesCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64981, 4); }
-void FillPlanformOrBlocksCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64985, 2); }
-void FillSpeedReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64987, 7); }
-void FillKerfProgressionCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64994, 5); }
-void FillBlockCutModeCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 64999, 5); }
-void FillHomeSideCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65004, 2); }
-void FillSurfaceCutCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65006, 3); }
-void FillInlineOutlineCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65009, 3); }
-void FillDihedralAlignmentCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65012, 4); }
-void FillRotationAlignmentCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65016, 4); }
-void FillBlockPlacementCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65020, 3); }
-void FillCutPreviewCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65023, 2); }
-void FillCutViewCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65025, 4); }
-void FillPlanformOrRibCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65029, 2); }
-void FillTangentReferenceCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65031, 3); }
-void FillSquaringCutCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65034, 3); }
-void FillCuttingStrategyCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65037, 5); }
-void FillSaveFormatCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65042, 2); }
-void FillWeightRatioCombo(QWidget* dialog, int comboId) { controls::FillOptionCombo(dialog, comboId, 65044, 3); }
+void FillSelectionScopeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSelectionScopeOptions, 3);
+}
+void FillDrillPathsCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kDrillPathsOptions, 3);
+}
+void FillQualityCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kQualityOptions, 4);
+}
+void FillSideCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSideOptions, 4);
+}
+void FillRegionScopeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kRegionScopeOptions, 2);
+}
+void FillIgnoreUpdateCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kIgnoreUpdateOptions, 2);
+}
+void FillSizeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSizeOptions, 3);
+}
+void FillRoundingCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kRoundingOptions, 4);
+}
+void FillSortingCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSortingOptions, 2);
+}
+void FillOutlineShapeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kOutlineShapeOptions, 3);
+}
+void FillDistributionCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kDistributionOptions, 2);
+}
+void FillSetAlignmentCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSetAlignmentOptions, 4);
+}
+void FillPlacementReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlacementReferenceOptions, 2);
+}
+void FillThicknessProgressionCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kThicknessProgressionOptions, 3);
+}
+void FillTrailingEdgeKindCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kTrailingEdgeKindOptions, 2);
+}
+void FillLoftingCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kLoftingOptions, 2);
+}
+void FillAirfoilSourceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kAirfoilSourceOptions, 2);
+}
+void FillJoiningAngleCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kJoiningAngleOptions, 3);
+}
+void FillLineReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kLineReferenceOptions, 3);
+}
+void FillWidthMeasureCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kWidthMeasureOptions, 2);
+}
+void FillAirfoilPointCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kAirfoilPointOptions, 5);
+}
+void FillHoleShapeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kHoleShapeOptions, 5);
+}
+void FillSparSideCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSparSideOptions, 3);
+}
+void FillSpacingReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSpacingReferenceOptions, 2);
+}
+void FillChordOrMeanCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kChordOrMeanOptions, 2);
+}
+void FillSurfaceReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSurfaceReferenceOptions, 3);
+}
+void FillClearanceMeasureCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kClearanceMeasureOptions, 2);
+}
+void FillPatternCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPatternOptions, 9);
+}
+void FillMirrorAxesCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kMirrorAxesOptions, 4);
+}
+void FillPlanformOrBlocksCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlanformOrBlocksOptions, 2);
+}
+void FillSpeedReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSpeedReferenceOptions, 7);
+}
+void FillKerfProgressionCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kKerfProgressionOptions, 5);
+}
+void FillBlockCutModeCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kBlockCutModeOptions, 5);
+}
+void FillHomeSideCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kHomeSideOptions, 2);
+}
+void FillSurfaceCutCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSurfaceCutOptions, 3);
+}
+void FillInlineOutlineCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kInlineOutlineOptions, 3);
+}
+void FillDihedralAlignmentCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kDihedralAlignmentOptions, 4);
+}
+void FillRotationAlignmentCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kRotationAlignmentOptions, 4);
+}
+void FillBlockPlacementCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kBlockPlacementOptions, 3);
+}
+void FillCutPreviewCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kCutPreviewOptions, 2);
+}
+void FillCutViewCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kCutViewOptions, 4);
+}
+void FillPlanformOrRibCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlanformOrRibOptions, 2);
+}
+void FillTangentReferenceCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kTangentReferenceOptions, 3);
+}
+void FillSquaringCutCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSquaringCutOptions, 3);
+}
+void FillCuttingStrategyCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kCuttingStrategyOptions, 5);
+}
+void FillSaveFormatCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSaveFormatOptions, 2);
+}
+void FillWeightRatioCombo(QWidget* dialog, int comboId) {
+  controls::FillOptionCombo(dialog, comboId, platform::text_id::kWeightRatioOptions, 3);
+}

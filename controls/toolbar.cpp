@@ -35,8 +35,6 @@ int g_toolbarCount = 0;
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kDockingKey = "ToolBarDocking";
 constexpr const char* kRecordedVisible = "velkorRecordedVisible";
-constexpr int kTextOptionsLabel = 63811;
-constexpr int kTextOptionFirst = 63812;
 
 platform::ProfileStore* ProfileOr(platform::ProfileStore* p) { return p ? p : platform::Profile(); }
 
@@ -414,10 +412,10 @@ CCustomizeDialog::CCustomizeDialog(CToolBarEx& bar, QWidget* parent)
   row->addLayout(side);
   top->addLayout(row);
   auto* options = new QHBoxLayout();
-  auto* label = new QLabel(ToQ(platform::LoadText(kTextOptionsLabel)), this);
+  auto* label = new QLabel(ToQ(platform::LoadText(platform::text_id::kTextOptionsLabel)), this);
   textCombo_ = new QComboBox(this);
   controls::SetControlId(textCombo_, kTextOptionsCombo);
-  for (int i = 0; i < 3; ++i) textCombo_->addItem(ToQ(platform::LoadText(kTextOptionFirst + i)), i);
+  for (int i = 0; i < 3; ++i) textCombo_->addItem(ToQ(platform::LoadText(platform::text_id::kTextLabelOptions + i)), i);
   textCombo_->setCurrentIndex(std::clamp(textOption_, 0, 2));
   label->setBuddy(textCombo_);
   options->addWidget(label);

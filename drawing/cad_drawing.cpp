@@ -31,11 +31,6 @@ using drawing::kKindPrintArea;
 using drawing::kKindRegion;
 
 namespace {
-
-constexpr int kTextUnknownFormat = 62981;
-constexpr int kTextNewerVersion = 64033;
-constexpr int kTextCircularReference = 63824;
-constexpr int kTextDxfLoadError = 62877;
 // An archive entry larger than this is refused before it is inflated.
 constexpr size_t kMaxDrawingImage = size_t{1} << 31;
 
@@ -125,13 +120,13 @@ void WriteEmptyList(platform::ByteWriter& out) {
 bool ReadHeader(platform::ByteReader& in, std::string_view sourcePath, std::string& version) {
   char header[9] = {};
   if (!in.ReadBytes(header, 9) || std::string_view(header, 4) != "kv1V") {
-    platform::ShowError(platform::LoadText(kTextUnknownFormat));
+    platform::ShowError(platform::LoadText(platform::text_id::kUnknownFormat));
     return false;
   }
   version.assign(header + 3, 6);
   if (const auto zero = version.find('\0'); zero != std::string::npos) version.resize(zero);
   if (drawing::IsVersionNewer(version, CCadDrawing::kFileVersion)) {
-    platform::ShowError(platform::FormatText(kTextNewerVersion, sourcePath));
+    platform::ShowError(platform::FormatText(platform::text_id::kNewerVersion, sourcePath));
     return false;
   }
   return true;
@@ -250,7 +245,7 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
   EndEdit();
   if (!OpeningFiles().insert(path).second) {
     if (ReportedFiles().insert(path).second)
-      platform::ShowInfo(platform::FormatText(kTextCircularReference, path));
+      platform::ShowInfo(platform::FormatText(platform::text_id::kCircularReference, path));
     return 0;
   }
   if (OpeningFiles().size() > static_cast<size_t>(kMaxNestedOpens) || ReportedFiles().count(path)) return 0;
@@ -458,7 +453,7 @@ int CCadDrawing::ImportDxf(const std::string& path) {
   const bool ok = Importer()(path, *collection_);
   EndEdit();
   if (!ok) {
-    platform::ShowError(platform::LoadText(kTextDxfLoadError));
+    platform::ShowError(platform::LoadText(platform::text_id::kDxfLoadError));
     return 0;
   }
   collection_->RecomputeExtents(false);

@@ -10,8 +10,6 @@
 #include "platform/user_interaction.h"
 
 namespace {
-
-constexpr int kTextFileWriting = 63226;
 constexpr int kProgressSteps = 30;
 
 CCompressedStream::MessagePump& Pump() {
@@ -170,7 +168,7 @@ bool CCompressedStream::WriteZipFile(const std::string& path, bool showProgress)
     std::unique_ptr<platform::Progress> progress;
     drawing::zip::DeflateProgress onChunk;
     if (showProgress && length > kProgressThreshold) {
-      const std::string text = platform::LoadText(kTextFileWriting);
+      const std::string text = platform::LoadText(platform::text_id::kFileWriting);
       progress = platform::UI().BeginProgress(text, false);
       if (progress) {
         progress->SetText(text);

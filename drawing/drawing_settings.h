@@ -16,7 +16,7 @@ class CDrawingSettings {
 
   // Version "v1.01": base point, tolerance.
   void Write(platform::ByteWriter& out) const;
-  // Refuses versions above "v1.01" (message 64033 naming filePath); a "v1.00"
+  // Refuses versions above "v1.01" (message kNewerVersion naming filePath); a "v1.00"
   // record has no tolerance and takes the current linear tolerance.
   bool Read(platform::ByteReader& in, std::string_view filePath = {});
 
@@ -31,7 +31,7 @@ class CCamDrawingSettings {
 
   // Version "v1.00".
   void Write(platform::ByteWriter& out) const;
-  // Refuses versions above "v1.00" (message 64033 naming filePath).
+  // Refuses versions above "v1.00" (message kNewerVersion naming filePath).
   bool Read(platform::ByteReader& in, std::string_view filePath = {});
 
   CPoint2D basePoint;  // only x and y are stored

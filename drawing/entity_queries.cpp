@@ -28,25 +28,25 @@ constexpr double kTiny = 1e-7;
 
 int KindTextId(int kind) {
   switch (kind) {
-    case 1: return 63206;
-    case 2: return 63202;
-    case 3: return 63203;
-    case 4: return 63207;
-    case 5: return 63204;
-    case 6: return 63208;
-    case 7: return 63205;
-    case 8: return 63209;
-    case 9: return 63210;
-    case 10: return 63211;
-    case 11: return 63212;
-    case 12: return 63338;
-    case 13: case 14: case 15: return 63451;
-    case 16: return 63629;
-    case 25: return 63770;
-    case 26: return 63800;
-    case 27: return 63821;
-    case 28: return 63868;
-    default: return kind >= 17 && kind <= 23 ? 63687 : 0;
+    case 1: return platform::text_id::kEntityLine;
+    case 2: return platform::text_id::kEntityConstructionLine;
+    case 3: return platform::text_id::kEntityRay;
+    case 4: return platform::text_id::kEntityArc;
+    case 5: return platform::text_id::kEntityCircle;
+    case 6: return platform::text_id::kEntityPolyline;
+    case 7: return platform::text_id::kEntitySpline;
+    case 8: return platform::text_id::kEntityEllipse;
+    case 9: return platform::text_id::kEntityEllipticalArc;
+    case 10: return platform::text_id::kEntityPoint;
+    case 11: return platform::text_id::kEntitySmartShape;
+    case 12: return platform::text_id::kEntityRegion;
+    case 13: case 14: case 15: return platform::text_id::kEntityText;
+    case 16: return platform::text_id::kEntityRasterImage;
+    case 25: return platform::text_id::kEntityBlock;
+    case 26: return platform::text_id::kEntityAttribute;
+    case 27: return platform::text_id::kEntityXref;
+    case 28: return platform::text_id::kEntityPrintArea;
+    default: return kind >= 17 && kind <= 23 ? platform::text_id::kEntityDimension : 0;
   }
 }
 

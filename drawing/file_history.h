@@ -17,7 +17,7 @@ class CFileHistoryItem {
   virtual ~CFileHistoryItem() = default;
 
   void Write(platform::ByteWriter& out) const;
-  // Refuses a newer item version (message 64033 naming filePath) and a short record.
+  // Refuses a newer item version (message kNewerVersion naming filePath) and a short record.
   bool Read(platform::ByteReader& in, std::string_view filePath = {});
 
   int32_t number = 0;
@@ -38,7 +38,7 @@ class CFileHistory {
 
   void Write(platform::ByteWriter& out) const;
   // Replaces the items (their files are left alone) and the settings. Fails
-  // on a newer version (message 64033 naming filePath) or a damaged record;
+  // on a newer version (message kNewerVersion naming filePath) or a damaged record;
   // the items read before a failing one stay.
   bool Read(platform::ByteReader& in, std::string_view filePath = {});
 

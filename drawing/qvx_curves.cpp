@@ -15,11 +15,6 @@
 using namespace drawing;
 
 namespace {
-constexpr int kTextUnknownFormat = 62981;
-constexpr int kTextNotCopied = 63598;
-constexpr int kTextNewerVersion = 64033;
-constexpr int kTextWriting = 63226;
-constexpr int kTextLoading = 62876;
 constexpr int kWriteProgressThreshold = 5000;
 constexpr int kReadProgressThreshold = 1000;
 
@@ -294,7 +289,8 @@ int CQvxCurves::Merge(const CQvxCurves& other, bool selectedOnly, const CQvxCurr
     ++copied;
   }
   if (skipped > 0) {
-    platform::ShowInfo(platform::text::StrFormat(platform::LoadText(kTextNotCopied).c_str(), skipped, skipped + copied));
+    platform::ShowInfo(platform::text::StrFormat(platform::LoadText(platform::text_id::kNotCopied).c_str(), skipped,
+                                                 skipped + copied));
   }
   return copied;
 }
@@ -616,7 +612,7 @@ bool CQvxCurves::Write(platform::ByteWriter& out, bool selectedOnly, bool snapsh
   out.WriteI32(total);
   std::unique_ptr<platform::Progress> progress;
   if (showProgress && total > kWriteProgressThreshold) {
-    progress = platform::UI().BeginProgress(platform::LoadText(kTextWriting), false);
+    progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kFileWriting), false);
     progress->SetRange(0, total);
   }
   const int step = total / 50 + 1;
@@ -654,13 +650,13 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
   char tag[9] = {};
   if (!in.ReadBytes(tag, 9)) return false;
   if (std::string_view(tag, 3) != "zqk") {
-    platform::ShowError(platform::LoadText(kTextUnknownFormat));
+    platform::ShowError(platform::LoadText(platform::text_id::kUnknownFormat));
     return false;
   }
   std::string version(tag + 3, 6);
   if (const auto zero = version.find('\0'); zero != std::string::npos) version.resize(zero);
   if (version.compare(kSectionVersion) > 0) {
-    platform::ShowError(platform::FormatText(kTextNewerVersion, options.sourcePath));
+    platform::ShowError(platform::FormatText(platform::text_id::kNewerVersion, options.sourcePath));
     return false;
   }
   if (options.clearFirst) RemoveAll();
@@ -705,7 +701,7 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
   int32_t highestId = 0;
   std::unique_ptr<platform::Progress> progress;
   if (options.showProgress && count > kReadProgressThreshold) {
-    progress = platform::UI().BeginProgress(platform::LoadText(kTextLoading), true);
+    progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kLoadingInProgress), true);
     progress->SetRange(0, static_cast<int>(std::min<size_t>(in.Size(), INT32_MAX)));
   }
   const int32_t step = count / 50 + 1;

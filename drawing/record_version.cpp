@@ -5,7 +5,6 @@
 
 namespace drawing {
 namespace {
-constexpr int kTextNewerVersion = 64033;
 // Version texts are a handful of bytes; anything long is damage.
 constexpr size_t kMaxVersionLength = 256;
 }  // namespace
@@ -15,7 +14,7 @@ std::string_view GetCurrentRecordVersion() { return kRecordVersion101; }
 bool IsVersionNewer(std::string_view version, std::string_view than) { return version.compare(than) > 0; }
 
 void ReportNewerVersion(std::string_view filePath) {
-  platform::ShowError(platform::FormatText(kTextNewerVersion, filePath));
+  platform::ShowError(platform::FormatText(platform::text_id::kNewerVersion, filePath));
 }
 
 bool ReadRecordVersion(platform::ByteReader& in, std::string_view newestKnown, std::string_view filePath,

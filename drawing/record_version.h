@@ -18,11 +18,11 @@ std::string_view GetCurrentRecordVersion();
 // Byte-wise comparison of version texts.
 bool IsVersionNewer(std::string_view version, std::string_view than);
 
-// Shows message 64033 naming the file, as an error box.
+// Shows message kNewerVersion naming the file, as an error box.
 void ReportNewerVersion(std::string_view filePath);
 
 // Reads a record's version text (bytes as stored) into version. Returns
-// false when it cannot be read, or, after reporting message 64033 with
+// false when it cannot be read, or, after reporting message kNewerVersion with
 // filePath (empty for memory streams), when it is newer than newestKnown.
 bool ReadRecordVersion(platform::ByteReader& in, std::string_view newestKnown, std::string_view filePath,
                        std::string& version);

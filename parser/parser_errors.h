@@ -6,10 +6,12 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/string_ids.h"
+
 // Texts live in the string table at kParserTextBase + error number; the
 // family formats ("Syntax error %d : %s", ...) at kParserTextBase + 1..7.
-inline constexpr int kParserTextBase = 2100000;
-inline constexpr int kParserUnknownErrorText = kParserTextBase;
+inline constexpr int kParserTextBase = platform::text_id::kParserUnknownError;
+inline constexpr int kParserUnknownErrorText = platform::text_id::kParserUnknownError;
 
 class CVCalcParserException {
  public:

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/atomic_file.h"
+#include "platform/string_id_name.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -84,7 +85,12 @@ bool LoadCatalogue(const std::string& path, std::string* error) {
     if (tab == std::string_view::npos) continue;
     int id = 0;
     if (!text::ParseIntStrict(line.substr(0, tab), id)) continue;
-    entries[id] = Unescape(text::FromStored(line.substr(tab + 1)));
+    // A catalogue made from a strings_en.tsv may keep its name column.
+    std::string_view value = line.substr(tab + 1);
+    if (const auto second = value.find('\t');
+        second != std::string_view::npos && IsTextIdName(value.substr(0, second)))
+      value.remove_prefix(second + 1);
+    entries[id] = Unescape(text::FromStored(value));
   }
   auto& t = Get();
   std::lock_guard lock(t.mutex);

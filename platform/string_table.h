@@ -1,11 +1,14 @@
 #pragma once
 // The program's texts by number. The English texts are built in (each
-// folder lists its own in strings_en.tsv); a language catalogue file of the
-// same layout, loaded at start-up, overrides them. An unknown number gives an
-// empty text.
+// folder lists its own in strings_en.tsv and names the ones the code uses;
+// their ids are platform::text_id::kName in the generated
+// "platform/string_ids.h"); a language catalogue file of the same layout,
+// loaded at start-up, overrides them. An unknown number gives an empty text.
 
 #include <string>
 #include <string_view>
+
+#include "platform/string_ids.h"
 
 namespace platform {
 
@@ -25,7 +28,9 @@ bool HasText(int id);
 std::string FormatText(int id, std::string_view arg);
 std::string FormatText(std::string_view format, std::string_view arg);
 
-// Catalogue: lines "number<TAB>text" with \n, \t and \\ escapes, "#" comments.
+// Catalogue: lines "number<TAB>text" or "number<TAB>Name<TAB>text" (the layout
+// of strings_en.tsv; the name is not part of the text), "#" comments; texts
+// keep the \n, \t and \\ escapes.
 // Returns false (and the reason) when the file cannot be read; bad lines are skipped.
 bool LoadCatalogue(const std::string& path, std::string* error = nullptr);
 void ClearCatalogue();

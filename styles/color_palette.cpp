@@ -7,10 +7,6 @@
 #include "styles/style_file.h"
 
 namespace {
-constexpr int kTextMoreColors = 63257;
-constexpr int kTextByLayer = 63385;
-constexpr int kTextByBlock = 63386;
-constexpr int kTextByBoundary = 63387;
 
 std::array<ColorRef, 256> BuildDefaultPalette() {
   std::array<ColorRef, 256> p{};
@@ -184,16 +180,16 @@ std::string CDialColor::GetColorName(int index, bool blackForm) {
 
 int CDialColor::ParseIndexText(std::string_view text) {
   const auto t = platform::text::Trim(text);
-  if (t == platform::LoadText(kTextByBlock) || t == "ByBlock") return -2;
-  if (t == platform::LoadText(kTextByLayer) || t == "ByLayer") return -1;
-  if (t == platform::LoadText(kTextByBoundary) || t == "ByBoundary") return -1;
+  if (t == platform::LoadText(platform::text_id::kByBlock) || t == "ByBlock") return -2;
+  if (t == platform::LoadText(platform::text_id::kByLayer) || t == "ByLayer") return -1;
+  if (t == platform::LoadText(platform::text_id::kByBoundary) || t == "ByBoundary") return -1;
   const int v = platform::text::ParseIntPrefix(t);
   return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
 std::string CDialColor::IndexText(int index) {
-  if (index == -2) return platform::LoadText(kTextByBlock);
-  if (index == -1) return platform::LoadText(kTextByLayer);
+  if (index == -2) return platform::LoadText(platform::text_id::kByBlock);
+  if (index == -1) return platform::LoadText(platform::text_id::kByLayer);
   return std::to_string(index);
 }
 
@@ -218,24 +214,24 @@ CDialColor::ComboContents CDialColor::FillColorCombo(int layerColor, bool allCol
       c.imageColors.push_back(layerColor);
     }
   }
-  c.items.push_back({"  " + platform::LoadText(kTextByLayer), -1, layerImage});
-  c.items.push_back({"  " + platform::LoadText(kTextByBlock), -2, imageOf[7]});
+  c.items.push_back({"  " + platform::LoadText(platform::text_id::kByLayer), -1, layerImage});
+  c.items.push_back({"  " + platform::LoadText(platform::text_id::kByBlock), -2, imageOf[7]});
   for (int i = 1; i < 256; ++i)
     if (imageOf[static_cast<size_t>(i)] >= 0)
       c.items.push_back({"  " + GetColorName(i), i, imageOf[static_cast<size_t>(i)]});
-  if (!allColors) c.items.push_back({"  " + platform::LoadText(kTextMoreColors), -4, -1});
+  if (!allColors) c.items.push_back({"  " + platform::LoadText(platform::text_id::kMoreColors), -4, -1});
   return c;
 }
 
 CDialColor::ComboContents CDialColor::FillFillColorCombo(bool allColors) const {
   ComboContents c;
-  c.items.push_back({"  " + platform::LoadText(kTextByBoundary), -1, -1});
+  c.items.push_back({"  " + platform::LoadText(platform::text_id::kByBoundary), -1, -1});
   for (int i = 1; i < 256; ++i)
     if (Shown(i, allColors, true)) {
       c.items.push_back({"  " + GetColorName(i), i, static_cast<int>(c.imageColors.size())});
       c.imageColors.push_back(i);
     }
-  if (!allColors) c.items.push_back({"  " + platform::LoadText(kTextMoreColors), -4, -1});
+  if (!allColors) c.items.push_back({"  " + platform::LoadText(platform::text_id::kMoreColors), -4, -1});
   return c;
 }
 

@@ -5,7 +5,6 @@
 #include "styles/style_file.h"
 
 namespace {
-constexpr int kTextCategoryName = 63853;
 // Smallest stored row, category: bounds the counts read from a file.
 constexpr size_t kMinRowBytes = 4 + 4 + 4 + 4 + 7 * 4 + 4 + 4 + 4 + 4;
 constexpr size_t kMinCategoryBytes = 4 + 4 + 4 + 4 + 4;
@@ -87,7 +86,7 @@ void LayerCategory::Write(platform::ByteWriter& out) const {
 }
 
 std::string LayerCategoryList::MakeNewName() const {
-  std::string name = styles::FillNumber(platform::LoadText(kTextCategoryName), GetCount() + 1);
+  std::string name = styles::FillNumber(platform::LoadText(platform::text_id::kCategoryName), GetCount() + 1);
   auto taken = [this](const std::string& n) {
     for (const auto& c : categories_)
       if (platform::text::EqualsNoCase(c->name, n)) return true;

@@ -6,11 +6,6 @@
 #include "styles/style_file.h"
 
 namespace {
-constexpr int kTextSolidLine = 63231;
-constexpr int kTextLayerManager = 63278;
-constexpr int kTextLayersLoading = 63294;
-constexpr int kTextByLayer = 63385;
-constexpr int kTextByBlock = 63386;
 
 // Smallest stored layer record: two empty texts of the version and name, the
 // fixed fields and the note; used to bound a record count read from a file.
@@ -279,7 +274,7 @@ LayerTable::MergeResult LayerTable::Merge(const LayerTable& loaded, const Linety
     }
   }
 
-  std::string question = platform::LoadText(kTextLayersLoading);
+  std::string question = platform::LoadText(platform::text_id::kLayersLoading);
   question = styles::FillNumber(question, result.added);
   question = styles::FillNumber(question, result.updated);
   result.confirmed = platform::Ask(question, platform::Buttons::YesNo, platform::Answer::Yes) == platform::Answer::Yes;
@@ -295,9 +290,9 @@ LayerTable::MergeResult LayerTable::Merge(const LayerTable& loaded, const Linety
 
 std::string LinetypeIndexName(int index, const LinetypeLookup& linetypes) {
   switch (index) {
-    case -3: return platform::LoadText(kTextSolidLine);
-    case -1: return platform::LoadText(kTextByLayer);
-    case -2: return platform::LoadText(kTextByBlock);
+    case -3: return platform::LoadText(platform::text_id::kSolidLine);
+    case -1: return platform::LoadText(platform::text_id::kByLayer);
+    case -2: return platform::LoadText(platform::text_id::kByBlock);
     default: break;
   }
   if (index >= 0 && index < linetypes.LinetypeCount()) return linetypes.LinetypeName(index);
@@ -325,6 +320,6 @@ std::vector<LayerTable::ComboItem> LayerTable::LayerComboItems() const {
     if (!IsValid(i)) continue;
     items.push_back({"  " + layers_[static_cast<size_t>(i)]->name, i, image++});
   }
-  items.push_back({"  " + platform::LoadText(kTextLayerManager), -1, -1});
+  items.push_back({"  " + platform::LoadText(platform::text_id::kLayerManager), -1, -1});
   return items;
 }

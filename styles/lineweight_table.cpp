@@ -8,12 +8,6 @@
 #include "styles/style_file.h"
 
 namespace {
-constexpr int kTextDefault = 63266;
-constexpr int kTextByLinetype = 63267;
-constexpr int kTextByColor = 63268;
-constexpr int kTextManager = 63272;
-constexpr int kTextByLayer = 63385;
-constexpr int kTextByBlock = 63386;
 
 constexpr int32_t kInitialValues[] = {-1, -2, -3, -4, -5, 0,   5,   10,  15,  20,  25,  30,  35,  40,  50,
                                       60, 70, 80, 90, 100, 120, 140, 160, 180, 200, 220, 240, 260, 280, 300};
@@ -114,16 +108,16 @@ int LineweightTable::ToHundredths(double value, int u) const {
 
 std::string LineweightTable::FormatValue(int v) const {
   switch (v) {
-    case -5: return platform::LoadText(kTextByColor);
-    case -4: return platform::LoadText(kTextByLinetype);
-    case -3: return platform::LoadText(kTextDefault);
-    case -2: return platform::LoadText(kTextByBlock);
-    case -1: return platform::LoadText(kTextByLayer);
+    case -5: return platform::LoadText(platform::text_id::kByColor);
+    case -4: return platform::LoadText(platform::text_id::kByLinetype);
+    case -3: return platform::LoadText(platform::text_id::kDefault);
+    case -2: return platform::LoadText(platform::text_id::kByBlock);
+    case -1: return platform::LoadText(platform::text_id::kByLayer);
     default: break;
   }
   std::string text = unit == 1 ? platform::text::StrFormat("%.3lf''", ToDisplayValue(v))
                                : platform::text::StrFormat("%.2lf mm", ToDisplayValue(v));
-  if (v == defaultWeight) text += " (" + platform::LoadText(kTextDefault) + ")";
+  if (v == defaultWeight) text += " (" + platform::LoadText(platform::text_id::kDefault) + ")";
   return text;
 }
 
@@ -150,7 +144,8 @@ LineweightTable::ComboContents LineweightTable::FillLineweightCombo(bool skipSpe
   for (int i = kSpecialCount; i < GetCount(); ++i) c.imageValues.push_back(values_[static_cast<size_t>(i)]);
   for (int i = skipSpecial ? kSpecialCount : 0; i < GetCount(); ++i)
     c.items.push_back({"  " + GetText(i), values_[static_cast<size_t>(i)], i});
-  if (!skipSpecial) c.items.push_back({"  " + platform::LoadText(kTextManager), kManagerItem, -1});
+  if (!skipSpecial)
+    c.items.push_back({"  " + platform::LoadText(platform::text_id::kLineweightManager), kManagerItem, -1});
   return c;
 }
 

@@ -8,7 +8,6 @@
 namespace styles {
 
 namespace {
-constexpr int kTextNewerVersion = 64033;
 }
 
 const std::string& StyleFileVersion() {
@@ -31,7 +30,7 @@ int CompareVersionText(std::string_view a, std::string_view b) {
 }
 
 std::string NewerVersionMessage(std::string_view path) {
-  return platform::FormatText(kTextNewerVersion, path);
+  return platform::FormatText(platform::text_id::kNewerVersion, path);
 }
 
 VersionCheck ReadVersion(platform::ByteReader& in, std::string_view ownVersion, std::string_view sourcePath,

@@ -10,7 +10,6 @@
 #include "styles/style_file.h"
 
 namespace {
-constexpr int kTextFontStyleNormal = 63422;
 // Version, font (empty), byte, float, two bytes, two floats.
 constexpr size_t kMinStyleBytes = 4 + 4 + 1 + 4 + 1 + 1 + 4 + 4;
 
@@ -25,7 +24,7 @@ int GetEngravingFontKind(std::string_view fontName) {
 
 std::string TextStyle::FontStyleName(int fontStyle) {
   if (fontStyle < 0 || fontStyle > 3) fontStyle = 0;
-  return platform::LoadText(kTextFontStyleNormal + fontStyle);
+  return platform::LoadText(platform::text_id::kFontStyleNormal + fontStyle);
 }
 
 bool TextStyle::IsEqual(const TextStyle& o) const {

@@ -19,9 +19,9 @@ struct KindRow {
   double inchFactor;
 };
 constexpr KindRow kKinds[] = {
-    {1, 64866, "gr/dmc", 1.0, "oz/cu ft", 0.9988475054297503},
-    {2, 64867, "gr/mq", 100.0, "oz/sq ft", 0.32770650043199956},
-    {4, 64868, "gr/dm", 1.0, "oz/ft", 0.10751514855951524},
+    {1, platform::text_id::kWeightPerVolume, "gr/dmc", 1.0, "oz/cu ft", 0.9988475054297503},
+    {2, platform::text_id::kWeightPerArea, "gr/mq", 100.0, "oz/sq ft", 0.32770650043199956},
+    {4, platform::text_id::kWeightPerLength, "gr/dm", 1.0, "oz/ft", 0.10751514855951524},
 };
 
 const KindRow* FindKind(int kind) {
@@ -236,7 +236,8 @@ MaterialComboContent FillMaterialCombo(const CMaterial& current, const CMaterial
                                        const CMaterial* defaultMaterial) {
   MaterialComboContent content;
   if (defaultMaterial) {
-    content.rows.push_back({platform::text::StrFormat("%s = #%li %s - %s", platform::LoadText(63266).c_str(),
+    content.rows.push_back({platform::text::StrFormat("%s = #%li %s - %s",
+                                                      platform::LoadText(platform::text_id::kDefault).c_str(),
                                                       static_cast<long>(defaultMaterial->Id),
                                                       defaultMaterial->Nome.c_str(),
                                                       defaultMaterial->GetWeightText().c_str()),

@@ -38,7 +38,7 @@ QDialogButtonBox* StandardButtons(QDialog* dialog) {
 void FillWeightTypeCombo(QComboBox* combo) {
   if (!combo) return;
   combo->clear();
-  for (int i = 0; i < 3; ++i) combo->addItem(ToQ(platform::LoadText(65044 + i)), i);
+  for (int i = 0; i < 3; ++i) combo->addItem(ToQ(platform::LoadText(platform::text_id::kWeightRatioOptions + i)), i);
 }
 
 void FillMaterialComboBox(QComboBox* combo, const CMaterial& current, const CMaterialList& library, int kindMask,
@@ -114,8 +114,10 @@ CDialMaterials::CDialMaterials(QWidget* parent) : QDialog(parent) {
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setHeaderLabels({QStringLiteral("Id"), ToQ(platform::LoadText(64071)), ToQ(platform::LoadText(64864)),
-                          ToQ(platform::LoadText(64865)), ToQ(platform::LoadText(64231))});
+  list_->setHeaderLabels({QStringLiteral("Id"), ToQ(platform::LoadText(platform::text_id::kNameLabel)),
+                          ToQ(platform::LoadText(platform::text_id::kWeightTypeLabel)),
+                          ToQ(platform::LoadText(platform::text_id::kWeightLabel)),
+                          ToQ(platform::LoadText(platform::text_id::kDescriptionLabel))});
   const int widths[] = {50, 200, 110, 110, 330};
   for (int i = 0; i < 5; ++i) list_->setColumnWidth(i, widths[i]);
 

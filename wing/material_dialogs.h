@@ -77,5 +77,5 @@ class CDialMaterials : public QDialog {
 class QComboBox;
 void FillMaterialComboBox(QComboBox* combo, const CMaterial& current, const CMaterialList& library, int kindMask,
                           const CMaterial* defaultMaterial);
-// The three weight kinds 65044..65046 with item data 0, 1, 2; nothing for a null combo.
+// The three weight kinds from kWeightRatioOptions with item data 0, 1, 2; nothing for a null combo.
 void FillWeightTypeCombo(QComboBox* combo);

@@ -35,7 +35,7 @@ bool CMaterialPropertiesModel::ReadBack(const std::string& name, const std::stri
 
 bool CMaterialPropertiesModel::ConfirmName() const {
   if (taken_.count(platform::text::ToUpper(record_.Nome)) == 0) return true;
-  platform::ShowError(platform::LoadText(64869));
+  platform::ShowError(platform::LoadText(platform::text_id::kMaterialExists));
   return false;
 }
 
@@ -104,8 +104,8 @@ bool CMaterialsManagementModel::Remove(int selection) {
 }
 
 bool CMaterialsManagementModel::ResetToDefault() {
-  if (platform::Ask(platform::LoadText(64870), platform::Buttons::YesNo, platform::Answer::No) !=
-      platform::Answer::Yes)
+  if (platform::Ask(platform::LoadText(platform::text_id::kResetMaterialsQuestion), platform::Buttons::YesNo,
+                    platform::Answer::No) != platform::Answer::Yes)
     return false;
   library_.RemoveAll();
   library_.AddBuiltIn();

@@ -34,7 +34,7 @@ class CMaterialPropertiesModel {
   // unit of the chosen kind. A value that is no finite number of 0 or more is
   // refused and leaves the weight unchanged.
   bool ReadBack(const std::string& name, const std::string& description, int kindIndex, double enteredWeight);
-  // OK: false (after message 64869) when another material has the name.
+  // OK: false (after message kMaterialExists) when another material has the name.
   bool ConfirmName() const;
 
  private:
@@ -64,7 +64,7 @@ class CMaterialsManagementModel {
   std::vector<std::string> NamesTakenForModify(int selection) const;
   void ApplyModified(int selection, const CMaterial& record);
   bool Remove(int selection);
-  // Asks 64870; true when the list went back to the built-in materials.
+  // Asks kResetMaterialsQuestion; true when the list went back to the built-in materials.
   bool ResetToDefault();
   bool Save() const { return library_.SaveLibrary(); }
 

@@ -363,7 +363,7 @@ void CProgetto::LoadProject() {
     ReadSettings(file, problems, 0);
     return;
   }
-  auto progress = platform::UI().BeginProgress(platform::LoadText(64738), false);
+  auto progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kLoadingProject), false);
   progress->SetRange(0, 8);
   platform::WaitCursor wait;
   loadedName_ = name_;
@@ -428,7 +428,7 @@ int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
   if (archiveFolder_.empty()) return FailSave("The project has no archive folder to be saved in.");
   // Without a name the folder paths below would be the archive folder itself.
   if (!HasProjectFolderName(name_)) return FailSave("The project has no name to make its folder from.");
-  auto progress = platform::UI().BeginProgress(platform::LoadText(64739), false);
+  auto progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kSavingProject), false);
   progress->SetRange(0, 9);
   platform::WaitCursor wait;
   DeleteDerivedFiles(1);
@@ -498,19 +498,20 @@ int CProgetto::NameTakenByOtherProject() const {
 
 int CProgetto::ConfirmOverwrite() {
   if (!NameTakenByOtherProject()) return 0;
-  const auto answer = platform::Ask(platform::LoadText(64074), platform::Buttons::YesNo, platform::Answer::No);
+  const auto answer = platform::Ask(platform::LoadText(platform::text_id::kProjectExists), platform::Buttons::YesNo,
+                                    platform::Answer::No);
   return answer == platform::Answer::Yes ? 0 : 1;
 }
 
 int CProgetto::SaveWithName(int buildPlanDrawings, int keepOldFolder) {
   SanitizeProjectName(name_);
   if (name_.empty()) {
-    platform::ShowInfo(platform::LoadText(64073));
+    platform::ShowInfo(platform::LoadText(platform::text_id::kProjectNameRequired));
     return 0;
   }
   if (ConfirmOverwrite()) return 0;
   if (!SaveProject(buildPlanDrawings, keepOldFolder)) {
-    platform::ShowError(lastSaveError_ + "\n" + platform::LoadText(64795));
+    platform::ShowError(lastSaveError_ + "\n" + platform::LoadText(platform::text_id::kCorrectItQuestion));
     return 0;
   }
   return 1;
@@ -650,7 +651,7 @@ int CProgetto::ValidateAndApplyPages(int from, int to, int& stop) {
       case kPageGen:
         if (i < to) {
           if (name_.empty()) {
-            platform::ShowInfo(platform::LoadText(64073));
+            platform::ShowInfo(platform::LoadText(platform::text_id::kProjectNameRequired));
             host.FocusNameField();
             return 0;
           }
@@ -666,15 +667,15 @@ int CProgetto::ValidateAndApplyPages(int from, int to, int& stop) {
         const CPannello* lastBody = Pannelli.LastBodyPanel();
         const std::string minimal = g_pUnits()->FormatLengthWithUnit(20.0, 2, 3);
         if (!lastBody) {
-          platform::ShowInfo(platform::LoadText(64749));
+          platform::ShowInfo(platform::LoadText(platform::text_id::kRealPanelRequired));
           return 0;
         }
         if (CordaRootMM < 20.0) {
-          platform::ShowInfo(platform::FormatText(64748, minimal));
+          platform::ShowInfo(platform::FormatText(platform::text_id::kRootChordTooSmall, minimal));
           return 0;
         }
         if (lastBody->GetTipChord() < 20.0) {
-          platform::ShowInfo(platform::FormatText(64750, minimal));
+          platform::ShowInfo(platform::FormatText(platform::text_id::kTipChordTooSmall, minimal));
           return 0;
         }
         break;
@@ -684,10 +685,10 @@ int CProgetto::ValidateAndApplyPages(int from, int to, int& stop) {
           const struct {
             bool ok;
             int text;
-          } checks[] = {{Pannelli.HasEndAirfoils(), 64613},
-                        {Pannelli.HasTipDihedral(), 64615},
-                        {Pannelli.HasRootWashout(), 64616},
-                        {Pannelli.HasTipWashout(), 64617}};
+          } checks[] = {{Pannelli.HasEndAirfoils(), platform::text_id::kEndAirfoilsRequired},
+                        {Pannelli.HasTipDihedral(), platform::text_id::kTipDihedralRequired},
+                        {Pannelli.HasRootWashout(), platform::text_id::kRootWashoutRequired},
+                        {Pannelli.HasTipWashout(), platform::text_id::kTipWashoutRequired}};
           for (const auto& c : checks) {
             if (!c.ok) {
               platform::ShowInfo(platform::LoadText(c.text));
@@ -710,7 +711,8 @@ int CProgetto::ValidateAllPages() {
 
 int CProgetto::AskSaveOnClose() {
   if (!modifiedFlag_) return 1;
-  const auto answer = platform::Ask(platform::LoadText(64439), platform::Buttons::YesNoCancel, platform::Answer::No);
+  const auto answer = platform::Ask(platform::LoadText(platform::text_id::kSaveWizardQuestion),
+                                    platform::Buttons::YesNoCancel, platform::Answer::No);
   if (answer == platform::Answer::Cancel) return 0;
   if (answer != platform::Answer::Yes) return 1;
   saveOnCloseRequest_ = 1;

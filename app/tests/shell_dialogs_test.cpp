@@ -13,6 +13,7 @@
 #include "app/language_dialog.h"
 #include "app/program_globals.h"
 #include "app/progress_dialogs.h"
+#include "platform/string_ids.h"
 #include "platform/testing/temp_dir.h"
 
 using platform::testing::TempDir;
@@ -107,7 +108,7 @@ TEST(ProgressDialogs, PercentDialogFollowsThePositionEvent) {
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_TRUE(dialog.IsCancelled());
   EXPECT_TRUE(dialog.isVisible());
-  dialog.SetCaptionId(63915);
+  dialog.SetCaptionId(platform::text_id::kImportingInProgress);
   EXPECT_EQ(dialog.windowTitle(), "Importing to Ormalt format in progress....");
   dialog.DestroyWindow();
   EXPECT_TRUE(owner.isEnabled());

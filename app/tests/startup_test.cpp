@@ -83,7 +83,7 @@ TEST(Languages, ProfileValueMissingReadsMinusOne) {
 }
 
 TEST_F(StartupFolders, LanguageSetsHelpNamesAndLoadsItsCatalogue) {
-  const std::string english = platform::LoadText(64406);
+  const std::string english = platform::LoadText(platform::text_id::kAlreadyRunning);
   EXPECT_EQ(startup::ApplyLanguage(1, ProgramFolder), "");
   EXPECT_EQ(ContextHelpFile, ProgramFolder + "cshelp.chm");
   EXPECT_EQ(ContextHelpTopicsFile, "cshelp.txt");
@@ -95,11 +95,11 @@ TEST_F(StartupFolders, LanguageSetsHelpNamesAndLoadsItsCatalogue) {
   EXPECT_EQ(ContextHelpTopicsFile, "cshelp_it.txt");
   EXPECT_EQ(DateFormat, "%d %B %Y");
   EXPECT_EQ(MainHelpFile, "");
-  EXPECT_EQ(platform::LoadText(64406), "Un'istanza del programma è già in esecuzione!");
+  EXPECT_EQ(platform::LoadText(platform::text_id::kAlreadyRunning), "Un'istanza del programma è già in esecuzione!");
 
   // No catalogue for German: the English texts stay, without a message.
   EXPECT_EQ(startup::ApplyLanguage(2, ProgramFolder), "_de");
-  EXPECT_EQ(platform::LoadText(64406), english);
+  EXPECT_EQ(platform::LoadText(platform::text_id::kAlreadyRunning), english);
   EXPECT_EQ(startup::ApplyLanguage(9, ProgramFolder), "");
   EXPECT_EQ(ContextHelpFile, "");
 }

@@ -170,7 +170,7 @@ TEST_F(AppStart, ItalianIsLoadedFromItsCatalogueAndHelpGoesOnline) {
   std::vector<std::string> opened;
   app->openAddress = [&](const std::string& a) { opened.push_back(a); };
   EXPECT_EQ(app->LanguageSuffix(), "_it");
-  EXPECT_EQ(platform::LoadText(63921), "Riavviare Velkor Foam?");
+  EXPECT_EQ(platform::LoadText(platform::text_id::kRestartQuestion), "Riavviare Velkor Foam?");
   app->ShowHelpTopic(130);
   app->WinHelp(0, false);  // no main help for this language
   ASSERT_EQ(opened.size(), 1u);

@@ -471,12 +471,12 @@ TEST_F(LayerListTest, RenameChecksAndRenamesBothTables) {
   ASSERT_TRUE(list->StartEdit(walls, 1));
   Type("ROOF");
   list->EndEdit(true);
-  ASSERT_EQ(ui.Texts(), std::vector<std::string>{platform::LoadText(63297)});
+  ASSERT_EQ(ui.Texts(), std::vector<std::string>{platform::LoadText(platform::text_id::kLayerExists)});
   EXPECT_EQ(list->GetItemText(walls, 1), "a_b");
   ASSERT_TRUE(list->StartEdit(walls, 1));
   Type("  ");
   list->EndEdit(true);
-  EXPECT_EQ(ui.Texts().back(), platform::LoadText(63296));
+  EXPECT_EQ(ui.Texts().back(), platform::LoadText(platform::text_id::kLayerNameRequired));
   EXPECT_EQ(shown.GetAt(1)->name, "a_b");
   EXPECT_EQ(changed.count(), 1);
 }

@@ -184,7 +184,7 @@ TEST(CompressedStreamTest, WriteZipFileShowsProgressOnlyForLargeEntries) {
 
     EXPECT_EQ(ui.progressCaptions.size(), c.progressShown ? 1u : 0u);
     if (c.progressShown) {
-      EXPECT_EQ(ui.progressCaptions[0], platform::LoadText(63226));
+      EXPECT_EQ(ui.progressCaptions[0], platform::LoadText(platform::text_id::kFileWriting));
       EXPECT_EQ(ui.maxProgressPosition, 30);
     }
     // The image stays readable after the save.

@@ -120,7 +120,7 @@ TEST(DrawingSettingsTest, NewerVersionsAreRefusedNamingTheFile) {
     } else {
       ASSERT_EQ(ui.messages.size(), 1u);
       EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Error);
-      EXPECT_EQ(ui.messages[0].text, platform::FormatText(64033, "/p/a.kv2"));
+      EXPECT_EQ(ui.messages[0].text, platform::FormatText(platform::text_id::kNewerVersion, "/p/a.kv2"));
       EXPECT_EQ(c.cam ? cam.stockX : cad.basePoint.x, 42.0);
     }
   }

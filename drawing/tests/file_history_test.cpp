@@ -111,7 +111,7 @@ TEST_F(FileHistoryTest, NewerVersionsAreRefusedNamingTheFile) {
   const std::string expected =
       "The file '/drawings/wing.kv1' has an invalid format version, you need to get a newer version of Ormalt to "
       "open it.";
-  EXPECT_EQ(platform::FormatText(64033, "/drawings/wing.kv1"), expected);
+  EXPECT_EQ(platform::FormatText(platform::text_id::kNewerVersion, "/drawings/wing.kv1"), expected);
 
   struct Case {
     const char* recordVersion;

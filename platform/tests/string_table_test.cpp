@@ -15,3 +15,23 @@ TEST(StringTable, CatalogueOverridesAndUnknownIsEmpty) {
   EXPECT_EQ(platform::LoadText(900001), "");
   EXPECT_FALSE(platform::LoadCatalogue(dir.File("missing.tsv")));
 }
+
+TEST(StringTable, CatalogueTakesTheBuiltInLayoutWithOrWithoutNames) {
+  platform::testing::TempDir dir;
+  // A translation made from a strings_en.tsv keeps its name column; an older one has none.
+  const auto path = dir.Write("it.tsv",
+                              "900001\tGreeting\tCiao\\tmondo\n"
+                              "900002\tSolo testo\n"
+                              "900003\tdue\tcolonne\n"
+                              "64406\tAlreadyRunning\tGià in esecuzione\n");
+  ASSERT_TRUE(platform::LoadCatalogue(path));
+  EXPECT_EQ(platform::LoadText(900001), "Ciao\tmondo");
+  EXPECT_EQ(platform::LoadText(900002), "Solo testo");
+  // Not a name (lower case): the whole rest is the text.
+  EXPECT_EQ(platform::LoadText(900003), "due\tcolonne");
+  EXPECT_EQ(platform::LoadText(platform::text_id::kAlreadyRunning), "Già in esecuzione");
+  platform::ClearCatalogue();
+  EXPECT_EQ(platform::LoadText(platform::text_id::kAlreadyRunning), platform::BuiltinText(64406));
+  EXPECT_EQ(platform::BuiltinText(platform::text_id::kAlreadyRunning),
+            "An instance of this application is already running!");
+}

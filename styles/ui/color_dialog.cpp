@@ -22,9 +22,6 @@
 namespace styles::ui {
 
 namespace {
-constexpr int kTextColorIndex = 63243;
-constexpr int kTextRgb = 63244;
-constexpr int kTextFilter = 63245;
 
 constexpr int kCell = 20;
 // Placeholders of the palette area, in the view's coordinates.
@@ -194,8 +191,8 @@ void ColorDialog::HoverAt(int x, int y) {
   hovered_ = shown;
   if (hovered_ > 0) {
     const ColorRef c = working_.GetPaletteColor(hovered_);
-    indexLabel_->setText(Filled(kTextColorIndex, {hovered_}));
-    rgbLabel_->setText(Filled(kTextRgb, {RedOf(c), GreenOf(c), BlueOf(c)}));
+    indexLabel_->setText(Filled(platform::text_id::kColorIndex, {hovered_}));
+    rgbLabel_->setText(Filled(platform::text_id::kRedGreenBlue, {RedOf(c), GreenOf(c), BlueOf(c)}));
   } else {
     indexLabel_->clear();
     rgbLabel_->clear();
@@ -224,7 +221,7 @@ void ColorDialog::DoubleClickAt(int x, int y) {
 void ColorDialog::SaveFile() {
   platform::FileRequest request;
   request.folder = platform::paths::ProgramDataFolder("VelkorFoam");
-  request.filters = ParseFileFilterText(platform::LoadText(kTextFilter));
+  request.filters = ParseFileFilterText(platform::LoadText(platform::text_id::kColorsFilter));
   request.defaultExtension = ".cco";
   const auto path = platform::UI().ChooseFileToSave(request);
   if (path) working_.SavePaletteFile(*path);
@@ -233,7 +230,7 @@ void ColorDialog::SaveFile() {
 void ColorDialog::LoadFile() {
   platform::FileRequest request;
   request.folder = platform::paths::ProgramDataFolder("VelkorFoam");
-  request.filters = ParseFileFilterText(platform::LoadText(kTextFilter));
+  request.filters = ParseFileFilterText(platform::LoadText(platform::text_id::kColorsFilter));
   const auto paths = platform::UI().ChooseFilesToOpen(request);
   if (!paths.empty()) working_.LoadPaletteFile(paths.front());
   Refresh();

@@ -28,10 +28,6 @@
 namespace styles::ui {
 
 namespace {
-constexpr int kTextPrompt = 63269;
-constexpr int kTextColor = 63270;
-constexpr int kTextLineweight = 63271;
-constexpr int kTextFilter = 63273;
 
 QString Text(int id) { return platform::qt::ToQ(platform::LoadText(id)); }
 
@@ -90,7 +86,7 @@ LineweightManagerDialog::LineweightManagerDialog(LineweightTable& table, QWidget
   right->addWidget(new QLabel("Color -> Lineweight Associations :", this));
   colors_ = Named(new QTreeWidget(this), 1845);
   colors_->setColumnCount(2);
-  colors_->setHeaderLabels({Text(kTextColor), Text(kTextLineweight)});
+  colors_->setHeaderLabels({Text(platform::text_id::kColor), Text(platform::text_id::kLineweight)});
   colors_->setColumnWidth(0, 100);
   colors_->setColumnWidth(1, 100);
   colors_->setRootIsDecorated(false);
@@ -183,14 +179,14 @@ LineweightManagerDialog::LineweightManagerDialog(LineweightTable& table, QWidget
   connect(save, &QPushButton::clicked, this, [this] {
     platform::FileRequest request;
     request.folder = platform::paths::ProgramDataFolder("VelkorFoam");
-    request.filters = ParseFileFilterText(platform::LoadText(kTextFilter));
+    request.filters = ParseFileFilterText(platform::LoadText(platform::text_id::kLineweightsFilter));
     request.defaultExtension = ".lwe";
     if (const auto path = platform::UI().ChooseFileToSave(request)) table_.SaveFile(*path);
   });
   connect(load, &QPushButton::clicked, this, [this] {
     platform::FileRequest request;
     request.folder = platform::paths::ProgramDataFolder("VelkorFoam");
-    request.filters = ParseFileFilterText(platform::LoadText(kTextFilter));
+    request.filters = ParseFileFilterText(platform::LoadText(platform::text_id::kLineweightsFilter));
     const auto paths = platform::UI().ChooseFilesToOpen(request);
     if (!paths.empty() && table_.LoadFile(paths.front())) RefreshAll();
   });
@@ -284,7 +280,8 @@ void LineweightManagerDialog::SelectColors(const std::vector<int>& colors) {
 
 std::optional<int> LineweightManagerDialog::AskValue(double initial) {
   const bool inches = table_.unit == 1;
-  const auto typed = input_(platform::LoadText(kTextPrompt), inches ? "in" : "mm", inches ? 3 : 2, initial);
+  const auto typed =
+      input_(platform::LoadText(platform::text_id::kLineweightPrompt), inches ? "in" : "mm", inches ? 3 : 2, initial);
   if (!typed) return std::nullopt;
   // A typed sign means nothing for a pen width.
   return table_.ToHundredths(std::fabs(*typed));

@@ -43,14 +43,14 @@ TEST(MaterialDialogs, PropertiesShowInchDensitiesAndRefuseATakenName) {
   EXPECT_EQ(unit->text(), "oz/cu ft");
   auto* kind = Control<QComboBox>(&dialog, 1819);
   ASSERT_EQ(kind->count(), 3);
-  EXPECT_EQ(FromQ(kind->itemText(1)), platform::LoadText(65045));
+  EXPECT_EQ(FromQ(kind->itemText(1)), platform::LoadText(platform::text_id::kWeightRatioOptions + 1));
   kind->setCurrentIndex(1);
   EXPECT_EQ(unit->text(), "oz/sq ft");
 
   Control<QLineEdit>(&dialog, 1106)->setText("solarTEX");
   Control<QPushButton>(&dialog, 1)->click();
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{platform::LoadText(64869)});
+  EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{platform::LoadText(platform::text_id::kMaterialExists)});
   EXPECT_EQ(env.ui.messages.back().kind, platform::MessageKind::Error);
 
   Control<QLineEdit>(&dialog, 1106)->setText("Thin film");
@@ -71,7 +71,7 @@ TEST(MaterialDialogs, LibraryDialogAddsModifiesRemovesAndSavesOnOk) {
     QTreeWidget* list = Control<QTreeWidget>(&dialog, 1188);
     ASSERT_EQ(list->topLevelItemCount(), 24);
     EXPECT_EQ(list->topLevelItem(1)->text(3), "89.89628 oz/cu ft");
-    EXPECT_EQ(list->headerItem()->text(1), ToQ(platform::LoadText(64071)));
+    EXPECT_EQ(list->headerItem()->text(1), ToQ(platform::LoadText(platform::text_id::kNameLabel)));
     auto* modify = Control<QPushButton>(&dialog, 1105);
     auto* remove = Control<QPushButton>(&dialog, 1066);
     EXPECT_FALSE(modify->isEnabled());
@@ -108,7 +108,7 @@ TEST(MaterialDialogs, LibraryDialogAddsModifiesRemovesAndSavesOnOk) {
     };
     dialog.OnModify();
     EXPECT_EQ(list->topLevelItem(24)->text(1), "Aramid");
-    EXPECT_TRUE(env.ui.Saw(platform::LoadText(64869)));
+    EXPECT_TRUE(env.ui.Saw(platform::LoadText(platform::text_id::kMaterialExists)));
     Control<QPushButton>(&dialog, 1)->click();
   }
   CMaterialList saved;

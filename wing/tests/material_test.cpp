@@ -139,7 +139,8 @@ TEST(Material, ComboRowsAndSelection) {
   auto withDefault = FillMaterialCombo(current, library, 1 | 2 | 4, &def);
   ASSERT_EQ(withDefault.rows.size(), 25u);
   EXPECT_EQ(withDefault.selection, 0);
-  EXPECT_EQ(withDefault.rows[0].text, platform::LoadText(63266) + " = #3 Light Medium Balsa - 100.00000 gr/dmc");
+  EXPECT_EQ(withDefault.rows[0].text,
+            platform::LoadText(platform::text_id::kDefault) + " = #3 Light Medium Balsa - 100.00000 gr/dmc");
   EXPECT_EQ(withDefault.rows[0].data, -1);
 
   auto none = FillMaterialCombo(current, library, 1, nullptr);
@@ -227,7 +228,7 @@ TEST(MaterialDialogs, ResetAsksFirst) {
   EXPECT_TRUE(model.ResetToDefault());
   EXPECT_EQ(model.Library().GetSize(), 24);
   ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(ui.messages[0].text, platform::LoadText(64870));
+  EXPECT_EQ(ui.messages[0].text, platform::LoadText(platform::text_id::kResetMaterialsQuestion));
 }
 
 TEST(MaterialDialogs, PropertiesRefuseTakenNamesAndConvertWeights) {
@@ -247,7 +248,7 @@ TEST(MaterialDialogs, PropertiesRefuseTakenNamesAndConvertWeights) {
     ui.messages.clear();
     ASSERT_TRUE(props.ReadBack(c.name, "", 1, 80.0));
     EXPECT_EQ(props.ConfirmName(), c.accepted) << c.name;
-    EXPECT_EQ(ui.Saw(platform::LoadText(64869)), !c.accepted) << c.name;
+    EXPECT_EQ(ui.Saw(platform::LoadText(platform::text_id::kMaterialExists)), !c.accepted) << c.name;
   }
   EXPECT_DOUBLE_EQ(props.Record().Peso, 0.8);
   EXPECT_EQ(props.Record().TipoPeso, 2);

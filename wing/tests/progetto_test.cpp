@@ -182,11 +182,11 @@ TEST_F(ProjectTest, SaveCommandsUnderAnotherName) {
     EXPECT_TRUE(Exists("archive/Base/Settings.ini"));
   }
   {
-    // Onto another project's folder only after a Yes to 64074.
+    // Onto another project's folder only after a Yes to kProjectExists.
     auto p = Open("Third");
     env.ui.answers = {Answer::No};
     EXPECT_EQ(p->SaveUnderNewName(kCmdSaveCopyAs, "Base", 0), 0);
-    EXPECT_EQ(env.ui.messages.back().text, platform::LoadText(64074));
+    EXPECT_EQ(env.ui.messages.back().text, platform::LoadText(platform::text_id::kProjectExists));
     env.ui.answers = {Answer::No};
     EXPECT_EQ(p->SaveUnderNewName(kCmdRenameAndSave, "Base", 0), 0);
     EXPECT_EQ(p->GetName(), "Third");
@@ -196,11 +196,11 @@ TEST_F(ProjectTest, SaveCommandsUnderAnotherName) {
     EXPECT_EQ(p->SaveUnderNewName(kCmdSaveAs, "Base", 0), 1);
     EXPECT_EQ(Open("Base")->LunghezzaMM, 444.0);
   }
-  // An empty name (also after cleaning) is refused with 64073.
+  // An empty name (also after cleaning) is refused with kProjectNameRequired.
   auto p = Open("Base");
   env.ui.messages.clear();
   EXPECT_EQ(p->SaveUnderNewName(kCmdSaveAs, "   ", 0), 0);
-  EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{platform::LoadText(64073)});
+  EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{platform::LoadText(platform::text_id::kProjectNameRequired)});
   EXPECT_EQ(p->GetName(), "Base");
 }
 
@@ -246,7 +246,8 @@ TEST_F(ProjectTest, FailedSaveLeavesTheStoredProjectIntact) {
     EXPECT_FALSE(Exists("archive/Base.saving"));
     ASSERT_EQ(env.ui.messages.size(), 2u);
     EXPECT_EQ(env.ui.messages[1].kind, platform::MessageKind::Error);
-    EXPECT_NE(env.ui.messages[1].text.find(platform::LoadText(64795)), std::string::npos);
+    EXPECT_NE(env.ui.messages[1].text.find(platform::LoadText(platform::text_id::kCorrectItQuestion)),
+              std::string::npos);
     EXPECT_NE(env.ui.messages[1].text.find(c.what), std::string::npos);
   }
 }
@@ -276,7 +277,7 @@ TEST_F(ProjectTest, LetterCaseOfProjectNames) {
   // Another project's folder in another letter case is asked about first.
   env.ui.answers = {Answer::No};
   EXPECT_EQ(p->SaveUnderNewName(kCmdRenameAndSave, "BASE", 0), 0);
-  EXPECT_TRUE(env.ui.Saw(platform::LoadText(64074)));
+  EXPECT_TRUE(env.ui.Saw(platform::LoadText(platform::text_id::kProjectExists)));
   EXPECT_EQ(env.dir.Read("archive/BASE/Settings.ini"), "[Gen]\nLunghezzaMM=777\n");
   EXPECT_TRUE(Exists("archive/Base/Settings.ini"));
 
@@ -312,7 +313,7 @@ TEST_F(ProjectTest, CloseQuestion) {
   p->SetModified(1);
   env.ui.answers = {Answer::Cancel};
   EXPECT_EQ(p->AskSaveOnClose(), 0);
-  EXPECT_EQ(env.ui.messages.back().text, platform::LoadText(64439));
+  EXPECT_EQ(env.ui.messages.back().text, platform::LoadText(platform::text_id::kSaveWizardQuestion));
   EXPECT_EQ(env.ui.messages.back().defaultAnswer, Answer::No);
   env.ui.answers = {Answer::No};
   EXPECT_EQ(p->AskSaveOnClose(), 1);
@@ -491,7 +492,7 @@ TEST_F(ProjectTest, PageNavigationValidatesOnlyForward) {
   // Leaving the general page without a name.
   p->GoNextPage();
   EXPECT_EQ(p->GetActivePage(), kPageGen);
-  EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{platform::LoadText(64073)});
+  EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{platform::LoadText(platform::text_id::kProjectNameRequired)});
   EXPECT_EQ(host.focus, 1);
 
   p->SetName("Nav");
@@ -507,9 +508,9 @@ TEST_F(ProjectTest, PageNavigationValidatesOnlyForward) {
     bool onlyTip;
     int message;  // 0: passes
   } cases[] = {{20.0, 20.0, false, 0},
-               {19.99, 100.0, false, 64748},
-               {250.0, 19.9, false, 64750},
-               {250.0, 100.0, true, 64749}};
+               {19.99, 100.0, false, platform::text_id::kRootChordTooSmall},
+               {250.0, 19.9, false, platform::text_id::kTipChordTooSmall},
+               {250.0, 100.0, true, platform::text_id::kRealPanelRequired}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rootChord);
     p->SetActivePage(kPageImage);
@@ -527,8 +528,9 @@ TEST_F(ProjectTest, PageNavigationValidatesOnlyForward) {
       EXPECT_EQ(p->GetActivePage(), kPageWingPlan);
       ASSERT_EQ(env.ui.messages.size(), 1u);
       const std::string minimal = g_pUnits()->FormatLengthWithUnit(20.0, 2, 3);
-      const std::string expected =
-          c.message == 64749 ? platform::LoadText(64749) : platform::FormatText(c.message, minimal);
+      const std::string expected = c.message == platform::text_id::kRealPanelRequired
+                                       ? platform::LoadText(platform::text_id::kRealPanelRequired)
+                                       : platform::FormatText(c.message, minimal);
       EXPECT_EQ(env.ui.messages[0].text, expected);
     }
     body.IS_WINGTIP = 0;
