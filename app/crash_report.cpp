@@ -1,4 +1,4 @@
-#include "app/trace_log.h"
+#include "app/crash_report.h"
 
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -9,16 +9,16 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <fstream>
 #include <mutex>
 
 #include "app/crash_handler.h"
-#include "app/file_utilities.h"
 #include "app/program_globals.h"
+#include "platform/file_utilities.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -29,17 +29,6 @@ constexpr int kTextNote = 63918;
 constexpr int kTextSendQuestion = 63919;
 constexpr int kTextThanks = 63920;
 constexpr int kTextSaveQuestion = 63922;
-
-std::mutex g_traceMutex;
-std::deque<std::string> g_trace;
-
-void PublishLocked() {
-  crash::PublishTraceSnapshot(std::vector<std::string>(g_trace.begin(), g_trace.end()));
-}
-
-void CutLocked() {
-  while (g_trace.size() > kTraceLogMaxLines) g_trace.pop_front();
-}
 
 int64_t Now() {
   auto& hooks = TheCrashReportHooks();
@@ -104,40 +93,6 @@ std::mutex g_registryMutex;
 std::vector<OpenDrawing*> g_drawings;
 
 }  // namespace
-
-void LogTrace(std::string_view text) {
-  std::lock_guard lock(g_traceMutex);
-  g_trace.emplace_back(text);
-  CutLocked();
-  PublishLocked();
-}
-
-void LogTraceXY(double x, double y) {
-  LogTrace(platform::text::StrFormat("%.7lf, %.7lf", x, y));
-}
-
-void AppendTraceLine(std::string_view text) {
-  std::lock_guard lock(g_traceMutex);
-  g_trace.emplace_back(text);
-  PublishLocked();
-}
-
-void InsertTraceLineAtFront(std::string_view text) {
-  std::lock_guard lock(g_traceMutex);
-  g_trace.emplace_front(text);
-  PublishLocked();
-}
-
-std::vector<std::string> TraceLines() {
-  std::lock_guard lock(g_traceMutex);
-  return {g_trace.begin(), g_trace.end()};
-}
-
-void ClearTraceLog() {
-  std::lock_guard lock(g_traceMutex);
-  g_trace.clear();
-  PublishLocked();
-}
 
 CSeException::CSeException(uint32_t code, uint64_t address) : code_(code), address_(address) { Format(message_); }
 
@@ -355,41 +310,4 @@ std::vector<std::string> SaveRecoveryCopies(const std::string& fallbackFolder) {
     if (d->SaveCopyTo(target)) written.push_back(target);
   }
   return written;
-}
-
-FileErrorCause FileErrorCauseFromErrno(int error) {
-  switch (error) {
-    case 0: return FileErrorCause::None;
-    case ENOENT: return FileErrorCause::FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return FileErrorCause::BadPath;
-    case EMFILE:
-    case ENFILE: return FileErrorCause::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS: return FileErrorCause::AccessDenied;
-    case EBADF: return FileErrorCause::InvalidFile;
-    case EBUSY: return FileErrorCause::SharingViolation;
-    case ESPIPE: return FileErrorCause::BadSeek;
-    case EIO: return FileErrorCause::HardIO;
-    case ENOLCK:
-    case EDEADLK: return FileErrorCause::LockViolation;
-    case ENOSPC:
-    case EDQUOT: return FileErrorCause::DiskFull;
-    default: return FileErrorCause::Generic;
-  }
-}
-
-std::string FileExceptionText(std::string_view fileName, FileErrorCause cause) {
-  static constexpr int kCauseTexts[] = {0,     62457, 61458, 61459, 62458, 61461, 61462, 61463,
-                                        61464, 61465, 61466, 61467, 61468, 61469, 61470};
-  std::string text = platform::FormatText(61456, fileName);
-  const int index = static_cast<int>(cause);
-  if (index > 0 && index < static_cast<int>(std::size(kCauseTexts))) text += platform::LoadText(kCauseTexts[index]);
-  return text;
-}
-
-void ReportFileException(std::string_view fileName, FileErrorCause cause) {
-  platform::ShowWarning(FileExceptionText(fileName, cause));
 }
