@@ -6,16 +6,11 @@
 
 #include "platform/csv_record.h"
 #include "platform/paths.h"
-#include "platform/string_table.h"
 #include "platform/text.h"
-#include "platform/user_interaction.h"
+#include "platform/trace_log.h"
 
 namespace {
 constexpr double kFactorTolerance = 1e-7;
-
-constexpr int kTextFailureOn = 61456;
-constexpr int kTextFileNotFound = 61458;
-constexpr int kTextAccessDenied = 61461;
 
 std::mutex g_tableMutex;
 std::string g_tableFileName;
@@ -40,8 +35,8 @@ std::string UnitsTable::DefaultFileName() {
 void UnitsTable::Read(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
-    const int cause = platform::paths::FileExists(fileName) ? kTextAccessDenied : kTextFileNotFound;
-    platform::ShowWarning(platform::FormatText(kTextFailureOn, fileName) + platform::LoadText(cause));
+    ReportFileException(fileName, platform::paths::FileExists(fileName) ? FileErrorCause::AccessDenied
+                                                                         : FileErrorCause::FileNotFound);
     return;
   }
   CCsvRecord parser;
