@@ -14,8 +14,11 @@ import os
 import re
 import sys
 
-# (rank, folders). Lower ranks first; a folder may include its own rank and
-# below. Within the model the order follows what the code includes.
+# (rank, folders). Lower ranks first; a file may include its own rank and
+# below. The model's order follows what its code includes (kernel below the
+# value types, those and the styles below the drawing, the drawing below the
+# wing); folders still to come sit where the house plan puts them and move
+# when their code shows otherwise.
 LAYERS = [
     # platform: streams, INI and settings files, units, trace log, text, paths
     (0, ["platform"]),
@@ -23,16 +26,17 @@ LAYERS = [
     (10, ["geometry/kernel", "parser", "styles"]),
     (11, ["geometry"]),
     (12, ["drawing", "airfoils"]),
-    (13, ["dimensions", "dxf", "wing", "simulators/*/data"]),
+    (13, ["dimensions", "dxf", "wing"]),
     (14, ["wing_geometry", "cam"]),
     (15, ["foam_cutting"]),
-    # windows and dialogs (Qt Widgets); every "ui/" and "qt/" folder sits here
-    (20, ["platform/qt", "controls", "<ui>"]),
+    (16, ["simulators/*/data"]),
+    # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
+    (20, ["platform/qt", "controls"]),
     (21, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "preview3d", "simulators"]),
     # the programs: main() only
     (30, ["apps"]),
 ]
-WINDOWS_RANK = 20  # the lowest rank that may use Qt
+WINDOWS_RANK = 20  # the lowest rank that may use Qt; the rank of ui/ and qt/ folders
 UI_FOLDERS = {"ui", "qt"}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".c", ".cc", ".cpp", ".cxx")
@@ -45,8 +49,6 @@ def build_table():
     exact, patterns = {}, []
     for rank, folders in LAYERS:
         for folder in folders:
-            if folder == "<ui>":
-                continue
             if "*" in folder:
                 regex = "^" + re.escape(folder).replace(r"\*", "[^/]+") + "$"
                 patterns.append((re.compile(regex), folder, rank))
@@ -128,7 +130,7 @@ def main():
     for p in problems:
         print(p)
     if problems:
-        print(f"check_layers: {len(problems)} include(s) against the layers", file=sys.stderr)
+        print(f"check_layers: {len(problems)} problem(s) with the layers", file=sys.stderr)
         return 1
     return 0
 
