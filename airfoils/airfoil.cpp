@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "airfoils/airfoil_geometry_engine.h"
-#include "app/settings_file.h"
+#include "platform/settings_file.h"
 #include "platform/user_interaction.h"
 
 namespace {

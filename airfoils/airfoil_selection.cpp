@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "app/settings_file.h"
 #include "platform/paths.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 

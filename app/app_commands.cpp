@@ -5,10 +5,10 @@
 
 #include <map>
 
-#include "app/file_utilities.h"
 #include "app/program_globals.h"
-#include "app/settings_file.h"
+#include "platform/file_utilities.h"
 #include "platform/paths.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/file_utilities.h"
 #include "app/program_globals.h"
-#include "app/settings_file.h"
 #include "drawing/zip_archive.h"
+#include "platform/file_utilities.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
+#include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 

@@ -13,8 +13,9 @@
 #include <mutex>
 #include <thread>
 
-#include "app/trace_log.h"
+#include "app/crash_report.h"
 #include "platform/paths.h"
+#include "platform/trace_log.h"
 
 namespace crash {
 namespace {
@@ -227,7 +228,7 @@ bool Install(const CrashHandlerConfig& config) {
   g_rescueTimeoutMs = config.rescueTimeoutMs;
   g_entered = 0;
   RenderHeader();
-  PublishTraceSnapshot(TraceLines());
+  SetTraceLogListener(PublishTraceSnapshot);
   g_rescueThread = std::thread(RescueThreadMain);
 
   // A stack of its own so that a stack overflow can still be reported.
@@ -248,6 +249,7 @@ bool Install(const CrashHandlerConfig& config) {
 
 void Uninstall() {
   if (!g_installed) return;
+  SetTraceLogListener(nullptr);
   for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &g_previous[i], nullptr);
   const char stop = 0;
   WriteAll(g_wakePipe[1], &stop, 1);

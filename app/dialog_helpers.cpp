@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/program_globals.h"
-#include "app/units_of_measure.h"
+#include "app/units_table.h"
 #include "platform/qt/qt_user_interaction.h"
 
 using platform::qt::ToQ;

@@ -24,18 +24,18 @@
 #include <memory>
 
 #include "app/app_startup.h"
-#include "app/file_utilities.h"
+#include "app/crash_report.h"
 #include "app/program_globals.h"
-#include "app/settings_file.h"
-#include "app/trace_log.h"
 #include "app/units_dialog.h"
-#include "app/units_of_measure.h"
 #include "app/velkor_app.h"
 #include "controls/toolbar.h"
+#include "platform/file_utilities.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/settings_file.h"
 #include "platform/string_table.h"
+#include "platform/units_of_measure.h"
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;

@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/units_of_measure.h"
+#include "platform/units_of_measure.h"
 
 CUnitsOfMeasureDialog::CUnitsOfMeasureDialog(CUnitsOfMeasure& units, QWidget* parent)
     : ContextDialog(kDialogId, parent), units_(units) {

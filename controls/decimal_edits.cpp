@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "app/units_of_measure.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/units_of_measure.h"
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/units_of_measure.h"
 #include "platform/text.h"
+#include "platform/units_of_measure.h"
 
 namespace controls {
 

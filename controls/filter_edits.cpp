@@ -8,11 +8,11 @@
 
 #include <cmath>
 
-#include "app/units_of_measure.h"
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/text.h"
+#include "platform/units_of_measure.h"
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/settings_file.h"
 #include "drawing/record_version.h"
+#include "platform/settings_file.h"
 
 namespace {
 

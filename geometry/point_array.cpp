@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/settings_file.h"
 #include "geometry/spline_system.h"
 #include "platform/byte_stream.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 
 CPointArray::CPointArray() = default;

@@ -19,7 +19,8 @@ IniDocument IniDocument::Parse(std::string_view text) {
     start = end + 1;
     Line line;
     line.raw = text::FromStored(raw);
-    const auto t = text::Trim(line.raw);
+    const auto lead = text::TrimLeft(line.raw);
+    const auto t = text::TrimRight(lead);
     if (!t.empty() && t.front() == '[') {
       // A name may hold "]" itself (sections named by a file path) when the line ends with one.
       const auto close = t.back() == ']' ? t.size() - 1 : t.find(']');
@@ -32,7 +33,7 @@ IniDocument IniDocument::Parse(std::string_view text) {
       if (eq != std::string_view::npos && eq > 0) {
         line.kind = Line::kKey;
         line.key = std::string(text::Trim(t.substr(0, eq)));
-        line.value = std::string(t.substr(eq + 1));
+        line.value = std::string(lead.substr(eq + 1));
       }
     }
     doc.lines_.push_back(std::move(line));
@@ -101,17 +102,8 @@ bool IsValidIniName(std::string_view name, bool isSection) {
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view rawValue) {
   if (!IsValidIniName(section, true) || !IsValidIniName(key, false)) return false;
   const std::string value = IniValueText(rawValue);
-  const auto secName = text::Trim(section);
   const auto keyName = text::Trim(key);
-  int s = FindSection(secName);
-  if (s < 0) {
-    Line sec;
-    sec.kind = Line::kSection;
-    sec.section = std::string(secName);
-    sec.raw = "[" + sec.section + "]";
-    lines_.push_back(std::move(sec));
-    s = static_cast<int>(lines_.size()) - 1;
-  }
+  const size_t s = SectionFor(section);
   const size_t e = SectionEnd(s);
   size_t insertAt = s + 1;
   for (size_t i = s + 1; i < e; ++i) {
@@ -134,6 +126,25 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
   return true;
 }
 
+size_t IniDocument::SectionFor(std::string_view section) {
+  if (lastSection_ < lines_.size() && text::EqualsNoCase(lines_[lastSection_].section, text::Trim(section)))
+    return lastSection_;
+  const int s = FindSection(section);
+  if (s >= 0) return lastSection_ = static_cast<size_t>(s);
+  Line sec;
+  sec.kind = Line::kSection;
+  sec.section = std::string(text::Trim(section));
+  sec.raw = "[" + sec.section + "]";
+  lines_.push_back(std::move(sec));
+  return lastSection_ = lines_.size() - 1;
+}
+
+bool IniDocument::AddSection(std::string_view section) {
+  if (!IsValidIniName(section, true)) return false;
+  SectionFor(section);
+  return true;
+}
+
 bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
   const int s = FindSection(section);
   if (s < 0) return false;
@@ -141,6 +152,7 @@ bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
   for (size_t i = s + 1, e = SectionEnd(s); i < e; ++i) {
     if (lines_[i].kind == Line::kKey && text::EqualsNoCase(lines_[i].key, k)) {
       lines_.erase(lines_.begin() + static_cast<long>(i));
+      lastSection_ = kNoSection;
       return true;
     }
   }
@@ -151,6 +163,7 @@ bool IniDocument::RemoveSection(std::string_view section) {
   const int s = FindSection(section);
   if (s < 0) return false;
   lines_.erase(lines_.begin() + s, lines_.begin() + static_cast<long>(SectionEnd(s)));
+  lastSection_ = kNoSection;
   return true;
 }
 
@@ -170,6 +183,18 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
   for (size_t i = s + 1, e = SectionEnd(s); i < e; ++i)
     if (lines_[i].kind == Line::kKey) names.push_back(lines_[i].key);
   return names;
+}
+
+std::vector<IniDocument::Entry> IniDocument::Entries() const {
+  std::vector<Entry> entries;
+  const Line* section = nullptr;
+  for (const auto& l : lines_) {
+    if (l.kind == Line::kSection)
+      section = &l;
+    else if (l.kind == Line::kKey && section)
+      entries.push_back({section->section, l.key, l.value});
+  }
+  return entries;
 }
 
 std::string IniDocument::Serialize() const {

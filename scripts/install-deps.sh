@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache git
+  build-essential cmake ninja-build pkg-config ccache git python3
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   zlib1g-dev libminizip-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
   libopenjp2-7-dev libmng-dev libglu1-mesa-dev libgeos-dev libpolyclipping-dev libsqlite3-dev

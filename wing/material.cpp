@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings_file.h"
-#include "app/trace_log.h"
-#include "app/units_of_measure.h"
+#include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/trace_log.h"
+#include "platform/units_of_measure.h"
 
 namespace {
 struct KindRow {

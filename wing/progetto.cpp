@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/file_utilities.h"
-#include "app/settings_file.h"
-#include "app/units_of_measure.h"
+#include "platform/file_utilities.h"
 #include "platform/paths.h"
+#include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 #include "wing/project_folder.h"
 

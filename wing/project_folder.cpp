@@ -1,7 +1,7 @@
 #include "wing/project_folder.h"
 
-#include "app/settings_file.h"
 #include "platform/paths.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 
 namespace {

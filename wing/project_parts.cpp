@@ -4,9 +4,9 @@
 #include <cmath>
 #include <span>
 
-#include "app/settings_file.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/settings_file.h"
 
 int ReadCount(CSettingsFile& file, const std::string& section, const std::string& key, int limit,
               LoadProblems& problems) {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/settings_file.h"
-#include "app/trace_log.h"
 #include "drawing/linear_tolerance.h"
+#include "platform/settings_file.h"
+#include "platform/trace_log.h"
 
 namespace {
 constexpr const char* kSection = "OpzioniWing";

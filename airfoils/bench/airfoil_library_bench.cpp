@@ -14,7 +14,7 @@
 #include "airfoils/airfoil_database.h"
 #include "airfoils/airfoil_selection.h"
 #include "airfoils/tests/naca_contour.h"
-#include "app/settings_file.h"
+#include "platform/settings_file.h"
 #include "platform/user_interaction.h"
 
 namespace {

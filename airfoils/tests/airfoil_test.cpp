@@ -6,7 +6,7 @@
 
 #include "airfoils/airfoil_geometry_engine.h"
 #include "airfoils/tests/airfoil_test_support.h"
-#include "app/settings_file.h"
+#include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/settings_file.h"
 #include "controls/decimal_edits.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/settings_file.h"
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;

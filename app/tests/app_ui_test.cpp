@@ -13,11 +13,12 @@
 #include "app/dialog_helpers.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
-#include "app/settings_file.h"
 #include "app/units_dialog.h"
-#include "app/units_of_measure.h"
+#include "app/units_table.h"
+#include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/units_of_measure.h"
 
 using platform::testing::TempDir;
 

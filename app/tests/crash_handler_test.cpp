@@ -6,9 +6,10 @@
 #include <sstream>
 
 #include "app/crash_handler.h"
+#include "app/crash_report.h"
 #include "app/single_instance.h"
-#include "app/trace_log.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/trace_log.h"
 
 using platform::testing::TempDir;
 

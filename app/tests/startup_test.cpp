@@ -5,10 +5,10 @@
 
 #include "app/app_startup.h"
 #include "app/program_globals.h"
-#include "app/settings_file.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
+#include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/testing/temp_dir.h"
 

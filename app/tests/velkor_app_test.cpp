@@ -16,11 +16,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/crash_report.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
-#include "app/settings_file.h"
-#include "app/units_of_measure.h"
-#include "app/trace_log.h"
+#include "app/units_table.h"
 #include "app/velkor_app.h"
 #include "controls/combo_box_super.h"
 #include "drawing/linear_tolerance.h"
@@ -28,10 +27,12 @@
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
-#include "platform/string_table.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/trace_log.h"
 #include "styles/text_style.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"

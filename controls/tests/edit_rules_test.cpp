@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/units_of_measure.h"
+#include "platform/units_of_measure.h"
 
 namespace controls {
 namespace {

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/units_of_measure.h"
+#include "platform/units_of_measure.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings_file.h"
 #include "drawing/memory_file.h"
+#include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"

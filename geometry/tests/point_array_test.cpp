@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_file.h"
 #include "geometry/point_array.h"
 #include "geometry/spline_system.h"
 #include "platform/byte_stream.h"
+#include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 
 namespace {

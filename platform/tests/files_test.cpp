@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
@@ -91,6 +92,30 @@ TEST(IniDocument, LongValuesAndWindows1252) {
   dir.Write("w.ini", "[S]\r\nName=Ala \xE0 freccia\r\n");
   EXPECT_EQ(platform::ReadProfileString(dir.File("w.ini"), "S", "Name", ""), "Ala \xC3\xA0 freccia");
   EXPECT_EQ(platform::ReadProfileString(dir.File("none.ini"), "S", "Name", "def"), "def");
+}
+
+TEST(IniDocument, EntriesListEveryKeyLineAsWritten) {
+  auto doc = platform::IniDocument::Parse(
+      "orphan=1\n"
+      "[ A ]\n"
+      "  k = \" v \"  \r\n"
+      "; c=1\n"
+      "[b]\n"
+      "x=1\n"
+      "[A]\n"
+      "K=2\n");
+  using E = std::tuple<std::string, std::string, std::string>;
+  std::vector<E> got;
+  for (const auto& e : doc.Entries()) got.emplace_back(e.section, e.key, e.value);
+  EXPECT_EQ(got, (std::vector<E>{{"A", "k", " \" v \"  "}, {"b", "x", "1"}, {"A", "K", "2"}}));
+  // Get still trims the value and drops its quotes; the first section of a name answers.
+  EXPECT_EQ(doc.Get("a", "k"), " v ");
+
+  EXPECT_TRUE(doc.AddSection(" b "));
+  EXPECT_TRUE(doc.AddSection("Empty"));
+  EXPECT_FALSE(doc.AddSection("Bad\nName"));
+  EXPECT_EQ(doc.SectionNames(), (std::vector<std::string>{"A", "b", "A", "Empty"}));
+  EXPECT_TRUE(doc.Serialize().ends_with("K=2\r\n[Empty]\r\n")) << doc.Serialize();
 }
 
 TEST(ProfileStore, ValuesPersistAcrossInstances) {

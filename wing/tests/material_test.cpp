@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/units_of_measure.h"
 #include "platform/string_table.h"
+#include "platform/units_of_measure.h"
 #include "wing/material_dialogs_logic.h"
 #include "wing_test_env.h"
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/units_of_measure.h"
 #include "platform/atomic_file.h"
 #include "platform/string_table.h"
+#include "platform/units_of_measure.h"
 #include "wing_test_env.h"
 
 namespace {

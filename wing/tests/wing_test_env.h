@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/settings_file.h"
 #include "drawing/linear_tolerance.h"
 #include "platform/paths.h"
+#include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "wing/project_folder.h"

@@ -1,4 +1,4 @@
-#include "app/trace_log.h"
+#include "app/crash_report.h"
 
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -9,30 +9,19 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <fstream>
 #include <mutex>
 
 #include "app/crash_handler.h"
-#include "app/file_utilities.h"
 #include "app/program_globals.h"
+#include "platform/file_utilities.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 
 namespace {
-
-std::mutex g_traceMutex;
-std::deque<std::string> g_trace;
-
-void PublishLocked() {
-  crash::PublishTraceSnapshot(std::vector<std::string>(g_trace.begin(), g_trace.end()));
-}
-
-void CutLocked() {
-  while (g_trace.size() > kTraceLogMaxLines) g_trace.pop_front();
-}
 
 int64_t Now() {
   auto& hooks = TheCrashReportHooks();
@@ -97,40 +86,6 @@ std::mutex g_registryMutex;
 std::vector<OpenDrawing*> g_drawings;
 
 }  // namespace
-
-void LogTrace(std::string_view text) {
-  std::lock_guard lock(g_traceMutex);
-  g_trace.emplace_back(text);
-  CutLocked();
-  PublishLocked();
-}
-
-void LogTraceXY(double x, double y) {
-  LogTrace(platform::text::StrFormat("%.7lf, %.7lf", x, y));
-}
-
-void AppendTraceLine(std::string_view text) {
-  std::lock_guard lock(g_traceMutex);
-  g_trace.emplace_back(text);
-  PublishLocked();
-}
-
-void InsertTraceLineAtFront(std::string_view text) {
-  std::lock_guard lock(g_traceMutex);
-  g_trace.emplace_front(text);
-  PublishLocked();
-}
-
-std::vector<std::string> TraceLines() {
-  std::lock_guard lock(g_traceMutex);
-  return {g_trace.begin(), g_trace.end()};
-}
-
-void ClearTraceLog() {
-  std::lock_guard lock(g_traceMutex);
-  g_trace.clear();
-  PublishLocked();
-}
 
 CSeException::CSeException(uint32_t code, uint64_t address) : code_(code), address_(address) { Format(message_); }
 
@@ -224,8 +179,8 @@ void SaveOpenDrawings(std::vector<std::string>* savedFiles) {
     return d->DrawingKind() == OpenDrawing::Kind::Cad && d->IsModified();
   });
   if (!anyModified) return;
-  if (platform::Ask(platform::LoadText(platform::text_id::kSaveModifiedQuestion), platform::Buttons::YesNo,
-                    platform::Answer::Yes) != platform::Answer::Yes)
+  if (platform::Ask(platform::LoadText(platform::text_id::kSaveModifiedQuestion), platform::Buttons::YesNo, platform::Answer::Yes) !=
+      platform::Answer::Yes)
     return;
   for (OpenDrawing* d : drawings) {
     if (d->DrawingKind() != OpenDrawing::Kind::Cad) continue;
@@ -348,55 +303,4 @@ std::vector<std::string> SaveRecoveryCopies(const std::string& fallbackFolder) {
     if (d->SaveCopyTo(target)) written.push_back(target);
   }
   return written;
-}
-
-FileErrorCause FileErrorCauseFromErrno(int error) {
-  switch (error) {
-    case 0: return FileErrorCause::None;
-    case ENOENT: return FileErrorCause::FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return FileErrorCause::BadPath;
-    case EMFILE:
-    case ENFILE: return FileErrorCause::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS: return FileErrorCause::AccessDenied;
-    case EBADF: return FileErrorCause::InvalidFile;
-    case EBUSY: return FileErrorCause::SharingViolation;
-    case ESPIPE: return FileErrorCause::BadSeek;
-    case EIO: return FileErrorCause::HardIO;
-    case ENOLCK:
-    case EDEADLK: return FileErrorCause::LockViolation;
-    case ENOSPC:
-    case EDQUOT: return FileErrorCause::DiskFull;
-    default: return FileErrorCause::Generic;
-  }
-}
-
-std::string FileExceptionText(std::string_view fileName, FileErrorCause cause) {
-  namespace id = platform::text_id;
-  static constexpr int kCauseTexts[] = {0,
-                                        id::kUnhandledError,
-                                        id::kFileNotFound,
-                                        id::kInvalidPath,
-                                        id::kUnhandledFileError,
-                                        id::kAccessDenied,
-                                        id::kInvalidFileHandle,
-                                        id::kCannotDeleteDirectory,
-                                        id::kDirectoryFull,
-                                        id::kSeekError,
-                                        id::kHardwareError,
-                                        id::kFileLocked,
-                                        id::kBlocked,
-                                        id::kDiskFull,
-                                        id::kEndOfFile};
-  std::string text = platform::FormatText(platform::text_id::kFailureOn, fileName);
-  const int index = static_cast<int>(cause);
-  if (index > 0 && index < static_cast<int>(std::size(kCauseTexts))) text += platform::LoadText(kCauseTexts[index]);
-  return text;
-}
-
-void ReportFileException(std::string_view fileName, FileErrorCause cause) {
-  platform::ShowWarning(FileExceptionText(fileName, cause));
 }

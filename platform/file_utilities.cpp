@@ -1,4 +1,4 @@
-#include "app/file_utilities.h"
+#include "platform/file_utilities.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/settings_file.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;

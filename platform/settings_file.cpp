@@ -1,10 +1,9 @@
-#include "app/settings_file.h"
+#include "platform/settings_file.h"
 
 #include <sys/stat.h>
 
 #include <mutex>
 
-#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 
@@ -36,49 +35,27 @@ CSettingsFile::~CSettingsFile() = default;
 
 bool CSettingsFile::LoadCache() {
   if (!memoryMode_) return true;
-  std::string content;
-  if (!platform::ReadTextFile(fileName_, content)) return false;
+  bool existed = false;
+  const auto doc = platform::IniDocument::Load(fileName_, &existed);
+  if (!existed) return false;
   sections_.clear();
-  current_ = nullptr;
-  CSettingsSection* section = nullptr;
-  size_t start = 0;
-  while (start < content.size()) {
-    size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string_view line(content.data() + start, end - start);
-    start = end + 1;
-    line = platform::text::TrimLeft(line, " \t");
-    line = platform::text::TrimRight(line, "\r\n");
-    if (line.empty()) continue;
-    const std::string decoded = platform::text::FromStored(line);
-    std::string_view l = decoded;
-    if (l.front() == '[') {
-      const auto body = platform::text::TrimRight(l, " \t\r\n");
-      if (body.size() >= 2 && body.back() == ']') {
-        section = FindSection(body.substr(1, body.size() - 2), true);
-        continue;
-      }
-    }
-    if (l.front() == '#') continue;
-    const auto eq = l.find('=');
-    if (eq != std::string_view::npos && eq > 0) {
-      if (!section) continue;
-      const std::string key(TrimName(l.substr(0, eq)));
-      section->keys.insert_or_assign(key, std::string(l.substr(eq + 1)));
-    }
-  }
+  // Sections without keys are kept too; a name takes the case of its first occurrence.
+  for (const auto& name : doc.SectionNames()) FindSection(name, true);
+  for (const auto& entry : doc.Entries())
+    FindSection(entry.section, true)->keys.insert_or_assign(std::string(entry.key), std::string(entry.value));
   current_ = nullptr;
   return true;
 }
 
 bool CSettingsFile::SaveCache() {
   if (!memoryMode_) return true;
-  std::string out;
+  platform::IniDocument doc;
   for (const auto& [name, section] : sections_) {
-    out += "[" + section.name + "]\r\n";
-    for (const auto& [key, value] : section.keys) out += key + "=" + value + "\r\n";
+    if (!doc.AddSection(section.name)) return false;
+    for (const auto& [key, value] : section.keys)
+      if (!doc.Set(section.name, key, value)) return false;
   }
-  return platform::WriteTextFileAtomically(fileName_, out);
+  return doc.Save(fileName_);
 }
 
 CSettingsSection* CSettingsFile::FindSection(std::string_view section, bool create) {

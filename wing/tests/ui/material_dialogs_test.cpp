@@ -1,4 +1,4 @@
-#include "wing/material_dialogs.h"
+#include "wing/ui/material_dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,11 +9,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "app/units_of_measure.h"
 #include "controls/decimal_edits.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
-#include "wing_test_env.h"
+#include "platform/units_of_measure.h"
+#include "wing/tests/wing_test_env.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
-// The trace of what the user did (the last 200 lines), the exception that
-// command handlers catch, and the crash report built from both: the offer to
-// save the open drawings, "log.txt" with system information and the trace,
-// and the hand-over of that file to the user's mail program.
+// The exception that command handlers catch and the crash report built from
+// it and the trace log: the offer to save the open drawings, "log.txt" with
+// system information and the trace, and the hand-over of that file to the
+// user's mail program.
 
 #include <cstdint>
 #include <exception>
@@ -11,17 +11,7 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr size_t kTraceLogMaxLines = 200;
-
-// Appends a line and cuts the log to its newest 200 lines.
-void LogTrace(std::string_view text);
-// Appends "%.7lf, %.7lf" and cuts like LogTrace.
-void LogTraceXY(double x, double y);
-// Appends without cutting (the cut comes with the next LogTrace).
-void AppendTraceLine(std::string_view text);
-void InsertTraceLineAtFront(std::string_view text);
-std::vector<std::string> TraceLines();
-void ClearTraceLog();
+#include "platform/trace_log.h"
 
 // A hardware fault turned into an exception that handlers can catch. The
 // codes are those of the report ("ACCESS_VIOLATION" is 0xC0000005).
@@ -123,18 +113,6 @@ std::string RecoveryFileName(const std::string& pathName, OpenDrawing::Kind kind
 // Writes every open drawing, CAD and CAM, to its recovery name; returns the
 // names written.
 std::vector<std::string> SaveRecoveryCopies(const std::string& fallbackFolder);
-
-// Why a file operation failed, as the readers and writers report it.
-enum class FileErrorCause {
-  None = 0, Generic = 1, FileNotFound = 2, BadPath = 3, TooManyOpenFiles = 4, AccessDenied = 5, InvalidFile = 6,
-  RemoveCurrentDir = 7, DirectoryFull = 8, BadSeek = 9, HardIO = 10, SharingViolation = 11, LockViolation = 12,
-  DiskFull = 13, EndOfFile = 14
-};
-// The cause for an errno value.
-FileErrorCause FileErrorCauseFromErrno(int error);
-// "Failure on <file>\n" and the cause's text, as a warning.
-void ReportFileException(std::string_view fileName, FileErrorCause cause);
-std::string FileExceptionText(std::string_view fileName, FileErrorCause cause);
 
 // The report address (a setting; several addresses separated by ";").
 inline constexpr const char* kErrorReportAddress = "support@velkorfoam.example";

@@ -20,11 +20,11 @@
 #include "airfoils/ui/airfoil_filter_dialog.h"
 #include "airfoils/ui/airfoil_preview_dialog.h"
 #include "airfoils/ui/airfoil_selection_dialog.h"
-#include "app/settings_file.h"
 #include "controls/decimal_edits.h"
 #include "controls/report_list.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/csv_record.h"
+#include "platform/csv_record.h"
 #include "platform/testing/recording_user_interaction.h"
 
 using platform::testing::RecordingUserInteraction;

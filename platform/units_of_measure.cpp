@@ -1,16 +1,10 @@
-#include "app/units_of_measure.h"
+#include "platform/units_of_measure.h"
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
 #include <mutex>
 
-#include "app/csv_record.h"
-#include "app/settings_file.h"
-#include "platform/paths.h"
-#include "platform/string_table.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
-#include "platform/user_interaction.h"
 
 namespace {
 constexpr double kMMPerInch = 25.4;
@@ -19,16 +13,11 @@ constexpr double kMMPerSecondPerInchPerMinute = 0.4233333333333333;
 constexpr double kInchPerMM = 0.03937007874015748;
 constexpr double kSquareInchPerSquareMM = 0.0015500031000062;
 constexpr double kInchPerMinutePerMMPerSecond = 2.3622047244094486;
-constexpr double kFactorTolerance = 1e-7;
-
 constexpr const char* kSection = "UnitaMisura";
 constexpr const char* kKey = "Codice";
 
 std::mutex g_unitsMutex;
 std::unique_ptr<CUnitsOfMeasure> g_units;
-
-std::mutex g_tableMutex;
-std::string g_tableFileName;
 
 int ClampDecimals(int decimals) { return std::clamp(decimals, 0, 15); }
 }  // namespace
@@ -102,84 +91,4 @@ std::unique_ptr<CUnitsOfMeasure> SetProgramUnits(std::unique_ptr<CUnitsOfMeasure
   std::lock_guard lock(g_unitsMutex);
   std::swap(g_units, units);
   return units;
-}
-
-UnitsTable::UnitsTable() { Read(DefaultFileName()); }
-
-UnitsTable::UnitsTable(const std::string& fileName) { Read(fileName); }
-
-void UnitsTable::SetDefaultFileName(std::string path) {
-  std::lock_guard lock(g_tableMutex);
-  g_tableFileName = std::move(path);
-}
-
-std::string UnitsTable::DefaultFileName() {
-  std::lock_guard lock(g_tableMutex);
-  if (g_tableFileName.empty())
-    return platform::paths::Join(platform::paths::ProgramDataFolder("VelkorFoam"), "VelkorFoam.uni");
-  return g_tableFileName;
-}
-
-void UnitsTable::Read(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
-    const int cause =
-        platform::paths::FileExists(fileName) ? platform::text_id::kAccessDenied : platform::text_id::kFileNotFound;
-    platform::ShowWarning(platform::FormatText(platform::text_id::kFailureOn, fileName) + platform::LoadText(cause));
-    return;
-  }
-  CCsvRecord parser;
-  parser.SetCollectFailures(true);
-  CsvFileFailures failures(fileName);
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string record = platform::text::FromStored(line) + "\n";
-    std::string name, abbreviation;
-    CPoint2D numbers;
-    parser.NextString(record, name);
-    parser.NextString(record, abbreviation);
-    parser.NextDouble(record, numbers.x);
-    parser.NextDouble(record, numbers.y);
-    failures.TakeFrom(parser, lineNumber);
-    // Kept even when a field failed, as the table has always done.
-    names_.push_back(std::move(name));
-    abbreviations_.push_back(std::move(abbreviation));
-    numbers_.push_back(numbers);
-  }
-  failures.ReportOnce();
-}
-
-bool UnitsTable::IsOffered(size_t i) const {
-  if (i >= numbers_.size()) return false;
-  const CPoint2D& n = numbers_[i];
-  return n.y > 0.5 && (std::fabs(n.x - 1.0) <= kFactorTolerance || std::fabs(n.x - 25.4) <= kFactorTolerance);
-}
-
-std::vector<size_t> UnitsTable::OfferedIndices() const {
-  std::vector<size_t> out;
-  for (size_t i = 0; i < numbers_.size(); ++i)
-    if (IsOffered(i)) out.push_back(i);
-  return out;
-}
-
-bool UnitsTable::GetEntry(size_t index, std::string& name, std::string& abbreviation, CPoint2D& numbers) const {
-  if (index >= names_.size()) return false;
-  name = names_[index];
-  abbreviation = abbreviations_[index];
-  numbers = numbers_[index];
-  return true;
-}
-
-bool UnitsTable::FindByFactor(double millimetresPerUnit, std::string& name, std::string& abbreviation) const {
-  for (size_t i = 0; i < numbers_.size(); ++i) {
-    if (std::fabs(numbers_[i].x - millimetresPerUnit) <= kFactorTolerance) {
-      name = names_[i];
-      abbreviation = abbreviations_[i];
-      return true;
-    }
-  }
-  return false;
 }

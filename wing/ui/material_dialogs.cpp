@@ -1,4 +1,4 @@
-#include "wing/material_dialogs.h"
+#include "wing/ui/material_dialogs.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "app/csv_record.h"
+#include "platform/csv_record.h"
 
 #include "platform/string_table.h"
 #include "platform/text.h"

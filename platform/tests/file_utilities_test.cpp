@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/file_utilities.h"
-#include "app/settings_file.h"
 #include "platform/byte_stream.h"
+#include "platform/file_utilities.h"
+#include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 
 using platform::testing::TempDir;

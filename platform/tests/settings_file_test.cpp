@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "platform/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +120,15 @@ TEST(SettingsFile, Windows1252FileReadsAsUtf8) {
   CSettingsFile f(path, true);
   ASSERT_TRUE(f.LoadCache());
   EXPECT_EQ(f.GetString("Pannello_#1", "Nome"), "Centin\xC3\xA0");
+}
+
+TEST(SettingsFile, MemoryModeKeepsEmptySectionsAndReadsPastAByteOrderMark) {
+  TempDir dir;
+  const auto path = dir.Write("b.ini", "\xEF\xBB\xBF[First]\r\nk=1\r\n[Empty]\r\n");
+  CSettingsFile f(path, true);
+  ASSERT_TRUE(f.LoadCache());
+  EXPECT_EQ(f.GetInt("First", "k", -1), 1);
+  ASSERT_NE(f.FindSection("empty", false), nullptr);
+  ASSERT_TRUE(f.SaveCache());
+  EXPECT_EQ(dir.Read("b.ini"), "[Empty]\r\n[First]\r\nk=1\r\n");
 }

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header from a higher layer.
+
+Every folder has a rank (the table below); a file may include headers of its
+own rank or lower. A path with a "ui" or "qt" folder in it belongs to the
+windows layer whatever its parent is. Files below the windows layer (platform
+and model) never include a Qt header. A folder missing from the table fails the
+check, so a new folder gets its place here first.
+
+Usage: check_layers.py [source root]   (default: the folder above scripts/)
+"""
+
+import os
+import re
+import sys
+
+# (rank, folders). Lower ranks first; a file may include its own rank and
+# below. The model's order follows what its code includes (kernel below the
+# value types, those and the styles below the drawing, the drawing below the
+# wing); folders still to come sit where the house plan puts them and move
+# when their code shows otherwise.
+LAYERS = [
+    # platform: streams, INI and settings files, units, trace log, text, paths
+    (0, ["platform"]),
+    # model, plain C++20
+    (10, ["geometry/kernel", "parser", "styles"]),
+    (11, ["geometry"]),
+    (12, ["drawing", "airfoils"]),
+    (13, ["dimensions", "dxf", "wing"]),
+    (14, ["wing_geometry", "cam"]),
+    (15, ["foam_cutting"]),
+    (16, ["simulators/*/data"]),
+    # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
+    (20, ["platform/qt", "controls"]),
+    (21, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "preview3d", "simulators"]),
+    # the programs: main() only
+    (30, ["apps"]),
+]
+WINDOWS_RANK = 20  # the lowest rank that may use Qt; the rank of ui/ and qt/ folders
+UI_FOLDERS = {"ui", "qt"}
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".c", ".cc", ".cpp", ".cxx")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# <QWidget>, <QtCore/QString>, <qglobal.h>
+QT_HEADER = re.compile(r"^(Q\w*(/.*)?|qt\w*\.h|qglobal\.h)$")
+
+
+def build_table():
+    exact, patterns = {}, []
+    for rank, folders in LAYERS:
+        for folder in folders:
+            if "*" in folder:
+                regex = "^" + re.escape(folder).replace(r"\*", "[^/]+") + "$"
+                patterns.append((re.compile(regex), folder, rank))
+            else:
+                exact[folder] = rank
+    return exact, patterns
+
+
+EXACT, PATTERNS = build_table()
+TOP_FOLDERS = {f.split("/")[0] for f in EXACT} | {p.split("/")[0] for _, p, _ in PATTERNS}
+
+
+def rank_of(path):
+    """Rank of a file given by its path from the root; None when unknown."""
+    parts = path.split("/")[:-1]
+    if any(p in UI_FOLDERS for p in parts):
+        return WINDOWS_RANK
+    # The longest folder prefix in the table decides.
+    for n in range(len(parts), 0, -1):
+        prefix = "/".join(parts[:n])
+        if prefix in EXACT:
+            return EXACT[prefix]
+        for regex, _, rank in PATTERNS:
+            if regex.match(prefix):
+                return rank
+    return None
+
+
+def source_files(root):
+    for folder, dirs, files in os.walk(root):
+        rel = os.path.relpath(folder, root)
+        # Build trees hold generated code; they are not checked.
+        top = rel == "."
+        dirs[:] = sorted(d for d in dirs if not (d.startswith(".") or (top and d.startswith("build"))))
+        for name in sorted(files):
+            if name.endswith(SOURCE_SUFFIXES):
+                path = name if rel == "." else rel.replace(os.sep, "/") + "/" + name
+                if "/" in path:
+                    yield path
+
+
+def check(root):
+    problems = []
+    for path in source_files(root):
+        if path.split("/")[0] in ("scripts", "cmake"):
+            continue
+        rank = rank_of(path)
+        if rank is None:
+            problems.append(f"{path}: folder has no layer in scripts/check_layers.py")
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                kind, header = m.groups()
+                where = f"{path}:{number}: {line.strip()}"
+                if rank < WINDOWS_RANK and kind == "<" and QT_HEADER.match(header):
+                    problems.append(f"{where}  (Qt header below the windows layer)")
+                    continue
+                if kind != '"':
+                    continue
+                if header.startswith("../"):
+                    problems.append(f"{where}  (name the header from the source root)")
+                    continue
+                if header.split("/")[0] not in TOP_FOLDERS:
+                    continue
+                target = rank_of(header)
+                if target is None:
+                    problems.append(f"{where}  (folder has no layer)")
+                elif target > rank:
+                    problems.append(f"{where}  (up from layer {rank} to {target})")
+    return problems
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    problems = check(os.path.abspath(root))
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"check_layers: {len(problems)} problem(s) with the layers", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
