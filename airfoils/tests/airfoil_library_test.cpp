@@ -325,9 +325,11 @@ TEST_F(AirfoilLibraryTest, LibraryFilesAreChecked) {
 }
 
 TEST_F(AirfoilLibraryTest, ImportsStoreInTheOpenLibrary) {
+  const std::string rg15 = TestdataAirfoil("RG-15.dat");
+  ASSERT_TRUE(FixtureExists(rg15));
   ASSERT_TRUE(OpenLibraryDatabase(path));
   CAirfoil dat;
-  ASSERT_EQ(dat.ReadDat(SharedAirfoil("RG-15.dat"), true, true, true), 1);
+  ASSERT_EQ(dat.ReadDat(rg15, true, true, true), 1);
   EXPECT_TRUE(ui.Saw("Airfoil added to database as 'RG-15'"));
   EXPECT_GT(dat.Id, 0);
 
@@ -352,7 +354,7 @@ TEST_F(AirfoilLibraryTest, ImportsStoreInTheOpenLibrary) {
   // With no library open the save fails and says so.
   ui.messages.clear();
   CAirfoil none;
-  EXPECT_EQ(none.ReadDat(SharedAirfoil("RG-15.dat"), true, true, true), 0);
+  EXPECT_EQ(none.ReadDat(rg15, true, true, true), 0);
   EXPECT_TRUE(ui.Saw("Airfoil not added to the database."));
 }
 
