@@ -240,6 +240,7 @@ class CProgetto {
  private:
   void ResetNewValues();
   void ReadSettings(CSettingsFile& file, LoadProblems& problems, int fullLoad);
+  void RelinkRenumberedIds();
   void WriteSettings(CSettingsFile& file) const;
   bool WriteProjectInto(const std::string& folder, int buildPlanDrawings, std::string& error);
   int FailSave(std::string why);

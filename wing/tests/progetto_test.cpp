@@ -364,7 +364,7 @@ TEST_F(ProjectTest, DamagedSettingsAreClampedRenumberedAndReported) {
   EXPECT_NE(p->Pannelli.items[0]->Id, p->Pannelli.items[1]->Id);
   std::vector<int> stationIds;
   for (const auto& c : p->Pannelli.items[0]->Centine.items) stationIds.push_back(c->Id);
-  EXPECT_EQ(stationIds, (std::vector<int>{2, 3, 0, 1}));
+  EXPECT_EQ(stationIds, (std::vector<int>{2, 3, 4, 1}));  // the missing one read 0, no id
   EXPECT_EQ(p->LeadingEdges.GetSize(), 0);
   EXPECT_EQ(p->TrailingEdges.GetSize(), CStoredElementList::kMaxElements);
   ASSERT_EQ(p->Spars.GetSize(), 3);
@@ -376,6 +376,88 @@ TEST_F(ProjectTest, DamagedSettingsAreClampedRenumberedAndReported) {
   EXPECT_EQ(env.ui.messages[0].kind, platform::MessageKind::Warning);
   EXPECT_TRUE(env.ui.Saw("LunghezzaMM"));
   EXPECT_TRUE(env.ui.Saw("[LEs] Num = -3"));
+}
+
+TEST_F(ProjectTest, APanelIdAtTheIntegerMaximumIsRenumbered) {
+  const std::string fixture = std::string(VELKOR_TEST_DATA_DIR) + "/bad-input/settings-panel-id-max.ini";
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(fixture, bytes)) << "test fixture missing: " << fixture;
+  env.dir.Write("archive/Max/Settings.ini", std::string(bytes.begin(), bytes.end()));
+  auto p = Open("Max");
+  ASSERT_EQ(p->Pannelli.GetSize(), 2);
+  const int first = p->Pannelli.items[0]->Id, second = p->Pannelli.items[1]->Id;
+  EXPECT_TRUE(IsStoredIdInRange(first)) << first;
+  EXPECT_NE(first, second);
+  const int added = p->Pannelli.AddNew()->Id;
+  EXPECT_TRUE(IsStoredIdInRange(added)) << added;
+  EXPECT_NE(added, first);
+  EXPECT_NE(added, second);
+  ASSERT_EQ(env.ui.messages.size(), 1u);
+  EXPECT_TRUE(env.ui.Saw("[Pannelli] 1 panel id(s)"));
+}
+
+// Panels, stations and element lists of a project and the materials library:
+// every stored id outside 1..kMaxStoredId gets a fresh one, the next id never
+// overflows, and references to a replaced id follow it.
+TEST_F(ProjectTest, StoredIdsOutOfRangeAreRenumberedAndReferencesFollow) {
+  for (const char* bad : {"0", "-5", "2147483647", "2147483648", "99999999999"}) {
+    SCOPED_TRACE(bad);
+    const std::string b = bad;
+    env.dir.Write("archive/Ids/Settings.ini",
+                  "[Pannelli]\nNum=2\n[Pannello_#0]\nId=" + b + "\nLunghezzaMM=300\nyTEFineMM=50\nyLEFineMM=200\n" +
+                      "[Pannello_#0_Centine]\nNum=2\n[Pannello_#0_Centina_#0]\nId=" + b +
+                      "\n[Pannello_#0_Centina_#1]\nId=2\n[Pannello_#1]\nId=3\nLunghezzaMM=40\nIS_WINGTIP=1\n" +
+                      "[Spars]\nNum=2\n[Spar_#0]\nId=" + b + "\nIdPannelloFrom=" + b + "\nIdPannelloTo=3\nIdCentinaFrom=" +
+                      b + "\nIdCentinaTo=2\nIdWizard=" + b + "\n[Spar_#1]\nId=4\nIdWizard=-1\n" +
+                      "[SparWizards]\nNum=1\n[SparWizard_#0]\nId=" + b + "\nIdSpars_NumItems=1\nIdSpars_#0=" + b + "\n");
+    env.dir.Write("program.ini", "[MAT]\nNum=3\n[MAT_#0]\nId=" + b + "\nNome=Odd\n[MAT_#1]\nId=-1\n[MAT_#2]\nId=" +
+                                     std::to_string(kMaxStoredId) + "\nNome=Last\n");
+    env.ui.messages.clear();
+    auto p = Open("Ids");
+    ASSERT_EQ(p->Pannelli.GetSize(), 2);
+    CPannello& panel = *p->Pannelli.items[0];
+    ASSERT_EQ(panel.Centine.GetSize(), 2);
+    ASSERT_EQ(p->Spars.GetSize(), 2);
+    ASSERT_EQ(p->SparWizards.GetSize(), 1);
+    for (int id : {panel.Id, panel.Centine.items[0]->Id, p->Spars.items[0]->Id, p->SparWizards.items[0]->Id})
+      EXPECT_TRUE(IsStoredIdInRange(id)) << id;
+    EXPECT_NE(panel.Id, 3);
+    EXPECT_NE(panel.Centine.items[0]->Id, 2);
+    EXPECT_NE(p->Spars.items[0]->Id, 4);
+    EXPECT_EQ(env.ui.messages.size(), 1u) << "one report for the whole file";
+    for (int id : {p->Pannelli.AddNew()->Id, panel.Centine.AddCentina()->Id, p->Spars.AddNew()->Id})
+      EXPECT_TRUE(IsStoredIdInRange(id)) << id;
+
+    CMaterialList library;
+    library.LoadLibrary();
+    ASSERT_EQ(library.GetSize(), 3);
+    EXPECT_TRUE(IsStoredIdInRange(library[0].Id)) << library[0].Id;
+    if (b[0] != '-') EXPECT_EQ(library[0].Nome, "Odd");  // a negative id reads nothing else
+    EXPECT_EQ(library[1].Id, -1) << "the default record keeps its mark";
+    EXPECT_EQ(library[2].Id, kMaxStoredId);
+    // The largest id taken: a new one is a free smaller one, never past the maximum.
+    const int next = library.GetNextId();
+    EXPECT_TRUE(IsStoredIdInRange(next)) << next;
+    EXPECT_EQ(library.IndexOfId(next), -1);
+    EXPECT_TRUE(IsStoredIdInRange(library.AddNew()->Id));
+
+    // What refers to the replaced ids names the new ones.
+    const int panelId = panel.Id, stationId = panel.Centine.items[0]->Id;
+    const int sparId = p->Spars.items[0]->Id, wizardId = p->SparWizards.items[0]->Id;
+    p->SetName("IdsSaved");
+    ASSERT_EQ(p->SaveWithName(0, 0), 1) << p->GetLastSaveError();
+    CSettingsFile ini(env.dir.File("archive/IdsSaved/Settings.ini"), true);
+    ASSERT_TRUE(ini.LoadCache());
+    EXPECT_EQ(ini.GetInt("Spar_#0", "IdPannelloFrom", 0), panelId);
+    EXPECT_EQ(ini.GetInt("Spar_#0", "IdPannelloTo", 0), 3);
+    EXPECT_EQ(ini.GetInt("Spar_#0", "IdCentinaFrom", 0), stationId);
+    EXPECT_EQ(ini.GetInt("Spar_#0", "IdCentinaTo", 0), 2);
+    EXPECT_EQ(ini.GetInt("Spar_#0", "IdWizard", 0), wizardId);
+    EXPECT_EQ(ini.GetInt("Spar_#1", "IdWizard", 0), -1) << "a generic spar stays generic";
+    EXPECT_EQ(ini.GetInt("SparWizard_#0", "IdSpars_#0", 0), sparId);
+    p.reset();
+    std::filesystem::remove_all(env.dir.File("archive/IdsSaved"));
+  }
 }
 
 TEST_F(ProjectTest, ScratchProjectLeavesTheOpenProjectAlone) {
