@@ -6,10 +6,12 @@
 #include "app/file_utilities.h"
 #include "app/settings_file.h"
 #include "app/units_of_measure.h"
+#include "drawing/cad_drawing.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
+#include "wing/main_drawing.h"
 #include "wing/project_folder.h"
 
 namespace fs = std::filesystem;
@@ -196,20 +198,25 @@ bool CProgetto::CopyWorkingFolderToProject() const {
 }
 
 void CProgetto::NewMainDrawing() {
-  mainDrawing_ = MakeMainDrawing();
-  mainDrawing_->InitializeWingLayers();
+  mainDrawing_ = std::make_unique<CCadDrawing>();
+  mainDrawing_->Initialize({}, nullptr);
+  CreateWingLayers(mainDrawing_->GetCollection());
 }
 
 int CProgetto::LoadMainDrawing() {
-  auto drawing = MakeMainDrawing();
-  if (!drawing->Load(MainDrawPath(role_ == ProjectRole::Owner ? 1 : 0))) return 0;
+  const std::string path = MainDrawPath(role_ == ProjectRole::Owner ? 1 : 0);
+  // A project saved without one gets a new drawing, without a message.
+  if (!platform::paths::FileExists(path)) return 0;
+  auto drawing = std::make_unique<CCadDrawing>();
+  if (!drawing->Open(path, true, false)) return 0;
+  EnsureWingLayers(drawing.get());
   mainDrawing_ = std::move(drawing);
   return 1;
 }
 
 int CProgetto::SaveMainDrawing() const {
   if (!mainDrawing_) return 0;
-  return mainDrawing_->Save(MainDrawPath(1)) ? 1 : 0;
+  return mainDrawing_->Save(MainDrawPath(1), false);
 }
 
 // ---- Settings.ini -------------------------------------------------------------

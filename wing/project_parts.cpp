@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <span>
 
 #include "app/settings_file.h"
 #include "platform/atomic_file.h"
@@ -183,29 +182,4 @@ void CStoredElementList::Save(CSettingsFile& file) const {
     file.WriteInt(s, "Id", items[i]->Id);
     file.WriteString(s, "Nome", items[i]->Nome);
   }
-}
-
-bool CMainDrawing::Load(const std::string& path) {
-  std::vector<uint8_t> data;
-  if (!platform::ReadWholeFile(path, data)) return false;
-  bytes_.assign(data.begin(), data.end());
-  return true;
-}
-
-bool CMainDrawing::Save(const std::string& path) const {
-  return platform::WriteFileAtomically(path, std::span<const uint8_t>(bytes_.data(), bytes_.size()));
-}
-
-namespace {
-std::function<std::unique_ptr<CMainDrawing>()>& Factory() {
-  static std::function<std::unique_ptr<CMainDrawing>()> factory;
-  return factory;
-}
-}  // namespace
-
-void SetMainDrawingFactory(std::function<std::unique_ptr<CMainDrawing>()> factory) { Factory() = std::move(factory); }
-
-std::unique_ptr<CMainDrawing> MakeMainDrawing() {
-  if (Factory()) return Factory()();
-  return std::make_unique<CMainDrawing>();
 }

@@ -5,7 +5,6 @@
 // read and saved again loses nothing; the full kinds replace these later.
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -173,20 +172,3 @@ struct CAileronSlots : CStoredElementList {
 struct CSheetingParts {
   std::vector<std::unique_ptr<CStoredElement>> items;
 };
-
-// The project's main drawing ("MainDraw.kv1"), opaque here: the drawing
-// model plugs its own class in through SetMainDrawingFactory. This default
-// keeps the file's bytes, so an unchanged drawing is written back as read.
-class CMainDrawing {
- public:
-  virtual ~CMainDrawing() = default;
-  // An empty drawing with the wing layers.
-  virtual void InitializeWingLayers() { bytes_.clear(); }
-  virtual bool Load(const std::string& path);
-  virtual bool Save(const std::string& path) const;
-
- private:
-  std::vector<unsigned char> bytes_;
-};
-void SetMainDrawingFactory(std::function<std::unique_ptr<CMainDrawing>()> factory);
-std::unique_ptr<CMainDrawing> MakeMainDrawing();
