@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -63,9 +65,36 @@ std::unique_ptr<CAirfoilDatabase>& TheLibrary() {
 
 int64_t AsInt(const CAirfoilDatabase::Value& v) {
   if (const auto* i = std::get_if<int64_t>(&v)) return *i;
-  if (const auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
+  if (const auto* d = std::get_if<double>(&v)) {
+    // 2^63 is exact as a double; everything from it on is out of range.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (std::isnan(*d)) return 0;
+    if (*d >= kLimit) return std::numeric_limits<int64_t>::max();
+    if (*d < -kLimit) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(*d);
+  }
   if (const auto* s = std::get_if<std::string>(&v)) return text::ParseInt64Prefix(*s);
   return 0;
+}
+
+std::optional<int64_t> AsIntIn(const CAirfoilDatabase::Value& v, int64_t lo, int64_t hi) {
+  std::optional<int64_t> whole;
+  if (std::holds_alternative<std::monostate>(v)) {
+    whole = 0;
+  } else if (const auto* i = std::get_if<int64_t>(&v)) {
+    whole = *i;
+  } else if (const auto* d = std::get_if<double>(&v)) {
+    // Compared as doubles first: the cast of a double out of range is undefined.
+    if (std::isfinite(*d) && *d == std::trunc(*d) && *d >= static_cast<double>(lo) && *d <= static_cast<double>(hi))
+      whole = static_cast<int64_t>(*d);
+  } else if (const auto* s = std::get_if<std::string>(&v)) {
+    const std::string_view t = text::Trim(*s, " \t\r\n");
+    int64_t parsed = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
+    if (!t.empty() && ec == std::errc() && end == t.data() + t.size()) whole = parsed;
+  }
+  if (whole && (*whole < lo || *whole > hi)) whole.reset();
+  return whole;
 }
 
 double AsDouble(const CAirfoilDatabase::Value& v) {
@@ -121,6 +150,7 @@ void CAirfoilDatabase::Close() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
+  reportedDamage_.clear();
 }
 
 bool CAirfoilDatabase::Execute(std::string_view sql, const std::vector<Value>& params, std::vector<Row>* rows,
@@ -257,16 +287,48 @@ std::string CRuvRecordset::SelectSql() const {
   return sql;
 }
 
+bool CRuvRecordset::NoteDamagedColumn(const Row& row, size_t column, int64_t lo, int64_t hi) {
+  if (damage_.empty()) {
+    const std::string value = std::holds_alternative<std::string>(row[column]) ? "'" + AsText(row[column]) + "'"
+                                                                               : AsText(row[column]);
+    damage_ = text::StrFormat("[%s] = %s is not a whole number from %lld to %lld", Columns()[column], value.c_str(),
+                              static_cast<long long>(lo), static_cast<long long>(hi));
+  }
+  return false;
+}
+
+void CRuvRecordset::TakeRows(std::vector<Row>&& rows) {
+  rows_.clear();
+  int newlyDamaged = 0;
+  std::string first;
+  for (Row& row : rows) {
+    damage_.clear();
+    if (FromRow(row)) {
+      rows_.push_back(std::move(row));
+      continue;
+    }
+    // The first column (the key, or the airfoil a point belongs to) tells the rows apart.
+    const std::string description =
+        text::StrFormat("row with [%s] = %s: %s", Columns()[0], AsText(row[0]).c_str(), damage_.c_str());
+    if (!database_->FirstTimeDamaged(std::string(TableName()) + " " + description)) continue;
+    if (newlyDamaged++ == 0) first = description;
+  }
+  if (newlyDamaged > 0) {
+    platform::ShowWarning(text::StrFormat(
+        "The airfoil library \"%s\" has %d damaged row(s) in the table [%s]; they were skipped. The first is the %s.",
+        database_->Path().c_str(), newlyDamaged, TableName(), first.c_str()));
+  }
+  if (!rows_.empty()) FromRow(rows_[0]);
+}
+
 bool CRuvRecordset::RuvOpen() {
   Close();
   if (!database_ || !database_->IsOpen()) return false;
-  if (!database_->Execute(SelectSql(), m_filterParams, &rows_, true)) {
-    rows_.clear();
-    return false;
-  }
+  std::vector<Row> rows;
+  if (!database_->Execute(SelectSql(), m_filterParams, &rows, true)) return false;
   open_ = true;
   position_ = 0;
-  if (!rows_.empty()) FromRow(rows_[0]);
+  TakeRows(std::move(rows));
   return true;
 }
 
@@ -274,10 +336,9 @@ bool CRuvRecordset::RuvRequery() {
   if (!open_) return false;
   std::vector<Row> rows;
   if (!database_->Execute(SelectSql(), m_filterParams, &rows)) return false;
-  rows_ = std::move(rows);
   position_ = 0;
   mode_ = Mode::None;
-  if (!rows_.empty()) FromRow(rows_[0]);
+  TakeRows(std::move(rows));
   return true;
 }
 
@@ -386,16 +447,15 @@ std::vector<const char*> CTableAmperla::Columns() const {
           "MaxCamber", "MaxCamberSuCorda", "CodiceLibreria", "IdInLibreria"};
 }
 
-void CTableAmperla::FromRow(const Row& r) {
-  Id = static_cast<int32_t>(AsInt(r[0]));
+bool CTableAmperla::FromRow(const Row& r) {
+  if (!TakeInt(r, 0, Id) || !TakeInt(r, 7, CodiceLibreria) || !TakeInt(r, 8, IdInLibreria)) return false;
   Nome = AsText(r[1]);
   Note = AsText(r[2]);
   MaxWidth = AsDouble(r[3]);
   MaxWidthSuCorda = AsDouble(r[4]);
   MaxCamber = AsDouble(r[5]);
   MaxCamberSuCorda = AsDouble(r[6]);
-  CodiceLibreria = static_cast<int16_t>(AsInt(r[7]));
-  IdInLibreria = static_cast<int32_t>(AsInt(r[8]));
+  return true;
 }
 
 CRuvRecordset::Row CTableAmperla::ToRow() const {
@@ -413,11 +473,11 @@ bool CTableAmperla::RuvDelete() {
   return false;
 }
 
-void CTableCoordinate::FromRow(const Row& r) {
-  Fk_Id_Profilo = static_cast<int32_t>(AsInt(r[0]));
-  FlagSopraSotto = static_cast<uint8_t>(AsInt(r[1]));
+bool CTableCoordinate::FromRow(const Row& r) {
+  if (!TakeInt(r, 0, Fk_Id_Profilo) || !TakeInt(r, 1, FlagSopraSotto)) return false;
   X = static_cast<float>(AsDouble(r[2]));
   Y = static_cast<float>(AsDouble(r[3]));
+  return true;
 }
 
 CRuvRecordset::Row CTableCoordinate::ToRow() const {
@@ -456,10 +516,11 @@ bool CTableCoordinate::ReplacePoints(int32_t id, const CPointArray& upper, const
 
 CTableLibrerie::CTableLibrerie(CAirfoilDatabase* database) : CRuvRecordset(database), DataImportazione(Now()) {}
 
-void CTableLibrerie::FromRow(const Row& r) {
-  Codice = static_cast<int16_t>(AsInt(r[0]));
+bool CTableLibrerie::FromRow(const Row& r) {
+  if (!TakeInt(r, 0, Codice)) return false;
   Nome = AsText(r[1]);
   DataImportazione = AsText(r[2]);
+  return true;
 }
 
 CRuvRecordset::Row CTableLibrerie::ToRow() const { return {int64_t{Codice}, Nome, DataImportazione}; }
@@ -477,9 +538,10 @@ void CTableLibrerie::FillLibraryCombo(std::vector<LibraryComboEntry>& combo) {
   m_strSort.clear();
 }
 
-void CTableVariabili::FromRow(const Row& r) {
+bool CTableVariabili::FromRow(const Row& r) {
   Nome = AsText(r[0]);
   Valore = AsText(r[1]);
+  return true;
 }
 
 CRuvRecordset::Row CTableVariabili::ToRow() const { return {Nome, Valore}; }

@@ -6,6 +6,9 @@
 // of a statement.
 
 #include <cstdint>
+#include <limits>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,7 +52,12 @@ class CAirfoilDatabase {
   static bool CreateLibraryFile(const std::string& path);
   static constexpr const char* kVersion = "velkor 1.0";
 
+  // True the first time a damaged row is met while this file is open, so
+  // each one is reported once however often the tables are listed.
+  bool FirstTimeDamaged(const std::string& description) { return reportedDamage_.insert(description).second; }
+
  private:
+  std::set<std::string> reportedDamage_;
   // Prepared statements by their text: imports run the same few
   // statements thousands of times.
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
@@ -57,7 +65,12 @@ class CAirfoilDatabase {
   std::string path_;
 };
 
+// The integer of a value, saturated at the int64 bounds (NaN and NULL read 0).
 int64_t AsInt(const CAirfoilDatabase::Value& v);
+// The value of an integer column when it is a whole number in [lo, hi] (NULL
+// reads 0); nothing for a real out of range or with a fraction, or a text
+// that is not a whole number.
+std::optional<int64_t> AsIntIn(const CAirfoilDatabase::Value& v, int64_t lo, int64_t hi);
 double AsDouble(const CAirfoilDatabase::Value& v);
 std::string AsText(const CAirfoilDatabase::Value& v);
 
@@ -104,15 +117,29 @@ class CRuvRecordset {
   // With a key, the key (assigned by the database) is the first column.
   virtual std::vector<const char*> Columns() const = 0;
   virtual bool HasKey() const { return false; }
-  virtual void FromRow(const Row& row) = 0;
+  // False when an integer column holds what its member cannot (TakeInt).
+  virtual bool FromRow(const Row& row) = 0;
   virtual Row ToRow() const = 0;
   bool IsColumn(std::string_view name) const;
   std::string SelectSql() const;
+  // Reads an integer column into a member of type T; out of T's range the
+  // row is damaged and the first such column is described for the report.
+  template <class T>
+  bool TakeInt(const Row& row, size_t column, T& out) {
+    const auto v = AsIntIn(row[column], std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+    if (!v) return NoteDamagedColumn(row, column, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+    out = static_cast<T>(*v);
+    return true;
+  }
 
   CAirfoilDatabase* database_;
 
  private:
   enum class Mode { None, AddNew, Edit };
+  bool NoteDamagedColumn(const Row& row, size_t column, int64_t lo, int64_t hi);
+  // Keeps the rows that read, skipping damaged ones with one report.
+  void TakeRows(std::vector<Row>&& rows);
+  std::string damage_;
   bool open_ = false;
   std::vector<Row> rows_;
   size_t position_ = 0;
@@ -139,7 +166,7 @@ class CTableAmperla : public CRuvRecordset {
   const char* TableName() const override { return "Amperla"; }
   std::vector<const char*> Columns() const override;
   bool HasKey() const override { return true; }
-  void FromRow(const Row& row) override;
+  bool FromRow(const Row& row) override;
   Row ToRow() const override;
 };
 
@@ -158,7 +185,7 @@ class CTableCoordinate : public CRuvRecordset {
  protected:
   const char* TableName() const override { return "Coordinate"; }
   std::vector<const char*> Columns() const override { return {"Fk_Id_Profilo", "FlagSopraSotto", "X", "Y"}; }
-  void FromRow(const Row& row) override;
+  bool FromRow(const Row& row) override;
   Row ToRow() const override;
 };
 
@@ -180,7 +207,7 @@ class CTableLibrerie : public CRuvRecordset {
  protected:
   const char* TableName() const override { return "Librerie"; }
   std::vector<const char*> Columns() const override { return {"Codice", "Nome", "DataImportazione"}; }
-  void FromRow(const Row& row) override;
+  bool FromRow(const Row& row) override;
   Row ToRow() const override;
 };
 
@@ -195,7 +222,7 @@ class CTableVariabili : public CRuvRecordset {
  protected:
   const char* TableName() const override { return "Variabili"; }
   std::vector<const char*> Columns() const override { return {"Nome", "Valore"}; }
-  void FromRow(const Row& row) override;
+  bool FromRow(const Row& row) override;
   Row ToRow() const override;
 };
 

@@ -20,7 +20,7 @@ function(velkor_add_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} velkor_test_support GTest::gmock GTest::gtest ${test_main})
   target_compile_definitions(${target} PRIVATE
     VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-    VELKOR_SHARED_TESTDATA_DIR="${VELKOR_SHARED_DIR}/testdata"
+    VELKOR_PROJECT_TESTDATA_DIR="${VELKOR_PROJECT_TESTDATA_DIR}"
     VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
   file(MAKE_DIRECTORY "${VELKOR_TEST_HOME}")
   set(env "QT_QPA_PLATFORM=offscreen"
@@ -53,5 +53,5 @@ function(velkor_add_benchmark target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${target} PRIVATE
-    VELKOR_SHARED_TESTDATA_DIR="${VELKOR_SHARED_DIR}/testdata")
+    VELKOR_PROJECT_TESTDATA_DIR="${VELKOR_PROJECT_TESTDATA_DIR}")
 endfunction()

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
+#include "wing/stored_ids.h"
 
 namespace {
 struct KindRow {
@@ -156,6 +157,8 @@ void CMaterialList::Load(CSettingsFile& file) {
   items_.clear();
   const int count = std::clamp(file.GetInt("MAT", "Num", 0), 0, kMaxStored);
   for (int i = 0; i < count; ++i) AddNew()->Load(file, i, {});
+  // -1 is the stored "Default" record; repeated ids are the user's to sort out.
+  RenumberStoredIds(items_, RepeatedIds::Keep, -1);
   if (count == 0) AddBuiltIn();
 }
 
@@ -181,6 +184,8 @@ int CMaterialList::GetMaxId() const {
   return maxId;
 }
 
+int CMaterialList::GetNextId() const { return NextFreeId(items_); }
+
 int CMaterialList::IndexOfId(int id) const {
   for (int i = 0; i < GetSize(); ++i)
     if (items_[i]->Id == id) return i;
@@ -199,20 +204,20 @@ const CMaterial* CMaterialList::FindById(int id) const {
 
 CMaterial* CMaterialList::AddNew() {
   auto m = std::make_unique<CMaterial>();
-  m->Id = GetMaxId() + 1;
+  m->Id = NextFreeId(items_);
   items_.push_back(std::move(m));
   return items_.back().get();
 }
 
 CMaterial* CMaterialList::AddCopy(const CMaterial& material) {
   auto m = std::make_unique<CMaterial>(material);
-  m->Id = GetMaxId() + 1;
+  m->Id = NextFreeId(items_);
   items_.push_back(std::move(m));
   return items_.back().get();
 }
 
 CMaterial* CMaterialList::InsertById(const CMaterial& material) {
-  if (material.Id <= 0) return AddCopy(material);
+  if (!IsStoredIdInRange(material.Id)) return AddCopy(material);
   auto pos = std::find_if(items_.begin(), items_.end(), [&](const auto& m) { return m->Id > material.Id; });
   return items_.insert(pos, std::make_unique<CMaterial>(material))->get();
 }

@@ -65,6 +65,8 @@ class CMaterialList {
   void AddBuiltIn();
 
   int GetMaxId() const;
+  // The id a new material gets: GetMaxId() + 1 while that stays a stored id.
+  int GetNextId() const;
   int IndexOfId(int id) const;
   CMaterial* FindById(int id);
   const CMaterial* FindById(int id) const;

@@ -65,7 +65,7 @@ int CMaterialsManagementModel::SelectionAfterRefill(int previous) const {
 CMaterial CMaterialsManagementModel::NewRecord() const {
   CMaterial m;
   m.Nome = "Undefined";
-  m.Id = library_.GetMaxId() + 1;
+  m.Id = library_.GetNextId();
   m.TipoPeso = 1;
   m.Peso = 0.0;
   m.Descrizione.clear();

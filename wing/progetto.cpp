@@ -4,12 +4,14 @@
 #include <filesystem>
 
 #include "platform/file_utilities.h"
+#include "drawing/cad_drawing.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
+#include "wing/main_drawing.h"
 #include "wing/project_folder.h"
 
 namespace fs = std::filesystem;
@@ -196,20 +198,25 @@ bool CProgetto::CopyWorkingFolderToProject() const {
 }
 
 void CProgetto::NewMainDrawing() {
-  mainDrawing_ = MakeMainDrawing();
-  mainDrawing_->InitializeWingLayers();
+  mainDrawing_ = std::make_unique<CCadDrawing>();
+  mainDrawing_->Initialize({}, nullptr);
+  CreateWingLayers(mainDrawing_->GetCollection());
 }
 
 int CProgetto::LoadMainDrawing() {
-  auto drawing = MakeMainDrawing();
-  if (!drawing->Load(MainDrawPath(role_ == ProjectRole::Owner ? 1 : 0))) return 0;
+  const std::string path = MainDrawPath(role_ == ProjectRole::Owner ? 1 : 0);
+  // A project saved without one gets a new drawing, without a message.
+  if (!platform::paths::FileExists(path)) return 0;
+  auto drawing = std::make_unique<CCadDrawing>();
+  if (!drawing->Open(path, true, false)) return 0;
+  EnsureWingLayers(drawing.get());
   mainDrawing_ = std::move(drawing);
   return 1;
 }
 
 int CProgetto::SaveMainDrawing() const {
   if (!mainDrawing_) return 0;
-  return mainDrawing_->Save(MainDrawPath(1)) ? 1 : 0;
+  return mainDrawing_->Save(MainDrawPath(1), false);
 }
 
 // ---- Settings.ini -------------------------------------------------------------
@@ -223,6 +230,7 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
     Pannelli.Load(f, problems);
     Spars.Load(f, problems);
     SparWizards.Load(f, problems);
+    RelinkRenumberedIds();
     return;
   }
   ExpertMode = f.GetInt("Gen", "ExpertMode", ExpertMode);
@@ -266,6 +274,7 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
   Spars.Load(f, problems);
   SparWizards.Load(f, problems);
   AileronSlots.Load(f, problems);
+  RelinkRenumberedIds();
 
   const char* nt = "NoseTemplates";
   NTUpperLengthPerc = 1.0, NTLowerLengthPerc = 0.75, NTUpperHeightPerc = 0.5, NTLowerHeightPerc = 0.5;
@@ -283,6 +292,36 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
 
   for (int i = 0; i < 6; ++i) DefaultMaterials[i].Load(f, i, "MAT_DEF");
   WingSettings.Load(f);
+}
+
+// Elements name panels, stations and spar wizards by id, and wizards their
+// spars. A reference to an id the load replaced because it was out of range
+// follows it to the new one; a repeated id still names its first holder.
+void CProgetto::RelinkRenumberedIds() {
+  const auto follows = [](const IdChange& c) { return c.from != -1 && !IsStoredIdInRange(c.from); };
+  CStoredElementList* const ranged[] = {&Coperture, &LeadingEdges, &TrailingEdges, &Spars, &AileronSlots};
+  for (const IdChange& c : Pannelli.renumberedOnLoad) {
+    if (!follows(c)) continue;
+    for (CStoredElementList* list : ranged)
+      for (auto& e : list->items)
+        for (const char* key : {"IdPannelloFrom", "IdPannelloTo"}) e->stored.RelinkId(key, c.from, c.to);
+  }
+  for (const auto& panel : Pannelli.items) {
+    for (const IdChange& c : panel->Centine.renumberedOnLoad) {
+      if (!follows(c)) continue;
+      for (CStoredElementList* list : ranged)
+        for (auto& e : list->items) {
+          if (e->stored.GetInt("IdPannelloFrom") == panel->Id) e->stored.RelinkId("IdCentinaFrom", c.from, c.to);
+          if (e->stored.GetInt("IdPannelloTo") == panel->Id) e->stored.RelinkId("IdCentinaTo", c.from, c.to);
+        }
+    }
+  }
+  for (const IdChange& c : SparWizards.renumberedOnLoad)
+    if (follows(c))
+      for (auto& spar : Spars.items) spar->stored.RelinkId("IdWizard", c.from, c.to);
+  for (const IdChange& c : Spars.renumberedOnLoad)
+    if (follows(c))
+      for (auto& wizard : SparWizards.items) wizard->stored.RelinkId("IdSpars_#", c.from, c.to, true);
 }
 
 void CProgetto::WriteSettings(CSettingsFile& f) const {

@@ -14,6 +14,7 @@
 #include "wing/project_parts.h"
 #include "wing/wing_settings.h"
 
+class CCadDrawing;
 class CSettingsFile;
 
 // Pages of the project wizard, in sheet order.
@@ -132,7 +133,7 @@ class CProgetto {
   void NewMainDrawing();
   int LoadMainDrawing();
   int SaveMainDrawing() const;
-  CMainDrawing* GetMainDrawing() const { return mainDrawing_.get(); }
+  CCadDrawing* GetMainDrawing() const { return mainDrawing_.get(); }
 
   // OK of the options dialog (which edits a copy of WingSettings): the copy
   // becomes the project's and the current options; saved to the program INI
@@ -240,6 +241,7 @@ class CProgetto {
  private:
   void ResetNewValues();
   void ReadSettings(CSettingsFile& file, LoadProblems& problems, int fullLoad);
+  void RelinkRenumberedIds();
   void WriteSettings(CSettingsFile& file) const;
   bool WriteProjectInto(const std::string& folder, int buildPlanDrawings, std::string& error);
   int FailSave(std::string why);
@@ -266,6 +268,6 @@ class CProgetto {
   int modifiedFlag_ = 0;
   int planformBuilt_ = 0;
   int workingFolderFlag_ = 0;
-  std::unique_ptr<CMainDrawing> mainDrawing_;
+  std::unique_ptr<CCadDrawing> mainDrawing_;
   std::string lastSaveError_;
 };

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <span>
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -47,11 +46,36 @@ void StoredSections::Write(CSettingsFile& file, const std::string& name) const {
     for (const auto& [k, v] : keys) file.WriteString(name + suffix, k, v);
 }
 
+std::optional<int> StoredSections::GetInt(const std::string& key) const {
+  const auto section = sections_.find("");
+  if (section == sections_.end()) return std::nullopt;
+  for (const auto& [k, v] : section->second) {
+    // Read as the settings file reads an integer, so the values compare.
+    if (platform::text::EqualsNoCase(k, key)) return platform::text::ParseIntPrefix(v);
+  }
+  return std::nullopt;
+}
+
+void StoredSections::RelinkId(const std::string& key, int from, int to, bool keyIsPrefix) {
+  const auto section = sections_.find("");
+  if (section == sections_.end()) return;
+  for (auto& [k, v] : section->second) {
+    const bool named = keyIsPrefix ? platform::text::StartsWithNoCase(k, key) : platform::text::EqualsNoCase(k, key);
+    if (named && platform::text::ParseIntPrefix(v) == from) v = std::to_string(to);
+  }
+}
+
+namespace {
+std::string RenumberedText(const char* what, size_t count) {
+  return platform::text::StrFormat("%zu %s id(s) were missing, out of range or repeated and got new ones.", count,
+                                   what);
+}
+}  // namespace
+
 CCentina* CCentine::AddCentina() {
-  int maxId = 0;
-  for (const auto& c : items) maxId = std::max(maxId, c->Id);
+  const int id = NextFreeId(items);
   items.push_back(std::make_unique<CCentina>());
-  items.back()->Id = maxId + 1;
+  items.back()->Id = id;
   return items.back().get();
 }
 
@@ -62,9 +86,9 @@ void CCentine::Load(CSettingsFile& file, const std::string& prefix, LoadProblems
     CCentina* c = AddCentina();
     c->Id = file.GetInt(platform::text::StrFormat("%s_Centina_#%i", prefix.c_str(), i), "Id", 0);
   }
-  if (const int changed = RenumberDuplicateIds(items))
-    problems.Add(platform::text::StrFormat("[%s] %i station id(s) were missing or repeated and got new ones.",
-                                           prefix.c_str(), changed));
+  renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
+  if (!renumberedOnLoad.empty())
+    problems.Add("[" + prefix + "] " + RenumberedText("station", renumberedOnLoad.size()));
 }
 
 void CCentine::Save(CSettingsFile& file, const std::string& prefix) const {
@@ -103,10 +127,9 @@ void CPannello::Save(CSettingsFile& file, int index) const {
 }
 
 CPannello* CPannelli::AddNew() {
-  int maxId = 0;
-  for (const auto& p : items) maxId = std::max(maxId, p->Id);
+  const int id = NextFreeId(items);
   items.push_back(std::make_unique<CPannello>());
-  items.back()->Id = maxId + 1;
+  items.back()->Id = id;
   return items.back().get();
 }
 
@@ -114,9 +137,8 @@ void CPannelli::Load(CSettingsFile& file, LoadProblems& problems) {
   items.clear();
   const int n = ReadCount(file, "Pannelli", "Num", kMaxPanels, problems);
   for (int i = 0; i < n; ++i) AddNew()->Load(file, i, problems);
-  if (const int changed = RenumberDuplicateIds(items))
-    problems.Add(platform::text::StrFormat("[Pannelli] %i panel id(s) were missing or repeated and got new ones.",
-                                           changed));
+  renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
+  if (!renumberedOnLoad.empty()) problems.Add("[Pannelli] " + RenumberedText("panel", renumberedOnLoad.size()));
 }
 
 void CPannelli::Save(CSettingsFile& file) const {
@@ -131,10 +153,9 @@ CPannello* CPannelli::LastBodyPanel() const {
 }
 
 CStoredElement* CStoredElementList::AddNew() {
-  int maxId = 0;
-  for (const auto& e : items) maxId = std::max(maxId, e->Id);
+  const int id = NextFreeId(items);
   items.push_back(std::make_unique<CStoredElement>());
-  items.back()->Id = maxId + 1;
+  items.back()->Id = id;
   return items.back().get();
 }
 
@@ -148,9 +169,9 @@ void CStoredElementList::Load(CSettingsFile& file, LoadProblems& problems) {
     e->Id = file.GetInt(s, "Id", e->Id);
     file.GetString(e->Nome, s, "Nome", e->Nome);
   }
-  if (const int changed = RenumberDuplicateIds(items))
-    problems.Add(platform::text::StrFormat("[%s] %i element id(s) were missing or repeated and got new ones.",
-                                           listSection_.c_str(), changed));
+  renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
+  if (!renumberedOnLoad.empty())
+    problems.Add("[" + listSection_ + "] " + RenumberedText("element", renumberedOnLoad.size()));
 }
 
 void CStoredElementList::Save(CSettingsFile& file) const {
@@ -161,29 +182,4 @@ void CStoredElementList::Save(CSettingsFile& file) const {
     file.WriteInt(s, "Id", items[i]->Id);
     file.WriteString(s, "Nome", items[i]->Nome);
   }
-}
-
-bool CMainDrawing::Load(const std::string& path) {
-  std::vector<uint8_t> data;
-  if (!platform::ReadWholeFile(path, data)) return false;
-  bytes_.assign(data.begin(), data.end());
-  return true;
-}
-
-bool CMainDrawing::Save(const std::string& path) const {
-  return platform::WriteFileAtomically(path, std::span<const uint8_t>(bytes_.data(), bytes_.size()));
-}
-
-namespace {
-std::function<std::unique_ptr<CMainDrawing>()>& Factory() {
-  static std::function<std::unique_ptr<CMainDrawing>()> factory;
-  return factory;
-}
-}  // namespace
-
-void SetMainDrawingFactory(std::function<std::unique_ptr<CMainDrawing>()> factory) { Factory() = std::move(factory); }
-
-std::unique_ptr<CMainDrawing> MakeMainDrawing() {
-  if (Factory()) return Factory()();
-  return std::make_unique<CMainDrawing>();
 }

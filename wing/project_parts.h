@@ -5,13 +5,14 @@
 // read and saved again loses nothing; the full kinds replace these later.
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/text.h"
+#include "wing/stored_ids.h"
 
 class CSettingsFile;
 class CProgetto;
@@ -37,31 +38,16 @@ class StoredSections {
   // Writes them back under the name `name` now has.
   void Write(CSettingsFile& file, const std::string& name) const;
   bool Empty() const { return sections_.empty(); }
+  // An integer key of the section itself (not of its sub-sections).
+  std::optional<int> GetInt(const std::string& key) const;
+  // Keys of the section itself named `key` (or starting with it, with
+  // keyIsPrefix) that hold the id `from` get `to`.
+  void RelinkId(const std::string& key, int from, int to, bool keyIsPrefix = false);
 
  private:
   std::string capturedName_;
   std::map<std::string, std::map<std::string, std::string>> sections_;  // suffix -> keys
 };
-
-// Gives every id that is negative or already taken the largest id + 1, in list
-// order, so that no two items share one. Returns how many changed.
-template <class List>
-int RenumberDuplicateIds(List& items) {
-  int changed = 0;
-  int maxId = -1;
-  for (auto& it : items) maxId = std::max(maxId, it->Id);
-  std::vector<int> seen;
-  for (auto& it : items) {
-    bool taken = it->Id < 0;
-    for (int s : seen) taken = taken || s == it->Id;
-    if (taken) {
-      it->Id = ++maxId;
-      ++changed;
-    }
-    seen.push_back(it->Id);
-  }
-  return changed;
-}
 
 // A station: its id and what its section stores beyond it.
 class CCentina {
@@ -78,6 +64,7 @@ class CCentine {
   void CopyFrom(const CCentine& other);
   int GetSize() const { return static_cast<int>(items.size()); }
   std::vector<std::unique_ptr<CCentina>> items;
+  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
 };
 
 class CPannello {
@@ -125,6 +112,7 @@ class CPannelli {
   CProgetto* GetProject() const { return project_; }
 
   std::vector<std::unique_ptr<CPannello>> items;
+  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
 
  private:
   CProgetto* project_;
@@ -154,6 +142,7 @@ class CStoredElementList {
   const std::string& ListSection() const { return listSection_; }
 
   std::vector<std::unique_ptr<CStoredElement>> items;
+  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
 
  private:
   std::string listSection_;
@@ -183,20 +172,3 @@ struct CAileronSlots : CStoredElementList {
 struct CSheetingParts {
   std::vector<std::unique_ptr<CStoredElement>> items;
 };
-
-// The project's main drawing ("MainDraw.kv1"), opaque here: the drawing
-// model plugs its own class in through SetMainDrawingFactory. This default
-// keeps the file's bytes, so an unchanged drawing is written back as read.
-class CMainDrawing {
- public:
-  virtual ~CMainDrawing() = default;
-  // An empty drawing with the wing layers.
-  virtual void InitializeWingLayers() { bytes_.clear(); }
-  virtual bool Load(const std::string& path);
-  virtual bool Save(const std::string& path) const;
-
- private:
-  std::vector<unsigned char> bytes_;
-};
-void SetMainDrawingFactory(std::function<std::unique_ptr<CMainDrawing>()> factory);
-std::unique_ptr<CMainDrawing> MakeMainDrawing();

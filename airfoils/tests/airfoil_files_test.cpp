@@ -56,8 +56,10 @@ TEST(AirfoilDatTest, RealFilesReadNormaliseAndMeasure) {
       {"clarky_norm.dat", "CLARK Y AIRFOIL_normalo", 0.1171, 0.280, 0.0350, 0.420},
   };
   for (const Case& c : cases) {
+    const std::string path = TestdataAirfoil(c.file);
+    ASSERT_TRUE(FixtureExists(path));
     CAirfoil a;
-    ASSERT_EQ(a.ReadDat(SharedAirfoil(c.file), true, true, false), 1) << c.file;
+    ASSERT_EQ(a.ReadDat(path, true, true, false), 1) << c.file;
     EXPECT_TRUE(ui.messages.empty()) << c.file << ": " << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_EQ(a.Nome, c.name);
     EXPECT_TRUE(a.IsNormalised()) << c.file;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -325,9 +328,11 @@ TEST_F(AirfoilLibraryTest, LibraryFilesAreChecked) {
 }
 
 TEST_F(AirfoilLibraryTest, ImportsStoreInTheOpenLibrary) {
+  const std::string rg15 = TestdataAirfoil("RG-15.dat");
+  ASSERT_TRUE(FixtureExists(rg15));
   ASSERT_TRUE(OpenLibraryDatabase(path));
   CAirfoil dat;
-  ASSERT_EQ(dat.ReadDat(SharedAirfoil("RG-15.dat"), true, true, true), 1);
+  ASSERT_EQ(dat.ReadDat(rg15, true, true, true), 1);
   EXPECT_TRUE(ui.Saw("Airfoil added to database as 'RG-15'"));
   EXPECT_GT(dat.Id, 0);
 
@@ -352,8 +357,74 @@ TEST_F(AirfoilLibraryTest, ImportsStoreInTheOpenLibrary) {
   // With no library open the save fails and says so.
   ui.messages.clear();
   CAirfoil none;
-  EXPECT_EQ(none.ReadDat(SharedAirfoil("RG-15.dat"), true, true, true), 0);
+  EXPECT_EQ(none.ReadDat(rg15, true, true, true), 0);
   EXPECT_TRUE(ui.Saw("Airfoil not added to the database."));
+}
+
+TEST_F(AirfoilLibraryTest, ARealTooLargeForItsIntegerColumnSkipsTheRowWithOneReport) {
+  const std::string fixture = std::string(VELKOR_TEST_DATA_DIR) + "/bad-input/real-in-integer-column.db";
+  ASSERT_TRUE(FixtureExists(fixture));
+  // Opening adds a missing index: the checked-in file is never opened in place.
+  const std::string copy = dir.File("damaged.db");
+  std::filesystem::copy_file(fixture, copy);
+  CAirfoilDatabase damaged;
+  ASSERT_TRUE(damaged.Open(copy));
+  std::vector<AirfoilListItem> list;
+  EXPECT_EQ(CAirfoil::FillListByName(list, "", &damaged, true), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Warning);
+  EXPECT_TRUE(ui.Saw("[CodiceLibreria] = 1.0000000000000001e+300")) << ui.messages[0].text;
+  EXPECT_TRUE(ui.Saw(copy));
+  EXPECT_EQ(CAirfoil::FillListByName(list, "", &damaged, false), 0);
+  EXPECT_EQ(ui.messages.size(), 1u) << "reported once";
+  CAirfoil sample;
+  EXPECT_FALSE(sample.LoadFromLibrary("Sample", true, &damaged));
+}
+
+TEST_F(AirfoilLibraryTest, IntegerColumnsOutOfTheirRangeMakeTheRowDamaged) {
+  for (const char* name : {"Good A", "Good B"}) {
+    CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 11, name);
+    ASSERT_TRUE(a.SaveToLibrary(&db));
+  }
+  using Value = CAirfoilDatabase::Value;
+  struct Case {
+    const char* column;
+    Value value;
+    bool damaged;
+  } cases[] = {
+      {"CodiceLibreria", 1e300, true},
+      {"CodiceLibreria", -1e300, true},
+      {"CodiceLibreria", std::numeric_limits<double>::infinity(), true},
+      {"CodiceLibreria", std::nan(""), false},  // stored as NULL, read as 0
+      {"CodiceLibreria", 2.5, true},
+      {"CodiceLibreria", 7.0, false},  // stored as the integer 7
+      {"CodiceLibreria", int64_t{32768}, true},
+      {"CodiceLibreria", std::string("not a number"), true},
+      {"IdInLibreria", int64_t{2147483648}, true},
+      {"IdInLibreria", int64_t{-2147483648LL}, false},
+      {"IdInLibreria", std::string(" 12 "), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " = " + AsText(c.value));
+    ASSERT_TRUE(db.Execute("DELETE FROM [Amperla] WHERE [Nome] = 'Odd'"));
+    ASSERT_TRUE(db.Execute("INSERT INTO [Amperla] ([Nome], [" + std::string(c.column) + "]) VALUES ('Odd', ?)",
+                           {c.value}));
+    // Every case's row is new to the library, so each is reported afresh.
+    db.Close();
+    ASSERT_TRUE(db.Open(path));
+    ui.messages.clear();
+    std::vector<std::string> expected{"Good A", "Good B"};
+    if (!c.damaged) expected.push_back("Odd");
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Names(false), expected);
+    if (c.damaged) {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_TRUE(ui.Saw(std::string("[") + c.column + "]")) << ui.messages[0].text;
+      EXPECT_TRUE(ui.Saw("[Amperla]"));
+    } else {
+      EXPECT_TRUE(ui.messages.empty());
+    }
+  }
 }
 
 }  // namespace

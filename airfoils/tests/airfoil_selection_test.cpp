@@ -101,16 +101,21 @@ TEST_F(AirfoilSelectionTest, OpensWithStoredSettingsAndFiltersTheList) {
 }
 
 TEST_F(AirfoilSelectionTest, AnUnusableCurrentLibraryLeavesAnEmptyListSilently) {
+  const std::string rg15 = TestdataAirfoil("RG-15.dat");
+  // Without the file the import below would fail for the wrong reason.
+  ASSERT_TRUE(FixtureExists(rg15));
   AirfoilSelection s(AirfoilSelection::kBrowse, &ini);
   s.settings.LibreriaAttuale = dir.Write("bad.db", "no database here");
   EXPECT_FALSE(s.Open());
   EXPECT_FALSE(s.LibraryOpen());
   EXPECT_TRUE(s.List().empty());
-  EXPECT_EQ(s.Import(AirfoilFileKind::Dat, {SharedAirfoil("RG-15.dat")}).imported, 0);
+  EXPECT_EQ(s.Import(AirfoilFileKind::Dat, {rg15}).imported, 0);
   EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(AirfoilSelectionTest, OkHandsBackTheAirfoilNormalisedOrReportsAFailedLoad) {
+  const std::string rg15 = TestdataAirfoil("RG-15.dat");
+  ASSERT_TRUE(FixtureExists(rg15));
   AirfoilSelection s(AirfoilSelection::kSelect, &ini);
   s.settings.Normalizza = false;
   ASSERT_TRUE(s.Open());
@@ -136,13 +141,16 @@ TEST_F(AirfoilSelectionTest, OkHandsBackTheAirfoilNormalisedOrReportsAFailedLoad
   EXPECT_TRUE(s.LibraryOpen()) << "the dialog goes on with its library";
 
   // A ".dat" file read for the caller is not stored.
-  ASSERT_TRUE(s.AcceptDatFile(SharedAirfoil("RG-15.dat"), &target));
+  ASSERT_TRUE(s.AcceptDatFile(rg15, &target));
   EXPECT_EQ(target.Nome, "RG-15");
   ASSERT_TRUE(other.IsOpen());
   EXPECT_FALSE(CAirfoil().LoadFromLibrary("RG-15", true, &other));
 }
 
 TEST_F(AirfoilSelectionTest, ImportsSeveralFilesAndSkipsADamagedOne) {
+  const std::string rg15 = TestdataAirfoil("RG-15.dat"), hn354 = TestdataAirfoil("HN-354.dat"),
+                    clarky = TestdataAirfoil("clarky_norm.dat");
+  for (const std::string& f : {rg15, hn354, clarky}) ASSERT_TRUE(FixtureExists(f));
   CAirfoil pro = FourDigitAirfoil(0.02, 0.3, 0.1, 31, "x");
   ASSERT_EQ(pro.WritePro(dir.File("Good.pro")), 1);
   ASSERT_EQ(pro.WritePro(dir.File("Cut.pro")), 1);
@@ -160,7 +168,7 @@ TEST_F(AirfoilSelectionTest, ImportsSeveralFilesAndSkipsADamagedOne) {
 
   ui.messages.clear();
   const ImportResult dats =
-      s.Import(AirfoilFileKind::Dat, {SharedAirfoil("RG-15.dat"), SharedAirfoil("HN-354.dat"), dir.File("none.dat")});
+      s.Import(AirfoilFileKind::Dat, {rg15, hn354, dir.File("none.dat")});
   EXPECT_EQ(dats.imported, 2);
   EXPECT_TRUE(ui.Saw("Airfoil added to database as 'RG-15'"));
   EXPECT_EQ(s.FilterByName(""), 7);
@@ -171,7 +179,7 @@ TEST_F(AirfoilSelectionTest, ImportsSeveralFilesAndSkipsADamagedOne) {
   }
 
   // One file: the list shows it, selected.
-  const ImportResult one = s.Import(AirfoilFileKind::Dat, {SharedAirfoil("clarky_norm.dat")});
+  const ImportResult one = s.Import(AirfoilFileKind::Dat, {clarky});
   ASSERT_EQ(one.imported, 1);
   EXPECT_EQ(s.SelectedName(), one.lastName);
   EXPECT_EQ(s.settings.Filtro, one.lastName);

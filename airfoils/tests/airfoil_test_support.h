@@ -1,6 +1,9 @@
 #pragma once
 // Airfoils for the tests, built from the closed-form four-digit sections.
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 
 #include "airfoils/airfoil.h"
@@ -18,6 +21,15 @@ inline CAirfoil FourDigitAirfoil(double camber, double camberPos, double thickne
   return a;
 }
 
-inline std::string SharedAirfoil(const std::string& file) {
-  return std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/" + file;
+// Path of an airfoil file of the project's test data.
+inline std::string TestdataAirfoil(const std::string& file) {
+  return std::string(VELKOR_PROJECT_TESTDATA_DIR) + "/airfoils/" + file;
+}
+
+// ASSERT_TRUE(FixtureExists(path)) before a test uses a fixture file, so a
+// missing one stops the test naming it.
+inline ::testing::AssertionResult FixtureExists(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "test fixture missing: " << path;
 }

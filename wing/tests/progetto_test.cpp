@@ -2,27 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
 #include "platform/atomic_file.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
+#include "styles/layer_table.h"
+#include "wing/main_drawing.h"
 #include "wing_test_env.h"
 
 namespace {
 
 using platform::Answer;
 
-class FailingDrawing : public CMainDrawing {
- public:
-  bool Save(const std::string&) const override { return false; }
-};
-
-// Installs a main drawing or plan drawings hook for one test.
-struct ScopedDrawingFactory {
-  explicit ScopedDrawingFactory(std::function<std::unique_ptr<CMainDrawing>()> f) { SetMainDrawingFactory(f); }
-  ~ScopedDrawingFactory() { SetMainDrawingFactory(nullptr); }
-};
+// Installs a plan drawings hook for one test.
 struct ScopedPlanBuilder {
   explicit ScopedPlanBuilder(CProgetto::PlanDrawingsBuilder b) { CProgetto::SetPlanDrawingsBuilder(b); }
   ~ScopedPlanBuilder() { CProgetto::SetPlanDrawingsBuilder(nullptr); }
@@ -40,10 +36,27 @@ class ProjectTest : public ::testing::Test {
     p->SetName(name);
     p->BuildDefaultPanels();
     p->LeadingEdges.AddNew()->Nome = "LE one";
-    env.dir.Write("work/MainDraw.kv1", "drawing-bytes");
-    ASSERT_EQ(p->LoadMainDrawing(), 1);
+    ASSERT_NE(p->GetMainDrawing(), nullptr);
+    p->GetMainDrawing()->GetCollection()->GetLayers()->Add(Layer("BASE_MARK"));
     env.dir.Write("work/View.gif", "gif");
     ASSERT_EQ(p->SaveWithName(0, 0), 1);
+  }
+  // Opens a main drawing file as the drawing model does; the names of its layers, empty when it does not open.
+  std::vector<std::string> DrawingLayers(const std::string& relative) {
+    CCadDrawing d;
+    if (!d.Open(env.dir.File(relative), true, false)) return {};
+    std::vector<std::string> names;
+    const LayerTable* layers = d.GetCollection()->GetLayers();
+    for (int i = 0; i < layers->GetSize(); ++i) names.push_back(layers->Peek(i)->name);
+    return names;
+  }
+  static bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  // A folder where the working folder's main drawing goes: a real write error.
+  void BlockWorkingMainDrawing() {
+    std::filesystem::remove(env.dir.File("work/MainDraw.kv1"));
+    env.dir.Write("work/MainDraw.kv1/inside", "x");
   }
   bool Exists(const std::string& relative) const {
     return platform::paths::FileExists(env.dir.File(relative)) || platform::paths::FolderExists(env.dir.File(relative));
@@ -128,6 +141,43 @@ TEST_F(ProjectTest, NewProjectSavedUnderUnsafeNameRoundTrips) {
   EXPECT_DOUBLE_EQ(drawing::CurrentLinearTolerance(), 0.02);
 }
 
+TEST_F(ProjectTest, TheMainDrawingIsARealDrawingWithTheWingLayers) {
+  {
+    auto p = NewProject();
+    p->SetName("Fresh");
+    ASSERT_EQ(p->SaveWithName(0, 0), 1) << p->GetLastSaveError();
+  }
+  const std::vector<std::string> layers = DrawingLayers("archive/Fresh/MainDraw.kv1");
+  ASSERT_FALSE(layers.empty()) << "the saved main drawing does not open";
+  std::vector<std::string> wing;
+  for (const std::string& name : layers)
+    for (const WingLayer& w : kWingLayers)
+      if (name == w.name) wing.push_back(name);
+  ASSERT_EQ(wing.size(), std::size(kWingLayers));
+  for (size_t i = 0; i < wing.size(); ++i) EXPECT_EQ(wing[i], kWingLayers[i].name) << "in creation order";
+  EXPECT_TRUE(env.ui.messages.empty());
+
+  // A stored drawing without the wing layers gains them on load; one that
+  // does not open (an empty file) gives way to a new drawing.
+  {
+    CCadDrawing bare;
+    bare.Initialize({}, nullptr);
+    bare.GetCollection()->GetLayers()->Add(Layer("USER"));
+    ASSERT_EQ(bare.Save(env.dir.File("archive/Fresh/MainDraw.kv1"), false), 1);
+  }
+  {
+    auto p = Open("Fresh");
+    ASSERT_NE(p->GetMainDrawing(), nullptr);
+    const LayerTable* table = p->GetMainDrawing()->GetCollection()->GetLayers();
+    EXPECT_GE(table->FindByName("USER"), 0);
+    for (const WingLayer& w : kWingLayers) EXPECT_GE(table->FindByName(w.name), 0) << w.name;
+  }
+  env.dir.Write("archive/Fresh/MainDraw.kv1", "");
+  auto p = Open("Fresh");
+  ASSERT_NE(p->GetMainDrawing(), nullptr);
+  EXPECT_GE(p->GetMainDrawing()->GetCollection()->GetLayers()->FindByName("WING_PLAN"), 0);
+}
+
 TEST_F(ProjectTest, SaveKeepsCompanionFilesAndUnknownElementKeys) {
   SaveBase();
   // Keys of element kinds this model does not know yet survive a load and save.
@@ -144,7 +194,7 @@ TEST_F(ProjectTest, SaveKeepsCompanionFilesAndUnknownElementKeys) {
   EXPECT_EQ(env.dir.Read("work/View.gif"), "gif");
   ASSERT_EQ(p->SaveWithName(0, 0), 1);
   EXPECT_EQ(env.dir.Read("archive/Base/View.gif"), "gif");
-  EXPECT_EQ(env.dir.Read("archive/Base/MainDraw.kv1"), "drawing-bytes");
+  EXPECT_TRUE(Has(DrawingLayers("archive/Base/MainDraw.kv1"), "BASE_MARK")) << "the drawing as it was read";
   EXPECT_FALSE(Exists("archive/Base/3Dv3.d3v"));  // derived, and no plan drawings asked
   CSettingsFile ini(env.dir.File("archive/Base/Settings.ini"), true);
   ASSERT_TRUE(ini.LoadCache());
@@ -209,26 +259,15 @@ TEST_F(ProjectTest, FailedSaveLeavesTheStoredProjectIntact) {
   const std::string before = env.dir.Read("archive/Base/Settings.ini");
   struct Case {
     const char* what;
-    bool failDrawing;
     bool failPlans;
-    bool blockDrawingFile;  // a real file error: a folder where the drawing goes
-  } cases[] = {{"main drawing", true, false, false},
-               {"plan drawings", false, true, false},
-               {"main drawing", false, false, true}};
+    bool blockDrawingFile;  // a folder where the drawing goes
+  } cases[] = {{"plan drawings", true, false}, {"main drawing", false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto p = Open("Base");
-    if (c.blockDrawingFile) {
-      platform::paths::EnsureFolder(env.dir.File("work/MainDraw.kv1.blocked"));
-      std::filesystem::remove(env.dir.File("work/MainDraw.kv1"));
-      std::filesystem::rename(env.dir.File("work/MainDraw.kv1.blocked"), env.dir.File("work/MainDraw.kv1"));
-      env.dir.Write("work/MainDraw.kv1/inside", "x");
-    }
+    if (c.blockDrawingFile) BlockWorkingMainDrawing();
     p->LunghezzaMM = 1.0;
     p->SetModified(1);
-    ScopedDrawingFactory drawings(
-        c.failDrawing ? std::function<std::unique_ptr<CMainDrawing>()>([] { return std::make_unique<FailingDrawing>(); })
-                      : nullptr);
     p->NewMainDrawing();
     ScopedPlanBuilder plans(c.failPlans ? CProgetto::PlanDrawingsBuilder([](CProgetto&, const std::string&) {
       return false;
@@ -244,11 +283,13 @@ TEST_F(ProjectTest, FailedSaveLeavesTheStoredProjectIntact) {
     EXPECT_EQ(env.dir.Read("archive/Base/Settings.ini"), before);
     EXPECT_EQ(env.dir.Read("archive/Base/View.gif"), "gif");
     EXPECT_FALSE(Exists("archive/Base.saving"));
-    ASSERT_EQ(env.ui.messages.size(), 2u);
-    EXPECT_EQ(env.ui.messages[1].kind, platform::MessageKind::Error);
-    EXPECT_NE(env.ui.messages[1].text.find(platform::LoadText(platform::text_id::kCorrectItQuestion)),
-              std::string::npos);
-    EXPECT_NE(env.ui.messages[1].text.find(c.what), std::string::npos);
+    // The drawing model names the file it could not write before the project's own message.
+    ASSERT_EQ(env.ui.messages.size(), c.blockDrawingFile ? 4u : 2u);
+    if (c.blockDrawingFile) EXPECT_TRUE(env.ui.Saw(env.dir.File("work/MainDraw.kv1")));
+    const auto& last = env.ui.messages.back();
+    EXPECT_EQ(last.kind, platform::MessageKind::Error);
+    EXPECT_NE(last.text.find(platform::LoadText(platform::text_id::kCorrectItQuestion)), std::string::npos);
+    EXPECT_NE(last.text.find(c.what), std::string::npos);
   }
 }
 
@@ -337,8 +378,7 @@ TEST_F(ProjectTest, CloseQuestion) {
 
   // Yes with a failing save keeps the sheet open and the data unsaved.
   p->SetModified(1);
-  ScopedDrawingFactory drawings([] { return std::make_unique<FailingDrawing>(); });
-  p->NewMainDrawing();
+  BlockWorkingMainDrawing();
   env.ui.answers = {Answer::Yes};
   EXPECT_EQ(p->AskSaveOnClose(), 0);
   EXPECT_EQ(p->IsModified(), 1);
@@ -365,7 +405,7 @@ TEST_F(ProjectTest, DamagedSettingsAreClampedRenumberedAndReported) {
   EXPECT_NE(p->Pannelli.items[0]->Id, p->Pannelli.items[1]->Id);
   std::vector<int> stationIds;
   for (const auto& c : p->Pannelli.items[0]->Centine.items) stationIds.push_back(c->Id);
-  EXPECT_EQ(stationIds, (std::vector<int>{2, 3, 0, 1}));
+  EXPECT_EQ(stationIds, (std::vector<int>{2, 3, 4, 1}));  // the missing one read 0, no id
   EXPECT_EQ(p->LeadingEdges.GetSize(), 0);
   EXPECT_EQ(p->TrailingEdges.GetSize(), CStoredElementList::kMaxElements);
   ASSERT_EQ(p->Spars.GetSize(), 3);
@@ -379,9 +419,93 @@ TEST_F(ProjectTest, DamagedSettingsAreClampedRenumberedAndReported) {
   EXPECT_TRUE(env.ui.Saw("[LEs] Num = -3"));
 }
 
+TEST_F(ProjectTest, APanelIdAtTheIntegerMaximumIsRenumbered) {
+  const std::string fixture = std::string(VELKOR_TEST_DATA_DIR) + "/bad-input/settings-panel-id-max.ini";
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(fixture, bytes)) << "test fixture missing: " << fixture;
+  env.dir.Write("archive/Max/Settings.ini", std::string(bytes.begin(), bytes.end()));
+  auto p = Open("Max");
+  ASSERT_EQ(p->Pannelli.GetSize(), 2);
+  const int first = p->Pannelli.items[0]->Id, second = p->Pannelli.items[1]->Id;
+  EXPECT_TRUE(IsStoredIdInRange(first)) << first;
+  EXPECT_NE(first, second);
+  const int added = p->Pannelli.AddNew()->Id;
+  EXPECT_TRUE(IsStoredIdInRange(added)) << added;
+  EXPECT_NE(added, first);
+  EXPECT_NE(added, second);
+  ASSERT_EQ(env.ui.messages.size(), 1u);
+  EXPECT_TRUE(env.ui.Saw("[Pannelli] 1 panel id(s)"));
+}
+
+// Panels, stations and element lists of a project and the materials library:
+// every stored id outside 1..kMaxStoredId gets a fresh one, the next id never
+// overflows, and references to a replaced id follow it.
+TEST_F(ProjectTest, StoredIdsOutOfRangeAreRenumberedAndReferencesFollow) {
+  for (const char* bad : {"0", "-5", "2147483647", "2147483648", "99999999999"}) {
+    SCOPED_TRACE(bad);
+    const std::string b = bad;
+    env.dir.Write("archive/Ids/Settings.ini",
+                  "[Pannelli]\nNum=2\n[Pannello_#0]\nId=" + b + "\nLunghezzaMM=300\nyTEFineMM=50\nyLEFineMM=200\n" +
+                      "[Pannello_#0_Centine]\nNum=2\n[Pannello_#0_Centina_#0]\nId=" + b +
+                      "\n[Pannello_#0_Centina_#1]\nId=2\n[Pannello_#1]\nId=3\nLunghezzaMM=40\nIS_WINGTIP=1\n" +
+                      "[Spars]\nNum=2\n[Spar_#0]\nId=" + b + "\nIdPannelloFrom=" + b + "\nIdPannelloTo=3\nIdCentinaFrom=" +
+                      b + "\nIdCentinaTo=2\nIdWizard=" + b + "\n[Spar_#1]\nId=4\nIdWizard=-1\n" +
+                      "[SparWizards]\nNum=1\n[SparWizard_#0]\nId=" + b + "\nIdSpars_NumItems=1\nIdSpars_#0=" + b + "\n");
+    env.dir.Write("program.ini", "[MAT]\nNum=3\n[MAT_#0]\nId=" + b + "\nNome=Odd\n[MAT_#1]\nId=-1\n[MAT_#2]\nId=" +
+                                     std::to_string(kMaxStoredId) + "\nNome=Last\n");
+    env.ui.messages.clear();
+    auto p = Open("Ids");
+    ASSERT_EQ(p->Pannelli.GetSize(), 2);
+    CPannello& panel = *p->Pannelli.items[0];
+    ASSERT_EQ(panel.Centine.GetSize(), 2);
+    ASSERT_EQ(p->Spars.GetSize(), 2);
+    ASSERT_EQ(p->SparWizards.GetSize(), 1);
+    for (int id : {panel.Id, panel.Centine.items[0]->Id, p->Spars.items[0]->Id, p->SparWizards.items[0]->Id})
+      EXPECT_TRUE(IsStoredIdInRange(id)) << id;
+    EXPECT_NE(panel.Id, 3);
+    EXPECT_NE(panel.Centine.items[0]->Id, 2);
+    EXPECT_NE(p->Spars.items[0]->Id, 4);
+    EXPECT_EQ(env.ui.messages.size(), 1u) << "one report for the whole file";
+    for (int id : {p->Pannelli.AddNew()->Id, panel.Centine.AddCentina()->Id, p->Spars.AddNew()->Id})
+      EXPECT_TRUE(IsStoredIdInRange(id)) << id;
+
+    CMaterialList library;
+    library.LoadLibrary();
+    ASSERT_EQ(library.GetSize(), 3);
+    EXPECT_TRUE(IsStoredIdInRange(library[0].Id)) << library[0].Id;
+    if (b[0] != '-') EXPECT_EQ(library[0].Nome, "Odd");  // a negative id reads nothing else
+    EXPECT_EQ(library[1].Id, -1) << "the default record keeps its mark";
+    EXPECT_EQ(library[2].Id, kMaxStoredId);
+    // The largest id taken: a new one is a free smaller one, never past the maximum.
+    const int next = library.GetNextId();
+    EXPECT_TRUE(IsStoredIdInRange(next)) << next;
+    EXPECT_EQ(library.IndexOfId(next), -1);
+    EXPECT_TRUE(IsStoredIdInRange(library.AddNew()->Id));
+
+    // What refers to the replaced ids names the new ones.
+    const int panelId = panel.Id, stationId = panel.Centine.items[0]->Id;
+    const int sparId = p->Spars.items[0]->Id, wizardId = p->SparWizards.items[0]->Id;
+    p->SetName("IdsSaved");
+    ASSERT_EQ(p->SaveWithName(0, 0), 1) << p->GetLastSaveError();
+    CSettingsFile ini(env.dir.File("archive/IdsSaved/Settings.ini"), true);
+    ASSERT_TRUE(ini.LoadCache());
+    EXPECT_EQ(ini.GetInt("Spar_#0", "IdPannelloFrom", 0), panelId);
+    EXPECT_EQ(ini.GetInt("Spar_#0", "IdPannelloTo", 0), 3);
+    EXPECT_EQ(ini.GetInt("Spar_#0", "IdCentinaFrom", 0), stationId);
+    EXPECT_EQ(ini.GetInt("Spar_#0", "IdCentinaTo", 0), 2);
+    EXPECT_EQ(ini.GetInt("Spar_#0", "IdWizard", 0), wizardId);
+    EXPECT_EQ(ini.GetInt("Spar_#1", "IdWizard", 0), -1) << "a generic spar stays generic";
+    EXPECT_EQ(ini.GetInt("SparWizard_#0", "IdSpars_#0", 0), sparId);
+    p.reset();
+    std::filesystem::remove_all(env.dir.File("archive/IdsSaved"));
+  }
+}
+
 TEST_F(ProjectTest, ScratchProjectLeavesTheOpenProjectAlone) {
   SaveBase();
   auto open = Open("Base");
+  const std::string drawing = env.dir.Read("work/MainDraw.kv1");
+  ASSERT_FALSE(drawing.empty());
   open->WingSettings.NumPuntiProfilo = 600;
   InstallCurrentWingSettings(open->WingSettings);
   {
@@ -392,7 +516,7 @@ TEST_F(ProjectTest, ScratchProjectLeavesTheOpenProjectAlone) {
     EXPECT_EQ(scratch.SaveProject(0, 0), 0);
   }
   EXPECT_EQ(env.dir.Read("work/View.gif"), "gif");
-  EXPECT_EQ(env.dir.Read("work/MainDraw.kv1"), "drawing-bytes");
+  EXPECT_EQ(env.dir.Read("work/MainDraw.kv1"), drawing);
   EXPECT_EQ(CurrentWingSettings().NumPuntiProfilo, 600);
   {
     // A light look at a stored project neither.

@@ -186,6 +186,8 @@ TEST_F(AirfoilDialogsTest, SelectingPreviewsAndOkHandsBackTheAirfoil) {
 }
 
 TEST_F(AirfoilDialogsTest, ImportsSeveralFilesAtOnce) {
+  const std::string rg15 = TestdataAirfoil("RG-15.dat");
+  ASSERT_TRUE(FixtureExists(rg15));
   CAirfoil pro = FourDigitAirfoil(0.02, 0.3, 0.1, 31, "x");
   ASSERT_EQ(pro.WritePro(dir.File("First.pro")), 1);
   ASSERT_EQ(pro.WritePro(dir.File("Cut.pro")), 1);
@@ -210,7 +212,7 @@ TEST_F(AirfoilDialogsTest, ImportsSeveralFilesAtOnce) {
 
   // One ".dat" file: stored, reported, shown selected.
   ui.messages.clear();
-  ui.openChoices.push_back({SharedAirfoil("RG-15.dat")});
+  ui.openChoices.push_back({rg15});
   Action(&dialog, 32901)->trigger();
   EXPECT_TRUE(ui.Saw("Airfoil added to database as 'RG-15'"));
   EXPECT_EQ(Rows(list), std::vector<std::string>{"RG-15"});

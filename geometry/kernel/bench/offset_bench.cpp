@@ -25,7 +25,13 @@ namespace {
 
 using Ring = std::vector<GeoPoint>;
 
-Ring ReadAirfoil(const std::string& name) { return ReadAirfoilOutline(name, 200); }
+// The outline of a test data airfoil; a missing file skips the run with its path.
+bool ReadAirfoil(benchmark::State& state, const std::string& name, Ring& ring) {
+  ring = ReadAirfoilOutline(name, 200);
+  if (ring.size() >= 3) return true;
+  state.SkipWithError(("cannot read the airfoil file " + TestdataAirfoilPath(name)).c_str());
+  return false;
+}
 
 // A wavy outline of 500 edges with 20 square holes of 4 edges.
 std::vector<Ring> Perforated() {
@@ -78,7 +84,9 @@ const char* const kAirfoils[] = {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"};
 
 void KernelKerf(benchmark::State& state) {
   Tolerances tol;
-  GeoRegionPtr region(KernelRegion({ReadAirfoil(kAirfoils[state.range(0)])}));
+  Ring ring;
+  if (!ReadAirfoil(state, kAirfoils[state.range(0)], ring)) return;
+  GeoRegionPtr region(KernelRegion({ring}));
   const double d = state.range(1) ? 0.5 : -0.5;
   for (auto _ : state) {
     GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
@@ -87,8 +95,10 @@ void KernelKerf(benchmark::State& state) {
 }
 
 void GeosKerf(benchmark::State& state) {
+  Ring ring;
+  if (!ReadAirfoil(state, kAirfoils[state.range(0)], ring)) return;
   GEOSContextHandle_t h = GEOS_init_r();
-  GEOSGeometry* g = GeosPolygon(h, {ReadAirfoil(kAirfoils[state.range(0)])});
+  GEOSGeometry* g = GeosPolygon(h, {ring});
   const double d = state.range(1) ? 0.5 : -0.5;
   for (auto _ : state) {
     GEOSGeometry* b = GEOSBuffer_r(h, g, d, 8);
@@ -152,7 +162,9 @@ ClipperLib::Paths ClipperPaths(const std::vector<Ring>& rings) {
 
 // Arc tolerance matching GEOS's 8 segments per quarter circle at 0.5 mm.
 void ClipperKerf(benchmark::State& state) {
-  ClipperLib::Paths src = ClipperPaths({ReadAirfoil(kAirfoils[state.range(0)])});
+  Ring ring;
+  if (!ReadAirfoil(state, kAirfoils[state.range(0)], ring)) return;
+  ClipperLib::Paths src = ClipperPaths({ring});
   const double d = (state.range(1) ? 0.5 : -0.5) * kClipperScale;
   for (auto _ : state) {
     ClipperLib::ClipperOffset off(2.0, 0.5 * (1 - std::cos(M_PI / 16)) * kClipperScale);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -83,8 +84,10 @@ std::vector<GeoPoint> SymmetricSection() {
 const Airfoil& Section(int which) {
   static const Airfoil symmetric(SymmetricSection());
   static const Airfoil file = [] {
-    std::vector<GeoPoint> pts = ReadSharedSection("RG-15.dat");
-    return pts.size() >= 2 ? Airfoil(pts) : Airfoil(SymmetricSection());
+    std::vector<GeoPoint> pts = ReadSectionFile("RG-15.dat");
+    if (pts.size() >= 2) return Airfoil(pts);
+    std::fprintf(stderr, "cannot read %s: the symmetric section stands in\n", TestdataAirfoilPath("RG-15.dat").c_str());
+    return Airfoil(SymmetricSection());
   }();
   return which == 0 ? symmetric : file;
 }

@@ -41,12 +41,18 @@ class TestRandom {
   unsigned long long state_;
 };
 
-// The outline of an airfoil file of the shared test data scaled to chord:
+// Path of an airfoil file of the project's test data.
+inline std::string TestdataAirfoilPath(const std::string& name) {
+  return std::string(VELKOR_PROJECT_TESTDATA_DIR) + "/airfoils/" + name;
+}
+
+// The outline of an airfoil file of the test data scaled to chord:
 // coordinate lines only (count lines of two-count layouts fall outside the
-// x range), repeated points dropped, the closing point not repeated.
+// x range), repeated points dropped, the closing point not repeated. Empty
+// when the file cannot be read: callers check before use.
 inline std::vector<GeoPoint> ReadAirfoilOutline(const std::string& name, double chord) {
   std::vector<GeoPoint> pts;
-  FILE* f = std::fopen((std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/" + name).c_str(), "r");
+  FILE* f = std::fopen(TestdataAirfoilPath(name).c_str(), "r");
   if (!f) return pts;
   char line[256];
   while (std::fgets(line, sizeof line, f)) {
@@ -61,12 +67,11 @@ inline std::vector<GeoPoint> ReadAirfoilOutline(const std::string& name, double 
   return pts;
 }
 
-// Points of a section file of the shared test data (a name line, then x y
-// pairs); empty when the file cannot be read.
-inline std::vector<GeoPoint> ReadSharedSection(const char* name) {
-  std::string path = std::string(VELKOR_SHARED_TESTDATA_DIR) + "/airfoils/" + name;
+// Points of a section file of the test data (a name line, then x y pairs);
+// empty when the file cannot be read: callers check before use.
+inline std::vector<GeoPoint> ReadSectionFile(const char* name) {
   std::vector<GeoPoint> pts;
-  FILE* f = std::fopen(path.c_str(), "r");
+  FILE* f = std::fopen(TestdataAirfoilPath(name).c_str(), "r");
   if (!f) return pts;
   char line[256];
   if (std::fgets(line, sizeof line, f)) {

@@ -168,8 +168,8 @@ bool FlattenVisit(const double* bez, int k, double t0, double t1, int span, void
 TEST_F(SplineEval, RealSectionsKeepTheQueryInvariants) {
   for (const char* name : {"RG-15.dat", "HN-354.dat"}) {
     SCOPED_TRACE(name);
-    std::vector<GeoPoint> pts = ReadSharedSection(name);
-    ASSERT_GE(pts.size(), 20u);
+    std::vector<GeoPoint> pts = ReadSectionFile(name);
+    ASSERT_GE(pts.size(), 20u) << "airfoil file missing or short: " << TestdataAirfoilPath(name);
     const int m = static_cast<int>(pts.size()), n = m + 2;
     std::vector<GeoPoint> cartesian(n);
     std::vector<double> knots(n + 4), poles;
