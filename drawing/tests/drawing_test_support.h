@@ -33,7 +33,8 @@ inline void SetBoxOutline(CQvxCurve& e, double x, double y, double size) {
 }
 
 // Adds one entity of every kind from 1 to 28 (24 is not a kind) to c; the
-// block reference names blockName.
+// block reference names blockName. The golden drawing files are written
+// from these builders: changing them means writing those files anew.
 inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
   const double pi = std::numbers::pi;
   {
@@ -191,7 +192,8 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
 }
 
 // Fills the tables of a top-level collection: a linetype, a hatch style, a
-// text style, a layer and two nested blocks ("Inner" inside "Outer").
+// text style, a layer and two nested blocks ("Inner" inside "Outer"); the
+// golden drawing files hold them too.
 inline void FillTables(CQvxCurves& c) {
   Linetype dashed;
   dashed.name = "Dashed";
