@@ -8,6 +8,7 @@
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_curve_query.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
@@ -152,7 +153,7 @@ double CQvxCurve::GetLength() const {
     const CEllipticalArcData* data = GetEllipticalArcData();
     GeoPoint c{};
     double a = 0, b = 0, rot = 0;
-    if (data && kb::QueryEllipse(curve_.get(), &c, &a, &b, &rot)) {
+    if (data && ::QuerySplineCurve(curve_.get(), &c, &a, &b, &rot)) {
       double span = data->end - data->start;
       while (span < 0) span += 2 * kPi;
       const int n = 2000;  // Simpson steps: far below the tolerances used
@@ -277,7 +278,7 @@ bool CQvxCurve::Lengthen(double delta, bool atEnd) {
       CEllipticalArcData* data = GetEllipticalArcData();
       GeoPoint c{};
       double ra = 0, rb = 0, rot = 0;
-      if (!data || !kb::QueryEllipse(curve_.get(), &c, &ra, &rb, &rot)) return false;
+      if (!data || !::QuerySplineCurve(curve_.get(), &c, &ra, &rb, &rot)) return false;
       {
         CQvxCurve full;
         full.MakeEllipse(CPoint2D(c.x, c.y), ra, rb, rot);

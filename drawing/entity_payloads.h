@@ -38,12 +38,21 @@ class CSplineData : public CPayloadBase<CSplineData> {
   double startTx = 0.0, startTy = 0.0, endTx = 0.0, endTy = 0.0;
 };
 
-// Kind 9: ellipse parameters of the ends.
+// Kind 9: ellipse parameters of the ends. They are the angles of the points
+// on the ellipse's circle of the first radius, from the first axis (P(p) =
+// centre + a cos p along the first axis + b sin p across it); the raw curve
+// is the kernel's ellipse, whose own parameter runs from 0 to 2.
 class CEllipticalArcData : public CPayloadBase<CEllipticalArcData> {
  public:
   double start = 0.0;
   double end = 0.0;
 };
+
+namespace drawing {
+// The kernel ellipse parameter (0 up to 2) of an elliptical arc parameter
+// (any angle, taken modulo a full turn).
+double EllipseCurveParam(double angle);
+}  // namespace drawing
 
 // Kind 10.
 class CPointData : public CPayloadBase<CPointData> {

@@ -10,6 +10,7 @@
 #include "drawing/qvx_curves.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_curve_query.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_intersect.h"
@@ -362,7 +363,7 @@ bool CQvxCurve::GetCentre(int segment, CPoint2D& centre) const {
     case kKindEllipticalArc: {
       GeoPoint c{};
       double ra = 0, rb = 0, rot = 0;
-      if (!kb::QueryEllipse(curve_.get(), &c, &ra, &rb, &rot)) return false;
+      if (!::QuerySplineCurve(curve_.get(), &c, &ra, &rb, &rot)) return false;
       centre = CPoint2D(c.x, c.y);
       return true;
     }

@@ -7,6 +7,7 @@
 
 #include "drawing/cam_data.h"
 #include "drawing/kernel_bridge.h"
+#include "geometry/kernel/geo_curve_query.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
@@ -22,6 +23,45 @@ using platform::ByteWriter;
 namespace {
 
 constexpr size_t kVertexListMinSize = 16 + 4 + 32;
+
+// From 0 up to, not including, a full turn.
+double NormalisedAngle(double a) {
+  constexpr double kTwoPi = 2 * 3.14159265358979323846;
+  a = std::fmod(a, kTwoPi);
+  if (a < 0) a += kTwoPi;
+  return a >= kTwoPi ? 0.0 : a;
+}
+
+// Centre, radii and rotation of an ellipse as the record stores them. When
+// poles 0 and 2 are the ends of perpendicular semi-axes, as the kernel builds
+// an ellipse, they give back the values it was built from exactly, so a read
+// and a write keep the stored bytes; any other conic (an ellipse mapped
+// unevenly) asks the kernel's conic query.
+bool StoredEllipse(const GeoCurve* curve, GeoPoint& centre, double& r1, double& r2, double& rotation) {
+  const GeoSpline* s = curve && curve->kind == GeoKindConic ? CurveSpline(curve) : nullptr;
+  if (s && s->n == 9 && s->order == 3) {
+    auto pole = [&](int i) {
+      const double* p = s->poles + 3 * i;
+      return GeoPoint{p[0] / p[2], p[1] / p[2]};
+    };
+    const GeoPoint p0 = pole(0), p2 = pole(2), p4 = pole(4);
+    const GeoPoint c{(p0.x + p4.x) / 2, (p0.y + p4.y) / 2};
+    const GeoPoint u{p0.x - c.x, p0.y - c.y}, v{p2.x - c.x, p2.y - c.y};
+    const double lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
+    // Perpendicular up to the rounding of building the poles.
+    constexpr double kAxisCosine = 1e-9;
+    if (lu > 0 && lv > 0 && std::fabs(u.x * v.x + u.y * v.y) <= kAxisCosine * lu * lv) {
+      centre = c;
+      r1 = lu;
+      r2 = lv;
+      rotation = NormalisedAngle(std::atan2(u.y, u.x));
+      return true;
+    }
+  }
+  if (!::QuerySplineCurve(curve, &centre, &r1, &r2, &rotation)) return false;
+  rotation = NormalisedAngle(rotation);
+  return true;
+}
 
 bool Refuse(ByteReader& in) {
   in.Fail();
@@ -198,7 +238,7 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
     case kKindEllipticalArc: {
       GeoPoint centre{};
       double r1 = 0, r2 = 0, rot = 0;
-      kb::QueryEllipse(c, &centre, &r1, &r2, &rot);
+      StoredEllipse(c, centre, r1, r2, rot);
       WritePoint(out, centre.x, centre.y);
       out.WriteF64(r1);
       out.WriteF64(r2);

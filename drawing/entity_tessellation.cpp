@@ -9,6 +9,7 @@
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_arc_build.h"
 #include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_curve_query.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
@@ -226,18 +227,23 @@ GeoCurvePtr CQvxCurve::Tessellate(const GeoCurve* curve) const {
       const CEllipticalArcData* data = GetEllipticalArcData();
       GeoPoint c{};
       double a = 0, b = 0, phi = 0;
-      if (!data || !kb::QueryEllipse(curve, &c, &a, &b, &phi)) return nullptr;
+      if (!data || !::QuerySplineCurve(curve, &c, &a, &b, &phi)) return nullptr;
       double d = 2 * std::acos(std::max(-1.0, 1 - tol / ((a + b) / 2)));
       d = std::clamp(d, 0.0628, 0.3925);
       double t1 = data->end;
       while (t1 < data->start) t1 += 2 * std::acos(-1.0);
-      auto at = [&](double t) {
-        return GeoPoint{c.x + std::cos(phi) * a * std::cos(t) - std::sin(phi) * b * std::sin(t),
-                        c.y + std::sin(phi) * a * std::cos(t) + std::cos(phi) * b * std::sin(t)};
-      };
       std::vector<GeoPoint> points;
-      for (double t = data->start; t < t1; t += d) points.push_back(at(t));
-      points.push_back(at(t1));
+      auto add = [&](double t) {
+        GeoPoint p{};
+        GeoParam at{};
+        MakeGeoParam(EllipseCurveParam(t), 0, 0, &at);
+        if (!::GetCurvePoint(curve, at, &p)) return false;
+        points.push_back(p);
+        return true;
+      };
+      for (double t = data->start; t < t1; t += d)
+        if (!add(t)) return nullptr;
+      if (!add(t1)) return nullptr;
       return PolylineThrough(points);
     }
     default:

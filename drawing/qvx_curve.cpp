@@ -234,7 +234,7 @@ bool CQvxCurve::MakeCircle(const CPoint2D& centre, double radius) {
 
 bool CQvxCurve::MakeEllipse(const CPoint2D& centre, double r1, double r2, double rotation) {
   ClearGeometry();
-  curve_ = kb::NewEllipseCurve(G(centre), r1, r2, rotation);
+  curve_ = ::NewEllipse(G(centre), r1, r2, rotation);
   if (kind_ == kKindEllipticalArc) payload_.reset();
   kind_ = kKindEllipse;
   GeometryChanged();
@@ -252,7 +252,7 @@ bool CQvxCurve::MakeEllipticalArc(const CPoint2D& centre, double r1, double r2, 
   auto toParameter = [&](double angle) { return std::atan2(r1 * std::sin(angle), r2 * std::cos(angle)); };
   if (!startIsParameter) start = toParameter(start);
   if (!endIsParameter) end = toParameter(end);
-  curve_ = kb::NewEllipseCurve(G(centre), r1, r2, rotation);
+  curve_ = ::NewEllipse(G(centre), r1, r2, rotation);
   auto normalise = [&](double a) {
     a = std::fmod(a, kTwoPi);
     return a < 0 ? a + kTwoPi : a;
