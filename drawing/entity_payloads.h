@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/kernel_bridge.h"
+#include "geometry/matrix2d.h"
 #include "geometry/point2d.h"
 #include "geometry/point_array.h"
 #include "styles/layer_table.h"
@@ -113,7 +113,7 @@ class CRichTextData : public CPayloadBase<CRichTextData> {
   CPoint2D centre;
   double width = 0.0, height = 0.0, angle = 0.0, textScale = 1.0, margin = 0.0;
   int32_t opaque = 0;
-  drawing::kernel_bridge::Matrix2D transform;
+  CMatrix2D transform;
 };
 
 // Kind 16.
@@ -125,7 +125,7 @@ class CRasterData : public CPayloadBase<CRasterData> {
   int32_t embedded = 0;
   int32_t reserved = 0;
   std::vector<uint8_t> picture;  // encoded, when embedded
-  drawing::kernel_bridge::Matrix2D transform;
+  CMatrix2D transform;
 };
 
 // Kinds 17 to 23: the stored definition values of the kind, the text
@@ -150,7 +150,7 @@ class CBlockRefData : public CEntityPayload {
 
   std::string blockName;
   double offsetX = 0.0, offsetY = 0.0, unitScale = 1.0;
-  drawing::kernel_bridge::Matrix2D transform;
+  CMatrix2D transform;
   std::unique_ptr<CQvxCurves> attributes;
   std::unique_ptr<CQvxCurves> expansion;  // not stored
 };
@@ -180,7 +180,7 @@ class CXrefData : public CEntityPayload {
   int16_t pathMode = 0;
   int16_t overlay = 0;
   double offsetX = 0.0, offsetY = 0.0, unitScale = 1.0;
-  drawing::kernel_bridge::Matrix2D transform;
+  CMatrix2D transform;
   LayerTable layerStates;
   uint8_t loaded = 0;        // not stored
   std::string resolvedPath;  // not stored

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_arc_build.h"
@@ -15,7 +15,6 @@
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_tolerance.h"
 
-namespace kb = drawing::kernel_bridge;
 using namespace drawing;
 
 namespace {
@@ -37,7 +36,7 @@ GeoCurvePtr PolylineThrough(const std::vector<GeoPoint>& points) {
   if (points.empty()) return nullptr;
   GeoCurvePtr c = NewPolylineWithCapacity(points.front(), static_cast<int>(points.size()) + 1);
   for (size_t i = 1; i < points.size() && c; ++i)
-    if (!kb::PolylineAppend(c.get(), points[i], 0.0)) return nullptr;
+    if (!PolylineAppend(c.get(), points[i], 0.0)) return nullptr;
   if (c) UpdateCurveBounds(c.get());
   return c;
 }
@@ -63,14 +62,14 @@ bool drawing::PolylineAddArcOrChord(GeoCurve* curve, const CPoint2D& centre, con
     ArcThroughPoint(from, G(m), G(end), &arc);
     bulge = arc.bulge;
   }
-  return kb::PolylineAppend(curve, G(end), bulge);
+  return PolylineAppend(curve, G(end), bulge);
 }
 
 bool drawing::GetPathStartPoint(const GeoCurve* curve, CPoint2D& point) {
   GeoPoint p{};
-  if (const GeoVertexArray* v = kb::PolylineVertices(curve)) {
+  if (const GeoVertexArray* v = PolylineVertices(curve)) {
     if (v->count < 1) return false;
-    const auto pieces = kb::PolylinePieces(curve);
+    const auto pieces = PolylinePieces(curve);
     const GeoPoint p0 = pieces.empty() ? GeoPoint{v->verts[0].x, v->verts[0].y} : pieces.front().s;
     point = CPoint2D(p0.x, p0.y);
     return true;
@@ -82,9 +81,9 @@ bool drawing::GetPathStartPoint(const GeoCurve* curve, CPoint2D& point) {
 
 bool drawing::GetPathEndPoint(const GeoCurve* curve, CPoint2D& point) {
   GeoPoint p{};
-  if (const GeoVertexArray* v = kb::PolylineVertices(curve)) {
+  if (const GeoVertexArray* v = PolylineVertices(curve)) {
     if (v->count < 1) return false;
-    const auto pieces = kb::PolylinePieces(curve);
+    const auto pieces = PolylinePieces(curve);
     const GeoPoint p1 = pieces.empty() ? GeoPoint{v->verts[0].x, v->verts[0].y} : pieces.back().e;
     point = CPoint2D(p1.x, p1.y);
     return true;
@@ -97,12 +96,12 @@ bool drawing::GetPathEndPoint(const GeoCurve* curve, CPoint2D& point) {
 bool drawing::AppendCurve(const GeoCurve* source, GeoCurve* target) {
   CPoint2D start, end;
   if (!source || !target || !GetPathStartPoint(source, start) || !GetPathEndPoint(target, end)) return false;
-  if (!SamePoint(G(start), G(end)) && !kb::PolylineAppend(target, G(start), 0.0)) return false;
+  if (!SamePoint(G(start), G(end)) && !PolylineAppend(target, G(start), 0.0)) return false;
   if (source->kind == GeoKindLine) {
     CPoint2D e;
-    return GetPathEndPoint(source, e) && kb::PolylineAppend(target, G(e), 0.0);
+    return GetPathEndPoint(source, e) && PolylineAppend(target, G(e), 0.0);
   }
-  for (const kb::PolylinePiece& p : kb::PolylinePieces(source)) {
+  for (const PolylinePiece& p : PolylinePieces(source)) {
     const GeoPoint& a = p.s;
     const GeoPoint& b = p.e;
     GeoSegQuery q{};
@@ -110,7 +109,7 @@ bool drawing::AppendCurve(const GeoCurve* source, GeoCurve* target) {
       if (!PolylineAddArcOrChord(target, CPoint2D(q.centre.x, q.centre.y), CPoint2D(b.x, b.y), q.radius,
                                  q.startAngle, q.sweep))
         return false;
-    } else if (!kb::PolylineAppend(target, GeoPoint{b.x, b.y}, 0.0)) {
+    } else if (!PolylineAppend(target, GeoPoint{b.x, b.y}, 0.0)) {
       return false;
     }
   }
@@ -175,7 +174,7 @@ GeoCurvePtr CQvxCurve::BuildSmartShapeCurve() const {
     const CPoint2D& corner = shape->corners[i];
     CPoint2D end;
     if (GetPathEndPoint(outline.get(), end) && !SamePoint(G(end), G(set.entry[i])))
-      kb::PolylineAppend(outline.get(), G(set.entry[i]), 0.0);
+      PolylineAppend(outline.get(), G(set.entry[i]), 0.0);
     const double legIn = std::hypot(set.entry[i].x - corner.x, set.entry[i].y - corner.y);
     const double legOut = std::hypot(set.exit[i].x - corner.x, set.exit[i].y - corner.y);
     CQvxCurve blend;
@@ -189,9 +188,9 @@ GeoCurvePtr CQvxCurve::BuildSmartShapeCurve() const {
     }
     // A sharp corner.
     if (GetPathEndPoint(outline.get(), end) && !SamePoint(G(end), G(corner)))
-      kb::PolylineAppend(outline.get(), G(corner), 0.0);
+      PolylineAppend(outline.get(), G(corner), 0.0);
     if (GetPathEndPoint(outline.get(), end) && !SamePoint(G(end), G(set.exit[i])))
-      kb::PolylineAppend(outline.get(), G(set.exit[i]), 0.0);
+      PolylineAppend(outline.get(), G(set.exit[i]), 0.0);
   }
   UpdateCurveBounds(outline.get());
   return outline;
@@ -295,7 +294,7 @@ bool drawing::ArcSegmentRecord(const CPoint2D& start, const CPoint2D& through, c
 GeoCurvePtr drawing::NewPolylineFromXY(double x, double y) { return NewPolylineWithCapacity(GeoPoint{x, y}, 8); }
 
 bool drawing::PolylineAddXY(GeoCurve* curve, double x, double y) {
-  return kb::PolylineAppend(curve, GeoPoint{x, y}, 0.0);
+  return PolylineAppend(curve, GeoPoint{x, y}, 0.0);
 }
 
 const GeoCurve* CQvxCurve::GetDisplayCurveOrTemporary(GeoCurvePtr& holder) const {

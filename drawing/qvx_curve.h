@@ -89,6 +89,12 @@ void NormalizeAngle(double& angle, double start);
 // Brings a value into [low, high]; a value beyond +-1000 becomes 0.
 void NormalizeIntoRange(double& value, double low, double high);
 
+// An arc curve (kind 1) as the entities read it: centre, radius, start angle
+// in [0, 2 pi), the sweep signed by the direction (+-2 pi for a circle) and
+// the direction (1 for a point arc). Outputs may be null; false for other kinds.
+bool QueryArcCurve(const GeoCurve* curve, GeoPoint* centre, double* radius, double* startAngle, double* sweep,
+                   int* direction);
+
 // Centre of the circle through three points; false when they lie on one line.
 bool CentreOfArcThrough3Points(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, CPoint2D& centre);
 

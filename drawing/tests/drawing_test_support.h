@@ -110,7 +110,7 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
     rich->width = 5;
     rich->height = 5;
     rich->opaque = 1;
-    rich->transform.m12 = 0.5;
+    rich->transform.SetCoefficient(0, 1, 0.5);
     e.SetPayload(std::move(rich));
   }
   {
@@ -141,7 +141,7 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
     e.SetKind(kKindBlockRef);
     auto ref = std::make_unique<CBlockRefData>(&c);
     ref->blockName = blockName;
-    ref->transform.dx = 100;
+    ref->transform.SetCoefficient(0, 2, 100);
     CQvxCurve& attr = *ref->attributes->GetAt(ref->attributes->AddNew());
     SetBoxOutline(attr, 100, 0, 1);
     attr.SetKind(kKindAttribute);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "drawing/cam_data.h"
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/tests/drawing_test_support.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -93,7 +93,7 @@ TEST(EntityRecordTest, OldRecordVersionsRead) {
   GeoPoint centre{};
   double radius = 0, sweep = 0;
   int direction = 0;
-  ASSERT_TRUE(kernel_bridge::QueryArc(c3.GetAt(0)->GetCurve(), &centre, &radius, nullptr, &sweep, &direction));
+  ASSERT_TRUE(QueryArcCurve(c3.GetAt(0)->GetCurve(), &centre, &radius, nullptr, &sweep, &direction));
   EXPECT_EQ(direction, 1);
   EXPECT_EQ(centre.x, 2.0);
   EXPECT_EQ(radius, 4.0);

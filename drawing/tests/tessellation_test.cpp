@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/tests/drawing_test_support.h"
 #include "geometry/kernel/geo_curve_build.h"
@@ -18,7 +18,7 @@ constexpr double kPi = std::numbers::pi;
 
 std::vector<GeoVertex> Vertices(const GeoCurve* c) {
   std::vector<GeoVertex> out;
-  if (const GeoVertexArray* v = kernel_bridge::PolylineVertices(c)) out.assign(v->verts, v->verts + v->count);
+  if (const GeoVertexArray* v = PolylineVertices(c)) out.assign(v->verts, v->verts + v->count);
   return out;
 }
 
@@ -107,7 +107,7 @@ TEST(TessellationTest, PolylineBuilders) {
   EXPECT_NEAR(4 * std::atan(Vertices(c.get())[1].bulge), kPi / 2 - 0.05, 1e-9);
 
   GeoCurvePtr other = NewPolylineWithCapacity(GeoPoint{0, 6}, 4);
-  kernel_bridge::PolylineAppend(other.get(), GeoPoint{-3, 6}, 0.0);
+  PolylineAppend(other.get(), GeoPoint{-3, 6}, 0.0);
   ASSERT_TRUE(AppendCurve(other.get(), c.get()));
   const auto v = Vertices(c.get());
   ASSERT_EQ(v.size(), 5u);  // the gap (0, 5)-(0, 6) is joined
