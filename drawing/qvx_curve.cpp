@@ -618,8 +618,11 @@ bool CQvxCurve::IsClosed() const {
 }
 
 bool CQvxCurve::GetEndPoint(int end, CPoint2D& point) const {
+  // The raw curve of an elliptical arc is the whole ellipse: its ends are those of the display curve.
+  GeoCurvePtr holder;
+  const GeoCurve* curve = kind_ == kKindEllipticalArc ? GetDisplayCurveOrTemporary(holder) : GetDisplayCurve();
   GeoPoint p{};
-  const bool ok = end == 0 ? ::GetCurveStartPoint(GetDisplayCurve(), &p) : ::GetCurveEndPoint(GetDisplayCurve(), &p);
+  const bool ok = end == 0 ? ::GetCurveStartPoint(curve, &p) : ::GetCurveEndPoint(curve, &p);
   if (ok) {
     point.x = p.x;
     point.y = p.y;

@@ -7,6 +7,7 @@
 #include "drawing/linear_tolerance.h"
 #include "drawing/tests/drawing_test_support.h"
 #include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_tolerance.h"
 
@@ -55,6 +56,55 @@ TEST(TessellationTest, EllipticalArcStepIsClamped) {
     EXPECT_EQ(v.size(), static_cast<size_t>(std::ceil(1.0 / c.step)) + 1) << c.tol;
     EXPECT_NEAR(std::atan2(v[1].y, v[1].x), c.step, 1e-9);
     EXPECT_NEAR(v.back().x, 10 * std::cos(1.0), 1e-9);
+  }
+}
+
+// An entity ellipse is the kernel's ellipse: its raw curve gives the kernel's
+// points at the kernel's parameters, and an elliptical arc's own parameter p
+// names the point centre + a cos p along the first axis + b sin p across it,
+// which is the kernel ellipse at EllipseCurveParam(p).
+TEST(TessellationTest, EntityAndKernelEllipsesGiveTheSamePoints) {
+  struct Case {
+    double cx, cy, a, b, rotation, p;
+  };
+  const Case cases[] = {
+      {0, 0, 5, 2, 0, 0},           {3, 4, 5, 2, 0.5, 0.25},      {3, 4, 5, 2, 0.5, kPi / 2},
+      {-1, 2, 3, 1.5, 0.4, 2.0},    {-1, 2, 3, 1.5, 0.4, kPi},    {10, -3, 2, 7, 2.5, 4.0},
+      {10, -3, 2, 7, 2.5, 5.9},     {0, 0, 4, 4, 6.0, 3 * kPi / 2}, {1e4, 1e4, 1e3, 10, 1.0, 6.2},
+  };
+  auto at = [](const GeoCurve* curve, double t) {
+    GeoParam param{};
+    MakeGeoParam(t, 0, 0, &param);
+    GeoPoint p{};
+    EXPECT_TRUE(GetCurvePoint(curve, param, &p));
+    return p;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.a << " " << c.b << " " << c.rotation << " p " << c.p);
+    const GeoCurvePtr kernel = NewEllipse({c.cx, c.cy}, c.a, c.b, c.rotation);
+    CQvxCurve ellipse;
+    ASSERT_TRUE(ellipse.MakeEllipse(CPoint2D(c.cx, c.cy), c.a, c.b, c.rotation));
+    for (double t : {0.0, 0.3, 0.5, 1.0, 1.75, 2.0}) {
+      const GeoPoint e = at(ellipse.GetCurve(), t), k = at(kernel.get(), t);
+      EXPECT_EQ(e.x, k.x);
+      EXPECT_EQ(e.y, k.y);
+    }
+    const double t = EllipseCurveParam(c.p);
+    EXPECT_GE(t, 0.0);
+    EXPECT_LT(t, 2.0);
+    const GeoPoint k = at(kernel.get(), t);
+    const double cr = std::cos(c.rotation), sr = std::sin(c.rotation);
+    const double x = c.a * std::cos(c.p), y = c.b * std::sin(c.p);
+    const double scale = 1e-12 * (std::fabs(c.cx) + std::fabs(c.cy) + c.a + c.b);
+    EXPECT_NEAR(k.x, c.cx + cr * x - sr * y, scale);
+    EXPECT_NEAR(k.y, c.cy + sr * x + cr * y, scale);
+    CQvxCurve arc;
+    ASSERT_TRUE(arc.MakeEllipticalArc(CPoint2D(c.cx, c.cy), c.a, c.b, c.rotation, c.p, c.p + 0.5, true, true));
+    CPoint2D start;
+    ASSERT_TRUE(arc.GetEndPoint(0, start));
+    EXPECT_EQ(start.x, k.x);
+    EXPECT_EQ(start.y, k.y);
+    EXPECT_NEAR(EllipseCurveParam(c.p + 2 * kPi), t, 1e-12);
   }
 }
 
