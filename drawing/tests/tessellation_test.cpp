@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "drawing/polyline_pieces.h"
@@ -206,3 +207,36 @@ TEST(TessellationTest, DisplayCurveCacheCanBeTakenOutAndPutBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The display curves of a few everyday shapes, to hold their point counts.
+struct NormalShape {
+  const char* name;
+  std::function<void(CQvxCurve&)> make;
+  size_t points;
+};
+
+std::vector<NormalShape> NormalShapes() {
+  return {
+      {"spline", [](CQvxCurve& e) { e.MakeSplineFromPoints(Points({{0, 0}, {5, 5}, {10, 0}, {20, 8}})); }, 0},
+      {"spline with tangents",
+       [](CQvxCurve& e) { e.MakeSpline(Points({{0, 0}, {50, 50}, {100, 0}}), CPoint2D(1, 0), CPoint2D(0, -1)); }, 0},
+      {"closed spline", [](CQvxCurve& e) { e.MakeClosedSpline(Points({{0, 0}, {30, 0}, {30, 20}, {0, 20}})); }, 0},
+      {"ellipse", [](CQvxCurve& e) { e.MakeEllipse(CPoint2D(3, 4), 50, 20, 0.5); }, 0},
+      {"small ellipse", [](CQvxCurve& e) { e.MakeEllipse(CPoint2D(0, 0), 2, 1, 0); }, 0},
+      {"elliptical arc",
+       [](CQvxCurve& e) { e.MakeEllipticalArc(CPoint2D(3, 4), 50, 20, 0.5, 0.25, 4.0, true, true); }, 0},
+  };
+}
+
+}  // namespace
+
+TEST(TessellationTest, NormalShapesPrint) {
+  const ScopedLinearTolerance tolerance(kDefaultLinearTolerance);
+  for (const NormalShape& s : NormalShapes()) {
+    CQvxCurve e;
+    s.make(e);
+    printf("COUNT %s %zu\n", s.name, Vertices(e.GetCurve(0)).size());
+  }
+}
