@@ -10,6 +10,7 @@
 #include "geometry/kernel/geo_arc_build.h"
 #include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_curve_query.h"
+#include "geometry/kernel/geo_curve_transform.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
@@ -20,6 +21,8 @@ using namespace drawing;
 namespace {
 
 constexpr double kTiny = 1e-7;
+// Coordinates whose squares still stay well inside the range of a double.
+constexpr double kLargestSquarable = 1e100;
 
 GeoPoint G(const CPoint2D& p) { return {p.x, p.y}; }
 
@@ -32,13 +35,12 @@ bool SamePoint(const GeoPoint& a, const GeoPoint& b) {
   return std::fabs(a.x - b.x) <= GeoAbsTol && std::fabs(a.y - b.y) <= GeoAbsTol;
 }
 
+// Bounds once for the whole curve: appending point by point would bound the
+// growing curve at every point.
 GeoCurvePtr PolylineThrough(const std::vector<GeoPoint>& points) {
   if (points.empty()) return nullptr;
-  GeoCurvePtr c = NewPolylineWithCapacity(points.front(), static_cast<int>(points.size()) + 1);
-  for (size_t i = 1; i < points.size() && c; ++i)
-    if (!PolylineAppend(c.get(), points[i], 0.0)) return nullptr;
-  if (c) UpdateCurveBounds(c.get());
-  return c;
+  if (points.size() == 1) return NewPolylineWithCapacity(points.front(), 2);
+  return NewPolylineFromPoints(points.data(), static_cast<int>(points.size()));
 }
 
 }  // namespace
@@ -116,24 +118,59 @@ bool drawing::AppendCurve(const GeoCurve* source, GeoCurve* target) {
   return true;
 }
 
-GeoCurvePtr drawing::FlattenCurve(const GeoCurve* curve, double tolerance) {
-  if (!curve) return nullptr;
+double drawing::DisplayTolerance(const GeoCurve* curve, double tolerance) {
+  if (!curve) return tolerance;
+  const GeoBox& b = curve->bounds;
+  const double size = std::max(b.xmax - b.xmin, b.ymax - b.ymin);
+  const double reach = std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)});
+  double t = tolerance;
+  if (std::isfinite(size)) t = std::max(t, size * kDisplayRelativeTolerance);
+  if (std::isfinite(reach)) t = std::max(t, reach * kCoordinateResolution);
+  return t;
+}
+
+namespace {
+
+// The sampled points, those within tiny of the one before dropped.
+GeoCurvePtr SampleIntoPolyline(const GeoCurve* curve, double tolerance, double tiny) {
   GeoParam position{};
   SelectParam(curve, nullptr, &position, false);
   std::vector<GeoPoint> points;
   GeoPoint chunk[10];
   GeoParam params[10];
-  for (int guard = 0; guard < 1000000; ++guard) {
+  bool done = false;
+  while (!done && points.size() < kMostDisplayPoints) {
     int written = 0;
-    const bool done = SampleCurve(curve, nullptr, &position, tolerance, true, chunk, params, 10, &written);
+    done = SampleCurve(curve, nullptr, &position, tolerance, true, chunk, params, 10, &written);
     for (int i = 0; i < written; ++i) {
       const GeoPoint& p = chunk[i];
-      if (points.empty() || std::fabs(p.x - points.back().x) + std::fabs(p.y - points.back().y) > kTiny)
+      if (points.empty() || std::fabs(p.x - points.back().x) + std::fabs(p.y - points.back().y) > tiny)
         points.push_back(p);
     }
-    if (done || written == 0) break;
+    if (written == 0) break;
   }
+  // Cut short: the curve still ends where it ends.
+  GeoPoint end{};
+  if (!done && GetCurveEndPoint(curve, &end)) points.push_back(end);
   return PolylineThrough(points);
+}
+
+}  // namespace
+
+GeoCurvePtr drawing::FlattenCurve(const GeoCurve* curve, double tolerance) {
+  if (!curve) return nullptr;
+  tolerance = DisplayTolerance(curve, tolerance);
+  // The sampler squares lengths, which overflow far out: such a curve is
+  // flattened at a power-of-two scale (exact both ways) and scaled back.
+  const GeoBox& b = curve->bounds;
+  const double reach = std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)});
+  if (!std::isfinite(reach) || reach <= kLargestSquarable) return SampleIntoPolyline(curve, tolerance, kTiny);
+  const double factor = std::ldexp(1.0, -std::ilogb(reach));
+  GeoCurvePtr scaled = CopyCurve(curve);
+  if (!scaled || !ScaleCurve(scaled.get(), GeoPoint{0, 0}, factor)) return nullptr;
+  GeoCurvePtr flat = SampleIntoPolyline(scaled.get(), tolerance * factor, kTiny * factor);
+  if (flat) ScaleCurve(flat.get(), GeoPoint{0, 0}, 1 / factor);
+  return flat;
 }
 
 SmartShapeCornerSet drawing::SmartShapeCorners(const CSmartShapeData& shape) {

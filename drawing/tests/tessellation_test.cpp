@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <functional>
 #include <numbers>
 
@@ -208,35 +209,70 @@ TEST(TessellationTest, DisplayCurveCacheCanBeTakenOutAndPutBack) {
 
 }  // namespace
 
-namespace {
-
-// The display curves of a few everyday shapes, to hold their point counts.
-struct NormalShape {
-  const char* name;
-  std::function<void(CQvxCurve&)> make;
-  size_t points;
-};
-
-std::vector<NormalShape> NormalShapes() {
-  return {
-      {"spline", [](CQvxCurve& e) { e.MakeSplineFromPoints(Points({{0, 0}, {5, 5}, {10, 0}, {20, 8}})); }, 0},
-      {"spline with tangents",
-       [](CQvxCurve& e) { e.MakeSpline(Points({{0, 0}, {50, 50}, {100, 0}}), CPoint2D(1, 0), CPoint2D(0, -1)); }, 0},
-      {"closed spline", [](CQvxCurve& e) { e.MakeClosedSpline(Points({{0, 0}, {30, 0}, {30, 20}, {0, 20}})); }, 0},
-      {"ellipse", [](CQvxCurve& e) { e.MakeEllipse(CPoint2D(3, 4), 50, 20, 0.5); }, 0},
-      {"small ellipse", [](CQvxCurve& e) { e.MakeEllipse(CPoint2D(0, 0), 2, 1, 0); }, 0},
-      {"elliptical arc",
-       [](CQvxCurve& e) { e.MakeEllipticalArc(CPoint2D(3, 4), 50, 20, 0.5, 0.25, 4.0, true, true); }, 0},
+// The bound on huge curves leaves everyday shapes as they were flattened
+// before it: same point counts at the default tolerance.
+TEST(TessellationTest, EverydayShapesKeepTheirPointCounts) {
+  const ScopedLinearTolerance tolerance(kDefaultLinearTolerance);
+  struct Case {
+    const char* name;
+    std::function<void(CQvxCurve&)> make;
+    size_t points;
   };
+  const Case cases[] = {
+      {"spline", [](CQvxCurve& e) { e.MakeSplineFromPoints(Points({{0, 0}, {5, 5}, {10, 0}, {20, 8}})); }, 45},
+      {"spline with tangents",
+       [](CQvxCurve& e) { e.MakeSpline(Points({{0, 0}, {50, 50}, {100, 0}}), CPoint2D(1, 0), CPoint2D(0, -1)); },
+       108},
+      {"closed spline", [](CQvxCurve& e) { e.MakeClosedSpline(Points({{0, 0}, {30, 0}, {30, 20}, {0, 20}})); },
+       108},
+      {"ellipse", [](CQvxCurve& e) { e.MakeEllipse(CPoint2D(3, 4), 50, 20, 0.5); }, 153},
+      {"small ellipse", [](CQvxCurve& e) { e.MakeEllipse(CPoint2D(0, 0), 2, 1, 0); }, 36},
+      {"elliptical arc",
+       [](CQvxCurve& e) { e.MakeEllipticalArc(CPoint2D(3, 4), 50, 20, 0.5, 0.25, 4.0, true, true); }, 57},
+  };
+  for (const Case& c : cases) {
+    CQvxCurve e;
+    c.make(e);
+    EXPECT_EQ(Vertices(e.GetCurve(0)).size(), c.points) << c.name;
+  }
 }
 
-}  // namespace
-
-TEST(TessellationTest, NormalShapesPrint) {
+// Read from a file, a curve may lie anywhere a double reaches. Its display
+// curve is bounded relative to the curve's size, so drawing it takes no time.
+TEST(TessellationTest, HugeCurvesFlattenToBoundedPointCounts) {
   const ScopedLinearTolerance tolerance(kDefaultLinearTolerance);
-  for (const NormalShape& s : NormalShapes()) {
-    CQvxCurve e;
-    s.make(e);
-    printf("COUNT %s %zu\n", s.name, Vertices(e.GetCurve(0)).size());
+  struct Case {
+    const char* name;
+    double scale, offset;
+  };
+  const Case cases[] = {
+      {"scaled by 1e15", 1e15, 0},   {"scaled by 1e300", 1e299, 0},
+      {"moved to 1e15", 1, 1e15},    {"moved to 1e300", 1, 1e300},
+      {"both near 1e300", 1e290, 1e300},
+  };
+  constexpr size_t kMostPoints = 5000;  // about twice what a chord of a millionth of the size needs
+  for (const Case& c : cases) {
+    auto at = [&](double x, double y) { return std::pair{c.offset + c.scale * x, c.offset + c.scale * y}; };
+    std::vector<std::pair<const char*, std::function<void(CQvxCurve&)>>> shapes = {
+        {"spline", [&](CQvxCurve& e) { e.MakeSplineFromPoints(Points({at(0, 0), at(5, 5), at(10, 0), at(20, 8)})); }},
+        {"closed spline",
+         [&](CQvxCurve& e) { e.MakeClosedSpline(Points({at(0, 0), at(3, 0), at(3, 2), at(0, 2)})); }},
+        {"ellipse",
+         [&](CQvxCurve& e) {
+           const auto [x, y] = at(3, 4);
+           e.MakeEllipse(CPoint2D(x, y), 5 * c.scale, 2 * c.scale, 0.5);
+         }},
+    };
+    for (auto& [shape, make] : shapes) {
+      SCOPED_TRACE(::testing::Message() << shape << " " << c.name);
+      CQvxCurve e;
+      make(e);
+      if (!e.GetCurve(1)) continue;  // nothing built at this size
+      const auto start = std::chrono::steady_clock::now();
+      const auto v = Vertices(e.GetCurve(0));
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_LE(v.size(), kMostPoints);
+      EXPECT_LT(seconds, 2.0);
+    }
   }
 }
