@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -73,8 +75,24 @@ std::string SafeFileName(std::string_view name) {
   return out;
 }
 
-void ShowFileError(std::string_view what, const std::string& path) {
-  platform::ShowError(platform::text::StrFormat("%s '%s'.", std::string(what).c_str(), path.c_str()));
+std::string FileMessage(std::string_view what, const std::string& path, std::string_view reason = {}) {
+  if (reason.empty()) return platform::text::StrFormat("%s '%s'.", std::string(what).c_str(), path.c_str());
+  return platform::text::StrFormat("%s '%s': %s.", std::string(what).c_str(), path.c_str(),
+                                   std::string(reason).c_str());
+}
+
+void ShowFileError(std::string_view what, const std::string& path) { platform::ShowError(FileMessage(what, path)); }
+
+// Why a file that could not be read was refused, as the system tells it.
+std::string OpenFailureReason(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return ec.message();
+  if (fs::is_directory(status)) return std::strerror(EISDIR);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  return "it could not be read to its end";
 }
 
 // Model size of a drawing of these extents.
@@ -116,35 +134,37 @@ void WriteEmptyList(platform::ByteWriter& out) {
   out.WriteI32(0);
 }
 
-// The header; 0 with the message shown when it is refused.
-bool ReadHeader(platform::ByteReader& in, std::string_view sourcePath, std::string& version) {
+// The header; false with the message when it is refused.
+bool ReadHeader(platform::ByteReader& in, std::string_view sourcePath, std::string& version, std::string& message) {
   char header[9] = {};
   if (!in.ReadBytes(header, 9) || std::string_view(header, 4) != "kv1V") {
-    platform::ShowError(platform::LoadText(platform::text_id::kUnknownFormat));
+    message = FileMessage(platform::LoadText(platform::text_id::kUnknownFormat), std::string(sourcePath));
     return false;
   }
   version.assign(header + 3, 6);
   if (const auto zero = version.find('\0'); zero != std::string::npos) version.resize(zero);
   if (drawing::IsVersionNewer(version, CCadDrawing::kFileVersion)) {
-    platform::ShowError(platform::FormatText(platform::text_id::kNewerVersion, sourcePath));
+    message = platform::FormatText(platform::text_id::kNewerVersion, sourcePath) +
+              platform::text::StrFormat(" (file version %s, this version reads up to %s)", version.c_str(),
+                                        std::string(CCadDrawing::kFileVersion).c_str());
     return false;
   }
   return true;
 }
 
-// The file's bytes, unwrapped when it is a ZIP archive; shows the message
-// naming the file when it cannot be read.
-std::optional<std::vector<uint8_t>> LoadDrawingBytes(const std::string& path) {
+// The file's bytes, unwrapped when it is a ZIP archive; the message naming
+// the file and the reason when it cannot be read.
+std::optional<std::vector<uint8_t>> LoadDrawingBytes(const std::string& path, std::string& message) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!platform::ReadWholeFile(path, bytes, &error)) {
-    ShowFileError("Cannot open the file", path);
+    message = FileMessage("Cannot open the file", path, OpenFailureReason(path));
     return std::nullopt;
   }
   if (!drawing::zip::LooksLikeArchive(bytes)) return bytes;
   auto entry = drawing::zip::ReadFirstEntry(bytes, kMaxDrawingImage, &error);
   if (!entry) {
-    ShowFileError("The archive is damaged:", path);
+    message = FileMessage("The archive is damaged:", path, error.empty() ? "no readable entry" : error);
     return std::nullopt;
   }
   return std::move(entry->bytes);
@@ -264,16 +284,32 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
 }
 
 int CCadDrawing::OpenFile(const std::string& path, bool resolveReferences) {
-  auto bytes = LoadDrawingBytes(path);
-  if (!bytes) return 0;
+  lastError_.clear();
+  auto bytes = LoadDrawingBytes(path, lastError_);
+  if (!bytes) {
+    platform::ShowError(lastError_);
+    return 0;
+  }
   platform::ByteReader in(std::move(*bytes));
   return Read(in, resolveReferences, path);
 }
 
 int CCadDrawing::Read(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath) {
+  lastError_.clear();
+  const int result = ReadSections(in, resolveReferences, sourcePath);
+  // The readers of the sections name refused versions themselves; damage
+  // they only mark on the stream.
+  if (!result && lastError_.empty() && in.Failed())
+    lastError_ = FileMessage("The file is damaged or cut short:", std::string(sourcePath),
+                             platform::text::StrFormat("it cannot be read past byte %zu", in.Position()));
+  if (!lastError_.empty()) platform::ShowError(lastError_);
+  return result;
+}
+
+int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath) {
   if (!collection_) collection_ = std::make_unique<CQvxCurves>();
   std::string version;
-  if (!ReadHeader(in, sourcePath, version)) return 0;
+  if (!ReadHeader(in, sourcePath, version, lastError_)) return 0;
   CRectD extents;
   if (!ReadRect4(in, extents)) return 0;
   const double size = ModelSizeOf(extents);
@@ -470,17 +506,23 @@ CRectD CCadDrawing::GetExtents() {
 
 bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out) {
   if (path.empty()) return false;
-  auto bytes = LoadDrawingBytes(path);
-  if (!bytes) return false;
-  platform::ByteReader in(std::move(*bytes));
-  std::string version;
-  if (!ReadHeader(in, path, version)) return false;
-  CRectD r;
-  if (!ReadRect4(in, r)) return false;
-  const double size = ModelSizeOf(r);
-  if (GetToleranceScale() < size) SetKernelTolerance(size);
-  out = r;
-  return true;
+  std::string message;
+  auto bytes = LoadDrawingBytes(path, message);
+  if (bytes) {
+    platform::ByteReader in(std::move(*bytes));
+    std::string version;
+    CRectD r;
+    if (ReadHeader(in, path, version, message) && ReadRect4(in, r)) {
+      const double size = ModelSizeOf(r);
+      if (GetToleranceScale() < size) SetKernelTolerance(size);
+      out = r;
+      return true;
+    }
+    if (message.empty())
+      message = FileMessage("The file is damaged or cut short:", path, "its extents cannot be read");
+  }
+  platform::ShowError(message);
+  return false;
 }
 
 bool CCadDrawing::EnsureFileExtents() {

@@ -68,6 +68,10 @@ class CCadDrawing {
   int OpenFile(const std::string& path, bool resolveReferences);
   // The sections from the header on; sourcePath names the file in messages.
   int Read(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath);
+  // The message the last failed open or read showed, with its reason (the
+  // system's, the archive's, the refused version or where the data broke
+  // off); empty after a success or when a section reader reported itself.
+  const std::string& GetLastError() const { return lastError_; }
   // Never changes the drawing, so a backup worker may call it.
   void Write(platform::ByteWriter& out, bool progress) const;
   // Writes through a temporary file; on failure shows a message naming the
@@ -152,10 +156,12 @@ class CCadDrawing {
 
  private:
   bool WriteBackupFile(const std::string& name, const CRuvMemFile& image);
+  int ReadSections(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath);
 
   std::string path_;
   std::string proposedPath_;
   std::string untitledName_;
+  std::string lastError_;
   std::unique_ptr<CQvxCurves> collection_;
   // The shape library and layer-state sections are kept as read, together
   // with whatever follows them, while their records cannot be parsed here.

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_arc_build.h"
 #include "geometry/kernel/geo_bulge.h"
@@ -17,7 +17,6 @@
 #include "geometry/kernel/geo_tolerance.h"
 #include "drawing/linear_tolerance.h"
 
-namespace kb = drawing::kernel_bridge;
 using namespace drawing;
 
 namespace {
@@ -25,13 +24,13 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTiny = 1e-7;
 
-using Piece = kb::PolylinePiece;
+using Piece = PolylinePiece;
 
 bool Straight(const Piece& p) { return BulgeIsStraight(p.bulge); }
 
-std::vector<Piece> Pieces(const GeoCurve* curve) { return kb::PolylinePieces(curve); }
+std::vector<Piece> Pieces(const GeoCurve* curve) { return PolylinePieces(curve); }
 
-GeoCurvePtr Rebuild(const std::vector<Piece>& pieces) { return kb::PolylineFromPieces(pieces); }
+GeoCurvePtr Rebuild(const std::vector<Piece>& pieces) { return PolylineFromPieces(pieces); }
 
 bool Coincide(const GeoPoint& a, const GeoPoint& b) { return std::fabs(a.x - b.x) < kTiny && std::fabs(a.y - b.y) < kTiny; }
 
@@ -71,7 +70,7 @@ void CQvxCurve::Reverse(GeoCurve* curve) {
     std::swap(l->y0, l->y1);
     return;
   }
-  GeoVertexArray* v = kb::PolylineVertices(curve);
+  GeoVertexArray* v = PolylineVertices(curve);
   if (!v || v->count < 2) return;
   const int n = v->count - 1;
   std::vector<GeoVertex> old(v->verts, v->verts + v->count);
@@ -169,7 +168,7 @@ bool CQvxCurve::ClosePolyline() {
   GeoPoint start{};
   if (!GetCurveStartPoint(curve_.get(), &start)) return false;
   GeoCurvePtr c = CopyCurve(curve_.get());
-  if (!c || !kb::PolylineAppend(c.get(), start, 0.0)) return false;
+  if (!c || !PolylineAppend(c.get(), start, 0.0)) return false;
   UpdateCurveBounds(c.get());
   curve_ = std::move(c);
   GeometryChanged();
@@ -193,7 +192,7 @@ bool CQvxCurve::FlipClosingArc() {
 
 bool CQvxCurve::RemoveDuplicateVertices() {
   if (kind_ != kKindPolyline) return false;
-  const GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  const GeoVertexArray* v = PolylineVertices(curve_.get());
   if (!v || v->count < 2) return false;
   std::vector<GeoVertex> kept;
   for (int i = 0; i < v->count; ++i) {
@@ -409,7 +408,7 @@ namespace {
 // Moves vertex `index` (-1: the last) of a polyline copy to point.
 GeoCurvePtr WithVertexAt(const GeoCurve* curve, int index, const GeoPoint& point) {
   GeoCurvePtr copy = CopyCurve(curve);
-  GeoVertexArray* v = kb::PolylineVertices(copy.get());
+  GeoVertexArray* v = PolylineVertices(copy.get());
   if (!v || v->count < 2) return nullptr;
   GeoVertex& moved = v->verts[index < 0 ? v->count - 1 : index];
   moved.x = point.x;
@@ -444,7 +443,7 @@ bool CQvxCurve::SnapClosure() {
 
 bool CQvxCurve::PerturbTangentArcs(double maxAngle, GeoCurve* curve) {
   GeoCurve* c = curve ? curve : const_cast<GeoCurve*>(GetDisplayCurve());
-  GeoVertexArray* v = c ? kb::PolylineVertices(c) : nullptr;
+  GeoVertexArray* v = c ? PolylineVertices(c) : nullptr;
   if (!v || v->count <= 3) return false;
   const int segments = v->count - 1;
   double d = std::hypot(v->verts[1].x - v->verts[0].x, v->verts[1].y - v->verts[0].y);

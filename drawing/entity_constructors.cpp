@@ -4,13 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_curve_build.h"
 
-namespace kb = drawing::kernel_bridge;
 using namespace drawing;
 
 namespace {

@@ -4,16 +4,16 @@
 #include <numbers>
 #include <vector>
 
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_curve_query.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_length.h"
 
-namespace kb = drawing::kernel_bridge;
 using namespace drawing;
 
 namespace {
@@ -42,7 +42,7 @@ struct Seg {
 // The segments of a polyline curve, with arc data and midpoints.
 std::vector<Seg> Segments(const GeoCurve* curve, GeoPoint shift = {0, 0}) {
   std::vector<Seg> out;
-  for (const kb::PolylinePiece& p : kb::PolylinePieces(curve)) {
+  for (const PolylinePiece& p : PolylinePieces(curve)) {
     Seg seg;
     seg.s = {p.s.x - shift.x, p.s.y - shift.y};
     seg.e = {p.e.x - shift.x, p.e.y - shift.y};
@@ -72,7 +72,7 @@ double ChordArea(const std::vector<GeoPoint>& points) {
 
 bool ArcOfCurve(const GeoCurve* c, GeoPoint& centre, double& radius, double& start, double& sweep) {
   int direction = 1;
-  return c && c->kind == GeoKindArc && kb::QueryArc(c, &centre, &radius, &start, &sweep, &direction);
+  return c && c->kind == GeoKindArc && QueryArcCurve(c, &centre, &radius, &start, &sweep, &direction);
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ double CQvxCurve::GetLength() const {
     const CEllipticalArcData* data = GetEllipticalArcData();
     GeoPoint c{};
     double a = 0, b = 0, rot = 0;
-    if (data && kb::QueryEllipse(curve_.get(), &c, &a, &b, &rot)) {
+    if (data && ::QuerySplineCurve(curve_.get(), &c, &a, &b, &rot)) {
       double span = data->end - data->start;
       while (span < 0) span += 2 * kPi;
       const int n = 2000;  // Simpson steps: far below the tolerances used
@@ -277,7 +277,7 @@ bool CQvxCurve::Lengthen(double delta, bool atEnd) {
       CEllipticalArcData* data = GetEllipticalArcData();
       GeoPoint c{};
       double ra = 0, rb = 0, rot = 0;
-      if (!data || !kb::QueryEllipse(curve_.get(), &c, &ra, &rb, &rot)) return false;
+      if (!data || !::QuerySplineCurve(curve_.get(), &c, &ra, &rb, &rot)) return false;
       {
         CQvxCurve full;
         full.MakeEllipse(CPoint2D(c.x, c.y), ra, rb, rot);
@@ -317,7 +317,7 @@ bool CQvxCurve::Lengthen(double delta, bool atEnd) {
     copy = atEnd ? CopyCurvePart(curve_.get(), nullptr, &param) : CopyCurvePart(curve_.get(), &param, nullptr);
   } else {
     copy = CopyCurve(curve_.get());
-    GeoVertexArray* v = kb::PolylineVertices(copy.get());
+    GeoVertexArray* v = PolylineVertices(copy.get());
     const std::vector<Seg> segs = Segments(curve_.get());
     if (!v || segs.empty()) return false;
     const Seg& s = atEnd ? segs.back() : segs.front();

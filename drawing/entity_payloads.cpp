@@ -1,7 +1,22 @@
 #include "drawing/entity_payloads.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+
+double drawing::EllipseCurveParam(double angle) {
+  // Each half of the kernel ellipse is a rational quadratic with its middle
+  // pole at infinity: its parameter u meets tan(p / 2) = u / (1 - u).
+  constexpr double kPi = std::numbers::pi;
+  double p = std::fmod(angle, 2 * kPi);
+  if (p < 0) p += 2 * kPi;
+  const double half = p >= kPi ? 1.0 : 0.0;
+  p -= half * kPi;
+  const double s = std::sin(p / 2), c = std::cos(p / 2);
+  return half + s / (s + c);
+}
 
 CRegionData::CRegionData(const CRegionData& o)
     : CEntityPayload(o),

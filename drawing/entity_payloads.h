@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/kernel_bridge.h"
+#include "geometry/matrix2d.h"
 #include "geometry/point2d.h"
 #include "geometry/point_array.h"
 #include "styles/layer_table.h"
@@ -38,12 +38,21 @@ class CSplineData : public CPayloadBase<CSplineData> {
   double startTx = 0.0, startTy = 0.0, endTx = 0.0, endTy = 0.0;
 };
 
-// Kind 9: ellipse parameters of the ends.
+// Kind 9: ellipse parameters of the ends. They are the angles of the points
+// on the ellipse's circle of the first radius, from the first axis (P(p) =
+// centre + a cos p along the first axis + b sin p across it); the raw curve
+// is the kernel's ellipse, whose own parameter runs from 0 to 2.
 class CEllipticalArcData : public CPayloadBase<CEllipticalArcData> {
  public:
   double start = 0.0;
   double end = 0.0;
 };
+
+namespace drawing {
+// The kernel ellipse parameter (0 up to 2) of an elliptical arc parameter
+// (any angle, taken modulo a full turn).
+double EllipseCurveParam(double angle);
+}  // namespace drawing
 
 // Kind 10.
 class CPointData : public CPayloadBase<CPointData> {
@@ -104,7 +113,7 @@ class CRichTextData : public CPayloadBase<CRichTextData> {
   CPoint2D centre;
   double width = 0.0, height = 0.0, angle = 0.0, textScale = 1.0, margin = 0.0;
   int32_t opaque = 0;
-  drawing::kernel_bridge::Matrix2D transform;
+  CMatrix2D transform;
 };
 
 // Kind 16.
@@ -116,7 +125,7 @@ class CRasterData : public CPayloadBase<CRasterData> {
   int32_t embedded = 0;
   int32_t reserved = 0;
   std::vector<uint8_t> picture;  // encoded, when embedded
-  drawing::kernel_bridge::Matrix2D transform;
+  CMatrix2D transform;
 };
 
 // Kinds 17 to 23: the stored definition values of the kind, the text
@@ -141,7 +150,7 @@ class CBlockRefData : public CEntityPayload {
 
   std::string blockName;
   double offsetX = 0.0, offsetY = 0.0, unitScale = 1.0;
-  drawing::kernel_bridge::Matrix2D transform;
+  CMatrix2D transform;
   std::unique_ptr<CQvxCurves> attributes;
   std::unique_ptr<CQvxCurves> expansion;  // not stored
 };
@@ -171,7 +180,7 @@ class CXrefData : public CEntityPayload {
   int16_t pathMode = 0;
   int16_t overlay = 0;
   double offsetX = 0.0, offsetY = 0.0, unitScale = 1.0;
-  drawing::kernel_bridge::Matrix2D transform;
+  CMatrix2D transform;
   LayerTable layerStates;
   uint8_t loaded = 0;        // not stored
   std::string resolvedPath;  // not stored

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_curve_query.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_intersect.h"
@@ -18,7 +19,6 @@
 #include "geometry/kernel/geo_memory.h"
 #include "platform/string_table.h"
 
-namespace kb = drawing::kernel_bridge;
 using namespace drawing;
 
 namespace {
@@ -82,8 +82,8 @@ bool drawing::TangentPointsFromPoint(double px, double py, double cx, double cy,
 }
 
 bool CQvxCurve::HasOnlyStraightSegments(const GeoCurve* curve) {
-  if (!curve || curve->kind != GeoKindPolyline || !kb::PolylineVertices(curve)) return false;
-  for (const kb::PolylinePiece& p : kb::PolylinePieces(curve))
+  if (!curve || curve->kind != GeoKindPolyline || !PolylineVertices(curve)) return false;
+  for (const PolylinePiece& p : PolylinePieces(curve))
     if (!BulgeIsStraight(p.bulge)) return false;
   return true;
 }
@@ -96,12 +96,12 @@ bool CQvxCurve::MakeExtendedPolyline(const CQvxCurve& source, double extension) 
   GeoPoint s{}, ts{}, e{}, te{};
   if (!GetCurveStartPointAndTangent(c, &s, &ts) || !GetCurveEndPointAndTangent(c, &e, &te)) return false;
   const double a = std::atan2(ts.y, ts.x), b = std::atan2(te.y, te.x);
-  const std::vector<kb::PolylinePiece> pieces = kb::PolylinePieces(c);
+  const std::vector<PolylinePiece> pieces = PolylinePieces(c);
   GeoCurvePtr out = NewPolylineWithCapacity(GeoPoint{s.x - extension * std::cos(a), s.y - extension * std::sin(a)},
                                             static_cast<int>(pieces.size()) + 4);
-  if (!out || !kb::PolylineAppend(out.get(), s, 0.0)) return false;
-  for (const kb::PolylinePiece& p : pieces) kb::PolylineAppend(out.get(), p.e, p.bulge);
-  kb::PolylineAppend(out.get(), GeoPoint{e.x + extension * std::cos(b), e.y + extension * std::sin(b)}, 0.0);
+  if (!out || !PolylineAppend(out.get(), s, 0.0)) return false;
+  for (const PolylinePiece& p : pieces) PolylineAppend(out.get(), p.e, p.bulge);
+  PolylineAppend(out.get(), GeoPoint{e.x + extension * std::cos(b), e.y + extension * std::sin(b)}, 0.0);
   SetCurve(std::move(out));
   kind_ = kKindPolyline;
   return true;
@@ -115,7 +115,7 @@ void CQvxCurve::Intersect(const CQvxCurve& other, CPointArray& points, bool exte
     if (e.GetKind() == kKindArc) {
       CPathSegment seg;
       if (e.GetSegment(seg, 0, true) && seg.arc) {
-        holder = kb::NewArc(GeoPoint{seg.cx, seg.cy}, seg.radius, seg.startAngle, seg.sweep);
+        holder = ::NewArc(GeoPoint{seg.cx, seg.cy}, seg.radius, seg.startAngle, std::fabs(seg.sweep), seg.sweep < 0 ? -1 : 1);
         return holder ? holder.get() : c;
       }
     } else if (e.GetKind() == kKindPolyline) {
@@ -200,7 +200,7 @@ bool CQvxCurve::PerpendicularPoints(double px, double py, double refX, double re
       GeoPoint c{};
       double r = 0, a = 0, sweep = 0;
       int d = 1;
-      if (curve_ && curve_->kind == GeoKindArc && kb::QueryArc(curve_.get(), &c, &r, &a, &sweep, &d))
+      if (curve_ && curve_->kind == GeoKindArc && QueryArcCurve(curve_.get(), &c, &r, &a, &sweep, &d))
         offerArc(*this, CPoint2D(c.x, c.y), r);
       break;
     }
@@ -209,10 +209,10 @@ bool CQvxCurve::PerpendicularPoints(double px, double py, double refX, double re
     case kKindEllipticalArc:
     case kKindSmartShape: {
       GeoCurvePtr holder;
-      const std::vector<kb::PolylinePiece> pieces = kb::PolylinePieces(GetDisplayCurveOrTemporary(holder));
+      const std::vector<PolylinePiece> pieces = PolylinePieces(GetDisplayCurveOrTemporary(holder));
       if (pieces.empty()) break;
       std::vector<CPoint2D> points{CPoint2D(pieces.front().s.x, pieces.front().s.y)};
-      for (const kb::PolylinePiece& piece : pieces) points.emplace_back(piece.e.x, piece.e.y);
+      for (const PolylinePiece& piece : pieces) points.emplace_back(piece.e.x, piece.e.y);
       if (IsClosed()) points.push_back(points.front());
       for (size_t i = 0; i + 2 < points.size(); ++i) {
         CPoint2D centre;
@@ -291,7 +291,7 @@ int CQvxCurve::Divide(CQvxCurves& collection, int count, const DividePointSettin
       GeoPoint c{};
       double r = 0, a = 0, sweep = 0;
       int d = 1;
-      if (!curve_ || curve_->kind != GeoKindArc || !kb::QueryArc(curve_.get(), &c, &r, &a, &sweep, &d)) return 0;
+      if (!curve_ || curve_->kind != GeoKindArc || !QueryArcCurve(curve_.get(), &c, &r, &a, &sweep, &d)) return 0;
       for (int i = 1; i <= count; ++i) {
         const double t = i == count ? 0.0 : 2 * kPi * i / count;
         add(c.x + r * std::cos(t), c.y + r * std::sin(t), t);
@@ -354,7 +354,7 @@ bool CQvxCurve::GetCentre(int segment, CPoint2D& centre) const {
       GeoPoint c{};
       double r = 0, a = 0, s = 0;
       int d = 1;
-      if (!curve_ || curve_->kind != GeoKindArc || !kb::QueryArc(curve_.get(), &c, &r, &a, &s, &d)) return false;
+      if (!curve_ || curve_->kind != GeoKindArc || !QueryArcCurve(curve_.get(), &c, &r, &a, &s, &d)) return false;
       centre = CPoint2D(c.x, c.y);
       return true;
     }
@@ -362,7 +362,7 @@ bool CQvxCurve::GetCentre(int segment, CPoint2D& centre) const {
     case kKindEllipticalArc: {
       GeoPoint c{};
       double ra = 0, rb = 0, rot = 0;
-      if (!kb::QueryEllipse(curve_.get(), &c, &ra, &rb, &rot)) return false;
+      if (!::QuerySplineCurve(curve_.get(), &c, &ra, &rb, &rot)) return false;
       centre = CPoint2D(c.x, c.y);
       return true;
     }
@@ -428,7 +428,7 @@ bool CQvxCurve::ContainsEntity(const CQvxCurve& other) const {
 
 bool CQvxCurve::IsSmoothAtVertex(const GeoCurve* curve, int vertex, double maxAngle) const {
   const GeoCurve* c = curve ? curve : GetDisplayCurve();
-  const GeoVertexArray* v = c ? kb::PolylineVertices(c) : nullptr;
+  const GeoVertexArray* v = c ? PolylineVertices(c) : nullptr;
   if (!v) return false;
   const int n = v->count - 1;
   if ((vertex == 0 || vertex == n) && !IsCurveClosed(c)) return false;

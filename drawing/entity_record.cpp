@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "drawing/cam_data.h"
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
+#include "geometry/kernel/geo_curve_query.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
@@ -14,7 +15,6 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 
-namespace kb = drawing::kernel_bridge;
 using namespace drawing;
 using platform::ByteReader;
 using platform::ByteWriter;
@@ -23,9 +23,59 @@ namespace {
 
 constexpr size_t kVertexListMinSize = 16 + 4 + 32;
 
+// From 0 up to, not including, a full turn.
+double NormalisedAngle(double a) {
+  constexpr double kTwoPi = 2 * 3.14159265358979323846;
+  a = std::fmod(a, kTwoPi);
+  if (a < 0) a += kTwoPi;
+  return a >= kTwoPi ? 0.0 : a;
+}
+
+// Centre, radii and rotation of an ellipse as the record stores them. When
+// poles 0 and 2 are the ends of perpendicular semi-axes, as the kernel builds
+// an ellipse, they give back the values it was built from exactly, so a read
+// and a write keep the stored bytes; any other conic (an ellipse mapped
+// unevenly) asks the kernel's conic query.
+bool StoredEllipse(const GeoCurve* curve, GeoPoint& centre, double& r1, double& r2, double& rotation) {
+  const GeoSpline* s = curve && curve->kind == GeoKindConic ? CurveSpline(curve) : nullptr;
+  if (s && s->n == 9 && s->order == 3) {
+    auto pole = [&](int i) {
+      const double* p = s->poles + 3 * i;
+      return GeoPoint{p[0] / p[2], p[1] / p[2]};
+    };
+    const GeoPoint p0 = pole(0), p2 = pole(2), p4 = pole(4);
+    const GeoPoint c{(p0.x + p4.x) / 2, (p0.y + p4.y) / 2};
+    const GeoPoint u{p0.x - c.x, p0.y - c.y}, v{p2.x - c.x, p2.y - c.y};
+    const double lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
+    // Perpendicular up to the rounding of building the poles.
+    constexpr double kAxisCosine = 1e-9;
+    if (lu > 0 && lv > 0 && std::fabs(u.x * v.x + u.y * v.y) <= kAxisCosine * lu * lv) {
+      centre = c;
+      r1 = lu;
+      r2 = lv;
+      rotation = NormalisedAngle(std::atan2(u.y, u.x));
+      return true;
+    }
+  }
+  if (!::QuerySplineCurve(curve, &centre, &r1, &r2, &rotation)) return false;
+  rotation = NormalisedAngle(rotation);
+  return true;
+}
+
 bool Refuse(ByteReader& in) {
   in.Fail();
   return false;
+}
+
+// A transform whose coefficients are not all finite fails the stream.
+bool ReadTransform(ByteReader& in, CMatrix2D& transform) {
+  CMatrix2D read;
+  if (!read.Read(in)) return Refuse(in);
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 3; ++column)
+      if (!std::isfinite(read.GetCoefficient(row, column))) return Refuse(in);
+  transform = read;
+  return true;
 }
 
 bool ReadFinite(ByteReader& in, double& v) { return in.ReadF64(v) && (std::isfinite(v) || Refuse(in)); }
@@ -57,12 +107,12 @@ void WriteBlob(ByteWriter& out, const std::vector<uint8_t>& bytes) {
 // Start point, count, vertices (x, y, bulge), bounds (left, top, right, bottom).
 void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
   GeoCurvePtr plain;
-  if (kb::IsTrimmedPolyline(curve)) {
+  if (IsTrimmedPolyline(curve)) {
     // The record has no range: store only the part the curve stands for.
-    plain = kb::PolylineFromPieces(kb::PolylinePieces(curve));
+    plain = PolylineFromPieces(PolylinePieces(curve));
     curve = plain.get();
   }
-  const GeoVertexArray* v = kb::PolylineVertices(curve);
+  const GeoVertexArray* v = PolylineVertices(curve);
   if (!v || v->count < 1) {
     WritePoint(out, 0.0, 0.0);
     out.WriteI32(0);
@@ -92,7 +142,7 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
   if (n > 0) {
     c = ::NewPolylineWithCapacity({sx, sy}, n + 1);
     if (!c) return Refuse(in);
-    GeoVertexArray* v = kb::PolylineVertices(c.get());
+    GeoVertexArray* v = PolylineVertices(c.get());
     for (int i = 0; i < n; ++i) {
       GeoVertex& vx = v->verts[i];
       if (!ReadFinite(in, vx.x) || !ReadFinite(in, vx.y) || !ReadFinite(in, vx.bulge)) return false;
@@ -175,7 +225,7 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
       GeoPoint centre{};
       double radius = 0, start = 0, sweep = 0;
       int direction = 1;
-      kb::QueryArc(c, &centre, &radius, &start, &sweep, &direction);
+      QueryArcCurve(c, &centre, &radius, &start, &sweep, &direction);
       WritePoint(out, centre.x, centre.y);
       out.WriteF64(radius);
       out.WriteF64(start);
@@ -198,7 +248,7 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
     case kKindEllipticalArc: {
       GeoPoint centre{};
       double r1 = 0, r2 = 0, rot = 0;
-      kb::QueryEllipse(c, &centre, &r1, &r2, &rot);
+      StoredEllipse(c, centre, r1, r2, rot);
       WritePoint(out, centre.x, centre.y);
       out.WriteF64(r1);
       out.WriteF64(r2);
@@ -282,7 +332,7 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
       out.WriteF64(b ? b->offsetX : 0.0);
       out.WriteF64(b ? b->offsetY : 0.0);
       out.WriteF64(b ? b->unitScale : 1.0);
-      (b ? b->transform : kb::Matrix2D{}).Write(out);
+      (b ? b->transform : CMatrix2D{}).Write(out);
       if (b && b->attributes) {
         b->attributes->Write(out, false, snapshot);
       } else {
@@ -526,7 +576,7 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
       auto r = std::make_unique<CRichTextData>();
       if (!ReadBlob(in, r->rtf) || !ReadPoint(in, r->centre) || !ReadFinite(in, r->width) ||
           !ReadFinite(in, r->height) || !ReadFinite(in, r->angle) || !ReadFinite(in, r->textScale) ||
-          !ReadFinite(in, r->margin) || !in.ReadI32(r->opaque) || !r->transform.Read(in))
+          !ReadFinite(in, r->margin) || !in.ReadI32(r->opaque) || !ReadTransform(in, r->transform))
         return false;
       payload_ = std::move(r);
       return true;
@@ -538,7 +588,7 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
           !ReadFinite(in, r->angle) || !in.ReadString(r->path) || !in.ReadI32(r->embedded) || !in.ReadI32(r->reserved))
         return false;
       if (r->embedded != 0 && !ReadBlob(in, r->picture)) return false;
-      if (!r->transform.Read(in)) return false;
+      if (!ReadTransform(in, r->transform)) return false;
       payload_ = std::move(r);
       return true;
     }
@@ -546,7 +596,7 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
       if (!ReadVertexList(in, curve_)) return false;
       auto b = std::make_unique<CBlockRefData>(collection);
       if (!in.ReadString(b->blockName) || !ReadFinite(in, b->offsetX) || !ReadFinite(in, b->offsetY) ||
-          !ReadFinite(in, b->unitScale) || !b->transform.Read(in))
+          !ReadFinite(in, b->unitScale) || !ReadTransform(in, b->transform))
         return false;
       CQvxCurves::ReadOptions options;
       options.snapshot = ctx.snapshot;
@@ -573,7 +623,7 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
       auto x = std::make_unique<CXrefData>();
       if (!in.ReadString(x->fileName) || !in.ReadI16(x->pathMode) || !in.ReadI16(x->overlay) ||
           !ReadFinite(in, x->offsetX) || !ReadFinite(in, x->offsetY) || !ReadFinite(in, x->unitScale) ||
-          !x->transform.Read(in))
+          !ReadTransform(in, x->transform))
         return false;
       if (!x->layerStates.Read(in, ctx.sourcePath)) return Refuse(in);
       payload_ = std::move(x);

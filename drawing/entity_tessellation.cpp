@@ -4,22 +4,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_arc_build.h"
 #include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_curve_query.h"
+#include "geometry/kernel/geo_curve_transform.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_tolerance.h"
 
-namespace kb = drawing::kernel_bridge;
 using namespace drawing;
 
 namespace {
 
 constexpr double kTiny = 1e-7;
+// Coordinates whose squares still stay well inside the range of a double.
+constexpr double kLargestSquarable = 1e100;
 
 GeoPoint G(const CPoint2D& p) { return {p.x, p.y}; }
 
@@ -32,13 +35,12 @@ bool SamePoint(const GeoPoint& a, const GeoPoint& b) {
   return std::fabs(a.x - b.x) <= GeoAbsTol && std::fabs(a.y - b.y) <= GeoAbsTol;
 }
 
+// Bounds once for the whole curve: appending point by point would bound the
+// growing curve at every point.
 GeoCurvePtr PolylineThrough(const std::vector<GeoPoint>& points) {
   if (points.empty()) return nullptr;
-  GeoCurvePtr c = NewPolylineWithCapacity(points.front(), static_cast<int>(points.size()) + 1);
-  for (size_t i = 1; i < points.size() && c; ++i)
-    if (!kb::PolylineAppend(c.get(), points[i], 0.0)) return nullptr;
-  if (c) UpdateCurveBounds(c.get());
-  return c;
+  if (points.size() == 1) return NewPolylineWithCapacity(points.front(), 2);
+  return NewPolylineFromPoints(points.data(), static_cast<int>(points.size()));
 }
 
 }  // namespace
@@ -62,14 +64,14 @@ bool drawing::PolylineAddArcOrChord(GeoCurve* curve, const CPoint2D& centre, con
     ArcThroughPoint(from, G(m), G(end), &arc);
     bulge = arc.bulge;
   }
-  return kb::PolylineAppend(curve, G(end), bulge);
+  return PolylineAppend(curve, G(end), bulge);
 }
 
 bool drawing::GetPathStartPoint(const GeoCurve* curve, CPoint2D& point) {
   GeoPoint p{};
-  if (const GeoVertexArray* v = kb::PolylineVertices(curve)) {
+  if (const GeoVertexArray* v = PolylineVertices(curve)) {
     if (v->count < 1) return false;
-    const auto pieces = kb::PolylinePieces(curve);
+    const auto pieces = PolylinePieces(curve);
     const GeoPoint p0 = pieces.empty() ? GeoPoint{v->verts[0].x, v->verts[0].y} : pieces.front().s;
     point = CPoint2D(p0.x, p0.y);
     return true;
@@ -81,9 +83,9 @@ bool drawing::GetPathStartPoint(const GeoCurve* curve, CPoint2D& point) {
 
 bool drawing::GetPathEndPoint(const GeoCurve* curve, CPoint2D& point) {
   GeoPoint p{};
-  if (const GeoVertexArray* v = kb::PolylineVertices(curve)) {
+  if (const GeoVertexArray* v = PolylineVertices(curve)) {
     if (v->count < 1) return false;
-    const auto pieces = kb::PolylinePieces(curve);
+    const auto pieces = PolylinePieces(curve);
     const GeoPoint p1 = pieces.empty() ? GeoPoint{v->verts[0].x, v->verts[0].y} : pieces.back().e;
     point = CPoint2D(p1.x, p1.y);
     return true;
@@ -96,12 +98,12 @@ bool drawing::GetPathEndPoint(const GeoCurve* curve, CPoint2D& point) {
 bool drawing::AppendCurve(const GeoCurve* source, GeoCurve* target) {
   CPoint2D start, end;
   if (!source || !target || !GetPathStartPoint(source, start) || !GetPathEndPoint(target, end)) return false;
-  if (!SamePoint(G(start), G(end)) && !kb::PolylineAppend(target, G(start), 0.0)) return false;
+  if (!SamePoint(G(start), G(end)) && !PolylineAppend(target, G(start), 0.0)) return false;
   if (source->kind == GeoKindLine) {
     CPoint2D e;
-    return GetPathEndPoint(source, e) && kb::PolylineAppend(target, G(e), 0.0);
+    return GetPathEndPoint(source, e) && PolylineAppend(target, G(e), 0.0);
   }
-  for (const kb::PolylinePiece& p : kb::PolylinePieces(source)) {
+  for (const PolylinePiece& p : PolylinePieces(source)) {
     const GeoPoint& a = p.s;
     const GeoPoint& b = p.e;
     GeoSegQuery q{};
@@ -109,31 +111,66 @@ bool drawing::AppendCurve(const GeoCurve* source, GeoCurve* target) {
       if (!PolylineAddArcOrChord(target, CPoint2D(q.centre.x, q.centre.y), CPoint2D(b.x, b.y), q.radius,
                                  q.startAngle, q.sweep))
         return false;
-    } else if (!kb::PolylineAppend(target, GeoPoint{b.x, b.y}, 0.0)) {
+    } else if (!PolylineAppend(target, GeoPoint{b.x, b.y}, 0.0)) {
       return false;
     }
   }
   return true;
 }
 
-GeoCurvePtr drawing::FlattenCurve(const GeoCurve* curve, double tolerance) {
-  if (!curve) return nullptr;
+double drawing::DisplayTolerance(const GeoCurve* curve, double tolerance) {
+  if (!curve) return tolerance;
+  const GeoBox& b = curve->bounds;
+  const double size = std::max(b.xmax - b.xmin, b.ymax - b.ymin);
+  const double reach = std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)});
+  double t = tolerance;
+  if (std::isfinite(size)) t = std::max(t, size * kDisplayRelativeTolerance);
+  if (std::isfinite(reach)) t = std::max(t, reach * kCoordinateResolution);
+  return t;
+}
+
+namespace {
+
+// The sampled points, those within tiny of the one before dropped.
+GeoCurvePtr SampleIntoPolyline(const GeoCurve* curve, double tolerance, double tiny) {
   GeoParam position{};
   SelectParam(curve, nullptr, &position, false);
   std::vector<GeoPoint> points;
   GeoPoint chunk[10];
   GeoParam params[10];
-  for (int guard = 0; guard < 1000000; ++guard) {
+  bool done = false;
+  while (!done && points.size() < kMostDisplayPoints) {
     int written = 0;
-    const bool done = SampleCurve(curve, nullptr, &position, tolerance, true, chunk, params, 10, &written);
+    done = SampleCurve(curve, nullptr, &position, tolerance, true, chunk, params, 10, &written);
     for (int i = 0; i < written; ++i) {
       const GeoPoint& p = chunk[i];
-      if (points.empty() || std::fabs(p.x - points.back().x) + std::fabs(p.y - points.back().y) > kTiny)
+      if (points.empty() || std::fabs(p.x - points.back().x) + std::fabs(p.y - points.back().y) > tiny)
         points.push_back(p);
     }
-    if (done || written == 0) break;
+    if (written == 0) break;
   }
+  // Cut short: the curve still ends where it ends.
+  GeoPoint end{};
+  if (!done && GetCurveEndPoint(curve, &end)) points.push_back(end);
   return PolylineThrough(points);
+}
+
+}  // namespace
+
+GeoCurvePtr drawing::FlattenCurve(const GeoCurve* curve, double tolerance) {
+  if (!curve) return nullptr;
+  tolerance = DisplayTolerance(curve, tolerance);
+  // The sampler squares lengths, which overflow far out: such a curve is
+  // flattened at a power-of-two scale (exact both ways) and scaled back.
+  const GeoBox& b = curve->bounds;
+  const double reach = std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)});
+  if (!std::isfinite(reach) || reach <= kLargestSquarable) return SampleIntoPolyline(curve, tolerance, kTiny);
+  const double factor = std::ldexp(1.0, -std::ilogb(reach));
+  GeoCurvePtr scaled = CopyCurve(curve);
+  if (!scaled || !ScaleCurve(scaled.get(), GeoPoint{0, 0}, factor)) return nullptr;
+  GeoCurvePtr flat = SampleIntoPolyline(scaled.get(), tolerance * factor, kTiny * factor);
+  if (flat) ScaleCurve(flat.get(), GeoPoint{0, 0}, 1 / factor);
+  return flat;
 }
 
 SmartShapeCornerSet drawing::SmartShapeCorners(const CSmartShapeData& shape) {
@@ -174,7 +211,7 @@ GeoCurvePtr CQvxCurve::BuildSmartShapeCurve() const {
     const CPoint2D& corner = shape->corners[i];
     CPoint2D end;
     if (GetPathEndPoint(outline.get(), end) && !SamePoint(G(end), G(set.entry[i])))
-      kb::PolylineAppend(outline.get(), G(set.entry[i]), 0.0);
+      PolylineAppend(outline.get(), G(set.entry[i]), 0.0);
     const double legIn = std::hypot(set.entry[i].x - corner.x, set.entry[i].y - corner.y);
     const double legOut = std::hypot(set.exit[i].x - corner.x, set.exit[i].y - corner.y);
     CQvxCurve blend;
@@ -188,9 +225,9 @@ GeoCurvePtr CQvxCurve::BuildSmartShapeCurve() const {
     }
     // A sharp corner.
     if (GetPathEndPoint(outline.get(), end) && !SamePoint(G(end), G(corner)))
-      kb::PolylineAppend(outline.get(), G(corner), 0.0);
+      PolylineAppend(outline.get(), G(corner), 0.0);
     if (GetPathEndPoint(outline.get(), end) && !SamePoint(G(end), G(set.exit[i])))
-      kb::PolylineAppend(outline.get(), G(set.exit[i]), 0.0);
+      PolylineAppend(outline.get(), G(set.exit[i]), 0.0);
   }
   UpdateCurveBounds(outline.get());
   return outline;
@@ -226,18 +263,23 @@ GeoCurvePtr CQvxCurve::Tessellate(const GeoCurve* curve) const {
       const CEllipticalArcData* data = GetEllipticalArcData();
       GeoPoint c{};
       double a = 0, b = 0, phi = 0;
-      if (!data || !kb::QueryEllipse(curve, &c, &a, &b, &phi)) return nullptr;
+      if (!data || !::QuerySplineCurve(curve, &c, &a, &b, &phi)) return nullptr;
       double d = 2 * std::acos(std::max(-1.0, 1 - tol / ((a + b) / 2)));
       d = std::clamp(d, 0.0628, 0.3925);
       double t1 = data->end;
       while (t1 < data->start) t1 += 2 * std::acos(-1.0);
-      auto at = [&](double t) {
-        return GeoPoint{c.x + std::cos(phi) * a * std::cos(t) - std::sin(phi) * b * std::sin(t),
-                        c.y + std::sin(phi) * a * std::cos(t) + std::cos(phi) * b * std::sin(t)};
-      };
       std::vector<GeoPoint> points;
-      for (double t = data->start; t < t1; t += d) points.push_back(at(t));
-      points.push_back(at(t1));
+      auto add = [&](double t) {
+        GeoPoint p{};
+        GeoParam at{};
+        MakeGeoParam(EllipseCurveParam(t), 0, 0, &at);
+        if (!::GetCurvePoint(curve, at, &p)) return false;
+        points.push_back(p);
+        return true;
+      };
+      for (double t = data->start; t < t1; t += d)
+        if (!add(t)) return nullptr;
+      if (!add(t1)) return nullptr;
       return PolylineThrough(points);
     }
     default:
@@ -289,7 +331,7 @@ bool drawing::ArcSegmentRecord(const CPoint2D& start, const CPoint2D& through, c
 GeoCurvePtr drawing::NewPolylineFromXY(double x, double y) { return NewPolylineWithCapacity(GeoPoint{x, y}, 8); }
 
 bool drawing::PolylineAddXY(GeoCurve* curve, double x, double y) {
-  return kb::PolylineAppend(curve, GeoPoint{x, y}, 0.0);
+  return PolylineAppend(curve, GeoPoint{x, y}, 0.0);
 }
 
 const GeoCurve* CQvxCurve::GetDisplayCurveOrTemporary(GeoCurvePtr& holder) const {

@@ -5,10 +5,11 @@
 #include <numbers>
 
 #include "drawing/cam_data.h"
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_curve_query.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/kernel/geo_arc_build.h"
@@ -16,8 +17,98 @@
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vertex_array.h"
 
-namespace kb = drawing::kernel_bridge;
 using namespace drawing;
+
+namespace {
+
+// Parameters this close outside a curve's range still name its end.
+constexpr double kParameterSlack = 1e-12;
+
+// The curve of a point entity: an arc record standing for its centre.
+GeoCurvePtr PointCurve(const GeoPoint& p) {
+  GeoCurvePtr curve = NewCurveRecord();
+  GeoArcPtr arc = AllocArcGeom();
+  if (!curve || !arc) return nullptr;
+  *arc = {p.x, p.y, 0.0, p.x, p.y, 1};
+  FinishArcCurve(curve.get(), std::move(arc), 1.0);
+  return curve;
+}
+
+// C1 cubic through the points (Hermite pieces); closed adds the closing piece
+// with wrapped tangents; given tangents fix the end directions. Null for fewer
+// than two points.
+GeoCurvePtr NewSplineThroughPoints(const std::vector<GeoPoint>& pts, bool closed, const GeoPoint* t0,
+                                   const GeoPoint* t1) {
+  const int m = static_cast<int>(pts.size());
+  if (m < 2) return nullptr;
+  const int pieces = closed ? m : m - 1;
+  std::vector<GeoPoint> tan(static_cast<size_t>(m));
+  for (int i = 0; i < m; ++i) {
+    const GeoPoint& prev = (i > 0) ? pts[i - 1] : (closed ? pts[m - 1] : pts[0]);
+    const GeoPoint& next = (i < m - 1) ? pts[i + 1] : (closed ? pts[0] : pts[m - 1]);
+    const double f = (!closed && (i == 0 || i == m - 1)) ? 1.0 : 0.5;
+    tan[i] = {(next.x - prev.x) * f, (next.y - prev.y) * f};
+  }
+  if (!closed && t0) tan[0] = *t0;
+  if (!closed && t1) tan[m - 1] = *t1;
+  const int n = 3 * pieces + 1;
+  GeoSplinePtr s = NewSplineGeom(n, 4);
+  if (!s) return nullptr;
+  auto setPole = [&](int i, double x, double y) {
+    s->poles[3 * i] = x;
+    s->poles[3 * i + 1] = y;
+    s->poles[3 * i + 2] = 1.0;
+  };
+  for (int k = 0; k < pieces; ++k) {
+    const GeoPoint& a = pts[k];
+    const GeoPoint& b = pts[(k + 1) % m];
+    const GeoPoint& ta = tan[k];
+    const GeoPoint& tb = tan[(k + 1) % m];
+    setPole(3 * k, a.x, a.y);
+    setPole(3 * k + 1, a.x + ta.x / 3, a.y + ta.y / 3);
+    setPole(3 * k + 2, b.x - tb.x / 3, b.y - tb.y / 3);
+  }
+  setPole(n - 1, pts[closed ? 0 : m - 1].x, pts[closed ? 0 : m - 1].y);
+  // Knots: clamped ends, triple interior knots (C1 joints).
+  int j = 0;
+  for (int i = 0; i < 4; ++i) s->knots[j++] = 0.0;
+  for (int k = 1; k < pieces; ++k)
+    for (int i = 0; i < 3; ++i) s->knots[j++] = k;
+  for (int i = 0; i < 4; ++i) s->knots[j++] = pieces;
+  GeoCurvePtr curve = NewCurveRecord();
+  if (!curve) return nullptr;
+  curve->kind = GeoKindSpline;
+  curve->geom = s.release();
+  MakeGeoParam(0.0, 0, 0, &curve->start);
+  MakeGeoParam(pieces, std::max(0, pieces - 1), 0, &curve->end);
+  UpdateCurveBounds(curve.get());
+  return curve;
+}
+
+}  // namespace
+
+bool drawing::QueryArcCurve(const GeoCurve* curve, GeoPoint* centre, double* radius, double* startAngle,
+                            double* sweep, int* direction) {
+  const GeoArc* arc = curve && curve->kind == GeoKindArc ? CurveArc(curve) : nullptr;
+  if (!arc) return false;
+  GeoPoint c{arc->x0, arc->y0};
+  double r = 0, start = 0, unsignedSweep = 0;
+  int d = 1;
+  if (!arc->isPoint) {
+    // The start angle query clamps a start beyond 2 in the curve; an entity's arc starts at 0.
+    GeoCurve* query = const_cast<GeoCurve*>(curve);
+    if (!CurveArcCentre(curve, &c) || !CurveArcRadius(curve, &r) || !CurveArcDirection(curve, &d) ||
+        !CurveArcStartAngle(query, &start) || !CurveArcSweep(curve, &unsignedSweep))
+      return false;
+    if (d == 0) d = 1;
+  }
+  if (centre) *centre = c;
+  if (radius) *radius = r;
+  if (startAngle) *startAngle = start;
+  if (sweep) *sweep = d < 0 ? -unsignedSweep : unsignedSweep;
+  if (direction) *direction = d;
+  return true;
+}
 
 namespace drawing {
 
@@ -159,7 +250,7 @@ void CQvxCurve::SetColor(int value) {
 void CQvxCurve::SetCurve(GeoCurvePtr curve) {
   ClearGeometry();
   // Entity code reads polylines vertex by vertex: keep only plain ones.
-  curve_ = kb::UntrimmedPolyline(std::move(curve));
+  curve_ = UntrimmedPolyline(std::move(curve));
   GeometryChanged();
 }
 
@@ -219,7 +310,7 @@ bool CQvxCurve::SetAsLine(const CPoint2D& p1, const CPoint2D& p2) {
 
 bool CQvxCurve::SetAsArc(const CPoint2D& centre, double radius, double startAngle, double sweep, int /*direction*/) {
   ClearGeometry();
-  curve_ = kb::NewArc(G(centre), radius, startAngle, sweep);
+  curve_ = ::NewArc(G(centre), radius, startAngle, std::fabs(sweep), sweep < 0 ? -1 : 1);
   GeometryChanged();
   return curve_ != nullptr;
 }
@@ -234,7 +325,7 @@ bool CQvxCurve::MakeCircle(const CPoint2D& centre, double radius) {
 
 bool CQvxCurve::MakeEllipse(const CPoint2D& centre, double r1, double r2, double rotation) {
   ClearGeometry();
-  curve_ = kb::NewEllipseCurve(G(centre), r1, r2, rotation);
+  curve_ = ::NewEllipse(G(centre), r1, r2, rotation);
   if (kind_ == kKindEllipticalArc) payload_.reset();
   kind_ = kKindEllipse;
   GeometryChanged();
@@ -252,7 +343,7 @@ bool CQvxCurve::MakeEllipticalArc(const CPoint2D& centre, double r1, double r2, 
   auto toParameter = [&](double angle) { return std::atan2(r1 * std::sin(angle), r2 * std::cos(angle)); };
   if (!startIsParameter) start = toParameter(start);
   if (!endIsParameter) end = toParameter(end);
-  curve_ = kb::NewEllipseCurve(G(centre), r1, r2, rotation);
+  curve_ = ::NewEllipse(G(centre), r1, r2, rotation);
   auto normalise = [&](double a) {
     a = std::fmod(a, kTwoPi);
     return a < 0 ? a + kTwoPi : a;
@@ -297,9 +388,9 @@ bool CQvxCurve::BuildSpline(const CPointArray* points, int mode, const CPoint2D*
     data->endTx = t1->x;
     data->endTy = t1->y;
     const GeoPoint a = G(*t0), b = G(*t1);
-    curve_ = kb::NewSplineThroughPoints(pts, false, &a, &b);
+    curve_ = NewSplineThroughPoints(pts, false, &a, &b);
   } else {
-    curve_ = kb::NewSplineThroughPoints(pts, mode == 1, nullptr, nullptr);
+    curve_ = NewSplineThroughPoints(pts, mode == 1, nullptr, nullptr);
   }
   kind_ = kKindSpline;
   GeometryChanged();
@@ -324,7 +415,7 @@ bool CQvxCurve::MakePoint(const CPoint2D& position, int style, int style2, doubl
   data->symbol = std::string(symbol);
   data->further = further;
   data->work1 = data->work2 = 0;
-  curve_ = kb::NewPointCurve(G(position));
+  curve_ = PointCurve(G(position));
   GeometryChanged();
   return curve_ != nullptr;
 }
@@ -359,23 +450,23 @@ bool CQvxCurve::EnsurePolylineAt(const CPoint2D& point) {
 bool CQvxCurve::AddVertex(const CPoint2D& point) {
   if (EnsurePolylineAt(point)) return curve_ != nullptr;
   GeoPoint end{};
-  if (!kb::PolylineVertices(curve_.get()) || !::GetCurveEndPoint(curve_.get(), &end)) return false;
+  if (!PolylineVertices(curve_.get()) || !::GetCurveEndPoint(curve_.get(), &end)) return false;
   if (std::fabs(end.x - point.x) <= GeoAbsTol && std::fabs(end.y - point.y) <= GeoAbsTol) return false;
-  if (!kb::PolylineAppend(curve_.get(), G(point), 0.0)) return false;
+  if (!PolylineAppend(curve_.get(), G(point), 0.0)) return false;
   sourcePoints.AddPoint(point.x, point.y);
   GeometryChanged();
   return true;
 }
 
 bool CQvxCurve::AddVertexReserved(double x, double y) {
-  GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  GeoVertexArray* v = PolylineVertices(curve_.get());
   if (!v || v->count >= v->capacity) return AddVertex(CPoint2D(x, y));
   return AddVertexWithBulge(x, y, 0.0);
 }
 
 bool CQvxCurve::AddVertexWithBulge(double x, double y, double bulge) {
   if (EnsurePolylineAt(CPoint2D(x, y))) return curve_ != nullptr;
-  if (!kb::PolylineAppend(curve_.get(), {x, y}, bulge)) return false;
+  if (!PolylineAppend(curve_.get(), {x, y}, bulge)) return false;
   sourcePoints.AddPoint(x, y);
   GeometryChanged();
   return true;
@@ -427,9 +518,9 @@ bool CQvxCurve::AddSegmentRecord(const CPathSegment& s) {
 bool CQvxCurve::AddVertexRaw(const CPoint2D& point) {
   if (EnsurePolylineAt(point)) return curve_ != nullptr;
   GeoPoint end{};
-  if (!kb::PolylineVertices(curve_.get()) || !::GetCurveEndPoint(curve_.get(), &end)) return false;
+  if (!PolylineVertices(curve_.get()) || !::GetCurveEndPoint(curve_.get(), &end)) return false;
   if (std::fabs(end.x - point.x) <= GeoAbsTol && std::fabs(end.y - point.y) <= GeoAbsTol) return false;
-  if (!kb::PolylineAppend(curve_.get(), G(point), 0.0)) return false;
+  if (!PolylineAppend(curve_.get(), G(point), 0.0)) return false;
   GeometryChanged();
   return true;
 }
@@ -437,7 +528,7 @@ bool CQvxCurve::AddVertexRaw(const CPoint2D& point) {
 bool CQvxCurve::AddArcThrough3Points(const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3) {
   const bool started = EnsurePolylineAt(p1);
   GeoPoint from{};
-  if (!kb::PolylineVertices(curve_.get()) || !::GetCurveEndPoint(curve_.get(), &from)) return false;
+  if (!PolylineVertices(curve_.get()) || !::GetCurveEndPoint(curve_.get(), &from)) return false;
   if (std::fabs(from.x - p3.x) <= GeoAbsTol && std::fabs(from.y - p3.y) <= GeoAbsTol) {
     if (started) ClearGeometry();
     return false;
@@ -449,14 +540,16 @@ bool CQvxCurve::AddArcThrough3Points(const CPoint2D& p1, const CPoint2D& p2, con
 
 bool CQvxCurve::SetArcThrough3Points(const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3, int /*flag*/) {
   ClearGeometry();
-  curve_ = kb::NewArcThrough3Points(G(p1), G(p2), G(p3));
+  // Points on one line make no arc here, where the kernel would give a straight one.
+  const double cross = (p2.x - p1.x) * (p3.y - p1.y) - (p2.y - p1.y) * (p3.x - p1.x);
+  if (std::fabs(cross) > GeoAbsTol * GeoAbsTol) curve_ = ::NewArcThroughPoints(G(p1), G(p2), G(p3));
   GeometryChanged();
   return curve_ != nullptr;
 }
 
 bool CQvxCurve::InsertVertex(const CPoint2D& point, int index, int mode) {
   if (kind_ != kKindPolyline && kind_ != kKindRegion) return false;
-  GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  GeoVertexArray* v = PolylineVertices(curve_.get());
   if (!v || v->count < 1) return false;
   const int last = v->count;  // index of the appended vertex
   if (index < 0 || (mode == 0 && index >= last)) return false;
@@ -525,8 +618,11 @@ bool CQvxCurve::IsClosed() const {
 }
 
 bool CQvxCurve::GetEndPoint(int end, CPoint2D& point) const {
+  // The raw curve of an elliptical arc is the whole ellipse: its ends are those of the display curve.
+  GeoCurvePtr holder;
+  const GeoCurve* curve = kind_ == kKindEllipticalArc ? GetDisplayCurveOrTemporary(holder) : GetDisplayCurve();
   GeoPoint p{};
-  const bool ok = end == 0 ? ::GetCurveStartPoint(GetDisplayCurve(), &p) : ::GetCurveEndPoint(GetDisplayCurve(), &p);
+  const bool ok = end == 0 ? ::GetCurveStartPoint(curve, &p) : ::GetCurveEndPoint(curve, &p);
   if (ok) {
     point.x = p.x;
     point.y = p.y;
@@ -560,18 +656,24 @@ double CQvxCurve::GetEndDirection(int end) const {
 }
 
 bool CQvxCurve::PointAtParameter(double parameter, CPoint2D& point) const {
+  const GeoCurve* curve = GetDisplayCurve();
+  // The kernel clamps or extrapolates outside the range; an entity has no point there.
+  if (!curve || parameter < curve->start.t - kParameterSlack || parameter > curve->end.t + kParameterSlack) return false;
+  GeoParam at{};
+  MakeGeoParam(parameter, std::max(0, static_cast<int32_t>(std::floor(parameter))), 0, &at);
   GeoPoint p{};
-  if (!kb::GetCurvePoint(GetDisplayCurve(), parameter, &p)) return false;
+  if (!::GetCurvePoint(curve, at, &p)) return false;
   point.x = p.x;
   point.y = p.y;
   return true;
 }
 
 bool CQvxCurve::NearestPoint(const CPoint2D& point, int& segment, CPoint2D& foot, GeoParam& parameter) const {
-  double t = 0;
+  GeoParam at{};
   GeoPoint f{};
-  if (!kb::NearestPointOnCurve(GetDisplayCurve(), G(point), &t, &f)) return false;
-  const GeoVertexArray* v = kb::PolylineVertices(GetDisplayCurve());
+  if (!::NearestPointOnCurve(GetDisplayCurve(), G(point), &at, &f)) return false;
+  const double t = at.t;
+  const GeoVertexArray* v = PolylineVertices(GetDisplayCurve());
   segment = v ? std::clamp(static_cast<int>(std::floor(t)), 0, std::max(0, v->count - 2)) : 0;
   MakeGeoParam(t, segment, 0, &parameter);
   foot.x = f.x;
@@ -580,7 +682,7 @@ bool CQvxCurve::NearestPoint(const CPoint2D& point, int& segment, CPoint2D& foot
 }
 
 bool CQvxCurve::NearestVertex(const CPoint2D& point, CPoint2D& nearest, int& index) const {
-  const GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  const GeoVertexArray* v = PolylineVertices(curve_.get());
   if (!v || v->count < 1) return false;
   double best = 0;
   for (int i = 0; i < v->count; ++i) {
@@ -603,7 +705,7 @@ double CQvxCurve::GetSizeWeight() const {
 
 int CQvxCurve::GetSegmentCount() const {
   if (kind_ != kKindPolyline && kind_ != kKindRegion) return 0;
-  const GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  const GeoVertexArray* v = PolylineVertices(curve_.get());
   return v ? std::max(0, v->count - 1) : 0;
 }
 
@@ -620,7 +722,7 @@ bool CQvxCurve::GetSegment(CPathSegment& seg, int index, bool computeArcData) co
     seg.UpdateMidpoint();
     return true;
   }
-  const GeoVertexArray* v = kb::PolylineVertices(c);
+  const GeoVertexArray* v = PolylineVertices(c);
   if (!v || index < 0 || index >= v->count - 1) return false;
   const GeoVertex& a = v->verts[index];
   const GeoVertex& b = v->verts[index + 1];
@@ -650,7 +752,7 @@ void CQvxCurve::GetSegments(std::vector<CPathSegment>& segments, bool computeArc
 }
 
 bool CQvxCurve::GetVertexPoints(CPointArray& points) const {
-  const GeoVertexArray* v = kb::PolylineVertices(curve_.get());
+  const GeoVertexArray* v = PolylineVertices(curve_.get());
   if (!v) return false;
   for (int i = 0; i < v->count; ++i) points.AddPoint(v->verts[i].x, v->verts[i].y);
   return v->count > 0;
@@ -670,7 +772,7 @@ bool CQvxCurve::GetDefiningPoints(CPointArray& points) const {
       break;
     case kKindCircle: {
       GeoPoint c{};
-      if (kb::QueryArc(curve_.get(), &c, nullptr, nullptr, nullptr, nullptr)) points.AddPoint(c.x, c.y);
+      if (QueryArcCurve(curve_.get(), &c, nullptr, nullptr, nullptr, nullptr)) points.AddPoint(c.x, c.y);
       break;
     }
     case kKindSpline:

@@ -59,7 +59,20 @@ bool PolylineAddArcOrChord(GeoCurve* curve, const CPoint2D& centre, const CPoint
 bool AppendCurve(const GeoCurve* source, GeoCurve* target);
 bool GetPathStartPoint(const GeoCurve* curve, CPoint2D& point);
 bool GetPathEndPoint(const GeoCurve* curve, CPoint2D& point);
-// A polyline through the kernel's points of the curve at the tolerance.
+// A display chord tolerance finer than this part of a curve's size shows
+// nothing more on any screen; it bounds the points of a huge curve.
+inline constexpr double kDisplayRelativeTolerance = 1e-6;
+// Chords below this part of the coordinates' magnitude are rounding noise
+// (a few thousand units in the last place of a double).
+inline constexpr double kCoordinateResolution = 1e-12;
+// A display curve never holds more points than this, whatever its shape.
+inline constexpr size_t kMostDisplayPoints = 200000;
+// The chord tolerance a curve is flattened with for display: the given one,
+// raised for curves so large, or so far out, that it would be finer than
+// they can show.
+double DisplayTolerance(const GeoCurve* curve, double tolerance);
+// A polyline through the kernel's points of the curve at its display
+// tolerance, at most kMostDisplayPoints (then closed with the curve's end).
 GeoCurvePtr FlattenCurve(const GeoCurve* curve, double tolerance);
 // Clamped corner radii (x radius, y radius of each corner) and the entry and
 // exit tangent points of each corner.
@@ -88,6 +101,12 @@ struct DividePointSettings {
 void NormalizeAngle(double& angle, double start);
 // Brings a value into [low, high]; a value beyond +-1000 becomes 0.
 void NormalizeIntoRange(double& value, double low, double high);
+
+// An arc curve (kind 1) as the entities read it: centre, radius, start angle
+// in [0, 2 pi), the sweep signed by the direction (+-2 pi for a circle) and
+// the direction (1 for a point arc). Outputs may be null; false for other kinds.
+bool QueryArcCurve(const GeoCurve* curve, GeoPoint* centre, double* radius, double* startAngle, double* sweep,
+                   int* direction);
 
 // Centre of the circle through three points; false when they lie on one line.
 bool CentreOfArcThrough3Points(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, CPoint2D& centre);

@@ -161,6 +161,65 @@ TEST_F(CadDrawingTest, RefusedHeadersAndOlderVersions) {
   }
 }
 
+// A file that cannot be opened or read is reported with the reason, and the
+// message shown is the one the drawing gives back.
+TEST_F(CadDrawingTest, OpenFailuresKeepTheirReason) {
+  CCadDrawing d;
+  Fill(d);
+  const auto image = Image(d);
+  const std::string plain = dir_.File("plain.kv1");
+  ASSERT_TRUE(platform::WriteFileAtomically(plain, image));
+  std::vector<uint8_t> archive = FileBytes(plain);
+  {
+    const std::string zipped = dir_.File("zipped.kv1");
+    ASSERT_EQ(d.Save(zipped, true), 1);
+    archive = FileBytes(zipped);
+    ASSERT_GT(archive.size(), 40u);
+    archive.resize(archive.size() / 2);
+  }
+  std::vector<uint8_t> newer = image;
+  std::copy_n("kv1V0.09", 8, newer.begin());
+  std::vector<uint8_t> foreign = image;
+  std::copy_n("XYZV0.03", 8, foreign.begin());
+  fs::create_directories(dir_.File("folder.kv1"));
+  struct Case {
+    std::string path;
+    std::vector<uint8_t> bytes;  // written to path unless empty
+    std::vector<std::string> fragments;
+  };
+  const Case cases[] = {
+      {dir_.File("missing.kv1"), {}, {"Cannot open the file", "missing.kv1", "No such file or directory"}},
+      {dir_.File("folder.kv1"), {}, {"Cannot open the file", "folder.kv1", "Is a directory"}},
+      {plain + "/inner.kv1", {}, {"Cannot open the file", "inner.kv1", "Not a directory"}},
+      {dir_.File("cut.kv1"),
+       std::vector<uint8_t>(image.begin(), image.begin() + 200),
+       {"damaged or cut short", "cut.kv1", "byte"}},
+      {dir_.File("cutzip.kv1"), archive, {"The archive is damaged", "cutzip.kv1", "': "}},
+      {dir_.File("foreign.kv1"), foreign, {"Unknown file format", "foreign.kv1"}},
+      {dir_.File("newer.kv1"), newer, {"newer version", "newer.kv1", "V0.09", "V0.03"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (!c.bytes.empty()) ASSERT_TRUE(platform::WriteFileAtomically(c.path, c.bytes));
+    ui_.messages.clear();
+    CCadDrawing back;
+    EXPECT_EQ(back.Open(c.path, true, false), 0);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const std::string& shown = ui_.messages[0].text;
+    for (const std::string& f : c.fragments) EXPECT_NE(shown.find(f), std::string::npos) << shown;
+    EXPECT_EQ(back.GetLastError(), shown);
+  }
+  // The extents reader reports the same way.
+  ui_.messages.clear();
+  CRectD extents;
+  EXPECT_FALSE(CCadDrawing::ReadFileExtents(dir_.File("folder.kv1"), extents));
+  EXPECT_TRUE(ui_.Saw("Is a directory"));
+  // A good open leaves no error behind.
+  CCadDrawing good;
+  ASSERT_EQ(good.Open(plain, true, false), 1);
+  EXPECT_TRUE(good.GetLastError().empty());
+}
+
 TEST_F(CadDrawingTest, BackupReplacesTheOldOneOnlyWithAVerifiedCopy) {
   CCadDrawing d;
   Fill(d);

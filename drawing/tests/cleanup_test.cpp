@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "drawing/tests/drawing_test_support.h"
@@ -20,7 +20,7 @@ struct Vertex {
 
 std::vector<Vertex> Vertices(const CQvxCurve& e) {
   std::vector<Vertex> out;
-  if (const GeoVertexArray* v = kernel_bridge::PolylineVertices(e.GetCurve()))
+  if (const GeoVertexArray* v = PolylineVertices(e.GetCurve()))
     for (int i = 0; i < v->count; ++i) out.push_back({v->verts[i].x, v->verts[i].y, v->verts[i].bulge});
   return out;
 }
@@ -70,7 +70,7 @@ CQvxCurve& RawPoly(CQvxCurves& c, std::initializer_list<std::pair<double, double
   CQvxCurve& e = *c.GetAt(c.AddNew());
   GeoCurvePtr curve = NewPolylineWithCapacity(GeoPoint{xy.begin()->first, xy.begin()->second}, 8);
   for (auto it = xy.begin() + 1; it != xy.end(); ++it)
-    kernel_bridge::PolylineAppend(curve.get(), GeoPoint{it->first, it->second}, 0.0);
+    PolylineAppend(curve.get(), GeoPoint{it->first, it->second}, 0.0);
   e.SetCurve(std::move(curve));
   e.SetKind(kKindPolyline);
   return e;

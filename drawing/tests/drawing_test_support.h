@@ -33,7 +33,8 @@ inline void SetBoxOutline(CQvxCurve& e, double x, double y, double size) {
 }
 
 // Adds one entity of every kind from 1 to 28 (24 is not a kind) to c; the
-// block reference names blockName.
+// block reference names blockName. The golden drawing files are written
+// from these builders: changing them means writing those files anew.
 inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
   const double pi = std::numbers::pi;
   {
@@ -109,7 +110,7 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
     rich->width = 5;
     rich->height = 5;
     rich->opaque = 1;
-    rich->transform.m12 = 0.5;
+    rich->transform.SetCoefficient(0, 1, 0.5);
     e.SetPayload(std::move(rich));
   }
   {
@@ -140,7 +141,7 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
     e.SetKind(kKindBlockRef);
     auto ref = std::make_unique<CBlockRefData>(&c);
     ref->blockName = blockName;
-    ref->transform.dx = 100;
+    ref->transform.SetCoefficient(0, 2, 100);
     CQvxCurve& attr = *ref->attributes->GetAt(ref->attributes->AddNew());
     SetBoxOutline(attr, 100, 0, 1);
     attr.SetKind(kKindAttribute);
@@ -191,7 +192,8 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
 }
 
 // Fills the tables of a top-level collection: a linetype, a hatch style, a
-// text style, a layer and two nested blocks ("Inner" inside "Outer").
+// text style, a layer and two nested blocks ("Inner" inside "Outer"); the
+// golden drawing files hold them too.
 inline void FillTables(CQvxCurves& c) {
   Linetype dashed;
   dashed.name = "Dashed";

@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "drawing/cam_data.h"
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/tests/drawing_test_support.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/matrix2d.h"
 #include "platform/testing/recording_user_interaction.h"
 
 namespace {
@@ -93,11 +96,40 @@ TEST(EntityRecordTest, OldRecordVersionsRead) {
   GeoPoint centre{};
   double radius = 0, sweep = 0;
   int direction = 0;
-  ASSERT_TRUE(kernel_bridge::QueryArc(c3.GetAt(0)->GetCurve(), &centre, &radius, nullptr, &sweep, &direction));
+  ASSERT_TRUE(QueryArcCurve(c3.GetAt(0)->GetCurve(), &centre, &radius, nullptr, &sweep, &direction));
   EXPECT_EQ(direction, 1);
   EXPECT_EQ(centre.x, 2.0);
   EXPECT_EQ(radius, 4.0);
   EXPECT_TRUE(c3.GetAt(0)->IsClosed());
+}
+
+// An ellipse mapped unevenly keeps no pole at an axis end: the record must
+// still store its true axes, or the ellipse read back is another one.
+TEST(EntityRecordTest, UnevenlyMappedEllipseIsStoredByItsAxes) {
+  CQvxCurves c;
+  CQvxCurve& e = *c.GetAt(c.AddNew());
+  ASSERT_TRUE(e.MakeEllipse(CPoint2D(1, 2), 4, 2, 0.7));
+  CMatrix2D stretch;
+  stretch.ScaleAbout(CPoint2D(0, 0), 2, 1);
+  GeoCurvePtr mapped = CopyCurve(e.GetCurve());
+  stretch.TransformCurve(mapped.get());
+  const GeoCurvePtr expected = CopyCurve(mapped.get());
+  e.SetCurve(std::move(mapped));
+
+  CQvxCurves back;
+  ASSERT_TRUE(ReadImage(back, WriteImage(c, false), false));
+  ASSERT_EQ(back.GetCount(), 1);
+  const GeoCurve* read = back.GetAt(0)->GetCurve();
+  ASSERT_NE(read, nullptr);
+  for (double t = 0; t < 2; t += 0.125) {
+    GeoParam param{};
+    MakeGeoParam(t, 0, 0, &param);
+    GeoPoint p{};
+    ASSERT_TRUE(GetCurvePoint(read, param, &p));
+    GeoParam on{};
+    double distance = 1;
+    EXPECT_TRUE(IsPointOnCurve(expected.get(), p, 1e-9, &on, &distance)) << t << " off by " << distance;
+  }
 }
 
 TEST(EntityRecordTest, SizesOfRecords) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/tests/drawing_test_support.h"
 
@@ -90,11 +90,11 @@ TEST(EntityTest, VertexBuilding) {
   EXPECT_EQ(e.sourcePoints.GetSize(), 3);
 
   // Without reserved room the reserved append behaves like AddVertex.
-  const GeoVertexArray* v = kernel_bridge::PolylineVertices(e.GetCurve());
+  const GeoVertexArray* v = PolylineVertices(e.GetCurve());
   while (v->count < v->capacity) e.AddVertexReserved(v->count * 2.0, 5);
   EXPECT_TRUE(e.AddVertexReserved(100, 100));
   EXPECT_FALSE(e.AddVertex(CPoint2D(100, 100)));
-  EXPECT_GT(kernel_bridge::PolylineVertices(e.GetCurve())->capacity, v->count);
+  EXPECT_GT(PolylineVertices(e.GetCurve())->capacity, v->count);
 
   std::vector<CPathSegment> segments;
   e.GetSegments(segments, true);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
+#include <functional>
 #include <numbers>
 
-#include "drawing/kernel_bridge.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/tests/drawing_test_support.h"
 #include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_tolerance.h"
 
@@ -18,7 +21,7 @@ constexpr double kPi = std::numbers::pi;
 
 std::vector<GeoVertex> Vertices(const GeoCurve* c) {
   std::vector<GeoVertex> out;
-  if (const GeoVertexArray* v = kernel_bridge::PolylineVertices(c)) out.assign(v->verts, v->verts + v->count);
+  if (const GeoVertexArray* v = PolylineVertices(c)) out.assign(v->verts, v->verts + v->count);
   return out;
 }
 
@@ -55,6 +58,55 @@ TEST(TessellationTest, EllipticalArcStepIsClamped) {
     EXPECT_EQ(v.size(), static_cast<size_t>(std::ceil(1.0 / c.step)) + 1) << c.tol;
     EXPECT_NEAR(std::atan2(v[1].y, v[1].x), c.step, 1e-9);
     EXPECT_NEAR(v.back().x, 10 * std::cos(1.0), 1e-9);
+  }
+}
+
+// An entity ellipse is the kernel's ellipse: its raw curve gives the kernel's
+// points at the kernel's parameters, and an elliptical arc's own parameter p
+// names the point centre + a cos p along the first axis + b sin p across it,
+// which is the kernel ellipse at EllipseCurveParam(p).
+TEST(TessellationTest, EntityAndKernelEllipsesGiveTheSamePoints) {
+  struct Case {
+    double cx, cy, a, b, rotation, p;
+  };
+  const Case cases[] = {
+      {0, 0, 5, 2, 0, 0},           {3, 4, 5, 2, 0.5, 0.25},      {3, 4, 5, 2, 0.5, kPi / 2},
+      {-1, 2, 3, 1.5, 0.4, 2.0},    {-1, 2, 3, 1.5, 0.4, kPi},    {10, -3, 2, 7, 2.5, 4.0},
+      {10, -3, 2, 7, 2.5, 5.9},     {0, 0, 4, 4, 6.0, 3 * kPi / 2}, {1e4, 1e4, 1e3, 10, 1.0, 6.2},
+  };
+  auto at = [](const GeoCurve* curve, double t) {
+    GeoParam param{};
+    MakeGeoParam(t, 0, 0, &param);
+    GeoPoint p{};
+    EXPECT_TRUE(GetCurvePoint(curve, param, &p));
+    return p;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.a << " " << c.b << " " << c.rotation << " p " << c.p);
+    const GeoCurvePtr kernel = NewEllipse({c.cx, c.cy}, c.a, c.b, c.rotation);
+    CQvxCurve ellipse;
+    ASSERT_TRUE(ellipse.MakeEllipse(CPoint2D(c.cx, c.cy), c.a, c.b, c.rotation));
+    for (double t : {0.0, 0.3, 0.5, 1.0, 1.75, 2.0}) {
+      const GeoPoint e = at(ellipse.GetCurve(), t), k = at(kernel.get(), t);
+      EXPECT_EQ(e.x, k.x);
+      EXPECT_EQ(e.y, k.y);
+    }
+    const double t = EllipseCurveParam(c.p);
+    EXPECT_GE(t, 0.0);
+    EXPECT_LT(t, 2.0);
+    const GeoPoint k = at(kernel.get(), t);
+    const double cr = std::cos(c.rotation), sr = std::sin(c.rotation);
+    const double x = c.a * std::cos(c.p), y = c.b * std::sin(c.p);
+    const double scale = 1e-12 * (std::fabs(c.cx) + std::fabs(c.cy) + c.a + c.b);
+    EXPECT_NEAR(k.x, c.cx + cr * x - sr * y, scale);
+    EXPECT_NEAR(k.y, c.cy + sr * x + cr * y, scale);
+    CQvxCurve arc;
+    ASSERT_TRUE(arc.MakeEllipticalArc(CPoint2D(c.cx, c.cy), c.a, c.b, c.rotation, c.p, c.p + 0.5, true, true));
+    CPoint2D start;
+    ASSERT_TRUE(arc.GetEndPoint(0, start));
+    EXPECT_EQ(start.x, k.x);
+    EXPECT_EQ(start.y, k.y);
+    EXPECT_NEAR(EllipseCurveParam(c.p + 2 * kPi), t, 1e-12);
   }
 }
 
@@ -107,7 +159,7 @@ TEST(TessellationTest, PolylineBuilders) {
   EXPECT_NEAR(4 * std::atan(Vertices(c.get())[1].bulge), kPi / 2 - 0.05, 1e-9);
 
   GeoCurvePtr other = NewPolylineWithCapacity(GeoPoint{0, 6}, 4);
-  kernel_bridge::PolylineAppend(other.get(), GeoPoint{-3, 6}, 0.0);
+  PolylineAppend(other.get(), GeoPoint{-3, 6}, 0.0);
   ASSERT_TRUE(AppendCurve(other.get(), c.get()));
   const auto v = Vertices(c.get());
   ASSERT_EQ(v.size(), 5u);  // the gap (0, 5)-(0, 6) is joined
@@ -156,3 +208,71 @@ TEST(TessellationTest, DisplayCurveCacheCanBeTakenOutAndPutBack) {
 }
 
 }  // namespace
+
+// The bound on huge curves leaves everyday shapes as they were flattened
+// before it: same point counts at the default tolerance.
+TEST(TessellationTest, EverydayShapesKeepTheirPointCounts) {
+  const ScopedLinearTolerance tolerance(kDefaultLinearTolerance);
+  struct Case {
+    const char* name;
+    std::function<void(CQvxCurve&)> make;
+    size_t points;
+  };
+  const Case cases[] = {
+      {"spline", [](CQvxCurve& e) { e.MakeSplineFromPoints(Points({{0, 0}, {5, 5}, {10, 0}, {20, 8}})); }, 45},
+      {"spline with tangents",
+       [](CQvxCurve& e) { e.MakeSpline(Points({{0, 0}, {50, 50}, {100, 0}}), CPoint2D(1, 0), CPoint2D(0, -1)); },
+       108},
+      {"closed spline", [](CQvxCurve& e) { e.MakeClosedSpline(Points({{0, 0}, {30, 0}, {30, 20}, {0, 20}})); },
+       108},
+      {"ellipse", [](CQvxCurve& e) { e.MakeEllipse(CPoint2D(3, 4), 50, 20, 0.5); }, 153},
+      {"small ellipse", [](CQvxCurve& e) { e.MakeEllipse(CPoint2D(0, 0), 2, 1, 0); }, 36},
+      {"elliptical arc",
+       [](CQvxCurve& e) { e.MakeEllipticalArc(CPoint2D(3, 4), 50, 20, 0.5, 0.25, 4.0, true, true); }, 57},
+  };
+  for (const Case& c : cases) {
+    CQvxCurve e;
+    c.make(e);
+    EXPECT_EQ(Vertices(e.GetCurve(0)).size(), c.points) << c.name;
+  }
+}
+
+// Read from a file, a curve may lie anywhere a double reaches. Its display
+// curve is bounded relative to the curve's size, so drawing it takes no time.
+TEST(TessellationTest, HugeCurvesFlattenToBoundedPointCounts) {
+  const ScopedLinearTolerance tolerance(kDefaultLinearTolerance);
+  struct Case {
+    const char* name;
+    double scale, offset;
+  };
+  const Case cases[] = {
+      {"scaled by 1e15", 1e15, 0},   {"scaled by 1e300", 1e299, 0},
+      {"moved to 1e15", 1, 1e15},    {"moved to 1e300", 1, 1e300},
+      {"both near 1e300", 1e290, 1e300},
+  };
+  constexpr size_t kMostPoints = 5000;  // about twice what a chord of a millionth of the size needs
+  for (const Case& c : cases) {
+    auto at = [&](double x, double y) { return std::pair{c.offset + c.scale * x, c.offset + c.scale * y}; };
+    std::vector<std::pair<const char*, std::function<void(CQvxCurve&)>>> shapes = {
+        {"spline", [&](CQvxCurve& e) { e.MakeSplineFromPoints(Points({at(0, 0), at(5, 5), at(10, 0), at(20, 8)})); }},
+        {"closed spline",
+         [&](CQvxCurve& e) { e.MakeClosedSpline(Points({at(0, 0), at(3, 0), at(3, 2), at(0, 2)})); }},
+        {"ellipse",
+         [&](CQvxCurve& e) {
+           const auto [x, y] = at(3, 4);
+           e.MakeEllipse(CPoint2D(x, y), 5 * c.scale, 2 * c.scale, 0.5);
+         }},
+    };
+    for (auto& [shape, make] : shapes) {
+      SCOPED_TRACE(::testing::Message() << shape << " " << c.name);
+      CQvxCurve e;
+      make(e);
+      if (!e.GetCurve(1)) continue;  // nothing built at this size
+      const auto start = std::chrono::steady_clock::now();
+      const auto v = Vertices(e.GetCurve(0));
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_LE(v.size(), kMostPoints);
+      EXPECT_LT(seconds, 2.0);
+    }
+  }
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/atomic_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "styles/layer_table.h"
@@ -339,6 +343,66 @@ TEST(LayerTable, ComboListsNamedLayersAndTheManager) {
   EXPECT_EQ(items[2].text, "  Layer manager....");
   EXPECT_EQ(items[2].value, -1);
   EXPECT_EQ(items[2].image, -1);
+}
+
+// The layer file against the one checked in under tests/data/golden, written
+// by the code that first defined the format. Only when the format is meant to
+// change is it written anew: run once with VELKOR_WRITE_GOLDEN=1.
+class LayerFileGolden : public ::testing::Test {
+ protected:
+  static std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    platform::ReadWholeFile(path, bytes);
+    return bytes;
+  }
+
+  // Deleted slot, notes, linetype names, lineweights and a current layer
+  // other than the first.
+  static void Fill(LayerTable& t) {
+    Layer walls("Walls");
+    walls.color = 1;
+    walls.lock = 1;
+    walls.note = "bearing";
+    walls.linetype = 2;
+    walls.linetypeName = "Dashed";
+    walls.lineweight = 35;
+    t.Add(walls);
+    t.Add(Layer("Gone"));
+    Layer ribs("Ribs");
+    ribs.on = 0;
+    ribs.SetSelect(0);
+    ribs.print = 0;
+    ribs.color = 250;
+    ribs.linetype = -1;
+    t.Add(ribs);
+    t.Delete(2);
+    t.SetCurrent(3);
+  }
+
+  const std::string golden_ = std::string(VELKOR_TEST_DATA_DIR) + "/golden/layers.lay";
+  platform::testing::TempDir dir_;
+  platform::testing::RecordingUserInteraction ui_;
+};
+
+TEST_F(LayerFileGolden, WritingAndRereadingGiveTheGoldenBytes) {
+  LayerTable t;
+  Fill(t);
+  const char* flag = std::getenv("VELKOR_WRITE_GOLDEN");
+  if (flag && std::string_view(flag) == "1") {
+    std::filesystem::create_directories(std::filesystem::path(golden_).parent_path());
+    ASSERT_TRUE(t.SaveFile(golden_));
+  }
+  const auto golden = FileBytes(golden_);
+  ASSERT_FALSE(golden.empty()) << "missing golden file " << golden_;
+  ASSERT_TRUE(t.SaveFile(dir_.File("written.lay")));
+  EXPECT_TRUE(FileBytes(dir_.File("written.lay")) == golden);
+
+  LayerTable back;
+  ASSERT_TRUE(back.LoadFile(golden_));
+  EXPECT_EQ(back.GetCurrentIndex(), 3);
+  ASSERT_TRUE(back.SaveFile(dir_.File("again.lay")));
+  EXPECT_TRUE(FileBytes(dir_.File("again.lay")) == golden);
+  EXPECT_TRUE(ui_.messages.empty());
 }
 
 }  // namespace
