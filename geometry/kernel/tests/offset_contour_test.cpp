@@ -689,6 +689,7 @@ TEST_F(AirfoilOffsetTest, ApplicationToleranceKeepsTheWholeOutline) {
   SetLinearTolerance(1e-6);
   for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
     std::vector<GeoPoint> pts = ReadAirfoilOutline(name, 200);
+    ASSERT_GT(pts.size(), 50u) << "missing airfoil file " << name;
     GeoRegionPtr region(PolygonRegion(pts));
     GeoRegionPtr plain(PolygonRegion(pts));
     const GeoContour* src = ContourOf(plain->contours->head);
@@ -713,6 +714,7 @@ TEST_F(AirfoilOffsetTest, PerEdgeDistancesKeepOneRegion) {
   };
   for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
     std::vector<GeoPoint> pts = ReadAirfoilOutline(name, 200);
+    ASSERT_GT(pts.size(), 50u) << "missing airfoil file " << name;
     for (Case c : {Case{7, 1.5}, Case{40, 1.1}}) {
       for (double d : {0.5, -0.5, 2.0, -2.0}) {
         SCOPED_TRACE(std::string(name) + " every " + std::to_string(c.every) + " d " + std::to_string(d));
