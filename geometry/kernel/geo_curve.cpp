@@ -9,9 +9,9 @@
 #include "geometry/kernel/geo_vertex_array.h"
 
 namespace {
-GeoPool curvePool{nullptr, 0, 0};
-GeoPool linePool{nullptr, 0, 0};
-GeoPool arcPool{nullptr, 0, 0};
+GeoPool curvePool{0};
+GeoPool linePool{0};
+GeoPool arcPool{0};
 
 void FreeVertexArrayData(void* array) { FreeVertexArray(static_cast<GeoVertexArray*>(array)); }
 
@@ -265,7 +265,7 @@ void GeoPolylineDeleter::operator()(GeoPolyline* polyline) const { FreePolylineG
 GeoPolylinePtr NewPolylineGeom(int capacity, int count) {
   auto* polyline = static_cast<GeoPolyline*>(AllocBlock(sizeof(GeoPolyline)));
   if (!polyline) return nullptr;
-  polyline->first = GeoVertexArray{nullptr, 0, 0};
+  polyline->first = GeoVertexArray{0};
   polyline->more = nullptr;
   GeoPolylinePtr owner(polyline);
   GeoListPtr more = NewGeoList();

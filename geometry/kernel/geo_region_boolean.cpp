@@ -522,7 +522,7 @@ void FreeBooleanOperand(BooleanOperand* op) {
 SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve) {
   auto* p = static_cast<SplitCurve*>(AllocBlock(sizeof(SplitCurve)));
   if (!p) return nullptr;
-  *p = SplitCurve{source, curve, curve, 117};
+  *p = SplitCurve{source, curve, curve};
   return p;
 }
 

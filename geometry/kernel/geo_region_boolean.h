@@ -15,7 +15,6 @@ struct SplitCurve {
   GeoEdge* source;
   GeoCurve* curve;       // owned until handed to a result
   GeoCurve* remembered;  // identity only, to find the piece again
-  std::int32_t state;    // 117 at creation
 };
 
 struct BooleanOperand {
