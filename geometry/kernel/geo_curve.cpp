@@ -265,7 +265,7 @@ void GeoPolylineDeleter::operator()(GeoPolyline* polyline) const { FreePolylineG
 GeoPolylinePtr NewPolylineGeom(int capacity, int count) {
   auto* polyline = static_cast<GeoPolyline*>(AllocBlock(sizeof(GeoPolyline)));
   if (!polyline) return nullptr;
-  polyline->first = GeoVertexArray{0};
+  polyline->first = GeoVertexArray{nullptr, 0, 0};
   polyline->more = nullptr;
   GeoPolylinePtr owner(polyline);
   GeoListPtr more = NewGeoList();

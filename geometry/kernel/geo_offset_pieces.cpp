@@ -923,15 +923,15 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
   return output;
 }
 
-int PointSideOfContour(const GeoContour* k, const GeoPoint& p) {
+PointSide PointSideOfContour(const GeoContour* k, const GeoPoint& p) {
   if (k->closed) return PointInContour(k, p);
   GeoContourPos pos{};
   GeoPoint f{};
-  if (!NearestPointOnContour(k, p, true, &pos, &f)) return kPointSideUndecided;
-  if (Near(p, f, GeoAbsTol)) return kPointSideOn;
+  if (!NearestPointOnContour(k, p, true, &pos, &f)) return PointSide::Undecided;
+  if (Near(p, f, GeoAbsTol)) return PointSide::On;
   GeoPoint t{};
-  if (!EdgeTangentAt(pos.edge, pos.pos, &t)) return kPointSideUndecided;
-  return (p.x - f.x) * t.y - (p.y - f.y) * t.x > 0 ? kPointSideRight : kPointSideLeft;
+  if (!EdgeTangentAt(pos.edge, pos.pos, &t)) return PointSide::Undecided;
+  return (p.x - f.x) * t.y - (p.y - f.y) * t.x > 0 ? PointSide::Right : PointSide::Left;
 }
 
 GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
@@ -962,7 +962,7 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
     const GeoBox& b = o->bounds;
     if (o->closed && (p.x < b.xmin - GeoAbsTol || p.x > b.xmax + GeoAbsTol || p.y < b.ymin - GeoAbsTol ||
                       p.y > b.ymax + GeoAbsTol))
-      return orientation[oi] == 1 ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
+      return orientation[oi] == 1 ? PointSide::Left : PointSide::Right;
     if (!o->closed) return PointSideOfContour(o, p);
     if (bands.size() < all.size()) {
       curves.resize(all.size());
@@ -974,9 +974,9 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
       for (void* e : GeoListRange(o->edges)) ListAppend(curves[oi].get(), static_cast<GeoEdge*>(e)->curve);
       bands[oi] = std::make_unique<CurveBands>(curves[oi].get());
     }
-    int where = PointInCurves(*bands[oi], p);
-    if (where == kPointOnCurve) return static_cast<int>(kSideOn);
-    return (where == kPointInside) != (orientation[oi] == 1) ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
+    PointSide where = PointInCurves(*bands[oi], p);
+    if (where == PointSide::On) return PointSide::On;
+    return (where == PointSide::Inside) != (orientation[oi] == 1) ? PointSide::Left : PointSide::Right;
   };
   auto indexOf = [&](const GeoContour* o) {
     size_t oi = 0;
@@ -1025,12 +1025,12 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
         t = at;
         tested = true;
         for (size_t oi : crossed) {
-          int side = sideOf(oi, t);
-          if (side == kPointSideOn) {
+          PointSide side = sideOf(oi, t);
+          if (side == PointSide::On) {
             // Coincident stretches: running against each other they cancel,
             // running the same way the earlier contour keeps its own.
             if (oi < ci || !SameDirectionAt(c, all[oi], t)) return false;
-          } else if (side != kPointSideLeft) {
+          } else if (side != PointSide::Left) {
             return false;
           }
         }
@@ -1039,7 +1039,7 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
       // A piece inside a hole it does not cross goes too.
       if (keep && !holes.empty() && (tested || PieceTestPoint(a, b, &t, &cursor))) {
         for (size_t k = 0; keep && k < holes.size(); ++k)
-          if (sideOf(holes[k], t) == kSideRight) keep = false;
+          if (sideOf(holes[k], t) == PointSide::Right) keep = false;
       }
       SetPieceAnswer(a, b, keep);
     }
@@ -1107,8 +1107,8 @@ GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
       GeoNode* next = n->next;
       GeoPoint p{};
       if (testPoint(keyContour(n), &p)) {
-        int side = PointInContour(cw, p);
-        if (side == kSideRight || side == kSideOn) dropKey(n, true);
+        PointSide side = PointInContour(cw, p);
+        if (side == PointSide::Right || side == PointSide::On) dropKey(n, true);
       }
       n = next;
     }
@@ -1136,9 +1136,9 @@ GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
         outerBands = std::make_unique<CurveBands>(outerCurves.get());
       }
       if (!outerCurves) return PointInContour(outer, p);
-      int where = PointInCurves(*outerBands, p);
-      if (where == kPointOnCurve) return static_cast<int>(kSideOn);
-      return where == kPointInside ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
+      PointSide where = PointInCurves(*outerBands, p);
+      if (where == PointSide::On) return PointSide::On;
+      return where == PointSide::Inside ? PointSide::Left : PointSide::Right;
     };
     for (GeoNode* n = keys->head; n;) {
       GeoNode* next = n->next;
@@ -1147,8 +1147,8 @@ GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
       // Holes only: a counter-clockwise contour inside the outer one lies in
       // one of its holes and makes a region of its own.
       if (!static_cast<NestingKey*>(n->data)->counterClockwise && testPoint(k, &p)) {
-        int side = sideOfOuter(p);
-        if (side == kSideLeft || side == kSideOn) {
+        PointSide side = sideOfOuter(p);
+        if (side == PointSide::Left || side == PointSide::On) {
           if (ListAppend(group.get(), k)) members.push_back(*static_cast<NestingKey*>(n->data));
           dropKey(n, false);
         }

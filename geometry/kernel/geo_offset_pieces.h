@@ -32,8 +32,7 @@ GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output);
 // output; contours of clockwise keys left over stay in the list.
 GeoList* GroupIntoRegions(GeoList* contours, GeoList* output);
 
-enum PointSide : int { kPointSideLeft = 0, kPointSideRight = 1, kPointSideOn = 2, kPointSideUndecided = 3 };
-int PointSideOfContour(const GeoContour* contour, const GeoPoint& point);
+PointSide PointSideOfContour(const GeoContour* contour, const GeoPoint& point);
 
 bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e);
 void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces);
