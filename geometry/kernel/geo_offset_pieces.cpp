@@ -341,7 +341,7 @@ bool DecidePiece(const SplitPoint* a, const SplitPoint* b, EdgeNodeCursor* curso
   if (aKnown && bKnown) return (a->flags & kSplitAfterValid) && (b->flags & kSplitBeforeValid);
   if ((a->flags & kSplitAfterInvalid) || (b->flags & kSplitBeforeInvalid)) return false;
   const bool knownValid = aKnown || bKnown;
-  if (knownValid && PointDistance(a->point, b->point) <= 1000 * GeoAbsTol) return true;
+  if (knownValid && PointDistance(a->point, b->point) <= kOffsetShortPiece * GeoAbsTol) return true;
   GeoPoint t{};
   return PieceTestPoint(a, b, &t, cursor) && test(t);
 }
@@ -453,10 +453,10 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     // Their points are the ends of the stretch.
     size_t lo = 0, hi = pts.size();
     const GeoPoint fs = firstAt.point, le = lastAt.point;
-    while (lo < pts.size() && CompareSplitPoints(pts[lo], &firstAt) == 1 && !Near(pts[lo]->point, fs, 10 * GeoAbsTol))
+    while (lo < pts.size() && CompareSplitPoints(pts[lo], &firstAt) == 1 && !Near(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
       ++lo;
     while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], &lastAt) == -1 &&
-           !Near(pts[hi - 1]->point, le, 10 * GeoAbsTol))
+           !Near(pts[hi - 1]->point, le, kOffsetPointTol * GeoAbsTol))
       --hi;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
       SplitPoint* a = pts[i];
@@ -718,7 +718,7 @@ class PieceStarts {
   // tenth of the tolerance, else the nearest (the first of equals) within
   // the reach. Only the starts near end in x are looked at.
   [[gnu::noinline]] GeoNode* Find(const GeoPoint& end) {
-    const double reach = 100 * GeoAbsTol, far = reach * (1 + 1e-12);
+    const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
     auto it = std::lower_bound(items_.begin(), items_.end(), end.x - 4 * far,
                                [](const Item& a, double x) { return a.x < x; });
     Item* best = nullptr;
@@ -729,7 +729,7 @@ class PieceStarts {
       const auto* p = static_cast<const OffsetPiece*>(it->node->data);
       if (std::fabs(p->start.x - end.x) > far || std::fabs(p->start.y - end.y) > far) continue;
       double d = PointDistance(p->start, end);
-      if (d <= 0.1 * GeoAbsTol) {
+      if (d <= kOffsetExactMeet * GeoAbsTol) {
         if (!at || it->seq < at->seq) at = &*it;
       } else if (!best || d < bestD || (d == bestD && it->seq < best->seq)) {
         best = &*it;
@@ -778,7 +778,7 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
       if (node != pieces->head) ++*misses;  // the whole list or much of it walked
     }
     // Farther than the closing reach in x or y: no square root.
-    const double reach = 100 * GeoAbsTol, far = reach * (1 + 1e-12);
+    const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
     const double toStart = edges->count == 0 || std::fabs(end.x - S0.x) > far || std::fabs(end.y - S0.y) > far
                                ? 1e300
                                : PointDistance(end, S0);
@@ -786,7 +786,7 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
     // close on itself while another piece goes on from nearer its end (with
     // coarse tolerances that would drop the whole rest of the outline).
     if (toStart <= reach &&
-        (toStart <= 0.1 * GeoAbsTol || !node ||
+        (toStart <= kOffsetExactMeet * GeoAbsTol || !node ||
          PointDistance(static_cast<const OffsetPiece*>(node->data)->start, end) >= toStart)) {
       closed = true;
       break;
@@ -830,12 +830,12 @@ GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end) {
   double bestD = 0;
   // A start farther than the reach in x or y is farther in distance too
   // and can never be the answer: no square root for it.
-  const double reach = 100 * GeoAbsTol, far = reach * (1 + 1e-12);
+  const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
   for (GeoNode* n = pieces->head; n; n = n->next) {
     auto* p = static_cast<OffsetPiece*>(n->data);
     if (std::fabs(p->start.x - end.x) > far || std::fabs(p->start.y - end.y) > far) continue;
     double d = PointDistance(p->start, end);
-    if (d <= 0.1 * GeoAbsTol) return n;
+    if (d <= kOffsetExactMeet * GeoAbsTol) return n;
     if (!best || d < bestD) {
       best = n;
       bestD = d;
@@ -862,7 +862,7 @@ void MergeTangentContours(GeoList* contours, int firstIndex) {
     if (!a->closed && !b->closed && ContourEndPointAndTangent(a, &pe, &te) && ContourStartPointAndTangent(b, &ps, &ts)) {
       NormalizeVector(te, &ue);
       NormalizeVector(ts, &us);
-      if (PointDistance(pe, ps) <= 1000 * GeoAbsTol && std::fabs(CrossProduct(ue, us)) <= 1000 * GeoAbsTol) {
+      if (PointDistance(pe, ps) <= kOffsetTangentJoin * GeoAbsTol && std::fabs(CrossProduct(ue, us)) <= kOffsetTangentJoin * GeoAbsTol) {
         ListRemoveNode(contours, n->next);
         AppendContour(a, b);
         FreeContour(b);

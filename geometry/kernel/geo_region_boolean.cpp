@@ -182,7 +182,7 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
         break;
     }
     int before = out->count;
-    BuildOrientedContours(curves.get(), nullptr, 10 * GeoEps, out);
+    BuildOrientedContours(curves.get(), nullptr, kBooleanSnap * GeoEps, out);
     // Curves the chaining did not use stay in the list and are freed here.
     FreeGeoList(curves.release(), FreeCurveData);
     // Result edges take the flags of the edges their pieces came from.
