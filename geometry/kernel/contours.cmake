@@ -9,5 +9,6 @@ target_sources(velkor_geometry_kernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/geo_contour_repair.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geo_region_boolean.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geo_region_boolean_prepare.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/geo_region_crossing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geo_region_nest.cpp
 )
