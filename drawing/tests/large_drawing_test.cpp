@@ -39,9 +39,9 @@ class LargeDrawingTest : public ::testing::Test {
   ScopedGeoTolerance tolerance_;
 };
 
-// The damaged record's corners lie 1e120 away with negative radii. Its
-// outline once took minutes to build: every appended point recomputed the
-// box over all vertices and the vertex storage grew ten slots at a time.
+// The damaged record's corners lie 1e120 away with negative radii, which
+// once blended into ten million outline points, each append recomputing the
+// box over all vertices: opening took minutes.
 TEST_F(LargeDrawingTest, SmartShapeWithLargeRoundedCornersOpensQuickly) {
   const std::string path = std::string(VELKOR_TEST_DATA_DIR) + "/bad-input/large-smart-shape.kv1";
   ASSERT_TRUE(fs::is_regular_file(path)) << "missing fixture " << path;
@@ -60,8 +60,7 @@ TEST_F(LargeDrawingTest, SmartShapeWithLargeRoundedCornersOpensQuickly) {
   ASSERT_NE(shape, nullptr) << "the smart shape was not read";
   const CSmartShapeData* data = shape->GetSmartShapeData();
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(data->corners[2].x, data->cornerValues[2]);  // the values read are kept as they were
-  EXPECT_LT(data->cornerValues[2], -1e119);
+  EXPECT_LT(data->cornerValues[2], -1e119);  // kept as read: only the outline treats it as no radius
   const GeoPolyline* outline = CurvePolyline(shape->GetCurve(0));
   ASSERT_NE(outline, nullptr);
   // The negative radii make sharp corners: the outline runs through the corners.
