@@ -176,7 +176,8 @@ GeoCurvePtr drawing::FlattenCurve(const GeoCurve* curve, double tolerance) {
 SmartShapeCornerSet drawing::SmartShapeCorners(const CSmartShapeData& shape) {
   SmartShapeCornerSet out;
   const auto& c = shape.corners;
-  auto clamp = [](double radius, double span) { return std::min(radius, std::max(span / 2 - 1, 0.0)); };
+  // A damaged record's negative radius makes a sharp corner, not a blend far outside the shape.
+  auto clamp = [](double radius, double span) { return std::clamp(radius, 0.0, std::max(span / 2 - 1, 0.0)); };
   out.rx[0] = clamp(shape.cornerValues[0], std::fabs(c[0].x - c[1].x));
   out.ry[0] = clamp(shape.cornerValues[4], std::fabs(c[0].y - c[3].y));
   out.rx[1] = clamp(shape.cornerValues[1], std::fabs(c[1].x - c[0].x));

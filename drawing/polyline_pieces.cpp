@@ -65,10 +65,19 @@ GeoCurvePtr UntrimmedPolyline(GeoCurvePtr curve) {
 
 bool PolylineAppend(GeoCurve* curve, const GeoPoint& point, double bulge) {
   GeoVertexArray* v = PolylineVertices(curve);
-  if (!v || !AppendVertex(v, point, bulge)) return false;
+  if (!v) return false;
+  // A curve over all its vertices only widens by the new segment: recomputing
+  // the box over every vertex per point made long outlines quadratic.
+  const bool whole = v->count > 0 && curve->start.t <= 0 && curve->end.t >= v->count - 1;
+  if (!AppendVertex(v, point, bulge)) return false;
   curve->end.t = v->count - 1;
   curve->end.span = std::max(0, v->count - 2);
-  UpdateCurveBounds(curve);
+  if (whole && v->count > 1) {
+    const GeoVertex& a = v->verts[v->count - 2];
+    SegBoundsAdd(GeoArc{a.x, a.y, a.bulge, point.x, point.y, 0}, 0, 1, &curve->bounds);
+  } else {
+    UpdateCurveBounds(curve);
+  }
   return true;
 }
 

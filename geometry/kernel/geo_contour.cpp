@@ -14,7 +14,7 @@
 
 namespace {
 
-GeoPool edgePool{nullptr, 0, 0};
+GeoPool edgePool{0};
 
 bool EndsMeet(const GeoPoint& a, const GeoPoint& b) {
   return std::fabs(a.x - b.x) <= GeoAbsTol && std::fabs(a.y - b.y) <= GeoAbsTol;

@@ -9,9 +9,9 @@
 #include "geometry/kernel/geo_vertex_array.h"
 
 namespace {
-GeoPool curvePool{nullptr, 0, 0};
-GeoPool linePool{nullptr, 0, 0};
-GeoPool arcPool{nullptr, 0, 0};
+GeoPool curvePool{0};
+GeoPool linePool{0};
+GeoPool arcPool{0};
 
 void FreeVertexArrayData(void* array) { FreeVertexArray(static_cast<GeoVertexArray*>(array)); }
 

@@ -22,16 +22,10 @@ void** NewPointerTable(int n);
 // table and clears the caller's pointer.
 void FreePointerTable(void*** table, int n, void (*destroy)(void*));
 
-// A pool caches up to `slots` free blocks; all kernel pools have 0 slots, so
-// every allocation is a heap allocation and only the live count matters.
+// A pool counts its live records; every record is its own heap block.
 struct GeoPool {
-  void** table;
-  int slots;
   int live;
 };
-
-void* PoolAlloc(void*** table, int slots, int* live, std::size_t size);
-void PoolFree(void* block, void*** table, int slots, int* live, void (*destroy)(void*));
 
 // The kernel's own pools keep no free blocks: a record is a counted heap
 // block of a size known at both ends.

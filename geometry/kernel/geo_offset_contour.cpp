@@ -8,6 +8,7 @@
 #include "geometry/kernel/geo_contour_repair.h"
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_offset_pieces.h"
+#include "geometry/kernel/geo_region_crossing.h"
 #include "geometry/kernel/geo_offset_raw.h"
 #include "geometry/kernel/geo_region_nest.h"
 #include "geometry/kernel/geo_tolerance.h"

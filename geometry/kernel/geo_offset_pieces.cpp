@@ -13,19 +13,17 @@
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_offset_convexity.h"
 #include "geometry/kernel/geo_offset_raw.h"
-#include "geometry/kernel/geo_region_boolean.h"
+#include "geometry/kernel/geo_piece_walk.h"
 #include "geometry/kernel/geo_region_nest.h"
 #include "geometry/kernel/geo_spline_eval.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
 
+using namespace piece_walk;
+
 namespace {
 
 constexpr int kMaxCleanPasses = 64;
-
-bool Near(const GeoPoint& a, const GeoPoint& b, double tol) {
-  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
-}
 
 GeoPoint PointAtParam(const GeoEdge* e, double t) {
   GeoParam p{t, 0, 0};
@@ -33,93 +31,6 @@ GeoPoint PointAtParam(const GeoEdge* e, double t) {
   GeoPoint q{};
   GetCurvePoint(e->curve, p, &q);
   return q;
-}
-
-// The node at an index of an edge list, walked to from the head, the tail or
-// the node found last, whichever is nearest: the pieces of a contour are
-// tested in its order. The list must not change while the cursor is used.
-class EdgeNodeCursor {
- public:
-  GeoNode* At(const GeoList* list, int index) {
-    if (index < 0 || index >= list->count) return nullptr;
-    if (list != list_) {
-      list_ = list;
-      node_ = nullptr;
-    }
-    GeoNode* n = list->head;
-    int i = 0;
-    if (node_ && std::abs(index - index_) < index) {
-      n = node_;
-      i = index_;
-    }
-    if (list->count - 1 - index < std::abs(index - i)) {
-      n = list->tail;
-      i = list->count - 1;
-    }
-    for (; n && i < index; ++i) n = n->next;
-    for (; n && i > index; --i) n = n->prev;
-    node_ = n;
-    index_ = i;
-    return n;
-  }
-
- private:
-  const GeoList* list_ = nullptr;
-  GeoNode* node_ = nullptr;
-  int index_ = 0;
-};
-
-// A point inside the piece from a to b of one contour, away from its ends.
-// Offsets of source edges are preferred: the segments of a mitred or
-// squared corner do not keep the distance even where they are valid.
-bool PieceTestPoint(const SplitPoint* a, const SplitPoint* b, GeoPoint* out, EdgeNodeCursor* cursor) {
-  if (a->edge == b->edge) {
-    *out = PointAtParam(a->edge, (a->param.t + b->param.t) / 2);
-    return true;
-  }
-  const GeoEdge* bestEdge = nullptr;
-  double bestT0 = 0, bestT1 = 0, bestLen = -1;
-  bool bestReal = false;
-  auto consider = [&](const GeoEdge* e, double t0, double t1) {
-    if (!e->curve || std::fabs(t1 - t0) <= GeoEps) return;
-    bool real = e->origin != nullptr;
-    double len = PointDistance(PointAtParam(e, t0), PointAtParam(e, t1));
-    if ((real && !bestReal) || (real == bestReal && len > bestLen)) {
-      bestEdge = e;
-      bestT0 = t0;
-      bestT1 = t1;
-      bestLen = len;
-      bestReal = real;
-    }
-  };
-  consider(a->edge, a->param.t, EdgeEndParam(a->edge).t);
-  // The edges between, in contour order (numbered edges, list nodes walked once).
-  const GeoList* list = a->edge->owner ? a->edge->owner->edges : nullptr;
-  if (list && b->edge->reserved > a->edge->reserved + 1) {
-    GeoNode* n = cursor->At(list, a->edge->reserved + 1);
-    for (; n && n->data != b->edge; n = n->next) {
-      const GeoEdge* e = EdgeOf(n);
-      consider(e, EdgeStartParam(e).t, EdgeEndParam(e).t);
-      if (bestReal && e->curve && e->curve->kind != GeoKindCorner) break;  // one whole offset edge is enough
-    }
-  }
-  consider(b->edge, EdgeStartParam(b->edge).t, b->param.t);
-  if (!bestEdge) return false;
-  *out = PointAtParam(bestEdge, (bestT0 + bestT1) / 2);
-  return true;
-}
-
-bool SameSpot(const SplitPoint* a, const SplitPoint* b) {
-  return a->edge == b->edge && std::fabs(a->param.t - b->param.t) <= GeoEps;
-}
-
-// Whether two contours run the same way at a point they share.
-bool SameDirectionAt(const GeoContour* a, const GeoContour* b, const GeoPoint& p) {
-  GeoContourPos pa{}, pb{};
-  GeoPoint fa{}, fb{}, ta{}, tb{};
-  if (!NearestPointOnContour(a, p, true, &pa, &fa) || !NearestPointOnContour(b, p, true, &pb, &fb)) return false;
-  if (!EdgeTangentAt(pa.edge, pa.pos, &ta) || !EdgeTangentAt(pb.edge, pb.pos, &tb)) return false;
-  return DotProduct(ta, tb) > 0;
 }
 
 // A raw offset point is never farther from the source than its distance;
@@ -331,19 +242,60 @@ bool IsClearOfSource(SourceIndex& index, double D, const OffsetOptions* options,
   return bestDist >= r - slack;
 }
 
-// Whether the piece from a to b is kept: the sides known at its ends from
-// the crossings decide, the test (at a point inside the piece) where they
-// are unknown or the piece is long enough to check a single known side.
-template <typename Test>
-bool DecidePiece(const SplitPoint* a, const SplitPoint* b, EdgeNodeCursor* cursor, Test test) {
-  const bool aKnown = (a->flags & (kSplitAfterValid | kSplitAfterInvalid)) != 0;
-  const bool bKnown = (b->flags & (kSplitBeforeValid | kSplitBeforeInvalid)) != 0;
-  if (aKnown && bKnown) return (a->flags & kSplitAfterValid) && (b->flags & kSplitBeforeValid);
-  if ((a->flags & kSplitAfterInvalid) || (b->flags & kSplitBeforeInvalid)) return false;
-  const bool knownValid = aKnown || bKnown;
-  if (knownValid && PointDistance(a->point, b->point) <= 1000 * GeoAbsTol) return true;
-  GeoPoint t{};
-  return PieceTestPoint(a, b, &t, cursor) && test(t);
+// size: of the block, which starts with the piece.
+OffsetPiece* NewPiece(const SplitPoint* s, const SplitPoint* e, std::size_t size) {
+  auto* p = static_cast<OffsetPiece*>(AllocBlock(size));
+  if (!p) return nullptr;
+  *p = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
+  return p;
+}
+
+}  // namespace
+
+namespace piece_walk {
+
+// A point inside the piece from a to b of one contour, away from its ends.
+// Offsets of source edges are preferred: the segments of a mitred or
+// squared corner do not keep the distance even where they are valid.
+bool PieceTestPoint(const SplitPoint* a, const SplitPoint* b, GeoPoint* out, EdgeNodeCursor* cursor) {
+  if (a->edge == b->edge) {
+    *out = PointAtParam(a->edge, (a->param.t + b->param.t) / 2);
+    return true;
+  }
+  const GeoEdge* bestEdge = nullptr;
+  double bestT0 = 0, bestT1 = 0, bestLen = -1;
+  bool bestReal = false;
+  auto consider = [&](const GeoEdge* e, double t0, double t1) {
+    if (!e->curve || std::fabs(t1 - t0) <= GeoEps) return;
+    bool real = e->origin != nullptr;
+    double len = PointDistance(PointAtParam(e, t0), PointAtParam(e, t1));
+    if ((real && !bestReal) || (real == bestReal && len > bestLen)) {
+      bestEdge = e;
+      bestT0 = t0;
+      bestT1 = t1;
+      bestLen = len;
+      bestReal = real;
+    }
+  };
+  consider(a->edge, a->param.t, EdgeEndParam(a->edge).t);
+  // The edges between, in contour order (numbered edges, list nodes walked once).
+  const GeoList* list = a->edge->owner ? a->edge->owner->edges : nullptr;
+  if (list && b->edge->reserved > a->edge->reserved + 1) {
+    GeoNode* n = cursor->At(list, a->edge->reserved + 1);
+    for (; n && n->data != b->edge; n = n->next) {
+      const GeoEdge* e = EdgeOf(n);
+      consider(e, EdgeStartParam(e).t, EdgeEndParam(e).t);
+      if (bestReal && e->curve && e->curve->kind != GeoKindCorner) break;  // one whole offset edge is enough
+    }
+  }
+  consider(b->edge, EdgeStartParam(b->edge).t, b->param.t);
+  if (!bestEdge) return false;
+  *out = PointAtParam(bestEdge, (bestT0 + bestT1) / 2);
+  return true;
+}
+
+bool SameSpot(const SplitPoint* a, const SplitPoint* b) {
+  return a->edge == b->edge && std::fabs(a->param.t - b->param.t) <= GeoEps;
 }
 
 void SetPieceAnswer(SplitPoint* a, SplitPoint* b, bool valid) {
@@ -397,20 +349,43 @@ void CleanDuplicates(GeoContour* c) {
   }
 }
 
-// size: of the block, which starts with the piece.
-OffsetPiece* NewPiece(const SplitPoint* s, const SplitPoint* e, std::size_t size) {
-  auto* p = static_cast<OffsetPiece*>(AllocBlock(size));
-  if (!p) return nullptr;
-  *p = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
-  return p;
+// purge: dead points are removed from the list first; else they are passed
+// over where they lie (the same pairs), for a list freed whole afterwards.
+void CollectPieceBlocks(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces,
+                        std::size_t size, bool purge) {
+  if (!contour->splitPoints) return;
+  if (purge) PurgeDeadSplitPoints(contour, false);
+  SplitPoint* s = nullptr;
+  for (GeoNode* n = contour->splitPoints->head; n; n = n->next) {
+    SplitPoint* e = SplitPointOf(n);
+    if (e->flags & kSplitDead) continue;
+    if (s && rule(s, e))
+      if (OffsetPiece* p = NewPiece(s, e, size))
+        if (!ListAppend(pieces, p)) FreeBlock(p);
+    s = e;
+  }
 }
 
-bool IsKeptRegionPiece(const SplitPoint* s, const SplitPoint* e) {
-  if (SameSpot(s, e)) return false;
-  return (s->flags & kSplitAfterValid) && (e->flags & kSplitBeforeValid);
+// FreeSplitPoints for every run at once: twins are made only between the
+// runs, so none is left pointing at a freed point and no link is cut.
+void FreeRunSplitPoints(GeoList* runs) {
+  for (void* d : GeoListRange(runs)) {
+    auto* run = static_cast<GeoContour*>(d);
+    GeoList* list = run->splitPoints;
+    if (!list) continue;
+    for (GeoNode* node = list->head; node;) {
+      GeoNode* next = node->next;
+      FreeSizedBlock(node->data, sizeof(SplitPoint));
+      FreeSizedBlock(node, sizeof(GeoNode));
+      node = next;
+    }
+    FreeSizedBlock(list, sizeof(GeoList));
+    run->splitPoints = nullptr;
+  }
 }
 
-}  // namespace
+}  // namespace piece_walk
+
 
 bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e) {
   if (SameSpot(s, e)) return false;
@@ -453,10 +428,10 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     // Their points are the ends of the stretch.
     size_t lo = 0, hi = pts.size();
     const GeoPoint fs = firstAt.point, le = lastAt.point;
-    while (lo < pts.size() && CompareSplitPoints(pts[lo], &firstAt) == 1 && !Near(pts[lo]->point, fs, 10 * GeoAbsTol))
+    while (lo < pts.size() && CompareSplitPoints(pts[lo], &firstAt) == 1 && !Near(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
       ++lo;
     while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], &lastAt) == -1 &&
-           !Near(pts[hi - 1]->point, le, 10 * GeoAbsTol))
+           !Near(pts[hi - 1]->point, le, kOffsetPointTol * GeoAbsTol))
       --hi;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
       SplitPoint* a = pts[i];
@@ -469,45 +444,6 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     }
   }
 }
-
-namespace {
-
-// purge: dead points are removed from the list first; else they are passed
-// over where they lie (the same pairs), for a list freed whole afterwards.
-void CollectPieceBlocks(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces,
-                        std::size_t size, bool purge) {
-  if (!contour->splitPoints) return;
-  if (purge) PurgeDeadSplitPoints(contour, false);
-  SplitPoint* s = nullptr;
-  for (GeoNode* n = contour->splitPoints->head; n; n = n->next) {
-    SplitPoint* e = SplitPointOf(n);
-    if (e->flags & kSplitDead) continue;
-    if (s && rule(s, e))
-      if (OffsetPiece* p = NewPiece(s, e, size))
-        if (!ListAppend(pieces, p)) FreeBlock(p);
-    s = e;
-  }
-}
-
-// FreeSplitPoints for every run at once: twins are made only between the
-// runs, so none is left pointing at a freed point and no link is cut.
-void FreeRunSplitPoints(GeoList* runs) {
-  for (void* d : GeoListRange(runs)) {
-    auto* run = static_cast<GeoContour*>(d);
-    GeoList* list = run->splitPoints;
-    if (!list) continue;
-    for (GeoNode* node = list->head; node;) {
-      GeoNode* next = node->next;
-      FreeSizedBlock(node->data, sizeof(SplitPoint));
-      FreeSizedBlock(node, sizeof(GeoNode));
-      node = next;
-    }
-    FreeSizedBlock(list, sizeof(GeoList));
-    run->splitPoints = nullptr;
-  }
-}
-
-}  // namespace
 
 void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces) {
   CollectPieceBlocks(contour, rule, pieces, sizeof(OffsetPiece), true);
@@ -718,7 +654,7 @@ class PieceStarts {
   // tenth of the tolerance, else the nearest (the first of equals) within
   // the reach. Only the starts near end in x are looked at.
   [[gnu::noinline]] GeoNode* Find(const GeoPoint& end) {
-    const double reach = 100 * GeoAbsTol, far = reach * (1 + 1e-12);
+    const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
     auto it = std::lower_bound(items_.begin(), items_.end(), end.x - 4 * far,
                                [](const Item& a, double x) { return a.x < x; });
     Item* best = nullptr;
@@ -729,7 +665,7 @@ class PieceStarts {
       const auto* p = static_cast<const OffsetPiece*>(it->node->data);
       if (std::fabs(p->start.x - end.x) > far || std::fabs(p->start.y - end.y) > far) continue;
       double d = PointDistance(p->start, end);
-      if (d <= 0.1 * GeoAbsTol) {
+      if (d <= kOffsetExactMeet * GeoAbsTol) {
         if (!at || it->seq < at->seq) at = &*it;
       } else if (!best || d < bestD || (d == bestD && it->seq < best->seq)) {
         best = &*it;
@@ -778,7 +714,7 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
       if (node != pieces->head) ++*misses;  // the whole list or much of it walked
     }
     // Farther than the closing reach in x or y: no square root.
-    const double reach = 100 * GeoAbsTol, far = reach * (1 + 1e-12);
+    const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
     const double toStart = edges->count == 0 || std::fabs(end.x - S0.x) > far || std::fabs(end.y - S0.y) > far
                                ? 1e300
                                : PointDistance(end, S0);
@@ -786,7 +722,7 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
     // close on itself while another piece goes on from nearer its end (with
     // coarse tolerances that would drop the whole rest of the outline).
     if (toStart <= reach &&
-        (toStart <= 0.1 * GeoAbsTol || !node ||
+        (toStart <= kOffsetExactMeet * GeoAbsTol || !node ||
          PointDistance(static_cast<const OffsetPiece*>(node->data)->start, end) >= toStart)) {
       closed = true;
       break;
@@ -830,12 +766,12 @@ GeoNode* FindNextPiece(const GeoList* pieces, const GeoPoint& end) {
   double bestD = 0;
   // A start farther than the reach in x or y is farther in distance too
   // and can never be the answer: no square root for it.
-  const double reach = 100 * GeoAbsTol, far = reach * (1 + 1e-12);
+  const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
   for (GeoNode* n = pieces->head; n; n = n->next) {
     auto* p = static_cast<OffsetPiece*>(n->data);
     if (std::fabs(p->start.x - end.x) > far || std::fabs(p->start.y - end.y) > far) continue;
     double d = PointDistance(p->start, end);
-    if (d <= 0.1 * GeoAbsTol) return n;
+    if (d <= kOffsetExactMeet * GeoAbsTol) return n;
     if (!best || d < bestD) {
       best = n;
       bestD = d;
@@ -862,7 +798,7 @@ void MergeTangentContours(GeoList* contours, int firstIndex) {
     if (!a->closed && !b->closed && ContourEndPointAndTangent(a, &pe, &te) && ContourStartPointAndTangent(b, &ps, &ts)) {
       NormalizeVector(te, &ue);
       NormalizeVector(ts, &us);
-      if (PointDistance(pe, ps) <= 1000 * GeoAbsTol && std::fabs(CrossProduct(ue, us)) <= 1000 * GeoAbsTol) {
+      if (PointDistance(pe, ps) <= kOffsetTangentJoin * GeoAbsTol && std::fabs(CrossProduct(ue, us)) <= kOffsetTangentJoin * GeoAbsTol) {
         ListRemoveNode(contours, n->next);
         AppendContour(a, b);
         FreeContour(b);
@@ -920,261 +856,5 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
   AssembleAll(pieces, output, true);  // the runs are freed afterwards
   FreeRunSplitPoints(runs);
   MergeTangentContours(output, first);
-  return output;
-}
-
-int PointSideOfContour(const GeoContour* k, const GeoPoint& p) {
-  if (k->closed) return PointInContour(k, p);
-  GeoContourPos pos{};
-  GeoPoint f{};
-  if (!NearestPointOnContour(k, p, true, &pos, &f)) return kPointSideUndecided;
-  if (Near(p, f, GeoAbsTol)) return kPointSideOn;
-  GeoPoint t{};
-  if (!EdgeTangentAt(pos.edge, pos.pos, &t)) return kPointSideUndecided;
-  return (p.x - f.x) * t.y - (p.y - f.y) * t.x > 0 ? kPointSideRight : kPointSideLeft;
-}
-
-GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output) {
-  if (!output) output = NewGeoList().release();
-  if (!output || !contours) return output;
-  for (void* d : GeoListRange(contours)) NumberContourEdges(static_cast<GeoContour*>(d));
-  IntersectContourList(contours, false, false);
-  // Kept with their capacity for the next call.
-  static thread_local std::vector<GeoContour*> all;
-  static thread_local std::vector<int> orientation;
-  static thread_local std::vector<size_t> crossed, holes;
-  static thread_local std::vector<char> isCrossed;
-  all.clear();
-  orientation.clear();
-  crossed.clear();
-  std::vector<GeoListPtr> curves;  // of each contour, for ray casting, made at its first ray
-  std::vector<std::unique_ptr<CurveBands>> bands;
-  for (void* d : GeoListRange(contours)) {
-    all.push_back(static_cast<GeoContour*>(d));
-    const int chordSide = ChordContourOrientation(all.back());
-    orientation.push_back(chordSide >= 0 ? chordSide : ContourOrientation(all.back()));
-  }
-  isCrossed.assign(all.size(), 0);
-  // Side of a point against a closed contour; outside its box the answer
-  // needs no ray.
-  auto sideOf = [&](size_t oi, const GeoPoint& p) {
-    const GeoContour* o = all[oi];
-    const GeoBox& b = o->bounds;
-    if (o->closed && (p.x < b.xmin - GeoAbsTol || p.x > b.xmax + GeoAbsTol || p.y < b.ymin - GeoAbsTol ||
-                      p.y > b.ymax + GeoAbsTol))
-      return orientation[oi] == 1 ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
-    if (!o->closed) return PointSideOfContour(o, p);
-    if (bands.size() < all.size()) {
-      curves.resize(all.size());
-      bands.resize(all.size());
-    }
-    if (!bands[oi]) {
-      curves[oi] = NewGeoList();
-      if (!curves[oi]) return PointSideOfContour(o, p);
-      for (void* e : GeoListRange(o->edges)) ListAppend(curves[oi].get(), static_cast<GeoEdge*>(e)->curve);
-      bands[oi] = std::make_unique<CurveBands>(curves[oi].get());
-    }
-    int where = PointInCurves(*bands[oi], p);
-    if (where == kPointOnCurve) return static_cast<int>(kSideOn);
-    return (where == kPointInside) != (orientation[oi] == 1) ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
-  };
-  auto indexOf = [&](const GeoContour* o) {
-    size_t oi = 0;
-    while (oi < all.size() && all[oi] != o) ++oi;
-    return oi;
-  };
-  GeoList* pieces = NewGeoList().release();
-  if (!pieces) return output;
-  for (size_t ci = 0; ci < all.size(); ++ci) {
-    GeoContour* c = all[ci];
-    GeoEdge* F = FirstEdge(c);
-    GeoEdge* L = LastEdge(c);
-    if (!F || !L) continue;
-    // The contours this one crosses decide its pieces (indices, in the
-    // order first met).
-    for (size_t oi : crossed) isCrossed[oi] = 0;
-    crossed.clear();
-    const GeoContour* lastOwner = nullptr;
-    for (void* v : GeoListRange(c->splitPoints)) {
-      auto* sp = static_cast<SplitPoint*>(v);
-      GeoContour* o = sp->twin && sp->twin->edge ? sp->twin->edge->owner : nullptr;
-      if (!o || o == lastOwner) continue;
-      lastOwner = o;
-      const size_t oi = indexOf(o);
-      if (oi < all.size() && !isCrossed[oi]) {
-        isCrossed[oi] = 1;
-        crossed.push_back(oi);
-      }
-    }
-    // The holes it does not cross, for pieces inside them.
-    holes.clear();
-    for (size_t oi = 0; oi < all.size(); ++oi)
-      if (oi != ci && all[oi]->closed && orientation[oi] == 1 && !isCrossed[oi]) holes.push_back(oi);
-    SplitPoint* first = AddMarker(F, true, 4);
-    SplitPoint* last = AddMarker(L, false, 4);
-    if (!first || !last) continue;
-    first->flags = last->flags = 0;
-    CleanDuplicates(c);
-    EdgeNodeCursor cursor;
-    for (GeoNode* n = c->splitPoints->head; n && n->next; n = n->next) {
-      SplitPoint* a = SplitPointOf(n);
-      SplitPoint* b = SplitPointOf(n->next);
-      GeoPoint t{};
-      bool tested = false;  // t is the piece's test point
-      bool keep = !SameSpot(a, b) && DecidePiece(a, b, &cursor, [&](const GeoPoint& at) {
-        t = at;
-        tested = true;
-        for (size_t oi : crossed) {
-          int side = sideOf(oi, t);
-          if (side == kPointSideOn) {
-            // Coincident stretches: running against each other they cancel,
-            // running the same way the earlier contour keeps its own.
-            if (oi < ci || !SameDirectionAt(c, all[oi], t)) return false;
-          } else if (side != kPointSideLeft) {
-            return false;
-          }
-        }
-        return true;
-      });
-      // A piece inside a hole it does not cross goes too.
-      if (keep && !holes.empty() && (tested || PieceTestPoint(a, b, &t, &cursor))) {
-        for (size_t k = 0; keep && k < holes.size(); ++k)
-          if (sideOf(holes[k], t) == kSideRight) keep = false;
-      }
-      SetPieceAnswer(a, b, keep);
-    }
-  }
-  // Twins are made only between these contours: their points are freed together.
-  for (GeoContour* c : all) CollectPieceBlocks(c, IsKeptRegionPiece, pieces, sizeof(OffsetPiece), false);
-  AssemblePieces(pieces, output);
-  FreeRunSplitPoints(contours);
-  return output;
-}
-
-namespace {
-
-// ContourNestingKeys of a list of one contour whose first edge names it:
-// nothing is sorted, so the rightmost point is not needed. Null when the
-// full keys are to be made.
-GeoList* SingleNestingKey(const GeoList* contours, bool* made) {
-  *made = false;
-  if (contours->count != 1) return nullptr;
-  auto* c = static_cast<GeoContour*>(contours->head->data);
-  GeoEdge* first = FirstEdge(c);
-  if (!first || first->owner != c) return nullptr;
-  GeoListPtr keys = NewGeoList();
-  if (!keys) return nullptr;
-  *made = true;
-  if (!UpdateClosedFlag(c)) return keys.release();
-  auto* key = static_cast<NestingKey*>(AllocBlock(sizeof(NestingKey)));
-  if (!key) return nullptr;
-  *key = NestingKey{};
-  key->pos.edge = first;
-  SetNestingKeyOrientation(key, c);
-  if (!ListAppend(keys.get(), key)) {
-    FreeBlock(key);
-    return nullptr;
-  }
-  return keys.release();
-}
-
-}  // namespace
-
-GeoList* GroupIntoRegions(GeoList* contours, GeoList* output) {
-  if (!output) output = NewGeoList().release();
-  if (!output || !contours) return output;
-  bool single = false;
-  GeoList* keys = SingleNestingKey(contours, &single);
-  if (!single) keys = ContourNestingKeys(contours);
-  if (!keys) return output;
-  auto keyContour = [](const GeoNode* n) { return static_cast<NestingKey*>(n->data)->pos.edge->owner; };
-  auto testPoint = [](const GeoContour* c, GeoPoint* p) {
-    GeoEdge* e = FirstEdge(c);
-    GeoParam m{};
-    return e && e->curve && GetCurveMidParam(e->curve, &m) && GetCurvePoint(e->curve, m, p);
-  };
-  auto dropKey = [&](GeoNode* n, bool freeContour) {
-    GeoContour* c = keyContour(n);
-    ListRemoveData(contours, c);
-    if (freeContour) FreeContour(c);
-    FreeBlock(n->data);
-    ListRemoveNode(keys, n);
-  };
-  // A leading clockwise contour has no outer contour: it goes with everything inside it.
-  while (keys->head && !static_cast<NestingKey*>(keys->head->data)->counterClockwise) {
-    GeoContour* cw = keyContour(keys->head);
-    for (GeoNode* n = keys->head->next; n;) {
-      GeoNode* next = n->next;
-      GeoPoint p{};
-      if (testPoint(keyContour(n), &p)) {
-        int side = PointInContour(cw, p);
-        if (side == kSideRight || side == kSideOn) dropKey(n, true);
-      }
-      n = next;
-    }
-    dropKey(keys->head, true);
-  }
-  while (keys->head) {
-    GeoNode* outerNode = keys->head;
-    while (outerNode && !static_cast<NestingKey*>(outerNode->data)->counterClockwise) outerNode = outerNode->next;
-    if (!outerNode) break;
-    GeoContour* outer = keyContour(outerNode);
-    GeoListPtr group = NewGeoList();
-    if (!group) break;
-    // The keys of the group's contours in list order, for its area.
-    std::vector<NestingKey> members;
-    if (ListAppend(group.get(), outer)) members.push_back(*static_cast<NestingKey*>(outerNode->data));
-    dropKey(outerNode, false);
-    // PointInContour on the outer contour, whose orientation the key gives
-    // (counter-clockwise) and whose curves are listed once for all holes.
-    GeoListPtr outerCurves;
-    std::unique_ptr<CurveBands> outerBands;
-    auto sideOfOuter = [&](const GeoPoint& p) {
-      if (!outerCurves && (outerCurves = NewGeoList())) {
-        for (void* e : GeoListRange(outer->edges))
-          if (static_cast<GeoEdge*>(e)->curve) ListAppend(outerCurves.get(), static_cast<GeoEdge*>(e)->curve);
-        outerBands = std::make_unique<CurveBands>(outerCurves.get());
-      }
-      if (!outerCurves) return PointInContour(outer, p);
-      int where = PointInCurves(*outerBands, p);
-      if (where == kPointOnCurve) return static_cast<int>(kSideOn);
-      return where == kPointInside ? static_cast<int>(kSideLeft) : static_cast<int>(kSideRight);
-    };
-    for (GeoNode* n = keys->head; n;) {
-      GeoNode* next = n->next;
-      GeoContour* k = keyContour(n);
-      GeoPoint p{};
-      // Holes only: a counter-clockwise contour inside the outer one lies in
-      // one of its holes and makes a region of its own.
-      if (!static_cast<NestingKey*>(n->data)->counterClockwise && testPoint(k, &p)) {
-        int side = sideOfOuter(p);
-        if (side == kSideLeft || side == kSideOn) {
-          if (ListAppend(group.get(), k)) members.push_back(*static_cast<NestingKey*>(n->data));
-          dropKey(n, false);
-        }
-      }
-      n = next;
-    }
-    // Without holes the area is the outer one's, above the tolerance by its
-    // (counter-clockwise) orientation.
-    auto groupArea = [&] {
-      double sum = 0;
-      for (const NestingKey& key : members) sum += NestingKeyArea(&key);
-      return sum;
-    };
-    if (group->count == 1 || groupArea() > GeoAbsTol) {
-      GeoRegion* r = NewRegion(group.get());
-      if (r && ListAppend(output, r)) {
-        group.release();
-        continue;
-      }
-      if (r) {
-        r->contours = nullptr;
-        FreeRegion(r);
-      }
-    }
-    FreeGeoList(group.release(), FreeContourData);
-  }
-  FreeGeoList(keys, FreeBlock);
   return output;
 }

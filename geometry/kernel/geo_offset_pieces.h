@@ -5,10 +5,9 @@
 #include "geometry/kernel/geo_offset_options.h"
 #include "geometry/kernel/geo_offset_split.h"
 
-// Which stretches of cut contours survive, and how they are walked into new
-// contours and regions: in the offset stage a piece survives when it keeps
-// the offset distance from the source; in the region stage when it lies on
-// the material (left) side of the contours it crosses.
+// Which stretches of cut offset runs survive, and how they are walked into
+// new contours: a piece survives when it keeps the offset distance from the
+// source. The region stage (geo_region_crossing.h) walks pieces the same way.
 
 struct OffsetPiece {
   GeoEdge* startEdge;
@@ -25,15 +24,6 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
 // points freed. Whole edges are moved out of the runs, which are left only
 // to be freed.
 GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output);
-// Contours of the list cut where they cross each other, keeping the pieces
-// on the material side; new list (or output) of contours.
-GeoList* ResolveRegionCrossings(GeoList* contours, GeoList* output);
-// Closed contours (taken from the list) grouped into regions appended to
-// output; contours of clockwise keys left over stay in the list.
-GeoList* GroupIntoRegions(GeoList* contours, GeoList* output);
-
-enum PointSide : int { kPointSideLeft = 0, kPointSideRight = 1, kPointSideOn = 2, kPointSideUndecided = 3 };
-int PointSideOfContour(const GeoContour* contour, const GeoPoint& point);
 
 bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e);
 void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces);

@@ -512,11 +512,11 @@ void OffsetRuns(GeoList* runs, double D, const OffsetOptions* o, GeoList* runLis
           break;
         }
         AdoptEdges(c, chain);
-        CloseContourEnds(c, 10 * GeoAbsTol);
+        CloseContourEnds(c, kOffsetPointTol * GeoAbsTol);
         ListInsertBefore(runs, rn, c);
       } else {
         AdoptEdges(R, chain);
-        CloseContourEnds(R, 10 * GeoAbsTol);
+        CloseContourEnds(R, kOffsetPointTol * GeoAbsTol);
         break;
       }
     }

@@ -329,7 +329,7 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
 void IntersectContourPair(GeoContour* q, GeoContour* r, int junction) {
   if (!BoxesOverlapGrown(q->bounds, r->bounds, 100 * GeoAbsTol)) return;
   const bool same = q == r;
-  const double tol = 10 * GeoAbsTol;
+  const double tol = kOffsetPointTol * GeoAbsTol;
   // Sweep in x: only edges whose boxes overlap in x are compared.
   struct Item {
     GeoEdge* edge;
@@ -412,7 +412,7 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
     }
   }
   std::sort(edges.begin(), edges.end(), [](const Item& a, const Item& b) { return a.box.xmin < b.box.xmin; });
-  const double tol = 10 * GeoAbsTol;
+  const double tol = kOffsetPointTol * GeoAbsTol;
   GeoList scratch{};
   scratch.head = nullptr;
   scratch.tail = nullptr;
@@ -490,7 +490,7 @@ void PurgeDeadSplitPoints(GeoContour* contour, bool withTwins) {
 bool SamePlace(const SplitPoint* a, const SplitPoint* b) {
   // The distance is never below either coordinate difference: most
   // neighbours are told apart without it.
-  const double tol = 10 * GeoAbsTol;
+  const double tol = kOffsetPointTol * GeoAbsTol;
   if (std::fabs(a->point.x - b->point.x) > tol || std::fabs(a->point.y - b->point.y) > tol) return false;
   if (PointDistance(a->point, b->point) > tol) return false;
   return a->edge == b->edge || IsEdgeAfter(a->edge, b->edge);

@@ -182,7 +182,7 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
         break;
     }
     int before = out->count;
-    BuildOrientedContours(curves.get(), nullptr, 10 * GeoEps, out);
+    BuildOrientedContours(curves.get(), nullptr, kBooleanSnap * GeoEps, out);
     // Curves the chaining did not use stay in the list and are freed here.
     FreeGeoList(curves.release(), FreeCurveData);
     // Result edges take the flags of the edges their pieces came from.
@@ -280,26 +280,26 @@ class RotatedCopies {
 
 namespace {
 // The retries after a first ray, which always run on the whole list.
-int RetryPointInCurves(const GeoList* curves, const GeoPoint& point, int count) {
+PointSide RetryPointInCurves(const GeoList* curves, const GeoPoint& point, int count) {
   std::unique_ptr<RotatedCopies> copies;
   GeoListPtr current;
   for (int attempt = 1; count == -1; ++attempt) {
     // Still ambiguous after the last retry: outside.
-    if (attempt > kPointInCurvesMaxRetries) return kPointOutside;
+    if (attempt > kPointInCurvesMaxRetries) return PointSide::Outside;
     if (!copies) {
       copies = std::make_unique<RotatedCopies>(curves, point);
       current = NewGeoList();
-      if (!current) return kPointOutside;
+      if (!current) return PointSide::Outside;
     }
-    if (!copies->Collect(attempt, current.get())) return kPointOutside;
+    if (!copies->Collect(attempt, current.get())) return PointSide::Outside;
     count = CastRay(GeoListRange(current.get()), point);
   }
-  if (count == -2) return kPointOnCurve;
-  return count % 2 == 1 ? kPointInside : kPointOutside;
+  if (count == -2) return PointSide::On;
+  return count % 2 == 1 ? PointSide::Inside : PointSide::Outside;
 }
 }  // namespace
 
-int PointInCurves(const GeoList* curves, const GeoPoint& point) {
+PointSide PointInCurves(const GeoList* curves, const GeoPoint& point) {
   return RetryPointInCurves(curves, point, CastRay(GeoListRange(curves), point));
 }
 
@@ -353,7 +353,7 @@ CurveBands::Span CurveBands::BandAt(double y) const {
   return {members_.data() + start_[k], members_.data() + start_[k + 1]};
 }
 
-int PointInCurves(const CurveBands& bands, const GeoPoint& point) {
+PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point) {
   if (!bands.banded()) return PointInCurves(bands.curves(), point);
   return RetryPointInCurves(bands.curves(), point, CastRay(bands.BandAt(point.y), point));
 }
@@ -374,9 +374,9 @@ GeoListPtr OperandCurves(const BooleanOperand* op) {
 }
 }  // namespace
 
-int ClassifyPointAgainstOperand(const BooleanOperand* op, const GeoPoint& point) {
+PointSide ClassifyPointAgainstOperand(const BooleanOperand* op, const GeoPoint& point) {
   GeoListPtr curves = OperandCurves(op);
-  if (!curves) return kPointOutside;
+  if (!curves) return PointSide::Outside;
   return PointInCurves(curves.get(), point);
 }
 
@@ -432,11 +432,11 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
       node = next;
       continue;
     }
-    int where = PointInCurves(others.get(), p);
-    if (where == kPointInside) {
+    PointSide where = PointInCurves(others.get(), p);
+    if (where == PointSide::Inside) {
       ListRemoveNode(a->pieces, node);
       ListAppend(a->inside, piece);
-    } else if (where == kPointOutside) {
+    } else if (where == PointSide::Outside) {
       ListRemoveNode(a->pieces, node);
       ListAppend(a->outside, piece);
     } else {
@@ -522,7 +522,7 @@ void FreeBooleanOperand(BooleanOperand* op) {
 SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve) {
   auto* p = static_cast<SplitCurve*>(AllocBlock(sizeof(SplitCurve)));
   if (!p) return nullptr;
-  *p = SplitCurve{source, curve, curve, 117};
+  *p = SplitCurve{source, curve, curve};
   return p;
 }
 

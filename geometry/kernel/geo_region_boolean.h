@@ -15,7 +15,6 @@ struct SplitCurve {
   GeoEdge* source;
   GeoCurve* curve;       // owned until handed to a result
   GeoCurve* remembered;  // identity only, to find the piece again
-  std::int32_t state;    // 117 at creation
 };
 
 struct BooleanOperand {
@@ -55,11 +54,10 @@ GeoList* UniteRegionWithList(const GeoRegion* region, const GeoList* regions, Ge
 GeoList* IntersectRegionWithList(const GeoRegion* region, const GeoList* regions, GeoList* out);
 GeoList* SubtractRegionList(const GeoRegion* region, const GeoList* regions, GeoList* out);
 
-enum PointCurvesSide : int { kPointInside = 0, kPointOutside = 1, kPointOnCurve = 2 };
 // Ray casting in +x; an ambiguous ray is retried rotated by 2.1 degrees, at
 // most kPointInCurvesMaxRetries times; still ambiguous then gives outside.
 constexpr int kPointInCurvesMaxRetries = 16;
-int PointInCurves(const GeoList* curves, const GeoPoint& point);
+PointSide PointInCurves(const GeoList* curves, const GeoPoint& point);
 
 // The curves of a list sorted into horizontal bands, for many PointInCurves
 // tests against one list that stays unchanged meanwhile: the first ray meets
@@ -87,9 +85,9 @@ class CurveBands {
   std::vector<int> start_;
   std::vector<GeoCurve*> members_;
 };
-int PointInCurves(const CurveBands& bands, const GeoPoint& point);
+PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point);
 
-int ClassifyPointAgainstOperand(const BooleanOperand* operand, const GeoPoint& point);
+PointSide ClassifyPointAgainstOperand(const BooleanOperand* operand, const GeoPoint& point);
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b);
 GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, bool* sameDirection);
 void RemoveShortEdges(GeoRegion* region);

@@ -142,7 +142,7 @@ void SnapToOverlap(GeoEdge* e, const SplitEvent* x, double) {
   GetCurveEndPoint(c, &E);
   double chord = PointDistance(S, E);
   if (chord <= 0) return;
-  double r = std::min(10 * GeoEps / chord, 0.05);
+  double r = std::min(kBooleanSnap * GeoEps / chord, 0.05);
   const SplitEvent* z = x;
   while (z->next) z = z->next;
   double d = PointDistance(x->p1, z->p2);
@@ -223,7 +223,7 @@ void CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& hit
   auto emit = [&](const GeoParam* a, const GeoParam* b) {
     GeoCurvePtr part = CopyCurvePart(curve, a, b);
     if (!part) return;
-    if (GetCurveLength(part.get()) <= 10 * GeoEps) return;
+    if (GetCurveLength(part.get()) <= kBooleanSnap * GeoEps) return;
     SplitCurve* piece = NewSplitCurve(e, part.get());
     if (piece && ListAppend(pieces, piece)) {
       part.release();
@@ -284,7 +284,7 @@ void CutEdgeAtRegion(GeoEdge* e, const GeoRegion* r, GeoList* pieces) {
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
   RemoveShortEdges(a->source);
   RemoveShortEdges(b->source);
-  const double t = 10 * GeoEps;
+  const double t = kBooleanSnap * GeoEps;
   auto* ka = static_cast<GeoContour*>(ListFirstData(a->source->contours));
   auto* kb = static_cast<GeoContour*>(ListFirstData(b->source->contours));
   if (ka && kb) {

@@ -75,23 +75,23 @@ bool IsDirectChildWith(const GeoList* keys, const GeoContour* contour,
       box = &own;
     }
     if (!MayContain(box, p)) continue;
-    int side = PointInContour(other, p);
-    if ((key->counterClockwise && side == kSideLeft) || (!key->counterClockwise && side == kSideRight)) return false;
+    PointSide side = PointInContour(other, p);
+    if ((key->counterClockwise && side == PointSide::Left) || (!key->counterClockwise && side == PointSide::Right)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-int PointInContour(const GeoContour* contour, const GeoPoint& point) {
-  if (!contour) return kSideRight;
+PointSide PointInContour(const GeoContour* contour, const GeoPoint& point) {
+  if (!contour) return PointSide::Right;
   GeoListPtr curves = CurvesOf(contour);
-  int where = PointInCurves(curves.get(), point);
-  if (where == kPointOnCurve) return kSideOn;
+  PointSide where = PointInCurves(curves.get(), point);
+  if (where == PointSide::On) return PointSide::On;
   const int side = ChordContourOrientation(contour);
   bool clockwise = (side >= 0 ? side : ContourOrientation(contour)) == 1;
-  bool inside = where == kPointInside;
-  return inside != clockwise ? kSideLeft : kSideRight;
+  bool inside = where == PointSide::Inside;
+  return inside != clockwise ? PointSide::Left : PointSide::Right;
 }
 
 double NestingKeyArea(const NestingKey* key) {
@@ -226,8 +226,8 @@ void TakeNextRegion(GeoList* contours, GeoList* keys, GeoList* out) {
     GeoContour* c = KeyContour(key);
     GeoPoint p{};
     if (outer->bounds.xmin <= key->x && key->direct && ContourStartPoint(c, &p)) {
-      int side = PointInContour(outer, p);
-      if (side == kSideLeft || side == kSideOn) {
+      PointSide side = PointInContour(outer, p);
+      if (side == PointSide::Left || side == PointSide::On) {
         SetContourOrientation(c, false);
         if (ListAppend(members.get(), c)) {
           ListRemoveData(contours, c);
@@ -307,7 +307,7 @@ GeoRegion* BuildRegionFromCurves(GeoList* curves, GeoCurve* startCurve, double t
     GeoPoint p{};
     GeoEdge* first = FirstEdge(c);
     if (!(first && first->curve && GetCurveMidPoint(first->curve, &p)) && !ContourStartPoint(c, &p)) p = {};
-    if (PointInContour(outer, p) != kSideLeft) {
+    if (PointInContour(outer, p) != PointSide::Left) {
       ListRemoveNode(contours, node);
       DissolveContour(c, curves);
     }

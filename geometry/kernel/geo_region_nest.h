@@ -16,9 +16,8 @@ struct NestingKey {
   double area = std::numeric_limits<double>::quiet_NaN();  // signed; made by NestingKeyArea
 };
 
-enum ContourSide : int { kSideLeft = 0, kSideRight = 1, kSideOn = 2 };
 // Left is inside a counter-clockwise contour (outside a clockwise one).
-int PointInContour(const GeoContour* contour, const GeoPoint& point);
+PointSide PointInContour(const GeoContour* contour, const GeoPoint& point);
 
 GeoList* BuildOrientedContours(GeoList* curves, GeoCurve* startCurve, double tol, GeoList* out);
 GeoList* NestContours(GeoList* contours, GeoList* out);

@@ -37,6 +37,18 @@ enum GeoKind : std::int32_t {
   GeoKindCorner = 6,
 };
 
+// Where a point lies against a boundary. Left is the material side of a
+// counter-clockwise contour; for ray casting against plain curves Inside and
+// Outside name the same two values.
+enum class PointSide : std::int32_t {
+  Left = 0,
+  Inside = Left,
+  Right = 1,
+  Outside = Right,
+  On = 2,
+  Undecided = 3,  // no nearest point or tangent to decide by
+};
+
 // True for the kinds whose geometry is a GeoSpline (3, 4 and 5).
 inline bool IsSplineKind(std::int32_t kind) { return kind == GeoKindConic || kind == GeoKindSpline || kind == GeoKindSplineAlias; }
 

@@ -1,8 +1,11 @@
 #include "geometry/kernel/geo_vertex_array.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "geometry/kernel/geo_arc_build.h"
 #include "geometry/kernel/geo_bulge.h"
@@ -65,8 +68,14 @@ GeoVertexArrayPtr NewVertexArray(int capacity) {
 }
 
 bool GrowVertexArray(GeoVertexArray* array, int k) {
-  if (array->count + k <= array->capacity) return true;
-  return Reserve(array, array->count + k + 10);
+  const long long needed = static_cast<long long>(array->count) + k;
+  if (needed <= array->capacity) return true;
+  // Half as much again, so appending point by point costs amortised constant
+  // time; small arrays still get ten spare slots.
+  long long capacity = std::max(needed + 10, array->capacity + array->capacity / 2LL);
+  if (capacity > std::numeric_limits<std::int32_t>::max()) capacity = std::numeric_limits<std::int32_t>::max();
+  if (needed > capacity) return false;
+  return Reserve(array, static_cast<int>(capacity));
 }
 
 void FreeVertexStorage(GeoVertexArray* array) {

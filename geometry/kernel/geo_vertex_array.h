@@ -22,8 +22,9 @@ bool InitVertexArray(GeoVertexArray* array, int capacity, int count);
 // Storage of the given capacity, count 0.
 bool NewVertexArrayStorage(GeoVertexArray* array, int capacity);
 GeoVertexArrayPtr NewVertexArray(int capacity);
-// Room for k more vertices (capacity becomes count + k + 10 when short);
-// false, and nothing changed, when memory runs out.
+// Room for k more vertices: when short, capacity becomes the larger of
+// count + k + 10 and one and a half times the old capacity; false, and
+// nothing changed, when memory runs out.
 bool GrowVertexArray(GeoVertexArray* array, int k);
 void FreeVertexStorage(GeoVertexArray* array);
 void FreeVertexArray(GeoVertexArray* array);

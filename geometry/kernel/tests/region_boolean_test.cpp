@@ -147,13 +147,13 @@ TEST_F(RegionBooleanTest, PointInCurvesRetriesABoundedNumberOfTimes) {
   GeoList* diamond = PolygonCurves({{0, -1}, {1, 0}, {0, 1}, {-1, 0}});
   struct Case {
     GeoPoint p;
-    int side;
+    PointSide side;
   } cases[] = {
-      {{-0.5, 0}, kPointInside},    // the ray runs through the vertex (1, 0)
-      {{-2, 0}, kPointOutside},     // through two vertices
-      {{0.5, -0.5}, kPointOnCurve},
-      {{0.1, 0.2}, kPointInside},
-      {{2, 2}, kPointOutside},
+      {{-0.5, 0}, PointSide::Inside},    // the ray runs through the vertex (1, 0)
+      {{-2, 0}, PointSide::Outside},     // through two vertices
+      {{0.5, -0.5}, PointSide::On},
+      {{0.1, 0.2}, PointSide::Inside},
+      {{2, 2}, PointSide::Outside},
   };
   for (const Case& c : cases) EXPECT_EQ(PointInCurves(diamond, c.p), c.side) << c.p.x << " " << c.p.y;
   FreeGeoList(diamond, FreeCurveData);
@@ -165,7 +165,7 @@ TEST_F(RegionBooleanTest, PointInCurvesRetriesABoundedNumberOfTimes) {
     const double a = -k * 0.03665191429188093;
     ListAppend(spokes.get(), NewLine({std::cos(a), std::sin(a)}, {2 * std::cos(a), 2 * std::sin(a) + 0.5}).release());
   }
-  EXPECT_EQ(PointInCurves(spokes.get(), {0, 0}), kPointOutside);
+  EXPECT_EQ(PointInCurves(spokes.get(), {0, 0}), PointSide::Outside);
   EXPECT_EQ(CurveLine(static_cast<GeoCurve*>(ListFirstData(spokes.get())))->x0, 1);
   FreeGeoList(spokes.release(), FreeCurveData);
 }
@@ -195,10 +195,10 @@ TEST_F(RegionBooleanTest, BandedPointInCurvesAgreesWithThePlainList) {
     for (double x = -14; x <= 14; x += 0.53) probes.push_back({x, y});
   int inside = 0, on = 0;
   for (const GeoPoint& p : probes) {
-    const int plain = PointInCurves(curves, p);
+    const PointSide plain = PointInCurves(curves, p);
     EXPECT_EQ(PointInCurves(bands, p), plain) << p.x << " " << p.y;
-    inside += plain == kPointInside;
-    on += plain == kPointOnCurve;
+    inside += plain == PointSide::Inside;
+    on += plain == PointSide::On;
   }
   EXPECT_GT(inside, 100);
   EXPECT_GT(on, 200);

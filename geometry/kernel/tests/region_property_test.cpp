@@ -72,7 +72,7 @@ std::string RegionProblem(const GeoRegion* r) {
       outer = c;
     } else {
       GeoPoint p{};
-      if (!ContourStartPoint(c, &p) || PointInContour(outer, p) == kSideRight) return "hole outside the outer contour";
+      if (!ContourStartPoint(c, &p) || PointInContour(outer, p) == PointSide::Right) return "hole outside the outer contour";
     }
     for (void* e : GeoListRange(c->edges))
       if (static_cast<GeoEdge*>(e)->owner != c) return "edge owner";

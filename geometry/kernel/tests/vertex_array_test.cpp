@@ -1,5 +1,6 @@
 #include "geometry/kernel/geo_vertex_array.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -33,7 +34,7 @@ GeoPoint Eval(const GeoVertexArray* a, double t) {
   return p;
 }
 
-TEST_F(VertexArray, StorageGrowsInChunks) {
+TEST_F(VertexArray, SmallStorageGrowsByTenSpareSlots) {
   EXPECT_EQ(GetVertexCount(array_.get()), 4);
   EXPECT_EQ(GetVertexCapacity(array_.get()), 13);  // grew at 2 + 1 to 3 + 10
   EXPECT_EQ(array_->verts[0].bulge, 0.5);
@@ -57,6 +58,29 @@ TEST_F(VertexArray, StorageGrowsInChunks) {
   ASSERT_TRUE(AppendLineSegment(&none, {1, 2}));  // an empty array takes its first vertex
   EXPECT_EQ(none.count, 1);
   FreeVertexStorage(&none);
+}
+
+// Appending point by point: the storage never falls short, grows by half
+// again at least (a few dozen moves for 100 000 points, not 10 000), and
+// never reserves much more than that.
+TEST_F(VertexArray, StorageGrowsGeometrically) {
+  GeoVertexArray a;
+  ASSERT_TRUE(InitVertexArray(&a, 1, 0));
+  int grown = 0, last = a.capacity;
+  for (int i = 0; i < 100000; ++i) {
+    ASSERT_TRUE(AppendLineSegment(&a, {1.0 * i, 0.5 * i}));
+    ASSERT_GE(a.capacity, a.count);
+    if (a.capacity != last) {
+      ++grown;
+      ASSERT_GE(a.capacity, last + last / 2) << "at " << a.count;
+      EXPECT_LE(a.capacity, std::max(a.count + 10, last + last / 2)) << "at " << a.count;
+      last = a.capacity;
+    }
+  }
+  EXPECT_LT(grown, 30);
+  EXPECT_EQ(a.verts[99999].x, 99999);
+  EXPECT_EQ(a.verts[12345].y, 0.5 * 12345);
+  FreeVertexStorage(&a);
 }
 
 TEST_F(VertexArray, CopiesAndPoints) {
