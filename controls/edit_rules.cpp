@@ -74,7 +74,7 @@ double ReadDecimalText(std::string_view t, char separator) {
 }
 
 std::string FormatDecimals(double value, int decimals) {
-  return text::FormatFixed(value, std::clamp(decimals, 0, 30));
+  return CUnitsOfMeasure::FormatShown(value, std::clamp(decimals, 0, 30));
 }
 
 std::string FormatDecimalsPositive(double value, int decimals) {

@@ -45,7 +45,8 @@ bool AcceptDecimalChar(char32_t c, char separator, bool allowMinus);
 std::string FilterDecimalPaste(std::string_view text, char separator, bool allowMinus);
 // Text to number: "," reads as the separator, then the C library's atof rule.
 double ReadDecimalText(std::string_view text, char separator);
-// "%.<decimals>lf"; negative decimals write none.
+// "%.<decimals>lf"; negative decimals write none; a value that rounds to zero
+// has no minus sign.
 std::string FormatDecimals(double value, int decimals);
 // Values of 0 or less show as 0 (never "-0").
 std::string FormatDecimalsPositive(double value, int decimals);

@@ -7,12 +7,13 @@
 #include "platform/text.h"
 
 namespace {
+// Displayed values are divided by the same factors they are multiplied by, so
+// 25.4 mm shows as exactly 1 in and typed inch values come back as typed; a
+// reciprocal constant would carry a second rounding (25.4 mm -> 0.99999999999999989).
 constexpr double kMMPerInch = 25.4;
 constexpr double kSquareMMPerSquareInch = 645.16;
-constexpr double kMMPerSecondPerInchPerMinute = 0.4233333333333333;
-constexpr double kInchPerMM = 0.03937007874015748;
-constexpr double kSquareInchPerSquareMM = 0.0015500031000062;
-constexpr double kInchPerMinutePerMMPerSecond = 2.3622047244094486;
+// 25.4 / 60 = 127 / 300 correctly rounded; the double expression 25.4 / 60 is one ulp low.
+constexpr double kMMPerSecondPerInchPerMinute = 0.42333333333333334;
 constexpr const char* kSection = "UnitaMisura";
 constexpr const char* kKey = "Codice";
 
@@ -35,15 +36,20 @@ double CUnitsOfMeasure::AreaFromDisplay(double v) const { return IsInch() ? v * 
 double CUnitsOfMeasure::SpeedFromDisplay(double v) const {
   return IsInch() ? v * kMMPerSecondPerInchPerMinute : v;
 }
-double CUnitsOfMeasure::LengthToDisplay(double v) const { return IsInch() ? v * kInchPerMM : v; }
-double CUnitsOfMeasure::AreaToDisplay(double v) const { return IsInch() ? v * kSquareInchPerSquareMM : v; }
+double CUnitsOfMeasure::LengthToDisplay(double v) const { return IsInch() ? v / kMMPerInch : v; }
+double CUnitsOfMeasure::AreaToDisplay(double v) const { return IsInch() ? v / kSquareMMPerSquareInch : v; }
 double CUnitsOfMeasure::SpeedToDisplay(double v) const {
-  return IsInch() ? v * kInchPerMinutePerMMPerSecond : v;
+  return IsInch() ? v / kMMPerSecondPerInchPerMinute : v;
 }
 
-std::string CUnitsOfMeasure::FormatValue(double v) const {
-  return platform::text::FormatFixed(v, IsInch() ? 3 : 2);
+std::string CUnitsOfMeasure::FormatShown(double v, int decimals) {
+  std::string text = platform::text::FormatFixed(v, decimals);
+  // A small negative value (or -0.0) rounds to "-0.000": nothing is left to be negative.
+  if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
 }
+
+std::string CUnitsOfMeasure::FormatValue(double v) const { return FormatShown(v, IsInch() ? 3 : 2); }
 std::string CUnitsOfMeasure::FormatLength(double v) const { return FormatValue(LengthToDisplay(v)); }
 std::string CUnitsOfMeasure::FormatArea(double v) const { return FormatValue(AreaToDisplay(v)); }
 std::string CUnitsOfMeasure::FormatSpeed(double v) const { return FormatValue(SpeedToDisplay(v)); }
@@ -57,7 +63,7 @@ std::string CUnitsOfMeasure::WithUnit(double shown, int decimalsMM, int decimals
                                       const std::string& abbrev) const {
   // Out-of-range decimals would make an invalid format; keep them sane.
   const int decimals = ClampDecimals(IsInch() ? decimalsInch : decimalsMM);
-  return platform::text::FormatFixed(shown, decimals) + " " + abbrev;
+  return FormatShown(shown, decimals) + " " + abbrev;
 }
 
 std::string CUnitsOfMeasure::FormatLengthWithUnit(double v, int decimalsMM, int decimalsInch) const {

@@ -24,6 +24,9 @@ class CUnitsOfMeasure {
   double AreaToDisplay(double v) const;
   double SpeedToDisplay(double v) const;
 
+  // v with the given decimals; a value that rounds to zero shows as "0.000",
+  // never "-0.000". The numeric edits format through it too.
+  static std::string FormatShown(double v, int decimals);
   // No conversion: "%.3lf" in inch mode, "%.2lf" otherwise.
   std::string FormatValue(double v) const;
   std::string FormatLength(double v) const;

@@ -96,7 +96,7 @@ int LineweightTable::FindValue(int value) const {
 
 double LineweightTable::ToDisplayValue(int hundredths, int u) const {
   if (u < 0) u = unit;
-  return u == 1 ? hundredths * 0.0003937007874015748 + 0.00049 : hundredths * 0.01 + 0.0049;
+  return u == 1 ? hundredths / 2540.0 + 0.00049 : hundredths * 0.01 + 0.0049;
 }
 
 int LineweightTable::ToHundredths(double value, int u) const {

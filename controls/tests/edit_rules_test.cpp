@@ -74,6 +74,13 @@ TEST(EditRules, Formatting) {
   EXPECT_EQ(FormatLengthText(25.4, 2, false, *inch), "1.00");
   EXPECT_EQ(FormatLengthText(25.4, 0, true, *inch), "25.40");
   EXPECT_EQ(FormatLengthText(25.4, -1, false, *mm), "25.40");
+
+  // Numbers that round to zero lose their minus sign in every edit format.
+  EXPECT_EQ(FormatDecimals(-0.0004, 3), "0.000");
+  EXPECT_EQ(FormatDecimals(-0.0004, 4), "-0.0004");
+  EXPECT_EQ(FormatLengthText(-0.01016, -1, false, *inch), "0.000");
+  EXPECT_EQ(FormatLengthText(-0.01016, 2, false, *inch), "0.00");
+  EXPECT_EQ(FormatLengthText(-0.004, 0, true, *inch), "0.00");
 }
 
 TEST(EditRules, SpinStepClampsAndReportsNoMove) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ios>
+#include <string>
 
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/text.h"
 #include "platform/units_of_measure.h"
 
 using platform::testing::TempDir;
@@ -24,7 +27,137 @@ class ScratchIniFile {
   std::string previous_;
 };
 
+double Parse(const char* text) {
+  double v = 0;
+  EXPECT_TRUE(platform::text::ParseDoubleStrict(text, v)) << text;
+  return v;
+}
+
+// got is the correctly rounded want or one of its two neighbours.
+bool WithinOneUlp(double got, double want) {
+  return got == want || got == std::nextafter(want, INFINITY) || got == std::nextafter(want, -INFINITY);
+}
+
 }  // namespace
+
+// Every mm column is the inch column times 25.4 worked out by hand in decimals;
+// exact marks the pairs whose doubles must convert onto each other bit for bit.
+TEST(UnitsOfMeasure, InchLengthsFollowExactDecimalArithmetic) {
+  struct Case {
+    const char* inch;
+    const char* mm;
+    bool exact;
+    int decimals;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"1", "25.4", true, 3, "1.000"},
+      {"0.1", "2.54", true, 3, "0.100"},
+      {"0.5", "12.7", true, 3, "0.500"},
+      {"0.015625", "0.396875", true, 3, "0.016"},  // 1/64 in
+      {"0.015625", "0.396875", true, 6, "0.015625"},
+      {"10", "254", true, 3, "10.000"},
+      {"-3.25", "-82.55", true, 2, "-3.25"},
+      {"2.54", "64.516", false, 3, "2.540"},
+      {"12", "304.8", false, 3, "12.000"},
+      {"0.3", "7.62", false, 3, "0.300"},
+      {"-0.0004", "-0.01016", false, 3, "0.000"},
+      {"-0.0004", "-0.01016", false, 4, "-0.0004"},
+  };
+  const auto inch = CUnitsOfMeasure::WithCode(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.inch) + " in = " + c.mm + " mm");
+    const double typed = Parse(c.inch);
+    const double mm = Parse(c.mm);
+    const double stored = inch->LengthFromDisplay(typed);
+    const double shown = inch->LengthToDisplay(mm);
+    if (c.exact) {
+      EXPECT_EQ(stored, mm) << std::hexfloat << stored;
+      EXPECT_EQ(shown, typed) << std::hexfloat << shown;
+      EXPECT_EQ(inch->LengthToDisplay(stored), typed) << std::hexfloat << inch->LengthToDisplay(stored);
+    } else {
+      EXPECT_TRUE(WithinOneUlp(stored, mm)) << stored;
+      EXPECT_TRUE(WithinOneUlp(shown, typed)) << shown;
+    }
+    const std::string want = std::string(c.shown) + " in";
+    EXPECT_EQ(inch->FormatLengthWithUnit(mm, 2, c.decimals), want);
+    EXPECT_EQ(inch->FormatLengthWithUnit(stored, 2, c.decimals), want);  // typed, stored, shown again
+  }
+}
+
+// Millimetre values as typed (two decimals) shown in inches at three decimals,
+// against integer arithmetic: n hundredths of a mm are n * 50 / 127 thousandths
+// of an inch, never exactly half-way, so the rounding is unambiguous.
+TEST(UnitsOfMeasure, TypedMillimetresShowTheNearestThousandthOfAnInch) {
+  const auto inch = CUnitsOfMeasure::WithCode(1);
+  int wrong = 0;
+  for (long n = 0; n <= 200000 && wrong < 5; ++n) {
+    const long thousandths = (100 * n + 127) / 254;
+    const std::string fraction = std::to_string(1000 + thousandths % 1000).substr(1);
+    const std::string want = std::to_string(thousandths / 1000) + "." + fraction;
+    const std::string mmText = std::to_string(n / 100) + "." + std::to_string(100 + n % 100).substr(1);
+    const std::string got = inch->FormatLength(Parse(mmText.c_str()));
+    if (got != want) {
+      ++wrong;
+      ADD_FAILURE() << mmText << " mm shows " << got << " in, want " << want;
+    }
+  }
+}
+
+TEST(UnitsOfMeasure, SpeedFactorIsTheCorrectlyRoundedRatio) {
+  const auto inch = CUnitsOfMeasure::WithCode(1);
+  const auto mm = CUnitsOfMeasure::WithCode(0);
+  // 1 in/min = 127/300 mm/s; the correctly rounded double of 127/300, worked
+  // out with exact fractions (25.4 / 60 evaluated in doubles is one ulp lower).
+  constexpr double kExactRatio = 0x1.b17e4b17e4b18p-2;
+  EXPECT_EQ(inch->SpeedFromDisplay(1.0), kExactRatio) << std::hexfloat << inch->SpeedFromDisplay(1.0);
+  EXPECT_EQ(inch->SpeedToDisplay(kExactRatio), 1.0) << std::hexfloat << inch->SpeedToDisplay(kExactRatio);
+  EXPECT_EQ(mm->FormatSpeedWithUnit(inch->SpeedFromDisplay(1.0), 4, 0), "0.4233 mm/s");
+
+  // in/min values whose mm/s value is a finite decimal (in/min x 127 / 300).
+  struct Case {
+    const char* inPerMin;
+    const char* mmPerS;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"60", "25.4", "60.000"}, {"6", "2.54", "6.000"},    {"30", "12.7", "30.000"},
+      {"3", "1.27", "3.000"},   {"0.6", "0.254", "0.600"}, {"600", "254", "600.000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.inPerMin) + " in/min = " + c.mmPerS + " mm/s");
+    const double typed = Parse(c.inPerMin);
+    const double mmPerS = Parse(c.mmPerS);
+    EXPECT_TRUE(WithinOneUlp(inch->SpeedFromDisplay(typed), mmPerS));
+    EXPECT_TRUE(WithinOneUlp(inch->SpeedToDisplay(mmPerS), typed));
+    EXPECT_EQ(inch->FormatSpeedWithUnit(mmPerS, 2, 3), std::string(c.shown) + " in/min");
+    EXPECT_EQ(inch->FormatSpeedWithUnit(inch->SpeedFromDisplay(typed), 2, 3), std::string(c.shown) + " in/min");
+  }
+  EXPECT_EQ(inch->FormatSpeedWithUnit(1.0, 2, 6), "2.362205 in/min");  // 300/127 = 2.3622047...
+}
+
+TEST(UnitsOfMeasure, ValuesRoundingToZeroShowNoMinusSign) {
+  const auto mm = CUnitsOfMeasure::WithCode(0);
+  const auto inch = CUnitsOfMeasure::WithCode(1);
+  struct Case {
+    std::string got;
+    std::string want;
+  };
+  const Case cases[] = {
+      {inch->FormatValue(-0.0004), "0.000"},
+      {inch->FormatValue(-0.0), "0.000"},
+      {mm->FormatValue(-0.004), "0.00"},
+      {mm->FormatValue(-0.006), "-0.01"},  // still negative once rounded
+      {inch->FormatLength(-0.01016), "0.000"},
+      {inch->FormatLengthWithUnit(-0.01016, 2, 3), "0.000 in"},
+      {inch->FormatLengthWithUnit(-0.01016, 2, 4), "-0.0004 in"},
+      {inch->FormatSpeedWithUnit(-0.0001, 2, 3), "0.000 in/min"},
+      {mm->FormatAreaWithUnit(-0.4, 0, 0), "0 mmq"},
+      {CUnitsOfMeasure::FormatShown(-1e-300, 15), "0.000000000000000"},
+      {CUnitsOfMeasure::FormatShown(-0.4, 0), "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
 
 TEST(UnitsOfMeasure, ConversionsInBothModes) {
   using Fn = double (CUnitsOfMeasure::*)(double) const;
