@@ -285,7 +285,9 @@ TEST_F(ProjectTest, FailedSaveLeavesTheStoredProjectIntact) {
     EXPECT_FALSE(Exists("archive/Base.saving"));
     // The drawing model names the file it could not write before the project's own message.
     ASSERT_EQ(env.ui.messages.size(), c.blockDrawingFile ? 4u : 2u);
-    if (c.blockDrawingFile) EXPECT_TRUE(env.ui.Saw(env.dir.File("work/MainDraw.kv1")));
+    if (c.blockDrawingFile) {
+      EXPECT_TRUE(env.ui.Saw(env.dir.File("work/MainDraw.kv1")));
+    }
     const auto& last = env.ui.messages.back();
     EXPECT_EQ(last.kind, platform::MessageKind::Error);
     EXPECT_NE(last.text.find(platform::LoadText(platform::text_id::kCorrectItQuestion)), std::string::npos);
@@ -473,7 +475,9 @@ TEST_F(ProjectTest, StoredIdsOutOfRangeAreRenumberedAndReferencesFollow) {
     library.LoadLibrary();
     ASSERT_EQ(library.GetSize(), 3);
     EXPECT_TRUE(IsStoredIdInRange(library[0].Id)) << library[0].Id;
-    if (b[0] != '-') EXPECT_EQ(library[0].Nome, "Odd");  // a negative id reads nothing else
+    if (b[0] != '-') {
+      EXPECT_EQ(library[0].Nome, "Odd");  // a negative id reads nothing else
+    }
     EXPECT_EQ(library[1].Id, -1) << "the default record keeps its mark";
     EXPECT_EQ(library[2].Id, kMaxStoredId);
     // The largest id taken: a new one is a free smaller one, never past the maximum.
