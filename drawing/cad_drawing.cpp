@@ -793,6 +793,7 @@ void CCadDrawing::BeginWrite() {
         return;
       }
     }
+    if (interlockWaitHook_) interlockWaitHook_();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
@@ -811,6 +812,7 @@ void CCadDrawing::BeginEdit() {
         return;
       }
     }
+    if (interlockWaitHook_) interlockWaitHook_();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
