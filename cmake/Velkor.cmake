@@ -28,7 +28,8 @@ function(velkor_add_tests target)
           "XDG_CONFIG_HOME=${VELKOR_TEST_HOME}/.config"
           "XDG_DATA_HOME=${VELKOR_TEST_HOME}/.local/share"
           "XDG_DOCUMENTS_DIR=${VELKOR_TEST_HOME}/Documents")
-  set(labels ${ARG_LABELS})
+  # The target name as a label lets a run pick whole test executables (ctest -L).
+  set(labels ${ARG_LABELS} ${target})
   if(ARG_XVFB)
     list(APPEND labels opengl)
     list(REMOVE_ITEM env "QT_QPA_PLATFORM=offscreen")

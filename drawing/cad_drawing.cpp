@@ -830,6 +830,7 @@ void CCadDrawing::BeginWrite() {
         return;
       }
     }
+    if (interlockWaitHook_) interlockWaitHook_();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
@@ -848,6 +849,7 @@ void CCadDrawing::BeginEdit() {
         return;
       }
     }
+    if (interlockWaitHook_) interlockWaitHook_();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }

@@ -119,6 +119,9 @@ class CCadDrawing {
   void EndWrite();
   void BeginEdit();
   void EndEdit();
+  // Test seam: called each time the writer or an edit finds the other side
+  // busy, before it pauses and looks again.
+  void SetInterlockWaitHook(std::function<void()> hook) { interlockWaitHook_ = std::move(hook); }
 
   std::string GetSelectionFilePath(std::string_view name) const;
   bool WriteSelectionFile(std::string_view name) const;
@@ -176,4 +179,5 @@ class CCadDrawing {
   std::mutex interlock_;
   bool writing_ = false;
   int32_t editsInProgress_ = 0;
+  std::function<void()> interlockWaitHook_;
 };

@@ -54,6 +54,7 @@ void CCompressedStream::Clear() {
   // The worker owns the data until it has finished.
   if (worker_.joinable()) {
     cancel_.store(true);
+    if (testHook_) testHook_(TestPoint::kClearWaits);
     worker_.join();
     cancel_.store(false);
   }
@@ -107,6 +108,7 @@ void CCompressedStream::Compress() {
   const size_t length = memFile_ ? memFile_->GetLength() : 0;
   if (!compressed_.load() && memFile_ && length > kCompressionThreshold &&
       length <= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    if (testHook_) testHook_(TestPoint::kDeflating);
     std::optional<std::vector<uint8_t>> archive;
     try {
       archive = drawing::zip::CreateSingleEntryArchive(kEntryName, memFile_->Data(), length + 1000);

@@ -68,6 +68,11 @@ class CCompressedStream {
   // Blocks until a running worker has finished and is joined.
   void WaitForWorker();
 
+  // Test seam: called on the deflating thread just before it deflates, and by
+  // Clear just before it waits for a running worker.
+  enum class TestPoint { kDeflating, kClearWaits };
+  void SetTestHook(std::function<void(TestPoint)> hook) { testHook_ = std::move(hook); }
+
   int32_t GetState() const { return state_.load(); }
   bool IsBusy() const { return busy_.load(); }
   bool IsInflated() const { return inflated_.load(); }
@@ -99,4 +104,5 @@ class CCompressedStream {
   std::mutex doneMutex_;
   std::condition_variable doneEvent_;
   std::thread worker_;
+  std::function<void(TestPoint)> testHook_;
 };

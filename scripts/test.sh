@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
-# Exits non-zero when any test fails; prints ctest's summary.
+# Installs what is missing, builds everything and runs every test; then builds
+# the model tests with AddressSanitizer and UndefinedBehaviorSanitizer in a
+# second folder and runs them too.
+# Exits non-zero when any test fails; prints ctest's summary of both runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,8 +12,22 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_CHECKED=ON
 cmake --build build/test --parallel "$jobs"
 export QT_QPA_PLATFORM=offscreen
 # Tests labelled opengl draw through Mesa in a virtual X server; the rest stay offscreen.
+display=()
 if command -v xvfb-run >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build/test --output-on-failure --parallel "$jobs" --no-tests=error
-else
-  exec ctest --test-dir build/test --output-on-failure --parallel "$jobs" --no-tests=error
+  display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 fi
+status=0
+"${display[@]}" ctest --test-dir build/test --output-on-failure --parallel "$jobs" --no-tests=error || status=$?
+
+# The model layers once more under the sanitizers. -O1 keeps the build short;
+# the Qt user-interface tests stay out (each executable is labelled by its name).
+model_tests=(velkor_platform_tests velkor_geometry_tests velkor_geometry_kernel_tests velkor_parser_tests
+  velkor_drawing_tests velkor_styles_tests velkor_wing_tests velkor_airfoils_tests)
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" \
+  -DVELKOR_CHECKED=ON -DVELKOR_SANITIZE=ON -DVELKOR_BUILD_BENCHMARKS=OFF
+cmake --build build/asan --parallel "$jobs" --target "${model_tests[@]}"
+labels="^($(IFS='|'; echo "${model_tests[*]}"))\$"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan -L "$labels" --output-on-failure --parallel "$jobs" --no-tests=error || status=$?
+exit "$status"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "drawing/tests/drawing_test_support.h"
@@ -343,21 +345,50 @@ TEST_F(CadDrawingTest, EmptyDrawingReportsTheExtentsOfItsFile) {
   EXPECT_FALSE(CCadDrawing::ReadFileExtents("", read));
 }
 
+// The other side is caught at its pause, so a missing wait shows however the
+// threads happen to be scheduled.
 TEST_F(CadDrawingTest, WriterWaitsForEditsInProgress) {
-  CCadDrawing d;
-  d.Initialize({}, nullptr);
-  d.BeginEdit();
-  std::atomic<bool> wrote{false};
-  std::thread writer([&] {
-    d.BeginWrite();
-    wrote = true;
-    d.EndWrite();
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
-  EXPECT_FALSE(wrote.load());
-  d.EndEdit();
-  writer.join();
-  EXPECT_TRUE(wrote.load());
+  using Step = void (CCadDrawing::*)();
+  struct Case {
+    const char* name;
+    Step hold, release, enter, leave;
+  } cases[] = {
+      {"writer waits for an edit", &CCadDrawing::BeginEdit, &CCadDrawing::EndEdit, &CCadDrawing::BeginWrite,
+       &CCadDrawing::EndWrite},
+      {"edit waits for the writer", &CCadDrawing::BeginWrite, &CCadDrawing::EndWrite, &CCadDrawing::BeginEdit,
+       &CCadDrawing::EndEdit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCadDrawing d;
+    d.Initialize({}, nullptr);
+    std::mutex m;
+    std::condition_variable changed;
+    bool waiting = false;
+    bool entered = false;
+    auto mark = [&](bool& flag) {
+      {
+        std::lock_guard<std::mutex> lock(m);
+        flag = true;
+      }
+      changed.notify_all();
+    };
+    d.SetInterlockWaitHook([&] { mark(waiting); });
+    (d.*c.hold)();
+    std::thread other([&] {
+      (d.*c.enter)();
+      mark(entered);
+      (d.*c.leave)();
+    });
+    {
+      std::unique_lock<std::mutex> lock(m);
+      changed.wait(lock, [&] { return waiting || entered; });
+      EXPECT_FALSE(entered) << "got in while the other side was busy";
+    }
+    (d.*c.release)();
+    other.join();
+    EXPECT_TRUE(entered);
+  }
 }
 
 }  // namespace

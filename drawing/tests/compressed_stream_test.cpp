@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <latch>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -130,12 +131,47 @@ TEST(CompressedStreamTest, QuittingWhileWaitingGivesNoFileAndTheWorkerIsStillJoi
   stream.reset();  // waits for the worker before the data goes
 }
 
+// The worker is held just before it deflates until Clear is seen waiting for
+// it, so a clear that does not wait shows however the threads are scheduled.
 TEST(CompressedStreamTest, ClearWaitsForAWorkerThatIsDeflating) {
+  using Point = CCompressedStream::TestPoint;
   CCompressedStream stream;
-  Fill(stream, Snapshot(4u << 20));
+  Fill(stream, Snapshot(50000));
+  std::latch deflating(1);
+  std::latch release(1);
+  std::mutex m;
+  std::condition_variable changed;
+  bool clearWaits = false;
+  bool clearReturned = false;
+  auto mark = [&](bool& flag) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      flag = true;
+    }
+    changed.notify_all();
+  };
+  stream.SetTestHook([&](Point point) {
+    if (point == Point::kDeflating) {
+      deflating.count_down();
+      release.wait();
+    } else {
+      mark(clearWaits);
+    }
+  });
   stream.StartCompression();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  stream.Clear();
+  deflating.wait();
+  std::thread clearer([&] {
+    stream.Clear();
+    mark(clearReturned);
+  });
+  {
+    std::unique_lock<std::mutex> lock(m);
+    changed.wait(lock, [&] { return clearWaits || clearReturned; });
+    EXPECT_FALSE(clearReturned) << "Clear returned while the worker was deflating";
+    EXPECT_TRUE(stream.HasData()) << "the data went before the worker had finished";
+  }
+  release.count_down();
+  clearer.join();
   // Nothing the worker did may survive the clear.
   EXPECT_FALSE(stream.IsBusy());
   EXPECT_FALSE(stream.HasData());

@@ -277,10 +277,12 @@ TEST_F(Intersect, PolylineSelfIntersectionAndClosingVertex) {
 
   // A polyline in chunks sweeps every chunk with running offsets.
   GeoCurvePtr split = NewPolylineFromPoints(bow, 3);
-  GeoVertexArray* more = static_cast<GeoVertexArray*>(AllocBlock(sizeof(GeoVertexArray)));
-  ASSERT_TRUE(InitVertexArray(more, 3, 3));
-  for (int i = 0; i < 3; ++i) more->verts[i] = {bow[2 + i].x, bow[2 + i].y, 0};
-  ASSERT_TRUE(ListAppend(CurvePolyline(split.get())->more = NewGeoList().release(), more));
+  GeoVertexArrayPtr more = NewVertexArray(3);
+  ASSERT_TRUE(more);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(AppendVertex(more.get(), bow[2 + i], 0));
+  // The polyline owns its (empty) chunk list already; the chunk joins it.
+  ASSERT_TRUE(ListAppend(CurvePolyline(split.get())->more, more.get()));
+  more.release();
   split->end = {4, 3, 0};
   GeoCurvePtr line = NewLine({-1, 1.5}, {3, 1.5});
   GeoHitListPtr lineHits = NewHitList();
