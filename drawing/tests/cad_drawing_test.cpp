@@ -202,7 +202,9 @@ TEST_F(CadDrawingTest, OpenFailuresKeepTheirReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    if (!c.bytes.empty()) ASSERT_TRUE(platform::WriteFileAtomically(c.path, c.bytes));
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(platform::WriteFileAtomically(c.path, c.bytes));
+    }
     ui_.messages.clear();
     CCadDrawing back;
     EXPECT_EQ(back.Open(c.path, true, false), 0);
