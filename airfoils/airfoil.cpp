@@ -15,6 +15,9 @@ constexpr double kEndTolerance = 0.01;
 // A node this close to the leading edge (fraction of the contour's length) is
 // the leading edge; the engine finds it to about this precision.
 constexpr double kLeadingEdgeNodeTolerance = 1e-5;
+// A nose whose normal turns further from the chord than 60 degrees is no
+// thickness laid across a mean line: its curvature is taken as it is.
+constexpr double kLeastNoseCosine = 0.5;
 // Surfaces handed to the engine are thinned below this many points.
 constexpr int kEngineSurfacePoints = 125;
 // Mean-line heights below this fraction of the chord are rounding, not camber.
@@ -328,37 +331,44 @@ double CAirfoil::LeadingEdgeRadius() const {
   const int nu = XYSup.GetSize();
   const int nl = XYInf.GetSize();
   if (nu < 3 || nl < 3) return -1.0;
-  const int k = std::max(1, (nu + nl) / 30);
-  struct Line {
-    double m, b;
-  };
-  auto bisector = [](const CPoint2D& p0, const CPoint2D& p1) {
-    const double xm = (p0.x + p1.x) / 2.0;
-    const double ym = (p0.y + p1.y) / 2.0;
-    const double a = std::fabs(p1.x - p0.x) < 0.00001 ? 0.0
-                                                      : std::atan2(p1.y - p0.y, p1.x - p0.x) + CAirfoilGeometryEngine::kPi / 2.0;
-    const double m = std::tan(a);
-    return Line{m, ym - m * xm};
-  };
-  double sum = 0.0;
-  int count = 0;
-  const CPoint2D& u0 = XYSup[0];
-  const CPoint2D& l0 = XYInf[0];
-  for (int i = 1; i <= k && i < nu && i < nl; ++i) {
-    const CPoint2D& ui = XYSup[i];
-    const CPoint2D& li = XYInf[i];
-    const Line a = bisector(u0, ui);
-    const Line b = bisector(l0, li);
-    if (std::fabs(a.m - b.m) <= 0.00001) continue;
-    const double xc = (b.b - a.b) / (a.m - b.m);
-    const double yc = a.m * xc + a.b;
-    if (!std::isfinite(xc) || !std::isfinite(yc)) continue;
-    sum += std::hypot(u0.x - xc, u0.y - yc) + std::hypot(ui.x - xc, ui.y - yc) + std::hypot(l0.x - xc, l0.y - yc) +
-           std::hypot(li.x - xc, li.y - yc);
-    count += 4;
+  // The radius of curvature at the nose, from the whole contour splined over
+  // its arc length; a circle through points further back is too large.
+  CPointArray upper = XYSup, lower = XYInf;
+  if (nu + nl > CAirfoilGeometryEngine::kMaxSplinePoints) {
+    upper.Thin(kEngineSurfacePoints);
+    lower.Thin(kEngineSurfacePoints);
   }
-  // No pair of bisectors crossed: no radius to show.
-  return count > 0 ? sum / count : -1.0;
+  SurfaceSpline contour;
+  auto add = [&](const CPoint2D& p) {
+    if (!contour.x.empty() && p.x == contour.x.back() && p.y == contour.y.back()) return;
+    contour.x.push_back(p.x);
+    contour.y.push_back(p.y);
+  };
+  for (int i = upper.GetSize() - 1; i >= 0; --i) add(upper[i]);
+  const int nose = static_cast<int>(contour.x.size());  // 1-based index of the leading edge
+  for (int i = 0; i < lower.GetSize(); ++i) add(lower[i]);
+  if (!contour.Build() || nose < 2 || nose >= contour.n) return -1.0;
+  const double at = contour.s[nose - 1];
+  const double* xs = contour.x.data() - 1;
+  const double* ys = contour.y.data() - 1;
+  const double* ss = contour.s.data() - 1;
+  const double curvature =
+      SplineCurvature(at, xs, contour.xp.data() - 1, ys, contour.yp.data() - 1, ss, contour.n);
+  if (!(std::fabs(curvature) > 1e-12)) return -1.0;
+  // A section built by laying the thickness across a mean line has its nose
+  // circle centred on the mean line's tangent at the leading edge, which is
+  // the contour's normal there. Where that normal leaves at an angle phi to
+  // the chord, the contour's own curvature at the edge is 1 / (r cos phi).
+  const double tex = 0.5 * (contour.x.front() + contour.x.back()), tey = 0.5 * (contour.y.front() + contour.y.back());
+  const double lex = xs[nose], ley = ys[nose];
+  const double chord = std::hypot(tex - lex, tey - ley);
+  const double dx = SplineDeriv(at, xs, contour.xp.data() - 1, ss, contour.n);
+  const double dy = SplineDeriv(at, ys, contour.yp.data() - 1, ss, contour.n);
+  const double tangent = std::hypot(dx, dy);
+  double cosPhi = 1.0;
+  if (chord > 1e-9 && tangent > 0.0) cosPhi = std::fabs(-dy * (tex - lex) + dx * (tey - ley)) / (tangent * chord);
+  if (cosPhi < kLeastNoseCosine) cosPhi = 1.0;
+  return 1.0 / (std::fabs(curvature) * cosPhi);
 }
 
 bool CAirfoil::IsTitleLine(std::string_view text) {
@@ -412,25 +422,13 @@ bool CAirfoil::LoadIntoEngine(CAirfoilGeometryEngine& engine, bool toBuffer) {
 
 void CAirfoil::ReadFromEngine(const CAirfoilGeometryEngine& engine, bool fromBuffer) {
   const AirfoilContour& c = fromBuffer ? engine.Buffer() : engine.Current();
-  XYSup.RemoveAll();
-  XYInf.RemoveAll();
   const double length = c.n >= 4 ? c.s[c.n] - c.s[1] : 0.0;
   if (length > 0.0 && c.sle > c.s[1] && c.sle < c.s[c.n]) {
-    // Split at the contour's leading edge, not at its leftmost node: on a
-    // cambered section that lies on the upper surface, and an even node count
-    // on a symmetric one has no node at the nose at all.
-    const double tolerance = kLeadingEdgeNodeTolerance * length;
-    CPoint2D le(c.xle * 100.0, c.yle * 100.0);
-    for (int i = 1; i <= c.n; ++i) {
-      const CPoint2D p(c.x[i] * 100.0, c.y[i] * 100.0);
-      if (c.s[i] < c.sle - tolerance) XYSup.InsertAt(0, p);
-      else if (c.s[i] > c.sle + tolerance) XYInf.Add(p);
-      else le = p;
-    }
-    XYSup.InsertAt(0, le);
-    XYInf.InsertAt(0, le);
+    SplitContour(c, CPoint2D(c.xle, c.yle));
     return;
   }
+  XYSup.RemoveAll();
+  XYInf.RemoveAll();
   bool lower = false;
   for (int i = 1; i <= c.n; ++i) {
     const double x = c.x[i] * 100.0;
@@ -440,6 +438,36 @@ void CAirfoil::ReadFromEngine(const CAirfoilGeometryEngine& engine, bool fromBuf
     else XYSup.InsertPoint(0, x, y);
   }
   if (!XYSup.IsEmpty()) XYInf.InsertAt(0, XYSup[0]);
+}
+
+void CAirfoil::SplitContour(const AirfoilContour& c, const CPoint2D& leadingEdge) {
+  XYSup.RemoveAll();
+  XYInf.RemoveAll();
+  // The node nearest the leading edge; the edge lies on one of its two sides.
+  int nearest = 1;
+  auto distance = [&](int i) { return std::hypot(c.x[i] - leadingEdge.x, c.y[i] - leadingEdge.y); };
+  for (int i = 2; i <= c.n; ++i) {
+    if (distance(i) < distance(nearest)) nearest = i;
+  }
+  const double tolerance = kLeadingEdgeNodeTolerance * (c.s[c.n] - c.s[1]);
+  int lastUpper = nearest - 1, firstLower = nearest + 1;
+  CPoint2D le(c.x[nearest] * 100.0, c.y[nearest] * 100.0);
+  if (distance(nearest) > tolerance) {
+    le = CPoint2D(leadingEdge.x * 100.0, leadingEdge.y * 100.0);
+    // Between the nearest node and the neighbour on the edge's side of it.
+    auto along = [&](int from, int to) {
+      return (leadingEdge.x - c.x[from]) * (c.x[to] - c.x[from]) + (leadingEdge.y - c.y[from]) * (c.y[to] - c.y[from]);
+    };
+    if (nearest < c.n && (nearest == 1 || along(nearest, nearest + 1) > along(nearest, nearest - 1))) {
+      lastUpper = nearest;
+    } else {
+      firstLower = nearest;
+    }
+  }
+  for (int i = 1; i <= lastUpper; ++i) XYSup.InsertPoint(0, c.x[i] * 100.0, c.y[i] * 100.0);
+  for (int i = firstLower; i <= c.n; ++i) XYInf.AddPoint(c.x[i] * 100.0, c.y[i] * 100.0);
+  XYSup.InsertAt(0, le);
+  XYInf.InsertAt(0, le);
 }
 
 void CAirfoil::PrepareEngine(CAirfoilGeometryEngine& engine) {
@@ -474,7 +502,12 @@ bool CAirfoil::Repanel(int nodes, float attraction, float teRatio, float refineR
     XYInf = lower;
     return false;
   }
-  ReadFromEngine(*engine, false);
+  // The nodes lie on the splined contour, which passes through the airfoil's
+  // own leading edge: split there, where both surfaces began.
+  const AirfoilContour& current = engine->Current();
+  const bool sharedNose = upper[0].x == lower[0].x && upper[0].y == lower[0].y;
+  if (sharedNose && current.n >= 4) SplitContour(current, CPoint2D(upper[0].x * 0.01, upper[0].y * 0.01));
+  else ReadFromEngine(*engine, false);
   return true;
 }
 
