@@ -543,6 +543,14 @@ void CAirfoil::ApplyShape(double thickness, double thicknessPosition, double cam
   auto engine = std::make_unique<CAirfoilGeometryEngine>();
   PrepareEngine(*engine);
   LoadIntoEngine(*engine, true);
+  int noseIndex = 0;
+  {
+    const AirfoilContour& b = engine->Buffer();
+    const double nx = XYSup.IsEmpty() ? 0.0 : XYSup[0].x * 0.01, ny = XYSup.IsEmpty() ? 0.0 : XYSup[0].y * 0.01;
+    for (int i = 1; i <= b.n && noseIndex == 0; ++i) {
+      if (b.x[i] == nx && b.y[i] == ny) noseIndex = i;
+    }
+  }
   auto differs = [](double a, double b) { return std::fabs(a - b) > 0.0001; };
   // The engine reshapes by its own measures of the section: hand it the
   // requested change relative to the measured figures.
@@ -585,5 +593,11 @@ void CAirfoil::ApplyShape(double thickness, double thicknessPosition, double cam
     engine->SetTrailingEdgeGap(teGap, 0.33);
     changed = true;
   }
-  if (changed && engine->Buffer().n >= 3) ReadFromEngine(*engine, true);
+  if (changed && engine->Buffer().n >= 3) {
+    // The shape changes move the buffer's points but keep their order: the
+    // point that was the leading edge still is.
+    const AirfoilContour& b = engine->Buffer();
+    if (noseIndex >= 2 && noseIndex < b.n && b.n >= 4) SplitContour(b, CPoint2D(b.x[noseIndex], b.y[noseIndex]));
+    else ReadFromEngine(*engine, true);
+  }
 }
