@@ -24,7 +24,8 @@ const FourDigitSection kSections[] = {
 };
 
 std::string Label(const FourDigitSection& s) {
-  return std::string(s.name) + (s.closedTrailingEdge ? " closed" : " open");
+  return std::string(s.name) + (s.closedTrailingEdge ? " closed, " : " open, ") + std::to_string(s.perSide) +
+         " stations";
 }
 
 // The section as an airfoil in percent of chord, as a reader should give it.
@@ -114,7 +115,11 @@ TEST(FourDigitSectionTest, OpenTrailingEdgesReadWithoutMessagesAndBadEndsStillWa
 }
 
 TEST(FourDigitSectionTest, BothMeasuresGiveTheClosedFormFigures) {
-  for (const FourDigitSection& s : kSections) {
+  // At 41 stations the points near the maxima are 0.04 c apart: only a
+  // maximum taken between points meets the position tolerance.
+  for (const int perSide : {160, 41})
+  for (FourDigitSection s : kSections) {
+    s.perSide = perSide;
     CAirfoil a = SectionAirfoil(s);
     a.ComputeMaxima();
     double t, tPos, c, cPos, r, gap;
