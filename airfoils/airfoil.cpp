@@ -20,6 +20,11 @@ constexpr double kLeadingEdgeNodeTolerance = 1e-5;
 constexpr double kLeastNoseCosine = 0.5;
 // Surfaces handed to the engine are thinned below this many points.
 constexpr int kEngineSurfacePoints = 125;
+// Each pass pairs with the mean line of the one before; the slope error, and
+// with it the thickness error, shrinks by its square each time.
+constexpr int kMeanLinePasses = 4;
+// A pair is accepted when its segment is this close (chords) to square with the mean line.
+constexpr double kPairTolerance = 1e-9;
 // Mean-line heights below this fraction of the chord are rounding, not camber.
 constexpr double kNoCamber = 1e-9;
 
@@ -111,7 +116,7 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
     return slope[j - 1] + f * (slope[j] - slope[j - 1]);
   };
   const double tolerance = 1e-12 * (up.Length() + lo.Length());
-  for (int pass = 0; pass < 4; ++pass) {
+  for (int pass = 0; pass < kMeanLinePasses; ++pass) {
     cx.clear();
     cy.clear();
     th.clear();
@@ -139,7 +144,7 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
         if (std::fabs(step) <= tolerance) {
           lo.At(b, lx, ly, ldx, ldy);
           const double a2 = std::atan(slopeAt(0.5 * (pux + lx)));
-          found = std::fabs((pux - lx) * std::cos(a2) + (puy - ly) * std::sin(a2)) <= 1e-9;
+          found = std::fabs((pux - lx) * std::cos(a2) + (puy - ly) * std::sin(a2)) <= kPairTolerance;
           break;
         }
       }
