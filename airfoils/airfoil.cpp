@@ -20,8 +20,8 @@ constexpr double kLeadingEdgeNodeTolerance = 1e-5;
 constexpr double kLeastNoseCosine = 0.5;
 // Surfaces handed to the engine are thinned below this many points.
 constexpr int kEngineSurfacePoints = 125;
-// Each pass pairs with the mean line of the one before; the slope error, and
-// with it the thickness error, shrinks by its square each time.
+// Each pass pairs with the mean line of the one before; a tilt of the pair
+// changes its length only to second order, so a few passes settle it.
 constexpr int kMeanLinePasses = 4;
 // A pair is accepted when its segment is this close (chords) to square with the mean line.
 constexpr double kPairTolerance = 1e-9;
