@@ -181,6 +181,8 @@ TEST(FourDigitSectionTest, RepanelledSurfacesMeetAtTheLeadingEdge) {
     }
     EXPECT_EQ(a.XYSup[0].x, a.XYInf[0].x) << what;
     EXPECT_EQ(a.XYSup[0].y, a.XYInf[0].y) << what;
+    // As the dialogs take it: normalised, then measured.
+    a.Normalise();
     a.ComputeMaxima();
     if (s.camber == 0.0) {
       EXPECT_NEAR(a.MaxCamber, 0.0, 1e-6) << what;
