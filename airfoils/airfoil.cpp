@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "airfoils/airfoil_geometry_engine.h"
 #include "platform/settings_file.h"
@@ -11,6 +12,176 @@
 namespace {
 
 constexpr double kEndTolerance = 0.01;
+// A node this close to the leading edge (fraction of the contour's length) is
+// the leading edge; the engine finds it to about this precision.
+constexpr double kLeadingEdgeNodeTolerance = 1e-5;
+// A nose whose normal turns further from the chord than 60 degrees is no
+// thickness laid across a mean line: its curvature is taken as it is.
+constexpr double kLeastNoseCosine = 0.5;
+// Surfaces handed to the engine are thinned below this many points.
+constexpr int kEngineSurfacePoints = 125;
+// Each pass pairs with the mean line of the one before; a tilt of the pair
+// changes its length only to second order, so a few passes settle it.
+constexpr int kMeanLinePasses = 4;
+// A pair is accepted when its segment is this close (chords) to square with the mean line.
+constexpr double kPairTolerance = 1e-9;
+// Mean-line heights below this fraction of the chord are rounding, not camber.
+constexpr double kNoCamber = 1e-9;
+
+// Thickness and camber of a section, in fractions of its chord (the line from
+// the leading edge to the trailing edge's midpoint), positions along that line.
+struct SectionMeasures {
+  bool valid = false;
+  double thickness = 0.0, thicknessX = 0.0;
+  double camber = 0.0, camberX = 0.0;  // the largest camber, positive or not
+  double positiveCamber = 0.0, positiveCamberX = 0.0;
+};
+
+// One surface in the chord frame, splined over its arc length.
+struct SurfaceSpline {
+  std::vector<double> x, y, s, xp, yp;
+  int n = 0;
+  bool Build() {
+    n = static_cast<int>(x.size());
+    if (n < 2) return false;
+    s.assign(n, 0.0);
+    xp.assign(n, 0.0);
+    yp.assign(n, 0.0);
+    // The engine's splines are 1-based.
+    CAirfoilGeometryEngine::ArcLength(x.data() - 1, y.data() - 1, s.data() - 1, n);
+    return CAirfoilGeometryEngine::SplineSegments(x.data() - 1, xp.data() - 1, s.data() - 1, n) &&
+           CAirfoilGeometryEngine::SplineSegments(y.data() - 1, yp.data() - 1, s.data() - 1, n);
+  }
+  double Length() const { return s[n - 1]; }
+  void At(double t, double& px, double& py, double& dx, double& dy) const {
+    px = SplineValue(t, x.data() - 1, xp.data() - 1, s.data() - 1, n);
+    py = SplineValue(t, y.data() - 1, yp.data() - 1, s.data() - 1, n);
+    dx = SplineDeriv(t, x.data() - 1, xp.data() - 1, s.data() - 1, n);
+    dy = SplineDeriv(t, y.data() - 1, yp.data() - 1, s.data() - 1, n);
+  }
+};
+
+// Vertex of the parabola through three samples around the best one, so the
+// maximum falls between points rather than on one.
+void PeakBetweenSamples(const std::vector<double>& xs, const std::vector<double>& vs, size_t k, double& x, double& v) {
+  x = xs[k];
+  v = vs[k];
+  if (k == 0 || k + 1 >= xs.size()) return;
+  const double x0 = xs[k - 1], x1 = xs[k], x2 = xs[k + 1];
+  const double v0 = vs[k - 1], v1 = vs[k], v2 = vs[k + 1];
+  const double d01 = (v1 - v0) / (x1 - x0), d12 = (v2 - v1) / (x2 - x1);
+  const double a = (d12 - d01) / (x2 - x0);
+  if (!(x0 < x1 && x1 < x2) || !(a != 0.0) || !std::isfinite(a)) return;
+  const double b = d01 - a * (x0 + x1);
+  const double xv = -b / (2.0 * a);
+  if (!(xv >= x0 && xv <= x2)) return;
+  x = xv;
+  v = v1 + (xv - x1) * (d01 + a * (xv - x0));
+}
+
+// The four-digit construction sets each thickness across the mean line, at
+// right angles to it: pair every upper point with the lower point whose
+// joining segment is perpendicular to the mean line at its midpoint. The
+// mean line's slope comes from the previous pass (the first pairs vertically).
+SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lower) {
+  SectionMeasures m;
+  const int nu = upper.GetSize(), nl = lower.GetSize();
+  if (nu < 3 || nl < 3) return m;
+  const double lex = 0.5 * (upper[0].x + lower[0].x), ley = 0.5 * (upper[0].y + lower[0].y);
+  const double tex = 0.5 * (upper[nu - 1].x + lower[nl - 1].x), tey = 0.5 * (upper[nu - 1].y + lower[nl - 1].y);
+  const double chord = std::hypot(tex - lex, tey - ley);
+  if (!(chord > 1e-9)) return m;
+  const double ux = (tex - lex) / chord, uy = (tey - ley) / chord;
+  auto toFrame = [&](const CPointArray& list, SurfaceSpline& out) {
+    for (int i = 0; i < list.GetSize(); ++i) {
+      const double px = (list[i].x - lex) / chord, py = (list[i].y - ley) / chord;
+      const double fx = px * ux + py * uy, fy = py * ux - px * uy;
+      if (!out.x.empty() && fx == out.x.back() && fy == out.y.back()) continue;
+      out.x.push_back(fx);
+      out.y.push_back(fy);
+    }
+    return out.Build();
+  };
+  SurfaceSpline up, lo;
+  if (!toFrame(upper, up) || !toFrame(lower, lo)) return m;
+
+  std::vector<double> cx, cy, th;  // mean-line samples and their thickness
+  std::vector<double> slopeX, slope;  // mean-line slope of the previous pass
+  auto slopeAt = [&](double x) {
+    if (slopeX.size() < 2) return 0.0;
+    if (x <= slopeX.front()) return slope.front();
+    if (x >= slopeX.back()) return slope.back();
+    const size_t j = std::upper_bound(slopeX.begin(), slopeX.end(), x) - slopeX.begin();
+    const double f = (x - slopeX[j - 1]) / (slopeX[j] - slopeX[j - 1]);
+    return slope[j - 1] + f * (slope[j] - slope[j - 1]);
+  };
+  const double tolerance = 1e-12 * (up.Length() + lo.Length());
+  for (int pass = 0; pass < kMeanLinePasses; ++pass) {
+    cx.clear();
+    cy.clear();
+    th.clear();
+    double b = 0.0;
+    bool found = false;
+    for (int i = 1; i < up.n; ++i) {
+      const double pux = up.x[i], puy = up.y[i];
+      if (!found) b = up.s[i] * lo.Length() / up.Length();
+      found = false;
+      double lx = 0, ly = 0, ldx = 0, ldy = 0;
+      for (int iter = 0; iter < 40; ++iter) {
+        lo.At(b, lx, ly, ldx, ldy);
+        const double a = std::atan(slopeAt(0.5 * (pux + lx)));
+        const double tx = std::cos(a), ty = std::sin(a);
+        const double f = (pux - lx) * tx + (puy - ly) * ty;
+        const double fd = -(ldx * tx + ldy * ty);
+        if (!(std::fabs(fd) > 1e-12)) {
+          // At the nose the lower surface runs across the pairing direction.
+          b = std::min(b + 1e-6 * lo.Length(), lo.Length());
+          continue;
+        }
+        const double next = std::clamp(b - f / fd, 0.0, lo.Length());
+        const double step = next - b;
+        b = next;
+        if (std::fabs(step) <= tolerance) {
+          lo.At(b, lx, ly, ldx, ldy);
+          const double a2 = std::atan(slopeAt(0.5 * (pux + lx)));
+          found = std::fabs((pux - lx) * std::cos(a2) + (puy - ly) * std::sin(a2)) <= kPairTolerance;
+          break;
+        }
+      }
+      if (!found) continue;
+      const double mx = 0.5 * (pux + lx);
+      if (!cx.empty() && !(mx > cx.back())) continue;
+      cx.push_back(mx);
+      cy.push_back(0.5 * (puy + ly));
+      th.push_back(std::hypot(pux - lx, puy - ly));
+    }
+    if (cx.size() < 3) return m;
+    slopeX = cx;
+    slope.assign(cx.size(), 0.0);
+    for (size_t j = 0; j < cx.size(); ++j) {
+      const size_t j0 = j == 0 ? 0 : j - 1, j1 = j + 1 < cx.size() ? j + 1 : j;
+      slope[j] = (cy[j1] - cy[j0]) / (cx[j1] - cx[j0]);
+    }
+  }
+  const size_t kt = std::max_element(th.begin(), th.end()) - th.begin();
+  PeakBetweenSamples(cx, th, kt, m.thicknessX, m.thickness);
+  const size_t kc = std::max_element(cy.begin(), cy.end()) - cy.begin();
+  PeakBetweenSamples(cx, cy, kc, m.positiveCamberX, m.positiveCamber);
+  m.camber = m.positiveCamber;
+  m.camberX = m.positiveCamberX;
+  const size_t kn = std::min_element(cy.begin(), cy.end()) - cy.begin();
+  if (-cy[kn] > cy[kc]) {
+    std::vector<double> neg(cy.size());
+    for (size_t j = 0; j < cy.size(); ++j) neg[j] = -cy[j];
+    PeakBetweenSamples(cx, neg, kn, m.camberX, m.camber);
+    m.camber = -m.camber;
+  }
+  // A symmetric section's mean line is rounding noise: no camber.
+  if (m.positiveCamber <= kNoCamber) m.positiveCamber = m.positiveCamberX = 0.0;
+  if (std::fabs(m.camber) <= kNoCamber) m.camber = m.camberX = 0.0;
+  m.valid = true;
+  return m;
+}
 
 }  // namespace
 
@@ -72,8 +243,19 @@ int CAirfoil::Validate(bool& hardError, bool checkEnds) const {
     const int nl = XYInf.GetSize();
     if (std::fabs(XYSup[0].x) > kEndTolerance) fail("First upper X not equal to zero", false);
     if (std::fabs(XYInf[0].x) > kEndTolerance) fail("First X lower coordinate  not equal to 0.", false);
-    if (std::fabs(XYSup[nu - 1].x - 100.0) > kEndTolerance) fail("Last X upper coordinate  not equal to 100.", false);
-    if (std::fabs(XYInf[nl - 1].x - 100.0) > kEndTolerance) fail("Last X lower coordinate  not equal to 100.", false);
+    // An open trailing edge on a cambered section stands across the chord's
+    // end: each of its points may lie off x = 100 by up to half the gap, while
+    // their midpoint must still be at the end of the chord.
+    const CPoint2D& ue = XYSup[nu - 1];
+    const CPoint2D& le = XYInf[nl - 1];
+    const double midOff = std::fabs(0.5 * (ue.x + le.x) - 100.0);
+    const double endTolerance = kEndTolerance + 0.5 * std::hypot(ue.x - le.x, ue.y - le.y);
+    auto endOff = [&](const CPoint2D& p) {
+      const double off = std::fabs(p.x - 100.0);
+      return off > endTolerance || (midOff > kEndTolerance && off > kEndTolerance);
+    };
+    if (endOff(ue)) fail("Last X upper coordinate  not equal to 100.", false);
+    if (endOff(le)) fail("Last X lower coordinate  not equal to 100.", false);
   }
   return result;
 }
@@ -86,9 +268,11 @@ bool CAirfoil::IsNormalised() const {
   const CPoint2D& un = XYSup[nu - 1];
   const CPoint2D& l0 = XYInf[0];
   const CPoint2D& ln = XYInf[nl - 1];
-  return std::fabs(u0.x) <= kEndTolerance && std::fabs(un.x - 100.0) <= kEndTolerance &&
+  // The trailing edge is its midpoint: the two points of an open trailing edge
+  // on a cambered section lie either side of x = 100.
+  return std::fabs(u0.x) <= kEndTolerance && std::fabs((un.x + ln.x) / 2.0 - 100.0) <= kEndTolerance &&
          std::fabs((u0.y + l0.y) / 2.0) <= kEndTolerance && std::fabs(l0.x) <= kEndTolerance &&
-         std::fabs(ln.x - 100.0) <= kEndTolerance && std::fabs((un.y + ln.y) / 2.0) <= kEndTolerance;
+         std::fabs((un.y + ln.y) / 2.0) <= kEndTolerance;
 }
 
 void CAirfoil::Normalise() {
@@ -97,7 +281,7 @@ void CAirfoil::Normalise() {
   if (nu < 3 || nl < 3 || IsNormalised()) return;
   const double xLE = std::min(XYSup[0].x, XYInf[0].x);
   const double yLE = (XYSup[0].y + XYInf[0].y) / 2.0;
-  const double xTE = std::max(XYSup[nu - 1].x, XYInf[nl - 1].x);
+  const double xTE = (XYSup[nu - 1].x + XYInf[nl - 1].x) / 2.0;
   const double yTE = (XYSup[nu - 1].y + XYInf[nl - 1].y) / 2.0;
   // A chord of no length cannot be stretched to 100: leave the points.
   if (!(std::fabs(xTE - xLE) > 1e-7)) return;
@@ -123,29 +307,13 @@ void CAirfoil::ComputeMaxima() {
   MaxSpessoreSuCorda = 30.0;
   MaxCamber = 0.0;
   MaxCamberSuCorda = 30.0;
-  const int nl = XYInf.GetSize();
-  if (XYSup.GetSize() < 2 || nl < 2) return;
-  double bestT = 0.0, xT = 0.0, bestC = 0.0, xC = 0.0;
-  for (int i = 0; i < nl; ++i) {
-    const CPoint2D& p = XYInf[i];
-    const double yU = XYSup.SplineYAtX(p.x, i == 0);
-    const double t = yU - p.y;
-    const double c = (yU + p.y) / 2.0;
-    if (t > bestT) {
-      bestT = t;
-      xT = p.x;
-    }
-    if (c > bestC) {
-      bestC = c;
-      xC = p.x;
-    }
-  }
-  const double chord = std::fabs(XYInf[nl - 1].x - XYInf[0].x);
-  if (!(chord > 1e-7)) return;
-  MaxSpessore = bestT / chord * 100.0;
-  MaxSpessoreSuCorda = xT / chord * 100.0;
-  MaxCamber = bestC / chord * 100.0;
-  MaxCamberSuCorda = xC / chord * 100.0;
+  if (XYSup.GetSize() < 2 || XYInf.GetSize() < 2) return;
+  const SectionMeasures m = MeasureSection(XYSup, XYInf);
+  if (!m.valid) return;
+  MaxSpessore = m.thickness * 100.0;
+  MaxSpessoreSuCorda = m.thicknessX * 100.0;
+  MaxCamber = m.positiveCamber * 100.0;
+  MaxCamberSuCorda = m.positiveCamberX * 100.0;
 }
 
 double CAirfoil::TrailingEdgeGap() const {
@@ -168,37 +336,44 @@ double CAirfoil::LeadingEdgeRadius() const {
   const int nu = XYSup.GetSize();
   const int nl = XYInf.GetSize();
   if (nu < 3 || nl < 3) return -1.0;
-  const int k = std::max(1, (nu + nl) / 30);
-  struct Line {
-    double m, b;
-  };
-  auto bisector = [](const CPoint2D& p0, const CPoint2D& p1) {
-    const double xm = (p0.x + p1.x) / 2.0;
-    const double ym = (p0.y + p1.y) / 2.0;
-    const double a = std::fabs(p1.x - p0.x) < 0.00001 ? 0.0
-                                                      : std::atan2(p1.y - p0.y, p1.x - p0.x) + CAirfoilGeometryEngine::kPi / 2.0;
-    const double m = std::tan(a);
-    return Line{m, ym - m * xm};
-  };
-  double sum = 0.0;
-  int count = 0;
-  const CPoint2D& u0 = XYSup[0];
-  const CPoint2D& l0 = XYInf[0];
-  for (int i = 1; i <= k && i < nu && i < nl; ++i) {
-    const CPoint2D& ui = XYSup[i];
-    const CPoint2D& li = XYInf[i];
-    const Line a = bisector(u0, ui);
-    const Line b = bisector(l0, li);
-    if (std::fabs(a.m - b.m) <= 0.00001) continue;
-    const double xc = (b.b - a.b) / (a.m - b.m);
-    const double yc = a.m * xc + a.b;
-    if (!std::isfinite(xc) || !std::isfinite(yc)) continue;
-    sum += std::hypot(u0.x - xc, u0.y - yc) + std::hypot(ui.x - xc, ui.y - yc) + std::hypot(l0.x - xc, l0.y - yc) +
-           std::hypot(li.x - xc, li.y - yc);
-    count += 4;
+  // The radius of curvature at the nose, from the whole contour splined over
+  // its arc length; a circle through points further back is too large.
+  CPointArray upper = XYSup, lower = XYInf;
+  if (nu + nl > CAirfoilGeometryEngine::kMaxSplinePoints) {
+    upper.Thin(kEngineSurfacePoints);
+    lower.Thin(kEngineSurfacePoints);
   }
-  // No pair of bisectors crossed: no radius to show.
-  return count > 0 ? sum / count : -1.0;
+  SurfaceSpline contour;
+  auto add = [&](const CPoint2D& p) {
+    if (!contour.x.empty() && p.x == contour.x.back() && p.y == contour.y.back()) return;
+    contour.x.push_back(p.x);
+    contour.y.push_back(p.y);
+  };
+  for (int i = upper.GetSize() - 1; i >= 0; --i) add(upper[i]);
+  const int nose = static_cast<int>(contour.x.size());  // 1-based index of the leading edge
+  for (int i = 0; i < lower.GetSize(); ++i) add(lower[i]);
+  if (!contour.Build() || nose < 2 || nose >= contour.n) return -1.0;
+  const double at = contour.s[nose - 1];
+  const double* xs = contour.x.data() - 1;
+  const double* ys = contour.y.data() - 1;
+  const double* ss = contour.s.data() - 1;
+  const double curvature =
+      SplineCurvature(at, xs, contour.xp.data() - 1, ys, contour.yp.data() - 1, ss, contour.n);
+  if (!(std::fabs(curvature) > 1e-12)) return -1.0;
+  // A section built by laying the thickness across a mean line has its nose
+  // circle centred on the mean line's tangent at the leading edge, which is
+  // the contour's normal there. Where that normal leaves at an angle phi to
+  // the chord, the contour's own curvature at the edge is 1 / (r cos phi).
+  const double tex = 0.5 * (contour.x.front() + contour.x.back()), tey = 0.5 * (contour.y.front() + contour.y.back());
+  const double lex = xs[nose], ley = ys[nose];
+  const double chord = std::hypot(tex - lex, tey - ley);
+  const double dx = SplineDeriv(at, xs, contour.xp.data() - 1, ss, contour.n);
+  const double dy = SplineDeriv(at, ys, contour.yp.data() - 1, ss, contour.n);
+  const double tangent = std::hypot(dx, dy);
+  double cosPhi = 1.0;
+  if (chord > 1e-9 && tangent > 0.0) cosPhi = std::fabs(-dy * (tex - lex) + dx * (tey - ley)) / (tangent * chord);
+  if (cosPhi < kLeastNoseCosine) cosPhi = 1.0;
+  return 1.0 / (std::fabs(curvature) * cosPhi);
 }
 
 bool CAirfoil::IsTitleLine(std::string_view text) {
@@ -214,11 +389,14 @@ bool CAirfoil::IsTitleLine(std::string_view text) {
 
 bool CAirfoil::LoadIntoEngine(CAirfoilGeometryEngine& engine, bool toBuffer) {
   if (XYSup.IsEmpty() || XYInf.IsEmpty()) return false;
-  Resample(125, false);
+  // The engine takes a thinned copy; the airfoil keeps its own points.
+  CPointArray upper = XYSup, lower = XYInf;
+  if (lower.GetSize() >= kEngineSurfacePoints) lower.Thin(kEngineSurfacePoints);
+  if (upper.GetSize() >= kEngineSurfacePoints) upper.Thin(kEngineSurfacePoints);
   AirfoilContour& c = toBuffer ? engine.Buffer() : engine.Current();
-  const int nu = XYSup.GetSize();
-  const int nl = XYInf.GetSize();
-  const bool skipFirstLower = std::fabs(XYInf[0].y - XYSup[0].y) <= 1e-6;
+  const int nu = upper.GetSize();
+  const int nl = lower.GetSize();
+  const bool skipFirstLower = std::fabs(lower[0].y - upper[0].y) <= 1e-6;
   const int total = nu + nl - (skipFirstLower ? 1 : 0);
   if (total > c.Capacity()) {
     c.n = 0;
@@ -230,8 +408,8 @@ bool CAirfoil::LoadIntoEngine(CAirfoilGeometryEngine& engine, bool toBuffer) {
     c.x[n] = p.x * 0.01;
     c.y[n] = p.y * 0.01;
   };
-  for (int i = nu - 1; i >= 0; --i) put(XYSup[i]);
-  for (int i = skipFirstLower ? 1 : 0; i < nl; ++i) put(XYInf[i]);
+  for (int i = nu - 1; i >= 0; --i) put(upper[i]);
+  for (int i = skipFirstLower ? 1 : 0; i < nl; ++i) put(lower[i]);
   // A point repeated at either end adds an edge of no length, on which no
   // spline can start or end; inner repeats are corners and stay.
   auto same = [&](int a, int b) { return c.x[a] == c.x[b] && c.y[a] == c.y[b]; };
@@ -249,6 +427,11 @@ bool CAirfoil::LoadIntoEngine(CAirfoilGeometryEngine& engine, bool toBuffer) {
 
 void CAirfoil::ReadFromEngine(const CAirfoilGeometryEngine& engine, bool fromBuffer) {
   const AirfoilContour& c = fromBuffer ? engine.Buffer() : engine.Current();
+  const double length = c.n >= 4 ? c.s[c.n] - c.s[1] : 0.0;
+  if (length > 0.0 && c.sle > c.s[1] && c.sle < c.s[c.n]) {
+    SplitContour(c, CPoint2D(c.xle, c.yle));
+    return;
+  }
   XYSup.RemoveAll();
   XYInf.RemoveAll();
   bool lower = false;
@@ -260,6 +443,36 @@ void CAirfoil::ReadFromEngine(const CAirfoilGeometryEngine& engine, bool fromBuf
     else XYSup.InsertPoint(0, x, y);
   }
   if (!XYSup.IsEmpty()) XYInf.InsertAt(0, XYSup[0]);
+}
+
+void CAirfoil::SplitContour(const AirfoilContour& c, const CPoint2D& leadingEdge) {
+  XYSup.RemoveAll();
+  XYInf.RemoveAll();
+  // The node nearest the leading edge; the edge lies on one of its two sides.
+  int nearest = 1;
+  auto distance = [&](int i) { return std::hypot(c.x[i] - leadingEdge.x, c.y[i] - leadingEdge.y); };
+  for (int i = 2; i <= c.n; ++i) {
+    if (distance(i) < distance(nearest)) nearest = i;
+  }
+  const double tolerance = kLeadingEdgeNodeTolerance * (c.s[c.n] - c.s[1]);
+  int lastUpper = nearest - 1, firstLower = nearest + 1;
+  CPoint2D le(c.x[nearest] * 100.0, c.y[nearest] * 100.0);
+  if (distance(nearest) > tolerance) {
+    le = CPoint2D(leadingEdge.x * 100.0, leadingEdge.y * 100.0);
+    // Between the nearest node and the neighbour on the edge's side of it.
+    auto along = [&](int from, int to) {
+      return (leadingEdge.x - c.x[from]) * (c.x[to] - c.x[from]) + (leadingEdge.y - c.y[from]) * (c.y[to] - c.y[from]);
+    };
+    if (nearest < c.n && (nearest == 1 || along(nearest, nearest + 1) > along(nearest, nearest - 1))) {
+      lastUpper = nearest;
+    } else {
+      firstLower = nearest;
+    }
+  }
+  for (int i = 1; i <= lastUpper; ++i) XYSup.InsertPoint(0, c.x[i] * 100.0, c.y[i] * 100.0);
+  for (int i = firstLower; i <= c.n; ++i) XYInf.AddPoint(c.x[i] * 100.0, c.y[i] * 100.0);
+  XYSup.InsertAt(0, le);
+  XYInf.InsertAt(0, le);
 }
 
 void CAirfoil::PrepareEngine(CAirfoilGeometryEngine& engine) {
@@ -294,7 +507,12 @@ bool CAirfoil::Repanel(int nodes, float attraction, float teRatio, float refineR
     XYInf = lower;
     return false;
   }
-  ReadFromEngine(*engine, false);
+  // The nodes lie on the splined contour, which passes through the airfoil's
+  // own leading edge: split there, where both surfaces began.
+  const AirfoilContour& current = engine->Current();
+  const bool sharedNose = upper[0].x == lower[0].x && upper[0].y == lower[0].y;
+  if (sharedNose && current.n >= 4) SplitContour(current, CPoint2D(upper[0].x * 0.01, upper[0].y * 0.01));
+  else ReadFromEngine(*engine, false);
   return true;
 }
 
@@ -310,20 +528,15 @@ void CAirfoil::Resample(int n, bool viaEngine) {
 void CAirfoil::MeasureShape(double& thickness, double& thicknessPosition, double& camber, double& camberPosition,
                             double& leRadius, double& relativeTeGap) {
   thickness = thicknessPosition = camber = camberPosition = leRadius = 0.0;
+  const SectionMeasures m = MeasureSection(XYSup, XYInf);
+  if (m.valid) {
+    thickness = m.thickness;
+    thicknessPosition = m.thicknessX;
+    camber = m.camber;
+    camberPosition = m.camberX;
+  }
   auto engine = std::make_unique<CAirfoilGeometryEngine>();
   PrepareEngine(*engine);
-  LoadIntoEngine(*engine, true);
-  engine->GetCamber();
-  double x = 0.0, y = 0.0;
-  if (CAirfoilGeometryEngine::GetMax(engine->xThickness.data(), engine->yThickness.data(), engine->thicknessCount, x,
-                                     y)) {
-    thickness = 2.0 * y;
-    thicknessPosition = x;
-  }
-  if (CAirfoilGeometryEngine::GetMax(engine->xCamber.data(), engine->yCamber.data(), engine->camberCount, x, y)) {
-    camber = y;
-    camberPosition = x;
-  }
   leRadius = engine->Results().leRadius;
   relativeTeGap = RelativeTrailingEdgeGap();
 }
@@ -335,14 +548,46 @@ void CAirfoil::ApplyShape(double thickness, double thicknessPosition, double cam
   auto engine = std::make_unique<CAirfoilGeometryEngine>();
   PrepareEngine(*engine);
   LoadIntoEngine(*engine, true);
+  int noseIndex = 0;
+  {
+    const AirfoilContour& b = engine->Buffer();
+    const double nx = XYSup.IsEmpty() ? 0.0 : XYSup[0].x * 0.01, ny = XYSup.IsEmpty() ? 0.0 : XYSup[0].y * 0.01;
+    for (int i = 1; i <= b.n && noseIndex == 0; ++i) {
+      if (b.x[i] == nx && b.y[i] == ny) noseIndex = i;
+    }
+  }
   auto differs = [](double a, double b) { return std::fabs(a - b) > 0.0001; };
+  // The engine reshapes by its own measures of the section: hand it the
+  // requested change relative to the measured figures.
+  auto ownMaxima = [&](double& ot, double& otx, double& oc, double& ocx) {
+    engine->GetCamber();
+    double x = 0.0, y = 0.0;
+    ot = otx = oc = ocx = 0.0;
+    if (CAirfoilGeometryEngine::GetMax(engine->xThickness.data(), engine->yThickness.data(), engine->thicknessCount,
+                                       x, y)) {
+      ot = 2.0 * y;
+      otx = x;
+    }
+    if (CAirfoilGeometryEngine::GetMax(engine->xCamber.data(), engine->yCamber.data(), engine->camberCount, x, y)) {
+      oc = y;
+      ocx = x;
+    }
+  };
+  auto scaled = [](double requested, double measured, double own) {
+    return std::fabs(measured) > 1e-12 ? own * requested / measured : requested;
+  };
   bool changed = false;
   if (differs(thickness, t0) || differs(camber, c0)) {
-    engine->SetThicknessCamber(camber, thickness);
+    double ot, otx, oc, ocx;
+    ownMaxima(ot, otx, oc, ocx);
+    engine->SetThicknessCamber(scaled(camber, c0, oc), scaled(thickness, t0, ot));
     changed = true;
   }
   if (differs(thicknessPosition, tp0) || differs(camberPosition, cp0)) {
-    engine->MoveMaxima(camberPosition, thicknessPosition);
+    double ot, otx, oc, ocx;
+    ownMaxima(ot, otx, oc, ocx);
+    engine->MoveMaxima(camberPosition > 0.0 ? ocx + camberPosition - cp0 : camberPosition,
+                       thicknessPosition > 0.0 ? otx + thicknessPosition - tp0 : thicknessPosition);
     changed = true;
   }
   if (differs(leRadius, r0)) {
@@ -353,5 +598,11 @@ void CAirfoil::ApplyShape(double thickness, double thicknessPosition, double cam
     engine->SetTrailingEdgeGap(teGap, 0.33);
     changed = true;
   }
-  if (changed && engine->Buffer().n >= 3) ReadFromEngine(*engine, true);
+  if (changed && engine->Buffer().n >= 3) {
+    // The shape changes move the buffer's points but keep their order: the
+    // point that was the leading edge still is.
+    const AirfoilContour& b = engine->Buffer();
+    if (noseIndex >= 2 && noseIndex < b.n && b.n >= 4) SplitContour(b, CPoint2D(b.x[noseIndex], b.y[noseIndex]));
+    else ReadFromEngine(*engine, true);
+  }
 }

@@ -13,6 +13,7 @@
 #include "geometry/point_array.h"
 
 class CAirfoilGeometryEngine;
+struct AirfoilContour;
 class CSettingsFile;
 class CAirfoilDatabase;
 class CTableAmperla;
@@ -88,6 +89,9 @@ class CAirfoil {
   std::string FileHeader;
 
  private:
+  // Both surfaces from a contour in chord units, split at the given leading
+  // edge (a node there, or the point inserted between its two neighbours).
+  void SplitContour(const AirfoilContour& contour, const CPoint2D& leadingEdge);
   int ReadPro(const std::string& path, bool headerOnly, bool normalise, int version);
   int ImportOutcome(bool interactive, bool storeInLibrary);
 };

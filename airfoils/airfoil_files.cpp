@@ -108,6 +108,34 @@ bool LooksLikePointCounts(double a, double b, const std::vector<std::string>& li
   return false;
 }
 
+// The x that becomes 100: that of the trailing edge's midpoint, so that an open
+// trailing edge, whose two points straddle the chord's end, keeps its scale.
+double TrailingEdgeX(const CPoint2D& upperEnd, const CPoint2D& lowerEnd) {
+  const double mid = 0.5 * (upperEnd.x + lowerEnd.x);
+  return mid > 0.01 ? mid : upperEnd.x;
+}
+
+// The leading edge of a contour running from the trailing edge round the nose:
+// the point given at x = 0, else the point farthest from the trailing edge's
+// midpoint. On a cambered section the leftmost point lies on the upper surface
+// ahead of the nose, so the leftmost point would not do.
+size_t LeadingEdgeIndex(const std::vector<CPoint2D>& points) {
+  if (points.empty()) return 0;
+  const double xte = 0.5 * (points.front().x + points.back().x);
+  const double yte = 0.5 * (points.front().y + points.back().y);
+  auto distance = [&](size_t i) { return std::hypot(points[i].x - xte, points[i].y - yte); };
+  size_t best = points.size();
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (points[i].x == 0.0 && (best == points.size() || distance(i) > distance(best))) best = i;
+  }
+  if (best < points.size()) return best;
+  best = 0;
+  for (size_t i = 1; i < points.size(); ++i) {
+    if (distance(i) > distance(best)) best = i;
+  }
+  return best;
+}
+
 }  // namespace
 
 // ---- ".pro" ----
@@ -235,27 +263,19 @@ int CAirfoil::ReadDat(const std::string& path, bool interactive, bool normalise,
                             "trailing edge: it was not read.");
       return 0;
     }
-    const double scale = 100.0 / sides[0].back().x;
+    const double scale = 100.0 / TrailingEdgeX(sides[0].back(), sides[1].back());
     for (const CPoint2D& p : sides[0]) XYSup.AddPoint(scale * p.x, scale * p.y);
     for (const CPoint2D& p : sides[1]) XYInf.AddPoint(scale * p.x, scale * p.y);
   } else if (k < lines.size() && x > 0.01) {
-    const double scale = 100.0 / x;
-    double previous = 99999.0;
+    // Trailing edge over the upper surface to the leading edge and back.
+    std::vector<CPoint2D> points;
     for (; k < lines.size(); ++k) {
-      if (!ParsePointLine(lines[k], x, y)) continue;
-      if (x < previous || XYSup.GetSize() < 4) {
-        XYSup.InsertPoint(0, scale * x, scale * y);
-        previous = x;
-      } else {
-        break;
-      }
+      if (ParsePointLine(lines[k], x, y)) points.emplace_back(x, y);
     }
-    if (k < lines.size()) {
-      if (x != previous) XYInf.Add(XYSup[0]);
-      for (; k < lines.size(); ++k) {
-        if (ParsePointLine(lines[k], x, y)) XYInf.AddPoint(scale * x, scale * y);
-      }
-    }
+    const size_t le = LeadingEdgeIndex(points);
+    const double scale = 100.0 / TrailingEdgeX(points.front(), points.back());
+    for (size_t i = 0; i <= le; ++i) XYSup.InsertPoint(0, scale * points[i].x, scale * points[i].y);
+    for (size_t i = le; i < points.size(); ++i) XYInf.AddPoint(scale * points[i].x, scale * points[i].y);
   }
   if (normalise) Normalise();
   return ImportOutcome(interactive, storeInLibrary);

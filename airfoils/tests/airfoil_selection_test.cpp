@@ -12,6 +12,7 @@
 #include "airfoils/airfoil_database.h"
 #include "airfoils/airfoil_library_setup.h"
 #include "airfoils/tests/airfoil_test_support.h"
+#include "airfoils/tests/four_digit_files.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -184,6 +185,27 @@ TEST_F(AirfoilSelectionTest, ImportsSeveralFilesAndSkipsADamagedOne) {
   EXPECT_EQ(s.SelectedName(), one.lastName);
   EXPECT_EQ(s.settings.Filtro, one.lastName);
   EXPECT_EQ(NamesOf(s.List()), std::vector<std::string>{one.lastName});
+}
+
+TEST_F(AirfoilSelectionTest, ImportsCamberedSectionsWithAnOpenTrailingEdgeWithoutComplaint) {
+  const FourDigitSection sections[] = {{"NACA 4415", 0.04, 0.4, 0.15, false}, {"NACA 6409", 0.06, 0.4, 0.09, false}};
+  std::vector<std::string> files;
+  for (const FourDigitSection& section : sections) {
+    const std::string stem = dir.File(std::string(section.name).substr(5));
+    ASSERT_TRUE(WriteSelig(stem + "s.dat", section) && WriteLednicer(stem + "l.dat", section));
+    files.push_back(stem + "s.dat");
+    files.push_back(stem + "l.dat");
+  }
+  AirfoilSelection s(AirfoilSelection::kBrowse, &ini);
+  ASSERT_TRUE(s.Open());
+  for (bool normalise : {true, false}) {
+    s.settings.Normalizza = normalise;
+    ui.messages.clear();
+    EXPECT_EQ(s.Import(AirfoilFileKind::Dat, files).imported, 4);
+    for (const auto& m : ui.messages) {
+      EXPECT_EQ(m.text.rfind("Airfoil added to database as '", 0), 0u) << m.text;
+    }
+  }
 }
 
 TEST_F(AirfoilSelectionTest, DeletesAllNamedAfterOneQuestion) {

@@ -160,8 +160,9 @@ TEST_F(AirfoilDialogsTest, SelectingPreviewsAndOkHandsBackTheAirfoil) {
   list->SelectRow(RowOf(list, "Alpha"), true);
   EXPECT_TRUE(Find<QPushButton>(&dialog, 1)->isEnabled());
   EXPECT_TRUE(Find<QPushButton>(&dialog, 1003)->isEnabled());
+  // A 2412 at 21 stations: 12 % at 30 % and 2 % at 40 %, as far as its points show.
   EXPECT_EQ(FromQ(Find<QLabel>(&dialog, 1108)->text()),
-            "Max thickness 11.98% at 27.5% of the chord\nMax camber  2.00% at 42.2% of the chord");
+            "Max thickness 12.01% at 30.2% of the chord\nMax camber  2.00% at 41.5% of the chord");
   EXPECT_FALSE(adjust->isEnabled()) << "Alpha is normalised";
   const int ink = InkOf(frame);
   EXPECT_GT(ink, 100);

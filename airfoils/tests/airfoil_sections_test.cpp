@@ -1,0 +1,204 @@
+// Reading, measuring and re-panelling checked against four-digit sections
+// built from their closed-form thickness and mean line.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "airfoils/airfoil.h"
+#include "airfoils/tests/four_digit_files.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+
+namespace {
+
+using platform::testing::RecordingUserInteraction;
+using platform::testing::TempDir;
+
+const FourDigitSection kSections[] = {
+    {"NACA 0012", 0.00, 0.4, 0.12, true},  {"NACA 2412", 0.02, 0.4, 0.12, true},
+    {"NACA 4415", 0.04, 0.4, 0.15, true},  {"NACA 6409", 0.06, 0.4, 0.09, true},
+    {"NACA 0012", 0.00, 0.4, 0.12, false}, {"NACA 2412", 0.02, 0.4, 0.12, false},
+    {"NACA 4415", 0.04, 0.4, 0.15, false}, {"NACA 6409", 0.06, 0.4, 0.09, false},
+};
+
+std::string Label(const FourDigitSection& s) {
+  return std::string(s.name) + (s.closedTrailingEdge ? " closed, " : " open, ") + std::to_string(s.perSide) +
+         " stations";
+}
+
+// The section as an airfoil in percent of chord, as a reader should give it.
+CAirfoil SectionAirfoil(const FourDigitSection& s) {
+  CAirfoil a;
+  a.Nome = s.name;
+  for (const ContourPoint& p : s.Upper()) a.XYSup.AddPoint(100.0 * p.x, 100.0 * p.y);
+  for (const ContourPoint& p : s.Lower()) a.XYInf.AddPoint(100.0 * p.x, 100.0 * p.y);
+  return a;
+}
+
+// Largest distance, in chord units, between the read points and the section's.
+double LargestOffset(const CPointArray& read, const std::vector<ContourPoint>& section) {
+  if (read.GetSize() != static_cast<int>(section.size())) return 1e9;
+  double worst = 0.0;
+  for (int i = 0; i < read.GetSize(); ++i) {
+    worst = std::max(worst, std::hypot(read[i].x / 100.0 - section[i].x, read[i].y / 100.0 - section[i].y));
+  }
+  return worst;
+}
+
+// Thickness and camber in chord units within 1e-4, positions within 0.005.
+constexpr double kFigureTolerance = 1e-4;
+constexpr double kPositionTolerance = 0.005;
+
+TEST(FourDigitSectionTest, BothLayoutsReadAsTheSectionItself) {
+  TempDir dir;
+  RecordingUserInteraction ui;
+  for (const FourDigitSection& s : kSections) {
+    const std::string selig = dir.Path() + "/selig.dat", lednicer = dir.Path() + "/lednicer.dat";
+    ASSERT_TRUE(WriteSelig(selig, s) && WriteLednicer(lednicer, s)) << Label(s);
+    for (const std::string& path : {selig, lednicer}) {
+      for (bool normalise : {false, true}) {
+        CAirfoil a;
+        ASSERT_EQ(a.ReadDat(path, false, normalise, false), 1) << Label(s) << " " << path;
+        EXPECT_EQ(a.Nome, s.name);
+        EXPECT_LT(LargestOffset(a.XYSup, s.Upper()), 1e-6) << Label(s) << " " << path << " upper";
+        EXPECT_LT(LargestOffset(a.XYInf, s.Lower()), 1e-6) << Label(s) << " " << path << " lower";
+        a.ComputeMaxima();
+        EXPECT_NEAR(a.MaxCamber, 100.0 * s.camber, 100.0 * kFigureTolerance) << Label(s) << " " << path;
+        if (s.camber > 0.0) {
+          EXPECT_NEAR(a.MaxCamberSuCorda, 100.0 * s.camberPos, 100.0 * kPositionTolerance) << Label(s) << " " << path;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// The import of the selection dialog checks the ends of what it read.
+TEST(FourDigitSectionTest, OpenTrailingEdgesReadWithoutMessagesAndBadEndsStillWarn) {
+  TempDir dir;
+  RecordingUserInteraction ui;
+  for (const FourDigitSection& s : kSections) {
+    const std::string path = dir.Path() + "/section.dat";
+    ASSERT_TRUE(WriteSelig(path, s));
+    for (bool normalise : {false, true}) {
+      ui.messages.clear();
+      CAirfoil a;
+      EXPECT_EQ(a.ReadDat(path, true, normalise, false), 1) << Label(s);
+      EXPECT_TRUE(ui.messages.empty()) << Label(s) << ": " << (ui.messages.empty() ? "" : ui.messages[0].text);
+    }
+  }
+  // Ends that are really off: a lower surface stopping short of the chord's
+  // end, and a whole trailing edge standing off it.
+  struct Case {
+    const char* what;
+    double upperEndX, upperEndY, lowerEndX, lowerEndY;
+    bool upperWarns, lowerWarns;
+  } cases[] = {
+      {"open, across the end", 100.03, 0.3, 99.97, -0.3, false, false},
+      {"lower short of the end", 100.0, 0.0, 99.9, 0.0, false, true},
+      {"lower short, upper right", 100.0, 0.3, 99.5, -0.3, false, true},
+      {"both beyond the end", 100.5, 0.3, 100.5, -0.3, true, true},
+  };
+  for (const Case& c : cases) {
+    CAirfoil a = SectionAirfoil(kSections[2]);
+    a.XYSup[a.XYSup.GetSize() - 1] = CPoint2D(c.upperEndX, c.upperEndY);
+    a.XYInf[a.XYInf.GetSize() - 1] = CPoint2D(c.lowerEndX, c.lowerEndY);
+    ui.messages.clear();
+    bool hard = true;
+    EXPECT_EQ(a.Validate(hard, true), c.upperWarns || c.lowerWarns ? 0 : 1) << c.what;
+    EXPECT_FALSE(hard) << c.what;
+    EXPECT_EQ(ui.Saw("Last X upper coordinate  not equal to 100."), c.upperWarns) << c.what;
+    EXPECT_EQ(ui.Saw("Last X lower coordinate  not equal to 100."), c.lowerWarns) << c.what;
+  }
+}
+
+TEST(FourDigitSectionTest, BothMeasuresGiveTheClosedFormFigures) {
+  // At 41 stations the points near the maxima are 0.04 c apart: only a
+  // maximum taken between points meets the position tolerance.
+  for (const int perSide : {160, 41})
+  for (FourDigitSection s : kSections) {
+    s.perSide = perSide;
+    CAirfoil a = SectionAirfoil(s);
+    a.ComputeMaxima();
+    double t, tPos, c, cPos, r, gap;
+    a.MeasureShape(t, tPos, c, cPos, r, gap);
+    EXPECT_NEAR(a.MaxSpessore / 100.0, s.thickness, kFigureTolerance) << Label(s);
+    EXPECT_NEAR(a.MaxSpessoreSuCorda / 100.0, s.ThicknessPosition(), kPositionTolerance) << Label(s);
+    EXPECT_NEAR(a.MaxCamber / 100.0, s.camber, kFigureTolerance) << Label(s);
+    EXPECT_NEAR(t, s.thickness, kFigureTolerance) << Label(s);
+    EXPECT_NEAR(tPos, s.ThicknessPosition(), kPositionTolerance) << Label(s);
+    EXPECT_NEAR(c, s.camber, kFigureTolerance) << Label(s);
+    if (s.camber > 0.0) {
+      EXPECT_NEAR(a.MaxCamberSuCorda / 100.0, s.camberPos, kPositionTolerance) << Label(s);
+      EXPECT_NEAR(cPos, s.camberPos, kPositionTolerance) << Label(s);
+    }
+    // The same measure in two units.
+    EXPECT_NEAR(a.MaxSpessore, 100.0 * t, 1e-9) << Label(s);
+    EXPECT_NEAR(a.MaxCamber, 100.0 * c, 1e-9) << Label(s);
+  }
+}
+
+TEST(FourDigitSectionTest, MeasuringLeavesThePointsAsTheyWere) {
+  for (const FourDigitSection& s : {kSections[2], kSections[7]}) {
+    CAirfoil a = SectionAirfoil(s);
+    const CAirfoil before = a;
+    double t, tPos, c, cPos, r, gap;
+    a.MeasureShape(t, tPos, c, cPos, r, gap);
+    a.ApplyShape(t, tPos, c, cPos, r, gap);
+    ASSERT_EQ(a.XYSup.GetSize(), 160) << Label(s);
+    ASSERT_EQ(a.XYInf.GetSize(), 160) << Label(s);
+    for (int i = 0; i < 160; ++i) {
+      EXPECT_EQ(a.XYSup[i].x, before.XYSup[i].x);
+      EXPECT_EQ(a.XYSup[i].y, before.XYSup[i].y);
+      EXPECT_EQ(a.XYInf[i].x, before.XYInf[i].x);
+      EXPECT_EQ(a.XYInf[i].y, before.XYInf[i].y);
+    }
+  }
+}
+
+TEST(FourDigitSectionTest, RepanelledSurfacesMeetAtTheLeadingEdge) {
+  struct Case {
+    int section, nodes;
+  } cases[] = {{0, 60}, {0, 61}, {0, 140}, {2, 60}, {2, 140}, {3, 141}, {6, 140}};
+  for (const Case& c : cases) {
+    const FourDigitSection& s = kSections[c.section];
+    CAirfoil a = SectionAirfoil(s);
+    ASSERT_TRUE(a.Repanel(c.nodes, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f)) << Label(s) << " " << c.nodes;
+    const std::string what = Label(s) + " at " + std::to_string(c.nodes) + " nodes";
+    // Every node but the shared leading edge lies on its own surface.
+    const auto upper = NacaFourDigit(s.camber, s.camberPos, s.thickness, 4001, s.closedTrailingEdge);
+    const std::vector<ContourPoint> upperLine(upper.begin(), upper.begin() + 4001);
+    const std::vector<ContourPoint> lowerLine(upper.begin() + 4000, upper.end());
+    for (int i = 1; i < a.XYSup.GetSize(); ++i) {
+      const double px = a.XYSup[i].x / 100.0, py = a.XYSup[i].y / 100.0;
+      EXPECT_LT(DistanceToPolyline(upperLine, px, py), DistanceToPolyline(lowerLine, px, py)) << what << " upper " << i;
+    }
+    for (int i = 1; i < a.XYInf.GetSize(); ++i) {
+      const double px = a.XYInf[i].x / 100.0, py = a.XYInf[i].y / 100.0;
+      EXPECT_LT(DistanceToPolyline(lowerLine, px, py), DistanceToPolyline(upperLine, px, py)) << what << " lower " << i;
+    }
+    EXPECT_EQ(a.XYSup[0].x, a.XYInf[0].x) << what;
+    EXPECT_EQ(a.XYSup[0].y, a.XYInf[0].y) << what;
+    // As the dialogs take it: normalised, then measured.
+    a.Normalise();
+    a.ComputeMaxima();
+    if (s.camber == 0.0) {
+      EXPECT_NEAR(a.MaxCamber, 0.0, 1e-6) << what;
+      EXPECT_NEAR(a.MaxSpessore, 100.0 * s.thickness, 0.02) << what;
+    } else {
+      EXPECT_NEAR(a.MaxCamber, 100.0 * s.camber, 0.02) << what;
+    }
+  }
+}
+
+TEST(FourDigitSectionTest, LeadingEdgeRadiusIsTheNoseCurvature) {
+  for (const FourDigitSection& s : kSections) {
+    const CAirfoil a = SectionAirfoil(s);
+    const double r = a.LeadingEdgeRadius() / 100.0;
+    EXPECT_NEAR(r / s.NoseRadius(), 1.0, 0.03) << Label(s) << ": " << r << " against " << s.NoseRadius();
+  }
+}
+
+}  // namespace
