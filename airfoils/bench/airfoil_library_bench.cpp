@@ -1,7 +1,9 @@
-// Library at a realistic size: importing 1 500 ".dat" files, then the
-// name filter and one selection change with its preview.
+// Library at a realistic size: importing 1 000 ".dat" files beside a plain
+// SQLite bulk insert of the very rows the import stores, then the name
+// filter and one selection change with its preview.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int kFiles = 1500;
+constexpr int kFiles = 1000;
 
 // Answers everything at once, as a user clicking OK would.
 class SilentUser : public platform::UserInteraction {
@@ -91,9 +93,113 @@ const std::string& FilledLibrary() {
   return path;
 }
 
+// The rows of a library file, as the import left them.
+struct LibraryRows {
+  struct Airfoil {
+    std::string name, note;
+    double figures[4];
+    int64_t library, idInLibrary;
+  };
+  struct Point {
+    int64_t airfoil, side;
+    double x, y;
+  };
+  std::vector<Airfoil> airfoils;
+  std::vector<Point> points;
+};
+
+LibraryRows ReadRows(const std::string& path) {
+  LibraryRows rows;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT [Nome], [Note], [MaxWidth], [MaxWidthSuCorda], [MaxCamber], [MaxCamberSuCorda],"
+                     " [CodiceLibreria], [IdInLibreria] FROM [Amperla] ORDER BY [Id]",
+                     -1, &s, nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    LibraryRows::Airfoil a;
+    a.name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    a.note = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    for (int i = 0; i < 4; ++i) a.figures[i] = sqlite3_column_double(s, 2 + i);
+    a.library = sqlite3_column_int64(s, 6);
+    a.idInLibrary = sqlite3_column_int64(s, 7);
+    rows.airfoils.push_back(a);
+  }
+  sqlite3_finalize(s);
+  sqlite3_prepare_v2(db, "SELECT [Fk_Id_Profilo], [FlagSopraSotto], [X], [Y] FROM [Coordinate] ORDER BY rowid", -1, &s,
+                     nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    rows.points.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_double(s, 2),
+                           sqlite3_column_double(s, 3)});
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return rows;
+}
+
+// The floor: the same rows into the same schema, in one transaction, through
+// two statements prepared once, without reading, checking or naming anything.
+bool BulkInsert(sqlite3* db, const LibraryRows& rows) {
+  sqlite3_stmt* airfoil = nullptr;
+  sqlite3_stmt* point = nullptr;
+  bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO [Amperla] ([Nome], [Note], [MaxWidth], [MaxWidthSuCorda], [MaxCamber],"
+                               " [MaxCamberSuCorda], [CodiceLibreria], [IdInLibreria]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                               -1, &airfoil, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO [Coordinate] ([Fk_Id_Profilo], [FlagSopraSotto], [X], [Y]) VALUES (?, ?, ?, ?)",
+                               -1, &point, nullptr) == SQLITE_OK;
+  for (const LibraryRows::Airfoil& a : rows.airfoils) {
+    if (!ok) break;
+    sqlite3_bind_text(airfoil, 1, a.name.data(), static_cast<int>(a.name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(airfoil, 2, a.note.data(), static_cast<int>(a.note.size()), SQLITE_STATIC);
+    for (int i = 0; i < 4; ++i) sqlite3_bind_double(airfoil, 3 + i, a.figures[i]);
+    sqlite3_bind_int64(airfoil, 7, a.library);
+    sqlite3_bind_int64(airfoil, 8, a.idInLibrary);
+    ok = sqlite3_step(airfoil) == SQLITE_DONE;
+    sqlite3_reset(airfoil);
+  }
+  for (const LibraryRows::Point& p : rows.points) {
+    if (!ok) break;
+    sqlite3_bind_int64(point, 1, p.airfoil);
+    sqlite3_bind_int64(point, 2, p.side);
+    sqlite3_bind_double(point, 3, p.x);
+    sqlite3_bind_double(point, 4, p.y);
+    ok = sqlite3_step(point) == SQLITE_DONE;
+    sqlite3_reset(point);
+  }
+  sqlite3_finalize(airfoil);
+  sqlite3_finalize(point);
+  return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
+void BM_RawSqliteBulkInsert(benchmark::State& state) {
+  Workspace& w = Work();
+  static const LibraryRows rows = ReadRows(FilledLibrary());
+  bool ok = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = w.FreshLibrary("raw.db");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    state.ResumeTiming();
+    ok = BulkInsert(db, rows) && ok;
+    state.PauseTiming();
+    sqlite3_close(db);
+    state.ResumeTiming();
+  }
+  if (!ok) state.SkipWithError("the bulk insert failed");
+  state.counters["airfoils"] = static_cast<double>(rows.airfoils.size());
+  state.counters["points"] = static_cast<double>(rows.points.size());
+}
+BENCHMARK(BM_RawSqliteBulkInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ImportDatFilesBatched(benchmark::State& state) {
   Workspace& w = Work();
   int imported = 0;
+  w.user.messages = 0;
   for (auto _ : state) {
     state.PauseTiming();
     OpenLibraryDatabase(w.FreshLibrary("import.db"));
@@ -102,10 +208,10 @@ void BM_ImportDatFilesBatched(benchmark::State& state) {
   }
   CloseLibraryDatabase();
   state.counters["imported"] = imported;
-  state.counters["files/s"] = benchmark::Counter(kFiles * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["messages"] = static_cast<double>(w.user.messages) / static_cast<double>(state.iterations());
+  w.user.messages = 0;
 }
-BENCHMARK(BM_ImportDatFilesBatched)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportDatFilesBatched)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // For comparison: every file in a transaction of its own.
 void BM_ImportDatFilesOneCommitEach(benchmark::State& state) {
