@@ -14,6 +14,7 @@
 
 #include "airfoils/airfoil.h"
 #include "airfoils/airfoil_database.h"
+#include "airfoils/airfoil_library_import.h"
 #include "airfoils/airfoil_selection.h"
 #include "airfoils/tests/naca_contour.h"
 #include "platform/settings_file.h"
@@ -86,7 +87,7 @@ const std::string& FilledLibrary() {
   static const std::string path = [] {
     const std::string p = Work().FreshLibrary("filled.db");
     OpenLibraryDatabase(p);
-    ImportAirfoilFiles(AirfoilFileKind::Dat, Work().files, true);
+    ImportIntoLibrary(AirfoilFileKind::Dat, Work().files, true);
     CloseLibraryDatabase();
     return p;
   }();
@@ -196,7 +197,8 @@ void BM_RawSqliteBulkInsert(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteBulkInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_ImportDatFilesBatched(benchmark::State& state) {
+// The import of several files: one transaction, one summary message.
+void BM_ImportDatFiles(benchmark::State& state) {
   Workspace& w = Work();
   int imported = 0;
   w.user.messages = 0;
@@ -204,14 +206,14 @@ void BM_ImportDatFilesBatched(benchmark::State& state) {
     state.PauseTiming();
     OpenLibraryDatabase(w.FreshLibrary("import.db"));
     state.ResumeTiming();
-    imported = ImportAirfoilFiles(AirfoilFileKind::Dat, w.files, true).imported;
+    imported = static_cast<int>(ImportIntoLibrary(AirfoilFileKind::Dat, w.files, true).added.size());
   }
   CloseLibraryDatabase();
   state.counters["imported"] = imported;
   state.counters["messages"] = static_cast<double>(w.user.messages) / static_cast<double>(state.iterations());
   w.user.messages = 0;
 }
-BENCHMARK(BM_ImportDatFilesBatched)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportDatFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // For comparison: every file in a transaction of its own.
 void BM_ImportDatFilesOneCommitEach(benchmark::State& state) {
