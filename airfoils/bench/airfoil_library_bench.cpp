@@ -215,6 +215,22 @@ void BM_ImportDatFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportDatFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The import's share that stores nothing: reading the files and the figures.
+void BM_ReadDatFilesOnly(benchmark::State& state) {
+  Workspace& w = Work();
+  double checksum = 0.0;
+  for (auto _ : state) {
+    CAirfoil a;
+    for (const std::string& f : w.files) {
+      a.ReadDat(f, false, true, false);
+      a.ComputeMaxima();
+      checksum += a.MaxSpessore;
+    }
+  }
+  benchmark::DoNotOptimize(checksum);
+}
+BENCHMARK(BM_ReadDatFilesOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // For comparison: every file in a transaction of its own.
 void BM_ImportDatFilesOneCommitEach(benchmark::State& state) {
   Workspace& w = Work();
