@@ -233,7 +233,8 @@ bool CAirfoilDatabase::Run(sqlite3_stmt* statement, std::span<const Value> param
   const bool ok = rc == SQLITE_DONE;
   if (!ok && !quiet) ReportDatabaseError(db_, rc);
   sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
+  // Every value is bound again on the next run; only a shorter list could leave one behind.
+  if (params.size() < static_cast<size_t>(sqlite3_bind_parameter_count(statement))) sqlite3_clear_bindings(statement);
   return ok;
 }
 
