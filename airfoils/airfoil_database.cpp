@@ -131,6 +131,9 @@ bool CAirfoilDatabase::Open(const std::string& path) {
                              nullptr);
   db_ = db;
   path_ = path;
+  // An import of many files runs in one transaction: room for its pages
+  // keeps them from being written out before the commit.
+  Execute("PRAGMA cache_size = -32768", {}, nullptr, true);
   // A file that is not a database fails here, not at the first query.
   std::vector<Row> rows;
   if (!Execute("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Coordinate'", {}, &rows, true)) {

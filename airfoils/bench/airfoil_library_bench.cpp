@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +178,8 @@ bool BulkInsert(sqlite3* db, const LibraryRows& rows) {
   return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
 }
 
+// Arg 0: the connection's defaults; arg 1: the page cache the library's own
+// connection sets, so that the insert alone is compared.
 void BM_RawSqliteBulkInsert(benchmark::State& state) {
   Workspace& w = Work();
   static const LibraryRows rows = ReadRows(FilledLibrary());
@@ -185,6 +189,7 @@ void BM_RawSqliteBulkInsert(benchmark::State& state) {
     const std::string path = w.FreshLibrary("raw.db");
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (state.range(0) == 1) sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     state.ResumeTiming();
     ok = BulkInsert(db, rows) && ok;
     state.PauseTiming();
@@ -195,7 +200,7 @@ void BM_RawSqliteBulkInsert(benchmark::State& state) {
   state.counters["airfoils"] = static_cast<double>(rows.airfoils.size());
   state.counters["points"] = static_cast<double>(rows.points.size());
 }
-BENCHMARK(BM_RawSqliteBulkInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawSqliteBulkInsert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The import of several files: one transaction, one summary message.
 void BM_ImportDatFiles(benchmark::State& state) {
@@ -214,6 +219,37 @@ void BM_ImportDatFiles(benchmark::State& state) {
   w.user.messages = 0;
 }
 BENCHMARK(BM_ImportDatFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The two side by side, turn about, so that a busy machine slows both alike:
+// the counters are the fastest turn of each and their ratio.
+void BM_ImportBesideRawInsert(benchmark::State& state) {
+  Workspace& w = Work();
+  static const LibraryRows rows = ReadRows(FilledLibrary());
+  using Clock = std::chrono::steady_clock;
+  double raw = 1e30, import = 1e30;
+  bool ok = true;
+  for (auto _ : state) {
+    const std::string rawPath = w.FreshLibrary("raw.db");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rawPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const auto t0 = Clock::now();
+    ok = BulkInsert(db, rows) && ok;
+    const auto t1 = Clock::now();
+    sqlite3_close(db);
+    OpenLibraryDatabase(w.FreshLibrary("import.db"));
+    const auto t2 = Clock::now();
+    ok = ImportIntoLibrary(AirfoilFileKind::Dat, w.files, true).added.size() == rows.airfoils.size() && ok;
+    const auto t3 = Clock::now();
+    CloseLibraryDatabase();
+    raw = std::min(raw, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    import = std::min(import, std::chrono::duration<double, std::milli>(t3 - t2).count());
+  }
+  if (!ok) state.SkipWithError("an insert or the import failed");
+  state.counters["raw_ms"] = raw;
+  state.counters["import_ms"] = import;
+  state.counters["ratio"] = import / raw;
+}
+BENCHMARK(BM_ImportBesideRawInsert)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The import's share that stores nothing: reading the files and the figures.
 void BM_ReadDatFilesOnly(benchmark::State& state) {
