@@ -94,8 +94,7 @@ LibraryImportReport ImportOne(AirfoilFileKind kind, const std::string& file, boo
 // Reads one file of a batch without storing it: true when it gives an
 // airfoil to store; endsChecked tells whether the single import would also
 // have checked its end points.
-bool ReadForBatch(CAirfoil& airfoil, AirfoilFileKind kind, const std::string& file, bool normalise,
-                  bool& endsChecked) {
+bool ReadForBatch(CAirfoil& airfoil, AirfoilFileKind kind, const std::string& file, bool normalise, bool& endsChecked) {
   airfoil.Id = -1;
   endsChecked = kind == AirfoilFileKind::Dat || kind == AirfoilFileKind::Cor;
   switch (kind) {
