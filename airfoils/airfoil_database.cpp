@@ -131,6 +131,9 @@ bool CAirfoilDatabase::Open(const std::string& path) {
                              nullptr);
   db_ = db;
   path_ = path;
+  // An import of many files runs in one transaction: room for its pages
+  // keeps them from being written out before the commit.
+  Execute("PRAGMA cache_size = -32768", {}, nullptr, true);
   // A file that is not a database fails here, not at the first query.
   std::vector<Row> rows;
   if (!Execute("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Coordinate'", {}, &rows, true)) {
@@ -157,25 +160,44 @@ bool CAirfoilDatabase::Execute(std::string_view sql, const std::vector<Value>& p
                                bool quiet) {
   constexpr size_t kMaxCachedStatements = 64;
   if (!db_) return false;
-  sqlite3_stmt* statement = nullptr;
-  int rc = SQLITE_OK;
-  bool cached = false;
   const std::string key(sql);
-  if (auto found = statements_.find(key); found != statements_.end()) {
-    statement = found->second;
-    cached = true;
-  } else {
-    rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
-    if (rc != SQLITE_OK) {
-      if (!quiet) ReportDatabaseError(db_, rc);
-      sqlite3_finalize(statement);
-      return false;
-    }
-    if (statement && statements_.size() < kMaxCachedStatements) {
-      statements_.emplace(key, statement);
-      cached = true;
-    }
+  if (auto found = statements_.find(key); found != statements_.end()) return Run(found->second, params, rows, quiet);
+  sqlite3_stmt* statement = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+  if (rc != SQLITE_OK) {
+    if (!quiet) ReportDatabaseError(db_, rc);
+    sqlite3_finalize(statement);
+    return false;
   }
+  if (!statement) return true;  // nothing but blanks or a comment
+  if (statements_.size() < kMaxCachedStatements) {
+    statements_.emplace(key, statement);
+    return Run(statement, params, rows, quiet);
+  }
+  const bool ok = Run(statement, params, rows, quiet);
+  sqlite3_finalize(statement);
+  return ok;
+}
+
+sqlite3_stmt* CAirfoilDatabase::Prepare(std::string_view sql) {
+  if (!db_) return nullptr;
+  const std::string key(sql);
+  if (auto found = statements_.find(key); found != statements_.end()) return found->second;
+  sqlite3_stmt* statement = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+  if (rc != SQLITE_OK || !statement) {
+    ReportDatabaseError(db_, rc);
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  statements_.emplace(key, statement);
+  return statement;
+}
+
+bool CAirfoilDatabase::Run(sqlite3_stmt* statement, std::span<const Value> params, std::vector<Row>* rows,
+                           bool quiet) {
+  if (!db_ || !statement) return false;
+  int rc = SQLITE_OK;
   for (size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
     const Value& v = params[i];
@@ -213,12 +235,9 @@ bool CAirfoilDatabase::Execute(std::string_view sql, const std::vector<Value>& p
   }
   const bool ok = rc == SQLITE_DONE;
   if (!ok && !quiet) ReportDatabaseError(db_, rc);
-  if (cached) {
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-  } else {
-    sqlite3_finalize(statement);
-  }
+  sqlite3_reset(statement);
+  // Every value is bound again on the next run; only a shorter list could leave one behind.
+  if (params.size() < static_cast<size_t>(sqlite3_bind_parameter_count(statement))) sqlite3_clear_bindings(statement);
   return ok;
 }
 
@@ -488,26 +507,21 @@ bool CTableCoordinate::ReplacePoints(int32_t id, const CPointArray& upper, const
   if (!database_ || !database_->IsOpen()) return false;
   if (!database_->Begin()) return false;
   bool ok = isNew || database_->Execute("DELETE FROM [Coordinate] WHERE [Fk_Id_Profilo] = ?", {int64_t{id}});
-  m_strFilter = "[Fk_Id_Profilo] = ?";
-  m_filterParams = {int64_t{id}};
-  ok = ok && RuvOpen();
+  sqlite3_stmt* insert =
+      ok ? database_->Prepare("INSERT INTO [Coordinate] ([Fk_Id_Profilo], [FlagSopraSotto], [X], [Y]) VALUES (?, ?, ?, ?)")
+         : nullptr;
+  ok = ok && insert;
   bool any = false;
   for (int side = 0; side < 2 && ok; ++side) {
     const CPointArray& list = side == 0 ? upper : lower;
     for (int i = 0; i < list.GetSize() && ok; ++i) {
-      ok = RuvAddNew();
-      if (!ok) break;
-      Fk_Id_Profilo = id;
-      FlagSopraSotto = static_cast<uint8_t>(side);
-      X = static_cast<float>(list[i].x);
-      Y = static_cast<float>(list[i].y);
-      ok = RuvUpdate();
+      // The columns hold single precision, as the stored points read back.
+      const Value row[] = {int64_t{id}, int64_t{side}, static_cast<double>(static_cast<float>(list[i].x)),
+                           static_cast<double>(static_cast<float>(list[i].y))};
+      ok = database_->Run(insert, row);
       any = true;
     }
   }
-  Close();
-  m_strFilter.clear();
-  m_filterParams.clear();
   // No points stored is no airfoil either.
   if (ok && any && database_->Commit()) return true;
   database_->Rollback();

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,12 @@ class CAirfoilDatabase {
   // to rows when given. A failure shows the database's error texts unless quiet.
   bool Execute(std::string_view sql, const std::vector<Value>& params = {}, std::vector<Row>* rows = nullptr,
                bool quiet = false);
+  // The statement of a fixed text, prepared once and kept until Close, for
+  // the statements run once per row; null (reported) when it does not prepare.
+  sqlite3_stmt* Prepare(std::string_view sql);
+  // Runs a statement of Prepare with its parameters bound in order.
+  bool Run(sqlite3_stmt* statement, std::span<const Value> params, std::vector<Row>* rows = nullptr,
+           bool quiet = false);
   int64_t LastInsertId() const;
 
   // Nestable transactions: each Begin ends with Commit or Rollback.

@@ -1,10 +1,13 @@
 // The airfoil's operations on the library database.
 
 #include <cctype>
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "airfoils/airfoil.h"
 #include "airfoils/airfoil_database.h"
+#include "airfoils/airfoil_library_import.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 
@@ -40,17 +43,6 @@ std::string NextUniqueName(const std::string& name) {
   const std::string base = CutToCharacters(std::string_view(name).substr(0, baseLength),
                                            kAirfoilNameLength - CharacterCount(suffix));
   return text::StrFormat("%s%s", base.c_str(), suffix.c_str());
-}
-
-void SetRecordFields(CTableAmperla& record, const CAirfoil& a) {
-  record.Nome = CutToCharacters(a.Nome, kAirfoilNameLength);
-  record.Note = CutToCharacters(a.Note, kNoteLength);
-  record.MaxWidth = a.MaxSpessore;
-  record.MaxWidthSuCorda = a.MaxSpessoreSuCorda;
-  record.MaxCamber = a.MaxCamber;
-  record.MaxCamberSuCorda = a.MaxCamberSuCorda;
-  record.CodiceLibreria = -1;
-  record.IdInLibreria = 0;
 }
 
 // "%" and "_" in a searched text are letters, not wildcards.
@@ -127,7 +119,14 @@ bool CAirfoil::UpdateInLibrary(CAirfoilDatabase* database) {
   record.m_filterParams = {int64_t{Id}};
   bool ok = record.RuvOpen() && !record.IsEOF() && record.RuvEdit();
   if (ok) {
-    SetRecordFields(record, *this);
+    record.Nome = CutToCharacters(Nome, kAirfoilNameLength);
+    record.Note = CutToCharacters(Note, kNoteLength);
+    record.MaxWidth = MaxSpessore;
+    record.MaxWidthSuCorda = MaxSpessoreSuCorda;
+    record.MaxCamber = MaxCamber;
+    record.MaxCamberSuCorda = MaxCamberSuCorda;
+    record.CodiceLibreria = -1;
+    record.IdInLibreria = 0;
     ok = record.RuvUpdate();
   }
   record.Close();
@@ -145,19 +144,8 @@ bool CAirfoil::InsertIntoLibrary(CAirfoilDatabase* database) {
   if (!database || !database->Begin()) return false;
   const std::string oldName = Nome;
   MakeUniqueName(-1, database);
-  CTableAmperla record(database);
-  record.m_strSort = "[Id] DESC";
-  // Only the newest key is wanted back.
-  record.m_strFilter = "[Id] = (SELECT MAX([Id]) FROM [Amperla])";
-  bool ok = record.RuvOpen() && record.RuvAddNew();
-  if (ok) {
-    SetRecordFields(record, *this);
-    ok = record.RuvUpdate() && record.RuvRequery() && !record.IsEOF();
-  }
-  const int32_t newId = ok ? record.Id : Id;
-  record.Close();
-  ok = ok && CTableCoordinate(database).ReplacePoints(newId, XYSup, XYInf, true);
-  if (ok && database->Commit()) {
+  int32_t newId = 0;
+  if (InsertAirfoilRecord(*this, database, newId) && database->Commit()) {
     Id = newId;
     Nome = CutToCharacters(Nome, kAirfoilNameLength);
     return true;
@@ -168,13 +156,42 @@ bool CAirfoil::InsertIntoLibrary(CAirfoilDatabase* database) {
 }
 
 void CAirfoil::MakeUniqueName(int32_t ownId, CAirfoilDatabase* database) {
-  Nome = CutToCharacters(Nome, kAirfoilNameLength);
-  // Every turn tries a name not tried before; the bound only guards a damaged file.
-  for (int turn = 0; turn < 100000; ++turn) {
+  Nome = UniqueAirfoilName(Nome, [&](const std::string& candidate) {
     CTableAmperla record(database);
-    if (!record.FindByText("Nome", Nome) || record.Id == ownId) return;
-    Nome = NextUniqueName(Nome);
+    return record.FindByText("Nome", candidate) && record.Id != ownId;
+  });
+}
+
+std::string UniqueAirfoilName(std::string_view name, const std::function<bool(const std::string&)>& taken) {
+  std::string candidate = CutToCharacters(name, kAirfoilNameLength);
+  // Every turn tries a name not tried before; the bound only guards a damaged file.
+  for (int turn = 0; turn < 100000 && taken(candidate); ++turn) candidate = NextUniqueName(candidate);
+  return candidate;
+}
+
+bool InsertAirfoilRecord(const CAirfoil& a, CAirfoilDatabase* database, int32_t& id) {
+  sqlite3_stmt* insert = database->Prepare(
+      "INSERT INTO [Amperla] ([Nome], [Note], [MaxWidth], [MaxWidthSuCorda], [MaxCamber], [MaxCamberSuCorda],"
+      " [CodiceLibreria], [IdInLibreria]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+  // Everything this program stores is the user's own: library -1, no id inside a library.
+  const CAirfoilDatabase::Value row[] = {CutToCharacters(a.Nome, kAirfoilNameLength),
+                                         CutToCharacters(a.Note, kNoteLength),
+                                         a.MaxSpessore,
+                                         a.MaxSpessoreSuCorda,
+                                         a.MaxCamber,
+                                         a.MaxCamberSuCorda,
+                                         int64_t{-1},
+                                         int64_t{0}};
+  if (!insert || !database->Run(insert, row)) return false;
+  const int64_t key = database->LastInsertId();
+  // The airfoil's key is 32 bits wide; a file that counted past it takes no more.
+  if (key <= 0 || key > std::numeric_limits<int32_t>::max()) {
+    platform::ShowWarning(text::StrFormat("The airfoil library \"%s\" has no key left for a new airfoil.",
+                                          database->Path().c_str()));
+    return false;
   }
+  id = static_cast<int32_t>(key);
+  return CTableCoordinate(database).ReplacePoints(id, a.XYSup, a.XYInf, true);
 }
 
 bool CAirfoil::DeleteFromLibrary(std::string_view name, CAirfoilDatabase* database) {

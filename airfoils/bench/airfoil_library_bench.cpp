@@ -1,8 +1,12 @@
-// Library at a realistic size: importing 1 500 ".dat" files, then the
-// name filter and one selection change with its preview.
+// Library at a realistic size: importing 1 000 ".dat" files beside a plain
+// SQLite bulk insert of the very rows the import stores, then the name
+// filter and one selection change with its preview.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 
 #include "airfoils/airfoil.h"
 #include "airfoils/airfoil_database.h"
+#include "airfoils/airfoil_library_import.h"
 #include "airfoils/airfoil_selection.h"
 #include "airfoils/tests/naca_contour.h"
 #include "platform/settings_file.h"
@@ -19,7 +24,7 @@
 
 namespace {
 
-constexpr int kFiles = 1500;
+constexpr int kFiles = 1000;
 
 // Answers everything at once, as a user clicking OK would.
 class SilentUser : public platform::UserInteraction {
@@ -84,28 +89,183 @@ const std::string& FilledLibrary() {
   static const std::string path = [] {
     const std::string p = Work().FreshLibrary("filled.db");
     OpenLibraryDatabase(p);
-    ImportAirfoilFiles(AirfoilFileKind::Dat, Work().files, true);
+    ImportIntoLibrary(AirfoilFileKind::Dat, Work().files, true);
     CloseLibraryDatabase();
     return p;
   }();
   return path;
 }
 
-void BM_ImportDatFilesBatched(benchmark::State& state) {
+// The rows of a library file, as the import left them.
+struct LibraryRows {
+  struct Airfoil {
+    std::string name, note;
+    double figures[4];
+    int64_t library, idInLibrary;
+  };
+  struct Point {
+    int64_t airfoil, side;
+    double x, y;
+  };
+  std::vector<Airfoil> airfoils;
+  std::vector<Point> points;
+};
+
+LibraryRows ReadRows(const std::string& path) {
+  LibraryRows rows;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT [Nome], [Note], [MaxWidth], [MaxWidthSuCorda], [MaxCamber], [MaxCamberSuCorda],"
+                     " [CodiceLibreria], [IdInLibreria] FROM [Amperla] ORDER BY [Id]",
+                     -1, &s, nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    LibraryRows::Airfoil a;
+    a.name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    a.note = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    for (int i = 0; i < 4; ++i) a.figures[i] = sqlite3_column_double(s, 2 + i);
+    a.library = sqlite3_column_int64(s, 6);
+    a.idInLibrary = sqlite3_column_int64(s, 7);
+    rows.airfoils.push_back(a);
+  }
+  sqlite3_finalize(s);
+  sqlite3_prepare_v2(db, "SELECT [Fk_Id_Profilo], [FlagSopraSotto], [X], [Y] FROM [Coordinate] ORDER BY rowid", -1, &s,
+                     nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    rows.points.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_double(s, 2),
+                           sqlite3_column_double(s, 3)});
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return rows;
+}
+
+// The floor: the same rows into the same schema, in one transaction, through
+// two statements prepared once, without reading, checking or naming anything.
+bool BulkInsert(sqlite3* db, const LibraryRows& rows) {
+  sqlite3_stmt* airfoil = nullptr;
+  sqlite3_stmt* point = nullptr;
+  bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO [Amperla] ([Nome], [Note], [MaxWidth], [MaxWidthSuCorda], [MaxCamber],"
+                               " [MaxCamberSuCorda], [CodiceLibreria], [IdInLibreria]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                               -1, &airfoil, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO [Coordinate] ([Fk_Id_Profilo], [FlagSopraSotto], [X], [Y]) VALUES (?, ?, ?, ?)",
+                               -1, &point, nullptr) == SQLITE_OK;
+  for (const LibraryRows::Airfoil& a : rows.airfoils) {
+    if (!ok) break;
+    sqlite3_bind_text(airfoil, 1, a.name.data(), static_cast<int>(a.name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(airfoil, 2, a.note.data(), static_cast<int>(a.note.size()), SQLITE_STATIC);
+    for (int i = 0; i < 4; ++i) sqlite3_bind_double(airfoil, 3 + i, a.figures[i]);
+    sqlite3_bind_int64(airfoil, 7, a.library);
+    sqlite3_bind_int64(airfoil, 8, a.idInLibrary);
+    ok = sqlite3_step(airfoil) == SQLITE_DONE;
+    sqlite3_reset(airfoil);
+  }
+  for (const LibraryRows::Point& p : rows.points) {
+    if (!ok) break;
+    sqlite3_bind_int64(point, 1, p.airfoil);
+    sqlite3_bind_int64(point, 2, p.side);
+    sqlite3_bind_double(point, 3, p.x);
+    sqlite3_bind_double(point, 4, p.y);
+    ok = sqlite3_step(point) == SQLITE_DONE;
+    sqlite3_reset(point);
+  }
+  sqlite3_finalize(airfoil);
+  sqlite3_finalize(point);
+  return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
+// Arg 0: the connection's defaults; arg 1: the page cache the library's own
+// connection sets, so that the insert alone is compared.
+void BM_RawSqliteBulkInsert(benchmark::State& state) {
+  Workspace& w = Work();
+  static const LibraryRows rows = ReadRows(FilledLibrary());
+  bool ok = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = w.FreshLibrary("raw.db");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (state.range(0) == 1) sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+    ok = BulkInsert(db, rows) && ok;
+    state.PauseTiming();
+    sqlite3_close(db);
+    state.ResumeTiming();
+  }
+  if (!ok) state.SkipWithError("the bulk insert failed");
+  state.counters["airfoils"] = static_cast<double>(rows.airfoils.size());
+  state.counters["points"] = static_cast<double>(rows.points.size());
+}
+BENCHMARK(BM_RawSqliteBulkInsert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The import of several files: one transaction, one summary message.
+void BM_ImportDatFiles(benchmark::State& state) {
   Workspace& w = Work();
   int imported = 0;
+  w.user.messages = 0;
   for (auto _ : state) {
     state.PauseTiming();
     OpenLibraryDatabase(w.FreshLibrary("import.db"));
     state.ResumeTiming();
-    imported = ImportAirfoilFiles(AirfoilFileKind::Dat, w.files, true).imported;
+    imported = static_cast<int>(ImportIntoLibrary(AirfoilFileKind::Dat, w.files, true).added.size());
   }
   CloseLibraryDatabase();
   state.counters["imported"] = imported;
-  state.counters["files/s"] = benchmark::Counter(kFiles * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["messages"] = static_cast<double>(w.user.messages) / static_cast<double>(state.iterations());
+  w.user.messages = 0;
 }
-BENCHMARK(BM_ImportDatFilesBatched)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportDatFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The two side by side, turn about, so that a busy machine slows both alike:
+// the counters are the fastest turn of each and their ratio.
+void BM_ImportBesideRawInsert(benchmark::State& state) {
+  Workspace& w = Work();
+  static const LibraryRows rows = ReadRows(FilledLibrary());
+  using Clock = std::chrono::steady_clock;
+  double raw = 1e30, import = 1e30;
+  bool ok = true;
+  for (auto _ : state) {
+    const std::string rawPath = w.FreshLibrary("raw.db");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rawPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const auto t0 = Clock::now();
+    ok = BulkInsert(db, rows) && ok;
+    const auto t1 = Clock::now();
+    sqlite3_close(db);
+    OpenLibraryDatabase(w.FreshLibrary("import.db"));
+    const auto t2 = Clock::now();
+    ok = ImportIntoLibrary(AirfoilFileKind::Dat, w.files, true).added.size() == rows.airfoils.size() && ok;
+    const auto t3 = Clock::now();
+    CloseLibraryDatabase();
+    raw = std::min(raw, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    import = std::min(import, std::chrono::duration<double, std::milli>(t3 - t2).count());
+  }
+  if (!ok) state.SkipWithError("an insert or the import failed");
+  state.counters["raw_ms"] = raw;
+  state.counters["import_ms"] = import;
+  state.counters["ratio"] = import / raw;
+}
+BENCHMARK(BM_ImportBesideRawInsert)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The import's share that stores nothing: reading the files and the figures.
+void BM_ReadDatFilesOnly(benchmark::State& state) {
+  Workspace& w = Work();
+  double checksum = 0.0;
+  for (auto _ : state) {
+    CAirfoil a;
+    for (const std::string& f : w.files) {
+      a.ReadDat(f, false, true, false);
+      a.ComputeMaxima();
+      checksum += a.MaxSpessore;
+    }
+  }
+  benchmark::DoNotOptimize(checksum);
+}
+BENCHMARK(BM_ReadDatFilesOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // For comparison: every file in a transaction of its own.
 void BM_ImportDatFilesOneCommitEach(benchmark::State& state) {

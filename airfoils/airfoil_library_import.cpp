@@ -1,0 +1,213 @@
+#include "airfoils/airfoil_library_import.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "airfoils/airfoil.h"
+#include "airfoils/airfoil_database.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
+
+namespace {
+
+namespace text = platform::text;
+
+// Keeps the messages shown while one file is read and stored, for the
+// report; questions and everything else still reach the user.
+class CollectedMessages final : public platform::UserInteraction {
+ public:
+  platform::Answer ShowMessage(const platform::MessageRequest& r) override {
+    if (r.kind == platform::MessageKind::Question) return next_.ShowMessage(r);
+    texts.push_back(r.text);
+    return r.defaultAnswer;
+  }
+  std::vector<std::string> ChooseFilesToOpen(const platform::FileRequest& r) override {
+    return next_.ChooseFilesToOpen(r);
+  }
+  std::optional<std::string> ChooseFileToSave(const platform::FileRequest& r) override {
+    return next_.ChooseFileToSave(r);
+  }
+  std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) override {
+    return next_.ChooseFolder(caption, folder);
+  }
+  std::unique_ptr<platform::Progress> BeginProgress(std::string_view caption, bool cancellable) override {
+    return next_.BeginProgress(caption, cancellable);
+  }
+  void SetWaitCursor(bool on) override { next_.SetWaitCursor(on); }
+
+  // The texts so far on one line each, and forgets them.
+  std::string Take() {
+    std::string joined;
+    for (const std::string& t : texts) {
+      if (!joined.empty()) joined += ' ';
+      joined += text::Trim(t, " \t\r\n");
+    }
+    texts.clear();
+    return joined;
+  }
+
+  std::vector<std::string> texts;
+
+ private:
+  platform::UserInteraction& next_ = platform::UI();
+  platform::ScopedUserInteraction scope_{*this};
+};
+
+CAirfoilDatabase* OpenLibrary() {
+  CAirfoilDatabase* db = LibraryDatabase();
+  return db && db->IsOpen() ? db : nullptr;
+}
+
+// The one file of a single import, through its reader with its messages.
+LibraryImportReport ImportOne(AirfoilFileKind kind, const std::string& file, bool normalise) {
+  LibraryImportReport report;
+  report.chosen = 1;
+  CAirfoil airfoil;
+  bool stored = false;
+  switch (kind) {
+    case AirfoilFileKind::Pro:
+      if (airfoil.ReadProV2(file, false, normalise) == 1 || airfoil.ReadProV1(file, false, normalise) == 1) {
+        airfoil.Id = -1;
+        stored = airfoil.SaveToLibrary(LibraryDatabase());
+      }
+      break;
+    case AirfoilFileKind::Dat:
+      stored = airfoil.ReadDat(file, true, normalise, true) == 1;
+      break;
+    case AirfoilFileKind::Koo:
+      stored = airfoil.ReadKoo(file, true, normalise, true) == 1;
+      break;
+    case AirfoilFileKind::Cor:
+      stored = airfoil.ReadCor(file, normalise) == 1;
+      break;
+  }
+  if (stored) {
+    report.added.push_back(airfoil.Nome);
+  } else {
+    report.leftOut.push_back({file, {}});
+  }
+  return report;
+}
+
+// Reads one file of a batch without storing it: true when it gives an
+// airfoil to store; endsChecked tells whether the single import would also
+// have checked its end points.
+bool ReadForBatch(CAirfoil& airfoil, AirfoilFileKind kind, const std::string& file, bool normalise, bool& endsChecked) {
+  airfoil.Id = -1;
+  endsChecked = kind == AirfoilFileKind::Dat || kind == AirfoilFileKind::Cor;
+  switch (kind) {
+    case AirfoilFileKind::Pro:
+      if (airfoil.ReadProV2(file, false, normalise) != 1 && airfoil.ReadProV1(file, false, normalise) != 1) {
+        return false;
+      }
+      airfoil.Id = -1;
+      return true;
+    case AirfoilFileKind::Dat:
+      return airfoil.ReadDat(file, false, normalise, false) == 1;
+    case AirfoilFileKind::Koo:
+      return airfoil.ReadKoo(file, false, normalise, false) == 1;
+    case AirfoilFileKind::Cor:
+      return airfoil.ReadCor(file, normalise, false, false) == 1;
+  }
+  return false;
+}
+
+std::set<std::string, text::LessNoCase> StoredNames(CAirfoilDatabase* db) {
+  std::set<std::string, text::LessNoCase> names;
+  std::vector<CAirfoilDatabase::Row> rows;
+  if (db->Execute("SELECT [Nome] FROM [Amperla] WHERE [Nome] IS NOT NULL", {}, &rows)) {
+    for (CAirfoilDatabase::Row& row : rows) names.insert(AsText(row[0]));
+  }
+  return names;
+}
+
+}  // namespace
+
+LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<std::string>& files, bool normalise) {
+  LibraryImportReport report;
+  report.chosen = static_cast<int>(files.size());
+  CAirfoilDatabase* db = OpenLibrary();
+  if (!db || files.empty()) return report;
+  if (files.size() == 1) return ImportOne(kind, files.front(), normalise);
+
+  platform::WaitCursor wait;
+  {
+    CollectedMessages messages;
+    if (!db->Begin()) {
+      for (const std::string& file : files) report.leftOut.push_back({file, messages.Take()});
+    } else {
+      // Names are matched without regard to case, as the library's lookup does.
+      std::set<std::string, text::LessNoCase> taken = StoredNames(db);
+      std::vector<std::string> addedFiles;
+      // One airfoil for all files: a file without a title keeps the name before it.
+      CAirfoil airfoil;
+      for (const std::string& file : files) {
+        bool endsChecked = false;
+        if (!ReadForBatch(airfoil, kind, file, normalise, endsChecked)) {
+          std::string reason = messages.Take();
+          report.leftOut.push_back({file, reason.empty() ? "No airfoil found in this file." : reason});
+          continue;
+        }
+        bool hardError = false;
+        const bool endsOff = endsChecked && airfoil.Validate(hardError, true) != 1;
+        const std::string endMessages = messages.Take();
+        airfoil.ComputeMaxima();
+        const std::string asRead = airfoil.Nome;
+        airfoil.Nome = UniqueAirfoilName(airfoil.Nome, [&](const std::string& n) { return taken.count(n) > 0; });
+        int32_t id = 0;
+        bool stored = db->Begin();
+        stored = stored && InsertAirfoilRecord(airfoil, db, id);
+        if (stored && db->Commit()) {
+          airfoil.Id = id;
+          taken.insert(airfoil.Nome);
+          report.added.push_back(airfoil.Nome);
+          addedFiles.push_back(file);
+          if (endsOff) report.toCheck.push_back(airfoil.Nome + " (" + endMessages + ")");
+        } else {
+          if (stored) db->Rollback();
+          airfoil.Nome = asRead;
+          report.leftOut.push_back({file, messages.Take()});
+        }
+      }
+      if (!db->Commit()) {
+        db->Rollback();
+        const std::string reason = messages.Take();
+        for (const std::string& file : addedFiles) report.leftOut.push_back({file, reason});
+        report.added.clear();
+        report.toCheck.clear();
+      }
+    }
+  }
+  if (report.leftOut.empty()) {
+    platform::ShowInfo(ImportSummaryText(report));
+  } else {
+    platform::ShowWarning(ImportSummaryText(report));
+  }
+  return report;
+}
+
+std::string ImportSummaryText(const LibraryImportReport& report) {
+  namespace id = platform::text_id;
+  std::string names;
+  for (const std::string& n : report.added) names += (names.empty() ? "" : ", ") + n;
+  // The counts go in first: a name may hold a "%s" of its own.
+  std::string summary = platform::FormatText(id::kImportSummaryAdded, std::to_string(report.added.size()));
+  summary = platform::FormatText(summary, std::to_string(report.chosen));
+  summary = platform::FormatText(summary, names);
+  if (!report.toCheck.empty()) {
+    std::string list;
+    for (const std::string& n : report.toCheck) list += "\n" + n;
+    summary += "\n\n" + platform::FormatText(id::kImportSummaryToCheck, list);
+  }
+  if (!report.leftOut.empty()) {
+    std::string list;
+    for (const LibraryImportReport::LeftOut& f : report.leftOut) {
+      list += "\n" + f.file;
+      if (!f.reason.empty()) list += ": " + f.reason;
+    }
+    summary += "\n\n" + platform::FormatText(id::kImportSummaryNotAdded, list);
+  }
+  return summary;
+}
