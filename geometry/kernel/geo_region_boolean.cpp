@@ -380,9 +380,23 @@ PointSide ClassifyPointAgainstOperand(const BooleanOperand* op, const GeoPoint& 
   return PointInCurves(curves.get(), point);
 }
 
+namespace {
+// Times GeoEps, taken as a length: pieces whose points lie this near another
+// piece run along it (the snapped curves agree only to their rounding).
+constexpr double kCoincidentPieceTol = 200;
+
+// True when p lies on the piece's curve within the coincidence tolerance: a
+// midpoint alone also matches a curve that only touches the piece there.
+bool LiesOnPiece(const SplitCurve* piece, const GeoPoint& p) {
+  GeoPoint foot{};
+  return piece->curve && NearestPointOnCurve(piece->curve, p, nullptr, &foot) &&
+         PointDistance(p, foot) <= kCoincidentPieceTol * GeoEps;
+}
+}  // namespace
+
 GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, bool* sameDirection) {
   if (!piece || !piece->curve || !others) return nullptr;
-  const double tol = 200 * GeoEps;
+  const double tol = kCoincidentPieceTol * GeoEps;
   GeoPoint p{}, t{};
   if (!GetCurveMidPointAndTangent(piece->curve, 1, &p, &t)) return nullptr;
   if (piece->source && piece->source->sense < 0) t = {-t.x, -t.y};
@@ -432,24 +446,25 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
       node = next;
       continue;
     }
-    PointSide where = PointInCurves(others.get(), p);
+    // A piece on the other boundary is matched before any ray is cast: at the
+    // fine tolerance its points, off that boundary by the rounding of the
+    // snapped curves, would be taken as inside or outside.
+    bool same = false;
+    GeoNode* match = FindCoincidentPiece(piece, b->pieces, &same);
+    const bool onMatch = match && LiesOnPiece(static_cast<SplitCurve*>(match->data), p);
+    PointSide where = onMatch ? PointSide::On : PointInCurves(others.get(), p);
     if (where == PointSide::Inside) {
       ListRemoveNode(a->pieces, node);
       ListAppend(a->inside, piece);
     } else if (where == PointSide::Outside) {
       ListRemoveNode(a->pieces, node);
       ListAppend(a->outside, piece);
-    } else {
-      bool same = false;
-      GeoNode* match = FindCoincidentPiece(piece, b->pieces, &same);
-      if (match) {
-        auto* other = static_cast<SplitCurve*>(match->data);
-        ListRemoveNode(a->pieces, node);
-        ListRemoveNode(b->pieces, match);
-        ListAppend(same ? a->same : a->opposite, piece);
-        ListAppend(same ? b->same : b->opposite, other);
-        if (next == match) next = nullptr;  // cannot happen: different lists
-      }
+    } else if (match) {
+      auto* other = static_cast<SplitCurve*>(match->data);
+      ListRemoveNode(a->pieces, node);
+      ListRemoveNode(b->pieces, match);
+      ListAppend(same ? a->same : a->opposite, piece);
+      ListAppend(same ? b->same : b->opposite, other);
     }
     node = next;
   }

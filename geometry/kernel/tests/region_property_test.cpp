@@ -196,4 +196,50 @@ TEST_F(RegionProperties, RegionsWithHoles) {
   }
 }
 
+// A region united or intersected with itself is itself: every piece lies on
+// the other operand, whose snapped copy agrees only to rounding. Checked at the
+// start-up tolerances and at a drawing's, against the exact area and GEOS.
+TEST_F(RegionProperties, ArcRegionWithItselfIsItself) {
+  GeosContext geos;
+  constexpr double kFlat = 1e-5;
+  struct Tolerance {
+    const char* name;
+    double eps, size;
+  } tolerances[] = {{"start-up", 0, 0}, {"drawing", 1e-9, 1000}};
+  for (const Tolerance& tol : tolerances) {
+    ScopedGeoTolerance keep;
+    if (tol.eps > 0) {
+      SetLinearTolerance(tol.eps);
+      SetToleranceScale(tol.size);
+    }
+    for (unsigned seed = 1; seed <= 700; ++seed) {
+      TestRandom rnd(seed * 6007u);
+      Shape s = RandomShape(rnd, true);
+      for (double& b : s.bulges) b = rnd.Uniform(-0.4, 0.6);
+      GeoRegionPtr a(PolygonRegion(s.pts, s.bulges));
+      ASSERT_TRUE(a) << "seed " << seed;
+      if (std::fabs(RegionArea(a.get()) - ShapeArea(s)) > 1e-9) continue;  // sides bulging into each other
+      GEOSGeometry* ga = geos.Polygon(a.get(), kFlat);
+      if (GEOSisValid_r(geos.get(), ga) != 1) {
+        geos.Destroy(ga);
+        continue;
+      }
+      GeoRegionListPtr u(UniteTwoRegions(a.get(), a.get(), nullptr));
+      GeoRegionListPtr i(IntersectTwoRegions(a.get(), a.get(), nullptr));
+      for (const GeoList* r : {u.get(), i.get()}) {
+        const char* op = r == u.get() ? "union" : "intersection";
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->count, 1) << op << ", " << tol.name << ", seed " << seed;
+        EXPECT_NEAR(RegionListArea(r), ShapeArea(s), 1e-9) << op << ", " << tol.name << ", seed " << seed;
+        EXPECT_EQ(ListProblem(r), "") << op << ", " << tol.name << ", seed " << seed;
+        if (seed % 5 != 0) continue;  // the exact area above already catches a lost piece
+        GEOSGeometry* ours = geos.MultiPolygon(r, kFlat);
+        EXPECT_LT(geos.Mismatch(ours, ga), 1e-4) << op << ", " << tol.name << ", seed " << seed;
+        geos.Destroy(ours);
+      }
+      geos.Destroy(ga);
+    }
+  }
+}
+
 }  // namespace
