@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/kernel/geo_chain.h"
 #include "geometry/kernel/geo_contour_join.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_curve_bounds.h"
@@ -182,7 +183,15 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
         break;
     }
     int before = out->count;
-    BuildOrientedContours(curves.get(), nullptr, kBooleanSnap * GeoEps, out);
+    // Loops of the result may touch at a vertex, which the chaining can walk
+    // through as one pinched loop: those are cut apart before nesting.
+    GeoList* contours = ChainCurves(nullptr, curves.get(), nullptr, false, kBooleanSnap * GeoEps);
+    if (contours) {
+      SplitPinchedContours(contours, kBooleanSnap * GeoEps);
+      for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
+      NestContours(contours, out);
+      FreeGeoList(contours, FreeContourData);  // open chains left behind
+    }
     // Curves the chaining did not use stay in the list and are freed here.
     FreeGeoList(curves.release(), FreeCurveData);
     // Result edges take the flags of the edges their pieces came from.
