@@ -16,6 +16,7 @@
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 #include "geometry/kernel/tests/kernel_test_support.h"
 #include "geometry/kernel/tests/offset_test_support.h"
+#include "geometry/kernel/tests/region_geos_support.h"
 #include "geometry/kernel/tests/region_test_support.h"
 
 namespace {
@@ -519,6 +520,9 @@ TEST_F(OffsetContourTest, JointConvexity) {
       {std::asin(kJointTangentAngle) * 1.01, kJointConvex},
       {-0.3, kJointConcave},
       {kPi, kJointConcave},  // a cusp between two lines
+      // Hairpins whose sides are 0.007 degree apart keep the side they turn to.
+      {kPi - 0.007 * kPi / 180, kJointConvex},
+      {-(kPi - 0.007 * kPi / 180), kJointConcave},
   };
   for (const Case& k : cases) {
     GeoPoint q{1 + std::cos(k.angle), std::sin(k.angle)};
@@ -640,6 +644,52 @@ TEST_F(OffsetContourTest, RandomOpenPathsKeepTheDistance) {
       ASSERT_GE(out->count, 1);
       for (void* c : GeoListRange(out.get())) EXPECT_FALSE(static_cast<GeoContour*>(c)->closed);
       ExpectKeepsDistance(path.get(), d, nullptr, out.get(), 1e-9, 3);
+    }
+  }
+}
+
+// A square with a hairpin spike, its sides a small angle apart, offset
+// outward: the result is GEOS's buffer of the same polygon (flattened finely,
+// so its round corners differ from the exact arcs by far less than 0.1 %).
+TEST_F(OffsetContourTest, HairpinSpikeOffsetMatchesGeosBuffer) {
+  GeosContext geos;
+  struct Tolerance {
+    const char* name;
+    double eps, size;
+  } tolerances[] = {{"start-up", 0, 0}, {"drawing", 1e-9, 1000}};
+  for (const Tolerance& tol : tolerances) {
+    ScopedGeoTolerance keep;
+    if (tol.eps > 0) {
+      SetLinearTolerance(tol.eps);
+      SetToleranceScale(tol.size);
+    }
+    TestRandom rnd(4099);
+    for (double degrees : {0.002, 0.007, 0.05}) {
+      for (int k = 0; k < 4; ++k) {
+        const double length = rnd.Uniform(5, 30), at = rnd.Uniform(2, 8), turn = rnd.Uniform(0, 2 * kPi);
+        const double w = length * std::tan(degrees * kPi / 360);
+        std::vector<GeoPoint> pts{{0, 0}, {10, 0}, {10, 10}, {at + w, 10}, {at, 10 + length}, {at - w, 10}, {0, 10}};
+        for (GeoPoint& p : pts) p = {p.x * std::cos(turn) - p.y * std::sin(turn), p.x * std::sin(turn) + p.y * std::cos(turn)};
+        GeoRegionPtr region(PolygonRegion(pts));
+        ASSERT_TRUE(region);
+        GEOSGeometry* polygon = geos.Polygon(region.get(), 1e-6);
+        for (double d : {0.01, 0.1, 0.5, 2.0}) {
+          const std::string where = std::string(tol.name) + ", " + std::to_string(degrees) + " degrees, d " +
+                                    std::to_string(d) + ", case " + std::to_string(k);
+          GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
+          ASSERT_EQ(out->count, 1) << where;
+          GEOSGeometry* buffer = GEOSBuffer_r(geos.get(), polygon, d, 256);
+          GEOSGeometry* ours = geos.MultiPolygon(out.get(), 1e-6);
+          const double area = geos.Area(buffer);
+          EXPECT_NEAR(RegionListArea(out.get()), area, 1e-3 * area) << where;
+          EXPECT_LT(geos.Mismatch(ours, buffer), 1e-3 * area) << where;
+          EXPECT_EQ(GEOSisValid_r(geos.get(), ours), 1) << where;
+          ExpectKeepsDistance(ContourOf(region->contours->head), d, nullptr, RegionOf(out->head)->contours, 1e-7 * (1 + length));
+          geos.Destroy(ours);
+          geos.Destroy(buffer);
+        }
+        geos.Destroy(polygon);
+      }
     }
   }
 }
