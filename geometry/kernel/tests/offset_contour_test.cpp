@@ -756,6 +756,40 @@ TEST_F(AirfoilOffsetTest, ApplicationToleranceKeepsTheWholeOutline) {
   }
 }
 
+// At a drawing's tolerances (relative 1e-6 of a 400 mm model) every point of
+// an airfoil's offset keeps the distance to within the absolute tolerance,
+// whatever the chord: vertices turning by a fraction of a degree make the two
+// offset lines cross within the end tolerance of their ends, and that
+// crossing must still trim them.
+TEST_F(AirfoilOffsetTest, DrawingToleranceKeepsTheDistanceAtEveryChord) {
+  ScopedGeoTolerance keep;
+  SetLinearTolerance(1e-6);
+  SetToleranceScale(400);
+  for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
+    for (double chord : {50.0, 100.0, 200.0, 400.0}) {
+      std::vector<GeoPoint> pts = ReadAirfoilOutline(name, chord);
+      ASSERT_GT(pts.size(), 50u) << "airfoil file missing or short: " << TestdataAirfoilPath(name);
+      GeoRegionPtr region(PolygonRegion(pts));
+      GeoRegionPtr plain(PolygonRegion(pts));
+      ASSERT_TRUE(region && plain) << name;
+      const GeoContour* src = ContourOf(plain->contours->head);
+      // Inward no deeper than the thinnest section allows at 50 mm.
+      for (double d : {0.5, -0.5, 2.0, 0.01 * chord, -0.01 * chord}) {
+        SCOPED_TRACE(std::string(name) + " chord " + std::to_string(chord) + " d " + std::to_string(d));
+        GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
+        ASSERT_EQ(out->count, 1);
+        double worst = 0;
+        for (void* c : GeoListRange(RegionOf(out->head)->contours))
+          for (const GeoPoint& p : SampleContour(static_cast<GeoContour*>(c), 8))
+            worst = std::fmax(worst, std::fabs(DistanceToContour(src, p) - std::fabs(d)));
+        // A short line piece at the nose of the Clark Y section still reaches
+        // 1.04 times the tolerance at its middle; a skipped crossing gives ten.
+        EXPECT_LE(worst, 1.1 * GeoAbsTol);
+      }
+    }
+  }
+}
+
 TEST_F(AirfoilOffsetTest, PerEdgeDistancesKeepOneRegion) {
   // Every 7th edge half as wide again, or every 40th a tenth wider.
   struct Case {
