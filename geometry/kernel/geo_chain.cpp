@@ -1,5 +1,6 @@
 #include "geometry/kernel/geo_chain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/kernel/geo_contour_query.h"
@@ -263,6 +264,77 @@ void DissolveContour(GeoContour* contour, GeoList* curves) {
     }
   }
   FreeContour(contour);
+}
+
+namespace {
+
+// Indices i < j of two edges of a closed contour starting at one point
+// within tol, or false.
+bool FindPinch(const std::vector<GeoPoint>& starts, double tol, size_t* first, size_t* second) {
+  std::vector<size_t> order(starts.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return starts[a].x < starts[b].x || (starts[a].x == starts[b].x && a < b);
+  });
+  bool found = false;
+  for (size_t k = 0; k < order.size(); ++k)
+    for (size_t m = k + 1; m < order.size() && starts[order[m]].x - starts[order[k]].x <= tol; ++m) {
+      if (PointDistance(starts[order[k]], starts[order[m]]) > tol) continue;
+      const size_t i = std::min(order[k], order[m]), j = std::max(order[k], order[m]);
+      if (!found || i < *first || (i == *first && j < *second)) {
+        *first = i;
+        *second = j;
+        found = true;
+      }
+    }
+  return found;
+}
+
+}  // namespace
+
+void SplitPinchedContours(GeoList* contours, double tol) {
+  if (!contours) return;
+  for (GeoNode* cn = contours->head; cn; cn = cn->next) {
+    GeoContour* c = ContourOf(cn);
+    if (!c->edges || !UpdateClosedFlag(c)) continue;
+    // Each cut takes at least one edge away, so the loop ends.
+    while (c->edges->count > 1) {
+      std::vector<GeoNode*> nodes;
+      std::vector<GeoPoint> starts;
+      for (GeoNode* n = c->edges->head; n; n = n->next) {
+        GeoPoint s{};
+        if (!EdgeStartPoint(EdgeOf(n), &s)) break;
+        nodes.push_back(n);
+        starts.push_back(s);
+      }
+      size_t i = 0, j = 0;
+      if (nodes.size() != static_cast<size_t>(c->edges->count) || !FindPinch(starts, tol, &i, &j)) break;
+      GeoListPtr edges = NewGeoList();
+      if (!edges) return;
+      for (size_t k = i; k < j; ++k) {
+        GeoEdge* e = EdgeOf(nodes[k]);
+        if (!ListAppend(edges.get(), e)) return;
+        ListRemoveNode(c->edges, nodes[k]);
+      }
+      GeoContour* loop = NewContour(c->owner, edges.get());
+      if (!loop) {
+        for (void* d : GeoListRange(edges.get())) ListAppend(c->edges, d);
+        return;
+      }
+      edges.release();
+      if (!ListAppend(contours, loop)) {
+        FreeContour(loop);
+        return;
+      }
+      // The new joint of each part meets only within tol: join it again.
+      for (GeoContour* part : {c, loop}) {
+        part->flags &= ~kContourJointsExact;
+        NormalizeContour(part, tol);
+        UpdateClosedFlag(part);
+        UpdateContourBounds(part);
+      }
+    }
+  }
 }
 
 GeoList* ChainCurves(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, bool keepOpen, double tol) {

@@ -24,4 +24,8 @@ GeoNode* FindNearestCurveEnd(const GeoList* curves, const GeoPoint& chainStart, 
 GeoEdge* AttachCurveToChain(GeoContour* contour, GeoCurve* curve, GeoPoint* chainStart, GeoPoint* chainEnd,
                             const GeoPoint* curveStart, const GeoPoint* curveEnd, int code, double tol);
 void DissolveContour(GeoContour* contour, GeoList* curves);
+// Every closed contour of the list that passes twice through one point
+// (within tol) is cut there into two closed contours, the new one appended
+// to the list.
+void SplitPinchedContours(GeoList* contours, double tol);
 GeoContour* ChainCurveSegments(GeoRegion* owner, const GeoCurve* polyline);

@@ -49,6 +49,10 @@ inline bool LineTangent(const GeoEdge* e, GeoPoint* t) {
   return true;
 }
 
+// Times GeoEps: the cross product of two straight tangents above this is
+// their turn, not rounding.
+constexpr double kHairpinTurn = 10;
+
 void Analyse(const GeoEdge* a, const GeoEdge* b, const GeoPoint* unitT1, JointAnalysis* r) {
   GeoPoint t1{}, t2{};
   if (unitT1) {
@@ -76,7 +80,12 @@ void Analyse(const GeoEdge* a, const GeoEdge* b, const GeoPoint* unitT1, JointAn
     EdgeCurvatureSign(a, EdgeJointParam(a, true), &r->k1, &r->c1);
     EdgeCurvatureSign(b, EdgeJointParam(b, false), &r->k2, &r->c2);
     double m1 = std::fabs(r->k1), m2 = std::fabs(r->k2);
-    if (r->c1 == -1) {
+    if (r->c1 == 0 && r->c2 == 0 && std::fabs(r->s) > kHairpinTurn * GeoEps) {
+      // Both straight at the joint: a hairpin keeps the side its tangents
+      // turn to, however narrow; only a true reversal stays concave.
+      r->value = r->s > 0 ? kJointConvex : kJointConcave;
+      r->reason = r->s > 0 ? 2 : 10;
+    } else if (r->c1 == -1) {
       if (r->c2 != 1) {
         r->value = kJointConvex;
         r->reason = 7;

@@ -222,6 +222,18 @@ int CrossingSide(const GeoPoint& te, const GeoPoint& tf, int junction) {
   return 1;
 }
 
+// Sine of the turn below which a concave junction counts as flat (1 degree).
+constexpr double kFlatJunctionTurn = 0.0174524064372835;
+
+// True when the two edges cross at the hit at less than kFlatJunctionTurn.
+bool IsFlatCrossing(const GeoEdge* e, const GeoEdge* f, const GeoHit& h) {
+  GeoPoint te{}, tf{}, ue{}, uf{};
+  if (!TangentAt(e, GeoParam{h.first.t, h.first.span, 0}, &te) || !TangentAt(f, GeoParam{h.second.t, h.second.span, 0}, &tf))
+    return false;
+  if (!NormalizeVector(te, &ue) || !NormalizeVector(tf, &uf)) return false;
+  return std::fabs(CrossProduct(ue, uf)) < kFlatJunctionTurn;
+}
+
 }  // namespace
 
 void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) {
@@ -301,13 +313,22 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
       // runs are piece boundaries already.
       // A touching contact is only known to about the square root of the
       // precision: near a joint of tangent edges it is that joint.
-      double uj = h->order == 1 && h->tag == 0 ? u : std::fmax(u, std::sqrt(GeoEps) * (1 + std::fabs(p.x) + std::fabs(p.y)));
+      // At a concave junction turning by a small angle the two offsets cross
+      // only d times half the turn from their ends, within the end tolerance:
+      // that crossing trims both stubs, which no distance test tells from the
+      // offset, so only a hit at the ends themselves is the junction there.
+      const bool flatJunction = concave && IsFlatCrossing(e, f, *h);
+      const double ue = flatJunction ? kOffsetExactMeet * GeoAbsTol : u;
+      double uj = flatJunction ? ue
+                  : h->order == 1 && h->tag == 0
+                      ? u
+                      : std::fmax(u, std::sqrt(GeoEps) * (1 + std::fabs(p.x) + std::fabs(p.y)));
       bool joint = (IsEdgeAfter(e, f) && Near(p, end(1), uj) && Near(p, end(2), uj)) ||
                    (IsEdgeAfter(f, e) && Near(p, end(3), uj) && Near(p, end(0), uj));
       if (joint) continue;
       // f's ends are read only when the hit is at an end of e.
-      bool eEnd = (IsFirstEdge(e) && Near(p, end(0), u)) || (IsLastEdge(e) && Near(p, end(1), u));
-      if (eEnd && ((IsFirstEdge(f) && Near(p, end(2), u)) || (IsLastEdge(f) && Near(p, end(3), u)))) continue;
+      bool eEnd = (IsFirstEdge(e) && Near(p, end(0), ue)) || (IsLastEdge(e) && Near(p, end(1), ue));
+      if (eEnd && ((IsFirstEdge(f) && Near(p, end(2), ue)) || (IsLastEdge(f) && Near(p, end(3), ue)))) continue;
     }
     GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};
     int local = 1;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/kernel/geo_chain.h"
 #include "geometry/kernel/geo_contour_join.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_curve_bounds.h"
@@ -182,7 +183,15 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
         break;
     }
     int before = out->count;
-    BuildOrientedContours(curves.get(), nullptr, kBooleanSnap * GeoEps, out);
+    // Loops of the result may touch at a vertex, which the chaining can walk
+    // through as one pinched loop: those are cut apart before nesting.
+    GeoList* contours = ChainCurves(nullptr, curves.get(), nullptr, false, kBooleanSnap * GeoEps);
+    if (contours) {
+      SplitPinchedContours(contours, kBooleanSnap * GeoEps);
+      for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
+      NestContours(contours, out);
+      FreeGeoList(contours, FreeContourData);  // open chains left behind
+    }
     // Curves the chaining did not use stay in the list and are freed here.
     FreeGeoList(curves.release(), FreeCurveData);
     // Result edges take the flags of the edges their pieces came from.
@@ -380,9 +389,23 @@ PointSide ClassifyPointAgainstOperand(const BooleanOperand* op, const GeoPoint& 
   return PointInCurves(curves.get(), point);
 }
 
+namespace {
+// Times GeoEps, taken as a length: pieces whose points lie this near another
+// piece run along it (the snapped curves agree only to their rounding).
+constexpr double kCoincidentPieceTol = 200;
+
+// True when p lies on the piece's curve within the coincidence tolerance: a
+// midpoint alone also matches a curve that only touches the piece there.
+bool LiesOnPiece(const SplitCurve* piece, const GeoPoint& p) {
+  GeoPoint foot{};
+  return piece->curve && NearestPointOnCurve(piece->curve, p, nullptr, &foot) &&
+         PointDistance(p, foot) <= kCoincidentPieceTol * GeoEps;
+}
+}  // namespace
+
 GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, bool* sameDirection) {
   if (!piece || !piece->curve || !others) return nullptr;
-  const double tol = 200 * GeoEps;
+  const double tol = kCoincidentPieceTol * GeoEps;
   GeoPoint p{}, t{};
   if (!GetCurveMidPointAndTangent(piece->curve, 1, &p, &t)) return nullptr;
   if (piece->source && piece->source->sense < 0) t = {-t.x, -t.y};
@@ -432,24 +455,25 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
       node = next;
       continue;
     }
-    PointSide where = PointInCurves(others.get(), p);
+    // A piece on the other boundary is matched before any ray is cast: at the
+    // fine tolerance its points, off that boundary by the rounding of the
+    // snapped curves, would be taken as inside or outside.
+    bool same = false;
+    GeoNode* match = FindCoincidentPiece(piece, b->pieces, &same);
+    const bool onMatch = match && LiesOnPiece(static_cast<SplitCurve*>(match->data), p);
+    PointSide where = onMatch ? PointSide::On : PointInCurves(others.get(), p);
     if (where == PointSide::Inside) {
       ListRemoveNode(a->pieces, node);
       ListAppend(a->inside, piece);
     } else if (where == PointSide::Outside) {
       ListRemoveNode(a->pieces, node);
       ListAppend(a->outside, piece);
-    } else {
-      bool same = false;
-      GeoNode* match = FindCoincidentPiece(piece, b->pieces, &same);
-      if (match) {
-        auto* other = static_cast<SplitCurve*>(match->data);
-        ListRemoveNode(a->pieces, node);
-        ListRemoveNode(b->pieces, match);
-        ListAppend(same ? a->same : a->opposite, piece);
-        ListAppend(same ? b->same : b->opposite, other);
-        if (next == match) next = nullptr;  // cannot happen: different lists
-      }
+    } else if (match) {
+      auto* other = static_cast<SplitCurve*>(match->data);
+      ListRemoveNode(a->pieces, node);
+      ListRemoveNode(b->pieces, match);
+      ListAppend(same ? a->same : a->opposite, piece);
+      ListAppend(same ? b->same : b->opposite, other);
     }
     node = next;
   }

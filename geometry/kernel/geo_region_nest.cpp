@@ -57,6 +57,21 @@ bool MayContain(const GeoBox* box, const GeoPoint& p) {
   return p.x >= box->xmin - m && p.x <= box->xmax + m && p.y >= box->ymin - m && p.y <= box->ymax + m;
 }
 
+// The side of `other` on which the contour lies, from its start point p; when
+// p is on `other` (loops touching at a vertex), from the first edge midpoint
+// that is not.
+PointSide ContourSide(const GeoContour* other, const GeoContour* contour, const GeoPoint& p) {
+  PointSide side = PointInContour(other, p);
+  if (side != PointSide::On) return side;
+  for (void* d : GeoListRange(contour->edges)) {
+    GeoPoint m{};
+    if (!GetCurveMidPoint(static_cast<GeoEdge*>(d)->curve, &m)) continue;
+    PointSide at = PointInContour(other, m);
+    if (at != PointSide::On) return at;
+  }
+  return side;
+}
+
 // IsDirectChild with the boxes of the key contours computed once (by key).
 bool IsDirectChildWith(const GeoList* keys, const GeoContour* contour,
                        const std::unordered_map<const NestingKey*, GeoBox>* boxes) {
@@ -75,7 +90,7 @@ bool IsDirectChildWith(const GeoList* keys, const GeoContour* contour,
       box = &own;
     }
     if (!MayContain(box, p)) continue;
-    PointSide side = PointInContour(other, p);
+    PointSide side = ContourSide(other, contour, p);
     if ((key->counterClockwise && side == PointSide::Left) || (!key->counterClockwise && side == PointSide::Right)) return false;
   }
   return true;
@@ -226,7 +241,7 @@ void TakeNextRegion(GeoList* contours, GeoList* keys, GeoList* out) {
     GeoContour* c = KeyContour(key);
     GeoPoint p{};
     if (outer->bounds.xmin <= key->x && key->direct && ContourStartPoint(c, &p)) {
-      PointSide side = PointInContour(outer, p);
+      PointSide side = ContourSide(outer, c, p);
       if (side == PointSide::Left || side == PointSide::On) {
         SetContourOrientation(c, false);
         if (ListAppend(members.get(), c)) {

@@ -16,6 +16,7 @@
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 #include "geometry/kernel/tests/kernel_test_support.h"
 #include "geometry/kernel/tests/offset_test_support.h"
+#include "geometry/kernel/tests/region_geos_support.h"
 #include "geometry/kernel/tests/region_test_support.h"
 
 namespace {
@@ -519,6 +520,9 @@ TEST_F(OffsetContourTest, JointConvexity) {
       {std::asin(kJointTangentAngle) * 1.01, kJointConvex},
       {-0.3, kJointConcave},
       {kPi, kJointConcave},  // a cusp between two lines
+      // Hairpins whose sides are 0.007 degree apart keep the side they turn to.
+      {kPi - 0.007 * kPi / 180, kJointConvex},
+      {-(kPi - 0.007 * kPi / 180), kJointConcave},
   };
   for (const Case& k : cases) {
     GeoPoint q{1 + std::cos(k.angle), std::sin(k.angle)};
@@ -644,6 +648,52 @@ TEST_F(OffsetContourTest, RandomOpenPathsKeepTheDistance) {
   }
 }
 
+// A square with a hairpin spike, its sides a small angle apart, offset
+// outward: the result is GEOS's buffer of the same polygon (flattened finely,
+// so its round corners differ from the exact arcs by far less than 0.1 %).
+TEST_F(OffsetContourTest, HairpinSpikeOffsetMatchesGeosBuffer) {
+  GeosContext geos;
+  struct Tolerance {
+    const char* name;
+    double eps, size;
+  } tolerances[] = {{"start-up", 0, 0}, {"drawing", 1e-9, 1000}};
+  for (const Tolerance& tol : tolerances) {
+    ScopedGeoTolerance keep;
+    if (tol.eps > 0) {
+      SetLinearTolerance(tol.eps);
+      SetToleranceScale(tol.size);
+    }
+    TestRandom rnd(4099);
+    for (double degrees : {0.002, 0.007, 0.05}) {
+      for (int k = 0; k < 4; ++k) {
+        const double length = rnd.Uniform(5, 30), at = rnd.Uniform(2, 8), turn = rnd.Uniform(0, 2 * kPi);
+        const double w = length * std::tan(degrees * kPi / 360);
+        std::vector<GeoPoint> pts{{0, 0}, {10, 0}, {10, 10}, {at + w, 10}, {at, 10 + length}, {at - w, 10}, {0, 10}};
+        for (GeoPoint& p : pts) p = {p.x * std::cos(turn) - p.y * std::sin(turn), p.x * std::sin(turn) + p.y * std::cos(turn)};
+        GeoRegionPtr region(PolygonRegion(pts));
+        ASSERT_TRUE(region);
+        GEOSGeometry* polygon = geos.Polygon(region.get(), 1e-6);
+        for (double d : {0.01, 0.1, 0.5, 2.0}) {
+          const std::string where = std::string(tol.name) + ", " + std::to_string(degrees) + " degrees, d " +
+                                    std::to_string(d) + ", case " + std::to_string(k);
+          GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
+          ASSERT_EQ(out->count, 1) << where;
+          GEOSGeometry* buffer = GEOSBuffer_r(geos.get(), polygon, d, 256);
+          GEOSGeometry* ours = geos.MultiPolygon(out.get(), 1e-6);
+          const double area = geos.Area(buffer);
+          EXPECT_NEAR(RegionListArea(out.get()), area, 1e-3 * area) << where;
+          EXPECT_LT(geos.Mismatch(ours, buffer), 1e-3 * area) << where;
+          EXPECT_EQ(GEOSisValid_r(geos.get(), ours), 1) << where;
+          ExpectKeepsDistance(ContourOf(region->contours->head), d, nullptr, RegionOf(out->head)->contours, 1e-7 * (1 + length));
+          geos.Destroy(ours);
+          geos.Destroy(buffer);
+        }
+        geos.Destroy(polygon);
+      }
+    }
+  }
+}
+
 // ---- real shapes ----
 
 class AirfoilOffsetTest : public GeoToleranceTest {
@@ -702,6 +752,40 @@ TEST_F(AirfoilOffsetTest, ApplicationToleranceKeepsTheWholeOutline) {
       EXPECT_TRUE(ContourOf(r->contours->head)->closed);
       for (const GeoPoint& p : SampleContour(ContourOf(r->contours->head), 4))
         EXPECT_NEAR(DistanceToContour(src, p), 0.5, 4 * GeoAbsTol) << p.x << " " << p.y;
+    }
+  }
+}
+
+// At a drawing's tolerances (relative 1e-6 of a 400 mm model) every point of
+// an airfoil's offset keeps the distance to within the absolute tolerance,
+// whatever the chord: vertices turning by a fraction of a degree make the two
+// offset lines cross within the end tolerance of their ends, and that
+// crossing must still trim them.
+TEST_F(AirfoilOffsetTest, DrawingToleranceKeepsTheDistanceAtEveryChord) {
+  ScopedGeoTolerance keep;
+  SetLinearTolerance(1e-6);
+  SetToleranceScale(400);
+  for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
+    for (double chord : {50.0, 100.0, 200.0, 400.0}) {
+      std::vector<GeoPoint> pts = ReadAirfoilOutline(name, chord);
+      ASSERT_GT(pts.size(), 50u) << "airfoil file missing or short: " << TestdataAirfoilPath(name);
+      GeoRegionPtr region(PolygonRegion(pts));
+      GeoRegionPtr plain(PolygonRegion(pts));
+      ASSERT_TRUE(region && plain) << name;
+      const GeoContour* src = ContourOf(plain->contours->head);
+      // Inward no deeper than the thinnest section allows at 50 mm.
+      for (double d : {0.5, -0.5, 2.0, 0.01 * chord, -0.01 * chord}) {
+        SCOPED_TRACE(std::string(name) + " chord " + std::to_string(chord) + " d " + std::to_string(d));
+        GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
+        ASSERT_EQ(out->count, 1);
+        double worst = 0;
+        for (void* c : GeoListRange(RegionOf(out->head)->contours))
+          for (const GeoPoint& p : SampleContour(static_cast<GeoContour*>(c), 8))
+            worst = std::fmax(worst, std::fabs(DistanceToContour(src, p) - std::fabs(d)));
+        // A short line piece at the nose of the Clark Y section still reaches
+        // 1.04 times the tolerance at its middle; a skipped crossing gives ten.
+        EXPECT_LE(worst, 1.1 * GeoAbsTol);
+      }
     }
   }
 }

@@ -196,4 +196,178 @@ TEST_F(RegionProperties, RegionsWithHoles) {
   }
 }
 
+// A region united or intersected with itself is itself: every piece lies on
+// the other operand, whose snapped copy agrees only to rounding. Checked at the
+// start-up tolerances and at a drawing's, against the exact area and GEOS.
+TEST_F(RegionProperties, ArcRegionWithItselfIsItself) {
+  GeosContext geos;
+  constexpr double kFlat = 1e-5;
+  struct Tolerance {
+    const char* name;
+    double eps, size;
+  } tolerances[] = {{"start-up", 0, 0}, {"drawing", 1e-9, 1000}};
+  for (const Tolerance& tol : tolerances) {
+    ScopedGeoTolerance keep;
+    if (tol.eps > 0) {
+      SetLinearTolerance(tol.eps);
+      SetToleranceScale(tol.size);
+    }
+    for (unsigned seed = 1; seed <= 700; ++seed) {
+      TestRandom rnd(seed * 6007u);
+      Shape s = RandomShape(rnd, true);
+      for (double& b : s.bulges) b = rnd.Uniform(-0.4, 0.6);
+      GeoRegionPtr a(PolygonRegion(s.pts, s.bulges));
+      ASSERT_TRUE(a) << "seed " << seed;
+      if (std::fabs(RegionArea(a.get()) - ShapeArea(s)) > 1e-9) continue;  // sides bulging into each other
+      GEOSGeometry* ga = geos.Polygon(a.get(), kFlat);
+      if (GEOSisValid_r(geos.get(), ga) != 1) {
+        geos.Destroy(ga);
+        continue;
+      }
+      GeoRegionListPtr u(UniteTwoRegions(a.get(), a.get(), nullptr));
+      GeoRegionListPtr i(IntersectTwoRegions(a.get(), a.get(), nullptr));
+      for (const GeoList* r : {u.get(), i.get()}) {
+        const char* op = r == u.get() ? "union" : "intersection";
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->count, 1) << op << ", " << tol.name << ", seed " << seed;
+        EXPECT_NEAR(RegionListArea(r), ShapeArea(s), 1e-9) << op << ", " << tol.name << ", seed " << seed;
+        EXPECT_EQ(ListProblem(r), "") << op << ", " << tol.name << ", seed " << seed;
+        if (seed % 5 != 0) continue;  // the exact area above already catches a lost piece
+        GEOSGeometry* ours = geos.MultiPolygon(r, kFlat);
+        EXPECT_LT(geos.Mismatch(ours, ga), 1e-4) << op << ", " << tol.name << ", seed " << seed;
+        geos.Destroy(ours);
+      }
+      geos.Destroy(ga);
+    }
+  }
+}
+
+// Results whose loops touch at one vertex: two squares corner to corner, two
+// holes meeting at a corner, a hole touching the outline. Each loop comes back
+// on its own, so the result is valid for GEOS with its polygon and hole counts.
+TEST_F(RegionProperties, LoopsTouchingAtAVertexStaySeparate) {
+  GeosContext geos;
+  constexpr double kFlat = 1e-5;
+  enum class Op { kUnite, kIntersect, kSubtract };
+  struct Operand {
+    std::vector<GeoPoint> pts;
+    std::vector<double> bulges;
+    // For GEOS, which refuses a ring through one point twice: the operand as
+    // the union of these polygons (lines only).
+    std::vector<std::vector<GeoPoint>> parts;
+  };
+  const std::vector<GeoPoint> diamond{{0, 1.5}, {1.5, 0.5}, {2.5, 1.5}, {1.5, 2.5}};
+  // Two triangles meeting at (1, 1), walked as one loop.
+  const Operand hourglass{{{-1, -1}, {3, -1}, {1, 1}, {3, 3}, {-1, 3}, {1, 1}},
+                          {},
+                          {{{-1, -1}, {3, -1}, {1, 1}}, {{1, 1}, {3, 3}, {-1, 3}}}};
+  struct Case {
+    const char* name;
+    std::vector<Operand> operands;  // folded left to right
+    Op op;
+  } cases[] = {
+      {"corners touching", {{Rect(0, 0, 1, 1)}, {Rect(1, 1, 2, 2)}}, Op::kUnite},
+      {"arc corners touching", {{Rect(0, 0, 1, 1), {0.2, 0, 0, -0.3}}, {Rect(1, 1, 2, 2), {0, 0.25, 0, 0}}}, Op::kUnite},
+      {"holes meeting at a corner", {{Rect(0, 0, 4, 4)}, {Rect(1, 1, 2, 2)}, {Rect(2, 2, 3, 3)}}, Op::kSubtract},
+      {"arc holes meeting at a corner",
+       {{Rect(0, 0, 4, 4), {0.3, 0.3, 0.3, 0.3}}, {Rect(1, 1, 2, 2), {0.2, 0, 0, 0.2}}, {Rect(2, 2, 3, 3), {0, 0.2, 0.2, 0}}},
+       Op::kSubtract},
+      {"hole touching the outline", {{Rect(0, 0, 3, 3)}, {diamond}}, Op::kSubtract},
+      {"arc hole touching the outline", {{Rect(0, 0, 3, 3), {0, 0.2, 0, 0}}, {diamond, {0.1, 0.1, 0.1, 0.1}}}, Op::kSubtract},
+      {"lobes of an intersection", {{Rect(0, 0, 3, 3)}, hourglass}, Op::kIntersect},
+      {"arc lobes of an intersection", {{Rect(0, 0, 3, 3), {0.2, 0.2, 0.2, 0.2}}, hourglass}, Op::kIntersect},
+  };
+  struct Tolerance {
+    const char* name;
+    double eps, size;
+  } tolerances[] = {{"start-up", 0, 0}, {"drawing", 1e-9, 1000}};
+  for (const Tolerance& tol : tolerances) {
+    ScopedGeoTolerance keep;
+    if (tol.eps > 0) {
+      SetLinearTolerance(tol.eps);
+      SetToleranceScale(tol.size);
+    }
+    for (const Case& c : cases) {
+      for (unsigned seed = 1; seed <= 12; ++seed) {
+        // The same figure turned by quarter turns, scaled by powers of two and
+        // moved by whole units: the touching vertex stays exact, so GEOS, which
+        // does not snap, sees it touch too.
+        TestRandom rnd(seed * 92821u);
+        const int quarter = static_cast<int>(seed % 4);
+        const double cosA[] = {1, 0, -1, 0}, sinA[] = {0, 1, 0, -1};
+        const double scale = std::ldexp(1.0, static_cast<int>(seed % 7) - 3);
+        const GeoPoint shift{std::round(rnd.Uniform(-50, 50)), std::round(rnd.Uniform(-50, 50))};
+        auto place = [&](const Operand& o) {
+          std::vector<GeoPoint> pts;
+          for (const GeoPoint& p : o.pts)
+            pts.push_back({shift.x + scale * (p.x * cosA[quarter] - p.y * sinA[quarter]),
+                           shift.y + scale * (p.x * sinA[quarter] + p.y * cosA[quarter])});
+          return PolygonRegion(pts, o.bulges);
+        };
+        auto placeForGeos = [&](const Operand& o, const GeoRegion* r) {
+          if (o.parts.empty()) return geos.Polygon(r, kFlat);
+          GEOSGeometry* all = nullptr;
+          for (const std::vector<GeoPoint>& part : o.parts) {
+            std::vector<GeoPoint> pts;
+            for (const GeoPoint& p : part)
+              pts.push_back({shift.x + scale * (p.x * cosA[quarter] - p.y * sinA[quarter]),
+                             shift.y + scale * (p.x * sinA[quarter] + p.y * cosA[quarter])});
+            GEOSGeometry* g = GEOSGeom_createPolygon_r(geos.get(), geos.Ring(pts), nullptr, 0);
+            if (!all) {
+              all = g;
+              continue;
+            }
+            GEOSGeometry* u = GEOSUnion_r(geos.get(), all, g);
+            geos.Destroy(all);
+            geos.Destroy(g);
+            all = u;
+          }
+          return all;
+        };
+        const std::string where = std::string(c.name) + ", " + tol.name + ", seed " + std::to_string(seed);
+        GeoRegionListPtr result(NewGeoList().release());
+        GeoRegionPtr first(place(c.operands[0]));
+        ASSERT_TRUE(first) << where;
+        GEOSGeometry* theirs = placeForGeos(c.operands[0], first.get());
+        ListAppend(result.get(), first.release());
+        for (size_t k = 1; k < c.operands.size(); ++k) {
+          GeoRegionPtr b(place(c.operands[k]));
+          ASSERT_TRUE(b) << where;
+          GEOSGeometry* gb = placeForGeos(c.operands[k], b.get());
+          GEOSGeometry* next = c.op == Op::kUnite       ? GEOSUnion_r(geos.get(), theirs, gb)
+                               : c.op == Op::kIntersect ? GEOSIntersection_r(geos.get(), theirs, gb)
+                                                        : GEOSDifference_r(geos.get(), theirs, gb);
+          geos.Destroy(gb);
+          geos.Destroy(theirs);
+          theirs = next;
+          GeoRegionListPtr folded(NewGeoList().release());
+          for (void* d : GeoListRange(result.get())) {
+            auto* r = static_cast<GeoRegion*>(d);
+            if (c.op == Op::kUnite)
+              UniteTwoRegions(r, b.get(), folded.get());
+            else if (c.op == Op::kIntersect)
+              IntersectTwoRegions(r, b.get(), folded.get());
+            else
+              SubtractTwoRegions(r, b.get(), folded.get());
+          }
+          result = std::move(folded);
+        }
+        ASSERT_TRUE(theirs) << where;
+        int polygons = GEOSGetNumGeometries_r(geos.get(), theirs), holes = 0;
+        for (int k = 0; k < polygons; ++k) holes += GEOSGetNumInteriorRings_r(geos.get(), GEOSGetGeometryN_r(geos.get(), theirs, k));
+        int ourHoles = 0;
+        for (void* d : GeoListRange(result.get())) ourHoles += static_cast<GeoRegion*>(d)->contours->count - 1;
+        EXPECT_EQ(result->count, polygons) << where;
+        EXPECT_EQ(ourHoles, holes) << where;
+        EXPECT_EQ(ListProblem(result.get()), "") << where;
+        GEOSGeometry* ours = geos.MultiPolygon(result.get(), kFlat);
+        EXPECT_EQ(GEOSisValid_r(geos.get(), ours), 1) << where;
+        EXPECT_LT(geos.Mismatch(ours, theirs), 1e-4 * scale * scale) << where;
+        geos.Destroy(ours);
+        geos.Destroy(theirs);
+      }
+    }
+  }
+}
+
 }  // namespace
