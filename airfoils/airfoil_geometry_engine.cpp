@@ -230,8 +230,10 @@ bool CAirfoilGeometryEngine::splind(const double* v, double* vp, const double* s
 bool CAirfoilGeometryEngine::SplineSegments(const double* v, double* vp, const double* s, int n) {
   if (n < 2) return false;
   if (s[1] == s[2] || s[n] == s[n - 1]) return false;
-  // Solved into a copy so that a refused piece leaves vp as it was.
-  std::vector<double> out(vp, vp + n + 1);
+  // Solved into a copy so that a refused piece leaves vp as it was. The arrays
+  // are 1-based: slot 0 may not exist, so it is neither read nor written.
+  std::vector<double> out(n + 1, 0.0);
+  std::copy(vp + 1, vp + n + 1, out.begin() + 1);
   int first = 1;
   for (int i = 1; i <= n; ++i) {
     const bool cut = i == n || s[i] == s[i + 1];

@@ -18,6 +18,13 @@ function(velkor_add_tests target)
     set(test_main GTest::gtest_main)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} velkor_test_support GTest::gmock GTest::gtest ${test_main})
+  # The test code itself needs no heavy optimisation (it compiles two to three
+  # times faster); the libraries under test keep the build's own flags.
+  if(VELKOR_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
   target_compile_definitions(${target} PRIVATE
     VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VELKOR_PROJECT_TESTDATA_DIR="${VELKOR_PROJECT_TESTDATA_DIR}"
@@ -34,6 +41,13 @@ function(velkor_add_tests target)
     list(APPEND labels opengl)
     list(REMOVE_ITEM env "QT_QPA_PLATFORM=offscreen")
     list(APPEND env "QT_QPA_PLATFORM=xcb")
+  endif()
+  if(VELKOR_SANITIZE)
+    # One process per executable: a sanitized process is slow to start, and
+    # starting one per test case cost more than the tests themselves.
+    add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1800 LABELS "${labels}")
+    return()
   endif()
   set(props ENVIRONMENT "${env}" TIMEOUT 300)
   if(labels)

@@ -251,10 +251,10 @@ TEST_F(RegionProperties, LoopsTouchingAtAVertexStaySeparate) {
   enum class Op { kUnite, kIntersect, kSubtract };
   struct Operand {
     std::vector<GeoPoint> pts;
-    std::vector<double> bulges;
+    std::vector<double> bulges{};
     // For GEOS, which refuses a ring through one point twice: the operand as
     // the union of these polygons (lines only).
-    std::vector<std::vector<GeoPoint>> parts;
+    std::vector<std::vector<GeoPoint>> parts{};
   };
   const std::vector<GeoPoint> diamond{{0, 1.5}, {1.5, 0.5}, {2.5, 1.5}, {1.5, 2.5}};
   // Two triangles meeting at (1, 1), walked as one loop.
