@@ -34,6 +34,13 @@ void ByteWriter::PatchU32(size_t offset, uint32_t v) {
   if (offset + 4 <= buffer_.size()) std::memcpy(buffer_.data() + offset, &v, 4);
 }
 
+void ByteWriter::WriteBytes(const void* data, size_t size) {
+  if (size == 0) return;
+  const auto* p = static_cast<const uint8_t*>(data);
+  buffer_.insert(buffer_.end(), p, p + size);
+  if (sink_ && buffer_.size() >= chunkSize_) Drain();
+}
+
 void ByteWriter::StreamTo(Sink sink, size_t chunkSize) {
   sink_ = std::move(sink);
   chunkSize_ = chunkSize;

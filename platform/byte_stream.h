@@ -30,12 +30,7 @@ class ByteWriter {
   void WriteI64(int64_t v) { WriteU64(static_cast<uint64_t>(v)); }
   void WriteF32(float v) { WriteBytes(&v, sizeof v); }
   void WriteF64(double v) { WriteBytes(&v, sizeof v); }
-  void WriteBytes(const void* data, size_t size) {
-    if (size == 0) return;
-    const auto* p = static_cast<const uint8_t*>(data);
-    buffer_.insert(buffer_.end(), p, p + size);
-    if (sink_ && buffer_.size() >= chunkSize_) Drain();
-  }
+  void WriteBytes(const void* data, size_t size);
   void WriteBytes(std::span<const uint8_t> data) { WriteBytes(data.data(), data.size()); }
 
   // Text record: signed 32-bit length, then the bytes, no terminator.
