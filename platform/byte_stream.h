@@ -114,12 +114,6 @@ class ByteReader {
     const uint8_t* p = nullptr;
     return Take(size, p);
   }
-  // The next size bytes in place, valid while the data lives; null (and the
-  // reader failed) when fewer are left.
-  const uint8_t* View(size_t size) {
-    const uint8_t* p = nullptr;
-    return Take(size, p) ? p : nullptr;
-  }
 
   // Text record; the text is cut at the first zero byte and decoded from the
   // stored encoding (UTF-8, else Windows-1252). A negative or oversized length
