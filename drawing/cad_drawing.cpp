@@ -35,6 +35,8 @@ using drawing::kKindRegion;
 namespace {
 // An archive entry larger than this is refused before it is inflated.
 constexpr size_t kMaxDrawingImage = size_t{1} << 31;
+// Small enough to stay in the cache between two hand-ons.
+constexpr size_t kSaveChunkSize = size_t{256} << 10;
 
 struct Folders {
   std::mutex mutex;
@@ -420,26 +422,32 @@ void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
 
 int CCadDrawing::Save(const std::string& path, bool compress) {
   if (path.empty()) return 0;
-  const size_t hint = (collection_ ? static_cast<size_t>(collection_->GetCount()) : 0) * 200 + 100000;
+  const size_t entities = collection_ ? static_cast<size_t>(collection_->GetCount()) : 0;
   bool ok = false;
   const int32_t editsBefore = modified_.load();
   if (collection_) collection_->GetExtents(false);  // the header stores them
+  // The image is handed on in chunks while it is written: a whole image in
+  // memory would cost more in fresh pages than the disk does.
+  platform::ByteWriter image;
   if (compress) {
-    CCompressedStream stream;
-    CRuvMemFile* file = stream.BeginWrite(hint);
-    file->SetDiskImage(1);
-    BeginWrite();
-    Write(*file, false);
-    EndWrite();
-    ok = stream.WriteZipFile(path, true);
-  } else {
-    CRuvMemFile image;
-    image.SetDiskImage(1);
+    // Drawings deflate to about an eighth; the archive grows as needed anyway.
+    drawing::zip::SingleEntryArchiveWriter archive(CCompressedStream::kEntryName, entities * 25 + 100000);
+    image.StreamTo([&archive](std::span<const uint8_t> chunk) { return archive.Add(chunk); }, kSaveChunkSize);
     BeginWrite();
     Write(image, true);
     EndWrite();
-    std::string error;
-    ok = platform::WriteFileAtomically(path, image.Data(), &error);
+    const bool written = image.Flush();
+    auto bytes = archive.Finish();
+    ok = written && bytes && platform::WriteFileAtomically(path, *bytes);
+  } else {
+    platform::AtomicFileWriter file;
+    ok = file.Open(path);
+    image.StreamTo([&file](std::span<const uint8_t> chunk) { return file.Write(chunk.data(), chunk.size()); },
+                   kSaveChunkSize);
+    BeginWrite();
+    Write(image, true);
+    EndWrite();
+    ok = image.Flush() && ok && file.Commit();
   }
   if (!ok) {
     ShowFileError("Cannot write the file", path);

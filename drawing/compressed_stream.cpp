@@ -65,10 +65,11 @@ bool CCompressedStream::HasData() const {
   return compressedSize_.load() != 0 || uncompressedSize_.load() != 0 || hasMemFile_.load();
 }
 
-CRuvMemFile* CCompressedStream::BeginWrite(size_t /*sizeHint*/) {
+CRuvMemFile* CCompressedStream::BeginWrite(size_t sizeHint) {
   Clear();
   state_.store(kBeingWritten);
   memFile_ = std::make_unique<CRuvMemFile>();
+  memFile_->Reserve(sizeHint);
   hasMemFile_.store(true);
   return memFile_.get();
 }

@@ -129,7 +129,7 @@ bool CQvxCurve::ReverseEntity() {
     default:
       break;
   }
-  grips.RemoveAll();
+  if (CEntityWork* work = work_.get()) work->grips.RemoveAll();
   return done;
 }
 

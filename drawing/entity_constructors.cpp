@@ -156,7 +156,7 @@ void CQvxCurve::StartPolyline(const CPoint2D& point) {
   Reset(false, false);
   kind_ = kKindPolyline;
   AddVertex(point);
-  sourcePoints.AddPoint(point.x, point.y);
+  Work().sourcePoints.AddPoint(point.x, point.y);
 }
 
 void CQvxCurve::StartPolylineReserve(const CPoint2D& point, int n) {
@@ -164,7 +164,7 @@ void CQvxCurve::StartPolylineReserve(const CPoint2D& point, int n) {
   kind_ = kKindPolyline;
   curve_ = NewPolylineWithCapacity(GeoPoint{point.x, point.y}, std::max(n, 1) + 1);
   GeometryChanged();
-  sourcePoints.AddPoint(point.x, point.y);
+  Work().sourcePoints.AddPoint(point.x, point.y);
 }
 
 bool CQvxCurve::SetPolylineCurve(GeoCurvePtr curve) {

@@ -3,6 +3,7 @@
 // cannot be right fails the stream, which fails the collection read.
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "drawing/cam_data.h"
@@ -22,6 +23,23 @@ using platform::ByteWriter;
 namespace {
 
 constexpr size_t kVertexListMinSize = 16 + 4 + 32;
+
+// Fixed fields gathered on the stack and appended to the stream at once.
+template <size_t N>
+class RecordBytes {
+ public:
+  template <typename T>
+  RecordBytes& Put(T v) {
+    std::memcpy(bytes_ + size_, &v, sizeof v);
+    size_ += sizeof v;
+    return *this;
+  }
+  void WriteTo(ByteWriter& out) const { out.WriteBytes(bytes_, size_); }
+
+ private:
+  uint8_t bytes_[N];
+  size_t size_ = 0;
+};
 
 // From 0 up to, not including, a full turn.
 double NormalisedAngle(double a) {
@@ -119,17 +137,15 @@ void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
     for (int i = 0; i < 4; ++i) out.WriteF64(0.0);
     return;
   }
-  WritePoint(out, v->verts[0].x, v->verts[0].y);
-  out.WriteI32(v->count);
-  for (int i = 0; i < v->count; ++i) {
-    out.WriteF64(v->verts[i].x);
-    out.WriteF64(v->verts[i].y);
-    out.WriteF64(v->verts[i].bulge);
-  }
-  out.WriteF64(curve->bounds.xmin);
-  out.WriteF64(curve->bounds.ymax);
-  out.WriteF64(curve->bounds.xmax);
-  out.WriteF64(curve->bounds.ymin);
+  // The vertices are stored as they lie in memory: one append for the lot.
+  static_assert(sizeof(GeoVertex) == 24 && offsetof(GeoVertex, y) == 8 && offsetof(GeoVertex, bulge) == 16);
+  RecordBytes<20> head;
+  head.Put(v->verts[0].x).Put(v->verts[0].y).Put(static_cast<int32_t>(v->count));
+  head.WriteTo(out);
+  out.WriteBytes(v->verts, sizeof(GeoVertex) * static_cast<size_t>(v->count));
+  RecordBytes<32> bounds;
+  bounds.Put(curve->bounds.xmin).Put(curve->bounds.ymax).Put(curve->bounds.xmax).Put(curve->bounds.ymin);
+  bounds.WriteTo(out);
 }
 
 // A list of count 0 gives no curve.
@@ -143,9 +159,18 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
     c = ::NewPolylineWithCapacity({sx, sy}, n + 1);
     if (!c) return Refuse(in);
     GeoVertexArray* v = PolylineVertices(c.get());
-    for (int i = 0; i < n; ++i) {
-      GeoVertex& vx = v->verts[i];
-      if (!ReadFinite(in, vx.x) || !ReadFinite(in, vx.y) || !ReadFinite(in, vx.bulge)) return false;
+    // ReadCount has checked that the vertices are there: copied at once,
+    // then every value checked as ReadFinite would.
+    const size_t at = in.Position();
+    const size_t bytes = sizeof(GeoVertex) * static_cast<size_t>(n);
+    if (!in.ReadBytes(v->verts, bytes)) return false;
+    const double* values = &v->verts[0].x;
+    for (size_t i = 0; i < 3 * static_cast<size_t>(n); ++i) {
+      if (!std::isfinite(values[i])) {
+        // The stream stops just past the bad value, as a field-by-field read does.
+        in.Seek(at + 8 * (i + 1));
+        return Refuse(in);
+      }
     }
     v->count = n;
     c->end.t = n - 1;
@@ -191,20 +216,13 @@ void WriteRegion(ByteWriter& out, const CQvxCurve& e) {
 bool CQvxCurve::Write(CRuvMemFile& out) const { return Write(out, out.IsSnapshot()); }
 
 bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
-  out.WriteI32(id_);
-  out.WriteI16(kind_);
-  out.WriteI16(layer_);
-  out.WriteI16(linetype_);
-  out.WriteI16(lineweight_);
-  out.WriteI16(colour_);
-  out.WriteI16(0);
-  out.WriteF32(linetypeScale_);
-  if (snapshot) out.WriteI16(erased_);
-  if (cam_) {
-    cam_->Write(out, snapshot);
-  } else {
-    out.WriteU8(0);
-  }
+  RecordBytes<23> head;
+  head.Put(id_).Put(kind_).Put(layer_).Put(linetype_).Put(lineweight_).Put(colour_).Put(int16_t{0});
+  head.Put(linetypeScale_);
+  if (snapshot) head.Put(erased_);
+  if (!cam_) head.Put(uint8_t{0});
+  head.WriteTo(out);
+  if (cam_) cam_->Write(out, snapshot);
   const GeoCurve* c = curve_.get();
   switch (kind_) {
     case kKindLine:
@@ -213,8 +231,9 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
       GeoPoint a{}, b{};
       ::GetCurveStartPoint(c, &a);
       ::GetCurveEndPoint(c, &b);
-      WritePoint(out, a.x, a.y);
-      WritePoint(out, b.x, b.y);
+      RecordBytes<32> ends;
+      ends.Put(a.x).Put(a.y).Put(b.x).Put(b.y);
+      ends.WriteTo(out);
       break;
     }
     case kKindArc:
@@ -427,7 +446,7 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
 }
 
 bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadContext& ctx) {
-  const std::string version(ctx.version);
+  const std::string_view version(ctx.version);
   if (kind_ != 0) Reset(false, false);
   SetChanged(true);
   int16_t reserved = 0;

@@ -171,15 +171,40 @@ CQvxCurve::CQvxCurve(int32_t id) : id_(id) { Reset(false, false); }
 
 CQvxCurve::~CQvxCurve() = default;
 
+void CEntityWork::CopyKeptFrom(const CEntityWork& s) {
+  referencePoint = s.referencePoint;
+  pointColour = s.pointColour;
+  panelKey = s.panelKey;
+  stationKey = s.stationKey;
+  elementValue = s.elementValue;
+  linkKey = s.linkKey;
+  handleIndex = s.handleIndex;
+  penStyle = s.penStyle;
+  penWidth = s.penWidth;
+  workValue1 = s.workValue1;
+  labelText = s.labelText;
+  labelHeight = s.labelHeight;
+  for (int i = 0; i < 5; ++i) workInts[i] = s.workInts[i];
+  sourcePoints = s.sourcePoints;
+  workValue3 = s.workValue3;
+}
+
+CEntityWork& CQvxCurve::Work() {
+  if (!work_) work_ = std::make_unique<CEntityWork>();
+  return *work_;
+}
+
 void CQvxCurve::ClearGeometry() {
   curve_.reset();
   tessellation_.reset();
-  grips.RemoveAll();
+  if (work_) work_->grips.RemoveAll();
 }
 
 void CQvxCurve::InvalidateCaches() {
-  grips.RemoveAll();
-  markerPoints.RemoveAll();
+  if (work_) {
+    work_->grips.RemoveAll();
+    work_->markerPoints.RemoveAll();
+  }
   if (cam_) cam_->DropGeneratedCaches();
 }
 
@@ -191,7 +216,7 @@ void CQvxCurve::GeometryChanged() {
 void CQvxCurve::Reset(bool clearId, bool resetStyle) {
   ClearGeometry();
   erased_ = 0;
-  sourcePoints.RemoveAll();
+  if (work_) work_->sourcePoints.RemoveAll();
   if (clearId) id_ = 0;
   if (resetStyle) {
     layer_ = 0;
@@ -211,22 +236,12 @@ void CQvxCurve::CopyFrom(const CQvxCurve& s) {
   if (s.tessellation_) tessellation_ = CopyCurve(s.tessellation_.get());
   kind_ = s.kind_;
   CopyStyle(s);
-  referencePoint = s.referencePoint;
-  pointColour = s.pointColour;
   flags_ = s.flags_;
-  panelKey = s.panelKey;
-  stationKey = s.stationKey;
-  elementValue = s.elementValue;
-  linkKey = s.linkKey;
-  handleIndex = s.handleIndex;
-  penStyle = s.penStyle;
-  penWidth = s.penWidth;
-  workValue1 = s.workValue1;
-  labelText = s.labelText;
-  labelHeight = s.labelHeight;
-  for (int i = 0; i < 5; ++i) workInts[i] = s.workInts[i];
-  sourcePoints = s.sourcePoints;
-  workValue3 = s.workValue3;
+  if (s.work_) {
+    Work().CopyKeptFrom(*s.work_);
+  } else if (work_) {
+    work_->CopyKeptFrom(CEntityWork{});
+  }
   if (s.payload_) payload_ = s.payload_->Clone();
   if (s.cam_) {
     cam_ = std::make_unique<CQvxCurveCamData>();
@@ -442,7 +457,7 @@ bool CQvxCurve::MakeSmartShape(const CSmartShapeData& shape) {
 bool CQvxCurve::EnsurePolylineAt(const CPoint2D& point) {
   if (curve_) return false;
   curve_ = ::NewPolylineWithCapacity(G(point), 10);
-  sourcePoints.AddPoint(point.x, point.y);
+  Work().sourcePoints.AddPoint(point.x, point.y);
   GeometryChanged();
   return true;
 }
@@ -453,7 +468,7 @@ bool CQvxCurve::AddVertex(const CPoint2D& point) {
   if (!PolylineVertices(curve_.get()) || !::GetCurveEndPoint(curve_.get(), &end)) return false;
   if (std::fabs(end.x - point.x) <= GeoAbsTol && std::fabs(end.y - point.y) <= GeoAbsTol) return false;
   if (!PolylineAppend(curve_.get(), G(point), 0.0)) return false;
-  sourcePoints.AddPoint(point.x, point.y);
+  Work().sourcePoints.AddPoint(point.x, point.y);
   GeometryChanged();
   return true;
 }
@@ -467,7 +482,7 @@ bool CQvxCurve::AddVertexReserved(double x, double y) {
 bool CQvxCurve::AddVertexWithBulge(double x, double y, double bulge) {
   if (EnsurePolylineAt(CPoint2D(x, y))) return curve_ != nullptr;
   if (!PolylineAppend(curve_.get(), {x, y}, bulge)) return false;
-  sourcePoints.AddPoint(x, y);
+  Work().sourcePoints.AddPoint(x, y);
   GeometryChanged();
   return true;
 }
@@ -827,5 +842,5 @@ void CQvxCurve::SelectEntity(CQvxCurve& e, bool select, int mode) {
   if (const CBlockRefData* ref = e.GetBlockRefData(); ref && ref->expansion) {
     for (int i = 0; i < ref->expansion->GetCount(); ++i) SelectEntity(*ref->expansion->GetAt(i), select, 0);
   }
-  if (!select) e.grips.RemoveAll();
+  if (!select && e.work_) e.work_->grips.RemoveAll();
 }

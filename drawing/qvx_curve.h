@@ -119,6 +119,25 @@ uint32_t KindFilterBits(int kind);
 }  // namespace drawing
 
 // The style that new entities take from the drawing's current settings.
+// The working fields of an entity (see CQvxCurve::Work).
+struct CEntityWork {
+  CPointArray grips;
+  CPointArray markerPoints;
+  CPointArray sourcePoints;
+  int32_t panelKey = -1, stationKey = -1, elementValue = -1, linkKey = -1, handleIndex = -1;
+  int32_t penStyle = 0, penWidth = 0;
+  CPoint2D referencePoint;
+  uint32_t pointColour = 0xFF0000;
+  double workValue1 = 0.0;
+  std::string labelText;
+  double labelHeight = 0.0;
+  int32_t workInts[5] = {-1, 0, 0, 1, 0};
+  double workValue3 = -1.0;
+
+  // Everything but the caches (grips and marker points).
+  void CopyKeptFrom(const CEntityWork& s);
+};
+
 struct CQvxCurrentProperties {
   int16_t colour = -1;
   int16_t linetype = -1;
@@ -403,19 +422,11 @@ class CQvxCurve {
   // Drops the caches of drawing and grips.
   void InvalidateCaches();
 
-  // Working fields that are copied but never stored.
-  CPointArray grips;
-  CPointArray markerPoints;
-  CPointArray sourcePoints;
-  int32_t panelKey = -1, stationKey = -1, elementValue = -1, linkKey = -1, handleIndex = -1;
-  int32_t penStyle = 0, penWidth = 0;
-  CPoint2D referencePoint;
-  uint32_t pointColour = 0xFF0000;
-  double workValue1 = 0.0;
-  std::string labelText;
-  double labelHeight = 0.0;
-  int32_t workInts[5] = {-1, 0, 0, 1, 0};
-  double workValue3 = -1.0;
+  // Working fields that are copied but never stored: made on first use, so
+  // that an entity read from a file stays small. Work() makes them; FindWork()
+  // is null while they were never needed.
+  CEntityWork& Work();
+  const CEntityWork* FindWork() const { return work_.get(); }
 
  private:
   void SetFlag(uint16_t flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
@@ -437,4 +448,5 @@ class CQvxCurve {
   std::unique_ptr<CEntityPayload> payload_;
   std::unique_ptr<CQvxCurveCamData> cam_;
   int16_t erased_ = 0;
+  std::unique_ptr<CEntityWork> work_;
 };

@@ -38,6 +38,15 @@ void Join(CRectD& into, const CRectD& r) {
     into.SetUnion(into.left, into.top, into.right, into.bottom, r.left, r.top, r.right, r.bottom);
   }
 }
+
+// Print areas have extents of their own.
+void JoinEntityExtents(const CQvxCurve& e, CRectD& extents, CRectD& printExtents) {
+  if (e.IsErased() || !e.GetDisplayCurve()) return;
+  const CRectD r = e.GetExtents();
+  if (r.IsNull()) return;
+  Join(e.GetKind() == kKindPrintArea ? printExtents : extents, r);
+}
+
 }  // namespace
 
 CQvxCurves::CQvxCurves() : unitName("millimeter"), unitAbbreviation("mm") { CreateTables(); }
@@ -525,12 +534,8 @@ CRectD CQvxCurves::GetExtents(bool includePrintAreas) {
 void CQvxCurves::RecomputeExtents(bool selectedOnly) {
   extents_.SetNull();
   printExtents_.SetNull();
-  for (const CQvxCurve* e : entities_) {
-    if (e->IsErased() || !e->GetDisplayCurve() || (selectedOnly && !e->IsSelected())) continue;
-    const CRectD r = e->GetExtents();
-    if (r.IsNull()) continue;
-    Join(e->GetKind() == kKindPrintArea ? printExtents_ : extents_, r);
-  }
+  for (const CQvxCurve* e : entities_)
+    if (!selectedOnly || e->IsSelected()) JoinEntityExtents(*e, extents_, printExtents_);
   if (!selectedOnly && !backgroundRect.IsNull()) Join(extents_, backgroundRect);
 }
 
@@ -697,6 +702,12 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
   ctx.resolveReferences = options.resolveReferences;
   ctx.sourcePath = options.sourcePath;
   entities_.reserve(entities_.size() + static_cast<size_t>(count));
+  // Into an empty collection the extents are those of the entities read.
+  const bool gatherExtents = entities_.empty();
+  if (gatherExtents) {
+    extents_.SetNull();
+    printExtents_.SetNull();
+  }
   bool ok = true;
   int32_t highestId = 0;
   std::unique_ptr<platform::Progress> progress;
@@ -726,10 +737,15 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
     }
     highestId = std::max(highestId, e->GetId());
     entities_.push_back(e);
+    // While the entity is still in the cache.
+    if (gatherExtents) JoinEntityExtents(*e, extents_, printExtents_);
   }
   version_ = std::string(kSectionVersion);
-  extents_.SetNull();
-  RecomputeExtents(false);
+  if (gatherExtents) {
+    if (!backgroundRect.IsNull()) Join(extents_, backgroundRect);
+  } else {
+    RecomputeExtents(false);
+  }
   SyncIdCounter();
   // Stored ids out of order must not hand out an id twice.
   idCounter_ = std::max(idCounter_, highestId);

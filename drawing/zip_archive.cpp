@@ -111,43 +111,84 @@ zip_fileinfo EntryInfoNow() {
 
 }  // namespace
 
+// Kept below 4 GiB: the archives carry no 64-bit extensions.
+constexpr size_t kMaxEntrySize = std::numeric_limits<uint32_t>::max() - 1024u;
+
+struct SingleEntryArchiveWriter::State {
+  std::vector<uint8_t> bytes;
+  MemoryStream stream;
+  zlib_filefunc64_def functions{};
+  zipFile zf = nullptr;
+  size_t added = 0;
+  bool ok = false;
+};
+
+SingleEntryArchiveWriter::SingleEntryArchiveWriter(std::string_view entryName, size_t capacityHint)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  try {
+    s.bytes.reserve(capacityHint);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  s.stream.output = &s.bytes;
+  s.functions = MemoryFunctions();
+  s.zf = zipOpen2_64(&s.stream, APPEND_STATUS_CREATE, nullptr, &s.functions);
+  if (!s.zf) return;
+  const std::string name(entryName);
+  zip_fileinfo info = EntryInfoNow();
+  s.ok = zipOpenNewFileInZip64(s.zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                               Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
+}
+
+SingleEntryArchiveWriter::~SingleEntryArchiveWriter() {
+  if (state_->zf) zipClose(state_->zf, nullptr);
+}
+
+bool SingleEntryArchiveWriter::Add(std::span<const uint8_t> data) {
+  State& s = *state_;
+  if (!s.ok) return false;
+  if (data.size() >= kMaxEntrySize - s.added) return s.ok = false;
+  s.added += data.size();
+  // The kit takes at most 4 GiB a call.
+  constexpr size_t kMaxCall = 1u << 30;
+  for (size_t done = 0; s.ok && done < data.size();) {
+    const size_t n = std::min(kMaxCall, data.size() - done);
+    s.ok = zipWriteInFileInZip(s.zf, data.data() + done, static_cast<unsigned>(n)) == ZIP_OK && !s.stream.error;
+    done += n;
+  }
+  return s.ok;
+}
+
+std::optional<std::vector<uint8_t>> SingleEntryArchiveWriter::Finish() {
+  State& s = *state_;
+  if (!s.zf) return std::nullopt;
+  bool ok = s.ok && zipCloseFileInZip(s.zf) == ZIP_OK;
+  ok = zipClose(s.zf, nullptr) == ZIP_OK && ok && !s.stream.error;
+  s.zf = nullptr;
+  s.ok = false;
+  if (!ok) return std::nullopt;
+  s.bytes.resize(s.stream.Size());
+  return std::move(s.bytes);
+}
+
 std::optional<std::vector<uint8_t>> CreateSingleEntryArchive(std::string_view entryName,
                                                              std::span<const uint8_t> data, size_t capacityHint,
                                                              const DeflateProgress& progress) {
-  // Kept below 4 GiB: the archives carry no 64-bit extensions.
-  if (data.size() >= std::numeric_limits<uint32_t>::max() - 1024u) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  try {
-    bytes.reserve(capacityHint);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
+  if (data.size() >= kMaxEntrySize) return std::nullopt;
+  SingleEntryArchiveWriter writer(entryName, capacityHint);
+  const size_t chunk = progress ? std::max<size_t>(1, (data.size() + 29) / 30) : std::max<size_t>(1, data.size());
+  bool ok = true;
+  for (size_t done = 0; ok && done < data.size();) {
+    const size_t n = std::min(chunk, data.size() - done);
+    ok = writer.Add(data.subspan(done, n));
+    done += n;
+    if (ok && progress) progress(done, data.size());
   }
-  MemoryStream stream;
-  stream.output = &bytes;
-  zlib_filefunc64_def functions = MemoryFunctions();
-  zipFile zf = zipOpen2_64(&stream, APPEND_STATUS_CREATE, nullptr, &functions);
-  if (!zf) return std::nullopt;
-
-  const std::string name(entryName);
-  zip_fileinfo info = EntryInfoNow();
-  bool ok = zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
-  if (ok) {
-    const size_t chunk = progress ? std::max<size_t>(1, (data.size() + 29) / 30) : std::max<size_t>(1, data.size());
-    size_t done = 0;
-    while (ok && done < data.size()) {
-      const size_t n = std::min(chunk, data.size() - done);
-      ok = zipWriteInFileInZip(zf, data.data() + done, static_cast<unsigned>(n)) == ZIP_OK;
-      done += n;
-      if (ok && progress) progress(done, data.size());
-    }
-    ok = (zipCloseFileInZip(zf) == ZIP_OK) && ok;
-  }
-  ok = (zipClose(zf, nullptr) == ZIP_OK) && ok && !stream.error;
-  if (!ok) return std::nullopt;
+  auto bytes = writer.Finish();
+  if (!ok || !bytes) return std::nullopt;
   // The room reserved up front is not kept: a snapshot is compressed to save memory.
-  bytes.resize(stream.Size());
-  bytes.shrink_to_fit();
+  bytes->shrink_to_fit();
   return bytes;
 }
 

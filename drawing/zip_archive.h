@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,25 @@ std::optional<std::vector<uint8_t>> CreateSingleEntryArchive(std::string_view en
                                                              std::span<const uint8_t> data,
                                                              size_t capacityHint = 0,
                                                              const DeflateProgress& progress = {});
+
+// The same archive built while the entry's bytes arrive piece by piece, so
+// that the entry never has to lie in memory whole.
+class SingleEntryArchiveWriter {
+ public:
+  SingleEntryArchiveWriter(std::string_view entryName, size_t capacityHint = 0);
+  ~SingleEntryArchiveWriter();
+  SingleEntryArchiveWriter(const SingleEntryArchiveWriter&) = delete;
+  SingleEntryArchiveWriter& operator=(const SingleEntryArchiveWriter&) = delete;
+
+  // Deflates the next bytes of the entry; false once anything failed.
+  bool Add(std::span<const uint8_t> data);
+  // The whole archive, its spare room kept; nullopt when anything failed.
+  std::optional<std::vector<uint8_t>> Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 struct Entry {
   std::string name;

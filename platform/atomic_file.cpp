@@ -97,6 +97,13 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
     return false;
   }
   std::vector<uint8_t> bytes;
+  // Read at once into a buffer of the file's length; what a file that grew
+  // meanwhile holds beyond it follows in chunks.
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  }
   uint8_t chunk[65536];
   size_t n = 0;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);

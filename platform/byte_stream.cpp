@@ -10,18 +10,6 @@ namespace platform {
 
 static_assert(std::endian::native == std::endian::little, "stored formats are little-endian");
 
-void ByteWriter::WriteU16(uint16_t v) { WriteBytes(&v, sizeof v); }
-void ByteWriter::WriteU32(uint32_t v) { WriteBytes(&v, sizeof v); }
-void ByteWriter::WriteU64(uint64_t v) { WriteBytes(&v, sizeof v); }
-void ByteWriter::WriteF32(float v) { WriteBytes(&v, sizeof v); }
-void ByteWriter::WriteF64(double v) { WriteBytes(&v, sizeof v); }
-
-void ByteWriter::WriteBytes(const void* data, size_t size) {
-  if (size == 0) return;
-  const auto* p = static_cast<const uint8_t*>(data);
-  buffer_.insert(buffer_.end(), p, p + size);
-}
-
 void ByteWriter::WriteString(std::string_view text) {
   WriteI32(static_cast<int32_t>(text.size()));
   WriteBytes(text.data(), text.size());
@@ -44,6 +32,35 @@ void ByteWriter::WriteFrameworkString(std::string_view text) {
 
 void ByteWriter::PatchU32(size_t offset, uint32_t v) {
   if (offset + 4 <= buffer_.size()) std::memcpy(buffer_.data() + offset, &v, 4);
+}
+
+void ByteWriter::WriteBytes(const void* data, size_t size) {
+  if (size == 0) return;
+  const auto* p = static_cast<const uint8_t*>(data);
+  buffer_.insert(buffer_.end(), p, p + size);
+  if (sink_ && buffer_.size() >= chunkSize_) Drain();
+}
+
+void ByteWriter::StreamTo(Sink sink, size_t chunkSize) {
+  sink_ = std::move(sink);
+  chunkSize_ = chunkSize;
+  sinkFailed_ = false;
+  streamed_ = 0;
+  buffer_.reserve(chunkSize + chunkSize / 4);
+  if (sink_ && buffer_.size() >= chunkSize_) Drain();
+}
+
+void ByteWriter::Drain() {
+  if (!sinkFailed_ && !buffer_.empty()) {
+    sinkFailed_ = !sink_(std::span<const uint8_t>(buffer_.data(), buffer_.size()));
+    streamed_ += buffer_.size();
+  }
+  buffer_.clear();
+}
+
+bool ByteWriter::Flush() {
+  if (sink_) Drain();
+  return !sinkFailed_;
 }
 
 bool ByteWriter::SaveToFile(const std::string& path, std::string* error) const {
@@ -72,45 +89,12 @@ std::optional<ByteReader> ByteReader::FromFile(const std::string& path, std::str
   return std::optional<ByteReader>(std::in_place, std::move(bytes));
 }
 
-bool ByteReader::Take(size_t size, const uint8_t*& where) {
-  if (failed_ || size > data_.size() - pos_) {
-    failed_ = true;
-    return false;
-  }
-  where = data_.data() + pos_;
-  pos_ += size;
-  return true;
-}
-
-bool ByteReader::ReadBytes(void* out, size_t size) {
-  const uint8_t* p = nullptr;
-  if (!Take(size, p)) return false;
-  if (size) std::memcpy(out, p, size);
-  return true;
-}
-
 bool ByteReader::ReadBytes(std::vector<uint8_t>& out, size_t size) {
   const uint8_t* p = nullptr;
   if (!Take(size, p)) return false;
   out.assign(p, p + size);
   return true;
 }
-
-bool ByteReader::Skip(size_t size) {
-  const uint8_t* p = nullptr;
-  return Take(size, p);
-}
-
-bool ByteReader::ReadU8(uint8_t& v) { return ReadBytes(&v, 1); }
-bool ByteReader::ReadI8(int8_t& v) { return ReadBytes(&v, 1); }
-bool ByteReader::ReadU16(uint16_t& v) { return ReadBytes(&v, 2); }
-bool ByteReader::ReadI16(int16_t& v) { return ReadBytes(&v, 2); }
-bool ByteReader::ReadU32(uint32_t& v) { return ReadBytes(&v, 4); }
-bool ByteReader::ReadI32(int32_t& v) { return ReadBytes(&v, 4); }
-bool ByteReader::ReadU64(uint64_t& v) { return ReadBytes(&v, 8); }
-bool ByteReader::ReadI64(int64_t& v) { return ReadBytes(&v, 8); }
-bool ByteReader::ReadF32(float& v) { return ReadBytes(&v, 4); }
-bool ByteReader::ReadF64(double& v) { return ReadBytes(&v, 8); }
 
 bool ByteReader::CheckCount(int64_t count, size_t itemSize) {
   if (failed_ || count < 0) {

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,14 +22,14 @@ class ByteWriter {
 
   void WriteU8(uint8_t v) { buffer_.push_back(v); }
   void WriteI8(int8_t v) { WriteU8(static_cast<uint8_t>(v)); }
-  void WriteU16(uint16_t v);
+  void WriteU16(uint16_t v) { WriteBytes(&v, sizeof v); }
   void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
-  void WriteU32(uint32_t v);
+  void WriteU32(uint32_t v) { WriteBytes(&v, sizeof v); }
   void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
-  void WriteU64(uint64_t v);
+  void WriteU64(uint64_t v) { WriteBytes(&v, sizeof v); }
   void WriteI64(int64_t v) { WriteU64(static_cast<uint64_t>(v)); }
-  void WriteF32(float v);
-  void WriteF64(double v);
+  void WriteF32(float v) { WriteBytes(&v, sizeof v); }
+  void WriteF64(double v) { WriteBytes(&v, sizeof v); }
   void WriteBytes(const void* data, size_t size);
   void WriteBytes(std::span<const uint8_t> data) { WriteBytes(data.data(), data.size()); }
 
@@ -39,6 +41,10 @@ class ByteWriter {
   // Overwrites 4 bytes already written (for counts known only afterwards).
   void PatchU32(size_t offset, uint32_t v);
 
+  // Room for at least this many bytes in all, so that a large image is not
+  // moved again and again while it grows.
+  void Reserve(size_t bytes) { buffer_.reserve(bytes); }
+
   size_t Size() const { return buffer_.size(); }
   const std::vector<uint8_t>& Buffer() const { return buffer_; }
   std::vector<uint8_t> TakeBuffer() { return std::move(buffer_); }
@@ -47,8 +53,26 @@ class ByteWriter {
   // Writes the buffer to a file through a temporary file renamed over it.
   bool SaveToFile(const std::string& path, std::string* error = nullptr) const;
 
+  // Streaming: the bytes gathered are handed to sink whenever chunkSize of
+  // them have come together, and the buffer starts again, so that a large
+  // image never lies in memory whole. While streaming, Buffer(), Size() and
+  // PatchU32 see only the bytes not handed on yet. A sink that returns false
+  // gets nothing more; Flush() then reports the failure.
+  using Sink = std::function<bool(std::span<const uint8_t>)>;
+  void StreamTo(Sink sink, size_t chunkSize);
+  // Hands on what is left; false when the sink refused any chunk.
+  bool Flush();
+  // The bytes handed on so far.
+  size_t Streamed() const { return streamed_; }
+
  private:
+  void Drain();
+
   std::vector<uint8_t> buffer_;
+  Sink sink_;
+  size_t chunkSize_ = 0;
+  size_t streamed_ = 0;
+  bool sinkFailed_ = false;
 };
 
 class ByteReader {
@@ -69,19 +93,27 @@ class ByteReader {
   // Loads a whole file; nullopt (and the reason in error) when it cannot be read.
   static std::optional<ByteReader> FromFile(const std::string& path, std::string* error = nullptr);
 
-  bool ReadU8(uint8_t& v);
-  bool ReadI8(int8_t& v);
-  bool ReadU16(uint16_t& v);
-  bool ReadI16(int16_t& v);
-  bool ReadU32(uint32_t& v);
-  bool ReadI32(int32_t& v);
-  bool ReadU64(uint64_t& v);
-  bool ReadI64(int64_t& v);
-  bool ReadF32(float& v);
-  bool ReadF64(double& v);
-  bool ReadBytes(void* out, size_t size);
+  bool ReadU8(uint8_t& v) { return ReadBytes(&v, 1); }
+  bool ReadI8(int8_t& v) { return ReadBytes(&v, 1); }
+  bool ReadU16(uint16_t& v) { return ReadBytes(&v, 2); }
+  bool ReadI16(int16_t& v) { return ReadBytes(&v, 2); }
+  bool ReadU32(uint32_t& v) { return ReadBytes(&v, 4); }
+  bool ReadI32(int32_t& v) { return ReadBytes(&v, 4); }
+  bool ReadU64(uint64_t& v) { return ReadBytes(&v, 8); }
+  bool ReadI64(int64_t& v) { return ReadBytes(&v, 8); }
+  bool ReadF32(float& v) { return ReadBytes(&v, 4); }
+  bool ReadF64(double& v) { return ReadBytes(&v, 8); }
+  bool ReadBytes(void* out, size_t size) {
+    const uint8_t* p = nullptr;
+    if (!Take(size, p)) return false;
+    if (size) std::memcpy(out, p, size);
+    return true;
+  }
   bool ReadBytes(std::vector<uint8_t>& out, size_t size);
-  bool Skip(size_t size);
+  bool Skip(size_t size) {
+    const uint8_t* p = nullptr;
+    return Take(size, p);
+  }
 
   // Text record; the text is cut at the first zero byte and decoded from the
   // stored encoding (UTF-8, else Windows-1252). A negative or oversized length
@@ -108,7 +140,15 @@ class ByteReader {
   std::span<const uint8_t> Data() const { return data_; }
 
  private:
-  bool Take(size_t size, const uint8_t*& where);
+  bool Take(size_t size, const uint8_t*& where) {
+    if (failed_ || size > data_.size() - pos_) {
+      failed_ = true;
+      return false;
+    }
+    where = data_.data() + pos_;
+    pos_ += size;
+    return true;
+  }
 
   std::vector<uint8_t> owned_;
   std::span<const uint8_t> data_;

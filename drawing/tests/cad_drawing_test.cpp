@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "drawing/tests/drawing_test_support.h"
+#include "drawing/zip_archive.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/atomic_file.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -79,6 +81,40 @@ TEST_F(CadDrawingTest, PlainAndCompressedSavesReopenEqual) {
     EXPECT_FALSE(back.IsModified());
     EXPECT_EQ(back.GetUndo().GetUndoCount(), 1);
   }
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+// A drawing of many chunks is handed to the file and the archive piece by
+// piece; what arrives is its image, byte for byte, and the collection's
+// extents are the ones stored in the header.
+TEST_F(CadDrawingTest, LargeDrawingSavesItsImageWhole) {
+  auto c = std::make_unique<CQvxCurves>();
+  for (int i = 0; i < 6000; ++i) {
+    CQvxCurve& e = *c->GetAt(c->AddNew());
+    for (int k = 0; k < 8; ++k) e.AddVertex(CPoint2D(i + k * 0.25, std::sin(i + k)));
+    e.SetKind(kKindPolyline);
+  }
+  CCadDrawing d;
+  d.Initialize({}, std::move(c));
+  const auto image = Image(d);
+  ASSERT_GT(image.size(), 1000000u);
+  const std::string plain = dir_.File("large.kv1"), zipped = dir_.File("large_zip.kv1");
+  ASSERT_EQ(d.Save(plain, false), 1);
+  EXPECT_TRUE(FileBytes(plain) == image);
+  ASSERT_EQ(d.Save(zipped, true), 1);
+  const auto entry = zip::ReadFirstEntry(FileBytes(zipped), image.size());
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_TRUE(entry->bytes == image);
+
+  CCadDrawing back;
+  ASSERT_EQ(back.Open(plain, true, false), 1);
+  CRectD stored;
+  ASSERT_TRUE(CCadDrawing::ReadFileExtents(plain, stored));
+  const CRectD read = back.GetCollection()->GetExtents(false);
+  EXPECT_EQ(read.left, stored.left);
+  EXPECT_EQ(read.right, stored.right);
+  EXPECT_EQ(read.top, stored.top);
+  EXPECT_EQ(read.bottom, stored.bottom);
   EXPECT_TRUE(ui_.messages.empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "drawing/cam_data.h"
 #include "drawing/polyline_pieces.h"
@@ -105,6 +106,35 @@ TEST(EntityRecordTest, OldRecordVersionsRead) {
 
 // An ellipse mapped unevenly keeps no pole at an axis end: the record must
 // still store its true axes, or the ellipse read back is another one.
+// A value that is not finite anywhere in a vertex list fails the read, and
+// the stream stops just past that value.
+TEST(EntityRecordTest, NonFiniteVertexValueFailsPastItself) {
+  const double bad = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    int index;  // of the value among x, y, bulge of the three vertices
+    double value;
+  };
+  for (const Case& k : {Case{0, bad}, Case{4, inf}, Case{5, -inf}, Case{8, bad}}) {
+    SCOPED_TRACE(k.index);
+    SectionBuilder b("V0.03", 1);
+    b.Header(1, kKindPolyline, 2).out().WriteF32(1.0f);
+    b.out().WriteU8(0);  // no CAM block
+    for (double v : {0.0, 0.0}) b.out().WriteF64(v);
+    b.out().WriteI32(3);
+    const size_t first = b.out().Size();
+    for (int i = 0; i < 9; ++i) b.out().WriteF64(i == k.index ? k.value : i * 0.5);
+    for (double v : {0.0, 4.0, 4.0, 0.0}) b.out().WriteF64(v);
+    platform::ByteReader in{std::span<const uint8_t>(b.out().Buffer())};
+    CQvxCurves c(CQvxCurves::ChildTag{});
+    EXPECT_FALSE(c.Read(in, {}));
+    EXPECT_TRUE(in.Failed());
+    EXPECT_EQ(c.GetCount(), 0);
+    // Remaining() is 0 once failed; the position tells where reading stopped.
+    EXPECT_EQ(in.Position(), first + 8 * static_cast<size_t>(k.index + 1));
+  }
+}
+
 TEST(EntityRecordTest, UnevenlyMappedEllipseIsStoredByItsAxes) {
   CQvxCurves c;
   CQvxCurve& e = *c.GetAt(c.AddNew());

@@ -52,7 +52,7 @@ TEST(EntityTest, ResetAndCopy) {
   source.GetCamData(true)->arcFitted = 1;
   CQvxCurve::SelectEntity(source, true, 1);
   source.SetErasedMark(-2);
-  source.labelText = "label";
+  source.Work().labelText = "label";
 
   CQvxCurve copy(9);
   copy.CopyFrom(source);
@@ -62,7 +62,8 @@ TEST(EntityTest, ResetAndCopy) {
   EXPECT_TRUE(copy.IsGripSelected());
   EXPECT_EQ(copy.GetPointSymbol(), "Star");
   EXPECT_EQ(copy.GetColor(), 5);
-  EXPECT_EQ(copy.labelText, "label");
+  ASSERT_NE(copy.FindWork(), nullptr);
+  EXPECT_EQ(copy.FindWork()->labelText, "label");
   ASSERT_NE(copy.GetCamData(), nullptr);
   EXPECT_EQ(copy.GetCamData()->arcFitted, 1);
   // Deep copies: changing the copy leaves the source alone.
@@ -87,7 +88,8 @@ TEST(EntityTest, VertexBuilding) {
   EXPECT_FALSE(e.AddVertex(CPoint2D(1, 0)));  // the current end point
   EXPECT_TRUE(e.AddVertexReserved(1, 1));
   EXPECT_EQ(e.GetSegmentCount(), 2);
-  EXPECT_EQ(e.sourcePoints.GetSize(), 3);
+  ASSERT_NE(e.FindWork(), nullptr);
+  EXPECT_EQ(e.FindWork()->sourcePoints.GetSize(), 3);
 
   // Without reserved room the reserved append behaves like AddVertex.
   const GeoVertexArray* v = PolylineVertices(e.GetCurve());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
+#include <vector>
 
 using platform::ByteReader;
 using platform::ByteWriter;
@@ -151,4 +153,38 @@ TEST(ByteStream, TextIsCutAtZeroAndDecodedFromWindows1252) {
   ASSERT_TRUE(r.ReadString(a) && r.ReadString(b));
   EXPECT_EQ(a, "ab");
   EXPECT_EQ(b, "caf\xC3\xA9");
+}
+
+// Streamed, the bytes arrive in chunks of at least the chunk size (the last
+// one shorter), in order and all of them; a sink that refuses a chunk gets
+// nothing more and the flush reports it.
+TEST(ByteStream, StreamedWriterHandsOnEveryByteInOrder) {
+  ByteWriter whole;
+  for (int i = 0; i < 1000; ++i) whole.WriteF64(i * 0.5);
+  for (size_t chunk : {size_t{1}, size_t{7}, size_t{64}, size_t{100000}}) {
+    SCOPED_TRACE(chunk);
+    std::vector<uint8_t> received;
+    std::vector<size_t> sizes;
+    ByteWriter w;
+    w.StreamTo(
+        [&](std::span<const uint8_t> bytes) {
+          received.insert(received.end(), bytes.begin(), bytes.end());
+          sizes.push_back(bytes.size());
+          return true;
+        },
+        chunk);
+    for (int i = 0; i < 1000; ++i) w.WriteF64(i * 0.5);
+    EXPECT_TRUE(w.Flush());
+    EXPECT_TRUE(received == whole.Buffer());
+    EXPECT_EQ(w.Streamed(), whole.Size());
+    for (size_t i = 0; i + 1 < sizes.size(); ++i) {
+      EXPECT_GE(sizes[i], chunk);
+    }
+  }
+  int calls = 0;
+  ByteWriter refused;
+  refused.StreamTo([&](std::span<const uint8_t>) { return ++calls != 2; }, 16);
+  for (int i = 0; i < 100; ++i) refused.WriteF64(i);
+  EXPECT_FALSE(refused.Flush());
+  EXPECT_EQ(calls, 2);
 }
