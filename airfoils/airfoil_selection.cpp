@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "airfoils/airfoil_library_import.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
@@ -16,7 +17,6 @@ constexpr const char* kFilterSection = "FiltraggioAvanzato";
 constexpr const char* kSelectionSection = "ArchivioAmperla";
 // Files stored per transaction during an import: one commit per file makes
 // large imports crawl, one for everything risks too much at once.
-constexpr int kImportBatch = 64;
 
 // The given settings file, or the program's own for the time of one use.
 class SettingsAccess {
@@ -218,59 +218,6 @@ platform::FileRequest LibraryFileRequest() {
   return r;
 }
 
-ImportResult ImportAirfoilFiles(AirfoilFileKind kind, const std::vector<std::string>& files, bool normalise) {
-  ImportResult result;
-  result.chosen = static_cast<int>(files.size());
-  CAirfoilDatabase* db = OpenLibrary();
-  if (!db) return result;
-  CAirfoil airfoil;
-  int inBatch = 0, importedInBatch = 0;
-  std::string lastInBatch;
-  bool batchOpen = false;
-  auto endBatch = [&]() {
-    if (!batchOpen) return;
-    batchOpen = false;
-    if (db->Commit()) {
-      result.imported += importedInBatch;
-      if (importedInBatch > 0) result.lastName = lastInBatch;
-    } else {
-      db->Rollback();
-    }
-    inBatch = importedInBatch = 0;
-  };
-  for (const std::string& file : files) {
-    if (!batchOpen) batchOpen = db->Begin();
-    bool stored = false;
-    switch (kind) {
-      case AirfoilFileKind::Pro:
-        if (airfoil.ReadProV2(file, false, normalise) == 1 || airfoil.ReadProV1(file, false, normalise) == 1) {
-          airfoil.Id = -1;
-          stored = airfoil.SaveToLibrary(db);
-        }
-        break;
-      case AirfoilFileKind::Dat:
-        airfoil.Id = -1;
-        stored = airfoil.ReadDat(file, true, normalise, true) == 1;
-        break;
-      case AirfoilFileKind::Koo:
-        airfoil.Id = -1;
-        stored = airfoil.ReadKoo(file, true, normalise, true) == 1;
-        break;
-      case AirfoilFileKind::Cor:
-        airfoil.Id = -1;
-        stored = airfoil.ReadCor(file, normalise) == 1;
-        break;
-    }
-    if (stored) {
-      ++importedInBatch;
-      lastInBatch = airfoil.Nome;
-    }
-    if (++inBatch >= kImportBatch) endBatch();
-  }
-  endBatch();
-  return result;
-}
-
 AirfoilSelection::AirfoilSelection(int mode, CSettingsFile* settingsFile) : mode_(mode), settingsFile_(settingsFile) {
   SettingsAccess s(settingsFile_);
   settings.Load(*s);
@@ -361,7 +308,11 @@ bool AirfoilSelection::ShowAirfoil(const std::string& name) {
 }
 
 ImportResult AirfoilSelection::Import(AirfoilFileKind kind, const std::vector<std::string>& files) {
-  ImportResult r = ImportAirfoilFiles(kind, files, settings.Normalizza);
+  const LibraryImportReport report = ImportIntoLibrary(kind, files, settings.Normalizza);
+  ImportResult r;
+  r.chosen = report.chosen;
+  r.imported = static_cast<int>(report.added.size());
+  if (!report.added.empty()) r.lastName = report.added.back();
   if (r.chosen == 1 && r.imported == 1) ShowAirfoil(r.lastName);
   return r;
 }

@@ -103,10 +103,6 @@ struct ImportResult {
 platform::FileRequest ImportFileRequest(AirfoilFileKind kind);
 platform::FileRequest LibraryFileRequest();
 
-// Stores the files in the open library, one after the other, committing
-// in batches; a file that cannot be read or stored is skipped and the
-// others go on.
-ImportResult ImportAirfoilFiles(AirfoilFileKind kind, const std::vector<std::string>& files, bool normalise);
 
 class AirfoilSelection {
  public:

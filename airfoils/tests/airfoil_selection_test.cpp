@@ -171,7 +171,10 @@ TEST_F(AirfoilSelectionTest, ImportsSeveralFilesAndSkipsADamagedOne) {
   const ImportResult dats =
       s.Import(AirfoilFileKind::Dat, {rg15, hn354, dir.File("none.dat")});
   EXPECT_EQ(dats.imported, 2);
-  EXPECT_TRUE(ui.Saw("Airfoil added to database as 'RG-15'"));
+  // Several files: one summary, naming what was stored and what was left out.
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text.rfind("2 of 3 files added to the database:", 0), 0u) << ui.messages[0].text;
+  for (const char* part : {"RG-15", "HN-354", "none.dat"}) EXPECT_TRUE(ui.Saw(part)) << part;
   EXPECT_EQ(s.FilterByName(""), 7);
   for (const char* name : {"Good", "RG-15", "HN-354"}) {
     CAirfoil back;
@@ -202,9 +205,10 @@ TEST_F(AirfoilSelectionTest, ImportsCamberedSectionsWithAnOpenTrailingEdgeWithou
     s.settings.Normalizza = normalise;
     ui.messages.clear();
     EXPECT_EQ(s.Import(AirfoilFileKind::Dat, files).imported, 4);
-    for (const auto& m : ui.messages) {
-      EXPECT_EQ(m.text.rfind("Airfoil added to database as '", 0), 0u) << m.text;
-    }
+    // Only the summary: no file is listed as left out or to be checked.
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("4 of 4 files added to the database:", 0), 0u) << ui.messages[0].text;
+    EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Information) << ui.messages[0].text;
   }
 }
 
