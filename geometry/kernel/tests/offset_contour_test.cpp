@@ -782,9 +782,8 @@ TEST_F(AirfoilOffsetTest, DrawingToleranceKeepsTheDistanceAtEveryChord) {
         for (void* c : GeoListRange(RegionOf(out->head)->contours))
           for (const GeoPoint& p : SampleContour(static_cast<GeoContour*>(c), 8))
             worst = std::fmax(worst, std::fabs(DistanceToContour(src, p) - std::fabs(d)));
-        // A short line piece at the nose of the Clark Y section still reaches
-        // 1.04 times the tolerance at its middle; a skipped crossing gives ten.
-        EXPECT_LE(worst, 1.1 * GeoAbsTol);
+        // A skipped crossing at a flat joint gives ten times the tolerance.
+        EXPECT_LE(worst, GeoAbsTol);
       }
     }
   }
