@@ -228,8 +228,12 @@ class SourceIndex {
   bool built_ = false;
 };
 
-// The nearest source edge decides, at its own distance. hint: the nearest
-// edge of the last test, updated.
+// The nearest source edge decides, at its own distance. A point more than
+// the tolerance nearer lies inside the offset band: beside a trailing edge
+// the whole offset of a short edge may lie only a few tolerances inside its
+// neighbour's, and kept it leaves the outline open. Nearly tangent joints
+// may bring a valid piece nearer by up to r times their angle.
+// hint: the nearest edge of the last test, updated.
 bool IsClearOfSource(SourceIndex& index, double D, const OffsetOptions* options, const GeoPoint& p,
                      const GeoEdge** hint) {
   double bestDist2 = 0;
@@ -238,7 +242,7 @@ bool IsClearOfSource(SourceIndex& index, double D, const OffsetOptions* options,
   *hint = best;
   const double bestDist = std::sqrt(bestDist2);
   double r = std::fabs(OffsetDistanceFor(options, best, D));
-  double slack = std::fmax(10 * GeoAbsTol, 1.1 * r * kJointTangentAngle);
+  double slack = std::fmax(GeoAbsTol, 1.1 * r * kJointTangentAngle);
   return bestDist >= r - slack;
 }
 

@@ -765,6 +765,7 @@ TEST_F(AirfoilOffsetTest, DrawingToleranceKeepsTheDistanceAtEveryChord) {
   ScopedGeoTolerance keep;
   SetLinearTolerance(1e-6);
   SetToleranceScale(400);
+  GeosContext geos;
   for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
     for (double chord : {50.0, 100.0, 200.0, 400.0}) {
       std::vector<GeoPoint> pts = ReadAirfoilOutline(name, chord);
@@ -773,19 +774,29 @@ TEST_F(AirfoilOffsetTest, DrawingToleranceKeepsTheDistanceAtEveryChord) {
       GeoRegionPtr plain(PolygonRegion(pts));
       ASSERT_TRUE(region && plain) << name;
       const GeoContour* src = ContourOf(plain->contours->head);
-      // Inward no deeper than the thinnest section allows at 50 mm.
-      for (double d : {0.5, -0.5, 2.0, 0.01 * chord, -0.01 * chord}) {
+      GEOSGeometry* polygon = geos.Polygon(plain.get(), 1e-6);
+      // Inward no deeper than the thinnest section allows at 50 mm; outward
+      // far beyond the thickness of the trailing edge, where the offsets of
+      // its short edges overlap.
+      for (double d : {0.5, -0.5, 2.0, 0.01 * chord, -0.01 * chord, 4.0, 5.0}) {
         SCOPED_TRACE(std::string(name) + " chord " + std::to_string(chord) + " d " + std::to_string(d));
         GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
         ASSERT_EQ(out->count, 1);
+        const GeoRegion* result = RegionOf(out->head);
+        ASSERT_EQ(result->contours->count, 1);
+        EXPECT_TRUE(ContourOf(result->contours->head)->closed);
         double worst = 0;
-        for (void* c : GeoListRange(RegionOf(out->head)->contours))
+        for (void* c : GeoListRange(result->contours))
           for (const GeoPoint& p : SampleContour(static_cast<GeoContour*>(c), 8))
             worst = std::fmax(worst, std::fabs(DistanceToContour(src, p) - std::fabs(d)));
-        // A short line piece at the nose of the Clark Y section still reaches
-        // 1.04 times the tolerance at its middle; a skipped crossing gives ten.
-        EXPECT_LE(worst, 1.1 * GeoAbsTol);
+        // A skipped crossing at a flat joint gives ten times the tolerance.
+        EXPECT_LE(worst, GeoAbsTol);
+        GEOSGeometry* buffer = GEOSBuffer_r(geos.get(), polygon, d, 256);
+        const double area = geos.Area(buffer);
+        EXPECT_NEAR(RegionListArea(out.get()), area, 1e-3 * area);
+        geos.Destroy(buffer);
       }
+      geos.Destroy(polygon);
     }
   }
 }

@@ -26,12 +26,25 @@ inline std::vector<GeoPoint> SampleContour(const GeoContour* c, int perEdge = 8)
   return pts;
 }
 
-// Distance from p to the nearest point of c.
+// Distance from p to the nearest point of c, the least over every edge and
+// its ends. NearestPointOnContour would not do: among feet within GeoAbsTol
+// of each other it keeps the more perpendicular one, so its foot can lie
+// farther than the nearest by about the tolerance being tested.
 inline double DistanceToContour(const GeoContour* c, const GeoPoint& p) {
-  GeoContourPos pos{};
-  GeoPoint foot{};
-  if (!NearestPointOnContour(c, p, true, &pos, &foot)) return -1;
-  return std::hypot(p.x - foot.x, p.y - foot.y);
+  double best = -1;
+  auto consider = [&](const GeoPoint& q) {
+    double d = std::hypot(p.x - q.x, p.y - q.y);
+    if (best < 0 || d < best) best = d;
+  };
+  for (void* v : GeoListRange(c->edges)) {
+    auto* e = static_cast<GeoEdge*>(v);
+    GeoParam t{};
+    GeoPoint q{};
+    if (NearestPointOnEdge(e, p, &t, &q)) consider(q);
+    if (EdgePointAt(e, EdgeStartParam(e), &q)) consider(q);
+    if (EdgePointAt(e, EdgeEndParam(e), &q)) consider(q);
+  }
+  return best;
 }
 
 // An open or closed contour of lines through the points.
