@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/kernel/geo_spline_record.h"
+#include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_types.h"
 
 // Point of a homogeneous spline at t, straight from the de Boor evaluation of
@@ -82,4 +83,19 @@ inline std::vector<GeoPoint> ReadSectionFile(const char* name) {
   }
   std::fclose(f);
   return pts;
+}
+
+// The kernel's start-up tolerances, and a drawing's own (fine, set for its
+// extent): results must hold at both.
+struct ToleranceSetting {
+  const char* name;
+  double eps, size;  // eps 0: leave the start-up values
+};
+inline constexpr ToleranceSetting kStartUpAndDrawingTolerances[] = {{"start-up", 0, 0}, {"drawing", 1e-9, 1000}};
+// Under a ScopedGeoTolerance of the caller's.
+inline void ApplyTolerance(const ToleranceSetting& t) {
+  if (t.eps > 0) {
+    SetLinearTolerance(t.eps);
+    SetToleranceScale(t.size);
+  }
 }

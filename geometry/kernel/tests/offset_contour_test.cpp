@@ -653,16 +653,9 @@ TEST_F(OffsetContourTest, RandomOpenPathsKeepTheDistance) {
 // so its round corners differ from the exact arcs by far less than 0.1 %).
 TEST_F(OffsetContourTest, HairpinSpikeOffsetMatchesGeosBuffer) {
   GeosContext geos;
-  struct Tolerance {
-    const char* name;
-    double eps, size;
-  } tolerances[] = {{"start-up", 0, 0}, {"drawing", 1e-9, 1000}};
-  for (const Tolerance& tol : tolerances) {
+  for (const ToleranceSetting& tol : kStartUpAndDrawingTolerances) {
     ScopedGeoTolerance keep;
-    if (tol.eps > 0) {
-      SetLinearTolerance(tol.eps);
-      SetToleranceScale(tol.size);
-    }
+    ApplyTolerance(tol);
     TestRandom rnd(4099);
     for (double degrees : {0.002, 0.007, 0.05}) {
       for (int k = 0; k < 4; ++k) {

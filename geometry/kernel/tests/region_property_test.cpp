@@ -202,16 +202,9 @@ TEST_F(RegionProperties, RegionsWithHoles) {
 TEST_F(RegionProperties, ArcRegionWithItselfIsItself) {
   GeosContext geos;
   constexpr double kFlat = 1e-5;
-  struct Tolerance {
-    const char* name;
-    double eps, size;
-  } tolerances[] = {{"start-up", 0, 0}, {"drawing", 1e-9, 1000}};
-  for (const Tolerance& tol : tolerances) {
+  for (const ToleranceSetting& tol : kStartUpAndDrawingTolerances) {
     ScopedGeoTolerance keep;
-    if (tol.eps > 0) {
-      SetLinearTolerance(tol.eps);
-      SetToleranceScale(tol.size);
-    }
+    ApplyTolerance(tol);
     for (unsigned seed = 1; seed <= 700; ++seed) {
       TestRandom rnd(seed * 6007u);
       Shape s = RandomShape(rnd, true);
@@ -277,16 +270,9 @@ TEST_F(RegionProperties, LoopsTouchingAtAVertexStaySeparate) {
       {"lobes of an intersection", {{Rect(0, 0, 3, 3)}, hourglass}, Op::kIntersect},
       {"arc lobes of an intersection", {{Rect(0, 0, 3, 3), {0.2, 0.2, 0.2, 0.2}}, hourglass}, Op::kIntersect},
   };
-  struct Tolerance {
-    const char* name;
-    double eps, size;
-  } tolerances[] = {{"start-up", 0, 0}, {"drawing", 1e-9, 1000}};
-  for (const Tolerance& tol : tolerances) {
+  for (const ToleranceSetting& tol : kStartUpAndDrawingTolerances) {
     ScopedGeoTolerance keep;
-    if (tol.eps > 0) {
-      SetLinearTolerance(tol.eps);
-      SetToleranceScale(tol.size);
-    }
+    ApplyTolerance(tol);
     for (const Case& c : cases) {
       for (unsigned seed = 1; seed <= 12; ++seed) {
         // The same figure turned by quarter turns, scaled by powers of two and
