@@ -432,10 +432,10 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     // Their points are the ends of the stretch.
     size_t lo = 0, hi = pts.size();
     const GeoPoint fs = firstAt.point, le = lastAt.point;
-    while (lo < pts.size() && CompareSplitPoints(pts[lo], &firstAt) == 1 && !Near(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
+    while (lo < pts.size() && CompareSplitPoints(pts[lo], &firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
       ++lo;
     while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], &lastAt) == -1 &&
-           !Near(pts[hi - 1]->point, le, kOffsetPointTol * GeoAbsTol))
+           !PointsNear(pts[hi - 1]->point, le, kOffsetPointTol * GeoAbsTol))
       --hi;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
       SplitPoint* a = pts[i];

@@ -18,10 +18,6 @@
 
 namespace {
 
-bool Near(const GeoPoint& a, const GeoPoint& b, double tol) {
-  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
-}
-
 // EdgeStartPoint (atEnd false) or EdgeEndPoint, the stored ends of lines and
 // arcs read here: these are asked for at every joint, so inlined.
 [[gnu::always_inline]] inline bool EdgePoint(const GeoEdge* e, bool atEnd, GeoPoint* p) {
@@ -616,7 +612,7 @@ void FillOffsetCorner(GeoContour* r1, GeoContour* r2, double d1, double d2, cons
   if (std::fabs(d1 - d2) <= GeoAbsTol) return;
   GeoPoint P1{}, P2{}, T1{}, T2{};
   if (!ContourEndPointAndTangent(r1, &P1, &T1) || !ContourStartPointAndTangent(r2, &P2, &T2)) return;
-  if (Near(P1, P2, GeoAbsTol)) return;
+  if (PointsNear(P1, P2, GeoAbsTol)) return;
   T1 = Unit(T1);
   T2 = Unit(T2);
   double m = std::fmin(d1, d2);
@@ -636,7 +632,7 @@ void FillOffsetCorner(GeoContour* r1, GeoContour* r2, double d1, double d2, cons
     GeoPoint Q1{P1.x + A * T1.x, P1.y + A * T1.y}, Q2{P2.x - B * T2.x, P2.y - B * T2.y};
     if (A > GeoEps)
       if (GeoEdge* e = EdgeForCurve(NewLine(P1, Q1), 1)) ContourInsertEdge(r1, e, false);
-    if (!Near(Q1, Q2, GeoAbsTol)) {
+    if (!PointsNear(Q1, Q2, GeoAbsTol)) {
       GeoCurvePtr arc = std::fabs(d2) > std::fabs(d1) ? NewArcStartTangent(Q1, T1, Q2) : NewArcEndTangent(Q1, Q2, T2);
       if (arc) AddCornerEdges(r1, arc.get(), o);
     }
@@ -709,7 +705,7 @@ void JoinOffsetPieces(GeoList* runs, bool closed, double d, const OffsetOptions*
     GeoContour* a = ContourOf(n);
     GeoContour* b = ContourOf(n->next);
     GeoPoint e{}, s{};
-    if (ContourEndPoint(a, &e) && ContourStartPoint(b, &s) && Near(e, s, GeoAbsTol)) {
+    if (ContourEndPoint(a, &e) && ContourStartPoint(b, &s) && PointsNear(e, s, GeoAbsTol)) {
       ListRemoveNode(runs, n->next);
       AppendContour(a, b);
       FreeContour(b);  // its edge list is empty now

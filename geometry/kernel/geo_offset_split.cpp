@@ -15,10 +15,6 @@
 
 namespace {
 
-bool Near(const GeoPoint& a, const GeoPoint& b, double tol) {
-  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
-}
-
 void TypeFlags(int type, std::int32_t* self, std::int32_t* twin) {
   switch (type) {
     case 2:
@@ -323,12 +319,12 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
                   : h->order == 1 && h->tag == 0
                       ? u
                       : std::fmax(u, std::sqrt(GeoEps) * (1 + std::fabs(p.x) + std::fabs(p.y)));
-      bool joint = (IsEdgeAfter(e, f) && Near(p, end(1), uj) && Near(p, end(2), uj)) ||
-                   (IsEdgeAfter(f, e) && Near(p, end(3), uj) && Near(p, end(0), uj));
+      bool joint = (IsEdgeAfter(e, f) && PointsNear(p, end(1), uj) && PointsNear(p, end(2), uj)) ||
+                   (IsEdgeAfter(f, e) && PointsNear(p, end(3), uj) && PointsNear(p, end(0), uj));
       if (joint) continue;
       // f's ends are read only when the hit is at an end of e.
-      bool eEnd = (IsFirstEdge(e) && Near(p, end(0), ue)) || (IsLastEdge(e) && Near(p, end(1), ue));
-      if (eEnd && ((IsFirstEdge(f) && Near(p, end(2), ue)) || (IsLastEdge(f) && Near(p, end(3), ue)))) continue;
+      bool eEnd = (IsFirstEdge(e) && PointsNear(p, end(0), ue)) || (IsLastEdge(e) && PointsNear(p, end(1), ue));
+      if (eEnd && ((IsFirstEdge(f) && PointsNear(p, end(2), ue)) || (IsLastEdge(f) && PointsNear(p, end(3), ue)))) continue;
     }
     GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};
     int local = 1;
@@ -413,7 +409,7 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   bool wrap = false;
   if (last > 0) {
     GeoPoint qs{}, re{};
-    wrap = closed || (ContourStartPoint(list[0], &qs) && ContourEndPoint(list[last], &re) && Near(qs, re, GeoAbsTol));
+    wrap = closed || (ContourStartPoint(list[0], &qs) && ContourEndPoint(list[last], &re) && PointsNear(qs, re, GeoAbsTol));
   }
   // The box is copied in: the sweep reads it for every pair it looks at.
   struct Item {

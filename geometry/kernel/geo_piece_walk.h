@@ -16,10 +16,6 @@
 // that decides a piece.
 namespace piece_walk {
 
-inline bool Near(const GeoPoint& a, const GeoPoint& b, double tol) {
-  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
-}
-
 // The node at an index of an edge list, walked to from the head, the tail or
 // the node found last, whichever is nearest: the pieces of a contour are
 // tested in its order. The list must not change while the cursor is used.

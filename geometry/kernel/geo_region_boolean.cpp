@@ -188,9 +188,7 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     GeoList* contours = ChainCurves(nullptr, curves.get(), nullptr, false, kBooleanSnap * GeoEps);
     if (contours) {
       SplitPinchedContours(contours, kBooleanSnap * GeoEps);
-      for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
-      NestContours(contours, out);
-      FreeGeoList(contours, FreeContourData);  // open chains left behind
+      OrientAndNestContours(contours, out);
     }
     // Curves the chaining did not use stay in the list and are freed here.
     FreeGeoList(curves.release(), FreeCurveData);

@@ -39,7 +39,7 @@ PointSide PointSideOfContour(const GeoContour* k, const GeoPoint& p) {
   GeoContourPos pos{};
   GeoPoint f{};
   if (!NearestPointOnContour(k, p, true, &pos, &f)) return PointSide::Undecided;
-  if (Near(p, f, GeoAbsTol)) return PointSide::On;
+  if (PointsNear(p, f, GeoAbsTol)) return PointSide::On;
   GeoPoint t{};
   if (!EdgeTangentAt(pos.edge, pos.pos, &t)) return PointSide::Undecided;
   return (p.x - f.x) * t.y - (p.y - f.y) * t.x > 0 ? PointSide::Right : PointSide::Left;

@@ -282,13 +282,17 @@ GeoList* NestContours(GeoList* contours, GeoList* out) {
   return out;
 }
 
-GeoList* BuildOrientedContours(GeoList* curves, GeoCurve* startCurve, double tol, GeoList* out) {
-  GeoList* contours = ChainCurves(nullptr, curves, startCurve, false, tol);
-  if (!contours) return nullptr;
+GeoList* OrientAndNestContours(GeoList* contours, GeoList* out) {
   for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
   GeoList* result = NestContours(contours, out);
   FreeGeoList(contours, FreeContourData);  // open chains left behind
   return result;
+}
+
+GeoList* BuildOrientedContours(GeoList* curves, GeoCurve* startCurve, double tol, GeoList* out) {
+  GeoList* contours = ChainCurves(nullptr, curves, startCurve, false, tol);
+  if (!contours) return nullptr;
+  return OrientAndNestContours(contours, out);
 }
 
 void MakeOuterContourFirst(GeoList* contours) {

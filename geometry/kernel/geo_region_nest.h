@@ -20,6 +20,9 @@ struct NestingKey {
 PointSide PointInContour(const GeoContour* contour, const GeoPoint& point);
 
 GeoList* BuildOrientedContours(GeoList* curves, GeoCurve* startCurve, double tol, GeoList* out);
+// The chained contours (the list, freed with the open chains left in it)
+// oriented and nested into regions, as BuildOrientedContours does.
+GeoList* OrientAndNestContours(GeoList* contours, GeoList* out);
 GeoList* NestContours(GeoList* contours, GeoList* out);
 // The key's orientation of the closed contour c, from its chords when they
 // decide, else from its area (kept in the key).

@@ -28,6 +28,11 @@ inline double GeoMax(double a, double b) {
   return a == a ? m : b;
 }
 
+// Both coordinates within tol: the cheap test whether two points meet.
+inline bool PointsNear(const GeoPoint& a, const GeoPoint& b, double tol) {
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+
 void CopyPoint(const GeoPoint& p, GeoPoint* out);
 void SubtractPoints(const GeoPoint& a, const GeoPoint& b, GeoPoint* out);
 void NegateVector(const GeoPoint& v, GeoPoint* out);

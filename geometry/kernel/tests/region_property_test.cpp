@@ -283,22 +283,19 @@ TEST_F(RegionProperties, LoopsTouchingAtAVertexStaySeparate) {
         const double cosA[] = {1, 0, -1, 0}, sinA[] = {0, 1, 0, -1};
         const double scale = std::ldexp(1.0, static_cast<int>(seed % 7) - 3);
         const GeoPoint shift{std::round(rnd.Uniform(-50, 50)), std::round(rnd.Uniform(-50, 50))};
-        auto place = [&](const Operand& o) {
+        auto placePoints = [&](const std::vector<GeoPoint>& from) {
           std::vector<GeoPoint> pts;
-          for (const GeoPoint& p : o.pts)
+          for (const GeoPoint& p : from)
             pts.push_back({shift.x + scale * (p.x * cosA[quarter] - p.y * sinA[quarter]),
                            shift.y + scale * (p.x * sinA[quarter] + p.y * cosA[quarter])});
-          return PolygonRegion(pts, o.bulges);
+          return pts;
         };
+        auto place = [&](const Operand& o) { return PolygonRegion(placePoints(o.pts), o.bulges); };
         auto placeForGeos = [&](const Operand& o, const GeoRegion* r) {
           if (o.parts.empty()) return geos.Polygon(r, kFlat);
           GEOSGeometry* all = nullptr;
           for (const std::vector<GeoPoint>& part : o.parts) {
-            std::vector<GeoPoint> pts;
-            for (const GeoPoint& p : part)
-              pts.push_back({shift.x + scale * (p.x * cosA[quarter] - p.y * sinA[quarter]),
-                             shift.y + scale * (p.x * sinA[quarter] + p.y * cosA[quarter])});
-            GEOSGeometry* g = GEOSGeom_createPolygon_r(geos.get(), geos.Ring(pts), nullptr, 0);
+            GEOSGeometry* g = GEOSGeom_createPolygon_r(geos.get(), geos.Ring(placePoints(part)), nullptr, 0);
             if (!all) {
               all = g;
               continue;
