@@ -35,6 +35,11 @@ bool SamePoint(const GeoPoint& a, const GeoPoint& b) {
   return std::fabs(a.x - b.x) <= GeoAbsTol && std::fabs(a.y - b.y) <= GeoAbsTol;
 }
 
+// The largest coordinate magnitude within the box.
+double Reach(const GeoBox& b) {
+  return std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)});
+}
+
 // Bounds once for the whole curve: appending point by point would bound the
 // growing curve at every point.
 GeoCurvePtr PolylineThrough(const std::vector<GeoPoint>& points) {
@@ -122,7 +127,7 @@ double drawing::DisplayTolerance(const GeoCurve* curve, double tolerance) {
   if (!curve) return tolerance;
   const GeoBox& b = curve->bounds;
   const double size = std::max(b.xmax - b.xmin, b.ymax - b.ymin);
-  const double reach = std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)});
+  const double reach = Reach(b);
   double t = tolerance;
   if (std::isfinite(size)) t = std::max(t, size * kDisplayRelativeTolerance);
   if (std::isfinite(reach)) t = std::max(t, reach * kCoordinateResolution);
@@ -162,8 +167,7 @@ GeoCurvePtr drawing::FlattenCurve(const GeoCurve* curve, double tolerance) {
   tolerance = DisplayTolerance(curve, tolerance);
   // The sampler squares lengths, which overflow far out: such a curve is
   // flattened at a power-of-two scale (exact both ways) and scaled back.
-  const GeoBox& b = curve->bounds;
-  const double reach = std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)});
+  const double reach = Reach(curve->bounds);
   if (!std::isfinite(reach) || reach <= kLargestSquarable) return SampleIntoPolyline(curve, tolerance, kTiny);
   const double factor = std::ldexp(1.0, -std::ilogb(reach));
   GeoCurvePtr scaled = CopyCurve(curve);

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -12,44 +13,57 @@
 
 namespace drawing::bench {
 
-// Lines, arcs, circles, polylines, points and texts in equal shares.
-inline std::unique_ptr<CQvxCurves> MakeDrawing(int kEntities) {
-  auto c = std::make_unique<CQvxCurves>();
-  for (int i = 0; i < kEntities; ++i) {
-    CQvxCurve& e = *c->GetAt(c->AddNew());
-    const double x = (i % 1000) * 3.0, y = (i / 1000) * 3.0;
-    switch (i % 6) {
-      case 0:
-        e.SetKind(drawing::kKindLine);
-        e.SetAsLine(CPoint2D(x, y), CPoint2D(x + 2, y + 1));
-        break;
-      case 1:
-        e.AddVertex(CPoint2D(x, y));
-        e.AddVertexWithBulge(x + 2, y, 0.4);
-        e.SetKind(drawing::kKindArc);
-        break;
-      case 2:
-        e.MakeCircle(CPoint2D(x, y), 1.0);
-        break;
-      case 3:
-        for (int k = 0; k < 8; ++k) e.AddVertex(CPoint2D(x + k * 0.25, y + std::sin(k)));
-        e.SetKind(drawing::kKindPolyline);
-        break;
-      case 4:
-        e.MakePoint(CPoint2D(x, y), 0, 0, 1.0, "", 0.0);
-        break;
-      default: {
-        for (auto [dx, dy] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}})
-          e.AddVertexWithBulge(x + dx, y + dy, 0.0);
-        e.SetKind(drawing::kKindText);
-        auto text = std::make_unique<CTextData>();
-        text->text = "Rib " + std::to_string(i);
-        text->insertion = CPoint2D(x, y);
-        e.SetPayload(std::move(text));
-      }
+// The shapes the bench drawings are made of.
+enum class BenchShape { kLine, kArc, kCircle, kPolyline, kPoint, kText };
+
+// Entity i of a bench drawing, placed on a grid of 1000 columns.
+inline void MakeBenchEntity(CQvxCurve& e, BenchShape shape, int i) {
+  const double x = (i % 1000) * 3.0, y = (i / 1000) * 3.0;
+  switch (shape) {
+    case BenchShape::kLine:
+      e.SetKind(drawing::kKindLine);
+      e.SetAsLine(CPoint2D(x, y), CPoint2D(x + 2, y + 1));
+      break;
+    case BenchShape::kArc:
+      e.AddVertex(CPoint2D(x, y));
+      e.AddVertexWithBulge(x + 2, y, 0.4);
+      e.SetKind(drawing::kKindArc);
+      break;
+    case BenchShape::kCircle:
+      e.MakeCircle(CPoint2D(x, y), 1.0);
+      break;
+    case BenchShape::kPolyline:
+      for (int k = 0; k < 8; ++k) e.AddVertex(CPoint2D(x + k * 0.25, y + std::sin(k)));
+      e.SetKind(drawing::kKindPolyline);
+      break;
+    case BenchShape::kPoint:
+      e.MakePoint(CPoint2D(x, y), 0, 0, 1.0, "", 0.0);
+      break;
+    case BenchShape::kText: {
+      for (auto [dx, dy] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}})
+        e.AddVertexWithBulge(x + dx, y + dy, 0.0);
+      e.SetKind(drawing::kKindText);
+      auto text = std::make_unique<CTextData>();
+      text->text = "Rib " + std::to_string(i);
+      text->insertion = CPoint2D(x, y);
+      e.SetPayload(std::move(text));
+      break;
     }
   }
+}
+
+// count entities of the shapes in equal shares, taken in turn.
+inline std::unique_ptr<CQvxCurves> MakeDrawing(int count, std::initializer_list<BenchShape> shapes) {
+  auto c = std::make_unique<CQvxCurves>();
+  const int n = static_cast<int>(shapes.size());
+  for (int i = 0; i < count; ++i) MakeBenchEntity(*c->GetAt(c->AddNew()), shapes.begin()[i % n], i);
   return c;
+}
+
+// Lines, arcs, circles, polylines, points and texts in equal shares.
+inline std::unique_ptr<CQvxCurves> MakeDrawing(int count) {
+  return MakeDrawing(count, {BenchShape::kLine, BenchShape::kArc, BenchShape::kCircle, BenchShape::kPolyline,
+                             BenchShape::kPoint, BenchShape::kText});
 }
 
 inline void ReportMemory(benchmark::State& state, size_t bytes) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/bench/bench_drawing.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/memory_file.h"
 #include "drawing/qvx_curves.h"
@@ -33,27 +34,8 @@ std::string BenchFile(const char* name) { return (fs::temp_directory_path() / na
 
 // Lines, arcs and 8-vertex polylines in equal shares.
 std::unique_ptr<CQvxCurves> MakeLinesArcsPolylines(int count) {
-  auto c = std::make_unique<CQvxCurves>();
-  for (int i = 0; i < count; ++i) {
-    CQvxCurve& e = *c->GetAt(c->AddNew());
-    const double x = (i % 1000) * 3.0, y = (i / 1000) * 3.0;
-    switch (i % 3) {
-      case 0:
-        e.SetKind(drawing::kKindLine);
-        e.SetAsLine(CPoint2D(x, y), CPoint2D(x + 2, y + 1));
-        break;
-      case 1:
-        e.AddVertex(CPoint2D(x, y));
-        e.AddVertexWithBulge(x + 2, y, 0.4);
-        e.SetKind(drawing::kKindArc);
-        break;
-      default:
-        for (int k = 0; k < 8; ++k) e.AddVertex(CPoint2D(x + k * 0.25, y + std::sin(k)));
-        e.SetKind(drawing::kKindPolyline);
-        break;
-    }
-  }
-  return c;
+  using drawing::bench::BenchShape;
+  return drawing::bench::MakeDrawing(count, {BenchShape::kLine, BenchShape::kArc, BenchShape::kPolyline});
 }
 
 std::unique_ptr<CCadDrawing> MakeBenchDrawing() {

@@ -27,32 +27,10 @@ std::vector<uint8_t> Image(const CCadDrawing& d) {
   return out.TakeBuffer();
 }
 
-std::vector<uint8_t> FileBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  platform::ReadWholeFile(path, bytes);
-  return bytes;
-}
-
 class CadDrawingTest : public ::testing::Test {
  protected:
   CadDrawingTest() { CCadDrawing::SetFolders(dir_.File("docs"), dir_.File("tmp")); fs::create_directories(dir_.File("docs")); }
   ~CadDrawingTest() override { CCadDrawing::SetFolders({}, {}); }
-
-  // A drawing with every kind, filled tables and non-default sections.
-  void Fill(CCadDrawing& d) {
-    auto c = std::make_unique<CQvxCurves>();
-    FillTables(*c);
-    AddEveryKind(*c, "Outer");
-    d.Initialize({}, std::move(c));
-    d.namedViews["Wing"] = CRectD{1, 2, 3, 4};
-    d.palette.SetPaletteColor(7, MakeRgb(1, 2, 3));
-    d.savedView = CRectD{-1, 5, 6, -2};
-    d.savedViewSet = 1;
-    d.settings.tolerance = 0.05;
-    d.background.present = true;
-    d.background.placement = CRectD{0, 100, 50, 0};
-    d.background.pictureBytes = {1, 2, 3, 4, 5};
-  }
 
   platform::testing::RecordingUserInteraction ui_;
   platform::testing::TempDir dir_;
@@ -61,7 +39,7 @@ class CadDrawingTest : public ::testing::Test {
 
 TEST_F(CadDrawingTest, PlainAndCompressedSavesReopenEqual) {
   CCadDrawing d;
-  Fill(d);
+  FillDrawing(d);
   d.MarkModified();
   const auto image = Image(d);
   for (bool compress : {false, true}) {
@@ -121,7 +99,7 @@ TEST_F(CadDrawingTest, LargeDrawingSavesItsImageWhole) {
 // A failed save leaves the old file, names the file and keeps the drawing modified.
 TEST_F(CadDrawingTest, FailedSaveReportsAndKeepsTheModifiedCount) {
   CCadDrawing d;
-  Fill(d);
+  FillDrawing(d);
   const std::string target = dir_.Write("old.kv1", "old contents");
   fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
   const bool writable = platform::WriteFileAtomically(dir_.File("probe"), std::vector<uint8_t>{1});
@@ -144,7 +122,7 @@ TEST_F(CadDrawingTest, FailedSaveReportsAndKeepsTheModifiedCount) {
 
 TEST_F(CadDrawingTest, RefusedHeadersAndOlderVersions) {
   CCadDrawing d;
-  Fill(d);
+  FillDrawing(d);
   const auto image = Image(d);
   auto withHeader = [&](std::string_view header) {
     std::vector<uint8_t> bytes = image;
@@ -203,7 +181,7 @@ TEST_F(CadDrawingTest, RefusedHeadersAndOlderVersions) {
 // message shown is the one the drawing gives back.
 TEST_F(CadDrawingTest, OpenFailuresKeepTheirReason) {
   CCadDrawing d;
-  Fill(d);
+  FillDrawing(d);
   const auto image = Image(d);
   const std::string plain = dir_.File("plain.kv1");
   ASSERT_TRUE(platform::WriteFileAtomically(plain, image));
@@ -262,7 +240,7 @@ TEST_F(CadDrawingTest, OpenFailuresKeepTheirReason) {
 
 TEST_F(CadDrawingTest, BackupReplacesTheOldOneOnlyWithAVerifiedCopy) {
   CCadDrawing d;
-  Fill(d);
+  FillDrawing(d);
   const std::string path = dir_.File("wing.kv1");
   ASSERT_EQ(d.Save(path, false), 1);
   d.MarkModified();
@@ -331,7 +309,7 @@ TEST_F(CadDrawingTest, ImportedDxfStaysUntitled) {
 
 TEST_F(CadDrawingTest, SelectionFileHoldsSelectedNonPrintAreas) {
   CCadDrawing d;
-  Fill(d);
+  FillDrawing(d);
   CQvxCurves& c = *d.GetCollection();
   std::vector<int32_t> lines;
   for (int i = 0; i < c.GetCount(); ++i) {
@@ -372,7 +350,7 @@ TEST_F(CadDrawingTest, LargeCoordinatesRaiseTheKernelModelSize) {
 
 TEST_F(CadDrawingTest, EmptyDrawingReportsTheExtentsOfItsFile) {
   CCadDrawing d;
-  Fill(d);
+  FillDrawing(d);
   const CRectD stored = d.GetCollection()->GetExtents(false);
   const std::string path = dir_.File("ext.kv1");
   ASSERT_EQ(d.Save(path, true), 1);

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "drawing/block_table.h"
+#include "drawing/cad_drawing.h"
 #include "drawing/cam_data.h"
 #include "drawing/memory_file.h"
 #include "drawing/qvx_curves.h"
+#include "platform/atomic_file.h"
 
 namespace drawing::testing {
 
@@ -227,6 +229,29 @@ inline void FillTables(CQvxCurves& c) {
   auto data = std::make_unique<CBlockRefData>(outer->entities.get());
   data->blockName = "Inner";
   ref.SetPayload(std::move(data));
+}
+
+// A drawing with every kind, filled tables and non-default sections.
+inline void FillDrawing(CCadDrawing& d) {
+  auto c = std::make_unique<CQvxCurves>();
+  FillTables(*c);
+  AddEveryKind(*c, "Outer");
+  d.Initialize({}, std::move(c));
+  d.namedViews["Wing"] = CRectD{1, 2, 3, 4};
+  d.palette.SetPaletteColor(7, MakeRgb(1, 2, 3));
+  d.savedView = CRectD{-1, 5, 6, -2};
+  d.savedViewSet = 1;
+  d.settings.tolerance = 0.05;
+  d.background.present = true;
+  d.background.placement = CRectD{0, 100, 50, 0};
+  d.background.pictureBytes = {1, 2, 3, 4, 5};
+}
+
+// A file's whole contents; empty when it cannot be read.
+inline std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  platform::ReadWholeFile(path, bytes);
+  return bytes;
 }
 
 inline std::vector<uint8_t> WriteImage(CQvxCurves& c, bool snapshot) {

@@ -32,12 +32,6 @@ bool WritingGolden() {
   return flag && std::string_view(flag) == "1";
 }
 
-std::vector<uint8_t> FileBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  platform::ReadWholeFile(path, bytes);
-  return bytes;
-}
-
 // The one entry of a zipped drawing; fails the test when there is none.
 std::vector<uint8_t> ArchiveEntry(const std::vector<uint8_t>& archive) {
   std::string error;
@@ -56,10 +50,7 @@ class GoldenDrawingTest : public ::testing::Test {
   // Every entity kind and table, with every value that would otherwise come
   // from the clock or the program settings fixed.
   void Fill(CCadDrawing& d) {
-    auto c = std::make_unique<CQvxCurves>();
-    FillTables(*c);
-    AddEveryKind(*c, "Outer");
-    d.Initialize({}, std::move(c));
+    FillDrawing(d);
     d.fileHistory.creationTime = 1700000000;
     d.fileHistory.NumMaxItems = 20;
     d.fileHistory.TipoCartella = 1;
@@ -70,15 +61,7 @@ class GoldenDrawingTest : public ::testing::Test {
     item->time = 1700000100;
     item->path = "history/1.kv1";
     d.settings.basePoint = CPoint2D(2, 3);
-    d.settings.tolerance = 0.05;
-    d.namedViews["Wing"] = CRectD{1, 2, 3, 4};
-    d.palette.SetPaletteColor(7, MakeRgb(1, 2, 3));
-    d.savedView = CRectD{-1, 5, 6, -2};
-    d.savedViewSet = 1;
-    d.background.present = true;
-    d.background.placement = CRectD{0, 100, 50, 0};
     d.background.fadeColour = 0x00808080;
-    d.background.pictureBytes = {1, 2, 3, 4, 5};
   }
 
   // The file a save writes.
