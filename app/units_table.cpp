@@ -7,6 +7,7 @@
 #include "platform/csv_record.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/units_of_measure.h"
 #include "platform/trace_log.h"
 
 namespace {
@@ -66,7 +67,7 @@ void UnitsTable::Read(const std::string& fileName) {
 bool UnitsTable::IsOffered(size_t i) const {
   if (i >= numbers_.size()) return false;
   const CPoint2D& n = numbers_[i];
-  return n.y > 0.5 && (std::fabs(n.x - 1.0) <= kFactorTolerance || std::fabs(n.x - 25.4) <= kFactorTolerance);
+  return n.y > 0.5 && (std::fabs(n.x - 1.0) <= kFactorTolerance || std::fabs(n.x - kMMPerInch) <= kFactorTolerance);
 }
 
 std::vector<size_t> UnitsTable::OfferedIndices() const {

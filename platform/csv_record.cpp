@@ -78,13 +78,14 @@ int CCsvRecord::NextString(std::string& record, std::string& out) {
   return 1;
 }
 
-int CCsvRecord::NextLong(std::string& record, int& out) {
-  out = -1;
+template <class T, class Parse>
+int CCsvRecord::NextNumber(std::string& record, T& out, Parse parse) {
+  out = T(-1);
   if (record.empty()) {
     Fail(kEmpty);
     return 0;
   }
-  out = platform::text::ParseIntPrefix(record);
+  out = parse(record);
   const size_t cut = AfterFieldEnd(record, 0);
   if (cut == std::string::npos) {
     Fail(kNoSeparator);
@@ -94,20 +95,12 @@ int CCsvRecord::NextLong(std::string& record, int& out) {
   return 1;
 }
 
+int CCsvRecord::NextLong(std::string& record, int& out) {
+  return NextNumber(record, out, [](std::string_view s) { return platform::text::ParseIntPrefix(s); });
+}
+
 int CCsvRecord::NextDouble(std::string& record, double& out) {
-  out = -1.0;
-  if (record.empty()) {
-    Fail(kEmpty);
-    return 0;
-  }
-  out = platform::text::ParseDoublePrefix(record);
-  const size_t cut = AfterFieldEnd(record, 0);
-  if (cut == std::string::npos) {
-    Fail(kNoSeparator);
-    return 0;
-  }
-  record.erase(0, cut);
-  return 1;
+  return NextNumber(record, out, [](std::string_view s) { return platform::text::ParseDoublePrefix(s); });
 }
 
 void CCsvRecord::AppendField(std::string& line, std::string_view text) const {

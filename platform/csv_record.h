@@ -37,6 +37,10 @@ class CCsvRecord {
   // Position just after the next separator, line feed or carriage return
   // at or after from; npos when there is none.
   size_t AfterFieldEnd(const std::string& record, size_t from) const;
+  // Reads a number field with parse and drops it from record; out is -1 when
+  // the record is empty.
+  template <class T, class Parse>
+  int NextNumber(std::string& record, T& out, Parse parse);
 
   char separator_;
   char quote_;

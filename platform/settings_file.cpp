@@ -10,8 +10,6 @@
 namespace {
 std::mutex g_defaultMutex;
 std::string g_defaultFileName;
-
-std::string_view TrimName(std::string_view s) { return platform::text::Trim(s, " \t"); }
 }  // namespace
 
 std::string FormatSettingsDouble(double value) { return platform::text::FormatFixed(value, 8); }
@@ -60,7 +58,7 @@ bool CSettingsFile::SaveCache() {
 
 CSettingsSection* CSettingsFile::FindSection(std::string_view section, bool create) {
   if (!memoryMode_) return nullptr;
-  const std::string name(TrimName(section));
+  const std::string name(platform::text::Trim(section));
   auto it = sections_.find(name);
   if (it == sections_.end()) {
     if (!create) {
@@ -77,7 +75,7 @@ bool CSettingsFile::LookUp(std::string_view section, std::string_view key, std::
   if (memoryMode_) {
     CSettingsSection* s = FindSection(section, false);
     if (!s) return false;
-    const auto it = s->keys.find(TrimName(key));
+    const auto it = s->keys.find(platform::text::Trim(key));
     if (it == s->keys.end()) return false;
     value = it->second;
     return true;
@@ -117,7 +115,7 @@ bool CSettingsFile::WriteString(std::string_view section, std::string_view key, 
   if (memoryMode_) {
     if (!platform::IsValidIniName(section, true) || !platform::IsValidIniName(key, false)) return false;
     CSettingsSection* s = FindSection(section, true);
-    s->keys.insert_or_assign(std::string(TrimName(key)), platform::IniValueText(value));
+    s->keys.insert_or_assign(std::string(platform::text::Trim(key)), platform::IniValueText(value));
     return true;
   }
   auto& doc = FileDocument();

@@ -10,7 +10,6 @@ namespace {
 // Displayed values are divided by the same factors they are multiplied by, so
 // 25.4 mm shows as exactly 1 in and typed inch values come back as typed; a
 // reciprocal constant would carry a second rounding (25.4 mm -> 0.99999999999999989).
-constexpr double kMMPerInch = 25.4;
 constexpr double kSquareMMPerSquareInch = 645.16;
 // 25.4 / 60 = 127 / 300 correctly rounded; the double expression 25.4 / 60 is one ulp low.
 constexpr double kMMPerSecondPerInchPerMinute = 0.42333333333333334;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+inline constexpr double kMMPerInch = 25.4;
+
 class CUnitsOfMeasure {
  public:
   // Reads the unit code from the program INI file.
