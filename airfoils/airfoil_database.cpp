@@ -590,6 +590,11 @@ std::string DefaultLibraryPath() { return platform::paths::Join(CurrentAirfoilLi
 
 CAirfoilDatabase* LibraryDatabase() { return TheLibrary().get(); }
 
+CAirfoilDatabase* OpenedLibraryDatabase() {
+  CAirfoilDatabase* db = LibraryDatabase();
+  return db && db->IsOpen() ? db : nullptr;
+}
+
 bool OpenLibraryDatabase(const std::string& path) {
   CloseLibraryDatabase();
   TheLibrary() = std::make_unique<CAirfoilDatabase>();

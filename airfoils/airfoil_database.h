@@ -261,6 +261,8 @@ void SetAirfoilLibraryFolder(std::string folder);
 std::string DefaultLibraryPath();
 // The program-wide open library; null when none was opened.
 CAirfoilDatabase* LibraryDatabase();
+// The program-wide library while it is open; null otherwise.
+CAirfoilDatabase* OpenedLibraryDatabase();
 bool OpenLibraryDatabase(const std::string& path);
 void CloseLibraryDatabase();
 bool CheckLibraryFile(const std::string& path);

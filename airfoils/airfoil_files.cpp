@@ -12,8 +12,8 @@
 #include "platform/atomic_file.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
-#include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -29,10 +29,10 @@ constexpr size_t kMaxTextFileSize = 16u * 1024u * 1024u;
 // later step slow (the surface lookups go point by point).
 constexpr int kMaxSurfacePoints = 10000;
 
+// The platform's "Failure on" text with the reader's own cause, which says
+// more than any of the platform's fixed causes.
 void ReportFileException(const std::string& path, const std::string& cause) {
-  std::string message = platform::FormatText(platform::text_id::kFailureOn, path);
-  if (message.empty()) message = "Failure on " + path + "\n";
-  platform::ShowWarning(message + cause);
+  platform::ShowWarning(FileExceptionText(path, FileErrorCause::None) + cause);
 }
 
 void ReportDamaged(const std::string& path) {

@@ -55,11 +55,6 @@ class CollectedMessages final : public platform::UserInteraction {
   platform::ScopedUserInteraction scope_{*this};
 };
 
-CAirfoilDatabase* OpenLibrary() {
-  CAirfoilDatabase* db = LibraryDatabase();
-  return db && db->IsOpen() ? db : nullptr;
-}
-
 // The one file of a single import, through its reader with its messages.
 LibraryImportReport ImportOne(AirfoilFileKind kind, const std::string& file, bool normalise) {
   LibraryImportReport report;
@@ -128,7 +123,7 @@ std::set<std::string, text::LessNoCase> StoredNames(CAirfoilDatabase* db) {
 LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<std::string>& files, bool normalise) {
   LibraryImportReport report;
   report.chosen = static_cast<int>(files.size());
-  CAirfoilDatabase* db = OpenLibrary();
+  CAirfoilDatabase* db = OpenedLibraryDatabase();
   if (!db || files.empty()) return report;
   if (files.size() == 1) return ImportOne(kind, files.front(), normalise);
 

@@ -34,11 +34,6 @@ class SettingsAccess {
   std::unique_ptr<CSettingsFile> own_;
 };
 
-CAirfoilDatabase* OpenLibrary() {
-  CAirfoilDatabase* db = LibraryDatabase();
-  return db && db->IsOpen() ? db : nullptr;
-}
-
 }  // namespace
 
 // ---- advanced filter ----
@@ -237,17 +232,17 @@ bool AirfoilSelection::Open() {
   return true;
 }
 
-bool AirfoilSelection::LibraryOpen() const { return OpenLibrary() != nullptr; }
+bool AirfoilSelection::LibraryOpen() const { return OpenedLibraryDatabase() != nullptr; }
 
 int AirfoilSelection::FillWith(int kind) {
   platform::WaitCursor wait;
   Select("");
   const bool chronological = settings.Ordine == 1;
   if (kind == 2) {
-    CAirfoil::FillListAdvanced(list_, MakeFilterRecord(filter, AdvancedFilterLibraryEntries(OpenLibrary())),
-                               OpenLibrary(), chronological);
+    CAirfoil::FillListAdvanced(list_, MakeFilterRecord(filter, AdvancedFilterLibraryEntries(OpenedLibraryDatabase())),
+                               OpenedLibraryDatabase(), chronological);
   } else {
-    CAirfoil::FillListByName(list_, settings.Filtro, OpenLibrary(), chronological);
+    CAirfoil::FillListByName(list_, settings.Filtro, OpenedLibraryDatabase(), chronological);
   }
   settings.TipoUltimoFiltraggioApplicato = kind == 2 ? 2 : 1;
   return static_cast<int>(list_.size());
@@ -271,7 +266,7 @@ void AirfoilSelection::Select(std::string_view name) {
   selectedCache_.Clear();
 }
 
-const CAirfoil* AirfoilSelection::SelectedAirfoil() { return selectedCache_.Get(selected_, OpenLibrary()); }
+const CAirfoil* AirfoilSelection::SelectedAirfoil() { return selectedCache_.Get(selected_, OpenedLibraryDatabase()); }
 
 std::string AirfoilSelection::SelectedFigures() {
   const CAirfoil* a = SelectedAirfoil();
@@ -285,7 +280,7 @@ bool AirfoilSelection::CanAdjustSelected() {
 }
 
 bool AirfoilSelection::AdjustSelected() {
-  CAirfoilDatabase* db = OpenLibrary();
+  CAirfoilDatabase* db = OpenedLibraryDatabase();
   if (selected_.empty() || !db) return false;
   platform::WaitCursor wait;
   CAirfoil a;
@@ -318,7 +313,7 @@ ImportResult AirfoilSelection::Import(AirfoilFileKind kind, const std::vector<st
 }
 
 int AirfoilSelection::DeleteNames(const std::vector<std::string>& names) {
-  CAirfoilDatabase* db = OpenLibrary();
+  CAirfoilDatabase* db = OpenedLibraryDatabase();
   if (names.empty() || !db) return 0;
   if (platform::Ask("Are you sure you want to delete the selected airfoil?", platform::Buttons::YesNo,
                     platform::Answer::Yes) != platform::Answer::Yes) {
@@ -345,7 +340,7 @@ bool AirfoilSelection::ChangeLibrary(const std::string& path) {
 bool AirfoilSelection::Accept(CAirfoil* target) {
   if (target) {
     CAirfoil chosen;
-    if (selected_.empty() || !chosen.LoadFromLibrary(selected_, false, OpenLibrary())) {
+    if (selected_.empty() || !chosen.LoadFromLibrary(selected_, false, OpenedLibraryDatabase())) {
       platform::ShowWarning(text::StrFormat("The airfoil '%s' could not be read from the library.", selected_.c_str()));
       return false;
     }

@@ -6,58 +6,63 @@
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 
+// Each list once: its name (the filler is Fill<name>Combo, the first text
+// k<name>Options) and its number of entries.
+#define OPTION_LISTS(X) \
+  X(SelectionScope, 3) \
+  X(DrillPaths, 3) \
+  X(Quality, 4) \
+  X(Side, 4) \
+  X(RegionScope, 2) \
+  X(IgnoreUpdate, 2) \
+  X(Size, 3) \
+  X(Rounding, 4) \
+  X(Sorting, 2) \
+  X(OutlineShape, 3) \
+  X(Distribution, 2) \
+  X(SetAlignment, 4) \
+  X(PlacementReference, 2) \
+  X(ThicknessProgression, 3) \
+  X(TrailingEdgeKind, 2) \
+  X(Lofting, 2) \
+  X(AirfoilSource, 2) \
+  X(JoiningAngle, 3) \
+  X(LineReference, 3) \
+  X(WidthMeasure, 2) \
+  X(AirfoilPoint, 5) \
+  X(HoleShape, 5) \
+  X(SparSide, 3) \
+  X(SpacingReference, 2) \
+  X(ChordOrMean, 2) \
+  X(SurfaceReference, 3) \
+  X(ClearanceMeasure, 2) \
+  X(Pattern, 9) \
+  X(MirrorAxes, 4) \
+  X(PlanformOrBlocks, 2) \
+  X(SpeedReference, 7) \
+  X(KerfProgression, 5) \
+  X(BlockCutMode, 5) \
+  X(HomeSide, 2) \
+  X(SurfaceCut, 3) \
+  X(InlineOutline, 3) \
+  X(DihedralAlignment, 4) \
+  X(RotationAlignment, 4) \
+  X(BlockPlacement, 3) \
+  X(CutPreview, 2) \
+  X(CutView, 4) \
+  X(PlanformOrRib, 2) \
+  X(TangentReference, 3) \
+  X(SquaringCut, 3) \
+  X(CuttingStrategy, 5) \
+  X(SaveFormat, 2) \
+  X(WeightRatio, 3)
+
 namespace controls {
 
 namespace {
-constexpr OptionList kLists[] = {
-    {"FillSelectionScopeCombo", platform::text_id::kSelectionScopeOptions, 3},
-    {"FillDrillPathsCombo", platform::text_id::kDrillPathsOptions, 3},
-    {"FillQualityCombo", platform::text_id::kQualityOptions, 4},
-    {"FillSideCombo", platform::text_id::kSideOptions, 4},
-    {"FillRegionScopeCombo", platform::text_id::kRegionScopeOptions, 2},
-    {"FillIgnoreUpdateCombo", platform::text_id::kIgnoreUpdateOptions, 2},
-    {"FillSizeCombo", platform::text_id::kSizeOptions, 3},
-    {"FillRoundingCombo", platform::text_id::kRoundingOptions, 4},
-    {"FillSortingCombo", platform::text_id::kSortingOptions, 2},
-    {"FillOutlineShapeCombo", platform::text_id::kOutlineShapeOptions, 3},
-    {"FillDistributionCombo", platform::text_id::kDistributionOptions, 2},
-    {"FillSetAlignmentCombo", platform::text_id::kSetAlignmentOptions, 4},
-    {"FillPlacementReferenceCombo", platform::text_id::kPlacementReferenceOptions, 2},
-    {"FillThicknessProgressionCombo", platform::text_id::kThicknessProgressionOptions, 3},
-    {"FillTrailingEdgeKindCombo", platform::text_id::kTrailingEdgeKindOptions, 2},
-    {"FillLoftingCombo", platform::text_id::kLoftingOptions, 2},
-    {"FillAirfoilSourceCombo", platform::text_id::kAirfoilSourceOptions, 2},
-    {"FillJoiningAngleCombo", platform::text_id::kJoiningAngleOptions, 3},
-    {"FillLineReferenceCombo", platform::text_id::kLineReferenceOptions, 3},
-    {"FillWidthMeasureCombo", platform::text_id::kWidthMeasureOptions, 2},
-    {"FillAirfoilPointCombo", platform::text_id::kAirfoilPointOptions, 5},
-    {"FillHoleShapeCombo", platform::text_id::kHoleShapeOptions, 5},
-    {"FillSparSideCombo", platform::text_id::kSparSideOptions, 3},
-    {"FillSpacingReferenceCombo", platform::text_id::kSpacingReferenceOptions, 2},
-    {"FillChordOrMeanCombo", platform::text_id::kChordOrMeanOptions, 2},
-    {"FillSurfaceReferenceCombo", platform::text_id::kSurfaceReferenceOptions, 3},
-    {"FillClearanceMeasureCombo", platform::text_id::kClearanceMeasureOptions, 2},
-    {"FillPatternCombo", platform::text_id::kPatternOptions, 9},
-    {"FillMirrorAxesCombo", platform::text_id::kMirrorAxesOptions, 4},
-    {"FillPlanformOrBlocksCombo", platform::text_id::kPlanformOrBlocksOptions, 2},
-    {"FillSpeedReferenceCombo", platform::text_id::kSpeedReferenceOptions, 7},
-    {"FillKerfProgressionCombo", platform::text_id::kKerfProgressionOptions, 5},
-    {"FillBlockCutModeCombo", platform::text_id::kBlockCutModeOptions, 5},
-    {"FillHomeSideCombo", platform::text_id::kHomeSideOptions, 2},
-    {"FillSurfaceCutCombo", platform::text_id::kSurfaceCutOptions, 3},
-    {"FillInlineOutlineCombo", platform::text_id::kInlineOutlineOptions, 3},
-    {"FillDihedralAlignmentCombo", platform::text_id::kDihedralAlignmentOptions, 4},
-    {"FillRotationAlignmentCombo", platform::text_id::kRotationAlignmentOptions, 4},
-    {"FillBlockPlacementCombo", platform::text_id::kBlockPlacementOptions, 3},
-    {"FillCutPreviewCombo", platform::text_id::kCutPreviewOptions, 2},
-    {"FillCutViewCombo", platform::text_id::kCutViewOptions, 4},
-    {"FillPlanformOrRibCombo", platform::text_id::kPlanformOrRibOptions, 2},
-    {"FillTangentReferenceCombo", platform::text_id::kTangentReferenceOptions, 3},
-    {"FillSquaringCutCombo", platform::text_id::kSquaringCutOptions, 3},
-    {"FillCuttingStrategyCombo", platform::text_id::kCuttingStrategyOptions, 5},
-    {"FillSaveFormatCombo", platform::text_id::kSaveFormatOptions, 2},
-    {"FillWeightRatioCombo", platform::text_id::kWeightRatioOptions, 3},
-};
+#define OPTION_LIST_ENTRY(name, count) {"Fill" #name "Combo", platform::text_id::k##name##Options, count},
+constexpr OptionList kLists[] = {OPTION_LISTS(OPTION_LIST_ENTRY)};
+#undef OPTION_LIST_ENTRY
 }  // namespace
 
 std::span<const OptionList> AllOptionLists() { return kLists; }
@@ -82,144 +87,10 @@ void FillOptionCombo(QWidget* dialog, int comboId, int firstTextId, int count) {
 
 }  // namespace controls
 
-void FillSelectionScopeCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSelectionScopeOptions, 3);
-}
-void FillDrillPathsCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kDrillPathsOptions, 3);
-}
-void FillQualityCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kQualityOptions, 4);
-}
-void FillSideCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSideOptions, 4);
-}
-void FillRegionScopeCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kRegionScopeOptions, 2);
-}
-void FillIgnoreUpdateCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kIgnoreUpdateOptions, 2);
-}
-void FillSizeCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSizeOptions, 3);
-}
-void FillRoundingCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kRoundingOptions, 4);
-}
-void FillSortingCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSortingOptions, 2);
-}
-void FillOutlineShapeCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kOutlineShapeOptions, 3);
-}
-void FillDistributionCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kDistributionOptions, 2);
-}
-void FillSetAlignmentCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSetAlignmentOptions, 4);
-}
-void FillPlacementReferenceCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlacementReferenceOptions, 2);
-}
-void FillThicknessProgressionCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kThicknessProgressionOptions, 3);
-}
-void FillTrailingEdgeKindCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kTrailingEdgeKindOptions, 2);
-}
-void FillLoftingCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kLoftingOptions, 2);
-}
-void FillAirfoilSourceCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kAirfoilSourceOptions, 2);
-}
-void FillJoiningAngleCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kJoiningAngleOptions, 3);
-}
-void FillLineReferenceCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kLineReferenceOptions, 3);
-}
-void FillWidthMeasureCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kWidthMeasureOptions, 2);
-}
-void FillAirfoilPointCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kAirfoilPointOptions, 5);
-}
-void FillHoleShapeCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kHoleShapeOptions, 5);
-}
-void FillSparSideCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSparSideOptions, 3);
-}
-void FillSpacingReferenceCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSpacingReferenceOptions, 2);
-}
-void FillChordOrMeanCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kChordOrMeanOptions, 2);
-}
-void FillSurfaceReferenceCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSurfaceReferenceOptions, 3);
-}
-void FillClearanceMeasureCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kClearanceMeasureOptions, 2);
-}
-void FillPatternCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPatternOptions, 9);
-}
-void FillMirrorAxesCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kMirrorAxesOptions, 4);
-}
-void FillPlanformOrBlocksCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlanformOrBlocksOptions, 2);
-}
-void FillSpeedReferenceCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSpeedReferenceOptions, 7);
-}
-void FillKerfProgressionCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kKerfProgressionOptions, 5);
-}
-void FillBlockCutModeCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kBlockCutModeOptions, 5);
-}
-void FillHomeSideCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kHomeSideOptions, 2);
-}
-void FillSurfaceCutCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSurfaceCutOptions, 3);
-}
-void FillInlineOutlineCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kInlineOutlineOptions, 3);
-}
-void FillDihedralAlignmentCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kDihedralAlignmentOptions, 4);
-}
-void FillRotationAlignmentCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kRotationAlignmentOptions, 4);
-}
-void FillBlockPlacementCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kBlockPlacementOptions, 3);
-}
-void FillCutPreviewCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kCutPreviewOptions, 2);
-}
-void FillCutViewCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kCutViewOptions, 4);
-}
-void FillPlanformOrRibCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kPlanformOrRibOptions, 2);
-}
-void FillTangentReferenceCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kTangentReferenceOptions, 3);
-}
-void FillSquaringCutCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSquaringCutOptions, 3);
-}
-void FillCuttingStrategyCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kCuttingStrategyOptions, 5);
-}
-void FillSaveFormatCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kSaveFormatOptions, 2);
-}
-void FillWeightRatioCombo(QWidget* dialog, int comboId) {
-  controls::FillOptionCombo(dialog, comboId, platform::text_id::kWeightRatioOptions, 3);
-}
+#define OPTION_LIST_FILLER(name, count)                                                    \
+  void Fill##name##Combo(QWidget* dialog, int comboId) {                                   \
+    controls::FillOptionCombo(dialog, comboId, platform::text_id::k##name##Options, count); \
+  }
+OPTION_LISTS(OPTION_LIST_FILLER)
+#undef OPTION_LIST_FILLER
+#undef OPTION_LISTS

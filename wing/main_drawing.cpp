@@ -4,7 +4,8 @@
 #include "drawing/qvx_curves.h"
 #include "styles/layer_table.h"
 
-void CreateWingLayers(CQvxCurves* collection) {
+void EnsureWingLayers(CCadDrawing* drawing) {
+  CQvxCurves* collection = drawing ? drawing->GetCollection() : nullptr;
   LayerTable* layers = collection ? collection->GetLayers() : nullptr;
   if (!layers) return;
   for (const WingLayer& w : kWingLayers) {
@@ -13,10 +14,4 @@ void CreateWingLayers(CQvxCurves* collection) {
     layer.color = w.colour;
     layers->Add(layer);
   }
-}
-
-bool EnsureWingLayers(CCadDrawing* drawing) {
-  if (!drawing) return false;
-  CreateWingLayers(drawing->GetCollection());
-  return true;
 }

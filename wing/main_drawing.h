@@ -5,7 +5,6 @@
 #include <string_view>
 
 class CCadDrawing;
-class CQvxCurves;
 
 struct WingLayer {
   std::string_view name;
@@ -18,8 +17,6 @@ inline constexpr WingLayer kWingLayers[] = {
     {"DECKS", 5},         {"ANGLED_RIBS", 5},    {"BUILDING_TABS", 5}, {"BLOCKS", 5},
 };
 
-// Adds the wing layers the collection's layer table lacks; a layer already
-// there is left as it is. Nothing for a missing collection.
-void CreateWingLayers(CQvxCurves* collection);
-// Gives a drawing the wing layers it lacks; false for a missing drawing.
-bool EnsureWingLayers(CCadDrawing* drawing);
+// Adds the wing layers the drawing's layer table lacks; a layer already
+// there is left as it is. Nothing for a missing drawing.
+void EnsureWingLayers(CCadDrawing* drawing);

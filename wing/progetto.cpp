@@ -200,7 +200,7 @@ bool CProgetto::CopyWorkingFolderToProject() const {
 void CProgetto::NewMainDrawing() {
   mainDrawing_ = std::make_unique<CCadDrawing>();
   mainDrawing_->Initialize({}, nullptr);
-  CreateWingLayers(mainDrawing_->GetCollection());
+  EnsureWingLayers(mainDrawing_.get());
 }
 
 int CProgetto::LoadMainDrawing() {

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "airfoils/airfoil_library_import.h"
 #include "airfoils/ui/airfoil_filter_dialog.h"
 #include "airfoils/ui/airfoil_preview_dialog.h"
 #include "controls/color_ctrl.h"
@@ -251,12 +250,9 @@ void CDialSelectAirfoil::OnImport(AirfoilFileKind kind) {
   if (!model_.LibraryOpen()) return;
   const std::vector<std::string> files = platform::UI().ChooseFilesToOpen(ImportFileRequest(kind));
   if (files.empty()) return;
-  const LibraryImportReport r = ImportIntoLibrary(kind, files, model_.settings.Normalizza);
   // One file shows the new airfoil; several leave the list as it was.
-  if (r.chosen == 1 && r.added.size() == 1) {
-    model_.ShowAirfoil(r.added.front());
-    ShowList();
-  }
+  const ImportResult r = model_.Import(kind, files);
+  if (r.chosen == 1 && r.imported == 1) ShowList();
 }
 
 void CDialSelectAirfoil::OnToggleNormalise() {
