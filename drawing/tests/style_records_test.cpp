@@ -521,3 +521,38 @@ TEST_F(StyleRecordsTest, HatchLibraryFolderLoadsItsStylesAndFamilies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewDrawingStylesTest, ANewDrawingCopiesTheFirstLibraryStyles) {
+  LinetypeTable linetypes;
+  for (int i = 0; i < kNewDrawingLinetypes + 5; ++i) linetypes.Add(Linetype("L" + std::to_string(i)));
+  linetypes.GetAt(0)->symbols.emplace_back();
+  HatchStyleTable hatches;
+  for (int i = 0; i < kNewDrawingHatchStyles + 5; ++i) {
+    HatchStyle h;
+    h.name = "H" + std::to_string(i);
+    hatches.Add(h);
+  }
+  TextStyleTable texts;  // "Standard" first
+  TextStyle title;
+  title.name = "Title";
+  texts.Add(title);
+  TextStyle third;
+  third.name = "Third";
+  texts.Add(third);
+
+  CQvxCurves drawing;
+  CopyLibraryStyles(drawing, linetypes, hatches, texts);
+  ASSERT_EQ(drawing.GetLinetypes()->GetCount(), kNewDrawingLinetypes);
+  EXPECT_EQ(drawing.GetLinetypes()->GetAt(kNewDrawingLinetypes - 1)->name, "L69");
+  // Copies, not shared records.
+  EXPECT_NE(drawing.GetLinetypes()->GetAt(0), linetypes.GetAt(0));
+  EXPECT_TRUE(*drawing.GetLinetypes()->GetAt(0) == *linetypes.GetAt(0));
+  ASSERT_EQ(drawing.GetHatchStyles()->GetCount(), kNewDrawingHatchStyles);
+  EXPECT_EQ(drawing.GetHatchStyles()->GetAt(10)->name, "H10");
+  EXPECT_GE(drawing.GetTextStyles()->FindByName("Title"), 0);
+  EXPECT_EQ(drawing.GetTextStyles()->FindByName("Third"), -1);
+}
+
+}  // namespace
