@@ -556,3 +556,45 @@ TEST(NewDrawingStylesTest, ANewDrawingCopiesTheFirstLibraryStyles) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> DrawingBytes(const CCadDrawing& d) {
+  platform::ByteWriter out;
+  d.Write(out, false);
+  return out.TakeBuffer();
+}
+
+// A symbol section the reader refuses is written back as it was read, with
+// the sections after it.
+TEST_F(StyleRecordsTest, ARefusedSymbolSectionOfADrawingIsKeptAsRead) {
+  CCadDrawing d;
+  FillDrawing(d);
+  const auto withSymbol = DrawingBytes(d);
+  d.symbols.RemoveAll();
+  const auto without = DrawingBytes(d);
+  const auto differs = std::mismatch(withSymbol.begin(), withSymbol.end(), without.begin()).first;
+  ASSERT_NE(differs, withSymbol.end());
+  // The count of the section, then the first symbol's version text.
+  const size_t version = static_cast<size_t>(differs - withSymbol.begin()) + 4 + 4;
+  ASSERT_EQ(std::string(withSymbol.begin() + version, withSymbol.begin() + version + 5), "v1.00");
+  auto newer = withSymbol;
+  newer[version + 4] = '1';
+
+  CCadDrawing read;
+  platform::ByteReader in(newer);
+  EXPECT_EQ(read.Read(in, false, "newer.kv1"), 1);
+  EXPECT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.Saw("newer.kv1"));
+  EXPECT_EQ(read.symbols.GetCount(), 0);
+  EXPECT_TRUE(DrawingBytes(read) == newer);
+
+  // Read as written, the section gives the symbol back.
+  CCadDrawing plain;
+  platform::ByteReader in2(withSymbol);
+  ASSERT_EQ(plain.Read(in2, false, "plain.kv1"), 1);
+  ASSERT_NE(plain.symbols.FindByName("Star"), nullptr);
+  EXPECT_TRUE(*plain.symbols.FindByName("Star") == MakeStarSymbol());
+}
+
+}  // namespace
