@@ -335,6 +335,19 @@ TEST_F(StyleRecordsTest, SavingTheLinetypeLibraryRefusesNamesThatCannotBeFileTit
   }
 }
 
+TEST_F(StyleRecordsTest, AFailedWriteLeavesTheLinetypeLibraryFolderAsItWas) {
+  const std::string folder = dir_.File("LinePatterns") + "/";
+  dir_.Write("LinePatterns/Dashed.lnp", "old dashed");
+  LinetypeTable t;
+  t.Add(MakeDashedWithStar());
+  t.Add(Linetype(std::string(300, 'x')));  // a title the file system refuses
+  EXPECT_FALSE(t.SaveFolder(folder));
+  EXPECT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(FileNames(folder), std::vector<std::string>{"Dashed.lnp"});
+  EXPECT_EQ(dir_.Read("LinePatterns/Dashed.lnp"), "old dashed");
+  EXPECT_EQ(FileNames(dir_.Path()), std::vector<std::string>{"LinePatterns"});
+}
+
 // --- Symbols and symbol libraries ---
 
 TEST(ShapeSymbolTest, AddEntityTakesOutlineKindsAsSolidCopiesOnTheCurrentLayer) {
