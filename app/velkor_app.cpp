@@ -30,6 +30,9 @@
 #include "app/main_frame.h"
 #include "app/program_globals.h"
 #include "app/units_table.h"
+#include "drawing/hatch_style.h"
+#include "drawing/linetype.h"
+#include "drawing/shape_symbol.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
@@ -129,7 +132,10 @@ startup::LibraryLoaders ProgramLibraryLoaders() {
     const std::string seed = ProgramFolder + "InstAirfoilLibrary/";
     EnsureDefaultLibrary(folder, platform::paths::FolderExists(seed) ? seed : std::string());
   };
+  loaders.linetypes = [](const std::string& folder) { ProgramLinetypes().LoadFolder(folder); };
+  loaders.hatchStyles = [](const std::string& folder) { ProgramHatchStyles().LoadFolder(folder); };
   loaders.textStyles = [](const std::string& folder) { ProgramTextStyles().LoadFolder(folder); };
+  loaders.symbols = [](const std::string& folder) { ProgramSymbols().LoadFolder(folder); };
   loaders.sampleProjectFolder = [](const std::string& name) { return ProjectFolderPath(name, ProjectsFolder); };
   return loaders;
 }
