@@ -322,8 +322,14 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
       bool joint = (IsEdgeAfter(e, f) && PointsNear(p, end(1), uj) && PointsNear(p, end(2), uj)) ||
                    (IsEdgeAfter(f, e) && PointsNear(p, end(3), uj) && PointsNear(p, end(0), uj));
       if (joint) continue;
-      // f's ends are read only when the hit is at an end of e.
-      bool eEnd = (IsFirstEdge(e) && PointsNear(p, end(0), ue)) || (IsLastEdge(e) && PointsNear(p, end(1), ue));
+      // f's ends are read only when the hit is at an end of e. Only runs
+      // that follow one another (or one run) touch at their ends: runs from
+      // apart on the source whose ends lie near a crossing cross there, as
+      // the offsets of the two surfaces of a thin trailing edge do where
+      // both cross close to their own joints.
+      const bool mayTouch = junction != 0 || e->owner == f->owner;
+      bool eEnd = mayTouch &&
+                  ((IsFirstEdge(e) && PointsNear(p, end(0), ue)) || (IsLastEdge(e) && PointsNear(p, end(1), ue)));
       if (eEnd && ((IsFirstEdge(f) && PointsNear(p, end(2), ue)) || (IsLastEdge(f) && PointsNear(p, end(3), ue)))) continue;
     }
     GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};
