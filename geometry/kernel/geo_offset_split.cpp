@@ -398,7 +398,10 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   if (!contours || contours->count == 0) return;
   // One sweep in x over the edges of all contours: only edges whose boxes
   // overlap are compared, whatever the number of contours.
-  std::vector<GeoContour*> list;
+  // Scratch kept with its capacity between calls (never re-entered): fresh
+  // arrays of this size cost a heap consolidation or fresh pages each call.
+  static thread_local std::vector<GeoContour*> list;
+  list.clear();
   list.reserve(static_cast<size_t>(contours->count));
   size_t edgeCount = 0;
   for (void* d : GeoListRange(contours)) {
@@ -423,7 +426,8 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
     GeoEdge* edge;
     int contour;
   };
-  std::vector<Item> edges;
+  static thread_local std::vector<Item> edges;
+  edges.clear();
   edges.reserve(edgeCount);
   // Numbered on the same walk.
   for (size_t ci = 0; ci < list.size(); ++ci) {
@@ -440,7 +444,8 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   scratch.head = nullptr;
   scratch.tail = nullptr;
   scratch.count = 0;
-  std::vector<const Item*> active;
+  static thread_local std::vector<const Item*> active;
+  active.clear();
   active.reserve(edges.size());
   for (const Item& x : edges) {
     const GeoBox& bx = x.box;
