@@ -795,38 +795,50 @@ TEST_F(AirfoilOffsetTest, DrawingToleranceKeepsTheDistanceAtEveryChord) {
   }
 }
 
-// A rib placed far from the origin on a sheet, at the tolerances of its own
-// extents (0.2 µm): inward, the offsets of its two surfaces cross within a
-// few tolerances of a joint of each, where the trailing edge is 1 mm thick.
-// That crossing closes the outline; taken for two run ends touching, it was
-// lost and the rib came back empty.
-TEST_F(AirfoilOffsetTest, PlacedRibWithAThinTrailingEdgeKeepsItsOutline) {
-  const std::vector<GeoPoint> pts = FourDigitOutline(0.02, 0.4, 0.12, 61, 202.1042084, 5130, 495);
-  ScopedGeoTolerance keep;
-  ApplyExtentTolerance(LargestCoordinate(pts));
+// Ribs placed far from the origin on a sheet, at the tolerances of their
+// own extents (0.2 µm): inward, the offsets of the two surfaces cross within
+// a few tolerances of a joint of each, where the trailing edge is twice the
+// distance thick. That crossing closes the outline; taken for two run ends
+// touching, it was lost and the rib came back empty. The first row is a
+// 2/40/12 section of chord 202.1042084 mm at (5130, 495); the others are
+// ribs of the same sheet that failed at their distances.
+TEST_F(AirfoilOffsetTest, PlacedRibsWithThinTrailingEdgesKeepTheirOutline) {
+  struct Row {
+    std::vector<GeoPoint> pts;
+    double d;
+    const char* name;
+  };
+  const Row rows[] = {{FourDigitOutline(0.02, 0.4, 0.12, 61, 202.1042084, 5130, 495), -0.5, "2/40/12 at (5130, 495)"},
+                      {SheetRib(3), -0.1, "sheet rib 3"},
+                      {SheetRib(117), -0.3, "sheet rib 117"},
+                      {SheetRib(139), -0.2, "sheet rib 139"}};
   GeosContext geos;
-  GeoRegionPtr region(PolygonRegion(pts));
-  GeoRegionPtr plain(PolygonRegion(pts));
-  ASSERT_TRUE(region && plain);
-  const GeoContour* src = ContourOf(plain->contours->head);
-  GEOSGeometry* polygon = geos.Polygon(plain.get(), 1e-6);
-  for (double d : {-0.5, 0.5, -2.0, 2.0}) {
-    SCOPED_TRACE("d " + std::to_string(d));
-    GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
-    ASSERT_EQ(out->count, 1);
-    const GeoRegion* result = RegionOf(out->head);
-    ASSERT_EQ(result->contours->count, 1);
-    EXPECT_TRUE(ContourOf(result->contours->head)->closed);
-    double worst = 0;
-    for (const GeoPoint& p : SampleContour(ContourOf(result->contours->head), 8))
-      worst = std::fmax(worst, std::fabs(DistanceToContour(src, p) - std::fabs(d)));
-    EXPECT_LE(worst, GeoAbsTol);
-    GEOSGeometry* buffer = GEOSBuffer_r(geos.get(), polygon, d, 256);
-    const double area = geos.Area(buffer);
-    EXPECT_NEAR(RegionListArea(out.get()), area, 1e-3 * area);
-    geos.Destroy(buffer);
+  for (const Row& row : rows) {
+    ScopedGeoTolerance keep;
+    ApplyExtentTolerance(LargestCoordinate(row.pts));
+    GeoRegionPtr region(PolygonRegion(row.pts));
+    GeoRegionPtr plain(PolygonRegion(row.pts));
+    ASSERT_TRUE(region && plain) << row.name;
+    const GeoContour* src = ContourOf(plain->contours->head);
+    GEOSGeometry* polygon = geos.Polygon(plain.get(), 1e-6);
+    for (double d : {row.d, -row.d, -2.0, 2.0}) {
+      SCOPED_TRACE(std::string(row.name) + " d " + std::to_string(d));
+      GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
+      ASSERT_EQ(out->count, 1);
+      const GeoRegion* result = RegionOf(out->head);
+      ASSERT_EQ(result->contours->count, 1);
+      EXPECT_TRUE(ContourOf(result->contours->head)->closed);
+      double worst = 0;
+      for (const GeoPoint& p : SampleContour(ContourOf(result->contours->head), 8))
+        worst = std::fmax(worst, std::fabs(DistanceToContour(src, p) - std::fabs(d)));
+      EXPECT_LE(worst, GeoAbsTol);
+      GEOSGeometry* buffer = GEOSBuffer_r(geos.get(), polygon, d, 256);
+      const double area = geos.Area(buffer);
+      EXPECT_NEAR(RegionListArea(out.get()), area, 1e-3 * area);
+      geos.Destroy(buffer);
+    }
+    geos.Destroy(polygon);
   }
-  geos.Destroy(polygon);
 }
 
 TEST_F(AirfoilOffsetTest, PerEdgeDistancesKeepOneRegion) {
