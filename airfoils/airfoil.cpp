@@ -54,11 +54,10 @@ struct SurfaceSpline {
   }
   double Length() const { return s[n - 1]; }
   void At(double t, double& px, double& py, double& dx, double& dy) const {
-    px = SplineValue(t, x.data() - 1, xp.data() - 1, s.data() - 1, n);
-    py = SplineValue(t, y.data() - 1, yp.data() - 1, s.data() - 1, n);
-    dx = SplineDeriv(t, x.data() - 1, xp.data() - 1, s.data() - 1, n);
-    dy = SplineDeriv(t, y.data() - 1, yp.data() - 1, s.data() - 1, n);
+    SplinePointAndTangent(t, x.data() - 1, xp.data() - 1, y.data() - 1, yp.data() - 1, s.data() - 1, n, interval, px,
+                          py, dx, dy);
   }
+  mutable int interval = 0;
 };
 
 // Vertex of the parabola through three samples around the best one, so the
@@ -107,13 +106,26 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
 
   std::vector<double> cx, cy, th;  // mean-line samples and their thickness
   std::vector<double> slopeX, slope;  // mean-line slope of the previous pass
-  auto slopeAt = [&](double x) {
-    if (slopeX.size() < 2) return 0.0;
-    if (x <= slopeX.front()) return slope.front();
-    if (x >= slopeX.back()) return slope.back();
-    const size_t j = std::upper_bound(slopeX.begin(), slopeX.end(), x) - slopeX.begin();
-    const double f = (x - slopeX[j - 1]) / (slopeX[j] - slopeX[j - 1]);
-    return slope[j - 1] + f * (slope[j] - slope[j - 1]);
+  // Direction of pairing at x: across the mean line's slope there.
+  auto pairing = [&](double x, double& tx, double& ty) {
+    if (slopeX.size() < 2) {
+      tx = 1.0;  // cos and sin of atan(0), without the calls
+      ty = 0.0;
+      return;
+    }
+    double here;
+    if (x <= slopeX.front()) {
+      here = slope.front();
+    } else if (x >= slopeX.back()) {
+      here = slope.back();
+    } else {
+      const size_t j = std::upper_bound(slopeX.begin(), slopeX.end(), x) - slopeX.begin();
+      const double f = (x - slopeX[j - 1]) / (slopeX[j] - slopeX[j - 1]);
+      here = slope[j - 1] + f * (slope[j] - slope[j - 1]);
+    }
+    const double a = std::atan(here);
+    tx = std::cos(a);
+    ty = std::sin(a);
   };
   const double tolerance = 1e-12 * (up.Length() + lo.Length());
   for (int pass = 0; pass < kMeanLinePasses; ++pass) {
@@ -129,8 +141,8 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
       double lx = 0, ly = 0, ldx = 0, ldy = 0;
       for (int iter = 0; iter < 40; ++iter) {
         lo.At(b, lx, ly, ldx, ldy);
-        const double a = std::atan(slopeAt(0.5 * (pux + lx)));
-        const double tx = std::cos(a), ty = std::sin(a);
+        double tx, ty;
+        pairing(0.5 * (pux + lx), tx, ty);
         const double f = (pux - lx) * tx + (puy - ly) * ty;
         const double fd = -(ldx * tx + ldy * ty);
         if (!(std::fabs(fd) > 1e-12)) {
@@ -143,8 +155,9 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
         b = next;
         if (std::fabs(step) <= tolerance) {
           lo.At(b, lx, ly, ldx, ldy);
-          const double a2 = std::atan(slopeAt(0.5 * (pux + lx)));
-          found = std::fabs((pux - lx) * std::cos(a2) + (puy - ly) * std::sin(a2)) <= kPairTolerance;
+          double tx2, ty2;
+          pairing(0.5 * (pux + lx), tx2, ty2);
+          found = std::fabs((pux - lx) * tx2 + (puy - ly) * ty2) <= kPairTolerance;
           break;
         }
       }
