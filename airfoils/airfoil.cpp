@@ -106,6 +106,7 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
 
   std::vector<double> cx, cy, th;  // mean-line samples and their thickness
   std::vector<double> slopeX, slope;  // mean-line slope of the previous pass
+  size_t slopeSegment = 1;  // where the last lookup fell; the next mostly falls there too
   // Direction of pairing at x: across the mean line's slope there.
   auto pairing = [&](double x, double& tx, double& ty) {
     if (slopeX.size() < 2) {
@@ -119,7 +120,11 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
     } else if (x >= slopeX.back()) {
       here = slope.back();
     } else {
-      const size_t j = std::upper_bound(slopeX.begin(), slopeX.end(), x) - slopeX.begin();
+      size_t j = slopeSegment;
+      if (!(j < slopeX.size() && slopeX[j - 1] <= x && x < slopeX[j])) {
+        j = std::upper_bound(slopeX.begin(), slopeX.end(), x) - slopeX.begin();
+        slopeSegment = j;
+      }
       const double f = (x - slopeX[j - 1]) / (slopeX[j] - slopeX[j - 1]);
       here = slope[j - 1] + f * (slope[j] - slope[j - 1]);
     }
