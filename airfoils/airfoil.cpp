@@ -92,6 +92,8 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
   if (!(chord > 1e-9)) return m;
   const double ux = (tex - lex) / chord, uy = (tey - ley) / chord;
   auto toFrame = [&](const CPointArray& list, SurfaceSpline& out) {
+    out.x.reserve(list.GetSize());
+    out.y.reserve(list.GetSize());
     for (int i = 0; i < list.GetSize(); ++i) {
       const double px = (list[i].x - lex) / chord, py = (list[i].y - ley) / chord;
       const double fx = px * ux + py * uy, fy = py * ux - px * uy;
@@ -139,13 +141,20 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
     th.clear();
     double b = 0.0;
     bool found = false;
+    // The lower surface at b; a point that starts where the last one was
+    // found starts with it already evaluated.
+    double lx = 0, ly = 0, ldx = 0, ldy = 0;
+    bool atB = false;
     for (int i = 1; i < up.n; ++i) {
       const double pux = up.x[i], puy = up.y[i];
-      if (!found) b = up.s[i] * lo.Length() / up.Length();
+      if (!found) {
+        b = up.s[i] * lo.Length() / up.Length();
+        atB = false;
+      }
       found = false;
-      double lx = 0, ly = 0, ldx = 0, ldy = 0;
       for (int iter = 0; iter < 40; ++iter) {
-        lo.At(b, lx, ly, ldx, ldy);
+        if (!atB) lo.At(b, lx, ly, ldx, ldy);
+        atB = false;
         double tx, ty;
         pairing(0.5 * (pux + lx), tx, ty);
         const double f = (pux - lx) * tx + (puy - ly) * ty;
@@ -160,6 +169,7 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
         b = next;
         if (std::fabs(step) <= tolerance) {
           lo.At(b, lx, ly, ldx, ldy);
+          atB = true;
           double tx2, ty2;
           pairing(0.5 * (pux + lx), tx2, ty2);
           found = std::fabs((pux - lx) * tx2 + (puy - ly) * ty2) <= kPairTolerance;
