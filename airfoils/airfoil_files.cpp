@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,17 @@ struct TextLines {
 };
 
 bool ReadLines(const std::string& path, TextLines& file) {
+  // Asked before reading, so that a wrong pick is not read into memory first;
+  // asked again after, for a file that grew meanwhile.
+  std::error_code sizeError;
+  const auto size = std::filesystem::file_size(path, sizeError);
+  const bool tooLarge = !sizeError && size > kMaxTextFileSize;
   std::string error;
-  if (!platform::ReadWholeFile(path, file.bytes, &error)) {
+  if (!tooLarge && !platform::ReadWholeFile(path, file.bytes, &error)) {
     ReportFileException(path, error);
     return false;
   }
-  if (file.bytes.size() > kMaxTextFileSize) {
+  if (tooLarge || file.bytes.size() > kMaxTextFileSize) {
     ReportFileException(path, "The file is too large to be an airfoil file.");
     return false;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -177,6 +178,22 @@ TEST(AirfoilDatTest, LineEndsChangeNothing) {
     }
   }
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// A wrong pick of a huge file is refused from its size, not read first.
+TEST(AirfoilDatTest, AFileFarTooLargeIsRefusedUnread) {
+  TempDir dir;
+  const std::string path = dir.Write("huge.dat", "T\n");
+  std::error_code ec;
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 40, ec);  // sparse: takes no room
+  ASSERT_FALSE(ec) << "cannot make the sparse test file " << path << ": " << ec.message();
+  for (bool cor : {false, true}) {
+    RecordingUserInteraction ui;
+    CAirfoil a;
+    EXPECT_EQ(cor ? a.ReadCor(path, true, true, false) : a.ReadDat(path, true, true, false), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("too large"), std::string::npos) << ui.messages[0].text;
+  }
 }
 
 TEST(AirfoilDatTest, BadFilesStoreNothingBroken) {
