@@ -101,11 +101,14 @@ void SplinePointAndTangent(double t, const double* x, const double* xp, const do
     dx = dy = 0.0;
     return;
   }
-  // Successive calls mostly stay on one interval; the check gives what the
-  // search would give on knots in ascending order.
-  const int i = interval;
-  const bool same = i >= 2 && i <= n && (i == 2 || s[i - 1] <= t) && (i == n || t < s[i]);
-  if (!same) interval = FindInterval(t, s, n);
+  // Successive calls mostly stay on one interval or move to the next; the
+  // check gives what the search would give on knots in ascending order.
+  auto holds = [&](int i) { return i >= 2 && i <= n && (i == 2 || s[i - 1] <= t) && (i == n || t < s[i]); };
+  if (!holds(interval)) {
+    if (holds(interval + 1)) ++interval;
+    else if (holds(interval - 1)) --interval;
+    else interval = FindInterval(t, s, n);
+  }
   const Local lx = EvaluateIn(interval, t, x, xp, s), ly = EvaluateIn(interval, t, y, yp, s);
   px = ValueOf(lx);
   py = ValueOf(ly);
