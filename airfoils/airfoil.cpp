@@ -122,11 +122,13 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
     } else if (x >= slopeX.back()) {
       here = slope.back();
     } else {
-      size_t j = slopeSegment;
-      if (!(j < slopeX.size() && slopeX[j - 1] <= x && x < slopeX[j])) {
-        j = std::upper_bound(slopeX.begin(), slopeX.end(), x) - slopeX.begin();
-        slopeSegment = j;
+      auto holds = [&](size_t j) { return j >= 1 && j < slopeX.size() && slopeX[j - 1] <= x && x < slopeX[j]; };
+      if (!holds(slopeSegment)) {
+        if (holds(slopeSegment + 1)) ++slopeSegment;
+        else if (holds(slopeSegment - 1)) --slopeSegment;
+        else slopeSegment = std::upper_bound(slopeX.begin(), slopeX.end(), x) - slopeX.begin();
       }
+      const size_t j = slopeSegment;
       const double f = (x - slopeX[j - 1]) / (slopeX[j] - slopeX[j - 1]);
       here = slope[j - 1] + f * (slope[j] - slope[j - 1]);
     }
