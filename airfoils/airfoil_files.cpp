@@ -25,7 +25,7 @@ constexpr char kHeaderV1[] = "Amperla v.1.0";
 constexpr char kHeaderV2[] = "Amperla v.2.0";
 constexpr size_t kHeaderLength = 13;
 // Far beyond any airfoil file; keeps a wrong pick from filling memory.
-constexpr size_t kMaxTextFileSize = 16u * 1024u * 1024u;
+constexpr size_t kMaxFileSize = 16u * 1024u * 1024u;
 // Real airfoils have a few hundred points; far more would only make every
 // later step slow (the surface lookups go point by point).
 constexpr int kMaxSurfacePoints = 10000;
@@ -34,6 +34,10 @@ constexpr int kMaxSurfacePoints = 10000;
 // more than any of the platform's fixed causes.
 void ReportFileException(const std::string& path, const std::string& cause) {
   platform::ShowWarning(FileExceptionText(path, FileErrorCause::None) + cause);
+}
+
+void ReportTooLarge(const std::string& path) {
+  ReportFileException(path, "The file is too large to be an airfoil file.");
 }
 
 void ReportDamaged(const std::string& path) {
@@ -69,19 +73,25 @@ struct TextLines {
   const TextLine& operator[](size_t k) const { return lines[k]; }
 };
 
+// Asked before reading, so that a wrong pick is not read into memory first;
+// the readers ask again after, for a file that grew meanwhile.
+bool TooLargeToRead(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size <= kMaxFileSize) return false;
+  ReportTooLarge(path);
+  return true;
+}
+
 bool ReadLines(const std::string& path, TextLines& file) {
-  // Asked before reading, so that a wrong pick is not read into memory first;
-  // asked again after, for a file that grew meanwhile.
-  std::error_code sizeError;
-  const auto size = std::filesystem::file_size(path, sizeError);
-  const bool tooLarge = !sizeError && size > kMaxTextFileSize;
+  if (TooLargeToRead(path)) return false;
   std::string error;
-  if (!tooLarge && !platform::ReadWholeFile(path, file.bytes, &error)) {
+  if (!platform::ReadWholeFile(path, file.bytes, &error)) {
     ReportFileException(path, error);
     return false;
   }
-  if (tooLarge || file.bytes.size() > kMaxTextFileSize) {
-    ReportFileException(path, "The file is too large to be an airfoil file.");
+  if (file.bytes.size() > kMaxFileSize) {
+    ReportTooLarge(path);
     return false;
   }
   const char* const begin = reinterpret_cast<const char*>(file.bytes.data());
@@ -170,6 +180,7 @@ int CAirfoil::ReadProV2(const std::string& path, bool headerOnly, bool normalise
 }
 
 int CAirfoil::ReadPro(const std::string& path, bool headerOnly, bool normalise, int version) {
+  if (TooLargeToRead(path)) return 0;
   std::string error;
   auto reader = platform::ByteReader::FromFile(path, &error);
   if (!reader) {

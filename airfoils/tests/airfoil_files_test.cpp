@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -187,10 +188,15 @@ TEST(AirfoilDatTest, AFileFarTooLargeIsRefusedUnread) {
   std::error_code ec;
   std::filesystem::resize_file(path, std::uintmax_t{1} << 40, ec);  // sparse: takes no room
   ASSERT_FALSE(ec) << "cannot make the sparse test file " << path << ": " << ec.message();
-  for (bool cor : {false, true}) {
+  const std::function<int(CAirfoil&)> readers[] = {
+      [&](CAirfoil& a) { return a.ReadDat(path, true, true, false); },
+      [&](CAirfoil& a) { return a.ReadCor(path, true, true, false); },
+      [&](CAirfoil& a) { return a.ReadProV2(path, false, true); },
+  };
+  for (const auto& read : readers) {
     RecordingUserInteraction ui;
     CAirfoil a;
-    EXPECT_EQ(cor ? a.ReadCor(path, true, true, false) : a.ReadDat(path, true, true, false), 0);
+    EXPECT_EQ(read(a), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("too large"), std::string::npos) << ui.messages[0].text;
   }
