@@ -54,11 +54,10 @@ struct SurfaceSpline {
   }
   double Length() const { return s[n - 1]; }
   void At(double t, double& px, double& py, double& dx, double& dy) const {
-    px = SplineValue(t, x.data() - 1, xp.data() - 1, s.data() - 1, n);
-    py = SplineValue(t, y.data() - 1, yp.data() - 1, s.data() - 1, n);
-    dx = SplineDeriv(t, x.data() - 1, xp.data() - 1, s.data() - 1, n);
-    dy = SplineDeriv(t, y.data() - 1, yp.data() - 1, s.data() - 1, n);
+    SplinePointAndTangent(t, x.data() - 1, xp.data() - 1, y.data() - 1, yp.data() - 1, s.data() - 1, n, interval, px,
+                          py, dx, dy);
   }
+  mutable int interval = 0;
 };
 
 // Vertex of the parabola through three samples around the best one, so the
@@ -93,6 +92,8 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
   if (!(chord > 1e-9)) return m;
   const double ux = (tex - lex) / chord, uy = (tey - ley) / chord;
   auto toFrame = [&](const CPointArray& list, SurfaceSpline& out) {
+    out.x.reserve(list.GetSize());
+    out.y.reserve(list.GetSize());
     for (int i = 0; i < list.GetSize(); ++i) {
       const double px = (list[i].x - lex) / chord, py = (list[i].y - ley) / chord;
       const double fx = px * ux + py * uy, fy = py * ux - px * uy;
@@ -107,13 +108,33 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
 
   std::vector<double> cx, cy, th;  // mean-line samples and their thickness
   std::vector<double> slopeX, slope;  // mean-line slope of the previous pass
-  auto slopeAt = [&](double x) {
-    if (slopeX.size() < 2) return 0.0;
-    if (x <= slopeX.front()) return slope.front();
-    if (x >= slopeX.back()) return slope.back();
-    const size_t j = std::upper_bound(slopeX.begin(), slopeX.end(), x) - slopeX.begin();
-    const double f = (x - slopeX[j - 1]) / (slopeX[j] - slopeX[j - 1]);
-    return slope[j - 1] + f * (slope[j] - slope[j - 1]);
+  size_t slopeSegment = 1;  // where the last lookup fell; the next mostly falls there too
+  // Direction of pairing at x: across the mean line's slope there.
+  auto pairing = [&](double x, double& tx, double& ty) {
+    if (slopeX.size() < 2) {
+      tx = 1.0;  // cos and sin of atan(0), without the calls
+      ty = 0.0;
+      return;
+    }
+    double here;
+    if (x <= slopeX.front()) {
+      here = slope.front();
+    } else if (x >= slopeX.back()) {
+      here = slope.back();
+    } else {
+      auto holds = [&](size_t j) { return j >= 1 && j < slopeX.size() && slopeX[j - 1] <= x && x < slopeX[j]; };
+      if (!holds(slopeSegment)) {
+        if (holds(slopeSegment + 1)) ++slopeSegment;
+        else if (holds(slopeSegment - 1)) --slopeSegment;
+        else slopeSegment = std::upper_bound(slopeX.begin(), slopeX.end(), x) - slopeX.begin();
+      }
+      const size_t j = slopeSegment;
+      const double f = (x - slopeX[j - 1]) / (slopeX[j] - slopeX[j - 1]);
+      here = slope[j - 1] + f * (slope[j] - slope[j - 1]);
+    }
+    const double a = std::atan(here);
+    tx = std::cos(a);
+    ty = std::sin(a);
   };
   const double tolerance = 1e-12 * (up.Length() + lo.Length());
   for (int pass = 0; pass < kMeanLinePasses; ++pass) {
@@ -122,15 +143,22 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
     th.clear();
     double b = 0.0;
     bool found = false;
+    // The lower surface at b; a point that starts where the last one was
+    // found starts with it already evaluated.
+    double lx = 0, ly = 0, ldx = 0, ldy = 0;
+    bool atB = false;
     for (int i = 1; i < up.n; ++i) {
       const double pux = up.x[i], puy = up.y[i];
-      if (!found) b = up.s[i] * lo.Length() / up.Length();
+      if (!found) {
+        b = up.s[i] * lo.Length() / up.Length();
+        atB = false;
+      }
       found = false;
-      double lx = 0, ly = 0, ldx = 0, ldy = 0;
       for (int iter = 0; iter < 40; ++iter) {
-        lo.At(b, lx, ly, ldx, ldy);
-        const double a = std::atan(slopeAt(0.5 * (pux + lx)));
-        const double tx = std::cos(a), ty = std::sin(a);
+        if (!atB) lo.At(b, lx, ly, ldx, ldy);
+        atB = false;
+        double tx, ty;
+        pairing(0.5 * (pux + lx), tx, ty);
         const double f = (pux - lx) * tx + (puy - ly) * ty;
         const double fd = -(ldx * tx + ldy * ty);
         if (!(std::fabs(fd) > 1e-12)) {
@@ -143,8 +171,10 @@ SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lowe
         b = next;
         if (std::fabs(step) <= tolerance) {
           lo.At(b, lx, ly, ldx, ldy);
-          const double a2 = std::atan(slopeAt(0.5 * (pux + lx)));
-          found = std::fabs((pux - lx) * std::cos(a2) + (puy - ly) * std::sin(a2)) <= kPairTolerance;
+          atB = true;
+          double tx2, ty2;
+          pairing(0.5 * (pux + lx), tx2, ty2);
+          found = std::fabs((pux - lx) * tx2 + (puy - ly) * ty2) <= kPairTolerance;
           break;
         }
       }

@@ -506,11 +506,18 @@ CRuvRecordset::Row CTableCoordinate::ToRow() const {
 bool CTableCoordinate::ReplacePoints(int32_t id, const CPointArray& upper, const CPointArray& lower, bool isNew) {
   if (!database_ || !database_->IsOpen()) return false;
   if (!database_->Begin()) return false;
-  bool ok = isNew || database_->Execute("DELETE FROM [Coordinate] WHERE [Fk_Id_Profilo] = ?", {int64_t{id}});
+  const bool ok = (isNew || database_->Execute("DELETE FROM [Coordinate] WHERE [Fk_Id_Profilo] = ?", {int64_t{id}})) &&
+                  InsertPoints(id, upper, lower);
+  if (ok && database_->Commit()) return true;
+  database_->Rollback();
+  return false;
+}
+
+bool CTableCoordinate::InsertPoints(int32_t id, const CPointArray& upper, const CPointArray& lower) {
+  if (!database_ || !database_->IsOpen()) return false;
   sqlite3_stmt* insert =
-      ok ? database_->Prepare("INSERT INTO [Coordinate] ([Fk_Id_Profilo], [FlagSopraSotto], [X], [Y]) VALUES (?, ?, ?, ?)")
-         : nullptr;
-  ok = ok && insert;
+      database_->Prepare("INSERT INTO [Coordinate] ([Fk_Id_Profilo], [FlagSopraSotto], [X], [Y]) VALUES (?, ?, ?, ?)");
+  bool ok = insert != nullptr;
   bool any = false;
   for (int side = 0; side < 2 && ok; ++side) {
     const CPointArray& list = side == 0 ? upper : lower;
@@ -523,9 +530,7 @@ bool CTableCoordinate::ReplacePoints(int32_t id, const CPointArray& upper, const
     }
   }
   // No points stored is no airfoil either.
-  if (ok && any && database_->Commit()) return true;
-  database_->Rollback();
-  return false;
+  return ok && any;
 }
 
 CTableLibrerie::CTableLibrerie(CAirfoilDatabase* database) : CRuvRecordset(database), DataImportazione(Now()) {}

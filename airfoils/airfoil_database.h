@@ -183,6 +183,9 @@ class CTableCoordinate : public CRuvRecordset {
   // Replaces the airfoil's points in one transaction; every insert is
   // checked and any failure leaves the stored points as they were.
   bool ReplacePoints(int32_t id, const CPointArray& upper, const CPointArray& lower, bool isNew);
+  // Adds the points of a new airfoil inside the caller's transaction, which
+  // the caller rolls back on false (also when there are none).
+  bool InsertPoints(int32_t id, const CPointArray& upper, const CPointArray& lower);
 
   int32_t Fk_Id_Profilo = 0;
   uint8_t FlagSopraSotto = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ constexpr char kHeaderV1[] = "Amperla v.1.0";
 constexpr char kHeaderV2[] = "Amperla v.2.0";
 constexpr size_t kHeaderLength = 13;
 // Far beyond any airfoil file; keeps a wrong pick from filling memory.
-constexpr size_t kMaxTextFileSize = 16u * 1024u * 1024u;
+constexpr size_t kMaxFileSize = 16u * 1024u * 1024u;
 // Real airfoils have a few hundred points; far more would only make every
 // later step slow (the surface lookups go point by point).
 constexpr int kMaxSurfacePoints = 10000;
@@ -35,36 +36,12 @@ void ReportFileException(const std::string& path, const std::string& cause) {
   platform::ShowWarning(FileExceptionText(path, FileErrorCause::None) + cause);
 }
 
-void ReportDamaged(const std::string& path) {
-  platform::ShowWarning("The airfoil file " + path + " is damaged or incomplete: it was not read.");
+void ReportTooLarge(const std::string& path) {
+  ReportFileException(path, "The file is too large to be an airfoil file.");
 }
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!platform::ReadWholeFile(path, bytes, &error)) {
-    ReportFileException(path, error);
-    return false;
-  }
-  if (bytes.size() > kMaxTextFileSize) {
-    ReportFileException(path, "The file is too large to be an airfoil file.");
-    return false;
-  }
-  std::string line;
-  for (uint8_t b : bytes) {
-    if (b == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(b));
-    }
-  }
-  if (!line.empty()) {
-    if (line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  return true;
+void ReportDamaged(const std::string& path) {
+  platform::ShowWarning("The airfoil file " + path + " is damaged or incomplete: it was not read.");
 }
 
 // Two numbers: a number, exactly one character of any kind, then a number
@@ -79,13 +56,68 @@ bool ParsePointLine(std::string_view line, double& x, double& y) {
   return std::isfinite(x) && std::isfinite(y);
 }
 
-bool TooManyPoints(const std::vector<std::string>& lines, const std::string& path) {
-  int count = 0;
-  for (const std::string& line : lines) {
-    double x, y;
-    if (ParsePointLine(line, x, y)) ++count;
+// A text file's lines as views into its bytes (without the "\r" of a "\r\n"),
+// each with its point parsed once when it holds one.
+struct TextLine {
+  std::string_view text;
+  bool point = false;
+  double x = 0.0, y = 0.0;
+};
+
+struct TextLines {
+  std::vector<uint8_t> bytes;
+  std::vector<TextLine> lines;
+  size_t points = 0;
+
+  size_t size() const { return lines.size(); }
+  const TextLine& operator[](size_t k) const { return lines[k]; }
+};
+
+// Asked before reading, so that a wrong pick is not read into memory first;
+// the readers ask again after, for a file that grew meanwhile.
+bool TooLargeToRead(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size <= kMaxFileSize) return false;
+  ReportTooLarge(path);
+  return true;
+}
+
+bool ReadLines(const std::string& path, TextLines& file) {
+  if (TooLargeToRead(path)) return false;
+  std::string error;
+  if (!platform::ReadWholeFile(path, file.bytes, &error)) {
+    ReportFileException(path, error);
+    return false;
   }
-  if (count <= 2 * kMaxSurfacePoints) return false;
+  if (file.bytes.size() > kMaxFileSize) {
+    ReportTooLarge(path);
+    return false;
+  }
+  const char* const begin = reinterpret_cast<const char*>(file.bytes.data());
+  const char* const end = begin + file.bytes.size();
+  auto add = [&](const char* from, const char* to) {
+    if (to > from && to[-1] == '\r') --to;
+    TextLine line;
+    line.text = std::string_view(from, static_cast<size_t>(to - from));
+    line.point = ParsePointLine(line.text, line.x, line.y);
+    file.points += line.point ? 1 : 0;
+    file.lines.push_back(line);
+  };
+  const char* from = begin;
+  while (from < end) {
+    const char* newline = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
+    if (!newline) break;
+    add(from, newline);
+    from = newline + 1;
+  }
+  // A last line without its newline counts unless it is empty.
+  if (from < end) add(from, end);
+  return true;
+}
+
+bool TooManyPoints(const TextLines& file, const std::string& path) {
+  if (file.points <= 2 * static_cast<size_t>(kMaxSurfacePoints)) return false;
   platform::ShowWarning(text::StrFormat("The file %s holds more points than an airfoil can have (%d a surface): it was "
                                         "not read.",
                                         path.c_str(), kMaxSurfacePoints));
@@ -99,11 +131,10 @@ bool IsBlank(std::string_view line) { return text::Trim(line, " \t\r\n\f\v").emp
 // The two point counts that open the other common layout (upper surface then
 // lower surface, each from the leading edge): integral, at least 2 each,
 // followed by a point at the leading edge.
-bool LooksLikePointCounts(double a, double b, const std::vector<std::string>& lines, size_t from) {
+bool LooksLikePointCounts(double a, double b, const TextLines& lines, size_t from) {
   if (a < 2.0 || b < 2.0 || a != std::floor(a) || b != std::floor(b)) return false;
   for (size_t k = from; k < lines.size(); ++k) {
-    double x, y;
-    if (ParsePointLine(lines[k], x, y)) return std::fabs(x) <= 0.01;
+    if (lines[k].point) return std::fabs(lines[k].x) <= 0.01;
   }
   return false;
 }
@@ -149,6 +180,7 @@ int CAirfoil::ReadProV2(const std::string& path, bool headerOnly, bool normalise
 }
 
 int CAirfoil::ReadPro(const std::string& path, bool headerOnly, bool normalise, int version) {
+  if (TooLargeToRead(path)) return 0;
   std::string error;
   auto reader = platform::ByteReader::FromFile(path, &error);
   if (!reader) {
@@ -232,16 +264,16 @@ int CAirfoil::WritePro(const std::string& path) {
 int CAirfoil::ReadDat(const std::string& path, bool interactive, bool normalise, bool storeInLibrary) {
   XYSup.RemoveAll();
   XYInf.RemoveAll();
-  std::vector<std::string> lines;
+  TextLines lines;
   if (!ReadLines(path, lines) || TooManyPoints(lines, path)) return 0;
   size_t k = 0;
-  while (k < lines.size() && IsBlank(lines[k])) ++k;
+  while (k < lines.size() && IsBlank(lines[k].text)) ++k;
   if (k < lines.size()) {
-    if (IsTitleLine(lines[k])) Nome = TrimmedName(lines[k]);
+    if (IsTitleLine(lines[k].text)) Nome = TrimmedName(lines[k].text);
     ++k;  // the first line is never a point
   }
-  double x = 0.0, y = 0.0;
-  while (k < lines.size() && !ParsePointLine(lines[k], x, y)) ++k;
+  while (k < lines.size() && !lines[k].point) ++k;
+  const double x = k < lines.size() ? lines[k].x : 0.0, y = k < lines.size() ? lines[k].y : 0.0;
 
   if (k < lines.size() && LooksLikePointCounts(x, y, lines, k + 1)) {
     // Upper surface then lower surface, each from the leading edge.
@@ -252,8 +284,7 @@ int CAirfoil::ReadDat(const std::string& path, bool interactive, bool normalise,
     size_t at = k + 1;
     for (int side = 0; side < 2; ++side) {
       while (at < lines.size() && sides[side].size() < counts[side]) {
-        double px, py;
-        if (ParsePointLine(lines[at], px, py)) sides[side].emplace_back(px, py);
+        if (lines[at].point) sides[side].emplace_back(lines[at].x, lines[at].y);
         ++at;
       }
     }
@@ -269,12 +300,14 @@ int CAirfoil::ReadDat(const std::string& path, bool interactive, bool normalise,
   } else if (k < lines.size() && x > 0.01) {
     // Trailing edge over the upper surface to the leading edge and back.
     std::vector<CPoint2D> points;
+    points.reserve(lines.points);
     for (; k < lines.size(); ++k) {
-      if (ParsePointLine(lines[k], x, y)) points.emplace_back(x, y);
+      if (lines[k].point) points.emplace_back(lines[k].x, lines[k].y);
     }
     const size_t le = LeadingEdgeIndex(points);
     const double scale = 100.0 / TrailingEdgeX(points.front(), points.back());
-    for (size_t i = 0; i <= le; ++i) XYSup.InsertPoint(0, scale * points[i].x, scale * points[i].y);
+    // The upper surface runs from the leading edge: the file's points up to it, last first.
+    for (size_t i = le + 1; i-- > 0;) XYSup.AddPoint(scale * points[i].x, scale * points[i].y);
     for (size_t i = le; i < points.size(); ++i) XYInf.AddPoint(scale * points[i].x, scale * points[i].y);
   }
   if (normalise) Normalise();
@@ -297,31 +330,32 @@ int CAirfoil::ReadKoo(const std::string& path, bool interactive, bool normalise,
 int CAirfoil::ReadCor(const std::string& path, bool normalise, bool interactive, bool storeInLibrary) {
   XYSup.RemoveAll();
   XYInf.RemoveAll();
-  std::vector<std::string> lines;
+  TextLines lines;
   if (!ReadLines(path, lines) || TooManyPoints(lines, path)) return 0;
   size_t k = 0;
-  double x = 0.0, y = 0.0;
-  while (k < lines.size() && !(ParsePointLine(lines[k], x, y) && lines[k].find('.') != std::string::npos)) ++k;
+  while (k < lines.size() && !(lines[k].point && lines[k].text.find('.') != std::string_view::npos)) ++k;
   if (k >= lines.size()) return 0;  // no points and the name unchanged
 
+  double x = lines[k].x;
   if (x > 0.01) {
     const double scale = 100.0 / x;
     double previous = 99999.0;
     bool point = false;
     for (; k < lines.size(); ++k) {
-      point = ParsePointLine(lines[k], x, y);
+      point = lines[k].point;
+      x = lines[k].x;
       if (!point || !(x < previous)) break;
-      XYSup.InsertPoint(0, scale * x, scale * y);
+      XYSup.InsertPoint(0, scale * x, scale * lines[k].y);
       previous = x;
     }
     if (point && k < lines.size()) {
       if (x != previous && !XYSup.IsEmpty()) XYInf.Add(XYSup[0]);
-      for (; k < lines.size() && ParsePointLine(lines[k], x, y); ++k) XYInf.AddPoint(scale * x, scale * y);
+      for (; k < lines.size() && lines[k].point; ++k) XYInf.AddPoint(scale * lines[k].x, scale * lines[k].y);
     }
   }
   std::string name;
   for (; k < lines.size(); ++k) {
-    name = TrimmedName(lines[k]);
+    name = TrimmedName(lines[k].text);
     if (!name.empty()) break;
   }
   Nome = !name.empty() ? name : text::FromStored(platform::paths::Stem(platform::paths::FileName(path)));

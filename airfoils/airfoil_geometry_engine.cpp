@@ -26,14 +26,9 @@ struct Local {
   bool flat;
 };
 
-Local Evaluate(double t, const double* v, const double* vp, const double* s, int n) {
+// The local form on interval i (as FindInterval gives it).
+Local EvaluateIn(int i, double t, const double* v, const double* vp, const double* s) {
   Local l{};
-  if (n < 2) {
-    l.flat = true;
-    l.v1 = l.v0 = n == 1 ? v[1] : 0.0;
-    return l;
-  }
-  const int i = FindInterval(t, s, n);
   l.ds = s[i] - s[i - 1];
   l.v0 = v[i - 1];
   l.v1 = v[i];
@@ -45,6 +40,28 @@ Local Evaluate(double t, const double* v, const double* vp, const double* s, int
   l.c1 = l.ds * vp[i - 1] - l.v1 + l.v0;
   l.c2 = l.ds * vp[i] - l.v1 + l.v0;
   return l;
+}
+
+Local Evaluate(double t, const double* v, const double* vp, const double* s, int n) {
+  if (n < 2) {
+    Local l{};
+    l.flat = true;
+    l.v1 = l.v0 = n == 1 ? v[1] : 0.0;
+    return l;
+  }
+  return EvaluateIn(FindInterval(t, s, n), t, v, vp, s);
+}
+
+double ValueOf(const Local& l) {
+  if (l.flat) return l.v1;
+  const double u = l.u;
+  return u * l.v1 + (1.0 - u) * l.v0 + (u - u * u) * ((1.0 - u) * l.c1 - u * l.c2);
+}
+
+double DerivOf(const Local& l) {
+  if (l.flat) return 0.0;
+  const double u = l.u;
+  return (l.v1 - l.v0 + (1.0 - 4.0 * u + 3.0 * u * u) * l.c1 + u * (3.0 * u - 2.0) * l.c2) / l.ds;
 }
 
 void Warn(const std::string& text) { platform::ShowWarning(text); }
@@ -68,17 +85,35 @@ bool SolveTridiagonal(double* a, const double* b, double* c, double* d, int n) {
 }
 
 double SplineValue(double t, const double* v, const double* vp, const double* s, int n) {
-  const Local l = Evaluate(t, v, vp, s, n);
-  if (l.flat) return l.v1;
-  const double u = l.u;
-  return u * l.v1 + (1.0 - u) * l.v0 + (u - u * u) * ((1.0 - u) * l.c1 - u * l.c2);
+  return ValueOf(Evaluate(t, v, vp, s, n));
 }
 
 double SplineDeriv(double t, const double* v, const double* vp, const double* s, int n) {
-  const Local l = Evaluate(t, v, vp, s, n);
-  if (l.flat) return 0.0;
-  const double u = l.u;
-  return (l.v1 - l.v0 + (1.0 - 4.0 * u + 3.0 * u * u) * l.c1 + u * (3.0 * u - 2.0) * l.c2) / l.ds;
+  return DerivOf(Evaluate(t, v, vp, s, n));
+}
+
+void SplinePointAndTangent(double t, const double* x, const double* xp, const double* y, const double* yp,
+                           const double* s, int n, int& interval, double& px, double& py, double& dx, double& dy) {
+  if (n < 2) {
+    const Local lx = Evaluate(t, x, xp, s, n), ly = Evaluate(t, y, yp, s, n);
+    px = ValueOf(lx);
+    py = ValueOf(ly);
+    dx = dy = 0.0;
+    return;
+  }
+  // Successive calls mostly stay on one interval or move to the next; the
+  // check gives what the search would give on knots in ascending order.
+  auto holds = [&](int i) { return i >= 2 && i <= n && (i == 2 || s[i - 1] <= t) && (i == n || t < s[i]); };
+  if (!holds(interval)) {
+    if (holds(interval + 1)) ++interval;
+    else if (holds(interval - 1)) --interval;
+    else interval = FindInterval(t, s, n);
+  }
+  const Local lx = EvaluateIn(interval, t, x, xp, s), ly = EvaluateIn(interval, t, y, yp, s);
+  px = ValueOf(lx);
+  py = ValueOf(ly);
+  dx = DerivOf(lx);
+  dy = DerivOf(ly);
 }
 
 double SplineDeriv2(double t, const double* v, const double* vp, const double* s, int n) {

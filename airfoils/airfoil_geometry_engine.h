@@ -12,6 +12,10 @@
 bool SolveTridiagonal(double* a, const double* b, double* c, double* d, int n);
 double SplineValue(double t, const double* v, const double* vp, const double* s, int n);
 double SplineDeriv(double t, const double* v, const double* vp, const double* s, int n);
+// Point and tangent of the curve (x(s), y(s)) at t, with one interval search
+// for both; interval (start it at 0) carries the last interval to the next call.
+void SplinePointAndTangent(double t, const double* x, const double* xp, const double* y, const double* yp,
+                           const double* s, int n, int& interval, double& px, double& py, double& dx, double& dy);
 double SplineDeriv2(double t, const double* v, const double* vp, const double* s, int n);
 double SplineCurvature(double t, const double* x, const double* xp, const double* y, const double* yp,
                        const double* s, int n);

@@ -191,7 +191,7 @@ bool InsertAirfoilRecord(const CAirfoil& a, CAirfoilDatabase* database, int32_t&
     return false;
   }
   id = static_cast<int32_t>(key);
-  return CTableCoordinate(database).ReplacePoints(id, a.XYSup, a.XYInf, true);
+  return CTableCoordinate(database).InsertPoints(id, a.XYSup, a.XYInf);
 }
 
 bool CAirfoil::DeleteFromLibrary(std::string_view name, CAirfoilDatabase* database) {

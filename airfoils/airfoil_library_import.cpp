@@ -152,16 +152,16 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
         const std::string asRead = airfoil.Nome;
         airfoil.Nome = UniqueAirfoilName(airfoil.Nome, [&](const std::string& n) { return taken.count(n) > 0; });
         int32_t id = 0;
-        bool stored = db->Begin();
-        stored = stored && InsertAirfoilRecord(airfoil, db, id);
-        if (stored && db->Commit()) {
+        // A savepoint of its own: a file that fails half stored is undone alone.
+        const bool begun = db->Begin();
+        if (begun && InsertAirfoilRecord(airfoil, db, id) && db->Commit()) {
           airfoil.Id = id;
           taken.insert(airfoil.Nome);
           report.added.push_back(airfoil.Nome);
           addedFiles.push_back(file);
           if (endsOff) report.toCheck.push_back(airfoil.Nome + " (" + endMessages + ")");
         } else {
-          if (stored) db->Rollback();
+          if (begun) db->Rollback();
           airfoil.Nome = asRead;
           report.leftOut.push_back({file, messages.Take()});
         }

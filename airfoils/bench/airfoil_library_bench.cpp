@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -220,36 +221,80 @@ void BM_ImportDatFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportDatFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The two side by side, turn about, so that a busy machine slows both alike:
-// the counters are the fastest turn of each and their ratio.
+// This thread's processor time: what a loaded machine adds as waiting is
+// left out of it (the commit's wait for the disk too).
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+// The two side by side, turn about and each going first every other turn, so
+// that a busy machine or a warm cache favours neither. The counters are
+// medians over the turns: wall times, the turns' own ratios of wall time and
+// of processor time, and the range of the wall-time ratios.
 void BM_ImportBesideRawInsert(benchmark::State& state) {
   Workspace& w = Work();
   static const LibraryRows rows = ReadRows(FilledLibrary());
   using Clock = std::chrono::steady_clock;
-  double raw = 1e30, import = 1e30;
+  struct Times {
+    double wall, cpu;
+  };
+  std::vector<double> raws, imports, ratios, cpuRatios;
   bool ok = true;
-  for (auto _ : state) {
+  bool rawFirst = true;
+  auto timeRaw = [&] {
     const std::string rawPath = w.FreshLibrary("raw.db");
     sqlite3* db = nullptr;
     sqlite3_open_v2(rawPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const double c0 = ThreadCpuMs();
     const auto t0 = Clock::now();
     ok = BulkInsert(db, rows) && ok;
     const auto t1 = Clock::now();
+    const double c1 = ThreadCpuMs();
     sqlite3_close(db);
+    return Times{std::chrono::duration<double, std::milli>(t1 - t0).count(), c1 - c0};
+  };
+  auto timeImport = [&] {
     OpenLibraryDatabase(w.FreshLibrary("import.db"));
-    const auto t2 = Clock::now();
+    const double c0 = ThreadCpuMs();
+    const auto t0 = Clock::now();
     ok = ImportIntoLibrary(AirfoilFileKind::Dat, w.files, true).added.size() == rows.airfoils.size() && ok;
-    const auto t3 = Clock::now();
+    const auto t1 = Clock::now();
+    const double c1 = ThreadCpuMs();
     CloseLibraryDatabase();
-    raw = std::min(raw, std::chrono::duration<double, std::milli>(t1 - t0).count());
-    import = std::min(import, std::chrono::duration<double, std::milli>(t3 - t2).count());
+    return Times{std::chrono::duration<double, std::milli>(t1 - t0).count(), c1 - c0};
+  };
+  for (auto _ : state) {
+    Times raw{}, import{};
+    if (rawFirst) {
+      raw = timeRaw();
+      import = timeImport();
+    } else {
+      import = timeImport();
+      raw = timeRaw();
+    }
+    rawFirst = !rawFirst;
+    raws.push_back(raw.wall);
+    imports.push_back(import.wall);
+    ratios.push_back(import.wall / raw.wall);
+    cpuRatios.push_back(import.cpu / raw.cpu);
   }
   if (!ok) state.SkipWithError("an insert or the import failed");
-  state.counters["raw_ms"] = raw;
-  state.counters["import_ms"] = import;
-  state.counters["ratio"] = import / raw;
+  state.counters["raw_ms"] = Median(raws);
+  state.counters["import_ms"] = Median(imports);
+  state.counters["ratio"] = Median(ratios);
+  state.counters["cpu_ratio"] = Median(cpuRatios);
+  state.counters["ratio_lo"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
+  state.counters["ratio_hi"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
 }
-BENCHMARK(BM_ImportBesideRawInsert)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ImportBesideRawInsert)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // The import's share that stores nothing: reading the files and the figures.
 void BM_ReadDatFilesOnly(benchmark::State& state) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -148,6 +150,56 @@ TEST(AirfoilDatTest, LineRules) {
   EXPECT_DOUBLE_EQ(a.XYInf[3].x, 75.0);
   EXPECT_DOUBLE_EQ(a.XYInf[3].y, -2.0);
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// Both layouts with "\r\n" line ends, with a last line that has no line
+// end, or both, read exactly as with plain "\n" ends.
+TEST(AirfoilDatTest, LineEndsChangeNothing) {
+  TempDir dir;
+  RecordingUserInteraction ui;
+  const std::string selig = SeligText("Ends 12", 1.0, 9);
+  const std::string counted = "Counted\n3. 3.\n0.0 0.0\n0.5 0.06\n1.0 0.0\n\n0.0 0.0\n0.5 -0.04\n1.0 0.001\n";
+  for (const std::string& text : {selig, counted}) {
+    CAirfoil plain;
+    ASSERT_EQ(plain.ReadDat(dir.Write("plain.dat", text), true, false, false), 1);
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string cut = text.substr(0, text.size() - 1), crlfCut = crlf.substr(0, crlf.size() - 2);
+    for (const std::string& variant : {crlf, cut, crlfCut, crlfCut + "\r"}) {
+      CAirfoil a;
+      ASSERT_EQ(a.ReadDat(dir.Write("variant.dat", variant), true, false, false), 1);
+      EXPECT_EQ(a.Nome, plain.Nome);
+      for (auto [got, want] : {std::pair{&a.XYSup, &plain.XYSup}, std::pair{&a.XYInf, &plain.XYInf}}) {
+        ASSERT_EQ(got->GetSize(), want->GetSize()) << plain.Nome;
+        for (int i = 0; i < got->GetSize(); ++i) {
+          EXPECT_EQ((*got)[i].x, (*want)[i].x) << plain.Nome << " " << i;
+          EXPECT_EQ((*got)[i].y, (*want)[i].y) << plain.Nome << " " << i;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A wrong pick of a huge file is refused from its size, not read first.
+TEST(AirfoilDatTest, AFileFarTooLargeIsRefusedUnread) {
+  TempDir dir;
+  const std::string path = dir.Write("huge.dat", "T\n");
+  std::error_code ec;
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 40, ec);  // sparse: takes no room
+  ASSERT_FALSE(ec) << "cannot make the sparse test file " << path << ": " << ec.message();
+  const std::function<int(CAirfoil&)> readers[] = {
+      [&](CAirfoil& a) { return a.ReadDat(path, true, true, false); },
+      [&](CAirfoil& a) { return a.ReadCor(path, true, true, false); },
+      [&](CAirfoil& a) { return a.ReadProV2(path, false, true); },
+  };
+  for (const auto& read : readers) {
+    RecordingUserInteraction ui;
+    CAirfoil a;
+    EXPECT_EQ(read(a), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("too large"), std::string::npos) << ui.messages[0].text;
+  }
 }
 
 TEST(AirfoilDatTest, BadFilesStoreNothingBroken) {

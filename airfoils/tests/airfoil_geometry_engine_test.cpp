@@ -88,6 +88,32 @@ TEST(AirfoilSplineTest, SegmentsCutAtRepeatedPositionsAndRefuseBadEnds) {
   EXPECT_TRUE(CAirfoilGeometryEngine::splind(big.data(), bigP.data(), bigS.data(), 600, -999, -999));
 }
 
+// The point-and-tangent call that carries its interval from call to call
+// gives, bit for bit, what the single evaluations give, wherever t goes:
+// onto knots, onto a repeated knot, past both ends, back and forth.
+TEST(AirfoilSplineTest, PointAndTangentMatchTheSingleEvaluations) {
+  // 1-based; the slopes need not come from a solve for the comparison.
+  const std::vector<double> s = {0, 0.0, 1.0, 2.0, 2.0, 3.5, 5.0, 5.5};
+  const std::vector<double> x = {0, 0.3, -1.2, 0.7, 2.5, 1.1, -0.4, 0.9};
+  const std::vector<double> xp = {0, 1.5, -0.25, 2.0, 0.1, -1.0, 0.75, 0.3};
+  const std::vector<double> y = {0, 1.0, 0.5, -0.8, 0.2, 3.0, 1.7, -2.2};
+  const std::vector<double> yp = {0, -0.5, 0.9, 0.0, -1.3, 0.45, 2.2, -0.6};
+  const int n = 7;
+  const std::vector<double> walk = {0.0, 1.0, 2.0, 2.0, 3.5, 5.5, 6.0, -1.0, 2.5, std::nextafter(2.0, 0.0), 4.9,
+                                    0.5, 3.5, 1.0, 5.0, std::nextafter(5.0, 9.0), 0.999, 1.001, 3.4, 0.0, 5.4};
+  for (int start : {0, 2, n}) {
+    int interval = start;
+    for (double t : walk) {
+      double px, py, dx, dy;
+      SplinePointAndTangent(t, x.data(), xp.data(), y.data(), yp.data(), s.data(), n, interval, px, py, dx, dy);
+      EXPECT_EQ(px, SplineValue(t, x.data(), xp.data(), s.data(), n)) << t;
+      EXPECT_EQ(py, SplineValue(t, y.data(), yp.data(), s.data(), n)) << t;
+      EXPECT_EQ(dx, SplineDeriv(t, x.data(), xp.data(), s.data(), n)) << t;
+      EXPECT_EQ(dy, SplineDeriv(t, y.data(), yp.data(), s.data(), n)) << t;
+    }
+  }
+}
+
 TEST(AirfoilSplineTest, AveragedSlopesAndTridiagonalSolve) {
   std::vector<double> s = {0, 0, 1, 1, 3};
   std::vector<double> v = {0, 0, 2, 2, 6};

@@ -134,6 +134,31 @@ TEST_F(LibraryImportTest, DamagedFilesAmongGoodOnesAreSkippedAndNamedWithTheirRe
   EXPECT_EQ(AsInt(rows[0][0]), 3);
 }
 
+// A file that fails once its record is written (here: the library has no
+// key left for it) is undone alone; the files before it are still saved.
+TEST_F(LibraryImportTest, AFileThatFailsWhileStoredIsUndoneAndTheOthersAreSaved) {
+  OpenFresh("full.db");
+  const std::string path = LibraryDatabase()->Path();
+  // The next key is the last a 32-bit key can hold.
+  ASSERT_TRUE(LibraryDatabase()->Execute("INSERT INTO [Amperla] ([Id], [Nome]) VALUES (2147483646, 'Last but one')"));
+  const LibraryImportReport r = ImportIntoLibrary(AirfoilFileKind::Dat, GoodFiles(dir), true);
+  EXPECT_EQ(r.added, std::vector<std::string>{"Wing 12"});
+  ASSERT_EQ(r.leftOut.size(), 2u);
+  for (const LibraryImportReport::LeftOut& f : r.leftOut) EXPECT_NE(f.reason.find("no key left"), std::string::npos);
+
+  CloseLibraryDatabase();
+  ASSERT_TRUE(OpenLibraryDatabase(path));
+  std::vector<CAirfoilDatabase::Row> rows;
+  ASSERT_TRUE(LibraryDatabase()->Execute("SELECT [Id], [Nome] FROM [Amperla] ORDER BY [Id]", {}, &rows));
+  ASSERT_EQ(rows.size(), 2u) << "the stored airfoil outlives the connection, the refused ones leave nothing";
+  EXPECT_EQ(AsInt(rows[1][0]), 2147483647);
+  EXPECT_EQ(AsText(rows[1][1]), "Wing 12");
+  rows.clear();
+  ASSERT_TRUE(LibraryDatabase()->Execute("SELECT DISTINCT [Fk_Id_Profilo] FROM [Coordinate]", {}, &rows));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(AsInt(rows[0][0]), 2147483647);
+}
+
 TEST_F(LibraryImportTest, WithoutAnOpenLibraryNothingIsImportedOrShown) {
   CloseLibraryDatabase();
   const LibraryImportReport r = ImportIntoLibrary(AirfoilFileKind::Dat, GoodFiles(dir), true);
