@@ -130,7 +130,7 @@ double Wrap360(double a) {
 // Appends to a list while it has room; a cut is noted once per list.
 template <typename T>
 void Push(DxfIoContext& c, std::vector<T>& list, const T& value, bool& cut) {
-  if (list.size() < dxf::kMaxListElements) {
+  if (list.size() < c.maxListElements) {
     list.push_back(value);
   } else if (!cut) {
     cut = true;

@@ -12,9 +12,6 @@ namespace dxf {
 // A negative extrusion below this is a mirrored entity; smaller values are
 // noise of a normal that points up.
 inline constexpr double kExtrusionFlipLimit = -1e-7;
-// Elements one vertex, point, knot or weight list may hold; a file with more
-// is cut there (noted), so a hostile count cannot exhaust memory.
-inline constexpr size_t kMaxListElements = size_t{1} << 22;
 }  // namespace dxf
 
 struct DxfEntityParse {

@@ -226,6 +226,8 @@ int DxfIoNextTable(DxfIoContext& c) {
 int DxfIoCurrentTable(const DxfIoContext& c) { return c.section == DxfSection::Tables ? c.table : 0; }
 
 namespace {
+// The in-block bit shares its value with ENTITIES; only BLOCKS carries it.
+constexpr int kInBlock = static_cast<int>(DxfSection::Blocks) | dxf::kInBlockBit;
 int Emit(DxfIoContext& c, int code, std::string_view text) {
   char digits[16];
   const auto r = std::to_chars(digits, digits + sizeof digits, code);
@@ -289,7 +291,7 @@ int DxfIoBeginSection(DxfIoContext& c, DxfSection section) {
 }
 
 int DxfIoEndSection(DxfIoContext& c) {
-  if (!c.writer || c.currentSection == 0 || (c.currentSection & dxf::kInBlockBit) || c.openTable) return 0;
+  if (!c.writer || c.currentSection == 0 || c.currentSection == kInBlock || c.openTable) return 0;
   const int ok = DxfIoWriteString(c, 0, "ENDSEC");
   c.sectionsWritten |= c.currentSection;
   c.currentSection = 0;
@@ -315,7 +317,7 @@ int DxfIoEndTable(DxfIoContext& c) {
 
 int DxfIoBeginBlock(DxfIoContext& c, std::string_view name, std::string_view layer, double x, double y, int flags) {
   if (!c.writer || c.currentSection != static_cast<int>(DxfSection::Blocks)) return 0;
-  c.currentSection |= dxf::kInBlockBit;
+  c.currentSection = kInBlock;
   int ok = DxfIoWriteString(c, 0, "BLOCK");
   ok &= DxfIoWriteString(c, 8, layer);
   ok &= DxfIoWriteString(c, 2, name);
@@ -327,8 +329,8 @@ int DxfIoBeginBlock(DxfIoContext& c, std::string_view name, std::string_view lay
 }
 
 int DxfIoEndBlock(DxfIoContext& c) {
-  if (!c.writer || !(c.currentSection & dxf::kInBlockBit)) return 0;
-  c.currentSection &= ~dxf::kInBlockBit;
+  if (!c.writer || c.currentSection != kInBlock) return 0;
+  c.currentSection = static_cast<int>(DxfSection::Blocks);
   return DxfIoWriteString(c, 0, "ENDBLK");
 }
 
@@ -343,7 +345,7 @@ void DxfIoSetColor(DxfIoContext& c, int colour) { c.colour = colour; }
 void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name) { c.textStyle.assign(name); }
 
 bool DxfIoCanWriteEntity(const DxfIoContext& c) {
-  return c.writer && (c.currentSection == static_cast<int>(DxfSection::Entities) || (c.currentSection & dxf::kInBlockBit));
+  return c.writer && (c.currentSection == static_cast<int>(DxfSection::Entities) || c.currentSection == kInBlock);
 }
 
 namespace {

@@ -67,6 +67,8 @@ struct DxfIoContext {
   uint64_t firstCutField = 0;
   int cutLists = 0;
   std::vector<std::string> notes;
+  // Elements one vertex, point, knot or weight list may hold; more are cut.
+  size_t maxListElements = size_t{1} << 22;
 
   DxfIoContext() = default;
   DxfIoContext(const DxfIoContext&) = delete;

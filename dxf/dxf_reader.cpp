@@ -417,7 +417,7 @@ int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& p
   }
   if (c->cutLists > 0)
     c->notes.push_back(platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfCutLists).c_str(), c->cutLists,
-                                           static_cast<int>(dxf::kMaxListElements)));
+                                           static_cast<int>(c->maxListElements)));
   if (!c->notes.empty()) {
     std::string text = platform::FormatText(platform::text_id::kDxfReadNotes, path);
     for (const std::string& note : c->notes) text += "\n" + note;

@@ -518,7 +518,7 @@ bool ReadGroups(DxfFile& f, DxfRecord& r, bool& extendedData) {
       case DxfValueType::String:
         if (!DxfReadString(f, s)) return false;
         if (slot->type == DxfValueType::List) {
-          if (slot->list.size() >= dxf::kMaxSequence) return false;
+          if (slot->list.size() >= f.maxSequence) return false;
           slot->list.push_back(s.substr(0, RoomOf(code)));
         } else {
           if (s.size() > RoomOf(code)) {
@@ -563,7 +563,7 @@ bool ReadSequence(DxfFile& f, DxfRecord& owner, uint32_t kind) {
     const Header h = ReadEntityHeader(f, name, at);
     if (h == Header::End && name == "SEQEND") return true;
     if (h != Header::Entity || DxfEntityKind(name) != kind) return false;
-    if (owner.subRecords.size() >= dxf::kMaxSequence) return false;
+    if (owner.subRecords.size() >= f.maxSequence) return false;
     DxfRecordPtr sub = NewRecord(kind);
     if (!ReadBody(f, *sub)) return false;
     owner.subRecords.emplace_back(sub.release());

@@ -98,6 +98,8 @@ struct DxfFile {
   // Strings cut to their slot while reading (the first one's position).
   int cutStrings = 0;
   int64_t firstCut = -1;
+  // Vertices or attributes one sequence, or strings one list, may hold.
+  size_t maxSequence = dxf::kMaxSequence;
 
   DxfFile() = default;
   DxfFile(const DxfFile&) = delete;
