@@ -375,6 +375,17 @@ void DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       dim->blockId = b < 0 ? 0 : DxfStoreBlockAt(store, b)->id;
       const DxfDimStyleRecord* style = DxfStoreDimStyleByName(store, dim->dimStyleName);
       dim->dimStyleId = style ? style->id : 0;
+      // What the entity does not override is its style's, so that a writer
+      // comparing with the style writes back only the overrides.
+      if (style) {
+        if (!dim->given[0]) dim->dimLineColour = style->dimLineColour;
+        for (size_t i = 0; i < dim->strings.size(); ++i)
+          if (!dim->given[1 + i]) dim->strings[i] = style->strings[i];
+        for (size_t i = 0; i < dim->reals.size(); ++i)
+          if (!dim->given[6 + i]) dim->reals[i] = style->reals[i];
+        for (size_t i = 0; i < dim->ints.size(); ++i)
+          if (!dim->given[21 + i]) dim->ints[i] = style->ints[i];
+      }
       DxfStoreRaiseDimBlockCounter(store, DimBlockNumber(dim->blockName));
     }
     DxfStoreAddEntity(store, targetBlockId, h, parse.payload);

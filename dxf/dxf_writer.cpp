@@ -15,12 +15,16 @@ int Prefix(DxfIoContext& c, const char* name) {
   return ok;
 }
 
-// SPLINE and DIMENSION put the linetype before the colour.
-int PrefixLinetypeFirst(DxfIoContext& c, const char* name) {
+// SPLINE and DIMENSION put the linetype before the colour. A SPLINE also
+// names its subclasses: a reader of files without a version header takes it
+// for a broken entity otherwise, and readers that do not know 100 pass it over.
+int PrefixLinetypeFirst(DxfIoContext& c, const char* name, const char* subclass = nullptr) {
   int ok = DxfIoWriteString(c, 0, name);
+  if (subclass) ok &= DxfIoWriteString(c, 100, "AcDbEntity");
   ok &= DxfIoWriteString(c, 8, c.layer);
   if (!c.linetype.empty()) ok &= DxfIoWriteString(c, 6, c.linetype);
   if (c.colour >= 1 && c.colour <= 255) ok &= DxfIoWriteInt(c, 62, c.colour);
+  if (subclass) ok &= DxfIoWriteString(c, 100, subclass);
   return ok;
 }
 
@@ -121,7 +125,7 @@ int DxfWritePolyline(DxfIoContext& c, const std::vector<DxfVertex>& vertices, bo
 
 int DxfWriteSpline(DxfIoContext& c, const DxfSplineData& s, bool reversed) {
   if (!DxfIoCanWriteEntity(c)) return 0;
-  int ok = PrefixLinetypeFirst(c, "SPLINE");
+  int ok = PrefixLinetypeFirst(c, "SPLINE", "AcDbSpline");
   ok &= DxfIoWriteInt(c, 210, 0) & DxfIoWriteInt(c, 220, 0) & DxfIoWriteInt(c, 230, 1);
   ok &= DxfIoWriteInt(c, 70, s.flags) & DxfIoWriteInt(c, 71, s.degree);
   ok &= DxfIoWriteInt(c, 72, static_cast<long long>(s.knots.size()));
