@@ -181,10 +181,14 @@ DxfFile::~DxfFile() {
 }
 
 DxfValueType DxfGroupType(int code) {
-  if ((code >= 0 && code <= 9) || (code >= 999 && code <= 1009)) return DxfValueType::String;
-  if ((code >= 10 && code <= 59) || (code >= 210 && code <= 239) || (code >= 1010 && code <= 1059))
+  // 105, 140 to 149 and 170 to 179 are the dimension style groups of R12
+  // files; a binary file could not be searched past its TABLES without them.
+  if ((code >= 0 && code <= 9) || code == 105 || (code >= 999 && code <= 1009)) return DxfValueType::String;
+  if ((code >= 10 && code <= 59) || (code >= 140 && code <= 149) || (code >= 210 && code <= 239) ||
+      (code >= 1010 && code <= 1059))
     return DxfValueType::Real;
-  if ((code >= 60 && code <= 79) || (code >= 1060 && code <= 1079)) return DxfValueType::Integer;
+  if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) || (code >= 1060 && code <= 1079))
+    return DxfValueType::Integer;
   return DxfValueType::None;
 }
 
