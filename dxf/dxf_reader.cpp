@@ -431,7 +431,17 @@ int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& p
                                            static_cast<int>(c->maxListElements)));
   if (!c->notes.empty()) {
     std::string text = platform::FormatText(platform::text_id::kDxfReadNotes, path);
-    for (const std::string& note : c->notes) text += "\n" + note;
+    // A file can refuse thousands of blocks; the first ones tell the story.
+    constexpr size_t kNotesShown = 20;
+    for (size_t i = 0; i < c->notes.size() && i < kNotesShown; ++i) {
+      text += '\n';
+      text += c->notes[i];
+    }
+    if (c->notes.size() > kNotesShown) {
+      text += '\n';
+      text += platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfMoreNotes).c_str(),
+                                        static_cast<int>(c->notes.size() - kNotesShown));
+    }
     platform::ShowWarning(text);
   }
   const bool readError = c->readError;

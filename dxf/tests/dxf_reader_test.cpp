@@ -222,7 +222,7 @@ TEST_F(DxfReaderTest, BlocksBeyondTheStoreAreSkippedWithTheirEntities) {
   // A name taken already (letter case aside) is refused like a block past the cap.
   Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "EMPTY"}, {0, "ENDBLK"},
                   {0, "BLOCK"}, {2, "Empty"}, {0, "CIRCLE"}, {40, "1"}, {0, "ENDBLK"}};
-  for (int i = 0; i < dxf::kMaxBlocks + 2; ++i)
+  for (int i = 0; i < dxf::kMaxBlocks + 22; ++i)
     blocks = With(blocks, {{0, "BLOCK"}, {2, "B" + std::to_string(i)}, {0, "LINE"}, {10, std::to_string(i)}, {0, "ENDBLK"}});
   blocks = With(blocks, {{0, "ENDSEC"}});
   DxfStorePtr s = Load(DxfText(With(blocks, {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "-1"}, {0, "ENDSEC"},
@@ -234,8 +234,11 @@ TEST_F(DxfReaderTest, BlocksBeyondTheStoreAreSkippedWithTheirEntities) {
   ASSERT_EQ(DxfStoreEntityCount(s.get(), nullptr), 1);
   EXPECT_EQ(std::get<DxfLineData>(DxfStoreEntities(s.get(), -1)->front().payload).start.x, -1);
   EXPECT_TRUE(ui_.Saw("Block 'B255' was skipped"));
+  EXPECT_FALSE(ui_.Saw("Block 'B275' was skipped"));
   EXPECT_TRUE(ui_.Saw("Block 'Empty' is defined twice"));
-  EXPECT_EQ(ui_.messages.size(), 1u);  // one warning listing everything
+  ASSERT_EQ(ui_.messages.size(), 1u);  // one warning, its list cut short
+  EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Warning);
+  EXPECT_NE(ui_.messages[0].text.find("... and 4 more"), std::string::npos) << ui_.messages[0].text;
 }
 
 TEST_F(DxfReaderTest, EntitiesOnLayersBeyondTheTableGoOnLayerZero) {
