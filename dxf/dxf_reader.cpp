@@ -348,6 +348,11 @@ uint32_t LayerFor(DxfStore* store, DxfIoContext& c, const std::string& name, boo
 
 void DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, bool inBlock) {
   DxfEntityParse parse;
+  // Runs of entities share their layer and linetype; records are never
+  // removed, so what was found stays right.
+  std::string lastLayer = "\n", lastLinetype = "\n";
+  uint32_t lastLayerId = 0, lastLinetypeId = 0;
+  bool lastOnZero = false;
   while (DxfParseNextEntity(c, parse)) {
     DxfEntityHeader h;
     h.kind = parse.kind;
@@ -360,17 +365,24 @@ void DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
     h.paperSpace = parse.paperSpace;
     h.inBlock = inBlock ? 1 : 0;
     h.fileOrder = 1;
-    bool onZero = false;
-    h.layerId = LayerFor(store, c, parse.layer, onZero);
-    const DxfLinetypeRecord* lt = onZero ? nullptr : DxfStoreLinetypeByName(store, parse.linetype);
-    h.linetypeId = lt ? lt->id : 0;
+    if (parse.layer != lastLayer) {
+      lastLayerId = LayerFor(store, c, parse.layer, lastOnZero);
+      lastLayer = parse.layer;
+    }
+    h.layerId = lastLayerId;
+    if (parse.linetype != lastLinetype) {
+      const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store, parse.linetype);
+      lastLinetypeId = lt ? lt->id : 0;
+      lastLinetype = parse.linetype;
+    }
+    h.linetypeId = lastOnZero ? 0 : lastLinetypeId;
     if (auto* text = std::get_if<DxfTextData>(&parse.payload)) {
       const DxfTextStyleRecord* style = DxfStoreTextStyleByName(store, parse.textStyleName);
       text->textStyleId = style ? style->id : 0;
     } else if (auto* insert = std::get_if<DxfInsertData>(&parse.payload)) {
       const int b = DxfStoreBlockIndexByName(store, insert->blockName);
       insert->blockId = b < 0 ? -1 : static_cast<int32_t>(DxfStoreBlockAt(store, b)->id);
-    } else if (auto* dim = std::get_if<DxfDimensionData>(&parse.payload)) {
+    } else if (auto* dim = DxfPayloadIf<DxfDimensionData>(parse.payload)) {
       const int b = DxfStoreBlockIndexByName(store, dim->blockName);
       dim->blockId = b < 0 ? 0 : DxfStoreBlockAt(store, b)->id;
       const DxfDimStyleRecord* style = DxfStoreDimStyleByName(store, dim->dimStyleName);

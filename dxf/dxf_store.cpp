@@ -35,13 +35,10 @@ bool AssignField(std::string& field, std::string_view text, size_t room) {
 
 namespace {
 
-// Buffer growth is only bookkeeping here: the records live in a vector, but
-// the sizes the store reports follow the 16 KB / 64 KB steps of its design.
-constexpr uint32_t kModelBufferBytes = 64 * 1024;
-constexpr uint32_t kBlockBufferBytes = 16 * 1024;
-
+// Records live in a deque: appending never moves the ones before, which is
+// what the growing buffers of fixed steps give.
 struct EntityBuffer {
-  std::vector<DxfStoredEntity> records;
+  DxfEntityList records;
   size_t cursor = 0;  // index of the next record to return
 };
 
@@ -76,7 +73,6 @@ void DxfStoreDeleter::operator()(DxfStore* store) const { delete store; }
 
 DxfStorePtr DxfStoreCreate() {
   DxfStorePtr store(new DxfStore);
-  store->model.records.reserve(kModelBufferBytes / 256);
   return store;
 }
 
@@ -100,11 +96,26 @@ void DxfStoreRaiseDimBlockCounter(DxfStore* store, uint32_t value) {
 
 namespace {
 
+// Case-insensitive names; ASCII, the common case, without decoding.
+bool SameName(std::string_view a, std::string_view b) {
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if ((x | y) & 0x80) return platform::text::EqualsNoCase(a, b);
+    if (lower(x) != lower(y)) return false;
+  }
+  if (a.size() == b.size()) return true;
+  for (unsigned char c : (a.size() > b.size() ? a : b).substr(n))
+    if (c & 0x80) return platform::text::EqualsNoCase(a, b);
+  return false;
+}
+
 template <typename R>
 int FindByName(const std::vector<R>& records, std::string_view name) {
   int found = -1;  // the last match wins
   for (size_t i = 0; i < records.size(); ++i)
-    if (platform::text::EqualsNoCase(records[i].name, name)) found = static_cast<int>(i);
+    if (SameName(records[i].name, name)) found = static_cast<int>(i);
   return found;
 }
 
@@ -125,7 +136,7 @@ int Navigate(Table<R>& table, int mode, std::string_view name, uint32_t id) {
     int found = -1;
     for (int i = 0; i < count; ++i) {
       const R& r = table.records[static_cast<size_t>(i)];
-      if (((mode & dxf::kFindByName) && platform::text::EqualsNoCase(r.name, name)) ||
+      if (((mode & dxf::kFindByName) && SameName(r.name, name)) ||
           ((mode & dxf::kFindById) && id != 0 && r.id == id))
         found = i;
     }
@@ -307,7 +318,7 @@ int DxfStoreBlockIndex(const DxfStore* s, uint32_t id) {
 int DxfStoreBlockIndexByName(const DxfStore* s, std::string_view name) {
   if (!s) return -1;
   for (size_t i = 0; i < s->blocks.size(); ++i)
-    if (platform::text::EqualsNoCase(s->blocks[i].record.name, name)) return static_cast<int>(i);
+    if (SameName(s->blocks[i].record.name, name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -328,7 +339,7 @@ uint32_t DxfStoreFindBlock(DxfStore* store, int mode, DxfBlockRecord& record) {
   if (mode & (dxf::kFindByName | dxf::kFindById)) {
     for (int k = 0; k < count; ++k) {
       const DxfBlockRecord& b = store->blocks[static_cast<size_t>(k)].record;
-      if (((mode & dxf::kFindByName) && platform::text::EqualsNoCase(b.name, record.name)) ||
+      if (((mode & dxf::kFindByName) && SameName(b.name, record.name)) ||
           ((mode & dxf::kFindById) && record.id != 0 && b.id == record.id))
         i = k;
     }
@@ -354,7 +365,6 @@ uint32_t DxfStoreAddBlock(DxfStore* store, const DxfBlockRecord& record) {
   dxf::AssignField(block.record.description, std::string(record.description));
   if (DxfStoreBlockIndexByName(store, block.record.name) >= 0) return 0;
   block.record.id = ++store->idCounter;
-  block.buffer.records.reserve(kBlockBufferBytes / 256);
   store->blocks.push_back(std::move(block));
   return store->blocks.back().record.id;
 }
@@ -365,14 +375,14 @@ bool DxfPayloadFitsKind(DxfStoreKind kind, const DxfPayload& p) {
     case DxfStoreKind::Point: return std::holds_alternative<DxfPointData>(p);
     case DxfStoreKind::Circle: return std::holds_alternative<DxfCircleData>(p);
     case DxfStoreKind::Ellipse: return std::holds_alternative<DxfEllipseData>(p);
-    case DxfStoreKind::Spline: return std::holds_alternative<DxfSplineData>(p);
+    case DxfStoreKind::Spline: return std::holds_alternative<DxfBox<DxfSplineData>>(p);
     case DxfStoreKind::Text:
     case DxfStoreKind::MText: return std::holds_alternative<DxfTextData>(p);
     case DxfStoreKind::Arc: return std::holds_alternative<DxfArcData>(p);
     case DxfStoreKind::Solid: return std::holds_alternative<DxfSolidData>(p);
     case DxfStoreKind::Insert: return std::holds_alternative<DxfInsertData>(p);
     case DxfStoreKind::Polyline: return std::holds_alternative<DxfPolylineData>(p);
-    case DxfStoreKind::Dimension: return std::holds_alternative<DxfDimensionData>(p);
+    case DxfStoreKind::Dimension: return std::holds_alternative<DxfBox<DxfDimensionData>>(p);
     case DxfStoreKind::Leader: return std::holds_alternative<DxfLeaderData>(p);
     case DxfStoreKind::None: break;
   }
@@ -399,7 +409,7 @@ uint32_t DxfStoreAddEntity(DxfStore* store, uint32_t blockId, DxfEntityHeader& h
   DxfStoredEntity entity{header, payload};
   if (auto* text = std::get_if<DxfTextData>(&entity.payload)) dxf::AssignField(text->text, std::string(text->text), dxf::kTextChars);
   if (auto* insert = std::get_if<DxfInsertData>(&entity.payload)) CutName(insert->blockName);
-  if (auto* dim = std::get_if<DxfDimensionData>(&entity.payload)) {
+  if (auto* dim = DxfPayloadIf<DxfDimensionData>(entity.payload)) {
     CutName(dim->blockName);
     CutName(dim->dimStyleName);
     dxf::AssignField(dim->textOverride, std::string(dim->textOverride), dxf::kDimTextChars);
@@ -462,7 +472,7 @@ int DxfStoreEntityCount(const DxfStore* store, const char* blockName) {
   return i < 0 ? -1 : static_cast<int>(store->blocks[static_cast<size_t>(i)].buffer.records.size());
 }
 
-const std::vector<DxfStoredEntity>* DxfStoreEntities(const DxfStore* store, int blockIndex) {
+const DxfEntityList* DxfStoreEntities(const DxfStore* store, int blockIndex) {
   if (!store) return nullptr;
   if (blockIndex == -1) return &store->model.records;
   if (blockIndex < 0 || blockIndex >= static_cast<int>(store->blocks.size())) return nullptr;

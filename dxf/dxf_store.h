@@ -12,7 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -241,9 +243,53 @@ struct DxfLeaderData {
   bool operator==(const DxfLeaderData&) const = default;
 };
 
+// A value held behind a pointer, so that the few large payloads do not make
+// every entity record as large as they are.
+template <typename T>
+class DxfBox {
+ public:
+  DxfBox() : p_(std::make_unique<T>()) {}
+  DxfBox(T value) : p_(std::make_unique<T>(std::move(value))) {}  // NOLINT: converts like the value
+  DxfBox(const DxfBox& other) : p_(std::make_unique<T>(*other)) {}
+  DxfBox(DxfBox&&) noexcept = default;
+  DxfBox& operator=(const DxfBox& other) {
+    if (this != &other) p_ = std::make_unique<T>(*other);
+    return *this;
+  }
+  DxfBox& operator=(DxfBox&&) noexcept = default;
+  T& operator*() { return *p_; }
+  const T& operator*() const { return *p_; }
+  bool operator==(const DxfBox& other) const { return *p_ == *other; }
+
+ private:
+  std::unique_ptr<T> p_;
+};
+
 using DxfPayload = std::variant<std::monostate, DxfLineData, DxfPointData, DxfCircleData, DxfEllipseData,
-                                DxfSplineData, DxfTextData, DxfArcData, DxfSolidData, DxfInsertData,
-                                DxfPolylineData, DxfDimensionData, DxfLeaderData>;
+                                DxfBox<DxfSplineData>, DxfTextData, DxfArcData, DxfSolidData, DxfInsertData,
+                                DxfPolylineData, DxfBox<DxfDimensionData>, DxfLeaderData>;
+
+// The payload's value of kind T (boxed or not), or null.
+template <typename T>
+T* DxfPayloadIf(DxfPayload& p) {
+  if constexpr (std::is_same_v<T, DxfSplineData> || std::is_same_v<T, DxfDimensionData>) {
+    auto* box = std::get_if<DxfBox<T>>(&p);
+    return box ? &**box : nullptr;
+  } else {
+    return std::get_if<T>(&p);
+  }
+}
+template <typename T>
+const T* DxfPayloadIf(const DxfPayload& p) {
+  return DxfPayloadIf<T>(const_cast<DxfPayload&>(p));
+}
+// The payload's value of kind T; the payload must hold one.
+template <typename T>
+const T& DxfPayloadAs(const DxfPayload& p) {
+  const T* value = DxfPayloadIf<T>(p);
+  if (!value) throw std::bad_variant_access();
+  return *value;
+}
 
 // True when the payload's alternative is the one the kind stores.
 bool DxfPayloadFitsKind(DxfStoreKind kind, const DxfPayload& payload);
@@ -320,4 +366,5 @@ struct DxfStoredEntity {
 };
 // The entities of model space (blockIndex -1) or of the block at an index, in
 // buffer order; null for an index out of range.
-const std::vector<DxfStoredEntity>* DxfStoreEntities(const DxfStore* store, int blockIndex);
+using DxfEntityList = std::deque<DxfStoredEntity>;
+const DxfEntityList* DxfStoreEntities(const DxfStore* store, int blockIndex);

@@ -282,9 +282,9 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfStoredEntity& e) {
       const auto& d = std::get<DxfPolylineData>(e.payload);
       return DxfWritePolyline(c, d.vertices, reversed, d.flags, d.elevation);
     }
-    case DxfStoreKind::Spline: return DxfWriteSpline(c, std::get<DxfSplineData>(e.payload), reversed);
+    case DxfStoreKind::Spline: return DxfWriteSpline(c, DxfPayloadAs<DxfSplineData>(e.payload), reversed);
     case DxfStoreKind::Dimension: {
-      const auto& d = std::get<DxfDimensionData>(e.payload);
+      const auto& d = DxfPayloadAs<DxfDimensionData>(e.payload);
       const DxfDimStyleRecord* style = DxfStoreDimStyleById(store, d.dimStyleId);
       if (!style) style = DxfStoreDimStyleAt(store, 0);
       if (!style || style->textStyleId == 0) return 0;

@@ -125,7 +125,7 @@ TEST_F(DxfReaderTest, VertexListsAreHeldInReverseFileOrder) {
   const auto& face = std::get<DxfPolylineData>(model[2].payload);
   EXPECT_EQ(face.flags, 0);
   EXPECT_EQ(face.vertices, (std::vector<DxfVertex>{{0, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}));
-  const auto& spline = std::get<DxfSplineData>(model[3].payload);
+  const auto& spline = DxfPayloadAs<DxfSplineData>(model[3].payload);
   EXPECT_EQ(spline.knots, (std::vector<double>{1, 0}));
   EXPECT_EQ(spline.controlPoints, (std::vector<DxfPoint3>{{2, 0, 0}, {1, 0, 0}}));
   EXPECT_EQ(spline.weights, (std::vector<double>{2, 1}));
@@ -139,7 +139,7 @@ TEST_F(DxfReaderTest, DimensionStyleOverridesComeFromTheDstyleData) {
       {1040, "3.5"}, {1070, "77"}, {1070, "1"}, {1070, "3"}, {1000, "mm"}, {1070, "176"}, {1070, "-2"},
       {1070, "175"}, {1070, "3"}, {1070, "999"}, {1070, "1"}, {1002, "}"},
   }));
-  const auto& d = std::get<DxfDimensionData>(Only(s.get()).payload);
+  const auto& d = DxfPayloadAs<DxfDimensionData>(Only(s.get()).payload);
   EXPECT_EQ(d.reals[static_cast<size_t>(dxf::DimRealIndex(41))], 3.5);
   EXPECT_EQ(d.ints[static_cast<size_t>(dxf::DimIntIndex(77))], 1);
   EXPECT_EQ(d.ints[static_cast<size_t>(dxf::DimIntIndex(175))], 1);  // a switch
@@ -319,7 +319,7 @@ TEST_F(DxfReaderTest, ReadsFilesOfAnotherLibrary) {
         EXPECT_EQ(p->vertices.back().x, 0);  // the first in the file, bulge 0.5
         EXPECT_EQ(p->vertices.back().y, 100);
       }
-      if (const auto* sp = std::get_if<DxfSplineData>(&e.payload)) {
+      if (const auto* sp = DxfPayloadIf<DxfSplineData>(e.payload)) {
         EXPECT_EQ(sp->controlPoints.size(), 4u);
         EXPECT_EQ(sp->controlPoints.back(), (DxfPoint3{0, 0, 0}));
         EXPECT_EQ(sp->degree, 3);

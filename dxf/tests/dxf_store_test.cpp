@@ -133,7 +133,7 @@ TEST(DxfStoreTest, DimensionsGetNumberedAnonymousBlocksOnlyWithAKnownStyle) {
     DxfPayload p;
     h.id = id;
     DxfStoreNextEntity(s.get(), nullptr, h, p, dxf::kFindById);
-    return std::get<DxfDimensionData>(p);
+    return DxfPayloadAs<DxfDimensionData>(p);
   };
   EXPECT_EQ(add(ds).blockName, "*D1");
   EXPECT_EQ(add(ds).blockName, "*D2");
