@@ -273,6 +273,21 @@ TEST_F(DxfStreamTest, TextAndBinaryFilesGiveTheSameCurves) {
   EXPECT_EQ(kinds[0], kinds[1]);
 }
 
+TEST_F(DxfStreamTest, TheWriteSideCompletesItsSkeleton) {
+  const std::string path = dir_.File("w.dxf");
+  DxfFilePtr f = DxfOpen(path, dxf::kOpenWrite | dxf::kOpenText);
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(DxfOpen(path, dxf::kOpenWrite));  // neither text nor binary
+  ASSERT_TRUE(DxfBeginEntities(*f));
+  EXPECT_FALSE(DxfBeginTables(*f));  // a later section was begun
+  ASSERT_TRUE(DxfWriteGroup(*f, 0, "LINE") && DxfWriteGroup(*f, 10, "1.0") && DxfWriteGroup(*f, 100, "x"));
+  ASSERT_TRUE(DxfClose(std::move(f)));
+  EXPECT_EQ(dir_.Read("w.dxf"),
+            "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\nENDSEC\n"
+            "  0\nSECTION\n  2\nBLOCKS\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1.0\n"
+            "100\nx\n  0\nENDSEC\n  0\nEOF\n");
+}
+
 class SnapMarkerTest : public DxfStreamTest {};
 
 TEST_F(SnapMarkerTest, LoadsCurvesOnTheirLayersAndStopsAtAnUnknownKind) {
