@@ -1,5 +1,7 @@
 #include "dxf/dxf_io.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -40,7 +42,9 @@ DxfIoPtr DxfIoOpenRead(const std::string& path) {
   c->path = path;
   errno = 0;
   c->file = std::fopen(path.c_str(), "rb");
-  if (c->file == nullptr || fseeko(c->file, 0, SEEK_END) != 0) {
+  struct stat st {};
+  if (c->file && (fstat(fileno(c->file), &st) != 0 || !S_ISREG(st.st_mode))) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (c->file == nullptr || !S_ISREG(st.st_mode) || fseeko(c->file, 0, SEEK_END) != 0) {
     platform::ShowError(platform::LoadText(platform::text_id::kDxfCannotOpen) + path + ReasonOf(errno));
     return nullptr;
   }

@@ -1,6 +1,9 @@
 #include "dxf/dxf_stream.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -197,6 +200,11 @@ DxfFilePtr DxfOpen(const std::string& path, int mode) {
   if (mode & dxf::kOpenRead) {
     f->file = std::fopen(path.c_str(), "rb");
     if (!f->file) return nullptr;
+    struct stat st {};
+    if (fstat(fileno(f->file), &st) != 0 || !S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      return nullptr;
+    }
     char head[22];
     const size_t n = std::fread(head, 1, sizeof head, f->file);
     if (n == sizeof head && std::memcmp(head, dxf::kBinarySentinel, sizeof head) == 0) {

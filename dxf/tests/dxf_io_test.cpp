@@ -86,7 +86,10 @@ TEST(DxfIoTest, FilesThatCannotBeOpenedAreReportedWithTheirPath) {
   platform::testing::RecordingUserInteraction ui;
   EXPECT_FALSE(DxfIoOpenRead("/no/such/file.dxf"));
   EXPECT_FALSE(DxfIoOpenWrite("/no/such/folder/file.dxf"));
-  ASSERT_EQ(ui.messages.size(), 2u);
+  platform::testing::TempDir dir;
+  EXPECT_FALSE(DxfIoOpenRead(dir.Path()));
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[2].text, "Impossible to open file " + dir.Path() + ": Is a directory");
   EXPECT_EQ(ui.messages[0].text.rfind("Impossible to open file /no/such/file.dxf", 0), 0u) << ui.messages[0].text;
   EXPECT_EQ(ui.messages[1].text.rfind("Cannot write file  /no/such/folder/file.dxf", 0), 0u) << ui.messages[1].text;
   EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Error);

@@ -318,6 +318,9 @@ TEST_F(SnapMarkerTest, AMissingFileIsReportedAndKeepsTheShapes) {
   EXPECT_EQ(shapes.GetCount(), 1);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text.rfind("Impossible to open file " + dir_.File("OSMarkers.dxf"), 0), 0u);
+  EXPECT_EQ(LoadSnapMarkerShapes(shapes, dir_.Path()), 0);  // a folder of that name
+  EXPECT_EQ(ui_.messages.back().text, "Impossible to open file " + dir_.Path() + ": Is a directory");
+  EXPECT_EQ(shapes.GetCount(), 1);
 }
 
 }  // namespace
