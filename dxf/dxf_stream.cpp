@@ -12,6 +12,7 @@
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_spline_record.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vertex_array.h"
 
 namespace {
 
@@ -677,14 +678,29 @@ GeoCurvePtr PolylineCurve(const DxfRecord& r) {
     return curve;
   }
   if (smooth != 0) return nullptr;
-  const int count = static_cast<int>(vertices.size()) + (closed ? 1 : 0);
-  GeoCurvePtr curve = NewPolylineCurveRaw(count, count);
+  std::vector<GeoVertex> all;
+  all.reserve(vertices.size() + 1);
+  for (const DxfRecord* v : vertices) all.push_back({v->Real(10), v->Real(20), v->Real(42)});
+  if (closed) all.push_back({all[0].x, all[0].y, 0.0});
+  all.back().bulge = 0;
+  // Chunks of at most kPolylineChunk vertices, each starting where the one
+  // before ended, as the kernel's polyline holds long vertex lists.
+  const int count = static_cast<int>(all.size());
+  const int firstCount = std::min(count, dxf::kPolylineChunk);
+  GeoCurvePtr curve = NewPolylineCurveRaw(firstCount, firstCount);
   if (!curve) return nullptr;
-  GeoVertex* out = CurvePolyline(curve.get())->first.verts;
-  for (size_t i = 0; i < vertices.size(); ++i)
-    out[i] = {vertices[i]->Real(10), vertices[i]->Real(20), vertices[i]->Real(42)};
-  if (closed) out[vertices.size()] = {out[0].x, out[0].y, 0.0};
-  out[count - 1].bulge = 0;
+  GeoPolyline* polyline = CurvePolyline(curve.get());
+  std::copy(all.begin(), all.begin() + firstCount, polyline->first.verts);
+  for (int start = firstCount - 1; start < count - 1; start += dxf::kPolylineChunk - 1) {
+    const int n = std::min(dxf::kPolylineChunk, count - start);
+    GeoVertexArrayPtr chunk = NewVertexArray(n);
+    if (!chunk) return nullptr;
+    std::copy(all.begin() + start, all.begin() + start + n, chunk->verts);
+    chunk->count = n;
+    if (!ListAppend(polyline->more, chunk.get())) return nullptr;
+    chunk.release();
+  }
+  MakeGeoParam(count - 1, std::max(count - 2, 0), 0, &curve->end);
   UpdateCurveBounds(curve.get());
   return curve;
 }

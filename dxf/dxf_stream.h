@@ -32,6 +32,8 @@ inline constexpr size_t kStreamNameChars = 31;
 inline constexpr size_t kStreamTextChars = 511;
 // Vertices or attributes one sequence may hold; more fails the entity.
 inline constexpr size_t kMaxSequence = size_t{1} << 22;
+// Vertices of one chunk of a converted polyline.
+inline constexpr int kPolylineChunk = 10000;
 // The published sentinel of binary DXF files.
 inline constexpr char kBinarySentinel[22] = "AutoCAD Binary DXF\r\n\x1a";
 

@@ -9,6 +9,7 @@
 #include "dxf/dxf_stream.h"
 #include "dxf/snap_marker_shapes.h"
 #include "dxf/tests/dxf_test_support.h"
+#include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_curve_query.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -286,6 +287,28 @@ TEST_F(DxfStreamTest, TheWriteSideCompletesItsSkeleton) {
             "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\nENDSEC\n"
             "  0\nSECTION\n  2\nBLOCKS\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1.0\n"
             "100\nx\n  0\nENDSEC\n  0\nEOF\n");
+}
+
+// A long polyline is held in chunks; its length and ends are those of the vertices.
+TEST_F(DxfStreamTest, LongPolylinesConvertInChunks) {
+  Pairs poly = {{0, "POLYLINE"}};
+  constexpr int kVertices = 25000;
+  for (int i = 0; i < kVertices; ++i)
+    poly.insert(poly.end(), {{0, "VERTEX"}, {10, std::to_string(i)}, {20, i % 2 ? "1" : "0"}});
+  poly.push_back({0, "SEQEND"});
+  DxfRecordPtr r = Only(poly);
+  ASSERT_TRUE(r);
+  GeoCurvePtr c = DxfEntityToCurve(*r);
+  ASSERT_TRUE(c);
+  const GeoPolyline* p = CurvePolyline(c.get());
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->first.count, dxf::kPolylineChunk);
+  ASSERT_EQ(p->more->count, 2);
+  const auto* last = static_cast<const GeoVertexArray*>(ListLastData(p->more));
+  EXPECT_EQ(last->verts[last->count - 1].x, kVertices - 1);
+  EXPECT_EQ(c->end.t, kVertices - 1);
+  EXPECT_NEAR(GetCurveLength(c.get()), (kVertices - 1) * std::sqrt(2.0), 1e-6);
+  EXPECT_EQ(c->bounds.xmax, kVertices - 1);
 }
 
 class SnapMarkerTest : public DxfStreamTest {};
