@@ -290,8 +290,14 @@ TEST_F(DxfReaderTest, ReadsFilesOfAnotherLibrary) {
     const std::string path = std::string(VELKOR_TEST_DATA_DIR) + "/" + name;
     ASSERT_TRUE(std::filesystem::exists(path)) << "missing fixture " << path;
     DxfStorePtr s = DxfStoreCreate();
-    ASSERT_EQ(DxfLoadDrawing(s.get(), 0, path, nullptr), 1);
+    dxf::testing::ProgressLog progress;
+    ASSERT_EQ(DxfLoadDrawing(s.get(), 0, path, &progress), 1);
     EXPECT_TRUE(ui_.messages.empty()) << ui_.Texts().front();
+    ASSERT_GE(progress.sent.size(), 3u);
+    EXPECT_EQ(progress.sent.front(), 0);
+    EXPECT_EQ(progress.sent.back(), 100);
+    EXPECT_TRUE(std::adjacent_find(progress.sent.begin(), progress.sent.end(), std::greater_equal<int>()) ==
+                progress.sent.end());  // each percentage sent once, rising
     const DxfLayerRecord* parts = DxfStoreLayerByName(s.get(), "PARTS");
     ASSERT_TRUE(parts);
     EXPECT_EQ(parts->colour, 3);

@@ -10,10 +10,20 @@
 
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_store.h"
+#include "platform/user_interaction.h"
 
 namespace dxf::testing {
 
 using Pairs = std::vector<std::pair<int, std::string>>;
+
+// Percentages a save or load sends.
+struct ProgressLog : platform::Progress {
+  std::vector<int> sent;
+  void SetRange(int, int) override {}
+  void SetPosition(int p) override { sent.push_back(p); }
+  void SetText(std::string_view) override {}
+  bool Cancelled() const override { return false; }
+};
 
 // The pairs as text lines with the given line end.
 inline std::string DxfText(const Pairs& pairs, const std::string& eol = "\r\n") {

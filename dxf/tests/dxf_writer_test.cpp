@@ -13,7 +13,6 @@
 #include "dxf/tests/dxf_test_support.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
-#include "platform/user_interaction.h"
 
 namespace {
 
@@ -28,14 +27,7 @@ bool WritingGolden() {
   return flag && std::string_view(flag) == "1";
 }
 
-// Percentages a save or load sends.
-struct ProgressLog : platform::Progress {
-  std::vector<int> sent;
-  void SetRange(int, int) override {}
-  void SetPosition(int p) override { sent.push_back(p); }
-  void SetText(std::string_view) override {}
-  bool Cancelled() const override { return false; }
-};
+using dxf::testing::ProgressLog;
 
 struct Ids {
   uint32_t continuous, dashed, zero, parts, standard, dimStyle, mark;
