@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "dxf/dxf_store.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
@@ -215,13 +216,13 @@ int DxfIoNextTable(DxfIoContext& c) {
   }
   DxfIoReadPair(c, code, value);
   if (value == "LAYER")
-    c.table = static_cast<int>(8);
+    c.table = static_cast<int>(DxfTableKind::Layer);
   else if (value == "LTYPE")
-    c.table = 16;
+    c.table = static_cast<int>(DxfTableKind::Linetype);
   else if (value == "STYLE")
-    c.table = 32;
+    c.table = static_cast<int>(DxfTableKind::TextStyle);
   else if (value == "DIMSTYLE")
-    c.table = 4;
+    c.table = static_cast<int>(DxfTableKind::DimStyle);
   else
     c.table = dxf::kOtherTable;
   return c.table;
