@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "app/program_globals.h"
+#include "drawing/qvx_curves.h"
 #include "drawing/zip_archive.h"
+#include "dxf/snap_marker_shapes.h"
 #include "platform/file_utilities.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
@@ -23,6 +25,14 @@ using platform::paths::Join;
 using platform::paths::WithTrailingSlash;
 
 namespace startup {
+
+CQvxCurves& SnapMarkerShapes() {
+  static CQvxCurves shapes;
+  return shapes;
+}
+
+// The result is not needed: a missing file was reported and leaves no shapes.
+void LoadSnapMarkers(const std::string& path) { LoadSnapMarkerShapes(SnapMarkerShapes(), path); }
 
 const std::vector<Language>& Languages() {
   static const std::vector<Language> kLanguages = {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class CQvxCurves;
+
 namespace platform {
 class ProfileStore;
 }
@@ -79,6 +81,11 @@ void InstallSampleProjects(const std::function<std::string(const std::string& na
 // Numeric locale "C" for every category; DecimalSeparator from 1.0 and
 // ListSeparator from it.
 void SetNumericLocaleAndSeparators();
+
+// The snap-marker shapes the views draw, program-wide; start-up fills them
+// from ProgramFolder + "OSMarkers.dxf" with LoadSnapMarkers.
+CQvxCurves& SnapMarkerShapes();
+void LoadSnapMarkers(const std::string& path);
 
 // The six display names of the string table.
 void LoadDisplayNames();

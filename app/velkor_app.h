@@ -63,7 +63,7 @@ struct AppEnvironment {
   // aliases.
   std::function<void()> loadCadCamSettings;
   std::function<void()> saveCadCamSettings;
-  std::function<void(const std::string&)> loadSnapMarkers;
+  std::function<void(const std::string&)> loadSnapMarkers = startup::LoadSnapMarkers;
   std::function<void()> loadCommands;
   bool installCrashHandler = true;
   bool showMaximized = true;

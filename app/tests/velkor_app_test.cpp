@@ -26,6 +26,7 @@
 #include "drawing/linetype.h"
 #include "drawing/shape_symbol.h"
 #include "drawing/linear_tolerance.h"
+#include "drawing/qvx_curves.h"
 #include "drawing/zip_archive.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
@@ -142,6 +143,8 @@ TEST_F(AppStart, FirstStartAsksTheLanguageOnceSeedsTheFoldersAndShowsOnlyTheMain
   const bool tall = QGuiApplication::primaryScreen()->geometry().height() >= 1024;
   EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(295)), tall ? Qt::TopToolBarArea : Qt::LeftToolBarArea);
   EXPECT_TRUE(ui.messages.empty());
+  // The snap-marker shapes of the installation: a square, a triangle, a circle, a cross.
+  EXPECT_EQ(startup::SnapMarkerShapes().GetCount(), 10);
   Stop();
 
   Start();

@@ -1,0 +1,682 @@
+#include "dxf/dxf_entity_parsers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/text.h"
+
+double DxfParseReal(std::string_view v) {
+  size_t i = 0;
+  while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
+  if (i < v.size() && v[i] == '+') ++i;
+  double d = 0;
+  const auto r = std::from_chars(v.data() + i, v.data() + v.size(), d);
+  return r.ec == std::errc() && std::isfinite(d) ? d : 0.0;
+}
+
+int DxfParseInt(std::string_view v) {
+  size_t i = 0;
+  while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
+  if (i < v.size() && v[i] == '+') ++i;
+  long long n = 0;
+  const auto r = std::from_chars(v.data() + i, v.data() + v.size(), n);
+  if (r.ec != std::errc()) {
+    // "4.000000": the integer part of a real.
+    const double d = DxfParseReal(v);
+    return d > -2147483648.0 && d < 2147483648.0 ? static_cast<int>(d) : 0;
+  }
+  return static_cast<int>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
+}
+
+void DxfTakeField(DxfIoContext& c, std::string& field, std::string_view value, size_t room) {
+  if (!dxf::AssignField(field, value, room) && c.cutFields++ == 0) c.firstCutField = c.mark;
+}
+
+void DxfResetEntityParse(DxfEntityParse& p) {
+  p.kind = DxfStoreKind::None;
+  p.layer.clear();
+  p.linetype.clear();
+  p.colour = 256;
+  p.thickness = 0;
+  p.linetypeScale = 1.0;
+  p.extrusion = {0, 0, 1};
+  p.lineweight = -1;
+  p.constantWidth = 0;
+  p.paperSpace = 0;
+  p.textStyleName.clear();
+  p.payload = std::monostate{};
+}
+
+namespace {
+
+int16_t ToInt16(std::string_view v) { return static_cast<int16_t>(std::clamp(DxfParseInt(v), -32768, 32767)); }
+
+// Which common groups a kind reads.
+struct Common {
+  bool extrusion = true;
+  bool thicknessScaleWeight = true;  // 39, 48, 370
+  bool lineweight = true;            // 370 alone
+};
+
+bool ReadCommon(DxfIoContext& c, DxfEntityParse& p, int code, std::string_view v, Common which) {
+  switch (code) {
+    case 6: DxfTakeField(c, p.linetype, v); return true;
+    case 8: DxfTakeField(c, p.layer, v); return true;
+    case 62: p.colour = ToInt16(v); return true;
+    case 67: p.paperSpace = static_cast<uint32_t>(DxfParseInt(v)); return true;
+    case 39:
+      if (which.thicknessScaleWeight) p.thickness = DxfParseReal(v);
+      return true;
+    case 48:
+      if (which.thicknessScaleWeight) p.linetypeScale = DxfParseReal(v);
+      return true;
+    case 370:
+      if (which.thicknessScaleWeight && which.lineweight) p.lineweight = ToInt16(v);
+      return true;
+    case 210:
+      if (which.extrusion) p.extrusion.x = DxfParseReal(v);
+      return true;
+    case 220:
+      if (which.extrusion) p.extrusion.y = DxfParseReal(v);
+      return true;
+    case 230:
+      if (which.extrusion) p.extrusion.z = DxfParseReal(v);
+      return true;
+    default: return false;
+  }
+}
+
+std::string& Scratch() {
+  thread_local std::string value;
+  return value;
+}
+
+// Reads the entity's pairs up to the next code 0, which is pushed back; the
+// end of the file ends the entity. own takes the kind's groups first.
+template <typename Fn>
+void ReadBody(DxfIoContext& c, DxfEntityParse& p, Common which, Fn&& own) {
+  int code = 0;
+  std::string& v = Scratch();
+  for (;;) {
+    DxfIoMark(c);
+    if (!DxfIoReadPair(c, code, v)) return;
+    if (code == 0) {
+      DxfIoRewind(c);
+      return;
+    }
+    if (!own(code, std::string_view(v))) ReadCommon(c, p, code, v, which);
+  }
+}
+
+void SetCoord(DxfPoint3& p, int axis, std::string_view v) {
+  const double d = DxfParseReal(v);
+  if (axis == 0)
+    p.x = d;
+  else if (axis == 1)
+    p.y = d;
+  else
+    p.z = d;
+}
+
+bool Mirrored(const DxfEntityParse& p) { return p.extrusion.z < dxf::kExtrusionFlipLimit; }
+
+double Wrap360(double a) {
+  a = std::fmod(a, 360.0);
+  if (a < 0) a += 360.0;
+  return a;
+}
+
+// Appends to a list while it has room; a cut is noted once per list.
+template <typename T>
+void Push(DxfIoContext& c, std::vector<T>& list, const T& value, bool& cut) {
+  if (list.size() < c.maxListElements) {
+    list.push_back(value);
+  } else if (!cut) {
+    cut = true;
+    ++c.cutLists;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void ParseLine(DxfIoContext& c, DxfEntityParse& p) {
+  DxfLineData d;
+  ReadBody(c, p, {}, [&](int code, std::string_view v) {
+    if (code == 10 || code == 20 || code == 30) return SetCoord(d.start, code / 10 - 1, v), true;
+    if (code == 11 || code == 21 || code == 31) return SetCoord(d.end, code / 10 - 1, v), true;
+    return false;
+  });
+  if (Mirrored(p)) p.extrusion.z = 1;
+  p.payload = d;
+}
+
+void ParsePoint(DxfIoContext& c, DxfEntityParse& p) {
+  DxfPointData d;
+  ReadBody(c, p, {.extrusion = false}, [&](int code, std::string_view v) {
+    if (code == 10 || code == 20 || code == 30) return SetCoord(d.point, code / 10 - 1, v), true;
+    return false;
+  });
+  p.payload = d;
+}
+
+void ParseCircle(DxfIoContext& c, DxfEntityParse& p) {
+  DxfCircleData d;
+  ReadBody(c, p, {}, [&](int code, std::string_view v) {
+    if (code == 10 || code == 20 || code == 30) return SetCoord(d.centre, code / 10 - 1, v), true;
+    if (code == 40) return d.radius = DxfParseReal(v), true;
+    return false;
+  });
+  if (Mirrored(p)) {
+    d.centre.x *= p.extrusion.z;
+    p.extrusion.z = 1;
+  }
+  p.payload = d;
+}
+
+void ParseEllipse(DxfIoContext& c, DxfEntityParse& p) {
+  DxfEllipseData d;
+  ReadBody(c, p, {.extrusion = false}, [&](int code, std::string_view v) {
+    if (code == 10 || code == 20 || code == 30) return SetCoord(d.centre, code / 10 - 1, v), true;
+    if (code == 11 || code == 21 || code == 31) return SetCoord(d.majorAxis, code / 10 - 1, v), true;
+    if (code == 40) return d.ratio = DxfParseReal(v), true;
+    if (code == 41) return d.startParam = DxfParseReal(v), true;
+    if (code == 42) return d.endParam = DxfParseReal(v), true;
+    return false;
+  });
+  p.payload = d;
+}
+
+void ParseText(DxfIoContext& c, DxfEntityParse& p) {
+  DxfTextData d;
+  ReadBody(c, p, {}, [&](int code, std::string_view v) {
+    switch (code) {
+      case 1: DxfTakeField(c, d.text, v, dxf::kTextChars); return true;
+      case 7: DxfTakeField(c, p.textStyleName, v); return true;
+      case 10: case 20: case 30: SetCoord(d.insertion, code / 10 - 1, v); return true;
+      case 11: case 21: case 31: SetCoord(d.alignPoint, code / 10 - 1, v); return true;
+      case 40: d.height = DxfParseReal(v); return true;
+      case 41: d.widthFactor = DxfParseReal(v); return true;
+      case 50: d.rotation = DxfParseReal(v); return true;
+      case 72: d.alignment = static_cast<uint16_t>((d.alignment & 0xFF00) | (DxfParseInt(v) & 0xFF)); return true;
+      case 73: d.alignment = static_cast<uint16_t>((d.alignment & 0x00FF) | ((DxfParseInt(v) & 0xFF) << 8)); return true;
+      default: return false;
+    }
+  });
+  if (Mirrored(p)) {
+    d.insertion.x *= p.extrusion.z;
+    d.alignPoint.x *= p.extrusion.z;
+    p.extrusion.z = 1;
+  }
+  p.payload = d;
+}
+
+uint16_t AttachmentToAlignment(int attachment) {
+  static constexpr uint16_t kWords[] = {0x300, 0x301, 0x302, 0x200, 0x201, 0x202, 0x100, 0x101, 0x102};
+  return attachment >= 1 && attachment <= 9 ? kWords[attachment - 1] : 0;
+}
+
+void ParseMText(DxfIoContext& c, DxfEntityParse& p) {
+  DxfTextData d;
+  bool cut = false;
+  ReadBody(c, p, {.extrusion = false}, [&](int code, std::string_view v) {
+    switch (code) {
+      case 1:
+      case 3: {
+        // Chunks in file order, at most a text's room in all.
+        const size_t room = dxf::kTextChars - d.text.size();
+        if (v.size() > room && !cut) {
+          cut = true;
+          if (c.cutFields++ == 0) c.firstCutField = c.mark;
+        }
+        std::string part;
+        dxf::AssignField(part, v, room);
+        d.text += part;
+        return true;
+      }
+      case 7: DxfTakeField(c, p.textStyleName, v); return true;
+      case 10: case 20: case 30: SetCoord(d.insertion, code / 10 - 1, v); return true;
+      case 11: case 21:
+        SetCoord(d.alignPoint, code / 10 - 1, v);
+        d.rotation = 0;
+        return true;
+      case 31: SetCoord(d.alignPoint, 2, v); return true;
+      case 40: d.height = DxfParseReal(v); return true;
+      case 41: d.widthFactor = DxfParseReal(v); return true;
+      case 50:
+        d.rotation = DxfParseReal(v);
+        d.alignPoint = {};
+        return true;
+      case 71: d.alignment = AttachmentToAlignment(DxfParseInt(v)); return true;
+      default: return false;
+    }
+  });
+  p.payload = d;
+}
+
+void ParseArc(DxfIoContext& c, DxfEntityParse& p) {
+  DxfArcData d;
+  ReadBody(c, p, {}, [&](int code, std::string_view v) {
+    if (code == 10 || code == 20 || code == 30) return SetCoord(d.centre, code / 10 - 1, v), true;
+    if (code == 40) return d.radius = DxfParseReal(v), true;
+    if (code == 50) return d.startAngle = DxfParseReal(v), true;
+    if (code == 51) return d.endAngle = DxfParseReal(v), true;
+    return false;
+  });
+  if (Mirrored(p)) {
+    d.centre.x *= p.extrusion.z;
+    const double start = Wrap360(180.0 - d.endAngle);
+    const double end = Wrap360(180.0 - d.startAngle);
+    d.startAngle = start;
+    d.endAngle = end;
+    p.extrusion.z = 1;
+  }
+  p.payload = d;
+}
+
+void ParseSolid(DxfIoContext& c, DxfEntityParse& p) {
+  DxfSolidData d;
+  ReadBody(c, p, {}, [&](int code, std::string_view v) {
+    const int corner = code % 10;
+    const int axis = code / 10 - 1;
+    if (code >= 10 && code <= 33 && corner <= 3) return SetCoord(d.corners[static_cast<size_t>(corner)], axis, v), true;
+    return false;
+  });
+  if (Mirrored(p)) {
+    for (auto& corner : d.corners) corner.x *= p.extrusion.z;
+    p.extrusion.z = 1;
+  }
+  p.payload = d;
+}
+
+void ParseInsert(DxfIoContext& c, DxfEntityParse& p) {
+  DxfInsertData d;
+  ReadBody(c, p, {.thicknessScaleWeight = false}, [&](int code, std::string_view v) {
+    switch (code) {
+      case 2: DxfTakeField(c, d.blockName, v); return true;
+      case 10: case 20: case 30: SetCoord(d.insertion, code / 10 - 1, v); return true;
+      case 41: d.scaleX = DxfParseReal(v); return true;
+      case 42: d.scaleY = DxfParseReal(v); return true;
+      case 43: d.scaleZ = DxfParseReal(v); return true;
+      case 50: d.rotation = DxfParseReal(v); return true;
+      default: return false;
+    }
+  });
+  if (Mirrored(p)) {
+    d.scaleX *= p.extrusion.z;
+    d.insertion.x *= p.extrusion.z;
+    d.rotation = -d.rotation;
+    p.extrusion.z = 1;
+  }
+  p.payload = d;
+}
+
+bool NextIs(DxfIoContext& c, std::string_view name) {
+  int code = 0;
+  std::string& v = Scratch();
+  DxfIoMark(c);
+  const bool read = DxfIoReadPair(c, code, v);
+  DxfIoRewind(c);
+  return read && code == 0 && v == name;
+}
+
+void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
+  DxfPolylineData d;
+  ReadBody(c, p, {}, [&](int code, std::string_view v) {
+    if (code == 30) return d.elevation = DxfParseReal(v), true;
+    if (code == 43) return p.constantWidth = DxfParseReal(v), true;
+    if (code == 70) return d.flags = ToInt16(v), true;
+    if (code == 10 || code == 20) return true;  // the dummy point of the header
+    return false;
+  });
+  const bool mirrored = p.extrusion.z < dxf::kExtrusionFlipLimit;
+  std::vector<DxfVertex> list;
+  bool cut = false;
+  DxfVertex previous;
+  while (NextIs(c, "VERTEX")) {
+    int code = 0;
+    std::string& v = Scratch();
+    DxfIoReadPair(c, code, v);  // 0 VERTEX
+    DxfVertex vertex = previous;
+    vertex.bulge = 0;
+    int flags = 0;
+    for (;;) {
+      DxfIoMark(c);
+      if (!DxfIoReadPair(c, code, v)) break;
+      if (code == 0) {
+        DxfIoRewind(c);
+        break;
+      }
+      switch (code) {
+        case 10: vertex.x = DxfParseReal(v); break;
+        case 20: vertex.y = DxfParseReal(v); break;
+        case 30: vertex.z = DxfParseReal(v); break;
+        case 42: vertex.bulge = DxfParseReal(v); break;
+        case 70: flags = DxfParseInt(v); break;
+        default: break;
+      }
+    }
+    previous = vertex;
+    // Spline frame points and face records are no vertices of the outline.
+    if (flags == 16 || flags == 128) continue;
+    if (mirrored) vertex.x *= p.extrusion.z;
+    Push(c, list, vertex, cut);
+    if (c.AtEnd()) break;
+  }
+  if (mirrored) p.extrusion.z = 1;
+  std::reverse(list.begin(), list.end());
+  d.vertices = std::move(list);
+  p.payload = std::move(d);
+}
+
+void ParseLwPolyline(DxfIoContext& c, DxfEntityParse& p) {
+  DxfPolylineData d;
+  std::vector<DxfVertex> list;
+  bool cut = false, open = false;
+  DxfVertex vertex;
+  ReadBody(c, p, {}, [&](int code, std::string_view v) {
+    switch (code) {
+      case 10:
+        if (open) Push(c, list, vertex, cut);
+        vertex = DxfVertex{};
+        vertex.x = DxfParseReal(v);
+        open = true;
+        return true;
+      case 20: vertex.y = DxfParseReal(v); vertex.z = 0; return true;
+      case 30: vertex.z = DxfParseReal(v); return true;
+      case 42: vertex.bulge = DxfParseReal(v); return true;
+      case 43: p.constantWidth = DxfParseReal(v); return true;
+      case 70: d.flags = ToInt16(v); return true;
+      default: return false;
+    }
+  });
+  if (open) Push(c, list, vertex, cut);
+  if (Mirrored(p)) {
+    for (auto& x : list) x.x *= p.extrusion.z;
+    p.extrusion.z = 1;
+  }
+  std::reverse(list.begin(), list.end());
+  d.vertices = std::move(list);
+  p.payload = std::move(d);
+}
+
+void Parse3DFace(DxfIoContext& c, DxfEntityParse& p) {
+  std::vector<DxfVertex> list;
+  bool cut = false, open = false;
+  DxfVertex vertex;
+  ReadBody(c, p, {}, [&](int code, std::string_view v) {
+    if (code >= 10 && code <= 13) {
+      if (open) Push(c, list, vertex, cut);
+      vertex = DxfVertex{};
+      vertex.x = DxfParseReal(v);
+      open = true;
+      return true;
+    }
+    if (code >= 20 && code <= 23) return vertex.y = DxfParseReal(v), vertex.z = 0, true;
+    if (code >= 30 && code <= 33) return vertex.z = DxfParseReal(v), true;
+    // The edge flags only hide edges; every corner stays.
+    if (code == 70) return true;
+    return false;
+  });
+  if (open) Push(c, list, vertex, cut);
+  if (Mirrored(p)) {
+    for (auto& x : list) x.x *= p.extrusion.z;
+    p.extrusion.z = 1;
+  }
+  std::reverse(list.begin(), list.end());
+  DxfPolylineData d;
+  d.vertices = std::move(list);
+  p.payload = std::move(d);
+}
+
+void ParseLeader(DxfIoContext& c, DxfEntityParse& p) {
+  DxfLeaderData d;
+  std::vector<DxfVertex> list;
+  bool cut = false, open = false;
+  DxfVertex vertex;
+  ReadBody(c, p, {.extrusion = false}, [&](int code, std::string_view v) {
+    switch (code) {
+      case 10:
+        if (open) Push(c, list, vertex, cut);
+        vertex = DxfVertex{};
+        vertex.x = DxfParseReal(v);
+        open = true;
+        return true;
+      case 20: vertex.y = DxfParseReal(v); vertex.z = 0; return true;
+      case 30: vertex.z = DxfParseReal(v); return true;
+      case 72: d.pathType = static_cast<uint32_t>(DxfParseInt(v)); return true;
+      case 1040: d.arrowSize = DxfParseReal(v); return true;
+      default: return false;
+    }
+  });
+  if (open) Push(c, list, vertex, cut);
+  std::reverse(list.begin(), list.end());
+  d.vertices = std::move(list);
+  p.payload = std::move(d);
+}
+
+void ParseSpline(DxfIoContext& c, DxfEntityParse& p) {
+  DxfSplineData d;
+  bool cutControl = false, cutFit = false, cutKnots = false, cutWeights = false;
+  DxfPoint3 control, fit;
+  bool openControl = false, openFit = false;
+  ReadBody(c, p, {}, [&](int code, std::string_view v) {
+    switch (code) {
+      case 10:
+        if (openControl) Push(c, d.controlPoints, control, cutControl);
+        control = {DxfParseReal(v), 0, 0};
+        openControl = true;
+        return true;
+      case 20: control.y = DxfParseReal(v); return true;
+      case 30: control.z = DxfParseReal(v); return true;
+      case 11:
+        if (openFit) Push(c, d.fitPoints, fit, cutFit);
+        fit = {DxfParseReal(v), 0, 0};
+        openFit = true;
+        return true;
+      case 21: fit.y = DxfParseReal(v); return true;
+      case 31: fit.z = DxfParseReal(v); return true;
+      case 40: Push(c, d.knots, DxfParseReal(v), cutKnots); return true;
+      case 41: Push(c, d.weights, DxfParseReal(v), cutWeights); return true;
+      case 12: case 22: case 32: SetCoord(d.startTangent, code / 10 - 1, v); return true;
+      case 13: case 23: case 33: SetCoord(d.endTangent, code / 10 - 1, v); return true;
+      case 42: d.knotTolerance = DxfParseReal(v); return true;
+      case 43: d.controlTolerance = DxfParseReal(v); return true;
+      case 44: d.fitTolerance = DxfParseReal(v); return true;
+      case 70: d.flags = ToInt16(v); return true;
+      case 71: d.degree = ToInt16(v); return true;
+      case 72: case 73: case 74: return true;  // the counts are those of the lists
+      default: return false;
+    }
+  });
+  if (openControl) Push(c, d.controlPoints, control, cutControl);
+  if (openFit) Push(c, d.fitPoints, fit, cutFit);
+  std::reverse(d.controlPoints.begin(), d.controlPoints.end());
+  std::reverse(d.fitPoints.begin(), d.fitPoints.end());
+  std::reverse(d.knots.begin(), d.knots.end());
+  std::reverse(d.weights.begin(), d.weights.end());
+  p.payload = std::move(d);
+}
+
+void ParseDimension(DxfIoContext& c, DxfEntityParse& p) {
+  DxfDimensionData d;
+  bool overrides = false;
+  int pending = 0;
+  auto give = [&](std::string_view value) {
+    DxfApplyDimOverride(pending, value, d);
+    pending = 0;
+  };
+  ReadBody(c, p, {.extrusion = false, .lineweight = false}, [&](int code, std::string_view v) {
+    if (code >= 11 && code <= 36 && code % 10 >= 1 && code % 10 <= 6 && code / 10 <= 3) {
+      SetCoord(d.points[static_cast<size_t>(code % 10 - 1)], code / 10 - 1, v);
+      return true;
+    }
+    switch (code) {
+      case 1: DxfTakeField(c, d.textOverride, v, dxf::kDimTextChars); return true;
+      case 2: DxfTakeField(c, d.blockName, v); return true;
+      case 3: DxfTakeField(c, d.dimStyleName, v); return true;
+      case 10: case 20: case 30: SetCoord(d.definition, code / 10 - 1, v); return true;
+      case 50: d.rotation = DxfParseReal(v); return true;
+      case 53: d.textRotation = DxfParseReal(v); return true;
+      case 70: d.type = static_cast<uint32_t>(DxfParseInt(v)); return true;
+      case 1000:
+        if (overrides && pending != 0)
+          give(v);
+        else if (platform::text::EqualsNoCase(platform::text::Trim(v), "DSTYLE")) {
+          overrides = true;
+          pending = 0;
+        }
+        return true;
+      case 1070:
+        if (overrides) {
+          if (pending == 0)
+            pending = DxfParseInt(v);
+          else
+            give(v);
+        }
+        return true;
+      case 1040:
+        if (overrides && pending != 0) give(v);
+        return true;
+      case 1001: case 1002: return true;
+      default: return false;
+    }
+  });
+  p.payload = std::move(d);
+}
+
+struct Parser {
+  const char* name;
+  DxfStoreKind kind;
+  void (*parse)(DxfIoContext&, DxfEntityParse&);
+};
+constexpr Parser kParsers[] = {
+    {"LINE", DxfStoreKind::Line, ParseLine},          {"POINT", DxfStoreKind::Point, ParsePoint},
+    {"CIRCLE", DxfStoreKind::Circle, ParseCircle},    {"ELLIPSE", DxfStoreKind::Ellipse, ParseEllipse},
+    {"TEXT", DxfStoreKind::Text, ParseText},          {"MTEXT", DxfStoreKind::MText, ParseMText},
+    {"ARC", DxfStoreKind::Arc, ParseArc},             {"SOLID", DxfStoreKind::Solid, ParseSolid},
+    {"INSERT", DxfStoreKind::Insert, ParseInsert},    {"POLYLINE", DxfStoreKind::Polyline, ParsePolyline},
+    {"LWPOLYLINE", DxfStoreKind::Polyline, ParseLwPolyline}, {"3DFACE", DxfStoreKind::Polyline, Parse3DFace},
+    {"SPLINE", DxfStoreKind::Spline, ParseSpline},    {"LEADER", DxfStoreKind::Leader, ParseLeader},
+    {"DIMENSION", DxfStoreKind::Dimension, ParseDimension},
+};
+
+const Parser* FindParser(std::string_view name) {
+  for (const Parser& p : kParsers)
+    if (name == p.name) return &p;
+  return nullptr;
+}
+
+// Passes over the rest of the current entity up to the next code 0 (read).
+// Marks before each pair, so a rewind gives that pair back.
+bool SkipToNextZero(DxfIoContext& c, std::string& name) {
+  int code = 0;
+  for (;;) {
+    DxfIoMark(c);
+    if (!DxfIoReadPair(c, code, name)) return false;
+    if (code == 0) return true;
+  }
+}
+
+// After an entity: notices the end of the block or section.
+void AfterEntity(DxfIoContext& c) {
+  int code = 0;
+  std::string& v = Scratch();
+  DxfIoMark(c);
+  if (!DxfIoReadPair(c, code, v)) {
+    c.section = DxfSection::None;
+    c.insideBlock = false;
+    return;
+  }
+  if (code == 0 && c.insideBlock && v == "ENDBLK") {
+    c.insideBlock = false;
+    std::string next;
+    if (!SkipToNextZero(c, next) || next == "ENDSEC") {
+      c.section = DxfSection::None;
+      return;
+    }
+    // Push back the pair that follows the ENDBLK.
+    DxfIoRewind(c);
+    return;
+  }
+  if (code == 0 && !c.insideBlock && v == "ENDSEC") {
+    c.section = DxfSection::None;
+    return;
+  }
+  DxfIoRewind(c);
+}
+
+}  // namespace
+
+int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
+  if (!(c.section == DxfSection::Entities || (c.section == DxfSection::Blocks && c.insideBlock))) return 0;
+  int code = 0;
+  std::string name;
+  DxfIoMark(c);
+  if (!DxfIoReadPair(c, code, name)) {
+    c.section = DxfSection::None;
+    c.insideBlock = false;
+    return 0;
+  }
+  for (;;) {
+    DxfResetEntityParse(parse);
+    if (code == 0) {
+      if (const Parser* p = FindParser(name)) {
+        parse.kind = p->kind;
+        p->parse(c, parse);
+        AfterEntity(c);
+        return 1;
+      }
+      if (name == "ENDSEC" || name == "ENDBLK") break;
+    }
+    // An entity of a kind not read here: passed over whole.
+    if (!SkipToNextZero(c, name)) {
+      c.section = DxfSection::None;
+      c.insideBlock = false;
+      return 0;
+    }
+    code = 0;
+    if (name == "ENDSEC" || name == "ENDBLK") break;
+  }
+  // The end marker: handled as after an entity.
+  if (name == "ENDBLK" && c.insideBlock) {
+    c.insideBlock = false;
+    std::string next;
+    if (!SkipToNextZero(c, next) || next == "ENDSEC") {
+      c.section = DxfSection::None;
+    } else {
+      DxfIoRewind(c);
+    }
+  } else if (name == "ENDSEC") {
+    c.section = DxfSection::None;
+    c.insideBlock = false;
+  }
+  return 0;
+}
+
+void DxfApplyDimOverride(int code, std::string_view value, DxfDimensionData& dim) {
+  if (code == 176) {
+    dim.dimLineColour = static_cast<int16_t>(DxfParseInt(value));
+    dim.given[0] = 1;
+    return;
+  }
+  if (int i = dxf::DimStringIndex(code); i >= 0) {
+    dxf::AssignField(dim.strings[static_cast<size_t>(i)], value);
+    dim.given[1 + static_cast<size_t>(i)] = 1;
+    return;
+  }
+  if (int i = dxf::DimRealIndex(code); i >= 0) {
+    dim.reals[static_cast<size_t>(i)] = DxfParseReal(value);
+    dim.given[6 + static_cast<size_t>(i)] = 1;
+    return;
+  }
+  static constexpr int kSwitches[] = {75, 76, 170, 172, 175, 281, 282, 288};
+  if (int i = dxf::DimIntIndex(code); i >= 0 && code != 278) {
+    const int n = DxfParseInt(value);
+    const bool isSwitch = std::find(std::begin(kSwitches), std::end(kSwitches), code) != std::end(kSwitches);
+    dim.ints[static_cast<size_t>(i)] = isSwitch ? (n > 0 ? 1 : 0) : n;
+    dim.given[21 + static_cast<size_t>(i)] = 1;
+  }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Reading one entity at a time from the ENTITIES section, or from the block
+// being read in the BLOCKS section, into a parse record shaped like the
+// store's entity but with names in place of ids.
+
+#include <string>
+
+#include "dxf/dxf_io.h"
+#include "dxf/dxf_store.h"
+
+namespace dxf {
+// A negative extrusion below this is a mirrored entity; smaller values are
+// noise of a normal that points up.
+inline constexpr double kExtrusionFlipLimit = -1e-7;
+}  // namespace dxf
+
+struct DxfEntityParse {
+  DxfStoreKind kind = DxfStoreKind::None;
+  std::string layer;
+  std::string linetype;
+  int16_t colour = 256;
+  double thickness = 0;
+  double linetypeScale = 1.0;
+  DxfPoint3 extrusion{0, 0, 1};
+  int16_t lineweight = -1;
+  double constantWidth = 0;
+  uint32_t paperSpace = 0;
+  std::string textStyleName;  // TEXT and MTEXT
+  DxfPayload payload;
+};
+
+void DxfResetEntityParse(DxfEntityParse& parse);
+// 1 with the next entity of a known kind, 0 at the end of the section or
+// block (or at once outside ENTITIES and outside a block).
+int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse);
+// Applies one override of a DIMENSION's DSTYLE extended data.
+void DxfApplyDimOverride(int code, std::string_view value, DxfDimensionData& dim);
+
+// Numbers of a value line; text that is no number reads as 0.
+double DxfParseReal(std::string_view value);
+int DxfParseInt(std::string_view value);
+// Copies a value into a field, noting a cut in the context.
+void DxfTakeField(DxfIoContext& c, std::string& field, std::string_view value, size_t room = dxf::kNameChars);

@@ -1,0 +1,397 @@
+#include "dxf/dxf_io.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "dxf/dxf_store.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/trace_log.h"
+#include "platform/user_interaction.h"
+
+namespace {
+
+constexpr size_t kFlushBytes = 64 * 1024;
+
+std::string ReasonOf(int error) { return error ? std::string(": ") + std::strerror(error) : std::string(); }
+
+bool Refill(DxfIoContext& c, uint64_t offset) {
+  if (c.file == nullptr) return false;
+  if (offset != c.bufferOffset + c.bufferCount || offset == 0) {
+    if (fseeko(c.file, static_cast<off_t>(offset), SEEK_SET) != 0) {
+      c.readError = true;
+      return false;
+    }
+  }
+  c.bufferOffset = offset;
+  c.bufferCount = std::fread(c.buffer.data(), 1, c.buffer.size(), c.file);
+  if (c.bufferCount == 0 && std::ferror(c.file)) c.readError = true;
+  return c.bufferCount > 0;
+}
+
+}  // namespace
+
+DxfIoContext::~DxfIoContext() {
+  if (file) std::fclose(file);
+}
+
+DxfIoPtr DxfIoOpenRead(const std::string& path) {
+  auto c = std::make_unique<DxfIoContext>();
+  c->path = path;
+  errno = 0;
+  c->file = std::fopen(path.c_str(), "rb");
+  struct stat st {};
+  if (c->file && (fstat(fileno(c->file), &st) != 0 || !S_ISREG(st.st_mode))) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (c->file == nullptr || !S_ISREG(st.st_mode) || fseeko(c->file, 0, SEEK_END) != 0) {
+    platform::ShowError(platform::LoadText(platform::text_id::kDxfCannotOpen) + path + ReasonOf(errno));
+    return nullptr;
+  }
+  c->fileLength = static_cast<uint64_t>(ftello(c->file));
+  c->buffer.resize(dxf::kReadBufferBytes);
+  Refill(*c, 0);
+  return c;
+}
+
+DxfIoPtr DxfIoOpenWrite(const std::string& path) {
+  auto c = std::make_unique<DxfIoContext>();
+  c->path = path;
+  c->writer = true;
+  if (path.empty() || !c->out.Open(path)) {
+    platform::ShowError(platform::LoadText(platform::text_id::kDxfCannotWrite) + path +
+                        (c->out.Error().empty() ? std::string() : ": " + c->out.Error()));
+    return nullptr;
+  }
+  c->pending.reserve(kFlushBytes + 4096);
+  return c;
+}
+
+namespace {
+void Flush(DxfIoContext& c) {
+  if (c.pending.empty()) return;
+  if (!c.writeFailed && !c.out.Write(c.pending)) c.writeFailed = true;
+  c.pending.clear();
+}
+}  // namespace
+
+int DxfIoClose(DxfIoPtr& context) {
+  if (!context) return 0;
+  DxfIoContext& c = *context;
+  if (c.writer) {
+    if (c.currentSection != 0) return 0;
+    DxfIoWriteString(c, 0, "EOF");
+    Flush(c);
+    const bool ok = !c.writeFailed && c.out.Commit();
+    if (!ok) {
+      const std::string reason = c.out.Error();
+      c.out.Abort();
+      platform::ShowError(platform::LoadText(platform::text_id::kDxfCannotWrite) + c.path +
+                          (reason.empty() ? std::string() : ": " + reason));
+    }
+    context.reset();
+    return ok ? 1 : 0;
+  }
+  const bool ok = !c.readError && std::fclose(c.file) == 0;
+  c.file = nullptr;
+  context.reset();
+  return ok ? 1 : 0;
+}
+
+bool DxfIoReadLine(DxfIoContext& c, std::string& text) {
+  text.clear();
+  if (c.AtEnd()) return false;
+  bool cut = false;
+  for (;;) {
+    if (c.position >= c.bufferOffset + c.bufferCount) {
+      if (c.position >= c.fileLength || !Refill(c, c.position)) break;
+    }
+    const char* begin = c.buffer.data() + (c.position - c.bufferOffset);
+    const char* end = c.buffer.data() + c.bufferCount;
+    const char* p = begin;
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    const size_t n = static_cast<size_t>(p - begin);
+    const size_t room = dxf::kLineChars - std::min(dxf::kLineChars, text.size());
+    if (n > room) cut = true;
+    text.append(begin, std::min(n, room));
+    c.position += n;
+    if (p == end) continue;  // the line goes on in the next block
+    const char first = *p;
+    ++c.position;
+    if (first == '\r') {
+      // CR LF is one line end; the LF may be the first byte of the next block.
+      if (c.position >= c.bufferOffset + c.bufferCount && c.position < c.fileLength) Refill(c, c.position);
+      if (c.position < c.bufferOffset + c.bufferCount && c.buffer[c.position - c.bufferOffset] == '\n') ++c.position;
+    }
+    break;
+  }
+  if (cut) {
+    if (c.cutLines++ == 0) c.firstCutOffset = c.position;
+  }
+  return true;
+}
+
+namespace {
+int ParseCode(const std::string& line) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  int code = 0;
+  const auto r = std::from_chars(p, end, code);
+  return r.ec == std::errc() ? code : 0;
+}
+}  // namespace
+
+bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value) {
+  thread_local std::string line;
+  const bool a = DxfIoReadLine(c, line);
+  code = a ? ParseCode(line) : 0;
+  const bool b = DxfIoReadLine(c, value);
+  return a && b;
+}
+
+void DxfIoMark(DxfIoContext& c) { c.mark = c.position; }
+
+void DxfIoRewind(DxfIoContext& c) {
+  if (c.mark < c.bufferOffset || c.mark > c.bufferOffset + c.bufferCount) Refill(c, c.mark);
+  c.position = c.mark;
+}
+
+bool DxfIoFindPair(DxfIoContext& c, int code, std::string_view value) {
+  DxfIoMark(c);
+  const uint64_t start = c.mark;
+  int k = 0;
+  std::string v;
+  while (DxfIoReadPair(c, k, v)) {
+    if (k == code && v == value) return true;
+  }
+  c.mark = start;
+  DxfIoRewind(c);
+  return false;
+}
+
+DxfSection DxfIoNextSection(DxfIoContext& c) {
+  if (!DxfIoFindPair(c, 0, "SECTION")) {
+    c.section = DxfSection::None;
+    return c.section;
+  }
+  int code = 0;
+  std::string name;
+  DxfIoReadPair(c, code, name);
+  if (name == "HEADER")
+    c.section = DxfSection::Header;
+  else if (name == "TABLES")
+    c.section = DxfSection::Tables;
+  else if (name == "BLOCKS")
+    c.section = DxfSection::Blocks;
+  else if (name == "ENTITIES")
+    c.section = DxfSection::Entities;
+  else
+    c.section = DxfSection::Other;
+  c.table = 0;
+  c.insideBlock = false;
+  return c.section;
+}
+
+DxfSection DxfIoCurrentSection(const DxfIoContext& c) { return c.section; }
+
+int DxfIoNextTable(DxfIoContext& c) {
+  if (c.section != DxfSection::Tables) return 0;
+  // The next TABLE of this section only: stop at its ENDSEC.
+  int code = 0;
+  std::string value;
+  for (;;) {
+    DxfIoMark(c);
+    if (!DxfIoReadPair(c, code, value)) {
+      c.section = DxfSection::None;
+      return c.table = 0;
+    }
+    if (code != 0) continue;
+    if (value == "ENDSEC") {
+      c.section = DxfSection::None;
+      return c.table = 0;
+    }
+    if (value == "TABLE") break;
+  }
+  DxfIoReadPair(c, code, value);
+  if (value == "LAYER")
+    c.table = static_cast<int>(DxfTableKind::Layer);
+  else if (value == "LTYPE")
+    c.table = static_cast<int>(DxfTableKind::Linetype);
+  else if (value == "STYLE")
+    c.table = static_cast<int>(DxfTableKind::TextStyle);
+  else if (value == "DIMSTYLE")
+    c.table = static_cast<int>(DxfTableKind::DimStyle);
+  else
+    c.table = dxf::kOtherTable;
+  return c.table;
+}
+
+int DxfIoCurrentTable(const DxfIoContext& c) { return c.section == DxfSection::Tables ? c.table : 0; }
+
+namespace {
+// The in-block bit shares its value with ENTITIES; only BLOCKS carries it.
+constexpr int kInBlock = static_cast<int>(DxfSection::Blocks) | dxf::kInBlockBit;
+int Emit(DxfIoContext& c, int code, std::string_view text) {
+  char digits[16];
+  const auto r = std::to_chars(digits, digits + sizeof digits, code);
+  c.pending.append(digits, r.ptr);
+  c.pending.append("\r\n");
+  c.pending.append(text);
+  c.pending.append("\r\n");
+  if (c.pending.size() >= kFlushBytes) Flush(c);
+  return c.writeFailed ? 0 : 1;
+}
+}  // namespace
+
+int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text) {
+  if (!c.writer) return 0;
+  return Emit(c, code, text);
+}
+
+int DxfIoWriteInt(DxfIoContext& c, int code, long long number) {
+  if (!c.writer) return 0;
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, number);
+  return Emit(c, code, std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
+}
+
+int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
+  if (!c.writer) return 0;
+  char digits[400];
+  // "%f": six decimals, no exponent, "C" locale whatever the program's.
+  const auto r = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed, 6);
+  if (r.ec != std::errc()) return 0;
+  return Emit(c, code, std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
+}
+
+namespace {
+const char* SectionName(DxfSection s) {
+  switch (s) {
+    case DxfSection::Header: return "HEADER";
+    case DxfSection::Tables: return "TABLES";
+    case DxfSection::Blocks: return "BLOCKS";
+    case DxfSection::Entities: return "ENTITIES";
+    default: return nullptr;
+  }
+}
+const char* TableName(int kind) {
+  switch (kind) {
+    case 8: return "LAYER";
+    case 16: return "LTYPE";
+    case 32: return "STYLE";
+    case 4: return "DIMSTYLE";
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+int DxfIoBeginSection(DxfIoContext& c, DxfSection section) {
+  const char* name = SectionName(section);
+  const int bit = static_cast<int>(section);
+  if (!c.writer || !name || c.currentSection != 0 || (c.sectionsWritten & bit)) return 0;
+  c.currentSection = bit;
+  return DxfIoWriteString(c, 0, "SECTION") & DxfIoWriteString(c, 2, name);
+}
+
+int DxfIoEndSection(DxfIoContext& c) {
+  if (!c.writer || c.currentSection == 0 || c.currentSection == kInBlock || c.openTable) return 0;
+  const int ok = DxfIoWriteString(c, 0, "ENDSEC");
+  c.sectionsWritten |= c.currentSection;
+  c.currentSection = 0;
+  return ok;
+}
+
+int DxfIoBeginTable(DxfIoContext& c, int kind) {
+  const char* name = TableName(kind);
+  if (!c.writer || !name || c.currentSection != static_cast<int>(DxfSection::Tables) || c.openTable ||
+      (c.tablesWritten & kind))
+    return 0;
+  c.openTable = kind;
+  return DxfIoWriteString(c, 0, "TABLE") & DxfIoWriteString(c, 2, name);
+}
+
+int DxfIoEndTable(DxfIoContext& c) {
+  if (!c.writer || c.openTable == 0) return 0;
+  const int ok = DxfIoWriteString(c, 0, "ENDTAB");
+  c.tablesWritten |= c.openTable;
+  c.openTable = 0;
+  return ok;
+}
+
+int DxfIoBeginBlock(DxfIoContext& c, std::string_view name, std::string_view layer, double x, double y, int flags) {
+  if (!c.writer || c.currentSection != static_cast<int>(DxfSection::Blocks)) return 0;
+  c.currentSection = kInBlock;
+  int ok = DxfIoWriteString(c, 0, "BLOCK");
+  ok &= DxfIoWriteString(c, 8, layer);
+  ok &= DxfIoWriteString(c, 2, name);
+  ok &= DxfIoWriteInt(c, 70, static_cast<int8_t>(flags));
+  ok &= DxfIoWriteReal(c, 10, x);
+  ok &= DxfIoWriteReal(c, 20, y);
+  ok &= DxfIoWriteString(c, 3, name);
+  return ok;
+}
+
+int DxfIoEndBlock(DxfIoContext& c) {
+  if (!c.writer || c.currentSection != kInBlock) return 0;
+  c.currentSection = static_cast<int>(DxfSection::Blocks);
+  return DxfIoWriteString(c, 0, "ENDBLK");
+}
+
+int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype) {
+  if (!layer) return 0;
+  c.layer = layer;
+  c.linetype = linetype ? linetype : "";
+  return 1;
+}
+
+void DxfIoSetColor(DxfIoContext& c, int colour) { c.colour = colour; }
+void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name) { c.textStyle.assign(name); }
+
+bool DxfIoCanWriteEntity(const DxfIoContext& c) {
+  return c.writer && (c.currentSection == static_cast<int>(DxfSection::Entities) || c.currentSection == kInBlock);
+}
+
+namespace {
+struct ProgressState {
+  platform::Progress* window = nullptr;
+  int last = 0;
+  long total = 0;
+  long count = 0;
+};
+ProgressState& TheProgress() {
+  static ProgressState state;
+  return state;
+}
+void Send(int percent) {
+  ProgressState& p = TheProgress();
+  if (percent <= p.last) return;
+  p.last = percent;
+  if (p.window) p.window->SetPosition(percent);
+}
+}  // namespace
+
+void DxfProgressBegin(platform::Progress* window, long total) {
+  ProgressState& p = TheProgress();
+  p = ProgressState{window, 0, total, 0};
+  if (window) {
+    window->SetRange(0, 100);
+    window->SetPosition(0);
+  }
+}
+
+void DxfReportWriteProgress() {
+  ProgressState& p = TheProgress();
+  ++p.count;
+  if (p.total > 0) Send(static_cast<int>(p.count * 100 / p.total));
+}
+
+void DxfReportReadProgress(const DxfIoContext& c) {
+  if (c.fileLength > 0) Send(static_cast<int>(c.mark * 100 / c.fileLength));
+}
+
+void DxfProgressEnd() {
+  Send(100);
+  TheProgress().window = nullptr;
+}

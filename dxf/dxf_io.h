@@ -1,0 +1,131 @@
+#pragma once
+// Lines of a text DXF file as group-code/value pairs: the file context of the
+// store's reader (a 32 KB read buffer with a mark to push back what was read)
+// and of its writer (the current layer, linetype, text style and colour every
+// entity writer puts on its entity, and the section, table and block state),
+// and the progress that both report.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/atomic_file.h"
+
+namespace platform {
+class Progress;
+}
+
+enum class DxfSection : int { None = 0, Header = 1, Tables = 4, Blocks = 8, Entities = 16, Other = 64 };
+
+namespace dxf {
+inline constexpr size_t kReadBufferBytes = 32768;
+inline constexpr size_t kLineChars = 2047;
+// Table kind of a table the store does not hold.
+inline constexpr int kOtherTable = 512;
+// Section bit of the writer while a block is open.
+inline constexpr int kInBlockBit = 0x10;
+}  // namespace dxf
+
+struct DxfIoContext {
+  std::string path;
+  bool writer = false;
+
+  // Writer.
+  std::string layer = "0";
+  std::string linetype;
+  std::string textStyle;
+  int colour = 256;
+  int sectionsWritten = 0;
+  int currentSection = 0;  // with dxf::kInBlockBit while a block is open
+  int tablesWritten = 0;
+  int openTable = 0;
+  platform::AtomicFileWriter out;
+  std::string pending;  // bytes not yet handed to the file
+  bool writeFailed = false;
+
+  // Reader.
+  std::FILE* file = nullptr;
+  uint64_t fileLength = 0;
+  uint64_t mark = 0;
+  DxfSection section = DxfSection::None;
+  int table = 0;
+  bool insideBlock = false;
+  std::vector<char> buffer;
+  size_t bufferCount = 0;
+  uint64_t bufferOffset = 0;
+  uint64_t position = 0;
+  bool readError = false;
+  // Lines longer than a line holds, cut while reading; the first one's offset.
+  int cutLines = 0;
+  uint64_t firstCutOffset = 0;
+  // Values longer than their field and lists longer than a list holds, cut
+  // by the parsers (the first one's offset), and notes for the reader's report.
+  int cutFields = 0;
+  uint64_t firstCutField = 0;
+  int cutLists = 0;
+  std::vector<std::string> notes;
+  // Elements one vertex, point, knot or weight list may hold; more are cut.
+  size_t maxListElements = size_t{1} << 22;
+
+  DxfIoContext() = default;
+  DxfIoContext(const DxfIoContext&) = delete;
+  DxfIoContext& operator=(const DxfIoContext&) = delete;
+  ~DxfIoContext();
+
+  bool AtEnd() const { return position >= fileLength; }
+};
+using DxfIoPtr = std::unique_ptr<DxfIoContext>;
+
+// Opens for reading with the first 32 KB buffered; null (after the error box
+// "Impossible to open file " + path and the reason) when it cannot be opened.
+DxfIoPtr DxfIoOpenRead(const std::string& path);
+// Creates the writer (lines end with CR LF; the file is replaced only when
+// closed cleanly); null after the error box "Cannot write file  " + path.
+DxfIoPtr DxfIoOpenWrite(const std::string& path);
+// A writer with a section open is not closed (0, context kept). Otherwise a
+// writer writes 0 "EOF"; the file is closed and the context freed; 1 when
+// everything was written and closed cleanly (a failed writer reports once).
+int DxfIoClose(DxfIoPtr& context);
+
+// Reading. A line holds at most dxf::kLineChars characters; the rest of a
+// longer line is skipped and counted in cutLines. Lines end with CR LF, LF or CR.
+bool DxfIoReadLine(DxfIoContext& c, std::string& text);
+// Two lines: the code (leading blanks allowed, no number gives 0) and the
+// value as it stands. False when the end of the file came first (the lines
+// read are then empty).
+bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value);
+void DxfIoMark(DxfIoContext& c);
+void DxfIoRewind(DxfIoContext& c);
+// Marks, then reads pairs up to one with exactly this code and value; at the
+// end of the file rewinds to the mark and returns false.
+bool DxfIoFindPair(DxfIoContext& c, int code, std::string_view value);
+DxfSection DxfIoNextSection(DxfIoContext& c);
+DxfSection DxfIoCurrentSection(const DxfIoContext& c);
+int DxfIoNextTable(DxfIoContext& c);
+int DxfIoCurrentTable(const DxfIoContext& c);
+
+// Writing; each returns 1 when the pair was written.
+int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text);
+int DxfIoWriteInt(DxfIoContext& c, int code, long long number);
+int DxfIoWriteReal(DxfIoContext& c, int code, double number);
+int DxfIoBeginSection(DxfIoContext& c, DxfSection section);
+int DxfIoEndSection(DxfIoContext& c);
+int DxfIoBeginTable(DxfIoContext& c, int tableKind);
+int DxfIoEndTable(DxfIoContext& c);
+int DxfIoBeginBlock(DxfIoContext& c, std::string_view name, std::string_view layer, double x, double y, int flags);
+int DxfIoEndBlock(DxfIoContext& c);
+int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype);
+void DxfIoSetColor(DxfIoContext& c, int colour);
+void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name);
+// True while entity writers may write (ENTITIES, or a block open).
+bool DxfIoCanWriteEntity(const DxfIoContext& c);
+
+// Progress, one operation at a time for the whole program: percentages from 0
+// to 100, each sent only when it grows.
+void DxfProgressBegin(platform::Progress* window, long total);
+void DxfReportWriteProgress();
+void DxfReportReadProgress(const DxfIoContext& c);
+void DxfProgressEnd();

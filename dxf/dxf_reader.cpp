@@ -1,0 +1,462 @@
+#include "dxf/dxf_reader.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "dxf/dxf_entity_parsers.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
+
+namespace {
+
+using platform::text_id::kDxfRefusedBlock;
+
+// Reads pairs up to the next code 0 (pushed back), handing each to fn.
+template <typename Fn>
+void ReadGroups(DxfIoContext& c, Fn&& fn) {
+  int code = 0;
+  std::string v;
+  for (;;) {
+    DxfIoMark(c);
+    if (!DxfIoReadPair(c, code, v)) return;
+    if (code == 0) {
+      DxfIoRewind(c);
+      return;
+    }
+    fn(code, std::string_view(v));
+  }
+}
+
+void ReadHeader(DxfStore* store, DxfIoContext& c) {
+  int code = 0;
+  std::string v;
+  double ltScale = DxfStoreLtScale(store), dimAsz = DxfStoreDimAsz(store);
+  for (;;) {
+    DxfIoMark(c);
+    if (!DxfIoReadPair(c, code, v)) break;
+    if (code == 0) {
+      DxfIoRewind(c);
+      break;
+    }
+    if (code != 9 || (v != "$LTSCALE" && v != "$DIMASZ")) continue;
+    double& target = v == "$LTSCALE" ? ltScale : dimAsz;
+    for (;;) {
+      DxfIoMark(c);
+      if (!DxfIoReadPair(c, code, v)) break;
+      if (code == 9 || code == 0) {
+        DxfIoRewind(c);
+        break;
+      }
+      if (code == 40) target = DxfParseReal(v);
+    }
+  }
+  DxfStoreSetHeader(store, ltScale, dimAsz);
+}
+
+enum class Flow { Go, Stop };
+
+Flow AddLinetype(DxfStore* store, DxfIoContext& c) {
+  DxfLinetypeRecord r;
+  int elements = 0;
+  ReadGroups(c, [&](int code, std::string_view v) {
+    switch (code) {
+      case 2: DxfTakeField(c, r.name, v); break;
+      case 3: DxfTakeField(c, r.description, v); break;
+      case 70: r.flags = static_cast<uint8_t>(DxfParseInt(v)); break;
+      case 73: r.elementCount = static_cast<int16_t>(std::clamp(DxfParseInt(v), 0, dxf::kMaxLinetypeElements)); break;
+      case 40: r.patternLength = DxfParseReal(v); break;
+      case 49:
+        if (elements < dxf::kMaxLinetypeElements) r.elements[static_cast<size_t>(elements++)] = DxfParseReal(v);
+        break;
+      default: break;
+    }
+  });
+  const double scale = DxfStoreLtScale(store);
+  if (scale > 0) {
+    for (double& e : r.elements) e *= scale;
+    r.patternLength *= scale;
+  }
+  DxfStoreAddTableRecord(store, DxfTableKind::Linetype, r);
+  return Flow::Go;
+}
+
+void EnsureContinuous(DxfStore* store) {
+  if (DxfStoreTableCount(store, DxfTableKind::Linetype) > 0) return;
+  DxfLinetypeRecord continuous;
+  continuous.name = "Continuous";
+  continuous.description = "Solid line";
+  DxfStoreAddTableRecord(store, DxfTableKind::Linetype, continuous);
+}
+
+Flow AddLayer(DxfStore* store, DxfIoContext& c) {
+  DxfLayerRecord r;
+  std::string linetype;
+  ReadGroups(c, [&](int code, std::string_view v) {
+    switch (code) {
+      case 2: DxfTakeField(c, r.name, v); break;
+      case 6: DxfTakeField(c, linetype, v); break;
+      case 62: {
+        const int colour = DxfParseInt(v);
+        if (colour < 0) r.on = 0;
+        r.colour = static_cast<int16_t>(std::abs(colour));
+        break;
+      }
+      case 70: r.flags = static_cast<uint8_t>(DxfParseInt(v)); break;
+      case 290: r.on = DxfParseInt(v) != 0 ? 1 : 0; break;
+      case 370: r.lineweight = static_cast<int16_t>(DxfParseInt(v)); break;
+      default: break;
+    }
+  });
+  EnsureContinuous(store);
+  const DxfLinetypeRecord* first = DxfStoreLinetypeAt(store, 0);
+  if (const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store, linetype)) {
+    r.linetypeId = lt->id;
+  } else if (linetype.empty()) {
+    r.linetypeId = first ? first->id : 0;
+  } else {
+    const std::string question = platform::FormatText(platform::text_id::kDxfLinetypeMissing, linetype);
+    if (platform::Ask(question, platform::Buttons::YesNo, platform::Answer::Yes) != platform::Answer::Yes)
+      return Flow::Stop;
+    r.linetypeId = first ? first->id : 0;
+  }
+  if (DxfStoreAddTableRecord(store, DxfTableKind::Layer, r) == 0 &&
+      DxfStoreTableCount(store, DxfTableKind::Layer) >= dxf::kMaxLayers)
+    c.notes.push_back(platform::FormatText(platform::text_id::kDxfRefusedLayer, r.name));
+  return Flow::Go;
+}
+
+Flow AddTextStyle(DxfStore* store, DxfIoContext& c) {
+  DxfTextStyleRecord r;
+  ReadGroups(c, [&](int code, std::string_view v) {
+    switch (code) {
+      case 2: DxfTakeField(c, r.name, v); break;
+      case 3: DxfTakeField(c, r.fontFile, v); break;
+      case 40: r.height = DxfParseReal(v); break;
+      case 41: r.widthFactor = DxfParseReal(v); break;
+      case 42: r.lastHeight = DxfParseReal(v); break;
+      case 50: r.obliqueAngle = DxfParseReal(v); break;
+      case 70: r.flags = static_cast<uint8_t>(DxfParseInt(v)); break;
+      case 71: r.generationFlags = static_cast<uint8_t>(DxfParseInt(v)); break;
+      default: break;
+    }
+  });
+  DxfStoreAddTableRecord(store, DxfTableKind::TextStyle, r);
+  return Flow::Go;
+}
+
+DxfDimStyleRecord DefaultDimStyle() {
+  DxfDimStyleRecord r;
+  r.dimLineColour = -2;
+  r.strings = {"", "", "", "CLOSEDFILLED", "CLOSEDFILLED"};  // 5 stays empty in the store
+  r.reals = {1.0, 2.0, 1.0, 5.0, 2.0, 0, 0, 0, 0, 5.0, 2.0, 25.4, 1.0, 2.0, 0};
+  auto set = [&](int code, int value) { r.ints[static_cast<size_t>(dxf::DimIntIndex(code))] = value; };
+  set(171, 4);
+  set(177, -2);
+  set(178, -2);
+  set(179, 2);
+  set(271, 4);
+  set(272, 4);
+  set(273, 1);
+  set(274, 4);
+  set(277, 1);
+  set(278, 46);
+  set(283, 1);
+  set(371, -2);
+  set(372, -2);
+  return r;
+}
+
+Flow AddDimStyle(DxfStore* store, DxfIoContext& c) {
+  DxfDimStyleRecord r = DefaultDimStyle();
+  ReadGroups(c, [&](int code, std::string_view v) {
+    if (code == 2) return DxfTakeField(c, r.name, v);
+    if (code == 70) return void(r.flags = static_cast<uint32_t>(DxfParseInt(v)));
+    if (code == 176) return void(r.dimLineColour = static_cast<int16_t>(DxfParseInt(v)));
+    if (int i = dxf::DimStringIndex(code); i >= 0 && code != 5) return DxfTakeField(c, r.strings[static_cast<size_t>(i)], v);
+    if (int i = dxf::DimRealIndex(code); i >= 0) return void(r.reals[static_cast<size_t>(i)] = DxfParseReal(v));
+    if (int i = dxf::DimIntIndex(code); i >= 0) return void(r.ints[static_cast<size_t>(i)] = DxfParseInt(v));
+  });
+  const DxfTextStyleRecord* standard = DxfStoreTextStyleByName(store, "STANDARD");
+  if (!standard) return Flow::Go;  // the store would refuse it
+  r.textStyleId = standard->id;
+  DxfStoreAddTableRecord(store, DxfTableKind::DimStyle, r);
+  return Flow::Go;
+}
+
+const char* EntryName(int table) {
+  switch (table) {
+    case 8: return "LAYER";
+    case 16: return "LTYPE";
+    case 32: return "STYLE";
+    case 4: return "DIMSTYLE";
+    default: return nullptr;
+  }
+}
+
+Flow ReadTable(DxfStore* store, DxfIoContext& c, int table) {
+  const char* entry = EntryName(table);
+  int code = 0;
+  std::string v;
+  for (;;) {
+    DxfIoMark(c);
+    if (!DxfIoReadPair(c, code, v)) {
+      c.section = DxfSection::None;
+      return Flow::Go;
+    }
+    if (code != 0) continue;
+    if (v == "ENDTAB") {
+      DxfIoMark(c);
+      if (DxfIoReadPair(c, code, v) && code == 0 && v == "ENDSEC")
+        c.section = DxfSection::None;
+      else
+        DxfIoRewind(c);
+      return Flow::Go;
+    }
+    if (v == "ENDSEC") {
+      c.section = DxfSection::None;
+      return Flow::Go;
+    }
+    if (!entry || v != entry) continue;
+    Flow flow = Flow::Go;
+    switch (table) {
+      case 8: flow = AddLayer(store, c); break;
+      case 16: flow = AddLinetype(store, c); break;
+      case 32: flow = AddTextStyle(store, c); break;
+      case 4: flow = AddDimStyle(store, c); break;
+      default: break;
+    }
+    if (flow == Flow::Stop) return flow;
+  }
+}
+
+// Passes over the pairs of an ENDBLK; a following ENDSEC ends the section.
+void LeaveBlock(DxfIoContext& c) {
+  c.insideBlock = false;
+  int code = 0;
+  std::string v;
+  for (;;) {
+    DxfIoMark(c);
+    if (!DxfIoReadPair(c, code, v)) {
+      c.section = DxfSection::None;
+      return;
+    }
+    if (code == 0) break;
+  }
+  if (v == "ENDSEC")
+    c.section = DxfSection::None;
+  else
+    DxfIoRewind(c);
+}
+
+struct BlockHeader {
+  DxfBlockRecord record;
+  std::string layer;
+};
+
+// Finds the next BLOCK of the section and reads its header; false at the end
+// of the section.
+bool DxfReadBlockHeader(DxfIoContext& c, BlockHeader& block) {
+  int code = 0;
+  std::string v;
+  for (;;) {
+    if (!DxfIoReadPair(c, code, v)) {
+      c.section = DxfSection::None;
+      return false;
+    }
+    if (code != 0) continue;
+    if (v == "ENDSEC") {
+      c.section = DxfSection::None;
+      return false;
+    }
+    if (v == "BLOCK") break;
+  }
+  ReadGroups(c, [&](int k, std::string_view value) {
+    switch (k) {
+      case 2: DxfTakeField(c, block.record.name, value); break;
+      case 3: DxfTakeField(c, block.record.description, value); break;
+      case 8: DxfTakeField(c, block.layer, value); break;
+      case 10: block.record.base.x = DxfParseReal(value); break;
+      case 20: block.record.base.y = DxfParseReal(value); break;
+      case 30: block.record.base.z = DxfParseReal(value); break;
+      case 70: block.record.flags = static_cast<uint8_t>(DxfParseInt(value)); break;
+      default: break;
+    }
+  });
+  DxfIoMark(c);
+  if (DxfIoReadPair(c, code, v) && code == 0 && v == "ENDBLK") {
+    LeaveBlock(c);
+  } else {
+    DxfIoRewind(c);
+    c.insideBlock = !c.AtEnd();
+  }
+  return true;
+}
+
+void ReadBlocks(DxfStore* store, DxfIoContext& c) {
+  while (c.section == DxfSection::Blocks) {
+    BlockHeader block;
+    if (!DxfReadBlockHeader(c, block)) break;
+    const bool hasEntities = c.insideBlock;
+    const DxfLayerRecord* layer = DxfStoreLayerByName(store, block.layer);
+    block.record.layerId = layer ? layer->id : 0;
+    const uint32_t id = DxfStoreAddBlock(store, block.record);
+    if (id == 0) {
+      // Its entities are read and dropped: never merged into another space.
+      const bool full = DxfStoreBlockCount(store) >= dxf::kMaxBlocks;
+      c.notes.push_back(platform::FormatText(full ? kDxfRefusedBlock : platform::text_id::kDxfDuplicateBlock,
+                                             block.record.name));
+      DxfEntityParse parse;
+      while (hasEntities && DxfParseNextEntity(c, parse)) {
+      }
+      continue;
+    }
+    if (hasEntities) DxfLoadEntities(store, c, id, true);
+  }
+}
+
+uint32_t DimBlockNumber(std::string_view name) {
+  if (name.size() < 3) return 0;
+  uint32_t n = 0;
+  const auto r = std::from_chars(name.data() + 2, name.data() + name.size(), n);
+  return r.ec == std::errc() && r.ptr == name.data() + name.size() ? n : 0;
+}
+
+uint32_t LayerFor(DxfStore* store, DxfIoContext& c, const std::string& name, bool& onZero) {
+  onZero = false;
+  if (name.empty()) return 0;
+  if (const DxfLayerRecord* l = DxfStoreLayerByName(store, name)) return l->id;
+  if (DxfStoreTableCount(store, DxfTableKind::Layer) < dxf::kMaxLayers) {
+    EnsureContinuous(store);
+    DxfLayerRecord r;
+    r.name = name;
+    r.colour = 7;
+    const DxfLinetypeRecord* first = DxfStoreLinetypeAt(store, 0);
+    r.linetypeId = first ? first->id : 0;
+    if (uint32_t id = DxfStoreAddTableRecord(store, DxfTableKind::Layer, r)) return id;
+  }
+  // No room for it: the entity goes on layer "0" with the layer's linetype.
+  if (c.notes.end() == std::find(c.notes.begin(), c.notes.end(),
+                                 platform::FormatText(platform::text_id::kDxfRefusedLayer, name)))
+    c.notes.push_back(platform::FormatText(platform::text_id::kDxfRefusedLayer, name));
+  onZero = true;
+  const DxfLayerRecord* zero = DxfStoreLayerByName(store, "0");
+  return zero ? zero->id : 0;
+}
+
+}  // namespace
+
+void DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, bool inBlock) {
+  DxfEntityParse parse;
+  // Runs of entities share their layer and linetype; records are never
+  // removed, so what was found stays right.
+  std::string lastLayer = "\n", lastLinetype = "\n";
+  uint32_t lastLayerId = 0, lastLinetypeId = 0;
+  bool lastOnZero = false;
+  while (DxfParseNextEntity(c, parse)) {
+    DxfEntityHeader h;
+    h.kind = parse.kind;
+    h.colour = parse.colour;
+    h.thickness = parse.thickness;
+    h.linetypeScale = parse.linetypeScale;
+    h.extrusion = parse.extrusion;
+    h.lineweight = parse.lineweight;
+    h.constantWidth = parse.constantWidth;
+    h.paperSpace = parse.paperSpace;
+    h.inBlock = inBlock ? 1 : 0;
+    h.fileOrder = 1;
+    if (parse.layer != lastLayer) {
+      lastLayerId = LayerFor(store, c, parse.layer, lastOnZero);
+      lastLayer = parse.layer;
+    }
+    h.layerId = lastLayerId;
+    if (parse.linetype != lastLinetype) {
+      const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store, parse.linetype);
+      lastLinetypeId = lt ? lt->id : 0;
+      lastLinetype = parse.linetype;
+    }
+    h.linetypeId = lastOnZero ? 0 : lastLinetypeId;
+    if (auto* text = std::get_if<DxfTextData>(&parse.payload)) {
+      const DxfTextStyleRecord* style = DxfStoreTextStyleByName(store, parse.textStyleName);
+      text->textStyleId = style ? style->id : 0;
+    } else if (auto* insert = std::get_if<DxfInsertData>(&parse.payload)) {
+      const int b = DxfStoreBlockIndexByName(store, insert->blockName);
+      insert->blockId = b < 0 ? -1 : static_cast<int32_t>(DxfStoreBlockAt(store, b)->id);
+    } else if (auto* dim = DxfPayloadIf<DxfDimensionData>(parse.payload)) {
+      const int b = DxfStoreBlockIndexByName(store, dim->blockName);
+      dim->blockId = b < 0 ? 0 : DxfStoreBlockAt(store, b)->id;
+      const DxfDimStyleRecord* style = DxfStoreDimStyleByName(store, dim->dimStyleName);
+      dim->dimStyleId = style ? style->id : 0;
+      // What the entity does not override is its style's, so that a writer
+      // comparing with the style writes back only the overrides.
+      if (style) {
+        if (!dim->given[0]) dim->dimLineColour = style->dimLineColour;
+        for (size_t i = 0; i < dim->strings.size(); ++i)
+          if (!dim->given[1 + i]) dim->strings[i] = style->strings[i];
+        for (size_t i = 0; i < dim->reals.size(); ++i)
+          if (!dim->given[6 + i]) dim->reals[i] = style->reals[i];
+        for (size_t i = 0; i < dim->ints.size(); ++i)
+          if (!dim->given[21 + i]) dim->ints[i] = style->ints[i];
+      }
+      DxfStoreRaiseDimBlockCounter(store, DimBlockNumber(dim->blockName));
+    }
+    DxfStoreAddEntity(store, targetBlockId, h, parse.payload);
+    DxfReportReadProgress(c);
+  }
+}
+
+int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& path, platform::Progress* window) {
+  if (!store) return 0;
+  DxfIoPtr c = DxfIoOpenRead(path);
+  if (!c) return 0;
+  DxfProgressBegin(window, 0);
+  DxfStoreSetHeader(store, 1.0, 1.0);
+  bool stopped = false;
+  while (!stopped && DxfIoNextSection(*c) != DxfSection::None) {
+    switch (c->section) {
+      case DxfSection::Header: ReadHeader(store, *c); break;
+      case DxfSection::Tables:
+        while (int table = DxfIoNextTable(*c)) {
+          if (ReadTable(store, *c, table) == Flow::Stop) {
+            stopped = true;
+            break;
+          }
+          if (c->section != DxfSection::Tables) break;
+        }
+        break;
+      case DxfSection::Blocks: ReadBlocks(store, *c); break;
+      case DxfSection::Entities: DxfLoadEntities(store, *c, targetBlockId, false); break;
+      default: break;
+    }
+  }
+  DxfProgressEnd();
+  if (c->cutLines > 0 || c->cutFields > 0) {
+    const uint64_t at = c->cutLines > 0 && (c->cutFields == 0 || c->firstCutOffset < c->firstCutField)
+                            ? c->firstCutOffset
+                            : c->firstCutField;
+    c->notes.insert(c->notes.begin(),
+                    platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfCutTexts).c_str(),
+                                        c->cutLines + c->cutFields, static_cast<unsigned long long>(at)));
+  }
+  if (c->cutLists > 0)
+    c->notes.push_back(platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfCutLists).c_str(), c->cutLists,
+                                           static_cast<int>(c->maxListElements)));
+  if (!c->notes.empty()) {
+    std::string text = platform::FormatText(platform::text_id::kDxfReadNotes, path);
+    // A file can refuse thousands of blocks; the first ones tell the story.
+    constexpr size_t kNotesShown = 20;
+    for (size_t i = 0; i < c->notes.size() && i < kNotesShown; ++i) {
+      text += '\n';
+      text += c->notes[i];
+    }
+    if (c->notes.size() > kNotesShown) {
+      text += '\n';
+      text += platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfMoreNotes).c_str(),
+                                        static_cast<int>(c->notes.size() - kNotesShown));
+    }
+    platform::ShowWarning(text);
+  }
+  const bool readError = c->readError;
+  const int closed = DxfIoClose(c);
+  return !stopped && !readError && closed ? 1 : 0;
+}

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "dxf/dxf_entity_parsers.h"
+#include "dxf/dxf_reader.h"
+#include "dxf/tests/dxf_test_support.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+
+namespace {
+
+using dxf::testing::DxfText;
+using dxf::testing::EntitiesFile;
+using dxf::testing::Pairs;
+
+class DxfReaderTest : public ::testing::Test {
+ protected:
+  // Loads the text into a new store; the test fails when the load does.
+  DxfStorePtr Load(const std::string& text, int expected = 1) {
+    DxfStorePtr store = DxfStoreCreate();
+    const std::string path = dir_.Write("in" + std::to_string(++files_) + ".dxf", text);
+    EXPECT_EQ(DxfLoadDrawing(store.get(), 0, path, nullptr), expected);
+    return store;
+  }
+  const DxfStoredEntity& Only(const DxfStore* s) {
+    const auto* model = DxfStoreEntities(s, -1);
+    EXPECT_EQ(model->size(), 1u);
+    static const DxfStoredEntity none{};
+    return model->empty() ? none : model->front();
+  }
+  platform::testing::TempDir dir_;
+  platform::testing::RecordingUserInteraction ui_;
+  int files_ = 0;
+};
+
+Pairs With(Pairs base, const Pairs& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+// Mirroring of entities whose extrusion points down, and only those.
+TEST_F(DxfReaderTest, NegativeExtrusionMirrorsOnlyBelowTheLimit) {
+  struct Case {
+    const char* what;
+    Pairs entity;
+    double z;
+    std::function<void(const DxfStoredEntity&)> check;
+  } cases[] = {
+      {"circle", {{0, "CIRCLE"}, {10, "5"}, {20, "2"}, {40, "1"}}, -1,
+       [](const DxfStoredEntity& e) { EXPECT_EQ(std::get<DxfCircleData>(e.payload).centre, (DxfPoint3{-5, 2, 0})); }},
+      {"arc", {{0, "ARC"}, {10, "5"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "90"}}, -1,
+       [](const DxfStoredEntity& e) {
+         const auto& a = std::get<DxfArcData>(e.payload);
+         EXPECT_EQ(a.centre.x, -5);
+         EXPECT_EQ(a.startAngle, 90);
+         EXPECT_EQ(a.endAngle, 180);
+       }},
+      {"insert", {{0, "INSERT"}, {2, "B"}, {10, "3"}, {41, "2"}, {50, "30"}}, -1,
+       [](const DxfStoredEntity& e) {
+         const auto& i = std::get<DxfInsertData>(e.payload);
+         EXPECT_EQ(i.scaleX, -2);
+         EXPECT_EQ(i.rotation, -30);
+         EXPECT_EQ(i.insertion.x, -3);
+       }},
+      {"text", {{0, "TEXT"}, {10, "4"}, {11, "6"}, {1, "t"}}, -1,
+       [](const DxfStoredEntity& e) {
+         EXPECT_EQ(std::get<DxfTextData>(e.payload).insertion.x, -4);
+         EXPECT_EQ(std::get<DxfTextData>(e.payload).alignPoint.x, -6);
+       }},
+      {"lwpolyline", {{0, "LWPOLYLINE"}, {10, "1"}, {20, "2"}, {10, "3"}, {20, "4"}}, -1,
+       [](const DxfStoredEntity& e) { EXPECT_EQ(std::get<DxfPolylineData>(e.payload).vertices[0].x, -3); }},
+      {"polyline", {{0, "POLYLINE"}, {0, "VERTEX"}, {10, "7"}, {0, "SEQEND"}}, -1,
+       [](const DxfStoredEntity& e) { EXPECT_EQ(std::get<DxfPolylineData>(e.payload).vertices[0].x, -7); }},
+      // Zero and noise around it are a normal that points up: nothing changes.
+      {"circle z 0", {{0, "CIRCLE"}, {10, "5"}, {20, "2"}, {40, "1"}}, 0,
+       [](const DxfStoredEntity& e) { EXPECT_EQ(std::get<DxfCircleData>(e.payload).centre.x, 5); }},
+      {"solid z -1e-8", {{0, "SOLID"}, {10, "5"}, {11, "6"}, {12, "7"}, {13, "8"}}, -1e-8,
+       [](const DxfStoredEntity& e) { EXPECT_EQ(std::get<DxfSolidData>(e.payload).corners[3].x, 8); }},
+      {"insert z -1e-8", {{0, "INSERT"}, {2, "B"}, {41, "2"}, {50, "30"}}, -1e-8,
+       [](const DxfStoredEntity& e) { EXPECT_EQ(std::get<DxfInsertData>(e.payload).rotation, 30); }},
+      {"text z 1e-8", {{0, "TEXT"}, {10, "4"}, {1, "t"}}, 1e-8,
+       [](const DxfStoredEntity& e) { EXPECT_EQ(std::get<DxfTextData>(e.payload).insertion.x, 4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pairs entity = c.entity;
+    // The extrusion groups follow the entity's own (the VERTEX of a POLYLINE after them).
+    const auto at = c.entity[1].second == "VERTEX" ? entity.begin() + 1 : entity.end();
+    char z[32];
+    std::snprintf(z, sizeof z, "%.10g", c.z);
+    entity.insert(at, {{210, "0"}, {220, "0"}, {230, z}});
+    DxfStorePtr s = Load(EntitiesFile(entity));
+    const DxfStoredEntity& e = Only(s.get());
+    c.check(e);
+    if (c.z < -1e-7) {
+      EXPECT_EQ(e.header.extrusion.z, 1);
+    }
+  }
+}
+
+// Lists come out in reverse file order, each vertex with its own bulge.
+TEST_F(DxfReaderTest, VertexListsAreHeldInReverseFileOrder) {
+  DxfStorePtr s = Load(EntitiesFile({
+      {0, "LWPOLYLINE"}, {70, "1"}, {10, "1"}, {20, "1"}, {42, "0.5"}, {10, "2"}, {20, "2"}, {10, "3"}, {20, "3"},
+      {42, "-1"},
+      {0, "POLYLINE"}, {70, "0"}, {0, "VERTEX"}, {10, "1"}, {20, "1"}, {0, "VERTEX"}, {70, "16"}, {10, "9"},
+      {0, "VERTEX"}, {10, "3"}, {42, "0.25"}, {0, "SEQEND"},
+      {0, "3DFACE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"},
+      {70, "5"},
+      {0, "SPLINE"}, {71, "3"}, {40, "0"}, {40, "1"}, {10, "1"}, {20, "0"}, {10, "2"}, {20, "0"}, {11, "5"},
+      {41, "1"}, {41, "2"},
+  }));
+  const auto& model = *DxfStoreEntities(s.get(), -1);
+  ASSERT_EQ(model.size(), 4u);
+  const auto& lw = std::get<DxfPolylineData>(model[0].payload).vertices;
+  EXPECT_EQ(lw, (std::vector<DxfVertex>{{3, 3, 0, -1}, {2, 2, 0, 0}, {1, 1, 0, 0.5}}));
+  // The spline frame vertex (flags 16) is no vertex; the third keeps y of the one before.
+  const auto& poly = std::get<DxfPolylineData>(model[1].payload).vertices;
+  EXPECT_EQ(poly, (std::vector<DxfVertex>{{3, 1, 0, 0.25}, {1, 1, 0, 0}}));
+  // Edge flags hide edges: the face keeps its four corners.
+  const auto& face = std::get<DxfPolylineData>(model[2].payload);
+  EXPECT_EQ(face.flags, 0);
+  EXPECT_EQ(face.vertices, (std::vector<DxfVertex>{{0, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}));
+  const auto& spline = DxfPayloadAs<DxfSplineData>(model[3].payload);
+  EXPECT_EQ(spline.knots, (std::vector<double>{1, 0}));
+  EXPECT_EQ(spline.controlPoints, (std::vector<DxfPoint3>{{2, 0, 0}, {1, 0, 0}}));
+  EXPECT_EQ(spline.weights, (std::vector<double>{2, 1}));
+  EXPECT_EQ(spline.fitPoints.size(), 1u);
+  for (const auto& e : model) EXPECT_EQ(e.header.fileOrder, 1u);
+}
+
+TEST_F(DxfReaderTest, DimensionStyleOverridesComeFromTheDstyleData) {
+  DxfStorePtr s = Load(EntitiesFile({
+      {0, "DIMENSION"}, {2, "*D12"}, {70, "1"}, {1001, "ACAD"}, {1000, "DSTYLE"}, {1002, "{"}, {1070, "41"},
+      {1040, "3.5"}, {1070, "77"}, {1070, "1"}, {1070, "3"}, {1000, "mm"}, {1070, "176"}, {1070, "-2"},
+      {1070, "175"}, {1070, "3"}, {1070, "999"}, {1070, "1"}, {1002, "}"},
+  }));
+  const auto& d = DxfPayloadAs<DxfDimensionData>(Only(s.get()).payload);
+  EXPECT_EQ(d.reals[static_cast<size_t>(dxf::DimRealIndex(41))], 3.5);
+  EXPECT_EQ(d.ints[static_cast<size_t>(dxf::DimIntIndex(77))], 1);
+  EXPECT_EQ(d.ints[static_cast<size_t>(dxf::DimIntIndex(175))], 1);  // a switch
+  EXPECT_EQ(d.strings[0], "mm");
+  EXPECT_EQ(d.dimLineColour, -2);
+  const int given = std::count(d.given.begin(), d.given.end(), 1);
+  EXPECT_EQ(given, 5);  // 41, 77, 3, 176, 175; the unknown 999 is ignored
+  // "*D12" raises the counter: the next anonymous block is "*D13".
+  EXPECT_EQ(DxfStoreDimBlockCounter(s.get()), 12u);
+}
+
+TEST_F(DxfReaderTest, MTextJoinsChunksInFileOrderWithinItsRoom) {
+  DxfStorePtr s = Load(EntitiesFile({
+      {0, "MTEXT"}, {3, std::string(2000, 'a')}, {1, std::string(100, 'b')}, {71, "5"}, {50, "15"},
+  }));
+  const auto& t = std::get<DxfTextData>(Only(s.get()).payload);
+  EXPECT_EQ(t.text.size(), dxf::kTextChars);
+  EXPECT_EQ(t.text.substr(1995, 10), "aaaaabbbbb");
+  EXPECT_EQ(t.alignment, 0x201);
+  EXPECT_EQ(t.rotation, 15);
+  EXPECT_TRUE(ui_.Saw("longer than their field were cut"));
+}
+
+TEST_F(DxfReaderTest, UnknownEntitiesArePassedOverWhole) {
+  DxfStorePtr s = Load(EntitiesFile({
+      {0, "LINE"}, {10, "1"}, {0, "HATCH"}, {2, "SOLID"}, {10, "9"}, {0, "VIEWPORT"}, {0, "LINE"}, {10, "2"},
+  }));
+  const auto& model = *DxfStoreEntities(s.get(), -1);
+  ASSERT_EQ(model.size(), 2u);
+  EXPECT_EQ(std::get<DxfLineData>(model[1].payload).start.x, 2);
+}
+
+Pairs Tables(const Pairs& layers, const Pairs& linetypes = {}) {
+  Pairs p = {{0, "SECTION"}, {2, "TABLES"}};
+  if (!linetypes.empty()) {
+    p = With(p, {{0, "TABLE"}, {2, "LTYPE"}});
+    p = With(p, linetypes);
+    p = With(p, {{0, "ENDTAB"}});
+  }
+  p = With(p, {{0, "TABLE"}, {2, "LAYER"}});
+  p = With(p, layers);
+  return With(p, {{0, "ENDTAB"}, {0, "ENDSEC"}});
+}
+
+TEST_F(DxfReaderTest, AMissingLinetypeIsAskedForOncePerLayer) {
+  const Pairs linetypes = {{0, "LTYPE"}, {2, "DASHED"}, {73, "2"}, {49, "0.5"}, {49, "-0.25"}};
+  const Pairs layers = {{0, "LAYER"}, {2, "A"}, {6, "HIDDEN"}, {62, "-3"}, {0, "LAYER"}, {2, "B"}, {6, "CENTER"}};
+  const std::string file =
+      DxfText(With(With({{0, "SECTION"}, {2, "HEADER"}, {9, "$LTSCALE"}, {40, "10"}, {0, "ENDSEC"}},
+                        Tables(layers, linetypes)),
+                   {{0, "EOF"}}));
+  ui_.answers = {platform::Answer::Yes, platform::Answer::Yes};
+  DxfStorePtr yes = Load(file);
+  EXPECT_EQ(ui_.messages.size(), 2u);
+  EXPECT_TRUE(ui_.Saw("DXF: LineType 'HIDDEN' not found."));
+  const DxfLayerRecord* a = DxfStoreLayerByName(yes.get(), "A");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(DxfStoreLinetypeById(yes.get(), a->linetypeId)->name, "DASHED");
+  EXPECT_EQ(a->on, 0u);
+  EXPECT_EQ(a->colour, 3);
+  // $LTSCALE 10 scales the elements.
+  EXPECT_EQ(DxfStoreLinetypeAt(yes.get(), 0)->elements[0], 5.0);
+
+  ui_.messages.clear();
+  ui_.answers = {platform::Answer::No};
+  DxfStorePtr no = Load(file, 0);
+  EXPECT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(DxfStoreTableCount(no.get(), DxfTableKind::Layer), 0);
+  EXPECT_EQ(DxfStoreTableCount(no.get(), DxfTableKind::Linetype), 1);  // what was read stays
+}
+
+TEST_F(DxfReaderTest, LayersWithoutALinetypeTableGetContinuous) {
+  DxfStorePtr s = Load(DxfText(With(Tables({{0, "LAYER"}, {2, "0"}, {6, "Continuous"}}), {{0, "EOF"}})));
+  ASSERT_EQ(DxfStoreTableCount(s.get(), DxfTableKind::Linetype), 1);
+  EXPECT_EQ(DxfStoreLinetypeAt(s.get(), 0)->description, "Solid line");
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(DxfReaderTest, BlocksBeyondTheStoreAreSkippedWithTheirEntities) {
+  // A name taken already (letter case aside) is refused like a block past the cap.
+  Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "EMPTY"}, {0, "ENDBLK"},
+                  {0, "BLOCK"}, {2, "Empty"}, {0, "CIRCLE"}, {40, "1"}, {0, "ENDBLK"}};
+  for (int i = 0; i < dxf::kMaxBlocks + 22; ++i)
+    blocks = With(blocks, {{0, "BLOCK"}, {2, "B" + std::to_string(i)}, {0, "LINE"}, {10, std::to_string(i)}, {0, "ENDBLK"}});
+  blocks = With(blocks, {{0, "ENDSEC"}});
+  DxfStorePtr s = Load(DxfText(With(blocks, {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "-1"}, {0, "ENDSEC"},
+                                             {0, "EOF"}})));
+  EXPECT_EQ(DxfStoreBlockCount(s.get()), dxf::kMaxBlocks);
+  EXPECT_EQ(DxfStoreEntityCount(s.get(), "EMPTY"), 0);
+  EXPECT_EQ(DxfStoreEntityCount(s.get(), "B0"), 1);
+  // Model space holds its one line: nothing of the refused blocks.
+  ASSERT_EQ(DxfStoreEntityCount(s.get(), nullptr), 1);
+  EXPECT_EQ(std::get<DxfLineData>(DxfStoreEntities(s.get(), -1)->front().payload).start.x, -1);
+  EXPECT_TRUE(ui_.Saw("Block 'B255' was skipped"));
+  EXPECT_FALSE(ui_.Saw("Block 'B275' was skipped"));
+  EXPECT_TRUE(ui_.Saw("Block 'Empty' is defined twice"));
+  ASSERT_EQ(ui_.messages.size(), 1u);  // one warning, its list cut short
+  EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Warning);
+  EXPECT_NE(ui_.messages[0].text.find("... and 4 more"), std::string::npos) << ui_.messages[0].text;
+}
+
+TEST_F(DxfReaderTest, EntitiesOnLayersBeyondTheTableGoOnLayerZero) {
+  Pairs entities;
+  for (int i = 0; i < dxf::kMaxLayers + 3; ++i)
+    entities = With(entities, {{0, "LINE"}, {8, "L" + std::to_string(i)}, {6, "DASHED"}});
+  DxfStorePtr s = Load(EntitiesFile(entities));
+  EXPECT_EQ(DxfStoreTableCount(s.get(), DxfTableKind::Layer), dxf::kMaxLayers);
+  const auto& last = DxfStoreEntities(s.get(), -1)->back();
+  EXPECT_EQ(last.header.layerId, 0u);
+  EXPECT_EQ(last.header.linetypeId, 0u);
+  EXPECT_TRUE(ui_.Saw("Layer 'L130' could not be added"));
+}
+
+// A file cut anywhere ends cleanly with what was read before the cut.
+TEST_F(DxfReaderTest, ATruncatedFileKeepsWhatCameBefore) {
+  const std::string full = EntitiesFile({{0, "LINE"}, {10, "1"}, {0, "POLYLINE"}, {0, "VERTEX"}, {10, "2"},
+                                         {0, "VERTEX"}, {10, "3"}, {0, "SEQEND"}, {0, "SPLINE"}, {10, "4"}});
+  const size_t cuts[] = {40, 60, 75, 90, 110, 130, 150, full.size() - 12};
+  for (size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    DxfStorePtr s = Load(full.substr(0, cut));
+    EXPECT_LE(DxfStoreEntityCount(s.get(), nullptr), 3);
+  }
+  DxfStorePtr whole = Load(full);
+  EXPECT_EQ(DxfStoreEntityCount(whole.get(), nullptr), 3);
+}
+
+TEST_F(DxfReaderTest, ListsStopAtTheirBound) {
+  Pairs pairs = {{0, "LWPOLYLINE"}};
+  for (int i = 0; i < 50; ++i) pairs = With(pairs, {{10, std::to_string(i)}, {20, "0"}});
+  const std::string path = dir_.Write("long.dxf", EntitiesFile(pairs));
+  DxfIoPtr c = DxfIoOpenRead(path);
+  ASSERT_TRUE(c);
+  c->maxListElements = 8;
+  ASSERT_EQ(DxfIoNextSection(*c), DxfSection::Entities);
+  DxfEntityParse parse;
+  ASSERT_EQ(DxfParseNextEntity(*c, parse), 1);
+  EXPECT_EQ(std::get<DxfPolylineData>(parse.payload).vertices.size(), 8u);
+  EXPECT_EQ(c->cutLists, 1);
+  EXPECT_EQ(DxfParseNextEntity(*c, parse), 0);
+  DxfIoClose(c);
+}
+
+// Files written by another project's DXF library (see data/make_ezdxf_files.py).
+TEST_F(DxfReaderTest, ReadsFilesOfAnotherLibrary) {
+  for (const char* name : {"ezdxf_r12.dxf", "ezdxf_r2000.dxf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(VELKOR_TEST_DATA_DIR) + "/" + name;
+    ASSERT_TRUE(std::filesystem::exists(path)) << "missing fixture " << path;
+    DxfStorePtr s = DxfStoreCreate();
+    dxf::testing::ProgressLog progress;
+    ASSERT_EQ(DxfLoadDrawing(s.get(), 0, path, &progress), 1);
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.Texts().front();
+    ASSERT_GE(progress.sent.size(), 3u);
+    EXPECT_EQ(progress.sent.front(), 0);
+    EXPECT_EQ(progress.sent.back(), 100);
+    EXPECT_TRUE(std::adjacent_find(progress.sent.begin(), progress.sent.end(), std::greater_equal<int>()) ==
+                progress.sent.end());  // each percentage sent once, rising
+    const DxfLayerRecord* parts = DxfStoreLayerByName(s.get(), "PARTS");
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->colour, 3);
+    ASSERT_GE(DxfStoreBlockIndexByName(s.get(), "MARK"), 0);
+    EXPECT_EQ(DxfStoreEntityCount(s.get(), "MARK"), 3);
+    std::map<DxfStoreKind, int> kinds;
+    for (const auto& e : *DxfStoreEntities(s.get(), -1)) ++kinds[e.header.kind];
+    const bool r2000 = std::string(name).find("2000") != std::string::npos;
+    EXPECT_EQ(kinds[DxfStoreKind::Line], 2);
+    EXPECT_EQ(kinds[DxfStoreKind::Circle], 1);
+    EXPECT_EQ(kinds[DxfStoreKind::Arc], 1);
+    EXPECT_EQ(kinds[DxfStoreKind::Text], 1);
+    EXPECT_EQ(kinds[DxfStoreKind::Insert], 1);
+    EXPECT_EQ(kinds[DxfStoreKind::Polyline], r2000 ? 2 : 1);
+    EXPECT_EQ(kinds[DxfStoreKind::Spline], r2000 ? 1 : 0);
+    for (const auto& e : *DxfStoreEntities(s.get(), -1)) {
+      if (const auto* insert = std::get_if<DxfInsertData>(&e.payload)) {
+        EXPECT_EQ(insert->blockId, static_cast<int32_t>(DxfStoreBlockAt(s.get(), DxfStoreBlockIndexByName(s.get(), "MARK"))->id));
+        EXPECT_EQ(insert->scaleX, 2);
+      }
+      if (const auto* arc = std::get_if<DxfArcData>(&e.payload)) {
+        EXPECT_EQ(arc->endAngle, 90);
+      }
+      if (const auto* p = std::get_if<DxfPolylineData>(&e.payload); p && p->vertices.back().bulge != 0) {
+        EXPECT_EQ(p->vertices.back().x, 0);  // the first in the file, bulge 0.5
+        EXPECT_EQ(p->vertices.back().y, 100);
+      }
+      if (const auto* sp = DxfPayloadIf<DxfSplineData>(e.payload)) {
+        EXPECT_EQ(sp->controlPoints.size(), 4u);
+        EXPECT_EQ(sp->controlPoints.back(), (DxfPoint3{0, 0, 0}));
+        EXPECT_EQ(sp->degree, 3);
+      }
+    }
+  }
+}
+
+}  // namespace
