@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "display/drawing_context.h"
-#include "drawing/drawing_tables.h"
+#include "drawing/linetype.h"
 #include "drawing/qvx_curve.h"
 
 namespace display {
@@ -25,27 +25,6 @@ double Sign(double v) { return v < 0 ? -1.0 : 1.0; }
 }  // namespace
 
 uint32_t GetFloodBoundaryColour() { return g_floodBoundary; }
-
-double LinetypePatternLength(const drawing::Linetype& lt) {
-  double length = 0.0;
-  if (!lt.solid && !lt.elements.empty()) {
-    for (const auto& e : lt.elements) length += std::max(0.0, e.x);
-  }
-  return length;
-}
-
-bool LinetypeIsTwoDimensional(const drawing::Linetype& lt) {
-  if (lt.solid) return false;
-  return std::any_of(lt.elements.begin(), lt.elements.end(),
-                     [](const auto& e) { return std::fabs(e.y) > kDisplayCoincidence; });
-}
-
-bool LinetypeAllPenDown(const drawing::Linetype& lt) {
-  for (size_t i = 1; i < lt.elements.size(); ++i) {
-    if (!lt.elements[i].pen) return false;
-  }
-  return true;
-}
 
 // ---------------------------------------------------------------- building
 
@@ -135,7 +114,7 @@ void CDisplayList::RemoveAll() { items_.clear(); }
 
 void CDisplayList::PrepareDashPattern(const drawing::Linetype& lt, double pathLength, double scale) {
   const double c = scale * lt.scale;
-  const double own = LinetypePatternLength(lt);
+  const double own = lt.patternLength;
   double factor = c;
   patternLength_ = c * own;
   if (lt.adjustPatternLength && pathLength > kDisplayCoincidence && patternLength_ > kDisplayCoincidence) {
@@ -145,13 +124,13 @@ void CDisplayList::PrepareDashPattern(const drawing::Linetype& lt, double pathLe
   }
   pattern_.clear();
   // A negative advance (only a damaged file has one) would walk backwards forever.
-  for (const auto& e : lt.elements) pattern_.push_back({std::max(0.0, e.x) * factor, e.y * factor, e.pen != 0});
+  for (const auto& e : lt.elements) pattern_.push_back({std::max(0.0, e.x) * factor, e.y * factor, e.pen});
 }
 
 DashMode CDisplayList::DashModeOf(const drawing::Linetype* lt) {
   if (!lt || lt->solid) return DashMode::Plain;
   if (lt->elements.size() < 2) return DashMode::Nothing;
-  if (LinetypePatternLength(*lt) < kShortPatternTolerances * GetDisplaySettings().toleranceUnits) {
+  if (lt->patternLength < kShortPatternTolerances * GetDisplaySettings().toleranceUnits) {
     return DashMode::Plain;
   }
   return DashMode::Dashed;
@@ -340,7 +319,7 @@ void CDisplayList::AddLineDashed(double x1, double y1, double x2, double y2, con
     PrepareDashPattern(*lt, lt->adjustPatternLength ? length : -1.0, scale);
     if (!TooFineFor(length)) {
       BeginDashRun(x1, y1, colour);
-      DashLineTo(x2, y2, LinetypeIsTwoDimensional(*lt), true);
+      DashLineTo(x2, y2, lt->twoDimensional != 0, true);
       return;
     }
   }
@@ -348,13 +327,13 @@ void CDisplayList::AddLineDashed(double x1, double y1, double x2, double y2, con
 }
 
 void CDisplayList::AddLineToDashed(double x, double y, const drawing::Linetype* lt) {
-  if (!lt || lt->solid || LinetypePatternLength(*lt) < kShortPatternTolerances * GetDisplaySettings().toleranceUnits) {
+  if (!lt || lt->solid || lt->patternLength < kShortPatternTolerances * GetDisplaySettings().toleranceUnits) {
     AddLineTo(x, y);
     curX_ = x;
     curY_ = y;
     return;
   }
-  DashLineTo(x, y, LinetypeIsTwoDimensional(*lt), false);
+  DashLineTo(x, y, lt->twoDimensional != 0, false);
 }
 
 void CDisplayList::AddCircleDashed(double cx, double cy, double radius, const drawing::Linetype* lt, double scale,
@@ -372,7 +351,7 @@ void CDisplayList::AddArcDashed(double cx, double cy, double radius, double star
                                 const drawing::Linetype* lt, double scale, int16_t colour) {
   const double arcLength = std::fabs(radius * sweep);
   const bool dashed = lt && !lt->solid && lt->elements.size() >= 2 &&
-                      LinetypePatternLength(*lt) >= kShortPatternTolerances * GetDisplaySettings().toleranceUnits;
+                      lt->patternLength >= kShortPatternTolerances * GetDisplaySettings().toleranceUnits;
   double roundLength = 0.0;  // what one round of the walk below advances
   if (dashed) {
     PrepareDashPattern(*lt, lt->adjustPatternLength ? arcLength : -1.0, scale);
@@ -388,7 +367,7 @@ void CDisplayList::AddArcDashed(double cx, double cy, double radius, double star
   const double dir = Sign(sweep);
   const int count = static_cast<int>(pattern_.size());
   auto clampAtEnd = [&](double a) { return dir > 0 ? std::min(a, end) : std::max(a, end); };
-  if (LinetypeIsTwoDimensional(*lt)) {
+  if (lt->twoDimensional != 0) {
     double angle = start;
     bool started = false;
     double px = 0, py = 0;
@@ -430,7 +409,7 @@ void CDisplayList::AddHatchLineDashed(double x1, double y1, double x2, double y2
     AddLine(x1, y1, x2, y2, colour);
     return;
   }
-  const bool twoD = LinetypeIsTwoDimensional(*lt);
+  const bool twoD = lt->twoDimensional != 0;
   if (twoD) {
     const double ux = (x2 - x1) / length, uy = (y2 - y1) / length;
     x1 -= ux * patternLength_;

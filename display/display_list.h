@@ -10,7 +10,7 @@
 #include "drawing/qvx_curve.h"
 
 namespace drawing {
-struct Linetype;
+class Linetype;
 }
 
 namespace display {
@@ -62,13 +62,6 @@ inline constexpr double kDisplayCoincidence = 1e-7;
 // The colour of the last line or arc replayed from any display list: the
 // border that flood fills stop at.
 uint32_t GetFloodBoundaryColour();
-
-// The derived values of a linetype record: the unscaled period length, and
-// whether some element has a lateral offset.
-double LinetypePatternLength(const drawing::Linetype& linetype);
-bool LinetypeIsTwoDimensional(const drawing::Linetype& linetype);
-// Every element after the first has the pen down.
-bool LinetypeAllPenDown(const drawing::Linetype& linetype);
 
 class CDisplayList : public CEntityDisplayCache {
  public:

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "drawing/drawing_tables.h"
+#include "drawing/hatch_style.h"
+#include "drawing/linetype.h"
 #include "drawing/qvx_curve.h"
 #include "styles/layer_table.h"
 #include "styles/lineweight_table.h"

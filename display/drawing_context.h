@@ -19,9 +19,9 @@ class LineweightTable;
 class TextStyle;
 
 namespace drawing {
-struct Linetype;
+class Linetype;
 class LinetypeTable;
-struct HatchStyle;
+class HatchStyle;
 class HatchStyleTable;
 }  // namespace drawing
 

@@ -6,7 +6,7 @@
 
 #include "display/display_list.h"
 #include "display/linetype_drawing.h"
-#include "drawing/drawing_tables.h"
+#include "drawing/linetype.h"
 #include "drawing/polyline_pieces.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"

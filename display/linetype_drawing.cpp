@@ -8,7 +8,8 @@
 #include "display/display_list.h"
 #include "display/drawing_context.h"
 #include "display/entity_drawing.h"
-#include "drawing/drawing_tables.h"
+#include "drawing/linetype.h"
+#include "drawing/shape_symbol.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
 
@@ -39,7 +40,7 @@ void DashPath(const std::vector<CPathSegment>& segments, const GeoCurve* curve, 
     AddCurveToDisplayList(curve, list, ListTransform{}, kEntityColour, false);
     return;
   }
-  const bool twoD = LinetypeIsTwoDimensional(lt);
+  const bool twoD = lt.twoDimensional != 0;
   list.BeginDashRun(segments.front().sx, segments.front().sy, kEntityColour);
   for (size_t i = 0; i < segments.size(); ++i) {
     const CPathSegment& s = segments[i];
@@ -50,11 +51,11 @@ void DashPath(const std::vector<CPathSegment>& segments, const GeoCurve* curve, 
       list.DashLineTo(s.ex, s.ey, twoD, last);
     }
   }
-  if (twoD && closed && LinetypeAllPenDown(lt)) list.CloseDashRun(segments.front().sx, segments.front().sy);
+  if (twoD && closed && lt.AllPenDown()) list.CloseDashRun(segments.front().sx, segments.front().sy);
 }
 }  // namespace
 
-bool LinetypeIsPlain(const Linetype& lt) { return lt.solid != 0; }
+bool LinetypeIsPlain(const Linetype& lt) { return lt.solid != 0 && lt.symbols.empty(); }
 
 void ListTransform::Apply(double& x, double& y) const {
   if (std::fabs(cosine - 1.0) > kTiny || std::fabs(sine) > kTiny) {

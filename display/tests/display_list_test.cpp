@@ -5,7 +5,7 @@
 
 #include "display/display_list.h"
 #include "display/tests/display_test_support.h"
-#include "drawing/drawing_tables.h"
+#include "drawing/linetype.h"
 
 namespace display {
 namespace {
@@ -91,6 +91,7 @@ TEST(DashWalk, WhichLinetypesAreDashed) {
   };
   drawing::Linetype solid = kFiveTwo;
   solid.solid = 1;
+  solid.UpdatePatternLength();
   const Case cases[] = {
       {"a solid record draws one line", solid, 1.0, 1},
       {"a pattern shorter than 10 tolerances draws one line", DashedLinetype("s", {{0, false}, {0.1, true}, {0.05, false}}), 1000.0, 1},
@@ -112,7 +113,7 @@ TEST(DashWalk, WhichLinetypesAreDashed) {
 
 TEST(DashWalk, DamagedPatternsEnd) {
   // Negative advances (a damaged file) would walk backwards for ever.
-  drawing::Linetype backwards = DashedLinetype("back", {{0, false}, {-5, true}, {2, false}});
+  drawing::Linetype backwards = DashedLinetype("back", {{0, false}, {-5, true}, {10, false}});
   CDisplayList list;
   list.AddLineDashed(0, 0, 20, 0, &backwards, 1.0, kEntityColour);
   list.AddCircleDashed(0, 0, 5, &backwards, 1.0, kEntityColour);
@@ -141,7 +142,8 @@ TEST(DashWalk, TwoDimensionalPatternJoinsOffsetBoundaries) {
   // A zig-zag: up by 1 after 2 units, back down after 2 more.
   drawing::Linetype zig;
   zig.solid = 0;
-  zig.elements = {{0, 0, 0}, {2, 1, 1}, {2, 0, 1}};
+  zig.elements = {CPoint2D(0, 0, false), CPoint2D(2, 1, true), CPoint2D(2, 0, true)};
+  zig.UpdatePatternLength();
   CDisplayList list;
   list.AddLineDashed(0, 0, 8, 0, &zig, 1.0, kEntityColour);
   ExpectStrokes(Strokes(list), {{0, 0, 2, 1}, {2, 1, 4, 0}, {4, 0, 6, 1}, {6, 1, 8, 0}});
