@@ -312,11 +312,12 @@ void CDisplayList::DashArc(double cx, double cy, double radius, double start, do
 
 void CDisplayList::AddLineDashed(double x1, double y1, double x2, double y2, const drawing::Linetype* lt,
                                  double scale, int16_t colour) {
+  const double length = std::hypot(x2 - x1, y2 - y1);
+  // Prepared whatever the linetype: its symbols are scaled by the pattern.
+  if (lt) PrepareDashPattern(*lt, lt->adjustPatternLength ? length : -1.0, scale);
   const DashMode mode = DashModeOf(lt);
   if (mode == DashMode::Nothing) return;
-  const double length = std::hypot(x2 - x1, y2 - y1);
   if (mode == DashMode::Dashed) {
-    PrepareDashPattern(*lt, lt->adjustPatternLength ? length : -1.0, scale);
     if (!TooFineFor(length)) {
       BeginDashRun(x1, y1, colour);
       DashLineTo(x2, y2, lt->twoDimensional != 0, true);
@@ -338,6 +339,7 @@ void CDisplayList::AddLineToDashed(double x, double y, const drawing::Linetype* 
 
 void CDisplayList::AddCircleDashed(double cx, double cy, double radius, const drawing::Linetype* lt, double scale,
                                    int16_t colour) {
+  if (lt) PrepareDashPattern(*lt, lt->adjustPatternLength ? 2.0 * std::numbers::pi * radius : -1.0, scale);
   const DashMode mode = DashModeOf(lt);
   if (mode == DashMode::Nothing) return;
   if (mode == DashMode::Dashed) {
