@@ -91,9 +91,9 @@ std::unique_ptr<Bitmap> DrawThumbnail(const drawing::ShapeSymbol& symbol, int wi
   return bitmap;
 }
 
-uint32_t GetFingerprint(const drawing::ShapeSymbol& symbol) {
+std::optional<uint32_t> GetFingerprint(const drawing::ShapeSymbol& symbol) {
   std::unique_ptr<Bitmap> thumbnail = DrawThumbnail(symbol, kFingerprintSide, kFingerprintSide, kFingerprintMargin);
-  if (!thumbnail) return 0;
+  if (!thumbnail) return std::nullopt;
   const std::vector<uint8_t> bytes = thumbnail->PixelBytes();
   uint32_t sum = 0;
   for (size_t i = 0; i < std::min(bytes.size(), kFingerprintBytes); ++i) {
@@ -196,7 +196,10 @@ int SyncWithFolder(const drawing::ShapeLibrary& drawingSymbols, drawing::ShapeLi
     const drawing::ShapeSymbol* symbol = drawingSymbols.GetAt(i);
     if (!symbol) continue;
     const drawing::ShapeSymbol* known = programSymbols.FindByName(symbol->name);
-    if (known && GetFingerprint(*known) == GetFingerprint(*symbol)) continue;
+    if (known) {
+      const std::optional<uint32_t> a = GetFingerprint(*known), b = GetFingerprint(*symbol);
+      if (a && b && *a == *b) continue;
+    }
     ++differing;
     if (!asked) {
       asked = true;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "display/painter.h"
@@ -29,8 +30,8 @@ class CDrawingContext;
 // origin; null when no bitmap can be made.
 std::unique_ptr<Bitmap> DrawThumbnail(const drawing::ShapeSymbol& symbol, int width, int height, int margin);
 // A number that equal symbols share: a weighted sum over the bytes of their
-// 32 x 32 thumbnails.
-uint32_t GetFingerprint(const drawing::ShapeSymbol& symbol);
+// 32 x 32 thumbnails; none when no thumbnail can be made.
+std::optional<uint32_t> GetFingerprint(const drawing::ShapeSymbol& symbol);
 
 // The symbol's origin at device (x, y), its larger side size pixels, turned
 // by angle (radians). DrawInDC makes a context of its own on the painter
@@ -64,7 +65,8 @@ bool RenderStampBitmap(const drawing::ShapeSymbol& symbol, CDrawingContext& dc, 
 // Saves the drawing's symbols that the program's library lacks, or holds
 // with another look, into the library folder after asking once; reloads the
 // library when any was saved. Returns how many were missing or different
-// (1 when the user said No at the first).
+// (1 when the user said No at the first). Symbols whose thumbnails cannot
+// be made never count as equal.
 int SyncWithFolder(const drawing::ShapeLibrary& drawingSymbols, drawing::ShapeLibrary& programSymbols,
                    const std::string& folder, platform::UserInteraction& ui);
 
