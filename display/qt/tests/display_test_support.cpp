@@ -1,4 +1,4 @@
-#include "display/tests/display_test_support.h"
+#include "display/qt/tests/display_test_support.h"
 
 #include "display/entity_drawing.h"
 

@@ -2,7 +2,7 @@
 
 #include "display/qt/qt_painter.h"
 #include "display/style_previews.h"
-#include "display/tests/display_test_support.h"
+#include "display/qt/tests/display_test_support.h"
 #include "drawing/linetype.h"
 
 namespace display {

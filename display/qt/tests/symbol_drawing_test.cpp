@@ -7,7 +7,7 @@
 #include "display/entity_drawing.h"
 #include "display/linetype_drawing.h"
 #include "display/symbol_drawing.h"
-#include "display/tests/display_test_support.h"
+#include "display/qt/tests/display_test_support.h"
 #include "drawing/shape_symbol.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"

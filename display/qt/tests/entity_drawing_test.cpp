@@ -5,7 +5,7 @@
 
 #include "display/display_list.h"
 #include "display/entity_drawing.h"
-#include "display/tests/display_test_support.h"
+#include "display/qt/tests/display_test_support.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/shape_symbol.h"
 
