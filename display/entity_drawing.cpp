@@ -221,6 +221,42 @@ void DrawCurvePath(Painter& painter, const CViewMapping& mapping, const GeoCurve
   }
 }
 
+void DrawRotated(CQvxCurve& entity, CDrawingContext& dc, double cosine, double sine) {
+  if (!dc.painter || !dc.mapping || !entity.GetCurve()) return;
+  const int kind = entity.GetKind();
+  const bool drawable = kind == kKindLine || (kind >= kKindArc && kind <= kKindEllipticalArc) ||
+                        kind == kKindSmartShape || kind == kKindRegion;
+  if (!drawable) return;
+  CDisplayList list;
+  AddEntityToDisplayList(entity, list, ListTransform{0.0, 0.0, 1.0, cosine, sine, 0.0, 0.0});
+  // The rotated extents decide the one-pixel rule.
+  double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+  const CRectD e = entity.GetExtents();
+  for (auto [x, y] : {std::pair{e.left, e.bottom}, {e.right, e.bottom}, {e.right, e.top}, {e.left, e.top}}) {
+    const double rx = x * cosine - y * sine, ry = x * sine + y * cosine;
+    left = std::min(left, rx);
+    right = std::max(right, rx);
+    bottom = std::min(bottom, ry);
+    top = std::max(top, ry);
+  }
+  geometry::DeviceRect device;
+  dc.mapping->ToDeviceRect(device, left, top, right, bottom);
+  if (std::abs(device.right - device.left) < kOnePixelSize && std::abs(device.bottom - device.top) < kOnePixelSize &&
+      !entity.IsSelected()) {
+    dc.GetPainter().SetPixel(std::min(device.left, device.right), std::min(device.top, device.bottom),
+                             dc.ResolveColor(entity));
+    return;
+  }
+  if (entity.IsSelected()) {
+    dc.SelectPen(PenStyle::Dotted, 0, dc.ResolveColor(entity));
+  } else {
+    dc.GetEntityLinetype(entity);
+    dc.SelectEntityPen(entity);
+  }
+  dc.displayListColour = dc.ResolveColor(entity);
+  list.Draw(dc, &entity);
+}
+
 void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {
   entity.SetOnScreen(false);
   if (!dc.painter || !dc.mapping) return;
