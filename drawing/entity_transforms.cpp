@@ -51,9 +51,16 @@ class KeptState {
   std::unique_ptr<CQvxCurveCamData> cam_;
 };
 
-// Maps the raw curve and the held tessellation in place.
+bool HasSeparateTessellation(int kind) {
+  return kind == kKindConstructionLine || kind == kKindRay || kind == kKindSpline || kind == kKindEllipse ||
+         kind == kKindEllipticalArc;
+}
+
+// Maps the raw curve and the held tessellation in place. (A smart shape's
+// display curve is its raw curve: mapped once.)
 void MapCurves(CQvxCurve& e, const CurveMap& map) {
   if (GeoCurve* c = e.GetCurve()) map(c);
+  if (!HasSeparateTessellation(e.GetKind())) return;
   if (GeoCurvePtr t = e.DetachDisplayCurve()) {
     map(t.get());
     e.SetDisplayCurve(std::move(t));
