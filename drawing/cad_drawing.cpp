@@ -265,6 +265,7 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
   BeginEdit();
   collection_ = std::make_unique<CQvxCurves>();
   EndEdit();
+  symbols.RemoveAll();
   if (!OpeningFiles().insert(path).second) {
     if (ReportedFiles().insert(path).second)
       platform::ShowInfo(platform::FormatText(platform::text_id::kCircularReference, path));
@@ -343,9 +344,9 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
     return drawing::ReadRecordVersion(in, drawing::kRecordVersion100, sourcePath, listVersion) && in.ReadI32(count);
   };
   const size_t shapesAt = in.Position();
-  int32_t shapes = 0;
-  if (!readListCount(shapes)) return 1;
-  if (shapes > 0) {
+  // A symbol section this program cannot read is written back as it was,
+  // with everything after it, rather than dropped.
+  if (!symbols.Read(in, sourcePath)) {
     keepTail(shapesAt, 7);
     return 1;
   }
@@ -401,7 +402,7 @@ void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
     out.WriteBytes(unparsedTail_.data(), unparsedTail_.size());
     return;
   }
-  WriteEmptyList(out);  // shape library
+  symbols.Write(out);
   viewRect.Save(out);
   out.WriteString(drawing::kRecordVersion100);
   out.WriteI32(static_cast<int32_t>(namedViews.size()));

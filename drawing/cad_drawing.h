@@ -18,6 +18,7 @@
 #include "drawing/drawing_settings.h"
 #include "drawing/file_history.h"
 #include "drawing/qvx_curves.h"
+#include "drawing/shape_symbol.h"
 #include "drawing/undo_manager.h"
 #include "geometry/rect_d.h"
 #include "platform/byte_stream.h"
@@ -143,6 +144,8 @@ class CCadDrawing {
   CBackgroundImage background;
   std::map<std::string, CRectD> namedViews;
   CDialColor palette;
+  // Copies of the symbols the drawing's point entities use.
+  drawing::ShapeLibrary symbols;
   LineweightTable lineweights;
   CDrawingSettings settings;
   CFileHistory fileHistory;
@@ -166,8 +169,8 @@ class CCadDrawing {
   std::string untitledName_;
   std::string lastError_;
   std::unique_ptr<CQvxCurves> collection_;
-  // The shape library and layer-state sections are kept as read, together
-  // with whatever follows them, while their records cannot be parsed here.
+  // A symbol section that could not be read, or the layer-state section, is
+  // kept as read together with whatever follows it.
   std::vector<uint8_t> unparsedTail_;
   int tailFrom_ = 0;  // 7: from the shape library on, 12: from the layer states on
   CUndoManager undo_{10};

@@ -201,6 +201,7 @@ void CQvxCurve::ClearGeometry() {
 }
 
 void CQvxCurve::InvalidateCaches() {
+  displayCache_.reset();
   if (work_) {
     work_->grips.RemoveAll();
     work_->markerPoints.RemoveAll();

@@ -138,6 +138,13 @@ struct CEntityWork {
   void CopyKeptFrom(const CEntityWork& s);
 };
 
+// What the display layer keeps in an entity between paints (its list of
+// dashes and symbols); the entity drops it with its other caches.
+class CEntityDisplayCache {
+ public:
+  virtual ~CEntityDisplayCache() = default;
+};
+
 struct CQvxCurrentProperties {
   int16_t colour = -1;
   int16_t linetype = -1;
@@ -184,14 +191,21 @@ class CQvxCurve {
   int16_t GetLayer() const { return layer_; }
   void SetLayer(int16_t layer) { layer_ = layer; }
   int16_t GetLinetype() const { return linetype_; }
-  void SetLinetype(int16_t v) { linetype_ = v; }
+  // The display cache holds dashes of the old linetype and scale.
+  void SetLinetype(int16_t v) {
+    linetype_ = v;
+    displayCache_.reset();
+  }
   int16_t GetLineweight() const { return lineweight_; }
   void SetLineweight(int16_t v) { lineweight_ = v; }
   int16_t GetColor() const { return colour_; }
   // A value below -2 or above 255 becomes 7.
   void SetColor(int value);
   float GetLinetypeScale() const { return linetypeScale_; }
-  void SetLinetypeScale(float v) { linetypeScale_ = v; }
+  void SetLinetypeScale(float v) {
+    linetypeScale_ = v;
+    displayCache_.reset();
+  }
   uint16_t GetFlags() const { return flags_; }
   bool IsSelected() const { return (flags_ & kSelected) && !IsErased(); }
   bool IsGripSelected() const { return (flags_ & kSelected) && (flags_ & kGrips) && !IsErased(); }
@@ -426,6 +440,9 @@ class CQvxCurve {
 
   // Drops the caches of drawing and grips.
   void InvalidateCaches();
+  // The display layer's cache; never copied with the entity.
+  CEntityDisplayCache* GetDisplayCache() const { return displayCache_.get(); }
+  void SetDisplayCache(std::unique_ptr<CEntityDisplayCache> cache) { displayCache_ = std::move(cache); }
 
   // Regions (kind 12): one closed outline (the curve) and islands (loops,
   // closed kind-6 polylines). The getters give neutral values for other
@@ -508,4 +525,5 @@ class CQvxCurve {
   std::unique_ptr<CQvxCurveCamData> cam_;
   int16_t erased_ = 0;
   std::unique_ptr<CEntityWork> work_;
+  std::unique_ptr<CEntityDisplayCache> displayCache_;
 };

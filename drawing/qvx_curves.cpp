@@ -200,7 +200,7 @@ void CQvxCurves::AddCopiesById(const CQvxCurves& source, const std::vector<int32
 
 void CQvxCurves::CopyAllFrom(const CQvxCurves& other) {
   RemoveAll();
-  if (linetypes_ && other.linetypes_) linetypes_->CopyFrom(*other.linetypes_);
+  if (linetypes_ && other.linetypes_) linetypes_->Assign(*other.linetypes_);
   if (layers_ && other.layers_) layers_->CopyFrom(*other.layers_);
   const int current = layers_ ? layers_->GetCurrentIndex() : 0;
   for (const CQvxCurve* e : other.entities_)
@@ -363,8 +363,8 @@ void CQvxCurves::RemoveAll() {
     layers_->RemoveAll();
     layers_->Add(Layer("0"));
     layers_->SetCurrent(0);
-    linetypes_->RemoveAll();
-    hatchStyles_->RemoveAll();
+    linetypes_->Clear();
+    hatchStyles_->Clear();
     textStyles_->Clear();
     dimStyles_->DeleteAll();
     blocks_->RemoveAll();

@@ -26,7 +26,7 @@ LAYERS = [
     (10, ["geometry/kernel", "parser", "styles"]),
     (11, ["geometry"]),
     (12, ["drawing", "airfoils"]),
-    (13, ["dimensions", "dxf", "wing"]),
+    (13, ["display", "dimensions", "dxf", "wing"]),
     (14, ["wing_geometry", "cam"]),
     (15, ["foam_cutting"]),
     (16, ["simulators/*/data"]),

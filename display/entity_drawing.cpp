@@ -1,0 +1,335 @@
+#include "display/entity_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "display/display_list.h"
+#include "display/linetype_drawing.h"
+#include "drawing/drawing_tables.h"
+#include "drawing/polyline_pieces.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+#include "geometry/kernel/geo_bulge.h"
+#include "styles/layer_table.h"
+
+namespace display {
+
+using namespace drawing;
+
+namespace {
+constexpr double kMostArcPolylineStep = 0.3925;
+constexpr double kLeastArcStepPart = 0.001;  // at most 1000 steps
+// Entities smaller than this many pixels each way are drawn as one pixel.
+constexpr int kOnePixelSize = 2;
+
+// The second style value of a point says its size is in drawing units; the
+// further value is its rotation (read by the symbol drawing).
+bool PointHasAbsoluteSize(const CPointData& point) { return point.style2 != 0; }
+
+void AddArcSegment(CPathSegment& seg, double cx, double cy, double radius, double start, double sweep) {
+  seg.arc = true;
+  seg.cx = cx;
+  seg.cy = cy;
+  seg.radius = radius;
+  seg.startAngle = start;
+  seg.sweep = sweep;
+  seg.sx = cx + radius * std::cos(start);
+  seg.sy = cy + radius * std::sin(start);
+  seg.ex = cx + radius * std::cos(start + sweep);
+  seg.ey = cy + radius * std::sin(start + sweep);
+}
+
+// The infinite line through the curve's two points clipped to the rectangle;
+// a ray keeps only the part from its start in its direction.
+bool ClipInfiniteLine(const GeoCurve* curve, bool ray, const CRectD& r, double& x0, double& y0, double& x1,
+                      double& y1) {
+  std::vector<CPathSegment> segs;
+  if (!CurveSegments(curve, segs) || segs.empty()) return false;
+  const double px = segs.front().sx, py = segs.front().sy;
+  const double dx = segs.back().ex - px, dy = segs.back().ey - py;
+  if (std::fabs(dx) + std::fabs(dy) < kDisplayCoincidence) return false;
+  double lo = -INFINITY, hi = INFINITY;
+  auto clip = [&](double p, double d, double low, double high) {
+    if (std::fabs(d) < 1e-300) return p >= low && p <= high;
+    double t0 = (low - p) / d, t1 = (high - p) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+    return lo <= hi;
+  };
+  if (!clip(px, dx, r.left, r.right) || !clip(py, dy, r.bottom, r.top)) return false;
+  if (ray) {
+    lo = std::max(lo, 0.0);
+    if (lo > hi) return false;
+  }
+  x0 = px + lo * dx;
+  y0 = py + lo * dy;
+  x1 = px + hi * dx;
+  y1 = py + hi * dy;
+  return true;
+}
+
+bool LayerHides(const CQvxCurve& entity, CDrawingContext& dc) {
+  if (!dc.layers || dc.insideBlock || dc.drawAllLayers || entity.GetKind() == kKindPrintArea) return false;
+  const Layer* layer = dc.layers->Peek(entity.GetLayer());
+  if (!layer) return false;
+  return dc.IsPrinting() ? layer->print == 0 : layer->on == 0;
+}
+
+void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
+  Painter& painter = dc.GetPainter();
+  const CViewMapping& mapping = *dc.mapping;
+  switch (entity.GetKind()) {
+    case kKindLine:
+    case kKindArc:
+    case kKindPolyline:
+    case kKindCircle:
+      DrawCurvePath(painter, mapping, entity.GetDisplayCurve());
+      break;
+    case kKindSpline:
+    case kKindEllipse:
+    case kKindEllipticalArc:
+    case kKindSmartShape:
+      DrawCurvePath(painter, mapping, entity.GetCurve(0));
+      break;
+    case kKindPoint:
+      if (!entity.GetPointData() || !dc.pointsEnabled) break;
+      if (PointHasAbsoluteSize(*entity.GetPointData())) {
+        dc.displayListColour = dc.ResolveColor(entity);
+        DrawPointSymbol(entity, dc);
+      } else {
+        const bool keepForced = dc.forcedLayerColour, keepDotted = dc.dottedMode;
+        dc.forcedLayerColour = true;
+        dc.displayListColour = dc.GetPenColour();
+        if (entity.IsSelected()) dc.dottedMode = true;
+        DrawPointMarker(entity, dc);
+        dc.forcedLayerColour = keepForced;
+        dc.dottedMode = keepDotted;
+      }
+      break;
+    case kKindRegion: {
+      // The region's fill and hatch are drawn by the region drawing, which
+      // comes with the collection drawing; here the outline and the loops.
+      const CRegionData* region = entity.GetRegionData();
+      if (region && !region->outlineFlag) break;
+      if (entity.IsSelected()) {
+        dc.SelectPen(PenStyle::Dotted, 0, dc.ResolveColor(entity));
+      } else {
+        dc.SelectEntityPen(entity);
+      }
+      const Linetype* lt = dc.resolvedLinetype;
+      if (lt && !LinetypeIsPlain(*lt)) {
+        dc.displayListColour = dc.ResolveColor(entity);
+        if (DrawWithLinetype(entity, dc, *lt)) break;
+      }
+      DrawCurvePath(painter, mapping, entity.GetDisplayCurve());
+      if (region) {
+        for (const auto& loop : region->loops) {
+          if (loop) DrawCurvePath(painter, mapping, loop->GetDisplayCurve());
+        }
+      }
+      break;
+    }
+    default:
+      // Texts (13, 14, 26), rich text (15), raster images (16), dimensions
+      // (17 to 23), block and external references (25, 27) and print areas
+      // (28) have drawing operations of their own, still to come.
+      break;
+  }
+}
+}  // namespace
+
+bool CurveSegments(const GeoCurve* curve, std::vector<CPathSegment>& segments) {
+  segments.clear();
+  if (!curve || !curve->geom) return false;
+  if (curve->kind == GeoKindLine) {
+    const GeoLine* l = CurveLine(curve);
+    CPathSegment& s = segments.emplace_back();
+    s.sx = l->x0;
+    s.sy = l->y0;
+    s.ex = l->x1;
+    s.ey = l->y1;
+    return true;
+  }
+  if (curve->kind == GeoKindArc) {
+    GeoPoint centre{};
+    double radius = 0, start = 0, sweep = 0;
+    int direction = 1;
+    if (!QueryArcCurve(curve, &centre, &radius, &start, &sweep, &direction)) return false;
+    AddArcSegment(segments.emplace_back(), centre.x, centre.y, radius, start, sweep);
+    return true;
+  }
+  if (curve->kind != GeoKindPolyline) return false;
+  for (const PolylinePiece& piece : PolylinePieces(curve)) {
+    CPathSegment& s = segments.emplace_back();
+    s.sx = piece.s.x;
+    s.sy = piece.s.y;
+    s.ex = piece.e.x;
+    s.ey = piece.e.y;
+    if (!BulgeIsStraight(piece.bulge)) {
+      GeoSegQuery q{};
+      if (QuerySeg(GeoArc{piece.s.x, piece.s.y, piece.bulge, piece.e.x, piece.e.y, 0}, &q)) {
+        s.arc = true;
+        s.cx = q.centre.x;
+        s.cy = q.centre.y;
+        s.radius = q.radius;
+        s.startAngle = q.startAngle;
+        s.sweep = q.sweep;
+      }
+    }
+  }
+  return true;
+}
+
+double ArcPolylineStep(double radiusPixels, double sweep) {
+  const double r = std::max(1.0, radiusPixels);
+  const double step = std::min(2.0 * std::acos(1.0 - 0.5 / r), kMostArcPolylineStep);
+  return std::max(step, std::fabs(sweep) * kLeastArcStepPart);
+}
+
+void DrawArcPolyline(Painter& painter, const CViewMapping& mapping, double cx, double cy, double radius,
+                     double start, double sweep, bool moveFirst) {
+  const double step = (sweep < 0 ? -1.0 : 1.0) * ArcPolylineStep(std::fabs(radius * mapping.scaleX), sweep);
+  const double end = start + sweep;
+  auto emit = [&](double a, bool move) {
+    const int x = mapping.ToDeviceX(cx + radius * std::cos(a)), y = mapping.ToDeviceY(cy + radius * std::sin(a));
+    if (move) {
+      painter.MoveTo(x, y);
+    } else {
+      painter.LineTo(x, y);
+    }
+  };
+  emit(start, moveFirst);
+  for (double a = start + step; sweep > 0 ? a < end : a > end; a += step) emit(a, false);
+  emit(end, false);
+}
+
+void DrawCurvePath(Painter& painter, const CViewMapping& mapping, const GeoCurve* curve) {
+  static std::vector<CPathSegment> segments;  // reused: this runs for every entity of every paint
+  if (!CurveSegments(curve, segments) || segments.empty()) return;
+  painter.MoveTo(mapping.ToDeviceX(segments.front().sx), mapping.ToDeviceY(segments.front().sy));
+  for (const CPathSegment& s : segments) {
+    if (s.arc) {
+      DrawArcPolyline(painter, mapping, s.cx, s.cy, s.radius, s.startAngle, s.sweep, false);
+    } else {
+      painter.LineTo(mapping.ToDeviceX(s.ex), mapping.ToDeviceY(s.ey));
+    }
+  }
+}
+
+void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {
+  entity.SetOnScreen(false);
+  if (!dc.painter || !dc.mapping) return;
+  if (LayerHides(entity, dc)) return;
+  const int kind = entity.GetKind();
+  const bool infinite = entity.IsInfiniteLine();
+  const CRectD extents = entity.GetExtents();
+  if (dc.visibleRect && !infinite &&
+      !dc.visibleRect->Intersects(extents.left, extents.top, extents.right, extents.bottom)) {
+    return;
+  }
+  if (!entity.GetCurve() || (infinite && !dc.drawInfiniteLines)) return;
+  geometry::DeviceRect device;
+  dc.mapping->ToDeviceRect(device, extents.left, extents.top, extents.right, extents.bottom);
+  const int left = std::min(device.left, device.right), top = std::min(device.top, device.bottom);
+  const int width = std::abs(device.right - device.left), height = std::abs(device.bottom - device.top);
+  if (width < kOnePixelSize && height < kOnePixelSize && !infinite && kind != kKindPoint && !entity.IsSelected()) {
+    dc.GetPainter().SetPixel(left, top, dc.ResolveColor(entity));
+    return;
+  }
+  entity.SetOnScreen(true);
+  const Linetype* lt = dc.GetEntityLinetype(entity);
+  if (!entity.IsSelected() || dc.IsPrinting()) {
+    dc.SelectEntityPen(entity);
+  } else {
+    dc.SelectPen(PenStyle::Dotted, 0, dc.ResolveColor(entity));
+  }
+  if (dc.selectWhileDrawing && entity.IsSelected() && kind != kKindText) CQvxCurve::SelectEntity(entity, true, 0);
+  Painter& painter = dc.GetPainter();
+  if (infinite) {
+    double x0, y0, x1, y1;
+    if (dc.visibleRect && ClipInfiniteLine(entity.GetCurve(), kind == kKindRay, *dc.visibleRect, x0, y0, x1, y1)) {
+      painter.MoveTo(dc.mapping->ToDeviceX(x0), dc.mapping->ToDeviceY(y0));
+      painter.LineTo(dc.mapping->ToDeviceX(x1), dc.mapping->ToDeviceY(y1));
+    }
+  } else {
+    const bool flat = (width > 0 && height < 1) || (width == 0 && height > 0);
+    if (flat && !lt && kind <= kKindSmartShape && !dc.showStartPoints) {
+      if (height == 0) {
+        painter.MoveTo(left + width, top);
+        painter.LineTo(left, top);
+      } else {
+        painter.MoveTo(left, top + height);
+        painter.LineTo(left, top);
+      }
+    } else {
+      const bool dashKind = kind == kKindLine || (kind >= kKindArc && kind <= kKindEllipticalArc) ||
+                            kind == kKindSmartShape;
+      bool drawn = false;
+      if (lt && dashKind && !LinetypeIsPlain(*lt)) {
+        dc.displayListColour = dc.ResolveColor(entity);
+        drawn = DrawWithLinetype(entity, dc, *lt) != 0;
+      }
+      if (!drawn) DrawKind(entity, dc);
+    }
+  }
+  if (dc.visibleCollector && dc.layers) {
+    const Layer* layer = dc.layers->Peek(entity.GetLayer());
+    if (layer && layer->IsSnappable()) dc.visibleCollector->Append(&entity, dc.collectorFlag != 0);
+  }
+  // Grip markers and CAM overlays come with the marker drawing of the views.
+}
+
+}  // namespace display
+
+namespace display {
+
+namespace {
+bool PointPosition(const CQvxCurve& entity, double& x, double& y) {
+  GeoPoint centre{};
+  if (!QueryArcCurve(entity.GetCurve(), &centre, nullptr, nullptr, nullptr, nullptr)) return false;
+  x = centre.x;
+  y = centre.y;
+  return true;
+}
+}  // namespace
+
+void DrawPointMarker(CQvxCurve& entity, CDrawingContext& dc) {
+  double x = 0, y = 0;
+  if (!PointPosition(entity, x, y)) return;
+  Painter& painter = dc.GetPainter();
+  const DevicePoint p = dc.ToDevice(x, y);
+  if (dc.roundPoints && dc.overridePenWidth >= 1) {
+    const int d = dc.overridePenWidth;
+    const ColorRef colour = dc.overrideColour != -1 ? static_cast<ColorRef>(dc.overrideColour) : dc.GetPenColour();
+    painter.SetPen(PenStyle::Solid, 1, colour);
+    painter.SetBrush(colour);
+    painter.Ellipse(p.x - d / 2, p.y - d / 2, p.x - d / 2 + d, p.y - d / 2 + d);
+    painter.SetNoBrush();
+    dc.ResetPenCache();
+    return;
+  }
+  const int d = GetDisplaySettings().pointHalfSize;
+  painter.MoveTo(p.x - d, p.y);
+  painter.LineTo(p.x + d, p.y);
+  painter.MoveTo(p.x, p.y - d);
+  painter.LineTo(p.x, p.y + d);
+}
+
+void DrawPointSymbol(CQvxCurve& entity, CDrawingContext& dc) {
+  auto* list = dynamic_cast<CDisplayList*>(entity.GetDisplayCache());
+  if (!list) {
+    double x = 0, y = 0;
+    if (!PointPosition(entity, x, y)) return;
+    auto built = std::make_unique<CDisplayList>();
+    const double left = dc.mapping->LengthToWorldX(3), right = dc.mapping->LengthToWorldX(4);
+    built->AddLine(x - left, y, x + right, y, kEntityColour);
+    built->AddLine(x, y - left, x, y + right, kEntityColour);
+    list = built.get();
+    entity.SetDisplayCache(std::move(built));
+  }
+  list->Draw(dc, &entity);
+}
+
+}  // namespace display

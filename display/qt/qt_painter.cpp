@@ -1,0 +1,221 @@
+#include "display/qt/qt_painter.h"
+
+#include <QPainterPath>
+#include <QPolygon>
+#include <QTransform>
+#include <vector>
+
+#include "styles/ui/style_pictures.h"
+
+namespace display::qt {
+
+using styles::ui::ToQColor;
+
+namespace {
+QPolygon ToPolygon(std::span<const DevicePoint> points) {
+  QPolygon polygon(static_cast<int>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+  return polygon;
+}
+
+QPainterPath RingsPath(std::span<const DevicePoint> points, std::span<const int> ringSizes) {
+  QPainterPath path;
+  path.setFillRule(Qt::OddEvenFill);
+  size_t at = 0;
+  for (int n : ringSizes) {
+    if (n <= 0 || at + static_cast<size_t>(n) > points.size()) break;
+    path.addPolygon(QPolygonF(ToPolygon(points.subspan(at, static_cast<size_t>(n)))));
+    path.closeSubpath();
+    at += static_cast<size_t>(n);
+  }
+  return path;
+}
+
+ColorRef FromRgb(QRgb rgb) { return MakeRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+}  // namespace
+
+QtPainter::QtPainter(QPainter& painter, QImage* image, bool printer)
+    : painter_(painter), image_(image), printer_(printer) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  pen_ = QPen(Qt::black, 0);
+  pen_.setCapStyle(Qt::FlatCap);
+  painter_.setPen(pen_);
+  painter_.setBrush(Qt::NoBrush);
+}
+
+void QtPainter::SetPen(PenStyle style, int width, ColorRef colour) {
+  pen_.setColor(ToQColor(colour));
+  pen_.setWidth(std::max(0, width));
+  // Wide lines end round, as the thick pens of the drawing always have.
+  pen_.setCapStyle(width > 1 ? Qt::RoundCap : Qt::SquareCap);
+  pen_.setJoinStyle(Qt::RoundJoin);
+  pen_.setStyle(style == PenStyle::Dotted ? Qt::DotLine : style == PenStyle::Null ? Qt::NoPen : Qt::SolidLine);
+  painter_.setPen(pen_);
+}
+
+void QtPainter::SetBrush(ColorRef colour) { painter_.setBrush(ToQColor(colour)); }
+void QtPainter::SetNoBrush() { painter_.setBrush(Qt::NoBrush); }
+void QtPainter::SetBackground(ColorRef colour) {
+  painter_.setBackground(ToQColor(colour));
+  painter_.setBackgroundMode(Qt::TransparentMode);
+}
+
+void QtPainter::MoveTo(int x, int y) { position_ = {x, y}; }
+
+void QtPainter::LineTo(int x, int y) {
+  if (position_.x == x && position_.y == y) {
+    painter_.drawPoint(x, y);
+  } else {
+    painter_.drawLine(position_.x, position_.y, x, y);
+  }
+  position_ = {x, y};
+}
+
+void QtPainter::Polyline(std::span<const DevicePoint> points) {
+  if (points.empty()) return;
+  painter_.drawPolyline(ToPolygon(points));
+  position_ = points.back();
+}
+
+void QtPainter::PolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) {
+  painter_.drawPath(RingsPath(points, ringSizes));
+}
+
+void QtPainter::Ellipse(int left, int top, int right, int bottom) {
+  painter_.drawEllipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+}
+
+void QtPainter::FillRect(int left, int top, int right, int bottom, ColorRef colour) {
+  painter_.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), ToQColor(colour));
+}
+
+void QtPainter::SetPixel(int x, int y, ColorRef colour) {
+  const QPen keep = painter_.pen();
+  painter_.setPen(QPen(ToQColor(colour), 0));
+  painter_.drawPoint(x, y);
+  painter_.setPen(keep);
+}
+
+ColorRef QtPainter::GetPixel(int x, int y) const {
+  if (!image_) return 0xFFFFFFFF;
+  const QPoint p = painter_.transform().map(QPoint(x, y));
+  if (!image_->rect().contains(p)) return 0xFFFFFFFF;
+  return FromRgb(image_->pixel(p));
+}
+
+void QtPainter::FloodFill(int x, int y, ColorRef border, ColorRef fill) {
+  if (!image_) return;
+  const QPoint seed = painter_.transform().map(QPoint(x, y));
+  if (!image_->rect().contains(seed)) return;
+  const QRgb borderRgb = ToQColor(border).rgb() & 0xFFFFFF;
+  const QRgb fillRgb = ToQColor(fill).rgb();
+  const int w = image_->width(), h = image_->height();
+  std::vector<uint8_t> seen(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  auto open = [&](int px, int py) {
+    const size_t i = static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px);
+    return !seen[i] && (image_->pixel(px, py) & 0xFFFFFF) != borderRgb;
+  };
+  std::vector<QPoint> stack{seed};
+  while (!stack.empty()) {
+    const QPoint p = stack.back();
+    stack.pop_back();
+    int left = p.x();
+    if (!open(left, p.y())) continue;
+    while (left > 0 && open(left - 1, p.y())) --left;
+    int right = p.x();
+    while (right + 1 < w && open(right + 1, p.y())) ++right;
+    for (int px = left; px <= right; ++px) {
+      seen[static_cast<size_t>(p.y()) * static_cast<size_t>(w) + static_cast<size_t>(px)] = 1;
+      image_->setPixel(px, p.y(), fillRgb);
+      if (p.y() > 0 && open(px, p.y() - 1)) stack.emplace_back(px, p.y() - 1);
+      if (p.y() + 1 < h && open(px, p.y() + 1)) stack.emplace_back(px, p.y() + 1);
+    }
+  }
+}
+
+void QtPainter::DrawBitmap(const Bitmap& bitmap, int x, int y, ColorRef keyColour) {
+  const auto* qtBitmap = dynamic_cast<const QtBitmap*>(&bitmap);
+  if (!qtBitmap) return;
+  QImage picture = const_cast<QtBitmap*>(qtBitmap)->Image().convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = ToQColor(keyColour).rgb() & 0xFFFFFF;
+  for (int py = 0; py < picture.height(); ++py) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(py));
+    for (int px = 0; px < picture.width(); ++px) {
+      if ((row[px] & 0xFFFFFF) == key) row[px] = 0;
+    }
+  }
+  painter_.drawImage(x, y, picture);
+}
+
+void QtPainter::ClipToRect(int left, int top, int right, int bottom) {
+  painter_.setClipRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), Qt::IntersectClip);
+}
+
+void QtPainter::ClipToPolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) {
+  painter_.setClipPath(RingsPath(points, ringSizes), Qt::IntersectClip);
+}
+
+bool QtPainter::SetWorldTransform(const WorldTransform& t) {
+  painter_.setWorldTransform(QTransform(t.eM11, t.eM12, t.eM21, t.eM22, t.eDx, t.eDy));
+  return true;
+}
+
+int QtPainter::Width() const { return painter_.device() ? painter_.device()->width() : 0; }
+int QtPainter::Height() const { return painter_.device() ? painter_.device()->height() : 0; }
+
+// ---------------------------------------------------------------- bitmaps
+
+QtBitmap::QtBitmap(int width, int height) : image_(width, height, QImage::Format_RGB32) { image_.fill(Qt::white); }
+
+QtBitmap::~QtBitmap() {
+  painter_.reset();
+  if (qpainter_) qpainter_->end();
+}
+
+Painter& QtBitmap::GetPainter() {
+  if (!qpainter_) {
+    qpainter_ = std::make_unique<QPainter>(&image_);
+    painter_ = std::make_unique<QtPainter>(*qpainter_, &image_);
+  }
+  return *painter_;
+}
+
+const QImage& QtBitmap::Image() {
+  painter_.reset();
+  if (qpainter_) {
+    qpainter_->end();
+    qpainter_.reset();
+  }
+  return image_;
+}
+
+std::vector<uint8_t> QtBitmap::PixelBytes() {
+  const QImage& image = Image();
+  const int stride = (image.width() * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> bytes(static_cast<size_t>(stride) * static_cast<size_t>(image.height()), 0);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    uint8_t* out = bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    for (int x = 0; x < image.width(); ++x) {
+      out[3 * x] = static_cast<uint8_t>(qBlue(row[x]));
+      out[3 * x + 1] = static_cast<uint8_t>(qGreen(row[x]));
+      out[3 * x + 2] = static_cast<uint8_t>(qRed(row[x]));
+    }
+  }
+  return bytes;
+}
+
+std::unique_ptr<Bitmap> QtBitmapFactory::Create(int width, int height) {
+  // Bitmaps beyond this side are refused rather than exhausting memory.
+  constexpr int kMostBitmapSide = 16384;
+  if (width <= 0 || height <= 0 || width > kMostBitmapSide || height > kMostBitmapSide) return nullptr;
+  auto bitmap = std::make_unique<QtBitmap>(width, height);
+  return bitmap;
+}
+
+void InstallBitmapFactory() {
+  static QtBitmapFactory factory;
+  SetBitmapFactory(&factory);
+}
+
+}  // namespace display::qt

@@ -1,0 +1,80 @@
+#pragma once
+// The painter over a QPainter: into a QImage, onto a widget or a printer.
+// Antialiasing stays off so that a pixel drawn is a pixel set.
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <memory>
+
+#include "display/painter.h"
+
+namespace display::qt {
+
+class QtPainter : public Painter {
+ public:
+  // The painter must stay active while this object is used. image, when
+  // given, is the surface being painted (pixel reads and flood fills need it).
+  QtPainter(QPainter& painter, QImage* image, bool printer = false);
+
+  void SetPen(PenStyle style, int width, ColorRef colour) override;
+  void SetBrush(ColorRef colour) override;
+  void SetNoBrush() override;
+  void SetBackground(ColorRef colour) override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  DevicePoint CurrentPosition() const override { return position_; }
+  void Polyline(std::span<const DevicePoint> points) override;
+  void PolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) override;
+  void Ellipse(int left, int top, int right, int bottom) override;
+  void FillRect(int left, int top, int right, int bottom, ColorRef colour) override;
+  void SetPixel(int x, int y, ColorRef colour) override;
+  ColorRef GetPixel(int x, int y) const override;
+  void FloodFill(int x, int y, ColorRef border, ColorRef fill) override;
+  void DrawBitmap(const Bitmap& bitmap, int x, int y, ColorRef keyColour) override;
+  void Save() override { painter_.save(); }
+  void Restore() override { painter_.restore(); }
+  void ClipToRect(int left, int top, int right, int bottom) override;
+  void ClipToPolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) override;
+  bool SetWorldTransform(const WorldTransform& t) override;
+  int Width() const override;
+  int Height() const override;
+  bool PlainCopyMode() const override { return image_ != nullptr && !printer_; }
+
+  QPainter& Raw() { return painter_; }
+
+ private:
+  QPainter& painter_;
+  QImage* image_;
+  bool printer_;
+  DevicePoint position_;
+  QPen pen_;
+};
+
+// A 24-bit image with its own painter.
+class QtBitmap : public Bitmap {
+ public:
+  QtBitmap(int width, int height);
+  ~QtBitmap() override;
+  int Width() const override { return image_.width(); }
+  int Height() const override { return image_.height(); }
+  Painter& GetPainter() override;
+  std::vector<uint8_t> PixelBytes() override;
+  // Ends painting and gives the picture.
+  const QImage& Image();
+
+ private:
+  QImage image_;
+  std::unique_ptr<QPainter> qpainter_;
+  std::unique_ptr<QtPainter> painter_;
+};
+
+class QtBitmapFactory : public BitmapFactory {
+ public:
+  std::unique_ptr<Bitmap> Create(int width, int height) override;
+};
+
+// Installs a Qt bitmap factory for the life of the process (start-up and test mains).
+void InstallBitmapFactory();
+
+}  // namespace display::qt

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "display/display_list.h"
+#include "display/tests/display_test_support.h"
+#include "drawing/drawing_tables.h"
+
+namespace display {
+namespace {
+
+using testing::DashedLinetype;
+
+struct Stroke {
+  double x1, y1, x2, y2;
+};
+
+// The drawn strokes of a list built from lines: type 0 lines and type 1
+// continuations, in world coordinates.
+std::vector<Stroke> Strokes(const CDisplayList& list) {
+  std::vector<Stroke> out;
+  double penX = 0, penY = 0;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const DisplayPrimitive& p = list.GetAt(i);
+    const double x2 = list.OriginX() + p.x2, y2 = list.OriginY() + p.y2;
+    if (p.Type() == PrimitiveType::Line) {
+      out.push_back({list.OriginX() + p.x1, list.OriginY() + p.y1, x2, y2});
+    } else if (p.Type() == PrimitiveType::LineTo) {
+      out.push_back({penX, penY, x2, y2});
+    }
+    penX = x2;
+    penY = y2;
+  }
+  return out;
+}
+
+void ExpectStrokes(const std::vector<Stroke>& got, const std::vector<Stroke>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(got[i].x1, want[i].x1, 1e-5);
+    EXPECT_NEAR(got[i].y1, want[i].y1, 1e-5);
+    EXPECT_NEAR(got[i].x2, want[i].x2, 1e-5);
+    EXPECT_NEAR(got[i].y2, want[i].y2, 1e-5);
+  }
+}
+
+const drawing::Linetype kFiveTwo = DashedLinetype("5-2", {{0, false}, {5, true}, {2, false}});
+
+TEST(DashWalk, PatternPhaseRunsOnAcrossAVertex) {
+  // Two 6-unit segments: a dash of 5, a gap of 2 of which 1 lies on the
+  // second segment, then the next dash 1 unit into the second segment.
+  CDisplayList list;
+  list.PrepareDashPattern(kFiveTwo, -1, 1.0);
+  list.BeginDashRun(0, 0, kEntityColour);
+  list.DashLineTo(6, 0, false, false);
+  list.DashLineTo(6, 6, false, true);
+  ExpectStrokes(Strokes(list), {{0, 0, 5, 0}, {6, 1, 6, 6}});
+}
+
+TEST(DashWalk, DashOpenAtAVertexContinuesWithoutANewStart) {
+  // A dash of 8 begun on the first segment ends 2 units into the second.
+  const drawing::Linetype lt = DashedLinetype("8-2", {{0, false}, {8, true}, {2, false}});
+  CDisplayList list;
+  list.PrepareDashPattern(lt, -1, 1.0);
+  list.BeginDashRun(0, 0, kEntityColour);
+  list.DashLineTo(6, 0, false, false);
+  list.DashLineTo(6, 6, false, true);
+  ASSERT_EQ(list.GetCount(), 3);
+  EXPECT_EQ(list.GetAt(1).Type(), PrimitiveType::LineTo);  // the dash goes round the corner
+  ExpectStrokes(Strokes(list), {{0, 0, 6, 0}, {6, 0, 6, 2}, {6, 4, 6, 6}});
+}
+
+TEST(DashWalk, AdjustedPatternFitsAWholeNumberOfPeriods) {
+  drawing::Linetype lt = DashedLinetype("adjust", {{0, false}, {2, true}, {1, false}});
+  lt.adjustPatternLength = 1;
+  CDisplayList list;
+  list.AddLineDashed(0, 0, 10, 0, &lt, 1.0, kEntityColour);
+  EXPECT_NEAR(list.PatternLength(), 10.0 / 3.0, 1e-12);
+  ExpectStrokes(Strokes(list), {{0, 0, 20.0 / 9, 0}, {10.0 / 3, 0, 10.0 / 3 + 20.0 / 9, 0},
+                                {20.0 / 3, 0, 20.0 / 3 + 20.0 / 9, 0}});
+}
+
+TEST(DashWalk, WhichLinetypesAreDashed) {
+  struct Case {
+    const char* what;
+    drawing::Linetype lt;
+    double scale;
+    int primitives;
+  };
+  drawing::Linetype solid = kFiveTwo;
+  solid.solid = 1;
+  const Case cases[] = {
+      {"a solid record draws one line", solid, 1.0, 1},
+      {"a pattern shorter than 10 tolerances draws one line", DashedLinetype("s", {{0, false}, {0.1, true}, {0.05, false}}), 1000.0, 1},
+      {"one element draws nothing", DashedLinetype("one", {{5, true}}), 1.0, 0},
+      {"a zero scale draws one line", kFiveTwo, 0.0, 1},
+      {"a pattern too fine for the line draws one line", kFiveTwo, 1e-9, 1},
+      {"a real pattern dashes", kFiveTwo, 1.0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDisplayList list;
+    list.AddLineDashed(0, 0, 20, 0, &c.lt, c.scale, kEntityColour);
+    EXPECT_EQ(list.GetCount(), c.primitives);
+  }
+  CDisplayList none;
+  none.AddLineDashed(0, 0, 20, 0, nullptr, 1.0, kEntityColour);
+  EXPECT_EQ(none.GetCount(), 1);
+}
+
+TEST(DashWalk, DamagedPatternsEnd) {
+  // Negative advances (a damaged file) would walk backwards for ever.
+  drawing::Linetype backwards = DashedLinetype("back", {{0, false}, {-5, true}, {2, false}});
+  CDisplayList list;
+  list.AddLineDashed(0, 0, 20, 0, &backwards, 1.0, kEntityColour);
+  list.AddCircleDashed(0, 0, 5, &backwards, 1.0, kEntityColour);
+  // All the advance in the first element: the circle's rounds pass it over.
+  drawing::Linetype firstOnly = DashedLinetype("first", {{5, false}, {0, true}, {0, false}});
+  list.AddCircleDashed(0, 0, 5, &firstOnly, 1.0, kEntityColour);
+  list.AddArcDashed(0, 0, 5, 0, 1, &firstOnly, 1.0, kEntityColour);
+  EXPECT_GT(list.GetCount(), 0);
+}
+
+TEST(DashWalk, CircleStartsWithItsFirstDashAtAngleZero) {
+  const drawing::Linetype lt = DashedLinetype("4-2", {{0, false}, {4, true}, {2, false}});
+  CDisplayList list;
+  const double r = 6.0 / std::numbers::pi;  // circumference 12: two periods
+  list.AddCircleDashed(0, 0, r, &lt, 1.0, kEntityColour);
+  ASSERT_EQ(list.GetCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const DisplayPrimitive& p = list.GetAt(i);
+    EXPECT_EQ(p.Type(), PrimitiveType::Arc);
+    EXPECT_NEAR(p.x2, i * std::numbers::pi, 1e-5);  // start angle
+    EXPECT_NEAR(p.y2, 4 / r, 1e-5);                 // sweep of a 4-unit dash
+  }
+}
+
+TEST(DashWalk, TwoDimensionalPatternJoinsOffsetBoundaries) {
+  // A zig-zag: up by 1 after 2 units, back down after 2 more.
+  drawing::Linetype zig;
+  zig.solid = 0;
+  zig.elements = {{0, 0, 0}, {2, 1, 1}, {2, 0, 1}};
+  CDisplayList list;
+  list.AddLineDashed(0, 0, 8, 0, &zig, 1.0, kEntityColour);
+  ExpectStrokes(Strokes(list), {{0, 0, 2, 1}, {2, 1, 4, 0}, {4, 0, 6, 1}, {6, 1, 8, 0}});
+}
+
+TEST(DashWalk, HatchLineStartsAtItsPhase) {
+  // Phase 3 of a 7-unit period starts 4 units into it: 1 unit of dash is left.
+  CDisplayList list;
+  list.AddHatchLineDashed(0, 0, 20, 0, &kFiveTwo, 1.0, kEntityColour, 3.0);
+  ExpectStrokes(Strokes(list), {{0, 0, 0, 0}, {0, 0, 1, 0}, {3, 0, 8, 0}, {10, 0, 15, 0}, {17, 0, 20, 0}});
+}
+
+class ReplayFixture : public testing::ImageFixture {};
+
+TEST_F(ReplayFixture, CollapsedBoundaryStopsLaterFills) {
+  struct Case {
+    const char* what;
+    double boundaryLength;  // of the first boundary line, drawing units
+    double regionWidth;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"a boundary of 10 pixels, a region of 20", 1.0, 2.0, true},
+      {"a boundary collapsed to a pixel", 0.1, 2.0, false},
+      {"a region only 3 pixels wide", 1.0, 0.3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    image.fill(Qt::white);
+    CDisplayList list;
+    // A closed box of boundary lines from (10, 10) to (12, 12), then the seed.
+    list.AddLine(10, 10, 10 + c.boundaryLength, 10, 1, true);
+    list.AddLine(10, 10, 12, 10, 1, true);
+    list.AddLine(12, 10, 12, 12, 1, true);
+    list.AddLine(12, 12, 10, 12, 1, true);
+    list.AddLine(10, 12, 10, 10, 1, true);
+    list.AddFloodFill(11, 11, 3, c.regionWidth, 2.0);
+    Start();
+    list.Draw(dc, nullptr);
+    Finish();
+    EXPECT_EQ(Pixel(DeviceX(11), DeviceY(11)) == palette.GetPaletteColor(3), c.filled);
+  }
+}
+
+TEST_F(ReplayFixture, BoundaryLinesDrawOneRedStepDown) {
+  CDisplayList list;
+  list.AddLine(1, 1, 10, 1, 1, true);
+  palette.SetPaletteColor(1, MakeRgb(0, 0, 200));
+  list.AddLine(1, 3, 10, 3, 1, true);
+  Start();
+  list.Draw(dc, nullptr);
+  Finish();
+  // Red 0 becomes 1, so that a fill border never matches a colour drawn.
+  EXPECT_EQ(Pixel(DeviceX(5), DeviceY(3)), MakeRgb(1, 0, 200));
+}
+
+TEST_F(ReplayFixture, OverrideColourSparesPenChangesAndFills) {
+  dc.overrideColour = MakeRgb(0, 255, 0);
+  CDisplayList list;
+  list.AddLine(1, 1, 10, 1, 1);
+  list.AddPenChange(5, 0);
+  list.AddLineTo(10, 5);
+  list.AddLine(1, 7, 10, 7, 1);
+  Start();
+  list.Draw(dc, nullptr);
+  Finish();
+  EXPECT_EQ(Pixel(DeviceX(5), DeviceY(1)), MakeRgb(0, 255, 0));
+  EXPECT_EQ(Pixel(DeviceX(10), DeviceY(3)), palette.GetPaletteColor(5));  // after the pen change
+  EXPECT_EQ(Pixel(DeviceX(5), DeviceY(7)), MakeRgb(0, 255, 0));          // the override is back
+}
+
+TEST_F(ReplayFixture, PenChangeWithoutWeightTakesTheEntityWidth) {
+  CQvxCurve entity;
+  entity.SetKind(drawing::kKindLine);
+  entity.SetLineweight(100);  // one millimetre: 10 pixels
+  entity.SetColor(1);
+  CDisplayList list;
+  list.AddPenChange(1, -1);
+  list.AddLineTo(20, 20);
+  Start();
+  list.Draw(dc, &entity);
+  EXPECT_EQ(dc.GetPenWidth(), 10);
+  Finish();
+}
+
+}  // namespace
+}  // namespace display
