@@ -6,6 +6,7 @@
 
 #include "display/display_list.h"
 #include "display/linetype_drawing.h"
+#include "display/region_drawing.h"
 #include "drawing/drawing_tables.h"
 #include "drawing/polyline_pieces.h"
 #include "drawing/qvx_curve.h"
@@ -109,8 +110,8 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
       }
       break;
     case kKindRegion: {
-      // The region's fill and hatch are drawn by the region drawing, which
-      // comes with the collection drawing; here the outline and the loops.
+      // The fill or hatch first, then the outline and the loops over it.
+      DrawRegionFill(entity, dc);
       const CRegionData* region = entity.GetRegionData();
       if (region && !region->outlineFlag) break;
       if (entity.IsSelected()) {

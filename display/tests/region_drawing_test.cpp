@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "display/collection_drawing.h"
+#include "display/entity_drawing.h"
+#include "display/region_drawing.h"
+#include "display/tests/display_test_support.h"
+#include "drawing/hatch_style.h"
+#include "drawing/region_hatch.h"
+
+namespace display {
+namespace {
+
+using namespace drawing;
+using testing::kWhite;
+
+class RegionDrawing : public testing::ImageFixture {
+ protected:
+  RegionDrawing() {
+    dc.hatchStyles = &hatches;
+    dc.layers = drawing.GetLayers();
+  }
+  ColorRef At(double x, double y) const { return Pixel(DeviceX(x), DeviceY(y)); }
+  ColorRef Colour(int index) const { return palette.GetPaletteColor(index); }
+
+  CQvxCurve& Square(CQvxCurves& c, double x, double y, double size) {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    for (auto [dx, dy] : {std::pair{0.0, 0.0}, {size, 0.0}, {size, size}, {0.0, size}, {0.0, 0.0}})
+      e.AddVertex(CPoint2D(x + dx, y + dy));
+    e.SetKind(kKindPolyline);
+    return e;
+  }
+  // A 40 x 40 region at (5, 5) with two square islands.
+  CQvxCurve& RegionWithIslands(int colour) {
+    CQvxCurves scratch;
+    CQvxCurve& region = *drawing.GetAt(drawing.AddNew());
+    EXPECT_TRUE(region.MakeRegion(Square(scratch, 5, 5, 40), true, false, 0));
+    EXPECT_TRUE(region.AddRegionLoop(Square(scratch, 10, 10, 10), true, false, 0));
+    EXPECT_TRUE(region.AddRegionLoop(Square(scratch, 28, 28, 12), true, false, 0));
+    region.SetColor(colour);
+    region.SetLinetype(-3);
+    region.SetLineweight(0);
+    return region;
+  }
+  int InkIn(double x0, double y0, double x1, double y1) const {
+    int n = 0;
+    for (int y = DeviceY(y1); y <= DeviceY(y0); ++y)
+      for (int x = DeviceX(x0); x <= DeviceX(x1); ++x) n += Pixel(x, y) != kWhite;
+    return n;
+  }
+
+  drawing::HatchStyleTable hatches;
+  CQvxCurves drawing;
+};
+
+// Lines at 45 degrees every 2 units: inside the region they are drawn, inside
+// the islands (pixel probes well clear of the island outlines) nothing is.
+TEST_F(RegionDrawing, HatchLeavesTheIslandsEmpty) {
+  HatchStyle style;
+  style.name = "Ribs";
+  HatchPatternLine family;
+  family.angle = std::numbers::pi / 4;
+  family.rowDistance = 2.0;
+  style.lines.push_back(family);
+  ASSERT_GE(hatches.Add(style), 0);
+  CQvxCurve& region = RegionWithIslands(1);
+  region.SetRegionHatchStyle(0);
+  Start();
+  DrawCollection(drawing, dc);
+  Finish();
+
+  EXPECT_GT(InkIn(22, 6, 44, 26), 500);  // hatched between the islands
+  EXPECT_EQ(InkIn(11, 11, 19, 19), 0);   // first island
+  EXPECT_EQ(InkIn(29, 29, 39, 39), 0);   // second island
+  EXPECT_EQ(InkIn(46, 1, 51, 50), 0);    // outside
+  EXPECT_EQ(At(25, 5), Colour(1));        // the outline over it
+  EXPECT_EQ(At(10, 15), Colour(1));       // and the island's
+  ASSERT_NE(region.GetRegionData()->hatchCache, nullptr);
+  region.SetRegionHatchScale(2.0);
+  EXPECT_EQ(region.GetRegionData()->hatchCache, nullptr);  // changed settings drop the lines
+}
+
+TEST_F(RegionDrawing, SolidFillsSkipIslandsAndHonourTransparency) {
+  CQvxCurve& region = RegionWithIslands(3);
+  region.SetRegionFillColor(5);
+  struct Case {
+    uint8_t transparency;
+    bool filled;
+  } cases[] = {{0, true}, {50, true}, {150, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.transparency);
+    image.fill(Qt::white);
+    region.SetRegionTransparency(k.transparency);
+    Start();
+    DrawCollection(drawing, dc);
+    Finish();
+    const ColorRef inside = At(25, 8);
+    if (k.transparency == 0) EXPECT_EQ(inside, Colour(5));
+    EXPECT_EQ(inside != kWhite, k.filled);
+    if (k.transparency == 50) EXPECT_NE(inside, Colour(5));  // blended with the white below
+    EXPECT_EQ(At(15, 15), kWhite);
+    EXPECT_EQ(At(25, 5), Colour(3));  // the outline is drawn in every case
+  }
+  // Fill mode off: only the outlines.
+  image.fill(Qt::white);
+  region.SetRegionTransparency(0);
+  dc.fillEnabled = false;
+  Start();
+  DrawCollection(drawing, dc);
+  Finish();
+  EXPECT_EQ(At(25, 8), kWhite);
+}
+
+TEST_F(RegionDrawing, HatchStyleOutsideTheTableDrawsOnlyTheOutline) {
+  CQvxCurve& region = RegionWithIslands(2);
+  region.SetRegionHatchStyle(4);
+  Start();
+  DrawCollection(drawing, dc);
+  Finish();
+  EXPECT_EQ(InkIn(22, 7, 44, 26), 0);
+  EXPECT_EQ(At(25, 5), Colour(2));
+}
+
+TEST_F(RegionDrawing, CollectionDrawsLiveEntitiesOnly) {
+  CQvxCurves c;
+  const int marks[] = {0, 2, -2};  // live, erased, erasure undone
+  for (int i = 0; i < 3; ++i) {
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    e.SetKind(kKindLine);
+    e.SetAsLine(CPoint2D(5, 10 + 10 * i), CPoint2D(30, 10 + 10 * i));
+    e.SetColor(1);
+    e.SetErasedMark(static_cast<int16_t>(marks[i]));
+  }
+  Start();
+  LayerTable* before = dc.layers;
+  DrawCollection(c, dc);
+  EXPECT_EQ(dc.layers, before);  // the context's own table is back
+  Finish();
+  EXPECT_EQ(At(20, 10), Colour(1));
+  EXPECT_EQ(At(20, 20), kWhite);
+  EXPECT_EQ(At(20, 30), Colour(1));
+}
+
+TEST_F(RegionDrawing, GuideArcTakesTheShorterWay) {
+  const double d = std::numbers::pi / 18;  // 10 degrees
+  const CPoint2D centre(25, 25);
+  Start();
+  dc.GetPainter().SetPen(PenStyle::Solid, 0, 0);
+  DrawGuideArc(dc.GetPainter(), mapping, CPoint2D(25 + 20 * std::cos(-d), 25 + 20 * std::sin(-d)),
+               CPoint2D(25 + 20 * std::cos(d), 25 + 20 * std::sin(d)), centre);
+  Finish();
+  EXPECT_NE(At(45, 25), kWhite);  // through 0 degrees
+  EXPECT_EQ(At(5, 25), kWhite);   // not round the far side
+  EXPECT_EQ(At(25, 45), kWhite);
+}
+
+}  // namespace
+}  // namespace display
+
+namespace drawing {
+namespace {
+
+TEST(HatchGeometryTest, SpacingIsRaisedAndLinesKeepToTheirLattice) {
+  const HatchFamilyLayout fine = MakeHatchFamilyLayout(1.0, 0, 0, 0, 0, 0, 0.05, 0);
+  EXPECT_DOUBLE_EQ(fine.spacing, 0.1);
+  EXPECT_DOUBLE_EQ(MakeHatchFamilyLayout(1.0, 0, 0, 0, 0, 0, -0.05, 0).spacing, -0.1);
+
+  // Horizontal lines every 3 through the origin lattice: a 10 x 10 square at
+  // (1, 1) is crossed at y = 3, 6 and 9, whatever its own position.
+  CQvxCurve square(-1);
+  for (auto [x, y] : {std::pair{1.0, 1.0}, {11.0, 1.0}, {11.0, 11.0}, {1.0, 11.0}, {1.0, 1.0}})
+    square.AddVertex(CPoint2D(x, y));
+  square.SetKind(kKindPolyline);
+  CQvxCurve region(-1);
+  ASSERT_TRUE(region.MakeRegion(square, true, false, 0));
+  const auto pieces = BuildHatchFamilyPieces(region, MakeHatchFamilyLayout(1.0, 0, 0, 0, 0, 0, 3, 0));
+  std::vector<double> ys;
+  for (const HatchPiece& p : pieces) {
+    EXPECT_NEAR(std::fabs(p.second.x - p.first.x), 10, 1e-9);
+    ys.push_back(p.first.y);
+  }
+  std::sort(ys.begin(), ys.end());
+  ASSERT_EQ(ys.size(), 3u);
+  EXPECT_NEAR(ys[0], 3, 1e-9);
+  EXPECT_NEAR(ys[2], 9, 1e-9);
+}
+
+TEST(HatchGeometryTest, LineThroughAVertexIsNudgedAndStillCut) {
+  // A diamond whose left and right corners lie on the line y = 0.
+  CQvxCurve diamond(-1);
+  for (auto [x, y] : {std::pair{-5.0, 0.0}, {0.0, -5.0}, {5.0, 0.0}, {0.0, 5.0}, {-5.0, 0.0}})
+    diamond.AddVertex(CPoint2D(x, y));
+  diamond.SetKind(kKindPolyline);
+  CQvxCurve region(-1);
+  ASSERT_TRUE(region.MakeRegion(diamond, true, false, 0));
+  const auto pieces = BuildHatchFamilyPieces(region, MakeHatchFamilyLayout(1.0, 0, 0, 0, 0, 0, 1, 0));
+  // y = -4 .. 4, and the bottom corner's line nudged up into the diamond;
+  // the top corner's line nudged up misses it and ends the sweep.
+  ASSERT_EQ(pieces.size(), 10u);
+  int throughCorners = 0;
+  for (const HatchPiece& p : pieces) {
+    EXPECT_NEAR(p.first.y, p.second.y, 1e-9);
+    if (std::fabs(p.first.y) < 0.1) {
+      ++throughCorners;
+      EXPECT_NEAR(std::fabs(p.second.x - p.first.x), 10, 0.05);
+    }
+  }
+  EXPECT_EQ(throughCorners, 1);
+}
+
+}  // namespace
+}  // namespace drawing
