@@ -173,3 +173,27 @@ void CQvxCurves::LimitGrips(int most) {
   for (CQvxCurve* e : entities_)
     if (ShowsGrips(*e)) CQvxCurve::SelectEntity(*e, true, 0);
 }
+
+int CQvxCurves::SetCurrentPrintArea(int32_t id) {
+  for (CQvxCurve* e : entities_)
+    if (CPrintAreaData* area = e->GetPrintAreaData()) area->active = e->GetId() == id ? 1 : 0;
+  return GetCount();
+}
+
+int32_t CQvxCurves::UpdatePrintAreas() {
+  // Rebuilding each outline from its page set-up belongs to the print-area
+  // entity; here only which one is current is settled.
+  int32_t first = 0;
+  bool current = false;
+  for (CQvxCurve* e : entities_) {
+    CPrintAreaData* area = e->GetPrintAreaData();
+    if (!area) continue;
+    if (first == 0) first = e->GetId();
+    if (area->active) {
+      if (current) area->active = 0;
+      current = true;
+    }
+  }
+  if (!current && first != 0) SetCurrentPrintArea(first);
+  return first;
+}

@@ -1146,6 +1146,10 @@ void RotateVector(double angle, double& vx, double& vy) {
 
 bool RotationChangesKind(const CQvxCurve& entity) { return entity.GetKind() == kKindSmartShape; }
 
+bool ScaleMayChangeKind(const CQvxCurve& entity) {
+  return entity.GetKind() == kKindSpline || entity.IsInfiniteLine();
+}
+
 bool TranslateEntity(CQvxCurve& e, double dx, double dy) {
   if (!e.GetCurve()) return false;
   MapCurves(e, [&](GeoCurve* c) { TranslateCurve(c, GeoPoint{dx, dy}); });

@@ -36,6 +36,9 @@ bool MirrorEntity(CQvxCurve& entity, const CPoint2D& p1, const CPoint2D& p2);
 // Whether rotating (or mirroring) the entity changes its kind for good, so
 // that the inverse transform cannot bring it back.
 bool RotationChangesKind(const CQvxCurve& entity);
+// Whether a uniform scale may change its kind for good: a spline or an
+// infinite line whose points collapse becomes a point.
+bool ScaleMayChangeKind(const CQvxCurve& entity);
 
 // How mirrored texts come out: false keeps them readable (turned half a
 // turn when they would read backwards), true mirrors them as images. The

@@ -140,6 +140,14 @@ class CQvxCurves {
   // More than most entities showing grips: all of them hide their grips.
   void LimitGrips(int most);
 
+  // Print areas: the one with the id becomes the only current one; returns
+  // the entity count.
+  int SetCurrentPrintArea(int32_t id);
+  // Keeps the first current print area current and clears the flag of later
+  // ones; with none current the first becomes current. The id of the first
+  // print area, 0 when there is none.
+  int32_t UpdatePrintAreas();
+
   // Extents.
   CRectD GetExtents(bool includePrintAreas);
   // The extents as last computed, without computing them (for writers on

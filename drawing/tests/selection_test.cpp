@@ -140,6 +140,24 @@ TEST_F(SelectionTest, UnselectableLayersAndPrintAreas) {
   EXPECT_FALSE(area.IsSelected());
 }
 
+TEST_F(SelectionTest, OnlyOnePrintAreaStaysCurrent) {
+  EXPECT_EQ(c_.UpdatePrintAreas(), 0);
+  Line(0, 0, 1, 1);
+  CQvxCurve& a = PrintArea();
+  CQvxCurve& b = PrintArea();
+  auto current = [](const CQvxCurve& e) { return e.GetPrintAreaData()->active != 0; };
+  EXPECT_EQ(c_.UpdatePrintAreas(), a.GetId());  // none current: the first becomes it
+  EXPECT_TRUE(current(a));
+  EXPECT_FALSE(current(b));
+  b.GetPrintAreaData()->active = 1;  // both flagged
+  c_.UpdatePrintAreas();
+  EXPECT_TRUE(current(a));
+  EXPECT_FALSE(current(b));
+  c_.SetCurrentPrintArea(b.GetId());
+  EXPECT_FALSE(current(a));
+  EXPECT_TRUE(current(b));
+}
+
 TEST_F(SelectionTest, RegionsArePickedOnTheirLoopsToo) {
   CQvxCurves c;
   CQvxCurve& square = AddPolyline(c, {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}});

@@ -614,3 +614,30 @@ TEST(CollectionTransformTest, BlockReferenceCarriesItsExpansion) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace drawing;
+using namespace drawing::testing;
+
+// A scale that collapses a spline into a point cannot be undone by scaling
+// back: the step keeps the spline whole.
+TEST(EntityTransformTest, UndoBringsBackASplineThatAScaleCollapsed) {
+  CCadDrawing d;
+  d.Initialize({}, nullptr);
+  CQvxCurves& c = *d.GetCollection();
+  CQvxCurve& spline = *c.GetAt(c.AddNew());
+  spline.MakeSplineFromPoints(Points({{0, 0}, {5, 5}, {10, 0}}));
+  d.CommitEdit();
+  const int32_t id = spline.GetId();
+  ASSERT_TRUE(d.ScaleEntities({id}, CPoint2D(0, 0), 1e-4));
+  d.CommitEdit();
+  ASSERT_EQ(c.FindById(id)->GetKind(), kKindPoint);
+  ASSERT_TRUE(d.Undo());
+  ASSERT_NE(c.FindById(id), nullptr);
+  EXPECT_EQ(c.FindById(id)->GetKind(), kKindSpline);
+  EXPECT_NEAR(Probe(*c.FindById(id)).x, 0, 1e-9);
+  EXPECT_NEAR(EndOf(*c.FindById(id)).x, 10, 1e-6);
+}
+
+}  // namespace
