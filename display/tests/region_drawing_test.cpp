@@ -83,6 +83,30 @@ TEST_F(RegionDrawing, HatchLeavesTheIslandsEmpty) {
   EXPECT_EQ(region.GetRegionData()->hatchCache, nullptr);  // changed settings drop the lines
 }
 
+// Dashes of every piece are anchored on its line's lattice point, not on
+// where the region happens to cut the line.
+TEST_F(RegionDrawing, DashedFamilyKeepsItsPatternOnTheLattice) {
+  HatchStyle style;
+  style.name = "Dashes";
+  HatchPatternLine family;
+  family.rowDistance = 5.0;
+  family.linetype = testing::DashedLinetype("Dash55", {{0, false}, {5, true}, {5, false}});
+  style.lines.push_back(family);
+  ASSERT_GE(hatches.Add(style), 0);
+  CQvxCurves scratch;
+  CQvxCurve& region = *drawing.GetAt(drawing.AddNew());
+  ASSERT_TRUE(region.MakeRegion(Square(scratch, 3, 5, 40), true, false, 0));  // cut at x = 3 and 43
+  region.SetColor(1);
+  region.SetRegionHatchStyle(0);
+  Start();
+  DrawCollection(drawing, dc);
+  Finish();
+  // The line y = 25 runs through the lattice point (20, 25): dashes over
+  // x = 10..15, 20..25, 30..35, gaps between.
+  for (double x : {12.0, 22.0, 32.0}) EXPECT_EQ(At(x, 25), Colour(1)) << x;
+  for (double x : {7.0, 17.0, 27.0, 37.0}) EXPECT_EQ(At(x, 25), kWhite) << x;
+}
+
 TEST_F(RegionDrawing, SolidFillsSkipIslandsAndHonourTransparency) {
   CQvxCurve& region = RegionWithIslands(3);
   region.SetRegionFillColor(5);
