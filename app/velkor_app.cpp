@@ -30,6 +30,8 @@
 #include "app/main_frame.h"
 #include "app/program_globals.h"
 #include "app/units_table.h"
+#include "display/drawing_context.h"
+#include "display/qt/qt_painter.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
@@ -223,6 +225,11 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   const crash::AfterCrashStart start = crash::ParseAfterCrashArguments(arguments);
   std::vector<std::string> files = start.otherArguments;
   files.insert(files.end(), start.recovered.begin(), start.recovered.end());
+
+  // Pictures drawn off screen (symbol thumbnails, style previews) come from
+  // Qt; drawings without a palette of their own use the program's.
+  display::qt::InstallBitmapFactory();
+  display::SetProgramPalette(&ProgramPalette());
 
   // 1. One copy per user.
   if (!AcquireSingleInstance(files)) return false;

@@ -5,8 +5,9 @@
 #include <numbers>
 
 #include "display/drawing_context.h"
-#include "drawing/drawing_tables.h"
+#include "drawing/linetype.h"
 #include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
 
 namespace display {
 
@@ -25,27 +26,6 @@ double Sign(double v) { return v < 0 ? -1.0 : 1.0; }
 }  // namespace
 
 uint32_t GetFloodBoundaryColour() { return g_floodBoundary; }
-
-double LinetypePatternLength(const drawing::Linetype& lt) {
-  double length = 0.0;
-  if (!lt.solid && !lt.elements.empty()) {
-    for (const auto& e : lt.elements) length += std::max(0.0, e.x);
-  }
-  return length;
-}
-
-bool LinetypeIsTwoDimensional(const drawing::Linetype& lt) {
-  if (lt.solid) return false;
-  return std::any_of(lt.elements.begin(), lt.elements.end(),
-                     [](const auto& e) { return std::fabs(e.y) > kDisplayCoincidence; });
-}
-
-bool LinetypeAllPenDown(const drawing::Linetype& lt) {
-  for (size_t i = 1; i < lt.elements.size(); ++i) {
-    if (!lt.elements[i].pen) return false;
-  }
-  return true;
-}
 
 // ---------------------------------------------------------------- building
 
@@ -135,7 +115,7 @@ void CDisplayList::RemoveAll() { items_.clear(); }
 
 void CDisplayList::PrepareDashPattern(const drawing::Linetype& lt, double pathLength, double scale) {
   const double c = scale * lt.scale;
-  const double own = LinetypePatternLength(lt);
+  const double own = lt.patternLength;
   double factor = c;
   patternLength_ = c * own;
   if (lt.adjustPatternLength && pathLength > kDisplayCoincidence && patternLength_ > kDisplayCoincidence) {
@@ -145,13 +125,13 @@ void CDisplayList::PrepareDashPattern(const drawing::Linetype& lt, double pathLe
   }
   pattern_.clear();
   // A negative advance (only a damaged file has one) would walk backwards forever.
-  for (const auto& e : lt.elements) pattern_.push_back({std::max(0.0, e.x) * factor, e.y * factor, e.pen != 0});
+  for (const auto& e : lt.elements) pattern_.push_back({std::max(0.0, e.x) * factor, e.y * factor, e.pen});
 }
 
 DashMode CDisplayList::DashModeOf(const drawing::Linetype* lt) {
   if (!lt || lt->solid) return DashMode::Plain;
   if (lt->elements.size() < 2) return DashMode::Nothing;
-  if (LinetypePatternLength(*lt) < kShortPatternTolerances * GetDisplaySettings().toleranceUnits) {
+  if (lt->patternLength < kShortPatternTolerances * GetDisplaySettings().toleranceUnits) {
     return DashMode::Plain;
   }
   return DashMode::Dashed;
@@ -333,14 +313,15 @@ void CDisplayList::DashArc(double cx, double cy, double radius, double start, do
 
 void CDisplayList::AddLineDashed(double x1, double y1, double x2, double y2, const drawing::Linetype* lt,
                                  double scale, int16_t colour) {
+  const double length = std::hypot(x2 - x1, y2 - y1);
+  // Prepared whatever the linetype: its symbols are scaled by the pattern.
+  if (lt) PrepareDashPattern(*lt, lt->adjustPatternLength ? length : -1.0, scale);
   const DashMode mode = DashModeOf(lt);
   if (mode == DashMode::Nothing) return;
-  const double length = std::hypot(x2 - x1, y2 - y1);
   if (mode == DashMode::Dashed) {
-    PrepareDashPattern(*lt, lt->adjustPatternLength ? length : -1.0, scale);
     if (!TooFineFor(length)) {
       BeginDashRun(x1, y1, colour);
-      DashLineTo(x2, y2, LinetypeIsTwoDimensional(*lt), true);
+      DashLineTo(x2, y2, lt->twoDimensional != 0, true);
       return;
     }
   }
@@ -348,17 +329,18 @@ void CDisplayList::AddLineDashed(double x1, double y1, double x2, double y2, con
 }
 
 void CDisplayList::AddLineToDashed(double x, double y, const drawing::Linetype* lt) {
-  if (!lt || lt->solid || LinetypePatternLength(*lt) < kShortPatternTolerances * GetDisplaySettings().toleranceUnits) {
+  if (!lt || lt->solid || lt->patternLength < kShortPatternTolerances * GetDisplaySettings().toleranceUnits) {
     AddLineTo(x, y);
     curX_ = x;
     curY_ = y;
     return;
   }
-  DashLineTo(x, y, LinetypeIsTwoDimensional(*lt), false);
+  DashLineTo(x, y, lt->twoDimensional != 0, false);
 }
 
 void CDisplayList::AddCircleDashed(double cx, double cy, double radius, const drawing::Linetype* lt, double scale,
                                    int16_t colour) {
+  if (lt) PrepareDashPattern(*lt, lt->adjustPatternLength ? 2.0 * std::numbers::pi * radius : -1.0, scale);
   const DashMode mode = DashModeOf(lt);
   if (mode == DashMode::Nothing) return;
   if (mode == DashMode::Dashed) {
@@ -372,7 +354,7 @@ void CDisplayList::AddArcDashed(double cx, double cy, double radius, double star
                                 const drawing::Linetype* lt, double scale, int16_t colour) {
   const double arcLength = std::fabs(radius * sweep);
   const bool dashed = lt && !lt->solid && lt->elements.size() >= 2 &&
-                      LinetypePatternLength(*lt) >= kShortPatternTolerances * GetDisplaySettings().toleranceUnits;
+                      lt->patternLength >= kShortPatternTolerances * GetDisplaySettings().toleranceUnits;
   double roundLength = 0.0;  // what one round of the walk below advances
   if (dashed) {
     PrepareDashPattern(*lt, lt->adjustPatternLength ? arcLength : -1.0, scale);
@@ -388,7 +370,7 @@ void CDisplayList::AddArcDashed(double cx, double cy, double radius, double star
   const double dir = Sign(sweep);
   const int count = static_cast<int>(pattern_.size());
   auto clampAtEnd = [&](double a) { return dir > 0 ? std::min(a, end) : std::max(a, end); };
-  if (LinetypeIsTwoDimensional(*lt)) {
+  if (lt->twoDimensional != 0) {
     double angle = start;
     bool started = false;
     double px = 0, py = 0;
@@ -430,7 +412,7 @@ void CDisplayList::AddHatchLineDashed(double x1, double y1, double x2, double y2
     AddLine(x1, y1, x2, y2, colour);
     return;
   }
-  const bool twoD = LinetypeIsTwoDimensional(*lt);
+  const bool twoD = lt->twoDimensional != 0;
   if (twoD) {
     const double ux = (x2 - x1) / length, uy = (y2 - y1) / length;
     x1 -= ux * patternLength_;
@@ -455,6 +437,60 @@ void CDisplayList::AddHatchLineDashed(double x1, double y1, double x2, double y2
   }
   AddLine(x1, y1, x1, y1, colour);
   DashLineTo(x2, y2, twoD, true);
+}
+
+// ---------------------------------------------------------------- conversion
+
+void CDisplayList::ExplodeToEntities(CQvxCurves& target, int16_t defaultColour, int16_t layer,
+                                     int16_t defaultLineweight) const {
+  const double tolerance = GetDisplaySettings().toleranceUnits;
+  int16_t colour = defaultColour, lineweight = defaultLineweight;
+  double penX = originX_, penY = originY_;
+  auto add = [&]() -> CQvxCurve& {
+    CQvxCurve& e = *target.GetAt(target.AddNew());
+    e.SetLayer(layer);
+    e.SetColor(colour);
+    e.SetLineweight(lineweight);
+    return e;
+  };
+  auto addLine = [&](double x1, double y1, double x2, double y2) {
+    if (std::fabs(x2 - x1) <= tolerance && std::fabs(y2 - y1) <= tolerance) return;
+    CQvxCurve& e = add();
+    e.SetKind(drawing::kKindLine);
+    e.SetAsLine(CPoint2D(x1, y1), CPoint2D(x2, y2));
+  };
+  for (const DisplayPrimitive& p : items_) {
+    const double x1 = originX_ + p.x1, y1 = originY_ + p.y1, x2 = originX_ + p.x2, y2 = originY_ + p.y2;
+    switch (p.Type()) {
+      case PrimitiveType::Line:
+      case PrimitiveType::BoundaryLine:
+        addLine(x1, y1, x2, y2);
+        penX = x2;
+        penY = y2;
+        break;
+      case PrimitiveType::LineTo:
+        addLine(penX, penY, x2, y2);
+        penX = x2;
+        penY = y2;
+        break;
+      case PrimitiveType::Arc:
+      case PrimitiveType::BoundaryArc:
+        add().MakeArcEntity(CPoint2D(x1, y1), p.v, p.x2, p.y2, p.y2 < 0 ? -1 : 1);
+        penX = x1 + p.v * std::cos(p.x2 + p.y2);
+        penY = y1 + p.v * std::sin(p.x2 + p.y2);
+        break;
+      case PrimitiveType::Circle:
+        add().MakeCircle(CPoint2D(x1, y1), p.v);
+        break;
+      case PrimitiveType::PenChange:
+        colour = p.colour < 0 ? defaultColour : p.colour;
+        lineweight = p.v < 0 ? defaultLineweight : static_cast<int16_t>(p.v);
+        break;
+      case PrimitiveType::FloodFill:
+      case PrimitiveType::FirstCharacter:
+        break;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- replay
@@ -524,11 +560,12 @@ void CDisplayList::Draw(CDrawingContext& dc, const CQvxCurve* entity) const {
       case PrimitiveType::BoundaryLine: {
         g_floodBoundary = dc.GetPenColour();
         const DevicePoint a = dc.ToDevice(x1, y1);
-        const DevicePoint b = dc.ToDevice(originX_ + p.x2, originY_ + p.y2);
-        if (dc.GetPenWidth() < 2 && std::abs(b.x - a.x) + std::abs(b.y - a.y) < 2) {
+        if (dc.GetPenWidth() < 2 && std::abs(dc.mapping->LengthToDeviceX(std::fabs(p.x2 - p.x1) +
+                                                                         std::fabs(p.y2 - p.y1))) < 2) {
           CollapseToPixel(painter, a, dc.GetPenColour());
           if (boundary) collapsed = true;
         } else {
+          const DevicePoint b = dc.ToDevice(originX_ + p.x2, originY_ + p.y2);
           painter.MoveTo(a.x, a.y);
           painter.LineTo(b.x, b.y);
         }

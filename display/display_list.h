@@ -9,8 +9,10 @@
 
 #include "drawing/qvx_curve.h"
 
+class CQvxCurves;
+
 namespace drawing {
-struct Linetype;
+class Linetype;
 }
 
 namespace display {
@@ -63,13 +65,6 @@ inline constexpr double kDisplayCoincidence = 1e-7;
 // border that flood fills stop at.
 uint32_t GetFloodBoundaryColour();
 
-// The derived values of a linetype record: the unscaled period length, and
-// whether some element has a lateral offset.
-double LinetypePatternLength(const drawing::Linetype& linetype);
-bool LinetypeIsTwoDimensional(const drawing::Linetype& linetype);
-// Every element after the first has the pen down.
-bool LinetypeAllPenDown(const drawing::Linetype& linetype);
-
 class CDisplayList : public CEntityDisplayCache {
  public:
   CDisplayList() = default;
@@ -113,6 +108,11 @@ class CDisplayList : public CEntityDisplayCache {
   // Replays every primitive; entity (may be null) gives the width of pen
   // changes with a negative lineweight.
   void Draw(CDrawingContext& context, const CQvxCurve* entity) const;
+
+  // Appends a line, arc or circle entity for each geometric primitive, on
+  // the layer; pen changes set the colour and lineweight of those after them
+  // (negative values take the defaults).
+  void ExplodeToEntities(CQvxCurves& target, int16_t defaultColour, int16_t layer, int16_t defaultLineweight) const;
 
   int GetCount() const { return static_cast<int>(items_.size()); }
   const DisplayPrimitive& GetAt(int i) const { return items_[static_cast<size_t>(i)]; }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "drawing/drawing_tables.h"
+#include "drawing/hatch_style.h"
+#include "drawing/linetype.h"
+#include "drawing/shape_symbol.h"
 #include "drawing/qvx_curve.h"
 #include "styles/layer_table.h"
 #include "styles/lineweight_table.h"
@@ -13,6 +15,7 @@ namespace {
 // Components summing below this make a dark background.
 constexpr int kDarkSum = 383;
 CDialColor* g_programPalette = nullptr;
+const drawing::ShapeLibrary* g_programSymbols = nullptr;
 
 CDialColor& FallbackPalette() {
   static CDialColor palette;
@@ -27,6 +30,8 @@ DisplaySettings& GetDisplaySettings() {
 
 CDialColor& GetProgramPalette() { return g_programPalette ? *g_programPalette : FallbackPalette(); }
 void SetProgramPalette(CDialColor* palette) { g_programPalette = palette; }
+const drawing::ShapeLibrary* GetProgramSymbols() { return g_programSymbols; }
+void SetProgramSymbols(const drawing::ShapeLibrary* library) { g_programSymbols = library; }
 
 BackgroundColours ComputeBackgroundColours(ColorRef background) {
   const int r = RedOf(background), g = GreenOf(background), b = BlueOf(background);
@@ -173,6 +178,13 @@ const drawing::Linetype* CDrawingContext::GetEntityLinetype(const CQvxCurve& ent
 const drawing::HatchStyle* CDrawingContext::GetHatchRecord(int index) {
   resolvedHatchStyle = (hatchStyles && index >= 0) ? hatchStyles->GetAt(index) : nullptr;
   return resolvedHatchStyle;
+}
+
+const drawing::ShapeSymbol* CDrawingContext::FindShape(std::string_view name) const {
+  if (symbolLibrary) {
+    if (const drawing::ShapeSymbol* s = symbolLibrary->FindByName(name)) return s;
+  }
+  return g_programSymbols ? g_programSymbols->FindByName(name) : nullptr;
 }
 
 void CDrawingContext::SelectPen(PenStyle style, int width, ColorRef colour) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "display/painter.h"
 #include "geometry/rect_d.h"
@@ -19,9 +20,11 @@ class LineweightTable;
 class TextStyle;
 
 namespace drawing {
-struct Linetype;
+class ShapeLibrary;
+class ShapeSymbol;
+class Linetype;
 class LinetypeTable;
-struct HatchStyle;
+class HatchStyle;
 class HatchStyleTable;
 }  // namespace drawing
 
@@ -39,6 +42,10 @@ DisplaySettings& GetDisplaySettings();
 // program installs its own at start-up, tests and tools get a default one.
 CDialColor& GetProgramPalette();
 void SetProgramPalette(CDialColor* palette);
+// The program-wide symbol library that contexts search after the drawing's;
+// the program installs it when it has loaded its symbols folder.
+const drawing::ShapeLibrary* GetProgramSymbols();
+void SetProgramSymbols(const drawing::ShapeLibrary* library);
 
 // The colour value the palette entries 0 and 7 follow.
 struct BackgroundColours {
@@ -72,6 +79,8 @@ class CDrawingContext {
   const drawing::Linetype* GetLinetypeRecord(int index);
   const drawing::Linetype* GetEntityLinetype(const CQvxCurve& entity);
   const drawing::HatchStyle* GetHatchRecord(int index);
+  // The drawing's symbol of that name, else the program's; null when neither has it.
+  const drawing::ShapeSymbol* FindShape(std::string_view name) const;
   // The colour of a palette index with the override applied.
   ColorRef PaletteColor(int index) const;
 
@@ -126,7 +135,7 @@ class CDrawingContext {
   bool textsEnabled = true;
 
   // Tables of the drawing being painted (never owned).
-  const void* symbolLibrary = nullptr;  // the drawing's symbol library, set with SetSymbolLibrary
+  const drawing::ShapeLibrary* symbolLibrary = nullptr;  // the drawing's; the program's is searched after it
   const drawing::LinetypeTable* linetypes = nullptr;
   const drawing::HatchStyleTable* hatchStyles = nullptr;
   CDialColor* palette = nullptr;  // Begin puts the program palette here when null

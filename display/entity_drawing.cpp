@@ -7,7 +7,9 @@
 #include "display/display_list.h"
 #include "display/linetype_drawing.h"
 #include "display/region_drawing.h"
-#include "drawing/drawing_tables.h"
+#include "display/symbol_drawing.h"
+#include "drawing/linetype.h"
+#include "drawing/shape_symbol.h"
 #include "drawing/polyline_pieces.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
@@ -25,8 +27,9 @@ constexpr double kLeastArcStepPart = 0.001;  // at most 1000 steps
 constexpr int kOnePixelSize = 2;
 
 // The second style value of a point says its size is in drawing units; the
-// further value is its rotation (read by the symbol drawing).
+// further value is its rotation.
 bool PointHasAbsoluteSize(const CPointData& point) { return point.style2 != 0; }
+double PointRotation(const CPointData& point) { return point.further; }
 
 void AddArcSegment(CPathSegment& seg, double cx, double cy, double radius, double start, double sweep) {
   seg.arc = true;
@@ -219,6 +222,42 @@ void DrawCurvePath(Painter& painter, const CViewMapping& mapping, const GeoCurve
   }
 }
 
+void DrawRotated(CQvxCurve& entity, CDrawingContext& dc, double cosine, double sine) {
+  if (!dc.painter || !dc.mapping || !entity.GetCurve()) return;
+  const int kind = entity.GetKind();
+  const bool drawable = kind == kKindLine || (kind >= kKindArc && kind <= kKindEllipticalArc) ||
+                        kind == kKindSmartShape || kind == kKindRegion;
+  if (!drawable) return;
+  CDisplayList list;
+  AddEntityToDisplayList(entity, list, ListTransform{0.0, 0.0, 1.0, cosine, sine, 0.0, 0.0});
+  // The rotated extents decide the one-pixel rule.
+  double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+  const CRectD e = entity.GetExtents();
+  for (auto [x, y] : {std::pair{e.left, e.bottom}, {e.right, e.bottom}, {e.right, e.top}, {e.left, e.top}}) {
+    const double rx = x * cosine - y * sine, ry = x * sine + y * cosine;
+    left = std::min(left, rx);
+    right = std::max(right, rx);
+    bottom = std::min(bottom, ry);
+    top = std::max(top, ry);
+  }
+  geometry::DeviceRect device;
+  dc.mapping->ToDeviceRect(device, left, top, right, bottom);
+  if (std::abs(device.right - device.left) < kOnePixelSize && std::abs(device.bottom - device.top) < kOnePixelSize &&
+      !entity.IsSelected()) {
+    dc.GetPainter().SetPixel(std::min(device.left, device.right), std::min(device.top, device.bottom),
+                             dc.ResolveColor(entity));
+    return;
+  }
+  if (entity.IsSelected()) {
+    dc.SelectPen(PenStyle::Dotted, 0, dc.ResolveColor(entity));
+  } else {
+    dc.GetEntityLinetype(entity);
+    dc.SelectEntityPen(entity);
+  }
+  dc.displayListColour = dc.ResolveColor(entity);
+  list.Draw(dc, &entity);
+}
+
 void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {
   entity.SetOnScreen(false);
   if (!dc.painter || !dc.mapping) return;
@@ -311,6 +350,22 @@ void DrawPointMarker(CQvxCurve& entity, CDrawingContext& dc) {
     dc.ResetPenCache();
     return;
   }
+  CPointData& data = *entity.GetPointData();
+  if (data.style != 0) {
+    const drawing::ShapeSymbol* symbol = dc.FindShape(data.symbol);
+    if (symbol) {
+      // The size is a percentage of the mean screen side on screen.
+      const int pixels = !PointHasAbsoluteSize(data) && dc.visibleRect
+                             ? static_cast<int>((painter.Width() + painter.Height()) * data.size * 0.005 + 0.5)
+                             : dc.mapping->LengthToDeviceX(data.size);
+      const int keep = dc.overridePenWidth;
+      dc.overridePenWidth = dc.GetPenWidth();
+      DrawScaled(*symbol, dc, p.x, p.y, pixels, PointRotation(data));
+      dc.overridePenWidth = keep;
+      return;
+    }
+    data.style = 0;
+  }
   const int d = GetDisplaySettings().pointHalfSize;
   painter.MoveTo(p.x - d, p.y);
   painter.LineTo(p.x + d, p.y);
@@ -324,6 +379,16 @@ void DrawPointSymbol(CQvxCurve& entity, CDrawingContext& dc) {
     double x = 0, y = 0;
     if (!PointPosition(entity, x, y)) return;
     auto built = std::make_unique<CDisplayList>();
+    CPointData& data = *entity.GetPointData();
+    const drawing::ShapeSymbol* symbol = data.style != 0 ? dc.FindShape(data.symbol) : nullptr;
+    if (data.style != 0 && !symbol) data.style = 0;
+    if (symbol) {
+      AddToDisplayListRotated(*symbol, *built, x, y, data.size, PointRotation(data), 0.0, 0.0);
+      list = built.get();
+      entity.SetDisplayCache(std::move(built));
+      list->Draw(dc, &entity);
+      return;
+    }
     const double left = dc.mapping->LengthToWorldX(3), right = dc.mapping->LengthToWorldX(4);
     built->AddLine(x - left, y, x + right, y, kEntityColour);
     built->AddLine(x, y - left, x, y + right, kEntityColour);

@@ -8,7 +8,9 @@
 #include "display/display_list.h"
 #include "display/drawing_context.h"
 #include "display/entity_drawing.h"
-#include "drawing/drawing_tables.h"
+#include "display/symbol_drawing.h"
+#include "drawing/linetype.h"
+#include "drawing/shape_symbol.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
 
@@ -18,6 +20,7 @@ using namespace drawing;
 
 namespace {
 constexpr double kTiny = 1e-7;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 double PathLength(const std::vector<CPathSegment>& segments) {
   double length = 0.0;
@@ -32,14 +35,15 @@ void DashPath(const std::vector<CPathSegment>& segments, const GeoCurve* curve, 
               const Linetype& lt, double scale, bool closed) {
   if (segments.empty()) return;
   const double length = PathLength(segments);
+  // Prepared whatever the linetype: its symbols are scaled by the pattern.
+  list.PrepareDashPattern(lt, lt.adjustPatternLength ? length : -1.0, scale);
   const DashMode mode = CDisplayList::DashModeOf(&lt);
   if (mode == DashMode::Nothing) return;
-  if (mode == DashMode::Dashed) list.PrepareDashPattern(lt, lt.adjustPatternLength ? length : -1.0, scale);
   if (mode == DashMode::Plain || list.PatternLength() * kMostDashPeriods < length) {
     AddCurveToDisplayList(curve, list, ListTransform{}, kEntityColour, false);
     return;
   }
-  const bool twoD = LinetypeIsTwoDimensional(lt);
+  const bool twoD = lt.twoDimensional != 0;
   list.BeginDashRun(segments.front().sx, segments.front().sy, kEntityColour);
   for (size_t i = 0; i < segments.size(); ++i) {
     const CPathSegment& s = segments[i];
@@ -50,11 +54,96 @@ void DashPath(const std::vector<CPathSegment>& segments, const GeoCurve* curve, 
       list.DashLineTo(s.ex, s.ey, twoD, last);
     }
   }
-  if (twoD && closed && LinetypeAllPenDown(lt)) list.CloseDashRun(segments.front().sx, segments.front().sy);
+  if (twoD && closed && lt.AllPenDown()) list.CloseDashRun(segments.front().sx, segments.front().sy);
 }
+
+// Places the symbols of a linetype along a path. False at a symbol entry
+// without its figure: the placement stops there.
+class SymbolPlacer {
+ public:
+  SymbolPlacer(const Linetype& lt, CDisplayList& list) : lt_(lt), list_(list) {
+    const double prepared = list.PatternLength();
+    k_ = (prepared > kTiny && lt.patternLength > kTiny) ? prepared / lt.patternLength : 1.0;
+  }
+
+  bool AlongLine(double x0, double y0, double x1, double y1) {
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    if (length <= kTiny) return true;
+    const double direction = std::atan2(y1 - y0, x1 - x0);
+    for (const LinetypeSymbol& sym : lt_.symbols) {
+      if (!sym.symbol) return false;
+      const double step = sym.spacing * k_;
+      for (double at = sym.offset * k_; at <= length + kTiny * length; at += step) {
+        Place(sym, x0 + (x1 - x0) * at / length, y0 + (y1 - y0) * at / length, direction);
+        if (!Advances(step, length)) break;
+      }
+    }
+    return true;
+  }
+
+  bool AlongCircle(double cx, double cy, double radius) {
+    if (radius <= kTiny) return true;
+    for (const LinetypeSymbol& sym : lt_.symbols) {
+      if (!sym.symbol) return false;
+      const double step = sym.spacing * k_ / radius;
+      for (double a = sym.offset * k_ / radius; a < kTwoPi; a += step) {
+        Place(sym, cx + radius * std::cos(a), cy + radius * std::sin(a), a + kTwoPi / 4);
+        if (!Advances(step, kTwoPi)) break;
+      }
+    }
+    return true;
+  }
+
+  // The spacing runs on across the vertices of the path.
+  bool AlongSegments(const std::vector<CPathSegment>& segments) {
+    const double total = PathLength(segments);
+    for (const LinetypeSymbol& sym : lt_.symbols) {
+      if (!sym.symbol) return false;
+      const double step = sym.spacing * k_;
+      double next = sym.offset * k_;
+      for (const CPathSegment& s : segments) {
+        const double length = s.arc ? std::fabs(s.radius * s.sweep) : std::hypot(s.ex - s.sx, s.ey - s.sy);
+        for (; next <= length + kTiny; next += step) {
+          const double at = std::min(next, length);
+          double x, y, tangent;
+          if (s.arc) {
+            const double turn = s.sweep < 0 ? -1.0 : 1.0;
+            const double a = s.startAngle + turn * at / s.radius;
+            x = s.cx + s.radius * std::cos(a);
+            y = s.cy + s.radius * std::sin(a);
+            tangent = a + turn * kTwoPi / 4;
+          } else {
+            tangent = std::atan2(s.ey - s.sy, s.ex - s.sx);
+            x = s.sx + (length > 0 ? (s.ex - s.sx) * at / length : 0.0);
+            y = s.sy + (length > 0 ? (s.ey - s.sy) * at / length : 0.0);
+          }
+          Place(sym, x, y, tangent);
+          if (!Advances(step, total)) return true;
+        }
+        next -= length;
+      }
+    }
+    return true;
+  }
+
+ private:
+  // A spacing that would not move on (only a damaged file has one) places
+  // one symbol; so does a spacing too fine to show along the path.
+  static bool Advances(double step, double length) { return step > kTiny && step * kMostDashPeriods >= length; }
+
+  void Place(const LinetypeSymbol& sym, double x, double y, double direction) {
+    const double angle = sym.angle + (sym.align ? direction : 0.0);
+    AddToDisplayList(*sym.symbol, list_, x, y, sym.scale * k_, std::cos(angle), std::sin(angle), 0.0, 0.0);
+  }
+
+  const Linetype& lt_;
+  CDisplayList& list_;
+  double k_ = 1.0;
+};
+
 }  // namespace
 
-bool LinetypeIsPlain(const Linetype& lt) { return lt.solid != 0; }
+bool LinetypeIsPlain(const Linetype& lt) { return lt.solid != 0 && lt.symbols.empty(); }
 
 void ListTransform::Apply(double& x, double& y) const {
   if (std::fabs(cosine - 1.0) > kTiny || std::fabs(sine) > kTiny) {
@@ -140,40 +229,48 @@ void AddEntityToDisplayList(CQvxCurve& entity, CDisplayList& list, const ListTra
 
 bool BuildLinetypeList(CQvxCurve& entity, CDrawingContext& dc, const Linetype& lt, CDisplayList& list) {
   const double scale = entity.GetLinetypeScale() * dc.linetypeScale / dc.unitFactor * dc.drawingScale;
-  const int kind = entity.GetKind();
+  const bool symbols = !lt.symbols.empty();
   std::vector<CPathSegment> segments;
-  switch (kind) {
-    case kKindLine:
-      if (CurveSegments(entity.GetDisplayCurve(), segments) && !segments.empty()) {
-        const CPathSegment& s = segments.front();
-        list.AddLineDashed(s.sx, s.sy, s.ex, s.ey, &lt, scale, kEntityColour);
-      }
-      break;
-    case kKindCircle:
-      if (CurveSegments(entity.GetDisplayCurve(), segments) && !segments.empty()) {
-        const CPathSegment& s = segments.front();
-        list.AddCircleDashed(s.cx, s.cy, s.radius, &lt, scale, kEntityColour);
-      }
-      break;
+  switch (entity.GetKind()) {
+    case kKindLine: {
+      if (!CurveSegments(entity.GetDisplayCurve(), segments) || segments.empty()) return true;
+      const CPathSegment s = segments.front();
+      list.AddLineDashed(s.sx, s.sy, s.ex, s.ey, &lt, scale, kEntityColour);
+      return !symbols || SymbolPlacer(lt, list).AlongLine(s.sx, s.sy, s.ex, s.ey);
+    }
+    case kKindCircle: {
+      if (!CurveSegments(entity.GetDisplayCurve(), segments) || segments.empty()) return true;
+      const CPathSegment s = segments.front();
+      list.AddCircleDashed(s.cx, s.cy, s.radius, &lt, scale, kEntityColour);
+      return !symbols || SymbolPlacer(lt, list).AlongCircle(s.cx, s.cy, s.radius);
+    }
     case kKindRegion: {
-      CurveSegments(entity.GetDisplayCurve(), segments);
-      DashPath(segments, entity.GetDisplayCurve(), list, lt, scale, true);
-      if (const CRegionData* region = entity.GetRegionData()) {
+      std::vector<const GeoCurve*> paths{entity.GetDisplayCurve()};
+      const CRegionData* region = entity.GetRegionData();
+      if (region) {
         for (const auto& loop : region->loops) {
-          if (!loop) continue;
-          CurveSegments(loop->GetDisplayCurve(), segments);
-          DashPath(segments, loop->GetDisplayCurve(), list, lt, scale, true);
+          if (loop) paths.push_back(loop->GetDisplayCurve());
         }
       }
-      break;
+      for (const GeoCurve* path : paths) {
+        CurveSegments(path, segments);
+        DashPath(segments, path, list, lt, scale, true);
+      }
+      if (!symbols || (region && !region->outlineFlag)) return true;
+      SymbolPlacer placer(lt, list);
+      for (const GeoCurve* path : paths) {
+        CurveSegments(path, segments);
+        if (!placer.AlongSegments(segments)) return false;
+      }
+      return true;
     }
     default: {
       const GeoCurve* curve = entity.GetCurve(0);
-      if (CurveSegments(curve, segments)) DashPath(segments, curve, list, lt, scale, entity.IsClosed());
-      break;
+      if (!CurveSegments(curve, segments)) return true;
+      DashPath(segments, curve, list, lt, scale, entity.IsClosed());
+      return !symbols || SymbolPlacer(lt, list).AlongSegments(segments);
     }
   }
-  return true;
 }
 
 int DrawWithLinetype(CQvxCurve& entity, CDrawingContext& dc, const Linetype& lt) {

@@ -10,7 +10,7 @@ class CQvxCurve;
 struct GeoCurve;
 
 namespace drawing {
-struct Linetype;
+class Linetype;
 }
 
 namespace display {

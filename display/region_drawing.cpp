@@ -83,8 +83,16 @@ bool NeedsClip(const HatchStyle& style) {
                      [](const drawing::HatchPatternLine& l) { return !l.linetype.symbols.empty(); });
 }
 
+// The unscaled period of the linetype's dashes, derived afresh: a record
+// built in memory may not have derived it yet.
+double PatternLengthOf(const Linetype& linetype) {
+  Linetype copy = linetype;
+  copy.UpdatePatternLength();
+  return copy.patternLength;
+}
+
 bool IsContinuous(const Linetype& linetype) {
-  return linetype.solid != 0 || linetype.elements.empty() || LinetypePatternLength(linetype) <= 0;
+  return linetype.solid != 0 || linetype.elements.empty() || PatternLengthOf(linetype) <= 0;
 }
 
 // Every line family of the style, cut at the region, into the list.
@@ -94,7 +102,7 @@ void BuildHatchLines(const CQvxCurve& region, const CDrawingContext& dc, const H
   for (const drawing::HatchPatternLine& family : style.lines) {
     const double k = HatchScale(region, dc, style.scale, family.linetype.scale);
     const bool continuous = IsContinuous(family.linetype);
-    const double pattern = continuous ? 0.0 : LinetypePatternLength(family.linetype);
+    const double pattern = continuous ? 0.0 : PatternLengthOf(family.linetype);
     const drawing::HatchFamilyLayout layout = drawing::MakeHatchFamilyLayout(
         k, baseAngle, family.angle, family.originX, family.originY, family.shift, family.rowDistance, pattern);
     const int16_t colour = family.colour > 0 ? family.colour : kEntityColour;

@@ -2,15 +2,23 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "display/display_list.h"
-#include "display/tests/display_test_support.h"
-#include "drawing/drawing_tables.h"
+#include "drawing/linetype.h"
+#include "drawing/qvx_curves.h"
 
 namespace display {
 namespace {
 
-using testing::DashedLinetype;
+// A linetype from (advance, pen down) pairs; element 0 is the period start.
+drawing::Linetype DashedLinetype(std::string name, std::initializer_list<std::pair<double, bool>> elements) {
+  drawing::Linetype lt(name);
+  lt.solid = 0;
+  for (auto [advance, down] : elements) lt.elements.emplace_back(advance, 0.0, down);
+  lt.UpdatePatternLength();
+  return lt;
+}
 
 struct Stroke {
   double x1, y1, x2, y2;
@@ -91,6 +99,7 @@ TEST(DashWalk, WhichLinetypesAreDashed) {
   };
   drawing::Linetype solid = kFiveTwo;
   solid.solid = 1;
+  solid.UpdatePatternLength();
   const Case cases[] = {
       {"a solid record draws one line", solid, 1.0, 1},
       {"a pattern shorter than 10 tolerances draws one line", DashedLinetype("s", {{0, false}, {0.1, true}, {0.05, false}}), 1000.0, 1},
@@ -112,7 +121,7 @@ TEST(DashWalk, WhichLinetypesAreDashed) {
 
 TEST(DashWalk, DamagedPatternsEnd) {
   // Negative advances (a damaged file) would walk backwards for ever.
-  drawing::Linetype backwards = DashedLinetype("back", {{0, false}, {-5, true}, {2, false}});
+  drawing::Linetype backwards = DashedLinetype("back", {{0, false}, {-5, true}, {10, false}});
   CDisplayList list;
   list.AddLineDashed(0, 0, 20, 0, &backwards, 1.0, kEntityColour);
   list.AddCircleDashed(0, 0, 5, &backwards, 1.0, kEntityColour);
@@ -141,7 +150,8 @@ TEST(DashWalk, TwoDimensionalPatternJoinsOffsetBoundaries) {
   // A zig-zag: up by 1 after 2 units, back down after 2 more.
   drawing::Linetype zig;
   zig.solid = 0;
-  zig.elements = {{0, 0, 0}, {2, 1, 1}, {2, 0, 1}};
+  zig.elements = {CPoint2D(0, 0, false), CPoint2D(2, 1, true), CPoint2D(2, 0, true)};
+  zig.UpdatePatternLength();
   CDisplayList list;
   list.AddLineDashed(0, 0, 8, 0, &zig, 1.0, kEntityColour);
   ExpectStrokes(Strokes(list), {{0, 0, 2, 1}, {2, 1, 4, 0}, {4, 0, 6, 1}, {6, 1, 8, 0}});
@@ -154,77 +164,44 @@ TEST(DashWalk, HatchLineStartsAtItsPhase) {
   ExpectStrokes(Strokes(list), {{0, 0, 0, 0}, {0, 0, 1, 0}, {3, 0, 8, 0}, {10, 0, 15, 0}, {17, 0, 20, 0}});
 }
 
-class ReplayFixture : public testing::ImageFixture {};
+}  // namespace
+}  // namespace display
 
-TEST_F(ReplayFixture, CollapsedBoundaryStopsLaterFills) {
-  struct Case {
-    const char* what;
-    double boundaryLength;  // of the first boundary line, drawing units
-    double regionWidth;
-    bool filled;
+namespace display {
+namespace {
+
+TEST(DisplayListExplode, PrimitivesBecomeEntitiesWithThePenChanges) {
+  CDisplayList list;
+  list.AddLine(0, 0, 10, 0, 1);
+  list.AddLineTo(10, 10);
+  list.AddLineTo(10.01, 10.01);  // below "TollUnits" both ways: dropped
+  list.AddPenChange(3, 50);
+  list.AddArc(0, 0, 5, 0, std::numbers::pi / 2, 1);
+  list.AddPenChange(-1, -1);
+  list.AddCircle(20, 20, 2, 1);
+  list.AddFloodFill(1, 1, 2, 3, 3);
+  CQvxCurves target;
+  list.ExplodeToEntities(target, 7, 2, 25);
+  struct Want {
+    int kind, colour, lineweight;
   };
-  const Case cases[] = {
-      {"a boundary of 10 pixels, a region of 20", 1.0, 2.0, true},
-      {"a boundary collapsed to a pixel", 0.1, 2.0, false},
-      {"a region only 3 pixels wide", 1.0, 0.3, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    image.fill(Qt::white);
-    CDisplayList list;
-    // A closed box of boundary lines from (10, 10) to (12, 12), then the seed.
-    list.AddLine(10, 10, 10 + c.boundaryLength, 10, 1, true);
-    list.AddLine(10, 10, 12, 10, 1, true);
-    list.AddLine(12, 10, 12, 12, 1, true);
-    list.AddLine(12, 12, 10, 12, 1, true);
-    list.AddLine(10, 12, 10, 10, 1, true);
-    list.AddFloodFill(11, 11, 3, c.regionWidth, 2.0);
-    Start();
-    list.Draw(dc, nullptr);
-    Finish();
-    EXPECT_EQ(Pixel(DeviceX(11), DeviceY(11)) == palette.GetPaletteColor(3), c.filled);
+  const Want want[] = {{drawing::kKindLine, 7, 25},
+                       {drawing::kKindLine, 7, 25},
+                       {drawing::kKindArc, 3, 50},
+                       {drawing::kKindCircle, 7, 25}};
+  ASSERT_EQ(target.GetCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const CQvxCurve& e = *target.GetAt(i);
+    EXPECT_EQ(e.GetKind(), want[i].kind);
+    EXPECT_EQ(e.GetColor(), want[i].colour);
+    EXPECT_EQ(e.GetLineweight(), want[i].lineweight);
+    EXPECT_EQ(e.GetLayer(), 2);
   }
-}
-
-TEST_F(ReplayFixture, BoundaryLinesDrawOneRedStepDown) {
-  CDisplayList list;
-  list.AddLine(1, 1, 10, 1, 1, true);
-  palette.SetPaletteColor(1, MakeRgb(0, 0, 200));
-  list.AddLine(1, 3, 10, 3, 1, true);
-  Start();
-  list.Draw(dc, nullptr);
-  Finish();
-  // Red 0 becomes 1, so that a fill border never matches a colour drawn.
-  EXPECT_EQ(Pixel(DeviceX(5), DeviceY(3)), MakeRgb(1, 0, 200));
-}
-
-TEST_F(ReplayFixture, OverrideColourSparesPenChangesAndFills) {
-  dc.overrideColour = MakeRgb(0, 255, 0);
-  CDisplayList list;
-  list.AddLine(1, 1, 10, 1, 1);
-  list.AddPenChange(5, 0);
-  list.AddLineTo(10, 5);
-  list.AddLine(1, 7, 10, 7, 1);
-  Start();
-  list.Draw(dc, nullptr);
-  Finish();
-  EXPECT_EQ(Pixel(DeviceX(5), DeviceY(1)), MakeRgb(0, 255, 0));
-  EXPECT_EQ(Pixel(DeviceX(10), DeviceY(3)), palette.GetPaletteColor(5));  // after the pen change
-  EXPECT_EQ(Pixel(DeviceX(5), DeviceY(7)), MakeRgb(0, 255, 0));          // the override is back
-}
-
-TEST_F(ReplayFixture, PenChangeWithoutWeightTakesTheEntityWidth) {
-  CQvxCurve entity;
-  entity.SetKind(drawing::kKindLine);
-  entity.SetLineweight(100);  // one millimetre: 10 pixels
-  entity.SetColor(1);
-  CDisplayList list;
-  list.AddPenChange(1, -1);
-  list.AddLineTo(20, 20);
-  Start();
-  list.Draw(dc, &entity);
-  EXPECT_EQ(dc.GetPenWidth(), 10);
-  Finish();
+  CPoint2D end;
+  ASSERT_TRUE(target.GetAt(1)->GetEndPoint(1, end));
+  EXPECT_NEAR(end.x, 10, 1e-6);
+  EXPECT_NEAR(end.y, 10, 1e-6);
 }
 
 }  // namespace

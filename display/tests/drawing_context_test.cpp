@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/drawing_context.h"
-#include "drawing/drawing_tables.h"
+#include "drawing/linetype.h"
 #include "drawing/qvx_curve.h"
 #include "styles/layer_table.h"
 #include "styles/lineweight_table.h"

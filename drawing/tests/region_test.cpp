@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "drawing/region_hatch.h"
 #include "drawing/tests/drawing_test_support.h"
 
 namespace {
@@ -116,6 +119,54 @@ TEST_F(RegionTest, OrientationAndVertexNumbering) {
   EXPECT_EQ(loop, 0);
   EXPECT_EQ(base, n);
   EXPECT_FALSE(region.LocateRegionVertex(n + 5, loop, curve, base));
+}
+
+TEST(HatchGeometryTest, SpacingIsRaisedAndLinesKeepToTheirLattice) {
+  const HatchFamilyLayout fine = MakeHatchFamilyLayout(1.0, 0, 0, 0, 0, 0, 0.05, 0);
+  EXPECT_DOUBLE_EQ(fine.spacing, 0.1);
+  EXPECT_DOUBLE_EQ(MakeHatchFamilyLayout(1.0, 0, 0, 0, 0, 0, -0.05, 0).spacing, -0.1);
+
+  // Horizontal lines every 3 through the origin lattice: a 10 x 10 square at
+  // (1, 1) is crossed at y = 3, 6 and 9, whatever its own position.
+  CQvxCurve square(-1);
+  for (auto [x, y] : {std::pair{1.0, 1.0}, {11.0, 1.0}, {11.0, 11.0}, {1.0, 11.0}, {1.0, 1.0}})
+    square.AddVertex(CPoint2D(x, y));
+  square.SetKind(kKindPolyline);
+  CQvxCurve region(-1);
+  ASSERT_TRUE(region.MakeRegion(square, true, false, 0));
+  const auto pieces = BuildHatchFamilyPieces(region, MakeHatchFamilyLayout(1.0, 0, 0, 0, 0, 0, 3, 0));
+  std::vector<double> ys;
+  for (const HatchPiece& p : pieces) {
+    EXPECT_NEAR(std::fabs(p.second.x - p.first.x), 10, 1e-9);
+    ys.push_back(p.first.y);
+  }
+  std::sort(ys.begin(), ys.end());
+  ASSERT_EQ(ys.size(), 3u);
+  EXPECT_NEAR(ys[0], 3, 1e-9);
+  EXPECT_NEAR(ys[2], 9, 1e-9);
+}
+
+TEST(HatchGeometryTest, LineThroughAVertexIsNudgedAndStillCut) {
+  // A diamond whose left and right corners lie on the line y = 0.
+  CQvxCurve diamond(-1);
+  for (auto [x, y] : {std::pair{-5.0, 0.0}, {0.0, -5.0}, {5.0, 0.0}, {0.0, 5.0}, {-5.0, 0.0}})
+    diamond.AddVertex(CPoint2D(x, y));
+  diamond.SetKind(kKindPolyline);
+  CQvxCurve region(-1);
+  ASSERT_TRUE(region.MakeRegion(diamond, true, false, 0));
+  const auto pieces = BuildHatchFamilyPieces(region, MakeHatchFamilyLayout(1.0, 0, 0, 0, 0, 0, 1, 0));
+  // y = -4 .. 4, and the bottom corner's line nudged up into the diamond;
+  // the top corner's line nudged up misses it and ends the sweep.
+  ASSERT_EQ(pieces.size(), 10u);
+  int throughCorners = 0;
+  for (const HatchPiece& p : pieces) {
+    EXPECT_NEAR(p.first.y, p.second.y, 1e-9);
+    if (std::fabs(p.first.y) < 0.1) {
+      ++throughCorners;
+      EXPECT_NEAR(std::fabs(p.second.x - p.first.x), 10, 0.05);
+    }
+  }
+  EXPECT_EQ(throughCorners, 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "display/tests/display_test_support.h"
+#include "display/qt/tests/display_test_support.h"
 
 #include "display/entity_drawing.h"
 
@@ -8,7 +8,8 @@ drawing::Linetype DashedLinetype(std::string name, std::initializer_list<std::pa
   drawing::Linetype lt;
   lt.name = std::move(name);
   lt.solid = 0;
-  for (auto [advance, down] : elements) lt.elements.push_back({advance, 0.0, static_cast<uint8_t>(down ? 1 : 0)});
+  for (auto [advance, down] : elements) lt.elements.emplace_back(advance, 0.0, down);
+  lt.UpdatePatternLength();
   return lt;
 }
 

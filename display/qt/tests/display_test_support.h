@@ -13,7 +13,7 @@
 
 #include "display/drawing_context.h"
 #include "display/qt/qt_painter.h"
-#include "drawing/drawing_tables.h"
+#include "drawing/linetype.h"
 #include "drawing/qvx_curves.h"
 #include "styles/color_palette.h"
 #include "styles/layer_table.h"

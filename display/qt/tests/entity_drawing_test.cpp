@@ -5,8 +5,9 @@
 
 #include "display/display_list.h"
 #include "display/entity_drawing.h"
-#include "display/tests/display_test_support.h"
+#include "display/qt/tests/display_test_support.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/shape_symbol.h"
 
 namespace display {
 namespace {
@@ -88,6 +89,22 @@ TEST_F(EntityDrawing, SmallDrawingShowsEveryKindInItsColour) {
     data->loops.push_back(std::move(hole));
     region.SetPayload(std::move(data));
   }
+  {
+    // Dashed with a unit tick every 7 units from 2 on, in the line's colour.
+    Linetype withTicks = DashedLinetype("DashTick", {{0, false}, {5, true}, {2, false}});
+    LinetypeSymbol tick;
+    tick.symbol = std::make_unique<ShapeSymbol>();
+    CQvxCurve stroke;
+    stroke.SetKind(kKindLine);
+    stroke.SetAsLine(CPoint2D(0, 0), CPoint2D(0, 1));
+    tick.symbol->AddEntity(stroke);
+    tick.offset = 2;
+    tick.spacing = 7;
+    tick.align = 0;
+    withTicks.symbols.push_back(std::move(tick));
+    withTicks.UpdatePatternLength();
+    AddLine(drawing, 2, 49, 30, 49, 1).SetLinetype(static_cast<int16_t>(linetypes.Add(withTicks)));
+  }
   Paint(drawing);
 
   EXPECT_EQ(At(10, 2), Colour(1));
@@ -112,6 +129,12 @@ TEST_F(EntityDrawing, SmallDrawingShowsEveryKindInItsColour) {
   EXPECT_EQ(At(45, 5), Colour(1));
   EXPECT_EQ(At(43, 10), Colour(1));
   EXPECT_EQ(At(41.5, 10), kWhite);
+  // The ticked line: dashes 2..7 and 9..14, ticks at 4 and 11.
+  EXPECT_EQ(At(3, 49), Colour(1));
+  EXPECT_EQ(At(8, 49), kWhite);
+  EXPECT_EQ(At(4, 49.6), Colour(1));
+  EXPECT_EQ(At(11, 49.6), Colour(1));
+  EXPECT_EQ(At(8, 49.6), kWhite);
   for (int i = 0; i < drawing.GetCount(); ++i) EXPECT_TRUE(drawing.GetAt(i)->IsOnScreen()) << i;
 }
 
@@ -247,6 +270,19 @@ TEST_F(EntityDrawing, DrawingCollectsVisibleSnappableEntities) {
   Paint(two);
   ASSERT_EQ(collected.GetCount(), 1);
   EXPECT_EQ(collected.GetAt(0), two.GetAt(0));
+}
+
+TEST_F(EntityDrawing, RotationPreviewTurnsAboutTheDrawingOrigin) {
+  mapping.originX = -25.6;  // the drawing origin in the middle of the image
+  mapping.originY = 25.6;
+  CQvxCurves one;
+  CQvxCurve& line = AddLine(one, 5, 5, 15, 5, 1);
+  Start();
+  DrawRotated(line, dc, 0.0, 1.0);  // a quarter turn
+  Finish();
+  EXPECT_EQ(At(-5, 10), Colour(1));
+  EXPECT_EQ(At(10, 5), kWhite);
+  EXPECT_FALSE(line.IsOnScreen());  // a preview, not a paint
 }
 
 TEST(ArcPolyline, StepKeepsChordsWithinHalfAPixel) {
