@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "display/display_list.h"
+#include "display/symbol_drawing.h"
 #include "drawing/hatch_style.h"
 #include "drawing/polyline_pieces.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/region_hatch.h"
+#include "drawing/shape_symbol.h"
 
 namespace display {
 namespace {
@@ -119,6 +121,70 @@ void BuildHatchLines(const CQvxCurve& region, const CDrawingContext& dc, const H
   }
 }
 
+// Symbol lattices reach this part of the larger side of the region (grown
+// by the symbol) from its centre: enough to cover it at any angle.
+constexpr double kSymbolReach = 0.8;
+// Spacings of symbol grids are at least one drawing unit.
+constexpr double kLeastSymbolSpacing = 1.0;
+
+double RaisedSpacing(double value) {
+  const double a = std::max(std::fabs(value), kLeastSymbolSpacing);
+  return value < 0 ? -a : a;
+}
+
+// Stamps one symbol bitmap at every lattice point of the grid over the
+// region; the clip keeps them inside.
+void DrawHatchSymbolGrid(CQvxCurve& region, CDrawingContext& dc, const HatchStyle& style,
+                         const drawing::HatchSymbolPattern& grid) {
+  if (!grid.symbol) return;
+  const CRectD shape = grid.symbol->GetExtents();
+  const double maxSide = std::max(std::fabs(shape.Width()), std::fabs(shape.Height()));
+  const double k = region.GetRegionHatchScale() * style.scale / dc.unitFactor * dc.drawingScale;
+  const double symbolSize = maxSide * grid.scale * k;
+  const int pixels = std::abs(dc.mapping->LengthToDeviceX(symbolSize));
+  if (pixels < 1) return;
+
+  drawing::HatchFamilyLayout lattice;
+  const double baseAngle = region.GetRegionHatchAngle() + style.angle;
+  lattice.angle = baseAngle + grid.gridAngle;
+  lattice.spacing = RaisedSpacing(k * grid.rowDistance);
+  lattice.patternLength = RaisedSpacing(k * grid.spacing);
+  lattice.shift = std::tan(grid.skewAngle) * lattice.spacing;
+  lattice.originX = k * grid.originX;
+  lattice.originY = k * grid.originY;
+
+  CRectD reach = region.GetExtents();
+  reach.Inflate(2 * symbolSize, 2 * symbolSize);
+  const double limit = kSymbolReach * std::max(std::fabs(reach.Width()), std::fabs(reach.Height()));
+  const CPoint2D r0 = drawing::HatchFamilyOrigin(region.GetExtents().Center(), lattice);
+
+  const ColorRef colour = grid.colour > 0 ? dc.PaletteColor(grid.colour) : dc.ResolveColor(region);
+  const int width = grid.lineweight > 0 ? dc.LineWeightToPixels(grid.lineweight) : dc.ResolvePenWidth(region);
+  dc.SelectPen(PenStyle::Solid, width, colour);
+  StampBitmap stamp;
+  if (!RenderStampBitmap(*grid.symbol, dc, pixels, baseAngle + grid.rotation, stamp) || !stamp.bitmap) return;
+
+  Painter& painter = dc.GetPainter();
+  const double c = std::cos(lattice.angle), s = std::sin(lattice.angle);
+  const double step = lattice.patternLength;
+  auto stampLine = [&](int n) {
+    const double along = n * lattice.shift;
+    const double j = along - step * std::trunc(along / step);
+    const double x0 = r0.x + j * c - n * lattice.spacing * s, y0 = r0.y + j * s + n * lattice.spacing * c;
+    for (int m = 0; m * std::fabs(step) < limit; ++m) {
+      for (int side : {1, -1}) {
+        if (m == 0 && side < 0) continue;
+        const double x = x0 + side * m * step * c, y = y0 + side * m * step * s;
+        if (!reach.ContainsPoint(x, y)) continue;
+        const DevicePoint p = dc.ToDevice(x, y);
+        painter.DrawBitmap(*stamp.bitmap, p.x - stamp.centre, p.y - stamp.centre, stamp.key);
+      }
+    }
+  };
+  for (int n = 0; std::fabs(n * lattice.spacing) <= limit; ++n) stampLine(n);
+  for (int n = -1; std::fabs(n * lattice.spacing) <= limit; --n) stampLine(n);
+}
+
 }  // namespace
 
 double HatchScale(const CQvxCurve& region, const CDrawingContext& dc, double styleScale, double linetypeScale) {
@@ -194,8 +260,8 @@ void DrawHatch(CQvxCurve& region, CDrawingContext& dc) {
   dc.displayListColour = dc.ResolveColor(region);
   dc.SelectEntityPen(region);
   list->Draw(dc, &region);
-  // Symbols along the lines and symbol grids are stamped by the symbol
-  // drawing, which regions do not use yet.
+  for (const drawing::HatchSymbolPattern& grid : style->symbolPatterns) DrawHatchSymbolGrid(region, dc, *style, grid);
+  // Symbols of the families' own linetypes are not stamped along the lines yet.
   if (clipped) {
     painter.Restore();
     dc.ResetPenCache();

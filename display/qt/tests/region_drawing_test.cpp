@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +9,7 @@
 #include "display/qt/tests/display_test_support.h"
 #include "display/region_drawing.h"
 #include "drawing/hatch_style.h"
+#include "drawing/shape_symbol.h"
 
 namespace display {
 namespace {
@@ -103,6 +105,35 @@ TEST_F(RegionDrawing, DashedFamilyKeepsItsPatternOnTheLattice) {
   // x = 10..15, 20..25, 30..35, gaps between.
   for (double x : {12.0, 22.0, 32.0}) EXPECT_EQ(At(x, 25), Colour(1)) << x;
   for (double x : {7.0, 17.0, 27.0, 37.0}) EXPECT_EQ(At(x, 25), kWhite) << x;
+}
+
+// A grid of small crosses every 4 units: stamped over the region, none
+// inside the islands.
+TEST_F(RegionDrawing, SymbolGridStampsInsideOnly) {
+  HatchStyle style;
+  style.name = "Crosses";
+  HatchSymbolPattern grid;
+  grid.symbol = std::make_unique<ShapeSymbol>();
+  for (const auto& l : {std::array<double, 4>{-1, 0, 1, 0}, std::array<double, 4>{0, -1, 0, 1}}) {
+    CQvxCurve e;
+    e.SetKind(kKindLine);
+    e.SetAsLine(CPoint2D(l[0], l[1]), CPoint2D(l[2], l[3]));
+    e.SetColor(-1);
+    grid.symbol->AddEntity(e);
+  }
+  grid.spacing = 4;
+  grid.rowDistance = 4;
+  style.symbolPatterns.push_back(std::move(grid));
+  ASSERT_GE(hatches.Add(style), 0);
+  CQvxCurve& region = RegionWithIslands(1);
+  region.SetRegionHatchStyle(0);
+  Start();
+  DrawCollection(drawing, dc);
+  Finish();
+  EXPECT_GT(InkIn(22, 6, 44, 26), 300);
+  EXPECT_EQ(InkIn(11, 11, 19, 19), 0);
+  EXPECT_EQ(InkIn(29, 29, 39, 39), 0);
+  EXPECT_EQ(InkIn(46, 1, 51, 50), 0);
 }
 
 TEST_F(RegionDrawing, SolidFillsSkipIslandsAndHonourTransparency) {
