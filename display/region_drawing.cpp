@@ -132,18 +132,58 @@ double RaisedSpacing(double value) {
   return value < 0 ? -a : a;
 }
 
-// Stamps one symbol bitmap at every lattice point of the grid over the
-// region; the clip keeps them inside.
+// The stamp of a symbol whose larger side is size drawing units, turned by
+// angle, in the given pen colour and width; false when it would not show.
+bool MakeStamp(const drawing::ShapeSymbol& symbol, CDrawingContext& dc, double size, double angle, ColorRef colour,
+               int width, StampBitmap& stamp) {
+  const int pixels = std::abs(dc.mapping->LengthToDeviceX(size));
+  if (pixels < 1) return false;
+  dc.SelectPen(PenStyle::Solid, width, colour);
+  return RenderStampBitmap(symbol, dc, pixels, angle, stamp) && stamp.bitmap;
+}
+
+double LargerSide(const drawing::ShapeSymbol& symbol) {
+  const CRectD box = symbol.GetExtents();
+  return std::max(std::fabs(box.Width()), std::fabs(box.Height()));
+}
+
+// Stamps at offset + m step along every line of the lattice (step in its
+// patternLength) over the region grown by twice the symbol size.
+void StampLattice(const CQvxCurve& region, CDrawingContext& dc, const drawing::HatchFamilyLayout& lattice,
+                  double offset, double symbolSize, const StampBitmap& stamp) {
+  CRectD reach = region.GetExtents();
+  reach.Inflate(2 * symbolSize, 2 * symbolSize);
+  const double limit = kSymbolReach * std::max(std::fabs(reach.Width()), std::fabs(reach.Height()));
+  const CPoint2D r0 = drawing::HatchFamilyOrigin(region.GetExtents().Center(), lattice);
+  Painter& painter = dc.GetPainter();
+  const double c = std::cos(lattice.angle), s = std::sin(lattice.angle);
+  const double step = lattice.patternLength;
+  if (std::fabs(step) <= 0 || std::fabs(lattice.spacing) <= 0) return;
+  auto stampAt = [&](double x, double y) {
+    if (!reach.ContainsPoint(x, y)) return;
+    const DevicePoint p = dc.ToDevice(x, y);
+    painter.DrawBitmap(*stamp.bitmap, p.x - stamp.centre, p.y - stamp.centre, stamp.key);
+  };
+  auto stampLine = [&](int n) {
+    const double along = n * lattice.shift;
+    const double j = along - step * std::trunc(along / step);
+    const double x0 = r0.x + j * c - n * lattice.spacing * s, y0 = r0.y + j * s + n * lattice.spacing * c;
+    for (int m = 0; m * std::fabs(step) < limit; ++m) {
+      stampAt(x0 + (offset + m * step) * c, y0 + (offset + m * step) * s);
+      if (m > 0) stampAt(x0 + (offset - m * step) * c, y0 + (offset - m * step) * s);
+    }
+  };
+  for (int n = 0; std::fabs(n * lattice.spacing) <= limit; ++n) stampLine(n);
+  for (int n = -1; std::fabs(n * lattice.spacing) <= limit; --n) stampLine(n);
+}
+
+// One grid of symbols of the style over the region.
 void DrawHatchSymbolGrid(CQvxCurve& region, CDrawingContext& dc, const HatchStyle& style,
                          const drawing::HatchSymbolPattern& grid) {
   if (!grid.symbol) return;
-  const CRectD shape = grid.symbol->GetExtents();
-  const double maxSide = std::max(std::fabs(shape.Width()), std::fabs(shape.Height()));
+  // The entity's linetype scale and the first unit value do not size grids.
   const double k = region.GetRegionHatchScale() * style.scale / dc.unitFactor * dc.drawingScale;
-  const double symbolSize = maxSide * grid.scale * k;
-  const int pixels = std::abs(dc.mapping->LengthToDeviceX(symbolSize));
-  if (pixels < 1) return;
-
+  const double symbolSize = LargerSide(*grid.symbol) * grid.scale * k;
   drawing::HatchFamilyLayout lattice;
   const double baseAngle = region.GetRegionHatchAngle() + style.angle;
   lattice.angle = baseAngle + grid.gridAngle;
@@ -152,37 +192,30 @@ void DrawHatchSymbolGrid(CQvxCurve& region, CDrawingContext& dc, const HatchStyl
   lattice.shift = std::tan(grid.skewAngle) * lattice.spacing;
   lattice.originX = k * grid.originX;
   lattice.originY = k * grid.originY;
-
-  CRectD reach = region.GetExtents();
-  reach.Inflate(2 * symbolSize, 2 * symbolSize);
-  const double limit = kSymbolReach * std::max(std::fabs(reach.Width()), std::fabs(reach.Height()));
-  const CPoint2D r0 = drawing::HatchFamilyOrigin(region.GetExtents().Center(), lattice);
-
   const ColorRef colour = grid.colour > 0 ? dc.PaletteColor(grid.colour) : dc.ResolveColor(region);
   const int width = grid.lineweight > 0 ? dc.LineWeightToPixels(grid.lineweight) : dc.ResolvePenWidth(region);
-  dc.SelectPen(PenStyle::Solid, width, colour);
   StampBitmap stamp;
-  if (!RenderStampBitmap(*grid.symbol, dc, pixels, baseAngle + grid.rotation, stamp) || !stamp.bitmap) return;
+  if (!MakeStamp(*grid.symbol, dc, symbolSize, baseAngle + grid.rotation, colour, width, stamp)) return;
+  StampLattice(region, dc, lattice, 0.0, symbolSize, stamp);
+}
 
-  Painter& painter = dc.GetPainter();
-  const double c = std::cos(lattice.angle), s = std::sin(lattice.angle);
-  const double step = lattice.patternLength;
-  auto stampLine = [&](int n) {
-    const double along = n * lattice.shift;
-    const double j = along - step * std::trunc(along / step);
-    const double x0 = r0.x + j * c - n * lattice.spacing * s, y0 = r0.y + j * s + n * lattice.spacing * c;
-    for (int m = 0; m * std::fabs(step) < limit; ++m) {
-      for (int side : {1, -1}) {
-        if (m == 0 && side < 0) continue;
-        const double x = x0 + side * m * step * c, y = y0 + side * m * step * s;
-        if (!reach.ContainsPoint(x, y)) continue;
-        const DevicePoint p = dc.ToDevice(x, y);
-        painter.DrawBitmap(*stamp.bitmap, p.x - stamp.centre, p.y - stamp.centre, stamp.key);
-      }
-    }
-  };
-  for (int n = 0; std::fabs(n * lattice.spacing) <= limit; ++n) stampLine(n);
-  for (int n = -1; std::fabs(n * lattice.spacing) <= limit; --n) stampLine(n);
+// The symbols of one family's linetype, stamped along the family's lines.
+void DrawHatchLineSymbols(CQvxCurve& region, CDrawingContext& dc, const HatchStyle& style,
+                          const drawing::HatchPatternLine& family) {
+  const double k = HatchScale(region, dc, style.scale, family.linetype.scale);
+  const double baseAngle = region.GetRegionHatchAngle() + style.angle;
+  const ColorRef colour = family.colour > 0 ? dc.PaletteColor(family.colour) : dc.ResolveColor(region);
+  const int width = family.lineweight > 0 ? dc.LineWeightToPixels(family.lineweight) : dc.ResolvePenWidth(region);
+  for (const drawing::LinetypeSymbol& element : family.linetype.symbols) {
+    if (!element.symbol) continue;
+    const double symbolSize = LargerSide(*element.symbol) * k;
+    drawing::HatchFamilyLayout lattice = drawing::MakeHatchFamilyLayout(
+        k, baseAngle, family.angle, family.originX, family.originY, family.shift, family.rowDistance, element.spacing);
+    const double angle = baseAngle + element.angle + (element.align ? family.angle : 0.0);
+    StampBitmap stamp;
+    if (!MakeStamp(*element.symbol, dc, symbolSize, angle, colour, width, stamp)) continue;
+    StampLattice(region, dc, lattice, k * element.offset, symbolSize, stamp);
+  }
 }
 
 }  // namespace
@@ -260,8 +293,9 @@ void DrawHatch(CQvxCurve& region, CDrawingContext& dc) {
   dc.displayListColour = dc.ResolveColor(region);
   dc.SelectEntityPen(region);
   list->Draw(dc, &region);
+  for (const drawing::HatchPatternLine& family : style->lines)
+    if (!family.linetype.symbols.empty()) DrawHatchLineSymbols(region, dc, *style, family);
   for (const drawing::HatchSymbolPattern& grid : style->symbolPatterns) DrawHatchSymbolGrid(region, dc, *style, grid);
-  // Symbols of the families' own linetypes are not stamped along the lines yet.
   if (clipped) {
     painter.Restore();
     dc.ResetPenCache();

@@ -136,6 +136,39 @@ TEST_F(RegionDrawing, SymbolGridStampsInsideOnly) {
   EXPECT_EQ(InkIn(46, 1, 51, 50), 0);
 }
 
+// Ticks of the family's linetype every 4 units along lines 4 apart, on the
+// lattice through (24, 24), and none inside the islands.
+TEST_F(RegionDrawing, LinetypeSymbolsRideTheFamilyLines) {
+  HatchStyle style;
+  style.name = "Ticked";
+  HatchPatternLine family;
+  family.rowDistance = 4.0;
+  family.linetype.solid = 1;
+  LinetypeSymbol tick;
+  tick.symbol = std::make_unique<ShapeSymbol>();
+  CQvxCurve up;
+  up.SetKind(kKindLine);
+  up.SetAsLine(CPoint2D(0, 0), CPoint2D(0, 1));
+  up.SetColor(-1);
+  tick.symbol->AddEntity(up);
+  tick.spacing = 4.0;
+  tick.align = 0;
+  family.linetype.symbols.push_back(std::move(tick));
+  style.lines.push_back(std::move(family));
+  ASSERT_GE(hatches.Add(style), 0);
+  CQvxCurve& region = RegionWithIslands(1);
+  region.SetRegionHatchStyle(0);
+  Start();
+  DrawCollection(drawing, dc);
+  Finish();
+  EXPECT_EQ(At(24, 24), Colour(1));    // the line
+  EXPECT_EQ(At(24, 24.6), Colour(1));  // a tick standing on it
+  EXPECT_EQ(At(26, 24.6), kWhite);     // between ticks
+  EXPECT_EQ(At(8, 8.6), Colour(1));
+  EXPECT_EQ(InkIn(11, 11, 19, 19), 0);
+  EXPECT_EQ(InkIn(29, 29, 39, 39), 0);
+}
+
 TEST_F(RegionDrawing, SolidFillsSkipIslandsAndHonourTransparency) {
   CQvxCurve& region = RegionWithIslands(3);
   region.SetRegionFillColor(5);
