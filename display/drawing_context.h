@@ -115,6 +115,7 @@ class CDrawingContext {
   int16_t overrideLinetype = -1;
   double linetypeScale = 1.0;
   double unitFactor = 1.0;    // millimetres per drawing unit
+  double firstUnitValue = 1.0;  // of the drawing's collection; hatch lengths scale by it
   double drawingScale = 1.0;  // applied to sizes in millimetres
   int printModeA = 0, printModeB = 0;
   ColorRef constructionColour = 0;

@@ -6,6 +6,7 @@
 
 #include "display/display_list.h"
 #include "display/linetype_drawing.h"
+#include "display/region_drawing.h"
 #include "display/symbol_drawing.h"
 #include "drawing/linetype.h"
 #include "drawing/shape_symbol.h"
@@ -112,8 +113,8 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
       }
       break;
     case kKindRegion: {
-      // The region's fill and hatch are drawn by the region drawing, which
-      // comes with the collection drawing; here the outline and the loops.
+      // The fill or hatch first, then the outline and the loops over it.
+      DrawRegionFill(entity, dc);
       const CRegionData* region = entity.GetRegionData();
       if (region && !region->outlineFlag) break;
       if (entity.IsSelected()) {

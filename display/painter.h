@@ -45,6 +45,11 @@ class Painter : public WorldTransformTarget {
   // The ellipse inside the box; filled with the brush, outlined with the pen.
   virtual void Ellipse(int left, int top, int right, int bottom) = 0;
   virtual void FillRect(int left, int top, int right, int bottom, ColorRef colour) = 0;
+  // The colour laid over the rectangle with alpha 0 (nothing) to 255
+  // (opaque); a device that cannot blend fills opaquely.
+  virtual void BlendRect(int left, int top, int right, int bottom, ColorRef colour, int alpha) {
+    if (alpha > 0) FillRect(left, top, right, bottom, colour);
+  }
   virtual void SetPixel(int x, int y, ColorRef colour) = 0;
   // 0xFFFFFFFF outside the surface or where pixels cannot be read (printers).
   virtual ColorRef GetPixel(int x, int y) const = 0;

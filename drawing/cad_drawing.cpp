@@ -696,15 +696,17 @@ int CCadDrawing::EraseById(int32_t id) {
 
 namespace {
 
+// changesKind (may be null): the entities the transform may turn into
+// another kind for good; the step keeps them whole.
 template <class Apply>
-bool TransformListed(CQvxCurves* collection, CUndoStep& step, const std::vector<int32_t>& ids, bool kindMayChange,
-                     Apply&& apply) {
+bool TransformListed(CQvxCurves* collection, CUndoStep& step, const std::vector<int32_t>& ids,
+                     bool (*changesKind)(const CQvxCurve&), Apply&& apply) {
   if (!collection) return false;
   bool any = false;
   for (int32_t id : ids) {
     CQvxCurve* e = collection->FindById(id);
     if (!e || e->IsErased()) continue;
-    if (kindMayChange && drawing::RotationChangesKind(*e)) step.SaveKindChange(*e);
+    if (changesKind && changesKind(*e)) step.SaveKindChange(*e);
     step.AddEntityId(id);
     any = apply(*e) || any;
   }
@@ -718,7 +720,7 @@ bool CCadDrawing::MoveEntities(const std::vector<int32_t>& ids, double dx, doubl
   step_->amount[0] = dx;
   step_->amount[1] = dy;
   BeginEdit();
-  const bool ok = TransformListed(collection_.get(), *step_, ids, false,
+  const bool ok = TransformListed(collection_.get(), *step_, ids, nullptr,
                                   [&](CQvxCurve& e) { return drawing::TranslateEntity(e, dx, dy); });
   EndEdit();
   return ok;
@@ -729,7 +731,7 @@ bool CCadDrawing::RotateEntities(const std::vector<int32_t>& ids, const CPoint2D
   step_->amount[0] = angle;
   step_->firstPoint = base;
   BeginEdit();
-  const bool ok = TransformListed(collection_.get(), *step_, ids, true,
+  const bool ok = TransformListed(collection_.get(), *step_, ids, drawing::RotationChangesKind,
                                   [&](CQvxCurve& e) { return drawing::RotateEntity(e, base, angle); });
   EndEdit();
   return ok;
@@ -741,7 +743,7 @@ bool CCadDrawing::ScaleEntities(const std::vector<int32_t>& ids, const CPoint2D&
   step_->amount[0] = factor;
   step_->firstPoint = base;
   BeginEdit();
-  const bool ok = TransformListed(collection_.get(), *step_, ids, false,
+  const bool ok = TransformListed(collection_.get(), *step_, ids, drawing::ScaleMayChangeKind,
                                   [&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); });
   EndEdit();
   return ok;
@@ -753,7 +755,7 @@ bool CCadDrawing::MirrorEntities(const std::vector<int32_t>& ids, const CPoint2D
   step_->firstPoint = p1;
   step_->secondPoint = p2;
   BeginEdit();
-  const bool ok = TransformListed(collection_.get(), *step_, ids, true,
+  const bool ok = TransformListed(collection_.get(), *step_, ids, drawing::RotationChangesKind,
                                   [&](CQvxCurve& e) { return drawing::MirrorEntity(e, p1, p2); });
   EndEdit();
   return ok;

@@ -14,6 +14,7 @@
 #include "styles/layer_table.h"
 #include "styles/text_style.h"
 
+class CEntityDisplayCache;
 class CQvxCurve;
 class CQvxCurves;
 
@@ -92,6 +93,9 @@ class CRegionData : public CEntityPayload {
   double hatchScale = 1.0;
   double hatchAngle = 0.0;
   std::vector<std::unique_ptr<CQvxCurve>> loops;
+  // The generated hatch lines; never stored nor copied, dropped with the
+  // entity's other caches.
+  std::unique_ptr<CEntityDisplayCache> hatchCache;
 };
 
 // Kinds 13 and 14.

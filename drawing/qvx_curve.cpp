@@ -202,6 +202,7 @@ void CQvxCurve::ClearGeometry() {
 
 void CQvxCurve::InvalidateCaches() {
   displayCache_.reset();
+  if (CRegionData* region = GetRegionData()) region->hatchCache.reset();
   if (work_) {
     work_->grips.RemoveAll();
     work_->markerPoints.RemoveAll();

@@ -256,6 +256,11 @@ class CQvxCurve {
   CQvxCurveCamData* GetCamData(bool create);
   const CQvxCurveCamData* GetCamData() const { return cam_.get(); }
   void DeleteCamData();
+  // The building operations start from a reset entity; a transform that
+  // rebuilds one carries its CAM data and flags across with these.
+  std::unique_ptr<CQvxCurveCamData> DetachCamData();
+  void AttachCamData(std::unique_ptr<CQvxCurveCamData> cam);
+  void RestoreFlags(uint16_t flags) { flags_ = flags; }
 
   // Geometry building.
   bool SetAsLine(const CPoint2D& p1, const CPoint2D& p2);
@@ -438,6 +443,60 @@ class CQvxCurve {
   // The display layer's cache; never copied with the entity.
   CEntityDisplayCache* GetDisplayCache() const { return displayCache_.get(); }
   void SetDisplayCache(std::unique_ptr<CEntityDisplayCache> cache) { displayCache_ = std::move(cache); }
+
+  // Regions (kind 12): one closed outline (the curve) and islands (loops,
+  // closed kind-6 polylines). The getters give neutral values for other
+  // kinds: fill colour -1, transparency 255, hatch style -1, hatch scale
+  // 1.0, hatch angle 1.0, no loops.
+  // Makes this entity a region of the source's outline; with check, a source
+  // that is not a simple closed outline leaves this entity reset (false).
+  bool MakeRegion(const CQvxCurve& source, bool check, bool fitArcs, int fitOption);
+  // With check, refused unless the loop is a closed polyline that
+  // CanAddRegionLoop accepts. Marks a valid seed out of date.
+  bool AddRegionLoop(const CQvxCurve& loop, bool check, bool fitArcs, int fitOption);
+  bool CanAddRegionLoop(const CQvxCurve& loop) const;
+  int GetRegionLoopCount() const;
+  CQvxCurve* GetRegionLoop(int index) const;
+  bool RemoveRegionLoop(int index);
+  // Index of the loop nearest to the point; -1 when the outline is as near.
+  int NearestRegionLoop(const CPoint2D& point) const;
+  void SetRegionFillColor(int16_t colour);
+  int16_t GetRegionFillColor() const;
+  // Values above 100 are stored as 100.
+  void SetRegionTransparency(uint8_t transparency);
+  uint8_t GetRegionTransparency() const;
+  void SetRegionHatchStyle(int16_t style);
+  int16_t GetRegionHatchStyle() const;
+  void SetRegionHatchScale(double scale);
+  double GetRegionHatchScale() const;
+  void SetRegionHatchAngle(double angle);
+  double GetRegionHatchAngle() const;
+  void SetRegionOptionFlag(bool outline);
+  // Computed first when not valid; false when none could be found.
+  bool GetRegionSeed(CPoint2D& seed);
+  // With check, stored only when the point lies inside the region.
+  bool SetRegionSeed(const CPoint2D& point, bool check);
+  bool ComputeRegionSeed();
+  // Inside the outline and inside no loop.
+  bool IsInsideRegion(const CPoint2D& point) const;
+  bool IsValidRegion() const;
+  // The outline runs clockwise, the loops counter-clockwise.
+  void OrientRegion();
+  // Which curve a region vertex (or segment) index falls on: loop -1 is the
+  // outline; base is the index of that curve's first vertex. False past the
+  // last loop.
+  bool LocateRegionVertex(int index, int& loop, const GeoCurve*& curve, int& base) const;
+  bool LocateRegionSegment(int index, int& loop, const GeoCurve*& curve, int& base) const;
+
+  // Block references: the outline becomes the closed rectangle around the
+  // expansion's extents (kept as it is while the expansion is empty).
+  void UpdateBlockRefOutline();
+
+  // Picking: distance from the nearest point of the display curve (and of a
+  // region's loops); 1e4 when there is none.
+  double DistanceToPoint(double x, double y) const;
+  // Within the aperture of the entity; segment and foot of the nearest point.
+  bool HitTest(double x, double y, double aperture, int* segment = nullptr, CPoint2D* foot = nullptr) const;
 
   // Working fields that are copied but never stored: made on first use, so
   // that an entity read from a file stays small. Work() makes them; FindWork()

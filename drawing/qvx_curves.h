@@ -108,6 +108,46 @@ class CQvxCurves {
   // Drops every entity's caches and empties block expansions; returns the count.
   int RegenerateAll();
 
+  // Transforms of the whole collection. Moves, rotations and uniform scales
+  // take erased entities too, so that undoing an erase shows them in place;
+  // the others take the live ones. ScaleXYAll passes this collection on, so
+  // split polylines leave their pieces here.
+  void MoveAll(double dx, double dy);
+  void RotateAll(const CPoint2D& centre, double angle);
+  void ScaleAll(const CPoint2D& base, double factor);
+  void ScaleXYAll(const CPoint2D& base, double sx, double sy);
+  void MirrorAll(const CPoint2D& p1, const CPoint2D& p2);
+
+  // Selection and picking. Pickable: live, not a print area, on a layer that
+  // exists and is on and selectable, and passing the kind filter.
+  bool IsPickable(const CQvxCurve& entity) const;
+  // The first pickable entity within the aperture of (x, y).
+  CQvxCurve* FindEntityAt(double x, double y, double aperture, bool selectedOnly, int* segment = nullptr,
+                          CPoint2D* foot = nullptr) const;
+  // The only pickable, on-screen entity (id not 1) within the aperture; none
+  // as soon as a second one is hit.
+  CQvxCurve* FindOnlyEntityAt(double x, double y, double aperture);
+  // Every pickable, on-screen entity hit; the optional lists are filled in step.
+  int CollectEntitiesAt(double x, double y, double aperture, std::vector<int32_t>& ids, std::vector<int>* segments,
+                        std::vector<CPoint2D>* feet, std::vector<int>* kinds, bool selectedOnly) const;
+  int SelectAll(bool select, int mode);
+  void ToggleSelection();
+  void SelectLayer(int layer, bool select, int mode);
+  // Window: entities whose extents lie inside the rectangle. Crossing (window
+  // false): also those whose outline meets the rectangle's.
+  void SelectInRectangle(const CRectD& rectangle, bool window, bool toggle, int mode);
+  int ReselectSelected(int mode);
+  // More than most entities showing grips: all of them hide their grips.
+  void LimitGrips(int most);
+
+  // Print areas: the one with the id becomes the only current one; returns
+  // the entity count.
+  int SetCurrentPrintArea(int32_t id);
+  // Keeps the first current print area current and clears the flag of later
+  // ones; with none current the first becomes current. The id of the first
+  // print area, 0 when there is none.
+  int32_t UpdatePrintAreas();
+
   // Extents.
   CRectD GetExtents(bool includePrintAreas);
   // The extents as last computed, without computing them (for writers on

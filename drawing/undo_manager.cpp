@@ -257,10 +257,6 @@ void ApplyPointSettings(CQvxCurve& e, const CUndoPointSettings& s) {
   e.SetChanged(true);
 }
 
-void MoveAll(CQvxCurves& collection, double dx, double dy) {
-  for (int i = 0; i < collection.GetCount(); ++i) drawing::TranslateEntity(*collection.GetAt(i), dx, dy);
-}
-
 }  // namespace
 
 bool CUndoStep::Restore(CQvxCurves& collection, bool older) {
@@ -292,7 +288,7 @@ bool CUndoStep::Restore(CQvxCurves& collection, bool older) {
           if (CQvxCurve* e = collection.FindById(s.id)) ApplyPointSettings(*e, s);
         break;
       case kMoveAll:
-        MoveAll(collection, -amount[0], -amount[1]);
+        collection.MoveAll(-amount[0], -amount[1]);
         break;
       case kHideBlocks:
         if (collection.GetBlocks()) collection.GetBlocks()->ToggleUndoMarks(group, blockNames);
@@ -367,7 +363,7 @@ bool CUndoStep::Reapply(CQvxCurves& collection) {
         if (CQvxCurve* e = collection.FindById(id)) ApplyPointSettings(*e, newPointSettings);
       break;
     case kMoveAll:
-      MoveAll(collection, amount[0], amount[1]);
+      collection.MoveAll(amount[0], amount[1]);
       break;
     case kHideBlocks:
       if (collection.GetBlocks())

@@ -1,6 +1,7 @@
 #include "display/qt/qt_painter.h"
 
 #include <QPainterPath>
+#include <algorithm>
 #include <QPolygon>
 #include <QTransform>
 #include <vector>
@@ -87,6 +88,12 @@ void QtPainter::Ellipse(int left, int top, int right, int bottom) {
 
 void QtPainter::FillRect(int left, int top, int right, int bottom, ColorRef colour) {
   painter_.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), ToQColor(colour));
+}
+
+void QtPainter::BlendRect(int left, int top, int right, int bottom, ColorRef colour, int alpha) {
+  QColor c = ToQColor(colour);
+  c.setAlpha(std::clamp(alpha, 0, 255));
+  painter_.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), c);
 }
 
 void QtPainter::SetPixel(int x, int y, ColorRef colour) {

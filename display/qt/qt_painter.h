@@ -28,6 +28,7 @@ class QtPainter : public Painter {
   void PolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) override;
   void Ellipse(int left, int top, int right, int bottom) override;
   void FillRect(int left, int top, int right, int bottom, ColorRef colour) override;
+  void BlendRect(int left, int top, int right, int bottom, ColorRef colour, int alpha) override;
   void SetPixel(int x, int y, ColorRef colour) override;
   ColorRef GetPixel(int x, int y) const override;
   void FloodFill(int x, int y, ColorRef border, ColorRef fill) override;

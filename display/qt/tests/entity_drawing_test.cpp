@@ -77,9 +77,11 @@ TEST_F(EntityDrawing, SmallDrawingShowsEveryKindInItsColour) {
   path.SetLayer(static_cast<int16_t>(layer));
   path.SetLinetype(-1);
   {
-    // A region with a hole: outline and loop are drawn.
+    // A region with a hole: outline and loop are drawn (a fully
+    // transparent region shows no fill).
     CQvxCurve& region = AddPolyline(drawing, {{40, 5}, {50, 5}, {50, 15}, {40, 15}, {40, 5}}, 1, kKindRegion);
     auto data = std::make_unique<CRegionData>();
+    data->transparency = 100;
     auto hole = std::make_unique<CQvxCurve>();
     for (auto [x, y] : {std::pair{43.0, 8.0}, {47.0, 8.0}, {47.0, 12.0}, {43.0, 12.0}, {43.0, 8.0}})
       hole->AddVertex(CPoint2D(x, y));

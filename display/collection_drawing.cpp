@@ -1,0 +1,91 @@
+#include "display/collection_drawing.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "display/entity_drawing.h"
+#include "drawing/qvx_curves.h"
+
+namespace display {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// Guide arcs are drawn in straight steps of this many radians.
+constexpr double kGuideStep = 0.01;
+// atan2 gives no more than pi: anything beyond this is not a number.
+constexpr double kMostAngle = 100.0;
+
+bool IsLive(const CQvxCurve& e) { return e.GetErasedMark() <= 0; }
+
+}  // namespace
+
+void DrawDrawing(CQvxCurves& collection, CDrawingContext& dc) {
+  dc.linetypes = collection.GetLinetypes();
+  dc.hatchStyles = collection.GetHatchStyles();
+  dc.firstUnitValue = collection.firstUnitValue;
+  dc.unitFactor = collection.unitFactor;
+  dc.drawingScale = collection.unitScale;
+  const int begun = dc.Begin();
+  DrawCollection(collection, dc);
+  if (begun) dc.End();
+}
+
+void DrawCollection(CQvxCurves& collection, CDrawingContext& dc) {
+  LayerTable* savedLayers = dc.layers;
+  dc.layers = collection.GetLayers();
+  const int printAreas = dc.drawPrintAreas;
+  dc.drawPrintAreas = 0;
+  for (int i = 0; i < collection.GetCount(); ++i) {
+    CQvxCurve* e = collection.GetAt(i);
+    if (e && IsLive(*e)) DrawEntity(*e, dc);
+  }
+  if (savedLayers) dc.layers = savedLayers;
+  if (printAreas && dc.activePrintArea) {
+    // The active print area goes on top of everything it frames.
+    if (CQvxCurve* area = collection.FindById(dc.activePrintArea->GetId())) {
+      dc.drawPrintAreas = printAreas;
+      DrawEntity(*area, dc);
+    }
+  }
+}
+
+void DrawCamKey(CQvxCurves& collection, CDrawingContext& dc, int key) {
+  LayerTable* savedLayers = dc.layers;
+  dc.layers = collection.GetLayers();
+  for (int i = 0; i < collection.GetCount(); ++i) {
+    CQvxCurve* e = collection.GetAt(i);
+    if (e && IsLive(*e) && e->GetLayer() == -key) DrawEntity(*e, dc);
+  }
+  if (savedLayers) dc.layers = savedLayers;
+  dc.drawPrintAreas = 0;
+}
+
+void DrawGuideArc(Painter& painter, const CViewMapping& mapping, const CPoint2D& first, const CPoint2D& second,
+                  const CPoint2D& centre) {
+  double a1 = std::atan2(first.y - centre.y, first.x - centre.x);
+  double a2 = std::atan2(second.y - centre.y, second.x - centre.x);
+  if (!(std::fabs(a1) <= kMostAngle) || !(std::fabs(a2) <= kMostAngle)) return;
+  while (a1 < 0) a1 += kTwoPi;
+  while (a2 < 0) a2 += kTwoPi;
+  if (a1 > a2) std::swap(a1, a2);
+  if (a2 - a1 > std::numbers::pi) {
+    const double from = a2;
+    a2 = a1 + kTwoPi;
+    a1 = from;
+  }
+  const double r = std::hypot(first.x - centre.x, first.y - centre.y);
+  auto device = [&](double a) {
+    return DevicePoint{mapping.ToDeviceX(centre.x + r * std::cos(a)), mapping.ToDeviceY(centre.y + r * std::sin(a))};
+  };
+  const DevicePoint start = device(a1);
+  painter.MoveTo(start.x, start.y);
+  for (int i = 1; a1 + i * kGuideStep < a2; ++i) {
+    const DevicePoint p = device(a1 + i * kGuideStep);
+    painter.LineTo(p.x, p.y);
+  }
+  const DevicePoint end = device(a2);
+  painter.LineTo(end.x, end.y);
+}
+
+}  // namespace display

@@ -1,0 +1,30 @@
+#pragma once
+// Drawing a whole entity collection through a drawing context, and the
+// guide arcs of object-snap markers.
+
+#include "display/drawing_context.h"
+
+class CQvxCurves;
+
+namespace display {
+
+// A drawing's paint: the context takes the collection's tables and unit
+// values, and is begun and ended around the drawing of its entities.
+void DrawDrawing(CQvxCurves& collection, CDrawingContext& dc);
+
+// Every live entity (erased mark 0 or negative) in order, with the
+// collection's layer table; with the context's print-area flag set, the
+// active print area is drawn once more on top.
+void DrawCollection(CQvxCurves& collection, CDrawingContext& dc);
+
+// The generated geometry of one CAM operation: the live entities whose layer
+// index is minus the key.
+void DrawCamKey(CQvxCurves& collection, CDrawingContext& dc, int key);
+
+// The shorter arc about the centre from the first point's direction to the
+// second's, in straight steps of 0.01 radians; nothing when a direction is
+// not a number.
+void DrawGuideArc(Painter& painter, const CViewMapping& mapping, const CPoint2D& first, const CPoint2D& second,
+                  const CPoint2D& centre);
+
+}  // namespace display
