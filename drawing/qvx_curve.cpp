@@ -185,10 +185,11 @@ namespace drawing {
 
 CQvxCurve* EntityArena::New(int32_t id, size_t expected) {
   if (left_ == 0) {
-    // Small enough to be handed back when a drawing closes, large enough
-    // that a big drawing takes few blocks.
-    constexpr size_t kFewest = 16, kMost = 16384;
-    const size_t n = std::clamp(expected, kFewest, kMost);
+    // Room for the records still to come, so that a small section (the
+    // attributes of a reference) takes no more than it needs; a big drawing
+    // takes blocks of about a megabyte.
+    constexpr size_t kMost = 16384;
+    const size_t n = std::clamp<size_t>(expected, 1, kMost);
     blocks_.emplace_back(::operator new(n * sizeof(CQvxCurve)));
     next_ = static_cast<std::byte*>(blocks_.back().get());
     left_ = n;

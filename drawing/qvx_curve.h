@@ -484,8 +484,8 @@ namespace drawing {
 // the owner calls once none of them is left.
 class EntityArena {
  public:
-  // A new entity; expected is how many more are likely to follow, so that
-  // the block fits the read.
+  // A new entity; expected counts it and those likely to follow, so that a
+  // new block fits the read.
   CQvxCurve* New(int32_t id, size_t expected);
   // Deletes the entity placed last, taking its room back.
   void DeleteLast(CQvxCurve* entity);
