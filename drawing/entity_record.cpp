@@ -156,7 +156,7 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
   if (!ReadPoint(in, sx, sy) || !ReadCount(in, 24, n)) return false;
   GeoCurvePtr c;
   if (n > 0) {
-    c = ::NewPolylineWithCapacity({sx, sy}, n + 1);
+    c = ::NewPolylineWithCapacity({sx, sy}, n);
     if (!c) return Refuse(in);
     GeoVertexArray* v = PolylineVertices(c.get());
     // ReadCount has checked that the vertices are there: copied at once,
@@ -446,14 +446,13 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
 }
 
 bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadContext& ctx) {
-  const std::string_view version(ctx.version);
   if (kind_ != 0) Reset(false, false);
   SetChanged(true);
   int16_t reserved = 0;
   if (!in.ReadI32(id_) || !in.ReadI16(kind_) || !in.ReadI16(layer_) || !in.ReadI16(linetype_) ||
       !in.ReadI16(lineweight_) || !in.ReadI16(colour_) || !in.ReadI16(reserved))
     return false;
-  if (version == "V0.01") {
+  if (ctx.halfScale) {
     // The old header ends in the low half of the scale; the high half stays 1.0's.
     uint16_t low = 0;
     if (!in.ReadU16(low)) return false;
@@ -477,7 +476,7 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
   if (colour_ < -2 || colour_ > 255) colour_ = 7;
   if (!std::isfinite(linetypeScale_)) linetypeScale_ = 1.0f;
   if (ctx.snapshot && !in.ReadI16(erased_)) return false;
-  if (version.compare("V0.02") > 0) {
+  if (ctx.camFlag) {
     uint8_t hasCam = 0;
     if (!in.ReadU8(hasCam)) return false;
     if (hasCam == 1) {

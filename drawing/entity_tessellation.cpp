@@ -294,35 +294,36 @@ GeoCurvePtr CQvxCurve::Tessellate(const GeoCurve* curve) const {
 
 const GeoCurve* CQvxCurve::GetCurve(int which) {
   if (which == 1) return curve_.get();
-  if (which == 2) return tessellation_.get();
+  if (which == 2) return Tessellation();
   if (IsTessellatedKind(kind_)) {
-    if (!tessellation_ && curve_) tessellation_ = Tessellate();
-    return tessellation_ ? tessellation_.get() : curve_.get();
+    if (!Tessellation() && curve_) SetTessellation(Tessellate());
+    const GeoCurve* tessellation = Tessellation();
+    return tessellation ? tessellation : curve_.get();
   }
   if (kind_ == kKindSmartShape && !curve_) curve_ = BuildSmartShapeCurve();
   return curve_.get();
 }
 
 GeoCurvePtr CQvxCurve::DetachCurve() {
-  tessellation_.reset();
+  SetTessellation(nullptr);
   return std::move(curve_);
 }
 
 GeoCurvePtr CQvxCurve::DetachDisplayCurve() {
-  if (IsTessellatedKind(kind_)) return std::move(tessellation_);
+  if (IsTessellatedKind(kind_)) return work_ ? std::move(work_->tessellation) : nullptr;
   if (kind_ == kKindSmartShape) return std::move(curve_);
   return nullptr;
 }
 
 void CQvxCurve::SetDisplayCurve(GeoCurvePtr curve) {
-  if (IsTessellatedKind(kind_)) tessellation_ = std::move(curve);
+  if (IsTessellatedKind(kind_)) SetTessellation(std::move(curve));
   else if (kind_ == kKindSmartShape) curve_ = std::move(curve);
 }
 
 void CQvxCurve::UpdateBounds(GeoCurve* curve) {
   if (!curve) {
     GetCurve(0);  // builds the display curve when it is missing
-    curve = IsTessellatedKind(kind_) && tessellation_ ? tessellation_.get() : curve_.get();
+    curve = IsTessellatedKind(kind_) && Tessellation() ? Tessellation() : curve_.get();
   }
   if (curve) UpdateCurveBounds(curve);
 }
@@ -340,7 +341,7 @@ bool drawing::PolylineAddXY(GeoCurve* curve, double x, double y) {
 }
 
 const GeoCurve* CQvxCurve::GetDisplayCurveOrTemporary(GeoCurvePtr& holder) const {
-  if (IsTessellatedKind(kind_) && !tessellation_ && curve_) {
+  if (IsTessellatedKind(kind_) && !Tessellation() && curve_) {
     holder = Tessellate();
     if (holder) return holder.get();
   }

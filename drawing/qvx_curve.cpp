@@ -171,6 +171,52 @@ CQvxCurve::CQvxCurve(int32_t id) : id_(id) { Reset(false, false); }
 
 CQvxCurve::~CQvxCurve() = default;
 
+void* CQvxCurve::operator new(std::size_t size) { return ::operator new(size); }
+
+void CQvxCurve::operator delete(void* room) { ::operator delete(room); }
+
+void CQvxCurve::operator delete(CQvxCurve* entity, std::destroying_delete_t) {
+  const bool inArena = entity->inArena_;
+  entity->~CQvxCurve();
+  if (!inArena) ::operator delete(entity, sizeof(CQvxCurve));
+}
+
+namespace drawing {
+
+CQvxCurve* EntityArena::New(int32_t id, size_t expected) {
+  if (left_ == 0) {
+    // Room for the records still to come, so that a small section (the
+    // attributes of a reference) takes no more than it needs; a big drawing
+    // takes blocks of about a megabyte.
+    constexpr size_t kMost = 16384;
+    const size_t n = std::clamp<size_t>(expected, 1, kMost);
+    blocks_.emplace_back(::operator new(n * sizeof(CQvxCurve)));
+    next_ = static_cast<std::byte*>(blocks_.back().get());
+    left_ = n;
+  }
+  auto* e = ::new (next_) CQvxCurve(id);
+  e->inArena_ = true;
+  next_ += sizeof(CQvxCurve);
+  --left_;
+  return e;
+}
+
+void EntityArena::DeleteLast(CQvxCurve* entity) {
+  delete entity;
+  if (reinterpret_cast<std::byte*>(entity) + sizeof(CQvxCurve) == next_) {
+    next_ -= sizeof(CQvxCurve);
+    ++left_;
+  }
+}
+
+void EntityArena::Release() {
+  blocks_.clear();
+  next_ = nullptr;
+  left_ = 0;
+}
+
+}  // namespace drawing
+
 void CEntityWork::CopyKeptFrom(const CEntityWork& s) {
   referencePoint = s.referencePoint;
   pointColour = s.pointColour;
@@ -194,10 +240,16 @@ CEntityWork& CQvxCurve::Work() {
   return *work_;
 }
 
+void CQvxCurve::SetTessellation(GeoCurvePtr curve) {
+  if (curve || work_) Work().tessellation = std::move(curve);
+}
+
 void CQvxCurve::ClearGeometry() {
   curve_.reset();
-  tessellation_.reset();
-  if (work_) work_->grips.RemoveAll();
+  if (work_) {
+    work_->tessellation.reset();
+    work_->grips.RemoveAll();
+  }
 }
 
 void CQvxCurve::InvalidateCaches() {
@@ -235,7 +287,7 @@ void CQvxCurve::CopyFrom(const CQvxCurve& s) {
   if (&s == this) return;
   Reset(false, false);
   if (s.curve_) curve_ = CopyCurve(s.curve_.get());
-  if (s.tessellation_) tessellation_ = CopyCurve(s.tessellation_.get());
+  if (const GeoCurve* t = s.Tessellation()) SetTessellation(CopyCurve(t));
   kind_ = s.kind_;
   CopyStyle(s);
   flags_ = s.flags_;
@@ -274,7 +326,8 @@ void CQvxCurve::SetCurve(GeoCurvePtr curve) {
 const GeoCurve* CQvxCurve::GetDisplayCurve() const {
   const bool tessellated = kind_ == kKindConstructionLine || kind_ == kKindRay || kind_ == kKindSpline ||
                            kind_ == kKindEllipse || kind_ == kKindEllipticalArc;
-  return (tessellated && tessellation_) ? tessellation_.get() : curve_.get();
+  const GeoCurve* tessellation = tessellated ? Tessellation() : nullptr;
+  return tessellation ? tessellation : curve_.get();
 }
 
 CSplineData* CQvxCurve::GetSplineData() const { return PayloadOf<CSplineData>(payload_, kind_ == kKindSpline); }

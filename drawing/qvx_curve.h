@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ class CQvxCurveCamData;
 class CRuvMemFile;
 
 namespace drawing {
+class EntityArena;
 
 inline constexpr int kKindLine = 1, kKindConstructionLine = 2, kKindRay = 3, kKindArc = 4, kKindCircle = 5,
                      kKindPolyline = 6, kKindSpline = 7, kKindEllipse = 8, kKindEllipticalArc = 9, kKindPoint = 10,
@@ -31,7 +33,16 @@ inline constexpr int kKindLine = 1, kKindConstructionLine = 2, kKindRay = 3, kKi
 
 // What a record reader needs besides the bytes.
 struct EntityReadContext {
-  std::string_view version = "V0.03";  // of the collection section being read
+  // The version of the collection section being read, and what it decides
+  // for every record (worked out once, not per record).
+  void SetVersion(std::string_view v) {
+    version = v;
+    halfScale = v == "V0.01";
+    camFlag = v.compare("V0.02") > 0;
+  }
+  std::string_view version = "V0.03";
+  bool halfScale = false;  // the header holds only the low half of the linetype scale
+  bool camFlag = true;     // a CAM flag follows the header
   bool snapshot = false;                // the stream is an in-memory snapshot
   bool resolveReferences = false;
   std::string_view sourcePath;  // for messages
@@ -133,6 +144,9 @@ struct CEntityWork {
   double labelHeight = 0.0;
   int32_t workInts[5] = {-1, 0, 0, 1, 0};
   double workValue3 = -1.0;
+  // The display curve of kinds 2, 3, 7, 8 and 9 once built: a cache, kept
+  // here so that the many entities without one carry no slot for it.
+  GeoCurvePtr tessellation;
 
   // Everything but the caches (grips and marker points).
   void CopyKeptFrom(const CEntityWork& s);
@@ -168,6 +182,12 @@ class CQvxCurve {
   ~CQvxCurve();
   CQvxCurve(const CQvxCurve&) = delete;
   CQvxCurve& operator=(const CQvxCurve&) = delete;
+  // An entity placed in an arena (drawing::EntityArena) is only destroyed:
+  // its room belongs to the arena. Any other is freed as usual.
+  static void* operator new(std::size_t size);
+  static void operator delete(CQvxCurve* entity, std::destroying_delete_t);
+  // Only for a construction that throws (a delete expression takes the one above).
+  static void operator delete(void* room);
 
   void Reset(bool clearId, bool resetStyle);
   void CopyFrom(const CQvxCurve& source);
@@ -505,25 +525,57 @@ class CQvxCurve {
   const CEntityWork* FindWork() const { return work_.get(); }
 
  private:
+  friend class drawing::EntityArena;
+  GeoCurve* Tessellation() const { return work_ ? work_->tessellation.get() : nullptr; }
+  void SetTessellation(GeoCurvePtr curve);
   void SetFlag(uint16_t flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
   void ClearGeometry();
   void GeometryChanged();
   bool BuildSpline(const CPointArray* points, int mode, const CPoint2D* t0, const CPoint2D* t1);
   bool EnsurePolylineAt(const CPoint2D& point);
 
+  // The small fields first, packed without holes: a drawing holds hundreds
+  // of thousands of entities.
   int32_t id_;
   int16_t kind_ = 0;
   int16_t layer_ = 0;
   int16_t linetype_ = -1;
   int16_t lineweight_ = -1;
   int16_t colour_ = -1;
-  float linetypeScale_ = 1.0f;
-  GeoCurvePtr curve_;
-  GeoCurvePtr tessellation_;  // the display curve of kinds 2, 3, 7, 8 and 9
   uint16_t flags_ = 0;
+  float linetypeScale_ = 1.0f;
+  int16_t erased_ = 0;
+  bool inArena_ = false;  // placed in its collection's entity arena
+  GeoCurvePtr curve_;
   std::unique_ptr<CEntityPayload> payload_;
   std::unique_ptr<CQvxCurveCamData> cam_;
-  int16_t erased_ = 0;
   std::unique_ptr<CEntityWork> work_;
   std::unique_ptr<CEntityDisplayCache> displayCache_;
 };
+
+namespace drawing {
+
+// Room for the entities a collection reads, taken in large blocks: one heap
+// block for thousands of entities instead of one each. Entities placed here
+// are deleted as usual (only destroyed); the room goes with Release, which
+// the owner calls once none of them is left.
+class EntityArena {
+ public:
+  // A new entity; expected counts it and those likely to follow, so that a
+  // new block fits the read.
+  CQvxCurve* New(int32_t id, size_t expected);
+  // Deletes the entity placed last, taking its room back.
+  void DeleteLast(CQvxCurve* entity);
+  void Release();
+
+ private:
+  // Raw room, never constructed as a whole.
+  struct Free {
+    void operator()(void* p) const { ::operator delete(p); }
+  };
+  std::vector<std::unique_ptr<void, Free>> blocks_;
+  std::byte* next_ = nullptr;
+  size_t left_ = 0;  // entities that still fit behind next_
+};
+
+}  // namespace drawing

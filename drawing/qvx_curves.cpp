@@ -356,8 +356,10 @@ int CQvxCurves::DeleteSelected(bool includePrintAreas) {
 
 void CQvxCurves::RemoveAll() {
   WaitWhileBusy();
-  if (!borrowing_)
+  if (!borrowing_) {
     for (CQvxCurve* e : entities_) delete e;
+    arena_.Release();
+  }
   entities_.clear();
   if (!child_) {
     layers_->RemoveAll();
@@ -697,7 +699,7 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
   }
   version_ = version;
   EntityReadContext ctx;
-  ctx.version = version_;
+  ctx.SetVersion(version_);
   ctx.snapshot = options.snapshot;
   ctx.resolveReferences = options.resolveReferences;
   ctx.sourcePath = options.sourcePath;
@@ -724,15 +726,15 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
       }
       progress->SetPosition(static_cast<int>(std::min<size_t>(in.Position(), INT32_MAX)));
     }
-    auto* e = new CQvxCurve(0);
+    CQvxCurve* e = arena_.New(0, static_cast<size_t>(count - i));
     const bool read = e->Read(in, this, ctx);
     if (in.Failed()) {
-      delete e;
+      arena_.DeleteLast(e);
       ok = false;
       break;
     }
     if (!read || e->GetKind() <= 0 || (e->GetKind() == kKindXref && NearZero(e->GetExtents()))) {
-      delete e;
+      arena_.DeleteLast(e);
       continue;
     }
     highestId = std::max(highestId, e->GetId());

@@ -216,6 +216,7 @@ class CQvxCurves {
   void RemapIndices(CQvxCurve& entity, const CQvxCurves& other);
 
   std::vector<CQvxCurve*> entities_;
+  drawing::EntityArena arena_;  // the room of the entities read
   int32_t idCounter_ = 0;
   CRectD extents_;
   CRectD printExtents_;

@@ -251,6 +251,26 @@ void BM_AnchorReadAndInflate(benchmark::State& state) {
   fs::remove(path);
 }
 
+// The same with the entry's checksum taken over the inflated bytes, as
+// reading a ZIP entry must: the floor of a zipped open that checks its data.
+void BM_AnchorReadInflateAndChecksum(benchmark::State& state) {
+  const std::vector<uint8_t>& image = PlainImage();
+  const std::string path = BenchFile("velkor_file_bench_floor_crc.z");
+  const auto packed = Deflate(image);
+  WriteFsyncRename(path, packed.data(), packed.size());
+  const uLong expected = crc32_z(crc32_z(0L, Z_NULL, 0), image.data(), image.size());
+  for (auto _ : state) {
+    auto bytes = PlainRead(path);
+    std::vector<uint8_t> out(image.size());
+    if (!Inflate(bytes.data(), bytes.size(), out) ||
+        crc32_z(crc32_z(0L, Z_NULL, 0), out.data(), out.size()) != expected)
+      state.SkipWithError("inflate failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  Report(state, image.size());
+  fs::remove(path);
+}
+
 // minizip on its own: the image written as a one-entry archive file and read back.
 void BM_AnchorMinizipRoundTrip(benchmark::State& state) {
   const std::vector<uint8_t>& image = PlainImage();
@@ -284,5 +304,6 @@ BENCHMARK(BM_AnchorZlibDeflateAndWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileOpen)->ArgName("zipped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnchorPlainRead)->ArgName("zipped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnchorReadAndInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnchorReadInflateAndChecksum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnchorMinizipRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileOpenedMemory)->Unit(benchmark::kMillisecond)->Iterations(3);

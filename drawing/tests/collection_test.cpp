@@ -239,6 +239,43 @@ TEST_F(CollectionTest, ExternalReferenceWithoutExtentsIsDropped) {
   EXPECT_EQ(read.GetAt(0)->GetId(), kept.GetId());
 }
 
+// Entities read share blocks that their collection owns: each still leaves
+// on its own (removed, deleted, dropped while reading) beside entities made
+// one by one, and a read into the same collection starts afresh.
+TEST_F(CollectionTest, EntitiesReadLeaveOneByOneBesideEntitiesMadeLater) {
+  CQvxCurves source;
+  FillTables(source);
+  AddEveryKind(source, "Outer");
+  // Dropped while reading: the next record takes its room.
+  CQvxCurve& dropped = *source.GetAt(source.AddNew());
+  dropped.SetKind(kKindXref);
+  dropped.SetPayload(std::make_unique<CXrefData>());
+  AddPolyline(source, {{1, 2}, {3, 4}, {5, 2}});
+  const std::vector<uint8_t> image = WriteImage(source, false);
+
+  CQvxCurves read;
+  ASSERT_TRUE(ReadImage(read, image, false));
+  ASSERT_EQ(read.GetCount(), 28);
+  EXPECT_EQ(read.GetAt(27)->GetId(), source.GetAt(28)->GetId());
+  EXPECT_EQ(read.GetAt(27)->GetSegmentCount(), 2);
+  const std::vector<uint8_t> readImage = WriteImage(read, false);
+
+  std::vector<int32_t> kept;
+  for (int i = read.GetCount() - 1; i >= 0; --i)
+    if (i % 2) read.RemoveAt(i);
+  read.GetAt(read.AddNew())->MakeCircle(CPoint2D(1, 1), 2);
+  read.InsertCopyAt(0, *read.GetAt(3));
+  CQvxCurve::SelectEntity(*read.GetAt(2), true, 0);
+  EXPECT_EQ(read.DeleteSelected(true), 1);
+  for (int i = 0; i < read.GetCount(); ++i) kept.push_back(read.GetAt(i)->GetId());
+  const std::vector<int32_t> expected = {read.GetIdCounter(), 1, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27,
+                                         read.GetIdCounter() - 1};
+  EXPECT_EQ(kept, expected);
+
+  ASSERT_TRUE(ReadImage(read, image, false));
+  EXPECT_EQ(WriteImage(read, false), readImage);
+}
+
 TEST_F(CollectionTest, MergeSkipsErasedEntitiesAndAppliesTheLayerTest) {
   CQvxCurves other;
   Layer locked("Locked");

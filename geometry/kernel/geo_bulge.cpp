@@ -263,6 +263,10 @@ bool SegContainsPoint(const GeoArc& arc, const GeoPoint& point, double tol, doub
 }
 
 namespace {
+// Up to this eps a derivative whose coefficients share one sign, none small,
+// has no root near [0, 1]; coarser tolerances leave that to the solver.
+constexpr double kOneSignEps = 1e-6;
+
 // Derivative roots of one axis from the half-angle values; shared so that
 // the bounds below find exactly the roots SegAxisExtremes reports.
 int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots) {
@@ -275,7 +279,7 @@ int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots)
   // look for. That is most arcs of an offset, which turn by a few degrees.
   double f = std::fabs(b0) + std::fabs(b1) + std::fabs(b2), least = 1e-3 * f;
   bool oneSign = (b0 > 0 && b1 > 0 && b2 > 0) || (b0 < 0 && b1 < 0 && b2 < 0);
-  if (oneSign && GeoEps <= 1e-6 && std::fabs(b0) >= least && std::fabs(b1) >= least && std::fabs(b2) >= least)
+  if (oneSign && GeoEps <= kOneSignEps && std::fabs(b0) >= least && std::fabs(b1) >= least && std::fabs(b2) >= least)
     return 0;
   double found[2];
   int mults[2];
@@ -299,6 +303,10 @@ GeoPoint BoundsPoint(const GeoArc& arc, double t) {
 // The points SegBoundsAdd adds after the one at t0, in the same order.
 void AddEndAndExtremes(const GeoArc& arc, double t0, double t1, GeoBox* box) {
   BoxAddPoint(box, BoundsPoint(arc, t1));
+  // A straight segment turns nowhere: AxisExtremes would find no root either
+  // (its three coefficients are the chord's own coordinate).
+  if (arc.bulge == 0 && GeoEps <= kOneSignEps && std::isfinite(arc.x1 - arc.x0) && std::isfinite(arc.y1 - arc.y0))
+    return;
   double s, c;
   BulgeHalfAngle(arc.bulge, &s, &c);
   for (int axis = 0; axis < 2; ++axis) {

@@ -15,11 +15,22 @@ GeoPool arcPool{0};
 
 void FreeVertexArrayData(void* array) { FreeVertexArray(static_cast<GeoVertexArray*>(array)); }
 
-// A curve record has room for a line or an arc behind it: a copy keeps its
-// geometry there, one block and one cache neighbourhood instead of two.
+// A polyline record with its (empty) list of further chunks, as a polyline
+// curve keeps them in its own block.
+struct PolylineSlot {
+  GeoPolyline polyline;
+  GeoList more;
+};
+static_assert(sizeof(PolylineSlot) <= sizeof(GeoArc), "a polyline record does not enlarge the curve block");
+
+// A curve record has room for a line, an arc or a polyline record behind it:
+// a copy keeps its geometry there, one block and one cache neighbourhood
+// instead of two (a polyline's vertices still have their own block, which
+// grows on its own).
 union GeometrySlot {
   GeoLine line;
   GeoArc arc;
+  PolylineSlot polyline;
 };
 struct CurveBlock {
   GeoCurve curve;
@@ -92,6 +103,20 @@ GeoCurvePtr NewCurveWithOwnGeom(std::int32_t kind) {
   return curve;
 }
 
+GeoCurvePtr NewPolylineCurveRecord(int capacity, int count) {
+  GeoCurvePtr curve = AllocCurveRecord();
+  if (!curve) return nullptr;
+  auto* slot = static_cast<PolylineSlot*>(SlotOf(curve.get()));
+  slot->more.head = nullptr;
+  slot->more.tail = nullptr;
+  slot->more.count = 0;
+  slot->polyline.more = &slot->more;
+  if (!InitVertexArray(&slot->polyline.first, capacity, count)) return nullptr;
+  curve->kind = GeoKindPolyline;
+  curve->geom = &slot->polyline;
+  return curve;
+}
+
 void FreeCurve(GeoCurve* curve) {
   if (!curve) return;
   DestroyCurveGeometry(curve);
@@ -102,6 +127,15 @@ void FreeCurveData(void* curve) { FreeCurve(static_cast<GeoCurve*>(curve)); }
 
 void DestroyCurveGeometry(GeoCurve* curve) {
   if (!curve || !curve->geom) return;
+  if (curve->geom == SlotOf(curve) && curve->kind == GeoKindPolyline) {
+    // The records stay with the curve's block; what they point to goes.
+    auto* slot = static_cast<PolylineSlot*>(curve->geom);
+    FreeVertexStorage(&slot->polyline.first);
+    for (void* chunk : GeoListRange(&slot->more)) FreeVertexArray(static_cast<GeoVertexArray*>(chunk));
+    ClearGeoList(&slot->more);
+    curve->geom = nullptr;
+    return;
+  }
   if (curve->geom == SlotOf(curve)) {
     // Kept in the record itself: only the count goes.
     GeoPool& pool = curve->kind == GeoKindArc ? arcPool : linePool;

@@ -39,6 +39,10 @@ GeoCurvePtr NewCurveRecord();
 // own block, for the caller to fill (an arc's isPoint cleared); counted by
 // the line or arc pool like a record of its own. Null for other kinds.
 GeoCurvePtr NewCurveWithOwnGeom(std::int32_t kind);
+// NewCurveRecord of kind polyline whose polyline record and its empty list of
+// further chunks live in the curve's own block; the first array has the given
+// capacity and count (InitVertexArray). Null on exhausted memory.
+GeoCurvePtr NewPolylineCurveRecord(int capacity, int count);
 
 // Deep copy, or null when memory is exhausted.
 GeoCurvePtr CopyCurve(const GeoCurve* curve);

@@ -292,12 +292,11 @@ GeoCurvePtr NewCornerPoint(const GeoPoint& point, const GeoPoint& tangentIn, con
 // ---- polylines ----
 
 GeoCurvePtr NewPolylineWithCapacity(const GeoPoint& point, int capacity) {
-  GeoPolylinePtr polyline = NewPolylineGeom(capacity > 1 ? capacity : 1, 1);
-  if (!polyline) return nullptr;
-  polyline->first.verts[0] = GeoVertex{point.x, point.y, 0.0};
-  GeoCurvePtr curve = CurveOf(GeoKindPolyline, polyline.get(), {0, 0, 0}, {0, -1, 0});
+  GeoCurvePtr curve = NewPolylineCurveRecord(capacity > 1 ? capacity : 1, 1);
   if (!curve) return nullptr;
-  polyline.release();
+  CurvePolyline(curve.get())->first.verts[0] = GeoVertex{point.x, point.y, 0.0};
+  curve->start = {0, 0, 0};
+  curve->end = {0, -1, 0};
   BoxFromPoint(&curve->bounds, point);
   return curve;
 }

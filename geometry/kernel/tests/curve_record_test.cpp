@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_vertex_array.h"
@@ -170,6 +171,54 @@ TEST_F(CurveRecord, PolylineCopyIsDeepAcrossChunks) {
   EXPECT_EQ(copiedChunk->count, 2);
   EXPECT_DOUBLE_EQ(copiedChunk->verts[1].y, 1.0);
   EXPECT_DOUBLE_EQ(copiedChunk->verts[0].bulge, -0.3);
+}
+
+// A polyline made by NewPolylineWithCapacity keeps its record and its chunk
+// list in the curve's block: growing, gaining chunks, being copied, being
+// replaced and being freed must each release only the blocks it owns (a
+// record freed as a heap block of its own would abort here or under the
+// sanitizers).
+TEST_F(CurveRecord, PolylineKeptInItsCurveBlockGrowsCopiesAndFrees) {
+  GeoCurvePtr curve = NewPolylineWithCapacity({0, 0}, 2);
+  ASSERT_TRUE(curve);
+  GeoPolyline* poly = CurvePolyline(curve.get());
+  ASSERT_NE(poly, nullptr);
+  for (int i = 1; i < 40; ++i) ASSERT_TRUE(AppendVertex(&poly->first, {double(i), double(i % 3)}, 0.1 * (i % 2)));
+  GeoVertexArrayPtr chunk = NewVertexArray(2);
+  AppendVertex(chunk.get(), {39, 0}, 0);
+  AppendVertex(chunk.get(), {41, 2}, 0.2);
+  ASSERT_TRUE(ListAppend(poly->more, chunk.release()));
+
+  GeoCurvePtr copy = CopyCurve(curve.get());
+  ASSERT_TRUE(copy);
+  GeoPolyline* copied = CurvePolyline(copy.get());
+  EXPECT_EQ(copied->first.count, 40);
+  EXPECT_NE(copied->first.verts, poly->first.verts);
+  EXPECT_DOUBLE_EQ(copied->first.verts[39].y, 0.0);
+  ASSERT_EQ(copied->more->count, 1);
+  EXPECT_DOUBLE_EQ(static_cast<GeoVertexArray*>(ListFirstData(copied->more))->verts[0].bulge, 0.2);
+
+  // Replaced by a circle and back, then freed with its chunks.
+  GeoCurvePtr circle = MakeCircle();
+  ASSERT_TRUE(CopyCurveInto(circle.get(), curve.get()));
+  EXPECT_EQ(curve->kind, GeoKindArc);
+  ASSERT_TRUE(CopyCurveInto(copy.get(), curve.get()));
+  EXPECT_EQ(CurvePolyline(curve.get())->first.count, 40);
+  GeoCurvePtr empty = NewPolylineWithCapacity({5, 5}, 0);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(CurvePolyline(empty.get())->first.count, 1);
+  DestroyCurveGeometry(empty.get());
+  EXPECT_EQ(empty->geom, nullptr);
+
+  // Vertices too many for the kernel's block cache go back to the heap with
+  // their curve, chunks too.
+  const size_t before = mallinfo2().uordblks;
+  {
+    GeoCurvePtr large = NewPolylineWithCapacity({0, 0}, 5000);
+    GeoVertexArrayPtr largeChunk = NewVertexArray(5000);
+    ASSERT_TRUE(large && largeChunk && ListAppend(CurvePolyline(large.get())->more, largeChunk.release()));
+  }
+  EXPECT_LT(mallinfo2().uordblks, before + 5000 * sizeof(GeoVertex) / 2);
 }
 
 TEST_F(CurveRecord, CopyIntoReplacesTargetGeometry) {
