@@ -253,7 +253,7 @@ void CQvxCurve::ClearGeometry() {
 }
 
 void CQvxCurve::InvalidateCaches() {
-  displayCache_.reset();
+  DropDisplayCache();
   if (CRegionData* region = GetRegionData()) region->hatchCache.reset();
   if (work_) {
     work_->grips.RemoveAll();

@@ -129,7 +129,13 @@ uint32_t KindFilterBits(int kind);
 
 }  // namespace drawing
 
-// The style that new entities take from the drawing's current settings.
+// What the display layer keeps in an entity between paints (its list of
+// dashes and symbols); the entity drops it with its other caches.
+class CEntityDisplayCache {
+ public:
+  virtual ~CEntityDisplayCache() = default;
+};
+
 // The working fields of an entity (see CQvxCurve::Work).
 struct CEntityWork {
   CPointArray grips;
@@ -147,18 +153,14 @@ struct CEntityWork {
   // The display curve of kinds 2, 3, 7, 8 and 9 once built: a cache, kept
   // here so that the many entities without one carry no slot for it.
   GeoCurvePtr tessellation;
+  // Only dashed entities and point symbols have one.
+  std::unique_ptr<CEntityDisplayCache> display;
 
   // Everything but the caches (grips and marker points).
   void CopyKeptFrom(const CEntityWork& s);
 };
 
-// What the display layer keeps in an entity between paints (its list of
-// dashes and symbols); the entity drops it with its other caches.
-class CEntityDisplayCache {
- public:
-  virtual ~CEntityDisplayCache() = default;
-};
-
+// The style that new entities take from the drawing's current settings.
 struct CQvxCurrentProperties {
   int16_t colour = -1;
   int16_t linetype = -1;
@@ -214,7 +216,7 @@ class CQvxCurve {
   // The display cache holds dashes of the old linetype and scale.
   void SetLinetype(int16_t v) {
     linetype_ = v;
-    displayCache_.reset();
+    DropDisplayCache();
   }
   int16_t GetLineweight() const { return lineweight_; }
   void SetLineweight(int16_t v) { lineweight_ = v; }
@@ -224,7 +226,7 @@ class CQvxCurve {
   float GetLinetypeScale() const { return linetypeScale_; }
   void SetLinetypeScale(float v) {
     linetypeScale_ = v;
-    displayCache_.reset();
+    DropDisplayCache();
   }
   uint16_t GetFlags() const { return flags_; }
   bool IsSelected() const { return (flags_ & kSelected) && !IsErased(); }
@@ -461,8 +463,11 @@ class CQvxCurve {
   // Drops the caches of drawing and grips.
   void InvalidateCaches();
   // The display layer's cache; never copied with the entity.
-  CEntityDisplayCache* GetDisplayCache() const { return displayCache_.get(); }
-  void SetDisplayCache(std::unique_ptr<CEntityDisplayCache> cache) { displayCache_ = std::move(cache); }
+  CEntityDisplayCache* GetDisplayCache() const { return work_ ? work_->display.get() : nullptr; }
+  void SetDisplayCache(std::unique_ptr<CEntityDisplayCache> cache) { Work().display = std::move(cache); }
+  void DropDisplayCache() {
+    if (work_) work_->display.reset();
+  }
 
   // Regions (kind 12): one closed outline (the curve) and islands (loops,
   // closed kind-6 polylines). The getters give neutral values for other
@@ -550,7 +555,6 @@ class CQvxCurve {
   std::unique_ptr<CEntityPayload> payload_;
   std::unique_ptr<CQvxCurveCamData> cam_;
   std::unique_ptr<CEntityWork> work_;
-  std::unique_ptr<CEntityDisplayCache> displayCache_;
 };
 
 namespace drawing {
