@@ -681,6 +681,8 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
   unitFactor = factor;
   unitScale = scale;
   if (!child_) {
+    // A drawing whose table lacks "Standard" gets one sized for its units.
+    dimStyles_->SetUnitFactor(factor);
     if (!linetypes_->Read(in, options.sourcePath) || !hatchStyles_->Read(in, options.sourcePath) ||
         !textStyles_->Read(in, options.sourcePath) || !dimStyles_->Read(in, options.sourcePath) ||
         !layers_->Read(in, options.sourcePath))
