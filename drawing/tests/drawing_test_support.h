@@ -138,6 +138,8 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
     for (int i = 0; i < DimensionValueCount(kind); ++i) dim->values.push_back(IsDimensionFlagValue(kind, i) ? 1 : i + 0.5);
     if (kind == 23) dim->leaderPoints = {CPoint2D(1, 2), CPoint2D(3, 4)};
     if (kind <= 21) dim->textOverride = "<>" + std::to_string(kind);
+    dim->style.name = "Iso";
+    dim->style.arrowSize = 1.5f + static_cast<float>(kind);
     e.SetPayload(std::move(dim));
   }
   {
