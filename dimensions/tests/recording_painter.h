@@ -44,7 +44,7 @@ class RecordingPainter : public display::Painter {
     fills.push_back({{{left, top}, {right, bottom}}, hasBrush_ ? brush_ : kNoBrush, true});
   }
   void FillRect(int, int, int, int, ColorRef) override {}
-  void SetPixel(int, int, ColorRef) override {}
+  void SetPixel(int x, int y, ColorRef colour) override { pixels.push_back({{x, y}, colour}); }
   ColorRef GetPixel(int, int) const override { return 0xFFFFFFFF; }
   void FloodFill(int, int, ColorRef, ColorRef) override {}
   void DrawBitmap(const display::Bitmap&, int, int, ColorRef) override {}
@@ -65,6 +65,7 @@ class RecordingPainter : public display::Painter {
 
   std::vector<std::vector<display::DevicePoint>> runs;
   std::vector<Fill> fills;
+  std::vector<std::pair<display::DevicePoint, ColorRef>> pixels;
 
  private:
   display::DevicePoint at_;
