@@ -7,6 +7,7 @@
 #include "display/drawing_context.h"
 #include "drawing/linetype.h"
 #include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
 
 namespace display {
 
@@ -438,6 +439,60 @@ void CDisplayList::AddHatchLineDashed(double x1, double y1, double x2, double y2
   DashLineTo(x2, y2, twoD, true);
 }
 
+// ---------------------------------------------------------------- conversion
+
+void CDisplayList::ExplodeToEntities(CQvxCurves& target, int16_t defaultColour, int16_t layer,
+                                     int16_t defaultLineweight) const {
+  const double tolerance = GetDisplaySettings().toleranceUnits;
+  int16_t colour = defaultColour, lineweight = defaultLineweight;
+  double penX = originX_, penY = originY_;
+  auto add = [&]() -> CQvxCurve& {
+    CQvxCurve& e = *target.GetAt(target.AddNew());
+    e.SetLayer(layer);
+    e.SetColor(colour);
+    e.SetLineweight(lineweight);
+    return e;
+  };
+  auto addLine = [&](double x1, double y1, double x2, double y2) {
+    if (std::fabs(x2 - x1) <= tolerance && std::fabs(y2 - y1) <= tolerance) return;
+    CQvxCurve& e = add();
+    e.SetKind(drawing::kKindLine);
+    e.SetAsLine(CPoint2D(x1, y1), CPoint2D(x2, y2));
+  };
+  for (const DisplayPrimitive& p : items_) {
+    const double x1 = originX_ + p.x1, y1 = originY_ + p.y1, x2 = originX_ + p.x2, y2 = originY_ + p.y2;
+    switch (p.Type()) {
+      case PrimitiveType::Line:
+      case PrimitiveType::BoundaryLine:
+        addLine(x1, y1, x2, y2);
+        penX = x2;
+        penY = y2;
+        break;
+      case PrimitiveType::LineTo:
+        addLine(penX, penY, x2, y2);
+        penX = x2;
+        penY = y2;
+        break;
+      case PrimitiveType::Arc:
+      case PrimitiveType::BoundaryArc:
+        add().MakeArcEntity(CPoint2D(x1, y1), p.v, p.x2, p.y2, p.y2 < 0 ? -1 : 1);
+        penX = x1 + p.v * std::cos(p.x2 + p.y2);
+        penY = y1 + p.v * std::sin(p.x2 + p.y2);
+        break;
+      case PrimitiveType::Circle:
+        add().MakeCircle(CPoint2D(x1, y1), p.v);
+        break;
+      case PrimitiveType::PenChange:
+        colour = p.colour < 0 ? defaultColour : p.colour;
+        lineweight = p.v < 0 ? defaultLineweight : static_cast<int16_t>(p.v);
+        break;
+      case PrimitiveType::FloodFill:
+      case PrimitiveType::FirstCharacter:
+        break;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- replay
 
 namespace {
@@ -505,11 +560,12 @@ void CDisplayList::Draw(CDrawingContext& dc, const CQvxCurve* entity) const {
       case PrimitiveType::BoundaryLine: {
         g_floodBoundary = dc.GetPenColour();
         const DevicePoint a = dc.ToDevice(x1, y1);
-        const DevicePoint b = dc.ToDevice(originX_ + p.x2, originY_ + p.y2);
-        if (dc.GetPenWidth() < 2 && std::abs(b.x - a.x) + std::abs(b.y - a.y) < 2) {
+        if (dc.GetPenWidth() < 2 && std::abs(dc.mapping->LengthToDeviceX(std::fabs(p.x2 - p.x1) +
+                                                                         std::fabs(p.y2 - p.y1))) < 2) {
           CollapseToPixel(painter, a, dc.GetPenColour());
           if (boundary) collapsed = true;
         } else {
+          const DevicePoint b = dc.ToDevice(originX_ + p.x2, originY_ + p.y2);
           painter.MoveTo(a.x, a.y);
           painter.LineTo(b.x, b.y);
         }

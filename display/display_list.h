@@ -9,6 +9,8 @@
 
 #include "drawing/qvx_curve.h"
 
+class CQvxCurves;
+
 namespace drawing {
 class Linetype;
 }
@@ -106,6 +108,11 @@ class CDisplayList : public CEntityDisplayCache {
   // Replays every primitive; entity (may be null) gives the width of pen
   // changes with a negative lineweight.
   void Draw(CDrawingContext& context, const CQvxCurve* entity) const;
+
+  // Appends a line, arc or circle entity for each geometric primitive, on
+  // the layer; pen changes set the colour and lineweight of those after them
+  // (negative values take the defaults).
+  void ExplodeToEntities(CQvxCurves& target, int16_t defaultColour, int16_t layer, int16_t defaultLineweight) const;
 
   int GetCount() const { return static_cast<int>(items_.size()); }
   const DisplayPrimitive& GetAt(int i) const { return items_[static_cast<size_t>(i)]; }

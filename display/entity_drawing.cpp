@@ -164,7 +164,7 @@ bool CurveSegments(const GeoCurve* curve, std::vector<CPathSegment>& segments) {
     return true;
   }
   if (curve->kind != GeoKindPolyline) return false;
-  for (const PolylinePiece& piece : PolylinePieces(curve)) {
+  auto add = [&](const PolylinePiece& piece) {
     CPathSegment& s = segments.emplace_back();
     s.sx = piece.s.x;
     s.sy = piece.s.y;
@@ -181,7 +181,17 @@ bool CurveSegments(const GeoCurve* curve, std::vector<CPathSegment>& segments) {
         s.sweep = q.sweep;
       }
     }
+  };
+  // Whole polylines are read in place: this runs for every entity of every
+  // paint, and the pieces of a trimmed one need a list of their own.
+  const GeoVertexArray* v = PolylineVertices(curve);
+  if (v && !IsTrimmedPolyline(curve)) {
+    for (int i = 0; i + 1 < v->count; ++i) {
+      add(PolylinePiece{{v->verts[i].x, v->verts[i].y}, {v->verts[i + 1].x, v->verts[i + 1].y}, v->verts[i].bulge});
+    }
+    return true;
   }
+  for (const PolylinePiece& piece : PolylinePieces(curve)) add(piece);
   return true;
 }
 
@@ -219,6 +229,42 @@ void DrawCurvePath(Painter& painter, const CViewMapping& mapping, const GeoCurve
       painter.LineTo(mapping.ToDeviceX(s.ex), mapping.ToDeviceY(s.ey));
     }
   }
+}
+
+void DrawRotated(CQvxCurve& entity, CDrawingContext& dc, double cosine, double sine) {
+  if (!dc.painter || !dc.mapping || !entity.GetCurve()) return;
+  const int kind = entity.GetKind();
+  const bool drawable = kind == kKindLine || (kind >= kKindArc && kind <= kKindEllipticalArc) ||
+                        kind == kKindSmartShape || kind == kKindRegion;
+  if (!drawable) return;
+  CDisplayList list;
+  AddEntityToDisplayList(entity, list, ListTransform{0.0, 0.0, 1.0, cosine, sine, 0.0, 0.0});
+  // The rotated extents decide the one-pixel rule.
+  double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+  const CRectD e = entity.GetExtents();
+  for (auto [x, y] : {std::pair{e.left, e.bottom}, {e.right, e.bottom}, {e.right, e.top}, {e.left, e.top}}) {
+    const double rx = x * cosine - y * sine, ry = x * sine + y * cosine;
+    left = std::min(left, rx);
+    right = std::max(right, rx);
+    bottom = std::min(bottom, ry);
+    top = std::max(top, ry);
+  }
+  geometry::DeviceRect device;
+  dc.mapping->ToDeviceRect(device, left, top, right, bottom);
+  if (std::abs(device.right - device.left) < kOnePixelSize && std::abs(device.bottom - device.top) < kOnePixelSize &&
+      !entity.IsSelected()) {
+    dc.GetPainter().SetPixel(std::min(device.left, device.right), std::min(device.top, device.bottom),
+                             dc.ResolveColor(entity));
+    return;
+  }
+  if (entity.IsSelected()) {
+    dc.SelectPen(PenStyle::Dotted, 0, dc.ResolveColor(entity));
+  } else {
+    dc.GetEntityLinetype(entity);
+    dc.SelectEntityPen(entity);
+  }
+  dc.displayListColour = dc.ResolveColor(entity);
+  list.Draw(dc, &entity);
 }
 
 void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {

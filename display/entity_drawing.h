@@ -19,6 +19,11 @@ namespace display {
 // are drawn by their own subsystems and are skipped here until those exist.
 void DrawEntity(CQvxCurve& entity, CDrawingContext& dc);
 
+// A rotation preview: the entity's geometry turned about the drawing origin
+// by the angle of the cosine and sine, with the one-pixel and pen rules of
+// DrawEntity. Infinite lines and the kinds drawn elsewhere draw nothing.
+void DrawRotated(CQvxCurve& entity, CDrawingContext& dc, double cosine, double sine);
+
 // The straight and arc pieces of a line, arc or polyline curve (arc data
 // filled in); false for other curve kinds.
 bool CurveSegments(const GeoCurve* curve, std::vector<CPathSegment>& segments);

@@ -6,6 +6,7 @@
 
 #include "display/display_list.h"
 #include "drawing/linetype.h"
+#include "drawing/qvx_curves.h"
 
 namespace display {
 namespace {
@@ -161,6 +162,46 @@ TEST(DashWalk, HatchLineStartsAtItsPhase) {
   CDisplayList list;
   list.AddHatchLineDashed(0, 0, 20, 0, &kFiveTwo, 1.0, kEntityColour, 3.0);
   ExpectStrokes(Strokes(list), {{0, 0, 0, 0}, {0, 0, 1, 0}, {3, 0, 8, 0}, {10, 0, 15, 0}, {17, 0, 20, 0}});
+}
+
+}  // namespace
+}  // namespace display
+
+namespace display {
+namespace {
+
+TEST(DisplayListExplode, PrimitivesBecomeEntitiesWithThePenChanges) {
+  CDisplayList list;
+  list.AddLine(0, 0, 10, 0, 1);
+  list.AddLineTo(10, 10);
+  list.AddLineTo(10.01, 10.01);  // below "TollUnits" both ways: dropped
+  list.AddPenChange(3, 50);
+  list.AddArc(0, 0, 5, 0, std::numbers::pi / 2, 1);
+  list.AddPenChange(-1, -1);
+  list.AddCircle(20, 20, 2, 1);
+  list.AddFloodFill(1, 1, 2, 3, 3);
+  CQvxCurves target;
+  list.ExplodeToEntities(target, 7, 2, 25);
+  struct Want {
+    int kind, colour, lineweight;
+  };
+  const Want want[] = {{drawing::kKindLine, 7, 25},
+                       {drawing::kKindLine, 7, 25},
+                       {drawing::kKindArc, 3, 50},
+                       {drawing::kKindCircle, 7, 25}};
+  ASSERT_EQ(target.GetCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const CQvxCurve& e = *target.GetAt(i);
+    EXPECT_EQ(e.GetKind(), want[i].kind);
+    EXPECT_EQ(e.GetColor(), want[i].colour);
+    EXPECT_EQ(e.GetLineweight(), want[i].lineweight);
+    EXPECT_EQ(e.GetLayer(), 2);
+  }
+  CPoint2D end;
+  ASSERT_TRUE(target.GetAt(1)->GetEndPoint(1, end));
+  EXPECT_NEAR(end.x, 10, 1e-6);
+  EXPECT_NEAR(end.y, 10, 1e-6);
 }
 
 }  // namespace

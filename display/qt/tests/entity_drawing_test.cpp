@@ -270,6 +270,19 @@ TEST_F(EntityDrawing, DrawingCollectsVisibleSnappableEntities) {
   EXPECT_EQ(collected.GetAt(0), two.GetAt(0));
 }
 
+TEST_F(EntityDrawing, RotationPreviewTurnsAboutTheDrawingOrigin) {
+  mapping.originX = -25.6;  // the drawing origin in the middle of the image
+  mapping.originY = 25.6;
+  CQvxCurves one;
+  CQvxCurve& line = AddLine(one, 5, 5, 15, 5, 1);
+  Start();
+  DrawRotated(line, dc, 0.0, 1.0);  // a quarter turn
+  Finish();
+  EXPECT_EQ(At(-5, 10), Colour(1));
+  EXPECT_EQ(At(10, 5), kWhite);
+  EXPECT_FALSE(line.IsOnScreen());  // a preview, not a paint
+}
+
 TEST(ArcPolyline, StepKeepsChordsWithinHalfAPixel) {
   struct Case {
     double radiusPixels, sweep, step;

@@ -223,6 +223,22 @@ TEST_F(SymbolDrawing, LargeStampsAreRenderedSmaller) {
   }
 }
 
+TEST_F(SymbolDrawing, StampLeavesItsKeyColourOut) {
+  image.fill(QColor(0, 0, 255));
+  Start();
+  dc.SelectPen(PenStyle::Solid, 0, 0);
+  dc.displayListColour = 0;
+  StampBitmap stamp;
+  ASSERT_TRUE(RenderStampBitmap(Tick(), dc, 20, 0.0, stamp));
+  dc.GetPainter().DrawBitmap(*stamp.bitmap, 100 - stamp.centre, 100 - stamp.centre, stamp.key);
+  dc.GetPainter().DrawBitmap(*stamp.bitmap, 200 - stamp.centre, 100 - stamp.centre, stamp.key);
+  Finish();
+  for (int x : {100, 200}) {
+    EXPECT_EQ(Pixel(x, 90), testing::kBlack) << x;      // the tick, 20 pixels up from the origin
+    EXPECT_EQ(Pixel(x + 5, 90), MakeRgb(0, 0, 255)) << x;  // the key let the image show through
+  }
+}
+
 TEST_F(SymbolDrawing, AbsoluteSizePointSymbolIsCachedInWorldUnits) {
   ShapeLibrary symbols;
   symbols.AddCopy(&Tick());
@@ -241,6 +257,24 @@ TEST_F(SymbolDrawing, AbsoluteSizePointSymbolIsCachedInWorldUnits) {
   Paint(one);
   EXPECT_EQ(Pixel(DeviceX(20) + 3, DeviceY(20)), palette.GetPaletteColor(2));
   EXPECT_EQ(point.GetPointStyle(), 0);
+}
+
+TEST_F(SymbolDrawing, RelativeSizePointSymbolFollowsTheScreenSize) {
+  ShapeLibrary symbols;
+  symbols.AddCopy(&Tick());
+  dc.symbolLibrary = &symbols;
+  CRectD visible;
+  visible.Set(0, 0, 51.2, 51.2);
+  dc.visibleRect = &visible;
+  CQvxCurves one;
+  CQvxCurve& point = *one.GetAt(one.AddNew());
+  point.MakePoint(CPoint2D(20, 10), 1, 0, 10.0, "Tick", 0.0);
+  point.SetColor(2);
+  Paint(one);
+  // (512 + 512) x 10 x 0.005 + 0.5, truncated: the tick is 51 pixels tall.
+  const int x = DeviceX(20), y = DeviceY(10);
+  EXPECT_EQ(Pixel(x, y - 50), palette.GetPaletteColor(2));
+  EXPECT_EQ(Pixel(x, y - 53), kWhite);
 }
 
 TEST(SymbolSync, WithoutBitmapsNoSymbolCountsAsEqual) {
