@@ -574,6 +574,7 @@ void CQvxCurves::SetUnits(std::string_view name, std::string_view abbreviation, 
   unitName = std::string(name);
   unitAbbreviation = std::string(abbreviation);
   unitFactor = factor;
+  if (dimStyles_) dimStyles_->SetUnitFactor(factor);
 }
 
 bool CQvxCurves::IsInch() const { return std::fabs(unitFactor - 25.4) < 1e-7; }

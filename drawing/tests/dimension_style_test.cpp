@@ -261,6 +261,21 @@ TEST_F(DimensionStyleTest, DrawingsStoreTheirDimensionStyles) {
   ASSERT_NE(styles.FindByName("Iso"), nullptr);
   EXPECT_TRUE(styles.FindByName("Iso")->IsEqual(MakeIsoDimensionStyle()));
   EXPECT_NE(styles.FindByName("Standard"), nullptr);
+
+  // An inch drawing whose table lacks "Standard" gets one sized in inches.
+  CQvxCurves inch;
+  inch.unitFactor = 25.4;
+  inch.GetDimStyles()->DeleteAll();
+  inch.GetDimStyles()->AddCopy(MakeIsoDimensionStyle());
+  platform::ByteWriter inchOut;
+  ASSERT_TRUE(inch.Write(inchOut, false));
+  const std::vector<uint8_t> inchBytes = inchOut.TakeBuffer();
+  platform::ByteReader inchIn(inchBytes);
+  CQvxCurves inchBack;
+  ASSERT_TRUE(inchBack.Read(inchIn, {}));
+  const CDimensionStyle* standard = inchBack.GetDimStyles()->FindByName("Standard");
+  ASSERT_NE(standard, nullptr);
+  EXPECT_FLOAT_EQ(standard->arrowSize, static_cast<float>(2.0 / 25.4));
 }
 
 }  // namespace
