@@ -78,6 +78,7 @@ void ApplyZeroRules(std::string& text, int decimals, bool leading, bool trailing
 // The fraction of architectural and fractional lengths, reduced; empty when
 // it rounds to nothing.
 std::string Fraction(double fraction, int precision) {
+  if (!std::isfinite(fraction)) return {};  // of an infinite or undefined value
   long long denominator = 1LL << std::clamp(precision, 0, kMostFractionPower);
   long long numerator = static_cast<long long>(std::trunc(fraction * static_cast<double>(denominator) + kFractionBias));
   if (numerator <= 0) return {};
