@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
 #include "drawing/shape_symbol.h"
@@ -68,6 +69,11 @@ CDialColor& ProgramPalette() {
 drawing::LinetypeTable& ProgramLinetypes() {
   static drawing::LinetypeTable linetypes;
   return linetypes;
+}
+
+drawing::CDimensionStyleTable& ProgramDimensionStyles() {
+  static drawing::CDimensionStyleTable styles;
+  return styles;
 }
 
 drawing::HatchStyleTable& ProgramHatchStyles() {

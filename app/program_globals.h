@@ -9,6 +9,7 @@
 class CDialColor;
 class TextStyleTable;
 namespace drawing {
+class CDimensionStyleTable;
 class LinetypeTable;
 class HatchStyleTable;
 class ShapeLibrary;
@@ -83,3 +84,6 @@ CDialColor& ProgramPalette();
 drawing::LinetypeTable& ProgramLinetypes();
 drawing::HatchStyleTable& ProgramHatchStyles();
 drawing::ShapeLibrary& ProgramSymbols();
+// The program-wide dimension style library, loaded from DimensionStylesFolder
+// at start-up.
+drawing::CDimensionStyleTable& ProgramDimensionStyles();

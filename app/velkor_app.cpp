@@ -32,6 +32,7 @@
 #include "app/units_table.h"
 #include "display/drawing_context.h"
 #include "display/qt/qt_painter.h"
+#include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
 #include "drawing/shape_symbol.h"
@@ -137,6 +138,7 @@ startup::LibraryLoaders ProgramLibraryLoaders() {
   loaders.linetypes = [](const std::string& folder) { ProgramLinetypes().LoadFolder(folder); };
   loaders.hatchStyles = [](const std::string& folder) { ProgramHatchStyles().LoadFolder(folder); };
   loaders.textStyles = [](const std::string& folder) { ProgramTextStyles().LoadFolder(folder); };
+  loaders.dimensionStyles = [](const std::string& folder) { ProgramDimensionStyles().LoadFolder(folder); };
   loaders.symbols = [](const std::string& folder) { ProgramSymbols().LoadFolder(folder); };
   loaders.sampleProjectFolder = [](const std::string& name) { return ProjectFolderPath(name, ProjectsFolder); };
   return loaders;

@@ -21,20 +21,4 @@ void CopyLibraryStyles(CQvxCurves& drawing, const LinetypeTable& linetypes, cons
       if (textStyles.IsValid(i)) to->Add(*textStyles.GetAt(i));
 }
 
-void CDimensionStyleTable::Write(platform::ByteWriter& out) const {
-  out.WriteString(kRecordVersion100);
-  out.WriteI32(0);
-}
-
-bool CDimensionStyleTable::Read(platform::ByteReader& in, std::string_view sourcePath) {
-  std::string version;
-  int32_t count = 0;
-  if (!ReadRecordVersion(in, kRecordVersion100, sourcePath, version) || !in.ReadI32(count)) return false;
-  if (count != 0) {
-    in.Fail();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace drawing

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/dimension_style.h"
 #include "geometry/matrix2d.h"
 #include "geometry/point2d.h"
 #include "geometry/point_array.h"
@@ -133,13 +134,14 @@ class CRasterData : public CPayloadBase<CRasterData> {
 };
 
 // Kinds 17 to 23: the stored definition values of the kind, the text
-// override (17 to 21) and, for kind 23, the leader points. The dimension
-// style copy is not held yet.
+// override (17 to 21), for kind 23 the leader points, and the dimension's
+// own copy of its style.
 class CDimensionData : public CPayloadBase<CDimensionData> {
  public:
   std::vector<double> values;  // points as x, y pairs; flags as 0 or 1
   std::vector<CPoint2D> leaderPoints;
   std::string textOverride;
+  drawing::CDimensionStyle style;
 };
 
 // Kind 25.

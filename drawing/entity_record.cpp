@@ -439,6 +439,7 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
           }
         }
         if (kind_ <= 21) out.WriteString(d->textOverride);
+        if (!d->style.Write(out, true)) return false;
       }
       break;
   }
@@ -693,6 +694,7 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
       }
     }
     if (kind_ <= 21 && !in.ReadString(d->textOverride)) return false;
+    if (!d->style.Read(in, true, ctx.sourcePath)) return Refuse(in);
     payload_ = std::move(d);
   }
   // Kinds 0 and 24 carry no data.

@@ -576,6 +576,7 @@ void CQvxCurves::SetUnits(std::string_view name, std::string_view abbreviation, 
   unitName = std::string(name);
   unitAbbreviation = std::string(abbreviation);
   unitFactor = factor;
+  if (dimStyles_) dimStyles_->SetUnitFactor(factor);
 }
 
 bool CQvxCurves::IsInch() const { return std::fabs(unitFactor - 25.4) < 1e-7; }
@@ -683,6 +684,8 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
   unitFactor = factor;
   unitScale = scale;
   if (!child_) {
+    // A drawing whose table lacks "Standard" gets one sized for its units.
+    dimStyles_->SetUnitFactor(factor);
     if (!linetypes_->Read(in, options.sourcePath) || !hatchStyles_->Read(in, options.sourcePath) ||
         !textStyles_->Read(in, options.sourcePath) || !dimStyles_->Read(in, options.sourcePath) ||
         !layers_->Read(in, options.sourcePath))

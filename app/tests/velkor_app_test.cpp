@@ -22,6 +22,7 @@
 #include "app/units_table.h"
 #include "app/velkor_app.h"
 #include "controls/combo_box_super.h"
+#include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
 #include "drawing/shape_symbol.h"
@@ -272,6 +273,10 @@ TEST_F(AppStart, TheUsersOptionsLibrariesAndFontMetricsAreLoadedAtStartAndKeptAt
   engraved.Write(&record, false);
   dir.Write("install/TextStyles/Engraved.tst", std::string(record.Buffer().begin(), record.Buffer().end()));
   // The style libraries the installation seeds the user's folders with.
+  drawing::CDimensionStyle iso;
+  iso.arrowSize = 3.5f;
+  fs::create_directories(dir.File("install/DimensionStyles"));
+  ASSERT_TRUE(iso.SaveFile(dir.File("install/DimensionStyles/Iso.qst")));
   fs::create_directories(dir.File("install/LinePatterns"));
   fs::create_directories(dir.File("install/HatchStyles"));
   fs::create_directories(dir.File("install/Symbols"));
@@ -324,6 +329,10 @@ TEST_F(AppStart, TheUsersOptionsLibrariesAndFontMetricsAreLoadedAtStartAndKeptAt
   ASSERT_NE(ProgramLinetypes().GetByName("Dotted"), nullptr);
   EXPECT_EQ(ProgramLinetypes().GetByName("Dotted")->symbols.at(0).symbol->name, "Dot");
   EXPECT_TRUE(fs::exists(LinePatternsFolder + "Dotted.lnp"));
+  ASSERT_NE(ProgramDimensionStyles().FindByName("iso"), nullptr);
+  EXPECT_FLOAT_EQ(ProgramDimensionStyles().FindByName("iso")->arrowSize, 3.5f);
+  EXPECT_GE(ProgramDimensionStyles().IndexByName("Standard"), 0);
+  EXPECT_TRUE(fs::exists(DimensionStylesFolder + "Iso.qst"));
   EXPECT_GE(ProgramHatchStyles().FindByName("Bricks"), 0);
   EXPECT_EQ(ProgramHatchStyles().GetFamilies().GetSize(), 2);
   EXPECT_NE(ProgramSymbols().FindByName("arrow"), nullptr);

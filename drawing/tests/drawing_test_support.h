@@ -8,6 +8,8 @@
 #include "drawing/block_table.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/cam_data.h"
+#include "drawing/dimension_style.h"
+#include "drawing/linetype.h"
 #include "drawing/memory_file.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/shape_symbol.h"
@@ -136,6 +138,8 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
     for (int i = 0; i < DimensionValueCount(kind); ++i) dim->values.push_back(IsDimensionFlagValue(kind, i) ? 1 : i + 0.5);
     if (kind == 23) dim->leaderPoints = {CPoint2D(1, 2), CPoint2D(3, 4)};
     if (kind <= 21) dim->textOverride = "<>" + std::to_string(kind);
+    dim->style.name = "Iso";
+    dim->style.arrowSize = 1.5f + static_cast<float>(kind);
     e.SetPayload(std::move(dim));
   }
   {
@@ -253,12 +257,50 @@ inline HatchStyle MakeRibsHatch() {
   return hatch;
 }
 
+// "Iso": a dimension style with a setting off its default in every group
+// of fields, and a dashed dimension line.
+inline CDimensionStyle MakeIsoDimensionStyle() {
+  CDimensionStyle s;
+  s.name = "Iso";
+  s.description = "ISO 129";
+  s.dimLineColor = 3;
+  s.dimLineLinetypeMode = 0;
+  s.dimLineLinetype = MakeDashedWithStar();
+  s.extLine2Linetype.name = "Hidden";
+  s.suppressExtLine2 = 1;
+  s.extLineOffset = 0.5f;
+  s.arrowhead2 = ArrowheadKind::Dot;
+  s.arrowSize = 3.0f;
+  s.textStyle.font = "DejaVu Sans";
+  s.textStyle.widthFactor = 0.8f;
+  s.textBackground = kDimTextBackgroundView;
+  s.textHeight = 3.5f;
+  s.linearFormat = LinearUnitFormat::Architectural;
+  s.decimalSeparator = ',';
+  s.rounding = 0.25;
+  s.prefix = "~";
+  s.suffix = " mm";
+  s.zeros.trailing = 1;
+  s.angleFormat = AngleUnitFormat::DegreesMinutesSeconds;
+  s.alternateUnits = 1;
+  s.alternateSuffix = "in";
+  s.alternateZeros.zeroFeet = 0;
+  s.toleranceMethod = ToleranceMethod::Deviation;
+  s.upperDeviation = 0.1;
+  s.lowerDeviation = 0.05;
+  s.toleranceVerticalPosition = ToleranceVerticalPosition::Top;
+  s.alternateToleranceZeros.zeroInches = 0;
+  return s;
+}
+
 // Fills the tables of a top-level collection: a linetype with a symbol, a
-// hatch style with a symbol grid, a text style, a layer and two nested
-// blocks ("Inner" inside "Outer"); the golden drawing files hold them too.
+// hatch style with a symbol grid, a text style, a dimension style, a layer
+// and two nested blocks ("Inner" inside "Outer"); the golden drawing files
+// hold them too.
 inline void FillTables(CQvxCurves& c) {
   c.GetLinetypes()->Add(MakeDashedWithStar());
   c.GetHatchStyles()->Add(MakeRibsHatch());
+  c.GetDimStyles()->AddCopy(MakeIsoDimensionStyle());
   TextStyle style;
   style.name = "Title";
   style.height = 7.0f;

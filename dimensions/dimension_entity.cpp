@@ -1,0 +1,147 @@
+#include "dimensions/dimension_entity.h"
+
+#include "drawing/entity_payloads.h"
+#include "styles/layer_table.h"
+
+namespace dimensions {
+
+using drawing::CDimensionStyle;
+
+namespace {
+
+CDimensionData* Payload(const CQvxCurve& entity) {
+  if (!entity.IsDimension()) return nullptr;
+  return dynamic_cast<CDimensionData*>(entity.GetPayload());
+}
+
+// Kinds 17 to 21 carry a measured value and a text override.
+bool HasMeasuredText(const CQvxCurve& entity) { return entity.GetKind() <= 21; }
+
+const Layer* EntityLayer(const CQvxCurve& entity, const display::CDrawingContext& dc) {
+  return dc.layers ? dc.layers->Peek(entity.GetLayer()) : nullptr;
+}
+
+const drawing::Linetype* ResolveLinetype(const CQvxCurve& entity, display::CDrawingContext& dc, int16_t mode,
+                                         const drawing::Linetype& embedded) {
+  switch (mode) {
+    case drawing::kDimLinetypeContinuous:
+      return nullptr;
+    case drawing::kDimByBlock:
+      return dc.GetEntityLinetype(entity);
+    case drawing::kDimByLayer: {
+      const Layer* layer = EntityLayer(entity, dc);
+      return layer ? dc.GetLinetypeRecord(layer->linetype) : nullptr;
+    }
+    default:
+      return &embedded;
+  }
+}
+
+int LayerColour(const CQvxCurve& entity, const display::CDrawingContext& dc) {
+  const Layer* layer = EntityLayer(entity, dc);
+  return layer ? layer->color : 7;
+}
+
+}  // namespace
+
+CDimensionStyle* GetDimensionStyle(const CQvxCurve& entity) {
+  CDimensionData* d = Payload(entity);
+  return d ? &d->style : nullptr;
+}
+
+std::string GetDimensionStyleName(const CQvxCurve& entity) {
+  const CDimensionStyle* s = GetDimensionStyle(entity);
+  return s ? s->name : std::string();
+}
+
+void ApplyDimensionStyle(CQvxCurve& entity, const CDimensionStyle& style) {
+  CDimensionData* d = Payload(entity);
+  if (!d) return;
+  d->style.CopyFrom(style);
+  entity.InvalidateCaches();
+}
+
+std::string GetDimensionTextOverride(const CQvxCurve& entity) {
+  const CDimensionData* d = Payload(entity);
+  return d && HasMeasuredText(entity) ? d->textOverride : std::string();
+}
+
+void SetDimensionTextOverride(CQvxCurve& entity, std::string_view text) {
+  CDimensionData* d = Payload(entity);
+  if (!d || !HasMeasuredText(entity)) return;
+  d->textOverride = text;
+  entity.InvalidateCaches();
+}
+
+std::optional<LineAttributes> GetDimLineAttributes(const CQvxCurve& entity, display::CDrawingContext& dc) {
+  const CDimensionStyle* s = GetDimensionStyle(entity);
+  if (!s) return std::nullopt;
+  LineAttributes a;
+  switch (s->dimLineColor) {
+    case drawing::kDimByBlock:
+      a.colour = entity.GetColor() == -1 ? LayerColour(entity, dc) : entity.GetColor();
+      break;
+    case drawing::kDimByLayer:
+      a.colour = LayerColour(entity, dc);
+      break;
+    default:
+      a.colour = s->dimLineColor;
+      break;
+  }
+  a.linetype = ResolveLinetype(entity, dc, s->dimLineLinetypeMode, s->dimLineLinetype);
+  return a;
+}
+
+std::optional<ExtensionLineAttributes> GetExtLineAttributes(const CQvxCurve& entity, display::CDrawingContext& dc) {
+  const CDimensionStyle* s = GetDimensionStyle(entity);
+  if (!s) return std::nullopt;
+  ExtensionLineAttributes a;
+  switch (s->extLineColor) {
+    case drawing::kDimByBlock:
+      a.colour = entity.GetColor();  // as it is, by layer (-1) included
+      break;
+    case drawing::kDimByLayer:
+      a.colour = LayerColour(entity, dc);
+      break;
+    default:
+      a.colour = s->extLineColor;
+      break;
+  }
+  a.linetype1 = ResolveLinetype(entity, dc, s->extLine1LinetypeMode, s->extLine1Linetype);
+  a.linetype2 = ResolveLinetype(entity, dc, s->extLine2LinetypeMode, s->extLine2Linetype);
+  return a;
+}
+
+void DrawDefinitionPoint(display::CDrawingContext& dc, const CPoint2D& point) {
+  if (!dc.painter || !dc.mapping) return;
+  const display::DevicePoint p = dc.ToDevice(point.x, point.y);
+  display::Painter& painter = dc.GetPainter();
+  if (dc.GetPenWidth() > 0) {
+    painter.MoveTo(p.x, p.y);
+    painter.LineTo(p.x, p.y);
+  } else {
+    painter.SetPixel(p.x, p.y, dc.GetPenColour());
+  }
+}
+
+std::optional<ColorRef> TextBackgroundColour(const CQvxCurve& entity, display::CDrawingContext& dc) {
+  const CDimensionStyle* s = GetDimensionStyle(entity);
+  if (!s) return std::nullopt;
+  switch (s->textBackground) {
+    case drawing::kDimTextBackgroundNone:
+      return std::nullopt;
+    case drawing::kDimTextBackgroundView:
+      return dc.IsPrinting() ? MakeRgb(255, 255, 255) : dc.backgroundColour;
+    case drawing::kDimByBlock:
+      return dc.ResolveColor(entity);
+    case drawing::kDimByLayer: {
+      const Layer* layer = EntityLayer(entity, dc);
+      if (!layer || !dc.palette) return std::nullopt;
+      return dc.PaletteColor(layer->color);
+    }
+    default:
+      return dc.PaletteColor(s->textBackground);
+  }
+}
+
+}  // namespace dimensions
