@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "drawing/hatch_style.h"
+#include "drawing/linetype.h"
+#include "drawing/shape_symbol.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "styles/color_palette.h"
 #include "styles/text_style.h"
@@ -60,4 +63,19 @@ TextStyleTable& ProgramTextStyles() {
 CDialColor& ProgramPalette() {
   static CDialColor palette;
   return palette;
+}
+
+drawing::LinetypeTable& ProgramLinetypes() {
+  static drawing::LinetypeTable linetypes;
+  return linetypes;
+}
+
+drawing::HatchStyleTable& ProgramHatchStyles() {
+  static drawing::HatchStyleTable styles;
+  return styles;
+}
+
+drawing::ShapeLibrary& ProgramSymbols() {
+  static drawing::ShapeLibrary symbols;
+  return symbols;
 }

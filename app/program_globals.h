@@ -8,6 +8,11 @@
 
 class CDialColor;
 class TextStyleTable;
+namespace drawing {
+class LinetypeTable;
+class HatchStyleTable;
+class ShapeLibrary;
+}  // namespace drawing
 
 extern std::string ProgramFolder;      // where the program and its installation data live
 extern std::string DocumentsFolder;    // <documents>/VelkorFoam/
@@ -73,3 +78,8 @@ MainWindowPlacement& TheMainWindowPlacement();
 // one in force while no drawing window is active.
 TextStyleTable& ProgramTextStyles();
 CDialColor& ProgramPalette();
+// The program-wide linetype, hatch style and symbol libraries, loaded from
+// LinePatternsFolder, HatchStylesFolder and SymbolsFolder at start-up.
+drawing::LinetypeTable& ProgramLinetypes();
+drawing::HatchStyleTable& ProgramHatchStyles();
+drawing::ShapeLibrary& ProgramSymbols();

@@ -32,6 +32,9 @@
 #include "app/units_table.h"
 #include "display/drawing_context.h"
 #include "display/qt/qt_painter.h"
+#include "drawing/hatch_style.h"
+#include "drawing/linetype.h"
+#include "drawing/shape_symbol.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
@@ -131,7 +134,10 @@ startup::LibraryLoaders ProgramLibraryLoaders() {
     const std::string seed = ProgramFolder + "InstAirfoilLibrary/";
     EnsureDefaultLibrary(folder, platform::paths::FolderExists(seed) ? seed : std::string());
   };
+  loaders.linetypes = [](const std::string& folder) { ProgramLinetypes().LoadFolder(folder); };
+  loaders.hatchStyles = [](const std::string& folder) { ProgramHatchStyles().LoadFolder(folder); };
   loaders.textStyles = [](const std::string& folder) { ProgramTextStyles().LoadFolder(folder); };
+  loaders.symbols = [](const std::string& folder) { ProgramSymbols().LoadFolder(folder); };
   loaders.sampleProjectFolder = [](const std::string& name) { return ProjectFolderPath(name, ProjectsFolder); };
   return loaders;
 }

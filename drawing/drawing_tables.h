@@ -10,7 +10,20 @@
 #include "drawing/linetype.h"
 #include "platform/byte_stream.h"
 
+class CQvxCurves;
+class TextStyleTable;
+
 namespace drawing {
+
+// A new CAD drawing starts with copies of the first styles of the program's
+// libraries.
+inline constexpr int kNewDrawingLinetypes = 70;
+inline constexpr int kNewDrawingHatchStyles = 11;
+inline constexpr int kNewDrawingTextStyles = 2;
+// Adds those copies to the tables of a top-level collection; names already
+// present are left as they are.
+void CopyLibraryStyles(CQvxCurves& drawing, const LinetypeTable& linetypes, const HatchStyleTable& hatchStyles,
+                       const TextStyleTable& textStyles);
 
 // Holds no styles yet: it writes an empty table and refuses a stored one
 // with entries.

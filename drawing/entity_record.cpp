@@ -469,7 +469,8 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
   // Style indices outside the tables fall back to the layer's values.
   if (collection && collection->GetLayers() && (layer_ < 0 || layer_ >= collection->GetLayers()->GetSize()))
     layer_ = 0;
-  if (linetype_ < -2 ||
+  // -3 is the continuous line, which has no table entry.
+  if (linetype_ < -3 ||
       (collection && collection->GetLinetypes() && linetype_ >= collection->GetLinetypes()->GetCount()))
     linetype_ = -1;
   if (lineweight_ < -2) lineweight_ = -1;

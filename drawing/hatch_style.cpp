@@ -193,13 +193,6 @@ void HatchStyleTable::Clear() {
   families_.RemoveAll();
 }
 
-void HatchStyleTable::RebuildMap() {
-  nameMap_.clear();
-  for (int i = 0; i < GetCount(); ++i)
-    if (!entries_[static_cast<size_t>(i)]->name.empty())
-      nameMap_[lib::NameKey(entries_[static_cast<size_t>(i)]->name)] = i;
-}
-
 bool HatchStyleTable::LoadFamilies(const std::string& folder) {
   families_.RemoveAll();
   std::string text;

@@ -124,8 +124,6 @@ class HatchStyleTable {
   bool Read(platform::ByteReader& in, std::string_view sourcePath = {});
 
  private:
-  void RebuildMap();
-
   std::vector<std::unique_ptr<HatchStyle>> entries_;
   std::map<std::string, int> nameMap_;
   CSortedStringArray families_{true};

@@ -137,7 +137,8 @@ TEST_F(StartupFolders, DataFoldersAreSeededByTheirRules) {
   SetUpUserFolders();
   std::vector<std::string> loaded;
   startup::LibraryLoaders loaders;
-  for (auto* loader : {&loaders.airfoilLibrary, &loaders.linetypes, &loaders.textStyles, &loaders.symbols})
+  for (auto* loader : {&loaders.airfoilLibrary, &loaders.linetypes, &loaders.hatchStyles, &loaders.textStyles,
+                       &loaders.dimensionStyles, &loaders.symbols})
     *loader = [&](const std::string& f) { loaded.push_back(f); };
   startup::SetUpDataFolders(loaders);
 
@@ -145,7 +146,8 @@ TEST_F(StartupFolders, DataFoldersAreSeededByTheirRules) {
   EXPECT_EQ(PicsFolder, AppDataFolder + "Pics/");
   EXPECT_EQ(HtmlHelpFolder, ProgramFolder + "HtmlHelp/");
   EXPECT_EQ(loaded,
-            (std::vector<std::string>{AirfoilLibraryFolder, LinePatternsFolder, TextStylesFolder, SymbolsFolder}));
+            (std::vector<std::string>{AirfoilLibraryFolder, LinePatternsFolder, HatchStylesFolder, TextStylesFolder,
+                                      DimensionStylesFolder, SymbolsFolder}));
   for (const auto* folder : {&TempProjectFolder, &ProjectsFolder, &OutlineTemplatesFolder, &ImagesFolder,
                              &AirfoilLibraryFolder, &UserCommandsFolder, &HatchStylesFolder, &TextStylesFolder,
                              &DimensionStylesFolder, &RasterFolder})

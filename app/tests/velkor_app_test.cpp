@@ -22,6 +22,9 @@
 #include "app/units_table.h"
 #include "app/velkor_app.h"
 #include "controls/combo_box_super.h"
+#include "drawing/hatch_style.h"
+#include "drawing/linetype.h"
+#include "drawing/shape_symbol.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/zip_archive.h"
 #include "platform/byte_stream.h"
@@ -265,6 +268,20 @@ TEST_F(AppStart, TheUsersOptionsLibrariesAndFontMetricsAreLoadedAtStartAndKeptAt
   platform::ByteWriter record;
   engraved.Write(&record, false);
   dir.Write("install/TextStyles/Engraved.tst", std::string(record.Buffer().begin(), record.Buffer().end()));
+  // The style libraries the installation seeds the user's folders with.
+  fs::create_directories(dir.File("install/LinePatterns"));
+  fs::create_directories(dir.File("install/HatchStyles"));
+  fs::create_directories(dir.File("install/Symbols"));
+  drawing::Linetype dotted;
+  dotted.solid = 0;
+  dotted.symbols.emplace_back();
+  dotted.symbols.back().symbol->name = "Dot";
+  ASSERT_TRUE(dotted.SaveFile(dir.File("install/LinePatterns/Dotted.lnp")));
+  drawing::HatchStyle bricks;
+  bricks.family = "Brick";
+  ASSERT_TRUE(bricks.SaveFile(dir.File("install/HatchStyles/Bricks.hst")));
+  dir.Write("install/HatchStyles/Families.txt", "Brick\nStone\n");
+  ASSERT_TRUE(drawing::ShapeSymbol().SaveFile(dir.File("install/Symbols/Arrow.dcs")));
   dir.Write("install/InstAirfoilLibrary/e205.dat", "E205\n 1.0 0.0\n 0.0 0.0\n 1.0 0.0\n");
   dir.Write("data/VelkorFoam/VelkorFoam.INI", "[OpzioniWing]\nTollMM=0.05\nNumPuntiProfilo=101\n");
   dir.Write("data/VelkorFoam/FontsSizeK.txt", "\"Txt\",\"2.000000\"\n");
@@ -301,6 +318,13 @@ TEST_F(AppStart, TheUsersOptionsLibrariesAndFontMetricsAreLoadedAtStartAndKeptAt
   EXPECT_TRUE(fs::exists(AirfoilLibraryFolder + "Airfoils.db"));
   EXPECT_GE(ProgramTextStyles().FindByName("Engraved"), 0);
   EXPECT_GE(ProgramTextStyles().FindByName("Standard"), 0);
+  ASSERT_NE(ProgramLinetypes().GetByName("Dotted"), nullptr);
+  EXPECT_EQ(ProgramLinetypes().GetByName("Dotted")->symbols.at(0).symbol->name, "Dot");
+  EXPECT_TRUE(fs::exists(LinePatternsFolder + "Dotted.lnp"));
+  EXPECT_GE(ProgramHatchStyles().FindByName("Bricks"), 0);
+  EXPECT_EQ(ProgramHatchStyles().GetFamilies().GetSize(), 2);
+  EXPECT_NE(ProgramSymbols().FindByName("arrow"), nullptr);
+  EXPECT_TRUE(fs::exists(SymbolsFolder + "Arrow.dcs"));
   ASSERT_EQ(fonts.added.size(), ProgramFonts::FontFileNames().size());
   EXPECT_EQ(fonts.added.front(), ProgramFolder + "Fonts/OrmaltT.ttf");
   EXPECT_EQ(measured, std::vector<std::string>{"Arial"});

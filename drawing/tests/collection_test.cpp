@@ -43,8 +43,9 @@ TEST_F(CollectionTest, EveryKindAndTableRoundTripsInBothForms) {
       EXPECT_EQ(copy.GetAt(i)->GetKind(), source.GetAt(i)->GetKind());
       EXPECT_EQ(copy.GetAt(i)->GetId(), source.GetAt(i)->GetId());
     }
-    EXPECT_EQ(copy.GetLinetypes()->GetAt(0)->elements.size(), 2u);
-    EXPECT_EQ(copy.GetHatchStyles()->GetAt(0)->family, "Wood");
+    // Whole records, with the symbols nested in the linetype and the hatch style.
+    EXPECT_TRUE(*copy.GetLinetypes()->GetAt(0) == MakeDashedWithStar());
+    EXPECT_TRUE(*copy.GetHatchStyles()->GetAt(0) == MakeRibsHatch());
     EXPECT_NE(copy.GetTextStyles()->GetByName("Title"), nullptr);
     EXPECT_EQ(copy.GetLayerName(1), "Ribs");
     ASSERT_EQ(copy.GetBlocks()->GetCount(), 2);

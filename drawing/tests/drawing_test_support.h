@@ -10,6 +10,7 @@
 #include "drawing/cam_data.h"
 #include "drawing/memory_file.h"
 #include "drawing/qvx_curves.h"
+#include "drawing/shape_symbol.h"
 #include "platform/atomic_file.h"
 
 namespace drawing::testing {
@@ -193,20 +194,71 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
   }
 }
 
-// Fills the tables of a top-level collection: a linetype, a hatch style, a
-// text style, a layer and two nested blocks ("Inner" inside "Outer"); the
-// golden drawing files hold them too.
-inline void FillTables(CQvxCurves& c) {
-  Linetype dashed;
-  dashed.name = "Dashed";
+// A symbol "Star": a line through the origin and a small circle.
+inline ShapeSymbol MakeStarSymbol() {
+  ShapeSymbol star;
+  star.name = "Star";
+  CQvxCurves scratch;
+  CQvxCurve& line = *scratch.GetAt(scratch.AddNew());
+  line.SetKind(kKindLine);
+  line.SetAsLine(CPoint2D(-1, -1), CPoint2D(1, 1));
+  star.AddEntity(line);
+  CQvxCurve& circle = *scratch.GetAt(scratch.AddNew());
+  circle.MakeCircle(CPoint2D(2, 2), 0.5);
+  star.AddEntity(circle);
+  return star;
+}
+
+// A dashed linetype with the star every 4 units.
+inline Linetype MakeDashedWithStar() {
+  Linetype dashed("Dashed");
+  dashed.description = "dash, gap and a star";
   dashed.solid = 0;
-  dashed.elements = {{2.0, 0.0, 1}, {1.0, 0.0, 0}};
-  c.GetLinetypes()->Add(dashed);
+  dashed.elements = {{0.0, 0.0, 0}, {2.0, 0.0, 1}, {1.0, 0.0, 0}};
+  LinetypeSymbol star;
+  *star.symbol = MakeStarSymbol();
+  star.scale = 0.5;
+  star.offset = 1.0;
+  star.spacing = 4.0;
+  star.angle = 0.25;
+  star.align = 0;
+  dashed.symbols.push_back(star);
+  dashed.UpdatePatternLength();
+  return dashed;
+}
+
+// A hatch style with one dashed line family and one grid of stars.
+inline HatchStyle MakeRibsHatch() {
   HatchStyle hatch;
   hatch.name = "Ribs";
+  hatch.comment = "ribs and stars";
   hatch.family = "Wood";
-  hatch.lines.push_back(HatchPatternLine{dashed, 3, 1, 0.5, 0.0, 2.0, 0.0, 0.0});
-  c.GetHatchStyles()->Add(hatch);
+  hatch.backgroundFill = 1;
+  hatch.fillColour = 4;
+  hatch.fillTransparency = 30;
+  hatch.lines.push_back(HatchPatternLine{MakeDashedWithStar(), 3, 1, 0.5, 0.0, 2.0, 0.0, 0.0});
+  HatchSymbolPattern stars;
+  *stars.symbol = MakeStarSymbol();
+  stars.colour = 2;
+  stars.lineweight = 35;
+  stars.scale = 0.75;
+  stars.rotation = 0.1;
+  stars.gridAngle = 0.2;
+  stars.skewAngle = 0.3;
+  stars.spacing = 5.0;
+  stars.rowDistance = 6.0;
+  stars.originX = 1.0;
+  stars.originY = 2.0;
+  hatch.symbolPatterns.push_back(stars);
+  return hatch;
+}
+
+// Fills the tables of a top-level collection: a linetype with a symbol, a
+// hatch style with a symbol grid, a text style, a layer and two nested
+// blocks ("Inner" inside "Outer"); the golden drawing files hold them too.
+inline void FillTables(CQvxCurves& c) {
+  c.GetLinetypes()->Add(MakeDashedWithStar());
+  c.GetHatchStyles()->Add(MakeRibsHatch());
   TextStyle style;
   style.name = "Title";
   style.height = 7.0f;
@@ -237,6 +289,8 @@ inline void FillDrawing(CCadDrawing& d) {
   FillTables(*c);
   AddEveryKind(*c, "Outer");
   d.Initialize({}, std::move(c));
+  const ShapeSymbol star = MakeStarSymbol();
+  d.symbols.AddCopy(&star);
   d.namedViews["Wing"] = CRectD{1, 2, 3, 4};
   d.palette.SetPaletteColor(7, MakeRgb(1, 2, 3));
   d.savedView = CRectD{-1, 5, 6, -2};

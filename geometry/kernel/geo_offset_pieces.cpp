@@ -693,6 +693,12 @@ class PieceStarts {
   bool built_ = false;
 };
 
+// Whether the piece of the node starts within a tenth of the tolerance of
+// end: FindNextPiece takes the first such start in list order.
+bool StartsAt(const GeoNode* node, const GeoPoint& end) {
+  return PointDistance(static_cast<const OffsetPiece*>(node->data)->start, end) <= kOffsetExactMeet * GeoAbsTol;
+}
+
 // starts: shared by the calls on one piece list; built once the searches
 // keep missing the head.
 GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* misses) {
@@ -713,9 +719,11 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
     if (!starts->Built() && *misses > 8 && pieces->count > 32) starts->Build(pieces);
     if (starts->Built()) {
       node = starts->Find(end);
+    } else if (pieces->head && StartsAt(pieces->head, end)) {
+      node = pieces->head;  // FindNextPiece's answer without the walk
     } else {
       node = FindNextPiece(pieces, end);
-      if (node != pieces->head) ++*misses;  // the whole list or much of it walked
+      ++*misses;  // the whole list or much of it walked
     }
     // Farther than the closing reach in x or y: no square root.
     const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
@@ -836,7 +844,8 @@ bool TakeWholeRun(GeoContour* run, GeoList* output) {
   }
   run->edges = NewGeoList().release();
   c->closed = 1;
-  if (std::fabs(ContourSignedArea(c)) <= GeoAbsTol) {
+  // As in AssembleAll: the chords decide without the arcs' exact terms.
+  if (ChordContourOrientation(c) < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol) {
     ListRemoveTail(output);
     FreeContour(c);
   }

@@ -547,13 +547,24 @@ bool CloseOffsetGap(GeoEdge* A, GeoEdge* B, double g) {
       }
     }
   } hits;
-  int n = IntersectCurves(A->curve, B->curve, &hits.list);
+  // Lines and arcs mostly answer into the array, without list blocks.
+  GeoHit simple[4];
+  bool inList = false;
+  int n = IntersectSimpleCurvesInto(A->curve, B->curve, simple, &hits.list, &inList);
+  if (n == kHitsUnsettled) {
+    n = IntersectCurves(A->curve, B->curve, &hits.list);
+    inList = true;
+  }
+  auto hit = [&](bool first) -> const GeoPoint& {
+    if (!inList) return simple[first ? 0 : n - 1].point;
+    return HitOf(first ? hits.list.head : hits.list.tail)->point;
+  };
   GeoPoint Q = mid;
   if (n == 1) {
-    Q = HitOf(hits.list.head)->point;
+    Q = hit(true);
     if (Distance(Q, mid) >= t) return false;
   } else if (n == 2) {
-    GeoPoint h1 = HitOf(hits.list.head)->point, h2 = HitOf(hits.list.tail)->point;
+    GeoPoint h1 = hit(true), h2 = hit(false);
     if (Distance(h1, h2) >= t) return false;
     Middle(h1, h2, &Q);
     if (Distance(Q, mid) >= t) return false;

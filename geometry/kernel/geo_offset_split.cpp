@@ -322,8 +322,14 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
       bool joint = (IsEdgeAfter(e, f) && PointsNear(p, end(1), uj) && PointsNear(p, end(2), uj)) ||
                    (IsEdgeAfter(f, e) && PointsNear(p, end(3), uj) && PointsNear(p, end(0), uj));
       if (joint) continue;
-      // f's ends are read only when the hit is at an end of e.
-      bool eEnd = (IsFirstEdge(e) && PointsNear(p, end(0), ue)) || (IsLastEdge(e) && PointsNear(p, end(1), ue));
+      // f's ends are read only when the hit is at an end of e. Only runs
+      // that follow one another (or one run) touch at their ends: runs from
+      // apart on the source whose ends lie near a crossing cross there, as
+      // the offsets of the two surfaces of a thin trailing edge do where
+      // both cross close to their own joints.
+      const bool mayTouch = junction != 0 || e->owner == f->owner;
+      bool eEnd = mayTouch &&
+                  ((IsFirstEdge(e) && PointsNear(p, end(0), ue)) || (IsLastEdge(e) && PointsNear(p, end(1), ue)));
       if (eEnd && ((IsFirstEdge(f) && PointsNear(p, end(2), ue)) || (IsLastEdge(f) && PointsNear(p, end(3), ue)))) continue;
     }
     GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};
@@ -392,7 +398,10 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   if (!contours || contours->count == 0) return;
   // One sweep in x over the edges of all contours: only edges whose boxes
   // overlap are compared, whatever the number of contours.
-  std::vector<GeoContour*> list;
+  // Scratch kept with its capacity between calls (never re-entered): fresh
+  // arrays of this size cost a heap consolidation or fresh pages each call.
+  static thread_local std::vector<GeoContour*> list;
+  list.clear();
   list.reserve(static_cast<size_t>(contours->count));
   size_t edgeCount = 0;
   for (void* d : GeoListRange(contours)) {
@@ -417,7 +426,8 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
     GeoEdge* edge;
     int contour;
   };
-  std::vector<Item> edges;
+  static thread_local std::vector<Item> edges;
+  edges.clear();
   edges.reserve(edgeCount);
   // Numbered on the same walk.
   for (size_t ci = 0; ci < list.size(); ++ci) {
@@ -434,7 +444,8 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   scratch.head = nullptr;
   scratch.tail = nullptr;
   scratch.count = 0;
-  std::vector<const Item*> active;
+  static thread_local std::vector<const Item*> active;
+  active.clear();
   active.reserve(edges.size());
   for (const Item& x : edges) {
     const GeoBox& bx = x.box;

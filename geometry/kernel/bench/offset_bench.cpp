@@ -1,6 +1,7 @@
 // Contour offsets on real shapes: the +-0.5 mm kerf of airfoil outlines at
-// 200 mm chord, and inward passes of a 500-edge contour with 20 holes until
-// nothing is left. GEOS buffers (and Clipper offsets when built in) run on
+// 200 mm chord, inward passes of a 500-edge contour with 20 holes until
+// nothing is left, a four-digit section of 200 to 5 000 vertices and a
+// sheet of 500 ribs at the tolerances of their extents. GEOS buffers (and Clipper offsets when built in) run on
 // the same polygons for comparison; they flatten the round corners, the
 // kernel keeps them as exact arcs.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "geometry/kernel/geo_offset_contour.h"
 #include "geometry/kernel/geo_region_nest.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/tests/four_digit_section.h"
 #include "geometry/kernel/tests/kernel_test_support.h"
 
 #ifdef VELKOR_HAVE_CLIPPER
@@ -143,6 +145,82 @@ void GeosPasses(benchmark::State& state) {
   GEOS_finish_r(h);
 }
 
+// Arguments: vertex count, distance in hundredths of a millimetre.
+void KernelSection(benchmark::State& state) {
+  const Ring ring = FourDigitOfVertices(static_cast<int>(state.range(0)));
+  ScopedGeoTolerance keep;
+  ApplyExtentTolerance(LargestCoordinate(ring));
+  GeoRegionPtr region(KernelRegion({ring}));
+  const double d = state.range(1) / 100.0;
+  for (auto _ : state) {
+    GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
+    benchmark::DoNotOptimize(out->count);
+  }
+}
+
+void GeosSection(benchmark::State& state) {
+  const Ring ring = FourDigitOfVertices(static_cast<int>(state.range(0)));
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSGeometry* g = GeosPolygon(h, {ring});
+  const double d = state.range(1) / 100.0;
+  for (auto _ : state) {
+    GEOSGeometry* b = GEOSBuffer_r(h, g, d, 8);
+    benchmark::DoNotOptimize(b);
+    GEOSGeom_destroy_r(h, b);
+  }
+  GEOSGeom_destroy_r(h, g);
+  GEOS_finish_r(h);
+}
+
+void SectionArgs(benchmark::internal::Benchmark* b) {
+  for (int n : {200, 1000, 5000})
+    for (int d : {-200, -50, 50, 200}) b->Args({n, d});
+}
+
+std::vector<Ring> SheetRibs() {
+  std::vector<Ring> ribs;
+  for (int i = 0; i < kSheetRibs; ++i) ribs.push_back(SheetRib(i));
+  return ribs;
+}
+
+// The 500 ribs offset into one list; argument: distance in hundredths of a
+// millimetre. "ribs" counts the regions that came back.
+void KernelRibs(benchmark::State& state) {
+  const std::vector<Ring> ribs = SheetRibs();
+  double size = 0;
+  for (const Ring& r : ribs) size = std::fmax(size, LargestCoordinate(r));
+  ScopedGeoTolerance keep;
+  ApplyExtentTolerance(size);
+  std::vector<GeoRegionPtr> regions;
+  for (const Ring& r : ribs) regions.emplace_back(KernelRegion({r}));
+  const double d = state.range(0) / 100.0;
+  int count = 0;
+  for (auto _ : state) {
+    GeoRegionListPtr out(NewGeoList().release());
+    for (const GeoRegionPtr& r : regions) OffsetRegion(r.get(), d, nullptr, out.get());
+    count = out->count;
+  }
+  state.counters["ribs"] = count;
+}
+
+// One buffer of the 500 ribs as a multipolygon.
+void GeosRibs(benchmark::State& state) {
+  GEOSContextHandle_t h = GEOS_init_r();
+  std::vector<GEOSGeometry*> parts;
+  for (const Ring& r : SheetRibs()) parts.push_back(GeosPolygon(h, {r}));
+  GEOSGeometry* g = GEOSGeom_createCollection_r(h, GEOS_MULTIPOLYGON, parts.data(), static_cast<unsigned>(parts.size()));
+  const double d = state.range(0) / 100.0;
+  int count = 0;
+  for (auto _ : state) {
+    GEOSGeometry* b = GEOSBuffer_r(h, g, d, 8);
+    count = GEOSGetNumGeometries_r(h, b);
+    GEOSGeom_destroy_r(h, b);
+  }
+  state.counters["ribs"] = count;
+  GEOSGeom_destroy_r(h, g);
+  GEOS_finish_r(h);
+}
+
 #ifdef VELKOR_HAVE_CLIPPER
 constexpr double kClipperScale = 1e6;  // integer coordinates in nanometres
 
@@ -204,6 +282,10 @@ BENCHMARK(KernelKerf)->Apply(KerfArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GeosKerf)->Apply(KerfArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KernelPasses)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeosPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(KernelSection)->Apply(SectionArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GeosSection)->Apply(SectionArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KernelRibs)->Arg(-50)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeosRibs)->Arg(-50)->Arg(50)->Unit(benchmark::kMillisecond);
 #ifdef VELKOR_HAVE_CLIPPER
 BENCHMARK(ClipperKerf)->Apply(KerfArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClipperPasses)->Unit(benchmark::kMillisecond);

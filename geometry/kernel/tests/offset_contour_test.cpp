@@ -14,6 +14,7 @@
 #include "geometry/kernel/geo_offset_split.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
+#include "geometry/kernel/tests/four_digit_section.h"
 #include "geometry/kernel/tests/kernel_test_support.h"
 #include "geometry/kernel/tests/offset_test_support.h"
 #include "geometry/kernel/tests/region_geos_support.h"
@@ -791,6 +792,52 @@ TEST_F(AirfoilOffsetTest, DrawingToleranceKeepsTheDistanceAtEveryChord) {
       }
       geos.Destroy(polygon);
     }
+  }
+}
+
+// Ribs placed far from the origin on a sheet, at the tolerances of their
+// own extents (0.2 µm): inward, the offsets of the two surfaces cross within
+// a few tolerances of a joint of each, where the trailing edge is twice the
+// distance thick. That crossing closes the outline; taken for two run ends
+// touching, it was lost and the rib came back empty. The first row is a
+// 2/40/12 section of chord 202.1042084 mm at (5130, 495); the others are
+// ribs of the same sheet that failed at their distances.
+TEST_F(AirfoilOffsetTest, PlacedRibsWithThinTrailingEdgesKeepTheirOutline) {
+  struct Row {
+    std::vector<GeoPoint> pts;
+    double d;
+    const char* name;
+  };
+  const Row rows[] = {{FourDigitOutline(0.02, 0.4, 0.12, 61, 202.1042084, 5130, 495), -0.5, "2/40/12 at (5130, 495)"},
+                      {SheetRib(3), -0.1, "sheet rib 3"},
+                      {SheetRib(117), -0.3, "sheet rib 117"},
+                      {SheetRib(139), -0.2, "sheet rib 139"}};
+  GeosContext geos;
+  for (const Row& row : rows) {
+    ScopedGeoTolerance keep;
+    ApplyExtentTolerance(LargestCoordinate(row.pts));
+    GeoRegionPtr region(PolygonRegion(row.pts));
+    GeoRegionPtr plain(PolygonRegion(row.pts));
+    ASSERT_TRUE(region && plain) << row.name;
+    const GeoContour* src = ContourOf(plain->contours->head);
+    GEOSGeometry* polygon = geos.Polygon(plain.get(), 1e-6);
+    for (double d : {row.d, -row.d, -2.0, 2.0}) {
+      SCOPED_TRACE(std::string(row.name) + " d " + std::to_string(d));
+      GeoRegionListPtr out(OffsetRegion(region.get(), d, nullptr, nullptr));
+      ASSERT_EQ(out->count, 1);
+      const GeoRegion* result = RegionOf(out->head);
+      ASSERT_EQ(result->contours->count, 1);
+      EXPECT_TRUE(ContourOf(result->contours->head)->closed);
+      double worst = 0;
+      for (const GeoPoint& p : SampleContour(ContourOf(result->contours->head), 8))
+        worst = std::fmax(worst, std::fabs(DistanceToContour(src, p) - std::fabs(d)));
+      EXPECT_LE(worst, GeoAbsTol);
+      GEOSGeometry* buffer = GEOSBuffer_r(geos.get(), polygon, d, 256);
+      const double area = geos.Area(buffer);
+      EXPECT_NEAR(RegionListArea(out.get()), area, 1e-3 * area);
+      geos.Destroy(buffer);
+    }
+    geos.Destroy(polygon);
   }
 }
 
