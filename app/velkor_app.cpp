@@ -236,6 +236,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   // Qt; drawings without a palette of their own use the program's.
   display::qt::InstallBitmapFactory();
   display::SetProgramPalette(&ProgramPalette());
+  display::SetProgramSymbols(&ProgramSymbols());
 
   // 1. One copy per user.
   if (!AcquireSingleInstance(files)) return false;

@@ -164,7 +164,7 @@ bool CurveSegments(const GeoCurve* curve, std::vector<CPathSegment>& segments) {
     return true;
   }
   if (curve->kind != GeoKindPolyline) return false;
-  for (const PolylinePiece& piece : PolylinePieces(curve)) {
+  auto add = [&](const PolylinePiece& piece) {
     CPathSegment& s = segments.emplace_back();
     s.sx = piece.s.x;
     s.sy = piece.s.y;
@@ -181,7 +181,17 @@ bool CurveSegments(const GeoCurve* curve, std::vector<CPathSegment>& segments) {
         s.sweep = q.sweep;
       }
     }
+  };
+  // Whole polylines are read in place: this runs for every entity of every
+  // paint, and the pieces of a trimmed one need a list of their own.
+  const GeoVertexArray* v = PolylineVertices(curve);
+  if (v && !IsTrimmedPolyline(curve)) {
+    for (int i = 0; i + 1 < v->count; ++i) {
+      add(PolylinePiece{{v->verts[i].x, v->verts[i].y}, {v->verts[i + 1].x, v->verts[i + 1].y}, v->verts[i].bulge});
+    }
+    return true;
   }
+  for (const PolylinePiece& piece : PolylinePieces(curve)) add(piece);
   return true;
 }
 

@@ -90,6 +90,14 @@ void QtPainter::FillRect(int left, int top, int right, int bottom, ColorRef colo
 }
 
 void QtPainter::SetPixel(int x, int y, ColorRef colour) {
+  // Straight into the image where nothing lies between: a pen change for
+  // every pixel is most of the cost of painting a drawing zoomed far out.
+  if (image_ && !painter_.hasClipping() && painter_.worldTransform().isIdentity()) {
+    if (x >= 0 && y >= 0 && x < image_->width() && y < image_->height()) {
+      image_->setPixel(x, y, ToQColor(colour).rgb());
+    }
+    return;
+  }
   const QPen keep = painter_.pen();
   painter_.setPen(QPen(ToQColor(colour), 0));
   painter_.drawPoint(x, y);
@@ -136,15 +144,7 @@ void QtPainter::FloodFill(int x, int y, ColorRef border, ColorRef fill) {
 void QtPainter::DrawBitmap(const Bitmap& bitmap, int x, int y, ColorRef keyColour) {
   const auto* qtBitmap = dynamic_cast<const QtBitmap*>(&bitmap);
   if (!qtBitmap) return;
-  QImage picture = const_cast<QtBitmap*>(qtBitmap)->Image().convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = ToQColor(keyColour).rgb() & 0xFFFFFF;
-  for (int py = 0; py < picture.height(); ++py) {
-    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(py));
-    for (int px = 0; px < picture.width(); ++px) {
-      if ((row[px] & 0xFFFFFF) == key) row[px] = 0;
-    }
-  }
-  painter_.drawImage(x, y, picture);
+  painter_.drawImage(x, y, const_cast<QtBitmap*>(qtBitmap)->Keyed(keyColour));
 }
 
 void QtPainter::ClipToRect(int left, int top, int right, int bottom) {
@@ -173,6 +173,7 @@ QtBitmap::~QtBitmap() {
 }
 
 Painter& QtBitmap::GetPainter() {
+  keyed_ = QImage();  // it may be painted on again
   if (!qpainter_) {
     qpainter_ = std::make_unique<QPainter>(&image_);
     painter_ = std::make_unique<QtPainter>(*qpainter_, &image_);
@@ -187,6 +188,20 @@ const QImage& QtBitmap::Image() {
     qpainter_.reset();
   }
   return image_;
+}
+
+const QImage& QtBitmap::Keyed(ColorRef keyColour) {
+  if (!keyed_.isNull() && keyedColour_ == keyColour) return keyed_;
+  keyed_ = Image().convertToFormat(QImage::Format_ARGB32);
+  keyedColour_ = keyColour;
+  const QRgb key = ToQColor(keyColour).rgb() & 0xFFFFFF;
+  for (int py = 0; py < keyed_.height(); ++py) {
+    auto* row = reinterpret_cast<QRgb*>(keyed_.scanLine(py));
+    for (int px = 0; px < keyed_.width(); ++px) {
+      if ((row[px] & 0xFFFFFF) == key) row[px] = 0;
+    }
+  }
+  return keyed_;
 }
 
 std::vector<uint8_t> QtBitmap::PixelBytes() {

@@ -62,9 +62,13 @@ class QtBitmap : public Bitmap {
   std::vector<uint8_t> PixelBytes() override;
   // Ends painting and gives the picture.
   const QImage& Image();
+  // The picture with the key colour transparent; kept for the stamps that follow.
+  const QImage& Keyed(ColorRef keyColour);
 
  private:
   QImage image_;
+  QImage keyed_;
+  ColorRef keyedColour_ = 0;
   std::unique_ptr<QPainter> qpainter_;
   std::unique_ptr<QtPainter> painter_;
 };

@@ -223,6 +223,22 @@ TEST_F(SymbolDrawing, LargeStampsAreRenderedSmaller) {
   }
 }
 
+TEST_F(SymbolDrawing, StampLeavesItsKeyColourOut) {
+  image.fill(QColor(0, 0, 255));
+  Start();
+  dc.SelectPen(PenStyle::Solid, 0, 0);
+  dc.displayListColour = 0;
+  StampBitmap stamp;
+  ASSERT_TRUE(RenderStampBitmap(Tick(), dc, 20, 0.0, stamp));
+  dc.GetPainter().DrawBitmap(*stamp.bitmap, 100 - stamp.centre, 100 - stamp.centre, stamp.key);
+  dc.GetPainter().DrawBitmap(*stamp.bitmap, 200 - stamp.centre, 100 - stamp.centre, stamp.key);
+  Finish();
+  for (int x : {100, 200}) {
+    EXPECT_EQ(Pixel(x, 90), testing::kBlack) << x;      // the tick, 20 pixels up from the origin
+    EXPECT_EQ(Pixel(x + 5, 90), MakeRgb(0, 0, 255)) << x;  // the key let the image show through
+  }
+}
+
 TEST_F(SymbolDrawing, AbsoluteSizePointSymbolIsCachedInWorldUnits) {
   ShapeLibrary symbols;
   symbols.AddCopy(&Tick());
