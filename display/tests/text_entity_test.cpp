@@ -363,3 +363,19 @@ TEST(GlyphTest, RotationMatrixIsTruncatedFixedPoint) {
 
 }  // namespace
 }  // namespace display
+
+namespace display {
+namespace {
+
+TEST_F(TextEntityTest, WithoutABitmapPickingFallsBackToTheOutline) {
+  ASSERT_EQ(GetBitmapFactory(), nullptr) << "these tests run without the Qt bitmap factory";
+  CQvxCurve e;
+  ASSERT_TRUE(MakeText(e, "ABCD", CPoint2D(100, 50), 0.0, 0.0, 10.0, 2, Style()));
+  EXPECT_TRUE(TextHitTest(e, 150, 55, 1.0));
+  EXPECT_TRUE(TextHitTest(e, 99.5, 55, 1.0));
+  EXPECT_FALSE(TextHitTest(e, 150, 70, 1.0));
+  EXPECT_FALSE(TextHitTest(e, 150, 55, 0.0));
+}
+
+}  // namespace
+}  // namespace display
