@@ -139,8 +139,11 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
     case kKindAttribute:
       DrawText(entity, dc);
       break;
+    case kKindCurveText:
+      DrawTextOnPath(entity, dc);
+      break;
     default:
-      // Path texts (14), rich text (15), raster images (16), dimensions
+      // Rich text (15), raster images (16), dimensions
       // (17 to 23), block and external references (25, 27) and print areas
       // (28) have drawing operations of their own, still to come.
       break;

@@ -6,11 +6,14 @@
 #include <memory>
 #include <utility>
 
+#include "display/display_list.h"
 #include "display/drawing_context.h"
 #include "display/entity_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "styles/font_metrics.h"
+#include "geometry/kernel/geo_curve.h"
+#include "geometry/kernel/geo_curve_length.h"
 
 namespace display {
 
@@ -409,6 +412,189 @@ void DrawText(CQvxCurve& entity, CDrawingContext& dc) {
     TextOutWithUnderlines(dc, anchor.x, anchor.y, text);
   }
   if (spread) painter.SetCharacterSpacing(0);
+}
+
+// ------------------------------------------------------------ path texts
+
+namespace {
+
+// Path texts smaller than this many pixels show their path only.
+constexpr int kLeastPathTextPixels = 8;
+
+GeoCurvePtr CopyPath(const CQvxCurve& source) {
+  using namespace drawing;
+  const GeoCurve* curve = source.GetCurve();
+  if (!curve) return nullptr;
+  switch (source.GetKind()) {
+    case kKindLine: {
+      CPoint2D a, b;
+      if (!source.GetEndPoint(0, a) || !source.GetEndPoint(1, b)) return nullptr;
+      const GeoPoint points[2] = {{a.x, a.y}, {b.x, b.y}};
+      return NewPolylineFromPoints(points, 2);
+    }
+    case kKindArc:
+    case kKindPolyline:
+    case kKindRegion:
+    case kKindText:
+    case kKindCurveText:
+      return CopyCurve(curve);
+    case kKindCircle: {
+      const CRectD e = source.GetExtents();
+      const double r = std::fabs(e.right - e.left) / 2, cx = (e.left + e.right) / 2, cy = (e.top + e.bottom) / 2;
+      CQvxCurve halves;
+      // A bulge of 1 makes the piece ending at its vertex a half circle.
+      halves.AddVertexWithBulge(cx + r, cy, 0.0);
+      halves.AddVertexWithBulge(cx - r, cy, 1.0);
+      halves.AddVertexWithBulge(cx + r, cy, 1.0);
+      return halves.GetCurve() ? CopyCurve(halves.GetCurve()) : nullptr;
+    }
+    case kKindSpline:
+    case kKindEllipse:
+    case kKindEllipticalArc:
+    case kKindSmartShape:
+      return drawing::FlattenCurve(curve, GetDisplaySettings().toleranceUnits);
+    default:
+      return nullptr;
+  }
+}
+
+// Where along the path: positions need straight and arc pieces only.
+GeoCurvePtr WalkablePath(const CQvxCurve& entity) {
+  const GeoCurve* curve = entity.GetCurve();
+  if (!curve) return nullptr;
+  if (curve->kind == GeoKindPolyline) return CopyCurve(curve);
+  return drawing::FlattenCurve(curve, GetDisplaySettings().toleranceUnits);
+}
+
+}  // namespace
+
+bool MakePathText(CQvxCurve& entity, std::string_view text, double height, int alignment, const TextStyle& style,
+                  const CQvxCurve& source) {
+  if (!IsValidTextAlignment(alignment) || !Finite(height) || !Finite(style.widthFactor) ||
+      std::fabs(style.widthFactor) < kTiny || !Finite(style.obliqueAngle))
+    return false;
+  GeoCurvePtr path = CopyPath(source);
+  if (!path) return false;
+  auto data = std::make_unique<CTextData>();
+  data->text = std::string(text);
+  NormalizeTextCodes(data->text);
+  data->text = WithoutUnderlineCodes(data->text);
+  data->alignCode = alignment;
+  data->style = style;
+  data->style.height = static_cast<float>(height >= kTiny ? height : GetTextSettings().defaultHeight);
+  entity.SetKind(kKindCurveText);
+  entity.SetPayload(std::move(data));
+  entity.SetCurve(std::move(path));
+  return LayoutTextOnPath(entity);
+}
+
+bool LayoutTextOnPath(CQvxCurve& entity) {
+  CTextData* t = entity.GetKind() == kKindCurveText ? entity.GetTextData() : nullptr;
+  if (!t || !entity.GetCurve()) return false;
+  const double L = GetCurveLength(entity.GetCurve());
+  const TextMeasure m = MeasureText(t->style, t->text);
+  double height = t->style.height;
+  const int code = t->alignCode;
+  if (code == 0 || code == 1 || code == 6) {
+    t->width = L;
+    FitText(code, m.width, height, t->style.widthFactor, t->width);
+  } else {
+    double measured = 0;
+    FitText(2, m.width, height, t->style.widthFactor, measured);
+    t->width = std::min(L, measured);
+  }
+  t->style.height = static_cast<float>(height);
+  const double A = m.ascent / kMeasureHeight, D = m.descent / kMeasureHeight, h = height;
+  double offset = 0;
+  if (code == 4) offset = -0.4 * A * h;
+  if (code >= 10 && code <= 12) offset = -(A / 2) * h;
+  if (code >= 13) offset = D * h;
+  if (t->style.upsideDown) offset = -offset;
+  t->alignment = CPoint2D(0, offset);
+  entity.InvalidateCaches();
+  return true;
+}
+
+bool BuildTextOnPath(CQvxCurve& entity) {
+  CTextData* t = entity.GetKind() == kKindCurveText ? entity.GetTextData() : nullptr;
+  GeoCurvePtr path = WalkablePath(entity);
+  if (!t || !path) return false;
+  const std::string& text = t->text;
+  const size_t n = text.size();
+  const double L = GetCurveLength(entity.GetCurve()), W = t->width, h = t->style.height;
+  const int code = t->alignCode;
+  double offset = 0;
+  bool reversed = false;
+  if (code == 1 && n > 0) {
+    const size_t g = entity.IsClosed() ? n : n - 1;
+    offset = g > 0 ? 0.4 * W / static_cast<double>(g) : 0.4 * W;
+  } else if (code == 3 || code == 4 || code == 8 || code == 11 || code == 14) {
+    offset = (L - W) / 2;
+  } else if (code == 5 || code == 9 || code == 12 || code == 15) {
+    offset = L;
+    reversed = true;
+  }
+  std::vector<double> widths(n);
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    widths[i] = std::fabs(h / kMeasureHeight) * MeasureText(t->style, text.substr(i, 1)).width;
+    if (reversed) widths[i] = -widths[i];
+    sum += widths[i];
+  }
+  const double target = reversed ? -W : W;
+  const double extra = n > 0 ? (target - sum) / static_cast<double>(n) : 0.0;
+  const bool backwardsOrder = (t->style.backwards != 0) != reversed;
+  auto list = std::make_unique<CDisplayList>();
+  const double baseline = t->alignment.y;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = backwardsOrder ? n - 1 - k : k;
+    double x = 0, y = 0, phi = 0;
+    if (entity.PointAtLength(offset + widths[i] / 2, x, y, phi, path.get())) {
+      list->AddChar(static_cast<uint8_t>(text[i]), x - baseline * std::sin(phi), y + baseline * std::cos(phi), phi);
+    }
+    offset += widths[i] + extra;
+  }
+  entity.SetDisplayCache(std::move(list));
+  return true;
+}
+
+void DrawCharacter(CDrawingContext& dc, char code, double x, double y, double angle) {
+  if (!dc.textStyle) return;
+  SetTextTransform(dc, x, y, angle);
+  dc.GetPainter().TextOut(0, 0, std::string_view(&code, 1));
+  ResetTransform(dc);
+}
+
+void DrawTextOnPath(CQvxCurve& entity, CDrawingContext& dc) {
+  CTextData* t = entity.GetKind() == kKindCurveText ? entity.GetTextData() : nullptr;
+  if (!t || !dc.mapping || !dc.painter) return;
+  Painter& painter = dc.GetPainter();
+  const int pixelHeight = std::abs(dc.mapping->LengthToDeviceX(t->style.height));
+  if (pixelHeight < kLeastPathTextPixels || !dc.textsEnabled) {
+    DrawCurvePath(painter, *dc.mapping, entity.GetCurve());
+    return;
+  }
+  if (!dynamic_cast<CDisplayList*>(entity.GetDisplayCache()) && !BuildTextOnPath(entity)) return;
+  if (!SelectTextFont(dc, t->style)) return;
+  painter.SetTextColour(dc.ResolveColor(entity));
+  const int code = t->alignCode;
+  painter.SetTextAlign(TextHAlign::Centre, code >= 7 && code <= 9 ? TextVAlign::Top : TextVAlign::Baseline, false);
+  if (entity.IsSelected()) DrawCurvePath(painter, *dc.mapping, entity.GetCurve());
+  const auto* list = dynamic_cast<CDisplayList*>(entity.GetDisplayCache());
+  if (!list) return;
+  const TextStyle* keep = dc.textStyle;
+  dc.textStyle = &t->style;
+  list->Draw(dc, &entity);
+  dc.textStyle = keep;
+  ResetTransform(dc);
+}
+
+TextMeasure GetFontAscentDescent(const std::string& face) {
+  TextStyle format;
+  format.font = face;
+  const TextMeasure m = MeasureText(format, "");
+  const double height = FontSizeFactor(face) * kMeasureHeight;
+  return {0.0, m.ascent / height, m.descent / height};
 }
 
 // ------------------------------------------------------------ picking

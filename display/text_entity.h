@@ -153,6 +153,23 @@ void TextOutWithUnderlines(CDrawingContext& dc, int x, int y, std::string_view t
 // Kinds 13 and 26.
 void DrawText(CQvxCurve& entity, CDrawingContext& dc);
 
+// Path texts (kind 14). The path is copied from the source: a line, arc,
+// polyline, region or text as it is, a circle as two half circles, splines,
+// ellipses and smart shapes flattened; false for other kinds. Underline
+// codes are dropped.
+bool MakePathText(CQvxCurve& entity, std::string_view text, double height, int alignment, const TextStyle& style,
+                  const CQvxCurve& source);
+// The width used along the path and the baseline offset.
+bool LayoutTextOnPath(CQvxCurve& entity);
+// The characters placed along the path into the entity's display list.
+bool BuildTextOnPath(CQvxCurve& entity);
+void DrawTextOnPath(CQvxCurve& entity, CDrawingContext& dc);
+// One character of a display list at (x, y) turned by angle, through the
+// context's text style; nothing without one.
+void DrawCharacter(CDrawingContext& dc, char code, double x, double y, double angle);
+// Ascent and descent of a face as ratios of the character height.
+TextMeasure GetFontAscentDescent(const std::string& face);
+
 // Whether glyph ink lies within the pick square x +- radius, y +- radius.
 bool TextHitTest(const CQvxCurve& entity, double x, double y, double radius);
 

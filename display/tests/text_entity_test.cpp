@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "display/display_list.h"
 #include "display/drawing_context.h"
 #include "display/glyph_outlines.h"
 #include "display/tests/recording_painter.h"
@@ -375,6 +376,113 @@ TEST_F(TextEntityTest, WithoutABitmapPickingFallsBackToTheOutline) {
   EXPECT_TRUE(TextHitTest(e, 99.5, 55, 1.0));
   EXPECT_FALSE(TextHitTest(e, 150, 70, 1.0));
   EXPECT_FALSE(TextHitTest(e, 150, 55, 0.0));
+}
+
+}  // namespace
+}  // namespace display
+
+namespace display {
+namespace {
+
+using drawing::kKindCurveText;
+
+CQvxCurve& Line(CQvxCurves& c, double x0, double y0, double x1, double y1) {
+  CQvxCurve& e = *c.GetAt(c.AddNew());
+  e.SetAsLine(CPoint2D(x0, y0), CPoint2D(x1, y1));
+  e.SetKind(drawing::kKindLine);
+  return e;
+}
+
+const CDisplayList& Characters(const CQvxCurve& e) {
+  static const CDisplayList none;
+  const auto* list = dynamic_cast<const CDisplayList*>(e.GetDisplayCache());
+  return list ? *list : none;
+}
+
+TEST_F(TextEntityTest, PathTextLayoutByCode) {
+  CQvxCurves c;
+  const CQvxCurve& path = Line(c, 0, 0, 100, 0);
+  const struct {
+    int code;
+    double width, height, baseline;
+    std::vector<double> centres;  // of the characters in drawing order
+  } cases[] = {
+      {2, 50, 10, 0, {12.5, 37.5}},
+      {3, 50, 10, 0, {37.5, 62.5}},
+      // From the end backwards: the last character first.
+      {5, 50, 10, 0, {87.5, 62.5}},
+      // Fitted to the path: "AB" 100 long at height 20.
+      {0, 100, 20, 0, {25, 75}},
+      // Spread: the spare length follows each character.
+      {6, 100, 10, 0, {12.5, 62.5}},
+      {13, 50, 10, 2, {12.5, 37.5}},
+      {10, 50, 10, -4, {12.5, 37.5}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.code);
+    CQvxCurve e;
+    ASSERT_TRUE(MakePathText(e, "A%%uB", 10.0, k.code, Style(), path));
+    EXPECT_EQ(e.GetKind(), kKindCurveText);
+    EXPECT_EQ(GetText(e), "AB");
+    const CTextData& t = *e.GetTextData();
+    EXPECT_NEAR(t.width, k.width, 1e-9);
+    EXPECT_NEAR(t.style.height, k.height, 1e-5);
+    EXPECT_NEAR(t.alignment.y, k.baseline, 1e-5);
+    ASSERT_TRUE(BuildTextOnPath(e));
+    const CDisplayList& list = Characters(e);
+    ASSERT_EQ(list.GetCount(), static_cast<int>(k.centres.size()));
+    for (int i = 0; i < list.GetCount(); ++i) {
+      EXPECT_NEAR(list.OriginX() + list.GetAt(i).x1, k.centres[i], 1e-4) << i;
+      EXPECT_NEAR(list.OriginY() + list.GetAt(i).y1, k.baseline, 1e-4) << i;
+    }
+  }
+}
+
+TEST_F(TextEntityTest, PathTextOnACircleRunsOverBothHalves) {
+  CQvxCurves c;
+  CQvxCurve& circle = *c.GetAt(c.AddNew());
+  ASSERT_TRUE(circle.MakeCircle(CPoint2D(0, 0), 20));
+  CQvxCurve e;
+  ASSERT_TRUE(MakePathText(e, "ABCDEFGH", 2.0, 6, Style(), circle));
+  EXPECT_NEAR(e.GetTextData()->width, 2 * M_PI * 20, 1e-3);
+  ASSERT_TRUE(BuildTextOnPath(e));
+  const CDisplayList& list = Characters(e);
+  ASSERT_EQ(list.GetCount(), 8);
+  int above = 0, below = 0;
+  for (int i = 0; i < 8; ++i) {
+    const DisplayPrimitive& p = list.GetAt(i);
+    const double x = list.OriginX() + p.x1, y = list.OriginY() + p.y1;
+    EXPECT_NEAR(std::hypot(x, y), 20, 0.05);
+    ++(y > 0 ? above : below);
+  }
+  EXPECT_EQ(above, 4);
+  EXPECT_EQ(below, 4);
+
+  CQvxCurve point;
+  ASSERT_TRUE(point.MakePoint(CPoint2D(1, 1), 0, 0, 1, "", 0));
+  EXPECT_FALSE(MakePathText(e, "X", 2.0, 2, Style(), point));
+}
+
+TEST_F(TextOutputTest, PathTextDrawsEachCharacterThroughItsTransform) {
+  CQvxCurves c;
+  const CQvxCurve& path = Line(c, 0, 50, 0, 150);  // upwards
+  CQvxCurve e;
+  ASSERT_TRUE(MakePathText(e, "AB", 20.0, 2, Style(), path));
+  DrawTextOnPath(e, dc);
+  ASSERT_EQ(painter.outputs.size(), 2u);
+  EXPECT_EQ(painter.outputs[0].text, "A");
+  // 25 up the path, in device pixels y down; turned a quarter.
+  EXPECT_DOUBLE_EQ(painter.outputs[0].transform.eDy, 1000 - 75);
+  EXPECT_DOUBLE_EQ(painter.outputs[1].transform.eDy, 1000 - 125);
+  EXPECT_NEAR(painter.outputs[0].transform.eM12, -1.0, 1e-12);
+  EXPECT_EQ(painter.hAlign, TextHAlign::Centre);
+
+  // Below 8 pixels only the path is drawn.
+  painter.outputs.clear();
+  ASSERT_TRUE(MakePathText(e, "AB", 7.0, 2, Style(), path));
+  DrawTextOnPath(e, dc);
+  EXPECT_TRUE(painter.outputs.empty());
+  EXPECT_GT(painter.lines, 0);
 }
 
 }  // namespace
