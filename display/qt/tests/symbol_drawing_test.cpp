@@ -259,6 +259,24 @@ TEST_F(SymbolDrawing, AbsoluteSizePointSymbolIsCachedInWorldUnits) {
   EXPECT_EQ(point.GetPointStyle(), 0);
 }
 
+TEST_F(SymbolDrawing, RelativeSizePointSymbolFollowsTheScreenSize) {
+  ShapeLibrary symbols;
+  symbols.AddCopy(&Tick());
+  dc.symbolLibrary = &symbols;
+  CRectD visible;
+  visible.Set(0, 0, 51.2, 51.2);
+  dc.visibleRect = &visible;
+  CQvxCurves one;
+  CQvxCurve& point = *one.GetAt(one.AddNew());
+  point.MakePoint(CPoint2D(20, 10), 1, 0, 10.0, "Tick", 0.0);
+  point.SetColor(2);
+  Paint(one);
+  // (512 + 512) x 10 x 0.005 + 0.5, truncated: the tick is 51 pixels tall.
+  const int x = DeviceX(20), y = DeviceY(10);
+  EXPECT_EQ(Pixel(x, y - 50), palette.GetPaletteColor(2));
+  EXPECT_EQ(Pixel(x, y - 53), kWhite);
+}
+
 TEST(SymbolSync, WithoutBitmapsNoSymbolCountsAsEqual) {
   BitmapFactory* installed = SetBitmapFactory(nullptr);
   const ShapeSymbol a = LineSymbol("A", {{0, 0, 4, 4}});
