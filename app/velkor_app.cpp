@@ -32,6 +32,8 @@
 #include "app/units_table.h"
 #include "display/drawing_context.h"
 #include "display/qt/qt_painter.h"
+#include "display/qt/qt_text.h"
+#include "display/text_entity.h"
 #include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
@@ -237,6 +239,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   // Pictures drawn off screen (symbol thumbnails, style previews) come from
   // Qt; drawings without a palette of their own use the program's.
   display::qt::InstallBitmapFactory();
+  display::qt::InstallTextMeasurer();
   display::SetProgramPalette(&ProgramPalette());
   display::SetProgramSymbols(&ProgramSymbols());
 
@@ -321,6 +324,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   fontMetrics_ = std::make_unique<FontMetrics>(env_.measureFont ? env_.measureFont : styles::ui::MeasureFontFactor);
   fontMetrics_->Load(AppDataFolder + "FontsSizeK.txt");
   fontMetrics_->GetFactor("Arial");
+  display::SetProgramFontMetrics(fontMetrics_.get());
   // 18. Numbers in "C".
   startup::SetNumericLocaleAndSeparators();
   // 19. Snap markers and the display names.
@@ -362,6 +366,7 @@ int CVelkorFoamApp::ExitInstance() {
   if (env_.saveCadCamSettings) env_.saveCadCamSettings();
   CurrentWingSettings().SaveToProgramSettings();
   startup::WriteSettingsSwitches();
+  display::SetProgramFontMetrics(nullptr);
   fontMetrics_.reset();
   TheProgramFonts().fonts.Uninstall();
   if (platform::Profile()) recentFiles_.Save(*platform::Profile());

@@ -1,4 +1,5 @@
 #include "display/display_list.h"
+#include "display/text_entity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -611,8 +612,7 @@ void CDisplayList::Draw(CDrawingContext& dc, const CQvxCurve* entity) const {
         break;
       }
       case PrimitiveType::FirstCharacter:
-        // Characters are drawn by the text drawing, which comes with the text
-        // entities; until then they are left out.
+        DrawCharacter(dc, static_cast<char>(p.type), x1, y1, p.v);
         break;
     }
   }

@@ -8,6 +8,7 @@
 #include "display/linetype_drawing.h"
 #include "display/region_drawing.h"
 #include "display/symbol_drawing.h"
+#include "display/text_entity.h"
 #include "drawing/linetype.h"
 #include "drawing/shape_symbol.h"
 #include "drawing/polyline_pieces.h"
@@ -135,8 +136,15 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
       }
       break;
     }
+    case kKindText:
+    case kKindAttribute:
+      DrawText(entity, dc);
+      break;
+    case kKindCurveText:
+      DrawTextOnPath(entity, dc);
+      break;
     default:
-      // Texts (13, 14, 26), rich text (15), raster images (16), dimensions
+      // Rich text (15), raster images (16), dimensions
       // (17 to 23), block and external references (25, 27) and print areas
       // (28) have drawing operations of their own, still to come.
       break;

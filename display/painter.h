@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/matrix2d.h"
@@ -23,6 +25,29 @@ struct DevicePoint {
 };
 
 class Bitmap;
+
+// A text font: height is the character height in pixels (the em without
+// internal leading); weight 0 is the face's default, 900 heavy.
+struct FontSpec {
+  std::string face;
+  int height = 0;
+  int weight = 0;
+  bool italic = false;
+  bool underline = false;
+  bool operator==(const FontSpec&) const = default;
+};
+
+// Extent of a text in the selected font, pixels; ascent and descent are the
+// font's, whatever the text.
+struct TextExtent {
+  double width = 0.0;
+  double height = 0.0;
+  double ascent = 0.0;
+  double descent = 0.0;
+};
+
+enum class TextHAlign : uint8_t { Left, Centre, Right };
+enum class TextVAlign : uint8_t { Top, Baseline, Bottom };
 
 class Painter : public WorldTransformTarget {
  public:
@@ -66,6 +91,32 @@ class Painter : public WorldTransformTarget {
   // Clips to rings by the odd-even rule, within the current clip.
   virtual void ClipToPolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) = 0;
   void ResetWorldTransform() { SetWorldTransform(WorldTransform{1, 0, 0, 1, 0, 0}); }
+
+  // Texts. Characters are single bytes of the Latin-1 set (176 degree, 177
+  // plus-minus, 248 the diameter sign). Surfaces without texts draw none.
+  virtual bool SetFont(const FontSpec& font) {
+    (void)font;
+    return false;
+  }
+  virtual const FontSpec& CurrentFont() const {
+    static const FontSpec none;
+    return none;
+  }
+  virtual void SetTextColour(ColorRef colour) { (void)colour; }
+  // With updatePosition the text starts at the pen position, which then
+  // moves past it; the anchor given to TextOut is ignored.
+  virtual void SetTextAlign(TextHAlign h, TextVAlign v, bool updatePosition) { (void)h, (void)v, (void)updatePosition; }
+  virtual void SetCharacterSpacing(int pixels) { (void)pixels; }
+  virtual void TextOut(int x, int y, std::string_view text) { (void)x, (void)y, (void)text; }
+  virtual TextExtent MeasureText(std::string_view text) const {
+    (void)text;
+    return {};
+  }
+  // A rectangle with corners rounded by ellipses of the given size; filled
+  // with the brush, outlined with the pen.
+  virtual void RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+    (void)left, (void)top, (void)right, (void)bottom, (void)ellipseWidth, (void)ellipseHeight;
+  }
 
   // Pixels of the whole surface (the "resolution" of a screen).
   virtual int Width() const = 0;

@@ -194,6 +194,21 @@ bool ReadTextStyle(ByteReader& in, TextStyle& style, std::string_view path) {
   return style.Read(in, true, path) || Refuse(in);
 }
 
+// A text's placement and the size values of its format: an alignment code
+// outside 0..15 or a height or width factor that is zero or not finite
+// cannot be laid out, so the record is refused.
+bool ReadTextPlacement(ByteReader& in, int32_t& alignCode, TextStyle& style, std::string_view path) {
+  constexpr int kAlignmentCodes = 16;
+  constexpr float kLeast = 1e-7f;
+  if (!in.ReadI32(alignCode) || !ReadTextStyle(in, style, path)) return false;
+  if (alignCode < 0 || alignCode >= kAlignmentCodes) return Refuse(in);
+  for (float v : {style.height, style.widthFactor}) {
+    if (!std::isfinite(v) || std::fabs(v) < kLeast) return Refuse(in);
+  }
+  if (!std::isfinite(style.obliqueAngle)) return Refuse(in);
+  return true;
+}
+
 void WriteRegion(ByteWriter& out, const CQvxCurve& e) {
   static const CRegionData kEmpty;
   const CRegionData* r = e.GetRegionData() ? e.GetRegionData() : &kEmpty;
@@ -585,8 +600,8 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
       if (!ReadVertexList(in, curve_)) return false;
       auto t = std::make_unique<CTextData>();
       if (!in.ReadString(t->text) || !ReadPoint(in, t->insertion) || !ReadPoint(in, t->alignment) ||
-          !ReadFinite(in, t->rotation) || !ReadFinite(in, t->width) || !in.ReadI32(t->alignCode) ||
-          !ReadTextStyle(in, t->style, ctx.sourcePath))
+          !ReadFinite(in, t->rotation) || !ReadFinite(in, t->width) ||
+          !ReadTextPlacement(in, t->alignCode, t->style, ctx.sourcePath))
         return false;
       payload_ = std::move(t);
       return true;
@@ -633,7 +648,7 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
           !in.ReadU8(a->instance) || !in.ReadU8(a->hidden) || !in.ReadU8(a->fixed) || !in.ReadU8(a->reserved) ||
           !in.ReadU8(a->option) || !in.ReadI16(a->valueType) || !in.ReadI16(a->optionWord) ||
           !ReadPoint(in, a->insertion) || !ReadPoint(in, a->alignment) || !ReadFinite(in, a->rotation) ||
-          !ReadFinite(in, a->width) || !in.ReadI32(a->alignCode) || !ReadTextStyle(in, a->style, ctx.sourcePath))
+          !ReadFinite(in, a->width) || !ReadTextPlacement(in, a->alignCode, a->style, ctx.sourcePath))
         return false;
       payload_ = std::move(a);
       return true;

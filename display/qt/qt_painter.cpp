@@ -1,5 +1,8 @@
 #include "display/qt/qt_painter.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
 #include <QPainterPath>
 #include <algorithm>
 #include <QPolygon>
@@ -165,6 +168,71 @@ void QtPainter::ClipToPolyPolygon(std::span<const DevicePoint> points, std::span
 bool QtPainter::SetWorldTransform(const WorldTransform& t) {
   painter_.setWorldTransform(QTransform(t.eM11, t.eM12, t.eM21, t.eM22, t.eDx, t.eDy));
   return true;
+}
+
+// ---------------------------------------------------------------- texts
+
+QFont ToQFont(const FontSpec& spec) {
+  QFont font(QString::fromStdString(spec.face));
+  font.setPixelSize(std::max(1, spec.height));
+  if (spec.weight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 100, 900)));
+  font.setItalic(spec.italic);
+  font.setUnderline(spec.underline);
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+bool QtPainter::SetFont(const FontSpec& font) {
+  if (font.face.empty() || font.height <= 0) return false;
+  const int spacing = fontSpec_.height > 0 ? static_cast<int>(font_.letterSpacing()) : 0;
+  fontSpec_ = font;
+  font_ = ToQFont(font);
+  if (spacing != 0) font_.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+  painter_.setFont(font_);
+  return true;
+}
+
+void QtPainter::SetTextAlign(TextHAlign h, TextVAlign v, bool updatePosition) {
+  textH_ = h;
+  textV_ = v;
+  textUpdatesPosition_ = updatePosition;
+}
+
+void QtPainter::SetCharacterSpacing(int pixels) {
+  font_.setLetterSpacing(QFont::AbsoluteSpacing, pixels);
+  painter_.setFont(font_);
+}
+
+void QtPainter::TextOut(int x, int y, std::string_view text) {
+  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetricsF metrics(font_);
+  const double advance = metrics.horizontalAdvance(s);
+  if (textUpdatesPosition_) {
+    x = position_.x;
+    y = position_.y;
+  }
+  double left = x, baseline = y;
+  if (textH_ == TextHAlign::Centre) left -= advance / 2;
+  if (textH_ == TextHAlign::Right) left -= advance;
+  if (textV_ == TextVAlign::Top) baseline += metrics.ascent();
+  if (textV_ == TextVAlign::Bottom) baseline -= metrics.descent();
+  const QPen keep = painter_.pen();
+  painter_.setPen(ToQColor(textColour_));
+  painter_.setFont(font_);
+  painter_.drawText(QPointF(left, baseline), s);
+  painter_.setPen(keep);
+  if (textUpdatesPosition_) position_.x = static_cast<int>(std::lround(left + advance));
+}
+
+TextExtent QtPainter::MeasureText(std::string_view text) const {
+  const QFontMetricsF metrics(font_);
+  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  return {metrics.horizontalAdvance(s), metrics.height(), metrics.ascent(), metrics.descent()};
+}
+
+void QtPainter::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+  painter_.drawRoundedRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), ellipseWidth / 2.0,
+                           ellipseHeight / 2.0, Qt::AbsoluteSize);
 }
 
 int QtPainter::Width() const { return painter_.device() ? painter_.device()->width() : 0; }

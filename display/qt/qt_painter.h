@@ -2,6 +2,7 @@
 // The painter over a QPainter: into a QImage, onto a widget or a printer.
 // Antialiasing stays off so that a pixel drawn is a pixel set.
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -38,6 +39,14 @@ class QtPainter : public Painter {
   void ClipToRect(int left, int top, int right, int bottom) override;
   void ClipToPolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) override;
   bool SetWorldTransform(const WorldTransform& t) override;
+  bool SetFont(const FontSpec& font) override;
+  const FontSpec& CurrentFont() const override { return fontSpec_; }
+  void SetTextColour(ColorRef colour) override { textColour_ = colour; }
+  void SetTextAlign(TextHAlign h, TextVAlign v, bool updatePosition) override;
+  void SetCharacterSpacing(int pixels) override;
+  void TextOut(int x, int y, std::string_view text) override;
+  TextExtent MeasureText(std::string_view text) const override;
+  void RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) override;
   int Width() const override;
   int Height() const override;
   bool PlainCopyMode() const override { return image_ != nullptr && !printer_; }
@@ -50,7 +59,17 @@ class QtPainter : public Painter {
   bool printer_;
   DevicePoint position_;
   QPen pen_;
+  QFont font_;
+  FontSpec fontSpec_;
+  ColorRef textColour_ = 0;
+  TextHAlign textH_ = TextHAlign::Left;
+  TextVAlign textV_ = TextVAlign::Baseline;
+  bool textUpdatesPosition_ = false;
 };
+
+// The Qt font of a font description: pixel-sized, not antialiased so that
+// a pixel drawn is a pixel set (ink tests read them).
+QFont ToQFont(const FontSpec& spec);
 
 // A 24-bit image with its own painter.
 class QtBitmap : public Bitmap {

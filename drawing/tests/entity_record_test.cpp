@@ -248,3 +248,59 @@ TEST(EntityRecordTest, CamDataRoundTripsAndANewerOneIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text or attribute record written with the given placement values.
+platform::ByteWriter TextRecord(int kind, int32_t alignCode, float height, float widthFactor) {
+  CQvxCurve e;
+  SetBoxOutline(e, 0, 0, 4);
+  e.SetKind(kind);
+  TextStyle style;
+  style.name = "Standard";
+  style.height = height;
+  style.widthFactor = widthFactor;
+  if (kind == kKindAttribute) {
+    auto a = std::make_unique<CAttributeData>();
+    a->tag = "RIB";
+    a->alignCode = alignCode;
+    a->style = style;
+    e.SetPayload(std::move(a));
+  } else {
+    auto t = std::make_unique<CTextData>();
+    t->text = "Rib 4";
+    t->alignCode = alignCode;
+    t->style = style;
+    e.SetPayload(std::move(t));
+  }
+  platform::ByteWriter out;
+  e.Write(out);
+  return out;
+}
+
+}  // namespace
+
+TEST(EntityRecordTest, TextPlacementThatCannotBeLaidOutIsRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    int32_t alignCode;
+    float height, widthFactor;
+    bool readable;
+  };
+  const Case cases[] = {
+      {0, 5.0f, 1.0f, true},    {15, 5.0f, -0.5f, true}, {16, 5.0f, 1.0f, false}, {-1, 5.0f, 1.0f, false},
+      {2, 0.0f, 1.0f, false},   {2, nan, 1.0f, false},   {2, 5.0f, 0.0f, false},  {2, 5.0f, nan, false},
+      {2, -3.0f, 1.0f, true},
+  };
+  for (int kind : {kKindText, kKindCurveText, kKindAttribute}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(::testing::Message() << "kind " << kind << " code " << k.alignCode << " height " << k.height
+                                      << " factor " << k.widthFactor);
+      const platform::ByteWriter out = TextRecord(kind, k.alignCode, k.height, k.widthFactor);
+      platform::ByteReader in{std::span<const uint8_t>(out.Buffer())};
+      CQvxCurve read;
+      EXPECT_EQ(read.Read(in, nullptr, {}), k.readable);
+      EXPECT_EQ(in.Failed(), !k.readable);
+    }
+  }
+}

@@ -1,0 +1,139 @@
+// Texts and glyphs through the Qt font engine: ink where the alignment puts
+// it, glyph outlines of an installed font, and picking by ink.
+
+#include <QFontDatabase>
+#include <QRawFont>
+
+#include "display/entity_drawing.h"
+#include "display/glyph_outlines.h"
+#include "display/qt/qt_painter.h"
+#include "display/qt/qt_text.h"
+#include "display/qt/tests/display_test_support.h"
+#include "display/text_entity.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+
+namespace display::testing {
+namespace {
+
+// A font every test machine has through the font packages the build installs.
+constexpr const char* kFace = "DejaVu Sans";
+
+void ExpectFontInstalled() {
+  ASSERT_TRUE(QFontDatabase::families().contains(kFace))
+      << "the font \"" << kFace << "\" is not installed (package fonts-dejavu-core)";
+}
+
+class TextDrawing : public ImageFixture {
+ protected:
+  TextDrawing() {
+    previous_ = SetTextMeasurer(&measurer_);
+    style.name = "Standard";
+    style.font = kFace;
+  }
+  ~TextDrawing() override { SetTextMeasurer(previous_); }
+
+  // Inked pixels left and right of a device column.
+  std::pair<int, int> InkBeside(int column) const {
+    int left = 0, right = 0;
+    for (int y = 0; y < kImageSide; ++y)
+      for (int x = 0; x < kImageSide; ++x)
+        if (Pixel(x, y) != kWhite) ++(x < column ? left : right);
+    return {left, right};
+  }
+
+  TextStyle style;
+  qt::QtTextMeasurer measurer_;
+  TextMeasurer* previous_ = nullptr;
+};
+
+TEST_F(TextDrawing, BackwardsTextInksTheOtherSideOfItsInsertionPoint) {
+  ExpectFontInstalled();
+  for (bool backwards : {false, true}) {
+    SCOPED_TRACE(backwards ? "backwards" : "plain");
+    image.fill(Qt::white);
+    style.backwards = backwards;
+    CQvxCurves c;
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    ASSERT_TRUE(MakeText(e, "WING", CPoint2D(25, 25), 0.0, 0.0, 3.0, 2, style));
+    e.SetColor(1);
+    Paint(c);
+    const auto [left, right] = InkBeside(DeviceX(25));
+    EXPECT_GT(backwards ? left : right, 100);
+    EXPECT_EQ(backwards ? right : left, 0);
+    // The outline rectangle holds the ink.
+    const CRectD r = e.GetExtents();
+    EXPECT_NEAR(std::fabs(r.right - r.left), e.GetTextData()->width, 1e-9);
+  }
+}
+
+TEST_F(TextDrawing, TheLetterOGivesTwoClosedPolylines) {
+  ExpectFontInstalled();
+  qt::QtGlyphOutlineSource source;
+  const FontSpec font{kFace, 200};
+  Glyph g;
+  ASSERT_TRUE(g.LoadChar('o', source, &font));
+  CQvxCurves c;
+  g.AppendContours(c, 0, 0);
+  ASSERT_EQ(c.GetCount(), 2);
+  double areas[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const CQvxCurve& contour = *c.GetAt(i);
+    EXPECT_EQ(contour.GetKind(), drawing::kKindPolyline);
+    EXPECT_TRUE(contour.IsClosed()) << i;
+    areas[i] = drawing::GetCurveArea(contour.GetCurve(), false);
+  }
+  // The outer ring and the hole run opposite ways.
+  EXPECT_LT(areas[0] * areas[1], 0);
+
+  ASSERT_TRUE(g.LoadChar(' ', source, &font));
+  CQvxCurves none;
+  g.AppendContours(none, 0, 0);
+  EXPECT_EQ(none.GetCount(), 0);
+}
+
+TEST_F(TextDrawing, QuarterTurnTurnsTheGlyph) {
+  ExpectFontInstalled();
+  qt::QtGlyphOutlineSource source;
+  const FontSpec font{kFace, 200};
+  Glyph upright, turned;
+  turned.rotation = 90;
+  ASSERT_TRUE(upright.LoadChar('l', source, &font));
+  ASSERT_TRUE(turned.LoadChar('l', source, &font));
+  CQvxCurves a, b;
+  upright.AppendContours(a, 0, 0);
+  turned.AppendContours(b, 0, 0);
+  ASSERT_EQ(a.GetCount(), 1);
+  ASSERT_EQ(b.GetCount(), 1);
+  const CRectD ra = a.GetAt(0)->GetExtents(), rb = b.GetAt(0)->GetExtents();
+  // A tall stroke lies down to the left of the origin.
+  EXPECT_GT(std::fabs(ra.top - ra.bottom), 3 * std::fabs(ra.right - ra.left));
+  EXPECT_GT(std::fabs(rb.right - rb.left), 3 * std::fabs(rb.top - rb.bottom));
+  EXPECT_LE(std::max(rb.left, rb.right), 1);
+}
+
+TEST_F(TextDrawing, PickingReadsTheInkOfTheGlyphs) {
+  ExpectFontInstalled();
+  CQvxCurve e;
+  ASSERT_TRUE(MakeText(e, "I", CPoint2D(10, 10), 0.0, 0.0, 5.0, 2, style));
+  const CRectD r = e.GetExtents();
+  const double midX = (r.left + r.right) / 2;
+  EXPECT_TRUE(TextHitTest(e, midX, 12, 0.2));
+  // Inside the outline but below the baseline, where the letter has no ink.
+  EXPECT_FALSE(TextHitTest(e, midX, 9.5, 0.2));
+  EXPECT_FALSE(TextHitTest(e, midX + 20, 12, 0.2));
+}
+
+TEST_F(TextDrawing, TextMuchSmallerThanThePickRadiusIsStillPicked) {
+  ExpectFontInstalled();
+  CQvxCurve e;
+  ASSERT_TRUE(MakeText(e, "rib", CPoint2D(10, 10), 0.3, 0.0, 0.004, 2, style));
+  const CRectD r = e.GetExtents();
+  ASSERT_LT(std::max(std::fabs(r.right - r.left), std::fabs(r.top - r.bottom)), 0.1);
+  EXPECT_TRUE(TextHitTest(e, 10, 10, 1.0));
+  EXPECT_TRUE(TextHitTest(e, 10.9, 10.9, 1.0));
+  EXPECT_FALSE(TextHitTest(e, 12, 10, 1.0));
+}
+
+}  // namespace
+}  // namespace display::testing
