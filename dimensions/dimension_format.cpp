@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "display/text_entity.h"
+
 namespace dimensions {
 
 using drawing::AngleUnitFormat;
@@ -192,7 +194,7 @@ std::string FormatAngleNumber(double value, AngleUnitFormat format, int precisio
     case AngleUnitFormat::DecimalDegrees:
       text = Fixed(degrees + nudge, n);
       ApplyZeroRules(text, n, suppressLeading, suppressTrailing);
-      text += kDegreeSign;
+      text += display::kDegreeSign;
       break;
     case AngleUnitFormat::DegreesMinutesSeconds: {
       const double x = degrees + nudge;
@@ -222,7 +224,7 @@ std::string FormatAngleNumber(double value, AngleUnitFormat format, int precisio
           ApplyDecimalSeparator(separator, seconds);
         }
       }
-      if (!(suppressLeading && g == 0.0)) text = Whole(g) + kDegreeSign;
+      if (!(suppressLeading && g == 0.0)) text = Whole(g) + display::kDegreeSign;
       if (n > 0) {
         const std::string minutes = Whole(m);
         if (!suppressTrailing) {
@@ -277,7 +279,7 @@ void FormatLinearText(const CDimensionStyle& style, std::string_view textOverrid
       break;
     case ToleranceMethod::Symmetrical:
       main = number(RoundToIncrement(v, style.rounding));
-      Piece(pieces, TextPiece::Upper) = std::string(" ") + kPlusMinusSign + tolerance(style.upperDeviation);
+      Piece(pieces, TextPiece::Upper) = std::string(" ") + display::kPlusMinusSign + tolerance(style.upperDeviation);
       break;
     case ToleranceMethod::Deviation:
       main = number(RoundToIncrement(v, style.rounding));
@@ -318,7 +320,7 @@ void FormatAlternateText(const CDimensionStyle& style, std::string_view textOver
     case ToleranceMethod::Symmetrical:
       main = number(RoundToIncrement(v, style.alternateRounding));
       Piece(pieces, TextPiece::AlternateUpper) =
-          std::string(" ") + kPlusMinusSign + tolerance(style.upperDeviation * factor);
+          std::string(" ") + display::kPlusMinusSign + tolerance(style.upperDeviation * factor);
       break;
     case ToleranceMethod::Deviation:
       main = number(RoundToIncrement(v, style.alternateRounding));
@@ -361,7 +363,7 @@ void FormatAngularText(const CDimensionStyle& style, std::string_view textOverri
       break;
     case 2:
       main = number(RoundToIncrement(angle, style.rounding));
-      Piece(pieces, TextPiece::Upper) = kPlusMinusSign + tolerance(style.upperDeviation);
+      Piece(pieces, TextPiece::Upper) = display::kPlusMinusSign + tolerance(style.upperDeviation);
       break;
     case 3:
       main = number(RoundToIncrement(angle, style.rounding));

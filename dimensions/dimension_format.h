@@ -13,11 +13,6 @@
 
 namespace dimensions {
 
-// The degree and plus-minus signs as the texts of dimensions hold them
-// (single bytes of the Windows-1252 code page, as the text entities expect).
-inline constexpr char kDegreeSign = static_cast<char>(176);
-inline constexpr char kPlusMinusSign = static_cast<char>(177);
-
 // Pieces of a dimension text, in the order the text block measures and
 // places them.
 enum class TextPiece : int {

@@ -80,7 +80,7 @@ std::vector<TextPartPlacement> ArrangeTextBlock(const CDimensionStyle& style, co
   const double ah = std::max(h[4], h[5] + h[6]);
   const double c = std::cos(angle), s = std::sin(angle);
   std::vector<TextPartPlacement> parts;
-  const auto place = [&](int piece, double u, double v, TextPartAlignment code, double height) {
+  const auto place = [&](int piece, double u, double v, display::TextAlignment code, double height) {
     parts.push_back({static_cast<TextPiece>(piece), CPoint2D(centre.x + u * c - v * s, centre.y + u * s + v * c),
                      code, height});
   };
@@ -90,32 +90,32 @@ std::vector<TextPartPlacement> ArrangeTextBlock(const CDimensionStyle& style, co
     const double w0 = w[first], w3 = w[first + 3], h1 = h[first + 1];
     const double t = std::max(w[first + 1], w[first + 2]);
     if (empty(1) && empty(2)) {
-      if (!empty(0)) place(first, pu - w3 / 2.0, pv, TextPartAlignment::MiddleCentre, th);
+      if (!empty(0)) place(first, pu - w3 / 2.0, pv, display::TextAlignment::Middle, th);
     } else if (empty(0)) {
       // Limits: the two values stacked.
-      place(first + 1, pu - w3 / 2.0, pv + h1 / 2.0, TextPartAlignment::MiddleCentre, tt);
-      place(first + 2, pu - w3 / 2.0, pv - h1 / 2.0, TextPartAlignment::MiddleCentre, tt);
+      place(first + 1, pu - w3 / 2.0, pv + h1 / 2.0, display::TextAlignment::Middle, tt);
+      place(first + 2, pu - w3 / 2.0, pv - h1 / 2.0, display::TextAlignment::Middle, tt);
     } else {
-      place(first, pu - t / 2.0 - w3 / 2.0, pv, TextPartAlignment::MiddleCentre, th);
+      place(first, pu - t / 2.0 - w3 / 2.0, pv, display::TextAlignment::Middle, th);
       const double column = pu + w0 / 2.0 - w3 / 2.0;
       if (!empty(2)) {
-        place(first + 1, column, pv + lineHeight / 2.0, TextPartAlignment::TopCentre, tt);
-        place(first + 2, column, pv - lineHeight / 2.0, TextPartAlignment::BottomCentre, tt);
+        place(first + 1, column, pv + lineHeight / 2.0, display::TextAlignment::TopCentre, tt);
+        place(first + 2, column, pv - lineHeight / 2.0, display::TextAlignment::BottomCentre, tt);
       } else {
         switch (style.toleranceVerticalPosition) {
           case ToleranceVerticalPosition::Bottom:
-            place(first + 1, column, pv - kBottomToleranceDrop * lineHeight, TextPartAlignment::BottomCentre, tt);
+            place(first + 1, column, pv - kBottomToleranceDrop * lineHeight, display::TextAlignment::BottomCentre, tt);
             break;
           case ToleranceVerticalPosition::Top:
-            place(first + 1, column, pv + lineHeight / 2.0, TextPartAlignment::TopCentre, tt);
+            place(first + 1, column, pv + lineHeight / 2.0, display::TextAlignment::TopCentre, tt);
             break;
           default:
-            place(first + 1, column, pv, TextPartAlignment::MiddleCentre, tt);
+            place(first + 1, column, pv, display::TextAlignment::Middle, tt);
             break;
         }
       }
     }
-    if (!empty(3)) place(first + 3, pu + (t + w0) / 2.0, pv, TextPartAlignment::MiddleCentre, th);
+    if (!empty(3)) place(first + 3, pu + (t + w0) / 2.0, pv, display::TextAlignment::Middle, th);
   };
   const bool alternate = !PieceText(pieces, 4).empty() || !PieceText(pieces, 7).empty();
   if (!alternate) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dimensions/dimension_format.h"
+#include "display/text_entity.h"
 #include "geometry/point2d.h"
 
 namespace dimensions {
@@ -39,15 +40,12 @@ TextBlockSizes MeasureText(const drawing::CDimensionStyle& style, std::string_vi
 TextBlockSizes MeasurePieces(const drawing::CDimensionStyle& style, const TextPieces& pieces,
                              const TextExtentFunction& extent);
 
-// Alignment codes of text entities the block uses.
-enum class TextPartAlignment : int { MiddleCentre = 4, TopCentre = 8, BottomCentre = 14 };
-
 // One text part: the piece, its alignment point, its alignment and height;
 // the angle is the block's.
 struct TextPartPlacement {
   TextPiece piece = TextPiece::Main;
   CPoint2D position;
-  TextPartAlignment alignment = TextPartAlignment::MiddleCentre;
+  display::TextAlignment alignment = display::TextAlignment::Middle;
   double height = 0.0;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dimensions/dimension_format.h"
+#include "display/text_entity.h"
 
 namespace dimensions {
 namespace {
@@ -15,8 +16,8 @@ using drawing::DimZeroSuppression;
 using drawing::LinearUnitFormat;
 using drawing::ToleranceMethod;
 
-const std::string kDeg(1, kDegreeSign);
-const std::string kPm(1, kPlusMinusSign);
+const std::string kDeg(1, display::kDegreeSign);
+const std::string kPm(1, display::kPlusMinusSign);
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 

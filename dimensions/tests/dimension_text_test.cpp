@@ -75,12 +75,12 @@ TEST_F(TextBlockTest, ToleranceColumnPlacements) {
   struct Case {
     drawing::ToleranceVerticalPosition position;
     double v;  // of the tolerance, in text heights
-    TextPartAlignment alignment;
+    display::TextAlignment alignment;
   };
   const Case cases[] = {
-      {drawing::ToleranceVerticalPosition::Bottom, -0.4, TextPartAlignment::BottomCentre},
-      {drawing::ToleranceVerticalPosition::Middle, 0.0, TextPartAlignment::MiddleCentre},
-      {drawing::ToleranceVerticalPosition::Top, 0.5, TextPartAlignment::TopCentre},
+      {drawing::ToleranceVerticalPosition::Bottom, -0.4, display::TextAlignment::BottomCentre},
+      {drawing::ToleranceVerticalPosition::Middle, 0.0, display::TextAlignment::Middle},
+      {drawing::ToleranceVerticalPosition::Top, 0.5, display::TextAlignment::TopCentre},
   };
   for (const Case& c : cases) {
     style.toleranceVerticalPosition = c.position;
