@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/kernel/geo_chain.h"
@@ -192,20 +193,21 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     }
     // Curves the chaining did not use stay in the list and are freed here.
     FreeGeoList(curves.release(), FreeCurveData);
-    // Result edges take the flags of the edges their pieces came from.
+    // Result edges take the flags of the edges their pieces came from (the
+    // first piece that held the curve).
+    std::unordered_map<const GeoCurve*, const SplitCurve*> byCurve;
+    for (void* pd : GeoListRange(selected.get())) {
+      auto* piece = static_cast<SplitCurve*>(pd);
+      byCurve.emplace(piece->remembered, piece);
+    }
     GeoNode* n = out->head;
     for (int i = 0; i < before && n; ++i) n = n->next;
     for (; n; n = n->next)
       for (void* cd : GeoListRange(RegionOf(n)->contours))
         for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
           auto* edge = static_cast<GeoEdge*>(ed);
-          for (void* pd : GeoListRange(selected.get())) {
-            auto* piece = static_cast<SplitCurve*>(pd);
-            if (piece->remembered == edge->curve) {
-              edge->flags = piece->source ? piece->source->flags : 0;
-              break;
-            }
-          }
+          auto it = byCurve.find(edge->curve);
+          if (it != byCurve.end()) edge->flags = it->second->source ? it->second->source->flags : 0;
         }
   }
   FreeBooleanOperand(a);
@@ -366,6 +368,100 @@ PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point) {
 }
 
 namespace {
+bool FiniteBox(const GeoBox& b) {
+  return std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) && std::isfinite(b.ymax) &&
+         b.xmin <= b.xmax && b.ymin <= b.ymax;
+}
+}  // namespace
+
+CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_cast<int>(boxes.size())) {
+  seen_.assign(boxes.size(), 0);
+  double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+  for (const GeoBox& b : boxes) {
+    if (!FiniteBox(b)) continue;
+    xmin = std::fmin(xmin, b.xmin);
+    ymin = std::fmin(ymin, b.ymin);
+    xmax = std::fmax(xmax, b.xmax);
+    ymax = std::fmax(ymax, b.ymax);
+  }
+  if (xmin <= xmax && ymin <= ymax) {
+    // About one cell per box, square cells over the boxes' extent.
+    const double width = std::fmax(xmax - xmin, 1e-300), height = std::fmax(ymax - ymin, 1e-300);
+    const double cells = std::clamp(static_cast<double>(boxes.size()), 1.0, 1048576.0);
+    const double side = std::sqrt(width * height / cells);
+    nx_ = static_cast<int>(std::clamp(std::ceil(width / std::fmax(side, 1e-300)), 1.0, 4096.0));
+    ny_ = static_cast<int>(std::clamp(std::ceil(height / std::fmax(side, 1e-300)), 1.0, 4096.0));
+    x0_ = xmin;
+    y0_ = ymin;
+    w_ = std::fmax(width / nx_, 1e-300);
+    h_ = std::fmax(height / ny_, 1e-300);
+  }
+  std::vector<int> count(static_cast<size_t>(nx_) * ny_ + 1, 0);
+  auto cover = [&](const GeoBox& b, auto&& visit) {
+    const int i0 = CellX(b.xmin), i1 = CellX(b.xmax), j0 = CellY(b.ymin), j1 = CellY(b.ymax);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) visit(static_cast<size_t>(j) * nx_ + i);
+  };
+  for (int k = 0; k < count_; ++k) {
+    if (!FiniteBox(boxes[k]) || nx_ == 0) {
+      everywhere_.push_back(k);
+      continue;
+    }
+    cover(boxes[k], [&](size_t cell) { ++count[cell + 1]; });
+  }
+  const size_t cells = static_cast<size_t>(nx_) * ny_;
+  start_.assign(cells + 1, 0);
+  for (size_t cell = 0; cell < cells; ++cell) start_[cell + 1] = start_[cell] + count[cell + 1];
+  members_.assign(start_[cells], 0);
+  std::vector<int> fill(start_.begin(), start_.end() - 1);
+  for (int k = 0; k < count_; ++k)
+    if (FiniteBox(boxes[k]) && nx_ > 0) cover(boxes[k], [&](size_t cell) { members_[fill[cell]++] = k; });
+}
+
+// Monotone in x (and y), clamped to the grid.
+int CurveBoxIndex::CellX(double x) const {
+  const double f = (x - x0_) / w_;
+  if (!(f > 0)) return 0;
+  if (f >= nx_) return nx_ - 1;
+  return static_cast<int>(f);
+}
+
+int CurveBoxIndex::CellY(double y) const {
+  const double f = (y - y0_) / h_;
+  if (!(f > 0)) return 0;
+  if (f >= ny_) return ny_ - 1;
+  return static_cast<int>(f);
+}
+
+void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* out) const {
+  out->clear();
+  if (!FiniteBox(box) || !std::isfinite(margin)) {
+    for (int k = 0; k < count_; ++k) out->push_back(k);
+    return;
+  }
+  out->insert(out->end(), everywhere_.begin(), everywhere_.end());
+  if (nx_ > 0) {
+    if (++stamp_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      stamp_ = 1;
+    }
+    const int i0 = CellX(box.xmin - margin), i1 = CellX(box.xmax + margin);
+    const int j0 = CellY(box.ymin - margin), j1 = CellY(box.ymax + margin);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) {
+        const size_t cell = static_cast<size_t>(j) * nx_ + i;
+        for (int m = start_[cell]; m < start_[cell + 1]; ++m) {
+          const int k = members_[m];
+          if (seen_[k] == stamp_) continue;
+          seen_[k] = stamp_;
+          out->push_back(k);
+        }
+      }
+  }
+  std::sort(out->begin(), out->end());
+}
+
+namespace {
 // The curves of all of the operand's pieces. Classifying moves pieces between
 // the lists but never changes this set, and the ray count does not depend on
 // the order, so one list serves a whole classification pass.
@@ -436,11 +532,77 @@ GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, boo
   return best;
 }
 
+namespace {
+// FindCoincidentPiece over the other operand's unclassified pieces, which
+// the classification only removes from: the pieces in list order with an
+// index of their boxes, and a flag for those gone. Gives the position of the
+// match, or -1.
+class CoincidentPieces {
+ public:
+  explicit CoincidentPieces(const GeoList* others) {
+    std::vector<GeoBox> boxes;
+    for (GeoNode* n = others->head; n; n = n->next) {
+      auto* other = static_cast<SplitCurve*>(n->data);
+      nodes_.push_back(n);
+      boxes.push_back(other->curve ? other->curve->bounds : GeoBox{0, 0, -1, -1});
+    }
+    gone_.assign(nodes_.size(), false);
+    index_ = std::make_unique<CurveBoxIndex>(boxes);
+  }
+  GeoNode* node(int k) const { return nodes_[k]; }
+  void Remove(int k) { gone_[k] = true; }
+
+  int Find(const SplitCurve* piece, bool* sameDirection) {
+    if (!piece || !piece->curve) return -1;
+    const double tol = kCoincidentPieceTol * GeoEps;
+    GeoPoint p{}, t{};
+    if (!GetCurveMidPointAndTangent(piece->curve, 1, &p, &t)) return -1;
+    if (piece->source && piece->source->sense < 0) t = {-t.x, -t.y};
+    int best = -1;
+    double bestD = 0;
+    GeoParam bestParam{};
+    index_->Query(GeoBox{p.x, p.y, p.x, p.y}, 2 * tol + 1e-12, &near_);
+    for (int k : near_) {
+      if (gone_[k]) continue;
+      auto* other = static_cast<SplitCurve*>(nodes_[k]->data);
+      if (!other->curve) continue;
+      const GeoBox& box = other->curve->bounds;
+      if (p.x < box.xmin - tol || p.x > box.xmax + tol || p.y < box.ymin - tol || p.y > box.ymax + tol) continue;
+      GeoParam q{};
+      GeoPoint foot{};
+      if (!NearestPointOnCurve(other->curve, p, &q, &foot)) continue;
+      double d = PointDistance(p, foot);
+      if (d > tol || d >= 1) continue;
+      if (best < 0 || d < bestD) {
+        best = k;
+        bestD = d;
+        bestParam = q;
+      }
+    }
+    if (best < 0) return -1;
+    auto* match = static_cast<SplitCurve*>(nodes_[best]->data);
+    GeoPoint mt{};
+    if (!GetCurvePointAndTangent(match->curve, bestParam, nullptr, &mt)) mt = {0, 0};
+    if (match->source && match->source->sense < 0) mt = {-mt.x, -mt.y};
+    if (sameDirection) *sameDirection = DotProduct(t, mt) > 0;
+    return best;
+  }
+
+ private:
+  std::vector<GeoNode*> nodes_;
+  std::vector<bool> gone_;
+  std::unique_ptr<CurveBoxIndex> index_;
+  std::vector<int> near_;
+};
+}  // namespace
+
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   // Classification runs at a finer tolerance; the guard restores it on every way out.
   ScopedGeoTolerance fine(GeoEps * 0.01);
   GeoListPtr others = OperandCurves(b);
   if (!others) return;
+  const CurveBands bands(others.get());
+  CoincidentPieces candidates(b->pieces);
   GeoNode* node = a->pieces->head;
   while (node) {
     GeoNode* next = node->next;
@@ -457,9 +619,10 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
     // fine tolerance its points, off that boundary by the rounding of the
     // snapped curves, would be taken as inside or outside.
     bool same = false;
-    GeoNode* match = FindCoincidentPiece(piece, b->pieces, &same);
+    const int found = candidates.Find(piece, &same);
+    GeoNode* match = found >= 0 ? candidates.node(found) : nullptr;
     const bool onMatch = match && LiesOnPiece(static_cast<SplitCurve*>(match->data), p);
-    PointSide where = onMatch ? PointSide::On : PointInCurves(others.get(), p);
+    PointSide where = onMatch ? PointSide::On : PointInCurves(bands, p);
     if (where == PointSide::Inside) {
       ListRemoveNode(a->pieces, node);
       ListAppend(a->inside, piece);
@@ -470,6 +633,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
       auto* other = static_cast<SplitCurve*>(match->data);
       ListRemoveNode(a->pieces, node);
       ListRemoveNode(b->pieces, match);
+      candidates.Remove(found);
       ListAppend(same ? a->same : a->opposite, piece);
       ListAppend(same ? b->same : b->opposite, other);
     }

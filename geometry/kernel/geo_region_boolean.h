@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "geometry/kernel/geo_types.h"
+
 #include "geometry/kernel/geo_contour.h"
 
 // Union, intersection and difference of regions, computed on the
@@ -86,6 +88,31 @@ class CurveBands {
   std::vector<GeoCurve*> members_;
 };
 PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point);
+
+// Boxes (numbered in the order given) on a grid, for the pairs of curves
+// whose boxes may meet: a query lists, in ascending order, every box that
+// meets the query box grown by the margin (and some more), so a walk over
+// the answers in place of the whole list sees the same boxes in the same
+// order once the caller's own box test has run.
+class CurveBoxIndex {
+ public:
+  explicit CurveBoxIndex(const std::vector<GeoBox>& boxes);
+  void Query(const GeoBox& box, double margin, std::vector<int>* out) const;
+  int size() const { return count_; }
+
+ private:
+  int CellX(double x) const;
+  int CellY(double y) const;
+
+  int count_ = 0;
+  double x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
+  int nx_ = 0, ny_ = 0;
+  std::vector<int> start_;
+  std::vector<int> members_;
+  std::vector<int> everywhere_;  // boxes that are not finite
+  mutable std::vector<unsigned> seen_;
+  mutable unsigned stamp_ = 0;
+};
 
 PointSide ClassifyPointAgainstOperand(const BooleanOperand* operand, const GeoPoint& point);
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b);
