@@ -376,19 +376,23 @@ bool FiniteBox(const GeoBox& b) {
 
 CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_cast<int>(boxes.size())) {
   seen_.assign(boxes.size(), 0);
-  double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+  double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300, sizes = 0;
+  int finite = 0;
   for (const GeoBox& b : boxes) {
     if (!FiniteBox(b)) continue;
     xmin = std::fmin(xmin, b.xmin);
     ymin = std::fmin(ymin, b.ymin);
     xmax = std::fmax(xmax, b.xmax);
     ymax = std::fmax(ymax, b.ymax);
+    sizes += (b.xmax - b.xmin) + (b.ymax - b.ymin);
+    ++finite;
   }
   if (xmin <= xmax && ymin <= ymax) {
-    // About one cell per box, square cells over the boxes' extent.
+    // Square cells, about one per box, but no smaller than a box on average:
+    // smaller cells list a long curve in many cells and give it back many times.
     const double width = std::fmax(xmax - xmin, 1e-300), height = std::fmax(ymax - ymin, 1e-300);
-    const double cells = std::clamp(static_cast<double>(boxes.size()), 1.0, 1048576.0);
-    const double side = std::sqrt(width * height / cells);
+    const double cells = std::clamp(static_cast<double>(finite), 1.0, 1048576.0);
+    const double side = std::fmax(std::sqrt(width * height / cells), sizes / (2 * std::fmax(finite, 1)));
     nx_ = static_cast<int>(std::clamp(std::ceil(width / std::fmax(side, 1e-300)), 1.0, 4096.0));
     ny_ = static_cast<int>(std::clamp(std::ceil(height / std::fmax(side, 1e-300)), 1.0, 4096.0));
     x0_ = xmin;
