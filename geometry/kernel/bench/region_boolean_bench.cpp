@@ -39,14 +39,6 @@ GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const RegionRings& rings) {
 
 enum Op { kUnion, kIntersection, kDifference };
 
-// Arguments: shape kind, edges of each operand, operation.
-void BooleanArgs(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"shape", "edges", "op"});
-  for (int kind : {0, 1, 2})
-    for (int edges : {100, 1000, 10000})
-      for (int op : {kUnion, kIntersection, kDifference}) b->Args({kind, edges, op});
-}
-
 void KernelBoolean(benchmark::State& state) {
   ScopedGeoTolerance keep;
   ApplyRegionShapeTolerances();
@@ -70,7 +62,6 @@ void KernelBoolean(benchmark::State& state) {
   FreeRegion(a);
   FreeRegion(b);
 }
-BENCHMARK(KernelBoolean)->Apply(BooleanArgs)->Unit(benchmark::kMillisecond);
 
 void GeosBoolean(benchmark::State& state) {
   GEOSContextHandle_t h = GEOS_init_r();
@@ -96,7 +87,19 @@ void GeosBoolean(benchmark::State& state) {
   GEOSGeom_destroy_r(h, b);
   GEOS_finish_r(h);
 }
-BENCHMARK(GeosBoolean)->Apply(BooleanArgs)->Unit(benchmark::kMillisecond);
+// Each case beside its anchor: shape kind, edges of each operand, operation.
+const bool kBooleanCasesRegistered = [] {
+  for (int kind : {0, 1, 2})
+    for (int edges : {100, 1000, 10000})
+      for (int op : {kUnion, kIntersection, kDifference})
+        for (auto [name, fn] : {std::pair<const char*, void (*)(benchmark::State&)>{"KernelBoolean", KernelBoolean},
+                                std::pair<const char*, void (*)(benchmark::State&)>{"GeosBoolean", GeosBoolean}})
+          benchmark::RegisterBenchmark(name, fn)
+              ->ArgNames({"shape", "edges", "op"})
+              ->Args({kind, edges, op})
+              ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 // 100 loops of 100 segments on a 10 x 10 grid, shuffled, every other one reversed.
 std::vector<std::pair<GeoPoint, GeoPoint>> ShuffledSegments() {
