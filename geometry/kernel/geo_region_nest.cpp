@@ -76,6 +76,23 @@ PointSide ContourSide(const GeoContour* other, const GeoContour* contour, const 
   return side;
 }
 
+// True when the contour, from p (or the first edge midpoint not on `other`),
+// lies inside `other`, by the crossings alone: a loop of no area has no
+// orientation to read a side from, and contains nothing.
+bool ContourInside(const GeoContour* other, const GeoContour* contour, const GeoPoint& p) {
+  GeoListPtr curves = CurvesOf(other);
+  PointSide where = PointInCurves(curves.get(), p);
+  if (where == PointSide::On) {
+    for (void* d : GeoListRange(contour->edges)) {
+      GeoPoint m{};
+      if (!GetCurveMidPoint(static_cast<GeoEdge*>(d)->curve, &m)) continue;
+      where = PointInCurves(curves.get(), m);
+      if (where != PointSide::On) break;
+    }
+  }
+  return where == PointSide::Inside;
+}
+
 // IsDirectChild with the boxes of the key contours computed once (by key).
 bool IsDirectChildWith(const GeoList* keys, const GeoContour* contour,
                        const std::unordered_map<const NestingKey*, GeoBox>* boxes) {
@@ -94,8 +111,7 @@ bool IsDirectChildWith(const GeoList* keys, const GeoContour* contour,
       box = &own;
     }
     if (!MayContain(box, p)) continue;
-    PointSide side = ContourSide(other, contour, p);
-    if ((key->counterClockwise && side == PointSide::Left) || (!key->counterClockwise && side == PointSide::Right)) return false;
+    if (ContourInside(other, contour, p)) return false;
   }
   return true;
 }
@@ -382,6 +398,36 @@ PointSide EntryContourSide(NestEntry& other, const GeoContour* contour, const Ge
   return side;
 }
 
+// SetContourOrientation leaves a loop of less area than the tolerance as it
+// is: a sliver hole would then add its area to the region. Its area's sign
+// still tells which way it runs.
+void TurnByAreaSign(GeoContour* c, bool counterClockwise) {
+  if (ContourOrientation(c) != 2) return;
+  const double area = ContourSignedArea(c);
+  if (area != 0 && (area > 0) != counterClockwise) ReverseContour(c);
+}
+
+// True when the contour, from its start point p (or the first edge midpoint
+// not on the entry's curves), lies inside the entry. Decided by the crossings
+// alone: a loop of no area has no orientation to read a side from, and
+// contains nothing.
+bool EntryContains(NestEntry& other, const GeoContour* contour, const GeoPoint& p) {
+  if (!other.bands) {
+    other.curves = CurvesOf(other.contour);
+    other.bands = std::make_unique<CurveBands>(other.curves.get());
+  }
+  PointSide where = PointInCurves(*other.bands, p);
+  if (where == PointSide::On) {
+    for (void* d : GeoListRange(contour->edges)) {
+      GeoPoint m{};
+      if (!GetCurveMidPoint(static_cast<GeoEdge*>(d)->curve, &m)) continue;
+      where = PointInCurves(*other.bands, m);
+      if (where != PointSide::On) break;
+    }
+  }
+  return where == PointSide::Inside;
+}
+
 // The regions TakeNextRegion takes one by one from the sorted keys, with the
 // containment of every pair of contours decided once: only contours whose
 // start point lies in another's box are tested against it, and a key is a
@@ -427,9 +473,7 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
     for (int k : e.near) {
       NestEntry& child = entries[k];
       if (child.contour == e.contour) continue;
-      const PointSide side = EntryContourSide(e, child.contour, child.start);
-      if ((e.key->counterClockwise && side == PointSide::Left) || (!e.key->counterClockwise && side == PointSide::Right))
-        child.containedBy.push_back(o);
+      if (EntryContains(e, child.contour, child.start)) child.containedBy.push_back(o);
     }
   }
   std::vector<std::vector<int>> contains(n);
@@ -453,6 +497,7 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
     moved.insert(outer);
     if (!first.key->counterClockwise) {
       SetContourOrientation(outer, true);
+      TurnByAreaSign(outer, true);
       first.clockwise = -1;
     }
     GeoListPtr members = NewGeoList();
@@ -467,6 +512,7 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
       const PointSide side = EntryContourSide(first, c.contour, c.start);
       if (side != PointSide::Left && side != PointSide::On) continue;
       SetContourOrientation(c.contour, false);
+      TurnByAreaSign(c.contour, false);
       if (ListAppend(members.get(), c.contour)) {
         moved.insert(c.contour);
         c.taken = true;

@@ -11,6 +11,7 @@
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 #include "geometry/kernel/tests/kernel_test_support.h"
 #include "geometry/kernel/tests/region_geos_support.h"
+#include "geometry/kernel/tests/region_shapes.h"
 #include "geometry/kernel/tests/region_test_support.h"
 
 namespace {
@@ -65,7 +66,10 @@ std::string RegionProblem(const GeoRegion* r) {
     auto* c = static_cast<GeoContour*>(d);
     if (!UpdateClosedFlag(c)) return "open contour";
     if (c->owner != r) return "contour owner";
-    const int orientation = ContourOrientation(c);
+    int orientation = ContourOrientation(c);
+    // A sliver of less area than the tolerance has no orientation of its
+    // own; its area's sign still tells which way it runs.
+    if (orientation == 2 && ContourSignedArea(c) != 0) orientation = ContourSignedArea(c) > 0 ? 0 : 1;
     if (first && orientation != 0) return "outer contour not counter-clockwise";
     if (!first && orientation != 1) return "hole not clockwise";
     if (first) {
@@ -350,6 +354,90 @@ TEST_F(RegionProperties, LoopsTouchingAtAVertexStaySeparate) {
         geos.Destroy(theirs);
       }
     }
+  }
+}
+
+// A loop of no area (a line out and back) starting where a hole starts: it
+// has no orientation and must contain nothing, so the hole stays in its
+// region instead of coming back as a region of its own.
+TEST_F(RegionProperties, ALoopOfNoAreaAtAHoleLeavesTheHoleInItsRegion) {
+  const std::vector<GeoPoint> hole = Rect(2, 2, 4, 4);
+  for (const GeoPoint& at : hole) {
+    GeoList* curves = PolygonCurves(Rect(0, 0, 10, 10));
+    PolygonCurves(hole, {}, curves);
+    const GeoPoint tip{at.x + 0.5, at.y + 0.7};
+    ListAppend(curves, NewLine(at, tip).release());
+    ListAppend(curves, NewLine(tip, at).release());
+    GeoRegionListPtr regions(BuildOrientedContours(curves, nullptr, 1e-7, nullptr));
+    FreeGeoList(curves, FreeCurveData);
+    ASSERT_TRUE(regions && regions->count > 0);
+    const GeoRegion* first = RegionOf(regions->head);
+    bool holeFound = false;
+    for (void* d : GeoListRange(first->contours))
+      holeFound = holeFound || std::fabs(ContourSignedArea(static_cast<GeoContour*>(d)) + 4) < 1e-9;
+    EXPECT_TRUE(holeFound) << "loop at (" << at.x << ", " << at.y << ")";
+    EXPECT_NEAR(RegionListArea(regions.get()), 96, 1e-9) << "loop at (" << at.x << ", " << at.y << ")";
+  }
+}
+
+// Generated operands at scale against GEOS on the same polygons: as many
+// regions and holes, a valid result, the same area. The largest size runs
+// one union of random stars, whose result has thousands of holes.
+TEST_F(RegionProperties, GeneratedShapesAgreeWithGeosAtEverySize) {
+  GeosContext geos;
+  ApplyRegionShapeTolerances();
+  enum class Op { kUnite, kIntersect, kSubtract };
+  struct Case {
+    RegionShapeKind kind;
+    int edges;
+    std::vector<Op> ops;
+  };
+  const std::vector<Op> all{Op::kUnite, Op::kIntersect, Op::kSubtract};
+  const Case cases[] = {
+      {RegionShapeKind::kStar, 100, all},          {RegionShapeKind::kStarWithHoles, 100, all},
+      {RegionShapeKind::kLobes, 100, all},         {RegionShapeKind::kStar, 1000, all},
+      {RegionShapeKind::kStarWithHoles, 1000, all}, {RegionShapeKind::kLobes, 1000, all},
+      {RegionShapeKind::kStar, 10000, {Op::kUnite}},
+  };
+  auto polygon = [&](const RegionRings& rings) {
+    std::vector<GEOSGeometry*> holes;
+    for (size_t k = 1; k < rings.size(); ++k) holes.push_back(geos.Ring(rings[k]));
+    return GEOSGeom_createPolygon_r(geos.get(), geos.Ring(rings[0]), holes.data(), static_cast<unsigned>(holes.size()));
+  };
+  for (const Case& c : cases) {
+    const RegionRings ra = RegionShape(c.kind, c.edges, 0), rb = RegionShape(c.kind, c.edges, 1);
+    GeoRegionPtr a(RegionFromRings(ra)), b(RegionFromRings(rb));
+    ASSERT_TRUE(a && b) << RegionShapeName(c.kind) << " " << c.edges;
+    ASSERT_EQ(a->contours->count, static_cast<int>(ra.size()));
+    GEOSGeometry* ga = polygon(ra);
+    GEOSGeometry* gb = polygon(rb);
+    for (Op op : c.ops) {
+      const char* name = op == Op::kUnite ? "union" : op == Op::kIntersect ? "intersection" : "difference";
+      const std::string where = std::string(RegionShapeName(c.kind)) + " " + std::to_string(c.edges) + ", " + name;
+      GeoRegionListPtr ours(op == Op::kUnite       ? UniteTwoRegions(a.get(), b.get(), nullptr)
+                            : op == Op::kIntersect ? IntersectTwoRegions(a.get(), b.get(), nullptr)
+                                                   : SubtractTwoRegions(a.get(), b.get(), nullptr));
+      GEOSGeometry* theirs = op == Op::kUnite       ? GEOSUnion_r(geos.get(), ga, gb)
+                             : op == Op::kIntersect ? GEOSIntersection_r(geos.get(), ga, gb)
+                                                    : GEOSDifference_r(geos.get(), ga, gb);
+      ASSERT_TRUE(ours && theirs) << where;
+      const int polygons = GEOSGetNumGeometries_r(geos.get(), theirs);
+      int holes = 0, ourHoles = 0;
+      for (int k = 0; k < polygons; ++k)
+        holes += GEOSGetNumInteriorRings_r(geos.get(), GEOSGetGeometryN_r(geos.get(), theirs, k));
+      for (void* d : GeoListRange(ours.get())) ourHoles += static_cast<GeoRegion*>(d)->contours->count - 1;
+      EXPECT_EQ(ours->count, polygons) << where;
+      EXPECT_EQ(ourHoles, holes) << where;
+      EXPECT_EQ(ListProblem(ours.get()), "") << where;
+      GEOSGeometry* flat = geos.MultiPolygon(ours.get(), 1e-6);
+      ASSERT_TRUE(flat) << where;
+      EXPECT_EQ(GEOSisValid_r(geos.get(), flat), 1) << where;
+      EXPECT_NEAR(RegionListArea(ours.get()), geos.Area(theirs), 1e-6) << where;
+      geos.Destroy(flat);
+      geos.Destroy(theirs);
+    }
+    geos.Destroy(ga);
+    geos.Destroy(gb);
   }
 }
 
