@@ -229,6 +229,7 @@ namespace {
 class RotatedCopies {
  public:
   RotatedCopies(const GeoList* curves, const GeoPoint& p) : p_(p) {
+    items_.reserve(curves ? curves->count : 0);
     for (void* d : GeoListRange(curves)) items_.push_back({static_cast<GeoCurve*>(d), nullptr, 0});
   }
   ~RotatedCopies() {
@@ -263,6 +264,9 @@ class RotatedCopies {
     GeoCurve* copy;
     int turns;
   };
+  // std::fmax and std::fmin, inline: this runs for every curve at every retry.
+  static double Larger(double a, double b) { return b != b ? a : (a != a ? b : (a > b ? a : b)); }
+  static double Smaller(double a, double b) { return b != b ? a : (a != a ? b : (a < b ? a : b)); }
   // False only when the box, turned onto the ray, cannot meet the band that
   // CastRay tests (with a wide margin for the rounding of the turns).
   bool MayReach(const GeoBox& b, const GeoPoint& u) const {
@@ -274,9 +278,9 @@ class RotatedCopies {
                               GeoPoint{b.xmax, b.ymax}}) {
       const GeoPoint v{c.x - p_.x, c.y - p_.y};
       const double along = v.x * u.x + v.y * u.y, across = u.x * v.y - u.y * v.x;
-      alongMax = std::fmax(alongMax, along);
-      acrossMin = std::fmin(acrossMin, across);
-      acrossMax = std::fmax(acrossMax, across);
+      alongMax = Larger(alongMax, along);
+      acrossMin = Smaller(acrossMin, across);
+      acrossMax = Larger(acrossMax, across);
     }
     return alongMax >= -m && acrossMin <= m && acrossMax >= -m;
   }

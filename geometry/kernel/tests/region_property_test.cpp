@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ double ShapeArea(const Shape& s) {
 std::string RegionProblem(const GeoRegion* r) {
   if (!r->contours || r->contours->count == 0) return "no contour";
   bool first = true;
-  const GeoContour* outer = nullptr;
+  // The outer contour's curves, banded once for the tests of all its holes.
+  GeoListPtr outerCurves = NewGeoList();
+  std::unique_ptr<CurveBands> outer;
   for (void* d : GeoListRange(r->contours)) {
     auto* c = static_cast<GeoContour*>(d);
     if (!UpdateClosedFlag(c)) return "open contour";
@@ -73,10 +76,11 @@ std::string RegionProblem(const GeoRegion* r) {
     if (first && orientation != 0) return "outer contour not counter-clockwise";
     if (!first && orientation != 1) return "hole not clockwise";
     if (first) {
-      outer = c;
+      for (void* e : GeoListRange(c->edges)) ListAppend(outerCurves.get(), static_cast<GeoEdge*>(e)->curve);
+      outer = std::make_unique<CurveBands>(outerCurves.get());
     } else {
       GeoPoint p{};
-      if (!ContourStartPoint(c, &p) || PointInContour(outer, p) == PointSide::Right) return "hole outside the outer contour";
+      if (!ContourStartPoint(c, &p) || PointInCurves(*outer, p) == PointSide::Outside) return "hole outside the outer contour";
     }
     for (void* e : GeoListRange(c->edges))
       if (static_cast<GeoEdge*>(e)->owner != c) return "edge owner";
