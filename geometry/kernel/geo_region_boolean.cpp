@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -232,8 +233,13 @@ class RotatedCopies {
     items_.reserve(curves ? curves->count : 0);
     for (void* d : GeoListRange(curves)) items_.push_back({static_cast<GeoCurve*>(d), nullptr, 0});
   }
+  // Over banded curves: only the curves the bands give for each retry are
+  // looked at, in the list's order, so the retries see what they would see
+  // walking the whole list.
+  RotatedCopies(const CurveBands* bands, const GeoPoint& p) : p_(p), bands_(bands) {}
   ~RotatedCopies() {
     for (Item& it : items_) FreeCurve(it.copy);
+    for (auto& [k, it] : byPlace_) FreeCurve(it.copy);
   }
   RotatedCopies(const RotatedCopies&) = delete;
   RotatedCopies& operator=(const RotatedCopies&) = delete;
@@ -244,14 +250,29 @@ class RotatedCopies {
     ClearGeoList(out);
     const double angle = -attempt * kStep;
     const GeoPoint u{std::cos(angle), std::sin(angle)};
-    for (Item& it : items_) {
-      if (!MayReach(it.source->bounds, u)) continue;
+    auto take = [&](Item& it) {
       if (!it.copy) {
         it.copy = CopyCurve(it.source).release();
         if (!it.copy) return false;
       }
       for (; it.turns < attempt; ++it.turns) RotateCurve(it.copy, p_, kStep);
-      if (!ListAppend(out, it.copy)) return false;
+      return ListAppend(out, it.copy) != nullptr;
+    };
+    if (bands_) {
+      const std::vector<int>* near = bands_->RetryCandidates(attempt, p_);
+      const int n = near ? static_cast<int>(near->size()) : bands_->count();
+      for (int i = 0; i < n; ++i) {
+        const int k = near ? (*near)[i] : i;
+        GeoCurve* source = bands_->curve(k);
+        if (!MayReach(source->bounds, u)) continue;
+        auto [at, added] = byPlace_.try_emplace(k, Item{source, nullptr, 0});
+        if (!take(at->second)) return false;
+      }
+      return true;
+    }
+    for (Item& it : items_) {
+      if (!MayReach(it.source->bounds, u)) continue;
+      if (!take(it)) return false;
     }
     return true;
   }
@@ -287,20 +308,23 @@ class RotatedCopies {
 
   GeoPoint p_;
   std::vector<Item> items_;
+  const CurveBands* bands_ = nullptr;
+  std::unordered_map<int, Item> byPlace_;
 };
 
 }  // namespace
 
 namespace {
 // The retries after a first ray, which always run on the whole list.
-PointSide RetryPointInCurves(const GeoList* curves, const GeoPoint& point, int count) {
+PointSide RetryPointInCurves(const GeoList* curves, const GeoPoint& point, int count,
+                             const CurveBands* bands = nullptr) {
   std::unique_ptr<RotatedCopies> copies;
   GeoListPtr current;
   for (int attempt = 1; count == -1; ++attempt) {
     // Still ambiguous after the last retry: outside.
     if (attempt > kPointInCurvesMaxRetries) return PointSide::Outside;
     if (!copies) {
-      copies = std::make_unique<RotatedCopies>(curves, point);
+      copies = bands ? std::make_unique<RotatedCopies>(bands, point) : std::make_unique<RotatedCopies>(curves, point);
       current = NewGeoList();
       if (!current) return PointSide::Outside;
     }
@@ -326,6 +350,15 @@ CurveBands::CurveBands(const GeoList* curves) : curves_(curves) {
     hi = std::fmax(hi, b.ymax);
   }
   if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+  for (void* d : GeoListRange(curves)) {
+    const GeoBox& b = static_cast<GeoCurve*>(d)->bounds;
+    if (!(std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) && std::isfinite(b.ymax)))
+      reach_ = std::numeric_limits<double>::infinity();  // no retry tables
+    else
+      reach_ = std::fmax(reach_, std::fmax(std::fmax(std::fabs(b.xmin), std::fabs(b.xmax)),
+                                           std::fmax(std::fabs(b.ymin), std::fabs(b.ymax))));
+    all_.push_back(static_cast<GeoCurve*>(d));
+  }
   bands_ = std::min(1024, n / 4);
   y0_ = lo;
   height_ = std::fmax((hi - lo) / bands_, 1e-300);
@@ -366,9 +399,79 @@ CurveBands::Span CurveBands::BandAt(double y) const {
   return {members_.data() + start_[k], members_.data() + start_[k + 1]};
 }
 
+namespace {
+// The turn of retry `attempt`, as RotatedCopies::Collect forms it.
+GeoPoint RetryDirection(int attempt) {
+  const double angle = -attempt * RotatedCopies::kStep;
+  return {std::cos(angle), std::sin(angle)};
+}
+}  // namespace
+
+// Heights across the turned ray are taken about the origin, not about the
+// tested point, and widened by far more than the retry filter's own margin
+// and the rounding of the difference: a curve the filter keeps is listed.
+void CurveBands::BuildTurnedBands(int attempt, TurnedBands* t) const {
+  const GeoPoint u = RetryDirection(attempt);
+  const int n = count();
+  t->eps = GeoEps;
+  const double widen = 2 * (10 * GeoEps + 1e-9 * (5 + 12 * reach_)) + 1e-12 * (1 + reach_);
+  std::vector<double> lo(n), hi(n);
+  double all0 = 1e300, all1 = -1e300;
+  for (int k = 0; k < n; ++k) {
+    const GeoBox& b = all_[k]->bounds;
+    double a0 = 1e300, a1 = -1e300;
+    for (const GeoPoint& c : {GeoPoint{b.xmin, b.ymin}, GeoPoint{b.xmax, b.ymin}, GeoPoint{b.xmin, b.ymax},
+                              GeoPoint{b.xmax, b.ymax}}) {
+      const double across = u.x * c.y - u.y * c.x;
+      a0 = std::fmin(a0, across);
+      a1 = std::fmax(a1, across);
+    }
+    lo[k] = a0 - widen;
+    hi[k] = a1 + widen;
+    all0 = std::fmin(all0, lo[k]);
+    all1 = std::fmax(all1, hi[k]);
+  }
+  t->bands = std::max(1, std::min(1024, n / 4));
+  t->y0 = all0;
+  t->height = std::fmax((all1 - all0) / t->bands, 1e-300);
+  auto band = [&](double y) {
+    const double f = (y - t->y0) / t->height;
+    if (!(f > 0)) return 0;
+    if (f >= t->bands) return t->bands - 1;
+    return static_cast<int>(f);
+  };
+  std::vector<int> fill(t->bands + 1, 0);
+  for (int k = 0; k < n; ++k)
+    for (int j = band(lo[k]); j <= band(hi[k]); ++j) ++fill[j + 1];
+  t->start.assign(t->bands + 1, 0);
+  for (int j = 0; j < t->bands; ++j) t->start[j + 1] = t->start[j] + fill[j + 1];
+  t->members.assign(t->start[t->bands], 0);
+  std::copy(t->start.begin(), t->start.end() - 1, fill.begin());
+  for (int k = 0; k < n; ++k)
+    for (int j = band(lo[k]); j <= band(hi[k]); ++j) t->members[fill[j]++] = k;
+}
+
+const std::vector<int>* CurveBands::RetryCandidates(int attempt, const GeoPoint& p) const {
+  if (bands_ == 0 || !std::isfinite(reach_) || attempt < 1 || attempt > kPointInCurvesMaxRetries) return nullptr;
+  // The widening holds for points within the curves' reach only.
+  if (!(std::fabs(p.x) <= 2 * reach_ + 1 && std::fabs(p.y) <= 2 * reach_ + 1)) return nullptr;
+  if (turned_.size() <= static_cast<size_t>(attempt)) turned_.resize(attempt + 1);
+  std::unique_ptr<TurnedBands>& t = turned_[attempt];
+  if (t && t->eps < GeoEps) t.reset();  // built for a finer tolerance than the filter's now
+  if (!t) {
+    t = std::make_unique<TurnedBands>();
+    BuildTurnedBands(attempt, t.get());
+  }
+  const GeoPoint u = RetryDirection(attempt);
+  const double f = ((u.x * p.y - u.y * p.x) - t->y0) / t->height;
+  const int j = !(f > 0) ? 0 : (f >= t->bands ? t->bands - 1 : static_cast<int>(f));
+  t->answer.assign(t->members.begin() + t->start[j], t->members.begin() + t->start[j + 1]);
+  return &t->answer;
+}
+
 PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point) {
   if (!bands.banded()) return PointInCurves(bands.curves(), point);
-  return RetryPointInCurves(bands.curves(), point, CastRay(bands.BandAt(point.y), point));
+  return RetryPointInCurves(bands.curves(), point, CastRay(bands.BandAt(point.y), point), &bands);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "geometry/kernel/geo_types.h"
@@ -77,9 +78,29 @@ class CurveBands {
   };
   // With bands: every curve that may reach height y (and some more).
   Span BandAt(double y) const;
+  // With bands: the curves (by their place in the list, ascending) whose
+  // boxes may meet the ray of retry `attempt` from p, a superset of those
+  // the retry walks; null when p lies too far out for the tables (then every
+  // curve may). The tables are built on first use, so one CurveBands is not
+  // for several threads.
+  const std::vector<int>* RetryCandidates(int attempt, const GeoPoint& p) const;
+  GeoCurve* curve(int k) const { return all_[k]; }
+  int count() const { return static_cast<int>(all_.size()); }
 
  private:
   int Band(double y) const;
+  // The curves by their height across the ray of one retry, turned about the origin.
+  struct TurnedBands {
+    double y0 = 0, height = 1, eps = 0;
+    int bands = 0;
+    std::vector<int> start;
+    std::vector<int> members;
+    std::vector<int> answer;
+  };
+  void BuildTurnedBands(int attempt, TurnedBands* t) const;
+  std::vector<GeoCurve*> all_;
+  double reach_ = 0;  // largest coordinate of any box
+  mutable std::vector<std::unique_ptr<TurnedBands>> turned_;
 
   const GeoList* curves_;
   double y0_ = 0, height_ = 0;
