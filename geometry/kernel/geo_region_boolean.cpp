@@ -608,41 +608,6 @@ bool LiesOnPiece(const SplitCurve* piece, const GeoPoint& p) {
 }
 }  // namespace
 
-GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, bool* sameDirection) {
-  if (!piece || !piece->curve || !others) return nullptr;
-  const double tol = kCoincidentPieceTol * GeoEps;
-  GeoPoint p{}, t{};
-  if (!GetCurveMidPointAndTangent(piece->curve, 1, &p, &t)) return nullptr;
-  if (piece->source && piece->source->sense < 0) t = {-t.x, -t.y};
-  GeoNode* best = nullptr;
-  double bestD = 0;
-  GeoParam bestParam{};
-  for (GeoNode* n = others->head; n; n = n->next) {
-    auto* other = static_cast<SplitCurve*>(n->data);
-    if (!other->curve) continue;
-    // A foot within tol needs p within tol of the curve's bounds.
-    const GeoBox& box = other->curve->bounds;
-    if (p.x < box.xmin - tol || p.x > box.xmax + tol || p.y < box.ymin - tol || p.y > box.ymax + tol) continue;
-    GeoParam q{};
-    GeoPoint foot{};
-    if (!NearestPointOnCurve(other->curve, p, &q, &foot)) continue;
-    double d = PointDistance(p, foot);
-    if (d > tol || d >= 1) continue;
-    if (!best || d < bestD) {
-      best = n;
-      bestD = d;
-      bestParam = q;
-    }
-  }
-  if (!best) return nullptr;
-  auto* match = static_cast<SplitCurve*>(best->data);
-  GeoPoint mt{};
-  if (!GetCurvePointAndTangent(match->curve, bestParam, nullptr, &mt)) mt = {0, 0};
-  if (match->source && match->source->sense < 0) mt = {-mt.x, -mt.y};
-  if (sameDirection) *sameDirection = DotProduct(t, mt) > 0;
-  return best;
-}
-
 namespace {
 // FindCoincidentPiece over the other operand's unclassified pieces, which
 // the classification only removes from: the pieces in list order with an
@@ -706,6 +671,13 @@ class CoincidentPieces {
   std::vector<int> near_;
 };
 }  // namespace
+
+GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, bool* sameDirection) {
+  if (!piece || !piece->curve || !others) return nullptr;
+  CoincidentPieces candidates(others);
+  const int k = candidates.Find(piece, sameDirection);
+  return k >= 0 ? candidates.node(k) : nullptr;
+}
 
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   // Classification runs at a finer tolerance; the guard restores it on every way out.

@@ -350,16 +350,9 @@ void CutRegionAtRegion(const GeoRegion* cut, const GeoRegion* at, GeoList* piece
 
 void CutEdgeAtRegion(GeoEdge* e, const GeoRegion* r, GeoList* pieces) {
   if (!e || !e->curve) return;
-  GeoHitListPtr hits(NewGeoList().release());
-  if (!hits) return;
-  for (void* cd : GeoListRange(r->contours))
-    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
-      auto* f = static_cast<GeoEdge*>(ed);
-      if (f->curve) IntersectCurves(e->curve, f->curve, hits.get());
-    }
-  std::vector<GeoHit*> list;
-  for (void* d : GeoListRange(hits.get())) list.push_back(static_cast<GeoHit*>(d));
-  CutCurveAtHits(e, e->curve, list, pieces);
+  const RegionEdges edges(r);
+  std::vector<int> near;
+  CutEdgeAtEdges(e, edges, pieces, near);
 }
 
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
