@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_list_ops.h"
 #include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 #include "geometry/kernel/tests/kernel_test_support.h"
@@ -381,6 +382,38 @@ TEST_F(RegionProperties, ALoopOfNoAreaAtAHoleLeavesTheHoleInItsRegion) {
       holeFound = holeFound || std::fabs(ContourSignedArea(static_cast<GeoContour*>(d)) + 4) < 1e-9;
     EXPECT_TRUE(holeFound) << "loop at (" << at.x << ", " << at.y << ")";
     EXPECT_NEAR(RegionListArea(regions.get()), 96, 1e-9) << "loop at (" << at.x << ", " << at.y << ")";
+  }
+}
+
+// The nesting keys' merge sort gives the list's bubble sort order, ties and
+// near ties included (x and areas within the tolerance, both orientations).
+TEST_F(RegionProperties, NestingKeySortGivesTheBubbleSortOrder) {
+  const double t = GeoAbsTol;
+  const double xs[] = {0, 1, 1 + 0.5 * t, 1 + 1.5 * t, 2, 3};
+  const double areas[] = {1, -1, 1 + 0.5 * t, -1 - 0.5 * t, 2, 4, -3};
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    TestRandom rnd(seed * 2654435761u);
+    const int n = 2 + static_cast<int>(rnd.Uniform(0, 40));
+    std::vector<NestingKey> keys(n);
+    for (NestingKey& k : keys) {
+      // Few distinct values, so that most draws tie somewhere; seeds above
+      // 150 keep x apart, so that the merge sort's own order is used.
+      k.x = seed > 150 ? rnd.Uniform(0, 100) : xs[static_cast<int>(rnd.Uniform(0, 6))];
+      k.area = areas[static_cast<int>(rnd.Uniform(0, 7))];
+      k.counterClockwise = rnd.Uniform(0, 1) < 0.7 ? 1 : 0;
+      k.pos = {};
+    }
+    GeoListPtr bubble = NewGeoList(), merged = NewGeoList();
+    for (NestingKey& k : keys) {
+      ListAppend(bubble.get(), &k);
+      ListAppend(merged.get(), &k);
+    }
+    SortGeoList(bubble.get(), CompareNestingKeys);
+    SortNestingKeys(merged.get());
+    std::vector<void*> a, b;
+    for (void* d : GeoListRange(bubble.get())) a.push_back(d);
+    for (void* d : GeoListRange(merged.get())) b.push_back(d);
+    EXPECT_EQ(a, b) << "seed " << seed;
   }
 }
 
