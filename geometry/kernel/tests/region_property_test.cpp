@@ -2,13 +2,16 @@
 // arc-polygons, and a sample cross-checked against GEOS on the flattened shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "geometry/kernel/geo_chain.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_list_ops.h"
+#include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 #include "geometry/kernel/tests/kernel_test_support.h"
@@ -414,6 +417,68 @@ TEST_F(RegionProperties, NestingKeySortGivesTheBubbleSortOrder) {
     for (void* d : GeoListRange(bubble.get())) a.push_back(d);
     for (void* d : GeoListRange(merged.get())) b.push_back(d);
     EXPECT_EQ(a, b) << "seed " << seed;
+  }
+}
+
+// Nesting through the contour boxes takes the regions TakeNextRegion takes
+// one by one: targets of rings within rings (islands in holes), rings whose
+// corners touch, some turned the other way, in a shuffled order.
+TEST_F(RegionProperties, NestingMatchesTakingRegionsOneByOne) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    TestRandom rnd(seed * 40503u);
+    std::vector<std::vector<GeoPoint>> rings;
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const double cx = 20 * i, cy = 20 * j;
+        const int depth = 1 + static_cast<int>(rnd.Uniform(0, 4));
+        for (int k = 0; k < depth; ++k) {
+          const double h = 8 - 2 * k;
+          rings.push_back(Rect(cx - h, cy - h, cx + h, cy + h));
+        }
+        if (rnd.Uniform(0, 1) < 0.3) rings.push_back(Rect(cx + 8, cy + 8, cx + 10, cy + 10));  // touching a corner
+      }
+    for (size_t k = rings.size(); k > 1; --k) std::swap(rings[k - 1], rings[static_cast<size_t>(rnd.Uniform(0, k))]);
+    for (auto& r : rings)
+      if (rnd.Uniform(0, 1) < 0.5) std::reverse(r.begin(), r.end());
+    auto chained = [&] {
+      GeoList* curves = NewGeoList().release();
+      for (const auto& r : rings) PolygonCurves(r, {}, curves);
+      GeoList* contours = ChainCurves(nullptr, curves, nullptr, false, 1e-7);
+      FreeGeoList(curves, FreeCurveData);
+      for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
+      return contours;
+    };
+    GeoList* mine = chained();
+    GeoList* theirs = chained();
+    GeoRegionListPtr nested(NestContours(mine, nullptr));
+    GeoRegionListPtr taken(NewGeoList().release());
+    GeoList* keys = ContourNestingKeys(theirs);
+    while (keys && keys->count > 0) TakeNextRegion(theirs, keys, taken.get());
+    FreeGeoList(keys, FreeBlock);
+    auto describe = [](const GeoList* regions) {
+      std::vector<std::vector<std::pair<GeoPoint, double>>> out;
+      for (void* d : GeoListRange(regions)) {
+        out.emplace_back();
+        for (void* c : GeoListRange(static_cast<GeoRegion*>(d)->contours)) {
+          GeoPoint p{};
+          ContourStartPoint(static_cast<GeoContour*>(c), &p);
+          out.back().push_back({p, ContourSignedArea(static_cast<GeoContour*>(c))});
+        }
+      }
+      return out;
+    };
+    const auto a = describe(nested.get()), b = describe(taken.get());
+    ASSERT_EQ(a.size(), b.size()) << "seed " << seed;
+    for (size_t r = 0; r < a.size(); ++r) {
+      ASSERT_EQ(a[r].size(), b[r].size()) << "seed " << seed << ", region " << r;
+      for (size_t c = 0; c < a[r].size(); ++c) {
+        EXPECT_EQ(a[r][c].first.x, b[r][c].first.x) << "seed " << seed << ", region " << r;
+        EXPECT_EQ(a[r][c].first.y, b[r][c].first.y) << "seed " << seed << ", region " << r;
+        EXPECT_EQ(a[r][c].second, b[r][c].second) << "seed " << seed << ", region " << r;
+      }
+    }
+    FreeGeoList(mine, FreeContourData);
+    FreeGeoList(theirs, FreeContourData);
   }
 }
 
