@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/kernel/geo_chain.h"
@@ -192,20 +194,21 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     }
     // Curves the chaining did not use stay in the list and are freed here.
     FreeGeoList(curves.release(), FreeCurveData);
-    // Result edges take the flags of the edges their pieces came from.
+    // Result edges take the flags of the edges their pieces came from (the
+    // first piece that held the curve).
+    std::unordered_map<const GeoCurve*, const SplitCurve*> byCurve;
+    for (void* pd : GeoListRange(selected.get())) {
+      auto* piece = static_cast<SplitCurve*>(pd);
+      byCurve.emplace(piece->remembered, piece);
+    }
     GeoNode* n = out->head;
     for (int i = 0; i < before && n; ++i) n = n->next;
     for (; n; n = n->next)
       for (void* cd : GeoListRange(RegionOf(n)->contours))
         for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
           auto* edge = static_cast<GeoEdge*>(ed);
-          for (void* pd : GeoListRange(selected.get())) {
-            auto* piece = static_cast<SplitCurve*>(pd);
-            if (piece->remembered == edge->curve) {
-              edge->flags = piece->source ? piece->source->flags : 0;
-              break;
-            }
-          }
+          auto it = byCurve.find(edge->curve);
+          if (it != byCurve.end()) edge->flags = it->second->source ? it->second->source->flags : 0;
         }
   }
   FreeBooleanOperand(a);
@@ -227,10 +230,16 @@ namespace {
 class RotatedCopies {
  public:
   RotatedCopies(const GeoList* curves, const GeoPoint& p) : p_(p) {
+    items_.reserve(curves ? curves->count : 0);
     for (void* d : GeoListRange(curves)) items_.push_back({static_cast<GeoCurve*>(d), nullptr, 0});
   }
+  // Over banded curves: only the curves the bands give for each retry are
+  // looked at, in the list's order, so the retries see what they would see
+  // walking the whole list.
+  RotatedCopies(const CurveBands* bands, const GeoPoint& p) : p_(p), bands_(bands) {}
   ~RotatedCopies() {
     for (Item& it : items_) FreeCurve(it.copy);
+    for (auto& [k, it] : byPlace_) FreeCurve(it.copy);
   }
   RotatedCopies(const RotatedCopies&) = delete;
   RotatedCopies& operator=(const RotatedCopies&) = delete;
@@ -241,14 +250,29 @@ class RotatedCopies {
     ClearGeoList(out);
     const double angle = -attempt * kStep;
     const GeoPoint u{std::cos(angle), std::sin(angle)};
-    for (Item& it : items_) {
-      if (!MayReach(it.source->bounds, u)) continue;
+    auto take = [&](Item& it) {
       if (!it.copy) {
         it.copy = CopyCurve(it.source).release();
         if (!it.copy) return false;
       }
       for (; it.turns < attempt; ++it.turns) RotateCurve(it.copy, p_, kStep);
-      if (!ListAppend(out, it.copy)) return false;
+      return ListAppend(out, it.copy) != nullptr;
+    };
+    if (bands_) {
+      const std::vector<int>* near = bands_->RetryCandidates(attempt, p_);
+      const int n = near ? static_cast<int>(near->size()) : bands_->count();
+      for (int i = 0; i < n; ++i) {
+        const int k = near ? (*near)[i] : i;
+        GeoCurve* source = bands_->curve(k);
+        if (!MayReach(source->bounds, u)) continue;
+        auto [at, added] = byPlace_.try_emplace(k, Item{source, nullptr, 0});
+        if (!take(at->second)) return false;
+      }
+      return true;
+    }
+    for (Item& it : items_) {
+      if (!MayReach(it.source->bounds, u)) continue;
+      if (!take(it)) return false;
     }
     return true;
   }
@@ -261,6 +285,9 @@ class RotatedCopies {
     GeoCurve* copy;
     int turns;
   };
+  // std::fmax and std::fmin, inline: this runs for every curve at every retry.
+  static double Larger(double a, double b) { return b != b ? a : (a != a ? b : (a > b ? a : b)); }
+  static double Smaller(double a, double b) { return b != b ? a : (a != a ? b : (a < b ? a : b)); }
   // False only when the box, turned onto the ray, cannot meet the band that
   // CastRay tests (with a wide margin for the rounding of the turns).
   bool MayReach(const GeoBox& b, const GeoPoint& u) const {
@@ -272,29 +299,32 @@ class RotatedCopies {
                               GeoPoint{b.xmax, b.ymax}}) {
       const GeoPoint v{c.x - p_.x, c.y - p_.y};
       const double along = v.x * u.x + v.y * u.y, across = u.x * v.y - u.y * v.x;
-      alongMax = std::fmax(alongMax, along);
-      acrossMin = std::fmin(acrossMin, across);
-      acrossMax = std::fmax(acrossMax, across);
+      alongMax = Larger(alongMax, along);
+      acrossMin = Smaller(acrossMin, across);
+      acrossMax = Larger(acrossMax, across);
     }
     return alongMax >= -m && acrossMin <= m && acrossMax >= -m;
   }
 
   GeoPoint p_;
   std::vector<Item> items_;
+  const CurveBands* bands_ = nullptr;
+  std::unordered_map<int, Item> byPlace_;
 };
 
 }  // namespace
 
 namespace {
 // The retries after a first ray, which always run on the whole list.
-PointSide RetryPointInCurves(const GeoList* curves, const GeoPoint& point, int count) {
+PointSide RetryPointInCurves(const GeoList* curves, const GeoPoint& point, int count,
+                             const CurveBands* bands = nullptr) {
   std::unique_ptr<RotatedCopies> copies;
   GeoListPtr current;
   for (int attempt = 1; count == -1; ++attempt) {
     // Still ambiguous after the last retry: outside.
     if (attempt > kPointInCurvesMaxRetries) return PointSide::Outside;
     if (!copies) {
-      copies = std::make_unique<RotatedCopies>(curves, point);
+      copies = bands ? std::make_unique<RotatedCopies>(bands, point) : std::make_unique<RotatedCopies>(curves, point);
       current = NewGeoList();
       if (!current) return PointSide::Outside;
     }
@@ -320,6 +350,15 @@ CurveBands::CurveBands(const GeoList* curves) : curves_(curves) {
     hi = std::fmax(hi, b.ymax);
   }
   if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+  for (void* d : GeoListRange(curves)) {
+    const GeoBox& b = static_cast<GeoCurve*>(d)->bounds;
+    if (!(std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) && std::isfinite(b.ymax)))
+      reach_ = std::numeric_limits<double>::infinity();  // no retry tables
+    else
+      reach_ = std::fmax(reach_, std::fmax(std::fmax(std::fabs(b.xmin), std::fabs(b.xmax)),
+                                           std::fmax(std::fabs(b.ymin), std::fabs(b.ymax))));
+    all_.push_back(static_cast<GeoCurve*>(d));
+  }
   bands_ = std::min(1024, n / 4);
   y0_ = lo;
   height_ = std::fmax((hi - lo) / bands_, 1e-300);
@@ -360,9 +399,177 @@ CurveBands::Span CurveBands::BandAt(double y) const {
   return {members_.data() + start_[k], members_.data() + start_[k + 1]};
 }
 
+namespace {
+// The turn of retry `attempt`, as RotatedCopies::Collect forms it.
+GeoPoint RetryDirection(int attempt) {
+  const double angle = -attempt * RotatedCopies::kStep;
+  return {std::cos(angle), std::sin(angle)};
+}
+}  // namespace
+
+// Heights across the turned ray are taken about the origin, not about the
+// tested point, and widened by far more than the retry filter's own margin
+// and the rounding of the difference: a curve the filter keeps is listed.
+void CurveBands::BuildTurnedBands(int attempt, TurnedBands* t) const {
+  const GeoPoint u = RetryDirection(attempt);
+  const int n = count();
+  t->eps = GeoEps;
+  const double widen = 2 * (10 * GeoEps + 1e-9 * (5 + 12 * reach_)) + 1e-12 * (1 + reach_);
+  std::vector<double> lo(n), hi(n);
+  double all0 = 1e300, all1 = -1e300;
+  for (int k = 0; k < n; ++k) {
+    const GeoBox& b = all_[k]->bounds;
+    double a0 = 1e300, a1 = -1e300;
+    for (const GeoPoint& c : {GeoPoint{b.xmin, b.ymin}, GeoPoint{b.xmax, b.ymin}, GeoPoint{b.xmin, b.ymax},
+                              GeoPoint{b.xmax, b.ymax}}) {
+      const double across = u.x * c.y - u.y * c.x;
+      a0 = std::fmin(a0, across);
+      a1 = std::fmax(a1, across);
+    }
+    lo[k] = a0 - widen;
+    hi[k] = a1 + widen;
+    all0 = std::fmin(all0, lo[k]);
+    all1 = std::fmax(all1, hi[k]);
+  }
+  t->bands = std::max(1, std::min(1024, n / 4));
+  t->y0 = all0;
+  t->height = std::fmax((all1 - all0) / t->bands, 1e-300);
+  auto band = [&](double y) {
+    const double f = (y - t->y0) / t->height;
+    if (!(f > 0)) return 0;
+    if (f >= t->bands) return t->bands - 1;
+    return static_cast<int>(f);
+  };
+  std::vector<int> fill(t->bands + 1, 0);
+  for (int k = 0; k < n; ++k)
+    for (int j = band(lo[k]); j <= band(hi[k]); ++j) ++fill[j + 1];
+  t->start.assign(t->bands + 1, 0);
+  for (int j = 0; j < t->bands; ++j) t->start[j + 1] = t->start[j] + fill[j + 1];
+  t->members.assign(t->start[t->bands], 0);
+  std::copy(t->start.begin(), t->start.end() - 1, fill.begin());
+  for (int k = 0; k < n; ++k)
+    for (int j = band(lo[k]); j <= band(hi[k]); ++j) t->members[fill[j]++] = k;
+}
+
+const std::vector<int>* CurveBands::RetryCandidates(int attempt, const GeoPoint& p) const {
+  if (bands_ == 0 || !std::isfinite(reach_) || attempt < 1 || attempt > kPointInCurvesMaxRetries) return nullptr;
+  // The widening holds for points within the curves' reach only.
+  if (!(std::fabs(p.x) <= 2 * reach_ + 1 && std::fabs(p.y) <= 2 * reach_ + 1)) return nullptr;
+  if (turned_.size() <= static_cast<size_t>(attempt)) turned_.resize(attempt + 1);
+  std::unique_ptr<TurnedBands>& t = turned_[attempt];
+  if (t && t->eps < GeoEps) t.reset();  // built for a finer tolerance than the filter's now
+  if (!t) {
+    t = std::make_unique<TurnedBands>();
+    BuildTurnedBands(attempt, t.get());
+  }
+  const GeoPoint u = RetryDirection(attempt);
+  const double f = ((u.x * p.y - u.y * p.x) - t->y0) / t->height;
+  const int j = !(f > 0) ? 0 : (f >= t->bands ? t->bands - 1 : static_cast<int>(f));
+  t->answer.assign(t->members.begin() + t->start[j], t->members.begin() + t->start[j + 1]);
+  return &t->answer;
+}
+
 PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point) {
   if (!bands.banded()) return PointInCurves(bands.curves(), point);
-  return RetryPointInCurves(bands.curves(), point, CastRay(bands.BandAt(point.y), point));
+  return RetryPointInCurves(bands.curves(), point, CastRay(bands.BandAt(point.y), point), &bands);
+}
+
+namespace {
+bool FiniteBox(const GeoBox& b) {
+  return std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) && std::isfinite(b.ymax) &&
+         b.xmin <= b.xmax && b.ymin <= b.ymax;
+}
+}  // namespace
+
+CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_cast<int>(boxes.size())) {
+  seen_.assign(boxes.size(), 0);
+  double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300, sizes = 0;
+  int finite = 0;
+  for (const GeoBox& b : boxes) {
+    if (!FiniteBox(b)) continue;
+    xmin = std::fmin(xmin, b.xmin);
+    ymin = std::fmin(ymin, b.ymin);
+    xmax = std::fmax(xmax, b.xmax);
+    ymax = std::fmax(ymax, b.ymax);
+    sizes += (b.xmax - b.xmin) + (b.ymax - b.ymin);
+    ++finite;
+  }
+  if (xmin <= xmax && ymin <= ymax) {
+    // Square cells, about one per box, but no smaller than a box on average:
+    // smaller cells list a long curve in many cells and give it back many times.
+    const double width = std::fmax(xmax - xmin, 1e-300), height = std::fmax(ymax - ymin, 1e-300);
+    const double cells = std::clamp(static_cast<double>(finite), 1.0, 1048576.0);
+    const double side = std::fmax(std::sqrt(width * height / cells), sizes / (2 * std::fmax(finite, 1)));
+    nx_ = static_cast<int>(std::clamp(std::ceil(width / std::fmax(side, 1e-300)), 1.0, 4096.0));
+    ny_ = static_cast<int>(std::clamp(std::ceil(height / std::fmax(side, 1e-300)), 1.0, 4096.0));
+    x0_ = xmin;
+    y0_ = ymin;
+    w_ = std::fmax(width / nx_, 1e-300);
+    h_ = std::fmax(height / ny_, 1e-300);
+  }
+  std::vector<int> count(static_cast<size_t>(nx_) * ny_ + 1, 0);
+  auto cover = [&](const GeoBox& b, auto&& visit) {
+    const int i0 = CellX(b.xmin), i1 = CellX(b.xmax), j0 = CellY(b.ymin), j1 = CellY(b.ymax);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) visit(static_cast<size_t>(j) * nx_ + i);
+  };
+  for (int k = 0; k < count_; ++k) {
+    if (!FiniteBox(boxes[k]) || nx_ == 0) {
+      everywhere_.push_back(k);
+      continue;
+    }
+    cover(boxes[k], [&](size_t cell) { ++count[cell + 1]; });
+  }
+  const size_t cells = static_cast<size_t>(nx_) * ny_;
+  start_.assign(cells + 1, 0);
+  for (size_t cell = 0; cell < cells; ++cell) start_[cell + 1] = start_[cell] + count[cell + 1];
+  members_.assign(start_[cells], 0);
+  std::vector<int> fill(start_.begin(), start_.end() - 1);
+  for (int k = 0; k < count_; ++k)
+    if (FiniteBox(boxes[k]) && nx_ > 0) cover(boxes[k], [&](size_t cell) { members_[fill[cell]++] = k; });
+}
+
+// Monotone in x (and y), clamped to the grid.
+int CurveBoxIndex::CellX(double x) const {
+  const double f = (x - x0_) / w_;
+  if (!(f > 0)) return 0;
+  if (f >= nx_) return nx_ - 1;
+  return static_cast<int>(f);
+}
+
+int CurveBoxIndex::CellY(double y) const {
+  const double f = (y - y0_) / h_;
+  if (!(f > 0)) return 0;
+  if (f >= ny_) return ny_ - 1;
+  return static_cast<int>(f);
+}
+
+void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* out) const {
+  out->clear();
+  if (!FiniteBox(box) || !std::isfinite(margin)) {
+    for (int k = 0; k < count_; ++k) out->push_back(k);
+    return;
+  }
+  out->insert(out->end(), everywhere_.begin(), everywhere_.end());
+  if (nx_ > 0) {
+    if (++stamp_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      stamp_ = 1;
+    }
+    const int i0 = CellX(box.xmin - margin), i1 = CellX(box.xmax + margin);
+    const int j0 = CellY(box.ymin - margin), j1 = CellY(box.ymax + margin);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) {
+        const size_t cell = static_cast<size_t>(j) * nx_ + i;
+        for (int m = start_[cell]; m < start_[cell + 1]; ++m) {
+          const int k = members_[m];
+          if (seen_[k] == stamp_) continue;
+          seen_[k] = stamp_;
+          out->push_back(k);
+        }
+      }
+  }
+  std::sort(out->begin(), out->end());
 }
 
 namespace {
@@ -401,39 +608,75 @@ bool LiesOnPiece(const SplitCurve* piece, const GeoPoint& p) {
 }
 }  // namespace
 
+namespace {
+// FindCoincidentPiece over the other operand's unclassified pieces, which
+// the classification only removes from: the pieces in list order with an
+// index of their boxes, and a flag for those gone. Gives the position of the
+// match, or -1.
+class CoincidentPieces {
+ public:
+  explicit CoincidentPieces(const GeoList* others) {
+    std::vector<GeoBox> boxes;
+    for (GeoNode* n = others->head; n; n = n->next) {
+      auto* other = static_cast<SplitCurve*>(n->data);
+      nodes_.push_back(n);
+      boxes.push_back(other->curve ? other->curve->bounds : GeoBox{0, 0, -1, -1});
+    }
+    gone_.assign(nodes_.size(), false);
+    index_ = std::make_unique<CurveBoxIndex>(boxes);
+  }
+  GeoNode* node(int k) const { return nodes_[k]; }
+  void Remove(int k) { gone_[k] = true; }
+
+  int Find(const SplitCurve* piece, bool* sameDirection) {
+    if (!piece || !piece->curve) return -1;
+    const double tol = kCoincidentPieceTol * GeoEps;
+    GeoPoint p{}, t{};
+    if (!GetCurveMidPointAndTangent(piece->curve, 1, &p, &t)) return -1;
+    if (piece->source && piece->source->sense < 0) t = {-t.x, -t.y};
+    int best = -1;
+    double bestD = 0;
+    GeoParam bestParam{};
+    index_->Query(GeoBox{p.x, p.y, p.x, p.y}, 2 * tol + 1e-12, &near_);
+    for (int k : near_) {
+      if (gone_[k]) continue;
+      auto* other = static_cast<SplitCurve*>(nodes_[k]->data);
+      if (!other->curve) continue;
+      const GeoBox& box = other->curve->bounds;
+      if (p.x < box.xmin - tol || p.x > box.xmax + tol || p.y < box.ymin - tol || p.y > box.ymax + tol) continue;
+      GeoParam q{};
+      GeoPoint foot{};
+      if (!NearestPointOnCurve(other->curve, p, &q, &foot)) continue;
+      double d = PointDistance(p, foot);
+      if (d > tol || d >= 1) continue;
+      if (best < 0 || d < bestD) {
+        best = k;
+        bestD = d;
+        bestParam = q;
+      }
+    }
+    if (best < 0) return -1;
+    auto* match = static_cast<SplitCurve*>(nodes_[best]->data);
+    GeoPoint mt{};
+    if (!GetCurvePointAndTangent(match->curve, bestParam, nullptr, &mt)) mt = {0, 0};
+    if (match->source && match->source->sense < 0) mt = {-mt.x, -mt.y};
+    if (sameDirection) *sameDirection = DotProduct(t, mt) > 0;
+    return best;
+  }
+
+ private:
+  std::vector<GeoNode*> nodes_;
+  std::vector<bool> gone_;
+  std::unique_ptr<CurveBoxIndex> index_;
+  std::vector<int> near_;
+};
+}  // namespace
+
 GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, bool* sameDirection) {
   if (!piece || !piece->curve || !others) return nullptr;
-  const double tol = kCoincidentPieceTol * GeoEps;
-  GeoPoint p{}, t{};
-  if (!GetCurveMidPointAndTangent(piece->curve, 1, &p, &t)) return nullptr;
-  if (piece->source && piece->source->sense < 0) t = {-t.x, -t.y};
-  GeoNode* best = nullptr;
-  double bestD = 0;
-  GeoParam bestParam{};
-  for (GeoNode* n = others->head; n; n = n->next) {
-    auto* other = static_cast<SplitCurve*>(n->data);
-    if (!other->curve) continue;
-    // A foot within tol needs p within tol of the curve's bounds.
-    const GeoBox& box = other->curve->bounds;
-    if (p.x < box.xmin - tol || p.x > box.xmax + tol || p.y < box.ymin - tol || p.y > box.ymax + tol) continue;
-    GeoParam q{};
-    GeoPoint foot{};
-    if (!NearestPointOnCurve(other->curve, p, &q, &foot)) continue;
-    double d = PointDistance(p, foot);
-    if (d > tol || d >= 1) continue;
-    if (!best || d < bestD) {
-      best = n;
-      bestD = d;
-      bestParam = q;
-    }
-  }
-  if (!best) return nullptr;
-  auto* match = static_cast<SplitCurve*>(best->data);
-  GeoPoint mt{};
-  if (!GetCurvePointAndTangent(match->curve, bestParam, nullptr, &mt)) mt = {0, 0};
-  if (match->source && match->source->sense < 0) mt = {-mt.x, -mt.y};
-  if (sameDirection) *sameDirection = DotProduct(t, mt) > 0;
-  return best;
+  CoincidentPieces candidates(others);
+  const int k = candidates.Find(piece, sameDirection);
+  return k >= 0 ? candidates.node(k) : nullptr;
 }
 
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
@@ -441,6 +684,8 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   ScopedGeoTolerance fine(GeoEps * 0.01);
   GeoListPtr others = OperandCurves(b);
   if (!others) return;
+  const CurveBands bands(others.get());
+  CoincidentPieces candidates(b->pieces);
   GeoNode* node = a->pieces->head;
   while (node) {
     GeoNode* next = node->next;
@@ -457,9 +702,10 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
     // fine tolerance its points, off that boundary by the rounding of the
     // snapped curves, would be taken as inside or outside.
     bool same = false;
-    GeoNode* match = FindCoincidentPiece(piece, b->pieces, &same);
+    const int found = candidates.Find(piece, &same);
+    GeoNode* match = found >= 0 ? candidates.node(found) : nullptr;
     const bool onMatch = match && LiesOnPiece(static_cast<SplitCurve*>(match->data), p);
-    PointSide where = onMatch ? PointSide::On : PointInCurves(others.get(), p);
+    PointSide where = onMatch ? PointSide::On : PointInCurves(bands, p);
     if (where == PointSide::Inside) {
       ListRemoveNode(a->pieces, node);
       ListAppend(a->inside, piece);
@@ -470,6 +716,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
       auto* other = static_cast<SplitCurve*>(match->data);
       ListRemoveNode(a->pieces, node);
       ListRemoveNode(b->pieces, match);
+      candidates.Remove(found);
       ListAppend(same ? a->same : a->opposite, piece);
       ListAppend(same ? b->same : b->opposite, other);
     }

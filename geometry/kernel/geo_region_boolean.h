@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <vector>
+
+#include "geometry/kernel/geo_types.h"
 
 #include "geometry/kernel/geo_contour.h"
 
@@ -75,9 +78,29 @@ class CurveBands {
   };
   // With bands: every curve that may reach height y (and some more).
   Span BandAt(double y) const;
+  // With bands: the curves (by their place in the list, ascending) whose
+  // boxes may meet the ray of retry `attempt` from p, a superset of those
+  // the retry walks; null when p lies too far out for the tables (then every
+  // curve may). The tables are built on first use, so one CurveBands is not
+  // for several threads.
+  const std::vector<int>* RetryCandidates(int attempt, const GeoPoint& p) const;
+  GeoCurve* curve(int k) const { return all_[k]; }
+  int count() const { return static_cast<int>(all_.size()); }
 
  private:
   int Band(double y) const;
+  // The curves by their height across the ray of one retry, turned about the origin.
+  struct TurnedBands {
+    double y0 = 0, height = 1, eps = 0;
+    int bands = 0;
+    std::vector<int> start;
+    std::vector<int> members;
+    std::vector<int> answer;
+  };
+  void BuildTurnedBands(int attempt, TurnedBands* t) const;
+  std::vector<GeoCurve*> all_;
+  double reach_ = 0;  // largest coordinate of any box
+  mutable std::vector<std::unique_ptr<TurnedBands>> turned_;
 
   const GeoList* curves_;
   double y0_ = 0, height_ = 0;
@@ -86,6 +109,31 @@ class CurveBands {
   std::vector<GeoCurve*> members_;
 };
 PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point);
+
+// Boxes (numbered in the order given) on a grid, for the pairs of curves
+// whose boxes may meet: a query lists, in ascending order, every box that
+// meets the query box grown by the margin (and some more), so a walk over
+// the answers in place of the whole list sees the same boxes in the same
+// order once the caller's own box test has run.
+class CurveBoxIndex {
+ public:
+  explicit CurveBoxIndex(const std::vector<GeoBox>& boxes);
+  void Query(const GeoBox& box, double margin, std::vector<int>* out) const;
+  int size() const { return count_; }
+
+ private:
+  int CellX(double x) const;
+  int CellY(double y) const;
+
+  int count_ = 0;
+  double x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
+  int nx_ = 0, ny_ = 0;
+  std::vector<int> start_;
+  std::vector<int> members_;
+  std::vector<int> everywhere_;  // boxes that are not finite
+  mutable std::vector<unsigned> seen_;
+  mutable unsigned stamp_ = 0;
+};
 
 PointSide ClassifyPointAgainstOperand(const BooleanOperand* operand, const GeoPoint& point);
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b);

@@ -2,6 +2,7 @@
 // both boundaries are cut at their mutual crossings.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
@@ -192,27 +193,66 @@ bool MayComeNear(const GeoEdge* edge, const GeoPoint& j, double tau) {
   return j.x >= b.xmin - tau && j.x <= b.xmax + tau && j.y >= b.ymin - tau && j.y <= b.ymax + tau;
 }
 
-void SnapJointToRegion(GeoEdge* p, GeoEdge* n, const GeoRegion* r, double tau) {
+// The edges of a region in the order the whole-region walks take them, with
+// an index of their curves' boxes. Edges without a curve are listed with an
+// empty box that no query meets; every caller skips them.
+struct RegionEdges {
+  std::vector<GeoEdge*> edges;
+  std::unique_ptr<CurveBoxIndex> index;
+  explicit RegionEdges(const GeoRegion* r) {
+    std::vector<GeoBox> boxes;
+    for (void* cd : GeoListRange(r->contours))
+      for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
+        auto* edge = static_cast<GeoEdge*>(ed);
+        edges.push_back(edge);
+        boxes.push_back(edge->curve ? edge->curve->bounds : GeoBox{0, 0, -1, -1});
+      }
+    index = std::make_unique<CurveBoxIndex>(boxes);
+  }
+};
+
+// Every box test below allows at most GeoAbsTol plus the given reach; the
+// index is asked with twice that, so rounding at the cell borders cannot
+// drop a pair the test would keep.
+double QueryMargin(double reach) { return 2 * (GeoAbsTol + reach) + 1e-12; }
+
+// The edges of r that may come within tau of j, after position `after`.
+void NearEdges(const RegionEdges& r, const GeoPoint& j, double tau, int after, std::vector<int>* out) {
+  r.index->Query(GeoBox{j.x, j.y, j.x, j.y}, QueryMargin(tau), out);
+  out->erase(out->begin(), std::upper_bound(out->begin(), out->end(), after));
+}
+
+// The edges that may come near j are asked again whenever j moves, from
+// the edge that moved it on: the walk meets the edges the whole-region walk
+// would act on, in its order.
+void SnapJointToRegion(GeoEdge* p, GeoEdge* n, const RegionEdges& r, double tau, std::vector<int>& near) {
   GeoPoint j{};
   if (!EdgeStartPoint(n, &j)) return;
-  for (void* cd : GeoListRange(r->contours))
-    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
-      GeoPoint v{};
-      if (!MayComeNear(static_cast<GeoEdge*>(ed), j, tau)) continue;
-      if (!EdgeStartPoint(static_cast<GeoEdge*>(ed), &v) || !(PointDistance(v, j) < tau)) continue;
-      MoveEdgeEnd(p, true, v);
-      MoveEdgeEnd(n, false, v);
-      j = v;
-    }
-  for (void* cd : GeoListRange(r->contours))
-    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
-      auto* edge = static_cast<GeoEdge*>(ed);
-      GeoPoint f{};
-      if (!MayComeNear(edge, j, tau) || !NearestPointOnCurve(edge->curve, j, nullptr, &f) || !(PointDistance(f, j) < tau)) continue;
-      MoveEdgeEnd(p, true, f);
-      MoveEdgeEnd(n, false, f);
-      j = f;
-    }
+  NearEdges(r, j, tau, -1, &near);
+  for (size_t i = 0; i < near.size(); ++i) {
+    const int k = near[i];
+    GeoEdge* edge = r.edges[k];
+    GeoPoint v{};
+    if (!MayComeNear(edge, j, tau)) continue;
+    if (!EdgeStartPoint(edge, &v) || !(PointDistance(v, j) < tau)) continue;
+    MoveEdgeEnd(p, true, v);
+    MoveEdgeEnd(n, false, v);
+    j = v;
+    NearEdges(r, j, tau, k, &near);
+    i = static_cast<size_t>(-1);
+  }
+  NearEdges(r, j, tau, -1, &near);
+  for (size_t i = 0; i < near.size(); ++i) {
+    const int k = near[i];
+    GeoEdge* edge = r.edges[k];
+    GeoPoint f{};
+    if (!MayComeNear(edge, j, tau) || !NearestPointOnCurve(edge->curve, j, nullptr, &f) || !(PointDistance(f, j) < tau)) continue;
+    MoveEdgeEnd(p, true, f);
+    MoveEdgeEnd(n, false, f);
+    j = f;
+    NearEdges(r, j, tau, k, &near);
+    i = static_cast<size_t>(-1);
+  }
 }
 
 bool HitBefore(const GeoHit* a, const GeoHit* b) { return a->first.t < b->first.t; }
@@ -248,9 +288,22 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
   if (!edges || !k || !k->edges) return;
   GeoList* records = WrapSplitCurves(edges);
   if (!records) return;
-  for (void* rd : GeoListRange(records))
-    for (void* fd : GeoListRange(k->edges))
-      CollectSplitEvents(static_cast<SplitCurveEvents*>(rd), static_cast<GeoEdge*>(fd), t);
+  // CollectSplitEvents skips pairs whose boxes miss each other (by GeoAbsTol).
+  std::vector<GeoEdge*> others;
+  std::vector<GeoBox> boxes;
+  for (void* fd : GeoListRange(k->edges)) {
+    auto* f = static_cast<GeoEdge*>(fd);
+    others.push_back(f);
+    boxes.push_back(f->curve ? f->curve->bounds : GeoBox{0, 0, -1, -1});
+  }
+  const CurveBoxIndex index(boxes);
+  std::vector<int> near;
+  for (void* rd : GeoListRange(records)) {
+    auto* record = static_cast<SplitCurveEvents*>(rd);
+    if (!record->item->curve) continue;
+    index.Query(record->item->curve->bounds, QueryMargin(0), &near);
+    for (int i : near) CollectSplitEvents(record, others[i], t);
+  }
   for (void* rd : GeoListRange(records)) {
     MergeSplitEvents(static_cast<SplitCurveEvents*>(rd), t);
     ApplySplitEvents(static_cast<SplitCurveEvents*>(rd), t);
@@ -259,26 +312,47 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
 }
 
 void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tau) {
+  const RegionEdges r(b->source);
+  std::vector<int> near;
   for (void* cd : GeoListRange(a->source->contours)) {
     auto* c = static_cast<GeoContour*>(cd);
     if (!c->edges || c->edges->count == 0) continue;
-    for (GeoNode* n = c->edges->head; n && n->next; n = n->next) SnapJointToRegion(EdgeOf(n), EdgeOf(n->next), b->source, tau);
-    if (UpdateClosedFlag(c)) SnapJointToRegion(EdgeOf(c->edges->tail), EdgeOf(c->edges->head), b->source, tau);
+    for (GeoNode* n = c->edges->head; n && n->next; n = n->next) SnapJointToRegion(EdgeOf(n), EdgeOf(n->next), r, tau, near);
+    if (UpdateClosedFlag(c)) SnapJointToRegion(EdgeOf(c->edges->tail), EdgeOf(c->edges->head), r, tau, near);
   }
 }
 
-void CutEdgeAtRegion(GeoEdge* e, const GeoRegion* r, GeoList* pieces) {
+namespace {
+// CutEdgeAtRegion with the region's edges indexed: IntersectCurves lists
+// nothing for curves whose boxes miss (by GeoAbsTol).
+void CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, std::vector<int>& near) {
   if (!e || !e->curve) return;
   GeoHitListPtr hits(NewGeoList().release());
   if (!hits) return;
-  for (void* cd : GeoListRange(r->contours))
-    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
-      auto* f = static_cast<GeoEdge*>(ed);
-      if (f->curve) IntersectCurves(e->curve, f->curve, hits.get());
-    }
+  r.index->Query(e->curve->bounds, QueryMargin(0), &near);
+  for (int i : near) {
+    GeoEdge* f = r.edges[i];
+    if (f->curve) IntersectCurves(e->curve, f->curve, hits.get());
+  }
   std::vector<GeoHit*> list;
   for (void* d : GeoListRange(hits.get())) list.push_back(static_cast<GeoHit*>(d));
   CutCurveAtHits(e, e->curve, list, pieces);
+}
+
+void CutRegionAtRegion(const GeoRegion* cut, const GeoRegion* at, GeoList* pieces) {
+  const RegionEdges r(at);
+  std::vector<int> near;
+  for (void* cd : GeoListRange(cut->contours))
+    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges))
+      CutEdgeAtEdges(static_cast<GeoEdge*>(ed), r, pieces, near);
+}
+}  // namespace
+
+void CutEdgeAtRegion(GeoEdge* e, const GeoRegion* r, GeoList* pieces) {
+  if (!e || !e->curve) return;
+  const RegionEdges edges(r);
+  std::vector<int> near;
+  CutEdgeAtEdges(e, edges, pieces, near);
 }
 
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
@@ -293,10 +367,6 @@ void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
   }
   SnapJointsToRegion(a, b, GeoEps);
   SnapJointsToRegion(b, a, GeoEps);
-  for (void* cd : GeoListRange(a->source->contours))
-    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges))
-      CutEdgeAtRegion(static_cast<GeoEdge*>(ed), b->source, a->pieces);
-  for (void* cd : GeoListRange(b->source->contours))
-    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges))
-      CutEdgeAtRegion(static_cast<GeoEdge*>(ed), a->source, b->pieces);
+  CutRegionAtRegion(a->source, b->source, a->pieces);
+  CutRegionAtRegion(b->source, a->source, b->pieces);
 }

@@ -1,8 +1,12 @@
 #include "geometry/kernel/geo_region_nest.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "geometry/kernel/geo_chain.h"
 #include "geometry/kernel/geo_contour_curve_measure.h"
@@ -72,6 +76,23 @@ PointSide ContourSide(const GeoContour* other, const GeoContour* contour, const 
   return side;
 }
 
+// True when the contour, from p (or the first edge midpoint not on `other`),
+// lies inside `other`, by the crossings alone: a loop of no area has no
+// orientation to read a side from, and contains nothing.
+bool ContourInside(const GeoContour* other, const GeoContour* contour, const GeoPoint& p) {
+  GeoListPtr curves = CurvesOf(other);
+  PointSide where = PointInCurves(curves.get(), p);
+  if (where == PointSide::On) {
+    for (void* d : GeoListRange(contour->edges)) {
+      GeoPoint m{};
+      if (!GetCurveMidPoint(static_cast<GeoEdge*>(d)->curve, &m)) continue;
+      where = PointInCurves(curves.get(), m);
+      if (where != PointSide::On) break;
+    }
+  }
+  return where == PointSide::Inside;
+}
+
 // IsDirectChild with the boxes of the key contours computed once (by key).
 bool IsDirectChildWith(const GeoList* keys, const GeoContour* contour,
                        const std::unordered_map<const NestingKey*, GeoBox>* boxes) {
@@ -90,8 +111,7 @@ bool IsDirectChildWith(const GeoList* keys, const GeoContour* contour,
       box = &own;
     }
     if (!MayContain(box, p)) continue;
-    PointSide side = ContourSide(other, contour, p);
-    if ((key->counterClockwise && side == PointSide::Left) || (!key->counterClockwise && side == PointSide::Right)) return false;
+    if (ContourInside(other, contour, p)) return false;
   }
   return true;
 }
@@ -170,6 +190,72 @@ bool CompareNestingKeys(const void* pa, const void* pb) {
   return A > B;
 }
 
+namespace {
+
+// True when CompareNestingKeys orders the sorted keys as a total preorder:
+// x-ties (within GeoAbsTol) form groups whose members all tie, and within a
+// group the keys that compare equal both ways stand together. A bubble sort
+// and a stable merge sort then give the same order.
+bool IsConsistentNestingOrder(const std::vector<void*>& s) {
+  const size_t n = s.size();
+  auto x = [&](size_t i) { return static_cast<const NestingKey*>(s[i])->x; };
+  size_t a = 0;
+  double previousMin = 0;
+  while (a < n) {
+    size_t b = a + 1;
+    while (b < n && std::fabs(x(b - 1) - x(b)) <= GeoAbsTol) ++b;
+    double lo = x(a), hi = x(a);
+    for (size_t k = a; k < b; ++k) lo = std::fmin(lo, x(k)), hi = std::fmax(hi, x(k));
+    if (!(hi - lo <= GeoAbsTol)) return false;
+    if (a > 0 && !(previousMin - hi > GeoAbsTol)) return false;
+    previousMin = lo;
+    // Within the group: every pair in order, and the pairs in order both
+    // ways contiguous classes.
+    std::vector<size_t> cls(b - a);
+    for (size_t i = a; i < b; ++i) {
+      cls[i - a] = i == a ? 0 : cls[i - a - 1] + (CompareNestingKeys(s[i], s[i - 1]) ? 0 : 1);
+      for (size_t j = i + 1; j < b; ++j) {
+        if (!CompareNestingKeys(s[i], s[j])) return false;
+      }
+    }
+    for (size_t i = a; i < b; ++i)
+      for (size_t j = i + 1; j < b; ++j)
+        if (CompareNestingKeys(s[j], s[i]) != (cls[i - a] == cls[j - a])) return false;
+    a = b;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SortNestingKeys(GeoList* keys) {
+  if (!keys || keys->count <= 1) return;
+  std::vector<void*> order;
+  order.reserve(keys->count);
+  for (void* d : GeoListRange(keys)) order.push_back(d);
+  // Bottom-up merge sort that takes from the right only when the pair is out
+  // of order, as the list's bubble sort swaps: stable for any comparator.
+  std::vector<void*> sorted = order, buffer(order.size());
+  for (size_t width = 1; width < sorted.size(); width *= 2) {
+    for (size_t lo = 0; lo < sorted.size(); lo += 2 * width) {
+      const size_t mid = std::min(lo + width, sorted.size()), hi = std::min(lo + 2 * width, sorted.size());
+      size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) buffer[k++] = CompareNestingKeys(sorted[i], sorted[j]) ? sorted[i++] : sorted[j++];
+      while (i < mid) buffer[k++] = sorted[i++];
+      while (j < hi) buffer[k++] = sorted[j++];
+    }
+    sorted.swap(buffer);
+  }
+  if (!IsConsistentNestingOrder(sorted)) {
+    // Ties the comparator does not order consistently: the bubble sort's own
+    // answer, which depends on the order the keys came in.
+    SortGeoList(keys, CompareNestingKeys);
+    return;
+  }
+  size_t k = 0;
+  for (GeoNode* node = keys->head; node; node = node->next) node->data = sorted[k++];
+}
+
 void SetNestingKeyOrientation(NestingKey* key, const GeoContour* c) {
   if (int side = ChordContourOrientation(c); side >= 0) {
     key->counterClockwise = side == 0 ? 1 : 0;
@@ -202,7 +288,7 @@ GeoList* ContourNestingKeys(const GeoList* contours) {
       return nullptr;
     }
   }
-  SortGeoList(keys.get(), CompareNestingKeys);
+  SortNestingKeys(keys.get());
   return keys.release();
 }
 
@@ -262,6 +348,197 @@ void TakeNextRegion(GeoList* contours, GeoList* keys, GeoList* out) {
   if (!ListAppend(out, region)) FreeRegion(region);
 }
 
+namespace {
+
+// One closed contour while the regions are taken: its curves banded once for
+// the many point tests against it, and the orientation PointInContour reads,
+// which stays as it is until the contour is taken.
+struct NestEntry {
+  NestingKey* key = nullptr;
+  GeoContour* contour = nullptr;
+  bool hasBox = false;
+  GeoBox box{};
+  bool hasStart = false;
+  GeoPoint start{};
+  GeoListPtr curves;
+  std::unique_ptr<CurveBands> bands;
+  int clockwise = -1;            // unknown until asked
+  std::vector<int> near;         // keys whose start point lies in this one's box
+  std::vector<int> containedBy;  // keys this one's start point lies inside
+  int containers = 0;            // of those, the ones not taken yet
+  bool taken = false;
+};
+
+// PointInContour with the entry's banded curves and orientation.
+PointSide EntryPointSide(NestEntry& e, const GeoPoint& point) {
+  if (!e.bands) {
+    e.curves = CurvesOf(e.contour);
+    e.bands = std::make_unique<CurveBands>(e.curves.get());
+  }
+  PointSide where = PointInCurves(*e.bands, point);
+  if (where == PointSide::On) return PointSide::On;
+  if (e.clockwise < 0) {
+    const int side = ChordContourOrientation(e.contour);
+    e.clockwise = (side >= 0 ? side : ContourOrientation(e.contour)) == 1 ? 1 : 0;
+  }
+  const bool inside = where == PointSide::Inside;
+  return inside != (e.clockwise == 1) ? PointSide::Left : PointSide::Right;
+}
+
+// ContourSide against the entry.
+PointSide EntryContourSide(NestEntry& other, const GeoContour* contour, const GeoPoint& p) {
+  PointSide side = EntryPointSide(other, p);
+  if (side != PointSide::On) return side;
+  for (void* d : GeoListRange(contour->edges)) {
+    GeoPoint m{};
+    if (!GetCurveMidPoint(static_cast<GeoEdge*>(d)->curve, &m)) continue;
+    PointSide at = EntryPointSide(other, m);
+    if (at != PointSide::On) return at;
+  }
+  return side;
+}
+
+// SetContourOrientation leaves a loop of less area than the tolerance as it
+// is: a sliver hole would then add its area to the region. Its area's sign
+// still tells which way it runs.
+void TurnByAreaSign(GeoContour* c, bool counterClockwise) {
+  if (ContourOrientation(c) != 2) return;
+  const double area = ContourSignedArea(c);
+  if (area != 0 && (area > 0) != counterClockwise) ReverseContour(c);
+}
+
+// True when the contour, from its start point p (or the first edge midpoint
+// not on the entry's curves), lies inside the entry. Decided by the crossings
+// alone: a loop of no area has no orientation to read a side from, and
+// contains nothing.
+bool EntryContains(NestEntry& other, const GeoContour* contour, const GeoPoint& p) {
+  if (!other.bands) {
+    other.curves = CurvesOf(other.contour);
+    other.bands = std::make_unique<CurveBands>(other.curves.get());
+  }
+  PointSide where = PointInCurves(*other.bands, p);
+  if (where == PointSide::On) {
+    for (void* d : GeoListRange(contour->edges)) {
+      GeoPoint m{};
+      if (!GetCurveMidPoint(static_cast<GeoEdge*>(d)->curve, &m)) continue;
+      where = PointInCurves(*other.bands, m);
+      if (where != PointSide::On) break;
+    }
+  }
+  return where == PointSide::Inside;
+}
+
+// The regions TakeNextRegion takes one by one from the sorted keys, with the
+// containment of every pair of contours decided once: only contours whose
+// start point lies in another's box are tested against it, and a key is a
+// direct child while none of the contours containing it is left. False (and
+// nothing changed) when some key has no contour.
+bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
+  const int n = keys->count;
+  std::vector<NestEntry> entries(n);
+  {
+    int k = 0;
+    for (void* d : GeoListRange(keys)) {
+      NestEntry& e = entries[k++];
+      e.key = static_cast<NestingKey*>(d);
+      e.contour = KeyContour(e.key);
+      if (!e.contour) return false;
+    }
+  }
+  std::vector<int> boxless;
+  for (int k = 0; k < n; ++k) {
+    NestEntry& e = entries[k];
+    e.hasBox = CurveBoundsOf(e.contour, &e.box);
+    e.hasStart = ContourStartPoint(e.contour, &e.start);
+    if (!e.hasBox) boxless.push_back(k);
+  }
+  // Start points by x, to find those in each box.
+  std::vector<int> byX;
+  for (int k = 0; k < n; ++k)
+    if (entries[k].hasStart) byX.push_back(k);
+  std::sort(byX.begin(), byX.end(), [&](int a, int b) { return entries[a].start.x < entries[b].start.x; });
+  for (int o = 0; o < n; ++o) {
+    NestEntry& e = entries[o];
+    if (e.hasBox) {
+      const double m = 10 * GeoEps + GeoAbsTol;  // MayContain's margin
+      auto first = std::lower_bound(byX.begin(), byX.end(), e.box.xmin - m,
+                                    [&](int k, double x) { return entries[k].start.x < x; });
+      for (auto it = first; it != byX.end() && entries[*it].start.x <= e.box.xmax + m; ++it)
+        if (*it != o && MayContain(&e.box, entries[*it].start)) e.near.push_back(*it);
+    } else {
+      for (int k = 0; k < n; ++k)
+        if (k != o && entries[k].hasStart) e.near.push_back(k);
+    }
+    std::sort(e.near.begin(), e.near.end());
+    for (int k : e.near) {
+      NestEntry& child = entries[k];
+      if (child.contour == e.contour) continue;
+      if (EntryContains(e, child.contour, child.start)) child.containedBy.push_back(o);
+    }
+  }
+  std::vector<std::vector<int>> contains(n);
+  for (int k = 0; k < n; ++k) {
+    entries[k].containers = static_cast<int>(entries[k].containedBy.size());
+    for (int o : entries[k].containedBy) contains[o].push_back(k);
+  }
+  auto release = [&](int o) {
+    for (int k : contains[o]) --entries[k].containers;
+  };
+  std::unordered_set<const GeoContour*> moved;
+  std::vector<int> holes;
+  int next = 0;
+  while (true) {
+    while (next < n && entries[next].taken) ++next;
+    if (next == n) break;
+    NestEntry& first = entries[next];
+    first.taken = true;
+    release(next);
+    GeoContour* outer = first.contour;
+    moved.insert(outer);
+    if (!first.key->counterClockwise) {
+      SetContourOrientation(outer, true);
+      TurnByAreaSign(outer, true);
+      first.clockwise = -1;
+    }
+    GeoListPtr members = NewGeoList();
+    if (!members || !ListAppend(members.get(), outer)) {
+      FreeContour(outer);
+      continue;
+    }
+    holes.clear();
+    for (int k : first.near) {
+      NestEntry& c = entries[k];
+      if (c.taken || c.containers != 0 || !(outer->bounds.xmin <= c.key->x)) continue;
+      const PointSide side = EntryContourSide(first, c.contour, c.start);
+      if (side != PointSide::Left && side != PointSide::On) continue;
+      SetContourOrientation(c.contour, false);
+      TurnByAreaSign(c.contour, false);
+      if (ListAppend(members.get(), c.contour)) {
+        moved.insert(c.contour);
+        c.taken = true;
+        holes.push_back(k);
+      }
+    }
+    for (int k : holes) release(k);
+    GeoRegion* region = NewRegion(members.get());
+    if (!region) {
+      FreeGeoList(members.release(), FreeContourData);
+      continue;
+    }
+    members.release();
+    if (!ListAppend(out, region)) FreeRegion(region);
+  }
+  for (GeoNode* node = contours->head; node;) {
+    GeoNode* after = node->next;
+    if (moved.count(static_cast<GeoContour*>(node->data))) ListRemoveNode(contours, node);
+    node = after;
+  }
+  FreeGeoList(keys, FreeBlock);
+  return true;
+}
+
+}  // namespace
+
 GeoList* NestContours(GeoList* contours, GeoList* out) {
   GeoListPtr created;
   if (!out) {
@@ -270,7 +547,7 @@ GeoList* NestContours(GeoList* contours, GeoList* out) {
     out = created.get();
   }
   GeoList* keys = ContourNestingKeys(contours);
-  if (keys) {
+  if (keys && !NestSortedKeys(contours, keys, out)) {
     while (keys->count > 0) {
       int before = keys->count;
       TakeNextRegion(contours, keys, out);

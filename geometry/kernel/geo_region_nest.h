@@ -35,6 +35,9 @@ double NestingKeyArea(const NestingKey* key);
 // terms cannot; -1 when it does not (the area itself is needed).
 int ChordContourOrientation(const GeoContour* contour);
 bool CompareNestingKeys(const void* a, const void* b);
+// The keys in the order SortGeoList gives them with CompareNestingKeys, sorted
+// in n log n time when the comparator orders them consistently.
+void SortNestingKeys(GeoList* keys);
 void TakeNextRegion(GeoList* contours, GeoList* keys, GeoList* out);
 bool IsDirectChild(const GeoList* keys, const GeoContour* contour);
 GeoRegion* BuildRegionFromCurves(GeoList* curves, GeoCurve* startCurve, double tol);

@@ -1,6 +1,8 @@
 // Region booleans and chaining, each beside GEOS on the same input in the
-// same run. Regions: a 1000-edge wavy outline with 50 square holes, against
-// a shifted copy. Chaining: 10 000 shuffled segments of 100 loops.
+// same run. Regions: union, intersection and difference of two operands of
+// 100, 1000 and 10 000 edges (random stars, stars with holes, a 13-lobe
+// outline with holes). Chaining: 10 000 shuffled segments of 100 loops.
+// Filter by size and operation, e.g. --benchmark_filter='Boolean/shape:0/edges:1000/'.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
@@ -15,36 +17,12 @@
 #include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/geo_region_nest.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/tests/region_shapes.h"
 
 namespace {
 
-using Ring = std::vector<GeoPoint>;
-
-// The outline (counter-clockwise) and 50 holes (clockwise) of one region.
-std::vector<Ring> RegionRings(double dx, double dy) {
-  std::vector<Ring> rings(1);
-  for (int i = 0; i < 1000; ++i) {
-    const double a = 2 * M_PI * i / 1000, r = 20 + 0.7 * std::sin(13 * a);
-    rings[0].push_back({dx + r * std::cos(a), dy + r * std::sin(a)});
-  }
-  for (int k = 0; k < 50; ++k) {
-    const double x = dx - 11.3 + 2.6 * (k % 10), y = dy - 6.1 + 2.6 * (k / 10);
-    rings.push_back({{x, y}, {x, y + 1.3}, {x + 1.3, y + 1.3}, {x + 1.3, y}});
-  }
-  return rings;
-}
-
-GeoRegion* KernelRegion(const std::vector<Ring>& rings) {
-  GeoListPtr curves = NewGeoList();
-  for (const Ring& ring : rings)
-    for (size_t i = 0; i < ring.size(); ++i) ListAppend(curves.get(), NewLine(ring[i], ring[(i + 1) % ring.size()]).release());
-  GeoList* regions = BuildOrientedContours(curves.get(), nullptr, 1e-7, nullptr);
-  GeoRegion* r = regions && regions->count ? static_cast<GeoRegion*>(ListFirstData(regions)) : nullptr;
-  if (r) ListRemoveHead(regions);
-  FreeGeoList(regions, FreeRegionData);
-  FreeGeoList(curves.release(), FreeCurveData);
-  return r;
-}
+using Ring = RegionRing;
 
 GEOSGeometry* GeosRing(GEOSContextHandle_t h, const Ring& ring) {
   const unsigned n = static_cast<unsigned>(ring.size());
@@ -53,7 +31,7 @@ GEOSGeometry* GeosRing(GEOSContextHandle_t h, const Ring& ring) {
   return GEOSGeom_createLinearRing_r(h, seq);
 }
 
-GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const std::vector<Ring>& rings) {
+GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const RegionRings& rings) {
   std::vector<GEOSGeometry*> holes;
   for (size_t i = 1; i < rings.size(); ++i) holes.push_back(GeosRing(h, rings[i]));
   return GEOSGeom_createPolygon_r(h, GeosRing(h, rings[0]), holes.data(), static_cast<unsigned>(holes.size()));
@@ -62,40 +40,66 @@ GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const std::vector<Ring>& rings)
 enum Op { kUnion, kIntersection, kDifference };
 
 void KernelBoolean(benchmark::State& state) {
-  GeoRegion* a = KernelRegion(RegionRings(0, 0));
-  GeoRegion* b = KernelRegion(RegionRings(1.1, 0.7));
-  const Op op = static_cast<Op>(state.range(0));
-  double regions = 0;
+  ScopedGeoTolerance keep;
+  ApplyRegionShapeTolerances();
+  const auto kind = static_cast<RegionShapeKind>(state.range(0));
+  const int edges = static_cast<int>(state.range(1));
+  GeoRegion* a = RegionFromRings(RegionShape(kind, edges, 0));
+  GeoRegion* b = RegionFromRings(RegionShape(kind, edges, 1));
+  const Op op = static_cast<Op>(state.range(2));
+  double regions = 0, holes = 0;
   for (auto _ : state) {
     GeoList* out = op == kUnion          ? UniteTwoRegions(a, b, nullptr)
                    : op == kIntersection ? IntersectTwoRegions(a, b, nullptr)
                                          : SubtractTwoRegions(a, b, nullptr);
     regions = out ? out->count : -1;
+    holes = 0;
+    for (void* d : GeoListRange(out)) holes += static_cast<GeoRegion*>(d)->contours->count - 1;
     FreeGeoList(out, FreeRegionData);
   }
   state.counters["regions"] = regions;
+  state.counters["holes"] = holes;
   FreeRegion(a);
   FreeRegion(b);
 }
-BENCHMARK(KernelBoolean)->Arg(kUnion)->Arg(kIntersection)->Arg(kDifference)->Unit(benchmark::kMillisecond);
 
 void GeosBoolean(benchmark::State& state) {
   GEOSContextHandle_t h = GEOS_init_r();
-  GEOSGeometry* a = GeosPolygon(h, RegionRings(0, 0));
-  GEOSGeometry* b = GeosPolygon(h, RegionRings(1.1, 0.7));
-  const Op op = static_cast<Op>(state.range(0));
+  const auto kind = static_cast<RegionShapeKind>(state.range(0));
+  const int edges = static_cast<int>(state.range(1));
+  GEOSGeometry* a = GeosPolygon(h, RegionShape(kind, edges, 0));
+  GEOSGeometry* b = GeosPolygon(h, RegionShape(kind, edges, 1));
+  const Op op = static_cast<Op>(state.range(2));
+  double regions = 0, holes = 0;
   for (auto _ : state) {
     GEOSGeometry* out = op == kUnion          ? GEOSUnion_r(h, a, b)
                         : op == kIntersection ? GEOSIntersection_r(h, a, b)
                                               : GEOSDifference_r(h, a, b);
     benchmark::DoNotOptimize(out);
+    regions = out ? GEOSGetNumGeometries_r(h, out) : -1;
+    holes = 0;
+    for (int k = 0; k < regions; ++k) holes += GEOSGetNumInteriorRings_r(h, GEOSGetGeometryN_r(h, out, k));
     GEOSGeom_destroy_r(h, out);
   }
+  state.counters["regions"] = regions;
+  state.counters["holes"] = holes;
   GEOSGeom_destroy_r(h, a);
   GEOSGeom_destroy_r(h, b);
   GEOS_finish_r(h);
 }
-BENCHMARK(GeosBoolean)->Arg(kUnion)->Arg(kIntersection)->Arg(kDifference)->Unit(benchmark::kMillisecond);
+// Each case beside its anchor: shape kind, edges of each operand, operation.
+const bool kBooleanCasesRegistered = [] {
+  for (int kind : {0, 1, 2})
+    for (int edges : {100, 1000, 10000})
+      for (int op : {kUnion, kIntersection, kDifference})
+        for (auto [name, fn] : {std::pair<const char*, void (*)(benchmark::State&)>{"KernelBoolean", KernelBoolean},
+                                std::pair<const char*, void (*)(benchmark::State&)>{"GeosBoolean", GeosBoolean}})
+          benchmark::RegisterBenchmark(name, fn)
+              ->ArgNames({"shape", "edges", "op"})
+              ->Args({kind, edges, op})
+              ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 // 100 loops of 100 segments on a 10 x 10 grid, shuffled, every other one reversed.
 std::vector<std::pair<GeoPoint, GeoPoint>> ShuffledSegments() {

@@ -10,14 +10,18 @@
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_list.h"
+#include "geometry/kernel/geo_tolerance.h"
 
 // Points of a contour in its direction of travel; a point repeating the one
-// before it (joints, chunk starts) is written once.
+// before it (joints, chunk starts) is written once. Joints of a boolean's
+// result agree to the chaining tolerance, not bit for bit: a second point a
+// rounding away would make a spike that GEOS takes as a self-intersection.
 inline std::vector<GeoPoint> FlattenContour(const GeoContour* contour, double tol) {
   std::vector<GeoPoint> out;
   std::vector<GeoPoint> buffer(4096);
+  const double same = std::fmax(1e-12, kBooleanSnap * GeoEps);
   auto push = [&](const GeoPoint& p) {
-    if (!out.empty() && std::fabs(out.back().x - p.x) <= 1e-12 && std::fabs(out.back().y - p.y) <= 1e-12) return;
+    if (!out.empty() && std::fabs(out.back().x - p.x) <= same && std::fabs(out.back().y - p.y) <= same) return;
     out.push_back(p);
   };
   for (void* d : GeoListRange(contour->edges)) {
@@ -32,8 +36,8 @@ inline std::vector<GeoPoint> FlattenContour(const GeoContour* contour, double to
       if (done) break;
     }
   }
-  if (out.size() > 1 && std::fabs(out.back().x - out.front().x) <= 1e-12 &&
-      std::fabs(out.back().y - out.front().y) <= 1e-12)
+  if (out.size() > 1 && std::fabs(out.back().x - out.front().x) <= same &&
+      std::fabs(out.back().y - out.front().y) <= same)
     out.pop_back();
   return out;
 }

@@ -2,15 +2,21 @@
 // arc-polygons, and a sample cross-checked against GEOS on the flattened shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "geometry/kernel/geo_chain.h"
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_list_ops.h"
+#include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 #include "geometry/kernel/tests/kernel_test_support.h"
 #include "geometry/kernel/tests/region_geos_support.h"
+#include "geometry/kernel/tests/region_shapes.h"
 #include "geometry/kernel/tests/region_test_support.h"
 
 namespace {
@@ -60,19 +66,25 @@ double ShapeArea(const Shape& s) {
 std::string RegionProblem(const GeoRegion* r) {
   if (!r->contours || r->contours->count == 0) return "no contour";
   bool first = true;
-  const GeoContour* outer = nullptr;
+  // The outer contour's curves, banded once for the tests of all its holes.
+  GeoListPtr outerCurves = NewGeoList();
+  std::unique_ptr<CurveBands> outer;
   for (void* d : GeoListRange(r->contours)) {
     auto* c = static_cast<GeoContour*>(d);
     if (!UpdateClosedFlag(c)) return "open contour";
     if (c->owner != r) return "contour owner";
-    const int orientation = ContourOrientation(c);
+    int orientation = ContourOrientation(c);
+    // A sliver of less area than the tolerance has no orientation of its
+    // own; its area's sign still tells which way it runs.
+    if (orientation == 2 && ContourSignedArea(c) != 0) orientation = ContourSignedArea(c) > 0 ? 0 : 1;
     if (first && orientation != 0) return "outer contour not counter-clockwise";
     if (!first && orientation != 1) return "hole not clockwise";
     if (first) {
-      outer = c;
+      for (void* e : GeoListRange(c->edges)) ListAppend(outerCurves.get(), static_cast<GeoEdge*>(e)->curve);
+      outer = std::make_unique<CurveBands>(outerCurves.get());
     } else {
       GeoPoint p{};
-      if (!ContourStartPoint(c, &p) || PointInContour(outer, p) == PointSide::Right) return "hole outside the outer contour";
+      if (!ContourStartPoint(c, &p) || PointInCurves(*outer, p) == PointSide::Outside) return "hole outside the outer contour";
     }
     for (void* e : GeoListRange(c->edges))
       if (static_cast<GeoEdge*>(e)->owner != c) return "edge owner";
@@ -350,6 +362,184 @@ TEST_F(RegionProperties, LoopsTouchingAtAVertexStaySeparate) {
         geos.Destroy(theirs);
       }
     }
+  }
+}
+
+// A loop of no area (a line out and back) starting where a hole starts: it
+// has no orientation and must contain nothing, so the hole stays in its
+// region instead of coming back as a region of its own.
+TEST_F(RegionProperties, ALoopOfNoAreaAtAHoleLeavesTheHoleInItsRegion) {
+  const std::vector<GeoPoint> hole = Rect(2, 2, 4, 4);
+  for (const GeoPoint& at : hole) {
+    GeoList* curves = PolygonCurves(Rect(0, 0, 10, 10));
+    PolygonCurves(hole, {}, curves);
+    const GeoPoint tip{at.x + 0.5, at.y + 0.7};
+    ListAppend(curves, NewLine(at, tip).release());
+    ListAppend(curves, NewLine(tip, at).release());
+    GeoRegionListPtr regions(BuildOrientedContours(curves, nullptr, 1e-7, nullptr));
+    FreeGeoList(curves, FreeCurveData);
+    ASSERT_TRUE(regions && regions->count > 0);
+    const GeoRegion* first = RegionOf(regions->head);
+    bool holeFound = false;
+    for (void* d : GeoListRange(first->contours))
+      holeFound = holeFound || std::fabs(ContourSignedArea(static_cast<GeoContour*>(d)) + 4) < 1e-9;
+    EXPECT_TRUE(holeFound) << "loop at (" << at.x << ", " << at.y << ")";
+    EXPECT_NEAR(RegionListArea(regions.get()), 96, 1e-9) << "loop at (" << at.x << ", " << at.y << ")";
+  }
+}
+
+// The nesting keys' merge sort gives the list's bubble sort order, ties and
+// near ties included (x and areas within the tolerance, both orientations).
+TEST_F(RegionProperties, NestingKeySortGivesTheBubbleSortOrder) {
+  const double t = GeoAbsTol;
+  const double xs[] = {0, 1, 1 + 0.5 * t, 1 + 1.5 * t, 2, 3};
+  const double areas[] = {1, -1, 1 + 0.5 * t, -1 - 0.5 * t, 2, 4, -3};
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    TestRandom rnd(seed * 2654435761u);
+    const int n = 2 + static_cast<int>(rnd.Uniform(0, 40));
+    std::vector<NestingKey> keys(n);
+    for (NestingKey& k : keys) {
+      // Few distinct values, so that most draws tie somewhere; seeds above
+      // 150 keep x apart, so that the merge sort's own order is used.
+      k.x = seed > 150 ? rnd.Uniform(0, 100) : xs[static_cast<int>(rnd.Uniform(0, 6))];
+      k.area = areas[static_cast<int>(rnd.Uniform(0, 7))];
+      k.counterClockwise = rnd.Uniform(0, 1) < 0.7 ? 1 : 0;
+      k.pos = {};
+    }
+    GeoListPtr bubble = NewGeoList(), merged = NewGeoList();
+    for (NestingKey& k : keys) {
+      ListAppend(bubble.get(), &k);
+      ListAppend(merged.get(), &k);
+    }
+    SortGeoList(bubble.get(), CompareNestingKeys);
+    SortNestingKeys(merged.get());
+    std::vector<void*> a, b;
+    for (void* d : GeoListRange(bubble.get())) a.push_back(d);
+    for (void* d : GeoListRange(merged.get())) b.push_back(d);
+    EXPECT_EQ(a, b) << "seed " << seed;
+  }
+}
+
+// Nesting through the contour boxes takes the regions TakeNextRegion takes
+// one by one: targets of rings within rings (islands in holes), rings whose
+// corners touch, some turned the other way, in a shuffled order.
+TEST_F(RegionProperties, NestingMatchesTakingRegionsOneByOne) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    TestRandom rnd(seed * 40503u);
+    std::vector<std::vector<GeoPoint>> rings;
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const double cx = 20 * i, cy = 20 * j;
+        const int depth = 1 + static_cast<int>(rnd.Uniform(0, 4));
+        for (int k = 0; k < depth; ++k) {
+          const double h = 8 - 2 * k;
+          rings.push_back(Rect(cx - h, cy - h, cx + h, cy + h));
+        }
+        if (rnd.Uniform(0, 1) < 0.3) rings.push_back(Rect(cx + 8, cy + 8, cx + 10, cy + 10));  // touching a corner
+      }
+    for (size_t k = rings.size(); k > 1; --k) std::swap(rings[k - 1], rings[static_cast<size_t>(rnd.Uniform(0, k))]);
+    for (auto& r : rings)
+      if (rnd.Uniform(0, 1) < 0.5) std::reverse(r.begin(), r.end());
+    auto chained = [&] {
+      GeoList* curves = NewGeoList().release();
+      for (const auto& r : rings) PolygonCurves(r, {}, curves);
+      GeoList* contours = ChainCurves(nullptr, curves, nullptr, false, 1e-7);
+      FreeGeoList(curves, FreeCurveData);
+      for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
+      return contours;
+    };
+    GeoList* mine = chained();
+    GeoList* theirs = chained();
+    GeoRegionListPtr nested(NestContours(mine, nullptr));
+    GeoRegionListPtr taken(NewGeoList().release());
+    GeoList* keys = ContourNestingKeys(theirs);
+    while (keys && keys->count > 0) TakeNextRegion(theirs, keys, taken.get());
+    FreeGeoList(keys, FreeBlock);
+    auto describe = [](const GeoList* regions) {
+      std::vector<std::vector<std::pair<GeoPoint, double>>> out;
+      for (void* d : GeoListRange(regions)) {
+        out.emplace_back();
+        for (void* c : GeoListRange(static_cast<GeoRegion*>(d)->contours)) {
+          GeoPoint p{};
+          ContourStartPoint(static_cast<GeoContour*>(c), &p);
+          out.back().push_back({p, ContourSignedArea(static_cast<GeoContour*>(c))});
+        }
+      }
+      return out;
+    };
+    const auto a = describe(nested.get()), b = describe(taken.get());
+    ASSERT_EQ(a.size(), b.size()) << "seed " << seed;
+    for (size_t r = 0; r < a.size(); ++r) {
+      ASSERT_EQ(a[r].size(), b[r].size()) << "seed " << seed << ", region " << r;
+      for (size_t c = 0; c < a[r].size(); ++c) {
+        EXPECT_EQ(a[r][c].first.x, b[r][c].first.x) << "seed " << seed << ", region " << r;
+        EXPECT_EQ(a[r][c].first.y, b[r][c].first.y) << "seed " << seed << ", region " << r;
+        EXPECT_EQ(a[r][c].second, b[r][c].second) << "seed " << seed << ", region " << r;
+      }
+    }
+    FreeGeoList(mine, FreeContourData);
+    FreeGeoList(theirs, FreeContourData);
+  }
+}
+
+// Generated operands at scale against GEOS on the same polygons: as many
+// regions and holes, a valid result, the same area. The largest size runs
+// one union of random stars, whose result has thousands of holes.
+TEST_F(RegionProperties, GeneratedShapesAgreeWithGeosAtEverySize) {
+  GeosContext geos;
+  ApplyRegionShapeTolerances();
+  enum class Op { kUnite, kIntersect, kSubtract };
+  struct Case {
+    RegionShapeKind kind;
+    int edges;
+    std::vector<Op> ops;
+  };
+  const std::vector<Op> all{Op::kUnite, Op::kIntersect, Op::kSubtract};
+  const Case cases[] = {
+      {RegionShapeKind::kStar, 100, all},          {RegionShapeKind::kStarWithHoles, 100, all},
+      {RegionShapeKind::kLobes, 100, all},         {RegionShapeKind::kStar, 1000, all},
+      {RegionShapeKind::kStarWithHoles, 1000, all}, {RegionShapeKind::kLobes, 1000, all},
+      {RegionShapeKind::kStar, 10000, {Op::kUnite}},
+  };
+  auto polygon = [&](const RegionRings& rings) {
+    std::vector<GEOSGeometry*> holes;
+    for (size_t k = 1; k < rings.size(); ++k) holes.push_back(geos.Ring(rings[k]));
+    return GEOSGeom_createPolygon_r(geos.get(), geos.Ring(rings[0]), holes.data(), static_cast<unsigned>(holes.size()));
+  };
+  for (const Case& c : cases) {
+    const RegionRings ra = RegionShape(c.kind, c.edges, 0), rb = RegionShape(c.kind, c.edges, 1);
+    GeoRegionPtr a(RegionFromRings(ra)), b(RegionFromRings(rb));
+    ASSERT_TRUE(a && b) << RegionShapeName(c.kind) << " " << c.edges;
+    ASSERT_EQ(a->contours->count, static_cast<int>(ra.size()));
+    GEOSGeometry* ga = polygon(ra);
+    GEOSGeometry* gb = polygon(rb);
+    for (Op op : c.ops) {
+      const char* name = op == Op::kUnite ? "union" : op == Op::kIntersect ? "intersection" : "difference";
+      const std::string where = std::string(RegionShapeName(c.kind)) + " " + std::to_string(c.edges) + ", " + name;
+      GeoRegionListPtr ours(op == Op::kUnite       ? UniteTwoRegions(a.get(), b.get(), nullptr)
+                            : op == Op::kIntersect ? IntersectTwoRegions(a.get(), b.get(), nullptr)
+                                                   : SubtractTwoRegions(a.get(), b.get(), nullptr));
+      GEOSGeometry* theirs = op == Op::kUnite       ? GEOSUnion_r(geos.get(), ga, gb)
+                             : op == Op::kIntersect ? GEOSIntersection_r(geos.get(), ga, gb)
+                                                    : GEOSDifference_r(geos.get(), ga, gb);
+      ASSERT_TRUE(ours && theirs) << where;
+      const int polygons = GEOSGetNumGeometries_r(geos.get(), theirs);
+      int holes = 0, ourHoles = 0;
+      for (int k = 0; k < polygons; ++k)
+        holes += GEOSGetNumInteriorRings_r(geos.get(), GEOSGetGeometryN_r(geos.get(), theirs, k));
+      for (void* d : GeoListRange(ours.get())) ourHoles += static_cast<GeoRegion*>(d)->contours->count - 1;
+      EXPECT_EQ(ours->count, polygons) << where;
+      EXPECT_EQ(ourHoles, holes) << where;
+      EXPECT_EQ(ListProblem(ours.get()), "") << where;
+      GEOSGeometry* flat = geos.MultiPolygon(ours.get(), 1e-6);
+      ASSERT_TRUE(flat) << where;
+      EXPECT_EQ(GEOSisValid_r(geos.get(), flat), 1) << where;
+      EXPECT_NEAR(RegionListArea(ours.get()), geos.Area(theirs), 1e-6) << where;
+      geos.Destroy(flat);
+      geos.Destroy(theirs);
+    }
+    geos.Destroy(ga);
+    geos.Destroy(gb);
   }
 }
 
