@@ -14,3 +14,14 @@ bool MakeRegionFromOutline(CQvxCurve& entity, GeoCurvePtr outline);
 bool AddRegionLoopCurve(CQvxCurve& region, GeoCurvePtr loop);
 
 }  // namespace drawing
+
+struct GeoContour;
+
+namespace drawing {
+
+// A polyline curve along a kernel contour in its direction of travel: lines
+// stay lines, arcs stay arcs, other curves are flattened with the current
+// linear tolerance. Null for an empty contour.
+GeoCurvePtr ContourToPolyline(const GeoContour* contour);
+
+}  // namespace drawing
