@@ -1,0 +1,28 @@
+#pragma once
+// Breaking entities into simpler ones: pieces appended to a target
+// collection, or the entity converted into a polyline in place; and the
+// reduction of an entity to line entities.
+
+#include "drawing/qvx_curves.h"
+
+class CUndoStep;
+
+namespace drawing {
+
+// Outcome of Explode.
+enum class ExplodeResult {
+  kNothing,     // the kind cannot be exploded here: nothing changed
+  kInPlace,     // the entity became a polyline (saved into the undo step first)
+  kPieces,      // pieces were appended to the target; the caller removes the entity
+};
+
+bool CanExplode(const CQvxCurve& entity);
+// Arcs, circles, splines, ellipses, elliptical arcs and smart shapes become
+// polylines in place; polylines give a line or arc per segment; regions a
+// polyline per outline and loop. Texts (which need their glyph outlines),
+// block and external references and dashed linetypes give nothing here.
+ExplodeResult Explode(CQvxCurve& entity, CQvxCurves& target, CUndoStep* undoStep, int index);
+// Appends line entities reproducing the entity; false when none came.
+bool ExplodeToLines(const CQvxCurve& entity, CQvxCurves& target, bool keepLinetype);
+
+}  // namespace drawing

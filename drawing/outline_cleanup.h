@@ -1,0 +1,27 @@
+#pragma once
+// Glyph outlines of exploded text made into strokes for engraving: outlines
+// traced twice and outlines that run out and back along one path become
+// single open paths in a target collection.
+
+#include <vector>
+
+#include "drawing/qvx_curves.h"
+#include "geometry/path_segment.h"
+
+namespace drawing {
+
+// Of each pair of outlines with the same extents (both enclosing more than
+// ten squared tolerances), one goes to target as a polyline; both leave the
+// collection.
+void MergeCoincidentOutlines(CQvxCurves& outlines, CQvxCurves& target);
+// A polyline copy of the entity's display curve in target, arcs fitted.
+void AddOutlineAsPolyline(CQvxCurves& target, const CQvxCurve& entity);
+// The indices of the segments where the path turns back on itself (the last
+// segment precedes the first).
+std::vector<int> FindCusps(const std::vector<CPathSegment>& segments);
+// An outline of two segments becomes a straight line in target; one with
+// exactly two cusps becomes the open path between them. Both leave the
+// collection; any other outline stays.
+void OpenRetracedOutlines(CQvxCurves& outlines, CQvxCurves& target);
+
+}  // namespace drawing

@@ -1,0 +1,28 @@
+#pragma once
+// Subtraction and intersection of the regions (kind 12) of collections
+// through the kernel's region booleans; the resulting polygons become region
+// entities of the collection the operation fills.
+
+#include "drawing/qvx_curves.h"
+
+struct GeoList;
+
+namespace drawing {
+
+// Every live region of the collection as kernel regions (outer contour first,
+// then holes), appended to polygons.
+void RegionsToPolygons(const CQvxCurves& collection, GeoList* polygons);
+// One region entity per polygon, its holes as loops; an open contour
+// becomes a polyline of its own.
+void AddPolygonsAsRegions(CQvxCurves& result, const GeoList* polygons);
+
+// The regions of sources minus the union of the cutters' regions, into
+// result. Cutters whose extents do not overlap the sources' are ignored;
+// when none overlaps, result takes copies of the sources.
+bool SubtractRegions(CQvxCurves& result, CQvxCurves& sources, CQvxCurves& cutters);
+bool SubtractFromEntity(CQvxCurves& result, CQvxCurve& entity, CQvxCurves& cutters);
+// The pieces of the sources' regions that lie inside the cutters' regions.
+bool IntersectRegions(CQvxCurves& result, const CQvxCurves& sources, const CQvxCurves& cutters);
+bool IntersectWithEntity(CQvxCurves& result, const CQvxCurves& sources, CQvxCurve& cutter);
+
+}  // namespace drawing

@@ -1,0 +1,27 @@
+#pragma once
+// Region entities (kind 12) made from closed outlines: the outline is the
+// entity's curve, every island a kind-6 loop in its payload.
+
+#include "drawing/qvx_curve.h"
+#include "geometry/kernel/geo_curve.h"
+
+namespace drawing {
+
+// Turns the entity into a region bounded by outline (style and id kept);
+// false, with the entity unchanged, when the outline is missing or open.
+bool MakeRegionFromOutline(CQvxCurve& entity, GeoCurvePtr outline);
+// Appends a closed curve as an island of a region, without checks.
+bool AddRegionLoopCurve(CQvxCurve& region, GeoCurvePtr loop);
+
+}  // namespace drawing
+
+struct GeoContour;
+
+namespace drawing {
+
+// A polyline curve along a kernel contour in its direction of travel: lines
+// stay lines, arcs stay arcs, other curves are flattened with the current
+// linear tolerance. Null for an empty contour.
+GeoCurvePtr ContourToPolyline(const GeoContour* contour);
+
+}  // namespace drawing

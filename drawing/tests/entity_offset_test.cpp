@@ -1,0 +1,108 @@
+#include "drawing/entity_offset.h"
+
+#include <gtest/gtest.h>
+
+#include "drawing/linear_tolerance.h"
+#include "drawing/region_build.h"
+#include "drawing/tests/drawing_test_support.h"
+#include "geometry/kernel/geo_tolerance.h"
+
+using namespace drawing;
+using namespace drawing::testing;
+
+namespace {
+
+CQvxCurve& RegionRect(CQvxCurves& c, double x0, double y0, double x1, double y1) {
+  CQvxCurve& e = AddPolyline(c, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+  EXPECT_TRUE(MakeRegionFromOutline(e, e.DetachCurve()));
+  return e;
+}
+
+void ExpectExtents(const CQvxCurve& e, double x0, double y0, double x1, double y1) {
+  const CRectD r = e.GetExtents();
+  EXPECT_NEAR(std::min(r.left, r.right), x0, 1e-6);
+  EXPECT_NEAR(std::max(r.left, r.right), x1, 1e-6);
+  EXPECT_NEAR(std::min(r.top, r.bottom), y0, 1e-6);
+  EXPECT_NEAR(std::max(r.top, r.bottom), y1, 1e-6);
+}
+
+}  // namespace
+
+TEST(EntityOffsetTest, InwardRegionOffsetShrinksOrVanishes) {
+  ScopedLinearTolerance tol(0.02);
+  CQvxCurves c, out;
+  CQvxCurve& region = RegionRect(c, 0, 0, 10, 2);
+  region.GetRegionData()->fillColour = 5;
+  region.GetRegionData()->hatchStyle = 2;
+  region.SetColor(3);
+  const double eps = GeoEps, abs = GeoAbsTol;
+
+  EXPECT_TRUE(OffsetRegion(region, out, -1.5, false));  // the height 2 is below 3: gone, and that is right
+  EXPECT_EQ(out.GetCount(), 0);
+
+  ASSERT_TRUE(OffsetRegion(region, out, -0.5, false));
+  ASSERT_EQ(out.GetCount(), 1);
+  const CQvxCurve& inner = *out.GetAt(0);
+  EXPECT_EQ(inner.GetKind(), kKindRegion);
+  ExpectExtents(inner, 0.5, 0.5, 9.5, 1.5);
+  EXPECT_NEAR(inner.GetArea(), 9, 1e-6);
+  EXPECT_EQ(inner.GetColor(), 3);
+  EXPECT_EQ(inner.GetRegionData()->fillColour, 5);
+  EXPECT_EQ(inner.GetRegionData()->hatchStyle, 2);
+  EXPECT_EQ(GeoEps, eps);  // the kernel's tolerances are restored
+  EXPECT_EQ(GeoAbsTol, abs);
+}
+
+TEST(EntityOffsetTest, RegionGrowsThroughOffsetRegionAndShrinksThroughOffset) {
+  ScopedLinearTolerance tol(0.02);
+  CQvxCurves c, out;
+  CQvxCurve& region = RegionRect(c, 0, 0, 10, 10);
+  ASSERT_TRUE(OffsetRegion(region, out, 1, false));
+  ASSERT_EQ(out.GetCount(), 1);
+  ExpectExtents(*out.GetAt(0), -1, -1, 11, 11);
+  EXPECT_NEAR(out.GetAt(0)->GetArea(), 100 + 40 + std::numbers::pi, 1e-3);  // round corners kept as arcs
+  ASSERT_TRUE(Offset(region, out, 1, true));
+  ASSERT_EQ(out.GetCount(), 1);
+  ExpectExtents(*out.GetAt(0), 1, 1, 9, 9);
+}
+
+TEST(EntityOffsetTest, CurveKinds) {
+  ScopedLinearTolerance tol(0.02);
+  CQvxCurves c, out;
+  CQvxCurve& circle = *c.GetAt(c.AddNew());
+  circle.MakeCircle(CPoint2D(1, 2), 5);
+  EXPECT_FALSE(Offset(circle, out, -5, true));
+  EXPECT_EQ(out.GetCount(), 0);
+  ASSERT_TRUE(Offset(circle, out, -4.9, true));
+  ASSERT_EQ(out.GetCount(), 1);
+  EXPECT_EQ(out.GetAt(0)->GetKind(), kKindCircle);
+  ExpectExtents(*out.GetAt(0), 0.9, 1.9, 1.1, 2.1);
+
+  CQvxCurve& line = *c.GetAt(c.AddNew());
+  line.SetKind(kKindLine);
+  line.SetAsLine(CPoint2D(0, 0), CPoint2D(10, 0));
+  ASSERT_TRUE(Offset(line, out, 1, true));
+  ASSERT_EQ(out.GetCount(), 1);
+  EXPECT_EQ(out.GetAt(0)->GetKind(), kKindPolyline);
+  EXPECT_EQ(out.GetAt(0)->GetSegmentCount(), 1);
+  ExpectExtents(*out.GetAt(0), 0, -1, 10, -1);  // the kernel's side: right of the direction
+
+  CQvxCurve& xline = *c.GetAt(c.AddNew());
+  xline.SetKind(kKindConstructionLine);
+  xline.SetAsLine(CPoint2D(0, 0), CPoint2D(0, 10));
+  ASSERT_TRUE(Offset(xline, out, 1, true));
+  ASSERT_EQ(out.GetCount(), 1);
+  EXPECT_EQ(out.GetAt(0)->GetKind(), kKindConstructionLine);
+  CPoint2D p;
+  ASSERT_TRUE(out.GetAt(0)->GetEndPoint(0, p));
+  EXPECT_NEAR(p.x, 1, 1e-12);  // heading up, the right is +x
+
+  CQvxCurve& open = AddPolyline(c, {{0, 0}, {10, 0}, {10, 10}});
+  ASSERT_TRUE(Offset(open, out, -1, true));
+  ASSERT_EQ(out.GetCount(), 1);
+  ExpectExtents(*out.GetAt(0), 0, 1, 9, 10);
+
+  CQvxCurve text;
+  text.SetKind(kKindPoint);
+  EXPECT_FALSE(Offset(text, out, 1, true));
+}

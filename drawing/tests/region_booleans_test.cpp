@@ -1,0 +1,84 @@
+#include "drawing/region_booleans.h"
+
+#include <gtest/gtest.h>
+
+#include "drawing/linear_tolerance.h"
+#include "drawing/region_build.h"
+#include "drawing/tests/drawing_test_support.h"
+
+using namespace drawing;
+using namespace drawing::testing;
+
+namespace {
+
+CQvxCurve& RegionRect(CQvxCurves& c, double x0, double y0, double x1, double y1) {
+  CQvxCurve& e = AddPolyline(c, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+  EXPECT_TRUE(MakeRegionFromOutline(e, e.DetachCurve()));
+  return e;
+}
+
+void AddLoopRect(CQvxCurve& region, double x0, double y0, double x1, double y1) {
+  CQvxCurves scratch;
+  CQvxCurve& loop = AddPolyline(scratch, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+  ASSERT_TRUE(AddRegionLoopCurve(region, loop.DetachCurve()));
+}
+
+double TotalArea(const CQvxCurves& c) {
+  double a = 0;
+  for (int i = 0; i < c.GetCount(); ++i) a += c.GetAt(i)->GetArea();
+  return a;
+}
+
+}  // namespace
+
+TEST(RegionBooleansTest, SubtractionSplitsKeepsHolesAndCopiesWhenNothingOverlaps) {
+  ScopedLinearTolerance tol(0.02);
+  CQvxCurves sources, cutters, result;
+  CQvxCurve& source = RegionRect(sources, 0, 0, 30, 10);
+  AddLoopRect(source, 22, 2, 26, 6);  // touches nothing: stays a hole
+  RegionRect(cutters, 8, -5, 12, 15);
+  ASSERT_TRUE(SubtractRegions(result, sources, cutters));
+  ASSERT_EQ(result.GetCount(), 2);
+  int loops = 0;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(result.GetAt(i)->GetKind(), kKindRegion);
+    loops += static_cast<int>(result.GetAt(i)->GetRegionData()->loops.size());
+  }
+  EXPECT_EQ(loops, 1);
+  EXPECT_NEAR(TotalArea(result), 300 - 40 - 16, 1e-6);
+
+  CQvxCurves far, copies;
+  RegionRect(far, 100, 100, 110, 110);
+  ASSERT_TRUE(SubtractRegions(copies, sources, far));
+  ASSERT_EQ(copies.GetCount(), 1);
+  EXPECT_NEAR(copies.GetAt(0)->GetArea(), 300 - 16, 1e-9);
+}
+
+TEST(RegionBooleansTest, SubtractFromEntityWithArcsKeepsArcs) {
+  ScopedLinearTolerance tol(0.02);
+  CQvxCurves cutters, result;
+  CQvxCurve disc;
+  disc.MakeCircle(CPoint2D(0, 0), 10);
+  ASSERT_TRUE(MakeRegionFromOutline(disc, CopyCurve(disc.GetCurve())));
+  RegionRect(cutters, 0, -20, 20, 20);
+  ASSERT_TRUE(SubtractFromEntity(result, disc, cutters));
+  ASSERT_EQ(result.GetCount(), 1);
+  EXPECT_NEAR(result.GetAt(0)->GetArea(), std::numbers::pi * 50, 1e-6);
+  EXPECT_NEAR(result.GetAt(0)->GetExtents().right, 0, 1e-9);
+}
+
+TEST(RegionBooleansTest, IntersectionGivesTheCommonPiecesOnly) {
+  CQvxCurves sources, cutters, result;
+  RegionRect(sources, 0, 0, 10, 10);
+  RegionRect(sources, 50, 50, 60, 60);  // meets no cutter
+  RegionRect(cutters, 5, 5, 15, 15);
+  RegionRect(cutters, -5, 8, 2, 20);
+  ASSERT_TRUE(IntersectRegions(result, sources, cutters));
+  ASSERT_EQ(result.GetCount(), 2);
+  EXPECT_NEAR(TotalArea(result), 25 + 4, 1e-9);
+
+  CQvxCurves none;
+  CQvxCurve& apart = RegionRect(cutters, 200, 200, 210, 210);
+  ASSERT_TRUE(IntersectWithEntity(none, sources, apart));
+  EXPECT_EQ(none.GetCount(), 0);
+}
