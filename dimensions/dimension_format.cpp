@@ -229,9 +229,8 @@ std::string FormatAngleNumber(double value, AngleUnitFormat format, int precisio
         const std::string minutes = Whole(m);
         if (!suppressTrailing) {
           const bool negative = minutes.front() == '-';
-          std::string padded = minutes;
-          if (padded.size() - (negative ? 1 : 0) < 2) padded.insert(negative ? 1 : 0, "0");
-          text += padded + "'";
+          const std::string digits = negative ? minutes.substr(1) : minutes;
+          text += (negative ? "-" : "") + std::string(digits.size() < 2 ? "0" : "") + digits + "'";
         } else if (m != 0.0 || !seconds.empty()) {
           text += minutes + "'";
         }

@@ -22,12 +22,21 @@ void ExpectPoint(const CPoint2D& p, double x, double y, double tol = 1e-6) {
   EXPECT_NEAR(p.y, y, tol);
 }
 
+FilletRequest Request(const CQvxCurve* other, const CPoint2D& pick1, const CPoint2D& pick2, double radius) {
+  FilletRequest r;
+  r.other = other;
+  r.pick1 = pick1;
+  r.pick2 = pick2;
+  r.radius = radius;
+  return r;
+}
+
 }  // namespace
 
 TEST(FilletTest, SharpCornerAndNoCorner) {
   ScopedLinearTolerance tol(0.02);
   auto a = Line(0, 0, 10, 0), b = Line(10, 0, 10, 10);
-  FilletRequest r{b.get(), CPoint2D(3, 0), CPoint2D(10, 7), 0.0};
+  FilletRequest r = Request(b.get(), CPoint2D(3, 0), CPoint2D(10, 7), 0.0);
   ASSERT_TRUE(Fillet(*a, r));
   ExpectPoint(r.corner, 10, 0);
   ExpectPoint(r.centre, 10, 0);
@@ -37,14 +46,14 @@ TEST(FilletTest, SharpCornerAndNoCorner) {
   EXPECT_FALSE(r.keepStart2);  // the second keeps its end
 
   auto parallel = Line(0, 5, 10, 5);
-  FilletRequest none{parallel.get(), CPoint2D(3, 0), CPoint2D(3, 5), 1.0};
+  FilletRequest none = Request(parallel.get(), CPoint2D(3, 0), CPoint2D(3, 5), 1.0);
   EXPECT_FALSE(Fillet(*a, none));
 }
 
 TEST(FilletTest, LinesThatDoNotMeetAreFilletedOnTheirExtensions) {
   ScopedLinearTolerance tol(0.02);
   auto a = Line(0, 0, 8, 0), b = Line(10, 10, 10, 2);
-  FilletRequest r{b.get(), CPoint2D(2, 0), CPoint2D(10, 8), 1.0};
+  FilletRequest r = Request(b.get(), CPoint2D(2, 0), CPoint2D(10, 8), 1.0);
   ASSERT_TRUE(Fillet(*a, r));
   ExpectPoint(r.corner, 10, 0);
   EXPECT_TRUE(r.keepStart1);  // the corner lies beyond the end of the first line

@@ -197,7 +197,9 @@ TEST_F(StyleRecordsTest, LibraryFilesRoundTripAndMatchTheirGoldenBytes) {
     // The name is the file's title, so a record loaded back equals the source.
     EXPECT_TRUE(c.loadAndCompare(path));
     const std::string golden = kGoldenDir + "/" + c.file;
-    if (writeGolden) ASSERT_TRUE(platform::WriteFileAtomically(golden, FileBytes(path)));
+    if (writeGolden) {
+      ASSERT_TRUE(platform::WriteFileAtomically(golden, FileBytes(path)));
+    }
     ASSERT_TRUE(fs::exists(golden)) << "missing golden file " << golden;
     EXPECT_TRUE(FileBytes(path) == FileBytes(golden)) << path << " differs from " << golden;
     EXPECT_TRUE(c.loadAndCompare(golden));

@@ -184,7 +184,9 @@ TEST(EntityTransformTest, CamGeometryMovesIsDroppedOrStays) {
     cut.SetAsLine(CPoint2D(0, 0), CPoint2D(0, 1));
     k.apply(e);
     ASSERT_EQ(path.GetCount(), k.countAfter);
-    if (k.countAfter) EXPECT_NEAR(Probe(*path.GetAt(0)).x, k.xAfter, kEps);
+    if (k.countAfter) {
+      EXPECT_NEAR(Probe(*path.GetAt(0)).x, k.xAfter, kEps);
+    }
   }
 }
 
@@ -438,7 +440,9 @@ TEST(ScaleXYTest, TextRule) {
     EXPECT_EQ(t.style.backwards, k.backwards);
     EXPECT_EQ(t.style.upsideDown, k.upsideDown);
     EXPECT_NEAR(t.style.obliqueAngle, k.oblique, 1e-5);
-    if (k.widthFactor > 0) EXPECT_NEAR(t.style.widthFactor, k.widthFactor, 1e-6);
+    if (k.widthFactor > 0) {
+      EXPECT_NEAR(t.style.widthFactor, k.widthFactor, 1e-6);
+    }
   }
 
   CQvxCurve curveText;
@@ -570,9 +574,15 @@ TEST(MirrorTest, AnglesOfArcsBoxesAndLeaders) {
     SCOPED_TRACE(e.GetKind());
     if (e.GetKind() == 23) d->values[0] = 2.0;
     MirrorEntity(e, CPoint2D(0, 0), CPoint2D(1, 0));
-    if (e.GetKind() == 23) EXPECT_NEAR(d->values[0], kPi - 2.0, 1e-5);  // 1.14159
-    if (e.GetKind() == 18) EXPECT_GE(d->values[2], d->values[1]);
-    if (e.GetKind() == 20) EXPECT_GE(d->values[13], d->values[12]);
+    if (e.GetKind() == 23) {
+      EXPECT_NEAR(d->values[0], kPi - 2.0, 1e-5);  // 1.14159
+    }
+    if (e.GetKind() == 18) {
+      EXPECT_GE(d->values[2], d->values[1]);
+    }
+    if (e.GetKind() == 20) {
+      EXPECT_GE(d->values[13], d->values[12]);
+    }
   }
 }
 

@@ -184,9 +184,13 @@ TEST_F(RegionDrawing, SolidFillsSkipIslandsAndHonourTransparency) {
     DrawCollection(drawing, dc);
     Finish();
     const ColorRef inside = At(25, 8);
-    if (k.transparency == 0) EXPECT_EQ(inside, Colour(5));
+    if (k.transparency == 0) {
+      EXPECT_EQ(inside, Colour(5));
+    }
     EXPECT_EQ(inside != kWhite, k.filled);
-    if (k.transparency == 50) EXPECT_NE(inside, Colour(5));  // blended with the white below
+    if (k.transparency == 50) {
+      EXPECT_NE(inside, Colour(5));  // blended with the white below
+    }
     EXPECT_EQ(At(15, 15), kWhite);
     EXPECT_EQ(At(25, 5), Colour(3));  // the outline is drawn in every case
   }
