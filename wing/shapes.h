@@ -1,0 +1,74 @@
+#pragma once
+// Parametric cut-outs (lightening holes) and their owning list, as stored in
+// a settings section under a key prefix. This form keeps the parameters and
+// the four corners of a hole; the built outlines come with the drawing code.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/point2d.h"
+#include "geometry/point_array.h"
+
+class CSettingsFile;
+
+enum class ShapeKind { FromCorners = 0, Rectangle = 1, Ellipse = 2, Shaped = 3 };
+
+class CShape {
+ public:
+  virtual ~CShape() = default;
+
+  void Load(CSettingsFile& file, const std::string& section, const std::string& prefix);
+  void Save(CSettingsFile& file, const std::string& section, const std::string& prefix) const;
+  bool HasCorners() const { return kind == 0 || kind == 3; }
+
+  int kind = 0;  // ShapeKind as stored
+  CPoint2D PcMM;
+  double ThicknessMM = 10.0;
+  double Value1MM = 10.0;
+  double Value2MM = 10.0;
+  double Angolo = 0.0;
+  int TipoWeb = 0;
+  // Corners A, B, C, D (lower start, lower end, upper end, upper start) and
+  // their corner radii, x then y per corner.
+  CPointArray vertices;
+  std::array<double, 4> radiusX{5.0, 5.0, 5.0, 5.0};
+  std::array<double, 4> radiusY{5.0, 5.0, 5.0, 5.0};
+  int AlsoXMirrored = 0;
+  int AlsoYMirrored = 0;
+  int ModoAsseSimmetria = 0;
+  int RibMode = 0;
+  int MODO_FOAM_CUTTING = 1;
+  int valid = 0;
+  double areaMMQ = 0.0;
+};
+
+class CShapes {
+ public:
+  CShapes() = default;
+  CShapes(const CShapes& other) { CopyFrom(other); }
+  CShapes& operator=(const CShapes& other) {
+    CopyFrom(other);
+    return *this;
+  }
+
+  CShape* AddNew();
+  void RemoveLast() {
+    if (!items.empty()) items.pop_back();
+  }
+  void RemoveAt(int index) { items.erase(items.begin() + index); }
+  void RemoveAll() { items.clear(); }
+  void RemoveInvalid();
+  void CopyFrom(const CShapes& other);
+  int GetSize() const { return static_cast<int>(items.size()); }
+  // Drops invalid shapes first, so what is stored loads back whole.
+  void Load(CSettingsFile& file, const std::string& section, const std::string& prefix);
+  void Save(CSettingsFile& file, const std::string& section, const std::string& prefix);
+
+  static std::string ItemPrefix(const std::string& prefix, int index);
+  // A stored count is kept within [0, kMaxItems].
+  static constexpr int kMaxItems = 5000;
+
+  std::vector<std::unique_ptr<CShape>> items;
+};
