@@ -4,7 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/linear_tolerance.h"
 #include "platform/settings_file.h"
+#include "wing/entity_geometry.h"
+#include "wing/wing_settings.h"
 
 void CRibAlleggs::Load(CSettingsFile& file, const std::string& section, const std::string& prefix) {
   const auto key = [&](const char* suffix) { return prefix + suffix; };
@@ -91,6 +94,95 @@ void CRibAlleggs::FindFreeSpans(double a, double b) {
     e = t;
   }
   add(e + ThicknessMM, b - ThicknessMM);
+}
+
+void CRibAlleggs::BuildHoles(const CQvxCurve& outline) {
+  for (int i = 0; i < freeSpans.GetSize(); ++i) AddHolesInSpan(outline, freeSpans[i].x, freeSpans[i].y);
+}
+
+void CRibAlleggs::AddHolesInSpan(const CQvxCurve& outline, double x0, double x1) {
+  const CRectD box = outline.GetExtents();
+  if (x1 < box.left || x0 > box.right) return;
+  x0 = std::max(x0, box.left + kEndClearanceMM);
+  x1 = std::min(x1, box.right - kEndClearanceMM);
+  if (!SPLITS_LONG) {
+    AddHole(outline, x0, x1);
+    return;
+  }
+  double h = 0;
+  for (int k = 0; k <= 3; ++k) {
+    CPoint2D up, low;
+    if (CElementGeometry::IntersectVerticalAtX(outline, x0 + k * (x1 - x0) / 3, up, low))
+      h = std::max(h, up.y - low.y);
+  }
+  if (h < drawing::CurrentLinearTolerance()) return;
+  const double u = std::max(h, box.Height() / 2);
+  const double usable = u - 2 * ThicknessMM;
+  if (usable < 2) return;
+  const int count = static_cast<int>((x1 - x0) / (usable * SplitLongFactor));
+  if (count <= 1) {
+    AddHole(outline, x0, x1);
+    return;
+  }
+  const double w = ((x1 - x0) - (count - 1) * ThicknessMM) / count;
+  for (int i = 0; i < count; ++i) {
+    const double start = x0 + i * (w + ThicknessMM);
+    AddHole(outline, start, start + w);
+  }
+}
+
+void CRibAlleggs::AddHole(const CQvxCurve& outline, double x0, double x1) {
+  const CRectD box = outline.GetExtents();
+  const double width = box.Width();
+  if (x1 < box.left || x0 > box.right) return;
+  x0 = std::max(x0, box.left + kEndClearanceMM);
+  x1 = std::min(x1, box.right - kEndClearanceMM);
+  if (x1 - x0 < 2.5 * ThicknessMM) return;
+
+  CPoint2D up0, low0, up1, low1, upM, lowM;
+  const bool at0 = CElementGeometry::IntersectVerticalAtX(outline, x0, up0, low0);
+  const bool at1 = CElementGeometry::IntersectVerticalAtX(outline, x1, up1, low1);
+  const bool atM = CElementGeometry::IntersectVerticalAtX(outline, (x0 + x1) / 2, upM, lowM);
+  const auto heightsOf = [](CPoint2D& up, CPoint2D& low, const CPoint2D& fromUp, const CPoint2D& fromLow) {
+    up.y = fromUp.y;
+    low.y = fromLow.y;
+  };
+  if (!at0 || !at1) {
+    if (at1) {
+      heightsOf(up0, low0, up1, low1);
+    } else if (at0) {
+      heightsOf(up1, low1, up0, low0);
+    } else {
+      if (!atM) return;
+      heightsOf(up0, low0, upM, lowM);
+      heightsOf(up1, low1, upM, lowM);
+    }
+  }
+  up0.x = low0.x = x0;
+  up1.x = low1.x = x1;
+  const double h0 = up0.y - low0.y, h1 = up1.y - low1.y, hM = atM ? upM.y - lowM.y : 0.0;
+  if (std::max({h0, h1, hM}) < 2.5 * ThicknessMM) return;
+
+  const bool tapered = h1 < 2 * ThicknessMM && x0 > width / 3;
+  if (x0 < 0.1 * width) heightsOf(up0, low0, up1, low1);
+
+  CShape* hole = holes.AddNew();
+  hole->kind = static_cast<int>(ShapeKind::Shaped);
+  hole->ThicknessMM = ThicknessMM;
+  hole->TipoWeb = WebKindFor(holes.GetSize(), tapered);
+  hole->ModoAsseSimmetria = 0;
+  hole->RibMode = 1;
+  hole->vertices.RemoveAll();
+  for (const CPoint2D& p : {low0, low1, up1, up0}) hole->vertices.Add(p);
+  hole->radiusX.fill(kHoleCornerRadiusMM);
+  hole->radiusY.fill(kHoleCornerRadiusMM);
+  hole->PcMM = low0;
+  const CRectD corners = hole->vertices.GetBounds();
+  hole->Value1MM = corners.Width();
+  hole->Value2MM = corners.Height();
+  hole->valid = 1;
+  hole->BuildOutline();
+  if (!hole->valid || hole->areaMMQ < CurrentWingSettings().AreaMinimaAlleggAutoMMQ) holes.RemoveLast();
 }
 
 void CRibCustomization::Load(CSettingsFile& file, const std::string& section, const std::string& prefix) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "drawing/qvx_curve.h"
 #include "geometry/point_array.h"
 #include "wing/shapes.h"
 
@@ -31,9 +32,21 @@ class CRibAlleggs {
   // The x-intervals between the merged spans, within [a, b], inset by the
   // wall thickness and longer than kMinFreeSpanMM.
   void FindFreeSpans(double a, double b);
+  // Holes in every free span of the outline (the rib face after sheetings).
+  void BuildHoles(const CQvxCurve& outline);
+  // One hole over (x0, x1), or several separated by the wall when long holes
+  // are split.
+  void AddHolesInSpan(const CQvxCurve& outline, double x0, double x1);
+  // A shaped hole between x0 and x1 following the outline; dropped when its
+  // area is below the wing options' minimum.
+  void AddHole(const CQvxCurve& outline, double x0, double x1);
 
   // Shorter free stretches hold no useful hole.
   static constexpr double kMinFreeSpanMM = 5.0;
+  // A hole keeps this much clear of the outline's ends.
+  static constexpr double kEndClearanceMM = 0.5;
+  // Corner radius of a generated hole.
+  static constexpr double kHoleCornerRadiusMM = 1.0;
 
   int AUTO = 0;
   int ModoWeb = 0;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "drawing/linear_tolerance.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 
@@ -179,6 +181,97 @@ TEST(RibAlleggs, WebKindByModeCountAndTaper) {
     EXPECT_EQ(r.WebKindFor(2, false), expected[mode][1]);
     EXPECT_EQ(r.WebKindFor(2, true), expected[mode][2]);
   }
+}
+
+// A rib face from x 0 to 200, y -10 to 20, as a closed polyline.
+std::unique_ptr<CQvxCurve> RibOutline() {
+  auto e = std::make_unique<CQvxCurve>();
+  e->StartPolyline({0, -10});
+  for (CPoint2D p : {CPoint2D(0, 20), CPoint2D(200, 20), CPoint2D(200, -10)}) e->AddVertex(p);
+  e->ClosePolyline();
+  return e;
+}
+
+Spans HoleSpans(const CShapes& holes) {
+  Spans s;
+  for (const auto& h : holes.items) {
+    const CRectD box = h->vertices.GetBounds();
+    s.emplace_back(box.left, box.right);
+  }
+  return s;
+}
+
+TEST(RibAlleggs, AutomaticHolesFollowObstaclesMergeAndFreeSpans) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  const auto outline = RibOutline();
+  struct Case {
+    const char* what;
+    Spans obstacles;
+    int splits;
+    Spans holes;
+  } cases[] = {
+      // 95..105 and 110..112 are 5 apart: one obstacle 95..112.
+      {"merged obstacles", {{95, 105}, {110, 112}}, 0, {{5, 90}, {117, 195}}},
+      // 30 apart: the gap between them holds a hole of its own.
+      {"separate obstacles", {{60, 70}, {100, 110}}, 0, {{5, 55}, {75, 95}, {115, 195}}},
+      // A 12 mm stretch between obstacles leaves 2 mm: no hole there.
+      {"narrow gap", {{50, 60}, {72, 80}}, 0, {{5, 45}, {85, 195}}},
+      // Split long holes over a usable 20 mm height: 85 mm gives four, 78 mm three.
+      {"split",
+       {{95, 112}},
+       1,
+       {{5, 22.5}, {27.5, 45}, {50, 67.5}, {72.5, 90}, {117, 139.6667}, {144.6667, 167.3333}, {172.3333, 195}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRibAlleggs r;
+    r.THICKNESS_PERC = 0;
+    r.ThicknessMM = 5.0;
+    r.SPLITS_LONG = c.splits;
+    r.SplitLongFactor = 1.0;
+    FromSpans(r.obstacleSpans, c.obstacles);
+    r.MergeObstacles();
+    r.FindFreeSpans(0, 200);
+    r.BuildHoles(*outline);
+    const Spans got = HoleSpans(r.holes);
+    ASSERT_EQ(got.size(), c.holes.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].first, c.holes[i].first, 1e-3) << i;
+      EXPECT_NEAR(got[i].second, c.holes[i].second, 1e-3) << i;
+    }
+    for (const auto& h : r.holes.items) {
+      EXPECT_EQ(h->kind, 3);
+      EXPECT_EQ(h->RibMode, 1);
+      EXPECT_EQ(h->ThicknessMM, 5.0);
+      EXPECT_GT(h->areaMMQ, 25.0);
+    }
+  }
+}
+
+TEST(RibAlleggs, SmallOrLowHolesAreNotKept) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  const auto outline = RibOutline();
+  CRibAlleggs r;
+  r.ThicknessMM = 1.0;
+  r.AddHole(*outline, 10, 14);  // 4 mm wide over the full 30 mm: kept
+  EXPECT_EQ(r.holes.GetSize(), 1);
+
+  // A face 5 mm high: a 4 mm wide hole has about 20 mm2, below the 25 minimum.
+  auto low = std::make_unique<CQvxCurve>();
+  low->StartPolyline({0, 0});
+  for (CPoint2D p : {CPoint2D(0, 5), CPoint2D(100, 5), CPoint2D(100, 0)}) low->AddVertex(p);
+  low->ClosePolyline();
+  CRibAlleggs small;
+  small.ThicknessMM = 1.0;
+  small.AddHole(*low, 40, 44);
+  EXPECT_EQ(small.holes.GetSize(), 0);
+  small.AddHole(*low, 40, 47);
+  EXPECT_EQ(small.holes.GetSize(), 1);
+  // Narrower than 2.5 walls, or lower than 2.5 walls: nothing.
+  small.ThicknessMM = 2.5;
+  small.AddHole(*low, 60, 66);
+  small.AddHole(*low, 70, 90);
+  EXPECT_EQ(small.holes.GetSize(), 1);
 }
 
 TEST(RibCustomization, KeysArePrefixAndNameWithoutSeparator) {
