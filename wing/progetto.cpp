@@ -304,15 +304,16 @@ void CProgetto::RelinkRenumberedIds() {
     if (!follows(c)) continue;
     for (CStoredElementList* list : ranged)
       for (auto& e : list->items)
-        for (const char* key : {"IdPannelloFrom", "IdPannelloTo"}) e->stored.RelinkId(key, c.from, c.to);
+        for (int32_t* id : {&e->IdPannelloFrom, &e->IdPannelloTo})
+          if (*id == c.from) *id = c.to;
   }
   for (const auto& panel : Pannelli.items) {
     for (const IdChange& c : panel->Centine.renumberedOnLoad) {
       if (!follows(c)) continue;
       for (CStoredElementList* list : ranged)
         for (auto& e : list->items) {
-          if (e->stored.GetInt("IdPannelloFrom") == panel->Id) e->stored.RelinkId("IdCentinaFrom", c.from, c.to);
-          if (e->stored.GetInt("IdPannelloTo") == panel->Id) e->stored.RelinkId("IdCentinaTo", c.from, c.to);
+          if (e->IdPannelloFrom == panel->Id && e->IdCentinaFrom == c.from) e->IdCentinaFrom = c.to;
+          if (e->IdPannelloTo == panel->Id && e->IdCentinaTo == c.from) e->IdCentinaTo = c.to;
         }
     }
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "wing/range_element.h"
 #include "wing/stored_ids.h"
 
 class CSettingsFile;
@@ -118,8 +119,9 @@ class CPannelli {
   CProgetto* project_;
 };
 
-// A span-wise element in the form the project needs: id, name, stored keys.
-struct CStoredElement {
+// A span-wise element in the form the project needs: id, name, range, and
+// the stored keys of its kind.
+struct CStoredElement : CRangeElement {
   int Id = -1;
   std::string Nome;
   StoredSections stored;
@@ -130,8 +132,9 @@ struct CStoredElement {
 class CStoredElementList {
  public:
   static constexpr int kMaxElements = 5000;
-  CStoredElementList(std::string listSection, std::string itemFormat)
-      : listSection_(std::move(listSection)), itemFormat_(std::move(itemFormat)) {}
+  enum class Range { Stored, None };
+  CStoredElementList(std::string listSection, std::string itemFormat, Range range = Range::Stored)
+      : listSection_(std::move(listSection)), itemFormat_(std::move(itemFormat)), range_(range) {}
   std::string SectionName(int index) const { return platform::text::StrFormat(itemFormat_.c_str(), index); }
   CStoredElement* AddNew();
   void Load(CSettingsFile& file, LoadProblems& problems);
@@ -147,6 +150,7 @@ class CStoredElementList {
  private:
   std::string listSection_;
   std::string itemFormat_;
+  Range range_;  // spar wizards are no range elements
   CProgetto* project_ = nullptr;
 };
 
@@ -163,7 +167,7 @@ struct CSpars : CStoredElementList {
   CSpars() : CStoredElementList("Spars", "Spar_#%i") {}
 };
 struct CSparWizards : CStoredElementList {
-  CSparWizards() : CStoredElementList("SparWizards", "SparWizard_#%i") {}
+  CSparWizards() : CStoredElementList("SparWizards", "SparWizard_#%i", Range::None) {}
 };
 struct CAileronSlots : CStoredElementList {
   CAileronSlots() : CStoredElementList("AileronSlots", "AileronSlot_#%i") {}

@@ -1,0 +1,97 @@
+#include "foam_cutting/cutting_strategy.h"
+
+#include "platform/settings_file.h"
+#include "platform/text.h"
+
+namespace {
+
+struct Reader {
+  CSettingsFile& file;
+  const std::string& section;
+  void operator()(const std::string& key, int32_t& v) { v = file.GetInt(section, key, v); }
+  void operator()(const std::string& key, double& v) { v = file.GetDouble(section, key, v); }
+};
+
+struct Writer {
+  CSettingsFile& file;
+  const std::string& section;
+  void operator()(const std::string& key, int32_t v) { file.WriteInt(section, key, v); }
+  void operator()(const std::string& key, double v) { file.WriteDouble(section, key, v); }
+};
+
+}  // namespace
+
+template <class Self, class Visit>
+void CCuttingStrategy::ForEachKey(Self& self, Visit&& visit) {
+  const auto pair = [&](const char* key, auto& values) {
+    for (int side = 0; side < 2; ++side) visit(platform::text::StrFormat("%s%i", key, side), values[side]);
+  };
+  visit("ModoTaglio", self.ModoTaglio);
+  visit("AddFrontExitCut", self.AddFrontExitCut);
+  visit("ApplicaAllungaTE", self.ApplicaAllungaTE);
+  pair("TipoAllungaTEUpper", self.TipoAllungaTEUpper);
+  pair("TipoAllungaTELower", self.TipoAllungaTELower);
+  pair("CorreggiIncrociAllungaTE", self.CorreggiIncrociAllungaTE);
+  pair("AllungaTEMM", self.AllungaTEMM);
+  visit("ApplicaXCu", self.ApplicaXCu);
+  visit("TipoXCut", self.TipoXCut);
+  visit("XCutEsciDaFoam", self.XCutEsciDaFoam);
+  pair("XCutAlphaAngle", self.XCutAlphaAngle);
+  pair("XCutBetaAngle", self.XCutBetaAngle);
+  pair("XCutLengthMM", self.XCutLengthMM);
+  pair("XCutAlphaHeightMM", self.XCutAlphaHeightMM);
+  pair("XCutBetaHeightMM", self.XCutBetaHeightMM);
+  visit("TipoCutDir", self.TipoCutDir);
+  visit("CutShellHor", self.CutShellHor);
+  visit("CutShellHorType", self.CutShellHorType);
+  visit("ApplyShellMode", self.ApplyShellMode);
+  visit("CutWhat", self.CutWhat);
+  visit("LE_TE_ShapingType", self.LE_TE_ShapingType);
+  pair("LE_ShapingDistanceMM", self.LE_ShapingDistanceMM);
+  pair("TE_ShapingDistanceMM", self.TE_ShapingDistanceMM);
+  visit("RootShapingDistanceMM", self.RootShapingDistanceMM);
+  visit("TipShapingDistanceMM", self.TipShapingDistanceMM);
+  visit("TipoResynchUpper", self.TipoResynchUpper);
+  visit("TipoResynchLower", self.TipoResynchLower);
+  visit("TipoRotazioneAsseY", self.TipoRotazioneAsseY);
+  visit("TipoRotazioneAsseZ", self.TipoRotazioneAsseZ);
+  visit("UpperSpaceMM", self.UpperSpaceMM);
+  visit("LowerSpaceMM", self.LowerSpaceMM);
+  visit("OffsetYMM", self.OffsetYMM);
+  visit("TipoAllineaFacce", self.TipoAllineaFacce);
+  visit("AllineaFacceOffsetMM", self.AllineaFacceOffsetMM);
+  visit("OTTIMIZZA_PERCORSI", self.OTTIMIZZA_PERCORSI);
+}
+
+CCuttingStrategy::CCuttingStrategy() {
+  LoadDefaults();
+  ApplyShellMode = 0;
+  CutWhat = 0;
+  RootShapingDistanceMM = 0.0;
+  TipShapingDistanceMM = 0.0;
+  TipoRotazioneAsseY = 0;
+  TipoRotazioneAsseZ = 0;
+}
+
+void CCuttingStrategy::Load(CSettingsFile& file, const std::string& name) {
+  const std::string section = SectionName(name);
+  // The job-wide choice is the default of a record that does not hold its own.
+  OTTIMIZZA_PERCORSI = file.GetInt("CuttingStrategyJob", "OTTIMIZZA_PERCORSI", 1);
+  ForEachKey(*this, Reader{file, section});
+  CutShellHorType = 0;
+}
+
+void CCuttingStrategy::Save(CSettingsFile& file, const std::string& name) const {
+  const std::string section = SectionName(name);
+  ForEachKey(*this, Writer{file, section});
+}
+
+void CCuttingStrategy::LoadDefaults() {
+  CSettingsFile program;
+  Load(program, kDefaultName);
+}
+
+void CCuttingStrategy::SaveDefaults() const {
+  CSettingsFile program;
+  Save(program, kDefaultName);
+}

@@ -1,0 +1,276 @@
+#include "wing/shapes.h"
+
+#include <algorithm>
+
+#include <cmath>
+#include <numbers>
+
+#include "drawing/entity_payloads.h"
+#include "drawing/entity_transforms.h"
+#include "platform/settings_file.h"
+#include "platform/text.h"
+
+namespace {
+using platform::text::StrFormat;
+
+// A side shortened this much per try when a corner is too low.
+constexpr double kShrinkFactor = 0.66;
+// Points of an ellipse outline; finer than the foam wire follows.
+constexpr int kEllipsePoints = 72;
+
+std::unique_ptr<CQvxCurve> RegionFrom(const CQvxCurve& source) {
+  auto region = std::make_unique<CQvxCurve>(-1);
+  if (!region->MakeRegion(source, false, false, 0)) return nullptr;
+  return region;
+}
+}  // namespace
+
+CShape::CShape(const CShape& other) { *this = other; }
+
+CShape& CShape::operator=(const CShape& other) {
+  if (this == &other) return *this;
+  kind = other.kind;
+  PcMM = other.PcMM;
+  ThicknessMM = other.ThicknessMM;
+  Value1MM = other.Value1MM;
+  Value2MM = other.Value2MM;
+  Angolo = other.Angolo;
+  TipoWeb = other.TipoWeb;
+  vertices = other.vertices;
+  radiusX = other.radiusX;
+  radiusY = other.radiusY;
+  AlsoXMirrored = other.AlsoXMirrored;
+  AlsoYMirrored = other.AlsoYMirrored;
+  ModoAsseSimmetria = other.ModoAsseSimmetria;
+  RibMode = other.RibMode;
+  MODO_FOAM_CUTTING = other.MODO_FOAM_CUTTING;
+  valid = other.valid;
+  clipped = other.clipped;
+  areaMMQ = other.areaMMQ;
+  outlines.clear();
+  for (const auto& o : other.outlines) {
+    outlines.push_back(std::make_unique<CQvxCurve>(-1));
+    outlines.back()->CopyFrom(*o);
+  }
+  return *this;
+}
+
+void CShape::SetCornerRadii(double r) {
+  radiusX.fill(r);
+  radiusY.fill(r);
+}
+
+bool CShape::SetFromCorners(CPoint2D a, CPoint2D b, CPoint2D c, CPoint2D d, double t, int webKind,
+                            ShapeKind shapeKind, int ribMode) {
+  TipoWeb = webKind;
+  kind = static_cast<int>(shapeKind);
+  ThicknessMM = t;
+  RibMode = ribMode;
+  for (;;) {
+    const double startHeight = d.y - a.y, endHeight = c.y - b.y;
+    if (c.x - d.x < t || b.x - a.x < t || (startHeight < t && endHeight < t)) return false;
+    if (startHeight >= t / 2 && endHeight >= t / 2) break;
+    // The moving corners slide along their sides, so the low end gains height.
+    const auto towards = [](const CPoint2D& keep, CPoint2D& move) {
+      move = CPoint2D(keep.x + (move.x - keep.x) * kShrinkFactor, keep.y + (move.y - keep.y) * kShrinkFactor);
+    };
+    if (startHeight < t / 2) {
+      towards(b, a);
+      towards(c, d);
+    } else {
+      towards(a, b);
+      towards(d, c);
+    }
+  }
+  vertices.RemoveAll();
+  for (const CPoint2D& p : {a, b, c, d}) vertices.Add(p);
+  SetCornerRadii(t);
+  PcMM = a;
+  const CRectD box = vertices.GetBounds();
+  Value1MM = box.Width();
+  Value2MM = box.Height();
+  valid = 1;
+  BuildOutline();
+  return valid != 0;
+}
+
+void CShape::SetRectangle(const CPoint2D& centre, double width, double height, double angle) {
+  kind = static_cast<int>(ShapeKind::Rectangle);
+  PcMM = centre;
+  Value1MM = width;
+  Value2MM = height;
+  Angolo = angle;
+  valid = 1;
+  BuildOutline();
+}
+
+void CShape::BuildOutline() {
+  outlines.clear();
+  areaMMQ = 0.0;
+  clipped = 1;
+  std::unique_ptr<CQvxCurve> region;
+  if (kind == static_cast<int>(ShapeKind::Rectangle) || kind == static_cast<int>(ShapeKind::Ellipse)) {
+    const double hw = Value1MM / 2, hh = Value2MM / 2;
+    std::vector<CPoint2D> corners;
+    if (kind == static_cast<int>(ShapeKind::Rectangle)) {
+      corners = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
+    } else {
+      for (int i = 0; i <= kEllipsePoints; ++i) {
+        const double u = 2 * std::numbers::pi * (i % kEllipsePoints) / kEllipsePoints;
+        corners.emplace_back(hw * std::cos(u), hh * std::sin(u));
+      }
+    }
+    const double ca = std::cos(Angolo), sa = std::sin(Angolo);
+    const bool turned = std::fabs(Angolo) > 1e-7;
+    CQvxCurve polyline(-1);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const CPoint2D& c = corners[i];
+      const CPoint2D p = turned ? CPoint2D(c.x * ca - c.y * sa, c.x * sa + c.y * ca) : c;
+      const CPoint2D at(PcMM.x + p.x, PcMM.y + p.y);
+      if (i == 0)
+        polyline.StartPolyline(at);
+      else
+        polyline.AddVertex(at);
+    }
+    polyline.ClosePolyline();
+    region = RegionFrom(polyline);
+  } else if (HasCorners()) {
+    if (vertices.GetSize() < 4) {
+      valid = 0;
+      return;
+    }
+    CSmartShapeData data;
+    data.style = ModoAsseSimmetria;
+    for (int i = 0; i < 4; ++i) {
+      data.corners[i] = vertices[i];
+      data.cornerValues[i] = radiusX[i];
+      data.cornerValues[4 + i] = radiusY[i];
+    }
+    CQvxCurve entity(-1);
+    if (entity.MakeSmartShape(data)) region = RegionFrom(entity);
+    // A shaped hole is not clipped to its container here: the raw shape stands.
+    if (kind == static_cast<int>(ShapeKind::Shaped)) clipped = 0;
+  } else {
+    valid = 0;
+    return;
+  }
+  if (region) outlines.push_back(std::move(region));
+
+  const auto mirrorAll = [this](const CPoint2D& p1, const CPoint2D& p2) {
+    const std::size_t n = outlines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      auto copy = std::make_unique<CQvxCurve>(-1);
+      copy->CopyFrom(*outlines[i]);
+      if (drawing::MirrorEntity(*copy, p1, p2)) outlines.push_back(std::move(copy));
+    }
+  };
+  if (AlsoXMirrored) mirrorAll({0, 10}, {0, -10});
+  if (AlsoYMirrored) mirrorAll({10, 0}, {-10, 0});
+
+  if (MODO_FOAM_CUTTING && outlines.size() > 1) {
+    // The wire cuts one closed outline: the largest.
+    std::stable_sort(outlines.begin(), outlines.end(),
+                     [](const auto& l, const auto& r) { return l->GetArea() < r->GetArea(); });
+    outlines.erase(outlines.begin(), outlines.end() - 1);
+  }
+  for (const auto& o : outlines) areaMMQ += o->GetArea();
+  valid = MODO_FOAM_CUTTING ? outlines.size() == 1 : !outlines.empty();
+}
+
+void CShape::Load(CSettingsFile& file, const std::string& section, const std::string& prefix) {
+  const auto key = [&](const char* name) { return prefix + name; };
+  kind = file.GetInt(section, key("TipoGeom"), kind);
+  AlsoXMirrored = file.GetInt(section, key("AlsoXMirrored"), 0);
+  AlsoYMirrored = file.GetInt(section, key("AlsoYMirrored"), 0);
+  MODO_FOAM_CUTTING = file.GetInt(section, key("MODO_FOAM_CUTTING"), MODO_FOAM_CUTTING);
+  valid = 0;
+  if (kind == 1 || kind == 2) {
+    PcMM.x = file.GetDouble(section, key("PcMM.x"), 0.0);
+    PcMM.y = file.GetDouble(section, key("PcMM.y"), 0.0);
+    Value1MM = file.GetDouble(section, key("Value1MM"), 10.0);
+    Value2MM = file.GetDouble(section, key("Value2MM"), 10.0);
+    Angolo = file.GetDouble(section, key("Angolo"), 0.0);
+    valid = 1;
+    BuildOutline();
+  } else if (HasCorners()) {
+    ThicknessMM = file.GetDouble(section, key("ThicknessMM"), 10.0);
+    TipoWeb = file.GetInt(section, key("TipoWeb"), 0);
+    ModoAsseSimmetria = file.GetInt(section, key("ModoAsseSimmetria"), 0);
+    RibMode = file.GetInt(section, key("RibMode"), 0);
+    CPointArray read;
+    if (!read.LoadSettings(file, section, key("Shape_Vertici"))) read.RemoveAll();
+    for (int i = 0; i < 4; ++i) {
+      radiusX[i] = file.GetDouble(section, prefix + StrFormat("Shape_FilletRadiusX%i", i), 5.0);
+      radiusY[i] = file.GetDouble(section, prefix + StrFormat("Shape_FilletRadiusY%i", i), 5.0);
+    }
+    // Only a hole from exactly four corners can be built again.
+    if (read.GetSize() == 4) {
+      vertices = read;
+      PcMM = vertices[0];
+      const CRectD box = vertices.GetBounds();
+      Value1MM = box.Width();
+      Value2MM = box.Height();
+      valid = 1;
+      BuildOutline();
+    }
+  }
+}
+
+void CShape::Save(CSettingsFile& file, const std::string& section, const std::string& prefix) const {
+  const auto key = [&](const char* name) { return prefix + name; };
+  file.WriteInt(section, key("TipoGeom"), kind);
+  file.WriteInt(section, key("AlsoXMirrored"), AlsoXMirrored);
+  file.WriteInt(section, key("AlsoYMirrored"), AlsoYMirrored);
+  file.WriteInt(section, key("MODO_FOAM_CUTTING"), MODO_FOAM_CUTTING);
+  if (kind == 1 || kind == 2) {
+    file.WriteDouble(section, key("PcMM.x"), PcMM.x);
+    file.WriteDouble(section, key("PcMM.y"), PcMM.y);
+    file.WriteDouble(section, key("Value1MM"), Value1MM);
+    file.WriteDouble(section, key("Value2MM"), Value2MM);
+    file.WriteDouble(section, key("Angolo"), Angolo);
+    return;
+  }
+  file.WriteDouble(section, key("ThicknessMM"), ThicknessMM);
+  file.WriteInt(section, key("TipoWeb"), TipoWeb);
+  file.WriteInt(section, key("ModoAsseSimmetria"), ModoAsseSimmetria);
+  file.WriteInt(section, key("RibMode"), RibMode);
+  if (vertices.GetSize() == 4) {
+    vertices.SaveSettings(file, section, key("Shape_Vertici"));
+    for (int i = 0; i < 4; ++i) {
+      file.WriteDouble(section, prefix + StrFormat("Shape_FilletRadiusX%i", i), radiusX[i]);
+      file.WriteDouble(section, prefix + StrFormat("Shape_FilletRadiusY%i", i), radiusY[i]);
+    }
+  }
+}
+
+CShape* CShapes::AddNew() {
+  items.push_back(std::make_unique<CShape>());
+  return items.back().get();
+}
+
+void CShapes::RemoveInvalid() {
+  std::erase_if(items, [](const std::unique_ptr<CShape>& s) { return !s->valid; });
+}
+
+void CShapes::CopyFrom(const CShapes& other) {
+  if (&other == this) return;
+  items.clear();
+  for (const auto& s : other.items) items.push_back(std::make_unique<CShape>(*s));
+}
+
+std::string CShapes::ItemPrefix(const std::string& prefix, int index) {
+  return StrFormat("%s_#%i", prefix.c_str(), index);
+}
+
+void CShapes::Load(CSettingsFile& file, const std::string& section, const std::string& prefix) {
+  items.clear();
+  const int n = std::clamp(file.GetInt(section, prefix + "_NumItems", 0), 0, kMaxItems);
+  for (int i = 0; i < n; ++i) AddNew()->Load(file, section, ItemPrefix(prefix, i));
+  RemoveInvalid();
+}
+
+void CShapes::Save(CSettingsFile& file, const std::string& section, const std::string& prefix) {
+  RemoveInvalid();
+  file.WriteInt(section, prefix + "_NumItems", GetSize());
+  for (int i = 0; i < GetSize(); ++i) items[i]->Save(file, section, ItemPrefix(prefix, i));
+}

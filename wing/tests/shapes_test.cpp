@@ -1,0 +1,79 @@
+#include "wing/shapes.h"
+
+#include <gtest/gtest.h>
+
+#include "drawing/linear_tolerance.h"
+#include "platform/settings_file.h"
+#include "platform/testing/temp_dir.h"
+
+namespace {
+
+TEST(Shape, FromCornersMirroredTwiceGivesFourOutlines) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  struct Case {
+    int mirrorX, mirrorY, foam;
+    int outlines;
+  } cases[] = {{0, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {1, 1, 0, 4}, {1, 1, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.mirrorX << c.mirrorY << c.foam);
+    CShape s;
+    s.AlsoXMirrored = c.mirrorX;
+    s.AlsoYMirrored = c.mirrorY;
+    s.MODO_FOAM_CUTTING = c.foam;
+    ASSERT_TRUE(s.SetFromCorners({10, 5}, {50, 5}, {50, 25}, {10, 25}, 2.0, 0, ShapeKind::FromCorners, 0));
+    ASSERT_EQ(s.OutlineCount(), c.outlines);
+    // 40 x 20 less a little at each rounded corner.
+    EXPECT_LT(s.areaMMQ, 800.0 * c.outlines);
+    EXPECT_GT(s.areaMMQ, 795.0 * c.outlines);
+    if (c.outlines == 4) {
+      const CRectD box = s.outlines[3]->GetExtents();  // mirrored in x, then in y
+      EXPECT_NEAR(box.left, -50, 1e-6);
+      EXPECT_NEAR(box.top, -5, 1e-6);
+    }
+  }
+}
+
+TEST(Shape, FromCornersRefusesOrNarrowsTowardsTheHigherEnd) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  CShape s;
+  EXPECT_FALSE(s.SetFromCorners({10, 0}, {11.5, 0}, {40, 20}, {10, 20}, 2.0, 0, ShapeKind::FromCorners, 0))
+      << "lower side shorter than the thickness";
+  EXPECT_EQ(s.OutlineCount(), 0);
+  EXPECT_FALSE(s.SetFromCorners({0, 0}, {40, 0}, {40, 1.5}, {0, 1.5}, 2.0, 0, ShapeKind::FromCorners, 0))
+      << "both heights below the thickness";
+
+  // Start height 0.5 < t/2: the start moves towards the end, which stays.
+  ASSERT_TRUE(s.SetFromCorners({0, 0}, {40, 0}, {40, 10}, {0, 0.5}, 2.0, 0, ShapeKind::FromCorners, 0));
+  ASSERT_EQ(s.vertices.GetSize(), 4);
+  EXPECT_EQ(s.vertices[1].x, 40);
+  EXPECT_EQ(s.vertices[2].x, 40);
+  EXPECT_NEAR(s.vertices[0].x, 40 - 40 * 0.66, 1e-9);
+  EXPECT_NEAR(s.vertices[3].y, 10 - 9.5 * 0.66, 1e-9) << "D slid along the upper side";
+  // Too low at the start and narrowing never reaches enough height: refused.
+  EXPECT_FALSE(s.SetFromCorners({0, 0}, {3, 0}, {3, 10}, {0, 0.5}, 2.0, 0, ShapeKind::FromCorners, 0));
+}
+
+TEST(Shape, ListSaveDropsInvalidShapesAndLoadRebuilds) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  platform::testing::TempDir dir;
+  CSettingsFile file(dir.File("s.ini"), true);
+  CShapes list;
+  ASSERT_TRUE(list.AddNew()->SetFromCorners({0, 0}, {30, 0}, {30, 10}, {0, 10}, 2.0, 0, ShapeKind::FromCorners, 0));
+  list.AddNew();  // never built: invalid
+  list.AddNew()->SetRectangle({5, 5}, 20, 10, 0.3);
+  list.Save(file, "P", "Holes");
+  EXPECT_EQ(file.GetInt("P", "Holes_NumItems", -1), 2);
+  CShapes back;
+  back.Load(file, "P", "Holes");
+  ASSERT_EQ(back.GetSize(), 2);
+  EXPECT_NEAR(back.items[0]->areaMMQ, list.items[0]->areaMMQ, 1e-6);
+  EXPECT_NEAR(back.items[1]->areaMMQ, 200, 1e-6);
+  EXPECT_NEAR(back.items[1]->Angolo, 0.3, 1e-8);
+
+  CShapes copy(back);
+  back.RemoveAll();
+  ASSERT_EQ(copy.GetSize(), 2);
+  EXPECT_EQ(copy.items[0]->OutlineCount(), 1);
+}
+
+}  // namespace
