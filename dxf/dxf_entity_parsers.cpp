@@ -96,17 +96,9 @@ std::string& Scratch() {
 // end of the file ends the entity. own takes the kind's groups first.
 template <typename Fn>
 void ReadBody(DxfIoContext& c, DxfEntityParse& p, Common which, Fn&& own) {
-  int code = 0;
-  std::string& v = Scratch();
-  for (;;) {
-    DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, v)) return;
-    if (code == 0) {
-      DxfIoRewind(c);
-      return;
-    }
+  DxfIoReadGroups(c, Scratch(), [&](int code, const std::string& v) {
     if (!own(code, std::string_view(v))) ReadCommon(c, p, code, v, which);
-  }
+  });
 }
 
 void SetCoord(DxfPoint3& p, int axis, std::string_view v) {
@@ -331,7 +323,7 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
     if (code == 10 || code == 20) return true;  // the dummy point of the header
     return false;
   });
-  const bool mirrored = p.extrusion.z < dxf::kExtrusionFlipLimit;
+  const bool mirrored = Mirrored(p);
   std::vector<DxfVertex> list;
   bool cut = false;
   DxfVertex previous;
@@ -342,22 +334,16 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
     DxfVertex vertex = previous;
     vertex.bulge = 0;
     int flags = 0;
-    for (;;) {
-      DxfIoMark(c);
-      if (!DxfIoReadPair(c, code, v)) break;
-      if (code == 0) {
-        DxfIoRewind(c);
-        break;
-      }
-      switch (code) {
-        case 10: vertex.x = DxfParseReal(v); break;
-        case 20: vertex.y = DxfParseReal(v); break;
-        case 30: vertex.z = DxfParseReal(v); break;
-        case 42: vertex.bulge = DxfParseReal(v); break;
-        case 70: flags = DxfParseInt(v); break;
+    DxfIoReadGroups(c, v, [&](int k, const std::string& value) {
+      switch (k) {
+        case 10: vertex.x = DxfParseReal(value); break;
+        case 20: vertex.y = DxfParseReal(value); break;
+        case 30: vertex.z = DxfParseReal(value); break;
+        case 42: vertex.bulge = DxfParseReal(value); break;
+        case 70: flags = DxfParseInt(value); break;
         default: break;
       }
-    }
+    });
     previous = vertex;
     // Spline frame points and face records are no vertices of the outline.
     if (flags == 16 || flags == 128) continue;
