@@ -272,12 +272,12 @@ void FormatTolerances(ToleranceMethod method, double v, double upperDeviation, d
       break;
     case ToleranceMethod::Symmetrical:
       main = number(RoundToIncrement(v, rounding));
-      upper = gap + (display::kPlusMinusSign + tolerance(upperDeviation));
+      upper = std::string(gap) + display::kPlusMinusSign + tolerance(upperDeviation);
       break;
     case ToleranceMethod::Deviation:
       main = number(RoundToIncrement(v, rounding));
-      upper = gap + ("+" + tolerance(upperDeviation));
-      lower = gap + ("-" + tolerance(lowerDeviation));
+      upper = std::string(gap) + "+" + tolerance(upperDeviation);
+      lower = std::string(gap) + "-" + tolerance(lowerDeviation);
       break;
     case ToleranceMethod::Limits:
       upper = tolerance(RoundToIncrement(v + upperDeviation, rounding));
@@ -288,16 +288,20 @@ void FormatTolerances(ToleranceMethod method, double v, double upperDeviation, d
   }
 }
 
+// Clears the pieces of the main text; true when an override stands in their place.
+bool TakeOverride(TextPieces& pieces, std::string_view textOverride) {
+  for (TextPiece p : {TextPiece::Main, TextPiece::Upper, TextPiece::Lower, TextPiece::Suffix}) Piece(pieces, p).clear();
+  if (textOverride.empty()) return false;
+  Piece(pieces, TextPiece::Main) = textOverride;
+  return true;
+}
+
 }  // namespace
 
 void FormatLinearText(const CDimensionStyle& style, std::string_view textOverride, double length,
                       TextPieces& pieces) {
-  for (TextPiece p : {TextPiece::Main, TextPiece::Upper, TextPiece::Lower, TextPiece::Suffix}) Piece(pieces, p).clear();
+  if (TakeOverride(pieces, textOverride)) return;
   std::string& main = Piece(pieces, TextPiece::Main);
-  if (!textOverride.empty()) {
-    main = textOverride;
-    return;
-  }
   const double v = length * style.linearScale;
   const auto number = [&](double x) {
     return Number(style, x, style.linearFormat, style.linearPrecision, style.zeros);
@@ -336,12 +340,8 @@ void FormatAlternateText(const CDimensionStyle& style, std::string_view textOver
 
 void FormatAngularText(const CDimensionStyle& style, std::string_view textOverride, double angle,
                        TextPieces& pieces) {
-  for (TextPiece p : {TextPiece::Main, TextPiece::Upper, TextPiece::Lower, TextPiece::Suffix}) Piece(pieces, p).clear();
+  if (TakeOverride(pieces, textOverride)) return;
   std::string& main = Piece(pieces, TextPiece::Main);
-  if (!textOverride.empty()) {
-    main = textOverride;
-    return;
-  }
   const auto number = [&](double x) {
     return Angle(style, x, style.anglePrecision, style.angleSuppressLeading, style.angleSuppressTrailing);
   };
