@@ -256,14 +256,51 @@ std::string FormatAngleNumber(double value, AngleUnitFormat format, int precisio
   return text;
 }
 
+namespace {
+
+// The main text and tolerance lines of one measured value. Deviations come in
+// the value's own units; gap stands before the signs.
+template <typename NumberFn, typename ToleranceFn>
+void FormatTolerances(ToleranceMethod method, double v, double upperDeviation, double lowerDeviation,
+                      double rounding, const char* gap, const NumberFn& number, const ToleranceFn& tolerance,
+                      std::string& main, std::string& upper, std::string& lower) {
+  switch (method) {
+    case ToleranceMethod::None:
+    case ToleranceMethod::Basic:
+      main = number(RoundToIncrement(v, rounding));
+      break;
+    case ToleranceMethod::Symmetrical:
+      main = number(RoundToIncrement(v, rounding));
+      upper = std::string(gap) + display::kPlusMinusSign + tolerance(upperDeviation);
+      break;
+    case ToleranceMethod::Deviation:
+      main = number(RoundToIncrement(v, rounding));
+      upper = std::string(gap) + "+" + tolerance(upperDeviation);
+      lower = std::string(gap) + "-" + tolerance(lowerDeviation);
+      break;
+    case ToleranceMethod::Limits:
+      upper = tolerance(RoundToIncrement(v + upperDeviation, rounding));
+      lower = tolerance(RoundToIncrement(v - lowerDeviation, rounding));
+      break;
+    default:
+      break;
+  }
+}
+
+// Clears the pieces of the main text; true when an override stands in their place.
+bool TakeOverride(TextPieces& pieces, std::string_view textOverride) {
+  for (TextPiece p : {TextPiece::Main, TextPiece::Upper, TextPiece::Lower, TextPiece::Suffix}) Piece(pieces, p).clear();
+  if (textOverride.empty()) return false;
+  Piece(pieces, TextPiece::Main) = textOverride;
+  return true;
+}
+
+}  // namespace
+
 void FormatLinearText(const CDimensionStyle& style, std::string_view textOverride, double length,
                       TextPieces& pieces) {
-  for (TextPiece p : {TextPiece::Main, TextPiece::Upper, TextPiece::Lower, TextPiece::Suffix}) Piece(pieces, p).clear();
+  if (TakeOverride(pieces, textOverride)) return;
   std::string& main = Piece(pieces, TextPiece::Main);
-  if (!textOverride.empty()) {
-    main = textOverride;
-    return;
-  }
   const double v = length * style.linearScale;
   const auto number = [&](double x) {
     return Number(style, x, style.linearFormat, style.linearPrecision, style.zeros);
@@ -271,27 +308,8 @@ void FormatLinearText(const CDimensionStyle& style, std::string_view textOverrid
   const auto tolerance = [&](double x) {
     return Number(style, x, style.linearFormat, style.tolerancePrecision, style.toleranceZeros);
   };
-  switch (style.toleranceMethod) {
-    case ToleranceMethod::None:
-    case ToleranceMethod::Basic:
-      main = number(RoundToIncrement(v, style.rounding));
-      break;
-    case ToleranceMethod::Symmetrical:
-      main = number(RoundToIncrement(v, style.rounding));
-      Piece(pieces, TextPiece::Upper) = std::string(" ") + display::kPlusMinusSign + tolerance(style.upperDeviation);
-      break;
-    case ToleranceMethod::Deviation:
-      main = number(RoundToIncrement(v, style.rounding));
-      Piece(pieces, TextPiece::Upper) = " +" + tolerance(style.upperDeviation);
-      Piece(pieces, TextPiece::Lower) = " -" + tolerance(style.lowerDeviation);
-      break;
-    case ToleranceMethod::Limits:
-      Piece(pieces, TextPiece::Upper) = tolerance(RoundToIncrement(v + style.upperDeviation, style.rounding));
-      Piece(pieces, TextPiece::Lower) = tolerance(RoundToIncrement(v - style.lowerDeviation, style.rounding));
-      break;
-    default:
-      break;
-  }
+  FormatTolerances(style.toleranceMethod, v, style.upperDeviation, style.lowerDeviation, style.rounding, " ", number,
+                   tolerance, main, Piece(pieces, TextPiece::Upper), Piece(pieces, TextPiece::Lower));
   main = style.prefix + style.kindPrefix + main + style.kindSuffix;
   Piece(pieces, TextPiece::Suffix) = style.suffix;
 }
@@ -311,30 +329,9 @@ void FormatAlternateText(const CDimensionStyle& style, std::string_view textOver
     return Number(style, x, style.alternateFormat, style.alternateTolerancePrecision, style.alternateToleranceZeros);
   };
   std::string& main = Piece(pieces, TextPiece::AlternateMain);
-  switch (style.toleranceMethod) {
-    case ToleranceMethod::None:
-    case ToleranceMethod::Basic:
-      main = number(RoundToIncrement(v, style.alternateRounding));
-      break;
-    case ToleranceMethod::Symmetrical:
-      main = number(RoundToIncrement(v, style.alternateRounding));
-      Piece(pieces, TextPiece::AlternateUpper) =
-          std::string(" ") + display::kPlusMinusSign + tolerance(style.upperDeviation * factor);
-      break;
-    case ToleranceMethod::Deviation:
-      main = number(RoundToIncrement(v, style.alternateRounding));
-      Piece(pieces, TextPiece::AlternateUpper) = " +" + tolerance(style.upperDeviation * factor);
-      Piece(pieces, TextPiece::AlternateLower) = " -" + tolerance(style.lowerDeviation * factor);
-      break;
-    case ToleranceMethod::Limits:
-      Piece(pieces, TextPiece::AlternateUpper) =
-          tolerance(RoundToIncrement(v + style.upperDeviation * factor, style.alternateRounding));
-      Piece(pieces, TextPiece::AlternateLower) =
-          tolerance(RoundToIncrement(v - style.lowerDeviation * factor, style.alternateRounding));
-      break;
-    default:
-      break;
-  }
+  FormatTolerances(style.toleranceMethod, v, style.upperDeviation * factor, style.lowerDeviation * factor,
+                   style.alternateRounding, " ", number, tolerance, main, Piece(pieces, TextPiece::AlternateUpper),
+                   Piece(pieces, TextPiece::AlternateLower));
   main = "[" + style.alternatePrefix + main;
   if (style.alternatePlacement == drawing::AlternatePlacement::SameLine) main = "  " + main;
   Piece(pieces, TextPiece::AlternateSuffix) = style.alternateSuffix + "]";
@@ -342,12 +339,8 @@ void FormatAlternateText(const CDimensionStyle& style, std::string_view textOver
 
 void FormatAngularText(const CDimensionStyle& style, std::string_view textOverride, double angle,
                        TextPieces& pieces) {
-  for (TextPiece p : {TextPiece::Main, TextPiece::Upper, TextPiece::Lower, TextPiece::Suffix}) Piece(pieces, p).clear();
+  if (TakeOverride(pieces, textOverride)) return;
   std::string& main = Piece(pieces, TextPiece::Main);
-  if (!textOverride.empty()) {
-    main = textOverride;
-    return;
-  }
   const auto number = [&](double x) {
     return Angle(style, x, style.anglePrecision, style.angleSuppressLeading, style.angleSuppressTrailing);
   };
@@ -355,27 +348,11 @@ void FormatAngularText(const CDimensionStyle& style, std::string_view textOverri
     return Angle(style, x, style.tolerancePrecision, style.toleranceZeros.leading, style.toleranceZeros.trailing);
   };
   // Angles read the stored method one step higher than lengths do.
-  switch (static_cast<int>(style.toleranceMethod)) {
-    case 0:
-    case 1:
-      main = number(RoundToIncrement(angle, style.rounding));
-      break;
-    case 2:
-      main = number(RoundToIncrement(angle, style.rounding));
-      Piece(pieces, TextPiece::Upper) = display::kPlusMinusSign + tolerance(style.upperDeviation);
-      break;
-    case 3:
-      main = number(RoundToIncrement(angle, style.rounding));
-      Piece(pieces, TextPiece::Upper) = "+" + tolerance(style.upperDeviation);
-      Piece(pieces, TextPiece::Lower) = "-" + tolerance(style.lowerDeviation);
-      break;
-    case 4:
-      Piece(pieces, TextPiece::Upper) = tolerance(RoundToIncrement(angle + style.upperDeviation, style.rounding));
-      Piece(pieces, TextPiece::Lower) = tolerance(RoundToIncrement(angle - style.lowerDeviation, style.rounding));
-      break;
-    default:
-      break;
-  }
+  // Other values stay out of range and give no text, as they do for lengths.
+  const int stored = static_cast<int>(style.toleranceMethod);
+  const auto method = static_cast<ToleranceMethod>(stored >= 1 && stored <= 4 ? stored - 1 : stored);
+  FormatTolerances(method, angle, style.upperDeviation, style.lowerDeviation, style.rounding, "", number, tolerance,
+                   main, Piece(pieces, TextPiece::Upper), Piece(pieces, TextPiece::Lower));
   main = style.prefix + main;
   Piece(pieces, TextPiece::Suffix) = style.suffix;
 }

@@ -174,6 +174,16 @@ void CDisplayList::AddOffsetLine(double x, double y) {
   firstPrimitive_ = false;
 }
 
+// Passes the end of a pattern element at the offset point (x, y): joined to
+// the previous one when the element draws, and kept for the next.
+void CDisplayList::PassOffsetBoundary(double x, double y, bool down) {
+  if (down && prevOffValid_) AddOffsetLine(x, y);
+  prevOffX_ = x;
+  prevOffY_ = y;
+  prevOffValid_ = true;
+  prevElementDown_ = down;
+}
+
 void CDisplayList::DashLineTo(double qx, double qy, bool twoD, bool last) {
   if (pattern_.empty()) return;
   const double dx = qx - curX_, dy = qy - curY_;
@@ -182,14 +192,9 @@ void CDisplayList::DashLineTo(double qx, double qy, bool twoD, bool last) {
   const double ux = dx / length, uy = dy / length;
   double remaining = length;
   // A boundary of the 2D pattern: the point moved sideways by the ending
-  // element's offset, joined to the previous one when that element draws.
+  // element's offset.
   auto boundary = [&](double bx, double by, const DashElement& e) {
-    const double ox = bx - uy * e.offset, oy = by + ux * e.offset;
-    if (e.down && prevOffValid_) AddOffsetLine(ox, oy);
-    prevOffX_ = ox;
-    prevOffY_ = oy;
-    prevOffValid_ = true;
-    prevElementDown_ = e.down;
+    PassOffsetBoundary(bx - uy * e.offset, by + ux * e.offset, e.down);
   };
   int e = NextElement();
   bool inside = false;
@@ -254,12 +259,7 @@ void CDisplayList::DashArc(double cx, double cy, double radius, double start, do
   double remaining = arcLength;
   auto boundary = [&](double a, const DashElement& el) {
     const double r = radius + sideSign * el.offset;
-    const double ox = cx + r * std::cos(a), oy = cy + r * std::sin(a);
-    if (el.down && prevOffValid_) AddOffsetLine(ox, oy);
-    prevOffX_ = ox;
-    prevOffY_ = oy;
-    prevOffValid_ = true;
-    prevElementDown_ = el.down;
+    PassOffsetBoundary(cx + r * std::cos(a), cy + r * std::sin(a), el.down);
   };
   int e = NextElement();
   bool inside = false;

@@ -129,6 +129,7 @@ class CDisplayList : public CEntityDisplayCache {
   void TouchOrigin(double x, double y);
   DisplayPrimitive& Push(PrimitiveType type, int16_t colour);
   void AddOffsetLine(double x, double y);
+  void PassOffsetBoundary(double x, double y, bool down);
   // A pattern too fine for the piece would add dashes no screen can show.
   bool TooFineFor(double length) const;
   const DashElement& Element(int i) const { return pattern_[static_cast<size_t>(i)]; }

@@ -86,6 +86,15 @@ bool RawEnds(const CQvxCurve& e, CPoint2D& start, CPoint2D& end) {
   return e.GetEndPointRaw(0, start.x, start.y) && e.GetEndPointRaw(1, end.x, end.y);
 }
 
+// Construction lines and rays keep their kind through any map of their ends.
+void MapRawEnds(CQvxCurve& e, const PointMap& map) {
+  CPoint2D s, t;
+  if (!RawEnds(e, s, t)) return;
+  map(s);
+  map(t);
+  e.MakeSegment(s, t, e.GetKind());
+}
+
 bool CircleOf(const CQvxCurve& e, CPoint2D& centre, double& radius) {
   GeoPoint c{};
   if (!QueryArcCurve(e.GetDisplayCurve(), &c, &radius, nullptr, nullptr, nullptr)) return false;
@@ -321,14 +330,9 @@ void RotateStep(CQvxCurve& e, const CPoint2D& c, double a) {
   const PointMap rotate = [&](CPoint2D& p) { RotatePointAbout(c, a, p); };
   switch (e.GetKind()) {
     case kKindConstructionLine:
-    case kKindRay: {
-      CPoint2D s, t;
-      if (!RawEnds(e, s, t)) break;
-      rotate(s);
-      rotate(t);
-      e.MakeSegment(s, t, e.GetKind());
+    case kKindRay:
+      MapRawEnds(e, rotate);
       break;
-    }
     case kKindCircle: {
       CPoint2D centre;
       double r = 0;
@@ -445,14 +449,9 @@ void ScaleStep(CQvxCurve& e, const CPoint2D& b, double f) {
   const PointMap scale = [&](CPoint2D& p) { ScalePointAbout(b, f, p); };
   switch (e.GetKind()) {
     case kKindConstructionLine:
-    case kKindRay: {
-      CPoint2D s, t;
-      if (!RawEnds(e, s, t)) break;
-      scale(s);
-      scale(t);
-      e.MakeSegment(s, t, e.GetKind());
+    case kKindRay:
+      MapRawEnds(e, scale);
       break;
-    }
     case kKindCircle: {
       CPoint2D centre;
       double r = 0;
@@ -678,14 +677,9 @@ void ScaleXYStep(CQvxCurve& e, const XYScale& m, CQvxCurves* collection, CUndoSt
   switch (e.GetKind()) {
     case kKindLine:
     case kKindConstructionLine:
-    case kKindRay: {
-      CPoint2D s, t;
-      if (!RawEnds(e, s, t)) break;
-      scale(s);
-      scale(t);
-      e.MakeSegment(s, t, e.GetKind());
+    case kKindRay:
+      MapRawEnds(e, scale);
       break;
-    }
     case kKindArc: {
       if (m.equal) {
         MapCurves(e, affine);
@@ -937,14 +931,9 @@ void MirrorStep(CQvxCurve& e, const CPoint2D& p1, const CPoint2D& p2) {
   };
   switch (e.GetKind()) {
     case kKindConstructionLine:
-    case kKindRay: {
-      CPoint2D s, t;
-      if (!RawEnds(e, s, t)) break;
-      reflect(s);
-      reflect(t);
-      e.MakeSegment(s, t, e.GetKind());
+    case kKindRay:
+      MapRawEnds(e, reflect);
       break;
-    }
     case kKindCircle: {
       CPoint2D centre;
       double r = 0;

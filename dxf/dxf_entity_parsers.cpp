@@ -96,17 +96,9 @@ std::string& Scratch() {
 // end of the file ends the entity. own takes the kind's groups first.
 template <typename Fn>
 void ReadBody(DxfIoContext& c, DxfEntityParse& p, Common which, Fn&& own) {
-  int code = 0;
-  std::string& v = Scratch();
-  for (;;) {
-    DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, v)) return;
-    if (code == 0) {
-      DxfIoRewind(c);
-      return;
-    }
+  DxfIoReadGroups(c, Scratch(), [&](int code, const std::string& v) {
     if (!own(code, std::string_view(v))) ReadCommon(c, p, code, v, which);
-  }
+  });
 }
 
 void SetCoord(DxfPoint3& p, int axis, std::string_view v) {
@@ -137,6 +129,26 @@ void Push(DxfIoContext& c, std::vector<T>& list, const T& value, bool& cut) {
     ++c.cutLists;
   }
 }
+
+// A list given point by point: a point is kept when the next one begins or the
+// entity ends.
+template <typename T>
+struct PointRun {
+  std::vector<T> list;
+  T point{};
+  bool open = false, cut = false;
+
+  T& Begin(DxfIoContext& c) {
+    End(c);
+    point = T{};
+    open = true;
+    return point;
+  }
+  void End(DxfIoContext& c) {
+    if (open) Push(c, list, point, cut);
+    open = false;
+  }
+};
 
 }  // namespace
 
@@ -331,7 +343,7 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
     if (code == 10 || code == 20) return true;  // the dummy point of the header
     return false;
   });
-  const bool mirrored = p.extrusion.z < dxf::kExtrusionFlipLimit;
+  const bool mirrored = Mirrored(p);
   std::vector<DxfVertex> list;
   bool cut = false;
   DxfVertex previous;
@@ -342,22 +354,16 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
     DxfVertex vertex = previous;
     vertex.bulge = 0;
     int flags = 0;
-    for (;;) {
-      DxfIoMark(c);
-      if (!DxfIoReadPair(c, code, v)) break;
-      if (code == 0) {
-        DxfIoRewind(c);
-        break;
-      }
-      switch (code) {
-        case 10: vertex.x = DxfParseReal(v); break;
-        case 20: vertex.y = DxfParseReal(v); break;
-        case 30: vertex.z = DxfParseReal(v); break;
-        case 42: vertex.bulge = DxfParseReal(v); break;
-        case 70: flags = DxfParseInt(v); break;
+    DxfIoReadGroups(c, v, [&](int k, const std::string& value) {
+      switch (k) {
+        case 10: vertex.x = DxfParseReal(value); break;
+        case 20: vertex.y = DxfParseReal(value); break;
+        case 30: vertex.z = DxfParseReal(value); break;
+        case 42: vertex.bulge = DxfParseReal(value); break;
+        case 70: flags = DxfParseInt(value); break;
         default: break;
       }
-    }
+    });
     previous = vertex;
     // Spline frame points and face records are no vertices of the outline.
     if (flags == 16 || flags == 128) continue;
@@ -373,17 +379,11 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
 
 void ParseLwPolyline(DxfIoContext& c, DxfEntityParse& p) {
   DxfPolylineData d;
-  std::vector<DxfVertex> list;
-  bool cut = false, open = false;
-  DxfVertex vertex;
+  PointRun<DxfVertex> run;
+  DxfVertex& vertex = run.point;
   ReadBody(c, p, {}, [&](int code, std::string_view v) {
     switch (code) {
-      case 10:
-        if (open) Push(c, list, vertex, cut);
-        vertex = DxfVertex{};
-        vertex.x = DxfParseReal(v);
-        open = true;
-        return true;
+      case 10: run.Begin(c).x = DxfParseReal(v); return true;
       case 20: vertex.y = DxfParseReal(v); vertex.z = 0; return true;
       case 30: vertex.z = DxfParseReal(v); return true;
       case 42: vertex.bulge = DxfParseReal(v); return true;
@@ -392,7 +392,8 @@ void ParseLwPolyline(DxfIoContext& c, DxfEntityParse& p) {
       default: return false;
     }
   });
-  if (open) Push(c, list, vertex, cut);
+  run.End(c);
+  std::vector<DxfVertex>& list = run.list;
   if (Mirrored(p)) {
     for (auto& x : list) x.x *= p.extrusion.z;
     p.extrusion.z = 1;
@@ -403,24 +404,18 @@ void ParseLwPolyline(DxfIoContext& c, DxfEntityParse& p) {
 }
 
 void Parse3DFace(DxfIoContext& c, DxfEntityParse& p) {
-  std::vector<DxfVertex> list;
-  bool cut = false, open = false;
-  DxfVertex vertex;
+  PointRun<DxfVertex> run;
+  DxfVertex& vertex = run.point;
   ReadBody(c, p, {}, [&](int code, std::string_view v) {
-    if (code >= 10 && code <= 13) {
-      if (open) Push(c, list, vertex, cut);
-      vertex = DxfVertex{};
-      vertex.x = DxfParseReal(v);
-      open = true;
-      return true;
-    }
+    if (code >= 10 && code <= 13) return run.Begin(c).x = DxfParseReal(v), true;
     if (code >= 20 && code <= 23) return vertex.y = DxfParseReal(v), vertex.z = 0, true;
     if (code >= 30 && code <= 33) return vertex.z = DxfParseReal(v), true;
     // The edge flags only hide edges; every corner stays.
     if (code == 70) return true;
     return false;
   });
-  if (open) Push(c, list, vertex, cut);
+  run.End(c);
+  std::vector<DxfVertex>& list = run.list;
   if (Mirrored(p)) {
     for (auto& x : list) x.x *= p.extrusion.z;
     p.extrusion.z = 1;
@@ -433,17 +428,11 @@ void Parse3DFace(DxfIoContext& c, DxfEntityParse& p) {
 
 void ParseLeader(DxfIoContext& c, DxfEntityParse& p) {
   DxfLeaderData d;
-  std::vector<DxfVertex> list;
-  bool cut = false, open = false;
-  DxfVertex vertex;
+  PointRun<DxfVertex> run;
+  DxfVertex& vertex = run.point;
   ReadBody(c, p, {.extrusion = false}, [&](int code, std::string_view v) {
     switch (code) {
-      case 10:
-        if (open) Push(c, list, vertex, cut);
-        vertex = DxfVertex{};
-        vertex.x = DxfParseReal(v);
-        open = true;
-        return true;
+      case 10: run.Begin(c).x = DxfParseReal(v); return true;
       case 20: vertex.y = DxfParseReal(v); vertex.z = 0; return true;
       case 30: vertex.z = DxfParseReal(v); return true;
       case 72: d.pathType = static_cast<uint32_t>(DxfParseInt(v)); return true;
@@ -451,7 +440,8 @@ void ParseLeader(DxfIoContext& c, DxfEntityParse& p) {
       default: return false;
     }
   });
-  if (open) Push(c, list, vertex, cut);
+  run.End(c);
+  std::vector<DxfVertex>& list = run.list;
   std::reverse(list.begin(), list.end());
   d.vertices = std::move(list);
   p.payload = std::move(d);
@@ -459,25 +449,16 @@ void ParseLeader(DxfIoContext& c, DxfEntityParse& p) {
 
 void ParseSpline(DxfIoContext& c, DxfEntityParse& p) {
   DxfSplineData d;
-  bool cutControl = false, cutFit = false, cutKnots = false, cutWeights = false;
-  DxfPoint3 control, fit;
-  bool openControl = false, openFit = false;
+  bool cutKnots = false, cutWeights = false;
+  PointRun<DxfPoint3> control, fit;
   ReadBody(c, p, {}, [&](int code, std::string_view v) {
     switch (code) {
-      case 10:
-        if (openControl) Push(c, d.controlPoints, control, cutControl);
-        control = {DxfParseReal(v), 0, 0};
-        openControl = true;
-        return true;
-      case 20: control.y = DxfParseReal(v); return true;
-      case 30: control.z = DxfParseReal(v); return true;
-      case 11:
-        if (openFit) Push(c, d.fitPoints, fit, cutFit);
-        fit = {DxfParseReal(v), 0, 0};
-        openFit = true;
-        return true;
-      case 21: fit.y = DxfParseReal(v); return true;
-      case 31: fit.z = DxfParseReal(v); return true;
+      case 10: control.Begin(c).x = DxfParseReal(v); return true;
+      case 20: control.point.y = DxfParseReal(v); return true;
+      case 30: control.point.z = DxfParseReal(v); return true;
+      case 11: fit.Begin(c).x = DxfParseReal(v); return true;
+      case 21: fit.point.y = DxfParseReal(v); return true;
+      case 31: fit.point.z = DxfParseReal(v); return true;
       case 40: Push(c, d.knots, DxfParseReal(v), cutKnots); return true;
       case 41: Push(c, d.weights, DxfParseReal(v), cutWeights); return true;
       case 12: case 22: case 32: SetCoord(d.startTangent, code / 10 - 1, v); return true;
@@ -491,8 +472,10 @@ void ParseSpline(DxfIoContext& c, DxfEntityParse& p) {
       default: return false;
     }
   });
-  if (openControl) Push(c, d.controlPoints, control, cutControl);
-  if (openFit) Push(c, d.fitPoints, fit, cutFit);
+  control.End(c);
+  fit.End(c);
+  d.controlPoints = std::move(control.list);
+  d.fitPoints = std::move(fit.list);
   std::reverse(d.controlPoints.begin(), d.controlPoints.end());
   std::reverse(d.fitPoints.begin(), d.fitPoints.end());
   std::reverse(d.knots.begin(), d.knots.end());

@@ -99,6 +99,21 @@ bool DxfIoReadLine(DxfIoContext& c, std::string& text);
 bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value);
 void DxfIoMark(DxfIoContext& c);
 void DxfIoRewind(DxfIoContext& c);
+// Reads pairs up to the next code 0, which is pushed back, handing each to
+// fn(code, value); the end of the file ends the run.
+template <typename Fn>
+void DxfIoReadGroups(DxfIoContext& c, std::string& value, Fn&& fn) {
+  int code = 0;
+  for (;;) {
+    DxfIoMark(c);
+    if (!DxfIoReadPair(c, code, value)) return;
+    if (code == 0) {
+      DxfIoRewind(c);
+      return;
+    }
+    fn(code, value);
+  }
+}
 // Marks, then reads pairs up to one with exactly this code and value; at the
 // end of the file rewinds to the mark and returns false.
 bool DxfIoFindPair(DxfIoContext& c, int code, std::string_view value);

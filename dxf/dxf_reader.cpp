@@ -15,17 +15,8 @@ using platform::text_id::kDxfRefusedBlock;
 // Reads pairs up to the next code 0 (pushed back), handing each to fn.
 template <typename Fn>
 void ReadGroups(DxfIoContext& c, Fn&& fn) {
-  int code = 0;
   std::string v;
-  for (;;) {
-    DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, v)) return;
-    if (code == 0) {
-      DxfIoRewind(c);
-      return;
-    }
-    fn(code, std::string_view(v));
-  }
+  DxfIoReadGroups(c, v, [&](int code, const std::string& value) { fn(code, std::string_view(value)); });
 }
 
 void ReadHeader(DxfStore* store, DxfIoContext& c) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/drawing_context.h"
+#include "display/tests/recording_painter.h"
 #include "drawing/linetype.h"
 #include "drawing/qvx_curve.h"
 #include "styles/layer_table.h"
@@ -272,30 +273,9 @@ TEST(DrawingContext, BackgroundDecidesTheContrastColour) {
 }
 
 TEST(DrawingContext, PenIsCachedByStyleWidthAndColour) {
-  struct CountingPainter : Painter {
+  struct CountingPainter : display::testing::RecordingPainter {
     int pens = 0;
     void SetPen(PenStyle, int, ColorRef) override { ++pens; }
-    void SetBrush(ColorRef) override {}
-    void SetNoBrush() override {}
-    void SetBackground(ColorRef) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    DevicePoint CurrentPosition() const override { return {}; }
-    void Polyline(std::span<const DevicePoint>) override {}
-    void PolyPolygon(std::span<const DevicePoint>, std::span<const int>) override {}
-    void Ellipse(int, int, int, int) override {}
-    void FillRect(int, int, int, int, ColorRef) override {}
-    void SetPixel(int, int, ColorRef) override {}
-    ColorRef GetPixel(int, int) const override { return 0; }
-    void FloodFill(int, int, ColorRef, ColorRef) override {}
-    void DrawBitmap(const Bitmap&, int, int, ColorRef) override {}
-    void Save() override {}
-    void Restore() override {}
-    void ClipToRect(int, int, int, int) override {}
-    void ClipToPolyPolygon(std::span<const DevicePoint>, std::span<const int>) override {}
-    bool SetWorldTransform(const WorldTransform&) override { return true; }
-    int Width() const override { return 100; }
-    int Height() const override { return 100; }
   } painter;
   CDialColor palette;
   CDrawingContext dc;

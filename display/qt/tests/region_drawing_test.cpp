@@ -45,6 +45,11 @@ class RegionDrawing : public testing::ImageFixture {
     region.SetLineweight(0);
     return region;
   }
+  void DrawAll() {
+    Start();
+    DrawCollection(drawing, dc);
+    Finish();
+  }
   int InkIn(double x0, double y0, double x1, double y1) const {
     int n = 0;
     for (int y = DeviceY(y1); y <= DeviceY(y0); ++y)
@@ -68,9 +73,7 @@ TEST_F(RegionDrawing, HatchLeavesTheIslandsEmpty) {
   ASSERT_GE(hatches.Add(style), 0);
   CQvxCurve& region = RegionWithIslands(1);
   region.SetRegionHatchStyle(0);
-  Start();
-  DrawCollection(drawing, dc);
-  Finish();
+  DrawAll();
 
   EXPECT_GT(InkIn(22, 6, 44, 26), 500);  // hatched between the islands
   EXPECT_EQ(InkIn(11, 11, 19, 19), 0);   // first island
@@ -98,9 +101,7 @@ TEST_F(RegionDrawing, DashedFamilyKeepsItsPatternOnTheLattice) {
   ASSERT_TRUE(region.MakeRegion(Square(scratch, 3, 5, 40), true, false, 0));  // cut at x = 3 and 43
   region.SetColor(1);
   region.SetRegionHatchStyle(0);
-  Start();
-  DrawCollection(drawing, dc);
-  Finish();
+  DrawAll();
   // The line y = 25 runs through the lattice point (20, 25): dashes over
   // x = 10..15, 20..25, 30..35, gaps between.
   for (double x : {12.0, 22.0, 32.0}) EXPECT_EQ(At(x, 25), Colour(1)) << x;
@@ -127,9 +128,7 @@ TEST_F(RegionDrawing, SymbolGridStampsInsideOnly) {
   ASSERT_GE(hatches.Add(style), 0);
   CQvxCurve& region = RegionWithIslands(1);
   region.SetRegionHatchStyle(0);
-  Start();
-  DrawCollection(drawing, dc);
-  Finish();
+  DrawAll();
   EXPECT_GT(InkIn(22, 6, 44, 26), 300);
   EXPECT_EQ(InkIn(11, 11, 19, 19), 0);
   EXPECT_EQ(InkIn(29, 29, 39, 39), 0);
@@ -158,9 +157,7 @@ TEST_F(RegionDrawing, LinetypeSymbolsRideTheFamilyLines) {
   ASSERT_GE(hatches.Add(style), 0);
   CQvxCurve& region = RegionWithIslands(1);
   region.SetRegionHatchStyle(0);
-  Start();
-  DrawCollection(drawing, dc);
-  Finish();
+  DrawAll();
   EXPECT_EQ(At(24, 24), Colour(1));    // the line
   EXPECT_EQ(At(24, 24.6), Colour(1));  // a tick standing on it
   EXPECT_EQ(At(26, 24.6), kWhite);     // between ticks
@@ -180,9 +177,7 @@ TEST_F(RegionDrawing, SolidFillsSkipIslandsAndHonourTransparency) {
     SCOPED_TRACE(k.transparency);
     image.fill(Qt::white);
     region.SetRegionTransparency(k.transparency);
-    Start();
-    DrawCollection(drawing, dc);
-    Finish();
+    DrawAll();
     const ColorRef inside = At(25, 8);
     if (k.transparency == 0) {
       EXPECT_EQ(inside, Colour(5));
@@ -198,18 +193,14 @@ TEST_F(RegionDrawing, SolidFillsSkipIslandsAndHonourTransparency) {
   image.fill(Qt::white);
   region.SetRegionTransparency(0);
   dc.fillEnabled = false;
-  Start();
-  DrawCollection(drawing, dc);
-  Finish();
+  DrawAll();
   EXPECT_EQ(At(25, 8), kWhite);
 }
 
 TEST_F(RegionDrawing, HatchStyleOutsideTheTableDrawsOnlyTheOutline) {
   CQvxCurve& region = RegionWithIslands(2);
   region.SetRegionHatchStyle(4);
-  Start();
-  DrawCollection(drawing, dc);
-  Finish();
+  DrawAll();
   EXPECT_EQ(InkIn(22, 7, 44, 26), 0);
   EXPECT_EQ(At(25, 5), Colour(2));
 }
