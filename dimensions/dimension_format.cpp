@@ -229,8 +229,11 @@ std::string FormatAngleNumber(double value, AngleUnitFormat format, int precisio
         const std::string minutes = Whole(m);
         if (!suppressTrailing) {
           const bool negative = minutes.front() == '-';
-          const std::string digits = negative ? minutes.substr(1) : minutes;
-          text += (negative ? "-" : "") + std::string(digits.size() < 2 ? "0" : "") + digits + "'";
+          const std::string_view digits = std::string_view(minutes).substr(negative ? 1 : 0);
+          if (negative) text += '-';
+          if (digits.size() < 2) text += '0';
+          text += digits;
+          text += '\'';
         } else if (m != 0.0 || !seconds.empty()) {
           text += minutes + "'";
         }

@@ -22,7 +22,8 @@ status=0
 # The model layers once more under the sanitizers. -O1 keeps the build short;
 # the Qt user-interface tests stay out (each executable is labelled by its name).
 model_tests=(velkor_platform_tests velkor_geometry_tests velkor_geometry_kernel_tests velkor_parser_tests
-  velkor_drawing_tests velkor_styles_tests velkor_wing_tests velkor_airfoils_tests)
+  velkor_drawing_tests velkor_styles_tests velkor_display_tests velkor_dimensions_tests velkor_dxf_tests
+  velkor_wing_tests velkor_foam_cutting_tests velkor_airfoils_tests)
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" \
   -DVELKOR_CHECKED=ON -DVELKOR_SANITIZE=ON -DVELKOR_BUILD_BENCHMARKS=OFF

@@ -105,7 +105,9 @@ TEST(RibAlleggs, DeleteHolesSwitchesGenerationOff) {
     r.DeleteHoles(c.index);
     EXPECT_EQ(r.AUTO, 0);
     ASSERT_EQ(r.holes.GetSize(), c.left);
-    if (c.index == 1) EXPECT_EQ(r.holes.items[1]->vertices[0].x, 40.0);
+    if (c.index == 1) {
+      EXPECT_EQ(r.holes.items[1]->vertices[0].x, 40.0);
+    }
   }
 }
 
