@@ -137,9 +137,10 @@ void WriteEmptyList(platform::ByteWriter& out) {
 }
 
 // The header; false with the message when it is refused.
-bool ReadHeader(platform::ByteReader& in, std::string_view sourcePath, std::string& version, std::string& message) {
+bool ReadHeader(platform::ByteReader& in, std::string_view tag, std::string_view sourcePath, std::string& version,
+                std::string& message) {
   char header[9] = {};
-  if (!in.ReadBytes(header, 9) || std::string_view(header, 4) != "kv1V") {
+  if (!in.ReadBytes(header, 9) || std::string_view(header, 3) != tag || header[3] != 'V') {
     message = FileMessage(platform::LoadText(platform::text_id::kUnknownFormat), std::string(sourcePath));
     return false;
   }
@@ -312,15 +313,12 @@ int CCadDrawing::Read(platform::ByteReader& in, bool resolveReferences, std::str
 int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath) {
   if (!collection_) collection_ = std::make_unique<CQvxCurves>();
   std::string version;
-  if (!ReadHeader(in, sourcePath, version, lastError_)) return 0;
+  if (!ReadHeader(in, FileTag(), sourcePath, version, lastError_)) return 0;
   CRectD extents;
   if (!ReadRect4(in, extents)) return 0;
   const double size = ModelSizeOf(extents);
   if (GetToleranceScale() < size) SetKernelTolerance(size);
-  // A refused history record leaves the reader inside it: what follows
-  // would be read from the wrong place.
-  if (version.compare("V0.03") >= 0 && !fileHistory.Read(in, sourcePath)) return 0;
-  if (!settings.Read(in, sourcePath)) return 0;
+  if (!ReadSettingsSections(in, version, sourcePath)) return 0;
   CQvxCurves::ReadOptions options;
   options.showProgress = true;
   options.clearFirst = true;
@@ -338,10 +336,6 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
     const auto data = in.Data();
     if (from <= data.size()) unparsedTail_.assign(data.begin() + static_cast<std::ptrdiff_t>(from), data.end());
     tailFrom_ = section;
-  };
-  auto readListCount = [&](int32_t& count) {
-    std::string listVersion;
-    return drawing::ReadRecordVersion(in, drawing::kRecordVersion100, sourcePath, listVersion) && in.ReadI32(count);
   };
   const size_t shapesAt = in.Position();
   // A symbol section this program cannot read is written back as it was,
@@ -368,29 +362,46 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
   }
   if (!palette.ReadPalette(in)) return 1;
   if (!lineweights.Read(in, sourcePath)) return 1;
-  const size_t statesAt = in.Position();
-  int32_t states = 0;
-  if (!readListCount(states)) return 1;
-  if (states > 0) {
-    keepTail(statesAt, 12);
+  const size_t categoriesAt = in.Position();
+  LayerCategoryList categories;
+  if (!categories.Read(in, sourcePath)) {
+    keepTail(categoriesAt, 12);
     return 1;
   }
+  layerCategories = std::move(categories);
   CRectD saved;
   int32_t savedSet = 0;
-  if (ReadRect4(in, saved) && in.ReadI32(savedSet)) {
-    savedView = saved;
-    savedViewSet = savedSet;
-  }
+  if (!ReadRect4(in, saved) || !in.ReadI32(savedSet)) return 1;
+  savedView = saved;
+  savedViewSet = savedSet;
+  ReadTrailingSections(in, sourcePath);
   return 1;
 }
 
+bool CCadDrawing::ReadSettingsSections(platform::ByteReader& in, const std::string& version,
+                                       std::string_view sourcePath) {
+  // A refused history record leaves the reader inside it: what follows
+  // would be read from the wrong place.
+  if (version.compare("V0.03") >= 0 && !fileHistory.Read(in, sourcePath)) return false;
+  return settings.Read(in, sourcePath);
+}
+
+void CCadDrawing::WriteSettingsSections(platform::ByteWriter& out) const {
+  fileHistory.Write(out);
+  settings.Write(out);
+}
+
+void CCadDrawing::ReadTrailingSections(platform::ByteReader&, std::string_view) {}
+
+void CCadDrawing::WriteTrailingSections(platform::ByteWriter&) const {}
+
 void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
-  out.WriteBytes(kHeader.data(), kHeader.size());
+  const std::string header = std::string(FileTag()) + std::string(kFileVersion);
+  out.WriteBytes(header.data(), header.size());
   out.WriteU8(0);
   const CQvxCurves* c = collection_.get();
   WriteRect4(out, c ? c->GetCachedExtents() : CRectD{});
-  fileHistory.Write(out);
-  settings.Write(out);
+  WriteSettingsSections(out);
   if (c) {
     const_cast<CQvxCurves*>(c)->Write(out, false, false, progress);
   } else {
@@ -416,9 +427,10 @@ void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
     out.WriteBytes(unparsedTail_.data(), unparsedTail_.size());
     return;
   }
-  WriteEmptyList(out);  // layer states
+  layerCategories.Write(out);
   WriteRect4(out, savedView);
   out.WriteI32(savedViewSet);
+  WriteTrailingSections(out);
 }
 
 int CCadDrawing::Save(const std::string& path, bool compress) {
@@ -509,11 +521,13 @@ int CCadDrawing::ImportDxf(const std::string& path) {
 
 CRectD CCadDrawing::GetExtents() {
   if (collection_ && collection_->GetCount() > 0) return collection_->GetExtents(false);
-  if (!fileExtentsKnown && !path_.empty() && ReadFileExtents(path_, fileExtents)) fileExtentsKnown = 1;
+  if (!fileExtentsKnown && !path_.empty() && ReadFileExtents(path_, fileExtents, FileTag())) fileExtentsKnown = 1;
   return fileExtents;
 }
 
-bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out) {
+bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out) { return ReadFileExtents(path, out, "kv1"); }
+
+bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out, std::string_view tag) {
   if (path.empty()) return false;
   std::string message;
   auto bytes = LoadDrawingBytes(path, message);
@@ -521,7 +535,7 @@ bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out) {
     platform::ByteReader in(std::move(*bytes));
     std::string version;
     CRectD r;
-    if (ReadHeader(in, path, version, message) && ReadRect4(in, r)) {
+    if (ReadHeader(in, tag, path, version, message) && ReadRect4(in, r)) {
       const double size = ModelSizeOf(r);
       if (GetToleranceScale() < size) SetKernelTolerance(size);
       out = r;
@@ -536,7 +550,7 @@ bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out) {
 
 bool CCadDrawing::EnsureFileExtents() {
   if (collection_) return true;
-  if (!fileExtentsKnown && !path_.empty() && fs::exists(path_) && ReadFileExtents(path_, fileExtents))
+  if (!fileExtentsKnown && !path_.empty() && fs::exists(path_) && ReadFileExtents(path_, fileExtents, FileTag()))
     fileExtentsKnown = 1;
   return fileExtentsKnown != 0;
 }
@@ -766,14 +780,15 @@ std::string CCadDrawing::GetBackupPath() {
   if (name.empty()) {
     if (untitledName_.empty()) {
       const int n = ++untitledBackups;
-      untitledName_ = n == 1 ? std::string("unnamed.kv1") : platform::text::StrFormat("unnamed%d.kv1", n);
+      const std::string ext(FileTag());
+      untitledName_ = n == 1 ? "unnamed." + ext : platform::text::StrFormat("unnamed%d.", n) + ext;
     }
     name = platform::paths::Join(GetDocumentsFolder(), untitledName_);
   }
   const size_t dot = name.rfind('.');
   const size_t slash = name.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return name.substr(0, dot) + ".bck1";
+  return name.substr(0, dot) + ".bck" + FileTag().back();
 }
 
 bool CCadDrawing::WriteBackupFile(const std::string& name, const CRuvMemFile& image) {

@@ -408,3 +408,37 @@ TEST_F(CadDrawingTest, WriterWaitsForEditsInProgress) {
 }
 
 }  // namespace
+
+namespace {
+
+// Layer categories are records: the saved view after them is read, and a
+// category section this program cannot read goes back out with what follows.
+TEST_F(CadDrawingTest, LayerCategoriesAreReadAndTheSavedViewAfterThem) {
+  CCadDrawing d;
+  FillDrawing(d);
+  const std::string path = dir_.File("cat.kv1");
+  ASSERT_EQ(d.Save(path, false), 1);
+  CCadDrawing back;
+  ASSERT_EQ(back.Open(path, true, false), 1);
+  ASSERT_EQ(back.layerCategories.GetCount(), 1);
+  EXPECT_EQ(back.layerCategories.GetAt(0).name, "Ribs");
+  EXPECT_EQ(back.layerCategories.GetAt(0).rows.GetAt(0).layerName, "Rib*");
+  EXPECT_EQ(back.savedViewSet, 1);
+  EXPECT_EQ(back.savedView.right, d.savedView.right);
+  EXPECT_EQ(back.savedView.bottom, d.savedView.bottom);
+
+  // The list sits just before the saved view (four doubles and a flag).
+  platform::ByteWriter list;
+  d.layerCategories.Write(list);
+  auto bytes = Image(d);
+  const size_t listAt = bytes.size() - 36 - list.Size();
+  ASSERT_EQ(std::string(bytes.begin() + listAt + 4, bytes.begin() + listAt + 9), "v1.00");
+  bytes[listAt + 8] = '9';
+  ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
+  CCadDrawing newer;
+  ASSERT_EQ(newer.Open(path, true, false), 1);
+  EXPECT_EQ(newer.layerCategories.GetCount(), 0);
+  EXPECT_EQ(Image(newer), bytes);
+}
+
+}  // namespace
