@@ -20,6 +20,7 @@
 #include "drawing/linear_tolerance.h"
 #include "drawing/memory_file.h"
 #include "drawing/record_version.h"
+#include "drawing/xref.h"
 #include "drawing/zip_archive.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/atomic_file.h"
@@ -326,6 +327,7 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
   options.sourcePath = std::string(sourcePath);
   BeginEdit();
   const bool read = collection_->Read(in, options);
+  if (read && resolveReferences) drawing::ResolveXrefs(*collection_, sourcePath, openedAsReference_);
   EndEdit();
   if (!read || !background.Read(in)) return 0;
 
@@ -601,6 +603,8 @@ bool CCadDrawing::Undo() {
   if (!collection_) return false;
   BeginEdit();
   const bool ok = undo_.Undo(*collection_);
+  // Snapshots hold references without their loaded files.
+  if (ok) drawing::ResolveXrefs(*collection_, path_, openedAsReference_);
   EndEdit();
   step_->idMark = collection_->GetIdCounter();
   if (ok) {
@@ -615,6 +619,7 @@ bool CCadDrawing::Redo() {
   if (!collection_) return false;
   BeginEdit();
   const bool ok = undo_.Redo(*collection_);
+  if (ok) drawing::ResolveXrefs(*collection_, path_, openedAsReference_);
   EndEdit();
   step_->idMark = collection_->GetIdCounter();
   if (ok) {

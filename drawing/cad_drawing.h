@@ -136,6 +136,9 @@ class CCadDrawing {
 
   // The collection's unit is the inch (a unit factor of 25.4).
   bool IsInch() const { return collection_ && collection_->unitFactor == 25.4; }
+  // The next open is that of an external reference: its own overlay
+  // references are not loaded.
+  void MarkOpenedAsReference() { openedAsReference_ = true; }
   const std::string& GetPath() const { return path_; }
   bool IsUntitled() const { return path_.empty(); }
   const std::string& GetProposedPath() const { return proposedPath_; }
@@ -204,4 +207,5 @@ class CCadDrawing {
   bool writing_ = false;
   int32_t editsInProgress_ = 0;
   std::function<void()> interlockWaitHook_;
+  bool openedAsReference_ = false;
 };
