@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/program_globals.h"
+#include "drawing/cad_drawing.h"
 #include "drawing/zip_archive.h"
 #include "platform/file_utilities.h"
 #include "platform/paths.h"
@@ -186,6 +187,8 @@ void SetUpDataFolders(const LibraryLoaders& loaders) {
   const std::string& data = AppDataFolder;
   TempFolder = MakeFolder(docs, "Temp");
   ClearFolder(TempFolder, false);
+  // Backups of untitled drawings and selection files go there.
+  CCadDrawing::SetFolders(DocumentsFolder, TempFolder);
   TempProjectFolder = MakeFolder(docs, "TempProject");
   ProjectsFolder = MakeFolder(docs, "Projects");
   InstallSampleProjects(loaders.sampleProjectFolder);

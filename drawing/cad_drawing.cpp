@@ -218,7 +218,9 @@ void CCadDrawing::SetFolders(std::string documentsFolder, std::string tempFolder
 std::string CCadDrawing::GetDocumentsFolder() {
   Folders& f = ProgramFolders();
   std::lock_guard<std::mutex> guard(f.mutex);
-  return f.documents.empty() ? platform::paths::DocumentsFolder() : f.documents;
+  // Before start-up has set them, the program's own folder, never the bare
+  // documents folder of the user.
+  return f.documents.empty() ? platform::paths::ProgramDocumentsFolder("VelkorFoam") : f.documents;
 }
 
 std::string CCadDrawing::GetTempFolder() {
@@ -278,6 +280,7 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
   if (result) {
     path_ = path;
     proposedPath_.clear();
+    MarkUsedColors();
     step_->idMark = collection_->GetIdCounter();
     if (undo_.GetUndoCount() == 0) CommitEdit();
   }
@@ -914,6 +917,17 @@ bool CCadDrawing::WriteSelectionFile(std::string_view name) const {
     return false;
   }
   return true;
+}
+
+void CCadDrawing::MarkUsedColors() {
+  std::vector<int> colours, fills;
+  if (collection_)
+    for (int i = 0; i < collection_->GetCount(); ++i) {
+      const CQvxCurve* e = collection_->GetAt(i);
+      colours.push_back(e->GetColor());
+      if (const CRegionData* r = e->GetRegionData()) fills.push_back(r->fillColour);
+    }
+  palette.MarkUsedColors(colours, fills);
 }
 
 void CCadDrawing::RebuildLayerSnapshot() {

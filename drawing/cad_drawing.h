@@ -133,6 +133,8 @@ class CCadDrawing {
   std::string GetSelectionFilePath(std::string_view name) const;
   bool WriteSelectionFile(std::string_view name) const;
   void RebuildLayerSnapshot();
+  // Marks in the palette the colours of the entities and of region fills.
+  void MarkUsedColors();
 
   // The collection's unit is the inch (a unit factor of 25.4).
   bool IsInch() const { return collection_ && collection_->unitFactor == 25.4; }

@@ -442,3 +442,21 @@ TEST_F(CadDrawingTest, LayerCategoriesAreReadAndTheSavedViewAfterThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CadDrawingTest, OpeningMarksTheColoursInUse) {
+  auto c = std::make_unique<CQvxCurves>();
+  AddPolyline(*c, {{0, 0}, {1, 1}}).SetColor(3);
+  CCadDrawing d;
+  d.Initialize({}, std::move(c));
+  const std::string path = dir_.File("colours.kv1");
+  ASSERT_EQ(d.Save(path, false), 1);
+  CCadDrawing back;
+  back.palette.MarkUsed(9, false);
+  ASSERT_EQ(back.Open(path, true, false), 1);
+  EXPECT_TRUE(back.palette.IsUsed(3, false));
+  EXPECT_FALSE(back.palette.IsUsed(9, false));
+}
+
+}  // namespace
