@@ -555,7 +555,9 @@ bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out, std::str
 
 bool CCadDrawing::EnsureFileExtents() {
   if (collection_) return true;
-  if (!fileExtentsKnown && !path_.empty() && fs::exists(path_) && ReadFileExtents(path_, fileExtents, FileTag()))
+  // The user may locate a file that has moved; the drawing follows it.
+  if (!fileExtentsKnown && !path_.empty() && drawing::CheckReferencedFile(path_) &&
+      ReadFileExtents(path_, fileExtents, FileTag()))
     fileExtentsKnown = 1;
   return fileExtentsKnown != 0;
 }

@@ -142,6 +142,9 @@ class CCadDrawing {
   // references are not loaded.
   void MarkOpenedAsReference() { openedAsReference_ = true; }
   const std::string& GetPath() const { return path_; }
+  // A drawing shown from its file without being opened: only its extents
+  // are read, when needed.
+  void SetFilePath(std::string path) { path_ = std::move(path); }
   bool IsUntitled() const { return path_.empty(); }
   const std::string& GetProposedPath() const { return proposedPath_; }
   CQvxCurves* GetCollection() const { return collection_.get(); }
