@@ -156,6 +156,29 @@ TEST_F(XrefTest, MissingFileStaysUnresolvedAndIsSavedAsRead) {
   EXPECT_EQ(FirstXref(d)->GetXrefData()->fileName, "parts\\gone.kv1");
 }
 
+// An overlay is left out when its host is itself a reference, not when the
+// host is opened on its own.
+TEST_F(XrefTest, OverlaysAreLoadedOnlyOneLevelDown) {
+  const std::string a = dir_.File("d/a.kv1"), b = dir_.File("d/b.kv1"), c = dir_.File("d/c.kv1");
+  SaveDrawing(c, CPoint2D(0, 0), CPoint2D(2, 2), CPoint2D(0, 0));
+  {
+    auto curves = std::make_unique<CQvxCurves>();
+    AddXref(*curves, c, 0, 0).GetXrefData()->overlay = 1;
+    CCadDrawing d;
+    d.Initialize({}, std::move(curves));
+    ASSERT_EQ(d.Save(b, false), 1);
+  }
+  SaveDrawing(a, CPoint2D(0, 0), CPoint2D(1, 0), CPoint2D(0, 0), {{b, 0}});
+  CCadDrawing outer;
+  ASSERT_EQ(outer.Open(a, true, true), 1);
+  const CQvxCurves* inB = GetXrefEntities(*FirstXref(outer));
+  ASSERT_EQ(inB->GetCount(), 1);
+  EXPECT_EQ(inB->GetAt(0)->GetXrefData()->loaded, 0);
+  CCadDrawing alone;
+  ASSERT_EQ(alone.Open(b, true, true), 1);
+  EXPECT_EQ(FirstXref(alone)->GetXrefData()->loaded, 1);
+}
+
 TEST_F(XrefTest, CopyRefersToTheFullPathAndKeepsTheLoadedEntities) {
   SaveDrawing(dir_.File("d/parts/a.kv1"), CPoint2D(1, 1), CPoint2D(2, 1), CPoint2D(0, 0));
   const std::string host = dir_.File("d/host.kv1");
