@@ -209,6 +209,7 @@ void SetUpDataFolders(const LibraryLoaders& loaders) {
   CallLoader(loaders.dimensionStyles, DimensionStylesFolder);
   SymbolsFolder = MakeFolder(docs, "Symbols", Seed::WhenMissing, "Symbols/");
   CallLoader(loaders.symbols, SymbolsFolder);
+  CCadDrawing::SetProgramSymbols(&ProgramSymbols(), SymbolsFolder);
   RasterFolder = MakeFolder(data, "Raster");
   PostProcessorFolder = MakeFolder(docs, "PostProcessor", Seed::EveryStart, "InstPostProcessor/");
   ToolsDBFolder = MakeFolder(docs, "ToolsDB", Seed::WhenMissing, "InstToolsDB/");

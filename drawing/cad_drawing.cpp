@@ -43,6 +43,8 @@ struct Folders {
   std::mutex mutex;
   std::string documents;
   std::string temp;
+  drawing::ShapeLibrary* symbols = nullptr;
+  std::string symbolsFolder;
 };
 
 Folders& ProgramFolders() {
@@ -215,6 +217,13 @@ void CCadDrawing::SetFolders(std::string documentsFolder, std::string tempFolder
   f.temp = std::move(tempFolder);
 }
 
+void CCadDrawing::SetProgramSymbols(drawing::ShapeLibrary* library, std::string folder) {
+  Folders& f = ProgramFolders();
+  std::lock_guard<std::mutex> guard(f.mutex);
+  f.symbols = library;
+  f.symbolsFolder = std::move(folder);
+}
+
 std::string CCadDrawing::GetDocumentsFolder() {
   Folders& f = ProgramFolders();
   std::lock_guard<std::mutex> guard(f.mutex);
@@ -280,6 +289,7 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
   if (result) {
     path_ = path;
     proposedPath_.clear();
+    SyncSymbolsWithProgram();
     MarkUsedColors();
     step_->idMark = collection_->GetIdCounter();
     if (undo_.GetUndoCount() == 0) CommitEdit();
@@ -919,6 +929,36 @@ bool CCadDrawing::WriteSelectionFile(std::string_view name) const {
     return false;
   }
   return true;
+}
+
+int CCadDrawing::SyncSymbolsWithProgram() {
+  drawing::ShapeLibrary* program = nullptr;
+  std::string folder;
+  {
+    Folders& f = ProgramFolders();
+    std::lock_guard<std::mutex> guard(f.mutex);
+    program = f.symbols;
+    folder = f.symbolsFolder;
+  }
+  if (!program || folder.empty()) return 0;
+  int met = 0;
+  bool agreed = false, saved = false;
+  for (int i = 0; i < symbols.GetCount(); ++i) {
+    const drawing::ShapeSymbol* own = symbols.GetAt(i);
+    const drawing::ShapeSymbol* known = program->FindByName(own->name);
+    if (known && *known == *own) continue;
+    ++met;
+    if (!agreed) {
+      if (platform::Ask(platform::LoadText(platform::text_id::kSymbolsNotInArchive)) != platform::Answer::Yes)
+        return met;
+      agreed = true;
+    }
+    const std::string target =
+        known ? own->MakeLibraryPath(folder) : platform::paths::Join(folder, own->name + ".dcs");
+    if (!target.empty() && own->SaveFile(target)) saved = true;
+  }
+  if (saved) program->LoadFolder(folder);
+  return met;
 }
 
 void CCadDrawing::MarkUsedColors() {

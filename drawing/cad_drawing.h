@@ -58,6 +58,9 @@ class CCadDrawing {
   static void SetFolders(std::string documentsFolder, std::string tempFolder);
   static std::string GetDocumentsFolder();
   static std::string GetTempFolder();
+  // The program's symbol library and its folder, which opened drawings bring
+  // their own symbols into; none until start-up sets them.
+  static void SetProgramSymbols(drawing::ShapeLibrary* library, std::string folder);
   // A drawing file of its own, with the tag ("kv1", "kv2") checked.
   static bool ReadFileExtents(const std::string& path, CRectD& out, std::string_view tag);
 
@@ -135,6 +138,10 @@ class CCadDrawing {
   void RebuildLayerSnapshot();
   // Marks in the palette the colours of the entities and of region fills.
   void MarkUsedColors();
+  // Offers (once) to save the drawing's symbols that the program's library
+  // lacks or holds otherwise, and reloads it when any was saved. Returns the
+  // number of such symbols met (1 when the user declined at the first).
+  int SyncSymbolsWithProgram();
 
   // The collection's unit is the inch (a unit factor of 25.4).
   bool IsInch() const { return collection_ && collection_->unitFactor == 25.4; }

@@ -460,3 +460,43 @@ TEST_F(CadDrawingTest, OpeningMarksTheColoursInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Symbols the program does not know are offered once and saved into its folder.
+TEST_F(CadDrawingTest, OpeningOffersUnknownSymbolsToTheProgramLibrary) {
+  CCadDrawing d;
+  FillDrawing(d);  // holds the symbol "Star"
+  const std::string path = dir_.File("symbols.kv1");
+  ASSERT_EQ(d.Save(path, false), 1);
+  const std::string folder = dir_.File("symbols");
+  fs::create_directories(folder);
+  ShapeLibrary program;
+  CCadDrawing::SetProgramSymbols(&program, folder);
+  struct Reset {
+    ~Reset() { CCadDrawing::SetProgramSymbols(nullptr, {}); }
+  } reset;
+
+  ui_.answers.push_back(platform::Answer::No);
+  CCadDrawing declined;
+  ASSERT_EQ(declined.Open(path, true, false), 1);
+  EXPECT_TRUE(ui_.Saw("symbols not found in archive"));
+  EXPECT_EQ(program.GetCount(), 0);
+  EXPECT_TRUE(fs::is_empty(folder));
+
+  ui_.messages.clear();
+  ui_.answers.push_back(platform::Answer::Yes);
+  CCadDrawing agreed;
+  ASSERT_EQ(agreed.Open(path, true, false), 1);
+  ASSERT_NE(program.FindByName(d.symbols.GetAt(0)->name), nullptr);
+  EXPECT_TRUE(*program.FindByName(d.symbols.GetAt(0)->name) == *d.symbols.GetAt(0));
+
+  // Known now: no question.
+  ui_.messages.clear();
+  CCadDrawing again;
+  ASSERT_EQ(again.Open(path, true, false), 1);
+  EXPECT_FALSE(ui_.Saw("symbols not found in archive"));
+  EXPECT_EQ(again.SyncSymbolsWithProgram(), 0);
+}
+
+}  // namespace
