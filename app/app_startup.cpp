@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "app/program_globals.h"
+#include "display/symbol_drawing.h"
+#include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/zip_archive.h"
 #include "dxf/snap_marker_shapes.h"
@@ -17,6 +19,7 @@
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/user_interaction.h"
 
 namespace fs = std::filesystem;
 using platform::paths::EnsureFolder;
@@ -196,6 +199,8 @@ void SetUpDataFolders(const LibraryLoaders& loaders) {
   const std::string& data = AppDataFolder;
   TempFolder = MakeFolder(docs, "Temp");
   ClearFolder(TempFolder, false);
+  // Backups of untitled drawings and selection files go there.
+  CCadDrawing::SetFolders(DocumentsFolder, TempFolder);
   TempProjectFolder = MakeFolder(docs, "TempProject");
   ProjectsFolder = MakeFolder(docs, "Projects");
   InstallSampleProjects(loaders.sampleProjectFolder);
@@ -216,6 +221,9 @@ void SetUpDataFolders(const LibraryLoaders& loaders) {
   CallLoader(loaders.dimensionStyles, DimensionStylesFolder);
   SymbolsFolder = MakeFolder(docs, "Symbols", Seed::WhenMissing, "Symbols/");
   CallLoader(loaders.symbols, SymbolsFolder);
+  CCadDrawing::SetSymbolSync([](const drawing::ShapeLibrary& drawingSymbols) {
+    return display::SyncWithFolder(drawingSymbols, ProgramSymbols(), SymbolsFolder, platform::UI());
+  });
   RasterFolder = MakeFolder(data, "Raster");
   PostProcessorFolder = MakeFolder(docs, "PostProcessor", Seed::EveryStart, "InstPostProcessor/");
   ToolsDBFolder = MakeFolder(docs, "ToolsDB", Seed::WhenMissing, "InstToolsDB/");

@@ -20,6 +20,7 @@
 #include "drawing/linear_tolerance.h"
 #include "drawing/memory_file.h"
 #include "drawing/record_version.h"
+#include "drawing/xref.h"
 #include "drawing/zip_archive.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/atomic_file.h"
@@ -42,6 +43,7 @@ struct Folders {
   std::mutex mutex;
   std::string documents;
   std::string temp;
+  CCadDrawing::SymbolSync symbolSync;
 };
 
 Folders& ProgramFolders() {
@@ -137,9 +139,10 @@ void WriteEmptyList(platform::ByteWriter& out) {
 }
 
 // The header; false with the message when it is refused.
-bool ReadHeader(platform::ByteReader& in, std::string_view sourcePath, std::string& version, std::string& message) {
+bool ReadHeader(platform::ByteReader& in, std::string_view tag, std::string_view sourcePath, std::string& version,
+                std::string& message) {
   char header[9] = {};
-  if (!in.ReadBytes(header, 9) || std::string_view(header, 4) != "kv1V") {
+  if (!in.ReadBytes(header, 9) || std::string_view(header, 3) != tag || header[3] != 'V') {
     message = FileMessage(platform::LoadText(platform::text_id::kUnknownFormat), std::string(sourcePath));
     return false;
   }
@@ -213,10 +216,18 @@ void CCadDrawing::SetFolders(std::string documentsFolder, std::string tempFolder
   f.temp = std::move(tempFolder);
 }
 
+void CCadDrawing::SetSymbolSync(SymbolSync sync) {
+  Folders& f = ProgramFolders();
+  std::lock_guard<std::mutex> guard(f.mutex);
+  f.symbolSync = std::move(sync);
+}
+
 std::string CCadDrawing::GetDocumentsFolder() {
   Folders& f = ProgramFolders();
   std::lock_guard<std::mutex> guard(f.mutex);
-  return f.documents.empty() ? platform::paths::DocumentsFolder() : f.documents;
+  // Before start-up has set them, the program's own folder, never the bare
+  // documents folder of the user.
+  return f.documents.empty() ? platform::paths::ProgramDocumentsFolder("VelkorFoam") : f.documents;
 }
 
 std::string CCadDrawing::GetTempFolder() {
@@ -276,6 +287,8 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
   if (result) {
     path_ = path;
     proposedPath_.clear();
+    SyncSymbolsWithProgram();
+    MarkUsedColors();
     step_->idMark = collection_->GetIdCounter();
     if (undo_.GetUndoCount() == 0) CommitEdit();
   }
@@ -312,15 +325,12 @@ int CCadDrawing::Read(platform::ByteReader& in, bool resolveReferences, std::str
 int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath) {
   if (!collection_) collection_ = std::make_unique<CQvxCurves>();
   std::string version;
-  if (!ReadHeader(in, sourcePath, version, lastError_)) return 0;
+  if (!ReadHeader(in, FileTag(), sourcePath, version, lastError_)) return 0;
   CRectD extents;
   if (!ReadRect4(in, extents)) return 0;
   const double size = ModelSizeOf(extents);
   if (GetToleranceScale() < size) SetKernelTolerance(size);
-  // A refused history record leaves the reader inside it: what follows
-  // would be read from the wrong place.
-  if (version.compare("V0.03") >= 0 && !fileHistory.Read(in, sourcePath)) return 0;
-  if (!settings.Read(in, sourcePath)) return 0;
+  if (!ReadSettingsSections(in, version, sourcePath)) return 0;
   CQvxCurves::ReadOptions options;
   options.showProgress = true;
   options.clearFirst = true;
@@ -328,6 +338,7 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
   options.sourcePath = std::string(sourcePath);
   BeginEdit();
   const bool read = collection_->Read(in, options);
+  if (read && resolveReferences) drawing::ResolveXrefs(*collection_, sourcePath, openedAsReference_);
   EndEdit();
   if (!read || !background.Read(in)) return 0;
 
@@ -338,10 +349,6 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
     const auto data = in.Data();
     if (from <= data.size()) unparsedTail_.assign(data.begin() + static_cast<std::ptrdiff_t>(from), data.end());
     tailFrom_ = section;
-  };
-  auto readListCount = [&](int32_t& count) {
-    std::string listVersion;
-    return drawing::ReadRecordVersion(in, drawing::kRecordVersion100, sourcePath, listVersion) && in.ReadI32(count);
   };
   const size_t shapesAt = in.Position();
   // A symbol section this program cannot read is written back as it was,
@@ -368,29 +375,46 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
   }
   if (!palette.ReadPalette(in)) return 1;
   if (!lineweights.Read(in, sourcePath)) return 1;
-  const size_t statesAt = in.Position();
-  int32_t states = 0;
-  if (!readListCount(states)) return 1;
-  if (states > 0) {
-    keepTail(statesAt, 12);
+  const size_t categoriesAt = in.Position();
+  LayerCategoryList categories;
+  if (!categories.Read(in, sourcePath)) {
+    keepTail(categoriesAt, 12);
     return 1;
   }
+  layerCategories = std::move(categories);
   CRectD saved;
   int32_t savedSet = 0;
-  if (ReadRect4(in, saved) && in.ReadI32(savedSet)) {
-    savedView = saved;
-    savedViewSet = savedSet;
-  }
+  if (!ReadRect4(in, saved) || !in.ReadI32(savedSet)) return 1;
+  savedView = saved;
+  savedViewSet = savedSet;
+  ReadTrailingSections(in, sourcePath);
   return 1;
 }
 
+bool CCadDrawing::ReadSettingsSections(platform::ByteReader& in, const std::string& version,
+                                       std::string_view sourcePath) {
+  // A refused history record leaves the reader inside it: what follows
+  // would be read from the wrong place.
+  if (version.compare("V0.03") >= 0 && !fileHistory.Read(in, sourcePath)) return false;
+  return settings.Read(in, sourcePath);
+}
+
+void CCadDrawing::WriteSettingsSections(platform::ByteWriter& out) const {
+  fileHistory.Write(out);
+  settings.Write(out);
+}
+
+void CCadDrawing::ReadTrailingSections(platform::ByteReader&, std::string_view) {}
+
+void CCadDrawing::WriteTrailingSections(platform::ByteWriter&) const {}
+
 void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
-  out.WriteBytes(kHeader.data(), kHeader.size());
+  const std::string header = std::string(FileTag()) + std::string(kFileVersion);
+  out.WriteBytes(header.data(), header.size());
   out.WriteU8(0);
   const CQvxCurves* c = collection_.get();
   WriteRect4(out, c ? c->GetCachedExtents() : CRectD{});
-  fileHistory.Write(out);
-  settings.Write(out);
+  WriteSettingsSections(out);
   if (c) {
     const_cast<CQvxCurves*>(c)->Write(out, false, false, progress);
   } else {
@@ -416,9 +440,10 @@ void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
     out.WriteBytes(unparsedTail_.data(), unparsedTail_.size());
     return;
   }
-  WriteEmptyList(out);  // layer states
+  layerCategories.Write(out);
   WriteRect4(out, savedView);
   out.WriteI32(savedViewSet);
+  WriteTrailingSections(out);
 }
 
 int CCadDrawing::Save(const std::string& path, bool compress) {
@@ -509,11 +534,13 @@ int CCadDrawing::ImportDxf(const std::string& path) {
 
 CRectD CCadDrawing::GetExtents() {
   if (collection_ && collection_->GetCount() > 0) return collection_->GetExtents(false);
-  if (!fileExtentsKnown && !path_.empty() && ReadFileExtents(path_, fileExtents)) fileExtentsKnown = 1;
+  if (!fileExtentsKnown && !path_.empty() && ReadFileExtents(path_, fileExtents, FileTag())) fileExtentsKnown = 1;
   return fileExtents;
 }
 
-bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out) {
+bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out) { return ReadFileExtents(path, out, "kv1"); }
+
+bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out, std::string_view tag) {
   if (path.empty()) return false;
   std::string message;
   auto bytes = LoadDrawingBytes(path, message);
@@ -521,7 +548,7 @@ bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out) {
     platform::ByteReader in(std::move(*bytes));
     std::string version;
     CRectD r;
-    if (ReadHeader(in, path, version, message) && ReadRect4(in, r)) {
+    if (ReadHeader(in, tag, path, version, message) && ReadRect4(in, r)) {
       const double size = ModelSizeOf(r);
       if (GetToleranceScale() < size) SetKernelTolerance(size);
       out = r;
@@ -536,7 +563,9 @@ bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out) {
 
 bool CCadDrawing::EnsureFileExtents() {
   if (collection_) return true;
-  if (!fileExtentsKnown && !path_.empty() && fs::exists(path_) && ReadFileExtents(path_, fileExtents))
+  // The user may locate a file that has moved; the drawing follows it.
+  if (!fileExtentsKnown && !path_.empty() && drawing::CheckReferencedFile(path_) &&
+      ReadFileExtents(path_, fileExtents, FileTag()))
     fileExtentsKnown = 1;
   return fileExtentsKnown != 0;
 }
@@ -587,6 +616,8 @@ bool CCadDrawing::Undo() {
   if (!collection_) return false;
   BeginEdit();
   const bool ok = undo_.Undo(*collection_);
+  // Snapshots hold references without their loaded files.
+  if (ok) drawing::ResolveXrefs(*collection_, path_, openedAsReference_);
   EndEdit();
   step_->idMark = collection_->GetIdCounter();
   if (ok) {
@@ -601,6 +632,7 @@ bool CCadDrawing::Redo() {
   if (!collection_) return false;
   BeginEdit();
   const bool ok = undo_.Redo(*collection_);
+  if (ok) drawing::ResolveXrefs(*collection_, path_, openedAsReference_);
   EndEdit();
   step_->idMark = collection_->GetIdCounter();
   if (ok) {
@@ -768,14 +800,15 @@ std::string CCadDrawing::GetBackupPath() {
   if (name.empty()) {
     if (untitledName_.empty()) {
       const int n = ++untitledBackups;
-      untitledName_ = n == 1 ? std::string("unnamed.kv1") : platform::text::StrFormat("unnamed%d.kv1", n);
+      const std::string ext(FileTag());
+      untitledName_ = n == 1 ? "unnamed." + ext : platform::text::StrFormat("unnamed%d.", n) + ext;
     }
     name = platform::paths::Join(GetDocumentsFolder(), untitledName_);
   }
   const size_t dot = name.rfind('.');
   const size_t slash = name.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return name.substr(0, dot) + ".bck1";
+  return name.substr(0, dot) + ".bck" + FileTag().back();
 }
 
 bool CCadDrawing::WriteBackupFile(const std::string& name, const CRuvMemFile& image) {
@@ -896,6 +929,27 @@ bool CCadDrawing::WriteSelectionFile(std::string_view name) const {
     return false;
   }
   return true;
+}
+
+int CCadDrawing::SyncSymbolsWithProgram() {
+  SymbolSync sync;
+  {
+    Folders& f = ProgramFolders();
+    std::lock_guard<std::mutex> guard(f.mutex);
+    sync = f.symbolSync;
+  }
+  return sync && symbols.GetCount() > 0 ? sync(symbols) : 0;
+}
+
+void CCadDrawing::MarkUsedColors() {
+  std::vector<int> colours, fills;
+  if (collection_)
+    for (int i = 0; i < collection_->GetCount(); ++i) {
+      const CQvxCurve* e = collection_->GetAt(i);
+      colours.push_back(e->GetColor());
+      if (const CRegionData* r = e->GetRegionData()) fills.push_back(r->fillColour);
+    }
+  palette.MarkUsedColors(colours, fills);
 }
 
 void CCadDrawing::RebuildLayerSnapshot() {

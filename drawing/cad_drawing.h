@@ -23,6 +23,7 @@
 #include "geometry/rect_d.h"
 #include "platform/byte_stream.h"
 #include "styles/color_palette.h"
+#include "styles/layer_category.h"
 #include "styles/layer_table.h"
 #include "styles/lineweight_table.h"
 
@@ -57,6 +58,14 @@ class CCadDrawing {
   static void SetFolders(std::string documentsFolder, std::string tempFolder);
   static std::string GetDocumentsFolder();
   static std::string GetTempFolder();
+  // Brings an opened drawing's symbols into the program's library (asking
+  // first); the comparison draws the symbols, so the display layer provides
+  // it at start-up. Returns the number of symbols it met that the program
+  // lacks or holds otherwise.
+  using SymbolSync = std::function<int(const drawing::ShapeLibrary& drawingSymbols)>;
+  static void SetSymbolSync(SymbolSync sync);
+  // A drawing file of its own, with the tag ("kv1", "kv2") checked.
+  static bool ReadFileExtents(const std::string& path, CRectD& out, std::string_view tag);
 
   CCadDrawing();
   virtual ~CCadDrawing();
@@ -114,6 +123,9 @@ class CCadDrawing {
   void Backup();
   // The name the backup is written under (".bck1" beside the drawing).
   std::string GetBackupPath();
+  // "kv1" for CAD drawings, "kv2" for CAM projects: the header's first three
+  // bytes, the extension of untitled names and the digit of the backups.
+  virtual std::string_view FileTag() const { return "kv1"; }
 
   // Interlock of the backup writer and the edits.
   void BeginWrite();
@@ -127,8 +139,20 @@ class CCadDrawing {
   std::string GetSelectionFilePath(std::string_view name) const;
   bool WriteSelectionFile(std::string_view name) const;
   void RebuildLayerSnapshot();
+  // Marks in the palette the colours of the entities and of region fills.
+  void MarkUsedColors();
+  // Hands the drawing's symbols to the installed symbol sync; 0 without one.
+  int SyncSymbolsWithProgram();
 
+  // The collection's unit is the inch (a unit factor of 25.4).
+  bool IsInch() const { return collection_ && collection_->unitFactor == 25.4; }
+  // The next open is that of an external reference: its own overlay
+  // references are not loaded.
+  void MarkOpenedAsReference() { openedAsReference_ = true; }
   const std::string& GetPath() const { return path_; }
+  // A drawing shown from its file without being opened: only its extents
+  // are read, when needed.
+  void SetFilePath(std::string path) { path_ = std::move(path); }
   bool IsUntitled() const { return path_.empty(); }
   const std::string& GetProposedPath() const { return proposedPath_; }
   CQvxCurves* GetCollection() const { return collection_.get(); }
@@ -147,6 +171,7 @@ class CCadDrawing {
   // Copies of the symbols the drawing's point entities use.
   drawing::ShapeLibrary symbols;
   LineweightTable lineweights;
+  LayerCategoryList layerCategories;
   CDrawingSettings settings;
   CFileHistory fileHistory;
   int32_t extraSnap = 0;
@@ -160,6 +185,18 @@ class CCadDrawing {
   std::unique_ptr<LayerTable> layerSnapshot;
   std::atomic<std::time_t> lastBackupTime;  // written by the backup worker
 
+ protected:
+  // The sections between the extents and the collection: file history and
+  // settings here, the CAM settings record in a CAM project.
+  virtual bool ReadSettingsSections(platform::ByteReader& in, const std::string& version,
+                                    std::string_view sourcePath);
+  virtual void WriteSettingsSections(platform::ByteWriter& out) const;
+  // What follows the saved view; a CAD drawing has nothing there and ignores
+  // whatever a newer writer put there.
+  virtual void ReadTrailingSections(platform::ByteReader& in, std::string_view sourcePath);
+  virtual void WriteTrailingSections(platform::ByteWriter& out) const;
+  void SetLastError(std::string message) { lastError_ = std::move(message); }
+
  private:
   bool WriteBackupFile(const std::string& name, const CRuvMemFile& image);
   int ReadSections(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath);
@@ -169,10 +206,10 @@ class CCadDrawing {
   std::string untitledName_;
   std::string lastError_;
   std::unique_ptr<CQvxCurves> collection_;
-  // A symbol section that could not be read, or the layer-state section, is
-  // kept as read together with whatever follows it.
+  // A symbol or layer-category section that could not be read is kept as
+  // read together with whatever follows it.
   std::vector<uint8_t> unparsedTail_;
-  int tailFrom_ = 0;  // 7: from the shape library on, 12: from the layer states on
+  int tailFrom_ = 0;  // 7: from the shape library on, 12: from the layer categories on
   CUndoManager undo_{10};
   std::unique_ptr<CUndoStep> step_;
   int16_t groupCounter_ = 0;
@@ -183,4 +220,5 @@ class CCadDrawing {
   bool writing_ = false;
   int32_t editsInProgress_ = 0;
   std::function<void()> interlockWaitHook_;
+  bool openedAsReference_ = false;
 };

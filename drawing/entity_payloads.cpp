@@ -1,8 +1,10 @@
 #include "drawing/entity_payloads.h"
 
 #include <cmath>
+#include <ctime>
 #include <numbers>
 
+#include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 
@@ -71,6 +73,10 @@ void CBlockRefData::BindTo(CQvxCurves* collection) {
   expansion = make();
 }
 
+CXrefData::CXrefData() : drawing(std::make_unique<CCadDrawing>()), timeStamp(std::time(nullptr)) {}
+
+CXrefData::~CXrefData() = default;
+
 CXrefData::CXrefData(const CXrefData& o)
     : CEntityPayload(o),
       fileName(o.fileName),
@@ -80,9 +86,18 @@ CXrefData::CXrefData(const CXrefData& o)
       offsetY(o.offsetY),
       unitScale(o.unitScale),
       transform(o.transform),
+      drawing(std::make_unique<CCadDrawing>()),
       loaded(o.loaded),
-      resolvedPath(o.resolvedPath) {
+      resolvedPath(o.resolvedPath),
+      timeStamp(o.timeStamp) {
   layerStates.CopyFrom(o.layerStates);
+  // The copy holds copies of the loaded entities, already placed.
+  if (const CQvxCurves* from = o.drawing ? o.drawing->GetCollection() : nullptr) {
+    auto into = std::make_unique<CQvxCurves>();
+    if (from->GetLayers() && into->GetLayers()) into->GetLayers()->CopyFrom(*from->GetLayers());
+    for (int i = 0; i < from->GetCount(); ++i) into->AddCopy(*from->GetAt(i), nullptr, -999);
+    drawing->Initialize({}, std::move(into));
+  }
   // A copy refers to the full path it was loaded from; one never loaded keeps its name.
   if (!o.resolvedPath.empty()) {
     fileName = o.resolvedPath;

@@ -15,6 +15,7 @@
 #include "styles/layer_table.h"
 #include "styles/text_style.h"
 
+class CCadDrawing;
 class CEntityDisplayCache;
 class CQvxCurve;
 class CQvxCurves;
@@ -175,11 +176,13 @@ class CAttributeData : public CPayloadBase<CAttributeData> {
   TextStyle style;
 };
 
-// Kind 27. The referenced drawing itself is loaded by the drawing files.
+// Kind 27. The referenced drawing is opened into a drawing of its own (see
+// drawing/xref.h); its entities are held there already placed.
 class CXrefData : public CEntityPayload {
  public:
-  CXrefData() = default;
+  CXrefData();
   CXrefData(const CXrefData& other);
+  ~CXrefData() override;
   std::unique_ptr<CEntityPayload> Clone() const override;
 
   std::string fileName;
@@ -188,8 +191,10 @@ class CXrefData : public CEntityPayload {
   double offsetX = 0.0, offsetY = 0.0, unitScale = 1.0;
   CMatrix2D transform;
   LayerTable layerStates;
-  uint8_t loaded = 0;        // not stored
-  std::string resolvedPath;  // not stored
+  std::unique_ptr<CCadDrawing> drawing;  // not stored
+  uint8_t loaded = 0;                     // not stored
+  std::string resolvedPath;               // not stored
+  int64_t timeStamp = 0;                  // not stored: the opened file's modification time
 };
 
 // Kind 28.

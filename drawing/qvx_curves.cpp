@@ -26,11 +26,6 @@ struct DepthGuard {
 // The smallest entity record: an 18-byte header and no kind data.
 constexpr size_t kMinRecordSize = 18;
 
-bool NearZero(const CRectD& r) {
-  return std::fabs(r.left) < 1e-7 && std::fabs(r.right) < 1e-7 && std::fabs(r.top) < 1e-7 &&
-         std::fabs(r.bottom) < 1e-7;
-}
-
 void Join(CRectD& into, const CRectD& r) {
   if (into.IsNull()) {
     into = r;
@@ -736,7 +731,8 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
       ok = false;
       break;
     }
-    if (!read || e->GetKind() <= 0 || (e->GetKind() == kKindXref && NearZero(e->GetExtents()))) {
+    // An external reference whose file is missing stays, to be saved as read.
+    if (!read || e->GetKind() <= 0) {
       arena_.DeleteLast(e);
       continue;
     }

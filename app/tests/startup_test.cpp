@@ -5,6 +5,7 @@
 
 #include "app/app_startup.h"
 #include "app/program_globals.h"
+#include "drawing/cad_drawing.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
@@ -143,6 +144,10 @@ TEST_F(StartupFolders, DataFoldersAreSeededByTheirRules) {
   startup::SetUpDataFolders(loaders);
 
   EXPECT_EQ(TempFolder, DocumentsFolder + "Temp/");
+  // Untitled backups and selection files follow the program's folders.
+  EXPECT_EQ(CCadDrawing::GetDocumentsFolder(), DocumentsFolder);
+  EXPECT_EQ(CCadDrawing::GetTempFolder(), TempFolder);
+  CCadDrawing::SetFolders({}, {});
   EXPECT_EQ(PicsFolder, AppDataFolder + "Pics/");
   EXPECT_EQ(HtmlHelpFolder, ProgramFolder + "HtmlHelp/");
   EXPECT_EQ(loaded,

@@ -6,7 +6,9 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "drawing/tests/drawing_test_support.h"
 #include "drawing/zip_archive.h"
@@ -405,6 +407,88 @@ TEST_F(CadDrawingTest, WriterWaitsForEditsInProgress) {
     other.join();
     EXPECT_TRUE(entered);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Layer categories are records: the saved view after them is read, and a
+// category section this program cannot read goes back out with what follows.
+TEST_F(CadDrawingTest, LayerCategoriesAreReadAndTheSavedViewAfterThem) {
+  CCadDrawing d;
+  FillDrawing(d);
+  const std::string path = dir_.File("cat.kv1");
+  ASSERT_EQ(d.Save(path, false), 1);
+  CCadDrawing back;
+  ASSERT_EQ(back.Open(path, true, false), 1);
+  ASSERT_EQ(back.layerCategories.GetCount(), 1);
+  EXPECT_EQ(back.layerCategories.GetAt(0).name, "Ribs");
+  EXPECT_EQ(back.layerCategories.GetAt(0).rows.GetAt(0).layerName, "Rib*");
+  EXPECT_EQ(back.savedViewSet, 1);
+  EXPECT_EQ(back.savedView.right, d.savedView.right);
+  EXPECT_EQ(back.savedView.bottom, d.savedView.bottom);
+
+  // The list sits just before the saved view (four doubles and a flag).
+  platform::ByteWriter list;
+  d.layerCategories.Write(list);
+  auto bytes = Image(d);
+  const size_t listAt = bytes.size() - 36 - list.Size();
+  ASSERT_EQ(std::string(bytes.begin() + listAt + 4, bytes.begin() + listAt + 9), "v1.00");
+  bytes[listAt + 8] = '9';
+  ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
+  CCadDrawing newer;
+  ASSERT_EQ(newer.Open(path, true, false), 1);
+  EXPECT_EQ(newer.layerCategories.GetCount(), 0);
+  EXPECT_EQ(Image(newer), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadDrawingTest, OpeningMarksTheColoursInUse) {
+  auto c = std::make_unique<CQvxCurves>();
+  AddPolyline(*c, {{0, 0}, {1, 1}}).SetColor(3);
+  CCadDrawing d;
+  d.Initialize({}, std::move(c));
+  const std::string path = dir_.File("colours.kv1");
+  ASSERT_EQ(d.Save(path, false), 1);
+  CCadDrawing back;
+  back.palette.MarkUsed(9, false);
+  ASSERT_EQ(back.Open(path, true, false), 1);
+  EXPECT_TRUE(back.palette.IsUsed(3, false));
+  EXPECT_FALSE(back.palette.IsUsed(9, false));
+}
+
+}  // namespace
+
+namespace {
+
+// An opened drawing hands its symbols to the program's symbol sync once
+// (the sync itself, which compares the symbols' pictures, is the display's).
+TEST_F(CadDrawingTest, OpeningHandsTheDrawingsSymbolsToTheSymbolSync) {
+  CCadDrawing d;
+  FillDrawing(d);  // holds the symbol "Star"
+  const std::string path = dir_.File("symbols.kv1");
+  ASSERT_EQ(d.Save(path, false), 1);
+
+  CCadDrawing unsynced;
+  ASSERT_EQ(unsynced.Open(path, true, false), 1);
+  EXPECT_EQ(unsynced.SyncSymbolsWithProgram(), 0);
+
+  std::vector<std::string> handed;
+  CCadDrawing::SetSymbolSync([&](const ShapeLibrary& symbols) {
+    for (int i = 0; i < symbols.GetCount(); ++i) handed.push_back(symbols.GetAt(i)->name);
+    return symbols.GetCount();
+  });
+  struct Reset {
+    ~Reset() { CCadDrawing::SetSymbolSync({}); }
+  } reset;
+  CCadDrawing opened;
+  ASSERT_EQ(opened.Open(path, true, false), 1);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0], d.symbols.GetAt(0)->name);
 }
 
 }  // namespace

@@ -224,7 +224,8 @@ TEST_F(CollectionTest, IndicesOutsideTheTablesFallBack) {
   EXPECT_EQ(read.GetAt(1)->GetHatchStyleIndex(), -1);
 }
 
-TEST_F(CollectionTest, ExternalReferenceWithoutExtentsIsDropped) {
+// A reference whose file could not be loaded is kept, to be saved as read.
+TEST_F(CollectionTest, ExternalReferenceWithoutExtentsIsKept) {
   CQvxCurves c;
   CQvxCurve& x = *c.GetAt(c.AddNew());
   x.SetKind(kKindXref);
@@ -234,9 +235,11 @@ TEST_F(CollectionTest, ExternalReferenceWithoutExtentsIsDropped) {
   kept.SetKind(kKindXref);
   kept.SetPayload(std::make_unique<CXrefData>());
   CQvxCurves read;
-  ASSERT_TRUE(ReadImage(read, WriteImage(c, false), false));
-  ASSERT_EQ(read.GetCount(), 1);
-  EXPECT_EQ(read.GetAt(0)->GetId(), kept.GetId());
+  const auto image = WriteImage(c, false);
+  ASSERT_TRUE(ReadImage(read, image, false));
+  ASSERT_EQ(read.GetCount(), 2);
+  EXPECT_EQ(read.GetAt(1)->GetId(), kept.GetId());
+  EXPECT_EQ(WriteImage(read, false), image);
 }
 
 // Entities read share blocks that their collection owns: each still leaves

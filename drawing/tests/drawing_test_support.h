@@ -337,6 +337,10 @@ inline void FillDrawing(CCadDrawing& d) {
   d.palette.SetPaletteColor(7, MakeRgb(1, 2, 3));
   d.savedView = CRectD{-1, 5, 6, -2};
   d.savedViewSet = 1;
+  LayerCategory& ribs = d.layerCategories.AddNew();
+  ribs.name = "Ribs";
+  ribs.autoSelect = 1;
+  ribs.rows.AddNew().layerName = "Rib*";
   d.settings.tolerance = 0.05;
   d.background.present = true;
   d.background.placement = CRectD{0, 100, 50, 0};
