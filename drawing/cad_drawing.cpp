@@ -133,11 +133,6 @@ bool ReadRect4(platform::ByteReader& in, CRectD& r) {
   return true;
 }
 
-void WriteEmptyList(platform::ByteWriter& out) {
-  out.WriteString(drawing::kRecordVersion100);
-  out.WriteI32(0);
-}
-
 // The header; false with the message when it is refused.
 bool ReadHeader(platform::ByteReader& in, std::string_view tag, std::string_view sourcePath, std::string& version,
                 std::string& message) {

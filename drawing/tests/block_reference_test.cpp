@@ -179,7 +179,9 @@ TEST(BlockReferenceTest, AttributesShowTheirTextOrNothing) {
     ASSERT_TRUE(RegenBlockRef(ref));
     const CQvxCurves& expansion = *ref.GetBlockRefData()->expansion;
     ASSERT_EQ(CountKind(expansion, kKindText), k.shown ? 1 : 0);
-    if (k.shown) EXPECT_EQ(expansion.GetAt(1)->GetTextData()->text, k.shown);
+    if (k.shown) {
+      EXPECT_EQ(expansion.GetAt(1)->GetTextData()->text, k.shown);
+    }
     // Exploded, an attribute stays one and shows its tag.
     CQvxCurves pieces(CQvxCurves::ChildTag{}, c);
     ASSERT_TRUE(RegenBlockRef(ref, &pieces, kExplodeDepth));

@@ -249,10 +249,14 @@ TEST_F(CollectionTest, EntitiesReadLeaveOneByOneBesideEntitiesMadeLater) {
   CQvxCurves source;
   FillTables(source);
   AddEveryKind(source, "Outer");
-  // Dropped while reading: the next record takes its room.
+  // Dropped while reading (a spline collapsed to a point gives no
+  // geometry): the next record takes its room.
   CQvxCurve& dropped = *source.GetAt(source.AddNew());
-  dropped.SetKind(kKindXref);
-  dropped.SetPayload(std::make_unique<CXrefData>());
+  dropped.SetKind(kKindSpline);
+  auto collapsed = std::make_unique<CSplineData>();
+  collapsed->points.AddPoint(1, 1);
+  collapsed->points.AddPoint(1, 1);
+  dropped.SetPayload(std::move(collapsed));
   AddPolyline(source, {{1, 2}, {3, 4}, {5, 2}});
   const std::vector<uint8_t> image = WriteImage(source, false);
 
