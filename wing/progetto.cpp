@@ -227,7 +227,7 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
     ReadFiniteDouble(f, "Gen", "DistanzaFraSemialiMM", DistanzaFraSemialiMM, problems);
     ReadFiniteDouble(f, "Immagini", "Punto1ImmagineMM.x", Punto1ImmagineMM.x, problems);
     ReadFiniteDouble(f, "NoseTemplates", "NTThicknessMM", NTThicknessMM, problems);
-    Pannelli.Load(f, problems);
+    Pannelli.Load(f, false, problems);
     Spars.Load(f, problems);
     SparWizards.Load(f, problems);
     RelinkRenumberedIds();
@@ -256,8 +256,9 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
   SizeImmaginePixelCy = f.GetInt("Immagini", "SizeImmaginePixel.cy", 1000);
   ESISTE_IMMAGINE = f.GetInt("Immagini", "ESISTE_IMMAGINE", 0);
 
-  Pannelli.Load(f, problems);
+  Pannelli.Load(f, true, problems);
   Pannelli.UpdatePanelPositions(1);
+  Pannelli.ValidateCentine();
 
   RibsInterpolationType = f.GetInt("PanelsSetting", "RibsInterpolationType", 0);
   TEThicknessType = f.GetInt("PanelsSetting", "TEThicknessType", 0);
@@ -766,21 +767,6 @@ int CProgetto::AskSaveOnClose() {
 
 // ---- planform -----------------------------------------------------------------------
 
-void CPannelli::UpdatePanelPositions(int /*flag*/) {
-  double le = project_ ? project_->CordaRootMM : 0.0;
-  double te = 0.0;
-  for (auto& p : items) {
-    p->yLEInizioMM = le;
-    p->yTEInizioMM = te;
-    le = p->yLEFineMM;
-    te = p->yTEFineMM;
-  }
-}
-
-void CPannelli::BuildPlanLines() {
-  if (project_) project_->SetPlanformBuilt(1);
-}
-
 int CProgetto::BuildDefaultPanels() {
   if (Pannelli.GetSize() > 0) return 1;
   double t = 0.0;
@@ -815,8 +801,10 @@ int CProgetto::BuildDefaultPanels() {
 int CProgetto::SetRootChord(double chord) {
   if (Pannelli.GetSize() == 0) return 0;
   if (std::abs(chord - CordaRootMM) >= 0.1) {
+    // The first panel's root leading edge follows; its trailing edge stays at 0.
     CordaRootMM = chord;
     Pannelli.UpdatePanelPositions(0);
+    Pannelli.BuildPlanLines();
   }
   return 1;
 }

@@ -12,6 +12,7 @@
 #include "geometry/point2d.h"
 #include "wing/material.h"
 #include "wing/project_parts.h"
+#include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 
 class CCadDrawing;

@@ -1,0 +1,138 @@
+#pragma once
+// The half wing's panels from the root outwards, and the planform edits of
+// the wing planform page. Only the tip edge points are stored; each root is
+// the previous panel's tip (the first panel's: 0 and the root chord).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "airfoils/airfoil.h"
+#include "drawing/qvx_curve.h"
+#include "wing/project_parts.h"
+#include "wing/station.h"
+
+class CPannelli;
+class CProgetto;
+class CSettingsFile;
+
+enum class DihedralType { ByAngle = 0, ByTipElevation = 1, Interpolated = 2 };
+enum class WashoutType { Given = 0, Interpolated = 1 };
+enum class WashoutTransition { Angle = 0, TrailingEdgeRise = 1 };
+
+// How a length edit is absorbed: by moving the following panels, by the
+// following panels (the span stays), or by the preceding ones.
+enum class LengthEditMode { MoveFollowing = 0, FollowingAbsorb = 1, PrecedingAbsorb = 2 };
+
+class CPannello {
+ public:
+  CPannello();
+  CPannello(const CPannello&) = delete;
+  CPannello& operator=(const CPannello&) = delete;
+  virtual ~CPannello() = default;
+
+  static std::string PanelSectionName(int index);
+  int GetId() const { return Id; }
+  CPannelli* GetOwner() const { return owner; }
+  void Load(CSettingsFile& file, int index, bool fullLoad, LoadProblems& problems);
+  void Save(CSettingsFile& file, int index) const;
+  double GetRootChord() const { return yLEInizioMM - yTEInizioMM; }
+  double GetTipChord() const { return yLEFineMM - yTEFineMM; }
+  // Refused below the wing options' minimal panel length.
+  bool SetLength(double length);
+  void ValidateStations();
+  void ResetStations();
+
+  int Id = -1;
+  double LunghezzaMM = 100.0;
+  int IS_WINGTIP = 0;
+  double yTEFineMM = 0.0;
+  double yLEFineMM = 0.0;
+  CQvxCurve CurvaTE;
+  CQvxCurve CurvaLE;
+  CCentine Centine{this};
+  CAirfoil ProfiloInizio;
+  CAirfoil ProfiloFine;
+  double SpessoreInizioTE = 0.0;
+  double SpessoreFineTE = 0.0;
+  int PanelThicknessTransition = 0;
+  DihedralType DiedroTipo = DihedralType::ByAngle;
+  double DiedroAngolo = 0.0;
+  double DiedroElevazioneMM = 0.0;
+  WashoutType WashoutTipoInizio = WashoutType::Given;
+  double WashoutAngoloInizio = 0.0;
+  WashoutType WashoutTipoFine = WashoutType::Given;
+  double WashoutAngoloFine = 0.0;
+  WashoutTransition WashoutTransitionKind = WashoutTransition::Angle;
+  double ThicknessWingTipMM = 5.0;
+  CCentine CentineCopy{this};  // snapshot for the sheeting builder
+  CCentine CentineNoseTemplates{this};
+  // Placed by CPannelli::UpdatePanelPositions from the previous panel's tip.
+  double xInizioMM = 0.0;
+  double xFineMM = 0.0;
+  double yTEInizioMM = 0.0;
+  double yLEInizioMM = 0.0;
+  CPannelli* owner = nullptr;
+
+ private:
+  StoredSections stored_;
+};
+
+class CPannelli {
+ public:
+  static constexpr int kMaxPanels = 500;
+  explicit CPannelli(CProgetto* project) : project_(project) {}
+  CPannello* AddNew();
+  CPannello* InsertNew(int index);
+  int MaxId() const;
+  int IndexOfId(int id) const;
+  CPannello* FindById(int id) const;
+  void Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems);
+  void Save(CSettingsFile& file) const;
+  void RemoveAll() { items.clear(); }
+  // Each panel starts where the previous one ends; the first at the root
+  // chord. Without keepTotal the project's span follows the panels.
+  int UpdatePanelPositions(int keepTotal);
+  int ValidateCentine();
+  void BuildPlanLines();
+  int LastBodyPanelIndex() const;
+  CPannello* LastBodyPanel() const;
+  std::string PanelName(int index) const;
+  int StationCount() const;
+
+  // Checks of the panel settings page.
+  bool HasEndAirfoils() const;
+  bool HasTipDihedral() const;
+  bool HasRootWashout() const;
+  bool HasTipWashout() const;
+
+  // Planform edits: 1 when done (or nothing had to change), 0 when refused;
+  // a refused edit changes nothing.
+  int SetPanelLength(int index, double length, LengthEditMode mode);
+  int SetWingTipLength(double length);
+  bool CanJoinWithNext(int index) const;
+  int JoinWithNext(int index);
+  // askRootLength gets the proposed root part length and the allowed range,
+  // and gives the typed length or nothing for Cancel.
+  using LengthQuestion = std::function<std::optional<double>(double proposed, double minimum, double maximum)>;
+  int SplitPanel(int index, const LengthQuestion& askRootLength);
+  // 0 (angle unchanged) when no given washout lies on either side.
+  int InterpolatedWashout(int index, double& angle) const;
+
+  int GetSize() const { return static_cast<int>(items.size()); }
+  CProgetto* GetProject() const { return project_; }
+
+  std::vector<std::unique_ptr<CPannello>> items;
+  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
+
+ private:
+  // Sets the lengths of panels [first, first + lengths.size()) together,
+  // or none when one would be below the minimal panel length.
+  bool SetLengthsAllOrNothing(int first, const std::vector<double>& lengths);
+  CProgetto* project_;
+};
+
+// The question of the split: the allowed root part lengths in the current unit.
+std::string SplitPanelQuestion(double length);
