@@ -455,6 +455,7 @@ bool CProgetto::WriteProjectInto(const std::string& folder, int buildPlanDrawing
     error = StrFormat("\"%sSettings.ini\" could not be written.", folder.c_str());
     return false;
   }
+  if (!Pannelli.SaveFiles(folder, error)) return false;
   if (buildPlanDrawings && PlanBuilder() && !PlanBuilder()(*this, folder)) {
     error = "The plan drawings could not be written.";
     return false;

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "drawing/qvx_curves.h"
+#include "platform/atomic_file.h"
+#include "platform/byte_stream.h"
+#include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
@@ -20,8 +24,7 @@ int ReadKind(CSettingsFile& f, const std::string& s, const char* key, int curren
 double MinimalLength() { return CurrentWingSettings().PannelloMinimalLengthMM; }
 
 void MakeStraight(CQvxCurve& curve, const CPoint2D& from, const CPoint2D& to) {
-  curve.Reset(false, false);
-  curve.AddVertex(from);
+  curve.StartPolyline(from);
   curve.AddVertex(to);
 }
 
@@ -101,6 +104,70 @@ void CPannello::Save(CSettingsFile& file, int index) const {
   if (IS_WINGTIP) file.WriteDouble(s, "ThicknessWingTipMM", ThicknessWingTipMM);
 }
 
+std::string CPannello::CurvePath(const std::string& folder, int index, bool leadingEdge) {
+  return platform::text::StrFormat(leadingEdge ? "%sCurvaLE_%i.cur" : "%sCurvaTE_%i.cur", folder.c_str(), index);
+}
+
+std::string CPannello::AirfoilPath(const std::string& folder, int index, bool tip) {
+  return platform::text::StrFormat(tip ? "%s%s_ProfiloFine.pro" : "%s%s_ProfiloInizio.pro", folder.c_str(),
+                                   PanelSectionName(index).c_str());
+}
+
+bool CPannello::ReadCurveFile(const std::string& path, CQvxCurve& curve) {
+  std::vector<uint8_t> data;
+  if (!platform::paths::FileExists(path) || !platform::ReadWholeFile(path, data)) return false;
+  platform::ByteReader in(std::move(data));
+  CQvxCurves collection;
+  CQvxCurves::ReadOptions options;
+  options.sourcePath = path;
+  if (!collection.Read(in, options) || collection.GetCount() < 1) return false;
+  curve.CopyFrom(*collection.GetAt(0));
+  return true;
+}
+
+bool CPannello::WriteCurveFile(const std::string& path, const CQvxCurve& curve, std::string& error) {
+  // One entity in a collection stream, so the tables it refers to travel along.
+  CQvxCurves collection;
+  if (curve.GetKind() != 0) collection.AddCopy(curve, nullptr, -999);
+  platform::ByteWriter out;
+  if (!collection.Write(out, false)) {
+    error = platform::text::StrFormat("The plan curve \"%s\" could not be made into a record.", path.c_str());
+    return false;
+  }
+  std::string why;
+  if (platform::WriteFileAtomically(path, out.Buffer(), &why)) return true;
+  error = platform::text::StrFormat("\"%s\" could not be written (%s).", path.c_str(), why.c_str());
+  return false;
+}
+
+void CPannello::LoadFiles(const std::string& folder, int index, int fileFormat) {
+  ReadCurveFile(CurvePath(folder, index, false), CurvaTE);
+  ReadCurveFile(CurvePath(folder, index, true), CurvaLE);
+  if (fileFormat != 1) return;
+  // The file carries the full name in its notes.
+  for (bool tip : {false, true}) {
+    CAirfoil& airfoil = tip ? ProfiloFine : ProfiloInizio;
+    const std::string path = AirfoilPath(folder, index, tip);
+    if (platform::paths::FileExists(path) && airfoil.ReadProV2(path, false, false)) airfoil.Nome = airfoil.Note;
+  }
+}
+
+bool CPannello::SaveFiles(const std::string& folder, int index, int fileFormat, std::string& error) const {
+  if (!WriteCurveFile(CurvePath(folder, index, false), CurvaTE, error)) return false;
+  if (!WriteCurveFile(CurvePath(folder, index, true), CurvaLE, error)) return false;
+  if (fileFormat != 1) return true;
+  for (bool tip : {false, true}) {
+    CAirfoil airfoil = tip ? ProfiloFine : ProfiloInizio;
+    airfoil.Note = airfoil.Nome;
+    const std::string path = AirfoilPath(folder, index, tip);
+    if (!airfoil.WritePro(path)) {
+      error = platform::text::StrFormat("The airfoil file \"%s\" could not be written.", path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 bool CPannello::SetLength(double length) {
   if (!(length >= MinimalLength())) return false;
   LunghezzaMM = length;
@@ -172,7 +239,13 @@ CPannello* CPannelli::FindById(int id) const {
 void CPannelli::Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems) {
   items.clear();
   const int n = ReadCount(file, "Pannelli", "Num", kMaxPanels, problems);
-  for (int i = 0; i < n; ++i) AddNew()->Load(file, i, fullLoad, problems);
+  const std::string folder = project_ ? project_->GetProjectFolder(1) : std::string();
+  const int format = project_ ? project_->TipoFormatoFile : 0;
+  for (int i = 0; i < n; ++i) {
+    CPannello* p = AddNew();
+    p->Load(file, i, fullLoad, problems);
+    if (fullLoad && project_) p->LoadFiles(folder, i, format);
+  }
   renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
   if (!renumberedOnLoad.empty()) problems.Add("[Pannelli] " + RenumberedIdsText("panel", renumberedOnLoad.size()));
 }
@@ -180,6 +253,13 @@ void CPannelli::Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems)
 void CPannelli::Save(CSettingsFile& file) const {
   file.WriteInt("Pannelli", "Num", GetSize());
   for (int i = 0; i < GetSize(); ++i) items[i]->Save(file, i);
+}
+
+bool CPannelli::SaveFiles(const std::string& folder, std::string& error) const {
+  const int format = project_ ? project_->TipoFormatoFile : 0;
+  for (int i = 0; i < GetSize(); ++i)
+    if (!items[i]->SaveFiles(folder, i, format, error)) return false;
+  return true;
 }
 
 int CPannelli::UpdatePanelPositions(int keepTotal) {

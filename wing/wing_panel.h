@@ -38,6 +38,16 @@ class CPannello {
   CPannelli* GetOwner() const { return owner; }
   void Load(CSettingsFile& file, int index, bool fullLoad, LoadProblems& problems);
   void Save(CSettingsFile& file, int index) const;
+  // Folder + "CurvaTE_%i.cur" / "CurvaLE_%i.cur" and folder + section +
+  // "_ProfiloInizio.pro" / "_ProfiloFine.pro".
+  static std::string CurvePath(const std::string& folder, int index, bool leadingEdge);
+  static std::string AirfoilPath(const std::string& folder, int index, bool tip);
+  // The plan curves and, with the file format 1, the airfoils; a missing
+  // file leaves what is there.
+  void LoadFiles(const std::string& folder, int index, int fileFormat);
+  bool SaveFiles(const std::string& folder, int index, int fileFormat, std::string& error) const;
+  static bool ReadCurveFile(const std::string& path, CQvxCurve& curve);
+  static bool WriteCurveFile(const std::string& path, const CQvxCurve& curve, std::string& error);
   double GetRootChord() const { return yLEInizioMM - yTEInizioMM; }
   double GetTipChord() const { return yLEFineMM - yTEFineMM; }
   // Refused below the wing options' minimal panel length.
@@ -91,6 +101,9 @@ class CPannelli {
   CPannello* FindById(int id) const;
   void Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems);
   void Save(CSettingsFile& file) const;
+  // Every panel's curve and airfoil files into the folder; false with the
+  // file and the reason in error at the first that cannot be written.
+  bool SaveFiles(const std::string& folder, std::string& error) const;
   void RemoveAll() { items.clear(); }
   // Each panel starts where the previous one ends; the first at the root
   // chord. Without keepTotal the project's span follows the panels.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drawing/qvx_curve.h"
+#include "platform/paths.h"
 #include "platform/string_table.h"
 #include "wing/progetto.h"
 #include "wing/section_pickers.h"
@@ -311,6 +312,48 @@ TEST_F(WingPanelsTest, AnEarlierProjectReadsIntoTheRecordsAndKeepsWhatIsNotModel
   EXPECT_EQ(again.GetInt("Pannello_#0", "DiedroTipo", -1), 0);
   EXPECT_DOUBLE_EQ(again.GetDouble("Pannello_#0", "WashoutAngoloInizio", 0), 0.01);
   EXPECT_DOUBLE_EQ(again.GetDouble("Pannello_#0_Centina_#0", "SpessoreMM0", 0), 2.5);
+}
+
+TEST_F(WingPanelsTest, PlanCurvesAndAirfoilFilesTravelWithTheProject) {
+  project->SetName("Files");
+  project->TipoFormatoFile = 1;
+  CPannello* a = AddBody(300);
+  a->yTEFineMM = 20;
+  a->ProfiloInizio.Nome = "Root airfoil with a long name";
+  for (double x : {0.0, 50.0, 100.0}) {
+    a->ProfiloInizio.XYSup.AddPoint(x, x == 50.0 ? 6.0 : 0.0);
+    a->ProfiloInizio.XYInf.AddPoint(x, x == 50.0 ? -2.0 : 0.0);
+  }
+  a->ProfiloFine = a->ProfiloInizio;
+  a->ProfiloFine.Nome = "Tip airfoil";
+  Place();
+  ASSERT_EQ(project->SaveWithName(0, 0), 1) << project->GetLastSaveError();
+  for (const char* name : {"CurvaTE_0.cur", "CurvaLE_0.cur", "Pannello_#0_ProfiloInizio.pro", "Pannello_#0_ProfiloFine.pro"})
+    EXPECT_TRUE(platform::paths::FileExists(env.dir.File(std::string("archive/Files/") + name))) << name;
+
+  auto back = std::make_unique<CProgetto>(env.Archive(), "Files", 1);
+  ASSERT_EQ(back->Pannelli.GetSize(), 1);
+  const CPannello& b = *back->Pannelli.items[0];
+  EXPECT_EQ(b.ProfiloInizio.Nome, "Root airfoil with a long name");
+  EXPECT_EQ(b.ProfiloFine.Nome, "Tip airfoil");
+  EXPECT_EQ(b.ProfiloInizio.XYSup.GetSize(), 3);
+  EXPECT_TRUE(back->Pannelli.HasEndAirfoils());
+  CPoint2D start, end;
+  EXPECT_EQ(b.CurvaTE.GetKind(), 6) << "a straight two-point polyline";
+  ASSERT_TRUE(b.CurvaTE.GetEndPoint(0, start));
+  ASSERT_TRUE(b.CurvaTE.GetEndPoint(1, end));
+  EXPECT_NEAR(end.x, 300.0, 1e-9);
+  EXPECT_NEAR(end.y, 20.0, 1e-9);
+  // The station geometry reads the curves that came back.
+  EXPECT_NEAR(b.Centine.items[1]->PuntoTE.y, 20.0, 1e-9);
+
+  // A missing curve file leaves the curve as it was.
+  CQvxCurve kept;
+  kept.StartPolyline(CPoint2D(0, 0));
+  kept.AddVertex(CPoint2D(1, 1));
+  EXPECT_FALSE(CPannello::ReadCurveFile(env.dir.File("nowhere.cur"), kept));
+  ASSERT_TRUE(kept.GetEndPoint(1, end));
+  EXPECT_DOUBLE_EQ(end.x, 1.0);
 }
 
 TEST_F(WingPanelsTest, ALightLoadReadsOnlyTheLightKeys) {
