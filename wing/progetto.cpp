@@ -264,6 +264,13 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
   TEThicknessType = f.GetInt("PanelsSetting", "TEThicknessType", 0);
   WashoutApplicationPerc = 0.25;
   ReadFiniteDouble(f, "PanelsSetting", "WashoutApplicationPerc", WashoutApplicationPerc, problems);
+  // The washout turns the section about this chord fraction and divides by
+  // the part behind it, so the trailing edge itself cannot be the pivot.
+  if (!IsWashoutApplicationFractionValid(WashoutApplicationPerc)) {
+    problems.Add(StrFormat("[PanelsSetting] WashoutApplicationPerc = %s is outside [0, 1); 0.25 used.",
+                           FormatSettingsDouble(WashoutApplicationPerc).c_str()));
+    WashoutApplicationPerc = 0.25;
+  }
   // Older files only know upright joints or every rib tilted.
   JoiningType = 2;
   if (f.GetInt("PanelsSetting", "VERTICAL_JOINING", 0)) JoiningType = 1;

@@ -92,6 +92,10 @@ struct CProjectFoamValues {
   void LoadFromProgramSettings();
 };
 
+// The chord fraction about which washout is applied: from the leading edge
+// up to, not including, the trailing edge.
+inline bool IsWashoutApplicationFractionValid(double f) { return f >= 0.0 && f < 1.0; }
+
 class CProgetto {
  public:
   static constexpr int kDefaultMaterialIds[6] = {3, 23, 5, 4, 5, 17};

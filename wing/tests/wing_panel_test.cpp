@@ -356,6 +356,21 @@ TEST_F(WingPanelsTest, PlanCurvesAndAirfoilFilesTravelWithTheProject) {
   EXPECT_DOUBLE_EQ(end.x, 1.0);
 }
 
+TEST_F(WingPanelsTest, AWashoutPivotAtTheTrailingEdgeIsRefusedOnLoad) {
+  struct Case {
+    const char* stored;
+    double kept;
+    bool reported;
+  } cases[] = {{"0.4", 0.4, false}, {"0", 0.0, false}, {"1", 0.25, true}, {"1.5", 0.25, true}, {"-0.1", 0.25, true}};
+  for (const Case& c : cases) {
+    env.ui.messages.clear();
+    env.dir.Write("archive/Pivot/Settings.ini", std::string("[PanelsSetting]\nWashoutApplicationPerc=") + c.stored + "\n");
+    auto p = std::make_unique<CProgetto>(env.Archive(), "Pivot", 1);
+    EXPECT_DOUBLE_EQ(p->WashoutApplicationPerc, c.kept) << c.stored;
+    EXPECT_EQ(env.ui.Saw("WashoutApplicationPerc"), c.reported) << c.stored;
+  }
+}
+
 TEST_F(WingPanelsTest, ALightLoadReadsOnlyTheLightKeys) {
   env.dir.Write("archive/Light/Settings.ini",
                 "[Pannelli]\nNum=1\n[Pannello_#0]\nId=5\nLunghezzaMM=400\nDiedroAngolo=0.05\n"
