@@ -129,6 +129,26 @@ TEST_F(WingPanelsTest, NoseTemplateItemsDecodeWithTheirFlag) {
   EXPECT_EQ(station, 1u);
 }
 
+TEST_F(WingPanelsTest, PanelRangeComboOffersTheJointStationsOfNeighbours) {
+  // B's own stations stand 20 mm inside its ends; A's tip and C's root sit on the joints.
+  AddBody(100);
+  AddBody(100, {20, 50, 80});
+  AddBody(100);
+  Place();
+  SectionCombo combo;
+  FillPanelCombo(Panels(), combo, 1, 1, true, true);
+  std::vector<std::pair<std::string, int>> got;
+  for (const auto& item : combo.items) got.emplace_back(item.text, item.data);
+  const std::vector<std::pair<std::string, int>> want = {{"Panel 'B' - Root", 1},
+                                                         {"Panel 'B' - Split 1", 1000},
+                                                         {"Panel 'B' - Split 2", 1001},
+                                                         {"Panel 'B' - Split 3", 1002},
+                                                         {"Panel 'B' - Tip", 2000}};
+  EXPECT_EQ(got, want);
+  FillPanelCombo(Panels(), combo, -5, -1, false, false);
+  EXPECT_EQ(combo.items.size(), 7u) << "every station of every body panel";
+}
+
 TEST_F(WingPanelsTest, PanelPairComboSkipsTheWingTip) {
   AddBody(100);
   AddBody(100);
@@ -241,6 +261,22 @@ TEST_F(WingPanelsTest, StationOfAZeroLengthPanelKeepsItsPositions) {
   EXPECT_DOUBLE_EQ(c.PosizioneNominaleMM, 40.0);
   EXPECT_EQ(c.UpdateFromFraction(), 0);
   EXPECT_DOUBLE_EQ(c.PosizioneApplicataMM, 40.0);
+}
+
+TEST_F(WingPanelsTest, PanelValidationSortsAndThinsItsStations) {
+  CPannello* p = AddBody(200, {0, 120, 60, 60.01, 190});
+  CPannello* tip = AddTip(30);
+  tip->Centine.AddCentina();
+  Place();
+  p->ValidateStations();
+  tip->ValidateStations();
+  Panels().ValidateCentine();
+  ExpectNear(StationsMM(*p), {0, 60, 120, 200}, "stations");
+  EXPECT_EQ(tip->Centine.GetSize(), 0);
+  p->Centine.items.resize(1);
+  p->ValidateStations();
+  Panels().ValidateCentine();
+  ExpectNear(StationsMM(*p), {0, 200}, "reset stations");
 }
 
 TEST_F(WingPanelsTest, SortByFractionAndListEdits) {
