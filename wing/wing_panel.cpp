@@ -174,6 +174,15 @@ bool CPannello::SetLength(double length) {
   return true;
 }
 
+double CPannello::GetLESweepAngle() const { return std::atan2(yLEFineMM - yLEInizioMM, LunghezzaMM); }
+double CPannello::GetTESweepAngle() const { return std::atan2(yTEFineMM - yTEInizioMM, LunghezzaMM); }
+
+double CPannello::ChordLineSweep(double fraction) const {
+  const double root = yLEInizioMM - fraction * GetRootChord();
+  const double tip = yLEFineMM - fraction * GetTipChord();
+  return std::atan2(tip - root, LunghezzaMM);
+}
+
 void CPannello::ResetStations() {
   Centine.items.clear();
   if (IS_WINGTIP) return;
@@ -414,6 +423,106 @@ int CPannelli::SetWingTipLength(double length) {
   UpdatePanelPositions(0);
   BuildPlanLines();
   return 1;
+}
+
+void CPannelli::FinishPlanformEdit() {
+  UpdatePanelPositions(0);
+  BuildPlanLines();
+}
+
+int CPannelli::SetTipEdge(int index, double y, TipEditMode mode, bool shiftFollowing, bool leadingEdge) {
+  if (index < 0 || index >= GetSize()) return 0;
+  CPannello& p = *items[index];
+  double& edge = leadingEdge ? p.yLEFineMM : p.yTEFineMM;
+  double& other = leadingEdge ? p.yTEFineMM : p.yLEFineMM;
+  if (std::abs(y - edge) < kEditNoChangeMM) return 1;
+  if (mode == TipEditMode::EdgeOnly) {
+    const double chord = leadingEdge ? y - p.yTEFineMM : p.yLEFineMM - y;
+    if (index == GetSize() - 1) {
+      // The last tip may close up but not turn over; then it moves whole.
+      if (chord < -1e-7) mode = TipEditMode::WholeTip;
+    } else if (chord < CurrentWingSettings().PannelloMinimalChordMM) {
+      return 0;
+    }
+  }
+  const double d = y - edge;
+  edge += d;
+  if (mode == TipEditMode::WholeTip) {
+    other += d;
+    if (shiftFollowing)
+      for (int k = index + 1; k < GetSize(); ++k) {
+        items[k]->yLEFineMM += d;
+        items[k]->yTEFineMM += d;
+      }
+  }
+  // The next panel's root is this tip, so it follows in the position update.
+  FinishPlanformEdit();
+  return 1;
+}
+
+int CPannelli::SetTipLE(int index, double y, TipEditMode mode, bool shiftFollowing) {
+  return SetTipEdge(index, y, mode, shiftFollowing, true);
+}
+
+int CPannelli::SetTipTE(int index, double y, TipEditMode mode, bool shiftFollowing) {
+  return SetTipEdge(index, y, mode, shiftFollowing, false);
+}
+
+int CPannelli::SetTipChord(int index, double chord, ChordEditMode mode) {
+  if (index < 0 || index >= GetSize()) return 0;
+  CPannello& p = *items[index];
+  const double d = chord - p.GetTipChord();
+  if (std::abs(d) < kEditNoChangeMM) return 1;
+  switch (mode) {
+    case ChordEditMode::TrailingEdge:
+      p.yTEFineMM -= d;
+      break;
+    case ChordEditMode::LeadingEdge:
+      p.yLEFineMM += d;
+      break;
+    case ChordEditMode::Both:
+      p.yTEFineMM -= d / 2.0;
+      p.yLEFineMM += d / 2.0;
+      break;
+  }
+  FinishPlanformEdit();
+  return 1;
+}
+
+int CPannelli::SetLESweep(int index, double angle, TipEditMode mode, bool shiftFollowing) {
+  if (index < 0 || index >= GetSize()) return 0;
+  UpdatePanelPositions(1);
+  const CPannello& p = *items[index];
+  if (std::abs(angle - p.GetLESweepAngle()) < 1e-7) return 1;
+  return SetTipLE(index, std::tan(angle) * p.LunghezzaMM + p.yLEInizioMM, mode, shiftFollowing);
+}
+
+int CPannelli::SetTESweep(int index, double angle, TipEditMode mode, bool shiftFollowing) {
+  if (index < 0 || index >= GetSize()) return 0;
+  UpdatePanelPositions(1);
+  const CPannello& p = *items[index];
+  if (std::abs(angle - p.GetTESweepAngle()) < 1e-7) return 1;
+  return SetTipTE(index, std::tan(angle) * p.LunghezzaMM + p.yTEInizioMM, mode, shiftFollowing);
+}
+
+int CPannelli::SetChordLineSweep(int index, double angle, double fraction, bool shiftFollowing) {
+  if (index < 0 || index >= GetSize()) return 0;
+  UpdatePanelPositions(1);
+  const CPannello& p = *items[index];
+  const double current = fraction == 0.25 ? p.GetQuarterChordSweepAngle() : p.GetHalfChordSweepAngle();
+  if (std::abs(angle - current) < 1e-7) return 1;
+  // The whole tip moves, so the tip chord stays.
+  const double y = std::tan(angle) * p.LunghezzaMM + (p.yLEInizioMM - fraction * p.GetRootChord()) +
+                   fraction * p.GetTipChord();
+  return SetTipLE(index, y, TipEditMode::WholeTip, shiftFollowing);
+}
+
+int CPannelli::SetQuarterChordSweep(int index, double angle, bool shiftFollowing) {
+  return SetChordLineSweep(index, angle, 0.25, shiftFollowing);
+}
+
+int CPannelli::SetHalfChordSweep(int index, double angle, bool shiftFollowing) {
+  return SetChordLineSweep(index, angle, 0.5, shiftFollowing);
 }
 
 bool CPannelli::CanJoinWithNext(int index) const {

@@ -26,6 +26,11 @@ enum class WashoutTransition { Angle = 0, TrailingEdgeRise = 1 };
 // following panels (the span stays), or by the preceding ones.
 enum class LengthEditMode { MoveFollowing = 0, FollowingAbsorb = 1, PrecedingAbsorb = 2 };
 
+// A tip edge edit moves the whole tip or only the edited edge.
+enum class TipEditMode { WholeTip = 0, EdgeOnly = 1 };
+// Which edge absorbs a tip chord change: the trailing, the leading or both halves.
+enum class ChordEditMode { TrailingEdge = 0, LeadingEdge = 1, Both = 2 };
+
 class CPannello {
  public:
   CPannello();
@@ -52,6 +57,10 @@ class CPannello {
   double GetTipChord() const { return yLEFineMM - yTEFineMM; }
   // Refused below the wing options' minimal panel length.
   bool SetLength(double length);
+  double GetLESweepAngle() const;
+  double GetTESweepAngle() const;
+  double GetQuarterChordSweepAngle() const { return ChordLineSweep(0.25); }
+  double GetHalfChordSweepAngle() const { return ChordLineSweep(0.5); }
   void ValidateStations();
   void ResetStations();
 
@@ -87,6 +96,7 @@ class CPannello {
   CPannelli* owner = nullptr;
 
  private:
+  double ChordLineSweep(double fraction) const;
   StoredSections stored_;
 };
 
@@ -125,6 +135,13 @@ class CPannelli {
   // a refused edit changes nothing.
   int SetPanelLength(int index, double length, LengthEditMode mode);
   int SetWingTipLength(double length);
+  int SetTipLE(int index, double y, TipEditMode mode, bool shiftFollowing);
+  int SetTipTE(int index, double y, TipEditMode mode, bool shiftFollowing);
+  int SetTipChord(int index, double chord, ChordEditMode mode);
+  int SetLESweep(int index, double angle, TipEditMode mode, bool shiftFollowing);
+  int SetTESweep(int index, double angle, TipEditMode mode, bool shiftFollowing);
+  int SetQuarterChordSweep(int index, double angle, bool shiftFollowing);
+  int SetHalfChordSweep(int index, double angle, bool shiftFollowing);
   bool CanJoinWithNext(int index) const;
   int JoinWithNext(int index);
   // askRootLength gets the proposed root part length and the allowed range,
@@ -144,6 +161,9 @@ class CPannelli {
   // Sets the lengths of panels [first, first + lengths.size()) together,
   // or none when one would be below the minimal panel length.
   bool SetLengthsAllOrNothing(int first, const std::vector<double>& lengths);
+  int SetTipEdge(int index, double y, TipEditMode mode, bool shiftFollowing, bool leadingEdge);
+  int SetChordLineSweep(int index, double angle, double fraction, bool shiftFollowing);
+  void FinishPlanformEdit();
   CProgetto* project_;
 };
 

@@ -563,6 +563,53 @@ TEST_F(WingPanelsTest, LengthEditsApplyAllOrNothing) {
   ExpectNear(Lengths(), {300, 330, 20}, "shorter wing tip");
 }
 
+TEST_F(WingPanelsTest, TipEdgeEditsMoveTheJoint) {
+  project->CordaRootMM = 200;
+  CPannello* a = AddBody(300);
+  CPannello* b = AddBody(300);
+  a->yTEFineMM = 20, a->yLEFineMM = 180;
+  b->yTEFineMM = 40, b->yLEFineMM = 160;
+  Place();
+  ASSERT_EQ(Panels().SetTipLE(0, 170, TipEditMode::EdgeOnly, false), 1);
+  EXPECT_DOUBLE_EQ(b->yLEInizioMM, 170);
+  EXPECT_DOUBLE_EQ(b->yTEInizioMM, 20) << "only the leading edge of the joint moves";
+  EXPECT_EQ(Panels().SetTipLE(0, 25, TipEditMode::EdgeOnly, false), 0) << "chord below the minimum";
+  EXPECT_DOUBLE_EQ(a->yLEFineMM, 170);
+  EXPECT_EQ(Panels().SetTipTE(0, 20.05, TipEditMode::WholeTip, true), 1);
+  EXPECT_DOUBLE_EQ(a->yTEFineMM, 20) << "below 0.1 mm nothing moves";
+
+  ASSERT_EQ(Panels().SetTipTE(0, 30, TipEditMode::WholeTip, true), 1);
+  EXPECT_DOUBLE_EQ(a->yLEFineMM, 180);
+  EXPECT_DOUBLE_EQ(b->yTEFineMM, 50) << "the following panels shift along";
+
+  // The last tip would turn over: it moves whole instead.
+  ASSERT_EQ(Panels().SetTipLE(1, 40, TipEditMode::EdgeOnly, false), 1);
+  EXPECT_DOUBLE_EQ(b->yLEFineMM, 40);
+  EXPECT_DOUBLE_EQ(b->yTEFineMM, -80);
+
+  ASSERT_EQ(Panels().SetTipChord(1, 100, ChordEditMode::Both), 1);
+  EXPECT_DOUBLE_EQ(b->yTEFineMM, -70);
+  EXPECT_DOUBLE_EQ(b->yLEFineMM, 30);
+}
+
+TEST_F(WingPanelsTest, SweepEditsGiveTheRequestedSweep) {
+  project->CordaRootMM = 200;
+  AddBody(300);
+  CPannello* b = AddBody(300);
+  b->yTEFineMM = 40, b->yLEFineMM = 160;
+  Place();
+  ASSERT_EQ(Panels().SetLESweep(1, 0.1, TipEditMode::WholeTip, false), 1);
+  EXPECT_NEAR(b->GetLESweepAngle(), 0.1, 1e-12);
+  ASSERT_EQ(Panels().SetTESweep(1, -0.05, TipEditMode::EdgeOnly, false), 1);
+  EXPECT_NEAR(b->GetTESweepAngle(), -0.05, 1e-12);
+  const double chord = b->GetTipChord();
+  ASSERT_EQ(Panels().SetQuarterChordSweep(1, 0.2, false), 1);
+  EXPECT_NEAR(b->GetQuarterChordSweepAngle(), 0.2, 1e-12);
+  EXPECT_NEAR(b->GetTipChord(), chord, 1e-9);
+  ASSERT_EQ(Panels().SetHalfChordSweep(1, -0.1, false), 1);
+  EXPECT_NEAR(b->GetHalfChordSweepAngle(), -0.1, 1e-12);
+}
+
 TEST_F(WingPanelsTest, JoiningKeepsTheStationsInPlace) {
   CPannello* a = AddBody(300, {0, 150, 300});
   CPannello* b = AddBody(300, {0, 150, 300});
