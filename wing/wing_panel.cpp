@@ -47,7 +47,7 @@ CPannello::CPannello() = default;
 
 std::string CPannello::PanelSectionName(int index) { return platform::text::StrFormat("Pannello_#%i", index); }
 
-void CPannello::Load(CSettingsFile& file, int index, bool fullLoad, LoadProblems& problems) {
+void CPannello::Load(CSettingsFile& file, int index, bool fullLoad, int fileFormat, LoadProblems& problems) {
   const std::string s = PanelSectionName(index);
   stored_.Capture(file, s);
   if (!fullLoad) {
@@ -56,6 +56,10 @@ void CPannello::Load(CSettingsFile& file, int index, bool fullLoad, LoadProblems
     Id = file.GetInt(s, "Id", Id);
     Centine.Load(file, s, false, problems);
     return;
+  }
+  if (fileFormat == 0) {
+    ProfiloInizio.ReadFromSettings(file, s + "_ProfiloInizio");
+    ProfiloFine.ReadFromSettings(file, s + "_ProfiloFine");
   }
   Id = file.GetInt(s, "Id", Id);
   ReadFiniteDouble(file, s, "LunghezzaMM", LunghezzaMM, problems);
@@ -81,7 +85,7 @@ void CPannello::Load(CSettingsFile& file, int index, bool fullLoad, LoadProblems
   if (DiedroTipo == DihedralType::Interpolated) DiedroTipo = DihedralType::ByAngle;
 }
 
-void CPannello::Save(CSettingsFile& file, int index) const {
+void CPannello::Save(CSettingsFile& file, int index, int fileFormat) const {
   const std::string s = PanelSectionName(index);
   stored_.Write(file, s);
   file.WriteInt(s, "Id", Id);
@@ -90,6 +94,10 @@ void CPannello::Save(CSettingsFile& file, int index) const {
   file.WriteDouble(s, "yTEFineMM", yTEFineMM);
   file.WriteDouble(s, "yLEFineMM", yLEFineMM);
   Centine.Save(file, s);
+  if (fileFormat == 0) {
+    ProfiloInizio.WriteToSettings(file, s + "_ProfiloInizio");
+    ProfiloFine.WriteToSettings(file, s + "_ProfiloFine");
+  }
   file.WriteDouble(s, "SpessoreInizioTE", SpessoreInizioTE);
   file.WriteDouble(s, "SpessoreFineTE", SpessoreFineTE);
   file.WriteInt(s, "PanelThicknessTransition", PanelThicknessTransition);
@@ -252,7 +260,7 @@ void CPannelli::Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems)
   const int format = project_ ? project_->TipoFormatoFile : 0;
   for (int i = 0; i < n; ++i) {
     CPannello* p = AddNew();
-    p->Load(file, i, fullLoad, problems);
+    p->Load(file, i, fullLoad, format, problems);
     if (fullLoad && project_) p->LoadFiles(folder, i, format);
   }
   renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
@@ -261,7 +269,8 @@ void CPannelli::Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems)
 
 void CPannelli::Save(CSettingsFile& file) const {
   file.WriteInt("Pannelli", "Num", GetSize());
-  for (int i = 0; i < GetSize(); ++i) items[i]->Save(file, i);
+  const int format = project_ ? project_->TipoFormatoFile : 0;
+  for (int i = 0; i < GetSize(); ++i) items[i]->Save(file, i, format);
 }
 
 bool CPannelli::SaveFiles(const std::string& folder, std::string& error) const {

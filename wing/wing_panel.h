@@ -41,8 +41,9 @@ class CPannello {
   static std::string PanelSectionName(int index);
   int GetId() const { return Id; }
   CPannelli* GetOwner() const { return owner; }
-  void Load(CSettingsFile& file, int index, bool fullLoad, LoadProblems& problems);
-  void Save(CSettingsFile& file, int index) const;
+  // With the file format 0 the airfoils stand in the settings file itself.
+  void Load(CSettingsFile& file, int index, bool fullLoad, int fileFormat, LoadProblems& problems);
+  void Save(CSettingsFile& file, int index, int fileFormat) const;
   // Folder + "CurvaTE_%i.cur" / "CurvaLE_%i.cur" and folder + section +
   // "_ProfiloInizio.pro" / "_ProfiloFine.pro".
   static std::string CurvePath(const std::string& folder, int index, bool leadingEdge);

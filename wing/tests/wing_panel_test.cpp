@@ -327,6 +327,7 @@ TEST_F(WingPanelsTest, AnEarlierProjectReadsIntoTheRecordsAndKeepsWhatIsNotModel
   EXPECT_EQ(a.WashoutTipoFine, WashoutType::Interpolated);
   EXPECT_DOUBLE_EQ(a.WashoutAngoloFine, -0.02);
   EXPECT_EQ(a.WashoutTransitionKind, WashoutTransition::TrailingEdgeRise);
+  EXPECT_EQ(a.ProfiloInizio.Nome, "keyed root") << "file format 0 keeps the airfoils in the settings";
   ASSERT_EQ(a.Centine.GetSize(), 2);
   const CCentina& root = *a.Centine.items[0];
   EXPECT_EQ(root.Id, 3);
