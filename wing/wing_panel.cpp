@@ -273,6 +273,39 @@ void CPannelli::Save(CSettingsFile& file) const {
   for (int i = 0; i < GetSize(); ++i) items[i]->Save(file, i, format);
 }
 
+void CPannelli::CopyFrom(const CPannelli& other) {
+  if (&other == this) return;
+  items.clear();
+  project_ = other.project_;
+  for (const auto& from : other.items) {
+    CPannello& p = *AddNew();
+    p.Id = from->Id;
+    p.LunghezzaMM = from->LunghezzaMM;
+    p.IS_WINGTIP = from->IS_WINGTIP;
+    p.yTEFineMM = from->yTEFineMM;
+    p.yLEFineMM = from->yLEFineMM;
+    p.CurvaTE.CopyFrom(from->CurvaTE);
+    p.CurvaLE.CopyFrom(from->CurvaLE);
+    p.ProfiloInizio = from->ProfiloInizio;
+    p.ProfiloFine = from->ProfiloFine;
+    p.SpessoreInizioTE = from->SpessoreInizioTE;
+    p.SpessoreFineTE = from->SpessoreFineTE;
+    p.PanelThicknessTransition = from->PanelThicknessTransition;
+    p.DiedroTipo = from->DiedroTipo;
+    p.DiedroAngolo = from->DiedroAngolo;
+    p.DiedroElevazioneMM = from->DiedroElevazioneMM;
+    p.WashoutTipoInizio = from->WashoutTipoInizio;
+    p.WashoutAngoloInizio = from->WashoutAngoloInizio;
+    p.WashoutTipoFine = from->WashoutTipoFine;
+    p.WashoutAngoloFine = from->WashoutAngoloFine;
+    p.WashoutTransitionKind = from->WashoutTransitionKind;
+    // Keys not modelled yet (material, wing-tip holes) go along, so an undo
+    // loses none of them at the next save.
+    p.stored_ = from->stored_;
+    p.Centine.CopySettingsFrom(from->Centine);
+  }
+}
+
 bool CPannelli::SaveFiles(const std::string& folder, std::string& error) const {
   const int format = project_ ? project_->TipoFormatoFile : 0;
   for (int i = 0; i < GetSize(); ++i)

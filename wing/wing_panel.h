@@ -97,6 +97,7 @@ class CPannello {
   CPannelli* owner = nullptr;
 
  private:
+  friend class CPannelli;
   double ChordLineSweep(double fraction) const;
   StoredSections stored_;
 };
@@ -116,6 +117,9 @@ class CPannelli {
   // file and the reason in error at the first that cannot be written.
   bool SaveFiles(const std::string& folder, std::string& error) const;
   void RemoveAll() { items.clear(); }
+  // The other list's panels as planform records with their station settings,
+  // for undo and panel import; derived geometry is built again afterwards.
+  void CopyFrom(const CPannelli& other);
   // Each panel starts where the previous one ends; the first at the root
   // chord. Without keepTotal the project's span follows the panels.
   int UpdatePanelPositions(int keepTotal);

@@ -611,6 +611,38 @@ TEST_F(WingPanelsTest, SweepEditsGiveTheRequestedSweep) {
   EXPECT_NEAR(b->GetHalfChordSweepAngle(), -0.1, 1e-12);
 }
 
+TEST_F(WingPanelsTest, CopyingTheListKeepsPlanformAndStationSettings) {
+  CPannello* a = AddBody(300, {0, 100, 300});
+  a->Id = 9;
+  a->DiedroAngolo = 0.05;
+  a->WashoutTipoFine = WashoutType::Interpolated;
+  a->ProfiloInizio.Nome = "root";
+  a->Centine.items[1]->SpessoreMM[1] = 1.5;
+  a->Centine.items[1]->AngleVertApplicato = 0.02;
+  AddTip(40);
+  Place();
+  CPannelli copy(nullptr);
+  copy.CopyFrom(Panels());
+  EXPECT_EQ(copy.GetProject(), project.get());
+  ASSERT_EQ(copy.GetSize(), 2);
+  const CPannello& b = *copy.items[0];
+  EXPECT_EQ(b.Id, 9);
+  EXPECT_EQ(b.owner, &copy);
+  EXPECT_DOUBLE_EQ(b.DiedroAngolo, 0.05);
+  EXPECT_EQ(b.WashoutTipoFine, WashoutType::Interpolated);
+  EXPECT_EQ(b.ProfiloInizio.Nome, "root");
+  EXPECT_EQ(b.CurvaTE.GetKind(), a->CurvaTE.GetKind());
+  ASSERT_EQ(b.Centine.GetSize(), 3);
+  const CCentina& c = *b.Centine.items[1];
+  EXPECT_EQ(c.Id, a->Centine.items[1]->Id);
+  EXPECT_DOUBLE_EQ(c.PosizioneDefPerc, 1.0 / 3.0);
+  EXPECT_DOUBLE_EQ(c.SpessoreMM[1], 1.5);
+  EXPECT_DOUBLE_EQ(c.AngleVertApplicato, 0.02);
+  EXPECT_DOUBLE_EQ(c.PosizioneApplicataMM, 0.0) << "positions come from the next validation";
+  EXPECT_EQ(c.GetPanel(), &b);
+  EXPECT_EQ(copy.items[1]->IS_WINGTIP, 1);
+}
+
 TEST_F(WingPanelsTest, JoiningKeepsTheStationsInPlace) {
   CPannello* a = AddBody(300, {0, 150, 300});
   CPannello* b = AddBody(300, {0, 150, 300});
