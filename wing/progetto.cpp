@@ -227,7 +227,7 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
     ReadFiniteDouble(f, "Gen", "DistanzaFraSemialiMM", DistanzaFraSemialiMM, problems);
     ReadFiniteDouble(f, "Immagini", "Punto1ImmagineMM.x", Punto1ImmagineMM.x, problems);
     ReadFiniteDouble(f, "NoseTemplates", "NTThicknessMM", NTThicknessMM, problems);
-    Pannelli.Load(f, problems);
+    Pannelli.Load(f, false, problems);
     Spars.Load(f, problems);
     SparWizards.Load(f, problems);
     RelinkRenumberedIds();
@@ -256,13 +256,21 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
   SizeImmaginePixelCy = f.GetInt("Immagini", "SizeImmaginePixel.cy", 1000);
   ESISTE_IMMAGINE = f.GetInt("Immagini", "ESISTE_IMMAGINE", 0);
 
-  Pannelli.Load(f, problems);
+  Pannelli.Load(f, true, problems);
   Pannelli.UpdatePanelPositions(1);
+  Pannelli.ValidateCentine();
 
   RibsInterpolationType = f.GetInt("PanelsSetting", "RibsInterpolationType", 0);
   TEThicknessType = f.GetInt("PanelsSetting", "TEThicknessType", 0);
   WashoutApplicationPerc = 0.25;
   ReadFiniteDouble(f, "PanelsSetting", "WashoutApplicationPerc", WashoutApplicationPerc, problems);
+  // The washout turns the section about this chord fraction and divides by
+  // the part behind it, so the trailing edge itself cannot be the pivot.
+  if (!IsWashoutApplicationFractionValid(WashoutApplicationPerc)) {
+    problems.Add(StrFormat("[PanelsSetting] WashoutApplicationPerc = %s is outside [0, 1); 0.25 used.",
+                           FormatSettingsDouble(WashoutApplicationPerc).c_str()));
+    WashoutApplicationPerc = 0.25;
+  }
   // Older files only know upright joints or every rib tilted.
   JoiningType = 2;
   if (f.GetInt("PanelsSetting", "VERTICAL_JOINING", 0)) JoiningType = 1;
@@ -455,6 +463,7 @@ bool CProgetto::WriteProjectInto(const std::string& folder, int buildPlanDrawing
     error = StrFormat("\"%sSettings.ini\" could not be written.", folder.c_str());
     return false;
   }
+  if (!Pannelli.SaveFiles(folder, error)) return false;
   if (buildPlanDrawings && PlanBuilder() && !PlanBuilder()(*this, folder)) {
     error = "The plan drawings could not be written.";
     return false;
@@ -767,21 +776,6 @@ int CProgetto::AskSaveOnClose() {
 
 // ---- planform -----------------------------------------------------------------------
 
-void CPannelli::UpdatePanelPositions(int /*flag*/) {
-  double le = project_ ? project_->CordaRootMM : 0.0;
-  double te = 0.0;
-  for (auto& p : items) {
-    p->yLEInizioMM = le;
-    p->yTEInizioMM = te;
-    le = p->yLEFineMM;
-    te = p->yTEFineMM;
-  }
-}
-
-void CPannelli::BuildPlanLines() {
-  if (project_) project_->SetPlanformBuilt(1);
-}
-
 int CProgetto::BuildDefaultPanels() {
   if (Pannelli.GetSize() > 0) return 1;
   double t = 0.0;
@@ -816,8 +810,10 @@ int CProgetto::BuildDefaultPanels() {
 int CProgetto::SetRootChord(double chord) {
   if (Pannelli.GetSize() == 0) return 0;
   if (std::abs(chord - CordaRootMM) >= 0.1) {
+    // The first panel's root leading edge follows; its trailing edge stays at 0.
     CordaRootMM = chord;
     Pannelli.UpdatePanelPositions(0);
+    Pannelli.BuildPlanLines();
   }
   return 1;
 }

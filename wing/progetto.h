@@ -12,6 +12,7 @@
 #include "geometry/point2d.h"
 #include "wing/material.h"
 #include "wing/project_parts.h"
+#include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 
 class CCadDrawing;
@@ -90,6 +91,10 @@ struct CProjectFoamValues {
   double KerfShapingMM = 2.0, Speed1ShapingMM_Sec = 2.0, SpeedFastShapingMM_Sec = 4.0;
   void LoadFromProgramSettings();
 };
+
+// The chord fraction about which washout is applied: from the leading edge
+// up to, not including, the trailing edge.
+inline bool IsWashoutApplicationFractionValid(double f) { return f >= 0.0 && f < 1.0; }
 
 class CProgetto {
  public:

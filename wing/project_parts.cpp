@@ -65,91 +65,9 @@ void StoredSections::RelinkId(const std::string& key, int from, int to, bool key
   }
 }
 
-namespace {
-std::string RenumberedText(const char* what, size_t count) {
+std::string RenumberedIdsText(const char* what, size_t count) {
   return platform::text::StrFormat("%zu %s id(s) were missing, out of range or repeated and got new ones.", count,
                                    what);
-}
-}  // namespace
-
-CCentina* CCentine::AddCentina() {
-  const int id = NextFreeId(items);
-  items.push_back(std::make_unique<CCentina>());
-  items.back()->Id = id;
-  return items.back().get();
-}
-
-void CCentine::Load(CSettingsFile& file, const std::string& prefix, LoadProblems& problems) {
-  items.clear();
-  const int n = ReadCount(file, prefix + "_Centine", "Num", kMaxStations, problems);
-  for (int i = 0; i < n; ++i) {
-    CCentina* c = AddCentina();
-    c->Id = file.GetInt(platform::text::StrFormat("%s_Centina_#%i", prefix.c_str(), i), "Id", 0);
-  }
-  renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
-  if (!renumberedOnLoad.empty())
-    problems.Add("[" + prefix + "] " + RenumberedText("station", renumberedOnLoad.size()));
-}
-
-void CCentine::Save(CSettingsFile& file, const std::string& prefix) const {
-  file.WriteInt(prefix + "_Centine", "Num", GetSize());
-  for (int i = 0; i < GetSize(); ++i)
-    file.WriteInt(platform::text::StrFormat("%s_Centina_#%i", prefix.c_str(), i), "Id", items[i]->Id);
-}
-
-void CCentine::CopyFrom(const CCentine& other) {
-  items.clear();
-  for (const auto& c : other.items) items.push_back(std::make_unique<CCentina>(*c));
-}
-
-std::string CPannello::PanelSectionName(int index) { return platform::text::StrFormat("Pannello_#%i", index); }
-
-void CPannello::Load(CSettingsFile& file, int index, LoadProblems& problems) {
-  const std::string s = PanelSectionName(index);
-  stored_.Capture(file, s);
-  Id = file.GetInt(s, "Id", Id);
-  ReadFiniteDouble(file, s, "LunghezzaMM", LunghezzaMM, problems);
-  IS_WINGTIP = file.GetInt(s, "IS_WINGTIP", IS_WINGTIP) ? 1 : 0;
-  ReadFiniteDouble(file, s, "yTEFineMM", yTEFineMM, problems);
-  ReadFiniteDouble(file, s, "yLEFineMM", yLEFineMM, problems);
-  if (!IS_WINGTIP) Centine.Load(file, s, problems);
-}
-
-void CPannello::Save(CSettingsFile& file, int index) const {
-  const std::string s = PanelSectionName(index);
-  stored_.Write(file, s);
-  file.WriteInt(s, "Id", Id);
-  file.WriteDouble(s, "LunghezzaMM", LunghezzaMM);
-  file.WriteInt(s, "IS_WINGTIP", IS_WINGTIP);
-  file.WriteDouble(s, "yTEFineMM", yTEFineMM);
-  file.WriteDouble(s, "yLEFineMM", yLEFineMM);
-  Centine.Save(file, s);
-}
-
-CPannello* CPannelli::AddNew() {
-  const int id = NextFreeId(items);
-  items.push_back(std::make_unique<CPannello>());
-  items.back()->Id = id;
-  return items.back().get();
-}
-
-void CPannelli::Load(CSettingsFile& file, LoadProblems& problems) {
-  items.clear();
-  const int n = ReadCount(file, "Pannelli", "Num", kMaxPanels, problems);
-  for (int i = 0; i < n; ++i) AddNew()->Load(file, i, problems);
-  renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
-  if (!renumberedOnLoad.empty()) problems.Add("[Pannelli] " + RenumberedText("panel", renumberedOnLoad.size()));
-}
-
-void CPannelli::Save(CSettingsFile& file) const {
-  file.WriteInt("Pannelli", "Num", GetSize());
-  for (int i = 0; i < GetSize(); ++i) items[i]->Save(file, i);
-}
-
-CPannello* CPannelli::LastBodyPanel() const {
-  for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (!(*it)->IS_WINGTIP) return it->get();
-  return nullptr;
 }
 
 CStoredElement* CStoredElementList::AddNew() {
@@ -172,7 +90,7 @@ void CStoredElementList::Load(CSettingsFile& file, LoadProblems& problems) {
   }
   renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
   if (!renumberedOnLoad.empty())
-    problems.Add("[" + listSection_ + "] " + RenumberedText("element", renumberedOnLoad.size()));
+    problems.Add("[" + listSection_ + "] " + RenumberedIdsText("element", renumberedOnLoad.size()));
 }
 
 void CStoredElementList::Save(CSettingsFile& file) const {

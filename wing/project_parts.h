@@ -24,6 +24,8 @@ struct LoadProblems {
   void Add(std::string line) { lines.push_back(std::move(line)); }
 };
 
+// "n what id(s) were ... and got new ones."
+std::string RenumberedIdsText(const char* what, size_t count);
 // Reads a count and keeps it within [0, limit].
 int ReadCount(CSettingsFile& file, const std::string& section, const std::string& key, int limit,
               LoadProblems& problems);
@@ -48,75 +50,6 @@ class StoredSections {
  private:
   std::string capturedName_;
   std::map<std::string, std::map<std::string, std::string>> sections_;  // suffix -> keys
-};
-
-// A station: its id and what its section stores beyond it.
-class CCentina {
- public:
-  int Id = 0;
-};
-
-class CCentine {
- public:
-  static constexpr int kMaxStations = 5000;
-  CCentina* AddCentina();
-  void Load(CSettingsFile& file, const std::string& prefix, LoadProblems& problems);
-  void Save(CSettingsFile& file, const std::string& prefix) const;
-  void CopyFrom(const CCentine& other);
-  int GetSize() const { return static_cast<int>(items.size()); }
-  std::vector<std::unique_ptr<CCentina>> items;
-  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
-};
-
-class CPannello {
- public:
-  static std::string PanelSectionName(int index);
-  void Load(CSettingsFile& file, int index, LoadProblems& problems);
-  void Save(CSettingsFile& file, int index) const;
-  double GetRootChord() const { return yLEInizioMM - yTEInizioMM; }
-  double GetTipChord() const { return yLEFineMM - yTEFineMM; }
-
-  int Id = -1;
-  double LunghezzaMM = 100.0;
-  int IS_WINGTIP = 0;
-  double yTEFineMM = 0.0;
-  double yLEFineMM = 0.0;
-  // Placed by CPannelli::UpdatePanelPositions from the previous panel's tip.
-  double yTEInizioMM = 0.0;
-  double yLEInizioMM = 0.0;
-  CCentine Centine;
-  CCentine CentineCopy;  // snapshot for the sheeting builder
-
- private:
-  StoredSections stored_;
-};
-
-class CPannelli {
- public:
-  static constexpr int kMaxPanels = 500;
-  explicit CPannelli(CProgetto* project) : project_(project) {}
-  CPannello* AddNew();
-  void Load(CSettingsFile& file, LoadProblems& problems);
-  void Save(CSettingsFile& file) const;
-  void RemoveAll() { items.clear(); }
-  // Each panel starts where the previous one ends; the first at the root chord.
-  void UpdatePanelPositions(int flag);
-  void BuildPlanLines();
-  CPannello* LastBodyPanel() const;
-  // Checks of the panel settings page; the panels in this form carry no
-  // airfoils, dihedral or washout, so they pass.
-  bool HasEndAirfoils() const { return true; }
-  bool HasTipDihedral() const { return true; }
-  bool HasRootWashout() const { return true; }
-  bool HasTipWashout() const { return true; }
-  int GetSize() const { return static_cast<int>(items.size()); }
-  CProgetto* GetProject() const { return project_; }
-
-  std::vector<std::unique_ptr<CPannello>> items;
-  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
-
- private:
-  CProgetto* project_;
 };
 
 // A span-wise element in the form the project needs: id, name, range, and

@@ -4,6 +4,7 @@
 
 #include "platform/settings_file.h"
 #include "wing/project_parts.h"
+#include "wing/wing_panel.h"
 
 namespace {
 

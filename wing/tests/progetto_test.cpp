@@ -668,6 +668,9 @@ TEST_F(ProjectTest, PageNavigationValidatesOnlyForward) {
   // back refreshes and checks nothing.
   p->CordaRootMM = 250.0;
   p->Pannelli.items[0]->yLEFineMM = 100.0;
+  // The panel settings page is passed only with both end airfoils.
+  p->Pannelli.items[0]->ProfiloInizio.Nome = "root";
+  p->Pannelli.LastBodyPanel()->ProfiloFine.Nome = "tip";
   p->SetActivePage(kPageRibs);
   p->Page(kPageRibs).changedData = 1;
   refreshed.clear();

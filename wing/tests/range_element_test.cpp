@@ -7,6 +7,7 @@
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 #include "wing/project_parts.h"
+#include "wing/wing_panel.h"
 
 namespace {
 

@@ -12,6 +12,9 @@
 namespace {
 
 std::string GoldenPath() { return std::string(VELKOR_TEST_DATA_DIR) + "/golden/Settings.ini"; }
+// The same project as written before panels and stations had their full
+// records: only ids and the planform keys.
+std::string EarlierPath() { return std::string(VELKOR_TEST_DATA_DIR) + "/old_project/Settings.ini"; }
 
 std::string ReadBytes(const std::string& path) {
   std::vector<uint8_t> data;
@@ -78,6 +81,22 @@ TEST_F(SettingsGoldenTest, ReadingAndWritingTheGoldenFileKeepsEveryByte) {
   p->SetName("Again");
   ASSERT_EQ(p->SaveWithName(0, 0), 1) << p->GetLastSaveError();
   EXPECT_EQ(env.dir.Read("archive/Again/Settings.ini"), golden_);
+}
+
+TEST_F(SettingsGoldenTest, AnEarlierFileReadsIntoTheFullRecords) {
+  const std::string earlier = ReadBytes(EarlierPath());
+  ASSERT_FALSE(earlier.empty()) << "fixture missing or empty: " << EarlierPath();
+  env.dir.Write("archive/Earlier/Settings.ini", earlier);
+  auto p = std::make_unique<CProgetto>(env.Archive(), "Earlier", 1);
+  ASSERT_EQ(p->Pannelli.GetSize(), 3);
+  EXPECT_TRUE(env.ui.messages.empty());
+  ASSERT_EQ(p->Pannelli.items[0]->Centine.GetSize(), 2);
+  EXPECT_DOUBLE_EQ(p->Pannelli.items[0]->Centine.items[1]->SpessoreMM[1], 3.0);
+  EXPECT_DOUBLE_EQ(p->Pannelli.items[2]->ThicknessWingTipMM, 5.0);
+  // Written again it is the project as the writer writes it today.
+  p->SetName("Golden");
+  ASSERT_EQ(p->SaveWithName(0, 0), 1) << p->GetLastSaveError();
+  EXPECT_EQ(env.dir.Read("archive/Golden/Settings.ini"), golden_);
 }
 
 }  // namespace

@@ -1,0 +1,247 @@
+#include "wing/station.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/settings_file.h"
+#include "wing/progetto.h"
+#include "wing/section_pickers.h"
+#include "wing/wing_panel.h"
+
+namespace {
+constexpr double kTiny = 1e-7;
+constexpr double kPi = 3.14159265358979323846;
+
+double IntoMinusPiPi(double a) {
+  if (!std::isfinite(a)) return 0.0;
+  a = std::fmod(a + kPi, 2.0 * kPi);
+  if (a < 0) a += 2.0 * kPi;
+  return a - kPi;
+}
+}  // namespace
+
+std::string FormatCentinaLabel(int panelIndex, int stationIndex) {
+  return platform::text::StrFormat("%c-%i", 'A' + panelIndex, stationIndex + 1);
+}
+
+CPannello* CCentina::GetPanel() const { return owner ? owner->GetPanel() : nullptr; }
+
+CProgetto* CCentina::GetProject() const {
+  const CPannello* p = GetPanel();
+  return p && p->owner ? p->owner->GetProject() : nullptr;
+}
+
+void CCentina::SetPosition(double mm) {
+  const CPannello* p = GetPanel();
+  if (!p || p->LunghezzaMM < kTiny) return;
+  PosizioneDefPerc = mm / p->LunghezzaMM;
+  PosizioneNominaleMM = mm;
+}
+
+double CCentina::GetNominalSpanPosition() const {
+  const CPannello* p = GetPanel();
+  return (p ? p->xInizioMM : 0.0) + PosizioneNominaleMM;
+}
+
+double CCentina::GetSpanPosition(bool fromCentre) const {
+  const CPannello* p = GetPanel();
+  double x = (p ? p->xInizioMM : 0.0) + PosizioneApplicataMM;
+  if (fromCentre)
+    if (const CProgetto* project = GetProject()) x += project->DistanzaFraSemialiMM / 2.0;
+  return x;
+}
+
+int CCentina::UpdateFromFraction() {
+  const CPannello* p = GetPanel();
+  if (!p || p->LunghezzaMM < kTiny || !GetProject()) return 0;
+  PosizioneApplicataMM = PosizioneNominaleMM = p->LunghezzaMM * PosizioneDefPerc;
+  UpdateGeometry();
+  return 1;
+}
+
+int CCentina::UpdateGeometry() {
+  const CPannello* p = GetPanel();
+  if (!p) return 0;
+  const double x = GetSpanPosition(false);
+  const bool le = PointOnCurveAtX(x, p->CurvaLE, PuntoLE);
+  const bool te = PointOnCurveAtX(x, p->CurvaTE, PuntoTE);
+  double fx, fy, angle;
+  DirLE = p->CurvaLE.NearestPointAndTangent(PuntoLE.x, PuntoLE.y, fx, fy, angle) ? angle + kPi : 0.0;
+  DirTE = p->CurvaTE.NearestPointAndTangent(PuntoTE.x, PuntoTE.y, fx, fy, angle) ? angle : 0.0;
+  Corda = std::hypot(PuntoLE.x - PuntoTE.x, PuntoLE.y - PuntoTE.y);
+  if (!std::isfinite(Corda)) Corda = std::numeric_limits<double>::infinity();
+  DirLE = IntoMinusPiPi(DirLE);
+  DirTE = IntoMinusPiPi(DirTE);
+  DirRib = 0.75 * DirTE + 0.25 * DirLE;
+  CosLE = std::cos(DirLE);
+  SinLE = std::sin(DirLE);
+  CosTE = std::cos(DirTE);
+  SinTE = std::sin(DirTE);
+  return le && te ? 1 : 0;
+}
+
+std::string CCentina::SectionName(const std::string& prefix, int index) {
+  return platform::text::StrFormat("%s_Centina_#%i", prefix.c_str(), index);
+}
+
+void CCentina::Load(CSettingsFile& file, const std::string& prefix, int index, bool fullLoad,
+                    LoadProblems& problems) {
+  const std::string s = SectionName(prefix, index);
+  stored_.Capture(file, s);
+  Id = file.GetInt(s, "Id", 0);
+  if (fullLoad) ReadFiniteDouble(file, s, "PosizioneDefPerc", PosizioneDefPerc, problems);
+  ReadFiniteDouble(file, s, "SpessoreMM0", SpessoreMM[0], problems);
+  ReadFiniteDouble(file, s, "SpessoreMM1", SpessoreMM[1], problems);
+  if (fullLoad) ReadFiniteDouble(file, s, "AngleVertApplicato", AngleVertApplicato, problems);
+}
+
+void CCentina::Save(CSettingsFile& file, const std::string& prefix, int index) const {
+  const std::string s = SectionName(prefix, index);
+  stored_.Write(file, s);
+  file.WriteInt(s, "Id", Id);
+  file.WriteDouble(s, "PosizioneDefPerc", PosizioneDefPerc);
+  file.WriteDouble(s, "SpessoreMM0", SpessoreMM[0]);
+  file.WriteDouble(s, "SpessoreMM1", SpessoreMM[1]);
+  file.WriteDouble(s, "AngleVertApplicato", AngleVertApplicato);
+}
+
+CCentina* CCentine::AddCentina() { return InsertCentinaAt(GetSize()); }
+
+CCentina* CCentine::InsertCentinaAt(int index) {
+  index = std::clamp(index, 0, GetSize());
+  auto c = std::make_unique<CCentina>();
+  c->owner = this;
+  c->Id = NextFreeId(items);
+  return items.insert(items.begin() + index, std::move(c))->get();
+}
+
+int CCentine::MaxId() const {
+  int m = 0;
+  for (const auto& c : items) m = std::max(m, c->Id);
+  return m;
+}
+
+int CCentine::IndexOfId(int id) const {
+  for (int i = 0; i < GetSize(); ++i)
+    if (items[i]->Id == id) return i;
+  return -1;
+}
+
+CCentina* CCentine::FindById(int id) const {
+  const int i = IndexOfId(id);
+  return i < 0 ? nullptr : items[i].get();
+}
+
+void CCentine::RemoveById(int id) {
+  const int i = IndexOfId(id);
+  if (i >= 0) items.erase(items.begin() + i);
+}
+
+void CCentine::RemoveInner() {
+  if (GetSize() > 2) items.erase(items.begin() + 1, items.end() - 1);
+}
+
+void CCentine::SortByFraction() {
+  const int n = GetSize();
+  for (int gap = n / 2; gap >= 1; gap /= 2) {
+    bool exchanged = true;
+    while (exchanged) {
+      exchanged = false;
+      for (int i = 0; i + gap < n; ++i)
+        if (items[i]->PosizioneDefPerc > items[i + gap]->PosizioneDefPerc) {
+          std::swap(items[i], items[i + gap]);
+          exchanged = true;
+        }
+    }
+  }
+}
+
+int CCentine::ValidateAll(int panelIndex) {
+  int result = 1;
+  for (int i = 0; i < GetSize(); ++i) {
+    if (!items[i]->UpdateFromFraction()) result = 0;
+    items[i]->Nome = FormatCentinaLabel(panelIndex, i);
+  }
+  return result;
+}
+
+CCentina* CCentine::InsertAtPosition(double mm) {
+  int at = GetSize();
+  if (!items.empty()) {
+    const CCentina& last = *items.back();
+    if (mm > last.PosizioneApplicataMM) {
+      if (std::abs(mm - last.PosizioneApplicataMM) < last.SpessoreMM[0]) return nullptr;
+    } else {
+      for (int i = 0; i < GetSize(); ++i) {
+        if (std::abs(mm - items[i]->PosizioneApplicataMM) < items[i]->SpessoreMM[0]) return nullptr;
+        if (items[i]->PosizioneApplicataMM > mm) {
+          at = i;
+          break;
+        }
+      }
+    }
+  }
+  CCentina* c = InsertCentinaAt(at);
+  c->Interpolated = 1;
+  c->PosizioneNominaleMM = c->PosizioneApplicataMM = mm;
+  const CPannello* p = GetPanel();
+  if (p && p->LunghezzaMM >= 1e-7) c->PosizioneDefPerc = mm / p->LunghezzaMM;
+  c->SpessoreMM[0] = c->SpessoreMM[1] = 0.0;
+  c->AngleVertApplicato = 0.0;
+  c->UpdateGeometry();
+  return c;
+}
+
+int CCentine::InsertSpaced(double spacing, double start, double end) {
+  if (end - start < spacing || !(spacing > 0.0)) return 0;
+  const int count = static_cast<int>(std::abs(std::trunc((end - start) / spacing)));
+  for (int i = 1; i <= count; ++i) InsertAtPosition(start + i * (end - start) / (count + 1));
+  return count;
+}
+
+std::string CCentine::FormatName(int panelIndex, int stationIndex) const {
+  const CPannello* p = GetPanel();
+  if (stationIndex < 0 || stationIndex >= GetSize() || !p || !p->owner) return "X";
+  return platform::text::StrFormat("%s-%i", p->owner->PanelName(panelIndex).c_str(), stationIndex);
+}
+
+void CCentine::Load(CSettingsFile& file, const std::string& prefix, bool fullLoad, LoadProblems& problems) {
+  items.clear();
+  const int n = ReadCount(file, prefix + "_Centine", "Num", kMaxStations, problems);
+  for (int i = 0; i < n; ++i) AddCentina()->Load(file, prefix, i, fullLoad, problems);
+  renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
+  if (!renumberedOnLoad.empty())
+    problems.Add("[" + prefix + "] " + RenumberedIdsText("station", renumberedOnLoad.size()));
+}
+
+void CCentine::Save(CSettingsFile& file, const std::string& prefix) const {
+  file.WriteInt(prefix + "_Centine", "Num", GetSize());
+  for (int i = 0; i < GetSize(); ++i) items[i]->Save(file, prefix, i);
+}
+
+void CCentine::CopyFrom(const CCentine& other) {
+  items.clear();
+  panel_ = other.panel_;
+  for (const auto& c : other.items) items.push_back(std::make_unique<CCentina>(*c));
+}
+
+void CCentine::CopySettingsFrom(const CCentine& other) {
+  items.clear();
+  for (const auto& from : other.items) {
+    auto c = std::make_unique<CCentina>();
+    *c = *from;
+    // Positions, geometry, name and section content start afresh.
+    const CCentina fresh;
+    c->PosizioneNominaleMM = c->PosizioneApplicataMM = 0.0;
+    c->PuntoLE = fresh.PuntoLE;
+    c->PuntoTE = fresh.PuntoTE;
+    c->DirLE = c->DirTE = c->DirRib = 0.0;
+    c->CosLE = c->CosTE = 1.0;
+    c->SinLE = c->SinTE = 0.0;
+    c->Corda = 0.0;
+    c->Nome.clear();
+    c->Interpolated = 0;
+    c->owner = this;
+    items.push_back(std::move(c));
+  }
+}

@@ -1,0 +1,102 @@
+#pragma once
+// A station of a panel: where a rib stands and foam blocks end. The fraction
+// of the panel length is the lasting truth; the positions in millimetres are
+// recomputed from it by every validation.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/point2d.h"
+#include "wing/project_parts.h"
+
+class CCentine;
+class CPannello;
+class CProgetto;
+class CSettingsFile;
+
+class CCentina {
+ public:
+  CCentina() = default;
+  CCentina(const CCentina&) = default;
+  CCentina& operator=(const CCentina&) = default;
+  virtual ~CCentina() = default;
+
+  int GetId() const { return Id; }
+  CPannello* GetPanel() const;
+  CProgetto* GetProject() const;
+  void SetPosition(double mm);
+  double GetNominalSpanPosition() const;
+  double GetSpanPosition(bool fromCentre) const;
+  int UpdateFromFraction();
+  int UpdateGeometry();
+  // A light load reads only the id and the rib thicknesses.
+  void Load(CSettingsFile& file, const std::string& prefix, int index, bool fullLoad, LoadProblems& problems);
+  void Save(CSettingsFile& file, const std::string& prefix, int index) const;
+  static std::string SectionName(const std::string& prefix, int index);
+
+  double PosizioneDefPerc = 0.0;
+  double SpessoreMM[2] = {3.0, 3.0};
+  double PosizioneNominaleMM = 0.0;
+  double PosizioneApplicataMM = 0.0;
+  CPoint2D PuntoLE;
+  CPoint2D PuntoTE;
+  double DirLE = 0.0;
+  double DirTE = 0.0;
+  double CosLE = 1.0;
+  double CosTE = 1.0;
+  double SinLE = 0.0;
+  double SinTE = 0.0;
+  double DirRib = 0.0;
+  // The two section values a station owns: its tilt from the vertical and its chord.
+  double AngleVertApplicato = 0.0;
+  double Corda = 0.0;
+  std::string Nome;
+  int Interpolated = 0;
+  int Id = -1;
+  CCentine* owner = nullptr;
+
+ private:
+  // Hole, customisation and cutting-strategy keys, kept as read until their
+  // records are modelled here.
+  StoredSections stored_;
+};
+
+// "A-1": the panel letter and the station number from 1.
+std::string FormatCentinaLabel(int panelIndex, int stationIndex);
+
+class CCentine {
+ public:
+  static constexpr int kMaxStations = 5000;
+  explicit CCentine(CPannello* panel = nullptr) : panel_(panel) {}
+  CCentine(const CCentine&) = delete;
+  CCentine& operator=(const CCentine&) = delete;
+
+  CCentina* AddCentina();
+  CCentina* InsertCentinaAt(int index);
+  int MaxId() const;
+  int IndexOfId(int id) const;
+  CCentina* FindById(int id) const;
+  CCentina* GetLastItem() const { return items.empty() ? nullptr : items.back().get(); }
+  void RemoveById(int id);
+  void RemoveInner();
+  void SortByFraction();
+  int ValidateAll(int panelIndex);
+  // Refused (nullptr) within the side-0 rib thickness of a station there.
+  CCentina* InsertAtPosition(double mm);
+  int InsertSpaced(double spacing, double start, double end);
+  std::string FormatName(int panelIndex, int stationIndex) const;
+  void Load(CSettingsFile& file, const std::string& prefix, bool fullLoad, LoadProblems& problems);
+  void Save(CSettingsFile& file, const std::string& prefix) const;
+  void CopyFrom(const CCentine& other);
+  void CopySettingsFrom(const CCentine& other);
+  int GetSize() const { return static_cast<int>(items.size()); }
+  CPannello* GetPanel() const { return panel_; }
+  void SetPanel(CPannello* panel) { panel_ = panel; }
+
+  std::vector<std::unique_ptr<CCentina>> items;
+  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
+
+ private:
+  CPannello* panel_;
+};

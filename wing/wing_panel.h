@@ -1,0 +1,176 @@
+#pragma once
+// The half wing's panels from the root outwards, and the planform edits of
+// the wing planform page. Only the tip edge points are stored; each root is
+// the previous panel's tip (the first panel's: 0 and the root chord).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "airfoils/airfoil.h"
+#include "drawing/qvx_curve.h"
+#include "wing/project_parts.h"
+#include "wing/station.h"
+
+class CPannelli;
+class CProgetto;
+class CSettingsFile;
+
+enum class DihedralType { ByAngle = 0, ByTipElevation = 1, Interpolated = 2 };
+enum class WashoutType { Given = 0, Interpolated = 1 };
+enum class WashoutTransition { Angle = 0, TrailingEdgeRise = 1 };
+
+// How a length edit is absorbed: by moving the following panels, by the
+// following panels (the span stays), or by the preceding ones.
+enum class LengthEditMode { MoveFollowing = 0, FollowingAbsorb = 1, PrecedingAbsorb = 2 };
+
+// A tip edge edit moves the whole tip or only the edited edge.
+enum class TipEditMode { WholeTip = 0, EdgeOnly = 1 };
+// Which edge absorbs a tip chord change: the trailing, the leading or both halves.
+enum class ChordEditMode { TrailingEdge = 0, LeadingEdge = 1, Both = 2 };
+
+class CPannello {
+ public:
+  CPannello();
+  CPannello(const CPannello&) = delete;
+  CPannello& operator=(const CPannello&) = delete;
+  virtual ~CPannello() = default;
+
+  static std::string PanelSectionName(int index);
+  int GetId() const { return Id; }
+  CPannelli* GetOwner() const { return owner; }
+  // With the file format 0 the airfoils stand in the settings file itself.
+  void Load(CSettingsFile& file, int index, bool fullLoad, int fileFormat, LoadProblems& problems);
+  void Save(CSettingsFile& file, int index, int fileFormat) const;
+  // Folder + "CurvaTE_%i.cur" / "CurvaLE_%i.cur" and folder + section +
+  // "_ProfiloInizio.pro" / "_ProfiloFine.pro".
+  static std::string CurvePath(const std::string& folder, int index, bool leadingEdge);
+  static std::string AirfoilPath(const std::string& folder, int index, bool tip);
+  // The plan curves and, with the file format 1, the airfoils; a missing
+  // file leaves what is there.
+  void LoadFiles(const std::string& folder, int index, int fileFormat);
+  bool SaveFiles(const std::string& folder, int index, int fileFormat, std::string& error) const;
+  static bool ReadCurveFile(const std::string& path, CQvxCurve& curve);
+  static bool WriteCurveFile(const std::string& path, const CQvxCurve& curve, std::string& error);
+  double GetRootChord() const { return yLEInizioMM - yTEInizioMM; }
+  double GetTipChord() const { return yLEFineMM - yTEFineMM; }
+  // Refused below the wing options' minimal panel length.
+  bool SetLength(double length);
+  double GetLESweepAngle() const;
+  double GetTESweepAngle() const;
+  double GetQuarterChordSweepAngle() const { return ChordLineSweep(0.25); }
+  double GetHalfChordSweepAngle() const { return ChordLineSweep(0.5); }
+  void ValidateStations();
+  void ResetStations();
+
+  int Id = -1;
+  double LunghezzaMM = 100.0;
+  int IS_WINGTIP = 0;
+  double yTEFineMM = 0.0;
+  double yLEFineMM = 0.0;
+  CQvxCurve CurvaTE;
+  CQvxCurve CurvaLE;
+  CCentine Centine{this};
+  CAirfoil ProfiloInizio;
+  CAirfoil ProfiloFine;
+  double SpessoreInizioTE = 0.0;
+  double SpessoreFineTE = 0.0;
+  int PanelThicknessTransition = 0;
+  DihedralType DiedroTipo = DihedralType::ByAngle;
+  double DiedroAngolo = 0.0;
+  double DiedroElevazioneMM = 0.0;
+  WashoutType WashoutTipoInizio = WashoutType::Given;
+  double WashoutAngoloInizio = 0.0;
+  WashoutType WashoutTipoFine = WashoutType::Given;
+  double WashoutAngoloFine = 0.0;
+  WashoutTransition WashoutTransitionKind = WashoutTransition::Angle;
+  double ThicknessWingTipMM = 5.0;
+  CCentine CentineCopy{this};  // snapshot for the sheeting builder
+  CCentine CentineNoseTemplates{this};
+  // Placed by CPannelli::UpdatePanelPositions from the previous panel's tip.
+  double xInizioMM = 0.0;
+  double xFineMM = 0.0;
+  double yTEInizioMM = 0.0;
+  double yLEInizioMM = 0.0;
+  CPannelli* owner = nullptr;
+
+ private:
+  friend class CPannelli;
+  double ChordLineSweep(double fraction) const;
+  StoredSections stored_;
+};
+
+class CPannelli {
+ public:
+  static constexpr int kMaxPanels = 500;
+  explicit CPannelli(CProgetto* project) : project_(project) {}
+  CPannello* AddNew();
+  CPannello* InsertNew(int index);
+  int MaxId() const;
+  int IndexOfId(int id) const;
+  CPannello* FindById(int id) const;
+  void Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems);
+  void Save(CSettingsFile& file) const;
+  // Every panel's curve and airfoil files into the folder; false with the
+  // file and the reason in error at the first that cannot be written.
+  bool SaveFiles(const std::string& folder, std::string& error) const;
+  void RemoveAll() { items.clear(); }
+  // The other list's panels as planform records with their station settings,
+  // for undo and panel import; derived geometry is built again afterwards.
+  void CopyFrom(const CPannelli& other);
+  // Each panel starts where the previous one ends; the first at the root
+  // chord. Without keepTotal the project's span follows the panels.
+  int UpdatePanelPositions(int keepTotal);
+  int ValidateCentine();
+  void BuildPlanLines();
+  int LastBodyPanelIndex() const;
+  CPannello* LastBodyPanel() const;
+  std::string PanelName(int index) const;
+  int StationCount() const;
+
+  // Checks of the panel settings page.
+  bool HasEndAirfoils() const;
+  bool HasTipDihedral() const;
+  bool HasRootWashout() const;
+  bool HasTipWashout() const;
+
+  // Planform edits: 1 when done (or nothing had to change), 0 when refused;
+  // a refused edit changes nothing.
+  int SetPanelLength(int index, double length, LengthEditMode mode);
+  int SetWingTipLength(double length);
+  int SetTipLE(int index, double y, TipEditMode mode, bool shiftFollowing);
+  int SetTipTE(int index, double y, TipEditMode mode, bool shiftFollowing);
+  int SetTipChord(int index, double chord, ChordEditMode mode);
+  int SetLESweep(int index, double angle, TipEditMode mode, bool shiftFollowing);
+  int SetTESweep(int index, double angle, TipEditMode mode, bool shiftFollowing);
+  int SetQuarterChordSweep(int index, double angle, bool shiftFollowing);
+  int SetHalfChordSweep(int index, double angle, bool shiftFollowing);
+  bool CanJoinWithNext(int index) const;
+  int JoinWithNext(int index);
+  // askRootLength gets the proposed root part length and the allowed range,
+  // and gives the typed length or nothing for Cancel.
+  using LengthQuestion = std::function<std::optional<double>(double proposed, double minimum, double maximum)>;
+  int SplitPanel(int index, const LengthQuestion& askRootLength);
+  // 0 (angle unchanged) when no given washout lies on either side.
+  int InterpolatedWashout(int index, double& angle) const;
+
+  int GetSize() const { return static_cast<int>(items.size()); }
+  CProgetto* GetProject() const { return project_; }
+
+  std::vector<std::unique_ptr<CPannello>> items;
+  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
+
+ private:
+  // Sets the lengths of panels [first, first + lengths.size()) together,
+  // or none when one would be below the minimal panel length.
+  bool SetLengthsAllOrNothing(int first, const std::vector<double>& lengths);
+  int SetTipEdge(int index, double y, TipEditMode mode, bool shiftFollowing, bool leadingEdge);
+  int SetChordLineSweep(int index, double angle, double fraction, bool shiftFollowing);
+  void FinishPlanformEdit();
+  CProgetto* project_;
+};
+
+// The question of the split: the allowed root part lengths in the current unit.
+std::string SplitPanelQuestion(double length);
