@@ -23,19 +23,8 @@ using namespace drawing;
 using namespace drawing::testing;
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Image(const CCadDrawing& d) {
-  platform::ByteWriter out;
-  d.Write(out, false);
-  return out.TakeBuffer();
-}
-
-class CadDrawingTest : public ::testing::Test {
+class CadDrawingTest : public DrawingFilesTest {
  protected:
-  CadDrawingTest() { CCadDrawing::SetFolders(dir_.File("docs"), dir_.File("tmp")); fs::create_directories(dir_.File("docs")); }
-  ~CadDrawingTest() override { CCadDrawing::SetFolders({}, {}); }
-
-  platform::testing::RecordingUserInteraction ui_;
-  platform::testing::TempDir dir_;
   ScopedGeoTolerance tolerance_;
 };
 
@@ -43,7 +32,7 @@ TEST_F(CadDrawingTest, PlainAndCompressedSavesReopenEqual) {
   CCadDrawing d;
   FillDrawing(d);
   d.MarkModified();
-  const auto image = Image(d);
+  const auto image = DrawingImage(d);
   for (bool compress : {false, true}) {
     SCOPED_TRACE(compress);
     const std::string path = dir_.File(compress ? "zip.kv1" : "plain.kv1");
@@ -56,7 +45,7 @@ TEST_F(CadDrawingTest, PlainAndCompressedSavesReopenEqual) {
     CCadDrawing back;
     ASSERT_EQ(back.Open(path, true, false), 1);
     EXPECT_EQ(back.GetPath(), path);
-    EXPECT_EQ(Image(back), image);
+    EXPECT_EQ(DrawingImage(back), image);
     EXPECT_EQ(back.namedViews.at("Wing").right, 3);
     EXPECT_FALSE(back.IsModified());
     EXPECT_EQ(back.GetUndo().GetUndoCount(), 1);
@@ -76,7 +65,7 @@ TEST_F(CadDrawingTest, LargeDrawingSavesItsImageWhole) {
   }
   CCadDrawing d;
   d.Initialize({}, std::move(c));
-  const auto image = Image(d);
+  const auto image = DrawingImage(d);
   ASSERT_GT(image.size(), 1000000u);
   const std::string plain = dir_.File("large.kv1"), zipped = dir_.File("large_zip.kv1");
   ASSERT_EQ(d.Save(plain, false), 1);
@@ -125,7 +114,7 @@ TEST_F(CadDrawingTest, FailedSaveReportsAndKeepsTheModifiedCount) {
 TEST_F(CadDrawingTest, RefusedHeadersAndOlderVersions) {
   CCadDrawing d;
   FillDrawing(d);
-  const auto image = Image(d);
+  const auto image = DrawingImage(d);
   auto withHeader = [&](std::string_view header) {
     std::vector<uint8_t> bytes = image;
     std::copy(header.begin(), header.end(), bytes.begin());
@@ -184,7 +173,7 @@ TEST_F(CadDrawingTest, RefusedHeadersAndOlderVersions) {
 TEST_F(CadDrawingTest, OpenFailuresKeepTheirReason) {
   CCadDrawing d;
   FillDrawing(d);
-  const auto image = Image(d);
+  const auto image = DrawingImage(d);
   const std::string plain = dir_.File("plain.kv1");
   ASSERT_TRUE(platform::WriteFileAtomically(plain, image));
   std::vector<uint8_t> archive = FileBytes(plain);
@@ -257,12 +246,12 @@ TEST_F(CadDrawingTest, BackupReplacesTheOldOneOnlyWithAVerifiedCopy) {
   EXPECT_EQ(d.GetBackupCount(), 1);
   fs::remove(backup + ".temp");
 
-  const auto before = Image(d);
+  const auto before = DrawingImage(d);
   d.Backup();
   EXPECT_EQ(d.GetBackupCount(), 0);
   EXPECT_FALSE(fs::exists(backup + ".temp"));
   EXPECT_EQ(FileBytes(backup), before);
-  EXPECT_EQ(Image(d), before);  // the writer left the drawing as it was
+  EXPECT_EQ(DrawingImage(d), before);  // the writer left the drawing as it was
   EXPECT_TRUE(ui_.messages.empty());
 
   // Nothing to back up: nothing written.
@@ -432,7 +421,7 @@ TEST_F(CadDrawingTest, LayerCategoriesAreReadAndTheSavedViewAfterThem) {
   // The list sits just before the saved view (four doubles and a flag).
   platform::ByteWriter list;
   d.layerCategories.Write(list);
-  auto bytes = Image(d);
+  auto bytes = DrawingImage(d);
   const size_t listAt = bytes.size() - 36 - list.Size();
   ASSERT_EQ(std::string(bytes.begin() + listAt + 4, bytes.begin() + listAt + 9), "v1.00");
   bytes[listAt + 8] = '9';
@@ -440,7 +429,7 @@ TEST_F(CadDrawingTest, LayerCategoriesAreReadAndTheSavedViewAfterThem) {
   CCadDrawing newer;
   ASSERT_EQ(newer.Open(path, true, false), 1);
   EXPECT_EQ(newer.layerCategories.GetCount(), 0);
-  EXPECT_EQ(Image(newer), bytes);
+  EXPECT_EQ(DrawingImage(newer), bytes);
 }
 
 }  // namespace

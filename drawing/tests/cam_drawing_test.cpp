@@ -16,19 +16,8 @@ using namespace drawing;
 using namespace drawing::testing;
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Image(const CCadDrawing& d) {
-  platform::ByteWriter out;
-  d.Write(out, false);
-  return out.TakeBuffer();
-}
-
-class CamDrawingTest : public ::testing::Test {
+class CamDrawingTest : public DrawingFilesTest {
  protected:
-  CamDrawingTest() {
-    CCadDrawing::SetFolders(dir_.File("docs"), dir_.File("tmp"));
-    fs::create_directories(dir_.File("docs"));
-  }
-  ~CamDrawingTest() override { CCadDrawing::SetFolders({}, {}); }
 
   void Fill(CCamDrawing& d) {
     FillDrawing(d);
@@ -37,15 +26,13 @@ class CamDrawingTest : public ::testing::Test {
     d.camSettings.basePoint = CPoint2D(4, 5);
   }
 
-  platform::testing::RecordingUserInteraction ui_;
-  platform::testing::TempDir dir_;
   ScopedGeoTolerance tolerance_;
 };
 
 TEST_F(CamDrawingTest, ProjectRoundTripsPlainAndCompressed) {
   CCamDrawing d;
   Fill(d);
-  const auto image = Image(d);
+  const auto image = DrawingImage(d);
   ASSERT_EQ(std::string(image.begin(), image.begin() + 9), std::string("kv2V0.03\0", 9));
   // Without toolpaths the file ends with an empty list.
   const std::vector<uint8_t> emptyList = {5, 0, 0, 0, 'v', '1', '.', '0', '0', 0, 0, 0, 0};
@@ -57,7 +44,7 @@ TEST_F(CamDrawingTest, ProjectRoundTripsPlainAndCompressed) {
     ASSERT_EQ(d.Save(path, compress), 1);
     CCamDrawing back;
     ASSERT_EQ(back.Open(path, true, false), 1);
-    EXPECT_EQ(Image(back), image);
+    EXPECT_EQ(DrawingImage(back), image);
     EXPECT_EQ(back.camSettings.stockX, 500);
     EXPECT_EQ(back.camSettings.stockOption, 2);
     EXPECT_EQ(back.savedViewSet, 1);
@@ -68,7 +55,7 @@ TEST_F(CamDrawingTest, ProjectRoundTripsPlainAndCompressed) {
 TEST_F(CamDrawingTest, StoredToolpathListIsWrittenBackWhole) {
   CCamDrawing d;
   Fill(d);
-  auto bytes = Image(d);
+  auto bytes = DrawingImage(d);
   bytes.resize(bytes.size() - 13);
   // A list of one record this model does not read yet.
   const std::vector<uint8_t> list = {5, 0, 0, 0, 'v', '1', '.', '0', '0', 1, 0, 0, 0, 5, 0, 0, 0,
@@ -79,7 +66,7 @@ TEST_F(CamDrawingTest, StoredToolpathListIsWrittenBackWhole) {
   CCamDrawing back;
   ASSERT_EQ(back.Open(path, true, false), 1);
   EXPECT_EQ(back.toolpathSection, list);
-  EXPECT_EQ(Image(back), bytes);
+  EXPECT_EQ(DrawingImage(back), bytes);
 }
 
 TEST_F(CamDrawingTest, EachReaderRefusesTheOtherFile) {

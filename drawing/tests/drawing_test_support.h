@@ -1,7 +1,10 @@
 #pragma once
 // Builders shared by the entity, record and collection tests.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "drawing/qvx_curves.h"
 #include "drawing/shape_symbol.h"
 #include "platform/atomic_file.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
 
 namespace drawing::testing {
 
@@ -368,5 +373,26 @@ inline bool ReadImage(CQvxCurves& c, const std::vector<uint8_t>& bytes, bool sna
   options.sourcePath = "test.kv1";
   return c.Read(in, options) && in.AtEnd();
 }
+
+// The saved image of a drawing.
+inline std::vector<uint8_t> DrawingImage(const CCadDrawing& d) {
+  platform::ByteWriter out;
+  d.Write(out, false);
+  return out.TakeBuffer();
+}
+
+// Drawings that save, back up and open files in a temporary folder of their
+// own, with the user's answers recorded.
+class DrawingFilesTest : public ::testing::Test {
+ protected:
+  DrawingFilesTest() {
+    CCadDrawing::SetFolders(dir_.File("docs"), dir_.File("tmp"));
+    std::filesystem::create_directories(dir_.File("docs"));
+  }
+  ~DrawingFilesTest() override { CCadDrawing::SetFolders({}, {}); }
+
+  platform::testing::RecordingUserInteraction ui_;
+  platform::testing::TempDir dir_;
+};
 
 }  // namespace drawing::testing

@@ -18,19 +18,9 @@ using namespace drawing;
 using namespace drawing::testing;
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Image(const CCadDrawing& d) {
-  platform::ByteWriter out;
-  d.Write(out, false);
-  return out.TakeBuffer();
-}
-
-class XrefTest : public ::testing::Test {
+class XrefTest : public DrawingFilesTest {
  protected:
-  XrefTest() {
-    CCadDrawing::SetFolders(dir_.File("docs"), dir_.File("tmp"));
-    fs::create_directories(dir_.File("d/parts"));
-  }
-  ~XrefTest() override { CCadDrawing::SetFolders({}, {}); }
+  XrefTest() { fs::create_directories(dir_.File("d/parts")); }
 
   // Saves a drawing of one line, with a reference to each of refs.
   void SaveDrawing(const std::string& path, CPoint2D a, CPoint2D b, CPoint2D base,
@@ -72,8 +62,6 @@ class XrefTest : public ::testing::Test {
     }));
   }
 
-  platform::testing::RecordingUserInteraction ui_;
-  platform::testing::TempDir dir_;
   ScopedGeoTolerance tolerance_;
 };
 
@@ -138,10 +126,10 @@ TEST_F(XrefTest, MissingFileStaysUnresolvedAndIsSavedAsRead) {
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(x->GetXrefData()->loaded, 0);
   EXPECT_EQ(x->GetXrefData()->fileName, "parts\\gone.kv1");
-  const auto image = Image(d);
+  const auto image = DrawingImage(d);
   CCadDrawing plain;
   ASSERT_EQ(plain.Open(host, true, false), 1);
-  EXPECT_EQ(Image(plain), image);
+  EXPECT_EQ(DrawingImage(plain), image);
 
   // An edit and its undo keep it too.
   CQvxCurve& extra = *d.GetCollection()->GetAt(d.GetCollection()->AddNew());
