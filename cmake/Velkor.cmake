@@ -1,13 +1,17 @@
 # Shared helpers for the subsystem folders.
 
 set(VELKOR_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
+# Test executables this build folder leaves out because another one builds
+# and runs them (the test script runs the model tests only in its sanitizer
+# build, so that they are not compiled twice).
+set(VELKOR_TESTS_ELSEWHERE "" CACHE STRING "Test executables built and run in another build folder")
 
 # velkor_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [QT] [XVFB])
 # QT: the tests need a QApplication (offscreen); XVFB: they draw with OpenGL.
 # One test executable per folder. Tests run with a private HOME so they never
 # touch the user's real profile or folders, and with Qt's offscreen platform.
 function(velkor_add_tests target)
-  if(NOT VELKOR_BUILD_TESTS)
+  if(NOT VELKOR_BUILD_TESTS OR target IN_LIST VELKOR_TESTS_ELSEWHERE)
     return()
   endif()
   cmake_parse_arguments(ARG "QT;XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})

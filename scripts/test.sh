@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then builds
-# the model tests with AddressSanitizer and UndefinedBehaviorSanitizer in a
-# second folder and runs them too.
+# Installs what is missing, builds the programs, the benchmarks and the
+# user-interface tests and runs those tests; then builds the model tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer in a second folder and runs
+# them there.
 # Exits non-zero when any test fails; prints ctest's summary of both runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 python3 scripts/check_layers.py
 jobs="$(nproc)"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_CHECKED=ON
+# The model layers' tests (plain C++) run in the sanitizer build below; the
+# normal build builds everything else, the programs and the benchmarks, and
+# runs the user-interface tests. Every test runs once.
+model_tests=(velkor_platform_tests velkor_geometry_tests velkor_geometry_kernel_tests velkor_parser_tests
+  velkor_drawing_tests velkor_styles_tests velkor_display_tests velkor_dimensions_tests velkor_dxf_tests
+  velkor_wing_tests velkor_foam_cutting_tests velkor_airfoils_tests)
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_CHECKED=ON \
+  -DVELKOR_TESTS_ELSEWHERE="$(IFS=';'; echo "${model_tests[*]}")"
 cmake --build build/test --parallel "$jobs"
 export QT_QPA_PLATFORM=offscreen
 # Tests labelled opengl draw through Mesa in a virtual X server; the rest stay offscreen.
@@ -19,11 +27,9 @@ fi
 status=0
 "${display[@]}" ctest --test-dir build/test --output-on-failure --parallel "$jobs" --no-tests=error || status=$?
 
-# The model layers once more under the sanitizers. -O1 keeps the build short;
-# the Qt user-interface tests stay out (each executable is labelled by its name).
-model_tests=(velkor_platform_tests velkor_geometry_tests velkor_geometry_kernel_tests velkor_parser_tests
-  velkor_drawing_tests velkor_styles_tests velkor_display_tests velkor_dimensions_tests velkor_dxf_tests
-  velkor_wing_tests velkor_foam_cutting_tests velkor_airfoils_tests)
+# The model layers' tests then run under the sanitizers. -O1 keeps that build
+# short; the Qt user-interface tests stay out (each executable is labelled by
+# its name).
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" \
   -DVELKOR_CHECKED=ON -DVELKOR_SANITIZE=ON -DVELKOR_BUILD_BENCHMARKS=OFF
