@@ -85,23 +85,71 @@ bool CShape::SetFromCorners(CPoint2D a, CPoint2D b, CPoint2D c, CPoint2D d, doub
   vertices.RemoveAll();
   for (const CPoint2D& p : {a, b, c, d}) vertices.Add(p);
   SetCornerRadii(t);
-  PcMM = a;
-  const CRectD box = vertices.GetBounds();
-  Value1MM = box.Width();
-  Value2MM = box.Height();
+  SyncParameters();
   valid = 1;
   BuildOutline();
   return valid != 0;
 }
 
 void CShape::SetRectangle(const CPoint2D& centre, double width, double height, double angle) {
-  kind = static_cast<int>(ShapeKind::Rectangle);
+  SetCentred(ShapeKind::Rectangle, centre, width, height, angle);
+}
+
+void CShape::SetCentred(ShapeKind shapeKind, const CPoint2D& centre, double width, double height, double angle) {
+  kind = static_cast<int>(shapeKind);
   PcMM = centre;
   Value1MM = width;
   Value2MM = height;
   Angolo = angle;
   valid = 1;
   BuildOutline();
+}
+
+void CShape::SetEllipse(const CPoint2D& centre, double width, double height, double angle) {
+  SetCentred(ShapeKind::Ellipse, centre, width, height, angle);
+}
+
+void CShape::SyncParameters() {
+  if (!HasCorners() || vertices.GetSize() == 0) return;
+  PcMM = vertices[0];
+  const CRectD box = vertices.GetBounds();
+  Value1MM = box.Width();
+  Value2MM = box.Height();
+}
+
+bool CShape::SetSymmetryMode(int mode) {
+  if (!HasCorners()) return false;
+  // Mode 3 holes keep their corners whatever mode comes next.
+  if (ModoAsseSimmetria != 3 && mode != ModoAsseSimmetria && mode != 0) {
+    SyncParameters();
+    ModoAsseSimmetria = mode;
+    const double hw = Value1MM / 2, hh = Value2MM / 2;
+    const CPoint2D c = PcMM;
+    return SetFromCorners({c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh},
+                          ThicknessMM, TipoWeb, static_cast<ShapeKind>(kind), RibMode);
+  }
+  ModoAsseSimmetria = mode;
+  return true;
+}
+
+void CShape::RemoveSmallOutlines(double minimumAreaMMQ) {
+  std::erase_if(outlines, [&](const auto& o) { return o->GetArea() < minimumAreaMMQ; });
+  areaMMQ = 0.0;
+  for (const auto& o : outlines) areaMMQ += o->GetArea();
+  const bool any = !outlines.empty();
+  valid = valid && any;
+  clipped = clipped && any;
+}
+
+double CShape::OutlinesWidth() const {
+  if (outlines.empty()) return 0.0;
+  double left = outlines[0]->GetExtents().left, right = outlines[0]->GetExtents().right;
+  for (const auto& o : outlines) {
+    const CRectD box = o->GetExtents();
+    left = std::min(left, box.left);
+    right = std::max(right, box.right);
+  }
+  return right - left;
 }
 
 void CShape::BuildOutline() {
@@ -206,10 +254,7 @@ void CShape::Load(CSettingsFile& file, const std::string& section, const std::st
     // Only a hole from exactly four corners can be built again.
     if (read.GetSize() == 4) {
       vertices = read;
-      PcMM = vertices[0];
-      const CRectD box = vertices.GetBounds();
-      Value1MM = box.Width();
-      Value2MM = box.Height();
+      SyncParameters();
       valid = 1;
       BuildOutline();
     }
@@ -256,6 +301,14 @@ void CShapes::CopyFrom(const CShapes& other) {
   if (&other == this) return;
   items.clear();
   for (const auto& s : other.items) items.push_back(std::make_unique<CShape>(*s));
+}
+
+void CShapes::RemoveNarrowest() {
+  if (items.empty()) return;
+  std::size_t narrowest = 0;
+  for (std::size_t i = 1; i < items.size(); ++i)
+    if (items[i]->OutlinesWidth() < items[narrowest]->OutlinesWidth()) narrowest = i;
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(narrowest));
 }
 
 std::string CShapes::ItemPrefix(const std::string& prefix, int index) {

@@ -32,6 +32,18 @@ class CShape {
   bool SetFromCorners(CPoint2D a, CPoint2D b, CPoint2D c, CPoint2D d, double t, int webKind, ShapeKind shapeKind,
                       int ribMode);
   void SetRectangle(const CPoint2D& centre, double width, double height, double angle);
+  void SetEllipse(const CPoint2D& centre, double width, double height, double angle);
+  // A hole given a new symmetry mode is rebuilt as the axis-aligned
+  // rectangle of its sizes around its reference point; false for shapes
+  // without corners or when the rebuild fails.
+  bool SetSymmetryMode(int mode);
+  // The reference point and sizes from the corners (kinds 0 and 3); the
+  // parameters of rectangles and ellipses are their own source.
+  void SyncParameters();
+  // Drops outlines under the minimum area; valid only while some remain.
+  void RemoveSmallOutlines(double minimumAreaMMQ);
+  // The width of the extents of all outlines; 0 without outlines.
+  double OutlinesWidth() const;
   // Builds the outlines from the parameters, with the mirrored copies.
   void BuildOutline();
   int OutlineCount() const { return static_cast<int>(outlines.size()); }
@@ -61,6 +73,7 @@ class CShape {
  private:
   // A corner radius never exceeds the wall thickness it is made from.
   void SetCornerRadii(double r);
+  void SetCentred(ShapeKind shapeKind, const CPoint2D& centre, double width, double height, double angle);
 };
 
 class CShapes {
@@ -79,6 +92,8 @@ class CShapes {
   void RemoveAt(int index) { items.erase(items.begin() + index); }
   void RemoveAll() { items.clear(); }
   void RemoveInvalid();
+  // The shape whose outlines are narrowest, the first of equal ones.
+  void RemoveNarrowest();
   void CopyFrom(const CShapes& other);
   int GetSize() const { return static_cast<int>(items.size()); }
   // Drops invalid shapes first, so what is stored loads back whole.

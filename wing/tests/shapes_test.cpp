@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "drawing/linear_tolerance.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
@@ -74,6 +76,65 @@ TEST(Shape, ListSaveDropsInvalidShapesAndLoadRebuilds) {
   back.RemoveAll();
   ASSERT_EQ(copy.GetSize(), 2);
   EXPECT_EQ(copy.items[0]->OutlineCount(), 1);
+}
+
+TEST(Shape, EllipseAndSymmetryMode) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  CShape e;
+  e.SetEllipse({5, 5}, 40, 20, 0.5);
+  EXPECT_EQ(e.kind, static_cast<int>(ShapeKind::Ellipse));
+  ASSERT_EQ(e.OutlineCount(), 1);
+  EXPECT_NEAR(e.areaMMQ, std::numbers::pi * 20 * 10, 2.0) << "an ellipse, not the rectangle";
+  EXPECT_FALSE(e.SetSymmetryMode(1)) << "only holes have a symmetry mode";
+
+  // A new non-zero mode rebuilds the hole as the axis-aligned rectangle of
+  // its sizes around its reference point (the first corner); mode 0, the
+  // same mode, or leaving mode 3 only store the mode.
+  struct Case {
+    int from, to;
+    bool rebuilt;
+  } cases[] = {{0, 2, true}, {1, 2, true}, {0, 0, false}, {2, 2, false}, {1, 0, false}, {3, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    CShape h;
+    h.ModoAsseSimmetria = c.from;
+    ASSERT_TRUE(h.SetFromCorners({10, 5}, {50, 5}, {50, 25}, {10, 25}, 2.0, 0, ShapeKind::FromCorners, 0));
+    ASSERT_TRUE(h.SetSymmetryMode(c.to));
+    EXPECT_EQ(h.ModoAsseSimmetria, c.to);
+    ASSERT_EQ(h.vertices.GetSize(), 4);
+    EXPECT_NEAR(h.vertices[0].x, c.rebuilt ? -10 : 10, 1e-9);
+    EXPECT_NEAR(h.vertices[2].y, c.rebuilt ? 15 : 25, 1e-9);
+    EXPECT_NEAR(h.Value1MM, 40, 1e-9);
+    EXPECT_EQ(h.valid, 1);
+  }
+}
+
+TEST(Shape, RemoveSmallOutlinesAndNarrowest) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  CShape s;
+  s.AlsoXMirrored = 1;
+  s.MODO_FOAM_CUTTING = 0;
+  ASSERT_TRUE(s.SetFromCorners({10, 5}, {50, 5}, {50, 25}, {10, 25}, 2.0, 0, ShapeKind::FromCorners, 0));
+  ASSERT_EQ(s.OutlineCount(), 2);
+  const double each = s.areaMMQ / 2;
+  s.RemoveSmallOutlines(each - 1);
+  EXPECT_EQ(s.OutlineCount(), 2);
+  EXPECT_EQ(s.valid, 1);
+  s.RemoveSmallOutlines(each + 1);
+  EXPECT_EQ(s.OutlineCount(), 0);
+  EXPECT_EQ(s.valid, 0) << "no outline left";
+  EXPECT_EQ(s.clipped, 0);
+  EXPECT_EQ(s.areaMMQ, 0);
+
+  CShapes list;
+  list.RemoveNarrowest();  // nothing to remove
+  list.AddNew()->SetRectangle({0, 0}, 30, 10, 0);
+  list.AddNew()->SetRectangle({100, 0}, 10, 50, 0);
+  list.AddNew()->SetRectangle({200, 0}, 10, 5, 0);
+  list.RemoveNarrowest();
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list.items[0]->PcMM.x, 0);
+  EXPECT_EQ(list.items[1]->PcMM.x, 200) << "the first of the equally narrow goes";
 }
 
 }  // namespace
