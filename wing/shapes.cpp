@@ -5,10 +5,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawing/entity_offset.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/geos_operations.h"
+#include "drawing/qvx_curves.h"
+#include "drawing/region_booleans.h"
 #include "drawing/entity_transforms.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
+#include "wing/wing_settings.h"
 
 namespace {
 using platform::text::StrFormat;
@@ -17,6 +22,50 @@ using platform::text::StrFormat;
 constexpr double kShrinkFactor = 0.66;
 // Points of an ellipse outline; finer than the foam wire follows.
 constexpr int kEllipsePoints = 72;
+
+// Corner rounding below this radius is not worth the two offsets.
+constexpr double kMinRoundingMM = 0.2;
+// Webs and rounding only where the hole is this many walls wide and high.
+constexpr double kWebbedWalls = 3.0;
+// Band ends of the webs: enough segments that the buffered ends stay round.
+constexpr int kBandQuadrantSegments = 8;
+
+// The web lines of a web kind between the corners A, B, C, D.
+std::vector<std::pair<CPoint2D, CPoint2D>> WebLines(int webKind, const CPointArray& v) {
+  const CPoint2D a = v[0], b = v[1], c = v[2], d = v[3];
+  const auto mid = [](const CPoint2D& p, const CPoint2D& q) { return CPoint2D((p.x + q.x) / 2, (p.y + q.y) / 2); };
+  std::vector<std::pair<CPoint2D, CPoint2D>> lines;
+  const bool diagonalAC = webKind == 1 || webKind == 5 || webKind == 7;
+  const bool diagonalBD = webKind == 2 || webKind == 5 || webKind == 7;
+  const bool across = webKind == 3 || webKind == 6 || webKind == 7;
+  const bool upDown = webKind == 4 || webKind == 6 || webKind == 7;
+  if (diagonalAC) lines.emplace_back(a, c);
+  if (diagonalBD) lines.emplace_back(b, d);
+  if (across) lines.emplace_back(mid(d, a), mid(c, b));
+  if (upDown) lines.emplace_back(mid(b, a), mid(d, c));
+  if (webKind == 8) {
+    const CPoint2D ab = mid(a, b), bc = mid(b, c), cd = mid(c, d), da = mid(d, a);
+    lines = {{ab, bc}, {bc, cd}, {cd, da}, {da, ab}};
+  }
+  return lines;
+}
+
+// The region with its corners rounded to radius r: shrunk by r and grown
+// back; a region too thin to shrink retries with a smaller radius.
+void RoundCorners(CQvxCurve& piece, double r) {
+  for (;;) {
+    const CRectD box = piece.GetExtents();
+    if (r < kMinRoundingMM || box.Width() < 2 * r || box.Height() < 2 * r) return;
+    CQvxCurves inner;
+    if (drawing::OffsetRegion(piece, inner, -r, false) && inner.GetCount() > 0) {
+      CQvxCurves outer;
+      if (drawing::OffsetRegion(*inner.GetAt(0), outer, r, false) && outer.GetCount() > 0)
+        piece.CopyFrom(*outer.GetAt(0));
+      return;
+    }
+    r *= 0.66;
+  }
+}
 
 std::unique_ptr<CQvxCurve> RegionFrom(const CQvxCurve& source) {
   auto region = std::make_unique<CQvxCurve>(-1);
@@ -203,6 +252,7 @@ void CShape::BuildOutline() {
     return;
   }
   if (region) outlines.push_back(std::move(region));
+  if (HasCorners() && !outlines.empty()) AddWebsAndRound();
 
   const auto mirrorAll = [this](const CPoint2D& p1, const CPoint2D& p2) {
     const std::size_t n = outlines.size();
@@ -223,6 +273,37 @@ void CShape::BuildOutline() {
   }
   for (const auto& o : outlines) areaMMQ += o->GetArea();
   valid = MODO_FOAM_CUTTING ? outlines.size() == 1 : !outlines.empty();
+}
+
+void CShape::AddWebsAndRound() {
+  const double t = ThicknessMM;
+  double area = 0.0;
+  CQvxCurves lines;
+  for (const auto& o : outlines) area += o->GetArea();
+  if (area > CurrentWingSettings().AreaMinimaAlleggPerApplicareSparMMQ)
+    for (const auto& [p, q] : WebLines(TipoWeb, vertices)) lines.GetAt(lines.AddNew())->MakeSegment(p, q, drawing::kKindLine);
+  for (const auto& o : outlines) {
+    const CRectD box = o->GetExtents();
+    if (box.Width() < kWebbedWalls * t || box.Height() < kWebbedWalls * t) return;
+  }
+  CQvxCurves bands;
+  if (lines.GetCount() > 0) drawing::BufferEntities(bands, lines, t / 2, kBandQuadrantSegments, false);
+  std::vector<std::unique_ptr<CQvxCurve>> pieces;
+  for (const auto& o : outlines) {
+    CQvxCurves cut;
+    if (bands.GetCount() > 0) {
+      drawing::SubtractFromEntity(cut, *o, bands);
+    } else {
+      cut.AddCopy(*o, nullptr, -998);
+    }
+    for (int i = 0; i < cut.GetCount(); ++i) {
+      auto piece = std::make_unique<CQvxCurve>(-1);
+      piece->CopyFrom(*cut.GetAt(i));
+      RoundCorners(*piece, std::max(t / 2, 1.0));
+      pieces.push_back(std::move(piece));
+    }
+  }
+  if (!pieces.empty()) outlines = std::move(pieces);
 }
 
 void CShape::Load(CSettingsFile& file, const std::string& section, const std::string& prefix) {

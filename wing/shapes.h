@@ -73,6 +73,8 @@ class CShape {
  private:
   // A corner radius never exceeds the wall thickness it is made from.
   void SetCornerRadii(double r);
+  // Cuts the web bands out of a hole and rounds the pieces' corners.
+  void AddWebsAndRound();
   void SetCentred(ShapeKind shapeKind, const CPoint2D& centre, double width, double height, double angle);
 };
 

@@ -137,4 +137,31 @@ TEST(Shape, RemoveSmallOutlinesAndNarrowest) {
   EXPECT_EQ(list.items[1]->PcMM.x, 200) << "the first of the equally narrow goes";
 }
 
+TEST(Shape, WebsSplitTheHoleIntoRoundedPieces) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  // 60 x 40 with 4 mm walls: the webs are 4 mm bands between the corners or
+  // the side midpoints. The areas are measured; with sharp corners left on
+  // the pieces they come out 1 to 50 mm² larger.
+  struct Case {
+    int web, foam;
+    int pieces;
+    double area;
+  } cases[] = {{0, 0, 1, 2387.7}, {1, 0, 2, 2090.9}, {5, 0, 4, 1806.8},
+               {6, 0, 4, 1994.1}, {8, 0, 5, 1796.4}, {5, 1, 1, 455.8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "web " << c.web << " foam " << c.foam);
+    CShape s;
+    s.MODO_FOAM_CUTTING = c.foam;
+    ASSERT_TRUE(s.SetFromCorners({0, 0}, {60, 0}, {60, 40}, {0, 40}, 4.0, c.web, ShapeKind::FromCorners, 0));
+    EXPECT_EQ(s.OutlineCount(), c.pieces);
+    EXPECT_EQ(s.valid, 1);
+    EXPECT_NEAR(s.areaMMQ, c.area, 1.0);
+  }
+  // Narrower than three walls: neither split nor rounded further.
+  CShape narrow;
+  narrow.MODO_FOAM_CUTTING = 0;
+  ASSERT_TRUE(narrow.SetFromCorners({0, 0}, {60, 0}, {60, 10}, {0, 10}, 4.0, 5, ShapeKind::FromCorners, 0));
+  EXPECT_EQ(narrow.OutlineCount(), 1);
+}
+
 }  // namespace
