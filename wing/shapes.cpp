@@ -8,6 +8,7 @@
 #include "drawing/entity_offset.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/geos_operations.h"
+#include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/region_booleans.h"
 #include "drawing/entity_transforms.h"
@@ -78,6 +79,8 @@ CShape::CShape(const CShape& other) { *this = other; }
 
 CShape& CShape::operator=(const CShape& other) {
   if (this == &other) return *this;
+  containerList = other.containerList;
+  containerEntity = other.containerEntity;
   kind = other.kind;
   PcMM = other.PcMM;
   ThicknessMM = other.ThicknessMM;
@@ -390,6 +393,37 @@ void CShapes::RemoveNarrowest() {
   for (std::size_t i = 1; i < items.size(); ++i)
     if (items[i]->OutlinesWidth() < items[narrowest]->OutlinesWidth()) narrowest = i;
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(narrowest));
+}
+
+void CShapes::CutInto(CQvxCurves& outlineList, int16_t fillColour,
+                      const std::function<void(int, int)>& progress) {
+  if (items.empty()) return;
+  constexpr int kSteps = 3;
+  const auto report = [&](int step) {
+    if (progress) progress(step, kSteps);
+  };
+  report(0);
+  CQvxCurves cutters;
+  for (const auto& shape : items) {
+    if (!shape->valid) continue;
+    shape->containerList = &outlineList;
+    shape->BuildOutline();
+    for (const auto& o : shape->outlines) cutters.AddCopy(*o, nullptr, -998);
+  }
+  report(1);
+  if (outlineList.GetCount() > 0) {
+    CQvxCurves result;
+    drawing::SubtractRegions(result, outlineList, cutters);
+    outlineList.RemoveAll();
+    for (int i = 0; i < result.GetCount(); ++i) outlineList.AddCopy(*result.GetAt(i), nullptr, -998);
+  }
+  report(2);
+  for (int i = 0; i < outlineList.GetCount(); ++i) {
+    CQvxCurve& e = *outlineList.GetAt(i);
+    e.SetRegionFillColor(fillColour);
+    e.FitArcs(drawing::CurrentLinearTolerance());
+  }
+  report(kSteps);
 }
 
 std::string CShapes::ItemPrefix(const std::string& prefix, int index) {

@@ -3,6 +3,8 @@
 // a settings section under a key prefix, and their built outlines.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "geometry/point2d.h"
 #include "geometry/point_array.h"
 
+class CQvxCurves;
 class CSettingsFile;
 
 enum class ShapeKind { FromCorners = 0, Rectangle = 1, Ellipse = 2, Shaped = 3 };
@@ -47,6 +50,11 @@ class CShape {
   // Builds the outlines from the parameters, with the mirrored copies.
   void BuildOutline();
   int OutlineCount() const { return static_cast<int>(outlines.size()); }
+
+  // The outlines the shape lies in, set by its user before building; not
+  // owned. The entity takes precedence over the list.
+  const CQvxCurves* containerList = nullptr;
+  const CQvxCurve* containerEntity = nullptr;
 
   int kind = 0;  // ShapeKind as stored
   CPoint2D PcMM;
@@ -96,6 +104,11 @@ class CShapes {
   void RemoveInvalid();
   // The shape whose outlines are narrowest, the first of equal ones.
   void RemoveNarrowest();
+  // Every valid shape built inside the outline list and cut out of its
+  // regions; the remaining curves get the fill colour. progress(step, 3)
+  // reports steps 0 to 3 when given.
+  void CutInto(CQvxCurves& outlineList, int16_t fillColour,
+               const std::function<void(int step, int steps)>& progress = {});
   void CopyFrom(const CShapes& other);
   int GetSize() const { return static_cast<int>(items.size()); }
   // Drops invalid shapes first, so what is stored loads back whole.

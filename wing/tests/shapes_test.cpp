@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "drawing/linear_tolerance.h"
+#include "drawing/qvx_curves.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 
@@ -162,6 +163,39 @@ TEST(Shape, WebsSplitTheHoleIntoRoundedPieces) {
   narrow.MODO_FOAM_CUTTING = 0;
   ASSERT_TRUE(narrow.SetFromCorners({0, 0}, {60, 0}, {60, 10}, {0, 10}, 4.0, 5, ShapeKind::FromCorners, 0));
   EXPECT_EQ(narrow.OutlineCount(), 1);
+}
+
+TEST(Shapes, CutIntoLeavesTheRibLessItsValidHoles) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  CQvxCurve box;
+  box.StartPolyline({0, 0});
+  for (const CPoint2D& p : {CPoint2D(100, 0), CPoint2D(100, 40), CPoint2D(0, 40)}) box.AddVertex(p);
+  box.ClosePolyline();
+  CQvxCurves rib;
+  ASSERT_TRUE(rib.GetAt(rib.AddNew())->MakeRegion(box, false, false, 0));
+
+  CShapes holes;
+  ASSERT_TRUE(holes.AddNew()->SetFromCorners({10, 10}, {40, 10}, {40, 30}, {10, 30}, 2.0, 0, ShapeKind::FromCorners, 0));
+  holes.AddNew()->SetRectangle({70, 20}, 10, 10, 0);
+  holes.AddNew();  // invalid: cuts nothing
+  std::vector<int> steps;
+  holes.CutInto(rib, 7, [&](int step, int of) {
+    EXPECT_EQ(of, 3);
+    steps.push_back(step);
+  });
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3}));
+  ASSERT_GE(rib.GetCount(), 1);
+  double area = 0;
+  for (int i = 0; i < rib.GetCount(); ++i) {
+    area += rib.GetAt(i)->GetArea();
+    EXPECT_EQ(rib.GetAt(i)->GetRegionFillColor(), 7);
+  }
+  EXPECT_NEAR(area, 4000 - holes.items[0]->areaMMQ - 100, 1.0);
+  EXPECT_EQ(holes.items[0]->containerList, &rib);
+
+  CShapes none;
+  none.CutInto(rib, 9);
+  EXPECT_EQ(rib.GetAt(0)->GetRegionFillColor(), 7) << "an empty list changes nothing";
 }
 
 }  // namespace
