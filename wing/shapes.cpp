@@ -24,6 +24,8 @@ constexpr double kShrinkFactor = 0.66;
 // Points of an ellipse outline; finer than the foam wire follows.
 constexpr int kEllipsePoints = 72;
 
+// How far a rib-mode cut reaches past the container's edges.
+constexpr double kRibReachMM = 10.0;
 // Corner rounding below this radius is not worth the two offsets.
 constexpr double kMinRoundingMM = 0.2;
 // Webs and rounding only where the hole is this many walls wide and high.
@@ -247,9 +249,14 @@ void CShape::BuildOutline() {
       data.cornerValues[4 + i] = radiusY[i];
     }
     CQvxCurve entity(-1);
-    if (entity.MakeSmartShape(data)) region = RegionFrom(entity);
-    // A shaped hole is not clipped to its container here: the raw shape stands.
-    if (kind == static_cast<int>(ShapeKind::Shaped)) clipped = 0;
+    if (entity.MakeSmartShape(data)) {
+      if (kind == static_cast<int>(ShapeKind::Shaped)) ClipToContainer(entity);
+      // Nothing clipped: the raw shape stands.
+      if (outlines.empty()) {
+        if (kind == static_cast<int>(ShapeKind::Shaped)) clipped = 0;
+        region = RegionFrom(entity);
+      }
+    }
   } else {
     valid = 0;
     return;
@@ -276,6 +283,56 @@ void CShape::BuildOutline() {
   }
   for (const auto& o : outlines) areaMMQ += o->GetArea();
   valid = MODO_FOAM_CUTTING ? outlines.size() == 1 : !outlines.empty();
+}
+
+void CShape::ClipToContainer(const CQvxCurve& shapeEntity) {
+  // The container as regions, inset by the wall thickness.
+  CQvxCurves containers, inset;
+  const auto addContainer = [&](const CQvxCurve& c) {
+    if (c.GetKind() == drawing::kKindRegion) {
+      containers.AddCopy(c, nullptr, -998);
+    } else if (auto r = RegionFrom(c)) {
+      containers.AddCopy(*r, nullptr, -998);
+    }
+  };
+  if (containerEntity) {
+    addContainer(*containerEntity);
+  } else if (containerList) {
+    for (int i = 0; i < containerList->GetCount(); ++i) addContainer(*containerList->GetAt(i));
+  }
+  if (containers.GetCount() == 0) return;
+  for (int i = 0; i < containers.GetCount(); ++i) drawing::OffsetRegion(*containers.GetAt(i), inset, -ThicknessMM, false);
+  if (inset.GetCount() == 0) return;
+
+  std::unique_ptr<CQvxCurve> cutter;
+  if (RibMode) {
+    // Through the whole height: the shape's width, past both container edges.
+    CRectD span = containers.GetAt(0)->GetExtents();
+    for (int i = 1; i < containers.GetCount(); ++i) {
+      const CRectD b = containers.GetAt(i)->GetExtents();
+      span.top = std::max(span.top, b.top);
+      span.bottom = std::min(span.bottom, b.bottom);
+    }
+    const CRectD own = shapeEntity.GetExtents();
+    CQvxCurve band(-1);
+    band.StartPolyline({own.left, span.bottom - kRibReachMM});
+    band.AddVertex({own.right, span.bottom - kRibReachMM});
+    band.AddVertex({own.right, span.top + kRibReachMM});
+    band.AddVertex({own.left, span.top + kRibReachMM});
+    band.ClosePolyline();
+    cutter = RegionFrom(band);
+  } else {
+    cutter = RegionFrom(shapeEntity);
+  }
+  if (!cutter) return;
+  CQvxCurves source, pieces;
+  source.AddCopy(*cutter, nullptr, -998);
+  drawing::IntersectRegions(pieces, source, inset);
+  for (int i = 0; i < pieces.GetCount(); ++i) {
+    auto piece = std::make_unique<CQvxCurve>(-1);
+    piece->CopyFrom(*pieces.GetAt(i));
+    outlines.push_back(std::move(piece));
+  }
 }
 
 void CShape::AddWebsAndRound() {

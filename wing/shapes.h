@@ -83,6 +83,8 @@ class CShape {
   void SetCornerRadii(double r);
   // Cuts the web bands out of a hole and rounds the pieces' corners.
   void AddWebsAndRound();
+  // A shaped hole: its parts inside the container inset by the wall.
+  void ClipToContainer(const CQvxCurve& shapeEntity);
   void SetCentred(ShapeKind shapeKind, const CPoint2D& centre, double width, double height, double angle);
 };
 

@@ -198,4 +198,40 @@ TEST(Shapes, CutIntoLeavesTheRibLessItsValidHoles) {
   EXPECT_EQ(rib.GetAt(0)->GetRegionFillColor(), 7) << "an empty list changes nothing";
 }
 
+TEST(Shape, ShapedHoleFollowsItsContainer) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  CQvxCurve box;
+  box.StartPolyline({0, 0});
+  for (const CPoint2D& p : {CPoint2D(100, 0), CPoint2D(100, 40), CPoint2D(0, 40)}) box.AddVertex(p);
+  box.ClosePolyline();
+  // The container inset by the 2 mm wall spans y 2..38.
+  struct Case {
+    const char* name;
+    bool contained;
+    int ribMode;
+    CPoint2D lowerLeft, upperRight;
+    int clipped;
+    CRectD expected;  // left, top, right, bottom
+  } cases[] = {
+      {"clipped to the inset", true, 0, {10, -10}, {60, 50}, 1, {10, 38, 60, 2}},
+      {"rib mode spans the height", true, 1, {20, 10}, {40, 30}, 1, {20, 38, 40, 2}},
+      {"no container: the raw shape", false, 0, {10, -10}, {60, 50}, 0, {10, 50, 60, -10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CShape s;
+    s.MODO_FOAM_CUTTING = 0;
+    if (c.contained) s.containerEntity = &box;
+    const CPoint2D a = c.lowerLeft, cc = c.upperRight;
+    ASSERT_TRUE(s.SetFromCorners(a, {cc.x, a.y}, cc, {a.x, cc.y}, 2.0, 0, ShapeKind::Shaped, c.ribMode));
+    ASSERT_EQ(s.OutlineCount(), 1);
+    EXPECT_EQ(s.clipped, c.clipped);
+    const CRectD got = s.outlines[0]->GetExtents();
+    EXPECT_NEAR(got.left, c.expected.left, 0.05);
+    EXPECT_NEAR(got.right, c.expected.right, 0.05);
+    EXPECT_NEAR(got.top, c.expected.top, 0.05);
+    EXPECT_NEAR(got.bottom, c.expected.bottom, 0.05);
+  }
+}
+
 }  // namespace
