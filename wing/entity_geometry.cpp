@@ -4,8 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawing/entity_offset.h"
 #include "drawing/linear_tolerance.h"
+#include "drawing/polyline_pieces.h"
+#include "geometry/kernel/geo_curve_build.h"
 #include "drawing/qvx_curves.h"
+#include "geometry/path_segment.h"
 #include "geometry/point_array.h"
 
 namespace {
@@ -40,6 +44,52 @@ bool ParameterNear(const CQvxCurve& entity, const CPoint2D& point, GeoParam& par
   if (!entity.NearestPoint(point, segment, foot, found)) return false;
   parameter = found;
   return true;
+}
+
+// Keeps the part of the entity's curve between two parameters (null: that
+// end of the curve), as a plain polyline.
+bool KeepPart(CQvxCurve& entity, const GeoParam* from, const GeoParam* to) {
+  const GeoCurve* curve = entity.GetCurve();
+  if (!curve) return false;
+  GeoCurvePtr part = CopyCurvePart(curve, from, to);
+  if (!part) return false;
+  part = drawing::UntrimmedPolyline(std::move(part));
+  if (!part) return false;
+  entity.SetCurve(std::move(part));
+  return true;
+}
+
+// From a to b in the outline's direction; on a closed outline with b before
+// a the part runs on through the start.
+bool KeepBetween(CQvxCurve& entity, const GeoParam& a, const GeoParam& b) {
+  if (a.t <= b.t || !entity.IsClosed()) return KeepPart(entity, &a, &b);
+  const GeoCurve* curve = entity.GetCurve();
+  GeoCurvePtr tail = CopyCurvePart(curve, &a, nullptr);
+  GeoCurvePtr head = CopyCurvePart(curve, nullptr, &b);
+  std::vector<drawing::PolylinePiece> pieces;
+  if (tail) pieces = drawing::PolylinePieces(tail.get());
+  if (head)
+    for (const auto& p : drawing::PolylinePieces(head.get())) pieces.push_back(p);
+  GeoCurvePtr joined = drawing::PolylineFromPieces(pieces);
+  if (!joined) return false;
+  entity.SetCurve(std::move(joined));
+  return true;
+}
+
+// Restarts a closed polyline at one of its vertices.
+bool BreakAtVertex(CQvxCurve& entity, int vertex) {
+  std::vector<drawing::PolylinePiece> pieces = drawing::PolylinePieces(entity.GetCurve());
+  if (vertex < 0 || vertex >= static_cast<int>(pieces.size())) return false;
+  std::rotate(pieces.begin(), pieces.begin() + vertex, pieces.end());
+  GeoCurvePtr curve = drawing::PolylineFromPieces(pieces);
+  if (!curve) return false;
+  entity.SetCurve(std::move(curve));
+  return true;
+}
+
+bool Fail(CQvxCurve& destination) {
+  destination.Reset(false, false);
+  return false;
 }
 
 }  // namespace
@@ -138,4 +188,172 @@ bool CElementGeometry::OrientPolylines(CQvxCurves& collection, bool towardsPlusX
   bool all = true;
   for (int i = 0; i < collection.GetCount(); ++i) all = OrientPolyline(*collection.GetAt(i), towardsPlusX) && all;
   return all;
+}
+
+bool CElementGeometry::ClipPolylineToX(const CQvxCurve& source, CQvxCurve& destination, double xFrom, double xTo) {
+  CPoint2D p0, p1;
+  if (source.GetKind() != drawing::kKindPolyline || !source.GetEndPoint(0, p0) || !source.GetEndPoint(1, p1))
+    return false;
+  destination.CopyFrom(source);
+  GeoParam at{};
+  if (xFrom - p0.x > kClipSlackMM && ParamAtX(destination, xFrom, at)) KeepPart(destination, &at, nullptr);
+  if (p1.x - xTo > kClipSlackMM && ParamAtX(destination, xTo, at)) KeepPart(destination, nullptr, &at);
+  // The lengthening follows the source's extents, not how far its ends lie.
+  const CRectD box = source.GetExtents();
+  const double tol = drawing::CurrentLinearTolerance();
+  if (xFrom - box.left > kClipLengthenMM) destination.Lengthen(tol, false);
+  if (box.right - xTo > kClipLengthenMM) destination.Lengthen(tol, true);
+  return true;
+}
+
+bool CElementGeometry::PrepareClosedOutline(const CQvxCurve& source, CQvxCurve& destination, bool startAtRight) {
+  if (source.GetKind() == drawing::kKindPolyline) {
+    destination.CopyFrom(source);
+  } else if (source.GetKind() == drawing::kKindRegion) {
+    CQvxCurve scratch(-1);
+    scratch.CopyFrom(source);
+    const GeoCurve* display = scratch.GetCurve(0);
+    if (!display) return false;
+    GeoCurvePtr copy = CopyCurvePart(display, nullptr, nullptr);
+    if (!copy) return false;
+    destination.CopyFrom(source);
+    destination.SetKind(drawing::kKindPolyline);
+    destination.SetCurve(drawing::UntrimmedPolyline(std::move(copy)));
+  } else {
+    return false;
+  }
+  // Clockwise as drawn with y up: from the nose along the upper surface.
+  if (!CQvxCurve::IsClockwise(destination.GetCurve())) destination.ReverseEntity();
+
+  CPoint2D start;
+  if (!destination.GetEndPoint(0, start)) return Fail(destination);
+  const CRectD box = destination.GetExtents();
+  const double reference = startAtRight ? box.right : box.left;
+  if (std::abs(start.x - reference) <= kClipSlackMM) return true;
+
+  const std::vector<drawing::PolylinePiece> pieces = drawing::PolylinePieces(destination.GetCurve());
+  int best = -1;
+  for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
+    const double x = pieces[static_cast<size_t>(i)].s.x;
+    if (best < 0 || (startAtRight ? x > pieces[static_cast<size_t>(best)].s.x
+                                  : x < pieces[static_cast<size_t>(best)].s.x))
+      best = i;
+  }
+  if (best < 0 || !BreakAtVertex(destination, best)) return Fail(destination);
+  return true;
+}
+
+bool CElementGeometry::TrimOutlineBetweenRays(const CQvxCurve& source, CQvxCurve& destination, const CPoint2D& point,
+                                              double angleFrom, double angleTo, bool startAtRight) {
+  if (!PrepareClosedOutline(source, destination, startAtRight)) return false;
+  GeoParam at{};
+  const bool first = RayHitParam(destination, point, angleFrom, at) && KeepPart(destination, &at, nullptr);
+  const bool second = first && RayHitParam(destination, point, angleTo, at) && KeepPart(destination, nullptr, &at);
+  return second ? true : Fail(destination);
+}
+
+bool CElementGeometry::TrimOutlineBetweenSegments(const CQvxCurve& source, CQvxCurve& destination,
+                                                  const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1,
+                                                  const CPoint2D& b2, bool startAtRight) {
+  if (!PrepareClosedOutline(source, destination, startAtRight)) return false;
+  const CPointArray hitsA = Crossings(destination, a1, a2);
+  const CPointArray hitsB = Crossings(destination, b1, b2);
+  if (hitsA.GetSize() != 1 || hitsB.GetSize() != 1) return Fail(destination);
+  GeoParam from{}, to{};
+  if (!ParameterNear(destination, hitsA[0], from) || !ParameterNear(destination, hitsB[0], to))
+    return Fail(destination);
+  if (!KeepBetween(destination, from, to) || !destination.GetCurve()) return Fail(destination);
+  return true;
+}
+
+bool CElementGeometry::SplitOutlineAtNose(const CQvxCurve& source, CQvxCurve& lower, CQvxCurve& upper) {
+  if (!PrepareClosedOutline(source, lower, true)) return false;
+  const CRectD box = lower.GetExtents();
+  GeoParam nose{};
+  if (!RayHitParam(lower, CPoint2D(box.left + kNoseRayInsetMM, 0.0), kPi, nose)) {
+    // The chord line misses y = 0: the segment starting furthest forward.
+    std::vector<CPathSegment> segments;
+    lower.GetSegments(segments, false);
+    double least = 100000.0;
+    bool found = false;
+    CPoint2D front;
+    for (const CPathSegment& seg : segments) {
+      if (seg.sx < least) {
+        least = seg.sx;
+        front = CPoint2D(seg.sx, seg.sy);
+        found = true;
+      }
+    }
+    if (!found || !ParameterNear(lower, front, nose)) return false;
+  }
+  upper.CopyFrom(lower);
+  const bool lowerDone = KeepPart(lower, nullptr, &nose);
+  const bool upperDone = KeepPart(upper, &nose, nullptr);
+  return lowerDone && upperDone;
+}
+
+bool CElementGeometry::OffsetPolylineLongest(const CQvxCurve& source, CQvxCurve& destination, double d) {
+  if (source.GetKind() != drawing::kKindPolyline) return false;
+  if (std::abs(d) < kNoOffsetMM) {
+    destination.CopyFrom(source);
+    return true;
+  }
+  CQvxCurves pieces;
+  if (!drawing::OffsetPolylineCurve(pieces, d, source.GetCurve()) || pieces.GetCount() == 0) return false;
+  const CQvxCurve* longest = pieces.GetAt(0);
+  for (int i = 1; i < pieces.GetCount(); ++i)
+    if (pieces.GetAt(i)->GetLength() > longest->GetLength()) longest = pieces.GetAt(i);
+  destination.CopyFrom(*longest);
+  return true;
+}
+
+bool CElementGeometry::OffsetCrossingsAtX(const CQvxCurve& entity, double x, double d, CPoint2D& upper,
+                                          CPoint2D& lower, double& upperAngle, double& lowerAngle) {
+  if (std::abs(d) < drawing::CurrentLinearTolerance()) {
+    CPoint2D u, l;
+    double ua = 0, la = 0;
+    if (!IntersectVerticalAtX(entity, x, u, l) || !TangentAnglesAt(entity, u, l, ua, la)) return false;
+    upper = u;
+    lower = l;
+    upperAngle = ua;
+    lowerAngle = la;
+    return true;
+  }
+  CQvxCurves loops;
+  if (!drawing::Offset(entity, loops, d, true) || loops.GetCount() == 0) return false;
+  CPointArray all;
+  for (int i = 0; i < loops.GetCount(); ++i) {
+    const CPointArray hits = VerticalCrossings(*loops.GetAt(i), x);
+    for (int k = 0; k < hits.GetSize(); ++k) all.Add(hits[k]);
+  }
+  if (all.GetSize() < 2) return false;
+  all.SortByY(true);
+  const CPoint2D l = all[0], u = all[all.GetSize() - 1];
+  double ua = 0, la = 0;
+  if (!TangentAnglesInCollection(loops, u, l, ua, la)) return false;
+  upper = u;
+  lower = l;
+  upperAngle = ua;
+  lowerAngle = la;
+  return true;
+}
+
+bool CElementGeometry::OffsetCurveCrossingAtX(const CQvxCurve& entity, double x, double d, CPoint2D& point,
+                                              double& angle, bool mirrored) {
+  if (mirrored) d = -d;
+  CPoint2D p;
+  double a = 0;
+  if (std::abs(d) >= drawing::CurrentLinearTolerance()) {
+    CQvxCurve piece(-1);
+    if (!OffsetPolylineLongest(entity, piece, d)) return false;
+    const CPointArray hits = VerticalCrossings(piece, x);
+    if (hits.IsEmpty()) return false;
+    p = hits[0];
+    if (!TangentAngleAt(piece, p, a, mirrored)) return false;
+  } else {
+    if (!PointAtX(entity, x, p) || !TangentAngleAt(entity, p, a, true)) return false;
+  }
+  point = p;
+  angle = a;
+  return true;
 }

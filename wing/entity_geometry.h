@@ -26,6 +26,36 @@ class CElementGeometry {
   // b + (a - b) t: t = 0 gives b, t = 1 gives a.
   static double LerpTo(double a, double b, double t) { return b + (a - b) * t; }
 
+  // Clipping, trimming and splitting: the source is never changed.
+
+  // The polyline cut to [xFrom, xTo]; a bound it does not cross leaves that
+  // end as it is. False only for a source that is no polyline with two ends.
+  static bool ClipPolylineToX(const CQvxCurve& source, CQvxCurve& destination, double xFrom, double xTo);
+  // A clockwise polyline copy of a polyline or region, starting at its
+  // leftmost vertex (or its rightmost, startAtRight).
+  static bool PrepareClosedOutline(const CQvxCurve& source, CQvxCurve& destination, bool startAtRight);
+  // The prepared outline from its crossing with the first ray from point to
+  // its crossing with the second.
+  static bool TrimOutlineBetweenRays(const CQvxCurve& source, CQvxCurve& destination, const CPoint2D& point,
+                                     double angleFrom, double angleTo, bool startAtRight);
+  // The prepared outline between its single crossings with A1-A2 and B1-B2.
+  static bool TrimOutlineBetweenSegments(const CQvxCurve& source, CQvxCurve& destination, const CPoint2D& a1,
+                                         const CPoint2D& a2, const CPoint2D& b1, const CPoint2D& b2,
+                                         bool startAtRight);
+  // Lower: trailing edge to nose; upper: nose to trailing edge.
+  static bool SplitOutlineAtNose(const CQvxCurve& source, CQvxCurve& lower, CQvxCurve& upper);
+
+  // The longest piece of the polyline's offset by d (a copy for tiny d).
+  static bool OffsetPolylineLongest(const CQvxCurve& source, CQvxCurve& destination, double d);
+  // The crossings at x of the entity offset by d, and the surface angles
+  // there (upper reversed, lower kept).
+  static bool OffsetCrossingsAtX(const CQvxCurve& entity, double x, double d, CPoint2D& upper, CPoint2D& lower,
+                                 double& upperAngle, double& lowerAngle);
+  // The crossing at x of an open curve offset by d (-d when mirrored) and
+  // its angle: reversed unless mirrored, plain when no offset is made.
+  static bool OffsetCurveCrossingAtX(const CQvxCurve& entity, double x, double d, CPoint2D& point, double& angle,
+                                     bool mirrored);
+
   // The tangent direction at a point on the entity (within the linear
   // tolerance), reversed by pi unless keepDirection, in [-pi, pi).
   static bool TangentAngleAt(const CQvxCurve& entity, const CPoint2D& point, double& angle, bool keepDirection);
@@ -44,4 +74,13 @@ class CElementGeometry {
 
   // How far beyond an entity's extents a vertical line reaches.
   static constexpr double kVerticalReachMM = 10.0;
+  // A bound closer than this to a polyline's end is taken as the end itself.
+  static constexpr double kClipSlackMM = 1.0;
+  // A span reaching this far past a clip bound gets its clipped end
+  // lengthened by the tolerance, so the pieces overlap instead of gapping.
+  static constexpr double kClipLengthenMM = 5.0;
+  // Below this an offset distance is taken as none and the source copied.
+  static constexpr double kNoOffsetMM = 0.1;
+  // How far right of the nose the nose ray starts, inside any section.
+  static constexpr double kNoseRayInsetMM = 2.0;
 };

@@ -5,10 +5,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawing/entity_offset.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/geos_operations.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/qvx_curves.h"
+#include "drawing/region_booleans.h"
 #include "drawing/entity_transforms.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
+#include "wing/wing_settings.h"
 
 namespace {
 using platform::text::StrFormat;
@@ -17,6 +23,52 @@ using platform::text::StrFormat;
 constexpr double kShrinkFactor = 0.66;
 // Points of an ellipse outline; finer than the foam wire follows.
 constexpr int kEllipsePoints = 72;
+
+// How far a rib-mode cut reaches past the container's edges.
+constexpr double kRibReachMM = 10.0;
+// Corner rounding below this radius is not worth the two offsets.
+constexpr double kMinRoundingMM = 0.2;
+// Webs and rounding only where the hole is this many walls wide and high.
+constexpr double kWebbedWalls = 3.0;
+// Band ends of the webs: enough segments that the buffered ends stay round.
+constexpr int kBandQuadrantSegments = 8;
+
+// The web lines of a web kind between the corners A, B, C, D.
+std::vector<std::pair<CPoint2D, CPoint2D>> WebLines(int webKind, const CPointArray& v) {
+  const CPoint2D a = v[0], b = v[1], c = v[2], d = v[3];
+  const auto mid = [](const CPoint2D& p, const CPoint2D& q) { return CPoint2D((p.x + q.x) / 2, (p.y + q.y) / 2); };
+  std::vector<std::pair<CPoint2D, CPoint2D>> lines;
+  const bool diagonalAC = webKind == 1 || webKind == 5 || webKind == 7;
+  const bool diagonalBD = webKind == 2 || webKind == 5 || webKind == 7;
+  const bool across = webKind == 3 || webKind == 6 || webKind == 7;
+  const bool upDown = webKind == 4 || webKind == 6 || webKind == 7;
+  if (diagonalAC) lines.emplace_back(a, c);
+  if (diagonalBD) lines.emplace_back(b, d);
+  if (across) lines.emplace_back(mid(d, a), mid(c, b));
+  if (upDown) lines.emplace_back(mid(b, a), mid(d, c));
+  if (webKind == 8) {
+    const CPoint2D ab = mid(a, b), bc = mid(b, c), cd = mid(c, d), da = mid(d, a);
+    lines = {{ab, bc}, {bc, cd}, {cd, da}, {da, ab}};
+  }
+  return lines;
+}
+
+// The region with its corners rounded to radius r: shrunk by r and grown
+// back; a region too thin to shrink retries with a smaller radius.
+void RoundCorners(CQvxCurve& piece, double r) {
+  for (;;) {
+    const CRectD box = piece.GetExtents();
+    if (r < kMinRoundingMM || box.Width() < 2 * r || box.Height() < 2 * r) return;
+    CQvxCurves inner;
+    if (drawing::OffsetRegion(piece, inner, -r, false) && inner.GetCount() > 0) {
+      CQvxCurves outer;
+      if (drawing::OffsetRegion(*inner.GetAt(0), outer, r, false) && outer.GetCount() > 0)
+        piece.CopyFrom(*outer.GetAt(0));
+      return;
+    }
+    r *= 0.66;
+  }
+}
 
 std::unique_ptr<CQvxCurve> RegionFrom(const CQvxCurve& source) {
   auto region = std::make_unique<CQvxCurve>(-1);
@@ -29,6 +81,8 @@ CShape::CShape(const CShape& other) { *this = other; }
 
 CShape& CShape::operator=(const CShape& other) {
   if (this == &other) return *this;
+  containerList = other.containerList;
+  containerEntity = other.containerEntity;
   kind = other.kind;
   PcMM = other.PcMM;
   ThicknessMM = other.ThicknessMM;
@@ -85,23 +139,71 @@ bool CShape::SetFromCorners(CPoint2D a, CPoint2D b, CPoint2D c, CPoint2D d, doub
   vertices.RemoveAll();
   for (const CPoint2D& p : {a, b, c, d}) vertices.Add(p);
   SetCornerRadii(t);
-  PcMM = a;
-  const CRectD box = vertices.GetBounds();
-  Value1MM = box.Width();
-  Value2MM = box.Height();
+  SyncParameters();
   valid = 1;
   BuildOutline();
   return valid != 0;
 }
 
 void CShape::SetRectangle(const CPoint2D& centre, double width, double height, double angle) {
-  kind = static_cast<int>(ShapeKind::Rectangle);
+  SetCentred(ShapeKind::Rectangle, centre, width, height, angle);
+}
+
+void CShape::SetCentred(ShapeKind shapeKind, const CPoint2D& centre, double width, double height, double angle) {
+  kind = static_cast<int>(shapeKind);
   PcMM = centre;
   Value1MM = width;
   Value2MM = height;
   Angolo = angle;
   valid = 1;
   BuildOutline();
+}
+
+void CShape::SetEllipse(const CPoint2D& centre, double width, double height, double angle) {
+  SetCentred(ShapeKind::Ellipse, centre, width, height, angle);
+}
+
+void CShape::SyncParameters() {
+  if (!HasCorners() || vertices.GetSize() == 0) return;
+  PcMM = vertices[0];
+  const CRectD box = vertices.GetBounds();
+  Value1MM = box.Width();
+  Value2MM = box.Height();
+}
+
+bool CShape::SetSymmetryMode(int mode) {
+  if (!HasCorners()) return false;
+  // Mode 3 holes keep their corners whatever mode comes next.
+  if (ModoAsseSimmetria != 3 && mode != ModoAsseSimmetria && mode != 0) {
+    SyncParameters();
+    ModoAsseSimmetria = mode;
+    const double hw = Value1MM / 2, hh = Value2MM / 2;
+    const CPoint2D c = PcMM;
+    return SetFromCorners({c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh},
+                          ThicknessMM, TipoWeb, static_cast<ShapeKind>(kind), RibMode);
+  }
+  ModoAsseSimmetria = mode;
+  return true;
+}
+
+void CShape::RemoveSmallOutlines(double minimumAreaMMQ) {
+  std::erase_if(outlines, [&](const auto& o) { return o->GetArea() < minimumAreaMMQ; });
+  areaMMQ = 0.0;
+  for (const auto& o : outlines) areaMMQ += o->GetArea();
+  const bool any = !outlines.empty();
+  valid = valid && any;
+  clipped = clipped && any;
+}
+
+double CShape::OutlinesWidth() const {
+  if (outlines.empty()) return 0.0;
+  double left = outlines[0]->GetExtents().left, right = outlines[0]->GetExtents().right;
+  for (const auto& o : outlines) {
+    const CRectD box = o->GetExtents();
+    left = std::min(left, box.left);
+    right = std::max(right, box.right);
+  }
+  return right - left;
 }
 
 void CShape::BuildOutline() {
@@ -147,14 +249,20 @@ void CShape::BuildOutline() {
       data.cornerValues[4 + i] = radiusY[i];
     }
     CQvxCurve entity(-1);
-    if (entity.MakeSmartShape(data)) region = RegionFrom(entity);
-    // A shaped hole is not clipped to its container here: the raw shape stands.
-    if (kind == static_cast<int>(ShapeKind::Shaped)) clipped = 0;
+    if (entity.MakeSmartShape(data)) {
+      if (kind == static_cast<int>(ShapeKind::Shaped)) ClipToContainer(entity);
+      // Nothing clipped: the raw shape stands.
+      if (outlines.empty()) {
+        if (kind == static_cast<int>(ShapeKind::Shaped)) clipped = 0;
+        region = RegionFrom(entity);
+      }
+    }
   } else {
     valid = 0;
     return;
   }
   if (region) outlines.push_back(std::move(region));
+  if (HasCorners() && !outlines.empty()) AddWebsAndRound();
 
   const auto mirrorAll = [this](const CPoint2D& p1, const CPoint2D& p2) {
     const std::size_t n = outlines.size();
@@ -175,6 +283,87 @@ void CShape::BuildOutline() {
   }
   for (const auto& o : outlines) areaMMQ += o->GetArea();
   valid = MODO_FOAM_CUTTING ? outlines.size() == 1 : !outlines.empty();
+}
+
+void CShape::ClipToContainer(const CQvxCurve& shapeEntity) {
+  // The container as regions, inset by the wall thickness.
+  CQvxCurves containers, inset;
+  const auto addContainer = [&](const CQvxCurve& c) {
+    if (c.GetKind() == drawing::kKindRegion) {
+      containers.AddCopy(c, nullptr, -998);
+    } else if (auto r = RegionFrom(c)) {
+      containers.AddCopy(*r, nullptr, -998);
+    }
+  };
+  if (containerEntity) {
+    addContainer(*containerEntity);
+  } else if (containerList) {
+    for (int i = 0; i < containerList->GetCount(); ++i) addContainer(*containerList->GetAt(i));
+  }
+  if (containers.GetCount() == 0) return;
+  for (int i = 0; i < containers.GetCount(); ++i) drawing::OffsetRegion(*containers.GetAt(i), inset, -ThicknessMM, false);
+  if (inset.GetCount() == 0) return;
+
+  std::unique_ptr<CQvxCurve> cutter;
+  if (RibMode) {
+    // Through the whole height: the shape's width, past both container edges.
+    CRectD span = containers.GetAt(0)->GetExtents();
+    for (int i = 1; i < containers.GetCount(); ++i) {
+      const CRectD b = containers.GetAt(i)->GetExtents();
+      span.top = std::max(span.top, b.top);
+      span.bottom = std::min(span.bottom, b.bottom);
+    }
+    const CRectD own = shapeEntity.GetExtents();
+    CQvxCurve band(-1);
+    band.StartPolyline({own.left, span.bottom - kRibReachMM});
+    band.AddVertex({own.right, span.bottom - kRibReachMM});
+    band.AddVertex({own.right, span.top + kRibReachMM});
+    band.AddVertex({own.left, span.top + kRibReachMM});
+    band.ClosePolyline();
+    cutter = RegionFrom(band);
+  } else {
+    cutter = RegionFrom(shapeEntity);
+  }
+  if (!cutter) return;
+  CQvxCurves source, pieces;
+  source.AddCopy(*cutter, nullptr, -998);
+  drawing::IntersectRegions(pieces, source, inset);
+  for (int i = 0; i < pieces.GetCount(); ++i) {
+    auto piece = std::make_unique<CQvxCurve>(-1);
+    piece->CopyFrom(*pieces.GetAt(i));
+    outlines.push_back(std::move(piece));
+  }
+}
+
+void CShape::AddWebsAndRound() {
+  const double t = ThicknessMM;
+  double area = 0.0;
+  CQvxCurves lines;
+  for (const auto& o : outlines) area += o->GetArea();
+  if (area > CurrentWingSettings().AreaMinimaAlleggPerApplicareSparMMQ)
+    for (const auto& [p, q] : WebLines(TipoWeb, vertices)) lines.GetAt(lines.AddNew())->MakeSegment(p, q, drawing::kKindLine);
+  for (const auto& o : outlines) {
+    const CRectD box = o->GetExtents();
+    if (box.Width() < kWebbedWalls * t || box.Height() < kWebbedWalls * t) return;
+  }
+  CQvxCurves bands;
+  if (lines.GetCount() > 0) drawing::BufferEntities(bands, lines, t / 2, kBandQuadrantSegments, false);
+  std::vector<std::unique_ptr<CQvxCurve>> pieces;
+  for (const auto& o : outlines) {
+    CQvxCurves cut;
+    if (bands.GetCount() > 0) {
+      drawing::SubtractFromEntity(cut, *o, bands);
+    } else {
+      cut.AddCopy(*o, nullptr, -998);
+    }
+    for (int i = 0; i < cut.GetCount(); ++i) {
+      auto piece = std::make_unique<CQvxCurve>(-1);
+      piece->CopyFrom(*cut.GetAt(i));
+      RoundCorners(*piece, std::max(t / 2, 1.0));
+      pieces.push_back(std::move(piece));
+    }
+  }
+  if (!pieces.empty()) outlines = std::move(pieces);
 }
 
 void CShape::Load(CSettingsFile& file, const std::string& section, const std::string& prefix) {
@@ -206,10 +395,7 @@ void CShape::Load(CSettingsFile& file, const std::string& section, const std::st
     // Only a hole from exactly four corners can be built again.
     if (read.GetSize() == 4) {
       vertices = read;
-      PcMM = vertices[0];
-      const CRectD box = vertices.GetBounds();
-      Value1MM = box.Width();
-      Value2MM = box.Height();
+      SyncParameters();
       valid = 1;
       BuildOutline();
     }
@@ -256,6 +442,45 @@ void CShapes::CopyFrom(const CShapes& other) {
   if (&other == this) return;
   items.clear();
   for (const auto& s : other.items) items.push_back(std::make_unique<CShape>(*s));
+}
+
+void CShapes::RemoveNarrowest() {
+  if (items.empty()) return;
+  std::size_t narrowest = 0;
+  for (std::size_t i = 1; i < items.size(); ++i)
+    if (items[i]->OutlinesWidth() < items[narrowest]->OutlinesWidth()) narrowest = i;
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(narrowest));
+}
+
+void CShapes::CutInto(CQvxCurves& outlineList, int16_t fillColour,
+                      const std::function<void(int, int)>& progress) {
+  if (items.empty()) return;
+  constexpr int kSteps = 3;
+  const auto report = [&](int step) {
+    if (progress) progress(step, kSteps);
+  };
+  report(0);
+  CQvxCurves cutters;
+  for (const auto& shape : items) {
+    if (!shape->valid) continue;
+    shape->containerList = &outlineList;
+    shape->BuildOutline();
+    for (const auto& o : shape->outlines) cutters.AddCopy(*o, nullptr, -998);
+  }
+  report(1);
+  if (outlineList.GetCount() > 0) {
+    CQvxCurves result;
+    drawing::SubtractRegions(result, outlineList, cutters);
+    outlineList.RemoveAll();
+    for (int i = 0; i < result.GetCount(); ++i) outlineList.AddCopy(*result.GetAt(i), nullptr, -998);
+  }
+  report(2);
+  for (int i = 0; i < outlineList.GetCount(); ++i) {
+    CQvxCurve& e = *outlineList.GetAt(i);
+    e.SetRegionFillColor(fillColour);
+    e.FitArcs(drawing::CurrentLinearTolerance());
+  }
+  report(kSteps);
 }
 
 std::string CShapes::ItemPrefix(const std::string& prefix, int index) {

@@ -3,6 +3,8 @@
 // a settings section under a key prefix, and their built outlines.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "geometry/point2d.h"
 #include "geometry/point_array.h"
 
+class CQvxCurves;
 class CSettingsFile;
 
 enum class ShapeKind { FromCorners = 0, Rectangle = 1, Ellipse = 2, Shaped = 3 };
@@ -32,9 +35,26 @@ class CShape {
   bool SetFromCorners(CPoint2D a, CPoint2D b, CPoint2D c, CPoint2D d, double t, int webKind, ShapeKind shapeKind,
                       int ribMode);
   void SetRectangle(const CPoint2D& centre, double width, double height, double angle);
+  void SetEllipse(const CPoint2D& centre, double width, double height, double angle);
+  // A hole given a new symmetry mode is rebuilt as the axis-aligned
+  // rectangle of its sizes around its reference point; false for shapes
+  // without corners or when the rebuild fails.
+  bool SetSymmetryMode(int mode);
+  // The reference point and sizes from the corners (kinds 0 and 3); the
+  // parameters of rectangles and ellipses are their own source.
+  void SyncParameters();
+  // Drops outlines under the minimum area; valid only while some remain.
+  void RemoveSmallOutlines(double minimumAreaMMQ);
+  // The width of the extents of all outlines; 0 without outlines.
+  double OutlinesWidth() const;
   // Builds the outlines from the parameters, with the mirrored copies.
   void BuildOutline();
   int OutlineCount() const { return static_cast<int>(outlines.size()); }
+
+  // The outlines the shape lies in, set by its user before building; not
+  // owned. The entity takes precedence over the list.
+  const CQvxCurves* containerList = nullptr;
+  const CQvxCurve* containerEntity = nullptr;
 
   int kind = 0;  // ShapeKind as stored
   CPoint2D PcMM;
@@ -61,6 +81,11 @@ class CShape {
  private:
   // A corner radius never exceeds the wall thickness it is made from.
   void SetCornerRadii(double r);
+  // Cuts the web bands out of a hole and rounds the pieces' corners.
+  void AddWebsAndRound();
+  // A shaped hole: its parts inside the container inset by the wall.
+  void ClipToContainer(const CQvxCurve& shapeEntity);
+  void SetCentred(ShapeKind shapeKind, const CPoint2D& centre, double width, double height, double angle);
 };
 
 class CShapes {
@@ -79,6 +104,13 @@ class CShapes {
   void RemoveAt(int index) { items.erase(items.begin() + index); }
   void RemoveAll() { items.clear(); }
   void RemoveInvalid();
+  // The shape whose outlines are narrowest, the first of equal ones.
+  void RemoveNarrowest();
+  // Every valid shape built inside the outline list and cut out of its
+  // regions; the remaining curves get the fill colour. progress(step, 3)
+  // reports steps 0 to 3 when given.
+  void CutInto(CQvxCurves& outlineList, int16_t fillColour,
+               const std::function<void(int step, int steps)>& progress = {});
   void CopyFrom(const CShapes& other);
   int GetSize() const { return static_cast<int>(items.size()); }
   // Drops invalid shapes first, so what is stored loads back whole.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/linear_tolerance.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/qvx_curves.h"
 
 namespace {
@@ -116,6 +117,211 @@ TEST(ElementGeometry, OrientPolylines) {
 
   CQvxCurves none;
   EXPECT_TRUE(CElementGeometry::OrientPolylines(none, true));
+}
+
+CPoint2D EndOf(const CQvxCurve& e, int end) {
+  CPoint2D p;
+  EXPECT_TRUE(e.GetEndPoint(end, p));
+  return p;
+}
+
+// The vertices of a polyline in order, end point included.
+std::vector<CPoint2D> VerticesOf(const CQvxCurve& e) {
+  std::vector<CPoint2D> out;
+  const auto pieces = drawing::PolylinePieces(e.GetCurve());
+  for (const auto& p : pieces) out.emplace_back(p.s.x, p.s.y);
+  if (!pieces.empty()) out.emplace_back(pieces.back().e.x, pieces.back().e.y);
+  return out;
+}
+
+TEST(ElementGeometry, ClipPolylineToX) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  const auto line = Polyline({{0, 0}, {50, 5}, {100, 0}}, false);
+  struct Case {
+    double from, to, startX, endX;
+  } cases[] = {
+      {0.5, 99.5, 0, 100},             // within 1 mm of the ends: untouched
+      {3, 97, 3, 97},                  // clipped, but the span is under 5 mm past: not lengthened
+      {20, 80, 20 - 0.02 * 10 / std::hypot(10.0, 1.0), 80 + 0.02 * 10 / std::hypot(10.0, 1.0)},
+      {-50, 150, 0, 100},              // bounds outside: nothing to cut
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
+    CQvxCurve out;
+    ASSERT_TRUE(CElementGeometry::ClipPolylineToX(*line, out, c.from, c.to));
+    EXPECT_NEAR(EndOf(out, 0).x, c.startX, 1e-6);
+    EXPECT_NEAR(EndOf(out, 1).x, c.endX, 1e-6);
+  }
+  EXPECT_NEAR(EndOf(*line, 1).x, 100, 1e-12) << "the source is never changed";
+
+  CQvxCurve segment, out;
+  ASSERT_TRUE(segment.MakeSegment({0, 0}, {100, 0}, drawing::kKindLine));
+  EXPECT_FALSE(CElementGeometry::ClipPolylineToX(segment, out, 10, 90));
+  EXPECT_EQ(out.GetCurve(), nullptr);
+}
+
+TEST(ElementGeometry, PrepareClosedOutline) {
+  // Each outline is the section, possibly reversed or starting elsewhere.
+  struct Case {
+    const char* name;
+    std::vector<CPoint2D> points;
+    bool startAtRight;
+    CPoint2D start, second;
+  } cases[] = {
+      {"clockwise from the nose", {{0, 0}, {20, 10}, {60, 8}, {100, 0}, {60, -3}, {20, -4}}, false, {0, 0}, {20, 10}},
+      {"counter-clockwise", {{0, 0}, {20, -4}, {60, -3}, {100, 0}, {60, 8}, {20, 10}}, false, {0, 0}, {20, 10}},
+      {"starting mid-surface", {{60, 8}, {100, 0}, {60, -3}, {20, -4}, {0, 0}, {20, 10}}, false, {0, 0}, {20, 10}},
+      {"from the trailing edge", {{60, 8}, {100, 0}, {60, -3}, {20, -4}, {0, 0}, {20, 10}}, true, {100, 0}, {60, -3}},
+      // Within 1 mm of the least x: kept as it starts, not broken at (0, 0).
+      {"near the extreme", {{0.5, 1}, {20, 10}, {60, 8}, {100, 0}, {60, -3}, {20, -4}, {0, 0}}, false, {0.5, 1},
+       {20, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto outline = Polyline(c.points, true);
+    CQvxCurve out;
+    ASSERT_TRUE(CElementGeometry::PrepareClosedOutline(*outline, out, c.startAtRight));
+    EXPECT_TRUE(CQvxCurve::IsClockwise(out.GetCurve())) << "always clockwise";
+    const auto v = VerticesOf(out);
+    ASSERT_GE(v.size(), 3u);
+    EXPECT_NEAR(v[0].x, c.start.x, 1e-9);
+    EXPECT_NEAR(v[0].y, c.start.y, 1e-9);
+    EXPECT_NEAR(v[1].x, c.second.x, 1e-9);
+    EXPECT_NEAR(v[1].y, c.second.y, 1e-9);
+    EXPECT_NEAR(v.back().x, c.start.x, 1e-9) << "still closed";
+    EXPECT_NEAR(std::abs(drawing::GetCurveArea(out.GetCurve(), false)),
+                std::abs(drawing::GetCurveArea(outline->GetCurve(), false)), 1e-9);
+  }
+  CQvxCurve segment, out;
+  ASSERT_TRUE(segment.MakeSegment({0, 0}, {100, 0}, drawing::kKindLine));
+  EXPECT_FALSE(CElementGeometry::PrepareClosedOutline(segment, out, false));
+  EXPECT_EQ(out.GetCurve(), nullptr);
+}
+
+TEST(ElementGeometry, SplitOutlineAtNose) {
+  // Lifted by 50 mm the nose ray along y = 0 misses: the segment start of
+  // least x stands for the nose.
+  for (double lift : {0.0, 50.0}) {
+    SCOPED_TRACE(lift);
+    const auto outline =
+        Polyline({{60, 8 + lift}, {100, lift}, {60, -3 + lift}, {20, -4 + lift}, {0, lift}, {20, 10 + lift}}, true);
+    CQvxCurve lower, upper;
+    ASSERT_TRUE(CElementGeometry::SplitOutlineAtNose(*outline, lower, upper));
+    const auto lv = VerticesOf(lower), uv = VerticesOf(upper);
+    ASSERT_EQ(lv.size(), 4u);
+    ASSERT_EQ(uv.size(), 4u);
+    EXPECT_NEAR(lv.front().x, 100, 1e-9);
+    EXPECT_NEAR(lv.back().x, 0, 1e-6);
+    EXPECT_NEAR(lv.back().y, lift, 1e-6);
+    EXPECT_NEAR(lv[1].y, -3 + lift, 1e-9) << "lower runs along the lower surface";
+    EXPECT_NEAR(uv.front().x, 0, 1e-6);
+    EXPECT_NEAR(uv[1].y, 10 + lift, 1e-9);
+    EXPECT_NEAR(uv.back().x, 100, 1e-9);
+  }
+}
+
+TEST(ElementGeometry, TrimOutline) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  const auto section = Section();
+  struct Case {
+    const char* name;
+    CPoint2D a1, a2, b1, b2;
+    bool startAtRight, ok;
+    CPoint2D from, to;
+    double length;
+  } cases[] = {
+      {"along the upper surface", {40, 5}, {40, 15}, {80, 0.5}, {80, 15}, false, true, {40, 9}, {80, 4},
+       std::hypot(20.0, 1.0) + std::hypot(20.0, 4.0)},
+      // From the trailing edge the upper crossing comes late: the part runs
+      // on through the start.
+      {"through the start", {40, 5}, {40, 15}, {40, -1}, {40, -10}, true, true, {40, 9}, {40, -3.5},
+       std::hypot(20.0, 1.0) + std::hypot(40.0, 8.0) + std::hypot(40.0, 3.0) + std::hypot(20.0, 0.5)},
+      {"a segment crossing twice", {40, -10}, {40, 20}, {80, 0.5}, {80, 15}, false, false, {}, {}, 0},
+      {"a segment missing", {140, -10}, {140, 20}, {80, 0.5}, {80, 15}, false, false, {}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQvxCurve out;
+    ASSERT_EQ(CElementGeometry::TrimOutlineBetweenSegments(*section, out, c.a1, c.a2, c.b1, c.b2, c.startAtRight),
+              c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(out.GetCurve(), nullptr) << "emptied on failure";
+      continue;
+    }
+    EXPECT_NEAR(EndOf(out, 0).x, c.from.x, 1e-6);
+    EXPECT_NEAR(EndOf(out, 0).y, c.from.y, 1e-6);
+    EXPECT_NEAR(EndOf(out, 1).x, c.to.x, 1e-6);
+    EXPECT_NEAR(EndOf(out, 1).y, c.to.y, 1e-6);
+    EXPECT_NEAR(out.GetLength(), c.length, 1e-6);
+  }
+
+  // Rays from inside: up to the upper surface, round the trailing edge, down
+  // to the lower surface.
+  CQvxCurve out;
+  ASSERT_TRUE(CElementGeometry::TrimOutlineBetweenRays(*section, out, {50, 0}, kPi / 2, -kPi / 2, false));
+  EXPECT_NEAR(EndOf(out, 0).y, 8.5, 1e-6);
+  EXPECT_NEAR(EndOf(out, 1).y, -3.25, 1e-6);
+  EXPECT_GT(out.GetExtents().right, 99.999);
+  // A second ray pointing away from the outline finds nothing.
+  EXPECT_FALSE(CElementGeometry::TrimOutlineBetweenRays(*section, out, {150, 0}, kPi, 0, false));
+  EXPECT_EQ(out.GetCurve(), nullptr);
+}
+
+TEST(ElementGeometry, Offsets) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  const auto line = Polyline({{0, 0}, {100, 0}}, false);
+
+  CQvxCurve copy;
+  ASSERT_TRUE(CElementGeometry::OffsetPolylineLongest(*line, copy, 0.09));
+  EXPECT_NEAR(EndOf(copy, 0).y, 0, 1e-12) << "under 0.1 mm a plain copy";
+  CQvxCurve moved;
+  ASSERT_TRUE(CElementGeometry::OffsetPolylineLongest(*line, moved, 2));
+  EXPECT_NEAR(std::abs(EndOf(moved, 0).y), 2, 1e-6);
+  EXPECT_NEAR(moved.GetLength(), 100, 1e-6);
+  CQvxCurve segment;
+  ASSERT_TRUE(segment.MakeSegment({0, 0}, {100, 0}, drawing::kKindLine));
+  EXPECT_FALSE(CElementGeometry::OffsetPolylineLongest(segment, moved, 2));
+
+  // The offset side follows the sign; mirroring takes the other side and
+  // keeps the direction, a real offset otherwise reverses it by pi, and no
+  // offset gives the plain tangent.
+  const double side = EndOf(moved, 0).y / 2;
+  struct Case {
+    double d;
+    bool mirrored;
+    double y, angle;
+  } cases[] = {
+      {2, false, 2 * side, -kPi},
+      {2, true, -2 * side, 0},
+      {0.001, false, 0, 0},
+      {0.001, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.d << (c.mirrored ? " mirrored" : ""));
+    CPoint2D p;
+    double angle = 1;
+    ASSERT_TRUE(CElementGeometry::OffsetCurveCrossingAtX(*line, 30, c.d, p, angle, c.mirrored));
+    EXPECT_NEAR(p.x, 30, 1e-9);
+    EXPECT_NEAR(p.y, c.y, 1e-6);
+    EXPECT_NEAR(angle, c.angle, 1e-9);
+  }
+  CPoint2D p;
+  double angle = 0;
+  EXPECT_FALSE(CElementGeometry::OffsetCurveCrossingAtX(*line, 130, 2, p, angle, false));
+
+  // A closed box offset by 1 mm: the crossings move out or in together.
+  const auto box = Polyline({{0, 0}, {0, 10}, {100, 10}, {100, 0}}, true);
+  CPoint2D up, low;
+  double ua = 0, la = 0;
+  ASSERT_TRUE(CElementGeometry::OffsetCrossingsAtX(*box, 50, 1, up, low, ua, la));
+  EXPECT_NEAR(up.y + low.y, 10, 1e-6);
+  EXPECT_NEAR(std::abs(up.y - low.y - 10), 2, 1e-6);
+  EXPECT_NEAR(std::abs(std::cos(ua)), 1, 1e-9);
+  EXPECT_NEAR(std::cos(ua), std::cos(la), 1e-9) << "both angles point the same way along the chord";
+  ASSERT_TRUE(CElementGeometry::OffsetCrossingsAtX(*box, 50, 0.001, up, low, ua, la));
+  EXPECT_NEAR(up.y, 10, 1e-9);
+  EXPECT_NEAR(low.y, 0, 1e-9);
+  EXPECT_FALSE(CElementGeometry::OffsetCrossingsAtX(*box, 150, 1, up, low, ua, la));
 }
 
 }  // namespace
