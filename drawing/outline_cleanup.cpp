@@ -1,5 +1,6 @@
 #include "drawing/outline_cleanup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -253,6 +254,97 @@ void drawing::OpenByOrientation(CQvxCurves& outlines, CQvxCurves& target, int or
     }
   }
   outlines.RemoveAll();
+  JoinChains(temporary, kCoincident);
+  target.Merge(temporary, false, nullptr, false);
+}
+
+namespace {
+
+// Outlines with this many segments or more are real shapes, not strokes.
+constexpr size_t kMostStrokeSegments = 25;
+// Segments shorter than this part of the collection's height are not split.
+constexpr double kSplitLengthPart = 0.2;
+constexpr int kMostSplits = 10;
+
+double L1(double ax, double ay, double bx, double by) { return std::fabs(ax - bx) + std::fabs(ay - by); }
+
+// Whether (x, y) lies on the straight segment within aperture.
+bool OnStraightSegment(const CPathSegment& g, double x, double y, double aperture) {
+  const double dx = g.ex - g.sx, dy = g.ey - g.sy, len2 = dx * dx + dy * dy;
+  if (len2 <= 0) return false;
+  const double u = std::clamp(((x - g.sx) * dx + (y - g.sy) * dy) / len2, 0.0, 1.0);
+  return std::hypot(g.sx + u * dx - x, g.sy + u * dy - y) <= aperture;
+}
+
+// Splits a long straight segment where another long one starts (or ends) on
+// it, so that the halves of a retraced stroke line up segment by segment.
+void SplitAtMeetings(std::vector<CPathSegment>& segs, double longest, double aperture) {
+  int splits = 0;
+  for (size_t g = 0; g < segs.size() && splits < kMostSplits;) {
+    bool split = false;
+    if (!segs[g].arc && segs[g].Length() >= longest) {
+      for (size_t h = 0; h < segs.size() && !split; ++h) {
+        if (h == g || segs[h].Length() < longest) continue;
+        for (const auto& [x, y] : {std::pair{segs[h].sx, segs[h].sy}, std::pair{segs[h].ex, segs[h].ey}}) {
+          const CPathSegment& s = segs[g];
+          if (!OnStraightSegment(s, x, y, aperture) || L1(x, y, s.sx, s.sy) <= kCoincident ||
+              L1(x, y, s.ex, s.ey) <= kCoincident)
+            continue;
+          CPathSegment second = s;
+          second.sx = x, second.sy = y;
+          segs[g].ex = x, segs[g].ey = y;
+          segs.insert(segs.begin() + static_cast<std::ptrdiff_t>(g) + 1, second);
+          split = true;
+          break;
+        }
+      }
+    }
+    if (split && ++splits) continue;  // on from the first part
+    ++g;
+  }
+}
+
+}  // namespace
+
+void drawing::RemoveRetracedSegments(CQvxCurves& outlines, CQvxCurves& target) {
+  if (outlines.GetCount() == 0) return;
+  outlines.RecomputeExtents(false);
+  const CRectD box = outlines.GetExtents(false);
+  const double longest = kSplitLengthPart * std::fabs(box.bottom - box.top);
+  const double t = CurrentLinearTolerance();
+  CQvxCurves temporary(CQvxCurves::ChildTag{}, target);
+  for (int i = 0; i < outlines.GetCount();) {
+    std::vector<CPathSegment> segs;
+    outlines.GetAt(i)->GetSegments(segs, true);
+    if (segs.size() >= kMostStrokeSegments) {
+      ++i;
+      continue;
+    }
+    SplitAtMeetings(segs, longest, 2 * t);
+    // Of two segments tracing one path both ways, the later one stays.
+    std::vector<bool> gone(segs.size(), false);
+    for (size_t g = 0; g < segs.size(); ++g)
+      for (size_t h = g + 1; h < segs.size() && !gone[g]; ++h)
+        if (!gone[h] && L1(segs[h].sx, segs[h].sy, segs[g].ex, segs[g].ey) +
+                                L1(segs[h].ex, segs[h].ey, segs[g].sx, segs[g].sy) <
+                            t)
+          gone[g] = true;
+    CQvxCurve* stroke = nullptr;
+    const CPathSegment* previous = nullptr;
+    for (size_t g = 0; g < segs.size(); ++g) {
+      if (gone[g]) continue;
+      const CPathSegment& s = segs[g];
+      if (!stroke || L1(s.sx, s.sy, previous->ex, previous->ey) > t) {
+        stroke = temporary.GetAt(temporary.AddNew());
+        stroke->CopyStyle(*outlines.GetAt(i));
+        stroke->StartPolyline(CPoint2D(s.sx, s.sy));
+      }
+      stroke->AddVertex(CPoint2D(s.ex, s.ey));
+      previous = &s;
+    }
+    outlines.RemoveAt(i);
+  }
+  for (int i = 0; i < temporary.GetCount(); ++i) temporary.GetAt(i)->UpdateBounds();
   JoinChains(temporary, kCoincident);
   target.Merge(temporary, false, nullptr, false);
 }

@@ -113,3 +113,37 @@ TEST(OutlineCleanupTest, OpenByOrientationOpensOutlinesTurningTheOtherWay) {
     EXPECT_EQ(VerticesOf(*target.GetAt(0)).size(), k.vertices);
   }
 }
+
+TEST(OutlineCleanupTest, RetracedSegmentsLeaveOneStrokePerPath) {
+  ScopedLinearTolerance tol(0.02);
+  struct Case {
+    const char* name;
+    std::initializer_list<std::pair<double, double>> outline;
+    int strokes;
+    double length;
+  };
+  const Case cases[] = {
+      {"an L traced out and back", {{0, 0}, {10, 0}, {10, 10}, {10, 0}, {0, 0}}, 1, 20},
+      // The bar is split where the stem meets it, so that each half finds its twin.
+      {"a T", {{0, 10}, {10, 10}, {5, 10}, {5, 0}, {5, 10}, {0, 10}}, 2, 20},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CQvxCurves outlines, target;
+    AddPolyline(outlines, k.outline);
+    RemoveRetracedSegments(outlines, target);
+    EXPECT_EQ(outlines.GetCount(), 0);
+    ASSERT_EQ(target.GetCount(), k.strokes);
+    double length = 0;
+    for (int i = 0; i < target.GetCount(); ++i) length += target.GetAt(i)->GetLength();
+    EXPECT_NEAR(length, k.length, 1e-9);
+  }
+
+  // 25 segments: a shape, left where it is.
+  CQvxCurves outlines, target;
+  CQvxCurve& many = AddPolyline(outlines, {{0, 0}});
+  for (int i = 1; i <= 25; ++i) many.AddVertex(CPoint2D(i, i % 2));
+  RemoveRetracedSegments(outlines, target);
+  EXPECT_EQ(outlines.GetCount(), 1);
+  EXPECT_EQ(target.GetCount(), 0);
+}
