@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "drawing/block_reference.h"
+#include "drawing/block_table.h"
+#include "drawing/drawing_tables.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/polyline_pieces.h"
 #include "drawing/undo_manager.h"
+#include "drawing/xref.h"
 
 using namespace drawing;
 
@@ -42,8 +46,12 @@ bool AddPolylineCopy(CQvxCurves& target, const CQvxCurve& source, const GeoCurve
 
 bool drawing::CanExplode(const CQvxCurve& e) {
   const int k = e.GetKind();
+  if (k == kKindBlockRef) {
+    const CBlockDefinition* d = GetBlockDefinition(e);
+    return d && d->explodable != 0;
+  }
   return k == kKindLine || (k >= kKindArc && k <= kKindEllipticalArc) || (k >= kKindSmartShape && k <= kKindCurveText) ||
-         k == kKindXref || k == kKindBlockRef;
+         k == kKindXref;
 }
 
 ExplodeResult drawing::Explode(CQvxCurve& entity, CQvxCurves& target, CUndoStep* undoStep, int index) {
@@ -90,6 +98,28 @@ ExplodeResult drawing::Explode(CQvxCurve& entity, CQvxCurves& target, CUndoStep*
         for (const auto& loop : region->loops)
           if (loop) any = AddPolylineCopy(target, entity, loop->GetDisplayCurve()) || any;
       return any ? ExplodeResult::kPieces : ExplodeResult::kNothing;
+    }
+    case kKindBlockRef:
+      // Copies of the definition placed, by-block values resolved, nested
+      // references and attributes copied whole.
+      if (!CanExplode(entity)) return ExplodeResult::kNothing;
+      return RegenBlockRef(entity, &target, kExplodeDepth) ? ExplodeResult::kPieces : ExplodeResult::kNothing;
+    case kKindXref: {
+      const CQvxCurves* loaded = GetXrefEntities(entity);
+      if (!loaded || loaded->GetCount() == 0) {
+        ReloadXref(entity, "", false);
+        loaded = GetXrefEntities(entity);
+      }
+      // A reference whose file cannot be opened gives nothing: the caller
+      // would otherwise remove the only record of it.
+      if (!loaded || loaded->GetCount() == 0) return ExplodeResult::kNothing;
+      const int first = target.GetCount();
+      if (target.Merge(*loaded, false, nullptr, false) <= 0) return ExplodeResult::kNothing;
+      // Tables remapped by the merge, then the pieces go onto the current layer.
+      if (const LayerTable* layers = target.GetLayers())
+        for (int i = first; i < target.GetCount(); ++i)
+          target.GetAt(i)->SetLayer(static_cast<int16_t>(layers->GetCurrentIndex()));
+      return ExplodeResult::kPieces;
     }
     default:
       return ExplodeResult::kNothing;

@@ -19,8 +19,11 @@ enum class ExplodeResult {
 bool CanExplode(const CQvxCurve& entity);
 // Arcs, circles, splines, ellipses, elliptical arcs and smart shapes become
 // polylines in place; polylines give a line or arc per segment; regions a
-// polyline per outline and loop. Texts (which need their glyph outlines),
-// block and external references and dashed linetypes give nothing here.
+// polyline per outline and loop; block references the placed copies of
+// their definition; external references copies of their loaded entities on
+// the current layer (reloaded first when none are loaded; nothing when the
+// file cannot be opened). Texts (which need their glyph outlines) and dashed
+// linetypes give nothing here.
 ExplodeResult Explode(CQvxCurve& entity, CQvxCurves& target, CUndoStep* undoStep, int index);
 // Appends line entities reproducing the entity; false when none came.
 bool ExplodeToLines(const CQvxCurve& entity, CQvxCurves& target, bool keepLinetype);

@@ -5,13 +5,16 @@
 
 #include "drawing/linear_tolerance.h"
 #include "drawing/region_booleans.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/region_build.h"
 #include "geometry/kernel/geo_chain.h"
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_offset_contour.h"
+#include "geometry/kernel/geo_offset_curve.h"
 #include "geometry/kernel/geo_offset_options.h"
 #include "geometry/kernel/geo_tolerance.h"
 
@@ -86,6 +89,41 @@ bool Plausible(const RegionMeasure& m, const GeoList* result, double d) {
   if (empty) return m.width < 2 * std::fabs(d) - kCoincident || m.height < 2 * std::fabs(d) - kCoincident;
   const double a1 = NetArea(result);
   return a1 < m.area && a1 > m.area - kAreaSlack * m.expected;
+}
+
+// The polyline form of a curve kind's display curve: arcs held as kernel arcs
+// keep their arc, splines and ellipses are tessellated. Null when none.
+const GeoCurve* PolylineForm(const CQvxCurve& entity, GeoCurvePtr& holder) {
+  const GeoCurve* curve = entity.GetDisplayCurveOrTemporary(holder);
+  if (!curve || curve->kind == GeoKindPolyline) return curve;
+  GeoCurvePtr flat = entity.Tessellate(curve);
+  if (curve->kind == GeoKindArc) {
+    GeoPoint s{}, m{}, e{};
+    if (::GetCurveStartPoint(curve, &s) && ::GetCurveMidPoint(curve, &m) && ::GetCurveEndPoint(curve, &e)) {
+      flat = NewPolylineFromXY(s.x, s.y);
+      if (flat) PolylineAddArc(flat.get(), m, e);
+    }
+  }
+  holder = std::move(flat);
+  return holder.get();
+}
+
+bool IsCurveKind(int kind) {
+  switch (kind) {
+    case kKindArc: case kKindPolyline: case kKindSpline: case kKindEllipse: case kKindEllipticalArc:
+    case kKindSmartShape: case kKindText: case kKindRichText: case kKindRaster: case kKindAttribute:
+      return true;
+    default:
+      return false;
+  }
+}
+
+GeoCurvePtr LinePolyline(const CQvxCurve& line) {
+  CPoint2D s, e;
+  if (!line.GetEndPoint(0, s) || !line.GetEndPoint(1, e)) return nullptr;
+  GeoCurvePtr curve = NewPolylineFromXY(s.x, s.y);
+  if (!curve || !PolylineAddXY(curve.get(), e.x, e.y)) return nullptr;
+  return curve;
 }
 
 }  // namespace
@@ -221,11 +259,8 @@ bool drawing::Offset(const CQvxCurve& entity, CQvxCurves& out, double distance, 
   if (clearFirst) out.RemoveAll();
   switch (entity.GetKind()) {
     case kKindLine: {
-      CPoint2D s, e;
-      if (!entity.GetEndPoint(0, s) || !entity.GetEndPoint(1, e)) return false;
-      GeoCurvePtr line = NewPolylineFromXY(s.x, s.y);
-      if (!line || !PolylineAddXY(line.get(), e.x, e.y)) return false;
-      return OffsetPolylineCurve(out, distance, line.get());
+      GeoCurvePtr line = LinePolyline(entity);
+      return line && OffsetPolylineCurve(out, distance, line.get());
     }
     case kKindConstructionLine:
     case kKindRay: {
@@ -250,28 +285,92 @@ bool drawing::Offset(const CQvxCurve& entity, CQvxCurves& out, double distance, 
       out.RemoveLast();
       return false;
     }
-    case kKindArc: case kKindPolyline: case kKindSpline: case kKindEllipse: case kKindEllipticalArc:
-    case kKindSmartShape: case kKindText: case kKindRichText: case kKindRaster: case kKindAttribute: {
-      GeoCurvePtr holder;
-      const GeoCurve* curve = entity.GetDisplayCurveOrTemporary(holder);
-      GeoCurvePtr flat;
-      if (curve && curve->kind != GeoKindPolyline) {
-        // Arcs held as kernel arcs, splines and ellipses: their polyline form.
-        flat = entity.Tessellate(curve);
-        if (curve->kind == GeoKindArc) {
-          GeoPoint s{}, m{}, e{};
-          if (::GetCurveStartPoint(curve, &s) && ::GetCurveMidPoint(curve, &m) && ::GetCurveEndPoint(curve, &e)) {
-            flat = NewPolylineFromXY(s.x, s.y);
-            if (flat) PolylineAddArc(flat.get(), m, e);
-          }
-        }
-        curve = flat.get();
-      }
-      return OffsetPolylineCurve(out, distance, curve);
-    }
     case kKindRegion:
       return OffsetRegion(entity, out, -distance, false);
     default:
-      return false;
+      if (!IsCurveKind(entity.GetKind())) return false;
+      GeoCurvePtr holder;
+      return OffsetPolylineCurve(out, distance, PolylineForm(entity, holder));
   }
+}
+
+bool drawing::OffsetCurveLongest(CQvxCurves& out, double distance, const GeoCurve* curve) {
+  if (!curve || curve->kind != GeoKindPolyline || !PolylineVertices(curve) || PolylineVertices(curve)->count < 2) return false;
+  GeoOwningListPtr<FreeCurveData> results(NewGeoList().release());
+  if (!results) return false;
+  OffsetCurve(curve, distance, results.get());
+  CQvxCurve* kept = nullptr;
+  for (void* r : GeoListRange(results.get())) {
+    const GeoCurve* piece = static_cast<const GeoCurve*>(r);
+    if (!piece || piece->kind != GeoKindPolyline) continue;
+    if (!kept) {
+      kept = out.GetAt(out.AddNew());
+      kept->SetPolylineCurve(piece);
+      kept->UpdateBounds();
+    } else if (GetCurveLength(piece) > kept->GetLength()) {
+      kept->SetPolylineCurve(piece);
+      kept->UpdateBounds();
+    }
+  }
+  return true;
+}
+
+bool drawing::OffsetOriented(const CQvxCurve& entity, CQvxCurves& out, double distance, bool clearFirst) {
+  if (clearFirst) out.RemoveAll();
+  switch (entity.GetKind()) {
+    case kKindLine: {
+      GeoCurvePtr line = LinePolyline(entity);
+      return line && OffsetCurveLongest(out, distance, line.get());
+    }
+    case kKindRegion: {
+      const CRegionData* data = entity.GetRegionData();
+      const GeoCurve* outline = entity.GetDisplayCurve();
+      bool ok = data && OffsetCurveLongest(out, distance, outline);
+      // A loop turning the outline's way lies the other side of its own path.
+      const bool clockwise = CQvxCurve::IsClockwise(outline);
+      for (size_t i = 0; ok && i < data->loops.size(); ++i) {
+        const GeoCurve* loop = data->loops[i] ? data->loops[i]->GetDisplayCurve() : nullptr;
+        ok = OffsetCurveLongest(out, CQvxCurve::IsClockwise(loop) == clockwise ? -distance : distance, loop);
+      }
+      return ok;
+    }
+    default:
+      if (!IsCurveKind(entity.GetKind())) return Offset(entity, out, distance, false);
+      GeoCurvePtr holder;
+      return OffsetCurveLongest(out, distance, PolylineForm(entity, holder));
+  }
+}
+
+bool drawing::OffsetRegionLoops(const CQvxCurve& region, CQvxCurves& out, double distance, bool withOption) {
+  const CRegionData* data = region.GetRegionData();
+  if (!data) return false;
+  auto addPolyline = [&out](const CQvxCurve* style, const GeoCurve* curve) {
+    if (!curve) return;
+    CQvxCurve* e = out.GetAt(out.AddNew());
+    if (style) {
+      e->CopyFrom(*style);
+      e->Reset(false, false);
+    }
+    e->SetPolylineCurve(curve);
+    e->UpdateBounds();
+  };
+  if (std::fabs(distance) < kCoincident) {
+    addPolyline(&region, region.GetDisplayCurve());
+    for (const auto& loop : data->loops)
+      if (loop) addPolyline(&region, loop->GetDisplayCurve());
+    return true;
+  }
+  GeoRegionListPtr result(ComputeRegionOffset(region, distance, withOption));
+  if (!result) return false;
+  CQvxCurves scratch(CQvxCurves::ChildTag{}, out);
+  AddPolygonsAsRegions(scratch, result.get());
+  for (int i = 0; i < scratch.GetCount(); ++i) {
+    const CQvxCurve& r = *scratch.GetAt(i);
+    const CRegionData* rd = r.GetRegionData();
+    if (!rd) continue;
+    for (const auto& loop : rd->loops)
+      if (loop) out.AddCopy(*loop, nullptr, -998);
+    addPolyline(nullptr, r.GetDisplayCurve());
+  }
+  return true;
 }

@@ -26,6 +26,18 @@ bool OffsetRegion(const CQvxCurve& region, CQvxCurves& out, double distance, boo
 // of the region offset, the first plausible of several kernel tolerances or
 // else the one with the longest perimeter; null only without memory.
 GeoList* ComputeRegionOffset(const CQvxCurve& region, double distance, bool withOption);
+// As Offset, but a curve keeps only its longest result, and a region gives
+// polylines: its outline offset by distance, then each loop while the one
+// before succeeded, by -distance when it turns the outline's way, else by
+// +distance.
+bool OffsetOriented(const CQvxCurve& entity, CQvxCurves& out, double distance, bool clearFirst);
+// The kernel's single-curve offset of a polyline curve; only the longest
+// result is added. True for any polyline with segments, even when none came.
+bool OffsetCurveLongest(CQvxCurves& out, double distance, const GeoCurve* curve);
+// A region offset as OffsetRegion, its results broken into polylines: a
+// copy of every loop, then the outline. Below the coincidence distance the
+// outline and loops themselves, with the region's style.
+bool OffsetRegionLoops(const CQvxCurve& region, CQvxCurves& out, double distance, bool withOption);
 // Makes target a polyline along the contour; false when nothing was placed.
 bool ContourToPolylineEntity(const GeoContour* contour, CQvxCurve& target);
 

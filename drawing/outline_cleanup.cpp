@@ -1,9 +1,12 @@
 #include "drawing/outline_cleanup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "drawing/linear_tolerance.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
 
 using namespace drawing;
 
@@ -103,4 +106,245 @@ void drawing::OpenRetracedOutlines(CQvxCurves& outlines, CQvxCurves& target) {
     else
       ++i;
   }
+}
+
+namespace {
+
+// Neighbours are lines, arcs and polylines: only their geometry can join a
+// chain, and a neighbour is deleted once joined.
+bool Chainable(const CQvxCurve& e, bool asNeighbour) {
+  const int k = e.GetKind();
+  if (e.IsErased() || !e.GetDisplayCurve() || k == kKindConstructionLine || k == kKindRay || k == kKindPoint ||
+      e.IsClosed())
+    return false;
+  return !asNeighbour || k == kKindLine || k == kKindArc || k == kKindPolyline;
+}
+
+CRectD ChainBox(const CQvxCurve& e, double t) {
+  CRectD box = e.GetExtents();
+  box.InflatePercent(t);
+  return box;
+}
+
+struct ChainNeighbours {
+  int start = -1, startEnd = 0;  // touches the searching entity's start, with its end 0 or 1
+  int end = -1, endEnd = 0;
+};
+
+ChainNeighbours FindChainNeighbours(const CQvxCurves& c, int i, double t) {
+  ChainNeighbours n;
+  const CQvxCurve& p = *c.GetAt(i);
+  CPoint2D S, E;
+  if (!p.GetEndPoint(0, S) || !p.GetEndPoint(1, E)) return n;
+  const CRectD box = ChainBox(p, t);
+  double bestStart = t, bestEnd = t;
+  for (int j = i + 1; j < c.GetCount() && (n.start < 0 || n.end < 0); ++j) {
+    const CQvxCurve& q = *c.GetAt(j);
+    if (!Chainable(q, true)) continue;
+    const CRectD b = ChainBox(q, t);
+    if (!box.Intersects(b.left, b.top, b.right, b.bottom)) continue;
+    CPoint2D s, e;
+    if (!q.GetEndPoint(0, s) || !q.GetEndPoint(1, e)) continue;
+    const CPoint2D ends[2] = {s, e};
+    for (int k = 0; k < 2; ++k) {
+      if (const double d = std::hypot(ends[k].x - S.x, ends[k].y - S.y); d < bestStart) bestStart = d, n.start = j, n.startEnd = k;
+      if (const double d = std::hypot(ends[k].x - E.x, ends[k].y - E.y); d < bestEnd) bestEnd = d, n.end = j, n.endEnd = k;
+    }
+  }
+  return n;
+}
+
+// The entity's path as a polyline curve (arcs keep their bulges).
+GeoCurvePtr ChainCurve(const CQvxCurve& e) {
+  CQvxCurve copy(-1);
+  copy.CopyFrom(e);
+  if (!copy.ConvertToPolyline()) return nullptr;
+  GeoCurvePtr curve = copy.DetachCurve();
+  return curve && curve->kind == GeoKindPolyline ? std::move(curve) : nullptr;
+}
+
+bool AppendPiece(GeoCurve* chain, const CQvxCurve& piece, bool reversed) {
+  GeoCurvePtr curve = ChainCurve(piece);
+  if (!curve) return false;
+  if (reversed) CQvxCurve::Reverse(curve.get());
+  return AppendCurve(curve.get(), chain);
+}
+
+int IndexOf(const CQvxCurves& c, const CQvxCurve* e) {
+  for (int i = 0; i < c.GetCount(); ++i)
+    if (c.GetAt(i) == e) return i;
+  return -1;
+}
+
+}  // namespace
+
+void drawing::JoinChains(CQvxCurves& c, double t) {
+  for (int i = 0; i < c.GetCount() - 1;) {
+    CQvxCurve* p = c.GetAt(i);
+    if (!Chainable(*p, false)) {
+      ++i;
+      continue;
+    }
+    ChainNeighbours n = FindChainNeighbours(c, i, t);
+    bool close = false;
+    if (n.start >= 0 && n.start == n.end) {
+      close = n.startEnd != n.endEnd;  // its two ends on p's two ends
+      n.end = -1;
+    }
+    if (n.start < 0 && n.end < 0) {
+      ++i;
+      continue;
+    }
+    GeoCurvePtr chain = ChainCurve(*p);
+    if (!chain) {
+      ++i;
+      continue;
+    }
+    CQvxCurve* before = n.start >= 0 ? c.GetAt(n.start) : nullptr;
+    CQvxCurve* after = n.end >= 0 ? c.GetAt(n.end) : nullptr;
+    bool joined = false;
+    if (after && AppendPiece(chain.get(), *after, n.endEnd == 1)) {
+      c.RemoveAt(IndexOf(c, after));
+      joined = true;
+    }
+    if (before) {
+      CQvxCurve::Reverse(chain.get());
+      if (AppendPiece(chain.get(), *before, n.startEnd == 1)) {
+        c.RemoveAt(IndexOf(c, before));
+        joined = true;
+      }
+    }
+    if (!joined) {
+      ++i;
+      continue;
+    }
+    if (close) {
+      // The far end already lies within t of the start: it moves onto it
+      // rather than adding a segment of almost no length.
+      GeoPoint s{};
+      if (::GetCurveStartPoint(chain.get(), &s) && PolylineRemoveLast(chain.get())) PolylineAddPoint(chain.get(), s);
+    }
+    if (p->GetKind() == kKindPolyline) {
+      p->SetCurve(std::move(chain));
+      p->UpdateBounds();
+      p->SetChanged(true);
+    } else {
+      CQvxCurve* made = c.GetAt(c.AddNew());
+      made->CopyStyle(*p);
+      made->SetPolylineCurve(std::move(chain));
+      made->UpdateBounds();
+      c.RemoveAt(IndexOf(c, p));
+    }
+  }
+}
+
+void drawing::OpenByOrientation(CQvxCurves& outlines, CQvxCurves& target, int orientation) {
+  CQvxCurves temporary(CQvxCurves::ChildTag{}, target);
+  for (int i = 0; i < outlines.GetCount(); ++i) {
+    CQvxCurve& copy = *temporary.GetAt(temporary.AddCopy(*outlines.GetAt(i), nullptr, -999));
+    if (!copy.ConvertToPolyline()) continue;
+    const int segments = copy.GetSegmentCount();
+    const int turning = GetCurveArea(copy.GetCurve(), false) < 0 ? 1 : 0;
+    if (segments == 2 || (segments > 2 && turning != orientation)) {
+      GeoCurvePtr open = CopyCurve(copy.GetCurve());
+      if (open && PolylineRemoveLast(open.get())) {
+        copy.SetCurve(std::move(open));
+        copy.UpdateBounds();
+      }
+    }
+  }
+  outlines.RemoveAll();
+  JoinChains(temporary, kCoincident);
+  target.Merge(temporary, false, nullptr, false);
+}
+
+namespace {
+
+// Outlines with this many segments or more are real shapes, not strokes.
+constexpr size_t kMostStrokeSegments = 25;
+// Segments shorter than this part of the collection's height are not split.
+constexpr double kSplitLengthPart = 0.2;
+constexpr int kMostSplits = 10;
+
+double L1(double ax, double ay, double bx, double by) { return std::fabs(ax - bx) + std::fabs(ay - by); }
+
+// Whether (x, y) lies on the straight segment within aperture.
+bool OnStraightSegment(const CPathSegment& g, double x, double y, double aperture) {
+  const double dx = g.ex - g.sx, dy = g.ey - g.sy, len2 = dx * dx + dy * dy;
+  if (len2 <= 0) return false;
+  const double u = std::clamp(((x - g.sx) * dx + (y - g.sy) * dy) / len2, 0.0, 1.0);
+  return std::hypot(g.sx + u * dx - x, g.sy + u * dy - y) <= aperture;
+}
+
+// Splits a long straight segment where another long one starts (or ends) on
+// it, so that the halves of a retraced stroke line up segment by segment.
+void SplitAtMeetings(std::vector<CPathSegment>& segs, double longest, double aperture) {
+  int splits = 0;
+  for (size_t g = 0; g < segs.size() && splits < kMostSplits;) {
+    bool split = false;
+    if (!segs[g].arc && segs[g].Length() >= longest) {
+      for (size_t h = 0; h < segs.size() && !split; ++h) {
+        if (h == g || segs[h].Length() < longest) continue;
+        for (const auto& [x, y] : {std::pair{segs[h].sx, segs[h].sy}, std::pair{segs[h].ex, segs[h].ey}}) {
+          const CPathSegment& s = segs[g];
+          if (!OnStraightSegment(s, x, y, aperture) || L1(x, y, s.sx, s.sy) <= kCoincident ||
+              L1(x, y, s.ex, s.ey) <= kCoincident)
+            continue;
+          CPathSegment second = s;
+          second.sx = x, second.sy = y;
+          segs[g].ex = x, segs[g].ey = y;
+          segs.insert(segs.begin() + static_cast<std::ptrdiff_t>(g) + 1, second);
+          split = true;
+          break;
+        }
+      }
+    }
+    if (split && ++splits) continue;  // on from the first part
+    ++g;
+  }
+}
+
+}  // namespace
+
+void drawing::RemoveRetracedSegments(CQvxCurves& outlines, CQvxCurves& target) {
+  if (outlines.GetCount() == 0) return;
+  outlines.RecomputeExtents(false);
+  const CRectD box = outlines.GetExtents(false);
+  const double longest = kSplitLengthPart * std::fabs(box.bottom - box.top);
+  const double t = CurrentLinearTolerance();
+  CQvxCurves temporary(CQvxCurves::ChildTag{}, target);
+  for (int i = 0; i < outlines.GetCount();) {
+    std::vector<CPathSegment> segs;
+    outlines.GetAt(i)->GetSegments(segs, true);
+    if (segs.size() >= kMostStrokeSegments) {
+      ++i;
+      continue;
+    }
+    SplitAtMeetings(segs, longest, 2 * t);
+    // Of two segments tracing one path both ways, the later one stays.
+    std::vector<bool> gone(segs.size(), false);
+    for (size_t g = 0; g < segs.size(); ++g)
+      for (size_t h = g + 1; h < segs.size() && !gone[g]; ++h)
+        if (!gone[h] && L1(segs[h].sx, segs[h].sy, segs[g].ex, segs[g].ey) +
+                                L1(segs[h].ex, segs[h].ey, segs[g].sx, segs[g].sy) <
+                            t)
+          gone[g] = true;
+    CQvxCurve* stroke = nullptr;
+    const CPathSegment* previous = nullptr;
+    for (size_t g = 0; g < segs.size(); ++g) {
+      if (gone[g]) continue;
+      const CPathSegment& s = segs[g];
+      if (!stroke || L1(s.sx, s.sy, previous->ex, previous->ey) > t) {
+        stroke = temporary.GetAt(temporary.AddNew());
+        stroke->CopyStyle(*outlines.GetAt(i));
+        stroke->StartPolyline(CPoint2D(s.sx, s.sy));
+      }
+      stroke->AddVertex(CPoint2D(s.ex, s.ey));
+      previous = &s;
+    }
+    outlines.RemoveAt(i);
+  }
+  for (int i = 0; i < temporary.GetCount(); ++i) temporary.GetAt(i)->UpdateBounds();
+  JoinChains(temporary, kCoincident);
+  target.Merge(temporary, false, nullptr, false);
 }

@@ -24,4 +24,18 @@ std::vector<int> FindCusps(const std::vector<CPathSegment>& segments);
 // collection; any other outline stays.
 void OpenRetracedOutlines(CQvxCurves& outlines, CQvxCurves& target);
 
+// Outlines of fewer than 25 segments become open strokes in target: long
+// straight segments are split where another long one meets them, of two
+// segments tracing one path both ways the later stays, and the rest is
+// joined into polylines. Longer outlines stay in the collection.
+void RemoveRetracedSegments(CQvxCurves& outlines, CQvxCurves& target);
+// Joins the open entities whose ends meet within t (also the percentage the
+// extents are widened by for the search) end to end into polylines; lines,
+// arcs and polylines are the pieces that join a chain.
+void JoinChains(CQvxCurves& c, double t);
+// Every outline leaves the collection for target: one of two segments, and
+// one whose turning (1 clockwise) differs from orientation, loses its last
+// vertex; then the pieces are joined.
+void OpenByOrientation(CQvxCurves& outlines, CQvxCurves& target, int orientation);
+
 }  // namespace drawing

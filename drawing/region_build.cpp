@@ -10,26 +10,43 @@
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 
+namespace {
+
+// The outline as an entity the region entity's own constructor reads: a full
+// circle keeps its arcs, other non-polyline curves are flattened.
+bool OutlineSource(CQvxCurve& source, GeoCurvePtr curve) {
+  if (curve->kind == GeoKindArc) {
+    source.SetCurve(std::move(curve));
+    source.SetKind(drawing::kKindCircle);
+    return true;
+  }
+  if (curve->kind != GeoKindPolyline) curve = drawing::FlattenCurve(curve.get(), drawing::CurrentLinearTolerance());
+  return curve && source.SetPolylineCurve(std::move(curve));
+}
+
+}  // namespace
+
 bool drawing::MakeRegionFromOutline(CQvxCurve& entity, GeoCurvePtr outline) {
   if (!outline || !::IsCurveClosed(outline.get())) return false;
+  CQvxCurve source(-1);
+  if (!OutlineSource(source, std::move(outline))) return false;
+  CQvxCurve made(-1);
+  if (!made.MakeRegion(source, false, false, 0)) return false;
+  // A fresh region: no loops, flags or payload of what the entity was before.
   entity.Reset(false, false);
   entity.SetKind(kKindRegion);
-  entity.SetCurve(std::move(outline));
+  entity.SetCurve(made.DetachCurve());
   entity.SetPayload(std::make_unique<CRegionData>());
   entity.SetChanged(true);
   return true;
 }
 
 bool drawing::AddRegionLoopCurve(CQvxCurve& region, GeoCurvePtr loop) {
-  CRegionData* data = region.GetRegionData();
-  if (!data || !loop) return false;
-  auto entity = CQvxCurve::ConstructTemp();
-  entity->SetKind(kKindPolyline);
-  entity->SetCurve(std::move(loop));
-  entity->CopyStyle(region);
-  data->loops.push_back(std::move(entity));
-  region.InvalidateCaches();
-  return true;
+  if (!region.GetRegionData() || !loop) return false;
+  CQvxCurve source(-1);
+  if (!OutlineSource(source, std::move(loop))) return false;
+  source.CopyStyle(region);
+  return region.AddRegionLoop(source, false, false, 0);
 }
 
 namespace {

@@ -10,7 +10,9 @@ namespace drawing {
 // Turns the entity into a region bounded by outline (style and id kept);
 // false, with the entity unchanged, when the outline is missing or open.
 bool MakeRegionFromOutline(CQvxCurve& entity, GeoCurvePtr outline);
-// Appends a closed curve as an island of a region, without checks.
+// Appends a closed curve as an island of a region, without checks. Both go
+// through the region entity's own MakeRegion/AddRegionLoop; a full-circle arc
+// becomes a two-arc polyline.
 bool AddRegionLoopCurve(CQvxCurve& region, GeoCurvePtr loop);
 
 }  // namespace drawing

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
+#include "drawing/block_reference.h"
+#include "drawing/block_table.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/region_build.h"
 #include "drawing/tests/drawing_test_support.h"
@@ -67,4 +71,32 @@ TEST(ExplodeTest, RegionGivesItsOutlineAndLoopsAndReducesToLines) {
   CQvxCurve point;
   point.MakePoint(CPoint2D(0, 0), 0, 0, 1, "", 0);
   EXPECT_FALSE(ExplodeToLines(point, arcLines, false));
+}
+
+TEST(ExplodeTest, BlockReferenceGivesItsPlacedCopiesUnlessTheDefinitionForbidsIt) {
+  CQvxCurves c;
+  CBlockDefinition* def = c.GetBlocks()->Add(c, "Rib");
+  def->basePoint = CPoint2D(1, 1);
+  CQvxCurve& line = *def->entities->GetAt(def->entities->AddNew());
+  line.SetKind(kKindLine);
+  line.SetAsLine(CPoint2D(2, 1), CPoint2D(1, 3));
+  CQvxCurve& ref = *c.GetAt(c.AddNew());
+  ASSERT_TRUE(MakeBlockReference(ref, *def, nullptr, c, CPoint2D(10, 0), 0, 0, 2, 2, std::numbers::pi / 2));
+
+  CQvxCurves target(CQvxCurves::ChildTag{}, c);
+  ASSERT_TRUE(CanExplode(ref));
+  ASSERT_EQ(Explode(ref, target, nullptr, 0), ExplodeResult::kPieces);
+  ASSERT_EQ(target.GetCount(), 1);
+  EXPECT_EQ(target.GetAt(0)->GetKind(), kKindLine);
+  CPoint2D start;
+  ASSERT_TRUE(target.GetAt(0)->GetEndPoint(0, start));
+  EXPECT_NEAR(start.x, 10, 1e-12);
+  EXPECT_NEAR(start.y, 2, 1e-12);
+
+  def->explodable = 0;
+  CQvxCurves none(CQvxCurves::ChildTag{}, c);
+  EXPECT_FALSE(CanExplode(ref));
+  EXPECT_EQ(Explode(ref, none, nullptr, 0), ExplodeResult::kNothing);
+  EXPECT_EQ(none.GetCount(), 0);
+  EXPECT_FALSE(ExplodeToLines(ref, none, false));
 }

@@ -106,3 +106,62 @@ TEST(EntityOffsetTest, CurveKinds) {
   text.SetKind(kKindPoint);
   EXPECT_FALSE(Offset(text, out, 1, true));
 }
+
+namespace {
+
+// A 10x10 region with a 4x4 hole in the middle; the hole runs the outline's
+// way or the other.
+CQvxCurve& HoledRegion(CQvxCurves& c, bool holeReversed) {
+  CQvxCurve& region = RegionRect(c, 0, 0, 10, 10);
+  CQvxCurves scratch;
+  CQvxCurve& hole = holeReversed ? AddPolyline(scratch, {{3, 3}, {3, 7}, {7, 7}, {7, 3}, {3, 3}})
+                                 : AddPolyline(scratch, {{3, 3}, {7, 3}, {7, 7}, {3, 7}, {3, 3}});
+  EXPECT_TRUE(AddRegionLoopCurve(region, hole.DetachCurve()));
+  region.SetColor(4);
+  return region;
+}
+
+}  // namespace
+
+TEST(EntityOffsetTest, OrientedRegionOffsetMovesEveryLoopAwayFromTheMaterialWhicheverWayItRuns) {
+  ScopedLinearTolerance tol(0.02);
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed);
+    CQvxCurves c, out;
+    CQvxCurve& region = HoledRegion(c, reversed);
+    ASSERT_TRUE(OffsetOriented(region, out, 1, false));
+    ASSERT_EQ(out.GetCount(), 2);
+    EXPECT_EQ(out.GetAt(0)->GetKind(), kKindPolyline);
+    ExpectExtents(*out.GetAt(0), -1, -1, 11, 11);
+    ExpectExtents(*out.GetAt(1), 4, 4, 6, 6);
+  }
+  // Curves keep their single result; a degenerate curve gives nothing.
+  CQvxCurves c, out;
+  CQvxCurve& line = *c.GetAt(c.AddNew());
+  line.SetKind(kKindLine);
+  line.SetAsLine(CPoint2D(0, 0), CPoint2D(10, 0));
+  ASSERT_TRUE(OffsetOriented(line, out, 2, true));
+  ASSERT_EQ(out.GetCount(), 1);
+  ExpectExtents(*out.GetAt(0), 0, -2, 10, -2);
+  EXPECT_FALSE(OffsetCurveLongest(out, 1, nullptr));
+}
+
+TEST(EntityOffsetTest, RegionLoopsOffsetGivesTheLoopsThenTheOutlineAsPolylines) {
+  ScopedLinearTolerance tol(0.02);
+  CQvxCurves c, out;
+  CQvxCurve& region = HoledRegion(c, false);
+  ASSERT_TRUE(OffsetRegionLoops(region, out, 1, false));
+  ASSERT_EQ(out.GetCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(out.GetAt(i)->GetKind(), kKindPolyline);
+  ExpectExtents(*out.GetAt(0), 4, 4, 6, 6);
+  ExpectExtents(*out.GetAt(1), -1, -1, 11, 11);
+
+  // No distance: the outline and the loop themselves, in the region's colour.
+  CQvxCurves same;
+  ASSERT_TRUE(OffsetRegionLoops(region, same, 0, false));
+  ASSERT_EQ(same.GetCount(), 2);
+  ExpectExtents(*same.GetAt(0), 0, 0, 10, 10);
+  ExpectExtents(*same.GetAt(1), 3, 3, 7, 7);
+  EXPECT_EQ(same.GetAt(1)->GetColor(), 4);
+  EXPECT_EQ(same.GetAt(1)->GetKind(), kKindPolyline);
+}

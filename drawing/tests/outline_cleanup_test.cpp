@@ -53,3 +53,97 @@ TEST(OutlineCleanupTest, OutAndBackOutlinesOpen) {
   ASSERT_EQ(outlines.GetCount(), 1);
   EXPECT_EQ(outlines.GetAt(0)->GetSegmentCount(), 6);
 }
+
+namespace {
+
+CQvxCurve& AddLine(CQvxCurves& c, CPoint2D a, CPoint2D b) {
+  CQvxCurve& line = *c.GetAt(c.AddNew());
+  line.SetKind(kKindLine);
+  line.SetAsLine(a, b);
+  return line;
+}
+
+}  // namespace
+
+TEST(OutlineCleanupTest, ChainsJoinEndToEndWhicheverWayThePiecesRun) {
+  CQvxCurves c;
+  AddLine(c, CPoint2D(0, 0), CPoint2D(1, 0)).SetColor(5);
+  AddLine(c, CPoint2D(2, 1), CPoint2D(1, 0));    // meets the end with its end
+  AddLine(c, CPoint2D(-1, 0), CPoint2D(0, 0));   // meets the start with its end
+  AddLine(c, CPoint2D(50, 50), CPoint2D(60, 50));  // meets nothing
+  JoinChains(c, 1e-7);
+  ASSERT_EQ(c.GetCount(), 2);
+  EXPECT_EQ(c.GetAt(0)->GetKind(), kKindLine);
+  const CQvxCurve& chain = *c.GetAt(1);
+  EXPECT_EQ(chain.GetKind(), kKindPolyline);
+  EXPECT_EQ(chain.GetColor(), 5);
+  using V = std::vector<std::pair<double, double>>;
+  EXPECT_EQ(VerticesOf(chain), (V{{2, 1}, {1, 0}, {0, 0}, {-1, 0}}));
+
+  // Two halves of one outline close it, without a segment of no length.
+  CQvxCurves halves;
+  AddPolyline(halves, {{0, 0}, {1, 0}, {1, 1}});
+  AddPolyline(halves, {{1, 1}, {0, 1}, {0, 0}});
+  JoinChains(halves, 1e-7);
+  ASSERT_EQ(halves.GetCount(), 1);
+  EXPECT_TRUE(halves.GetAt(0)->IsClosed());
+  EXPECT_EQ(VerticesOf(*halves.GetAt(0)), (V{{1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 1}}));
+}
+
+TEST(OutlineCleanupTest, OpenByOrientationOpensOutlinesTurningTheOtherWay) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::pair<double, double>> outline;
+    int orientation;
+    size_t vertices;
+  };
+  const Case cases[] = {
+      {"anticlockwise, flag 0: opened", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 0, 4},
+      {"anticlockwise, flag 1: kept", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1, 5},
+      {"clockwise, flag 0: kept", {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, 0, 5},
+      {"out and back: one stroke", {{0, 0}, {10, 0}, {0, 0}}, 1, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CQvxCurves outlines, target;
+    AddPolyline(outlines, k.outline);
+    OpenByOrientation(outlines, target, k.orientation);
+    EXPECT_EQ(outlines.GetCount(), 0);
+    ASSERT_EQ(target.GetCount(), 1);
+    EXPECT_EQ(VerticesOf(*target.GetAt(0)).size(), k.vertices);
+  }
+}
+
+TEST(OutlineCleanupTest, RetracedSegmentsLeaveOneStrokePerPath) {
+  ScopedLinearTolerance tol(0.02);
+  struct Case {
+    const char* name;
+    std::initializer_list<std::pair<double, double>> outline;
+    int strokes;
+    double length;
+  };
+  const Case cases[] = {
+      {"an L traced out and back", {{0, 0}, {10, 0}, {10, 10}, {10, 0}, {0, 0}}, 1, 20},
+      // The bar is split where the stem meets it, so that each half finds its twin.
+      {"a T", {{0, 10}, {10, 10}, {5, 10}, {5, 0}, {5, 10}, {0, 10}}, 2, 20},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CQvxCurves outlines, target;
+    AddPolyline(outlines, k.outline);
+    RemoveRetracedSegments(outlines, target);
+    EXPECT_EQ(outlines.GetCount(), 0);
+    ASSERT_EQ(target.GetCount(), k.strokes);
+    double length = 0;
+    for (int i = 0; i < target.GetCount(); ++i) length += target.GetAt(i)->GetLength();
+    EXPECT_NEAR(length, k.length, 1e-9);
+  }
+
+  // 25 segments: a shape, left where it is.
+  CQvxCurves outlines, target;
+  CQvxCurve& many = AddPolyline(outlines, {{0, 0}});
+  for (int i = 1; i <= 25; ++i) many.AddVertex(CPoint2D(i, i % 2));
+  RemoveRetracedSegments(outlines, target);
+  EXPECT_EQ(outlines.GetCount(), 1);
+  EXPECT_EQ(target.GetCount(), 0);
+}

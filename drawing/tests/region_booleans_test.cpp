@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "drawing/linear_tolerance.h"
 #include "drawing/region_build.h"
 #include "drawing/tests/drawing_test_support.h"
@@ -30,6 +32,38 @@ double TotalArea(const CQvxCurves& c) {
 }
 
 }  // namespace
+
+// Regions built from bare kernel curves are the same entities the region's own
+// constructor makes: polyline outlines and loops, a fresh payload.
+TEST(RegionBuildTest, OutlinesAndLoopsBecomePolylinesOfAFreshRegion) {
+  ScopedLinearTolerance tol(0.02);
+  CQvxCurves c;
+  CQvxCurve& region = RegionRect(c, 0, 0, 30, 30);
+  region.SetColor(3);
+  AddLoopRect(region, 2, 2, 4, 4);
+  region.GetRegionData()->seedFlag = 1;
+  CQvxCurve hole;
+  hole.MakeCircle(CPoint2D(15, 15), 5);
+  ASSERT_TRUE(AddRegionLoopCurve(region, CopyCurve(hole.GetCurve())));
+  ASSERT_EQ(region.GetRegionLoopCount(), 2);
+  const CQvxCurve* loop = region.GetRegionLoop(1);
+  EXPECT_EQ(loop->GetCurve()->kind, GeoKindPolyline);  // not a bare arc
+  EXPECT_EQ(loop->GetColor(), 3);
+  EXPECT_EQ(region.GetRegionData()->seedFlag, 255);  // a loop was added: the seed is out of date
+  EXPECT_NEAR(region.GetArea(), 900 - 4 - std::numbers::pi * 25, 1e-9);
+
+  CQvxCurve disc;
+  disc.MakeCircle(CPoint2D(0, 0), 10);
+  ASSERT_TRUE(MakeRegionFromOutline(region, CopyCurve(disc.GetCurve())));
+  EXPECT_EQ(region.GetCurve()->kind, GeoKindPolyline);
+  EXPECT_EQ(region.GetRegionLoopCount(), 0);  // the old islands went with the old outline
+  EXPECT_NEAR(region.GetArea(), std::numbers::pi * 100, 1e-9);
+
+  CQvxCurves scratch;
+  CQvxCurve& open = AddPolyline(scratch, {{0, 0}, {5, 0}, {5, 5}});
+  EXPECT_FALSE(MakeRegionFromOutline(region, open.DetachCurve()));
+  EXPECT_NEAR(region.GetArea(), std::numbers::pi * 100, 1e-9);  // unchanged
+}
 
 TEST(RegionBooleansTest, SubtractionSplitsKeepsHolesAndCopiesWhenNothingOverlaps) {
   ScopedLinearTolerance tol(0.02);

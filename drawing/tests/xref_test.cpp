@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "drawing/cad_drawing.h"
+#include "drawing/entity_explode.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/tests/drawing_test_support.h"
 #include "geometry/kernel/geo_tolerance.h"
@@ -182,6 +183,44 @@ TEST_F(XrefTest, CopyRefersToTheFullPathAndKeepsTheLoadedEntities) {
   EXPECT_EQ(copy.GetXrefData()->fileName, x->GetXrefData()->resolvedPath);
   ASSERT_NE(GetXrefEntities(copy), nullptr);
   EXPECT_EQ(GetXrefEntities(copy)->GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace drawing;
+
+TEST_F(XrefTest, ExplodeCopiesTheLoadedEntitiesOntoTheCurrentLayerAndKeepsAMissingOne) {
+  SaveDrawing(dir_.File("d/parts/a.kv1"), CPoint2D(1, 1), CPoint2D(2, 1), CPoint2D(1, 1));
+  const std::string host = dir_.File("d/host.kv1");
+  SaveDrawing(host, CPoint2D(0, 0), CPoint2D(0, 1), CPoint2D(0, 0), {{"parts\\a.kv1", 1}, {"parts\\gone.kv1", 1}}, 10);
+  CCadDrawing d;
+  ui_.answers.push_back(platform::Answer::No);  // do not browse for the missing one
+  ASSERT_EQ(d.Open(host, true, true), 1);
+  CQvxCurves& c = *d.GetCollection();
+  ASSERT_EQ(c.GetCount(), 3);
+  const int cut = c.GetLayers()->Add(Layer("Cut"));
+  c.GetLayers()->SetCurrent(cut);
+
+  CQvxCurve& loaded = *c.GetAt(1);
+  ASSERT_EQ(loaded.GetXrefData()->loaded, 1);
+  ClearXref(loaded);  // reloaded by the explode
+  ASSERT_EQ(Explode(loaded, c, nullptr, 1), ExplodeResult::kPieces);
+  ASSERT_EQ(c.GetCount(), 4);
+  const CQvxCurve& piece = *c.GetAt(3);
+  EXPECT_EQ(piece.GetKind(), kKindLine);
+  EXPECT_EQ(piece.GetLayer(), cut);
+  CPoint2D start;
+  ASSERT_TRUE(piece.GetEndPoint(0, start));
+  EXPECT_NEAR(start.x, 10, 1e-12);
+
+  ui_.answers.push_back(platform::Answer::No);
+  CQvxCurve& missing = *c.GetAt(2);
+  EXPECT_EQ(Explode(missing, c, nullptr, 2), ExplodeResult::kNothing);
+  EXPECT_EQ(c.GetCount(), 4);
+  EXPECT_EQ(missing.GetKind(), kKindXref);
+  EXPECT_EQ(missing.GetXrefData()->fileName, "parts\\gone.kv1");
 }
 
 }  // namespace
