@@ -245,9 +245,12 @@ bool RegenBlockRef(CQvxCurve& ref, CQvxCurves* target, int depth, int colour, in
 void UpdateBlockRefOutline(CQvxCurve& ref) {
   CBlockRefData* b = ref.GetBlockRefData();
   if (!b) return;
-  const CRectD e = JoinedExtents(*b->expansion);
+  SetBoxOutline(ref, JoinedExtents(*b->expansion));
+}
+
+void SetBoxOutline(CQvxCurve& entity, const CRectD& e) {
   if (e.IsNull()) {
-    ref.SetCurve(nullptr);
+    entity.SetCurve(nullptr);
     return;
   }
   GeoCurvePtr outline = NewPolylineFromXY(e.left, e.bottom);
@@ -255,7 +258,7 @@ void UpdateBlockRefOutline(CQvxCurve& ref) {
   PolylineAddXY(outline.get(), e.right, e.top);
   PolylineAddXY(outline.get(), e.left, e.top);
   PolylineAddXY(outline.get(), e.left, e.bottom);
-  ref.SetCurve(std::move(outline));
+  entity.SetCurve(std::move(outline));
 }
 
 std::string AttributeDisplayText(const CAttributeData& a) {

@@ -48,6 +48,9 @@ bool RegenBlockRef(CQvxCurve& ref, CQvxCurves* target = nullptr, int depth = 0, 
                    int linetype = -1, int lineweight = -1, const CMatrix2D* parent = nullptr);
 // The entity's curve becomes the closed rectangle around the expansion.
 void UpdateBlockRefOutline(CQvxCurve& ref);
+// The closed five-vertex box of extents as the entity's curve; no curve for
+// null extents. Block and external references are drawn and picked by it.
+void SetBoxOutline(CQvxCurve& entity, const CRectD& extents);
 
 // The text an attribute shows: its value once entered, else its tag; reals
 // lose their trailing zeros. Empty for hidden attributes and other kinds.

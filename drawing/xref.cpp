@@ -133,17 +133,7 @@ void UpdateXrefOutline(CQvxCurve& xref) {
   CQvxCurves* loaded = GetXrefEntities(xref);
   if (!loaded) return;
   loaded->RecomputeExtents(false);
-  const CRectD e = loaded->GetExtents(false);
-  if (e.IsNull()) {
-    xref.SetCurve(nullptr);
-    return;
-  }
-  GeoCurvePtr outline = NewPolylineFromXY(e.left, e.bottom);
-  PolylineAddXY(outline.get(), e.right, e.bottom);
-  PolylineAddXY(outline.get(), e.right, e.top);
-  PolylineAddXY(outline.get(), e.left, e.top);
-  PolylineAddXY(outline.get(), e.left, e.bottom);
-  xref.SetCurve(std::move(outline));
+  SetBoxOutline(xref, loaded->GetExtents(false));
 }
 
 void SaveXrefLayerStates(CQvxCurve& xref) {
