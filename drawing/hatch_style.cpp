@@ -143,43 +143,6 @@ bool HatchStyle::SaveFile(const std::string& path) const {
   return styles::SaveStyleFile(path, out);
 }
 
-HatchStyle* HatchStyleTable::GetAt(int index) const {
-  return (index >= 0 && index < GetCount()) ? entries_[static_cast<size_t>(index)].get() : nullptr;
-}
-
-bool HatchStyleTable::IsValid(int index) const {
-  const HatchStyle* s = GetAt(index);
-  return s && !s->name.empty();
-}
-
-int HatchStyleTable::FindByName(std::string_view name, HatchStyle** entry) const {
-  if (entry) *entry = nullptr;
-  if (name.empty()) return -1;
-  const auto it = nameMap_.find(lib::NameKey(name));
-  if (it == nameMap_.end()) return -1;
-  if (entry) *entry = GetAt(it->second);
-  return it->second;
-}
-
-int HatchStyleTable::Add(const HatchStyle& style) {
-  auto copy = std::make_unique<HatchStyle>(style);
-  return AddOwned(copy);
-}
-
-int HatchStyleTable::AddOwned(std::unique_ptr<HatchStyle>& style) {
-  if (!style) return -1;
-  if (!style->name.empty() && FindByName(style->name) >= 0) return -1;
-  const int index = GetCount();
-  if (!style->name.empty()) nameMap_[lib::NameKey(style->name)] = index;
-  entries_.push_back(std::move(style));
-  return index;
-}
-
-void HatchStyleTable::MakeUniqueName(HatchStyle& style) const {
-  const std::string base = style.name;
-  for (int k = 1; FindByName(style.name) >= 0; ++k) style.name = base + "_" + std::to_string(k);
-}
-
 void HatchStyleTable::Assign(const HatchStyleTable& other) {
   if (this == &other) return;
   Clear();
@@ -188,8 +151,7 @@ void HatchStyleTable::Assign(const HatchStyleTable& other) {
 }
 
 void HatchStyleTable::Clear() {
-  entries_.clear();
-  nameMap_.clear();
+  ClearEntries();
   families_.RemoveAll();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing/linetype.h"
+#include "drawing/named_table.h"
 #include "geometry/sorted_arrays.h"
 #include "platform/byte_stream.h"
 
@@ -89,7 +90,7 @@ class HatchStyle {
   HatchSymbolPatternList symbolPatterns;
 };
 
-class HatchStyleTable {
+class HatchStyleTable : public NamedTable<HatchStyle> {
  public:
   static constexpr std::string_view kFamiliesFile = "Families.txt";
 
@@ -100,15 +101,6 @@ class HatchStyleTable {
     return *this;
   }
 
-  int GetCount() const { return static_cast<int>(entries_.size()); }
-  HatchStyle* GetAt(int index) const;
-  bool IsValid(int index) const;
-  int FindByName(std::string_view name, HatchStyle** entry = nullptr) const;
-  // Appends a copy; -1 when the name is present (an empty-named copy is
-  // appended without a map entry).
-  int Add(const HatchStyle& style);
-  int AddOwned(std::unique_ptr<HatchStyle>& style);
-  void MakeUniqueName(HatchStyle& style) const;
   void Assign(const HatchStyleTable& other);
   void Clear();
 
@@ -124,8 +116,6 @@ class HatchStyleTable {
   bool Read(platform::ByteReader& in, std::string_view sourcePath = {});
 
  private:
-  std::vector<std::unique_ptr<HatchStyle>> entries_;
-  std::map<std::string, int> nameMap_;
   CSortedStringArray families_{true};
 };
 

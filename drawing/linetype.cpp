@@ -176,42 +176,10 @@ bool Linetype::HasAllSymbols() const {
   return true;
 }
 
-Linetype* LinetypeTable::GetAt(int index) const {
-  return (index >= 0 && index < GetCount()) ? entries_[static_cast<size_t>(index)].get() : nullptr;
-}
-
 Linetype* LinetypeTable::GetByName(std::string_view name) const {
   Linetype* entry = nullptr;
   FindByName(name, &entry);
   return entry;
-}
-
-bool LinetypeTable::IsValid(int index) const {
-  const Linetype* e = GetAt(index);
-  return e && !e->name.empty();
-}
-
-int LinetypeTable::FindByName(std::string_view name, Linetype** entry) const {
-  if (entry) *entry = nullptr;
-  if (name.empty()) return -1;
-  const auto it = nameMap_.find(lib::NameKey(name));
-  if (it == nameMap_.end()) return -1;
-  if (entry) *entry = GetAt(it->second);
-  return it->second;
-}
-
-int LinetypeTable::Add(const Linetype& linetype) {
-  auto copy = std::make_unique<Linetype>(linetype);
-  return AddOwned(copy);
-}
-
-int LinetypeTable::AddOwned(std::unique_ptr<Linetype>& linetype) {
-  if (!linetype) return -1;
-  if (!linetype->name.empty() && FindByName(linetype->name) >= 0) return -1;
-  const int index = GetCount();
-  if (!linetype->name.empty()) nameMap_[lib::NameKey(linetype->name)] = index;
-  entries_.push_back(std::move(linetype));
-  return index;
 }
 
 void LinetypeTable::Assign(const LinetypeTable& other) {
@@ -221,15 +189,7 @@ void LinetypeTable::Assign(const LinetypeTable& other) {
 }
 
 void LinetypeTable::Clear() {
-  entries_.clear();
-  nameMap_.clear();
-}
-
-void LinetypeTable::RebuildMap() {
-  nameMap_.clear();
-  for (int i = 0; i < GetCount(); ++i)
-    if (!entries_[static_cast<size_t>(i)]->name.empty())
-      nameMap_[lib::NameKey(entries_[static_cast<size_t>(i)]->name)] = i;
+  ClearEntries();
 }
 
 void LinetypeTable::RemoveAt(int index) {
@@ -250,11 +210,6 @@ void LinetypeTable::Erase(int index) {
   if (!e || e->name.empty()) return;
   nameMap_.erase(lib::NameKey(e->name));
   e->name.clear();
-}
-
-void LinetypeTable::MakeUniqueName(Linetype& linetype) const {
-  const std::string base = linetype.name;
-  for (int k = 1; FindByName(linetype.name) >= 0; ++k) linetype.name = base + "_" + std::to_string(k);
 }
 
 bool LinetypeTable::LoadFolder(const std::string& folder) {

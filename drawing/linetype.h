@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/named_table.h"
 #include "geometry/point2d.h"
 #include "platform/byte_stream.h"
 
@@ -83,7 +84,7 @@ class Linetype {
   int32_t twoDimensional = 0;
 };
 
-class LinetypeTable {
+class LinetypeTable : public NamedTable<Linetype> {
  public:
   LinetypeTable() = default;
   LinetypeTable(const LinetypeTable& other) { Assign(other); }
@@ -92,18 +93,7 @@ class LinetypeTable {
     return *this;
   }
 
-  int GetCount() const { return static_cast<int>(entries_.size()); }
-  Linetype* GetAt(int index) const;
   Linetype* GetByName(std::string_view name) const;
-  // In range and named (erased slots are not valid).
-  bool IsValid(int index) const;
-  // Case-insensitive; -1 when absent (an empty name is never found).
-  int FindByName(std::string_view name, Linetype** entry = nullptr) const;
-  // Appends a copy; -1 when the name is present. An empty-named copy is an
-  // erased slot without a map entry.
-  int Add(const Linetype& linetype);
-  // Takes the linetype; -1 (and the caller keeps it) when the name is present.
-  int AddOwned(std::unique_ptr<Linetype>& linetype);
   // Clears, then adds a copy of every entry of other, erased slots included.
   void Assign(const LinetypeTable& other);
   void Clear();
@@ -112,8 +102,6 @@ class LinetypeTable {
   bool RemoveByName(std::string_view name);
   // Keeps the slot with an empty name so that indices stay valid.
   void Erase(int index);
-  // Appends "_1", "_2" ... to the linetype's name while the name is taken.
-  void MakeUniqueName(Linetype& linetype) const;
 
   // The ".lnp" files of a library folder, in name order; false (table
   // unchanged) when the folder does not exist.
@@ -131,11 +119,6 @@ class LinetypeTable {
   // name otherwise (empty outside the table or for an erased slot).
   std::string GetDisplayName(int index) const;
 
- private:
-  void RebuildMap();
-
-  std::vector<std::unique_ptr<Linetype>> entries_;
-  std::map<std::string, int> nameMap_;
 };
 
 }  // namespace drawing
