@@ -199,21 +199,6 @@ TextBox ComputeTextBox(const CPoint2D& insertion, double angle, double width, do
 
 // ------------------------------------------------------------ entity fields
 
-TextFields GetTextFields(const CQvxCurve& entity) {
-  TextFields f;
-  const int kind = entity.GetKind();
-  if (kind == kKindText || kind == kKindCurveText) {
-    if (CTextData* t = entity.GetTextData()) {
-      f = {&t->text, &t->insertion, &t->alignment, &t->rotation, &t->width, &t->alignCode, &t->style};
-    }
-  } else if (kind == kKindAttribute) {
-    if (CAttributeData* a = entity.GetAttributeData()) {
-      f = {&a->value, &a->insertion, &a->alignment, &a->rotation, &a->width, &a->alignCode, &a->style};
-    }
-  }
-  return f;
-}
-
 bool MakeText(CQvxCurve& entity, std::string_view text, const CPoint2D& insertion, double angle, double width,
               double height, int alignment, const TextStyle& style) {
   if (!IsValidTextAlignment(alignment) || !Finite(insertion.x) || !Finite(insertion.y) || !Finite(angle) ||

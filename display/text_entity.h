@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "display/painter.h"
+#include "drawing/text_fields.h"
 #include "geometry/point2d.h"
 #include "styles/text_style.h"
 
@@ -106,18 +107,8 @@ TextBox ComputeTextBox(const CPoint2D& insertion, double angle, double width, do
 // nothing, others the width. extent is the measured width at height 100.
 void FitText(int alignment, double extent, double& height, float& widthFactor, double& width);
 
-// The text fields of kinds 13, 14 and 26; all null for other kinds.
-struct TextFields {
-  std::string* text = nullptr;
-  CPoint2D* insertion = nullptr;
-  CPoint2D* alignment = nullptr;
-  double* angle = nullptr;
-  double* width = nullptr;
-  int32_t* alignCode = nullptr;
-  TextStyle* format = nullptr;
-  explicit operator bool() const { return text != nullptr; }
-};
-TextFields GetTextFields(const CQvxCurve& entity);
+using drawing::GetTextFields;
+using drawing::TextFields;
 
 // Makes the entity a kind-13 text. False (entity unchanged) for an
 // alignment outside 0..15 or values that are not finite; a height below

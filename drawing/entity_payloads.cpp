@@ -7,6 +7,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "drawing/text_fields.h"
 
 double drawing::EllipseCurveParam(double angle) {
   // Each half of the kernel ellipse is a rational quadratic with its middle
@@ -121,3 +122,15 @@ int DimensionValueCount(int kind) {
 }
 
 bool IsDimensionFlagValue(int kind, int index) { return kind == 19 && index == 5; }
+
+drawing::TextFields drawing::GetTextFields(const CQvxCurve& entity) {
+  const int kind = entity.GetKind();
+  if (kind == kKindText || kind == kKindCurveText) {
+    if (CTextData* t = entity.GetTextData())
+      return {&t->text, &t->insertion, &t->alignment, &t->rotation, &t->width, &t->alignCode, &t->style};
+  } else if (kind == kKindAttribute) {
+    if (CAttributeData* a = entity.GetAttributeData())
+      return {&a->value, &a->insertion, &a->alignment, &a->rotation, &a->width, &a->alignCode, &a->style};
+  }
+  return {};
+}

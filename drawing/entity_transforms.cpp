@@ -7,6 +7,7 @@
 #include "drawing/cam_data.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
+#include "drawing/text_fields.h"
 #include "drawing/undo_manager.h"
 #include "geometry/kernel/geo_curve_query.h"
 #include "geometry/kernel/geo_curve_transform.h"
@@ -227,26 +228,6 @@ void RebuildRasterOutline(CQvxCurve& e) {
     UpdateBoxOutline(e, r->centre, r->width, r->height, r->angle, r->transform);
 }
 
-// The text fields shared by texts and attributes.
-struct TextFields {
-  CPoint2D* insertion = nullptr;
-  CPoint2D* alignment = nullptr;
-  double* rotation = nullptr;
-  double* width = nullptr;
-  int32_t* alignCode = nullptr;
-  TextStyle* style = nullptr;
-};
-
-TextFields TextFieldsOf(CQvxCurve& e) {
-  if (e.GetKind() == kKindText || e.GetKind() == kKindCurveText) {
-    if (CTextData* t = e.GetTextData())
-      return {&t->insertion, &t->alignment, &t->rotation, &t->width, &t->alignCode, &t->style};
-  } else if (CAttributeData* a = e.GetAttributeData()) {
-    return {&a->insertion, &a->alignment, &a->rotation, &a->width, &a->alignCode, &a->style};
-  }
-  return {};
-}
-
 // The end of every transform: attached CAM data follows (camMap null leaves
 // it alone), the caches go and the entity is marked changed.
 void Close(CQvxCurve& e, const std::function<void(CQvxCurves&)>& camMap) {
@@ -285,7 +266,7 @@ void TranslateStep(CQvxCurve& e, double dx, double dy) {
       break;
     case kKindText:
     case kKindAttribute: {
-      const TextFields t = TextFieldsOf(e);
+      const TextFields t = GetTextFields(e);
       if (t.insertion) {
         move(*t.insertion);
         move(*t.alignment);
@@ -382,11 +363,11 @@ void RotateStep(CQvxCurve& e, const CPoint2D& c, double a) {
       break;
     case kKindText:
     case kKindAttribute: {
-      const TextFields t = TextFieldsOf(e);
+      const TextFields t = GetTextFields(e);
       if (!t.insertion) break;
       rotate(*t.insertion);
       rotate(*t.alignment);
-      *t.rotation += a;
+      *t.angle += a;
       MapCurves(e, rotateCurve);
       break;
     }
@@ -505,9 +486,9 @@ void ScaleStep(CQvxCurve& e, const CPoint2D& b, double f) {
       break;
     case kKindText:
     case kKindAttribute: {
-      const TextFields t = TextFieldsOf(e);
+      const TextFields t = GetTextFields(e);
       if (!t.insertion) break;
-      t.style->height = static_cast<float>(t.style->height * f);
+      t.format->height = static_cast<float>(t.format->height * f);
       scale(*t.insertion);
       scale(*t.alignment);
       *t.width *= f;
@@ -579,8 +560,8 @@ struct XYScale {
 void ScaleTextFieldsXY(const XYScale& m, const TextFields& t) {
   ScalePointXY(m.b, m.sx, m.sy, *t.insertion);
   ScalePointXY(m.b, m.sx, m.sy, *t.alignment);
-  TextStyle& style = *t.style;
-  const double a = *t.rotation, h = style.height, o = style.obliqueAngle, w = *t.width;
+  TextStyle& style = *t.format;
+  const double a = *t.angle, h = style.height, o = style.obliqueAngle, w = *t.width;
 
   double up = a + kHalfPi, upLength = h;
   ScaleVectorXY(m.sx, m.sy, up, upLength);
@@ -594,7 +575,7 @@ void ScaleTextFieldsXY(const XYScale& m, const TextFields& t) {
     baseline += kPi;
     NormalizeIntoRange(baseline, -kPi, kPi);
   }
-  *t.rotation = baseline;
+  *t.angle = baseline;
   // Only the part of the mapped up vector across the new baseline counts.
   const double newHeight = std::fabs(std::cos(up - (baseline + kHalfPi))) * upLength;
   style.height = static_cast<float>(newHeight);
@@ -798,7 +779,7 @@ void ScaleXYStep(CQvxCurve& e, const XYScale& m, CQvxCurves* collection, CUndoSt
       break;
     case kKindText:
     case kKindAttribute: {
-      const TextFields t = TextFieldsOf(e);
+      const TextFields t = GetTextFields(e);
       if (!t.insertion) break;
       ScaleTextFieldsXY(m, t);
       MapCurves(e, affine);
@@ -885,7 +866,7 @@ void ScaleXYStep(CQvxCurve& e, const XYScale& m, CQvxCurves* collection, CUndoSt
 // A mirrored text either reads backwards (reversal) or is turned half a turn
 // along its baseline so that it stays readable.
 void MirrorTextFields(const CPoint2D& p1, const CPoint2D& p2, const TextFields& t) {
-  double a = *t.rotation;
+  double a = *t.angle;
   MirrorAngle(p1, p2, a);
   MirrorPointAbout(p1, p2, *t.insertion);
   MirrorPointAbout(p1, p2, *t.alignment);
@@ -894,9 +875,9 @@ void MirrorTextFields(const CPoint2D& p1, const CPoint2D& p2, const TextFields& 
   if (MirrorTextReversal()) {
     if (steep) {
       a += kPi;
-      t.style->backwards = t.style->backwards ? 0 : 1;
+      t.format->backwards = t.format->backwards ? 0 : 1;
     } else {
-      t.style->upsideDown = t.style->upsideDown ? 0 : 1;
+      t.format->upsideDown = t.format->upsideDown ? 0 : 1;
     }
   } else if (steep) {
     const double w = *t.width;
@@ -917,7 +898,7 @@ void MirrorTextFields(const CPoint2D& p1, const CPoint2D& p2, const TextFields& 
     t.alignment->x += dx, t.alignment->y += dy;
     a += kPi;
   }
-  *t.rotation = a;
+  *t.angle = a;
 }
 
 void MirrorStep(CQvxCurve& e, const CPoint2D& p1, const CPoint2D& p2) {
@@ -986,7 +967,7 @@ void MirrorStep(CQvxCurve& e, const CPoint2D& p1, const CPoint2D& p2) {
       break;
     case kKindText:
     case kKindAttribute: {
-      const TextFields t = TextFieldsOf(e);
+      const TextFields t = GetTextFields(e);
       if (!t.insertion) break;
       MirrorTextFields(p1, p2, t);
       MapCurves(e, reflectCurve);
