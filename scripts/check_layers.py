@@ -26,13 +26,16 @@ LAYERS = [
     (10, ["geometry/kernel", "parser", "styles"]),
     (11, ["geometry"]),
     (12, ["drawing", "airfoils"]),
-    (13, ["display", "dimensions", "dxf", "wing"]),
-    (14, ["wing_geometry", "cam"]),
-    (15, ["foam_cutting"]),
+    # The wing project owns its stations' sections and its foam blocks, while the
+    # sections and blocks are built from the project's records: one web of
+    # records, so the wing project, its element geometry and its foam blocks
+    # share a rank (the 3D preview model they fill sits with them).
+    (13, ["display", "dimensions", "dxf", "wing", "wing_geometry", "foam_cutting", "preview3d"]),
+    (14, ["cam"]),
     (16, ["simulators/*/data"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (20, ["platform/qt", "controls"]),
-    (21, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "preview3d", "simulators"]),
+    (21, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "simulators"]),
     # the programs: main() only
     (30, ["apps"]),
 ]
