@@ -34,6 +34,7 @@
 #include "display/qt/qt_painter.h"
 #include "display/qt/qt_text.h"
 #include "display/text_entity.h"
+#include "display/text_explode.h"
 #include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
@@ -240,6 +241,8 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   // Qt; drawings without a palette of their own use the program's.
   display::qt::InstallBitmapFactory();
   display::qt::InstallTextMeasurer();
+  static display::qt::QtGlyphOutlineSource glyphOutlines;
+  display::InstallTextExploder(glyphOutlines);
   display::SetProgramPalette(&ProgramPalette());
   display::SetProgramSymbols(&ProgramSymbols());
 

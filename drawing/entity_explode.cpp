@@ -1,6 +1,7 @@
 #include "drawing/entity_explode.h"
 
 #include <cmath>
+#include <utility>
 
 #include "drawing/block_reference.h"
 #include "drawing/block_table.h"
@@ -43,6 +44,15 @@ bool AddPolylineCopy(CQvxCurves& target, const CQvxCurve& source, const GeoCurve
 }
 
 }  // namespace
+
+namespace {
+drawing::TextExploder& InstalledTextExploder() {
+  static drawing::TextExploder exploder;
+  return exploder;
+}
+}  // namespace
+
+void drawing::SetTextExploder(TextExploder exploder) { InstalledTextExploder() = std::move(exploder); }
 
 bool drawing::CanExplode(const CQvxCurve& e) {
   const int k = e.GetKind();
@@ -98,6 +108,11 @@ ExplodeResult drawing::Explode(CQvxCurve& entity, CQvxCurves& target, CUndoStep*
         for (const auto& loop : region->loops)
           if (loop) any = AddPolylineCopy(target, entity, loop->GetDisplayCurve()) || any;
       return any ? ExplodeResult::kPieces : ExplodeResult::kNothing;
+    }
+    case kKindText:
+    case kKindCurveText: {
+      const TextExploder& exploder = InstalledTextExploder();
+      return exploder && exploder(entity, target) ? ExplodeResult::kPieces : ExplodeResult::kNothing;
     }
     case kKindBlockRef:
       // Copies of the definition placed, by-block values resolved, nested

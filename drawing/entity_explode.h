@@ -3,6 +3,8 @@
 // collection, or the entity converted into a polyline in place; and the
 // reduction of an entity to line entities.
 
+#include <functional>
+
 #include "drawing/qvx_curves.h"
 
 class CUndoStep;
@@ -22,9 +24,13 @@ bool CanExplode(const CQvxCurve& entity);
 // polyline per outline and loop; block references the placed copies of
 // their definition; external references copies of their loaded entities on
 // the current layer (reloaded first when none are loaded; nothing when the
-// file cannot be opened). Texts (which need their glyph outlines) and dashed
-// linetypes give nothing here.
+// file cannot be opened); texts the glyph outlines of the installed text
+// exploder (nothing without one). Dashed linetypes give nothing here.
 ExplodeResult Explode(CQvxCurve& entity, CQvxCurves& target, CUndoStep* undoStep, int index);
+// Glyph outlines belong to the display code, which installs this at start-up:
+// the text's pieces appended to target, true when there were any.
+using TextExploder = std::function<bool(const CQvxCurve& text, CQvxCurves& target)>;
+void SetTextExploder(TextExploder exploder);
 // Appends line entities reproducing the entity; false when none came.
 bool ExplodeToLines(const CQvxCurve& entity, CQvxCurves& target, bool keepLinetype);
 

@@ -46,6 +46,12 @@ void drawing::AddOutlineAsPolyline(CQvxCurves& target, const CQvxCurve& entity) 
   e.UpdateBounds();
 }
 
+void drawing::CleanEngravingOutlines(CQvxCurves& outlines, CQvxCurves& target) {
+  MergeCoincidentOutlines(outlines, target);
+  OpenRetracedOutlines(outlines, target);
+  RemoveRetracedSegments(outlines, target);
+}
+
 void drawing::MergeCoincidentOutlines(CQvxCurves& outlines, CQvxCurves& target) {
   if (outlines.GetCount() < 2) return;
   const double t = CurrentLinearTolerance();

@@ -10,6 +10,9 @@
 
 namespace drawing {
 
+// The strokes of an engraving font's glyphs: coincident outlines merged,
+// retraced outlines opened, then retraced segments removed, into target.
+void CleanEngravingOutlines(CQvxCurves& outlines, CQvxCurves& target);
 // Of each pair of outlines with the same extents (both enclosing more than
 // ten squared tolerances), one goes to target as a polyline; both leave the
 // collection.
