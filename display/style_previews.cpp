@@ -1,11 +1,13 @@
 #include "display/style_previews.h"
 
 #include "display/drawing_context.h"
+#include "display/collection_drawing.h"
 #include "display/entity_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
 #include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
 
 namespace display {
 
@@ -90,6 +92,29 @@ std::unique_ptr<Bitmap> DrawPreview(const drawing::HatchStyle& style, int width,
   dc.Begin();
   DrawEntity(region, dc);
   dc.End();
+  return bitmap;
+}
+
+std::unique_ptr<Bitmap> DrawCollectionPreview(CQvxCurves& collection, int width, int height, double growPercent,
+                                              double linetypeScale) {
+  std::unique_ptr<Bitmap> bitmap = CreateBitmap(width, height);
+  if (!bitmap) return nullptr;
+  Painter& painter = bitmap->GetPainter();
+  painter.FillRect(0, 0, width + 1, height + 1, 0xFFFFFF);
+  CRectD extents = collection.GetExtents(false);
+  extents.InflatePercent(growPercent);
+  CViewMapping mapping;
+  mapping.FitRect(geometry::DeviceRect{0, 0, width, height}, extents, true, 0);
+  CDialColor palette;
+  CDrawingContext dc;
+  dc.painter = &painter;
+  dc.mapping = &mapping;
+  dc.palette = &palette;
+  dc.backgroundColour = 0xFFFFFF;
+  dc.linetypeScale = linetypeScale;
+  // Colour 0 is the contrast of the white background: black.
+  dc.overrideColour = 0x000000;
+  DrawDrawing(collection, dc);
   return bitmap;
 }
 
