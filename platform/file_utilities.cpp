@@ -121,20 +121,21 @@ bool RemoveFile(const fs::path& path) {
 
 }  // namespace
 
+std::string NextNameCandidate(std::string_view name) {
+  const size_t underscore = name.find_last_of('_');
+  int d = 0;
+  if (underscore != std::string_view::npos && name.size() - underscore - 1 <= 2)
+    d = text::ParseIntPrefix(name.substr(underscore + 1));
+  if (d > 0) return text::StrFormat("%s_%i", std::string(name.substr(0, underscore)).c_str(), d + 1);
+  return std::string(name) + "_1";
+}
+
 std::string MakeUniqueFileName(const std::string& path) {
   std::string candidate = path;
   while (EntryExists(candidate)) {
     std::string folder, base, extension;
     SplitPath(candidate, folder, base, extension);
-    const size_t underscore = base.find_last_of('_');
-    int d = 0;
-    if (underscore != std::string::npos && base.size() - underscore - 1 <= 2)
-      d = text::ParseIntPrefix(std::string_view(base).substr(underscore + 1));
-    if (d > 0)
-      candidate = text::StrFormat("%s%s_%i%s", folder.c_str(), base.substr(0, underscore).c_str(), d + 1,
-                                  extension.c_str());
-    else
-      candidate = folder + base + "_1" + extension;
+    candidate = folder + NextNameCandidate(base) + extension;
   }
   return candidate;
 }

@@ -23,6 +23,9 @@ bool ReadStringFromFile(platform::ByteReader& file, std::string& out);
 // The path itself when no file of that name exists, else the first free
 // name: a.kv1 -> a_1.kv1 -> a_2.kv1; a_123.kv1 -> a_123_1.kv1.
 std::string MakeUniqueFileName(const std::string& path);
+// One step of that numbering on a bare name: a trailing "_" with a number of
+// at most two characters counts up, otherwise "_1" is appended.
+std::string NextNameCandidate(std::string_view name);
 // Characters that cannot stand in a file name become "-"; empty gives "Unnamed".
 void SanitizeFileName(std::string& name);
 // out = relativePath taken in the folder of baseFilePath; relativePath
