@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "display/painter.h"
 #include "geometry/point2d.h"
 #include "geometry/point_array.h"
 
@@ -18,9 +19,21 @@ namespace display {
 
 class CDrawingContext;
 
-// Grip settings the CAD window copies here ("Options" section).
+// Grip settings the CAD and CAM windows copy here ("Options" section).
+// Colours are COLORREF values (0x00BBGGRR).
 struct GripSettings {
-  int midpointGripLimit = 100;  // "MaxNumLineePolilineaPerVT2PuntiMezzo"
+  int midpointGripLimit = 100;       // "MaxNumLineePolilineaPerVT2PuntiMezzo"
+  int gripSizePixel = 4;             // "GripSizePixel": half side of a grip square
+  bool showIndices = false;          // "MOSTRA_INDICE_VERTICI"
+  ColorRef characteristicColour = 0xFF0000;  // "CadRGBVertT1"
+  ColorRef gripColour = 0x00FF00;            // "CadRGBVertT2"
+  ColorRef arcRadiusColour = 0xFF0000;       // "CadRGBVertT3"
+  int camGripSizePixel = 3;                  // "Cam_GripSizePixel"
+  ColorRef camVertexColour = 0xFF0000;       // "Cam_RGBVertex"
+  ColorRef camStartPointColour = 0x00FF00;   // "Cam_RGBStartPoint"
+  ColorRef camDirectionColour = 0x00FF00;    // "Cam_RGBDirTriangle"
+  ColorRef camBridgeColour = 0x00FFFF;       // "Cam_RGBBridge"
+  ColorRef camSelectedBridgeColour = 0x0000FF;  // "Cam_RGBSelBridge"
 };
 GripSettings& GetGripSettings();
 
