@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "display/drawing_context.h"
+#include "drawing/block_reference.h"
+#include "drawing/block_table.h"
 #include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
 
 namespace display {
 namespace {
@@ -149,6 +152,22 @@ TEST(EntityGripsTest, HandleListsPerKind) {
     ASSERT_NE(CachedGripPoints(*e), nullptr);
     ExpectHandles(Handles(*CachedGripPoints(*e)), c.grips);
   }
+}
+
+TEST(EntityGripsTest, BlockReferenceInsertionAndRotationHandle) {
+  CQvxCurves collection;
+  CBlockDefinition* block = collection.GetBlocks()->Add(collection, "Square");
+  ASSERT_NE(block, nullptr);
+  Polyline(*block->entities->GetAt(block->entities->AddNew()), {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  CQvxCurve& ref = *collection.GetAt(collection.AddNew());
+  ASSERT_TRUE(drawing::MakeBlockReference(ref, *block, &collection, collection, CPoint2D(100, 50), 0, 0, 2, 2,
+                                          kPi / 2));
+  CPointArray points;
+  GetCharacteristicPoints(ref, points, true);
+  ExpectHandles(Handles(points), {{100, 50}});
+  GetGripPoints(ref, nullptr);
+  // Half the second side of its 20 x 20 outline along the rotation.
+  ExpectHandles(Handles(*CachedGripPoints(ref)), {{100, 60}});
 }
 
 TEST(EntityGripsTest, RegionNumbersLoopVerticesAfterTheOutline) {

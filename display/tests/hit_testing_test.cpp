@@ -8,7 +8,10 @@
 
 #include "display/entity_grips.h"
 #include "display/text_entity.h"
+#include "drawing/block_reference.h"
+#include "drawing/block_table.h"
 #include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
 #include "geometry/kernel/geo_curve_build.h"
 
 namespace display {
@@ -153,6 +156,26 @@ TEST(HitTestingTest, TextIsNeverHitByTheBandAroundItsOutline) {
   // Within the tolerance of the outline's right side but outside it.
   EXPECT_FALSE(HitTest(text, box.right + 0.5, midY, 1.0, true));
   EXPECT_FALSE(HitTest(text, box.right + 0.5, midY, 1.0, false));
+}
+
+TEST(HitTestingTest, BlockReferenceIsHitOnTheEntitiesItShows) {
+  CQvxCurves collection;
+  CBlockDefinition* block = collection.GetBlocks()->Add(collection, "Diagonal");
+  ASSERT_NE(block, nullptr);
+  CQvxCurve& line = *block->entities->GetAt(block->entities->AddNew());
+  line.MakeSegment(CPoint2D(0, 0), CPoint2D(10, 10), drawing::kKindLine);
+  CQvxCurve& ref = *collection.GetAt(collection.AddNew());
+  ASSERT_TRUE(drawing::MakeBlockReference(ref, *block, &collection, collection, CPoint2D(100, 100), 0, 0, 1, 1, 0));
+  struct Case {
+    const char* name;
+    double x, y;
+    bool hit;
+  } cases[] = {
+      {"on the line it shows", 105, 105.5, true},
+      {"inside its box, away from the line", 108, 102, false},
+      {"outside its box", 95, 95, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HitTest(ref, c.x, c.y, 1, false), c.hit) << c.name;
 }
 
 }  // namespace
