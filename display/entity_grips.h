@@ -43,7 +43,8 @@ GripSettings& GetGripSettings();
 class DimensionHandleSource {
  public:
   virtual ~DimensionHandleSource() = default;
-  // The characteristic points in the kind's numbering.
+  // The characteristic points in the kind's numbering (a tolerance frame's
+  // are the vertices of its outline and are not asked for).
   virtual void AppendCharacteristicPoints(CPointArray& points) const = 0;
   // The grip points; dc (may be null) gives the view scale.
   virtual void AppendGripPoints(CPointArray& points, const CDrawingContext* dc) const = 0;

@@ -65,6 +65,28 @@ CSmartShapeData Shape(int mode, bool radiusHandles) {
 
 const double r45 = 10 * std::sqrt(0.5);
 
+// A 20 x 10 box outline from (0, 0) of the given kind and payload.
+template <class Payload>
+void Box(CQvxCurve& e, int kind, std::unique_ptr<Payload> payload) {
+  Polyline(e, {{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}});
+  e.SetKind(kind);
+  e.SetPayload(std::move(payload));
+}
+
+std::unique_ptr<CRichTextData> RichText() {
+  auto r = std::make_unique<CRichTextData>();
+  r->centre = CPoint2D(10, 5);
+  r->width = 20;
+  return r;
+}
+
+std::unique_ptr<CPrintAreaData> PrintArea(bool fullDrawing) {
+  auto p = std::make_unique<CPrintAreaData>();
+  p->fullDrawing = fullDrawing;
+  p->centre = CPoint2D(10, 5);
+  return p;
+}
+
 struct Case {
   const char* name;
   Builder build;
@@ -131,6 +153,37 @@ const std::vector<Case>& Cases() {
        {{0, 0, false}, {40, 0, false}, {40, 20, false}, {0, 20, false}, {20, 0}, {40, 10}, {20, 20}, {0, 10}},
        {{2, 0, false}, {0, 5, false}, {37, 0, false}, {40, 6, false}, {36, 20}, {40, 13},
         {19, 20, false}, {0, 12, false}, {19, 20, false}, {0, 12, false}, {20, 10}}},
+      {"rich-text box: corners, side midpoints, centre and rotation handle",
+       [](CQvxCurve& e) { Box(e, drawing::kKindRichText, RichText()); },
+       {{0, 0}, {20, 0}, {20, 10}, {0, 10}},
+       {{10, 0}, {20, 5}, {10, 10}, {0, 5}, {10, 5}, {10 + 20.0 / 3, 5}}},
+      {"print area: corners, side midpoints and centre",
+       [](CQvxCurve& e) { Box(e, drawing::kKindPrintArea, PrintArea(false)); },
+       {{0, 0}, {20, 0}, {20, 10}, {0, 10}},
+       {{10, 0}, {20, 5}, {10, 10}, {0, 5}, {10, 5}}},
+      {"print area of the full drawing: inactive corners, no grips",
+       [](CQvxCurve& e) { Box(e, drawing::kKindPrintArea, PrintArea(true)); },
+       {{0, 0, false}, {20, 0, false}, {20, 10, false}, {0, 10, false}},
+       {}},
+      {"path text: the vertices of its path",
+       [](CQvxCurve& e) {
+         Polyline(e, {{0, 0}, {10, 0}, {10, 5}});
+         e.SetKind(drawing::kKindCurveText);
+       },
+       {{0, 0}, {10, 0}, {10, 5}},
+       {{5, 0}, {10, 2.5}}},
+      {"attribute: insertion and the handle at its width along its angle",
+       [](CQvxCurve& e) {
+         e.MakePoint(CPoint2D(1, 2), 0, 0, 1.0, "", 0.0);
+         e.SetKind(drawing::kKindAttribute);
+         auto a = std::make_unique<CAttributeData>();
+         a->insertion = CPoint2D(1, 2);
+         a->rotation = kPi / 2;
+         a->width = 4;
+         e.SetPayload(std::move(a));
+       },
+       {{1, 2}},
+       {{1, 6}}},
       {"smart shape without radius handles: only the centre",
        [](CQvxCurve& e) { e.MakeSmartShape(Shape(0, false)); },
        {{0, 0}, {40, 0}, {40, 20}, {0, 20}, {20, 0}, {40, 10}, {20, 20}, {0, 10}},
@@ -168,6 +221,45 @@ TEST(EntityGripsTest, BlockReferenceInsertionAndRotationHandle) {
   GetGripPoints(ref, nullptr);
   // Half the second side of its 20 x 20 outline along the rotation.
   ExpectHandles(Handles(*CachedGripPoints(ref)), {{100, 60}});
+}
+
+// What a dimension kind offers through the shared interface.
+class HandleDimension : public CEntityPayload, public DimensionHandleSource {
+ public:
+  std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<HandleDimension>(); }
+  void AppendCharacteristicPoints(CPointArray& points) const override {
+    points.AddPoint(1, 1);
+    points.AddPoint(2, 2, false);
+  }
+  void AppendGripPoints(CPointArray& points, const CDrawingContext* dc) const override {
+    points.AddPoint(dc ? 3 : 4, 0);
+  }
+};
+
+TEST(EntityGripsTest, DimensionsGiveTheHandlesTheirKindOffers) {
+  CDrawingContext dc;
+  for (int kind = drawing::kKindDimensionFirst; kind <= drawing::kKindDimensionLast; ++kind) {
+    SCOPED_TRACE(kind);
+    CQvxCurve dim(1), plain(2);
+    for (CQvxCurve* e : {&dim, &plain}) {
+      e->MakeSegment(CPoint2D(0, 0), CPoint2D(10, 0), drawing::kKindLine);
+      e->SetKind(kind);
+    }
+    dim.SetPayload(std::make_unique<HandleDimension>());
+    plain.SetPayload(std::make_unique<CDimensionData>());
+    CPointArray points;
+    GetCharacteristicPoints(dim, points, true);
+    if (kind == 22) {
+      // A tolerance frame's handles are the vertices of its outline.
+      ExpectHandles(Handles(points), {{0, 0}, {10, 0}});
+    } else {
+      ExpectHandles(Handles(points), {{1, 1}, {2, 2, false}});
+      GetGripPoints(dim, &dc);
+      ExpectHandles(Handles(*CachedGripPoints(dim)), {{3, 0}});
+    }
+    EXPECT_EQ(GetCharacteristicPoints(plain, points, true), 1);
+    EXPECT_EQ(points.GetSize(), kind == 22 ? 2 : 0) << "a payload without the interface offers no handles";
+  }
 }
 
 TEST(EntityGripsTest, RegionNumbersLoopVerticesAfterTheOutline) {
