@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "display/display_list.h"
+#include "display/grip_markers.h"
 #include "display/linetype_drawing.h"
 #include "display/region_drawing.h"
 #include "display/symbol_drawing.h"
@@ -336,7 +337,7 @@ void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {
     const Layer* layer = dc.layers->Peek(entity.GetLayer());
     if (layer && layer->IsSnappable()) dc.visibleCollector->Append(&entity, dc.collectorFlag != 0);
   }
-  // Grip markers and CAM overlays come with the marker drawing of the views.
+  DrawEntityMarkers(entity, dc);
 }
 
 }  // namespace display
