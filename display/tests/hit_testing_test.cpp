@@ -131,7 +131,9 @@ TEST(HitTestingTest, TablePerKind) {
     double parameter = 99;
     EXPECT_EQ(HitTest(e, c.x, c.y, c.t, c.fourPoint, &segment, &parameter), c.hit);
     EXPECT_EQ(segment, c.segment);
-    if (c.segment < 0) EXPECT_EQ(parameter, 0.0);
+    if (c.segment < 0) {
+      EXPECT_EQ(parameter, 0.0);
+    }
   }
 }
 
