@@ -19,6 +19,7 @@
 
 #include "platform/paths.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "styles/ui/dialog_fields.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "styles/color_palette.h"
@@ -29,13 +30,7 @@ namespace styles::ui {
 
 namespace {
 
-QString Text(int id) { return platform::qt::ToQ(platform::LoadText(id)); }
 
-template <typename W>
-W* Named(W* w, int id) {
-  w->setObjectName(QString("id%1").arg(id));
-  return w;
-}
 }  // namespace
 
 LineweightManagerDialog::LineweightManagerDialog(LineweightTable& table, QWidget* parent)
@@ -86,7 +81,7 @@ LineweightManagerDialog::LineweightManagerDialog(LineweightTable& table, QWidget
   right->addWidget(new QLabel("Color -> Lineweight Associations :", this));
   colors_ = Named(new QTreeWidget(this), 1845);
   colors_->setColumnCount(2);
-  colors_->setHeaderLabels({Text(platform::text_id::kColor), Text(platform::text_id::kLineweight)});
+  colors_->setHeaderLabels({LoadQText(platform::text_id::kColor), LoadQText(platform::text_id::kLineweight)});
   colors_->setColumnWidth(0, 100);
   colors_->setColumnWidth(1, 100);
   colors_->setRootIsDecorated(false);

@@ -8,15 +8,12 @@
 
 #include "platform/testing/recording_user_interaction.h"
 #include "styles/ui/lineweight_manager_dialog.h"
+#include "styles/tests/ui/find_control.h"
 
 namespace {
 
 using styles::ui::LineweightManagerDialog;
 
-template <typename W>
-W* Find(QWidget& parent, int id) {
-  return parent.findChild<W*>(QString("id%1").arg(id));
-}
 
 std::vector<uint8_t> Stored(const LineweightTable& t) {
   platform::ByteWriter w;

@@ -14,6 +14,7 @@
 #include "controls/layer_lists.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "styles/ui/dialog_fields.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "styles/style_file.h"
@@ -22,11 +23,6 @@ namespace styles::ui {
 
 namespace {
 
-template <typename W>
-W* Named(W* w, int id) {
-  w->setObjectName(QString("id%1").arg(id));
-  return w;
-}
 
 std::string Printf(int id, std::initializer_list<int> values) {
   const std::string format = platform::LoadText(id);

@@ -24,7 +24,9 @@
 #include "drawing/qvx_curves.h"
 #include "drawing/shape_symbol.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "styles/ui/dialog_fields.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/user_interaction.h"
 
 namespace styles::ui {
@@ -35,24 +37,9 @@ using drawing::LinetypeTable;
 
 namespace {
 
-QString Text(int id) { return platform::qt::ToQ(platform::LoadText(id)); }
 
-template <typename W>
-W* Named(W* w, int id) {
-  w->setObjectName(QString("id%1").arg(id));
-  return w;
-}
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
-double Number(const QLineEdit* edit) {
-  bool ok = false;
-  const double v = edit->text().trimmed().toDouble(&ok);
-  return ok && std::isfinite(v) ? v : 0.0;
-}
 
 QString Fixed4(double v) { return QString::number(v, 'f', 4); }
 
@@ -93,7 +80,7 @@ double LinetypeScaleFromField(double value) { return value < kLeastScaleFactor ?
 LinetypeCheck CheckLinetype(const Linetype& linetype, const std::string& nameOnEntry, const LinetypeTable* library,
                             double linearTolerance) {
   if (linetype.name.empty()) return LinetypeCheck::kNameMissing;
-  if (Upper(linetype.name) != Upper(nameOnEntry) && library && library->FindByName(linetype.name) >= 0)
+  if (!platform::text::EqualsNoCase(linetype.name, nameOnEntry) && library && library->FindByName(linetype.name) >= 0)
     return LinetypeCheck::kNameExists;
   for (const LinetypeSymbol& s : linetype.symbols)
     if (s.scale < kLeastSymbolValue) return LinetypeCheck::kSymbolScaleZero;
@@ -141,7 +128,7 @@ LinetypeSettingDialog::LinetypeSettingDialog(Linetype& linetype, bool isNew, con
   adjust_->setChecked(linetype.adjustPatternLength != 0);
   elements_ = Named(new QTreeWidget(pattern), 1780);
   elements_->setColumnCount(3);
-  elements_->setHeaderLabels({Text(63180), Text(63178), Text(63179)});
+  elements_->setHeaderLabels({LoadQText(platform::text_id::kColumnPen), LoadQText(platform::text_id::kColumnX), LoadQText(platform::text_id::kColumnY)});
   elements_->setColumnWidth(0, 100);
   elements_->setColumnWidth(1, 80);
   elements_->setColumnWidth(2, 80);
@@ -170,7 +157,7 @@ LinetypeSettingDialog::LinetypeSettingDialog(Linetype& linetype, bool isNew, con
   auto* sl = new QGridLayout(symbolBox);
   symbolList_ = Named(new QTreeWidget(symbolBox), 1781);
   symbolList_->setColumnCount(6);
-  symbolList_->setHeaderLabels({Text(63183), Text(63184), Text(63185), Text(63186), Text(63187), Text(63188)});
+  symbolList_->setHeaderLabels({LoadQText(platform::text_id::kColumnSymbol), LoadQText(platform::text_id::kColumnScale), LoadQText(platform::text_id::kColumnSpacing), LoadQText(platform::text_id::kColumnOffset), LoadQText(platform::text_id::kColumnAngle), LoadQText(platform::text_id::kColumnAlign)});
   symbolList_->setRootIsDecorated(false);
   symbolList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   symbolName_ = Named(new QLabel(symbolBox), 1791);
@@ -240,7 +227,7 @@ LinetypeSettingDialog::LinetypeSettingDialog(Linetype& linetype, bool isNew, con
   connect(removeSymbol_, &QPushButton::clicked, this, &LinetypeSettingDialog::RemoveSymbol);
   connect(select, &QPushButton::clicked, this, &LinetypeSettingDialog::ChooseSymbol);
   connect(scale_, &QLineEdit::textEdited, this, [this] {
-    linetype_.scale = LinetypeScaleFromField(Number(scale_));
+    linetype_.scale = LinetypeScaleFromField(FieldNumber(scale_));
     UpdatePreview();
   });
   UpdateEnabling();
@@ -280,7 +267,7 @@ void LinetypeSettingDialog::FillElementList(int select) {
   fillingElement_ = true;
   elements_->clear();
   for (const CPoint2D& e : linetype_.elements) {
-    auto* item = new QTreeWidgetItem(elements_, {Text(e.pen ? 63182 : 63181), Fixed4(e.x), Fixed4(e.y)});
+    auto* item = new QTreeWidgetItem(elements_, {LoadQText(e.pen ? platform::text_id::kPenDown : platform::text_id::kPenUp), Fixed4(e.x), Fixed4(e.y)});
     item->setIcon(0, PenIcon(e.pen));
     item->setData(0, Qt::UserRole, e.pen ? 1 : 0);
     item->setTextAlignment(1, Qt::AlignRight);
@@ -298,7 +285,7 @@ void LinetypeSettingDialog::FillSymbolList(int select) {
   for (const LinetypeSymbol& s : linetype_.symbols) {
     const QString name = s.symbol ? platform::qt::ToQ(s.symbol->name) : QString();
     auto* item = new QTreeWidgetItem(symbolList_, {name, Fixed4(s.scale), Fixed4(s.spacing), Fixed4(s.offset),
-                                                   Fixed4(s.angle / kDegree), Text(s.align ? 63189 : 63190)});
+                                                   Fixed4(s.angle / kDegree), LoadQText(s.align ? platform::text_id::kAlignYes : platform::text_id::kAlignNo)});
     item->setData(0, Qt::UserRole, s.align);
     if (s.symbol)
       if (QImage thumb = ToImage(display::DrawThumbnail(*s.symbol, 16, 16, 1)); !thumb.isNull())
@@ -323,7 +310,7 @@ void LinetypeSettingDialog::UpdatePatternLabel() {
   char text[64];
   std::snprintf(text, sizeof text, "%.4f", linetype_.patternLength);
   // The text holds a printf number, not a "%s".
-  QString label = Text(63191);
+  QString label = LoadQText(platform::text_id::kPatternLength);
   label.replace("%.4f", QString::fromLatin1(text));
   patternLength_->setText(label);
 }
@@ -334,7 +321,7 @@ void LinetypeSettingDialog::ApplyElement() {
   linetype_.adjustPatternLength = adjust_->isChecked() ? 1 : 0;
   const int row = SelectedRow(elements_);
   if (row >= 0) {
-    ApplyElementFields(linetype_, row, Number(x_), Number(y_), pen_->isChecked());
+    ApplyElementFields(linetype_, row, FieldNumber(x_), FieldNumber(y_), pen_->isChecked());
     FillElementList(row);
   }
   UpdatePatternLabel();
@@ -355,7 +342,7 @@ void LinetypeSettingDialog::OnElementSelected() {
 }
 
 void LinetypeSettingDialog::AddElement() {
-  linetype_.elements.emplace_back(std::fabs(Number(x_)), Number(y_), pen_->isChecked());
+  linetype_.elements.emplace_back(std::fabs(FieldNumber(x_)), FieldNumber(y_), pen_->isChecked());
   FillElementList(static_cast<int>(linetype_.elements.size()) - 1);
   UpdatePatternLabel();
   UpdatePreview();
@@ -375,10 +362,10 @@ void LinetypeSettingDialog::ApplySymbol() {
   const int row = SelectedRow(symbolList_);
   if (row < 0) return;
   LinetypeSymbol& s = linetype_.symbols[static_cast<size_t>(row)];
-  s.angle = Number(symbolAngle_) * kDegree;
-  s.offset = std::fabs(Number(symbolOffset_));
-  s.spacing = std::fabs(Number(symbolSpacing_));
-  s.scale = std::fabs(Number(symbolScale_));
+  s.angle = FieldNumber(symbolAngle_) * kDegree;
+  s.offset = std::fabs(FieldNumber(symbolOffset_));
+  s.spacing = std::fabs(FieldNumber(symbolSpacing_));
+  s.scale = std::fabs(FieldNumber(symbolScale_));
   s.align = align_->isChecked() ? 1 : 0;
   FillSymbolList(row);
   UpdatePatternLabel();
@@ -411,10 +398,10 @@ void LinetypeSettingDialog::AddSymbol() {
   const drawing::ShapeSymbol* figure = symbols_ ? symbols_->FindByName(name) : nullptr;
   s.symbol = figure ? std::make_unique<drawing::ShapeSymbol>(*figure) : std::make_unique<drawing::ShapeSymbol>();
   if (!figure) s.symbol->name = name;
-  s.scale = Number(symbolScale_);
-  s.offset = Number(symbolOffset_);
-  s.spacing = Number(symbolSpacing_);
-  s.angle = Number(symbolAngle_) * kDegree;
+  s.scale = FieldNumber(symbolScale_);
+  s.offset = FieldNumber(symbolOffset_);
+  s.spacing = FieldNumber(symbolSpacing_);
+  s.angle = FieldNumber(symbolAngle_) * kDegree;
   s.align = align_->isChecked() ? 1 : 0;
   linetype_.symbols.push_back(std::move(s));
   FillSymbolList(static_cast<int>(linetype_.symbols.size()) - 1);
@@ -481,27 +468,27 @@ void LinetypeSettingDialog::UpdatePreview() {
 }
 
 void LinetypeSettingDialog::accept() {
-  linetype_.lineweight = Number(lineweight_);
+  linetype_.lineweight = FieldNumber(lineweight_);
   linetype_.description = platform::qt::FromQ(description_->text());
   linetype_.name = platform::qt::FromQ(name_->text());
   linetype_.UpdatePatternLength();
   switch (CheckLinetype(linetype_, nameOnEntry_, library_, drawing::CurrentLinearTolerance())) {
     case LinetypeCheck::kNameMissing:
-      platform::ShowError(platform::LoadText(63196));
+      platform::ShowError(platform::LoadText(platform::text_id::kLinetypeNameMissing));
       name_->setFocus();
       return;
     case LinetypeCheck::kNameExists:
-      platform::ShowError(platform::LoadText(63197));
+      platform::ShowError(platform::LoadText(platform::text_id::kLinetypeExists));
       name_->setFocus();
       return;
     case LinetypeCheck::kSymbolScaleZero:
-      platform::ShowError(platform::LoadText(63193));
+      platform::ShowError(platform::LoadText(platform::text_id::kSymbolScaleZero));
       return;
     case LinetypeCheck::kSymbolSpacingZero:
-      platform::ShowError(platform::LoadText(63194));
+      platform::ShowError(platform::LoadText(platform::text_id::kSymbolSpacingZero));
       return;
     case LinetypeCheck::kPatternLengthNull:
-      if (platform::Ask(platform::LoadText(63195), platform::Buttons::YesNo, platform::Answer::No) !=
+      if (platform::Ask(platform::LoadText(platform::text_id::kPatternLengthNull), platform::Buttons::YesNo, platform::Answer::No) !=
           platform::Answer::Yes)
         return;
       break;

@@ -19,6 +19,7 @@
 #include "platform/file_utilities.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "styles/ui/dialog_fields.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "styles/layer_table.h"
@@ -32,19 +33,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString Text(int id) { return platform::qt::ToQ(platform::LoadText(id)); }
 
-template <typename W>
-W* Named(W* w, int id) {
-  w->setObjectName(QString("id%1").arg(id));
-  return w;
-}
 
-double Number(const QLineEdit* edit) {
-  bool ok = false;
-  const double v = edit->text().trimmed().toDouble(&ok);
-  return ok && std::isfinite(v) ? v : 0.0;
-}
 
 constexpr int kSolidRow = -3;
 constexpr int kPreviewWidth = 150, kPreviewHeight = 16;
@@ -59,7 +49,7 @@ QIcon PreviewIcon(const Linetype& linetype) {
 QTreeWidget* MakeList(QWidget* parent, int id) {
   auto* list = Named(new QTreeWidget(parent), id);
   list->setColumnCount(2);
-  list->setHeaderLabels({Text(63228), Text(63115)});
+  list->setHeaderLabels({LoadQText(platform::text_id::kPreviewAndName), LoadQText(platform::text_id::kDescriptionColumn)});
   list->setColumnWidth(0, 300);
   list->setColumnWidth(1, 180);
   list->setIconSize(QSize(kPreviewWidth, kPreviewHeight));
@@ -78,7 +68,7 @@ void FillPreviewList(QTreeWidget* list, const LinetypeTable& table, bool keepSel
   Linetype solid;
   const QIcon solidIcon = PreviewIcon(solid);
   if (addSolidItem) {
-    auto* item = new QTreeWidgetItem(list, {Text(63231), Text(63231)});
+    auto* item = new QTreeWidgetItem(list, {LoadQText(platform::text_id::kSolidLine), LoadQText(platform::text_id::kSolidLine)});
     item->setIcon(0, solidIcon);
     item->setData(0, Qt::UserRole, kSolidRow);
   }
@@ -283,13 +273,13 @@ void LinetypesManagerDialog::UpdateButtons() {
 }
 
 double LinetypesManagerDialog::PreviewScale() {
-  const double typed = std::fabs(Number(globalScale_));
+  const double typed = std::fabs(FieldNumber(globalScale_));
   globalScale = typed > kLeastPreviewScale ? typed : kLeastPreviewScale;
   return globalScale;
 }
 
 void LinetypesManagerDialog::NewLinetype() {
-  auto created = std::make_unique<Linetype>(platform::LoadText(63654));
+  auto created = std::make_unique<Linetype>(platform::LoadText(platform::text_id::kNoname));
   if (!editor_(*created, true, true, PreviewScale())) return;
   // The editor lets "Noname" pass even when the library holds it: then nothing is added.
   library_.AddOwned(created);
@@ -310,7 +300,7 @@ void LinetypesManagerDialog::ModifyLibrary() {
 void LinetypesManagerDialog::RemoveLibrary() {
   const int index = LibraryIndex();
   if (!library_.IsValid(index)) return;
-  if (platform::Ask(platform::LoadText(61449)) != platform::Answer::Yes) return;
+  if (platform::Ask(platform::LoadText(platform::text_id::kAreYouSure)) != platform::Answer::Yes) return;
   const std::string name = library_.GetAt(index)->name;
   std::error_code ec;
   fs::remove(LibraryFile(name), ec);
@@ -337,7 +327,7 @@ void LinetypesManagerDialog::AddToDrawing() {
   LinetypeTable* own = drawing_.GetLinetypes();
   if (!library_.IsValid(index) || !own) return;
   if (own->Add(*library_.GetAt(index)) < 0) {
-    platform::ShowInfo(platform::LoadText(63229));
+    platform::ShowInfo(platform::LoadText(platform::text_id::kLinetypeNameTaken));
     return;
   }
   FillDrawingList(true);
@@ -361,7 +351,7 @@ void LinetypesManagerDialog::RemoveFromDrawing() {
   const int users = CountLinetypeUsers(drawing_, index);
   if (users > 0) {
     char text[512];
-    std::snprintf(text, sizeof text, platform::LoadText(63230).c_str(), users);
+    std::snprintf(text, sizeof text, platform::LoadText(platform::text_id::kLinetypeReferenced).c_str(), users);
     if (platform::Ask(text) != platform::Answer::Yes) return;
   }
   RemoveDrawingLinetype(drawing_, index);
@@ -383,7 +373,7 @@ void LinetypesManagerDialog::AddToLibrary() {
   const LinetypeTable* own = drawing_.GetLinetypes();
   if (!own || !own->IsValid(index)) return;
   if (library_.Add(*own->GetAt(index)) < 0) {
-    platform::ShowInfo(platform::LoadText(63229));
+    platform::ShowInfo(platform::LoadText(platform::text_id::kLinetypeNameTaken));
     return;
   }
   FillLibraryList(true);
@@ -391,8 +381,8 @@ void LinetypesManagerDialog::AddToLibrary() {
 
 void LinetypesManagerDialog::accept() {
   if (!library_.SaveFolder(folder_)) platform::ShowError(folder_);
-  globalScale = std::max(std::fabs(Number(globalScale_)), kLeastGlobalScale);
-  objectScale = std::max(std::fabs(Number(objectScale_)), kLeastObjectScale);
+  globalScale = std::max(std::fabs(FieldNumber(globalScale_)), kLeastGlobalScale);
+  objectScale = std::max(std::fabs(FieldNumber(objectScale_)), kLeastObjectScale);
   bool one = false;
   const int row = DrawingRowData(&one);
   if (one) picked = static_cast<int16_t>(row);

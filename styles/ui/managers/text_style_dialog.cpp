@@ -22,31 +22,18 @@
 #include "display/text_entity.h"
 #include "drawing/qvx_curves.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "styles/ui/dialog_fields.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/user_interaction.h"
 
 namespace styles::ui {
 
 namespace {
 
-QString Text(int id) { return platform::qt::ToQ(platform::LoadText(id)); }
 
-template <typename W>
-W* Named(W* w, int id) {
-  w->setObjectName(QString("id%1").arg(id));
-  return w;
-}
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
-double Number(const QLineEdit* edit) {
-  bool ok = false;
-  const double v = edit->text().trimmed().toDouble(&ok);
-  return ok && std::isfinite(v) ? v : 0.0;
-}
 
 constexpr int kFontItemHeight = 16;
 constexpr int kPreviewWidth = 360, kPreviewHeight = 120;
@@ -82,7 +69,7 @@ void ApplyTextStyleFields(const TextStyleFields& f, TextStyle& style) {
 
 int CheckTextStyleName(const std::string& name, const std::string& nameOnEntry, const TextStyleTable* library) {
   if (name.empty()) return platform::text_id::kTextStyleNameRequired;
-  if (Upper(name) != Upper(nameOnEntry) && library && library->FindByName(name) >= 0)
+  if (!platform::text::EqualsNoCase(name, nameOnEntry) && library && library->FindByName(name) >= 0)
     return platform::text_id::kTextStyleExists;
   return 0;
 }
@@ -175,7 +162,7 @@ void TextStyleDialog::FillFontCombo() {
 
 void TextStyleDialog::FillFontStyleCombo() {
   fontStyle_->clear();
-  for (int id : {63422, 63423, 63424, 63425}) fontStyle_->addItem(Text(id));
+  for (int id : {63422, 63423, 63424, 63425}) fontStyle_->addItem(LoadQText(id));
   fontStyle_->setCurrentIndex(std::clamp(static_cast<int>(style_.fontStyle), 0, 3));
 }
 
@@ -184,9 +171,9 @@ TextStyleFields TextStyleDialog::ReadFields() const {
   f.name = platform::qt::FromQ(name_->text());
   if (font_->currentIndex() >= 0) f.font = platform::qt::FromQ(font_->currentText());
   f.fontStyle = std::max(0, fontStyle_->currentIndex());
-  f.height = Number(height_);
-  f.widthFactor = Number(widthFactor_);
-  f.obliqueDegrees = Number(oblique_);
+  f.height = FieldNumber(height_);
+  f.widthFactor = FieldNumber(widthFactor_);
+  f.obliqueDegrees = FieldNumber(oblique_);
   f.backwards = backwards_->isChecked();
   f.upsideDown = upsideDown_->isChecked();
   return f;

@@ -11,6 +11,7 @@
 #include "platform/testing/temp_dir.h"
 #include "styles/ui/managers/layers_manager.h"
 #include "styles/ui/managers/layers_manager_dialog.h"
+#include "styles/tests/ui/find_control.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ using styles::ui::LayersManagerDialog;
 using styles::ui::LayersManagerModel;
 using styles::ui::LayerSwitch;
 
-template <typename W>
-W* Find(QWidget& parent, int id) {
-  return parent.findChild<W*>(QString("id%1").arg(id));
-}
 
 std::vector<std::string> Names(LayerTable& t) {
   std::vector<std::string> names;

@@ -10,6 +10,7 @@
 #include "drawing/shape_symbol.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "styles/ui/managers/linetype_setting_dialog.h"
+#include "styles/tests/ui/find_control.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ using styles::ui::CheckLinetype;
 using styles::ui::LinetypeCheck;
 using styles::ui::LinetypeSettingDialog;
 
-template <typename W>
-W* Find(QWidget& parent, int id) {
-  return parent.findChild<W*>(QString("id%1").arg(id));
-}
 
 const bool kBackendInstalled = [] {
   display::qt::InstallBitmapFactory();

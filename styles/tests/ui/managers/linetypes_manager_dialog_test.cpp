@@ -10,6 +10,7 @@
 #include "platform/testing/temp_dir.h"
 #include "styles/layer_table.h"
 #include "styles/ui/managers/linetypes_manager_dialog.h"
+#include "styles/tests/ui/find_control.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ using styles::ui::CountLinetypeUsers;
 using styles::ui::LinetypesManagerDialog;
 using styles::ui::RemoveDrawingLinetype;
 
-template <typename W>
-W* Find(QWidget& parent, int id) {
-  return parent.findChild<W*>(QString("id%1").arg(id));
-}
 
 const bool kBackendInstalled = [] {
   display::qt::InstallBitmapFactory();

@@ -11,6 +11,7 @@
 #include "platform/string_ids.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "styles/ui/managers/text_style_dialog.h"
+#include "styles/tests/ui/find_control.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ using styles::ui::CheckTextStyleName;
 using styles::ui::TextStyleDialog;
 using styles::ui::TextStyleFields;
 
-template <typename W>
-W* Find(QWidget& parent, int id) {
-  return parent.findChild<W*>(QString("id%1").arg(id));
-}
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
