@@ -1,5 +1,7 @@
 #include "display/object_snap.h"
 
+#include "display/entity_grips.h"
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -93,7 +95,7 @@ void OfferArcQuadrants(const CQvxCurve& e, Best& best) {
     if (!s.arc) continue;
     const double angles[] = {0, kPi / 2, kPi, 3 * kPi / 2};
     for (double a : angles)
-      if (AngleInSweep(s.startAngle, s.sweep, a)) best.Offer(s.cx + s.radius * std::cos(a), s.cy + s.radius * std::sin(a));
+      if (AngleInSweep(a, s.startAngle, s.sweep)) best.Offer(s.cx + s.radius * std::cos(a), s.cy + s.radius * std::sin(a));
   }
 }
 
@@ -120,7 +122,7 @@ void OfferTangentPoints(const SnapQuery& q, double cx, double cy, double radius,
   // tangent points that lie on the entity itself.
   constexpr double kOnOutline = 2.0;
   for (const CPoint2D& t : {t1, t2}) {
-    if (!wholeCircle && !AngleInSweep(start, sweep, std::atan2(t.y - cy, t.x - cx))) continue;
+    if (!wholeCircle && !AngleInSweep(std::atan2(t.y - cy, t.x - cx), start, sweep)) continue;
     if (outline && !(ManhattanDistanceTo(*outline, t.x, t.y) < kOnOutline * CurrentLinearTolerance())) continue;
     best.Offer(t);
   }
@@ -240,6 +242,14 @@ bool SnapCentre(const CQvxCurve& e, const SnapQuery& q, CSnapMarkerList& markers
     case kKindRaster:
       if (const auto* data = dynamic_cast<const CRasterData*>(e.GetPayload())) best.Offer(data->centre);
       break;
+    case kKindDimensionFirst + 1:  // arc length: the measured arc's centre
+    case kKindDimensionFirst + 3:  // angular: the vertex
+    case kKindDimensionFirst + 4:  // radius and diameter: the centre
+      if (const DimensionHandleSource* source = GetDimensionHandleSource(e)) {
+        CPoint2D centre;
+        if (source->HitCentre(centre)) best.Offer(centre);
+      }
+      break;
     default:
       break;
   }
@@ -274,9 +284,17 @@ bool SnapQuadrant(const CQvxCurve& e, const SnapQuery& q, CSnapMarkerList& marke
         double length, angle, parameter;
       } axes[] = {{a, theta, 0}, {-a, theta, kPi}, {b, theta + kPi / 2, kPi / 2}, {-b, theta + kPi / 2, 3 * kPi / 2}};
       for (const Axis& axis : axes) {
-        if (arc && !AngleInSweep(arc->start, arc->end - arc->start, axis.parameter)) continue;
+        if (arc && !AngleInSweep(axis.parameter, arc->start, arc->end - arc->start)) continue;
         best.Offer(c.x + axis.length * std::cos(axis.angle), c.y + axis.length * std::sin(axis.angle));
       }
+      break;
+    }
+    case kKindSmartShape: {
+      // Four corners, then the middles of the four sides.
+      constexpr int kSmartShapePoints = 8;
+      CPointArray points;
+      if (GetCharacteristicPoints(e, points, true) && points.GetSize() == kSmartShapePoints)
+        for (int i = 4; i < kSmartShapePoints; ++i) best.Offer(points[i]);
       break;
     }
     default:
@@ -380,21 +398,6 @@ bool ConsiderSnapCandidate(double limit, double px, double py, double x, double 
   outX = px;
   outY = py;
   return true;
-}
-
-bool AngleInSweep(double start, double sweep, double angle) {
-  NormalizeAngle(start, 0);
-  if (sweep < 0) {
-    start += sweep;
-    sweep = -sweep;
-  }
-  double end = start + sweep;
-  if (start <= 0) {
-    start += 2 * kPi;
-    end += 2 * kPi;
-  }
-  NormalizeAngle(angle, 0);
-  return (start < angle && angle < end) || (start < angle + 2 * kPi && angle + 2 * kPi < end);
 }
 
 double ManhattanDistanceTo(const CQvxCurve& entity, double x, double y) {

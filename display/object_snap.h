@@ -28,9 +28,6 @@ inline constexpr double kNoSnapCandidate = 1.0e9;
 bool ConsiderSnapCandidate(double limit, double px, double py, double x, double y, double& bestSquared, double& outX,
                            double& outY);
 
-// Strictly inside the arc from start turning by the signed sweep.
-bool AngleInSweep(double start, double sweep, double angle);
-
 // |dx| + |dy| to the nearest point of the entity; 1.0e4 when there is none.
 double ManhattanDistanceTo(const CQvxCurve& entity, double x, double y);
 

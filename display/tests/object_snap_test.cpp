@@ -40,6 +40,15 @@ std::unique_ptr<CQvxCurve> Point(int id, double x, double y) {
   return OnScreen(std::move(e));
 }
 
+std::unique_ptr<CQvxCurve> Rectangle(int id, double w, double h) {
+  auto e = std::make_unique<CQvxCurve>(id);
+  CSmartShapeData shape;
+  shape.corners = {CPoint2D(0, 0), CPoint2D(w, 0), CPoint2D(w, h), CPoint2D(0, h)};
+  e->MakeSmartShape(shape);
+  e->GetCurve(0);  // built as a paint would
+  return OnScreen(std::move(e));
+}
+
 class ObjectSnapTest : public ::testing::Test {
  protected:
   SnapQuery At(double x, double y, SnapModeMask mask, double aperture = 1.0) {
@@ -88,6 +97,9 @@ TEST_F(ObjectSnapTest, ScriptedCursorOverSingleEntities) {
       {"arc 80 to 100 degrees: only 90", Arc(5, 0, 0, 5, 80 * kDeg, 20 * kDeg), 0.8, 4.8, ModeBit(SnapMode::kQuadrant),
        SnapMode::kQuadrant, 0, 5},
       {"point node", Point(6, 1, 1), 1.2, 1.1, ModeBit(SnapMode::kNode), SnapMode::kNode, 1, 1},
+      {"smart shape quadrants are its side middles", Rectangle(7, 10, 6), 9.7, 3.4, ModeBit(SnapMode::kQuadrant),
+       SnapMode::kQuadrant, 10, 3},
+      {"smart shape centre", Rectangle(7, 10, 6), 9.7, 3.4, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 5, 3},
       {"line vertices", Line(2, 0, 0, 10, 0), 0.5, 0.2, ModeBit(SnapMode::kVertex), SnapMode::kVertex, 0, 0},
   };
   for (Case& c : cases) {
@@ -202,20 +214,6 @@ TEST_F(ObjectSnapTest, NearestStaysInsideTheApertureBox) {
   EXPECT_FALSE(ConsiderSnapCandidate(-1, -0.5, 0.5, 0, 0, best, x, y));  // a tie keeps the first
   EXPECT_EQ(x, 0.5);
   EXPECT_FALSE(ConsiderSnapCandidate(-1, 1e5, 0, 0, 0, best = kNoSnapCandidate, x, y));
-}
-
-TEST(AngleInSweepTest, StrictlyInsideTheSignedSweep) {
-  struct Case {
-    double start, sweep, angle;
-    bool inside;
-  } cases[] = {
-      {0, kPi / 2, kPi / 4, true},       {0, kPi / 2, 0, false},          {0, kPi / 2, kPi / 2, false},
-      {0, kPi / 2, -kPi / 4, false},     {3 * kPi / 2, kPi, 0, true},     {3 * kPi / 2, kPi, kPi / 4, true},
-      {kPi / 2, -kPi, kPi / 4, true},    {kPi / 2, -kPi, kPi, false},     {kPi / 2, -kPi, -kPi / 4, true},
-      {-kPi / 4, kPi / 2, 2 * kPi - 0.1, true},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(AngleInSweep(c.start, c.sweep, c.angle), c.inside) << c.start << " " << c.sweep << " " << c.angle;
 }
 
 }  // namespace
