@@ -51,9 +51,9 @@ bool KindIn(int kind, std::initializer_list<int> kinds) {
   return false;
 }
 
-// Line and arc segments of the entity's display curve with their arc data
-// and midpoints; an arc entity is one arc segment.
-std::vector<CPathSegment> SegmentsOf(const CQvxCurve& e) {
+}  // namespace
+
+std::vector<CPathSegment> EntitySegments(const CQvxCurve& e) {
   std::vector<CPathSegment> segments;
   const GeoCurve* curve = e.GetDisplayCurve();
   GeoPoint centre{};
@@ -80,6 +80,9 @@ std::vector<CPathSegment> SegmentsOf(const CQvxCurve& e) {
   return segments;
 }
 
+namespace {
+
+
 // The entity, then each of a region's loops (or the loops first).
 template <class Fn>
 void ForOutlineAndLoops(const CQvxCurve& e, bool loopsFirst, Fn&& fn) {
@@ -91,7 +94,7 @@ void ForOutlineAndLoops(const CQvxCurve& e, bool loopsFirst, Fn&& fn) {
 }
 
 void OfferArcQuadrants(const CQvxCurve& e, Best& best) {
-  for (const CPathSegment& s : SegmentsOf(e)) {
+  for (const CPathSegment& s : EntitySegments(e)) {
     if (!s.arc) continue;
     const double angles[] = {0, kPi / 2, kPi, 3 * kPi / 2};
     for (double a : angles)
@@ -129,7 +132,7 @@ void OfferTangentPoints(const SnapQuery& q, double cx, double cy, double radius,
 }
 
 void OfferTangentArcs(const CQvxCurve& e, const SnapQuery& q, Best& best) {
-  for (const CPathSegment& s : SegmentsOf(e))
+  for (const CPathSegment& s : EntitySegments(e))
     if (s.arc) OfferTangentPoints(q, s.cx, s.cy, s.radius, s.startAngle, s.sweep, false, best);
 }
 
@@ -199,7 +202,7 @@ bool SnapMidPoint(const CQvxCurve& e, const SnapQuery& q, CSnapMarkerList& marke
     return false;
   Best best(q);
   ForOutlineAndLoops(e, true, [&](const CQvxCurve& c) {
-    for (const CPathSegment& s : SegmentsOf(c)) best.Offer(s.mx, s.my);
+    for (const CPathSegment& s : EntitySegments(c)) best.Offer(s.mx, s.my);
   });
   return best.Submit(e, SnapMode::kMidPoint, markers);
 }
@@ -227,7 +230,7 @@ bool SnapCentre(const CQvxCurve& e, const SnapQuery& q, CSnapMarkerList& markers
     case kKindPolyline:
     case kKindRegion:
       ForOutlineAndLoops(e, true, [&](const CQvxCurve& outline) {
-        for (const CPathSegment& s : SegmentsOf(outline))
+        for (const CPathSegment& s : EntitySegments(outline))
           if (s.arc) best.Offer(s.cx, s.cy);
       });
       break;

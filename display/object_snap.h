@@ -4,7 +4,10 @@
 // decides between entities). The modes that need two entities or a memory of
 // earlier calls are in collection_snap.h.
 
+#include <vector>
+
 #include "display/snap_markers.h"
+#include "geometry/path_segment.h"
 
 class CQvxCurve;
 
@@ -27,6 +30,10 @@ inline constexpr double kNoSnapCandidate = 1.0e9;
 // box of that half-size. Ties keep the earlier candidate.
 bool ConsiderSnapCandidate(double limit, double px, double py, double x, double y, double& bestSquared, double& outX,
                            double& outY);
+
+// The line and arc segments of the entity's display curve, with their arc
+// data and midpoints; an arc entity is one arc segment.
+std::vector<CPathSegment> EntitySegments(const CQvxCurve& entity);
 
 // |dx| + |dy| to the nearest point of the entity; 1.0e4 when there is none.
 double ManhattanDistanceTo(const CQvxCurve& entity, double x, double y);
