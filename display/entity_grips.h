@@ -11,8 +11,8 @@
 #include "geometry/point_array.h"
 
 class CQvxCurve;
-class CRectD;
-class GeoCurve;
+struct CRectD;
+struct GeoCurve;
 
 namespace display {
 
