@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/entity_grips.h"
+#include "display/hit_testing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
@@ -120,13 +121,11 @@ GeoPoint GuideStart(const CQvxCurve& e, int end, const GeoPoint& p) {
   return out;
 }
 
-bool LiesOn(const CQvxCurve& e, const GeoPoint& p) {
-  return e.HitTest(p.x, p.y, CurrentLinearTolerance());
-}
+bool LiesOn(CQvxCurve& e, const GeoPoint& p) { return HitTest(e, p.x, p.y, CurrentLinearTolerance(), false); }
 
 // One side of a pair: an entity (or a stand-in curve for it) and its extension.
 struct PairSide {
-  const CQvxCurve& entity;
+  CQvxCurve& entity;
   const EntityExtension& extension;
   int end;
 };
@@ -166,9 +165,9 @@ void OfferExtendedPair(const PairSide& a, const PairSide& b, const GeoPoint& ref
         if (LiesOn(b.entity, p)) best.Offer(p, reference, guides(p, false, true));
 }
 
-bool SnapIntersections(const CQvxCurves& visible, const CQvxCurve& e, int index, int32_t owner, const SnapQuery& q,
+bool SnapIntersections(const CQvxCurves& visible, CQvxCurve& e, int index, int32_t owner, const SnapQuery& q,
                        CSnapMarkerList& markers) {
-  if (!e.HitTest(q.x, q.y, q.aperture)) return false;
+  if (!HitTest(e, q.x, q.y, q.aperture, false)) return false;
   const GeoPoint cursor{q.x, q.y};
   Candidate best;
   GeoCurvePtr holder;
@@ -190,8 +189,9 @@ bool SnapIntersections(const CQvxCurves& visible, const CQvxCurve& e, int index,
   }
   // Each pair once: the later entity of a pair looks only at those after it.
   for (int j = index + 1; j < visible.GetCount(); ++j) {
-    const CQvxCurve* v = visible.GetAt(j);
-    if (!v || !v->IsOnScreen() || v->IsErased() || IsReference(*v) || !v->HitTest(q.x, q.y, q.aperture)) continue;
+    CQvxCurve* v = visible.GetAt(j);
+    if (!v || !v->IsOnScreen() || v->IsErased() || IsReference(*v) || !HitTest(*v, q.x, q.y, q.aperture, false))
+      continue;
     GeoCurvePtr other;
     for (const GeoPoint& p : CurveIntersections(display, v->GetDisplayCurveOrTemporary(other), false))
       best.Offer(p, cursor, {});
@@ -203,7 +203,7 @@ bool SnapIntersections(const CQvxCurves& visible, const CQvxCurve& e, int index,
   return best.found;
 }
 
-bool PassesPairHit(const CQvxCurve& e, const SnapQuery& q) { return e.HitTest(q.x, q.y, q.aperture); }
+bool PassesPairHit(CQvxCurve& e, const SnapQuery& q) { return HitTest(e, q.x, q.y, q.aperture, true); }
 
 CRectD Widened(CRectD rect, const CollectionSnapSettings& settings) {
   rect.InflatePercent(settings.extendedIntersectionPercent);
@@ -212,7 +212,7 @@ CRectD Widened(CRectD rect, const CollectionSnapSettings& settings) {
 
 bool SnapExtendedIntersection(const CQvxCurves& visible, int index, const CollectionSnapRequest& r,
                               CSnapMarkerList& markers, CollectionSnapState& state) {
-  const CQvxCurve& s = *visible.GetAt(index);
+  CQvxCurve& s = *visible.GetAt(index);
   const SnapQuery& q = r.query;
   if (!s.IsOnScreen() || !PassesPairHit(s, q) || IsPointOrReference(s) || s.IsClosed() || s.IsErased())
     return false;
@@ -223,7 +223,7 @@ bool SnapExtendedIntersection(const CQvxCurves& visible, int index, const Collec
   if (!xs.curve) return false;
   Candidate best;
   for (int j = 0; j < visible.GetCount(); ++j) {
-    const CQvxCurve* v = visible.GetAt(j);
+    CQvxCurve* v = visible.GetAt(j);
     if (j == index || !v || IsPointOrReference(*v) || v->IsClosed() || v->IsErased() || !v->IsOnScreen()) continue;
     const bool near = PassesPairHit(*v, q) || v->IsSelected();
     if (!near && !(state.extendedEntity == SnapEntityRef::Entity(v->GetId()))) continue;
@@ -240,7 +240,7 @@ bool SnapExtendedIntersection(const CQvxCurves& visible, int index, const Collec
   return best.found;
 }
 
-bool SnapExtendedSelfIntersection(const CQvxCurve& s, const SnapQuery& q, CSnapMarkerList& markers) {
+bool SnapExtendedSelfIntersection(CQvxCurve& s, const SnapQuery& q, CSnapMarkerList& markers) {
   const int kind = s.GetKind();
   if (!s.IsOnScreen() || !PassesPairHit(s, q) || s.IsClosed() || IsPointOrReference(s) || kind == kKindCircle ||
       kind == kKindEllipse)
@@ -291,7 +291,7 @@ bool TakesPartInDrawnModes(const CQvxCurve& e) { return !IsPointOrReference(e) &
 
 bool SnapExtension(const CQvxCurves& visible, const CollectionSnapRequest& r, CSnapMarkerList& markers,
                    CollectionSnapState& state) {
-  const CQvxCurve& d = *r.drawn;
+  CQvxCurve& d = *r.drawn;
   const SnapQuery& q = r.query;
   if (!TakesPartInDrawnModes(d)) return false;
   CRectD rect = r.viewRect;
@@ -308,7 +308,7 @@ bool SnapExtension(const CQvxCurves& visible, const CollectionSnapRequest& r, CS
   Candidate best;
   bool justAcquired = false;
   for (int j = 0; j < visible.GetCount(); ++j) {
-    const CQvxCurve* e = visible.GetAt(j);
+    CQvxCurve* e = visible.GetAt(j);
     if (!e || !TakesPartInDrawnModes(*e) || e->IsErased()) continue;
     const SnapEntityRef ref = SnapEntityRef::Entity(e->GetId());
     if (PassesPairHit(*e, q))
@@ -337,7 +337,7 @@ bool SnapExtension(const CQvxCurves& visible, const CollectionSnapRequest& r, CS
 
 bool SnapParallel(const CQvxCurves& visible, const CollectionSnapRequest& r, CSnapMarkerList& markers,
                   CollectionSnapState& state) {
-  const CQvxCurve& d = *r.drawn;
+  CQvxCurve& d = *r.drawn;
   const SnapQuery& q = r.query;
   if (!TakesPartInDrawnModes(d)) return false;
   const auto hasMarker = [&] { return markers.Find(SnapMode::kParallel, kDrawnEntityOwner) >= 0; };
@@ -345,7 +345,7 @@ bool SnapParallel(const CQvxCurves& visible, const CollectionSnapRequest& r, CSn
   if (!hasMarker() && state.parallelAcquired.entity.IsCollectionEntity()) state.parallelAcquired = {};
   bool haveFoot = false;
   double footX = 0, footY = 0, angle = 0;
-  auto visit = [&](const CQvxCurve& e, const SnapEntityRef& ref) {
+  auto visit = [&](CQvxCurve& e, const SnapEntityRef& ref) {
     int segment = 0;
     CPoint2D foot;
     GeoParam parameter{};
@@ -359,7 +359,7 @@ bool SnapParallel(const CQvxCurves& visible, const CollectionSnapRequest& r, CSn
       haveFoot = e.NearestPointAndTangent(q.x, q.y, footX, footY, angle);
   };
   for (int j = 0; j < visible.GetCount(); ++j) {
-    const CQvxCurve* e = visible.GetAt(j);
+    CQvxCurve* e = visible.GetAt(j);
     if (e && !IsPointOrReference(*e) && !e->IsErased()) visit(*e, SnapEntityRef::Entity(e->GetId()));
   }
   if (d.GetKind() == kKindPolyline && d.GetSegmentCount() > 2) visit(*SettledCopy(d), SnapEntityRef::Drawn());
@@ -391,7 +391,7 @@ bool CollectionObjectSnap(const CQvxCurves& visible, const CollectionSnapRequest
   int examined = 0;
   bool found = false;
   for (; i < count && examined < kSnapSliceSize; ++i) {
-    const CQvxCurve* e = visible.GetAt(i);
+    CQvxCurve* e = visible.GetAt(i);
     if (!e || !e->IsOnScreen() || e->IsErased()) continue;
     ++examined;
     found |= ObjectSnap(*e, q, markers);
@@ -399,7 +399,7 @@ bool CollectionObjectSnap(const CQvxCurves& visible, const CollectionSnapRequest
     if (HasMode(q.mask, SnapMode::kIntersection)) {
       found |= SnapIntersections(visible, *e, i, e->GetId(), q, markers);
       for (int l = 0; l < e->GetRegionLoopCount(); ++l)
-        if (const CQvxCurve* loop = e->GetRegionLoop(l))
+        if (CQvxCurve* loop = e->GetRegionLoop(l))
           found |= SnapIntersections(visible, *loop, i, e->GetId(), q, markers);
     }
     if (HasMode(q.mask, SnapMode::kExtendedIntersection))

@@ -86,7 +86,7 @@ inline constexpr uint32_t kAcquireDwellMs = 500;
 
 struct CollectionSnapRequest {
   SnapQuery query;
-  const CQvxCurve* drawn = nullptr;  // the entity the current command is drawing
+  CQvxCurve* drawn = nullptr;  // the entity the current command is drawing
   bool objectSnapOn = true;          // the view's object snap switch
   CRectD viewRect;                   // the collection's view rectangle
   CollectionSnapSettings settings;

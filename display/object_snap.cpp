@@ -1,6 +1,7 @@
 #include "display/object_snap.h"
 
 #include "display/entity_grips.h"
+#include "display/hit_testing.h"
 
 #include <cmath>
 #include <numbers>
@@ -409,13 +410,13 @@ double ManhattanDistanceTo(const CQvxCurve& entity, double x, double y) {
   return std::fabs(fx - x) + std::fabs(fy - y);
 }
 
-bool ObjectSnap(const CQvxCurve& entity, const SnapQuery& q, CSnapMarkerList& markers) {
+bool ObjectSnap(CQvxCurve& entity, const SnapQuery& q, CSnapMarkerList& markers) {
   GeoCurvePtr holder;
   if (!entity.GetDisplayCurveOrTemporary(holder)) return false;
   if (!entity.IsOnScreen() || entity.IsErased()) return false;
-  if (!entity.HitTest(q.x, q.y, 2 * q.aperture)) return false;
+  if (!HitTest(entity, q.x, q.y, 2 * q.aperture, false)) return false;
   bool found = HasMode(q.mask, SnapMode::kNode) && SnapNode(entity, q, markers);
-  if (!entity.HitTest(q.x, q.y, q.aperture)) return false;
+  if (!HitTest(entity, q.x, q.y, q.aperture, false)) return false;
   using ModeFn = bool (*)(const CQvxCurve&, const SnapQuery&, CSnapMarkerList&);
   static constexpr struct {
     SnapMode mode;

@@ -40,6 +40,7 @@ double ManhattanDistanceTo(const CQvxCurve& entity, double x, double y);
 
 // The points of one on-screen entity near the cursor, one marker per mode
 // (owner: the entity's id). True when a mode found a point.
-bool ObjectSnap(const CQvxCurve& entity, const SnapQuery& query, CSnapMarkerList& markers);
+// The entity is not const: a hit test may build its display curve.
+bool ObjectSnap(CQvxCurve& entity, const SnapQuery& query, CSnapMarkerList& markers);
 
 }  // namespace display

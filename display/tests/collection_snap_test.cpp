@@ -42,7 +42,7 @@ class CollectionSnapTest : public ::testing::Test {
       for (int i = 0; i < drawing.GetCount(); ++i) order.push_back(i);
     for (int i : order) visible->Append(drawing.GetAt(i), false);
   }
-  bool Snap(double x, double y, SnapModeMask mask, const CQvxCurve* drawn = nullptr, double aperture = 0.5) {
+  bool Snap(double x, double y, SnapModeMask mask, CQvxCurve* drawn = nullptr, double aperture = 0.5) {
     CollectionSnapRequest r;
     r.query.x = x;
     r.query.y = y;
