@@ -262,6 +262,62 @@ TEST_F(CollectionSnapTest, ParallelMarkerKeepsItsFirstDirectionForAnHour) {
   EXPECT_EQ(markers.GetCount(), 0);
 }
 
+TEST_F(CollectionSnapTest, ExtendedSelfIntersectionMeetsBothEndExtensions) {
+  // Start extension: y = 0; end extension: the line through (2, 6) and (4, 4).
+  Polyline({{0, 0}, {4, 0}, {4, 4}, {2, 6}});
+  Polyline({{20, 0}, {30, 0}, {30, 10}}, true);
+  Paint();
+  EXPECT_TRUE(Snap(4.1, 2, ModeBit(SnapMode::kExtendedSelfIntersection)));
+  const CSnapMarker* m = Marker(SnapMode::kExtendedSelfIntersection);
+  ASSERT_NE(m, nullptr);
+  EXPECT_NEAR(m->x, 8, 1e-9);
+  EXPECT_NEAR(m->y, 0, 1e-9);
+  EXPECT_EQ(m->guides.firstStart.x, 0);
+  EXPECT_EQ(m->guides.secondStart.x, 2);
+  EXPECT_EQ(m->guides.secondStart.y, 6);
+  markers.DeleteAll();
+  EXPECT_FALSE(Snap(30.1, 5, ModeBit(SnapMode::kExtendedSelfIntersection)));  // closed: none
+}
+
+TEST_F(CollectionSnapTest, ThePolylineBeingDrawnSnapsWithoutTheVertexAtTheCursor) {
+  Paint();
+  CQvxCurve drawn(-1);
+  drawn.StartPolyline(CPoint2D(0, 0));
+  drawn.AddVertex(CPoint2D(10, 0));
+  drawn.AddVertex(CPoint2D(10, 10));
+  drawn.AddVertex(CPoint2D(3, 7));  // follows the cursor
+  EXPECT_TRUE(Snap(9.8, 0.2, ModeBit(SnapMode::kVertex), &drawn));
+  ASSERT_EQ(markers.GetCount(), 1);
+  EXPECT_EQ(markers.GetAt(0).x, 10);
+  EXPECT_EQ(markers.GetAt(0).y, 0);
+  markers.DeleteAll();
+  EXPECT_FALSE(Snap(3.2, 7, ModeBit(SnapMode::kEndPoint), &drawn));
+  EXPECT_EQ(markers.GetCount(), 0);
+}
+
+TEST_F(CollectionSnapTest, ExtensionOfTheDrawnPolylineMeetsItsOwnStart) {
+  // Drawing down along x = 14: once the start of the polyline has been rested
+  // on, the extension of its first segment (y = 0) offers the crossing.
+  Paint();
+  CQvxCurve drawn(-1);
+  drawn.StartPolyline(CPoint2D(0, 0));
+  drawn.AddVertex(CPoint2D(10, 0));
+  drawn.AddVertex(CPoint2D(10, 10));
+  drawn.AddVertex(CPoint2D(14, 6));
+  drawn.AddVertex(CPoint2D(14, 5));  // follows the cursor
+  const SnapModeMask mask = ModeBit(SnapMode::kExtension);
+  EXPECT_FALSE(Snap(14.1, 3, mask, &drawn));
+  Snap(2, 0.1, mask, &drawn);
+  clock.AdvanceMs(600);
+  Snap(2, 0.1, mask, &drawn);
+  markers.DeleteAll();
+  EXPECT_TRUE(Snap(14.1, 3, mask, &drawn));
+  const CSnapMarker* m = Marker(SnapMode::kExtension);
+  ASSERT_NE(m, nullptr);
+  EXPECT_NEAR(m->x, 14, 1e-9);
+  EXPECT_NEAR(m->y, 0, 1e-9);
+}
+
 TEST_F(CollectionSnapTest, OffOrEmptyMaskOnlyPurges) {
   Line(0, 0, 10, 0);
   Paint();
