@@ -49,6 +49,41 @@ std::unique_ptr<CQvxCurve> Rectangle(int id, double w, double h) {
   return OnScreen(std::move(e));
 }
 
+std::unique_ptr<CQvxCurve> Spline(int id, std::initializer_list<CPoint2D> points) {
+  auto e = std::make_unique<CQvxCurve>(id);
+  CPointArray array;
+  for (const CPoint2D& p : points) array.AddPoint(p.x, p.y);
+  e->MakeSplineFromPoints(array);
+  e->GetCurve(0);
+  return OnScreen(std::move(e));
+}
+std::unique_ptr<CQvxCurve> Ellipse(int id, double a, double b, double rotation) {
+  auto e = std::make_unique<CQvxCurve>(id);
+  e->MakeEllipse(CPoint2D(0, 0), a, b, rotation);
+  e->GetCurve(0);
+  return OnScreen(std::move(e));
+}
+// A slot: two straight sides joined by half circles around (0, 0) and (10, 0).
+std::unique_ptr<CQvxCurve> Slot(int id) {
+  auto e = std::make_unique<CQvxCurve>(id);
+  e->StartPolyline(CPoint2D(0, -2));
+  e->AddVertex(CPoint2D(10, -2));
+  e->AddArc(CPoint2D(10, 0), 2, -kPi / 2, kPi, false);
+  e->AddVertex(CPoint2D(0, 2));
+  e->AddArc(CPoint2D(0, 0), 2, kPi / 2, kPi, false);
+  return OnScreen(std::move(e));
+}
+// A square region with a square hole.
+std::unique_ptr<CQvxCurve> Frame(int id) {
+  CQvxCurve outline(-1), hole(-1);
+  outline.MakeRectangle(CPoint2D(0, 0), 10, 10, 0, 0);
+  hole.MakeRectangle(CPoint2D(4, 4), 2, 2, 0, 0);
+  auto e = std::make_unique<CQvxCurve>(id);
+  e->MakeRegion(outline, false, false, 0);
+  e->AddRegionLoop(hole, false, false, 0);
+  return OnScreen(std::move(e));
+}
+
 class ObjectSnapTest : public ::testing::Test {
  protected:
   SnapQuery At(double x, double y, SnapModeMask mask, double aperture = 1.0) {
@@ -100,6 +135,18 @@ TEST_F(ObjectSnapTest, ScriptedCursorOverSingleEntities) {
       {"smart shape quadrants are its side middles", Rectangle(7, 10, 6), 9.7, 3.4, ModeBit(SnapMode::kQuadrant),
        SnapMode::kQuadrant, 10, 3},
       {"smart shape centre", Rectangle(7, 10, 6), 9.7, 3.4, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 5, 3},
+      {"spline ends are its first and last control points", Spline(8, {{0, 0}, {3, 2}, {6, 0}}), 5.8, 0.2,
+       ModeBit(SnapMode::kEndPoint), SnapMode::kEndPoint, 6, 0},
+      {"spline vertices are its control points", Spline(8, {{0, 0}, {3, 2}, {6, 0}}), 3, 1.8,
+       ModeBit(SnapMode::kVertex), SnapMode::kVertex, 3, 2},
+      {"ellipse quadrant along its turned major axis", Ellipse(9, 6, 3, kPi / 2), 0.2, 5.8,
+       ModeBit(SnapMode::kQuadrant), SnapMode::kQuadrant, 0, 6},
+      {"ellipse centre", Ellipse(9, 6, 3, 0), 5.8, 0.2, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 0, 0},
+      {"polyline arc centre", Slot(10), 11.8, 0.3, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 10, 0},
+      {"polyline arc quadrant", Slot(10), 11.8, 0.3, ModeBit(SnapMode::kQuadrant), SnapMode::kQuadrant, 12, 0},
+      {"polyline straight mid point", Slot(10), 5.5, 2.2, ModeBit(SnapMode::kMidPoint), SnapMode::kMidPoint, 5, 2},
+      {"region hole mid point", Frame(11), 5.2, 3.8, ModeBit(SnapMode::kMidPoint), SnapMode::kMidPoint, 5, 4},
+      {"region hole vertex", Frame(11), 6.2, 3.8, ModeBit(SnapMode::kVertex), SnapMode::kVertex, 6, 4},
       {"line vertices", Line(2, 0, 0, 10, 0), 0.5, 0.2, ModeBit(SnapMode::kVertex), SnapMode::kVertex, 0, 0},
   };
   for (Case& c : cases) {
@@ -175,6 +222,19 @@ TEST_F(ObjectSnapTest, TangentToAnArcOnlyWithinItsSweep) {
   q.fromX = -10;  // both tangent points now lie outside the quarter (156 and 294 degrees)
   q.fromY = -10;
   EXPECT_FALSE(ObjectSnap(*arc, q, markers));
+}
+
+TEST_F(ObjectSnapTest, TangentToASampledCurve) {
+  auto round = Ellipse(9, 5, 5, 0);  // an ellipse that is a circle: the exact answer is known
+  SnapQuery q = At(2.6, 4.2, ModeBit(SnapMode::kTangent));
+  q.fromX = 10;
+  q.fromY = 0;
+  EXPECT_TRUE(ObjectSnap(*round, q, markers));
+  const CSnapMarker* m = Marker(SnapMode::kTangent);
+  ASSERT_NE(m, nullptr);
+  // The three-point arcs of the flattened outline come close to the true tangent point.
+  EXPECT_NEAR(m->x, 2.5, 0.05);
+  EXPECT_NEAR(m->y, std::sqrt(25 - 6.25), 0.05);
 }
 
 TEST_F(ObjectSnapTest, DeferredPerpendicularAndTangentGiveTheNearestPoint) {
