@@ -5,8 +5,8 @@
 
 #include "display/entity_grips.h"
 #include "display/hit_testing.h"
-#include "drawing/qvx_curve.h"
 #include "drawing/linear_tolerance.h"
+#include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
@@ -214,8 +214,7 @@ bool SnapExtendedIntersection(const CQvxCurves& visible, int index, const Collec
                               CSnapMarkerList& markers, CollectionSnapState& state) {
   CQvxCurve& s = *visible.GetAt(index);
   const SnapQuery& q = r.query;
-  if (!s.IsOnScreen() || !PassesPairHit(s, q) || IsPointOrReference(s) || s.IsClosed() || s.IsErased())
-    return false;
+  if (!s.IsOnScreen() || !PassesPairHit(s, q) || IsPointOrReference(s) || s.IsClosed() || s.IsErased()) return false;
   const CRectD wide = Widened(r.viewRect, r.settings);
   const GeoPoint cursor{q.x, q.y};
   int endS = 1;
@@ -410,7 +409,8 @@ bool CollectionObjectSnap(const CQvxCurves& visible, const CollectionSnapRequest
   state.resumeAt = i < count && i > 0 ? SnapEntityRef::Entity(visible.GetAt(i - 1)->GetId()) : SnapEntityRef{};
 
   if (r.drawn && r.drawn->GetKind() > 0) {
-    if (r.drawn->GetKind() == kKindPolyline && !r.drawn->IsClosed()) found |= ObjectSnap(*SettledCopy(*r.drawn), q, markers);
+    if (r.drawn->GetKind() == kKindPolyline && !r.drawn->IsClosed())
+      found |= ObjectSnap(*SettledCopy(*r.drawn), q, markers);
     if (HasMode(q.mask, SnapMode::kExtension)) found |= SnapExtension(visible, r, markers, state);
     if (HasMode(q.mask, SnapMode::kParallel)) found |= SnapParallel(visible, r, markers, state);
   }

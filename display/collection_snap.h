@@ -87,8 +87,8 @@ inline constexpr uint32_t kAcquireDwellMs = 500;
 struct CollectionSnapRequest {
   SnapQuery query;
   CQvxCurve* drawn = nullptr;  // the entity the current command is drawing
-  bool objectSnapOn = true;          // the view's object snap switch
-  CRectD viewRect;                   // the collection's view rectangle
+  bool objectSnapOn = true;    // the view's object snap switch
+  CRectD viewRect;             // the collection's view rectangle
   CollectionSnapSettings settings;
 };
 

@@ -1,12 +1,11 @@
 #include "display/object_snap.h"
 
-#include "display/entity_grips.h"
-#include "display/hit_testing.h"
-
 #include <cmath>
 #include <numbers>
 #include <vector>
 
+#include "display/entity_grips.h"
+#include "display/hit_testing.h"
 #include "drawing/block_reference.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/polyline_pieces.h"
@@ -29,11 +28,10 @@ constexpr double kNoDistance = 1.0e4;
 // The best candidate of one mode.
 struct Best {
   explicit Best(const SnapQuery& q, double boxLimit = -1) : query(q), limit(boxLimit) {}
-  bool Offer(double px, double py) {
+  void Offer(double px, double py) {
     if (ConsiderSnapCandidate(limit, px, py, query.x, query.y, squared, x, y)) found = true;
-    return found;
   }
-  bool Offer(const CPoint2D& p) { return Offer(p.x, p.y); }
+  void Offer(const CPoint2D& p) { Offer(p.x, p.y); }
   // One marker for the mode, at the candidate nearest to the cursor.
   bool Submit(const CQvxCurve& e, SnapMode type, CSnapMarkerList& markers) const {
     if (found) markers.AddOrUpdate(query.x, query.y, x, y, type, e.GetId());
@@ -60,8 +58,7 @@ std::vector<CPathSegment> EntitySegments(const CQvxCurve& e) {
   GeoPoint centre{};
   double radius = 0, start = 0, sweep = 0;
   int direction = 1;
-  if (curve && curve->kind == GeoKindArc &&
-      QueryArcCurve(curve, &centre, &radius, &start, &sweep, &direction)) {
+  if (curve && curve->kind == GeoKindArc && QueryArcCurve(curve, &centre, &radius, &start, &sweep, &direction)) {
     CPathSegment s;
     s.arc = true;
     s.cx = centre.x;
@@ -83,7 +80,6 @@ std::vector<CPathSegment> EntitySegments(const CQvxCurve& e) {
 
 namespace {
 
-
 // The entity, then each of a region's loops (or the loops first).
 template <class Fn>
 void ForOutlineAndLoops(const CQvxCurve& e, bool loopsFirst, Fn&& fn) {
@@ -99,7 +95,8 @@ void OfferArcQuadrants(const CQvxCurve& e, Best& best) {
     if (!s.arc) continue;
     const double angles[] = {0, kPi / 2, kPi, 3 * kPi / 2};
     for (double a : angles)
-      if (AngleInSweep(a, s.startAngle, s.sweep)) best.Offer(s.cx + s.radius * std::cos(a), s.cy + s.radius * std::sin(a));
+      if (AngleInSweep(a, s.startAngle, s.sweep))
+        best.Offer(s.cx + s.radius * std::cos(a), s.cy + s.radius * std::sin(a));
   }
 }
 
@@ -123,7 +120,7 @@ void OfferTangentPoints(const SnapQuery& q, double cx, double cy, double radius,
   CPoint2D t1, t2;
   if (!TangentPointsFromPoint(q.fromX, q.fromY, cx, cy, radius, t1, t2)) return;
   // A sampled outline's three-point arc only approximates it: keep the
-  // tangent points that lie on the entity itself.
+  // tangent points within two linear tolerances of the entity itself.
   constexpr double kOnOutline = 2.0;
   for (const CPoint2D& t : {t1, t2}) {
     if (!wholeCircle && !AngleInSweep(std::atan2(t.y - cy, t.x - cx), start, sweep)) continue;
@@ -428,10 +425,8 @@ bool ObjectSnap(CQvxCurve& entity, const SnapQuery& q, CSnapMarkerList& markers)
       {SnapMode::kQuadrant, SnapQuadrant},
       {SnapMode::kPerpendicular, SnapPerpendicular},
       {SnapMode::kTangent, SnapTangent},
-      {SnapMode::kNearest,
-       [](const CQvxCurve& e, const SnapQuery& query, CSnapMarkerList& m) {
-         return SnapNearest(e, query, SnapMode::kNearest, m);
-       }},
+      {SnapMode::kNearest, [](const CQvxCurve& e, const SnapQuery& query,
+                              CSnapMarkerList& m) { return SnapNearest(e, query, SnapMode::kNearest, m); }},
       {SnapMode::kInsertion, SnapInsertion},
       {SnapMode::kVertex, SnapVertex},
   };

@@ -15,8 +15,8 @@ namespace display {
 
 // Where the cursor is and what the command in progress knows.
 struct SnapQuery {
-  double x = 0, y = 0;   // the cursor, drawing units
-  double aperture = 0;   // drawing units
+  double x = 0, y = 0;  // the cursor, drawing units
+  double aperture = 0;  // drawing units
   SnapModeMask mask = 0;
   double fromX = 0, fromY = 0;  // the last point, for perpendicular and tangent
   bool deferred = false;        // the command step has no last point yet

@@ -11,28 +11,31 @@ namespace display {
 
 std::string SnapModeName(SnapMode type) {
   namespace id = platform::text_id;
-  int text = 0;
-  switch (type) {
-    case SnapMode::kEndPoint: text = id::kSnapEndPoint; break;
-    case SnapMode::kMidPoint: text = id::kSnapMidPoint; break;
-    case SnapMode::kCentre: text = id::kSnapCentre; break;
-    case SnapMode::kQuadrant: text = id::kSnapQuadrant; break;
-    case SnapMode::kIntersection: text = id::kSnapIntersection; break;
-    case SnapMode::kPerpendicular: text = id::kSnapPerpendicular; break;
-    case SnapMode::kTangent: text = id::kSnapTangent; break;
-    case SnapMode::kNearest: text = id::kSnapNearest; break;
-    case SnapMode::kExtendedIntersection: text = id::kSnapExtendedIntersection; break;
-    case SnapMode::kExtendedSelfIntersection: text = id::kSnapExtendedSelfIntersection; break;
-    case SnapMode::kNode: text = id::kSnapNode; break;
-    case SnapMode::kInsertion: text = id::kSnapInsertion; break;
-    case SnapMode::kVertex: text = id::kSnapVertex; break;
-    case SnapMode::kExtension: text = id::kSnapExtension; break;
-    case SnapMode::kParallel: text = id::kSnapParallel; break;
-    case SnapMode::kDeferredPerpendicular: text = id::kSnapDeferredPerpendicular; break;
-    case SnapMode::kDeferredTangent: text = id::kSnapDeferredTangent; break;
-    case SnapMode::kNone: break;
-  }
-  return text ? platform::LoadText(text) : std::string();
+  static constexpr struct {
+    SnapMode mode;
+    int text;
+  } kNames[] = {
+      {SnapMode::kEndPoint, id::kSnapEndPoint},
+      {SnapMode::kMidPoint, id::kSnapMidPoint},
+      {SnapMode::kCentre, id::kSnapCentre},
+      {SnapMode::kQuadrant, id::kSnapQuadrant},
+      {SnapMode::kIntersection, id::kSnapIntersection},
+      {SnapMode::kPerpendicular, id::kSnapPerpendicular},
+      {SnapMode::kTangent, id::kSnapTangent},
+      {SnapMode::kNearest, id::kSnapNearest},
+      {SnapMode::kExtendedIntersection, id::kSnapExtendedIntersection},
+      {SnapMode::kExtendedSelfIntersection, id::kSnapExtendedSelfIntersection},
+      {SnapMode::kNode, id::kSnapNode},
+      {SnapMode::kInsertion, id::kSnapInsertion},
+      {SnapMode::kVertex, id::kSnapVertex},
+      {SnapMode::kExtension, id::kSnapExtension},
+      {SnapMode::kParallel, id::kSnapParallel},
+      {SnapMode::kDeferredPerpendicular, id::kSnapDeferredPerpendicular},
+      {SnapMode::kDeferredTangent, id::kSnapDeferredTangent},
+  };
+  for (const auto& name : kNames)
+    if (name.mode == type) return platform::LoadText(name.text);
+  return {};
 }
 
 namespace {
@@ -108,8 +111,7 @@ int CSnapMarkerList::AddOrUpdate(double cursorX, double cursorY, double x, doubl
     return GetCount() - 1;
   }
   CSnapMarker& m = *markers_[static_cast<size_t>(found)];
-  if (IsDistanceRanked(type) &&
-      std::hypot(m.x - cursorX, m.y - cursorY) < std::hypot(x - cursorX, y - cursorY))
+  if (IsDistanceRanked(type) && std::hypot(m.x - cursorX, m.y - cursorY) < std::hypot(x - cursorX, y - cursorY))
     return -1;
   const double tolerance = drawing::CurrentLinearTolerance();
   if (std::fabs(m.x - x) > tolerance || std::fabs(m.y - y) > tolerance) changed_ = true;

@@ -41,11 +41,16 @@ void CSnapTrackLine::BuildEntity() {
 std::string CSnapTrackLine::GetKindName(const CSnapTrackLine& line) {
   namespace id = platform::text_id;
   switch (line.kind) {
-    case TrackKind::kCircle: return platform::LoadText(id::kEntityCircle);
-    case TrackKind::kOrtho: return platform::LoadText(id::kTrackOrtho);
-    case TrackKind::kPerpendicular: return platform::LoadText(id::kTrackPerpendicular);
-    case TrackKind::kTangent: return platform::LoadText(id::kTrackTangent);
-    case TrackKind::kFortyFive: return platform::LoadText(id::kTrackFortyFive);
+    case TrackKind::kCircle:
+      return platform::LoadText(id::kEntityCircle);
+    case TrackKind::kOrtho:
+      return platform::LoadText(id::kTrackOrtho);
+    case TrackKind::kPerpendicular:
+      return platform::LoadText(id::kTrackPerpendicular);
+    case TrackKind::kTangent:
+      return platform::LoadText(id::kTrackTangent);
+    case TrackKind::kFortyFive:
+      return platform::LoadText(id::kTrackFortyFive);
   }
   return {};
 }

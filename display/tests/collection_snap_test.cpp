@@ -84,8 +84,8 @@ TEST_F(CollectionSnapTest, ScriptedCursorOverASmallDrawing) {
   arc->MakeArcEntity(CPoint2D(20, 0), 4, 0, kPi, 1);
   arc->SetOnScreen(true);
   Paint();
-  const SnapModeMask all = SnapMode::kEndPoint | SnapMode::kMidPoint | SnapMode::kCentre | SnapMode::kQuadrant |
-                           SnapMode::kIntersection;
+  const SnapModeMask all =
+      SnapMode::kEndPoint | SnapMode::kMidPoint | SnapMode::kCentre | SnapMode::kQuadrant | SnapMode::kIntersection;
   struct Step {
     const char* what;
     double x, y;

@@ -119,7 +119,8 @@ TEST_F(ObjectSnapTest, ScriptedCursorOverSingleEntities) {
     double ex, ey;
   };
   Case cases[] = {
-      {"line end nearer the cursor", Line(2, 0, 0, 10, 0), 8.8, 0.3, ModeBit(SnapMode::kEndPoint), SnapMode::kEndPoint, 10, 0},
+      {"line end nearer the cursor", Line(2, 0, 0, 10, 0), 8.8, 0.3, ModeBit(SnapMode::kEndPoint), SnapMode::kEndPoint,
+       10, 0},
       {"line mid point", Line(2, 0, 0, 10, 0), 4, 0.3, ModeBit(SnapMode::kMidPoint), SnapMode::kMidPoint, 5, 0},
       {"line centre is its middle", Line(2, 0, 0, 10, 0), 1, 0.3, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 5, 0},
       {"nearest on a line", Line(2, 0, 0, 10, 0), 3.3, 0.4, ModeBit(SnapMode::kNearest), SnapMode::kNearest, 3.3, 0},

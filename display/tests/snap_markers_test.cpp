@@ -77,8 +77,12 @@ TEST_F(SnapMarkerListTest, LifetimesByType) {
   struct Case {
     SnapMode type;
     int lifetime;
-  } cases[] = {{SnapMode::kEndPoint, 2},          {SnapMode::kCentre, 5},   {SnapMode::kExtendedIntersection, 5},
-               {SnapMode::kExtendedSelfIntersection, 5}, {SnapMode::kParallel, 3600}, {SnapMode::kExtension, 2}};
+  } cases[] = {{SnapMode::kEndPoint, 2},
+               {SnapMode::kCentre, 5},
+               {SnapMode::kExtendedIntersection, 5},
+               {SnapMode::kExtendedSelfIntersection, 5},
+               {SnapMode::kParallel, 3600},
+               {SnapMode::kExtension, 2}};
   for (const Case& c : cases) {
     const int i = list.AddOrUpdate(0, 0, 1, 1, c.type, 1);
     ASSERT_GE(i, 0);
