@@ -33,13 +33,12 @@ void MakePolyline(CQvxCurve& entity, const CPointArray& points) {
   for (int i = 1; i < points.GetSize(); ++i) entity.AddVertexReserved(points[i].x, points[i].y);
 }
 
-// The vertices of an entity's polyline form (a spline's tessellation).
+// The vertices of an entity's curve flattened into straight segments (arcs
+// and splines included).
 bool PolylineVertices(const CQvxCurve& entity, CPointArray& out) {
   out.RemoveAll();
-  CQvxCurve copy;
-  copy.CopyFrom(entity);
-  copy.GetCurve(0);  // builds the tessellation of a spline
-  return copy.ConvertToPolyline() && copy.GetVertexPoints(out) && out.GetSize() >= 2;
+  CQvxCurve flat;
+  return flat.SetPolylineCurve(entity.Tessellate()) && flat.GetVertexPoints(out) && out.GetSize() >= 2;
 }
 
 // n points dividing a polyline into n - 1 parts of equal length, both ends included.

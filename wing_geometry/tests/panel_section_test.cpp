@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,85 @@ TEST_F(PanelSectionsTest, EverySectionIsAClosedClockwiseOutlineInterpolatedFromT
         const double want = f * b.GetMaxThickness() + (1.0 - f) * a.GetMaxThickness();
         EXPECT_NEAR(s.GetMaxThickness(), want, 0.02 + 1e-3 * want);
       }
+    }
+  }
+}
+
+TEST_F(PanelSectionsTest, JoiningTypeTiltsTheRibs) {
+  struct Case {
+    int joining;
+    std::vector<std::vector<double>> tilts;  // per panel, per station
+  };
+  const Case cases[] = {
+      {0, {{0, 0, 0, 0}, {0, 0, 0}}},
+      {1, {{-0.05, -0.05, -0.05, -0.05}, {-0.15, -0.15, -0.15}}},
+      // The root rib stands vertical in the fuselage; the joint ribs bisect the break.
+      {2, {{-0.05, 0, 0, 0.05}, {-0.05, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("joining type " + std::to_string(c.joining));
+    project->JoiningType = c.joining;
+    BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
+              FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+    ASSERT_EQ(Panels().CreateSections(), 1);
+    for (size_t i = 0; i < c.tilts.size(); ++i) {
+      for (size_t j = 0; j < c.tilts[i].size(); ++j) {
+        const CPanelSection& s = Station(static_cast<int>(i), static_cast<int>(j));
+        const double v = c.tilts[i][j];
+        EXPECT_NEAR(s.VerticalAngle, v, 1e-12) << i << "/" << j;
+        EXPECT_NEAR(s.PlaneNormal.x, std::cos(v), 1e-12);
+        EXPECT_NEAR(s.PlaneNormal.z, std::sin(v), 1e-12);
+        if (v == 0.0) EXPECT_EQ(s.IsTilted, 0) << i << "/" << j;
+      }
+    }
+  }
+}
+
+TEST_F(PanelSectionsTest, TiltedJointRibIsLoftedInItsOwnPlane) {
+  project->JoiningType = 2;
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
+            FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  const CPanelSection& joint = Station(0, 3);
+  ASSERT_EQ(joint.IsTilted, 1);
+  ASSERT_EQ(joint.TiltedOutline.GetKind(), drawing::kKindRegion);
+  // Measured along the tilted plane the rib is a little taller, never shorter.
+  const CRectD flat = joint.Outline.GetExtents(), tilted = joint.TiltedOutline.GetExtents();
+  EXPECT_NEAR(tilted.right - tilted.left, flat.right - flat.left, 0.5);
+  EXPECT_GE(tilted.Height(), flat.Height() - 0.05);
+  EXPECT_LE(tilted.Height(), flat.Height() / std::cos(0.05) + 0.5);
+  for (const auto& p : Panels().items)
+    for (const auto& c : p->Centine.items) EXPECT_TRUE(c->Section.LoftPoints.IsEmpty());
+}
+
+TEST_F(PanelSectionsTest, WashoutTransitionKeepsItsQuantityLinearAlongTheSpan) {
+  // One tapered panel washed out from 0 to -3 degrees.
+  const double washout = -3.0 * 3.14159265358979 / 180.0;
+  const double p = project->WashoutApplicationPerc;
+  struct Case {
+    WashoutTransition kind;
+    const char* what;
+    std::function<double(const CPanelSection&)> quantity;
+  };
+  const Case cases[] = {
+      {WashoutTransition::Angle, "angle", [](const CPanelSection& s) { return s.WashoutAngle; }},
+      {WashoutTransition::TrailingEdgeRise, "trailing-edge rise",
+       [p](const CPanelSection& s) { return (1.0 - p) * std::sin(s.WashoutAngle) * s.ChordMM; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildWing(*project, {{400.0, 100.0, 220.0, 0.0, EvenStations(400.0, 9)}},
+              FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"), FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+    CPannello& panel = *Panels().items[0];
+    panel.WashoutAngoloFine = washout;
+    panel.WashoutTransitionKind = c.kind;
+    ASSERT_EQ(Panels().CreateSections(), 1);
+    const double atRoot = c.quantity(panel.RootSection), atTip = c.quantity(panel.TipSection);
+    ASSERT_NE(atRoot, atTip);
+    for (const auto& station : panel.Centine.items) {
+      const CPanelSection& s = station->Section;
+      EXPECT_NEAR(c.quantity(s), atRoot + (atTip - atRoot) * s.PositionMM / panel.LunghezzaMM, 1e-9)
+          << "at " << s.PositionMM;
     }
   }
 }
