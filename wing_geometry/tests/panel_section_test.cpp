@@ -174,4 +174,38 @@ TEST_F(PanelSectionsTest, WashoutTransitionKeepsItsQuantityLinearAlongTheSpan) {
   }
 }
 
+bool SamePoints(const CPointArray& a, const CPointArray& b) {
+  if (a.GetSize() != b.GetSize()) return false;
+  for (int i = 0; i < a.GetSize(); ++i)
+    if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+  return true;
+}
+
+TEST_F(PanelSectionsTest, BuildingTheSectionsLeavesThePanelsAirfoilsAsStored) {
+  const CAirfoil root = ReadTestAirfoil("RG-15.dat"), tip = ReadTestAirfoil("HN-354.dat");
+  BuildWing(*project, kTwoPanels, root, tip);
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  const CAirfoil& storedRoot = Panels().items.front()->ProfiloInizio;
+  const CAirfoil& storedTip = Panels().items.back()->ProfiloFine;
+  EXPECT_TRUE(SamePoints(storedRoot.XYSup, root.XYSup) && SamePoints(storedRoot.XYInf, root.XYInf));
+  EXPECT_TRUE(SamePoints(storedTip.XYSup, tip.XYSup) && SamePoints(storedTip.XYInf, tip.XYInf));
+}
+
+TEST_F(PanelSectionsTest, ConstantChordPanelBlendsThicknessBySpan) {
+  // Equal end chords give no chord fraction; the thickness follows the span.
+  project->CordaRootMM = 200.0;
+  BuildWing(*project, {{400.0, 0.0, 200.0, 0.0, {0.0, 100.0, 200.0, 400.0}}},
+            FourDigitAirfoil(0.0, 0.0, 0.15, 61, "NACA 0015"), FourDigitAirfoil(0.0, 0.0, 0.09, 61, "NACA 0009"));
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  const CPannello& panel = *Panels().items[0];
+  const double t0 = panel.RootSection.GetMaxThickness(), t1 = panel.TipSection.GetMaxThickness();
+  for (const auto& station : panel.Centine.items) {
+    const CPanelSection& s = station->Section;
+    for (const CPointArray* surface : {&s.Upper, &s.Lower})
+      for (int i = 0; i < surface->GetSize(); ++i)
+        ASSERT_TRUE(std::isfinite((*surface)[i].x) && std::isfinite((*surface)[i].y)) << s.PositionMM;
+    EXPECT_NEAR(s.GetMaxThickness(), t0 + (t1 - t0) * s.PositionMM / 400.0, 0.02) << s.PositionMM;
+  }
+}
+
 }  // namespace
