@@ -146,7 +146,7 @@ int CPannello::BuildStationSections(int index, bool showProgress) {
     progress = platform::UI().BeginProgress(
         platform::text::StrFormat(platform::LoadText(platform::text_id::kComputingRibsShape).c_str(), 'A' + index),
         false);
-    progress->SetRange(0, Centine.GetSize());
+    if (progress) progress->SetRange(0, Centine.GetSize());
   }
   for (int j = 0; j < Centine.GetSize(); ++j) {
     if (!BuildStationSection(*Centine.items[j], j, false)) return 0;
@@ -251,8 +251,11 @@ int CPannelli::CreateSections() {
   if (!BuildPanelGeometry()) return 0;
   const int result = BuildStationSections(true);
   auto progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kCreatingSections), false);
-  progress->SetRange(0, 3 * StationCount() + 5);
+  if (progress) progress->SetRange(0, 3 * StationCount() + 5);
   int step = 0;
+  auto advance = [&] {
+    if (progress) progress->SetPosition(++step);
+  };
   const int lastBody = LastBodyPanelIndex();
   const int joining = project_->JoiningType;
   for (int i = 0; i <= lastBody; ++i) {
@@ -267,7 +270,7 @@ int CPannelli::CreateSections() {
         tilt = i == 0 && j == 0 ? -p.DiedroAngolo : 0.0;
     }
   }
-  progress->SetPosition(++step);
+  advance();
   if (joining == 2) {
     // The joint rib bisects the dihedral break.
     for (int i = 0; i < lastBody; ++i) {
@@ -279,18 +282,19 @@ int CPannelli::CreateSections() {
       first->Section.VerticalAngle = -d / 2.0;
     }
   }
-  progress->SetPosition(++step);
+  advance();
   for (int i = 0; i <= lastBody; ++i)
     for (int j = 0; j < items[i]->Centine.GetSize(); ++j) items[i]->Centine.items[j]->Section.SetTiltPlane(j);
-  progress->SetPosition(++step);
-  progress->SetPosition(++step);
-  progress->SetPosition(++step);
+  advance();
+  // The foam blocks between the stations are prepared here (two steps).
+  advance();
+  advance();
   for (int i = 0; i <= lastBody; ++i) {
     for (auto& station : items[i]->Centine.items) {
       if (!station->Section.BuildSurfaceCurves()) return 0;
-      progress->SetPosition(++step);
+      advance();
       if (!station->Section.BuildClosedOutline()) return 0;
-      progress->SetPosition(++step);
+      advance();
     }
   }
   for (int i = 0; i <= lastBody; ++i) {
@@ -300,7 +304,7 @@ int CPannelli::CreateSections() {
         s.BuildTilted(i, j);
       else
         s.IsTilted = 0;
-      progress->SetPosition(++step);
+      advance();
     }
   }
   return result;
