@@ -213,7 +213,32 @@ double CPannello::GetWashoutAt(double x, double chord) const {
   return 0.0;
 }
 
-int CPannello::BuildSpacedNoseTemplates(int) { return 0; }
+int CPannello::BuildSpacedNoseTemplates(int index) {
+  (void)index;
+  CentineNoseTemplates.items.clear();
+  const CProgetto* project = owner ? owner->GetProject() : nullptr;
+  if (IS_WINGTIP || !project || !project->NTApplyInterpoled) return 1;
+  if (Centine.GetSize() < 2) return 0;
+  for (const CCentina* from : {Centine.items.front().get(), Centine.items.back().get()}) {
+    auto copy = std::make_unique<CCentina>(*from);
+    copy->owner = &CentineNoseTemplates;
+    copy->Section.VerticalAngle = 0.0;
+    copy->Section.Upper.Copy(copy->Section.UpperBase);
+    copy->Section.Lower.Copy(copy->Section.LowerBase);
+    CentineNoseTemplates.items.push_back(std::move(copy));
+  }
+  CentineNoseTemplates.InsertSpaced(project->SpaceInterpoledMM, CentineNoseTemplates.items.front()->PosizioneApplicataMM,
+                                    CentineNoseTemplates.items.back()->PosizioneApplicataMM);
+  bool ok = true;
+  for (int k = 0; k < CentineNoseTemplates.GetSize() && ok; ++k) {
+    CCentina& station = *CentineNoseTemplates.items[k];
+    CPanelSection& s = station.Section;
+    ok = BuildStationSection(station, k, false) && s.BuildSurfaceCurves() && s.BuildClosedOutline() &&
+         s.BuildNoseTemplate(*project);
+  }
+  if (!ok) CentineNoseTemplates.items.clear();
+  return ok ? 1 : 0;
+}
 
 int CPannelli::BuildPanelGeometry() {
   if (!HasEndAirfoils()) return 0;

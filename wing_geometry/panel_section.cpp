@@ -624,5 +624,74 @@ bool CPanelSection::IntersectSegmentSpanPlane(const CPoint3D& p1, const CPoint3D
   return CutWithPlane(PlaneOrigin, CPoint3D(1.0, 0.0, 0.0), p1, p2, lowerLimit, upperLimit, out);
 }
 
-int CPanelSection::BuildNoseTemplate(const CProgetto&) { return 0; }
+namespace {
+
+// The region of largest area in a list; null when there is none.
+CQvxCurve* LargestRegion(const CQvxCurves& list) {
+  CQvxCurve* best = nullptr;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CQvxCurve* e = list.GetAt(i);
+    if (e->GetKind() == drawing::kKindRegion && (!best || e->GetArea() > best->GetArea())) best = e;
+  }
+  return best;
+}
+
+int CountRegions(const CQvxCurves& list) {
+  int n = 0;
+  for (int i = 0; i < list.GetCount(); ++i) n += list.GetAt(i)->GetKind() == drawing::kKindRegion;
+  return n;
+}
+
+// Corners are rounded only from this radius up; below it the offsets only add noise.
+constexpr double kSmallestCornerRadiusMM = 0.5;
+
+}  // namespace
+
+int CPanelSection::BuildNoseTemplate(const CProgetto& project) {
+  NoseTemplate.Reset(false, false);
+  const CRectD box = Outline.GetExtents();
+  const double h = box.Height();
+  const double lu = project.NTUpperLengthPerc * MaxThicknessX;
+  const double ll = project.NTLowerLengthPerc * MaxThicknessX;
+  const double hu = h * project.NTUpperHeightPerc;
+  const double hl = h * project.NTLowerHeightPerc;
+  const double front = project.NTFrontLengthPerc * ChordMM;
+  const double yU = box.top + hu, yL = box.bottom - hl;
+  CPointArray points;
+  points.AddPoint(-front, yL);
+  points.AddPoint(ll, yL);
+  if (std::fabs(lu - ll) > Toll()) {
+    // The step between the two lengths follows the mean line.
+    for (double x : {ll, lu}) {
+      CPoint2D hit;
+      if (CElementGeometry::LineHit(MeanLine, CPoint2D(x, yL), std::acos(0.0), hit)) points.AddPoint(hit.x, hit.y);
+    }
+  }
+  points.AddPoint(lu, yU);
+  points.AddPoint(-front, yU);
+  points.AddPoint(-front, yL);
+  CQvxCurve path, block;
+  MakePolyline(path, points);
+  path.UpdateBounds();
+  if (!block.MakeRegion(path, false, false, 0)) return 0;
+  block.OrientRegion();
+  CQvxCurves cutters(CQvxCurves::ChildTag{}), pieces(CQvxCurves::ChildTag{});
+  cutters.AddCopy(Outline, nullptr, -999);
+  if (!drawing::SubtractFromEntity(pieces, block, cutters)) return 0;
+  const CQvxCurve* shape = LargestRegion(pieces);
+  if (!shape) return 0;
+  NoseTemplate.CopyFrom(*shape);
+  if (project.NTRoundCorners) {
+    const double r = std::min(std::min(hu, hl) / 2.0, project.NTRoundCornerRadiusMM);
+    if (r > kSmallestCornerRadiusMM) {
+      CQvxCurves inner(CQvxCurves::ChildTag{}), outer(CQvxCurves::ChildTag{});
+      if (drawing::OffsetRegion(NoseTemplate, inner, -r, false) && CountRegions(inner) == 1 &&
+          drawing::OffsetRegion(*LargestRegion(inner), outer, r, false) && CountRegions(outer) == 1)
+        NoseTemplate.CopyFrom(*LargestRegion(outer));
+    }
+  }
+  NoseTemplate.SetRegionFillColor(kNoseTemplateFillColour);
+  NoseTemplate.UpdateBounds();
+  return 1;
+}
 void CPanelSection::PlaceEntity(CQvxCurve&, bool, bool) const {}

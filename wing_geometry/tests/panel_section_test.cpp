@@ -208,4 +208,39 @@ TEST_F(PanelSectionsTest, ConstantChordPanelBlendsThicknessBySpan) {
   }
 }
 
+TEST_F(PanelSectionsTest, SpacedNoseTemplatesStandEvenlyAtMostTheSpacingApart) {
+  struct Case {
+    double length, spacing;
+    int templates;
+  };
+  // trunc(length / spacing) stations between the first and the last.
+  const Case cases[] = {{300.0, 50.0, 8}, {340.0, 50.0, 8}, {40.0, 50.0, 2}};
+  project->NTApplyInterpoled = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("length " + std::to_string(c.length));
+    project->SpaceInterpoledMM = c.spacing;
+    BuildWing(*project, {{c.length, 20.0, 220.0, 0.0, {0.0, c.length / 2, c.length}}},
+              FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"), FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+    ASSERT_EQ(Panels().CreateSections(), 1);
+    CPannello& panel = *Panels().items[0];
+    ASSERT_EQ(panel.BuildSpacedNoseTemplates(0), 1);
+    const auto& stations = panel.CentineNoseTemplates.items;
+    ASSERT_EQ(static_cast<int>(stations.size()), c.templates);
+    const double step = c.length / (c.templates - 1);
+    EXPECT_LE(step, c.spacing + 1e-9);
+    for (size_t k = 0; k < stations.size(); ++k) {
+      const CPanelSection& s = stations[k]->Section;
+      EXPECT_NEAR(s.PositionMM, step * k, 1e-6);
+      ASSERT_EQ(s.NoseTemplate.GetKind(), drawing::kKindRegion) << k;
+      EXPECT_EQ(s.NoseTemplate.GetRegionFillColor(), 83);
+      // The template wraps the nose from outside: in front of it, never inside the rib.
+      const CRectD box = s.Outline.GetExtents();
+      EXPECT_TRUE(s.NoseTemplate.IsInsideRegion(CPoint2D(-0.1 * s.ChordMM, 0.0))) << k;
+      EXPECT_FALSE(s.NoseTemplate.IsInsideRegion(CPoint2D(0.1 * s.MaxThicknessX, s.MeanLineYAt(0.1 * s.MaxThicknessX))));
+      EXPECT_FALSE(s.NoseTemplate.IsInsideRegion(CPoint2D(0.5 * s.MaxThicknessX, s.MeanLineYAt(0.5 * s.MaxThicknessX))));
+      EXPECT_LT(s.NoseTemplate.GetExtents().right, box.right);
+    }
+  }
+}
+
 }  // namespace
