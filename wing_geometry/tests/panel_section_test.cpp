@@ -243,4 +243,99 @@ TEST_F(PanelSectionsTest, SpacedNoseTemplatesStandEvenlyAtMostTheSpacingApart) {
   }
 }
 
+// A section of the first panel with hand-made surfaces of n points each.
+class SectionShapeTest : public PanelSectionsTest {
+ protected:
+  void SetUp() override {
+    BuildWing(*project, {{300.0, 20.0, 220.0, 0.0, {0.0, 300.0}}}, FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"),
+              FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+    section.owner = Panels().items[0].get();
+  }
+  void MakeLens(int n, double thickness, double teGap) {
+    section.Upper.RemoveAll();
+    section.Lower.RemoveAll();
+    for (int i = 0; i < n; ++i) {
+      const double x = 100.0 * i / (n - 1);
+      const double half = thickness / 2 * std::sin(3.14159265358979 * x / 100.0) + teGap / 2 * x / 100.0;
+      section.Upper.AddPoint(x, half);
+      section.Lower.AddPoint(x, -half);
+    }
+    section.Valid = 1;
+  }
+  CPanelSection section;
+};
+
+TEST_F(SectionShapeTest, TrailingEdgeThicknessMovesOnlyTheRearThird) {
+  MakeLens(50, 10.0, 0.0);
+  const CPointArray before = section.Upper;
+  ASSERT_EQ(section.SetTEThickness(1.5), 1);
+  EXPECT_NEAR(section.Upper[49].y - section.Lower[49].y, 1.5, 1e-9);
+  for (int i = 0; i <= 33; ++i) EXPECT_EQ(section.Upper[i].y, before[i].y) << i;
+  EXPECT_NE(section.Upper[34].y, before[34].y);
+  // A crossed trailing edge is refused and left alone.
+  section.Upper[49].y = section.Lower[49].y - 0.01;
+  const double crossed = section.Upper[49].y;
+  EXPECT_EQ(section.SetTEThickness(1.0), 0);
+  EXPECT_EQ(section.Upper[49].y, crossed);
+}
+
+TEST_F(SectionShapeTest, MaximumThicknessScalesBothSurfacesUnlessWithinTolerance) {
+  struct Case {
+    double target, want;
+  };
+  const Case cases[] = {{12.0, 12.0}, {5.0, 5.0}, {10.005, 10.0}};
+  for (const auto& c : cases) {
+    MakeLens(51, 10.0, 0.0);
+    ASSERT_EQ(section.SetMaxThickness(c.target), 1);
+    int at = -1;
+    EXPECT_NEAR(section.GetMaxThickness(&at), c.want, 1e-9) << c.target;
+    EXPECT_EQ(at, 25);
+  }
+}
+
+TEST_F(SectionShapeTest, InterpolatingBetweenSectionsOfDifferentCountsFailsAndClearsValid) {
+  CPanelSection a, b;
+  a.owner = b.owner = section.owner;
+  MakeLens(40, 10.0, 0.0);
+  a.CopyFrom(section);
+  MakeLens(41, 8.0, 0.0);
+  b.CopyFrom(section);
+  a.PositionMM = 0.0;
+  b.PositionMM = 300.0;
+  section.PositionMM = 150.0;
+  EXPECT_EQ(section.InterpolateSection(&a, &b), 0);
+  EXPECT_EQ(section.Valid, 0);
+}
+
+TEST_F(SectionShapeTest, AirfoilWithoutNameLeavesTheSectionAsItWas) {
+  MakeLens(20, 10.0, 0.0);
+  CAirfoil unnamed = FourDigitAirfoil(0.0, 0.0, 0.12);
+  unnamed.Nome.clear();
+  EXPECT_EQ(section.BuildAirfoilOutline(unnamed, 200.0, 0.5), 1);
+  EXPECT_EQ(section.Upper.GetSize(), 20);
+  EXPECT_EQ(section.Valid, 1);
+  EXPECT_DOUBLE_EQ(section.PositionMM, 150.0);
+}
+
+TEST_F(SectionShapeTest, MatchLobesPutsTheThicknessPositionOnOneIndex) {
+  project->RibsInterpolationType = 1;
+  const int n = project->GetOutlinePointCount();
+  for (double split : {30.0, 42.0}) {
+    SCOPED_TRACE(split);
+    CAirfoil airfoil = FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412");
+    airfoil.MaxSpessoreSuCorda = split;
+    ASSERT_EQ(section.BuildAirfoilOutline(airfoil, 200.0, 0.0), 1);
+    ASSERT_EQ(section.Upper.GetSize(), n);
+    CAirfoil panelled(airfoil);
+    panelled.Repanel(270, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f);
+    double lastBefore = 0.0;
+    for (int i = 0; i < panelled.XYSup.GetSize() && panelled.XYSup[i].x <= split; ++i) lastBefore = panelled.XYSup[i].x;
+    EXPECT_NEAR(section.Upper[n / 2 - 1].x, lastBefore * 2.0, 1e-6);
+  }
+  // A split before the first point leaves no front part.
+  CAirfoil early = FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412");
+  early.MaxSpessoreSuCorda = -1.0;
+  EXPECT_EQ(section.BuildAirfoilOutline(early, 200.0, 0.0), 0);
+}
+
 }  // namespace
