@@ -6,6 +6,8 @@
 
 #include "airfoils/airfoil.h"
 #include "drawing/entity_offset.h"
+#include "drawing/entity_transforms.h"
+#include "geometry/matrix3d.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/region_booleans.h"
 #include "wing/entity_geometry.h"
@@ -694,4 +696,62 @@ int CPanelSection::BuildNoseTemplate(const CProgetto& project) {
   NoseTemplate.UpdateBounds();
   return 1;
 }
-void CPanelSection::PlaceEntity(CQvxCurve&, bool, bool) const {}
+void CPanelSection::PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const {
+  if (std::fabs(WashoutAngle) > kTinyValue) drawing::RotateEntity(entity, WashoutPivot, WashoutAngle);
+  const double dx = shiftToLE ? -PlanLEY : 0.0, dy = raise ? ElevationMM : 0.0;
+  if (std::fabs(dx) > kTinyValue || std::fabs(dy) > kTinyValue) drawing::TranslateEntity(entity, dx, dy);
+}
+
+void Thin3DRow(CPoint3DArray& row) {
+  const int n = row.GetSize();
+  if (n < 10) return;
+  std::vector<bool> keep(static_cast<size_t>(n), false);
+  const int a = n / 10, b = n / 5, c = static_cast<int>(0.4 * n);
+  for (int i = 0; i <= a; ++i) keep[i] = true;
+  for (int i = b; i > a; i -= 2) keep[i] = true;
+  for (int i = c; i > b; i -= 3) keep[i] = true;
+  for (int i = n - 5; i > c; i -= 4) keep[i] = true;
+  keep[n - 1] = true;
+  CPoint3DArray thinned;
+  for (int i = 0; i < n; ++i)
+    if (keep[i]) thinned.Add(row[i]);
+  row = thinned;
+}
+
+int CPanelSection::Build3DPoints(const CCentina& station, const CPoint3D& offset, bool shear, bool turn, bool raise,
+                                 bool shearByTilt) {
+  const CProgetto* project = GetProject();
+  const bool apart = project && project->DistanzaFraSemialiMM >= kTinyValue;
+  CMatrix3D placement;
+  if (shear) {
+    if (apart && shearByTilt) {
+      if (std::fabs(VerticalAngle) > kTinyValue) placement.ShearYZ(-VerticalAngle, false);
+    } else if (!apart && owner && std::fabs(owner->DiedroAngolo) > kTinyValue) {
+      placement.ShearYZ(owner->DiedroAngolo, false);
+    }
+  }
+  if (turn) {
+    placement.RotateYAbout(-WashoutAngle, CPoint3D(WashoutPivot.x, 0.0, WashoutPivot.y), false);
+    placement.RotateX(DihedralAngle, false);
+  }
+  if (raise) placement.Translate(0.0, 0.0, ElevationMM, false);
+  placement.Translate(offset.x - PlanLEY, station.GetSpanPosition(true) + offset.y, offset.z, false);
+  auto build = [&](CPoint3DArray& row, const CPointArray& from) {
+    row.RemoveAll();
+    if (from.IsEmpty()) return;
+    for (int i = 0; i < from.GetSize(); ++i) row.AddXYZ(from[i].x, 0.0, from[i].y);
+    Thin3DRow(row);
+    row.AddXYZ(from.GetLast()->x, 0.0, 0.0);
+    row.Transform(placement);
+  };
+  build(Upper3D, UpperBase);
+  build(Lower3D, LowerBase);
+  Mid3D.RemoveAll();
+  if (Upper3D.GetSize() != Lower3D.GetSize()) return 0;
+  for (int i = 0; i < Upper3D.GetSize(); ++i) {
+    CPoint3D mid;
+    mid.SetMidpoint(Upper3D[i], Lower3D[i]);
+    Mid3D.Add(mid);
+  }
+  return Upper3D.IsEmpty() ? 0 : 1;
+}

@@ -35,6 +35,9 @@ class SectionListPair {
   CQvxCurves lists_[2];
 };
 
+// Keeps a 3D row dense at the leading edge and one point in four over the rear 60 %.
+void Thin3DRow(CPoint3DArray& row);
+
 class CPanelSection {
  public:
   CPanelSection();
@@ -91,7 +94,14 @@ class CPanelSection {
 
   // Others.
   int BuildNoseTemplate(const CProgetto& project);
+  // Turns the entity by the washout and moves it to the planform leading
+  // edge (shiftToLE) and up by the elevation (raise).
   void PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const;
+  // The 3D rows of the surfaces and mean line, thinned: shear by the tilt or
+  // the dihedral, turn by washout and dihedral, raise by the elevation, then
+  // placed at the station's span position plus offset.
+  int Build3DPoints(const CCentina& station, const CPoint3D& offset, bool shear, bool turn, bool raise,
+                    bool shearByTilt);
 
   double VerticalAngle = 0.0;
   double Fraction = -1.0;

@@ -338,4 +338,54 @@ TEST_F(SectionShapeTest, MatchLobesPutsTheThicknessPositionOnOneIndex) {
   EXPECT_EQ(section.BuildAirfoilOutline(early, 200.0, 0.0), 0);
 }
 
+TEST(Thin3DRowTest, KeepsTheNoseDenseAndTheRearSparse) {
+  CPoint3DArray row;
+  for (int i = 0; i < 100; ++i) row.AddXYZ(i, 0, 0);
+  Thin3DRow(row);
+  std::vector<int> kept;
+  for (int i = 0; i < row.GetSize(); ++i) kept.push_back(static_cast<int>(row[i].x));
+  const std::vector<int> want = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 14, 16, 18, 20, 22, 25, 28, 31,
+                                 34, 37, 40, 43, 47, 51, 55, 59, 63, 67, 71, 75, 79, 83, 87, 91, 95, 99};
+  EXPECT_EQ(kept, want);
+}
+
+TEST_F(PanelSectionsTest, ThreeDRowsPlaceTheSectionByWashoutDihedralAndElevation) {
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
+            FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+  Panels().items[1]->WashoutAngoloFine = -0.04;
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  const CCentina& station = *Panels().items[1]->Centine.items[1];
+  CPanelSection s;
+  s.CopyFrom(station.Section);
+  ASSERT_GT(s.ElevationMM, 1.0);
+  ASSERT_LT(s.WashoutAngle, -0.01);
+  const CPoint3D offset(5.0, -3.0, 2.0);
+  const double span = station.GetSpanPosition(true);
+  // The trailing-edge point of the upper surface, placed by hand.
+  const CPoint2D te = *s.UpperBase.GetLast();
+  struct Case {
+    bool turn, raise;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+    SCOPED_TRACE(std::to_string(c.turn) + std::to_string(c.raise));
+    ASSERT_EQ(s.Build3DPoints(station, offset, false, c.turn, c.raise, false), 1);
+    ASSERT_EQ(s.Upper3D.GetSize(), s.Lower3D.GetSize());
+    ASSERT_EQ(s.Mid3D.GetSize(), s.Upper3D.GetSize());
+    double x = te.x, y = 0.0, z = te.y;
+    if (c.turn) {
+      const double w = s.WashoutAngle, dx = x - s.WashoutPivot.x, dz = z - s.WashoutPivot.y;
+      x = s.WashoutPivot.x + dx * std::cos(w) - dz * std::sin(w);
+      z = s.WashoutPivot.y + dx * std::sin(w) + dz * std::cos(w);
+      const double d = s.DihedralAngle;
+      y = -z * std::sin(d);
+      z = z * std::cos(d);
+    }
+    if (c.raise) z += s.ElevationMM;
+    const CPoint3D& got = s.Upper3D[s.Upper3D.GetSize() - 2];
+    EXPECT_NEAR(got.x, x - s.PlanLEY + offset.x, 1e-9);
+    EXPECT_NEAR(got.y, y + span + offset.y, 1e-9);
+    EXPECT_NEAR(got.z, z + offset.z, 1e-9);
+  }
+}
+
 }  // namespace
