@@ -124,6 +124,22 @@ void RefineFewPoints(CPointArray& upper, CPointArray& lower) {
   lower.Copy(newLower);
 }
 
+// The region of largest area in a list; null when there is none.
+CQvxCurve* LargestRegion(const CQvxCurves& list) {
+  CQvxCurve* best = nullptr;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CQvxCurve* e = list.GetAt(i);
+    if (e->GetKind() == drawing::kKindRegion && (!best || e->GetArea() > best->GetArea())) best = e;
+  }
+  return best;
+}
+
+int CountRegions(const CQvxCurves& list) {
+  int n = 0;
+  for (int i = 0; i < list.GetCount(); ++i) n += list.GetAt(i)->GetKind() == drawing::kKindRegion;
+  return n;
+}
+
 void SimplifyAndFit(CQvxCurve& entity) {
   entity.SimplifyPolyline(Toll() * 0.5);
   entity.FitArcs(Toll());
@@ -477,6 +493,122 @@ double CPanelSection::MeanLineAngleAt(double x) const {
   return angle;
 }
 
+namespace {
+
+void MarkRibPiece(CQvxCurve& e) {
+  e.SetRegionFillColor(kRibFillColour);
+  e.SetRegionTransparency(0);
+}
+
+// Regions only: other entities a kind may leave in a cut list take no part.
+void CollectRegions(const CQvxCurves& from, CQvxCurves& into) {
+  for (int i = 0; i < from.GetCount(); ++i)
+    if (from.GetAt(i)->GetKind() == drawing::kKindRegion) into.AddCopy(*from.GetAt(i), nullptr, -999);
+}
+
+// target = source minus the cuts (the largest piece), or a plain copy without cuts.
+int CutEntity(const CQvxCurve& source, const CQvxCurves& cuts, CQvxCurve& target) {
+  target.Reset(false, false);
+  if (source.GetKind() != drawing::kKindRegion) return 0;
+  CQvxCurves cutters(CQvxCurves::ChildTag{});
+  CollectRegions(cuts, cutters);
+  if (cutters.GetCount() == 0) {
+    target.CopyFrom(source);
+  } else {
+    CQvxCurve work;
+    work.CopyFrom(source);
+    CQvxCurves pieces(CQvxCurves::ChildTag{});
+    if (!drawing::SubtractFromEntity(pieces, work, cutters)) return 0;
+    const CQvxCurve* largest = LargestRegion(pieces);
+    if (!largest) return 0;
+    target.CopyFrom(*largest);
+  }
+  MarkRibPiece(target);
+  target.OrientRegion();
+  return 1;
+}
+
+// target = every source piece minus the cuts, keeping pieces of at least
+// the wing options' smallest area; plain copies without cuts.
+int CutListIntoPieces(const CQvxCurves& sources, const CQvxCurves& cuts, CQvxCurves& target) {
+  target.RemoveAll();
+  CQvxCurves cutters(CQvxCurves::ChildTag{});
+  CollectRegions(cuts, cutters);
+  if (cutters.GetCount() == 0) {
+    for (int i = 0; i < sources.GetCount(); ++i) target.AddCopy(*sources.GetAt(i), nullptr, -999);
+  } else {
+    CQvxCurves from(CQvxCurves::ChildTag{}), pieces(CQvxCurves::ChildTag{});
+    CollectRegions(sources, from);
+    if (!drawing::SubtractRegions(pieces, from, cutters)) return 0;
+    const double smallest = CurrentWingSettings().AreaMinimaDopoClipMMQ;
+    for (int i = 0; i < pieces.GetCount(); ++i) {
+      const CQvxCurve& piece = *pieces.GetAt(i);
+      if (piece.GetKind() == drawing::kKindRegion && piece.GetArea() >= smallest) target.AddCopy(piece, nullptr, -999);
+    }
+  }
+  for (int i = 0; i < target.GetCount(); ++i) MarkRibPiece(*target.GetAt(i));
+  return 1;
+}
+
+}  // namespace
+
+int CPanelSection::ApplySheetings() {
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) {
+    CQvxCurves bands(CQvxCurves::ChildTag{});
+    for (const CQvxCurve* band : {&UpperSheetingBand[s], &LowerSheetingBand[s]})
+      if (band->GetKind() == drawing::kKindRegion) bands.AddCopy(*band, nullptr, -999);
+    ok &= CutEntity(Outline, bands, SheetedOutline[s]);
+  }
+  return ok;
+}
+
+int CPanelSection::ApplyLE() {
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) ok &= CutEntity(SheetedOutline[s], LECuts[s], LEOutline[s]);
+  return ok;
+}
+
+int CPanelSection::ApplyTE() {
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) ok &= CutEntity(LEOutline[s], TECuts[s], TEOutline[s]);
+  return ok;
+}
+
+int CPanelSection::ApplySpars() {
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) {
+    TiltedSparOutlines[s].RemoveAll();
+    CQvxCurves source(CQvxCurves::ChildTag{});
+    if (TEOutline[s].GetKind() == drawing::kKindRegion) source.AddCopy(TEOutline[s], nullptr, -999);
+    ok &= CutListIntoPieces(source, SparCuts[s], SparOutlines[s]);
+  }
+  return ok;
+}
+
+int CPanelSection::ApplySlots() {
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) {
+    TiltedSlotOutlines[s].RemoveAll();
+    ok &= CutListIntoPieces(SparOutlines[s], SlotCuts[s], SlotOutlines[s]);
+  }
+  return ok;
+}
+
+int CPanelSection::ApplyHoles(int side, const CQvxCurves* holes) {
+  if (side < 0 || side > 1) return 0;
+  HoleOutlines[side].RemoveAll();
+  TiltedHoleOutlines[side].RemoveAll();
+  const CQvxCurves none(CQvxCurves::ChildTag{});
+  if (!CutListIntoPieces(SlotOutlines[side], holes ? *holes : none, HoleOutlines[side])) {
+    HoleOutlines[side].RemoveAll();
+    for (int i = 0; i < SlotOutlines[side].GetCount(); ++i)
+      HoleOutlines[side].AddCopy(*SlotOutlines[side].GetAt(i), nullptr, -999);
+    return 0;
+  }
+  return 1;
+}
+
 void CPanelSection::SetTiltPlane(int stationIndex) {
   PlaneNormal = CPoint3D(std::cos(VerticalAngle), 0.0, std::sin(VerticalAngle));
   double leY = PlanLEY;
@@ -627,22 +759,6 @@ bool CPanelSection::IntersectSegmentSpanPlane(const CPoint3D& p1, const CPoint3D
 }
 
 namespace {
-
-// The region of largest area in a list; null when there is none.
-CQvxCurve* LargestRegion(const CQvxCurves& list) {
-  CQvxCurve* best = nullptr;
-  for (int i = 0; i < list.GetCount(); ++i) {
-    CQvxCurve* e = list.GetAt(i);
-    if (e->GetKind() == drawing::kKindRegion && (!best || e->GetArea() > best->GetArea())) best = e;
-  }
-  return best;
-}
-
-int CountRegions(const CQvxCurves& list) {
-  int n = 0;
-  for (int i = 0; i < list.GetCount(); ++i) n += list.GetAt(i)->GetKind() == drawing::kKindRegion;
-  return n;
-}
 
 // Corners are rounded only from this radius up; below it the offsets only add noise.
 constexpr double kSmallestCornerRadiusMM = 0.5;

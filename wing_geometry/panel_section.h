@@ -77,6 +77,17 @@ class CPanelSection {
   double MeanLineYAt(double x) const;
   double MeanLineAngleAt(double x) const;
 
+  // The stage chain of both bay sides at a perpendicular station, each
+  // stage the previous one minus the cuts the element kinds put into the
+  // section's lists (the sheeting bands, LECuts, TECuts, SparCuts, SlotCuts).
+  int ApplySheetings();
+  int ApplyLE();
+  int ApplyTE();
+  int ApplySpars();
+  int ApplySlots();
+  // HoleOutlines of one side: SlotOutlines minus the given hole outlines.
+  int ApplyHoles(int side, const CQvxCurves* holes);
+
   // Tilted ribs.
   void SetTiltPlane(int stationIndex);
   int BuildTilted(int panelIndex, int stationIndex);

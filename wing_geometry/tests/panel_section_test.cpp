@@ -388,4 +388,55 @@ TEST_F(PanelSectionsTest, ThreeDRowsPlaceTheSectionByWashoutDihedralAndElevation
   }
 }
 
+void AddRectangleRegion(CQvxCurves& list, double x0, double y0, double x1, double y1) {
+  CQvxCurve box, region;
+  box.MakeRectangle(CPoint2D(x0, y0), x1 - x0, y1 - y0, 0.0, 0.0);
+  ASSERT_TRUE(region.MakeRegion(box, false, false, 0));
+  list.AddCopy(region, nullptr, -999);
+}
+
+double TotalArea(const CQvxCurves& list) {
+  double a = 0.0;
+  for (int i = 0; i < list.GetCount(); ++i) a += list.GetAt(i)->GetArea();
+  return a;
+}
+
+TEST_F(PanelSectionsTest, StageChainCutsEachKindFromThePreviousStage) {
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
+            FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  CPanelSection& s = Station(0, 1);
+  const double full = s.Outline.GetArea();
+  const double chord = s.ChordMM;
+  // Side 1 loses its nose to a leading edge; side 0 is split by a spar slot
+  // whose rear piece is a sliver below the smallest kept area.
+  AddRectangleRegion(s.LECuts[1], -5.0, -50.0, 10.0, 50.0);
+  AddRectangleRegion(s.SparCuts[0], 80.0, -50.0, chord - 1.0, 50.0);
+  ASSERT_EQ(s.ApplySheetings(), 1);
+  ASSERT_EQ(s.ApplyLE(), 1);
+  ASSERT_EQ(s.ApplyTE(), 1);
+  ASSERT_EQ(s.ApplySpars(), 1);
+  ASSERT_EQ(s.ApplySlots(), 1);
+  CQvxCurves holes(CQvxCurves::ChildTag{});
+  CQvxCurve circle, hole;
+  circle.MakeCircle(CPoint2D(40.0, s.MeanLineYAt(40.0)), 4.0);
+  ASSERT_TRUE(hole.MakeRegion(circle, false, false, 0));
+  holes.AddCopy(hole, nullptr, -999);
+  ASSERT_EQ(s.ApplyHoles(0, &holes), 1);
+  ASSERT_EQ(s.ApplyHoles(1, nullptr), 1);
+
+  EXPECT_NEAR(s.SheetedOutline[0].GetArea(), full, 1e-6);
+  EXPECT_NEAR(s.LEOutline[0].GetArea(), full, 1e-6);
+  EXPECT_LT(s.LEOutline[1].GetArea(), full - 10.0);
+  EXPECT_NEAR(s.TEOutline[1].GetArea(), s.LEOutline[1].GetArea(), 1e-6);
+  ASSERT_EQ(s.SparOutlines[0].GetCount(), 1);
+  EXPECT_LT(s.SparOutlines[0].GetAt(0)->GetExtents().right, 80.0 + 0.1);
+  ASSERT_EQ(s.SparOutlines[1].GetCount(), 1);
+  EXPECT_NEAR(TotalArea(s.SlotOutlines[1]), s.LEOutline[1].GetArea(), 1e-6);
+  EXPECT_NEAR(TotalArea(s.HoleOutlines[0]), TotalArea(s.SlotOutlines[0]) - circle.GetArea(), 0.5);
+  EXPECT_NEAR(TotalArea(s.HoleOutlines[1]), TotalArea(s.SlotOutlines[1]), 1e-6);
+  for (const CQvxCurve* e : {&s.SheetedOutline[0], &s.LEOutline[1], s.SparOutlines[0].GetAt(0), s.HoleOutlines[0].GetAt(0)})
+    EXPECT_EQ(e->GetRegionFillColor(), 40);
+}
+
 }  // namespace
