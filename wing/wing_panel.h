@@ -76,6 +76,10 @@ class CPannello {
   // chord: negative to take it from the plan curves at x.
   double GetWashoutAt(double x, double chord) const;
   int BuildSpacedNoseTemplates(int index);
+  // Cubic millimetres lofted between consecutive stations: the outlines,
+  // and the finished rib material (the last stage of the facing sides).
+  double GetVolume() const;
+  double GetCoreVolume() const;
   double ToDevelopedLength(double length) const { return length * DevelopedFactor; }
   double ToDevelopedSpan(double x) const { return (x - xInizioMM) * DevelopedFactor + DevelopedStartMM; }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "drawing/linear_tolerance.h"
+#include "platform/file_utilities.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -238,6 +239,33 @@ int CPannello::BuildSpacedNoseTemplates(int index) {
   }
   if (!ok) CentineNoseTemplates.items.clear();
   return ok ? 1 : 0;
+}
+
+double CPannello::GetVolume() const {
+  // The wing tip's volume follows its own plan outline.
+  if (IS_WINGTIP) return 0.0;
+  double volume = 0.0;
+  for (int j = 0; j + 1 < Centine.GetSize(); ++j) {
+    const CPanelSection& a = Centine.items[j]->Section;
+    const CPanelSection& b = Centine.items[j + 1]->Section;
+    volume += FrustumVolume(a.Outline.GetArea(), b.Outline.GetArea(), std::fabs(b.PositionMM - a.PositionMM));
+  }
+  return volume;
+}
+
+double CPannello::GetCoreVolume() const {
+  if (IS_WINGTIP || GetRootChord() < drawing::CurrentLinearTolerance()) return 0.0;
+  double volume = 0.0;
+  for (int j = 0; j + 1 < Centine.GetSize(); ++j) {
+    const CCentina& first = *Centine.items[j];
+    const CCentina& second = *Centine.items[j + 1];
+    const CQvxCurves& a = first.Section.HoleOutlines[1];
+    const CQvxCurves& b = second.Section.HoleOutlines[0];
+    const double h = std::fabs(second.GetNominalSpanPosition() - first.GetNominalSpanPosition());
+    for (int k = 0; k < std::min(a.GetCount(), b.GetCount()); ++k)
+      volume += FrustumVolume(a.GetAt(k)->GetArea(), b.GetAt(k)->GetArea(), h);
+  }
+  return volume;
 }
 
 int CPannelli::BuildPanelGeometry() {

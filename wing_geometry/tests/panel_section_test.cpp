@@ -439,4 +439,23 @@ TEST_F(PanelSectionsTest, StageChainCutsEachKindFromThePreviousStage) {
     EXPECT_EQ(e->GetRegionFillColor(), 40);
 }
 
+TEST_F(PanelSectionsTest, VolumesOfSimilarSectionsFollowTheFrustumFormula) {
+  // One airfoil at both ends and straight edges: every section is the root
+  // scaled by its chord, so the lofted volume is exact.
+  const CAirfoil naca = FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012");
+  BuildWing(*project, {{300.0, 40.0, 190.0, 0.0, {0.0, 100.0, 300.0}}}, naca, naca);
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  CPannello& panel = *Panels().items[0];
+  const double c0 = 250.0, c1 = 150.0;
+  const double k = panel.Centine.items[0]->Section.Outline.GetArea() / (c0 * c0);
+  const double want = k * (c0 * c0 + c0 * c1 + c1 * c1) * 300.0 / 3.0;
+  EXPECT_NEAR(panel.GetVolume(), want, 1e-3 * want);
+  for (auto& station : panel.Centine.items) {
+    CPanelSection& s = station->Section;
+    ASSERT_TRUE(s.ApplySheetings() && s.ApplyLE() && s.ApplyTE() && s.ApplySpars() && s.ApplySlots() &&
+                s.ApplyHoles(0, nullptr) && s.ApplyHoles(1, nullptr));
+  }
+  EXPECT_NEAR(panel.GetCoreVolume(), want, 1e-3 * want);
+}
+
 }  // namespace
