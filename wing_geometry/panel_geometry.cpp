@@ -156,8 +156,7 @@ int CPannello::BuildStationSections(int index, bool showProgress) {
   return 1;
 }
 
-int CPannello::BuildStationSection(CCentina& station, int stationIndex, bool onlyInterpolated) {
-  (void)stationIndex;
+int CPannello::BuildStationSection(CCentina& station, int /*stationIndex*/, bool onlyInterpolated) {
   if (onlyInterpolated && !station.Interpolated) return 1;
   CPanelSection& s = station.Section;
   s.ResetOutline();
@@ -214,8 +213,7 @@ double CPannello::GetWashoutAt(double x, double chord) const {
   return 0.0;
 }
 
-int CPannello::BuildSpacedNoseTemplates(int index) {
-  (void)index;
+int CPannello::BuildSpacedNoseTemplates(int /*index*/) {
   CentineNoseTemplates.items.clear();
   const CProgetto* project = owner ? owner->GetProject() : nullptr;
   if (IS_WINGTIP || !project || !project->NTApplyInterpoled) return 1;

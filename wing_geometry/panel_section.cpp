@@ -632,8 +632,7 @@ int CPanelSection::FindTiltedRange(double reach) {
   return LastStation != -1 && FirstStation != LastStation;
 }
 
-int CPanelSection::BuildTilted(int panelIndex, int stationIndex) {
-  (void)panelIndex;
+int CPanelSection::BuildTilted(int /*panelIndex*/, int stationIndex) {
   IsTilted = 0;
   SetTiltPlane(stationIndex);
   const CRectD box = Outline.GetExtents();

@@ -12,6 +12,7 @@
 #include "airfoils/tests/airfoil_test_support.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
+#include "wing/wing_settings.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/panel_section.h"
 #include "wing_geometry/tests/wing_fixture.h"
@@ -456,6 +457,36 @@ TEST_F(PanelSectionsTest, VolumesOfSimilarSectionsFollowTheFrustumFormula) {
                 s.ApplyHoles(0, nullptr) && s.ApplyHoles(1, nullptr));
   }
   EXPECT_NEAR(panel.GetCoreVolume(), want, 1e-3 * want);
+}
+
+TEST_F(PanelSectionsTest, EndSectionPassesHandleTheirSpecialSettings) {
+  const CAirfoil naca = FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012");
+  {
+    SCOPED_TRACE("a pointed tip takes its section at the last station");
+    BuildWing(*project, {{300.0, 120.0, 120.0 + 0.5 * CurrentWingSettings().PannelloMinimalChordMM, 0.0, {0.0, 240.0}}},
+              naca, naca);
+    ASSERT_EQ(Panels().BuildPanelGeometry(), 1);
+    const CPannello& p = *Panels().items[0];
+    const CCentina& last = *p.Centine.items.back();
+    EXPECT_NEAR(p.TipSection.ChordMM, std::hypot(last.PuntoLE.x - last.PuntoTE.x, last.PuntoLE.y - last.PuntoTE.y), 1e-9);
+    EXPECT_DOUBLE_EQ(p.TipSection.Fraction, 0.8);
+  }
+  {
+    SCOPED_TRACE("an interpolated dihedral type is taken as given by angle");
+    BuildWing(*project, kTwoPanels, naca, naca);
+    Panels().items[1]->DiedroTipo = DihedralType::Interpolated;
+    ASSERT_EQ(Panels().BuildPanelGeometry(), 1);
+    EXPECT_EQ(Panels().items[1]->DiedroTipo, DihedralType::ByAngle);
+    EXPECT_NEAR(Panels().items[1]->DiedroElevazioneMM, std::tan(0.15) * 250.0, 1e-9);
+    EXPECT_NEAR(Panels().items[1]->TipSection.ElevationMM, std::tan(0.05) * 300.0 + std::tan(0.15) * 250.0, 1e-9);
+    EXPECT_NEAR(Panels().items[1]->DevelopedStartMM, 300.0 / std::cos(0.05), 1e-9);
+  }
+  {
+    SCOPED_TRACE("the first panel cannot take its root washout from a previous one");
+    BuildWing(*project, kTwoPanels, naca, naca);
+    Panels().items[0]->WashoutTipoInizio = WashoutType::Interpolated;
+    EXPECT_EQ(Panels().BuildPanelGeometry(), 0);
+  }
 }
 
 }  // namespace
