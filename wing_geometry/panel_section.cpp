@@ -609,6 +609,117 @@ int CPanelSection::ApplyHoles(int side, const CQvxCurves* holes) {
   return 1;
 }
 
+namespace {
+
+// Pieces of the tilted merges are judged by their bounding boxes.
+int CutListByBoxArea(const CQvxCurves& sources, const CQvxCurves& cuts, CQvxCurves& target) {
+  target.RemoveAll();
+  CQvxCurves cutters(CQvxCurves::ChildTag{});
+  CollectRegions(cuts, cutters);
+  int ok = 1;
+  if (cutters.GetCount() > 0) {
+    CQvxCurves from(CQvxCurves::ChildTag{}), pieces(CQvxCurves::ChildTag{});
+    CollectRegions(sources, from);
+    const double smallest = CurrentWingSettings().AreaMinimaDopoClipMMQ;
+    if (drawing::SubtractRegions(pieces, from, cutters)) {
+      for (int i = 0; i < pieces.GetCount(); ++i) {
+        const CRectD box = pieces.GetAt(i)->GetExtents();
+        if (box.Width() * box.Height() >= smallest) target.AddCopy(*pieces.GetAt(i), nullptr, -999);
+      }
+    } else {
+      ok = 0;
+    }
+  } else {
+    ok = 0;
+  }
+  if (!ok)
+    for (int i = 0; i < sources.GetCount(); ++i) target.AddCopy(*sources.GetAt(i), nullptr, -999);
+  for (int i = 0; i < target.GetCount(); ++i) MarkRibPiece(*target.GetAt(i));
+  return ok;
+}
+
+}  // namespace
+
+bool CPanelSection::HasBaySide(int stationIndex, int side) const {
+  if (side == 0) return stationIndex > 0;
+  return owner && stationIndex + 1 < owner->Centine.GetSize();
+}
+
+int CPanelSection::MergeSheetings(int /*panelIndex*/, int /*stationIndex*/) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s)
+    if (!BuildTiltedOutlineFrom(1, s, TiltedSheetedOutline[s])) return 0;
+  IsTilted = 1;
+  return 1;
+}
+
+int CPanelSection::MergeLE(int /*panelIndex*/, int stationIndex, const SectionListPair* collected) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!HasBaySide(stationIndex, s)) continue;
+    const CQvxCurves none(CQvxCurves::ChildTag{});
+    if (!CutEntity(TiltedSheetedOutline[s], collected ? (*collected)[s] : none, TiltedLEOutline[s])) return 0;
+  }
+  IsTilted = 1;
+  return 1;
+}
+
+int CPanelSection::MergeTE(int /*panelIndex*/, int stationIndex, const SectionListPair* collected) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!HasBaySide(stationIndex, s)) continue;
+    const CQvxCurves none(CQvxCurves::ChildTag{});
+    if (!CutEntity(TiltedLEOutline[s], collected ? (*collected)[s] : none, TiltedTEOutline[s])) return 0;
+  }
+  IsTilted = 1;
+  return 1;
+}
+
+int CPanelSection::MergeSpars(int /*panelIndex*/, int stationIndex, const SectionListPair* collected) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!HasBaySide(stationIndex, s)) continue;
+    CQvxCurves source(CQvxCurves::ChildTag{});
+    if (TiltedTEOutline[s].GetKind() == drawing::kKindRegion) source.AddCopy(TiltedTEOutline[s], nullptr, -999);
+    if (collected && (*collected)[s].GetCount() > 0) {
+      if (!CutListByBoxArea(source, (*collected)[s], TiltedSparOutlines[s])) return 0;
+    } else {
+      CutListIntoPieces(source, CQvxCurves(CQvxCurves::ChildTag{}), TiltedSparOutlines[s]);
+    }
+  }
+  IsTilted = 1;
+  return 1;
+}
+
+int CPanelSection::MergeSlots(int /*panelIndex*/, int stationIndex, const SectionListPair* collected) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!HasBaySide(stationIndex, s)) continue;
+    if (collected && (*collected)[s].GetCount() > 0) {
+      if (!CutListByBoxArea(TiltedSparOutlines[s], (*collected)[s], TiltedSlotOutlines[s])) return 0;
+    } else {
+      CutListIntoPieces(TiltedSparOutlines[s], CQvxCurves(CQvxCurves::ChildTag{}), TiltedSlotOutlines[s]);
+    }
+  }
+  IsTilted = 1;
+  return 1;
+}
+
+int CPanelSection::MergeHoles(int /*panelIndex*/, int stationIndex, const SectionListPair* collected) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!HasBaySide(stationIndex, s)) continue;
+    TiltedHoleOutlines[s].RemoveAll();
+    if (collected && (*collected)[s].GetCount() > 0) {
+      if (!CutListByBoxArea(TiltedSlotOutlines[s], (*collected)[s], TiltedHoleOutlines[s])) return 0;
+    } else {
+      CutListIntoPieces(TiltedSlotOutlines[s], CQvxCurves(CQvxCurves::ChildTag{}), TiltedHoleOutlines[s]);
+    }
+  }
+  IsTilted = 1;
+  return 1;
+}
+
 void CPanelSection::SetTiltPlane(int stationIndex) {
   PlaneNormal = CPoint3D(std::cos(VerticalAngle), 0.0, std::sin(VerticalAngle));
   double leY = PlanLEY;

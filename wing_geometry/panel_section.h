@@ -88,6 +88,17 @@ class CPanelSection {
   // HoleOutlines of one side: SlotOutlines minus the given hole outlines.
   int ApplyHoles(int side, const CQvxCurves* holes);
 
+  // The tilted chain of a tilted rib, after each kind's station steps. The
+  // sheetings are lofted from the stations' sheeted outlines; the later
+  // kinds take the collected shapes of their bays (none: a copy of the
+  // previous tilted stage). A failed merge leaves IsTilted cleared.
+  int MergeSheetings(int panelIndex, int stationIndex);
+  int MergeLE(int panelIndex, int stationIndex, const SectionListPair* collected = nullptr);
+  int MergeTE(int panelIndex, int stationIndex, const SectionListPair* collected = nullptr);
+  int MergeSpars(int panelIndex, int stationIndex, const SectionListPair* collected = nullptr);
+  int MergeSlots(int panelIndex, int stationIndex, const SectionListPair* collected = nullptr);
+  int MergeHoles(int panelIndex, int stationIndex, const SectionListPair* collected = nullptr);
+
   // Tilted ribs.
   void SetTiltPlane(int stationIndex);
   int BuildTilted(int panelIndex, int stationIndex);
@@ -95,6 +106,8 @@ class CPanelSection {
   int FindTiltedRange(double reach);
   int BuildTiltedOutlineFrom(int kind, int side, CQvxCurve& target);
   int BuildOutlineInPlane(const CPoint3DArray& points, CQvxCurve& target) const;
+  // Side 0 needs a previous station, side 1 a next one.
+  bool HasBaySide(int stationIndex, int side) const;
   // The segment p1 to p2 cut with the section plane; limits in the segment
   // parameter (with a small give) only where asked.
   bool IntersectSegment(const CPoint3D& p1, const CPoint3D& p2, bool lowerLimit, bool upperLimit,

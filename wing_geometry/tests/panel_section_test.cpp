@@ -489,4 +489,35 @@ TEST_F(PanelSectionsTest, EndSectionPassesHandleTheirSpecialSettings) {
   }
 }
 
+TEST_F(PanelSectionsTest, TiltedRibMergesCarryTheChainAndCutTheCollectedShapes) {
+  project->JoiningType = 2;
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
+            FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  for (auto& p : Panels().items)
+    for (auto& c : p->Centine.items) ASSERT_EQ(c->Section.ApplySheetings(), 1);
+  CPanelSection& joint = Station(0, 3);
+  ASSERT_EQ(joint.IsTilted, 1);
+  ASSERT_EQ(joint.MergeSheetings(0, 3), 1);
+  ASSERT_EQ(joint.TiltedSheetedOutline[0].GetKind(), drawing::kKindRegion);
+  EXPECT_NEAR(joint.TiltedSheetedOutline[0].GetArea(), joint.TiltedOutline.GetArea(), 0.02 * joint.TiltedOutline.GetArea());
+  // Side 1 of a panel's last station has no bay and stays empty.
+  SectionListPair cuts;
+  AddRectangleRegion(cuts[0], -5.0, -50.0, 10.0, 50.0);
+  ASSERT_EQ(joint.MergeLE(0, 3, &cuts), 1);
+  EXPECT_LT(joint.TiltedLEOutline[0].GetArea(), joint.TiltedSheetedOutline[0].GetArea() - 10.0);
+  EXPECT_EQ(joint.TiltedLEOutline[1].GetKind(), 0);
+  ASSERT_EQ(joint.MergeTE(0, 3), 1);
+  ASSERT_EQ(joint.MergeSpars(0, 3), 1);
+  ASSERT_EQ(joint.MergeSlots(0, 3), 1);
+  ASSERT_EQ(joint.MergeHoles(0, 3), 1);
+  EXPECT_EQ(joint.IsTilted, 1);
+  ASSERT_EQ(joint.TiltedHoleOutlines[0].GetCount(), 1);
+  EXPECT_NEAR(joint.TiltedHoleOutlines[0].GetAt(0)->GetArea(), joint.TiltedLEOutline[0].GetArea(), 1e-6);
+  // A loft without a usable range fails the merge and clears the flag.
+  joint.FirstStation = joint.LastStation = 3;
+  EXPECT_EQ(joint.MergeSheetings(0, 3), 0);
+  EXPECT_EQ(joint.IsTilted, 0);
+}
+
 }  // namespace
