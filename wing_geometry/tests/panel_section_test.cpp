@@ -520,4 +520,24 @@ TEST_F(PanelSectionsTest, TiltedRibMergesCarryTheChainAndCutTheCollectedShapes) 
   EXPECT_EQ(joint.IsTilted, 0);
 }
 
+TEST_F(PanelSectionsTest, PlanOutlineClosesTheFittedEdgesOfThePanel) {
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.0, 0.0, 0.12), FourDigitAirfoil(0.0, 0.0, 0.12));
+  for (int i = 0; i < 2; ++i) {
+    const CPannello& p = *Panels().items[i];
+    ASSERT_EQ(p.PlanOutline.GetKind(), drawing::kKindRegion) << i;
+    const double want = (p.GetRootChord() + p.GetTipChord()) / 2.0 * p.LunghezzaMM;
+    EXPECT_NEAR(p.PlanAreaMM2, want, 1e-6 * want) << i;
+  }
+  // A moved tip edge point: the fitted leading edge keeps its root and reaches the new tip.
+  CPannello& a = *Panels().items[0];
+  a.yLEFineMM += 12.0;
+  a.BuildPlanOutline();
+  CPoint2D tip, root;
+  ASSERT_TRUE(a.CurvaLE.GetEndPoint(0, tip) && a.CurvaLE.GetEndPoint(1, root));
+  EXPECT_NEAR(tip.y, a.yLEFineMM, 1e-9);
+  EXPECT_NEAR(root.y, a.yLEInizioMM, 1e-9);
+  EXPECT_NEAR(root.x, a.xInizioMM, 1e-9);
+  EXPECT_NEAR(a.PlanAreaMM2, (a.GetRootChord() + a.GetTipChord()) / 2.0 * a.LunghezzaMM, 1e-3);
+}
+
 }  // namespace
