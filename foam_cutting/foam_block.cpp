@@ -374,7 +374,8 @@ void CBlocchi::Load(CSettingsFile& file, const CBlocchi& wingBlocks) {
 bool CreateWingBlocks(CProgetto& project, CBlocchi& blocks) {
   blocks.RemoveAll();
   const auto& panels = project.Pannelli.items;
-  for (int i = 0; i < static_cast<int>(panels.size()); ++i) {
+  // A wing tip has no sections to cut between.
+  for (int i = 0; i <= project.Pannelli.LastBodyPanelIndex(); ++i) {
     const CPannello& panel = *panels[static_cast<size_t>(i)];
     for (int j = 0; j + 1 < panel.Centine.GetSize(); ++j) {
       CBlocco* b = blocks.AddNew();

@@ -311,7 +311,7 @@ int CPannelli::CreateSections() {
   for (int i = 0; i <= lastBody; ++i)
     for (int j = 0; j < items[i]->Centine.GetSize(); ++j) items[i]->Centine.items[j]->Section.SetTiltPlane(j);
   advance();
-  // The foam blocks between the stations are prepared here (two steps).
+  if (!CreateWingBlocks(*project_, project_->Blocchi)) return 0;
   advance();
   advance();
   for (int i = 0; i <= lastBody; ++i) {

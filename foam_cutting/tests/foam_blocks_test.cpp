@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "airfoils/airfoil.h"
+#include "airfoils/tests/airfoil_test_support.h"
 #include "foam_cutting/cut.h"
 #include "foam_cutting/foam_block.h"
 #include "platform/settings_file.h"
@@ -98,27 +99,29 @@ bool InsideLoop(const CPoint2D& p, const std::vector<CPoint2D>& loop) {
 
 // ---- a synthetic wing -------------------------------------------------------------
 
+// Two panels of three stations each, NACA 2412 at the root and 0012 at the
+// tip, their sections made by the wing's own builder (which makes the wing's
+// blocks too).
 class SyntheticWing : public ::testing::Test {
  protected:
   void SetUp() override {
+    const double dihedral[2] = {0.05, 0.15};
     for (int p = 0; p < 2; ++p) {
       CPannello* panel = project->Pannelli.AddNew();
       panel->LunghezzaMM = 300.0;
-      panel->yTEFineMM = 0.0;
-      panel->yLEFineMM = project->CordaRootMM;
+      panel->yTEFineMM = 10.0 * (p + 1);
+      panel->yLEFineMM = project->CordaRootMM - 15.0 * (p + 1);
+      panel->DiedroAngolo = dihedral[p];
       for (double mm : {0.0, 150.0, 300.0}) panel->Centine.AddCentina()->SetPosition(mm);
     }
+    project->Pannelli.items.front()->ProfiloInizio = FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412");
+    project->Pannelli.items.back()->ProfiloFine = FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012");
     project->Pannelli.UpdatePanelPositions(0);
     project->Pannelli.BuildPlanLines();
     project->Pannelli.ValidateCentine();
-    for (const auto& panel : project->Pannelli.items) {
-      for (const auto& station : panel->Centine.items) {
-        CPanelSection& s = station->Section;
-        s.ChordMM = 200.0;
-        s.Upper = Naca(0.02, 0.4, 0.12, s.ChordMM, true);
-        s.Lower = Naca(0.02, 0.4, 0.12, s.ChordMM, false);
-      }
-    }
+    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
+    pointCount = Station(0, 0).Section.Upper.GetSize();
+    ASSERT_GT(pointCount, 10);
   }
   CCentina& Station(int panel, int index) {
     return *project->Pannelli.items[static_cast<size_t>(panel)]->Centine.items[static_cast<size_t>(index)];
@@ -142,33 +145,54 @@ class SyntheticWing : public ::testing::Test {
 
   WingTestEnv env;
   std::unique_ptr<CProgetto> project = std::make_unique<CProgetto>(env.Archive(), "", 1);
-  CBlocchi blocks;
+  CBlocchi& blocks = project->Blocchi;
+  int pointCount = 0;
 };
 
 TEST_F(SyntheticWing, MakesOneBlockPerStationPairAndAveragesThePanelJoint) {
-  // The second panel's root section differs from the first panel's tip, as
-  // when the joint ribs of the two panels are tilted differently.
-  CPanelSection& rootOfB = Station(1, 0).Section;
-  for (int i = 0; i < rootOfB.Upper.GetSize(); ++i) rootOfB.Upper[i].y += 1.0;
-  const CPointArray tipOfA = Station(0, 2).Section.Upper, before = rootOfB.Upper;
-
-  ASSERT_TRUE(CreateWingBlocks(*project, blocks));
-  ASSERT_EQ(blocks.GetSize(), 4);
+  ASSERT_EQ(blocks.GetSize(), 4) << "made with the sections";
   EXPECT_EQ(blocks.GetAt(2)->FormatLabel(2), "#3: B-1");
+  EXPECT_EQ(blocks.GetAt(3)->PanelDihedralAngle, 0.15);
   EXPECT_TRUE(blocks.HaveEqualLengths(1.0));
   EXPECT_FALSE(blocks.GetAt(0)->JoinedAtTip) << "two blocks of one panel share their station as it is";
   ASSERT_TRUE(blocks.GetAt(1)->JoinedAtTip && blocks.GetAt(2)->JoinedAtRoot);
+  for (const auto& b : blocks.items)
+    for (int s = 0; s < 2; ++s) EXPECT_EQ(b->UpperWingPath[s].GetSize(), pointCount);
+  // The joint ribs lean by half the dihedral break each way; after the
+  // projection onto them the two blocks' joint points are one.
+  EXPECT_NEAR(Station(0, 2).Section.VerticalAngle, 0.05, 1e-12);
+  const auto expectJointIsOne = [&] {
+    const CBlocco &left = *blocks.GetAt(1), &right = *blocks.GetAt(2);
+    for (const auto& [a, b] : {std::pair{&left.UpperWingPath[1], &right.UpperWingPath[0]},
+                               std::pair{&left.LowerWingPath[1], &right.LowerWingPath[0]}}) {
+      ASSERT_EQ(a->GetSize(), b->GetSize());
+      for (int i = 0; i < a->GetSize(); ++i) {
+        EXPECT_EQ((*a)[i].x, (*b)[i].x);
+        EXPECT_EQ((*a)[i].y, (*b)[i].y);
+        EXPECT_EQ((*a)[i].z, (*b)[i].z);
+      }
+    }
+  };
+  expectJointIsOne();
 
-  // Both joint stations now hold the mean of the two sections.
+  // Upright joint ribs and the second panel's root section lifted against
+  // the first panel's tip: both joint stations come out with the mean.
+  Station(0, 2).Section.VerticalAngle = Station(1, 0).Section.VerticalAngle = 0.0;
+  CPanelSection& rootOfB = Station(1, 0).Section;
+  for (int i = 0; i < rootOfB.Upper.GetSize(); ++i) rootOfB.Upper[i].y += 1.0;
+  const CPointArray tipOfA = Station(0, 2).Section.Upper, before = rootOfB.Upper;
+  const CPointArray inner = Station(0, 1).Section.Upper;
+  ASSERT_TRUE(CreateWingBlocks(*project, blocks));
   for (const CCentina* station : {&Station(0, 2), &Station(1, 0)}) {
     const CPointArray& joined = station->Section.Upper;
     ASSERT_EQ(joined.GetSize(), before.GetSize());
     for (int i = 0; i < joined.GetSize(); ++i) {
-      EXPECT_NEAR(joined[i].x, before[i].x, 1e-9);
-      EXPECT_NEAR(joined[i].y, (tipOfA[i].y + before[i].y) / 2.0, 1e-9) << i;
+      EXPECT_NEAR(joined[i].x, (tipOfA[i].x + before[i].x) / 2.0, 1e-6) << i;
+      EXPECT_NEAR(joined[i].y, (tipOfA[i].y + before[i].y) / 2.0, 1e-6) << i;
     }
   }
-  EXPECT_EQ(Station(0, 1).Section.Upper.GetSize(), kSurfacePoints);
+  expectJointIsOne();
+  for (int i = 0; i < inner.GetSize(); ++i) EXPECT_EQ(Station(0, 1).Section.Upper[i].y, inner[i].y);
 
   // Ends that cannot be paired point for point stop the creation.
   Station(1, 0).Section.Lower.RemoveAt(3);
@@ -176,7 +200,6 @@ TEST_F(SyntheticWing, MakesOneBlockPerStationPairAndAveragesThePanelJoint) {
 }
 
 TEST_F(SyntheticWing, SparSlotAndHolesKeepEveryPairInStepThroughTheKerf) {
-  ASSERT_TRUE(CreateWingBlocks(*project, blocks));
   ASSERT_EQ(blocks.GetSize(), 4);
   AddSparAndSlot();
 
@@ -212,7 +235,7 @@ TEST_F(SyntheticWing, SparSlotAndHolesKeepEveryPairInStepThroughTheKerf) {
     const CBlocco& b = *blocks.GetAt(i);
     SCOPED_TRACE(b.FormatLabel(i));
     EXPECT_EQ(b.GetKerfError(), "");
-    ASSERT_GT(b.KerfUpperPoints[0].GetSize(), kSurfacePoints);
+    ASSERT_EQ(b.KerfUpperPoints[0].GetSize(), pointCount + 2) << "joined at both ends";
     EXPECT_EQ(b.KerfUpperPoints[0].GetSize(), b.KerfUpperPoints[1].GetSize());
     EXPECT_EQ(b.KerfLowerPoints[0].GetSize(), b.KerfLowerPoints[1].GetSize());
     EXPECT_EQ(b.KerfUpperPath[0].GetSize(), b.KerfUpperPath[1].GetSize());
@@ -225,7 +248,7 @@ TEST_F(SyntheticWing, SparSlotAndHolesKeepEveryPairInStepThroughTheKerf) {
 }
 
 TEST_F(SyntheticWing, AFailedOffsetIsReportedAndLeavesNoStaleKerf) {
-  ASSERT_TRUE(CreateWingBlocks(*project, blocks));
+  ASSERT_EQ(blocks.GetSize(), 4);
   CBlocco& block = *blocks.GetAt(0);
   ASSERT_TRUE(block.ApplyKerf(0, false));
   ASSERT_FALSE(block.KerfUpperPoints[1].IsEmpty());
