@@ -359,7 +359,68 @@ void CTaglio::ResetForPaths(const CBlocco& block) {
   if (Modo.resolvedMode > 0 && (Modo.resolvedMode & Modo.FilterOff)) Modo.resolvedMode = automatic();
 }
 
+int CTaglio::FindHighest(const CPointArray& points) {
+  int best = -1;
+  for (int i = 0; i < points.GetSize(); ++i)
+    if (best < 0 || points[i].y > points[best].y) best = i;
+  return best;
+}
+
+int CTaglio::FindLowest(const CPointArray& points) {
+  int best = -1;
+  for (int i = 0; i < points.GetSize(); ++i)
+    if (best < 0 || points[i].y < points[best].y) best = i;
+  return best;
+}
+
+int CTaglio::FindNearest(const CPointArray& points, const CPoint2D& p) {
+  int best = -1;
+  double bestDistance = 0.0;
+  for (int i = 0; i < points.GetSize(); ++i) {
+    const double d = std::hypot(points[i].x - p.x, points[i].y - p.y);
+    if (best < 0 || d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 // ---- CTagli -----------------------------------------------------------------------
+
+std::vector<int> CTagli::SelectByMode(int32_t modeMask, int key, bool descending) const {
+  const auto position = [key](const CTaglio& c) {
+    const CPointArray& kerfed = c.KerfPoints[0];
+    switch (static_cast<OrderKey>(key)) {
+      case OrderKey::Left: return c.KerfOutline[0].GetExtents().left;
+      case OrderKey::Centre: {
+        const CRectD box = c.KerfOutline[0].GetExtents();
+        return (box.left + box.right) / 2.0;
+      }
+      case OrderKey::Right: return c.KerfOutline[0].GetExtents().right;
+      case OrderKey::HighestX: {
+        const int i = CTaglio::FindHighest(kerfed);
+        return i < 0 ? 0.0 : kerfed[i].x;
+      }
+      case OrderKey::LowestX: {
+        const int i = CTaglio::FindLowest(kerfed);
+        return i < 0 ? 0.0 : kerfed[i].x;
+      }
+      default: return c.Outline[0].GetExtents().left;
+    }
+  };
+  std::vector<std::pair<double, int>> keyed;
+  for (int i = 0; i < GetSize(); ++i) {
+    const int32_t mode = GetAt(i)->Modo.resolvedMode;
+    if (mode > 0 && (mode & modeMask)) keyed.emplace_back(position(*GetAt(i)), i);
+  }
+  std::sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+    return descending ? a.first > b.first : a.first < b.first;
+  });
+  std::vector<int> out;
+  for (const auto& k : keyed) out.push_back(k.second);
+  return out;
+}
 
 CTaglio* CTagli::AddNew() {
   items.push_back(std::make_unique<CTaglio>());

@@ -76,6 +76,12 @@ class CTaglio {
   bool ApplyKerf(CBlocco& block, bool showProgress, std::string* error = nullptr);
   void ResetForPaths(const CBlocco& block);
 
+  // Index of the first highest (lowest) point, of the point nearest to p;
+  // -1 for an empty list.
+  static int FindHighest(const CPointArray& points);
+  static int FindLowest(const CPointArray& points);
+  static int FindNearest(const CPointArray& points, const CPoint2D& p);
+
   CutKind Kind = CutKind::None;
   int32_t ElementId = 0;
   std::string Name;
@@ -115,6 +121,12 @@ class CTagli {
   CTaglio* AddNew();
   void CopyFrom(const CTagli& other);
   void RemoveKinds(int32_t kindMask);
+  // Where along x a cut stands, for ordering the cuts of a pass.
+  enum class OrderKey { Left = 0, Centre = 1, Right = 2, HighestX = 3, LowestX = 4 };
+  // The indices of the cuts whose resolved mode has a bit in modeMask (an
+  // unresolved cut has none), ordered by the key; any other key orders by
+  // the left edge of the designed root outline.
+  std::vector<int> SelectByMode(int32_t modeMask, int key, bool descending) const;
   void RemoveAll() { items.clear(); }
   int GetSize() const { return static_cast<int>(items.size()); }
   CTaglio* GetAt(int i) const { return items[static_cast<size_t>(i)].get(); }

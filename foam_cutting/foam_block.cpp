@@ -251,6 +251,14 @@ bool CBlocco::WriteBackJoints() {
   return true;
 }
 
+void CBlocco::ResetForPaths() {
+  enum ShapingType { Automatic = 0, FromAbove = 1, AtTheEdges = 2 };
+  Strategy.effectiveShapingType = Strategy.LE_TE_ShapingType;
+  if (Strategy.effectiveShapingType == Automatic)
+    Strategy.effectiveShapingType = Strategy.CutShellHor ? FromAbove : AtTheEdges;
+  for (const auto& cut : Tagli.items) cut->ResetForPaths(*this);
+}
+
 std::string CBlocco::SectionName(const std::string& prefix, int index) {
   return prefix + platform::text::StrFormat("BloccoToCut_#%i", index);
 }
@@ -350,8 +358,9 @@ bool CBlocchi::HaveEqualLengths(double tolerance) const {
 }
 
 bool CBlocchi::ApplyKerfAll() {
-  for (int i = 0; i < GetSize(); ++i) GetAt(i)->ApplyKerf(i, true);
-  return true;
+  bool ok = true;
+  for (int i = 0; i < GetSize(); ++i) ok = GetAt(i)->ApplyKerf(i, true) && ok;
+  return ok;
 }
 
 void CBlocchi::Save(CSettingsFile& file) const {
@@ -361,10 +370,7 @@ void CBlocchi::Save(CSettingsFile& file) const {
 
 void CBlocchi::Load(CSettingsFile& file, const CBlocchi& wingBlocks) {
   RemoveAll();
-  // A block to cut is a copy of a wing block, so there cannot be more stored
-  // blocks that load than the wing has; the bound keeps bad counts cheap.
-  const int stored = file.GetInt(kToCutSection, "Num", 0);
-  const int count = std::clamp(stored, 0, CTagli::kMaxStoredCuts);
+  const int count = std::clamp(file.GetInt(kToCutSection, "Num", 0), 0, kMaxStoredBlocks);
   for (int i = 0; i < count; ++i) {
     CBlocco* b = AddNew();
     if (!b->Load(file, i, kToCutSection, wingBlocks)) items.pop_back();

@@ -16,6 +16,7 @@
 #include "geometry/path_point.h"
 #include "geometry/point_array.h"
 
+class CBlocchi;
 class CCentina;
 class CProgetto;
 class CSettingsFile;
@@ -64,10 +65,13 @@ class CBlocco {
   bool PrepareSections();
   // A joined end's averaged points written back into its station.
   bool WriteBackJoints();
+  // Before every path computation: the shaping cut in force (the automatic
+  // choice resolved) and every cut's entry/exit mode.
+  void ResetForPaths();
 
   static std::string SectionName(const std::string& prefix, int index);
   void Save(CSettingsFile& file, int index, const std::string& prefix) const;
-  bool Load(CSettingsFile& file, int index, const std::string& prefix, const class CBlocchi& wingBlocks);
+  bool Load(CSettingsFile& file, int index, const std::string& prefix, const CBlocchi& wingBlocks);
 
   // ---- kerf ----------------------------------------------------------------
   // External surfaces, then every internal cut (each is tried even after
@@ -161,10 +165,12 @@ class CBlocchi {
   bool ApplyLighteningHoles(bool showProgress, const HoleBays& bays);
   void GetLengthRange(double& minimum, double& maximum) const;
   bool HaveEqualLengths(double tolerance) const;
-  // Every block is processed; a block that fails keeps its reason.
+  // Every block is processed; false when any failed (each keeps its reason).
   bool ApplyKerfAll();
 
   static constexpr const char* kToCutSection = "BlocchiToCut";
+  // A stored count beyond any wing is bad data, not a reason to spin.
+  static constexpr int kMaxStoredBlocks = 100000;
   void Save(CSettingsFile& file) const;
   void Load(CSettingsFile& file, const CBlocchi& wingBlocks);
 

@@ -257,6 +257,7 @@ TEST_F(SyntheticWing, AFailedOffsetIsReportedAndLeavesNoStaleKerf) {
   CPointArray& tip = Station(0, 1).Section.Upper;
   for (int i = 0; i < tip.GetSize(); ++i) tip[i] = CPoint2D(10.0, 5.0);
   EXPECT_FALSE(block.ApplyKerf(0, false));
+  EXPECT_FALSE(blocks.ApplyKerfAll()) << "the list does not call a failed block a success";
   EXPECT_NE(block.GetKerfError().find("upper surface"), std::string::npos) << block.GetKerfError();
   for (int s = 0; s < 2; ++s) {
     EXPECT_TRUE(block.KerfUpperPoints[s].IsEmpty());
@@ -445,6 +446,54 @@ TEST(BlockCuts, KerfLimitsAndModeResolution) {
   EXPECT_EQ(hole.GetLabel(), "Lightening hole #1");
   hole.Kind = CutKind::Spar;
   EXPECT_EQ(hole.GetLabel(), "Internal cut") << "the spar is gone";
+}
+
+TEST(BlockCuts, SelectionByModeOrdersAlongX) {
+  WingTestEnv env;
+  CBlocco block;
+  // Three compensated outlines; the third is unresolved and never selected.
+  struct Cut {
+    double left, width, highX;
+    int32_t mode;
+  } cuts[] = {{60, 10, 68, 32}, {20, 40, 25, 64}, {0, 5, 1, -1}};
+  for (const Cut& c : cuts) {
+    CTaglio* t = block.Tagli.AddNew();
+    t->Kind = CutKind::Slot;
+    CPointArray outline = Rectangle(c.left, 0, c.width, 4);
+    ASSERT_TRUE(t->SetOutline(&outline, &outline));
+    t->KerfOutline[0].CopyFrom(t->Outline[0]);
+    t->KerfPoints[0] = outline;
+    t->KerfPoints[0].InsertPoint(1, c.highX, 9);
+    t->Modo.resolvedMode = c.mode;
+  }
+  struct Case {
+    int32_t mask;
+    int key;
+    bool descending;
+    std::vector<int> expected;
+  } cases[] = {
+      {32 | 64, 0, false, {1, 0}}, {32 | 64, 2, true, {0, 1}}, {32 | 64, 1, false, {1, 0}},
+      {32 | 64, 3, true, {0, 1}},  {64, 4, false, {1}},         {512, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mask " << c.mask << " key " << c.key);
+    EXPECT_EQ(block.Tagli.SelectByMode(c.mask, c.key, c.descending), c.expected);
+  }
+  EXPECT_EQ(CTaglio::FindHighest(block.Tagli.GetAt(1)->KerfPoints[0]), 1);
+  EXPECT_EQ(CTaglio::FindLowest(CPointArray()), -1);
+  EXPECT_EQ(CTaglio::FindNearest(block.Tagli.GetAt(1)->OutlinePoints[0], CPoint2D(61, 3)), 2);
+
+  // The automatic shaping cut follows the horizontal shell cut.
+  struct Shaping {
+    int32_t type, shell, effective;
+  } shaping[] = {{0, 0, 2}, {0, 1, 1}, {3, 1, 3}, {4, 0, 4}};
+  for (const Shaping& c : shaping) {
+    block.Strategy.LE_TE_ShapingType = c.type;
+    block.Strategy.CutShellHor = c.shell;
+    block.ResetForPaths();
+    EXPECT_EQ(block.Strategy.effectiveShapingType, c.effective) << c.type << "/" << c.shell;
+  }
+  EXPECT_EQ(block.Tagli.GetAt(2)->Modo.resolvedMode, 32) << "cut modes are resolved with the block";
 }
 
 // Kerf values saved per cut find their cut again when the element code has
