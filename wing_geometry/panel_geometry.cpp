@@ -273,6 +273,7 @@ int CPannelli::BuildStationSections(bool showProgress) {
 
 int CPannelli::CreateSections() {
   if (!project_) return 0;
+  project_->Blocchi.RemoveAll();
   if (!BuildPanelGeometry()) return 0;
   const int result = BuildStationSections(true);
   auto progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kCreatingSections), false);
