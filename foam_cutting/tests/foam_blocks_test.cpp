@@ -61,9 +61,10 @@ bool RealSurfaces(const std::string& file, double chord, CPointArray& upper, CPo
   return upper.GetSize() == kSurfacePoints;
 }
 
+// Closed and anticlockwise.
 CPointArray Rectangle(double x, double y, double w, double h) {
   CPointArray r;
-  for (const auto& [px, py] : {std::pair{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}}) r.AddPoint(px, py);
+  for (const auto& [px, py] : {std::pair{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}) r.AddPoint(px, py);
   return r;
 }
 
@@ -240,6 +241,13 @@ TEST_F(SyntheticWing, SparSlotAndHolesKeepEveryPairInStepThroughTheKerf) {
     EXPECT_EQ(b.KerfLowerPoints[0].GetSize(), b.KerfLowerPoints[1].GetSize());
     EXPECT_EQ(b.KerfUpperPath[0].GetSize(), b.KerfUpperPath[1].GetSize());
     for (const auto& cut : b.Tagli.items) {
+      // The wire runs inside the component by half its kerf (outlines turn
+      // anticlockwise, as the hole shapes do).
+      for (int s = 0; s < 2; ++s) {
+        const CRectD kerfed = cut->KerfPoints[s].GetBounds(), designed = cut->OutlinePoints[s].GetBounds();
+        EXPECT_NEAR(kerfed.left, designed.left + cut->EffectiveKerf(s) / 2, 1e-6) << cut->Name;
+        EXPECT_NEAR(kerfed.Width(), designed.Width() - cut->EffectiveKerf(s), 1e-6) << cut->Name;
+      }
       ASSERT_GT(cut->KerfPoints[0].GetSize(), 4) << cut->Name;
       EXPECT_EQ(cut->KerfPoints[0].GetSize(), cut->KerfPoints[1].GetSize()) << cut->Name;
       EXPECT_EQ(cut->KerfPath[0].GetSize(), cut->KerfPath[1].GetSize()) << cut->Name;
