@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "foam_cutting/foam_block.h"
 #include "geometry/point2d.h"
 #include "wing/material.h"
 #include "wing/project_parts.h"
@@ -242,6 +243,10 @@ class CProgetto {
   CMaterial DefaultMaterials[6];
   CWingSettings WingSettings;
   CProjectFoamValues FoamValues;
+  // The wing's foam blocks, made afresh with the sections, and the blocks
+  // picked for cutting (copies of wing blocks, stored as "BlocchiToCut").
+  CBlocchi Blocchi;
+  CBlocchi BlocchiToCut;
 
  private:
   void ResetNewValues();

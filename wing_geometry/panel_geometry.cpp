@@ -375,6 +375,7 @@ int CPannelli::BuildStationSections(bool showProgress) {
 
 int CPannelli::CreateSections() {
   if (!project_) return 0;
+  project_->Blocchi.RemoveAll();
   if (!BuildPanelGeometry()) return 0;
   const int result = BuildStationSections(true);
   auto progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kCreatingSections), false);
@@ -413,7 +414,7 @@ int CPannelli::CreateSections() {
   for (int i = 0; i <= lastBody; ++i)
     for (int j = 0; j < items[i]->Centine.GetSize(); ++j) items[i]->Centine.items[j]->Section.SetTiltPlane(j);
   advance();
-  // The foam blocks between the stations are prepared here (two steps).
+  if (!CreateWingBlocks(*project_, project_->Blocchi)) return 0;
   advance();
   advance();
   for (int i = 0; i <= lastBody; ++i) {

@@ -40,6 +40,36 @@ TEST_F(EntryExitMode, OldAndNewModeNumbering) {
   }
 }
 
+// Keys that are not there leave their fields as they were, and an old-style
+// value is renumbered only when it was read: a kept field never is.
+TEST_F(EntryExitMode, MissingKeysKeepEveryField) {
+  struct Case {
+    const char* text;
+  } cases[] = {{""}, {"[Other_ModoInOutTaglio]\nModo=16\nDistanzaMM=1\n"}, {"[Spar_#0_ModoInOutTaglio]\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CSettingsFile f = Memory(c.text);
+    ASSERT_TRUE(f.LoadCache());
+    CModoInOutTaglio m;
+    m.Modo = 16;  // would become 64 if the old renumbering touched it
+    m.ApplyResynch = 1;
+    m.DistanzaMM = 6.5;
+    m.FilterOff = 12;
+    m.resolvedMode = 4;
+    const CModoInOutTaglio before = m;
+    m.Load(f, "Spar_#0");
+    EXPECT_EQ(m, before);
+  }
+  CSettingsFile f = Memory("[Spar_#0_ModoInOutTaglio]\nApplyResynch=0\n");
+  ASSERT_TRUE(f.LoadCache());
+  CModoInOutTaglio m;
+  m.DistanzaMM = 6.5;
+  m.ApplyResynch = 1;
+  m.Load(f, "Spar_#0");
+  EXPECT_EQ(m.ApplyResynch, 0);
+  EXPECT_EQ(m.DistanzaMM, 6.5);
+}
+
 TEST_F(EntryExitMode, SaveLoadKeepsEveryStoredFieldAndNeverWritesOldModo) {
   CSettingsFile f(dir.File("out.ini"), true);
   CModoInOutTaglio m;
@@ -108,6 +138,23 @@ TEST_F(CuttingStrategy, SaveLoadReproducesEveryFieldButShellCutType) {
   EXPECT_EQ(back.CutShellHorType, 0);
   back.CutShellHorType = s.CutShellHorType;
   EXPECT_EQ(back, s);
+}
+
+TEST_F(CuttingStrategy, MissingSectionKeepsEveryFieldButTheTwoRuleFields) {
+  CCuttingStrategy s;
+  s.ModoTaglio = 4;
+  s.XCutLengthMM = {3.5, 4.5};
+  s.TipoAllineaFacce = 2;
+  s.OffsetYMM = 7.25;
+  s.CutShellHorType = 1;
+  s.OTTIMIZZA_PERCORSI = 0;
+  CCuttingStrategy expected = s;
+  expected.CutShellHorType = 0;     // never kept over a load
+  expected.OTTIMIZZA_PERCORSI = 1;  // from the job section's default
+  CSettingsFile f = Memory("[Other_CuttingStrategy]\nModoTaglio=1\n");
+  ASSERT_TRUE(f.LoadCache());
+  s.Load(f, "B");
+  EXPECT_EQ(s, expected);
 }
 
 TEST_F(CuttingStrategy, PathOptimisationFallsBackToTheJobSection) {

@@ -1,0 +1,142 @@
+#pragma once
+// One internal component that the hot wire cuts out of a foam block (a
+// leading or trailing edge, a spar, a slot, a lightening hole), with its
+// outline at both ends of the block and its kerf, and a block's owning list.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/qvx_curve.h"
+#include "foam_cutting/entry_exit_mode.h"
+#include "geometry/path_point.h"
+#include "geometry/point_array.h"
+
+class CBlocco;
+class CProgetto;
+class CSettingsFile;
+
+// One bit each, so that sets of kinds can be given as masks.
+enum class CutKind : int32_t {
+  None = 0,
+  LeadingEdge = 1,
+  TrailingEdge = 2,
+  Spar = 4,
+  Slot = 8,
+  LighteningHole = 16,
+};
+constexpr int32_t KindBit(CutKind k) { return static_cast<int32_t>(k); }
+
+// The value at a place d along a span, from A at its start and B at its end;
+// the mean when the span has no length.
+double InterpolateAlongSpan(double span, double d, double a, double b);
+
+// Rebuilds two matched point lists so that no segment is longer than step on
+// either side; both sides receive the same points. False when the lists
+// differ in count or hold fewer than two points. Lists longer than
+// maxCountForDensify are left as they are.
+bool DensifyMatched(CPointArray& side0, CPointArray& side1, double step, int maxCountForDensify);
+
+class CTaglio {
+ public:
+  CTaglio() = default;
+  CTaglio(const CTaglio&) = delete;
+  CTaglio& operator=(const CTaglio&) = delete;
+  virtual ~CTaglio() = default;
+
+  void CopyFrom(const CTaglio& other);
+
+  static std::string SectionName(const std::string& prefix, int index);
+  void Save(CSettingsFile& file, int index, const std::string& prefix) const;
+  void Load(CSettingsFile& file, int index, const std::string& prefix);
+  // Whether the cut stored at index names this cut (same kind and element).
+  // A section without the identity keys (written before they existed) names
+  // whatever cut stands at its index.
+  bool IsStoredAs(CSettingsFile& file, int index, const std::string& prefix, int position) const;
+
+  std::string GetLabel() const;
+  int GetImageIndex() const;
+
+  bool SetSourceFromDivision(const CQvxCurve* root, const CQvxCurve* tip, int count);
+  bool SetSourceFromVertices(const CQvxCurve* root, const CQvxCurve* tip);
+  bool SetOutline(const CPointArray* root, const CPointArray* tip);
+
+  // Values given at an element's first and last station, re-expressed at
+  // the block's two end stations.
+  bool InterpolateMaxKerf(const CBlocco& block, int firstPanel, int firstStation, int lastPanel, int lastStation);
+  bool InterpolateKerfShift(const CBlocco& block, int firstPanel, int firstStation, int lastPanel, int lastStation);
+
+  double EffectiveKerf(int side) const;
+  double LimitedKerf(int side) const;
+
+  // Kerf compensation of the outline; false (with the reason in error) when
+  // a station is missing, the offset fails or the two sides fall out of step.
+  bool ApplyKerf(CBlocco& block, bool showProgress, std::string* error = nullptr);
+  void ResetForPaths(const CBlocco& block);
+
+  // Index of the first highest (lowest) point, of the point nearest to p;
+  // -1 for an empty list.
+  static int FindHighest(const CPointArray& points);
+  static int FindLowest(const CPointArray& points);
+  static int FindNearest(const CPointArray& points, const CPoint2D& p);
+
+  CutKind Kind = CutKind::None;
+  int32_t ElementId = 0;
+  std::string Name;
+  int32_t ElementIndex = -1;
+  std::array<double, 2> MaxKerfMM{1e30, 1e30};
+  std::array<double, 2> RefLengthMM{-1.0, -1.0};
+  CModoInOutTaglio Modo;
+  CProgetto* project = nullptr;
+  std::array<CPointArray, 2> SourcePoints;
+  std::array<CPointArray, 2> SourceVertices;
+  std::array<CQvxCurve, 2> Outline;
+  std::array<CPointArray, 2> OutlinePoints;
+  std::array<double, 2> KerfMM{2.0, 2.0};
+  std::array<double, 2> kdxKerf{0.0, 0.0};
+  std::array<double, 2> kdyKerf{0.0, 0.0};
+  std::array<CPathPointArray, 2> Path;
+  std::array<CPointArray, 2> KerfPoints;
+  std::array<CPathPointArray, 2> KerfPath;
+  std::array<CQvxCurve, 2> KerfOutline;
+  int32_t TreeItem = 0;
+
+  // A cut kerf at most this many working tolerances below the component's
+  // largest one, so that the wire never touches the component's walls.
+  static constexpr double kMaxKerfMargin = 5.0;
+  // Shift coefficients smaller than this are none.
+  static constexpr double kNoShift = 1e-7;
+  // The densifying step never exceeds this, whatever the wing options say.
+  static constexpr double kMaxDensifyStepMM = 2.0;
+};
+
+class CTagli {
+ public:
+  CTagli() = default;
+  CTagli(const CTagli&) = delete;
+  CTagli& operator=(const CTagli&) = delete;
+
+  CTaglio* AddNew();
+  void CopyFrom(const CTagli& other);
+  void RemoveKinds(int32_t kindMask);
+  // Where along x a cut stands, for ordering the cuts of a pass.
+  enum class OrderKey { Left = 0, Centre = 1, Right = 2, HighestX = 3, LowestX = 4 };
+  // The indices of the cuts whose resolved mode has a bit in modeMask (an
+  // unresolved cut has none), ordered by the key; any other key orders by
+  // the left edge of the designed root outline.
+  std::vector<int> SelectByMode(int32_t modeMask, int key, bool descending) const;
+  void RemoveAll() { items.clear(); }
+  int GetSize() const { return static_cast<int>(items.size()); }
+  CTaglio* GetAt(int i) const { return items[static_cast<size_t>(i)].get(); }
+
+  void Save(CSettingsFile& file, const std::string& prefix) const;
+  // Updates the kerf values and modes of the cuts there are; a stored cut is
+  // matched to the cut of the same kind and element, never by list position
+  // alone, so a re-created element list cannot hand one cut another's kerf.
+  void Load(CSettingsFile& file, const std::string& prefix);
+  static constexpr int kMaxStoredCuts = 100000;
+
+  std::vector<std::unique_ptr<CTaglio>> items;
+};

@@ -1,0 +1,400 @@
+#include "foam_cutting/foam_block.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/settings_file.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
+#include "wing/progetto.h"
+#include "wing/station.h"
+#include "wing/wing_panel.h"
+#include "wing/wing_settings.h"
+
+namespace {
+
+// The four words of a path point, in their order: speed class, position
+// flags, split side, label.
+void CopyWords(const CPoint2D& from, CPathPoint& to) {
+  to.tag = from.tag;
+  to.kind = from.classWord;
+  to.extra = from.tag2;
+  to.tag2 = from.reference;
+}
+
+void CopyWords(const CPathPoint& from, CPoint2D& to) {
+  to.tag = from.tag;
+  to.classWord = from.kind;
+  to.tag2 = from.extra;
+  to.reference = from.tag2;
+}
+
+// The point where the line through a and b crosses the plane through origin
+// with the given normal; false when the line runs along the plane.
+bool LinePlane(const CPoint3D& a, const CPoint3D& b, const CPoint3D& origin, const CPoint3D& normal,
+               CPoint3D& out) {
+  const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  const double den = normal.x * dx + normal.y * dy + normal.z * dz;
+  if (std::abs(den) < 1e-12) return false;
+  const double t =
+      (normal.x * (origin.x - a.x) + normal.y * (origin.y - a.y) + normal.z * (origin.z - a.z)) / den;
+  out = CPoint3D(a.x + t * dx, a.y + t * dy, a.z + t * dz);
+  return true;
+}
+
+// The plane of a station's rib: through its leading edge at its span
+// position, turned from the vertical by the section's tilt.
+void StationPlane(const CCentina& station, CPoint3D& origin, CPoint3D& normal) {
+  origin = CPoint3D(station.GetNominalSpanPosition(), station.PuntoLE.y, 0.0);
+  const double a = station.Section.VerticalAngle;
+  normal = CPoint3D(std::cos(a), 0.0, std::sin(a));
+}
+
+}  // namespace
+
+KerfOptions KerfOptions::Current() {
+  const CWingSettings& w = CurrentWingSettings();
+  KerfOptions o;
+  o.tolerance = w.TollMM;
+  o.maxStepMM = w.MaxLenTrattoCutElementoMM;
+  o.pointsPerCut = w.NumPuntiCutElemento;
+  return o;
+}
+
+// The section points of both ends carried onto the inclined station planes
+// along the block's span lines; a plain copy for perpendicular stations.
+bool ProjectOntoStationPlanes(const CPathPointArray& root, const CPathPointArray& tip, const CCentina& rootStation,
+                              const CCentina& tipStation, CPathPointArray& rootOut, CPathPointArray& tipOut) {
+  rootOut.RemoveAll();
+  tipOut.RemoveAll();
+  if (root.GetSize() != tip.GetSize()) return false;
+  CPoint3D origin[2], normal[2];
+  StationPlane(rootStation, origin[0], normal[0]);
+  StationPlane(tipStation, origin[1], normal[1]);
+  CPathPointArray* out[2] = {&rootOut, &tipOut};
+  for (int i = 0; i < root.GetSize(); ++i) {
+    for (int s = 0; s < 2; ++s) {
+      CPoint3D p;
+      if (!LinePlane(root[i], tip[i], origin[s], normal[s], p)) return false;
+      CPathPoint q(s == 0 ? root[i] : tip[i]);
+      q.x = p.x;
+      q.y = p.y;
+      q.z = p.z;
+      out[s]->Add(q);
+    }
+  }
+  return true;
+}
+
+CBlocco::CBlocco() {
+  CSettingsFile program;
+  KerfMM[0] = program.GetDouble(kDefaultsSection, "KerfMM0", 2.0);
+  KerfMM[1] = program.GetDouble(kDefaultsSection, "KerfMM1", 2.0);
+  Speed1MM_Sec = program.GetDouble(kDefaultsSection, "Speed1MM_Sec", 2.0);
+  Speed2MM_Sec = program.GetDouble(kDefaultsSection, "Speed2MM_Sec", 4.0);
+  SpeedFastMM_Sec = program.GetDouble(kDefaultsSection, "SpeedFastMM_Sec", 4.0);
+}
+
+void CBlocco::CopyFrom(const CBlocco& o) {
+  project = o.project;
+  PanelIndex = o.PanelIndex;
+  SplitIndex = o.SplitIndex;
+  JoinedAtRoot = o.JoinedAtRoot;
+  JoinedAtTip = o.JoinedAtTip;
+  UpperSectionPath = o.UpperSectionPath;
+  LowerSectionPath = o.LowerSectionPath;
+  UpperPlanePath = o.UpperPlanePath;
+  LowerPlanePath = o.LowerPlanePath;
+  UpperWingPath = o.UpperWingPath;
+  LowerWingPath = o.LowerWingPath;
+  UpperSheetedPath = o.UpperSheetedPath;
+  LowerSheetedPath = o.LowerSheetedPath;
+  KerfUpperPoints = o.KerfUpperPoints;
+  KerfLowerPoints = o.KerfLowerPoints;
+  KerfUpperPath = o.KerfUpperPath;
+  KerfLowerPath = o.KerfLowerPath;
+  UpperPoints = o.UpperPoints;
+  LowerPoints = o.LowerPoints;
+  for (int s = 0; s < 2; ++s) {
+    KerfUpperCurve[s].CopyFrom(o.KerfUpperCurve[s]);
+    KerfLowerCurve[s].CopyFrom(o.KerfLowerCurve[s]);
+    UpperCurve[s].CopyFrom(o.UpperCurve[s]);
+    LowerCurve[s].CopyFrom(o.LowerCurve[s]);
+  }
+  LEFT = o.LEFT;
+  TOP_DOWN = o.TOP_DOWN;
+  IndiceOriginale = o.IndiceOriginale;
+  Tagli.CopyFrom(o.Tagli);
+  Strategy.CopyFrom(o.Strategy);
+  KerfMM = o.KerfMM;
+  Speed1MM_Sec = o.Speed1MM_Sec;
+  Speed2MM_Sec = o.Speed2MM_Sec;
+  SpeedFastMM_Sec = o.SpeedFastMM_Sec;
+  PanelDihedralAngle = o.PanelDihedralAngle;
+  TreeItems = o.TreeItems;
+  XCutPointCount = o.XCutPointCount;
+  kerfError_ = o.kerfError_;
+}
+
+CCentina* CBlocco::GetSection(int side) const {
+  if (!project || side < 0 || side > 1 || SplitIndex < 0) return nullptr;
+  const auto& panels = project->Pannelli.items;
+  if (PanelIndex < 0 || PanelIndex >= static_cast<int>(panels.size())) return nullptr;
+  const auto& stations = panels[static_cast<size_t>(PanelIndex)]->Centine.items;
+  const int index = SplitIndex + side;
+  if (SplitIndex >= static_cast<int>(stations.size()) || index >= static_cast<int>(stations.size())) return nullptr;
+  return stations[static_cast<size_t>(index)].get();
+}
+
+std::string CBlocco::FormatLabel(int index) const {
+  return platform::text::StrFormat("#%i: %c-%i", index + 1, static_cast<char>('A' + PanelIndex), SplitIndex + 1);
+}
+
+std::string CBlocco::GetDisplayName(int index) const {
+  std::string name = FormatLabel(index) + " - " +
+                     platform::LoadText(LEFT ? platform::text_id::kFoamLeft : platform::text_id::kFoamRight);
+  if (TOP_DOWN) name += " [TD]";
+  return name;
+}
+
+double CBlocco::GetLength() const {
+  const CCentina* root = GetSection(0);
+  const CCentina* tip = GetSection(1);
+  if (!root || !tip) return 0.0;
+  return std::abs(tip->GetNominalSpanPosition() - root->GetNominalSpanPosition());
+}
+
+double CBlocco::GetChord(int side) const {
+  const CCentina* station = GetSection(side);
+  return station ? station->Section.ChordMM : 0.0;
+}
+
+void CBlocco::SectionToPath(const CPointArray& points, double spanX, double planLEY, CPathPointArray& out) {
+  out.RemoveAll();
+  for (int i = points.GetSize() - 1; i >= 0; --i) {
+    CPathPoint p(spanX, planLEY - points[i].x, points[i].y);
+    CopyWords(points[i], p);
+    out.Add(p);
+  }
+}
+
+bool CBlocco::PrepareSections() {
+  JoinedAtRoot = JoinedAtTip = 0;
+  for (auto* pair : {&UpperSectionPath, &LowerSectionPath, &UpperPlanePath, &LowerPlanePath, &UpperWingPath,
+                     &LowerWingPath, &UpperSheetedPath, &LowerSheetedPath})
+    for (auto& list : *pair) list.RemoveAll();
+  const CCentina* stations[2] = {GetSection(0), GetSection(1)};
+  if (!stations[0] || !stations[1]) return false;
+  for (int s = 0; s < 2; ++s) {
+    const double x = stations[s]->GetNominalSpanPosition(), y = stations[s]->PuntoLE.y;
+    SectionToPath(stations[s]->Section.Upper, x, y, UpperSectionPath[s]);
+    SectionToPath(stations[s]->Section.Lower, x, y, LowerSectionPath[s]);
+  }
+  if (!ProjectOntoStationPlanes(UpperSectionPath[0], UpperSectionPath[1], *stations[0], *stations[1],
+                                UpperPlanePath[0], UpperPlanePath[1]) ||
+      !ProjectOntoStationPlanes(LowerSectionPath[0], LowerSectionPath[1], *stations[0], *stations[1],
+                                LowerPlanePath[0], LowerPlanePath[1]))
+    return false;
+  // The stations' twist and tilt turn nothing until the wire path builders
+  // place the block in the wing's frame; the plane paths stand for it.
+  UpperWingPath = UpperPlanePath;
+  LowerWingPath = LowerPlanePath;
+  return true;
+}
+
+bool CBlocco::WriteBackJoints() {
+  if (!JoinedAtRoot && !JoinedAtTip) return true;
+  const bool joined[2] = {JoinedAtRoot != 0, JoinedAtTip != 0};
+  CCentina* stations[2] = {GetSection(0), GetSection(1)};
+  for (int s = 0; s < 2; ++s) {
+    if (!joined[s]) continue;
+    if (!stations[s]) return false;
+    stations[s]->Section.Upper.RemoveAll();
+    stations[s]->Section.Lower.RemoveAll();
+    UpperSectionPath[s].RemoveAll();
+    LowerSectionPath[s].RemoveAll();
+    UpperPlanePath[s] = UpperWingPath[s];
+    LowerPlanePath[s] = LowerWingPath[s];
+  }
+  if (UpperPlanePath[0].GetSize() != UpperPlanePath[1].GetSize() ||
+      LowerPlanePath[0].GetSize() != LowerPlanePath[1].GetSize())
+    return false;
+  for (int s = 0; s < 2; ++s) {
+    if (!joined[s]) continue;
+    // The unrotated rib plane, normal to the span axis.
+    const CPoint3D origin(stations[s]->GetNominalSpanPosition(), 0.0, 0.0), normal(1.0, 0.0, 0.0);
+    const std::pair<const std::array<CPathPointArray, 2>*, CPathPointArray*> lists[2] = {
+        {&UpperPlanePath, &UpperSectionPath[s]}, {&LowerPlanePath, &LowerSectionPath[s]}};
+    for (const auto& [plane, out] : lists) {
+      for (int i = 0; i < (*plane)[0].GetSize(); ++i) {
+        CPoint3D p;
+        if (!LinePlane((*plane)[0][i], (*plane)[1][i], origin, normal, p)) return false;
+        CPathPoint q((*plane)[s][i]);
+        q.x = p.x;
+        q.y = p.y;
+        q.z = p.z;
+        out->Add(q);
+      }
+    }
+    const double leY = stations[s]->PuntoLE.y;
+    const std::pair<const CPathPointArray*, CPointArray*> back[2] = {
+        {&UpperSectionPath[s], &stations[s]->Section.Upper}, {&LowerSectionPath[s], &stations[s]->Section.Lower}};
+    for (const auto& [path, points] : back) {
+      for (int i = path->GetSize() - 1; i >= 0; --i) {
+        CPoint2D p(leY - (*path)[i].y, (*path)[i].z);
+        CopyWords((*path)[i], p);
+        points->Add(p);
+      }
+    }
+  }
+  return true;
+}
+
+void CBlocco::ResetForPaths() {
+  enum ShapingType { Automatic = 0, FromAbove = 1, AtTheEdges = 2 };
+  Strategy.effectiveShapingType = Strategy.LE_TE_ShapingType;
+  if (Strategy.effectiveShapingType == Automatic)
+    Strategy.effectiveShapingType = Strategy.CutShellHor ? FromAbove : AtTheEdges;
+  for (const auto& cut : Tagli.items) cut->ResetForPaths(*this);
+}
+
+std::string CBlocco::SectionName(const std::string& prefix, int index) {
+  return prefix + platform::text::StrFormat("BloccoToCut_#%i", index);
+}
+
+void CBlocco::Save(CSettingsFile& file, int index, const std::string& prefix) const {
+  const std::string s = SectionName(prefix, index);
+  file.WriteInt(s, "LEFT", LEFT);
+  file.WriteInt(s, "TOP_DOWN", TOP_DOWN);
+  file.WriteInt(s, "IndiceOriginale", IndiceOriginale);
+  file.WriteDouble(s, "KerfMM0", KerfMM[0]);
+  file.WriteDouble(s, "KerfMM1", KerfMM[1]);
+  file.WriteDouble(s, "Speed1MM_Sec", Speed1MM_Sec);
+  file.WriteDouble(s, "Speed2MM_Sec", Speed2MM_Sec);
+  file.WriteDouble(s, "SpeedFastMM_Sec", SpeedFastMM_Sec);
+  Strategy.Save(file, s);
+  Tagli.Save(file, s);
+}
+
+bool CBlocco::Load(CSettingsFile& file, int index, const std::string& prefix, const CBlocchi& wingBlocks) {
+  const std::string s = SectionName(prefix, index);
+  const int original = file.GetInt(s, "IndiceOriginale", -1);
+  if (original < 0 || original >= wingBlocks.GetSize()) return false;
+  CopyFrom(*wingBlocks.GetAt(original));
+  IndiceOriginale = original;
+  LEFT = file.GetInt(s, "LEFT", LEFT);
+  TOP_DOWN = file.GetInt(s, "TOP_DOWN", TOP_DOWN);
+  KerfMM[0] = file.GetDouble(s, "KerfMM0", KerfMM[0]);
+  KerfMM[1] = file.GetDouble(s, "KerfMM1", KerfMM[1]);
+  Speed1MM_Sec = file.GetDouble(s, "Speed1MM_Sec", Speed1MM_Sec);
+  Speed2MM_Sec = file.GetDouble(s, "Speed2MM_Sec", Speed2MM_Sec);
+  SpeedFastMM_Sec = file.GetDouble(s, "SpeedFastMM_Sec", SpeedFastMM_Sec);
+  Strategy.Load(file, s);
+  Tagli.Load(file, s);
+  return true;
+}
+
+// ---- CBlocchi ---------------------------------------------------------------------
+
+CBlocco* CBlocchi::AddNew() {
+  items.push_back(std::make_unique<CBlocco>());
+  return items.back().get();
+}
+
+CBlocco* CBlocchi::FindByPanelSplit(int panelIndex, int splitIndex) const {
+  for (const auto& b : items)
+    if (b->PanelIndex == panelIndex && b->SplitIndex == splitIndex) return b.get();
+  return nullptr;
+}
+
+void CBlocchi::RemoveCutKinds(int32_t kindMask) {
+  for (const auto& b : items) b->Tagli.RemoveKinds(kindMask);
+}
+
+bool CBlocchi::JoinPanelEnds() {
+  bool ok = true;
+  for (int a = 0; a + 1 < GetSize(); ++a) {
+    CBlocco& left = *GetAt(a);
+    CBlocco& right = *GetAt(a + 1);
+    left.JoinedAtTip = 0;
+    right.JoinedAtRoot = 0;
+    if (left.PanelIndex == right.PanelIndex) continue;
+    if (left.UpperWingPath[1].GetSize() != right.UpperWingPath[0].GetSize() ||
+        left.LowerWingPath[1].GetSize() != right.LowerWingPath[0].GetSize()) {
+      ok = false;
+      continue;
+    }
+    left.JoinedAtTip = right.JoinedAtRoot = 1;
+    for (auto pair : {std::make_pair(&left.UpperWingPath[1], &right.UpperWingPath[0]),
+                      std::make_pair(&left.LowerWingPath[1], &right.LowerWingPath[0])}) {
+      for (int i = 0; i < pair.first->GetSize(); ++i) {
+        CPathPoint& p = (*pair.first)[i];
+        CPathPoint& q = (*pair.second)[i];
+        const CPoint3D m((p.x + q.x) / 2.0, (p.y + q.y) / 2.0, (p.z + q.z) / 2.0);
+        p.x = q.x = m.x;
+        p.y = q.y = m.y;
+        p.z = q.z = m.z;
+      }
+    }
+  }
+  return ok;
+}
+
+void CBlocchi::GetLengthRange(double& minimum, double& maximum) const {
+  minimum = maximum = 0.0;
+  for (int i = 0; i < GetSize(); ++i) {
+    const double l = GetAt(i)->GetLength();
+    if (i == 0 || l < minimum) minimum = l;
+    if (i == 0 || l > maximum) maximum = l;
+  }
+}
+
+bool CBlocchi::HaveEqualLengths(double tolerance) const {
+  if (GetSize() < 2) return true;
+  double lo, hi;
+  GetLengthRange(lo, hi);
+  return hi - lo < tolerance;
+}
+
+bool CBlocchi::ApplyKerfAll() {
+  bool ok = true;
+  for (int i = 0; i < GetSize(); ++i) ok = GetAt(i)->ApplyKerf(i, true) && ok;
+  return ok;
+}
+
+void CBlocchi::Save(CSettingsFile& file) const {
+  file.WriteInt(kToCutSection, "Num", GetSize());
+  for (int i = 0; i < GetSize(); ++i) GetAt(i)->Save(file, i, kToCutSection);
+}
+
+void CBlocchi::Load(CSettingsFile& file, const CBlocchi& wingBlocks) {
+  RemoveAll();
+  const int count = std::clamp(file.GetInt(kToCutSection, "Num", 0), 0, kMaxStoredBlocks);
+  for (int i = 0; i < count; ++i) {
+    CBlocco* b = AddNew();
+    if (!b->Load(file, i, kToCutSection, wingBlocks)) items.pop_back();
+  }
+}
+
+bool CreateWingBlocks(CProgetto& project, CBlocchi& blocks) {
+  blocks.RemoveAll();
+  const auto& panels = project.Pannelli.items;
+  // A wing tip has no sections to cut between.
+  for (int i = 0; i <= project.Pannelli.LastBodyPanelIndex(); ++i) {
+    const CPannello& panel = *panels[static_cast<size_t>(i)];
+    for (int j = 0; j + 1 < panel.Centine.GetSize(); ++j) {
+      CBlocco* b = blocks.AddNew();
+      b->project = &project;
+      b->PanelIndex = i;
+      b->SplitIndex = j;
+      b->PanelDihedralAngle = panel.DiedroAngolo;
+      if (!b->PrepareSections()) return false;
+    }
+  }
+  if (blocks.GetSize() <= 1) return true;
+  if (!blocks.JoinPanelEnds()) return false;
+  bool ok = true;
+  for (const auto& b : blocks.items) ok = b->WriteBackJoints() && ok;
+  return ok;
+}

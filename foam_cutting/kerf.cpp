@@ -1,0 +1,321 @@
+// Kerf compensation of a block's external surfaces: trailing-edge
+// lengthening, the kerf and skin offset, the joins at both ends, the X cut.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "foam_cutting/foam_block.h"
+#include "platform/string_table.h"
+#include "platform/user_interaction.h"
+#include "wing/entity_geometry.h"
+#include "wing/station.h"
+
+namespace {
+
+// Position flag of a point on the wing surface or a cut line.
+constexpr int32_t kSurfaceFlag = 1;
+// A last segment shorter than this gives no direction to lengthen along.
+constexpr double kNoDirection = 1e-7;
+// Each retry of a failed offset asks for this share of the distance before.
+constexpr double kOffsetRetryFactor = 0.75;
+// Retries stop when the distance has shrunk to this many tolerances.
+constexpr double kOffsetRetryFloor = 2.0;
+
+bool ToPolyline(const CPointArray& points, CQvxCurve& curve) {
+  curve.Reset(false, false);
+  if (points.GetSize() < 2) return false;
+  curve.StartPolyline(points[0]);
+  for (int i = 1; i < points.GetSize(); ++i) curve.AddVertex(points[i]);
+  return true;
+}
+
+// For every input point the nearest vertex of the offset curve, so the
+// kerfed list keeps the input's count and words. A vertex closer than the
+// distance means the kernel handed back something that is no offset (a
+// degenerate input comes back as it was): that is a failure, never a kerf.
+bool MatchToVertices(const CPointArray& input, const CQvxCurve& offset, double distance, double tolerance,
+                     CPointArray& out) {
+  out.RemoveAll();
+  CPointArray vertices;
+  if (!offset.GetVertexPoints(vertices) || vertices.IsEmpty()) return false;
+  for (int i = 0; i < input.GetSize(); ++i) {
+    CPoint2D nearest;
+    if (!vertices.FindNearest(input[i], nearest)) return false;
+    if (std::hypot(nearest.x - input[i].x, nearest.y - input[i].y) < std::abs(distance) - tolerance) return false;
+    CPoint2D p = input[i];
+    p.x = nearest.x;
+    p.y = nearest.y;
+    out.Add(p);
+  }
+  return true;
+}
+
+std::unique_ptr<platform::Progress> OpenProgress(bool show, int title, const std::string& name, int steps) {
+  if (!show) return nullptr;
+  auto progress = platform::UI().BeginProgress(platform::FormatText(title, name), false);
+  progress->SetRange(0, steps);
+  return progress;
+}
+
+}  // namespace
+
+bool CBlocco::LengthenTrailingEdge(const CPointArray& sectionPoints, const CQvxCurve* sectionCurve,
+                                   CPointArray& points, CQvxCurve& curve, const CQvxCurve* meanLine,
+                                   TrailingEdgeExtension type, double length, int steps, bool apply) {
+  points = sectionPoints;
+  curve.Reset(false, false);
+  if (sectionCurve) curve.CopyFrom(*sectionCurve);
+  if (!apply) return true;
+  if (points.GetSize() < 2 || steps < 1) return false;
+  const CPoint2D last = points[points.GetSize() - 1];
+  double dx = 1.0, dy = 0.0;
+  const auto direction = [&](const CPoint2D& a, const CPoint2D& b) {
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    if (l < kNoDirection) return;  // a vanishing segment lengthens along the chord
+    dx = (b.x - a.x) / l;
+    dy = (b.y - a.y) / l;
+  };
+  if (type == TrailingEdgeExtension::AlongSurface) {
+    direction(points[points.GetSize() - 2], last);
+  } else if (type == TrailingEdgeExtension::AlongMeanLine) {
+    CPointArray mean;
+    if (!meanLine || !meanLine->GetVertexPoints(mean) || mean.GetSize() < 2) return false;
+    direction(mean[mean.GetSize() - 2], mean[mean.GetSize() - 1]);
+  }
+  const CPoint2D end(last.x + length * dx, last.y + length * dy);
+  for (int i = 1; i <= steps; ++i) {
+    const double f = static_cast<double>(i) / steps;
+    CPoint2D p(last.x + f * (end.x - last.x), last.y + f * (end.y - last.y));
+    p.classWord = kSurfaceFlag;
+    points.Add(p);
+  }
+  if (!curve.GetCurve()) return true;
+  return curve.GetKind() == drawing::kKindPolyline && curve.AddVertex(end);
+}
+
+bool CBlocco::OffsetCurveSafe(const CQvxCurve& curve, CQvxCurve& result, double& d, const KerfOptions& options) {
+  result.Reset(false, false);
+  if (curve.GetKind() != drawing::kKindPolyline) return false;
+  while (true) {
+    if (CElementGeometry::OffsetPolylineLongest(curve, result, d) && result.GetCurve()) return true;
+    // A retry never goes below the distance that the entity offset answers
+    // with a plain copy: that would hand the curve back uncompensated.
+    const double floor = std::max(kOffsetRetryFloor * options.tolerance, CElementGeometry::kNoOffsetMM);
+    if (std::abs(kOffsetRetryFactor * d) <= floor) return false;
+    d *= kOffsetRetryFactor;
+  }
+}
+
+bool CBlocco::OffsetSurfacePair(const CPointArray& points0, const CPointArray& points1, CPointArray& out0,
+                                CPointArray& out1, double d0, double d1, const KerfOptions& options,
+                                std::string* error) {
+  if (std::abs(d0) < options.tolerance / 2 && std::abs(d1) < options.tolerance / 2) {
+    out0 = points0;
+    out1 = points1;
+    return true;
+  }
+  const CPointArray* in[2] = {&points0, &points1};
+  CPointArray* out[2] = {&out0, &out1};
+  double d[2] = {d0, d1};
+  for (int s = 0; s < 2; ++s) {
+    out[s]->RemoveAll();
+    CQvxCurve curve, offset;
+    const char* end = s == 0 ? "root" : "tip";
+    if (!ToPolyline(*in[s], curve) || !OffsetCurveSafe(curve, offset, d[s], options)) {
+      if (error) *error = std::string("the ") + end + " outline could not be offset";
+      return false;
+    }
+    // Below the entity offset's own threshold it copies; no distance to check.
+    const double checked = std::abs(d[s]) < CElementGeometry::kNoOffsetMM ? 0.0 : d[s];
+    if (!MatchToVertices(*in[s], offset, checked, options.tolerance, *out[s])) {
+      out[s]->RemoveAll();
+      if (error) *error = std::string("the ") + end + " outline offset does not reach the kerf distance";
+      return false;
+    }
+  }
+  return true;
+}
+
+void CBlocco::JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings) const {
+  const int n = upper.GetSize();
+  if (n != lower.GetSize() || n < 2) return;
+  CPoint2D le((upper[0].x + lower[0].x) / 2.0, 0.0);
+  CPoint2D te((upper[n - 1].x + lower[n - 1].x) / 2.0,
+              Strategy.ApplicaAllungaTE ? (upper[n - 1].y + lower[n - 1].y) / 2.0 : 0.0);
+  upper.InsertAt(0, le);
+  lower.InsertAt(0, le);
+  upper.Add(te);
+  lower.Add(te);
+  if (!correctCrossings || Strategy.CutWhat != 0) return;
+  for (int i = upper.GetSize() / 2; i < upper.GetSize(); ++i) {
+    if (upper[i].y < lower[i].y) upper[i].y = lower[i].y = (upper[i].y + lower[i].y) / 2.0;
+  }
+}
+
+bool CBlocco::ApplyXCut(int side, const KerfOptions& options) {
+  XCutPointCount = 0;
+  if (!Strategy.ApplicaXCu) return true;
+  CPointArray* lists[2] = {&KerfUpperPoints[side], &KerfLowerPoints[side]};
+  if (lists[0]->IsEmpty() || lists[1]->IsEmpty()) return false;
+  const double k = KerfMM[side];
+  const double length = Strategy.XCutLengthMM[side];
+  const int m = std::max(1, options.pointsPerCut / 4);
+  for (int which = 0; which < 2; ++which) {
+    CPointArray& list = *lists[which];
+    const CPoint2D p = list[0];
+    CPoint2D q;
+    if (which == 0) {
+      const double c = -(Strategy.XCutBetaHeightMM[side] - k / 2.0);
+      q = CPoint2D(p.x + std::tan(Strategy.XCutBetaAngle[side]) * c, p.y + c);
+    } else {
+      const double g = Strategy.XCutAlphaHeightMM[side] - k / 2.0;
+      q = CPoint2D(p.x - std::tan(Strategy.XCutAlphaAngle[side]) * g, p.y + g);
+    }
+    CPointArray front;
+    front.AddPoint(p.x - length, p.y);
+    front.AddPoint(p.x - length, q.y);
+    if (Strategy.TipoXCut == 0) {
+      front.Add(q);
+    } else {
+      for (int i = m; i >= 0; --i) {
+        const double a = (std::numbers::pi / 2.0) * i / m;
+        front.AddPoint(q.x + (p.x - q.x) * std::cos(a), p.y + (q.y - p.y) * std::sin(a));
+      }
+    }
+    for (int i = 0; i < front.GetSize(); ++i) front[i].classWord = kSurfaceFlag;
+    XCutPointCount = front.GetSize();
+    front.Copy(list, true);
+    list = front;
+  }
+  return true;
+}
+
+void CBlocco::ClearKerfLists() {
+  for (int s = 0; s < 2; ++s) {
+    KerfUpperPoints[s].RemoveAll();
+    KerfLowerPoints[s].RemoveAll();
+    KerfUpperPath[s].RemoveAll();
+    KerfLowerPath[s].RemoveAll();
+    KerfUpperCurve[s].Reset(false, false);
+    KerfLowerCurve[s].Reset(false, false);
+    UpperPoints[s].RemoveAll();
+    LowerPoints[s].RemoveAll();
+    UpperCurve[s].Reset(false, false);
+    LowerCurve[s].Reset(false, false);
+  }
+  XCutPointCount = 0;
+}
+
+bool CBlocco::ApplyKerfToSurfaces(const std::array<KerfSurfaceSource, 2>& sides, const KerfOptions& options) {
+  ClearKerfLists();
+  kerfError_.clear();
+  const auto fail = [this](std::string why) {
+    ClearKerfLists();
+    kerfError_ = std::move(why);
+    return false;
+  };
+  for (const auto& src : sides)
+    if (!src.upper || !src.lower) return fail("a section has no surfaces");
+
+  const bool lengthen = Strategy.ApplicaAllungaTE != 0;
+  const double step = options.maxStepMM > 0.0 ? options.maxStepMM : 1.0;
+  const int steps = static_cast<int>(std::max(Strategy.AllungaTEMM[0], Strategy.AllungaTEMM[1]) / step) + 1;
+  for (int s = 0; s < 2; ++s) {
+    const auto& src = sides[s];
+    if (!LengthenTrailingEdge(*src.upper, src.upperCurve, UpperPoints[s], UpperCurve[s], src.meanLine,
+                              static_cast<TrailingEdgeExtension>(Strategy.TipoAllungaTEUpper[s]),
+                              Strategy.AllungaTEMM[s], steps, lengthen) ||
+        !LengthenTrailingEdge(*src.lower, src.lowerCurve, LowerPoints[s], LowerCurve[s], src.meanLine,
+                              static_cast<TrailingEdgeExtension>(Strategy.TipoAllungaTELower[s]),
+                              Strategy.AllungaTEMM[s], steps, lengthen))
+      return fail("the trailing edge could not be lengthened");
+  }
+
+  // Outwards by half the kerf, inwards by the skin the foam core leaves to it.
+  double d[2];
+  for (int s = 0; s < 2; ++s)
+    d[s] = Strategy.ApplyShellMode ? KerfMM[s] / 2.0 : sides[s].skinMM - KerfMM[s] / 2.0;
+
+  std::string why;
+  if (!OffsetSurfacePair(UpperPoints[0], UpperPoints[1], KerfUpperPoints[0], KerfUpperPoints[1], d[0], d[1],
+                         options, &why))
+    return fail("upper surface: " + why);
+  if (!OffsetSurfacePair(LowerPoints[0], LowerPoints[1], KerfLowerPoints[0], KerfLowerPoints[1], -d[0], -d[1],
+                         options, &why))
+    return fail("lower surface: " + why);
+  for (int s = 0; s < 2; ++s) {
+    SectionToPath(KerfUpperPoints[s], sides[s].spanX, sides[s].planLEY, KerfUpperPath[s]);
+    SectionToPath(KerfLowerPoints[s], sides[s].spanX, sides[s].planLEY, KerfLowerPath[s]);
+  }
+
+  for (int s = 0; s < 2; ++s) JoinSurfaces(KerfUpperPoints[s], KerfLowerPoints[s], Strategy.CorreggiIncrociAllungaTE[s]);
+  for (int s = 0; s < 2; ++s)
+    if (!ApplyXCut(s, options)) return fail("the X cut has no surface to start from");
+  for (auto* pair : {&KerfUpperPoints, &KerfLowerPoints})
+    for (auto& list : *pair)
+      for (int i = 0; i < list.GetSize(); ++i) list[i].classWord |= kSurfaceFlag;
+
+  for (int s = 0; s < 2; ++s) {
+    CQvxCurve up, low;
+    if (UpperCurve[s].GetCurve() && CElementGeometry::OffsetPolylineLongest(UpperCurve[s], up, d[s]))
+      KerfUpperCurve[s].CopyFrom(up);
+    if (LowerCurve[s].GetCurve() && CElementGeometry::OffsetPolylineLongest(LowerCurve[s], low, -d[s]))
+      KerfLowerCurve[s].CopyFrom(low);
+  }
+  return true;
+}
+
+bool CBlocco::ApplyKerfExternal(int blockIndex, bool showProgress) {
+  auto progress = OpenProgress(showProgress, platform::text_id::kKerfProgressExternal, GetDisplayName(blockIndex), 4);
+  const CCentina* stations[2] = {GetSection(0), GetSection(1)};
+  if (!stations[0] || !stations[1]) {
+    ClearKerfLists();
+    kerfError_ = "a station of the block is missing";
+    return false;
+  }
+  std::array<KerfSurfaceSource, 2> sides;
+  for (int s = 0; s < 2; ++s) {
+    const CPanelSection& section = stations[s]->Section;
+    auto& src = sides[s];
+    src.upper = &section.Upper;
+    src.lower = &section.Lower;
+    src.upperCurve = section.UpperCurve.GetCurve() ? &section.UpperCurve : nullptr;
+    src.lowerCurve = section.LowerCurve.GetCurve() ? &section.LowerCurve : nullptr;
+    src.meanLine = section.MeanLine.GetCurve() ? &section.MeanLine : nullptr;
+    // The upper skin of the bay inside the block: towards the next station
+    // at the root, towards the previous one at the tip.
+    src.skinMM = section.SheetingThicknessMM[s == 0 ? 1 : 0];
+    src.spanX = stations[s]->GetNominalSpanPosition();
+    src.planLEY = stations[s]->PuntoLE.y;
+  }
+  if (progress) progress->SetPosition(2);
+  const bool ok = ApplyKerfToSurfaces(sides, KerfOptions::Current());
+  if (progress) progress->SetPosition(4);
+  return ok;
+}
+
+bool CBlocco::ApplyKerf(int blockIndex, bool showProgress) {
+  if (!ApplyKerfExternal(blockIndex, showProgress)) {
+    // The cuts' own lists would not match the failed surfaces either.
+    for (const auto& c : Tagli.items)
+      for (int s = 0; s < 2; ++s) {
+        c->KerfPoints[s].RemoveAll();
+        c->KerfPath[s].RemoveAll();
+      }
+    return false;
+  }
+  auto progress = OpenProgress(showProgress && Tagli.GetSize() > 0, platform::text_id::kKerfProgressCuts,
+                               GetDisplayName(blockIndex), Tagli.GetSize());
+  bool ok = true;
+  for (int i = 0; i < Tagli.GetSize(); ++i) {
+    std::string why;
+    if (!Tagli.GetAt(i)->ApplyKerf(*this, false, &why)) {
+      if (ok) kerfError_ = "internal cut '" + Tagli.GetAt(i)->GetLabel() + "': " + why;
+      ok = false;
+    }
+    if (progress) progress->SetPosition(i + 1);
+  }
+  return ok;
+}

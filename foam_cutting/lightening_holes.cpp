@@ -1,0 +1,79 @@
+// Lightening holes through a block: one cut per pair of matching holes of
+// its two end faces.
+
+#include <algorithm>
+#include <memory>
+
+#include "foam_cutting/foam_block.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
+#include "wing/shapes.h"
+
+namespace {
+
+// A hole's largest kerf leaves a tenth of its smaller size standing.
+constexpr double kHoleKerfShare = 0.9;
+
+bool HoleOutline(const CShape& hole, CPointArray& points, double& maxKerf) {
+  points.RemoveAll();
+  if (hole.outlines.empty() || !hole.outlines.front()) return false;
+  const CQvxCurve& outline = *hole.outlines.front();
+  if (!outline.GetVertexPoints(points) || points.IsEmpty()) return false;
+  const CRectD box = outline.GetExtents();
+  maxKerf = kHoleKerfShare * std::min(std::abs(box.Width()), std::abs(box.top - box.bottom));
+  return true;
+}
+
+}  // namespace
+
+bool CBlocco::BuildHoleCuts(const CShapes& rootHoles, const CShapes& tipHoles) {
+  Tagli.RemoveKinds(KindBit(CutKind::LighteningHole));
+  if (rootHoles.GetSize() != tipHoles.GetSize()) return false;
+  for (int i = 0; i < rootHoles.GetSize(); ++i) {
+    CPointArray root, tip;
+    double kerfRoot = 0.0, kerfTip = 0.0;
+    if (!HoleOutline(*rootHoles.items[static_cast<size_t>(i)], root, kerfRoot) ||
+        !HoleOutline(*tipHoles.items[static_cast<size_t>(i)], tip, kerfTip)) {
+      Tagli.RemoveKinds(KindBit(CutKind::LighteningHole));
+      return false;
+    }
+    CTaglio* cut = Tagli.AddNew();
+    cut->Kind = CutKind::LighteningHole;
+    cut->ElementId = -1;
+    cut->Name = platform::text::StrFormat("Hole #%i", i + 1);
+    cut->ElementIndex = i;
+    cut->project = project;
+    cut->SourcePoints[0] = root;
+    cut->SourcePoints[1] = tip;
+    cut->SetOutline(&cut->SourcePoints[0], &cut->SourcePoints[1]);
+    cut->MaxKerfMM = {kerfRoot, kerfTip};
+  }
+  return true;
+}
+
+void CBlocco::EqualiseHoleCounts(CShapes& rootHoles, CShapes& tipHoles) {
+  while (tipHoles.GetSize() < rootHoles.GetSize()) rootHoles.RemoveNarrowest();
+  while (rootHoles.GetSize() < tipHoles.GetSize()) tipHoles.RemoveNarrowest();
+}
+
+bool CBlocchi::ApplyLighteningHoles(bool showProgress, const HoleBays& bays) {
+  std::unique_ptr<platform::Progress> progress;
+  if (showProgress && GetSize() > 0) {
+    progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kHolesProgress), false);
+    progress->SetRange(0, 2 * GetSize());
+  }
+  bool ok = true;
+  int step = 0;
+  for (const auto& block : items) {
+    CShapes* root = bays ? bays(*block, 0) : nullptr;
+    CShapes* tip = bays ? bays(*block, 1) : nullptr;
+    if (root && tip) CBlocco::EqualiseHoleCounts(*root, *tip);
+    ok = (root && tip) && ok;
+    if (progress) progress->SetPosition(++step);
+    const CShapes none;
+    ok = block->BuildHoleCuts(root ? *root : none, tip ? *tip : none) && ok;
+    if (progress) progress->SetPosition(++step);
+  }
+  return ok;
+}
