@@ -23,11 +23,6 @@ int ReadKind(CSettingsFile& f, const std::string& s, const char* key, int curren
 
 double MinimalLength() { return CurrentWingSettings().PannelloMinimalLengthMM; }
 
-void MakeStraight(CQvxCurve& curve, const CPoint2D& from, const CPoint2D& to) {
-  curve.StartPolyline(from);
-  curve.AddVertex(to);
-}
-
 // The y of a plan edge at span x: the curve's point there when it has one,
 // else the straight edge between the panel's end points.
 double EdgeYAt(const CQvxCurve& curve, double x, double x0, double y0, double x1, double y1) {

@@ -120,7 +120,9 @@ TEST_F(PanelSectionsTest, JoiningTypeTiltsTheRibs) {
         EXPECT_NEAR(s.VerticalAngle, v, 1e-12) << i << "/" << j;
         EXPECT_NEAR(s.PlaneNormal.x, std::cos(v), 1e-12);
         EXPECT_NEAR(s.PlaneNormal.z, std::sin(v), 1e-12);
-        if (v == 0.0) EXPECT_EQ(s.IsTilted, 0) << i << "/" << j;
+        if (v == 0.0) {
+          EXPECT_EQ(s.IsTilted, 0) << i << "/" << j;
+        }
       }
     }
   }
