@@ -30,7 +30,8 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Lines, arcs and four-vertex polylines with a bulge, in turn.
+// Of every ten entities seven lines, two arcs and a three-vertex polyline
+// with a bulge.
 const std::string& BenchFile() {
   static const std::string path = [] {
     const std::string file = (fs::temp_directory_path() / "velkor_dxf_import_bench.dxf").string();
@@ -41,15 +42,16 @@ const std::string& BenchFile() {
     uint32_t layers[3];
     for (int i = 0; i < 3; ++i) {
       DxfLayerRecord l;
-      l.name = i == 0 ? "LINES" : i == 1 ? "ARCS" : "RIBS";
+      l.name = i == 0 ? "L" : i == 1 ? "A" : "P";
       l.linetypeId = continuous;
       layers[i] = DxfStoreAddTableRecord(s.get(), DxfTableKind::Layer, l);
     }
     for (int i = 0; i < kEntities; ++i) {
       const double x = (i % 1000) * 10.123457, y = (i / 1000) * 10.654321;
       DxfEntityHeader h;
-      h.layerId = layers[i % 3];
-      switch (i % 3) {
+      const int kind = i % 10 < 7 ? 0 : i % 10 < 9 ? 1 : 2;
+      h.layerId = layers[kind];
+      switch (kind) {
         case 0:
           h.kind = DxfStoreKind::Line;
           DxfStoreAddEntity(s.get(), 0, h, DxfLineData{{x, y, 0}, {x + 7.5, y + 3.25, 0}});
@@ -61,7 +63,7 @@ const std::string& BenchFile() {
         default: {
           h.kind = DxfStoreKind::Polyline;
           DxfPolylineData p;
-          p.vertices = {{x, y, 0, 0}, {x + 5, y, 0, 0.25}, {x + 5, y + 4, 0, 0}, {x, y + 4, 0, 0}};
+          p.vertices = {{x, y, 0, 0}, {x + 5, y, 0, 0.25}, {x + 5, y + 4, 0, 0}};
           DxfStoreAddEntity(s.get(), 0, h, p);
         }
       }

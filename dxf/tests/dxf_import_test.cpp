@@ -364,3 +364,28 @@ TEST(DxfImportFile, RefusedBlockEntitiesAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block that inserts itself is converted once and referenced without an
+// endless expansion.
+TEST_F(DxfImportStore, SelfInsertingBlockIsConvertedOnce) {
+  DxfBlockRecord self;
+  self.name = "SELF";
+  const uint32_t id = DxfStoreAddBlock(store_.get(), self);
+  Add(id, DxfStoreKind::Line, DxfLineData{{0, 0, 0}, {1, 0, 0}});
+  DxfInsertData ins;
+  ins.blockId = static_cast<int32_t>(id);
+  ins.blockName = "SELF";
+  ins.insertion = {5, 0, 0};
+  Add(id, DxfStoreKind::Insert, ins);
+  Add(0, DxfStoreKind::Insert, ins);
+  ASSERT_EQ(ImportDxfEntities(store_.get(), drawing_, nullptr), 1);
+  ASSERT_EQ(drawing_.GetCount(), 1);
+  EXPECT_EQ(drawing_.GetAt(0)->GetKind(), kKindBlockRef);
+  const CBlockDefinition* def = drawing_.GetBlocks()->Find("SELF");
+  ASSERT_TRUE(def);
+  EXPECT_EQ(KindCounts(*def->entities), (std::map<int, int>{{kKindLine, 1}, {kKindBlockRef, 1}}));
+}
+
+}  // namespace
