@@ -47,7 +47,8 @@ const std::string& BenchFile() {
       layers[i] = DxfStoreAddTableRecord(s.get(), DxfTableKind::Layer, l);
     }
     for (int i = 0; i < kEntities; ++i) {
-      const double x = (i % 1000) * 10.123457, y = (i / 1000) * 10.654321;
+      // Binary-exact values: six decimals write them whole.
+      const double x = (i % 1000) * 10.125, y = (i / 1000) * 10.5;
       DxfEntityHeader h;
       const int kind = i % 10 < 7 ? 0 : i % 10 < 9 ? 1 : 2;
       h.layerId = layers[kind];

@@ -176,8 +176,12 @@ TEST(DxfImportFiles, DimensionsKeepTheirKindsAndDefinitionPoints) {
 class DxfImportStore : public ::testing::Test {
  protected:
   DxfImportStore() : store_(DxfStoreCreate()) {
+    DxfLinetypeRecord lt;
+    lt.name = "Continuous";
+    continuous_ = DxfStoreAddTableRecord(store_.get(), DxfTableKind::Linetype, lt);
     DxfLayerRecord layer;
     layer.name = "0";
+    layer.linetypeId = continuous_;
     layer0_ = DxfStoreAddTableRecord(store_.get(), DxfTableKind::Layer, layer);
   }
   uint32_t Add(uint32_t block, DxfStoreKind kind, DxfPayload payload) {
@@ -208,7 +212,7 @@ class DxfImportStore : public ::testing::Test {
     return d;
   }
   DxfStorePtr store_;
-  uint32_t layer0_ = 0;
+  uint32_t continuous_ = 0, layer0_ = 0;
   int blocks_ = 0;
   CQvxCurves drawing_;
 };
@@ -386,6 +390,87 @@ TEST_F(DxfImportStore, SelfInsertingBlockIsConvertedOnce) {
   const CBlockDefinition* def = drawing_.GetBlocks()->Find("SELF");
   ASSERT_TRUE(def);
   EXPECT_EQ(KindCounts(*def->entities), (std::map<int, int>{{kKindLine, 1}, {kKindBlockRef, 1}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DxfImportStore, TextsHeightsStylesAndHiddenLayers) {
+  DxfTextStyleRecord style;
+  style.name = "NOTES";
+  style.fontFile = "isocp.shx";
+  style.lastHeight = 2.5;
+  const uint32_t notes = DxfStoreAddTableRecord(store_.get(), DxfTableKind::TextStyle, style);
+  DxfLayerRecord frozen;
+  frozen.name = "FROZEN";
+  frozen.flags = 1;
+  frozen.linetypeId = continuous_;
+  const uint32_t frozenId = DxfStoreAddTableRecord(store_.get(), DxfTableKind::Layer, frozen);
+  ASSERT_NE(frozenId, 0u);
+  const struct {
+    const char* what;
+    const char* text;
+    double height;
+    uint32_t layer;
+    double expectHeight;  // 0: no entity
+  } cases[] = {
+      {"blanks only", "   ", 2, 0, 0},
+      {"height 0 takes the style's last height", "Rib", 0, 0, 1.2 * 2.5},
+      {"own height", "Rib", 2, 0, 1.2 * 2},
+      {"frozen layer", "Rib", 2, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQvxCurves d;
+    DxfEntityHeader h;
+    h.kind = DxfStoreKind::Text;
+    h.layerId = c.layer ? frozenId : layer0_;
+    DxfTextData t;
+    t.text = c.text;
+    t.height = c.height;
+    t.textStyleId = notes;
+    ImportDxfDrawing(store_.get(), d, d, h, t);
+    if (c.expectHeight == 0) {
+      EXPECT_EQ(d.GetCount(), 0);
+      continue;
+    }
+    ASSERT_EQ(d.GetCount(), 1);
+    const TextStyle* format = display::GetTextFormat(*d.GetAt(0));
+    ASSERT_TRUE(format);
+    EXPECT_NEAR(format->height, c.expectHeight, 1e-6);
+    EXPECT_EQ(format->font, "isocp");
+    EXPECT_EQ(format->name, "NOTES");
+  }
+}
+
+// A block's entities of colour 0 take the colour of the INSERT that converts
+// the block; a second INSERT reuses the definition.
+TEST_F(DxfImportStore, InsertsConvertTheirBlockOnce) {
+  DxfBlockRecord b;
+  b.name = "PIN";
+  const uint32_t id = DxfStoreAddBlock(store_.get(), b);
+  DxfEntityHeader h;
+  h.kind = DxfStoreKind::Circle;
+  h.layerId = layer0_;
+  h.colour = 0;
+  DxfStoreAddEntity(store_.get(), id, h, DxfCircleData{{0, 0, 0}, 1});
+  DxfInsertData ins;
+  ins.blockName = "PIN";
+  for (int16_t colour : {3, 5}) {
+    DxfEntityHeader r;
+    r.kind = DxfStoreKind::Insert;
+    r.layerId = layer0_;
+    r.colour = colour;
+    DxfStoreAddEntity(store_.get(), 0, r, ins);
+  }
+  ASSERT_EQ(ImportDxfEntities(store_.get(), drawing_, nullptr), 1);
+  ASSERT_EQ(drawing_.GetCount(), 2);
+  EXPECT_EQ(drawing_.GetBlocks()->GetCount(), 1);
+  const CBlockDefinition* pin = drawing_.GetBlocks()->Find("PIN");
+  ASSERT_TRUE(pin && pin->entities->GetCount() == 1);
+  EXPECT_EQ(pin->entities->GetAt(0)->GetColor(), 3);
+  EXPECT_EQ(drawing_.GetAt(1)->GetColor(), 5);
 }
 
 }  // namespace
