@@ -58,7 +58,9 @@ const std::vector<Variable>& Variables() {
       Real(147, &S::textGap),
       Real(148, &S::alternateRounding),
       Int(71, &S::toleranceMethod),
-      Int(73, &S::textAligned),
+      // DIMTIH on: texts inside stay horizontal (text aligned 0).
+      {73, [](const S& s) { return s.textAligned == 0 ? 1.0 : 0.0; },
+       [](S& s, double v) { s.textAligned = v > 0 ? 0 : 1; }},
       Switch(75, &S::suppressExtLine1),
       Switch(76, &S::suppressExtLine2),
       {77, [](const S& s) { return static_cast<double>(s.textVerticalPosition); },

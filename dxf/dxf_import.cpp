@@ -225,7 +225,7 @@ int LinearMode(uint32_t type, double rotation) {
   return 4;
 }
 
-void ImportDimension(DxfStore* store, CQvxCurves& target, CQvxCurve& e, const DxfDimensionData& d) {
+void ImportDimension(CQvxCurves& target, CQvxCurve& e, const DxfDimensionData& d) {
   CDimensionStyle style;
   if (drawing::CDimensionStyleTable* table = target.GetDimStyles(); table && table->GetCount() > 0) {
     const CDimensionStyle* s = table->FindByName(d.dimStyleName);
@@ -233,7 +233,6 @@ void ImportDimension(DxfStore* store, CQvxCurves& target, CQvxCurve& e, const Dx
     if (s) style = *s;
   }
   ApplyDimOverrides(d, style);
-  (void)store;
   const CPoint2D p10 = P(d.definition), p11 = P(d.points[0]), p13 = P(d.points[2]), p14 = P(d.points[3]),
                  p15 = P(d.points[4]), p16 = P(d.points[5]);
   const double rotation = d.rotation * kDegree, textAngle = d.textRotation * kDegree;
@@ -324,8 +323,6 @@ void ImportSolid(CQvxCurve& e, const DxfSolidData& s) {
   e.MakeRegion(*temp, false, false, 0);
 }
 
-int InsertColour(const Common& c) { return c.colour; }
-
 void ImportInsert(DxfStore* store, CQvxCurves& target, CQvxCurves& top, CQvxCurve& e, const DxfInsertData& ins,
                   const Common& common) {
   const int index = ins.blockId >= 0 ? DxfStoreBlockIndex(store, static_cast<uint32_t>(ins.blockId))
@@ -344,7 +341,7 @@ void ImportInsert(DxfStore* store, CQvxCurves& target, CQvxCurves& top, CQvxCurv
     ++nesting;
     for (const DxfStoredEntity& entity : *entities) {
       DxfEntityHeader h = entity.header;
-      if (h.colour == 0) h.colour = static_cast<int16_t>(ExportColour(InsertColour(common)));
+      if (h.colour == 0) h.colour = static_cast<int16_t>(ExportColour(common.colour));
       ImportDxfDrawing(store, *def->entities, top, h, entity.payload);
     }
     --nesting;
@@ -530,7 +527,7 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
         const int index = DxfStoreBlockIndex(store, d->blockId);
         const DxfEntityList* list = DxfStoreEntities(store, index);
         if (!list || list->empty()) return;
-        ImportDimension(store, target, *AddEntity(target, common), *d);
+        ImportDimension(target, *AddEntity(target, common), *d);
       }
       break;
     case DxfStoreKind::Leader:
