@@ -570,7 +570,8 @@ void ImportDxfMText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& 
   const double angle = t.rotation * kDegree;
   const double step = kMTextLineSpacing * (style.height / kMTextHeightFactor);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
+    // A line of blanks shows nothing, as a TEXT of blanks.
+    if (lines[i].find_first_not_of(" \t") == std::string::npos) continue;
     // Each line one spacing below the one before, across the text's direction.
     const double d = step * static_cast<double>(i);
     const CPoint2D at(t.insertion.x + d * std::sin(angle), t.insertion.y - d * std::cos(angle));

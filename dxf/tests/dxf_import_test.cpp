@@ -279,6 +279,12 @@ TEST_F(DxfImportStore, FinalCheckLeavesEarlierEntitiesAlone) {
   ImportDxfDrawing(store_.get(), drawing_, drawing_, h, DxfLineData{{1, 1, 0}, {1, 1, 0}});  // no length
   h.kind = DxfStoreKind::Arc;
   ImportDxfDrawing(store_.get(), drawing_, drawing_, h, DxfArcData{{0, 0, 0}, 5, 0, 360});  // no sweep
+  DxfTextData blanks;
+  blanks.text = "   ";
+  h.kind = DxfStoreKind::Text;
+  ImportDxfDrawing(store_.get(), drawing_, drawing_, h, blanks);  // adds nothing
+  h.kind = DxfStoreKind::MText;
+  ImportDxfDrawing(store_.get(), drawing_, drawing_, h, blanks);
   EXPECT_EQ(drawing_.GetCount(), 1);
   h.kind = DxfStoreKind::Arc;
   ImportDxfDrawing(store_.get(), drawing_, drawing_, h, DxfArcData{{0, 0, 0}, 5, 350, 10});
