@@ -12,6 +12,10 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/zip_archive.h"
+#include "display/drawing_context.h"
+#include "dxf/dxf_drawing.h"
+#include "dxf/dxf_export.h"
+#include "dxf/dxf_options.h"
 #include "dxf/snap_marker_shapes.h"
 #include "platform/file_utilities.h"
 #include "platform/paths.h"
@@ -36,6 +40,26 @@ CQvxCurves& SnapMarkerShapes() {
 
 // The result is not needed: a missing file was reported and leaves no shapes.
 void LoadSnapMarkers(const std::string& path) { LoadSnapMarkerShapes(SnapMarkerShapes(), path); }
+
+void InstallDxfExchange() {
+  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into) {
+    const auto progress =
+        platform::UI().BeginProgress(platform::LoadText(platform::text_id::kLoadingInProgress), true);
+    return dxf::ImportDxfFile(path, into, progress.get());
+  });
+  CCadDrawing::SetDxfExporter([](const std::string& path, CQvxCurves& from) {
+    display::CDrawingContext dc;
+    dxf::ExportOptions options;
+    options.arrowBlocksFile = ProgramFolder + "DimArrows.dxf";
+    return WriteDxf(from, path, dc, options) == 1;
+  });
+}
+
+void LoadDxfOutputSettings() {
+  CSettingsFile settings;
+  dxf::SetProgramDxfOutputSettings(
+      std::make_unique<dxf::DxfOutputSettings>(dxf::DxfOutputSettings::Load(settings)));
+}
 
 const std::vector<Language>& Languages() {
   static const std::vector<Language> kLanguages = {

@@ -39,6 +39,7 @@
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
 #include "drawing/shape_symbol.h"
+#include "dxf/dxf_options.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
@@ -296,6 +297,8 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
 
   // 12. Singletons.
   SetProgramUnits(std::make_unique<CUnitsOfMeasure>());
+  startup::LoadDxfOutputSettings();
+  startup::InstallDxfExchange();
   // 14. Installation.
   startup::WriteInstallation(profile, ProgramFile());
   // 15. The settings records; the wing-project tolerance replaces the CAD/CAM one.
@@ -375,6 +378,7 @@ int CVelkorFoamApp::ExitInstance() {
   if (platform::Profile()) recentFiles_.Save(*platform::Profile());
   platform::ClearCatalogue();
   SetProgramUnits(nullptr);
+  dxf::SetProgramDxfOutputSettings(nullptr);
   ReleaseSimulatorMappings();
   crash::Uninstall();
   if (server_) server_->close();

@@ -56,6 +56,11 @@ CCadDrawing::DxfImporter& Importer() {
   return importer;
 }
 
+CCadDrawing::DxfExporter& Exporter() {
+  static CCadDrawing::DxfExporter exporter;
+  return exporter;
+}
+
 // Files being opened and files already reported as circular; used on the
 // user-interface thread only.
 std::set<std::string, platform::text::LessNoCase>& OpeningFiles() {
@@ -203,6 +208,7 @@ bool CBackgroundImage::Read(platform::ByteReader& in) {
 // -------------------------------------------------------------- CCadDrawing
 
 void CCadDrawing::SetDxfImporter(DxfImporter importer) { Importer() = std::move(importer); }
+void CCadDrawing::SetDxfExporter(DxfExporter exporter) { Exporter() = std::move(exporter); }
 
 void CCadDrawing::SetFolders(std::string documentsFolder, std::string tempFolder) {
   Folders& f = ProgramFolders();
@@ -525,6 +531,22 @@ int CCadDrawing::ImportDxf(const std::string& path) {
   viewRect = collection_->GetExtents(false);
   savedView = viewRect;
   return 1;
+}
+
+int CCadDrawing::ExportDxf(const std::string& path) {
+  if (!Exporter() || !collection_) return 0;
+  const platform::WaitCursor wait;
+  std::vector<std::string> before;
+  if (LayerTable* layers = collection_->GetLayers())
+    for (int i = 0; i < layers->GetSize(); ++i) before.push_back(layers->Peek(i) ? layers->Peek(i)->name : "");
+  const bool ok = Exporter()(path, *collection_);
+  if (LayerTable* layers = collection_->GetLayers())
+    for (int i = 0; i < layers->GetSize() && i < static_cast<int>(before.size()); ++i)
+      if (layers->Peek(i) && layers->Peek(i)->name != before[static_cast<size_t>(i)]) {
+        MarkModified();
+        break;
+      }
+  return ok ? 1 : 0;
 }
 
 CRectD CCadDrawing::GetExtents() {

@@ -53,6 +53,10 @@ class CCadDrawing {
   // Imports a DXF file into the collection; false when it cannot be read.
   using DxfImporter = std::function<bool(const std::string& path, CQvxCurves& into)>;
   static void SetDxfImporter(DxfImporter importer);
+  // Writes the collection as a DXF file; false when it could not be written
+  // (the writer reported why).
+  using DxfExporter = std::function<bool(const std::string& path, CQvxCurves& from)>;
+  static void SetDxfExporter(DxfExporter exporter);
   // Folders the drawing writes to; by default the user's documents folder
   // and the program's temporary folder.
   static void SetFolders(std::string documentsFolder, std::string tempFolder);
@@ -92,6 +96,8 @@ class CCadDrawing {
   // with ".kv1", which a plain save never writes without being asked.
   int OpenDxf(const std::string& path);
   int ImportDxf(const std::string& path);
+  // Layers whose names a DXF file cannot hold are renamed in the drawing.
+  int ExportDxf(const std::string& path);
 
   CRectD GetExtents();
   static bool ReadFileExtents(const std::string& path, CRectD& out);

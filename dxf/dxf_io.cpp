@@ -260,8 +260,16 @@ int DxfIoWriteInt(DxfIoContext& c, int code, long long number) {
 int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
   if (!c.writer) return 0;
   char digits[400];
-  // "%f": six decimals, no exponent, "C" locale whatever the program's.
-  const auto r = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed, 6);
+  // Six decimals ("%f"), no exponent, "C" locale whatever the program's;
+  // a value that six decimals would move (a bulge, a point of a large
+  // drawing) gets the shortest digits that read back as the same double.
+  auto r = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed, 6);
+  if (r.ec == std::errc()) {
+    double back = 0;
+    const auto parsed = std::from_chars(digits, r.ptr, back);
+    if (parsed.ec != std::errc() || back != number)
+      r = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+  }
   if (r.ec != std::errc()) return 0;
   return Emit(c, code, std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
 }

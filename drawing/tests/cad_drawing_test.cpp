@@ -276,6 +276,23 @@ TEST_F(CadDrawingTest, UntitledDrawingsGetBackupNamesOfTheirOwn) {
   EXPECT_TRUE(fs::exists(nameA));
 }
 
+// An export that renames layers changes the drawing; one that does not leaves
+// it unmodified.
+TEST_F(CadDrawingTest, ExportDxfCountsRenamedLayersAsAChange) {
+  for (bool rename : {false, true}) {
+    SCOPED_TRACE(rename);
+    CCadDrawing::SetDxfExporter([rename](const std::string&, CQvxCurves& from) {
+      if (rename) from.GetLayers()->GetAt(0)->name = "renamed";
+      return true;
+    });
+    CCadDrawing d;
+    d.Initialize("", std::make_unique<CQvxCurves>());
+    ASSERT_EQ(d.ExportDxf(dir_.File("out.dxf")), 1);
+    EXPECT_EQ(d.IsModified(), rename);
+  }
+  CCadDrawing::SetDxfExporter({});
+}
+
 TEST_F(CadDrawingTest, ImportedDxfStaysUntitled) {
   CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into) {
     if (path.find("bad") != std::string::npos) return false;

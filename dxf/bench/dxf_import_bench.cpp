@@ -1,0 +1,131 @@
+// Import of a generated 50 MB text DXF file of 500 000 lines, arcs and
+// polylines into program entities, and the export of those entities again;
+// in the same run, another project's DXF library (python3-ezdxf, timed as a
+// process) reads the same file. Peak memory is the process's high-water mark
+// after each step ("peak_MB"); the generated file is written by our writer.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "display/drawing_context.h"
+#include "dxf/dxf_drawing.h"
+#include "dxf/dxf_export.h"
+#include "dxf/dxf_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEntities = 500000;
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Of every ten entities seven lines, two arcs and a three-vertex polyline
+// with a bulge.
+const std::string& BenchFile() {
+  static const std::string path = [] {
+    const std::string file = (fs::temp_directory_path() / "velkor_dxf_import_bench.dxf").string();
+    DxfStorePtr s = DxfStoreCreate();
+    DxfLinetypeRecord lt;
+    lt.name = "Continuous";
+    const uint32_t continuous = DxfStoreAddTableRecord(s.get(), DxfTableKind::Linetype, lt);
+    uint32_t layers[3];
+    for (int i = 0; i < 3; ++i) {
+      DxfLayerRecord l;
+      l.name = i == 0 ? "L" : i == 1 ? "A" : "P";
+      l.linetypeId = continuous;
+      layers[i] = DxfStoreAddTableRecord(s.get(), DxfTableKind::Layer, l);
+    }
+    for (int i = 0; i < kEntities; ++i) {
+      // Binary-exact values: six decimals write them whole.
+      const double x = (i % 1000) * 10.125, y = (i / 1000) * 10.5;
+      DxfEntityHeader h;
+      const int kind = i % 10 < 7 ? 0 : i % 10 < 9 ? 1 : 2;
+      h.layerId = layers[kind];
+      switch (kind) {
+        case 0:
+          h.kind = DxfStoreKind::Line;
+          DxfStoreAddEntity(s.get(), 0, h, DxfLineData{{x, y, 0}, {x + 7.5, y + 3.25, 0}});
+          break;
+        case 1:
+          h.kind = DxfStoreKind::Arc;
+          DxfStoreAddEntity(s.get(), 0, h, DxfArcData{{x, y, 0}, 4.5, 15.0, 255.0});
+          break;
+        default: {
+          h.kind = DxfStoreKind::Polyline;
+          DxfPolylineData p;
+          p.vertices = {{x, y, 0, 0}, {x + 5, y, 0, 0.25}, {x + 5, y + 4, 0, 0}};
+          DxfStoreAddEntity(s.get(), 0, h, p);
+        }
+      }
+    }
+    DxfSaveDrawing(s.get(), file, nullptr);
+    return file;
+  }();
+  return path;
+}
+
+std::unique_ptr<CQvxCurves> imported;
+
+void BM_ImportIntoEntities(benchmark::State& state) {
+  const std::string& file = BenchFile();
+  for (auto _ : state) {
+    imported = std::make_unique<CQvxCurves>();
+    if (!dxf::ImportDxfFile(file, *imported, nullptr) || imported->GetCount() != kEntities)
+      state.SkipWithError("the file did not import");
+  }
+  state.counters["MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+  state.counters["peak_MB"] = PeakMegabytes();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(file)));
+}
+BENCHMARK(BM_ImportIntoEntities)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportEntities(benchmark::State& state) {
+  if (!imported) {
+    state.SkipWithError("nothing imported");
+    return;
+  }
+  const std::string out = (fs::temp_directory_path() / "velkor_dxf_export_bench.dxf").string();
+  for (auto _ : state) {
+    display::CDrawingContext dc;
+    if (WriteDxf(*imported, out, dc) != 1) state.SkipWithError("the export failed");
+  }
+  state.counters["MB"] = static_cast<double>(fs::file_size(out)) / 1e6;
+  state.counters["peak_MB"] = PeakMegabytes();
+  fs::remove(out);
+}
+BENCHMARK(BM_ExportEntities)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EzdxfReadfile(benchmark::State& state) {
+  const std::string& file = BenchFile();
+  const std::string python = VELKOR_PYTHON;
+  if (std::system((python + " -c \"import ezdxf\" >/dev/null 2>&1").c_str()) != 0) {
+    state.SkipWithError("python3-ezdxf is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    // The child's own peak memory goes to stderr in kilobytes.
+    const std::string command = python + " -c \"import ezdxf, sys, resource; d = ezdxf.readfile(sys.argv[1]); "
+                                         "n = len(d.modelspace()); "
+                                         "print('ezdxf peak_MB', resource.getrusage(resource.RUSAGE_SELF)"
+                                         ".ru_maxrss / 1024, file=sys.stderr); "
+                                         "sys.exit(0 if n == " +
+                                std::to_string(kEntities) + " else 1)\" " + file;
+    if (std::system(command.c_str()) != 0) state.SkipWithError("ezdxf did not read the file");
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_EzdxfReadfile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+}  // namespace

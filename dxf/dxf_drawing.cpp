@@ -1,0 +1,356 @@
+#include "dxf/dxf_drawing.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "drawing/block_table.h"
+#include "drawing/dimension_style.h"
+#include "drawing/linetype.h"
+#include "dxf/dxf_dim_variables.h"
+#include "dxf/dxf_import.h"
+#include "dxf/dxf_reader.h"
+#include "dxf/dxf_writer.h"
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+// A linetype element above this is a dash or dot (drawn); below it a gap.
+constexpr double kDrawnElement = -0.00001;
+constexpr double kWidthFactorFloor = 0.0001;
+
+}  // namespace
+
+CDxfDrawing::~CDxfDrawing() {
+  if (store_) Destroy();
+}
+
+int CDxfDrawing::Create() {
+  if (store_) return 0;
+  store_ = DxfStoreCreate();
+  if (!store_) return 0;
+  layer_ = linetype_ = dimStyle_ = textStyle_ = 0;
+  colour_ = 256;
+  thickness_ = 0;
+  block_ = 0;
+  header_ = DxfEntityHeader{};
+  header_.colour = 256;
+  header_.linetypeScale = 1.0;
+  header_.lineweight = -1;
+  return 1;
+}
+
+int CDxfDrawing::Destroy() {
+  if (!store_) return 0;
+  return DxfStoreDestroy(std::move(store_));
+}
+
+int CDxfDrawing::Load(const std::string& path, platform::Progress* window) {
+  return store_ ? DxfLoadDrawing(store_.get(), 0, path, window) : 0;
+}
+
+int CDxfDrawing::Save(const std::string& path, platform::Progress* window) {
+  return store_ ? DxfSaveDrawing(store_.get(), path, window) : 0;
+}
+
+int CDxfDrawing::SetLayer(std::string_view name) {
+  const DxfLayerRecord* layer = DxfStoreLayerByName(store_.get(), name);
+  if (!layer) return 0;
+  layer_ = header_.layerId = layer->id;
+  linetype_ = header_.linetypeId = 0;
+  return 1;
+}
+
+int CDxfDrawing::SetLinetype(const char* name) {
+  if (!store_) return 0;
+  if (!name) {
+    linetype_ = header_.linetypeId = 0;
+    return 1;
+  }
+  const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store_.get(), name);
+  if (!lt) return 0;
+  linetype_ = header_.linetypeId = lt->id;
+  return 1;
+}
+
+int CDxfDrawing::SetTextStyle(std::string_view name) {
+  const DxfTextStyleRecord* s = DxfStoreTextStyleByName(store_.get(), name);
+  if (!s) return 0;
+  textStyle_ = s->id;
+  return 1;
+}
+
+int CDxfDrawing::SetDimStyle(std::string_view name) {
+  const DxfDimStyleRecord* s = DxfStoreDimStyleByName(store_.get(), name);
+  if (!s) return 0;
+  dimStyle_ = s->id;
+  return 1;
+}
+
+int CDxfDrawing::SetColor(int colour) {
+  colour_ = header_.colour = static_cast<int16_t>(colour);
+  return 1;
+}
+
+int CDxfDrawing::SetThickness(double value) {
+  thickness_ = header_.thickness = value;
+  return 1;
+}
+
+int CDxfDrawing::SetLineweight(int value) {
+  header_.lineweight = static_cast<int16_t>(value);
+  return 1;
+}
+
+uint32_t CDxfDrawing::AddTableRecord(DxfTableKind kind, const DxfTableRecord& record) {
+  return store_ ? DxfStoreAddTableRecord(store_.get(), kind, record) : 0;
+}
+
+uint32_t CDxfDrawing::CreateBlock(const DxfBlockRecord& record, const char* path) {
+  if (!store_) return 0;
+  const uint32_t id = DxfStoreAddBlock(store_.get(), record);
+  if (id && path) DxfLoadDrawing(store_.get(), id, path, nullptr);
+  return id;
+}
+
+int CDxfDrawing::SetCurrentBlock(uint32_t id) {
+  if (id != 0 && DxfStoreBlockIndex(store_.get(), id) < 0) return 0;
+  block_ = id;
+  return 1;
+}
+
+uint32_t CDxfDrawing::FindBlock(std::string_view name) const {
+  const DxfBlockRecord* b = DxfStoreBlockAt(store_.get(), DxfStoreBlockIndexByName(store_.get(), name));
+  return b ? b->id : 0;
+}
+
+std::string CDxfDrawing::UniqueBlockName(std::string_view letter) const {
+  const std::string base = "*" + std::string(letter);
+  if (!FindBlock(base)) return base;
+  for (int i = 1;; ++i)
+    if (const std::string name = base + std::to_string(i); !FindBlock(name)) return name;
+}
+
+int CDxfDrawing::MergeBlocksFromFile(const std::string& path) {
+  if (!store_) return 0;
+  CDxfDrawing other;
+  if (!other.Create() || !other.Load(path, nullptr)) return 0;
+  SetLayer("0");
+  DxfStore* source = other.GetStore();
+  for (int i = 0; i < DxfStoreBlockCount(source); ++i) {
+    DxfBlockRecord record = *DxfStoreBlockAt(source, i);
+    record.layerId = layer_;
+    // A taken name is refused; its entities must not land in model space.
+    const uint32_t id = CreateBlock(record, nullptr);
+    if (!id) continue;
+    for (const DxfStoredEntity& e : *DxfStoreEntities(source, i)) {
+      if (e.header.deleted) continue;
+      DxfEntityHeader h = e.header;
+      h.layerId = layer_;
+      DxfStoreAddEntity(store_.get(), id, h, e.payload);
+    }
+  }
+  return 1;
+}
+
+uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload) {
+  return store_ ? DxfStoreAddEntity(store_.get(), blockId, header, payload) : 0;
+}
+
+namespace {
+template <typename T>
+uint32_t AddKind(CDxfDrawing& d, DxfStoreKind kind, T payload) {
+  DxfEntityHeader h = d.GetTemplate();
+  h.kind = kind;
+  return d.AddEntity(d.GetCurrentBlock(), h, DxfPayload(std::move(payload)));
+}
+}  // namespace
+
+uint32_t CDxfDrawing::AddLine3D(double x1, double y1, double z1, double x2, double y2, double z2) {
+  return AddKind(*this, DxfStoreKind::Line, DxfLineData{{x1, y1, z1}, {x2, y2, z2}});
+}
+
+uint32_t CDxfDrawing::AddCircle(double cx, double cy, double radius) {
+  return AddKind(*this, DxfStoreKind::Circle, DxfCircleData{{cx, cy, 0}, radius});
+}
+
+uint32_t CDxfDrawing::AddArc(double cx, double cy, double radius, double startAngle, double endAngle) {
+  return AddKind(*this, DxfStoreKind::Arc, DxfArcData{{cx, cy, 0}, radius, startAngle, endAngle});
+}
+
+uint32_t CDxfDrawing::AddPoint(double x, double y) {
+  return AddKind(*this, DxfStoreKind::Point, DxfPointData{{x, y, 0}});
+}
+
+uint32_t CDxfDrawing::AddSolid(const std::array<DxfPoint3, 4>& corners) {
+  return AddKind(*this, DxfStoreKind::Solid, DxfSolidData{corners});
+}
+
+uint32_t CDxfDrawing::AddText(std::string_view text, double x, double y, double alignX, double alignY, double height,
+                              uint16_t alignment, double rotation, double widthFactor) {
+  DxfTextData t;
+  t.insertion = {x, y, 0};
+  t.alignPoint = {alignX, alignY, 0};
+  t.height = height;
+  t.alignment = alignment;
+  t.rotation = rotation;
+  t.widthFactor = widthFactor;
+  t.textStyleId = textStyle_;
+  dxf::AssignField(t.text, text, dxf::kTextChars);
+  return AddKind(*this, DxfStoreKind::Text, std::move(t));
+}
+
+uint32_t CDxfDrawing::AddPolyline(const std::vector<DxfVertex>& vertices, int flags, double elevation) {
+  DxfPolylineData p;
+  p.vertices = vertices;
+  p.flags = static_cast<int16_t>(flags);
+  p.elevation = elevation;
+  return AddKind(*this, DxfStoreKind::Polyline, std::move(p));
+}
+
+uint32_t CDxfDrawing::AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY, double rotation) {
+  const DxfBlockRecord* b = DxfStoreBlockAt(store_.get(), DxfStoreBlockIndex(store_.get(), blockId));
+  if (!b) return 0;
+  DxfInsertData ins;
+  ins.insertion = {x, y, 0};
+  ins.scaleX = scaleX;
+  ins.scaleY = scaleY;
+  ins.rotation = rotation;
+  ins.blockId = static_cast<int32_t>(blockId);
+  ins.blockName = b->name;
+  return AddKind(*this, DxfStoreKind::Insert, std::move(ins));
+}
+
+uint32_t CDxfDrawing::AddInsertByName(std::string_view name, double x, double y, double scaleX, double scaleY,
+                                      double rotation) {
+  const uint32_t id = FindBlock(name);
+  return id ? AddInsert(id, x, y, scaleX, scaleY, rotation) : 0;
+}
+
+uint32_t CDxfDrawing::AddDimension(DxfDimensionData dimension, std::string_view blockName) {
+  dimension.blockName = std::string(blockName);
+  // The named block holds the dimension's drawn parts; only a dimension
+  // without one gets an anonymous block of the store.
+  dimension.blockId = FindBlock(blockName);
+  dimension.dimStyleId = dimStyle_;
+  if (const DxfDimStyleRecord* s = DxfStoreDimStyleById(store_.get(), dimStyle_)) dimension.dimStyleName = s->name;
+  return AddKind(*this, DxfStoreKind::Dimension, DxfBox<DxfDimensionData>(std::move(dimension)));
+}
+
+int CDxfDrawing::ImportLinetypes(drawing::LinetypeTable& table, double& linetypeScale, bool replace) {
+  if (!store_) return 0;
+  linetypeScale = DxfStoreLtScale(store_.get());
+  if (replace) table.Clear();
+  for (int i = 0; const DxfLinetypeRecord* r = DxfStoreLinetypeAt(store_.get(), i); ++i) {
+    if (table.FindByName(r->name) >= 0) continue;
+    drawing::Linetype lt(r->name);
+    lt.description = r->description;
+    lt.solid = r->elementCount == 0 ? 1 : 0;
+    lt.elements.clear();
+    lt.elements.push_back(CPoint2D(0, 0, false));
+    for (int k = 0; k < r->elementCount; ++k) {
+      const double e = r->elements[static_cast<size_t>(k)];
+      lt.elements.push_back(CPoint2D(std::fabs(e), 0, e > kDrawnElement));
+    }
+    lt.UpdatePatternLength();
+    table.Add(lt);
+  }
+  return 1;
+}
+
+int CDxfDrawing::ImportTextStyles(TextStyleTable& table, bool replace) {
+  if (!store_) return 0;
+  if (replace) table.Clear();
+  for (int i = 0; const DxfTextStyleRecord* r = DxfStoreTextStyleAt(store_.get(), i); ++i) {
+    if (r->name.empty() || table.FindByName(r->name) >= 0) continue;
+    TextStyle s;
+    s.name = r->name;
+    if (const std::string font = dxf::FontNameOfFile(r->fontFile); !font.empty()) s.font = font;
+    s.height = static_cast<float>(r->height * 1.5);
+    s.obliqueAngle = static_cast<float>(r->obliqueAngle * kDegree);
+    s.widthFactor = static_cast<float>(std::fabs(r->widthFactor) > kWidthFactorFloor ? r->widthFactor : 1.0);
+    s.backwards = (r->generationFlags & 2) ? 1 : 0;
+    s.upsideDown = (r->generationFlags & 4) ? 1 : 0;
+    table.Add(s);
+  }
+  return 1;
+}
+
+int CDxfDrawing::ImportDimStyles(drawing::CDimensionStyleTable& table, const TextStyleTable& textStyles,
+                                 bool replace) {
+  if (!store_) return 0;
+  if (replace) table.DeleteAll();
+  for (int i = 0; const DxfDimStyleRecord* r = DxfStoreDimStyleAt(store_.get(), i); ++i) {
+    if (r->name.empty() || table.FindByName(r->name)) continue;
+    drawing::CDimensionStyle style;
+    style.name = r->name;
+    if (const DxfTextStyleRecord* ts = DxfStoreTextStyleById(store_.get(), r->textStyleId))
+      if (const TextStyle* program = textStyles.GetByName(ts->name)) style.textStyle = *program;
+    // The style's own values read as a DIMENSION's overrides, every one given.
+    DxfDimensionData values;
+    values.dimLineColour = r->dimLineColour;
+    values.strings = r->strings;
+    values.reals = r->reals;
+    values.ints = r->ints;
+    values.given.fill(1);
+    for (size_t k = 0; k < r->strings.size(); ++k)
+      if (r->strings[k].empty()) values.given[1 + k] = 0;
+    dxf::ApplyDimOverrides(values, style);
+    table.AddCopy(style);
+  }
+  return 1;
+}
+
+int CDxfDrawing::ImportLayers(const drawing::LinetypeTable& linetypes, LayerTable& layers, bool replace) {
+  if (!store_) return 0;
+  if (replace) {
+    layers.RemoveAll();
+    layers.Add(Layer("0"));
+  }
+  for (int i = 0; const DxfLayerRecord* r = DxfStoreLayerAt(store_.get(), i); ++i) {
+    if (r->name.empty() || layers.FindByName(r->name) >= 0) continue;
+    Layer layer(r->name);
+    layer.color = r->colour;
+    layer.on = r->on ? 1 : 0;
+    layer.lineweight = static_cast<int16_t>(r->lineweight * 5);
+    layer.linetype = -3;
+    if (const DxfLinetypeRecord* lt = DxfStoreLinetypeById(store_.get(), r->linetypeId))
+      if (const int index = linetypes.FindByName(lt->name); index >= 0) layer.linetype = static_cast<int16_t>(index);
+    layers.Add(layer);
+  }
+  return 1;
+}
+
+int CDxfDrawing::ConvertBlocks(CQvxCurves& drawing, bool replace) {
+  CBlockTable* blocks = drawing.GetBlocks();
+  if (!store_ || !blocks) return 0;
+  if (replace) blocks->RemoveAll();
+  DxfStore* store = store_.get();
+  for (int i = 0; i < DxfStoreBlockCount(store); ++i) {
+    const DxfBlockRecord* record = DxfStoreBlockAt(store, i);
+    const DxfEntityList* entities = DxfStoreEntities(store, i);
+    if (!record || !entities || entities->empty() || blocks->Find(record->name)) continue;
+    CBlockDefinition* def = blocks->Add(drawing, record->name);
+    if (!def) continue;
+    def->basePoint = CPoint2D(record->base.x, record->base.y);
+    def->text1 = record->description;
+    for (const DxfStoredEntity& e : *entities) ImportDxfDrawing(store, *def->entities, drawing, e.header, e.payload);
+  }
+  return 1;
+}
+
+int CDxfDrawing::ImportEntities(CQvxCurves& drawing, platform::Progress* window) {
+  return store_ ? ImportDxfEntities(store_.get(), drawing, window) : 0;
+}
+
+bool dxf::ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Progress* window) {
+  CDxfDrawing dxf;
+  if (!dxf.Create() || !dxf.Load(path, window)) return false;
+  double ltScale = 1.0;
+  if (into.GetLinetypes()) dxf.ImportLinetypes(*into.GetLinetypes(), ltScale, false);
+  if (into.GetTextStyles()) dxf.ImportTextStyles(*into.GetTextStyles(), false);
+  if (into.GetDimStyles() && into.GetTextStyles())
+    dxf.ImportDimStyles(*into.GetDimStyles(), *into.GetTextStyles(), false);
+  if (into.GetLinetypes() && into.GetLayers()) dxf.ImportLayers(*into.GetLinetypes(), *into.GetLayers(), false);
+  dxf.ConvertBlocks(into, false);
+  return dxf.ImportEntities(into, window) != 0;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The object through which the program uses one DXF drawing store: current
+// values for adding entities one call at a time, loading and saving, copying
+// the store's tables into the program's, and turning its blocks and model
+// space into program entities.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing/qvx_curves.h"
+#include "dxf/dxf_store.h"
+
+namespace platform {
+class Progress;
+}
+namespace drawing {
+class CDimensionStyleTable;
+class LinetypeTable;
+}  // namespace drawing
+
+class CDxfDrawing {
+ public:
+  CDxfDrawing() = default;
+  ~CDxfDrawing();
+  CDxfDrawing(const CDxfDrawing&) = delete;
+  CDxfDrawing& operator=(const CDxfDrawing&) = delete;
+
+  // Lifetime and files.
+  int Create();
+  int Destroy();
+  DxfStore* GetStore() const { return store_.get(); }
+  int Load(const std::string& path, platform::Progress* window);
+  int Save(const std::string& path, platform::Progress* window);
+
+  // Current values: 1 on success, 0 when the name is not in the store (the
+  // current value stays).
+  int SetLayer(std::string_view name);
+  int SetLinetype(const char* name);
+  int SetTextStyle(std::string_view name);
+  int SetDimStyle(std::string_view name);
+  int SetColor(int colour);
+  // Thickness is the DXF thickness (group 39), never a line weight.
+  int SetThickness(double value);
+  // DXF lineweight in hundredths of a millimetre (-1 by layer, -2 by block).
+  int SetLineweight(int value);
+  uint32_t GetCurrentLayer() const { return layer_; }
+  uint32_t GetCurrentLinetype() const { return linetype_; }
+  const DxfEntityHeader& GetTemplate() const { return header_; }
+
+  // Tables: the new record's id, 0 when refused.
+  uint32_t AddTableRecord(DxfTableKind kind, const DxfTableRecord& record);
+  uint32_t AddLayer(const DxfLayerRecord& r) { return AddTableRecord(DxfTableKind::Layer, r); }
+  uint32_t AddLinetype(const DxfLinetypeRecord& r) { return AddTableRecord(DxfTableKind::Linetype, r); }
+  uint32_t AddTextStyle(const DxfTextStyleRecord& r) { return AddTableRecord(DxfTableKind::TextStyle, r); }
+  uint32_t AddDimStyle(const DxfDimStyleRecord& r) { return AddTableRecord(DxfTableKind::DimStyle, r); }
+
+  // Blocks.
+  uint32_t CreateBlock(const DxfBlockRecord& record, const char* path);
+  int SetCurrentBlock(uint32_t id);
+  uint32_t GetCurrentBlock() const { return block_; }
+  uint32_t FindBlock(std::string_view name) const;
+  std::string UniqueBlockName(std::string_view letter) const;
+  // Copies the blocks of another file onto layer "0"; a block whose name this
+  // store holds already is passed over with its entities. 1 when the file
+  // could be used.
+  int MergeBlocksFromFile(const std::string& path);
+
+  // Entities, into the current block: the new id, 0 when refused.
+  uint32_t AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload);
+  uint32_t AddLine(double x1, double y1, double x2, double y2) { return AddLine3D(x1, y1, 0, x2, y2, 0); }
+  uint32_t AddLine3D(double x1, double y1, double z1, double x2, double y2, double z2);
+  uint32_t AddCircle(double cx, double cy, double radius);
+  uint32_t AddArc(double cx, double cy, double radius, double startAngle, double endAngle);
+  uint32_t AddPoint(double x, double y);
+  uint32_t AddSolid(const std::array<DxfPoint3, 4>& corners);
+  uint32_t AddText(std::string_view text, double x, double y, double alignX, double alignY, double height,
+                   uint16_t alignment, double rotation, double widthFactor);
+  uint32_t AddPolyline(const std::vector<DxfVertex>& vertices, int flags, double elevation);
+  uint32_t AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY, double rotation);
+  uint32_t AddInsertByName(std::string_view name, double x, double y, double scaleX, double scaleY,
+                           double rotation);
+  // A DIMENSION that names its block, with the current dimension style.
+  uint32_t AddDimension(DxfDimensionData dimension, std::string_view blockName);
+
+  // The store's tables into the program's; with replace the program table is
+  // emptied first, otherwise names it holds already are passed over.
+  int ImportLinetypes(drawing::LinetypeTable& table, double& linetypeScale, bool replace);
+  int ImportTextStyles(TextStyleTable& table, bool replace);
+  int ImportDimStyles(drawing::CDimensionStyleTable& table, const TextStyleTable& textStyles, bool replace);
+  int ImportLayers(const drawing::LinetypeTable& linetypes, LayerTable& layers, bool replace);
+  // The store's blocks that hold entities become program blocks.
+  int ConvertBlocks(CQvxCurves& drawing, bool replace);
+  int ImportEntities(CQvxCurves& drawing, platform::Progress* window);
+
+ private:
+  DxfStorePtr store_;
+  uint32_t layer_ = 0, linetype_ = 0, dimStyle_ = 0, textStyle_ = 0;
+  int16_t colour_ = 256;
+  double thickness_ = 0;
+  uint32_t block_ = 0;
+  DxfEntityHeader header_;
+};
+
+namespace dxf {
+// The whole import of a DXF file into a drawing's collection: tables,
+// blocks, then model space. False when the file could not be read.
+bool ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Progress* window);
+}  // namespace dxf

@@ -1,0 +1,373 @@
+#include "dxf/dxf_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "display/drawing_context.h"
+#include "display/text_entity.h"
+#include "drawing/block_reference.h"
+#include "drawing/block_table.h"
+#include "drawing/dimension_style.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/linetype.h"
+#include "dxf/dxf_dim_variables.h"
+#include "dxf/dxf_import.h"
+
+using namespace drawing;
+
+namespace dxf {
+namespace {
+
+constexpr double kToDegrees = 180.0 / std::numbers::pi;
+// The program's text box is 1.5 times the DXF cap height.
+constexpr double kTextHeightToDxf = 2.0 / 3.0;
+// Program lineweights are five times the DXF hundredths of a millimetre.
+constexpr int kLineweightFactor = 5;
+// A pattern element offset across the line beyond this leaves the line.
+constexpr double kOnLine = 1e-7;
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Unnamed(int index) { return "FromOrmalt_Unnamed_" + std::to_string(index); }
+
+bool StaysOnLine(const Linetype& lt) {
+  if (!lt.symbols.empty()) return false;
+  return std::all_of(lt.elements.begin(), lt.elements.end(), [](const CPoint2D& p) { return std::fabs(p.y) <= kOnLine; });
+}
+
+void AddLinetypes(CQvxCurves& drawing, CDxfDrawing& dxf) {
+  bool haveSolid = false;
+  if (const LinetypeTable* table = drawing.GetLinetypes()) {
+    for (int i = 0; i < table->GetCount(); ++i) {
+      const Linetype* lt = table->GetAt(i);
+      if (!lt) continue;
+      DxfLinetypeRecord r;
+      r.name = lt->name.empty() ? Unnamed(i) : lt->name;
+      r.description = lt->description;
+      if (!lt->solid && StaysOnLine(*lt)) {
+        const int n = std::min(static_cast<int>(lt->elements.size()), kMaxLinetypeElements);
+        for (int k = 1; k < n; ++k) {
+          const CPoint2D& e = lt->elements[static_cast<size_t>(k)];
+          r.elements[static_cast<size_t>(k - 1)] = e.pen ? std::fabs(e.x) : -std::fabs(e.x);
+        }
+        r.elementCount = static_cast<int16_t>(std::max(n - 1, 0));
+        r.patternLength = lt->patternLength;
+      }
+      if (lt->solid && lt->symbols.empty()) haveSolid = true;
+      dxf.AddLinetype(r);
+    }
+  }
+  if (!haveSolid) {
+    DxfLinetypeRecord r;
+    r.name = "Continuous";
+    r.description = "Solid line";
+    dxf.AddLinetype(r);
+  }
+}
+
+std::map<std::string, uint32_t> AddTextStyles(CQvxCurves& drawing, CDxfDrawing& dxf) {
+  std::map<std::string, uint32_t> ids;
+  const TextStyleTable* table = drawing.GetTextStyles();
+  if (!table) return ids;
+  for (int i = 0; i < table->GetCount(); ++i) {
+    const TextStyle* s = table->GetAt(i);
+    if (!s) continue;
+    DxfTextStyleRecord r;
+    r.name = s->name.empty() ? Unnamed(i) : s->name;
+    r.fontFile = s->font;
+    r.obliqueAngle = s->obliqueAngle * kToDegrees;
+    r.generationFlags = static_cast<uint8_t>((s->backwards ? 2 : 0) + (s->upsideDown ? 4 : 0));
+    r.widthFactor = s->widthFactor;
+    r.height = r.lastHeight = s->height;
+    if (const uint32_t id = dxf.AddTextStyle(r)) ids[Upper(r.name)] = id;
+  }
+  return ids;
+}
+
+void AddDimStyles(CQvxCurves& drawing, CDxfDrawing& dxf, const std::map<std::string, uint32_t>& textStyles) {
+  const CDimensionStyleTable* table = drawing.GetDimStyles();
+  if (!table) return;
+  for (int i = 0; i < table->GetCount(); ++i) {
+    const CDimensionStyle* s = table->GetAt(i);
+    if (!s) continue;
+    DxfDimStyleRecord r;
+    r.name = s->name.empty() ? Unnamed(i) : s->name;
+    const auto it = textStyles.find(Upper(s->textStyle.name));
+    r.textStyleId = it == textStyles.end() ? 0 : it->second;
+    FillDimStyleValues(*s, r);
+    dxf.AddDimStyle(r);
+  }
+}
+
+// Renames the program layer when the file cannot hold its name.
+std::string ExportLayerName(LayerTable& layers, int index) {
+  Layer* layer = layers.GetAt(index);
+  if (layer->name.empty()) return Unnamed(index);
+  const std::string clean = CleanLayerName(layer->name);
+  if (clean == layer->name) return clean;
+  std::string candidate = clean;
+  for (int k = 1; layers.FindByName(candidate) >= 0; ++k) candidate = clean + "_" + std::to_string(k);
+  layer->name = candidate;
+  layers.RebuildNameMap();
+  return candidate;
+}
+
+void AddLayers(CQvxCurves& drawing, CDxfDrawing& dxf) {
+  LayerTable* layers = drawing.GetLayers();
+  const LinetypeTable* linetypes = drawing.GetLinetypes();
+  if (!layers) return;
+  const DxfLinetypeRecord* solid = nullptr;
+  for (int i = 0; const DxfLinetypeRecord* r = DxfStoreLinetypeAt(dxf.GetStore(), i); ++i)
+    if (r->elementCount == 0) {
+      solid = r;
+      break;
+    }
+  for (int i = 0; i < layers->GetSize(); ++i) {
+    if (!layers->Peek(i)) continue;
+    DxfLayerRecord r;
+    r.name = ExportLayerName(*layers, i);
+    const Layer* layer = layers->Peek(i);
+    r.colour = static_cast<int16_t>(layer->color);
+    r.lineweight = layer->lineweight;
+    r.on = layer->print ? 1 : 0;
+    r.linetypeId = solid ? solid->id : 0;
+    if (layer->linetype >= 0 && linetypes)
+      if (const Linetype* lt = linetypes->GetAt(layer->linetype))
+        if (const DxfLinetypeRecord* found = DxfStoreLinetypeByName(dxf.GetStore(), lt->name)) r.linetypeId = found->id;
+    dxf.AddLayer(r);
+  }
+}
+
+// Vertices of a curve: each with the bulge of the segment that starts there.
+std::vector<DxfVertex> CurveVertices(const CQvxCurve& entity) {
+  std::vector<CPathSegment> segments;
+  entity.GetSegments(segments, true);
+  std::vector<DxfVertex> v;
+  for (const CPathSegment& s : segments)
+    v.push_back({s.sx, s.sy, 0, s.arc ? std::tan(s.sweep / 4) : 0.0});
+  if (!segments.empty()) v.push_back({segments.back().ex, segments.back().ey, 0, 0});
+  return v;
+}
+
+std::vector<DxfVertex> GeoCurveVertices(const GeoCurve* curve) {
+  if (!curve) return {};
+  auto temp = CQvxCurve::ConstructTemp();
+  if (!temp->SetPolylineCurve(curve)) return {};
+  return CurveVertices(*temp);
+}
+
+void WritePolyline(CDxfDrawing& dxf, const std::vector<DxfVertex>& v) {
+  if (v.size() >= 2) dxf.AddPolyline(v, 0, 0);
+}
+
+int ExportLineweight(int lineweight) {
+  if (lineweight == -1 || lineweight == -2) return lineweight;
+  if (lineweight < 0) return 0;
+  return lineweight / kLineweightFactor;
+}
+
+CPoint2D Value(const std::vector<double>& v, size_t at) {
+  return at + 1 < v.size() ? CPoint2D(v[at], v[at + 1]) : CPoint2D(0, 0);
+}
+DxfPoint3 P3(const CPoint2D& p) { return {p.x, p.y, 0}; }
+
+void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf) {
+  const auto* data = dynamic_cast<const CDimensionData*>(e.GetPayload());
+  if (!data) return;
+  if (!data->style.name.empty()) dxf.SetDimStyle(data->style.name);
+  // The drawn parts go into an anonymous block that the DIMENSION names.
+  const uint32_t previous = dxf.GetCurrentBlock();
+  DxfBlockRecord block;
+  block.name = dxf.UniqueBlockName("B");
+  block.flags = 1;
+  block.layerId = dxf.GetCurrentLayer();
+  const uint32_t id = dxf.CreateBlock(block, nullptr);
+  if (!id) return;
+  dxf.SetCurrentBlock(id);
+  WritePolyline(dxf, CurveVertices(e));
+  dxf.SetCurrentBlock(previous);
+  const std::vector<double>& v = data->values;
+  const int kind = e.GetKind();
+  if (kind == 18 || kind == 23) {
+    dxf.AddInsertByName(block.name, 0, 0, 1, 1, 0);
+    return;
+  }
+  DxfDimensionData d;
+  d.textOverride = data->textOverride;
+  auto at = [&](size_t k) { return k < v.size() ? v[k] : 0.0; };
+  switch (kind) {
+    case 17: {
+      const int mode = static_cast<int>(at(11));
+      d.type = mode == 3 ? 1 : 0;
+      d.rotation = mode == 1 ? 0 : mode == 2 ? 90 : at(9) * kToDegrees;
+      d.definition = P3(Value(v, 5));
+      d.points[0] = P3(Value(v, 7));
+      d.points[2] = P3(Value(v, 0));
+      d.points[3] = P3(Value(v, 2));
+      d.textRotation = at(10) * kToDegrees;
+      break;
+    }
+    case 19: {
+      d.type = at(5) == 1.0 ? 70 : 6;
+      d.definition = P3(Value(v, 0));
+      d.points[2] = P3(Value(v, 2));
+      const CPoint2D end = data->leaderPoints.empty() ? Value(v, 2) : data->leaderPoints.back();
+      d.points[0] = d.points[3] = P3(end);
+      d.textRotation = at(6) * kToDegrees;
+      break;
+    }
+    case 20:
+      d.type = 5;
+      d.points[4] = P3(Value(v, 0));
+      d.points[2] = P3(Value(v, 2));
+      d.points[3] = P3(Value(v, 4));
+      d.definition = P3(Value(v, 6));
+      d.points[0] = P3(Value(v, 9));
+      d.textRotation = at(12) * kToDegrees;
+      break;
+    case 21: {
+      const CPoint2D centre = Value(v, 3), on = Value(v, 7);
+      const bool diameter = at(1) == 1.0;
+      d.type = diameter ? 131 : 132;
+      d.definition = diameter ? P3(CPoint2D(2 * centre.x - on.x, 2 * centre.y - on.y)) : P3(centre);
+      d.points[4] = P3(on);
+      d.points[0] = P3(on);
+      d.textRotation = at(6) * kToDegrees;
+      break;
+    }
+    default:
+      return;
+  }
+  FillDimOverrides(data->style, d);
+  dxf.AddDimension(std::move(d), block.name);
+}
+
+}  // namespace
+
+std::string CleanLayerName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c == '*' || c == '|') c = '-';
+    else if (c == ' ' || c == '<' || c == '>' || c == '/' || c == '\\') c = '_';
+  }
+  return out;
+}
+
+std::string CleanBlockName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (std::string_view(" <>/\\:;?|,+'.").find(c) != std::string_view::npos) c = '_';
+  return out;
+}
+
+}  // namespace dxf
+
+using namespace dxf;
+
+void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
+  dxf.SetLayer(drawing.GetLayerName(e.GetLayer()));
+  dxf.SetColor(ExportColour(e.GetColor()));
+  // The line weight is a lineweight of the file, never its thickness.
+  dxf.SetLineweight(ExportLineweight(e.GetLineweight()));
+  const Linetype* lt = dc.GetEntityLinetype(e);
+  if (!lt || lt->solid || !StaysOnLine(*lt) || !dxf.SetLinetype(lt->name.c_str())) dxf.SetLinetype("Continuous");
+  switch (e.GetKind()) {
+    case kKindLine: {
+      CPoint2D a, b;
+      if (e.GetEndPoint(0, a) && e.GetEndPoint(1, b)) dxf.AddLine(a.x, a.y, b.x, b.y);
+      break;
+    }
+    case kKindArc:
+    case kKindPolyline:
+      WritePolyline(dxf, CurveVertices(e));
+      break;
+    case kKindCircle: {
+      CPoint2D centre;
+      if (e.GetCentre(0, centre)) dxf.AddCircle(centre.x, centre.y, e.GetLength() / (2 * std::numbers::pi));
+      break;
+    }
+    case kKindSpline:
+    case kKindEllipse:
+    case kKindEllipticalArc:
+    case kKindSmartShape:
+      WritePolyline(dxf, GeoCurveVertices(e.GetCurve(0)));
+      break;
+    case kKindPoint: {
+      CPoint2D p;
+      if (e.GetEndPoint(0, p)) dxf.AddPoint(p.x, p.y);
+      break;
+    }
+    case kKindRegion: {
+      WritePolyline(dxf, CurveVertices(e));
+      for (int i = 0; i < e.GetRegionLoopCount(); ++i)
+        if (const CQvxCurve* loop = e.GetRegionLoop(i)) WritePolyline(dxf, CurveVertices(*loop));
+      break;
+    }
+    case kKindText: {
+      const CTextData* t = e.GetTextData();
+      if (!t) break;
+      dxf.SetTextStyle(t->style.name);
+      dxf.AddText(t->text, t->insertion.x, t->insertion.y, t->insertion.x, t->insertion.y,
+                  t->style.height * kTextHeightToDxf, TextAlignmentWord(t->alignCode), t->rotation * kToDegrees,
+                  t->style.widthFactor);
+      break;
+    }
+    case kKindBlockRef: {
+      double sx = 1, sy = 1;
+      GetBlockRefScales(e, sx, sy);
+      const CPoint2D at = GetBlockRefInsertionPoint(e);
+      dxf.AddInsertByName(CleanBlockName(e.GetBlockName()), at.x, at.y, sx, sy, GetBlockRefAngle(e) * kToDegrees);
+      break;
+    }
+    default:
+      if (e.IsDimension()) WriteDimension(e, dxf);
+      break;
+  }
+}
+
+int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingContext& dc,
+             const ExportOptions& options) {
+  CDxfDrawing dxf;
+  if (!dxf.Create()) return 0;
+  if (!dc.linetypes) dc.linetypes = drawing.GetLinetypes();
+  if (!dc.layers) dc.layers = drawing.GetLayers();
+  AddLinetypes(drawing, dxf);
+  const auto textStyles = AddTextStyles(drawing, dxf);
+  AddDimStyles(drawing, dxf, textStyles);
+  AddLayers(drawing, dxf);
+  if (CBlockTable* blocks = drawing.GetBlocks()) {
+    for (int i = 0; i < blocks->GetCount(); ++i) {
+      CBlockDefinition* def = blocks->SafeGetAt(i);
+      if (!def) continue;
+      DxfBlockRecord r;
+      r.name = CleanBlockName(def->name);
+      r.description = def->text1;
+      r.base = {def->basePoint.x, def->basePoint.y, 0};
+      r.flags = !def->name.empty() && def->name[0] == '*' ? 1 : 0;
+      if (const DxfLayerRecord* layer = DxfStoreLayerByName(dxf.GetStore(), drawing.GetLayerName(def->layer)))
+        r.layerId = layer->id;
+      const uint32_t id = dxf.CreateBlock(r, nullptr);
+      if (!id || !dxf.SetCurrentBlock(id)) continue;
+      for (int k = 0; k < def->entities->GetCount(); ++k) {
+        CQvxCurve* e = def->entities->GetAt(k);
+        if (e && !e->IsErased()) WriteDxfEntity(*e, dxf, drawing, dc);
+      }
+    }
+  }
+  if (!options.arrowBlocksFile.empty()) dxf.MergeBlocksFromFile(options.arrowBlocksFile);
+  dxf.SetCurrentBlock(0);
+  for (int i = 0; i < drawing.GetCount(); ++i) {
+    CQvxCurve* e = drawing.GetAt(i);
+    if (e && !e->IsErased()) WriteDxfEntity(*e, dxf, drawing, dc);
+  }
+  const int saved = dxf.Save(path, nullptr);
+  dxf.Destroy();
+  return saved;
+}

@@ -1,0 +1,581 @@
+#include "dxf/dxf_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "display/text_entity.h"
+#include "drawing/block_reference.h"
+#include "drawing/block_table.h"
+#include "drawing/dimension_style.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/linetype.h"
+#include "dxf/dxf_dim_variables.h"
+#include "dxf/dxf_mtext.h"
+#include "platform/user_interaction.h"
+
+using drawing::CDimensionStyle;
+
+namespace dxf {
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+// Lengths and angles at or below this are no geometry (the file's noise).
+constexpr double kImportTiny = 1e-7;
+// Program lineweights are five times the DXF hundredths of a millimetre.
+constexpr int kLineweightFactor = 5;
+// The text box of the program is this much taller than the DXF cap height.
+constexpr double kTextHeightFactor = 1.2;
+constexpr double kMTextHeightFactor = 1.5;
+// Distance of MTEXT lines in DXF text heights (the default spacing 1.0).
+constexpr double kMTextLineSpacing = 5.0 / 3.0;
+// Points taken on each knot span of a control-point spline for the fitted
+// spline that stands for it.
+constexpr int kSplineSamplesPerSpan = 8;
+// Deeper nesting than this is a cycle of blocks or a broken file.
+constexpr int kMaxBlockNesting = 50;
+
+struct Progress {
+  platform::Progress* window = nullptr;
+  int last = 0;
+  size_t done = 0, total = 0;
+};
+Progress& ImportProgress() {
+  static Progress progress;
+  return progress;
+}
+
+struct Common {
+  int16_t layer = 0, colour = -1, linetype = 0, lineweight = -1;
+  float scale = 1.0f;
+};
+
+bool LayerHidden(const DxfStore* store, uint32_t layerId) {
+  const DxfLayerRecord* layer = DxfStoreLayerById(store, layerId);
+  return layer && ((layer->flags & 1) != 0 || layer->on == 0);
+}
+
+Common CommonProperties(const DxfStore* store, const CQvxCurves& target, const DxfEntityHeader& h) {
+  Common c;
+  const DxfLayerRecord* layer = DxfStoreLayerById(store, h.layerId);
+  if (layer && target.GetLayers()) c.layer = static_cast<int16_t>(std::max(0, target.GetLayers()->FindByName(layer->name)));
+  c.colour = ImportColour(h.colour);
+  const uint32_t linetypeId = h.linetypeId != 0 ? h.linetypeId : (layer ? layer->linetypeId : 0);
+  if (const DxfLinetypeRecord* lt = DxfStoreLinetypeById(store, linetypeId); lt && target.GetLinetypes())
+    c.linetype = static_cast<int16_t>(std::max(0, target.GetLinetypes()->FindByName(lt->name)));
+  c.lineweight = static_cast<int16_t>(h.lineweight > 0 ? h.lineweight * kLineweightFactor : -1);
+  const double s = std::fabs(h.linetypeScale);
+  c.scale = static_cast<float>(s > 0.001 ? s : 0.001);
+  return c;
+}
+
+CQvxCurve* AddEntity(CQvxCurves& target, const Common& c) {
+  return target.GetAt(target.AddNewWithCurve(c.layer, c.colour, c.linetype, c.lineweight, c.scale, nullptr));
+}
+
+CPoint2D P(const DxfPoint3& p) { return {p.x, p.y}; }
+
+// The vertices in file order, whichever way the store holds them.
+template <typename V>
+std::vector<V> InFileOrder(const std::vector<V>& list, const DxfEntityHeader& h) {
+  std::vector<V> out(list);
+  if (h.fileOrder) std::reverse(out.begin(), out.end());
+  return out;
+}
+
+void ImportPolyline(CQvxCurve& e, const DxfPolylineData& pl, const DxfEntityHeader& h) {
+  std::vector<DxfVertex> v = InFileOrder(pl.vertices, h);
+  if (v.empty()) return;
+  // A polyface mesh: its second to fourth vertices are no outline.
+  if (pl.flags == 64 && v.size() > 4) v.erase(v.begin() + 1, v.begin() + 4);
+  e.StartPolylineReserve(CPoint2D(v[0].x, v[0].y), static_cast<int>(v.size()));
+  auto append = [&](const DxfVertex& to, double bulge) {
+    if (static_cast<int>(bulge * 10000) == 0)
+      e.AddVertexReserved(to.x, to.y);
+    else
+      e.AddVertexWithBulge(to.x, to.y, bulge);
+  };
+  for (size_t i = 1; i < v.size(); ++i) append(v[i], v[i - 1].bulge);
+  if (pl.flags & 1) append(v[0], v.back().bulge);
+  e.UpdateBounds();
+}
+
+// A point of the B-spline of the control points at parameter u (de Boor).
+CPoint2D SplinePoint(const std::vector<CPoint2D>& cp, const std::vector<double>& w, const std::vector<double>& knots,
+                     int degree, double u) {
+  const int n = static_cast<int>(cp.size());
+  int span = degree;
+  while (span < n - 1 && u >= knots[static_cast<size_t>(span + 1)]) ++span;
+  std::vector<double> x(static_cast<size_t>(degree + 1)), y(x.size()), wt(x.size());
+  for (int j = 0; j <= degree; ++j) {
+    const size_t k = static_cast<size_t>(span - degree + j);
+    const double weight = w.size() == cp.size() ? w[k] : 1.0;
+    x[static_cast<size_t>(j)] = cp[k].x * weight;
+    y[static_cast<size_t>(j)] = cp[k].y * weight;
+    wt[static_cast<size_t>(j)] = weight;
+  }
+  for (int r = 1; r <= degree; ++r)
+    for (int j = degree; j >= r; --j) {
+      const size_t i = static_cast<size_t>(span - degree + j);
+      const double d = knots[i + static_cast<size_t>(degree - r + 1)] - knots[i];
+      const double a = d > 0 ? (u - knots[i]) / d : 0.0;
+      const size_t jj = static_cast<size_t>(j);
+      x[jj] = (1 - a) * x[jj - 1] + a * x[jj];
+      y[jj] = (1 - a) * y[jj - 1] + a * y[jj];
+      wt[jj] = (1 - a) * wt[jj - 1] + a * wt[jj];
+    }
+  const size_t d = static_cast<size_t>(degree);
+  return {x[d] / wt[d], y[d] / wt[d]};
+}
+
+void ImportSpline(CQvxCurve& e, const DxfSplineData& s, const DxfEntityHeader& h) {
+  const bool closed = (s.flags & 1) != 0;
+  if (!s.fitPoints.empty()) {
+    std::vector<DxfPoint3> fit = InFileOrder(s.fitPoints, h);
+    if (closed && fit.size() > 2) fit.pop_back();
+    if (fit.size() < 2) return;
+    CPointArray points;
+    for (const auto& p : fit) points.AddPoint(p.x, p.y);
+    if (closed) {
+      e.MakeClosedSpline(points);
+      return;
+    }
+    auto tangentScale = [](const DxfPoint3& a, const DxfPoint3& b) {
+      const double d = std::hypot(b.x - a.x, b.y - a.y);
+      return std::isinf(d) ? std::numeric_limits<double>::infinity() : d;
+    };
+    const double d0 = tangentScale(fit[0], fit[1]), d1 = tangentScale(fit[fit.size() - 2], fit.back());
+    const CPoint2D t0(s.startTangent.x * d0, s.startTangent.y * d0), t1(s.endTangent.x * d1, s.endTangent.y * d1);
+    if (std::hypot(t0.x, t0.y) > 0 && std::hypot(t1.x, t1.y) > 0)
+      e.MakeSpline(points, t0, t1);
+    else
+      e.MakeSplineFromPoints(points);
+    return;
+  }
+  const std::vector<DxfPoint3> control = InFileOrder(s.controlPoints, h);
+  const int degree = s.degree;
+  const int n = static_cast<int>(control.size());
+  if (n < 2 || degree < 1 || degree >= 9 || n < degree + 1) return;
+  std::vector<CPoint2D> cp;
+  for (const auto& p : control) cp.push_back(P(p));
+  std::vector<double> knots = InFileOrder(s.knots, h), weights = InFileOrder(s.weights, h);
+  if (static_cast<int>(knots.size()) != n + degree + 1) {
+    // Clamped uniform knots when the file gives none that fit.
+    knots.clear();
+    for (int i = 0; i <= degree; ++i) knots.push_back(0.0);
+    for (int i = 1; i < n - degree; ++i) knots.push_back(i);
+    for (int i = 0; i <= degree; ++i) knots.push_back(n - degree);
+  }
+  const double u0 = knots[static_cast<size_t>(degree)], u1 = knots[static_cast<size_t>(n)];
+  const int samples = std::max(2, (n - degree) * kSplineSamplesPerSpan + 1);
+  CPointArray points;
+  for (int i = 0; i < samples; ++i) {
+    const double u = u0 + (u1 - u0) * i / (samples - 1);
+    const CPoint2D p = SplinePoint(cp, weights, knots, degree, std::min(u, u1));
+    points.AddPoint(p.x, p.y);
+  }
+  e.MakeSplineFromPoints(points);
+}
+
+// A dimension keeps its definition values in the kind's stored order (see
+// DimensionValueCount); its curve runs through the definition points, so
+// that it has extents and is picked until the kind lays it out.
+void MakeDimension(CQvxCurve& e, int kind, const std::vector<CPoint2D>& curvePoints, std::vector<double> values,
+                   const std::string& text, const CDimensionStyle& style) {
+  if (curvePoints.empty()) return;
+  e.StartPolyline(curvePoints[0]);
+  for (size_t i = 1; i < curvePoints.size(); ++i) e.AddVertex(curvePoints[i]);
+  if (curvePoints.size() == 1) e.AddVertexRaw(CPoint2D(curvePoints[0].x + kImportTiny * 10, curvePoints[0].y));
+  e.UpdateBounds();
+  auto data = std::make_unique<CDimensionData>();
+  values.resize(static_cast<size_t>(DimensionValueCount(kind)), 0.0);
+  data->values = std::move(values);
+  data->textOverride = text;
+  data->style = style;
+  e.SetPayload(std::move(data));
+  e.SetKind(kind);
+  e.InvalidateCaches();
+}
+
+void Put(std::vector<double>& v, size_t at, const CPoint2D& p) {
+  if (v.size() < at + 2) v.resize(at + 2, 0.0);
+  v[at] = p.x;
+  v[at + 1] = p.y;
+}
+void Put(std::vector<double>& v, size_t at, double value) {
+  if (v.size() < at + 1) v.resize(at + 1, 0.0);
+  v[at] = value;
+}
+
+bool LineCrossing(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1, const CPoint2D& b2, CPoint2D& out) {
+  const double dx1 = a2.x - a1.x, dy1 = a2.y - a1.y, dx2 = b2.x - b1.x, dy2 = b2.y - b1.y;
+  const double d = dx1 * dy2 - dy1 * dx2;
+  if (std::fabs(d) < kImportTiny) return false;
+  const double t = ((b1.x - a1.x) * dy2 - (b1.y - a1.y) * dx2) / d;
+  out = CPoint2D(a1.x + t * dx1, a1.y + t * dy1);
+  return true;
+}
+
+// Mode of a linear dimension: 1 horizontal, 2 vertical, 3 aligned, 4 rotated.
+int LinearMode(uint32_t type, double rotation) {
+  if ((type & 7) == 1) return 3;
+  const double r = std::remainder(rotation, std::numbers::pi);
+  if (std::fabs(r) <= kImportTiny) return 1;
+  if (std::fabs(std::fabs(r) - std::numbers::pi / 2) <= kImportTiny) return 2;
+  return 4;
+}
+
+void ImportDimension(CQvxCurves& target, CQvxCurve& e, const DxfDimensionData& d) {
+  CDimensionStyle style;
+  if (drawing::CDimensionStyleTable* table = target.GetDimStyles(); table && table->GetCount() > 0) {
+    const CDimensionStyle* s = table->FindByName(d.dimStyleName);
+    if (!s) s = table->GetAt(0);
+    if (s) style = *s;
+  }
+  ApplyDimOverrides(d, style);
+  const CPoint2D p10 = P(d.definition), p11 = P(d.points[0]), p13 = P(d.points[2]), p14 = P(d.points[3]),
+                 p15 = P(d.points[4]), p16 = P(d.points[5]);
+  const double rotation = d.rotation * kDegree, textAngle = d.textRotation * kDegree;
+  std::vector<double> v;
+  // The kind comes from the low bits; 32 (block used), 64 (x ordinate) and
+  // 128 (user text position) are flags.
+  switch (d.type & 7) {
+    case 0:
+    case 1: {
+      const int mode = LinearMode(d.type, rotation);
+      const double angle = mode == 3 ? std::atan2(p14.y - p13.y, p14.x - p13.x) : rotation;
+      Put(v, 0, p13);
+      Put(v, 2, p14);
+      Put(v, 5, p10);
+      Put(v, 7, p11);
+      Put(v, 9, angle);
+      Put(v, 10, textAngle);
+      Put(v, 11, static_cast<double>(mode));
+      MakeDimension(e, 17, {p13, p10, p14}, v, d.textOverride, style);
+      break;
+    }
+    case 2:
+    case 5: {
+      CPoint2D vertex = p15, first = p13, second = p14, arc = p10;
+      if ((d.type & 7) == 2) {
+        // Two lines: 13-14 and 15-10, the arc through 16.
+        if (!LineCrossing(p13, p14, p15, p10, vertex)) return;
+        first = p14;
+        second = p10;
+        arc = p16;
+      }
+      Put(v, 0, vertex);
+      Put(v, 2, first);
+      Put(v, 4, second);
+      Put(v, 6, arc);
+      Put(v, 9, p11);
+      Put(v, 12, textAngle);
+      MakeDimension(e, 20, {first, vertex, second}, v, d.textOverride, style);
+      break;
+    }
+    case 3:
+    case 4: {
+      const bool diameter = (d.type & 7) == 3;
+      const CPoint2D centre = diameter ? CPoint2D((p10.x + p15.x) / 2, (p10.y + p15.y) / 2) : p10;
+      const double radius = std::hypot(p15.x - centre.x, p15.y - centre.y);
+      if (radius <= kImportTiny) return;
+      Put(v, 0, radius);
+      Put(v, 1, diameter ? 1.0 : 0.0);
+      Put(v, 2, std::atan2(p15.y - centre.y, p15.x - centre.x));
+      Put(v, 3, centre);
+      Put(v, 6, textAngle);
+      Put(v, 7, p15);
+      MakeDimension(e, 21, {centre, p15}, v, d.textOverride, style);
+      break;
+    }
+    case 6: {
+      Put(v, 0, p10);
+      Put(v, 2, p13);
+      Put(v, 5, (d.type & 64) ? 1.0 : 2.0);
+      Put(v, 6, textAngle);
+      MakeDimension(e, 19, {p13, p14}, v, d.textOverride, style);
+      if (auto* data = dynamic_cast<CDimensionData*>(e.GetPayload())) data->leaderPoints = {p14};
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ImportLeader(DxfStore* store, CQvxCurve& e, const DxfLeaderData& leader, const DxfEntityHeader& h) {
+  const std::vector<DxfVertex> vertices = InFileOrder(leader.vertices, h);
+  const double arrow = leader.arrowSize > 1e-6 ? leader.arrowSize : DxfStoreDimAsz(store);
+  if (vertices.size() < 2 || arrow < 1e-6) return;
+  CDimensionStyle style;
+  style.arrowSize = static_cast<float>(arrow);
+  style.leaderArrowhead = drawing::ArrowheadKind::ClosedBlank;
+  std::vector<CPoint2D> points;
+  for (const auto& p : vertices) points.emplace_back(p.x, p.y);
+  MakeDimension(e, 23, points, {}, {}, style);
+  if (auto* data = dynamic_cast<CDimensionData*>(e.GetPayload())) data->leaderPoints = points;
+}
+
+void ImportSolid(CQvxCurve& e, const DxfSolidData& s) {
+  auto temp = CQvxCurve::ConstructTemp();
+  const auto& c = s.corners;
+  temp->StartPolyline(P(c[0]));
+  for (const DxfPoint3& p : {c[1], c[3], c[2], c[0]}) temp->AddVertex(P(p));
+  e.MakeRegion(*temp, false, false, 0);
+}
+
+void ImportInsert(DxfStore* store, CQvxCurves& target, CQvxCurves& top, CQvxCurve& e, const DxfInsertData& ins,
+                  const Common& common) {
+  const int index = ins.blockId >= 0 ? DxfStoreBlockIndex(store, static_cast<uint32_t>(ins.blockId))
+                                     : DxfStoreBlockIndexByName(store, ins.blockName);
+  const DxfBlockRecord* block = DxfStoreBlockAt(store, index);
+  const DxfEntityList* entities = DxfStoreEntities(store, index);
+  if (!block || !entities || entities->empty() || !top.GetBlocks()) return;
+  CBlockDefinition* def = top.GetBlocks()->Find(block->name);
+  if (!def) {
+    static int nesting = 0;
+    if (nesting >= kMaxBlockNesting) return;
+    def = top.GetBlocks()->Add(top, block->name);
+    if (!def) return;
+    def->basePoint = P(block->base);
+    def->text1 = block->description;
+    ++nesting;
+    for (const DxfStoredEntity& entity : *entities) {
+      DxfEntityHeader h = entity.header;
+      if (h.colour == 0) h.colour = static_cast<int16_t>(ExportColour(common.colour));
+      ImportDxfDrawing(store, *def->entities, top, h, entity.payload);
+    }
+    --nesting;
+  }
+  drawing::MakeBlockReference(e, *def, nullptr, target, P(ins.insertion), def->basePoint.x, def->basePoint.y, ins.scaleX,
+                     ins.scaleY, ins.rotation * kDegree);
+}
+
+TextStyle TextStyleOf(const DxfStore* store, const DxfTextData& t, double factor, bool full) {
+  TextStyle style;
+  style.name = "FromDxf";
+  style.font = "Arial";
+  style.height = static_cast<float>(factor * t.height);
+  style.widthFactor = static_cast<float>(full && t.widthFactor > 0.0001 ? t.widthFactor : 1.0);
+  if (const DxfTextStyleRecord* s = DxfStoreTextStyleById(store, t.textStyleId)) {
+    if (t.height <= 0) style.height = static_cast<float>(factor * s->lastHeight);
+    if (full && !s->name.empty()) style.name = s->name;
+    if (const std::string font = FontNameOfFile(s->fontFile); !font.empty()) style.font = font;
+    style.obliqueAngle = static_cast<float>(s->obliqueAngle * kDegree);
+    style.widthFactor = static_cast<float>(s->widthFactor > 0.0001 ? s->widthFactor : 1.0);
+    if (full) {
+      style.backwards = (s->generationFlags & 2) ? 1 : 0;
+      style.upsideDown = (s->generationFlags & 4) ? 1 : 0;
+    }
+  }
+  return style;
+}
+
+void ReportProgress() {
+  Progress& p = ImportProgress();
+  if (!p.window || p.total == 0) return;
+  const int percent = static_cast<int>(p.done * 100 / p.total);
+  if (percent > p.last) {
+    p.last = percent;
+    p.window->SetPosition(percent);
+  }
+}
+
+}  // namespace
+
+int TextAlignmentCode(uint16_t word) {
+  const int h = word & 0xFF, v = word >> 8;
+  struct Row {
+    int h, v, code;
+  };
+  static constexpr Row kTable[] = {{0, 0, 2},  {1, 0, 3},  {2, 0, 5},  {4, 0, 4},  {0, 1, 13},
+                                   {1, 1, 14}, {2, 1, 15}, {0, 2, 10}, {1, 2, 11}, {2, 2, 12},
+                                   {0, 3, 7},  {1, 3, 8},  {2, 3, 9}};
+  for (const Row& r : kTable)
+    if (r.h == h && r.v == v) return r.code;
+  return -1;
+}
+
+uint16_t TextAlignmentWord(int code) {
+  struct Row {
+    int code, h, v;
+  };
+  static constexpr Row kTable[] = {{3, 1, 0},  {4, 4, 0},  {5, 2, 0},  {7, 0, 3},  {8, 1, 3},
+                                   {9, 2, 3},  {10, 0, 2}, {11, 1, 2}, {12, 2, 2}, {13, 0, 1},
+                                   {14, 1, 1}, {15, 2, 1}};
+  for (const Row& r : kTable)
+    if (r.code == code) return static_cast<uint16_t>(r.h | (r.v << 8));
+  return 0;
+}
+
+int16_t ImportColour(int dxfColour) {
+  if (dxfColour == 256) return -1;
+  if (dxfColour == 0) return -2;
+  return static_cast<int16_t>(dxfColour);
+}
+
+int ExportColour(int colour) {
+  if (colour == -2) return 0;
+  if (colour == -1) return 256;
+  return colour;
+}
+
+std::string FontNameOfFile(std::string_view fontFile) {
+  return std::string(fontFile.substr(0, fontFile.find('.')));
+}
+
+}  // namespace dxf
+
+using namespace dxf;
+
+int ImportDxfEntities(DxfStore* store, CQvxCurves& collection, platform::Progress* window) {
+  if (!store) return 0;
+  Progress& p = ImportProgress();
+  p = Progress{};
+  p.window = window;
+  if (window) window->SetPosition(0);
+  const DxfEntityList* entities = DxfStoreEntities(store, -1);
+  if (!entities) return 1;
+  p.total = entities->size();
+  for (const DxfStoredEntity& entity : *entities) {
+    const bool stop = window && window->Cancelled();
+    ImportDxfDrawing(store, collection, collection, entity.header, entity.payload);
+    ++p.done;
+    if (stop) break;
+  }
+  p.window = nullptr;
+  return 1;
+}
+
+void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, const DxfEntityHeader& h,
+                      const DxfPayload& payload) {
+  if (&target == &top) ReportProgress();
+  if (h.deleted) return;
+  if (LayerHidden(store, h.layerId)) return;
+  const int before = target.GetCount();
+  const Common common = CommonProperties(store, target, h);
+  switch (h.kind) {
+    case DxfStoreKind::Line: {
+      const auto* l = DxfPayloadIf<DxfLineData>(payload);
+      if (!l || std::fabs(l->end.x - l->start.x) + std::fabs(l->end.y - l->start.y) <= kImportTiny) return;
+      AddEntity(target, common)->MakeSegment(P(l->start), P(l->end), 1);
+      break;
+    }
+    case DxfStoreKind::Arc: {
+      const auto* a = DxfPayloadIf<DxfArcData>(payload);
+      if (!a) return;
+      const double a1 = a->startAngle * kDegree;
+      double a2 = a->endAngle * kDegree;
+      while (a2 < a1) a2 += 2 * std::numbers::pi;
+      CQvxCurve* e = AddEntity(target, common);
+      if (a->radius > kImportTiny && a2 - a1 > kImportTiny && a2 - a1 < 2 * std::numbers::pi - kImportTiny)
+        e->MakeArcEntity(P(a->centre), a->radius, a1, a2 - a1, 1);
+      break;
+    }
+    case DxfStoreKind::Circle: {
+      const auto* c = DxfPayloadIf<DxfCircleData>(payload);
+      if (c) AddEntity(target, common)->MakeCircle(P(c->centre), c->radius);
+      break;
+    }
+    case DxfStoreKind::Point: {
+      const auto* pt = DxfPayloadIf<DxfPointData>(payload);
+      if (pt) AddEntity(target, common)->MakePoint(P(pt->point), 0, 0, 5.0, "", 0.0);
+      break;
+    }
+    case DxfStoreKind::Ellipse: {
+      const auto* el = DxfPayloadIf<DxfEllipseData>(payload);
+      if (!el) return;
+      const double major = std::hypot(el->majorAxis.x, el->majorAxis.y);
+      const double minor = major * el->ratio, angle = std::atan2(el->majorAxis.y, el->majorAxis.x);
+      CQvxCurve* e = AddEntity(target, common);
+      if (std::fabs(el->startParam) <= kImportTiny && std::fabs(el->endParam - 2 * std::numbers::pi) <= kImportTiny)
+        e->MakeEllipse(P(el->centre), major, minor, angle);
+      else
+        e->MakeEllipticalArc(P(el->centre), major, minor, angle, el->startParam, el->endParam, true, true);
+      break;
+    }
+    case DxfStoreKind::Polyline: {
+      const auto* pl = DxfPayloadIf<DxfPolylineData>(payload);
+      if (pl && !pl->vertices.empty()) ImportPolyline(*AddEntity(target, common), *pl, h);
+      break;
+    }
+    case DxfStoreKind::Spline: {
+      const auto* s = DxfPayloadIf<DxfSplineData>(payload);
+      if (s) ImportSpline(*AddEntity(target, common), *s, h);
+      break;
+    }
+    case DxfStoreKind::Text:
+      if (const auto* t = DxfPayloadIf<DxfTextData>(payload)) ImportDxfText(store, target, h, *t);
+      break;
+    case DxfStoreKind::MText:
+      if (const auto* t = DxfPayloadIf<DxfTextData>(payload)) ImportDxfMText(store, target, h, *t);
+      break;
+    case DxfStoreKind::Solid:
+      if (const auto* s = DxfPayloadIf<DxfSolidData>(payload)) ImportSolid(*AddEntity(target, common), *s);
+      break;
+    case DxfStoreKind::Insert:
+      if (const auto* ins = DxfPayloadIf<DxfInsertData>(payload)) {
+        // The block's own entities go in first: add the reference after them.
+        const int index = ins->blockId >= 0 ? DxfStoreBlockIndex(store, static_cast<uint32_t>(ins->blockId))
+                                            : DxfStoreBlockIndexByName(store, ins->blockName);
+        const DxfEntityList* list = DxfStoreEntities(store, index);
+        if (!list || list->empty()) return;
+        ImportInsert(store, target, top, *AddEntity(target, common), *ins, common);
+      }
+      break;
+    case DxfStoreKind::Dimension:
+      if (const auto* d = DxfPayloadIf<DxfDimensionData>(payload)) {
+        const int index = DxfStoreBlockIndex(store, d->blockId);
+        const DxfEntityList* list = DxfStoreEntities(store, index);
+        if (!list || list->empty()) return;
+        ImportDimension(target, *AddEntity(target, common), *d);
+      }
+      break;
+    case DxfStoreKind::Leader:
+      if (const auto* l = DxfPayloadIf<DxfLeaderData>(payload)) ImportLeader(store, *AddEntity(target, common), *l, h);
+      break;
+    default:
+      return;
+  }
+  // Only what this call added is checked: an entity that was there before stays.
+  if (target.GetCount() > before) {
+    CQvxCurve* last = target.GetAt(target.GetCount() - 1);
+    if (last && !last->GetCurve(1)) target.RemoveLast();
+  }
+}
+
+void ImportDxfText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& h, const DxfTextData& t) {
+  std::string text = t.text;
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  if (text.empty() || LayerHidden(store, h.layerId)) return;
+  const TextStyle style = TextStyleOf(store, t, kTextHeightFactor, true);
+  int code = TextAlignmentCode(t.alignment);
+  CPoint2D position = P(t.alignPoint);
+  if (code < 0 || code == 2) {
+    code = 2;
+    position = P(t.insertion);
+  }
+  const Common common = CommonProperties(store, target, h);
+  CQvxCurve* e = AddEntity(target, common);
+  display::MakeText(*e, DxfTranslateControlCodes(text), position, t.rotation * kDegree, 0.0, style.height, code,
+                    style);
+}
+
+void ImportDxfMText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& h, const DxfTextData& t) {
+  if (LayerHidden(store, h.layerId)) return;
+  const TextStyle style = TextStyleOf(store, t, kMTextHeightFactor, false);
+  int code = TextAlignmentCode(t.alignment);
+  if (code < 0) code = 2;
+  const std::vector<std::string> lines = DxfSplitMTextLines(DxfTranslateControlCodes(t.text));
+  const Common common = CommonProperties(store, target, h);
+  const double angle = t.rotation * kDegree;
+  const double step = kMTextLineSpacing * (style.height / kMTextHeightFactor);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    // A line of blanks shows nothing, as a TEXT of blanks.
+    if (lines[i].find_first_not_of(" \t") == std::string::npos) continue;
+    // Each line one spacing below the one before, across the text's direction.
+    const double d = step * static_cast<double>(i);
+    const CPoint2D at(t.insertion.x + d * std::sin(angle), t.insertion.y - d * std::cos(angle));
+    CQvxCurve* e = AddEntity(target, common);
+    if (!display::MakeText(*e, lines[i], at, angle, 0.0, style.height, code, style)) target.RemoveLast();
+  }
+}

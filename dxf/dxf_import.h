@@ -1,0 +1,39 @@
+#pragma once
+// A loaded DXF drawing store into the program's entities. Layers, linetypes,
+// text styles and dimension styles are looked up by name in the tables of
+// the collection, which the caller filled first; none is created here.
+
+#include "drawing/qvx_curves.h"
+#include "dxf/dxf_store.h"
+
+namespace platform {
+class Progress;
+}
+
+// The model space of the store into the collection (also the top level).
+// Progress goes to window (may be null) as a percentage; a window that is
+// cancelled stops the import after the entity being imported. 0 without a store.
+int ImportDxfEntities(DxfStore* store, CQvxCurves& collection, platform::Progress* window);
+// One store entity into target. top is the drawing's collection: its block
+// table receives the blocks that INSERTs convert on the way.
+void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, const DxfEntityHeader& header,
+                      const DxfPayload& payload);
+void ImportDxfText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& header, const DxfTextData& text);
+void ImportDxfMText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& header, const DxfTextData& text);
+
+namespace dxf {
+
+// The program's text alignment code of a TEXT's alignment word (72 in the
+// low byte, 73 in the high byte); -1 for a word outside the table.
+int TextAlignmentCode(uint16_t word);
+// The alignment word of a program alignment code (the export's table).
+uint16_t TextAlignmentWord(int code);
+
+// Program value of a DXF colour, and the reverse.
+int16_t ImportColour(int dxfColour);
+int ExportColour(int colour);
+
+// Font name of a style's font file: the name up to its first ".".
+std::string FontNameOfFile(std::string_view fontFile);
+
+}  // namespace dxf

@@ -1,0 +1,227 @@
+// Export of a drawing to DXF: the file opens in another project's DXF
+// library, reads back through our reader as the same geometry, and keeps the
+// renaming, lineweight and text rules.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "display/drawing_context.h"
+#include "display/text_entity.h"
+#include "drawing/block_reference.h"
+#include "drawing/block_table.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/entity_payloads.h"
+#include "dxf/dxf_drawing.h"
+#include "dxf/dxf_export.h"
+#include "dxf/dxf_import.h"
+#include "dxf/dxf_reader.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+
+namespace {
+
+using namespace drawing;
+const std::string kData = VELKOR_TEST_DATA_DIR;
+
+std::string Python() { return VELKOR_PYTHON; }
+bool HaveOutsideReader() { return std::system((Python() + " -c \"import ezdxf\" >/dev/null 2>&1").c_str()) == 0; }
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DxfExportTest : public ::testing::Test {
+ protected:
+  std::string Export(CQvxCurves& c, const std::string& name) {
+    display::CDrawingContext dc;
+    const std::string path = dir_.File(name);
+    EXPECT_EQ(WriteDxf(c, path, dc), 1);
+    return path;
+  }
+  DxfStorePtr Load(const std::string& path) {
+    DxfStorePtr s = DxfStoreCreate();
+    EXPECT_EQ(DxfLoadDrawing(s.get(), 0, path, nullptr), 1);
+    return s;
+  }
+  platform::testing::TempDir dir_;
+  platform::testing::RecordingUserInteraction ui_;
+};
+
+// A drawing of every kind the export writes as itself or as a polyline.
+std::unique_ptr<CQvxCurves> SampleDrawing() {
+  auto c = std::make_unique<CQvxCurves>();
+  auto add = [&]() -> CQvxCurve& { return *c->GetAt(c->AddNewWithCurve(0, 3, -1, 50, 1.0f, nullptr)); };
+  add().MakeSegment(CPoint2D(-120.5, 3.25), CPoint2D(410, 77.125), 1);
+  add().MakeArcEntity(CPoint2D(40, 40), 12.5, 0.3, 2.1, 1);
+  add().MakeCircle(CPoint2D(-30, 90), 7.75);
+  CQvxCurve& pl = add();
+  pl.StartPolyline(CPoint2D(0, 0));
+  pl.AddVertexWithBulge(50, 0, 0.0);
+  pl.AddVertexWithBulge(50, 25, 0.4142135623730951);
+  pl.AddVertexWithBulge(0, 25, 0.0);
+  pl.UpdateBounds();
+  add().MakePoint(CPoint2D(300, -40), 0, 0, 5.0, "", 0.0);
+  CPointArray pts;
+  for (auto [x, y] : {std::pair{100.0, 0.0}, {120.0, 30.0}, {150.0, 10.0}, {180.0, 40.0}}) pts.AddPoint(x, y);
+  add().MakeSplineFromPoints(pts);
+  add().MakeEllipse(CPoint2D(200, 200), 30, 10, 0.5);
+  CBlockDefinition* def = c->GetBlocks()->Add(*c, "RIB MARK");
+  def->basePoint = CPoint2D(1, 1);
+  def->entities->GetAt(def->entities->AddNew())->MakeCircle(CPoint2D(1, 1), 2);
+  MakeBlockReference(add(), *def, nullptr, *c, CPoint2D(60, -60), 1, 1, 2, 2, 0.25);
+  return c;
+}
+
+double ModelSize(CQvxCurves& c) {
+  c.RecomputeExtents(false);
+  const CRectD r = c.GetExtents(false);
+  return std::max(r.Width(), r.Height());
+}
+
+// .kv1 -> .dxf -> entities: every entity comes back with its length and
+// extents within 1e-9 of the model's size.
+TEST_F(DxfExportTest, RoundTripThroughAFileOfOurOwn) {
+  const std::string kv1 = dir_.File("sample.kv1");
+  {
+    CCadDrawing d;
+    d.Initialize("", SampleDrawing());
+    ASSERT_EQ(d.Save(kv1, false), 1);
+  }
+  CCadDrawing saved;
+  ASSERT_EQ(saved.Open(kv1, true, false), 1);
+  CQvxCurves& model = *saved.GetCollection();
+  const std::string path = Export(model, "round.dxf");
+  CQvxCurves back;
+  ASSERT_TRUE(dxf::ImportDxfFile(path, back, nullptr));
+  ASSERT_EQ(back.GetCount(), model.GetCount());
+  const double tolerance = 1e-9 * ModelSize(model);
+  // Curves that the file holds as polylines come back as polylines.
+  const std::map<int, int> asWritten = {{kKindArc, kKindPolyline},      {kKindSpline, kKindPolyline},
+                                        {kKindEllipse, kKindPolyline}, {kKindLine, kKindLine},
+                                        {kKindCircle, kKindCircle},    {kKindPolyline, kKindPolyline},
+                                        {kKindPoint, kKindPoint},      {kKindBlockRef, kKindBlockRef}};
+  for (int i = 0; i < model.GetCount(); ++i) {
+    CQvxCurve& a = *model.GetAt(i);
+    CQvxCurve& b = *back.GetAt(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(b.GetKind(), asWritten.at(a.GetKind()));
+    EXPECT_EQ(b.GetColor(), a.GetColor());
+    const bool flattened = a.GetKind() == kKindSpline || a.GetKind() == kKindEllipse;
+    if (!flattened) EXPECT_NEAR(b.GetLength(), a.GetLength(), tolerance);
+    const CRectD ea = a.GetExtents(), eb = b.GetExtents();
+    const double t = flattened ? 1e-2 * ModelSize(model) : tolerance;
+    EXPECT_NEAR(ea.left, eb.left, t);
+    EXPECT_NEAR(ea.right, eb.right, t);
+    EXPECT_NEAR(ea.bottom, eb.bottom, t);
+    EXPECT_NEAR(ea.top, eb.top, t);
+  }
+}
+
+// What the export writes opens in the other library and passes its auditor:
+// a drawing of ours and the imported fixture with its dimensions and blocks.
+TEST_F(DxfExportTest, ExportPassesTheOutsideAuditor) {
+  if (!HaveOutsideReader()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string script = kData + "/../ezdxf_audit.py";
+  ASSERT_TRUE(std::filesystem::exists(script)) << "missing " << script;
+  auto sample = SampleDrawing();
+  CQvxCurves imported;
+  ASSERT_TRUE(dxf::ImportDxfFile(kData + "/import_r2018.dxf", imported, nullptr));
+  for (auto [drawing, name] : {std::pair{sample.get(), "sample.dxf"}, {&imported, "imported.dxf"}}) {
+    const std::string path = Export(*drawing, name);
+    const std::string log = dir_.File(std::string(name) + ".log");
+    const int rc = std::system((Python() + " " + script + " " + path + " >" + log + " 2>&1").c_str());
+    EXPECT_EQ(rc, 0) << name << ": " << ReadText(log);
+  }
+}
+
+TEST_F(DxfExportTest, LayersTheFileCannotNameAreRenamedInFileAndDrawing) {
+  CQvxCurves c;
+  LayerTable& layers = *c.GetLayers();
+  const int odd = layers.Add(Layer("Rib 3/left"));
+  layers.Add(Layer("Rib_3_left"));
+  const int star = layers.Add(Layer("a*b|c<d>"));
+  c.GetAt(c.AddNewWithCurve(static_cast<int16_t>(odd), 1, -1, -1, 1.0f, nullptr))
+      ->MakeSegment(CPoint2D(0, 0), CPoint2D(1, 0), 1);
+  const DxfStorePtr s = Load(Export(c, "layers.dxf"));
+  EXPECT_EQ(layers.Peek(odd)->name, "Rib_3_left_1");
+  EXPECT_EQ(layers.Peek(star)->name, "a-b-c_d_");
+  EXPECT_EQ(layers.FindByName("Rib_3_left_1"), odd);
+  ASSERT_TRUE(DxfStoreLayerByName(s.get(), "Rib_3_left_1"));
+  ASSERT_TRUE(DxfStoreLayerByName(s.get(), "Rib_3_left"));
+  const auto& line = DxfStoreEntities(s.get(), -1)->front();
+  EXPECT_EQ(DxfStoreLayerById(s.get(), line.header.layerId)->name, "Rib_3_left_1");
+}
+
+// The line weight goes out as a lineweight, never as a thickness.
+TEST_F(DxfExportTest, LineweightIsNeverAThickness) {
+  const struct {
+    int16_t program;
+    int dxf;
+  } cases[] = {{25, 5}, {-1, -1}, {-2, -2}, {-3, 0}, {-5, 0}, {250, 50}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.program);
+    CQvxCurves c;
+    for (int i = 0; i < 2; ++i) {
+      CQvxCurve& e = *c.GetAt(c.AddNewWithCurve(0, 1, -1, k.program, 1.0f, nullptr));
+      if (i == 0) e.MakePoint(CPoint2D(1, 1), 0, 0, 5.0, "", 0.0);
+      else e.MakeCircle(CPoint2D(0, 0), 3);
+    }
+    CDxfDrawing dxf;
+    ASSERT_EQ(dxf.Create(), 1);
+    DxfLayerRecord zero;
+    zero.name = "0";
+    dxf.AddLayer(zero);
+    display::CDrawingContext dc;
+    for (int i = 0; i < c.GetCount(); ++i) WriteDxfEntity(*c.GetAt(i), dxf, c, dc);
+    const DxfEntityList& written = *DxfStoreEntities(dxf.GetStore(), -1);
+    ASSERT_EQ(written.size(), 2u);
+    for (const auto& e : written) {
+      EXPECT_EQ(e.header.thickness, 0.0);
+      EXPECT_EQ(e.header.lineweight, k.dxf);
+    }
+  }
+  CQvxCurves c;
+  c.GetAt(c.AddNewWithCurve(0, 1, -1, 125, 1.0f, nullptr))->MakePoint(CPoint2D(1, 1), 0, 0, 5.0, "", 0.0);
+  EXPECT_EQ(ReadText(Export(c, "weights.dxf")).find("\n 39\r\n"), std::string::npos);
+}
+
+TEST_F(DxfExportTest, TextHeightAndAlignment) {
+  CQvxCurves c;
+  TextStyle style;
+  style.name = "Standard";
+  CQvxCurve& t = *c.GetAt(c.AddNewWithCurve(0, 1, -1, -1, 1.0f, nullptr));
+  ASSERT_TRUE(display::MakeText(t, "Rib 7", CPoint2D(10, 20), 0.0, 0.0, 6.0, 11, style));
+  const DxfStorePtr s = Load(Export(c, "text.dxf"));
+  const auto& e = DxfStoreEntities(s.get(), -1)->front();
+  const auto& text = std::get<DxfTextData>(e.payload);
+  EXPECT_EQ(text.text, "Rib 7");
+  EXPECT_NEAR(text.height, 4.0, 1e-12);
+  EXPECT_EQ(text.alignment & 0xFF, 1);
+  EXPECT_EQ(text.alignment >> 8, 2);
+}
+
+TEST_F(DxfExportTest, ErasedEntitiesAreNotWrittenAlsoInBlocks) {
+  CQvxCurves c;
+  CBlockDefinition* def = c.GetBlocks()->Add(c, "*U 1");
+  for (CQvxCurves* into : {&c, def->entities.get()}) {
+    for (int i = 0; i < 3; ++i) into->GetAt(into->AddNew())->MakeCircle(CPoint2D(i, 0), 1);
+    into->GetAt(1)->SetErasedMark(1);
+  }
+  const DxfStorePtr s = Load(Export(c, "erased.dxf"));
+  EXPECT_EQ(DxfStoreEntityCount(s.get(), nullptr), 2);
+  const int block = DxfStoreBlockIndexByName(s.get(), "*U_1");
+  ASSERT_GE(block, 0);
+  EXPECT_EQ(DxfStoreEntities(s.get(), block)->size(), 2u);
+  EXPECT_EQ(DxfStoreBlockAt(s.get(), block)->flags & 1, 1);
+}
+
+}  // namespace
