@@ -68,8 +68,8 @@ int CCentina::UpdateGeometry() {
   double fx, fy, angle;
   DirLE = p->CurvaLE.NearestPointAndTangent(PuntoLE.x, PuntoLE.y, fx, fy, angle) ? angle + kPi : 0.0;
   DirTE = p->CurvaTE.NearestPointAndTangent(PuntoTE.x, PuntoTE.y, fx, fy, angle) ? angle : 0.0;
-  Corda = std::hypot(PuntoLE.x - PuntoTE.x, PuntoLE.y - PuntoTE.y);
-  if (!std::isfinite(Corda)) Corda = std::numeric_limits<double>::infinity();
+  Section.ChordMM = std::hypot(PuntoLE.x - PuntoTE.x, PuntoLE.y - PuntoTE.y);
+  if (!std::isfinite(Section.ChordMM)) Section.ChordMM = std::numeric_limits<double>::infinity();
   DirLE = IntoMinusPiPi(DirLE);
   DirTE = IntoMinusPiPi(DirTE);
   DirRib = 0.75 * DirTE + 0.25 * DirLE;
@@ -92,7 +92,7 @@ void CCentina::Load(CSettingsFile& file, const std::string& prefix, int index, b
   if (fullLoad) ReadFiniteDouble(file, s, "PosizioneDefPerc", PosizioneDefPerc, problems);
   ReadFiniteDouble(file, s, "SpessoreMM0", SpessoreMM[0], problems);
   ReadFiniteDouble(file, s, "SpessoreMM1", SpessoreMM[1], problems);
-  if (fullLoad) ReadFiniteDouble(file, s, "AngleVertApplicato", AngleVertApplicato, problems);
+  if (fullLoad) ReadFiniteDouble(file, s, "AngleVertApplicato", Section.VerticalAngle, problems);
 }
 
 void CCentina::Save(CSettingsFile& file, const std::string& prefix, int index) const {
@@ -102,7 +102,7 @@ void CCentina::Save(CSettingsFile& file, const std::string& prefix, int index) c
   file.WriteDouble(s, "PosizioneDefPerc", PosizioneDefPerc);
   file.WriteDouble(s, "SpessoreMM0", SpessoreMM[0]);
   file.WriteDouble(s, "SpessoreMM1", SpessoreMM[1]);
-  file.WriteDouble(s, "AngleVertApplicato", AngleVertApplicato);
+  file.WriteDouble(s, "AngleVertApplicato", Section.VerticalAngle);
 }
 
 CCentina* CCentine::AddCentina() { return InsertCentinaAt(GetSize()); }
@@ -187,7 +187,7 @@ CCentina* CCentine::InsertAtPosition(double mm) {
   const CPannello* p = GetPanel();
   if (p && p->LunghezzaMM >= 1e-7) c->PosizioneDefPerc = mm / p->LunghezzaMM;
   c->SpessoreMM[0] = c->SpessoreMM[1] = 0.0;
-  c->AngleVertApplicato = 0.0;
+  c->Section.VerticalAngle = 0.0;
   c->UpdateGeometry();
   return c;
 }
@@ -238,7 +238,9 @@ void CCentine::CopySettingsFrom(const CCentine& other) {
     c->DirLE = c->DirTE = c->DirRib = 0.0;
     c->CosLE = c->CosTE = 1.0;
     c->SinLE = c->SinTE = 0.0;
-    c->Corda = 0.0;
+    const double tilt = c->Section.VerticalAngle;
+    c->Section = fresh.Section;
+    c->Section.VerticalAngle = tilt;
     c->Nome.clear();
     c->Interpolated = 0;
     c->owner = this;

@@ -9,6 +9,7 @@
 
 #include "geometry/point2d.h"
 #include "wing/project_parts.h"
+#include "wing_geometry/panel_section.h"
 
 class CCentine;
 class CPannello;
@@ -48,13 +49,13 @@ class CCentina {
   double SinLE = 0.0;
   double SinTE = 0.0;
   double DirRib = 0.0;
-  // The two section values a station owns: its tilt from the vertical and its chord.
-  double AngleVertApplicato = 0.0;
-  double Corda = 0.0;
   std::string Nome;
   int Interpolated = 0;
   int Id = -1;
   CCentine* owner = nullptr;
+  // Owns two of the station's values: its tilt from the vertical
+  // (VerticalAngle, stored as "AngleVertApplicato") and its chord (ChordMM).
+  CPanelSection Section;
 
  private:
   // Hole, customisation and cutting-strategy keys, kept as read until their

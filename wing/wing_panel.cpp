@@ -43,7 +43,10 @@ void EmptyAirfoil(CAirfoil& a) {
 }
 }  // namespace
 
-CPannello::CPannello() = default;
+CPannello::CPannello() {
+  RootSection.owner = this;
+  TipSection.owner = this;
+}
 
 std::string CPannello::PanelSectionName(int index) { return platform::text::StrFormat("Pannello_#%i", index); }
 

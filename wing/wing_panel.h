@@ -65,6 +65,20 @@ class CPannello {
   void ValidateStations();
   void ResetStations();
 
+  // Section passes, each given the panel's index; 1 on success, 0 on failure.
+  int BuildEndSections(int index);
+  int CompleteTipSection(int index);
+  int PlaceEndSections(int index);
+  // Rib shapes: the sections of the stations, interpolated between the ends.
+  int BuildStationSections(int index, bool showProgress);
+  int BuildStationSection(CCentina& station, int stationIndex, bool onlyInterpolated);
+  int PlaceStationSection(CCentina& station);
+  // chord: negative to take it from the plan curves at x.
+  double GetWashoutAt(double x, double chord) const;
+  int BuildSpacedNoseTemplates(int index);
+  double ToDevelopedLength(double length) const { return length * DevelopedFactor; }
+  double ToDevelopedSpan(double x) const { return (x - xInizioMM) * DevelopedFactor + DevelopedStartMM; }
+
   int Id = -1;
   double LunghezzaMM = 100.0;
   int IS_WINGTIP = 0;
@@ -95,6 +109,13 @@ class CPannello {
   double yTEInizioMM = 0.0;
   double yLEInizioMM = 0.0;
   CPannelli* owner = nullptr;
+  CPanelSection RootSection;
+  CPanelSection TipSection;
+  // Span measured along the dihedral, set by PlaceEndSections.
+  double DevelopedFactor = 1.0;
+  double DevelopedLengthMM = 0.0;
+  double DevelopedStartMM = 0.0;
+  double DevelopedEndMM = 0.0;
 
  private:
   friend class CPannelli;
@@ -124,6 +145,11 @@ class CPannelli {
   // chord. Without keepTotal the project's span follows the panels.
   int UpdatePanelPositions(int keepTotal);
   int ValidateCentine();
+  // The panels' sections, the rib tilts of the joining type, the outlines
+  // and the tilted ribs; 0 at the first failure.
+  int CreateSections();
+  int BuildPanelGeometry();
+  int BuildStationSections(bool showProgress);
   void BuildPlanLines();
   int LastBodyPanelIndex() const;
   CPannello* LastBodyPanel() const;

@@ -245,7 +245,7 @@ TEST_F(WingPanelsTest, ValidationNamesStationsAndPlacesThemOnTheEdges) {
   EXPECT_DOUBLE_EQ(mid.GetSpanPosition(false), 150.0);
   EXPECT_NEAR(mid.PuntoTE.y, 10.0, 1e-9);
   EXPECT_NEAR(mid.PuntoLE.y, 190.0, 1e-9);
-  EXPECT_NEAR(mid.Corda, 180.0, 1e-9);
+  EXPECT_NEAR(mid.Section.ChordMM, 180.0, 1e-9);
   ASSERT_EQ(mid.UpdateGeometry(), 1);
 
   project->DistanzaFraSemialiMM = 30.0;
@@ -333,7 +333,7 @@ TEST_F(WingPanelsTest, AnEarlierProjectReadsIntoTheRecordsAndKeepsWhatIsNotModel
   EXPECT_EQ(root.Id, 3);
   EXPECT_DOUBLE_EQ(root.SpessoreMM[0], 2.5);
   EXPECT_DOUBLE_EQ(root.SpessoreMM[1], 1.5);
-  EXPECT_DOUBLE_EQ(root.AngleVertApplicato, 0.03);
+  EXPECT_DOUBLE_EQ(root.Section.VerticalAngle, 0.03);
   EXPECT_DOUBLE_EQ(a.Centine.items[1]->PosizioneApplicataMM, 400.0) << "validated after the load";
   EXPECT_DOUBLE_EQ(a.Centine.items[1]->SpessoreMM[0], 3.0);
   EXPECT_DOUBLE_EQ(p->Pannelli.items[1]->ThicknessWingTipMM, 4.0);
@@ -421,7 +421,7 @@ TEST_F(WingPanelsTest, ALightLoadReadsOnlyTheLightKeys) {
   EXPECT_EQ(a.Centine.items[0]->Id, 3);
   EXPECT_DOUBLE_EQ(a.Centine.items[0]->SpessoreMM[0], 2.5);
   EXPECT_DOUBLE_EQ(a.Centine.items[0]->PosizioneDefPerc, 0.0);
-  EXPECT_DOUBLE_EQ(a.Centine.items[0]->AngleVertApplicato, 0.0);
+  EXPECT_DOUBLE_EQ(a.Centine.items[0]->Section.VerticalAngle, 0.0);
 }
 
 // ---- panel list -------------------------------------------------------------------
@@ -618,7 +618,7 @@ TEST_F(WingPanelsTest, CopyingTheListKeepsPlanformAndStationSettings) {
   a->WashoutTipoFine = WashoutType::Interpolated;
   a->ProfiloInizio.Nome = "root";
   a->Centine.items[1]->SpessoreMM[1] = 1.5;
-  a->Centine.items[1]->AngleVertApplicato = 0.02;
+  a->Centine.items[1]->Section.VerticalAngle = 0.02;
   AddTip(40);
   Place();
   CPannelli copy(nullptr);
@@ -637,7 +637,7 @@ TEST_F(WingPanelsTest, CopyingTheListKeepsPlanformAndStationSettings) {
   EXPECT_EQ(c.Id, a->Centine.items[1]->Id);
   EXPECT_DOUBLE_EQ(c.PosizioneDefPerc, 1.0 / 3.0);
   EXPECT_DOUBLE_EQ(c.SpessoreMM[1], 1.5);
-  EXPECT_DOUBLE_EQ(c.AngleVertApplicato, 0.02);
+  EXPECT_DOUBLE_EQ(c.Section.VerticalAngle, 0.02);
   EXPECT_DOUBLE_EQ(c.PosizioneApplicataMM, 0.0) << "positions come from the next validation";
   EXPECT_EQ(c.GetPanel(), &b);
   EXPECT_EQ(copy.items[1]->IS_WINGTIP, 1);

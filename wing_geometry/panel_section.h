@@ -1,0 +1,161 @@
+#pragma once
+// The cross-section of the wing at one place: a station's rib or a panel's
+// end. It holds the airfoil outline in millimetres, the values that place it
+// in the wing, and per bay side the rib outline as each element kind cuts it.
+
+#include <array>
+
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+#include "geometry/point2d.h"
+#include "geometry/point3d.h"
+#include "geometry/point_array.h"
+
+class CAirfoil;
+class CCentina;
+class CPannello;
+class CProgetto;
+
+// One entity per bay side: 0 the bay towards the previous station, 1 towards the next.
+using SectionEntityPair = std::array<CQvxCurve, 2>;
+
+// One list per bay side (a rib may fall apart into several pieces).
+class SectionListPair {
+ public:
+  SectionListPair();
+  SectionListPair(const SectionListPair&) = delete;
+  SectionListPair& operator=(const SectionListPair&) = delete;
+  CQvxCurves& operator[](int side) { return lists_[side]; }
+  const CQvxCurves& operator[](int side) const { return lists_[side]; }
+  void RemoveAll();
+  // Copies of every entity, keeping their layers.
+  void CopyFrom(const SectionListPair& other);
+
+ private:
+  CQvxCurves lists_[2];
+};
+
+class CPanelSection {
+ public:
+  CPanelSection();
+  // A copy is whole, owner included.
+  CPanelSection(const CPanelSection& other);
+  CPanelSection& operator=(const CPanelSection& other);
+  virtual ~CPanelSection();
+
+  // Building the outline.
+  int BuildAirfoilOutline(const CAirfoil& airfoil, double chord, double fraction);
+  int BuildSurface(CPointArray& dest, const CPointArray& source, double scale, double splitX);
+  int BuildSurfaceCurves();
+  int BuildClosedOutline();
+  void ResetOutline();
+  void CopyFrom(const CPanelSection& other);
+  int CopyShapeFrom(const CPanelSection& other);
+  CProgetto* GetProject() const;
+  CPannello* GetOwner() const { return owner; }
+  void SetOwner(CPannello* panel) { owner = panel; }
+
+  // Interpolation and shape changes.
+  int InterpolateSection(const CPanelSection* before, const CPanelSection* after);
+  int BlendSurfaces(const CPanelSection& before, const CPanelSection& after);
+  double GetMaxThickness(int* index = nullptr) const;
+  int SetMaxThickness(double t);
+  int SetTEThickness(double t);
+  // Span position: the owner's span start plus PositionMM.
+  double GetSpanPosition() const;
+
+  // Queries of the element kinds, x in section coordinates.
+  double ChordRiseAt(double x) const;
+  double ChordHeightAt(double x) const;
+  double MeanLineHeightAt(double x) const;
+  double ThicknessAt(double x) const;
+  double MeanLineYAt(double x) const;
+  double MeanLineAngleAt(double x) const;
+
+  // Tilted ribs.
+  void SetTiltPlane(int stationIndex);
+  int BuildTilted(int panelIndex, int stationIndex);
+  int FindTiltedRange(int panelIndex);
+  int BuildTiltedOutlineFrom(int kind, int side, CQvxCurve& target);
+  int BuildOutlineInPlane(const CPoint3DArray& points, CQvxCurve& target) const;
+  // The segment p1 to p2 cut with the section plane; limits in the segment
+  // parameter (with a small give) only where asked.
+  bool IntersectSegment(const CPoint3D& p1, const CPoint3D& p2, bool lowerLimit, bool upperLimit,
+                        CPoint3D& out) const;
+  // The same with the plane x = PlaneOrigin.x.
+  bool IntersectSegmentSpanPlane(const CPoint3D& p1, const CPoint3D& p2, bool lowerLimit, bool upperLimit,
+                                 CPoint3D& out) const;
+
+  // Others.
+  int BuildNoseTemplate(const CProgetto& project);
+  void PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const;
+
+  double VerticalAngle = 0.0;
+  double Fraction = -1.0;
+  double PositionMM = -1.0;
+  double ChordMM = -1.0;
+  CPointArray Upper;
+  CPointArray Lower;
+  CPointArray UpperBase;
+  CPointArray LowerBase;
+  double TEThicknessMM = 0.0;
+  CPoint2D WashoutPivot;
+  double PlanLEY = 0.0;
+  double ElevationMM = 0.0;
+  double WashoutAngle = 0.0;
+  double DihedralAngle = 0.0;
+  int Valid = 0;
+  CPoint2D UpperTop;
+  CPoint2D LowerBottom;
+  double MaxThicknessX = 0.0;
+  int IsTilted = 0;
+  int FirstStation = 0;
+  int LastStation = -1;
+  CPoint3D PlaneNormal{1.0, 0.0, 0.0};
+  CPoint3D PlaneOrigin;
+  // Upper side 0, upper side 1, lower side 0, lower side 1.
+  double SheetingThicknessMM[4] = {0.0, 0.0, 0.0, 0.0};
+  CQvxCurve UpperCurve;
+  CQvxCurve LowerCurve;
+  CQvxCurve MeanLine;
+  CQvxCurve Outline;
+  CQvxCurve TiltedOutline;
+
+  // The stage chain per bay side, in the order the element kinds build it.
+  SectionEntityPair UpperSheetingPiece;
+  SectionEntityPair LowerSheetingPiece;
+  SectionEntityPair UpperSheetingBand;
+  SectionEntityPair LowerSheetingBand;
+  SectionEntityPair SheetedOutline;
+  SectionEntityPair TiltedSheetedOutline;
+  SectionListPair LEPieces;
+  SectionListPair LECuts;
+  SectionEntityPair LEOutline;
+  SectionEntityPair TiltedLEOutline;
+  SectionListPair TEPieces;
+  SectionListPair TECuts;
+  SectionEntityPair TEOutline;
+  SectionEntityPair TiltedTEOutline;
+  SectionListPair SparPieces;
+  SectionListPair SparCuts;
+  SectionListPair SparOutlines;
+  SectionListPair TiltedSparOutlines;
+  SectionListPair SlotPieces;
+  SectionListPair SlotCuts;
+  // Hinge points (first) and hinge marks (second), filled by the slot types.
+  SectionListPair SlotExtras[2];
+  SectionListPair SlotOutlines;
+  SectionListPair TiltedSlotOutlines;
+  SectionListPair HoleOutlines;
+  SectionListPair TiltedHoleOutlines;
+
+  CPointArray LoftPoints;
+  // Carried with the section; nothing here fills them.
+  CPointArray SparePoints[2];
+  CQvxCurve NoseTemplate;
+  SectionListPair CustomRibOutlines;
+  CPoint3DArray Upper3D;
+  CPoint3DArray Lower3D;
+  CPoint3DArray Mid3D;
+  CPannello* owner = nullptr;  // not owned
+};
