@@ -1,5 +1,135 @@
 #include "wing_geometry/panel_section.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "airfoils/airfoil.h"
+#include "drawing/entity_offset.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/region_booleans.h"
+#include "wing/entity_geometry.h"
+#include "wing/progetto.h"
+#include "wing/wing_panel.h"
+#include "wing/wing_settings.h"
+
+namespace {
+
+constexpr double kTinyValue = 1e-7;  // angles and values that must be non-zero
+constexpr int kRepanelNodes = 270;
+// Below this many points per surface the re-panelled airfoil is refined by
+// a spline through the whole outline.
+constexpr int kFewSurfacePoints = 30;
+constexpr int kRefinedSurfacePoints = 100;
+constexpr int kRibFillColour = 40;
+constexpr int kNoseTemplateFillColour = 83;
+
+double Toll() { return drawing::CurrentLinearTolerance(); }
+
+void MakePolyline(CQvxCurve& entity, const CPointArray& points) {
+  entity.Reset(false, false);
+  if (points.IsEmpty()) return;
+  entity.StartPolylineReserve(points[0], points.GetSize());
+  for (int i = 1; i < points.GetSize(); ++i) entity.AddVertexReserved(points[i].x, points[i].y);
+}
+
+// The vertices of an entity's curve flattened into straight segments (arcs
+// and splines included).
+bool PolylineVertices(const CQvxCurve& entity, CPointArray& out) {
+  out.RemoveAll();
+  CQvxCurve flat;
+  return flat.SetPolylineCurve(entity.Tessellate()) && flat.GetVertexPoints(out) && out.GetSize() >= 2;
+}
+
+// n points dividing a polyline into n - 1 parts of equal length, both ends included.
+bool DivideByArcLength(const CPointArray& path, int n, CPointArray& out) {
+  if (path.GetSize() < 2 || n < 2) return false;
+  std::vector<double> at(static_cast<size_t>(path.GetSize()), 0.0);
+  for (int i = 1; i < path.GetSize(); ++i)
+    at[i] = at[i - 1] + std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+  const double total = at.back();
+  if (!(total > 0.0)) return false;
+  int seg = 1;
+  for (int k = 0; k < n; ++k) {
+    if (k == n - 1) {
+      out.AddPoint(path[path.GetSize() - 1].x, path[path.GetSize() - 1].y);
+      break;
+    }
+    const double d = total * k / (n - 1);
+    while (seg < path.GetSize() - 1 && at[seg] < d) ++seg;
+    const double len = at[seg] - at[seg - 1];
+    const double t = len > 0.0 ? (d - at[seg - 1]) / len : 0.0;
+    out.AddPoint(path[seg - 1].x + t * (path[seg].x - path[seg - 1].x),
+                 path[seg - 1].y + t * (path[seg].y - path[seg - 1].y));
+  }
+  return true;
+}
+
+// n points of equal arc length along the spline through the points.
+bool SampleSpline(const CPointArray& points, int n, CPointArray& out) {
+  CQvxCurve spline;
+  CPointArray path;
+  return spline.MakeSplineFromPoints(points) && PolylineVertices(spline, path) && DivideByArcLength(path, n, out);
+}
+
+int CountDistinct(const CPointArray& points) {
+  int n = points.IsEmpty() ? 0 : 1;
+  for (int i = 1; i < points.GetSize(); ++i)
+    if (std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y) >= Toll()) ++n;
+  return n;
+}
+
+// The refinement of an airfoil with too few points: one spline over the
+// whole outline, cut at its single crossing with the chord line.
+void RefineFewPoints(CPointArray& upper, CPointArray& lower) {
+  CPointArray loop;
+  for (int i = upper.GetSize() - 1; i >= 0; --i) loop.AddPoint(upper[i].x, upper[i].y);
+  for (int i = 0; i < lower.GetSize(); ++i) {
+    if (i == 0 && std::fabs(lower[0].x - upper[0].x) + std::fabs(lower[0].y - upper[0].y) < Toll()) continue;
+    loop.AddPoint(lower[i].x, lower[i].y);
+  }
+  CQvxCurve spline;
+  CPointArray path;
+  if (!spline.MakeSplineFromPoints(loop) || !PolylineVertices(spline, path)) return;
+  // The crossing with the chord line nearest to the nose splits the outline.
+  int crossings = 0, at = -1;
+  double t = 0.0;
+  for (int i = 1; i < path.GetSize(); ++i) {
+    const double y0 = path[i - 1].y, y1 = path[i].y;
+    const double x0 = path[i - 1].x, x1 = path[i].x;
+    if ((y0 > 0.0) == (y1 > 0.0) || y0 == y1) continue;
+    const double u = y0 / (y0 - y1);
+    const double x = x0 + u * (x1 - x0);
+    if (x < -100.0 || x > 100.0) continue;
+    ++crossings;
+    at = i;
+    t = u;
+  }
+  if (crossings != 1) return;
+  const CPoint2D split(path[at - 1].x + t * (path[at].x - path[at - 1].x), 0.0);
+  CPointArray front, back;
+  for (int i = 0; i < at; ++i) front.AddPoint(path[i].x, path[i].y);
+  front.AddPoint(split.x, split.y);
+  back.AddPoint(split.x, split.y);
+  for (int i = at; i < path.GetSize(); ++i) back.AddPoint(path[i].x, path[i].y);
+  CPointArray reversed;
+  for (int i = front.GetSize() - 1; i >= 0; --i) reversed.AddPoint(front[i].x, front[i].y);
+  CPointArray newUpper, newLower;
+  if (!DivideByArcLength(reversed, kRefinedSurfacePoints, newUpper) ||
+      !DivideByArcLength(back, kRefinedSurfacePoints, newLower))
+    return;
+  upper.Copy(newUpper);
+  lower.Copy(newLower);
+}
+
+void SimplifyAndFit(CQvxCurve& entity) {
+  entity.SimplifyPolyline(Toll() * 0.5);
+  entity.FitArcs(Toll());
+  entity.UpdateBounds();
+}
+
+}  // namespace
+
 SectionListPair::SectionListPair()
     : lists_{CQvxCurves(CQvxCurves::ChildTag{}), CQvxCurves(CQvxCurves::ChildTag{})} {}
 
@@ -23,10 +153,6 @@ CPanelSection& CPanelSection::operator=(const CPanelSection& other) {
 }
 CPanelSection::~CPanelSection() = default;
 
-int CPanelSection::BuildAirfoilOutline(const CAirfoil&, double, double) { return 0; }
-int CPanelSection::BuildSurface(CPointArray&, const CPointArray&, double, double) { return 0; }
-int CPanelSection::BuildSurfaceCurves() { return 0; }
-int CPanelSection::BuildClosedOutline() { return 0; }
 void CPanelSection::ResetOutline() {
   Valid = 0;
   Upper.RemoveAll();
@@ -113,28 +239,459 @@ void CPanelSection::CopyFrom(const CPanelSection& o) {
   Mid3D = o.Mid3D;
   owner = o.owner;
 }
-int CPanelSection::CopyShapeFrom(const CPanelSection&) { return 1; }
-CProgetto* CPanelSection::GetProject() const { return nullptr; }
-int CPanelSection::InterpolateSection(const CPanelSection*, const CPanelSection*) { return 0; }
-int CPanelSection::BlendSurfaces(const CPanelSection&, const CPanelSection&) { return 0; }
-double CPanelSection::GetMaxThickness(int*) const { return -1.0; }
-int CPanelSection::SetMaxThickness(double) { return 0; }
-int CPanelSection::SetTEThickness(double) { return 0; }
-double CPanelSection::GetSpanPosition() const { return PositionMM; }
-double CPanelSection::ChordRiseAt(double) const { return 0.0; }
-double CPanelSection::ChordHeightAt(double) const { return 0.0; }
-double CPanelSection::MeanLineHeightAt(double) const { return 0.0; }
-double CPanelSection::ThicknessAt(double) const { return 0.0; }
-double CPanelSection::MeanLineYAt(double) const { return 0.0; }
-double CPanelSection::MeanLineAngleAt(double) const { return 0.0; }
-void CPanelSection::SetTiltPlane(int) {}
-int CPanelSection::BuildTilted(int, int) { return 0; }
-int CPanelSection::FindTiltedRange(int) { return 0; }
-int CPanelSection::BuildTiltedOutlineFrom(int, int, CQvxCurve&) { return 0; }
-int CPanelSection::BuildOutlineInPlane(const CPoint3DArray&, CQvxCurve&) const { return 0; }
-bool CPanelSection::IntersectSegment(const CPoint3D&, const CPoint3D&, bool, bool, CPoint3D&) const { return false; }
-bool CPanelSection::IntersectSegmentSpanPlane(const CPoint3D&, const CPoint3D&, bool, bool, CPoint3D&) const {
-  return false;
+int CPanelSection::BuildAirfoilOutline(const CAirfoil& source, double chord, double fraction) {
+  if (!owner) return 0;
+  Fraction = fraction;
+  ChordMM = chord;
+  PositionMM = fraction * owner->LunghezzaMM;
+  if (source.Nome.empty()) return 1;
+  if (source.XYSup.GetSize() < 2 || source.XYInf.GetSize() < 2) return 0;
+  // The panel keeps its airfoil as stored; the section works on a re-panelled copy.
+  CAirfoil airfoil(source);
+  airfoil.Repanel(kRepanelNodes, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f);
+  CPointArray upper(airfoil.XYSup), lower(airfoil.XYInf);
+  if (upper.IsEmpty() || lower.IsEmpty()) return 0;
+  CPoint2D& lastUp = *upper.GetLast();
+  CPoint2D& lastLow = *lower.GetLast();
+  if (lastUp.y - lastLow.y < 0.0) lastUp.y = lastLow.y = (lastUp.y + lastLow.y) / 2.0;
+  if (upper.GetSize() < kFewSurfacePoints || lower.GetSize() < kFewSurfacePoints) RefineFewPoints(upper, lower);
+  const int up = BuildSurface(Upper, upper, ChordMM * 0.01, airfoil.MaxSpessoreSuCorda);
+  const int low = BuildSurface(Lower, lower, ChordMM * 0.01, airfoil.MaxSpessoreSuCorda);
+  Valid = up && low;
+  UpperBase.Copy(Upper);
+  LowerBase.Copy(Lower);
+  return Valid;
 }
-int CPanelSection::BuildNoseTemplate(const CProgetto&) { return 0; }
+
+int CPanelSection::BuildSurface(CPointArray& dest, const CPointArray& source, double scale, double splitX) {
+  dest.RemoveAll();
+  const CProgetto* project = GetProject();
+  if (source.GetSize() < 2 || !project) return 0;
+  const int n = project->GetOutlinePointCount();
+  if (project->RibsInterpolationType == 0) {
+    CPointArray scaled;
+    for (int i = 0; i < source.GetSize(); ++i) scaled.AddPoint(source[i].x * scale, source[i].y * scale);
+    SampleSpline(scaled, n, dest);
+    return dest.GetSize() == n;
+  }
+  // Match lobes: the maximum-thickness position falls on the same index at every section.
+  const bool ascending = source.GetLast()->x > source[0].x;
+  CPointArray front, back;
+  int i = 0;
+  for (; i < source.GetSize(); ++i) {
+    const double x = source[i].x;
+    if (ascending ? x > splitX : x < splitX) break;
+    front.AddPoint(x * scale, source[i].y * scale);
+  }
+  if (front.IsEmpty()) return 0;
+  back.AddPoint(front.GetLast()->x, front.GetLast()->y);
+  for (; i < source.GetSize(); ++i) back.AddPoint(source[i].x * scale, source[i].y * scale);
+  if (CountDistinct(front) < 2 || CountDistinct(back) < 2) return 0;
+  CPointArray frontPoints, backPoints;
+  if (!SampleSpline(front, n / 2, frontPoints) || !SampleSpline(back, n / 2 + 1, backPoints)) return 0;
+  dest.Copy(frontPoints);
+  for (int k = 1; k < backPoints.GetSize(); ++k) dest.AddPoint(backPoints[k].x, backPoints[k].y);
+  return dest.GetSize() == n;
+}
+
+int CPanelSection::BuildSurfaceCurves() {
+  const int n = Upper.GetSize();
+  if (n == 0 || n != Lower.GetSize()) return 0;
+  CPointArray mid;
+  for (int i = 0; i < n; ++i) mid.AddPoint((Upper[i].x + Lower[i].x) / 2.0, (Upper[i].y + Lower[i].y) / 2.0);
+  MakePolyline(UpperCurve, Upper);
+  MakePolyline(LowerCurve, Lower);
+  MakePolyline(MeanLine, mid);
+  SimplifyAndFit(UpperCurve);
+  SimplifyAndFit(LowerCurve);
+  SimplifyAndFit(MeanLine);
+  UpperTop = *Upper.GetHighestPoint();
+  LowerBottom = *Lower.GetLowestPoint();
+  MaxThicknessX = 0.0;
+  double thickest = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double t = Upper[i].y - Lower[i].y;
+    if (t > thickest) {
+      thickest = t;
+      MaxThicknessX = (Upper[i].x + Lower[i].x) / 2.0;
+    }
+  }
+  return 1;
+}
+
+int CPanelSection::BuildClosedOutline() {
+  const int n = Upper.GetSize();
+  if (n == 0 || n != Lower.GetSize()) return 0;
+  CPointArray loop;
+  for (int i = n - 1; i >= 0; --i) loop.AddPoint(Upper[i].x, Upper[i].y);
+  for (int i = 0; i < n; ++i) {
+    if (i == 0 && std::fabs(Lower[0].x - Upper[0].x) + std::fabs(Lower[0].y - Upper[0].y) < Toll()) continue;
+    loop.AddPoint(Lower[i].x, Lower[i].y);
+  }
+  CQvxCurve path;
+  MakePolyline(path, loop);
+  path.ClosePolyline();
+  SimplifyAndFit(path);
+  Outline.Reset(false, false);
+  if (!Outline.MakeRegion(path, true, false, 0)) return 0;
+  Outline.OrientRegion();
+  Outline.SetRegionFillColor(kRibFillColour);
+  Outline.SetRegionTransparency(0);
+  Outline.UpdateBounds();
+  return Outline.GetKind() == drawing::kKindRegion;
+}
+
+int CPanelSection::CopyShapeFrom(const CPanelSection& other) {
+  if (!other.Valid || &other == this) return 1;
+  CPannello* mine = owner;
+  CopyFrom(other);
+  owner = mine;
+  Fraction = 0.0;
+  PositionMM = 0.0;
+  return 1;
+}
+
+CProgetto* CPanelSection::GetProject() const {
+  return owner && owner->owner ? owner->owner->GetProject() : nullptr;
+}
+
+double CPanelSection::GetSpanPosition() const { return (owner ? owner->xInizioMM : 0.0) + PositionMM; }
+
+int CPanelSection::InterpolateSection(const CPanelSection* before, const CPanelSection* after) {
+  if (!before || !after || !before->Valid || !after->Valid || !owner || !owner->owner ||
+      before->Upper.GetSize() != after->Upper.GetSize() || before->Lower.GetSize() != after->Lower.GetSize()) {
+    Valid = 0;
+    return 0;
+  }
+  BlendSurfaces(*before, *after);
+  const double m = SpanFraction(*before, *after);
+  double f = m;
+  switch (owner->PanelThicknessTransition) {
+    case 1:
+      break;
+    case 2:
+      SetMaxThickness(m * after->GetMaxThickness() + (1.0 - m) * before->GetMaxThickness());
+      break;
+    default: {
+      // Two equal end chords give no chord fraction: the span decides.
+      const double dc = after->ChordMM - before->ChordMM;
+      if (std::fabs(dc) >= Toll()) f = (ChordMM - before->ChordMM) / dc;
+      SetMaxThickness(f * after->GetMaxThickness() + (1.0 - f) * before->GetMaxThickness());
+      break;
+    }
+  }
+  Valid = 1;
+  return 1;
+}
+
+double CPanelSection::SpanFraction(const CPanelSection& before, const CPanelSection& after) const {
+  const double span = after.GetSpanPosition() - before.GetSpanPosition();
+  if (std::fabs(span) < kTinyValue) return 0.5;
+  return (GetSpanPosition() - before.GetSpanPosition()) / span;
+}
+
+int CPanelSection::BlendSurfaces(const CPanelSection& before, const CPanelSection& after) {
+  if (!owner || !before.owner || !after.owner) return 0;
+  const double m = SpanFraction(before, after), o = 1.0 - m;
+  const double blended = o * before.ChordMM + m * after.ChordMM;
+  const double g = std::fabs(blended) < kTinyValue ? 1.0 : ChordMM / blended;
+  auto blend = [&](CPointArray& dest, const CPointArray& a, const CPointArray& b) {
+    CPointArray out;
+    for (int i = 0; i < a.GetSize() && i < b.GetSize(); ++i)
+      out.AddPoint(g * (o * a[i].x + m * b[i].x), o * a[i].y + m * b[i].y);
+    dest.Copy(out);
+  };
+  blend(Upper, before.Upper, after.Upper);
+  blend(Lower, before.Lower, after.Lower);
+  return 1;
+}
+
+double CPanelSection::GetMaxThickness(int* index) const {
+  if (Upper.GetSize() != Lower.GetSize()) return -1.0;
+  double best = -1.0;
+  for (int i = 0; i < Upper.GetSize(); ++i) {
+    const double t = Upper[i].y - Lower[i].y;
+    if (t > best) {
+      best = t;
+      if (index) *index = i;
+    }
+  }
+  return best;
+}
+
+int CPanelSection::SetMaxThickness(double t) {
+  if (Upper.IsEmpty() || Upper.GetSize() != Lower.GetSize()) return 0;
+  const double current = GetMaxThickness();
+  if (current < kTinyValue) return 0;
+  if (std::fabs(current - t) < Toll()) return 1;
+  const double k = t / current;
+  for (int i = 0; i < Upper.GetSize(); ++i) {
+    Upper[i].y *= k;
+    Lower[i].y *= k;
+  }
+  return 1;
+}
+
+int CPanelSection::SetTEThickness(double t) {
+  const int n = Upper.GetSize();
+  if (n == 0 || n != Lower.GetSize()) return 0;
+  const double gap = Upper[n - 1].y - Lower[n - 1].y;
+  if (gap < -kTinyValue) return 0;
+  if (std::fabs(gap - t) < Toll()) return 1;
+  // The front two thirds keep their shape; the rest opens quadratically.
+  const int e = static_cast<int>(n * 0.66);
+  const double f = (t - gap) / 2.0;
+  for (int i = e; i < n; ++i) {
+    const double g = n - e - 1 > 0 ? static_cast<double>(i - e) / (n - e - 1) : 1.0;
+    Upper[i].y += g * g * f;
+    Lower[i].y -= g * g * f;
+  }
+  return 1;
+}
+
+double CPanelSection::ChordRiseAt(double x) const { return std::sin(WashoutAngle) * (x - WashoutPivot.x); }
+double CPanelSection::ChordHeightAt(double x) const {
+  return ChordRiseAt(x) * std::cos(DihedralAngle) + ElevationMM;
+}
+double CPanelSection::MeanLineHeightAt(double x) const {
+  CPoint2D p;
+  if (!CElementGeometry::PointAtX(MeanLine, x, p)) return ChordHeightAt(x);
+  return ChordHeightAt(x) + std::cos(DihedralAngle) * p.y;
+}
+double CPanelSection::ThicknessAt(double x) const {
+  CPoint2D up, low;
+  if (!CElementGeometry::PointAtX(UpperCurve, x, up) || !CElementGeometry::PointAtX(LowerCurve, x, low)) return 0.0;
+  return up.y - low.y;
+}
+double CPanelSection::MeanLineYAt(double x) const {
+  CPoint2D p;
+  return CElementGeometry::PointAtX(MeanLine, x, p) ? p.y : 0.0;
+}
+double CPanelSection::MeanLineAngleAt(double x) const {
+  CPoint2D p;
+  double angle = 0.0;
+  if (!CElementGeometry::PointAtX(MeanLine, x, p) || !CElementGeometry::TangentAngleAt(MeanLine, p, angle, true))
+    return 0.0;
+  return angle;
+}
+
+void CPanelSection::SetTiltPlane(int stationIndex) {
+  PlaneNormal = CPoint3D(std::cos(VerticalAngle), 0.0, std::sin(VerticalAngle));
+  double leY = PlanLEY;
+  if (owner && stationIndex >= 0 && stationIndex < owner->Centine.GetSize())
+    leY = owner->Centine.items[stationIndex]->PuntoLE.y;
+  PlaneOrigin = CPoint3D(GetSpanPosition(), leY, 0.0);
+}
+
+int CPanelSection::FindTiltedRange(double reach) {
+  FirstStation = 0;
+  LastStation = -1;
+  if (!owner) return 0;
+  const double toll = Toll();
+  const auto& stations = owner->Centine.items;
+  for (int j = 0; j < static_cast<int>(stations.size()); ++j) {
+    const double at = stations[j]->Section.PositionMM;
+    if (at < (PositionMM - reach) + toll) FirstStation = j;
+    LastStation = j;
+    if (at > (PositionMM + reach) - toll) break;
+  }
+  return LastStation != -1 && FirstStation != LastStation;
+}
+
+int CPanelSection::BuildTilted(int panelIndex, int stationIndex) {
+  (void)panelIndex;
+  IsTilted = 0;
+  SetTiltPlane(stationIndex);
+  const CRectD box = Outline.GetExtents();
+  const double h = box.Height();
+  const double w = std::fabs(h * std::tan(VerticalAngle));
+  if (!FindTiltedRange(w)) return 0;
+  if (!BuildTiltedOutlineFrom(0, 0, TiltedOutline)) return 0;
+  IsTilted = 1;
+  return 1;
+}
+
+namespace {
+
+// A station's section point in 3D: span, planform y, height.
+CPoint3D StationPoint(const CCentina& station, const CPoint2D& p) {
+  return CPoint3D(station.PuntoLE.x, station.PuntoLE.y - p.x, p.y);
+}
+
+// Equal arc points of an entity's polyline form, turned about a pivot.
+bool AddLoftHalf(const CQvxCurve& entity, int count, bool reversed, const CPoint2D& pivot, double angle,
+                 CPointArray& out) {
+  CPointArray path, points;
+  if (!PolylineVertices(entity, path)) return false;
+  if (reversed) {
+    CPointArray r;
+    for (int i = path.GetSize() - 1; i >= 0; --i) r.AddPoint(path[i].x, path[i].y);
+    path.Copy(r);
+  }
+  if (!DivideByArcLength(path, count, points)) return false;
+  const double c = std::cos(angle), s = std::sin(angle);
+  for (int i = 0; i < points.GetSize(); ++i) {
+    const double dx = points[i].x - pivot.x, dy = points[i].y - pivot.y;
+    out.AddPoint(pivot.x + c * dx - s * dy, pivot.y + s * dx + c * dy);
+  }
+  return true;
+}
+
+}  // namespace
+
+int CPanelSection::BuildTiltedOutlineFrom(int kind, int side, CQvxCurve& target) {
+  if (FirstStation == LastStation || !owner) return 0;
+  auto& stations = owner->Centine.items;
+  if (FirstStation < 0 || LastStation >= static_cast<int>(stations.size())) return 0;
+  const int n = CurrentWingSettings().NumPuntiInterpAngled;
+  const int half = n / 2;
+  bool ok = true;
+  for (int j = FirstStation; j <= LastStation && ok; ++j) {
+    CPanelSection& s = stations[j]->Section;
+    s.LoftPoints.RemoveAll();
+    const double turn = s.WashoutAngle - WashoutAngle;
+    if (kind == 0) {
+      ok = AddLoftHalf(s.UpperCurve, half, false, s.WashoutPivot, turn, s.LoftPoints) &&
+           AddLoftHalf(s.LowerCurve, half, true, s.WashoutPivot, turn, s.LoftPoints);
+    } else {
+      CQvxCurve first, second;
+      ok = CElementGeometry::SplitOutlineAtNose(s.SheetedOutline[side], first, second) &&
+           AddLoftHalf(first, half, false, s.WashoutPivot, turn, s.LoftPoints) &&
+           AddLoftHalf(second, half, false, s.WashoutPivot, turn, s.LoftPoints);
+    }
+  }
+  CPoint3DArray found;
+  for (int k = 0; k < n && ok; ++k) {
+    for (int j = FirstStation; j < LastStation; ++j) {
+      const CPanelSection& a = stations[j]->Section;
+      const CPanelSection& b = stations[j + 1]->Section;
+      if (a.LoftPoints.GetSize() < k + 1 || b.LoftPoints.GetSize() < k + 1) continue;
+      CPoint3D hit;
+      if (IntersectSegment(StationPoint(*stations[j], a.LoftPoints[k]), StationPoint(*stations[j + 1], b.LoftPoints[k]),
+                           j != FirstStation, j + 1 != LastStation, hit)) {
+        found.Add(hit);
+        break;
+      }
+    }
+  }
+  for (int j = FirstStation; j <= LastStation; ++j) stations[j]->Section.LoftPoints.RemoveAll();
+  if (!ok || found.GetSize() <= 2) return 0;
+  return BuildOutlineInPlane(found, target);
+}
+
+int CPanelSection::BuildOutlineInPlane(const CPoint3DArray& points, CQvxCurve& target) const {
+  const double c = std::cos(VerticalAngle);
+  if (points.GetSize() <= 2 || std::fabs(c) < kTinyValue) return 0;
+  CPointArray plane;
+  for (int i = 0; i < points.GetSize(); ++i) plane.AddPoint(PlaneOrigin.y - points[i].y, points[i].z / c);
+  CQvxCurve path;
+  MakePolyline(path, plane);
+  path.RemoveSelfLoops();
+  path.ClosePolyline();
+  path.UpdateBounds();
+  if (plane.GetSize() > 5) path.FitArcs(Toll());
+  target.Reset(false, false);
+  if (!target.MakeRegion(path, false, false, 0)) return 0;
+  target.UpdateBounds();
+  return 1;
+}
+
+namespace {
+
+constexpr double kSegmentGive = 0.001;  // segment parameters this far outside still count
+
+bool CutWithPlane(const CPoint3D& origin, const CPoint3D& normal, const CPoint3D& p1, const CPoint3D& p2,
+                  bool lowerLimit, bool upperLimit, CPoint3D& out) {
+  const CPoint3D d(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z);
+  const double s = normal.x * d.x + normal.y * d.y + normal.z * d.z;
+  if (std::fabs(s) < kTinyValue) return false;
+  const double t =
+      -(normal.x * (p1.x - origin.x) + normal.y * (p1.y - origin.y) + normal.z * (p1.z - origin.z)) / s;
+  if ((lowerLimit && t < -kSegmentGive) || (upperLimit && t > 1.0 + kSegmentGive)) return false;
+  out = CPoint3D(p1.x + t * d.x, p1.y + t * d.y, p1.z + t * d.z);
+  return true;
+}
+
+}  // namespace
+
+bool CPanelSection::IntersectSegment(const CPoint3D& p1, const CPoint3D& p2, bool lowerLimit, bool upperLimit,
+                                     CPoint3D& out) const {
+  return CutWithPlane(PlaneOrigin, PlaneNormal, p1, p2, lowerLimit, upperLimit, out);
+}
+
+bool CPanelSection::IntersectSegmentSpanPlane(const CPoint3D& p1, const CPoint3D& p2, bool lowerLimit,
+                                              bool upperLimit, CPoint3D& out) const {
+  return CutWithPlane(PlaneOrigin, CPoint3D(1.0, 0.0, 0.0), p1, p2, lowerLimit, upperLimit, out);
+}
+
+namespace {
+
+// The region of largest area in a list; null when there is none.
+CQvxCurve* LargestRegion(const CQvxCurves& list) {
+  CQvxCurve* best = nullptr;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CQvxCurve* e = list.GetAt(i);
+    if (e->GetKind() == drawing::kKindRegion && (!best || e->GetArea() > best->GetArea())) best = e;
+  }
+  return best;
+}
+
+int CountRegions(const CQvxCurves& list) {
+  int n = 0;
+  for (int i = 0; i < list.GetCount(); ++i) n += list.GetAt(i)->GetKind() == drawing::kKindRegion;
+  return n;
+}
+
+// Corners are rounded only from this radius up; below it the offsets only add noise.
+constexpr double kSmallestCornerRadiusMM = 0.5;
+
+}  // namespace
+
+int CPanelSection::BuildNoseTemplate(const CProgetto& project) {
+  NoseTemplate.Reset(false, false);
+  const CRectD box = Outline.GetExtents();
+  const double h = box.Height();
+  const double lu = project.NTUpperLengthPerc * MaxThicknessX;
+  const double ll = project.NTLowerLengthPerc * MaxThicknessX;
+  const double hu = h * project.NTUpperHeightPerc;
+  const double hl = h * project.NTLowerHeightPerc;
+  const double front = project.NTFrontLengthPerc * ChordMM;
+  const double yU = box.top + hu, yL = box.bottom - hl;
+  CPointArray points;
+  points.AddPoint(-front, yL);
+  points.AddPoint(ll, yL);
+  if (std::fabs(lu - ll) > Toll()) {
+    // The step between the two lengths follows the mean line.
+    for (double x : {ll, lu}) {
+      CPoint2D hit;
+      if (CElementGeometry::LineHit(MeanLine, CPoint2D(x, yL), std::acos(0.0), hit)) points.AddPoint(hit.x, hit.y);
+    }
+  }
+  points.AddPoint(lu, yU);
+  points.AddPoint(-front, yU);
+  points.AddPoint(-front, yL);
+  CQvxCurve path, block;
+  MakePolyline(path, points);
+  path.UpdateBounds();
+  if (!block.MakeRegion(path, false, false, 0)) return 0;
+  block.OrientRegion();
+  CQvxCurves cutters(CQvxCurves::ChildTag{}), pieces(CQvxCurves::ChildTag{});
+  cutters.AddCopy(Outline, nullptr, -999);
+  if (!drawing::SubtractFromEntity(pieces, block, cutters)) return 0;
+  const CQvxCurve* shape = LargestRegion(pieces);
+  if (!shape) return 0;
+  NoseTemplate.CopyFrom(*shape);
+  if (project.NTRoundCorners) {
+    const double r = std::min(std::min(hu, hl) / 2.0, project.NTRoundCornerRadiusMM);
+    if (r > kSmallestCornerRadiusMM) {
+      CQvxCurves inner(CQvxCurves::ChildTag{}), outer(CQvxCurves::ChildTag{});
+      if (drawing::OffsetRegion(NoseTemplate, inner, -r, false) && CountRegions(inner) == 1 &&
+          drawing::OffsetRegion(*LargestRegion(inner), outer, r, false) && CountRegions(outer) == 1)
+        NoseTemplate.CopyFrom(*LargestRegion(outer));
+    }
+  }
+  NoseTemplate.SetRegionFillColor(kNoseTemplateFillColour);
+  NoseTemplate.UpdateBounds();
+  return 1;
+}
 void CPanelSection::PlaceEntity(CQvxCurve&, bool, bool) const {}

@@ -63,6 +63,8 @@ class CPanelSection {
   int SetTEThickness(double t);
   // Span position: the owner's span start plus PositionMM.
   double GetSpanPosition() const;
+  // Where this section lies between two others along the span, 0 to 1.
+  double SpanFraction(const CPanelSection& before, const CPanelSection& after) const;
 
   // Queries of the element kinds, x in section coordinates.
   double ChordRiseAt(double x) const;
@@ -75,7 +77,8 @@ class CPanelSection {
   // Tilted ribs.
   void SetTiltPlane(int stationIndex);
   int BuildTilted(int panelIndex, int stationIndex);
-  int FindTiltedRange(int panelIndex);
+  // The panel's stations bracketing a rib that reaches this far either side.
+  int FindTiltedRange(double reach);
   int BuildTiltedOutlineFrom(int kind, int side, CQvxCurve& target);
   int BuildOutlineInPlane(const CPoint3DArray& points, CQvxCurve& target) const;
   // The segment p1 to p2 cut with the section plane; limits in the segment
