@@ -490,3 +490,91 @@ bool TriangulatePolygon3D(const Polygon3D& polygon, const Triangle3D* triangle, 
   }
   return true;
 }
+
+namespace {
+
+// Flips the triangles that run against more than one of their three neighbours.
+bool FlipConflicting(TriangleList& list, const TriangleEdgeMap& map) {
+  // Decided on the map as it stands, then flipped: a flip moves the edge slots.
+  std::vector<int> flips;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    const Triangle3D& t = list[i];
+    int neighbours = 0, sameWay = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+      const CPoint3D& a = t.Vertex(slot);
+      const CPoint3D& b = t.Vertex((slot + 1) % 3);
+      const auto n = map.FindNeighbour(a, b, i);
+      if (!n) continue;
+      ++neighbours;
+      if (list[n->triangle].Vertex(n->slot).ManhattanDistance(a) < kSamePoint) ++sameWay;
+    }
+    if (neighbours == 3 && sameWay > 1) flips.push_back(i);
+  }
+  for (int i : flips) list[i].Flip();
+  return !flips.empty();
+}
+
+// Chains the open edges into closed loops and fills each with triangles.
+void CloseHoles(TriangleList& list, TriangleEdgeMap& map) {
+  CPoint3DArray starts, ends;
+  map.GetOpenEdges(starts, ends);
+  struct Edge {
+    CPoint3D s, e;
+  };
+  std::vector<Edge> open;
+  for (int i = 0; i < starts.GetSize(); ++i) open.push_back({starts[i], ends[i]});
+  while (!open.empty()) {
+    std::deque<CPoint3D> chain{open.back().e, open.back().s};
+    open.pop_back();
+    bool grew = true, closed = false;
+    while (grew && !closed) {
+      grew = false;
+      for (size_t k = 0; k < open.size(); ++k) {
+        const Edge& e = open[k];
+        if (e.s.ManhattanDistance(chain.front()) < kSamePoint)
+          chain.push_front(e.e);
+        else if (e.s.ManhattanDistance(chain.back()) < kSamePoint)
+          chain.push_back(e.e);
+        else if (e.e.ManhattanDistance(chain.front()) < kSamePoint)
+          chain.push_front(e.s);
+        else if (e.e.ManhattanDistance(chain.back()) < kSamePoint)
+          chain.push_back(e.s);
+        else
+          continue;
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(k));
+        grew = true;
+        closed = chain.back().ManhattanDistance(chain.front()) < kSamePoint;
+        break;
+      }
+    }
+    if (!closed) continue;  // a chain that cannot be closed is dropped
+    Polygon3D hole;
+    for (const CPoint3D& p : chain) hole.Add(p);
+    TriangleList patch;
+    if (hole.GetSize() == 4)
+      patch.Add(hole.Points()[0], hole.Points()[1], hole.Points()[2]);
+    else if (!TriangulatePolygon3D(hole, nullptr, false, patch))
+      continue;
+    for (int i = 0; i < patch.GetSize(); ++i) {
+      list.Add(patch[i].Vertex(0), patch[i].Vertex(1), patch[i].Vertex(2));
+      map.AddTriangle(list[list.GetSize() - 1], list.GetSize() - 1);
+    }
+  }
+}
+
+}  // namespace
+
+bool TriangleList::Repair() {
+  TriangleEdgeMap map;
+  map.Build(*this);
+  TriangleEdgeMap::Counts before;
+  while (!map.Check(before)) {
+    if (before.conflicting > 0 && FlipConflicting(*this, map)) map.Build(*this);
+    CloseHoles(*this, map);
+    map.Build(*this);
+    TriangleEdgeMap::Counts after;
+    if (map.Check(after)) return true;
+    if (after.open >= before.open && after.conflicting >= before.conflicting) return false;
+  }
+  return true;
+}

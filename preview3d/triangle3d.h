@@ -93,6 +93,9 @@ class TriangleList {
   void Transform(const CMatrix3D& matrix);
   // "v1.00", the count and every triangle.
   void Write(platform::ByteWriter& file) const;
+  // Makes the orientation consistent and closes holes; false when a pass
+  // mends no more open or conflicting edges.
+  bool Repair();
   // Folds collinear triangles into their neighbours; true when none is left.
   bool RemoveSlivers();
 

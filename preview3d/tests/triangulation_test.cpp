@@ -231,3 +231,95 @@ TEST(TriangleList, CopiesAndTransformsResetTheCachedBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit cube's faces as triangles turned outwards; skip leaves faces out.
+TriangleList Cube(int skipFaces) {
+  const CPoint3D v[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+  TriangleList list;
+  for (int f = skipFaces; f < 6; ++f) {
+    const int* q = faces[f];
+    list.Add(v[q[0]], v[q[1]], v[q[2]]);
+    list.Add(v[q[0]], v[q[2]], v[q[3]]);
+  }
+  return list;
+}
+
+TriangleEdgeMap::Counts CountsOf(const TriangleList& list) {
+  TriangleEdgeMap map;
+  map.Build(list);
+  TriangleEdgeMap::Counts c;
+  map.Check(c);
+  return c;
+}
+
+double SignedVolume(const TriangleList& list) {
+  double v = 0;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    const CPoint3D &a = list[i].Vertex(0), &b = list[i].Vertex(1), &c = list[i].Vertex(2);
+    v += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+  }
+  return v;
+}
+
+TEST(TriangleListRepair, FlipsAFaceThatRunsAgainstAllItsNeighbours) {
+  TriangleList cube = Cube(0);
+  ASSERT_TRUE(CountsOf(cube).conflicting == 0 && CountsOf(cube).open == 0);
+  cube[4].Flip();
+  ASSERT_GT(CountsOf(cube).conflicting, 0);
+  ASSERT_TRUE(cube.Repair());
+  EXPECT_EQ(cube.GetSize(), 12);
+  EXPECT_NEAR(SignedVolume(cube), 1.0, 1e-12) << "every face turned outwards again";
+}
+
+TEST(TriangleListRepair, ClosesAMissingFaceTurnedLikeItsNeighbours) {
+  TriangleList box = Cube(1);  // the bottom is missing
+  ASSERT_EQ(CountsOf(box).open, 4);
+  ASSERT_TRUE(box.Repair());
+  const auto c = CountsOf(box);
+  EXPECT_EQ(c.open + c.conflicting + c.extra, 0);
+  EXPECT_NEAR(SignedVolume(box), 1.0, 1e-12);
+}
+
+}  // namespace
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+
+namespace {
+
+std::string Le32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string Le64(double v) { return std::string(reinterpret_cast<const char*>(&v), 8); }
+
+TEST(PolygonExchangeFile, HoldsTheCountThenEachPolygonsPoints) {
+  platform::testing::TempDir dir;
+  Polygon3DList list;
+  list.AddCopy(MakePolygon({{1, 2, 3}, {4.5, -6, 0.25}}, false).Points());
+  list.AddPolygon();
+  const std::string path = dir.File("Root.pol");
+  ASSERT_TRUE(list.SaveFile(path));
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string expected = Le32(2) + Le32(5) + "v1.00" + Le32(2) + Le64(1) + Le64(2) + Le64(3) + Le64(4.5) +
+                               Le64(-6) + Le64(0.25) + Le32(5) + "v1.00" + Le32(0);
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(PolygonExchangeFile, AFailedWriteIsReportedWithTheFileName) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  platform::ScopedUserInteraction scoped(ui);
+  Polygon3DList list;
+  const std::string path = dir.File("missing/folder/Root.pol");
+  EXPECT_FALSE(list.SaveFile(path));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(path), std::string::npos) << ui.messages[0].text;
+}
+
+}  // namespace
