@@ -73,6 +73,9 @@ const std::vector<ShapeCase>& Shapes() {
                 {1, 1, 0}, {1, 5, 0}, {0, 5, 0}}},
       {"clockwise star", {{0, 10, 0}, {2, 3, 0}, {9, 3, 0}, {3, -1, 0}, {6, -8, 0}, {0, -3, 0}, {-6, -8, 0},
                           {-3, -1, 0}, {-9, 3, 0}, {-2, 3, 0}}},
+      // From the reflex corner (3, 3) the sharpest diagonal runs to the
+      // bottom of a slanted slot, across the bottom edge right of the slot.
+      {"L with a slanted slot", {{10, 3}, {3, 3}, {3, 10}, {0, 10}, {0, 0}, {1, 0}, {2.9, -5}, {1.5, 0}, {10, 0}}},
       {"tilted concave", {{0, 0, 0}, {10, 0, 10}, {10, 6, 10}, {5, 2, 5}, {0, 6, 0}}},
       {"upright U with flat corners", {{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 3, 8}, {0, 3, 2}, {0, 6, 2},
                                        {0, 6, 8}, {0, 9, 8}, {0, 9, 0}, {0, 4, 0}}},
@@ -86,7 +89,10 @@ TEST(PolygonTriangulation, EveryRouteKeepsAreaAndOrientation) {
     TriangleList out;
     ASSERT_TRUE(TriangulatePolygon3D(poly, nullptr, false, out)) << c.name;
     ExpectFaithful(poly, out, std::string(c.name) + " (chosen route)");
-    ASSERT_TRUE(TriangulatePolygon3D(poly, nullptr, true, out)) << c.name;
+    // The decomposition itself, without the tessellator to fall back on.
+    Polygon3DList pieces;
+    pieces.AddCopy(poly.Points());
+    ASSERT_TRUE(pieces.SplitConvex(out)) << c.name;
     ExpectFaithful(poly, out, std::string(c.name) + " (convex pieces)");
   }
 }
