@@ -188,6 +188,7 @@ CCentina* CCentine::InsertAtPosition(double mm) {
   if (p && p->LunghezzaMM >= 1e-7) c->PosizioneDefPerc = mm / p->LunghezzaMM;
   c->SpessoreMM[0] = c->SpessoreMM[1] = 0.0;
   c->Section.VerticalAngle = 0.0;
+  c->Section.owner = GetPanel();
   c->UpdateGeometry();
   return c;
 }

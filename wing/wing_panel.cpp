@@ -341,13 +341,7 @@ int CPannelli::ValidateCentine() {
 }
 
 void CPannelli::BuildPlanLines() {
-  // Body panels get straight edges; the wing tip's own shape and the fitting
-  // of shaped edges come with the panel geometry builders.
-  for (auto& p : items) {
-    if (p->IS_WINGTIP) continue;
-    MakeStraight(p->CurvaTE, CPoint2D(p->xInizioMM, p->yTEInizioMM), CPoint2D(p->xFineMM, p->yTEFineMM));
-    MakeStraight(p->CurvaLE, CPoint2D(p->xFineMM, p->yLEFineMM), CPoint2D(p->xInizioMM, p->yLEInizioMM));
-  }
+  for (auto& p : items) p->BuildPlanLines();
   if (project_) project_->SetPlanformBuilt(1);
 }
 

@@ -73,9 +73,21 @@ class CPannello {
   int BuildStationSections(int index, bool showProgress);
   int BuildStationSection(CCentina& station, int stationIndex, bool onlyInterpolated);
   int PlaceStationSection(CCentina& station);
+  // Plan lines and the planform region: straight edges for a body panel,
+  // fitted to the edge points, closed into PlanOutline with its area.
+  void BuildPlanLines();
+  void BuildPlanOutline();
+  void FitPlanCurves();
+  // Shears a plan curve about the root (tip) end so that its tip (root) end moves by dy.
+  void ShearTipEnd(CQvxCurve& curve, double dy) const;
+  void ShearRootEnd(CQvxCurve& curve, double dy) const;
   // chord: negative to take it from the plan curves at x.
   double GetWashoutAt(double x, double chord) const;
   int BuildSpacedNoseTemplates(int index);
+  // Cubic millimetres lofted between consecutive stations: the outlines,
+  // and the finished rib material (the last stage of the facing sides).
+  double GetVolume() const;
+  double GetCoreVolume() const;
   double ToDevelopedLength(double length) const { return length * DevelopedFactor; }
   double ToDevelopedSpan(double x) const { return (x - xInizioMM) * DevelopedFactor + DevelopedStartMM; }
 
@@ -109,6 +121,8 @@ class CPannello {
   double yTEInizioMM = 0.0;
   double yLEInizioMM = 0.0;
   CPannelli* owner = nullptr;
+  CQvxCurve PlanOutline;  // the closed planform region
+  double PlanAreaMM2 = 0.0;
   CPanelSection RootSection;
   CPanelSection TipSection;
   // Span measured along the dihedral, set by PlaceEndSections.

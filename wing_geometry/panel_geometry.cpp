@@ -5,7 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "drawing/block_reference.h"
+#include "drawing/entity_transforms.h"
 #include "drawing/linear_tolerance.h"
+#include "geometry/matrix2d.h"
+#include "platform/file_utilities.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -27,6 +31,79 @@ double PlanChord(const CCentina& station) {
 }
 
 }  // namespace
+
+void CPannello::BuildPlanLines() {
+  // The wing tip's own shape is built by its own builder.
+  if (IS_WINGTIP) return;
+  CurvaTE.Reset(false, false);
+  CurvaLE.Reset(false, false);
+  CurvaTE.StartPolyline(CPoint2D(xInizioMM, yTEInizioMM));
+  CurvaTE.AddVertex(CPoint2D(xFineMM, yTEFineMM));
+  CurvaLE.StartPolyline(CPoint2D(xFineMM, yLEFineMM));
+  CurvaLE.AddVertex(CPoint2D(xInizioMM, yLEInizioMM));
+  BuildPlanOutline();
+}
+
+void CPannello::BuildPlanOutline() {
+  PlanOutline.Reset(false, false);
+  FitPlanCurves();
+  CQvxCurve loop;
+  loop.CopyFrom(CurvaTE);
+  if (loop.GetKind() == drawing::kKindSpline) loop.ConvertToPolyline();
+  if (loop.GetKind() != drawing::kKindPolyline) return;
+  loop.AddVertex(CPoint2D(xFineMM, yLEFineMM));
+  const int le = CurvaLE.GetKind();
+  if (le != drawing::kKindPolyline && le != drawing::kKindSpline) return;
+  CQvxCurve leading;
+  leading.CopyFrom(CurvaLE);
+  leading.ConvertToPolyline();
+  if (leading.GetCurve() && loop.GetCurve()) {
+    GeoCurvePtr joined = CopyCurve(loop.GetCurve());
+    drawing::AppendCurve(leading.GetCurve(), joined.get());
+    loop.SetPolylineCurve(std::move(joined));
+  }
+  loop.AddVertex(CPoint2D(xInizioMM, yTEInizioMM));
+  loop.UpdateBounds();
+  PlanAreaMM2 = PlanOutline.MakeRegion(loop, false, false, 0) ? PlanOutline.GetArea() : 0.0;
+}
+
+namespace {
+
+bool Differs(double a, double b) { return std::fabs(a - b) > kTinyValue; }
+
+}  // namespace
+
+void CPannello::FitPlanCurves() {
+  struct Edge {
+    CQvxCurve& curve;
+    int rootEnd;     // the end at the root: 1 for the leading edge, which runs tip to root
+    double rootY, tipY;
+  };
+  for (Edge e : {Edge{CurvaLE, 1, yLEInizioMM, yLEFineMM}, Edge{CurvaTE, 0, yTEInizioMM, yTEFineMM}}) {
+    if (!e.curve.GetCurve()) continue;
+    CPoint2D root, tip;
+    if (!e.curve.GetEndPoint(e.rootEnd, root)) continue;
+    if (Differs(root.x, xInizioMM) || Differs(root.y, e.rootY))
+      drawing::TranslateEntity(e.curve, xInizioMM - root.x, e.rootY - root.y);
+    if (!e.curve.GetEndPoint(1 - e.rootEnd, tip) || !e.curve.GetEndPoint(e.rootEnd, root)) continue;
+    if (Differs(tip.x, xFineMM) && std::fabs(tip.x - root.x) > kTinyValue)
+      drawing::ScaleXYEntity(e.curve, CPoint2D(xInizioMM, 0.0), LunghezzaMM / (tip.x - root.x), 1.0);
+    if (!e.curve.GetEndPoint(1 - e.rootEnd, tip)) continue;
+    if (Differs(tip.y, e.tipY)) ShearTipEnd(e.curve, e.tipY - tip.y);
+  }
+}
+
+void CPannello::ShearTipEnd(CQvxCurve& curve, double dy) const {
+  CMatrix2D shear;
+  shear.ShearY(xInizioMM, std::atan2(dy, xFineMM - xInizioMM));
+  drawing::TransformEntityByMatrix(curve, shear);
+}
+
+void CPannello::ShearRootEnd(CQvxCurve& curve, double dy) const {
+  CMatrix2D shear;
+  shear.ShearY(xFineMM, std::atan2(-dy, xFineMM - xInizioMM));
+  drawing::TransformEntityByMatrix(curve, shear);
+}
 
 int CPannello::BuildEndSections(int index) {
   RootSection.ResetOutline();
@@ -155,8 +232,7 @@ int CPannello::BuildStationSections(int index, bool showProgress) {
   return 1;
 }
 
-int CPannello::BuildStationSection(CCentina& station, int stationIndex, bool onlyInterpolated) {
-  (void)stationIndex;
+int CPannello::BuildStationSection(CCentina& station, int /*stationIndex*/, bool onlyInterpolated) {
   if (onlyInterpolated && !station.Interpolated) return 1;
   CPanelSection& s = station.Section;
   s.ResetOutline();
@@ -213,8 +289,7 @@ double CPannello::GetWashoutAt(double x, double chord) const {
   return 0.0;
 }
 
-int CPannello::BuildSpacedNoseTemplates(int index) {
-  (void)index;
+int CPannello::BuildSpacedNoseTemplates(int /*index*/) {
   CentineNoseTemplates.items.clear();
   const CProgetto* project = owner ? owner->GetProject() : nullptr;
   if (IS_WINGTIP || !project || !project->NTApplyInterpoled) return 1;
@@ -238,6 +313,33 @@ int CPannello::BuildSpacedNoseTemplates(int index) {
   }
   if (!ok) CentineNoseTemplates.items.clear();
   return ok ? 1 : 0;
+}
+
+double CPannello::GetVolume() const {
+  // The wing tip's volume follows its own plan outline.
+  if (IS_WINGTIP) return 0.0;
+  double volume = 0.0;
+  for (int j = 0; j + 1 < Centine.GetSize(); ++j) {
+    const CPanelSection& a = Centine.items[j]->Section;
+    const CPanelSection& b = Centine.items[j + 1]->Section;
+    volume += FrustumVolume(a.Outline.GetArea(), b.Outline.GetArea(), std::fabs(b.PositionMM - a.PositionMM));
+  }
+  return volume;
+}
+
+double CPannello::GetCoreVolume() const {
+  if (IS_WINGTIP || GetRootChord() < drawing::CurrentLinearTolerance()) return 0.0;
+  double volume = 0.0;
+  for (int j = 0; j + 1 < Centine.GetSize(); ++j) {
+    const CCentina& first = *Centine.items[j];
+    const CCentina& second = *Centine.items[j + 1];
+    const CQvxCurves& a = first.Section.HoleOutlines[1];
+    const CQvxCurves& b = second.Section.HoleOutlines[0];
+    const double h = std::fabs(second.GetNominalSpanPosition() - first.GetNominalSpanPosition());
+    for (int k = 0; k < std::min(a.GetCount(), b.GetCount()); ++k)
+      volume += FrustumVolume(a.GetAt(k)->GetArea(), b.GetAt(k)->GetArea(), h);
+  }
+  return volume;
 }
 
 int CPannelli::BuildPanelGeometry() {

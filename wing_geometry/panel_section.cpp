@@ -6,6 +6,8 @@
 
 #include "airfoils/airfoil.h"
 #include "drawing/entity_offset.h"
+#include "drawing/entity_transforms.h"
+#include "geometry/matrix3d.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/region_booleans.h"
 #include "wing/entity_geometry.h"
@@ -120,6 +122,22 @@ void RefineFewPoints(CPointArray& upper, CPointArray& lower) {
     return;
   upper.Copy(newUpper);
   lower.Copy(newLower);
+}
+
+// The region of largest area in a list; null when there is none.
+CQvxCurve* LargestRegion(const CQvxCurves& list) {
+  CQvxCurve* best = nullptr;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CQvxCurve* e = list.GetAt(i);
+    if (e->GetKind() == drawing::kKindRegion && (!best || e->GetArea() > best->GetArea())) best = e;
+  }
+  return best;
+}
+
+int CountRegions(const CQvxCurves& list) {
+  int n = 0;
+  for (int i = 0; i < list.GetCount(); ++i) n += list.GetAt(i)->GetKind() == drawing::kKindRegion;
+  return n;
 }
 
 void SimplifyAndFit(CQvxCurve& entity) {
@@ -475,6 +493,233 @@ double CPanelSection::MeanLineAngleAt(double x) const {
   return angle;
 }
 
+namespace {
+
+void MarkRibPiece(CQvxCurve& e) {
+  e.SetRegionFillColor(kRibFillColour);
+  e.SetRegionTransparency(0);
+}
+
+// Regions only: other entities a kind may leave in a cut list take no part.
+void CollectRegions(const CQvxCurves& from, CQvxCurves& into) {
+  for (int i = 0; i < from.GetCount(); ++i)
+    if (from.GetAt(i)->GetKind() == drawing::kKindRegion) into.AddCopy(*from.GetAt(i), nullptr, -999);
+}
+
+// target = source minus the cuts (the largest piece), or a plain copy without cuts.
+int CutEntity(const CQvxCurve& source, const CQvxCurves& cuts, CQvxCurve& target) {
+  target.Reset(false, false);
+  if (source.GetKind() != drawing::kKindRegion) return 0;
+  CQvxCurves cutters(CQvxCurves::ChildTag{});
+  CollectRegions(cuts, cutters);
+  if (cutters.GetCount() == 0) {
+    target.CopyFrom(source);
+  } else {
+    CQvxCurve work;
+    work.CopyFrom(source);
+    CQvxCurves pieces(CQvxCurves::ChildTag{});
+    if (!drawing::SubtractFromEntity(pieces, work, cutters)) return 0;
+    const CQvxCurve* largest = LargestRegion(pieces);
+    if (!largest) return 0;
+    target.CopyFrom(*largest);
+  }
+  MarkRibPiece(target);
+  target.OrientRegion();
+  return 1;
+}
+
+// target = every source piece minus the cuts, keeping pieces of at least
+// the wing options' smallest area; plain copies without cuts.
+int CutListIntoPieces(const CQvxCurves& sources, const CQvxCurves& cuts, CQvxCurves& target) {
+  target.RemoveAll();
+  CQvxCurves cutters(CQvxCurves::ChildTag{});
+  CollectRegions(cuts, cutters);
+  if (cutters.GetCount() == 0) {
+    for (int i = 0; i < sources.GetCount(); ++i) target.AddCopy(*sources.GetAt(i), nullptr, -999);
+  } else {
+    CQvxCurves from(CQvxCurves::ChildTag{}), pieces(CQvxCurves::ChildTag{});
+    CollectRegions(sources, from);
+    if (!drawing::SubtractRegions(pieces, from, cutters)) return 0;
+    const double smallest = CurrentWingSettings().AreaMinimaDopoClipMMQ;
+    for (int i = 0; i < pieces.GetCount(); ++i) {
+      const CQvxCurve& piece = *pieces.GetAt(i);
+      if (piece.GetKind() == drawing::kKindRegion && piece.GetArea() >= smallest) target.AddCopy(piece, nullptr, -999);
+    }
+  }
+  for (int i = 0; i < target.GetCount(); ++i) MarkRibPiece(*target.GetAt(i));
+  return 1;
+}
+
+}  // namespace
+
+int CPanelSection::ApplySheetings() {
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) {
+    CQvxCurves bands(CQvxCurves::ChildTag{});
+    for (const CQvxCurve* band : {&UpperSheetingBand[s], &LowerSheetingBand[s]})
+      if (band->GetKind() == drawing::kKindRegion) bands.AddCopy(*band, nullptr, -999);
+    ok &= CutEntity(Outline, bands, SheetedOutline[s]);
+  }
+  return ok;
+}
+
+int CPanelSection::ApplyLE() {
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) ok &= CutEntity(SheetedOutline[s], LECuts[s], LEOutline[s]);
+  return ok;
+}
+
+int CPanelSection::ApplyTE() {
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) ok &= CutEntity(LEOutline[s], TECuts[s], TEOutline[s]);
+  return ok;
+}
+
+int CPanelSection::ApplySpars() {
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) {
+    TiltedSparOutlines[s].RemoveAll();
+    CQvxCurves source(CQvxCurves::ChildTag{});
+    if (TEOutline[s].GetKind() == drawing::kKindRegion) source.AddCopy(TEOutline[s], nullptr, -999);
+    ok &= CutListIntoPieces(source, SparCuts[s], SparOutlines[s]);
+  }
+  return ok;
+}
+
+int CPanelSection::ApplySlots() {
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) {
+    TiltedSlotOutlines[s].RemoveAll();
+    ok &= CutListIntoPieces(SparOutlines[s], SlotCuts[s], SlotOutlines[s]);
+  }
+  return ok;
+}
+
+int CPanelSection::ApplyHoles(int side, const CQvxCurves* holes) {
+  if (side < 0 || side > 1) return 0;
+  HoleOutlines[side].RemoveAll();
+  TiltedHoleOutlines[side].RemoveAll();
+  const CQvxCurves none(CQvxCurves::ChildTag{});
+  if (!CutListIntoPieces(SlotOutlines[side], holes ? *holes : none, HoleOutlines[side])) {
+    HoleOutlines[side].RemoveAll();
+    for (int i = 0; i < SlotOutlines[side].GetCount(); ++i)
+      HoleOutlines[side].AddCopy(*SlotOutlines[side].GetAt(i), nullptr, -999);
+    return 0;
+  }
+  return 1;
+}
+
+namespace {
+
+// Pieces of the tilted merges are judged by their bounding boxes.
+int CutListByBoxArea(const CQvxCurves& sources, const CQvxCurves& cuts, CQvxCurves& target) {
+  target.RemoveAll();
+  CQvxCurves cutters(CQvxCurves::ChildTag{});
+  CollectRegions(cuts, cutters);
+  int ok = 1;
+  if (cutters.GetCount() > 0) {
+    CQvxCurves from(CQvxCurves::ChildTag{}), pieces(CQvxCurves::ChildTag{});
+    CollectRegions(sources, from);
+    const double smallest = CurrentWingSettings().AreaMinimaDopoClipMMQ;
+    if (drawing::SubtractRegions(pieces, from, cutters)) {
+      for (int i = 0; i < pieces.GetCount(); ++i) {
+        const CRectD box = pieces.GetAt(i)->GetExtents();
+        if (box.Width() * box.Height() >= smallest) target.AddCopy(*pieces.GetAt(i), nullptr, -999);
+      }
+    } else {
+      ok = 0;
+    }
+  } else {
+    ok = 0;
+  }
+  if (!ok)
+    for (int i = 0; i < sources.GetCount(); ++i) target.AddCopy(*sources.GetAt(i), nullptr, -999);
+  for (int i = 0; i < target.GetCount(); ++i) MarkRibPiece(*target.GetAt(i));
+  return ok;
+}
+
+}  // namespace
+
+bool CPanelSection::HasBaySide(int stationIndex, int side) const {
+  if (side == 0) return stationIndex > 0;
+  return owner && stationIndex + 1 < owner->Centine.GetSize();
+}
+
+int CPanelSection::MergeSheetings(int /*panelIndex*/, int /*stationIndex*/) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s)
+    if (!BuildTiltedOutlineFrom(1, s, TiltedSheetedOutline[s])) return 0;
+  IsTilted = 1;
+  return 1;
+}
+
+int CPanelSection::MergeLE(int /*panelIndex*/, int stationIndex, const SectionListPair* collected) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!HasBaySide(stationIndex, s)) continue;
+    const CQvxCurves none(CQvxCurves::ChildTag{});
+    if (!CutEntity(TiltedSheetedOutline[s], collected ? (*collected)[s] : none, TiltedLEOutline[s])) return 0;
+  }
+  IsTilted = 1;
+  return 1;
+}
+
+int CPanelSection::MergeTE(int /*panelIndex*/, int stationIndex, const SectionListPair* collected) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!HasBaySide(stationIndex, s)) continue;
+    const CQvxCurves none(CQvxCurves::ChildTag{});
+    if (!CutEntity(TiltedLEOutline[s], collected ? (*collected)[s] : none, TiltedTEOutline[s])) return 0;
+  }
+  IsTilted = 1;
+  return 1;
+}
+
+int CPanelSection::MergeSpars(int /*panelIndex*/, int stationIndex, const SectionListPair* collected) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!HasBaySide(stationIndex, s)) continue;
+    CQvxCurves source(CQvxCurves::ChildTag{});
+    if (TiltedTEOutline[s].GetKind() == drawing::kKindRegion) source.AddCopy(TiltedTEOutline[s], nullptr, -999);
+    if (collected && (*collected)[s].GetCount() > 0) {
+      if (!CutListByBoxArea(source, (*collected)[s], TiltedSparOutlines[s])) return 0;
+    } else {
+      CutListIntoPieces(source, CQvxCurves(CQvxCurves::ChildTag{}), TiltedSparOutlines[s]);
+    }
+  }
+  IsTilted = 1;
+  return 1;
+}
+
+int CPanelSection::MergeSlots(int /*panelIndex*/, int stationIndex, const SectionListPair* collected) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!HasBaySide(stationIndex, s)) continue;
+    if (collected && (*collected)[s].GetCount() > 0) {
+      if (!CutListByBoxArea(TiltedSparOutlines[s], (*collected)[s], TiltedSlotOutlines[s])) return 0;
+    } else {
+      CutListIntoPieces(TiltedSparOutlines[s], CQvxCurves(CQvxCurves::ChildTag{}), TiltedSlotOutlines[s]);
+    }
+  }
+  IsTilted = 1;
+  return 1;
+}
+
+int CPanelSection::MergeHoles(int /*panelIndex*/, int stationIndex, const SectionListPair* collected) {
+  IsTilted = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!HasBaySide(stationIndex, s)) continue;
+    TiltedHoleOutlines[s].RemoveAll();
+    if (collected && (*collected)[s].GetCount() > 0) {
+      if (!CutListByBoxArea(TiltedSlotOutlines[s], (*collected)[s], TiltedHoleOutlines[s])) return 0;
+    } else {
+      CutListIntoPieces(TiltedSlotOutlines[s], CQvxCurves(CQvxCurves::ChildTag{}), TiltedHoleOutlines[s]);
+    }
+  }
+  IsTilted = 1;
+  return 1;
+}
+
 void CPanelSection::SetTiltPlane(int stationIndex) {
   PlaneNormal = CPoint3D(std::cos(VerticalAngle), 0.0, std::sin(VerticalAngle));
   double leY = PlanLEY;
@@ -498,8 +743,7 @@ int CPanelSection::FindTiltedRange(double reach) {
   return LastStation != -1 && FirstStation != LastStation;
 }
 
-int CPanelSection::BuildTilted(int panelIndex, int stationIndex) {
-  (void)panelIndex;
+int CPanelSection::BuildTilted(int /*panelIndex*/, int stationIndex) {
   IsTilted = 0;
   SetTiltPlane(stationIndex);
   const CRectD box = Outline.GetExtents();
@@ -626,22 +870,6 @@ bool CPanelSection::IntersectSegmentSpanPlane(const CPoint3D& p1, const CPoint3D
 
 namespace {
 
-// The region of largest area in a list; null when there is none.
-CQvxCurve* LargestRegion(const CQvxCurves& list) {
-  CQvxCurve* best = nullptr;
-  for (int i = 0; i < list.GetCount(); ++i) {
-    CQvxCurve* e = list.GetAt(i);
-    if (e->GetKind() == drawing::kKindRegion && (!best || e->GetArea() > best->GetArea())) best = e;
-  }
-  return best;
-}
-
-int CountRegions(const CQvxCurves& list) {
-  int n = 0;
-  for (int i = 0; i < list.GetCount(); ++i) n += list.GetAt(i)->GetKind() == drawing::kKindRegion;
-  return n;
-}
-
 // Corners are rounded only from this radius up; below it the offsets only add noise.
 constexpr double kSmallestCornerRadiusMM = 0.5;
 
@@ -694,4 +922,62 @@ int CPanelSection::BuildNoseTemplate(const CProgetto& project) {
   NoseTemplate.UpdateBounds();
   return 1;
 }
-void CPanelSection::PlaceEntity(CQvxCurve&, bool, bool) const {}
+void CPanelSection::PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const {
+  if (std::fabs(WashoutAngle) > kTinyValue) drawing::RotateEntity(entity, WashoutPivot, WashoutAngle);
+  const double dx = shiftToLE ? -PlanLEY : 0.0, dy = raise ? ElevationMM : 0.0;
+  if (std::fabs(dx) > kTinyValue || std::fabs(dy) > kTinyValue) drawing::TranslateEntity(entity, dx, dy);
+}
+
+void Thin3DRow(CPoint3DArray& row) {
+  const int n = row.GetSize();
+  if (n < 10) return;
+  std::vector<bool> keep(static_cast<size_t>(n), false);
+  const int a = n / 10, b = n / 5, c = static_cast<int>(0.4 * n);
+  for (int i = 0; i <= a; ++i) keep[i] = true;
+  for (int i = b; i > a; i -= 2) keep[i] = true;
+  for (int i = c; i > b; i -= 3) keep[i] = true;
+  for (int i = n - 5; i > c; i -= 4) keep[i] = true;
+  keep[n - 1] = true;
+  CPoint3DArray thinned;
+  for (int i = 0; i < n; ++i)
+    if (keep[i]) thinned.Add(row[i]);
+  row = thinned;
+}
+
+int CPanelSection::Build3DPoints(const CCentina& station, const CPoint3D& offset, bool shear, bool turn, bool raise,
+                                 bool shearByTilt) {
+  const CProgetto* project = GetProject();
+  const bool apart = project && project->DistanzaFraSemialiMM >= kTinyValue;
+  CMatrix3D placement;
+  if (shear) {
+    if (apart && shearByTilt) {
+      if (std::fabs(VerticalAngle) > kTinyValue) placement.ShearYZ(-VerticalAngle, false);
+    } else if (!apart && owner && std::fabs(owner->DiedroAngolo) > kTinyValue) {
+      placement.ShearYZ(owner->DiedroAngolo, false);
+    }
+  }
+  if (turn) {
+    placement.RotateYAbout(-WashoutAngle, CPoint3D(WashoutPivot.x, 0.0, WashoutPivot.y), false);
+    placement.RotateX(DihedralAngle, false);
+  }
+  if (raise) placement.Translate(0.0, 0.0, ElevationMM, false);
+  placement.Translate(offset.x - PlanLEY, station.GetSpanPosition(true) + offset.y, offset.z, false);
+  auto build = [&](CPoint3DArray& row, const CPointArray& from) {
+    row.RemoveAll();
+    if (from.IsEmpty()) return;
+    for (int i = 0; i < from.GetSize(); ++i) row.AddXYZ(from[i].x, 0.0, from[i].y);
+    Thin3DRow(row);
+    row.AddXYZ(from.GetLast()->x, 0.0, 0.0);
+    row.Transform(placement);
+  };
+  build(Upper3D, UpperBase);
+  build(Lower3D, LowerBase);
+  Mid3D.RemoveAll();
+  if (Upper3D.GetSize() != Lower3D.GetSize()) return 0;
+  for (int i = 0; i < Upper3D.GetSize(); ++i) {
+    CPoint3D mid;
+    mid.SetMidpoint(Upper3D[i], Lower3D[i]);
+    Mid3D.Add(mid);
+  }
+  return Upper3D.IsEmpty() ? 0 : 1;
+}

@@ -35,6 +35,9 @@ class SectionListPair {
   CQvxCurves lists_[2];
 };
 
+// Keeps a 3D row dense at the leading edge and one point in four over the rear 60 %.
+void Thin3DRow(CPoint3DArray& row);
+
 class CPanelSection {
  public:
   CPanelSection();
@@ -74,6 +77,28 @@ class CPanelSection {
   double MeanLineYAt(double x) const;
   double MeanLineAngleAt(double x) const;
 
+  // The stage chain of both bay sides at a perpendicular station, each
+  // stage the previous one minus the cuts the element kinds put into the
+  // section's lists (the sheeting bands, LECuts, TECuts, SparCuts, SlotCuts).
+  int ApplySheetings();
+  int ApplyLE();
+  int ApplyTE();
+  int ApplySpars();
+  int ApplySlots();
+  // HoleOutlines of one side: SlotOutlines minus the given hole outlines.
+  int ApplyHoles(int side, const CQvxCurves* holes);
+
+  // The tilted chain of a tilted rib, after each kind's station steps. The
+  // sheetings are lofted from the stations' sheeted outlines; the later
+  // kinds take the collected shapes of their bays (none: a copy of the
+  // previous tilted stage). A failed merge leaves IsTilted cleared.
+  int MergeSheetings(int panelIndex, int stationIndex);
+  int MergeLE(int panelIndex, int stationIndex, const SectionListPair* collected = nullptr);
+  int MergeTE(int panelIndex, int stationIndex, const SectionListPair* collected = nullptr);
+  int MergeSpars(int panelIndex, int stationIndex, const SectionListPair* collected = nullptr);
+  int MergeSlots(int panelIndex, int stationIndex, const SectionListPair* collected = nullptr);
+  int MergeHoles(int panelIndex, int stationIndex, const SectionListPair* collected = nullptr);
+
   // Tilted ribs.
   void SetTiltPlane(int stationIndex);
   int BuildTilted(int panelIndex, int stationIndex);
@@ -81,6 +106,8 @@ class CPanelSection {
   int FindTiltedRange(double reach);
   int BuildTiltedOutlineFrom(int kind, int side, CQvxCurve& target);
   int BuildOutlineInPlane(const CPoint3DArray& points, CQvxCurve& target) const;
+  // Side 0 needs a previous station, side 1 a next one.
+  bool HasBaySide(int stationIndex, int side) const;
   // The segment p1 to p2 cut with the section plane; limits in the segment
   // parameter (with a small give) only where asked.
   bool IntersectSegment(const CPoint3D& p1, const CPoint3D& p2, bool lowerLimit, bool upperLimit,
@@ -91,7 +118,14 @@ class CPanelSection {
 
   // Others.
   int BuildNoseTemplate(const CProgetto& project);
+  // Turns the entity by the washout and moves it to the planform leading
+  // edge (shiftToLE) and up by the elevation (raise).
   void PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const;
+  // The 3D rows of the surfaces and mean line, thinned: shear by the tilt or
+  // the dihedral, turn by washout and dihedral, raise by the elevation, then
+  // placed at the station's span position plus offset.
+  int Build3DPoints(const CCentina& station, const CPoint3D& offset, bool shear, bool turn, bool raise,
+                    bool shearByTilt);
 
   double VerticalAngle = 0.0;
   double Fraction = -1.0;

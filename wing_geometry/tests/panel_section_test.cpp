@@ -12,6 +12,7 @@
 #include "airfoils/tests/airfoil_test_support.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
+#include "wing/wing_settings.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/panel_section.h"
 #include "wing_geometry/tests/wing_fixture.h"
@@ -241,6 +242,302 @@ TEST_F(PanelSectionsTest, SpacedNoseTemplatesStandEvenlyAtMostTheSpacingApart) {
       EXPECT_LT(s.NoseTemplate.GetExtents().right, box.right);
     }
   }
+}
+
+// A section of the first panel with hand-made surfaces of n points each.
+class SectionShapeTest : public PanelSectionsTest {
+ protected:
+  void SetUp() override {
+    BuildWing(*project, {{300.0, 20.0, 220.0, 0.0, {0.0, 300.0}}}, FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"),
+              FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+    section.owner = Panels().items[0].get();
+  }
+  void MakeLens(int n, double thickness, double teGap) {
+    section.Upper.RemoveAll();
+    section.Lower.RemoveAll();
+    for (int i = 0; i < n; ++i) {
+      const double x = 100.0 * i / (n - 1);
+      const double half = thickness / 2 * std::sin(3.14159265358979 * x / 100.0) + teGap / 2 * x / 100.0;
+      section.Upper.AddPoint(x, half);
+      section.Lower.AddPoint(x, -half);
+    }
+    section.Valid = 1;
+  }
+  CPanelSection section;
+};
+
+TEST_F(SectionShapeTest, TrailingEdgeThicknessMovesOnlyTheRearThird) {
+  MakeLens(50, 10.0, 0.0);
+  const CPointArray before = section.Upper;
+  ASSERT_EQ(section.SetTEThickness(1.5), 1);
+  EXPECT_NEAR(section.Upper[49].y - section.Lower[49].y, 1.5, 1e-9);
+  for (int i = 0; i <= 33; ++i) EXPECT_EQ(section.Upper[i].y, before[i].y) << i;
+  EXPECT_NE(section.Upper[34].y, before[34].y);
+  // A crossed trailing edge is refused and left alone.
+  section.Upper[49].y = section.Lower[49].y - 0.01;
+  const double crossed = section.Upper[49].y;
+  EXPECT_EQ(section.SetTEThickness(1.0), 0);
+  EXPECT_EQ(section.Upper[49].y, crossed);
+}
+
+TEST_F(SectionShapeTest, MaximumThicknessScalesBothSurfacesUnlessWithinTolerance) {
+  struct Case {
+    double target, want;
+  };
+  const Case cases[] = {{12.0, 12.0}, {5.0, 5.0}, {10.005, 10.0}};
+  for (const auto& c : cases) {
+    MakeLens(51, 10.0, 0.0);
+    ASSERT_EQ(section.SetMaxThickness(c.target), 1);
+    int at = -1;
+    EXPECT_NEAR(section.GetMaxThickness(&at), c.want, 1e-9) << c.target;
+    EXPECT_EQ(at, 25);
+  }
+}
+
+TEST_F(SectionShapeTest, InterpolatingBetweenSectionsOfDifferentCountsFailsAndClearsValid) {
+  CPanelSection a, b;
+  a.owner = b.owner = section.owner;
+  MakeLens(40, 10.0, 0.0);
+  a.CopyFrom(section);
+  MakeLens(41, 8.0, 0.0);
+  b.CopyFrom(section);
+  a.PositionMM = 0.0;
+  b.PositionMM = 300.0;
+  section.PositionMM = 150.0;
+  EXPECT_EQ(section.InterpolateSection(&a, &b), 0);
+  EXPECT_EQ(section.Valid, 0);
+}
+
+TEST_F(SectionShapeTest, AirfoilWithoutNameLeavesTheSectionAsItWas) {
+  MakeLens(20, 10.0, 0.0);
+  CAirfoil unnamed = FourDigitAirfoil(0.0, 0.0, 0.12);
+  unnamed.Nome.clear();
+  EXPECT_EQ(section.BuildAirfoilOutline(unnamed, 200.0, 0.5), 1);
+  EXPECT_EQ(section.Upper.GetSize(), 20);
+  EXPECT_EQ(section.Valid, 1);
+  EXPECT_DOUBLE_EQ(section.PositionMM, 150.0);
+}
+
+TEST_F(SectionShapeTest, MatchLobesPutsTheThicknessPositionOnOneIndex) {
+  project->RibsInterpolationType = 1;
+  const int n = project->GetOutlinePointCount();
+  for (double split : {30.0, 42.0}) {
+    SCOPED_TRACE(split);
+    CAirfoil airfoil = FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412");
+    airfoil.MaxSpessoreSuCorda = split;
+    ASSERT_EQ(section.BuildAirfoilOutline(airfoil, 200.0, 0.0), 1);
+    ASSERT_EQ(section.Upper.GetSize(), n);
+    CAirfoil panelled(airfoil);
+    panelled.Repanel(270, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f);
+    double lastBefore = 0.0;
+    for (int i = 0; i < panelled.XYSup.GetSize() && panelled.XYSup[i].x <= split; ++i) lastBefore = panelled.XYSup[i].x;
+    EXPECT_NEAR(section.Upper[n / 2 - 1].x, lastBefore * 2.0, 1e-6);
+  }
+  // A split before the first point leaves no front part.
+  CAirfoil early = FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412");
+  early.MaxSpessoreSuCorda = -1.0;
+  EXPECT_EQ(section.BuildAirfoilOutline(early, 200.0, 0.0), 0);
+}
+
+TEST(Thin3DRowTest, KeepsTheNoseDenseAndTheRearSparse) {
+  CPoint3DArray row;
+  for (int i = 0; i < 100; ++i) row.AddXYZ(i, 0, 0);
+  Thin3DRow(row);
+  std::vector<int> kept;
+  for (int i = 0; i < row.GetSize(); ++i) kept.push_back(static_cast<int>(row[i].x));
+  const std::vector<int> want = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 14, 16, 18, 20, 22, 25, 28, 31,
+                                 34, 37, 40, 43, 47, 51, 55, 59, 63, 67, 71, 75, 79, 83, 87, 91, 95, 99};
+  EXPECT_EQ(kept, want);
+}
+
+TEST_F(PanelSectionsTest, ThreeDRowsPlaceTheSectionByWashoutDihedralAndElevation) {
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
+            FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+  Panels().items[1]->WashoutAngoloFine = -0.04;
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  const CCentina& station = *Panels().items[1]->Centine.items[1];
+  CPanelSection s;
+  s.CopyFrom(station.Section);
+  ASSERT_GT(s.ElevationMM, 1.0);
+  ASSERT_LT(s.WashoutAngle, -0.01);
+  const CPoint3D offset(5.0, -3.0, 2.0);
+  const double span = station.GetSpanPosition(true);
+  // The trailing-edge point of the upper surface, placed by hand.
+  const CPoint2D te = *s.UpperBase.GetLast();
+  struct Case {
+    bool turn, raise;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+    SCOPED_TRACE(std::to_string(c.turn) + std::to_string(c.raise));
+    ASSERT_EQ(s.Build3DPoints(station, offset, false, c.turn, c.raise, false), 1);
+    ASSERT_EQ(s.Upper3D.GetSize(), s.Lower3D.GetSize());
+    ASSERT_EQ(s.Mid3D.GetSize(), s.Upper3D.GetSize());
+    double x = te.x, y = 0.0, z = te.y;
+    if (c.turn) {
+      const double w = s.WashoutAngle, dx = x - s.WashoutPivot.x, dz = z - s.WashoutPivot.y;
+      x = s.WashoutPivot.x + dx * std::cos(w) - dz * std::sin(w);
+      z = s.WashoutPivot.y + dx * std::sin(w) + dz * std::cos(w);
+      const double d = s.DihedralAngle;
+      y = -z * std::sin(d);
+      z = z * std::cos(d);
+    }
+    if (c.raise) z += s.ElevationMM;
+    const CPoint3D& got = s.Upper3D[s.Upper3D.GetSize() - 2];
+    EXPECT_NEAR(got.x, x - s.PlanLEY + offset.x, 1e-9);
+    EXPECT_NEAR(got.y, y + span + offset.y, 1e-9);
+    EXPECT_NEAR(got.z, z + offset.z, 1e-9);
+  }
+}
+
+void AddRectangleRegion(CQvxCurves& list, double x0, double y0, double x1, double y1) {
+  CQvxCurve box, region;
+  box.MakeRectangle(CPoint2D(x0, y0), x1 - x0, y1 - y0, 0.0, 0.0);
+  ASSERT_TRUE(region.MakeRegion(box, false, false, 0));
+  list.AddCopy(region, nullptr, -999);
+}
+
+double TotalArea(const CQvxCurves& list) {
+  double a = 0.0;
+  for (int i = 0; i < list.GetCount(); ++i) a += list.GetAt(i)->GetArea();
+  return a;
+}
+
+TEST_F(PanelSectionsTest, StageChainCutsEachKindFromThePreviousStage) {
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
+            FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  CPanelSection& s = Station(0, 1);
+  const double full = s.Outline.GetArea();
+  const double chord = s.ChordMM;
+  // Side 1 loses its nose to a leading edge; side 0 is split by a spar slot
+  // whose rear piece is a sliver below the smallest kept area.
+  AddRectangleRegion(s.LECuts[1], -5.0, -50.0, 10.0, 50.0);
+  AddRectangleRegion(s.SparCuts[0], 80.0, -50.0, chord - 1.0, 50.0);
+  ASSERT_EQ(s.ApplySheetings(), 1);
+  ASSERT_EQ(s.ApplyLE(), 1);
+  ASSERT_EQ(s.ApplyTE(), 1);
+  ASSERT_EQ(s.ApplySpars(), 1);
+  ASSERT_EQ(s.ApplySlots(), 1);
+  CQvxCurves holes(CQvxCurves::ChildTag{});
+  CQvxCurve circle, hole;
+  circle.MakeCircle(CPoint2D(40.0, s.MeanLineYAt(40.0)), 4.0);
+  ASSERT_TRUE(hole.MakeRegion(circle, false, false, 0));
+  holes.AddCopy(hole, nullptr, -999);
+  ASSERT_EQ(s.ApplyHoles(0, &holes), 1);
+  ASSERT_EQ(s.ApplyHoles(1, nullptr), 1);
+
+  EXPECT_NEAR(s.SheetedOutline[0].GetArea(), full, 1e-6);
+  EXPECT_NEAR(s.LEOutline[0].GetArea(), full, 1e-6);
+  EXPECT_LT(s.LEOutline[1].GetArea(), full - 10.0);
+  EXPECT_NEAR(s.TEOutline[1].GetArea(), s.LEOutline[1].GetArea(), 1e-6);
+  ASSERT_EQ(s.SparOutlines[0].GetCount(), 1);
+  EXPECT_LT(s.SparOutlines[0].GetAt(0)->GetExtents().right, 80.0 + 0.1);
+  ASSERT_EQ(s.SparOutlines[1].GetCount(), 1);
+  EXPECT_NEAR(TotalArea(s.SlotOutlines[1]), s.LEOutline[1].GetArea(), 1e-6);
+  EXPECT_NEAR(TotalArea(s.HoleOutlines[0]), TotalArea(s.SlotOutlines[0]) - circle.GetArea(), 0.5);
+  EXPECT_NEAR(TotalArea(s.HoleOutlines[1]), TotalArea(s.SlotOutlines[1]), 1e-6);
+  for (const CQvxCurve* e : {&s.SheetedOutline[0], &s.LEOutline[1], s.SparOutlines[0].GetAt(0), s.HoleOutlines[0].GetAt(0)})
+    EXPECT_EQ(e->GetRegionFillColor(), 40);
+}
+
+TEST_F(PanelSectionsTest, VolumesOfSimilarSectionsFollowTheFrustumFormula) {
+  // One airfoil at both ends and straight edges: every section is the root
+  // scaled by its chord, so the lofted volume is exact.
+  const CAirfoil naca = FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012");
+  BuildWing(*project, {{300.0, 40.0, 190.0, 0.0, {0.0, 100.0, 300.0}}}, naca, naca);
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  CPannello& panel = *Panels().items[0];
+  const double c0 = 250.0, c1 = 150.0;
+  const double k = panel.Centine.items[0]->Section.Outline.GetArea() / (c0 * c0);
+  const double want = k * (c0 * c0 + c0 * c1 + c1 * c1) * 300.0 / 3.0;
+  EXPECT_NEAR(panel.GetVolume(), want, 1e-3 * want);
+  for (auto& station : panel.Centine.items) {
+    CPanelSection& s = station->Section;
+    ASSERT_TRUE(s.ApplySheetings() && s.ApplyLE() && s.ApplyTE() && s.ApplySpars() && s.ApplySlots() &&
+                s.ApplyHoles(0, nullptr) && s.ApplyHoles(1, nullptr));
+  }
+  EXPECT_NEAR(panel.GetCoreVolume(), want, 1e-3 * want);
+}
+
+TEST_F(PanelSectionsTest, EndSectionPassesHandleTheirSpecialSettings) {
+  const CAirfoil naca = FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012");
+  {
+    SCOPED_TRACE("a pointed tip takes its section at the last station");
+    BuildWing(*project, {{300.0, 120.0, 120.0 + 0.5 * CurrentWingSettings().PannelloMinimalChordMM, 0.0, {0.0, 240.0}}},
+              naca, naca);
+    ASSERT_EQ(Panels().BuildPanelGeometry(), 1);
+    const CPannello& p = *Panels().items[0];
+    const CCentina& last = *p.Centine.items.back();
+    EXPECT_NEAR(p.TipSection.ChordMM, std::hypot(last.PuntoLE.x - last.PuntoTE.x, last.PuntoLE.y - last.PuntoTE.y), 1e-9);
+    EXPECT_DOUBLE_EQ(p.TipSection.Fraction, 0.8);
+  }
+  {
+    SCOPED_TRACE("an interpolated dihedral type is taken as given by angle");
+    BuildWing(*project, kTwoPanels, naca, naca);
+    Panels().items[1]->DiedroTipo = DihedralType::Interpolated;
+    ASSERT_EQ(Panels().BuildPanelGeometry(), 1);
+    EXPECT_EQ(Panels().items[1]->DiedroTipo, DihedralType::ByAngle);
+    EXPECT_NEAR(Panels().items[1]->DiedroElevazioneMM, std::tan(0.15) * 250.0, 1e-9);
+    EXPECT_NEAR(Panels().items[1]->TipSection.ElevationMM, std::tan(0.05) * 300.0 + std::tan(0.15) * 250.0, 1e-9);
+    EXPECT_NEAR(Panels().items[1]->DevelopedStartMM, 300.0 / std::cos(0.05), 1e-9);
+  }
+  {
+    SCOPED_TRACE("the first panel cannot take its root washout from a previous one");
+    BuildWing(*project, kTwoPanels, naca, naca);
+    Panels().items[0]->WashoutTipoInizio = WashoutType::Interpolated;
+    EXPECT_EQ(Panels().BuildPanelGeometry(), 0);
+  }
+}
+
+TEST_F(PanelSectionsTest, TiltedRibMergesCarryTheChainAndCutTheCollectedShapes) {
+  project->JoiningType = 2;
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
+            FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  for (auto& p : Panels().items)
+    for (auto& c : p->Centine.items) ASSERT_EQ(c->Section.ApplySheetings(), 1);
+  CPanelSection& joint = Station(0, 3);
+  ASSERT_EQ(joint.IsTilted, 1);
+  ASSERT_EQ(joint.MergeSheetings(0, 3), 1);
+  ASSERT_EQ(joint.TiltedSheetedOutline[0].GetKind(), drawing::kKindRegion);
+  EXPECT_NEAR(joint.TiltedSheetedOutline[0].GetArea(), joint.TiltedOutline.GetArea(), 0.02 * joint.TiltedOutline.GetArea());
+  // Side 1 of a panel's last station has no bay and stays empty.
+  SectionListPair cuts;
+  AddRectangleRegion(cuts[0], -5.0, -50.0, 10.0, 50.0);
+  ASSERT_EQ(joint.MergeLE(0, 3, &cuts), 1);
+  EXPECT_LT(joint.TiltedLEOutline[0].GetArea(), joint.TiltedSheetedOutline[0].GetArea() - 10.0);
+  EXPECT_EQ(joint.TiltedLEOutline[1].GetKind(), 0);
+  ASSERT_EQ(joint.MergeTE(0, 3), 1);
+  ASSERT_EQ(joint.MergeSpars(0, 3), 1);
+  ASSERT_EQ(joint.MergeSlots(0, 3), 1);
+  ASSERT_EQ(joint.MergeHoles(0, 3), 1);
+  EXPECT_EQ(joint.IsTilted, 1);
+  ASSERT_EQ(joint.TiltedHoleOutlines[0].GetCount(), 1);
+  EXPECT_NEAR(joint.TiltedHoleOutlines[0].GetAt(0)->GetArea(), joint.TiltedLEOutline[0].GetArea(), 1e-6);
+  // A loft without a usable range fails the merge and clears the flag.
+  joint.FirstStation = joint.LastStation = 3;
+  EXPECT_EQ(joint.MergeSheetings(0, 3), 0);
+  EXPECT_EQ(joint.IsTilted, 0);
+}
+
+TEST_F(PanelSectionsTest, PlanOutlineClosesTheFittedEdgesOfThePanel) {
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.0, 0.0, 0.12), FourDigitAirfoil(0.0, 0.0, 0.12));
+  for (int i = 0; i < 2; ++i) {
+    const CPannello& p = *Panels().items[i];
+    ASSERT_EQ(p.PlanOutline.GetKind(), drawing::kKindRegion) << i;
+    const double want = (p.GetRootChord() + p.GetTipChord()) / 2.0 * p.LunghezzaMM;
+    EXPECT_NEAR(p.PlanAreaMM2, want, 1e-6 * want) << i;
+  }
+  // A moved tip edge point: the fitted leading edge keeps its root and reaches the new tip.
+  CPannello& a = *Panels().items[0];
+  a.yLEFineMM += 12.0;
+  a.BuildPlanOutline();
+  CPoint2D tip, root;
+  ASSERT_TRUE(a.CurvaLE.GetEndPoint(0, tip) && a.CurvaLE.GetEndPoint(1, root));
+  EXPECT_NEAR(tip.y, a.yLEFineMM, 1e-9);
+  EXPECT_NEAR(root.y, a.yLEInizioMM, 1e-9);
+  EXPECT_NEAR(root.x, a.xInizioMM, 1e-9);
+  EXPECT_NEAR(a.PlanAreaMM2, (a.GetRootChord() + a.GetTipChord()) / 2.0 * a.LunghezzaMM, 1e-3);
 }
 
 }  // namespace
