@@ -1,19 +1,27 @@
 #include "wing_geometry/wing_tip_placement.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "drawing/entity_transforms.h"
+#include "platform/file_utilities.h"
 #include "preview3d/entity_extrusion.h"
 #include "wing/progetto.h"
 #include "wing/shapes.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing/wing_settings.h"
 
 namespace {
 
 // Angles and lengths below this count as zero.
 constexpr double kNoAngle = 1e-7;
+// The wing tip's chord is measured this often along the span.
+constexpr double kTipSliceMM = 10.0;
+// How far the measuring line reaches past the outline.
+constexpr double kMeasureOvershootMM = 10.0;
 // The wing tip ends this part of the root chord behind the root trailing edge.
 constexpr double kTipPointChordFraction = 0.75;
 
@@ -31,6 +39,23 @@ const CProgetto* ProjectOf(const CPannello& panel) {
 double HalfGap(const CPannello& panel) {
   const CProgetto* project = ProjectOf(panel);
   return project ? project->DistanzaFraSemialiMM / 2.0 : 0.0;
+}
+
+// Distance between the highest and the lowest crossing of the vertical line at x.
+double ChordAt(const CQvxCurve& outline, double x) {
+  const CRectD r = outline.GetExtents();
+  CQvxCurve line;
+  if (!line.SetAsLine(CPoint2D(x, r.bottom - kMeasureOvershootMM), CPoint2D(x, r.top + kMeasureOvershootMM)))
+    return 0.0;
+  CPointArray crossings;
+  outline.Intersect(line, crossings, false);
+  if (crossings.GetSize() < 2) return 0.0;
+  double lo = std::numeric_limits<double>::max(), hi = -lo;
+  for (int i = 0; i < crossings.GetSize(); ++i) {
+    lo = std::min(lo, crossings[i].y);
+    hi = std::max(hi, crossings[i].y);
+  }
+  return hi - lo;
 }
 
 void StationAxisRotation(CMatrix3D& t, const CCentina& station, double angle) {
@@ -82,11 +107,16 @@ bool BuildWingTipPlanLines(CPannello& tip) {
   if (!ok) {
     tip.CurvaTE.Reset(false, false);
     tip.CurvaLE.Reset(false, false);
+    return false;
   }
-  return ok;
+  // The plan outline is joined from the curves' display polylines.
+  tip.CurvaTE.GetCurve(0);
+  tip.CurvaLE.GetCurve(0);
+  return true;
 }
 
-bool BuildWingTip(CPannello& tip, const CQvxCurve& planOutline, CShapes* holes, WingTipFlatPart& out) {
+bool BuildWingTip(CPannello& tip, CShapes* holes, WingTipFlatPart& out) {
+  const CQvxCurve& planOutline = tip.PlanOutline;
   out.part.Reset(false, false);
   out.cut.RemoveAll();
   if (!tip.IS_WINGTIP || planOutline.GetKind() != drawing::kKindRegion || !planOutline.GetCurve()) return false;
@@ -237,4 +267,25 @@ int RemoveCrossingTiltedStations(CCentine& copies) {
     ++i;
   }
   return removed;
+}
+
+double GetWingTipVolume(const CPannello& tip) {
+  const CQvxCurve& planOutline = tip.PlanOutline;
+  const double rootChord = tip.GetRootChord();
+  if (!tip.IS_WINGTIP || rootChord < CurrentWingSettings().TollMM || planOutline.GetKind() != drawing::kKindRegion)
+    return 0.0;
+  const CPannelli* list = tip.GetOwner();
+  const CPannello* body = list ? list->LastBodyPanel() : nullptr;
+  if (!body || body == &tip || body->CentineCopy.items.empty()) return 0.0;
+  const CQvxCurve& lastRib = body->CentineCopy.items.back()->Section.Outline;
+  if (lastRib.GetKind() != drawing::kKindRegion) return 0.0;
+  const double k = lastRib.GetArea() / (rootChord * rootChord);
+  double volume = 0.0, x1 = tip.xInizioMM, c1 = rootChord;
+  for (double x2 = x1 + kTipSliceMM; x2 < tip.xFineMM; x2 += kTipSliceMM) {
+    const double c2 = ChordAt(planOutline, x2);
+    volume += FrustumVolume(k * c1 * c1, k * c2 * c2, x2 - x1);
+    x1 = x2;
+    c1 = c2;
+  }
+  return volume;
 }

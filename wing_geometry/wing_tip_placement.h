@@ -39,7 +39,11 @@ bool BuildWingTipPlanLines(CPannello& tip);
 // The flat part from the wing tip's plan outline: true span of the tilted
 // tip, span along +y from the joint, extents from (0, 0). Takes the previous
 // panel's dihedral into the wing tip. Empty when the outline is no region.
-bool BuildWingTip(CPannello& tip, const CQvxCurve& planOutline, CShapes* holes, WingTipFlatPart& out);
+bool BuildWingTip(CPannello& tip, CShapes* holes, WingTipFlatPart& out);
+
+// Cubic millimetres: slices of the plan outline every 10 mm, each section
+// similar to the last body rib; 0 without a body panel or a root chord.
+double GetWingTipVolume(const CPannello& tip);
 
 // Appends the extruded flat part, placed at the previous panel's tip, to the
 // scene's wing-tip part; the number of objects added.

@@ -12,7 +12,6 @@
 #include "wing/station.h"
 #include "wing/tests/wing_test_env.h"
 #include "wing/wing_panel.h"
-#include "wing_geometry/panel_volume.h"
 
 namespace {
 
@@ -56,14 +55,17 @@ TEST_F(PanelVolumeTest, CircularSectionsLoftIntoAConeFrustum) {
   CPannello* body = AddBody(300.0, {0.0, 120.0, 300.0});
   Place();
   // The radius falls linearly from 20 to 10 over the span.
-  for (auto& s : body->Centine.items) Disc(s->Section.Outline, 20.0 - s->PosizioneApplicataMM / 30.0);
+  for (auto& s : body->Centine.items) {
+    s->Section.PositionMM = s->PosizioneApplicataMM;
+    Disc(s->Section.Outline, 20.0 - s->PosizioneApplicataMM / 30.0);
+  }
   const double exact = std::numbers::pi / 3 * 300.0 * (20.0 * 20.0 + 20.0 * 10.0 + 10.0 * 10.0);
-  EXPECT_NEAR(GetPanelVolume(*body, nullptr), exact, 1e-6 * exact);
+  EXPECT_NEAR(body->GetVolume(), exact, 1e-6 * exact);
 
   CPannello* single = AddBody(100.0, {50.0});
   Place();
   Disc(single->Centine.items[0]->Section.Outline, 5.0);
-  EXPECT_EQ(GetPanelVolume(*single, nullptr), 0.0) << "a single station holds no volume";
+  EXPECT_EQ(single->GetVolume(), 0.0) << "a single station holds no volume";
 }
 
 TEST_F(PanelVolumeTest, CoreVolumeLoftsFacingRibPiecesOnly) {
@@ -75,7 +77,7 @@ TEST_F(PanelVolumeTest, CoreVolumeLoftsFacingRibPiecesOnly) {
   Square(*from[1].GetAt(from[1].AddNew()), 4.0);  // no partner on the other side
   Square(*to[0].GetAt(to[0].AddNew()), 6.0);
   Square(*from[0].GetAt(from[0].AddNew()), 50.0);  // faces away from the bay
-  EXPECT_NEAR(GetPanelCoreVolume(*body), (100.0 + 36.0 + 60.0) * 40.0 / 3.0, 1e-9);
+  EXPECT_NEAR(body->GetCoreVolume(), (100.0 + 36.0 + 60.0) * 40.0 / 3.0, 1e-9);
 }
 
 TEST_F(PanelVolumeTest, PointedWingTipSlicesAsSimilarSections) {
@@ -87,15 +89,15 @@ TEST_F(PanelVolumeTest, PointedWingTipSlicesAsSimilarSections) {
   // The last body rib: 1000 mm2 at a 100 mm chord.
   Region(body->CentineCopy.AddCentina()->Section.Outline, {{0, 0}, {100, 0}, {100, 10}, {0, 10}});
   // A triangle: the chord falls linearly to nothing at the tip.
-  CQvxCurve plan;
-  Region(plan, {{300, 0}, {360, 50}, {300, 100}});
+  Region(tip->PlanOutline, {{300, 0}, {360, 50}, {300, 100}});
   ASSERT_NEAR(tip->GetRootChord(), 100.0, 1e-12);
   // Slices stop before the tip (the last at 350): k c0^2 times the integral
   // of (1 - x/60)^2 from 0 to 50.
   const double expected = 1000.0 * 20.0 * (1.0 - 1.0 / 216.0);
-  EXPECT_NEAR(GetPanelVolume(*tip, &plan), expected, 1e-6);
-  EXPECT_EQ(GetPanelVolume(*tip, nullptr), 0.0);
-  EXPECT_EQ(GetPanelCoreVolume(*tip), 0.0);
+  EXPECT_NEAR(tip->GetVolume(), expected, 1e-6);
+  EXPECT_EQ(tip->GetCoreVolume(), 0.0);
+  tip->PlanOutline.Reset(false, false);
+  EXPECT_EQ(tip->GetVolume(), 0.0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "drawing/region_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/tests/wing_test_env.h"
@@ -51,10 +52,11 @@ CPoint2D EndPoint(const CQvxCurve& c, int end) {
   return p;
 }
 
-double Direction(const CQvxCurve& c, int end) {
-  double dx = 0, dy = 0;
-  EXPECT_TRUE(c.GetEndTangent(end, dx, dy));
-  return std::atan2(dy, dx);
+// The tangent of the curve itself, not of its display polyline.
+double Direction(CQvxCurve& c, int end) {
+  GeoPoint t{};
+  EXPECT_TRUE(end == 0 ? GetCurveStartTangent(c.GetCurve(1), &t) : GetCurveEndTangent(c.GetCurve(1), &t));
+  return std::atan2(t.y, t.x);
 }
 
 // The plan outline of a rectangular tip: span along x, chord along y.
@@ -70,7 +72,9 @@ CPoint3D Mapped(const CMatrix3D& t, CPoint3D p) {
 }
 
 TEST_F(WingTipTest, PlanCurvesMeetAQuarterChordBehindTheRootLeadingEdge) {
-  Build(true);
+  Build(true);  // the panel list's plan pass builds the wing tip's curves too
+  ASSERT_EQ(tip->PlanOutline.GetKind(), drawing::kKindRegion);
+  EXPECT_GT(tip->PlanOutline.GetArea(), 0.0);
   ASSERT_TRUE(BuildWingTipPlanLines(*tip));
   const double rootChord = tip->GetRootChord();
   ASSERT_NEAR(rootChord, 170.0, 1e-9);
@@ -109,9 +113,8 @@ TEST_F(WingTipTest, LoneWingTipHasNoCurvesAndOnlyTheQuarterTurn) {
   EXPECT_NEAR(p.z, 3, 1e-12);
   CDati3DView scene(nullptr);
   WingTipFlatPart flat;
-  CQvxCurve outline;
-  RectangleRegion(outline, 0, 0, 50, 80);
-  ASSERT_TRUE(BuildWingTip(*tip, outline, nullptr, flat));
+  RectangleRegion(tip->PlanOutline, 0, 0, 50, 80);
+  ASSERT_TRUE(BuildWingTip(*tip, nullptr, flat));
   EXPECT_EQ(AddWingTip3D(*tip, flat.cut, scene), 0);
   EXPECT_EQ(scene.parts.GetSize(), 0);
 }
@@ -123,10 +126,9 @@ TEST_F(WingTipTest, FlatPartHasTheTrueSpanOfTheTiltedTip) {
   };
   for (const Case& c : {Case{0.0, 1.0}, Case{kTenDegrees, 1.0154266118857451}}) {
     body->DiedroAngolo = c.dihedral;
-    CQvxCurve outline;
-    RectangleRegion(outline, tip->xInizioMM, 20.0, tip->xFineMM, 100.0);
+    RectangleRegion(tip->PlanOutline, tip->xInizioMM, 20.0, tip->xFineMM, 100.0);
     WingTipFlatPart flat;
-    ASSERT_TRUE(BuildWingTip(*tip, outline, nullptr, flat));
+    ASSERT_TRUE(BuildWingTip(*tip, nullptr, flat));
     EXPECT_DOUBLE_EQ(tip->DiedroAngolo, c.dihedral);
     const CRectD r = flat.part.GetExtents();
     EXPECT_NEAR(r.left, 0.0, 1e-9);
@@ -136,10 +138,10 @@ TEST_F(WingTipTest, FlatPartHasTheTrueSpanOfTheTiltedTip) {
     EXPECT_EQ(flat.part.GetRegionFillColor(), kWingTipFillColour);
     ASSERT_EQ(flat.cut.GetCount(), 1);
   }
-  CQvxCurve notRegion;
-  notRegion.SetAsLine(CPoint2D(0, 0), CPoint2D(1, 1));
+  tip->PlanOutline.Reset(false, false);
+  tip->PlanOutline.SetAsLine(CPoint2D(0, 0), CPoint2D(1, 1));
   WingTipFlatPart flat;
-  EXPECT_FALSE(BuildWingTip(*tip, notRegion, nullptr, flat));
+  EXPECT_FALSE(BuildWingTip(*tip, nullptr, flat));
   EXPECT_EQ(flat.cut.GetCount(), 0);
 }
 
@@ -151,10 +153,9 @@ TEST_F(WingTipTest, ThreeDShapeSpansThePlanLengthAndRisesWithTheDihedral) {
   body->TipSection.ElevationMM = 12.0;
   body->TipSection.WashoutAngle = 0.0;
   tip->ThicknessWingTipMM = 4.0;
-  CQvxCurve outline;
-  RectangleRegion(outline, tip->xInizioMM, 130.0, tip->xFineMM, 210.0);
+  RectangleRegion(tip->PlanOutline, tip->xInizioMM, 130.0, tip->xFineMM, 210.0);
   WingTipFlatPart flat;
-  ASSERT_TRUE(BuildWingTip(*tip, outline, nullptr, flat));
+  ASSERT_TRUE(BuildWingTip(*tip, nullptr, flat));
   CDati3DView scene(nullptr);
   ASSERT_GT(AddWingTip3D(*tip, flat.cut, scene), 0);
   Part3D* part = scene.parts.FindOrAdd(kWingTipPartName, false);
