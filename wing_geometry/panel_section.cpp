@@ -823,6 +823,52 @@ int CPanelSection::BuildTiltedOutlineFrom(int kind, int side, CQvxCurve& target)
   return BuildOutlineInPlane(found, target);
 }
 
+namespace {
+
+// A circle by a tenth of the loft points, a short straight outline by its
+// vertices, anything else by half of them.
+constexpr int kLongestVertexOutline = 7;
+
+void SampleForLoft(const CQvxCurve& entity, CPointArray& out) {
+  out.RemoveAll();
+  const int n = CurrentWingSettings().NumPuntiInterpAngled;
+  if (entity.GetKind() == drawing::kKindCircle) {
+    CPointArray path;
+    if (PolylineVertices(entity, path)) DivideByArcLength(path, n / 10, out);
+    return;
+  }
+  if (CQvxCurve::HasOnlyStraightSegments(entity.GetCurve()) && entity.GetSegmentCount() <= kLongestVertexOutline) {
+    entity.GetVertexPoints(out);
+    return;
+  }
+  CPointArray path;
+  if (PolylineVertices(entity, path)) DivideByArcLength(path, n / 2, out);
+}
+
+}  // namespace
+
+void CPanelSection::CollectLoftedShape(const CQvxCurve* first, CCentina& firstStation, const CQvxCurve* second,
+                                       CCentina& secondStation, CQvxCurves& collected) const {
+  CPointArray& a = firstStation.Section.LoftPoints;
+  CPointArray& b = secondStation.Section.LoftPoints;
+  a.RemoveAll();
+  b.RemoveAll();
+  if (first) SampleForLoft(*first, a);
+  if (second) SampleForLoft(*second, b);
+  if (!a.IsEmpty() && !b.IsEmpty()) {
+    CPoint3DArray found;
+    for (int k = 0; k < std::min(a.GetSize(), b.GetSize()); ++k) {
+      CPoint3D hit;
+      if (IntersectSegment(StationPoint(firstStation, a[k]), StationPoint(secondStation, b[k]), false, false, hit))
+        found.Add(hit);
+    }
+    CQvxCurve outline;
+    if (BuildOutlineInPlane(found, outline)) collected.AddCopy(outline, nullptr, -999);
+  }
+  a.RemoveAll();
+  b.RemoveAll();
+}
+
 int CPanelSection::BuildOutlineInPlane(const CPoint3DArray& points, CQvxCurve& target) const {
   const double c = std::cos(VerticalAngle);
   if (points.GetSize() <= 2 || std::fabs(c) < kTinyValue) return 0;

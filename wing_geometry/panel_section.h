@@ -106,6 +106,12 @@ class CPanelSection {
   int FindTiltedRange(double reach);
   int BuildTiltedOutlineFrom(int kind, int side, CQvxCurve& target);
   int BuildOutlineInPlane(const CPoint3DArray& points, CQvxCurve& target) const;
+  // An element's cut shape at the two stations of a bay (first for its bay
+  // side 1, second for side 0) lofted across the bay and cut with this
+  // section's plane; the outline in the plane is added to collected. Nothing
+  // is added when either shape is missing.
+  void CollectLoftedShape(const CQvxCurve* first, CCentina& firstStation, const CQvxCurve* second,
+                          CCentina& secondStation, CQvxCurves& collected) const;
   // Side 0 needs a previous station, side 1 a next one.
   bool HasBaySide(int stationIndex, int side) const;
   // The segment p1 to p2 cut with the section plane; limits in the segment

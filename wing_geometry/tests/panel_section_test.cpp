@@ -540,4 +540,31 @@ TEST_F(PanelSectionsTest, PlanOutlineClosesTheFittedEdgesOfThePanel) {
   EXPECT_NEAR(a.PlanAreaMM2, (a.GetRootChord() + a.GetTipChord()) / 2.0 * a.LunghezzaMM, 1e-3);
 }
 
+TEST_F(PanelSectionsTest, BayShapesAreLoftedIntoTheTiltedRibPlane) {
+  project->JoiningType = 2;
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
+            FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+  ASSERT_EQ(Panels().CreateSections(), 1);
+  CPannello& a = *Panels().items[0];
+  CCentina& before = *a.Centine.items[2];
+  CCentina& joint = *a.Centine.items[3];
+  ASSERT_NEAR(joint.Section.VerticalAngle, 0.05, 1e-12);
+  // A spar slot 10 mm wide and 40 mm high at both ends of the bay.
+  CQvxCurve slot;
+  slot.MakeRectangle(CPoint2D(60.0, -20.0), 10.0, 40.0, 0.0, 0.0);
+  CQvxCurves collected(CQvxCurves::ChildTag{});
+  joint.Section.CollectLoftedShape(&slot, before, &slot, joint, collected);
+  ASSERT_EQ(collected.GetCount(), 1);
+  const CRectD box = collected.GetAt(0)->GetExtents();
+  // The swept leading edge shears the slot a little along the tilted plane:
+  // its ends lie +-20 tan(0.05) mm either side of the joint, where the
+  // leading edge stands 0.1 mm further forward or back.
+  EXPECT_NEAR(box.right - box.left, 10.2, 0.02);
+  EXPECT_NEAR(box.left, 60.0, 0.5);
+  EXPECT_NEAR(box.Height(), 40.0 / std::cos(0.05), 0.1);
+  EXPECT_TRUE(before.Section.LoftPoints.IsEmpty() && joint.Section.LoftPoints.IsEmpty());
+  joint.Section.CollectLoftedShape(&slot, before, nullptr, joint, collected);
+  EXPECT_EQ(collected.GetCount(), 1);
+}
+
 }  // namespace
