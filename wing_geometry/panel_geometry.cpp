@@ -18,6 +18,7 @@
 #include "wing/section_pickers.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
+#include "wing_geometry/wing_tip_placement.h"
 
 namespace {
 
@@ -33,8 +34,11 @@ double PlanChord(const CCentina& station) {
 }  // namespace
 
 void CPannello::BuildPlanLines() {
-  // The wing tip's own shape is built by its own builder.
-  if (IS_WINGTIP) return;
+  if (IS_WINGTIP) {
+    BuildWingTipPlanLines(*this);
+    BuildPlanOutline();
+    return;
+  }
   CurvaTE.Reset(false, false);
   CurvaLE.Reset(false, false);
   CurvaTE.StartPolyline(CPoint2D(xInizioMM, yTEInizioMM));
@@ -316,8 +320,7 @@ int CPannello::BuildSpacedNoseTemplates(int /*index*/) {
 }
 
 double CPannello::GetVolume() const {
-  // The wing tip's volume follows its own plan outline.
-  if (IS_WINGTIP) return 0.0;
+  if (IS_WINGTIP) return GetWingTipVolume(*this);
   double volume = 0.0;
   for (int j = 0; j + 1 < Centine.GetSize(); ++j) {
     const CPanelSection& a = Centine.items[j]->Section;

@@ -1,0 +1,228 @@
+#include "preview3d/preview_model.h"
+
+#include <algorithm>
+
+#include "platform/settings_file.h"
+
+namespace {
+
+void Grow(CBox3D& box, bool& seen, const CBox3D& other) {
+  if (!seen) {
+    box = other;
+    seen = true;
+    return;
+  }
+  box.xmin = std::min(box.xmin, other.xmin);
+  box.xmax = std::max(box.xmax, other.xmax);
+  box.ymin = std::min(box.ymin, other.ymin);
+  box.ymax = std::max(box.ymax, other.ymax);
+  box.zmin = std::min(box.zmin, other.zmin);
+  box.zmax = std::max(box.zmax, other.zmax);
+}
+
+void Grow(std::array<float, 6>& e, bool& seen, double x, double y, double z) {
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
+  if (!seen) {
+    e = {fx, fx, fy, fy, fz, fz};
+    seen = true;
+    return;
+  }
+  e[0] = std::min(e[0], fx);
+  e[1] = std::max(e[1], fx);
+  e[2] = std::min(e[2], fy);
+  e[3] = std::max(e[3], fy);
+  e[4] = std::min(e[4], fz);
+  e[5] = std::max(e[5], fz);
+}
+
+struct IntKey {
+  const char* key;
+  int CDati3DView::*field;
+};
+struct DoubleKey {
+  const char* key;
+  int axis;
+};
+constexpr IntKey kIntKeys[] = {
+    {"DRAW_ALSO_X_MIRROR", &CDati3DView::mirror},
+    {"SHOW_XY_GRID", &CDati3DView::showXY},
+    {"SHOW_XZ_GRID", &CDati3DView::showXZ},
+    {"SHOW_YZ_GRID", &CDati3DView::showYZ},
+    {"LINK_WINGPLAN_TO_XY_GRID", &CDati3DView::linkWingPlanToXYGrid},
+    {"SET_Z_GRID_OFFSET_UNDER_PARTS", &CDati3DView::zOffsetUnderParts},
+};
+constexpr const char* kStepKeys[] = {"xGridStep", "yGridStep", "zGridStep"};
+constexpr const char* kOffsetKeys[] = {"xGridOffset", "yGridOffset", "zGridOffset"};
+constexpr const char* kColourKeys[] = {"xyRGBGrid", "xzRGBGrid", "yzRGBGrid"};
+
+}  // namespace
+
+CBox3D Mesh3D::GetExtents() const { return triangles.GetExtents(); }
+
+int Object3D::TriangleCount() const {
+  const int n = vertices.GetSize();
+  if (GetPrimitive() == Primitive3D::TriangleList) return n / 3;
+  return n >= 3 ? n - 2 : 0;
+}
+
+void Object3D::GetTriangles(TriangleList& out) const {
+  const CPoint3DArray& v = vertices;
+  const int n = v.GetSize();
+  switch (GetPrimitive()) {
+    case Primitive3D::TriangleList:
+      for (int k = 0; k + 2 < n; k += 3) out.Add(v[k], v[k + 1], v[k + 2]);
+      break;
+    case Primitive3D::PlanarStrip:
+    case Primitive3D::StripWithNormals:
+      for (int i = 2; i < n; ++i) {
+        if (i % 2)
+          out.Add(v[i - 1], v[i - 2], v[i]);
+        else
+          out.Add(v[i - 2], v[i - 1], v[i]);
+      }
+      break;
+    case Primitive3D::PlanarFan:
+      for (int i = 2; i < n; ++i) out.Add(v[0], v[i - 1], v[i]);
+      break;
+  }
+}
+
+void Part3D::Purge() {
+  auto& m = meshes.items;
+  m.erase(std::remove_if(m.begin(), m.end(), [](const auto& x) { return x->triangles.IsEmpty(); }), m.end());
+  auto& o = objects.items;
+  o.erase(std::remove_if(o.begin(), o.end(), [](const auto& x) { return x->vertices.IsEmpty(); }), o.end());
+  auto& p = pictures.items;
+  p.erase(std::remove_if(p.begin(), p.end(), [](const auto& x) { return x->vertices.IsEmpty(); }), p.end());
+  auto& s = smoothMeshes.items;
+  s.erase(std::remove_if(s.begin(), s.end(), [](const auto& x) { return x->triangles.IsEmpty(); }), s.end());
+}
+
+bool Part3D::IsEmpty() const {
+  return meshes.IsEmpty() && objects.IsEmpty() && pictures.IsEmpty() && smoothMeshes.IsEmpty();
+}
+
+bool Part3D::GetExtents(CBox3D& box) const {
+  bool seen = false;
+  for (const auto& m : meshes.items)
+    if (!m->triangles.IsEmpty()) Grow(box, seen, m->GetExtents());
+  for (const auto& o : objects.items)
+    if (!o->vertices.IsEmpty()) Grow(box, seen, o->GetExtents());
+  for (const auto& m : smoothMeshes.items)
+    if (!m->triangles.IsEmpty()) Grow(box, seen, m->GetExtents());
+  return seen;
+}
+
+Part3D* Part3DList::FindOrAdd(const std::string& name, bool create) {
+  for (auto& p : items)
+    if (p->name == name) return p.get();
+  if (!create) return nullptr;
+  Part3D* part = Add();
+  part->name = name;
+  return part;
+}
+
+void Part3DList::Purge() {
+  for (auto& p : items) p->Purge();
+}
+
+CDati3DView::CDati3DView(CSettingsFile* settings) : settings_(settings) {
+  if (settings_) {
+    for (const auto& k : kIntKeys) this->*k.field = settings_->GetInt(kSection, k.key, this->*k.field);
+    for (int a = 0; a < 3; ++a) {
+      gridStep[a] = settings_->GetDouble(kSection, kStepKeys[a], gridStep[a]);
+      gridOffset[a] = settings_->GetDouble(kSection, kOffsetKeys[a], gridOffset[a]);
+      gridColour[a] = static_cast<Colorref>(
+          settings_->GetInt(kSection, kColourKeys[a], static_cast<int>(gridColour[a])));
+    }
+  }
+  for (auto& g : grids) {
+    g = std::make_unique<Object3D>(this);
+    g->selfLit = 1;
+  }
+}
+
+CDati3DView::~CDati3DView() {
+  if (settings_) {
+    for (const auto& k : kIntKeys) settings_->WriteInt(kSection, k.key, this->*k.field);
+    for (int a = 0; a < 3; ++a) {
+      settings_->WriteDouble(kSection, kStepKeys[a], gridStep[a]);
+      settings_->WriteDouble(kSection, kOffsetKeys[a], gridOffset[a]);
+      settings_->WriteInt(kSection, kColourKeys[a], static_cast<int>(gridColour[a]));
+    }
+  }
+}
+
+void CDati3DView::UpdateExtents() {
+  maxDrawOrder = 0;
+  bool seen = false;
+  for (const auto& part : parts.items) {
+    for (const auto& m : part->meshes.items) {
+      maxDrawOrder = std::max(maxDrawOrder, m->drawOrder);
+      for (int i = 0; i < m->triangles.GetSize(); ++i)
+        for (int v = 0; v < 3; ++v) {
+          const CPoint3D& p = m->triangles[i].Vertex(v);
+          Grow(extents, seen, p.x, p.y, p.z);
+        }
+    }
+    for (const auto& o : part->objects.items) {
+      maxDrawOrder = std::max(maxDrawOrder, o->drawOrder);
+      for (int i = 0; i < o->vertices.GetSize(); ++i) Grow(extents, seen, o->vertices[i].x, o->vertices[i].y, o->vertices[i].z);
+    }
+    for (const auto& m : part->smoothMeshes.items) {
+      maxDrawOrder = std::max(maxDrawOrder, m->drawOrder);
+      for (int i = 0; i < m->triangles.GetSize(); ++i) {
+        const CBox3D& b = m->triangles[i].GetBox();
+        Grow(extents, seen, b.xmin, b.ymin, b.zmin);
+        Grow(extents, seen, b.xmax, b.ymax, b.zmax);
+      }
+    }
+  }
+  UpdateViewExtents(1);
+  if (zOffsetUnderParts) gridOffset[2] = viewExtents[4];
+  if (linkWingPlanToXYGrid) MovePicturesOfFirstPart(gridOffset[2] - 1);
+}
+
+void CDati3DView::UpdateViewExtents(int shiftCentre) {
+  viewExtents = extents;
+  if (mirror) viewExtents[0] = -extents[1];
+  // The view centre moves a fifth of the width towards the mirror side.
+  constexpr float kCentreShift = 0.2f;
+  centre[0] = (viewExtents[0] + viewExtents[1]) / 2;
+  if (shiftCentre) centre[0] -= kCentreShift * (viewExtents[1] - viewExtents[0]);
+  centre[1] = (viewExtents[2] + viewExtents[3]) / 2;
+  centre[2] = (viewExtents[4] + viewExtents[5]) / 2;
+  if (!parts.IsEmpty() && !parts[0].pictures.IsEmpty()) gridOffset[2] = viewExtents[4] - 2;
+}
+
+CBox3D CDati3DView::GetExtents() const {
+  CBox3D b;
+  b.xmin = extents[0], b.xmax = extents[1];
+  b.ymin = extents[2], b.ymax = extents[3];
+  b.zmin = extents[4], b.zmax = extents[5];
+  return b;
+}
+
+void CDati3DView::SetMirror(int flag) {
+  mirror = flag;
+  for (auto& g : grids) g->mirror = flag;
+  for (auto& part : parts.items) {
+    for (auto& m : part->meshes.items) m->mirror = flag;
+    for (auto& o : part->objects.items) o->mirror = flag;
+  }
+}
+
+void CDati3DView::HighlightObjects(int partIndex, const std::string& name, int flag) {
+  if (partIndex < 0 || partIndex >= parts.GetSize()) return;
+  Part3D& part = parts[partIndex];
+  for (auto& m : part.meshes.items)
+    if (m->name == name) m->highlighted = flag;
+  for (auto& o : part.objects.items)
+    if (o->name == name) o->highlighted = flag;
+}
+
+void CDati3DView::MovePicturesOfFirstPart(double z) {
+  if (parts.IsEmpty()) return;
+  for (auto& pic : parts[0].pictures.items)
+    for (int i = 0; i < pic->vertices.GetSize(); ++i) pic->vertices[i].z = z;
+}

@@ -1,0 +1,223 @@
+#pragma once
+// The 3D model of a wing project as the preview shows it: named parts, each
+// with triangle meshes, primitive vertex objects and plan pictures, plus the
+// preview's display settings.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/box3d.h"
+#include "geometry/matrix3d.h"
+#include "geometry/point3d.h"
+#include "preview3d/triangle3d.h"
+
+class CDati3DView;
+class CSettingsFile;
+
+// COLORREF: 0x00BBGGRR.
+using Colorref = uint32_t;
+
+// Deletes every owned item of a pointer list and empties it.
+template <typename T>
+void ClearOwnedObjects(std::vector<std::unique_ptr<T>>& list) {
+  list.clear();
+}
+
+enum class Primitive3D { TriangleList = 0, PlanarStrip = 1, PlanarFan = 2, StripWithNormals = 3 };
+
+// The default object name (string 64169).
+inline constexpr const char* kUnnamed3D = "Unnamed";
+
+class Mesh3D {
+ public:
+  explicit Mesh3D(CDati3DView* owner = nullptr) : owner(owner) {}
+  virtual ~Mesh3D() = default;
+
+  CBox3D GetExtents() const;
+  bool HasGeometry() const { return !triangles.IsEmpty() || !segmentStarts.IsEmpty(); }
+
+  CDati3DView* owner;
+  std::string name = kUnnamed3D;
+  int visible = 1;
+  Colorref colour = 0;
+  TriangleList triangles;
+  int twoSided = 1;
+  int mirror = 0;
+  int drawOrder = 0;
+  int reserved = -1;
+  CMatrix3D transform;
+  CPoint3DArray segmentStarts, segmentEnds;
+  int highlighted = 0;
+  float lineDepthBias = 1.0f;
+  double colourFactor = 0.7;
+  double emissiveFactor = 0.5 / 255;
+};
+
+class Object3D {
+ public:
+  explicit Object3D(CDati3DView* owner = nullptr) : owner(owner) {}
+  virtual ~Object3D() = default;
+
+  CBox3D GetExtents() const { return vertices.GetBounds(); }
+  Primitive3D GetPrimitive() const { return static_cast<Primitive3D>(primitive); }
+  // The triangles the vertex list stands for under its primitive.
+  int TriangleCount() const;
+  // Appends those triangles in their drawn winding.
+  void GetTriangles(TriangleList& out) const;
+
+  CDati3DView* owner;
+  std::string name = kUnnamed3D;
+  int visible = 1;
+  Colorref colour = 0;
+  CPoint3DArray vertices;
+  int primitive = 0;  // a Primitive3D, stored as its number
+  int flip = 0;
+  int twoSided = 1;
+  int cullCounterClockwise = 1;
+  int mirror = 0;
+  int drawOrder = 0;
+  int reserved = -1;
+  CMatrix3D transform;
+  int fixedNormal = 0;
+  CPoint3D normal;
+  CPoint3DArray segmentStarts, segmentEnds;
+  int selfLit = 0;
+  int highlighted = 0;
+  double emissiveFactor = 0.7 / 255;
+  double colourFactor = 0.7;
+};
+
+// A tile of the plan picture; its image belongs to the picture code.
+class Picture3D {
+ public:
+  explicit Picture3D(CDati3DView* owner = nullptr) : owner(owner) {}
+  virtual ~Picture3D() = default;
+  CDati3DView* owner;
+  std::string name = kUnnamed3D;
+  int visible = 1;
+  CPoint3DArray vertices;
+};
+
+// One owning list type for each kind of item; every item knows the model.
+template <typename T>
+class OwnedList3D {
+ public:
+  explicit OwnedList3D(CDati3DView* owner = nullptr) : owner_(owner) {}
+  int GetSize() const { return static_cast<int>(items.size()); }
+  bool IsEmpty() const { return items.empty(); }
+  T& operator[](int i) { return *items[static_cast<size_t>(i)]; }
+  const T& operator[](int i) const { return *items[static_cast<size_t>(i)]; }
+  T* Add() {
+    items.push_back(std::make_unique<T>(owner_));
+    return items.back().get();
+  }
+  void RemoveAll() { ClearOwnedObjects(items); }
+  CDati3DView* GetOwner() const { return owner_; }
+
+  std::vector<std::unique_ptr<T>> items;
+
+ private:
+  CDati3DView* owner_;
+};
+
+class Mesh3DList : public OwnedList3D<Mesh3D> {
+ public:
+  using OwnedList3D::OwnedList3D;
+  Mesh3D* AddMesh() { return Add(); }
+};
+
+class Object3DList : public OwnedList3D<Object3D> {
+ public:
+  using OwnedList3D::OwnedList3D;
+  Object3D* AddObject() { return Add(); }
+};
+
+class Picture3DList : public OwnedList3D<Picture3D> {
+ public:
+  using OwnedList3D::OwnedList3D;
+  Picture3D* AddPicture() { return Add(); }
+};
+
+class Part3D {
+ public:
+  explicit Part3D(CDati3DView* owner = nullptr)
+      : owner(owner), meshes(owner), objects(owner), pictures(owner), smoothMeshes(owner) {}
+  virtual ~Part3D() = default;
+
+  // Drops items that hold nothing to draw.
+  void Purge();
+  bool IsEmpty() const;
+  // Union of the boxes of its meshes, objects and smooth meshes; false when
+  // none holds a point.
+  bool GetExtents(CBox3D& box) const;
+
+  CDati3DView* owner;
+  std::string name;
+  int shown = 1;
+  Mesh3DList meshes;
+  Object3DList objects;
+  Picture3DList pictures;
+  Mesh3DList smoothMeshes;  // nothing fills it
+};
+
+class Part3DList : public OwnedList3D<Part3D> {
+ public:
+  using OwnedList3D::OwnedList3D;
+  // The first part of exactly that name (case counts); a new one at the end
+  // when there is none and create is set.
+  Part3D* FindOrAdd(const std::string& name, bool create);
+  void Purge();
+};
+
+struct ViewScale3D {
+  double scale[3] = {1.0, 1.0, 1.0};
+  double offset[3] = {0.0, 0.0, 0.0};
+  bool initialised = false;
+};
+
+// Axis order of the extents arrays: x min, x max, y min, y max, z min, z max.
+class CDati3DView {
+ public:
+  static constexpr const char* kSection = "CDati3DView";
+
+  // Reads the display settings from the settings file (none: defaults) and
+  // writes them back there when destroyed.
+  explicit CDati3DView(CSettingsFile* settings);
+  virtual ~CDati3DView();
+  CDati3DView(const CDati3DView&) = delete;
+  CDati3DView& operator=(const CDati3DView&) = delete;
+
+  void UpdateExtents();
+  void UpdateViewExtents(int shiftCentre);
+  CBox3D GetExtents() const;
+  void SetMirror(int flag);
+  void HighlightObjects(int partIndex, const std::string& name, int flag);
+
+  std::array<float, 6> extents = {0, 1000, 0, 1000, 0, 1000};
+  std::array<float, 3> centre = {500, 500, 500};
+  Part3DList parts{this};
+  std::array<std::unique_ptr<Object3D>, 3> grids;
+  int alpha = 255;
+  int picturesTransparent = 0;
+  int mirror = 0;
+  int maxDrawOrder = 0;
+  int showXY = 1, showXZ = 0, showYZ = 0;
+  int linkWingPlanToXYGrid = 1;
+  int zOffsetUnderParts = 1;
+  std::array<double, 3> gridStep = {50.0, 50.0, 50.0};
+  std::array<double, 3> gridOffset = {0.0, 0.0, -40.0};
+  std::array<Colorref, 3> gridColour = {0xC0C0C0, 0xC0C0C0, 0xC0C0C0};
+  int writeBuffers = 1;
+  int showPictures = 1;
+  std::array<float, 6> viewExtents = {0, 1000, 0, 1000, 0, 1000};
+  ViewScale3D viewScale;
+  std::string caption;
+  float axisLength = 0.0f;
+
+ private:
+  void MovePicturesOfFirstPart(double z);
+  CSettingsFile* settings_;
+};
