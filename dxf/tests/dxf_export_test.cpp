@@ -116,7 +116,9 @@ TEST_F(DxfExportTest, RoundTripThroughAFileOfOurOwn) {
     EXPECT_EQ(b.GetKind(), asWritten.at(a.GetKind()));
     EXPECT_EQ(b.GetColor(), a.GetColor());
     const bool flattened = a.GetKind() == kKindSpline || a.GetKind() == kKindEllipse;
-    if (!flattened) EXPECT_NEAR(b.GetLength(), a.GetLength(), tolerance);
+    if (!flattened) {
+      EXPECT_NEAR(b.GetLength(), a.GetLength(), tolerance);
+    }
     const CRectD ea = a.GetExtents(), eb = b.GetExtents();
     const double t = flattened ? 1e-2 * ModelSize(model) : tolerance;
     EXPECT_NEAR(ea.left, eb.left, t);

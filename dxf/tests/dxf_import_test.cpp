@@ -348,7 +348,9 @@ TEST(DxfTextAlignment, ImportAndExportTables) {
   for (const auto& r : rows) {
     const auto word = static_cast<uint16_t>(r.h | (r.v << 8));
     EXPECT_EQ(dxf::TextAlignmentCode(word), r.code) << r.h << "/" << r.v;
-    if (r.code != 2) EXPECT_EQ(dxf::TextAlignmentWord(r.code), word) << r.code;
+    if (r.code != 2) {
+      EXPECT_EQ(dxf::TextAlignmentWord(r.code), word) << r.code;
+    }
   }
   for (int code : {0, 1, 2, 6, 16, 40}) EXPECT_EQ(dxf::TextAlignmentWord(code), 0) << code;
   EXPECT_EQ(dxf::TextAlignmentCode(3), -1);  // aligned: outside the table

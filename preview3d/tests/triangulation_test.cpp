@@ -75,7 +75,8 @@ const std::vector<ShapeCase>& Shapes() {
                           {-3, -1, 0}, {-9, 3, 0}, {-2, 3, 0}}},
       // From the reflex corner (3, 3) the sharpest diagonal runs to the
       // bottom of a slanted slot, across the bottom edge right of the slot.
-      {"L with a slanted slot", {{10, 3}, {3, 3}, {3, 10}, {0, 10}, {0, 0}, {1, 0}, {2.9, -5}, {1.5, 0}, {10, 0}}},
+      {"L with a slanted slot",
+       {{10, 3, 0}, {3, 3, 0}, {3, 10, 0}, {0, 10, 0}, {0, 0, 0}, {1, 0, 0}, {2.9, -5, 0}, {1.5, 0, 0}, {10, 0, 0}}},
       {"tilted concave", {{0, 0, 0}, {10, 0, 10}, {10, 6, 10}, {5, 2, 5}, {0, 6, 0}}},
       {"upright U with flat corners", {{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 3, 8}, {0, 3, 2}, {0, 6, 2},
                                        {0, 6, 8}, {0, 9, 8}, {0, 9, 0}, {0, 4, 0}}},
