@@ -25,6 +25,9 @@ constexpr double kMinPatternSegment = 0.001;
 constexpr int kMaxDashesPerSegment = 200000;
 // Steps this close to the end angle are the end itself (rounding of k × step).
 constexpr double kAngleSlack = 1e-12;
+// A sweep beyond one turn only draws over itself; files with absurd angles
+// must not cost millions of chords.
+constexpr double kMaxSweep = 2 * std::numbers::pi;
 // Block references nest no deeper than this; deeper means a malformed file.
 constexpr int kMaxBlockDepth = 64;
 // Device coordinates are kept well inside int so that truncation is defined.
@@ -258,6 +261,7 @@ struct LineRun {
   // Counter-clockwise from a0 to a1 (radians).
   void Arc(double cx, double cy, double radius, double a0, double a1, bool move) {
     if (a1 < a0) a1 += std::ceil((a0 - a1) / kTwoPi) * kTwoPi;
+    a1 = std::min(a1, a0 + kMaxSweep);
     const double step = kTwoPi / Chords(kTwoPi * std::fabs(radius));
     To(cx + radius * std::cos(a0), cy + radius * std::sin(a0), move);
     for (int k = 1; a0 + k * step < a1 - kAngleSlack; ++k)
@@ -276,6 +280,7 @@ struct LineRun {
     const double t0 = e.startParam;
     double t1 = e.endParam;
     if (t1 < t0) t1 += std::ceil((t0 - t1) / kTwoPi) * kTwoPi;
+    t1 = std::min(t1, t0 + kMaxSweep);
     const double step = kTwoPi / Chords(kPi * (std::fabs(a) + std::fabs(b)));
     at(t0, move);
     for (int k = 1; t0 + k * step < t1 - kAngleSlack; ++k) at(t0 + k * step, false);
@@ -448,8 +453,12 @@ void Widen(GeoBox& box, double x, double y, bool& any) {
 void ArcBox(double cx, double cy, double radius, double a0, double sweep, GeoBox& box, bool& any) {
   Widen(box, cx + radius * std::cos(a0), cy + radius * std::sin(a0), any);
   Widen(box, cx + radius * std::cos(a0 + sweep), cy + radius * std::sin(a0 + sweep), any);
+  sweep = std::min(sweep, kMaxSweep);
   const double first = std::ceil(a0 / (kPi / 2)) * (kPi / 2);
-  for (double a = first; a < a0 + sweep; a += kPi / 2) Widen(box, cx + radius * std::cos(a), cy + radius * std::sin(a), any);
+  for (int k = 0; k < 5; ++k) {
+    const double a = first + k * (kPi / 2);
+    if (a < a0 + sweep) Widen(box, cx + radius * std::cos(a), cy + radius * std::sin(a), any);
+  }
 }
 
 const DxfEntityList* BlockEntities(DxfStore* store, int index) {

@@ -60,6 +60,13 @@ TEST_F(DxfPainterTest, ChordsPerTurnFollowTheScaleWithinLimits) {
   }
 }
 
+TEST_F(DxfPainterTest, ArcOfManyTurnsIsDrawnOnce) {
+  Add(DxfStoreKind::Arc, DxfArcData{{10, 10, 0}, 1, 0, 3600});
+  Add(DxfStoreKind::Arc, DxfArcData{{10, 10, 0}, 1, -1e300, 1e300});
+  Paint();
+  EXPECT_LE(painter.Count(Op::Line), 2 * 9);
+}
+
 TEST_F(DxfPainterTest, EllipseArcRunsCounterClockwiseThroughParameterZero) {
   SetView(ViewAt(10));
   // Start 5, end 1: through 2π (= 0), never through π.
