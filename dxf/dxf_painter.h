@@ -64,7 +64,9 @@ const std::array<ColorRef, 256>& DxfColorPalette();
 // 0 without a store, else 1. Paints the background, clips to the view's clip
 // window and paints the model-space entities; the painter's pen, brush and
 // clip are restored afterwards. stop is polled once per entity; when it
-// reports, painting ends after the current entity.
+// reports, painting ends after the current entity. Reports before the first
+// entity are waited out (a key still held from the last stop), so stop must
+// follow a real key state.
 int DxfPaintDrawing(DxfStore* store, display::Painter& painter, const DxfStopQuery& stop = {});
 // Copies the view record out; nothing happens without a store.
 void DxfGetView(DxfStore* store, DxfView& view);
