@@ -67,20 +67,25 @@ struct DxfStore {
   int blockCursor = 0;
   uint32_t idCounter = 15;
   uint32_t dimBlockCounter = 0;
+  DxfView view;
 };
 
 void DxfStoreDeleter::operator()(DxfStore* store) const { delete store; }
 
 DxfStorePtr DxfStoreCreate() {
   DxfStorePtr store(new DxfStore);
+  store->view.valid = 1;
   return store;
 }
 
 int DxfStoreDestroy(DxfStorePtr store) {
   if (!store) return 0;
+  store->view.valid = 0;
   store.reset();
   return 1;
 }
+
+DxfView* DxfStoreView(DxfStore* store) { return store ? &store->view : nullptr; }
 
 double DxfStoreLtScale(const DxfStore* store) { return store ? store->ltScale : 0.0; }
 double DxfStoreDimAsz(const DxfStore* store) { return store ? store->dimAsz : 0.0; }

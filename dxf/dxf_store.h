@@ -20,6 +20,8 @@
 #include <variant>
 #include <vector>
 
+#include "dxf/dxf_view.h"
+
 struct DxfPoint3 {
   double x = 0, y = 0, z = 0;
   bool operator==(const DxfPoint3&) const = default;
@@ -303,6 +305,9 @@ using DxfStorePtr = std::unique_ptr<DxfStore, DxfStoreDeleter>;
 DxfStorePtr DxfStoreCreate();
 // 1 when the store was freed.
 int DxfStoreDestroy(DxfStorePtr store);
+
+// The painter's view record (valid 1 in a new store), null without a store.
+DxfView* DxfStoreView(DxfStore* store);
 
 // Header values.
 double DxfStoreLtScale(const DxfStore* store);
