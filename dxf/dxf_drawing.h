@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drawing/qvx_curves.h"
+#include "dxf/dxf_painter.h"
 #include "dxf/dxf_store.h"
 
 namespace platform {
@@ -33,6 +34,14 @@ class CDxfDrawing {
   DxfStore* GetStore() const { return store_.get(); }
   int Load(const std::string& path, platform::Progress* window);
   int Save(const std::string& path, platform::Progress* window);
+
+  // Painting the store as it is (the preview): the painter's result; the
+  // pens of a paint live and die with it.
+  int Paint(display::Painter& painter, const DxfStopQuery& stop = {}) const {
+    return DxfPaintDrawing(store_.get(), painter, stop);
+  }
+  void GetView(DxfView& view) const { DxfGetView(store_.get(), view); }
+  int SetView(const DxfView& view) { return DxfSetView(store_.get(), view); }
 
   // Current values: 1 on success, 0 when the name is not in the store (the
   // current value stays).

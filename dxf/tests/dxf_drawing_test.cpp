@@ -2,6 +2,7 @@
 
 #include "drawing/linetype.h"
 #include "dxf/dxf_drawing.h"
+#include "dxf/tests/dxf_paint_support.h"
 #include "dxf/tests/dxf_test_support.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -138,6 +139,22 @@ TEST_F(CDxfDrawingTest, MergeBlocksFromFile) {
   EXPECT_EQ(DxfStoreEntities(s, DxfStoreBlockIndexByName(s, "TAKEN"))->size(), 0u);
   EXPECT_EQ(DxfStoreEntityCount(s, nullptr), 0);
   EXPECT_EQ(d_.MergeBlocksFromFile(dir_.File("none.dxf")), 0);
+}
+
+TEST_F(CDxfDrawingTest, PaintsItsStoreThroughItsView) {
+  ASSERT_NE(d_.AddLine(0, 0, 10, 0), 0u);
+  DxfView view = dxf::testing::ViewAt(2.0, 100);
+  ASSERT_EQ(d_.SetView(view), 1);
+  DxfView back;
+  d_.GetView(back);
+  EXPECT_DOUBLE_EQ(back.originX, view.originX);
+  dxf::testing::TracePainter painter;
+  d_.Paint(painter);
+  EXPECT_FALSE(painter.calls.empty()) << "the line is painted";
+  CDxfDrawing none;
+  dxf::testing::TracePainter untouched;
+  EXPECT_EQ(none.Paint(untouched), 0);
+  EXPECT_TRUE(untouched.calls.empty());
 }
 
 }  // namespace
