@@ -1,6 +1,9 @@
 #include "dimensions/dimension_entity.h"
 
+#include "display/entity_drawing.h"
+#include "display/text_entity.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/qvx_curves.h"
 #include "styles/layer_table.h"
 
 namespace dimensions {
@@ -142,6 +145,42 @@ std::optional<ColorRef> TextBackgroundColour(const CQvxCurve& entity, display::C
     default:
       return dc.PaletteColor(s->textBackground);
   }
+}
+
+void MakeDimensionTextParts(CQvxCurves& parts, const CDimensionStyle& style, const TextPieces& pieces,
+                            const TextBlockSizes& sizes, const CPoint2D& centre, double angle) {
+  for (const TextPartPlacement& place : ArrangeTextBlock(style, pieces, sizes, centre, angle)) {
+    CQvxCurve* part = parts.GetAt(parts.AddNew());
+    if (!part) continue;
+    const std::string& text = pieces[static_cast<size_t>(place.piece)];
+    if (!display::MakeText(*part, text, place.position, angle, 0.0, place.height, static_cast<int>(place.alignment),
+                           style.textStyle))
+      parts.RemoveLast();
+  }
+}
+
+void RecolorDimensionText(const CQvxCurve& entity, CQvxCurves& parts) {
+  const CDimensionStyle* s = GetDimensionStyle(entity);
+  if (!s) return;
+  const int colour = s->textColor == drawing::kDimByBlock ? entity.GetColor() : s->textColor;
+  for (int i = 0; i < parts.GetCount(); ++i) {
+    CQvxCurve* part = parts.GetAt(i);
+    if (part->GetKind() == drawing::kKindText || (entity.GetKind() == 23 && part->GetKind() == 22))
+      part->SetColor(colour);
+  }
+}
+
+void DrawDimensionParts(const CQvxCurve& entity, CQvxCurves& parts, display::CDrawingContext& dc) {
+  if (!dc.painter) return;
+  if (const std::optional<ColorRef> background = TextBackgroundColour(entity, dc))
+    dc.GetPainter().SetBackground(*background);
+  const bool selected = entity.IsSelected();
+  for (int i = 0; i < parts.GetCount(); ++i) {
+    CQvxCurve* part = parts.GetAt(i);
+    CQvxCurve::SelectEntity(*part, selected, 0);
+    display::DrawEntity(*part, dc);
+  }
+  dc.GetPainter().SetBackground(dc.backgroundColour);
 }
 
 }  // namespace dimensions

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dimensions/dimension_text.h"
 #include "display/drawing_context.h"
 #include "drawing/dimension_style.h"
 #include "drawing/qvx_curve.h"
@@ -48,5 +49,15 @@ void DrawDefinitionPoint(display::CDrawingContext& dc, const CPoint2D& point);
 
 // The opaque background the text parts are drawn on, or none (transparent).
 std::optional<ColorRef> TextBackgroundColour(const CQvxCurve& entity, display::CDrawingContext& dc);
+
+// The text parts of a text block: one text entity per placed piece, at the
+// block's angle, in the style's embedded text style.
+void MakeDimensionTextParts(CQvxCurves& parts, const drawing::CDimensionStyle& style, const TextPieces& pieces,
+                            const TextBlockSizes& sizes, const CPoint2D& centre, double angle);
+// Gives every text part the style's text colour; by block gives the
+// dimension's own colour index.
+void RecolorDimensionText(const CQvxCurve& entity, CQvxCurves& parts);
+// The parts, selected with the dimension, over the style's text background.
+void DrawDimensionParts(const CQvxCurve& entity, CQvxCurves& parts, display::CDrawingContext& dc);
 
 }  // namespace dimensions
