@@ -15,6 +15,9 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 // Parameters just outside [0, 1] still count: a text box corner that lies
 // on the dimension line must not fall between two edges.
 constexpr double kParameterSlack = 1e-12;
+// Lines whose directions differ by less than this sine are taken as
+// parallel: their meeting point would lie beyond any drawing.
+constexpr double kParallelSine = 1e-12;
 
 }  // namespace
 
@@ -71,6 +74,16 @@ std::optional<CPoint2D> CrossSegments(const CPoint2D& a1, const CPoint2D& a2, co
   return CPoint2D(a1.x + t * rx, a1.y + t * ry);
 }
 
+std::optional<CPoint2D> CrossLines(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1, const CPoint2D& b2) {
+  const double rx = a2.x - a1.x, ry = a2.y - a1.y;
+  const double sx = b2.x - b1.x, sy = b2.y - b1.y;
+  const double denominator = Cross(rx, ry, sx, sy);
+  if (!std::isfinite(denominator) || std::fabs(denominator) <= kParallelSine * std::hypot(rx, ry) * std::hypot(sx, sy))
+    return std::nullopt;
+  const double t = Cross(b1.x - a1.x, b1.y - a1.y, sx, sy) / denominator;
+  return CPoint2D(a1.x + t * rx, a1.y + t * ry);
+}
+
 std::vector<CPoint2D> CrossBox(const RotatedBox& box, const CPoint2D& a, const CPoint2D& b) {
   const auto corners = box.Corners();
   std::vector<CPoint2D> hits;
@@ -119,6 +132,12 @@ TextBlockSizes MeasureDimensionText(const drawing::CDimensionStyle& style, std::
                                     TextPieces& pieces) {
   const TextExtentFunction extent = context.extent ? context.extent : TextExtentFunction(FontEngineTextExtent);
   return MeasureText(style, textOverride, value, linear, extent, pieces);
+}
+
+std::string RecordError(std::string_view what, std::string_view sourcePath) {
+  std::string out(what);
+  if (!sourcePath.empty()) out += " (" + std::string(sourcePath) + ")";
+  return out;
 }
 
 void WriteDimPoint(platform::ByteWriter& out, const CPoint2D& p) {

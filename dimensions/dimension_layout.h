@@ -82,6 +82,9 @@ std::vector<CPoint2D> CrossBox(const RotatedBox& box, const CPoint2D& a, const C
 // Where the segments a1-a2 and b1-b2 cross; none when parallel or apart.
 std::optional<CPoint2D> CrossSegments(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1,
                                       const CPoint2D& b2);
+// Where the unbounded lines through a1, a2 and through b1, b2 meet; none
+// when they are parallel or a pair coincides.
+std::optional<CPoint2D> CrossLines(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1, const CPoint2D& b2);
 // The segment of half length halfLength through centre along angle.
 std::pair<CPoint2D, CPoint2D> SegmentThrough(const CPoint2D& centre, double angle, double halfLength);
 double DistanceToSegment(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b);
@@ -98,5 +101,7 @@ TextExtent FontEngineTextExtent(const TextStyle& style, std::string_view text);
 void WriteDimPoint(platform::ByteWriter& out, const CPoint2D& p);
 bool ReadDimPoint(platform::ByteReader& in, CPoint2D& p);
 bool ReadDimReal(platform::ByteReader& in, double& v);
+// A record reader's reason, naming the file when it is known.
+std::string RecordError(std::string_view what, std::string_view sourcePath);
 
 }  // namespace dimensions

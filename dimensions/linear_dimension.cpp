@@ -530,11 +530,11 @@ std::unique_ptr<CLinearDimData> ReadLinearDimRecord(platform::ByteReader& in, st
        in.ReadU8(d->oblique) && in.ReadU8(d->textAngleFixed) && ReadDimReal(in, d->textAngle) &&
        in.ReadU8(d->userTextPosition) && ReadDimPoint(in, d->textPosition) && in.ReadString(d->textOverride);
   if (!ok) {
-    if (error) *error = "the linear dimension record is damaged or ends early";
+    if (error) *error = RecordError("the linear dimension record is damaged or ends early", sourcePath);
     return nullptr;
   }
   if (!d->style.Read(in, true, sourcePath)) {
-    if (error) *error = "the style of a linear dimension cannot be read";
+    if (error) *error = RecordError("the style of a linear dimension cannot be read", sourcePath);
     return nullptr;
   }
   return d;

@@ -194,19 +194,19 @@ std::unique_ptr<COrdinateDimData> ReadOrdinateDimRecord(platform::ByteReader& in
   ok = ok && in.ReadI32(d->datum);
   if (ok && !IsKnownDatum(d->datum)) {
     in.Fail();
-    if (error) {
-      *error = "an ordinate dimension has the datum code " + std::to_string(d->datum) + " (0, 1 or 2 expected)";
-      if (!sourcePath.empty()) *error += " in " + std::string(sourcePath);
-    }
+    if (error)
+      *error = RecordError(
+          "an ordinate dimension has the datum code " + std::to_string(d->datum) + " (0, 1 or 2 expected)",
+          sourcePath);
     return nullptr;
   }
   ok = ok && in.ReadU8(d->textAngleFixed) && ReadDimReal(in, d->textAngle) && in.ReadString(d->textOverride);
   if (!ok) {
-    if (error) *error = "the ordinate dimension record is damaged or ends early";
+    if (error) *error = RecordError("the ordinate dimension record is damaged or ends early", sourcePath);
     return nullptr;
   }
   if (!d->style.Read(in, true, sourcePath)) {
-    if (error) *error = "the style of an ordinate dimension cannot be read";
+    if (error) *error = RecordError("the style of an ordinate dimension cannot be read", sourcePath);
     return nullptr;
   }
   return d;
