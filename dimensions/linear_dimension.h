@@ -55,7 +55,7 @@ struct LinearDimDefinition {
   int16_t orientation = 0;
   double textAngle = 0.0;
   bool textAngleFixed = false;
-  std::string text;
+  std::string text{};
   std::array<int32_t, 4> reserved{};
 };
 void MakeLinearDimension(CQvxCurve& entity, const LinearDimDefinition& definition,

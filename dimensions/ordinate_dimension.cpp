@@ -190,7 +190,7 @@ std::unique_ptr<COrdinateDimData> ReadOrdinateDimRecord(platform::ByteReader& in
   auto d = std::make_unique<COrdinateDimData>();
   bool ok = true;
   for (CPoint2D* p : {&d->origin, &d->feature, &d->textPosition}) ok = ok && ReadDimPoint(in, *p);
-  for (int32_t& r : d->reserved) ok = ok && in.ReadI32(r);
+  ok = ok && in.ReadI32(d->reserved[0]) && in.ReadI32(d->reserved[1]);
   ok = ok && in.ReadI32(d->datum);
   if (ok && !IsKnownDatum(d->datum)) {
     in.Fail();

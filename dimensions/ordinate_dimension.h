@@ -44,7 +44,7 @@ struct OrdinateDimDefinition {
   OrdinateDatum datum = OrdinateDatum::Automatic;
   double textAngle = 0.0;
   bool textAngleFixed = false;
-  std::string text;
+  std::string text{};
 };
 void MakeOrdinateDimension(CQvxCurve& entity, const OrdinateDimDefinition& definition,
                            const drawing::CDimensionStyle& style, const DimensionLayoutContext& context = {});

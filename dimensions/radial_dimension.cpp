@@ -138,7 +138,7 @@ void RegenRadialDimension(CQvxCurve& entity, const DimensionLayoutContext& conte
   CRadialDimData* d = GetRadialDimension(entity);
   if (!d) return;
   CDimensionStyle& s = d->style;
-  s.kindPrefix = d->diameter ? kDiameterPrefix : kRadiusPrefix;
+  s.kindPrefix.assign(d->diameter ? kDiameterPrefix.data() : kRadiusPrefix.data());
   s.kindSuffix.clear();
   d->textBox.reset();
   TextPieces pieces;
@@ -284,7 +284,7 @@ std::unique_ptr<CRadialDimData> ReadRadialDimRecord(platform::ByteReader& in, st
   auto d = std::make_unique<CRadialDimData>();
   bool ok = ReadDimReal(in, d->radius) && ReadDimReal(in, d->pickDistance) && ReadDimReal(in, d->angle) &&
             ReadDimPoint(in, d->centre) && in.ReadU8(d->diameter);
-  for (int32_t& r : d->reserved) ok = ok && in.ReadI32(r);
+  ok = ok && in.ReadI32(d->reserved[0]) && in.ReadI32(d->reserved[1]);
   ok = ok && ReadDimPoint(in, d->leaderStart) && ReadDimPoint(in, d->leaderEnd) && in.ReadU8(d->textAngleFixed) &&
        ReadDimReal(in, d->textAngle) && in.ReadU8(d->userTextPosition) && ReadDimPoint(in, d->textPosition) &&
        in.ReadString(d->textOverride);

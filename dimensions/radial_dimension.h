@@ -54,7 +54,7 @@ struct RadialDimDefinition {
   double textAngle = 0.0;
   bool textAngleFixed = false;
   bool diameter = false;
-  std::string text;
+  std::string text{};
 };
 // The text stays where it is given; the pick point lies on the radial line
 // at the text's height (halfway to the text when that line is horizontal).
