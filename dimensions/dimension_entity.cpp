@@ -1,5 +1,8 @@
 #include "dimensions/dimension_entity.h"
 
+#include "dimensions/linear_dimension.h"
+#include "dimensions/ordinate_dimension.h"
+#include "dimensions/radial_dimension.h"
 #include "display/entity_drawing.h"
 #include "display/text_entity.h"
 #include "drawing/entity_payloads.h"
@@ -61,7 +64,51 @@ void ApplyDimensionStyle(CQvxCurve& entity, const CDimensionStyle& style) {
   CDimensionData* d = Payload(entity);
   if (!d) return;
   d->style.CopyFrom(style);
+  switch (entity.GetKind()) {
+    case kKindLinearDimension:
+      RegenLinearDimension(entity);
+      break;
+    case kKindOrdinateDimension:
+      RegenOrdinateDimension(entity);
+      break;
+    case kKindRadialDimension:
+      RegenRadialDimension(entity);
+      break;
+    default:
+      break;
+  }
   entity.InvalidateCaches();
+}
+
+double GetMeasuredValue(const CQvxCurve& entity, bool* isAngle) {
+  const auto* d = dynamic_cast<const CMeasuredDimData*>(Payload(entity));
+  if (!d || !HasMeasuredText(entity)) return 0.0;
+  if (isAngle && entity.GetKind() == 20) *isAngle = true;
+  return d->measuredValue;
+}
+
+DimensionArrowheads GetDimensionArrowheads(const CQvxCurve& entity) {
+  switch (entity.GetKind()) {
+    case kKindLinearDimension:
+      return LinearDimArrowheads(entity);
+    case kKindRadialDimension:
+      return RadialDimArrowheads(entity);
+    default:
+      return {};  // none for the ordinate
+  }
+}
+
+bool DrawDimension(CQvxCurve& entity, display::CDrawingContext& dc) {
+  switch (entity.GetKind()) {
+    case kKindLinearDimension:
+      return DrawLinearDimension(entity, dc);
+    case kKindOrdinateDimension:
+      return DrawOrdinateDimension(entity, dc);
+    case kKindRadialDimension:
+      return DrawRadialDimension(entity, dc);
+    default:
+      return false;
+  }
 }
 
 std::string GetDimensionTextOverride(const CQvxCurve& entity) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "dimensions/dimension_entity.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/tests/recording_painter.h"
 #include "display/drawing_context.h"
@@ -205,6 +206,22 @@ TEST(LinearDimensionTest, CopyKeepsDefinitionAndPartsButNotTheBuild) {
   EXPECT_EQ(c->parts->GetCount(), d.parts->GetCount());
   EXPECT_EQ(c->dimLineList->GetCount(), 0);
   ExpectPoint(c->end2, 100, 80, "copied end 2");
+}
+
+TEST(LinearDimensionTest, ApplyingAStyleLaysTheDimensionOutAgain) {
+  // Without a font engine the text entities' estimate measures "100" as
+  // the fixed pitch above does.
+  CQvxCurve dim;
+  MakeLinearDimension(dim, {{0, 0}, {100, 0}, {50, 10}, 0.0, 1}, PlainStyle());
+  const CLinearDimData& d = *GetLinearDimension(dim);
+  ASSERT_NEAR(d.break1.x, 50 - 6.5, 1e-9);
+  CDimensionStyle wider = PlainStyle();
+  wider.textGap = 4.0f;
+  ApplyDimensionStyle(dim, wider);
+  EXPECT_NEAR(d.break1.x, 50 - 8.5, 1e-9);
+  bool isAngle = false;
+  EXPECT_DOUBLE_EQ(GetMeasuredValue(dim, &isAngle), 100);
+  EXPECT_FALSE(isAngle);
 }
 
 }  // namespace
