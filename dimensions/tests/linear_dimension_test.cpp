@@ -125,6 +125,32 @@ TEST(LinearDimensionTest, ShortDimensionPutsArrowheadsOutsideWithTails) {
   }
 }
 
+TEST(LinearDimensionTest, FitOptionsDecideWhatLeavesTheExtensionLines) {
+  // Arrowheads take A = 4 x 2 = 8; "xxxxx" takes T = 15 + 2 x 2 = 19, "x" T = 7.
+  struct Case {
+    int16_t fit;
+    double length;
+    const char* text;
+    bool arrowsOutside, textOutside;
+  } const cases[] = {
+      {0, 100, "xxxxx", false, false}, {0, 20, "xxxxx", true, false}, {0, 15, "xxxxx", false, true},
+      {0, 6, "xxxxx", true, true},     {0, 12, "x", false, true},      {0, 7.5, "x", true, false},
+      {1, 20, "xxxxx", true, false},   {1, 15, "xxxxx", true, true},   {2, 20, "xxxxx", false, true},
+      {2, 6, "xxxxx", true, true},     {3, 20, "xxxxx", true, true},   {4, 15, "xxxxx", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "fit " << c.fit << ", length " << c.length << ", " << c.text);
+    CDimensionStyle style = PlainStyle();
+    style.fitOption = c.fit;
+    CQvxCurve dim;
+    MakeLinearDimension(dim, {{0, 0}, {c.length, 0}, {c.length / 2, 10}, 0.0, 1, 0.0, false, c.text}, style,
+                        kContext);
+    const CLinearDimData& d = *GetLinearDimension(dim);
+    EXPECT_EQ(d.break1.x < 0, c.arrowsOutside) << "break 1 at " << d.break1.x;
+    EXPECT_EQ(d.textPosition.x > c.length, c.textOutside) << "text at " << d.textPosition.x;
+  }
+}
+
 TEST(LinearDimensionTest, TextMovedAwayGetsALeaderToItsBox) {
   CDimensionStyle style = PlainStyle();
   style.userTextPosition = 1;
@@ -140,6 +166,41 @@ TEST(LinearDimensionTest, TextMovedAwayGetsALeaderToItsBox) {
   d.textPosition = CPoint2D(50, 12);  // box over the line: no leader
   RegenLinearDimension(dim, kContext);
   ExpectPoint(d.leaderStart, 0, 0, "no leader");
+}
+
+TEST(LinearDimensionTest, TicksRunTheDimensionLinePastTheExtensionLines) {
+  testing::RecordingPainter painter;
+  CViewMapping mapping;
+  CDialColor palette;
+  display::CDrawingContext dc;
+  dc.painter = &painter;
+  dc.mapping = &mapping;
+  dc.palette = &palette;
+  struct Case {
+    const char* name;
+    int16_t textVertical;
+    std::vector<std::pair<double, double>> lines;  // x of each piece's ends
+  } const cases[] = {
+      {"two pieces around the text", 0, {{43.5, -3}, {56.5, 103}}},
+      {"one piece under the text", 1, {{-3, 103}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDimensionStyle style = PlainStyle();
+    style.arrowhead1 = style.arrowhead2 = drawing::ArrowheadKind::ArchitecturalTick;
+    style.dimLineExtension = 3.0f;
+    style.textVerticalPosition = c.textVertical;
+    style.textAligned = 1;
+    CQvxCurve dim;
+    MakeLinearDimension(dim, {{0, 0}, {100, 0}, {50, 10}, 0.0, 1}, style, kContext);
+    ASSERT_TRUE(BuildLinearDimension(dim, dc, kContext));
+    const display::CDisplayList& list = *GetLinearDimension(dim)->dimLineList;
+    ASSERT_EQ(list.GetCount(), static_cast<int>(c.lines.size()));
+    for (int i = 0; i < list.GetCount(); ++i) {
+      EXPECT_NEAR(list.OriginX() + list.GetAt(i).x1, c.lines[i].first, 1e-4) << "piece " << i;
+      EXPECT_NEAR(list.OriginX() + list.GetAt(i).x2, c.lines[i].second, 1e-4) << "piece " << i;
+    }
+  }
 }
 
 TEST(LinearDimensionTest, RecordReadsBackIdentically) {
