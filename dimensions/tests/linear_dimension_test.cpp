@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "dimensions/dimension_entity.h"
@@ -223,6 +224,10 @@ TEST(LinearDimensionTest, RecordReadsBackIdentically) {
   WriteLinearDimRecord(again, *back);
   EXPECT_EQ(again.Buffer(), out.Buffer());
   EXPECT_EQ(back->textOverride, d.textOverride);
+  // The orientation is a 16-bit word after the points, reserved words and angle.
+  int16_t orientation = 0;
+  std::memcpy(&orientation, out.Buffer().data() + 32 + 16 + 96 + 8, sizeof orientation);
+  EXPECT_EQ(orientation, 1);
   EXPECT_EQ(back->style.name, "Iso");
   ExpectPoint(back->break2, d.break2.x, d.break2.y, "break 2");
   // Fields of the record before the text: 32 + 16 + 96 + 8 + 2 + 8 + 2 + 8 + 1 + 16.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "dimensions/radial_dimension.h"
@@ -172,6 +173,13 @@ TEST(RadialDimensionTest, RecordReadsBackIdentically) {
   WriteRadialDimRecord(again, *back);
   EXPECT_EQ(again.Buffer(), out.Buffer());
   EXPECT_EQ(back->diameter, 1);
+  // Field places: the diameter byte after three reals and the centre, the
+  // text's length after the user text position and the text position.
+  ASSERT_GT(out.Buffer().size(), 111u);
+  EXPECT_EQ(out.Buffer()[40], 1);
+  int32_t textLength = 0;
+  std::memcpy(&textLength, out.Buffer().data() + 24 + 16 + 1 + 8 + 32 + 9 + 17, sizeof textLength);
+  EXPECT_EQ(textLength, 5);
   EXPECT_EQ(back->textOverride, "<> H7");
   EXPECT_EQ(back->style.name, "Holes");
 
