@@ -501,7 +501,7 @@ bool DrawLinearDimension(CQvxCurve& entity, display::CDrawingContext& dc, const 
   return true;
 }
 
-void WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& d) {
+bool WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& d) {
   WriteDimPoint(out, d.first);
   WriteDimPoint(out, d.second);
   for (int32_t r : d.reserved) out.WriteI32(r);
@@ -516,7 +516,7 @@ void WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& d) {
   out.WriteU8(d.userTextPosition);
   WriteDimPoint(out, d.textPosition);
   out.WriteString(d.textOverride);
-  d.style.Write(out, true);
+  return d.style.Write(out, true);
 }
 
 std::unique_ptr<CLinearDimData> ReadLinearDimRecord(platform::ByteReader& in, std::string_view sourcePath,

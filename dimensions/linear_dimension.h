@@ -80,7 +80,7 @@ bool DrawLinearDimension(CQvxCurve& entity, display::CDrawingContext& dc,
 DimensionArrowheads LinearDimArrowheads(const CQvxCurve& entity);
 
 // The payload record after the entity's common header.
-void WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& data);
+bool WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& data);
 // Null (and the reason in error) when the record is short or damaged.
 std::unique_ptr<CLinearDimData> ReadLinearDimRecord(platform::ByteReader& in, std::string_view sourcePath = {},
                                                     std::string* error = nullptr);

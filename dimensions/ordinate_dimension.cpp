@@ -175,14 +175,14 @@ bool DrawOrdinateDimension(CQvxCurve& entity, display::CDrawingContext& dc, cons
   return true;
 }
 
-void WriteOrdinateDimRecord(platform::ByteWriter& out, const COrdinateDimData& d) {
+bool WriteOrdinateDimRecord(platform::ByteWriter& out, const COrdinateDimData& d) {
   for (const CPoint2D* p : {&d.origin, &d.feature, &d.textPosition}) WriteDimPoint(out, *p);
   for (int32_t r : d.reserved) out.WriteI32(r);
   out.WriteI32(d.datum);
   out.WriteU8(d.textAngleFixed);
   out.WriteF64(d.textAngle);
   out.WriteString(d.textOverride);
-  d.style.Write(out, true);
+  return d.style.Write(out, true);
 }
 
 std::unique_ptr<COrdinateDimData> ReadOrdinateDimRecord(platform::ByteReader& in, std::string_view sourcePath,

@@ -64,7 +64,7 @@ bool BuildOrdinateDimension(CQvxCurve& entity, display::CDrawingContext& dc,
 bool DrawOrdinateDimension(CQvxCurve& entity, display::CDrawingContext& dc,
                            const DimensionLayoutContext& context = {});
 
-void WriteOrdinateDimRecord(platform::ByteWriter& out, const COrdinateDimData& data);
+bool WriteOrdinateDimRecord(platform::ByteWriter& out, const COrdinateDimData& data);
 // Null (and the reason in error) when the record is short or damaged or its
 // datum is none of 0, 1 and 2; the stream is then failed.
 std::unique_ptr<COrdinateDimData> ReadOrdinateDimRecord(platform::ByteReader& in, std::string_view sourcePath = {},

@@ -262,7 +262,7 @@ bool DrawRadialDimension(CQvxCurve& entity, display::CDrawingContext& dc, const 
   return true;
 }
 
-void WriteRadialDimRecord(platform::ByteWriter& out, const CRadialDimData& d) {
+bool WriteRadialDimRecord(platform::ByteWriter& out, const CRadialDimData& d) {
   out.WriteF64(d.radius);
   out.WriteF64(d.pickDistance);
   out.WriteF64(d.angle);
@@ -276,7 +276,7 @@ void WriteRadialDimRecord(platform::ByteWriter& out, const CRadialDimData& d) {
   out.WriteU8(d.userTextPosition);
   WriteDimPoint(out, d.textPosition);
   out.WriteString(d.textOverride);
-  d.style.Write(out, true);
+  return d.style.Write(out, true);
 }
 
 std::unique_ptr<CRadialDimData> ReadRadialDimRecord(platform::ByteReader& in, std::string_view sourcePath,

@@ -11,14 +11,15 @@
 
 #include "dimensions/dimension_layout.h"
 #include "display/display_list.h"
+#include "display/text_entity.h"
 
 namespace dimensions {
 
 inline constexpr int kKindRadialDimension = 21;
 
-// The texts in front of the value (the diameter sign is Windows-1252 0xD8).
+// The texts in front of the value.
 inline constexpr std::string_view kRadiusPrefix = "R";
-inline constexpr std::string_view kDiameterPrefix = "\u00D8";
+inline constexpr std::string_view kDiameterPrefix = display::kDiameterSign;
 
 class CRadialDimData : public CMeasuredDimData {
  public:
@@ -71,7 +72,7 @@ bool DrawRadialDimension(CQvxCurve& entity, display::CDrawingContext& dc,
                          const DimensionLayoutContext& context = {});
 DimensionArrowheads RadialDimArrowheads(const CQvxCurve& entity);
 
-void WriteRadialDimRecord(platform::ByteWriter& out, const CRadialDimData& data);
+bool WriteRadialDimRecord(platform::ByteWriter& out, const CRadialDimData& data);
 std::unique_ptr<CRadialDimData> ReadRadialDimRecord(platform::ByteReader& in, std::string_view sourcePath = {},
                                                     std::string* error = nullptr);
 
