@@ -43,7 +43,7 @@ class DimensionKindsTest : public ::testing::Test {
     CDimensionStyle style;
     style.name = "Ribs";
     style.arrowSize = 2.5f;
-    MakeLinearDimension(*c.GetAt(c.AddNew()), {{0, 0}, {100, 50}, {50, 80}, 0.0, 1, 0.0, false, "span"}, style);
+    MakeLinearDimension(*c.GetAt(c.AddNew()), {{0, 0}, {100, 50}, {50, 80}, 0.0, 1, 0.0, false, "%%c span"}, style);
     MakeOrdinateDimension(*c.GetAt(c.AddNew()), {{0, 0}, {40, 10}, {40, 60}, OrdinateDatum::Automatic}, style);
     MakeRadialDimension(*c.GetAt(c.AddNew()), {{200, 0}, {210, 0}, {240, 30}, 0.0, false, true}, style);
   }
@@ -82,7 +82,8 @@ TEST_F(DimensionKindsTest, DrawingWithEachKindReadsBackToTheSameRecordsAndBytes)
     EXPECT_EQ(b.GetAt(i)->GetKind(), a.GetAt(i)->GetKind());
     EXPECT_TRUE(RecordOf(*b.GetAt(i)) == RecordOf(*a.GetAt(i)));
   }
-  EXPECT_EQ(GetLinearDimension(*b.GetAt(0))->textOverride, "span");
+  // The special code became UTF-8, which the file keeps as it is.
+  EXPECT_EQ(GetLinearDimension(*b.GetAt(0))->textOverride, "\u00D8 span");
   EXPECT_EQ(GetRadialDimension(*b.GetAt(2))->style.name, "Ribs");
   ASSERT_EQ(read.Save(again, false), 1);
   const std::vector<uint8_t> bytes = FileBytes(path);
