@@ -22,11 +22,6 @@ inline constexpr int kKindAngularDimension = 20;
 
 enum class AngularDimForm : int16_t { ThreePoint = 0, ThreePointAlternate = 1, TwoLine = 2 };
 
-struct Segment2D {
-  CPoint2D start;
-  CPoint2D end;
-};
-
 // The style, the text override and the unused generic values come from the
 // common dimension payload.
 class CAngularDimData : public CDimensionData {

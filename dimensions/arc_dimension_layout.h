@@ -22,6 +22,11 @@ namespace dimensions {
 // divided by it.
 inline constexpr double kArcDimensionTinyRadius = 1e-7;
 
+struct Segment2D {
+  CPoint2D start;
+  CPoint2D end;
+};
+
 // The placement fields both kinds store, in their record order from the arc
 // limits on.
 struct ArcDimensionPlacement {
