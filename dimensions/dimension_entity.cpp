@@ -1,5 +1,9 @@
 #include "dimensions/dimension_entity.h"
 
+#include "dimensions/angular_dimension.h"
+#include "dimensions/arc_length_dimension.h"
+#include "dimensions/leader.h"
+#include "dimensions/tolerance_frame.h"
 #include "drawing/entity_payloads.h"
 #include "styles/layer_table.h"
 
@@ -58,6 +62,22 @@ void ApplyDimensionStyle(CQvxCurve& entity, const CDimensionStyle& style) {
   CDimensionData* d = Payload(entity);
   if (!d) return;
   d->style.CopyFrom(style);
+  switch (entity.GetKind()) {
+    case kKindArcLengthDimension:
+      RegenArcDimension(entity);
+      break;
+    case kKindAngularDimension:
+      RegenAngularDimension(entity);
+      break;
+    case kKindToleranceFrame:
+      RegenAnnotation(entity);
+      break;
+    case kKindLeader:
+      RegenLeader(entity);
+      break;
+    default:
+      break;
+  }
   entity.InvalidateCaches();
 }
 

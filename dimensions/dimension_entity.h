@@ -18,8 +18,9 @@ namespace dimensions {
 drawing::CDimensionStyle* GetDimensionStyle(const CQvxCurve& entity);
 std::string GetDimensionStyleName(const CQvxCurve& entity);
 
-// Copies the style into the dimension's own and drops the built parts, so
-// that the next draw builds them from the new settings.
+// Copies the style into the dimension's own, lays the kind out again and
+// drops the built parts, so that the next draw builds them from the new
+// settings.
 void ApplyDimensionStyle(CQvxCurve& entity, const drawing::CDimensionStyle& style);
 
 // Kinds 17 to 21 only.

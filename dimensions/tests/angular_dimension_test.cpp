@@ -5,6 +5,7 @@
 
 #include "dimensions/angular_dimension.h"
 #include "dimensions/arc_length_dimension.h"
+#include "dimensions/dimension_entity.h"
 
 namespace dimensions {
 namespace {
@@ -206,6 +207,19 @@ TEST(AngularDimensionTest, FitOptionZeroSendsTheLargerOfTextAndArrowheadsOutside
     EXPECT_EQ(fit.arrowheadsInside, c.arrowsInside);
     EXPECT_EQ(fit.textInside, c.textInside);
   }
+}
+
+TEST(AngularDimensionTest, ApplyingAStyleLaysTheTextOutAgain) {
+  CQvxCurve e;
+  ASSERT_TRUE(MakeAngularDimension(e, {0, 0}, {100, 0}, {0, 100}, {50, 50}, 0.0, false, "", CDimensionStyle()));
+  const double r = GetAngularDimension(e)->arcRadius;
+  CDimensionStyle overFirstLine;
+  overFirstLine.textHorizontalPosition = 3;
+  ApplyDimensionStyle(e, overFirstLine);
+  const ArcDimensionPlacement& p = GetAngularDimension(e)->placement;
+  EXPECT_NEAR(p.textPosition.y, 0.0, 1e-9);
+  EXPECT_GT(p.textPosition.x, r);
+  EXPECT_NEAR(p.textAngle, 0.0, 1e-12);
 }
 
 TEST(AngularDimensionTest, TextAnglesReadUpright) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "dimensions/dimension_entity.h"
 #include "dimensions/leader.h"
 
 namespace dimensions {
@@ -183,6 +184,18 @@ TEST(LeaderTest, ASplinePathRunsFromTheFirstVertex) {
   ASSERT_TRUE(e.GetEndPoint(0, start));
   EXPECT_NEAR(start.x, 0.0, 1e-9);
   EXPECT_NEAR(start.y, 0.0, 1e-9);
+}
+
+TEST(LeaderTest, ApplyingAStyleLaysTheAnnotationOutAgain) {
+  auto e = std::make_unique<CQvxCurve>();
+  ASSERT_TRUE(MakeLeader(*e, {{0, 0}, {10, 0}}, false, CDimensionStyle(), {}));
+  ASSERT_TRUE(SetLeaderAnnotation(*e, {"abc"}, std::nullopt, 0.0));
+  auto height = [&] { return GetLeader(*e)->textFrame[2].y - GetLeader(*e)->textFrame[0].y; };
+  EXPECT_NEAR(height(), 5.0 + 4.0, 1e-9);
+  CDimensionStyle taller;
+  taller.textHeight = 10.0f;
+  ApplyDimensionStyle(*e, taller);
+  EXPECT_NEAR(height(), 10.0 + 4.0, 1e-9);
 }
 
 std::vector<uint8_t> Bytes(const CLeaderData& d) {
