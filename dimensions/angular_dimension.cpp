@@ -279,7 +279,7 @@ bool BuildAngularDimension(const CQvxCurve& entity, ArcDimensionParts& parts, co
   parts.leader = ArcDimensionTextLeader(arc, d->placement);
   parts.arrowheads = ArcDimensionArrowheads(style, arc, d->placement);
 
-  parts.extensionLines.clear();
+  parts.extensionLines = {};
   const double s = style.overallScale;
   const double r = d->arcRadius;
   const std::array<CPoint2D, 2> defs = {AngularDimDefPoint1(entity), AngularDimDefPoint2(entity)};
@@ -298,7 +298,7 @@ bool BuildAngularDimension(const CQvxCurve& entity, ArcDimensionParts& parts, co
     } else if (style.extLineOffset > 0.0f) {
       q = opposite ? style.extLineOffset * s : rk + style.extLineOffset * s;
     }
-    parts.extensionLines.push_back({Polar(d->vertex, q, angles[k]), Polar(d->vertex, p, angles[k])});
+    parts.extensionLines[k] = Segment2D{Polar(d->vertex, q, angles[k]), Polar(d->vertex, p, angles[k])};
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,15 +79,16 @@ CPoint2D AngularDimDefPoint2(const CQvxCurve& entity);
 CPoint2D AngularDimVertex(const CQvxCurve& entity);
 CPoint2D AngularDimArcPoint(const CQvxCurve& entity);
 
-// What the build draws: the text parts and box, the extension lines (absent
-// ones left out) and the arrowheads.
+// What the build draws: the text parts and box, the dimension line, the text
+// leader, extension lines 1 and 2 (none where suppressed or not needed) and
+// the arrowheads.
 struct ArcDimensionParts {
   std::vector<TextPartPlacement> texts;
   TextPieces pieces;
   std::array<CPoint2D, 4> textBox{};
   std::vector<ArcPiece> dimensionLine;
   TextLeaderShape leader;
-  std::vector<Segment2D> extensionLines;
+  std::array<std::optional<Segment2D>, 2> extensionLines;
   std::array<ArrowheadPlacement, 2> arrowheads;
 };
 bool BuildAngularDimension(const CQvxCurve& entity, ArcDimensionParts& parts,

@@ -159,11 +159,11 @@ bool BuildArcLengthDimension(const CQvxCurve& entity, ArcDimensionParts& parts, 
   } else if (style.extLineOffset > 0.0f) {
     q = rd > r ? r + style.extLineOffset * s : r - style.extLineOffset * s;
   }
-  parts.extensionLines.clear();
+  parts.extensionLines = {};
   if (!style.suppressExtLine1)
-    parts.extensionLines.push_back({Polar(d->centre, q, d->startAngle), Polar(d->centre, p, d->startAngle)});
+    parts.extensionLines[0] = Segment2D{Polar(d->centre, q, d->startAngle), Polar(d->centre, p, d->startAngle)};
   if (!style.suppressExtLine2)
-    parts.extensionLines.push_back({Polar(d->centre, q, d->endAngle), Polar(d->centre, p, d->endAngle)});
+    parts.extensionLines[1] = Segment2D{Polar(d->centre, q, d->endAngle), Polar(d->centre, p, d->endAngle)};
   return true;
 }
 

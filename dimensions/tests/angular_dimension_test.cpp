@@ -294,11 +294,11 @@ TEST(ArcLengthDimensionTest, TheDimensionArcKeepsAnEighthOfTheRadiusAndItsExtens
   EXPECT_NEAR(d->measuredValue, 4.0 * kPi, 1e-12);
   ArcDimensionParts parts;
   ASSERT_TRUE(BuildArcLengthDimension(e, parts, FixedExtent));
-  ASSERT_EQ(parts.extensionLines.size(), 2u);
+  ASSERT_TRUE(parts.extensionLines[0] && parts.extensionLines[1]);
   // From r - o = 7 in to Rd - x = -1 (past the centre) along the start angle.
-  EXPECT_NEAR(parts.extensionLines[0].start.x, 7.0, 1e-12);
-  EXPECT_NEAR(parts.extensionLines[0].end.x, -1.0, 1e-12);
-  EXPECT_NEAR(parts.extensionLines[1].start.y, 7.0, 1e-12);
+  EXPECT_NEAR(parts.extensionLines[0]->start.x, 7.0, 1e-12);
+  EXPECT_NEAR(parts.extensionLines[0]->end.x, -1.0, 1e-12);
+  EXPECT_NEAR(parts.extensionLines[1]->start.y, 7.0, 1e-12);
 }
 
 TEST(ArcLengthDimensionTest, TheArcSymbolStandsBeforeAfterOrNowhere) {
