@@ -222,6 +222,81 @@ TEST(AngularDimensionTest, ApplyingAStyleLaysTheTextOutAgain) {
   EXPECT_NEAR(p.textAngle, 0.0, 1e-12);
 }
 
+// The dimension line on an arc from 0 to a2 of radius r, for a text block
+// 6 wide and 5 high.
+TEST(AngularDimensionTest, TheDimensionLineBreaksForTheTextOrGrowsTails) {
+  struct Case {
+    const char* name;
+    double r, a2;
+    int16_t fit, vertical, aligned;
+    drawing::ArrowheadKind first;
+    float extension;
+    std::vector<ArcPiece> pieces;  // empty: two pieces round the text gap
+  };
+  const Case cases[] = {
+      {"text inside breaks the arc", 50.0, kPi / 2.0, 0, 0, 0, drawing::ArrowheadKind::ClosedFilled, 0.0f, {}},
+      {"text above and aligned: one piece", 50.0, kPi / 2.0, 0, 1, 1, drawing::ArrowheadKind::ClosedFilled, 0.0f,
+       {{0.0, kPi / 2.0}}},
+      {"arrowheads outside: tails of two sizes", 10.0, 0.2, 3, 0, 0, drawing::ArrowheadKind::ClosedFilled, 0.0f,
+       {{0.0, -0.4}, {0.2, 0.4}}},
+      {"a tick runs past the extension line", 10.0, 0.2, 3, 0, 0, drawing::ArrowheadKind::Oblique, 1.0f,
+       {{0.1, -0.5}, {0.2, 0.4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDimensionStyle style;
+    style.fitOption = c.fit;
+    style.textVerticalPosition = c.vertical;
+    style.textAligned = c.aligned;
+    style.arrowhead1 = c.first;
+    style.dimLineExtension = c.extension;
+    const DimensionArc arc{{0, 0}, c.r, 0.0, c.a2};
+    ArcDimensionPlacement p;
+    LayoutArcDimension(style, arc, 6.0, 5.0, 0.02, p);
+    const std::vector<ArcPiece> pieces = ArcDimensionLinePieces(style, arc, p);
+    if (c.pieces.empty()) {
+      ASSERT_EQ(pieces.size(), 2u);
+      EXPECT_GT(p.arcLimit1, 0.0);
+      EXPECT_LT(p.arcLimit1, p.arcLimit2);
+      EXPECT_LT(p.arcLimit2, c.a2);
+      EXPECT_DOUBLE_EQ(pieces[0].start, 0.0);
+      EXPECT_DOUBLE_EQ(pieces[0].sweep, p.arcLimit1);
+      EXPECT_DOUBLE_EQ(pieces[1].start, c.a2);
+      EXPECT_DOUBLE_EQ(pieces[1].sweep, p.arcLimit2 - c.a2);
+      continue;
+    }
+    ASSERT_EQ(pieces.size(), c.pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_NEAR(pieces[i].start, c.pieces[i].start, 1e-12) << i;
+      EXPECT_NEAR(pieces[i].sweep, c.pieces[i].sweep, 1e-12) << i;
+    }
+  }
+}
+
+// Both outside a short arc, the text moved out along the middle with a
+// leader: the arc ends (at the tails) lie symmetric to the text, and the tie
+// goes to the second end.
+TEST(AngularDimensionTest, AnOutsideTextGetsALeaderFromTheNearerArcEnd) {
+  CDimensionStyle style;
+  style.fitOption = 3;
+  style.textMovement = 1;
+  style.arrowSize = 1.0f;
+  style.textGap = 3.0f;
+  const DimensionArc arc{{0, 0}, 10.0, 0.0, 0.2};
+  ArcDimensionPlacement p;
+  const ArcLayoutDecision fit = LayoutArcDimension(style, arc, 3.0, 1.0, 0.02, p);
+  ASSERT_FALSE(fit.textInside);
+  ASSERT_FALSE(fit.arrowheadsInside);
+  EXPECT_NEAR(std::hypot(p.textPosition.x, p.textPosition.y), 10.0 + 3.0 + std::hypot(3.0, 1.0) / 2.0, 1e-9);
+  EXPECT_NEAR(p.leaderStart.x, 10.0 * std::cos(0.4), 1e-9);
+  EXPECT_NEAR(p.leaderStart.y, 10.0 * std::sin(0.4), 1e-9);
+  // The leader ends on the text box (half sizes 4.5 and 3.5, upright).
+  const double u = std::fabs(p.leaderEnd.x - p.textPosition.x), v = std::fabs(p.leaderEnd.y - p.textPosition.y);
+  EXPECT_TRUE(std::fabs(u - 4.5) < 1e-9 || std::fabs(v - 3.5) < 1e-9) << u << " " << v;
+  EXPECT_LE(u, 4.5 + 1e-9);
+  EXPECT_LE(v, 3.5 + 1e-9);
+}
+
 TEST(AngularDimensionTest, TextAnglesReadUpright) {
   struct Case {
     double in, out;
