@@ -292,7 +292,8 @@ bool BuildAngularDimension(const CQvxCurve& entity, ArcDimensionParts& parts, co
     const bool opposite =
         rk >= kCoincide && std::fabs(std::remainder(Direction(d->vertex, defs[k]) - angles[k] - kPi, kTwoPi)) < 1e-7;
     double p = r, q = rk;
-    if (style.extBeyondDimLine > 0.0f) p = (r > rk || opposite) ? r + style.extBeyondDimLine * s : r - style.extBeyondDimLine * s;
+    const double beyond = style.extBeyondDimLine * s;
+    if (style.extBeyondDimLine > 0.0f) p = (r > rk || opposite) ? r + beyond : r - beyond;
     if (style.fixedLengthExtLines == 1) {
       q = rk < r ? r - style.extLineLength * s : r + style.extLineLength * s;
     } else if (style.extLineOffset > 0.0f) {

@@ -146,7 +146,8 @@ bool DrawAngularDimension(const CQvxCurve& entity, CDrawingContext& dc) {
   const CAngularDimData* d = GetAngularDimension(entity);
   ArcDimensionParts parts;
   if (!d || !dc.painter || !dc.mapping || !BuildAngularDimension(entity, parts)) return false;
-  DrawArcDimension(entity, dc, d->style, parts, {d->vertex, d->arcRadius, d->firstAngle, d->secondAngle}, d->placement.textAngle,
+  const DimensionArc arc{d->vertex, d->arcRadius, d->firstAngle, d->secondAngle};
+  DrawArcDimension(entity, dc, d->style, parts, arc, d->placement.textAngle,
                    {d->vertex, AngularDimDefPoint1(entity), AngularDimDefPoint2(entity)});
   return true;
 }
@@ -155,7 +156,8 @@ bool DrawArcLengthDimension(const CQvxCurve& entity, CDrawingContext& dc) {
   const CArcLengthDimData* d = GetArcLengthDimension(entity);
   ArcDimensionParts parts;
   if (!d || !dc.painter || !dc.mapping || !BuildArcLengthDimension(entity, parts)) return false;
-  DrawArcDimension(entity, dc, d->style, parts, {d->centre, d->arcRadius, d->startAngle, d->endAngle}, d->placement.textAngle,
+  const DimensionArc arc{d->centre, d->arcRadius, d->startAngle, d->endAngle};
+  DrawArcDimension(entity, dc, d->style, parts, arc, d->placement.textAngle,
                    {d->centre, ArcDimDefPoint1(entity), ArcDimDefPoint2(entity)});
   return true;
 }

@@ -122,7 +122,9 @@ TEST(AngularDimensionTest, TheComplementChoiceSurvivesUpdatesAndTheRecord) {
     // Turned by 40 degrees about the vertex together with its arc point.
     CAngularDimData* d = GetAngularDimension(e);
     const double turn = 40.0 * kDeg;
-    auto rotate = [&](CPoint2D& p) { p = CPoint2D(p.x * std::cos(turn) - p.y * std::sin(turn), p.x * std::sin(turn) + p.y * std::cos(turn)); };
+    auto rotate = [&](CPoint2D& p) {
+      p = CPoint2D(p.x * std::cos(turn) - p.y * std::sin(turn), p.x * std::sin(turn) + p.y * std::cos(turn));
+    };
     CPoint2D arcPoint = AngularDimArcPoint(e);
     for (CPoint2D* p : {&d->side1.start, &d->side1.end, &d->side2.start, &d->side2.end, &arcPoint}) rotate(*p);
     ASSERT_TRUE(UpdateAngularDimension(e, arcPoint));

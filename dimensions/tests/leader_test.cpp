@@ -246,7 +246,8 @@ TEST(LeaderTest, TheRecordReadsBackIdenticallyAndRefusesCodesOutOfRange) {
   };
   for (const Bad& b : bad) {
     std::vector<uint8_t> damaged = bytes;
-    for (size_t i = 0; i < b.width; ++i) damaged[b.at + i] = static_cast<uint8_t>(static_cast<uint32_t>(b.value) >> (8 * i));
+    for (size_t i = 0; i < b.width; ++i)
+      damaged[b.at + i] = static_cast<uint8_t>(static_cast<uint32_t>(b.value) >> (8 * i));
     platform::ByteReader in(damaged);
     CLeaderData back;
     back.annotationRotation = 7.0;
