@@ -98,7 +98,9 @@ TEST(LeaderTest, TheLastLineIsUnderlinedWhenAsked) {
     LeaderParts parts;
     ASSERT_TRUE(BuildLeader(*e, parts, FixedExtent));
     EXPECT_EQ(parts.lines.back().text, "%%uNote%%u");
-    if (parts.lines.size() > 1) EXPECT_EQ(parts.lines.front().text, "Drill");
+    if (parts.lines.size() > 1) {
+      EXPECT_EQ(parts.lines.front().text, "Drill");
+    }
   }
 }
 
