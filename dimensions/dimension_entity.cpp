@@ -1,8 +1,13 @@
 #include "dimensions/dimension_entity.h"
 
+#include "dimensions/angular_dimension.h"
+#include "dimensions/annotation_drawing.h"
+#include "dimensions/arc_length_dimension.h"
+#include "dimensions/leader.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "dimensions/tolerance_frame.h"
 #include "display/entity_drawing.h"
 #include "display/text_entity.h"
 #include "drawing/entity_payloads.h"
@@ -74,6 +79,18 @@ void ApplyDimensionStyle(CQvxCurve& entity, const CDimensionStyle& style) {
     case kKindRadialDimension:
       RegenRadialDimension(entity);
       break;
+    case kKindArcLengthDimension:
+      RegenArcDimension(entity);
+      break;
+    case kKindAngularDimension:
+      RegenAngularDimension(entity);
+      break;
+    case kKindToleranceFrame:
+      RegenAnnotation(entity);
+      break;
+    case kKindLeader:
+      RegenLeader(entity);
+      break;
     default:
       break;
   }
@@ -81,10 +98,13 @@ void ApplyDimensionStyle(CQvxCurve& entity, const CDimensionStyle& style) {
 }
 
 double GetMeasuredValue(const CQvxCurve& entity, bool* isAngle) {
-  const auto* d = dynamic_cast<const CMeasuredDimData*>(Payload(entity));
-  if (!d || !HasMeasuredText(entity)) return 0.0;
-  if (isAngle && entity.GetKind() == 20) *isAngle = true;
-  return d->measuredValue;
+  const CDimensionData* p = Payload(entity);
+  if (!p || !HasMeasuredText(entity)) return 0.0;
+  if (isAngle && entity.GetKind() == kKindAngularDimension) *isAngle = true;
+  if (const auto* d = dynamic_cast<const CMeasuredDimData*>(p)) return d->measuredValue;
+  if (const auto* d = dynamic_cast<const CAngularDimData*>(p)) return d->measuredValue;
+  if (const auto* d = dynamic_cast<const CArcLengthDimData*>(p)) return d->measuredValue;
+  return 0.0;
 }
 
 DimensionArrowheads GetDimensionArrowheads(const CQvxCurve& entity) {
@@ -106,6 +126,14 @@ bool DrawDimension(CQvxCurve& entity, display::CDrawingContext& dc) {
       return DrawOrdinateDimension(entity, dc);
     case kKindRadialDimension:
       return DrawRadialDimension(entity, dc);
+    case kKindArcLengthDimension:
+      return DrawArcLengthDimension(entity, dc);
+    case kKindAngularDimension:
+      return DrawAngularDimension(entity, dc);
+    case kKindToleranceFrame:
+      return DrawToleranceFrame(entity, dc);
+    case kKindLeader:
+      return DrawLeader(entity, dc);
     default:
       return false;
   }

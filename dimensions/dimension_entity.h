@@ -19,8 +19,9 @@ namespace dimensions {
 drawing::CDimensionStyle* GetDimensionStyle(const CQvxCurve& entity);
 std::string GetDimensionStyleName(const CQvxCurve& entity);
 
-// Copies the style into the dimension's own and runs the kind's layout,
-// which drops the built parts: the next draw builds them anew.
+// Copies the style into the dimension's own, lays the kind out again and
+// drops the built parts, so that the next draw builds them from the new
+// settings.
 void ApplyDimensionStyle(CQvxCurve& entity, const drawing::CDimensionStyle& style);
 
 // The measured value of kinds 17 to 21 (0 for the others); isAngle is set

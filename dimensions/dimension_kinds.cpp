@@ -1,15 +1,23 @@
 #include "dimensions/dimension_kinds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 #include <memory>
 #include <string>
 
+#include "dimensions/angular_dimension.h"
+#include "dimensions/arc_length_dimension.h"
 #include "dimensions/dimension_entity.h"
+#include "dimensions/leader.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "dimensions/tolerance_frame.h"
 #include "display/entity_drawing.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/qvx_curve.h"
 
 namespace dimensions {
 namespace {
@@ -46,6 +54,27 @@ void DropMeasured(CDimensionData& data) {
   if (auto* d = dynamic_cast<CMeasuredDimData*>(&data)) d->textBox.reset();
 }
 
+bool Reflects(const CMatrix2D& m) {
+  return m.GetCoefficient(0, 0) * m.GetCoefficient(1, 1) - m.GetCoefficient(0, 1) * m.GetCoefficient(1, 0) < 0;
+}
+
+// The records of these kinds are read into a payload made here.
+template <class Data, bool (*Read)(platform::ByteReader&, Data&, std::string*, std::string_view)>
+std::unique_ptr<CDimensionData> ReadInto(platform::ByteReader& in, std::string_view path, std::string* error) {
+  auto d = std::make_unique<Data>();
+  if (!Read(in, *d, error, path)) {
+    in.Fail();
+    return nullptr;
+  }
+  return d;
+}
+
+template <class Data, bool (*Write)(const Data&, platform::ByteWriter&)>
+bool WriteFrom(platform::ByteWriter& out, const CDimensionData& data) {
+  const auto* d = dynamic_cast<const Data*>(&data);
+  return d && Write(*d, out);
+}
+
 template <class Data, class Reader>
 DimensionKindHandlers::ReadFunction ReaderOf(Reader read) {
   return [read](platform::ByteReader& in, std::string_view path, std::string* error) -> std::unique_ptr<CDimensionData> {
@@ -75,10 +104,7 @@ void TransformOrdinate(CQvxCurve& entity, const CMatrix2D& m) {
   if (!d) return;
   for (CPoint2D* p : {&d->origin, &d->feature, &d->textPosition}) MapPoint(m, *p);
   // Its text keeps its angle, unless it is fixed and mirrored.
-  const bool reflects = m.GetCoefficient(0, 0) * m.GetCoefficient(1, 1) -
-                            m.GetCoefficient(0, 1) * m.GetCoefficient(1, 0) <
-                        0;
-  if (reflects && d->textAngleFixed) m.TransformAngle(d->textAngle);
+  if (Reflects(m) && d->textAngleFixed) m.TransformAngle(d->textAngle);
   OrdinateDimValue(entity);
   RegenOrdinateDimension(entity);
 }
@@ -102,6 +128,67 @@ void TransformRadial(CQvxCurve& entity, const CMatrix2D& m) {
     UpdateRadialDimension(entity, pick);
   }
 }
+
+void MapPlacement(const CMatrix2D& m, ArcDimensionPlacement& p) {
+  MapPoint(m, p.textPosition);
+  if (p.textAngleFixed) m.TransformAngle(p.textAngle);
+}
+
+// Built again from the mapped point on its arc; the complement choice of
+// the two-line form is the stored one.
+void TransformAngular(CQvxCurve& entity, const CMatrix2D& m) {
+  CAngularDimData* d = GetAngularDimension(entity);
+  if (!d) return;
+  CPoint2D arcPoint = AngularDimArcPoint(entity);
+  MapPoint(m, arcPoint);
+  for (CPoint2D* p : {&d->side1.start, &d->side1.end, &d->side2.start, &d->side2.end, &d->vertex}) MapPoint(m, *p);
+  MapPlacement(m, d->placement);
+  // The sector runs counter-clockwise from side 1: mirrored, the sides change
+  // places so that the arc point picks the same sector.
+  if (Reflects(m)) AngularDimSwapSides(*d);
+  UpdateAngularDimension(entity, arcPoint);
+}
+
+void TransformArcLength(CQvxCurve& entity, const CMatrix2D& m) {
+  CArcLengthDimData* d = GetArcLengthDimension(entity);
+  if (!d) return;
+  CPoint2D arcPoint = ArcDimArcPoint(entity);
+  MapPoint(m, arcPoint);
+  MapPoint(m, d->centre);
+  const double f = LengthFactor(m);
+  d->measuredRadius *= f;
+  d->arcRadius *= f;
+  m.TransformAngle(d->startAngle);
+  m.TransformAngle(d->endAngle);
+  // A mirrored arc runs the other way: its ends change places.
+  if (Reflects(m)) std::swap(d->startAngle, d->endAngle);
+  drawing::NormalizeIntoRange(d->startAngle, 0.0, 2 * std::numbers::pi);
+  drawing::NormalizeIntoRange(d->endAngle, d->startAngle, d->startAngle + 2 * std::numbers::pi);
+  MapPlacement(m, d->placement);
+  UpdateArcDimension(entity, arcPoint);
+}
+
+void TransformToleranceFrame(CQvxCurve& entity, const CMatrix2D& m) {
+  CToleranceData* d = GetToleranceFrame(entity);
+  if (!d) return;
+  MapPoint(m, d->insertion);
+  m.TransformAngle(d->rotation);
+  drawing::NormalizeIntoRange(d->rotation, 0.0, 2 * std::numbers::pi);
+  RegenAnnotation(entity);
+}
+
+void TransformLeader(CQvxCurve& entity, const CMatrix2D& m) {
+  CLeaderData* d = GetLeader(entity);
+  if (!d) return;
+  for (CPoint2D& p : d->leaderPoints) MapPoint(m, p);
+  // The annotation's angle is a direction without sense.
+  m.TransformAngle(d->annotationRotation);
+  drawing::NormalizeIntoRange(d->annotationRotation, -std::numbers::pi / 2, std::numbers::pi / 2);
+  RegenLeader(entity);
+}
+
+// These kinds build their parts at every draw: nothing to drop.
+void KeepsNothingBuilt(CDimensionData&) {}
 
 }  // namespace
 
@@ -127,6 +214,21 @@ void InstallDimensionKinds() {
          return d && WriteRadialDimRecord(out, *d);
        },
        ReaderOf<CRadialDimData>(ReadRadialDimRecord), TransformRadial, DropMeasured});
+  drawing::SetDimensionKindHandlers(kKindArcLengthDimension,
+                                    {WriteFrom<CArcLengthDimData, WriteArcLengthDimRecord>,
+                                     ReadInto<CArcLengthDimData, ReadArcLengthDimRecord>, TransformArcLength,
+                                     KeepsNothingBuilt});
+  drawing::SetDimensionKindHandlers(kKindAngularDimension,
+                                    {WriteFrom<CAngularDimData, WriteAngularDimRecord>,
+                                     ReadInto<CAngularDimData, ReadAngularDimRecord>, TransformAngular,
+                                     KeepsNothingBuilt});
+  drawing::SetDimensionKindHandlers(kKindToleranceFrame,
+                                    {WriteFrom<CToleranceData, WriteToleranceDataRecord>,
+                                     ReadInto<CToleranceData, ReadToleranceDataRecord>, TransformToleranceFrame,
+                                     KeepsNothingBuilt});
+  drawing::SetDimensionKindHandlers(kKindLeader, {WriteFrom<CLeaderData, WriteLeaderRecord>,
+                                                  ReadInto<CLeaderData, ReadLeaderRecord>, TransformLeader,
+                                                  KeepsNothingBuilt});
   display::SetDimensionDrawer(DrawDimension);
 }
 

@@ -5,12 +5,16 @@
 #include <numbers>
 #include <vector>
 
+#include "dimensions/angular_dimension.h"
+#include "dimensions/arc_length_dimension.h"
 #include "dimensions/dimension_entity.h"
 #include "dimensions/dimension_kinds.h"
+#include "dimensions/leader.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
 #include "dimensions/tests/recording_painter.h"
+#include "dimensions/tolerance_frame.h"
 #include "display/drawing_context.h"
 #include "display/entity_drawing.h"
 #include "drawing/cad_drawing.h"
@@ -46,6 +50,17 @@ class DimensionKindsTest : public ::testing::Test {
     MakeLinearDimension(*c.GetAt(c.AddNew()), {{0, 0}, {100, 50}, {50, 80}, 0.0, 1, 0.0, false, "%%c span"}, style);
     MakeOrdinateDimension(*c.GetAt(c.AddNew()), {{0, 0}, {40, 10}, {40, 60}, OrdinateDatum::Automatic}, style);
     MakeRadialDimension(*c.GetAt(c.AddNew()), {{200, 0}, {210, 0}, {240, 30}, 0.0, false, true}, style);
+    // Two lines through (0, 100) at 0 and 60 degrees; the complement of the
+    // sector the arc point picks.
+    MakeTwoLineAngularDimension(*c.GetAt(c.AddNew()), {{10, 100}, {50, 100}},
+                                {{5, 100 + 5 * std::sqrt(3.0)}, {20, 100 + 20 * std::sqrt(3.0)}}, {30, 110}, true,
+                                "", style);
+    MakeArcLengthDimension(*c.GetAt(c.AddNew()), {300, 0}, 0.25, 2.0, 8.0, {300, 14}, 0.3, true, "arc", style);
+    CToleranceFrame frame;
+    frame.tolerance[0][0] = "0.1";
+    frame.datum[0][0] = "A";
+    MakeToleranceFrame(*c.GetAt(c.AddNew()), {400, 0}, 0.2, frame, style);
+    MakeLeader(*c.GetAt(c.AddNew()), {{500, 0}, {520, 20}, {540, 20}}, false, style, LeaderSettings{});
   }
 
   static std::vector<uint8_t> RecordOf(const CQvxCurve& e) {
@@ -161,7 +176,15 @@ TEST_F(DimensionKindsTest, TransformedDimensionsMapTheirDefinitionAndLayOutAgain
     CPoint2D first = GetLinearDimension(linear)->first, second = GetLinearDimension(linear)->second;
     CPoint2D feature = GetOrdinateDimension(ordinate)->feature;
     CPoint2D centre = GetRadialDimension(radial)->centre, onCircle = RadialDimDefPoint(radial);
-    for (CPoint2D* p : {&first, &second, &feature, &centre, &onCircle}) t.map(*p);
+    CQvxCurve& angular = *c.GetAt(3);
+    CQvxCurve& arc = *c.GetAt(4);
+    CQvxCurve& frame = *c.GetAt(5);
+    CQvxCurve& leader = *c.GetAt(6);
+    const double angle = GetAngularDimension(angular)->measuredValue;
+    CPoint2D vertex = AngularDimVertex(angular), arcCentre = GetArcLengthDimension(arc)->centre;
+    CPoint2D insertion = GetToleranceInsertionPoint(frame), leaderStart = GetLeader(leader)->leaderPoints.front();
+    for (CPoint2D* p : {&first, &second, &feature, &centre, &onCircle, &vertex, &arcCentre, &insertion, &leaderStart})
+      t.map(*p);
     for (int i = 0; i < c.GetCount(); ++i) t.apply(*c.GetAt(i));
 
     const CLinearDimData& l = *GetLinearDimension(linear);
@@ -185,6 +208,14 @@ TEST_F(DimensionKindsTest, TransformedDimensionsMapTheirDefinitionAndLayOutAgain
     }
     ExpectNear(CurveStart(radial), RadialDimDefPoint(radial), "radial line");
     EXPECT_FALSE(r.textBox);
+
+    // The two-line form keeps its stored complement choice through every map.
+    ExpectNear(AngularDimVertex(angular), vertex, "angular vertex");
+    EXPECT_TRUE(GetAngularDimension(angular)->measureComplement);
+    if (t.lengthFactor != 4.0) EXPECT_NEAR(GetAngularDimension(angular)->measuredValue, angle, 1e-9);
+    if (t.lengthFactor != 4.0) ExpectNear(GetArcLengthDimension(arc)->centre, arcCentre, "arc centre");
+    ExpectNear(GetToleranceInsertionPoint(frame), insertion, "frame insertion");
+    ExpectNear(GetLeader(leader)->leaderPoints.front(), leaderStart, "leader start");
   }
 }
 
