@@ -1,0 +1,45 @@
+#pragma once
+// Small pieces the payload records of the dimension kinds share: points as
+// their x and y only, doubles that must be finite, and a refusal that keeps
+// its reason.
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "geometry/point2d.h"
+#include "platform/byte_stream.h"
+
+namespace dimensions::record {
+
+inline void WritePoint(platform::ByteWriter& out, const CPoint2D& p) {
+  out.WriteF64(p.x);
+  out.WriteF64(p.y);
+}
+
+// Fails the reader (with the reason in error, when asked) and returns false.
+inline bool Refuse(platform::ByteReader& in, std::string* error, std::string_view reason) {
+  in.Fail();
+  if (error && error->empty()) *error = reason;
+  return false;
+}
+
+inline bool ReadFinite(platform::ByteReader& in, double& v, std::string* error) {
+  if (!in.ReadF64(v)) return Refuse(in, error, "the record ends early");
+  if (!std::isfinite(v)) return Refuse(in, error, "a stored number is not finite");
+  return true;
+}
+
+inline bool ReadPoint(platform::ByteReader& in, CPoint2D& p, std::string* error) {
+  double x = 0.0, y = 0.0;
+  if (!ReadFinite(in, x, error) || !ReadFinite(in, y, error)) return false;
+  p = CPoint2D(x, y);
+  return true;
+}
+
+// Any failure of a plain read is a short record.
+inline bool Check(platform::ByteReader& in, bool ok, std::string* error) {
+  return ok || Refuse(in, error, "the record ends early");
+}
+
+}  // namespace dimensions::record
