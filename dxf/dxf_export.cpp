@@ -6,6 +6,10 @@
 #include <map>
 #include <numbers>
 
+#include "dimensions/angular_dimension.h"
+#include "dimensions/linear_dimension.h"
+#include "dimensions/ordinate_dimension.h"
+#include "dimensions/radial_dimension.h"
 #include "display/drawing_context.h"
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
@@ -173,9 +177,6 @@ int ExportLineweight(int lineweight) {
   return lineweight / kLineweightFactor;
 }
 
-CPoint2D Value(const std::vector<double>& v, size_t at) {
-  return at + 1 < v.size() ? CPoint2D(v[at], v[at + 1]) : CPoint2D(0, 0);
-}
 DxfPoint3 P3(const CPoint2D& p) { return {p.x, p.y, 0}; }
 
 void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf) {
@@ -193,7 +194,6 @@ void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf) {
   dxf.SetCurrentBlock(id);
   WritePolyline(dxf, CurveVertices(e));
   dxf.SetCurrentBlock(previous);
-  const std::vector<double>& v = data->values;
   const int kind = e.GetKind();
   if (kind == 18 || kind == 23) {
     dxf.AddInsertByName(block.name, 0, 0, 1, 1, 0);
@@ -201,45 +201,58 @@ void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf) {
   }
   DxfDimensionData d;
   d.textOverride = data->textOverride;
-  auto at = [&](size_t k) { return k < v.size() ? v[k] : 0.0; };
+  const auto polar = [](const CPoint2D& c, double r, double a) {
+    return CPoint2D(c.x + r * std::cos(a), c.y + r * std::sin(a));
+  };
   switch (kind) {
     case 17: {
-      const int mode = static_cast<int>(at(11));
-      d.type = mode == 3 ? 1 : 0;
-      d.rotation = mode == 1 ? 0 : mode == 2 ? 90 : at(9) * kToDegrees;
-      d.definition = P3(Value(v, 5));
-      d.points[0] = P3(Value(v, 7));
-      d.points[2] = P3(Value(v, 0));
-      d.points[3] = P3(Value(v, 2));
-      d.textRotation = at(10) * kToDegrees;
+      const auto* l = dimensions::GetLinearDimension(e);
+      if (!l) return;
+      const auto orientation = static_cast<dimensions::LinearOrientation>(l->orientation);
+      d.type = orientation == dimensions::LinearOrientation::Aligned ? 1 : 0;
+      d.rotation = l->dimLineAngle * kToDegrees;
+      d.definition = P3(l->end2);
+      d.points[0] = P3(l->userTextPosition ? l->textPosition
+                                           : CPoint2D((l->end1.x + l->end2.x) / 2, (l->end1.y + l->end2.y) / 2));
+      d.points[2] = P3(l->first);
+      d.points[3] = P3(l->second);
+      d.textRotation = l->textAngleFixed ? l->textAngle * kToDegrees : 0.0;
       break;
     }
     case 19: {
-      d.type = at(5) == 1.0 ? 70 : 6;
-      d.definition = P3(Value(v, 0));
-      d.points[2] = P3(Value(v, 2));
-      const CPoint2D end = data->leaderPoints.empty() ? Value(v, 2) : data->leaderPoints.back();
-      d.points[0] = d.points[3] = P3(end);
-      d.textRotation = at(6) * kToDegrees;
+      const auto* o = dimensions::GetOrdinateDimension(e);
+      if (!o) return;
+      d.type = o->datum == static_cast<int32_t>(dimensions::OrdinateDatum::X) ? 70 : 6;
+      d.definition = P3(o->origin);
+      d.points[2] = P3(o->feature);
+      d.points[0] = d.points[3] = P3(o->textPosition);
+      d.textRotation = o->textAngleFixed ? o->textAngle * kToDegrees : 0.0;
       break;
     }
-    case 20:
+    case 20: {
+      // Written as the three-point form, which every reader takes.
+      const auto* a = dimensions::GetAngularDimension(e);
+      if (!a) return;
       d.type = 5;
-      d.points[4] = P3(Value(v, 0));
-      d.points[2] = P3(Value(v, 2));
-      d.points[3] = P3(Value(v, 4));
-      d.definition = P3(Value(v, 6));
-      d.points[0] = P3(Value(v, 9));
-      d.textRotation = at(12) * kToDegrees;
+      const double r = a->arcRadius;
+      d.points[4] = P3(a->vertex);
+      d.points[2] = P3(polar(a->vertex, r, a->firstAngle));
+      d.points[3] = P3(polar(a->vertex, r, a->secondAngle));
+      double sweep = a->secondAngle - a->firstAngle;
+      while (sweep < 0) sweep += 2 * std::numbers::pi;
+      d.definition = P3(polar(a->vertex, r, a->firstAngle + sweep / 2));
+      d.points[0] = d.definition;
       break;
+    }
     case 21: {
-      const CPoint2D centre = Value(v, 3), on = Value(v, 7);
-      const bool diameter = at(1) == 1.0;
-      d.type = diameter ? 131 : 132;
-      d.definition = diameter ? P3(CPoint2D(2 * centre.x - on.x, 2 * centre.y - on.y)) : P3(centre);
+      const auto* rd = dimensions::GetRadialDimension(e);
+      if (!rd) return;
+      const CPoint2D on = polar(rd->centre, rd->radius, rd->angle);
+      d.type = rd->diameter ? 131 : 132;
+      d.definition = rd->diameter ? P3(CPoint2D(2 * rd->centre.x - on.x, 2 * rd->centre.y - on.y)) : P3(rd->centre);
       d.points[4] = P3(on);
-      d.points[0] = P3(on);
-      d.textRotation = at(6) * kToDegrees;
+      d.points[0] = P3(rd->userTextPosition ? rd->textPosition : on);
+      d.textRotation = rd->textAngleFixed ? rd->textAngle * kToDegrees : 0.0;
       break;
     }
     default:

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "dimensions/angular_dimension.h"
+#include "dimensions/leader.h"
+#include "dimensions/linear_dimension.h"
+#include "dimensions/ordinate_dimension.h"
+#include "dimensions/radial_dimension.h"
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
 #include "drawing/block_table.h"
@@ -177,36 +182,6 @@ void ImportSpline(CQvxCurve& e, const DxfSplineData& s, const DxfEntityHeader& h
   e.MakeSplineFromPoints(points);
 }
 
-// A dimension keeps its definition values in the kind's stored order (see
-// DimensionValueCount); its curve runs through the definition points, so
-// that it has extents and is picked until the kind lays it out.
-void MakeDimension(CQvxCurve& e, int kind, const std::vector<CPoint2D>& curvePoints, std::vector<double> values,
-                   const std::string& text, const CDimensionStyle& style) {
-  if (curvePoints.empty()) return;
-  e.StartPolyline(curvePoints[0]);
-  for (size_t i = 1; i < curvePoints.size(); ++i) e.AddVertex(curvePoints[i]);
-  if (curvePoints.size() == 1) e.AddVertexRaw(CPoint2D(curvePoints[0].x + kImportTiny * 10, curvePoints[0].y));
-  e.UpdateBounds();
-  auto data = std::make_unique<CDimensionData>();
-  values.resize(static_cast<size_t>(DimensionValueCount(kind)), 0.0);
-  data->values = std::move(values);
-  data->textOverride = text;
-  data->style = style;
-  e.SetPayload(std::move(data));
-  e.SetKind(kind);
-  e.InvalidateCaches();
-}
-
-void Put(std::vector<double>& v, size_t at, const CPoint2D& p) {
-  if (v.size() < at + 2) v.resize(at + 2, 0.0);
-  v[at] = p.x;
-  v[at + 1] = p.y;
-}
-void Put(std::vector<double>& v, size_t at, double value) {
-  if (v.size() < at + 1) v.resize(at + 1, 0.0);
-  v[at] = value;
-}
-
 bool LineCrossing(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1, const CPoint2D& b2, CPoint2D& out) {
   const double dx1 = a2.x - a1.x, dy1 = a2.y - a1.y, dx2 = b2.x - b1.x, dy2 = b2.y - b1.y;
   const double d = dx1 * dy2 - dy1 * dx2;
@@ -236,65 +211,60 @@ void ImportDimension(CQvxCurves& target, CQvxCurve& e, const DxfDimensionData& d
   const CPoint2D p10 = P(d.definition), p11 = P(d.points[0]), p13 = P(d.points[2]), p14 = P(d.points[3]),
                  p15 = P(d.points[4]), p16 = P(d.points[5]);
   const double rotation = d.rotation * kDegree, textAngle = d.textRotation * kDegree;
-  std::vector<double> v;
+  const bool textAngleFixed = std::fabs(d.textRotation) > kImportTiny;
   // The kind comes from the low bits; 32 (block used), 64 (x ordinate) and
   // 128 (user text position) are flags.
   switch (d.type & 7) {
     case 0:
     case 1: {
+      dimensions::LinearDimDefinition def;
+      def.first = p13;
+      def.second = p14;
+      def.dimLinePoint = p10;
       const int mode = LinearMode(d.type, rotation);
-      const double angle = mode == 3 ? std::atan2(p14.y - p13.y, p14.x - p13.x) : rotation;
-      Put(v, 0, p13);
-      Put(v, 2, p14);
-      Put(v, 5, p10);
-      Put(v, 7, p11);
-      Put(v, 9, angle);
-      Put(v, 10, textAngle);
-      Put(v, 11, static_cast<double>(mode));
-      MakeDimension(e, 17, {p13, p10, p14}, v, d.textOverride, style);
+      def.orientation = static_cast<int16_t>(mode);
+      def.dimLineAngle = mode == 3 ? std::atan2(p14.y - p13.y, p14.x - p13.x) : rotation;
+      def.textAngle = textAngle;
+      def.textAngleFixed = textAngleFixed;
+      def.text = d.textOverride;
+      dimensions::MakeLinearDimension(e, def, style);
       break;
     }
-    case 2:
-    case 5: {
-      CPoint2D vertex = p15, first = p13, second = p14, arc = p10;
-      if ((d.type & 7) == 2) {
-        // Two lines: 13-14 and 15-10, the arc through 16.
-        if (!LineCrossing(p13, p14, p15, p10, vertex)) return;
-        first = p14;
-        second = p10;
-        arc = p16;
-      }
-      Put(v, 0, vertex);
-      Put(v, 2, first);
-      Put(v, 4, second);
-      Put(v, 6, arc);
-      Put(v, 9, p11);
-      Put(v, 12, textAngle);
-      MakeDimension(e, 20, {first, vertex, second}, v, d.textOverride, style);
+    case 2: {
+      // Two lines: 13-14 and 15-10, the arc through 16.
+      CPoint2D vertex;
+      if (!LineCrossing(p13, p14, p15, p10, vertex)) return;
+      dimensions::MakeTwoLineAngularDimension(e, {p13, p14}, {p15, p10}, p16, false, d.textOverride, style);
       break;
     }
+    case 5:
+      dimensions::MakeAngularDimension(e, p15, p13, p14, p10, textAngle, textAngleFixed, d.textOverride, style);
+      break;
     case 3:
     case 4: {
       const bool diameter = (d.type & 7) == 3;
-      const CPoint2D centre = diameter ? CPoint2D((p10.x + p15.x) / 2, (p10.y + p15.y) / 2) : p10;
-      const double radius = std::hypot(p15.x - centre.x, p15.y - centre.y);
-      if (radius <= kImportTiny) return;
-      Put(v, 0, radius);
-      Put(v, 1, diameter ? 1.0 : 0.0);
-      Put(v, 2, std::atan2(p15.y - centre.y, p15.x - centre.x));
-      Put(v, 3, centre);
-      Put(v, 6, textAngle);
-      Put(v, 7, p15);
-      MakeDimension(e, 21, {centre, p15}, v, d.textOverride, style);
+      dimensions::RadialDimDefinition def;
+      def.centre = diameter ? CPoint2D((p10.x + p15.x) / 2, (p10.y + p15.y) / 2) : p10;
+      if (std::hypot(p15.x - def.centre.x, p15.y - def.centre.y) <= kImportTiny) return;
+      def.circlePoint = p15;
+      def.textPosition = p11;
+      def.textAngle = textAngle;
+      def.textAngleFixed = textAngleFixed;
+      def.diameter = diameter;
+      def.text = d.textOverride;
+      dimensions::MakeRadialDimension(e, def, style);
       break;
     }
     case 6: {
-      Put(v, 0, p10);
-      Put(v, 2, p13);
-      Put(v, 5, (d.type & 64) ? 1.0 : 2.0);
-      Put(v, 6, textAngle);
-      MakeDimension(e, 19, {p13, p14}, v, d.textOverride, style);
-      if (auto* data = dynamic_cast<CDimensionData*>(e.GetPayload())) data->leaderPoints = {p14};
+      dimensions::OrdinateDimDefinition def;
+      def.origin = p10;
+      def.feature = p13;
+      def.textPosition = p14;
+      def.datum = (d.type & 64) ? dimensions::OrdinateDatum::X : dimensions::OrdinateDatum::Y;
+      def.textAngle = textAngle;
+      def.textAngleFixed = textAngleFixed;
+      def.text = d.textOverride;
+      dimensions::MakeOrdinateDimension(e, def, style);
       break;
     }
     default:
@@ -311,8 +281,7 @@ void ImportLeader(DxfStore* store, CQvxCurve& e, const DxfLeaderData& leader, co
   style.leaderArrowhead = drawing::ArrowheadKind::ClosedBlank;
   std::vector<CPoint2D> points;
   for (const auto& p : vertices) points.emplace_back(p.x, p.y);
-  MakeDimension(e, 23, points, {}, {}, style);
-  if (auto* data = dynamic_cast<CDimensionData*>(e.GetPayload())) data->leaderPoints = points;
+  dimensions::MakeLeader(e, points, false, style, dimensions::LeaderSettings{});
 }
 
 void ImportSolid(CQvxCurve& e, const DxfSolidData& s) {

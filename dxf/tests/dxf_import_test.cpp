@@ -12,6 +12,9 @@
 #include "drawing/entity_payloads.h"
 #include "drawing/linetype.h"
 #include "dxf/dxf_drawing.h"
+#include "dimensions/angular_dimension.h"
+#include "dimensions/linear_dimension.h"
+#include "dimensions/radial_dimension.h"
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_mtext.h"
 #include "dxf/tests/dxf_test_support.h"
@@ -149,27 +152,36 @@ TEST(DxfImportFiles, DimensionsKeepTheirKindsAndDefinitionPoints) {
   ASSERT_TRUE(d);
   const auto linear = OfKind(*d, 17);
   ASSERT_EQ(linear.size(), 3u);
-  auto values = [](const CQvxCurve* e) { return dynamic_cast<const CDimensionData*>(e->GetPayload())->values; };
   // Horizontal, rotated by 30 degrees, and aligned, which the file holds as
   // rotated along its points: the angles are kept.
-  EXPECT_EQ(values(linear[0])[11], 1.0);
-  EXPECT_EQ(values(linear[1])[11], 4.0);
-  EXPECT_NEAR(values(linear[1])[9], 30 * kDeg, 1e-12);
-  EXPECT_EQ(values(linear[2])[11], 4.0);
-  EXPECT_NEAR(values(linear[2])[9], std::atan2(40.0, 30.0), 1e-12);
-  EXPECT_NEAR(values(linear[0])[0], 0.0, 1e-12);
-  EXPECT_NEAR(values(linear[0])[2], 100.0, 1e-12);
+  const auto* h = dimensions::GetLinearDimension(*linear[0]);
+  const auto* r30 = dimensions::GetLinearDimension(*linear[1]);
+  const auto* along = dimensions::GetLinearDimension(*linear[2]);
+  ASSERT_TRUE(h && r30 && along);
+  EXPECT_EQ(h->orientation, 1);
+  EXPECT_EQ(r30->orientation, 4);
+  EXPECT_NEAR(r30->dimLineAngle, 30 * kDeg, 1e-12);
+  EXPECT_EQ(along->orientation, 4);
+  EXPECT_NEAR(along->dimLineAngle, std::atan2(40.0, 30.0), 1e-12);
+  EXPECT_NEAR(h->first.x, 0.0, 1e-12);
+  EXPECT_NEAR(h->second.x, 100.0, 1e-12);
+  EXPECT_NEAR(h->measuredValue, 100.0, 1e-9);
   const auto radial = OfKind(*d, 21);
   ASSERT_EQ(radial.size(), 2u);
-  EXPECT_NEAR(values(radial[0])[0], 5.0, 1e-9);  // radius
-  EXPECT_EQ(values(radial[0])[1], 0.0);
-  EXPECT_NEAR(values(radial[1])[0], 5.0, 1e-9);
-  EXPECT_EQ(values(radial[1])[1], 1.0);  // diameter
-  EXPECT_NEAR(values(radial[1])[3], 20.0, 1e-9);
+  const auto* radius = dimensions::GetRadialDimension(*radial[0]);
+  const auto* diameter = dimensions::GetRadialDimension(*radial[1]);
+  ASSERT_TRUE(radius && diameter);
+  EXPECT_NEAR(radius->radius, 5.0, 1e-9);
+  EXPECT_EQ(radius->diameter, 0);
+  EXPECT_NEAR(diameter->radius, 5.0, 1e-9);
+  EXPECT_EQ(diameter->diameter, 1);
+  EXPECT_NEAR(diameter->centre.x, 20.0, 1e-9);
   const auto angular = OfKind(*d, 20);
   ASSERT_EQ(angular.size(), 1u);
-  EXPECT_NEAR(values(angular[0])[0], 50.0, 1e-9);  // vertex
-  EXPECT_NEAR(values(angular[0])[1], 25.0, 1e-9);
+  const auto* a = dimensions::GetAngularDimension(*angular[0]);
+  ASSERT_TRUE(a);
+  EXPECT_NEAR(a->vertex.x, 50.0, 1e-9);
+  EXPECT_NEAR(a->vertex.y, 25.0, 1e-9);
 }
 
 // Stores built by hand, one rule each.
@@ -252,9 +264,10 @@ TEST_F(DxfImportStore, LinearDimensionKeepsItsRotation) {
     h.kind = DxfStoreKind::Dimension;
     ImportDxfDrawing(store_.get(), d, d, h, DxfBox<DxfDimensionData>(Dimension(32, c.rotation)));
     ASSERT_EQ(d.GetCount(), 1);
-    const auto& v = dynamic_cast<const CDimensionData*>(d.GetAt(0)->GetPayload())->values;
-    EXPECT_EQ(v[11], c.mode);
-    EXPECT_NEAR(v[9], c.rotation * kDeg, 1e-12);
+    const auto* l = dimensions::GetLinearDimension(*d.GetAt(0));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->orientation, c.mode);
+    EXPECT_NEAR(l->dimLineAngle, c.mode == 2 ? 90 * kDeg : c.mode == 1 ? 0.0 : c.rotation * kDeg, 1e-12);
   }
 }
 
