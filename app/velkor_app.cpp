@@ -31,6 +31,7 @@
 #include "app/program_globals.h"
 #include "app/units_table.h"
 #include "display/drawing_context.h"
+#include "display/grip_dragging.h"
 #include "display/qt/qt_painter.h"
 #include "display/qt/qt_text.h"
 #include "display/text_entity.h"
@@ -243,6 +244,8 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   display::qt::InstallTextMeasurer();
   static display::qt::QtGlyphOutlineSource glyphOutlines;
   display::InstallTextExploder(glyphOutlines);
+  // The undo history replays grip drags and vertex stretches through these.
+  display::InstallGripEditing();
   display::SetProgramPalette(&ProgramPalette());
   display::SetProgramSymbols(&ProgramSymbols());
 
