@@ -14,6 +14,7 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/undo_manager.h"
 #include "drawing/xref.h"
+#include "geometry/kernel/geo_curve_query.h"
 #include "platform/string_table.h"
 
 namespace display {
@@ -183,6 +184,28 @@ void RebuildText(CQvxCurve& e, const CTextData& t, const CPoint2D& insertion, do
   MakeText(e, t.text, insertion, angle, width, t.style.height, t.alignCode, t.style);
 }
 
+// An ellipse (kind 8) or elliptical arc (kind 9) as its centre, semi-axes and rotation.
+struct EllipseShape {
+  CPoint2D c;
+  double a = 0, b = 0, rotation = 0, start = 0, end = 0;
+};
+bool QueryEllipseShape(const CQvxCurve& e, EllipseShape& out) {
+  GeoPoint c{};
+  if (!QuerySplineCurve(e.GetCurve(), &c, &out.a, &out.b, &out.rotation)) return false;
+  out.c = CPoint2D(c.x, c.y);
+  if (const CEllipticalArcData* arc = e.GetEllipticalArcData()) out.start = arc->start, out.end = arc->end;
+  return true;
+}
+bool MakeEllipseShape(CQvxCurve& e, int kind, const EllipseShape& s) {
+  if (s.a < kCoincident || s.b < kCoincident) return false;
+  return kind == kKindEllipticalArc ? e.MakeEllipticalArc(s.c, s.a, s.b, s.rotation, s.start, s.end, true, true)
+                                    : e.MakeEllipse(s.c, s.a, s.b, s.rotation);
+}
+// The parameter of the ellipse point seen at an angle from the first axis.
+double ParameterOfAngle(double angle, double a, double b) {
+  return std::atan2(a * std::sin(angle), b * std::cos(angle));
+}
+
 // Type-1 drag of the rebuilt kinds; false when the move is refused.
 bool DragCharacteristic(CQvxCurve& e, const CQvxCurve& old, int i, const CPoint2D& p, const GripDragOutputs& out,
                         GripDragMemory* memory) {
@@ -229,6 +252,15 @@ bool DragCharacteristic(CQvxCurve& e, const CQvxCurve& old, int i, const CPoint2
       e.SetPolylineCurve(std::move(curve));
       e.UpdateBounds(e.GetCurve());
       return true;
+    }
+    case kKindEllipse:
+    case kKindEllipticalArc: {
+      EllipseShape shape;
+      if (!QueryEllipseShape(old, shape)) return false;
+      (i % 2 == 0 ? shape.a : shape.b) = Dist(shape.c, p);
+      RubberBand(out, shape.c, p);
+      Put(out.a, shape.c);
+      return MakeEllipseShape(e, old.GetKind(), shape);
     }
     case kKindPoint: {
       const CPointData* data = old.GetPointData();
@@ -293,6 +325,23 @@ bool DragGripPoint(CQvxCurve& e, const CQvxCurve& old, int j, const CPoint2D& p,
       e.SetPolylineCurve(std::move(curve));
       e.UpdateBounds(e.GetCurve());
       return true;
+    }
+    case kKindEllipse:
+    case kKindEllipticalArc: {
+      EllipseShape shape;
+      if (!QueryEllipseShape(old, shape)) return false;
+      if (j == 0) {
+        shape.c = p;
+      } else if (j <= 2) {
+        shape.rotation = Dir(shape.c, p);
+      } else if (old.GetKind() == kKindEllipticalArc && j <= 4) {
+        (j == 3 ? shape.start : shape.end) = ParameterOfAngle(Dir(shape.c, p) - shape.rotation, shape.a, shape.b);
+      } else {
+        return false;
+      }
+      RubberBand(out, shape.c, p);
+      Put(out.a, shape.c);
+      return MakeEllipseShape(e, old.GetKind(), shape);
     }
     case kKindPoint: {
       const CPointData* data = old.GetPointData();

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <string>
 #include <vector>
 
 #include "display/entity_grips.h"
+#include "display/text_entity.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/path_segment.h"
 
@@ -235,6 +238,63 @@ TEST(GripDraggingTest, ArcRadiusGripKeepsCentreAndAnglesAndRefusesATinyRadius) {
     EXPECT_NEAR(after.startAngle, before.startAngle, 1e-9);
     EXPECT_NEAR(after.sweep, before.sweep, 1e-9);
   }
+}
+
+TEST(GripDraggingTest, TextAndEllipseDragTable) {
+  TextStyle style;
+  style.height = 2.0f;
+  struct Case {
+    const char* what;
+    bool text;
+    int characteristic, grip;
+    CPoint2D p;
+    CPoint2D centre;  // insertion point of the text
+    double angle;     // text rotation, ellipse rotation
+    double first, second;  // text width; ellipse semi-axes
+  } cases[] = {
+      {"text insertion moves, the rest stays", true, 0, -1, {4, 5}, {4, 5}, 0.5, 20, 0},
+      {"text rotation handle turns and sizes it", true, -1, 0, {0, 30}, {0, 0}, std::numbers::pi / 2, 30, 0},
+      {"text rotation handle on the insertion is refused", true, -1, 0, {0, 0}, {0, 0}, 0.5, 20, 0},
+      {"ellipse point 1 sets only the second semi-axis", false, 1, -1, {0, 3}, {0, 0}, 0, 10, 3},
+      {"ellipse point 2 sets the first semi-axis", false, 2, -1, {-12, 0}, {0, 0}, 0, 12, 4},
+      {"ellipse centre grip moves it", false, -1, 0, {2, 2}, {2, 2}, 0, 10, 4},
+      {"ellipse rotation handle turns it", false, -1, 1, {0, 5}, {0, 0}, std::numbers::pi / 2, 10, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQvxCurve e(1);
+    if (c.text) {
+      ASSERT_TRUE(MakeText(e, "Rib", CPoint2D(0, 0), 0.5, 20, 2.0, 6, style));
+      GetGripPoints(e, nullptr);
+    } else {
+      ASSERT_TRUE(e.MakeEllipse(CPoint2D(0, 0), 10, 4, 0));
+    }
+    MoveGrip(e, c.p.x, c.p.y, c.characteristic, c.grip, nullptr);
+    if (c.text) {
+      const CTextData* t = e.GetTextData();
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->text, "Rib");
+      ExpectNear(t->insertion, c.centre);
+      EXPECT_NEAR(t->rotation, c.angle, 1e-9);
+      EXPECT_NEAR(t->width, c.first, 1e-9);
+      continue;
+    }
+    ASSERT_EQ(e.GetKind(), kKindEllipse);
+    const std::vector<CPoint2D> q = Points(e);
+    ASSERT_EQ(q.size(), 4u);
+    ExpectNear(q[0], CPoint2D(c.centre.x + c.first * std::cos(c.angle), c.centre.y + c.first * std::sin(c.angle)));
+    ExpectNear(q[1], CPoint2D(c.centre.x - c.second * std::sin(c.angle), c.centre.y + c.second * std::cos(c.angle)));
+  }
+}
+
+TEST(GripDraggingTest, ArcDragDescribesTheArcAndGivesItsCentre) {
+  CQvxCurve arc(1);
+  arc.MakeArcThrough3Points(CPoint2D(5, 0), CPoint2D(0, 5), CPoint2D(-5, 0));
+  std::string status;
+  CPoint2D a;
+  MoveGrip(arc, 0, 5, -1, 0, nullptr, {nullptr, &status, &a, nullptr});
+  EXPECT_EQ(status, " - Arc: radius = 5.00, angle = 180.00\u00b0, chord 10.00, length 15.71");
+  ExpectNear(a, CPoint2D(0, 0));
 }
 
 }  // namespace
