@@ -206,6 +206,21 @@ double ParameterOfAngle(double angle, double a, double b) {
   return std::atan2(a * std::sin(angle), b * std::cos(angle));
 }
 
+// A polyline takes the edited path; a path text is laid out again along it
+// from its old text.
+bool TakePath(CQvxCurve& e, const CQvxCurve& old, GeoCurvePtr curve) {
+  if (!curve) return false;
+  if (old.GetKind() == kKindCurveText) {
+    const CTextData* t = old.GetTextData();
+    CQvxCurve path(-1);
+    if (!t || !path.SetPolylineCurve(std::move(curve))) return false;
+    return MakePathText(e, t->text, t->style.height, t->alignCode, t->style, path);
+  }
+  e.SetPolylineCurve(std::move(curve));
+  e.UpdateBounds(e.GetCurve());
+  return true;
+}
+
 // Type-1 drag of the rebuilt kinds; false when the move is refused.
 bool DragCharacteristic(CQvxCurve& e, const CQvxCurve& old, int i, const CPoint2D& p, const GripDragOutputs& out,
                         GripDragMemory* memory) {
@@ -243,15 +258,12 @@ bool DragCharacteristic(CQvxCurve& e, const CQvxCurve& old, int i, const CPoint2
       const double r = Dist(centre, p);
       return r >= kCoincident && e.MakeCircleChecked(centre, r);
     }
-    case kKindPolyline: {
+    case kKindPolyline:
+    case kKindCurveText: {
       std::vector<CPathSegment> segments;
       old.GetSegments(segments, true);
       if (!DragPathVertex(segments, i, p, tol, memory)) return false;
-      GeoCurvePtr curve = BuildPathCurve(segments);
-      if (!curve) return false;
-      e.SetPolylineCurve(std::move(curve));
-      e.UpdateBounds(e.GetCurve());
-      return true;
+      return TakePath(e, old, BuildPathCurve(segments));
     }
     case kKindEllipse:
     case kKindEllipticalArc: {
@@ -314,17 +326,14 @@ bool DragGripPoint(CQvxCurve& e, const CQvxCurve& old, int j, const CPoint2D& p,
       if (!QueryArcCurve(old.GetCurve(), &c, &r, nullptr, nullptr, nullptr)) return false;
       return e.MakeCircleChecked(p, r);
     }
-    case kKindPolyline: {
+    case kKindPolyline:
+    case kKindCurveText: {
       std::vector<CPathSegment> segments;
       old.GetSegments(segments, true);
       const int limit = GetGripSettings().midpointGripLimit;
       if (!DragPathSegment(segments, j, p, dx, dy, tol, static_cast<int>(segments.size()) > limit, memory))
         return false;
-      GeoCurvePtr curve = BuildPathCurve(segments);
-      if (!curve) return false;
-      e.SetPolylineCurve(std::move(curve));
-      e.UpdateBounds(e.GetCurve());
-      return true;
+      return TakePath(e, old, BuildPathCurve(segments));
     }
     case kKindEllipse:
     case kKindEllipticalArc: {

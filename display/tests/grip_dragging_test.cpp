@@ -287,6 +287,23 @@ TEST(GripDraggingTest, TextAndEllipseDragTable) {
   }
 }
 
+TEST(GripDraggingTest, PathTextFollowsItsEditedPath) {
+  CQvxCurve path(-1);
+  path.StartPolyline(CPoint2D(0, 0));
+  path.AddVertex(CPoint2D(10, 0));
+  path.AddVertex(CPoint2D(20, 0));
+  TextStyle style;
+  CQvxCurve e(5);
+  ASSERT_TRUE(MakePathText(e, "Spar", 2.0, 0, style, path));
+  CQvxCurve::SelectEntity(e, true, 1);
+  MoveGrip(e, 10, 6, 1, -1, nullptr);
+  ASSERT_EQ(e.GetKind(), kKindCurveText);
+  ASSERT_NE(e.GetTextData(), nullptr);
+  EXPECT_EQ(e.GetTextData()->text, "Spar");
+  EXPECT_TRUE(e.IsGripSelected());
+  ExpectSamePoints(e, {{0, 0}, {10, 6}, {20, 0}});
+}
+
 TEST(GripDraggingTest, ArcDragDescribesTheArcAndGivesItsCentre) {
   CQvxCurve arc(1);
   arc.MakeArcThrough3Points(CPoint2D(5, 0), CPoint2D(0, 5), CPoint2D(-5, 0));
