@@ -304,6 +304,36 @@ TEST(GripDraggingTest, PathTextFollowsItsEditedPath) {
   ExpectSamePoints(e, {{0, 0}, {10, 6}, {20, 0}});
 }
 
+TEST(GripDraggingTest, PastTheMidpointGripLimitOnlyArcsBend) {
+  struct LimitGuard {
+    int saved = GetGripSettings().midpointGripLimit;
+    ~LimitGuard() { GetGripSettings().midpointGripLimit = saved; }
+  } guard;
+  GetGripSettings().midpointGripLimit = 1;
+  CQvxCurve e(1);
+  e.StartPolyline(CPoint2D(0, 0));
+  e.AddVertex(CPoint2D(10, 0));
+  e.AddArcThrough3Points(CPoint2D(10, 0), CPoint2D(15, 5), CPoint2D(20, 0));
+  const std::vector<CPoint2D> before = Points(e);
+  MoveGrip(e, 5, 4, -1, 0, nullptr);
+  ExpectSamePoints(e, before);
+  MoveGrip(e, 15, 2, -1, 1, nullptr);
+  ExpectSamePoints(e, before);
+  CPathSegment arc;
+  ASSERT_TRUE(e.GetSegment(arc, 1, true));
+  ASSERT_TRUE(arc.arc);
+  ExpectNear(CPoint2D(arc.mx, arc.my), CPoint2D(15, 2));
+}
+
+TEST(GripDraggingTest, AVertexDraggedOntoTheFarEndOfItsArcStays) {
+  CQvxCurve e(1);
+  e.StartPolyline(CPoint2D(0, 0));
+  e.AddArcThrough3Points(CPoint2D(0, 0), CPoint2D(5, 5), CPoint2D(10, 0));
+  e.AddVertex(CPoint2D(20, 0));
+  MoveGrip(e, 1e-9, 0, 1, -1, nullptr);
+  ExpectSamePoints(e, {{0, 0}, {10, 0}, {20, 0}});
+}
+
 TEST(GripDraggingTest, ArcDragDescribesTheArcAndGivesItsCentre) {
   CQvxCurve arc(1);
   arc.MakeArcThrough3Points(CPoint2D(5, 0), CPoint2D(0, 5), CPoint2D(-5, 0));
