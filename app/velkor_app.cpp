@@ -32,6 +32,7 @@
 #include "app/units_table.h"
 #include "dimensions/dimension_kinds.h"
 #include "display/drawing_context.h"
+#include "display/grip_dragging.h"
 #include "display/qt/qt_painter.h"
 #include "display/qt/qt_text.h"
 #include "display/text_entity.h"
@@ -247,6 +248,8 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   display::InstallTextExploder(glyphOutlines);
   // Dimensions are read, written, transformed and drawn by their kinds.
   dimensions::InstallDimensionKinds();
+  // The undo history replays grip drags and vertex stretches through these.
+  display::InstallGripEditing();
   display::SetProgramPalette(&ProgramPalette());
   display::SetProgramSymbols(&ProgramSymbols());
 

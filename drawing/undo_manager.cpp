@@ -16,12 +16,51 @@ std::function<void(std::string_view)>& TraceSink() {
   return sink;
 }
 
+drawing::GripEditHooks& InstalledHooks() {
+  static drawing::GripEditHooks hooks;
+  return hooks;
+}
+
 bool IsGenericKind(int32_t kind) { return kind <= 0 || kind > CUndoStep::kToolpaths; }
 
 // Kinds whose close and restore use the snapshot rules.
 bool UsesSnapshots(int32_t kind) {
   return kind == CUndoStep::kErase || kind == CUndoStep::kWhole || kind == CUndoStep::kModifyAppend ||
          kind == CUndoStep::kBlockTable || IsGenericKind(kind);
+}
+
+}  // namespace
+
+void drawing::SetGripEditHooks(GripEditHooks hooks) { InstalledHooks() = std::move(hooks); }
+const drawing::GripEditHooks& drawing::GetGripEditHooks() { return InstalledHooks(); }
+
+namespace {
+
+// Kind 2: every recorded handle of the step moved to p, the entities selected again.
+void ReplayGrips(CQvxCurves& collection, const CUndoStep& step, const CPoint2D& p) {
+  const auto& move = InstalledHooks().moveGrip;
+  auto replay = [&](const std::vector<int32_t>& ids, const std::vector<int32_t>& values, bool characteristic) {
+    for (size_t i = 0; i < ids.size() && i < values.size(); ++i) {
+      CQvxCurve* e = collection.FindById(ids[i]);
+      if (!e) continue;
+      move(*e, p, characteristic ? values[i] : -1, characteristic ? -1 : values[i]);
+      CQvxCurve::SelectEntity(*e, true, 0);
+    }
+  };
+  replay(step.firstIds, step.firstValues, true);
+  replay(step.secondIds, step.secondValues, false);
+}
+
+// Kind 10: the recorded (entity, vertex) pairs, one call per run of equal ids.
+void ReplayVertexRuns(CQvxCurves& collection, const CUndoStep& step, double dx, double dy) {
+  const auto& stretch = InstalledHooks().stretchVertices;
+  const size_t n = std::min(step.firstIds.size(), step.firstValues.size());
+  for (size_t i = 0; i < n;) {
+    const int32_t id = step.firstIds[i];
+    std::vector<int> vertices;
+    for (; i < n && step.firstIds[i] == id; ++i) vertices.push_back(step.firstValues[i]);
+    if (CQvxCurve* e = collection.FindById(id)) stretch(*e, dx, dy, vertices);
+  }
 }
 
 }  // namespace
@@ -126,15 +165,16 @@ void CUndoStep::Close(CQvxCurves& collection) {
 }
 
 bool CUndoStep::KindSupported() const {
-  // Grip edits, vertex runs of stretches, bridges and toolpaths need the
-  // editing and machining layers, which this model does not hold.
+  // Grip edits and vertex runs replay the display layer's operations, which
+  // it installs; bridges and toolpaths need the machining layer.
   switch (kind) {
     case kGrip:
+      return static_cast<bool>(InstalledHooks().moveGrip);
     case kBridges:
     case kToolpaths:
       return false;
     case kStretch:
-      return firstIds.empty();
+      return firstIds.empty() || static_cast<bool>(InstalledHooks().stretchVertices);
     default:
       return true;
   }
@@ -240,6 +280,9 @@ void ApplyProperties(CQvxCurve& e, const CUndoPropertyRecord& r) {
   }
   if (r.lineweight != kU) e.SetLineweight(r.lineweight);
   if (r.colour != kU) e.SetColor(r.colour);
+  const drawing::GripEditHooks& hooks = InstalledHooks();
+  if (r.textFormat && hooks.applyTextFormat) hooks.applyTextFormat(e, *r.textFormat);
+  if (r.dimensionStyle && e.IsDimension() && hooks.applyDimensionStyle) hooks.applyDimensionStyle(e, *r.dimensionStyle);
   if (CRegionData* region = e.GetRegionData()) {
     if (r.fillColour != kU) region->fillColour = r.fillColour;
     if (r.fillTransparency != kU) region->transparency = static_cast<uint8_t>(r.fillTransparency);
@@ -271,6 +314,10 @@ bool CUndoStep::Restore(CQvxCurves& collection, bool older) {
       case kMirror:
         if (!SwapToBefore(collection, kindChangeIds)) return false;
         ApplyInverse(collection, false);
+        if (kind == kStretch && !firstIds.empty()) ReplayVertexRuns(collection, *this, -amount[0], -amount[1]);
+        break;
+      case kGrip:
+        ReplayGrips(collection, *this, firstPoint);
         break;
       case kErase:
         collection.ToggleEraseGroup(group, reErased);
@@ -344,7 +391,11 @@ bool CUndoStep::Reapply(CQvxCurves& collection) {
     case kStretch:
     case kMirror:
       ApplyInverse(collection, true);
+      if (kind == kStretch && !firstIds.empty()) ReplayVertexRuns(collection, *this, amount[0], amount[1]);
       ok = ReadStates(collection, after_, kindChangeIds);
+      break;
+    case kGrip:
+      ReplayGrips(collection, *this, secondPoint);
       break;
     case kErase:
       // Erased again once the appended entities are back: those erased in

@@ -14,10 +14,28 @@
 #include <vector>
 
 #include "drawing/compressed_stream.h"
+#include "drawing/dimension_style.h"
 #include "geometry/point2d.h"
+#include "styles/text_style.h"
 
 class CQvxCurve;
 class CQvxCurves;
+
+namespace drawing {
+// Grip drags, vertex stretches and text formats are the display layer's
+// operations; it installs them at start-up so that the history can replay
+// them. Without them steps of kinds 2 and 10 cannot be undone.
+struct GripEditHooks {
+  // Characteristic point or grip point (the other index -1) moved to p.
+  std::function<void(CQvxCurve&, const CPoint2D& p, int characteristic, int grip)> moveGrip;
+  std::function<void(CQvxCurve&, double dx, double dy, const std::vector<int>& vertices)> stretchVertices;
+  std::function<bool(CQvxCurve&, const TextStyle&)> applyTextFormat;
+  // Dimensions take a style and lay themselves out again.
+  std::function<bool(CQvxCurve&, const CDimensionStyle&)> applyDimensionStyle;
+};
+void SetGripEditHooks(GripEditHooks hooks);
+const GripEditHooks& GetGripEditHooks();
+}  // namespace drawing
 
 // Kind 6: the values of one entity before a property change; -10 = not changed.
 struct CUndoPropertyRecord {
@@ -25,6 +43,9 @@ struct CUndoPropertyRecord {
   int32_t id = -1;
   int16_t layer = kUnchanged, linetype = kUnchanged, lineweight = kUnchanged, colour = kUnchanged;
   int16_t fillColour = kUnchanged, fillTransparency = kUnchanged, hatchStyle = kUnchanged;
+  // Applied only to kinds that have a text format, and to dimensions.
+  std::unique_ptr<TextStyle> textFormat;
+  std::unique_ptr<drawing::CDimensionStyle> dimensionStyle;
 };
 
 // Kind 7: the settings of a point entity.

@@ -339,4 +339,37 @@ TEST_F(UndoTest, DescriptionsFollowTheSteps) {
   EXPECT_EQ(d_.GetUndo().GetRedoText(), "Add line");
 }
 
+// The dimension style of a property record reaches dimensions only, through
+// the operation the dimension kinds install.
+TEST_F(UndoTest, PropertyStepAppliesTheDimensionStyleToDimensionsOnly) {
+  AddLines(2);
+  CQvxCurve& dimension = *C().GetAt(0);
+  CQvxCurve& line = *C().GetAt(1);
+  dimension.SetKind(kKindDimensionFirst);
+  std::vector<std::pair<int, std::string>> applied;
+  GripEditHooks hooks;
+  hooks.applyDimensionStyle = [&applied](CQvxCurve& e, const CDimensionStyle& style) {
+    applied.emplace_back(e.GetId(), style.prefix);
+    return true;
+  };
+  SetGripEditHooks(std::move(hooks));
+  d_.BeginUndoStep(CUndoStep::kProperties);
+  CUndoStep& step = *d_.GetCurrentStep();
+  for (const CQvxCurve* e : {&dimension, &line}) {
+    CUndoPropertyRecord old;
+    old.id = e->GetId();
+    old.dimensionStyle = std::make_unique<CDimensionStyle>();
+    old.dimensionStyle->prefix = "old";
+    step.oldProperties.push_back(std::move(old));
+    step.AddEntityId(e->GetId());
+  }
+  step.newProperties.dimensionStyle = std::make_unique<CDimensionStyle>();
+  step.newProperties.dimensionStyle->prefix = "new";
+  d_.CommitEdit();
+  ASSERT_TRUE(d_.Undo());
+  ASSERT_TRUE(d_.Redo());
+  SetGripEditHooks({});
+  EXPECT_EQ(applied, (std::vector<std::pair<int, std::string>>{{dimension.GetId(), "old"}, {dimension.GetId(), "new"}}));
+}
+
 }  // namespace

@@ -1,0 +1,348 @@
+#include "display/grip_dragging.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "display/entity_grips.h"
+#include "display/text_entity.h"
+#include "drawing/qvx_curve.h"
+#include "geometry/path_segment.h"
+
+namespace display {
+namespace {
+
+using namespace drawing;
+
+double Dist(const CPoint2D& a, const CPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+std::vector<CPoint2D> Points(const CQvxCurve& e) {
+  CPointArray points;
+  GetCharacteristicPoints(e, points, true);
+  std::vector<CPoint2D> out;
+  for (int i = 0; i < points.GetSize(); ++i) out.push_back(points[i]);
+  return out;
+}
+
+void ExpectNear(const CPoint2D& got, const CPoint2D& want) {
+  EXPECT_NEAR(got.x, want.x, 1e-9);
+  EXPECT_NEAR(got.y, want.y, 1e-9);
+}
+
+void ExpectSamePoints(const CQvxCurve& e, const std::vector<CPoint2D>& want) {
+  const std::vector<CPoint2D> got = Points(e);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) ExpectNear(got[i], want[i]);
+}
+
+TEST(GripDraggingTest, LineDragTable) {
+  struct Case {
+    const char* what;
+    int characteristic, grip;
+    CPoint2D p;
+    CPoint2D start, end;
+  } cases[] = {
+      {"end moves", 1, -1, {20, 5}, {0, 0}, {20, 5}},
+      {"start moves", 0, -1, {-3, 4}, {-3, 4}, {10, 0}},
+      {"end dropped on the start is refused", 1, -1, {0, 0}, {0, 0}, {10, 0}},
+      {"start dropped on the end is refused", 0, -1, {10 + 1e-9, 0}, {0, 0}, {10, 0}},
+      {"midpoint grip moves the whole line", -1, 0, {5, 7}, {0, 7}, {10, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQvxCurve line(3);
+    line.MakeSegment(CPoint2D(0, 0), CPoint2D(10, 0), kKindLine);
+    CQvxCurve::SelectEntity(line, true, 1);
+    MoveGrip(line, c.p.x, c.p.y, c.characteristic, c.grip, nullptr);
+    EXPECT_EQ(line.GetKind(), kKindLine);
+    EXPECT_EQ(line.GetId(), 3);
+    EXPECT_TRUE(line.IsGripSelected()) << "the drag keeps the selection";
+    EXPECT_TRUE(line.IsChanged());
+    ExpectSamePoints(line, {c.start, c.end});
+  }
+}
+
+TEST(GripDraggingTest, CircleAndArcDragTable) {
+  struct Case {
+    const char* what;
+    bool circle;
+    int characteristic, grip;
+    CPoint2D p;
+    CPoint2D centre;
+    double radius;
+  } cases[] = {
+      {"circle quadrant sets the radius", true, 0, -1, {0, 7}, {0, 0}, 7},
+      {"circle quadrant on the centre is refused", true, 0, -1, {0, 0}, {0, 0}, 5},
+      {"circle centre grip moves it", true, -1, 0, {3, 4}, {3, 4}, 5},
+      {"arc centre grip moves the whole arc", false, -1, 1, {2, -1}, {2, -1}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQvxCurve e(1);
+    if (c.circle)
+      e.MakeCircleChecked(CPoint2D(0, 0), 5);
+    else
+      e.MakeArcThrough3Points(CPoint2D(5, 0), CPoint2D(0, 5), CPoint2D(-5, 0));
+    CPathSegment before;
+    if (!c.circle) ASSERT_TRUE(e.GetSegment(before, 0, true));
+    MoveGrip(e, c.p.x, c.p.y, c.characteristic, c.grip, nullptr);
+    if (c.circle) {
+      const std::vector<CPoint2D> q = Points(e);
+      ASSERT_EQ(q.size(), 4u);
+      ExpectNear(q[0], CPoint2D(c.centre.x + c.radius, c.centre.y));
+      continue;
+    }
+    CPathSegment after;
+    ASSERT_TRUE(e.GetSegment(after, 0, true));
+    EXPECT_EQ(e.GetKind(), kKindArc);
+    ExpectNear(CPoint2D(after.cx, after.cy), c.centre);
+    EXPECT_NEAR(after.radius, c.radius, 1e-9);
+    EXPECT_NEAR(after.sweep, before.sweep, 1e-9);
+    EXPECT_NEAR(after.startAngle, before.startAngle, 1e-9);
+  }
+}
+
+// Every call rebuilds the arc; with the drag memory it still passes through
+// its midpoint from before the drag, however many moves there are.
+TEST(GripDraggingTest, ArcKeepsItsMidpointOverManyMoves) {
+  const CPoint2D midpoint(0, 5);
+  for (bool polyline : {false, true}) {
+    SCOPED_TRACE(polyline ? "arc segment of a polyline" : "arc entity");
+    CQvxCurve e(1);
+    if (polyline) {
+      e.StartPolyline(CPoint2D(-10, 0));
+      e.AddVertex(CPoint2D(-5, 0));
+      e.AddArcThrough3Points(CPoint2D(-5, 0), midpoint, CPoint2D(5, 0));
+    } else {
+      e.MakeArcThrough3Points(CPoint2D(-5, 0), midpoint, CPoint2D(5, 0));
+    }
+    const int vertex = polyline ? 2 : 1;
+    GripDragMemory memory;
+    memory.Reset(1);
+    for (int step = 1; step <= 40; ++step) {
+      const double x = 5 + 0.25 * step, y = -0.2 * step;
+      MoveGrip(e, x, y, vertex, -1, nullptr, {}, &memory);
+      CPathSegment arc;
+      ASSERT_TRUE(e.GetSegment(arc, polyline ? 1 : 0, true));
+      ASSERT_TRUE(arc.arc);
+      EXPECT_NEAR(Dist(CPoint2D(arc.cx, arc.cy), midpoint), arc.radius, 1e-7) << "move " << step;
+      ExpectNear(CPoint2D(arc.ex, arc.ey), CPoint2D(x, y));
+    }
+    // Without the memory each call bends the arc through its current midpoint.
+    MoveGrip(e, 30, -20, vertex, -1, nullptr);
+    CPathSegment arc;
+    ASSERT_TRUE(e.GetSegment(arc, polyline ? 1 : 0, true));
+    EXPECT_GT(std::fabs(Dist(CPoint2D(arc.cx, arc.cy), midpoint) - arc.radius), 1e-3);
+  }
+}
+
+TEST(GripDraggingTest, PolylineVertexAndSegmentDrags) {
+  auto make = [](CQvxCurve& e) {
+    e.StartPolyline(CPoint2D(0, 0));
+    e.AddVertex(CPoint2D(10, 0));
+    e.AddVertex(CPoint2D(10, 10));
+  };
+  {
+    SCOPED_TRACE("a straight vertex moves with both neighbours following");
+    CQvxCurve e(1);
+    make(e);
+    MoveGrip(e, 12, -2, 1, -1, nullptr);
+    ExpectSamePoints(e, {{0, 0}, {12, -2}, {10, 10}});
+  }
+  {
+    SCOPED_TRACE("a straight segment's midpoint moves both its vertices");
+    CQvxCurve e(1);
+    make(e);
+    MoveGrip(e, 5, 3, -1, 0, nullptr);
+    ExpectSamePoints(e, {{0, 3}, {10, 3}, {10, 10}});
+  }
+  {
+    SCOPED_TRACE("a segment collapsed to a point restores the polyline");
+    CQvxCurve e(1);
+    make(e);
+    MoveGrip(e, 0, 0, 1, -1, nullptr);  // vertex 1 onto vertex 0
+    ExpectSamePoints(e, {{0, 0}, {10, 0}, {10, 10}});
+  }
+}
+
+TEST(GripDraggingTest, RegionEditThatLeavesItInvalidIsRestored) {
+  CQvxCurve outline(-1), hole(-1);
+  outline.MakeRectangle(CPoint2D(0, 0), 100, 100, 0, 0);
+  hole.MakeRectangle(CPoint2D(40, 40), 20, 20, 0, 0);
+  CQvxCurve region(7);
+  ASSERT_TRUE(region.MakeRegion(outline, true, false, 0));
+  ASSERT_TRUE(region.AddRegionLoop(hole, true, false, 0));
+  ASSERT_TRUE(region.IsValidRegion());
+  const std::vector<CPoint2D> before = Points(region);
+  ASSERT_GE(before.size(), 5u);
+
+  struct Case {
+    const char* what;
+    int characteristic, grip;
+    CPoint2D p;
+    bool changes;
+  } cases[] = {
+      {"outline corner pulled across the hole", 2, -1, {30, 30}, false},
+      {"outline side pushed through the hole", -1, 1, {50, 50}, false},
+      {"outline corner pulled outward", 2, -1, {120, 130}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQvxCurve e(7);
+    e.CopyFrom(region);
+    MoveGrip(e, c.p.x, c.p.y, c.characteristic, c.grip, nullptr);
+    EXPECT_EQ(e.GetKind(), kKindRegion);
+    EXPECT_TRUE(e.IsValidRegion());
+    EXPECT_EQ(e.GetRegionLoopCount(), 1);
+    if (!c.changes) {
+      ExpectSamePoints(e, before);
+    } else {
+      EXPECT_NE(Points(e)[2].x, before[2].x);
+    }
+  }
+  // Dragging the closing vertex moves the first one too: the outline stays closed.
+  CQvxCurve e(7);
+  e.CopyFrom(region);
+  const int last = e.GetSegmentCount();
+  MoveGrip(e, -5, -5, last, -1, nullptr);
+  EXPECT_TRUE(e.IsClosed());
+  ExpectNear(Points(e)[0], CPoint2D(-5, -5));
+}
+
+TEST(GripDraggingTest, ArcRadiusGripKeepsCentreAndAnglesAndRefusesATinyRadius) {
+  struct Case {
+    const char* what;
+    CPoint2D p;
+    bool accepted;
+    double radius;
+  } cases[] = {
+      {"radius from the centre to the point", {0, 8}, true, 8},
+      {"any direction counts", {-3, -4}, true, 5.0},
+      {"a point on the centre is refused", {1e-8, 0}, false, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQvxCurve arc(2);
+    arc.MakeArcThrough3Points(CPoint2D(5, 0), CPoint2D(0, 5), CPoint2D(-5, 0));
+    CPathSegment before, after;
+    ASSERT_TRUE(arc.GetSegment(before, 0, true));
+    CPoint2D a;
+    EXPECT_EQ(FitArcThroughPoint(arc, c.p.x, c.p.y, 0, nullptr, {nullptr, nullptr, &a, nullptr}), c.accepted);
+    ASSERT_TRUE(arc.GetSegment(after, 0, true));
+    EXPECT_EQ(arc.GetKind(), kKindArc);
+    EXPECT_NEAR(after.radius, c.radius, 1e-9);
+    ExpectNear(CPoint2D(after.cx, after.cy), CPoint2D(before.cx, before.cy));
+    EXPECT_NEAR(after.startAngle, before.startAngle, 1e-9);
+    EXPECT_NEAR(after.sweep, before.sweep, 1e-9);
+  }
+}
+
+TEST(GripDraggingTest, TextAndEllipseDragTable) {
+  TextStyle style;
+  style.height = 2.0f;
+  struct Case {
+    const char* what;
+    bool text;
+    int characteristic, grip;
+    CPoint2D p;
+    CPoint2D centre;  // insertion point of the text
+    double angle;     // text rotation, ellipse rotation
+    double first, second;  // text width; ellipse semi-axes
+  } cases[] = {
+      {"text insertion moves, the rest stays", true, 0, -1, {4, 5}, {4, 5}, 0.5, 20, 0},
+      {"text rotation handle turns and sizes it", true, -1, 0, {0, 30}, {0, 0}, std::numbers::pi / 2, 30, 0},
+      {"text rotation handle on the insertion is refused", true, -1, 0, {0, 0}, {0, 0}, 0.5, 20, 0},
+      {"ellipse point 1 sets only the second semi-axis", false, 1, -1, {0, 3}, {0, 0}, 0, 10, 3},
+      {"ellipse point 2 sets the first semi-axis", false, 2, -1, {-12, 0}, {0, 0}, 0, 12, 4},
+      {"ellipse centre grip moves it", false, -1, 0, {2, 2}, {2, 2}, 0, 10, 4},
+      {"ellipse rotation handle turns it", false, -1, 1, {0, 5}, {0, 0}, std::numbers::pi / 2, 10, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQvxCurve e(1);
+    if (c.text) {
+      ASSERT_TRUE(MakeText(e, "Rib", CPoint2D(0, 0), 0.5, 20, 2.0, 6, style));
+      GetGripPoints(e, nullptr);
+    } else {
+      ASSERT_TRUE(e.MakeEllipse(CPoint2D(0, 0), 10, 4, 0));
+    }
+    MoveGrip(e, c.p.x, c.p.y, c.characteristic, c.grip, nullptr);
+    if (c.text) {
+      const CTextData* t = e.GetTextData();
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->text, "Rib");
+      ExpectNear(t->insertion, c.centre);
+      EXPECT_NEAR(t->rotation, c.angle, 1e-9);
+      EXPECT_NEAR(t->width, c.first, 1e-9);
+      continue;
+    }
+    ASSERT_EQ(e.GetKind(), kKindEllipse);
+    const std::vector<CPoint2D> q = Points(e);
+    ASSERT_EQ(q.size(), 4u);
+    ExpectNear(q[0], CPoint2D(c.centre.x + c.first * std::cos(c.angle), c.centre.y + c.first * std::sin(c.angle)));
+    ExpectNear(q[1], CPoint2D(c.centre.x - c.second * std::sin(c.angle), c.centre.y + c.second * std::cos(c.angle)));
+  }
+}
+
+TEST(GripDraggingTest, PathTextFollowsItsEditedPath) {
+  CQvxCurve path(-1);
+  path.StartPolyline(CPoint2D(0, 0));
+  path.AddVertex(CPoint2D(10, 0));
+  path.AddVertex(CPoint2D(20, 0));
+  TextStyle style;
+  CQvxCurve e(5);
+  ASSERT_TRUE(MakePathText(e, "Spar", 2.0, 0, style, path));
+  CQvxCurve::SelectEntity(e, true, 1);
+  MoveGrip(e, 10, 6, 1, -1, nullptr);
+  ASSERT_EQ(e.GetKind(), kKindCurveText);
+  ASSERT_NE(e.GetTextData(), nullptr);
+  EXPECT_EQ(e.GetTextData()->text, "Spar");
+  EXPECT_TRUE(e.IsGripSelected());
+  ExpectSamePoints(e, {{0, 0}, {10, 6}, {20, 0}});
+}
+
+TEST(GripDraggingTest, PastTheMidpointGripLimitOnlyArcsBend) {
+  struct LimitGuard {
+    int saved = GetGripSettings().midpointGripLimit;
+    ~LimitGuard() { GetGripSettings().midpointGripLimit = saved; }
+  } guard;
+  GetGripSettings().midpointGripLimit = 1;
+  CQvxCurve e(1);
+  e.StartPolyline(CPoint2D(0, 0));
+  e.AddVertex(CPoint2D(10, 0));
+  e.AddArcThrough3Points(CPoint2D(10, 0), CPoint2D(15, 5), CPoint2D(20, 0));
+  const std::vector<CPoint2D> before = Points(e);
+  MoveGrip(e, 5, 4, -1, 0, nullptr);
+  ExpectSamePoints(e, before);
+  MoveGrip(e, 15, 2, -1, 1, nullptr);
+  ExpectSamePoints(e, before);
+  CPathSegment arc;
+  ASSERT_TRUE(e.GetSegment(arc, 1, true));
+  ASSERT_TRUE(arc.arc);
+  ExpectNear(CPoint2D(arc.mx, arc.my), CPoint2D(15, 2));
+}
+
+TEST(GripDraggingTest, AVertexDraggedOntoTheFarEndOfItsArcStays) {
+  CQvxCurve e(1);
+  e.StartPolyline(CPoint2D(0, 0));
+  e.AddArcThrough3Points(CPoint2D(0, 0), CPoint2D(5, 5), CPoint2D(10, 0));
+  e.AddVertex(CPoint2D(20, 0));
+  MoveGrip(e, 1e-9, 0, 1, -1, nullptr);
+  ExpectSamePoints(e, {{0, 0}, {10, 0}, {20, 0}});
+}
+
+TEST(GripDraggingTest, ArcDragDescribesTheArcAndGivesItsCentre) {
+  CQvxCurve arc(1);
+  arc.MakeArcThrough3Points(CPoint2D(5, 0), CPoint2D(0, 5), CPoint2D(-5, 0));
+  std::string status;
+  CPoint2D a;
+  MoveGrip(arc, 0, 5, -1, 0, nullptr, {nullptr, &status, &a, nullptr});
+  EXPECT_EQ(status, " - Arc: radius = 5.00, angle = 180.00\u00b0, chord 10.00, length 15.71");
+  ExpectNear(a, CPoint2D(0, 0));
+}
+
+}  // namespace
+}  // namespace display
