@@ -169,7 +169,8 @@ class CBlocco {
   static bool IntersectLinePlane(CPoint3D& result, const CPoint3D& p1, const CPoint3D& p2, const CPoint3D& normal,
                                  const CPoint3D& planePoint);
 
-  // Placement in the foam block and on the machine.
+  // Placement in the foam block and on the machine; false when a wire line
+  // could not be carried to a plane (its outputs are then empty).
   bool ComputeFootprint();
   double GetPlacementOffsetX() const;
   bool PlaceInFoam(int jobIndex, const CBlocco* cutAfter);

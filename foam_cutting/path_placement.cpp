@@ -53,7 +53,7 @@ bool CBlocco::ComputeFootprint() {
   Footprint.SetNull();
   if (!ProjectToCarriagePlanes(shifted[0], shifted[1], 0.0, FoamOf(project).FoamSizeXMM, 0.0, 0.0, faces[0],
                                faces[1]))
-    return true;
+    return false;
   const CRectD a = faces[0].GetBoundsMasked(kSurface), b = faces[1].GetBoundsMasked(kSurface);
   Footprint.left = std::min(a.left, b.left);
   Footprint.right = std::max(a.right, b.right);
@@ -66,7 +66,7 @@ bool CBlocco::PlaceInFoam(int /*jobIndex*/, const CBlocco* cutAfter) {
   PlacedXYZPath = XYZPath;
   PlacedShapingXYZPath = ShapingXYZPath;
   PlacedSideShapingXYZPath = SideShapingXYZPath;
-  if (Footprint.IsEmpty()) ComputeFootprint();
+  const bool measured = !Footprint.IsEmpty() || ComputeFootprint();
   BaseLevel = cutAfter ? cutAfter->TopLevel : 0.0;
   double lift = BaseLevel + Strategy.LowerSpaceMM;
   if (Footprint.bottom < 0.0) lift += -Footprint.bottom;
@@ -84,7 +84,7 @@ bool CBlocco::PlaceInFoam(int /*jobIndex*/, const CBlocco* cutAfter) {
       list.SetZMasked(TopLevel, kUpperLine, false);
     }
   }
-  return true;
+  return measured;
 }
 
 bool CBlocco::AlignInFoam() {
@@ -99,9 +99,8 @@ bool CBlocco::AlignInFoam() {
     default: break;
   }
   ShiftPair(PlacedXYZPath, dx, 0.0, 0.0);
-  ProjectToCarriagePlanes(PlacedXYZPath[0], PlacedXYZPath[1], 0.0, f, 0.0, 0.0, PlacedCarriagePath[0],
-                          PlacedCarriagePath[1]);
-  return true;
+  return ProjectToCarriagePlanes(PlacedXYZPath[0], PlacedXYZPath[1], 0.0, f, 0.0, 0.0, PlacedCarriagePath[0],
+                                 PlacedCarriagePath[1]);
 }
 
 bool CBlocco::PlaceOnMachine() {
@@ -113,8 +112,10 @@ bool CBlocco::PlaceOnMachine() {
     list.SetYMasked(foam.OXMM + foam.FoamSizeYMM + CurrentWingSettings().LenTrattoUscitaFrontMM, kFarEnd, false);
   }
   const double f = foam.FoamSizeXMM;
-  ProjectToCarriagePlanes(MachineXYZPath[0], MachineXYZPath[1], 0.0, f, 0.0, 0.0, FoamFacePath[0], FoamFacePath[1]);
-  ProjectToCarriagePlanes(MachineXYZPath[0], MachineXYZPath[1], -foam.DLeftMM, f + foam.DRightMM, 0.0, 0.0,
-                          MachinePath[0], MachinePath[1]);
-  return true;
+  // Both projections are made even when one fails, so neither keeps an old path.
+  const bool faces =
+      ProjectToCarriagePlanes(MachineXYZPath[0], MachineXYZPath[1], 0.0, f, 0.0, 0.0, FoamFacePath[0], FoamFacePath[1]);
+  const bool machine = ProjectToCarriagePlanes(MachineXYZPath[0], MachineXYZPath[1], -foam.DLeftMM,
+                                               f + foam.DRightMM, 0.0, 0.0, MachinePath[0], MachinePath[1]);
+  return faces && machine;
 }

@@ -121,7 +121,6 @@ void CBlocco::SetCorners(double height) {
   for (int s = 0; s < 2; ++s) {
     const CPointArray& k = KerfUpperPoints[static_cast<size_t>(s)];
     CPoint2D first, last;
-    first.classWord = last.classWord = 0;
     if (k.GetSize() >= 2) {
       first = k[0];
       last = k[k.GetSize() - 1];

@@ -337,7 +337,9 @@ bool CBlocco::BuildXYZFullPath() {
 
 bool CBlocco::BuildCarriagePaths() {
   const double left = SurfaceBox(XYZPath[0]).xmin, right = SurfaceBox(XYZPath[1]).xmax;
-  ProjectToCarriagePlanes(XYZPath[0], XYZPath[1], left, right, 0.0, 0.0, CarriagePath[0], CarriagePath[1]);
-  return ProjectToCarriagePlanes(ShapingXYZPath[0], ShapingXYZPath[1], left, right, 0.0, 0.0,
-                                 ShapingCarriagePath[0], ShapingCarriagePath[1]);
+  const bool main =
+      ProjectToCarriagePlanes(XYZPath[0], XYZPath[1], left, right, 0.0, 0.0, CarriagePath[0], CarriagePath[1]);
+  const bool shaping = ProjectToCarriagePlanes(ShapingXYZPath[0], ShapingXYZPath[1], left, right, 0.0, 0.0,
+                                               ShapingCarriagePath[0], ShapingCarriagePath[1]);
+  return main && shaping;
 }

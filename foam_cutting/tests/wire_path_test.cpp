@@ -393,6 +393,24 @@ TEST_F(WireBlock, InclinedStationPlanesAreReachedByRotationOrAlongTheWire) {
 
 // ---- placement in the foam -----------------------------------------------------
 
+TEST_F(WireBlock, AWireThatCannotReachThePlanesFailsThePlacementAndLeavesNoPath) {
+  project->FoamValues.FoamSizeXMM = 500.0;
+  ASSERT_TRUE(BuildAll());
+  CBlocco& b = block();
+  // One wire position standing across the span direction.
+  const int i = b.XYZPath[0].GetSize() / 2;
+  b.XYZPath[1][i].x = b.XYZPath[0][i].x;
+  EXPECT_FALSE(b.BuildCarriagePaths());
+  EXPECT_TRUE(b.CarriagePath[0].IsEmpty() && b.CarriagePath[1].IsEmpty());
+  EXPECT_FALSE(b.ComputeFootprint());
+  EXPECT_FALSE(b.PlaceInFoam(0, nullptr));
+  EXPECT_FALSE(b.AlignInFoam());
+  EXPECT_TRUE(b.PlacedCarriagePath[0].IsEmpty() && b.PlacedCarriagePath[1].IsEmpty());
+  EXPECT_FALSE(b.PlaceOnMachine());
+  for (const auto* pair : {&b.FoamFacePath, &b.MachinePath})
+    EXPECT_TRUE((*pair)[0].IsEmpty() && (*pair)[1].IsEmpty()) << "no truncated path is left to write";
+}
+
 TEST_F(WireBlock, BlocksStackInReverseCuttingOrder) {
   project->FoamValues.FoamSizeXMM = 500.0;
   project->FoamValues.FoamSizeYMM = 300.0;
