@@ -32,7 +32,7 @@ struct StationFrame {
   double inclination = 0.0;
   double twist = 0.0;
   double twistX = 0.0, twistHeight = 0.0;  // twist axis: chordwise position and height
-  double tilt = 0.0;
+  double tilt = 0.0;  // the stations hold no tilt of their own besides the inclination
   double heightOffset = 0.0;
 
   static StationFrame Of(const CCentina& station) {
