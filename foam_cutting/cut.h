@@ -82,6 +82,13 @@ class CTaglio {
   static int FindLowest(const CPointArray& points);
   static int FindNearest(const CPointArray& points, const CPoint2D& p);
 
+  // The compensated outline cut from the upper (lower) approach line at
+  // level: straight in to its highest (lowest) point, once round, back out.
+  bool CutFromAboveStraight(CBlocco& block, int blockIndex, double level, bool followed) const;
+  bool CutFromBelowStraight(CBlocco& block, int blockIndex, double level, bool followed) const;
+  // The closed compensated outline once round from entry, on both paths.
+  bool AppendLoop(CBlocco& block, int entry, int firstLabel, int lastLabel) const;
+
   CutKind Kind = CutKind::None;
   int32_t ElementId = 0;
   std::string Name;
@@ -110,6 +117,9 @@ class CTaglio {
   static constexpr double kNoShift = 1e-7;
   // The densifying step never exceeds this, whatever the wing options say.
   static constexpr double kMaxDensifyStepMM = 2.0;
+
+ private:
+  bool CutStraight(CBlocco& block, int blockIndex, double level, bool followed, bool fromAbove) const;
 };
 
 class CTagli {

@@ -12,8 +12,6 @@
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 
-namespace {
-
 // The four words of a path point, in their order: speed class, position
 // flags, split side, label.
 void CopyWords(const CPoint2D& from, CPathPoint& to) {
@@ -30,29 +28,6 @@ void CopyWords(const CPathPoint& from, CPoint2D& to) {
   to.reference = from.tag2;
 }
 
-// The point where the line through a and b crosses the plane through origin
-// with the given normal; false when the line runs along the plane.
-bool LinePlane(const CPoint3D& a, const CPoint3D& b, const CPoint3D& origin, const CPoint3D& normal,
-               CPoint3D& out) {
-  const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-  const double den = normal.x * dx + normal.y * dy + normal.z * dz;
-  if (std::abs(den) < 1e-12) return false;
-  const double t =
-      (normal.x * (origin.x - a.x) + normal.y * (origin.y - a.y) + normal.z * (origin.z - a.z)) / den;
-  out = CPoint3D(a.x + t * dx, a.y + t * dy, a.z + t * dz);
-  return true;
-}
-
-// The plane of a station's rib: through its leading edge at its span
-// position, turned from the vertical by the section's tilt.
-void StationPlane(const CCentina& station, CPoint3D& origin, CPoint3D& normal) {
-  origin = CPoint3D(station.GetNominalSpanPosition(), station.PuntoLE.y, 0.0);
-  const double a = station.Section.VerticalAngle;
-  normal = CPoint3D(std::cos(a), 0.0, std::sin(a));
-}
-
-}  // namespace
-
 KerfOptions KerfOptions::Current() {
   const CWingSettings& w = CurrentWingSettings();
   KerfOptions o;
@@ -60,31 +35,6 @@ KerfOptions KerfOptions::Current() {
   o.maxStepMM = w.MaxLenTrattoCutElementoMM;
   o.pointsPerCut = w.NumPuntiCutElemento;
   return o;
-}
-
-// The section points of both ends carried onto the inclined station planes
-// along the block's span lines; a plain copy for perpendicular stations.
-bool ProjectOntoStationPlanes(const CPathPointArray& root, const CPathPointArray& tip, const CCentina& rootStation,
-                              const CCentina& tipStation, CPathPointArray& rootOut, CPathPointArray& tipOut) {
-  rootOut.RemoveAll();
-  tipOut.RemoveAll();
-  if (root.GetSize() != tip.GetSize()) return false;
-  CPoint3D origin[2], normal[2];
-  StationPlane(rootStation, origin[0], normal[0]);
-  StationPlane(tipStation, origin[1], normal[1]);
-  CPathPointArray* out[2] = {&rootOut, &tipOut};
-  for (int i = 0; i < root.GetSize(); ++i) {
-    for (int s = 0; s < 2; ++s) {
-      CPoint3D p;
-      if (!LinePlane(root[i], tip[i], origin[s], normal[s], p)) return false;
-      CPathPoint q(s == 0 ? root[i] : tip[i]);
-      q.x = p.x;
-      q.y = p.y;
-      q.z = p.z;
-      out[s]->Add(q);
-    }
-  }
-  return true;
 }
 
 CBlocco::CBlocco() {
@@ -191,10 +141,12 @@ bool CBlocco::PrepareSections() {
     SectionToPath(stations[s]->Section.Upper, x, y, UpperSectionPath[s]);
     SectionToPath(stations[s]->Section.Lower, x, y, LowerSectionPath[s]);
   }
-  if (!ProjectOntoStationPlanes(UpperSectionPath[0], UpperSectionPath[1], *stations[0], *stations[1],
-                                UpperPlanePath[0], UpperPlanePath[1]) ||
-      !ProjectOntoStationPlanes(LowerSectionPath[0], LowerSectionPath[1], *stations[0], *stations[1],
-                                LowerPlanePath[0], LowerPlanePath[1]))
+  UpperPlanePath = UpperSectionPath;
+  LowerPlanePath = LowerSectionPath;
+  if (UpperPlanePath[0].GetSize() != UpperPlanePath[1].GetSize() ||
+      LowerPlanePath[0].GetSize() != LowerPlanePath[1].GetSize() ||
+      !PlaceOnStationPlanes(UpperPlanePath, *stations[0], *stations[1], 0.0, 0.0, false) ||
+      !PlaceOnStationPlanes(LowerPlanePath, *stations[0], *stations[1], 0.0, 0.0, false))
     return false;
   // The stations' twist and tilt turn nothing until the wire path builders
   // place the block in the wing's frame; the plane paths stand for it.
@@ -229,7 +181,7 @@ bool CBlocco::WriteBackJoints() {
     for (const auto& [plane, out] : lists) {
       for (int i = 0; i < (*plane)[0].GetSize(); ++i) {
         CPoint3D p;
-        if (!LinePlane((*plane)[0][i], (*plane)[1][i], origin, normal, p)) return false;
+        if (!IntersectLinePlane(p, (*plane)[0][i], (*plane)[1][i], normal, origin)) return false;
         CPathPoint q((*plane)[s][i]);
         q.x = p.x;
         q.y = p.y;

@@ -13,6 +13,9 @@
 #include "drawing/qvx_curve.h"
 #include "foam_cutting/cut.h"
 #include "foam_cutting/cutting_strategy.h"
+#include "foam_cutting/path_labels.h"
+#include "geometry/box3d.h"
+#include "geometry/rect_d.h"
 #include "geometry/path_point.h"
 #include "geometry/point_array.h"
 
@@ -21,6 +24,21 @@ class CCentina;
 class CProgetto;
 class CSettingsFile;
 class CShapes;
+
+// The four words (speed class, position flags, split side, label) carried
+// between the 2D and the 3D form of a path point.
+void CopyWords(const CPoint2D& from, CPathPoint& to);
+void CopyWords(const CPathPoint& from, CPoint2D& to);
+
+// Position flags of a path point.
+namespace path_flag {
+inline constexpr int32_t kSurface = 1;
+inline constexpr int32_t kHomeEnd = 2;
+inline constexpr int32_t kFarEnd = 4;
+inline constexpr int32_t kUpperLine = 8;
+inline constexpr int32_t kSafeHeight = 16;
+inline constexpr int32_t kLowerLine = 32;
+}  // namespace path_flag
 
 // What the kerf of the external surfaces reads from one end station.
 struct KerfSurfaceSource {
@@ -102,6 +120,63 @@ class CBlocco {
   // chord, v up), taken from the last to the first.
   static void SectionToPath(const CPointArray& points, double spanX, double planLEY, CPathPointArray& out);
 
+  // ---- wire paths -------------------------------------------------------------
+  // The two matched 2D wire paths in the planes of the end sections.
+  bool BuildXYFullPath(int blockIndex, int currentEnd, int previousEnd, bool lastBlock);
+  bool ComeBackSafeY(int blockIndex, int targetEnd);
+  bool CutUpperSideBefore(int blockIndex);
+  bool CutUpperSideAfter(int blockIndex);
+  bool CutLowerSideBefore(int blockIndex);
+  bool CutLowerSideAfter(int blockIndex);
+  bool CutLeadingEdgeElements(int blockIndex);
+  bool CutUpperSurface(int blockIndex);
+  bool CutLowerSurface(int blockIndex);
+  bool CutSingleSplit(int blockIndex);
+  bool CutDoubleSplit(int blockIndex);
+  void TurnTopDown();
+  void ApplySplitKerf();
+  void ApplyLowerSideKerfDrop();
+  int AddPathLabel(int value, int flag, int blockIndex, int textId, const std::string& blockName);
+  static void AppendPathPoint(CPointArray& path, const CPoint2D& point, int speed, int flags, int splitSide,
+                              int label);
+  int CountCutsWithMode(int32_t modeMask) const;
+  void SetCorners(double height);
+  void SetCornersAtEnds();
+  void SetCornersForSurface(bool upper);
+  double GetShapingX(int side, bool trailingEdge) const;
+  bool BuildSplitLine(bool withCuts);
+  // Both paths' wire positions at the end of each end, for a pass.
+  CPoint2D EndMidPoint(int side, bool trailingEnd) const;
+
+  // The 3D wire path, its carriage projections.
+  bool BuildXYZFullPath();
+  bool SectionToXYZ(const CPointArray& side0, const CPointArray& side1, std::array<CPathPointArray, 2>& out,
+                    double xOffset0, double xOffset1, bool shaping) const;
+  // Each side's points carried onto its inclined station plane: along the
+  // wire from 4 degrees up, turned about the plane's axis below that.
+  bool PlaceOnStationPlanes(std::array<CPathPointArray, 2>& pair, const CCentina& root, const CCentina& tip,
+                            double xOffset0, double xOffset1, bool shaping) const;
+  bool RotateBlock();
+  bool OrientBlock();
+  bool SetHeightsAndEnds();
+  bool BuildCarriagePaths();
+  // The wire line through each pair of points carried to the planes x =
+  // leftX - extraLeft and x = rightX + extraRight; false, with both outputs
+  // empty, on unequal counts or a wire parallel to the planes.
+  static bool ProjectToCarriagePlanes(const CPathPointArray& side0, const CPathPointArray& side1, double leftX,
+                                      double rightX, double extraLeft, double extraRight, CPointArray& left,
+                                      CPointArray& right);
+  static bool IntersectLinePlane(CPoint3D& result, const CPoint3D& p1, const CPoint3D& p2, const CPoint3D& normal,
+                                 const CPoint3D& planePoint);
+
+  // Placement in the foam block and on the machine; false when a wire line
+  // could not be carried to a plane (its outputs are then empty).
+  bool ComputeFootprint();
+  double GetPlacementOffsetX() const;
+  bool PlaceInFoam(int jobIndex, const CBlocco* cutAfter);
+  bool AlignInFoam();
+  bool PlaceOnMachine();
+
   // ---- lightening holes -------------------------------------------------------
   // The holes of the bay inside the block at each end (towards the next
   // station at the root, towards the previous one at the tip) become one cut
@@ -137,6 +212,31 @@ class CBlocco {
   std::array<CPointArray, 2> UpperPoints, LowerPoints;
   std::array<CQvxCurve, 2> UpperCurve, LowerCurve;
   int32_t XCutPointCount = 0;
+
+  // Wire paths; every pair holds side 0 and side 1 at equal counts.
+  std::array<CPointArray, 2> XYPath, XYPathKerf, SplitPoints;
+  std::array<CPointArray, 2> ShapingCutPath, ShapingCutPathCopy, SideShapingPath;
+  int32_t CurrentEnd = 1;
+  int32_t StartAtTE = 0;
+  std::array<CPoint2D, 2> StartCorner, EndCorner;
+  int32_t StartMarker = 2, EndMarker = 4;
+  int32_t SplitApplied = 0, LeadingEndOpen = 0, TrailingEndOpen = 0;
+  int32_t LowerBeforeCuts = 0, LowerAfterCuts = 0;
+  int32_t LowerBeforeIndex = 0, LowerAfterIndex = 0;
+  int32_t OptimisePaths = 0;  // the strategy's OTTIMIZZA_PERCORSI, kept for the cut operations
+  std::array<CPoint2D, 2> FlipCentre;
+  double FlipShift = 0.0;
+  std::array<CPathPointArray, 2> XYZPath, ShapingXYZPath, SideShapingXYZPath;
+  int32_t LeftIndex = 0, RightIndex = 1;
+  std::array<CPointArray, 2> CarriagePath, ShapingCarriagePath;
+  // Side 0, side 1 and their union, over the surface points.
+  std::array<CBox3D, 3> XYZBox;
+  CRectD Footprint;
+  double BaseLevel = 0.0, TopLevel = 0.0;
+  std::array<CPathPointArray, 2> PlacedXYZPath, PlacedShapingXYZPath, PlacedSideShapingXYZPath;
+  std::array<CPointArray, 2> PlacedCarriagePath;
+  std::array<CPathPointArray, 2> MachineXYZPath;
+  std::array<CPointArray, 2> FoamFacePath, MachinePath;
 
   static constexpr const char* kDefaultsSection = "Blocco";
 

@@ -88,6 +88,7 @@ struct CProjectFoamValues {
   double DistanzaCarrelliMM = 600.0, MaxXCarrelloMM = 600.0, MaxYCarrelloMM = 400.0;
   int FORCE_TO_HOME_SIDE = 1, FORCE_UPPER_AFTER_SPEED_TO_FAST = 0;
   double SafeXMM = 10.0, SafeZMM = 20.0;
+  double DLeftMM = 0.0, DRightMM = 0.0;  // carriage planes beyond the foam faces
   int TipoLE_TE_Shaping = 2;
   double KerfShapingMM = 2.0, Speed1ShapingMM_Sec = 2.0, SpeedFastShapingMM_Sec = 4.0;
   void LoadFromProgramSettings();
@@ -243,6 +244,8 @@ class CProgetto {
   CMaterial DefaultMaterials[6];
   CWingSettings WingSettings;
   CProjectFoamValues FoamValues;
+  // Start and end labels of the wire path passes, named by path points.
+  CPathLabels PathLabels;
   // The wing's foam blocks, made afresh with the sections, and the blocks
   // picked for cutting (copies of wing blocks, stored as "BlocchiToCut").
   CBlocchi Blocchi;

@@ -1,0 +1,121 @@
+// A block's paths stacked in the foam block and placed on the machine.
+
+#include <algorithm>
+
+#include "foam_cutting/foam_block.h"
+#include "wing/progetto.h"
+#include "wing/wing_settings.h"
+
+namespace {
+
+using namespace path_flag;
+
+enum FaceAlignment { Middle = 0, RootFace = 1, TipFace = 2 };
+
+const CProjectFoamValues& FoamOf(const CProgetto* project) {
+  static const CProjectFoamValues kNone;
+  return project ? project->FoamValues : kNone;
+}
+
+void ShiftPair(std::array<CPathPointArray, 2>& pair, double dx, double dy, double dz) {
+  for (auto& list : pair)
+    for (int i = 0; i < list.GetSize(); ++i) {
+      list[i].x += dx;
+      list[i].y += dy;
+      list[i].z += dz;
+    }
+}
+
+CBox3D PairBounds(const std::array<CPathPointArray, 2>& pair) {
+  CBox3D b;
+  b.SetUnion(pair[0].GetBounds(), pair[1].GetBounds());
+  return b;
+}
+
+}  // namespace
+
+double CBlocco::GetPlacementOffsetX() const {
+  const double length = XYZBox[2].SizeX(), xmax = XYZBox[2].xmax;
+  const double f = FoamOf(project).FoamSizeXMM, o = Strategy.AllineaFacceOffsetMM;
+  const bool exchanged = LeftIndex != 0;
+  switch (Strategy.TipoAllineaFacce) {
+    case Middle: return (f - length) / 2.0 + o;
+    case RootFace: return exchanged ? f - xmax + o : o;
+    case TipFace: return exchanged ? -o : f - xmax - o;
+    default: return 0.0;
+  }
+}
+
+bool CBlocco::ComputeFootprint() {
+  std::array<CPathPointArray, 2> shifted = XYZPath;
+  ShiftPair(shifted, GetPlacementOffsetX(), 0.0, 0.0);
+  CPointArray faces[2];
+  Footprint.SetNull();
+  if (!ProjectToCarriagePlanes(shifted[0], shifted[1], 0.0, FoamOf(project).FoamSizeXMM, 0.0, 0.0, faces[0],
+                               faces[1]))
+    return false;
+  const CRectD a = faces[0].GetBoundsMasked(kSurface), b = faces[1].GetBoundsMasked(kSurface);
+  Footprint.left = std::min(a.left, b.left);
+  Footprint.right = std::max(a.right, b.right);
+  Footprint.top = std::max(a.top, b.top);
+  Footprint.bottom = std::min(a.bottom, b.bottom);
+  return true;
+}
+
+bool CBlocco::PlaceInFoam(int /*jobIndex*/, const CBlocco* cutAfter) {
+  PlacedXYZPath = XYZPath;
+  PlacedShapingXYZPath = ShapingXYZPath;
+  PlacedSideShapingXYZPath = SideShapingXYZPath;
+  const bool measured = !Footprint.IsEmpty() || ComputeFootprint();
+  BaseLevel = cutAfter ? cutAfter->TopLevel : 0.0;
+  double lift = BaseLevel + Strategy.LowerSpaceMM;
+  if (Footprint.bottom < 0.0) lift += -Footprint.bottom;
+  TopLevel = Footprint.top + Strategy.UpperSpaceMM + lift;
+  for (auto* pair : {&PlacedXYZPath, &PlacedShapingXYZPath, &PlacedSideShapingXYZPath})
+    ShiftPair(*pair, 0.0, Strategy.OffsetYMM, lift);
+  const CProjectFoamValues& foam = FoamOf(project);
+  const double exitY = CurrentWingSettings().LenTrattoUscitaFrontMM + foam.FoamSizeYMM;
+  for (auto* pair : {&PlacedXYZPath, &PlacedShapingXYZPath}) {
+    for (auto& list : *pair) {
+      list.SetYMasked(0.0, kHomeEnd, false);
+      list.SetYMasked(exitY, kFarEnd, false);
+      list.SetZMasked(foam.FoamSizeZMM + foam.SafeZMM, kSafeHeight, false);
+      list.SetZMasked(BaseLevel, kLowerLine, false);
+      list.SetZMasked(TopLevel, kUpperLine, false);
+    }
+  }
+  return measured;
+}
+
+bool CBlocco::AlignInFoam() {
+  const CBox3D box = PairBounds(PlacedXYZPath);
+  const double f = FoamOf(project).FoamSizeXMM, o = Strategy.AllineaFacceOffsetMM;
+  const bool exchanged = LeftIndex != 0;
+  double dx = 0.0;
+  switch (Strategy.TipoAllineaFacce) {
+    case Middle: dx = f / 2.0 - box.Center().x + o; break;
+    case RootFace: dx = exchanged ? f - box.xmax + o : o - box.xmin; break;
+    case TipFace: dx = exchanged ? -box.xmin - o : f - box.xmax - o; break;
+    default: break;
+  }
+  ShiftPair(PlacedXYZPath, dx, 0.0, 0.0);
+  return ProjectToCarriagePlanes(PlacedXYZPath[0], PlacedXYZPath[1], 0.0, f, 0.0, 0.0, PlacedCarriagePath[0],
+                                 PlacedCarriagePath[1]);
+}
+
+bool CBlocco::PlaceOnMachine() {
+  const CProjectFoamValues& foam = FoamOf(project);
+  MachineXYZPath = PlacedXYZPath;
+  ShiftPair(MachineXYZPath, 0.0, foam.OXMM, foam.OYMM);
+  for (auto& list : MachineXYZPath) {
+    list.SetYMasked(0.0, kHomeEnd, false);
+    list.SetYMasked(foam.OXMM + foam.FoamSizeYMM + CurrentWingSettings().LenTrattoUscitaFrontMM, kFarEnd, false);
+  }
+  const double f = foam.FoamSizeXMM;
+  // Both projections are made even when one fails, so neither keeps an old path.
+  const bool faces =
+      ProjectToCarriagePlanes(MachineXYZPath[0], MachineXYZPath[1], 0.0, f, 0.0, 0.0, FoamFacePath[0], FoamFacePath[1]);
+  const bool machine = ProjectToCarriagePlanes(MachineXYZPath[0], MachineXYZPath[1], -foam.DLeftMM,
+                                               f + foam.DRightMM, 0.0, 0.0, MachinePath[0], MachinePath[1]);
+  return faces && machine;
+}

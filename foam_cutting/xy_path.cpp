@@ -1,0 +1,579 @@
+// The block's two matched 2D wire paths, pass by pass: every point appended
+// to side 0 is appended to side 1 at the same index.
+
+#include <algorithm>
+#include <cmath>
+
+#include "foam_cutting/foam_block.h"
+#include "platform/string_table.h"
+#include "platform/user_interaction.h"
+#include "wing/progetto.h"
+#include "wing/station.h"
+#include "wing/wing_settings.h"
+
+namespace {
+
+using namespace path_flag;
+namespace tid = platform::text_id;
+
+// Entry/exit modes (resolved) that the passes read, one bit each.
+enum ModeBit : int32_t {
+  kFromAboveBefore = 2,   // b
+  kFromAboveAfter = 4,    // c
+  kFromBelowBefore = 8,   // d
+  kFromBelowAfter = 16,   // e
+  kDuringUpper = 32,      // f
+  kDuringLower = 64,      // g
+  kFromLeadingEdge = 128, // h
+  kFromTrailingEdge = 256 // i
+};
+
+enum SpeedClass { kSpeed1 = 0, kSpeed2 = 1, kFast = 2 };
+enum SplitSide { kNoSplit = 0, kAbove = 1, kBelow = 2, kByPosition = 3 };
+
+// Points this close to the split line belong to neither piece.
+constexpr double kOnSplitLine = 1e-7;
+
+const CProjectFoamValues& FoamOf(const CProgetto* project) {
+  static const CProjectFoamValues kNone;
+  return project ? project->FoamValues : kNone;
+}
+
+double UpperLine(const CBlocco& b) {
+  const CRectD r0 = b.UpperPoints[0].GetBounds(), r1 = b.UpperPoints[1].GetBounds();
+  return std::max(r0.top, r1.top) + b.Strategy.UpperSpaceMM;
+}
+
+double LowerLine(const CBlocco& b) {
+  const CRectD r0 = b.LowerPoints[0].GetBounds(), r1 = b.LowerPoints[1].GetBounds();
+  return std::min(r0.bottom, r1.bottom) - b.Strategy.LowerSpaceMM;
+}
+
+bool ShapingAtFaces(const CBlocco& b) {
+  return b.Strategy.effectiveShapingType == 1 && FoamOf(b.project).TipoLE_TE_Shaping >= 1;
+}
+
+bool ShapingAtSurfaces(const CBlocco& b) {
+  return b.Strategy.effectiveShapingType == 2 && FoamOf(b.project).TipoLE_TE_Shaping > 0;
+}
+
+bool HasFlag(const CPointArray& path, int flag) {
+  return !path.IsEmpty() && (path.GetLast()->classWord & flag) != 0;
+}
+
+}  // namespace
+
+// ---- support ------------------------------------------------------------------------
+
+int CBlocco::AddPathLabel(int value, int flag, int blockIndex, int textId, const std::string& blockName) {
+  if (!project) return -1;
+  PathLabel label;
+  label.text = platform::FormatText(textId, blockName);
+  label.value = value;
+  label.flag = flag;
+  label.blockIndex = blockIndex;
+  return project->PathLabels.Add(label);
+}
+
+void CBlocco::AppendPathPoint(CPointArray& path, const CPoint2D& point, int speed, int flags, int splitSide,
+                              int label) {
+  CPoint2D p = point;
+  p.tag = speed;
+  p.classWord = flags;
+  p.tag2 = splitSide;
+  p.reference = label;
+  path.Add(p);
+}
+
+int CBlocco::CountCutsWithMode(int32_t modeMask) const {
+  if (Strategy.ApplyShellMode) return 0;
+  int n = 0;
+  for (const auto& cut : Tagli.items)
+    if (cut->Modo.resolvedMode > 0 && (cut->Modo.resolvedMode & modeMask)) ++n;
+  return n;
+}
+
+CPoint2D CBlocco::EndMidPoint(int side, bool trailingEnd) const {
+  const CPointArray& up = KerfUpperPoints[static_cast<size_t>(side)];
+  const CPointArray& lo = KerfLowerPoints[static_cast<size_t>(side)];
+  CPoint2D p;
+  if (up.GetSize() < 2 || lo.GetSize() < 1) return p;
+  const CPoint2D& u = trailingEnd ? up[up.GetSize() - 1] : up[0];
+  const CPoint2D& l = trailingEnd ? lo[lo.GetSize() - 1] : lo[0];
+  p = u;
+  p.y = (u.y + l.y) / 2.0;
+  return p;
+}
+
+namespace {
+
+// The direction of the pass about to start and the end markers.
+void PrepareDirection(CBlocco& b) {
+  b.StartAtTE = b.Strategy.TipoCutDir == 1 ? !b.CurrentEnd : b.CurrentEnd;
+  b.StartMarker = b.CurrentEnd == 1 ? kHomeEnd : kFarEnd;
+  b.EndMarker = b.CurrentEnd == 1 ? kFarEnd : kHomeEnd;
+}
+
+}  // namespace
+
+void CBlocco::SetCorners(double height) {
+  PrepareDirection(*this);
+  for (int s = 0; s < 2; ++s) {
+    const CPointArray& k = KerfUpperPoints[static_cast<size_t>(s)];
+    CPoint2D first, last;
+    if (k.GetSize() >= 2) {
+      first = k[0];
+      last = k[k.GetSize() - 1];
+    }
+    StartCorner[s] = StartAtTE ? last : first;
+    EndCorner[s] = StartAtTE ? first : last;
+    StartCorner[s].y = EndCorner[s].y = height;
+  }
+}
+
+void CBlocco::SetCornersAtEnds() {
+  PrepareDirection(*this);
+  for (int s = 0; s < 2; ++s) {
+    StartCorner[s] = EndMidPoint(s, StartAtTE != 0);
+    EndCorner[s] = EndMidPoint(s, StartAtTE == 0);
+  }
+}
+
+void CBlocco::SetCornersForSurface(bool /*upper*/) { SetCornersAtEnds(); }
+
+double CBlocco::GetShapingX(int side, bool trailingEdge) const {
+  if (Strategy.effectiveShapingType == 4) return 0.0;
+  const double k = KerfMM[static_cast<size_t>(side)];
+  return trailingEdge ? GetChord(side) + k / 2.0 + Strategy.TE_ShapingDistanceMM[static_cast<size_t>(side)]
+                      : -(k / 2.0 + Strategy.LE_ShapingDistanceMM[static_cast<size_t>(side)]);
+}
+
+bool CBlocco::BuildSplitLine(bool withCuts) {
+  for (auto& l : SplitPoints) l.RemoveAll();
+  const bool chord = Strategy.ModoTaglio == static_cast<int32_t>(CuttingMode::ChordSingleCut) ||
+                     Strategy.ModoTaglio == static_cast<int32_t>(CuttingMode::ChordDoubleCut);
+  const CCentina* stations[2] = {GetSection(0), GetSection(1)};
+  if (!stations[0] || !stations[1]) return false;
+  // Both lines are measured along their own run; the longer sets the count.
+  const auto lineY = [&](int s, double x) { return chord ? 0.0 : stations[s]->Section.MeanLineYAt(x); };
+  double longest = 0.0;
+  for (int s = 0; s < 2; ++s) {
+    const double c = GetChord(s);
+    double len = 0.0, px = 0.0, py = lineY(s, 0.0);
+    for (int i = 1; i <= 50; ++i) {
+      const double x = c * i / 50.0, y = lineY(s, x);
+      len += std::hypot(x - px, y - py);
+      px = x;
+      py = y;
+    }
+    longest = std::max(longest, len);
+  }
+  int n[2];
+  for (int s = 0; s < 2; ++s) {
+    if (withCuts) {
+      const double step = std::max(2.0, CurrentWingSettings().MaxLenTrattoCutElementoMM);
+      n[s] = std::max(20, static_cast<int>(longest / step));
+    } else {
+      n[s] = longest > 1.0 ? 20 : 2;
+    }
+  }
+  if (n[0] != n[1] || n[0] == 0) return false;
+  for (int s = 0; s < 2; ++s) {
+    const double c = GetChord(s);
+    for (int i = 0; i < n[s]; ++i) {
+      const double x = c * i / (n[s] - 1);
+      SplitPoints[static_cast<size_t>(s)].AddPoint(x, lineY(s, x));
+    }
+  }
+  return true;
+}
+
+// ---- cuts from the faces ---------------------------------------------------------------
+
+bool CTaglio::AppendLoop(CBlocco& block, int entry, int firstLabel, int lastLabel) const {
+  const CPointArray& k0 = KerfPoints[0];
+  const CPointArray& k1 = KerfPoints[1];
+  const int n = k0.GetSize();
+  if (n != k1.GetSize() || entry < 0 || entry >= n) return false;
+  // The closed outline repeats its first point last: walk it once round.
+  std::vector<int> order;
+  for (int i = entry; i < n - 1; ++i) order.push_back(i);
+  for (int i = 0; i <= entry; ++i) order.push_back(i);
+  for (size_t j = 0; j < order.size(); ++j) {
+    const int label = j == 0 ? firstLabel : (j + 1 == order.size() ? lastLabel : -1);
+    CBlocco::AppendPathPoint(block.XYPath[0], k0[order[j]], kSpeed1, kSurface, kByPosition, label);
+    CBlocco::AppendPathPoint(block.XYPath[1], k1[order[j]], kSpeed1, kSurface, kByPosition, label);
+  }
+  return true;
+}
+
+bool CTaglio::CutStraight(CBlocco& block, int blockIndex, double level, bool followed, bool fromAbove) const {
+  if (KerfPoints[0].GetSize() != KerfPoints[1].GetSize() || KerfPoints[0].GetSize() < 2) return false;
+  const std::string name = block.GetDisplayName(blockIndex);
+  int start = -1, end = -1;
+  if (block.project) {
+    PathLabel label;
+    label.value = 1;
+    label.flag = 1;
+    label.blockIndex = blockIndex;
+    label.text = platform::FormatText(platform::FormatText(tid::kLabelStartCut, name), GetLabel());
+    start = block.project->PathLabels.Add(label);
+    label.value = label.flag = 0;
+    label.text = platform::FormatText(platform::FormatText(tid::kLabelEndCut, name), GetLabel());
+    end = block.project->PathLabels.Add(label);
+  }
+  const int entry = fromAbove ? FindHighest(KerfPoints[0]) : FindLowest(KerfPoints[0]);
+  const int line = fromAbove ? kUpperLine : kLowerLine;
+  const int side = fromAbove ? kAbove : kBelow;
+  const bool fast = followed && FoamOf(block.project).FORCE_UPPER_AFTER_SPEED_TO_FAST;
+  CPoint2D approach[2];
+  for (int s = 0; s < 2; ++s) {
+    const CCentina* station = block.GetSection(s);
+    // The straight approach leans with the station's twist.
+    const double t = station ? std::tan(station->Section.WashoutAngle) : 0.0;
+    const CPoint2D& e = KerfPoints[static_cast<size_t>(s)][entry];
+    approach[s] = CPoint2D(e.x - e.y * t, level);
+    CBlocco::AppendPathPoint(block.XYPath[s], approach[s], fast ? kFast : kSpeed1, line, side, start);
+  }
+  if (!AppendLoop(block, entry, -1, -1)) return false;
+  for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(block.XYPath[s], approach[s], kSpeed2, line, side, end);
+  return true;
+}
+
+bool CTaglio::CutFromAboveStraight(CBlocco& block, int blockIndex, double level, bool followed) const {
+  return CutStraight(block, blockIndex, level, followed, true);
+}
+
+bool CTaglio::CutFromBelowStraight(CBlocco& block, int blockIndex, double level, bool followed) const {
+  return CutStraight(block, blockIndex, level, followed, false);
+}
+
+// ---- passes ---------------------------------------------------------------------------
+
+bool CBlocco::ComeBackSafeY(int blockIndex, int targetEnd) {
+  if (targetEnd == CurrentEnd) return true;
+  const std::string name = GetDisplayName(blockIndex);
+  const int start = AddPathLabel(1, 1, blockIndex, tid::kLabelStartComeBack, name);
+  const int end = AddPathLabel(0, 0, blockIndex, tid::kLabelEndComeBack, name);
+  const double safe = UpperLine(*this) + CurrentWingSettings().SafeYTemporaneoMM;
+  const bool homeAtTE = Strategy.TipoCutDir == 0;
+  CPoint2D homeSafe[2], farSafe[2], homeMid[2], farMid[2];
+  for (int s = 0; s < 2; ++s) {
+    const CPointArray& k = KerfUpperPoints[static_cast<size_t>(s)];
+    const double firstX = k.GetSize() >= 2 ? k[0].x : 0.0, lastX = k.GetSize() >= 2 ? k[k.GetSize() - 1].x : 0.0;
+    homeSafe[s] = CPoint2D(homeAtTE ? lastX : firstX, safe);
+    farSafe[s] = CPoint2D(homeAtTE ? firstX : lastX, safe);
+    homeMid[s] = EndMidPoint(s, homeAtTE);
+    farMid[s] = EndMidPoint(s, !homeAtTE);
+  }
+  const int leaving = targetEnd == 1 ? kFarEnd : kHomeEnd;
+  if (!XYPath[0].IsEmpty() && !HasFlag(XYPath[0], leaving))
+    for (int s = 0; s < 2; ++s) AppendPathPoint(XYPath[s], *XYPath[s].GetLast(), kSpeed1, leaving, kNoSplit, start);
+  const CPoint2D* first = targetEnd == 1 ? farSafe : homeSafe;
+  const CPoint2D* second = targetEnd == 1 ? homeSafe : farSafe;
+  const CPoint2D* arrival = targetEnd == 1 ? homeMid : farMid;
+  const int firstFlag = targetEnd == 1 ? kFarEnd : kHomeEnd, secondFlag = targetEnd == 1 ? kHomeEnd : kFarEnd;
+  for (int s = 0; s < 2; ++s) {
+    AppendPathPoint(XYPath[s], first[s], kFast, kSafeHeight | firstFlag, kAbove, start);
+    AppendPathPoint(XYPath[s], second[s], kFast, kSafeHeight | secondFlag, kAbove, end);
+    AppendPathPoint(XYPath[s], arrival[s], kFast, secondFlag, kAbove, end);
+  }
+  CurrentEnd = targetEnd;
+  return true;
+}
+
+namespace {
+
+enum class FacePass { UpperBefore, UpperAfter, LowerBefore, LowerAfter };
+
+// Three points at the shaping x: along the upper line, down to the lower
+// line, back up.
+void AppendShapingCut(CBlocco& b, bool trailingEdge) {
+  for (int s = 0; s < 2; ++s) {
+    const CPoint2D p(b.GetShapingX(s, trailingEdge), 0.0);
+    CBlocco::AppendPathPoint(b.XYPath[s], p, kSpeed1, kUpperLine, kNoSplit, -1);
+    CBlocco::AppendPathPoint(b.XYPath[s], p, kSpeed1, kLowerLine, kNoSplit, -1);
+    CBlocco::AppendPathPoint(b.XYPath[s], p, kSpeed2, kUpperLine, kNoSplit, -1);
+  }
+}
+
+bool RunFacePass(CBlocco& b, int blockIndex, FacePass pass) {
+  const bool upper = pass == FacePass::UpperBefore || pass == FacePass::UpperAfter;
+  const bool after = pass == FacePass::UpperAfter || pass == FacePass::LowerAfter;
+  const int32_t mask = pass == FacePass::UpperBefore   ? kFromAboveBefore
+                       : pass == FacePass::UpperAfter  ? kFromAboveAfter
+                       : pass == FacePass::LowerBefore ? kFromBelowBefore
+                                                       : kFromBelowAfter;
+  const int count = b.CountCutsWithMode(mask);
+  const bool shaping = pass == FacePass::UpperBefore && ShapingAtFaces(b);
+  bool runs = count > 0;
+  if (pass == FacePass::UpperBefore) runs = runs || b.Strategy.CutShellHor || shaping;
+  if (pass == FacePass::LowerBefore) runs = runs || (b.Strategy.CutShellHor && b.TOP_DOWN);
+  if (pass == FacePass::UpperBefore && b.Strategy.ApplyShellMode && b.Strategy.AddFrontExitCut) b.SplitApplied = 1;
+  if (pass == FacePass::LowerAfter) b.LowerAfterIndex = b.XYPath[0].GetSize();
+  if (!runs) return true;
+
+  const std::string name = b.GetDisplayName(blockIndex);
+  const int start = b.AddPathLabel(1, 1, blockIndex, after ? tid::kLabelStartUpperAfter : tid::kLabelStartUpperBefore,
+                                   name);
+  const int end = b.AddPathLabel(0, 0, blockIndex, after ? tid::kLabelEndUpperAfter : tid::kLabelEndUpperBefore, name);
+  const double level = upper ? UpperLine(b) : LowerLine(b);
+  const int line = upper ? kUpperLine : kLowerLine;
+  const int side = upper ? kAbove : kBelow;
+  b.SetCorners(level);
+  if (!b.XYPath[0].IsEmpty() && b.XYPath[0].GetLast()->classWord != b.StartMarker)
+    for (int s = 0; s < 2; ++s) {
+      CPoint2D p = b.StartCorner[s];
+      p.y = 0.0;
+      CBlocco::AppendPathPoint(b.XYPath[s], p, kSpeed1, b.StartMarker, kNoSplit, -1);
+    }
+  for (int s = 0; s < 2; ++s)
+    CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], kFast, b.StartMarker | line, side, start);
+  if (shaping) AppendShapingCut(b, b.StartAtTE != 0);
+
+  const bool descending = pass == FacePass::LowerAfter ? b.CurrentEnd == 1 : b.StartAtTE == 0;
+  const int key = upper ? static_cast<int>(CTagli::OrderKey::HighestX) : static_cast<int>(CTagli::OrderKey::LowestX);
+  const std::vector<int> order = b.Strategy.ApplyShellMode ? std::vector<int>{} : b.Tagli.SelectByMode(mask, key, descending);
+  bool ok = true;
+  const bool forceFast = after && FoamOf(b.project).FORCE_UPPER_AFTER_SPEED_TO_FAST;
+  for (size_t n = 0; n < order.size(); ++n) {
+    CTaglio& cut = *b.Tagli.GetAt(order[n]);
+    const bool followed = n + 1 < order.size();
+    ok = (upper ? cut.CutFromAboveStraight(b, blockIndex, level, followed)
+                : cut.CutFromBelowStraight(b, blockIndex, level, followed)) &&
+         ok;
+  }
+  if (shaping) AppendShapingCut(b, b.StartAtTE == 0);
+
+  bool crossing = !upper || (pass == FacePass::UpperBefore && (b.Strategy.CutShellHor || shaping));
+  if (pass == FacePass::UpperAfter && !b.XYPath[0].IsEmpty()) {
+    const double x = b.XYPath[0].GetLast()->x;
+    crossing = std::abs(x - b.StartCorner[0].x) > std::abs(x - b.EndCorner[0].x);
+  }
+  if (crossing) {
+    const int speed = after && forceFast ? kFast : kSpeed1;
+    for (int s = 0; s < 2; ++s)
+      CBlocco::AppendPathPoint(b.XYPath[s], b.EndCorner[s], speed, b.EndMarker | line, side, -1);
+    for (int s = 0; s < 2; ++s) b.EndCorner[s].y = 0.0;
+    b.CurrentEnd = !b.CurrentEnd;
+    for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.EndCorner[s], kFast, b.EndMarker, side, -1);
+  } else {
+    const int speed = forceFast ? kFast : kSpeed2;
+    for (int s = 0; s < 2; ++s)
+      CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], speed, b.StartMarker | kUpperLine, kAbove, end);
+    for (int s = 0; s < 2; ++s) {
+      b.StartCorner[s].y = 0.0;
+      CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], kFast, b.StartMarker, kAbove, -1);
+    }
+  }
+  if (pass == FacePass::LowerBefore) {
+    b.LowerBeforeCuts = !order.empty();
+    b.LowerBeforeIndex = b.XYPath[0].GetSize();
+  }
+  if (pass == FacePass::LowerAfter) b.LowerAfterCuts = !order.empty();
+  return ok;
+}
+
+}  // namespace
+
+bool CBlocco::CutUpperSideBefore(int blockIndex) { return RunFacePass(*this, blockIndex, FacePass::UpperBefore); }
+bool CBlocco::CutUpperSideAfter(int blockIndex) { return RunFacePass(*this, blockIndex, FacePass::UpperAfter); }
+bool CBlocco::CutLowerSideBefore(int blockIndex) { return RunFacePass(*this, blockIndex, FacePass::LowerBefore); }
+bool CBlocco::CutLowerSideAfter(int blockIndex) { return RunFacePass(*this, blockIndex, FacePass::LowerAfter); }
+
+bool CBlocco::CutLeadingEdgeElements(int /*blockIndex*/) {
+  if (Strategy.ModoTaglio != static_cast<int32_t>(CuttingMode::OnePiece)) return true;
+  // Elements entered along the mean line are not cut by this builder yet: a
+  // block that needs them fails rather than leaving them in the foam.
+  return CountCutsWithMode(kFromLeadingEdge | kFromTrailingEdge) == 0;
+}
+
+namespace {
+
+bool RunSurfacePass(CBlocco& b, int blockIndex, bool upper) {
+  const int cutWhat = b.Strategy.CutWhat;
+  if ((upper && cutWhat == 2) || (!upper && cutWhat == 1)) return true;
+  const std::string name = b.GetDisplayName(blockIndex);
+  const int start = b.AddPathLabel(1, 1, blockIndex, upper ? tid::kLabelStartUpperSurface : tid::kLabelStartLowerSurface,
+                                   name);
+  const int end = b.AddPathLabel(0, 0, blockIndex, upper ? tid::kLabelEndUpperSurface : tid::kLabelEndLowerSurface, name);
+  std::array<CPointArray, 2>& surface = upper ? b.KerfUpperPoints : b.KerfLowerPoints;
+  if (surface[0].GetSize() != surface[1].GetSize() || surface[0].GetSize() < 2) return false;
+  // Outline and inline cutting of elements during a surface are not built
+  // here yet; a block that needs them fails rather than skipping them.
+  if (b.CountCutsWithMode(upper ? kDuringUpper : kDuringLower) > 0) return false;
+
+  b.SetCornersForSurface(upper);
+  if (upper && b.Strategy.ApplicaXCu && b.Strategy.XCutEsciDaFoam) {
+    const int flag = b.StartAtTE == b.CurrentEnd ? kFarEnd : kHomeEnd;
+    for (auto& list : surface)
+      for (int i = 0; i < std::min(2, list.GetSize()); ++i) list[i].classWord = flag;
+    b.LeadingEndOpen = 1;
+  }
+  const bool shaping = ShapingAtSurfaces(b);
+  const bool lastIsStart = HasFlag(b.XYPath[0], b.StartMarker);
+  const bool bothOpen = b.LeadingEndOpen && b.TrailingEndOpen && (b.XYPath[0].IsEmpty() || lastIsStart);
+  if ((!b.TOP_DOWN && !bothOpen) || shaping)
+    for (int s = 0; s < 2; ++s)
+      CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], lastIsStart ? kFast : kSpeed1, b.StartMarker, kNoSplit,
+                               -1);
+  if (shaping) {
+    const int flags[5] = {b.StartMarker | kLowerLine, kLowerLine, kUpperLine, b.StartMarker | kUpperLine,
+                          b.StartMarker};
+    for (int s = 0; s < 2; ++s)
+      for (int f : flags)
+        CBlocco::AppendPathPoint(b.XYPath[s], CPoint2D(b.GetShapingX(s, b.StartAtTE != 0), 0.0), kSpeed1, f, kNoSplit,
+                                 -1);
+  }
+  const bool firstSurface = upper != (b.TOP_DOWN != 0);
+  const int split = upper != (b.TOP_DOWN != 0) ? kAbove : kBelow;
+  const int n = surface[0].GetSize();
+  for (int j = 0; j < n; ++j) {
+    const int i = b.StartAtTE ? n - 1 - j : j;
+    const int label = j == 0 ? start : (j == n - 1 ? end : -1);
+    for (int s = 0; s < 2; ++s)
+      CBlocco::AppendPathPoint(b.XYPath[s], surface[s][i], kSpeed1, surface[s][i].classWord, split, label);
+  }
+  std::array<CPoint2D, 2> last{*b.XYPath[0].GetLast(), *b.XYPath[1].GetLast()};
+  for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], last[s], kSpeed1, last[s].classWord, kNoSplit, -1);
+  if (shaping) {
+    const int flags[6] = {kSurface, kLowerLine, b.EndMarker | kLowerLine, b.EndMarker | kUpperLine, kUpperLine, kSurface};
+    for (int s = 0; s < 2; ++s) {
+      for (int f : flags)
+        CBlocco::AppendPathPoint(b.XYPath[s], CPoint2D(b.GetShapingX(s, b.StartAtTE == 0), 0.0), kSpeed1, f, kNoSplit,
+                                 -1);
+      CBlocco::AppendPathPoint(b.XYPath[s], last[s], kSpeed2, last[s].classWord, kNoSplit, -1);
+    }
+  } else if (!firstSurface) {
+    for (int s = 0; s < 2; ++s)
+      CBlocco::AppendPathPoint(b.XYPath[s], b.EndCorner[s], upper ? kSpeed1 : kSpeed2, b.EndMarker, kNoSplit, -1);
+  } else if (b.Strategy.AddFrontExitCut && b.CountCutsWithMode(kFromAboveAfter) == 0) {
+    for (int s = 0; s < 2; ++s) {
+      CBlocco::AppendPathPoint(b.XYPath[s], b.EndCorner[s], kSpeed1, b.EndMarker, kNoSplit, -1);
+      CBlocco::AppendPathPoint(b.XYPath[s], last[s], kSpeed2, last[s].classWord, kNoSplit, -1);
+    }
+  }
+  b.CurrentEnd = !b.CurrentEnd;
+  return true;
+}
+
+// The split line walked from the start end: to the far end, and with
+// returning set back again.
+bool RunSplit(CBlocco& b, int blockIndex, bool returning) {
+  b.SplitApplied = 1;
+  if (b.CountCutsWithMode(kFromLeadingEdge | kFromTrailingEdge) > 0) return false;  // cutting at the line is not built
+  const std::string name = b.GetDisplayName(blockIndex);
+  const int start = b.AddPathLabel(1, 1, blockIndex, tid::kLabelStartLEElements, name);
+  const int end = b.AddPathLabel(0, 0, blockIndex, tid::kLabelEndLEElements, name);
+  if (!b.BuildSplitLine(false)) return false;
+  b.SetCornersAtEnds();
+  for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], kFast, kSurface, kNoSplit, start);
+  const int n = b.SplitPoints[0].GetSize();
+  const auto walk = [&](bool forward, int speed) {
+    for (int j = 0; j < n; ++j) {
+      const int i = (b.StartAtTE != 0) == forward ? n - 1 - j : j;
+      for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.SplitPoints[s][i], speed, kSurface, kNoSplit, -1);
+    }
+  };
+  walk(true, kSpeed1);
+  if (returning) {
+    walk(false, kSpeed2);
+    for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], kSpeed2, kSurface, kNoSplit, end);
+  } else {
+    for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.EndCorner[s], kSpeed1, kSurface, kNoSplit, end);
+    b.CurrentEnd = !b.CurrentEnd;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CBlocco::CutUpperSurface(int blockIndex) { return RunSurfacePass(*this, blockIndex, true); }
+bool CBlocco::CutLowerSurface(int blockIndex) { return RunSurfacePass(*this, blockIndex, false); }
+
+bool CBlocco::CutSingleSplit(int blockIndex) {
+  if (Strategy.ModoTaglio != 1 && Strategy.ModoTaglio != 2) return true;
+  return RunSplit(*this, blockIndex, false);
+}
+
+bool CBlocco::CutDoubleSplit(int blockIndex) {
+  if (Strategy.ModoTaglio != 3 && Strategy.ModoTaglio != 4) return true;
+  return RunSplit(*this, blockIndex, true);
+}
+
+// ---- post-processing --------------------------------------------------------------------
+
+void CBlocco::TurnTopDown() {
+  const CRectD box = XYPath[0].GetBounds();
+  const CPoint2D c((box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0);
+  FlipCentre[0] = FlipCentre[1] = c;
+  const CCentina* stations[2] = {GetSection(0), GetSection(1)};
+  if (stations[0] && stations[1]) FlipShift -= stations[0]->PuntoLE.y - stations[1]->PuntoLE.y;
+  for (auto* pair : {&XYPath, &SplitPoints})
+    for (auto& list : *pair)
+      for (int i = 0; i < list.GetSize(); ++i) {
+        list[i].x = 2.0 * c.x - list[i].x;
+        list[i].y = 2.0 * c.y - list[i].y;
+      }
+}
+
+void CBlocco::ApplySplitKerf() {
+  XYPathKerf = XYPath;
+  if (!SplitApplied) return;
+  const double sign = Strategy.ApplyShellMode ? -1.0 : 1.0;
+  for (int s = 0; s < 2; ++s) {
+    const double half = sign * KerfMM[static_cast<size_t>(s)] / 2.0;
+    CPointArray& list = XYPathKerf[static_cast<size_t>(s)];
+    CPointArray line = SplitPoints[static_cast<size_t>(s)];
+    line.SortByX(true);
+    for (int i = 0; i < list.GetSize(); ++i) {
+      CPoint2D& p = list[i];
+      if (p.tag2 == kAbove) p.y += half;
+      else if (p.tag2 == kBelow) p.y -= half;
+      else if (p.tag2 == kByPosition && !line.IsEmpty()) {
+        const double d = p.y - line.InterpolateYAtX(p.x);
+        if (d > kOnSplitLine) p.y += half;
+        else if (d < -kOnSplitLine) p.y -= half;
+      }
+    }
+  }
+}
+
+void CBlocco::ApplyLowerSideKerfDrop() {
+  const std::pair<int32_t, int32_t> drops[2] = {{LowerBeforeCuts, LowerBeforeIndex}, {LowerAfterCuts, LowerAfterIndex}};
+  for (const auto& [made, from] : drops) {
+    if (!made) continue;
+    for (int s = 0; s < 2; ++s) {
+      CPointArray& list = XYPathKerf[static_cast<size_t>(s)];
+      for (int i = std::max(0, from); i < list.GetSize(); ++i) list[i].y -= KerfMM[static_cast<size_t>(s)];
+    }
+  }
+}
+
+// ---- the whole path ---------------------------------------------------------------------
+
+bool CBlocco::BuildXYFullPath(int blockIndex, int currentEnd, int previousEnd, bool lastBlock) {
+  for (auto* pair : {&XYPath, &SplitPoints})
+    for (auto& list : *pair) list.RemoveAll();
+  CurrentEnd = currentEnd;
+  OptimisePaths = Strategy.OTTIMIZZA_PERCORSI;
+  SplitApplied = LeadingEndOpen = TrailingEndOpen = 0;
+  LowerBeforeCuts = LowerAfterCuts = LowerBeforeIndex = LowerAfterIndex = 0;
+  if (!Strategy.OTTIMIZZA_PERCORSI && previousEnd == 0) ComeBackSafeY(blockIndex, 1);
+  bool ok = CutLowerSideBefore(blockIndex) && CutUpperSideBefore(blockIndex) && CutLeadingEdgeElements(blockIndex);
+  ok = ok && (TOP_DOWN ? CutLowerSurface(blockIndex) : CutUpperSurface(blockIndex));
+  ok = ok && CutUpperSideAfter(blockIndex) && CutLeadingEdgeElements(blockIndex) && CutSingleSplit(blockIndex) &&
+       CutDoubleSplit(blockIndex);
+  ok = ok && (TOP_DOWN ? CutUpperSurface(blockIndex) : CutLowerSurface(blockIndex));
+  ok = ok && CutLowerSideAfter(blockIndex);
+  if (FoamOf(project).FORCE_TO_HOME_SIDE && lastBlock && CurrentEnd == 0) ComeBackSafeY(blockIndex, 1);
+  if (TOP_DOWN) TurnTopDown();
+  ApplySplitKerf();
+  ApplyLowerSideKerfDrop();
+  if (!ok) {
+    for (auto& list : SplitPoints) list.RemoveAll();
+    platform::UI().ShowMessage(
+        {platform::MessageKind::Error, platform::LoadText(tid::kXYPathError), "", platform::Buttons::Ok});
+  }
+  return ok;
+}
