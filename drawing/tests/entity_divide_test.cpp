@@ -68,5 +68,60 @@ TEST(EntityDivide, KindsWithoutEqualLengthsGiveNothing) {
   EXPECT_EQ(points.GetSize(), 0);
 }
 
+// An outline through points of a circle, closed.
+void AddCircleOutline(CQvxCurve& e, double cx, double cy, double r, int steps) {
+  for (int i = 0; i <= steps; ++i) {
+    const double a = 2 * std::numbers::pi * (i % steps) / steps;
+    e.AddVertex(CPoint2D(cx + r * std::cos(a), cy + r * std::sin(a)));
+  }
+  e.SetKind(kKindPolyline);
+}
+
+TEST(EntityDivide, OutlinePointsRunCounterClockwiseFromTheTop) {
+  struct Case {
+    const char* name;
+    std::function<void(CQvxCurve&)> make;
+    CPoint2D first;
+  };
+  const Case cases[] = {
+      {"circle", [](CQvxCurve& e) { e.MakeCircle(CPoint2D(3, 4), 2); }, {3, 6}},
+      {"clockwise polygon", [](CQvxCurve& e) {
+         for (auto [x, y] : {XY{-2, -1}, {-2, 1}, {2, 1}, {2, -1}, {-2, -1}}) e.AddVertex(CPoint2D(x, y));
+         e.SetKind(kKindPolyline);
+       }, {0, 1}},
+      // Its extents' centre lies in the hollow: two stretches of 4 n.
+      {"crescent", [](CQvxCurve& e) {
+         for (auto [x, y] : {XY{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 8}, {8, 8}, {8, 2}, {0, 2}, {0, 0}})
+           e.AddVertex(CPoint2D(x, y));
+         e.SetKind(kKindPolyline);
+       }, {5, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQvxCurve e(1);
+    c.make(e);
+    CPointArray points;
+    ASSERT_TRUE(DistributeOutlinePoints(e, points, 5));
+    ASSERT_EQ(points.GetSize(), 40);
+    EXPECT_NEAR(points[0].x, c.first.x, 1e-6);
+    EXPECT_NEAR(points[0].y, c.first.y, 1e-6);
+    EXPECT_NEAR(points[39].x, points[0].x, 1e-6);
+    EXPECT_NEAR(points[39].y, points[0].y, 1e-6);
+    EXPECT_LT(points[1].x, points[0].x);  // leaving the top to the left
+  }
+}
+
+TEST(EntityDivide, OutlinePointsLeaveTheRegionAndItsHolesAlone) {
+  CQvxCurve outline(1), hole(2), region(3);
+  AddCircleOutline(outline, 0, 0, 5, 64);
+  AddCircleOutline(hole, 0, 0, 1, 16);
+  ASSERT_TRUE(region.MakeRegion(outline, true, false, 0));
+  ASSERT_TRUE(region.AddRegionLoop(hole, true, false, 0));
+  CPointArray points;
+  ASSERT_TRUE(DistributeOutlinePoints(region, points, 3));
+  EXPECT_EQ(points.GetSize(), 24);
+  EXPECT_EQ(region.GetRegionLoopCount(), 1);
+}
+
 }  // namespace
 }  // namespace drawing
