@@ -30,6 +30,7 @@
 #include "app/main_frame.h"
 #include "app/program_globals.h"
 #include "app/units_table.h"
+#include "dimensions/dimension_kinds.h"
 #include "display/drawing_context.h"
 #include "display/qt/qt_painter.h"
 #include "display/qt/qt_text.h"
@@ -243,6 +244,8 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   display::qt::InstallTextMeasurer();
   static display::qt::QtGlyphOutlineSource glyphOutlines;
   display::InstallTextExploder(glyphOutlines);
+  // Dimensions are read, written, transformed and drawn by their kinds.
+  dimensions::InstallDimensionKinds();
   display::SetProgramPalette(&ProgramPalette());
   display::SetProgramSymbols(&ProgramSymbols());
 

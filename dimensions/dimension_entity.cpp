@@ -1,6 +1,12 @@
 #include "dimensions/dimension_entity.h"
 
+#include "dimensions/linear_dimension.h"
+#include "dimensions/ordinate_dimension.h"
+#include "dimensions/radial_dimension.h"
+#include "display/entity_drawing.h"
+#include "display/text_entity.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/qvx_curves.h"
 #include "styles/layer_table.h"
 
 namespace dimensions {
@@ -58,7 +64,51 @@ void ApplyDimensionStyle(CQvxCurve& entity, const CDimensionStyle& style) {
   CDimensionData* d = Payload(entity);
   if (!d) return;
   d->style.CopyFrom(style);
+  switch (entity.GetKind()) {
+    case kKindLinearDimension:
+      RegenLinearDimension(entity);
+      break;
+    case kKindOrdinateDimension:
+      RegenOrdinateDimension(entity);
+      break;
+    case kKindRadialDimension:
+      RegenRadialDimension(entity);
+      break;
+    default:
+      break;
+  }
   entity.InvalidateCaches();
+}
+
+double GetMeasuredValue(const CQvxCurve& entity, bool* isAngle) {
+  const auto* d = dynamic_cast<const CMeasuredDimData*>(Payload(entity));
+  if (!d || !HasMeasuredText(entity)) return 0.0;
+  if (isAngle && entity.GetKind() == 20) *isAngle = true;
+  return d->measuredValue;
+}
+
+DimensionArrowheads GetDimensionArrowheads(const CQvxCurve& entity) {
+  switch (entity.GetKind()) {
+    case kKindLinearDimension:
+      return LinearDimArrowheads(entity);
+    case kKindRadialDimension:
+      return RadialDimArrowheads(entity);
+    default:
+      return {};  // none for the ordinate
+  }
+}
+
+bool DrawDimension(CQvxCurve& entity, display::CDrawingContext& dc) {
+  switch (entity.GetKind()) {
+    case kKindLinearDimension:
+      return DrawLinearDimension(entity, dc);
+    case kKindOrdinateDimension:
+      return DrawOrdinateDimension(entity, dc);
+    case kKindRadialDimension:
+      return DrawRadialDimension(entity, dc);
+    default:
+      return false;
+  }
 }
 
 std::string GetDimensionTextOverride(const CQvxCurve& entity) {
@@ -142,6 +192,42 @@ std::optional<ColorRef> TextBackgroundColour(const CQvxCurve& entity, display::C
     default:
       return dc.PaletteColor(s->textBackground);
   }
+}
+
+void MakeDimensionTextParts(CQvxCurves& parts, const CDimensionStyle& style, const TextPieces& pieces,
+                            const TextBlockSizes& sizes, const CPoint2D& centre, double angle) {
+  for (const TextPartPlacement& place : ArrangeTextBlock(style, pieces, sizes, centre, angle)) {
+    CQvxCurve* part = parts.GetAt(parts.AddNew());
+    if (!part) continue;
+    const std::string& text = pieces[static_cast<size_t>(place.piece)];
+    if (!display::MakeText(*part, text, place.position, angle, 0.0, place.height, static_cast<int>(place.alignment),
+                           style.textStyle))
+      parts.RemoveLast();
+  }
+}
+
+void RecolorDimensionText(const CQvxCurve& entity, CQvxCurves& parts) {
+  const CDimensionStyle* s = GetDimensionStyle(entity);
+  if (!s) return;
+  const int colour = s->textColor == drawing::kDimByBlock ? entity.GetColor() : s->textColor;
+  for (int i = 0; i < parts.GetCount(); ++i) {
+    CQvxCurve* part = parts.GetAt(i);
+    if (part->GetKind() == drawing::kKindText || (entity.GetKind() == 23 && part->GetKind() == 22))
+      part->SetColor(colour);
+  }
+}
+
+void DrawDimensionParts(const CQvxCurve& entity, CQvxCurves& parts, display::CDrawingContext& dc) {
+  if (!dc.painter) return;
+  if (const std::optional<ColorRef> background = TextBackgroundColour(entity, dc))
+    dc.GetPainter().SetBackground(*background);
+  const bool selected = entity.IsSelected();
+  for (int i = 0; i < parts.GetCount(); ++i) {
+    CQvxCurve* part = parts.GetAt(i);
+    CQvxCurve::SelectEntity(*part, selected, 0);
+    display::DrawEntity(*part, dc);
+  }
+  dc.GetPainter().SetBackground(dc.backgroundColour);
 }
 
 }  // namespace dimensions

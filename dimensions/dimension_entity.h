@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dimensions/dimension_text.h"
 #include "display/drawing_context.h"
 #include "drawing/dimension_style.h"
 #include "drawing/qvx_curve.h"
@@ -18,9 +19,13 @@ namespace dimensions {
 drawing::CDimensionStyle* GetDimensionStyle(const CQvxCurve& entity);
 std::string GetDimensionStyleName(const CQvxCurve& entity);
 
-// Copies the style into the dimension's own and drops the built parts, so
-// that the next draw builds them from the new settings.
+// Copies the style into the dimension's own and runs the kind's layout,
+// which drops the built parts: the next draw builds them anew.
 void ApplyDimensionStyle(CQvxCurve& entity, const drawing::CDimensionStyle& style);
+
+// The measured value of kinds 17 to 21 (0 for the others); isAngle is set
+// for kind 20 and left alone otherwise.
+double GetMeasuredValue(const CQvxCurve& entity, bool* isAngle = nullptr);
 
 // Kinds 17 to 21 only.
 std::string GetDimensionTextOverride(const CQvxCurve& entity);
@@ -48,5 +53,21 @@ void DrawDefinitionPoint(display::CDrawingContext& dc, const CPoint2D& point);
 
 // The opaque background the text parts are drawn on, or none (transparent).
 std::optional<ColorRef> TextBackgroundColour(const CQvxCurve& entity, display::CDrawingContext& dc);
+
+struct DimensionArrowheads;
+// The arrowheads the dimension shows, for the exchange.
+DimensionArrowheads GetDimensionArrowheads(const CQvxCurve& entity);
+// The kind's draw; false for kinds without one yet, or without payload.
+bool DrawDimension(CQvxCurve& entity, display::CDrawingContext& dc);
+
+// The text parts of a text block: one text entity per placed piece, at the
+// block's angle, in the style's embedded text style.
+void MakeDimensionTextParts(CQvxCurves& parts, const drawing::CDimensionStyle& style, const TextPieces& pieces,
+                            const TextBlockSizes& sizes, const CPoint2D& centre, double angle);
+// Gives every text part the style's text colour; by block gives the
+// dimension's own colour index.
+void RecolorDimensionText(const CQvxCurve& entity, CQvxCurves& parts);
+// The parts, selected with the dimension, over the style's text background.
+void DrawDimensionParts(const CQvxCurve& entity, CQvxCurves& parts, display::CDrawingContext& dc);
 
 }  // namespace dimensions

@@ -224,7 +224,7 @@ std::string FormatAngleNumber(double value, AngleUnitFormat format, int precisio
           ApplyDecimalSeparator(separator, seconds);
         }
       }
-      if (!(suppressLeading && g == 0.0)) text = Whole(g) + display::kDegreeSign;
+      if (!(suppressLeading && g == 0.0)) text = Whole(g) + std::string(display::kDegreeSign);
       if (n > 0) {
         const std::string minutes = Whole(m);
         if (!suppressTrailing) {
@@ -274,7 +274,7 @@ void FormatTolerances(ToleranceMethod method, double v, double upperDeviation, d
       break;
     case ToleranceMethod::Symmetrical:
       main = number(RoundToIncrement(v, rounding));
-      upper = std::string(gap) + display::kPlusMinusSign + tolerance(upperDeviation);
+      upper = std::string(gap) + std::string(display::kPlusMinusSign) + tolerance(upperDeviation);
       break;
     case ToleranceMethod::Deviation:
       main = number(RoundToIncrement(v, rounding));

@@ -22,6 +22,13 @@ namespace display {
 using namespace drawing;
 
 namespace {
+DimensionDrawer& InstalledDimensionDrawer() {
+  static DimensionDrawer drawer;
+  return drawer;
+}
+}  // namespace
+
+namespace {
 constexpr double kMostArcPolylineStep = 0.3925;
 constexpr double kLeastArcStepPart = 0.001;  // at most 1000 steps
 // Entities smaller than this many pixels each way are drawn as one pixel.
@@ -144,13 +151,18 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
       DrawTextOnPath(entity, dc);
       break;
     default:
-      // Rich text (15), raster images (16), dimensions
-      // (17 to 23), block and external references (25, 27) and print areas
-      // (28) have drawing operations of their own, still to come.
+      if (entity.IsDimension()) {
+        if (const DimensionDrawer& draw = InstalledDimensionDrawer()) draw(entity, dc);
+      }
+      // Rich text (15), raster images (16), block and external references
+      // (25, 27) and print areas (28) have drawing operations of their own,
+      // still to come.
       break;
   }
 }
 }  // namespace
+
+void SetDimensionDrawer(DimensionDrawer drawer) { InstalledDimensionDrawer() = std::move(drawer); }
 
 bool CurveSegments(const GeoCurve* curve, std::vector<CPathSegment>& segments) {
   segments.clear();

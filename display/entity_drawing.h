@@ -3,6 +3,7 @@
 // rule, attribute resolution, dashed drawing through the entity's cached
 // display list and the plain geometry of the simple kinds.
 
+#include <functional>
 #include <vector>
 
 #include "display/drawing_context.h"
@@ -14,10 +15,16 @@ struct GeoCurve;
 namespace display {
 
 // Paints the entity; sets its on-screen flag when it was drawn larger than
-// one pixel. Texts, dimensions and the kinds with drawing operations of their
-// own (rich text, raster images, block and external references, print areas)
-// are drawn by their own subsystems and are skipped here until those exist.
+// one pixel. Dimensions are drawn by the installed dimension drawer; the
+// other kinds with drawing operations of their own (rich text, raster images,
+// block and external references, print areas) are skipped here until those
+// exist.
 void DrawEntity(CQvxCurve& entity, CDrawingContext& dc);
+
+// The dimension kinds draw themselves (dimensions/ builds on this layer and
+// installs its drawer at start-up); false when the kind has no draw.
+using DimensionDrawer = std::function<bool(CQvxCurve& dimension, CDrawingContext& dc)>;
+void SetDimensionDrawer(DimensionDrawer drawer);
 
 // A rotation preview: the entity's geometry turned about the drawing origin
 // by the angle of the cosine and sine, with the one-pixel and pen rules of

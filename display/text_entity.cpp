@@ -87,8 +87,8 @@ void SetRectangle(CQvxCurve& entity, const TextBox& box, double angle) {
 void NormalizeTextCodes(std::string& text) {
   // The letter codes go first, so "%%%d" ends as a percent and a degree sign.
   static constexpr std::pair<std::string_view, std::string_view> kSteps[] = {
-      {"%%d", "\xB0"}, {"%%D", "\xB0"}, {"%%p", "\xB1"}, {"%%P", "\xB1"}, {"%%c", "\xF8"},
-      {"%%C", "\xF8"}, {"%%%", "%"},    {"%%U", "%%u"}};
+      {"%%d", kDegreeSign}, {"%%D", kDegreeSign},    {"%%p", kPlusMinusSign}, {"%%P", kPlusMinusSign},
+      {"%%c", kDiameterSign}, {"%%C", kDiameterSign}, {"%%%", "%"},            {"%%U", "%%u"}};
   for (const auto& [from, to] : kSteps) ReplaceAll(text, from, to);
 }
 

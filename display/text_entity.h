@@ -42,9 +42,10 @@ enum class TextAlignment : int32_t {
 inline constexpr int kTextAlignmentCount = 16;
 constexpr bool IsValidTextAlignment(int code) { return code >= 0 && code < kTextAlignmentCount; }
 
-inline constexpr char kDegreeSign = '\xB0';     // 176
-inline constexpr char kPlusMinusSign = '\xB1';  // 177
-inline constexpr char kDiameterSign = '\xF8';   // 248
+// Texts are UTF-8 in memory; the special codes give these.
+inline constexpr std::string_view kDegreeSign = "\u00B0";
+inline constexpr std::string_view kPlusMinusSign = "\u00B1";
+inline constexpr std::string_view kDiameterSign = "\u00D8";
 // Toggles underlining where it stands; stays in the text.
 inline constexpr std::string_view kUnderlineCode = "%%u";
 

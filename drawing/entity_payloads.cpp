@@ -108,20 +108,25 @@ CXrefData::CXrefData(const CXrefData& o)
 
 std::unique_ptr<CEntityPayload> CXrefData::Clone() const { return std::make_unique<CXrefData>(*this); }
 
-int DimensionValueCount(int kind) {
-  switch (kind) {
-    case 17: return 14;  // P1 P2 C P3 P4 A1 A2 A3 P5
-    case 18: return 10;  // L1 A1 A2 P1 C L2 A3 P2
-    case 19: return 7;   // P1 P2 C F A1
-    case 20: return 17;  // P1 P2 P3 P4 C P5 L1 A1 A2 A3 P6
-    case 21: return 9;   // L1 L2 A1 P1 C A2 P2
-    case 22: return 3;   // P1 A1
-    case 23: return 1;   // (points) A1
-    default: return 0;
-  }
+namespace {
+std::array<drawing::DimensionKindHandlers, drawing::kKindDimensionLast - drawing::kKindDimensionFirst + 1>&
+InstalledDimensionKinds() {
+  static std::array<drawing::DimensionKindHandlers, drawing::kKindDimensionLast - drawing::kKindDimensionFirst + 1>
+      kinds;
+  return kinds;
+}
+}  // namespace
+
+void drawing::SetDimensionKindHandlers(int kind, DimensionKindHandlers handlers) {
+  if (kind < kKindDimensionFirst || kind > kKindDimensionLast) return;
+  InstalledDimensionKinds()[static_cast<size_t>(kind - kKindDimensionFirst)] = std::move(handlers);
 }
 
-bool IsDimensionFlagValue(int kind, int index) { return kind == 19 && index == 5; }
+const drawing::DimensionKindHandlers* drawing::GetDimensionKindHandlers(int kind) {
+  if (kind < kKindDimensionFirst || kind > kKindDimensionLast) return nullptr;
+  const DimensionKindHandlers& h = InstalledDimensionKinds()[static_cast<size_t>(kind - kKindDimensionFirst)];
+  return h.write && h.read ? &h : nullptr;
+}
 
 drawing::TextFields drawing::GetTextFields(const CQvxCurve& entity) {
   const int kind = entity.GetKind();

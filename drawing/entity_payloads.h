@@ -4,14 +4,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing/dimension_style.h"
 #include "geometry/matrix2d.h"
 #include "geometry/point2d.h"
 #include "geometry/point_array.h"
+#include "platform/byte_stream.h"
 #include "styles/layer_table.h"
 #include "styles/text_style.h"
 
@@ -134,16 +137,37 @@ class CRasterData : public CPayloadBase<CRasterData> {
   CMatrix2D transform;
 };
 
-// Kinds 17 to 23: the stored definition values of the kind, the text
-// override (17 to 21), for kind 23 the leader points, and the dimension's
-// own copy of its style.
+// Kinds 17 to 23: what every dimension payload holds. Each kind's payload
+// (dimensions/) derives from this and adds its definition fields.
 class CDimensionData : public CPayloadBase<CDimensionData> {
  public:
-  std::vector<double> values;  // points as x, y pairs; flags as 0 or 1
-  std::vector<CPoint2D> leaderPoints;
-  std::string textOverride;
+  std::string textOverride;  // kinds 17 to 21
   drawing::CDimensionStyle style;
 };
+
+namespace drawing {
+// The dimension kinds' records, geometry and layout live above the drawing
+// model; the dimensions library installs the handlers of each kind once at
+// start-up. Without them a dimension is neither written nor read, and a
+// transform maps only its curve.
+struct DimensionKindHandlers {
+  using WriteFunction = std::function<bool(platform::ByteWriter& out, const CDimensionData& data)>;
+  using ReadFunction = std::function<std::unique_ptr<CDimensionData>(platform::ByteReader& in,
+                                                                     std::string_view sourcePath, std::string* error)>;
+  // The kind's payload record, after the vertex list.
+  WriteFunction write;
+  // Null (the stream failed, the reason in error) for a damaged record.
+  ReadFunction read;
+  // Maps the definition points and directions and lays the dimension out
+  // again (or runs its update); the entity's curve is mapped already.
+  std::function<void(CQvxCurve& entity, const CMatrix2D& map)> transform;
+  // Frees what the build made, so that the next draw builds again.
+  std::function<void(CDimensionData& data)> dropBuilt;
+};
+void SetDimensionKindHandlers(int kind, DimensionKindHandlers handlers);
+// Null for a kind without handlers.
+const DimensionKindHandlers* GetDimensionKindHandlers(int kind);
+}  // namespace drawing
 
 // Kind 25.
 class CBlockRefData : public CEntityPayload {
@@ -219,8 +243,3 @@ class CPrintAreaData : public CPayloadBase<CPrintAreaData> {
   double rasterMarginX = 0.0, rasterMarginY = 0.0;
   uint8_t blackLines = 0;
 };
-
-// Number of stored definition values of a dimension kind (17 to 22), and
-// which of them are single flag bytes; kind 23 stores its points, then one value.
-int DimensionValueCount(int kind);
-bool IsDimensionFlagValue(int kind, int index);

@@ -436,25 +436,13 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
     }
     default:
       if (IsDimension()) {
-        WriteVertexList(out, c);
-        static const CDimensionData kEmpty;
+        // A dimension is written by its kind alone: without its handlers (or
+        // its payload) there is no record that would read back.
+        const DimensionKindHandlers* kind = GetDimensionKindHandlers(kind_);
         const auto* d = dynamic_cast<const CDimensionData*>(payload_.get());
-        if (!d) d = &kEmpty;
-        if (kind_ == 23) {
-          out.WriteI32(static_cast<int32_t>(d->leaderPoints.size()));
-          for (const CPoint2D& p : d->leaderPoints) WritePoint(out, p);
-        }
-        const int n = DimensionValueCount(kind_);
-        for (int i = 0; i < n; ++i) {
-          const double v = i < static_cast<int>(d->values.size()) ? d->values[i] : 0.0;
-          if (IsDimensionFlagValue(kind_, i)) {
-            out.WriteU8(v != 0.0 ? 1 : 0);
-          } else {
-            out.WriteF64(v);
-          }
-        }
-        if (kind_ <= 21) out.WriteString(d->textOverride);
-        if (!d->style.Write(out, true)) return false;
+        if (!kind || !d) return false;
+        WriteVertexList(out, c);
+        if (!kind->write(out, *d)) return false;
       }
       break;
   }
@@ -688,28 +676,10 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
       break;
   }
   if (IsDimension()) {
-    if (!ReadVertexList(in, curve_)) return false;
-    auto d = std::make_unique<CDimensionData>();
-    if (kind_ == 23) {
-      int32_t n = 0;
-      if (!ReadCount(in, 16, n)) return false;
-      d->leaderPoints.resize(static_cast<size_t>(n));
-      for (CPoint2D& p : d->leaderPoints)
-        if (!ReadPoint(in, p)) return false;
-    }
-    const int n = DimensionValueCount(kind_);
-    d->values.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      if (IsDimensionFlagValue(kind_, i)) {
-        uint8_t flag = 0;
-        if (!in.ReadU8(flag)) return false;
-        d->values[i] = flag;
-      } else if (!ReadFinite(in, d->values[i])) {
-        return false;
-      }
-    }
-    if (kind_ <= 21 && !in.ReadString(d->textOverride)) return false;
-    if (!d->style.Read(in, true, ctx.sourcePath)) return Refuse(in);
+    const DimensionKindHandlers* kind = GetDimensionKindHandlers(kind_);
+    if (!kind || !ReadVertexList(in, curve_)) return Refuse(in);
+    std::unique_ptr<CDimensionData> d = kind->read(in, ctx.sourcePath, nullptr);
+    if (!d) return Refuse(in);
     payload_ = std::move(d);
   }
   // Kinds 0 and 24 carry no data.

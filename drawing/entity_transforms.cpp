@@ -135,69 +135,19 @@ void DropSmartShape(CQvxCurve& e) {
   }
 }
 
-// Dimension values by role, at their stored positions (see DimensionValueCount).
-struct DimensionRoles {
-  std::vector<int> points;  // index of each point's x
-  std::vector<int> lengths;
-  std::vector<int> angles;
-  int cached = -1;
-};
-
-DimensionRoles RolesOf(int kind) {
-  switch (kind) {
-    case 17: return {{0, 2, 5, 7, 12}, {}, {9, 10, 11}, 4};
-    case 18: return {{3, 8}, {0, 6}, {1, 2, 7}, 5};
-    case 19: return {{0, 2}, {}, {6}, 4};
-    case 20: return {{0, 2, 4, 6, 9, 15}, {11}, {12, 13, 14}, 8};
-    case 21: return {{3, 7}, {0, 1}, {2, 6}, 5};
-    case 22: return {{0}, {}, {2}, -1};
-    case 23: return {{}, {}, {0}, -1};
-    default: return {};
-  }
+// The curve follows the map; the dimension's kind then maps its definition
+// points and directions and lays it out again.
+void TransformDimension(CQvxCurve& e, const CMatrix2D& map, const CurveMap& curveMap) {
+  if (curveMap) MapCurves(e, curveMap);
+  const DimensionKindHandlers* kind = GetDimensionKindHandlers(e.GetKind());
+  if (kind && kind->transform && dynamic_cast<CDimensionData*>(e.GetPayload())) kind->transform(e, map);
 }
 
-// The values of one dimension, addressed by role label (P1 is point 0).
-class DimensionValues {
- public:
-  explicit DimensionValues(CQvxCurve& e)
-      : data_(dynamic_cast<CDimensionData*>(e.GetPayload())), roles_(RolesOf(e.GetKind())) {
-    if (data_ && data_->values.size() < static_cast<size_t>(DimensionValueCount(e.GetKind()))) data_ = nullptr;
-  }
-  bool Valid() const { return data_ != nullptr; }
-  int PointCount() const { return static_cast<int>(roles_.points.size()); }
-  CPoint2D Point(int i) const {
-    const int k = roles_.points[i];
-    return CPoint2D(data_->values[k], data_->values[k + 1]);
-  }
-  void SetPoint(int i, const CPoint2D& p) {
-    const int k = roles_.points[i];
-    data_->values[k] = p.x;
-    data_->values[k + 1] = p.y;
-  }
-  void MapPoints(const PointMap& map) {
-    for (int i = 0; i < PointCount(); ++i) {
-      CPoint2D p = Point(i);
-      map(p);
-      SetPoint(i, p);
-    }
-    for (CPoint2D& p : data_->leaderPoints) map(p);
-  }
-  double& Angle(int i) { return data_->values[roles_.angles[i]]; }
-  int AngleCount() const { return static_cast<int>(roles_.angles.size()); }
-  double& Length(int i) { return data_->values[roles_.lengths[i]]; }
-  int LengthCount() const { return static_cast<int>(roles_.lengths.size()); }
-  void ClearCached() {
-    if (roles_.cached >= 0) data_->values[roles_.cached] = 0.0;
-  }
-  bool AngleFlag() const { return data_->values.size() > 5 && data_->values[5] != 0.0; }
-
- private:
-  CDimensionData* data_;
-  DimensionRoles roles_;
-};
-
-// Dimensions are not regenerated from their values here yet: their drawn
-// curve is mapped with the same transform so that it stays where the values are.
+// Scaling scales the dimension's own copy of its style (sizes have no sign).
+void ScaleDimensionStyle(CQvxCurve& e, double factor) {
+  if (auto* d = dynamic_cast<CDimensionData*>(e.GetPayload()))
+    d->style.overallScale = static_cast<float>(d->style.overallScale * std::fabs(factor));
+}
 
 // The outline of a box entity (rich-text box, raster image) from its centre,
 // size and angle, with the payload's own transform applied to the corner offsets.
@@ -294,10 +244,10 @@ void TranslateStep(CQvxCurve& e, double dx, double dy) {
       break;
     default:
       if (e.IsDimension()) {
-        DimensionValues d(e);
-        if (!d.Valid()) break;
-        d.ClearCached();
-        d.MapPoints(move);
+        CMatrix2D map;
+        map.SetIdentity();
+        map.Translate(dx, dy);
+        TransformDimension(e, map, nullptr);  // the curve moved already
       }
       break;
   }
@@ -410,15 +360,13 @@ void RotateStep(CQvxCurve& e, const CPoint2D& c, double a) {
       break;  // keeps its centre, size and angle
     default:
       if (e.IsDimension()) {
-        DimensionValues d(e);
-        if (!d.Valid()) break;
-        d.ClearCached();
-        d.MapPoints(rotate);
-        // An ordinate dimension keeps its angle.
-        if (e.GetKind() != 19)
-          for (int i = 0; i < d.AngleCount(); ++i) d.Angle(i) += a;
+        CMatrix2D map;
+        map.SetIdentity();
+        map.RotateAbout(c, a);
+        TransformDimension(e, map, rotateCurve);
+      } else {
+        MapCurves(e, rotateCurve);
       }
-      MapCurves(e, rotateCurve);
       break;
   }
 }
@@ -533,14 +481,15 @@ void ScaleStep(CQvxCurve& e, const CPoint2D& b, double f) {
       break;  // keeps its centre and size
     default:
       if (e.IsDimension()) {
-        DimensionValues d(e);
-        if (!d.Valid()) break;
-        d.ClearCached();
-        d.MapPoints(scale);
-        for (int i = 0; i < d.LengthCount(); ++i) d.Length(i) *= f;
+        CMatrix2D map;
+        map.SetIdentity();
+        map.ScaleAbout(b, f, f);
+        ScaleDimensionStyle(e, f);
+        TransformDimension(e, map, scaleCurve);
+      } else {
+        // A point entity keeps its size.
+        MapCurves(e, scaleCurve);
       }
-      // A point entity keeps its size.
-      MapCurves(e, scaleCurve);
       break;
   }
 }
@@ -826,36 +775,12 @@ void ScaleXYStep(CQvxCurve& e, const XYScale& m, CQvxCurves* collection, CUndoSt
       break;
     default:
       if (e.IsDimension()) {
-        DimensionValues d(e);
-        if (!d.Valid()) break;
-        const int kind = e.GetKind();
-        if (kind == 18 && !m.equal) break;  // an arc-based dimension cannot follow unequal factors
-        d.ClearCached();
-        if (kind == 21) {
-          // The radius direction (towards the marked point P2) follows the
-          // map; the second length turns with it.
-          const CPoint2D centre = d.Point(0), mark = d.Point(1);
-          double phi = std::atan2(mark.y - centre.y, mark.x - centre.x);
-          ScaleVectorXY(m.sx, m.sy, phi, d.Length(0));
-          ScaleVectorXY(m.sx, m.sy, phi, d.Length(1));
-          CPoint2D p1 = centre;
-          scale(p1);
-          d.SetPoint(0, p1);
-          d.SetPoint(1, CPoint2D(p1.x + d.Length(1) * std::cos(phi), p1.y + d.Length(1) * std::sin(phi)));
-        } else {
-          d.MapPoints(scale);
-          for (int i = 0; i < d.LengthCount(); ++i) d.Length(i) *= m.mean;
-        }
-        if (kind == 18) {
-          ScaleAngleXY(m.sx, m.sy, d.Angle(0));
-          ScaleAngleXY(m.sx, m.sy, d.Angle(1));
-          if (m.sx * m.sy < 0) std::swap(d.Angle(0), d.Angle(1));
-          NormalizeIntoRange(d.Angle(0), 0, kTwoPi);
-          NormalizeIntoRange(d.Angle(1), d.Angle(0), d.Angle(0) + kTwoPi);
-        } else if (kind == 22 || kind == 23) {
-          ScaleAngleXY(m.sx, m.sy, d.Angle(0));
-        }
-        MapCurves(e, affine);
+        if (e.GetKind() == 18 && !m.equal) break;  // an arc-based dimension cannot follow unequal factors
+        CMatrix2D map;
+        map.SetIdentity();
+        map.ScaleAbout(m.b, m.sx, m.sy);
+        ScaleDimensionStyle(e, m.mean);
+        TransformDimension(e, map, affine);
       }
       break;
   }
@@ -1010,47 +935,13 @@ void MirrorStep(CQvxCurve& e, const CPoint2D& p1, const CPoint2D& p2) {
       break;
     default:
       if (e.IsDimension()) {
-        DimensionValues d(e);
-        if (d.Valid()) {
-          const int kind = e.GetKind();
-          d.ClearCached();
-          d.MapPoints(reflect);
-          auto exchangeArc = [&] {
-            mirrorInto(d.Angle(0), 0, kTwoPi);
-            mirrorInto(d.Angle(1), 0, kTwoPi);
-            std::swap(d.Angle(0), d.Angle(1));
-            while (d.Angle(1) < d.Angle(0)) d.Angle(1) += kTwoPi;
-          };
-          switch (kind) {
-            case 17:
-              mirrorInto(d.Angle(0), 0, kTwoPi);
-              mirrorInto(d.Angle(2), 0, kTwoPi);
-              break;
-            case 18:
-            case 20:
-              exchangeArc();
-              mirrorInto(d.Angle(2), 0, kTwoPi);
-              break;
-            case 19:
-              if (d.AngleFlag()) mirrorInto(d.Angle(0), 0, kTwoPi);
-              break;
-            case 21:
-              mirrorInto(d.Angle(0), 0, kTwoPi);
-              mirrorInto(d.Angle(1), 0, kTwoPi);
-              break;
-            case 22:
-              mirrorInto(d.Angle(0), 0, kTwoPi);
-              break;
-            case 23:
-              // A leader's angle is a direction without sense.
-              mirrorInto(d.Angle(0), -kHalfPi, kHalfPi);
-              break;
-            default:
-              break;
-          }
-        }
+        CMatrix2D map;
+        map.SetIdentity();
+        map.MirrorAbout(p1, p2);
+        TransformDimension(e, map, reflectCurve);
+      } else {
+        MapCurves(e, reflectCurve);
       }
-      MapCurves(e, reflectCurve);
       break;
   }
 }

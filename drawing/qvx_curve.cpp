@@ -255,6 +255,10 @@ void CQvxCurve::ClearGeometry() {
 void CQvxCurve::InvalidateCaches() {
   DropDisplayCache();
   if (CRegionData* region = GetRegionData()) region->hatchCache.reset();
+  if (IsDimension()) {
+    const drawing::DimensionKindHandlers* kind = drawing::GetDimensionKindHandlers(kind_);
+    if (auto* d = dynamic_cast<CDimensionData*>(payload_.get()); d && kind && kind->dropBuilt) kind->dropBuilt(*d);
+  }
   if (work_) {
     work_->grips.RemoveAll();
     work_->markerPoints.RemoveAll();

@@ -16,8 +16,8 @@ using drawing::DimZeroSuppression;
 using drawing::LinearUnitFormat;
 using drawing::ToleranceMethod;
 
-const std::string kDeg(1, display::kDegreeSign);
-const std::string kPm(1, display::kPlusMinusSign);
+const std::string kDeg(display::kDegreeSign);
+const std::string kPm(display::kPlusMinusSign);
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 

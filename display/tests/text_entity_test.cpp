@@ -49,14 +49,12 @@ TEST(TextCodesTest, SpecialCodesAreReplacedInTheirOrder) {
     const char* typed;
     std::string stored;
   } cases[] = {
-      {"%%c20", "\xF8"
-                "20"},
-      {"%%C%%c", "\xF8\xF8"},
-      {"%%d%%D", "\xB0\xB0"},
-      {"%%p5 %%P", "\xB1"
-                   "5 \xB1"},
+      {"%%c20", "\u00D820"},
+      {"%%C%%c", "\u00D8\u00D8"},
+      {"%%d%%D", "\u00B0\u00B0"},
+      {"%%p5 %%P", "\u00B15 \u00B1"},
       // The letter codes go before the percent sign: "%%%d" is "%" then a degree sign.
-      {"%%%d", "%\xB0"},
+      {"%%%d", "%\u00B0"},
       {"100%%%", "100%"},
       {"%%U", "%%u"},
       {"%%uA%%u", "%%uA%%u"},

@@ -24,21 +24,21 @@ TEST_F(CollectionTest, EveryKindAndTableRoundTripsInBothForms) {
   CQvxCurves source;
   FillTables(source);
   AddEveryKind(source, "Outer");
-  ASSERT_EQ(source.GetCount(), 27);
+  ASSERT_EQ(source.GetCount(), kEveryKindCount);
 
   const std::vector<uint8_t> image = WriteImage(source, false);
   const std::vector<uint8_t> snapshot = WriteImage(source, true);
   // Two bytes more per entity: the erased mark (the block entities are entities too).
   const int blockEntities = 2;  // one line in "Inner", one reference in "Outer"
   const int attributeEntities = 1;
-  EXPECT_EQ(snapshot.size(), image.size() + 2 * (27 + blockEntities + attributeEntities) + 2 * 2);
+  EXPECT_EQ(snapshot.size(), image.size() + 2 * (kEveryKindCount + blockEntities + attributeEntities) + 2 * 2);
 
   for (bool snap : {false, true}) {
     SCOPED_TRACE(snap ? "snapshot" : "disk image");
     CQvxCurves copy;
     ASSERT_TRUE(ReadImage(copy, snap ? snapshot : image, snap));
     EXPECT_EQ(WriteImage(copy, snap), snap ? snapshot : image);
-    ASSERT_EQ(copy.GetCount(), 27);
+    ASSERT_EQ(copy.GetCount(), kEveryKindCount);
     for (int i = 0; i < copy.GetCount(); ++i) {
       EXPECT_EQ(copy.GetAt(i)->GetKind(), source.GetAt(i)->GetKind());
       EXPECT_EQ(copy.GetAt(i)->GetId(), source.GetAt(i)->GetId());
@@ -53,7 +53,7 @@ TEST_F(CollectionTest, EveryKindAndTableRoundTripsInBothForms) {
     EXPECT_EQ(copy.GetBlocks()->Find("outer")->text3, "Outer block");
     EXPECT_EQ(copy.GetBlocks()->Find("Inner")->basePoint.x, 1.0);
     EXPECT_EQ(copy.GetIdCounter(), source.GetIdCounter());
-    const CQvxCurve* ref = copy.GetAt(23);
+    const CQvxCurve* ref = copy.GetAt(16);  // after kinds 1 to 16
     ASSERT_EQ(ref->GetKind(), kKindBlockRef);
     EXPECT_EQ(ref->GetBlockName(), "Outer");
     EXPECT_EQ(ref->GetBlockRefData()->attributes->GetAt(0)->GetAttributeData()->value, "R1");
@@ -262,9 +262,9 @@ TEST_F(CollectionTest, EntitiesReadLeaveOneByOneBesideEntitiesMadeLater) {
 
   CQvxCurves read;
   ASSERT_TRUE(ReadImage(read, image, false));
-  ASSERT_EQ(read.GetCount(), 28);
-  EXPECT_EQ(read.GetAt(27)->GetId(), source.GetAt(28)->GetId());
-  EXPECT_EQ(read.GetAt(27)->GetSegmentCount(), 2);
+  ASSERT_EQ(read.GetCount(), kEveryKindCount + 1);
+  EXPECT_EQ(read.GetAt(kEveryKindCount)->GetId(), source.GetAt(kEveryKindCount + 1)->GetId());
+  EXPECT_EQ(read.GetAt(kEveryKindCount)->GetSegmentCount(), 2);
   const std::vector<uint8_t> readImage = WriteImage(read, false);
 
   std::vector<int32_t> kept;
@@ -275,7 +275,7 @@ TEST_F(CollectionTest, EntitiesReadLeaveOneByOneBesideEntitiesMadeLater) {
   CQvxCurve::SelectEntity(*read.GetAt(2), true, 0);
   EXPECT_EQ(read.DeleteSelected(true), 1);
   for (int i = 0; i < read.GetCount(); ++i) kept.push_back(read.GetAt(i)->GetId());
-  const std::vector<int32_t> expected = {read.GetIdCounter(), 1, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27,
+  const std::vector<int32_t> expected = {read.GetIdCounter(), 1, 5, 7, 9, 11, 13, 15, 17, 19, 22,
                                          read.GetIdCounter() - 1};
   EXPECT_EQ(kept, expected);
 

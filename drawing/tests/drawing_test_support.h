@@ -36,6 +36,9 @@ inline CQvxCurve& AddPolyline(CQvxCurves& c, std::initializer_list<std::pair<dou
 }
 
 // Gives the entity a square outline, as the kinds drawn inside a box have.
+// What AddEveryKind adds: kinds 1 to 28 but 24 and the dimensions (17 to 23).
+inline constexpr int kEveryKindCount = 20;
+
 inline void SetBoxOutline(CQvxCurve& e, double x, double y, double size) {
   e.SetCurve(nullptr);
   for (auto [dx, dy] : {std::pair{0.0, 0.0}, {size, 0.0}, {size, size}, {0.0, size}, {0.0, 0.0}})
@@ -135,18 +138,7 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
     raster->height = 5;
     e.SetPayload(std::move(raster));
   }
-  for (int kind = kKindDimensionFirst; kind <= kKindDimensionLast; ++kind) {
-    CQvxCurve& e = *c.GetAt(c.AddNew());
-    SetBoxOutline(e, 60 + kind, 0, 1);
-    e.SetKind(kind);
-    auto dim = std::make_unique<CDimensionData>();
-    for (int i = 0; i < DimensionValueCount(kind); ++i) dim->values.push_back(IsDimensionFlagValue(kind, i) ? 1 : i + 0.5);
-    if (kind == 23) dim->leaderPoints = {CPoint2D(1, 2), CPoint2D(3, 4)};
-    if (kind <= 21) dim->textOverride = "<>" + std::to_string(kind);
-    dim->style.name = "Iso";
-    dim->style.arrowSize = 1.5f + static_cast<float>(kind);
-    e.SetPayload(std::move(dim));
-  }
+  // Dimensions are written by their kinds (dimensions/), tested there.
   {
     CQvxCurve& e = *c.GetAt(c.AddNew());
     SetBoxOutline(e, 100, 0, 2);

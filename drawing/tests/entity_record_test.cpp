@@ -280,6 +280,28 @@ platform::ByteWriter TextRecord(int kind, int32_t alignCode, float height, float
 
 }  // namespace
 
+// Dimension records belong to their kinds: with no kind installed a
+// dimension is not written (a record that could not be read back) and a
+// stored one is refused, never skipped.
+TEST(EntityRecordTest, DimensionWithoutItsKindIsNeitherWrittenNorRead) {
+  ASSERT_EQ(GetDimensionKindHandlers(17), nullptr);
+  CQvxCurve e;
+  SetBoxOutline(e, 0, 0, 1);
+  e.SetKind(17);
+  platform::ByteWriter out;
+  EXPECT_FALSE(e.Write(out, false));
+
+  SectionBuilder s("V0.03", 1);
+  s.Header(1, 17, 2).out().WriteF32(1.0f);
+  s.out().WriteU8(0);  // no CAM data
+  CQvxCurve box;
+  SetBoxOutline(box, 0, 0, 1);
+  box.SetKind(kKindPolyline);
+  ASSERT_TRUE(box.Write(s.out(), false));  // some bytes: refused before they are looked at
+  CQvxCurves c(CQvxCurves::ChildTag{});
+  EXPECT_FALSE(s.ReadInto(c));
+}
+
 TEST(EntityRecordTest, TextPlacementThatCannotBeLaidOutIsRefused) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {

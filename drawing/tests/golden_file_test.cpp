@@ -113,7 +113,7 @@ TEST_F(GoldenDrawingTest, ReadingAndWritingAGoldenFileKeepsItsBytes) {
     SCOPED_TRACE(name);
     CCadDrawing d;
     ASSERT_EQ(d.Open(kGoldenDir + "/" + name, true, false), 1);
-    EXPECT_EQ(d.GetCollection()->GetCount(), 27);  // kinds 1 to 28 but 24
+    EXPECT_EQ(d.GetCollection()->GetCount(), kEveryKindCount);
     EXPECT_TRUE(Saved(d, false, "again.kv1") == golden);
     EXPECT_TRUE(ArchiveEntry(Saved(d, true, "again_zipped.kv1")) == golden);
   }

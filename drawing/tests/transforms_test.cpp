@@ -50,12 +50,6 @@ CPoint2D Probe(const CQvxCurve& e) {
     default:
       break;
   }
-  if (e.IsDimension()) {
-    const auto* d = dynamic_cast<const CDimensionData*>(e.GetPayload());
-    if (e.GetKind() == 23) return d->leaderPoints[0];
-    const int x = (e.GetKind() == 18 || e.GetKind() == 21) ? 3 : 0;  // where P1 is stored
-    return CPoint2D(d->values[x], d->values[x + 1]);
-  }
   e.GetEndPoint(0, p);
   return p;
 }
@@ -104,7 +98,6 @@ TEST(EntityTransformTest, EveryKindFollowsEveryTransform) {
   const Expect special[] = {
       {kKindPrintArea, "rotate", true},       {kKindPrintArea, "scale", true},
       {kKindPrintArea, "scale-xy", true},     {kKindPrintArea, "mirror", true},
-      {18, "scale-xy", true},                 // arc-based dimensions need equal factors
       {kKindSmartShape, "rotate", false, kKindPolyline},
       {kKindSmartShape, "mirror", false, kKindPolyline},
       {kKindCircle, "scale-xy", false, kKindEllipse},
@@ -455,7 +448,7 @@ TEST(ScaleXYTest, TextRule) {
   EXPECT_NEAR(curveText.GetTextData()->style.height, 6, 1e-6);
 }
 
-TEST(ScaleXYTest, BoxesAndArcDimensions) {
+TEST(ScaleXYTest, Boxes) {
   CQvxCurve box;
   SetBoxOutline(box, 0, 0, 2);
   box.SetKind(kKindRaster);
@@ -471,17 +464,6 @@ TEST(ScaleXYTest, BoxesAndArcDimensions) {
   EXPECT_EQ(r->reserved, 0);
   EXPECT_NEAR(r->width, 2 * std::hypot(2 * std::cos(0.3), 3 * std::sin(0.3)), kEps);
 
-  CQvxCurves c;
-  AddEveryKind(c, "Outer");
-  for (int i = 0; i < c.GetCount(); ++i) {
-    CQvxCurve& e = *c.GetAt(i);
-    if (e.GetKind() != 18) continue;
-    auto& v = dynamic_cast<CDimensionData*>(e.GetPayload())->values;
-    v[1] = 0.5, v[2] = 1.0;  // A1, A2
-    ScaleXYEntity(e, CPoint2D(0, 0), -1, 1);
-    EXPECT_NEAR(v[1], kPi - 1.0, kEps);
-    EXPECT_NEAR(v[2], kPi - 0.5, kEps);
-  }
 }
 
 // ------------------------------------------------------------------ mirror
@@ -537,7 +519,7 @@ TEST(MirrorTest, TextRule) {
   }
 }
 
-TEST(MirrorTest, AnglesOfArcsBoxesAndLeaders) {
+TEST(MirrorTest, AnglesOfArcsAndBoxes) {
   CQvxCurve arc;
   arc.MakeEllipticalArc(CPoint2D(0, 0), 5, 2, 0, 0.5, 2.0, true, true);
   MirrorEntity(arc, CPoint2D(0, 0), CPoint2D(1, 0));
@@ -565,25 +547,6 @@ TEST(MirrorTest, AnglesOfArcsBoxesAndLeaders) {
     EXPECT_NEAR(angle, b.angle, kEps);
   }
 
-  CQvxCurves c;
-  AddEveryKind(c, "Outer");
-  for (int i = 0; i < c.GetCount(); ++i) {
-    CQvxCurve& e = *c.GetAt(i);
-    auto* d = dynamic_cast<CDimensionData*>(e.GetPayload());
-    if (!d) continue;
-    SCOPED_TRACE(e.GetKind());
-    if (e.GetKind() == 23) d->values[0] = 2.0;
-    MirrorEntity(e, CPoint2D(0, 0), CPoint2D(1, 0));
-    if (e.GetKind() == 23) {
-      EXPECT_NEAR(d->values[0], kPi - 2.0, 1e-5);  // 1.14159
-    }
-    if (e.GetKind() == 18) {
-      EXPECT_GE(d->values[2], d->values[1]);
-    }
-    if (e.GetKind() == 20) {
-      EXPECT_GE(d->values[13], d->values[12]);
-    }
-  }
 }
 
 // ------------------------------------------------------ collection forms

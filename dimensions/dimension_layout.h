@@ -1,0 +1,107 @@
+#pragma once
+// Plane geometry the dimension layouts share: the turned text box, where a
+// segment crosses it, and where two segments cross; the font engine's text
+// extent for measuring; and the point and text fields of the kinds' records.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dimensions/dimension_text.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/qvx_curves.h"
+#include "geometry/kernel/geo_curve.h"
+#include "geometry/point2d.h"
+#include "platform/byte_stream.h"
+
+namespace dimensions {
+
+// What the kinds with a measured value add to the stored fields: the value,
+// the text box (present while the built parts are current) and the text
+// parts. A copy keeps the value and copies of the parts, never the box.
+class CMeasuredDimData : public CDimensionData {
+ public:
+  CMeasuredDimData();
+  CMeasuredDimData(const CMeasuredDimData& other);
+  CMeasuredDimData& operator=(const CMeasuredDimData&) = delete;
+  ~CMeasuredDimData() override;
+
+  double measuredValue = 0.0;
+  GeoCurvePtr textBox;
+  std::unique_ptr<CQvxCurves> parts;
+};
+
+// What a layout needs from outside the dimension: the text measuring and
+// the CAD settings' pick tolerance (a moved text nearer than it to the
+// dimension line needs no leader).
+struct DimensionLayoutContext {
+  TextExtentFunction extent;  // empty: the font engine
+  double pickTolerance = 0.02;
+};
+
+// The arrowheads a dimension shows, for the exchange; kind -1: none.
+struct DimensionArrowheads {
+  int kind1 = -1;
+  double size1 = 0.0;
+  CPoint2D position1;
+  double angle1 = 0.0;
+  int kind2 = -1;
+  double size2 = 0.0;
+  CPoint2D position2;
+  double angle2 = 0.0;
+};
+
+// Measures the text of a value with the context's extent function.
+TextBlockSizes MeasureDimensionText(const drawing::CDimensionStyle& style, std::string_view textOverride,
+                                    double value, bool linear, const DimensionLayoutContext& context,
+                                    TextPieces& pieces);
+
+// Two points closer than this (as |dx| + |dy|) coincide.
+inline constexpr double kDimCoincidence = 1e-7;
+
+// The closed rectangle of half sizes halfWidth and halfHeight around centre,
+// turned about it by angle.
+struct RotatedBox {
+  CPoint2D centre;
+  double halfWidth = 0.0;
+  double halfHeight = 0.0;
+  double angle = 0.0;
+
+  // Lower left, lower right, upper right, upper left before the turn.
+  std::array<CPoint2D, 4> Corners() const;
+  bool Contains(const CPoint2D& p) const;
+  // The closed polyline of the corners, first corner repeated.
+  GeoCurvePtr ToCurve() const;
+};
+RotatedBox MakeRotatedBox(const CPoint2D& centre, double halfWidth, double halfHeight, double angle);
+
+// Where the segment a-b crosses the box outline, nearest to a first; a
+// crossing on a corner counts once.
+std::vector<CPoint2D> CrossBox(const RotatedBox& box, const CPoint2D& a, const CPoint2D& b);
+// Where the segments a1-a2 and b1-b2 cross; none when parallel or apart.
+std::optional<CPoint2D> CrossSegments(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1,
+                                      const CPoint2D& b2);
+// Where the unbounded lines through a1, a2 and through b1, b2 meet; none
+// when they are parallel or a pair coincides.
+std::optional<CPoint2D> CrossLines(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1, const CPoint2D& b2);
+// The segment of half length halfLength through centre along angle.
+std::pair<CPoint2D, CPoint2D> SegmentThrough(const CPoint2D& centre, double angle, double halfLength);
+double DistanceToSegment(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b);
+
+CPoint2D Polar(const CPoint2D& from, double angle, double length);
+double Direction(const CPoint2D& from, const CPoint2D& to);
+double Distance(const CPoint2D& a, const CPoint2D& b);
+bool Coincide(const CPoint2D& a, const CPoint2D& b);
+
+// Measures with the text entities' font engine (its plain estimate without one).
+TextExtent FontEngineTextExtent(const TextStyle& style, std::string_view text);
+
+// The record fields: points as x and y only, finite; texts as length and bytes.
+void WriteDimPoint(platform::ByteWriter& out, const CPoint2D& p);
+bool ReadDimPoint(platform::ByteReader& in, CPoint2D& p);
+bool ReadDimReal(platform::ByteReader& in, double& v);
+// A record reader's reason, naming the file when it is known.
+std::string RecordError(std::string_view what, std::string_view sourcePath);
+
+}  // namespace dimensions
