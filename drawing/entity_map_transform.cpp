@@ -23,6 +23,8 @@ constexpr double kVerticalSlack = 1e-7;
 // A zero side of a framed payload is drawn as this many drawing tolerances.
 constexpr double kEmptyFrameTolerances = 10.0;
 
+constexpr int kKindArcLengthDimension = 18;
+
 bool Saved(CQvxCurve& e, CUndoStep* undo, int count) {
   if (undo) undo->SaveEntity(e, count);
   return true;
@@ -314,11 +316,31 @@ void MapFrame(CQvxCurve& e, const CMatrix2D& m, CPoint2D& centre, double& width,
   if (outline) e.SetCurve(std::move(outline));
 }
 
+// Shapes kept, directions possibly turned or mirrored: rows of equal
+// length, columns orthogonal.
+bool IsSimilarity(const CMatrix2D& m) {
+  const double a = m.GetCoefficient(0, 0), b = m.GetCoefficient(0, 1);
+  const double d = m.GetCoefficient(1, 0), f = m.GetCoefficient(1, 1);
+  return std::fabs((a * a + b * b) - (d * d + f * f)) < kCoincident && std::fabs(a * b + d * f) < kCoincident;
+}
+
+// The curve follows the map and the dimension's own style copy scales; the
+// kind (through the handlers the dimensions install) maps its definition
+// and lays it out again. An arc length dimension follows only maps that
+// keep its arc an arc.
+void MapDimension(CQvxCurve& e, const CMatrix2D& m) {
+  if (e.GetKind() == kKindArcLengthDimension && !IsSimilarity(m)) return;
+  if (e.GetCurve()) m.TransformCurve(e.GetCurve());
+  auto* data = dynamic_cast<CDimensionData*>(e.GetPayload());
+  if (!data) return;
+  data->style.overallScale = static_cast<float>(data->style.overallScale * MapScaleFactor(m));
+  const DimensionKindHandlers* kind = GetDimensionKindHandlers(e.GetKind());
+  if (kind && kind->transform) kind->transform(e, m);
+}
+
 }  // namespace
 
-double MapScaleFactor(const CMatrix2D& m) {
-  return std::sqrt(std::fabs(m.GetCoefficient(0, 0) * m.GetCoefficient(1, 1)));
-}
+double MapScaleFactor(const CMatrix2D& m) { return std::sqrt(std::fabs(m.Determinant())); }
 
 void TransformPolyline(CQvxCurve& e, const CMatrix2D& m, CQvxCurves* pieces, CUndoStep* undo, int count,
                        GeoCurve* given) {
@@ -446,9 +468,7 @@ void TransformEntity(CQvxCurve& e, const CMatrix2D& m, CQvxCurves* pieces, CUndo
       }
       break;
     default:
-      // Dimensions keep their drawn curve on their points until their kinds
-      // follow the map themselves.
-      if (e.IsDimension() && e.GetCurve()) m.TransformCurve(e.GetCurve());
+      if (e.IsDimension()) MapDimension(e, m);
       break;
   }
   e.InvalidateCaches();

@@ -37,7 +37,8 @@ inline constexpr int16_t kErasedWithoutUndo = std::numeric_limits<int16_t>::max(
 // given and the collection holds it, else marked kErasedWithoutUndo.
 void RetireSource(CQvxCurve& source, CQvxCurves* collection, CUndoStep* undo);
 
-// The linear scale factor sizes without a direction take: sqrt(|m00 m11|).
+// The factor sizes without a direction take (a dimension's style scale):
+// sqrt(|det|), exact for every similarity, rotations included.
 double MapScaleFactor(const CMatrix2D& map);
 
 }  // namespace drawing

@@ -209,6 +209,65 @@ TEST(EntityMapTransform, LineMappedOntoOnePointBecomesAPoint) {
   EXPECT_EQ(e.GetKind(), kKindPoint);
 }
 
+// Records the maps the kind's handler is given; the dimensions library
+// installs the real ones.
+class RecordingDimensionKind {
+ public:
+  explicit RecordingDimensionKind(int kind) : kind_(kind) {
+    DimensionKindHandlers h;
+    // A kind counts as installed with its record functions.
+    h.write = [](platform::ByteWriter&, const CDimensionData&) { return true; };
+    h.read = [](platform::ByteReader&, std::string_view, std::string*) { return std::unique_ptr<CDimensionData>(); };
+    h.transform = [this](CQvxCurve&, const CMatrix2D&) { ++calls; };
+    SetDimensionKindHandlers(kind_, std::move(h));
+  }
+  ~RecordingDimensionKind() { SetDimensionKindHandlers(kind_, {}); }
+  int calls = 0;
+
+ private:
+  int kind_;
+};
+
+TEST(EntityMapTransform, ArcLengthDimensionFollowsEverySimilarityThroughItsKind) {
+  constexpr int kArcLength = 18;
+  RecordingDimensionKind handler(kArcLength);
+  CMatrix2D mirror;
+  mirror.MirrorAbout(CPoint2D(0, 0), CPoint2D(1, 1));
+  struct Case {
+    const char* name;
+    CMatrix2D map;
+    bool follows;
+    float scale;
+  };
+  const Case cases[] = {
+      {"rotation", Rotation(kPi / 2), true, 1.0f},
+      {"rotation with a uniform scale", [] {
+         CMatrix2D m = Rotation(0.7);
+         m.Multiply(Scale(3, 3));
+         return m;
+       }(), true, 3.0f},
+      {"mirror", mirror, true, 1.0f},
+      {"stretch", Scale(2, 1), false, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQvxCurve e(1);
+    e.SetKind(kArcLength);
+    e.SetCurve(NewPolylineFromXY(1, 0));
+    PolylineAddXY(e.GetCurve(), 2, 0);
+    e.SetPayload(std::make_unique<CDimensionData>());
+    const int before = handler.calls;
+    TransformEntity(e, c.map);
+    EXPECT_EQ(handler.calls - before, c.follows ? 1 : 0);
+    EXPECT_NEAR(dynamic_cast<CDimensionData*>(e.GetPayload())->style.overallScale, c.scale, 1e-6);
+    CPoint2D end, expected(2, 0);
+    if (c.follows) c.map.TransformXY(expected.x, expected.y);
+    ASSERT_TRUE(e.GetEndPoint(1, end));
+    EXPECT_NEAR(end.x, expected.x, 1e-9);
+    EXPECT_NEAR(end.y, expected.y, 1e-9);
+  }
+}
+
 TEST(EntityMapTransform, PrintAreaIsOnlyMarkedChanged) {
   CQvxCurves c;
   CQvxCurve& e = *c.GetAt(c.AddNew());
