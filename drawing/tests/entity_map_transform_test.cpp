@@ -152,6 +152,29 @@ TEST(EntityMapTransform, SplitSourceIsErasedThroughTheUndoStep) {
   EXPECT_EQ(source.GetErasedMark(), 7);
 }
 
+TEST(EntityMapTransform, CollectionMapSkipsErasedEntitiesAndSplitsOnlyForMoreThanATranslation) {
+  CQvxCurves c;
+  AddPolylineWithArc(c);
+  CQvxCurve& erased = *c.GetAt(c.AddNew());
+  erased.SetKind(kKindLine);
+  ASSERT_TRUE(erased.SetAsLine(CPoint2D(0, 0), CPoint2D(1, 0)));
+  erased.SetErasedMark(3);
+  TransformAllEntities(c, Coefficients(1, 0, 5, 0, 1, 0));
+  EXPECT_EQ(c.GetCount(), 2);  // a translation splits nothing
+  TransformAllEntities(c, Rotation(0.4));
+  EXPECT_EQ(c.GetCount(), 5);
+  CPoint2D end;
+  ASSERT_TRUE(erased.GetEndPoint(1, end));
+  EXPECT_DOUBLE_EQ(end.x, 1);
+  EXPECT_DOUBLE_EQ(end.y, 0);
+  // The pieces start where the translated, then rotated, polyline started.
+  CPoint2D start, expected(5, 0);
+  Rotation(0.4).TransformXY(expected.x, expected.y);
+  ASSERT_TRUE(c.GetAt(2)->GetEndPoint(0, start));
+  EXPECT_NEAR(start.x, expected.x, 1e-9);
+  EXPECT_NEAR(start.y, expected.y, 1e-9);
+}
+
 TEST(EntityMapTransform, PolylineWithArcsWithoutPiecesStaysOneMappedEntity) {
   CQvxCurves c;
   CQvxCurve& source = AddPolylineWithArc(c);
