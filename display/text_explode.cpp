@@ -11,6 +11,7 @@
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
 #include "drawing/entity_explode.h"
+#include "drawing/entity_map_transform.h"
 #include "drawing/outline_cleanup.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/matrix2d.h"
@@ -184,7 +185,7 @@ bool ExplodeTextToOutlines(const CQvxCurve& text, CQvxCurves& target, GlyphOutli
     m.Translate(x - ox, y - oy);
     for (int k = 0; k < contours.GetCount(); ++k) {
       CQvxCurve* c = contours.GetAt(k);
-      drawing::TransformEntityByMatrix(*c, m);
+      drawing::TransformEntity(*c, m);
       c->SetLayer(text.GetLayer());
       c->SetColor(text.GetColor());
     }

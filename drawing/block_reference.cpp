@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drawing/block_table.h"
+#include "drawing/entity_map_transform.h"
 #include "drawing/qvx_curves.h"
 #include "styles/layer_table.h"
 
@@ -17,10 +18,7 @@ constexpr int kByLayer = -1, kByBlock = -2;
 // "By block" at the top of a reference: what a drawing without a block gives.
 constexpr int kTopColour = 7, kTopLinetype = -3, kTopLineweight = 0;
 
-void MapPoint(const CMatrix2D& m, CPoint2D& p) { m.TransformXY(p.x, p.y); }
 
-// The linear factor of the map on lengths (exact for similarities).
-double LengthFactor(const CMatrix2D& m) { return std::sqrt(std::fabs(m.Determinant())); }
 
 struct Resolved {
   int colour, linetype, lineweight;
@@ -71,7 +69,7 @@ void AddAttributeText(CQvxCurves& target, const CQvxCurve& attribute, const CAtt
   e->SetKind(kKindText);
   e->SetCurve(NewPolylineFromXY(a.insertion.x, a.insertion.y));
   e->SetPayload(std::move(t));
-  TransformEntityByMatrix(*e, m);
+  TransformEntity(*e, m);
 }
 
 bool Regen(CQvxCurve& ref, CQvxCurves* target, int depth, int colour, int linetype, int lineweight,
@@ -98,7 +96,9 @@ bool Regen(CQvxCurve& ref, CQvxCurves* target, int depth, int colour, int linety
       copy->SetId(id);
       if (CBlockRefData* nested = copy->GetBlockRefData()) nested->BindTo(into);
       if (explode) ReplaceByBlock(*copy, r);
-      TransformEntityByMatrix(*copy, m);
+      TransformEntity(*copy, m, into);
+      // A copy split into pieces leaves only the pieces in the expansion.
+      if (copy->IsErased()) into->RemoveById(copy->GetId());
       continue;
     }
     // A reference that leads back to a definition being expanded would
@@ -122,7 +122,7 @@ bool Regen(CQvxCurve& ref, CQvxCurves* target, int depth, int colour, int linety
       const int32_t id = copy->GetId();
       copy->CopyFrom(attribute);
       copy->SetId(id);
-      TransformEntityByMatrix(*copy, m);
+      TransformEntity(*copy, m);
       copy->GetAttributeData()->instance = 0;
     } else if (a->hidden != 1) {
       AddAttributeText(*into, attribute, *a, depth, r, m);
@@ -268,35 +268,6 @@ std::string AttributeDisplayText(const CAttributeData& a) {
     while (!text.empty() && text.back() == '0') text.pop_back();
   }
   return text;
-}
-
-bool TransformEntityByMatrix(CQvxCurve& e, const CMatrix2D& m) {
-  if (m.IsIdentity()) return true;
-  if (GeoCurve* c = e.GetCurve()) {
-    if (!m.TransformCurve(c)) return false;
-  }
-  const double factor = LengthFactor(m);
-  if (CTextData* t = e.GetTextData()) {
-    MapPoint(m, t->insertion);
-    MapPoint(m, t->alignment);
-    m.TransformAngle(t->rotation);
-    t->width *= factor;
-    t->style.height = static_cast<float>(t->style.height * factor);
-  } else if (CAttributeData* a = e.GetAttributeData()) {
-    MapPoint(m, a->insertion);
-    MapPoint(m, a->alignment);
-    m.TransformAngle(a->rotation);
-    a->width *= factor;
-    a->style.height = static_cast<float>(a->style.height * factor);
-  } else if (CBlockRefData* b = e.GetBlockRefData()) {
-    b->transform.Multiply(m);
-    b->expansion->RemoveAll();
-  } else if (CPointData* p = e.GetPointData()) {
-    p->size *= factor;
-  }
-  e.InvalidateCaches();
-  e.SetChanged(true);
-  return true;
 }
 
 }  // namespace drawing

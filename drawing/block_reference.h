@@ -56,8 +56,4 @@ void SetBoxOutline(CQvxCurve& entity, const CRectD& extents);
 // lose their trailing zeros. Empty for hidden attributes and other kinds.
 std::string AttributeDisplayText(const CAttributeData& attribute);
 
-// Maps an entity of an expansion by an affine transform: its curve and the
-// points, angles and sizes its payload keeps.
-bool TransformEntityByMatrix(CQvxCurve& entity, const CMatrix2D& m);
-
 }  // namespace drawing

@@ -1,5 +1,7 @@
 #include "drawing/outline_cleanup.h"
 
+#include "drawing/polyline_pieces.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -126,9 +128,11 @@ bool Chainable(const CQvxCurve& e, bool asNeighbour) {
   return !asNeighbour || k == kKindLine || k == kKindArc || k == kKindPolyline;
 }
 
+// Widened by the meeting distance itself: a percentage of a straight
+// line's zero height would never reach a neighbour just beside its end.
 CRectD ChainBox(const CQvxCurve& e, double t) {
   CRectD box = e.GetExtents();
-  box.InflatePercent(t);
+  box.Inflate(t, t);
   return box;
 }
 
@@ -173,6 +177,14 @@ bool AppendPiece(GeoCurve* chain, const CQvxCurve& piece, bool reversed) {
   GeoCurvePtr curve = ChainCurve(piece);
   if (!curve) return false;
   if (reversed) CQvxCurve::Reverse(curve.get());
+  // The piece starts within the meeting distance of the chain's end: the
+  // shared vertex appears once, where the chain has it.
+  CPoint2D end;
+  GeoVertexArray* v = drawing::PolylineVertices(curve.get());
+  if (v && v->count > 0 && GetPathEndPoint(chain, end)) {
+    v->verts[0].x = end.x;
+    v->verts[0].y = end.y;
+  }
   return AppendCurve(curve.get(), chain);
 }
 
@@ -223,6 +235,13 @@ void drawing::JoinChains(CQvxCurves& c, double t) {
     if (!joined) {
       ++i;
       continue;
+    }
+    // Pieces found one by one can bring the far end back within t of the
+    // start: the chain is closed then too.
+    if (!close) {
+      CPoint2D s, e;
+      close = GetPathStartPoint(chain.get(), s) && GetPathEndPoint(chain.get(), e) &&
+              std::hypot(s.x - e.x, s.y - e.y) < t && PolylinePieces(chain.get()).size() > 2;
     }
     if (close) {
       // The far end already lies within t of the start: it moves onto it

@@ -32,9 +32,10 @@ void OpenRetracedOutlines(CQvxCurves& outlines, CQvxCurves& target);
 // segments tracing one path both ways the later stays, and the rest is
 // joined into polylines. Longer outlines stay in the collection.
 void RemoveRetracedSegments(CQvxCurves& outlines, CQvxCurves& target);
-// Joins the open entities whose ends meet within t (also the percentage the
+// Joins the open entities whose ends meet within t (also the distance the
 // extents are widened by for the search) end to end into polylines; lines,
-// arcs and polylines are the pieces that join a chain.
+// arcs and polylines are the pieces that join a chain, and only they are
+// ever deleted from the collection.
 void JoinChains(CQvxCurves& c, double t);
 // Every outline leaves the collection for target: one of two segments, and
 // one whose turning (1 clockwise) differs from orientation, loses its last

@@ -333,6 +333,11 @@ void CQvxCurves::RemoveAt(int index) {
   entities_.erase(entities_.begin() + index);
 }
 
+void CQvxCurves::SwapEntities(int i, int j) {
+  if (i < 0 || j < 0 || i >= GetCount() || j >= GetCount()) return;
+  std::swap(entities_[static_cast<size_t>(i)], entities_[static_cast<size_t>(j)]);
+}
+
 void CQvxCurves::RemoveById(int32_t id) { RemoveAt(FindIndexById(id)); }
 
 void CQvxCurves::RemoveLast() { RemoveAt(GetCount() - 1); }

@@ -76,6 +76,8 @@ class CQvxCurves {
   void SyncIdCounter();
 
   // Removing.
+  // Exchanges the places of two entities (orderings of outlines).
+  void SwapEntities(int i, int j);
   void RemoveAt(int index);
   void RemoveById(int32_t id);
   void RemoveLast();

@@ -9,6 +9,7 @@
 
 #include "drawing/block_reference.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/entity_map_transform.h"
 #include "drawing/qvx_curves.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
@@ -112,9 +113,11 @@ bool ReloadXref(CQvxCurve& xref, std::string_view hostPath, bool hostIsReference
   if (::stat(path.c_str(), &info) == 0) x->timeStamp = static_cast<int64_t>(info.st_mtime);
   const CMatrix2D m = GetXrefMatrix(xref);
   if (CQvxCurves* loaded = x->drawing->GetCollection(); loaded && !m.IsIdentity()) {
-    for (int i = 0; i < loaded->GetCount(); ++i) {
+    // Pieces of split entities come in behind, already placed.
+    const int count = loaded->GetCount();
+    for (int i = 0; i < count; ++i) {
       CQvxCurve* e = loaded->GetAt(i);
-      if (!e->IsErased()) TransformEntityByMatrix(*e, m);
+      if (!e->IsErased()) TransformEntity(*e, m, loaded);
     }
     loaded->RecomputeExtents(false);
   }

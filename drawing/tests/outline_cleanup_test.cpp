@@ -90,6 +90,65 @@ TEST(OutlineCleanupTest, ChainsJoinEndToEndWhicheverWayThePiecesRun) {
   EXPECT_EQ(VerticesOf(*halves.GetAt(0)), (V{{1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 1}}));
 }
 
+TEST(OutlineCleanupTest, ChainJoinsTable) {
+  using V = std::vector<std::pair<double, double>>;
+  const double t = 0.01;
+  {
+    SCOPED_TRACE("a triangle of three lines with gaps below t closes");
+    CQvxCurves c;
+    AddLine(c, CPoint2D(0, 0), CPoint2D(10, 0));
+    AddLine(c, CPoint2D(10 + t / 2, 0), CPoint2D(5, 8));
+    AddLine(c, CPoint2D(5, 8 + t / 3), CPoint2D(0, t / 2));
+    JoinChains(c, t);
+    ASSERT_EQ(c.GetCount(), 1);
+    const V v = VerticesOf(*c.GetAt(0));
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v.front(), v.back());
+    EXPECT_TRUE(c.GetAt(0)->IsClosed());
+  }
+  {
+    SCOPED_TRACE("a line and an arc end to end: the arc keeps its radius");
+    CQvxCurves c;
+    AddLine(c, CPoint2D(-5, 0), CPoint2D(3, 0));
+    c.GetAt(c.AddNew())->MakeArcEntity(CPoint2D(0, 0), 3, 0, std::numbers::pi / 2, 1);
+    JoinChains(c, t);
+    ASSERT_EQ(c.GetCount(), 1);
+    std::vector<CPathSegment> segments;
+    c.GetAt(0)->GetSegments(segments, true);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_FALSE(segments[0].arc);
+    ASSERT_TRUE(segments[1].arc);
+    EXPECT_NEAR(segments[1].radius, 3, 1e-9);
+  }
+  {
+    SCOPED_TRACE("collinear lines with a gap below t join: the search reaches past a zero height");
+    CQvxCurves c;
+    AddLine(c, CPoint2D(0, 0), CPoint2D(10, 0));
+    AddLine(c, CPoint2D(10 + t / 2, 0), CPoint2D(20, 0));
+    JoinChains(c, t);
+    ASSERT_EQ(c.GetCount(), 1);
+    EXPECT_EQ(VerticesOf(*c.GetAt(0)), (V{{0, 0}, {10, 0}, {20, 0}}));
+  }
+  {
+    SCOPED_TRACE("ends 1.5 t apart stay apart");
+    CQvxCurves c;
+    AddLine(c, CPoint2D(0, 0), CPoint2D(10, 0));
+    AddLine(c, CPoint2D(10 + 1.5 * t, 0), CPoint2D(20, 0));
+    JoinChains(c, t);
+    EXPECT_EQ(c.GetCount(), 2);
+  }
+  {
+    SCOPED_TRACE("neighbours that are not lines, arcs or polylines are kept, not joined");
+    CQvxCurves c;
+    AddLine(c, CPoint2D(0, 0), CPoint2D(10, 0));
+    c.GetAt(c.AddNew())->MakeSpline(Points({{10, 0}, {15, 5}, {20, 0}}), CPoint2D(1, 0), CPoint2D(1, 0));
+    JoinChains(c, t);
+    ASSERT_EQ(c.GetCount(), 2);
+    EXPECT_EQ(c.GetAt(0)->GetKind(), kKindLine);
+    EXPECT_EQ(c.GetAt(1)->GetKind(), kKindSpline);
+  }
+}
+
 TEST(OutlineCleanupTest, OpenByOrientationOpensOutlinesTurningTheOtherWay) {
   struct Case {
     const char* name;
