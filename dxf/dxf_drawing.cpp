@@ -124,7 +124,8 @@ uint32_t CDxfDrawing::FindBlock(std::string_view name) const {
 }
 
 std::string CDxfDrawing::UniqueBlockName(std::string_view letter) const {
-  const std::string base = "*" + std::string(letter);
+  std::string base = "*";
+  base += letter;
   if (!FindBlock(base)) return base;
   for (int i = 1;; ++i)
     if (const std::string name = base + std::to_string(i); !FindBlock(name)) return name;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "drawing/entity_map_transform.h"
 #include "drawing/block_reference.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/linear_tolerance.h"
@@ -100,13 +101,13 @@ void CPannello::FitPlanCurves() {
 void CPannello::ShearTipEnd(CQvxCurve& curve, double dy) const {
   CMatrix2D shear;
   shear.ShearY(xInizioMM, std::atan2(dy, xFineMM - xInizioMM));
-  drawing::TransformEntityByMatrix(curve, shear);
+  drawing::TransformEntity(curve, shear);
 }
 
 void CPannello::ShearRootEnd(CQvxCurve& curve, double dy) const {
   CMatrix2D shear;
   shear.ShearY(xFineMM, std::atan2(-dy, xFineMM - xInizioMM));
-  drawing::TransformEntityByMatrix(curve, shear);
+  drawing::TransformEntity(curve, shear);
 }
 
 int CPannello::BuildEndSections(int index) {

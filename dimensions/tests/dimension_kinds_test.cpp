@@ -212,8 +212,10 @@ TEST_F(DimensionKindsTest, TransformedDimensionsMapTheirDefinitionAndLayOutAgain
     // The two-line form keeps its stored complement choice through every map.
     ExpectNear(AngularDimVertex(angular), vertex, "angular vertex");
     EXPECT_TRUE(GetAngularDimension(angular)->measureComplement);
-    if (t.lengthFactor != 4.0) EXPECT_NEAR(GetAngularDimension(angular)->measuredValue, angle, 1e-9);
-    if (t.lengthFactor != 4.0) ExpectNear(GetArcLengthDimension(arc)->centre, arcCentre, "arc centre");
+    if (t.lengthFactor != 4.0) {
+      EXPECT_NEAR(GetAngularDimension(angular)->measuredValue, angle, 1e-9);
+      ExpectNear(GetArcLengthDimension(arc)->centre, arcCentre, "arc centre");
+    }
     ExpectNear(GetToleranceInsertionPoint(frame), insertion, "frame insertion");
     ExpectNear(GetLeader(leader)->leaderPoints.front(), leaderStart, "leader start");
   }

@@ -87,7 +87,9 @@ TEST(GripDraggingTest, CircleAndArcDragTable) {
     else
       e.MakeArcThrough3Points(CPoint2D(5, 0), CPoint2D(0, 5), CPoint2D(-5, 0));
     CPathSegment before;
-    if (!c.circle) ASSERT_TRUE(e.GetSegment(before, 0, true));
+    if (!c.circle) {
+      ASSERT_TRUE(e.GetSegment(before, 0, true));
+    }
     MoveGrip(e, c.p.x, c.p.y, c.characteristic, c.grip, nullptr);
     if (c.circle) {
       const std::vector<CPoint2D> q = Points(e);

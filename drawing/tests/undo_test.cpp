@@ -287,7 +287,11 @@ TEST_F(UndoTest, PropertyAndPointSettingsSteps) {
   e.SetColor(1);
   d_.BeginUndoStep(CUndoStep::kProperties);
   CUndoStep& step = *d_.GetCurrentStep();
-  step.oldProperties.push_back({e.GetId(), 0, CUndoPropertyRecord::kUnchanged, CUndoPropertyRecord::kUnchanged, 1});
+  CUndoPropertyRecord old;
+  old.id = e.GetId();
+  old.layer = 0;
+  old.colour = 1;
+  step.oldProperties.push_back(std::move(old));
   step.newProperties.colour = 5;
   step.AddEntityId(e.GetId());
   e.SetColor(5);

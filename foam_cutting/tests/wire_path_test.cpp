@@ -317,9 +317,15 @@ TEST_F(WireBlock, OrientationMovesTheBlockToTheOriginAndPicksTheCarriages) {
     for (const auto& list : path)
       for (int i = 0; i < list.GetSize(); ++i) {
         const CPathPoint& p = list[i];
-        if (p.kind & kLowerLine) EXPECT_DOUBLE_EQ(p.z, -block().Strategy.LowerSpaceMM);
-        if (p.kind & kHomeEnd) EXPECT_NEAR(p.y, 0.0, 1e-9);
-        if (p.kind & kFarEnd) EXPECT_NEAR(p.y, std::max(b0.ymax, b1.ymax) + project->FoamValues.SafeXMM, 1e-9);
+        if (p.kind & kLowerLine) {
+          EXPECT_DOUBLE_EQ(p.z, -block().Strategy.LowerSpaceMM);
+        }
+        if (p.kind & kHomeEnd) {
+          EXPECT_NEAR(p.y, 0.0, 1e-9);
+        }
+        if (p.kind & kFarEnd) {
+          EXPECT_NEAR(p.y, std::max(b0.ymax, b1.ymax) + project->FoamValues.SafeXMM, 1e-9);
+        }
       }
   }
 }
@@ -431,11 +437,21 @@ TEST_F(WireBlock, BlocksStackInReverseCuttingOrder) {
   for (const auto& list : a.PlacedXYZPath)
     for (int i = 0; i < list.GetSize(); ++i) {
       const CPathPoint& p = list[i];
-      if (p.kind & kLowerLine) EXPECT_DOUBLE_EQ(p.z, a.BaseLevel);
-      if (p.kind & kUpperLine) EXPECT_DOUBLE_EQ(p.z, a.TopLevel);
-      if (p.kind & kSafeHeight) EXPECT_DOUBLE_EQ(p.z, 80.0 + project->FoamValues.SafeZMM);
-      if (p.kind & kHomeEnd) EXPECT_DOUBLE_EQ(p.y, 0.0);
-      if (p.kind & kFarEnd) EXPECT_DOUBLE_EQ(p.y, 300.0 + CurrentWingSettings().LenTrattoUscitaFrontMM);
+      if (p.kind & kLowerLine) {
+        EXPECT_DOUBLE_EQ(p.z, a.BaseLevel);
+      }
+      if (p.kind & kUpperLine) {
+        EXPECT_DOUBLE_EQ(p.z, a.TopLevel);
+      }
+      if (p.kind & kSafeHeight) {
+        EXPECT_DOUBLE_EQ(p.z, 80.0 + project->FoamValues.SafeZMM);
+      }
+      if (p.kind & kHomeEnd) {
+        EXPECT_DOUBLE_EQ(p.y, 0.0);
+      }
+      if (p.kind & kFarEnd) {
+        EXPECT_DOUBLE_EQ(p.y, 300.0 + CurrentWingSettings().LenTrattoUscitaFrontMM);
+      }
     }
   // A footprint reaching 3 mm below zero lifts the block by that as well.
   CBlocco& c = *project->Blocchi.AddNew();
@@ -475,8 +491,12 @@ TEST_F(WireBlock, FaceAlignmentPlacesTheBlockAlongTheFoam) {
     ASSERT_TRUE(block().AlignInFoam());
     CBox3D box;
     box.SetUnion(block().PlacedXYZPath[0].GetBounds(), block().PlacedXYZPath[1].GetBounds());
-    if (!std::isnan(c.expectMin)) EXPECT_NEAR(box.xmin, c.expectMin, 1e-6);
-    if (!std::isnan(c.expectMax)) EXPECT_NEAR(box.xmax, c.expectMax, 1e-6);
+    if (!std::isnan(c.expectMin)) {
+      EXPECT_NEAR(box.xmin, c.expectMin, 1e-6);
+    }
+    if (!std::isnan(c.expectMax)) {
+      EXPECT_NEAR(box.xmax, c.expectMax, 1e-6);
+    }
     EXPECT_EQ(block().PlacedCarriagePath[0].GetSize(), block().PlacedXYZPath[0].GetSize());
     ASSERT_TRUE(block().PlaceOnMachine());
     EXPECT_EQ(block().MachinePath[0].GetSize(), block().PlacedXYZPath[0].GetSize());
