@@ -10,6 +10,7 @@
 #include "drawing/block_reference.h"
 #include "drawing/cam_data.h"
 #include "drawing/entity_transforms.h"
+#include "drawing/kept_state.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/undo_manager.h"
@@ -145,23 +146,6 @@ GeoCurvePtr BuildPathCurve(const std::vector<CPathSegment>& segs) {
 void Put(CPoint2D* target, const CPoint2D& p) {
   if (target) { target->x = p.x; target->y = p.y; }
 }
-
-// The building operations reset the entity; the selection, the erased mark
-// and the CAM data belong to the entity, not to its geometry.
-class KeptState {
- public:
-  explicit KeptState(CQvxCurve& e) : flags_(e.GetFlags()), erased_(e.GetErasedMark()), cam_(e.DetachCamData()) {}
-  void Restore(CQvxCurve& e) {
-    e.RestoreFlags(flags_);
-    e.SetErasedMark(erased_);
-    e.AttachCamData(std::move(cam_));
-  }
-
- private:
-  uint16_t flags_;
-  int16_t erased_;
-  std::unique_ptr<CQvxCurveCamData> cam_;
-};
 
 // Every kind but these is rebuilt from a copy of its geometry.
 bool EditedInPlace(int kind) {
@@ -451,12 +435,11 @@ void MoveGripPoint(CQvxCurve& e, double x, double y, int index, const GripDragOu
   }
   const std::unique_ptr<CQvxCurve> old = CQvxCurve::ConstructTemp();
   old->CopyFrom(e);
-  KeptState kept(e);
+  drawing::KeptState kept(e);
   if (!DragCharacteristic(e, *old, index, p, out, memory)) {
     e.CopyFrom(*old);
     return;
   }
-  kept.Restore(e);
 }
 
 void MoveGripFinish(CQvxCurve& e, double x, double y, int index, const CDrawingContext* dc, const GripDragOutputs& out,
@@ -485,12 +468,11 @@ void MoveGripFinish(CQvxCurve& e, double x, double y, int index, const CDrawingC
   }
   const std::unique_ptr<CQvxCurve> old = CQvxCurve::ConstructTemp();
   old->CopyFrom(e);
-  KeptState kept(e);
+  drawing::KeptState kept(e);
   if (!DragGripPoint(e, *old, index, p, dx, dy, out, memory)) {
     e.CopyFrom(*old);
     return;
   }
-  kept.Restore(e);
 }
 
 void MoveGrip(CQvxCurve& e, double x, double y, int characteristic, int grip, const CDrawingContext* dc,
@@ -512,11 +494,10 @@ bool FitArcThroughPoint(CQvxCurve& e, double x, double y, int index, const CDraw
   if (r < kCoincident) return false;
   Put(out.a, c);
   Put(out.b, c);
-  KeptState kept(e);
+  drawing::KeptState kept(e);
   e.StartPolyline(CPoint2D(c.x + r * std::cos(seg.startAngle), c.y + r * std::sin(seg.startAngle)));
   e.AddArc(c, r, seg.startAngle, seg.sweep, false);
   e.SetKind(kKindArc);
-  kept.Restore(e);
   Finish(e);
   ArcStatus(e, out.status);
   return true;

@@ -7,6 +7,7 @@
 #include "drawing/block_reference.h"
 #include "drawing/cam_data.h"
 #include "drawing/entity_transforms.h"
+#include "drawing/kept_state.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/text_fields.h"
 #include "drawing/undo_manager.h"
@@ -46,27 +47,6 @@ GeoCurvePtr StraightCopy(const GeoCurve* curve) {
   if (CQvxCurve::HasOnlyStraightSegments(curve)) return CopyCurve(curve);
   return CQvxCurve::FlattenAndFreeCurve(CopyCurve(curve));
 }
-
-// The building operations reset the entity: flags, erased mark and CAM
-// data are carried across a rebuild.
-class KeptState {
- public:
-  explicit KeptState(CQvxCurve& e)
-      : e_(e), flags_(e.GetFlags()), erased_(e.GetErasedMark()), cam_(e.DetachCamData()) {}
-  ~KeptState() {
-    e_.RestoreFlags(flags_);
-    e_.SetErasedMark(erased_);
-    if (cam_) e_.AttachCamData(std::move(cam_));
-  }
-  KeptState(const KeptState&) = delete;
-  KeptState& operator=(const KeptState&) = delete;
-
- private:
-  CQvxCurve& e_;
-  uint16_t flags_;
-  int16_t erased_;
-  std::unique_ptr<CQvxCurveCamData> cam_;
-};
 
 void MapSegmentKind(CQvxCurve& e, const CMatrix2D& m) {
   CPoint2D s, t;
@@ -220,49 +200,6 @@ void MapRegion(CQvxCurve& e, const CMatrix2D& m) {
   if (r->seedFlag == 1) r->seedFlag = 255;
 }
 
-// Baseline, height, oblique angle, mirror flags and width factor so that
-// the text covers the image of the old one.
-void MapTextFields(const CMatrix2D& m, const TextFields& t) {
-  m.TransformXY(t.insertion->x, t.insertion->y);
-  m.TransformXY(t.alignment->x, t.alignment->y);
-  TextStyle& style = *t.format;
-  const double a = *t.angle, h = style.height, o = style.obliqueAngle, w = *t.width;
-
-  double up = a + kHalfPi, upLength = h;
-  m.TransformPolar(up, upLength);
-  double baseline = a, newWidth = w;
-  m.TransformPolar(baseline, newWidth);
-  *t.width = newWidth;
-  NormalizeIntoRange(baseline, -kPi, kPi);
-  if (baseline < -(kHalfPi + kVerticalSlack) || baseline > kHalfPi + kVerticalSlack) {
-    style.backwards = style.backwards ? 0 : 1;
-    baseline += kPi;
-    NormalizeIntoRange(baseline, -kPi, kPi);
-  }
-  *t.angle = baseline;
-  // Only the part of the mapped up vector across the new baseline counts.
-  const double newHeight = std::fabs(std::cos(up - (baseline + kHalfPi))) * upLength;
-  style.height = static_cast<float>(newHeight);
-
-  double v = a + kHalfPi - o;
-  m.TransformAngle(v);
-  double d = v - baseline - kHalfPi;
-  NormalizeIntoRange(d, -kPi, kPi);
-  if (d < -kHalfPi || d > kHalfPi) {
-    style.upsideDown = style.upsideDown ? 0 : 1;
-    d -= kPi;
-    NormalizeIntoRange(d, -kPi, kPi);
-  }
-  style.obliqueAngle = static_cast<float>(-d);
-
-  // The stored width is the text measured at the old height; at the new one
-  // it measures w * newHeight / h, and the width factor makes up the rest.
-  if (std::fabs(w) > kCoincident && std::fabs(h) > kCoincident && newHeight > kCoincident) {
-    const double measured = w * newHeight / h;
-    style.widthFactor = static_cast<float>(style.widthFactor * std::fabs(newWidth) / std::fabs(measured));
-  }
-}
-
 void MapCurveText(CQvxCurve& e, const CMatrix2D& m) {
   CTextData* t = e.GetTextData();
   if (!t) return;
@@ -339,6 +276,49 @@ void MapDimension(CQvxCurve& e, const CMatrix2D& m) {
 }
 
 }  // namespace
+
+// Baseline, height, oblique angle, mirror flags and width factor so that
+// the text covers the image of the old one.
+void MapTextFields(const CMatrix2D& m, const TextFields& t) {
+  m.TransformXY(t.insertion->x, t.insertion->y);
+  m.TransformXY(t.alignment->x, t.alignment->y);
+  TextStyle& style = *t.format;
+  const double a = *t.angle, h = style.height, o = style.obliqueAngle, w = *t.width;
+
+  double up = a + kHalfPi, upLength = h;
+  m.TransformPolar(up, upLength);
+  double baseline = a, newWidth = w;
+  m.TransformPolar(baseline, newWidth);
+  *t.width = newWidth;
+  NormalizeIntoRange(baseline, -kPi, kPi);
+  if (baseline < -(kHalfPi + kVerticalSlack) || baseline > kHalfPi + kVerticalSlack) {
+    style.backwards = style.backwards ? 0 : 1;
+    baseline += kPi;
+    NormalizeIntoRange(baseline, -kPi, kPi);
+  }
+  *t.angle = baseline;
+  // Only the part of the mapped up vector across the new baseline counts.
+  const double newHeight = std::fabs(std::cos(up - (baseline + kHalfPi))) * upLength;
+  style.height = static_cast<float>(newHeight);
+
+  double v = a + kHalfPi - o;
+  m.TransformAngle(v);
+  double d = v - baseline - kHalfPi;
+  NormalizeIntoRange(d, -kPi, kPi);
+  if (d < -kHalfPi || d > kHalfPi) {
+    style.upsideDown = style.upsideDown ? 0 : 1;
+    d -= kPi;
+    NormalizeIntoRange(d, -kPi, kPi);
+  }
+  style.obliqueAngle = static_cast<float>(-d);
+
+  // The stored width is the text measured at the old height; at the new one
+  // it measures w * newHeight / h, and the width factor makes up the rest.
+  if (std::fabs(w) > kCoincident && std::fabs(h) > kCoincident && newHeight > kCoincident) {
+    const double measured = w * newHeight / h;
+    style.widthFactor = static_cast<float>(style.widthFactor * std::fabs(newWidth) / std::fabs(measured));
+  }
+}
 
 double MapScaleFactor(const CMatrix2D& m) { return std::sqrt(std::fabs(m.Determinant())); }
 

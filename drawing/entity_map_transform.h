@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "drawing/qvx_curve.h"
+#include "drawing/text_fields.h"
 #include "geometry/matrix2d.h"
 
 class CQvxCurves;
@@ -27,6 +28,10 @@ void TransformEntity(CQvxCurve& entity, const CMatrix2D& map, CQvxCurves* pieces
 // The polyline case on the given curve (the entity's own when null).
 void TransformPolyline(CQvxCurve& entity, const CMatrix2D& map, CQvxCurves* pieces, CUndoStep* undo, int count,
                        GeoCurve* curve = nullptr);
+// The text rule: insertion and alignment points mapped; baseline, height,
+// oblique angle, mirror flags and width factor so that the text covers the
+// image of the old one.
+void MapTextFields(const CMatrix2D& map, const TextFields& text);
 // Every entity that is not erased, once the map does more than translate.
 void TransformAllEntities(CQvxCurves& collection, const CMatrix2D& map);
 

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "drawing/cam_data.h"
+#include "drawing/entity_map_transform.h"
+#include "drawing/kept_state.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/text_fields.h"
@@ -30,27 +32,6 @@ GeoPoint G(const CPoint2D& p) { return GeoPoint{p.x, p.y}; }
 
 using CurveMap = std::function<void(GeoCurve*)>;
 using PointMap = std::function<void(CPoint2D&)>;
-
-// The building operations reset the entity; what a transform must keep
-// through a rebuild is carried across by this guard.
-class KeptState {
- public:
-  explicit KeptState(CQvxCurve& e)
-      : e_(e), flags_(e.GetFlags()), erased_(e.GetErasedMark()), cam_(e.DetachCamData()) {}
-  ~KeptState() {
-    e_.RestoreFlags(flags_);
-    e_.SetErasedMark(erased_);
-    if (cam_) e_.AttachCamData(std::move(cam_));
-  }
-  KeptState(const KeptState&) = delete;
-  KeptState& operator=(const KeptState&) = delete;
-
- private:
-  CQvxCurve& e_;
-  uint16_t flags_;
-  int16_t erased_;
-  std::unique_ptr<CQvxCurveCamData> cam_;
-};
 
 bool HasSeparateTessellation(int kind) {
   return kind == kKindConstructionLine || kind == kKindRay || kind == kKindSpline || kind == kKindEllipse ||
@@ -507,47 +488,9 @@ struct XYScale {
 // The text rule: direction, height, width, oblique angle, mirror flags and
 // width factor so that the text fills its mapped box.
 void ScaleTextFieldsXY(const XYScale& m, const TextFields& t) {
-  ScalePointXY(m.b, m.sx, m.sy, *t.insertion);
-  ScalePointXY(m.b, m.sx, m.sy, *t.alignment);
-  TextStyle& style = *t.format;
-  const double a = *t.angle, h = style.height, o = style.obliqueAngle, w = *t.width;
-
-  double up = a + kHalfPi, upLength = h;
-  ScaleVectorXY(m.sx, m.sy, up, upLength);
-  double baseline = a, newWidth = w;
-  ScaleVectorXY(m.sx, m.sy, baseline, newWidth);
-  *t.width = newWidth;
-
-  NormalizeIntoRange(baseline, -kPi, kPi);
-  if (baseline < -(kHalfPi + kVerticalSlack) || baseline > kHalfPi + kVerticalSlack) {
-    style.backwards = style.backwards ? 0 : 1;
-    baseline += kPi;
-    NormalizeIntoRange(baseline, -kPi, kPi);
-  }
-  *t.angle = baseline;
-  // Only the part of the mapped up vector across the new baseline counts.
-  const double newHeight = std::fabs(std::cos(up - (baseline + kHalfPi))) * upLength;
-  style.height = static_cast<float>(newHeight);
-
-  double g = a + kHalfPi - o;
-  ScaleAngleXY(m.sx, m.sy, g);
-  double u = g - baseline - kHalfPi;
-  NormalizeIntoRange(u, -kPi, kPi);
-  if (u < -kHalfPi || u > kHalfPi) {
-    style.upsideDown = style.upsideDown ? 0 : 1;
-    u -= kPi;
-    NormalizeIntoRange(u, -kPi, kPi);
-  }
-  style.obliqueAngle = static_cast<float>(-u);
-
-  // The width factor makes the measured width fill the new width. The text
-  // layout's measurement grows with the height, and the width field holds the
-  // measured width at the old height, so the measure at the new one is
-  // w * newHeight / h.
-  if (std::fabs(w) > kCoincident && std::fabs(h) > kCoincident && newHeight > kCoincident) {
-    const double measured = w * newHeight / h;
-    style.widthFactor = static_cast<float>(style.widthFactor * std::fabs(newWidth) / std::fabs(measured));
-  }
+  CMatrix2D map;
+  map.ScaleAbout(m.b, m.sx, m.sy);
+  MapTextFields(map, t);
 }
 
 // Scales one curve of the entity (its display curve when none is given);
