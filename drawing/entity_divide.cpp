@@ -139,7 +139,8 @@ bool DivideUpToPoint(CQvxCurve& e, const CPoint2D& x, int n, CPointArray& points
   CPoint2D foot;
   GeoParam position{};
   if (n < 1 || !e.NearestPoint(x, segment, foot, position)) return false;
-  CQvxCurves scratch(CQvxCurves::ScratchTag{}, 2);
+  // The pieces are this call's own: the list owns and frees them.
+  CQvxCurves scratch(CQvxCurves::ChildTag{});
   if (!SplitAtPositions(e, &scratch, {position}, false, true) || scratch.GetCount() != 2) return false;
   CPoint2D start;
   const CQvxCurve& rest = *scratch.GetAt(1);
