@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "dxf/ui/dxf_options_dialog.h"
+#include "platform/settings_file.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/units_of_measure.h"
+
+namespace {
+
+using dxf::PolylineMode;
+using dxf::ui::DxfOptionsDialog;
+
+template <class W>
+W* Control(QWidget& dialog, int id) {
+  W* w = dialog.findChild<W*>(QStringLiteral("id%1").arg(id));
+  EXPECT_NE(w, nullptr) << "no control " << id;
+  return w;
+}
+
+// The dialog shows what the file holds in inches and writes millimetres back.
+class DxfOptionsDialogTest : public ::testing::Test {
+ protected:
+  DxfOptionsDialogTest() : inch_(CUnitsOfMeasure::WithCode(1)), path_(dir_.File("VelkorFoam.ini")) {
+    CSettingsFile file(path_);
+    file.WriteInt("DXF", "TipoPolilinee", 1);
+    file.WriteDouble("DXF", "ErrOttArchi", 2.54);
+    file.WriteDouble("DXF", "ErrOttVertici", 5.08);
+  }
+  platform::testing::TempDir dir_;
+  ScopedProgramUnits inch_;
+  std::string path_;
+};
+
+TEST_F(DxfOptionsDialogTest, OpensOnTheStoredValuesAndEnablesOneToleranceByMode) {
+  CSettingsFile file(path_);
+  DxfOptionsDialog dialog(file);
+  EXPECT_TRUE(Control<QRadioButton>(dialog, 1696)->isChecked());
+  auto* arc = Control<QLineEdit>(dialog, 1646);
+  auto* vertex = Control<QLineEdit>(dialog, 1647);
+  EXPECT_EQ(arc->text(), "0.1000");
+  EXPECT_EQ(vertex->text(), "0.2000");
+  EXPECT_EQ(Control<QLabel>(dialog, 1299)->text(), "in");
+  EXPECT_EQ(Control<QLabel>(dialog, 1300)->text(), "in");
+
+  const struct {
+    int radio;
+    bool arc, vertex;
+  } cases[] = {{1695, false, false}, {1697, false, true}, {1696, true, false}};
+  for (const auto& c : cases) {
+    QTest::mouseClick(Control<QRadioButton>(dialog, c.radio), Qt::LeftButton);
+    EXPECT_EQ(arc->isEnabled(), c.arc) << c.radio;
+    EXPECT_EQ(vertex->isEnabled(), c.vertex) << c.radio;
+  }
+}
+
+TEST_F(DxfOptionsDialogTest, OkWritesModeAndAbsoluteMillimetresCancelWritesNothing) {
+  {
+    CSettingsFile file(path_);
+    DxfOptionsDialog dialog(file);
+    QTest::mouseClick(Control<QRadioButton>(dialog, 1697), Qt::LeftButton);
+    Control<QLineEdit>(dialog, 1646)->setText("0.5");
+    Control<QLineEdit>(dialog, 1647)->setText("-0.01");
+    dialog.reject();
+  }
+  {
+    CSettingsFile file(path_);
+    const dxf::DxfOutputSettings kept = dxf::DxfOutputSettings::Load(file);
+    EXPECT_EQ(kept.mode, PolylineMode::LinesToArcs);
+    EXPECT_DOUBLE_EQ(kept.vertexTolerance, 5.08);
+
+    DxfOptionsDialog dialog(file);
+    QTest::mouseClick(Control<QRadioButton>(dialog, 1697), Qt::LeftButton);
+    Control<QLineEdit>(dialog, 1646)->setText("0.5");
+    Control<QLineEdit>(dialog, 1647)->setText("-0.01");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Settings().mode, PolylineMode::FewerVertices);
+  }
+  CSettingsFile file(path_);
+  EXPECT_EQ(file.GetInt("DXF", "TipoPolilinee", -1), 2);
+  // A disabled edit still goes out, converted like the other.
+  EXPECT_NEAR(file.GetDouble("DXF", "ErrOttArchi", -1), 12.7, 1e-12);
+  EXPECT_NEAR(file.GetDouble("DXF", "ErrOttVertici", -1), 0.254, 1e-12);
+}
+
+}  // namespace
