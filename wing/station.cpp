@@ -182,7 +182,9 @@ int CCentina::BuildRibHoles(int side) {
   r.MergeObstacles();
   // The stages are measured untilted; the holes follow the rib as it is cut.
   const CQvxCurves& slots = Section.SlotOutlines[side];
-  const CQvxCurve& sheeted = GetOutline(1, side);
+  // A tilted set whose sheeted stage is not built yet leaves the plain one.
+  const CQvxCurve& tilted = GetOutline(1, side);
+  const CQvxCurve& sheeted = tilted.GetKind() != 0 ? tilted : Section.SheetedOutline[side];
   const auto [a, b] = slots.GetCount() > 0 ? XRange(slots) : XRange(Section.SheetedOutline[side]);
   r.FindFreeSpans(a, b);
   r.BuildHoles(sheeted);

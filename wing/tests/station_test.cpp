@@ -92,6 +92,16 @@ TEST_F(StationHoles, AutomaticHolesFollowTheMarkedObstaclesTheWebAndTheSlotOutli
   }
 }
 
+TEST_F(StationHoles, ATiltedRibCutsItsHolesFromItsTiltedSheetedOutline) {
+  station.Section.IsTilted = 1;
+  station.BuildRibHoles(1);
+  EXPECT_EQ(HoleSpans(station.Alleggs[1].holes), (Spans{{20, 90}, {117, 180}})) << "not built yet: the plain one";
+  // A tilted rib 130 mm long: the second free span is cut at its end.
+  SetBox(station.Section.TiltedSheetedOutline[1], 0, -10, 130, 20);
+  station.BuildRibHoles(1);
+  EXPECT_EQ(HoleSpans(station.Alleggs[1].holes), (Spans{{20, 90}, {117, 129.5}}));
+}
+
 TEST_F(StationHoles, PercentModeTakesTheWallFromTheSectionHeight) {
   CRibAlleggs& r = station.Alleggs[1];
   r.THICKNESS_PERC = 1;
