@@ -260,9 +260,10 @@ class CBlocchi {
   // become the midpoints.
   bool JoinPanelEnds();
   // The hole lists of a block's end (side 0 root, 1 tip), from whoever holds
-  // the stations' hole settings; null when that end has none.
+  // the stations' hole settings; null when that end has none. Without a
+  // lookup the end stations' own rib faces are used, regenerated first.
   using HoleBays = std::function<CShapes*(const CBlocco& block, int side)>;
-  bool ApplyLighteningHoles(bool showProgress, const HoleBays& bays);
+  bool ApplyLighteningHoles(bool showProgress, const HoleBays& bays = {});
   void GetLengthRange(double& minimum, double& maximum) const;
   bool HaveEqualLengths(double tolerance) const;
   // Every block is processed; false when any failed (each keeps its reason).

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 #include "wing/shapes.h"
+#include "wing/station.h"
 
 namespace {
 
@@ -23,6 +24,16 @@ bool HoleOutline(const CShape& hole, CPointArray& points, double& maxKerf) {
   const CRectD box = outline.GetExtents();
   maxKerf = kHoleKerfShare * std::min(std::abs(box.Width()), std::abs(box.top - box.bottom));
   return true;
+}
+
+// A block's root face is its first station's side 1 and its tip face the
+// second station's side 0.
+CShapes* StationFaceHoles(const CBlocco& block, int side) {
+  CCentina* station = block.GetSection(side);
+  if (!station) return nullptr;
+  const int face = side == 0 ? 1 : 0;
+  station->BuildRibHoles(face);
+  return &station->Alleggs[face].holes;
 }
 
 }  // namespace
@@ -63,11 +74,12 @@ bool CBlocchi::ApplyLighteningHoles(bool showProgress, const HoleBays& bays) {
     progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kHolesProgress), false);
     progress->SetRange(0, 2 * GetSize());
   }
+  const HoleBays lookup = bays ? bays : HoleBays(StationFaceHoles);
   bool ok = true;
   int step = 0;
   for (const auto& block : items) {
-    CShapes* root = bays ? bays(*block, 0) : nullptr;
-    CShapes* tip = bays ? bays(*block, 1) : nullptr;
+    CShapes* root = lookup(*block, 0);
+    CShapes* tip = lookup(*block, 1);
     if (root && tip) CBlocco::EqualiseHoleCounts(*root, *tip);
     ok = (root && tip) && ok;
     if (progress) progress->SetPosition(++step);

@@ -10,6 +10,8 @@
 #include "geometry/kernel/geo_curve_build.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/path_segment.h"
+#include "wing/station.h"
+#include "wing/wing_panel.h"
 #include "geometry/point_array.h"
 
 namespace {
@@ -307,6 +309,20 @@ bool CElementGeometry::OffsetPolylineLongest(const CQvxCurve& source, CQvxCurve&
   return true;
 }
 
+bool CElementGeometry::AddOffsetCopy(const CQvxCurve& source, CQvxCurves& collection, double d, int panelId,
+                                     int stationId, int tag) {
+  CQvxCurve* entity = collection.AddNew(nullptr);
+  if (!entity) return false;
+  if (std::abs(d) < kNoOffsetMM) {
+    entity->CopyFrom(source);
+  } else if (!OffsetPolylineLongest(source, *entity, d)) {
+    collection.RemoveLast();
+    return false;
+  }
+  TagEntityOwner(*entity, panelId, stationId, tag);
+  return true;
+}
+
 bool CElementGeometry::OffsetCrossingsAtX(const CQvxCurve& entity, double x, double d, CPoint2D& upper,
                                           CPoint2D& lower, double& upperAngle, double& lowerAngle) {
   if (std::abs(d) < drawing::CurrentLinearTolerance()) {
@@ -357,3 +373,27 @@ bool CElementGeometry::OffsetCurveCrossingAtX(const CQvxCurve& entity, double x,
   angle = a;
   return true;
 }
+
+CQvxCurve& TagEntityOwner(CQvxCurve& entity, int panelId, int stationId, int value) {
+  CEntityWork& w = entity.Work();
+  w.panelKey = panelId;
+  w.stationKey = stationId;
+  w.elementValue = value;
+  return entity;
+}
+
+CQvxCurve& TagEntityWithStation(CQvxCurve& entity, const CPannello& panel, const CCentina& station, int value) {
+  return TagEntityOwner(entity, panel.GetId(), station.GetId(), value);
+}
+
+namespace {
+// The working integer that holds the hole-obstacle mark (1 when made).
+constexpr int kHoleObstacleSlot = 3;
+}  // namespace
+
+bool IsHoleObstacle(const CQvxCurve& entity) {
+  const CEntityWork* w = entity.FindWork();
+  return (w ? w->workInts[kHoleObstacleSlot] : CEntityWork{}.workInts[kHoleObstacleSlot]) != 0;
+}
+
+void SetHoleObstacle(CQvxCurve& entity, bool obstacle) { entity.Work().workInts[kHoleObstacleSlot] = obstacle ? 1 : 0; }

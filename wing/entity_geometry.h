@@ -6,7 +6,18 @@
 #include "drawing/qvx_curve.h"
 #include "geometry/point2d.h"
 
+class CCentina;
+class CPannello;
 class CQvxCurves;
+
+// The owner tags of an entity made by element geometry: panel id, station id
+// and a value (the bay side); returns the entity.
+CQvxCurve& TagEntityOwner(CQvxCurve& entity, int panelId, int stationId, int value);
+CQvxCurve& TagEntityWithStation(CQvxCurve& entity, const CPannello& panel, const CCentina& station, int value);
+// Whether automatic lightening holes must keep clear of the entity: set on
+// every new entity, cleared by builders on pieces a hole may cover.
+bool IsHoleObstacle(const CQvxCurve& entity);
+void SetHoleObstacle(CQvxCurve& entity, bool obstacle);
 
 class CElementGeometry {
  public:
@@ -47,6 +58,10 @@ class CElementGeometry {
 
   // The longest piece of the polyline's offset by d (a copy for tiny d).
   static bool OffsetPolylineLongest(const CQvxCurve& source, CQvxCurve& destination, double d);
+  // Appends the offset by d (a copy for tiny d) to the collection, tagged
+  // with the owner ids; nothing is left behind on failure.
+  static bool AddOffsetCopy(const CQvxCurve& source, CQvxCurves& collection, double d, int panelId, int stationId,
+                            int tag);
   // The crossings at x of the entity offset by d, and the surface angles
   // there (upper reversed, lower kept).
   static bool OffsetCrossingsAtX(const CQvxCurve& entity, double x, double d, CPoint2D& upper, CPoint2D& lower,

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/settings_file.h"
+#include "wing/entity_geometry.h"
+#include "wing/wing_settings.h"
 #include "wing/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/wing_panel.h"
@@ -17,6 +20,25 @@ double IntoMinusPiPi(double a) {
   a = std::fmod(a + kPi, 2.0 * kPi);
   if (a < 0) a += 2.0 * kPi;
   return a - kPi;
+}
+std::string AlleggsPrefix(int side) { return side == 0 ? "RibAlleggs0" : "RibAlleggs1"; }
+std::string CustomizationPrefix(int side) { return side == 0 ? "RibCustomization0" : "RibCustomization1"; }
+
+std::pair<double, double> XRange(const CQvxCurve& entity) {
+  const CRectD box = entity.GetExtents();
+  return {box.left, box.right};
+}
+
+std::pair<double, double> XRange(const CQvxCurves& list) {
+  double a = std::numeric_limits<double>::infinity(), b = -a;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const CQvxCurve* e = list.GetAt(i);
+    if (!e || e->IsErased()) continue;
+    const auto [l, r] = XRange(*e);
+    a = std::min(a, l);
+    b = std::max(b, r);
+  }
+  return {a, b};
 }
 }  // namespace
 
@@ -92,7 +114,10 @@ void CCentina::Load(CSettingsFile& file, const std::string& prefix, int index, b
   if (fullLoad) ReadFiniteDouble(file, s, "PosizioneDefPerc", PosizioneDefPerc, problems);
   ReadFiniteDouble(file, s, "SpessoreMM0", SpessoreMM[0], problems);
   ReadFiniteDouble(file, s, "SpessoreMM1", SpessoreMM[1], problems);
-  if (fullLoad) ReadFiniteDouble(file, s, "AngleVertApplicato", Section.VerticalAngle, problems);
+  if (!fullLoad) return;
+  ReadFiniteDouble(file, s, "AngleVertApplicato", Section.VerticalAngle, problems);
+  for (int side = 0; side < 2; ++side) Alleggs[side].Load(file, s, AlleggsPrefix(side));
+  for (int side = 0; side < 2; ++side) Customization[side].Load(file, s, CustomizationPrefix(side));
 }
 
 void CCentina::Save(CSettingsFile& file, const std::string& prefix, int index) const {
@@ -103,6 +128,67 @@ void CCentina::Save(CSettingsFile& file, const std::string& prefix, int index) c
   file.WriteDouble(s, "SpessoreMM0", SpessoreMM[0]);
   file.WriteDouble(s, "SpessoreMM1", SpessoreMM[1]);
   file.WriteDouble(s, "AngleVertApplicato", Section.VerticalAngle);
+  // CShapes::Save drops invalid holes first, so a save works on copies.
+  for (int side = 0; side < 2; ++side) CRibAlleggs(Alleggs[side]).Save(file, s, AlleggsPrefix(side));
+  for (int side = 0; side < 2; ++side) Customization[side].Save(file, s, CustomizationPrefix(side));
+}
+
+const CQvxCurve& CCentina::GetOutline(int kind, int side) const {
+  const CPanelSection& p = Section;
+  const bool tilted = p.IsTilted != 0;
+  side = side == 0 ? 0 : 1;
+  switch (kind) {
+    case 0: return tilted ? p.TiltedOutline : p.Outline;
+    case 1: return tilted ? p.TiltedSheetedOutline[side] : p.SheetedOutline[side];
+    case 2: return tilted ? p.TiltedLEOutline[side] : p.LEOutline[side];
+    case 3: return tilted ? p.TiltedTEOutline[side] : p.TEOutline[side];
+    default: return p.Outline;
+  }
+}
+
+const CQvxCurves& CCentina::GetCurves(int kind, int side) const {
+  const CPanelSection& p = Section;
+  const bool tilted = p.IsTilted != 0;
+  side = side == 0 ? 0 : 1;
+  switch (kind) {
+    case 4: return tilted ? p.TiltedSparOutlines[side] : p.SparOutlines[side];
+    case 5: return tilted ? p.TiltedSlotOutlines[side] : p.SlotOutlines[side];
+    case 6: return tilted ? p.TiltedHoleOutlines[side] : p.HoleOutlines[side];
+    default: return p.SparOutlines[side];
+  }
+}
+
+void CCentina::CollectHoleObstacles(int side) {
+  CRibAlleggs& r = Alleggs[side];
+  r.obstacleSpans.RemoveAll();
+  for (const SectionListPair* pieces : {&Section.LEPieces, &Section.TEPieces, &Section.SparPieces, &Section.SlotPieces})
+    for (int i = 0; i < (*pieces)[side].GetCount(); ++i) {
+      const CQvxCurve* e = (*pieces)[side].GetAt(i);
+      if (!e || e->IsErased() || !IsHoleObstacle(*e)) continue;
+      const CRectD box = e->GetExtents();
+      r.obstacleSpans.AddPoint(box.left, box.right);
+    }
+  if (r.APPLY_DBOX)
+    r.obstacleSpans.AddPoint(Section.MaxThicknessX - r.ThicknessMM, Section.MaxThicknessX + r.ThicknessMM);
+}
+
+int CCentina::BuildRibHoles(int side) {
+  side = side == 0 ? 0 : 1;
+  CRibAlleggs& r = Alleggs[side];
+  if (!r.AUTO) return 1;
+  r.holes.RemoveAll();
+  r.UpdateThickness(Section.Outline.GetExtents().Height(), CurrentWingSettings().TollMM);
+  CollectHoleObstacles(side);
+  r.MergeObstacles();
+  // The stages are measured untilted; the holes follow the rib as it is cut.
+  const CQvxCurves& slots = Section.SlotOutlines[side];
+  // A tilted set whose sheeted stage is not built yet leaves the plain one.
+  const CQvxCurve& tilted = GetOutline(1, side);
+  const CQvxCurve& sheeted = tilted.GetKind() != 0 ? tilted : Section.SheetedOutline[side];
+  const auto [a, b] = slots.GetCount() > 0 ? XRange(slots) : XRange(Section.SheetedOutline[side]);
+  r.FindFreeSpans(a, b);
+  r.BuildHoles(sheeted);
+  return 1;
 }
 
 CCentina* CCentine::AddCentina() { return InsertCentinaAt(GetSize()); }

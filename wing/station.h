@@ -9,6 +9,7 @@
 
 #include "geometry/point2d.h"
 #include "wing/project_parts.h"
+#include "wing/rib_settings.h"
 #include "wing_geometry/panel_section.h"
 
 class CCentine;
@@ -36,8 +37,25 @@ class CCentina {
   void Save(CSettingsFile& file, const std::string& prefix, int index) const;
   static std::string SectionName(const std::string& prefix, int index);
 
+  // The rib outline of a stage (0 the closed section, 1 after sheetings, 2
+  // after leading edges, 3 after trailing edges) and the curve lists of the
+  // later stages (4 spars, 5 slots, 6 holes) of a side; the tilted set when
+  // the section holds one. Other kinds give the section outline and the
+  // spar list.
+  const CQvxCurve& GetOutline(int kind, int side) const;
+  const CQvxCurves& GetCurves(int kind, int side) const;
+  // Regenerates the automatic lightening holes of a side; nothing changes
+  // while its automatic flag is off. Returns 1.
+  int BuildRibHoles(int side);
+  // The x-extents the side's holes keep clear of: leading- and trailing-edge,
+  // spar and slot pieces marked as obstacles, and the web at the maximum
+  // thickness when asked for.
+  void CollectHoleObstacles(int side);
+
   double PosizioneDefPerc = 0.0;
   double SpessoreMM[2] = {3.0, 3.0};
+  CRibAlleggs Alleggs[2];
+  CRibCustomization Customization[2];
   double PosizioneNominaleMM = 0.0;
   double PosizioneApplicataMM = 0.0;
   CPoint2D PuntoLE;
@@ -58,8 +76,7 @@ class CCentina {
   CPanelSection Section;
 
  private:
-  // Hole, customisation and cutting-strategy keys, kept as read until their
-  // records are modelled here.
+  // Cutting-strategy keys, kept as read until their record is modelled here.
   StoredSections stored_;
 };
 

@@ -200,6 +200,32 @@ TEST_F(SyntheticWing, MakesOneBlockPerStationPairAndAveragesThePanelJoint) {
   EXPECT_FALSE(CreateWingBlocks(*project, blocks));
 }
 
+TEST_F(SyntheticWing, WithoutALookupTheHolesComeFromTheEndStationsRibFaces) {
+  ASSERT_EQ(blocks.GetSize(), 4);
+  for (const auto& panel : project->Pannelli.items)
+    for (const auto& station : panel->Centine.items) {
+      // The rib stages as the element passes leave them, without elements.
+      CPanelSection& s = station->Section;
+      ASSERT_TRUE(s.ApplySheetings() && s.ApplyLE() && s.ApplyTE() && s.ApplySpars() && s.ApplySlots());
+      for (CRibAlleggs& face : station->Alleggs) face.AUTO = 1;
+    }
+  // The last block's tip face keeps what the user left: no holes.
+  CCentina& lastTip = Station(1, 2);
+  lastTip.Alleggs[0].AUTO = 0;
+
+  ASSERT_TRUE(blocks.ApplyLighteningHoles(false));
+  for (int i = 0; i < blocks.GetSize(); ++i) {
+    const CBlocco& b = *blocks.GetAt(i);
+    SCOPED_TRACE(b.FormatLabel(i));
+    const CShapes& root = b.GetSection(0)->Alleggs[1].holes;
+    const CShapes& tip = b.GetSection(1)->Alleggs[0].holes;
+    EXPECT_EQ(root.GetSize(), tip.GetSize()) << "both faces evened out";
+    EXPECT_EQ(b.Tagli.GetSize(), root.GetSize());
+    if (i < 3) EXPECT_GT(root.GetSize(), 0) << "generated on both faces";
+  }
+  EXPECT_EQ(blocks.GetAt(3)->Tagli.GetSize(), 0);
+}
+
 TEST_F(SyntheticWing, SparSlotAndHolesKeepEveryPairInStepThroughTheKerf) {
   ASSERT_EQ(blocks.GetSize(), 4);
   AddSparAndSlot();

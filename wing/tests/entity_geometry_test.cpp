@@ -324,4 +324,46 @@ TEST(ElementGeometry, Offsets) {
   EXPECT_FALSE(CElementGeometry::OffsetCrossingsAtX(*box, 150, 1, up, low, ua, la));
 }
 
+TEST(ElementGeometry, AddOffsetCopyTagsWhatItAddsAndLeavesNothingOnFailure) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  const auto open = Polyline({{0, 0}, {50, 0}, {100, 10}}, false);
+  CQvxCurves list;
+  struct Case {
+    const char* what;
+    double d;
+    double minY;
+  } cases[] = {{"a tiny distance copies", 0.05, 0.0}, {"an offset lies beside the source", 2.0, 2.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = list.GetCount();
+    ASSERT_TRUE(CElementGeometry::AddOffsetCopy(*open, list, c.d, 7, 11, 1));
+    ASSERT_EQ(list.GetCount(), before + 1);
+    const CQvxCurve& added = *list.GetAt(before);
+    const CEntityWork* w = added.FindWork();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->panelKey, 7);
+    EXPECT_EQ(w->stationKey, 11);
+    EXPECT_EQ(w->elementValue, 1);
+    CPoint2D p;
+    ASSERT_TRUE(CElementGeometry::PointAtX(added, 25, p));
+    EXPECT_NEAR(std::abs(p.y), c.minY, 1e-6);
+  }
+  // Only polylines are offset: a circle offset fails and is not left behind.
+  CQvxCurve circle;
+  circle.MakeCircle({0, 0}, 5);
+  EXPECT_FALSE(CElementGeometry::AddOffsetCopy(circle, list, 1.0, 7, 11, 0));
+  EXPECT_EQ(list.GetCount(), 2);
+}
+
+TEST(ElementGeometry, EveryEntityStartsAsAHoleObstacle) {
+  CQvxCurve e;
+  EXPECT_TRUE(IsHoleObstacle(e)) << "before its working fields exist";
+  TagEntityOwner(e, 1, 2, 0);
+  EXPECT_TRUE(IsHoleObstacle(e)) << "tagging keeps the mark";
+  SetHoleObstacle(e, false);
+  CQvxCurve copy;
+  copy.CopyFrom(e);
+  EXPECT_FALSE(IsHoleObstacle(copy)) << "a copy keeps a cleared mark";
+}
+
 }  // namespace
