@@ -15,6 +15,7 @@
 #include "foam_cutting/foam_block.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
+#include "wing/wing_panel.h"
 
 namespace {
 
@@ -175,6 +176,15 @@ TEST_F(BlockPreviewTest, EndFacesAreClosedOutwardSlabsOfTheRegionsOnly) {
       EXPECT_EQ(o->flip != 0, outer) << "cap at x " << o->vertices[0].x;
     }
     EXPECT_GE(caps, 2);
+    TriangleList all;
+    for (const auto& o : part.objects.items)
+      if (o->name == name) o->GetTriangles(all);
+    TriangleEdgeMap edges;
+    edges.SetDigitsForSize(100.0);
+    edges.Build(all);
+    TriangleEdgeMap::Counts counts;
+    edges.Check(counts);
+    EXPECT_EQ(counts.open, 0) << "the slab is closed";
     EXPECT_NEAR(box.xmin, x0, 1e-9);
     EXPECT_NEAR(box.xmax, x0 + kSideThicknessMM, 1e-9);
     EXPECT_NEAR(box.ymin, -30.0, 1e-9);  // the section's chordwise axis, negated
@@ -243,6 +253,62 @@ TEST_F(BlockCutsPreviewTest, ABandGoesOnceRoundOpenAndClosedOutlines) {
   EXPECT_FALSE(AddCutMesh(unmatched, Loop(0, 0, 0, 10, true), Loop(kSpan, 0, 0, 8, false), "", 0.0));
   EXPECT_TRUE(unmatched.triangles.IsEmpty());
   EXPECT_EQ(unmatched.name, kUnnamed3D);
+}
+
+// A real panel between two stations, made into one block.
+class WingBlockPreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    project->DistanzaFraSemialiMM = kHalfWingGap;
+    CPannello* panel = project->Pannelli.AddNew();
+    panel->LunghezzaMM = kSpan;
+    panel->yTEFineMM = 25.0;
+    panel->yLEFineMM = project->CordaRootMM - 60.0;
+    for (double mm : {0.0, kSpan}) panel->Centine.AddCentina()->SetPosition(mm);
+    for (auto* airfoil : {&panel->ProfiloInizio, &panel->ProfiloFine}) {
+      const std::string path = std::string(VELKOR_PROJECT_TESTDATA_DIR) + "/airfoils/clarky_norm.dat";
+      ASSERT_EQ(airfoil->ReadDat(path, false, true, false), 1) << "testdata airfoil missing: " << path;
+    }
+    project->Pannelli.UpdatePanelPositions(0);
+    project->Pannelli.BuildPlanLines();
+    project->Pannelli.ValidateCentine();
+    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
+    ASSERT_EQ(project->Blocchi.GetSize(), 1);
+  }
+  CBlocco& block() { return *project->Blocchi.GetAt(0); }
+
+  WingTestEnv env;
+  std::unique_ptr<CProgetto> project = std::make_unique<CProgetto>(env.Archive(), "", 1);
+  CDati3DView model{nullptr};
+};
+
+TEST_F(WingBlockPreviewTest, RealSurfacesFaceOutwardsAndDesignedCutsArePlacedAtTheStations) {
+  AddPreviewSurfaces(block(), model, false, 0);
+  const Part3D& part = model.parts[0];
+  for (const auto& [name, facing] : {std::pair{"Upper Surface", 1.0}, {"Lower Surface", -1.0}}) {
+    const Mesh3D* mesh = FindMesh(part, name);
+    ASSERT_NE(mesh, nullptr) << name;
+    double sum = 0;
+    for (int i = 0; i < mesh->triangles.GetSize(); ++i) sum += mesh->triangles[i].GetFaceNormal().z;
+    EXPECT_GT(facing * sum, 0.5 * mesh->triangles.GetSize()) << name;
+  }
+
+  CTaglio& spar = *block().Tagli.AddNew();
+  spar.Kind = CutKind::Spar;
+  spar.ElementIndex = 0;
+  spar.project = project.get();
+  for (int s = 0; s < 2; ++s)
+    for (const auto& [u, v] : {std::pair{60.0, -2.0}, {68.0, -2.0}, {68.0, 4.0}, {60.0, 4.0}, {60.0, -2.0}})
+      spar.SourcePoints[s].AddPoint(u, v);
+  AddPreviewCuts(block(), model, static_cast<int>(CutPreviewMode::Designed), 0, KindBit(CutKind::Spar), 0, -1, {});
+  ASSERT_EQ(part.meshes.GetSize(), 3);
+  const Mesh3D& band = part.meshes[2];
+  EXPECT_EQ(band.colour, kCut);
+  EXPECT_EQ(band.triangles.GetSize(), 8);
+  const CBox3D& box = band.triangles.GetExtents();
+  EXPECT_NEAR(box.xmin, kHalfWingGap / 2, 1.0);
+  EXPECT_NEAR(box.xmax, kSpan + kHalfWingGap / 2, 1.0);
+  EXPECT_NEAR(box.zmax - box.zmin, 6.0, 0.5);
 }
 
 }  // namespace
