@@ -221,7 +221,9 @@ TEST_F(SyntheticWing, WithoutALookupTheHolesComeFromTheEndStationsRibFaces) {
     const CShapes& tip = b.GetSection(1)->Alleggs[0].holes;
     EXPECT_EQ(root.GetSize(), tip.GetSize()) << "both faces evened out";
     EXPECT_EQ(b.Tagli.GetSize(), root.GetSize());
-    if (i < 3) EXPECT_GT(root.GetSize(), 0) << "generated on both faces";
+    if (i < 3) {
+      EXPECT_GT(root.GetSize(), 0) << "generated on both faces";
+    }
   }
   EXPECT_EQ(blocks.GetAt(3)->Tagli.GetSize(), 0);
 }
