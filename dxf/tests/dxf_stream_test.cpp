@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <numbers>
 
+#include "display/snap_markers.h"
 #include "drawing/qvx_curves.h"
 #include "dxf/dxf_stream.h"
 #include "dxf/snap_marker_shapes.h"
@@ -332,6 +334,24 @@ TEST_F(SnapMarkerTest, LoadsCurvesOnTheirLayersAndStopsAtAnUnknownKind) {
   EXPECT_EQ(shapes.GetAt(0)->GetColor(), -1);
   EXPECT_EQ(shapes.GetAt(1)->GetColor(), 3);
   EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(SnapMarkerTest, TheShippedFileHasAShapeForEveryMarkerWithinItsBox) {
+  const std::string path = std::string(VELKOR_PROJECT_TESTDATA_DIR) + "/../apps/velkorfoam/data/OSMarkers.dxf";
+  CQvxCurves shapes;
+  ASSERT_EQ(LoadSnapMarkerShapes(shapes, path), 1) << "the installation's marker shapes " << path;
+  for (uint32_t bit = 1; bit <= 0x10000; bit <<= 1) {
+    const auto shape = display::MarkerShapeOf(shapes, static_cast<display::SnapMode>(bit));
+    EXPECT_FALSE(shape.empty()) << "no shape for marker type " << bit;
+    for (const CQvxCurve* e : shape) {
+      const CRectD box = const_cast<CQvxCurve*>(e)->GetExtents();
+      EXPECT_LE(std::max({std::fabs(box.left), std::fabs(box.right), std::fabs(box.top), std::fabs(box.bottom)}),
+                5.0 + 1e-9)
+          << "type " << bit;
+    }
+  }
+  for (const char* name : {"ORTHO", "POLAR", "RADIAL", "ORIGINE"})
+    EXPECT_GE(shapes.GetLayers()->FindByName(name), 0) << name;
 }
 
 TEST_F(SnapMarkerTest, AMissingFileIsReportedAndKeepsTheShapes) {
