@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dimensions/dimension_handles.h"
 #include "dimensions/dimension_text.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
@@ -20,8 +21,10 @@ namespace dimensions {
 // What the kinds with a measured value add to the stored fields: the value,
 // the text box (present while the built parts are current) and the text
 // parts. A copy keeps the value and copies of the parts, never the box.
-class CMeasuredDimData : public CDimensionData {
+class CMeasuredDimData : public CDimensionData, public DimensionHandles {
  public:
+  const GeoCurve* TextBox() const override { return textBox.get(); }
+  bool FramesText() const override { return style.frameText != 0; }
   CMeasuredDimData();
   CMeasuredDimData(const CMeasuredDimData& other);
   CMeasuredDimData& operator=(const CMeasuredDimData&) = delete;

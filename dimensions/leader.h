@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dimensions/arc_dimension_layout.h"
+#include "dimensions/dimension_handles.h"
 #include "dimensions/tolerance_frame.h"
 #include "display/text_entity.h"
 #include "drawing/entity_payloads.h"
@@ -59,9 +60,11 @@ struct LeaderTextLayout {
   double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
 };
 
-class CLeaderData : public CDimensionData {
+class CLeaderData : public CDimensionData, public DimensionHandles {
  public:
   std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<CLeaderData>(*this); }
+  VELKOR_DIMENSION_HANDLES;
+  bool AnnotationExtents(CRectD& extents) const override;
 
   std::vector<CPoint2D> leaderPoints;  // the path's vertices
 
