@@ -43,17 +43,15 @@ struct DimensionLayoutContext {
   double pickTolerance = 0.02;
 };
 
-// The arrowheads a dimension shows, for the exchange; kind -1: none.
-struct DimensionArrowheads {
-  int kind1 = -1;
-  double size1 = 0.0;
-  CPoint2D position1;
-  double angle1 = 0.0;
-  int kind2 = -1;
-  double size2 = 0.0;
-  CPoint2D position2;
-  double angle2 = 0.0;
+// One arrowhead; kind -1 when absent.
+struct ArrowheadPlacement {
+  int kind = -1;
+  double size = 0.0;
+  CPoint2D tip;
+  double angle = 0.0;
 };
+// The two arrowheads a dimension shows, as drawn and for the exchange.
+using DimensionArrowheads = std::array<ArrowheadPlacement, 2>;
 
 // Measures the text of a value with the context's extent function.
 TextBlockSizes MeasureDimensionText(const drawing::CDimensionStyle& style, std::string_view textOverride,

@@ -449,16 +449,16 @@ DimensionArrowheads LinearDimArrowheads(const CQvxCurve& entity) {
   const double size = s.Scaled(s.arrowSize);
   const bool split = !Coincide(d->break1, d->break2);
   if (!s.suppressDimLine1) {
-    out.kind1 = static_cast<int>(s.arrowhead1);
-    out.size1 = size;
-    out.position1 = d->end1;
-    out.angle1 = Direction(split ? d->break1 : d->end2, d->end1);
+    out[0].kind = static_cast<int>(s.arrowhead1);
+    out[0].size = size;
+    out[0].tip = d->end1;
+    out[0].angle = Direction(split ? d->break1 : d->end2, d->end1);
   }
   if (!s.suppressDimLine2) {
-    out.kind2 = static_cast<int>(s.arrowhead2);
-    out.size2 = size;
-    out.position2 = d->end2;
-    out.angle2 = Direction(split ? d->break2 : d->end1, d->end2);
+    out[1].kind = static_cast<int>(s.arrowhead2);
+    out[1].size = size;
+    out[1].tip = d->end2;
+    out[1].angle = Direction(split ? d->break2 : d->end1, d->end2);
   }
   return out;
 }
@@ -486,13 +486,11 @@ bool DrawLinearDimension(CQvxCurve& entity, display::CDrawingContext& dc, const 
     display::DrawCurvePath(dc.GetPainter(), *dc.mapping, d->textBox.get());
 
   const DimensionArrowheads heads = LinearDimArrowheads(entity);
-  if (heads.kind1 >= 0 || heads.kind2 >= 0) {
+  if (heads[0].kind >= 0 || heads[1].kind >= 0) {
     const auto a = GetDimLineAttributes(entity, dc);
     const ColorRef colour = dc.PaletteColor(a ? a->colour : 7);
-    if (heads.kind1 >= 0)
-      DrawArrowhead(dc, static_cast<ArrowheadKind>(heads.kind1), heads.size1, heads.position1, heads.angle1, colour);
-    if (heads.kind2 >= 0)
-      DrawArrowhead(dc, static_cast<ArrowheadKind>(heads.kind2), heads.size2, heads.position2, heads.angle2, colour);
+    for (const ArrowheadPlacement& head : heads)
+      if (head.kind >= 0) DrawArrowhead(dc, static_cast<ArrowheadKind>(head.kind), head.size, head.tip, head.angle, colour);
   }
 
   dc.dottedMode = keepDotted;

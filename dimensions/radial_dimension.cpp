@@ -225,10 +225,10 @@ DimensionArrowheads RadialDimArrowheads(const CQvxCurve& entity) {
   DimensionArrowheads out;
   const CRadialDimData* d = GetRadialDimension(entity);
   if (!d) return out;
-  out.kind1 = static_cast<int>(d->style.arrowhead1);
-  out.size1 = d->style.Scaled(d->style.arrowSize);
-  out.position1 = CirclePoint(*d);
-  out.angle1 = ArrowheadAngle(*d);
+  out[0].kind = static_cast<int>(d->style.arrowhead1);
+  out[0].size = d->style.Scaled(d->style.arrowSize);
+  out[0].tip = CirclePoint(*d);
+  out[0].angle = ArrowheadAngle(*d);
   return out;
 }
 
@@ -253,7 +253,7 @@ bool DrawRadialDimension(CQvxCurve& entity, display::CDrawingContext& dc, const 
   // Drawn whatever the suppress settings.
   const DimensionArrowheads head = RadialDimArrowheads(entity);
   const auto a = GetDimLineAttributes(entity, dc);
-  DrawArrowhead(dc, static_cast<ArrowheadKind>(head.kind1), head.size1, head.position1, head.angle1,
+  DrawArrowhead(dc, static_cast<ArrowheadKind>(head[0].kind), head[0].size, head[0].tip, head[0].angle,
                 dc.PaletteColor(a ? a->colour : 7));
 
   dc.dottedMode = keepDotted;
