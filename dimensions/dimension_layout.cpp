@@ -134,29 +134,4 @@ TextBlockSizes MeasureDimensionText(const drawing::CDimensionStyle& style, std::
   return MeasureText(style, textOverride, value, linear, extent, pieces);
 }
 
-std::string RecordError(std::string_view what, std::string_view sourcePath) {
-  std::string out(what);
-  if (!sourcePath.empty()) out += " (" + std::string(sourcePath) + ")";
-  return out;
-}
-
-void WriteDimPoint(platform::ByteWriter& out, const CPoint2D& p) {
-  out.WriteF64(p.x);
-  out.WriteF64(p.y);
-}
-
-bool ReadDimReal(platform::ByteReader& in, double& v) {
-  if (!in.ReadF64(v)) return false;
-  if (std::isfinite(v)) return true;
-  in.Fail();
-  return false;
-}
-
-bool ReadDimPoint(platform::ByteReader& in, CPoint2D& p) {
-  double x = 0.0, y = 0.0;
-  if (!ReadDimReal(in, x) || !ReadDimReal(in, y)) return false;
-  p = CPoint2D(x, y);
-  return true;
-}
-
 }  // namespace dimensions

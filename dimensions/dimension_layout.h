@@ -98,11 +98,5 @@ bool Coincide(const CPoint2D& a, const CPoint2D& b);
 // Measures with the text entities' font engine (its plain estimate without one).
 TextExtent FontEngineTextExtent(const TextStyle& style, std::string_view text);
 
-// The record fields: points as x and y only, finite; texts as length and bytes.
-void WriteDimPoint(platform::ByteWriter& out, const CPoint2D& p);
-bool ReadDimPoint(platform::ByteReader& in, CPoint2D& p);
-bool ReadDimReal(platform::ByteReader& in, double& v);
-// A record reader's reason, naming the file when it is known.
-std::string RecordError(std::string_view what, std::string_view sourcePath);
 
 }  // namespace dimensions

@@ -7,6 +7,7 @@
 
 #include "dimensions/arrowheads.h"
 #include "dimensions/dimension_entity.h"
+#include "dimensions/dimension_record.h"
 #include "display/entity_drawing.h"
 #include "display/text_entity.h"
 
@@ -500,11 +501,11 @@ bool DrawLinearDimension(CQvxCurve& entity, display::CDrawingContext& dc, const 
 }
 
 bool WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& d) {
-  WriteDimPoint(out, d.first);
-  WriteDimPoint(out, d.second);
+  record::WritePoint(out, d.first);
+  record::WritePoint(out, d.second);
   for (int32_t r : d.reserved) out.WriteI32(r);
   for (const CPoint2D* p : {&d.end1, &d.end2, &d.break1, &d.break2, &d.leaderStart, &d.leaderEnd})
-    WriteDimPoint(out, *p);
+    record::WritePoint(out, *p);
   out.WriteF64(d.dimLineAngle);
   out.WriteI16(d.orientation);
   out.WriteF64(d.obliqueAngle);
@@ -512,7 +513,7 @@ bool WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& d) {
   out.WriteU8(d.textAngleFixed);
   out.WriteF64(d.textAngle);
   out.WriteU8(d.userTextPosition);
-  WriteDimPoint(out, d.textPosition);
+  record::WritePoint(out, d.textPosition);
   out.WriteString(d.textOverride);
   return d.style.Write(out, true);
 }
@@ -520,19 +521,19 @@ bool WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& d) {
 std::unique_ptr<CLinearDimData> ReadLinearDimRecord(platform::ByteReader& in, std::string_view sourcePath,
                                                     std::string* error) {
   auto d = std::make_unique<CLinearDimData>();
-  bool ok = ReadDimPoint(in, d->first) && ReadDimPoint(in, d->second);
+  bool ok = record::ReadPoint(in, d->first, nullptr) && record::ReadPoint(in, d->second, nullptr);
   for (int32_t& r : d->reserved) ok = ok && in.ReadI32(r);
   for (CPoint2D* p : {&d->end1, &d->end2, &d->break1, &d->break2, &d->leaderStart, &d->leaderEnd})
-    ok = ok && ReadDimPoint(in, *p);
-  ok = ok && ReadDimReal(in, d->dimLineAngle) && in.ReadI16(d->orientation) && ReadDimReal(in, d->obliqueAngle) &&
-       in.ReadU8(d->oblique) && in.ReadU8(d->textAngleFixed) && ReadDimReal(in, d->textAngle) &&
-       in.ReadU8(d->userTextPosition) && ReadDimPoint(in, d->textPosition) && in.ReadString(d->textOverride);
+    ok = ok && record::ReadPoint(in, *p, nullptr);
+  ok = ok && record::ReadFinite(in, d->dimLineAngle, nullptr) && in.ReadI16(d->orientation) && record::ReadFinite(in, d->obliqueAngle, nullptr) &&
+       in.ReadU8(d->oblique) && in.ReadU8(d->textAngleFixed) && record::ReadFinite(in, d->textAngle, nullptr) &&
+       in.ReadU8(d->userTextPosition) && record::ReadPoint(in, d->textPosition, nullptr) && in.ReadString(d->textOverride);
   if (!ok) {
-    if (error) *error = RecordError("the linear dimension record is damaged or ends early", sourcePath);
+    if (error) *error = record::NamingFile("the linear dimension record is damaged or ends early", sourcePath);
     return nullptr;
   }
   if (!d->style.Read(in, true, sourcePath)) {
-    if (error) *error = RecordError("the style of a linear dimension cannot be read", sourcePath);
+    if (error) *error = record::NamingFile("the style of a linear dimension cannot be read", sourcePath);
     return nullptr;
   }
   return d;
