@@ -59,25 +59,6 @@ std::vector<CPoint2D> BoxArcHits(const std::array<CPoint2D, 4>& box, const Dimen
   return hits;
 }
 
-// The first point along p -> q on the rectangle's sides.
-std::optional<CPoint2D> FirstBoxHit(const CPoint2D& p, const CPoint2D& q, const std::array<CPoint2D, 4>& box) {
-  std::optional<double> best;
-  const double rx = q.x - p.x, ry = q.y - p.y;
-  for (size_t i = 0; i < box.size(); ++i) {
-    const CPoint2D& a = box[i];
-    const CPoint2D& b = box[(i + 1) % box.size()];
-    const double sx = b.x - a.x, sy = b.y - a.y;
-    const double den = rx * sy - ry * sx;
-    if (std::fabs(den) < 1e-15) continue;
-    const double t = ((a.x - p.x) * sy - (a.y - p.y) * sx) / den;
-    const double u = ((a.x - p.x) * ry - (a.y - p.y) * rx) / den;
-    if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) continue;
-    if (!best || t < *best) best = t;
-  }
-  if (!best) return std::nullopt;
-  return CPoint2D(p.x + *best * rx, p.y + *best * ry);
-}
-
 double DistanceToArc(const DimensionArc& arc, const CPoint2D& p) {
   if (OnArcSweep(arc, Direction(arc.centre, p))) return std::fabs(Distance(arc.centre, p) - arc.radius);
   return std::min(Distance(p, arc.PointAt(arc.a1)), Distance(p, arc.PointAt(arc.a2)));
@@ -163,11 +144,7 @@ double UprightTextAngle(double angle) {
 std::array<CPoint2D, 4> ArcDimensionTextBox(const CDimensionStyle& style, double w, double h,
                                             const ArcDimensionPlacement& placement) {
   const double gap = style.Scaled(style.textGap);
-  const double hw = gap + w / 2.0, hh = gap + h / 2.0;
-  const double c = std::cos(placement.textAngle), s = std::sin(placement.textAngle);
-  const CPoint2D& t = placement.textPosition;
-  auto at = [&](double u, double v) { return CPoint2D(t.x + u * c - v * s, t.y + u * s + v * c); };
-  return {at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh)};
+  return MakeRotatedBox(placement.textPosition, gap + w / 2.0, gap + h / 2.0, placement.textAngle).Corners();
 }
 
 ArcLayoutDecision LayoutArcDimension(const CDimensionStyle& style, const DimensionArc& arc, double w, double h,
@@ -267,7 +244,8 @@ ArcLayoutDecision LayoutArcDimension(const CDimensionStyle& style, const Dimensi
     CPoint2D start = midPoint;
     if (Distance(t, midPoint) >= Distance(end1, midPoint)) start = Distance(t, end1) < Distance(t, end2) ? end1 : end2;
     p.leaderStart = start;
-    p.leaderEnd = FirstBoxHit(start, t, box).value_or(start);
+    const std::vector<CPoint2D> hits = CrossBox(box, start, t);
+    p.leaderEnd = hits.empty() ? start : hits.front();
   }
   return out;
 }

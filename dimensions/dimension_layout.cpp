@@ -85,7 +85,10 @@ std::optional<CPoint2D> CrossLines(const CPoint2D& a1, const CPoint2D& a2, const
 }
 
 std::vector<CPoint2D> CrossBox(const RotatedBox& box, const CPoint2D& a, const CPoint2D& b) {
-  const auto corners = box.Corners();
+  return CrossBox(box.Corners(), a, b);
+}
+
+std::vector<CPoint2D> CrossBox(const std::array<CPoint2D, 4>& corners, const CPoint2D& a, const CPoint2D& b) {
   std::vector<CPoint2D> hits;
   for (size_t i = 0; i < 4; ++i) {
     const auto hit = CrossSegments(a, b, corners[i], corners[(i + 1) % 4]);

@@ -80,6 +80,8 @@ RotatedBox MakeRotatedBox(const CPoint2D& centre, double halfWidth, double halfH
 // Where the segment a-b crosses the box outline, nearest to a first; a
 // crossing on a corner counts once.
 std::vector<CPoint2D> CrossBox(const RotatedBox& box, const CPoint2D& a, const CPoint2D& b);
+// The same for a box given by its four corners in outline order.
+std::vector<CPoint2D> CrossBox(const std::array<CPoint2D, 4>& corners, const CPoint2D& a, const CPoint2D& b);
 // Where the segments a1-a2 and b1-b2 cross; none when parallel or apart.
 std::optional<CPoint2D> CrossSegments(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1,
                                       const CPoint2D& b2);
