@@ -1,7 +1,8 @@
 #pragma once
-// Plane geometry the dimension layouts share: the turned text box, where a
-// segment crosses it, and where two segments cross; the font engine's text
-// extent for measuring; and the point and text fields of the kinds' records.
+// What both dimension families share: the measured kinds' payload, the
+// arrowhead record, the turned text box, where a segment crosses it and
+// where two segments cross, and the font engine's text extent. The record
+// fields are in dimension_record.h.
 
 #include <array>
 #include <optional>
