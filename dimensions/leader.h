@@ -65,6 +65,8 @@ class CLeaderData : public CDimensionData, public DimensionHandles {
   std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<CLeaderData>(*this); }
   VELKOR_DIMENSION_HANDLES;
   bool AnnotationExtents(CRectD& extents) const override;
+  const GeoCurve* TextBox() const override { return frameCurve.curve.get(); }
+  bool FramesText() const override { return settings.frameText == 1; }
 
   std::vector<CPoint2D> leaderPoints;  // the path's vertices
 
@@ -76,6 +78,8 @@ class CLeaderData : public CDimensionData, public DimensionHandles {
   // Made by the regen, not stored: the closed rectangle around the text
   // lines (first point = last point), empty when there is none.
   std::vector<CPoint2D> textFrame;
+  // The text frame as a curve, for the hit test; made with it.
+  BuiltTextBox frameCurve;
 };
 
 CLeaderData* GetLeader(const CQvxCurve& entity);

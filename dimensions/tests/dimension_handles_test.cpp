@@ -167,6 +167,24 @@ TEST(DimensionHandlesTest, HitOnTheCentreAndTheTextButNotBeside) {
   }
 }
 
+// A framed leader text is hit on its frame within the tolerance, just outside it too.
+TEST(DimensionHandlesTest, FramedLeaderTextIsHitOnItsFrame) {
+  for (const uint8_t framed : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(framed));
+    DrawnDimension d([framed](CQvxCurve& e) {
+      LeaderSettings settings;
+      settings.frameText = framed;
+      MakeLeader(e, {{500, 0}, {520, 20}, {540, 20}}, false, Style(), settings);
+      SetLeaderAnnotation(e, {"RIB 4"}, std::nullopt, 0.0);
+    });
+    const auto& f = GetLeader(d.Entity())->textFrame;
+    ASSERT_FALSE(f.empty());
+    const double top = std::max(f[0].y, f[2].y);
+    const double x = (f[0].x + f[2].x) / 2;
+    EXPECT_EQ(display::HitTest(d.Entity(), x, top + 0.05, 0.1, false), framed == 1);
+  }
+}
+
 TEST(DimensionGripDragTest, ADimensionTextStaysWhereItWasPlaced) {
   DrawnDimension d(MakeLinear);
   CQvxCurve& e = d.Entity();
