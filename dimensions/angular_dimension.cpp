@@ -21,10 +21,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Points closer than this (|dx| + |dy|) coincide.
 constexpr double kCoincide = 1e-7;
 
-double Dist(const CPoint2D& a, const CPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 double Manhattan(const CPoint2D& a, const CPoint2D& b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y); }
-double Direction(const CPoint2D& from, const CPoint2D& to) { return std::atan2(to.y - from.y, to.x - from.x); }
-CPoint2D Polar(const CPoint2D& c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a)}; }
 
 double AngleFrom(double angle, double from) {
   double a = std::fmod(angle - from, kTwoPi);
@@ -39,7 +36,7 @@ bool SectorContains(const CPoint2D& centre, double radius, double start, double 
     start += sweep;
     sweep = -sweep;
   }
-  const double r = Dist(centre, p);
+  const double r = Distance(centre, p);
   if (r > radius) return false;
   if (r < kCoincide) return true;
   return AngleFrom(Direction(centre, p), start) - start <= sweep;
@@ -66,9 +63,9 @@ DimensionArc ArcOf(const CAngularDimData& d) { return {d.vertex, d.arcRadius, d.
 // The point of a side where its extension line starts, for an arc end.
 CPoint2D DefinitionPoint(const CAngularDimData& d, const Segment2D& side, const CPoint2D& arcEnd) {
   if (d.form != AngularDimForm::TwoLine) return side.end;
-  const double length = Dist(side.start, side.end);
-  if (Dist(arcEnd, side.start) + Dist(arcEnd, side.end) - length < kCoincide) return arcEnd;
-  return Dist(side.start, arcEnd) < Dist(side.end, arcEnd) ? side.start : side.end;
+  const double length = Distance(side.start, side.end);
+  if (Distance(arcEnd, side.start) + Distance(arcEnd, side.end) - length < kCoincide) return arcEnd;
+  return Distance(side.start, arcEnd) < Distance(side.end, arcEnd) ? side.start : side.end;
 }
 
 // The entity's own curve: definition point, arc end, the arc, arc end,
@@ -171,7 +168,7 @@ bool UpdateAngularDimension(CQvxCurve& entity, const CPoint2D& arcPoint, const T
   } else if (std::fabs(d->vertex.x) + std::fabs(d->vertex.y) < kCoincide) {
     d->vertex = CPoint2D((d->side1.start.x + d->side2.start.x) / 2.0, (d->side1.start.y + d->side2.start.y) / 2.0);
   }
-  d->arcRadius = Dist(d->vertex, arcPoint);
+  d->arcRadius = Distance(d->vertex, arcPoint);
 
   // The point that picks the sector. An arc point inside an already measured
   // complement stands for the sector left out, so that updating again (after a
@@ -182,12 +179,12 @@ bool UpdateAngularDimension(CQvxCurve& entity, const CPoint2D& arcPoint, const T
     const double sweep = d->secondAngle - d->firstAngle;
     if (sweep > kPi && d->arcRadius > kArcDimensionTinyRadius &&
         SectorContains(d->vertex, 2.0 * d->arcRadius, d->firstAngle, sweep, arcPoint))
-      picker = Polar(d->vertex, d->arcRadius, d->secondAngle + (kTwoPi - sweep) / 2.0);
+      picker = Polar(d->vertex, d->secondAngle + (kTwoPi - sweep) / 2.0, d->arcRadius);
   }
 
   if (twoLine) {
-    if (Dist(d->side1.start, d->vertex) > Dist(d->side1.end, d->vertex)) AngularDimReverseSide(*d, 1);
-    if (Dist(d->side2.start, d->vertex) > Dist(d->side2.end, d->vertex)) AngularDimReverseSide(*d, 2);
+    if (Distance(d->side1.start, d->vertex) > Distance(d->side1.end, d->vertex)) AngularDimReverseSide(*d, 1);
+    if (Distance(d->side2.start, d->vertex) > Distance(d->side2.end, d->vertex)) AngularDimReverseSide(*d, 2);
     ComputeAngles(*d);
     if (d->secondAngle - d->firstAngle > kPi) AngularDimSwapSides(*d);
   }
@@ -237,12 +234,12 @@ bool RegenAngularDimension(CQvxCurve& entity, const TextExtentFunction& extent) 
 
 CPoint2D AngularDimArcEnd1(const CQvxCurve& entity) {
   const CAngularDimData* d = GetAngularDimension(entity);
-  return d ? Polar(d->vertex, d->arcRadius, d->firstAngle) : CPoint2D();
+  return d ? Polar(d->vertex, d->firstAngle, d->arcRadius) : CPoint2D();
 }
 
 CPoint2D AngularDimArcEnd2(const CQvxCurve& entity) {
   const CAngularDimData* d = GetAngularDimension(entity);
-  return d ? Polar(d->vertex, d->arcRadius, d->secondAngle) : CPoint2D();
+  return d ? Polar(d->vertex, d->secondAngle, d->arcRadius) : CPoint2D();
 }
 
 CPoint2D AngularDimDefPoint1(const CQvxCurve& entity) {
@@ -263,7 +260,7 @@ CPoint2D AngularDimVertex(const CQvxCurve& entity) {
 CPoint2D AngularDimArcPoint(const CQvxCurve& entity) {
   const CAngularDimData* d = GetAngularDimension(entity);
   if (!d) return CPoint2D();
-  return Polar(d->vertex, d->arcRadius, d->firstAngle + (d->secondAngle - d->firstAngle) / 3.0);
+  return Polar(d->vertex, d->firstAngle + (d->secondAngle - d->firstAngle) / 3.0, d->arcRadius);
 }
 
 bool BuildAngularDimension(const CQvxCurve& entity, ArcDimensionParts& parts, const TextExtentFunction& extent) {
@@ -288,7 +285,7 @@ bool BuildAngularDimension(const CQvxCurve& entity, ArcDimensionParts& parts, co
   for (size_t k = 0; k < 2; ++k) {
     const CPoint2D end = arc.PointAt(angles[k]);
     if (suppressed[k] || Manhattan(defs[k], end) < kCoincide) continue;
-    const double rk = Dist(d->vertex, defs[k]);
+    const double rk = Distance(d->vertex, defs[k]);
     const bool opposite =
         rk >= kCoincide && std::fabs(std::remainder(Direction(d->vertex, defs[k]) - angles[k] - kPi, kTwoPi)) < 1e-7;
     double p = r, q = rk;
@@ -299,7 +296,7 @@ bool BuildAngularDimension(const CQvxCurve& entity, ArcDimensionParts& parts, co
     } else if (style.extLineOffset > 0.0f) {
       q = opposite ? style.extLineOffset * s : rk + style.extLineOffset * s;
     }
-    parts.extensionLines[k] = Segment2D{Polar(d->vertex, q, angles[k]), Polar(d->vertex, p, angles[k])};
+    parts.extensionLines[k] = Segment2D{Polar(d->vertex, angles[k], q), Polar(d->vertex, angles[k], p)};
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dimensions/arc_dimension_layout.h"
+#include "dimensions/dimension_handles.h"
 #include "dimensions/dimension_text.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
@@ -24,9 +25,15 @@ inline constexpr int kKindAngularDimension = 20;
 enum class AngularDimForm : int16_t { ThreePoint = 0, ThreePointAlternate = 1, TwoLine = 2 };
 
 // The style and the text override come from the common dimension payload.
-class CAngularDimData : public CDimensionData {
+class CAngularDimData : public CDimensionData, public DimensionHandles {
  public:
   std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<CAngularDimData>(*this); }
+  VELKOR_DIMENSION_HANDLES;
+  bool HitCentre(CPoint2D& centre) const override;
+  const GeoCurve* TextBox() const override { return builtTextBox.curve.get(); }
+  bool FramesText() const override { return style.frameText != 0; }
+  // Set by each draw, dropped with the built parts.
+  mutable BuiltTextBox builtTextBox;
 
   Segment2D side1;
   Segment2D side2;

@@ -142,10 +142,20 @@ void DrawArcDimension(const CQvxCurve& entity, CDrawingContext& dc, const CDimen
 
 }  // namespace
 
+namespace {
+// The closed outline of the built text box, for the hit test.
+GeoCurvePtr BoxCurve(const std::array<CPoint2D, 4>& corners) {
+  GeoCurvePtr curve = drawing::NewPolylineFromXY(corners[0].x, corners[0].y);
+  for (int i = 1; i <= 4; ++i) drawing::PolylineAddXY(curve.get(), corners[i % 4].x, corners[i % 4].y);
+  return curve;
+}
+}  // namespace
+
 bool DrawAngularDimension(const CQvxCurve& entity, CDrawingContext& dc) {
   const CAngularDimData* d = GetAngularDimension(entity);
   ArcDimensionParts parts;
   if (!d || !dc.painter || !dc.mapping || !BuildAngularDimension(entity, parts)) return false;
+  d->builtTextBox.curve = BoxCurve(parts.textBox);
   const DimensionArc arc{d->vertex, d->arcRadius, d->firstAngle, d->secondAngle};
   DrawArcDimension(entity, dc, d->style, parts, arc, d->placement.textAngle,
                    {d->vertex, AngularDimDefPoint1(entity), AngularDimDefPoint2(entity)});
@@ -156,6 +166,7 @@ bool DrawArcLengthDimension(const CQvxCurve& entity, CDrawingContext& dc) {
   const CArcLengthDimData* d = GetArcLengthDimension(entity);
   ArcDimensionParts parts;
   if (!d || !dc.painter || !dc.mapping || !BuildArcLengthDimension(entity, parts)) return false;
+  d->builtTextBox.curve = BoxCurve(parts.textBox);
   const DimensionArc arc{d->centre, d->arcRadius, d->startAngle, d->endAngle};
   DrawArcDimension(entity, dc, d->style, parts, arc, d->placement.textAngle,
                    {d->centre, ArcDimDefPoint1(entity), ArcDimDefPoint2(entity)});

@@ -20,9 +20,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Points, limits and ends closer than this coincide.
 constexpr double kCoincide = 1e-7;
 
-double Dist(const CPoint2D& a, const CPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-double Direction(const CPoint2D& from, const CPoint2D& to) { return std::atan2(to.y - from.y, to.x - from.x); }
-CPoint2D Polar(const CPoint2D& c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a)}; }
 
 // The angle brought into [from, from + 2 pi).
 double AngleFrom(double angle, double from) {
@@ -62,28 +59,9 @@ std::vector<CPoint2D> BoxArcHits(const std::array<CPoint2D, 4>& box, const Dimen
   return hits;
 }
 
-// The first point along p -> q on the rectangle's sides.
-std::optional<CPoint2D> FirstBoxHit(const CPoint2D& p, const CPoint2D& q, const std::array<CPoint2D, 4>& box) {
-  std::optional<double> best;
-  const double rx = q.x - p.x, ry = q.y - p.y;
-  for (size_t i = 0; i < box.size(); ++i) {
-    const CPoint2D& a = box[i];
-    const CPoint2D& b = box[(i + 1) % box.size()];
-    const double sx = b.x - a.x, sy = b.y - a.y;
-    const double den = rx * sy - ry * sx;
-    if (std::fabs(den) < 1e-15) continue;
-    const double t = ((a.x - p.x) * sy - (a.y - p.y) * sx) / den;
-    const double u = ((a.x - p.x) * ry - (a.y - p.y) * rx) / den;
-    if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) continue;
-    if (!best || t < *best) best = t;
-  }
-  if (!best) return std::nullopt;
-  return CPoint2D(p.x + *best * rx, p.y + *best * ry);
-}
-
 double DistanceToArc(const DimensionArc& arc, const CPoint2D& p) {
-  if (OnArcSweep(arc, Direction(arc.centre, p))) return std::fabs(Dist(arc.centre, p) - arc.radius);
-  return std::min(Dist(p, arc.PointAt(arc.a1)), Dist(p, arc.PointAt(arc.a2)));
+  if (OnArcSweep(arc, Direction(arc.centre, p))) return std::fabs(Distance(arc.centre, p) - arc.radius);
+  return std::min(Distance(p, arc.PointAt(arc.a1)), Distance(p, arc.PointAt(arc.a2)));
 }
 
 bool IsTickKind(ArrowheadKind kind) {
@@ -156,7 +134,7 @@ bool ReadPlacement(platform::ByteReader& in, ArcDimensionPlacement& p, std::stri
          Check(in, in.ReadU8(p.userTextPosition), error) && ReadPoint(in, p.textPosition, error);
 }
 
-CPoint2D DimensionArc::PointAt(double angle) const { return Polar(centre, radius, angle); }
+CPoint2D DimensionArc::PointAt(double angle) const { return Polar(centre, angle, radius); }
 
 double UprightTextAngle(double angle) {
   drawing::NormalizeIntoRange(angle, -kPi / 2.0, kPi / 2.0);
@@ -166,11 +144,7 @@ double UprightTextAngle(double angle) {
 std::array<CPoint2D, 4> ArcDimensionTextBox(const CDimensionStyle& style, double w, double h,
                                             const ArcDimensionPlacement& placement) {
   const double gap = style.Scaled(style.textGap);
-  const double hw = gap + w / 2.0, hh = gap + h / 2.0;
-  const double c = std::cos(placement.textAngle), s = std::sin(placement.textAngle);
-  const CPoint2D& t = placement.textPosition;
-  auto at = [&](double u, double v) { return CPoint2D(t.x + u * c - v * s, t.y + u * s + v * c); };
-  return {at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh)};
+  return MakeRotatedBox(placement.textPosition, gap + w / 2.0, gap + h / 2.0, placement.textAngle).Corners();
 }
 
 ArcLayoutDecision LayoutArcDimension(const CDimensionStyle& style, const DimensionArc& arc, double w, double h,
@@ -221,10 +195,10 @@ ArcLayoutDecision LayoutArcDimension(const CDimensionStyle& style, const Dimensi
           p.textPosition = midPoint;
           break;
         case 3:
-          p.textPosition = Polar(arc.centre, r + beside, a1);
+          p.textPosition = Polar(arc.centre, a1, r + beside);
           break;
         case 4:
-          p.textPosition = Polar(arc.centre, r + beside, a2);
+          p.textPosition = Polar(arc.centre, a2, r + beside);
           break;
         default:
           break;
@@ -240,7 +214,7 @@ ArcLayoutDecision LayoutArcDimension(const CDimensionStyle& style, const Dimensi
       p.textPosition = arc.PointAt(a2 + (tinyRadius ? 0.0 : n / r));
       if (!p.textAngleFixed) p.textAngle = 0.0;
     } else if (style.textMovement == 1) {
-      p.textPosition = Polar(arc.centre, r + gap + d / 2.0, mid);
+      p.textPosition = Polar(arc.centre, mid, r + gap + d / 2.0);
     }
     if (style.textAligned != 0 && !p.textAngleFixed) p.textAngle = Direction(arc.centre, p.textPosition) + kPi / 2.0;
   }
@@ -268,9 +242,10 @@ ArcLayoutDecision LayoutArcDimension(const CDimensionStyle& style, const Dimensi
     const CPoint2D end2 = out.arrowheadsInside ? arc.PointAt(a2) : arc.PointAt(p.arcLimit2);
     const CPoint2D& t = p.textPosition;
     CPoint2D start = midPoint;
-    if (Dist(t, midPoint) >= Dist(end1, midPoint)) start = Dist(t, end1) < Dist(t, end2) ? end1 : end2;
+    if (Distance(t, midPoint) >= Distance(end1, midPoint)) start = Distance(t, end1) < Distance(t, end2) ? end1 : end2;
     p.leaderStart = start;
-    p.leaderEnd = FirstBoxHit(start, t, box).value_or(start);
+    const std::vector<CPoint2D> hits = CrossBox(box, start, t);
+    p.leaderEnd = hits.empty() ? start : hits.front();
   }
   return out;
 }
@@ -296,7 +271,7 @@ TextLeaderShape ArcDimensionTextLeader(const DimensionArc& arc, const ArcDimensi
   shape.end = p.leaderEnd;
   shape.present = std::fabs(p.leaderStart.x - p.leaderEnd.x) + std::fabs(p.leaderStart.y - p.leaderEnd.y) > kCoincide;
   if (!shape.present) return shape;
-  shape.onCircle = std::fabs(Dist(p.textPosition, arc.centre) - arc.radius) < kCoincide;
+  shape.onCircle = std::fabs(Distance(p.textPosition, arc.centre) - arc.radius) < kCoincide;
   if (shape.onCircle) {
     const double from = Direction(arc.centre, p.leaderStart);
     double sweep = std::remainder(Direction(arc.centre, p.leaderEnd) - from, kTwoPi);

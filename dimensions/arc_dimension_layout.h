@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dimensions/dimension_layout.h"
 #include "dimensions/dimension_text.h"
 #include "drawing/dimension_style.h"
 #include "geometry/point2d.h"
@@ -71,10 +72,6 @@ ArcLayoutDecision LayoutArcDimension(const drawing::CDimensionStyle& style, cons
 std::array<CPoint2D, 4> ArcDimensionTextBox(const drawing::CDimensionStyle& style, double w, double h,
                                             const ArcDimensionPlacement& placement);
 
-// The text extent measured through the text entities' font engine (defined
-// with the other layout helpers in dimension_layout.cpp).
-TextExtent FontEngineTextExtent(const TextStyle& style, std::string_view text);
-
 // A piece of the dimension arc: from start, counter-clockwise by sweep
 // (negative: clockwise).
 struct ArcPiece {
@@ -98,13 +95,6 @@ struct TextLeaderShape {
 };
 TextLeaderShape ArcDimensionTextLeader(const DimensionArc& arc, const ArcDimensionPlacement& placement);
 
-// One arrowhead; kind -1 when absent.
-struct ArrowheadPlacement {
-  int kind = -1;
-  double size = 0.0;
-  CPoint2D tip;
-  double angle = 0.0;
-};
 // The two arrowheads at the arc ends, as drawn and as exported.
 std::array<ArrowheadPlacement, 2> ArcDimensionArrowheads(const drawing::CDimensionStyle& style, const DimensionArc& arc,
                                                          const ArcDimensionPlacement& placement);

@@ -18,14 +18,13 @@ constexpr double kCoincide = 1e-7;
 // The arc symbol, set before or after the number by the style.
 constexpr char kArcSymbol = 'A';
 
-CPoint2D Polar(const CPoint2D& c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a)}; }
 
 DimensionArc ArcOf(const CArcLengthDimData& d) { return {d.centre, d.arcRadius, d.startAngle, d.endAngle}; }
 
 void RebuildCurve(CQvxCurve& entity, const CArcLengthDimData& d) {
   const DimensionArc arc = ArcOf(d);
-  const CPoint2D def1 = Polar(d.centre, d.measuredRadius, d.startAngle);
-  const CPoint2D def2 = Polar(d.centre, d.measuredRadius, d.endAngle);
+  const CPoint2D def1 = Polar(d.centre, d.startAngle, d.measuredRadius);
+  const CPoint2D def2 = Polar(d.centre, d.endAngle, d.measuredRadius);
   auto path = CQvxCurve::ConstructTemp();
   path->StartPolyline(def1);
   path->AddVertex(arc.PointAt(arc.a1));
@@ -112,28 +111,28 @@ bool RegenArcDimension(CQvxCurve& entity, const TextExtentFunction& extent) {
 
 CPoint2D ArcDimDefPoint1(const CQvxCurve& entity) {
   const CArcLengthDimData* d = GetArcLengthDimension(entity);
-  return d ? Polar(d->centre, d->measuredRadius, d->startAngle) : CPoint2D();
+  return d ? Polar(d->centre, d->startAngle, d->measuredRadius) : CPoint2D();
 }
 
 CPoint2D ArcDimDefPoint2(const CQvxCurve& entity) {
   const CArcLengthDimData* d = GetArcLengthDimension(entity);
-  return d ? Polar(d->centre, d->measuredRadius, d->endAngle) : CPoint2D();
+  return d ? Polar(d->centre, d->endAngle, d->measuredRadius) : CPoint2D();
 }
 
 CPoint2D ArcDimArcEnd1(const CQvxCurve& entity) {
   const CArcLengthDimData* d = GetArcLengthDimension(entity);
-  return d ? Polar(d->centre, d->arcRadius, d->startAngle) : CPoint2D();
+  return d ? Polar(d->centre, d->startAngle, d->arcRadius) : CPoint2D();
 }
 
 CPoint2D ArcDimArcEnd2(const CQvxCurve& entity) {
   const CArcLengthDimData* d = GetArcLengthDimension(entity);
-  return d ? Polar(d->centre, d->arcRadius, d->endAngle) : CPoint2D();
+  return d ? Polar(d->centre, d->endAngle, d->arcRadius) : CPoint2D();
 }
 
 CPoint2D ArcDimArcPoint(const CQvxCurve& entity) {
   const CArcLengthDimData* d = GetArcLengthDimension(entity);
   if (!d) return CPoint2D();
-  return Polar(d->centre, d->arcRadius, d->startAngle + (d->endAngle - d->startAngle) / 3.0);
+  return Polar(d->centre, d->startAngle + (d->endAngle - d->startAngle) / 3.0, d->arcRadius);
 }
 
 bool BuildArcLengthDimension(const CQvxCurve& entity, ArcDimensionParts& parts, const TextExtentFunction& extent) {
@@ -161,9 +160,9 @@ bool BuildArcLengthDimension(const CQvxCurve& entity, ArcDimensionParts& parts, 
   }
   parts.extensionLines = {};
   if (!style.suppressExtLine1)
-    parts.extensionLines[0] = Segment2D{Polar(d->centre, q, d->startAngle), Polar(d->centre, p, d->startAngle)};
+    parts.extensionLines[0] = Segment2D{Polar(d->centre, d->startAngle, q), Polar(d->centre, d->startAngle, p)};
   if (!style.suppressExtLine2)
-    parts.extensionLines[1] = Segment2D{Polar(d->centre, q, d->endAngle), Polar(d->centre, p, d->endAngle)};
+    parts.extensionLines[1] = Segment2D{Polar(d->centre, d->endAngle, q), Polar(d->centre, d->endAngle, p)};
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "dimensions/angular_dimension.h"
 #include "dimensions/arc_dimension_layout.h"
+#include "dimensions/dimension_handles.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
 
@@ -22,9 +23,15 @@ inline constexpr int kKindArcLengthDimension = 18;
 // measured radius.
 inline constexpr double kMinDimensionArcRatio = 0.125;
 
-class CArcLengthDimData : public CDimensionData {
+class CArcLengthDimData : public CDimensionData, public DimensionHandles {
  public:
   std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<CArcLengthDimData>(*this); }
+  VELKOR_DIMENSION_HANDLES;
+  bool HitCentre(CPoint2D& centre) const override;
+  const GeoCurve* TextBox() const override { return builtTextBox.curve.get(); }
+  bool FramesText() const override { return style.frameText != 0; }
+  // Set by each draw, dropped with the built parts.
+  mutable BuiltTextBox builtTextBox;
 
   double measuredRadius = 0.0;
   double startAngle = 0.0;

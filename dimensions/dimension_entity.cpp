@@ -113,8 +113,17 @@ DimensionArrowheads GetDimensionArrowheads(const CQvxCurve& entity) {
       return LinearDimArrowheads(entity);
     case kKindRadialDimension:
       return RadialDimArrowheads(entity);
+    case kKindArcLengthDimension:
+    case kKindAngularDimension: {
+      ArcDimensionParts parts;
+      const bool built = entity.GetKind() == kKindAngularDimension ? BuildAngularDimension(entity, parts)
+                                                                   : BuildArcLengthDimension(entity, parts);
+      return built ? parts.arrowheads : DimensionArrowheads{};
+    }
+    case kKindLeader:
+      return LeaderArrowheads(entity);
     default:
-      return {};  // none for the ordinate
+      return {};  // none for the ordinate and the tolerance frame
   }
 }
 

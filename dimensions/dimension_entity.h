@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dimensions/dimension_layout.h"
 #include "dimensions/dimension_text.h"
 #include "display/drawing_context.h"
 #include "drawing/dimension_style.h"
@@ -55,7 +56,6 @@ void DrawDefinitionPoint(display::CDrawingContext& dc, const CPoint2D& point);
 // The opaque background the text parts are drawn on, or none (transparent).
 std::optional<ColorRef> TextBackgroundColour(const CQvxCurve& entity, display::CDrawingContext& dc);
 
-struct DimensionArrowheads;
 // The arrowheads the dimension shows, for the exchange.
 DimensionArrowheads GetDimensionArrowheads(const CQvxCurve& entity);
 // The kind's draw; false for kinds without one yet, or without payload.

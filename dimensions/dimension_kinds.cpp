@@ -18,6 +18,7 @@
 #include "display/entity_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
+#include "drawing/undo_manager.h"
 
 namespace dimensions {
 namespace {
@@ -190,6 +191,12 @@ void TransformLeader(CQvxCurve& entity, const CMatrix2D& m) {
 // These kinds build their parts at every draw: nothing to drop.
 void KeepsNothingBuilt(CDimensionData&) {}
 
+// The arc kinds keep only the text box of their last draw.
+void DropArcTextBox(CDimensionData& data) {
+  if (auto* d = dynamic_cast<CArcLengthDimData*>(&data)) d->builtTextBox.curve.reset();
+  if (auto* d = dynamic_cast<CAngularDimData*>(&data)) d->builtTextBox.curve.reset();
+}
+
 }  // namespace
 
 void InstallDimensionKinds() {
@@ -217,11 +224,11 @@ void InstallDimensionKinds() {
   drawing::SetDimensionKindHandlers(kKindArcLengthDimension,
                                     {WriteFrom<CArcLengthDimData, WriteArcLengthDimRecord>,
                                      ReadInto<CArcLengthDimData, ReadArcLengthDimRecord>, TransformArcLength,
-                                     KeepsNothingBuilt});
+                                     DropArcTextBox});
   drawing::SetDimensionKindHandlers(kKindAngularDimension,
                                     {WriteFrom<CAngularDimData, WriteAngularDimRecord>,
                                      ReadInto<CAngularDimData, ReadAngularDimRecord>, TransformAngular,
-                                     KeepsNothingBuilt});
+                                     DropArcTextBox});
   drawing::SetDimensionKindHandlers(kKindToleranceFrame,
                                     {WriteFrom<CToleranceData, WriteToleranceDataRecord>,
                                      ReadInto<CToleranceData, ReadToleranceDataRecord>, TransformToleranceFrame,
@@ -230,6 +237,14 @@ void InstallDimensionKinds() {
                                                   ReadInto<CLeaderData, ReadLeaderRecord>, TransformLeader,
                                                   KeepsNothingBuilt});
   display::SetDimensionDrawer(DrawDimension);
+  // Keep the grip and text-format hooks another layer installed.
+  drawing::GripEditHooks hooks = drawing::GetGripEditHooks();
+  hooks.applyDimensionStyle = [](CQvxCurve& e, const drawing::CDimensionStyle& style) {
+    if (!e.IsDimension() || !GetDimensionStyle(e)) return false;
+    ApplyDimensionStyle(e, style);
+    return true;
+  };
+  drawing::SetGripEditHooks(std::move(hooks));
 }
 
 }  // namespace dimensions

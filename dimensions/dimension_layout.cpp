@@ -85,7 +85,10 @@ std::optional<CPoint2D> CrossLines(const CPoint2D& a1, const CPoint2D& a2, const
 }
 
 std::vector<CPoint2D> CrossBox(const RotatedBox& box, const CPoint2D& a, const CPoint2D& b) {
-  const auto corners = box.Corners();
+  return CrossBox(box.Corners(), a, b);
+}
+
+std::vector<CPoint2D> CrossBox(const std::array<CPoint2D, 4>& corners, const CPoint2D& a, const CPoint2D& b) {
   std::vector<CPoint2D> hits;
   for (size_t i = 0; i < 4; ++i) {
     const auto hit = CrossSegments(a, b, corners[i], corners[(i + 1) % 4]);
@@ -132,31 +135,6 @@ TextBlockSizes MeasureDimensionText(const drawing::CDimensionStyle& style, std::
                                     TextPieces& pieces) {
   const TextExtentFunction extent = context.extent ? context.extent : TextExtentFunction(FontEngineTextExtent);
   return MeasureText(style, textOverride, value, linear, extent, pieces);
-}
-
-std::string RecordError(std::string_view what, std::string_view sourcePath) {
-  std::string out(what);
-  if (!sourcePath.empty()) out += " (" + std::string(sourcePath) + ")";
-  return out;
-}
-
-void WriteDimPoint(platform::ByteWriter& out, const CPoint2D& p) {
-  out.WriteF64(p.x);
-  out.WriteF64(p.y);
-}
-
-bool ReadDimReal(platform::ByteReader& in, double& v) {
-  if (!in.ReadF64(v)) return false;
-  if (std::isfinite(v)) return true;
-  in.Fail();
-  return false;
-}
-
-bool ReadDimPoint(platform::ByteReader& in, CPoint2D& p) {
-  double x = 0.0, y = 0.0;
-  if (!ReadDimReal(in, x) || !ReadDimReal(in, y)) return false;
-  p = CPoint2D(x, y);
-  return true;
 }
 
 }  // namespace dimensions

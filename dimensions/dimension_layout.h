@@ -1,13 +1,15 @@
 #pragma once
-// Plane geometry the dimension layouts share: the turned text box, where a
-// segment crosses it, and where two segments cross; the font engine's text
-// extent for measuring; and the point and text fields of the kinds' records.
+// What both dimension families share: the measured kinds' payload, the
+// arrowhead record, the turned text box, where a segment crosses it and
+// where two segments cross, and the font engine's text extent. The record
+// fields are in dimension_record.h.
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dimensions/dimension_handles.h"
 #include "dimensions/dimension_text.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
@@ -20,8 +22,10 @@ namespace dimensions {
 // What the kinds with a measured value add to the stored fields: the value,
 // the text box (present while the built parts are current) and the text
 // parts. A copy keeps the value and copies of the parts, never the box.
-class CMeasuredDimData : public CDimensionData {
+class CMeasuredDimData : public CDimensionData, public DimensionHandles {
  public:
+  const GeoCurve* TextBox() const override { return textBox.get(); }
+  bool FramesText() const override { return style.frameText != 0; }
   CMeasuredDimData();
   CMeasuredDimData(const CMeasuredDimData& other);
   CMeasuredDimData& operator=(const CMeasuredDimData&) = delete;
@@ -40,17 +44,15 @@ struct DimensionLayoutContext {
   double pickTolerance = 0.02;
 };
 
-// The arrowheads a dimension shows, for the exchange; kind -1: none.
-struct DimensionArrowheads {
-  int kind1 = -1;
-  double size1 = 0.0;
-  CPoint2D position1;
-  double angle1 = 0.0;
-  int kind2 = -1;
-  double size2 = 0.0;
-  CPoint2D position2;
-  double angle2 = 0.0;
+// One arrowhead; kind -1 when absent.
+struct ArrowheadPlacement {
+  int kind = -1;
+  double size = 0.0;
+  CPoint2D tip;
+  double angle = 0.0;
 };
+// The two arrowheads a dimension shows, as drawn and for the exchange.
+using DimensionArrowheads = std::array<ArrowheadPlacement, 2>;
 
 // Measures the text of a value with the context's extent function.
 TextBlockSizes MeasureDimensionText(const drawing::CDimensionStyle& style, std::string_view textOverride,
@@ -79,6 +81,8 @@ RotatedBox MakeRotatedBox(const CPoint2D& centre, double halfWidth, double halfH
 // Where the segment a-b crosses the box outline, nearest to a first; a
 // crossing on a corner counts once.
 std::vector<CPoint2D> CrossBox(const RotatedBox& box, const CPoint2D& a, const CPoint2D& b);
+// The same for a box given by its four corners in outline order.
+std::vector<CPoint2D> CrossBox(const std::array<CPoint2D, 4>& corners, const CPoint2D& a, const CPoint2D& b);
 // Where the segments a1-a2 and b1-b2 cross; none when parallel or apart.
 std::optional<CPoint2D> CrossSegments(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1,
                                       const CPoint2D& b2);
@@ -97,11 +101,5 @@ bool Coincide(const CPoint2D& a, const CPoint2D& b);
 // Measures with the text entities' font engine (its plain estimate without one).
 TextExtent FontEngineTextExtent(const TextStyle& style, std::string_view text);
 
-// The record fields: points as x and y only, finite; texts as length and bytes.
-void WriteDimPoint(platform::ByteWriter& out, const CPoint2D& p);
-bool ReadDimPoint(platform::ByteReader& in, CPoint2D& p);
-bool ReadDimReal(platform::ByteReader& in, double& v);
-// A record reader's reason, naming the file when it is known.
-std::string RecordError(std::string_view what, std::string_view sourcePath);
 
 }  // namespace dimensions

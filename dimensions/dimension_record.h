@@ -37,6 +37,13 @@ inline bool ReadPoint(platform::ByteReader& in, CPoint2D& p, std::string* error)
   return true;
 }
 
+// A reason naming the file when it is known.
+inline std::string NamingFile(std::string_view what, std::string_view sourcePath) {
+  std::string out(what);
+  if (!sourcePath.empty()) out += " (" + std::string(sourcePath) + ")";
+  return out;
+}
+
 // Any failure of a plain read is a short record.
 inline bool Check(platform::ByteReader& in, bool ok, std::string* error) {
   return ok || Refuse(in, error, "the record ends early");

@@ -110,6 +110,7 @@ bool RegenLeader(CQvxCurve& entity, const TextExtentFunction& extent) {
   entity.SetCurve(std::move(curve));
 
   d->textFrame.clear();
+  d->frameCurve.curve.reset();
   if (!d->lines.empty() && !v.empty()) {
     const LeaderTextLayout layout =
         LayoutLeaderText(*d, v.back(), LeaderEndsPointingLeft(LeaderEndDirection(entity)), extent);
@@ -117,6 +118,9 @@ bool RegenLeader(CQvxCurve& entity, const TextExtentFunction& extent) {
       d->textFrame = {{layout.left, layout.bottom}, {layout.right, layout.bottom}, {layout.right, layout.top},
                       {layout.left, layout.top},    {layout.left, layout.bottom}};
       for (CPoint2D& p : d->textFrame) p = Turned(p, v.back(), d->annotationRotation);
+      d->frameCurve.curve = drawing::NewPolylineFromXY(d->textFrame[0].x, d->textFrame[0].y);
+      for (size_t i = 1; i < d->textFrame.size(); ++i)
+        drawing::PolylineAddXY(d->frameCurve.curve.get(), d->textFrame[i].x, d->textFrame[i].y);
     }
   }
   entity.InvalidateCaches();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dimensions/arc_dimension_layout.h"
+#include "dimensions/dimension_handles.h"
 #include "dimensions/tolerance_frame.h"
 #include "display/text_entity.h"
 #include "drawing/entity_payloads.h"
@@ -59,9 +60,13 @@ struct LeaderTextLayout {
   double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
 };
 
-class CLeaderData : public CDimensionData {
+class CLeaderData : public CDimensionData, public DimensionHandles {
  public:
   std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<CLeaderData>(*this); }
+  VELKOR_DIMENSION_HANDLES;
+  bool AnnotationExtents(CRectD& extents) const override;
+  const GeoCurve* TextBox() const override { return frameCurve.curve.get(); }
+  bool FramesText() const override { return settings.frameText == 1; }
 
   std::vector<CPoint2D> leaderPoints;  // the path's vertices
 
@@ -73,6 +78,8 @@ class CLeaderData : public CDimensionData {
   // Made by the regen, not stored: the closed rectangle around the text
   // lines (first point = last point), empty when there is none.
   std::vector<CPoint2D> textFrame;
+  // The text frame as a curve, for the hit test; made with it.
+  BuiltTextBox frameCurve;
 };
 
 CLeaderData* GetLeader(const CQvxCurve& entity);

@@ -7,6 +7,7 @@
 
 #include "dimensions/arrowheads.h"
 #include "dimensions/dimension_entity.h"
+#include "dimensions/dimension_record.h"
 #include "display/entity_drawing.h"
 #include "display/text_entity.h"
 
@@ -449,16 +450,16 @@ DimensionArrowheads LinearDimArrowheads(const CQvxCurve& entity) {
   const double size = s.Scaled(s.arrowSize);
   const bool split = !Coincide(d->break1, d->break2);
   if (!s.suppressDimLine1) {
-    out.kind1 = static_cast<int>(s.arrowhead1);
-    out.size1 = size;
-    out.position1 = d->end1;
-    out.angle1 = Direction(split ? d->break1 : d->end2, d->end1);
+    out[0].kind = static_cast<int>(s.arrowhead1);
+    out[0].size = size;
+    out[0].tip = d->end1;
+    out[0].angle = Direction(split ? d->break1 : d->end2, d->end1);
   }
   if (!s.suppressDimLine2) {
-    out.kind2 = static_cast<int>(s.arrowhead2);
-    out.size2 = size;
-    out.position2 = d->end2;
-    out.angle2 = Direction(split ? d->break2 : d->end1, d->end2);
+    out[1].kind = static_cast<int>(s.arrowhead2);
+    out[1].size = size;
+    out[1].tip = d->end2;
+    out[1].angle = Direction(split ? d->break2 : d->end1, d->end2);
   }
   return out;
 }
@@ -486,13 +487,11 @@ bool DrawLinearDimension(CQvxCurve& entity, display::CDrawingContext& dc, const 
     display::DrawCurvePath(dc.GetPainter(), *dc.mapping, d->textBox.get());
 
   const DimensionArrowheads heads = LinearDimArrowheads(entity);
-  if (heads.kind1 >= 0 || heads.kind2 >= 0) {
+  if (heads[0].kind >= 0 || heads[1].kind >= 0) {
     const auto a = GetDimLineAttributes(entity, dc);
     const ColorRef colour = dc.PaletteColor(a ? a->colour : 7);
-    if (heads.kind1 >= 0)
-      DrawArrowhead(dc, static_cast<ArrowheadKind>(heads.kind1), heads.size1, heads.position1, heads.angle1, colour);
-    if (heads.kind2 >= 0)
-      DrawArrowhead(dc, static_cast<ArrowheadKind>(heads.kind2), heads.size2, heads.position2, heads.angle2, colour);
+    for (const ArrowheadPlacement& head : heads)
+      if (head.kind >= 0) DrawArrowhead(dc, static_cast<ArrowheadKind>(head.kind), head.size, head.tip, head.angle, colour);
   }
 
   dc.dottedMode = keepDotted;
@@ -502,11 +501,11 @@ bool DrawLinearDimension(CQvxCurve& entity, display::CDrawingContext& dc, const 
 }
 
 bool WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& d) {
-  WriteDimPoint(out, d.first);
-  WriteDimPoint(out, d.second);
+  record::WritePoint(out, d.first);
+  record::WritePoint(out, d.second);
   for (int32_t r : d.reserved) out.WriteI32(r);
   for (const CPoint2D* p : {&d.end1, &d.end2, &d.break1, &d.break2, &d.leaderStart, &d.leaderEnd})
-    WriteDimPoint(out, *p);
+    record::WritePoint(out, *p);
   out.WriteF64(d.dimLineAngle);
   out.WriteI16(d.orientation);
   out.WriteF64(d.obliqueAngle);
@@ -514,7 +513,7 @@ bool WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& d) {
   out.WriteU8(d.textAngleFixed);
   out.WriteF64(d.textAngle);
   out.WriteU8(d.userTextPosition);
-  WriteDimPoint(out, d.textPosition);
+  record::WritePoint(out, d.textPosition);
   out.WriteString(d.textOverride);
   return d.style.Write(out, true);
 }
@@ -522,19 +521,19 @@ bool WriteLinearDimRecord(platform::ByteWriter& out, const CLinearDimData& d) {
 std::unique_ptr<CLinearDimData> ReadLinearDimRecord(platform::ByteReader& in, std::string_view sourcePath,
                                                     std::string* error) {
   auto d = std::make_unique<CLinearDimData>();
-  bool ok = ReadDimPoint(in, d->first) && ReadDimPoint(in, d->second);
+  bool ok = record::ReadPoint(in, d->first, nullptr) && record::ReadPoint(in, d->second, nullptr);
   for (int32_t& r : d->reserved) ok = ok && in.ReadI32(r);
   for (CPoint2D* p : {&d->end1, &d->end2, &d->break1, &d->break2, &d->leaderStart, &d->leaderEnd})
-    ok = ok && ReadDimPoint(in, *p);
-  ok = ok && ReadDimReal(in, d->dimLineAngle) && in.ReadI16(d->orientation) && ReadDimReal(in, d->obliqueAngle) &&
-       in.ReadU8(d->oblique) && in.ReadU8(d->textAngleFixed) && ReadDimReal(in, d->textAngle) &&
-       in.ReadU8(d->userTextPosition) && ReadDimPoint(in, d->textPosition) && in.ReadString(d->textOverride);
+    ok = ok && record::ReadPoint(in, *p, nullptr);
+  ok = ok && record::ReadFinite(in, d->dimLineAngle, nullptr) && in.ReadI16(d->orientation) && record::ReadFinite(in, d->obliqueAngle, nullptr) &&
+       in.ReadU8(d->oblique) && in.ReadU8(d->textAngleFixed) && record::ReadFinite(in, d->textAngle, nullptr) &&
+       in.ReadU8(d->userTextPosition) && record::ReadPoint(in, d->textPosition, nullptr) && in.ReadString(d->textOverride);
   if (!ok) {
-    if (error) *error = RecordError("the linear dimension record is damaged or ends early", sourcePath);
+    if (error) *error = record::NamingFile("the linear dimension record is damaged or ends early", sourcePath);
     return nullptr;
   }
   if (!d->style.Read(in, true, sourcePath)) {
-    if (error) *error = RecordError("the style of a linear dimension cannot be read", sourcePath);
+    if (error) *error = record::NamingFile("the style of a linear dimension cannot be read", sourcePath);
     return nullptr;
   }
   return d;

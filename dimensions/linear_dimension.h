@@ -24,6 +24,7 @@ class CLinearDimData : public CMeasuredDimData {
   // Definition fields, text, style, value and parts; new empty lists.
   CLinearDimData(const CLinearDimData& other);
   std::unique_ptr<CEntityPayload> Clone() const override;
+  VELKOR_DIMENSION_HANDLES;
 
   CPoint2D first, second;
   std::array<int32_t, 4> reserved{};

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "dimensions/dimension_entity.h"
+#include "dimensions/dimension_record.h"
 #include "display/entity_drawing.h"
 #include "display/linetype_drawing.h"
 #include "display/text_entity.h"
@@ -176,7 +177,7 @@ bool DrawOrdinateDimension(CQvxCurve& entity, display::CDrawingContext& dc, cons
 }
 
 bool WriteOrdinateDimRecord(platform::ByteWriter& out, const COrdinateDimData& d) {
-  for (const CPoint2D* p : {&d.origin, &d.feature, &d.textPosition}) WriteDimPoint(out, *p);
+  for (const CPoint2D* p : {&d.origin, &d.feature, &d.textPosition}) record::WritePoint(out, *p);
   for (int32_t r : d.reserved) out.WriteI32(r);
   out.WriteI32(d.datum);
   out.WriteU8(d.textAngleFixed);
@@ -189,24 +190,24 @@ std::unique_ptr<COrdinateDimData> ReadOrdinateDimRecord(platform::ByteReader& in
                                                         std::string* error) {
   auto d = std::make_unique<COrdinateDimData>();
   bool ok = true;
-  for (CPoint2D* p : {&d->origin, &d->feature, &d->textPosition}) ok = ok && ReadDimPoint(in, *p);
+  for (CPoint2D* p : {&d->origin, &d->feature, &d->textPosition}) ok = ok && record::ReadPoint(in, *p, nullptr);
   ok = ok && in.ReadI32(d->reserved[0]) && in.ReadI32(d->reserved[1]);
   ok = ok && in.ReadI32(d->datum);
   if (ok && !IsKnownDatum(d->datum)) {
     in.Fail();
     if (error)
-      *error = RecordError(
+      *error = record::NamingFile(
           "an ordinate dimension has the datum code " + std::to_string(d->datum) + " (0, 1 or 2 expected)",
           sourcePath);
     return nullptr;
   }
-  ok = ok && in.ReadU8(d->textAngleFixed) && ReadDimReal(in, d->textAngle) && in.ReadString(d->textOverride);
+  ok = ok && in.ReadU8(d->textAngleFixed) && record::ReadFinite(in, d->textAngle, nullptr) && in.ReadString(d->textOverride);
   if (!ok) {
-    if (error) *error = RecordError("the ordinate dimension record is damaged or ends early", sourcePath);
+    if (error) *error = record::NamingFile("the ordinate dimension record is damaged or ends early", sourcePath);
     return nullptr;
   }
   if (!d->style.Read(in, true, sourcePath)) {
-    if (error) *error = RecordError("the style of an ordinate dimension cannot be read", sourcePath);
+    if (error) *error = record::NamingFile("the style of an ordinate dimension cannot be read", sourcePath);
     return nullptr;
   }
   return d;

@@ -26,6 +26,7 @@ enum class OrdinateDatum : int32_t {
 class COrdinateDimData : public CMeasuredDimData {
  public:
   std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<COrdinateDimData>(*this); }
+  VELKOR_DIMENSION_HANDLES;
 
   CPoint2D origin, feature;
   CPoint2D textPosition;  // centre of the text block

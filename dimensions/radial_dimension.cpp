@@ -5,6 +5,7 @@
 
 #include "dimensions/arrowheads.h"
 #include "dimensions/dimension_entity.h"
+#include "dimensions/dimension_record.h"
 #include "display/entity_drawing.h"
 #include "display/text_entity.h"
 #include "drawing/qvx_curve.h"
@@ -225,10 +226,10 @@ DimensionArrowheads RadialDimArrowheads(const CQvxCurve& entity) {
   DimensionArrowheads out;
   const CRadialDimData* d = GetRadialDimension(entity);
   if (!d) return out;
-  out.kind1 = static_cast<int>(d->style.arrowhead1);
-  out.size1 = d->style.Scaled(d->style.arrowSize);
-  out.position1 = CirclePoint(*d);
-  out.angle1 = ArrowheadAngle(*d);
+  out[0].kind = static_cast<int>(d->style.arrowhead1);
+  out[0].size = d->style.Scaled(d->style.arrowSize);
+  out[0].tip = CirclePoint(*d);
+  out[0].angle = ArrowheadAngle(*d);
   return out;
 }
 
@@ -253,7 +254,7 @@ bool DrawRadialDimension(CQvxCurve& entity, display::CDrawingContext& dc, const 
   // Drawn whatever the suppress settings.
   const DimensionArrowheads head = RadialDimArrowheads(entity);
   const auto a = GetDimLineAttributes(entity, dc);
-  DrawArrowhead(dc, static_cast<ArrowheadKind>(head.kind1), head.size1, head.position1, head.angle1,
+  DrawArrowhead(dc, static_cast<ArrowheadKind>(head[0].kind), head[0].size, head[0].tip, head[0].angle,
                 dc.PaletteColor(a ? a->colour : 7));
 
   dc.dottedMode = keepDotted;
@@ -266,15 +267,15 @@ bool WriteRadialDimRecord(platform::ByteWriter& out, const CRadialDimData& d) {
   out.WriteF64(d.radius);
   out.WriteF64(d.pickDistance);
   out.WriteF64(d.angle);
-  WriteDimPoint(out, d.centre);
+  record::WritePoint(out, d.centre);
   out.WriteU8(d.diameter);
   for (int32_t r : d.reserved) out.WriteI32(r);
-  WriteDimPoint(out, d.leaderStart);
-  WriteDimPoint(out, d.leaderEnd);
+  record::WritePoint(out, d.leaderStart);
+  record::WritePoint(out, d.leaderEnd);
   out.WriteU8(d.textAngleFixed);
   out.WriteF64(d.textAngle);
   out.WriteU8(d.userTextPosition);
-  WriteDimPoint(out, d.textPosition);
+  record::WritePoint(out, d.textPosition);
   out.WriteString(d.textOverride);
   return d.style.Write(out, true);
 }
@@ -282,18 +283,18 @@ bool WriteRadialDimRecord(platform::ByteWriter& out, const CRadialDimData& d) {
 std::unique_ptr<CRadialDimData> ReadRadialDimRecord(platform::ByteReader& in, std::string_view sourcePath,
                                                     std::string* error) {
   auto d = std::make_unique<CRadialDimData>();
-  bool ok = ReadDimReal(in, d->radius) && ReadDimReal(in, d->pickDistance) && ReadDimReal(in, d->angle) &&
-            ReadDimPoint(in, d->centre) && in.ReadU8(d->diameter);
+  bool ok = record::ReadFinite(in, d->radius, nullptr) && record::ReadFinite(in, d->pickDistance, nullptr) && record::ReadFinite(in, d->angle, nullptr) &&
+            record::ReadPoint(in, d->centre, nullptr) && in.ReadU8(d->diameter);
   ok = ok && in.ReadI32(d->reserved[0]) && in.ReadI32(d->reserved[1]);
-  ok = ok && ReadDimPoint(in, d->leaderStart) && ReadDimPoint(in, d->leaderEnd) && in.ReadU8(d->textAngleFixed) &&
-       ReadDimReal(in, d->textAngle) && in.ReadU8(d->userTextPosition) && ReadDimPoint(in, d->textPosition) &&
+  ok = ok && record::ReadPoint(in, d->leaderStart, nullptr) && record::ReadPoint(in, d->leaderEnd, nullptr) && in.ReadU8(d->textAngleFixed) &&
+       record::ReadFinite(in, d->textAngle, nullptr) && in.ReadU8(d->userTextPosition) && record::ReadPoint(in, d->textPosition, nullptr) &&
        in.ReadString(d->textOverride);
   if (!ok) {
-    if (error) *error = RecordError("the radius or diameter dimension record is damaged or ends early", sourcePath);
+    if (error) *error = record::NamingFile("the radius or diameter dimension record is damaged or ends early", sourcePath);
     return nullptr;
   }
   if (!d->style.Read(in, true, sourcePath)) {
-    if (error) *error = RecordError("the style of a radius or diameter dimension cannot be read", sourcePath);
+    if (error) *error = record::NamingFile("the style of a radius or diameter dimension cannot be read", sourcePath);
     return nullptr;
   }
   return d;

@@ -27,6 +27,8 @@ class CRadialDimData : public CMeasuredDimData {
   // Definition fields, text, style, value and parts; new empty lists.
   CRadialDimData(const CRadialDimData& other);
   std::unique_ptr<CEntityPayload> Clone() const override;
+  VELKOR_DIMENSION_HANDLES;
+  bool HitCentre(CPoint2D& centre) const override;
 
   double radius = 0.0;
   double pickDistance = 0.0;  // from the centre to the pick point

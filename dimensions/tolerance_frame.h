@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dimensions/arc_dimension_layout.h"
+#include "dimensions/dimension_handles.h"
 #include "dimensions/dimension_text.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
@@ -76,9 +77,10 @@ std::vector<CPoint2D> ToleranceFrameOutline(const ToleranceFrameLayout& layout, 
 std::vector<Segment2D> ToleranceFrameLines(const ToleranceFrameLayout& layout, const CPoint2D& insertion,
                                            double rotation);
 
-class CToleranceData : public CDimensionData {
+class CToleranceData : public CDimensionData, public DimensionHandles {
  public:
   std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<CToleranceData>(*this); }
+  VELKOR_DIMENSION_HANDLES;
 
   CPoint2D insertion;
   double rotation = 0.0;

@@ -219,7 +219,7 @@ void AddCharacteristic(const CQvxCurve& e, CPointArray& points) {
       break;
     default:
       if (e.IsDimension())
-        if (const DimensionHandleSource* source = GetDimensionHandleSource(e)) source->AppendCharacteristicPoints(points);
+        if (const DimensionHandleSource* source = GetDimensionHandleSource(e)) source->AppendCharacteristicPoints(e, points);
       break;
   }
 }
@@ -348,7 +348,7 @@ void AddGrips(const CQvxCurve& e, CPointArray& points, const CDrawingContext* dc
       break;
     default:
       if (e.IsDimension())
-        if (const DimensionHandleSource* source = GetDimensionHandleSource(e)) source->AppendGripPoints(points, dc);
+        if (const DimensionHandleSource* source = GetDimensionHandleSource(e)) source->AppendGripPoints(e, points, dc);
       break;
   }
 }

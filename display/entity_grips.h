@@ -45,9 +45,9 @@ class DimensionHandleSource {
   virtual ~DimensionHandleSource() = default;
   // The characteristic points in the kind's numbering (a tolerance frame's
   // are the vertices of its outline and are not asked for).
-  virtual void AppendCharacteristicPoints(CPointArray& points) const = 0;
+  virtual void AppendCharacteristicPoints(const CQvxCurve& entity, CPointArray& points) const = 0;
   // The grip points; dc (may be null) gives the view scale.
-  virtual void AppendGripPoints(CPointArray& points, const CDrawingContext* dc) const = 0;
+  virtual void AppendGripPoints(const CQvxCurve& entity, CPointArray& points, const CDrawingContext* dc) const = 0;
   // The measured arc's centre (18), the vertex (20) or the centre (21).
   virtual bool HitCentre(CPoint2D& centre) const { (void)centre; return false; }
   // The closed text box, or null while the parts are not built.

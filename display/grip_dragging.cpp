@@ -504,7 +504,8 @@ bool FitArcThroughPoint(CQvxCurve& e, double x, double y, int index, const CDraw
 }
 
 void InstallGripEditing() {
-  drawing::GripEditHooks hooks;
+  // The dimension kinds may have installed their style hook already.
+  drawing::GripEditHooks hooks = drawing::GetGripEditHooks();
   hooks.moveGrip = [](CQvxCurve& e, const CPoint2D& p, int characteristic, int grip) {
     MoveGrip(e, p.x, p.y, characteristic, grip, nullptr);
   };

@@ -242,5 +242,44 @@ TEST_F(DimensionKindsTest, EntityDrawingDrawsADimensionThroughItsKind) {
   EXPECT_TRUE(GetLinearDimension(linear)->textBox);
 }
 
+// The exchange reads every kind's arrowheads through one call: the arc kinds
+// put theirs on the dimension arc, a leader one at its first vertex, a
+// tolerance frame none.
+TEST_F(DimensionKindsTest, ArrowheadsOfTheArcKindsLeadersAndFrames) {
+  CQvxCurves c;
+  AddDimensions(c);
+  const CQvxCurve& angular = *c.GetAt(3);
+  const CQvxCurve& arcLength = *c.GetAt(4);
+  struct ArcCase {
+    const char* name;
+    const CQvxCurve* entity;
+    CPoint2D centre;
+    double radius;
+  } const arcs[] = {
+      {"arc length", &arcLength, GetArcLengthDimension(arcLength)->centre, GetArcLengthDimension(arcLength)->arcRadius},
+      {"angular", &angular, GetAngularDimension(angular)->vertex, GetAngularDimension(angular)->arcRadius},
+  };
+  for (const ArcCase& a : arcs) {
+    SCOPED_TRACE(a.name);
+    const DimensionArrowheads heads = GetDimensionArrowheads(*a.entity);
+    for (const ArrowheadPlacement& h : heads) {
+      EXPECT_EQ(h.kind, static_cast<int>(drawing::ArrowheadKind::ClosedFilled));
+      EXPECT_NEAR(h.size, 2.5, 1e-6);
+      EXPECT_NEAR(std::hypot(h.tip.x - a.centre.x, h.tip.y - a.centre.y), a.radius, 1e-9);
+    }
+    EXPECT_GT(std::hypot(heads[0].tip.x - heads[1].tip.x, heads[0].tip.y - heads[1].tip.y), 1.0);
+  }
+
+  const DimensionArrowheads frame = GetDimensionArrowheads(*c.GetAt(5));
+  EXPECT_EQ(frame[0].kind, -1);
+  EXPECT_EQ(frame[1].kind, -1);
+
+  const DimensionArrowheads leader = GetDimensionArrowheads(*c.GetAt(6));
+  EXPECT_EQ(leader[0].kind, static_cast<int>(GetLeader(*c.GetAt(6))->style.leaderArrowhead));
+  ExpectNear(leader[0].tip, {500, 0}, "leader tip");
+  EXPECT_NEAR(std::remainder(leader[0].angle - std::atan2(-20.0, -20.0), 2 * kPi), 0.0, 1e-9);  // back along the first segment
+  EXPECT_EQ(leader[1].kind, -1);
+}
+
 }  // namespace
 }  // namespace dimensions

@@ -112,16 +112,16 @@ TEST(LinearDimensionTest, ShortDimensionPutsArrowheadsOutsideWithTails) {
     if (suppress) {
       ExpectPoint(d.break1, 0, 10, "break 1 on end 1");
       ExpectPoint(d.break2, 15, 10, "break 2 on end 2");
-      EXPECT_EQ(LinearDimArrowheads(dim).kind1, -1);
-      EXPECT_EQ(LinearDimArrowheads(dim).kind2, -1);
+      EXPECT_EQ(LinearDimArrowheads(dim)[0].kind, -1);
+      EXPECT_EQ(LinearDimArrowheads(dim)[1].kind, -1);
     } else {
       ExpectPoint(d.break1, -4, 10, "tail 1");
       ExpectPoint(d.break2, 19, 10, "tail 2");
       const DimensionArrowheads a = LinearDimArrowheads(dim);
-      EXPECT_EQ(a.kind1, 0);
+      EXPECT_EQ(a[0].kind, 0);
       // Outside arrowheads point inwards, from the tail to the end.
-      EXPECT_NEAR(a.angle1, 0.0, 1e-12);
-      EXPECT_NEAR(std::fabs(a.angle2), kPi, 1e-12);
+      EXPECT_NEAR(a[0].angle, 0.0, 1e-12);
+      EXPECT_NEAR(std::fabs(a[1].angle), kPi, 1e-12);
     }
   }
 }

@@ -96,9 +96,9 @@ TEST(RadialDimensionTest, TextPlacementLeaderAndArrowhead) {
     ExpectPoint(d.leaderEnd, c.leaderEnd.x, c.leaderEnd.y, "leader end");
     EXPECT_NEAR(d.textAngle, c.textAngle, 1e-12);
     const DimensionArrowheads heads = RadialDimArrowheads(dim);
-    ExpectPoint(heads.position1, 10 * std::cos(d.angle), 10 * std::sin(d.angle), "on the circle");
-    EXPECT_NEAR(std::remainder(heads.angle1 - c.arrowheadAngle, 2 * kPi), 0.0, 1e-12);
-    EXPECT_EQ(heads.kind2, -1);
+    ExpectPoint(heads[0].tip, 10 * std::cos(d.angle), 10 * std::sin(d.angle), "on the circle");
+    EXPECT_NEAR(std::remainder(heads[0].angle - c.arrowheadAngle, 2 * kPi), 0.0, 1e-12);
+    EXPECT_EQ(heads[1].kind, -1);
   }
 }
 

@@ -227,11 +227,11 @@ TEST(EntityGripsTest, BlockReferenceInsertionAndRotationHandle) {
 class HandleDimension : public CEntityPayload, public DimensionHandleSource {
  public:
   std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<HandleDimension>(); }
-  void AppendCharacteristicPoints(CPointArray& points) const override {
+  void AppendCharacteristicPoints(const CQvxCurve&, CPointArray& points) const override {
     points.AddPoint(1, 1);
     points.AddPoint(2, 2, false);
   }
-  void AppendGripPoints(CPointArray& points, const CDrawingContext* dc) const override {
+  void AppendGripPoints(const CQvxCurve&, CPointArray& points, const CDrawingContext* dc) const override {
     points.AddPoint(dc ? 3 : 4, 0);
   }
 };

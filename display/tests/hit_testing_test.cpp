@@ -40,8 +40,8 @@ class FakeDimension : public CEntityPayload, public DimensionHandleSource {
       drawing::PolylineAddXY(box_.get(), x, y);
   }
   std::unique_ptr<CEntityPayload> Clone() const override { return std::make_unique<FakeDimension>(framed_, centre_); }
-  void AppendCharacteristicPoints(CPointArray& points) const override { points.AddPoint(0, 0); }
-  void AppendGripPoints(CPointArray& points, const CDrawingContext*) const override { points.AddPoint(45, 42.5); }
+  void AppendCharacteristicPoints(const CQvxCurve&, CPointArray& points) const override { points.AddPoint(0, 0); }
+  void AppendGripPoints(const CQvxCurve&, CPointArray& points, const CDrawingContext*) const override { points.AddPoint(45, 42.5); }
   bool HitCentre(CPoint2D& c) const override {
     c = centre_;
     return true;
