@@ -189,8 +189,8 @@ bool WriteOrdinateDimRecord(platform::ByteWriter& out, const COrdinateDimData& d
 std::unique_ptr<COrdinateDimData> ReadOrdinateDimRecord(platform::ByteReader& in, std::string_view sourcePath,
                                                         std::string* error) {
   auto d = std::make_unique<COrdinateDimData>();
-  bool ok = true;
-  for (CPoint2D* p : {&d->origin, &d->feature, &d->textPosition}) ok = ok && record::ReadPoint(in, *p, nullptr);
+  bool ok = record::ReadPoint(in, d->origin, nullptr) && record::ReadPoint(in, d->feature, nullptr) &&
+            record::ReadPoint(in, d->textPosition, nullptr);
   ok = ok && in.ReadI32(d->reserved[0]) && in.ReadI32(d->reserved[1]);
   ok = ok && in.ReadI32(d->datum);
   if (ok && !IsKnownDatum(d->datum)) {

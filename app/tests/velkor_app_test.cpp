@@ -22,12 +22,13 @@
 #include "app/units_table.h"
 #include "app/velkor_app.h"
 #include "controls/combo_box_super.h"
+#include "display/snap_markers.h"
 #include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
-#include "drawing/linetype.h"
-#include "drawing/shape_symbol.h"
 #include "drawing/linear_tolerance.h"
+#include "drawing/linetype.h"
 #include "drawing/qvx_curves.h"
+#include "drawing/shape_symbol.h"
 #include "drawing/zip_archive.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
@@ -144,8 +145,9 @@ TEST_F(AppStart, FirstStartAsksTheLanguageOnceSeedsTheFoldersAndShowsOnlyTheMain
   const bool tall = QGuiApplication::primaryScreen()->geometry().height() >= 1024;
   EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(295)), tall ? Qt::TopToolBarArea : Qt::LeftToolBarArea);
   EXPECT_TRUE(ui.messages.empty());
-  // The snap-marker shapes of the installation: a square, a triangle, a circle, a cross.
-  EXPECT_EQ(startup::SnapMarkerShapes().GetCount(), 10);
+  // The snap-marker shapes of the installation are loaded (their content is the dxf tests').
+  EXPECT_FALSE(display::MarkerShapeOf(startup::SnapMarkerShapes(), display::SnapMode::kEndPoint).empty());
+  EXPECT_FALSE(display::MarkerShapeOf(startup::SnapMarkerShapes(), display::SnapMode::kParallel).empty());
   Stop();
 
   Start();
