@@ -60,6 +60,18 @@ RotatedBox MakeRotatedBox(const CPoint2D& centre, double halfWidth, double halfH
   return RotatedBox{CPoint2D(centre.x, centre.y), halfWidth, halfHeight, angle};
 }
 
+RotatedBox DimensionTextBox(const CMeasuredDimData& d, const CPoint2D& position, double angle,
+                            const TextBlockSizes* sizes, const DimensionLayoutContext& context) {
+  TextBlockSizes measured;
+  if (!sizes) {
+    TextPieces pieces;
+    measured = MeasureDimensionText(d.style, d.textOverride, d.measuredValue, true, context, pieces);
+    sizes = &measured;
+  }
+  const double gs = d.style.Scaled(d.style.textGap);
+  return MakeRotatedBox(position, gs + sizes->widths[8] / 2, gs + sizes->heights[8] / 2, angle);
+}
+
 std::optional<CPoint2D> CrossSegments(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1,
                                       const CPoint2D& b2) {
   const double rx = a2.x - a1.x, ry = a2.y - a1.y;

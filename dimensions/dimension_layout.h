@@ -77,6 +77,10 @@ struct RotatedBox {
   GeoCurvePtr ToCurve() const;
 };
 RotatedBox MakeRotatedBox(const CPoint2D& centre, double halfWidth, double halfHeight, double angle);
+// The text block centred on position and turned by angle, grown by the
+// style's text gap; the text is measured when no sizes are given.
+RotatedBox DimensionTextBox(const CMeasuredDimData& d, const CPoint2D& position, double angle,
+                            const TextBlockSizes* sizes, const DimensionLayoutContext& context);
 
 // Where the segment a-b crosses the box outline, nearest to a first; a
 // crossing on a corner counts once.

@@ -361,15 +361,8 @@ void RegenLinearDimension(CQvxCurve& entity, const DimensionLayoutContext& conte
 }
 
 RotatedBox LinearDimTextBox(CLinearDimData& d, const TextBlockSizes* sizes, const DimensionLayoutContext& context) {
-  TextBlockSizes measured;
-  if (!sizes) {
-    d.measuredValue = Finite(Distance(d.end1, d.end2));
-    TextPieces pieces;
-    measured = MeasureDimensionText(d.style, d.textOverride, d.measuredValue, true, context, pieces);
-    sizes = &measured;
-  }
-  const double gs = d.style.Scaled(d.style.textGap);
-  return MakeRotatedBox(d.textPosition, gs + sizes->widths[8] / 2, gs + sizes->heights[8] / 2, d.textAngle);
+  if (!sizes) d.measuredValue = Finite(Distance(d.end1, d.end2));
+  return DimensionTextBox(d, d.textPosition, d.textAngle, sizes, context);
 }
 
 namespace {

@@ -84,14 +84,7 @@ double OrdinateDimValue(const CQvxCurve& entity) {
 }
 
 RotatedBox OrdinateDimTextBox(COrdinateDimData& d, const TextBlockSizes* sizes, const DimensionLayoutContext& context) {
-  TextBlockSizes measured;
-  if (!sizes) {
-    TextPieces pieces;
-    measured = MeasureDimensionText(d.style, d.textOverride, d.measuredValue, true, context, pieces);
-    sizes = &measured;
-  }
-  const double gs = d.style.Scaled(d.style.textGap);
-  return MakeRotatedBox(d.textPosition, gs + sizes->widths[8] / 2, gs + sizes->heights[8] / 2, d.textAngle);
+  return DimensionTextBox(d, d.textPosition, d.textAngle, sizes, context);
 }
 
 void RegenOrdinateDimension(CQvxCurve& entity, const DimensionLayoutContext& context) {

@@ -125,14 +125,7 @@ void UpdateRadialDimension(CQvxCurve& entity, const CPoint2D& pick, const Dimens
 }
 
 RotatedBox RadialDimTextBox(CRadialDimData& d, const TextBlockSizes* sizes, const DimensionLayoutContext& context) {
-  TextBlockSizes measured;
-  if (!sizes) {
-    TextPieces pieces;
-    measured = MeasureDimensionText(d.style, d.textOverride, d.measuredValue, true, context, pieces);
-    sizes = &measured;
-  }
-  const double gs = d.style.Scaled(d.style.textGap);
-  return MakeRotatedBox(d.textPosition, gs + sizes->widths[8] / 2, gs + sizes->heights[8] / 2, d.textAngle);
+  return DimensionTextBox(d, d.textPosition, d.textAngle, sizes, context);
 }
 
 void RegenRadialDimension(CQvxCurve& entity, const DimensionLayoutContext& context) {
