@@ -21,8 +21,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = kPi / 2;
 constexpr double kTwoPi = 2 * kPi;
-// A text baseline this little past vertical still counts as reading forwards.
-constexpr double kVerticalSlack = 1e-7;
 // The size of the point a spline collapses into.
 constexpr double kCollapsedPointSize = 5.0;
 
