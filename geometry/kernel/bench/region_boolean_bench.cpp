@@ -19,6 +19,7 @@
 #include "geometry/kernel/geo_region_nest.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/tests/region_shapes.h"
+#include "platform/testing/paired_timing.h"
 
 namespace {
 
@@ -98,6 +99,79 @@ const bool kBooleanCasesRegistered = [] {
               ->ArgNames({"shape", "edges", "op"})
               ->Args({kind, edges, op})
               ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+// The kernel and GEOS turn about on the same operands (see PairedTiming),
+// for ratios that a loaded machine does not skew: "ratio" and "cpu_ratio"
+// are the medians of kernel over GEOS. The counts are the kernel's, with
+// GEOS's beside them.
+void BooleanBesideGeos(benchmark::State& state) {
+  ScopedGeoTolerance keep;
+  ApplyRegionShapeTolerances();
+  const auto kind = static_cast<RegionShapeKind>(state.range(0));
+  const int edges = static_cast<int>(state.range(1));
+  const Op op = static_cast<Op>(state.range(2));
+  const RegionRings ra = RegionShape(kind, edges, 0), rb = RegionShape(kind, edges, 1);
+  GeoRegion* a = RegionFromRings(ra);
+  GeoRegion* b = RegionFromRings(rb);
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSGeometry* ga = GeosPolygon(h, ra);
+  GEOSGeometry* gb = GeosPolygon(h, rb);
+  using platform::testing::PairedTiming;
+  PairedTiming timing;
+  double regions = 0, holes = 0, geosRegions = 0, geosHoles = 0;
+  auto kernel = [&] {
+    GeoList* out = nullptr;
+    const PairedTiming::Times t = PairedTiming::Time([&] {
+      out = op == kUnion          ? UniteTwoRegions(a, b, nullptr)
+            : op == kIntersection ? IntersectTwoRegions(a, b, nullptr)
+                                  : SubtractTwoRegions(a, b, nullptr);
+    });
+    regions = out ? out->count : -1;
+    holes = 0;
+    for (void* d : GeoListRange(out)) holes += static_cast<GeoRegion*>(d)->contours->count - 1;
+    FreeGeoList(out, FreeRegionData);
+    return t;
+  };
+  auto geos = [&] {
+    GEOSGeometry* out = nullptr;
+    const PairedTiming::Times t = PairedTiming::Time([&] {
+      out = op == kUnion          ? GEOSUnion_r(h, ga, gb)
+            : op == kIntersection ? GEOSIntersection_r(h, ga, gb)
+                                  : GEOSDifference_r(h, ga, gb);
+    });
+    geosRegions = out ? GEOSGetNumGeometries_r(h, out) : -1;
+    geosHoles = 0;
+    for (int k = 0; k < geosRegions; ++k) geosHoles += GEOSGetNumInteriorRings_r(h, GEOSGetGeometryN_r(h, out, k));
+    GEOSGeom_destroy_r(h, out);
+    return t;
+  };
+  for (auto _ : state) timing.Turn(kernel, geos);
+  const PairedTiming::Summary s = timing.Summarise();
+  state.counters["kernel_ms"] = s.firstMs;
+  state.counters["geos_ms"] = s.secondMs;
+  state.counters["ratio"] = s.ratio;
+  state.counters["cpu_ratio"] = s.cpuRatio;
+  state.counters["regions"] = regions;
+  state.counters["holes"] = holes;
+  state.counters["geos_regions"] = geosRegions;
+  state.counters["geos_holes"] = geosHoles;
+  GEOSGeom_destroy_r(h, ga);
+  GEOSGeom_destroy_r(h, gb);
+  GEOS_finish_r(h);
+  FreeRegion(a);
+  FreeRegion(b);
+}
+const bool kBesideCasesRegistered = [] {
+  for (int kind : {0, 1, 2})
+    for (int edges : {100, 1000, 10000})
+      for (int op : {kUnion, kIntersection, kDifference})
+        benchmark::RegisterBenchmark("BooleanBesideGeos", BooleanBesideGeos)
+            ->ArgNames({"shape", "edges", "op"})
+            ->Args({kind, edges, op})
+            ->Iterations(edges <= 100 ? 101 : edges <= 1000 ? 21 : 3)
+            ->Unit(benchmark::kMillisecond);
   return true;
 }();
 
