@@ -184,16 +184,23 @@ std::vector<Ring> SheetRibs() {
   return ribs;
 }
 
+// The kernel regions of the rings, at the tolerances of their common extent
+// (set here, for the caller's guard to restore).
+std::vector<GeoRegionPtr> SheetRegions(const std::vector<Ring>& ribs) {
+  double size = 0;
+  for (const Ring& r : ribs) size = std::fmax(size, LargestCoordinate(r));
+  ApplyExtentTolerance(size);
+  std::vector<GeoRegionPtr> regions;
+  for (const Ring& r : ribs) regions.emplace_back(KernelRegion({r}));
+  return regions;
+}
+
 // The 500 ribs offset into one list; argument: distance in hundredths of a
 // millimetre. "ribs" counts the regions that came back.
 void KernelRibs(benchmark::State& state) {
   const std::vector<Ring> ribs = SheetRibs();
-  double size = 0;
-  for (const Ring& r : ribs) size = std::fmax(size, LargestCoordinate(r));
   ScopedGeoTolerance keep;
-  ApplyExtentTolerance(size);
-  std::vector<GeoRegionPtr> regions;
-  for (const Ring& r : ribs) regions.emplace_back(KernelRegion({r}));
+  const std::vector<GeoRegionPtr> regions = SheetRegions(ribs);
   const double d = state.range(0) / 100.0;
   int count = 0;
   for (auto _ : state) {
@@ -264,12 +271,8 @@ void SectionBesideGeos(benchmark::State& state) {
 // KernelRibs beside GeosRibs, turn about.
 void RibsBesideGeos(benchmark::State& state) {
   const std::vector<Ring> ribs = SheetRibs();
-  double size = 0;
-  for (const Ring& r : ribs) size = std::fmax(size, LargestCoordinate(r));
   ScopedGeoTolerance keep;
-  ApplyExtentTolerance(size);
-  std::vector<GeoRegionPtr> regions;
-  for (const Ring& r : ribs) regions.emplace_back(KernelRegion({r}));
+  const std::vector<GeoRegionPtr> regions = SheetRegions(ribs);
   GEOSContextHandle_t h = GEOS_init_r();
   std::vector<GEOSGeometry*> parts;
   for (const Ring& r : ribs) parts.push_back(GeosPolygon(h, {r}));

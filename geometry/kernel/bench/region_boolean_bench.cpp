@@ -40,6 +40,31 @@ GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const RegionRings& rings) {
 
 enum Op { kUnion, kIntersection, kDifference };
 
+GeoList* KernelOp(const GeoRegion* a, const GeoRegion* b, Op op) {
+  return op == kUnion ? UniteTwoRegions(a, b, nullptr)
+         : op == kIntersection ? IntersectTwoRegions(a, b, nullptr)
+                               : SubtractTwoRegions(a, b, nullptr);
+}
+
+GEOSGeometry* GeosOp(GEOSContextHandle_t h, const GEOSGeometry* a, const GEOSGeometry* b, Op op) {
+  return op == kUnion ? GEOSUnion_r(h, a, b) : op == kIntersection ? GEOSIntersection_r(h, a, b) : GEOSDifference_r(h, a, b);
+}
+
+// The regions and holes of a result, which is freed.
+void CountAndFree(GeoList* out, double* regions, double* holes) {
+  *regions = out ? out->count : -1;
+  *holes = 0;
+  for (void* d : GeoListRange(out)) *holes += static_cast<GeoRegion*>(d)->contours->count - 1;
+  FreeGeoList(out, FreeRegionData);
+}
+
+void CountAndFree(GEOSContextHandle_t h, GEOSGeometry* out, double* regions, double* holes) {
+  *regions = out ? GEOSGetNumGeometries_r(h, out) : -1;
+  *holes = 0;
+  for (int k = 0; k < *regions; ++k) *holes += GEOSGetNumInteriorRings_r(h, GEOSGetGeometryN_r(h, out, k));
+  GEOSGeom_destroy_r(h, out);
+}
+
 void KernelBoolean(benchmark::State& state) {
   ScopedGeoTolerance keep;
   ApplyRegionShapeTolerances();
@@ -49,15 +74,7 @@ void KernelBoolean(benchmark::State& state) {
   GeoRegion* b = RegionFromRings(RegionShape(kind, edges, 1));
   const Op op = static_cast<Op>(state.range(2));
   double regions = 0, holes = 0;
-  for (auto _ : state) {
-    GeoList* out = op == kUnion          ? UniteTwoRegions(a, b, nullptr)
-                   : op == kIntersection ? IntersectTwoRegions(a, b, nullptr)
-                                         : SubtractTwoRegions(a, b, nullptr);
-    regions = out ? out->count : -1;
-    holes = 0;
-    for (void* d : GeoListRange(out)) holes += static_cast<GeoRegion*>(d)->contours->count - 1;
-    FreeGeoList(out, FreeRegionData);
-  }
+  for (auto _ : state) CountAndFree(KernelOp(a, b, op), &regions, &holes);
   state.counters["regions"] = regions;
   state.counters["holes"] = holes;
   FreeRegion(a);
@@ -72,16 +89,7 @@ void GeosBoolean(benchmark::State& state) {
   GEOSGeometry* b = GeosPolygon(h, RegionShape(kind, edges, 1));
   const Op op = static_cast<Op>(state.range(2));
   double regions = 0, holes = 0;
-  for (auto _ : state) {
-    GEOSGeometry* out = op == kUnion          ? GEOSUnion_r(h, a, b)
-                        : op == kIntersection ? GEOSIntersection_r(h, a, b)
-                                              : GEOSDifference_r(h, a, b);
-    benchmark::DoNotOptimize(out);
-    regions = out ? GEOSGetNumGeometries_r(h, out) : -1;
-    holes = 0;
-    for (int k = 0; k < regions; ++k) holes += GEOSGetNumInteriorRings_r(h, GEOSGetGeometryN_r(h, out, k));
-    GEOSGeom_destroy_r(h, out);
-  }
+  for (auto _ : state) CountAndFree(h, GeosOp(h, a, b, op), &regions, &holes);
   state.counters["regions"] = regions;
   state.counters["holes"] = holes;
   GEOSGeom_destroy_r(h, a);
@@ -123,28 +131,14 @@ void BooleanBesideGeos(benchmark::State& state) {
   double regions = 0, holes = 0, geosRegions = 0, geosHoles = 0;
   auto kernel = [&] {
     GeoList* out = nullptr;
-    const PairedTiming::Times t = PairedTiming::Time([&] {
-      out = op == kUnion          ? UniteTwoRegions(a, b, nullptr)
-            : op == kIntersection ? IntersectTwoRegions(a, b, nullptr)
-                                  : SubtractTwoRegions(a, b, nullptr);
-    });
-    regions = out ? out->count : -1;
-    holes = 0;
-    for (void* d : GeoListRange(out)) holes += static_cast<GeoRegion*>(d)->contours->count - 1;
-    FreeGeoList(out, FreeRegionData);
+    const PairedTiming::Times t = PairedTiming::Time([&] { out = KernelOp(a, b, op); });
+    CountAndFree(out, &regions, &holes);
     return t;
   };
   auto geos = [&] {
     GEOSGeometry* out = nullptr;
-    const PairedTiming::Times t = PairedTiming::Time([&] {
-      out = op == kUnion          ? GEOSUnion_r(h, ga, gb)
-            : op == kIntersection ? GEOSIntersection_r(h, ga, gb)
-                                  : GEOSDifference_r(h, ga, gb);
-    });
-    geosRegions = out ? GEOSGetNumGeometries_r(h, out) : -1;
-    geosHoles = 0;
-    for (int k = 0; k < geosRegions; ++k) geosHoles += GEOSGetNumInteriorRings_r(h, GEOSGetGeometryN_r(h, out, k));
-    GEOSGeom_destroy_r(h, out);
+    const PairedTiming::Times t = PairedTiming::Time([&] { out = GeosOp(h, ga, gb, op); });
+    CountAndFree(h, out, &geosRegions, &geosHoles);
     return t;
   };
   for (auto _ : state) timing.Turn(kernel, geos);
