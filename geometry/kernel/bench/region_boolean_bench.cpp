@@ -18,6 +18,7 @@
 #include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/geo_region_nest.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/tests/region_geos_support.h"
 #include "geometry/kernel/tests/region_shapes.h"
 #include "platform/testing/paired_timing.h"
 
@@ -113,7 +114,8 @@ const bool kBooleanCasesRegistered = [] {
 // The kernel and GEOS turn about on the same operands (see PairedTiming),
 // for ratios that a loaded machine does not skew: "ratio" and "cpu_ratio"
 // are the medians of kernel over GEOS. The counts are the kernel's, with
-// GEOS's beside them.
+// GEOS's beside them; "valid" is GEOS's verdict on the kernel's result
+// (flattened, once, untimed) and "area_diff" its area less GEOS's.
 void BooleanBesideGeos(benchmark::State& state) {
   ScopedGeoTolerance keep;
   ApplyRegionShapeTolerances();
@@ -142,6 +144,19 @@ void BooleanBesideGeos(benchmark::State& state) {
     return t;
   };
   for (auto _ : state) timing.Turn(kernel, geos);
+  {
+    GeosContext check;
+    GeoList* out = KernelOp(a, b, op);
+    GEOSGeometry* flat = check.MultiPolygon(out, 1e-6);
+    GEOSGeometry* theirs = GeosOp(h, ga, gb, op);
+    double theirArea = 0;
+    if (theirs) GEOSArea_r(h, theirs, &theirArea);
+    state.counters["valid"] = flat ? GEOSisValid_r(check.get(), flat) : -1;
+    state.counters["area_diff"] = flat && theirs ? check.Area(flat) - theirArea : -1;
+    check.Destroy(flat);
+    GEOSGeom_destroy_r(h, theirs);
+    FreeGeoList(out, FreeRegionData);
+  }
   const PairedTiming::Summary s = timing.Summarise();
   state.counters["kernel_ms"] = s.firstMs;
   state.counters["geos_ms"] = s.secondMs;
