@@ -28,7 +28,7 @@ constexpr std::size_t kMinUsable = 24;
 // deeper list hands the blocks of a large outline back in the scattered
 // order they were freed, and every later walk of its lists misses the cache;
 // beyond the bound they go back to the heap, which keeps them in order.
-constexpr std::size_t kClassLimit = 16 * 1024;
+constexpr std::size_t kClassLimit = 64 * 1024;
 
 struct FreeNode {
   FreeNode* next;
