@@ -6,8 +6,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 #include "airfoils/airfoil_selection.h"
 #include "airfoils/tests/naca_contour.h"
 #include "platform/settings_file.h"
+#include "platform/testing/paired_timing.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -221,78 +220,40 @@ void BM_ImportDatFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportDatFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// This thread's processor time: what a loaded machine adds as waiting is
-// left out of it (the commit's wait for the disk too).
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
-}
-
-// The two side by side, turn about and each going first every other turn, so
-// that a busy machine or a warm cache favours neither. The counters are
+// The two side by side, turn about (see PairedTiming). The counters are
 // medians over the turns: wall times, the turns' own ratios of wall time and
 // of processor time, and the range of the wall-time ratios.
 void BM_ImportBesideRawInsert(benchmark::State& state) {
   Workspace& w = Work();
   static const LibraryRows rows = ReadRows(FilledLibrary());
-  using Clock = std::chrono::steady_clock;
-  struct Times {
-    double wall, cpu;
-  };
-  std::vector<double> raws, imports, ratios, cpuRatios;
+  using platform::testing::PairedTiming;
+  PairedTiming timing;
   bool ok = true;
-  bool rawFirst = true;
   auto timeRaw = [&] {
     const std::string rawPath = w.FreshLibrary("raw.db");
     sqlite3* db = nullptr;
     sqlite3_open_v2(rawPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const double c0 = ThreadCpuMs();
-    const auto t0 = Clock::now();
-    ok = BulkInsert(db, rows) && ok;
-    const auto t1 = Clock::now();
-    const double c1 = ThreadCpuMs();
+    const PairedTiming::Times t = PairedTiming::Time([&] { ok = BulkInsert(db, rows) && ok; });
     sqlite3_close(db);
-    return Times{std::chrono::duration<double, std::milli>(t1 - t0).count(), c1 - c0};
+    return t;
   };
   auto timeImport = [&] {
     OpenLibraryDatabase(w.FreshLibrary("import.db"));
-    const double c0 = ThreadCpuMs();
-    const auto t0 = Clock::now();
-    ok = ImportIntoLibrary(AirfoilFileKind::Dat, w.files, true).added.size() == rows.airfoils.size() && ok;
-    const auto t1 = Clock::now();
-    const double c1 = ThreadCpuMs();
+    const PairedTiming::Times t = PairedTiming::Time([&] {
+      ok = ImportIntoLibrary(AirfoilFileKind::Dat, w.files, true).added.size() == rows.airfoils.size() && ok;
+    });
     CloseLibraryDatabase();
-    return Times{std::chrono::duration<double, std::milli>(t1 - t0).count(), c1 - c0};
+    return t;
   };
-  for (auto _ : state) {
-    Times raw{}, import{};
-    if (rawFirst) {
-      raw = timeRaw();
-      import = timeImport();
-    } else {
-      import = timeImport();
-      raw = timeRaw();
-    }
-    rawFirst = !rawFirst;
-    raws.push_back(raw.wall);
-    imports.push_back(import.wall);
-    ratios.push_back(import.wall / raw.wall);
-    cpuRatios.push_back(import.cpu / raw.cpu);
-  }
+  for (auto _ : state) timing.Turn(timeImport, timeRaw);
   if (!ok) state.SkipWithError("an insert or the import failed");
-  state.counters["raw_ms"] = Median(raws);
-  state.counters["import_ms"] = Median(imports);
-  state.counters["ratio"] = Median(ratios);
-  state.counters["cpu_ratio"] = Median(cpuRatios);
-  state.counters["ratio_lo"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
-  state.counters["ratio_hi"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+  const PairedTiming::Summary s = timing.Summarise();
+  state.counters["raw_ms"] = s.secondMs;
+  state.counters["import_ms"] = s.firstMs;
+  state.counters["ratio"] = s.ratio;
+  state.counters["cpu_ratio"] = s.cpuRatio;
+  state.counters["ratio_lo"] = s.ratioLo;
+  state.counters["ratio_hi"] = s.ratioHi;
 }
 BENCHMARK(BM_ImportBesideRawInsert)->Unit(benchmark::kMillisecond)->Iterations(12);
 

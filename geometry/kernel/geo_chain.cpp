@@ -29,7 +29,9 @@ class CurveEndIndex {
   bool Build(GeoList* curves, double tol) {
     if (!(tol > 0) || !curves) return false;
     tol_ = tol;
-    cell_ = 1.01 * tol;  // a point within tol is never more than one cell away
+    // A point within tol is never more than one cell away, and the reach of
+    // tol about a point spans two cells at most, so a query reads four.
+    cell_ = 2.02 * tol;
     int order = 0;
     for (GeoNode* n = curves->head; n; n = n->next, ++order) {
       auto* curve = static_cast<GeoCurve*>(n->data);
@@ -59,9 +61,14 @@ class CurveEndIndex {
     double bestD = 0;
     int bestCode = -1;
     for (const GeoPoint& p : {ce, cs}) {
+      // The cells the reach of tol about p meets, with a margin for the
+      // rounding of a distance found within tol; never beyond the neighbours.
+      const double mx = tol_ * (1 + 1e-9) + 1e-15 * std::fabs(p.x), my = tol_ * (1 + 1e-9) + 1e-15 * std::fabs(p.y);
       const std::int64_t cx = Cell(p.x), cy = Cell(p.y);
-      for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
-        for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
+      const std::int64_t i0 = std::max(cx - 1, Cell(p.x - mx)), i1 = std::min(cx + 1, Cell(p.x + mx));
+      const std::int64_t j0 = std::max(cy - 1, Cell(p.y - my)), j1 = std::min(cy + 1, Cell(p.y + my));
+      for (std::int64_t i = i0; i <= i1; ++i)
+        for (std::int64_t j = j0; j <= j1; ++j) {
           auto it = cells_.find(Pack(i, j));
           if (it == cells_.end()) continue;
           for (int id : it->second) {

@@ -24,7 +24,11 @@ namespace {
 // malloc_usable_size keep working on them).
 constexpr int kClasses = 16;  // usable sizes 24 .. 279 bytes
 constexpr std::size_t kMinUsable = 24;
-constexpr std::size_t kClassLimit = 512 * 1024;  // bytes kept per class
+// Bytes kept per class: enough for the churn of one call's small records. A
+// deeper list hands the blocks of a large outline back in the scattered
+// order they were freed, and every later walk of its lists misses the cache;
+// beyond the bound they go back to the heap, which keeps them in order.
+constexpr std::size_t kClassLimit = 64 * 1024;
 
 struct FreeNode {
   FreeNode* next;

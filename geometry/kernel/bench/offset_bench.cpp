@@ -18,6 +18,7 @@
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/tests/four_digit_section.h"
 #include "geometry/kernel/tests/kernel_test_support.h"
+#include "platform/testing/paired_timing.h"
 
 #ifdef VELKOR_HAVE_CLIPPER
 #include <clipper.hpp>
@@ -183,16 +184,23 @@ std::vector<Ring> SheetRibs() {
   return ribs;
 }
 
+// The kernel regions of the rings, at the tolerances of their common extent
+// (set here, for the caller's guard to restore).
+std::vector<GeoRegionPtr> SheetRegions(const std::vector<Ring>& ribs) {
+  double size = 0;
+  for (const Ring& r : ribs) size = std::fmax(size, LargestCoordinate(r));
+  ApplyExtentTolerance(size);
+  std::vector<GeoRegionPtr> regions;
+  for (const Ring& r : ribs) regions.emplace_back(KernelRegion({r}));
+  return regions;
+}
+
 // The 500 ribs offset into one list; argument: distance in hundredths of a
 // millimetre. "ribs" counts the regions that came back.
 void KernelRibs(benchmark::State& state) {
   const std::vector<Ring> ribs = SheetRibs();
-  double size = 0;
-  for (const Ring& r : ribs) size = std::fmax(size, LargestCoordinate(r));
   ScopedGeoTolerance keep;
-  ApplyExtentTolerance(size);
-  std::vector<GeoRegionPtr> regions;
-  for (const Ring& r : ribs) regions.emplace_back(KernelRegion({r}));
+  const std::vector<GeoRegionPtr> regions = SheetRegions(ribs);
   const double d = state.range(0) / 100.0;
   int count = 0;
   for (auto _ : state) {
@@ -217,6 +225,80 @@ void GeosRibs(benchmark::State& state) {
     GEOSGeom_destroy_r(h, b);
   }
   state.counters["ribs"] = count;
+  GEOSGeom_destroy_r(h, g);
+  GEOS_finish_r(h);
+}
+
+using platform::testing::PairedTiming;
+
+void ReportPair(benchmark::State& state, const PairedTiming& timing) {
+  const PairedTiming::Summary s = timing.Summarise();
+  state.counters["kernel_ms"] = s.firstMs;
+  state.counters["geos_ms"] = s.secondMs;
+  state.counters["ratio"] = s.ratio;
+  state.counters["cpu_ratio"] = s.cpuRatio;
+}
+
+// KernelSection and GeosSection turn about (see PairedTiming), for ratios
+// that a loaded machine does not skew: kernel over GEOS.
+void SectionBesideGeos(benchmark::State& state) {
+  const Ring ring = FourDigitOfVertices(static_cast<int>(state.range(0)));
+  ScopedGeoTolerance keep;
+  ApplyExtentTolerance(LargestCoordinate(ring));
+  GeoRegionPtr region(KernelRegion({ring}));
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSGeometry* g = GeosPolygon(h, {ring});
+  const double d = state.range(1) / 100.0;
+  PairedTiming timing;
+  auto kernel = [&] {
+    GeoList* out = nullptr;
+    const PairedTiming::Times t = PairedTiming::Time([&] { out = OffsetRegion(region.get(), d, nullptr, nullptr); });
+    FreeGeoList(out, FreeRegionData);
+    return t;
+  };
+  auto geos = [&] {
+    GEOSGeometry* b = nullptr;
+    const PairedTiming::Times t = PairedTiming::Time([&] { b = GEOSBuffer_r(h, g, d, 8); });
+    GEOSGeom_destroy_r(h, b);
+    return t;
+  };
+  for (auto _ : state) timing.Turn(kernel, geos);
+  ReportPair(state, timing);
+  GEOSGeom_destroy_r(h, g);
+  GEOS_finish_r(h);
+}
+
+// KernelRibs beside GeosRibs, turn about.
+void RibsBesideGeos(benchmark::State& state) {
+  const std::vector<Ring> ribs = SheetRibs();
+  ScopedGeoTolerance keep;
+  const std::vector<GeoRegionPtr> regions = SheetRegions(ribs);
+  GEOSContextHandle_t h = GEOS_init_r();
+  std::vector<GEOSGeometry*> parts;
+  for (const Ring& r : ribs) parts.push_back(GeosPolygon(h, {r}));
+  GEOSGeometry* g = GEOSGeom_createCollection_r(h, GEOS_MULTIPOLYGON, parts.data(), static_cast<unsigned>(parts.size()));
+  const double d = state.range(0) / 100.0;
+  PairedTiming timing;
+  int count = 0, geosCount = 0;
+  auto kernel = [&] {
+    GeoRegionListPtr out(NewGeoList().release());
+    const PairedTiming::Times t = PairedTiming::Time([&] {
+      for (const GeoRegionPtr& r : regions) OffsetRegion(r.get(), d, nullptr, out.get());
+    });
+    count = out->count;
+    return t;
+  };
+  auto geos = [&] {
+    GEOSGeometry* b = nullptr;
+    const PairedTiming::Times t = PairedTiming::Time([&] { b = GEOSBuffer_r(h, g, d, 8); });
+    geosCount = GEOSGetNumGeometries_r(h, b);
+    GEOSGeom_destroy_r(h, b);
+    return t;
+  };
+  for (auto _ : state) timing.Turn(kernel, geos);
+  ReportPair(state, timing);
+  state.counters["ribs"] = count;
+  state.counters["geos_ribs"] = geosCount;
   GEOSGeom_destroy_r(h, g);
   GEOS_finish_r(h);
 }
@@ -286,6 +368,8 @@ BENCHMARK(KernelSection)->Apply(SectionArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GeosSection)->Apply(SectionArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KernelRibs)->Arg(-50)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeosRibs)->Arg(-50)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(SectionBesideGeos)->Apply(SectionArgs)->Iterations(31)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RibsBesideGeos)->Arg(-50)->Arg(50)->Iterations(11)->Unit(benchmark::kMillisecond);
 #ifdef VELKOR_HAVE_CLIPPER
 BENCHMARK(ClipperKerf)->Apply(KerfArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClipperPasses)->Unit(benchmark::kMillisecond);

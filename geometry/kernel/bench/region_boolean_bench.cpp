@@ -18,7 +18,9 @@
 #include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/geo_region_nest.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/tests/region_geos_support.h"
 #include "geometry/kernel/tests/region_shapes.h"
+#include "platform/testing/paired_timing.h"
 
 namespace {
 
@@ -39,6 +41,31 @@ GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const RegionRings& rings) {
 
 enum Op { kUnion, kIntersection, kDifference };
 
+GeoList* KernelOp(const GeoRegion* a, const GeoRegion* b, Op op) {
+  return op == kUnion ? UniteTwoRegions(a, b, nullptr)
+         : op == kIntersection ? IntersectTwoRegions(a, b, nullptr)
+                               : SubtractTwoRegions(a, b, nullptr);
+}
+
+GEOSGeometry* GeosOp(GEOSContextHandle_t h, const GEOSGeometry* a, const GEOSGeometry* b, Op op) {
+  return op == kUnion ? GEOSUnion_r(h, a, b) : op == kIntersection ? GEOSIntersection_r(h, a, b) : GEOSDifference_r(h, a, b);
+}
+
+// The regions and holes of a result, which is freed.
+void CountAndFree(GeoList* out, double* regions, double* holes) {
+  *regions = out ? out->count : -1;
+  *holes = 0;
+  for (void* d : GeoListRange(out)) *holes += static_cast<GeoRegion*>(d)->contours->count - 1;
+  FreeGeoList(out, FreeRegionData);
+}
+
+void CountAndFree(GEOSContextHandle_t h, GEOSGeometry* out, double* regions, double* holes) {
+  *regions = out ? GEOSGetNumGeometries_r(h, out) : -1;
+  *holes = 0;
+  for (int k = 0; k < *regions; ++k) *holes += GEOSGetNumInteriorRings_r(h, GEOSGetGeometryN_r(h, out, k));
+  GEOSGeom_destroy_r(h, out);
+}
+
 void KernelBoolean(benchmark::State& state) {
   ScopedGeoTolerance keep;
   ApplyRegionShapeTolerances();
@@ -48,15 +75,7 @@ void KernelBoolean(benchmark::State& state) {
   GeoRegion* b = RegionFromRings(RegionShape(kind, edges, 1));
   const Op op = static_cast<Op>(state.range(2));
   double regions = 0, holes = 0;
-  for (auto _ : state) {
-    GeoList* out = op == kUnion          ? UniteTwoRegions(a, b, nullptr)
-                   : op == kIntersection ? IntersectTwoRegions(a, b, nullptr)
-                                         : SubtractTwoRegions(a, b, nullptr);
-    regions = out ? out->count : -1;
-    holes = 0;
-    for (void* d : GeoListRange(out)) holes += static_cast<GeoRegion*>(d)->contours->count - 1;
-    FreeGeoList(out, FreeRegionData);
-  }
+  for (auto _ : state) CountAndFree(KernelOp(a, b, op), &regions, &holes);
   state.counters["regions"] = regions;
   state.counters["holes"] = holes;
   FreeRegion(a);
@@ -71,16 +90,7 @@ void GeosBoolean(benchmark::State& state) {
   GEOSGeometry* b = GeosPolygon(h, RegionShape(kind, edges, 1));
   const Op op = static_cast<Op>(state.range(2));
   double regions = 0, holes = 0;
-  for (auto _ : state) {
-    GEOSGeometry* out = op == kUnion          ? GEOSUnion_r(h, a, b)
-                        : op == kIntersection ? GEOSIntersection_r(h, a, b)
-                                              : GEOSDifference_r(h, a, b);
-    benchmark::DoNotOptimize(out);
-    regions = out ? GEOSGetNumGeometries_r(h, out) : -1;
-    holes = 0;
-    for (int k = 0; k < regions; ++k) holes += GEOSGetNumInteriorRings_r(h, GEOSGetGeometryN_r(h, out, k));
-    GEOSGeom_destroy_r(h, out);
-  }
+  for (auto _ : state) CountAndFree(h, GeosOp(h, a, b, op), &regions, &holes);
   state.counters["regions"] = regions;
   state.counters["holes"] = holes;
   GEOSGeom_destroy_r(h, a);
@@ -98,6 +108,79 @@ const bool kBooleanCasesRegistered = [] {
               ->ArgNames({"shape", "edges", "op"})
               ->Args({kind, edges, op})
               ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+// The kernel and GEOS turn about on the same operands (see PairedTiming),
+// for ratios that a loaded machine does not skew: "ratio" and "cpu_ratio"
+// are the medians of kernel over GEOS. The counts are the kernel's, with
+// GEOS's beside them; "valid" is GEOS's verdict on the kernel's result
+// (flattened, once, untimed) and "area_diff" its area less GEOS's.
+void BooleanBesideGeos(benchmark::State& state) {
+  ScopedGeoTolerance keep;
+  ApplyRegionShapeTolerances();
+  const auto kind = static_cast<RegionShapeKind>(state.range(0));
+  const int edges = static_cast<int>(state.range(1));
+  const Op op = static_cast<Op>(state.range(2));
+  const RegionRings ra = RegionShape(kind, edges, 0), rb = RegionShape(kind, edges, 1);
+  GeoRegion* a = RegionFromRings(ra);
+  GeoRegion* b = RegionFromRings(rb);
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSGeometry* ga = GeosPolygon(h, ra);
+  GEOSGeometry* gb = GeosPolygon(h, rb);
+  using platform::testing::PairedTiming;
+  PairedTiming timing;
+  double regions = 0, holes = 0, geosRegions = 0, geosHoles = 0;
+  auto kernel = [&] {
+    GeoList* out = nullptr;
+    const PairedTiming::Times t = PairedTiming::Time([&] { out = KernelOp(a, b, op); });
+    CountAndFree(out, &regions, &holes);
+    return t;
+  };
+  auto geos = [&] {
+    GEOSGeometry* out = nullptr;
+    const PairedTiming::Times t = PairedTiming::Time([&] { out = GeosOp(h, ga, gb, op); });
+    CountAndFree(h, out, &geosRegions, &geosHoles);
+    return t;
+  };
+  for (auto _ : state) timing.Turn(kernel, geos);
+  {
+    GeosContext check;
+    GeoList* out = KernelOp(a, b, op);
+    GEOSGeometry* flat = check.MultiPolygon(out, 1e-6);
+    GEOSGeometry* theirs = GeosOp(h, ga, gb, op);
+    double theirArea = 0;
+    if (theirs) GEOSArea_r(h, theirs, &theirArea);
+    state.counters["valid"] = flat ? GEOSisValid_r(check.get(), flat) : -1;
+    state.counters["area_diff"] = flat && theirs ? check.Area(flat) - theirArea : -1;
+    check.Destroy(flat);
+    GEOSGeom_destroy_r(h, theirs);
+    FreeGeoList(out, FreeRegionData);
+  }
+  const PairedTiming::Summary s = timing.Summarise();
+  state.counters["kernel_ms"] = s.firstMs;
+  state.counters["geos_ms"] = s.secondMs;
+  state.counters["ratio"] = s.ratio;
+  state.counters["cpu_ratio"] = s.cpuRatio;
+  state.counters["regions"] = regions;
+  state.counters["holes"] = holes;
+  state.counters["geos_regions"] = geosRegions;
+  state.counters["geos_holes"] = geosHoles;
+  GEOSGeom_destroy_r(h, ga);
+  GEOSGeom_destroy_r(h, gb);
+  GEOS_finish_r(h);
+  FreeRegion(a);
+  FreeRegion(b);
+}
+const bool kBesideCasesRegistered = [] {
+  for (int kind : {0, 1, 2})
+    for (int edges : {100, 1000, 10000})
+      for (int op : {kUnion, kIntersection, kDifference})
+        benchmark::RegisterBenchmark("BooleanBesideGeos", BooleanBesideGeos)
+            ->ArgNames({"shape", "edges", "op"})
+            ->Args({kind, edges, op})
+            ->Iterations(edges <= 100 ? 101 : edges <= 1000 ? 21 : 3)
+            ->Unit(benchmark::kMillisecond);
   return true;
 }();
 
