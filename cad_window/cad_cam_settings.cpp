@@ -42,7 +42,9 @@ void CadCamSettings::Load(CSettingsFile& settings) {
   Reader read{settings};
   VisitFieldsBeforeAngles(*this, read);
   extraPolarAngles.RemoveAll();
-  int count = settings.GetInt(kOptionsSection, kOldCountKey, 0);
+  // A file without the old key was written by a run that had already
+  // retired it: its count is the new key's.
+  int count = settings.GetInt(kOptionsSection, kOldCountKey, kRetiredCountMarker);
   if (count == kRetiredCountMarker)
     count = settings.GetInt(kOptionsSection, kCountKey, 0);
   else

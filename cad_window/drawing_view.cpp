@@ -155,11 +155,24 @@ void CDrawingScrollView::ZoomToViewRecord(const ViewRecord& record) {
   CRectD w = record.rect;
   if (w.right - w.left < kLeastZoomSize || w.top - w.bottom < kLeastZoomSize) return;
   FitToAspect(w, static_cast<double>(viewportWidth_) / viewportHeight_);
+  ShowVisibleArea(w);
+  RedrawDrawing(false);
+}
+
+void CDrawingScrollView::ShowVisibleArea(const CRectD& visible) {
+  // The scroll area becomes the window; the world window is what lies
+  // inside its margin, so that the window shows the area itself.
+  const double mx = (visible.right - visible.left) * kScrollMargin / viewportWidth_;
+  const double my = (visible.top - visible.bottom) * kScrollMargin / viewportHeight_;
+  CRectD w = visible;
+  w.left += mx;
+  w.right -= mx;
+  w.bottom += my;
+  w.top -= my;
   SetWorldWindow(w);
   scrollX_ = scrollY_ = 0;
   atExtents_ = false;
   SetScrollSizes(viewportWidth_, viewportHeight_);
-  RedrawDrawing(false);
 }
 
 void CDrawingScrollView::ZoomByFactor(double factor, bool aboutPoint, int clientX, int clientY) {
@@ -171,25 +184,37 @@ void CDrawingScrollView::ZoomByFactor(double factor, bool aboutPoint, int client
   const CPoint2D fixed = ClientToWorld(clientX, clientY);
   const double width = scrollWidth_ * factor, height = scrollHeight_ * factor;
   atExtents_ = false;
-  if (width > kMaxScrollExtent || height > kMaxScrollExtent || width < viewportWidth_ ||
-      height < viewportHeight_) {
-    // Past what the scroll area holds (or smaller than the window): the
-    // world window shrinks or grows about the fixed point instead.
+  bool byScrolling = width <= kMaxScrollExtent && height <= kMaxScrollExtent && width >= viewportWidth_ &&
+                     height >= viewportHeight_;
+  if (byScrolling) {
+    const CViewMapping before = mapping_;
+    const int sw = scrollWidth_, sh = scrollHeight_, sx = scrollX_, sy = scrollY_;
+    SetScrollSizes(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+    const int x = mapping_.ToDeviceX(fixed.x) - clientX, y = mapping_.ToDeviceY(fixed.y) - clientY;
+    byScrolling = x >= 0 && y >= 0 && x <= scrollWidth_ - viewportWidth_ && y <= scrollHeight_ - viewportHeight_;
+    if (byScrolling) {
+      scrollX_ = x;
+      scrollY_ = y;
+      host_.ScrollStateChanged();
+    } else {
+      mapping_ = before;
+      scrollWidth_ = sw;
+      scrollHeight_ = sh;
+      scrollX_ = sx;
+      scrollY_ = sy;
+    }
+  }
+  if (!byScrolling) {
+    // Past what the scroll area holds, smaller than the window, or where the
+    // scroll position cannot keep the point: the world window shrinks or
+    // grows about the fixed point instead.
     const CRectD v = GetCurrentViewRect();
     CRectD w;
     w.left = fixed.x - (fixed.x - v.left) / factor;
     w.right = fixed.x + (v.right - fixed.x) / factor;
     w.bottom = fixed.y - (fixed.y - v.bottom) / factor;
     w.top = fixed.y + (v.top - fixed.y) / factor;
-    SetWorldWindow(w);
-    scrollX_ = scrollY_ = 0;
-    SetScrollSizes(viewportWidth_, viewportHeight_);
-  } else {
-    SetScrollSizes(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
-    scrollX_ = mapping_.ToDeviceX(fixed.x) - clientX;
-    scrollY_ = mapping_.ToDeviceY(fixed.y) - clientY;
-    ClampScroll();
-    host_.ScrollStateChanged();
+    ShowVisibleArea(w);
   }
   RedrawDrawing(false);
 }

@@ -142,6 +142,8 @@ class CDrawingScrollView {
  private:
   void ClampScroll();
   void SetScrollSizes(int width, int height);
+  // The scroll area shrinks to the window, which shows the area given.
+  void ShowVisibleArea(const CRectD& visible);
 
   CRectD world_;
   double worldWidth_ = 0.0, worldHeight_ = 0.0;
