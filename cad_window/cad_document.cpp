@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "cad_window/cad_cam_settings.h"
+#include "cad_window/cad_view.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/drawing_list.h"
 #include "drawing/hatch_style.h"
@@ -186,6 +187,10 @@ void CDocCad::RemoveView(CViewCad* view) {
   std::erase(views_, view);
   if (activeView_ == view) activeView_ = nullptr;
   --viewCount;
+}
+
+void CDocCad::RedrawAllCadViews() {
+  for (CViewCad* view : views_) view->RedrawDrawing(true);
 }
 
 CViewCad* CDocCad::ActiveCadView() const {

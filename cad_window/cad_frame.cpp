@@ -40,6 +40,10 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   splitter_->addWidget(commandLine_);
   splitter_->setChildrenCollapsible(false);
   view_->View().focusDrawing = [this] { view_->setFocus(); };
+  view_->onCharacter = [this](char typed) {
+    commandLine_->SetInputText(CViewCad::TypeIntoCommandLine(commandLine_->GetCurrentText(), typed, true));
+    commandLine_->setFocus();
+  };
   view_->View().refreshDraftingBar = [this] {
     if (draftingBar_) draftingBar_->UpdateButtons();
   };

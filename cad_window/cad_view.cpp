@@ -1,6 +1,7 @@
 #include "cad_window/cad_view.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "app/app_startup.h"
@@ -260,6 +261,27 @@ void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
   painter.Restore();
 }
 
+void CViewCad::RedrawDrawing(bool force) {
+  if (force || document_.Views().size() == 1 || !GetViewDrawing().synchroniseViews) {
+    CDrawingScrollView::RedrawDrawing(force);
+    return;
+  }
+  document_.RedrawAllCadViews();
+}
+
+std::string CViewCad::TypeIntoCommandLine(std::string text, char typed, bool typingEnabled) {
+  // Backspace takes a line end's worth: two characters.
+  constexpr size_t kBackspaceCount = 2;
+  if (typed == '\b') {
+    text.resize(text.size() > kBackspaceCount ? text.size() - kBackspaceCount : 0);
+  } else if (typed == '\r') {
+    text += "\r\n";
+  } else if (typed >= '!' && typed <= 'z' && typingEnabled) {
+    text += static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
+  }
+  return text;
+}
+
 void CViewCad::OnTimer(int timer) {
   const double now = host_.NowSeconds();
   if (now - lastPaintTime > kRasterCacheLifetime) cadHost_.ReleaseRasterCache();
@@ -405,7 +427,8 @@ bool PolygonMayTake(const CQvxCurves& c, const CQvxCurve& e) {
 }
 }  // namespace
 
-void CViewCad::SelezionaPoligonaleDentro() {
+void CViewCad::SelectByPolygon(const std::function<bool(const CQvxCurve& entity, const CQvxCurve& outline,
+                                                         const CRectD& box)>& qualifies) {
   CQvxCurves* c = GetViewDrawing().GetCollection();
   if (!c || polygonPoints.size() < 4) return;
   CRectD box;
@@ -413,31 +436,27 @@ void CViewCad::SelezionaPoligonaleDentro() {
   const bool toggle = host_.ShiftDown();
   for (int i = 0; i < c->GetCount(); ++i) {
     CQvxCurve* e = c->GetAt(i);
-    if (!PolygonMayTake(*c, *e)) continue;
-    const CRectD ex = e->GetExtents();
-    if (!box.ContainsRect(ex.left, ex.top, ex.right, ex.bottom) || !outline->ContainsEntity(*e)) continue;
+    if (!PolygonMayTake(*c, *e) || !qualifies(*e, *outline, box)) continue;
     CQvxCurve::SelectEntity(*e, !(toggle && e->IsSelected()), 1);
   }
   c->LimitGrips(kMostGripEntities);
 }
 
+void CViewCad::SelezionaPoligonaleDentro() {
+  SelectByPolygon([](const CQvxCurve& e, const CQvxCurve& outline, const CRectD& box) {
+    const CRectD ex = e.GetExtents();
+    return box.ContainsRect(ex.left, ex.top, ex.right, ex.bottom) && outline.ContainsEntity(e);
+  });
+}
+
 void CViewCad::SelezionaPoligonaleCross() {
-  CQvxCurves* c = GetViewDrawing().GetCollection();
-  if (!c || polygonPoints.size() < 4) return;
-  CRectD box;
-  const auto outline = PolygonOutline(polygonPoints, box);
-  const bool toggle = host_.ShiftDown();
-  for (int i = 0; i < c->GetCount(); ++i) {
-    CQvxCurve* e = c->GetAt(i);
-    if (!PolygonMayTake(*c, *e)) continue;
-    const CRectD ex = e->GetExtents();
-    if (!box.Intersects(ex.left, ex.top, ex.right, ex.bottom)) continue;
+  SelectByPolygon([](const CQvxCurve& e, const CQvxCurve& outline, const CRectD& box) {
+    const CRectD ex = e.GetExtents();
+    if (!box.Intersects(ex.left, ex.top, ex.right, ex.bottom)) return false;
     CPointArray hits;
-    e->Intersect(*outline, hits, false);
-    if (hits.GetSize() == 0 && !outline->ContainsEntity(*e)) continue;
-    CQvxCurve::SelectEntity(*e, !(toggle && e->IsSelected()), 1);
-  }
-  c->LimitGrips(kMostGripEntities);
+    e.Intersect(outline, hits, false);
+    return hits.GetSize() > 0 || outline.ContainsEntity(e);
+  });
 }
 
 bool CViewCad::IsModeOn(DraftingMode mode) const { return IsDraftingModeOn(snap, gridShown, mode); }

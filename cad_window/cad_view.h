@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cad_window/cad_cam_settings.h"
@@ -98,8 +99,16 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   int paintCount = 0;
   double lastPaintTime = 0.0;
 
+  // With several views of one drawing and their synchronising switch on,
+  // a redraw without force redraws them all.
+  void RedrawDrawing(bool force) override;
+
   // The view timer.
   void OnTimer(int timer);
+
+  // A character typed while the drawing has the focus goes to the command
+  // line: the command line's text after it.
+  static std::string TypeIntoCommandLine(std::string text, char typed, bool typingEnabled);
 
   // Input (client pixels).
   void OnMouseMove(int x, int y);
@@ -155,6 +164,8 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   void PrepareContext(display::CDrawingContext& dc, display::Painter& painter, CViewMapping& mapping,
                       const CRectD& visible);
   double PickAperture(bool control) const;
+  void SelectByPolygon(
+      const std::function<bool(const CQvxCurve& entity, const CQvxCurve& outline, const CRectD& box)>& qualifies);
 
   CDocCad& document_;
   cad_window::CadViewHost& cadHost_;

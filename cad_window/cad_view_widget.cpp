@@ -247,7 +247,18 @@ void CViewCadWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: view_->OnScroll(ScrollCode::LineRight); break;
     case Qt::Key_Up: view_->OnScroll(ScrollCode::LineUp); break;
     case Qt::Key_Down: view_->OnScroll(ScrollCode::LineDown); break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    default: {
+      const QString text = event->text();
+      char typed = text.size() == 1 ? text[0].toLatin1() : 0;
+      if (event->key() == Qt::Key_Backspace) typed = '\b';
+      if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) typed = '\r';
+      if (onCharacter && typed && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        onCharacter(typed);
+        return;
+      }
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
+    }
   }
   ScrollStateChanged();
 }

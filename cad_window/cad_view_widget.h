@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -41,6 +42,8 @@ class CViewCadWidget : public QAbstractScrollArea, public cad_window::CadViewHos
 
   // Waits for a running backup worker.
   void JoinWorkers();
+  // A character typed into the drawing ('\b' Backspace, '\r' Enter).
+  std::function<void(char)> onCharacter;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

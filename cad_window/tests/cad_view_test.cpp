@@ -250,6 +250,34 @@ TEST_F(CadViewFixture, TheWheelScrollsWithShiftOrControlAndZoomsAlone) {
   }
 }
 
+TEST(CadViewTyping, CharactersTypedIntoTheDrawingGoToTheCommandLine) {
+  struct Case {
+    const char* before;
+    char typed;
+    bool enabled;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"LI", 'n', true, "LIN"}, {"LI", 'n', false, "LI"}, {"LINE", '\b', true, "LI"}, {"L", '\b', true, ""},
+      {"", '\b', true, ""},    {"ZOOM", '\r', true, "ZOOM\r\n"}, {"A", ' ', true, "A"}, {"A", '{', true, "A"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CViewCad::TypeIntoCommandLine(c.before, c.typed, c.enabled), c.after) << c.before << c.typed;
+}
+
+TEST_F(CadViewFixture, ARedrawWithoutForceRedrawsEverySynchronisedView) {
+  FakeHost second;
+  CViewCad other(doc, second);
+  doc.Drawing().synchroniseViews = 1;
+  view->RedrawDrawing(false);
+  EXPECT_EQ(second.repaints, 1);
+  doc.Drawing().synchroniseViews = 0;
+  view->RedrawDrawing(false);
+  EXPECT_EQ(second.repaints, 1);
+  view->RedrawDrawing(true);
+  EXPECT_EQ(second.repaints, 1);
+}
+
 TEST_F(CadViewFixture, TheDraftingModesAreTheViewsOwnAndStartFromTheIni) {
   cad_window::testing::ScopedProgramIni own("[Options]\nAbilitaPolarSnap=1\n");
   CViewCad fresh(doc, host);

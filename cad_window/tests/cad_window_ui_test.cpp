@@ -6,8 +6,11 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <future>
 #include <sstream>
 
 #include "app/app_startup.h"
@@ -24,6 +27,7 @@
 #include "controls/buttons.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/compressed_stream.h"
+#include "drawing/memory_file.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -141,6 +145,39 @@ TEST_F(CadWindowStart, ADrawingOpensInAMaximisedChildWithTheCommandLine) {
   child->close();
   QCoreApplication::processEvents();
   EXPECT_DOUBLE_EQ(TheCadCamSettings().tollUnits, CurrentWingSettings().TollMM);
+}
+
+// A snapshot read that waits for its compressing worker keeps the program's
+// events flowing: here the event that lets the worker go.
+TEST_F(CadWindowStart, ASnapshotReadPumpsTheProgramsEventsWhileItWaits) {
+  CCompressedStream stream;
+  CRuvMemFile* file = stream.BeginWrite();
+  const std::vector<uint8_t> bytes(5000, 42);
+  file->Write(bytes.data(), bytes.size());
+  struct Gate {
+    std::promise<void> promise;
+    std::atomic<bool> open{false};
+    bool eventSeen = false;
+    void Open() {
+      if (!open.exchange(true)) promise.set_value();
+    }
+  };
+  auto gate = std::make_shared<Gate>();
+  auto released = gate->promise.get_future().share();
+  stream.SetTestHook([released](CCompressedStream::TestPoint point) {
+    // Without the pump nothing releases the worker: it gives up after a while.
+    if (point == CCompressedStream::TestPoint::kDeflating) released.wait_for(std::chrono::seconds(10));
+  });
+  QTimer::singleShot(0, [gate] {
+    gate->eventSeen = true;
+    gate->Open();
+  });
+  stream.StartCompression();
+  CRuvMemFile* read = stream.BeginRead();
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(gate->eventSeen);
+  EXPECT_EQ(read->GetLength(), bytes.size());
+  gate->Open();
 }
 
 TEST(FrameRows, TheCommandLineKeeps60PixelsBelowTheDrawing) {
