@@ -5,6 +5,7 @@
 #include "display/drawing_context.h"
 #include "display/entity_grips.h"
 #include "drawing/linear_tolerance.h"
+#include "platform/ini_file.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 
@@ -26,14 +27,16 @@ struct Reader {
   void operator()(const char* key, std::string& v) { v = file.GetString(kOptionsSection, key, v); }
 };
 
+// Written in the settings file's own forms, into one document that is saved
+// once (a write per key would rewrite the whole file each time).
 struct Writer {
-  CSettingsFile& file;
-  void operator()(const char* key, const double& v) { file.WriteDouble(kOptionsSection, key, v); }
-  void operator()(const char* key, const int32_t& v) { file.WriteInt(kOptionsSection, key, v); }
-  void operator()(const char* key, const uint32_t& v) {
-    file.WriteInt(kOptionsSection, key, static_cast<int32_t>(v));
-  }
-  void operator()(const char* key, const std::string& v) { file.WriteString(kOptionsSection, key, v); }
+  platform::IniDocument& doc;
+  bool ok = true;
+  void Set(const char* key, std::string_view value) { ok = doc.Set(kOptionsSection, key, value) && ok; }
+  void operator()(const char* key, const double& v) { Set(key, FormatSettingsDouble(v)); }
+  void operator()(const char* key, const int32_t& v) { Set(key, std::to_string(v)); }
+  void operator()(const char* key, const uint32_t& v) { Set(key, std::to_string(static_cast<int32_t>(v))); }
+  void operator()(const char* key, const std::string& v) { Set(key, v); }
 };
 
 }  // namespace
@@ -61,19 +64,17 @@ void CadCamSettings::Load() {
   Load(settings);
 }
 
-void CadCamSettings::Save(CSettingsFile& settings) const {
-  Writer write{settings};
+bool CadCamSettings::Save(const std::string& path) const {
+  platform::IniDocument doc = platform::IniDocument::Load(path);
+  Writer write{doc};
   VisitFieldsBeforeAngles(*this, write);
-  settings.WriteInt(kOptionsSection, kCountKey, extraPolarAngles.GetSize());
-  for (int i = 0; i < extraPolarAngles.GetSize(); ++i)
-    settings.WriteDouble(kOptionsSection, AngleKey(i), extraPolarAngles[i].x);
+  write(kCountKey, static_cast<int32_t>(extraPolarAngles.GetSize()));
+  for (int i = 0; i < extraPolarAngles.GetSize(); ++i) write.Set(AngleKey(i).c_str(), FormatSettingsDouble(extraPolarAngles[i].x));
   VisitFieldsAfterAngles(*this, write);
+  return write.ok && doc.Save(path);
 }
 
-void CadCamSettings::Save() const {
-  CSettingsFile settings;
-  Save(settings);
-}
+bool CadCamSettings::Save() const { return Save(CSettingsFile::DefaultFileName()); }
 
 void CadCamSettings::SetTollUnits(double tolerance) {
   tollUnits = tolerance;

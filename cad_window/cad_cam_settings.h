@@ -24,8 +24,10 @@ class CadCamSettings {
   // count key of the extra polar angles is read once and then retired.
   void Load(CSettingsFile& settings);
   void Load();
-  void Save(CSettingsFile& settings) const;
-  void Save() const;
+  // Into the file given (the program INI file by default); false when it
+  // could not be written.
+  bool Save(const std::string& path) const;
+  bool Save() const;
 
   // Call f(key, field) for the stored fields in file order; the extra
   // polar angles stand between the two lists (a count and one key per angle).

@@ -33,7 +33,7 @@ TEST(CadCamSettings, AnEmptyIniGivesTheDefaultsWithoutExtraAnglesOrCompression) 
 
 TEST(CadCamSettings, TheOldAngleCountIsReadOnceAndTheAnglesSurviveARestart) {
   ScopedProgramIni ini(
-      "[Options]\nNum_PolarSnapAltriAngoli=3\nPolarSnapAltriAngoli#0=0.1\nPolarSnapAltriAngoli#1=0.2\n"
+      "; the user's note\n[Options]\nNum_PolarSnapAltriAngoli=3\nPolarSnapAltriAngoli#0=0.1\nPolarSnapAltriAngoli#1=0.2\n"
       "PolarSnapAltriAngoli#2=0.3\n");
   CadCamSettings first;
   first.Load();
@@ -42,6 +42,7 @@ TEST(CadCamSettings, TheOldAngleCountIsReadOnceAndTheAnglesSurviveARestart) {
   EXPECT_EQ(CSettingsFile().GetInt("Options", "Num_PolarSnapAltriAngoli", 0), kRetiredCountMarker);
   first.Save();
   EXPECT_EQ(CSettingsFile().GetInt("Options", "Num_PolarSnapAltriAngoli2", 0), 3);
+  EXPECT_NE(ini.Text().find("; the user's note"), std::string::npos);
   CadCamSettings next;
   next.Load();
   ASSERT_EQ(next.extraPolarAngles.GetSize(), 3);
