@@ -127,6 +127,7 @@ class CCadDrawing {
 
   // Backup (on a worker thread).
   void Backup();
+  bool IsBackupRunning() const { return backupRunning_.load() != 0; }
   // The name the backup is written under (".bck1" beside the drawing).
   std::string GetBackupPath();
   // "kv1" for CAD drawings, "kv2" for CAM projects: the header's first three

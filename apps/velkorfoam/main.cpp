@@ -4,6 +4,7 @@
 
 #include "app/main_frame.h"
 #include "app/velkor_app.h"
+#include "cad_window/cad_window_install.h"
 #include "platform/qt/qt_user_interaction.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
     return velkor ? velkor->MainFrame() : nullptr;
   });
   platform::ScopedUserInteraction installed(ui);
-  CVelkorFoamApp velkor;
+  AppEnvironment environment;
+  InstallCadWindow(environment);
+  CVelkorFoamApp velkor(std::move(environment));
   if (!velkor.InitInstance(std::vector<std::string>(argv + 1, argv + argc))) return 0;
   const int code = app.exec();
   velkor.ExitInstance();

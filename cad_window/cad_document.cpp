@@ -1,0 +1,200 @@
+#include "cad_window/cad_document.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "cad_window/cad_cam_settings.h"
+#include "cad_window/cad_view.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/drawing_list.h"
+#include "drawing/hatch_style.h"
+#include "drawing/linetype.h"
+#include "app/program_globals.h"
+#include "platform/paths.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/units_of_measure.h"
+#include "platform/user_interaction.h"
+#include "styles/text_style.h"
+#include "wing/wing_settings.h"
+
+namespace {
+// How many entries of each program library a new drawing takes.
+constexpr int kNewDrawingLinetypes = 70;
+constexpr int kNewDrawingHatchStyles = 11;
+constexpr int kNewDrawingTextStyles = 2;
+// A4 landscape, 297 by 210 mm.
+constexpr double kSheetWidthMM = 297.0, kSheetHeightMM = 210.0;
+constexpr auto kBackupPoll = std::chrono::milliseconds(250);
+
+std::string LowerExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string e = path.substr(dot);
+  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return e;
+}
+}  // namespace
+
+std::string& CurrentDocumentPath() {
+  static std::string path;
+  return path;
+}
+
+CDocCad::CDocCad() : drawing_(std::make_unique<CCadDrawing>()), drawingList_(std::make_unique<CDrawingList>()) {
+  drawing_->documentNumber = SerialNumber();
+}
+
+CDocCad::~CDocCad() {
+  drawing_.reset();
+  drawingList_.reset();
+}
+
+bool CDocCad::OnNewDocument(const PendingCadDrawing* pending) {
+  CCadDrawing& d = *drawing_;
+  if (pending && pending->collection) {
+    title = pending->title;
+    auto copy = std::make_unique<CQvxCurves>();
+    copy->CopyAllFrom(*pending->collection);
+    d.Initialize(title, std::move(copy));
+    modified_ = true;
+    d.MarkModified();
+  } else {
+    std::string untitled = platform::LoadText(platform::text_id::kUntitled);
+    std::replace(untitled.begin(), untitled.end(), ' ', '_');
+    title = untitled;
+    const bool inch = g_pUnits()->IsInch();
+    CNewDrawingData sheet;
+    sheet.width = inch ? kSheetWidthMM / kMMPerInch : kSheetWidthMM;
+    sheet.height = inch ? kSheetHeightMM / kMMPerInch : kSheetHeightMM;
+    d.Initialize({}, nullptr, sheet);
+    CQvxCurves& c = *d.GetCollection();
+    if (inch)
+      c.SetUnits("inch", "in", kMMPerInch);
+    else
+      c.SetUnits("millimeters", "mm", 1.0);
+    c.unitScale = 1.0;
+  }
+  CQvxCurves& c = *d.GetCollection();
+  if (auto* linetypes = c.GetLinetypes())
+    for (int i = 0; i < std::min(ProgramLinetypes().GetCount(), kNewDrawingLinetypes); ++i)
+      linetypes->Add(*ProgramLinetypes().GetAt(i));
+  if (auto* hatches = c.GetHatchStyles())
+    for (int i = 0; i < std::min(ProgramHatchStyles().GetCount(), kNewDrawingHatchStyles); ++i)
+      hatches->Add(*ProgramHatchStyles().GetAt(i));
+  if (auto* texts = c.GetTextStyles())
+    for (int i = 0; i < std::min(ProgramTextStyles().GetCount(), kNewDrawingTextStyles); ++i)
+      texts->Add(*ProgramTextStyles().GetAt(i));
+  // The drawing holds its tolerance in its own unit; the setting is in millimetres.
+  d.settings.tolerance = CurrentWingSettings().TollMM / c.unitFactor;
+  return true;
+}
+
+bool CDocCad::OnOpenDocument(std::string& path) {
+  std::string copy = path;
+  const bool ok = OpenByExtension(copy, true);
+  CurrentDocumentPath() = copy;
+  if (ok) TheCadCamSettings().SetTollUnits(drawing_->settings.tolerance);
+  if (!platform::text::EqualsNoCase(copy, path)) path = copy;
+  return ok;
+}
+
+bool CDocCad::OpenByExtension(std::string& path, bool topLevel) {
+  pathName = path;
+  title = path;
+  const std::string ext = LowerExtension(path);
+  bool result = false;
+  if (ext == ".kv1") {
+    result = drawing_->Open(path, topLevel, false) != 0;
+  } else if (ext == ".dxf") {
+    result = drawing_->OpenDxf(path) != 0;
+    // Named after the DXF file, but untitled until the user saves it: a
+    // drawing lying beside the DXF file is never replaced unasked.
+    path = platform::paths::ReplaceExtension(path, ".kv1");
+    pathName.clear();
+    title = path;
+  } else {
+    platform::ShowError(platform::LoadText(platform::text_id::kInvalidFileFormat));
+  }
+  lastResult = result;
+  return result;
+}
+
+bool CDocCad::OnSaveDocument(const std::string& path) {
+  const bool result = drawing_->Save(path, TheCadCamSettings().zipCadFile != 0) != 0;
+  lastResult = result;
+  if (result) {
+    modified_ = false;
+    pathName = path;
+  }
+  return result;
+}
+
+std::string CDocCad::ProposedFileName(const std::string& title) {
+  const size_t cut = title.find_first_of(" #%;/\\");
+  return (cut == std::string::npos ? title : title.substr(0, cut)) + ".kv1";
+}
+
+bool CDocCad::DoSave(const std::string* path, bool replace) {
+  std::string target = path ? *path : std::string();
+  if (target.empty() || !path) {
+    std::string proposed = target.empty() ? pathName : target;
+    if (proposed.empty()) proposed = drawing_->GetProposedPath();
+    if (proposed.empty() && replace) proposed = ProposedFileName(title);
+    platform::FileRequest request;
+    request.caption = "Save As";
+    request.fileName = proposed;
+    request.defaultExtension = ".kv1";
+    request.filters = {{"Ormalt Cad file KV1 (*.kv1)", {"*.kv1"}}};
+    const auto chosen = platform::UI().ChooseFileToSave(request);
+    if (!chosen) return false;
+    target = *chosen;
+  }
+  const platform::WaitCursor wait;
+  const ScopedFeedbackOff noFeedback;  // while the save runs
+  // The drawing is written through a temporary file: a failed save leaves
+  // whatever file was there as it was.
+  if (!OnSaveDocument(target)) return false;
+  if (replace) pathName = target;
+  return true;
+}
+
+bool CDocCad::SaveModified() {
+  modified_ = drawing_->GetModifiedCount() > 0;
+  if (!modified_) return true;
+  const std::string name = pathName.empty() ? title : platform::paths::FileName(pathName);
+  switch (platform::Ask(platform::FormatText(platform::text_id::kSaveChangesQuestion, name),
+                        platform::Buttons::YesNoCancel, platform::Answer::Yes)) {
+    case platform::Answer::Yes: return Save();
+    case platform::Answer::No: return true;
+    default: return false;
+  }
+}
+
+void CDocCad::OnCloseDocument() {
+  while (drawing_->IsBackupRunning()) std::this_thread::sleep_for(kBackupPoll);
+}
+
+void CDocCad::BackupStep() { drawing_->Backup(); }
+
+void CDocCad::AddView(CViewCad* view) {
+  views_.push_back(view);
+  ++viewCount;
+}
+
+void CDocCad::RemoveView(CViewCad* view) {
+  std::erase(views_, view);
+  if (activeView_ == view) activeView_ = nullptr;
+  --viewCount;
+}
+
+void CDocCad::RedrawAllCadViews() {
+  for (CViewCad* view : views_) view->RedrawDrawing(true);
+}
+
+CViewCad* CDocCad::ActiveCadView() const {
+  if (activeView_) return activeView_;
+  return views_.empty() ? nullptr : views_.back();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The MDI child of a CAD drawing: the drawing view above the command line,
+// and what its activation switches program-wide (drafting-mode bar in the
+// status bar, toolbars, tolerance, current document). It owns its document.
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "cad_window/drafting_bar.h"
+
+class CDocCad;
+class CViewCadWidget;
+class CViewCad_EditPanel;
+class QMdiArea;
+class QMdiSubWindow;
+class QSplitter;
+
+// Heights of the two rows of a child frame's client area of height cy.
+struct FrameRows {
+  int drawingIdeal = 0, drawingMinimum = 10;
+  int commandIdeal = 60, commandMinimum = 0;
+};
+FrameRows ComputeFrameRows(int cy, int frameBorderHeight);
+
+class CChildFrameCad : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kResourceId = 278;
+  static constexpr int kDraftingPaneWidth = 720;
+
+  explicit CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* parent = nullptr);
+  ~CChildFrameCad() override;
+
+  CDocCad& Document() const { return *document_; }
+  CViewCadWidget* View() const { return view_; }
+  CViewCad_EditPanel* CommandLine() const { return commandLine_; }
+  CDialDraftingBar* DraftingBar() const { return draftingBar_; }
+  bool IsActive() const { return active_; }
+
+  // Activation and deactivation as the MDI area reports them.
+  void OnMdiActivate(bool activate);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::unique_ptr<CDocCad> document_;
+  QSplitter* splitter_ = nullptr;
+  CViewCadWidget* view_ = nullptr;
+  CViewCad_EditPanel* commandLine_ = nullptr;
+  QPointer<CDialDraftingBar> draftingBar_;
+  bool active_ = false;
+};
+
+// Opens a CAD window in the MDI area: an empty path makes a new drawing
+// (from the pending collection the program left, when there is one).
+// Null when the file could not be opened (the user was told why).
+QMdiSubWindow* OpenCadWindow(QMdiArea& area, const std::string& path);

@@ -1,0 +1,469 @@
+#include "cad_window/cad_view.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/app_startup.h"
+#include "cad_window/cad_document.h"
+#include "display/collection_drawing.h"
+#include "display/entity_drawing.h"
+#include "display/painter.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/drawing_list.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+#include "styles/layer_table.h"
+
+using cad_window::DraftingMode;
+
+namespace {
+constexpr double kHalfPi = 1.57079632679489661923;
+// A grid whose spacing is this many pixels or fewer is not drawn.
+constexpr int kLeastGridPixels = 10;
+// The origin symbol: a 10 x 10 box of world units on this many pixels.
+constexpr int kOriginSymbolPixels = 160;
+constexpr ColorRef kOriginColour = 0x808080;
+constexpr ColorRef kBlinkRed = 0x0000FF, kBlinkGreen = 0x00FF00;
+// The wheel zooms by these factors.
+constexpr double kWheelZoomIn = 1.5, kWheelZoomOut = 0.7;
+
+CViewMapping ShiftedMapping(const CViewMapping& m, int left, int top) {
+  CViewMapping shifted = m;
+  shifted.originX += left / m.scaleX;
+  shifted.originY += top / m.scaleY;
+  return shifted;
+}
+}  // namespace
+
+bool& InteractiveFeedback() {
+  static bool on = true;
+  return on;
+}
+
+CViewCad::CViewCad(CDocCad& document, cad_window::CadViewHost& host)
+    : CDrawingScrollView(host),
+      document_(document),
+      cadHost_(host),
+      onScreen_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, kOnScreenCapacity)) {
+  snap.Load();
+  defaultSnapModes = snap.objectSnapModes;
+  document_.AddView(this);
+}
+
+CViewCad::~CViewCad() { document_.RemoveView(this); }
+
+CCadDrawing& CViewCad::GetViewDrawing() const { return document_.Drawing(); }
+
+void CViewCad::OnInitialUpdate() {
+  rasterShown = GetViewDrawing().background.present;
+  ClearAtExtents();
+  const CRectD& limit = document_.viewRect;
+  cad_window::ScrollLimits limits;
+  limits.has = !limit.IsEmpty();
+  limits.rect = limit;
+  SetScrollLimits(limits);
+  ZoomExtentsOfDrawing();
+  commandCode = kCommandNone;
+}
+
+void CViewCad::ZoomExtentsOfDrawing() {
+  if (AtExtents()) return;
+  CCadDrawing& drawing = GetViewDrawing();
+  CRectD extents;
+  if (!drawing.GetZoomRect(extents)) extents = drawing.viewRect;
+  if (extents.Width() <= 0.0 && extents.Height() <= 0.0) extents = drawing.viewRect;
+  if (document_.DrawingList().GetCount() > 0) {
+    const CRectD more = document_.DrawingList().GetExtents();
+    extents.SetUnion(extents.left, extents.top, extents.right, extents.bottom, more.left, more.top, more.right,
+                     more.bottom);
+  }
+  ZoomExtents(extents);
+}
+
+ColorRef CViewCad::PaintBackground() const {
+  if (rasterShown && GetViewDrawing().background.present) return 0xFFFFFF;
+  return TheCadCamSettings().cadBackgroundColour;
+}
+
+const CQvxCurve* CViewCad::CurrentPrintArea() {
+  CQvxCurves* c = GetViewDrawing().GetCollection();
+  if (!c) return nullptr;
+  if (printAreaId_ > 0)
+    if (const CQvxCurve* e = c->FindById(printAreaId_); e && e->GetKind() == drawing::kKindPrintArea && !e->IsErased())
+      return e;
+  printAreaId_ = c->UpdatePrintAreas();
+  return printAreaId_ > 0 ? c->FindById(printAreaId_) : nullptr;
+}
+
+void CViewCad::PrepareContext(display::CDrawingContext& dc, display::Painter& painter, CViewMapping& mapping,
+                              const CRectD& visible) {
+  CCadDrawing& drawing = GetViewDrawing();
+  const display::BackgroundColours bg = display::ComputeBackgroundColours(PaintBackground());
+  dc.painter = &painter;
+  dc.mapping = &mapping;
+  dc.visibleRect = &visible;
+  dc.backgroundColour = PaintBackground();
+  dc.backgroundOrInverse = bg.backgroundOrInverse;
+  dc.contrastColour = bg.contrast;
+  dc.darkBackground = bg.dark;
+  dc.palette = &drawing.palette;
+  dc.lineweights = applyLineweights ? &drawing.lineweights : nullptr;
+  dc.overridePenWidth = applyLineweights ? -1 : 0;
+  dc.symbolLibrary = &drawing.symbols;
+}
+
+void CViewCad::DrawQvx_Video(display::Painter& painter, const geometry::DeviceRect& canvas) {
+  onScreen_->RemoveAll();
+  RefitViewMapping();
+  lastPaintTime = host_.NowSeconds();
+  CViewMapping mapping = ShiftedMapping(Mapping(), canvas.left, canvas.top);
+  CCadDrawing& drawing = GetViewDrawing();
+  if (rasterShown && drawing.background.present) {
+    const CRectD& p = drawing.background.placement;
+    geometry::DeviceRect device;
+    mapping.ToDeviceRect(device, std::min(p.left, p.right), std::max(p.top, p.bottom), std::max(p.left, p.right),
+                         std::min(p.top, p.bottom));
+    cadHost_.DrawRasterBackground(painter, device);
+    painter.SetPen(display::PenStyle::Dotted, 0, 0);
+    painter.SetNoBrush();
+    const display::DevicePoint frame[] = {{device.left, device.top},
+                                          {device.right, device.top},
+                                          {device.right, device.bottom},
+                                          {device.left, device.bottom},
+                                          {device.left, device.top}};
+    painter.Polyline(frame);
+  }
+  DrawGrid(painter, mapping, canvas);
+  if (originShown) DrawOriginSymbol(painter, mapping);
+  CQvxCurves* collection = drawing.GetCollection();
+  if (!collection || !cadObjectsShown) return;
+  CRectD visible;
+  mapping.ToWorldRect(visible, 0, 0, canvas.right - canvas.left, canvas.bottom - canvas.top);
+  display::CDrawingContext& dc = dc_;
+  PrepareContext(dc, painter, mapping, visible);
+  dc.visibleCollector = onScreen_.get();
+  dc.activePrintArea = CurrentPrintArea();
+  dc.drawPrintAreas = printAreaShown ? 1 : 0;
+  CDrawingList& list = document_.DrawingList();
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CCadDrawing* attached = list.GetAt(i);
+    if (!attached || !attached->GetCollection()) continue;
+    dc.overrideColour = list.colourByDrawing ? static_cast<int64_t>(drawing.palette.GetPaletteColor(
+                                                   CDrawingList::DrawingColourIndex(i)))
+                                             : -1;
+    display::DrawDrawing(*attached->GetCollection(), dc);
+  }
+  dc.overrideColour = -1;
+  display::DrawDrawing(*collection, dc);
+  dc.visibleCollector = nullptr;
+}
+
+void CViewCad::DrawGrid(display::Painter& painter, const CViewMapping& mapping, const geometry::DeviceRect& canvas) {
+  if (!gridShown) return;
+  const CadCamSettings& s = TheCadCamSettings();
+  const double sx = s.gridSizeX, sy = s.gridSizeY;
+  if (!(sx > 0.0) || !(sy > 0.0)) return;
+  if (std::min(mapping.LengthToDeviceX(sx), std::abs(mapping.LengthToDeviceY(sy))) <= kLeastGridPixels) return;
+  const int width = canvas.right - canvas.left, height = canvas.bottom - canvas.top;
+  painter.Save();
+  geometry::DeviceRect world;
+  mapping.ToDeviceRect(world, WorldWindow().left, WorldWindow().top, WorldWindow().right, WorldWindow().bottom);
+  painter.ClipToRect(std::max(0, world.left + 1), std::max(0, world.top + 1), std::min(width, world.right),
+                     std::min(height, world.bottom));
+  CRectD area;
+  mapping.ToWorldRect(area, 0, 0, width, height);
+  const double grow = std::max(sx, sy) / 100.0;
+  area.Inflate(area.Width() * grow, area.Height() * grow);
+  const double r = std::max(area.Width(), area.Height());
+  double angle = std::fmod(s.gridAngle, kHalfPi);
+  if (angle < 0) angle += kHalfPi;
+  const double c = std::cos(angle), sn = std::sin(angle);
+  // The enlarged rectangle's lower-left corner in the grid's own axes,
+  // brought down to a node.
+  const double rx = area.left - s.gridOffsetX, ry = area.bottom - s.gridOffsetY;
+  const double gu = std::trunc((rx * c + ry * sn) / sx) * sx;
+  const double gv = std::trunc((-rx * sn + ry * c) / sy) * sy;
+  const double startX = s.gridOffsetX + gu * c - gv * sn, startY = s.gridOffsetY + gu * sn + gv * c;
+  painter.SetPen(display::PenStyle::Solid, 0, display::ComputeBackgroundColours(PaintBackground()).contrast);
+  auto node = [&](double x, double y) {
+    const int dx = mapping.ToDeviceX(x), dy = mapping.ToDeviceY(y);
+    if (dx < -3 || dy < -3 || dx > width + 3 || dy > height + 3) return;
+    painter.MoveTo(dx - 2, dy);
+    painter.LineTo(dx + 3, dy);
+    painter.MoveTo(dx, dy - 2);
+    painter.LineTo(dx, dy + 3);
+  };
+  for (double t = 0; t < 2 * r; t += sx)
+    for (double u = 0; u < 2 * r; u += sy) {
+      node(startX + t * c - u * sn, startY + t * sn + u * c);
+      if (std::fabs(u) > 1e-7) node(startX + t * c + u * sn, startY + t * sn - u * c);
+    }
+  painter.Restore();
+}
+
+void CViewCad::DrawOriginSymbol(display::Painter& painter, const CViewMapping& mapping) {
+  CQvxCurves& shapes = startup::SnapMarkerShapes();
+  LayerTable* layers = shapes.GetLayers();
+  const int layer = layers ? layers->FindByName("ORIGINE") : -1;
+  if (layer < 0) return;
+  constexpr double kScale = kOriginSymbolPixels / 10.0;
+  CViewMapping symbol;
+  symbol.scaleX = kScale;
+  symbol.scaleY = -kScale;
+  symbol.originX = -mapping.ToDeviceX(0.0) / kScale;
+  symbol.originY = mapping.ToDeviceY(0.0) / kScale;
+  display::CDrawingContext dc;
+  dc.painter = &painter;
+  dc.mapping = &symbol;
+  dc.layers = layers;
+  dc.overrideColour = kOriginColour;
+  dc.Begin();
+  for (int i = 0; i < shapes.GetCount(); ++i)
+    if (CQvxCurve* e = shapes.GetAt(i); e && e->GetLayer() == layer && !e->IsErased()) display::DrawEntity(*e, dc);
+  dc.End();
+}
+
+void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
+  if (!InteractiveFeedback()) return;
+  painter.Save();
+  const ColorRef contrast = display::ComputeBackgroundColours(PaintBackground()).contrast;
+  if (windowShown) {
+    // Window selections draw solid, crossing ones dotted.
+    int x1, y1;
+    WorldToClient(windowFirst.x, windowFirst.y, x1, y1);
+    painter.SetPen(cursorPoint.x >= windowFirst.x ? display::PenStyle::Solid : display::PenStyle::Dotted, 0,
+                   contrast);
+    painter.SetNoBrush();
+    const display::DevicePoint box[] = {{x1, y1}, {cursorX, y1}, {cursorX, cursorY}, {x1, cursorY}, {x1, y1}};
+    painter.Polyline(box);
+  }
+  if (active && cursorInside && paintCount > 1) {
+    const CadCamSettings& s = TheCadCamSettings();
+    const double l = s.lenLineeCursor, c = s.cosCursor, sn = s.sinCursor;
+    const int x = cursorX, y = cursorY;
+    painter.SetPen(display::PenStyle::Solid, 0, contrast);
+    painter.MoveTo(x + static_cast<int>(l * sn), y + static_cast<int>(l * c));
+    painter.LineTo(x - static_cast<int>(l * sn), y - static_cast<int>(l * c));
+    painter.MoveTo(x + static_cast<int>(l * c), y - static_cast<int>(l * sn));
+    painter.LineTo(x - static_cast<int>(l * c), y + static_cast<int>(l * sn));
+    painter.SetNoBrush();
+    if (pointExpected) {
+      const int a = s.aperturSizePixel;
+      const display::DevicePoint square[] = {{x - a, y - a}, {x + a, y - a}, {x + a, y + a}, {x - a, y + a}, {x - a, y - a}};
+      painter.Polyline(square);
+    } else {
+      const int p = s.pickBoxSizePixel;
+      const display::DevicePoint diamond[] = {{x, y - p}, {x + p, y}, {x, y + p}, {x - p, y}, {x, y - p}};
+      painter.Polyline(diamond);
+    }
+  }
+  painter.Restore();
+}
+
+void CViewCad::RedrawDrawing(bool force) {
+  if (force || document_.Views().size() == 1 || !GetViewDrawing().synchroniseViews) {
+    CDrawingScrollView::RedrawDrawing(force);
+    return;
+  }
+  document_.RedrawAllCadViews();
+}
+
+std::string CViewCad::TypeIntoCommandLine(std::string text, char typed, bool typingEnabled) {
+  // Backspace takes a line end's worth: two characters.
+  constexpr size_t kBackspaceCount = 2;
+  if (typed == '\b') {
+    text.resize(text.size() > kBackspaceCount ? text.size() - kBackspaceCount : 0);
+  } else if (typed == '\r') {
+    text += "\r\n";
+  } else if (typed >= '!' && typed <= 'z' && typingEnabled) {
+    text += static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
+  }
+  return text;
+}
+
+void CViewCad::OnTimer(int timer) {
+  const double now = host_.NowSeconds();
+  if (now - lastPaintTime > kRasterCacheLifetime) cadHost_.ReleaseRasterCache();
+  if (pendingRedraw_) {
+    pendingRedraw_ = false;
+    host_.RepaintNow();
+  }
+  FeedZoomHistory();
+  const CadCamSettings& s = TheCadCamSettings();
+  CCadDrawing& drawing = GetViewDrawing();
+  if (s.cadBackup && !drawing.IsBackupRunning() &&
+      static_cast<double>(std::time(nullptr) - drawing.lastBackupTime.load()) > s.secondsBetweenBackupsCad) {
+    // Stamped now, so that no second worker starts while this one runs.
+    drawing.lastBackupTime = std::time(nullptr);
+    CDocCad* doc = &document_;
+    cadHost_.StartWorker([doc] { doc->BackupStep(); });
+  }
+  if (timer == kTimerSlow && highlighted && highlighted->GetCurve()) {
+    cadHost_.DrawEntityNow(*highlighted, blinkCounter % 2 == 0 ? kBlinkRed : kBlinkGreen);
+    ++blinkCounter;
+  }
+}
+
+void CViewCad::OnMouseMove(int x, int y) {
+  cursorX = x;
+  cursorY = y;
+  cursorInside = true;
+  cursorPoint = ClientToWorld(x, y);
+  blinkCounter = 0;
+  host_.RepaintNow();
+}
+
+void CViewCad::OnLeftButtonDown(int x, int y, bool shift) {
+  OnMouseMove(x, y);
+  if (commandCode == kCommandSelectionWindow) return;  // the second corner comes with the release
+  pressX = x;
+  pressY = y;
+  const CPoint2D at = ClientToWorld(x, y);
+  if (commandCode == kCommandNone && SelezionaEx(at, shift, 1) != 0) {
+    host_.RepaintNow();
+    return;
+  }
+  commandCode = kCommandSelectionWindow;
+  windowFirst = at;
+  windowShown = true;
+}
+
+void CViewCad::OnLeftButtonUp(int x, int y, bool shift) {
+  OnMouseMove(x, y);
+  if (commandCode != kCommandSelectionWindow) return;
+  // A click without a drag leaves the window open for its second corner.
+  if (std::abs(x - pressX) <= kClickSlopPixels && std::abs(y - pressY) <= kClickSlopPixels &&
+      windowFirst.x == ClientToWorld(pressX, pressY).x && windowFirst.y == ClientToWorld(pressX, pressY).y) {
+    pressX = pressY = -1000000;
+    return;
+  }
+  Seleziona(windowFirst, ClientToWorld(x, y), shift, 1);
+  commandCode = kCommandNone;
+  windowShown = false;
+  RedrawDrawing(true);
+}
+
+void CViewCad::OnMouseWheel(int delta, bool shift, bool control, int x, int y) {
+  if (shift)
+    OnScroll(delta <= 0 ? cad_window::ScrollCode::LineDown : cad_window::ScrollCode::LineUp);
+  else if (control)
+    OnScroll(delta <= 0 ? cad_window::ScrollCode::LineRight : cad_window::ScrollCode::LineLeft);
+  else
+    ZoomByFactor(delta <= 0 ? kWheelZoomOut : kWheelZoomIn, true, x, y);
+}
+
+double CViewCad::PickAperture(bool control) const {
+  const CadCamSettings& s = TheCadCamSettings();
+  int pixels = s.pickBoxSizePixel + 1;
+  if (control) pixels *= std::max(1, s.magnifyFactor);
+  return std::fabs(Mapping().LengthToWorldX(pixels));
+}
+
+int CViewCad::SelezionaEx(const CPoint2D& point, bool toggle, int mode, int32_t* id, int* segment, CPoint2D* foot) {
+  if (id) *id = -1;
+  if (segment) *segment = -1;
+  CQvxCurves* c = GetViewDrawing().GetCollection();
+  if (!c) return 0;
+  std::vector<int32_t> ids;
+  std::vector<int> segments, kinds;
+  std::vector<CPoint2D> feet;
+  if (c->CollectEntitiesAt(point.x, point.y, PickAperture(host_.ControlDown()), ids, &segments, &feet, &kinds,
+                           false) == 0 ||
+      ids.empty())
+    return 0;
+  size_t chosen = 0;
+  if (ids.size() > 1) {
+    int index = 0;
+    {
+      const ScopedFeedbackOff noFeedback;
+      if (chooseSingleObject) index = chooseSingleObject(ids, kinds);
+    }
+    RedrawDrawing(true);
+    if (index < 0 || static_cast<size_t>(index) >= ids.size()) return -1;
+    chosen = static_cast<size_t>(index);
+  }
+  CQvxCurve* e = c->FindById(ids[chosen]);
+  if (!e) return 0;
+  if (id) *id = ids[chosen];
+  if (segment) *segment = segments[chosen];
+  if (foot) *foot = feet[chosen];
+  CQvxCurve::SelectEntity(*e, !(toggle && e->IsSelected()), mode);
+  highlighted.reset();
+  return 1;
+}
+
+void CViewCad::Seleziona(const CPoint2D& first, const CPoint2D& second, bool toggle, int mode) {
+  CQvxCurves* c = GetViewDrawing().GetCollection();
+  if (!c) return;
+  CRectD r;
+  r.Set(first, second);
+  // Dragged to the right: what lies inside; to the left: what it crosses too.
+  c->SelectInRectangle(r, first.x < second.x, toggle, mode);
+  c->LimitGrips(kMostGripEntities);
+}
+
+void CViewCad::SelezionaPoligonale() {
+  if (polygonCrossing)
+    SelezionaPoligonaleCross();
+  else
+    SelezionaPoligonaleDentro();
+}
+
+namespace {
+// The polygon of a polygon selection as a closed polyline, and its extents.
+std::unique_ptr<CQvxCurve> PolygonOutline(const std::vector<CPoint2D>& points, CRectD& extents) {
+  auto outline = CQvxCurve::ConstructTemp();
+  outline->StartPolyline(points.front());
+  for (size_t i = 1; i < points.size(); ++i) outline->AddVertex(points[i]);
+  extents = outline->GetExtents();
+  return outline;
+}
+
+// Polygon selections leave print areas to the kind filter alone.
+bool PolygonMayTake(const CQvxCurves& c, const CQvxCurve& e) {
+  if (e.IsErased()) return false;
+  const Layer* layer = c.GetLayerRecord(e.GetLayer());
+  return layer && layer->IsSelectable() && e.PassesKindFilter(static_cast<uint32_t>(c.kindFilter));
+}
+}  // namespace
+
+void CViewCad::SelectByPolygon(const std::function<bool(const CQvxCurve& entity, const CQvxCurve& outline,
+                                                         const CRectD& box)>& qualifies) {
+  CQvxCurves* c = GetViewDrawing().GetCollection();
+  if (!c || polygonPoints.size() < 4) return;
+  CRectD box;
+  const auto outline = PolygonOutline(polygonPoints, box);
+  const bool toggle = host_.ShiftDown();
+  for (int i = 0; i < c->GetCount(); ++i) {
+    CQvxCurve* e = c->GetAt(i);
+    if (!PolygonMayTake(*c, *e) || !qualifies(*e, *outline, box)) continue;
+    CQvxCurve::SelectEntity(*e, !(toggle && e->IsSelected()), 1);
+  }
+  c->LimitGrips(kMostGripEntities);
+}
+
+void CViewCad::SelezionaPoligonaleDentro() {
+  SelectByPolygon([](const CQvxCurve& e, const CQvxCurve& outline, const CRectD& box) {
+    const CRectD ex = e.GetExtents();
+    return box.ContainsRect(ex.left, ex.top, ex.right, ex.bottom) && outline.ContainsEntity(e);
+  });
+}
+
+void CViewCad::SelezionaPoligonaleCross() {
+  SelectByPolygon([](const CQvxCurve& e, const CQvxCurve& outline, const CRectD& box) {
+    const CRectD ex = e.GetExtents();
+    if (!box.Intersects(ex.left, ex.top, ex.right, ex.bottom)) return false;
+    CPointArray hits;
+    e.Intersect(outline, hits, false);
+    return hits.GetSize() > 0 || outline.ContainsEntity(e);
+  });
+}
+
+bool CViewCad::IsModeOn(DraftingMode mode) const { return IsDraftingModeOn(snap, gridShown, mode); }
+
+void CViewCad::ToggleMode(DraftingMode mode) {
+  ToggleDraftingMode(snap, gridShown, mode);
+  if (mode == DraftingMode::GridDisplay) RedrawDrawing(true);
+  if (refreshDraftingBar) refreshDraftingBar();
+}

@@ -1,0 +1,275 @@
+#include "cad_window/cad_view_widget.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <chrono>
+
+#include "cad_window/cad_document.h"
+#include "display/entity_drawing.h"
+#include "display/qt/qt_painter.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curve.h"
+
+namespace {
+const QElapsedTimer& Clock() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock;
+}
+
+QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+}  // namespace
+
+CViewCadWidget::CViewCadWidget(CDocCad& document, QWidget* parent) : QAbstractScrollArea(parent) {
+  setObjectName(QStringLiteral("idCadView"));
+  view_ = std::make_unique<CViewCad>(document, *this);
+  viewport()->setMouseTracking(true);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setCursor(Qt::BlankCursor);
+  connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this](int action) { OnBarAction(Qt::Horizontal, action); });
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this](int action) { OnBarAction(Qt::Vertical, action); });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+    if (!syncing_) view_->ScrollBy(v - view_->ScrollX(), 0);
+  });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+    if (!syncing_) view_->ScrollBy(0, v - view_->ScrollY());
+  });
+  fastTimer_.setInterval(CViewCad::kFastTimerMs);
+  slowTimer_.setInterval(CViewCad::kSlowTimerMs);
+  connect(&fastTimer_, &QTimer::timeout, this, [this] {
+    view_->OnTimer(CViewCad::kTimerFast);
+    // The view draws its own cross-hair only while its window is the active one.
+    const Qt::CursorShape shape = view_->active ? Qt::BlankCursor : Qt::ArrowCursor;
+    if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+  });
+  connect(&slowTimer_, &QTimer::timeout, this, [this] { view_->OnTimer(CViewCad::kTimerSlow); });
+}
+
+CViewCadWidget::~CViewCadWidget() {
+  fastTimer_.stop();
+  slowTimer_.stop();
+  JoinWorkers();
+}
+
+void CViewCadWidget::JoinWorkers() {
+  for (auto& t : workers_)
+    if (t.joinable()) t.join();
+  workers_.clear();
+}
+
+void CViewCadWidget::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  if (initialised_) return;
+  initialised_ = true;
+  view_->SetViewportSize(viewport()->width(), viewport()->height());
+  view_->OnInitialUpdate();
+  fastTimer_.start();
+  slowTimer_.start();
+}
+
+void CViewCadWidget::RepaintNow() { viewport()->update(); }
+
+void CViewCadWidget::ScrollStateChanged() {
+  syncing_ = true;
+  auto sync = [](QScrollBar* bar, int total, int page, int line, int value) {
+    bar->setRange(0, std::max(0, total - page));
+    bar->setPageStep(page);
+    bar->setSingleStep(std::max(1, line));
+    bar->setValue(value);
+  };
+  sync(horizontalScrollBar(), view_->ScrollWidth(), view_->ViewportWidth(), view_->LineX(), view_->ScrollX());
+  sync(verticalScrollBar(), view_->ScrollHeight(), view_->ViewportHeight(), view_->LineY(), view_->ScrollY());
+  syncing_ = false;
+}
+
+void CViewCadWidget::OnBarAction(Qt::Orientation orientation, int action) {
+  using cad_window::ScrollCode;
+  const bool h = orientation == Qt::Horizontal;
+  ScrollCode code;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = h ? ScrollCode::LineRight : ScrollCode::LineDown; break;
+    case QAbstractSlider::SliderSingleStepSub: code = h ? ScrollCode::LineLeft : ScrollCode::LineUp; break;
+    default: return;
+  }
+  view_->OnScroll(code);
+  // The view has scrolled (and grown when at the end): the bar shows that,
+  // not its own step.
+  QScrollBar* bar = h ? horizontalScrollBar() : verticalScrollBar();
+  syncing_ = true;
+  bar->setSliderPosition(h ? view_->ScrollX() : view_->ScrollY());
+  syncing_ = false;
+}
+
+double CViewCadWidget::NowSeconds() const { return Clock().nsecsElapsed() * 1e-9 + 1.0; }
+
+bool CViewCadWidget::ShiftDown() const {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool CViewCadWidget::ControlDown() const {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void CViewCadWidget::StartWorker(std::function<void()> work) {
+  // Finished workers are collected before another starts.
+  JoinWorkers();
+  workers_.emplace_back([work = std::move(work)] {
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    work();
+  });
+}
+
+void CViewCadWidget::DrawRasterBackground(display::Painter& painter, const geometry::DeviceRect& device) {
+  auto* qt = dynamic_cast<display::qt::QtPainter*>(&painter);
+  if (!qt) return;
+  if (raster_.isNull() && !rasterTried_) {
+    const auto& bytes = view_->GetViewDrawing().background.pictureBytes;
+    raster_.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
+    rasterTried_ = raster_.isNull();
+  }
+  if (raster_.isNull()) return;
+  const int w = device.right - device.left, h = device.bottom - device.top;
+  if (w <= 0 || h <= 0) return;
+  // Only the part on the canvas is scaled: a strongly zoomed picture would
+  // otherwise be scaled whole.
+  const QRect target = QRect(device.left, device.top, w, h).intersected(QRect(0, 0, qt->Width(), qt->Height()));
+  if (target.isEmpty()) return;
+  const double fx = static_cast<double>(raster_.width()) / w, fy = static_cast<double>(raster_.height()) / h;
+  const QRectF source((target.left() - device.left) * fx, (target.top() - device.top) * fy, target.width() * fx,
+                      target.height() * fy);
+  qt->Raw().drawImage(QRectF(target), raster_, source);
+}
+
+void CViewCadWidget::DrawEntityNow(const CQvxCurve& entity, ColorRef colour) {
+  blinkEntity_ = &entity;
+  blinkColour_ = colour;
+  viewport()->update();
+}
+
+void CViewCadWidget::RenderCanvas() {
+  QElapsedTimer timer;
+  timer.start();
+  canvas_.fill(ToQColor(view_->PaintBackground()));
+  QPainter qp(&canvas_);
+  display::qt::QtPainter painter(qp, &canvas_);
+  view_->DrawQvx_Video(painter, canvasRect_);
+  qp.end();
+  canvasValid_ = true;
+  ++renders_;
+  lastRenderMs_ = timer.nsecsElapsed() * 1e-6;
+}
+
+void CViewCadWidget::paintEvent(QPaintEvent*) {
+  if (!initialised_) {
+    initialised_ = true;
+    view_->SetViewportSize(viewport()->width(), viewport()->height());
+    view_->OnInitialUpdate();
+  }
+  const int sx = view_->ScrollX(), sy = view_->ScrollY();
+  const geometry::DeviceRect client{sx, sy, sx + viewport()->width(), sy + viewport()->height()};
+  int width = 0, height = 0;
+  cad_window::CanvasSizeFor(viewport()->width(), viewport()->height(), width, height);
+  if (cad_window::PlaceCanvas(canvasRect_, width, height, client)) canvasValid_ = false;
+  if (canvas_.width() != width || canvas_.height() != height) {
+    canvas_ = QImage(width, height, QImage::Format_RGB32);
+    canvasValid_ = false;
+  }
+  if (canvas_.isNull()) return;
+  if (!canvasValid_) RenderCanvas();
+  QPainter qp(viewport());
+  qp.drawImage(canvasRect_.left - sx, canvasRect_.top - sy, canvas_);
+  display::qt::QtPainter painter(qp, nullptr);
+  if (blinkEntity_ && view_->highlighted.get() == blinkEntity_) {
+    display::CDrawingContext dc;
+    CViewMapping mapping = view_->Mapping();
+    mapping.originX += sx / mapping.scaleX;
+    mapping.originY += sy / mapping.scaleY;
+    dc.painter = &painter;
+    dc.mapping = &mapping;
+    dc.overrideColour = blinkColour_;
+    dc.Begin();
+    display::DrawEntity(*view_->highlighted, dc);
+    dc.End();
+  }
+  view_->DisegnaElementiDinamici(painter);
+  ++view_->paintCount;
+}
+
+void CViewCadWidget::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  view_->SetViewportSize(viewport()->width(), viewport()->height());
+  ScrollStateChanged();
+}
+
+void CViewCadWidget::mouseMoveEvent(QMouseEvent* event) {
+  view_->OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+  setFocus();
+}
+
+void CViewCadWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    view_->OnLeftButtonDown(event->position().toPoint().x(), event->position().toPoint().y(),
+                            event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void CViewCadWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    view_->OnLeftButtonUp(event->position().toPoint().x(), event->position().toPoint().y(),
+                          event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void CViewCadWidget::wheelEvent(QWheelEvent* event) {
+  const QPoint at = event->position().toPoint();
+  view_->OnMouseWheel(event->angleDelta().y(), event->modifiers().testFlag(Qt::ShiftModifier),
+                      event->modifiers().testFlag(Qt::ControlModifier), at.x(), at.y());
+  event->accept();
+}
+
+void CViewCadWidget::keyPressEvent(QKeyEvent* event) {
+  using cad_window::ScrollCode;
+  switch (event->key()) {
+    case Qt::Key_PageUp: view_->OnScroll(ScrollCode::PageUp); break;
+    case Qt::Key_PageDown: view_->OnScroll(ScrollCode::PageDown); break;
+    case Qt::Key_Home: view_->OnScroll(ScrollCode::Top); break;
+    case Qt::Key_End: view_->OnScroll(ScrollCode::Bottom); break;
+    case Qt::Key_Left: view_->OnScroll(ScrollCode::LineLeft); break;
+    case Qt::Key_Right: view_->OnScroll(ScrollCode::LineRight); break;
+    case Qt::Key_Up: view_->OnScroll(ScrollCode::LineUp); break;
+    case Qt::Key_Down: view_->OnScroll(ScrollCode::LineDown); break;
+    default: {
+      const QString text = event->text();
+      char typed = text.size() == 1 ? text[0].toLatin1() : 0;
+      if (event->key() == Qt::Key_Backspace) typed = '\b';
+      if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) typed = '\r';
+      if (onCharacter && typed && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        onCharacter(typed);
+        return;
+      }
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
+    }
+  }
+  ScrollStateChanged();
+}
+
+void CViewCadWidget::leaveEvent(QEvent* event) {
+  view_->cursorInside = false;
+  viewport()->update();
+  QAbstractScrollArea::leaveEvent(event);
+}

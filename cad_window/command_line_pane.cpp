@@ -1,0 +1,56 @@
+#include "cad_window/command_line_pane.h"
+
+#include <QTextBlock>
+
+#include "cad_window/cad_cam_settings.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
+
+using platform::qt::FromQ;
+using platform::qt::ToQ;
+
+CViewCad_EditPanel::CViewCad_EditPanel(QWidget* parent) : QPlainTextEdit(parent) {
+  setObjectName(QStringLiteral("idCommandLine"));
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  UpdateFontAndBrush(TheCadCamSettings());
+}
+
+void CViewCad_EditPanel::ShowMessage(const std::string& text) {
+  if (text.empty()) return;
+  const std::string typed = GetCurrentText();
+  QString all = toPlainText();
+  const int lastBreak = all.lastIndexOf('\n');
+  all = lastBreak < 0 ? QString() : all.left(lastBreak + 1);
+  all += ToQ(text) + '\n' + ToQ(typed);
+  if (all.size() > kMostHistory) all = all.right(kMostHistory);
+  setPlainText(all);
+  moveCursor(QTextCursor::End);
+}
+
+void CViewCad_EditPanel::ShowMessage(int textId) { ShowMessage(platform::LoadText(textId)); }
+
+std::string CViewCad_EditPanel::GetCurrentText() const {
+  return FromQ(document()->lastBlock().text());
+}
+
+void CViewCad_EditPanel::SetInputText(const std::string& text) {
+  QTextCursor cursor(document()->lastBlock());
+  cursor.select(QTextCursor::BlockUnderCursor);
+  cursor.movePosition(QTextCursor::StartOfBlock);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText(ToQ(text));
+  moveCursor(QTextCursor::End);
+}
+
+void CViewCad_EditPanel::UpdateFontAndBrush(const CadCamSettings& s) {
+  QPalette p = palette();
+  const auto colour = [](ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); };
+  p.setColor(QPalette::Base, colour(s.cadCommandBackgroundColour));
+  p.setColor(QPalette::Text, colour(s.cadCommandTextColour));
+  setPalette(p);
+  QFont font(ToQ(s.commandFontName));
+  font.setPixelSize(std::max(1, s.commandFontHeight));
+  font.setWeight(s.CommandFontBold() ? QFont::Black : QFont::Normal);
+  font.setItalic(s.CommandFontItalic());
+  setFont(font);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The scroll and zoom base of the drawing views (CAD and CAM): the world
+// window shown, the scroll area in pixels and the position in it, the
+// world-to-pixel mapping, zooming, scrolling past the end, the zoom history
+// and the periodic work of the view timer. Plain C++: the window it runs in
+// is a ViewHost, so scripted sessions drive a view without widgets.
+
+#include <cstdint>
+#include <string>
+
+#include "cad_window/view_support.h"
+#include "geometry/point2d.h"
+#include "geometry/rect_d.h"
+
+namespace cad_window {
+
+// What the view core asks of its window.
+class ViewHost {
+ public:
+  virtual ~ViewHost() = default;
+  // Invalidate, erase and paint at once.
+  virtual void RepaintNow() = 0;
+  // The drawing itself changed on the screen (zoom, growth, edits): its
+  // buffered picture must be made again at the next paint.
+  virtual void InvalidateDrawing() {}
+  // The scroll sizes or the position changed: the bars follow.
+  virtual void ScrollStateChanged() {}
+  // Seconds of a steady clock.
+  virtual double NowSeconds() const = 0;
+  virtual bool ShiftDown() const { return false; }
+  virtual bool ControlDown() const { return false; }
+};
+
+enum class ScrollCode { LineLeft, LineRight, LineUp, LineDown, PageLeft, PageRight, PageUp, PageDown, Top, Bottom };
+
+// Where the view may grow when the user scrolls past the end.
+struct ScrollLimits {
+  bool has = false;
+  CRectD rect;
+};
+
+// The buffered picture of the drawing covers the client area and a margin
+// around it, so that short scrolls only copy it: kCanvasFactor times the
+// client in each direction (a full-screen view on a 4K screen takes about
+// 75 MB).
+inline constexpr double kCanvasFactor = 1.5;
+void CanvasSizeFor(int clientWidth, int clientHeight, int& width, int& height);
+// Moves the canvas (logical scroll-area pixels, its size given) so that it
+// covers the client area; true when it moved or changed size, and must be
+// drawn again.
+bool PlaceCanvas(geometry::DeviceRect& canvas, int width, int height, const geometry::DeviceRect& client);
+
+}  // namespace cad_window
+
+class CDrawingScrollView {
+ public:
+  // Scroll sizes above this switch zooming to moving the world window instead.
+  static constexpr double kMaxScrollExtent = 200000000.0;
+  // The zoom history takes the visible area at most this often.
+  static constexpr double kHistoryInterval = 2.0;
+  // Pixels kept free around the drawing inside the scroll area.
+  static constexpr int kScrollMargin = 5;
+
+  explicit CDrawingScrollView(cad_window::ViewHost& host);
+  virtual ~CDrawingScrollView();
+  CDrawingScrollView(const CDrawingScrollView&) = delete;
+  CDrawingScrollView& operator=(const CDrawingScrollView&) = delete;
+
+  static int LiveViewCount();
+
+  // device = world x scale + origin, rounded by adding 0.5 and truncating.
+  int WorldToDeviceX(double x) const;
+  int WorldToDeviceY(double y) const;
+  // Scroll sizes in pixels; page half of the main window's client area, line
+  // a fifteenth of the page.
+  void SetScrollSizesFromFrame(int totalWidth, int totalHeight, int frameClientWidth, int frameClientHeight);
+  // scrollWindow: the content moves with the position; otherwise only the bars.
+  void SetScrollPositions(int x, int y, bool scrollWindow);
+  static std::string FormatSelectPrompt(int formatId, int textId);
+  static std::string FormatSelectPrompt2(int formatId, int firstTextId, int secondTextId);
+
+  // The window's client area in pixels (the part of the scroll area shown).
+  void SetViewportSize(int width, int height);
+  int ViewportWidth() const { return viewportWidth_; }
+  int ViewportHeight() const { return viewportHeight_; }
+  int ScrollWidth() const { return scrollWidth_; }
+  int ScrollHeight() const { return scrollHeight_; }
+  int ScrollX() const { return scrollX_; }
+  int ScrollY() const { return scrollY_; }
+  int PageX() const { return pageX_; }
+  int PageY() const { return pageY_; }
+  int LineX() const { return lineX_; }
+  int LineY() const { return lineY_; }
+
+  // World window.
+  const CRectD& WorldWindow() const { return world_; }
+  void SetWorldWindow(const CRectD& world);
+  double WorldWidth() const { return worldWidth_; }
+  double WorldHeight() const { return worldHeight_; }
+  void UpdateWorldSize();
+  // Grows the window symmetrically to the aspect ratio width / height.
+  static void FitToAspect(CRectD& world, double aspect);
+
+  // Mapping of world points to scroll-area pixels.
+  const CViewMapping& Mapping() const { return mapping_; }
+  void RefitViewMapping();
+  CPoint2D ClientToWorld(int x, int y) const;
+  void WorldToClient(double x, double y, int& outX, int& outY) const;
+  // The client area at the current scroll position, in world units.
+  CRectD GetCurrentViewRect() const;
+
+  // Zooming. ZoomExtents does nothing while the view is already there.
+  void ZoomExtents(const CRectD& extents);
+  // False (and nothing changes) for an area without width or height.
+  bool ZoomWindow(const CRectD& area);
+  void ZoomToViewRecord(const ViewRecord& record);
+  // factor > 1 magnifies; about the client point, or the centre.
+  void ZoomByFactor(double factor, bool aboutPoint, int clientX = 0, int clientY = 0);
+  // False when the history holds no earlier area.
+  bool ZoomPrevious();
+  bool AtExtents() const { return atExtents_; }
+  void ClearAtExtents() { atExtents_ = false; }
+
+  // Scrolling; a line past the end grows the drawing area within the limits.
+  void OnScroll(cad_window::ScrollCode code);
+  void ScrollBy(int dx, int dy);
+  void SetScrollLimits(const cad_window::ScrollLimits& limits) { limits_ = limits; }
+
+  // The zoom history's share of a timer tick.
+  void FeedZoomHistory();
+  ZoomHistory& History() { return history_; }
+
+  // Asks for a repaint at the next timer tick.
+  void RequestRedraw() { pendingRedraw_ = true; }
+  bool RedrawPending() const { return pendingRedraw_; }
+  virtual void RedrawDrawing(bool force);
+
+ protected:
+  cad_window::ViewHost& host_;
+  bool pendingRedraw_ = false;
+
+ private:
+  void ClampScroll();
+  void SetScrollSizes(int width, int height);
+  // The scroll area shrinks to the window, which shows the area given.
+  void ShowVisibleArea(const CRectD& visible);
+
+  CRectD world_;
+  double worldWidth_ = 0.0, worldHeight_ = 0.0;
+  int viewportWidth_ = 1, viewportHeight_ = 1;
+  int scrollWidth_ = 1, scrollHeight_ = 1;
+  int scrollX_ = 0, scrollY_ = 0;
+  int pageX_ = 1, pageY_ = 1, lineX_ = 1, lineY_ = 1;
+  int frameClientWidth_ = 0, frameClientHeight_ = 0;
+  CViewMapping mapping_;
+  double scaleX_ = 1.0, scaleY_ = -1.0, originX_ = 0.0, originY_ = 0.0;
+  bool atExtents_ = false;
+  cad_window::ScrollLimits limits_;
+  ZoomHistory history_;
+  double lastHistoryPush_ = 0.0;
+};

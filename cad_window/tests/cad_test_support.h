@@ -1,0 +1,88 @@
+#pragma once
+// A scripted window for the CAD view (its clock, keys and workers in the
+// test's hands), an INI file of the test's own, and small drawing builders.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cad_window/cad_view.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+#include "platform/settings_file.h"
+#include "platform/testing/temp_dir.h"
+
+namespace cad_window::testing {
+
+class FakeHost : public CadViewHost {
+ public:
+  void RepaintNow() override { ++repaints; }
+  void InvalidateDrawing() override { ++invalidations; }
+  void ScrollStateChanged() override { ++scrollChanges; }
+  double NowSeconds() const override { return now; }
+  bool ShiftDown() const override { return shift; }
+  bool ControlDown() const override { return control; }
+  void StartWorker(std::function<void()> work) override {
+    ++workers;
+    work();
+  }
+  void DrawEntityNow(const CQvxCurve&, ColorRef colour) override { blinkColours.push_back(colour); }
+
+  int repaints = 0, invalidations = 0, scrollChanges = 0, workers = 0;
+  double now = 100.0;
+  bool shift = false, control = false;
+  std::vector<ColorRef> blinkColours;
+};
+
+// The program INI file is a file of the test's own while it lives.
+class ScopedProgramIni {
+ public:
+  explicit ScopedProgramIni(const std::string& content = {}) : saved_(CSettingsFile::DefaultFileName()) {
+    path_ = content.empty() ? dir_.File("VelkorFoam.INI") : dir_.Write("VelkorFoam.INI", content);
+    CSettingsFile::SetDefaultFileName(path_);
+  }
+  ~ScopedProgramIni() { CSettingsFile::SetDefaultFileName(saved_); }
+  ScopedProgramIni(const ScopedProgramIni&) = delete;
+  ScopedProgramIni& operator=(const ScopedProgramIni&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string Text() const { return dir_.Read("VelkorFoam.INI"); }
+  const platform::testing::TempDir& Dir() const { return dir_; }
+
+ private:
+  platform::testing::TempDir dir_;
+  std::string saved_;
+  std::string path_;
+};
+
+inline CQvxCurve& AddLine(CQvxCurves& c, double x1, double y1, double x2, double y2) {
+  CQvxCurve& e = *c.GetAt(c.AddNew());
+  e.MakeSegment(CPoint2D(x1, y1), CPoint2D(x2, y2), drawing::kKindLine);
+  return e;
+}
+
+inline CQvxCurve& AddPrintArea(CQvxCurves& c, double x, double y, double size) {
+  CQvxCurve& e = *c.GetAt(c.AddNew());
+  e.MakeRectangle(CPoint2D(x, y), size, size, 0, 0);
+  e.SetKind(drawing::kKindPrintArea);
+  auto area = std::make_unique<CPrintAreaData>();
+  area->name = "Sheet";
+  area->width = size;
+  area->height = size;
+  e.SetPayload(std::move(area));
+  return e;
+}
+
+inline int CountSelected(const CQvxCurves& c) {
+  int n = 0;
+  for (int i = 0; i < c.GetCount(); ++i) n += c.GetAt(i)->IsSelected() ? 1 : 0;
+  return n;
+}
+
+inline int CountShowingGrips(const CQvxCurves& c) {
+  int n = 0;
+  for (int i = 0; i < c.GetCount(); ++i) n += c.GetAt(i)->IsGripSelected() ? 1 : 0;
+  return n;
+}
+
+}  // namespace cad_window::testing

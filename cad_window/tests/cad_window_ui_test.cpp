@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <atomic>
+#include <future>
+#include <sstream>
+
+#include "app/app_startup.h"
+#include "app/main_frame.h"
+#include "app/velkor_app.h"
+#include "cad_window/cad_cam_settings.h"
+#include "cad_window/cad_document.h"
+#include "cad_window/cad_frame.h"
+#include "cad_window/cad_view_widget.h"
+#include "cad_window/cad_window_install.h"
+#include "cad_window/command_line_pane.h"
+#include "cad_window/drafting_bar.h"
+#include "cad_window/tests/cad_test_support.h"
+#include "controls/buttons.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/compressed_stream.h"
+#include "drawing/memory_file.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/settings_file.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/profile_store.h"
+#include "wing/project_folder.h"
+#include "wing/wing_settings.h"
+
+namespace fs = std::filesystem;
+using cad_window::DraftingMode;
+using cad_window::testing::AddLine;
+using platform::qt::FromQ;
+using platform::testing::RecordingUserInteraction;
+using platform::testing::TempDir;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The program started from a test installation with the CAD window installed.
+class CadWindowStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedIni_ = CSettingsFile::DefaultFileName();
+    fs::copy(VELKOR_INSTALL_DATA_DIR, dir.File("install"), fs::copy_options::recursive);
+    const std::string ini = ReadText(dir.File("install/VelkorFoam.ini"));
+    ASSERT_FALSE(ini.empty()) << "the installation's VelkorFoam.ini is missing";
+    dir.Write("install/VelkorFoam.ini", ini +
+                                            "\n[Options]\nGridSizeX=25\nNum_PolarSnapAltriAngoli=2\n"
+                                            "PolarSnapAltriAngoli#0=0.5\nPolarSnapAltriAngoli#1=1.0\n");
+    env.programFolder = dir.File("install");
+    env.documentsBase = dir.File("docs");
+    env.dataBase = dir.File("data");
+    env.instanceFolder = dir.File("run");
+    env.profilePath = dir.File("profile.ini");
+    env.programFile = dir.File("install/VelkorFoam");
+    env.chooseLanguage = [] { return 1; };
+    env.runStartScreen = [] {};
+    env.installCrashHandler = false;
+    env.showMaximized = false;
+    InstallCadWindow(env);
+  }
+  void TearDown() override {
+    app.reset();
+    SetDocumentFactory(1, {});
+    CCompressedStream::SetMessagePump({});
+    TheCadCamSettings() = CadCamSettings();
+    InstallCurrentWingSettings(CWingSettings());
+    SetWorkingFolder({});
+    CSettingsFile::SetDefaultFileName(savedIni_);
+    platform::SetProfile(nullptr);
+  }
+  std::string UserIni() const { return dir.File("data/VelkorFoam/VelkorFoam.INI"); }
+
+  TempDir dir;
+  RecordingUserInteraction ui;
+  AppEnvironment env;
+  std::unique_ptr<CVelkorFoamApp> app;
+
+ private:
+  std::string savedIni_;
+};
+
+TEST_F(CadWindowStart, StartUpLoadsTheOptionsAndExitSavesThem) {
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({}));
+  const CadCamSettings& s = TheCadCamSettings();
+  EXPECT_DOUBLE_EQ(s.gridSizeX, 25.0);
+  ASSERT_EQ(s.extraPolarAngles.GetSize(), 2);
+  EXPECT_DOUBLE_EQ(s.extraPolarAngles[1].x, 1.0);
+  // The wing options' tolerance replaces the record's.
+  EXPECT_DOUBLE_EQ(s.tollUnits, CurrentWingSettings().TollMM);
+  EXPECT_EQ(CSettingsFile(UserIni()).GetInt("Options", "Num_PolarSnapAltriAngoli", 0), kRetiredCountMarker);
+  TheCadCamSettings().gridSizeY = 7.5;
+  app->ExitInstance();
+  CSettingsFile saved(UserIni());
+  EXPECT_EQ(saved.GetInt("Options", "Num_PolarSnapAltriAngoli2", 0), 2);
+  EXPECT_DOUBLE_EQ(saved.GetDouble("Options", "GridSizeY", 0), 7.5);
+}
+
+TEST_F(CadWindowStart, ADrawingOpensInAMaximisedChildWithTheCommandLine) {
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({}));
+  CDocCad source;
+  source.OnNewDocument();
+  AddLine(*source.Drawing().GetCollection(), 0, 0, 50, 20);
+  source.Drawing().settings.tolerance = 0.004;
+  const std::string path = dir.File("wing.kv1");
+  ASSERT_TRUE(source.OnSaveDocument(path));
+  QMdiSubWindow* child = app->OpenDocumentFile(path);
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(child->isMaximized());
+  auto* frame = qobject_cast<CChildFrameCad*>(child->widget());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(FromQ(frame->objectName()), "id278");
+  EXPECT_NE(frame->findChild<CViewCadWidget*>(), nullptr);
+  EXPECT_NE(frame->findChild<CViewCad_EditPanel*>(), nullptr);
+  EXPECT_EQ(frame->Document().Drawing().GetCollection()->GetCount(), 1);
+  // Active: its drafting bar is in the status bar and its tolerance in force.
+  EXPECT_TRUE(frame->IsActive());
+  auto* bar = app->MainFrame()->StatusBar()->findChild<CDialDraftingBar*>("id352");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->Target(), &frame->View()->View());
+  EXPECT_DOUBLE_EQ(TheCadCamSettings().tollUnits, 0.004);
+  // A file of another kind opens no window.
+  const std::string text = dir.Write("notes.txt", "x");
+  EXPECT_EQ(app->OpenWithTemplate(text, 1), nullptr);
+  EXPECT_TRUE(ui.Saw("Invalid file format"));
+  EXPECT_EQ(app->MainFrame()->MdiArea()->subWindowList().size(), 1);
+  // Switching between two drawings puts each one's tolerance in force.
+  CDocCad another;
+  another.OnNewDocument();
+  another.Drawing().settings.tolerance = 0.007;
+  const std::string second = dir.File("tail.kv1");
+  ASSERT_TRUE(another.OnSaveDocument(second));
+  QMdiSubWindow* other = app->OpenDocumentFile(second);
+  ASSERT_NE(other, nullptr);
+  EXPECT_DOUBLE_EQ(TheCadCamSettings().tollUnits, 0.007);
+  EXPECT_FALSE(frame->IsActive());
+  app->MainFrame()->MdiArea()->setActiveSubWindow(child);
+  EXPECT_TRUE(frame->IsActive());
+  EXPECT_DOUBLE_EQ(TheCadCamSettings().tollUnits, 0.004);
+  other->close();
+  QCoreApplication::processEvents();
+  child->close();
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(TheCadCamSettings().tollUnits, CurrentWingSettings().TollMM);
+}
+
+// A snapshot read that waits for its compressing worker keeps the program's
+// events flowing: here the event that lets the worker go.
+TEST_F(CadWindowStart, ASnapshotReadPumpsTheProgramsEventsWhileItWaits) {
+  CCompressedStream stream;
+  CRuvMemFile* file = stream.BeginWrite();
+  const std::vector<uint8_t> bytes(5000, 42);
+  file->Write(bytes.data(), bytes.size());
+  struct Gate {
+    std::promise<void> promise;
+    std::atomic<bool> open{false};
+    bool eventSeen = false;
+    void Open() {
+      if (!open.exchange(true)) promise.set_value();
+    }
+  };
+  auto gate = std::make_shared<Gate>();
+  auto released = gate->promise.get_future().share();
+  stream.SetTestHook([released](CCompressedStream::TestPoint point) {
+    // Without the pump nothing releases the worker: it gives up after a while.
+    if (point == CCompressedStream::TestPoint::kDeflating) released.wait_for(std::chrono::seconds(10));
+  });
+  QTimer::singleShot(0, [gate] {
+    gate->eventSeen = true;
+    gate->Open();
+  });
+  stream.StartCompression();
+  CRuvMemFile* read = stream.BeginRead();
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(gate->eventSeen);
+  EXPECT_EQ(read->GetLength(), bytes.size());
+  gate->Open();
+}
+
+TEST(FrameRows, TheCommandLineKeeps60PixelsBelowTheDrawing) {
+  struct Case {
+    int cy, border, drawing;
+  };
+  for (const Case& c : {Case{400, 4, 328}, Case{50, 4, 0}, Case{1000, 0, 940}}) {
+    const FrameRows rows = ComputeFrameRows(c.cy, c.border);
+    EXPECT_EQ(rows.drawingIdeal, c.drawing) << c.cy;
+    EXPECT_EQ(rows.commandIdeal, 60);
+    EXPECT_EQ(rows.drawingMinimum, 10);
+  }
+}
+
+struct BarFixture : ::testing::Test {
+  cad_window::testing::ScopedProgramIni ini;
+  CDocCad doc;
+  CViewCadWidget widget{doc};
+  CDialDraftingBar bar;
+  void SetUp() override {
+    doc.OnNewDocument();
+    bar.SetTarget(&widget.View());
+  }
+  bool Pressed(DraftingMode m) const { return bar.Button(m)->GetCheck(); }
+};
+
+TEST_F(BarFixture, PressingSnapReleasesPolarOrthoAndSmart) {
+  CViewCad& view = widget.View();
+  view.snap.polarOn = view.snap.orthoOn = view.snap.smartPolarOn = 1;
+  view.snap.objectSnapOn = 1;
+  bar.UpdateButtons();
+  int focused = 0;
+  view.focusDrawing = [&] { ++focused; };
+  bar.findChild<CGradientButton*>("id1877")->click();
+  EXPECT_TRUE(Pressed(DraftingMode::GridSnap));
+  EXPECT_FALSE(Pressed(DraftingMode::Polar));
+  EXPECT_FALSE(Pressed(DraftingMode::Ortho));
+  EXPECT_FALSE(Pressed(DraftingMode::SmartPolar));
+  EXPECT_TRUE(Pressed(DraftingMode::ObjectSnap));
+  EXPECT_FALSE(Pressed(DraftingMode::GridDisplay));
+  EXPECT_EQ(focused, 1);
+  // GRID changes the grid display only.
+  bar.findChild<CGradientButton*>("id1457")->click();
+  EXPECT_TRUE(view.gridShown);
+  EXPECT_TRUE(Pressed(DraftingMode::GridSnap));
+  // A mode switched elsewhere shows on the next refresh.
+  view.snap.orthoOn = 1;
+  bar.RefreshButtons();
+  EXPECT_TRUE(Pressed(DraftingMode::Ortho));
+  EXPECT_EQ(FromQ(bar.findChild<CGradientButton*>("id1461")->toolTip()), "Enables Object snap");
+}
+
+// A drawing painted through the buffered canvas: grid, origin symbol,
+// background picture and a line, checked pixel by pixel.
+struct PaintFixture : ::testing::Test {
+  cad_window::testing::ScopedProgramIni ini;
+  CadCamSettings saved = TheCadCamSettings();
+  CDocCad doc;
+  std::unique_ptr<CViewCadWidget> widget;
+
+  void SetUp() override {
+    startup::LoadSnapMarkers(VELKOR_INSTALL_DATA_DIR "/OSMarkers.dxf");
+    ASSERT_GT(startup::SnapMarkerShapes().GetCount(), 0) << "OSMarkers.dxf did not load";
+    doc.OnNewDocument();
+    CCadDrawing& d = doc.Drawing();
+    AddLine(*d.GetCollection(), 10, 80, 50, 80);
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    d.background.present = true;
+    d.background.placement.Set(60, 10, 90, 40);
+    d.background.pictureBytes.assign(png.begin(), png.end());
+    TheCadCamSettings().gridSizeX = TheCadCamSettings().gridSizeY = 10.0;
+    widget = std::make_unique<CViewCadWidget>(doc);
+    widget->resize(400, 300);
+    widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+    CViewCad& view = widget->View();
+    view.gridShown = true;
+    view.ClearAtExtents();
+    CRectD square;
+    square.Set(-5, -5, 105, 105);
+    view.ZoomExtents(square);
+  }
+  void TearDown() override {
+    widget.reset();
+    TheCadCamSettings() = saved;
+  }
+  QImage Shot() { return widget->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QPoint At(double x, double y) {
+    int cx, cy;
+    widget->View().WorldToClient(x, y, cx, cy);
+    return {cx, cy};
+  }
+  // Whether a pixel of the colour lies within one pixel of p.
+  static bool Near(const QImage& image, QPoint p, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (image.rect().contains(p + QPoint(dx, dy)) && (image.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == (colour & 0xFFFFFF))
+          return true;
+    return false;
+  }
+};
+
+TEST_F(PaintFixture, GridOriginPictureAndEntitiesThroughTheCanvas) {
+  const QImage shot = Shot();
+  shot.save(QString::fromStdString(std::string(VELKOR_BINARY_DIR) + "/cad_window_paint.png"));
+  EXPECT_TRUE(Near(shot, At(30, 80), qRgb(0, 0, 0)));       // the line
+  EXPECT_TRUE(Near(shot, At(75, 25), qRgb(255, 0, 0)));     // the picture
+  EXPECT_TRUE(Near(shot, At(20, 50), qRgb(0, 0, 0)));       // a grid node
+  EXPECT_EQ(shot.pixel(At(25, 55)) & 0xFFFFFF, 0xFFFFFFu);  // between nodes
+  int grey = 0;
+  const QPoint origin = At(0, 0);
+  for (int y = origin.y() - 80; y <= origin.y() + 80; ++y)
+    for (int x = origin.x() - 80; x <= origin.x() + 80; ++x)
+      if (shot.rect().contains(x, y) && (shot.pixel(x, y) & 0xFFFFFF) == 0x808080) ++grey;
+  EXPECT_GT(grey, 20);
+  // Painting again without a change copies the canvas.
+  const int renders = widget->CanvasRenders();
+  Shot();
+  EXPECT_EQ(widget->CanvasRenders(), renders);
+}
+
+TEST_F(PaintFixture, ShortScrollsCopyTheCanvasAndAZoomDrawsAgain) {
+  Shot();
+  widget->View().ZoomByFactor(2.0, false);
+  Shot();
+  const int renders = widget->CanvasRenders();
+  widget->View().ScrollBy(30, 20);
+  const QImage shot = Shot();
+  EXPECT_EQ(widget->CanvasRenders(), renders);
+  EXPECT_TRUE(Near(shot, At(50, 50), qRgb(0, 0, 0)));    // a grid node, moved with the scroll
+  EXPECT_TRUE(Near(shot, At(65, 35), qRgb(255, 0, 0)));  // the picture
+  EXPECT_EQ(shot.pixel(At(55, 55)) & 0xFFFFFF, 0xFFFFFFu);
+  // The canvas is sized by the window, not by the screen.
+  int w = 0, h = 0;
+  cad_window::CanvasSizeFor(widget->viewport()->width(), widget->viewport()->height(), w, h);
+  EXPECT_EQ(widget->Canvas().width(), w);
+  EXPECT_EQ(widget->Canvas().height(), h);
+}
+
+TEST_F(PaintFixture, AGridOfTenPixelsOrLessIsNotDrawn) {
+  TheCadCamSettings().gridSizeX = TheCadCamSettings().gridSizeY = 2.0;
+  widget->View().RedrawDrawing(true);
+  const QImage shot = Shot();
+  int ink = 0;
+  const QPoint a = At(12, 52), b = At(48, 68);  // no entity there
+  for (int y = std::min(a.y(), b.y()); y <= std::max(a.y(), b.y()); ++y)
+    for (int x = a.x(); x <= b.x(); ++x) ink += (shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_EQ(ink, 0);
+}
+
+}  // namespace
