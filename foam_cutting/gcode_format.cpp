@@ -80,19 +80,21 @@ void CDialGCode4Assi::SaveToProgramSettings() const {
 }
 
 void CDialGCode4Assi::ApplyControllerPresets() {
+  // Copied from strings, not from literals: GCC 12 warns falsely on the latter here.
+  static const std::string kNames[] = {"X", "Y", "U", "V", "M3", "M5", "(", ")", "M30"};
   AddSpazio = 0;
   AddSpazioDopoG = 1;
   UsaGXX = 1;
-  NomeAsseHL = "X";
-  NomeAsseVL = "Y";
-  NomeAsseHR = "U";
-  NomeAsseVR = "V";
-  NomeFiloOn = "M3";
-  NomeFiloOff = "M5";
+  NomeAsseHL = kNames[0];
+  NomeAsseVL = kNames[1];
+  NomeAsseHR = kNames[2];
+  NomeAsseVR = kNames[3];
+  NomeFiloOn = kNames[4];
+  NomeFiloOff = kNames[5];
   AddCommenti = 1;
-  PrefissoCommento = "(";
-  PostfissoCommento = ")";
-  Footer = "M30";
+  PrefissoCommento = kNames[6];
+  PostfissoCommento = kNames[7];
+  Footer = kNames[8];
   Header.clear();
   AbilitaNumBlocchi = 0;
   CoordRelative = 0;
