@@ -16,6 +16,8 @@
 #include "foam_cutting/foam_block.h"
 #include "geometry/point3d.h"
 #include "wing/progetto.h"
+#include "wing/station.h"
+#include "wing/wing_panel.h"
 #include "wing/tests/wing_test_env.h"
 
 namespace foam_test {
@@ -47,6 +49,41 @@ inline void ExpectWireThrough(const CPoint3D& a, const CPoint3D& b, const CPoint
   const double t = (f.x - a.x) / (b.x - a.x);
   EXPECT_NEAR(a.y + t * (b.y - a.y), f.y, tolerance) << where;
   EXPECT_NEAR(a.z + t * (b.z - a.z), f.z, tolerance) << where;
+}
+
+// Two tapered panels of one block each, from real airfoils of testdata:
+// RG-15 at the root, Clark Y at the joint, HN-354 at the tip; the wing's
+// own builder makes their sections and the wing's blocks.
+inline void BuildTwoPanelWing(CProgetto& project) {
+  const char* files[3] = {"RG-15.dat", "clarky_norm.dat", "HN-354.dat"};
+  for (int p = 0; p < 2; ++p) {
+    CPannello* panel = project.Pannelli.AddNew();
+    panel->LunghezzaMM = 300.0 - 60.0 * p;
+    panel->yTEFineMM = 15.0 * (p + 1);
+    panel->yLEFineMM = project.CordaRootMM - 30.0 * (p + 1);
+    panel->DiedroAngolo = 0.04 * p;
+    for (double mm : {0.0, panel->LunghezzaMM}) panel->Centine.AddCentina()->SetPosition(mm);
+    for (const auto& [file, airfoil] : {std::pair{files[p], &panel->ProfiloInizio}, {files[p + 1], &panel->ProfiloFine}}) {
+      const std::string path = std::string(VELKOR_PROJECT_TESTDATA_DIR) + "/airfoils/" + file;
+      ASSERT_EQ(airfoil->ReadDat(path, false, true, false), 1) << "testdata airfoil missing: " << path;
+    }
+  }
+  project.Pannelli.UpdatePanelPositions(0);
+  project.Pannelli.BuildPlanLines();
+  project.Pannelli.ValidateCentine();
+  ASSERT_EQ(project.Pannelli.CreateSections(), 1);
+  ASSERT_EQ(project.Blocchi.GetSize(), 2);
+}
+
+// The wing's blocks to cut, as the first wizard page adds them.
+inline void SelectAllBlocks(CProgetto& project) {
+  project.BlocchiToCut.RemoveAll();
+  for (int i = 0; i < project.Blocchi.GetSize(); ++i) {
+    CBlocco& b = *project.BlocchiToCut.AddNew();
+    b.CopyFrom(*project.Blocchi.GetAt(i));
+    b.IndiceOriginale = i;
+    b.project = &project;
+  }
 }
 
 // Two blocks cut in the order 1, 0, with paths made by hand: each block
