@@ -5,15 +5,18 @@
 #include <filesystem>
 #include <numeric>
 
+#include "drawing/cad_drawing.h"
 #include "drawing/zip_archive.h"
 #include "foam_cutting/foam_block.h"
 #include "platform/atomic_file.h"
 #include "platform/file_utilities.h"
+#include "platform/html_template.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
+#include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
 #include "wing/project_folder.h"
@@ -255,4 +258,34 @@ bool CProgetto::SaveFoamCuttingProjectTo(const std::string& path) {
   }
   FoamJob.FoamCuttingProjectPath = path;
   return true;
+}
+
+// ---- placement report --------------------------------------------------------------
+
+bool CProgetto::FillPlacementReport(int job, const std::string& templatePath, const std::string& outputPath) const {
+  const CProjectFoamValues& f = FoamValues;
+  const bool main = job == 0;
+  const std::pair<const char*, double> fields[] = {
+      {"FoamWidth", f.FoamSizeYMM},
+      {"FoamLength", f.FoamSizeXMM},
+      {"FoamHeight", f.FoamSizeZMM},
+      {"CarriageDist", main ? f.DistanzaCarrelliMM : f.SideShaping_DistanzaCarrelliMM},
+      {"CNCMaxX", main ? f.MaxXCarrelloMM : f.SideShaping_MaxXCarrelloMM},
+      {"CNCMaxY", main ? f.MaxYCarrelloMM : f.SideShaping_MaxYCarrelloMM},
+      {"FromLeftCarriage", main ? f.DLeftMM : f.SideShaping_DLeftMM},
+      {"FromRightCarriage", main ? f.DRightMM : f.SideShaping_DRightMM},
+      {"OX", main ? f.OXMM : f.SideShaping_OXMM},
+      {"OY", main ? f.OYMM : f.SideShaping_OYMM}};
+  platform::HtmlTemplateFiller filler(outputPath, templatePath);
+  for (const auto& [name, value] : fields) filler.AddField(name, g_pUnits()->FormatLengthWithUnit(value, 2, 3));
+  return filler.Fill();
+}
+
+bool CProgetto::ShowPlacementReport(int job) const {
+  platform::WaitCursor wait;
+  const std::string output = platform::paths::Join(CCadDrawing::GetTempFolder(), "Report2.htm");
+  const std::string templatePath = platform::paths::Join(platform::paths::ExecutableFolder(), "Report2_ita.thtm");
+  FillPlacementReport(job, templatePath, output);
+  // An earlier report may be shown when this one could not be written.
+  return platform::OpenWithDesktop(output);
 }

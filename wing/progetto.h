@@ -286,7 +286,10 @@ class CProgetto {
   bool OpenFoamCuttingProjectFile(const std::string& path);
   bool SaveFoamCuttingProjectAs();
   bool SaveFoamCuttingProjectTo(const std::string& path);
-  bool ShowPlacementReport(int job);
+  // The block size and placement report of a job, filled from the template
+  // into the output page; ShowPlacementReport then opens it in the browser.
+  bool FillPlacementReport(int job, const std::string& templatePath, const std::string& outputPath) const;
+  bool ShowPlacementReport(int job) const;
 
  private:
   void ResetNewValues();

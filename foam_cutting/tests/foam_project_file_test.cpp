@@ -12,6 +12,7 @@
 #include "foam_cutting/tests/job_fixture.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
+#include "platform/units_of_measure.h"
 
 namespace {
 
@@ -269,6 +270,43 @@ TEST(ArchiveLimits, EntryCountAndSizesAreCappedBeforeAnythingIsKept) {
       EXPECT_EQ((*read)[4].bytes, entries[4].bytes);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlacementReport, FieldsOfEitherJobInTheDisplayUnit) {
+  WingTestEnv env;
+  CProgetto project(env.Archive(), "", 1);
+  CProjectFoamValues& f = project.FoamValues;
+  f.FoamSizeXMM = 600.0;
+  f.FoamSizeYMM = 250.0;
+  f.FoamSizeZMM = 80.0;
+  f.DistanzaCarrelliMM = 900.0;
+  f.SideShaping_DistanzaCarrelliMM = 700.0;
+  f.OXMM = 12.0;
+  f.SideShaping_OXMM = 25.4;
+  const std::string tpl = env.dir.File("Report2_ita.thtm"), out = env.dir.File("Report2.htm");
+  env.dir.Write("Report2_ita.thtm", "W=@~@FoamWidth@~@ L=@~@FoamLength@~@ D=@~@CarriageDist@~@ OX=@~@OX@~@ again @~@OX@~@");
+  ASSERT_TRUE(project.FillPlacementReport(0, tpl, out));
+  EXPECT_EQ(ReadBytes(out), "W=250.00 mm L=600.00 mm D=900.00 mm OX=12.00 mm again 12.00 mm");
+  ScopedProgramUnits inch(CUnitsOfMeasure::WithCode(1));
+  ASSERT_TRUE(project.FillPlacementReport(1, tpl, out));
+  EXPECT_EQ(ReadBytes(out), "W=9.843 in L=23.622 in D=27.559 in OX=1.000 in again 1.000 in")
+      << "the sides job: the same foam, its own machine values";
+  EXPECT_FALSE(project.FillPlacementReport(0, env.dir.File("missing.thtm"), out));
+  EXPECT_TRUE(env.ui.Saw("Impossibile leggere il file "));
+}
+
+// The installed template carries every field.
+TEST(PlacementReport, InstalledTemplateNamesTheTenFields) {
+  const std::string path = std::string(VELKOR_TEST_DATA_DIR) + "/../../../apps/velkorfoam/data/Report2_ita.thtm";
+  const std::string text = ReadBytes(path);
+  ASSERT_FALSE(text.empty()) << "missing " << path;
+  for (const char* field : {"FoamWidth", "FoamLength", "FoamHeight", "CarriageDist", "CNCMaxX", "CNCMaxY",
+                            "FromLeftCarriage", "FromRightCarriage", "OX", "OY"})
+    EXPECT_NE(text.find(std::string("@~@") + field + "@~@"), std::string::npos) << field;
 }
 
 }  // namespace
