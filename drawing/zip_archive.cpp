@@ -194,11 +194,6 @@ std::optional<std::vector<uint8_t>> CreateSingleEntryArchive(std::string_view en
 
 namespace {
 
-struct UnzCloser {
-  unzFile uf;
-  ~UnzCloser() { unzClose(uf); }
-};
-
 // The entry the reader stands on, checked against the limit and against the
 // sizes the archive can really hold.
 std::optional<Entry> ReadCurrentEntry(unzFile uf, size_t archiveSize, size_t maxSize, std::string* error) {
@@ -216,7 +211,7 @@ std::optional<Entry> ReadCurrentEntry(unzFile uf, size_t archiveSize, size_t max
     return std::nullopt;
   }
   if (info.uncompressed_size > maxSize) {
-    SetError(error, "the entry is larger than allowed: " + entry.name);
+    SetError(error, "the entry is larger than allowed");
     return std::nullopt;
   }
   // Deflate expands at most about 1032 times: a larger declared size is a lie
@@ -226,11 +221,11 @@ std::optional<Entry> ReadCurrentEntry(unzFile uf, size_t archiveSize, size_t max
   if (info.compressed_size > archiveSize ||
       (stored ? info.uncompressed_size != info.compressed_size
               : info.uncompressed_size > info.compressed_size * kMaxDeflateRatio + 1024)) {
-    SetError(error, "the declared size cannot be right: " + entry.name);
+    SetError(error, "the declared size cannot be right");
     return std::nullopt;
   }
   if (unzOpenCurrentFilePassword(uf, nullptr) != UNZ_OK) {
-    SetError(error, "the entry cannot be opened: " + entry.name);
+    SetError(error, "the entry cannot be opened");
     return std::nullopt;
   }
   const size_t size = static_cast<size_t>(info.uncompressed_size);
@@ -256,16 +251,29 @@ std::optional<Entry> ReadCurrentEntry(unzFile uf, size_t archiveSize, size_t max
 
 }  // namespace
 
-std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t maxSize, std::string* error) {
-  MemoryStream stream;
-  stream.input = archive;
-  zlib_filefunc64_def functions = MemoryFunctions();
-  unzFile uf = unzOpen2_64(&stream, &functions);
-  if (!uf) {
-    SetError(error, "not a ZIP archive");
-    return std::nullopt;
+// The reader over an archive in memory, closed with it.
+struct MemoryArchive {
+  explicit MemoryArchive(std::span<const uint8_t> archive, std::string* error) {
+    stream.input = archive;
+    functions = MemoryFunctions();
+    uf = unzOpen2_64(&stream, &functions);
+    if (!uf) SetError(error, "not a ZIP archive");
   }
-  UnzCloser closer{uf};
+  ~MemoryArchive() {
+    if (uf) unzClose(uf);
+  }
+  MemoryArchive(const MemoryArchive&) = delete;
+  MemoryArchive& operator=(const MemoryArchive&) = delete;
+
+  MemoryStream stream;
+  zlib_filefunc64_def functions{};
+  unzFile uf = nullptr;
+};
+
+std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t maxSize, std::string* error) {
+  MemoryArchive reader(archive, error);
+  unzFile uf = reader.uf;
+  if (!uf) return std::nullopt;
   if (unzGoToFirstFile(uf) != UNZ_OK) {
     SetError(error, "the archive holds no entry");
     return std::nullopt;
@@ -275,15 +283,9 @@ std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t max
 
 std::optional<std::vector<Entry>> ReadAllEntries(std::span<const uint8_t> archive, const ArchiveLimits& limits,
                                                  std::string* error) {
-  MemoryStream stream;
-  stream.input = archive;
-  zlib_filefunc64_def functions = MemoryFunctions();
-  unzFile uf = unzOpen2_64(&stream, &functions);
-  if (!uf) {
-    SetError(error, "not a ZIP archive");
-    return std::nullopt;
-  }
-  UnzCloser closer{uf};
+  MemoryArchive reader(archive, error);
+  unzFile uf = reader.uf;
+  if (!uf) return std::nullopt;
   unz_global_info64 global{};
   if (unzGetGlobalInfo64(uf, &global) != UNZ_OK) {
     SetError(error, "damaged archive directory");

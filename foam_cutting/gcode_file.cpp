@@ -226,15 +226,19 @@ bool WriteGCodeFile(CProgetto& project, int job, int variant, const std::string&
     platform::ShowError(platform::FormatText(tid::kUnequalPathCounts, name));
     return false;
   };
+  const auto shapingSection = [&](const CShapingPath& sp, const char* start, const char* end, int name) {
+    if (sp.carriage[0].IsEmpty()) return true;
+    F.WriteComment(file, start);
+    if (!part(sp.carriage, sp.face, fv.Speed1ShapingMM_Sec, fv.Speed1ShapingMM_Sec, fv.SpeedFastShapingMM_Sec,
+              platform::LoadText(name)))
+      return false;
+    F.WriteComment(file, end);
+    return true;
+  };
   if (job == 0) {
-    const CShapingPath& sp = project.FoamJob.LeTeShaping;
-    if (!sp.carriage[0].IsEmpty()) {
-      F.WriteComment(file, "Start shaping Leading and Trailing edges");
-      if (!part(sp.carriage, sp.face, fv.Speed1ShapingMM_Sec, fv.Speed1ShapingMM_Sec, fv.SpeedFastShapingMM_Sec,
-                platform::LoadText(tid::kLeTeShapingName)))
-        return false;
-      F.WriteComment(file, "End shaping Leading and Trailing edges");
-    }
+    if (!shapingSection(project.FoamJob.LeTeShaping, "Start shaping Leading and Trailing edges",
+                        "End shaping Leading and Trailing edges", tid::kLeTeShapingName))
+      return false;
     F.WriteComment(file, "Start Cutting Blocks");
     for (int i = 0; i < static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size()); ++i) {
       const CBlocco* b = project.BlockInCuttingOrder(i);
@@ -244,15 +248,9 @@ bool WriteGCodeFile(CProgetto& project, int job, int variant, const std::string&
         return false;
     }
     F.WriteComment(file, "End Cutting Blocks");
-  } else {
-    const CShapingPath& sp = project.FoamJob.SideShaping;
-    if (!sp.carriage[0].IsEmpty()) {
-      F.WriteComment(file, "Start shaping sides");
-      if (!part(sp.carriage, sp.face, fv.Speed1ShapingMM_Sec, fv.Speed1ShapingMM_Sec, fv.SpeedFastShapingMM_Sec,
-                platform::LoadText(tid::kSidesShapingName)))
-        return false;
-      F.WriteComment(file, "End shaping sides");
-    }
+  } else if (!shapingSection(project.FoamJob.SideShaping, "Start shaping sides", "End shaping sides",
+                             tid::kSidesShapingName)) {
+    return false;
   }
   if (R.g93Written) F.WriteNumberedLine(file, "G94");
   if (t.APPLY_HOME_OUT) {

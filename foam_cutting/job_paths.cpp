@@ -329,43 +329,66 @@ bool CProgetto::ComputeMainJob() {
   return all;
 }
 
+namespace {
+
+// The walk both shaping paths share: in at the home end, the blocks from the
+// last to the first at the home side, over the foam at the safe height, the
+// blocks from the first to the last at the far side. A block that gives no
+// points of its own is passed by a synthetic pair and a repeated one. The
+// count of blocks that gave their home-side points is returned.
+template <class HomeSide, class FarSide>
+int WalkShapingPath(PathPair& pair, double length, int n, HomeSide&& homeSide, FarSide&& farSide) {
+  AddSyntheticPair(pair, length, kLowerLine + kHomeEnd, kSpeed1);
+  int counted = 0;
+  for (int i = n - 1; i >= 0; --i) {
+    if (homeSide(i)) {
+      ++counted;
+      continue;
+    }
+    AddSyntheticPair(pair, length, kLowerLine + kHomeEnd, kSpeed1);
+    AddRepeatedPair(pair, kUpperLine + kHomeEnd, kFast);
+  }
+  AddSyntheticPair(pair, length, kSafeHeight + kHomeEnd, kFast);
+  AddSyntheticPair(pair, length, kSafeHeight + kFarEnd, kFast);
+  for (int i = 0; i < n; ++i) {
+    if (farSide(i)) continue;
+    AddSyntheticPair(pair, length, kUpperLine + kFarEnd, kFast);
+    AddRepeatedPair(pair, kLowerLine + kFarEnd, kSpeed1);
+  }
+  return counted;
+}
+
+}  // namespace
+
 void CProgetto::BuildLeTeShapingPaths() {
   CShapingPath& sp = FoamJob.LeTeShaping;
   PathPair& pair = sp.path;
   for (auto& list : pair) list.RemoveAll();
   if (CountShapedBlocks() == 0) return;
-  const double length = FoamValues.FoamSizeXMM;
   const int n = static_cast<int>(FoamJob.IndiciBlocchiToCut.size());
-  AddSyntheticPair(pair, length, kLowerLine + kHomeEnd, kSpeed1);
-  int counted = 0;
-  for (int i = n - 1; i >= 0; --i) {
+  const auto shaping = [this](int i) -> const PathPair* {
     const CBlocco* b = BlockInCuttingOrder(i);
-    if (b && HasEnough(b->PlacedShapingXYZPath, kMinShapingPoints)) {
-      const auto& s = b->PlacedShapingXYZPath;
-      AddCopiedPair(pair, s[0][1], s[1][1], kSpeed1);
-      AddCopiedPair(pair, s[0][2], s[1][2], kSpeed1);
-      if (i == 0) AddRepeatedPair(pair, kUpperLine + kHomeEnd, kSpeed1);
-      ++counted;
-    } else {
-      AddSyntheticPair(pair, length, kLowerLine + kHomeEnd, kSpeed1);
-      AddRepeatedPair(pair, kUpperLine + kHomeEnd, kFast);
-    }
-  }
-  AddSyntheticPair(pair, length, kSafeHeight + kHomeEnd, kFast);
-  AddSyntheticPair(pair, length, kSafeHeight + kFarEnd, kFast);
-  for (int i = 0; i < n; ++i) {
-    const CBlocco* b = BlockInCuttingOrder(i);
-    if (b && HasEnough(b->PlacedShapingXYZPath, kMinShapingPoints)) {
-      const auto& s = b->PlacedShapingXYZPath;
-      if (i == 0) AddRepeatedPair(pair, kUpperLine + kFarEnd, kFast);
-      AddCopiedPair(pair, s[0][5], s[1][5], kSpeed1);
-      AddCopiedPair(pair, s[0][6], s[1][6], kSpeed1);
-      if (i == n - 1) AddRepeatedPair(pair, kLowerLine + kFarEnd, kSpeed1);
-    } else {
-      AddSyntheticPair(pair, length, kUpperLine + kFarEnd, kFast);
-      AddRepeatedPair(pair, kLowerLine + kFarEnd, kSpeed1);
-    }
-  }
+    return b && HasEnough(b->PlacedShapingXYZPath, kMinShapingPoints) ? &b->PlacedShapingXYZPath : nullptr;
+  };
+  const int counted = WalkShapingPath(
+      pair, FoamValues.FoamSizeXMM, n,
+      [&](int i) {
+        const PathPair* s = shaping(i);
+        if (!s) return false;
+        AddCopiedPair(pair, (*s)[0][1], (*s)[1][1], kSpeed1);
+        AddCopiedPair(pair, (*s)[0][2], (*s)[1][2], kSpeed1);
+        if (i == 0) AddRepeatedPair(pair, kUpperLine + kHomeEnd, kSpeed1);
+        return true;
+      },
+      [&](int i) {
+        const PathPair* s = shaping(i);
+        if (!s) return false;
+        if (i == 0) AddRepeatedPair(pair, kUpperLine + kFarEnd, kFast);
+        AddCopiedPair(pair, (*s)[0][5], (*s)[1][5], kSpeed1);
+        AddCopiedPair(pair, (*s)[0][6], (*s)[1][6], kSpeed1);
+        if (i == n - 1) AddRepeatedPair(pair, kLowerLine + kFarEnd, kSpeed1);
+        return true;
+      });
   if (counted == 0) {
     for (auto& list : pair) list.RemoveAll();
     return;
@@ -373,7 +396,7 @@ void CProgetto::BuildLeTeShapingPaths() {
   SetAnchors(pair, CurrentWingSettings().LenTrattoUscitaFrontMM + FoamValues.FoamSizeYMM,
              FoamValues.FoamSizeZMM + FoamValues.SafeZMM);
   NormalizeShapingSpeeds(pair);
-  ProjectWithPreview(pair, 0.0, length, 0.0, 0.0, sp.preview, sp.previewCurve);
+  ProjectWithPreview(pair, 0.0, FoamValues.FoamSizeXMM, 0.0, 0.0, sp.preview, sp.previewCurve);
 }
 
 void CProgetto::BuildSideShapingPaths() {
@@ -382,36 +405,32 @@ void CProgetto::BuildSideShapingPaths() {
   for (auto& list : pair) list.RemoveAll();
   const double length = FoamValues.FoamSizeYMM;
   const int n = static_cast<int>(FoamJob.IndiciBlocchiToCut.size());
-  AddSyntheticPair(pair, length, kLowerLine + kHomeEnd, kSpeed1);
-  const auto rectangle = [](const CBlocco* b, int side) -> const CPathPointArray* {
+  const auto rectangle = [this](int i, int side) -> const CPathPointArray* {
+    const CBlocco* b = BlockInCuttingOrder(i);
     if (!b) return nullptr;
     const CPathPointArray& r = b->PlacedSideShapingXYZPath[static_cast<size_t>(side)];
     return r.GetSize() == kSideRectanglePoints ? &r : nullptr;
   };
-  for (int i = n - 1; i >= 0; --i) {
-    if (const CPathPointArray* r = rectangle(BlockInCuttingOrder(i), 0)) {
-      for (int k = 0; k < 4; ++k) AddCopiedPair(pair, (*r)[k], (*r)[k + 4], kSpeed1);
-      if (i == 0) {
-        AddRepeatedPair(pair, kHomeEnd, kSpeed1);
-        AddRepeatedPair(pair, kUpperLine + kHomeEnd, kFast);
-      }
-    } else {
-      AddSyntheticPair(pair, length, kLowerLine + kHomeEnd, kSpeed1);
-      AddRepeatedPair(pair, kUpperLine + kHomeEnd, kFast);
-    }
-  }
-  AddSyntheticPair(pair, length, kSafeHeight + kHomeEnd, kFast);
-  AddSyntheticPair(pair, length, kSafeHeight + kFarEnd, kFast);
-  for (int i = 0; i < n; ++i) {
-    if (const CPathPointArray* r = rectangle(BlockInCuttingOrder(i), 1)) {
-      if (i == 0) AddRepeatedPair(pair, kUpperLine + kFarEnd, kFast);
-      for (int k = 3; k >= 0; --k) AddCopiedPair(pair, (*r)[k], (*r)[k + 4], kSpeed1);
-      if (i == n - 1) AddRepeatedPair(pair, kLowerLine + kFarEnd, kSpeed1);
-    } else {
-      AddSyntheticPair(pair, length, kUpperLine + kFarEnd, kFast);
-      AddRepeatedPair(pair, kLowerLine + kFarEnd, kSpeed1);
-    }
-  }
+  WalkShapingPath(
+      pair, length, n,
+      [&](int i) {
+        const CPathPointArray* r = rectangle(i, 0);
+        if (!r) return false;
+        for (int k = 0; k < 4; ++k) AddCopiedPair(pair, (*r)[k], (*r)[k + 4], kSpeed1);
+        if (i == 0) {
+          AddRepeatedPair(pair, kHomeEnd, kSpeed1);
+          AddRepeatedPair(pair, kUpperLine + kHomeEnd, kFast);
+        }
+        return true;
+      },
+      [&](int i) {
+        const CPathPointArray* r = rectangle(i, 1);
+        if (!r) return false;
+        if (i == 0) AddRepeatedPair(pair, kUpperLine + kFarEnd, kFast);
+        for (int k = 3; k >= 0; --k) AddCopiedPair(pair, (*r)[k], (*r)[k + 4], kSpeed1);
+        if (i == n - 1) AddRepeatedPair(pair, kLowerLine + kFarEnd, kSpeed1);
+        return true;
+      });
   if (FoamValues.FORCE_TO_HOME_SIDE) {
     AddSyntheticPair(pair, length, kSafeHeight + kFarEnd, kFast);
     AddSyntheticPair(pair, length, kSafeHeight + kHomeEnd, kFast);

@@ -33,11 +33,8 @@ std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.e
 class FoamProject : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto wing = std::make_unique<CProgetto>(env.Archive(), "", 1);
-    wing->SetName("Glider");
-    foam_test::BuildTwoPanelWing(*wing);
-    ASSERT_EQ(wing->SaveWithName(0, 0), 1) << wing->GetLastSaveError();
-    wing.reset();
+    foam_test::SaveTwoPanelWing(env, "Glider");
+    if (HasFatalFailure()) return;
     // As the archive opens a wing for the wizard: its files in the working folder.
     project = std::make_unique<CProgetto>(env.Archive(), "Glider", 1);
     ASSERT_EQ(project->Pannelli.CreateSections(), 1);

@@ -33,12 +33,8 @@ std::vector<std::array<double, 4>> Moves(const std::string& text) {
 class WingToGCode : public ::testing::Test {
  protected:
   void SetUp() override {
-    {
-      auto wing = std::make_unique<CProgetto>(env.Archive(), "", 1);
-      wing->SetName("Glider");
-      foam_test::BuildTwoPanelWing(*wing);
-      ASSERT_EQ(wing->SaveWithName(0, 0), 1) << wing->GetLastSaveError();
-    }
+    foam_test::SaveTwoPanelWing(env, "Glider");
+    if (HasFatalFailure()) return;
     project = std::make_unique<CProgetto>(env.Archive(), "Glider", 1);
     ASSERT_EQ(project->Pannelli.CreateSections(), 1);
     foam_test::SelectAllBlocks(*project);

@@ -75,6 +75,14 @@ inline void BuildTwoPanelWing(CProgetto& project) {
   ASSERT_EQ(project.Blocchi.GetSize(), 2);
 }
 
+// The wing saved into the archive by the wing model under a name.
+inline void SaveTwoPanelWing(const WingTestEnv& env, const std::string& name) {
+  auto wing = std::make_unique<CProgetto>(env.Archive(), "", 1);
+  wing->SetName(name);
+  BuildTwoPanelWing(*wing);
+  ASSERT_EQ(wing->SaveWithName(0, 0), 1) << wing->GetLastSaveError();
+}
+
 // The wing's blocks to cut, as the first wizard page adds them.
 inline void SelectAllBlocks(CProgetto& project) {
   project.BlocchiToCut.RemoveAll();
