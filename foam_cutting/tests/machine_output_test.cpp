@@ -405,6 +405,27 @@ TEST_F(JobFiles, CommentsOffLeaveNoParametersNorSectionNames) {
   EXPECT_EQ(text.rfind("G21\r\nG17\r\nG90\r\nM3\r\n", 0), 0u);
 }
 
+TEST_F(JobFiles, PreviewFileHoldsOnePathWithoutWireCommands) {
+  GCodePreview preview;
+  preview.sizesMM = {120.0, 40.0, 550.0};
+  for (int s = 0; s < 2; ++s)
+    for (int i = 0; i < 4; ++i) preview.carriage[s].Add(Pt(10.0 * i, 2.0 * s + i, 0, kSurface));
+  ASSERT_TRUE(WritePreviewGCode(*project, preview, Path("preview.nc")));
+  const auto lines = Lines(ReadBytes(Path("preview.nc")));
+  ASSERT_GE(lines.size(), 14u);
+  EXPECT_EQ(lines[0], "(param, AxisNames=XYUV)");
+  EXPECT_EQ(lines[1], "(param, towerDistance=550.0)");
+  EXPECT_EQ(lines[4], "(param, materialSize=120.0;40.0;550.0)");
+  EXPECT_EQ(lines[8], "(Begin Header section)");
+  EXPECT_EQ(lines.back(), "(End Footer section)");
+  for (const auto& l : lines) {
+    EXPECT_NE(l, "M3");
+    EXPECT_NE(l, "G94");
+    EXPECT_EQ(l.find("Cutting Blocks"), std::string::npos);
+  }
+  EXPECT_EQ(lines[13], "G01 X0.0000 Y0.0000 U0.0000 V2.0000 F120.0000") << "the first block's first speed";
+}
+
 // A block whose two lists differ fails the whole file, naming the block, and
 // no file is left that looks complete.
 TEST_F(JobFiles, AnUnequalPathFailsTheFileAndNamesTheBlock) {
