@@ -35,11 +35,8 @@ class FoamProject : public ::testing::Test {
   void SetUp() override {
     foam_test::SaveTwoPanelWing(env, "Glider");
     if (HasFatalFailure()) return;
-    // As the archive opens a wing for the wizard: its files in the working folder.
-    project = std::make_unique<CProgetto>(env.Archive(), "Glider", 1);
-    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
-    ASSERT_EQ(project->Blocchi.GetSize(), 2);
-    foam_test::SelectAllBlocks(*project);
+    project = foam_test::OpenWingForCutting(env, "Glider");
+    ASSERT_EQ(project->BlocchiToCut.GetSize(), 2);
   }
 
   // Every value of the job set away from its default.

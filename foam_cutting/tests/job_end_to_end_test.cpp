@@ -35,9 +35,8 @@ class WingToGCode : public ::testing::Test {
   void SetUp() override {
     foam_test::SaveTwoPanelWing(env, "Glider");
     if (HasFatalFailure()) return;
-    project = std::make_unique<CProgetto>(env.Archive(), "Glider", 1);
-    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
-    foam_test::SelectAllBlocks(*project);
+    project = foam_test::OpenWingForCutting(env, "Glider");
+    ASSERT_EQ(project->BlocchiToCut.GetSize(), 2);
     ASSERT_TRUE(project->BlocchiToCut.ApplyKerfAll());
     CProjectFoamValues& f = project->FoamValues;
     f.DLeftMM = 50.0;

@@ -94,6 +94,15 @@ inline void SelectAllBlocks(CProgetto& project) {
   }
 }
 
+// The saved wing opened again as the archive opens it for the wizard (its
+// files in the working folder), with all its blocks to cut.
+inline std::unique_ptr<CProgetto> OpenWingForCutting(const WingTestEnv& env, const std::string& name) {
+  auto project = std::make_unique<CProgetto>(env.Archive(), name, 1);
+  EXPECT_EQ(project->Pannelli.CreateSections(), 1);
+  SelectAllBlocks(*project);
+  return project;
+}
+
 // Two blocks cut in the order 1, 0, with paths made by hand: each block
 // goes in at the home end, round a small outline with both cutting speeds,
 // out at the far end and back home fast.
