@@ -192,24 +192,11 @@ std::optional<std::vector<uint8_t>> CreateSingleEntryArchive(std::string_view en
   return bytes;
 }
 
-std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t maxSize, std::string* error) {
-  MemoryStream stream;
-  stream.input = archive;
-  zlib_filefunc64_def functions = MemoryFunctions();
-  unzFile uf = unzOpen2_64(&stream, &functions);
-  if (!uf) {
-    SetError(error, "not a ZIP archive");
-    return std::nullopt;
-  }
-  struct Closer {
-    unzFile uf;
-    ~Closer() { unzClose(uf); }
-  } closer{uf};
+namespace {
 
-  if (unzGoToFirstFile(uf) != UNZ_OK) {
-    SetError(error, "the archive holds no entry");
-    return std::nullopt;
-  }
+// The entry the reader stands on, checked against the limit and against the
+// sizes the archive can really hold.
+std::optional<Entry> ReadCurrentEntry(unzFile uf, size_t archiveSize, size_t maxSize, std::string* error) {
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     SetError(error, "damaged archive directory");
@@ -231,7 +218,7 @@ std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t max
   // that would only make us allocate memory the data can never fill.
   constexpr uint64_t kMaxDeflateRatio = 1032;
   const bool stored = info.compression_method == 0;
-  if (info.compressed_size > archive.size() ||
+  if (info.compressed_size > archiveSize ||
       (stored ? info.uncompressed_size != info.compressed_size
               : info.uncompressed_size > info.compressed_size * kMaxDeflateRatio + 1024)) {
     SetError(error, "the declared size cannot be right");
@@ -260,6 +247,98 @@ std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t max
     return std::nullopt;
   }
   return entry;
+}
+
+}  // namespace
+
+// The reader over an archive in memory, closed with it.
+struct MemoryArchive {
+  explicit MemoryArchive(std::span<const uint8_t> archive, std::string* error) {
+    stream.input = archive;
+    functions = MemoryFunctions();
+    uf = unzOpen2_64(&stream, &functions);
+    if (!uf) SetError(error, "not a ZIP archive");
+  }
+  ~MemoryArchive() {
+    if (uf) unzClose(uf);
+  }
+  MemoryArchive(const MemoryArchive&) = delete;
+  MemoryArchive& operator=(const MemoryArchive&) = delete;
+
+  MemoryStream stream;
+  zlib_filefunc64_def functions{};
+  unzFile uf = nullptr;
+};
+
+std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t maxSize, std::string* error) {
+  MemoryArchive reader(archive, error);
+  unzFile uf = reader.uf;
+  if (!uf) return std::nullopt;
+  if (unzGoToFirstFile(uf) != UNZ_OK) {
+    SetError(error, "the archive holds no entry");
+    return std::nullopt;
+  }
+  return ReadCurrentEntry(uf, archive.size(), maxSize, error);
+}
+
+std::optional<std::vector<Entry>> ReadAllEntries(std::span<const uint8_t> archive, const ArchiveLimits& limits,
+                                                 std::string* error) {
+  MemoryArchive reader(archive, error);
+  unzFile uf = reader.uf;
+  if (!uf) return std::nullopt;
+  unz_global_info64 global{};
+  if (unzGetGlobalInfo64(uf, &global) != UNZ_OK) {
+    SetError(error, "damaged archive directory");
+    return std::nullopt;
+  }
+  if (global.number_entry > limits.maxEntries) {
+    SetError(error, "the archive holds more entries than allowed");
+    return std::nullopt;
+  }
+  std::vector<Entry> entries;
+  size_t total = 0;
+  for (int r = unzGoToFirstFile(uf); r == UNZ_OK; r = unzGoToNextFile(uf)) {
+    if (entries.size() >= limits.maxEntries) {
+      SetError(error, "the archive holds more entries than allowed");
+      return std::nullopt;
+    }
+    auto entry = ReadCurrentEntry(uf, archive.size(), std::min(limits.maxEntrySize, limits.maxTotalSize - total), error);
+    if (!entry) return std::nullopt;
+    total += entry->bytes.size();
+    entries.push_back(std::move(*entry));
+  }
+  return entries;
+}
+
+std::optional<std::vector<uint8_t>> CreateArchive(const std::vector<Entry>& entries) {
+  std::vector<uint8_t> bytes;
+  MemoryStream stream;
+  stream.output = &bytes;
+  zlib_filefunc64_def functions = MemoryFunctions();
+  zipFile zf = zipOpen2_64(&stream, APPEND_STATUS_CREATE, nullptr, &functions);
+  if (!zf) return std::nullopt;
+  bool ok = true;
+  for (const Entry& e : entries) {
+    if (!ok) break;
+    if (e.bytes.size() >= kMaxEntrySize) {
+      ok = false;
+      break;
+    }
+    zip_fileinfo info = EntryInfoNow();
+    ok = zipOpenNewFileInZip64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                               Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
+    constexpr size_t kMaxCall = 1u << 30;
+    for (size_t done = 0; ok && done < e.bytes.size();) {
+      const size_t n = std::min(kMaxCall, e.bytes.size() - done);
+      ok = zipWriteInFileInZip(zf, e.bytes.data() + done, static_cast<unsigned>(n)) == ZIP_OK && !stream.error;
+      done += n;
+    }
+    ok = zipCloseFileInZip(zf) == ZIP_OK && ok;
+  }
+  ok = zipClose(zf, nullptr) == ZIP_OK && ok && !stream.error;
+  if (!ok) return std::nullopt;
+  bytes.resize(stream.Size());
+  return bytes;
 }
 
 bool LooksLikeArchive(std::span<const uint8_t> bytes) {

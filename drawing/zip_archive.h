@@ -55,6 +55,20 @@ struct Entry {
 // declared size or its checksum.
 std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t maxSize, std::string* error = nullptr);
 
+// What an archive of several entries may hold before reading stops.
+struct ArchiveLimits {
+  size_t maxEntries = 1000;
+  size_t maxEntrySize = size_t{256} << 20;
+  size_t maxTotalSize = size_t{1} << 30;
+};
+
+// Every entry in directory order; fails (nullopt, reason in error) when the
+// archive is damaged or goes beyond a limit. Names are not checked here.
+std::optional<std::vector<Entry>> ReadAllEntries(std::span<const uint8_t> archive, const ArchiveLimits& limits,
+                                                 std::string* error = nullptr);
+// A deflated archive of the entries in their order; nullopt when the kit fails.
+std::optional<std::vector<uint8_t>> CreateArchive(const std::vector<Entry>& entries);
+
 // The first two bytes are "PK".
 bool LooksLikeArchive(std::span<const uint8_t> bytes);
 

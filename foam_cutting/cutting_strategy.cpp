@@ -1,25 +1,9 @@
 #include "foam_cutting/cutting_strategy.h"
 
+#include "foam_cutting/settings_keys.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 
-namespace {
-
-struct Reader {
-  CSettingsFile& file;
-  const std::string& section;
-  void operator()(const std::string& key, int32_t& v) { v = file.GetInt(section, key, v); }
-  void operator()(const std::string& key, double& v) { v = file.GetDouble(section, key, v); }
-};
-
-struct Writer {
-  CSettingsFile& file;
-  const std::string& section;
-  void operator()(const std::string& key, int32_t v) { file.WriteInt(section, key, v); }
-  void operator()(const std::string& key, double v) { file.WriteDouble(section, key, v); }
-};
-
-}  // namespace
 
 template <class Self, class Visit>
 void CCuttingStrategy::ForEachKey(Self& self, Visit&& visit) {
@@ -77,13 +61,13 @@ void CCuttingStrategy::Load(CSettingsFile& file, const std::string& name) {
   const std::string section = SectionName(name);
   // The job-wide choice is the default of a record that does not hold its own.
   OTTIMIZZA_PERCORSI = file.GetInt("CuttingStrategyJob", "OTTIMIZZA_PERCORSI", 1);
-  ForEachKey(*this, Reader{file, section});
+  ForEachKey(*this, foam_keys::Reader{file, section});
   CutShellHorType = 0;
 }
 
 void CCuttingStrategy::Save(CSettingsFile& file, const std::string& name) const {
   const std::string section = SectionName(name);
-  ForEachKey(*this, Writer{file, section});
+  ForEachKey(*this, foam_keys::Writer{file, section});
 }
 
 void CCuttingStrategy::LoadDefaults() {

@@ -86,6 +86,12 @@ class CBlocco {
   // Before every path computation: the shaping cut in force (the automatic
   // choice resolved) and every cut's entry/exit mode.
   void ResetForPaths();
+  // Steps of the job's path computation: the independent squaring cut of the
+  // edges, the side shaping rectangle, and their fitting into the foam.
+  bool PrepareForPaths(int blockIndex, int currentEnd);
+  bool BuildSideShapingPath();
+  bool FitSideShapingToLevels();
+  void AlignSideShapingInFoam();
 
   static std::string SectionName(const std::string& prefix, int index);
   void Save(CSettingsFile& file, int index, const std::string& prefix) const;

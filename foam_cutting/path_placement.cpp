@@ -73,6 +73,8 @@ bool CBlocco::PlaceInFoam(int /*jobIndex*/, const CBlocco* cutAfter) {
   TopLevel = Footprint.top + Strategy.UpperSpaceMM + lift;
   for (auto* pair : {&PlacedXYZPath, &PlacedShapingXYZPath, &PlacedSideShapingXYZPath})
     ShiftPair(*pair, 0.0, Strategy.OffsetYMM, lift);
+  // A block without its side rectangle simply has no side shaping.
+  FitSideShapingToLevels();
   const CProjectFoamValues& foam = FoamOf(project);
   const double exitY = CurrentWingSettings().LenTrattoUscitaFrontMM + foam.FoamSizeYMM;
   for (auto* pair : {&PlacedXYZPath, &PlacedShapingXYZPath}) {

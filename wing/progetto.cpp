@@ -55,6 +55,14 @@ void CProjectFoamValues::LoadFromProgramSettings() {
   DistanzaCarrelliMM = f.GetDouble("C3DPreviewSetting", "DistanzaCarrelliMM", 600.0);
   MaxXCarrelloMM = f.GetDouble("C3DPreviewSetting", "MaxXCarrelloMM", 600.0);
   MaxYCarrelloMM = f.GetDouble("C3DPreviewSetting", "MaxYCarrelloMM", 400.0);
+  SideShaping_DistanzaCarrelliMM = DistanzaCarrelliMM;
+  SideShaping_MaxXCarrelloMM = MaxXCarrelloMM;
+  SideShaping_MaxYCarrelloMM = MaxYCarrelloMM;
+  SideShaping_DistanzaCarrelliMinMM = DistanzaCarrelliMinMM;
+  SideShaping_DLeftMM = DLeftMM;
+  SideShaping_DRightMM = DRightMM;
+  SideShaping_OXMM = OXMM;
+  SideShaping_OYMM = OYMM;
   FORCE_TO_HOME_SIDE = f.GetInt("CuttingStrategyJob", "FORCE_TO_HOME_SIDE", 1);
   FORCE_UPPER_AFTER_SPEED_TO_FAST = f.GetInt("CuttingStrategyJob", "FORCE_UPPER_AFTER_SPEED_TO_FAST", 0);
   SafeXMM = f.GetDouble("CuttingStrategyJob", "SafeXMM", 10.0);

@@ -12,6 +12,7 @@
 #include "airfoils/airfoil.h"
 #include "foam_cutting/cut.h"
 #include "foam_cutting/foam_block.h"
+#include "foam_cutting/tests/job_fixture.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/tests/wing_test_env.h"
@@ -344,12 +345,8 @@ TEST_F(WireBlock, CarriageWireRunsThroughBothFoamFacesAtEveryPoint) {
   ASSERT_EQ(carriage[0].GetSize(), path[0].GetSize());
   for (int i = 0; i < path[0].GetSize(); ++i) {
     const CPoint3D a(planes[0], carriage[0][i].x, carriage[0][i].y), b(planes[1], carriage[1][i].x, carriage[1][i].y);
-    for (int s = 0; s < 2; ++s) {
-      const CPathPoint& f = path[s][i];
-      const double t = (f.x - a.x) / (b.x - a.x);
-      EXPECT_NEAR(a.y + t * (b.y - a.y), f.y, 1e-3) << "point " << i << " side " << s;
-      EXPECT_NEAR(a.z + t * (b.z - a.z), f.z, 1e-3) << "point " << i << " side " << s;
-    }
+    for (int s = 0; s < 2; ++s)
+      foam_test::ExpectWireThrough(a, b, path[s][i], 1e-3, "point " + std::to_string(i) + " side " + std::to_string(s));
     EXPECT_EQ(carriage[0][i].classWord, path[0][i].kind);
   }
   EXPECT_EQ(block().CarriagePath[0].GetSize(), path[0].GetSize());

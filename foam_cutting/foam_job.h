@@ -1,0 +1,46 @@
+#pragma once
+// What a foam cutting job keeps in the wing project beside its blocks: the
+// cutting order, the output settings, and the job-level paths of the main
+// blocks job (job 0) and of the sides shaping job (job 1).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drawing/qvx_curve.h"
+#include "foam_cutting/advanced_path_settings.h"
+#include "foam_cutting/gcode_strategy.h"
+#include "geometry/path_point.h"
+#include "geometry/point_array.h"
+#include "geometry/rect_d.h"
+
+enum class FoamJobKind : int { MainBlocks = 0, SidesShaping = 1 };
+
+// The shaping path of one job in its three stages, with the preview
+// polylines of the projected stages.
+struct CShapingPath {
+  std::array<CPathPointArray, 2> path;         // job coordinates
+  std::array<CPointArray, 2> preview;          // on the planes of the foam size
+  std::array<CPointArray, 2> face;             // on the foam faces, placed
+  std::array<CPointArray, 2> carriage;         // on the carriage planes, placed
+  std::array<CQvxCurve, 2> previewCurve, faceCurve, carriageCurve;
+};
+
+struct CFoamJob {
+  // Indexes into the blocks to cut; -1 is an empty place.
+  std::vector<int32_t> IndiciBlocchiToCut;
+  CGCodeStrategy GCodeStrategy;
+  CAdvancedPathSettings AdvancedPathSettings;
+  CShapingPath LeTeShaping;    // main job, cut before the blocks
+  CShapingPath SideShaping;    // sides job
+  // Left carriage, right carriage and their union.
+  std::array<CRectD, 3> MainJobExtent, SidesJobExtent;
+  // What the blocks need while the foam is fitted to them.
+  double NeededLengthMM = 0.0, NeededWidthMM = 0.0, NeededHeightMM = 0.0;
+  std::string FoamCuttingProjectPath;  // the ".vrfc" opened or last saved
+  int32_t OpenedFromFile = 0;
+};
+
+// The limit test's problems as the wizard shows them.
+std::string FormatLimitTestReport(const std::vector<std::string>& problems);

@@ -1,0 +1,291 @@
+// The foam cutting project: "FC.ini" in the working folder, and the ".vrfc"
+// archive of that folder.
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+#include "drawing/cad_drawing.h"
+#include "drawing/zip_archive.h"
+#include "foam_cutting/foam_block.h"
+#include "platform/atomic_file.h"
+#include "platform/file_utilities.h"
+#include "platform/html_template.h"
+#include "platform/paths.h"
+#include "platform/settings_file.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/trace_log.h"
+#include "platform/units_of_measure.h"
+#include "platform/user_interaction.h"
+#include "wing/progetto.h"
+#include "wing/project_folder.h"
+#include "wing/wing_settings.h"
+
+namespace fs = std::filesystem;
+namespace tid = platform::text_id;
+using platform::text::StrFormat;
+
+namespace {
+
+constexpr const char* kFCData = "FCData";
+constexpr const char* kIniName = "FC.ini";
+// Derived files that the job rebuilds; never archived (exact names).
+constexpr const char* kNotArchived[] = {"3D.d3v", "CacheGeom.ch1"};
+// A stored order longer than this is damaged data.
+constexpr int kMaxStoredOrder = CBlocchi::kMaxStoredBlocks;
+
+// The lowest values the job dialogs accept.
+constexpr double kMinSpeed = 0.01;
+constexpr double kMinSafeOffset = 1.0;
+
+template <class Visit>
+void ForEachFoamKey(CProjectFoamValues& f, Visit&& visit) {
+  visit("FoamSizeXMM", f.FoamSizeXMM);
+  visit("FoamSizeYMM", f.FoamSizeYMM);
+  visit("FoamSizeZMM", f.FoamSizeZMM);
+  visit("IGNORE_MIN_Z", f.IGNORE_MIN_Z);
+  visit("DistanzaCarrelliMM", f.DistanzaCarrelliMM);
+  visit("MaxXCarrelloMM", f.MaxXCarrelloMM);
+  visit("MaxYCarrelloMM", f.MaxYCarrelloMM);
+  visit("DistanzaCarrelliMinMM", f.DistanzaCarrelliMinMM);
+  visit("DLeftMM", f.DLeftMM);
+  visit("DRightMM", f.DRightMM);
+  visit("OXMM", f.OXMM);
+  visit("OYMM", f.OYMM);
+  visit("SideShaping_DistanzaCarrelliMM", f.SideShaping_DistanzaCarrelliMM);
+  visit("SideShaping_MaxXCarrelloMM", f.SideShaping_MaxXCarrelloMM);
+  visit("SideShaping_MaxYCarrelloMM", f.SideShaping_MaxYCarrelloMM);
+  visit("SideShaping_DistanzaCarrelliMinMM", f.SideShaping_DistanzaCarrelliMinMM);
+  visit("SideShaping_DLeftMM", f.SideShaping_DLeftMM);
+  visit("SideShaping_DRightMM", f.SideShaping_DRightMM);
+  visit("SideShaping_OXMM", f.SideShaping_OXMM);
+  visit("SideShaping_OYMM", f.SideShaping_OYMM);
+  visit("FORCE_TO_HOME_SIDE", f.FORCE_TO_HOME_SIDE);
+  visit("FORCE_UPPER_AFTER_SPEED_TO_FAST", f.FORCE_UPPER_AFTER_SPEED_TO_FAST);
+  visit("SafeXMM", f.SafeXMM);
+  visit("SafeZMM", f.SafeZMM);
+  visit("TipoLE_TE_Shaping", f.TipoLE_TE_Shaping);
+  visit("KerfShapingMM", f.KerfShapingMM);
+  visit("Speed1ShapingMM_Sec", f.Speed1ShapingMM_Sec);
+  visit("SpeedFastShapingMM_Sec", f.SpeedFastShapingMM_Sec);
+}
+
+struct FoamReader {
+  CSettingsFile& file;
+  void operator()(const char* key, int& v) { v = file.GetInt(kFCData, key, v); }
+  void operator()(const char* key, double& v) { v = file.GetDouble(kFCData, key, v); }
+};
+
+struct FoamWriter {
+  CSettingsFile& file;
+  void operator()(const char* key, int v) { file.WriteInt(kFCData, key, v); }
+  void operator()(const char* key, double v) { file.WriteDouble(kFCData, key, v); }
+};
+
+double AtLeast(double v, double minimum) { return v >= minimum ? v : minimum; }
+
+// Values a file may hold that the dialogs would never let through: a speed
+// of 0 would stop the machine, a negative size or kerf makes no foam.
+void ClampLoadedValues(CProjectFoamValues& f, CBlocchi& blocks) {
+  for (double* size : {&f.FoamSizeXMM, &f.FoamSizeYMM, &f.FoamSizeZMM, &f.KerfShapingMM}) *size = AtLeast(*size, 0.0);
+  f.SafeXMM = AtLeast(f.SafeXMM, kMinSafeOffset);
+  f.SafeZMM = AtLeast(f.SafeZMM, kMinSafeOffset);
+  f.Speed1ShapingMM_Sec = AtLeast(f.Speed1ShapingMM_Sec, kMinSpeed);
+  f.SpeedFastShapingMM_Sec = AtLeast(f.SpeedFastShapingMM_Sec, kMinSpeed);
+  for (const auto& b : blocks.items) {
+    for (double& k : b->KerfMM) k = AtLeast(k, 0.0);
+    for (double* s : {&b->Speed1MM_Sec, &b->Speed2MM_Sec, &b->SpeedFastMM_Sec}) *s = AtLeast(*s, kMinSpeed);
+  }
+}
+
+// A cutting order that is not a permutation of the blocks would cut some
+// twice and leave others out.
+bool IsPermutation(const std::vector<int32_t>& order, int count) {
+  if (static_cast<int>(order.size()) != count) return false;
+  std::vector<char> seen(static_cast<size_t>(count), 0);
+  for (const int32_t i : order) {
+    if (i < 0 || i >= count || seen[static_cast<size_t>(i)]) return false;
+    seen[static_cast<size_t>(i)] = 1;
+  }
+  return true;
+}
+
+bool IsBareFileName(const std::string& name) {
+  return drawing::zip::IsSafeEntryName(name) && name.find_first_of("/\\") == std::string::npos && name != ".";
+}
+
+}  // namespace
+
+std::string CProgetto::FoamCuttingIniPath() const { return GetWorkingFolder() + kIniName; }
+
+bool CProgetto::SaveFoamCuttingData() {
+  const std::string path = FoamCuttingIniPath();
+  std::error_code ec;
+  fs::remove(path, ec);
+  CSettingsFile file(path, true);
+  file.WriteString(kFCData, "NomeProgettoOriginale", GetName());
+  ForEachFoamKey(FoamValues, FoamWriter{file});
+  BlocchiToCut.Save(file);
+  const auto& order = FoamJob.IndiciBlocchiToCut;
+  file.WriteInt(kFCData, "IndiciBlocchiToCut_Num", static_cast<int>(order.size()));
+  for (size_t i = 0; i < order.size(); ++i)
+    file.WriteInt(kFCData, StrFormat("IndiciBlocchiToCut_#%i", static_cast<int>(i)), order[i]);
+  FoamJob.GCodeStrategy.Save(file, {});
+  FoamJob.AdvancedPathSettings.Save(file, {});
+  WingSettings.Save(file);
+  return file.SaveCache();
+}
+
+bool CProgetto::LoadFoamCuttingData() {
+  CSettingsFile file(FoamCuttingIniPath(), true);
+  file.LoadCache();
+  ForEachFoamKey(FoamValues, FoamReader{file});
+  BlocchiToCut.Load(file, Blocchi);
+  for (const auto& b : BlocchiToCut.items) b->project = this;
+  auto& order = FoamJob.IndiciBlocchiToCut;
+  const int stored = file.GetInt(kFCData, "IndiciBlocchiToCut_Num", static_cast<int>(order.size()));
+  order.clear();
+  for (int i = 0; i < std::clamp(stored, 0, kMaxStoredOrder); ++i)
+    order.push_back(file.GetInt(kFCData, StrFormat("IndiciBlocchiToCut_#%i", i), -1));
+  if (!IsPermutation(order, BlocchiToCut.GetSize())) {
+    order.resize(static_cast<size_t>(BlocchiToCut.GetSize()));
+    std::iota(order.begin(), order.end(), 0);
+  }
+  FoamJob.GCodeStrategy.Load(file, {});
+  FoamJob.AdvancedPathSettings.Load(file, {});
+  ClampLoadedValues(FoamValues, BlocchiToCut);
+  return true;
+}
+
+bool CProgetto::LoadFoamCuttingWingSettings() {
+  CSettingsFile file(FoamCuttingIniPath(), true);
+  file.LoadCache();
+  WingSettings.Load(file);
+  InstallCurrentWingSettings(WingSettings);
+  return true;
+}
+
+bool CProgetto::OpenFoamCuttingProject() {
+  platform::FileRequest request;
+  request.filters = {{"Velkor Foam Cutting Project", {"*.vrfc"}}};
+  request.defaultExtension = ".vrfc";
+  request.fileName = "*.vrfc";
+  const auto chosen = platform::UI().ChooseFilesToOpen(request);
+  if (chosen.empty()) return false;
+  return OpenFoamCuttingProjectFile(chosen.front());
+}
+
+bool CProgetto::OpenFoamCuttingProjectFile(const std::string& path) {
+  // Read and checked whole before the working folder loses anything.
+  std::string error;
+  std::vector<uint8_t> bytes;
+  std::optional<std::vector<drawing::zip::Entry>> entries;
+  if (platform::ReadWholeFile(path, bytes, &error)) entries = drawing::zip::ReadAllEntries(bytes, {}, &error);
+  if (!entries) {
+    platform::ShowError(platform::text::StrFormat(platform::LoadText(tid::kFoamProjectOpenError).c_str(),
+                                                  path.c_str(), error.c_str()));
+    return false;
+  }
+  FoamJob.FoamCuttingProjectPath = path;
+  FoamJob.OpenedFromFile = 1;
+  const std::string work = GetWorkingFolder();
+  platform::paths::EnsureFolder(work);
+  DeleteFilesInFolder(work, "*.*");
+  for (const auto& e : *entries) {
+    // Only plain files of one folder are ours to unpack.
+    if (!IsBareFileName(e.name)) continue;
+    if (!platform::WriteFileAtomically(work + e.name, e.bytes, &error)) {
+      platform::ShowError(platform::text::StrFormat(platform::LoadText(tid::kFoamProjectOpenError).c_str(),
+                                                    path.c_str(), error.c_str()));
+      return false;
+    }
+  }
+  {
+    CSettingsFile file(FoamCuttingIniPath(), true);
+    file.LoadCache();
+    SetName(file.GetString(kFCData, "NomeProgettoOriginale", GetName()));
+  }
+  SetWorkingFolderFlag(1);
+  NewOrOpen();
+  LoadFoamCuttingWingSettings();
+  Pannelli.UpdatePanelPositions(0);
+  Pannelli.BuildPlanLines();
+  Pannelli.ValidateCentine();
+  if (Pannelli.CreateSections() != 1) return false;
+  return LoadFoamCuttingData();
+}
+
+bool CProgetto::SaveFoamCuttingProjectAs() {
+  platform::FileRequest request;
+  request.filters = {{"Velkor Foam Cutting Project", {"*.vrfc"}}};
+  request.defaultExtension = ".vrfc";
+  request.fileName =
+      FoamJob.FoamCuttingProjectPath.empty() ? GetName() + ".vrfc" : FoamJob.FoamCuttingProjectPath;
+  const auto chosen = platform::UI().ChooseFileToSave(request);
+  if (!chosen) return false;
+  return SaveFoamCuttingProjectTo(*chosen);
+}
+
+bool CProgetto::SaveFoamCuttingProjectTo(const std::string& path) {
+  platform::WaitCursor wait;
+  if (!SaveFoamCuttingData()) {
+    platform::ShowError(FileExceptionText(FoamCuttingIniPath(), FileErrorCause::Generic));
+    return false;
+  }
+  std::vector<drawing::zip::Entry> entries;
+  std::string error;
+  std::error_code ec;
+  for (fs::directory_iterator it(GetWorkingFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string name = it->path().filename().string();
+    if (std::find(std::begin(kNotArchived), std::end(kNotArchived), name) != std::end(kNotArchived)) continue;
+    drawing::zip::Entry e;
+    e.name = name;
+    if (!platform::ReadWholeFile(it->path().string(), e.bytes, &error)) {
+      platform::ShowError(error);
+      return false;
+    }
+    entries.push_back(std::move(e));
+  }
+  // One order whatever the folder listing gives, so equal jobs give equal files.
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  const auto archive = drawing::zip::CreateArchive(entries);
+  if (!archive || !platform::WriteFileAtomically(path, *archive, &error)) {
+    if (!archive) error = "the archive could not be built";
+    platform::ShowError(FileExceptionText(path, FileErrorCause::Generic) + "\n" + error);
+    return false;
+  }
+  FoamJob.FoamCuttingProjectPath = path;
+  return true;
+}
+
+// ---- placement report --------------------------------------------------------------
+
+bool CProgetto::FillPlacementReport(int job, const std::string& templatePath, const std::string& outputPath) const {
+  const CProjectFoamValues& f = FoamValues;
+  const bool main = job == 0;
+  const std::pair<const char*, double> fields[] = {
+      {"FoamWidth", f.FoamSizeYMM},
+      {"FoamLength", f.FoamSizeXMM},
+      {"FoamHeight", f.FoamSizeZMM},
+      {"CarriageDist", main ? f.DistanzaCarrelliMM : f.SideShaping_DistanzaCarrelliMM},
+      {"CNCMaxX", main ? f.MaxXCarrelloMM : f.SideShaping_MaxXCarrelloMM},
+      {"CNCMaxY", main ? f.MaxYCarrelloMM : f.SideShaping_MaxYCarrelloMM},
+      {"FromLeftCarriage", main ? f.DLeftMM : f.SideShaping_DLeftMM},
+      {"FromRightCarriage", main ? f.DRightMM : f.SideShaping_DRightMM},
+      {"OX", main ? f.OXMM : f.SideShaping_OXMM},
+      {"OY", main ? f.OYMM : f.SideShaping_OYMM}};
+  platform::HtmlTemplateFiller filler(outputPath, templatePath);
+  for (const auto& [name, value] : fields) filler.AddField(name, g_pUnits()->FormatLengthWithUnit(value, 2, 3));
+  return filler.Fill();
+}
+
+bool CProgetto::ShowPlacementReport(int job) const {
+  platform::WaitCursor wait;
+  const std::string output = platform::paths::Join(CCadDrawing::GetTempFolder(), "Report2.htm");
+  const std::string templatePath = platform::paths::Join(platform::paths::ExecutableFolder(), "Report2_ita.thtm");
+  FillPlacementReport(job, templatePath, output);
+  // An earlier report may be shown when this one could not be written.
+  return platform::OpenWithDesktop(output);
+}

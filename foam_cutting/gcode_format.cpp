@@ -1,0 +1,178 @@
+#include "foam_cutting/gcode_format.h"
+
+#include <cstdlib>
+
+#include "foam_cutting/settings_keys.h"
+#include "platform/settings_file.h"
+#include "platform/text.h"
+#include "platform/units_of_measure.h"
+
+using platform::text::StrFormat;
+
+template <class Self, class Visit>
+void CDialGCode4Assi::ForEachKey(Self& self, Visit&& visit) {
+  visit("AbilitaNumBlocchi", self.AbilitaNumBlocchi);
+  visit("NumBloccoIniziale", self.NumBloccoIniziale);
+  visit("NumBloccoPasso", self.NumBloccoPasso);
+  visit("CoordRelative", self.CoordRelative);
+  visit("AddSpazio", self.AddSpazio);
+  visit("AddSpazioDopoG", self.AddSpazioDopoG);
+  visit("UsaGXX", self.UsaGXX);
+  visit("NomeAsseHL", self.NomeAsseHL);
+  visit("NomeAsseHR", self.NomeAsseHR);
+  visit("NomeAsseVL", self.NomeAsseVL);
+  visit("NomeAsseVR", self.NomeAsseVR);
+  visit("NomeFiloOn", self.NomeFiloOn);
+  visit("NomeFiloOff", self.NomeFiloOff);
+  visit("AddCommenti", self.AddCommenti);
+  visit("PrefissoCommento", self.PrefissoCommento);
+  visit("PostfissoCommento", self.PostfissoCommento);
+}
+
+CDialGCode4Assi::CDialGCode4Assi() {
+  CSettingsFile program;
+  Load(program);
+}
+
+std::string CDialGCode4Assi::EncodeLines(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += "<CR>";
+      ++i;
+    } else if (text[i] == '\n') {
+      out += "<CR>";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string CDialGCode4Assi::DecodeLines(std::string_view stored) {
+  std::string out;
+  for (size_t i = 0; i < stored.size();) {
+    if (stored.substr(i, 4) == "<CR>") {
+      out += "\r\n";
+      i += 4;
+    } else {
+      out += stored[i++];
+    }
+  }
+  return out;
+}
+
+void CDialGCode4Assi::Load(CSettingsFile& file) {
+  Header = DecodeLines(file.GetString(kSection, "Header", EncodeLines(Header)));
+  Footer = DecodeLines(file.GetString(kSection, "Footer", EncodeLines(Footer)));
+  ForEachKey(*this, foam_keys::Reader{file, std::string(kSection)});
+}
+
+void CDialGCode4Assi::Save(CSettingsFile& file) const {
+  file.WriteString(kSection, "Header", EncodeLines(Header));
+  file.WriteString(kSection, "Footer", EncodeLines(Footer));
+  ForEachKey(*this, foam_keys::Writer{file, std::string(kSection)});
+}
+
+void CDialGCode4Assi::SaveToProgramSettings() const {
+  CSettingsFile program;
+  Save(program);
+}
+
+void CDialGCode4Assi::ApplyControllerPresets() {
+  // Copied from strings, not from literals: GCC 12 warns falsely on the latter here.
+  static const std::string kNames[] = {"X", "Y", "U", "V", "M3", "M5", "(", ")", "M30"};
+  AddSpazio = 0;
+  AddSpazioDopoG = 1;
+  UsaGXX = 1;
+  NomeAsseHL = kNames[0];
+  NomeAsseVL = kNames[1];
+  NomeAsseHR = kNames[2];
+  NomeAsseVR = kNames[3];
+  NomeFiloOn = kNames[4];
+  NomeFiloOff = kNames[5];
+  AddCommenti = 1;
+  PrefissoCommento = kNames[6];
+  PostfissoCommento = kNames[7];
+  Footer = kNames[8];
+  Header.clear();
+  AbilitaNumBlocchi = 0;
+  CoordRelative = 0;
+}
+
+void CDialGCode4Assi::AppendText(std::string& file, std::string_view text) {
+  for (const char c : text) {
+    if (c == '\n') file += '\r';
+    file += c;
+  }
+}
+
+int CDialGCode4Assi::Decimals() const { return g_pUnits()->IsInch() ? 6 : 4; }
+
+void CDialGCode4Assi::WriteNumberedLine(std::string& file, std::string_view line) {
+  if (AbilitaNumBlocchi) {
+    AppendText(file, StrFormat("N%s%i%s", AddSpazio ? " " : "", counter_ * NumBloccoPasso + NumBloccoIniziale,
+                               AddSpazioDopoG ? " " : ""));
+  }
+  AppendText(file, line);
+  AppendText(file, "\n");
+  ++counter_;
+}
+
+void CDialGCode4Assi::WriteComment(std::string& file, std::string_view text) {
+  if (!AddCommenti) return;
+  AppendText(file, PrefissoCommento);
+  AppendText(file, text);
+  AppendText(file, PostfissoCommento);
+  AppendText(file, "\n");
+}
+
+void CDialGCode4Assi::WriteSectionText(std::string& file, const std::string& text) {
+  std::string lines;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lines += text[i];
+  }
+  if (!lines.empty() && lines.back() != '\n') lines += '\n';
+  AppendText(file, lines);
+}
+
+void CDialGCode4Assi::WriteHeader(std::string& file) {
+  last_.fill(0.0);
+  WriteComment(file, "Begin Header section");
+  counter_ = 0;
+  if (!Header.empty()) WriteSectionText(file, Header);
+  WriteNumberedLine(file, g_pUnits()->IsInch() ? "G20" : "G21");
+  WriteNumberedLine(file, "G17");
+  WriteNumberedLine(file, CoordRelative ? "G91" : "G90");
+  WriteComment(file, "End Header section");
+}
+
+void CDialGCode4Assi::WriteFooter(std::string& file) {
+  if (Footer.empty()) return;
+  WriteComment(file, "Begin Footer section");
+  WriteSectionText(file, Footer);
+  WriteComment(file, "End Footer section");
+}
+
+void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed) {
+  const int decimals = Decimals();
+  const char* s = AddSpazio ? " " : "";
+  const char* g = AddSpazioDopoG ? " " : "";
+  const std::array<double, 4> values{hl, vl, hr, vr};
+  const std::string* names[4] = {&NomeAsseHL, &NomeAsseVL, &NomeAsseHR, &NomeAsseVR};
+  std::string line = StrFormat("G%s1", UsaGXX ? "0" : "");
+  for (size_t a = 0; a < 4; ++a) {
+    double v = values[a];
+    if (CoordRelative) {
+      // The increment between the values as written, so that the rounding of
+      // one line is never carried into the next.
+      const double written = std::strtod(StrFormat("%.*f", decimals, v).c_str(), nullptr);
+      v = written - last_[a];
+      last_[a] = written;
+    }
+    line += StrFormat("%s%s%s%s%.*f", g, s, names[a]->c_str(), s, decimals, v);
+  }
+  if (feed >= 0.0) line += StrFormat("%s%sF%s%.*f", g, s, s, decimals, feed);
+  WriteNumberedLine(file, line);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The machine files of a job besides its G-code: the GMFC ".cut" script, the
+// ".dat" point files, HPGL and DXF, all from one point list per carriage;
+// and the commands that ask for their names and write them.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "geometry/point_array.h"
+
+class CDialGCode4Assi;
+class CSettingsFile;
+class CProgetto;
+
+// GMFC script settings (section "CutFile") and the script writer.
+class CDialGmfcCut {
+ public:
+  // Loads section "CutFile".
+  CDialGmfcCut();
+  void Load(CSettingsFile& file);
+  void Save(CSettingsFile& file) const;
+  // What OK keeps: every speed at least 0.01 mm/s, the heat at most 100.
+  void ClampValues();
+  // The script; false (after the file error) when it cannot be written.
+  // totalSeconds receives the sum of the line times.
+  bool WriteCutFile(const std::string& path, const CPointArray& left, const CPointArray& right,
+                    double* totalSeconds = nullptr) const;
+  static std::string FormatTotalTime(double seconds);
+
+  static constexpr const char* kSection = "CutFile";
+  static constexpr double kMinSpeed = 0.01;
+  static constexpr int kMaxHeat = 100;
+
+  std::string FoamName = "default", TableName = "default";
+  double CutSpeed1 = 2.0, CutSpeed2 = 4.0, FastSpeed = 4.0;
+  int32_t Heat = 50;
+};
+
+// The whole job for one carriage (side 0 left, 1 right) in travel order;
+// with units in the output unit with the per-side transform, else in
+// millimetres with it. True when the list holds more than one point.
+bool CollectJobPath(const CProgetto& project, CPointArray& list, int side, int job, bool withUnits);
+
+// The three generic forms of one carriage's path.
+std::string FormatPointFile(const std::string& title, const CPointArray& points);
+std::string FormatHpglFile(const CPointArray& points);
+enum class DxfPathMode : int { Polyline = 0, PolylinesBySpeed = 1, Lines = 2, Points = 3 };
+bool WritePathDxf(const std::string& path, const CPointArray& points, DxfPathMode mode);
+
+// The limit test of the job once more, as a warning, when it fails.
+void WarnIfJobExceedsMachine(const CProgetto& project, int job);
+
+// The commands of the last wizard page. An editor shows its dialog on the
+// object and says whether it was confirmed; the file names come from the
+// save dialog of the user interaction, remembered for the program run.
+using GCodeFormatEditor = std::function<bool(CDialGCode4Assi&)>;
+using GmfcCutEditor = std::function<bool(CDialGmfcCut&)>;
+bool SaveGCodeFile(CProgetto& project, int job, int variant, const GCodeFormatEditor& edit);
+bool SaveGmfcCutFile(CProgetto& project, int job, const GmfcCutEditor& edit);
+bool SaveDatFile(CProgetto& project, int side, int job);
+bool SaveHpglFile(CProgetto& project, int side, int job);
+bool SaveDxfFile(CProgetto& project, DxfPathMode mode, int side, int job);

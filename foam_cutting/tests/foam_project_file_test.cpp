@@ -1,0 +1,306 @@
+// The foam cutting project: "FC.ini" and the ".vrfc" archive of the working
+// folder, saved and opened again, and what an opened file may not do.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/zip_archive.h"
+#include "foam_cutting/tests/job_fixture.h"
+#include "platform/atomic_file.h"
+#include "platform/settings_file.h"
+#include "platform/units_of_measure.h"
+
+namespace {
+
+using foam_test::ReadBytes;
+
+std::vector<std::string> EntryNames(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(platform::ReadWholeFile(path, bytes));
+  const auto entries = drawing::zip::ReadAllEntries(bytes, {});
+  std::vector<std::string> names;
+  if (entries)
+    for (const auto& e : *entries) names.push_back(e.name);
+  return names;
+}
+
+std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+class FoamProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foam_test::SaveTwoPanelWing(env, "Glider");
+    if (HasFatalFailure()) return;
+    project = foam_test::OpenWingForCutting(env, "Glider");
+    ASSERT_EQ(project->BlocchiToCut.GetSize(), 2);
+  }
+
+  // Every value of the job set away from its default.
+  void FillJob() {
+    CProjectFoamValues& f = project->FoamValues;
+    double v = 101.25;
+    for (double* d : {&f.FoamSizeXMM, &f.FoamSizeYMM, &f.FoamSizeZMM, &f.DistanzaCarrelliMM, &f.MaxXCarrelloMM,
+                      &f.MaxYCarrelloMM, &f.DistanzaCarrelliMinMM, &f.DLeftMM, &f.DRightMM, &f.OXMM, &f.OYMM,
+                      &f.SideShaping_DistanzaCarrelliMM, &f.SideShaping_MaxXCarrelloMM, &f.SideShaping_MaxYCarrelloMM,
+                      &f.SideShaping_DistanzaCarrelliMinMM, &f.SideShaping_DLeftMM, &f.SideShaping_DRightMM,
+                      &f.SideShaping_OXMM, &f.SideShaping_OYMM, &f.SafeXMM, &f.SafeZMM, &f.KerfShapingMM,
+                      &f.Speed1ShapingMM_Sec, &f.SpeedFastShapingMM_Sec})
+      *d = (v += 1.125);
+    f.IGNORE_MIN_Z = 1;
+    f.FORCE_TO_HOME_SIDE = 0;
+    f.FORCE_UPPER_AFTER_SPEED_TO_FAST = 1;
+    f.TipoLE_TE_Shaping = 1;
+    project->FoamJob.IndiciBlocchiToCut = {1, 0};
+    CBlocco& b = *project->BlocchiToCut.GetAt(1);
+    b.Speed1MM_Sec = 3.5;
+    b.SpeedFastMM_Sec = 9.25;
+    b.KerfMM = {1.5, 1.25};
+    b.LEFT = 1;
+    b.Strategy.TipoCutDir = 1;
+    b.Strategy.UpperSpaceMM = 14.0;
+    project->FoamJob.GCodeStrategy.TipoCalcoloF = 4;
+    project->FoamJob.GCodeStrategy.DwellCommandOnCorners_Text = "G4 P1.5";
+    project->FoamJob.AdvancedPathSettings.APPLY_HOME_OUT = 1;
+    project->FoamJob.AdvancedPathSettings.oy1 = -3.5;
+  }
+
+  std::unique_ptr<CProgetto> Reopen(const std::string& path) {
+    auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
+    EXPECT_TRUE(p->OpenFoamCuttingProjectFile(path)) << ::testing::PrintToString(env.ui.Texts());
+    return p;
+  }
+
+  // The saved wing's folder, one entry per file.
+  std::vector<drawing::zip::Entry> WingFiles() {
+    std::vector<drawing::zip::Entry> entries;
+    for (const auto& f : std::filesystem::directory_iterator(env.dir.File("archive/Glider"))) {
+      drawing::zip::Entry e;
+      e.name = f.path().filename().string();
+      EXPECT_TRUE(platform::ReadWholeFile(f.path().string(), e.bytes));
+      entries.push_back(std::move(e));
+    }
+    return entries;
+  }
+
+  WingTestEnv env;
+  std::unique_ptr<CProgetto> project;
+};
+
+TEST_F(FoamProject, ASavedJobReopensWithItsValuesOrderAndBlocks) {
+  FillJob();
+  env.dir.Write("work/3D.d3v", "derived");
+  env.dir.Write("work/CacheGeom.ch1", "derived");
+  env.dir.Write("work/cachegeom.CH1", "kept: the names are compared exactly");
+  std::filesystem::create_directories(env.dir.File("work/sub"));
+  const std::string path = env.dir.File("job.vrfc");
+  ASSERT_TRUE(project->SaveFoamCuttingProjectTo(path));
+  const auto names = EntryNames(path);
+  for (const char* kept : {"FC.ini", "Settings.ini", "cachegeom.CH1"})
+    EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
+  for (const char* skipped : {"3D.d3v", "CacheGeom.ch1", "sub"})
+    EXPECT_EQ(std::find(names.begin(), names.end(), skipped), names.end()) << skipped;
+
+  const auto back = Reopen(path);
+  EXPECT_EQ(back->GetName(), "Glider");
+  EXPECT_EQ(back->FoamJob.FoamCuttingProjectPath, path);
+  EXPECT_EQ(back->FoamJob.OpenedFromFile, 1);
+  const CProjectFoamValues &a = project->FoamValues, &b = back->FoamValues;
+  for (const auto& [x, y] : {std::pair{a.FoamSizeXMM, b.FoamSizeXMM}, {a.FoamSizeZMM, b.FoamSizeZMM},
+                             {a.DistanzaCarrelliMinMM, b.DistanzaCarrelliMinMM}, {a.OYMM, b.OYMM},
+                             {a.SideShaping_DistanzaCarrelliMM, b.SideShaping_DistanzaCarrelliMM},
+                             {a.SideShaping_OYMM, b.SideShaping_OYMM}, {a.SafeZMM, b.SafeZMM},
+                             {a.SpeedFastShapingMM_Sec, b.SpeedFastShapingMM_Sec}})
+    EXPECT_DOUBLE_EQ(x, y);
+  EXPECT_EQ(b.IGNORE_MIN_Z, 1);
+  EXPECT_EQ(b.FORCE_TO_HOME_SIDE, 0);
+  EXPECT_EQ(b.FORCE_UPPER_AFTER_SPEED_TO_FAST, 1);
+  EXPECT_EQ(b.TipoLE_TE_Shaping, 1);
+  EXPECT_EQ(back->FoamJob.IndiciBlocchiToCut, (std::vector<int32_t>{1, 0}));
+  ASSERT_EQ(back->BlocchiToCut.GetSize(), 2);
+  const CBlocco &s = *project->BlocchiToCut.GetAt(1), &r = *back->BlocchiToCut.GetAt(1);
+  EXPECT_EQ(r.IndiceOriginale, 1);
+  EXPECT_EQ(r.Speed1MM_Sec, 3.5);
+  EXPECT_EQ(r.SpeedFastMM_Sec, 9.25);
+  EXPECT_EQ(r.KerfMM, s.KerfMM);
+  EXPECT_EQ(r.LEFT, 1);
+  EXPECT_EQ(r.Strategy, s.Strategy);
+  EXPECT_EQ(back->FoamJob.GCodeStrategy, project->FoamJob.GCodeStrategy);
+  EXPECT_EQ(back->FoamJob.AdvancedPathSettings, project->FoamJob.AdvancedPathSettings);
+  EXPECT_EQ(back->Pannelli.GetSize(), 2);
+  EXPECT_EQ(ReadBytes(env.dir.File("work/cachegeom.CH1")), "kept: the names are compared exactly");
+  EXPECT_FALSE(std::filesystem::exists(env.dir.File("work/3D.d3v"))) << "the working folder was emptied first";
+}
+
+TEST_F(FoamProject, SavingTwiceProposesTheFirstFile) {
+  const std::string path = env.dir.File("first.vrfc");
+  env.ui.saveChoices = {path, std::nullopt};
+  ASSERT_TRUE(project->SaveFoamCuttingProjectAs());
+  EXPECT_EQ(env.ui.fileRequests.back().fileName, "Glider.vrfc");
+  EXPECT_FALSE(project->SaveFoamCuttingProjectAs());
+  EXPECT_EQ(env.ui.fileRequests.back().fileName, path);
+}
+
+// A cutting order that is no permutation of the blocks is replaced by the
+// list order; values no dialog lets through are brought into range.
+TEST_F(FoamProject, LoadedOrderIsAPermutationAndValuesAreClamped) {
+  struct Case {
+    std::vector<int> stored;
+    int count;
+    std::vector<int32_t> expected;
+  };
+  const Case cases[] = {{{1, 0}, 2, {1, 0}}, {{1, 1}, 2, {0, 1}}, {{0, 5}, 2, {0, 1}}, {{1}, 2, {0, 1}},
+                        {{1, 0}, 3, {0, 1}}, {{-1, 0}, 2, {0, 1}}, {{}, 0, {0, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.stored) + " count " + std::to_string(c.count));
+    project->FoamJob.IndiciBlocchiToCut.clear();
+    ASSERT_TRUE(project->SaveFoamCuttingData());
+    {
+      CSettingsFile ini(project->FoamCuttingIniPath(), true);
+      ASSERT_TRUE(ini.LoadCache());
+      ini.WriteInt("FCData", "IndiciBlocchiToCut_Num", c.count);
+      for (size_t i = 0; i < c.stored.size(); ++i)
+        ini.WriteInt("FCData", "IndiciBlocchiToCut_#" + std::to_string(i), c.stored[i]);
+      ASSERT_TRUE(ini.SaveCache());
+    }
+    ASSERT_TRUE(project->LoadFoamCuttingData());
+    EXPECT_EQ(project->FoamJob.IndiciBlocchiToCut, c.expected);
+  }
+  ASSERT_TRUE(project->SaveFoamCuttingData());
+  {
+    CSettingsFile ini(project->FoamCuttingIniPath(), true);
+    ASSERT_TRUE(ini.LoadCache());
+    for (const char* key : {"Speed1ShapingMM_Sec", "SpeedFastShapingMM_Sec", "SafeXMM", "SafeZMM"})
+      ini.WriteDouble("FCData", key, 0.0);
+    for (const char* key : {"FoamSizeXMM", "KerfShapingMM"}) ini.WriteDouble("FCData", key, -5.0);
+    const std::string block = CBlocco::SectionName(CBlocchi::kToCutSection, 0);
+    ini.WriteDouble(block, "Speed2MM_Sec", 0.0);
+    ini.WriteDouble(block, "KerfMM1", -1.0);
+    ASSERT_TRUE(ini.SaveCache());
+  }
+  ASSERT_TRUE(project->LoadFoamCuttingData());
+  const CProjectFoamValues& f = project->FoamValues;
+  EXPECT_EQ(f.Speed1ShapingMM_Sec, 0.01) << "a speed of 0 never reaches a file";
+  EXPECT_EQ(f.SpeedFastShapingMM_Sec, 0.01);
+  EXPECT_EQ(f.SafeXMM, 1.0);
+  EXPECT_EQ(f.SafeZMM, 1.0);
+  EXPECT_EQ(f.FoamSizeXMM, 0.0);
+  EXPECT_EQ(f.KerfShapingMM, 0.0);
+  EXPECT_EQ(project->BlocchiToCut.GetAt(0)->Speed2MM_Sec, 0.01);
+  EXPECT_EQ(project->BlocchiToCut.GetAt(0)->KerfMM[1], 0.0);
+}
+
+TEST_F(FoamProject, AnArchiveWithoutTheJobFileOpensWithTheDefaults) {
+  std::vector<drawing::zip::Entry> entries = WingFiles();
+  ASSERT_FALSE(entries.empty());
+  const auto archive = drawing::zip::CreateArchive(entries);
+  ASSERT_TRUE(archive);
+  ASSERT_TRUE(platform::WriteFileAtomically(env.dir.File("bare.vrfc"), *archive));
+  auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
+  const CProjectFoamValues fresh = p->FoamValues;
+  ASSERT_TRUE(p->OpenFoamCuttingProjectFile(env.dir.File("bare.vrfc"))) << ::testing::PrintToString(env.ui.Texts());
+  EXPECT_EQ(p->FoamValues.OXMM, fresh.OXMM);
+  EXPECT_EQ(p->FoamValues.DistanzaCarrelliMM, fresh.DistanzaCarrelliMM);
+  EXPECT_TRUE(p->FoamJob.IndiciBlocchiToCut.empty());
+  EXPECT_EQ(p->BlocchiToCut.GetSize(), 0);
+}
+
+// What an archive names is never a path out of the working folder, and a
+// file that is no archive leaves the working folder as it was.
+TEST_F(FoamProject, OpeningChecksTheArchiveBeforeTheWorkingFolderIsTouched) {
+  env.dir.Write("work/keep.txt", "kept");
+  env.dir.Write("notzip.vrfc", "PK but not really");
+  auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
+  env.dir.Write("work/keep.txt", "kept");
+  EXPECT_FALSE(p->OpenFoamCuttingProjectFile(env.dir.File("notzip.vrfc")));
+  EXPECT_EQ(ReadBytes(env.dir.File("work/keep.txt")), "kept");
+  EXPECT_TRUE(env.ui.Saw("notzip.vrfc"));
+  EXPECT_FALSE(p->OpenFoamCuttingProjectFile(env.dir.File("missing.vrfc")));
+  EXPECT_EQ(ReadBytes(env.dir.File("work/keep.txt")), "kept");
+
+  std::vector<drawing::zip::Entry> entries;
+  const auto add = [&](const std::string& name, const std::string& text) {
+    drawing::zip::Entry e;
+    e.name = name;
+    e.bytes = Bytes(text);
+    entries.push_back(std::move(e));
+  };
+  add("../escaped.txt", "out");
+  add("/tmp/absolute-velkor.txt", "out");
+  add("sub/inner.txt", "out");
+  add("C:evil.txt", "out");
+  add("plain.txt", "in");
+  for (auto& e : WingFiles()) entries.push_back(std::move(e));
+  ASSERT_TRUE(platform::WriteFileAtomically(env.dir.File("odd.vrfc"), *drawing::zip::CreateArchive(entries)));
+  ASSERT_TRUE(p->OpenFoamCuttingProjectFile(env.dir.File("odd.vrfc")));
+  EXPECT_EQ(ReadBytes(env.dir.File("work/plain.txt")), "in");
+  EXPECT_FALSE(std::filesystem::exists(env.dir.File("escaped.txt")));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/absolute-velkor.txt"));
+  EXPECT_FALSE(std::filesystem::exists(env.dir.File("work/sub/inner.txt")));
+  EXPECT_FALSE(std::filesystem::exists(env.dir.File("work/C:evil.txt")));
+}
+
+TEST(ArchiveLimits, EntryCountAndSizesAreCappedBeforeAnythingIsKept) {
+  std::vector<drawing::zip::Entry> entries;
+  for (int i = 0; i < 5; ++i) entries.push_back({"e" + std::to_string(i), Bytes(std::string(100, 'a' + i))});
+  const auto archive = drawing::zip::CreateArchive(entries);
+  ASSERT_TRUE(archive);
+  std::string error;
+  EXPECT_TRUE(drawing::zip::ReadAllEntries(*archive, {}, &error)) << error;
+  struct Case {
+    drawing::zip::ArchiveLimits limits;
+    bool ok;
+  };
+  for (const Case& c : {Case{{4, 1000, 10000}, false}, Case{{5, 99, 10000}, false}, Case{{5, 100, 499}, false},
+                        Case{{5, 100, 500}, true}}) {
+    const auto read = drawing::zip::ReadAllEntries(*archive, c.limits, &error);
+    EXPECT_EQ(read.has_value(), c.ok) << c.limits.maxEntries << " " << c.limits.maxEntrySize << " " << c.limits.maxTotalSize;
+    if (read) {
+      ASSERT_EQ(read->size(), 5u);
+      EXPECT_EQ((*read)[4].name, "e4");
+      EXPECT_EQ((*read)[4].bytes, entries[4].bytes);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlacementReport, FieldsOfEitherJobInTheDisplayUnit) {
+  WingTestEnv env;
+  CProgetto project(env.Archive(), "", 1);
+  CProjectFoamValues& f = project.FoamValues;
+  f.FoamSizeXMM = 600.0;
+  f.FoamSizeYMM = 250.0;
+  f.FoamSizeZMM = 80.0;
+  f.DistanzaCarrelliMM = 900.0;
+  f.SideShaping_DistanzaCarrelliMM = 700.0;
+  f.OXMM = 12.0;
+  f.SideShaping_OXMM = 25.4;
+  const std::string tpl = env.dir.File("Report2_ita.thtm"), out = env.dir.File("Report2.htm");
+  env.dir.Write("Report2_ita.thtm", "W=@~@FoamWidth@~@ L=@~@FoamLength@~@ D=@~@CarriageDist@~@ OX=@~@OX@~@ again @~@OX@~@");
+  ASSERT_TRUE(project.FillPlacementReport(0, tpl, out));
+  EXPECT_EQ(ReadBytes(out), "W=250.00 mm L=600.00 mm D=900.00 mm OX=12.00 mm again 12.00 mm");
+  ScopedProgramUnits inch(CUnitsOfMeasure::WithCode(1));
+  ASSERT_TRUE(project.FillPlacementReport(1, tpl, out));
+  EXPECT_EQ(ReadBytes(out), "W=9.843 in L=23.622 in D=27.559 in OX=1.000 in again 1.000 in")
+      << "the sides job: the same foam, its own machine values";
+  EXPECT_FALSE(project.FillPlacementReport(0, env.dir.File("missing.thtm"), out));
+  EXPECT_TRUE(env.ui.Saw("Impossibile leggere il file "));
+}
+
+// The installed template carries every field.
+TEST(PlacementReport, InstalledTemplateNamesTheTenFields) {
+  const std::string path = std::string(VELKOR_TEST_DATA_DIR) + "/../../../apps/velkorfoam/data/Report2_ita.thtm";
+  const std::string text = ReadBytes(path);
+  ASSERT_FALSE(text.empty()) << "missing " << path;
+  for (const char* field : {"FoamWidth", "FoamLength", "FoamHeight", "CarriageDist", "CNCMaxX", "CNCMaxY",
+                            "FromLeftCarriage", "FromRightCarriage", "OX", "OY"})
+    EXPECT_NE(text.find(std::string("@~@") + field + "@~@"), std::string::npos) << field;
+}
+
+}  // namespace
