@@ -76,9 +76,10 @@ CProgetto::CProgetto(std::string archiveFolder, std::string name, int fullLoad, 
   for (int i = 0; i < kProjectPageCount; ++i) pages_[i].index = i;
   NewOrOpen();
   for (CStoredElementList* list : std::initializer_list<CStoredElementList*>{
-           &Coperture, &LeadingEdges, &Spars, &SparWizards, &AileronSlots})
+           &Coperture, &LeadingEdges, &SparWizards, &AileronSlots})
     list->SetProject(this);
   TrailingEdges.SetProject(this);
+  Spars.SetProject(this);
   savedFlag_ = 0;
   modifiedFlag_ = 0;
   FoamValues.LoadFromProgramSettings();
@@ -335,7 +336,8 @@ void CProgetto::RelinkRenumberedIds() {
   }
   for (const IdChange& c : SparWizards.renumberedOnLoad)
     if (follows(c))
-      for (auto& spar : Spars.items) spar->stored.RelinkId("IdWizard", c.from, c.to);
+      for (auto& spar : Spars.items)
+        if (spar->IdWizard == c.from) spar->IdWizard = c.to;
   for (const IdChange& c : Spars.renumberedOnLoad)
     if (follows(c))
       for (auto& wizard : SparWizards.items) wizard->stored.RelinkId("IdSpars_#", c.from, c.to, true);

@@ -15,6 +15,7 @@
 #include "wing/project_parts.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
+#include "wing_geometry/spar.h"
 #include "wing_geometry/trailing_edge.h"
 
 class CCadDrawing;

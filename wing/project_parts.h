@@ -93,9 +93,6 @@ struct CCoperture : CStoredElementList {
 struct CLeadingEdges : CStoredElementList {
   CLeadingEdges() : CStoredElementList("LEs", "LE_#%i") {}
 };
-struct CSpars : CStoredElementList {
-  CSpars() : CStoredElementList("Spars", "Spar_#%i") {}
-};
 struct CSparWizards : CStoredElementList {
   CSparWizards() : CStoredElementList("SparWizards", "SparWizard_#%i", Range::None) {}
 };
