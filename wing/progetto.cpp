@@ -76,10 +76,11 @@ CProgetto::CProgetto(std::string archiveFolder, std::string name, int fullLoad, 
   for (int i = 0; i < kProjectPageCount; ++i) pages_[i].index = i;
   NewOrOpen();
   for (CStoredElementList* list : std::initializer_list<CStoredElementList*>{
-           &Coperture, &LeadingEdges, &SparWizards, &AileronSlots})
+           &Coperture, &LeadingEdges, &AileronSlots})
     list->SetProject(this);
   TrailingEdges.SetProject(this);
   Spars.SetProject(this);
+  SparWizards.SetProject(this);
   savedFlag_ = 0;
   modifiedFlag_ = 0;
   FoamValues.LoadFromProgramSettings();
@@ -340,7 +341,14 @@ void CProgetto::RelinkRenumberedIds() {
         if (spar->IdWizard == c.from) spar->IdWizard = c.to;
   for (const IdChange& c : Spars.renumberedOnLoad)
     if (follows(c))
-      for (auto& wizard : SparWizards.items) wizard->stored.RelinkId("IdSpars_#", c.from, c.to, true);
+      for (auto& wizard : SparWizards.items) {
+        CIdArray relinked;
+        for (int i = 0; i < wizard->IdSpars.GetSize(); ++i) {
+          const uint32_t id = wizard->IdSpars.GetAt(i);
+          relinked.Add(static_cast<int>(id) == c.from ? static_cast<uint32_t>(c.to) : id);
+        }
+        CopyIdArray(wizard->IdSpars, relinked);
+      }
 }
 
 void CProgetto::WriteSettings(CSettingsFile& f) const {

@@ -16,6 +16,7 @@
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/spar.h"
+#include "wing_geometry/spar_wizards.h"
 #include "wing_geometry/trailing_edge.h"
 
 class CCadDrawing;

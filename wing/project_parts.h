@@ -93,9 +93,6 @@ struct CCoperture : CStoredElementList {
 struct CLeadingEdges : CStoredElementList {
   CLeadingEdges() : CStoredElementList("LEs", "LE_#%i") {}
 };
-struct CSparWizards : CStoredElementList {
-  CSparWizards() : CStoredElementList("SparWizards", "SparWizard_#%i", Range::None) {}
-};
 struct CAileronSlots : CStoredElementList {
   CAileronSlots() : CStoredElementList("AileronSlots", "AileronSlot_#%i") {}
 };

@@ -259,8 +259,12 @@ bool CSpar::ComputeEndX(const CPannelli& panels, const CCentina& station, int en
   const CPanelSection& s = station.Section;
   const double chord = s.ChordMM;
   if (!(chord > 0.0)) return false;
+  // Always from the stored values, so that the editors and wizards may call it alone.
   double& dxMM = ends_.dxMM[end];
   double& dxPerc = ends_.dxPerc[end];
+  dxMM = end == 0 ? dxMM0 : dxMM1;
+  dxPerc = end == 0 ? dxPerc0 : dxPerc1;
+  if (end == 1) ends_.sweep = SweepAngle;
   if (DX_PERC) dxMM = chord * dxPerc;
   else dxPerc = dxMM / chord;
   switch (static_cast<SparPosX>(TipoPosX)) {
