@@ -581,67 +581,8 @@ int CPanelSection::ApplySpars(const CSpars& list, int panelId, int stationId) {
 
 // ---- CSpars ----------------------------------------------------------------------------
 
-CSpar* CSpars::AddNew() {
-  auto s = std::make_unique<CSpar>();
-  s->Id = NextFreeId(items);
-  items.push_back(std::move(s));
-  return items.back().get();
-}
-
-CSpar* CSpars::AddCopy(const CSpar& spar) {
-  const int id = NextFreeId(items);
-  auto s = std::make_unique<CSpar>();
-  s->CopyFrom(spar);
-  s->Id = id;
-  items.push_back(std::move(s));
-  return items.back().get();
-}
-
-CSpar* CSpars::FindById(int id) const {
-  const int i = IndexOfId(id);
-  return i < 0 ? nullptr : items[static_cast<size_t>(i)].get();
-}
-
-int CSpars::IndexOfId(int id) const {
-  for (int i = 0; i < GetSize(); ++i)
-    if (items[static_cast<size_t>(i)]->Id == id) return i;
-  return -1;
-}
-
 void CSpars::RemoveById(int id) {
   std::erase_if(items, [id](const auto& s) { return s->Id == id; });
-}
-
-int CSpars::MaxId() const {
-  int id = 0;
-  for (const auto& s : items) id = std::max(id, s->Id);
-  return id;
-}
-
-void CSpars::CopyFrom(const CSpars& other) {
-  if (this == &other) return;
-  items.clear();
-  project_ = other.project_;
-  for (const auto& s : other.items) {
-    items.push_back(std::make_unique<CSpar>());
-    items.back()->CopyFrom(*s);
-  }
-}
-
-void CSpars::Load(CSettingsFile& file, LoadProblems& problems) {
-  items.clear();
-  const int n = ReadCount(file, kListSection, "Num", CStoredElementList::kMaxElements, problems);
-  for (int i = 0; i < n; ++i) AddNew()->Load(file, i, "");
-  // A spar stored without its id reads 0: it gets a fresh one like any
-  // other that is out of range or taken.
-  renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
-  if (!renumberedOnLoad.empty())
-    problems.Add(std::string("[") + kListSection + "] " + RenumberedIdsText("element", renumberedOnLoad.size()));
-}
-
-void CSpars::Save(CSettingsFile& file) const {
-  file.WriteInt(kListSection, "Num", GetSize());
-  for (int i = 0; i < GetSize(); ++i) items[static_cast<size_t>(i)]->Save(file, i, "");
 }
 
 bool CSpars::ApplyAll(bool showProgress) {

@@ -17,6 +17,7 @@
 #include "wing/material.h"
 #include "wing/project_parts.h"
 #include "wing/range_element.h"
+#include "wing_geometry/element_list.h"
 #include "wing_geometry/element_preview_pieces.h"
 
 class CCentina;
@@ -71,8 +72,9 @@ class CSpar : public CRangeElement, public CElementGeometry, public CElementPrev
   void CopyFrom(const CSpar& other);
 
   static std::string SectionName(const std::string& prefix, int index);
-  void Load(CSettingsFile& file, int index, const std::string& prefix);
-  void Save(CSettingsFile& file, int index, const std::string& prefix) const;
+  // A spar stored without its id reads 0, which its list then renumbers.
+  void Load(CSettingsFile& file, int index, const std::string& prefix = "");
+  void Save(CSettingsFile& file, int index, const std::string& prefix = "") const;
   int GetId() const { return Id; }
   void SetId(int id) { Id = id; }
 
@@ -148,33 +150,12 @@ class CSpar : public CRangeElement, public CElementGeometry, public CElementPrev
   CSparEnds ends_;
 };
 
-class CSpars {
+class CSpars : public CElementList<CSpar> {
  public:
-  CSpars() = default;
-  CSpars(const CSpars&) = delete;
-  CSpars& operator=(const CSpars&) = delete;
-
-  CSpar* AddNew();
-  CSpar* AddCopy(const CSpar& spar);
-  CSpar* FindById(int id) const;
-  int IndexOfId(int id) const;
-  void RemoveById(int id);
-  int MaxId() const;
-  void RemoveAll() { items.clear(); }
-  void CopyFrom(const CSpars& other);
-  // Missing, out-of-range or repeated ids get fresh ones (reported).
-  void Load(CSettingsFile& file, LoadProblems& problems);
-  void Save(CSettingsFile& file) const;
-  bool ApplyAll(bool showProgress);
-
-  int GetSize() const { return static_cast<int>(items.size()); }
-  void SetProject(CProgetto* project) { project_ = project; }
-  CProgetto* GetProject() const { return project_; }
-
   static constexpr const char* kListSection = "Spars";
-  std::vector<std::unique_ptr<CSpar>> items;
-  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
+  CSpars() : CElementList(kListSection) {}
 
- private:
-  CProgetto* project_ = nullptr;
+  void RemoveById(int id);
+  void RemoveAll() { items.clear(); }
+  bool ApplyAll(bool showProgress);
 };

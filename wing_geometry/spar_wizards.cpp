@@ -528,36 +528,9 @@ bool CSparWizard::CancelEdit(CProgetto& project, const CSparWizard& saved) {
 
 // ---- CSparWizards -------------------------------------------------------------------------
 
-CSparWizard* CSparWizards::AddNew() {
-  auto w = std::make_unique<CSparWizard>();
-  w->Id = NextFreeId(items);
-  items.push_back(std::move(w));
-  return items.back().get();
-}
-
 int CSparWizards::AddCopy(const CSparWizard& wizard) {
-  const int id = NextFreeId(items);
-  auto w = std::make_unique<CSparWizard>();
-  w->CopyFrom(wizard);
-  w->Id = id;
-  items.push_back(std::move(w));
+  CElementList::AddCopy(wizard);
   return GetSize() - 1;
-}
-
-int CSparWizards::MaxId() const {
-  int id = 0;
-  for (const auto& w : items) id = std::max(id, w->Id);
-  return id;
-}
-
-void CSparWizards::CopyFrom(const CSparWizards& other) {
-  if (this == &other) return;
-  items.clear();
-  project_ = other.project_;
-  for (const auto& w : other.items) {
-    items.push_back(std::make_unique<CSparWizard>());
-    items.back()->CopyFrom(*w);
-  }
 }
 
 void CSparWizards::RemoveAt(int index, bool removeSpars) {
@@ -596,16 +569,3 @@ bool CSparWizards::ConvertToGeneric(int index) {
   return true;
 }
 
-void CSparWizards::Load(CSettingsFile& file, LoadProblems& problems) {
-  items.clear();
-  const int n = ReadCount(file, kListSection, "Num", CStoredElementList::kMaxElements, problems);
-  for (int i = 0; i < n; ++i) AddNew()->Load(file, i);
-  renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
-  if (!renumberedOnLoad.empty())
-    problems.Add(std::string("[") + kListSection + "] " + RenumberedIdsText("element", renumberedOnLoad.size()));
-}
-
-void CSparWizards::Save(CSettingsFile& file) const {
-  file.WriteInt(kListSection, "Num", GetSize());
-  for (int i = 0; i < GetSize(); ++i) items[static_cast<size_t>(i)]->Save(file, i);
-}

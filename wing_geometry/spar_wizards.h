@@ -12,6 +12,7 @@
 #include "wing/id_arrays.h"
 #include "wing/material.h"
 #include "wing/project_parts.h"
+#include "wing_geometry/element_list.h"
 #include "wing_geometry/element_preview_pieces.h"
 #include "wing_geometry/spar.h"
 
@@ -105,17 +106,13 @@ class CSparWizard : public CElementGeometry, public CElementPreview3D {
   CSpars backup_;
 };
 
-class CSparWizards {
+class CSparWizards : public CElementList<CSparWizard> {
  public:
-  CSparWizards() = default;
-  CSparWizards(const CSparWizards&) = delete;
-  CSparWizards& operator=(const CSparWizards&) = delete;
+  static constexpr const char* kListSection = "SparWizards";
+  CSparWizards() : CElementList(kListSection) {}
 
-  CSparWizard* AddNew();
   // Returns the copy's index.
   int AddCopy(const CSparWizard& wizard);
-  int MaxId() const;
-  void CopyFrom(const CSparWizards& other);
   void RemoveAll(bool removeSpars);
   void RemoveAt(int index, bool removeSpars);
   void RemoveLast(bool removeSpars);
@@ -123,18 +120,4 @@ class CSparWizards {
   bool CheckAll();
   // The wizard's spars become plain spars and the wizard goes.
   bool ConvertToGeneric(int index);
-  // Missing, out-of-range or repeated ids get fresh ones (reported).
-  void Load(CSettingsFile& file, LoadProblems& problems);
-  void Save(CSettingsFile& file) const;
-
-  int GetSize() const { return static_cast<int>(items.size()); }
-  void SetProject(CProgetto* project) { project_ = project; }
-  CProgetto* GetProject() const { return project_; }
-
-  static constexpr const char* kListSection = "SparWizards";
-  std::vector<std::unique_ptr<CSparWizard>> items;
-  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
-
- private:
-  CProgetto* project_ = nullptr;
 };
