@@ -10,6 +10,7 @@
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/bay_shapes.h"
+#include "wing_geometry/plan_outline.h"
 #include "wing_geometry/spar.h"
 
 namespace {
@@ -67,48 +68,17 @@ void CSpar::DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& colle
 
 void CSpar::DrawOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted,
                         bool developed) const {
-  std::vector<Placed> placed;
+  std::vector<PlanPlace> places;
   for (int i = 0; i < SectionOutlines.GetCount(); ++i) {
     Placed p{};
     if (!Locate(project, *SectionOutlines.GetAt(i), p)) return;
-    placed.push_back(p);
-  }
-  if (placed.empty()) return;
-  const auto spanOf = [developed](const Placed& p) {
     const double x = p.station->GetSpanPosition(false);
-    return developed ? p.panel->ToDevelopedSpan(x) : x;
-  };
-  const bool joiner = IsCentreJoiner(project);
-  const double half = -project.DistanzaFraSemialiMM / 2.0;
-  const double slope = std::tan(GetJoinerPlanAngle(project));
-  CPointArray points;
-  for (size_t i = 0; i < placed.size(); ++i) {
-    const CPoint2D q(spanOf(placed[i]), placed[i].station->PuntoLE.y - placed[i].outline->GetExtents().left);
-    if (i == 0 && joiner) {
-      points.AddPoint(half, slope * half + q.y);
-      if (q.x > half + kTinyValue) points.Add(q);
-    } else {
-      points.Add(q);
-    }
+    places.push_back({developed ? p.panel->ToDevelopedSpan(x) : x, p.station->PuntoLE.y, p.outline->GetExtents()});
   }
-  for (size_t i = placed.size(); i-- > 0;) {
-    CPoint2D q(spanOf(placed[i]), placed[i].station->PuntoLE.y - placed[i].outline->GetExtents().right);
-    if (joiner && q.x <= 0.0) q.x = 0.0;
-    points.Add(q);
-  }
-  if (joiner) points.AddPoint(half, slope * half + points[points.GetSize() - 1].y);
-  points.Add(points[0]);
-  CQvxCurve outline;
-  outline.StartPolyline(points[0]);
-  for (int i = 1; i < points.GetSize(); ++i) outline.AddVertex(points[i]);
-  CQvxCurve* target = collection.AddNew(nullptr);
-  if (target->MakeRegion(outline, false, false, 0)) {
-    target->SetRegionFillColor(highlighted ? kHighlightFill : PHANTOM ? kPhantomFill : kPieceFill);
-    target->SetRegionTransparency(PHANTOM ? kPhantomPlanTransparency : kPlanTransparency);
-  } else {
-    target->CopyFrom(outline);
-  }
-  target->SetLayer(static_cast<int16_t>(layer));
+  AddPlanOutline(places, IsCentreJoiner(project), -project.DistanzaFraSemialiMM / 2.0,
+                 std::tan(GetJoinerPlanAngle(project)), collection, layer,
+                 highlighted ? kHighlightFill : PHANTOM ? kPhantomFill : kPieceFill,
+                 PHANTOM ? kPhantomPlanTransparency : kPlanTransparency);
 }
 
 namespace {
