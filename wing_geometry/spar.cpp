@@ -403,6 +403,7 @@ bool CSpar::BuildRound(const CPannello& panel, const CCentina& station, int side
 void CSpar::Clear() {
   SectionOutlines.RemoveAll();
   ClipOutlines.RemoveAll();
+  WebPattern.Reset(false, false);
 }
 
 bool CSpar::Compute(CProgetto& project) {
@@ -506,6 +507,8 @@ bool CSpar::Compute(CProgetto& project) {
     platform::ShowError(platform::FormatText(platform::text_id::kWrongSparSettings, Nome));
     return false;
   }
+  if (TipoShape == static_cast<int>(SparShape::Shaped) && !PHANTOM && SectionOutlines.GetCount() >= 2)
+    return BuildWebPattern(project);
   return true;
 }
 

@@ -98,6 +98,9 @@ class CSpar : public CRangeElement, public CElementGeometry, public CElementPrev
   double GetJoinerFrontAngle(const CProgetto& project) const;
   double GetLength(const CProgetto& project) const;
   double GetVolume(const CProgetto& project) const;
+  // The flat web of a shaped spar along its developed length; false when
+  // it cannot be made.
+  bool BuildWebPattern(const CProgetto& project);
   // Editor marks at one end: the reference point, the mean-line y, and the
   // two points of the width and height marks.
   CPoint2D GetRefPoint(const CPannelli& panels, const CCentina& station, int end, bool fromValues);
@@ -136,6 +139,7 @@ class CSpar : public CRangeElement, public CElementGeometry, public CElementPrev
   CMaterial Material;
   CQvxCurves SectionOutlines{CQvxCurves::ChildTag{}};
   CQvxCurves ClipOutlines{CQvxCurves::ChildTag{}};
+  CQvxCurve WebPattern;
   int Id = -1;
 
  private:

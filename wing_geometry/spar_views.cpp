@@ -1,11 +1,13 @@
 // The ways other parts look at a computed spar: its plan outline, the piece
 // it carries across the wing centre, its length and volume, and the marks of
-// its dimensions in the spar editor.
+// its dimensions in the spar editor, and the flat web of a shaped spar.
 
 #include <cmath>
 #include <numbers>
 #include <vector>
 
+#include "drawing/linear_tolerance.h"
+#include "geometry/point_array.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
@@ -79,6 +81,63 @@ void CSpar::DrawOutline(const CProgetto& project, CQvxCurves& collection, int la
                  std::tan(GetJoinerPlanAngle(project)), collection, layer,
                  highlighted ? kHighlightFill : PHANTOM ? kPhantomFill : kPieceFill,
                  PHANTOM ? kPhantomPlanTransparency : kPlanTransparency);
+}
+
+bool CSpar::BuildWebPattern(const CProgetto& project) {
+  WebPattern.Reset(false, false);
+  CPointArray top, bottom;
+  double s = 0.0, prevU = 0.0, prevQ = 0.0, prevH = 0.0;
+  for (int i = 0; i < SectionOutlines.GetCount(); ++i) {
+    Placed p{};
+    if (!Locate(project, *SectionOutlines.GetAt(i), p)) return false;
+    const CPanelSection& section = p.station->Section;
+    const CRectD box = p.outline->GetExtents();
+    const double u = p.station->GetSpanPosition(false);
+    const double c = (box.left + box.right) / 2.0;
+    const double q = p.station->PuntoLE.y - c;
+    const double h = std::sin(section.WashoutAngle) * (c - section.WashoutPivot.x);
+    if (i == 0) {
+      s = u;
+    } else {
+      const double du = u - prevU, dq = q - prevQ, dh = h - prevH;
+      s += std::sqrt(du * du + dq * dq) + std::sqrt(dh * dh + du * du) - du;
+    }
+    prevU = u, prevQ = q, prevH = h;
+    const double base = h + section.ElevationMM;
+    const double sinD = std::sin(section.DihedralAngle), cosD = std::cos(section.DihedralAngle);
+    const CPoint2D t(s - box.top * sinD, base + box.top * cosD);
+    const CPoint2D b(s - box.bottom * sinD, base + box.bottom * cosD);
+    // A point behind the last one would fold the web back on itself.
+    if (i == 0 || t.x > top[top.GetSize() - 1].x) top.Add(t);
+    if (i == 0 || b.x > bottom[bottom.GetSize() - 1].x) bottom.Add(b);
+  }
+  CPointArray points = top;
+  for (int i = bottom.GetSize(); i-- > 0;) points.Add(bottom[i]);
+  if (ends_.leftAndRight) {
+    const double gap = project.DistanzaFraSemialiMM;
+    if (gap > drawing::CurrentLinearTolerance())
+      for (int i = 0; i < points.GetSize(); ++i) points[i].x += gap / 2.0;
+    for (int i : {0, points.GetSize() - 1})
+      if (points[i].x < 0.0) points[i].x = 0.0;
+    for (int i = points.GetSize(); i-- > 0;) points.AddPoint(-points[i].x, points[i].y);
+  }
+  points.Add(points[0]);
+  const auto makeRegion = [&](const CPointArray& line) {
+    CQvxCurve outline;
+    outline.StartPolyline(line[0]);
+    for (int i = 1; i < line.GetSize(); ++i) outline.AddVertex(line[i]);
+    return WebPattern.MakeRegion(outline, false, false, 0);
+  };
+  if (!makeRegion(points)) {
+    CPointArray reversed;
+    for (int i = points.GetSize(); i-- > 0;) reversed.Add(points[i]);
+    if (!makeRegion(reversed)) {
+      WebPattern.Reset(false, false);
+      return false;
+    }
+  }
+  WebPattern.SetRegionFillColor(kPieceFill);
+  return true;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -212,6 +213,44 @@ TEST_F(SparTest, LengthAndVolumeOfAStraightSpar) {
   EXPECT_NEAR(box.right, 550.0, 1e-6);
   EXPECT_NEAR(box.bottom, 36.0, 1e-6);
   EXPECT_NEAR(box.top, 44.0, 1e-6);
+}
+
+TEST_F(SparTest, ShapedSparWebLiesFlatAlongTheSpanAndMirrorsAcrossTheCentre) {
+  CSpar& spar = AddWholeWing();
+  spar.TipoShape = 4;
+  spar.ySizePerc0 = 0.5;
+  spar.LEFT_AND_RIGHT = 0;
+  spar.TipoPosX = 1;  // a fixed distance from the straight trailing edge: straight in plan
+  spar.dxMM0 = spar.dxMM1 = 40.0;
+  ASSERT_TRUE(project->Spars.ApplyAll(false));
+  ASSERT_EQ(spar.WebPattern.GetKind(), drawing::kKindRegion);
+  EXPECT_EQ(spar.WebPattern.GetRegionFillColor(), 5);
+  double top = -1e9, bottom = 1e9;
+  for (int i = 0; i < spar.SectionOutlines.GetCount(); ++i) {
+    const CRectD b = spar.SectionOutlines.GetAt(i)->GetExtents();
+    top = std::max(top, b.top), bottom = std::min(bottom, b.bottom);
+  }
+  CRectD box = spar.WebPattern.GetExtents();
+  EXPECT_NEAR(box.left, 0.0, 1e-6);
+  EXPECT_NEAR(box.right, 550.0, 1e-6);
+  EXPECT_NEAR(box.top, top, 1e-6);
+  EXPECT_NEAR(box.bottom, bottom, 1e-6);
+  const double half = spar.WebPattern.GetArea();
+  EXPECT_GT(half, 0.0);
+
+  // Both half wings, apart by 60 mm: one web bridging the gap.
+  spar.LEFT_AND_RIGHT = 1;
+  project->DistanzaFraSemialiMM = 60.0;
+  ASSERT_TRUE(project->Spars.ApplyAll(false));
+  ASSERT_EQ(spar.WebPattern.GetKind(), drawing::kKindRegion);
+  box = spar.WebPattern.GetExtents();
+  EXPECT_NEAR(box.left, -580.0, 1e-6);
+  EXPECT_NEAR(box.right, 580.0, 1e-6);
+  EXPECT_GT(spar.WebPattern.GetArea(), 2 * half);
+
+  spar.PHANTOM = 1;
+  ASSERT_TRUE(project->Spars.ApplyAll(false));
+  EXPECT_NE(spar.WebPattern.GetKind(), drawing::kKindRegion);
 }
 
 TEST_F(SparTest, CentreJoinerAnswersWithoutTouchingTheFlag) {
