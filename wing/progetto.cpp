@@ -701,7 +701,17 @@ int CProgetto::JumpToPage(int target) {
 }
 
 void CProgetto::RefreshPage(int page) {
-  // The refresh operations of the element kinds join here as they arrive.
+  // The refresh operations of the element kinds join here as they arrive;
+  // their results never stop the walk.
+  switch (page) {
+    case kPageTE: TrailingEdges.ApplyAll(true); break;
+    case kPageSpars:
+      SparWizards.GenerateAll();
+      Spars.ApplyAll(true);
+      SparWizards.CheckAll();
+      break;
+    default: break;
+  }
   if (onPageRefresh) onPageRefresh(page);
 }
 

@@ -75,6 +75,20 @@ TEST_F(SparWizardTest, DBoxPutsBothSparsOnACommonRearFace) {
   EXPECT_EQ(static_cast<int>(w.IdSpars.GetAt(1)), project->Spars.items[2]->Id);
 }
 
+TEST_F(SparWizardTest, PassingTheElementPagesRebuildsTrailingEdgesAndWizardSpars) {
+  SpanWholeWing(*project->TrailingEdges.AddNew());
+  AddWizard(1);
+  for (int page : {kPageTE, kPageSpars}) project->Page(page).needsRefresh = 1;
+  int stop = -1;
+  ASSERT_EQ(project->ValidateAndApplyPages(kPageTE, kPageSpars, stop), 1);
+  EXPECT_EQ(stop, kPageSpars);
+  EXPECT_EQ(SparNames(), (std::vector<std::string>{"D-Box Upper", "D-Box Lower"}));
+  const CPanelSection& s = Station(0, 1).Section;
+  EXPECT_EQ(s.TEPieces[1].GetCount(), 1);
+  EXPECT_EQ(s.SparPieces[1].GetCount(), 2);
+  EXPECT_EQ(project->Page(kPageSpars).needsRefresh, 0);
+}
+
 TEST_F(SparWizardTest, AlignedSparsAreNamedBySideAndNumber) {
   CSparWizard& w = AddWizard(2);
   w.Nome = "Cap";
