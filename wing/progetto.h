@@ -17,6 +17,9 @@
 #include "wing/project_parts.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
+#include "wing_geometry/spar.h"
+#include "wing_geometry/spar_wizards.h"
+#include "wing_geometry/trailing_edge.h"
 
 class CCadDrawing;
 class CSettingsFile;

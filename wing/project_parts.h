@@ -93,15 +93,6 @@ struct CCoperture : CStoredElementList {
 struct CLeadingEdges : CStoredElementList {
   CLeadingEdges() : CStoredElementList("LEs", "LE_#%i") {}
 };
-struct CTrailingEdges : CStoredElementList {
-  CTrailingEdges() : CStoredElementList("TEs", "TE_#%i") {}
-};
-struct CSpars : CStoredElementList {
-  CSpars() : CStoredElementList("Spars", "Spar_#%i") {}
-};
-struct CSparWizards : CStoredElementList {
-  CSparWizards() : CStoredElementList("SparWizards", "SparWizard_#%i", Range::None) {}
-};
 struct CAileronSlots : CStoredElementList {
   CAileronSlots() : CStoredElementList("AileronSlots", "AileronSlot_#%i") {}
 };
