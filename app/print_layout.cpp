@@ -61,3 +61,33 @@ std::string PrinterFormatText(std::string_view formName, int width, int height) 
   std::snprintf(buffer, sizeof buffer, " - %i x %i mm", width, height);
   return std::string(formName) + buffer;
 }
+
+PrintTiling PaperTiling(const CPrintAreaData& area, double paperWidth, double paperHeight, bool landscape) {
+  return PrintTiling(CPoint2D(0, 0), area.width, area.height, paperWidth, paperHeight, landscape ? 1 : 0,
+                     area.overlapX, area.overlapY, area.fanfold, area.centred, -area.leftMargin, -area.bottomMargin);
+}
+
+CViewMapping PrintSheetMapping(const CPrintAreaData& area, const PrintTiling& t, int column, int row,
+                               double dotsPerMm) {
+  const CPoint2D corner = t.SheetCorner(column, row);
+  const double s = dotsPerMm * area.unitFactor / area.scale;
+  CViewMapping m;
+  m.scaleX = s;
+  m.scaleY = -s;
+  m.originX = area.centre.x + area.ToDrawing(corner.x);
+  m.originY = area.centre.y + area.ToDrawing(corner.y + t.PaperHeight());
+  return m;
+}
+
+CViewMapping RasterImageMapping(const CPrintAreaData& area) {
+  int w = 0, h = 0, mx = 0, my = 0;
+  area.GetMarginsDots(w, h, mx, my);
+  const double dotsPerMm = area.rasterResolution / 25.4;
+  const double s = dotsPerMm * area.unitFactor / area.scale;
+  CViewMapping m;
+  m.scaleX = s;
+  m.scaleY = -s;
+  m.originX = area.centre.x - area.ToDrawing(area.width) / 2 - mx / s;
+  m.originY = area.centre.y + area.ToDrawing(area.height) / 2 + my / s;
+  return m;
+}

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/print_tiling.h"
+#include "geometry/rect_d.h"
+
 class CPrintAreaData;
 
 // The pages of the sheet by dialog number.
@@ -30,3 +33,14 @@ bool ScaleToFullPage(CPrintAreaData& area, double printableWidth, double printab
 std::string PrintQualityText(int quality);
 // "%s - %i x %i mm"
 std::string PrinterFormatText(std::string_view formName, int width, int height);
+
+// The area laid over sheets of the printable paper size, in paper
+// millimetres about the area's centre; the area starts the margins inside
+// the first sheet when the grid is not centred.
+PrintTiling PaperTiling(const CPrintAreaData& area, double paperWidth, double paperHeight, bool landscape);
+// Drawing coordinates onto the printable part of one sheet (device pixels,
+// y down, dotsPerMm pixels a millimetre), the area turned back upright.
+CViewMapping PrintSheetMapping(const CPrintAreaData& area, const PrintTiling& paperTiling, int column, int row,
+                               double dotsPerMm);
+// Drawing coordinates onto a raster image of the area with its margins.
+CViewMapping RasterImageMapping(const CPrintAreaData& area);

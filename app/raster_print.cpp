@@ -2,6 +2,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -158,16 +159,21 @@ RasterEstimate EstimateRaster(const CPrintAreaData& area) {
 std::string FormatRasterEstimate(const RasterEstimate& e) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%i x %i pixels\n", e.width, e.height);
-  return buffer + SizeText(e.bytes);
+  std::string text(buffer);
+  text.append(SizeText(e.bytes));
+  return text;
 }
 
+double RasterDrawingBytes(const RasterEstimate& e) { return static_cast<double>(e.width) * e.height * 4; }
+
 std::string RasterSizeRefusal(const RasterEstimate& e) {
-  const bool negative = e.width <= 0 || e.height <= 0;
-  if (!negative && e.bytes <= kMostRasterBytes) return {};
+  const double needed = std::max(e.bytes, RasterDrawingBytes(e));
+  const bool empty = e.width <= 0 || e.height <= 0;
+  if (!empty && needed <= kMostRasterBytes) return {};
   char pixels[64];
   std::snprintf(pixels, sizeof pixels, "%i x %i pixels", e.width, e.height);
   std::string text = platform::LoadText(platform::text_id::kRasterTooLarge);
-  const std::string parts[] = {pixels, SizeText(e.bytes), SizeText(kMostRasterBytes)};
+  const std::string parts[] = {pixels, SizeText(needed), SizeText(kMostRasterBytes)};
   for (const std::string& part : parts) {
     const size_t at = text.find("%s");
     if (at == std::string::npos) break;
@@ -191,7 +197,7 @@ std::string ReplaceExtension(const std::string& path, std::string_view extension
 }
 
 bool WriteTiffFile(const std::string& path, int width, int height, int bits, std::span<const uint8_t> pixels,
-                   size_t rowBytes, int dotsPerInch, std::string* error) {
+                   size_t rowBytes, int dotsPerInch, std::string* error, std::span<const uint32_t> palette) {
   auto fail = [&](const std::string& why) {
     if (error) *error = path + ": " + why;
     return false;
@@ -204,18 +210,30 @@ bool WriteTiffFile(const std::string& path, int width, int height, int bits, std
   TIFF* tiff = TIFFOpen(temporary.c_str(), "w");
   if (!tiff) return fail("cannot be created");
   const uint16_t samples = bits == 24 ? 3 : 1;
+  const bool indexed = bits == 8 && !palette.empty();
+  constexpr size_t kPaletteSize = 256;
   bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width)) &&
             TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height)) &&
             TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples) &&
             TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bits == 1 ? 1 : 8)) &&
             TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
-                         bits == 24 ? PHOTOMETRIC_RGB : bits == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_MINISBLACK) &&
+                         bits == 24 ? PHOTOMETRIC_RGB : indexed ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_MINISBLACK) &&
             TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
             TIFFSetField(tiff, TIFFTAG_COMPRESSION, bits == 1 ? COMPRESSION_CCITTFAX4 : COMPRESSION_LZW) &&
             TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
             TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(dotsPerInch)) &&
             TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(dotsPerInch)) &&
             TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+  if (ok && indexed) {
+    // 16-bit channels, as the format stores colour maps.
+    std::vector<uint16_t> red(kPaletteSize), green(kPaletteSize), blue(kPaletteSize);
+    for (size_t i = 0; i < kPaletteSize && i < palette.size(); ++i) {
+      red[i] = static_cast<uint16_t>(((palette[i] >> 16) & 0xff) * 257);
+      green[i] = static_cast<uint16_t>(((palette[i] >> 8) & 0xff) * 257);
+      blue[i] = static_cast<uint16_t>((palette[i] & 0xff) * 257);
+    }
+    ok = TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+  }
   std::vector<uint8_t> row(needed);
   for (int y = 0; ok && y < height; ++y) {
     std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(y)), needed, row.begin());

@@ -59,6 +59,9 @@ std::string FormatRasterEstimate(const RasterEstimate& estimate);
 
 // A raster print never takes more memory than this for its image.
 inline constexpr double kMostRasterBytes = 1024.0 * 1024.0 * 1024.0;
+// The image is drawn on a surface of 4 bytes a pixel before it is reduced
+// to its colour mode.
+double RasterDrawingBytes(const RasterEstimate& estimate);
 // Empty when the image fits; otherwise the message naming its size.
 std::string RasterSizeRefusal(const RasterEstimate& estimate);
 
@@ -67,7 +70,9 @@ int16_t RasterResolutionFromText(std::string_view text);
 // The path with its extension replaced (folder and base name kept).
 std::string ReplaceExtension(const std::string& path, std::string_view extension);
 
-// Writes rows of pixels as a TIFF file: bits 1 (packed, 1 white), 8 (grey)
-// or 24 (RGB); rowBytes apart. False with the reason on failure.
+// Writes rows of pixels as a TIFF file: bits 1 (packed, 1 white), 8 (grey,
+// or indices into the palette of 0xRRGGBB colours when one is given) or 24
+// (RGB); rowBytes apart. False with the reason on failure.
 bool WriteTiffFile(const std::string& path, int width, int height, int bits, std::span<const uint8_t> pixels,
-                   size_t rowBytes, int dotsPerInch, std::string* error);
+                   size_t rowBytes, int dotsPerInch, std::string* error,
+                   std::span<const uint32_t> palette = {});
