@@ -192,7 +192,9 @@ int16_t RasterResolutionFromText(std::string_view text) {
 
 std::string ReplaceExtension(const std::string& path, std::string_view extension) {
   std::filesystem::path p(path);
-  p.replace_extension(std::string(".") + std::string(extension));
+  std::string dotted = ".";
+  dotted.append(extension);
+  p.replace_extension(dotted);
   return p.generic_string();
 }
 
