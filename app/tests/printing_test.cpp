@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <filesystem>
+#include <memory>
+#include <set>
 
+#include "app/print_preview.h"
 #include "app/printer_list.h"
 #include "app/printing.h"
 #include "drawing/print_area.h"
@@ -249,6 +256,68 @@ TEST_F(RasterFileTest, AnImageBeyondItsMemoryIsRefusedBeforeItIsMade) {
   p.rasterResolution = 150;
   EXPECT_TRUE(printing::TestRasterCreation(p));
   EXPECT_EQ(ui_.messages.back().text, "Test OK!");
+}
+
+TEST(PrintPreview, SixPagesMakeAThreeByTwoGridAndClicksReachThirtyTwoToOne) {
+  std::set<int> rendered;
+  PreviewSource source;
+  source.pageCount = 8;
+  source.paperWidth = 190;
+  source.paperHeight = 277;
+  source.render = [&](QImage&, int page) { rendered.insert(page); };
+  CMultiPagePreviewView view(source);
+  view.resize(1000, 800);
+  view.show();
+  QAction* six = view.PagesMenu()->findChild<QAction*>("id32775");
+  ASSERT_NE(six, nullptr);
+  six->trigger();
+  EXPECT_EQ(CMultiPagePreviewView::RememberedPages(), 6);
+  const std::vector<QRect> rects = view.PageRects();
+  ASSERT_EQ(rects.size(), 6u);
+  std::set<int> lefts, tops;
+  for (const QRect& r : rects) {
+    lefts.insert(r.left());
+    tops.insert(r.top());
+  }
+  EXPECT_EQ(lefts.size(), 3u);
+  EXPECT_EQ(tops.size(), 2u);
+  EXPECT_LT(rects[0].left(), rects[1].left());
+  EXPECT_LT(rects[0].top(), rects[3].top());
+  view.Canvas()->grab();
+  EXPECT_EQ(rendered, (std::set<int>{1, 2, 3, 4, 5, 6}));
+  auto* zoomIn = view.findChild<QPushButton*>("id58117");
+  auto* last = view.findChild<QPushButton*>("id58120");
+  ASSERT_TRUE(zoomIn && last);
+  EXPECT_TRUE(last->isEnabled());
+  for (int i = 0; i < 8; ++i) {
+    QTest::mouseClick(view.Canvas(), Qt::LeftButton, {}, view.PageRects()[0].center());
+  }
+  EXPECT_EQ(view.Layout().ZoomState(), 8);
+  EXPECT_EQ(view.Layout().CurrentRatio().numerator, 32);
+  EXPECT_EQ(view.Layout().CurrentRatio().denominator, 1);
+  EXPECT_FALSE(zoomIn->isEnabled());
+  EXPECT_EQ(view.PageRects().size(), 1u);
+  QTest::mouseClick(view.Canvas(), Qt::LeftButton, {}, view.PageRects()[0].center());
+  EXPECT_EQ(view.Layout().ZoomState(), 0);
+  EXPECT_EQ(view.PageRects().size(), 6u);
+}
+
+TEST_F(PrintJobTest, PreviewShowsTheJobsSheets) {
+  QPrinter printer(QPrinter::HighResolution);
+  PdfPrinter(printer, dir_.File("unused.pdf"));
+  const printing::PageDrawer drawer = printing::CollectionPageDrawer(drawing_);
+  std::unique_ptr<CMultiPagePreviewView> view(OpenPrintPreview(
+      printer, *area_,
+      [&](QImage& image, int page) { printing::DrawPreviewPage(image, printer, *area_->GetPrintAreaData(), page, drawer); },
+      nullptr));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Layout().MaxPage(), 4);
+  // Page 3 holds the line: 100 of its 190 mm.
+  QImage page(190 * 2, 277 * 2, QImage::Format_RGB32);
+  printing::DrawPreviewPage(page, printer, *area_->GetPrintAreaData(), 3, drawer);
+  EXPECT_NEAR(LongestDarkRun(page).length, 200, 2);
+  EXPECT_EQ(OpenPrintPreview(printer, *drawing_.GetAt(0), nullptr, nullptr), nullptr);
+  EXPECT_TRUE(ui_.Saw("Command failed."));
 }
 
 }  // namespace
