@@ -229,6 +229,10 @@ class CPrintAreaData : public CEntityPayload {
 
   // Takes the program's current printer settings (see drawing/print_area.h).
   CPrintAreaData();
+  // Without printer settings: for code that must not reach the printer (a
+  // writer on a worker thread).
+  struct NoPrinter {};
+  explicit CPrintAreaData(NoPrinter);
   CPrintAreaData(const CPrintAreaData& other);
   CPrintAreaData& operator=(const CPrintAreaData&) = delete;
   ~CPrintAreaData() override;

@@ -114,6 +114,8 @@ CPrintAreaData::CPrintAreaData() : sheets(std::make_unique<CQvxCurves>()) {
   }
 }
 
+CPrintAreaData::CPrintAreaData(NoPrinter) : sheets(std::make_unique<CQvxCurves>()) {}
+
 CPrintAreaData::CPrintAreaData(const CPrintAreaData& o) : CEntityPayload(o) { CopyFrom(o); }
 
 CPrintAreaData::~CPrintAreaData() = default;
