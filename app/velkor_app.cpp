@@ -28,6 +28,7 @@
 #include "app/crash_report.h"
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
+#include "app/printing.h"
 #include "app/program_globals.h"
 #include "app/units_table.h"
 #include "dimensions/dimension_kinds.h"
@@ -163,7 +164,12 @@ CVelkorFoamApp::~CVelkorFoamApp() {
   if (frame_) frame_->runProjects = nullptr;
   if (initialised_) ExitInstance();
   delete frame_.data();
-  if (g_app == this) g_app = nullptr;
+  if (g_app == this) {
+    // Print areas made after this reach no printer.
+    drawing::SetPrinterServices({});
+    CPrinterList::SetEnumerator(nullptr);
+    g_app = nullptr;
+  }
 }
 
 CVelkorFoamApp* CVelkorFoamApp::Instance() { return g_app; }
@@ -252,6 +258,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   display::InstallGripEditing();
   display::SetProgramPalette(&ProgramPalette());
   display::SetProgramSymbols(&ProgramSymbols());
+  printing::InstallPrinterServices([this]() -> QPrinter& { return Printer(); });
 
   // 1. One copy per user.
   if (!AcquireSingleInstance(files)) return false;
@@ -544,6 +551,11 @@ void CVelkorFoamApp::ShowAboutBox() {
 QPrinter& CVelkorFoamApp::Printer() {
   if (!printer_) printer_ = std::make_unique<QPrinter>();
   return *printer_;
+}
+
+bool CVelkorFoamApp::SelectPrinter(const std::array<uint8_t, CPrintAreaData::kPrinterSettingsSize>& stored,
+                                   bool report) {
+  return printing::SelectPrinter(Printer(), stored, report);
 }
 
 bool CVelkorFoamApp::ShowPrintSetup() {

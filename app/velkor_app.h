@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "app/main_frame.h"
 #include "app/simulator_handover.h"
 #include "app/single_instance.h"
+#include "drawing/entity_payloads.h"
 #include "geometry/rect_d.h"
 #include "styles/font_metrics.h"
 
@@ -132,6 +134,10 @@ class CVelkorFoamApp : public QObject {
   // printer and paper only, no page numbers, selection or printing to a file.
   QPrinter& Printer();
   bool ShowPrintSetup();
+  // Makes a print area's stored printer the application's printer with the
+  // stored settings; false (the printer unchanged, messages when report is
+  // set) when that printer is not installed.
+  bool SelectPrinter(const std::array<uint8_t, CPrintAreaData::kPrinterSettingsSize>& stored, bool report);
   // Opens help addresses (default: the desktop's opener); tests record them.
   std::function<void(const std::string& address)> openAddress;
 

@@ -44,6 +44,7 @@ void DrawCollection(CQvxCurves& collection, CDrawingContext& dc) {
   if (printAreas && dc.activePrintArea) {
     // The active print area goes on top of everything it frames.
     if (CQvxCurve* area = collection.FindById(dc.activePrintArea->GetId())) {
+      area->RefreshPrintArea(&collection, dc.documentExtents);
       dc.drawPrintAreas = printAreas;
       DrawEntity(*area, dc);
     }

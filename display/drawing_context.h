@@ -161,9 +161,12 @@ class CDrawingContext {
   bool drawAllLayers = false;
   int nestedReferenceDepth = 0;
 
-  // Print areas.
+  // Print areas: drawPrintAreas draws the active one on top, with its sheet
+  // grid when drawPrintAreaContents is set; documentExtents is the union of
+  // the document's drawings that full-drawing areas take when printed.
   int drawPrintAreas = 0, printAreaSelectMode = 1, drawPrintAreaContents = 0;
   const CQvxCurve* activePrintArea = nullptr;
+  const CRectD* documentExtents = nullptr;
 
   bool viewRotationOn = false;
   double viewRotationAngle = 0.0;

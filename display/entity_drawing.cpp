@@ -7,6 +7,7 @@
 #include "display/display_list.h"
 #include "display/grip_markers.h"
 #include "display/linetype_drawing.h"
+#include "display/print_area_drawing.h"
 #include "display/region_drawing.h"
 #include "display/symbol_drawing.h"
 #include "display/text_entity.h"
@@ -156,8 +157,7 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
         if (const DimensionDrawer& draw = InstalledDimensionDrawer()) draw(entity, dc);
       }
       // Rich text (15), raster images (16), block and external references
-      // (25, 27) and print areas (28) have drawing operations of their own,
-      // still to come.
+      // (25, 27) have drawing operations of their own, still to come.
       break;
   }
 }
@@ -292,8 +292,13 @@ void DrawRotated(CQvxCurve& entity, CDrawingContext& dc, double cosine, double s
 void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {
   entity.SetOnScreen(false);
   if (!dc.painter || !dc.mapping) return;
-  if (LayerHides(entity, dc)) return;
   const int kind = entity.GetKind();
+  // Wherever it lies, a print area takes part in choosing the active one.
+  if (kind == kKindPrintArea) {
+    DrawPrintArea(entity, dc);
+    return;
+  }
+  if (LayerHides(entity, dc)) return;
   const bool infinite = entity.IsInfiniteLine();
   const CRectD extents = entity.GetExtents();
   if (dc.visibleRect && !infinite &&

@@ -221,10 +221,33 @@ class CXrefData : public CEntityPayload {
   int64_t timeStamp = 0;                  // not stored: the opened file's modification time
 };
 
-// Kind 28.
-class CPrintAreaData : public CPayloadBase<CPrintAreaData> {
+// Kind 28: the page set-up of a print area. Lengths are millimetres on
+// paper unless said otherwise.
+class CPrintAreaData : public CEntityPayload {
  public:
   static constexpr size_t kPrinterSettingsSize = 148;
+
+  // Takes the program's current printer settings (see drawing/print_area.h).
+  CPrintAreaData();
+  // Without printer settings: for code that must not reach the printer (a
+  // writer on a worker thread).
+  struct NoPrinter {};
+  explicit CPrintAreaData(NoPrinter);
+  CPrintAreaData(const CPrintAreaData& other);
+  CPrintAreaData& operator=(const CPrintAreaData&) = delete;
+  ~CPrintAreaData() override;
+  std::unique_ptr<CEntityPayload> Clone() const override;
+  // Every field; the sheets are copied into a new collection.
+  void CopyFrom(const CPrintAreaData& other);
+
+  double ToPaper(double length) const { return length * unitFactor / scale; }
+  double ToDrawing(double length) const { return length / unitFactor * scale; }
+  // The area's width and height and the raster margins in dots of the raster resolution.
+  void GetMarginsDots(int& widthDots, int& heightDots, int& marginX, int& marginY) const;
+  // Printable paper size of the area's printer in millimetres; false and no
+  // output for a raster-file area. Without a printer 100 x 100, landscape,
+  // and the driver message.
+  bool UpdatePaperSize(double& paperWidth, double& paperHeight, bool& landscape) const;
 
   std::string name, description;
   uint8_t reserved = 0, fullDrawing = 0, active = 0;
@@ -233,13 +256,15 @@ class CPrintAreaData : public CPayloadBase<CPrintAreaData> {
   double width = 0.0, height = 0.0;
   CPoint2D centre;
   double angle = 0.0;
-  uint8_t clipping = 0, centred = 0;
-  double leftMargin = 0.0, bottomMargin = 0.0, scale = 1.0, unitFactor = 1.0, overlapX = 0.0, overlapY = 0.0;
-  uint8_t fanfold = 0, markers = 0, firstCell = 0;
+  uint8_t clipping = 1, centred = 0;
+  double leftMargin = 0.0, bottomMargin = 0.0, scale = 1.0, unitFactor = 1.0, overlapX = 10.0, overlapY = 10.0;
+  uint8_t fanfold = 0, markers = 1, firstCell = 1;
   std::array<uint8_t, kPrinterSettingsSize> printerSettings{};
   uint8_t rasterFile = 0;
-  std::string rasterFileName, rasterExtension;
-  int16_t rasterColourMode = 0, rasterResolution = 0;
-  double rasterMarginX = 0.0, rasterMarginY = 0.0;
+  std::string rasterFileName, rasterExtension = "tif";
+  int16_t rasterColourMode = 3, rasterResolution = 150;
+  double rasterMarginX = 10.0, rasterMarginY = 10.0;
   uint8_t blackLines = 0;
+  // The sheet grid shown on screen; rebuilt from the settings, never stored.
+  std::unique_ptr<CQvxCurves> sheets;
 };

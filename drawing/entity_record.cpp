@@ -406,7 +406,8 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
     }
     case kKindPrintArea: {
       WriteVertexList(out, c);
-      static const CPrintAreaData kEmpty;
+      // Backups write on a worker thread: this one never asks the printer.
+      static const CPrintAreaData kEmpty{CPrintAreaData::NoPrinter{}};
       const CPrintAreaData* p = GetPrintAreaData() ? GetPrintAreaData() : &kEmpty;
       out.WriteString(p->name);
       out.WriteString(p->description);

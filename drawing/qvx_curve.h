@@ -517,6 +517,19 @@ class CQvxCurve {
   // expansion's extents (kept as it is while the expansion is empty).
   void UpdateBlockRefOutline();
 
+  // Print areas (kind 28, see drawing/print_area.h).
+  bool IsPrintAreaActive() const;
+  void SetPrintAreaActive(int flag);
+  // Turns this entity into a new print area of the whole drawing.
+  void MakePrintArea(CQvxCurves* collection);
+  // Rebuilds outline, centre and size; documentExtents is the union of the
+  // document's drawings that a printing view passes (null: none).
+  void UpdatePrintArea(CQvxCurves* collection, const CRectD* documentExtents);
+  // UpdatePrintArea for a full-drawing area or one without an outline yet.
+  void RefreshPrintArea(CQvxCurves* collection, const CRectD* documentExtents);
+  // Fills the area's sheets collection with the grid of sheets.
+  void BuildPrintSheets();
+
   // Picking: distance from the nearest point of the display curve (and of a
   // region's loops); 1e4 when there is none.
   double DistanceToPoint(double x, double y) const;

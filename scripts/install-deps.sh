@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   zlib1g-dev libminizip-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
   libopenjp2-7-dev libmng-dev libglu1-mesa-dev libgeos-dev libpolyclipping-dev libsqlite3-dev
-  libraw-dev googletest libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf
+  libraw-dev poppler-utils googletest libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf
   xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core linuxcnc-uspace
 )
 
