@@ -37,6 +37,7 @@
 #include "display/qt/qt_text.h"
 #include "display/text_entity.h"
 #include "display/text_explode.h"
+#include "drawing/cad_drawing.h"
 #include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
@@ -54,6 +55,7 @@
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 #include "styles/text_style.h"
+#include "styles/ui/managers/rich_text_rendering.h"
 #include "styles/ui/qt_fonts.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"
@@ -244,6 +246,10 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   // Qt; drawings without a palette of their own use the program's.
   display::qt::InstallBitmapFactory();
   display::qt::InstallTextMeasurer();
+  // Rich-text boxes are laid out by Qt; background pictures take their
+  // calibrated pixel sizes.
+  styles::ui::InstallRichTextRenderer();
+  CCadDrawing::SetPixelCalibration(CRasterCalibration::GetPixelDimension);
   static display::qt::QtGlyphOutlineSource glyphOutlines;
   display::InstallTextExploder(glyphOutlines);
   // Dimensions are read, written, transformed and drawn by their kinds.
