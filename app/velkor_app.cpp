@@ -26,6 +26,7 @@
 #include "app/app_commands.h"
 #include "app/crash_handler.h"
 #include "app/crash_report.h"
+#include "app/file_handover.h"
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
@@ -158,6 +159,8 @@ CVelkorFoamApp::CVelkorFoamApp(AppEnvironment environment, QObject* parent)
   releaseTimer_.setInterval(kReleaseTimerMs);
   releaseTimer_.setObjectName(QStringLiteral("timer%1").arg(kReleaseTimerId));
   connect(&releaseTimer_, &QTimer::timeout, this, [this] { ReleaseSimulatorMappings(); });
+  handOverTimer_.setInterval(kReleaseTimerMs);
+  connect(&handOverTimer_, &QTimer::timeout, this, [this] { ReleaseHandOverMappings(); });
   openAddress = OpenWithDesktop;
 }
 
@@ -202,16 +205,35 @@ void CVelkorFoamApp::StartInstanceServer() {
   if (!server_->listen(ToQ(instanceLock_.SocketPath()))) return;
   connect(server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      auto* buffer = new QByteArray;
-      connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] { *buffer += socket->readAll(); });
-      connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-        *buffer += socket->readAll();
+      // What a connection sent so far, and whether it was a window message
+      // (a second start sends its files instead and hangs up).
+      struct Connection {
+        QByteArray buffer;
+        bool message = false;
+      };
+      auto* connection = new Connection;
+      connect(socket, &QLocalSocket::readyRead, socket, [this, socket, connection] {
+        connection->buffer += socket->readAll();
+        // A window message is handled at once and answered, while its
+        // sender still holds what it refers to.
+        const QByteArray& b = connection->buffer;
+        if (const auto message = ParseWindowMessage(std::string_view(b.constData(), static_cast<size_t>(b.size())))) {
+          connection->buffer.clear();
+          connection->message = true;
+          if (*message == kHandOverMessage) OnHandOverMessage();
+          socket->write(kWindowMessageAnswer.data(), static_cast<qint64>(kWindowMessageAnswer.size()));
+          socket->flush();
+        }
+      });
+      connect(socket, &QLocalSocket::disconnected, this, [this, socket, connection] {
+        connection->buffer += socket->readAll();
+        const bool message = connection->message || connection->buffer.startsWith('@');
         std::vector<std::string> files;
-        for (const QByteArray& part : buffer->split('\0'))
+        for (const QByteArray& part : connection->buffer.split('\0'))
           if (!part.isEmpty()) files.push_back(part.toStdString());
-        delete buffer;
+        delete connection;
         socket->deleteLater();
-        OnFilesHandedOver(files);
+        if (!message) OnFilesHandedOver(files);
       });
     }
   });
@@ -220,6 +242,16 @@ void CVelkorFoamApp::StartInstanceServer() {
 void CVelkorFoamApp::OnFilesHandedOver(const std::vector<std::string>& files) {
   for (const auto& f : files)
     if (platform::paths::FileExists(f)) OpenDocumentFile(f);
+  if (frame_) frame_->BringToFrontAfterHandOver();
+}
+
+void CVelkorFoamApp::OnHandOverMessage() {
+  std::string reason;
+  if (const auto path = ReadHandOverPath(&reason)) {
+    if (platform::paths::FileExists(*path)) OpenDocumentFile(*path);
+  } else {
+    LogTrace("file hand-over: " + reason);
+  }
   if (frame_) frame_->BringToFrontAfterHandOver();
 }
 
@@ -392,6 +424,7 @@ int CVelkorFoamApp::ExitInstance() {
   SetProgramUnits(nullptr);
   dxf::SetProgramDxfOutputSettings(nullptr);
   ReleaseSimulatorMappings();
+  ReleaseHandOverMappings();
   crash::Uninstall();
   if (server_) server_->close();
   instanceLock_.Release();
@@ -598,6 +631,16 @@ int CVelkorFoamApp::Run3DViewer(platform::ByteWriter& memoryFile, const std::str
 void CVelkorFoamApp::KeepSimulatorMapping(SharedMemoryBlock block) {
   keptMappings_.push_back(std::move(block));
   releaseTimer_.start();
+}
+
+void CVelkorFoamApp::KeepHandOverMapping(SharedMemoryBlock block) {
+  handOverMappings_.push_back(std::move(block));
+  handOverTimer_.start();
+}
+
+void CVelkorFoamApp::ReleaseHandOverMappings() {
+  handOverMappings_.clear();
+  handOverTimer_.stop();
 }
 
 void CVelkorFoamApp::ReleaseSimulatorMappings() {
