@@ -30,6 +30,7 @@
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
+#include "app/splash_window.h"
 #include "app/units_table.h"
 #include "dimensions/dimension_kinds.h"
 #include "display/drawing_context.h"
@@ -316,6 +317,10 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
     languageCode_ = env_.chooseLanguage ? env_.chooseLanguage() : AskLanguage();
     startup::WriteLanguageCode(profile, languageCode_);
   }
+  // 5. The splash, until the main window is up.
+  CSplashWindow::SetStartupCompleteQuery([this] { return startupComplete_ != 0; });
+  CSplashWindow::EnableSplash(env_.showSplash);
+  CSplashWindow::ShowSplash(nullptr);
   // 6. Help names, date format and the language's texts.
   languageSuffix_ = startup::ApplyLanguage(languageCode_, ProgramFolder);
   // 7. Recent files.
@@ -338,6 +343,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   frame_->runProjects = [this] {
     if (env_.runStartScreen) env_.runStartScreen();
   };
+  CSplashWindow::BringSplashToTop();
 
   // 12. Singletons.
   SetProgramUnits(std::make_unique<CUnitsOfMeasure>());
@@ -395,6 +401,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   else
     frame_->show();
   startupComplete_ = 1;
+  CSplashWindow::HideSplash();
   initialised_ = true;
   LogTrace("CVelkorFoamApp::InitInstance()");
 

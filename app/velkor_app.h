@@ -67,6 +67,7 @@ struct AppEnvironment {
   std::function<void()> loadCommands;
   bool installCrashHandler = true;
   bool showMaximized = true;
+  bool showSplash = true;
 };
 
 class CVelkorFoamApp : public QObject {

@@ -21,6 +21,7 @@
 #include "app/crash_report.h"
 #include "app/file_handover.h"
 #include "app/sibling_cad_link.h"
+#include "app/splash_window.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
 #include "app/units_table.h"
@@ -612,6 +613,15 @@ TEST_F(AppStart, ACommandThatThrowsIsReportedAndTheProgramGoesOn) {
 // Another program of the family hands a file over: the path in the block
 // "NomeFileDaAprire", then message 1025 on the instance socket, answered
 // once the file is open; a path that is gone still brings the window up.
+TEST_F(AppStart, TheSplashShowsWhileStartingAndGoesWhenTheMainWindowIsUp) {
+  bool splashWhileLoading = false;
+  env.loadCommands = [&] { splashWhileLoading = CSplashWindow::Current() != nullptr; };
+  Start();
+  EXPECT_TRUE(splashWhileLoading);
+  EXPECT_EQ(CSplashWindow::Current(), nullptr);
+  EXPECT_TRUE(app->StartupComplete());
+}
+
 TEST_F(AppStart, AnotherProgramHandsAFileThroughTheBlockAndTheMessage) {
   Start();
   const std::string drawing = dir.Write("w/rib.kv1", "kv1V0.03");
