@@ -3,16 +3,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 
 #include "app/context_dialog.h"
 #include "app/dialog_helpers.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
+#include "app/status_bar_ex.h"
 #include "app/units_dialog.h"
 #include "app/units_table.h"
 #include "platform/settings_file.h"
@@ -151,4 +154,68 @@ TEST(DialogHelpers, ShortLabelsStopWrappingAndSheetsFollowTheMainWindow) {
   EXPECT_GE(sheet.width(), 636);
   IsDialogSizeLimited = limited;
   FitSheetToMainWindow(nullptr);
+}
+
+// The status bar's panes and the windows embedded in them.
+TEST(StatusBarEx, PanesKeepTheirDescriptionsAndCarryTheirWindows) {
+  QMainWindow frame;
+  auto* bar = new CStatusBarEx(&frame);
+  frame.setStatusBar(bar);
+  frame.resize(800, 400);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  EXPECT_GE(bar->minimumHeight(), 28);
+  // The only pane cannot go.
+  EXPECT_FALSE(bar->RemovePane(0));
+  EXPECT_EQ(bar->PaneCount(), 1);
+  bar->showMessage("Ready");
+  EXPECT_FALSE(bar->AddPane(352, 2));
+  ASSERT_TRUE(bar->AddPane(352, 1));
+  EXPECT_FALSE(bar->AddPane(352, 1));
+  EXPECT_EQ(bar->currentMessage(), "Ready");
+  ASSERT_TRUE(bar->SetPaneDescription(1, PaneDescription{352, 300, SBPS_NOBORDERS | SBPS_STRETCH, ""}));
+
+  // A window for an unknown pane stays where it is.
+  QWidget loose;
+  loose.setGeometry(5, 6, 7, 8);
+  EXPECT_FALSE(bar->AddPaneControl(&loose, 999, false));
+  EXPECT_EQ(loose.geometry(), QRect(5, 6, 7, 8));
+
+  QPointer<QWidget> buttons = new QWidget;
+  ASSERT_TRUE(bar->AddPaneControl(buttons, 352, true));
+  QCoreApplication::processEvents();
+  const PaneBox pane = bar->PaneRect(1);
+  const int grip = bar->isSizeGripEnabled() ? bar->style()->pixelMetric(QStyle::PM_SmallIconSize) : 0;
+  // A stretching last pane gives the window the width up to the size grip.
+  EXPECT_EQ(buttons->geometry().left(), pane.left + CStatusBarEx::kEdge);
+  EXPECT_EQ(buttons->geometry().right() + 1, bar->width() - CStatusBarEx::kEdge - grip - CStatusBarEx::kEdge);
+  EXPECT_EQ(buttons->geometry().top(), pane.top + 1);
+  // Resizing moves the window with its pane.
+  frame.resize(1000, 400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(buttons->geometry().right() + 1, bar->width() - 2 * CStatusBarEx::kEdge - grip);
+  // Disabling the pane disables its window.
+  EXPECT_TRUE(buttons->isEnabled());
+  ASSERT_TRUE(bar->SetPaneDescription(1, PaneDescription{352, 300, SBPS_NOBORDERS | SBPS_DISABLED, ""}));
+  EXPECT_FALSE(buttons->isEnabled());
+  PaneDescription d;
+  ASSERT_TRUE(bar->GetPaneDescription(1, d));
+  EXPECT_EQ(d.id, 352u);
+  EXPECT_FALSE(bar->GetPaneDescription(2, d));
+  // Removing the pane destroys the window it owns.
+  EXPECT_TRUE(bar->RemovePane(352));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(buttons.isNull());
+  EXPECT_EQ(bar->PaneCount(), 1);
+}
+
+TEST(StatusBarEx, EmbeddedBoxesByStyle) {
+  const PaneBox pane{100, 2, 200, 26};
+  PaneDescription bordered{1, 80, SBPS_NORMAL, ""};
+  EXPECT_EQ(EmbeddedControlBox(pane, bordered, false, 800, true, 2, 16), (PaneBox{102, 4, 198, 24}));
+  // The last pane, not stretching: its width and three edges.
+  EXPECT_EQ(EmbeddedControlBox(pane, bordered, true, 800, true, 2, 16), (PaneBox{102, 4, 184, 24}));
+  PaneDescription flat{1, 80, SBPS_NOBORDERS | SBPS_STRETCH, ""};
+  EXPECT_EQ(EmbeddedControlBox(pane, flat, true, 800, true, 2, 16), (PaneBox{102, 3, 780, 25}));
+  EXPECT_EQ(EmbeddedControlBox(pane, flat, true, 800, false, 2, 16), (PaneBox{102, 3, 796, 25}));
 }
