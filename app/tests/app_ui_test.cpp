@@ -15,9 +15,11 @@
 #include "app/dialog_helpers.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
+#include "app/pane_splitter.h"
 #include "app/status_bar_ex.h"
 #include "app/units_dialog.h"
 #include "app/units_table.h"
+#include "platform/profile_store.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -218,4 +220,57 @@ TEST(StatusBarEx, EmbeddedBoxesByStyle) {
   PaneDescription flat{1, 80, SBPS_NOBORDERS | SBPS_STRETCH, ""};
   EXPECT_EQ(EmbeddedControlBox(pane, flat, true, 800, true, 2, 16), (PaneBox{102, 3, 780, 25}));
   EXPECT_EQ(EmbeddedControlBox(pane, flat, true, 800, false, 2, 16), (PaneBox{102, 3, 796, 25}));
+}
+
+// A splitter of the CAM window's shape: tree | (view over command line).
+class PaneSplitterTest : public ::testing::Test {
+ protected:
+  PaneSplitterTest() { platform::SetProfile(std::make_unique<platform::ProfileStore>(dir.File("profile.ini"))); }
+  ~PaneSplitterTest() override { platform::SetProfile(nullptr); }
+  std::unique_ptr<CPaneSplitter> Make() {
+    auto s = std::make_unique<CPaneSplitter>(0);
+    s->Create(new QWidget, nullptr, true);
+    s->AddNestedSplitter(1, new QWidget, new QWidget, false);
+    s->resize(600, 400);
+    s->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(s.get()));
+    return s;
+  }
+  std::string Stored(int index) { return platform::Profile()->GetString("SplitterWnd", "Panes_" + std::to_string(index), ""); }
+  TempDir dir;
+};
+
+TEST_F(PaneSplitterTest, SizesAndTheHiddenPaneComeBackInTheNextRun) {
+  {
+    auto s = Make();
+    EXPECT_FALSE(s->HasSavedState());
+    s->setSizes({200, 395});
+    s->Nested(1)->setSizes({300, 95});
+    s->Nested(1)->ToggleSecondPane(1);
+    // Another row than the hidden one changes nothing.
+    s->Nested(1)->ToggleSecondPane(0);
+    EXPECT_EQ(s->Nested(1)->HiddenRow(), 1);
+    EXPECT_TRUE(s->Nested(1)->widget(0)->isVisible());
+  }
+  const std::string outer = Stored(0), inner = Stored(1);
+  int c = 0, s0 = 0, r = 0, s1 = 0;
+  ASSERT_TRUE(CPaneSplitter::ParseState(outer, c, s0, r, s1)) << outer;
+  EXPECT_EQ(c, -1);
+  EXPECT_EQ(r, -1);
+  ASSERT_TRUE(CPaneSplitter::ParseState(inner, c, s0, r, s1)) << inner;
+  EXPECT_EQ(r, 1);
+  {
+    auto s = Make();
+    ASSERT_TRUE(s->HasSavedState());
+    s->LoadState();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CPaneSplitter::FormatState(-1, s->sizes()[0], -1, s->sizes()[1]), outer);
+    EXPECT_FALSE(s->Nested(1)->widget(1)->isVisible());
+    s->Nested(1)->ToggleSecondPane(1);
+    EXPECT_TRUE(s->Nested(1)->widget(1)->isVisible());
+    EXPECT_EQ(s->Nested(1)->HiddenRow(), -1);
+  }
+  ASSERT_TRUE(CPaneSplitter::ParseState(Stored(1), c, s0, r, s1));
+  EXPECT_EQ(r, -1);
+  EXPECT_FALSE(CPaneSplitter::ParseState("1 2 x", c, s0, r, s1));
 }
