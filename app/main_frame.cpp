@@ -144,6 +144,9 @@ CMainFrame::CMainFrame(QWidget* parent)
   setWindowTitle(ToQ(ProgramTitle.empty() ? std::string("VelkorFoam") : ProgramTitle));
   mdiArea_->setObjectName(QStringLiteral("mdiClient"));
   setCentralWidget(mdiArea_);
+  background_ = new CMdiBackground(mdiArea_);
+  tabBar_ = new CMDITabBar;
+  tabBar_->Create(this, CMDITabBar::kTabsOnTop | CMDITabBar::kFromTwoWindows);
   SetToolbarVisible(128, true);
   setStatusBar(statusBar_);
   ImportDefaultBarLayout();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/mdi_background.h"
+#include "app/mdi_tab_bar.h"
 #include "app/status_bar_ex.h"
 #include "controls/toolbar.h"
 
@@ -52,6 +54,8 @@ class CMainFrame : public QMainWindow {
   // (the drawing windows add their own when they are activated).
   void RemoveExtraStatusPanes();
   CStatusBarEx* StatusBar() const { return statusBar_; }
+  CMDITabBar* TabBar() const { return tabBar_; }
+  CMdiBackground* MdiBackground() const { return background_; }
 
   // Docks a toolbar on a side; without a side the first of top, bottom,
   // left and right that the bar allows. The rectangle only orders bars of
@@ -106,6 +110,8 @@ class CMainFrame : public QMainWindow {
 
   QMdiArea* mdiArea_;
   CStatusBarEx* statusBar_;
+  CMDITabBar* tabBar_ = nullptr;
+  CMdiBackground* background_ = nullptr;
   std::vector<int> ids_;
   std::vector<std::string> names_;
   std::map<int, CToolBarEx*> toolbars_;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -273,4 +274,83 @@ TEST_F(PaneSplitterTest, SizesAndTheHiddenPaneComeBackInTheNextRun) {
   ASSERT_TRUE(CPaneSplitter::ParseState(Stored(1), c, s0, r, s1));
   EXPECT_EQ(r, -1);
   EXPECT_FALSE(CPaneSplitter::ParseState("1 2 x", c, s0, r, s1));
+}
+
+// The frame's tab bar (tabs on top, from two windows on).
+TEST(MdiTabBar, ShowsFromTheSecondWindowAndFollowsTitlesAndActivation) {
+  CMainFrame frame;
+  frame.resize(900, 700);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  CMDITabBar* bar = frame.TabBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->objectName(), "id42");
+  QMdiArea* mdi = frame.MdiArea();
+  auto open = [&](const char* title) {
+    QMdiSubWindow* w = mdi->addSubWindow(new QWidget);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle(title);
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+  };
+  QMdiSubWindow* first = open("rib.kv1");
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(mdi->contentsMargins().top(), 0);
+  QMdiSubWindow* second = open("tip.kv1");
+  ASSERT_TRUE(bar->isVisible());
+  ASSERT_EQ(bar->count(), 2);
+  EXPECT_EQ(bar->tabText(bar->currentIndex()), "tip.kv1");
+  EXPECT_EQ(mdi->contentsMargins().top(), CMDITabBar::kTaken);
+  // Clicking a tab activates its window; activating a window selects its tab.
+  bar->setCurrentIndex(bar->currentIndex() == 0 ? 1 : 0);
+  EXPECT_EQ(mdi->activeSubWindow(), first);
+  mdi->setActiveSubWindow(second);
+  EXPECT_EQ(bar->WindowAt(bar->currentIndex()), second);
+  // A new name shows at the next update.
+  second->setWindowTitle("tip2.kv1");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->tabText(bar->currentIndex()), "tip2.kv1");
+  // Closing one of two hides the bar and gives the space back.
+  second->close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->count(), 1);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(mdi->contentsMargins().top(), 0);
+}
+
+TEST(MdiBackground, LayoutLinksAndTheirClicks) {
+  const MdiBackgroundLayout l = ComputeMdiBackgroundLayout(1200, 800);
+  EXPECT_EQ(l.titleHeight, 100);
+  EXPECT_EQ(l.titleWidth, 40);
+  EXPECT_EQ(l.title, QPoint(1137, 525));
+  EXPECT_TRUE(InLink(l.webLink, QPoint(940, 672)));   // the corner, edge included
+  EXPECT_TRUE(InLink(l.webLink, QPoint(1140, 702)));
+  EXPECT_FALSE(InLink(l.webLink, QPoint(1141, 702)));
+  EXPECT_TRUE(InLink(l.forumLink, QPoint(675, 790)));
+
+  const std::string savedProgram = ProgramFolder;
+  TempDir dir;
+  ProgramFolder = dir.Path() + "/";
+  CMainFrame frame;
+  frame.resize(900, 700);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  std::vector<std::string> opened;
+  frame.MdiBackground()->openAddress = [&](const std::string& a) { opened.push_back(a); };
+  QWidget* viewport = frame.MdiArea()->viewport();
+  viewport->repaint();
+  EXPECT_FALSE(frame.MdiBackground()->HasPicture());
+  const MdiBackgroundLayout shown = frame.MdiBackground()->LastLayout();
+  EXPECT_EQ(shown.titleHeight, viewport->width() / 12);
+  // The fill shows in the top-left corner, where no text goes.
+  const QImage image = viewport->grab().toImage();
+  EXPECT_EQ(image.pixelColor(3, 3), QColor(236, 255, 255));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.webLink.topLeft());
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.forumLink.bottomRight());
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(opened, (std::vector<std::string>{CMdiBackground::WebSiteAddress(), CMdiBackground::ForumAddress()}));
+  ProgramFolder = savedProgram;
 }
