@@ -27,6 +27,32 @@ bool NeedsTransform(double angle, const CMatrix2D& transform) {
 
 }  // namespace
 
+namespace {
+
+// The box's device rectangle: about the origin under a world transform when
+// it is turned or mapped (true), else at the device point of its centre.
+bool BeginBox(CDrawingContext& dc, const CPoint2D& centre, double width, double height, double angle,
+              const CMatrix2D& transform, int& left, int& top, int& right, int& bottom) {
+  const int hx = std::abs(dc.mapping->LengthToDeviceX(width / 2));
+  const int hy = std::abs(dc.mapping->LengthToDeviceY(height / 2));
+  left = -hx;
+  top = -hy;
+  right = hx;
+  bottom = hy;
+  if (NeedsTransform(angle, transform)) {
+    BeginEntityTransform(dc, angle, transform, centre);
+    return true;
+  }
+  const DevicePoint c = dc.ToDevice(centre.x, centre.y);
+  left += c.x;
+  right += c.x;
+  top += c.y;
+  bottom += c.y;
+  return false;
+}
+
+}  // namespace
+
 RichTextRenderer* GetRichTextRenderer() { return Renderer(); }
 
 RichTextRenderer* SetRichTextRenderer(RichTextRenderer* renderer) {
@@ -82,19 +108,8 @@ int BlitRaster(Painter& painter, const imaging::Image* picture, int left, int to
 int DrawRaster(CQvxCurve& entity, CDrawingContext& dc) {
   CRasterData* r = entity.GetRaster();
   if (!r || !dc.painter || !dc.mapping) return 1;
-  const int hx = std::abs(dc.mapping->LengthToDeviceX(r->width / 2));
-  const int hy = std::abs(dc.mapping->LengthToDeviceY(r->height / 2));
-  int left = -hx, top = -hy, right = hx, bottom = hy;
-  const bool transformed = NeedsTransform(r->angle, r->transform);
-  if (transformed) {
-    BeginEntityTransform(dc, r->angle, r->transform, r->centre);
-  } else {
-    const DevicePoint c = dc.ToDevice(r->centre.x, r->centre.y);
-    left += c.x;
-    right += c.x;
-    top += c.y;
-    bottom += c.y;
-  }
+  int left, top, right, bottom;
+  const bool transformed = BeginBox(dc, r->centre, r->width, r->height, r->angle, r->transform, left, top, right, bottom);
   int blitted = 0;
   if (right - left > kSmallestRaster || bottom - top > kSmallestRaster)
     blitted = BlitRaster(dc.GetPainter(), r->picture.get(), left, top, right, bottom);
@@ -122,19 +137,8 @@ CRichTextRendering* UpdateRichTextMetafile(CRichTextData& box, CDrawingContext& 
 int DrawRichText(CQvxCurve& entity, CDrawingContext& dc) {
   CRichTextData* r = entity.GetRichText();
   if (!r || !dc.painter || !dc.mapping) return 1;
-  const int hx = std::abs(dc.mapping->LengthToDeviceX(r->width / 2));
-  const int hy = std::abs(dc.mapping->LengthToDeviceY(r->height / 2));
-  int left = -hx, top = -hy, right = hx, bottom = hy;
-  const bool transformed = NeedsTransform(r->angle, r->transform);
-  if (transformed) {
-    BeginEntityTransform(dc, r->angle, r->transform, r->centre);
-  } else {
-    const DevicePoint c = dc.ToDevice(r->centre.x, r->centre.y);
-    left += c.x;
-    right += c.x;
-    top += c.y;
-    bottom += c.y;
-  }
+  int left, top, right, bottom;
+  const bool transformed = BeginBox(dc, r->centre, r->width, r->height, r->angle, r->transform, left, top, right, bottom);
   Painter& painter = dc.GetPainter();
   if (r->opaque != 0) painter.FillRect(left, top, right, bottom, 0xFFFFFF);
   bool drawn = false;

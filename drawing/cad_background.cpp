@@ -33,17 +33,17 @@ void CCadDrawing::LayOutBackground() {
   }
 }
 
-int CCadDrawing::LoadBackgroundImage(double sizePerPixel) {
-  std::string error;
-  auto picture = LoadPicture(background.path, error);
-  if (!picture) {
-    lastError_ = error;
-    return 0;
-  }
+void CCadDrawing::PlaceBackgroundAtOrigin(const imaging::Image& picture, double sizePerPixel) {
   background.placement.left = 0;
   background.placement.bottom = 0;
-  background.placement.right = picture->Width() * sizePerPixel;
-  background.placement.top = picture->Height() * sizePerPixel;
+  background.placement.right = picture.Width() * sizePerPixel;
+  background.placement.top = picture.Height() * sizePerPixel;
+}
+
+int CCadDrawing::LoadBackgroundImage(double sizePerPixel) {
+  auto picture = LoadPicture(background.path, lastError_);
+  if (!picture) return 0;
+  PlaceBackgroundAtOrigin(*picture, sizePerPixel);
   background.sizePerPixel = sizePerPixel;
   background.picture = std::move(picture);
   LayOutBackground();
@@ -51,21 +51,14 @@ int CCadDrawing::LoadBackgroundImage(double sizePerPixel) {
 }
 
 int CCadDrawing::LoadBackground(bool newPlacement) {
-  std::string error;
-  auto picture = LoadPicture(background.path, error);
-  if (!picture) {
-    lastError_ = error;
-    return 0;
-  }
+  auto picture = LoadPicture(background.path, lastError_);
+  if (!picture) return 0;
   background.resolution = picture->dpiX;
   double size = background.resolution > 0 ? 25.4 / background.resolution : 1.0;
   if (const PixelCalibration& calibration = Calibration()) size = calibration(background.path, size);
   if (collection_ && collection_->unitFactor > 0) size /= collection_->unitFactor;
   if (newPlacement) {
-    background.placement.left = 0;
-    background.placement.bottom = 0;
-    background.placement.right = picture->Width() * size;
-    background.placement.top = picture->Height() * size;
+    PlaceBackgroundAtOrigin(*picture, size);
   } else {
     size = background.placement.Width() / picture->Width();
   }

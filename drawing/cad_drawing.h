@@ -201,6 +201,7 @@ class CCadDrawing {
   // settings here, the CAM settings record in a CAM project.
   // Copies the placement into the collection's background rectangle and maps it onto the pixels.
   void LayOutBackground();
+  void PlaceBackgroundAtOrigin(const imaging::Image& picture, double sizePerPixel);
   void ReadBackgroundSection(platform::ByteReader& in, bool& ok);
   virtual bool ReadSettingsSections(platform::ByteReader& in, const std::string& version,
                                     std::string_view sourcePath);
