@@ -139,13 +139,15 @@ class CFrameToolBar : public CToolBarEx {
 }  // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent), mdiArea_(new QMdiArea(this)), statusBar_(new QStatusBar(this)) {
+    : QMainWindow(parent), mdiArea_(new QMdiArea(this)), statusBar_(new CStatusBarEx(this)) {
   setObjectName(QStringLiteral("id%1").arg(kResourceId));
   setWindowTitle(ToQ(ProgramTitle.empty() ? std::string("VelkorFoam") : ProgramTitle));
   mdiArea_->setObjectName(QStringLiteral("mdiClient"));
   setCentralWidget(mdiArea_);
+  background_ = new CMdiBackground(mdiArea_);
+  tabBar_ = new CMDITabBar;
+  tabBar_->Create(this, CMDITabBar::kTabsOnTop | CMDITabBar::kFromTwoWindows);
   SetToolbarVisible(128, true);
-  statusBar_->setMinimumHeight(28);
   setStatusBar(statusBar_);
   ImportDefaultBarLayout();
   for (const auto& t : kToolbars) {
@@ -432,6 +434,7 @@ void CMainFrame::HideAllFrameToolBars() {
 }
 
 void CMainFrame::RemoveExtraStatusPanes() {
+  statusBar_->RemoveExtraPanes();
   for (QWidget* pane : statusBar_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (qobject_cast<QSizeGrip*>(pane)) continue;
     statusBar_->removeWidget(pane);

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/mdi_background.h"
+#include "app/mdi_tab_bar.h"
+#include "app/status_bar_ex.h"
 #include "controls/toolbar.h"
 
 class QAction;
 class QComboBox;
 class QMdiArea;
-class QStatusBar;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -51,7 +53,9 @@ class CMainFrame : public QMainWindow {
   // Every pane of the status bar but the message pane is removed and deleted
   // (the drawing windows add their own when they are activated).
   void RemoveExtraStatusPanes();
-  QStatusBar* StatusBar() const { return statusBar_; }
+  CStatusBarEx* StatusBar() const { return statusBar_; }
+  CMDITabBar* TabBar() const { return tabBar_; }
+  CMdiBackground* MdiBackground() const { return background_; }
 
   // Docks a toolbar on a side; without a side the first of top, bottom,
   // left and right that the bar allows. The rectangle only orders bars of
@@ -105,7 +109,9 @@ class CMainFrame : public QMainWindow {
   void RunCommand(int id);
 
   QMdiArea* mdiArea_;
-  QStatusBar* statusBar_;
+  CStatusBarEx* statusBar_;
+  CMDITabBar* tabBar_ = nullptr;
+  CMdiBackground* background_ = nullptr;
   std::vector<int> ids_;
   std::vector<std::string> names_;
   std::map<int, CToolBarEx*> toolbars_;

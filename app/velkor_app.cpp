@@ -26,10 +26,12 @@
 #include "app/app_commands.h"
 #include "app/crash_handler.h"
 #include "app/crash_report.h"
+#include "app/file_handover.h"
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
 #include "app/printing.h"
 #include "app/program_globals.h"
+#include "app/splash_window.h"
 #include "app/units_table.h"
 #include "dimensions/dimension_kinds.h"
 #include "display/drawing_context.h"
@@ -38,6 +40,7 @@
 #include "display/qt/qt_text.h"
 #include "display/text_entity.h"
 #include "display/text_explode.h"
+#include "drawing/cad_drawing.h"
 #include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
@@ -55,6 +58,7 @@
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 #include "styles/text_style.h"
+#include "styles/ui/managers/rich_text_rendering.h"
 #include "styles/ui/qt_fonts.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"
@@ -157,6 +161,8 @@ CVelkorFoamApp::CVelkorFoamApp(AppEnvironment environment, QObject* parent)
   releaseTimer_.setInterval(kReleaseTimerMs);
   releaseTimer_.setObjectName(QStringLiteral("timer%1").arg(kReleaseTimerId));
   connect(&releaseTimer_, &QTimer::timeout, this, [this] { ReleaseSimulatorMappings(); });
+  handOverTimer_.setInterval(kReleaseTimerMs);
+  connect(&handOverTimer_, &QTimer::timeout, this, [this] { ReleaseHandOverMappings(); });
   openAddress = OpenWithDesktop;
 }
 
@@ -206,16 +212,35 @@ void CVelkorFoamApp::StartInstanceServer() {
   if (!server_->listen(ToQ(instanceLock_.SocketPath()))) return;
   connect(server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      auto* buffer = new QByteArray;
-      connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] { *buffer += socket->readAll(); });
-      connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-        *buffer += socket->readAll();
+      // What a connection sent so far, and whether it was a window message
+      // (a second start sends its files instead and hangs up).
+      struct Connection {
+        QByteArray buffer;
+        bool message = false;
+      };
+      auto* connection = new Connection;
+      connect(socket, &QLocalSocket::readyRead, socket, [this, socket, connection] {
+        connection->buffer += socket->readAll();
+        // A window message is handled at once and answered, while its
+        // sender still holds what it refers to.
+        const QByteArray& b = connection->buffer;
+        if (const auto message = ParseWindowMessage(std::string_view(b.constData(), static_cast<size_t>(b.size())))) {
+          connection->buffer.clear();
+          connection->message = true;
+          if (*message == kHandOverMessage) OnHandOverMessage();
+          socket->write(kWindowMessageAnswer.data(), static_cast<qint64>(kWindowMessageAnswer.size()));
+          socket->flush();
+        }
+      });
+      connect(socket, &QLocalSocket::disconnected, this, [this, socket, connection] {
+        connection->buffer += socket->readAll();
+        const bool message = connection->message || connection->buffer.startsWith('@');
         std::vector<std::string> files;
-        for (const QByteArray& part : buffer->split('\0'))
+        for (const QByteArray& part : connection->buffer.split('\0'))
           if (!part.isEmpty()) files.push_back(part.toStdString());
-        delete buffer;
+        delete connection;
         socket->deleteLater();
-        OnFilesHandedOver(files);
+        if (!message) OnFilesHandedOver(files);
       });
     }
   });
@@ -224,6 +249,16 @@ void CVelkorFoamApp::StartInstanceServer() {
 void CVelkorFoamApp::OnFilesHandedOver(const std::vector<std::string>& files) {
   for (const auto& f : files)
     if (platform::paths::FileExists(f)) OpenDocumentFile(f);
+  if (frame_) frame_->BringToFrontAfterHandOver();
+}
+
+void CVelkorFoamApp::OnHandOverMessage() {
+  std::string reason;
+  if (const auto path = ReadHandOverPath(&reason)) {
+    if (platform::paths::FileExists(*path)) OpenDocumentFile(*path);
+  } else {
+    LogTrace("file hand-over: " + reason);
+  }
   if (frame_) frame_->BringToFrontAfterHandOver();
 }
 
@@ -250,6 +285,10 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   // Qt; drawings without a palette of their own use the program's.
   display::qt::InstallBitmapFactory();
   display::qt::InstallTextMeasurer();
+  // Rich-text boxes are laid out by Qt; background pictures take their
+  // calibrated pixel sizes.
+  styles::ui::InstallRichTextRenderer();
+  CCadDrawing::SetPixelCalibration(CRasterCalibration::GetPixelDimension);
   static display::qt::QtGlyphOutlineSource glyphOutlines;
   display::InstallTextExploder(glyphOutlines);
   // Dimensions are read, written, transformed and drawn by their kinds.
@@ -285,6 +324,10 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
     languageCode_ = env_.chooseLanguage ? env_.chooseLanguage() : AskLanguage();
     startup::WriteLanguageCode(profile, languageCode_);
   }
+  // 5. The splash, until the main window is up.
+  CSplashWindow::SetStartupCompleteQuery([this] { return startupComplete_ != 0; });
+  CSplashWindow::EnableSplash(env_.showSplash);
+  CSplashWindow::ShowSplash(nullptr);
   // 6. Help names, date format and the language's texts.
   languageSuffix_ = startup::ApplyLanguage(languageCode_, ProgramFolder);
   // 7. Recent files.
@@ -307,6 +350,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   frame_->runProjects = [this] {
     if (env_.runStartScreen) env_.runStartScreen();
   };
+  CSplashWindow::BringSplashToTop();
 
   // 12. Singletons.
   SetProgramUnits(std::make_unique<CUnitsOfMeasure>());
@@ -364,6 +408,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   else
     frame_->show();
   startupComplete_ = 1;
+  CSplashWindow::HideSplash();
   initialised_ = true;
   LogTrace("CVelkorFoamApp::InitInstance()");
 
@@ -393,6 +438,7 @@ int CVelkorFoamApp::ExitInstance() {
   SetProgramUnits(nullptr);
   dxf::SetProgramDxfOutputSettings(nullptr);
   ReleaseSimulatorMappings();
+  ReleaseHandOverMappings();
   crash::Uninstall();
   if (server_) server_->close();
   instanceLock_.Release();
@@ -604,6 +650,16 @@ int CVelkorFoamApp::Run3DViewer(platform::ByteWriter& memoryFile, const std::str
 void CVelkorFoamApp::KeepSimulatorMapping(SharedMemoryBlock block) {
   keptMappings_.push_back(std::move(block));
   releaseTimer_.start();
+}
+
+void CVelkorFoamApp::KeepHandOverMapping(SharedMemoryBlock block) {
+  handOverMappings_.push_back(std::move(block));
+  handOverTimer_.start();
+}
+
+void CVelkorFoamApp::ReleaseHandOverMappings() {
+  handOverMappings_.clear();
+  handOverTimer_.stop();
 }
 
 void CVelkorFoamApp::ReleaseSimulatorMappings() {

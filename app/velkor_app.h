@@ -69,6 +69,7 @@ struct AppEnvironment {
   std::function<void()> loadCommands;
   bool installCrashHandler = true;
   bool showMaximized = true;
+  bool showSplash = true;
 };
 
 class CVelkorFoamApp : public QObject {
@@ -148,6 +149,15 @@ class CVelkorFoamApp : public QObject {
   void ReleaseSimulatorMappings();
   size_t KeptMappingCount() const { return keptMappings_.size(); }
   bool ReleaseTimerActive() const { return releaseTimer_.isActive(); }
+  // The blocks of file hand-overs to the companion CAD program, kept and
+  // released apart from the simulators' (each list has its own timer), so
+  // that neither hand-over frees a block the other's receiver still reads.
+  void KeepHandOverMapping(SharedMemoryBlock block);
+  void ReleaseHandOverMappings();
+  size_t HandOverMappingCount() const { return handOverMappings_.size(); }
+  // Message 1025 from another program: opens the file of the hand-over
+  // block when it exists and brings the main window to the front.
+  void OnHandOverMessage();
   // Hands a G-code file to the cutting simulator as a scrambled copy.
   int StartCuttingSimulator(const std::string& gcodePath);
 
@@ -169,6 +179,8 @@ class CVelkorFoamApp : public QObject {
   QLocalServer* server_ = nullptr;
   std::vector<SharedMemoryBlock> keptMappings_;
   QTimer releaseTimer_;
+  std::vector<SharedMemoryBlock> handOverMappings_;
+  QTimer handOverTimer_;
   std::vector<CDocTemplate> templates_;
   QPointer<CMainFrame> frame_;
   startup::RecentFileList recentFiles_{8};

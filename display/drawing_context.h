@@ -75,6 +75,7 @@ class CDrawingContext {
   int ResolvePenWidth(const CQvxCurve& entity) const;
   int LineWeightToPixels(int hundredths) const;
   double MillimetresToUnits(double x) const { return x / unitFactor * drawingScale; }
+  double ToMillimetres(double units) const { return units * unitFactor / drawingScale; }
   int16_t ResolveLinetypeIndex(const CQvxCurve& entity) const;
   const drawing::Linetype* GetLinetypeRecord(int index);
   const drawing::Linetype* GetEntityLinetype(const CQvxCurve& entity);

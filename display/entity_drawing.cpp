@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "display/box_drawing.h"
 #include "display/display_list.h"
 #include "display/grip_markers.h"
 #include "display/linetype_drawing.h"
@@ -152,12 +153,18 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
     case kKindCurveText:
       DrawTextOnPath(entity, dc);
       break;
+    case kKindRichText:
+      DrawRichText(entity, dc);
+      break;
+    case kKindRaster:
+      DrawRaster(entity, dc);
+      break;
     default:
       if (entity.IsDimension()) {
         if (const DimensionDrawer& draw = InstalledDimensionDrawer()) draw(entity, dc);
       }
-      // Rich text (15), raster images (16), block and external references
-      // (25, 27) have drawing operations of their own, still to come.
+      // Block and external references (25, 27) have drawing operations of
+      // their own, still to come.
       break;
   }
 }

@@ -16,8 +16,8 @@ namespace display {
 
 // Paints the entity; sets its on-screen flag when it was drawn larger than
 // one pixel. Dimensions are drawn by the installed dimension drawer; the
-// other kinds with drawing operations of their own (rich text, raster images,
-// block and external references) are skipped here until those exist.
+// other kinds with drawing operations of their own (block and external
+// references) are skipped here until those exist.
 void DrawEntity(CQvxCurve& entity, CDrawingContext& dc);
 
 // The dimension kinds draw themselves (dimensions/ builds on this layer and

@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "geometry/matrix2d.h"
+#include "imaging/image.h"
 #include "styles/color_palette.h"
 
 namespace display {
@@ -25,6 +27,13 @@ struct DevicePoint {
 };
 
 class Bitmap;
+
+// Source pixels and target device rectangle of one picture copy.
+struct PictureBlit {
+  int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const PictureBlit&) const = default;
+};
 
 // A text font: height is the character height in pixels (the em without
 // internal leading); weight 0 is the face's default, 900 heavy.
@@ -83,6 +92,19 @@ class Painter : public WorldTransformTarget {
   // Copies a bitmap with its top-left corner at (x, y); pixels of the key
   // colour are left out.
   virtual void DrawBitmap(const Bitmap& bitmap, int x, int y, ColorRef keyColour) = 0;
+  // Copies the source rectangle of a picture stretched into the target
+  // rectangle (through the world transform); smooth averages the pixels a
+  // shrink drops. With a key, pixels of that colour leave the device as it
+  // was. Surfaces without pictures draw none.
+  virtual void StretchPicture(const imaging::Image& picture, const PictureBlit& blit, bool smooth,
+                              std::optional<ColorRef> key = std::nullopt) {
+    (void)picture, (void)blit, (void)smooth, (void)key;
+  }
+  // The selection mark of boxes: the rectangle's pixels exclusive-ored with
+  // a checkerboard of the colour.
+  virtual void PatternInvertRect(int left, int top, int right, int bottom, ColorRef colour) {
+    BlendRect(left, top, right, bottom, colour, 128);
+  }
 
   // Nested save and restore of the pen, brush, clip and transform.
   virtual void Save() = 0;

@@ -177,34 +177,6 @@ std::optional<std::vector<uint8_t>> LoadDrawingBytes(const std::string& path, st
 
 }  // namespace
 
-// ---------------------------------------------------------- CBackgroundImage
-
-void CBackgroundImage::Write(platform::ByteWriter& out) const {
-  const bool stored = present && !pictureBytes.empty();
-  out.WriteI32(stored ? 1 : 0);
-  if (!stored) return;
-  placement.Save(out);
-  out.WriteU32(fadeColour);
-  out.WriteI32(static_cast<int32_t>(pictureBytes.size()));
-  out.WriteBytes(pictureBytes.data(), pictureBytes.size());
-}
-
-bool CBackgroundImage::Read(platform::ByteReader& in) {
-  present = false;
-  pictureBytes.clear();
-  int32_t flag = 0;
-  if (!in.ReadI32(flag)) return false;
-  if (flag == 0) return true;
-  int32_t size = 0;
-  if (!placement.Load(in) || !in.ReadU32(fadeColour) || !in.ReadI32(size)) return false;
-  if (size < 0 || !in.CheckCount(size, 1) || !in.ReadBytes(pictureBytes, static_cast<size_t>(size))) {
-    in.Fail();
-    return false;
-  }
-  present = true;
-  return true;
-}
-
 // -------------------------------------------------------------- CCadDrawing
 
 void CCadDrawing::SetDxfImporter(DxfImporter importer) { Importer() = std::move(importer); }
@@ -255,6 +227,11 @@ void CCadDrawing::Initialize(std::string_view path, std::unique_ptr<CQvxCurves> 
   if (collection) {
     collection_ = std::move(collection);
     viewRect = collection_->GetExtents(false);
+    if (!pending.backgroundPath.empty()) {
+      background.path = pending.backgroundPath;
+      background.placement = pending.backgroundPlacement;
+      if (!LoadBackground(false)) platform::ShowError(lastError_);
+    }
   } else {
     collection_ = std::make_unique<CQvxCurves>();
     viewRect.left = 0;
@@ -341,7 +318,10 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
   const bool read = collection_->Read(in, options);
   if (read && resolveReferences) drawing::ResolveXrefs(*collection_, sourcePath, openedAsReference_);
   EndEdit();
-  if (!read || !background.Read(in)) return 0;
+  if (!read) return 0;
+  bool backgroundRead = false;
+  ReadBackgroundSection(in, backgroundRead);
+  if (!backgroundRead) return 0;
 
   // From here on results are ignored: what could not be read keeps its default.
   unparsedTail_.clear();
@@ -597,7 +577,7 @@ bool CCadDrawing::GetZoomRect(CRectD& out) {
   const CRectD e = collection_->GetExtents(false);
   if (std::fabs(e.Width()) > 1 && std::fabs(e.Height()) > 1) {
     out = e;
-    if (background.present) {
+    if (background.IsPresent()) {
       const CRectD& p = background.placement;
       out.left = std::min({out.left, p.left, p.right});
       out.right = std::max({out.right, p.left, p.right});
@@ -606,7 +586,7 @@ bool CCadDrawing::GetZoomRect(CRectD& out) {
     }
     return true;
   }
-  if (background.present) {
+  if (background.IsPresent()) {
     out = background.placement;
     return true;
   }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/background_image.h"
 #include "drawing/drawing_settings.h"
 #include "drawing/file_history.h"
 #include "drawing/qvx_curves.h"
@@ -27,21 +28,12 @@
 #include "styles/layer_table.h"
 #include "styles/lineweight_table.h"
 
-// The background picture as stored in the drawing file. Without an imaging
-// kit in the model the picture bytes are kept as they were read.
-struct CBackgroundImage {
-  bool present = false;
-  CRectD placement;
-  uint32_t fadeColour = 0;
-  std::vector<uint8_t> pictureBytes;
-  void Write(platform::ByteWriter& out) const;
-  bool Read(platform::ByteReader& in);
-};
-
 // What the new-document command hands a fresh drawing: the size of an empty
-// sheet, or a collection with the placement of its background.
+// sheet, or a collection with the picture and placement of its background.
 struct CNewDrawingData {
   double width = 0.0, height = 0.0;
+  std::string backgroundPath;
+  CRectD backgroundPlacement;
 };
 
 class CCadDrawing {
@@ -68,6 +60,10 @@ class CCadDrawing {
   // lacks or holds otherwise.
   using SymbolSync = std::function<int(const drawing::ShapeLibrary& drawingSymbols)>;
   static void SetSymbolSync(SymbolSync sync);
+  // The calibrated size of a picture's pixel in millimetres ("Calibrazioni.ini"
+  // of the program), given the size its resolution implies.
+  using PixelCalibration = std::function<double(const std::string& picturePath, double defaultSize)>;
+  static void SetPixelCalibration(PixelCalibration calibration);
   // A drawing file of its own, with the tag ("kv1", "kv2") checked.
   static bool ReadFileExtents(const std::string& path, CRectD& out, std::string_view tag);
 
@@ -104,6 +100,15 @@ class CCadDrawing {
   bool EnsureFileExtents();
   bool GetZoomRect(CRectD& out);
   void UpdateTolerance();
+
+  // Background picture (of background.path). Laid at the origin with the
+  // given drawing units per pixel; 0 (the reason in GetLastError) when the
+  // picture cannot be loaded.
+  int LoadBackgroundImage(double sizePerPixel);
+  // With newPlacement the picture is laid at the origin at its calibrated
+  // size, else it fills the placement it has.
+  int LoadBackground(bool newPlacement);
+  void ClearBackground();
 
   // Undo.
   void CommitEdit();
@@ -195,6 +200,10 @@ class CCadDrawing {
  protected:
   // The sections between the extents and the collection: file history and
   // settings here, the CAM settings record in a CAM project.
+  // Copies the placement into the collection's background rectangle and maps it onto the pixels.
+  void LayOutBackground();
+  void PlaceBackgroundAtOrigin(const imaging::Image& picture, double sizePerPixel);
+  void ReadBackgroundSection(platform::ByteReader& in, bool& ok);
   virtual bool ReadSettingsSections(platform::ByteReader& in, const std::string& version,
                                     std::string_view sourcePath);
   virtual void WriteSettingsSections(platform::ByteWriter& out) const;

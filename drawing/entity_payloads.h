@@ -14,6 +14,7 @@
 #include "geometry/matrix2d.h"
 #include "geometry/point2d.h"
 #include "geometry/point_array.h"
+#include "imaging/image.h"
 #include "platform/byte_stream.h"
 #include "styles/layer_table.h"
 #include "styles/text_style.h"
@@ -115,26 +116,67 @@ class CTextData : public CPayloadBase<CTextData> {
   TextStyle style;
 };
 
-// Kind 15.
+// A box's text as the display laid it out, replayed on every paint; made by
+// the display, never stored.
+class CRichTextRendering {
+ public:
+  virtual ~CRichTextRendering() = default;
+};
+
+// A cache slot that copies of its owner start without.
+template <class T>
+struct UncopiedCache {
+  std::shared_ptr<T> value;
+  UncopiedCache() = default;
+  UncopiedCache(const UncopiedCache&) {}
+  UncopiedCache& operator=(const UncopiedCache&) {
+    value.reset();
+    return *this;
+  }
+};
+
+// Kind 15. The text is laid out in a box of size / text scale and stretched
+// to the box, so a text scale of 2 draws it twice as large.
 class CRichTextData : public CPayloadBase<CRichTextData> {
  public:
   std::vector<uint8_t> rtf;
   CPoint2D centre;
-  double width = 0.0, height = 0.0, angle = 0.0, textScale = 1.0, margin = 0.0;
-  int32_t opaque = 0;
+  double width = 100.0, height = 100.0, angle = 0.0, textScale = 1.0;
+  double margin = 1.0;  // percent of the width (left and right) and height (top and bottom)
+  int32_t opaque = 1;
   CMatrix2D transform;
+  // The laid-out text and the size in whole millimetres it was made for.
+  UncopiedCache<CRichTextRendering> metafile;
+  int32_t metafileWidth = 0, metafileHeight = 0;
+  void DropMetafile() {
+    metafile.value.reset();
+    metafileWidth = metafileHeight = 0;
+  }
 };
 
 // Kind 16.
 class CRasterData : public CPayloadBase<CRasterData> {
  public:
   CPoint2D centre;
-  double width = 0.0, height = 0.0, angle = 0.0;
+  double width = 100.0, height = 100.0, angle = 0.0;
   std::string path;
   int32_t embedded = 0;
   int32_t reserved = 0;
-  std::vector<uint8_t> picture;  // encoded, when embedded
+  // The decoded picture, shared by copies (nothing changes it once loaded).
+  std::shared_ptr<const imaging::Image> picture;
+  // The embedded bytes as read: written back unchanged, so that a picture
+  // that cannot be decoded or encoded again loses nothing.
+  std::vector<uint8_t> pictureBytes;
   CMatrix2D transform;
+  double aspect = 1.0;  // picture width / height in pixels
+
+  bool HasPicture() const { return picture && picture->IsValid(); }
+  // Decodes the embedded bytes, else loads the file at the path when there
+  // is one; a picture that cannot be had leaves none (the reason in error).
+  void LoadPicture(std::string* error = nullptr);
+  // What the record stores after the embedded flag: the bytes as read, or
+  // the picture encoded with the type of the path's extension.
+  std::vector<uint8_t> EncodedPicture() const;
 };
 
 // Kinds 17 to 23: what every dimension payload holds. Each kind's payload

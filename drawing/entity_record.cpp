@@ -355,7 +355,7 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
       out.WriteString(r->path);
       out.WriteI32(r->embedded);
       out.WriteI32(r->reserved);
-      if (r->embedded != 0) WriteBlob(out, r->picture);
+      if (r->embedded != 0) WriteBlob(out, r->EncodedPicture());
       r->transform.Write(out);
       break;
     }
@@ -603,6 +603,7 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
           !ReadFinite(in, r->margin) || !in.ReadI32(r->opaque) || !ReadTransform(in, r->transform))
         return false;
       payload_ = std::move(r);
+      UpdateRichTextOutline();
       return true;
     }
     case kKindRaster: {
@@ -611,9 +612,12 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
       if (!ReadPoint(in, r->centre) || !ReadFinite(in, r->width) || !ReadFinite(in, r->height) ||
           !ReadFinite(in, r->angle) || !in.ReadString(r->path) || !in.ReadI32(r->embedded) || !in.ReadI32(r->reserved))
         return false;
-      if (r->embedded != 0 && !ReadBlob(in, r->picture)) return false;
+      if (r->embedded != 0 && !ReadBlob(in, r->pictureBytes)) return false;
       if (!ReadTransform(in, r->transform)) return false;
+      // A picture that cannot be had draws as its outline.
+      r->LoadPicture();
       payload_ = std::move(r);
+      UpdateRasterOutline();
       return true;
     }
     case kKindBlockRef: {

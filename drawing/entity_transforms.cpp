@@ -128,34 +128,12 @@ void ScaleDimensionStyle(CQvxCurve& e, double factor) {
     d->style.overallScale = static_cast<float>(d->style.overallScale * std::fabs(factor));
 }
 
-// The outline of a box entity (rich-text box, raster image) from its centre,
-// size and angle, with the payload's own transform applied to the corner offsets.
-void UpdateBoxOutline(CQvxCurve& e, const CPoint2D& centre, double width, double height, double angle,
-                      const CMatrix2D& transform) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  const double hw = width / 2, hh = height / 2;
-  const std::pair<double, double> corners[] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
-  GeoCurvePtr outline;
-  for (auto [u, v] : corners) {
-    double x = u * c - v * s, y = u * s + v * c;
-    transform.TransformVector(x, y);
-    if (!outline)
-      outline = NewPolylineFromXY(centre.x + x, centre.y + y);
-    else
-      PolylineAddXY(outline.get(), centre.x + x, centre.y + y);
-  }
-  if (outline) e.SetCurve(std::move(outline));
-}
-
 void RebuildRichTextOutline(CQvxCurve& e) {
-  if (auto* r = dynamic_cast<CRichTextData*>(e.GetPayload()))
-    UpdateBoxOutline(e, r->centre, r->width, r->height, r->angle, r->transform);
+  e.UpdateRichTextOutline();
+  if (CRichTextData* r = e.GetRichText()) r->DropMetafile();
 }
 
-void RebuildRasterOutline(CQvxCurve& e) {
-  if (auto* r = dynamic_cast<CRasterData*>(e.GetPayload()))
-    UpdateBoxOutline(e, r->centre, r->width, r->height, r->angle, r->transform);
-}
+void RebuildRasterOutline(CQvxCurve& e) { e.UpdateRasterOutline(); }
 
 // The end of every transform: attached CAM data follows (camMap null leaves
 // it alone), the caches go and the entity is marked changed.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -516,6 +517,15 @@ class CQvxCurve {
   // Block references: the outline becomes the closed rectangle around the
   // expansion's extents (kept as it is while the expansion is empty).
   void UpdateBlockRefOutline();
+  // Rich-text boxes and raster images: the closed outline of the payload's
+  // box, rotated by its angle, mapped by its transform and placed at its centre.
+  void UpdateRichTextOutline();
+  void UpdateRasterOutline();
+  // Makes the entity a rich-text box of the given text and values (their
+  // transform is not taken: the box starts unmapped).
+  void MakeRichText(std::span<const uint8_t> rtf, const CRichTextData& values);
+  CRichTextData* GetRichText() const;
+  CRasterData* GetRaster() const;
 
   // Print areas (kind 28, see drawing/print_area.h).
   bool IsPrintAreaActive() const;

@@ -276,9 +276,9 @@ bool CProgetto::FillPlacementReport(int job, const std::string& templatePath, co
       {"FromRightCarriage", main ? f.DRightMM : f.SideShaping_DRightMM},
       {"OX", main ? f.OXMM : f.SideShaping_OXMM},
       {"OY", main ? f.OYMM : f.SideShaping_OYMM}};
-  platform::HtmlTemplateFiller filler(outputPath, templatePath);
-  for (const auto& [name, value] : fields) filler.AddField(name, g_pUnits()->FormatLengthWithUnit(value, 2, 3));
-  return filler.Fill();
+  CHtmlTemplate report(templatePath, outputPath);
+  for (const auto& [name, value] : fields) report.SetField(name, g_pUnits()->FormatLengthWithUnit(value, 2, 3));
+  return report.Fill() == 1;
 }
 
 bool CProgetto::ShowPlacementReport(int job) const {

@@ -7,44 +7,86 @@
 #include <thread>
 
 #include "platform/atomic_file.h"
+#include "platform/text.h"
 #include "platform/user_interaction.h"
 
 extern char** environ;
 
+CHtmlTemplate::CHtmlTemplate(std::string templatePath, std::string outputPath)
+    : templatePath_(std::move(templatePath)), outputPath_(outputPath.empty() ? "Temp.htm" : std::move(outputPath)) {}
+
+void CHtmlTemplate::SetField(const std::string& name, const std::string& text) { fields_[name] = text; }
+void CHtmlTemplate::SetField(const std::string& name, int value) { fields_[name] = std::to_string(value); }
+void CHtmlTemplate::ClearFields() { fields_.clear(); }
+
+std::string CHtmlTemplate::EscapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+bool CHtmlTemplate::FillLine(std::string& line) const {
+  const size_t d = kDelimiter.size();
+  // The search goes on after each value put in, so a value cannot start a field.
+  for (size_t from = 0;;) {
+    const size_t open = line.find(kDelimiter, from);
+    if (open == std::string::npos) return true;
+    const size_t close = line.find(kDelimiter, open + d);
+    if (close == std::string::npos) return false;
+    const std::string name(platform::text::Trim(std::string_view(line).substr(open + d, close - open - d)));
+    if (name.empty()) return false;
+    const auto field = fields_.find(name);
+    if (field == fields_.end()) return false;
+    const std::string value = EscapeHtml(field->second);
+    line = line.substr(0, open) + value + line.substr(close + d);
+    from = open + value.size();
+  }
+}
+
+int CHtmlTemplate::Fill() {
+  std::string text, reason;
+  if (!platform::ReadTextFile(templatePath_, text, &reason)) {
+    platform::ShowError("Impossibile leggere il file " + templatePath_ + (reason.empty() ? "" : "\n" + reason));
+    return 0;
+  }
+  std::string output;
+  int result = 1;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    if (!fields_.empty() && !FillLine(line)) {
+      result = 0;
+      break;
+    }
+    output += line;
+    output += '\n';
+  }
+  const auto first = std::chrono::steady_clock::now();
+  while (!platform::WriteTextFileAtomically(outputPath_, output, &reason)) {
+    if (std::chrono::steady_clock::now() - first > std::chrono::milliseconds(kCreateRetryMs)) {
+      platform::ShowError("Impossibile creare il file " + outputPath_ + (reason.empty() ? "" : "\n" + reason));
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return result;
+}
+
 namespace platform {
-
-namespace {
-// The output may be held open by a browser showing the last report for a moment.
-constexpr int kWriteAttempts = 8;
-constexpr auto kWriteRetryDelay = std::chrono::milliseconds(500);
-}  // namespace
-
-HtmlTemplateFiller::HtmlTemplateFiller(std::string outputPath, std::string templatePath)
-    : output_(outputPath.empty() ? std::string("Temp.htm") : std::move(outputPath)),
-      template_(std::move(templatePath)) {}
-
-void HtmlTemplateFiller::AddField(std::string name, std::string text) {
-  fields_.emplace_back(std::move(name), std::move(text));
-}
-
-bool HtmlTemplateFiller::Fill() const {
-  std::string page;
-  if (!ReadTextFile(template_, page)) {
-    ShowError("Impossibile leggere il file " + template_);
-    return false;
-  }
-  for (const auto& [name, text] : fields_) {
-    const std::string key = std::string(kMarker) + name + kMarker;
-    for (size_t at = page.find(key); at != std::string::npos; at = page.find(key, at + text.size()))
-      page.replace(at, key.size(), text);
-  }
-  for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(kWriteRetryDelay);
-    if (WriteTextFileAtomically(output_, page)) return true;
-  }
-  ShowError("Impossibile creare il file " + output_);
-  return false;
-}
 
 bool OpenWithDesktop(const std::string& pathOrUrl) {
   // An argument list, never a shell line: the path is passed as it is.

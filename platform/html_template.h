@@ -1,31 +1,45 @@
 #pragma once
-// Fills an HTML page from a template: every field name between two markers
-// "@~@" is replaced by its text.
+// Filling an HTML template: each field "@~@name@~@" of the template is
+// replaced by the value set for the name (HTML-escaped), and the result is
+// written to the output file line by line ("Temp.htm" by default).
 
+#include <map>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
-namespace platform {
-
-class HtmlTemplateFiller {
+class CHtmlTemplate {
  public:
-  // An empty output path means "Temp.htm".
-  HtmlTemplateFiller(std::string outputPath, std::string templatePath);
-  void AddField(std::string name, std::string text);
-  // Reads the template, replaces the fields and writes the page; false,
-  // after telling the user which file failed, when either cannot be done.
-  bool Fill() const;
-  const std::string& OutputPath() const { return output_; }
+  static constexpr std::string_view kDelimiter = "@~@";
+  // How long an output that cannot be created (a browser may hold it) is tried again.
+  static constexpr int kCreateRetryMs = 5000;
 
-  static constexpr const char* kMarker = "@~@";
+  CHtmlTemplate(std::string templatePath, std::string outputPath = {});
+
+  void SetField(const std::string& name, const std::string& text);
+  void SetField(const std::string& name, int value);
+  void ClearFields();
+
+  // 1 when every line was written. A template that cannot be read or an
+  // output that cannot be made is reported (0); an unclosed delimiter, an
+  // empty or unknown field name stops the output before that line (0, no
+  // message).
+  int Fill();
+
+  const std::string& OutputPath() const { return outputPath_; }
+
+  // The text with &, <, >, " and ' written as entities.
+  static std::string EscapeHtml(std::string_view text);
+  // One line with its fields replaced; false for an unclosed delimiter or an
+  // empty or unknown name. A value holding the delimiter stays as it is.
+  bool FillLine(std::string& line) const;
 
  private:
-  std::string output_, template_;
-  std::vector<std::pair<std::string, std::string>> fields_;
+  std::string templatePath_;
+  std::string outputPath_;
+  std::map<std::string, std::string> fields_;
 };
 
+namespace platform {
 // Opens a file or address with the desktop's opener; false when it could not be started.
 bool OpenWithDesktop(const std::string& pathOrUrl);
-
 }  // namespace platform

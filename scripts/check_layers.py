@@ -24,7 +24,7 @@ LAYERS = [
     (0, ["platform"]),
     # model, plain C++20
     (10, ["geometry/kernel", "parser", "styles"]),
-    (11, ["geometry"]),
+    (11, ["geometry", "imaging"]),
     (12, ["drawing", "airfoils"]),
     # The wing project owns its stations' sections and its foam blocks, while the
     # sections and blocks are built from the project's records: one web of

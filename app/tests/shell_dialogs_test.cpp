@@ -6,13 +6,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWidget>
 
 #include "app/context_dialog.h"
+#include "app/html_dialog.h"
 #include "app/language_dialog.h"
 #include "app/program_globals.h"
 #include "app/progress_dialogs.h"
+#include "platform/settings_file.h"
 #include "platform/string_ids.h"
 #include "platform/testing/temp_dir.h"
 
@@ -228,4 +231,37 @@ TEST(LanguageDialog, ListsTheSixLanguagesAndAnswersEnglishOnEscape) {
     if (QWidget* w = QApplication::activeModalWidget()) QTest::keyClick(w, Qt::Key_Escape);
   });
   EXPECT_EQ(AskLanguage(), 1);
+}
+
+// The page dialog shows its page and reopens where it was closed; the very
+// first time it opens centred on its parent.
+TEST(HtmlDialog, ShowsThePageAndReopensWhereItWasClosed) {
+  TempDir dir;
+  const std::string savedIni = CSettingsFile::DefaultFileName();
+  CSettingsFile::SetDefaultFileName(dir.File("VelkorFoam.INI"));
+  const std::string page = dir.Write("COMPUTE.HTM", "<html><body><p>Wing area</p></body></html>");
+  QWidget parent;
+  parent.setGeometry(100, 100, 800, 600);
+  {
+    CDialHtml dialog(&parent);
+    dialog.address = page;
+    dialog.OnInitDialog();
+    EXPECT_TRUE(dialog.Browser()->toPlainText().contains("Wing area"));
+    EXPECT_EQ(dialog.findChild<QTextBrowser*>("id1004"), dialog.Browser());
+    const QPoint off = dialog.geometry().center() - parent.geometry().center();
+    EXPECT_LE(off.manhattanLength(), 2);
+    dialog.setGeometry(30, 40, 320, 250);
+    dialog.reject();
+  }
+  CSettingsFile settings;
+  const DialHtmlRect stored = LoadDialHtmlRect(settings);
+  EXPECT_EQ(stored.set, 1);
+  EXPECT_EQ(stored.left, 30);
+  EXPECT_EQ(stored.right, 350);
+  EXPECT_EQ(stored.bottom, 290);
+  CDialHtml again(&parent);
+  again.address = page;
+  again.OnInitDialog();
+  EXPECT_EQ(again.geometry(), QRect(30, 40, 320, 250));
+  CSettingsFile::SetDefaultFileName(savedIni);
 }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -17,6 +19,9 @@
 #include <fstream>
 
 #include "app/crash_report.h"
+#include "app/file_handover.h"
+#include "app/sibling_cad_link.h"
+#include "app/splash_window.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
 #include "app/units_table.h"
@@ -603,4 +608,123 @@ TEST_F(AppStart, ACommandThatThrowsIsReportedAndTheProgramGoesOn) {
   EXPECT_EQ(lines.back(), "Exception: boom");
   EXPECT_TRUE(ui.Saw("The application reported an execution problem."));
   ResetCaughtExceptionReportTime();
+}
+
+// Another program of the family hands a file over: the path in the block
+// "NomeFileDaAprire", then message 1025 on the instance socket, answered
+// once the file is open; a path that is gone still brings the window up.
+TEST_F(AppStart, TheSplashShowsWhileStartingAndGoesWhenTheMainWindowIsUp) {
+  bool splashWhileLoading = false;
+  env.loadCommands = [&] { splashWhileLoading = CSplashWindow::Current() != nullptr; };
+  Start();
+  EXPECT_TRUE(splashWhileLoading);
+  EXPECT_EQ(CSplashWindow::Current(), nullptr);
+  EXPECT_TRUE(app->StartupComplete());
+}
+
+TEST_F(AppStart, AnotherProgramHandsAFileThroughTheBlockAndTheMessage) {
+  Start();
+  const std::string drawing = dir.Write("w/rib.kv1", "kv1V0.03");
+  SharedMemoryBlock block;
+  ASSERT_TRUE(HandFileToInstance(app->InstanceLock().SocketPath(), drawing, block));
+  EXPECT_EQ(WindowNames(), std::vector<std::string>{"id278 rib.kv1"});
+  EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
+  // The sender still holds its block; the next hand-over makes a new one.
+  EXPECT_TRUE(block.IsValid());
+  block.Release();
+  QTRY_VERIFY_WITH_TIMEOUT(!(Frame().windowFlags() & Qt::WindowStaysOnTopHint), 3000);
+  ASSERT_TRUE(HandFileToInstance(app->InstanceLock().SocketPath(), dir.File("w/gone.kv1"), block));
+  EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+  EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
+  // No receiver: the block is not left behind.
+  SharedMemoryBlock unheard;
+  block.Release();
+  EXPECT_FALSE(HandFileToInstance(dir.File("run/nobody.sock"), drawing, unheard, 500));
+  EXPECT_FALSE(unheard.IsValid());
+  EXPECT_FALSE(ReadHandOverPath());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A stand-in for the companion CAD program: reads each hand-over's block
+// while the sender waits, and answers.
+class FakeCompanion {
+ public:
+  explicit FakeCompanion(const std::string& socketPath) {
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    EXPECT_TRUE(server.listen(QString::fromStdString(socketPath)));
+    QObject::connect(&server, &QLocalServer::newConnection, [this] {
+      QLocalSocket* socket = server.nextPendingConnection();
+      QObject::connect(socket, &QLocalSocket::readyRead, [this, socket] {
+        if (!ParseWindowMessage(socket->readAll().toStdString())) return;
+        if (auto path = ReadHandOverPath()) received.push_back(*path);
+        socket->write("1\n");
+        socket->flush();
+      });
+    });
+  }
+  QLocalServer server;
+  std::vector<std::string> received;
+};
+
+TEST_F(AppStart, TheCompanionHandOverKeepsItsBlocksApartFromTheSimulators) {
+  Start();
+  const std::string simulatorName = "VelkorTestSimApart" + std::to_string(::getpid());
+  SharedMemoryBlock simulator;
+  const std::vector<uint8_t> packet = {1, 2, 3};
+  ASSERT_EQ(simulator.Create(simulatorName, packet), SharedMemoryBlock::Result::Ok);
+  app->KeepSimulatorMapping(std::move(simulator));
+
+  FakeCompanion companion(dir.File("run/Ormalt.sock"));
+  CSiblingCadLink link;
+  link.socketPath = dir.File("run/Ormalt.sock");
+  link.findExecutable = [] { return std::string(); };
+  link.startProgram = [](const std::string&, const std::vector<std::string>&) {
+    ADD_FAILURE() << "no program is started while the companion runs";
+    return false;
+  };
+  EXPECT_EQ(link.IsAvailable(), 1);
+  std::vector<uint8_t> data;
+  for (const char* name : {"/w/a.kv1", "/w/b.kv1"}) {
+    link.SendFile(name);
+    EXPECT_EQ(app->HandOverMappingCount(), 1u);
+    EXPECT_TRUE(app->ReleaseTimerActive());
+    // The simulator's block is still there for its reader.
+    EXPECT_TRUE(ReadSharedMemoryBlock(simulatorName, data));
+  }
+  EXPECT_EQ(companion.received, (std::vector<std::string>{"/w/a.kv1", "/w/b.kv1"}));
+  app->ReleaseHandOverMappings();
+  EXPECT_EQ(app->KeptMappingCount(), 1u);
+  EXPECT_TRUE(ReadSharedMemoryBlock(simulatorName, data));
+  link.SendFile("/w/c.kv1");
+  app->ReleaseSimulatorMappings();
+  EXPECT_EQ(app->HandOverMappingCount(), 1u);
+  EXPECT_EQ(ReadHandOverPath(), "/w/c.kv1");
+  EXPECT_FALSE(ReadSharedMemoryBlock(simulatorName, data));
+}
+
+TEST(SiblingCadLink, WithoutARunningCompanionItIsStartedOrTheFileOpened) {
+  TempDir dir;
+  ScopedEnv config("XDG_CONFIG_HOME", dir.Path());
+  CSiblingCadLink link;
+  link.socketPath = dir.File("Ormalt.sock");
+  std::vector<std::string> started, opened;
+  link.startProgram = [&](const std::string& program, const std::vector<std::string>& arguments) {
+    started.push_back(program);
+    started.insert(started.end(), arguments.begin(), arguments.end());
+    return true;
+  };
+  link.openDocument = [&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  };
+  EXPECT_EQ(link.IsAvailable(), 0);
+  link.SendFile("/w/rib one.kv1");
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(opened, std::vector<std::string>{"/w/rib one.kv1"});
+  dir.Write("OrmaltTeam software/OrmaltPro.ini", "[Installazione]\nExeFileName=/opt/Ormalt Pro/Ormalt\n");
+  EXPECT_EQ(link.IsAvailable(), 1);
+  link.SendFile("/w/rib one.kv1");
+  // The path is one argument of its own, whatever blanks it holds.
+  EXPECT_EQ(started, (std::vector<std::string>{"/opt/Ormalt Pro/Ormalt", "/w/rib one.kv1"}));
+  EXPECT_EQ(opened.size(), 1u);
 }

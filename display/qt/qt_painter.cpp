@@ -99,6 +99,75 @@ void QtPainter::BlendRect(int left, int top, int right, int bottom, ColorRef col
   painter_.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), c);
 }
 
+QImage WrapPicture(const imaging::Image& picture) {
+  if (!picture.IsValid()) return {};
+  // The writable constructor: a read-only buffer would be copied by setColorTable.
+  auto* data = const_cast<uchar*>(picture.Pixels().data());
+  switch (picture.BitCount()) {
+    case 1:
+    case 8: {
+      QImage image(data, picture.Width(), picture.Height(), picture.Stride(),
+                   picture.BitCount() == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
+      // Indexes past the picture's palette show black rather than reading past it.
+      QList<QRgb> table(picture.BitCount() == 1 ? 2 : 256, qRgb(0, 0, 0));
+      for (qsizetype i = 0; i < table.size() && i < picture.PaletteSize(); ++i) {
+        const RgbQuad& q = picture.Palette()[static_cast<size_t>(i)];
+        table[i] = qRgb(q.red, q.green, q.blue);
+      }
+      image.setColorTable(table);
+      return image;
+    }
+    case 24: return QImage(data, picture.Width(), picture.Height(), picture.Stride(), QImage::Format_BGR888);
+    default: return QImage(data, picture.Width(), picture.Height(), picture.Stride(), QImage::Format_ARGB32);
+  }
+}
+
+void QtPainter::StretchPicture(const imaging::Image& picture, const PictureBlit& b, bool smooth,
+                               std::optional<ColorRef> key) {
+  QImage image = WrapPicture(picture);
+  if (image.isNull() || b.width == 0 || b.height == 0 || b.sourceWidth <= 0 || b.sourceHeight <= 0) return;
+  // A source running past the picture (the bands overlap by a pixel) is cut
+  // to it, and the target with it.
+  const QRectF source(b.sourceX, b.sourceY, b.sourceWidth, b.sourceHeight);
+  const QRectF inside = source.intersected(QRectF(0, 0, image.width(), image.height()));
+  if (inside.isEmpty()) return;
+  const double fx = b.width / source.width(), fy = b.height / source.height();
+  const QRectF target(b.left + (inside.left() - source.left()) * fx, b.top + (inside.top() - source.top()) * fy,
+                      inside.width() * fx, inside.height() * fy);
+  // Bands that miss the surface cost nothing.
+  if (painter_.worldTransform().isIdentity() &&
+      !target.intersects(QRectF(0, 0, Width(), Height())))
+    return;
+  if (key) {
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb k = qRgb(RedOf(*key), GreenOf(*key), BlueOf(*key));
+    for (int y = 0; y < image.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if ((row[x] & 0xFFFFFF) == (k & 0xFFFFFF)) row[x] = 0;
+    }
+  }
+  painter_.save();
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  painter_.drawImage(target, image, inside);
+  painter_.restore();
+}
+
+void QtPainter::PatternInvertRect(int left, int top, int right, int bottom, ColorRef colour) {
+  const QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+  painter_.save();
+  // Raster operations exist only on images; elsewhere the mark is blended.
+  if (image_ && !printer_) {
+    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_.fillRect(rect, QBrush(ToQColor(colour), Qt::Dense4Pattern));
+  } else {
+    QColor c = ToQColor(colour);
+    c.setAlpha(128);
+    painter_.fillRect(rect, c);
+  }
+  painter_.restore();
+}
+
 void QtPainter::SetPixel(int x, int y, ColorRef colour) {
   // Straight into the image where nothing lies between: a pen change for
   // every pixel is most of the cost of painting a drawing zoomed far out.

@@ -12,6 +12,10 @@
 
 namespace display::qt {
 
+// A QImage over the picture's own pixels (no copy: it lives as long as the
+// picture does and must not be written to).
+QImage WrapPicture(const imaging::Image& picture);
+
 class QtPainter : public Painter {
  public:
   // The painter must stay active while this object is used. image, when
@@ -34,6 +38,9 @@ class QtPainter : public Painter {
   ColorRef GetPixel(int x, int y) const override;
   void FloodFill(int x, int y, ColorRef border, ColorRef fill) override;
   void DrawBitmap(const Bitmap& bitmap, int x, int y, ColorRef keyColour) override;
+  void StretchPicture(const imaging::Image& picture, const PictureBlit& blit, bool smooth,
+                      std::optional<ColorRef> key) override;
+  void PatternInvertRect(int left, int top, int right, int bottom, ColorRef colour) override;
   void Save() override { painter_.save(); }
   void Restore() override { painter_.restore(); }
   void ClipToRect(int left, int top, int right, int bottom) override;

@@ -1,6 +1,7 @@
 #pragma once
-// A painter that draws nothing and records the texts it is asked to write,
-// with fixed text extents, for tests of text layout and output.
+// A painter that draws nothing and records the texts it is asked to write
+// (with fixed text extents), the rectangles it fills and the pictures it
+// copies, for tests of layout and output.
 
 #include <string>
 #include <vector>
@@ -32,7 +33,15 @@ class RecordingPainter : public Painter {
   void Polyline(std::span<const DevicePoint>) override { ++lines; }
   void PolyPolygon(std::span<const DevicePoint>, std::span<const int>) override {}
   void Ellipse(int, int, int, int) override {}
-  void FillRect(int, int, int, int, ColorRef) override {}
+  void FillRect(int left, int top, int right, int bottom, ColorRef) override {
+    fills.push_back({left, top, right, bottom});
+  }
+  void StretchPicture(const imaging::Image&, const PictureBlit& blit, bool, std::optional<ColorRef>) override {
+    blits.push_back(blit);
+  }
+  void PatternInvertRect(int left, int top, int right, int bottom, ColorRef) override {
+    inverts.push_back({left, top, right, bottom});
+  }
   void SetPixel(int, int, ColorRef) override {}
   ColorRef GetPixel(int, int) const override { return 0xFFFFFFFF; }
   void FloodFill(int, int, ColorRef, ColorRef) override {}
@@ -80,6 +89,8 @@ class RecordingPainter : public Painter {
   bool followPen = false;
   std::vector<Output> outputs;
   std::vector<std::vector<int>> roundRects;
+  std::vector<std::vector<int>> fills, inverts;
+  std::vector<PictureBlit> blits;
   WorldTransform transform{1, 0, 0, 1, 0, 0};
   int lines = 0;
   int charWidth = 7;

@@ -125,6 +125,7 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
     rich->opaque = 1;
     rich->transform.SetCoefficient(0, 1, 0.5);
     e.SetPayload(std::move(rich));
+    e.UpdateRichTextOutline();
   }
   {
     CQvxCurve& e = *c.GetAt(c.AddNew());
@@ -133,10 +134,12 @@ inline void AddEveryKind(CQvxCurves& c, const std::string& blockName) {
     auto raster = std::make_unique<CRasterData>();
     raster->path = "plan.png";
     raster->embedded = 1;
-    raster->picture = {0x89, 'P', 'N', 'G'};
+    raster->pictureBytes = {0x89, 'P', 'N', 'G'};
     raster->width = 5;
     raster->height = 5;
+    raster->centre = CPoint2D(52.5, 2.5);
     e.SetPayload(std::move(raster));
+    e.UpdateRasterOutline();
   }
   // Dimensions are written by their kinds (dimensions/), tested there.
   {
@@ -339,9 +342,15 @@ inline void FillDrawing(CCadDrawing& d) {
   ribs.autoSelect = 1;
   ribs.rows.AddNew().layerName = "Rib*";
   d.settings.tolerance = 0.05;
-  d.background.present = true;
-  d.background.placement = CRectD{0, 100, 50, 0};
-  d.background.pictureBytes = {1, 2, 3, 4, 5};
+  // Bytes that decode to no picture are kept and written back as they were.
+  platform::ByteWriter section;
+  section.WriteI32(1);
+  CRectD{0, 100, 50, 0}.Save(section);
+  section.WriteU32(0);
+  section.WriteI32(5);
+  for (uint8_t b : {1, 2, 3, 4, 5}) section.WriteU8(b);
+  platform::ByteReader in(section.Buffer());
+  d.background.Read(in);
 }
 
 // A file's whole contents; empty when it cannot be read.

@@ -284,10 +284,10 @@ TEST(PlacementReport, FieldsOfEitherJobInTheDisplayUnit) {
   const std::string tpl = env.dir.File("Report2_ita.thtm"), out = env.dir.File("Report2.htm");
   env.dir.Write("Report2_ita.thtm", "W=@~@FoamWidth@~@ L=@~@FoamLength@~@ D=@~@CarriageDist@~@ OX=@~@OX@~@ again @~@OX@~@");
   ASSERT_TRUE(project.FillPlacementReport(0, tpl, out));
-  EXPECT_EQ(ReadBytes(out), "W=250.00 mm L=600.00 mm D=900.00 mm OX=12.00 mm again 12.00 mm");
+  EXPECT_EQ(ReadBytes(out), "W=250.00 mm L=600.00 mm D=900.00 mm OX=12.00 mm again 12.00 mm\n");
   ScopedProgramUnits inch(CUnitsOfMeasure::WithCode(1));
   ASSERT_TRUE(project.FillPlacementReport(1, tpl, out));
-  EXPECT_EQ(ReadBytes(out), "W=9.843 in L=23.622 in D=27.559 in OX=1.000 in again 1.000 in")
+  EXPECT_EQ(ReadBytes(out), "W=9.843 in L=23.622 in D=27.559 in OX=1.000 in again 1.000 in\n")
       << "the sides job: the same foam, its own machine values";
   EXPECT_FALSE(project.FillPlacementReport(0, env.dir.File("missing.thtm"), out));
   EXPECT_TRUE(env.ui.Saw("Impossibile leggere il file "));

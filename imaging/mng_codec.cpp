@@ -1,0 +1,94 @@
+#include <cstdio>
+// libmng.h pulls in jpeglib.h, which needs FILE declared first.
+#include <libmng.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "imaging/codecs.h"
+
+namespace imaging::detail {
+
+namespace {
+
+// What the library's callbacks reach through the handle's user data.
+struct MngWork {
+  std::span<const uint8_t> bytes;
+  size_t pos = 0;
+  const DecodeOptions* options = nullptr;
+  std::string reason;
+  Image image;
+};
+
+MngWork& WorkOf(mng_handle h) { return *static_cast<MngWork*>(mng_get_userdata(h)); }
+
+mng_ptr MNG_DECL MngAlloc(mng_size_t size) { return std::calloc(1, size); }
+void MNG_DECL MngFree(mng_ptr p, mng_size_t) { std::free(p); }
+mng_bool MNG_DECL MngOpen(mng_handle) { return MNG_TRUE; }
+mng_bool MNG_DECL MngClose(mng_handle) { return MNG_TRUE; }
+
+mng_bool MNG_DECL MngRead(mng_handle h, mng_ptr buffer, mng_uint32 size, mng_uint32p read) {
+  MngWork& w = WorkOf(h);
+  const size_t n = std::min<size_t>(size, w.bytes.size() - w.pos);
+  std::memcpy(buffer, w.bytes.data() + w.pos, n);
+  w.pos += n;
+  *read = static_cast<mng_uint32>(n);
+  return MNG_TRUE;
+}
+
+mng_bool MNG_DECL MngHeader(mng_handle h, mng_uint32 width, mng_uint32 height) {
+  MngWork& w = WorkOf(h);
+  if (!CheckDeclaredSize(width, height, *w.options, &w.reason)) return MNG_FALSE;
+  w.image = Image(static_cast<int>(width), static_cast<int>(height), 32);
+  if (!w.image.IsValid()) {
+    w.reason = "not enough memory for the picture";
+    return MNG_FALSE;
+  }
+  return mng_set_canvasstyle(h, MNG_CANVAS_BGRA8) == MNG_NOERROR ? MNG_TRUE : MNG_FALSE;
+}
+
+mng_ptr MNG_DECL MngCanvasLine(mng_handle h, mng_uint32 line) {
+  MngWork& w = WorkOf(h);
+  if (!w.image.IsValid() || line >= static_cast<mng_uint32>(w.image.Height())) return nullptr;
+  return w.image.Row(static_cast<int>(line));
+}
+
+mng_bool MNG_DECL MngRefresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32) { return MNG_TRUE; }
+mng_uint32 MNG_DECL MngTicks(mng_handle) { return 0; }
+// The first frame is all we show; the library stops at the first pause.
+mng_bool MNG_DECL MngTimer(mng_handle, mng_uint32) { return MNG_TRUE; }
+
+}  // namespace
+
+std::optional<Image> DecodeMng(std::span<const uint8_t> bytes, std::string* error, const DecodeOptions& options) {
+  MngWork work;
+  work.bytes = bytes;
+  work.options = &options;
+  mng_handle h = mng_initialize(&work, MngAlloc, MngFree, MNG_NULL);
+  if (!h) {
+    SetError(error, "the MNG reader could not start");
+    return std::nullopt;
+  }
+  mng_setcb_openstream(h, MngOpen);
+  mng_setcb_closestream(h, MngClose);
+  mng_setcb_readdata(h, MngRead);
+  mng_setcb_processheader(h, MngHeader);
+  mng_setcb_getcanvasline(h, MngCanvasLine);
+  mng_setcb_refresh(h, MngRefresh);
+  mng_setcb_gettickcount(h, MngTicks);
+  mng_setcb_settimer(h, MngTimer);
+  mng_retcode status = mng_read(h);
+  if (status == MNG_NOERROR && work.image.IsValid()) {
+    status = mng_display(h);
+    if (status == MNG_NEEDTIMERWAIT) status = MNG_NOERROR;
+  }
+  mng_cleanup(&h);
+  if (status != MNG_NOERROR || !work.image.IsValid()) {
+    SetError(error, work.reason.empty() ? "damaged MNG data" : work.reason);
+    return std::nullopt;
+  }
+  return std::move(work.image);
+}
+
+}  // namespace imaging::detail
