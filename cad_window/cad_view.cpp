@@ -6,6 +6,7 @@
 
 #include "app/app_startup.h"
 #include "cad_window/cad_document.h"
+#include "display/background_drawing.h"
 #include "display/collection_drawing.h"
 #include "display/entity_drawing.h"
 #include "display/painter.h"
@@ -56,7 +57,7 @@ CViewCad::~CViewCad() { document_.RemoveView(this); }
 CCadDrawing& CViewCad::GetViewDrawing() const { return document_.Drawing(); }
 
 void CViewCad::OnInitialUpdate() {
-  rasterShown = GetViewDrawing().background.present;
+  rasterShown = GetViewDrawing().background.IsPresent();
   ClearAtExtents();
   const CRectD& limit = document_.viewRect;
   cad_window::ScrollLimits limits;
@@ -82,7 +83,7 @@ void CViewCad::ZoomExtentsOfDrawing() {
 }
 
 ColorRef CViewCad::PaintBackground() const {
-  if (rasterShown && GetViewDrawing().background.present) return 0xFFFFFF;
+  if (rasterShown && GetViewDrawing().background.IsPresent()) return 0xFFFFFF;
   return TheCadCamSettings().cadBackgroundColour;
 }
 
@@ -119,12 +120,16 @@ void CViewCad::DrawQvx_Video(display::Painter& painter, const geometry::DeviceRe
   lastPaintTime = host_.NowSeconds();
   CViewMapping mapping = ShiftedMapping(Mapping(), canvas.left, canvas.top);
   CCadDrawing& drawing = GetViewDrawing();
-  if (rasterShown && drawing.background.present) {
+  if (rasterShown && drawing.background.IsPresent()) {
+    display::CDrawingContext& dc = dc_;
+    CRectD visible;
+    mapping.ToWorldRect(visible, 0, 0, canvas.right - canvas.left, canvas.bottom - canvas.top);
+    PrepareContext(dc, painter, mapping, visible);
+    display::DrawBackground(drawing, dc, 0);
     const CRectD& p = drawing.background.placement;
     geometry::DeviceRect device;
     mapping.ToDeviceRect(device, std::min(p.left, p.right), std::max(p.top, p.bottom), std::max(p.left, p.right),
                          std::min(p.top, p.bottom));
-    cadHost_.DrawRasterBackground(painter, device);
     painter.SetPen(display::PenStyle::Dotted, 0, 0);
     painter.SetNoBrush();
     const display::DevicePoint frame[] = {{device.left, device.top},
@@ -284,7 +289,6 @@ std::string CViewCad::TypeIntoCommandLine(std::string text, char typed, bool typ
 
 void CViewCad::OnTimer(int timer) {
   const double now = host_.NowSeconds();
-  if (now - lastPaintTime > kRasterCacheLifetime) cadHost_.ReleaseRasterCache();
   if (pendingRedraw_) {
     pendingRedraw_ = false;
     host_.RepaintNow();

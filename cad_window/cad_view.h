@@ -31,12 +31,6 @@ class CadViewHost : public ViewHost {
  public:
   // Runs the work on a worker thread at the lowest priority.
   virtual void StartWorker(std::function<void()> work) = 0;
-  // Draws the drawing's background picture into the device rectangle.
-  virtual void DrawRasterBackground(display::Painter& painter, const geometry::DeviceRect& device) {
-    (void)painter, (void)device;
-  }
-  // Frees the device bitmap of the background picture.
-  virtual void ReleaseRasterCache() {}
   // Draws one entity at once on the window in a colour (the blinking candidate).
   virtual void DrawEntityNow(const CQvxCurve& entity, ColorRef colour) { (void)entity, (void)colour; }
 };
@@ -76,8 +70,6 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   // Timers.
   static constexpr int kTimerFast = 1, kTimerSlow = 2;
   static constexpr int kFastTimerMs = 100, kSlowTimerMs = 250;
-  // The background picture's device bitmap is freed after this long without a paint.
-  static constexpr double kRasterCacheLifetime = 10.0;
   // A press and release closer than this are a click, not a window.
   static constexpr int kClickSlopPixels = 3;
   // The on-screen list of entities drawn.

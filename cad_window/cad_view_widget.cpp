@@ -135,27 +135,6 @@ void CViewCadWidget::StartWorker(std::function<void()> work) {
   });
 }
 
-void CViewCadWidget::DrawRasterBackground(display::Painter& painter, const geometry::DeviceRect& device) {
-  auto* qt = dynamic_cast<display::qt::QtPainter*>(&painter);
-  if (!qt) return;
-  if (raster_.isNull() && !rasterTried_) {
-    const auto& bytes = view_->GetViewDrawing().background.pictureBytes;
-    raster_.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
-    rasterTried_ = raster_.isNull();
-  }
-  if (raster_.isNull()) return;
-  const int w = device.right - device.left, h = device.bottom - device.top;
-  if (w <= 0 || h <= 0) return;
-  // Only the part on the canvas is scaled: a strongly zoomed picture would
-  // otherwise be scaled whole.
-  const QRect target = QRect(device.left, device.top, w, h).intersected(QRect(0, 0, qt->Width(), qt->Height()));
-  if (target.isEmpty()) return;
-  const double fx = static_cast<double>(raster_.width()) / w, fy = static_cast<double>(raster_.height()) / h;
-  const QRectF source((target.left() - device.left) * fx, (target.top() - device.top) * fy, target.width() * fx,
-                      target.height() * fy);
-  qt->Raw().drawImage(QRectF(target), raster_, source);
-}
-
 void CViewCadWidget::DrawEntityNow(const CQvxCurve& entity, ColorRef colour) {
   blinkEntity_ = &entity;
   blinkColour_ = colour;

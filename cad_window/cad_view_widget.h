@@ -36,8 +36,6 @@ class CViewCadWidget : public QAbstractScrollArea, public cad_window::CadViewHos
   bool ShiftDown() const override;
   bool ControlDown() const override;
   void StartWorker(std::function<void()> work) override;
-  void DrawRasterBackground(display::Painter& painter, const geometry::DeviceRect& device) override;
-  void ReleaseRasterCache() override { raster_ = QImage(); }
   void DrawEntityNow(const CQvxCurve& entity, ColorRef colour) override;
 
   // Waits for a running backup worker.
@@ -66,8 +64,6 @@ class CViewCadWidget : public QAbstractScrollArea, public cad_window::CadViewHos
   bool canvasValid_ = false;
   int renders_ = 0;
   double lastRenderMs_ = 0.0;
-  QImage raster_;
-  bool rasterTried_ = false;
   bool syncing_ = false;
   bool initialised_ = false;
   QTimer fastTimer_, slowTimer_;

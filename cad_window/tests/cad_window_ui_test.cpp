@@ -28,6 +28,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/compressed_stream.h"
 #include "drawing/memory_file.h"
+#include "imaging/image.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -265,9 +266,12 @@ struct PaintFixture : ::testing::Test {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    d.background.present = true;
+    std::string why;
+    auto decoded = imaging::Decode(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size())), &why);
+    ASSERT_TRUE(decoded) << why;
     d.background.placement.Set(60, 10, 90, 40);
-    d.background.pictureBytes.assign(png.begin(), png.end());
+    d.background.SetPicture(std::make_shared<const imaging::Image>(std::move(*decoded)));
     TheCadCamSettings().gridSizeX = TheCadCamSettings().gridSizeY = 10.0;
     widget = std::make_unique<CViewCadWidget>(doc);
     widget->resize(400, 300);
