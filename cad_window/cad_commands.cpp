@@ -504,6 +504,20 @@ void CViewCadCommands::ReportException(const std::string& label, const std::exce
   EndCommand(true, true, false, true);
 }
 
+void CViewCadCommands::BeginMiddlePan() {
+  if (commandCode == kCodePan) return;
+  panSavedCode = commandCode;
+  commandCode = kCodePan;
+}
+
+void CViewCadCommands::EndMiddlePan(bool panned) {
+  if (commandCode != kCodePan || panSavedCode < 0) return;
+  commandCode = panSavedCode;
+  panSavedCode = -1;
+  if (panned) host_.Redraw(false);
+  host_.RefreshCursorFeedback();
+}
+
 // ---------------------------------------------------------------- selection edits
 
 std::vector<int32_t> CViewCadCommands::SelectedIds() const {

@@ -97,6 +97,11 @@ class CViewCadCommands {
   void EndTransparentCommand(bool restorePoints);
   void ReportException(const std::string& label, const std::exception& e);
 
+  // A middle-button press starts a pan over the running command; the
+  // release gives the command back whether or not the view moved.
+  void BeginMiddlePan();
+  void EndMiddlePan(bool panned);
+
   // Edits of the selection, each one undo step; a failed edit leaves the
   // drawing as it was.
   bool MoveSelection(double dx, double dy);
@@ -127,6 +132,8 @@ class CViewCadCommands {
   std::string currentPrompt, lastCommandWord, pendingCommandWord;
   int resumeState = 0;
   int savedCommandCode = 0, savedState = 0;
+  static constexpr int kCodePan = 5;
+  int panSavedCode = -1;
   bool scriptLine = false;
   bool transparent = false;
   double drawingTolerance = 1e-7;

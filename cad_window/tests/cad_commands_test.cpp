@@ -304,6 +304,21 @@ TEST_F(CommandSession, InterpreterWordsAndTheCommandLine) {
   EXPECT_EQ(view_.commandCode, kCodeDist);
 }
 
+TEST_F(CommandSession, MiddleClickKeepsTheRunningCommand) {
+  SelectedLine(0, 0, 1, 0);
+  Type({"ROTATE"});
+  for (bool panned : {false, true}) {
+    view_.BeginMiddlePan();
+    EXPECT_EQ(view_.commandCode, CViewCadCommands::kCodePan);
+    view_.EndMiddlePan(panned);
+    EXPECT_EQ(view_.commandCode, kCodeRotate) << panned;
+    EXPECT_EQ(view_.state, 250) << panned;
+  }
+  // A release without a press changes nothing.
+  view_.EndMiddlePan(false);
+  EXPECT_EQ(view_.commandCode, kCodeRotate);
+}
+
 TEST_F(CommandSession, PolylineEnterAndEsc) {
   // Three points clicked (and the vertex at the cursor): Enter keeps two segments.
   view_.commandCode = kCodePolyline;
