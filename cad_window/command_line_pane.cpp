@@ -3,6 +3,7 @@
 #include <QTextBlock>
 
 #include "cad_window/cad_cam_settings.h"
+#include "cad_window/command_text.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 
@@ -11,7 +12,9 @@ using platform::qt::ToQ;
 
 CViewCad_EditPanel::CViewCad_EditPanel(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName(QStringLiteral("idCommandLine"));
-  setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long prompts wrap instead of scrolling sideways.
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   UpdateFontAndBrush(TheCadCamSettings());
 }
 
@@ -25,6 +28,15 @@ void CViewCad_EditPanel::ShowMessage(const std::string& text) {
   if (all.size() > kMostHistory) all = all.right(kMostHistory);
   setPlainText(all);
   moveCursor(QTextCursor::End);
+}
+
+void CViewCad_EditPanel::ShowCommandText(const CommandLineText& text) {
+  // The widget keeps one kind of line break.
+  QString shown = ToQ(text.GetText());
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  setPlainText(shown);
+  moveCursor(QTextCursor::End);
+  ensureCursorVisible();
 }
 
 void CViewCad_EditPanel::ShowMessage(int textId) { ShowMessage(platform::LoadText(textId)); }

@@ -9,6 +9,7 @@
 
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
+#include "cad_window/command_line_pane.h"
 #include "cad_window/cursor_snap.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
@@ -381,6 +382,16 @@ TEST(CommandLineText, PromptsEchoesAndHistory) {
   pane.AppendText("MOVE");
   EXPECT_EQ(pane.GetLastLine(), "Command: MOVE");
   EXPECT_EQ(pane.GetText().find("Command: Command: "), std::string::npos);
+}
+
+TEST(CommandLinePane, ShowsTheTextWithTheCaretAfterThePrompt) {
+  CommandLineText text;
+  text.WritePrompt("Specify first point: ", true);
+  CViewCad_EditPanel pane;
+  pane.ShowCommandText(text);
+  EXPECT_EQ(pane.toPlainText().toStdString(), "Command: \nSpecify first point: ");
+  EXPECT_EQ(pane.textCursor().position(), pane.toPlainText().size());
+  EXPECT_EQ(pane.GetCurrentText(), "Specify first point: ");
 }
 
 TEST(CursorSnap, OrthoDistanceAndParallelTables) {
