@@ -847,9 +847,12 @@ bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
         BeginCommandStep(251, tid::kNewAnglePrompt);
       }
       return true;
-    case 253:
+    case 253:  // ROTATE points, SCALE reference and points, DIST: the first of two points
+    case 257:
+    case 260:
+    case 319:
       firstPoint = previousPoint = p;
-      BeginCommandStep(254, tid::kSecondPointPrompt);
+      BeginCommandStep(state + 1, tid::kSecondPointPrompt);
       return true;
     case 254:
       if (Distance(firstPoint, p) <= kTiny) return true;
@@ -865,20 +868,12 @@ bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
       if (shown > kSmallestScale) ScaleBy(shown);
       return true;
     }
-    case 257:
-      firstPoint = previousPoint = p;
-      BeginCommandStep(258, tid::kSecondPointPrompt);
-      return true;
     case 258:
       if (Distance(firstPoint, p) <= kTiny) return true;
       referenceLength = Distance(firstPoint, p);
       BeginCommandStepValues(259, tid::kNewLengthPrompt, {newLength});
       return true;
     case 259:
-      return true;
-    case 260:
-      firstPoint = previousPoint = p;
-      BeginCommandStep(261, tid::kSecondPointPrompt);
       return true;
     case 261:
       if (Distance(firstPoint, p) <= kTiny) return true;
@@ -888,10 +883,6 @@ bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
     case 318:
       WriteMessage(FormatTextValues(tid::kPointReport, {p.x, p.y}));
       EndCommand(false, true, true, true);
-      return true;
-    case 319:
-      firstPoint = previousPoint = p;
-      BeginCommandStep(320, tid::kSecondPointPrompt);
       return true;
     case 320:
       secondPoint = p;

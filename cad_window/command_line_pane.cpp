@@ -1,5 +1,6 @@
 #include "cad_window/command_line_pane.h"
 
+#include <QKeyEvent>
 #include <QTextBlock>
 
 #include "cad_window/cad_cam_settings.h"
@@ -65,4 +66,17 @@ void CViewCad_EditPanel::UpdateFontAndBrush(const CadCamSettings& s) {
   font.setWeight(s.CommandFontBold() ? QFont::Black : QFont::Normal);
   font.setItalic(s.CommandFontItalic());
   setFont(font);
+}
+
+void CViewCad_EditPanel::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && onEnter) return onEnter();
+  if (event->key() == Qt::Key_Escape && onEscape) return onEscape();
+  if (!event->text().isEmpty() && event->text()[0].isPrint()) {
+    // Typing always goes after the prompt, upper-cased.
+    moveCursor(QTextCursor::End);
+    insertPlainText(event->text().toUpper());
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }

@@ -4,6 +4,7 @@
 // text it shows is kept by the view's commands (CommandLineText).
 
 #include <QPlainTextEdit>
+#include <functional>
 #include <string>
 
 class CadCamSettings;
@@ -26,7 +27,12 @@ class CViewCad_EditPanel : public QPlainTextEdit {
   // Shows the command line's text (history, prompt and typed text) with the
   // caret at the end, so typing goes after the prompt.
   void ShowCommandText(const CommandLineText& text);
+  // Enter runs the typed line and Esc cancels (set by the frame).
+  std::function<void()> onEnter, onEscape;
   // Brush and font from "ColoreSfondoTestoEditViewCad", "ColoreTestoEditViewCad",
   // "NomeFontEditView", "StileTestoEditView" and "AltezzaTestoEditView".
   void UpdateFontAndBrush(const CadCamSettings& settings);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };

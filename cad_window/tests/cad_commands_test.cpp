@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <cmath>
 #include <stdexcept>
 
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
+#include "cad_window/cad_document.h"
+#include "cad_window/cad_frame.h"
 #include "cad_window/command_line_pane.h"
 #include "cad_window/cursor_snap.h"
 #include "drawing/cad_drawing.h"
@@ -392,6 +396,27 @@ TEST(CommandLinePane, ShowsTheTextWithTheCaretAfterThePrompt) {
   EXPECT_EQ(pane.toPlainText().toStdString(), "Command: \nSpecify first point: ");
   EXPECT_EQ(pane.textCursor().position(), pane.toPlainText().size());
   EXPECT_EQ(pane.GetCurrentText(), "Specify first point: ");
+}
+
+TEST(CommandLinePane, EnterInTheWindowRunsTheTypedLine) {
+  auto document = std::make_unique<CDocCad>();
+  document->OnNewDocument();
+  CChildFrameCad frame(std::move(document));
+  CViewCad_EditPanel& pane = *frame.CommandLine();
+  QTest::keyClicks(&pane, "dist");
+  QTest::keyClick(&pane, Qt::Key_Return);
+  EXPECT_EQ(frame.Commands().commandCode, kCodeDist);
+  EXPECT_EQ(pane.GetCurrentText(), "Specify first point: ");
+  QTest::keyClicks(&pane, "0,0");
+  QTest::keyClick(&pane, Qt::Key_Return);
+  QTest::keyClicks(&pane, "3,4");
+  QTest::keyClick(&pane, Qt::Key_Return);
+  EXPECT_NE(pane.toPlainText().toStdString().find("Distance = 5.000"), std::string::npos);
+  QTest::keyClicks(&pane, "id");
+  QTest::keyClick(&pane, Qt::Key_Return);
+  QTest::keyClick(&pane, Qt::Key_Escape);
+  EXPECT_EQ(frame.Commands().commandCode, kCodeNone);
+  EXPECT_EQ(pane.GetCurrentText(), "Command: ");
 }
 
 TEST(CursorSnap, OrthoDistanceAndParallelTables) {
