@@ -8,6 +8,7 @@
 #include "cad_window/cad_cam_settings.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/entity_transforms.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
@@ -550,6 +551,7 @@ bool CViewCadCommands::RunSelectionEdit(const std::function<bool(const std::vect
     for (int32_t id : ids) {
       CQvxCurve& n = *c->GetAt(c->AddNew());
       n.CopyFrom(*c->FindById(id));
+      CQvxCurve::SelectEntity(n, false, 0);
       copies.push_back(n.GetId());
     }
     ids = std::move(copies);
@@ -589,6 +591,18 @@ bool CViewCadCommands::RunSelectionEdit(const std::function<bool(const std::vect
   return true;
 }
 
+// New copies need no record of their state before: the step's id mark
+// already lies before them, so undo removes them whole.
+std::function<bool(const std::vector<int32_t>&)> CViewCadCommands::EachCopy(
+    std::function<bool(CQvxCurve&)> transform) {
+  return [this, transform = std::move(transform)](const std::vector<int32_t>& ids) {
+    bool any = false;
+    for (int32_t id : ids)
+      if (CQvxCurve* e = host_.Drawing().GetCollection()->FindById(id)) any = transform(*e) || any;
+    return any;
+  };
+}
+
 bool CViewCadCommands::MoveSelection(double dx, double dy) {
   if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
   return RunSelectionEdit([&](const std::vector<int32_t>& ids) { return host_.Drawing().MoveEntities(ids, dx, dy); },
@@ -597,8 +611,9 @@ bool CViewCadCommands::MoveSelection(double dx, double dy) {
 
 bool CViewCadCommands::RotateSelection(const CPoint2D& about, double angle, bool copy) {
   if (!std::isfinite(angle)) return false;
-  return RunSelectionEdit(
-      [&](const std::vector<int32_t>& ids) { return host_.Drawing().RotateEntities(ids, about, angle); }, copy,
+  const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::RotateEntity(e, about, angle); })
+                         : [&](const std::vector<int32_t>& ids) { return host_.Drawing().RotateEntities(ids, about, angle); };
+  return RunSelectionEdit(edit, copy,
       copy ? tid::kCopiedRotatedObjects : tid::kRotatedObjects,
       copy ? tid::kCopyingRotatingObjects : tid::kRotatingObjects);
 }
@@ -608,8 +623,9 @@ bool CViewCadCommands::ScaleSelection(const CPoint2D& base, double factor, bool 
     WriteMessage(tid::kCommandImpossible);
     return false;
   }
-  return RunSelectionEdit(
-      [&](const std::vector<int32_t>& ids) { return host_.Drawing().ScaleEntities(ids, base, factor); }, copy,
+  const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); })
+                         : [&](const std::vector<int32_t>& ids) { return host_.Drawing().ScaleEntities(ids, base, factor); };
+  return RunSelectionEdit(edit, copy,
       copy ? tid::kCopiedScaledObjects : tid::kScaledObjects,
       copy ? tid::kCopyingScalingObjects : tid::kScalingObjects);
 }
@@ -694,6 +710,9 @@ int CViewCadCommands::ParseCommand(const std::string& word, int repeated) {
       BeginCommandStep(208, tid::kZoomPrompt);
     } else if (word == "MOVE") {
       StartSelectionCommand(kCodeMove, 247, tid::kMoveBasePrompt, tid::kActionMoving, word);
+    } else if (word == "COPY") {
+      multipleCopy = false;
+      StartSelectionCommand(kCodeCopy, 163, tid::kCopyBasePrompt, tid::kActionCopy, word);
     } else if (word == "ROTATE") {
       referenceSet = firstReferenceSet = false;
       copyFlag = false;
@@ -744,6 +763,16 @@ void CViewCadCommands::ProcessPoint(double x, double y, int pixelX, int pixelY, 
     HandleStatePoint(pickedPoint);
   }
   host_.RefreshCursorFeedback();
+}
+
+void CViewCadCommands::CopyBy(double dx, double dy) {
+  RunSelectionEdit(EachCopy([&](CQvxCurve& e) { return drawing::TranslateEntity(e, dx, dy); }), true,
+                   tid::kCopiedObjects, tid::kCopyingObjects);
+  if (multipleCopy) {
+    BeginCommandStep(164, tid::kCopySecondPrompt);
+    return;
+  }
+  EndCommand(true, true, false, true);
 }
 
 void CViewCadCommands::RotateBy(double angle) {
@@ -810,6 +839,13 @@ bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
       settings_.gridOffsetX = p.x;
       settings_.gridOffsetY = p.y;
       EndCommand(false, true, false, true);
+      return true;
+    case 163:
+      basePoint = previousPoint = p;
+      BeginCommandStep(164, tid::kCopySecondPrompt);
+      return true;
+    case 164:
+      CopyBy(p.x - basePoint.x, p.y - basePoint.y);
       return true;
     case 247:
       basePoint = previousPoint = p;
@@ -974,6 +1010,14 @@ bool CViewCadCommands::HandleStateWord(const std::string& word) {
         pendingCommandWord.clear();
         return pending.empty() ? false : ParseCommand(pending, 0) != 0;
       }
+    case 163:
+      if (word != "M") return false;
+      multipleCopy = true;
+      return BeginCommandStep(163, tid::kCopyBaseOnlyPrompt);
+    case 164:
+      if (!word.empty() && word != "E") return false;
+      CopyBy(basePoint.x, basePoint.y);
+      return true;
     case 247:
       if (word == "D" || word.empty()) {
         previousPoint = CPoint2D(0, 0);

@@ -16,6 +16,7 @@
 class CCadDrawing;
 class CVCalcParser;
 class CadCamSettings;
+class CQvxCurve;
 
 namespace cad_window {
 
@@ -176,6 +177,8 @@ class CViewCadCommands {
   int DefaultChain(const std::string& word);
   std::vector<int32_t> SelectedIds() const;
   void StartSelectionCommand(int code, int firstState, int promptId, int actionId, const std::string& word);
+  std::function<bool(const std::vector<int32_t>&)> EachCopy(std::function<bool(CQvxCurve&)> transform);
+  void CopyBy(double dx, double dy);
   void RotateBy(double angle);
   void ScaleBy(double factor);
   void EndArea();

@@ -188,6 +188,28 @@ TEST_F(CommandSession, RotateAndScaleByReference) {
   EXPECT_NEAR(Vertices(other)[0].x, 5 * std::cos(kPi / 4), 1e-9);
 }
 
+TEST_F(CommandSession, CopyOnceAndMultiple) {
+  const int32_t id = SelectedLine(0, 0, 1, 0);
+  CQvxCurves& c = *host_.drawing.GetCollection();
+  // Enter at the second point uses the base point as the displacement.
+  Type({"COPY", "10,5", ""});
+  ASSERT_EQ(c.CountLive(), 2);
+  EXPECT_NEAR(Vertices(c.GetAt(1)->GetId())[0].x, 10, 1e-9);
+  EXPECT_NEAR(Vertices(c.GetAt(1)->GetId())[0].y, 5, 1e-9);
+  EXPECT_NEAR(Vertices(id)[0].x, 0, 1e-9);
+  EXPECT_TRUE(PaneHas("Copied 1 objects"));
+  EXPECT_EQ(view_.commandCode, kCodeNone);
+
+  // Multiple: every point adds a copy until Esc.
+  Type({"COPY", "M", "0,0", "0,3", "0,6"});
+  EXPECT_EQ(c.CountLive(), 4);
+  EXPECT_EQ(view_.state, 164);
+  Type({"ESC"});
+  EXPECT_EQ(view_.commandCode, kCodeNone);
+  ASSERT_TRUE(host_.drawing.Undo());
+  EXPECT_EQ(c.CountLive(), 3);
+}
+
 TEST_F(CommandSession, RefusedValuesKeepTheDrawingAndSettings) {
   const int32_t id = SelectedLine(2, 0, 4, 0);
   // A typed factor at or below 1e-6 is refused; the command keeps asking.
