@@ -153,6 +153,7 @@ bool CDocCad::DoSave(const std::string* path, bool replace) {
     target = *chosen;
   }
   const platform::WaitCursor wait;
+  const ScopedFeedbackOff noFeedback;  // while the save runs
   // The drawing is written through a temporary file: a failed save leaves
   // whatever file was there as it was.
   if (!OnSaveDocument(target)) return false;

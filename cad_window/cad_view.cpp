@@ -374,10 +374,11 @@ int CViewCad::SelezionaEx(const CPoint2D& point, bool toggle, int mode, int32_t*
     return 0;
   size_t chosen = 0;
   if (ids.size() > 1) {
-    const bool feedback = InteractiveFeedback();
-    InteractiveFeedback() = false;
-    const int index = chooseSingleObject ? chooseSingleObject(ids, kinds) : 0;
-    InteractiveFeedback() = feedback;
+    int index = 0;
+    {
+      const ScopedFeedbackOff noFeedback;
+      if (chooseSingleObject) index = chooseSingleObject(ids, kinds);
+    }
     RedrawDrawing(true);
     if (index < 0 || static_cast<size_t>(index) >= ids.size()) return -1;
     chosen = static_cast<size_t>(index);

@@ -56,6 +56,17 @@ class DraftingModesTarget {
 // The program-wide switch of cursor feedback (cross-hair, aperture and
 // dynamic elements): off while a modal dialog, message box or save runs.
 bool& InteractiveFeedback();
+// Switches it off for a scope (modal dialogs, saves).
+class ScopedFeedbackOff {
+ public:
+  ScopedFeedbackOff() : was_(InteractiveFeedback()) { InteractiveFeedback() = false; }
+  ~ScopedFeedbackOff() { InteractiveFeedback() = was_; }
+  ScopedFeedbackOff(const ScopedFeedbackOff&) = delete;
+  ScopedFeedbackOff& operator=(const ScopedFeedbackOff&) = delete;
+
+ private:
+  bool was_;
+};
 
 class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarget {
  public:

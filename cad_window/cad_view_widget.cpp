@@ -51,7 +51,12 @@ CViewCadWidget::CViewCadWidget(CDocCad& document, QWidget* parent) : QAbstractSc
   });
   fastTimer_.setInterval(CViewCad::kFastTimerMs);
   slowTimer_.setInterval(CViewCad::kSlowTimerMs);
-  connect(&fastTimer_, &QTimer::timeout, this, [this] { view_->OnTimer(CViewCad::kTimerFast); });
+  connect(&fastTimer_, &QTimer::timeout, this, [this] {
+    view_->OnTimer(CViewCad::kTimerFast);
+    // The view draws its own cross-hair only while its window is the active one.
+    const Qt::CursorShape shape = view_->active ? Qt::BlankCursor : Qt::ArrowCursor;
+    if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+  });
   connect(&slowTimer_, &QTimer::timeout, this, [this] { view_->OnTimer(CViewCad::kTimerSlow); });
 }
 

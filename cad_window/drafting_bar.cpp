@@ -16,8 +16,8 @@ constexpr double kPixelsPerUnit = 1.5;
 QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 }  // namespace
 
-const std::array<DraftingButtonSpec, 6>& DraftingButtons() {
-  static const std::array<DraftingButtonSpec, 6> kButtons = {{
+const std::array<DraftingButtonLayout, 6>& DraftingButtons() {
+  static const std::array<DraftingButtonLayout, 6> kButtons = {{
       {1877, "SNAP", 45, 33210, DraftingMode::GridSnap},
       {1457, "GRID", 45, 33156, DraftingMode::GridDisplay},
       {1464, "SMART", 50, 33882, DraftingMode::SmartPolar},
@@ -34,15 +34,15 @@ CDialDraftingBar::CDialDraftingBar(int resourceId, QWidget* parent) : QWidget(pa
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   for (size_t i = 0; i < DraftingButtons().size(); ++i) {
-    const DraftingButtonSpec& spec = DraftingButtons()[i];
-    auto* button = new CGradientButton(this, spec.id);
-    button->setObjectName(QStringLiteral("id%1").arg(spec.id));
-    button->setText(QString::fromLatin1(spec.caption));
+    const DraftingButtonLayout& entry = DraftingButtons()[i];
+    auto* button = new CGradientButton(this, entry.id);
+    button->setObjectName(QStringLiteral("id%1").arg(entry.id));
+    button->setText(QString::fromLatin1(entry.caption));
     button->SetButtonKind(CGradientButton::kToggle);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedWidth(static_cast<int>(spec.widthUnits * kPixelsPerUnit));
+    button->setFixedWidth(static_cast<int>(entry.widthUnits * kPixelsPerUnit));
     // The tip is the command text up to its first line break.
-    std::string tip = platform::LoadText(spec.tipTextId);
+    std::string tip = platform::LoadText(entry.tipTextId);
     if (const size_t cut = tip.find('\n'); cut != std::string::npos) tip.resize(cut);
     button->setToolTip(platform::qt::ToQ(tip));
     connect(button, &QPushButton::clicked, this, [this, i] { OnClick(i); });

@@ -11,7 +11,7 @@
 
 class CGradientButton;
 
-struct DraftingButtonSpec {
+struct DraftingButtonLayout {
   int id;
   const char* caption;
   int widthUnits;  // dialog units
@@ -19,7 +19,7 @@ struct DraftingButtonSpec {
   cad_window::DraftingMode mode;
 };
 // In screen order.
-const std::array<DraftingButtonSpec, 6>& DraftingButtons();
+const std::array<DraftingButtonLayout, 6>& DraftingButtons();
 
 class CDialDraftingBar : public QWidget {
   Q_OBJECT

@@ -142,6 +142,21 @@ TEST_F(CadWindowStart, ADrawingOpensInAMaximisedChildWithTheCommandLine) {
   EXPECT_EQ(app->OpenWithTemplate(text, 1), nullptr);
   EXPECT_TRUE(ui.Saw("Invalid file format"));
   EXPECT_EQ(app->MainFrame()->MdiArea()->subWindowList().size(), 1);
+  // Switching between two drawings puts each one's tolerance in force.
+  CDocCad another;
+  another.OnNewDocument();
+  another.Drawing().settings.tolerance = 0.007;
+  const std::string second = dir.File("tail.kv1");
+  ASSERT_TRUE(another.OnSaveDocument(second));
+  QMdiSubWindow* other = app->OpenDocumentFile(second);
+  ASSERT_NE(other, nullptr);
+  EXPECT_DOUBLE_EQ(TheCadCamSettings().tollUnits, 0.007);
+  EXPECT_FALSE(frame->IsActive());
+  app->MainFrame()->MdiArea()->setActiveSubWindow(child);
+  EXPECT_TRUE(frame->IsActive());
+  EXPECT_DOUBLE_EQ(TheCadCamSettings().tollUnits, 0.004);
+  other->close();
+  QCoreApplication::processEvents();
   child->close();
   QCoreApplication::processEvents();
   EXPECT_DOUBLE_EQ(TheCadCamSettings().tollUnits, CurrentWingSettings().TollMM);
