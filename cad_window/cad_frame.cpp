@@ -66,6 +66,16 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   commandLine_->ShowCommandText(commands_->Pane());
   commandLine_->onEnter = [this] { ExecuteCommandLine(); };
   commandLine_->onEscape = [this] { CancelCommand(); };
+  commandLine_->onBackspace = [this](size_t caret) {
+    SyncCommandText();
+    // Positions in the widget count one character per line break.
+    const std::string& text = commands_->Pane().GetText();
+    size_t at = 0;
+    for (size_t shown = 0; at < text.size() && shown < caret; ++at)
+      if (text[at] != '\r') ++shown;
+    commands_->Pane().Backspace(at);
+    commandLine_->ShowCommandText(commands_->Pane());
+  };
   view_->onCharacter = [this](char typed) {
     if (typed == '\r') {
       ExecuteCommandLine();
@@ -79,15 +89,19 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   };
 }
 
-void CChildFrameCad::ExecuteCommandLine() {
+void CChildFrameCad::SyncCommandText() {
   // What the user typed is in the widget; the commands read it from their text.
-  std::string shown = commandLine_->toPlainText().toStdString();
+  const std::string shown = commandLine_->toPlainText().toStdString();
   std::string text;
   for (char c : shown) {
     if (c == '\n') text += '\r';
     text += c;
   }
   commands_->Pane().SetText(std::move(text));
+}
+
+void CChildFrameCad::ExecuteCommandLine() {
+  SyncCommandText();
   commands_->ExecuteCommandLine();
   commandLine_->ShowCommandText(commands_->Pane());
 }

@@ -46,6 +46,7 @@ class CChildFrameCad : public QWidget {
   // running command cancelled.
   void ExecuteCommandLine();
   void CancelCommand();
+  void SyncCommandText();
   bool IsActive() const { return active_; }
 
   // Activation and deactivation as the MDI area reports them.

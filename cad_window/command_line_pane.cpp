@@ -72,6 +72,7 @@ void CViewCad_EditPanel::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && onEnter) return onEnter();
   if (event->key() == Qt::Key_Escape && onEscape) return onEscape();
+  if (event->key() == Qt::Key_Backspace && onBackspace) return onBackspace(static_cast<size_t>(textCursor().position()));
   if (!event->text().isEmpty() && event->text()[0].isPrint()) {
     // Typing always goes after the prompt, upper-cased.
     moveCursor(QTextCursor::End);

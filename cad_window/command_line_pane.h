@@ -29,6 +29,8 @@ class CViewCad_EditPanel : public QPlainTextEdit {
   void ShowCommandText(const CommandLineText& text);
   // Enter runs the typed line and Esc cancels (set by the frame).
   std::function<void()> onEnter, onEscape;
+  // Backspace with the caret position; never erases into the prompt.
+  std::function<void(size_t caret)> onBackspace;
   // Brush and font from "ColoreSfondoTestoEditViewCad", "ColoreTestoEditViewCad",
   // "NomeFontEditView", "StileTestoEditView" and "AltezzaTestoEditView".
   void UpdateFontAndBrush(const CadCamSettings& settings);

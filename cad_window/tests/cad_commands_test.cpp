@@ -430,6 +430,15 @@ TEST(CommandLinePane, EnterInTheWindowRunsTheTypedLine) {
   EXPECT_EQ(frame.Commands().commandCode, kCodeDist);
   EXPECT_EQ(pane.GetCurrentText(), "Specify first point: ");
   QTest::keyClicks(&pane, "0,0");
+  // Backspace never reaches into the prompt; with the caret elsewhere it only returns it.
+  QTest::keyClick(&pane, Qt::Key_Backspace);
+  EXPECT_EQ(pane.GetCurrentText(), "Specify first point: 0,");
+  pane.moveCursor(QTextCursor::Start);
+  QTest::keyClick(&pane, Qt::Key_Backspace);
+  EXPECT_EQ(pane.GetCurrentText(), "Specify first point: 0,");
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&pane, Qt::Key_Backspace);
+  EXPECT_EQ(pane.GetCurrentText(), "Specify first point: ");
+  QTest::keyClicks(&pane, "0,0");
   QTest::keyClick(&pane, Qt::Key_Return);
   QTest::keyClicks(&pane, "3,4");
   QTest::keyClick(&pane, Qt::Key_Return);
