@@ -346,6 +346,32 @@ TEST_F(CommandSession, MiddleClickKeepsTheRunningCommand) {
   EXPECT_EQ(view_.commandCode, kCodeRotate);
 }
 
+TEST_F(CommandSession, OnOffQuestionsAndTransparentSwitches) {
+  // GRID inside DIST asks ON/OFF and gives DIST back.
+  Type({"DIST", "0,0", "GRID"});
+  EXPECT_EQ(view_.state, CViewCadCommands::kOnOffState);
+  EXPECT_EQ(view_.currentPrompt, "Specify on/off grid mode [ON/OFF] <OFF>: ");
+  Type({"ON"});
+  EXPECT_EQ(view_.gridShown, 1);
+  EXPECT_EQ(view_.commandCode, kCodeDist);
+  EXPECT_EQ(view_.state, 320);
+  Type({"3,4"});
+  EXPECT_TRUE(PaneHas("Distance = 5.000"));
+
+  // ORTHO at idle switches polar and grid snap off; SMART_POLAR is never repeated.
+  view_.polarSnap = view_.gridSnap = 1;
+  Type({"ORTHO", "ON"});
+  EXPECT_EQ(view_.orthoSnap, 1);
+  EXPECT_EQ(view_.polarSnap, 0);
+  EXPECT_EQ(view_.gridSnap, 0);
+  EXPECT_EQ(view_.lastCommandWord, "ORTHO");
+  Type({"SMART_POLAR", "OFF"});
+  EXPECT_EQ(view_.lastCommandWord, "ORTHO");
+  Type({"SNAP", "ON"});
+  EXPECT_EQ(view_.gridSnap, 1);
+  EXPECT_EQ(view_.orthoSnap, 0);
+}
+
 TEST_F(CommandSession, PolylineEnterAndEsc) {
   // Three points clicked (and the vertex at the cursor): Enter keeps two segments.
   view_.commandCode = kCodePolyline;
