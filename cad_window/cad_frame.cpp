@@ -11,6 +11,7 @@
 #include "app/main_frame.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_cam_settings.h"
+#include "cad_window/cad_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_view_widget.h"
 #include "cad_window/command_line_pane.h"
@@ -21,6 +22,25 @@
 #include "wing/wing_settings.h"
 
 using platform::qt::ToQ;
+
+namespace cad_window {
+
+// The commands of a CAD window run on the drawing of its view.
+class FrameCommandHost : public CommandHost {
+ public:
+  explicit FrameCommandHost(CViewCadWidget& view) : view_(view) {}
+  CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
+  void Redraw(bool now) override { view_.View().RedrawDrawing(now); }
+  std::function<void()> paneChanged;
+  void PaneChanged() override {
+    if (paneChanged) paneChanged();
+  }
+
+ private:
+  CViewCadWidget& view_;
+};
+
+}  // namespace cad_window
 
 FrameRows ComputeFrameRows(int cy, int frameBorderHeight) {
   FrameRows rows;
@@ -40,13 +60,55 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   splitter_->addWidget(commandLine_);
   splitter_->setChildrenCollapsible(false);
   view_->View().focusDrawing = [this] { view_->setFocus(); };
+  commandHost_ = std::make_unique<cad_window::FrameCommandHost>(*view_);
+  commands_ = std::make_unique<cad_window::CViewCadCommands>(*commandHost_, TheCadCamSettings());
+  commandHost_->paneChanged = [this] { commandLine_->ShowCommandText(commands_->Pane()); };
+  commandLine_->ShowCommandText(commands_->Pane());
+  commandLine_->onEnter = [this] { ExecuteCommandLine(); };
+  commandLine_->onEscape = [this] { CancelCommand(); };
+  commandLine_->onBackspace = [this](size_t caret) {
+    SyncCommandText();
+    // Positions in the widget count one character per line break.
+    const std::string& text = commands_->Pane().GetText();
+    size_t at = 0;
+    for (size_t shown = 0; at < text.size() && shown < caret; ++at)
+      if (text[at] != '\r') ++shown;
+    commands_->Pane().Backspace(at);
+    commandLine_->ShowCommandText(commands_->Pane());
+  };
   view_->onCharacter = [this](char typed) {
+    if (typed == '\r') {
+      ExecuteCommandLine();
+      return;
+    }
     commandLine_->SetInputText(CViewCad::TypeIntoCommandLine(commandLine_->GetCurrentText(), typed, true));
     commandLine_->setFocus();
   };
   view_->View().refreshDraftingBar = [this] {
     if (draftingBar_) draftingBar_->UpdateButtons();
   };
+}
+
+void CChildFrameCad::SyncCommandText() {
+  // What the user typed is in the widget; the commands read it from their text.
+  const std::string shown = commandLine_->toPlainText().toStdString();
+  std::string text;
+  for (char c : shown) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  commands_->Pane().SetText(std::move(text));
+}
+
+void CChildFrameCad::ExecuteCommandLine() {
+  SyncCommandText();
+  commands_->ExecuteCommandLine();
+  commandLine_->ShowCommandText(commands_->Pane());
+}
+
+void CChildFrameCad::CancelCommand() {
+  commands_->CancelCommand(true);
+  commandLine_->ShowCommandText(commands_->Pane());
 }
 
 CChildFrameCad::~CChildFrameCad() {

@@ -11,6 +11,10 @@
 #include "cad_window/drafting_bar.h"
 
 class CDocCad;
+namespace cad_window {
+class CViewCadCommands;
+class FrameCommandHost;
+}  // namespace cad_window
 class CViewCadWidget;
 class CViewCad_EditPanel;
 class QMdiArea;
@@ -37,6 +41,12 @@ class CChildFrameCad : public QWidget {
   CViewCadWidget* View() const { return view_; }
   CViewCad_EditPanel* CommandLine() const { return commandLine_; }
   CDialDraftingBar* DraftingBar() const { return draftingBar_; }
+  cad_window::CViewCadCommands& Commands() const { return *commands_; }
+  // Enter and Esc of the command line: the typed line is run, or the
+  // running command cancelled.
+  void ExecuteCommandLine();
+  void CancelCommand();
+  void SyncCommandText();
   bool IsActive() const { return active_; }
 
   // Activation and deactivation as the MDI area reports them.
@@ -49,6 +59,8 @@ class CChildFrameCad : public QWidget {
 
  private:
   std::unique_ptr<CDocCad> document_;
+  std::unique_ptr<cad_window::FrameCommandHost> commandHost_;
+  std::unique_ptr<cad_window::CViewCadCommands> commands_;
   QSplitter* splitter_ = nullptr;
   CViewCadWidget* view_ = nullptr;
   CViewCad_EditPanel* commandLine_ = nullptr;

@@ -1,8 +1,10 @@
 #include "cad_window/command_line_pane.h"
 
+#include <QKeyEvent>
 #include <QTextBlock>
 
 #include "cad_window/cad_cam_settings.h"
+#include "cad_window/command_text.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 
@@ -11,7 +13,9 @@ using platform::qt::ToQ;
 
 CViewCad_EditPanel::CViewCad_EditPanel(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName(QStringLiteral("idCommandLine"));
-  setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long prompts wrap instead of scrolling sideways.
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   UpdateFontAndBrush(TheCadCamSettings());
 }
 
@@ -25,6 +29,15 @@ void CViewCad_EditPanel::ShowMessage(const std::string& text) {
   if (all.size() > kMostHistory) all = all.right(kMostHistory);
   setPlainText(all);
   moveCursor(QTextCursor::End);
+}
+
+void CViewCad_EditPanel::ShowCommandText(const CommandLineText& text) {
+  // The widget keeps one kind of line break.
+  QString shown = ToQ(text.GetText());
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  setPlainText(shown);
+  moveCursor(QTextCursor::End);
+  ensureCursorVisible();
 }
 
 void CViewCad_EditPanel::ShowMessage(int textId) { ShowMessage(platform::LoadText(textId)); }
@@ -53,4 +66,18 @@ void CViewCad_EditPanel::UpdateFontAndBrush(const CadCamSettings& s) {
   font.setWeight(s.CommandFontBold() ? QFont::Black : QFont::Normal);
   font.setItalic(s.CommandFontItalic());
   setFont(font);
+}
+
+void CViewCad_EditPanel::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && onEnter) return onEnter();
+  if (event->key() == Qt::Key_Escape && onEscape) return onEscape();
+  if (event->key() == Qt::Key_Backspace && onBackspace) return onBackspace(static_cast<size_t>(textCursor().position()));
+  if (!event->text().isEmpty() && event->text()[0].isPrint()) {
+    // Typing always goes after the prompt, upper-cased.
+    moveCursor(QTextCursor::End);
+    insertPlainText(event->text().toUpper());
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The command line below the drawing of a CAD window: the lines shown so far
 // and the line being typed. Colours and font follow the CAD settings. The
-// interpreter behind it comes with the commands of the view.
+// text it shows is kept by the view's commands (CommandLineText).
 
 #include <QPlainTextEdit>
+#include <functional>
 #include <string>
 
 class CadCamSettings;
+class CommandLineText;
 
 class CViewCad_EditPanel : public QPlainTextEdit {
   Q_OBJECT
@@ -22,7 +24,17 @@ class CViewCad_EditPanel : public QPlainTextEdit {
   // The line being typed, and typing into it.
   std::string GetCurrentText() const;
   void SetInputText(const std::string& text);
+  // Shows the command line's text (history, prompt and typed text) with the
+  // caret at the end, so typing goes after the prompt.
+  void ShowCommandText(const CommandLineText& text);
+  // Enter runs the typed line and Esc cancels (set by the frame).
+  std::function<void()> onEnter, onEscape;
+  // Backspace with the caret position; never erases into the prompt.
+  std::function<void(size_t caret)> onBackspace;
   // Brush and font from "ColoreSfondoTestoEditViewCad", "ColoreTestoEditViewCad",
   // "NomeFontEditView", "StileTestoEditView" and "AltezzaTestoEditView".
   void UpdateFontAndBrush(const CadCamSettings& settings);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };

@@ -1,0 +1,196 @@
+#pragma once
+// The command side of a CAD view: the interpreter of typed lines, the
+// keywords, typed points and values, and the states of the interactive
+// commands that clicks and typed words drive. Plain C++ behind a small host,
+// so scripted sessions run without a window.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad_window/command_text.h"
+#include "geometry/point2d.h"
+
+class CCadDrawing;
+class CVCalcParser;
+class CadCamSettings;
+class CQvxCurve;
+
+namespace cad_window {
+
+// What the commands ask of the view they run in.
+class CommandHost {
+ public:
+  virtual ~CommandHost() = default;
+  virtual CCadDrawing& Drawing() = 0;
+  virtual void Redraw(bool now) { (void)now; }
+  // The command line's text changed.
+  virtual void PaneChanged() {}
+  // Replays a mouse move at the pointer so the feedback shows the new state.
+  virtual void RefreshCursorFeedback() {}
+  virtual bool LeftOrMiddleDown() const { return false; }
+  virtual void ZoomByFactor(double factor) { (void)factor; }
+  virtual void ZoomExtents() {}
+  virtual void ZoomPrevious() {}
+  virtual void OpenHelp() {}
+  // Layer permissions of the word (the running command is given too); false
+  // after the host told the user why.
+  virtual bool CheckLayerPermissions(const std::string& word, int command) {
+    (void)word, (void)command;
+    return true;
+  }
+  virtual void ReportException(const std::string& label, const std::exception& e);
+};
+
+// Command codes and states the commands use by name.
+enum CommandCode : int {
+  kCodeNone = 0, kCodeZoomWindow = 3, kCodeSelectionWindow = 4, kCodeLine = 9, kCodePolyline = 21,
+  kCodeDoublePolyline = 22, kCodePaste = 26, kCodeCopyBase = 27, kCodeCopy = 28, kCodeMirror = 29,
+  kCodeSnap = 49, kCodeZoom = 54, kCodeMove = 64, kCodeRotate = 65, kCodeScale = 66, kCodeId = 81,
+  kCodeDist = 82, kCodeArea = 83,
+};
+
+class CViewCadCommands {
+ public:
+  static constexpr int kResumeSelecting = 246;
+  static constexpr int kOnOffState = 204;
+
+  CViewCadCommands(CommandHost& host, CadCamSettings& settings);
+  virtual ~CViewCadCommands();
+  CViewCadCommands(const CViewCadCommands&) = delete;
+  CViewCadCommands& operator=(const CViewCadCommands&) = delete;
+
+  // The interpreter.
+  int ExecuteCommandLine();
+  int RunCommandText(const std::string& text);
+  int InterpretaComandoUtente(const std::string& line);
+  int InterpretaSingoloComandoUtente(std::string word);
+  int ParseCommand(const std::string& word, int repeated);
+
+  // Typed points and values.
+  int ParseCoordinate(const std::string& text, double& x, double& y);
+  int ParseLength(const std::string& text, double& value);
+  int ParseAngle(const std::string& text, double& degrees);
+  bool ParseNumber(const std::string& text, double& value);
+  bool ParseAngleValue(const std::string& text, double& radians);
+  static bool ParseChoice(const std::string& text, const std::string& letters, int& choice);
+
+  // Points.
+  void SetPickedPoint(double x, double y);
+  void ProcessPoint(double x, double y, int pixelX, int pixelY, int keyFlags, bool drag);
+
+  // Command state.
+  bool SetCommandState(int newState, const std::string& prompt, bool noPointInput);
+  bool BeginCommandStep(int newState, int promptId, bool noPointInput = false);
+  bool BeginCommandStepValues(int newState, int promptId, std::initializer_list<double> values);
+  bool BeginCommandStepChoice(int newState, int promptId, const std::string& text);
+  void AskOnOff(int32_t& flag);
+  void EndCommand(bool recomputeExtents, bool redraw, bool redrawNow, bool newPrompt);
+  // Esc: resumes an interrupted command, finishes a polyline, or cancels.
+  void CancelCommand(bool report);
+  // Enter on an empty line of the drawing commands.
+  void ConfirmCommand();
+  void SelectObjectsForCommand(const std::string& word, int actionId);
+  void FinishInput();
+  void BeginTransparentCommand();
+  void EndTransparentCommand(bool restorePoints);
+  void ReportException(const std::string& label, const std::exception& e);
+
+  // A middle-button press starts a pan over the running command; the
+  // release gives the command back whether or not the view moved.
+  void BeginMiddlePan();
+  void EndMiddlePan(bool panned);
+
+  // Edits of the selection, each one undo step; a failed edit leaves the
+  // drawing as it was.
+  bool MoveSelection(double dx, double dy);
+  bool RotateSelection(const CPoint2D& centre, double angle, bool copy);
+  bool ScaleSelection(const CPoint2D& base, double factor, bool copy);
+  // Runs an edit of the selected objects (or of copies of them) as one undo
+  // step; when it fails or throws, the objects are put back as they were.
+  bool RunSelectionEdit(const std::function<bool(const std::vector<int32_t>& ids)>& edit, bool copy, int doneId,
+                        int undoId);
+  int CountSelected() const;
+  void DeselectAll(bool report);
+
+  // Formats a numbered text with numbers for its printf-style fields.
+  static std::string FormatTextValues(int id, std::initializer_list<double> values);
+
+  CommandLineText& Pane() { return pane_; }
+  const CommandLineText& Pane() const { return pane_; }
+  void WriteMessage(const std::string& text);
+  void WriteMessage(int id) ;
+
+  // The running command.
+  int commandCode = kCodeNone;
+  int state = 0;
+  int pointStage = 0;
+  bool pointPrompt = false;
+  CPoint2D cursorPoint, pickedPoint, previousPoint, lastPoint, lastClickPoint;
+  bool clickArmed = false, pickedOnce = false, pointPicked = false;
+  std::string currentPrompt, lastCommandWord, pendingCommandWord;
+  int resumeState = 0;
+  int savedCommandCode = 0, savedState = 0;
+  static constexpr int kCodePan = 5;
+  int panSavedCode = -1;
+  bool scriptLine = false;
+  bool transparent = false;
+  double drawingTolerance = 1e-7;
+  // Maps a typed word to a command word; empty when it has none.
+  std::function<std::string(const std::string& word)> aliases;
+
+  // Switches the in-command words and ON/OFF questions change.
+  int32_t gridShown = 0, gridSnap = 0, polarSnap = 0, smartPolarSnap = 0, orthoSnap = 0, rasterSnap = 0;
+  int32_t applyLineweights = 1;
+  int32_t objectSnapModes = 0;
+
+  // The editing commands.
+  CPoint2D basePoint, firstPoint, secondPoint, centre;
+  double displacementX = 0.0, displacementY = 0.0;
+  bool copyFlag = false, multipleCopy = false;
+  double rotationAngle = 0.0, referenceAngle = 0.0;
+  bool referenceSet = false, firstReferenceSet = false;
+  double scaleFactor = 1.0, referenceLength = 1.0, newLength = 1.0;
+
+  // AREA.
+  std::vector<CPoint2D> areaVertices;
+  double areaTotal = 0.0;
+  int areaMode = 0;  // 1 add, -1 subtract
+
+  // The polyline being drawn by the drawing commands: the points clicked and
+  // the vertices of the entity shown (one more, at the cursor, while drawing).
+  std::vector<CPoint2D> polylinePicked, polylineDrawn;
+
+ private:
+  struct SavedCommand {
+    int code = 0, state = 0, stage = 0;
+    bool pointPrompt = false, pointPicked = false;
+    CPoint2D picked, last, lastClick;
+    std::string lastWord, prompt;
+  };
+
+  bool HandleStateWord(const std::string& word);
+  bool HandleStatePoint(const CPoint2D& p);
+  bool SwitchWord(const std::string& word);
+  int DefaultChain(const std::string& word);
+  std::vector<int32_t> SelectedIds() const;
+  void StartSelectionCommand(int code, int firstState, int promptId, int actionId, const std::string& word);
+  std::function<bool(const std::vector<int32_t>&)> EachCopy(std::function<bool(CQvxCurve&)> transform);
+  void CopyBy(double dx, double dy);
+  void RotateBy(double angle);
+  void ScaleBy(double factor);
+  void EndArea();
+  void FinishPolyline();
+  void Changed() { host_.PaneChanged(); }
+
+  CommandHost& host_;
+  CadCamSettings& settings_;
+  std::unique_ptr<CVCalcParser> parser_;
+  CommandLineText pane_;
+  SavedCommand saved_;
+  int32_t* onOffTarget_ = nullptr;
+};
+
+}  // namespace cad_window
