@@ -1,11 +1,12 @@
 #pragma once
 // The command aliases of the CAD and CAM command lines: words the command
-// line replaces by a command name. The manager dialog edits them in place;
-// the operations it needs are here, free of any widget.
+// line replaces by a command name. The aliases manager edits the same maps
+// through the alias list of the controls.
 
-#include <map>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "controls/alias_list_rules.h"
 
 class CommandTable;
 class UserScriptCommands;
@@ -23,36 +24,32 @@ class CommandAliases {
   // alias, or is two characters or less while a command runs.
   std::string Lookup(const std::string& word, bool commandRunning) const;
 
-  const std::map<std::string, std::string>& AliasMap() const { return aliasToCommand_; }
-  const std::map<std::string, std::string>& CommandMap() const { return commandToAlias_; }
-  // The alias of a command; empty when it has none.
-  std::string AliasOf(const std::string& command) const;
-
-  // A row of the manager's list.
-  struct Row {
-    std::string command, alias, description;
-  };
-  // filter: -1 all, 0 the user script commands, else a category number.
-  std::vector<Row> Rows(int filter, const CommandTable& table, const UserScriptCommands& scripts) const;
-
-  // An alias typed for command in place of oldAlias (trimmed and upper-cased
-  // first). Accepted changes the maps; refused leaves them as they were.
-  enum class EditResult { Unchanged, Accepted, IsCommandName, UsedByOther };
-  struct Edit {
-    EditResult result = EditResult::Unchanged;
-    std::string alias;         // the text the cell shows when accepted
-    std::string otherCommand;  // for UsedByOther
-  };
-  Edit EditAlias(const std::string& command, const std::string& oldAlias, const std::string& typed,
-                 const CommandTable& table);
-  // The error box text of a refused edit; empty otherwise.
-  static std::string RefusalText(const Edit& edit);
-
+  controls::CommandAliasMaps& Maps() { return maps_; }
+  const controls::CommandAliasMaps& Maps() const { return maps_; }
   void RemoveAll();
 
  private:
-  std::map<std::string, std::string> aliasToCommand_;
-  std::map<std::string, std::string> commandToAlias_;
+  controls::CommandAliasMaps maps_;
 };
 
 CommandAliases& TheCommandAliases();
+
+// The command table and the user script commands as the alias list reads
+// them; both must outlive it.
+class CadAliasCommandSource final : public controls::AliasCommandSource {
+ public:
+  CadAliasCommandSource(const CommandTable& table, const UserScriptCommands& scripts)
+      : table_(table), scripts_(scripts) {}
+
+  int GetCount() const override;
+  std::string GetName(int index) const override;
+  std::string GetDescription(int index) const override;
+  int GetGroup(int index) const override;
+  int FindByName(std::string_view name) const override;
+  int GetScriptCount() const override;
+  bool GetScriptEntry(int index, std::string* name, std::string* menuName) const override;
+
+ private:
+  const CommandTable& table_;
+  const UserScriptCommands& scripts_;
+};

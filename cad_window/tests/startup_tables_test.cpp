@@ -12,6 +12,7 @@
 #include "cad_window/command_table.h"
 #include "cad_window/keyboard_shortcuts.h"
 #include "cad_window/user_scripts.h"
+#include "controls/alias_list_rules.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -201,63 +202,45 @@ TEST(CommandAliases, TheFileIsReadButItsAliasesAreNotPutInForce) {
   RecordingUserInteraction ui;
   CommandAliases aliases;
   EXPECT_EQ(aliases.Load(DataFolder(), scripts), 1);
-  EXPECT_TRUE(aliases.AliasMap().empty());
+  EXPECT_TRUE(aliases.Maps().aliasToCommand.empty());
   EXPECT_EQ(aliases.Lookup("L", false), "L");
   EXPECT_EQ(aliases.Load(DataFolder() + "missing/", scripts), 0);
   EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST(CommandAliases, ManagerEditsAreTrimmedUpperCasedAndRefusedForCommandsAndOtherAliases) {
+TEST(CommandAliases, TheManagerListsAndChecksAgainstTheLoadedTables) {
   UserScriptCommands scripts;
   scripts.Load(UserCommands());
   RecordingUserInteraction ui;
   CommandTable table;
   table.Load(DataFolder());
+  ui.messages.clear();
   CommandAliases aliases;
+  const CadAliasCommandSource source(table, scripts);
 
-  auto edit = aliases.EditAlias("LINE", "", "  ln ", table);
-  EXPECT_EQ(edit.result, CommandAliases::EditResult::Accepted);
-  EXPECT_EQ(edit.alias, "LN");
+  auto stored = controls::FinishAliasEdit("  ln ", true, "", "LINE", source, aliases.Maps());
+  EXPECT_TRUE(stored.stored);
   EXPECT_EQ(aliases.Lookup("LN", false), "LINE");
   // Two letters while a command runs are an answer to it, not an alias.
   EXPECT_EQ(aliases.Lookup("LN", true), "LN");
+  EXPECT_TRUE(controls::FinishAliasEdit("st", true, "", "M_STAR", source, aliases.Maps()).stored);
 
-  edit = aliases.EditAlias("PAN", "", "zoom", table);
-  EXPECT_EQ(edit.result, CommandAliases::EditResult::IsCommandName);
-  EXPECT_EQ(CommandAliases::RefusalText(edit), platform::LoadText(platform::text_id::kAliasIsCommand));
-  edit = aliases.EditAlias("PAN", "", "Ln", table);
-  EXPECT_EQ(edit.result, CommandAliases::EditResult::UsedByOther);
-  EXPECT_EQ(CommandAliases::RefusalText(edit), "You cannot use this Alias, it's already use by LINE command");
-  EXPECT_EQ(aliases.AliasOf("PAN"), "");
-  EXPECT_EQ(aliases.EditAlias("LINE", "LN", "ln", table).result, CommandAliases::EditResult::Unchanged);
+  // A table command is refused by its exact name only.
+  EXPECT_TRUE(controls::FinishAliasEdit("zoom", true, "", "PAN", source, aliases.Maps()).refused);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, platform::LoadText(platform::text_id::kAliasIsCommand));
 
-  // A new alias replaces the old one in both maps; an empty one removes it.
-  EXPECT_EQ(aliases.EditAlias("LINE", "LN", "li", table).result, CommandAliases::EditResult::Accepted);
-  EXPECT_EQ(aliases.Lookup("LN", false), "LN");
-  EXPECT_EQ(aliases.AliasOf("LINE"), "LI");
-  EXPECT_EQ(aliases.EditAlias("LINE", "LI", " ", table).result, CommandAliases::EditResult::Accepted);
-  EXPECT_TRUE(aliases.AliasMap().empty());
-  EXPECT_TRUE(aliases.CommandMap().empty());
-}
-
-TEST(CommandAliases, ManagerRowsFollowTheCategoryFilter) {
-  UserScriptCommands scripts;
-  scripts.Load(UserCommands());
-  RecordingUserInteraction ui;
-  CommandTable table;
-  table.Load(DataFolder());
-  CommandAliases aliases;
-  aliases.EditAlias("M_STAR", "", "st", table);
   auto names = [&](int filter) {
     std::string out;
-    for (const auto& row : aliases.Rows(filter, table, scripts)) out += row.command + "=" + row.alias + ";";
+    for (const auto& row : controls::BuildAliasRows(source, aliases.Maps(), filter))
+      out += row.command + "=" + row.alias + ";";
     return out;
   };
-  EXPECT_EQ(names(-1), "ZOOM=;LINE=;PAN=;M_JSOK=;M_STAR=ST;");
-  EXPECT_EQ(names(0), "M_JSOK=;M_STAR=ST;");
-  EXPECT_EQ(names(1), "LINE=;");
-  EXPECT_EQ(names(5), "ZOOM=;PAN=;");
-  EXPECT_EQ(aliases.Rows(0, table, scripts)[1].description, "Draw a star");
+  EXPECT_EQ(names(-1), "M_STAR=ST;M_JSOK=;PAN=;LINE=LN;ZOOM=;");
+  EXPECT_EQ(names(0), "M_STAR=ST;M_JSOK=;");
+  EXPECT_EQ(names(1), "LINE=LN;");
+  EXPECT_EQ(names(5), "PAN=;ZOOM=;");
+  EXPECT_EQ(controls::BuildAliasRows(source, aliases.Maps(), 0)[0].description, "Draw a star");
 }
 
 TEST(CadWindowStartup, TheCommandStepLoadsEveryTableAndReportsEachBadFileOnce) {
@@ -271,7 +254,7 @@ TEST(CadWindowStartup, TheCommandStepLoadsEveryTableAndReportsEachBadFileOnce) {
   EXPECT_EQ(TheUserScriptCommands().Find("M_STAR"), 1);
   EXPECT_EQ(TheKeyShortcutTable().Map().size(), 4u);
   EXPECT_EQ(TheCommandTable().Count(), 4);
-  EXPECT_TRUE(TheCommandAliases().AliasMap().empty());
+  EXPECT_TRUE(TheCommandAliases().Maps().aliasToCommand.empty());
   // CadKeys.acc and CadComm.cmd each have bad lines: two messages in all.
   EXPECT_EQ(ui.messages.size(), 2u);
 }
