@@ -1,14 +1,13 @@
 #include "cad_window/command_aliases.h"
 
 #include "cad_window/command_table.h"
-#include "cad_window/startup_table_file.h"
 #include "cad_window/user_scripts.h"
 #include "platform/csv_record.h"
 
 int CommandAliases::Load(const std::string& folder, const UserScriptCommands& scripts) {
   RemoveAll();
-  const TableFileResult result =
-      ReadTableFile(folder + "Ormalt.als", OpenFailureReport::Never, [&](std::string& record, CCsvRecord& parser) {
+  const CsvFileResult result =
+      ReadCsvFile(folder + "Ormalt.als", OpenFailureReport::Never, [&](std::string& record, CCsvRecord& parser) {
         std::string command, alias;
         if (!parser.NextString(record, command) || !parser.NextString(record, alias)) return;
         if (command.empty() || alias.empty()) return;
@@ -16,7 +15,7 @@ int CommandAliases::Load(const std::string& folder, const UserScriptCommands& sc
         maps_.aliasToCommand[alias] = command;
         maps_.commandToAlias[command] = alias;
       });
-  if (result != TableFileResult::Read) return 0;
+  if (result != CsvFileResult::Read) return 0;
   // The file is checked, but its aliases are not put in force.
   RemoveAll();
   return 1;

@@ -1,6 +1,5 @@
 #include "cad_window/command_table.h"
 
-#include "cad_window/startup_table_file.h"
 #include "platform/csv_record.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -17,7 +16,7 @@ void CommandTable::Load(const std::string& folder) {
   names_.clear();
   descriptions_.clear();
   categories_.clear();
-  ReadTableFile(folder + "CadComm.cmd", OpenFailureReport::Always, [&](std::string& record, CCsvRecord& parser) {
+  ReadCsvFile(folder + "CadComm.cmd", OpenFailureReport::Always, [&](std::string& record, CCsvRecord& parser) {
     std::string name, description;
     int fallback = 0, category = 0;
     if (!parser.NextString(record, name) || !parser.NextString(record, description) ||

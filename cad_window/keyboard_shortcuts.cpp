@@ -1,6 +1,5 @@
 #include "cad_window/keyboard_shortcuts.h"
 
-#include "cad_window/startup_table_file.h"
 #include "cad_window/user_scripts.h"
 #include "platform/csv_record.h"
 
@@ -15,13 +14,13 @@ bool NamesUserScript(const std::string& command) {
 
 int KeyShortcutTable::Load(const UserScriptCommands& scripts) {
   map_.clear();
-  const TableFileResult result = ReadTableFile(path_, OpenFailureReport::WhenUnreadable, [&](std::string& record, CCsvRecord& parser) {
+  const CsvFileResult result = ReadCsvFile(path_, OpenFailureReport::WhenUnreadable, [&](std::string& record, CCsvRecord& parser) {
     std::string key, command;
     if (!parser.NextString(record, key) || !parser.NextString(record, command)) return;
     if (NamesUserScript(command) && scripts.Find(command) < 0) return;
     map_[key] = command;
   });
-  return result == TableFileResult::Read ? 1 : 0;
+  return result == CsvFileResult::Read ? 1 : 0;
 }
 
 const std::string* KeyShortcutTable::Find(const std::string& key) const {
