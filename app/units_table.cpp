@@ -1,14 +1,11 @@
 #include "app/units_table.h"
 
 #include <cmath>
-#include <fstream>
 #include <mutex>
 
 #include "platform/csv_record.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 #include "platform/units_of_measure.h"
-#include "platform/trace_log.h"
 
 namespace {
 constexpr double kFactorTolerance = 1e-7;
@@ -34,34 +31,18 @@ std::string UnitsTable::DefaultFileName() {
 }
 
 void UnitsTable::Read(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
-    ReportFileException(fileName, platform::paths::FileExists(fileName) ? FileErrorCause::AccessDenied
-                                                                         : FileErrorCause::FileNotFound);
-    return;
-  }
-  CCsvRecord parser;
-  parser.SetCollectFailures(true);
-  CsvFileFailures failures(fileName);
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string record = platform::text::FromStored(line) + "\n";
+  ReadCsvFile(fileName, OpenFailureReport::Always, [this](std::string& record, CCsvRecord& parser) {
     std::string name, abbreviation;
     CPoint2D numbers;
     parser.NextString(record, name);
     parser.NextString(record, abbreviation);
     parser.NextDouble(record, numbers.x);
     parser.NextDouble(record, numbers.y);
-    failures.TakeFrom(parser, lineNumber);
     // Kept even when a field failed, as the table has always done.
     names_.push_back(std::move(name));
     abbreviations_.push_back(std::move(abbreviation));
     numbers_.push_back(numbers);
-  }
-  failures.ReportOnce();
+  });
 }
 
 bool UnitsTable::IsOffered(size_t i) const {

@@ -3,9 +3,14 @@
 #include <QCoreApplication>
 
 #include "app/document_templates.h"
+#include "app/program_globals.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_frame.h"
+#include "cad_window/command_aliases.h"
+#include "cad_window/command_table.h"
+#include "cad_window/keyboard_shortcuts.h"
+#include "cad_window/user_scripts.h"
 #include "drawing/compressed_stream.h"
 #include "wing/wing_settings.h"
 
@@ -18,10 +23,20 @@ void LoadCadCamSettingsAtStartup() {
   ApplyCadCamSettingsToDisplay(settings);
 }
 
+void LoadCadCommands(const std::string& dataFolder, const std::string& userCommandsFolder) {
+  UserScriptCommands& scripts = TheUserScriptCommands();
+  scripts.Load(userCommandsFolder);
+  TheKeyShortcutTable().SetPath(dataFolder + "CadKeys.acc");
+  TheKeyShortcutTable().Load(scripts);
+  TheCommandTable().Load(dataFolder);
+  TheCommandAliases().Load(dataFolder, scripts);
+}
+
 void InstallCadWindow(AppEnvironment& environment) {
   SetDocumentFactory(1, OpenCadWindow);
   environment.loadCadCamSettings = LoadCadCamSettingsAtStartup;
   environment.saveCadCamSettings = [] { TheCadCamSettings().Save(); };
+  environment.loadCommands = [] { LoadCadCommands(AppDataFolder, UserCommandsFolder); };
   CCompressedStream::SetMessagePump([] {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return !QCoreApplication::closingDown();

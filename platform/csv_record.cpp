@@ -1,7 +1,11 @@
 #include "platform/csv_record.h"
 
+#include <fstream>
+
+#include "platform/paths.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -139,4 +143,29 @@ bool CsvFileFailures::ReportOnce() const {
   if (lines_.empty()) return false;
   platform::ShowWarning(MessageText());
   return true;
+}
+
+CsvFileResult ReadCsvFile(const std::string& path, OpenFailureReport report,
+                          const std::function<void(std::string& record, CCsvRecord& parser)>& perLine) {
+  const bool exists = platform::paths::FileExists(path);
+  std::ifstream in(path, std::ios::binary);
+  if (!exists || !in) {
+    if (report == OpenFailureReport::Always || (exists && report == OpenFailureReport::WhenUnreadable))
+      ReportFileException(path, exists ? FileErrorCause::AccessDenied : FileErrorCause::FileNotFound);
+    return exists ? CsvFileResult::Unreadable : CsvFileResult::Missing;
+  }
+  CCsvRecord parser;
+  parser.SetCollectFailures(true);
+  CsvFileFailures failures(path);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string record = platform::text::FromStored(line) + "\n";
+    perLine(record, parser);
+    failures.TakeFrom(parser, lineNumber);
+  }
+  failures.ReportOnce();
+  return CsvFileResult::Read;
 }

@@ -2,6 +2,7 @@
 // One line of a comma-separated text table at a time. The record being cut is
 // a text the caller owns; every successful read shortens it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,3 +68,13 @@ class CsvFileFailures {
   std::string fileName_;
   std::vector<std::string> lines_;  // "line 3: Record empty"
 };
+
+enum class CsvFileResult { Read, Missing, Unreadable };
+// When a file that cannot be opened shows the file error message.
+enum class OpenFailureReport { Never, WhenUnreadable, Always };
+
+// Reads a table file line by line: perLine gets each line (stored text with
+// a line feed appended) and a parser that collects its failures, which are
+// then reported once for the whole file.
+CsvFileResult ReadCsvFile(const std::string& path, OpenFailureReport report,
+                          const std::function<void(std::string& record, CCsvRecord& parser)>& perLine);

@@ -21,9 +21,13 @@
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_view_widget.h"
 #include "cad_window/cad_window_install.h"
+#include "cad_window/command_aliases.h"
 #include "cad_window/command_line_pane.h"
+#include "cad_window/command_table.h"
 #include "cad_window/drafting_bar.h"
+#include "cad_window/keyboard_shortcuts.h"
 #include "cad_window/tests/cad_test_support.h"
+#include "cad_window/user_scripts.h"
 #include "controls/buttons.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/compressed_stream.h"
@@ -112,6 +116,28 @@ TEST_F(CadWindowStart, StartUpLoadsTheOptionsAndExitSavesThem) {
   CSettingsFile saved(UserIni());
   EXPECT_EQ(saved.GetInt("Options", "Num_PolarSnapAltriAngoli2", 0), 2);
   EXPECT_DOUBLE_EQ(saved.GetDouble("Options", "GridSizeY", 0), 7.5);
+}
+
+TEST_F(CadWindowStart, StartUpReadsTheUserCommandsShortcutsCommandTableAndAliases) {
+  // The installed command table replaces the user's; the others are the user's.
+  const std::string tables = VELKOR_CAD_TEST_DATA_DIR "/startup_tables/";
+  ASSERT_TRUE(fs::exists(tables + "CadComm.cmd")) << "missing fixture folder " << tables;
+  fs::copy_file(tables + "CadComm.cmd", dir.File("install/CadComm.cmd"), fs::copy_options::overwrite_existing);
+  fs::create_directories(dir.File("data/VelkorFoam"));
+  fs::copy(tables + "UserCommands", dir.File("data/VelkorFoam/UserCommands"), fs::copy_options::recursive);
+  fs::copy_file(tables + "CadKeys.acc", dir.File("data/VelkorFoam/CadKeys.acc"));
+  fs::copy_file(tables + "Ormalt.als", dir.File("data/VelkorFoam/Ormalt.als"));
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({}));
+  std::string procedure;
+  EXPECT_GE(TheUserScriptCommands().Find("M_STAR", nullptr, &procedure), 0);
+  EXPECT_EQ(procedure, "drawstar");
+  EXPECT_EQ(TheKeyShortcutTable().Map().size(), 4u);
+  EXPECT_EQ(TheCommandTable().Count(), 4);
+  EXPECT_TRUE(TheCommandAliases().Maps().aliasToCommand.empty());
+  // One message for each file with bad lines.
+  EXPECT_EQ(ui.messages.size(), 2u) << (ui.messages.empty() ? "" : ui.messages[0].text);
+  app->ExitInstance();
 }
 
 TEST_F(CadWindowStart, ADrawingOpensInAMaximisedChildWithTheCommandLine) {

@@ -1,0 +1,4 @@
+"LINE","L"
+"M_NOSUCH","NS"
+"M_STAR","ST"
+"PAN",""

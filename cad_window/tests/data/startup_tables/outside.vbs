@@ -1,0 +1,2 @@
+Sub Outside
+End Sub
