@@ -68,6 +68,7 @@ class CStoredElementList {
   enum class Range { Stored, None };
   CStoredElementList(std::string listSection, std::string itemFormat, Range range = Range::Stored)
       : listSection_(std::move(listSection)), itemFormat_(std::move(itemFormat)), range_(range) {}
+  virtual ~CStoredElementList() = default;
   std::string SectionName(int index) const { return platform::text::StrFormat(itemFormat_.c_str(), index); }
   CStoredElement* AddNew();
   void Load(CSettingsFile& file, LoadProblems& problems);
@@ -79,6 +80,15 @@ class CStoredElementList {
 
   std::vector<std::unique_ptr<CStoredElement>> items;
   std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
+
+ protected:
+  // A full element kind makes its own records and reads and writes its own
+  // keys after the common ones.
+  virtual std::unique_ptr<CStoredElement> MakeElement() const { return std::make_unique<CStoredElement>(); }
+  virtual void LoadElement(CStoredElement& /*element*/, CSettingsFile& /*file*/, const std::string& /*section*/,
+                           LoadProblems& /*problems*/) {}
+  virtual void SaveElement(const CStoredElement& /*element*/, CSettingsFile& /*file*/,
+                           const std::string& /*section*/) const {}
 
  private:
   std::string listSection_;
@@ -101,9 +111,6 @@ struct CSpars : CStoredElementList {
 };
 struct CSparWizards : CStoredElementList {
   CSparWizards() : CStoredElementList("SparWizards", "SparWizard_#%i", Range::None) {}
-};
-struct CAileronSlots : CStoredElementList {
-  CAileronSlots() : CStoredElementList("AileronSlots", "AileronSlot_#%i") {}
 };
 // Rebuilt from the sheetings, never stored.
 struct CSheetingParts {
