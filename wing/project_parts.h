@@ -97,9 +97,6 @@ class CStoredElementList {
   CProgetto* project_ = nullptr;
 };
 
-struct CCoperture : CStoredElementList {
-  CCoperture() : CStoredElementList("Coperture", "Copertura_#%i") {}
-};
 struct CLeadingEdges : CStoredElementList {
   CLeadingEdges() : CStoredElementList("LEs", "LE_#%i") {}
 };

@@ -12,6 +12,7 @@
 #include "geometry/point_array.h"
 
 class CAirfoil;
+class CCoperture;
 class CCentina;
 class CPannello;
 class CProgetto;
@@ -81,6 +82,9 @@ class CPanelSection {
   // stage the previous one minus the cuts the element kinds put into the
   // section's lists (the sheeting bands, LECuts, TECuts, SparCuts, SlotCuts).
   int ApplySheetings();
+  // The sheetings' thicknesses, bands and pieces at this station (panel and
+  // station ids and indexes), then the sheeted stage.
+  int ApplySheetings(const CCoperture& sheetings, int panelId, int stationId, int panelIndex, int stationIndex);
   int ApplyLE();
   int ApplyTE();
   int ApplySpars();

@@ -562,7 +562,20 @@ int CAileronSlots::ApplyAll(bool showProgress) {
     const CPannello& panel = *panels.items[static_cast<size_t>(i)];
     for (int j = 0; j < panel.Centine.GetSize(); ++j) {
       CPanelSection& s = panel.Centine.items[static_cast<size_t>(j)]->Section;
-      if (s.IsTilted) s.MergeSlots(i, j);
+      if (!s.IsTilted) continue;
+      // Every slot's regions of the two bays, lofted into the tilted plane.
+      SectionListPair collected;
+      for (int side = 0; side < 2; ++side) {
+        if (!s.HasBaySide(j, side)) continue;
+        CCentina& a = *panel.Centine.items[static_cast<size_t>(side == 0 ? j - 1 : j)];
+        CCentina& b = *panel.Centine.items[static_cast<size_t>(side == 0 ? j : j + 1)];
+        for (int k = 0; k < GetSize(); ++k) {
+          const CQvxCurves& regions = GetAt(k)->CutList;
+          s.CollectLoftedShape(drawing::FindByKeys(regions, panel.Id, a.Id, 1), a,
+                               drawing::FindByKeys(regions, panel.Id, b.Id, 0), b, collected[side]);
+        }
+      }
+      s.MergeSlots(i, j, &collected);
     }
   }
   project->Blocchi.RemoveCutKinds(KindBit(CutKind::Slot));

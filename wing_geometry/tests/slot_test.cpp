@@ -35,19 +35,7 @@ double SignedArea(const CQvxCurve& e) {
 class SlotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    project->CordaRootMM = kChord;
-    const CAirfoil naca = FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412");
-    BuildWing(*project, {{300.0, 0.0, kChord, 0.0, {0.0, 100.0, 200.0, 300.0}}}, naca, naca);
-    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
-    for (auto& st : project->Pannelli.items[0]->Centine.items) {
-      CPanelSection& s = st->Section;
-      s.ApplySheetings();
-      s.ApplyLE();
-      s.ApplyTE();
-      s.ApplySpars();
-    }
-    ASSERT_TRUE(CreateWingBlocks(*project, project->Blocchi));
-    ASSERT_EQ(project->Blocchi.GetSize(), 3);
+    ASSERT_TRUE(BuildStraightPanel(*project, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"), kChord));
   }
   CCentina& Station(int j) { return *project->Pannelli.items[0]->Centine.items[static_cast<size_t>(j)]; }
   CAileronSlot& NewSlot(SlotType type) {
