@@ -386,6 +386,8 @@ CQvxCurve& TagEntityWithStation(CQvxCurve& entity, const CPannello& panel, const
   return TagEntityOwner(entity, panel.GetId(), station.GetId(), value);
 }
 
+void LinkEntityToElement(CQvxCurve& entity, int elementId) { entity.Work().linkKey = elementId; }
+
 namespace {
 // The working integer that holds the hole-obstacle mark (1 when made).
 constexpr int kHoleObstacleSlot = 3;

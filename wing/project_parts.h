@@ -100,9 +100,6 @@ class CStoredElementList {
 struct CLeadingEdges : CStoredElementList {
   CLeadingEdges() : CStoredElementList("LEs", "LE_#%i") {}
 };
-struct CTrailingEdges : CStoredElementList {
-  CTrailingEdges() : CStoredElementList("TEs", "TE_#%i") {}
-};
 struct CSpars : CStoredElementList {
   CSpars() : CStoredElementList("Spars", "Spar_#%i") {}
 };

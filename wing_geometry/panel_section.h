@@ -16,6 +16,7 @@ class CCoperture;
 class CCentina;
 class CPannello;
 class CProgetto;
+class CTrailingEdges;
 
 // One entity per bay side: 0 the bay towards the previous station, 1 towards the next.
 using SectionEntityPair = std::array<CQvxCurve, 2>;
@@ -87,6 +88,8 @@ class CPanelSection {
   int ApplySheetings(const CCoperture& sheetings, int panelId, int stationId, int panelIndex, int stationIndex);
   int ApplyLE();
   int ApplyTE();
+  // Collects the trailing edges' pieces and cutters tagged for this station, then ApplyTE.
+  int ApplyTE(const CTrailingEdges& list, int panelId, int stationId);
   int ApplySpars();
   int ApplySlots();
   // HoleOutlines of one side: SlotOutlines minus the given hole outlines.

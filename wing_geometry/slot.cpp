@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "drawing/entity_list_operations.h"
 #include "drawing/linear_tolerance.h"
@@ -16,6 +17,7 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/panel_section.h"
 
 namespace {
@@ -558,23 +560,16 @@ int CAileronSlots::ApplyAll(bool showProgress) {
       station->Section.ApplySlots();
       advance();
     }
+  std::vector<const CAileronSlot*> slots;
+  for (int i = 0; i < GetSize(); ++i) slots.push_back(GetAt(i));
   for (int i = 0; i <= panels.LastBodyPanelIndex(); ++i) {
-    const CPannello& panel = *panels.items[static_cast<size_t>(i)];
+    CPannello& panel = *panels.items[static_cast<size_t>(i)];
     for (int j = 0; j < panel.Centine.GetSize(); ++j) {
       CPanelSection& s = panel.Centine.items[static_cast<size_t>(j)]->Section;
       if (!s.IsTilted) continue;
-      // Every slot's regions of the two bays, lofted into the tilted plane.
       SectionListPair collected;
-      for (int side = 0; side < 2; ++side) {
-        if (!s.HasBaySide(j, side)) continue;
-        CCentina& a = *panel.Centine.items[static_cast<size_t>(side == 0 ? j - 1 : j)];
-        CCentina& b = *panel.Centine.items[static_cast<size_t>(side == 0 ? j : j + 1)];
-        for (int k = 0; k < GetSize(); ++k) {
-          const CQvxCurves& regions = GetAt(k)->CutList;
-          s.CollectLoftedShape(drawing::FindByKeys(regions, panel.Id, a.Id, 1), a,
-                               drawing::FindByKeys(regions, panel.Id, b.Id, 0), b, collected[side]);
-        }
-      }
+      CollectBayShapes(slots, [](const CAileronSlot& slot) -> const CQvxCurves& { return slot.CutList; },
+                       panel, j, true, collected);
       s.MergeSlots(i, j, &collected);
     }
   }

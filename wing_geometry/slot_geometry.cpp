@@ -158,7 +158,7 @@ CQvxCurve& CAileronSlot::AddHingeMark(CPanelSection& section, int side) {
   CQvxCurve& e = *section.SlotExtras[1][side].AddNew(nullptr);
   e.SetColor(kMarkColour);
   SetEntityRole(e, kHingeMarkRole);
-  e.Work().linkKey = Id;
+  LinkEntityToElement(e, Id);
   return e;
 }
 
@@ -403,7 +403,7 @@ int CAileronSlot::FinishAtStation(CPannello& panel, CCentina& station, const CPo
     cuts.RemoveLast();
     return 0;
   }
-  region.Work().linkKey = Id;
+  LinkEntityToElement(region, Id);
 
   CQvxCurves sources(CQvxCurves::ChildTag{}), inside(CQvxCurves::ChildTag{});
   sources.AddCopy(s.Outline, nullptr, -999);
@@ -417,7 +417,7 @@ int CAileronSlot::FinishAtStation(CPannello& panel, CCentina& station, const CPo
   CQvxCurves& pieces = s.SlotPieces[side];
   CQvxCurve& piece = *pieces.AddNew(nullptr);
   piece.CopyFrom(*largest);
-  piece.Work().linkKey = Id;
+  LinkEntityToElement(piece, Id);
   piece.SetRegionFillColor(kPieceFillColour);
 
   const CRectD box = piece.GetExtents();
