@@ -15,30 +15,21 @@
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
+#include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/panel_section.h"
+#include "wing_geometry/shape_helpers.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kTinySpan = 1e-7;
 constexpr int kPlanFillColour = 5;
 constexpr int kPlanHighlightColour = 1;
 constexpr int kPlanTransparency = 75;
 
-double Interpolate(double span, double t, double a, double b) {
-  if (span < kTinySpan) return (a + b) / 2.0;
-  return a + (b - a) * t / span;
-}
-
-const CCentina* StationAt(const CPannelli& panels, int panel, int station) {
-  if (panel < 0 || panel >= panels.GetSize()) return nullptr;
-  const CCentine& list = panels.items[static_cast<size_t>(panel)]->Centine;
-  if (station < 0 || station >= list.GetSize()) return nullptr;
-  return list.items[static_cast<size_t>(station)].get();
-}
+using element_shapes::StationAt;
 
 const CQvxCurve* ReferenceCurve(const CPanelSection& section, int32_t reference) {
   switch (static_cast<HingeHeightRef>(reference)) {

@@ -13,6 +13,7 @@
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/panel_section.h"
+#include "wing_geometry/shape_helpers.h"
 #include "wing_geometry/slot.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr double kExitLineReachMM = 100.0;
 // The length of the lines whose crossings make the flap corners.
 constexpr double kOffsetLineMM = 100.0;
 
-CPoint2D Dir(double a) { return CPoint2D(std::cos(a), std::sin(a)); }
 CPoint2D Add(const CPoint2D& p, double l, double a) { return CPoint2D(p.x + l * std::cos(a), p.y + l * std::sin(a)); }
 double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -36,16 +36,7 @@ double Reach(const CQvxCurve& entity) {
   return box.Width() + box.Height();
 }
 
-void MakePolyline(CQvxCurve& entity, std::initializer_list<CPoint2D> points) {
-  auto it = points.begin();
-  entity.StartPolyline(*it);
-  for (++it; it != points.end(); ++it) entity.AddVertex(*it);
-}
-
-void MakePolyline(CQvxCurve& entity, const CPointArray& points) {
-  entity.StartPolyline(points[0]);
-  for (int i = 1; i < points.GetSize(); ++i) entity.AddVertex(points[i]);
-}
+using element_shapes::MakePolyline;
 
 // The kerf is offset to the outline's left, so cut outlines turn anticlockwise.
 void TurnAnticlockwise(CQvxCurve& entity) {

@@ -17,144 +17,48 @@
 #include "wing/stored_ids.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/bay_shapes.h"
+#include "wing_geometry/shape_helpers.h"
 
 namespace {
 
+using namespace element_shapes;
+
 constexpr double kPi = std::numbers::pi;
 constexpr double kTinyValue = 1e-7;
-constexpr int kElementPieceFill = 5;
-constexpr int kHighlightFill = 1;
-constexpr int kPlanTransparency = 75;
 // The stock's piece is handed to its cuts as this many points along it.
 constexpr int kStockShapePoints = 200;
-
-CPoint2D Dir(double angle) { return CPoint2D(std::cos(angle), std::sin(angle)); }
-CPoint2D Add(const CPoint2D& a, const CPoint2D& b, double k = 1.0) { return CPoint2D(a.x + k * b.x, a.y + k * b.y); }
-CPoint2D Unit(const CPoint2D& from, const CPoint2D& to) {
-  const double l = std::hypot(to.x - from.x, to.y - from.y);
-  return l > kTinyValue ? CPoint2D((to.x - from.x) / l, (to.y - from.y) / l) : CPoint2D(0.0, 0.0);
-}
-
-void MakePolyline(CQvxCurve& entity, std::initializer_list<CPoint2D> points) {
-  entity.Reset(false, false);
-  bool first = true;
-  for (const CPoint2D& p : points) {
-    if (first) entity.StartPolyline(p);
-    else entity.AddVertex(p);
-    first = false;
-  }
-}
-
-// A new entity of the collection, tagged for the station side.
-CQvxCurve& NewTagged(CQvxCurves& collection, const CPannello& panel, const CCentina& station, int side) {
-  CQvxCurve* e = collection.AddNew(nullptr);
-  return TagEntityWithStation(*e, panel, station, side);
-}
-
-CCentina* StationAt(const CPannelli& panels, int panel, int station) {
-  if (panel < 0 || panel >= panels.GetSize()) return nullptr;
-  const CCentine& list = panels.items[static_cast<size_t>(panel)]->Centine;
-  if (station < 0 || station >= list.GetSize()) return nullptr;
-  return list.items[static_cast<size_t>(station)].get();
-}
-
-void ReadDouble(CSettingsFile& file, const std::string& section, const char* key, double& value) {
-  const double read = file.GetDouble(section, key, value);
-  if (std::isfinite(read)) value = read;
-}
 
 }  // namespace
 
 // ---- CTrailingEdge -------------------------------------------------------------
 
-CTrailingEdge::CTrailingEdge() : Nome(platform::LoadText(platform::text_id::kUnnamed)) {}
+CTrailingEdge::CTrailingEdge() = default;
 
 void CTrailingEdge::CopyFrom(const CTrailingEdge& o) {
-  static_cast<CRangeElement&>(*this) = o;
-  Nome = o.Nome;
-  Sigla = o.Sigla;
+  CopyShared(o);
   TipoTE = o.TipoTE;
-  TipoPos = o.TipoPos;
   ModoSize = o.ModoSize;
-  TAPERED = o.TAPERED;
-  EXTENDED = o.EXTENDED;
-  SizeMM0 = o.SizeMM0;
-  SizeMM1 = o.SizeMM1;
-  ThicknessMM = o.ThicknessMM;
-  dyMM0 = o.dyMM0;
-  dyMM1 = o.dyMM1;
-  Angle0 = o.Angle0;
-  Angle1 = o.Angle1;
-  APPLY_TO_CENTINE = o.APPLY_TO_CENTINE;
-  ModoInOut.CopyFrom(o.ModoInOut);
-  Material.CopyFrom(o.Material);
   for (int i = 0; i < 2; ++i) {
-    PlacementPoint[i] = o.PlacementPoint[i];
     EdgeDirection[i] = o.EdgeDirection[i];
     endAngle_[i] = o.endAngle_[i];
     endHeight_[i] = o.endHeight_[i];
   }
-  for (auto [to, from] : {std::pair{&RibPieces, &o.RibPieces}, std::pair{&CutLines, &o.CutLines},
-                          std::pair{&EdgeSections, &o.EdgeSections}, std::pair{&Cutters, &o.Cutters}}) {
-    to->RemoveAll();
-    for (int i = 0; i < from->GetCount(); ++i) to->AddCopy(*from->GetAt(i), nullptr, -999);
-  }
-  Id = o.Id;
 }
 
 std::string CTrailingEdge::SectionName(int index) { return platform::text::StrFormat("TE_#%i", index); }
 
 void CTrailingEdge::Load(CSettingsFile& f, int index) {
   const std::string s = SectionName(index);
-  Id = f.GetInt(s, "Id", Id);
-  f.GetString(Nome, s, "Nome", Nome);
-  f.GetString(Sigla, s, "Sigla", Sigla);
-  CRangeElement::Load(f, s);
+  LoadShared(f, s);
   TipoTE = f.GetInt(s, "TipoTE", TipoTE);
-  TipoPos = f.GetInt(s, "TipoPos", TipoPos);
   ModoSize = f.GetInt(s, "ModoSize", ModoSize);
-  TAPERED = f.GetInt(s, "TAPERED", TAPERED);
-  EXTENDED = f.GetInt(s, "EXTENDED", EXTENDED);
-  ReadDouble(f, s, "SizeMM0", SizeMM0);
-  ReadDouble(f, s, "SizeMM1", SizeMM1);
-  ReadDouble(f, s, "ThicknessMM", ThicknessMM);
-  ReadDouble(f, s, "dyMM0", dyMM0);
-  ReadDouble(f, s, "dyMM1", dyMM1);
-  ReadDouble(f, s, "Angle0", Angle0);
-  ReadDouble(f, s, "Angle1", Angle1);
-  APPLY_TO_CENTINE = f.GetInt(s, "APPLY_TO_CENTINE", APPLY_TO_CENTINE);
-  ModoInOut.Load(f, s);
-  Material.Load(f, 0, s);
 }
 
 void CTrailingEdge::Save(CSettingsFile& f, int index) const {
   const std::string s = SectionName(index);
-  f.WriteInt(s, "Id", Id);
-  f.WriteString(s, "Nome", Nome);
-  f.WriteString(s, "Sigla", Sigla);
-  CRangeElement::Save(f, s);
+  SaveShared(f, s);
   f.WriteInt(s, "TipoTE", TipoTE);
-  f.WriteInt(s, "TipoPos", TipoPos);
   f.WriteInt(s, "ModoSize", ModoSize);
-  f.WriteInt(s, "TAPERED", TAPERED);
-  f.WriteInt(s, "EXTENDED", EXTENDED);
-  f.WriteDouble(s, "SizeMM0", SizeMM0);
-  f.WriteDouble(s, "SizeMM1", SizeMM1);
-  f.WriteDouble(s, "ThicknessMM", ThicknessMM);
-  f.WriteDouble(s, "dyMM0", dyMM0);
-  f.WriteDouble(s, "dyMM1", dyMM1);
-  f.WriteDouble(s, "Angle0", Angle0);
-  f.WriteDouble(s, "Angle1", Angle1);
-  f.WriteInt(s, "APPLY_TO_CENTINE", APPLY_TO_CENTINE);
-  ModoInOut.Save(f, s);
-  Material.Save(f, 0, s);
-}
-
-void CTrailingEdge::ClearCurves() {
-  RibPieces.RemoveAll();
-  CutLines.RemoveAll();
-  EdgeSections.RemoveAll();
-  Cutters.RemoveAll();
 }
 
 int CTrailingEdge::PrepareEnds(const CPannelli& panels) {
@@ -393,10 +297,6 @@ int CTrailingEdge::CreateCuts(CProgetto& project, int elementIndex) {
   return 1;
 }
 
-int CTrailingEdge::IsExtendedToCentre(const CProgetto& project) const {
-  return EXTENDED && project.DistanzaFraSemialiMM > kTinyValue && IndPannelloFrom == 0 && IndCentinaFrom == 0;
-}
-
 double CTrailingEdge::ExtensionPlanAngle(const CProgetto& project) const {
   if (TipoTE == static_cast<int>(TrailingEdgeType::Strip) || project.Pannelli.GetSize() == 0) return kPi;
   const CQvxCurve& te = project.Pannelli.items.front()->CurvaTE;
@@ -405,205 +305,24 @@ double CTrailingEdge::ExtensionPlanAngle(const CProgetto& project) const {
   return te.GetEndDirection(0);
 }
 
-double CTrailingEdge::ExtensionDihedralAngle(const CProgetto& project) const {
-  const double dihedral = project.Pannelli.GetSize() > 0 ? project.Pannelli.items.front()->DiedroAngolo : 0.0;
-  return dihedral + kPi;
-}
-
-void CTrailingEdge::DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
-                                    bool highlighted) const {
-  DrawOutline(project, collection, layer, highlighted, false);
-}
-
-void CTrailingEdge::DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
-                                             bool highlighted) const {
-  DrawOutline(project, collection, layer, highlighted, true);
-}
-
-void CTrailingEdge::DrawOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted,
-                                bool developed) const {
-  if (EdgeSections.GetCount() < 2) return;
-  const bool extended = IsExtendedToCentre(project) != 0;
-  const double half = -project.DistanzaFraSemialiMM / 2.0;
-  const double slope = std::tan(ExtensionPlanAngle(project));
-  struct Place {
-    double x, leY;
-    CRectD box;
-  };
-  std::vector<Place> places;
-  for (int i = 0; i < EdgeSections.GetCount(); ++i) {
-    const CQvxCurve& e = *EdgeSections.GetAt(i);
-    const CEntityWork* w = e.FindWork();
-    const CPannello* panel = w ? project.Pannelli.FindById(w->panelKey) : nullptr;
-    const CCentina* station = panel ? panel->Centine.FindById(w->stationKey) : nullptr;
-    if (!station) return;
-    const double span = station->GetSpanPosition(false);
-    places.push_back({developed ? panel->ToDevelopedSpan(span) : span, station->PuntoLE.y, e.GetExtents()});
-  }
-  CPointArray points;
-  for (size_t i = 0; i < places.size(); ++i) {
-    const CPoint2D p(places[i].x, places[i].leY - places[i].box.left);
-    if (i == 0 && extended) {
-      points.AddPoint(half, p.y + slope * half);
-      if (p.x > half + kTinyValue) points.Add(p);
-    } else {
-      points.Add(p);
-    }
-  }
-  for (size_t i = places.size(); i-- > 0;) {
-    CPoint2D p(places[i].x, places[i].leY - places[i].box.right);
-    if (extended && p.x <= 0.0) p.x = 0.0;
-    points.Add(p);
-  }
-  if (extended) points.AddPoint(half, points[points.GetSize() - 1].y + slope * half);
-  points.Add(points[0]);
-
-  CQvxCurve outline;
-  outline.StartPolyline(points[0]);
-  for (int i = 1; i < points.GetSize(); ++i) outline.AddVertex(points[i]);
-  CQvxCurve* target = collection.AddNew(nullptr);
-  if (target->MakeRegion(outline, false, false, 0)) {
-    target->SetRegionFillColor(highlighted ? kHighlightFill : kElementPieceFill);
-    target->SetRegionTransparency(kPlanTransparency);
-  } else {
-    target->CopyFrom(outline);
-  }
-  target->SetLayer(static_cast<int16_t>(layer));
-}
-
 double CTrailingEdge::ComputeVolume(const CProgetto& project) const {
-  double volume = 0.0;
-  const CPannelli& panels = project.Pannelli;
-  for (int p = 0; p <= panels.LastBodyPanelIndex(); ++p) {
-    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    const double slope = std::tan(panel.DiedroAngolo);
-    bool havePrevious = false;
-    double prevSpan = 0.0, prevY = 0.0, prevArea = 0.0;
-    for (const auto& station : panel.CentineCopy.items) {
-      const CQvxCurve* piece = FindTaggedShape(RibPieces, panel, *station, 0);
-      if (!piece) piece = FindTaggedShape(RibPieces, panel, *station, 1);
-      if (!piece) continue;
-      const CRectD box = piece->GetExtents();
-      const double span = station->GetSpanPosition(false);
-      const double y = (box.top + box.bottom) / 2.0 + station->PuntoTE.y;
-      const double area = piece->GetArea();
-      if (havePrevious) {
-        const double t = span - prevSpan, u = t * slope, v = y - prevY;
-        const double d = std::sqrt(u * u + v * v + t * t);
-        volume += (area + prevArea + std::sqrt(area * prevArea)) * d / 3.0;
-      }
-      havePrevious = true;
-      prevSpan = span;
-      prevY = y;
-      prevArea = area;
-    }
-  }
-  return volume;
+  return MeasureLoft(project, [](const CCentina& station, const CRectD& box) {
+           return (box.top + box.bottom) / 2.0 + station.PuntoTE.y;
+         }).volume;
 }
 
 // ---- the section's trailing-edge step ------------------------------------------------
 
 int CPanelSection::ApplyTE(const CTrailingEdges& list, int panelId, int stationId) {
-  for (int s = 0; s < 2; ++s) {
-    TEPieces[s].RemoveAll();
-    TECuts[s].RemoveAll();
-    for (const auto& element : list.items) {
-      if (const CQvxCurve* piece = drawing::FindByKeys(element->EdgeSections, panelId, stationId, s))
-        AddRegionCopy(*piece, TEPieces[s], element->Id, kElementPieceFill);
-      if (const CQvxCurve* cutter = drawing::FindByKeys(element->Cutters, panelId, stationId, s))
-        AddRegionCopy(*cutter, TECuts[s], element->Id, kElementPieceFill);
-    }
-  }
+  CollectEdgeShapes(list.items, panelId, stationId, TEPieces, TECuts);
   return ApplyTE();
 }
 
 // ---- CTrailingEdges ------------------------------------------------------------------
 
-CTrailingEdge* CTrailingEdges::AddNew() {
-  auto e = std::make_unique<CTrailingEdge>();
-  e->Id = MaxId() + 1;
-  items.push_back(std::move(e));
-  return items.back().get();
-}
-
-int CTrailingEdges::MaxId() const {
-  int id = 0;
-  for (const auto& e : items) id = std::max(id, e->Id);
-  return id;
-}
-
-void CTrailingEdges::Load(CSettingsFile& file, LoadProblems& problems) {
-  items.clear();
-  const int n = ReadCount(file, kListSection, "Num", CStoredElementList::kMaxElements, problems);
-  for (int i = 0; i < n; ++i) AddNew()->Load(file, i);
-  renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
-  if (!renumberedOnLoad.empty())
-    problems.Add(std::string("[") + kListSection + "] " + RenumberedIdsText("element", renumberedOnLoad.size()));
-}
-
-void CTrailingEdges::Save(CSettingsFile& file) const {
-  file.WriteInt(kListSection, "Num", GetSize());
-  for (int i = 0; i < GetSize(); ++i) items[static_cast<size_t>(i)]->Save(file, i);
-}
-
-void CTrailingEdges::CopyFrom(const CTrailingEdges& other) {
-  if (this == &other) return;
-  items.clear();
-  project_ = other.project_;
-  for (const auto& e : other.items) {
-    items.push_back(std::make_unique<CTrailingEdge>());
-    items.back()->CopyFrom(*e);
-  }
-}
-
 int CTrailingEdges::ApplyAll(bool showProgress) {
-  if (!project_) return 0;
-  CPannelli& panels = project_->Pannelli;
-  std::unique_ptr<platform::Progress> progress;
-  int step = 0;
-  if (showProgress && !items.empty()) {
-    progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kApplyingTrailingEdges), false);
-    progress->SetRange(0, panels.StationCount() + 2 * GetSize());
-  }
-  const auto advance = [&] {
-    if (progress) progress->SetPosition(++step);
-  };
-  for (const auto& panel : panels.items)
-    for (const auto& station : panel->Centine.items)
-      for (int s = 0; s < 2; ++s) {
-        CPanelSection& section = station->Section;
-        section.TEOutline[s].Reset(false, false);
-        section.TiltedTEOutline[s].Reset(false, false);
-        section.TEPieces[s].RemoveAll();
-        section.TECuts[s].RemoveAll();
-      }
-  for (const auto& e : items) e->ClearCurves();
-
-  int result = 1;
-  for (const auto& e : items) {
-    result = e->Compute(*project_) && result;
-    advance();
-  }
-  for (const auto& panel : panels.items)
-    for (const auto& station : panel->Centine.items) {
-      station->Section.ApplyTE(*this, panel->GetId(), station->GetId());
-      advance();
-    }
-  for (int p = 0; p <= panels.LastBodyPanelIndex(); ++p) {
-    CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    for (int j = 0; j < panel.Centine.GetSize(); ++j) {
-      CPanelSection& section = panel.Centine.items[static_cast<size_t>(j)]->Section;
-      if (!section.IsTilted) continue;
-      SectionListPair collected;
-      CollectBayShapes(items, [](const CTrailingEdge& e) -> const CQvxCurves& { return e.Cutters; }, panel, j,
-                       true, collected);
-      section.MergeTE(p, j, &collected);
-    }
-  }
-  project_->Blocchi.RemoveCutKinds(KindBit(CutKind::TrailingEdge));
-  for (int i = 0; i < GetSize(); ++i) {
-    result = items[static_cast<size_t>(i)]->CreateCuts(*project_, i) && result;
-    advance();
-  }
-  return result;
+  const EdgeKindStage stage{&CPanelSection::TEPieces,     &CPanelSection::TECuts,  &CPanelSection::TEOutline,
+                            &CPanelSection::TiltedTEOutline, &CPanelSection::ApplyTE, &CPanelSection::MergeTE,
+                            CutKind::TrailingEdge,        platform::text_id::kApplyingTrailingEdges};
+  return ApplyAllStages(stage, showProgress);
 }
