@@ -1,5 +1,6 @@
 #include "wing_geometry/edge_element.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -99,6 +100,28 @@ void CEdgeElement::SaveShared(CSettingsFile& f, const std::string& s) const {
   f.WriteInt(s, "APPLY_TO_CENTINE", APPLY_TO_CENTINE);
   ModoInOut.Save(f, s);
   Material.Save(f, 0, s);
+}
+
+CTaglio* CEdgeElement::AddBayCut(CBlocco& block, CutKind kind, CProgetto& project, int elementIndex) const {
+  CTaglio* cut = block.Tagli.AddNew();
+  cut->Kind = kind;
+  cut->ElementId = Id;
+  cut->Name = Nome;
+  cut->ElementIndex = elementIndex;
+  cut->Modo.CopyFrom(ModoInOut);
+  cut->Modo.resolvedMode = -1;
+  cut->project = &project;
+  return cut;
+}
+
+bool CEdgeElement::FinishBayCut(CBlocco& block, CTaglio& cut, bool made) const {
+  made = made && cut.InterpolateMaxKerf(block, IndPannelloFrom, IndCentinaFrom, IndPannelloTo, IndCentinaTo) &&
+         cut.InterpolateKerfShift(block, IndPannelloFrom, IndCentinaFrom, IndPannelloTo, IndCentinaTo);
+  if (!made) {
+    auto& cuts = block.Tagli.items;
+    cuts.erase(std::remove_if(cuts.begin(), cuts.end(), [&](const auto& c) { return c.get() == &cut; }), cuts.end());
+  }
+  return made;
 }
 
 int CEdgeElement::IsExtendedToCentre(const CProgetto& project) const {

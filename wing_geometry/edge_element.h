@@ -79,6 +79,12 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
   int Id = -1;
 
  protected:
+  // A new cut of the kind in the block, with this element's name, index,
+  // entry and exit mode and project.
+  CTaglio* AddBayCut(CBlocco& block, CutKind kind, CProgetto& project, int elementIndex) const;
+  // Completes the cut over the element's range; a cut that was not made, or
+  // cannot be completed, is taken out of the block again. True when it stays.
+  bool FinishBayCut(CBlocco& block, CTaglio& cut, bool made) const;
   // The settings both kinds store, in the element's section.
   void LoadShared(CSettingsFile& file, const std::string& section);
   void SaveShared(CSettingsFile& file, const std::string& section) const;

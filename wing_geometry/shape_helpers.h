@@ -43,6 +43,13 @@ inline void MakePolyline(CQvxCurve& entity, const CPointArray& points) {
   }
 }
 
+// Closes an open polyline with a segment back to its start; the ends stay
+// where they are (CloseOutline would move one onto the other).
+inline void CloseWithSegment(CQvxCurve& entity) {
+  CPoint2D start;
+  if (!entity.IsClosed() && entity.GetEndPoint(0, start)) entity.AddVertex(start);
+}
+
 // A new entity of the collection, tagged for the station side.
 inline CQvxCurve& NewTagged(CQvxCurves& collection, const CPannello& panel, const CCentina& station, int side) {
   CQvxCurve* e = collection.AddNew(nullptr);

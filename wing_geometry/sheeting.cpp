@@ -17,6 +17,7 @@
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/panel_section.h"
+#include "wing_geometry/shape_helpers.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ bool RegionBetween(CQvxCurve& target, const CQvxCurve& first, const CQvxCurve& s
   tail.ConvertToPolyline();
   if (!drawing::AppendCurve(tail.GetCurve(), joined.GetCurve())) return false;
   joined.UpdateBounds();
-  joined.CloseOutline(false);
+  element_shapes::CloseWithSegment(joined);
   CQvxCurve made(-1);
   if (!made.MakeRegion(joined, false, false, 0)) {
     joined.RemoveSelfLoops();

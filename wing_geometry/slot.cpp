@@ -427,7 +427,7 @@ void CAileronSlot::DrawPlan(const CProgetto& project, CQvxCurves& collection, in
   outline.StartPolyline(front[0]);
   for (int k = 1; k < front.GetSize(); ++k) outline.AddVertex(front[k]);
   for (int k = rear.GetSize() - 1; k >= 0; --k) outline.AddVertex(rear[k]);
-  outline.CloseOutline(false);
+  element_shapes::CloseWithSegment(outline);
   CQvxCurve* e = collection.AddNew(nullptr);
   if (!e) return;
   if (e->MakeRegion(outline, false, false, 0)) {

@@ -268,14 +268,7 @@ int CTrailingEdge::CreateCuts(CProgetto& project, int elementIndex) {
       const CQvxCurve* shapes[2] = {FindTaggedShape(EdgeSections, panel, root, 1),
                                     FindTaggedShape(EdgeSections, panel, tip, 0)};
       if (!cutters[0] || !cutters[1]) continue;
-      CTaglio* cut = block->Tagli.AddNew();
-      cut->Kind = CutKind::TrailingEdge;
-      cut->ElementId = Id;
-      cut->Name = Nome;
-      cut->ElementIndex = elementIndex;
-      cut->Modo.CopyFrom(ModoInOut);
-      cut->Modo.resolvedMode = -1;
-      cut->project = &project;
+      CTaglio* cut = AddBayCut(*block, CutKind::TrailingEdge, project, elementIndex);
       // A stock is cut along one line: no kerf fits; a strip's slot takes at
       // most the strip's thickness.
       const double limit = stock ? 0.0 : ThicknessMM;
@@ -289,9 +282,7 @@ int CTrailingEdge::CreateCuts(CProgetto& project, int elementIndex) {
                cut->SetOutline(&cut->SourceVertices[0], &cut->SourceVertices[1]);
         cut->SourcePoints = cut->SourceVertices;
       }
-      made = made && cut->InterpolateMaxKerf(*block, IndPannelloFrom, IndCentinaFrom, IndPannelloTo, IndCentinaTo) &&
-             cut->InterpolateKerfShift(*block, IndPannelloFrom, IndCentinaFrom, IndPannelloTo, IndCentinaTo);
-      if (!made) block->Tagli.items.pop_back();
+      FinishBayCut(*block, *cut, made);
     }
   }
   return 1;
