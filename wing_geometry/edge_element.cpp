@@ -8,13 +8,11 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing_geometry/shape_helpers.h"
 
 namespace {
 
 constexpr double kTinyValue = 1e-7;
-constexpr int kElementPieceFill = 5;
-constexpr int kHighlightFill = 1;
-constexpr int kPlanTransparency = 75;
 
 void ReadDouble(CSettingsFile& file, const std::string& section, const char* key, double& value) {
   const double read = file.GetDouble(section, key, value);
@@ -124,6 +122,26 @@ bool CEdgeElement::FinishBayCut(CBlocco& block, CTaglio& cut, bool made) const {
   return made;
 }
 
+int CEdgeElement::ForEachBay(CProgetto& project, const BayVisit& visit) const {
+  CPannelli& panels = project.Pannelli;
+  for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
+    if (p < 0 || p >= panels.GetSize()) return 0;
+    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
+    const int from = p == IndPannelloFrom ? IndCentinaFrom : 0;
+    const int to = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
+    for (int j = from; j < to; ++j) {
+      CBlocco* block = project.Blocchi.FindByPanelSplit(p, j);
+      if (!block) return 0;
+      const CCentina& root = *panel.Centine.items[static_cast<size_t>(j)];
+      const CCentina& tip = *panel.Centine.items[static_cast<size_t>(j + 1)];
+      const BayShapes bay{{FindTaggedShape(Cutters, panel, root, 1), FindTaggedShape(Cutters, panel, tip, 0)},
+                          {FindTaggedShape(EdgeSections, panel, root, 1), FindTaggedShape(EdgeSections, panel, tip, 0)}};
+      visit(*block, bay);
+    }
+  }
+  return 1;
+}
+
 int CEdgeElement::IsExtendedToCentre(const CProgetto& project) const {
   return EXTENDED && project.DistanzaFraSemialiMM > kTinyValue && IndPannelloFrom == 0 && IndCentinaFrom == 0;
 }
@@ -184,14 +202,7 @@ void CEdgeElement::DrawOutline(const CProgetto& project, CQvxCurves& collection,
   CQvxCurve outline;
   outline.StartPolyline(points[0]);
   for (int i = 1; i < points.GetSize(); ++i) outline.AddVertex(points[i]);
-  CQvxCurve* target = collection.AddNew(nullptr);
-  if (target->MakeRegion(outline, false, false, 0)) {
-    target->SetRegionFillColor(highlighted ? kHighlightFill : kElementPieceFill);
-    target->SetRegionTransparency(kPlanTransparency);
-  } else {
-    target->CopyFrom(outline);
-  }
-  target->SetLayer(static_cast<int16_t>(layer));
+  element_shapes::AddPlanRegion(collection, outline, layer, highlighted);
 }
 
 CEdgeElement::LoftMeasure CEdgeElement::MeasureLoft(const CProgetto& project,

@@ -4,6 +4,7 @@
 // extension to the wing centre, their owning lists and the apply-all pass
 // that hands their pieces and cutters to the sections.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,14 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
   int Id = -1;
 
  protected:
+  // The cutters and edge sections at a bay's two ends (root side 1, tip side 0); null where missing.
+  struct BayShapes {
+    const CQvxCurve* cutters[2];
+    const CQvxCurve* shapes[2];
+  };
+  using BayVisit = std::function<void(CBlocco& block, const BayShapes& bay)>;
+  // Every bay of the range with its foam block; 0 at the first bay without one.
+  int ForEachBay(CProgetto& project, const BayVisit& visit) const;
   // A new cut of the kind in the block, with this element's name, index,
   // entry and exit mode and project.
   CTaglio* AddBayCut(CBlocco& block, CutKind kind, CProgetto& project, int elementIndex) const;

@@ -338,59 +338,46 @@ int CLeadingEdge::BuildStripPiece(const CPannello& panel, const CCentina& statio
 }
 
 int CLeadingEdge::CreateCuts(CProgetto& project, int elementIndex) {
-  CPannelli& panels = project.Pannelli;
   const auto type = static_cast<LeadingEdgeType>(TipoLE);
   const int segments = RoundSegments(std::max(SizeMM0, SizeMM1), drawing::CurrentLinearTolerance());
-  for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
-    if (p < 0 || p >= panels.GetSize()) return 0;
-    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    const int from = p == IndPannelloFrom ? IndCentinaFrom : 0;
-    const int to = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
-    for (int j = from; j < to; ++j) {
-      CBlocco* block = project.Blocchi.FindByPanelSplit(p, j);
-      if (!block) return 0;
-      const CCentina& root = *panel.Centine.items[static_cast<size_t>(j)];
-      const CCentina& tip = *panel.Centine.items[static_cast<size_t>(j + 1)];
-      const CQvxCurve* cutters[2] = {FindTaggedShape(Cutters, panel, root, 1), FindTaggedShape(Cutters, panel, tip, 0)};
-      const CQvxCurve* shapes[2] = {FindTaggedShape(EdgeSections, panel, root, 1),
-                                    FindTaggedShape(EdgeSections, panel, tip, 0)};
-      if (!cutters[0] || !cutters[1] || !shapes[0] || !shapes[1]) continue;
-      CTaglio* cut = AddBayCut(*block, CutKind::LeadingEdge, project, elementIndex);
-      bool made = true;
-      switch (type) {
-        case LeadingEdgeType::Stock:
-          cut->MaxKerfMM = {0.0, 0.0};
-          cut->kdxKerf = {-std::cos(Angle0), -std::cos(Angle1)};
-          cut->kdyKerf = {-std::sin(Angle0), -std::sin(Angle1)};
-          made = cut->SetSourceFromDivision(shapes[0], shapes[1], segments);
-          break;
-        case LeadingEdgeType::VNotch:
-          cut->MaxKerfMM = {SizeMM0, SizeMM1};
-          cut->kdxKerf = {-kNotchDirectionFactor * std::cos(Angle0), -kNotchDirectionFactor * std::cos(Angle1)};
-          cut->kdyKerf = {-std::sin(Angle0), -std::sin(Angle1)};
-          made = cut->SetSourceFromVertices(shapes[0], shapes[1]);
-          break;
-        case LeadingEdgeType::Round: {
-          cut->MaxKerfMM = {SizeMM0, SizeMM1};
-          CQvxCurve rods[2];
-          for (int e = 0; e < 2; ++e) RodPolyline(*shapes[e], segments, rods[e]);
-          made = cut->SetSourceFromDivision(&rods[0], &rods[1], segments);
-          break;
-        }
-        case LeadingEdgeType::Strip:
-          cut->MaxKerfMM = {ThicknessMM, ThicknessMM};
-          made = cut->SetSourceFromVertices(shapes[0], shapes[1]);
-          break;
+  return ForEachBay(project, [&](CBlocco& block, const BayShapes& bay) {
+    const CQvxCurve* const* cutters = bay.cutters;
+    const CQvxCurve* const* shapes = bay.shapes;
+    if (!cutters[0] || !cutters[1] || !shapes[0] || !shapes[1]) return;
+    CTaglio* cut = AddBayCut(block, CutKind::LeadingEdge, project, elementIndex);
+    bool made = true;
+    switch (type) {
+      case LeadingEdgeType::Stock:
+        cut->MaxKerfMM = {0.0, 0.0};
+        cut->kdxKerf = {-std::cos(Angle0), -std::cos(Angle1)};
+        cut->kdyKerf = {-std::sin(Angle0), -std::sin(Angle1)};
+        made = cut->SetSourceFromDivision(shapes[0], shapes[1], segments);
+        break;
+      case LeadingEdgeType::VNotch:
+        cut->MaxKerfMM = {SizeMM0, SizeMM1};
+        cut->kdxKerf = {-kNotchDirectionFactor * std::cos(Angle0), -kNotchDirectionFactor * std::cos(Angle1)};
+        cut->kdyKerf = {-std::sin(Angle0), -std::sin(Angle1)};
+        made = cut->SetSourceFromVertices(shapes[0], shapes[1]);
+        break;
+      case LeadingEdgeType::Round: {
+        cut->MaxKerfMM = {SizeMM0, SizeMM1};
+        CQvxCurve rods[2];
+        for (int e = 0; e < 2; ++e) RodPolyline(*shapes[e], segments, rods[e]);
+        made = cut->SetSourceFromDivision(&rods[0], &rods[1], segments);
+        break;
       }
-      // The wire follows the cutters' entry and exit points; a strip's cutter
-      // has none, so it goes round the strip itself.
-      const CPointArray* paths[2] = {&cutters[0]->FindWork()->sourcePoints, &cutters[1]->FindWork()->sourcePoints};
-      if (type == LeadingEdgeType::Strip) paths[0] = &cut->SourceVertices[0], paths[1] = &cut->SourceVertices[1];
-      made = made && paths[0]->GetSize() >= 2 && paths[1]->GetSize() >= 2 && cut->SetOutline(paths[0], paths[1]);
-      FinishBayCut(*block, *cut, made);
+      case LeadingEdgeType::Strip:
+        cut->MaxKerfMM = {ThicknessMM, ThicknessMM};
+        made = cut->SetSourceFromVertices(shapes[0], shapes[1]);
+        break;
     }
-  }
-  return 1;
+    // The wire follows the cutters' entry and exit points; a strip's cutter
+    // has none, so it goes round the strip itself.
+    const CPointArray* paths[2] = {&cutters[0]->FindWork()->sourcePoints, &cutters[1]->FindWork()->sourcePoints};
+    if (type == LeadingEdgeType::Strip) paths[0] = &cut->SourceVertices[0], paths[1] = &cut->SourceVertices[1];
+    made = made && paths[0]->GetSize() >= 2 && paths[1]->GetSize() >= 2 && cut->SetOutline(paths[0], paths[1]);
+    FinishBayCut(block, *cut, made);
+  });
 }
 
 double CLeadingEdge::ExtensionPlanAngle(const CProgetto& project) const {

@@ -252,40 +252,27 @@ int CTrailingEdge::BuildStripPiece(const CPannello& panel, const CCentina& stati
 }
 
 int CTrailingEdge::CreateCuts(CProgetto& project, int elementIndex) {
-  CPannelli& panels = project.Pannelli;
   const bool stock = TipoTE == static_cast<int>(TrailingEdgeType::Stock);
-  for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
-    if (p < 0 || p >= panels.GetSize()) return 0;
-    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    const int from = p == IndPannelloFrom ? IndCentinaFrom : 0;
-    const int to = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
-    for (int j = from; j < to; ++j) {
-      CBlocco* block = project.Blocchi.FindByPanelSplit(p, j);
-      if (!block) return 0;
-      const CCentina& root = *panel.Centine.items[static_cast<size_t>(j)];
-      const CCentina& tip = *panel.Centine.items[static_cast<size_t>(j + 1)];
-      const CQvxCurve* cutters[2] = {FindTaggedShape(Cutters, panel, root, 1), FindTaggedShape(Cutters, panel, tip, 0)};
-      const CQvxCurve* shapes[2] = {FindTaggedShape(EdgeSections, panel, root, 1),
-                                    FindTaggedShape(EdgeSections, panel, tip, 0)};
-      if (!cutters[0] || !cutters[1]) continue;
-      CTaglio* cut = AddBayCut(*block, CutKind::TrailingEdge, project, elementIndex);
-      // A stock is cut along one line: no kerf fits; a strip's slot takes at
-      // most the strip's thickness.
-      const double limit = stock ? 0.0 : ThicknessMM;
-      cut->MaxKerfMM = {limit, limit};
-      bool made;
-      if (stock) {
-        made = cut->SetSourceFromDivision(shapes[0], shapes[1], kStockShapePoints) &&
-               cut->SetOutline(&cutters[0]->FindWork()->sourcePoints, &cutters[1]->FindWork()->sourcePoints);
-      } else {
-        made = shapes[0] && shapes[1] && cut->SetSourceFromVertices(shapes[0], shapes[1]) &&
-               cut->SetOutline(&cut->SourceVertices[0], &cut->SourceVertices[1]);
-        cut->SourcePoints = cut->SourceVertices;
-      }
-      FinishBayCut(*block, *cut, made);
+  return ForEachBay(project, [&](CBlocco& block, const BayShapes& bay) {
+    const CQvxCurve* const* cutters = bay.cutters;
+    const CQvxCurve* const* shapes = bay.shapes;
+    if (!cutters[0] || !cutters[1]) return;
+    CTaglio* cut = AddBayCut(block, CutKind::TrailingEdge, project, elementIndex);
+    // A stock is cut along one line: no kerf fits; a strip's slot takes at
+    // most the strip's thickness.
+    const double limit = stock ? 0.0 : ThicknessMM;
+    cut->MaxKerfMM = {limit, limit};
+    bool made;
+    if (stock) {
+      made = cut->SetSourceFromDivision(shapes[0], shapes[1], kStockShapePoints) &&
+             cut->SetOutline(&cutters[0]->FindWork()->sourcePoints, &cutters[1]->FindWork()->sourcePoints);
+    } else {
+      made = shapes[0] && shapes[1] && cut->SetSourceFromVertices(shapes[0], shapes[1]) &&
+             cut->SetOutline(&cut->SourceVertices[0], &cut->SourceVertices[1]);
+      cut->SourcePoints = cut->SourceVertices;
     }
-  }
-  return 1;
+    FinishBayCut(block, *cut, made);
+  });
 }
 
 double CTrailingEdge::ExtensionPlanAngle(const CProgetto& project) const {

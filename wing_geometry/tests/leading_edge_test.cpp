@@ -43,12 +43,7 @@ class LeadingEdgeTest : public ::testing::Test {
     e->IndCentinaTo = 3;
     return *e;
   }
-  int CutsOfKind(CutKind kind) const {
-    int n = 0;
-    for (const auto& b : project->Blocchi.items)
-      for (const auto& c : b->Tagli.items) n += c->Kind == kind;
-    return n;
-  }
+  int CutsOfKind(CutKind kind) const { return CountCutsOfKind(project->Blocchi, kind); }
 
   WingTestEnv env;
   std::unique_ptr<CProgetto> project = std::make_unique<CProgetto>(env.Archive(), "", 1);
@@ -93,7 +88,9 @@ TEST_F(LeadingEdgeTest, EachTypeCutsTheNoseWhereItsSizeSays) {
         EXPECT_NEAR(piece->GetExtents().right, c.rearX, 0.02);
         EXPECT_NEAR(cutter->GetExtents().right, c.rearX, 0.02);
         // Behind a stock the rib starts at the cut.
-        if (c.type == LeadingEdgeType::Stock) EXPECT_NEAR(s.LEOutline[side].GetExtents().left, c.rearX, 0.02);
+        if (c.type == LeadingEdgeType::Stock) {
+          EXPECT_NEAR(s.LEOutline[side].GetExtents().left, c.rearX, 0.02);
+        }
       }
     }
     EXPECT_EQ(CutsOfKind(CutKind::LeadingEdge), 3);
@@ -115,7 +112,9 @@ TEST_F(LeadingEdgeTest, RoundEntryPointsCoverTheRearHalfWithLargeClipAndTheWhole
     const int onRod = clip ? n / 2 : n;
     for (int i = 0; i < onRod; ++i) {
       EXPECT_NEAR(std::hypot(path[i].x - 4.0, path[i].y), 4.0, 1e-9);
-      if (clip) EXPECT_GE(path[i].x, 4.0 - 1e-9) << "rear half only";
+      if (clip) {
+        EXPECT_GE(path[i].x, 4.0 - 1e-9) << "rear half only";
+      }
     }
     EXPECT_EQ(CutsOfKind(CutKind::LeadingEdge), 3);
   }

@@ -156,7 +156,9 @@ TEST_F(SheetingTest, SkinsAreLoftedIntoThePreview) {
     ASSERT_TRUE(part);
     ASSERT_EQ(part->meshes.GetSize(), c.lower ? 2 : 1);
     EXPECT_EQ(part->meshes[0].name, "Upper sheeting - Balsa");
-    if (c.lower) EXPECT_EQ(part->meshes[1].name, "Lower sheeting - Balsa");
+    if (c.lower) {
+      EXPECT_EQ(part->meshes[1].name, "Lower sheeting - Balsa");
+    }
     for (int m = 0; m < part->meshes.GetSize(); ++m) {
       const Mesh3D& mesh = part->meshes[m];
       EXPECT_EQ(mesh.colour, 0xFFFF00u);
