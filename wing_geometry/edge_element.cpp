@@ -122,6 +122,27 @@ bool CEdgeElement::FinishBayCut(CBlocco& block, CTaglio& cut, bool made) const {
   return made;
 }
 
+double CEdgeElement::EntryReach(const CQvxCurve& cutter, const CQvxCurve& airfoil, const CPoint2D& p) const {
+  CPointArray crossings;
+  cutter.Intersect(airfoil, crossings, false);
+  double r = 0.0;
+  for (int i = 0; i < crossings.GetSize(); ++i) r = std::max(r, std::hypot(crossings[i].x - p.x, crossings[i].y - p.y));
+  return r + ModoInOut.DistanzaMM;
+}
+
+void CEdgeElement::SetLineEntryPath(CQvxCurve& cutter, const CQvxCurve& airfoil, const CPoint2D& m,
+                                    const CPoint2D& a, const CPoint2D& b) const {
+  using element_shapes::Add;
+  using element_shapes::Unit;
+  const double r = EntryReach(cutter, airfoil, m);
+  const CPoint2D e1 = Add(m, Unit(m, a), r), e2 = Add(m, Unit(m, b), r);
+  CPointArray& path = cutter.Work().sourcePoints;
+  path.RemoveAll();
+  path.Add(e1);
+  path.Add(e2);
+  path.Add(e1);
+}
+
 int CEdgeElement::ForEachBay(CProgetto& project, const BayVisit& visit) const {
   CPannelli& panels = project.Pannelli;
   for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {

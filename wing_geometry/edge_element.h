@@ -88,6 +88,13 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
   using BayVisit = std::function<void(CBlocco& block, const BayShapes& bay)>;
   // Every bay of the range with its foam block; 0 at the first bay without one.
   int ForEachBay(CProgetto& project, const BayVisit& visit) const;
+  // How far the wire runs out from p: past the cutter's farthest crossing
+  // with the airfoil outline by the entry distance.
+  double EntryReach(const CQvxCurve& cutter, const CQvxCurve& airfoil, const CPoint2D& p) const;
+  // The cutter's entry and exit points for a straight cut through m: out
+  // towards a, across towards b and back.
+  void SetLineEntryPath(CQvxCurve& cutter, const CQvxCurve& airfoil, const CPoint2D& m, const CPoint2D& a,
+                        const CPoint2D& b) const;
   // A new cut of the kind in the block, with this element's name, index,
   // entry and exit mode and project.
   CTaglio* AddBayCut(CBlocco& block, CutKind kind, CProgetto& project, int elementIndex) const;

@@ -38,15 +38,6 @@ CPoint2D StretchAbout(const CPoint2D& q, const CPoint2D& p, double c) {
 
 double CosineOf(const CCentina& station) { return std::abs(station.CosLE) > kTinyValue ? station.CosLE : 1.0; }
 
-// The largest distance from p to a crossing of the cutter with the airfoil, 0 for none.
-double FarthestCrossing(const CQvxCurve& cutter, const CQvxCurve& outline, const CPoint2D& p) {
-  CPointArray crossings;
-  cutter.Intersect(outline, crossings, false);
-  double r = 0.0;
-  for (int i = 0; i < crossings.GetSize(); ++i) r = std::max(r, std::hypot(crossings[i].x - p.x, crossings[i].y - p.y));
-  return r;
-}
-
 // Segments for a round of radius r whose chords stay within the tolerance.
 int RoundSegments(double r, double tol) {
   if (!(r > 0.0) || tol > 2 * r || !(tol > 0.0)) return 0;
@@ -223,14 +214,7 @@ int CLeadingEdge::BuildStockPiece(const CPannello& panel, const CCentina& statio
   CQvxCurve& cutter = NewTagged(Cutters, panel, station, side);
   MakePolyline(cutter, {u, v, Add(v, forward, reach), Add(u, forward, reach), u});
 
-  const CPoint2D m((u.x + v.x) / 2, (u.y + v.y) / 2);
-  const double r = FarthestCrossing(cutter, section.Outline, m) + ModoInOut.DistanzaMM;
-  const CPoint2D e1 = Add(m, Unit(m, v), r), e2 = Add(m, Unit(m, u), r);
-  CPointArray& path = cutter.Work().sourcePoints;
-  path.RemoveAll();
-  path.Add(e1);
-  path.Add(e2);
-  path.Add(e1);
+  SetLineEntryPath(cutter, section.Outline, CPoint2D((u.x + v.x) / 2, (u.y + v.y) / 2), v, u);
   return 1;
 }
 
@@ -263,7 +247,7 @@ int CLeadingEdge::BuildVNotchPiece(const CPannello& panel, const CCentina& stati
   CQvxCurve& cutter = NewTagged(Cutters, panel, station, side);
   MakePolyline(cutter, {a2, n, a1, CPoint2D(-e, 0.0), a2});
 
-  const double r = FarthestCrossing(cutter, section.Outline, n) + ModoInOut.DistanzaMM;
+  const double r = EntryReach(cutter, section.Outline, n);
   const CPoint2D f1 = Add(n, Unit(n, q1), r), f2 = Add(n, Unit(n, q2), r);
   CPointArray& path = cutter.Work().sourcePoints;
   path.RemoveAll();

@@ -206,18 +206,7 @@ int CTrailingEdge::BuildStockPiece(const CPannello& panel, const CCentina& stati
 
   // The wire's way in and out: along the cut line, out past the airfoil by
   // the entry distance.
-  const CPoint2D m((u1.x + v1.x) / 2, (u1.y + v1.y) / 2);
-  CPointArray crossings;
-  cutter.Intersect(section.Outline, crossings, false);
-  double r = 0.0;
-  for (int i = 0; i < crossings.GetSize(); ++i) r = std::max(r, std::hypot(crossings[i].x - m.x, crossings[i].y - m.y));
-  r += ModoInOut.DistanzaMM;
-  const CPoint2D e1 = Add(m, Unit(m, v1), r), e2 = Add(m, Unit(m, u1), r);
-  CPointArray& path = cutter.Work().sourcePoints;
-  path.RemoveAll();
-  path.Add(e1);
-  path.Add(e2);
-  path.Add(e1);
+  SetLineEntryPath(cutter, section.Outline, CPoint2D((u1.x + v1.x) / 2, (u1.y + v1.y) / 2), v1, u1);
   return 1;
 }
 
