@@ -34,6 +34,8 @@ class CCopertura : public CStoredElement, public CElementGeometry, public CEleme
   void LoadKeys(CSettingsFile& file, const std::string& section, LoadProblems& problems);
   void SaveKeys(CSettingsFile& file, const std::string& section) const;
   void ClearCurves();
+  // Every field, the curves included.
+  void CopyFrom(const CCopertura& other);
 
   // Resolves the range and corrects the thickness (stored back).
   int Prepare(const CPannelli& panels);
@@ -95,6 +97,8 @@ class CCoperture : public CStoredElementList {
   CCopertura* AddNew() { return static_cast<CCopertura*>(CStoredElementList::AddNew()); }
   CCopertura* GetAt(int i) const { return static_cast<CCopertura*>(items.at(static_cast<size_t>(i)).get()); }
   int MaxId() const;
+  // Deep copies of every sheeting, the id included; the other's project too.
+  void CopyFrom(const CCoperture& other);
   int ApplyAll(bool showProgress);
 
  protected:

@@ -499,6 +499,13 @@ int CAileronSlots::MaxId() const {
   return most;
 }
 
+void CAileronSlots::CopyFrom(const CAileronSlots& other) {
+  if (this == &other) return;
+  items.clear();
+  SetProject(other.GetProject());
+  for (int i = 0; i < other.GetSize(); ++i) AddNew()->CopyFrom(*other.GetAt(i));
+}
+
 void CAileronSlots::LoadElement(CStoredElement& element, CSettingsFile& file, const std::string& section,
                                 LoadProblems& problems) {
   static_cast<CAileronSlot&>(element).LoadKeys(file, section, problems);

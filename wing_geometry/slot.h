@@ -150,6 +150,8 @@ class CAileronSlots : public CStoredElementList {
   CAileronSlot* AddNew() { return static_cast<CAileronSlot*>(CStoredElementList::AddNew()); }
   CAileronSlot* GetAt(int i) const { return static_cast<CAileronSlot*>(items.at(static_cast<size_t>(i)).get()); }
   int MaxId() const;
+  // Every slot copied with all its fields, the id included; the other's project too.
+  void CopyFrom(const CAileronSlots& other);
   void RemoveLast() {
     if (!items.empty()) items.pop_back();
   }

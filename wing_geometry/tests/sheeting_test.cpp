@@ -193,6 +193,17 @@ TEST_F(SheetingTest, StoredFormKeepsEveryValue) {
   EXPECT_EQ(b.Material.Nome, "Balsa 1.5");
   EXPECT_EQ(static_cast<const CRangeElement&>(b), static_cast<const CRangeElement&>(c));
   EXPECT_TRUE(problems.lines.empty());
+
+  // The undo's copy is whole, ids and curves included.
+  c.COPERTURA_SOTTILE = 0;
+  ASSERT_EQ(project->Coperture.ApplyAll(false), 1);
+  CCoperture copy;
+  copy.CopyFrom(project->Coperture);
+  ASSERT_EQ(copy.GetSize(), 1);
+  EXPECT_EQ(copy.GetAt(0)->Id, c.Id);
+  EXPECT_EQ(copy.GetAt(0)->Material.Nome, "Balsa 1.5");
+  EXPECT_EQ(copy.GetAt(0)->UpperInnerOutlines.GetCount(), c.UpperInnerOutlines.GetCount());
+  EXPECT_GT(copy.GetAt(0)->UpperInnerOutlines.GetCount(), 0);
 }
 
 }  // namespace

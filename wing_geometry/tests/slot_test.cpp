@@ -252,6 +252,17 @@ TEST_F(SlotTest, StoredFormKeepsEveryValue) {
   EXPECT_DOUBLE_EQ(b.Modo.DistanzaMM, 3.5);
   EXPECT_EQ(static_cast<const CRangeElement&>(b), static_cast<const CRangeElement&>(slot));
   EXPECT_TRUE(problems.lines.empty());
+
+  // The undo's copy is whole, ids and results included.
+  ASSERT_EQ(project->AileronSlots.ApplyAll(false), 1);
+  CAileronSlots copy;
+  copy.CopyFrom(project->AileronSlots);
+  ASSERT_EQ(copy.GetSize(), 1);
+  EXPECT_EQ(copy.GetProject(), project.get());
+  EXPECT_EQ(copy.GetAt(0)->Id, slot.Id);
+  EXPECT_EQ(copy.GetAt(0)->ForceCutOut, 1);
+  EXPECT_EQ(copy.GetAt(0)->CutList.GetCount(), slot.CutList.GetCount());
+  EXPECT_GT(copy.GetAt(0)->CutList.GetCount(), 0);
 }
 
 TEST_F(SlotTest, CancellingAnEditRemovesTheNewSlotOrRestoresTheOldOne) {
