@@ -143,6 +143,23 @@ void CEdgeElement::SetLineEntryPath(CQvxCurve& cutter, const CQvxCurve& airfoil,
   path.Add(e1);
 }
 
+void CEdgeElement::ForEachStationSide(CPannelli& panels, const CCentina& first,
+                                      const StationSideVisit& visit) const {
+  const double s0 = first.GetSpanPosition(false);
+  for (int p = IndPannelloFrom; p <= IndPannelloTo && p < panels.GetSize(); ++p) {
+    CPannello& panel = *panels.items[static_cast<size_t>(p)];
+    const int from = p == IndPannelloFrom ? IndCentinaFrom : 0;
+    const int to = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
+    for (int j = from; j <= to && j < panel.Centine.GetSize(); ++j) {
+      const CCentina& station = *panel.Centine.items[static_cast<size_t>(j)];
+      const double t = station.GetSpanPosition(false) - s0;
+      const bool firstOfRange = p == IndPannelloFrom && j == IndCentinaFrom;
+      const bool lastOfRange = p == IndPannelloTo && j == IndCentinaTo;
+      for (int k = firstOfRange ? 1 : 0; k <= (lastOfRange ? 0 : 1); ++k) visit(panel, station, t, k);
+    }
+  }
+}
+
 int CEdgeElement::ForEachBay(CProgetto& project, const BayVisit& visit) const {
   CPannelli& panels = project.Pannelli;
   for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {

@@ -80,6 +80,11 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
   int Id = -1;
 
  protected:
+  // Every station of the range with its span distance t from the range's
+  // first station, once for each of its bay sides that face into the range
+  // (none for a range of one station).
+  using StationSideVisit = std::function<void(CPannello& panel, const CCentina& station, double t, int side)>;
+  void ForEachStationSide(CPannelli& panels, const CCentina& first, const StationSideVisit& visit) const;
   // The cutters and edge sections at a bay's two ends (root side 1, tip side 0); null where missing.
   struct BayShapes {
     const CQvxCurve* cutters[2];

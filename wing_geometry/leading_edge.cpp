@@ -152,33 +152,23 @@ int CLeadingEdge::Compute(CProgetto& project) {
   CPannelli& panels = project.Pannelli;
   if (!PrepareEnds(panels)) return 0;
   if (IndPannelloFrom < 0 || IndPannelloTo >= panels.GetSize()) return 0;
-  const double s0 = StationAt(panels, IndPannelloFrom, IndCentinaFrom)->GetSpanPosition(false);
-  const double span = StationAt(panels, IndPannelloTo, IndCentinaTo)->GetSpanPosition(false) - s0;
+  const CCentina& first = *StationAt(panels, IndPannelloFrom, IndCentinaFrom);
+  const double span = StationAt(panels, IndPannelloTo, IndCentinaTo)->GetSpanPosition(false) -
+                      first.GetSpanPosition(false);
   int result = 1;
-  for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
-    CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    const int from = p == IndPannelloFrom ? IndCentinaFrom : 0;
-    const int to = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
-    for (int j = from; j <= to; ++j) {
-      const CCentina& station = *panel.Centine.items[static_cast<size_t>(j)];
-      const double t = station.GetSpanPosition(false) - s0;
-      const double w = Interpolate(span, t, SizeMM0, SizeMM1);
-      const double theta = Interpolate(span, t, Angle0, Angle1);
-      const CPoint2D point(Interpolate(span, t, PlacementPoint[0].x, PlacementPoint[1].x),
-                           Interpolate(span, t, PlacementPoint[0].y, PlacementPoint[1].y));
-      const bool firstOfRange = p == IndPannelloFrom && j == IndCentinaFrom;
-      const bool lastOfRange = p == IndPannelloTo && j == IndCentinaTo;
-      for (int k = firstOfRange ? 1 : 0; k <= (lastOfRange ? 0 : 1); ++k) {
-        switch (static_cast<LeadingEdgeType>(TipoLE)) {
-          case LeadingEdgeType::Stock: result = BuildStockPiece(panel, station, point, w, theta, k); break;
-          case LeadingEdgeType::VNotch: result = BuildVNotchPiece(panel, station, point, w, theta, k); break;
-          case LeadingEdgeType::Round: result = BuildRoundPiece(panel, station, point, w, theta, k); break;
-          case LeadingEdgeType::Strip: result = BuildStripPiece(panel, station, point, w, theta, k); break;
-          default: break;
-        }
-      }
+  ForEachStationSide(panels, first, [&](CPannello& panel, const CCentina& station, double t, int k) {
+    const double w = Interpolate(span, t, SizeMM0, SizeMM1);
+    const double theta = Interpolate(span, t, Angle0, Angle1);
+    const CPoint2D point(Interpolate(span, t, PlacementPoint[0].x, PlacementPoint[1].x),
+                         Interpolate(span, t, PlacementPoint[0].y, PlacementPoint[1].y));
+    switch (static_cast<LeadingEdgeType>(TipoLE)) {
+      case LeadingEdgeType::Stock: result = BuildStockPiece(panel, station, point, w, theta, k); break;
+      case LeadingEdgeType::VNotch: result = BuildVNotchPiece(panel, station, point, w, theta, k); break;
+      case LeadingEdgeType::Round: result = BuildRoundPiece(panel, station, point, w, theta, k); break;
+      case LeadingEdgeType::Strip: result = BuildStripPiece(panel, station, point, w, theta, k); break;
+      default: break;
     }
-  }
+  });
   return result;
 }
 

@@ -132,32 +132,21 @@ int CTrailingEdge::Compute(CProgetto& project) {
   const bool strip = TipoTE == static_cast<int>(TrailingEdgeType::Strip);
   int result = 1;
   bool warned = false;
-  for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
-    CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    const int from = p == IndPannelloFrom ? IndCentinaFrom : 0;
-    const int to = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
-    for (int j = from; j <= to; ++j) {
-      const CCentina& station = *panel.Centine.items[static_cast<size_t>(j)];
-      const double t = station.GetSpanPosition(false) - s0;
-      const double w = Interpolate(span, t, SizeMM0, SizeMM1);
-      const double theta = Interpolate(span, t, EdgeDirection[0], EdgeDirection[1]);
-      const CPoint2D point(station.Section.ChordMM - Interpolate(span, t, depth[0], depth[1]),
-                           Interpolate(span, t, PlacementPoint[0].y, PlacementPoint[1].y));
-      const bool firstOfRange = p == IndPannelloFrom && j == IndCentinaFrom;
-      const bool lastOfRange = p == IndPannelloTo && j == IndCentinaTo;
-      for (int k = firstOfRange ? 1 : 0; k <= (lastOfRange ? 0 : 1); ++k) {
-        if (stock) {
-          result = BuildStockPiece(panel, station, point, w, theta, k);
-          if (!result && TipoPos != static_cast<int>(TrailingEdgePlacement::MeanLine) && !warned) {
-            platform::ShowError(platform::LoadText(platform::text_id::kTEPlacementOutsideRib));
-            warned = true;
-          }
-        } else if (strip) {
-          result = BuildStripPiece(panel, station, point, w, theta, k);
-        }
+  ForEachStationSide(panels, *first, [&](CPannello& panel, const CCentina& station, double t, int k) {
+    const double w = Interpolate(span, t, SizeMM0, SizeMM1);
+    const double theta = Interpolate(span, t, EdgeDirection[0], EdgeDirection[1]);
+    const CPoint2D point(station.Section.ChordMM - Interpolate(span, t, depth[0], depth[1]),
+                         Interpolate(span, t, PlacementPoint[0].y, PlacementPoint[1].y));
+    if (stock) {
+      result = BuildStockPiece(panel, station, point, w, theta, k);
+      if (!result && TipoPos != static_cast<int>(TrailingEdgePlacement::MeanLine) && !warned) {
+        platform::ShowError(platform::LoadText(platform::text_id::kTEPlacementOutsideRib));
+        warned = true;
       }
+    } else if (strip) {
+      result = BuildStripPiece(panel, station, point, w, theta, k);
     }
-  }
+  });
   return result;
 }
 
