@@ -12,7 +12,10 @@
 #include "platform/user_interaction.h"
 #include "wing/entity_geometry.h"
 #include "wing/progetto.h"
+#include "wing/section_pickers.h"
 #include "wing/station.h"
+#include "wing/wing_settings.h"
+#include "wing_geometry/spar.h"
 
 namespace {
 
@@ -343,6 +346,44 @@ bool CTaglio::ApplyKerf(CBlocco& block, bool showProgress, std::string* error) {
   return true;
 }
 
+int32_t CTaglio::SparAutomaticMode(const CBlocco& block) {
+  const auto infinite = std::numeric_limits<double>::infinity();
+  if (!project || ElementIndex < 0 || ElementIndex >= project->Spars.GetSize()) return -1;
+  const CSpar& spar = *project->Spars.items[static_cast<size_t>(ElementIndex)];
+  int32_t mode;
+  switch (static_cast<SparPosY>(spar.TipoPosY)) {
+    case SparPosY::InnerUpper:
+    case SparPosY::ExternalUpper: mode = static_cast<int32_t>(InOutMode::WithUpperSurface); break;
+    case SparPosY::InnerLower:
+    case SparPosY::ExternalLower: mode = static_cast<int32_t>(InOutMode::WithLowerSurface); break;
+    default: {
+      // Out through the nearer surface of the block's root face.
+      const CPoint2D ref(spar.Ends().x[0], spar.Ends().y[0]);
+      const auto distance = [&](const CQvxCurve& surface) {
+        CPoint2D p;
+        if (!surface.GetCurve() || !PointOnCurveAtX(ref.x, surface, p)) return infinite;
+        const double d = std::hypot(p.x - ref.x, p.y - ref.y);
+        return std::isnan(d) ? infinite : d;
+      };
+      mode = static_cast<int32_t>(distance(block.UpperCurve[0]) >= distance(block.LowerCurve[0])
+                                      ? InOutMode::WithLowerSurface
+                                      : InOutMode::WithUpperSurface);
+    }
+  }
+  // Resynchronise the wire ends when the spar runs far from parallel to the chords.
+  const CCentina* ends[2] = {spar.GetRootStation(project->Pannelli), spar.GetTipStation(project->Pannelli)};
+  if (!ends[0] || !ends[1]) {
+    Modo.ApplyResynch = 1;
+  } else if (ends[0]->Section.ChordMM < 1.0 || ends[1]->Section.ChordMM < 1.0) {
+    Modo.ApplyResynch = 0;
+  } else {
+    const double r = (spar.Ends().x[0] * 100.0 / ends[0]->Section.ChordMM) /
+                     (spar.Ends().x[1] * 100.0 / ends[1]->Section.ChordMM);
+    Modo.ApplyResynch = std::abs(r) > CurrentWingSettings().MassimoScostamentoPercDaParallPerNonApplicareResynch ? 1 : 0;
+  }
+  return mode;
+}
+
 void CTaglio::ResetForPaths(const CBlocco& block) {
   const auto automatic = [&]() -> int32_t {
     switch (Kind) {
@@ -352,7 +393,8 @@ void CTaglio::ResetForPaths(const CBlocco& block) {
       case CutKind::LighteningHole:
         return static_cast<int32_t>(block.Strategy.ModoTaglio != 0 ? InOutMode::FromLeadingEdge
                                                                    : InOutMode::WithUpperSurface);
-      default: return -1;  // spars resolve with the spar elements
+      case CutKind::Spar: return SparAutomaticMode(block);
+      default: return -1;
     }
   };
   Modo.resolvedMode = Modo.Modo == static_cast<int32_t>(InOutMode::Automatic) ? automatic() : Modo.Modo;

@@ -119,6 +119,8 @@ class CTaglio {
   static constexpr double kMaxDensifyStepMM = 2.0;
 
  private:
+  // The spar's side of the wing, and whether the wire ends must resynchronise.
+  int32_t SparAutomaticMode(const CBlocco& block);
   bool CutStraight(CBlocco& block, int blockIndex, double level, bool followed, bool fromAbove) const;
 };
 

@@ -76,10 +76,12 @@ CProgetto::CProgetto(std::string archiveFolder, std::string name, int fullLoad, 
   for (int i = 0; i < kProjectPageCount; ++i) pages_[i].index = i;
   NewOrOpen();
   for (CStoredElementList* list : std::initializer_list<CStoredElementList*>{
-           &Coperture, &Spars, &SparWizards, &AileronSlots})
+           &Coperture, &AileronSlots})
     list->SetProject(this);
   LeadingEdges.SetProject(this);
   TrailingEdges.SetProject(this);
+  Spars.SetProject(this);
+  SparWizards.SetProject(this);
   savedFlag_ = 0;
   modifiedFlag_ = 0;
   FoamValues.LoadFromProgramSettings();
@@ -336,10 +338,18 @@ void CProgetto::RelinkRenumberedIds() {
   }
   for (const IdChange& c : SparWizards.renumberedOnLoad)
     if (follows(c))
-      for (auto& spar : Spars.items) spar->stored.RelinkId("IdWizard", c.from, c.to);
+      for (auto& spar : Spars.items)
+        if (spar->IdWizard == c.from) spar->IdWizard = c.to;
   for (const IdChange& c : Spars.renumberedOnLoad)
     if (follows(c))
-      for (auto& wizard : SparWizards.items) wizard->stored.RelinkId("IdSpars_#", c.from, c.to, true);
+      for (auto& wizard : SparWizards.items) {
+        CIdArray relinked;
+        for (int i = 0; i < wizard->IdSpars.GetSize(); ++i) {
+          const uint32_t id = wizard->IdSpars.GetAt(i);
+          relinked.Add(static_cast<int>(id) == c.from ? static_cast<uint32_t>(c.to) : id);
+        }
+        CopyIdArray(wizard->IdSpars, relinked);
+      }
 }
 
 void CProgetto::WriteSettings(CSettingsFile& f) const {
@@ -692,7 +702,17 @@ int CProgetto::JumpToPage(int target) {
 }
 
 void CProgetto::RefreshPage(int page) {
-  // The refresh operations of the element kinds join here as they arrive.
+  // The refresh operations of the element kinds join here as they arrive;
+  // their results never stop the walk.
+  switch (page) {
+    case kPageTE: TrailingEdges.ApplyAll(true); break;
+    case kPageSpars:
+      SparWizards.GenerateAll();
+      Spars.ApplyAll(true);
+      SparWizards.CheckAll();
+      break;
+    default: break;
+  }
   if (onPageRefresh) onPageRefresh(page);
 }
 

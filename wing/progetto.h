@@ -18,6 +18,8 @@
 #include "wing_geometry/leading_edge.h"
 #include "wing_geometry/sheeting.h"
 #include "wing_geometry/slot.h"
+#include "wing_geometry/spar.h"
+#include "wing_geometry/spar_wizards.h"
 #include "wing_geometry/trailing_edge.h"
 
 class CCadDrawing;

@@ -97,12 +97,6 @@ class CStoredElementList {
   CProgetto* project_ = nullptr;
 };
 
-struct CSpars : CStoredElementList {
-  CSpars() : CStoredElementList("Spars", "Spar_#%i") {}
-};
-struct CSparWizards : CStoredElementList {
-  CSparWizards() : CStoredElementList("SparWizards", "SparWizard_#%i", Range::None) {}
-};
 // Rebuilt from the sheetings, never stored.
 struct CSheetingParts {
   std::vector<std::unique_ptr<CStoredElement>> items;

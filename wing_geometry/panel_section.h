@@ -18,6 +18,7 @@ class CCentina;
 class CPannello;
 class CProgetto;
 class CTrailingEdges;
+class CSpars;
 
 // One entity per bay side: 0 the bay towards the previous station, 1 towards the next.
 using SectionEntityPair = std::array<CQvxCurve, 2>;
@@ -94,6 +95,8 @@ class CPanelSection {
   // Collects the trailing edges' pieces and cutters tagged for this station, then ApplyTE.
   int ApplyTE(const CTrailingEdges& list, int panelId, int stationId);
   int ApplySpars();
+  // Collects the spars' outlines and clips tagged for this station, then ApplySpars.
+  int ApplySpars(const CSpars& list, int panelId, int stationId);
   int ApplySlots();
   // HoleOutlines of one side: SlotOutlines minus the given hole outlines.
   int ApplyHoles(int side, const CQvxCurves* holes);

@@ -1,0 +1,41 @@
+#include "wing_geometry/plan_outline.h"
+
+#include "geometry/point_array.h"
+
+namespace {
+constexpr double kTinyValue = 1e-7;
+}
+
+void AddPlanOutline(const std::vector<PlanPlace>& places, bool toCentre, double half, double slope,
+                    CQvxCurves& collection, int layer, int fill, int transparency) {
+  if (places.empty()) return;
+  CPointArray points;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const CPoint2D p(places[i].span, places[i].leY - places[i].box.left);
+    if (i == 0 && toCentre) {
+      points.AddPoint(half, p.y + slope * half);
+      if (p.x > half + kTinyValue) points.Add(p);
+    } else {
+      points.Add(p);
+    }
+  }
+  for (size_t i = places.size(); i-- > 0;) {
+    CPoint2D p(places[i].span, places[i].leY - places[i].box.right);
+    if (toCentre && p.x <= 0.0) p.x = 0.0;
+    points.Add(p);
+  }
+  if (toCentre) points.AddPoint(half, points[points.GetSize() - 1].y + slope * half);
+  points.Add(points[0]);
+
+  CQvxCurve outline;
+  outline.StartPolyline(points[0]);
+  for (int i = 1; i < points.GetSize(); ++i) outline.AddVertex(points[i]);
+  CQvxCurve* target = collection.AddNew(nullptr);
+  if (target->MakeRegion(outline, false, false, 0)) {
+    target->SetRegionFillColor(fill);
+    target->SetRegionTransparency(transparency);
+  } else {
+    target->CopyFrom(outline);
+  }
+  target->SetLayer(static_cast<int16_t>(layer));
+}
