@@ -8,6 +8,7 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing_geometry/plan_outline.h"
 #include "wing_geometry/shape_helpers.h"
 
 namespace {
@@ -205,11 +206,7 @@ void CEdgeElement::DrawOutline(const CProgetto& project, CQvxCurves& collection,
   const bool extended = IsExtendedToCentre(project) != 0;
   const double half = -project.DistanzaFraSemialiMM / 2.0;
   const double slope = std::tan(ExtensionPlanAngle(project));
-  struct Place {
-    double x, leY;
-    CRectD box;
-  };
-  std::vector<Place> places;
+  std::vector<PlanPlace> places;
   for (int i = 0; i < EdgeSections.GetCount(); ++i) {
     const CQvxCurve& e = *EdgeSections.GetAt(i);
     const CEntityWork* w = e.FindWork();
@@ -219,28 +216,9 @@ void CEdgeElement::DrawOutline(const CProgetto& project, CQvxCurves& collection,
     const double span = station->GetSpanPosition(false);
     places.push_back({developed ? panel->ToDevelopedSpan(span) : span, station->PuntoLE.y, e.GetExtents()});
   }
-  CPointArray points;
-  for (size_t i = 0; i < places.size(); ++i) {
-    const CPoint2D p(places[i].x, places[i].leY - places[i].box.left);
-    if (i == 0 && extended) {
-      points.AddPoint(half, p.y + slope * half);
-      if (p.x > half + kTinyValue) points.Add(p);
-    } else {
-      points.Add(p);
-    }
-  }
-  for (size_t i = places.size(); i-- > 0;) {
-    CPoint2D p(places[i].x, places[i].leY - places[i].box.right);
-    if (extended && p.x <= 0.0) p.x = 0.0;
-    points.Add(p);
-  }
-  if (extended) points.AddPoint(half, points[points.GetSize() - 1].y + slope * half);
-  points.Add(points[0]);
-
-  CQvxCurve outline;
-  outline.StartPolyline(points[0]);
-  for (int i = 1; i < points.GetSize(); ++i) outline.AddVertex(points[i]);
-  element_shapes::AddPlanRegion(collection, outline, layer, highlighted);
+  AddPlanOutline(places, extended, half, slope, collection, layer,
+                 highlighted ? element_shapes::kPlanHighlightFill : element_shapes::kPlanFill,
+                 element_shapes::kPlanTransparency);
 }
 
 CEdgeElement::LoftMeasure CEdgeElement::MeasureLoft(const CProgetto& project,

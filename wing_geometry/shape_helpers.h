@@ -53,8 +53,8 @@ inline void CloseWithSegment(CQvxCurve& entity) {
 // An element's plan-view outline as a new entity of the collection: a
 // half-transparent region (the highlight colour when selected), or the
 // outline itself when no region can be made of it.
+constexpr int kPlanFill = 5, kPlanHighlightFill = 1, kPlanTransparency = 75;
 inline void AddPlanRegion(CQvxCurves& collection, const CQvxCurve& outline, int layer, bool highlighted) {
-  constexpr int kPlanFill = 5, kPlanHighlightFill = 1, kPlanTransparency = 75;
   CQvxCurve* target = collection.AddNew(nullptr);
   if (!target) return;
   if (target->MakeRegion(outline, false, false, 0)) {
