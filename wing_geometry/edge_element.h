@@ -22,6 +22,7 @@
 #include "wing/project_parts.h"
 #include "wing/range_element.h"
 #include "wing/stored_ids.h"
+#include "wing_geometry/element_list.h"
 #include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/element_preview_pieces.h"
 #include "wing_geometry/panel_section.h"
@@ -146,61 +147,17 @@ struct EdgeKindStage {
   int progressText;
 };
 
-// The owning list of one edge kind, stored as section listSection with "Num"
-// and element i in T::SectionName(i).
+// The owning list of one edge kind: the shared element list (element i
+// stored in T::SectionName(i)) with the kind's stage pass.
 template <class T>
-class CEdgeElementList {
+class CEdgeElementList : public CElementList<T> {
  public:
-  explicit CEdgeElementList(const char* listSection) : listSection_(listSection) {}
-  CEdgeElementList(const CEdgeElementList&) = delete;
-  CEdgeElementList& operator=(const CEdgeElementList&) = delete;
-
-  T* AddNew() {
-    auto e = std::make_unique<T>();
-    e->Id = MaxId() + 1;
-    items.push_back(std::move(e));
-    return items.back().get();
-  }
-  int MaxId() const {
-    int id = 0;
-    for (const auto& e : items) id = std::max(id, e->Id);
-    return id;
-  }
-  // Missing, out-of-range or repeated ids get fresh ones (reported).
-  void Load(CSettingsFile& file, LoadProblems& problems) {
-    items.clear();
-    const int n = ReadCount(file, listSection_, "Num", CStoredElementList::kMaxElements, problems);
-    for (int i = 0; i < n; ++i) AddNew()->Load(file, i);
-    renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
-    if (!renumberedOnLoad.empty())
-      problems.Add(std::string("[") + listSection_ + "] " + RenumberedIdsText("element", renumberedOnLoad.size()));
-  }
-  void Save(CSettingsFile& file) const;
-  void CopyFrom(const CEdgeElementList& other) {
-    if (this == &other) return;
-    items.clear();
-    project_ = other.project_;
-    for (const auto& e : other.items) {
-      items.push_back(std::make_unique<T>());
-      items.back()->CopyFrom(*e);
-    }
-  }
-
-  int GetSize() const { return static_cast<int>(items.size()); }
-  void SetProject(CProgetto* project) { project_ = project; }
-  CProgetto* GetProject() const { return project_; }
-
-  std::vector<std::unique_ptr<T>> items;
-  std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
+  using CElementList<T>::CElementList;
 
  protected:
   // Reset the kind's pairs, compute every element, hand the shapes to every
   // section, merge the tilted ribs and replace the kind's foam cuts.
   int ApplyAllStages(const EdgeKindStage& stage, bool showProgress);
-
- private:
-  const char* listSection_;
-  CProgetto* project_ = nullptr;
 };
 
 // The parts of the list that need the project's definition.
@@ -208,20 +165,14 @@ CPannelli& ProjectPanels(CProgetto& project);
 CBlocchi& ProjectBlocks(CProgetto& project);
 
 template <class T>
-void CEdgeElementList<T>::Save(CSettingsFile& file) const {
-  file.WriteInt(listSection_, "Num", GetSize());
-  for (int i = 0; i < GetSize(); ++i) items[static_cast<size_t>(i)]->Save(file, i);
-}
-
-template <class T>
 int CEdgeElementList<T>::ApplyAllStages(const EdgeKindStage& stage, bool showProgress) {
-  if (!project_) return 0;
-  CPannelli& panels = ProjectPanels(*project_);
+  if (!this->project_) return 0;
+  CPannelli& panels = ProjectPanels(*this->project_);
   std::unique_ptr<platform::Progress> progress;
   int step = 0;
-  if (showProgress && !items.empty()) {
+  if (showProgress && !this->items.empty()) {
     progress = platform::UI().BeginProgress(platform::LoadText(stage.progressText), false);
-    progress->SetRange(0, panels.StationCount() + 2 * GetSize());
+    progress->SetRange(0, panels.StationCount() + 2 * this->GetSize());
   }
   const auto advance = [&] {
     if (progress) progress->SetPosition(++step);
@@ -235,17 +186,17 @@ int CEdgeElementList<T>::ApplyAllStages(const EdgeKindStage& stage, bool showPro
         (section.*stage.pieces)[s].RemoveAll();
         (section.*stage.cuts)[s].RemoveAll();
       }
-  for (const auto& e : items) e->ClearCurves();
+  for (const auto& e : this->items) e->ClearCurves();
 
   int result = 1;
-  for (const auto& e : items) {
-    result = e->Compute(*project_) && result;
+  for (const auto& e : this->items) {
+    result = e->Compute(*this->project_) && result;
     advance();
   }
   for (const auto& panel : panels.items)
     for (const auto& station : panel->Centine.items) {
       CPanelSection& section = station->Section;
-      CollectEdgeShapes(items, panel->GetId(), station->GetId(), section.*stage.pieces, section.*stage.cuts);
+      CollectEdgeShapes(this->items, panel->GetId(), station->GetId(), section.*stage.pieces, section.*stage.cuts);
       (section.*stage.apply)();
       advance();
     }
@@ -255,13 +206,13 @@ int CEdgeElementList<T>::ApplyAllStages(const EdgeKindStage& stage, bool showPro
       CPanelSection& section = panel.Centine.items[static_cast<size_t>(j)]->Section;
       if (!section.IsTilted) continue;
       SectionListPair collected;
-      CollectBayShapes(items, [](const T& e) -> const CQvxCurves& { return e.Cutters; }, panel, j, true, collected);
+      CollectBayShapes(this->items, [](const T& e) -> const CQvxCurves& { return e.Cutters; }, panel, j, true, collected);
       (section.*stage.merge)(p, j, &collected);
     }
   }
-  ProjectBlocks(*project_).RemoveCutKinds(KindBit(stage.cutKind));
-  for (int i = 0; i < GetSize(); ++i) {
-    result = items[static_cast<size_t>(i)]->CreateCuts(*project_, i) && result;
+  ProjectBlocks(*this->project_).RemoveCutKinds(KindBit(stage.cutKind));
+  for (int i = 0; i < this->GetSize(); ++i) {
+    result = this->items[static_cast<size_t>(i)]->CreateCuts(*this->project_, i) && result;
     advance();
   }
   return result;
