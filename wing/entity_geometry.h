@@ -20,6 +20,9 @@ void LinkEntityToElement(CQvxCurve& entity, int elementId);
 // every new entity, cleared by builders on pieces a hole may cover.
 bool IsHoleObstacle(const CQvxCurve& entity);
 void SetHoleObstacle(CQvxCurve& entity, bool obstacle);
+// What an element's helper entity stands for (2: a slot's hinge mark); 0 for none.
+int EntityRole(const CQvxCurve& entity);
+void SetEntityRole(CQvxCurve& entity, int role);
 
 class CElementGeometry {
  public:

@@ -84,8 +84,9 @@ CProgetto::CProgetto(std::string archiveFolder, std::string name, int fullLoad, 
   for (int i = 0; i < kProjectPageCount; ++i) pages_[i].index = i;
   NewOrOpen();
   for (CStoredElementList* list : std::initializer_list<CStoredElementList*>{
-           &Coperture, &LeadingEdges, &AileronSlots})
+           &Coperture, &AileronSlots})
     list->SetProject(this);
+  LeadingEdges.SetProject(this);
   TrailingEdges.SetProject(this);
   Spars.SetProject(this);
   SparWizards.SetProject(this);

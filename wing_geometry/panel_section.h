@@ -12,6 +12,8 @@
 #include "geometry/point_array.h"
 
 class CAirfoil;
+class CCoperture;
+class CLeadingEdges;
 class CCentina;
 class CPannello;
 class CProgetto;
@@ -83,7 +85,12 @@ class CPanelSection {
   // stage the previous one minus the cuts the element kinds put into the
   // section's lists (the sheeting bands, LECuts, TECuts, SparCuts, SlotCuts).
   int ApplySheetings();
+  // The sheetings' thicknesses, bands and pieces at this station (panel and
+  // station ids and indexes), then the sheeted stage.
+  int ApplySheetings(const CCoperture& sheetings, int panelId, int stationId, int panelIndex, int stationIndex);
   int ApplyLE();
+  // Collects the leading edges' pieces and cutters tagged for this station, then ApplyLE.
+  int ApplyLE(const CLeadingEdges& list, int panelId, int stationId);
   int ApplyTE();
   // Collects the trailing edges' pieces and cutters tagged for this station, then ApplyTE.
   int ApplyTE(const CTrailingEdges& list, int panelId, int stationId);

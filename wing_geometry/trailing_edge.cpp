@@ -17,144 +17,48 @@
 #include "wing/stored_ids.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/bay_shapes.h"
+#include "wing_geometry/shape_helpers.h"
 
 namespace {
 
+using namespace element_shapes;
+
 constexpr double kPi = std::numbers::pi;
 constexpr double kTinyValue = 1e-7;
-constexpr int kElementPieceFill = 5;
-constexpr int kHighlightFill = 1;
-constexpr int kPlanTransparency = 75;
 // The stock's piece is handed to its cuts as this many points along it.
 constexpr int kStockShapePoints = 200;
-
-CPoint2D Dir(double angle) { return CPoint2D(std::cos(angle), std::sin(angle)); }
-CPoint2D Add(const CPoint2D& a, const CPoint2D& b, double k = 1.0) { return CPoint2D(a.x + k * b.x, a.y + k * b.y); }
-CPoint2D Unit(const CPoint2D& from, const CPoint2D& to) {
-  const double l = std::hypot(to.x - from.x, to.y - from.y);
-  return l > kTinyValue ? CPoint2D((to.x - from.x) / l, (to.y - from.y) / l) : CPoint2D(0.0, 0.0);
-}
-
-void MakePolyline(CQvxCurve& entity, std::initializer_list<CPoint2D> points) {
-  entity.Reset(false, false);
-  bool first = true;
-  for (const CPoint2D& p : points) {
-    if (first) entity.StartPolyline(p);
-    else entity.AddVertex(p);
-    first = false;
-  }
-}
-
-// A new entity of the collection, tagged for the station side.
-CQvxCurve& NewTagged(CQvxCurves& collection, const CPannello& panel, const CCentina& station, int side) {
-  CQvxCurve* e = collection.AddNew(nullptr);
-  return TagEntityWithStation(*e, panel, station, side);
-}
-
-CCentina* StationAt(const CPannelli& panels, int panel, int station) {
-  if (panel < 0 || panel >= panels.GetSize()) return nullptr;
-  const CCentine& list = panels.items[static_cast<size_t>(panel)]->Centine;
-  if (station < 0 || station >= list.GetSize()) return nullptr;
-  return list.items[static_cast<size_t>(station)].get();
-}
-
-void ReadDouble(CSettingsFile& file, const std::string& section, const char* key, double& value) {
-  const double read = file.GetDouble(section, key, value);
-  if (std::isfinite(read)) value = read;
-}
 
 }  // namespace
 
 // ---- CTrailingEdge -------------------------------------------------------------
 
-CTrailingEdge::CTrailingEdge() : Nome(platform::LoadText(platform::text_id::kUnnamed)) {}
+CTrailingEdge::CTrailingEdge() = default;
 
 void CTrailingEdge::CopyFrom(const CTrailingEdge& o) {
-  static_cast<CRangeElement&>(*this) = o;
-  Nome = o.Nome;
-  Sigla = o.Sigla;
+  CopyShared(o);
   TipoTE = o.TipoTE;
-  TipoPos = o.TipoPos;
   ModoSize = o.ModoSize;
-  TAPERED = o.TAPERED;
-  EXTENDED = o.EXTENDED;
-  SizeMM0 = o.SizeMM0;
-  SizeMM1 = o.SizeMM1;
-  ThicknessMM = o.ThicknessMM;
-  dyMM0 = o.dyMM0;
-  dyMM1 = o.dyMM1;
-  Angle0 = o.Angle0;
-  Angle1 = o.Angle1;
-  APPLY_TO_CENTINE = o.APPLY_TO_CENTINE;
-  ModoInOut.CopyFrom(o.ModoInOut);
-  Material.CopyFrom(o.Material);
   for (int i = 0; i < 2; ++i) {
-    PlacementPoint[i] = o.PlacementPoint[i];
     EdgeDirection[i] = o.EdgeDirection[i];
     endAngle_[i] = o.endAngle_[i];
     endHeight_[i] = o.endHeight_[i];
   }
-  for (auto [to, from] : {std::pair{&RibPieces, &o.RibPieces}, std::pair{&CutLines, &o.CutLines},
-                          std::pair{&EdgeSections, &o.EdgeSections}, std::pair{&Cutters, &o.Cutters}}) {
-    to->RemoveAll();
-    for (int i = 0; i < from->GetCount(); ++i) to->AddCopy(*from->GetAt(i), nullptr, -999);
-  }
-  Id = o.Id;
 }
 
 std::string CTrailingEdge::SectionName(int index) { return platform::text::StrFormat("TE_#%i", index); }
 
 void CTrailingEdge::Load(CSettingsFile& f, int index) {
   const std::string s = SectionName(index);
-  Id = f.GetInt(s, "Id", Id);
-  f.GetString(Nome, s, "Nome", Nome);
-  f.GetString(Sigla, s, "Sigla", Sigla);
-  CRangeElement::Load(f, s);
+  LoadShared(f, s);
   TipoTE = f.GetInt(s, "TipoTE", TipoTE);
-  TipoPos = f.GetInt(s, "TipoPos", TipoPos);
   ModoSize = f.GetInt(s, "ModoSize", ModoSize);
-  TAPERED = f.GetInt(s, "TAPERED", TAPERED);
-  EXTENDED = f.GetInt(s, "EXTENDED", EXTENDED);
-  ReadDouble(f, s, "SizeMM0", SizeMM0);
-  ReadDouble(f, s, "SizeMM1", SizeMM1);
-  ReadDouble(f, s, "ThicknessMM", ThicknessMM);
-  ReadDouble(f, s, "dyMM0", dyMM0);
-  ReadDouble(f, s, "dyMM1", dyMM1);
-  ReadDouble(f, s, "Angle0", Angle0);
-  ReadDouble(f, s, "Angle1", Angle1);
-  APPLY_TO_CENTINE = f.GetInt(s, "APPLY_TO_CENTINE", APPLY_TO_CENTINE);
-  ModoInOut.Load(f, s);
-  Material.Load(f, 0, s);
 }
 
 void CTrailingEdge::Save(CSettingsFile& f, int index) const {
   const std::string s = SectionName(index);
-  f.WriteInt(s, "Id", Id);
-  f.WriteString(s, "Nome", Nome);
-  f.WriteString(s, "Sigla", Sigla);
-  CRangeElement::Save(f, s);
+  SaveShared(f, s);
   f.WriteInt(s, "TipoTE", TipoTE);
-  f.WriteInt(s, "TipoPos", TipoPos);
   f.WriteInt(s, "ModoSize", ModoSize);
-  f.WriteInt(s, "TAPERED", TAPERED);
-  f.WriteInt(s, "EXTENDED", EXTENDED);
-  f.WriteDouble(s, "SizeMM0", SizeMM0);
-  f.WriteDouble(s, "SizeMM1", SizeMM1);
-  f.WriteDouble(s, "ThicknessMM", ThicknessMM);
-  f.WriteDouble(s, "dyMM0", dyMM0);
-  f.WriteDouble(s, "dyMM1", dyMM1);
-  f.WriteDouble(s, "Angle0", Angle0);
-  f.WriteDouble(s, "Angle1", Angle1);
-  f.WriteInt(s, "APPLY_TO_CENTINE", APPLY_TO_CENTINE);
-  ModoInOut.Save(f, s);
-  Material.Save(f, 0, s);
-}
-
-void CTrailingEdge::ClearCurves() {
-  RibPieces.RemoveAll();
-  CutLines.RemoveAll();
-  EdgeSections.RemoveAll();
-  Cutters.RemoveAll();
 }
 
 int CTrailingEdge::PrepareEnds(const CPannelli& panels) {
@@ -228,32 +132,21 @@ int CTrailingEdge::Compute(CProgetto& project) {
   const bool strip = TipoTE == static_cast<int>(TrailingEdgeType::Strip);
   int result = 1;
   bool warned = false;
-  for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
-    CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    const int from = p == IndPannelloFrom ? IndCentinaFrom : 0;
-    const int to = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
-    for (int j = from; j <= to; ++j) {
-      const CCentina& station = *panel.Centine.items[static_cast<size_t>(j)];
-      const double t = station.GetSpanPosition(false) - s0;
-      const double w = Interpolate(span, t, SizeMM0, SizeMM1);
-      const double theta = Interpolate(span, t, EdgeDirection[0], EdgeDirection[1]);
-      const CPoint2D point(station.Section.ChordMM - Interpolate(span, t, depth[0], depth[1]),
-                           Interpolate(span, t, PlacementPoint[0].y, PlacementPoint[1].y));
-      const bool firstOfRange = p == IndPannelloFrom && j == IndCentinaFrom;
-      const bool lastOfRange = p == IndPannelloTo && j == IndCentinaTo;
-      for (int k = firstOfRange ? 1 : 0; k <= (lastOfRange ? 0 : 1); ++k) {
-        if (stock) {
-          result = BuildStockPiece(panel, station, point, w, theta, k);
-          if (!result && TipoPos != static_cast<int>(TrailingEdgePlacement::MeanLine) && !warned) {
-            platform::ShowError(platform::LoadText(platform::text_id::kTEPlacementOutsideRib));
-            warned = true;
-          }
-        } else if (strip) {
-          result = BuildStripPiece(panel, station, point, w, theta, k);
-        }
+  ForEachStationSide(panels, *first, [&](CPannello& panel, const CCentina& station, double t, int k) {
+    const double w = Interpolate(span, t, SizeMM0, SizeMM1);
+    const double theta = Interpolate(span, t, EdgeDirection[0], EdgeDirection[1]);
+    const CPoint2D point(station.Section.ChordMM - Interpolate(span, t, depth[0], depth[1]),
+                         Interpolate(span, t, PlacementPoint[0].y, PlacementPoint[1].y));
+    if (stock) {
+      result = BuildStockPiece(panel, station, point, w, theta, k);
+      if (!result && TipoPos != static_cast<int>(TrailingEdgePlacement::MeanLine) && !warned) {
+        platform::ShowError(platform::LoadText(platform::text_id::kTEPlacementOutsideRib));
+        warned = true;
       }
+    } else if (strip) {
+      result = BuildStripPiece(panel, station, point, w, theta, k);
     }
-  }
+  });
   return result;
 }
 
@@ -302,18 +195,7 @@ int CTrailingEdge::BuildStockPiece(const CPannello& panel, const CCentina& stati
 
   // The wire's way in and out: along the cut line, out past the airfoil by
   // the entry distance.
-  const CPoint2D m((u1.x + v1.x) / 2, (u1.y + v1.y) / 2);
-  CPointArray crossings;
-  cutter.Intersect(section.Outline, crossings, false);
-  double r = 0.0;
-  for (int i = 0; i < crossings.GetSize(); ++i) r = std::max(r, std::hypot(crossings[i].x - m.x, crossings[i].y - m.y));
-  r += ModoInOut.DistanzaMM;
-  const CPoint2D e1 = Add(m, Unit(m, v1), r), e2 = Add(m, Unit(m, u1), r);
-  CPointArray& path = cutter.Work().sourcePoints;
-  path.RemoveAll();
-  path.Add(e1);
-  path.Add(e2);
-  path.Add(e1);
+  SetLineEntryPath(cutter, section.Outline, CPoint2D((u1.x + v1.x) / 2, (u1.y + v1.y) / 2), v1, u1);
   return 1;
 }
 
@@ -348,53 +230,27 @@ int CTrailingEdge::BuildStripPiece(const CPannello& panel, const CCentina& stati
 }
 
 int CTrailingEdge::CreateCuts(CProgetto& project, int elementIndex) {
-  CPannelli& panels = project.Pannelli;
   const bool stock = TipoTE == static_cast<int>(TrailingEdgeType::Stock);
-  for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
-    if (p < 0 || p >= panels.GetSize()) return 0;
-    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    const int from = p == IndPannelloFrom ? IndCentinaFrom : 0;
-    const int to = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
-    for (int j = from; j < to; ++j) {
-      CBlocco* block = project.Blocchi.FindByPanelSplit(p, j);
-      if (!block) return 0;
-      const CCentina& root = *panel.Centine.items[static_cast<size_t>(j)];
-      const CCentina& tip = *panel.Centine.items[static_cast<size_t>(j + 1)];
-      const CQvxCurve* cutters[2] = {FindTaggedShape(Cutters, panel, root, 1), FindTaggedShape(Cutters, panel, tip, 0)};
-      const CQvxCurve* shapes[2] = {FindTaggedShape(EdgeSections, panel, root, 1),
-                                    FindTaggedShape(EdgeSections, panel, tip, 0)};
-      if (!cutters[0] || !cutters[1]) continue;
-      CTaglio* cut = block->Tagli.AddNew();
-      cut->Kind = CutKind::TrailingEdge;
-      cut->ElementId = Id;
-      cut->Name = Nome;
-      cut->ElementIndex = elementIndex;
-      cut->Modo.CopyFrom(ModoInOut);
-      cut->Modo.resolvedMode = -1;
-      cut->project = &project;
-      // A stock is cut along one line: no kerf fits; a strip's slot takes at
-      // most the strip's thickness.
-      const double limit = stock ? 0.0 : ThicknessMM;
-      cut->MaxKerfMM = {limit, limit};
-      bool made;
-      if (stock) {
-        made = cut->SetSourceFromDivision(shapes[0], shapes[1], kStockShapePoints) &&
-               cut->SetOutline(&cutters[0]->FindWork()->sourcePoints, &cutters[1]->FindWork()->sourcePoints);
-      } else {
-        made = shapes[0] && shapes[1] && cut->SetSourceFromVertices(shapes[0], shapes[1]) &&
-               cut->SetOutline(&cut->SourceVertices[0], &cut->SourceVertices[1]);
-        cut->SourcePoints = cut->SourceVertices;
-      }
-      made = made && cut->InterpolateMaxKerf(*block, IndPannelloFrom, IndCentinaFrom, IndPannelloTo, IndCentinaTo) &&
-             cut->InterpolateKerfShift(*block, IndPannelloFrom, IndCentinaFrom, IndPannelloTo, IndCentinaTo);
-      if (!made) block->Tagli.items.pop_back();
+  return ForEachBay(project, [&](CBlocco& block, const BayShapes& bay) {
+    const CQvxCurve* const* cutters = bay.cutters;
+    const CQvxCurve* const* shapes = bay.shapes;
+    if (!cutters[0] || !cutters[1]) return;
+    CTaglio* cut = AddBayCut(block, CutKind::TrailingEdge, project, elementIndex);
+    // A stock is cut along one line: no kerf fits; a strip's slot takes at
+    // most the strip's thickness.
+    const double limit = stock ? 0.0 : ThicknessMM;
+    cut->MaxKerfMM = {limit, limit};
+    bool made;
+    if (stock) {
+      made = cut->SetSourceFromDivision(shapes[0], shapes[1], kStockShapePoints) &&
+             cut->SetOutline(&cutters[0]->FindWork()->sourcePoints, &cutters[1]->FindWork()->sourcePoints);
+    } else {
+      made = shapes[0] && shapes[1] && cut->SetSourceFromVertices(shapes[0], shapes[1]) &&
+             cut->SetOutline(&cut->SourceVertices[0], &cut->SourceVertices[1]);
+      cut->SourcePoints = cut->SourceVertices;
     }
-  }
-  return 1;
-}
-
-int CTrailingEdge::IsExtendedToCentre(const CProgetto& project) const {
-  return EXTENDED && project.DistanzaFraSemialiMM > kTinyValue && IndPannelloFrom == 0 && IndCentinaFrom == 0;
+    FinishBayCut(block, *cut, made);
+  });
 }
 
 double CTrailingEdge::ExtensionPlanAngle(const CProgetto& project) const {
@@ -405,205 +261,24 @@ double CTrailingEdge::ExtensionPlanAngle(const CProgetto& project) const {
   return te.GetEndDirection(0);
 }
 
-double CTrailingEdge::ExtensionDihedralAngle(const CProgetto& project) const {
-  const double dihedral = project.Pannelli.GetSize() > 0 ? project.Pannelli.items.front()->DiedroAngolo : 0.0;
-  return dihedral + kPi;
-}
-
-void CTrailingEdge::DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
-                                    bool highlighted) const {
-  DrawOutline(project, collection, layer, highlighted, false);
-}
-
-void CTrailingEdge::DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
-                                             bool highlighted) const {
-  DrawOutline(project, collection, layer, highlighted, true);
-}
-
-void CTrailingEdge::DrawOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted,
-                                bool developed) const {
-  if (EdgeSections.GetCount() < 2) return;
-  const bool extended = IsExtendedToCentre(project) != 0;
-  const double half = -project.DistanzaFraSemialiMM / 2.0;
-  const double slope = std::tan(ExtensionPlanAngle(project));
-  struct Place {
-    double x, leY;
-    CRectD box;
-  };
-  std::vector<Place> places;
-  for (int i = 0; i < EdgeSections.GetCount(); ++i) {
-    const CQvxCurve& e = *EdgeSections.GetAt(i);
-    const CEntityWork* w = e.FindWork();
-    const CPannello* panel = w ? project.Pannelli.FindById(w->panelKey) : nullptr;
-    const CCentina* station = panel ? panel->Centine.FindById(w->stationKey) : nullptr;
-    if (!station) return;
-    const double span = station->GetSpanPosition(false);
-    places.push_back({developed ? panel->ToDevelopedSpan(span) : span, station->PuntoLE.y, e.GetExtents()});
-  }
-  CPointArray points;
-  for (size_t i = 0; i < places.size(); ++i) {
-    const CPoint2D p(places[i].x, places[i].leY - places[i].box.left);
-    if (i == 0 && extended) {
-      points.AddPoint(half, p.y + slope * half);
-      if (p.x > half + kTinyValue) points.Add(p);
-    } else {
-      points.Add(p);
-    }
-  }
-  for (size_t i = places.size(); i-- > 0;) {
-    CPoint2D p(places[i].x, places[i].leY - places[i].box.right);
-    if (extended && p.x <= 0.0) p.x = 0.0;
-    points.Add(p);
-  }
-  if (extended) points.AddPoint(half, points[points.GetSize() - 1].y + slope * half);
-  points.Add(points[0]);
-
-  CQvxCurve outline;
-  outline.StartPolyline(points[0]);
-  for (int i = 1; i < points.GetSize(); ++i) outline.AddVertex(points[i]);
-  CQvxCurve* target = collection.AddNew(nullptr);
-  if (target->MakeRegion(outline, false, false, 0)) {
-    target->SetRegionFillColor(highlighted ? kHighlightFill : kElementPieceFill);
-    target->SetRegionTransparency(kPlanTransparency);
-  } else {
-    target->CopyFrom(outline);
-  }
-  target->SetLayer(static_cast<int16_t>(layer));
-}
-
 double CTrailingEdge::ComputeVolume(const CProgetto& project) const {
-  double volume = 0.0;
-  const CPannelli& panels = project.Pannelli;
-  for (int p = 0; p <= panels.LastBodyPanelIndex(); ++p) {
-    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    const double slope = std::tan(panel.DiedroAngolo);
-    bool havePrevious = false;
-    double prevSpan = 0.0, prevY = 0.0, prevArea = 0.0;
-    for (const auto& station : panel.CentineCopy.items) {
-      const CQvxCurve* piece = FindTaggedShape(RibPieces, panel, *station, 0);
-      if (!piece) piece = FindTaggedShape(RibPieces, panel, *station, 1);
-      if (!piece) continue;
-      const CRectD box = piece->GetExtents();
-      const double span = station->GetSpanPosition(false);
-      const double y = (box.top + box.bottom) / 2.0 + station->PuntoTE.y;
-      const double area = piece->GetArea();
-      if (havePrevious) {
-        const double t = span - prevSpan, u = t * slope, v = y - prevY;
-        const double d = std::sqrt(u * u + v * v + t * t);
-        volume += (area + prevArea + std::sqrt(area * prevArea)) * d / 3.0;
-      }
-      havePrevious = true;
-      prevSpan = span;
-      prevY = y;
-      prevArea = area;
-    }
-  }
-  return volume;
+  return MeasureLoft(project, [](const CCentina& station, const CRectD& box) {
+           return (box.top + box.bottom) / 2.0 + station.PuntoTE.y;
+         }).volume;
 }
 
 // ---- the section's trailing-edge step ------------------------------------------------
 
 int CPanelSection::ApplyTE(const CTrailingEdges& list, int panelId, int stationId) {
-  for (int s = 0; s < 2; ++s) {
-    TEPieces[s].RemoveAll();
-    TECuts[s].RemoveAll();
-    for (const auto& element : list.items) {
-      if (const CQvxCurve* piece = drawing::FindByKeys(element->EdgeSections, panelId, stationId, s))
-        AddRegionCopy(*piece, TEPieces[s], element->Id, kElementPieceFill);
-      if (const CQvxCurve* cutter = drawing::FindByKeys(element->Cutters, panelId, stationId, s))
-        AddRegionCopy(*cutter, TECuts[s], element->Id, kElementPieceFill);
-    }
-  }
+  CollectEdgeShapes(list.items, panelId, stationId, TEPieces, TECuts);
   return ApplyTE();
 }
 
 // ---- CTrailingEdges ------------------------------------------------------------------
 
-CTrailingEdge* CTrailingEdges::AddNew() {
-  auto e = std::make_unique<CTrailingEdge>();
-  e->Id = MaxId() + 1;
-  items.push_back(std::move(e));
-  return items.back().get();
-}
-
-int CTrailingEdges::MaxId() const {
-  int id = 0;
-  for (const auto& e : items) id = std::max(id, e->Id);
-  return id;
-}
-
-void CTrailingEdges::Load(CSettingsFile& file, LoadProblems& problems) {
-  items.clear();
-  const int n = ReadCount(file, kListSection, "Num", CStoredElementList::kMaxElements, problems);
-  for (int i = 0; i < n; ++i) AddNew()->Load(file, i);
-  renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
-  if (!renumberedOnLoad.empty())
-    problems.Add(std::string("[") + kListSection + "] " + RenumberedIdsText("element", renumberedOnLoad.size()));
-}
-
-void CTrailingEdges::Save(CSettingsFile& file) const {
-  file.WriteInt(kListSection, "Num", GetSize());
-  for (int i = 0; i < GetSize(); ++i) items[static_cast<size_t>(i)]->Save(file, i);
-}
-
-void CTrailingEdges::CopyFrom(const CTrailingEdges& other) {
-  if (this == &other) return;
-  items.clear();
-  project_ = other.project_;
-  for (const auto& e : other.items) {
-    items.push_back(std::make_unique<CTrailingEdge>());
-    items.back()->CopyFrom(*e);
-  }
-}
-
 int CTrailingEdges::ApplyAll(bool showProgress) {
-  if (!project_) return 0;
-  CPannelli& panels = project_->Pannelli;
-  std::unique_ptr<platform::Progress> progress;
-  int step = 0;
-  if (showProgress && !items.empty()) {
-    progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kApplyingTrailingEdges), false);
-    progress->SetRange(0, panels.StationCount() + 2 * GetSize());
-  }
-  const auto advance = [&] {
-    if (progress) progress->SetPosition(++step);
-  };
-  for (const auto& panel : panels.items)
-    for (const auto& station : panel->Centine.items)
-      for (int s = 0; s < 2; ++s) {
-        CPanelSection& section = station->Section;
-        section.TEOutline[s].Reset(false, false);
-        section.TiltedTEOutline[s].Reset(false, false);
-        section.TEPieces[s].RemoveAll();
-        section.TECuts[s].RemoveAll();
-      }
-  for (const auto& e : items) e->ClearCurves();
-
-  int result = 1;
-  for (const auto& e : items) {
-    result = e->Compute(*project_) && result;
-    advance();
-  }
-  for (const auto& panel : panels.items)
-    for (const auto& station : panel->Centine.items) {
-      station->Section.ApplyTE(*this, panel->GetId(), station->GetId());
-      advance();
-    }
-  for (int p = 0; p <= panels.LastBodyPanelIndex(); ++p) {
-    CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    for (int j = 0; j < panel.Centine.GetSize(); ++j) {
-      CPanelSection& section = panel.Centine.items[static_cast<size_t>(j)]->Section;
-      if (!section.IsTilted) continue;
-      SectionListPair collected;
-      CollectBayShapes(items, [](const CTrailingEdge& e) -> const CQvxCurves& { return e.Cutters; }, panel, j,
-                       true, collected);
-      section.MergeTE(p, j, &collected);
-    }
-  }
-  project_->Blocchi.RemoveCutKinds(KindBit(CutKind::TrailingEdge));
-  for (int i = 0; i < GetSize(); ++i) {
-    result = items[static_cast<size_t>(i)]->CreateCuts(*project_, i) && result;
-    advance();
-  }
-  return result;
+  const EdgeKindStage stage{&CPanelSection::TEPieces,     &CPanelSection::TECuts,  &CPanelSection::TEOutline,
+                            &CPanelSection::TiltedTEOutline, &CPanelSection::ApplyTE, &CPanelSection::MergeTE,
+                            CutKind::TrailingEdge,        platform::text_id::kApplyingTrailingEdges};
+  return ApplyAllStages(stage, showProgress);
 }

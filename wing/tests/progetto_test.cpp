@@ -89,8 +89,9 @@ TEST_F(ProjectTest, NewProjectSavedUnderUnsafeNameRoundTrips) {
     p->Pannelli.items[0]->Centine.AddCentina();
     p->Pannelli.items[0]->Centine.AddCentina();
     for (CStoredElementList* list : std::initializer_list<CStoredElementList*>{
-             &p->Coperture, &p->LeadingEdges, &p->AileronSlots})
+             &p->Coperture, &p->AileronSlots})
       list->AddNew()->Nome = list->ListSection() + " first";
+    p->LeadingEdges.AddNew()->Nome = "LEs first";
     p->TrailingEdges.AddNew()->Nome = "TEs first";
     p->Spars.AddNew()->Nome = "Spars first";
     p->SparWizards.AddNew()->Nome = "SparWizards first";
