@@ -77,6 +77,12 @@ CStoredElement* CStoredElementList::AddNew() {
   return items.back().get();
 }
 
+void CStoredElementList::CopyFrom(const CStoredElementList& other) {
+  items.clear();
+  project_ = other.project_;
+  for (const auto& e : other.items) items.push_back(std::make_unique<CStoredElement>(*e));
+}
+
 void CStoredElementList::Load(CSettingsFile& file, LoadProblems& problems) {
   items.clear();
   const int n = ReadCount(file, listSection_, "Num", kMaxElements, problems);

@@ -72,6 +72,8 @@ class CStoredElementList {
   CStoredElement* AddNew();
   void Load(CSettingsFile& file, LoadProblems& problems);
   void Save(CSettingsFile& file) const;
+  // Deep copies of the other list's elements, ids kept; takes its project.
+  void CopyFrom(const CStoredElementList& other);
   int GetSize() const { return static_cast<int>(items.size()); }
   void SetProject(CProgetto* project) { project_ = project; }
   CProgetto* GetProject() const { return project_; }

@@ -51,6 +51,8 @@ class CCentina {
   // spar and slot pieces marked as obstacles, and the web at the maximum
   // thickness when asked for.
   void CollectHoleObstacles(int side);
+  // Both hole records and the cutting strategy of another station.
+  void CopyHolesFrom(const CCentina& other);
 
   double PosizioneDefPerc = 0.0;
   double SpessoreMM[2] = {3.0, 3.0};
@@ -108,6 +110,9 @@ class CCentine {
   void Save(CSettingsFile& file, const std::string& prefix) const;
   void CopyFrom(const CCentine& other);
   void CopySettingsFrom(const CCentine& other);
+  // Holes and strategy station by station when both lists have the same
+  // non-zero count; into an empty list, new stations carrying only those.
+  void CopyHolesFrom(const CCentine& other);
   int GetSize() const { return static_cast<int>(items.size()); }
   CPannello* GetPanel() const { return panel_; }
   void SetPanel(CPannello* panel) { panel_ = panel; }
