@@ -43,6 +43,9 @@ class StoredSections {
   bool Empty() const { return sections_.empty(); }
   // An integer key of the section itself (not of its sub-sections).
   std::optional<int> GetInt(const std::string& key) const;
+  // Sets a key of the section itself, as text in the file's form.
+  void Set(const std::string& key, std::string value);
+  std::optional<std::string> GetText(const std::string& key) const;
   // Keys of the section itself named `key` (or starting with it, with
   // keyIsPrefix) that hold the id `from` get `to`.
   void RelinkId(const std::string& key, int from, int to, bool keyIsPrefix = false);
