@@ -163,7 +163,7 @@ bool CTaglio::IsStoredAs(CSettingsFile& file, int index, const std::string& pref
 std::string CTaglio::GetLabel() const {
   const std::string fallback = platform::LoadText(platform::text_id::kInternalCut);
   if (!project) return fallback;
-  const auto nameIn = [this, &fallback](const CStoredElementList& list) {
+  const auto nameIn = [this, &fallback](const auto& list) {
     if (ElementIndex < 0 || ElementIndex >= list.GetSize()) return fallback;
     return list.items[static_cast<size_t>(ElementIndex)]->Nome;
   };

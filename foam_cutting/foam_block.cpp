@@ -155,6 +155,26 @@ bool CBlocco::PrepareSections() {
   return true;
 }
 
+bool CBlocco::OffsetSurfacePaths(const CPointArray& rootBase, const CPointArray& tipBase, double rootOffset,
+                                 double tipOffset, bool upper) {
+  auto& target = upper ? UpperSheetedPath : LowerSheetedPath;
+  for (auto& list : target) list.RemoveAll();
+  const CCentina* stations[2] = {GetSection(0), GetSection(1)};
+  if (!stations[0] || !stations[1] || rootBase.IsEmpty() || tipBase.IsEmpty()) return false;
+  CPointArray offset[2];
+  if (!OffsetSurfacePair(rootBase, tipBase, offset[0], offset[1], rootOffset, tipOffset, KerfOptions::Current(),
+                         nullptr))
+    return false;
+  for (int s = 0; s < 2; ++s)
+    SectionToPath(offset[s], stations[s]->GetNominalSpanPosition(), stations[s]->PuntoLE.y, target[s]);
+  if (target[0].GetSize() != target[1].GetSize() ||
+      !PlaceOnStationPlanes(target, *stations[0], *stations[1], 0.0, 0.0, false)) {
+    for (auto& list : target) list.RemoveAll();
+    return false;
+  }
+  return true;
+}
+
 bool CBlocco::WriteBackJoints() {
   if (!JoinedAtRoot && !JoinedAtTip) return true;
   const bool joined[2] = {JoinedAtRoot != 0, JoinedAtTip != 0};

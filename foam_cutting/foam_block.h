@@ -113,6 +113,11 @@ class CBlocco {
   // reached) while that stays meaningful; when none can be had it fails: the
   // curve is never handed back uncompensated.
   static bool OffsetCurveSafe(const CQvxCurve& curve, CQvxCurve& result, double& d, const KerfOptions& options);
+  // The sheeted path of one surface (upper or lower) from the base points of
+  // the root and tip sections, each offset by its distance; false when a
+  // base is empty or an offset fails.
+  bool OffsetSurfacePaths(const CPointArray& rootBase, const CPointArray& tipBase, double rootOffset,
+                          double tipOffset, bool upper);
   void JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings) const;
   bool ApplyXCut(int side, const KerfOptions& options);
 

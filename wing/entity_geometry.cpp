@@ -386,6 +386,8 @@ CQvxCurve& TagEntityWithStation(CQvxCurve& entity, const CPannello& panel, const
   return TagEntityOwner(entity, panel.GetId(), station.GetId(), value);
 }
 
+void LinkEntityToElement(CQvxCurve& entity, int elementId) { entity.Work().linkKey = elementId; }
+
 namespace {
 // The working integer that holds the hole-obstacle mark (1 when made).
 constexpr int kHoleObstacleSlot = 3;
@@ -397,3 +399,10 @@ bool IsHoleObstacle(const CQvxCurve& entity) {
 }
 
 void SetHoleObstacle(CQvxCurve& entity, bool obstacle) { entity.Work().workInts[kHoleObstacleSlot] = obstacle ? 1 : 0; }
+
+constexpr int kRoleSlot = 1;
+int EntityRole(const CQvxCurve& entity) {
+  const CEntityWork* w = entity.FindWork();
+  return w ? w->workInts[kRoleSlot] : 0;
+}
+void SetEntityRole(CQvxCurve& entity, int role) { entity.Work().workInts[kRoleSlot] = role; }

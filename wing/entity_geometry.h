@@ -14,10 +14,15 @@ class CQvxCurves;
 // and a value (the bay side); returns the entity.
 CQvxCurve& TagEntityOwner(CQvxCurve& entity, int panelId, int stationId, int value);
 CQvxCurve& TagEntityWithStation(CQvxCurve& entity, const CPannello& panel, const CCentina& station, int value);
+// The id of the element an entity of a section's lists comes from.
+void LinkEntityToElement(CQvxCurve& entity, int elementId);
 // Whether automatic lightening holes must keep clear of the entity: set on
 // every new entity, cleared by builders on pieces a hole may cover.
 bool IsHoleObstacle(const CQvxCurve& entity);
 void SetHoleObstacle(CQvxCurve& entity, bool obstacle);
+// What an element's helper entity stands for (2: a slot's hinge mark); 0 for none.
+int EntityRole(const CQvxCurve& entity);
+void SetEntityRole(CQvxCurve& entity, int role);
 
 class CElementGeometry {
  public:

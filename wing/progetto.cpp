@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/file_utilities.h"
 #include "drawing/cad_drawing.h"
@@ -75,8 +76,9 @@ CProgetto::CProgetto(std::string archiveFolder, std::string name, int fullLoad, 
   for (int i = 0; i < kProjectPageCount; ++i) pages_[i].index = i;
   NewOrOpen();
   for (CStoredElementList* list : std::initializer_list<CStoredElementList*>{
-           &Coperture, &LeadingEdges, &TrailingEdges, &Spars, &SparWizards, &AileronSlots})
+           &Coperture, &LeadingEdges, &Spars, &SparWizards, &AileronSlots})
     list->SetProject(this);
+  TrailingEdges.SetProject(this);
   savedFlag_ = 0;
   modifiedFlag_ = 0;
   FoamValues.LoadFromProgramSettings();
@@ -307,22 +309,28 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
 // follows it to the new one; a repeated id still names its first holder.
 void CProgetto::RelinkRenumberedIds() {
   const auto follows = [](const IdChange& c) { return c.from != -1 && !IsStoredIdInRange(c.from); };
-  CStoredElementList* const ranged[] = {&Coperture, &LeadingEdges, &TrailingEdges, &Spars, &AileronSlots};
+  std::vector<CRangeElement*> ranged;
+  const auto gather = [&ranged](auto& list) {
+    for (auto& e : list.items) ranged.push_back(e.get());
+  };
+  gather(Coperture);
+  gather(LeadingEdges);
+  gather(TrailingEdges);
+  gather(Spars);
+  gather(AileronSlots);
   for (const IdChange& c : Pannelli.renumberedOnLoad) {
     if (!follows(c)) continue;
-    for (CStoredElementList* list : ranged)
-      for (auto& e : list->items)
-        for (int32_t* id : {&e->IdPannelloFrom, &e->IdPannelloTo})
-          if (*id == c.from) *id = c.to;
+    for (CRangeElement* e : ranged)
+      for (int32_t* id : {&e->IdPannelloFrom, &e->IdPannelloTo})
+        if (*id == c.from) *id = c.to;
   }
   for (const auto& panel : Pannelli.items) {
     for (const IdChange& c : panel->Centine.renumberedOnLoad) {
       if (!follows(c)) continue;
-      for (CStoredElementList* list : ranged)
-        for (auto& e : list->items) {
-          if (e->IdPannelloFrom == panel->Id && e->IdCentinaFrom == c.from) e->IdCentinaFrom = c.to;
-          if (e->IdPannelloTo == panel->Id && e->IdCentinaTo == c.from) e->IdCentinaTo = c.to;
-        }
+      for (CRangeElement* e : ranged) {
+        if (e->IdPannelloFrom == panel->Id && e->IdCentinaFrom == c.from) e->IdCentinaFrom = c.to;
+        if (e->IdPannelloTo == panel->Id && e->IdCentinaTo == c.from) e->IdCentinaTo = c.to;
+      }
     }
   }
   for (const IdChange& c : SparWizards.renumberedOnLoad)

@@ -16,6 +16,9 @@
 #include "wing/project_parts.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
+#include "wing_geometry/sheeting.h"
+#include "wing_geometry/slot.h"
+#include "wing_geometry/trailing_edge.h"
 
 class CCadDrawing;
 class CSettingsFile;

@@ -90,7 +90,7 @@ std::string RenumberedIdsText(const char* what, size_t count) {
 
 CStoredElement* CStoredElementList::AddNew() {
   const int id = NextFreeId(items);
-  items.push_back(std::make_unique<CStoredElement>());
+  items.push_back(MakeElement());
   items.back()->Id = id;
   return items.back().get();
 }
@@ -111,6 +111,7 @@ void CStoredElementList::Load(CSettingsFile& file, LoadProblems& problems) {
     e->Id = file.GetInt(s, "Id", e->Id);
     file.GetString(e->Nome, s, "Nome", e->Nome);
     if (range_ == Range::Stored) e->CRangeElement::Load(file, s);
+    LoadElement(*e, file, s, problems);
   }
   renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
   if (!renumberedOnLoad.empty())
@@ -125,5 +126,6 @@ void CStoredElementList::Save(CSettingsFile& file) const {
     file.WriteInt(s, "Id", items[i]->Id);
     file.WriteString(s, "Nome", items[i]->Nome);
     if (range_ == Range::Stored) items[i]->CRangeElement::Save(file, s);
+    SaveElement(*items[i], file, s);
   }
 }

@@ -71,6 +71,7 @@ class CStoredElementList {
   enum class Range { Stored, None };
   CStoredElementList(std::string listSection, std::string itemFormat, Range range = Range::Stored)
       : listSection_(std::move(listSection)), itemFormat_(std::move(itemFormat)), range_(range) {}
+  virtual ~CStoredElementList() = default;
   std::string SectionName(int index) const { return platform::text::StrFormat(itemFormat_.c_str(), index); }
   CStoredElement* AddNew();
   void Load(CSettingsFile& file, LoadProblems& problems);
@@ -85,6 +86,15 @@ class CStoredElementList {
   std::vector<std::unique_ptr<CStoredElement>> items;
   std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
 
+ protected:
+  // A full element kind makes its own records and reads and writes its own
+  // keys after the common ones.
+  virtual std::unique_ptr<CStoredElement> MakeElement() const { return std::make_unique<CStoredElement>(); }
+  virtual void LoadElement(CStoredElement& /*element*/, CSettingsFile& /*file*/, const std::string& /*section*/,
+                           LoadProblems& /*problems*/) {}
+  virtual void SaveElement(const CStoredElement& /*element*/, CSettingsFile& /*file*/,
+                           const std::string& /*section*/) const {}
+
  private:
   std::string listSection_;
   std::string itemFormat_;
@@ -92,23 +102,14 @@ class CStoredElementList {
   CProgetto* project_ = nullptr;
 };
 
-struct CCoperture : CStoredElementList {
-  CCoperture() : CStoredElementList("Coperture", "Copertura_#%i") {}
-};
 struct CLeadingEdges : CStoredElementList {
   CLeadingEdges() : CStoredElementList("LEs", "LE_#%i") {}
-};
-struct CTrailingEdges : CStoredElementList {
-  CTrailingEdges() : CStoredElementList("TEs", "TE_#%i") {}
 };
 struct CSpars : CStoredElementList {
   CSpars() : CStoredElementList("Spars", "Spar_#%i") {}
 };
 struct CSparWizards : CStoredElementList {
   CSparWizards() : CStoredElementList("SparWizards", "SparWizard_#%i", Range::None) {}
-};
-struct CAileronSlots : CStoredElementList {
-  CAileronSlots() : CStoredElementList("AileronSlots", "AileronSlot_#%i") {}
 };
 // Rebuilt from the sheetings, never stored.
 struct CSheetingParts {

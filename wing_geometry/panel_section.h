@@ -12,9 +12,11 @@
 #include "geometry/point_array.h"
 
 class CAirfoil;
+class CCoperture;
 class CCentina;
 class CPannello;
 class CProgetto;
+class CTrailingEdges;
 
 // One entity per bay side: 0 the bay towards the previous station, 1 towards the next.
 using SectionEntityPair = std::array<CQvxCurve, 2>;
@@ -81,8 +83,13 @@ class CPanelSection {
   // stage the previous one minus the cuts the element kinds put into the
   // section's lists (the sheeting bands, LECuts, TECuts, SparCuts, SlotCuts).
   int ApplySheetings();
+  // The sheetings' thicknesses, bands and pieces at this station (panel and
+  // station ids and indexes), then the sheeted stage.
+  int ApplySheetings(const CCoperture& sheetings, int panelId, int stationId, int panelIndex, int stationIndex);
   int ApplyLE();
   int ApplyTE();
+  // Collects the trailing edges' pieces and cutters tagged for this station, then ApplyTE.
+  int ApplyTE(const CTrailingEdges& list, int panelId, int stationId);
   int ApplySpars();
   int ApplySlots();
   // HoleOutlines of one side: SlotOutlines minus the given hole outlines.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "airfoils/airfoil.h"
+#include "foam_cutting/foam_block.h"
 #include "wing/progetto.h"
 #include "wing/wing_panel.h"
 
@@ -41,4 +42,21 @@ inline std::vector<double> EvenStations(double length, int count) {
   std::vector<double> out;
   for (int i = 0; i < count; ++i) out.push_back(length * i / (count - 1));
   return out;
+}
+
+// One straight panel of the given chord, 300 mm long, with four evenly spaced
+// stations: the sections built, their stage chain up to the slots' input, and
+// the foam blocks. False when any step fails.
+inline bool BuildStraightPanel(CProgetto& project, const CAirfoil& airfoil, double chord) {
+  project.CordaRootMM = chord;
+  BuildWing(project, {{300.0, 0.0, chord, 0.0, {0.0, 100.0, 200.0, 300.0}}}, airfoil, airfoil);
+  if (project.Pannelli.CreateSections() != 1) return false;
+  for (auto& station : project.Pannelli.items[0]->Centine.items) {
+    CPanelSection& s = station->Section;
+    s.ApplySheetings();
+    s.ApplyLE();
+    s.ApplyTE();
+    s.ApplySpars();
+  }
+  return CreateWingBlocks(project, project.Blocchi) && project.Blocchi.GetSize() == 3;
 }

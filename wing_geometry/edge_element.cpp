@@ -1,0 +1,203 @@
+#include "wing_geometry/edge_element.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/string_ids.h"
+#include "wing/progetto.h"
+#include "wing/station.h"
+#include "wing/wing_panel.h"
+
+namespace {
+
+constexpr double kTinyValue = 1e-7;
+constexpr int kElementPieceFill = 5;
+constexpr int kHighlightFill = 1;
+constexpr int kPlanTransparency = 75;
+
+void ReadDouble(CSettingsFile& file, const std::string& section, const char* key, double& value) {
+  const double read = file.GetDouble(section, key, value);
+  if (std::isfinite(read)) value = read;
+}
+
+}  // namespace
+
+CPannelli& ProjectPanels(CProgetto& project) { return project.Pannelli; }
+CBlocchi& ProjectBlocks(CProgetto& project) { return project.Blocchi; }
+
+CEdgeElement::CEdgeElement() : Nome(platform::LoadText(platform::text_id::kUnnamed)) {}
+
+void CEdgeElement::ClearCurves() {
+  RibPieces.RemoveAll();
+  CutLines.RemoveAll();
+  EdgeSections.RemoveAll();
+  Cutters.RemoveAll();
+}
+
+void CEdgeElement::CopyShared(const CEdgeElement& o) {
+  static_cast<CRangeElement&>(*this) = o;
+  Nome = o.Nome;
+  Sigla = o.Sigla;
+  TipoPos = o.TipoPos;
+  TAPERED = o.TAPERED;
+  EXTENDED = o.EXTENDED;
+  SizeMM0 = o.SizeMM0;
+  SizeMM1 = o.SizeMM1;
+  ThicknessMM = o.ThicknessMM;
+  dyMM0 = o.dyMM0;
+  dyMM1 = o.dyMM1;
+  Angle0 = o.Angle0;
+  Angle1 = o.Angle1;
+  APPLY_TO_CENTINE = o.APPLY_TO_CENTINE;
+  ModoInOut.CopyFrom(o.ModoInOut);
+  Material.CopyFrom(o.Material);
+  PlacementPoint[0] = o.PlacementPoint[0];
+  PlacementPoint[1] = o.PlacementPoint[1];
+  for (auto [to, from] : {std::pair{&RibPieces, &o.RibPieces}, std::pair{&CutLines, &o.CutLines},
+                          std::pair{&EdgeSections, &o.EdgeSections}, std::pair{&Cutters, &o.Cutters}}) {
+    to->RemoveAll();
+    for (int i = 0; i < from->GetCount(); ++i) to->AddCopy(*from->GetAt(i), nullptr, -999);
+  }
+  Id = o.Id;
+}
+
+void CEdgeElement::LoadShared(CSettingsFile& f, const std::string& s) {
+  Id = f.GetInt(s, "Id", Id);
+  f.GetString(Nome, s, "Nome", Nome);
+  f.GetString(Sigla, s, "Sigla", Sigla);
+  CRangeElement::Load(f, s);
+  TipoPos = f.GetInt(s, "TipoPos", TipoPos);
+  TAPERED = f.GetInt(s, "TAPERED", TAPERED);
+  EXTENDED = f.GetInt(s, "EXTENDED", EXTENDED);
+  ReadDouble(f, s, "SizeMM0", SizeMM0);
+  ReadDouble(f, s, "SizeMM1", SizeMM1);
+  ReadDouble(f, s, "ThicknessMM", ThicknessMM);
+  ReadDouble(f, s, "dyMM0", dyMM0);
+  ReadDouble(f, s, "dyMM1", dyMM1);
+  ReadDouble(f, s, "Angle0", Angle0);
+  ReadDouble(f, s, "Angle1", Angle1);
+  APPLY_TO_CENTINE = f.GetInt(s, "APPLY_TO_CENTINE", APPLY_TO_CENTINE);
+  ModoInOut.Load(f, s);
+  Material.Load(f, 0, s);
+}
+
+void CEdgeElement::SaveShared(CSettingsFile& f, const std::string& s) const {
+  f.WriteInt(s, "Id", Id);
+  f.WriteString(s, "Nome", Nome);
+  f.WriteString(s, "Sigla", Sigla);
+  CRangeElement::Save(f, s);
+  f.WriteInt(s, "TipoPos", TipoPos);
+  f.WriteInt(s, "TAPERED", TAPERED);
+  f.WriteInt(s, "EXTENDED", EXTENDED);
+  f.WriteDouble(s, "SizeMM0", SizeMM0);
+  f.WriteDouble(s, "SizeMM1", SizeMM1);
+  f.WriteDouble(s, "ThicknessMM", ThicknessMM);
+  f.WriteDouble(s, "dyMM0", dyMM0);
+  f.WriteDouble(s, "dyMM1", dyMM1);
+  f.WriteDouble(s, "Angle0", Angle0);
+  f.WriteDouble(s, "Angle1", Angle1);
+  f.WriteInt(s, "APPLY_TO_CENTINE", APPLY_TO_CENTINE);
+  ModoInOut.Save(f, s);
+  Material.Save(f, 0, s);
+}
+
+int CEdgeElement::IsExtendedToCentre(const CProgetto& project) const {
+  return EXTENDED && project.DistanzaFraSemialiMM > kTinyValue && IndPannelloFrom == 0 && IndCentinaFrom == 0;
+}
+
+double CEdgeElement::ExtensionDihedralAngle(const CProgetto& project) const {
+  const double dihedral = project.Pannelli.GetSize() > 0 ? project.Pannelli.items.front()->DiedroAngolo : 0.0;
+  return dihedral + std::numbers::pi;
+}
+
+void CEdgeElement::DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
+                                   bool highlighted) const {
+  DrawOutline(project, collection, layer, highlighted, false);
+}
+
+void CEdgeElement::DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
+                                            bool highlighted) const {
+  DrawOutline(project, collection, layer, highlighted, true);
+}
+
+void CEdgeElement::DrawOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted,
+                               bool developed) const {
+  if (EdgeSections.GetCount() < 2) return;
+  const bool extended = IsExtendedToCentre(project) != 0;
+  const double half = -project.DistanzaFraSemialiMM / 2.0;
+  const double slope = std::tan(ExtensionPlanAngle(project));
+  struct Place {
+    double x, leY;
+    CRectD box;
+  };
+  std::vector<Place> places;
+  for (int i = 0; i < EdgeSections.GetCount(); ++i) {
+    const CQvxCurve& e = *EdgeSections.GetAt(i);
+    const CEntityWork* w = e.FindWork();
+    const CPannello* panel = w ? project.Pannelli.FindById(w->panelKey) : nullptr;
+    const CCentina* station = panel ? panel->Centine.FindById(w->stationKey) : nullptr;
+    if (!station) return;
+    const double span = station->GetSpanPosition(false);
+    places.push_back({developed ? panel->ToDevelopedSpan(span) : span, station->PuntoLE.y, e.GetExtents()});
+  }
+  CPointArray points;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const CPoint2D p(places[i].x, places[i].leY - places[i].box.left);
+    if (i == 0 && extended) {
+      points.AddPoint(half, p.y + slope * half);
+      if (p.x > half + kTinyValue) points.Add(p);
+    } else {
+      points.Add(p);
+    }
+  }
+  for (size_t i = places.size(); i-- > 0;) {
+    CPoint2D p(places[i].x, places[i].leY - places[i].box.right);
+    if (extended && p.x <= 0.0) p.x = 0.0;
+    points.Add(p);
+  }
+  if (extended) points.AddPoint(half, points[points.GetSize() - 1].y + slope * half);
+  points.Add(points[0]);
+
+  CQvxCurve outline;
+  outline.StartPolyline(points[0]);
+  for (int i = 1; i < points.GetSize(); ++i) outline.AddVertex(points[i]);
+  CQvxCurve* target = collection.AddNew(nullptr);
+  if (target->MakeRegion(outline, false, false, 0)) {
+    target->SetRegionFillColor(highlighted ? kHighlightFill : kElementPieceFill);
+    target->SetRegionTransparency(kPlanTransparency);
+  } else {
+    target->CopyFrom(outline);
+  }
+  target->SetLayer(static_cast<int16_t>(layer));
+}
+
+CEdgeElement::LoftMeasure CEdgeElement::MeasureLoft(const CProgetto& project,
+                                                    double (*placeOf)(const CCentina&, const CRectD&)) const {
+  LoftMeasure m;
+  const CPannelli& panels = project.Pannelli;
+  for (int p = 0; p <= panels.LastBodyPanelIndex(); ++p) {
+    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
+    const double slope = std::tan(panel.DiedroAngolo);
+    bool havePrevious = false;
+    double prevSpan = 0.0, prevY = 0.0, prevArea = 0.0;
+    for (const auto& station : panel.CentineCopy.items) {
+      const CQvxCurve* piece = FindTaggedShape(RibPieces, panel, *station, 0);
+      if (!piece) piece = FindTaggedShape(RibPieces, panel, *station, 1);
+      if (!piece) continue;
+      const double span = station->GetSpanPosition(false);
+      const double y = placeOf(*station, piece->GetExtents());
+      const double area = piece->GetArea();
+      if (havePrevious) {
+        const double t = span - prevSpan, u = t * slope, v = y - prevY;
+        const double d = std::sqrt(u * u + v * v + t * t);
+        m.volume += (area + prevArea + std::sqrt(area * prevArea)) * d / 3.0;
+        m.length += d;
+      }
+      havePrevious = true;
+      prevSpan = span;
+      prevY = y;
+      prevArea = area;
+    }
+  }
+  return m;
+}

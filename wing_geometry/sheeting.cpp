@@ -1,0 +1,398 @@
+#include "wing_geometry/sheeting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "drawing/entity_list_operations.h"
+#include "drawing/entity_transforms.h"
+#include "drawing/entity_trim.h"
+#include "foam_cutting/foam_block.h"
+#include "platform/settings_file.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
+#include "wing/progetto.h"
+#include "wing/station.h"
+#include "wing/wing_panel.h"
+#include "wing_geometry/panel_section.h"
+
+namespace {
+
+constexpr int kSheetingFillColour = 4;
+constexpr double kBandOutsideMM = 5.0;
+// Crossings of the inner curves this close to the nose belong to the nose, not the trailing edge.
+constexpr double kNoseThirdOfChord = 1.0 / 3.0;
+// Station keys order the stations of all panels along the wing.
+constexpr int kStationKeyFactor = 65535;
+
+CQvxCurve* Tagged(const CQvxCurves& list, const CPannello& panel, const CCentina& station, int side) {
+  return drawing::FindByKeys(list, panel.Id, station.Id, side);
+}
+
+CQvxCurve& AddTaggedCopy(CQvxCurves& list, const CQvxCurve& source, const CPannello& panel, const CCentina& station,
+                         int side) {
+  CQvxCurve& e = *list.AddNew(nullptr);
+  e.CopyFrom(source);
+  TagEntityWithStation(e, panel, station, side);
+  return e;
+}
+
+// Crossings of a with b behind the front third of the chord.
+CPointArray RearCrossings(const CQvxCurve& a, const CQvxCurve& b, double chord) {
+  CPointArray hits, kept;
+  a.Intersect(b, hits, false);
+  for (int i = 0; i < hits.GetSize(); ++i)
+    if (hits[i].x >= chord * kNoseThirdOfChord) kept.Add(hits[i]);
+  return kept;
+}
+
+bool KeepTo(CQvxCurve& e, const CPoint2D& at) {
+  int segment = 0;
+  CPoint2D foot;
+  GeoParam p{};
+  return e.NearestPoint(at, segment, foot, p) && drawing::KeepToPoint(e, p.span, p.t);
+}
+
+bool KeepFrom(CQvxCurve& e, const CPoint2D& at) {
+  int segment = 0;
+  CPoint2D foot;
+  GeoParam p{};
+  return e.NearestPoint(at, segment, foot, p) && drawing::KeepFromPoint(e, p.span, p.t);
+}
+
+// The region closed by two curves; loops are cut away when the first try fails.
+bool RegionBetween(CQvxCurve& target, const CQvxCurve& first, const CQvxCurve& second) {
+  CQvxCurve joined(-1);
+  joined.CopyFrom(first);
+  if (!joined.ConvertToPolyline() || !second.GetCurve()) return false;
+  CQvxCurve tail(-1);
+  tail.CopyFrom(second);
+  tail.ConvertToPolyline();
+  if (!drawing::AppendCurve(tail.GetCurve(), joined.GetCurve())) return false;
+  joined.UpdateBounds();
+  joined.CloseOutline(false);
+  CQvxCurve made(-1);
+  if (!made.MakeRegion(joined, false, false, 0)) {
+    joined.RemoveSelfLoops();
+    if (!made.MakeRegion(joined, false, false, 0)) return false;
+  }
+  made.SetRegionFillColor(kSheetingFillColour);
+  target.CopyFrom(made);
+  return true;
+}
+
+// The band a sheeting of thickness t takes from the rib along one surface.
+bool BuildSheetingBand(CQvxCurve& band, const CQvxCurve& surface, double t, bool upper) {
+  band.Reset(false, false);
+  if (t < 1e-7) return true;
+  CQvxCurve inner(-1), outer(-1);
+  if (!CElementGeometry::OffsetPolylineLongest(surface, inner, upper ? t : -t) ||
+      !CElementGeometry::OffsetPolylineLongest(surface, outer, upper ? -kBandOutsideMM : kBandOutsideMM))
+    return false;
+  outer.ReverseEntity();
+  outer.Lengthen(CCopertura::kTrailingEdgeRunMM, false);
+  inner.Lengthen(CCopertura::kTrailingEdgeRunMM, true);
+  if (!RegionBetween(band, inner, outer)) {
+    band.Reset(false, false);
+    return false;
+  }
+  return true;
+}
+
+int StationKey(int panelIndex, int stationIndex) { return panelIndex * kStationKeyFactor + stationIndex; }
+
+}  // namespace
+
+CCopertura::CCopertura() { Nome = platform::LoadText(platform::text_id::kUnnamed); }
+
+std::string CCopertura::SectionName(int index) { return platform::text::StrFormat("Copertura_#%i", index); }
+
+void CCopertura::LoadKeys(CSettingsFile& f, const std::string& s, LoadProblems& problems) {
+  ReadFiniteDouble(f, s, "SpessoreMM", SpessoreMM, problems);
+  APPLICA_SOPRA = f.GetInt(s, "APPLICA_SOPRA", APPLICA_SOPRA);
+  APPLICA_SOTTO = f.GetInt(s, "APPLICA_SOTTO", APPLICA_SOTTO);
+  COPERTURA_SOTTILE = f.GetInt(s, "COPERTURA_SOTTILE", COPERTURA_SOTTILE);
+  for (int k = 0; k < 2; ++k) {
+    const std::string n = std::to_string(k);
+    ABILITATO[k] = f.GetInt(s, "ABILITATO_" + n, ABILITATO[k]);
+    ReadFiniteDouble(f, s, "ToleranceMM_" + n, ToleranceMM[k], problems);
+    APPLICA_SBECCHI_SOLO_CENTINE[k] = f.GetInt(s, "APPLICA_SBECCHI_SOLO_CENTINE_" + n, APPLICA_SBECCHI_SOLO_CENTINE[k]);
+    f.GetString(ArrayForcedSplit[k], s, "ArrayForcedSplit_" + n, ArrayForcedSplit[k]);
+    NumPuntiInterpolazione[k] = f.GetInt(s, "NumPuntiInterpolazione_" + n, NumPuntiInterpolazione[k]);
+    ReadFiniteDouble(f, s, "ArcToleranceMM_" + n, ArcToleranceMM[k], problems);
+  }
+  Material.Load(f, 0, s);
+}
+
+void CCopertura::SaveKeys(CSettingsFile& f, const std::string& s) const {
+  // Written twice under two names; only "SpessoreMM" is read back.
+  f.WriteDouble(s, "ProfonditaMM", SpessoreMM);
+  f.WriteDouble(s, "SpessoreMM", SpessoreMM);
+  f.WriteInt(s, "APPLICA_SOPRA", APPLICA_SOPRA);
+  f.WriteInt(s, "APPLICA_SOTTO", APPLICA_SOTTO);
+  f.WriteInt(s, "COPERTURA_SOTTILE", COPERTURA_SOTTILE);
+  for (int k = 0; k < 2; ++k) {
+    const std::string n = std::to_string(k);
+    f.WriteInt(s, "ABILITATO_" + n, ABILITATO[k]);
+    f.WriteDouble(s, "ToleranceMM_" + n, ToleranceMM[k]);
+    f.WriteInt(s, "APPLICA_SBECCHI_SOLO_CENTINE_" + n, APPLICA_SBECCHI_SOLO_CENTINE[k]);
+    f.WriteString(s, "ArrayForcedSplit_" + n, ArrayForcedSplit[k]);
+    f.WriteInt(s, "NumPuntiInterpolazione_" + n, NumPuntiInterpolazione[k]);
+    f.WriteDouble(s, "ArcToleranceMM_" + n, ArcToleranceMM[k]);
+  }
+  Material.Save(f, 0, s);
+}
+
+void CCopertura::ClearCurves() {
+  for (CQvxCurves* c : {&UpperSurfaces, &UpperOuterCurves, &UpperFarOffsets, &UpperInnerOffsets, &UpperInnerOutlines,
+                        &LowerSurfaces, &LowerOuterCurves, &LowerFarOffsets, &LowerInnerOffsets, &LowerInnerOutlines,
+                        &PartDrawings[0], &PartDrawings[1]})
+    c->RemoveAll();
+}
+
+int CCopertura::Prepare(const CPannelli& panels) {
+  if (!ValidateRange(&panels)) return 0;
+  SpessoreMM = std::max(SpessoreMM, kMinThicknessMM);
+  if (COPERTURA_SOTTILE) SpessoreMM = 0.0;
+  return 1;
+}
+
+int CCopertura::Compute(CProgetto& project) {
+  const CPannelli& panels = project.Pannelli;
+  if (!Prepare(panels)) return 0;
+  if (IndPannelloFrom >= panels.GetSize() || IndPannelloTo >= panels.GetSize()) return 0;
+  for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
+    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
+    const int first = p == IndPannelloFrom ? IndCentinaFrom : 0;
+    const int last = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
+    for (int j = first; j <= last && j < panel.Centine.GetSize(); ++j) {
+      const CCentina& station = *panel.Centine.items[static_cast<size_t>(j)];
+      if (j < last) ComputeSide(panel, station, 1);
+      if (j > first) ComputeSide(panel, station, 0);
+    }
+  }
+  bool ok = true;
+  for (CQvxCurves* c : {&UpperSurfaces, &UpperOuterCurves, &UpperFarOffsets, &LowerSurfaces, &LowerOuterCurves,
+                        &LowerFarOffsets})
+    ok = OrientPolylines(*c, true) && ok;
+  for (CQvxCurves* c : {&UpperInnerOffsets, &UpperInnerOutlines, &LowerInnerOffsets, &LowerInnerOutlines})
+    ok = OrientPolylines(*c, false) && ok;
+  for (CQvxCurves* c : {&UpperSurfaces, &UpperFarOffsets, &LowerSurfaces, &LowerFarOffsets})
+    for (int i = 0; i < c->GetCount(); ++i) c->GetAt(i)->Lengthen(kTrailingEdgeRunMM, true);
+  for (CQvxCurves* c : {&UpperInnerOffsets, &LowerInnerOffsets})
+    for (int i = 0; i < c->GetCount(); ++i) c->GetAt(i)->Lengthen(kTrailingEdgeRunMM, false);
+  return ok ? 1 : 0;
+}
+
+void CCopertura::ComputeSide(const CPannello& panel, const CCentina& station, int k) {
+  const CPanelSection& s = station.Section;
+  const double r = std::max(s.UpperCurve.GetExtents().Height() / 2, kMinFarOffsetMM);
+  const double t = SpessoreMM;
+  if (CoversUpper()) {
+    AddTaggedCopy(UpperSurfaces, s.UpperCurve, panel, station, k);
+    AddOffsetCopy(s.UpperCurve, UpperInnerOffsets, t, panel.Id, station.Id, k);
+    AddOffsetCopy(s.UpperCurve, UpperFarOffsets, -r, panel.Id, station.Id, k);
+  }
+  if (CoversLower()) {
+    AddTaggedCopy(LowerSurfaces, s.LowerCurve, panel, station, k);
+    AddOffsetCopy(s.LowerCurve, LowerInnerOffsets, -t, panel.Id, station.Id, k);
+    AddOffsetCopy(s.LowerCurve, LowerFarOffsets, r, panel.Id, station.Id, k);
+  }
+  for (int side = 0; side < 2; ++side) {
+    // Each covered side's outer curve is its own surface copy, so a one-sided
+    // sheeting still gets its pieces, skins and parts.
+    const CQvxCurve* upper = Tagged(UpperSurfaces, panel, station, side);
+    const CQvxCurve* lower = Tagged(LowerSurfaces, panel, station, side);
+    if (upper) AddTaggedCopy(UpperOuterCurves, *upper, panel, station, side);
+    if (lower) AddTaggedCopy(LowerOuterCurves, *lower, panel, station, side);
+  }
+  for (int side = 0; side < 2; ++side) {
+    if (CoversUpper() && CoversLower())
+      JoinInnerOffsets(panel, station, side);
+    else if (CoversUpper() || CoversLower())
+      JoinInnerWithSurface(panel, station, side, CoversUpper());
+  }
+  if (!COPERTURA_SOTTILE && SpessoreMM > kMinThicknessMM)
+    for (int side = 0; side < 2; ++side) TrimAtFirstCrossing(panel, station, side);
+}
+
+void CCopertura::JoinInnerOffsets(const CPannello& panel, const CCentina& station, int side) {
+  const CQvxCurve* u = Tagged(UpperInnerOffsets, panel, station, side);
+  const CQvxCurve* l = Tagged(LowerInnerOffsets, panel, station, side);
+  if (!u || !l) return;
+  const CPanelSection& s = station.Section;
+  const CPointArray hits = RearCrossings(*u, *l, s.ChordMM);
+  if (hits.IsEmpty()) {
+    AddTaggedCopy(UpperInnerOutlines, *u, panel, station, side);
+    AddTaggedCopy(LowerInnerOutlines, *l, panel, station, side);
+    return;
+  }
+  const CPoint2D x = hits[0];
+  CPoint2D m;
+  if (!s.UpperBase.IsEmpty() && !s.LowerBase.IsEmpty()) {
+    const CPoint2D& a = *s.UpperBase.GetLast();
+    const CPoint2D& b = *s.LowerBase.GetLast();
+    m = CPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2);
+  }
+  for (auto [source, target] : {std::pair{u, &UpperInnerOutlines}, std::pair{l, &LowerInnerOutlines}}) {
+    CQvxCurve& e = AddTaggedCopy(*target, *source, panel, station, side);
+    OrientPolyline(e, true);
+    KeepTo(e, x);
+    e.AddVertex(m);
+  }
+}
+
+void CCopertura::JoinInnerWithSurface(const CPannello& panel, const CCentina& station, int side, bool upper) {
+  const CQvxCurve* inner = Tagged(upper ? UpperInnerOffsets : LowerInnerOffsets, panel, station, side);
+  if (!inner) return;
+  const CPanelSection& s = station.Section;
+  const CQvxCurve& other = upper ? s.LowerCurve : s.UpperCurve;
+  CQvxCurves& target = upper ? UpperInnerOutlines : LowerInnerOutlines;
+  const CPointArray hits = RearCrossings(*inner, other, s.ChordMM);
+  if (hits.IsEmpty()) {
+    AddTaggedCopy(target, *inner, panel, station, side);
+    return;
+  }
+  CQvxCurve& e = AddTaggedCopy(target, *inner, panel, station, side);
+  OrientPolyline(e, true);
+  KeepTo(e, hits[0]);
+  CQvxCurve rest(-1);
+  rest.CopyFrom(other);
+  if (KeepFrom(rest, hits[0]) && rest.ConvertToPolyline() && e.GetCurve()) {
+    drawing::AppendCurve(rest.GetCurve(), e.GetCurve());
+    e.UpdateBounds();
+  }
+}
+
+void CCopertura::TrimAtFirstCrossing(const CPannello& panel, const CCentina& station, int side) {
+  for (auto [outers, inners] : {std::pair{&UpperOuterCurves, &UpperInnerOutlines},
+                                std::pair{&LowerOuterCurves, &LowerInnerOutlines}}) {
+    CQvxCurve* o = Tagged(*outers, panel, station, side);
+    CQvxCurve* n = Tagged(*inners, panel, station, side);
+    if (!o || !n) continue;
+    OrientPolyline(*o, true);
+    OrientPolyline(*n, true);
+    CPointArray hits;
+    n->Intersect(*o, hits, false);
+    if (hits.IsEmpty()) continue;
+    KeepTo(*o, hits[0]);
+    KeepTo(*n, hits[0]);
+  }
+}
+
+int CCoperture::MaxId() const {
+  int most = 0;
+  for (const auto& e : items) most = std::max(most, e->Id);
+  return most;
+}
+
+void CCoperture::LoadElement(CStoredElement& element, CSettingsFile& file, const std::string& section,
+                             LoadProblems& problems) {
+  static_cast<CCopertura&>(element).LoadKeys(file, section, problems);
+}
+
+void CCoperture::SaveElement(const CStoredElement& element, CSettingsFile& file, const std::string& section) const {
+  static_cast<const CCopertura&>(element).SaveKeys(file, section);
+}
+
+int CPanelSection::ApplySheetings(const CCoperture& sheetings, int panelId, int stationId, int panelIndex,
+                                  int stationIndex) {
+  for (double& t : SheetingThicknessMM) t = 0.0;
+  const int key = StationKey(panelIndex, stationIndex);
+  for (int i = 0; i < sheetings.GetSize(); ++i) {
+    const CCopertura& c = *sheetings.GetAt(i);
+    const int start = StationKey(c.IndPannelloFrom, c.IndCentinaFrom);
+    const int end = StationKey(c.IndPannelloTo, c.IndCentinaTo);
+    const double t = c.SpessoreMM;
+    for (int surface = 0; surface < 2; ++surface) {
+      if (!(surface == 0 ? c.CoversUpper() : c.CoversLower())) continue;
+      double* sides = &SheetingThicknessMM[2 * surface];
+      if (start < key && key <= end) sides[0] = std::max(sides[0], t);
+      if (start <= key && key < end) sides[1] = std::max(sides[1], t);
+    }
+  }
+  int ok = 1;
+  for (int s = 0; s < 2; ++s) {
+    ok &= BuildSheetingBand(UpperSheetingBand[s], UpperCurve, SheetingThicknessMM[s], true) ? 1 : 0;
+    ok &= BuildSheetingBand(LowerSheetingBand[s], LowerCurve, SheetingThicknessMM[2 + s], false) ? 1 : 0;
+  }
+  for (int i = 0; i < sheetings.GetSize(); ++i) {
+    const CCopertura& c = *sheetings.GetAt(i);
+    for (int s = 0; s < 2; ++s) {
+      const auto find = [&](const CQvxCurves& list) { return drawing::FindByKeys(list, panelId, stationId, s); };
+      const CQvxCurve* uo = find(c.UpperOuterCurves);
+      const CQvxCurve* ui = find(c.UpperInnerOutlines);
+      if (uo && ui) RegionBetween(UpperSheetingPiece[s], *uo, *ui);
+      const CQvxCurve* lo = find(c.LowerOuterCurves);
+      const CQvxCurve* li = find(c.LowerInnerOutlines);
+      if (lo && li) RegionBetween(LowerSheetingPiece[s], *lo, *li);
+    }
+  }
+  return ApplySheetings() && ok;
+}
+
+int CCoperture::ApplyAll(bool showProgress) {
+  CProgetto* project = GetProject();
+  if (!project) return 0;
+  CPannelli& panels = project->Pannelli;
+  std::unique_ptr<platform::Progress> progress;
+  int position = 0;
+  if (showProgress) {
+    progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kApplyingSheetings), false);
+    progress->SetRange(0, project->Blocchi.GetSize() + panels.StationCount() + GetSize() + 3);
+  }
+  const auto advance = [&] {
+    if (progress) progress->SetPosition(++position);
+  };
+  for (const auto& panel : panels.items)
+    for (const auto& station : panel->Centine.items) {
+      CPanelSection& s = station->Section;
+      for (SectionEntityPair* pair : {&s.UpperSheetingPiece, &s.LowerSheetingPiece, &s.UpperSheetingBand,
+                                      &s.LowerSheetingBand, &s.SheetedOutline, &s.TiltedSheetedOutline})
+        for (CQvxCurve& e : *pair) e.Reset(false, false);
+    }
+  for (int i = 0; i < GetSize(); ++i) GetAt(i)->ClearCurves();
+  advance();
+  int result = 1;
+  for (int i = 0; i < GetSize(); ++i) {
+    result = GetAt(i)->Compute(*project) && result;
+    advance();
+  }
+  for (int i = 0; i < panels.GetSize(); ++i) {
+    const CPannello& panel = *panels.items[static_cast<size_t>(i)];
+    for (int j = 0; j < panel.Centine.GetSize(); ++j) {
+      CCentina& station = *panel.Centine.items[static_cast<size_t>(j)];
+      station.Section.ApplySheetings(*this, panel.Id, station.Id, i, j);
+      advance();
+    }
+  }
+  for (int i = 0; i <= panels.LastBodyPanelIndex(); ++i) {
+    const CPannello& panel = *panels.items[static_cast<size_t>(i)];
+    for (int j = 0; j < panel.Centine.GetSize(); ++j) {
+      CPanelSection& s = panel.Centine.items[static_cast<size_t>(j)]->Section;
+      if (s.IsTilted) s.MergeSheetings(i, j);
+    }
+  }
+  advance();
+  for (const auto& block : project->Blocchi.items) {
+    const CCentina* root = block->GetSection(0);
+    const CCentina* tip = block->GetSection(1);
+    bool ok = root && tip;
+    if (ok) {
+      const CPanelSection& a = root->Section;
+      const CPanelSection& b = tip->Section;
+      ok = block->OffsetSurfacePaths(a.UpperBase, b.UpperBase, a.SheetingThicknessMM[1], b.SheetingThicknessMM[0],
+                                     true);
+      ok = block->OffsetSurfacePaths(a.LowerBase, b.LowerBase, -a.SheetingThicknessMM[3],
+                                     -b.SheetingThicknessMM[2], false) &&
+           ok;
+    }
+    result = ok ? result : 0;
+    advance();
+  }
+  project->SnapshotStationLists();
+  advance();
+  return result;
+}
