@@ -171,26 +171,23 @@ bool CProgetto::WriteBrundelElements(CExchangeMeshList& meshes) {
   int counter = 0;
   WriteBrundelElement(counter, BrundelElement::Surfaces, meshes.GetSize() - 1, -1, -1,
                       platform::LoadText(platform::text_id::kExternalSurfaces), 0);
-  struct Kind {
-    BrundelElement type;
-    CStoredElementList* list;
-  } kinds[] = {{BrundelElement::LeadingEdge, &LeadingEdges},
-               {BrundelElement::TrailingEdge, &TrailingEdges},
-               {BrundelElement::Spar, &Spars}};
-  for (const Kind& k : kinds) {
-    for (int i = 0; i < k.list->GetSize(); ++i) {
-      const CStoredElement& e = *k.list->items[i];
+  auto exportList = [&](BrundelElement type, const auto& list) {
+    for (int i = 0; i < list.GetSize(); ++i) {
+      const auto& e = *list.items[i];
       // Only elements that cross the root, from its very first station.
       if (e.IndPannelloFrom != 0 || e.IndCentinaFrom != 0 || (e.IndPannelloTo == 0 && e.IndCentinaTo == 0)) continue;
       auto solid = std::make_unique<CExchangeMesh>();
       auto clip = std::make_unique<CExchangeMesh>();
       int extended = 0;
-      if (!PiecesBuilder() || !PiecesBuilder()(*this, k.type, i, *solid, *clip, extended)) continue;
+      if (!PiecesBuilder() || !PiecesBuilder()(*this, type, i, *solid, *clip, extended)) continue;
       meshes.items.push_back(std::move(solid));
       meshes.items.push_back(std::move(clip));
-      WriteBrundelElement(counter, k.type, meshes.GetSize() - 2, meshes.GetSize() - 1, i, e.Nome, extended);
+      WriteBrundelElement(counter, type, meshes.GetSize() - 2, meshes.GetSize() - 1, i, e.Nome, extended);
     }
-  }
+  };
+  exportList(BrundelElement::LeadingEdge, LeadingEdges);
+  exportList(BrundelElement::TrailingEdge, TrailingEdges);
+  exportList(BrundelElement::Spar, Spars);
   CSettingsFile file(GetProjectFolder(0) + "Settings.ini");
   return file.WriteInt("BrundelExchange", "NumElementi", counter);
 }

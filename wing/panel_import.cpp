@@ -49,7 +49,7 @@ std::string Num(double v) { return FormatSettingsDouble(v); }
 std::string Num(int v) { return std::to_string(v); }
 
 // The element covers the first panel from its first to its last station.
-void CoverFirstPanel(CStoredElement& e, const CPannello& panel) {
+void CoverFirstPanel(CRangeElement& e, const CPannello& panel) {
   e.IdPannelloFrom = e.IdPannelloTo = panel.Id;
   e.IndPannelloFrom = e.IndPannelloTo = 0;
   const int last = std::max(0, panel.Centine.GetSize() - 1);
@@ -60,12 +60,12 @@ void CoverFirstPanel(CStoredElement& e, const CPannello& panel) {
 }
 
 void AddSheeting(CProgetto& project, const char* name, double thickness, bool upper) {
-  CStoredElement& s = *project.Coperture.AddNew();
+  CCopertura& s = *project.Coperture.AddNew();
   s.Nome = name;
   CoverFirstPanel(s, *project.Pannelli.items[0]);
-  s.stored.Set("SpessoreMM", Num(thickness));
-  s.stored.Set("APPLICA_SOPRA", Num(upper ? 1 : 0));
-  s.stored.Set("APPLICA_SOTTO", Num(upper ? 0 : 1));
+  s.SpessoreMM = thickness;
+  s.APPLICA_SOPRA = upper ? 1 : 0;
+  s.APPLICA_SOTTO = upper ? 0 : 1;
 }
 
 bool HasTwoStations(const CProgetto& project) {
@@ -313,6 +313,7 @@ int CDialImportPan::ReadPanelSheetings(CSettingsFile& pan) {
     AddSheeting(*project_, "Sup", pan.GetDouble("Cop", "SpessoreCoperturaSup", 2.0), true);
   if (pan.GetInt("Cop", "ApplicaCoperturaInf", 0))
     AddSheeting(*project_, "Inf", pan.GetDouble("Cop", "SpessoreCoperturaInf", 2.0), false);
+  project_->Coperture.ApplyAll(false);
   return 1;
 }
 
@@ -379,26 +380,27 @@ int CDialImportPan::ReadPanelTrailingEdge(CSettingsFile& pan) {
   if (type == 0) return 1;
   if (!HasTwoStations(*project_)) return 0;
   if (type == 1) {
-    CStoredElement& te = *project_->TrailingEdges.AddNew();
+    CTrailingEdge& te = *project_->TrailingEdges.AddNew();
     te.Nome = "TE";
+    te.Sigla = "T";
     CoverFirstPanel(te, *project_->Pannelli.items[0]);
     const double w0 = pan.GetDouble("BU", "BUTLarghezza0", 20.0), w1 = pan.GetDouble("BU", "BUTLarghezza1", 20.0);
     const double angle = pan.GetDouble("BU", "BUTAngolo", 0.0) * kDegToRad;
-    te.stored.Set("Sigla", "T");
-    te.stored.Set("TipoTE", Num(0));
-    te.stored.Set("TipoPos", Num(2));
-    te.stored.Set("ModoSize", Num(1));
-    te.stored.Set("TAPERED", Num(1));
-    te.stored.Set("SizeMM0", Num(w0));
-    te.stored.Set("SizeMM1", Num(w1));
-    te.stored.Set("dyMM1", Num(w1));
-    te.stored.Set("Angle0", Num(angle));
-    te.stored.Set("Angle1", Num(angle));
+    te.TipoTE = static_cast<int>(TrailingEdgeType::Stock);
+    te.TipoPos = static_cast<int>(TrailingEdgePlacement::Free);
+    te.ModoSize = static_cast<int>(TrailingEdgeSizeMode::FromChord);
+    te.TAPERED = 1;
+    te.SizeMM0 = w0;
+    te.SizeMM1 = w1;
+    te.dyMM1 = w1;
+    te.Angle0 = te.Angle1 = angle;
+    project_->TrailingEdges.ApplyAll(false);
   } else if (type == 2) {
     if (pan.GetInt("BU", "BUApplicaCoperturaSup", 1))
       AddSheeting(*project_, "TESup", pan.GetDouble("BU", "BUSpessoreCoperturaSup", 2.0), true);
     if (pan.GetInt("BU", "BUApplicaCoperturaInf", 1))
       AddSheeting(*project_, "TEInf", pan.GetDouble("BU", "BUSpessoreCoperturaInf", 2.0), false);
+    project_->Coperture.ApplyAll(false);
   }
   return 1;
 }

@@ -98,7 +98,10 @@ CStoredElement* CStoredElementList::AddNew() {
 void CStoredElementList::CopyFrom(const CStoredElementList& other) {
   items.clear();
   project_ = other.project_;
-  for (const auto& e : other.items) items.push_back(std::make_unique<CStoredElement>(*e));
+  for (const auto& e : other.items) {
+    items.push_back(MakeElement());
+    CopyElement(*items.back(), *e);
+  }
 }
 
 void CStoredElementList::Load(CSettingsFile& file, LoadProblems& problems) {

@@ -94,6 +94,8 @@ class CStoredElementList {
                            LoadProblems& /*problems*/) {}
   virtual void SaveElement(const CStoredElement& /*element*/, CSettingsFile& /*file*/,
                            const std::string& /*section*/) const {}
+  // A deep copy of an element of the list's own kind into one MakeElement made.
+  virtual void CopyElement(CStoredElement& to, const CStoredElement& from) const { to = from; }
 
  private:
   std::string listSection_;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <variant>
 
-#include "wing/wing_panel.h"
+#include "wing/progetto.h"
 
 // The list a step holds; the values are the stored kind numbers.
 enum class UndoKind : int32_t {

@@ -32,6 +32,9 @@ class CCopertura : public CStoredElement, public CElementGeometry {
   void LoadKeys(CSettingsFile& file, const std::string& section, LoadProblems& problems);
   void SaveKeys(CSettingsFile& file, const std::string& section) const;
   void ClearCurves();
+  // Every stored field, the material, the ten collections, the two part
+  // drawings and the id.
+  void CopyFrom(const CCopertura& other);
 
   // Resolves the range and corrects the thickness (stored back).
   int Prepare(const CPannelli& panels);
@@ -97,4 +100,7 @@ class CCoperture : public CStoredElementList {
   void LoadElement(CStoredElement& element, CSettingsFile& file, const std::string& section,
                    LoadProblems& problems) override;
   void SaveElement(const CStoredElement& element, CSettingsFile& file, const std::string& section) const override;
+  void CopyElement(CStoredElement& to, const CStoredElement& from) const override {
+    static_cast<CCopertura&>(to).CopyFrom(static_cast<const CCopertura&>(from));
+  }
 };

@@ -139,8 +139,9 @@ TEST_F(PanelImportTest, SparOfShapeFourIsLeftOutWithAMessage) {
   EXPECT_EQ(spar.IndCentinaTo, 1);
   EXPECT_EQ(spar.IdCentinaTo, p.Pannelli.items[0]->Centine.items[1]->Id);
   ASSERT_EQ(p.Coperture.GetSize(), 1);
-  EXPECT_EQ(p.Coperture.items[0]->Nome, "Sup");
-  EXPECT_EQ(p.Coperture.items[0]->stored.GetInt("APPLICA_SOTTO"), 0);
+  EXPECT_EQ(p.Coperture.GetAt(0)->Nome, "Sup");
+  EXPECT_EQ(p.Coperture.GetAt(0)->APPLICA_SOTTO, 0);
+  EXPECT_DOUBLE_EQ(p.Coperture.GetAt(0)->SpessoreMM, 1.5);
 }
 
 TEST_F(PanelImportTest, RefusesAFileNamedOnlyPan) {

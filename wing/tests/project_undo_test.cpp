@@ -112,6 +112,18 @@ TEST_F(ProjectUndoTest, ElementListsAreSnapshotByTheirKind) {
   ASSERT_EQ(project->LeadingEdges.GetSize(), 2);
   EXPECT_EQ(project->LeadingEdges.items[1]->Nome, "two");
 
+  // A sheeting comes back with its own fields, not only the common ones.
+  CCopertura& skin = *project->Coperture.AddNew();
+  skin.SpessoreMM = 1.5;
+  skin.ArrayForcedSplit[1] = "A-2";
+  undo.Reset(UndoKind::Sheetings, &project->Coperture);
+  skin.SpessoreMM = 3.0;
+  undo.Push(UndoKind::Sheetings, &project->Coperture);
+  undo.Undo(&project->Coperture);
+  ASSERT_EQ(project->Coperture.GetSize(), 1);
+  EXPECT_DOUBLE_EQ(project->Coperture.GetAt(0)->SpessoreMM, 1.5);
+  EXPECT_EQ(project->Coperture.GetAt(0)->ArrayForcedSplit[1], "A-2");
+
   // A step whose kind does not fit the list holds nothing and restores nothing.
   CProgettoUndoStep wrong(UndoKind::Spars);
   wrong.TakeSnapshot(&project->LeadingEdges);
