@@ -17,6 +17,7 @@
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/sheeting.h"
+#include "wing_geometry/sheeting_parts.h"
 #include "wing_geometry/slot.h"
 #include "wing_geometry/trailing_edge.h"
 

@@ -113,7 +113,3 @@ struct CSpars : CStoredElementList {
 struct CSparWizards : CStoredElementList {
   CSparWizards() : CStoredElementList("SparWizards", "SparWizard_#%i", Range::None) {}
 };
-// Rebuilt from the sheetings, never stored.
-struct CSheetingParts {
-  std::vector<std::unique_ptr<CStoredElement>> items;
-};

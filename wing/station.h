@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "geometry/point2d.h"
+#include "geometry/point3d.h"
+#include "geometry/point_array.h"
 #include "wing/project_parts.h"
 #include "wing/rib_settings.h"
 #include "wing_geometry/panel_section.h"
@@ -16,6 +18,24 @@ class CCentine;
 class CPannello;
 class CProgetto;
 class CSettingsFile;
+
+// A station's share of a sheeting side's development into the plane:
+// points run from the trailing-edge end (0) to the leading edge; u is the
+// developed span direction, v the developed chord.
+struct CSheetingWork {
+  CPoint3DArray points3D;  // (span position, x, y)
+  CPointArray prevEdge;    // as the station lies in the bay before it
+  CPointArray nextEdge;    // in the bay after it
+  CPointArray mergedPrevEdge, mergedNextEdge;  // corrected across interpolated stations
+  CPoint2D interpolatedMark;                   // an interpolated station's leading edge in its run
+  void Clear() {
+    points3D.RemoveAll();
+    prevEdge.RemoveAll();
+    nextEdge.RemoveAll();
+    mergedPrevEdge.RemoveAll();
+    mergedNextEdge.RemoveAll();
+  }
+};
 
 class CCentina {
  public:
@@ -76,6 +96,7 @@ class CCentina {
   // Owns two of the station's values: its tilt from the vertical
   // (VerticalAngle, stored as "AngleVertApplicato") and its chord (ChordMM).
   CPanelSection Section;
+  CSheetingWork SheetingWork;
 
  private:
   // Cutting-strategy keys, kept as read until their record is modelled here.

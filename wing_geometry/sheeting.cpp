@@ -421,6 +421,8 @@ int CCoperture::ApplyAll(bool showProgress) {
     advance();
   }
   project->SnapshotStationLists();
+  project->SheetingParts.Rebuild(project);
+  project->SheetingParts.BuildAll();
   advance();
   return result;
 }

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "drawing/qvx_curves.h"
 #include "wing/entity_geometry.h"
 #include "wing/material.h"
 #include "wing/project_parts.h"
 
+class CCentina;
 class CPannelli;
 class CPanelSection;
 class CProgetto;
@@ -42,6 +44,11 @@ class CCopertura : public CStoredElement, public CElementGeometry {
   // Kept so the wing drawing treats all element kinds alike; a sheeting has no plan outline.
   void DrawPlanOutline(const CProgetto& /*project*/, CQvxCurves& /*collection*/, int /*layer*/,
                        bool /*highlighted*/) const {}
+
+  // The side's outer curves (0 upper, 1 lower) developed into the plane,
+  // written into the stations' sheeting work data; 0 on failure.
+  int Develop(CProgetto& project, int side, int n);
+  static void MergeAcrossInterpolated(std::vector<CCentina*>& stations, int start, int end);
 
   bool CoversUpper() const { return APPLICA_SOPRA != 0; }
   bool CoversLower() const { return APPLICA_SOTTO != 0; }
