@@ -238,12 +238,7 @@ void CVertex::BuildSplitPath(double tol) {
   if (segments.empty()) return;
   CQvxCurve rounded(-1);
   rounded.StartPolyline(CPoint2D(segments.front().sx, segments.front().sy));
-  for (const CPathSegment& seg : segments) {
-    if (seg.arc)
-      rounded.AddArcRecord(seg, false);
-    else
-      rounded.AddVertex(CPoint2D(seg.ex, seg.ey));
-  }
+  for (const CPathSegment& seg : segments) rounded.AddSegmentRecord(seg);
   splitPath.CopyFrom(rounded);
 }
 

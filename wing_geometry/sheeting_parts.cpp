@@ -6,6 +6,7 @@
 #include <exception>
 #include <numbers>
 
+#include "drawing/entity_trim.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
@@ -107,31 +108,14 @@ bool AppendSmoothed(CQvxCurve& entity, const CPointArray& points) {
     entity.StartPolylineReserve(CPoint2D(segments.front().sx, segments.front().sy), 2 * points.GetSize() + 10);
   else
     entity.AddVertex(CPoint2D(segments.front().sx, segments.front().sy));
-  for (const CPathSegment& s : segments) {
-    if (s.arc)
-      entity.AddArcRecord(s, false);
-    else
-      entity.AddVertex(CPoint2D(s.ex, s.ey));
-  }
+  for (const CPathSegment& s : segments) entity.AddSegmentRecord(s);
   return true;
 }
 
+// The open outline's end vertex; vertex n ends segment n - 1.
 void RemoveLastVertex(CQvxCurve& entity) {
-  CPointArray v;
-  if (!entity.GetVertexPoints(v) || v.GetSize() < 3) return;
-  std::vector<CPathSegment> segments;
-  entity.GetSegments(segments, true);
-  if (segments.empty()) return;
-  segments.pop_back();
-  CQvxCurve shorter(-1);
-  shorter.StartPolyline(CPoint2D(segments.front().sx, segments.front().sy));
-  for (const CPathSegment& s : segments) {
-    if (s.arc)
-      shorter.AddArcRecord(s, false);
-    else
-      shorter.AddVertex(CPoint2D(s.ex, s.ey));
-  }
-  entity.CopyFrom(shorter);
+  const int segments = entity.GetSegmentCount();
+  if (segments >= 2) drawing::DeleteVertex(entity, segments);
 }
 
 }  // namespace

@@ -82,9 +82,23 @@ TEST_F(VertexTest, DovetailPitchAndDepthFollowTheChord) {
   v.jointKind = 1;
   v.Compute(plate);
   ASSERT_EQ(v.valid, 1);
-  const double pitch = 100.0 / 2.5;
-  EXPECT_DOUBLE_EQ(pitch, 40.0);
   EXPECT_NEAR(v.tabDepth, 13.333, 5e-4);
+  {
+    // Sharp corners show the pitch: successive tabs start 40 mm apart.
+    CVertex sharp;
+    sharp.point = {50, 20};
+    sharp.angle = 0.0;
+    sharp.jointKind = 1;
+    sharp.roundingMode = 0;
+    CQvxCurves copy;
+    AddPlate(copy);
+    sharp.Compute(copy);
+    CPointArray corners;
+    ASSERT_TRUE(sharp.splitPath.GetVertexPoints(corners));
+    ASSERT_EQ(corners.GetSize(), 10);
+    EXPECT_NEAR(corners[6].x - corners[2].x, 40.0, 1e-9);
+    EXPECT_NEAR(corners[2].y - corners[1].y, 13.333, 5e-4);
+  }
   EXPECT_NEAR(v.cornerRadius, v.tabDepth / 6, 1e-9);
   EXPECT_TRUE(HasArc(v.splitPath));
   CPoint2D end;
