@@ -100,6 +100,23 @@ TEST_F(SheetingPartsTest, OneSidedSheetingAndABadRange) {
   EXPECT_EQ(skin.PartDrawings[0].GetCount(), 0);
 }
 
+TEST_F(SheetingPartsTest, RunAcrossAnInterpolatedStationIsOneBayWithTheSlotSetting) {
+  project->Pannelli.items[0]->Centine.items[1]->Interpolated = 1;
+  CCopertura& skin = NewSheeting(true, false);
+  project->Coperture.ApplyAll(false);
+  ASSERT_EQ(project->SheetingParts.GetSize(), 1);
+  CSheetingPart& part = *project->SheetingParts.items[0];
+  EXPECT_EQ(part.bayOutlines.GetCount(), 1);
+  EXPECT_EQ(part.labelTexts, (std::vector<std::string>{"A-1", "A-3"}));
+  const double merged = Area(part.bayOutlines);
+
+  // Without it the interpolated station is an ordinary one.
+  skin.APPLICA_SBECCHI_SOLO_CENTINE[0] = 0;
+  ASSERT_EQ(part.Build(), 1);
+  EXPECT_EQ(part.bayOutlines.GetCount(), 2);
+  EXPECT_NEAR(Area(part.bayOutlines), merged, 0.02 * merged);
+}
+
 TEST(SheetingForcedSplits, NormalisedAndMatchedByWholeNames) {
   struct Case {
     const char* in;
