@@ -98,6 +98,16 @@ TEST_F(PanelImportTest, RibbedPanelKeepsOnlyItsFirstAndLastRib) {
   EXPECT_FALSE(Stored("One"));
 }
 
+TEST_F(PanelImportTest, EllipticPlanformLosesItsTipLength) {
+  SupplyDatFiles(2);
+  CDialImportPan dialog(env.Archive());
+  const std::string pan = WritePan("Ell.pan", "[Header]\nTipoPannello=2\n[Gen]\nTipoPianta=1\nLunghezza=800\nTerminale=50\n");
+  ASSERT_EQ(dialog.ImportPanelFile(pan, ""), 1);
+  EXPECT_DOUBLE_EQ(dialog.GetProject()->LunghezzaMM, 750.0);
+  EXPECT_DOUBLE_EQ(dialog.GetProject()->Pannelli.items[0]->LunghezzaMM, 750.0);
+  EXPECT_TRUE(env.ui.Saw("You imported an elliptic panel"));
+}
+
 TEST_F(PanelImportTest, LeadingEdgeStockFollowsItsAngle) {
   struct Case {
     int angle;
