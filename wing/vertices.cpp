@@ -32,10 +32,7 @@ bool Extents(const CQvxCurves& outlines, CRectD& box) {
       box = r;
       any = true;
     } else {
-      box.left = std::min(box.left, r.left);
-      box.right = std::max(box.right, r.right);
-      box.bottom = std::min(box.bottom, r.bottom);
-      box.top = std::max(box.top, r.top);
+      box.SetUnion(box.left, box.top, box.right, box.bottom, r.left, r.top, r.right, r.bottom);
     }
   }
   return any;

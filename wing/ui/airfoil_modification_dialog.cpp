@@ -47,10 +47,7 @@ void CAirfoilPreviewView::ZoomToFit() {
   CRectD box = c.GetAt(0)->GetExtents();
   for (int i = 1; i < c.GetCount(); ++i) {
     const CRectD r = c.GetAt(i)->GetExtents();
-    box.left = std::min(box.left, r.left);
-    box.right = std::max(box.right, r.right);
-    box.bottom = std::min(box.bottom, r.bottom);
-    box.top = std::max(box.top, r.top);
+    box.SetUnion(box.left, box.top, box.right, box.bottom, r.left, r.top, r.right, r.bottom);
   }
   const double w = std::max(box.Width(), 1e-6), h = std::max(box.Height(), 1e-6);
   scale_ = kFitMargin * std::min(width() / w, height() / h);
