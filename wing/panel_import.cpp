@@ -327,7 +327,7 @@ int CDialImportPan::ReadPanelLeadingEdge(CSettingsFile& pan) {
   const int angleDeg0 = pan.GetInt("BE", "BEAngolo0", 0);
   const double angleDeg1 = pan.GetDouble("BE", "BEAngolo1", 0.0);
 
-  CStoredElement& le = *project_->LeadingEdges.AddNew();
+  CLeadingEdge& le = *project_->LeadingEdges.AddNew();
   le.Nome = "BE";
   CoverFirstPanel(le, *project_->Pannelli.items[0]);
   double size0 = w0, size1 = w1, dx0 = x0, dx1 = x1, angle0 = angleDeg0 * kDegToRad, angle1 = angleDeg1 * kDegToRad;
@@ -358,20 +358,21 @@ int CDialImportPan::ReadPanelLeadingEdge(CSettingsFile& pan) {
     dx0 = x0 - w0 / 2;
     dx1 = x1 - w1 / 2;
   }
-  le.stored.Set("Sigla", "B");
-  le.stored.Set("TAPERED", Num(pan.GetInt("BE", "BERastremato", 0)));
-  le.stored.Set("TipoPos", Num(2));
-  le.stored.Set("LARGE_CLIP", Num(1));
-  le.stored.Set("SizeMM0", Num(size0));
-  le.stored.Set("SizeMM1", Num(size1));
-  le.stored.Set("dyMM0", Num(pan.GetDouble("BE", "BEYPos0", 0.0)));
-  le.stored.Set("dyMM1", Num(pan.GetDouble("BE", "BEYPos1", 0.0)));
-  le.stored.Set("Angle0", Num(angle0));
-  le.stored.Set("Angle1", Num(angle1));
-  le.stored.Set("dxMM0", Num(dx0));
-  le.stored.Set("dxMM1", Num(dx1));
-  if (tipoLE >= 0) le.stored.Set("TipoLE", Num(tipoLE));
-  if (thickness >= 0) le.stored.Set("ThicknessMM", Num(thickness));
+  le.Sigla = "B";
+  le.TAPERED = pan.GetInt("BE", "BERastremato", 0);
+  le.TipoPos = 2;
+  le.LARGE_CLIP = 1;
+  le.SizeMM0 = size0;
+  le.SizeMM1 = size1;
+  le.dyMM0 = pan.GetDouble("BE", "BEYPos0", 0.0);
+  le.dyMM1 = pan.GetDouble("BE", "BEYPos1", 0.0);
+  le.Angle0 = angle0;
+  le.Angle1 = angle1;
+  le.dxMM0 = dx0;
+  le.dxMM1 = dx1;
+  if (tipoLE >= 0) le.TipoLE = tipoLE;
+  if (thickness >= 0) le.ThicknessMM = thickness;
+  project_->LeadingEdges.ApplyAll(false);
   return 1;
 }
 

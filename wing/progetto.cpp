@@ -76,8 +76,9 @@ CProgetto::CProgetto(std::string archiveFolder, std::string name, int fullLoad, 
   for (int i = 0; i < kProjectPageCount; ++i) pages_[i].index = i;
   NewOrOpen();
   for (CStoredElementList* list : std::initializer_list<CStoredElementList*>{
-           &Coperture, &LeadingEdges, &Spars, &SparWizards, &AileronSlots})
+           &Coperture, &Spars, &SparWizards, &AileronSlots})
     list->SetProject(this);
+  LeadingEdges.SetProject(this);
   TrailingEdges.SetProject(this);
   savedFlag_ = 0;
   modifiedFlag_ = 0;

@@ -16,6 +16,7 @@
 #include "wing/project_parts.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
+#include "wing_geometry/leading_edge.h"
 #include "wing_geometry/sheeting.h"
 #include "wing_geometry/sheeting_parts.h"
 #include "wing_geometry/slot.h"

@@ -104,9 +104,6 @@ class CStoredElementList {
   CProgetto* project_ = nullptr;
 };
 
-struct CLeadingEdges : CStoredElementList {
-  CLeadingEdges() : CStoredElementList("LEs", "LE_#%i") {}
-};
 struct CSpars : CStoredElementList {
   CSpars() : CStoredElementList("Spars", "Spar_#%i") {}
 };

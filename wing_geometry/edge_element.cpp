@@ -1,5 +1,6 @@
 #include "wing_geometry/edge_element.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -7,13 +8,11 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing_geometry/shape_helpers.h"
 
 namespace {
 
 constexpr double kTinyValue = 1e-7;
-constexpr int kElementPieceFill = 5;
-constexpr int kHighlightFill = 1;
-constexpr int kPlanTransparency = 75;
 
 void ReadDouble(CSettingsFile& file, const std::string& section, const char* key, double& value) {
   const double read = file.GetDouble(section, key, value);
@@ -101,6 +100,69 @@ void CEdgeElement::SaveShared(CSettingsFile& f, const std::string& s) const {
   Material.Save(f, 0, s);
 }
 
+CTaglio* CEdgeElement::AddBayCut(CBlocco& block, CutKind kind, CProgetto& project, int elementIndex) const {
+  CTaglio* cut = block.Tagli.AddNew();
+  cut->Kind = kind;
+  cut->ElementId = Id;
+  cut->Name = Nome;
+  cut->ElementIndex = elementIndex;
+  cut->Modo.CopyFrom(ModoInOut);
+  cut->Modo.resolvedMode = -1;
+  cut->project = &project;
+  return cut;
+}
+
+bool CEdgeElement::FinishBayCut(CBlocco& block, CTaglio& cut, bool made) const {
+  made = made && cut.InterpolateMaxKerf(block, IndPannelloFrom, IndCentinaFrom, IndPannelloTo, IndCentinaTo) &&
+         cut.InterpolateKerfShift(block, IndPannelloFrom, IndCentinaFrom, IndPannelloTo, IndCentinaTo);
+  if (!made) {
+    auto& cuts = block.Tagli.items;
+    cuts.erase(std::remove_if(cuts.begin(), cuts.end(), [&](const auto& c) { return c.get() == &cut; }), cuts.end());
+  }
+  return made;
+}
+
+double CEdgeElement::EntryReach(const CQvxCurve& cutter, const CQvxCurve& airfoil, const CPoint2D& p) const {
+  CPointArray crossings;
+  cutter.Intersect(airfoil, crossings, false);
+  double r = 0.0;
+  for (int i = 0; i < crossings.GetSize(); ++i) r = std::max(r, std::hypot(crossings[i].x - p.x, crossings[i].y - p.y));
+  return r + ModoInOut.DistanzaMM;
+}
+
+void CEdgeElement::SetLineEntryPath(CQvxCurve& cutter, const CQvxCurve& airfoil, const CPoint2D& m,
+                                    const CPoint2D& a, const CPoint2D& b) const {
+  using element_shapes::Add;
+  using element_shapes::Unit;
+  const double r = EntryReach(cutter, airfoil, m);
+  const CPoint2D e1 = Add(m, Unit(m, a), r), e2 = Add(m, Unit(m, b), r);
+  CPointArray& path = cutter.Work().sourcePoints;
+  path.RemoveAll();
+  path.Add(e1);
+  path.Add(e2);
+  path.Add(e1);
+}
+
+int CEdgeElement::ForEachBay(CProgetto& project, const BayVisit& visit) const {
+  CPannelli& panels = project.Pannelli;
+  for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
+    if (p < 0 || p >= panels.GetSize()) return 0;
+    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
+    const int from = p == IndPannelloFrom ? IndCentinaFrom : 0;
+    const int to = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
+    for (int j = from; j < to; ++j) {
+      CBlocco* block = project.Blocchi.FindByPanelSplit(p, j);
+      if (!block) return 0;
+      const CCentina& root = *panel.Centine.items[static_cast<size_t>(j)];
+      const CCentina& tip = *panel.Centine.items[static_cast<size_t>(j + 1)];
+      const BayShapes bay{{FindTaggedShape(Cutters, panel, root, 1), FindTaggedShape(Cutters, panel, tip, 0)},
+                          {FindTaggedShape(EdgeSections, panel, root, 1), FindTaggedShape(EdgeSections, panel, tip, 0)}};
+      visit(*block, bay);
+    }
+  }
+  return 1;
+}
+
 int CEdgeElement::IsExtendedToCentre(const CProgetto& project) const {
   return EXTENDED && project.DistanzaFraSemialiMM > kTinyValue && IndPannelloFrom == 0 && IndCentinaFrom == 0;
 }
@@ -161,14 +223,7 @@ void CEdgeElement::DrawOutline(const CProgetto& project, CQvxCurves& collection,
   CQvxCurve outline;
   outline.StartPolyline(points[0]);
   for (int i = 1; i < points.GetSize(); ++i) outline.AddVertex(points[i]);
-  CQvxCurve* target = collection.AddNew(nullptr);
-  if (target->MakeRegion(outline, false, false, 0)) {
-    target->SetRegionFillColor(highlighted ? kHighlightFill : kElementPieceFill);
-    target->SetRegionTransparency(kPlanTransparency);
-  } else {
-    target->CopyFrom(outline);
-  }
-  target->SetLayer(static_cast<int16_t>(layer));
+  element_shapes::AddPlanRegion(collection, outline, layer, highlighted);
 }
 
 CEdgeElement::LoftMeasure CEdgeElement::MeasureLoft(const CProgetto& project,

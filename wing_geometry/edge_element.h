@@ -4,6 +4,7 @@
 // extension to the wing centre, their owning lists and the apply-all pass
 // that hands their pieces and cutters to the sections.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,27 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
   int Id = -1;
 
  protected:
+  // The cutters and edge sections at a bay's two ends (root side 1, tip side 0); null where missing.
+  struct BayShapes {
+    const CQvxCurve* cutters[2];
+    const CQvxCurve* shapes[2];
+  };
+  using BayVisit = std::function<void(CBlocco& block, const BayShapes& bay)>;
+  // Every bay of the range with its foam block; 0 at the first bay without one.
+  int ForEachBay(CProgetto& project, const BayVisit& visit) const;
+  // How far the wire runs out from p: past the cutter's farthest crossing
+  // with the airfoil outline by the entry distance.
+  double EntryReach(const CQvxCurve& cutter, const CQvxCurve& airfoil, const CPoint2D& p) const;
+  // The cutter's entry and exit points for a straight cut through m: out
+  // towards a, across towards b and back.
+  void SetLineEntryPath(CQvxCurve& cutter, const CQvxCurve& airfoil, const CPoint2D& m, const CPoint2D& a,
+                        const CPoint2D& b) const;
+  // A new cut of the kind in the block, with this element's name, index,
+  // entry and exit mode and project.
+  CTaglio* AddBayCut(CBlocco& block, CutKind kind, CProgetto& project, int elementIndex) const;
+  // Completes the cut over the element's range; a cut that was not made, or
+  // cannot be completed, is taken out of the block again. True when it stays.
+  bool FinishBayCut(CBlocco& block, CTaglio& cut, bool made) const;
   // The settings both kinds store, in the element's section.
   void LoadShared(CSettingsFile& file, const std::string& section);
   void SaveShared(CSettingsFile& file, const std::string& section) const;

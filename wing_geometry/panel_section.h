@@ -13,6 +13,7 @@
 
 class CAirfoil;
 class CCoperture;
+class CLeadingEdges;
 class CCentina;
 class CPannello;
 class CProgetto;
@@ -87,6 +88,8 @@ class CPanelSection {
   // station ids and indexes), then the sheeted stage.
   int ApplySheetings(const CCoperture& sheetings, int panelId, int stationId, int panelIndex, int stationIndex);
   int ApplyLE();
+  // Collects the leading edges' pieces and cutters tagged for this station, then ApplyLE.
+  int ApplyLE(const CLeadingEdges& list, int panelId, int stationId);
   int ApplyTE();
   // Collects the trailing edges' pieces and cutters tagged for this station, then ApplyTE.
   int ApplyTE(const CTrailingEdges& list, int panelId, int stationId);

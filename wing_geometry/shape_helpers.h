@@ -43,6 +43,29 @@ inline void MakePolyline(CQvxCurve& entity, const CPointArray& points) {
   }
 }
 
+// Closes an open polyline with a segment back to its start; the ends stay
+// where they are (CloseOutline would move one onto the other).
+inline void CloseWithSegment(CQvxCurve& entity) {
+  CPoint2D start;
+  if (!entity.IsClosed() && entity.GetEndPoint(0, start)) entity.AddVertex(start);
+}
+
+// An element's plan-view outline as a new entity of the collection: a
+// half-transparent region (the highlight colour when selected), or the
+// outline itself when no region can be made of it.
+inline void AddPlanRegion(CQvxCurves& collection, const CQvxCurve& outline, int layer, bool highlighted) {
+  constexpr int kPlanFill = 5, kPlanHighlightFill = 1, kPlanTransparency = 75;
+  CQvxCurve* target = collection.AddNew(nullptr);
+  if (!target) return;
+  if (target->MakeRegion(outline, false, false, 0)) {
+    target->SetRegionFillColor(highlighted ? kPlanHighlightFill : kPlanFill);
+    target->SetRegionTransparency(kPlanTransparency);
+  } else {
+    target->CopyFrom(outline);
+  }
+  target->SetLayer(static_cast<int16_t>(layer));
+}
+
 // A new entity of the collection, tagged for the station side.
 inline CQvxCurve& NewTagged(CQvxCurves& collection, const CPannello& panel, const CCentina& station, int side) {
   CQvxCurve* e = collection.AddNew(nullptr);

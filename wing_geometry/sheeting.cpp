@@ -17,6 +17,9 @@
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/panel_section.h"
+#include "wing_geometry/wing_tip_placement.h"
+#include "preview3d/preview_model.h"
+#include "wing_geometry/shape_helpers.h"
 
 namespace {
 
@@ -72,7 +75,7 @@ bool RegionBetween(CQvxCurve& target, const CQvxCurve& first, const CQvxCurve& s
   tail.ConvertToPolyline();
   if (!drawing::AppendCurve(tail.GetCurve(), joined.GetCurve())) return false;
   joined.UpdateBounds();
-  joined.CloseOutline(false);
+  element_shapes::CloseWithSegment(joined);
   CQvxCurve made(-1);
   if (!made.MakeRegion(joined, false, false, 0)) {
     joined.RemoveSelfLoops();
@@ -307,6 +310,50 @@ void CCopertura::TrimAtFirstCrossing(const CPannello& panel, const CCentina& sta
     if (hits.IsEmpty()) continue;
     KeepTo(*o, hits[0]);
     KeepTo(*n, hits[0]);
+  }
+}
+
+void CCopertura::Add3D(CDati3DView& view, const CProgetto& project, bool highlighted) const {
+  Part3D* part = view.parts.FindOrAdd(platform::LoadText(platform::text_id::kSheetingsPart), true);
+  if (!part) return;
+  const Colorref colour = highlighted ? 0x0000FF : 0xFFFF00;
+  struct Side {
+    bool on;
+    int name;
+    const CQvxCurves& outer;
+    const CQvxCurves& inner;
+  };
+  const Side sides[] = {{CoversUpper(), platform::text_id::kUpperSheeting, UpperOuterCurves, UpperInnerOutlines},
+                        {CoversLower(), platform::text_id::kLowerSheeting, LowerOuterCurves, LowerInnerOutlines}};
+  for (const Side& side : sides) {
+    if (!side.on || side.outer.GetCount() == 0) continue;
+    const int first = part->meshes.GetSize();
+    Mesh3D& mesh = *part->meshes.AddMesh();
+    mesh.name = platform::LoadText(side.name) + " - " + Nome;
+    mesh.colour = colour;
+    // Every bay: the curves of its first station's side 1 and its second station's side 0.
+    for (int i = 0; i < side.outer.GetCount(); ++i) {
+      const CEntityWork* w = side.outer.GetAt(i)->FindWork();
+      if (!w || w->elementValue != 1) continue;
+      const CPannello* panel = project.Pannelli.FindById(w->panelKey);
+      const int j = panel ? panel->Centine.IndexOfId(w->stationKey) : -1;
+      if (j < 0 || j + 1 >= panel->Centine.GetSize()) continue;
+      const CCentina* a = panel->Centine.items[static_cast<size_t>(j)].get();
+      const CCentina& b = *panel->Centine.items[static_cast<size_t>(j + 1)];
+      const CQvxCurve* curves[4] = {Tagged(side.outer, *panel, *a, 1), Tagged(side.outer, *panel, b, 0),
+                                    Tagged(side.inner, *panel, *a, 1), Tagged(side.inner, *panel, b, 0)};
+      if (!curves[0] || !curves[1] || !curves[2] || !curves[3]) continue;
+      CQvxCurve placed[4];
+      const CCentina* at[4] = {a, &b, a, &b};
+      for (int k = 0; k < 4; ++k) {
+        placed[k].CopyFrom(*curves[k]);
+        at[k]->Section.PlaceEntity(placed[k], true, true);
+      }
+      const double za = a->GetSpanPosition(true), zb = b.GetSpanPosition(true);
+      AddLoftTriangles(mesh, placed[0], placed[1], za, zb, true);
+      AddLoftTriangles(mesh, placed[2], placed[3], za, zb, false);
+      BendTrianglesAtStations(*part, *a, b, first);
+    }
   }
 }
 

@@ -13,14 +13,16 @@
 #include "wing/entity_geometry.h"
 #include "wing/material.h"
 #include "wing/project_parts.h"
+#include "wing_geometry/element_preview_pieces.h"
 
 class CCentina;
+class CDati3DView;
 class CPannelli;
 class CPanelSection;
 class CProgetto;
 class CSettingsFile;
 
-class CCopertura : public CStoredElement, public CElementGeometry {
+class CCopertura : public CStoredElement, public CElementGeometry, public CElementPreview3D {
  public:
   CCopertura();
   CCopertura(const CCopertura&) = delete;
@@ -41,6 +43,9 @@ class CCopertura : public CStoredElement, public CElementGeometry {
   // Resolves the range and corrects the thickness (stored back).
   int Prepare(const CPannelli& panels);
   int Compute(CProgetto& project);
+  // The outer and inner skins of every bay, lofted into the preview's part
+  // "Sheetings" as one object per covered side.
+  void Add3D(CDati3DView& view, const CProgetto& project, bool highlighted) const;
   // Kept so the wing drawing treats all element kinds alike; a sheeting has no plan outline.
   void DrawPlanOutline(const CProgetto& /*project*/, CQvxCurves& /*collection*/, int /*layer*/,
                        bool /*highlighted*/) const {}

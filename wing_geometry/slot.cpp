@@ -25,9 +25,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kPlanFillColour = 5;
-constexpr int kPlanHighlightColour = 1;
-constexpr int kPlanTransparency = 75;
 
 using element_shapes::StationAt;
 
@@ -427,16 +424,8 @@ void CAileronSlot::DrawPlan(const CProgetto& project, CQvxCurves& collection, in
   outline.StartPolyline(front[0]);
   for (int k = 1; k < front.GetSize(); ++k) outline.AddVertex(front[k]);
   for (int k = rear.GetSize() - 1; k >= 0; --k) outline.AddVertex(rear[k]);
-  outline.CloseOutline(false);
-  CQvxCurve* e = collection.AddNew(nullptr);
-  if (!e) return;
-  if (e->MakeRegion(outline, false, false, 0)) {
-    e->SetRegionFillColor(highlighted ? kPlanHighlightColour : kPlanFillColour);
-    e->SetRegionTransparency(kPlanTransparency);
-  } else {
-    e->CopyFrom(outline);
-  }
-  e->SetLayer(static_cast<int16_t>(layer));
+  element_shapes::CloseWithSegment(outline);
+  element_shapes::AddPlanRegion(collection, outline, layer, highlighted);
 }
 
 void CAileronSlot::DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,

@@ -303,7 +303,7 @@ int CAileronSlot::BuildRoundedSlot(CPannello& panel, CCentina& station, const CP
     drawing::AppendCurve(innerLine.GetCurve(), region.GetCurve());
     region.UpdateBounds();
   }
-  region.CloseOutline(false);
+  element_shapes::CloseWithSegment(region);
   TagEntityWithStation(region, panel, station, side);
 
   CQvxCurve v(-1), wl(-1);

@@ -206,18 +206,7 @@ int CTrailingEdge::BuildStockPiece(const CPannello& panel, const CCentina& stati
 
   // The wire's way in and out: along the cut line, out past the airfoil by
   // the entry distance.
-  const CPoint2D m((u1.x + v1.x) / 2, (u1.y + v1.y) / 2);
-  CPointArray crossings;
-  cutter.Intersect(section.Outline, crossings, false);
-  double r = 0.0;
-  for (int i = 0; i < crossings.GetSize(); ++i) r = std::max(r, std::hypot(crossings[i].x - m.x, crossings[i].y - m.y));
-  r += ModoInOut.DistanzaMM;
-  const CPoint2D e1 = Add(m, Unit(m, v1), r), e2 = Add(m, Unit(m, u1), r);
-  CPointArray& path = cutter.Work().sourcePoints;
-  path.RemoveAll();
-  path.Add(e1);
-  path.Add(e2);
-  path.Add(e1);
+  SetLineEntryPath(cutter, section.Outline, CPoint2D((u1.x + v1.x) / 2, (u1.y + v1.y) / 2), v1, u1);
   return 1;
 }
 
@@ -252,49 +241,27 @@ int CTrailingEdge::BuildStripPiece(const CPannello& panel, const CCentina& stati
 }
 
 int CTrailingEdge::CreateCuts(CProgetto& project, int elementIndex) {
-  CPannelli& panels = project.Pannelli;
   const bool stock = TipoTE == static_cast<int>(TrailingEdgeType::Stock);
-  for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
-    if (p < 0 || p >= panels.GetSize()) return 0;
-    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
-    const int from = p == IndPannelloFrom ? IndCentinaFrom : 0;
-    const int to = p == IndPannelloTo ? IndCentinaTo : panel.Centine.GetSize() - 1;
-    for (int j = from; j < to; ++j) {
-      CBlocco* block = project.Blocchi.FindByPanelSplit(p, j);
-      if (!block) return 0;
-      const CCentina& root = *panel.Centine.items[static_cast<size_t>(j)];
-      const CCentina& tip = *panel.Centine.items[static_cast<size_t>(j + 1)];
-      const CQvxCurve* cutters[2] = {FindTaggedShape(Cutters, panel, root, 1), FindTaggedShape(Cutters, panel, tip, 0)};
-      const CQvxCurve* shapes[2] = {FindTaggedShape(EdgeSections, panel, root, 1),
-                                    FindTaggedShape(EdgeSections, panel, tip, 0)};
-      if (!cutters[0] || !cutters[1]) continue;
-      CTaglio* cut = block->Tagli.AddNew();
-      cut->Kind = CutKind::TrailingEdge;
-      cut->ElementId = Id;
-      cut->Name = Nome;
-      cut->ElementIndex = elementIndex;
-      cut->Modo.CopyFrom(ModoInOut);
-      cut->Modo.resolvedMode = -1;
-      cut->project = &project;
-      // A stock is cut along one line: no kerf fits; a strip's slot takes at
-      // most the strip's thickness.
-      const double limit = stock ? 0.0 : ThicknessMM;
-      cut->MaxKerfMM = {limit, limit};
-      bool made;
-      if (stock) {
-        made = cut->SetSourceFromDivision(shapes[0], shapes[1], kStockShapePoints) &&
-               cut->SetOutline(&cutters[0]->FindWork()->sourcePoints, &cutters[1]->FindWork()->sourcePoints);
-      } else {
-        made = shapes[0] && shapes[1] && cut->SetSourceFromVertices(shapes[0], shapes[1]) &&
-               cut->SetOutline(&cut->SourceVertices[0], &cut->SourceVertices[1]);
-        cut->SourcePoints = cut->SourceVertices;
-      }
-      made = made && cut->InterpolateMaxKerf(*block, IndPannelloFrom, IndCentinaFrom, IndPannelloTo, IndCentinaTo) &&
-             cut->InterpolateKerfShift(*block, IndPannelloFrom, IndCentinaFrom, IndPannelloTo, IndCentinaTo);
-      if (!made) block->Tagli.items.pop_back();
+  return ForEachBay(project, [&](CBlocco& block, const BayShapes& bay) {
+    const CQvxCurve* const* cutters = bay.cutters;
+    const CQvxCurve* const* shapes = bay.shapes;
+    if (!cutters[0] || !cutters[1]) return;
+    CTaglio* cut = AddBayCut(block, CutKind::TrailingEdge, project, elementIndex);
+    // A stock is cut along one line: no kerf fits; a strip's slot takes at
+    // most the strip's thickness.
+    const double limit = stock ? 0.0 : ThicknessMM;
+    cut->MaxKerfMM = {limit, limit};
+    bool made;
+    if (stock) {
+      made = cut->SetSourceFromDivision(shapes[0], shapes[1], kStockShapePoints) &&
+             cut->SetOutline(&cutters[0]->FindWork()->sourcePoints, &cutters[1]->FindWork()->sourcePoints);
+    } else {
+      made = shapes[0] && shapes[1] && cut->SetSourceFromVertices(shapes[0], shapes[1]) &&
+             cut->SetOutline(&cut->SourceVertices[0], &cut->SourceVertices[1]);
+      cut->SourcePoints = cut->SourceVertices;
     }
-  }
-  return 1;
+    FinishBayCut(block, *cut, made);
+  });
 }
 
 double CTrailingEdge::ExtensionPlanAngle(const CProgetto& project) const {

@@ -42,8 +42,9 @@ class BrundelExchangeTest : public ::testing::Test {
     project->SnapshotStationLists();
     platform::paths::EnsureFolder(env.Archive() + "Fuse");
   }
-  void AddElement(CStoredElementList& list, const char* name, int stationFrom, int stationTo) {
-    CStoredElement& e = *list.AddNew();
+  template <class List>
+  void AddElement(List& list, const char* name, int stationFrom, int stationTo) {
+    auto& e = *list.AddNew();
     e.Nome = name;
     e.IndPannelloFrom = e.IndPannelloTo = 0;
     e.IndCentinaFrom = stationFrom;

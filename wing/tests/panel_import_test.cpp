@@ -121,11 +121,12 @@ TEST_F(PanelImportTest, LeadingEdgeStockFollowsItsAngle) {
                                                    std::to_string(c.angle) + "\n");
     ASSERT_EQ(dialog.ImportPanelFile(pan, ""), 1);
     ASSERT_EQ(dialog.GetProject()->LeadingEdges.GetSize(), 1);
-    const StoredSections& k = dialog.GetProject()->LeadingEdges.items[0]->stored;
-    EXPECT_EQ(k.GetInt("TipoLE"), c.tipoLE) << c.angle;
-    EXPECT_NEAR(std::stod(*k.GetText("Angle0")), c.angleRad, 1e-7) << c.angle;
+    const CLeadingEdge& le = *dialog.GetProject()->LeadingEdges.items[0];
+    EXPECT_EQ(le.TipoLE, c.tipoLE) << c.angle;
+    EXPECT_NEAR(le.Angle0, c.angleRad, 1e-12) << c.angle;
     const double dx = c.tipoLE == 1 ? 2 - 14 * 5.0 / 7.0 : 2 - 14 / 2.0;
-    EXPECT_NEAR(std::stod(*k.GetText("dxMM0")), dx, 1e-7) << c.angle;
+    EXPECT_NEAR(le.dxMM0, dx, 1e-12) << c.angle;
+    EXPECT_EQ(le.Sigla, "B");
   }
 }
 

@@ -89,8 +89,9 @@ TEST_F(ProjectTest, NewProjectSavedUnderUnsafeNameRoundTrips) {
     p->Pannelli.items[0]->Centine.AddCentina();
     p->Pannelli.items[0]->Centine.AddCentina();
     for (CStoredElementList* list : std::initializer_list<CStoredElementList*>{
-             &p->Coperture, &p->LeadingEdges, &p->Spars, &p->SparWizards, &p->AileronSlots})
+             &p->Coperture, &p->Spars, &p->SparWizards, &p->AileronSlots})
       list->AddNew()->Nome = list->ListSection() + " first";
+    p->LeadingEdges.AddNew()->Nome = "LEs first";
     p->TrailingEdges.AddNew()->Nome = "TEs first";
     p->SetModified(1);
     ASSERT_EQ(p->SaveWithName(0, 0), 1) << p->GetLastSaveError();

@@ -99,7 +99,7 @@ TEST(RangeElement, ElementListStoresTheRangeAndKeepsOtherKeys) {
                              "[LE_#1]\nId=5\n"),
                    true);
   ASSERT_TRUE(in.LoadCache());
-  CLeadingEdges list;
+  CStoredElementList list("LEs", "LE_#%i");
   LoadProblems problems;
   list.Load(in, problems);
   ASSERT_EQ(list.GetSize(), 2);
@@ -116,7 +116,7 @@ TEST(RangeElement, ElementListStoresTheRangeAndKeepsOtherKeys) {
   for (const char* key : {"IdPannelloFrom", "IdPannelloTo", "IndPannelloFrom", "IndPannelloTo", "IdCentinaFrom",
                           "IdCentinaTo", "IndCentinaFrom", "IndCentinaTo"})
     EXPECT_NE(out.GetString("LE_#1", key, "missing"), "missing") << key;
-  CLeadingEdges back;
+  CStoredElementList back("LEs", "LE_#%i");
   back.Load(out, problems);
   ASSERT_EQ(back.GetSize(), 2);
   EXPECT_EQ(back.items[1]->IndCentinaFrom, 3);

@@ -50,8 +50,9 @@ void FillProject(CProgetto& p) {
   p.Pannelli.items[0]->Centine.AddCentina();
   p.Pannelli.items[1]->Centine.AddCentina();
   for (CStoredElementList* list : std::initializer_list<CStoredElementList*>{
-           &p.Coperture, &p.LeadingEdges, &p.Spars, &p.SparWizards, &p.AileronSlots})
+           &p.Coperture, &p.Spars, &p.SparWizards, &p.AileronSlots})
     list->AddNew()->Nome = list->ListSection() + " first";
+  p.LeadingEdges.AddNew()->Nome = "LEs first";
   p.TrailingEdges.AddNew()->Nome = "TEs first";
 }
 

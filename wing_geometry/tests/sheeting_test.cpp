@@ -11,6 +11,7 @@
 #include "airfoils/tests/airfoil_test_support.h"
 #include "drawing/entity_list_operations.h"
 #include "platform/settings_file.h"
+#include "preview3d/preview_model.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
 #include "wing_geometry/panel_section.h"
@@ -133,6 +134,38 @@ TEST_F(SheetingTest, BlockSurfacePathsAreReducedByTheSkin) {
         const double inward = upper ? wing[mid].z - sheeted[mid].z : sheeted[mid].z - wing[mid].z;
         EXPECT_NEAR(inward, t, 0.1) << (upper ? "upper" : "lower") << " side " << s;
       }
+    }
+  }
+}
+
+// Each covered side becomes one skin object lofted over every bay, placed
+// at the stations' span positions; a one-sided sheeting has its skin too.
+TEST_F(SheetingTest, SkinsAreLoftedIntoThePreview) {
+  struct Case {
+    bool upper, lower;
+  };
+  for (const Case c : {Case{true, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.lower ? "both sides" : "upper only");
+    project->Coperture.items.clear();
+    CCopertura& sheeting = NewSheeting(1.5, c.upper, c.lower);
+    sheeting.Nome = "Balsa";
+    ASSERT_EQ(project->Coperture.ApplyAll(false), 1);
+    CDati3DView view(nullptr);
+    sheeting.Add3D(view, *project, false);
+    Part3D* part = view.parts.FindOrAdd("Sheetings", false);
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->meshes.GetSize(), c.lower ? 2 : 1);
+    EXPECT_EQ(part->meshes[0].name, "Upper sheeting - Balsa");
+    if (c.lower) {
+      EXPECT_EQ(part->meshes[1].name, "Lower sheeting - Balsa");
+    }
+    for (int m = 0; m < part->meshes.GetSize(); ++m) {
+      const Mesh3D& mesh = part->meshes[m];
+      EXPECT_EQ(mesh.colour, 0xFFFF00u);
+      ASSERT_GT(mesh.triangles.GetSize(), 0);
+      const CBox3D box = mesh.GetExtents();
+      EXPECT_NEAR(box.xmin, 0.0, 1e-6);
+      EXPECT_NEAR(box.xmax, 300.0, 1e-6);
     }
   }
 }

@@ -51,12 +51,7 @@ class SlotTest : public ::testing::Test {
     slot->yLowerClearanceMM[0] = slot->yLowerClearanceMM[1] = 1.5;
     return *slot;
   }
-  int CutsOfKind(CutKind kind) const {
-    int n = 0;
-    for (const auto& b : project->Blocchi.items)
-      for (const auto& c : b->Tagli.items) n += c->Kind == kind;
-    return n;
-  }
+  int CutsOfKind(CutKind kind) const { return CountCutsOfKind(project->Blocchi, kind); }
 
   WingTestEnv env;
   std::unique_ptr<CProgetto> project = std::make_unique<CProgetto>(env.Archive(), "", 1);

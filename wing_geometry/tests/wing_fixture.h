@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "airfoils/airfoil.h"
+#include "foam_cutting/cut.h"
 #include "foam_cutting/foam_block.h"
 #include "wing/progetto.h"
 #include "wing/wing_panel.h"
@@ -59,4 +60,12 @@ inline bool BuildStraightPanel(CProgetto& project, const CAirfoil& airfoil, doub
     s.ApplySpars();
   }
   return CreateWingBlocks(project, project.Blocchi) && project.Blocchi.GetSize() == 3;
+}
+
+// The cuts of one kind in all the blocks.
+inline int CountCutsOfKind(const CBlocchi& blocks, CutKind kind) {
+  int n = 0;
+  for (const auto& b : blocks.items)
+    for (const auto& c : b->Tagli.items) n += c->Kind == kind;
+  return n;
 }
