@@ -13,12 +13,14 @@
 #include "foam_cutting/foam_block.h"
 #include "foam_cutting/foam_job.h"
 #include "geometry/point2d.h"
+#include "wing/exchange_mesh.h"
 #include "wing/material.h"
 #include "wing/project_parts.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/leading_edge.h"
 #include "wing_geometry/sheeting.h"
+#include "wing_geometry/sheeting_parts.h"
 #include "wing_geometry/slot.h"
 #include "wing_geometry/spar.h"
 #include "wing_geometry/spar_wizards.h"
@@ -89,6 +91,18 @@ class CProjectSheetHost {
 // scratch project (the airfoil modification dialog makes one while a project
 // is open) that never touches the working folder nor the current wing options.
 enum class ProjectRole { Owner, TemporaryWork };
+
+// How the wing root is turned for the fuselage designer; not stored with the project.
+struct CBrundelRootTurn {
+  int32_t applyVertical = 0;
+  double vertical = 0.0;
+  double verticalWritten = 0.0;
+  int32_t applyHorizontal = 0;
+  double horizontal = 0.0;
+};
+
+// Element kinds of the fuselage-designer exchange.
+enum class BrundelElement { Surfaces = 0, LeadingEdge = 1, TrailingEdge = 2, Spar = 3 };
 
 // Foam and machine values a foam cutting job keeps with the project.
 struct CProjectFoamValues {
@@ -186,6 +200,33 @@ class CProgetto {
   CPannello* GetWingTipPanel() const;
   void SnapshotStationLists();
   int GetOutlinePointCount() const;
+
+  // ---- fuselage-designer exchange ------------------------------------------
+  static constexpr int kExchangeMeshContainers = 7;
+  double GetRootDihedralAngle() const;
+  int NeedsRootVerticalTurn() const;
+  int NeedsRootHorizontalTurn() const;
+  bool PrepareBrundelRootTurn();
+  // "Pan0.stl", "Root.pol" and the exchange sections of the project's
+  // "Settings.ini"; false when nothing could be exported.
+  bool WriteBrundelExchange(int index);
+  bool BuildBrundelMeshes(CExchangeMeshList& meshes, Polyline3DList& polylines);
+  bool WriteBrundelElements(CExchangeMeshList& meshes);
+  void WriteBrundelElement(int& counter, BrundelElement type, int solid, int clip, int element, const std::string& name,
+                           int extended);
+  // The first panel's surfaces into containers 1, 2 and its end caps into 6
+  // and 7 (counted from 1); 0 without two copied stations.
+  int BuildExchangeMeshes(int a, int b);
+  // One part made of the first mesh of each of the given containers, each of
+  // which must hold exactly one.
+  bool JoinExchangeMeshes(CExchangeMeshList& into, std::initializer_list<int> containers);
+  // Builds an element's 3D pieces and cutters for the exchange; installed by
+  // the element geometry. Without one no element is exported.
+  using ExchangePiecesBuilder = std::function<bool(CProgetto&, BrundelElement type, int index, CExchangeMesh& solid,
+                                                   CExchangeMesh& clip, int& extended)>;
+  static void SetExchangePiecesBuilder(ExchangePiecesBuilder builder);
+  CBrundelRootTurn BrundelRootTurn;
+  CExchangeMeshList ExchangeMeshes[kExchangeMeshContainers];
 
   // ---- flags and identity ----------------------------------------------------
   const std::string& GetName() const { return name_; }

@@ -46,6 +46,24 @@ void StoredSections::Write(CSettingsFile& file, const std::string& name) const {
     for (const auto& [k, v] : keys) file.WriteString(name + suffix, k, v);
 }
 
+void StoredSections::Set(const std::string& key, std::string value) {
+  auto& keys = sections_[""];
+  for (auto& [k, v] : keys)
+    if (platform::text::EqualsNoCase(k, key)) {
+      v = std::move(value);
+      return;
+    }
+  keys[key] = std::move(value);
+}
+
+std::optional<std::string> StoredSections::GetText(const std::string& key) const {
+  const auto section = sections_.find("");
+  if (section == sections_.end()) return std::nullopt;
+  for (const auto& [k, v] : section->second)
+    if (platform::text::EqualsNoCase(k, key)) return v;
+  return std::nullopt;
+}
+
 std::optional<int> StoredSections::GetInt(const std::string& key) const {
   const auto section = sections_.find("");
   if (section == sections_.end()) return std::nullopt;
@@ -75,6 +93,15 @@ CStoredElement* CStoredElementList::AddNew() {
   items.push_back(MakeElement());
   items.back()->Id = id;
   return items.back().get();
+}
+
+void CStoredElementList::CopyFrom(const CStoredElementList& other) {
+  items.clear();
+  project_ = other.project_;
+  for (const auto& e : other.items) {
+    items.push_back(MakeElement());
+    CopyElement(*items.back(), *e);
+  }
 }
 
 void CStoredElementList::Load(CSettingsFile& file, LoadProblems& problems) {

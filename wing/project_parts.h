@@ -43,6 +43,9 @@ class StoredSections {
   bool Empty() const { return sections_.empty(); }
   // An integer key of the section itself (not of its sub-sections).
   std::optional<int> GetInt(const std::string& key) const;
+  // Sets a key of the section itself, as text in the file's form.
+  void Set(const std::string& key, std::string value);
+  std::optional<std::string> GetText(const std::string& key) const;
   // Keys of the section itself named `key` (or starting with it, with
   // keyIsPrefix) that hold the id `from` get `to`.
   void RelinkId(const std::string& key, int from, int to, bool keyIsPrefix = false);
@@ -73,6 +76,8 @@ class CStoredElementList {
   CStoredElement* AddNew();
   void Load(CSettingsFile& file, LoadProblems& problems);
   void Save(CSettingsFile& file) const;
+  // Deep copies of the other list's elements, ids kept; takes its project.
+  void CopyFrom(const CStoredElementList& other);
   int GetSize() const { return static_cast<int>(items.size()); }
   void SetProject(CProgetto* project) { project_ = project; }
   CProgetto* GetProject() const { return project_; }
@@ -89,6 +94,8 @@ class CStoredElementList {
                            LoadProblems& /*problems*/) {}
   virtual void SaveElement(const CStoredElement& /*element*/, CSettingsFile& /*file*/,
                            const std::string& /*section*/) const {}
+  // A deep copy of an element of the list's own kind into one MakeElement made.
+  virtual void CopyElement(CStoredElement& to, const CStoredElement& from) const { to = from; }
 
  private:
   std::string listSection_;
@@ -97,7 +104,3 @@ class CStoredElementList {
   CProgetto* project_ = nullptr;
 };
 
-// Rebuilt from the sheetings, never stored.
-struct CSheetingParts {
-  std::vector<std::unique_ptr<CStoredElement>> items;
-};

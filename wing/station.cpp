@@ -312,6 +312,21 @@ void CCentine::CopyFrom(const CCentine& other) {
   for (const auto& c : other.items) items.push_back(std::make_unique<CCentina>(*c));
 }
 
+void CCentina::CopyHolesFrom(const CCentina& other) {
+  Alleggs[0] = other.Alleggs[0];
+  Alleggs[1] = other.Alleggs[1];
+  stored_ = other.stored_;
+}
+
+void CCentine::CopyHolesFrom(const CCentine& other) {
+  if (items.empty()) {
+    for (const auto& from : other.items) AddCentina()->CopyHolesFrom(*from);
+    return;
+  }
+  if (items.size() != other.items.size()) return;
+  for (size_t i = 0; i < items.size(); ++i) items[i]->CopyHolesFrom(*other.items[i]);
+}
+
 void CCentine::CopySettingsFrom(const CCentine& other) {
   items.clear();
   for (const auto& from : other.items) {

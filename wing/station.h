@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "geometry/point2d.h"
+#include "geometry/point3d.h"
+#include "geometry/point_array.h"
 #include "wing/project_parts.h"
 #include "wing/rib_settings.h"
 #include "wing_geometry/panel_section.h"
@@ -16,6 +18,24 @@ class CCentine;
 class CPannello;
 class CProgetto;
 class CSettingsFile;
+
+// A station's share of a sheeting side's development into the plane:
+// points run from the trailing-edge end (0) to the leading edge; u is the
+// developed span direction, v the developed chord.
+struct CSheetingWork {
+  CPoint3DArray points3D;  // (span position, x, y)
+  CPointArray prevEdge;    // as the station lies in the bay before it
+  CPointArray nextEdge;    // in the bay after it
+  CPointArray mergedPrevEdge, mergedNextEdge;  // corrected across interpolated stations
+  CPoint2D interpolatedMark;                   // an interpolated station's leading edge in its run
+  void Clear() {
+    points3D.RemoveAll();
+    prevEdge.RemoveAll();
+    nextEdge.RemoveAll();
+    mergedPrevEdge.RemoveAll();
+    mergedNextEdge.RemoveAll();
+  }
+};
 
 class CCentina {
  public:
@@ -51,6 +71,8 @@ class CCentina {
   // spar and slot pieces marked as obstacles, and the web at the maximum
   // thickness when asked for.
   void CollectHoleObstacles(int side);
+  // Both hole records and the cutting strategy of another station.
+  void CopyHolesFrom(const CCentina& other);
 
   double PosizioneDefPerc = 0.0;
   double SpessoreMM[2] = {3.0, 3.0};
@@ -74,6 +96,7 @@ class CCentina {
   // Owns two of the station's values: its tilt from the vertical
   // (VerticalAngle, stored as "AngleVertApplicato") and its chord (ChordMM).
   CPanelSection Section;
+  CSheetingWork SheetingWork;
 
  private:
   // Cutting-strategy keys, kept as read until their record is modelled here.
@@ -108,6 +131,9 @@ class CCentine {
   void Save(CSettingsFile& file, const std::string& prefix) const;
   void CopyFrom(const CCentine& other);
   void CopySettingsFrom(const CCentine& other);
+  // Holes and strategy station by station when both lists have the same
+  // non-zero count; into an empty list, new stations carrying only those.
+  void CopyHolesFrom(const CCentine& other);
   int GetSize() const { return static_cast<int>(items.size()); }
   CPannello* GetPanel() const { return panel_; }
   void SetPanel(CPannello* panel) { panel_ = panel; }

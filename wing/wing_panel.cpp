@@ -304,6 +304,15 @@ void CPannelli::CopyFrom(const CPannelli& other) {
   }
 }
 
+void CPannelli::CopyStationHolesFrom(const CPannelli& other) {
+  if (items.empty()) {
+    for (const auto& from : other.items) AddNew()->Centine.CopyHolesFrom(from->Centine);
+    return;
+  }
+  if (items.size() != other.items.size()) return;
+  for (size_t i = 0; i < items.size(); ++i) items[i]->Centine.CopyHolesFrom(other.items[i]->Centine);
+}
+
 bool CPannelli::SaveFiles(const std::string& folder, std::string& error) const {
   const int format = project_ ? project_->TipoFormatoFile : 0;
   for (int i = 0; i < GetSize(); ++i)

@@ -155,6 +155,10 @@ class CPannelli {
   // The other list's panels as planform records with their station settings,
   // for undo and panel import; derived geometry is built again afterwards.
   void CopyFrom(const CPannelli& other);
+  // Each panel's station holes from the other list's panel of the same
+  // index when the counts match; into an empty list, one new panel per
+  // panel of the other. Other counts change nothing.
+  void CopyStationHolesFrom(const CPannelli& other);
   // Each panel starts where the previous one ends; the first at the root
   // chord. Without keepTotal the project's span follows the panels.
   int UpdatePanelPositions(int keepTotal);

@@ -155,6 +155,34 @@ void CCopertura::ClearCurves() {
     c->RemoveAll();
 }
 
+void CCopertura::CopyFrom(const CCopertura& o) {
+  if (this == &o) return;
+  static_cast<CStoredElement&>(*this) = static_cast<const CStoredElement&>(o);
+  SpessoreMM = o.SpessoreMM;
+  APPLICA_SOPRA = o.APPLICA_SOPRA;
+  APPLICA_SOTTO = o.APPLICA_SOTTO;
+  COPERTURA_SOTTILE = o.COPERTURA_SOTTILE;
+  for (int k = 0; k < 2; ++k) {
+    ABILITATO[k] = o.ABILITATO[k];
+    ToleranceMM[k] = o.ToleranceMM[k];
+    APPLICA_SBECCHI_SOLO_CENTINE[k] = o.APPLICA_SBECCHI_SOLO_CENTINE[k];
+    ArrayForcedSplit[k] = o.ArrayForcedSplit[k];
+    NumPuntiInterpolazione[k] = o.NumPuntiInterpolazione[k];
+    ArcToleranceMM[k] = o.ArcToleranceMM[k];
+  }
+  Material.CopyFrom(o.Material);
+  const CQvxCurves* from[] = {&o.UpperSurfaces, &o.UpperOuterCurves, &o.UpperFarOffsets, &o.UpperInnerOffsets,
+                              &o.UpperInnerOutlines, &o.LowerSurfaces, &o.LowerOuterCurves, &o.LowerFarOffsets,
+                              &o.LowerInnerOffsets, &o.LowerInnerOutlines, &o.PartDrawings[0], &o.PartDrawings[1]};
+  CQvxCurves* to[] = {&UpperSurfaces, &UpperOuterCurves, &UpperFarOffsets, &UpperInnerOffsets, &UpperInnerOutlines,
+                      &LowerSurfaces, &LowerOuterCurves, &LowerFarOffsets, &LowerInnerOffsets, &LowerInnerOutlines,
+                      &PartDrawings[0], &PartDrawings[1]};
+  for (size_t i = 0; i < std::size(to); ++i) {
+    to[i]->RemoveAll();
+    for (int k = 0; k < from[i]->GetCount(); ++k) to[i]->AddCopy(*from[i]->GetAt(k), nullptr, -999);
+  }
+}
+
 int CCopertura::Prepare(const CPannelli& panels) {
   if (!ValidateRange(&panels)) return 0;
   SpessoreMM = std::max(SpessoreMM, kMinThicknessMM);
@@ -329,30 +357,6 @@ void CCopertura::Add3D(CDati3DView& view, const CProgetto& project, bool highlig
   }
 }
 
-void CCopertura::CopyFrom(const CCopertura& o) {
-  static_cast<CStoredElement&>(*this) = static_cast<const CStoredElement&>(o);
-  SpessoreMM = o.SpessoreMM;
-  APPLICA_SOPRA = o.APPLICA_SOPRA;
-  APPLICA_SOTTO = o.APPLICA_SOTTO;
-  COPERTURA_SOTTILE = o.COPERTURA_SOTTILE;
-  for (int k = 0; k < 2; ++k) {
-    ABILITATO[k] = o.ABILITATO[k];
-    ToleranceMM[k] = o.ToleranceMM[k];
-    APPLICA_SBECCHI_SOLO_CENTINE[k] = o.APPLICA_SBECCHI_SOLO_CENTINE[k];
-    ArrayForcedSplit[k] = o.ArrayForcedSplit[k];
-    NumPuntiInterpolazione[k] = o.NumPuntiInterpolazione[k];
-    ArcToleranceMM[k] = o.ArcToleranceMM[k];
-    PartDrawings[k].CopyAllFrom(o.PartDrawings[k]);
-  }
-  Material.CopyFrom(o.Material);
-  const CQvxCurves* from[] = {&o.UpperSurfaces, &o.UpperOuterCurves, &o.UpperFarOffsets, &o.UpperInnerOffsets,
-                              &o.UpperInnerOutlines, &o.LowerSurfaces, &o.LowerOuterCurves, &o.LowerFarOffsets,
-                              &o.LowerInnerOffsets, &o.LowerInnerOutlines};
-  CQvxCurves* to[] = {&UpperSurfaces, &UpperOuterCurves, &UpperFarOffsets, &UpperInnerOffsets, &UpperInnerOutlines,
-                      &LowerSurfaces, &LowerOuterCurves, &LowerFarOffsets, &LowerInnerOffsets, &LowerInnerOutlines};
-  for (size_t i = 0; i < std::size(to); ++i) to[i]->CopyAllFrom(*from[i]);
-}
-
 void CCoperture::CopyFrom(const CCoperture& other) {
   if (this == &other) return;
   items.clear();
@@ -471,6 +475,8 @@ int CCoperture::ApplyAll(bool showProgress) {
     advance();
   }
   project->SnapshotStationLists();
+  project->SheetingParts.Rebuild(project);
+  project->SheetingParts.BuildAll();
   advance();
   return result;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "drawing/qvx_curves.h"
 #include "wing/entity_geometry.h"
@@ -14,6 +15,7 @@
 #include "wing/project_parts.h"
 #include "wing_geometry/element_preview_pieces.h"
 
+class CCentina;
 class CDati3DView;
 class CPannelli;
 class CPanelSection;
@@ -46,6 +48,11 @@ class CCopertura : public CStoredElement, public CElementGeometry, public CEleme
   // Kept so the wing drawing treats all element kinds alike; a sheeting has no plan outline.
   void DrawPlanOutline(const CProgetto& /*project*/, CQvxCurves& /*collection*/, int /*layer*/,
                        bool /*highlighted*/) const {}
+
+  // The side's outer curves (0 upper, 1 lower) developed into the plane,
+  // written into the stations' sheeting work data; 0 on failure.
+  int Develop(CProgetto& project, int side, int n);
+  static void MergeAcrossInterpolated(std::vector<CCentina*>& stations, int start, int end);
 
   bool CoversUpper() const { return APPLICA_SOPRA != 0; }
   bool CoversLower() const { return APPLICA_SOTTO != 0; }
@@ -106,4 +113,7 @@ class CCoperture : public CStoredElementList {
   void LoadElement(CStoredElement& element, CSettingsFile& file, const std::string& section,
                    LoadProblems& problems) override;
   void SaveElement(const CStoredElement& element, CSettingsFile& file, const std::string& section) const override;
+  void CopyElement(CStoredElement& to, const CStoredElement& from) const override {
+    static_cast<CCopertura&>(to).CopyFrom(static_cast<const CCopertura&>(from));
+  }
 };

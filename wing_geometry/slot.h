@@ -162,6 +162,9 @@ class CAileronSlots : public CStoredElementList {
   void LoadElement(CStoredElement& element, CSettingsFile& file, const std::string& section,
                    LoadProblems& problems) override;
   void SaveElement(const CStoredElement& element, CSettingsFile& file, const std::string& section) const override;
+  void CopyElement(CStoredElement& to, const CStoredElement& from) const override {
+    static_cast<CAileronSlot&>(to).CopyFrom(static_cast<const CAileronSlot&>(from));
+  }
 };
 
 // The vertical line at x crossed with the outline: exactly two crossings, the higher first.

@@ -1,0 +1,241 @@
+#include "wing/ui/airfoil_modification_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/trace_log.h"
+#include "platform/units_of_measure.h"
+#include "platform/user_interaction.h"
+
+using platform::qt::FromQ;
+using platform::qt::ToQ;
+
+namespace {
+QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
+constexpr double kFitMargin = 0.9;
+constexpr double kWheelZoom = 1.2;
+
+QColor PaletteColour(int index) { return index == CAirfoilModification::kModifiedColour ? Qt::red : Qt::blue; }
+}  // namespace
+
+CAirfoilPreviewView::CAirfoilPreviewView(CCadDrawing& drawing, QWidget* parent) : QWidget(parent), drawing_(drawing) {
+  setMinimumSize(300, 150);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+}
+
+void CAirfoilPreviewView::ZoomToFit() {
+  const CQvxCurves& c = *drawing_.GetCollection();
+  if (c.GetCount() == 0) return;
+  CRectD box = c.GetAt(0)->GetExtents();
+  for (int i = 1; i < c.GetCount(); ++i) {
+    const CRectD r = c.GetAt(i)->GetExtents();
+    box.SetUnion(box.left, box.top, box.right, box.bottom, r.left, r.top, r.right, r.bottom);
+  }
+  const double w = std::max(box.Width(), 1e-6), h = std::max(box.Height(), 1e-6);
+  scale_ = kFitMargin * std::min(width() / w, height() / h);
+  cx_ = (box.left + box.right) / 2;
+  cy_ = (box.bottom + box.top) / 2;
+  update();
+}
+
+void CAirfoilPreviewView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const CQvxCurves& c = *drawing_.GetCollection();
+  for (int i = 0; i < c.GetCount(); ++i) {
+    const CQvxCurve& e = *c.GetAt(i);
+    CQvxCurve flat(-1);
+    if (!flat.SetPolylineCurve(e.Tessellate())) continue;
+    CPointArray pts;
+    flat.GetVertexPoints(pts);
+    QPainterPath path;
+    for (int k = 0; k < pts.GetSize(); ++k) {
+      const QPointF q(width() / 2.0 + (pts[k].x - cx_) * scale_, height() / 2.0 - (pts[k].y - cy_) * scale_);
+      if (k == 0)
+        path.moveTo(q);
+      else
+        path.lineTo(q);
+    }
+    painter.setPen(PaletteColour(e.GetColor()));
+    painter.drawPath(path);
+  }
+}
+
+void CAirfoilPreviewView::wheelEvent(QWheelEvent* event) {
+  scale_ *= event->angleDelta().y() > 0 ? kWheelZoom : 1.0 / kWheelZoom;
+  update();
+}
+
+CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QWidget* parent)
+    : QDialog(parent), airfoil_(airfoil), model_(airfoil, chordMM) {
+  LogTrace("CDialModificaProfilo::OnInitDialog()");
+  setObjectName(IdName(kDialogId));
+  setWindowTitle(QStringLiteral("Modify the geometric parameters of the selected airfoil"));
+  auto* layout = new QVBoxLayout(this);
+  auto* title = new QLabel(ToQ(model_.GetTitle()), this);
+  title->setObjectName(IdName(kTitle));
+  auto* chord = new QLabel(ToQ(model_.GetChordText()), this);
+  chord->setObjectName(IdName(kChord));
+  auto* head = new QHBoxLayout;
+  head->addWidget(title, 1);
+  head->addWidget(chord);
+  layout->addLayout(head);
+
+  static const char* const kNames[kAirfoilShapeValueCount] = {
+      "Max thickness", "Max thickness position", "Max camber", "Max camber position", "Nose radius",
+      "Trailing edge thickness"};
+  auto* grid = new QGridLayout;
+  for (int i = 0; i < kAirfoilShapeValueCount; ++i) {
+    grid->addWidget(new QLabel(kNames[i], this), i, 0);
+    measured_[i] = new QLineEdit(this);
+    measured_[i]->setObjectName(IdName(kMeasuredIds[i]));
+    measured_[i]->setReadOnly(true);
+    units_[2 * i] = new QLabel(this);
+    new_[i] = new QLineEdit(this);
+    new_[i]->setObjectName(IdName(kNewIds[i]));
+    units_[2 * i + 1] = new QLabel(this);
+    auto* spin = new QWidget(this);
+    spin->setObjectName(IdName(kSpinIds[i]));
+    auto* spinLayout = new QVBoxLayout(spin);
+    spinLayout->setContentsMargins(0, 0, 0, 0);
+    spinLayout->setSpacing(0);
+    for (int dir : {1, -1}) {
+      auto* b = new QToolButton(spin);
+      b->setArrowType(dir > 0 ? Qt::UpArrow : Qt::DownArrow);
+      b->setAutoRepeat(true);
+      spinLayout->addWidget(b);
+      connect(b, &QToolButton::clicked, this, [this, i, dir] {
+        OnSpin(i, dir, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+      });
+    }
+    grid->addWidget(measured_[i], i, 1);
+    grid->addWidget(units_[2 * i], i, 2);
+    grid->addWidget(new_[i], i, 3);
+    grid->addWidget(units_[2 * i + 1], i, 4);
+    grid->addWidget(spin, i, 5);
+  }
+  layout->addLayout(grid);
+  percentage_ = new QCheckBox(QStringLiteral("Show parameters as Chord lenght percentage"), this);
+  percentage_->setObjectName(IdName(kPercentage));
+  percentage_->setChecked(true);
+  layout->addWidget(percentage_);
+
+  view_ = new CAirfoilPreviewView(model_.GetDrawing(), this);
+  view_->setObjectName(IdName(kViewer));
+  layout->addWidget(view_, 1);
+
+  auto* row = new QHBoxLayout;
+  auto* preview = new QPushButton(QStringLiteral("Preview"), this);
+  preview->setObjectName(IdName(kPreview));
+  auto* reset = new QPushButton(QStringLiteral("Reset original values"), this);
+  reset->setObjectName(IdName(kReset));
+  auto* save = new QPushButton(QStringLiteral("Save the modified airfoil as a .DAT file for later use"), this);
+  save->setObjectName(IdName(kSave));
+  for (QPushButton* b : {preview, reset, save}) row->addWidget(b);
+  layout->addLayout(row);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(IdName(1));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
+  layout->addWidget(buttons);
+
+  connect(preview, &QPushButton::clicked, this, [this] { OnPreview(); });
+  connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
+  connect(save, &QPushButton::clicked, this, [this] { OnSave(); });
+  connect(percentage_, &QCheckBox::toggled, this, [this] { OnUnitSwitch(); });
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  model_.Initialise(true);
+  const bool camber = model_.IsCamberEditable();
+  new_[2]->setEnabled(camber);
+  new_[3]->setEnabled(camber);
+  ShowValues();
+  resize(640, 560);
+  view_->ZoomToFit();
+}
+
+void CDialModificaProfilo::ShowValues() {
+  for (int i = 0; i < kAirfoilShapeValueCount; ++i) {
+    const auto v = static_cast<AirfoilShapeValue>(i);
+    measured_[i]->setText(ToQ(model_.MeasuredText(v)));
+    new_[i]->setText(ToQ(model_.NewText(v)));
+  }
+  for (QLabel* unit : units_) unit->setText(ToQ(model_.GetUnitText()));
+}
+
+void CDialModificaProfilo::ReadNewValues() {
+  for (int i = 0; i < kAirfoilShapeValueCount; ++i) {
+    bool ok = false;
+    const double shown = new_[i]->text().toDouble(&ok);
+    const auto v = static_cast<AirfoilShapeValue>(i);
+    model_.SetNewFromDisplay(v, ok ? shown : model_.New(v) * model_.GetDisplayFactor());
+  }
+}
+
+void CDialModificaProfilo::OnPreview() {
+  const bool first = !model_.IsFirstPreviewDone();
+  ReadNewValues();
+  model_.Preview();
+  if (first)
+    view_->ZoomToFit();
+  else
+    view_->update();
+}
+
+void CDialModificaProfilo::OnReset() {
+  model_.Reset();
+  ShowValues();
+  view_->update();
+}
+
+void CDialModificaProfilo::OnUnitSwitch() {
+  ReadNewValues();
+  model_.SetPercentage(percentage_->isChecked());
+  ShowValues();
+}
+
+void CDialModificaProfilo::OnSpin(int index, int count, bool shift) {
+  bool ok = false;
+  const double shown = new_[index]->text().toDouble(&ok);
+  double result = 0.0;
+  if (!model_.Spin(static_cast<AirfoilShapeValue>(index), ok ? shown : 0.0, count, shift, result)) {
+    QApplication::beep();
+    return;
+  }
+  new_[index]->setText(ToQ(CUnitsOfMeasure::FormatShown(result, 2)));
+  OnPreview();
+}
+
+void CDialModificaProfilo::OnSave() {
+  platform::FileRequest request;
+  request.fileName = model_.ProposedFileName() + ".dat";
+  request.defaultExtension = ".dat";
+  request.filters = {{"File DAT labeled", {"*.dat"}}};
+  const auto path = platform::UI().ChooseFileToSave(request);
+  if (!path) return;
+  model_.SaveDat(*path);
+}
+
+void CDialModificaProfilo::accept() {
+  ReadNewValues();
+  airfoil_ = model_.OkResult();
+  QDialog::accept();
+}
