@@ -6,22 +6,42 @@
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 
+namespace {
+std::string& BlockName() {
+  static std::string name = kHandOverBlockName;
+  return name;
+}
+}  // namespace
+
+const std::string& HandOverBlockName() { return BlockName(); }
+
+ScopedHandOverBlockName::ScopedHandOverBlockName(std::string name) : saved_(std::move(BlockName())) {
+  BlockName() = std::move(name);
+}
+
+ScopedHandOverBlockName::~ScopedHandOverBlockName() { BlockName() = std::move(saved_); }
+
 bool CreateHandOverBlock(SharedMemoryBlock& block, const std::string& path) {
   std::vector<uint8_t> bytes(path.begin(), path.end());
   bytes.push_back(0);
-  return block.Create(kHandOverBlockName, bytes) == SharedMemoryBlock::Result::Ok;
+  return block.Create(HandOverBlockName(), bytes) == SharedMemoryBlock::Result::Ok;
 }
 
 std::optional<std::string> ReadHandOverPath(std::string* error) {
   std::vector<uint8_t> data;
-  if (!ReadSharedMemoryBlock(kHandOverBlockName, data, error)) return std::nullopt;
+  if (!ReadSharedMemoryBlock(HandOverBlockName(), data, error)) return std::nullopt;
   for (size_t i = 0; i < data.size(); ++i)
     if (data[i] == 0) return std::string(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(i));
   if (error) *error = "the hand-over block holds no ended text";
   return std::nullopt;
 }
 
-std::string WindowMessageBytes(int message) { return "@" + std::to_string(message) + "\n"; }
+std::string WindowMessageBytes(int message) {
+  std::string bytes(1, '@');
+  bytes += std::to_string(message);
+  bytes += '\n';
+  return bytes;
+}
 
 bool IsWindowMessage(std::string_view bytes) { return !bytes.empty() && bytes.front() == '@'; }
 

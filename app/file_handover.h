@@ -13,6 +13,20 @@
 #include "app/simulator_handover.h"
 
 inline constexpr const char* kHandOverBlockName = "NomeFileDaAprire";
+// The block name this process sends and reads through (kHandOverBlockName).
+// Tests that run side by side give each process its own name, which a
+// guard puts back.
+const std::string& HandOverBlockName();
+class ScopedHandOverBlockName {
+ public:
+  explicit ScopedHandOverBlockName(std::string name);
+  ~ScopedHandOverBlockName();
+  ScopedHandOverBlockName(const ScopedHandOverBlockName&) = delete;
+  ScopedHandOverBlockName& operator=(const ScopedHandOverBlockName&) = delete;
+
+ private:
+  std::string saved_;
+};
 // WM_USER + 1: "open the file of the hand-over block".
 inline constexpr int kHandOverMessage = 1025;
 

@@ -45,9 +45,6 @@ std::string BaseName(const std::string& path) {
   return name;
 }
 
-std::string Num(double v) { return FormatSettingsDouble(v); }
-std::string Num(int v) { return std::to_string(v); }
-
 // The element covers the first panel from its first to its last station.
 void CoverFirstPanel(CRangeElement& e, const CPannello& panel) {
   e.IdPannelloFrom = e.IdPannelloTo = panel.Id;
@@ -358,7 +355,7 @@ int CDialImportPan::ReadPanelLeadingEdge(CSettingsFile& pan) {
     dx0 = x0 - w0 / 2;
     dx1 = x1 - w1 / 2;
   }
-  le.Sigla = "B";
+  le.Sigla = std::string(1, 'B');  // not a literal: GCC 12 warns falsely on assigning one
   le.TAPERED = pan.GetInt("BE", "BERastremato", 0);
   le.TipoPos = 2;
   le.LARGE_CLIP = 1;
@@ -383,7 +380,7 @@ int CDialImportPan::ReadPanelTrailingEdge(CSettingsFile& pan) {
   if (type == 1) {
     CTrailingEdge& te = *project_->TrailingEdges.AddNew();
     te.Nome = "TE";
-    te.Sigla = "T";
+    te.Sigla = std::string(1, 'T');
     CoverFirstPanel(te, *project_->Pannelli.items[0]);
     const double w0 = pan.GetDouble("BU", "BUTLarghezza0", 20.0), w1 = pan.GetDouble("BU", "BUTLarghezza1", 20.0);
     const double angle = pan.GetDouble("BU", "BUTAngolo", 0.0) * kDegToRad;
@@ -419,7 +416,7 @@ int CDialImportPan::ReadPanelSpars(CSettingsFile& pan) {
       platform::ShowInfo(platform::FormatText(platform::text_id::kSparNotForFoamCutting, name));
       continue;
     }
-    CStoredElement& spar = *project_->Spars.AddNew();
+    CSpar& spar = *project_->Spars.AddNew();
     spar.Nome = name;
     CoverFirstPanel(spar, panel);
     const int xPerc = pan.GetInt(s, "PosXPerc", 1), yPerc = pan.GetInt(s, "PosYPerc", 0);
@@ -443,35 +440,33 @@ int CDialImportPan::ReadPanelSpars(CSettingsFile& pan) {
       tipoAngle = 1;
       largeClip = 1;
     }
-    auto& k = spar.stored;
-    k.Set("Sigla", StrFormat("S%i", i + 1));
-    k.Set("TAPERED", Num(pan.GetInt(s, "ApplicaRastremazione", 0)));
-    k.Set("DX_PERC", Num(xPerc));
-    k.Set("dxPerc0", Num(posX[0] / 100));
-    k.Set("dxPerc1", Num(posX[1] / 100));
-    k.Set("dxMM0", Num(posX[0]));
-    k.Set("dxMM1", Num(posX[1]));
-    k.Set("xSizeMM0", Num(pan.GetDouble(s, "Width0", 5.0)));
-    k.Set("xSizeMM1", Num(pan.GetDouble(s, "Width1", 5.0)));
-    k.Set("ySizeMM0", Num(pan.GetDouble(s, "Height0", 5.0)));
-    k.Set("ySizeMM1", Num(pan.GetDouble(s, "Height1", 5.0)));
-    k.Set("ySizePerc0", Num(1.0));
-    k.Set("ySizePerc1", Num(1.0));
-    k.Set("dyMM0", Num(dy[0]));
-    k.Set("dyMM1", Num(dy[1]));
-    k.Set("Angle0", Num(pan.GetDouble(s, "Angolo0", 0.0) * kDegToRad));
-    k.Set("Angle1", Num(pan.GetDouble(s, "Angolo1", 0.0) * kDegToRad));
-    k.Set("TipoPosX", Num(0));
-    k.Set("TipoPosY", Num(tipoPosY));
-    k.Set("TipoAngle", Num(tipoAngle));
-    k.Set("LEFT_AND_RIGHT", Num(0));
-    k.Set("LARGE_CLIP", Num(largeClip));
-    k.Set("STRAIGHT_Y", Num(1));
-    k.Set("ASSUMES_WASHOUT_ANGLE", Num(0));
-    k.Set("PHANTOM", Num(0));
-    k.Set("SPLITS_HOLES", Num(1));
-    k.Set("USE_SWEEP_ANGLE", Num(0));
-    if (shape >= 0 && shape <= 3) k.Set("TipoShape", Num(shape));
+    spar.Sigla = StrFormat("S%i", i + 1);
+    spar.TAPERED = pan.GetInt(s, "ApplicaRastremazione", 0);
+    spar.DX_PERC = xPerc;
+    spar.dxPerc0 = posX[0] / 100;
+    spar.dxPerc1 = posX[1] / 100;
+    spar.dxMM0 = posX[0];
+    spar.dxMM1 = posX[1];
+    spar.xSizeMM0 = pan.GetDouble(s, "Width0", 5.0);
+    spar.xSizeMM1 = pan.GetDouble(s, "Width1", 5.0);
+    spar.ySizeMM0 = pan.GetDouble(s, "Height0", 5.0);
+    spar.ySizeMM1 = pan.GetDouble(s, "Height1", 5.0);
+    spar.ySizePerc0 = spar.ySizePerc1 = 1.0;
+    spar.dyMM0 = dy[0];
+    spar.dyMM1 = dy[1];
+    spar.Angle0 = pan.GetDouble(s, "Angolo0", 0.0) * kDegToRad;
+    spar.Angle1 = pan.GetDouble(s, "Angolo1", 0.0) * kDegToRad;
+    spar.TipoPosX = 0;
+    spar.TipoPosY = tipoPosY;
+    spar.TipoAngle = tipoAngle;
+    spar.LEFT_AND_RIGHT = 0;
+    spar.LARGE_CLIP = largeClip;
+    spar.STRAIGHT_Y = 1;
+    spar.ASSUMES_WASHOUT_ANGLE = 0;
+    spar.PHANTOM = 0;
+    spar.SPLITS_HOLES = 1;
+    spar.USE_SWEEP_ANGLE = 0;
+    if (shape >= 0 && shape <= 3) spar.TipoShape = shape;
   }
   return 1;
 }

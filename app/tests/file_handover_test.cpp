@@ -1,12 +1,14 @@
 #include "app/file_handover.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/testing/temp_dir.h"
 
 namespace {
 
 TEST(FileHandOver, ThePathTravelsWithItsZeroByteAndOnlyOneBlockHoldsTheName) {
+  const ScopedHandOverBlockName own("VelkorTestHandOver" + std::to_string(::getpid()));
   SharedMemoryBlock block;
   const std::string path = "/home/pilot/Ali/centina ä 1.kv1";
   ASSERT_TRUE(CreateHandOverBlock(block, path));
@@ -22,7 +24,7 @@ TEST(FileHandOver, ThePathTravelsWithItsZeroByteAndOnlyOneBlockHoldsTheName) {
   // A block without the ending zero is refused rather than read past.
   SharedMemoryBlock unended;
   const std::vector<uint8_t> bytes = {'/', 'a'};
-  ASSERT_EQ(unended.Create(kHandOverBlockName, bytes), SharedMemoryBlock::Result::Ok);
+  ASSERT_EQ(unended.Create(HandOverBlockName(), bytes), SharedMemoryBlock::Result::Ok);
   EXPECT_FALSE(ReadHandOverPath(&error));
 }
 

@@ -111,6 +111,8 @@ class AppStart : public ::testing::Test {
     return names;
   }
 
+  // Test programs running side by side hand files through blocks of their own.
+  ScopedHandOverBlockName handOverName_{"VelkorTestHandOver" + std::to_string(::getpid())};
   TempDir dir;
   RecordingUserInteraction ui;
   AppEnvironment env;

@@ -141,12 +141,12 @@ TEST_F(PanelImportTest, SparOfShapeFourIsLeftOutWithAMessage) {
   EXPECT_TRUE(env.ui.Saw("Spar 'Main' type is not available for foam cutting"));
   const CProgetto& p = *dialog.GetProject();
   ASSERT_EQ(p.Spars.GetSize(), 1);
-  const CStoredElement& spar = *p.Spars.items[0];
+  const CSpar& spar = *p.Spars.items[0];
   EXPECT_EQ(spar.Nome, "Rear");
-  EXPECT_EQ(spar.stored.GetText("Sigla"), "S2");
-  EXPECT_EQ(spar.stored.GetInt("TipoPosY"), 2);
-  EXPECT_EQ(spar.stored.GetInt("TipoAngle"), 1);
-  EXPECT_DOUBLE_EQ(std::stod(*spar.stored.GetText("dyMM0")), 0.0);
+  EXPECT_EQ(spar.Sigla, "S2");
+  EXPECT_EQ(spar.TipoPosY, 2);
+  EXPECT_EQ(spar.TipoAngle, 1);
+  EXPECT_DOUBLE_EQ(spar.dyMM0, 0.0);
   EXPECT_EQ(spar.IndCentinaTo, 1);
   EXPECT_EQ(spar.IdCentinaTo, p.Pannelli.items[0]->Centine.items[1]->Id);
   ASSERT_EQ(p.Coperture.GetSize(), 1);
