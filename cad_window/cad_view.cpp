@@ -288,7 +288,6 @@ std::string CViewCad::TypeIntoCommandLine(std::string text, char typed, bool typ
 }
 
 void CViewCad::OnTimer(int timer) {
-  const double now = host_.NowSeconds();
   if (pendingRedraw_) {
     pendingRedraw_ = false;
     host_.RepaintNow();

@@ -42,7 +42,7 @@ const std::string& BenchFile() {
     uint32_t layers[3];
     for (int i = 0; i < 3; ++i) {
       DxfLayerRecord l;
-      l.name = i == 0 ? "L" : i == 1 ? "A" : "P";
+      l.name = std::string(1, "LAP"[i]);
       l.linetypeId = continuous;
       layers[i] = DxfStoreAddTableRecord(s.get(), DxfTableKind::Layer, l);
     }
