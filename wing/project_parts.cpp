@@ -113,7 +113,7 @@ void CStoredElementList::Load(CSettingsFile& file, LoadProblems& problems) {
     e->stored.Capture(file, s);
     e->Id = file.GetInt(s, "Id", e->Id);
     file.GetString(e->Nome, s, "Nome", e->Nome);
-    if (range_ == Range::Stored) e->CRangeElement::Load(file, s);
+    e->CRangeElement::Load(file, s);
     LoadElement(*e, file, s, problems);
   }
   renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
@@ -128,7 +128,7 @@ void CStoredElementList::Save(CSettingsFile& file) const {
     items[i]->stored.Write(file, s);
     file.WriteInt(s, "Id", items[i]->Id);
     file.WriteString(s, "Nome", items[i]->Nome);
-    if (range_ == Range::Stored) items[i]->CRangeElement::Save(file, s);
+    items[i]->CRangeElement::Save(file, s);
     SaveElement(*items[i], file, s);
   }
 }

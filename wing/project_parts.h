@@ -68,9 +68,8 @@ struct CStoredElement : CRangeElement {
 class CStoredElementList {
  public:
   static constexpr int kMaxElements = 5000;
-  enum class Range { Stored, None };
-  CStoredElementList(std::string listSection, std::string itemFormat, Range range = Range::Stored)
-      : listSection_(std::move(listSection)), itemFormat_(std::move(itemFormat)), range_(range) {}
+  CStoredElementList(std::string listSection, std::string itemFormat)
+      : listSection_(std::move(listSection)), itemFormat_(std::move(itemFormat)) {}
   virtual ~CStoredElementList() = default;
   std::string SectionName(int index) const { return platform::text::StrFormat(itemFormat_.c_str(), index); }
   CStoredElement* AddNew();
@@ -100,7 +99,6 @@ class CStoredElementList {
  private:
   std::string listSection_;
   std::string itemFormat_;
-  Range range_;  // spar wizards are no range elements
   CProgetto* project_ = nullptr;
 };
 
