@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -58,7 +59,10 @@ std::string StoredAttributeValue(int valueType, std::string_view text, char sepa
     return buffer;
   }
   if (valueType == kAttributeReal) {
-    std::snprintf(buffer, sizeof buffer, "%lf", controls::ReadDecimalText(text, separator));
+    // The user's separator is read as the decimal point whatever it is.
+    std::string number(text);
+    std::replace(number.begin(), number.end(), separator, '.');
+    std::snprintf(buffer, sizeof buffer, "%lf", controls::ReadDecimalText(number, '.'));
     return buffer;
   }
   return std::string(text);

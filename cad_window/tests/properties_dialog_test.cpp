@@ -157,10 +157,9 @@ TEST_F(PropertiesTest, AboveFiveHundredTheFirstEntityShowsForAll) {
 
 TEST_F(PropertiesTest, LinetypeScaleReadsItsMinimum) {
   CQvxCurve& line = Line(1);
-  auto m = Model();
   for (const char* typed : {"0", "-4", "abc"}) {
     line.SetLinetypeScale(2.0f);
-    m->FillTree(0);
+    auto m = Model();
     m->FindRow(kPropLinetypeScale)->text = typed;
     EXPECT_TRUE(m->OnApply()) << typed;
     EXPECT_FLOAT_EQ(line.GetLinetypeScale(), 0.001f) << typed;
@@ -252,11 +251,13 @@ TEST_F(PropertiesTest, PolylineGeometryRowsDependOnClosure) {
 TEST_F(PropertiesTest, RegionListsItsIslandsAndSolidFillDisablesTheHatchRows) {
   CQvxCurve outline(-1);
   outline.MakeRectangle(CPoint2D(0, 0), 10, 10, 0, 0);
-  CQvxCurve hole(-1);
+  CQvxCurve hole(-1), second(-1);
   hole.MakeRectangle(CPoint2D(2, 2), 3, 3, 0, 0);
+  second.MakeRectangle(CPoint2D(6, 6), 2, 2, 0, 0);
   CQvxCurve& r = *C().GetAt(C().AddNew());
   ASSERT_TRUE(r.MakeRegion(outline, true, false, 0));
   ASSERT_TRUE(r.AddRegionLoop(hole, true, false, 0));
+  ASSERT_TRUE(r.AddRegionLoop(second, true, false, 0));
   CQvxCurve::SelectEntity(r, true, 0);
   auto m = Model();
   const PropertyRow* vertices = m->FindRow(kPropVertices);
@@ -265,7 +266,11 @@ TEST_F(PropertiesTest, RegionListsItsIslandsAndSolidFillDisablesTheHatchRows) {
   for (const auto& cells : vertices->cells)
     if (cells.size() == 1) islands.push_back(cells[0]);
   EXPECT_EQ(islands, (std::vector<std::string>{"Island n. 1", "Island n. 2"}));
-  EXPECT_EQ(vertices->cells[1][0], "1");
+  // The outline's five points, then each loop numbered from 1 again.
+  ASSERT_EQ(vertices->cells.size(), 17u);
+  EXPECT_EQ(vertices->cells[5][0], "Island n. 1");
+  EXPECT_EQ(vertices->cells[6][0], "1");
+  EXPECT_EQ(vertices->cells[6][1], "2.0000");
 
   m->FindRow(kPropHatchStyle)->SelectValue(-1);
   m->OnRowChanged(kPropHatchStyle);
