@@ -20,6 +20,8 @@
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "styles/color_palette.h"
+#include "styles/ui/managers/rtf_editor_dialog.h"
+#include "styles/ui/managers/text_style_dialog.h"
 #include "styles/layer_table.h"
 #include "styles/lineweight_table.h"
 
@@ -264,6 +266,18 @@ int RunPropertiesDialog(CCadDrawing& drawing, QWidget* parent, const std::functi
   return EditSelectionProperties(drawing, [&] {
     ObjectPropertiesModel model(*c, drawing.palette, drawing.lineweights);
     model.redraw = redraw;
+    model.editTextStyle = [c, parent](TextStyle& style) {
+      styles::ui::TextStyleDialog editor(style, c->GetTextStyles(), parent);
+      return editor.exec() == QDialog::Accepted;
+    };
+    model.editRichText = [parent](std::vector<uint8_t>& rtf) {
+      std::string block(rtf.begin(), rtf.end());
+      styles::ui::CRtfEditorDialog editor(parent);
+      editor.SetText(block);
+      editor.exec();
+      editor.TakeText(block);
+      rtf.assign(block.begin(), block.end());
+    };
     CDialObjectProperties dialog(model, parent);
     dialog.exec();
     return model.Changed();

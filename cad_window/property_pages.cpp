@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "controls/property_tree_rules.h"
+#include "dimensions/dimension_entity.h"
 #include "display/drawing_context.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/hatch_style.h"
@@ -720,6 +721,100 @@ void PressRichTextButton(PageContext& page) {
   Mark(page, kPropRtfText);
 }
 
+// ---- dimension pages ----------------------------------------------------------
+
+drawing::CDimensionStyle* DimStyleOf(const CQvxCurve& e) { return dimensions::GetDimensionStyle(e); }
+
+void AddDimensionPage(PageContext& page) {
+  PropertyGroup& g = page.group;
+  const CQvxCurve& t = *g.templ;
+  const std::string category = "Dimension";
+  if (g.type == drawing::kKindDimensionFirst && g.count == 1) {
+    bool isAngle = false;
+    double measured = dimensions::GetMeasuredValue(t, &isAngle);
+    if (isAngle) measured = Degrees(measured);
+    PropertyRow& measurement = AddRow(page, kPropMeasurement, category, "Measurement", PropertyRowKind::Decimal);
+    measurement.readOnly = true;
+    measurement.text = Fixed(measured, 4);
+    PropertyRow& forced = AddRow(page, kPropForcedText, category, "Forced text", PropertyRowKind::Text);
+    forced.text = dimensions::GetDimensionTextOverride(t);
+    g.applicable.set(kPropForcedText);
+  }
+  PropertyRow& style = AddRow(page, kPropDimStyle, category, "Dimension style", PropertyRowKind::Combo);
+  if (const auto* styles = page.collection.GetDimStyles())
+    for (int i = 0; i < styles->GetCount(); ++i)
+      if (styles->IsValidIndex(i)) style.choices.push_back({styles->GetAt(i)->name, i});
+  const std::string name = dimensions::GetDimensionStyleName(t);
+  if (!g.equal[kPropDimStyle] || name == "?") {
+    g.equal.reset(kPropDimStyle);
+    SelectShown(page, style, 0);
+  } else {
+    for (size_t i = 0; i < style.choices.size(); ++i)
+      if (platform::text::EqualsNoCase(style.choices[i].text, name)) style.selected = static_cast<int>(i);
+  }
+  if (g.equal[kPropDimStyleRecord]) {
+    PropertyRow& button = AddRow(page, kPropDimStyleRecord, category, "Modify dimension style....", PropertyRowKind::Button);
+    button.command = kCommandModifyDimStyle;
+  }
+  if (g.type == 22 && g.count == 1 && g.equal[kPropTolerance]) {
+    PropertyRow& button = AddRow(page, kPropTolerance, category, "Tolerance settings", PropertyRowKind::Button);
+    button.command = kCommandTolerance;
+    button.text = "...";
+  }
+}
+
+bool CollectDimension(PageContext& page, bool apply) {
+  PropertyGroup& g = page.group;
+  CQvxCurve& t = *g.templ;
+  bool any = false;
+  if (PropertyRow* forced = RowOf(page, kPropForcedText)) {
+    if ((!IsVariesText(forced->text) || g.equal[kPropForcedText]) &&
+        forced->text != dimensions::GetDimensionTextOverride(t)) {
+      Mark(page, kPropForcedText);
+      if (apply) dimensions::SetDimensionTextOverride(t, forced->text);
+      any = true;
+    }
+  }
+  if (PropertyRow* style = RowOf(page, kPropDimStyle)) {
+    const int value = style->SelectedValue();
+    const bool real = value != kVariesValue && value != kNoValue;
+    if (real && (style->SelectedText() != dimensions::GetDimensionStyleName(t) || !g.equal[kPropDimStyle])) {
+      Mark(page, kPropDimStyle);
+      any = true;
+      if (apply) {
+        const auto* styles = page.collection.GetDimStyles();
+        const drawing::CDimensionStyle* chosen = styles ? styles->FindByName(Trimmed(style->SelectedText())) : nullptr;
+        drawing::CDimensionStyle* own = DimStyleOf(t);
+        if (chosen && own) *own = *chosen;
+      }
+    }
+  }
+  if (g.modified[kPropDimStyleRecord]) any = true;
+  return any;
+}
+
+bool ApplyDimension(PageContext& page, CQvxCurve& entity) {
+  const PropertyGroup& g = page.group;
+  const CQvxCurve& t = *g.templ;
+  bool any = false;
+  if (IsModified(g, kPropForcedText)) {
+    dimensions::SetDimensionTextOverride(entity, dimensions::GetDimensionTextOverride(t));
+    any = true;
+  }
+  const drawing::CDimensionStyle* style = DimStyleOf(t);
+  if ((IsModified(g, kPropDimStyle) || IsModified(g, kPropDimStyleRecord)) && style) {
+    dimensions::ApplyDimensionStyle(entity, *style);
+    return true;
+  }
+  // A new forced text is laid out again with the dimension's own style.
+  if (any)
+    if (const drawing::CDimensionStyle* own = DimStyleOf(entity)) {
+      const drawing::CDimensionStyle copy = *own;
+      dimensions::ApplyDimensionStyle(entity, copy);
+    }
+  return any;
+}
+
 }  // namespace
 
 // ---- rows -------------------------------------------------------------------
@@ -831,6 +926,11 @@ void CompareWithTemplate(PropertyGroup& group, const CQvxCurve& e) {
     differ(kPropFillTransparency, e.GetRegionTransparency() != t.GetRegionTransparency());
   }
   if (e.GetKind() == drawing::kKindCircle) differ(kPropRadius, std::fabs(group.radius - CircleRadius(e)) >= 0.0001);
+  if (e.IsDimension() && t.IsDimension()) {
+    differ(kPropDimStyle, dimensions::GetDimensionStyleName(e) != dimensions::GetDimensionStyleName(t));
+    const drawing::CDimensionStyle *a = DimStyleOf(e), *b = DimStyleOf(t);
+    differ(kPropDimStyleRecord, !a || !b || !a->IsEqual(*b));
+  }
   if (const CRichTextData *a = e.GetRichText(), *b = t.GetRichText(); a && b) {
     differ(kPropRtfRotation, std::fabs(a->angle - b->angle) >= 0.0001);
     differ(kPropRtfMargin, a->margin != b->margin);
@@ -908,6 +1008,8 @@ void AddTypeRows(PageContext& page) {
     case drawing::kKindRegion: AddRegionPage(page); break;
     case drawing::kKindText: AddTextPage(page); break;
     case drawing::kKindRichText: AddRichTextPage(page); return;
+    case drawing::kKindDimensionFirst:
+    case 22: AddDimensionPage(page); return;
     default: break;
   }
   AddGeometryRows(page);
@@ -939,6 +1041,8 @@ bool CollectChanges(PageContext& page, bool apply) {
     case drawing::kKindRegion: any |= CollectRegion(page, apply); break;
     case drawing::kKindText: any |= CollectText(page, apply); break;
     case drawing::kKindRichText: any |= CollectRichText(page, apply); break;
+    case drawing::kKindDimensionFirst:
+    case 22: any |= CollectDimension(page, apply); break;
     default: break;
   }
   return any;
@@ -978,6 +1082,8 @@ bool ApplyTypeProperties(PageContext& page, CQvxCurve& entity) {
     case drawing::kKindRegion: return ApplyRegion(page, entity);
     case drawing::kKindText: return ApplyText(page, entity);
     case drawing::kKindRichText: return ApplyRichText(page, entity);
+    case drawing::kKindDimensionFirst:
+    case 22: return ApplyDimension(page, entity);
     default: return false;
   }
 }

@@ -293,5 +293,69 @@ TEST_F(PropertiesTest, PointRotationBelowZeroIsAppliedAsZero) {
   EXPECT_EQ(p.GetPointData()->further, 0.0);
 }
 
+CQvxCurve& AddText(CQvxCurves& c, const std::string& text, float height) {
+  CQvxCurve& e = *c.GetAt(c.AddNew());
+  e.SetKind(drawing::kKindText);
+  auto d = std::make_unique<CTextData>();
+  d->text = text;
+  d->style.name = "Notes";
+  d->style.height = height;
+  e.SetPayload(std::move(d));
+  CQvxCurve::SelectEntity(e, true, 0);
+  return e;
+}
+
+TEST_F(PropertiesTest, TextsThatDifferKeepTheirTextsAndOneTextTakesTheEditedStyle) {
+  CQvxCurve& a = AddText(C(), "first", 5.0f);
+  CQvxCurve& b = AddText(C(), "second", 5.0f);
+  {
+    auto m = Model();
+    EXPECT_EQ(m->FindRow(kPropText)->text, "** VARIES **");
+    EXPECT_EQ(m->FindRow(kPropColor)->category, "General");
+    EXPECT_EQ(m->FindRow(kPropLinetype), nullptr);  // texts have no linetype row
+    EXPECT_FALSE(m->OnRowChanged(kPropText));
+    m->FindRow(kPropText)->text = "";  // an empty text is no change either
+    EXPECT_FALSE(m->CollectChanges(false));
+  }
+  CQvxCurve::SelectEntity(b, false, 0);
+  auto m = Model();
+  ASSERT_NE(m->FindRow(kPropTextStyleRecord), nullptr);
+  int edits = 0;
+  m->editTextStyle = [&](TextStyle& style) {
+    ++edits;
+    style.height = 9.0f;
+    return true;
+  };
+  m->OnButton(kCommandModifyTextStyle);
+  EXPECT_EQ(edits, 1);
+  EXPECT_TRUE(m->ApplyEnabled());
+  ASSERT_TRUE(m->OnApply());
+  EXPECT_EQ(a.GetTextData()->style.height, 9.0f);
+  EXPECT_EQ(a.GetTextData()->text, "first");
+  EXPECT_EQ(b.GetTextData()->style.height, 5.0f);
+}
+
+TEST_F(PropertiesTest, RichTextMarginOutsideZeroToHundredIsNotApplied) {
+  CQvxCurve& e = *C().GetAt(C().AddNew());
+  CRichTextData values;
+  values.width = values.height = 20.0;
+  values.margin = 5.0;
+  const std::vector<uint8_t> rtf{'{', '\\', 'r', 't', 'f', '1', '}'};
+  e.MakeRichText(rtf, values);
+  e.SetKind(drawing::kKindRichText);
+  CQvxCurve::SelectEntity(e, true, 0);
+  auto m = Model();
+  EXPECT_EQ(m->ComboItems()[0].text, "Text RTF (1)");
+  EXPECT_EQ(m->FindRow(kPropColor), nullptr);
+  m->FindRow(kPropRtfMargin)->text = "150";
+  EXPECT_FALSE(m->OnApply());
+  m->FindRow(kPropRtfMargin)->text = "40";
+  ASSERT_TRUE(m->OnApply());
+  ASSERT_NE(e.GetRichText(), nullptr);
+  EXPECT_EQ(e.GetRichText()->margin, 40.0);
+  EXPECT_EQ(e.GetRichText()->rtf, rtf);
+  EXPECT_TRUE(e.IsSelected());
+}
+
 }  // namespace
 }  // namespace cad_window
