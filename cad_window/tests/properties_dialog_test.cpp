@@ -12,6 +12,8 @@
 
 #include "cad_window/tests/cad_test_support.h"
 #include "controls/keyed_property_tree.h"
+#include "dimensions/dimension_entity.h"
+#include "dimensions/linear_dimension.h"
 #include "controls/property_items.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
@@ -355,6 +357,50 @@ TEST_F(PropertiesTest, RichTextMarginOutsideZeroToHundredIsNotApplied) {
   EXPECT_EQ(e.GetRichText()->margin, 40.0);
   EXPECT_EQ(e.GetRichText()->rtf, rtf);
   EXPECT_TRUE(e.IsSelected());
+}
+
+TEST_F(PropertiesTest, DimensionTakesForcedTextAndTheChosenStyle) {
+  drawing::CDimensionStyle big;
+  big.name = "Big";
+  C().GetDimStyles()->AddCopy(big);
+  const drawing::CDimensionStyle& standard = *C().GetDimStyles()->FindByName("Standard");
+  CQvxCurve& e = *C().GetAt(C().AddNew());
+  dimensions::MakeLinearDimension(e, {{0, 0}, {100, 0}, {50, 20}, 0.0, 1}, standard);
+  CQvxCurve::SelectEntity(e, true, 0);
+  auto m = Model();
+  EXPECT_EQ(m->ComboItems()[0].text, "Dimension (1)");
+  EXPECT_EQ(m->FindRow(kPropMeasurement)->text, "100.0000");
+  EXPECT_EQ(m->FindRow(kPropDimStyle)->SelectedText(), "Standard");
+  EXPECT_NE(m->FindRow(kPropDimStyleRecord), nullptr);
+  m->FindRow(kPropForcedText)->text = "span";
+  ASSERT_TRUE(m->FindRow(kPropDimStyle)->SelectValue(C().GetDimStyles()->IndexByName("Big")));
+  ASSERT_TRUE(m->OnApply());
+  EXPECT_EQ(dimensions::GetDimensionTextOverride(e), "span");
+  EXPECT_EQ(dimensions::GetDimensionStyleName(e), "Big");
+}
+
+TEST_F(PropertiesTest, CancelAndGroupSwitchInTheDialogAskBeforeDroppingChanges) {
+  Line(1);
+  Circle(5);
+  ObjectPropertiesModel model(C(), d_.palette, d_.lineweights);
+  CDialObjectProperties dialog(model);
+  dialog.show();
+  auto* colour = dynamic_cast<PropertyComboItem*>(dialog.Tree()->FindItem(kPropColor));
+  ASSERT_NE(colour, nullptr);
+  colour->Combo()->setCurrentIndex(colour->Combo()->findData(2));
+  auto* combo = dialog.findChild<QComboBox*>("id2080");
+  ui_.answers = {platform::Answer::No};
+  combo->setCurrentIndex(2);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(colour->Combo()->currentData().toInt(), 2);  // what the user chose stays
+  ui_.answers = {platform::Answer::No};
+  dialog.findChild<QPushButton*>("id2")->click();
+  EXPECT_TRUE(dialog.isVisible());
+  ui_.answers = {platform::Answer::Yes};
+  dialog.findChild<QPushButton*>("id2")->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(model.Changed());
+  EXPECT_EQ(C().GetAt(0)->GetColor(), 1);
 }
 
 }  // namespace
