@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 
 #include "controls/property_tree_rules.h"
 #include "dimensions/dimension_entity.h"
@@ -36,7 +37,6 @@ std::string Fixed(double value, int decimals) {
 }
 
 double Degrees(double radians) { return radians * 180.0 / kPi; }
-double Radians(double degrees) { return degrees * kPi / 180.0; }
 
 std::string AngleCaption(const std::string& caption) { return caption + " (\u00b0)"; }
 
@@ -116,6 +116,37 @@ bool ShowsVaries(PageContext& page, const PropertyRow& row) {
 }
 
 void Mark(PageContext& page, int key) { page.group.modified.set(static_cast<size_t>(key)); }
+
+// How an edit row's text becomes a value: a factor (degrees to radians), the
+// value of an unreadable text (none: no change) and a least value.
+struct RealReading {
+  double factor = 1.0;
+  std::optional<double> unreadable;
+  std::optional<double> least;
+};
+// An angle typed in degrees.
+const RealReading kDegreesRead{kPi / 180.0, std::nullopt, std::nullopt};
+
+// An edit row read as a number: no change while it shows "** VARIES **";
+// a change when the value differs from current by tolerance or more, or the
+// entities' values differ.
+bool RealChanged(PageContext& page, int key, double current, double tolerance, const RealReading& how, bool apply,
+                 const std::function<void(double)>& write) {
+  PropertyRow* row = RowOf(page, key);
+  if (!row || ShowsVaries(page, *row)) return false;
+  double v = 0.0;
+  if (!ReadReal(row, v)) {
+    if (!how.unreadable) return false;
+    v = *how.unreadable;
+  } else {
+    v *= how.factor;
+  }
+  if (how.least) v = std::max(v, *how.least);
+  if (std::fabs(v - current) < tolerance && page.group.equal[static_cast<size_t>(key)]) return false;
+  Mark(page, key);
+  if (apply) write(v);
+  return true;
+}
 
 bool IsModified(const PropertyGroup& g, int key) {
   return g.modified[static_cast<size_t>(key)] && g.applicable[static_cast<size_t>(key)];
@@ -281,18 +312,8 @@ void CircleRowHook(PageContext& page, int key) {
 }
 
 bool CollectCircle(PageContext& page, bool apply) {
-  PropertyRow* row = RowOf(page, kPropRadius);
-  if (!row) return false;
-  const bool equal = page.group.equal[kPropRadius];
-  if (ShowsVaries(page, *row)) return false;
-  double r = 0.0;
-  if (!ReadReal(row, r)) return false;
-  if (std::fabs(r - page.group.radius) >= 0.0001 || !equal) {
-    Mark(page, kPropRadius);
-    if (apply) page.group.radius = r;
-    return true;
-  }
-  return false;
+  PropertyGroup& g = page.group;
+  return RealChanged(page, kPropRadius, g.radius, 0.0001, {}, apply, [&g](double r) { g.radius = r; });
 }
 
 bool ApplyCircle(PageContext& page, CQvxCurve& entity) {
@@ -364,27 +385,10 @@ bool CollectPoint(PageContext& page, bool apply) {
     }
   }
   any |= ComboChanged(page, kPropPointSizeType, d->style2, apply, [d](int v) { d->style2 = v; });
-  if (PropertyRow* size = RowOf(page, kPropPointSize); size && !ShowsVaries(page, *size)) {
-    double v = 0.0;
-    if (!ReadReal(size, v)) v = 0.0001;
-    v = std::max(v, 0.0001);
-    if (std::fabs(v - d->size) >= 0.0001 || !g.equal[kPropPointSize]) {
-      Mark(page, kPropPointSize);
-      if (apply) d->size = v;
-      any = true;
-    }
-  }
-  if (PropertyRow* rotation = RowOf(page, kPropPointRotation); rotation && !ShowsVaries(page, *rotation)) {
-    double degrees = 0.0;
-    if (ReadReal(rotation, degrees)) {
-      const double v = std::max(Radians(degrees), 0.0);
-      if (std::fabs(v - d->further) >= 0.01 || !g.equal[kPropPointRotation]) {
-        Mark(page, kPropPointRotation);
-        if (apply) d->further = v;
-        any = true;
-      }
-    }
-  }
+  any |= RealChanged(page, kPropPointSize, d->size, 0.0001, {1.0, 0.0001, 0.0001}, apply,
+                     [d](double v) { d->size = v; });
+  any |= RealChanged(page, kPropPointRotation, d->further, 0.01, {kPi / 180.0, std::nullopt, 0.0}, apply,
+                     [d](double v) { d->further = v; });
   return any;
 }
 
@@ -455,25 +459,10 @@ bool CollectRegion(PageContext& page, bool apply) {
   CQvxCurve& t = *g.templ;
   bool any = ComboChanged(page, kPropHatchStyle, t.GetRegionHatchStyle(), apply,
                           [&t](int v) { t.SetRegionHatchStyle(static_cast<int16_t>(v)); });
-  if (PropertyRow* scale = RowOf(page, kPropHatchScale); scale && !ShowsVaries(page, *scale)) {
-    double v = 0.0;
-    if (ReadReal(scale, v) && (std::fabs(v - t.GetRegionHatchScale()) >= 0.0001 || !g.equal[kPropHatchScale])) {
-      Mark(page, kPropHatchScale);
-      if (apply) t.SetRegionHatchScale(v);
-      any = true;
-    }
-  }
-  if (PropertyRow* angle = RowOf(page, kPropHatchAngle); angle && !ShowsVaries(page, *angle)) {
-    double degrees = 0.0;
-    if (ReadReal(angle, degrees)) {
-      const double v = Radians(degrees);
-      if (std::fabs(v - t.GetRegionHatchAngle()) >= 0.01 || !g.equal[kPropHatchAngle]) {
-        Mark(page, kPropHatchAngle);
-        if (apply) t.SetRegionHatchAngle(v);
-        any = true;
-      }
-    }
-  }
+  any |= RealChanged(page, kPropHatchScale, t.GetRegionHatchScale(), 0.0001, {}, apply,
+                     [&t](double v) { t.SetRegionHatchScale(v); });
+  any |= RealChanged(page, kPropHatchAngle, t.GetRegionHatchAngle(), 0.01, kDegreesRead, apply,
+                     [&t](double v) { t.SetRegionHatchAngle(v); });
   any |= ComboChanged(page, kPropFillColor, t.GetRegionFillColor(), apply,
                       [&t](int v) { t.SetRegionFillColor(static_cast<int16_t>(v)); });
   any |= ComboChanged(page, kPropFillTransparency, t.GetRegionTransparency(), apply,
@@ -655,17 +644,8 @@ bool CollectRichText(PageContext& page, bool apply) {
   CRichTextData* d = g.templ->GetRichText();
   if (!d) return false;
   bool any = false;
-  if (PropertyRow* r = RowOf(page, kPropRtfRotation); r && !ShowsVaries(page, *r)) {
-    double degrees = 0.0;
-    if (ReadReal(r, degrees)) {
-      const double v = Radians(degrees);
-      if (std::fabs(v - d->angle) >= 0.0001 || !g.equal[kPropRtfRotation]) {
-        Mark(page, kPropRtfRotation);
-        if (apply) d->angle = v;
-        any = true;
-      }
-    }
-  }
+  any |= RealChanged(page, kPropRtfRotation, d->angle, 0.0001, kDegreesRead, apply,
+                     [d](double v) { d->angle = v; });
   if (PropertyRow* r = RowOf(page, kPropRtfMargin); r && !ShowsVaries(page, *r)) {
     int v = 0;
     if (controls::ReadPropertyInt(r->text, v) && v >= 0 && v <= 100 &&
@@ -675,14 +655,7 @@ bool CollectRichText(PageContext& page, bool apply) {
       any = true;
     }
   }
-  if (PropertyRow* r = RowOf(page, kPropRtfScale); r && !ShowsVaries(page, *r)) {
-    double v = 0.0;
-    if (ReadReal(r, v) && (std::fabs(v - d->textScale) >= 0.0001 || !g.equal[kPropRtfScale])) {
-      Mark(page, kPropRtfScale);
-      if (apply) d->textScale = v;
-      any = true;
-    }
-  }
+  any |= RealChanged(page, kPropRtfScale, d->textScale, 0.0001, {}, apply, [d](double v) { d->textScale = v; });
   any |= ComboChanged(page, kPropRtfBackground, d->opaque ? 1 : 0, apply, [d](int v) { d->opaque = v; });
   if (g.modified[kPropRtfText]) any = true;
   return any;
@@ -1025,16 +998,8 @@ bool CollectChanges(PageContext& page, bool apply) {
                       [&t](int v) { t.SetLinetype(static_cast<int16_t>(v)); });
   any |= ComboChanged(page, kPropLineweight, t.GetLineweight(), apply,
                       [&t](int v) { t.SetLineweight(static_cast<int16_t>(v)); });
-  if (PropertyRow* row = RowOf(page, kPropLinetypeScale); row && !ShowsVaries(page, *row)) {
-    double v = 0.0;
-    if (!ReadReal(row, v)) v = 0.001;
-    v = std::max(v, 0.001);
-    if (std::fabs(v - t.GetLinetypeScale()) >= 0.001 || !g.equal[kPropLinetypeScale]) {
-      Mark(page, kPropLinetypeScale);
-      if (apply) t.SetLinetypeScale(static_cast<float>(v));
-      any = true;
-    }
-  }
+  any |= RealChanged(page, kPropLinetypeScale, t.GetLinetypeScale(), 0.001, {1.0, 0.001, 0.001}, apply,
+                     [&t](double v) { t.SetLinetypeScale(static_cast<float>(v)); });
   switch (g.type) {
     case drawing::kKindCircle: any |= CollectCircle(page, apply); break;
     case drawing::kKindPoint: any |= CollectPoint(page, apply); break;
