@@ -79,7 +79,8 @@ std::string CMdiBackground::ForumAddress() {
 
 CMdiBackground::CMdiBackground(QMdiArea* client) : QObject(client), client_(client) {
   openAddress = [](const std::string& address) { QDesktopServices::openUrl(QUrl(ToQ(address))); };
-  client_->viewport()->installEventFilter(this);
+  viewport_ = client_->viewport();
+  viewport_->installEventFilter(this);
   client_->viewport()->setMouseTracking(true);
 }
 
@@ -116,8 +117,10 @@ void CMdiBackground::Paint(QWidget* viewport) {
 }
 
 bool CMdiBackground::eventFilter(QObject* watched, QEvent* event) {
-  auto* viewport = qobject_cast<QWidget*>(watched);
-  if (!viewport || viewport != client_->viewport()) return QObject::eventFilter(watched, event);
+  // Compared with the remembered viewport: asking the area for it while the
+  // area is being destroyed would call into a half-destroyed object.
+  if (viewport_.isNull() || watched != viewport_.data()) return QObject::eventFilter(watched, event);
+  QWidget* viewport = viewport_.data();
   switch (event->type()) {
     case QEvent::Paint:
       Paint(viewport);

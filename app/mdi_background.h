@@ -4,6 +4,8 @@
 // links (the web site and the user forum) that open in the browser.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -48,6 +50,7 @@ class CMdiBackground : public QObject {
   void Paint(QWidget* viewport);
 
   QMdiArea* client_;
+  QPointer<QWidget> viewport_;
   std::unique_ptr<imaging::Image> picture_;
   bool pictureTried_ = false;
   MdiBackgroundLayout layout_;

@@ -29,6 +29,7 @@ bool CMDITabBar::Create(QMainWindow* frame, unsigned options) {
   setShape(onTop_ ? QTabBar::RoundedNorth : QTabBar::RoundedSouth);
   setDrawBase(true);
   setExpanding(false);
+  clientObject_ = client_.data();
   client_->installEventFilter(this);
   connect(client_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { Update(); });
   connect(this, &QTabBar::currentChanged, this, [this](int index) {
@@ -98,9 +99,11 @@ void CMDITabBar::Layout() {
 }
 
 bool CMDITabBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_ && event->type() == QEvent::Resize) {
+  // Compared as plain objects: the area may be half destroyed while its
+  // children still send events.
+  if (watched == clientObject_ && event->type() == QEvent::Resize) {
     Layout();
-  } else if (watched != client_) {
+  } else if (watched != clientObject_) {
     switch (event->type()) {
       case QEvent::WindowTitleChange:
       case QEvent::Close:

@@ -41,6 +41,7 @@ class CMDITabBar : public QTabBar {
 
  private:
   QPointer<QMdiArea> client_;
+  const QObject* clientObject_ = nullptr;
   int minimum_ = 1;
   bool icons_ = false, onTop_ = false, updating_ = false;
 };
