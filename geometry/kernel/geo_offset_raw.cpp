@@ -327,7 +327,7 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
       }
     }
   }
-  for (void* v : GeoListRange(runs.get())) UpdateRunClosed(static_cast<GeoContour*>(v));
+  // The closed flags are set once the edges are offset (OffsetRuns).
   return runs.release();
 }
 
