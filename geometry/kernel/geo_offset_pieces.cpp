@@ -838,7 +838,7 @@ bool TakeWholeRun(GeoContour* run, GeoList* output) {
   // NewContour(nullptr, run->edges) on the walk that looks for end caps.
   GeoList* edges = run->edges;
   GeoPoint s0{};
-  EdgeStartPoint(EdgeOf(edges->head), &s0);  // the closed flag is set below
+  EdgeStartPoint(EdgeOf(edges->head), &s0);  // its box starts from the first point
   GeoBox box{0, 0, 0, 0};
   BoxFromPoint(&box, s0);
   for (void* d : GeoListRange(edges)) {
