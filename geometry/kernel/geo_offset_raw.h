@@ -22,6 +22,10 @@ bool AddOffsetEndCaps(double d, GeoList* edgeList, GeoList* copies);
 // flags are left to OffsetRuns.
 GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d, GeoList* edgeList,
                              GeoList* runList);
+// SplitIntoOffsetRuns for a closed source without per-edge distances, each
+// edge copied as the runs reach it; null for an open source or when memory
+// runs out.
+GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* runList);
 GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
                         const GeoPoint& tangentOut);
 // Replaces the edges of every run by their offsets; runs may be split,
