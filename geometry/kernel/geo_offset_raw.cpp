@@ -91,8 +91,8 @@ void AdoptEdges(GeoContour* run, GeoList* edges) {
 }
 
 // ContourInsertEdge at the end without the closed test: runs are tested
-// once, when they are complete.
-void AppendRunEdge(GeoContour* run, GeoEdge* e) {
+// once, when they are complete. False when memory runs out.
+bool AppendRunEdge(GeoContour* run, GeoEdge* e) {
   if (e->curve) {
     if (run->edges->count > 0)
       BoxUnionInPlace(&run->bounds, e->curve->bounds);
@@ -100,7 +100,7 @@ void AppendRunEdge(GeoContour* run, GeoEdge* e) {
       run->bounds = e->curve->bounds;
   }
   e->owner = run;
-  ListAppend(run->edges, e);
+  return ListAppend(run->edges, e);
 }
 
 // AppendRunEdge for the edge of a node of `from`: the node itself moves over.
@@ -287,14 +287,7 @@ class EdgeCopies {
     GeoEdge* e = copy_;
     copy_ = nullptr;
     node_ = node_->next;
-    if (e->curve) {
-      if (run->edges->count > 0)
-        BoxUnionInPlace(&run->bounds, e->curve->bounds);
-      else
-        run->bounds = e->curve->bounds;
-    }
-    e->owner = run;
-    if (ListAppend(run->edges, e)) return true;
+    if (AppendRunEdge(run, e)) return true;
     FreeEdge(e);
     failed_ = true;
     return false;
