@@ -134,9 +134,14 @@ GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList*
   {
     ScopedReverse reverse(C, b < 0);
     // Per-edge distances are looked up on the source edges with a positive default.
-    GeoList* copies = CopyEdgesForOffset(C, D, hasList ? O->distances : nullptr, edgeList.get());
-    if (!copies) return nullptr;
-    GeoOwningListPtr<FreeContourData> runs(SplitIntoOffsetRuns(C, copies, D, edgeList.get(), runList.get()));
+    GeoOwningListPtr<FreeContourData> runs;
+    if (!hasList && C->closed) {
+      runs.reset(SplitCopiesIntoOffsetRuns(C, D, runList.get()));
+    } else {
+      GeoList* copies = CopyEdgesForOffset(C, D, hasList ? O->distances : nullptr, edgeList.get());
+      if (!copies) return nullptr;
+      runs.reset(SplitIntoOffsetRuns(C, copies, D, edgeList.get(), runList.get()));
+    }
     if (!runs) return nullptr;
     OffsetRuns(runs.get(), D, O, runList.get());
     // Either side: the source is reversed for b < 0, every distance here is positive.

@@ -400,7 +400,7 @@ bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e) {
 }
 
 void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs) {
-  for (void* d : GeoListRange(runs)) NumberContourEdges(static_cast<GeoContour*>(d));
+  // Numbers the edges of every run on its way.
   IntersectContourList(runs, true, source->closed != 0);
   // Consecutive pieces lie near one another: the last nearest edge is a good start.
   const GeoEdge* hint = nullptr;
@@ -832,14 +832,30 @@ bool TakeWholeRun(GeoContour* run, GeoList* output) {
   if (!IsKeptOffsetPiece(s, e) || s->edge != FirstEdge(run) || e->edge != LastEdge(run)) return false;
   if (std::fabs(s->param.t - EdgeStartParam(s->edge).t) > GeoEps || std::fabs(e->param.t - EdgeEndParam(e->edge).t) > GeoEps)
     return false;
-  for (void* d : GeoListRange(run->edges))
-    if (static_cast<GeoEdge*>(d)->flags & kEdgeEndCap) return false;
-  GeoContour* c = NewContour(nullptr, run->edges);
+  auto* c = static_cast<GeoContour*>(AllocBlock(sizeof(GeoContour)));
   if (!c) return false;
+  *c = GeoContour{};
+  // NewContour(nullptr, run->edges) on the walk that looks for end caps.
+  GeoList* edges = run->edges;
+  GeoPoint s0{};
+  EdgeStartPoint(EdgeOf(edges->head), &s0);  // its box starts from the first point
+  GeoBox box{0, 0, 0, 0};
+  BoxFromPoint(&box, s0);
+  for (void* d : GeoListRange(edges)) {
+    auto* edge = static_cast<GeoEdge*>(d);
+    if (edge->flags & kEdgeEndCap) {
+      for (void* v : GeoListRange(edges)) static_cast<GeoEdge*>(v)->owner = run;
+      FreeSizedBlock(c, sizeof(GeoContour));
+      return false;
+    }
+    if (edge->curve) BoxUnionInPlace(&box, edge->curve->bounds);
+    edge->owner = c;
+  }
+  c->edges = edges;
+  c->bounds = box;
   if (!ListAppend(output, c)) {
-    c->edges = nullptr;
-    FreeContour(c);
-    for (void* d : GeoListRange(run->edges)) static_cast<GeoEdge*>(d)->owner = run;
+    for (void* d : GeoListRange(edges)) static_cast<GeoEdge*>(d)->owner = run;
+    FreeSizedBlock(c, sizeof(GeoContour));
     return false;
   }
   run->edges = NewGeoList().release();

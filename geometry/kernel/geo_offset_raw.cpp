@@ -91,8 +91,8 @@ void AdoptEdges(GeoContour* run, GeoList* edges) {
 }
 
 // ContourInsertEdge at the end without the closed test: runs are tested
-// once, when they are complete.
-void AppendRunEdge(GeoContour* run, GeoEdge* e) {
+// once, when they are complete. False when memory runs out.
+bool AppendRunEdge(GeoContour* run, GeoEdge* e) {
   if (e->curve) {
     if (run->edges->count > 0)
       BoxUnionInPlace(&run->bounds, e->curve->bounds);
@@ -100,7 +100,7 @@ void AppendRunEdge(GeoContour* run, GeoEdge* e) {
       run->bounds = e->curve->bounds;
   }
   e->owner = run;
-  ListAppend(run->edges, e);
+  return ListAppend(run->edges, e);
 }
 
 // AppendRunEdge for the edge of a node of `from`: the node itself moves over.
@@ -249,10 +249,69 @@ GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint
   return z;
 }
 
-GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d, GeoList* edgeList,
-                             GeoList* runList) {
+namespace {
+
+// The copies of SplitIntoOffsetRuns from a list made beforehand.
+class ListedCopies {
+ public:
+  explicit ListedCopies(GeoList* copies) : copies_(copies) {}
+  GeoEdge* Next() const { return copies_->head ? EdgeOf(copies_->head) : nullptr; }
+  bool Move(GeoContour* run) {
+    MoveRunEdge(run, copies_, copies_->head);
+    return true;
+  }
+  void Discard() { FreeGeoList(copies_, FreeEdgeData); }
+  void Done() { DeleteGeoList(copies_); }
+
+ private:
+  GeoList* copies_;
+};
+
+// The copies of a closed source's edges, each made as the runs reach it: the
+// records of an edge and of the zero arc before it then lie together in the
+// order every later walk takes them.
+class EdgeCopies {
+ public:
+  explicit EdgeCopies(const GeoContour* source) : node_(source->edges ? source->edges->head : nullptr) {}
+  GeoEdge* Next() {
+    if (!copy_ && node_ && !failed_) {
+      copy_ = CopyEdge(EdgeOf(node_));
+      if (copy_)
+        copy_->owner = nullptr;
+      else
+        failed_ = true;
+    }
+    return copy_;
+  }
+  bool Move(GeoContour* run) {
+    GeoEdge* e = copy_;
+    copy_ = nullptr;
+    node_ = node_->next;
+    if (AppendRunEdge(run, e)) return true;
+    FreeEdge(e);
+    failed_ = true;
+    return false;
+  }
+  void Discard() {
+    FreeEdge(copy_);
+    copy_ = nullptr;
+  }
+  void Done() {}
+  bool Failed() const { return failed_; }
+
+ private:
+  const GeoNode* node_;
+  GeoEdge* copy_ = nullptr;
+  bool failed_ = false;
+};
+
+template <typename Copies>
+GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* edgeList, GeoList* runList) {
   GeoOwningListPtr<FreeContourData> runs(NewGeoList().release());
-  if (!runs || !copies) return nullptr;
+  if (!runs) {
+    copies.Discard();
+    return nullptr;
+  }
   GeoContour* run = nullptr;
   GeoEdge* prev = nullptr;
   double dPrev = d;
@@ -270,13 +329,12 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
   // takes it over.
   GeoPoint prevUnit{};
   bool prevUnitKnown = false;
-  while (GeoNode* node = copies->head) {
-    GeoEdge* e = EdgeOf(node);
+  while (GeoEdge* e = copies.Next()) {
     double dE = LookupOffsetDistance(edgeList, e, d, nullptr);
     bool known = false;
     if (!prev) {
       if (!startRun(dE)) {
-        FreeGeoList(copies, FreeEdgeData);
+        copies.Discard();
         return nullptr;
       }
     } else {
@@ -292,24 +350,24 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
       if (joint == kJointConvex && same) {
         GeoEdge* z = NewZeroArcEdge(prev, e, t1, t2);
         if (!z) {
-          FreeGeoList(copies, FreeEdgeData);
+          copies.Discard();
           return nullptr;
         }
         AppendRunEdge(run, z);
         prev->joint = kJointTangent;
       } else if (joint == kJointConcave || !same) {
         if (!startRun(dE)) {
-          FreeGeoList(copies, FreeEdgeData);
+          copies.Discard();
           return nullptr;
         }
       }
     }
-    MoveRunEdge(run, copies, node);
+    if (!copies.Move(run)) return nullptr;
     prev = e;
     dPrev = dE;
     prevUnitKnown = known;
   }
-  DeleteGeoList(copies);
+  copies.Done();
   if (source->closed && runs->count > 0) {
     GeoEdge* last = LastEdge(ContourOf(runs->tail));
     GeoEdge* first = FirstEdge(ContourOf(runs->head));
@@ -327,8 +385,28 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
       }
     }
   }
-  for (void* v : GeoListRange(runs.get())) UpdateRunClosed(static_cast<GeoContour*>(v));
+  // The closed flags are set once the edges are offset (OffsetRuns).
   return runs.release();
+}
+
+}  // namespace
+
+GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d, GeoList* edgeList,
+                             GeoList* runList) {
+  if (!copies) return nullptr;
+  ListedCopies list(copies);
+  return SplitRuns(source, list, d, edgeList, runList);
+}
+
+GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* runList) {
+  if (!source->closed) return nullptr;
+  EdgeCopies copies(source);
+  GeoList* runs = SplitRuns(source, copies, d, nullptr, runList);
+  if (runs && copies.Failed()) {
+    FreeGeoList(runs, FreeContourData);
+    return nullptr;
+  }
+  return runs;
 }
 
 int ArcCornerPoints(const GeoCurve* curve, int n, GeoPoint* out) {

@@ -18,9 +18,14 @@ constexpr std::int32_t kEdgeEndCap = 1024;
 // New list of edge copies (no owner); null when memory runs out.
 GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* distances, GeoList* edgeList);
 bool AddOffsetEndCaps(double d, GeoList* edgeList, GeoList* copies);
-// Consumes the copies; new list of runs (GeoContour), or null.
+// Consumes the copies; new list of runs (GeoContour), or null. Their closed
+// flags are left to OffsetRuns.
 GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d, GeoList* edgeList,
                              GeoList* runList);
+// SplitIntoOffsetRuns for a closed source without per-edge distances, each
+// edge copied as the runs reach it; null for an open source or when memory
+// runs out.
+GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* runList);
 GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
                         const GeoPoint& tangentOut);
 // Replaces the edges of every run by their offsets; runs may be split,

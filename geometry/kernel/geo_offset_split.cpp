@@ -394,6 +394,65 @@ void IntersectContourPair(GeoContour* q, GeoContour* r, int junction) {
   }
 }
 
+namespace {
+
+// The items in order of box.xmin, equal ones in their given order: what a
+// stable sort gives. The edges of an outline mostly come in long stretches
+// rising or falling in x; those are found and merged instead of sorted
+// afresh. Only short keys are moved until the items are gathered.
+template <typename Item>
+void SortByLeft(const std::vector<Item>& in, std::vector<Item>& out) {
+  struct Key {
+    double x;
+    int index;
+  };
+  static thread_local std::vector<Key> keys, buffer;
+  static thread_local std::vector<size_t> runs;
+  const size_t n = in.size();
+  keys.resize(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = {in[i].box.xmin, static_cast<int>(i)};
+  auto before = [](const Key& a, const Key& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
+  // Rising stretches as they are, strictly falling ones turned round (which
+  // keeps equal keys in order: there are none within them).
+  runs.clear();
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    if (j < n && keys[j].x < keys[i].x) {
+      while (j < n && keys[j].x < keys[j - 1].x) ++j;
+      std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j));
+    } else {
+      while (j < n && !(keys[j].x < keys[j - 1].x)) ++j;
+    }
+    runs.push_back(i);
+    i = j;
+  }
+  if (runs.size() > 1 + n / 16) {
+    std::sort(keys.begin(), keys.end(), before);  // no long stretches: one order whatever the sort
+  } else if (runs.size() > 1) {
+    buffer.resize(n);
+    runs.push_back(n);
+    // Neighbouring stretches merged pairwise until one is left; the merge
+    // takes from the left on ties, as the keys' order asks.
+    while (runs.size() > 2) {
+      size_t w = 0;
+      for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+        const size_t lo = runs[r], mid = runs[r + 1], hi = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+        std::merge(keys.begin() + static_cast<std::ptrdiff_t>(lo), keys.begin() + static_cast<std::ptrdiff_t>(mid),
+                   keys.begin() + static_cast<std::ptrdiff_t>(mid), keys.begin() + static_cast<std::ptrdiff_t>(hi),
+                   buffer.begin() + static_cast<std::ptrdiff_t>(lo), before);
+        runs[w++] = lo;
+      }
+      runs[w++] = n;
+      runs.resize(w);
+      keys.swap(buffer);
+    }
+  }
+  out.resize(n);
+  for (size_t i = 0; i < n; ++i) out[i] = in[static_cast<size_t>(keys[i].index)];
+}
+
+}  // namespace
+
 void IntersectContourList(GeoList* contours, bool self, bool closed) {
   if (!contours || contours->count == 0) return;
   // One sweep in x over the edges of all contours: only edges whose boxes
@@ -426,19 +485,20 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
     GeoEdge* edge;
     int contour;
   };
-  static thread_local std::vector<Item> edges;
-  edges.clear();
-  edges.reserve(edgeCount);
+  static thread_local std::vector<Item> made, edges;
+  made.clear();
+  made.reserve(edgeCount);
   // Numbered on the same walk.
   for (size_t ci = 0; ci < list.size(); ++ci) {
     int number = 0;
     for (void* d : GeoListRange(list[ci]->edges)) {
       auto* g = static_cast<GeoEdge*>(d);
       g->reserved = number++;
-      if (g->curve) edges.push_back({g->curve->bounds, g, static_cast<int>(ci)});
+      if (g->curve) made.push_back({g->curve->bounds, g, static_cast<int>(ci)});
     }
   }
-  std::sort(edges.begin(), edges.end(), [](const Item& a, const Item& b) { return a.box.xmin < b.box.xmin; });
+  // By the left ends of the boxes, ties in contour order.
+  SortByLeft(made, edges);
   const double tol = kOffsetPointTol * GeoAbsTol;
   GeoList scratch{};
   scratch.head = nullptr;

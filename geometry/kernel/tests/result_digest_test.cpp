@@ -136,11 +136,11 @@ TEST_F(ResultDigestTest, RegionBooleansKeepTheirExactResults) {
   CompareOrWrite(DigestFile("boolean_digests.txt"), results);
 }
 
-// Offsets of a section at 200 and 1 000 vertices and of the whole sheet of
+// Offsets of a section at 200, 1 000 and 5 000 vertices and of the whole sheet of
 // ribs, each at the tolerances of its own extent.
 TEST_F(ResultDigestTest, ContourOffsetsKeepTheirExactResults) {
   Results results;
-  for (int n : {200, 1000}) {
+  for (int n : {200, 1000, 5000}) {
     const std::vector<GeoPoint> ring = FourDigitOfVertices(n);
     ScopedGeoTolerance keep;
     ApplyExtentTolerance(LargestCoordinate(ring));
