@@ -6,6 +6,7 @@
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "controls/combo_box_super.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "styles/layer_table.h"
 #include "styles/ui/combo_fillers.h"
@@ -39,6 +40,30 @@ CFormatCombos::CFormatCombos(FormatComboTarget& target, QComboBox* layer, QCombo
   bind(transparency, FormatProperty::Transparency);
 }
 
+CFormatCombos::~CFormatCombos() {
+  if (auto* picker = qobject_cast<CComboBoxLayer*>(layer_.data()); picker && picker->GetView() == this)
+    picker->SetView(nullptr);
+}
+
+LayerTable& CFormatCombos::Layers() { return *target_.Drawing().GetCollection()->GetLayers(); }
+const CDialColor& CFormatCombos::Palette() const { return target_.Drawing().palette; }
+void CFormatCombos::MarkModified() { target_.Drawing().MarkModified(); }
+
+void CFormatCombos::DeselectHidden() {
+  if (CQvxCurves* c = target_.Drawing().GetCollection()) c->DeselectHidden();
+}
+
+void CFormatCombos::EditLayerColor(int layerIndex) {
+  CQvxCurves* c = target_.Drawing().GetCollection();
+  Layer* layer = c && c->GetLayers() && c->GetLayers()->IsValid(layerIndex) ? c->GetLayers()->GetAt(layerIndex) : nullptr;
+  if (!layer) return;
+  int colour = layer->color;
+  if (!target_.ChooseColour(false, colour)) return;
+  layer->color = colour;
+  RefreshLayerCombo();
+  target_.Redraw();
+}
+
 QComboBox* CFormatCombos::Combo(FormatProperty p) const {
   switch (p) {
     case FormatProperty::Layer: return layer_;
@@ -59,6 +84,7 @@ void CFormatCombos::SelectInCombo(FormatProperty p, int value) {
 void CFormatCombos::RefreshLayerCombo() {
   CQvxCurves* c = target_.Drawing().GetCollection();
   if (!layer_ || !c || !c->GetLayers()) return;
+  if (auto* picker = qobject_cast<CComboBoxLayer*>(layer_.data())) picker->SetView(this);
   styles::ui::FillLayerCombo(*layer_, *c->GetLayers(), target_.Drawing().palette);
   SelectInCombo(FormatProperty::Layer, c->GetLayers()->GetCurrentIndex());
 }

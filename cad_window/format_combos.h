@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "cad_window/format_toolbar.h"
+#include "controls/layer_lists_rules.h"
 
 class QComboBox;
 
@@ -29,16 +30,16 @@ class FormatComboTarget {
   virtual void FocusCommandLine() {}
 };
 
-class CFormatCombos : public QObject {
+// It is also what the layer picker's swatch and switch clicks act on.
+class CFormatCombos : public QObject, public controls::LayerPickerView {
   Q_OBJECT
  public:
   // Any combo may be null (its toolbar was not created): what it would
   // show or change is then left alone.
   CFormatCombos(FormatComboTarget& target, QComboBox* layer, QComboBox* colour, QComboBox* fill,
                 QComboBox* transparency, QObject* parent = nullptr);
+  ~CFormatCombos() override;
 
-  void RefreshLayerCombo();
-  void RefreshColorCombo();
   void RefreshFillColorCombo();
   void RefreshTransparencyCombo();
   void RefreshAll();
@@ -47,6 +48,19 @@ class CFormatCombos : public QObject {
   void SelectInCombo(FormatProperty p, int value);
   // The user chose an item of a combo.
   void OnSelEndOk(FormatProperty p);
+  // The colour dialog on a layer's colour; on OK the layer takes it.
+  void EditLayerColor(int layerIndex);
+
+  // The layer picker's view.
+  LayerTable& Layers() override;
+  const CDialColor& Palette() const override;
+  void DeselectHidden() override;
+  void ChooseLayerColor(int layerIndex) override { EditLayerColor(layerIndex); }
+  void RefreshColorCombo() override;
+  void UpdateFormatToolbar() override { RefreshFormatFromSelection(false); }
+  void RefreshLayerCombo() override;
+  void MarkModified() override;
+  void RedrawDrawing() override { target_.Redraw(); }
 
  private:
   QComboBox* Combo(FormatProperty p) const;

@@ -364,6 +364,11 @@ TEST(FormatCombosUi, ChoosingAColourInTheComboRecoloursTheSelectionButTheLockedL
   emit colour.activated(more);
   EXPECT_EQ(target.context.currentColour, 33);
   EXPECT_EQ(drawing.GetUndo().GetUndoCount(), undoBefore + 1);
+
+  // A click on a layer's swatch gives the layer the colour chosen.
+  combos.EditLayerColor(lockedLayer);
+  EXPECT_EQ(c.GetLayers()->GetAt(lockedLayer)->color, 33);
+  EXPECT_GT(target.redraws, 0);
 }
 
 }  // namespace
