@@ -1,6 +1,7 @@
 #include "cad_window/cad_frame.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,6 +44,9 @@ class FrameCommandHost : public CommandHost {
   std::function<void()> paneChanged;
   void PaneChanged() override {
     if (paneChanged) paneChanged();
+  }
+  bool LeftOrMiddleDown() const override {
+    return (QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::MiddleButton)) != Qt::NoButton;
   }
   std::function<void()> refreshFormatCombos;
   void RefreshFormatCombos() override {
@@ -142,6 +146,9 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   cad_window::ViewCommandHooks& hooks = viewCommands_->hooks;
   hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
   hooks.cancelCommand = [this] { CancelCommand(); };
+  hooks.backspace = [this] {
+    if (view_->onCharacter) view_->onCharacter('\b');
+  };
   hooks.closeWindow = [this] {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
     else close();
@@ -172,6 +179,8 @@ void CChildFrameCad::RunViewCommand(int id, const cad_window::ViewKeys& keys) {
   SyncCommandText();
   viewCommands_->Run(id, keys);
   commandLine_->ShowCommandText(commands_->Pane());
+  // Zooms and scrolls move the bars.
+  view_->ScrollStateChanged();
 }
 
 void CChildFrameCad::RefreshFormatFromSelection() {

@@ -192,7 +192,8 @@ FormatChange ChangeSelectionFormat(CCadDrawing& drawing, FormatProperty p, int v
   }
   drawing.EndEdit();
   if (change.changed == 0) {
-    drawing.ResetUndo();
+    // A step a script keeps open for its edits keeps what it holds.
+    if (step->ids.empty()) drawing.ResetUndo();
   } else if (commitStep) {
     drawing.CommitEdit();
   }
