@@ -179,8 +179,9 @@ void CChildFrameCad::RunViewCommand(int id, const cad_window::ViewKeys& keys) {
   SyncCommandText();
   viewCommands_->Run(id, keys);
   commandLine_->ShowCommandText(commands_->Pane());
-  // Zooms and scrolls move the bars.
+  // Zooms and scrolls move the bars; selections show in the format combos.
   view_->ScrollStateChanged();
+  RefreshFormatFromSelection();
 }
 
 void CChildFrameCad::RefreshFormatFromSelection() {
@@ -214,6 +215,7 @@ void CChildFrameCad::ExecuteCommandLine() {
   SyncCommandText();
   commands_->ExecuteCommandLine();
   commandLine_->ShowCommandText(commands_->Pane());
+  RefreshFormatFromSelection();
 }
 
 void CChildFrameCad::CancelCommand() {
