@@ -52,6 +52,10 @@ class FrameCommandHost : public CommandHost {
   void RefreshFormatCombos() override {
     if (refreshFormatCombos) refreshFormatCombos();
   }
+  std::function<void()> chooseCurrentColor;
+  void ChooseCurrentColor() override {
+    if (chooseCurrentColor) chooseCurrentColor();
+  }
 
  private:
   CViewCadWidget& view_;
@@ -141,6 +145,18 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   formatTarget_ = std::make_unique<cad_window::FrameFormatTarget>(*view_, *commands_, *commandLine_);
   commandHost_->refreshFormatCombos = [this] {
     if (formatCombos_) formatCombos_->RefreshAll();
+  };
+  // The colour chooser of the word COLOR is the one of the colour combo's last item.
+  commandHost_->chooseCurrentColor = [this] {
+    display::CDrawingContext& context = view_->View().DrawingContext();
+    int colour = context.currentColour;
+    if (!formatTarget_->ChooseColour(false, colour)) return;
+    context.currentColour = static_cast<int16_t>(colour);
+    view_->View().RedrawDrawing(false);
+    if (formatCombos_) {
+      formatCombos_->RefreshColorCombo();
+      formatCombos_->RefreshLayerCombo();
+    }
   };
   viewCommands_ = std::make_unique<cad_window::ViewCommandRunner>(view_->View(), *commands_);
   cad_window::ViewCommandHooks& hooks = viewCommands_->hooks;
