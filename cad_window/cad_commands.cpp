@@ -732,7 +732,7 @@ int CViewCadCommands::ParseCommand(const std::string& word, int repeated) {
       areaMode = 0;
       commandCode = kCodeArea;
       BeginCommandStep(321, tid::kAreaFirstPrompt);
-    } else {
+    } else if (!ParseDialogWord(word)) {
       taken = false;
     }
     if (!taken) return 0;

@@ -36,11 +36,18 @@ class CommandHost {
   virtual void ZoomPrevious() {}
   virtual void OpenHelp() {}
   // Layer permissions of the word (the running command is given too); false
-  // after the host told the user why.
-  virtual bool CheckLayerPermissions(const std::string& word, int command) {
-    (void)word, (void)command;
-    return true;
-  }
+  // after the host told the user why (a message box by default).
+  virtual bool CheckLayerPermissions(const std::string& word, int command);
+  // The dialogs and lists the keywords open or refresh, where the window
+  // has them: the format toolbar's combos, the colour chooser for the
+  // current colour, the layers manager, the printing layout sheet, the CAD
+  // options sheet and the properties dialog of the selection.
+  virtual void RefreshFormatCombos() {}
+  virtual void ChooseCurrentColor() {}
+  virtual void OpenLayersManager() {}
+  virtual void OpenPrintLayout() {}
+  virtual void OpenOptions() {}
+  virtual void ShowProperties() {}
   virtual void ReportException(const std::string& label, const std::exception& e);
 };
 
@@ -171,6 +178,8 @@ class CViewCadCommands {
     std::string lastWord, prompt;
   };
 
+  // The keywords that open dialogs or refresh the window's lists.
+  bool ParseDialogWord(const std::string& word);
   bool HandleStateWord(const std::string& word);
   bool HandleStatePoint(const CPoint2D& p);
   bool SwitchWord(const std::string& word);

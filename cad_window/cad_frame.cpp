@@ -1,8 +1,12 @@
 #include "cad_window/cad_frame.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -14,11 +18,17 @@
 #include "cad_window/cad_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_view_widget.h"
+#include "cad_window/command_aliases.h"
 #include "cad_window/command_line_pane.h"
 #include "cad_window/drafting_bar.h"
+#include "cad_window/format_combos.h"
+#include "cad_window/view_commands.h"
+#include "cad_window/view_menu.h"
+#include "controls/toolbar.h"
 #include "drawing/cad_drawing.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/trace_log.h"
+#include "styles/ui/color_dialog.h"
 #include "wing/wing_settings.h"
 
 using platform::qt::ToQ;
@@ -35,9 +45,49 @@ class FrameCommandHost : public CommandHost {
   void PaneChanged() override {
     if (paneChanged) paneChanged();
   }
+  bool LeftOrMiddleDown() const override {
+    return (QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::MiddleButton)) != Qt::NoButton;
+  }
+  std::function<void()> refreshFormatCombos;
+  void RefreshFormatCombos() override {
+    if (refreshFormatCombos) refreshFormatCombos();
+  }
+  std::function<void()> chooseCurrentColor;
+  void ChooseCurrentColor() override {
+    if (chooseCurrentColor) chooseCurrentColor();
+  }
 
  private:
   CViewCadWidget& view_;
+};
+
+// The format combos serve the view of the active window.
+class FrameFormatTarget : public FormatComboTarget {
+ public:
+  FrameFormatTarget(CViewCadWidget& view, CViewCadCommands& commands, CViewCad_EditPanel& commandLine)
+      : view_(view), commands_(commands), commandLine_(commandLine) {}
+  CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
+  display::CDrawingContext& Context() override { return view_.View().DrawingContext(); }
+  CViewCadCommands* Commands() override { return &commands_; }
+  bool ChooseColour(bool fill, int& colour) override {
+    CDialColor& palette = Drawing().palette;
+    palette.shownIndex = colour;
+    palette.fillMode = fill;
+    palette.showByLayer = true;
+    palette.showByBlock = !fill;
+    const ScopedFeedbackOff off;
+    styles::ui::ColorDialog dialog(palette, nullptr, &view_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    colour = palette.resultIndex;
+    return true;
+  }
+  void Redraw() override { view_.View().RedrawDrawing(false); }
+  void FocusCommandLine() override { commandLine_.setFocus(); }
+
+ private:
+  CViewCadWidget& view_;
+  CViewCadCommands& commands_;
+  CViewCad_EditPanel& commandLine_;
 };
 
 }  // namespace cad_window
@@ -87,6 +137,83 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   view_->View().refreshDraftingBar = [this] {
     if (draftingBar_) draftingBar_->UpdateButtons();
   };
+  // Typed words go through the aliases first.
+  commands_->aliases = [](const std::string& word) {
+    std::string command = TheCommandAliases().Lookup(word, false);
+    return command == word ? std::string() : command;
+  };
+  formatTarget_ = std::make_unique<cad_window::FrameFormatTarget>(*view_, *commands_, *commandLine_);
+  commandHost_->refreshFormatCombos = [this] {
+    if (formatCombos_) formatCombos_->RefreshAll();
+  };
+  // The colour chooser of the word COLOR is the one of the colour combo's last item.
+  commandHost_->chooseCurrentColor = [this] {
+    display::CDrawingContext& context = view_->View().DrawingContext();
+    int colour = context.currentColour;
+    if (!formatTarget_->ChooseColour(false, colour)) return;
+    context.currentColour = static_cast<int16_t>(colour);
+    view_->View().RedrawDrawing(false);
+    if (formatCombos_) {
+      formatCombos_->RefreshColorCombo();
+      formatCombos_->RefreshLayerCombo();
+    }
+  };
+  viewCommands_ = std::make_unique<cad_window::ViewCommandRunner>(view_->View(), *commands_);
+  cad_window::ViewCommandHooks& hooks = viewCommands_->hooks;
+  hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
+  hooks.cancelCommand = [this] { CancelCommand(); };
+  hooks.backspace = [this] {
+    if (view_->onCharacter) view_->onCharacter('\b');
+  };
+  hooks.closeWindow = [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+  };
+  hooks.help = [](const std::string& topic) {
+    if (topic.empty())
+      if (auto* app = CVelkorFoamApp::Instance()) app->WinHelp(0, false);
+  };
+  hooks.toolbar = [this](int toolbar, bool customise) {
+    auto* mainFrame = qobject_cast<CMainFrame*>(window());
+    if (!mainFrame) return;
+    if (!customise) {
+      mainFrame->ShowFrameToolBar(toolbar, -1, true);
+      return;
+    }
+    // Customising only makes sure the bar is shown.
+    const ScopedFeedbackOff off;
+    mainFrame->EnsureFrameToolBar(toolbar);
+  };
+  menus_ = cad_window::CreateCadViewMenus(this, [this](int id) { RunViewCommand(id, {}); });
+  for (QMenu* menu : menus_)
+    connect(menu, &QMenu::aboutToShow, this, [this] { cad_window::UpdateCadViewMenus(menus_, *viewCommands_); });
+  view_->installEventFilter(this);
+}
+
+void CChildFrameCad::RunViewCommand(int id, const cad_window::ViewKeys& keys) {
+  // What the user typed is in the widget; the command line reads its text.
+  SyncCommandText();
+  viewCommands_->Run(id, keys);
+  commandLine_->ShowCommandText(commands_->Pane());
+  // Zooms and scrolls move the bars; selections show in the format combos.
+  view_->ScrollStateChanged();
+  RefreshFormatFromSelection();
+}
+
+void CChildFrameCad::RefreshFormatFromSelection() {
+  if (formatCombos_) formatCombos_->RefreshFormatFromSelection(false);
+}
+
+bool CChildFrameCad::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const cad_window::KeyCommand command = cad_window::ViewCommandForKey(key->key(), key->modifiers());
+    if (command.id != 0) {
+      RunViewCommand(command.id, command.keys);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CChildFrameCad::SyncCommandText() {
@@ -104,6 +231,7 @@ void CChildFrameCad::ExecuteCommandLine() {
   SyncCommandText();
   commands_->ExecuteCommandLine();
   commandLine_->ShowCommandText(commands_->Pane());
+  RefreshFormatFromSelection();
 }
 
 void CChildFrameCad::CancelCommand() {
@@ -112,6 +240,10 @@ void CChildFrameCad::CancelCommand() {
 }
 
 CChildFrameCad::~CChildFrameCad() {
+  // The menus go with this window, and their entries in the menu bar with them.
+  delete formatCombos_;
+  formatCombos_ = nullptr;
+  if (view_) view_->removeEventFilter(this);
   if (draftingBar_) {
     draftingBar_->SetTarget(nullptr);
     draftingBar_->deleteLater();
@@ -177,8 +309,20 @@ void CChildFrameCad::OnMdiActivate(bool activate) {
     if (mainFrame) {
       mainFrame->HideAllFrameToolBars();
       for (int id : {278, 294, 295, 325}) mainFrame->ShowFrameToolBar(id, -2, id == 325);
+      for (QMenu* menu : menus_) menuBarEntries_.push_back(mainFrame->menuBar()->addMenu(menu));
+      delete formatCombos_;
+      formatCombos_ = new cad_window::CFormatCombos(
+          *formatTarget_, mainFrame->FormatCombo(325, controls::kLayerPickerSlot),
+          mainFrame->FormatCombo(325, controls::kLineColorSlot), mainFrame->FormatCombo(325, controls::kHatchColorSlot),
+          mainFrame->FormatCombo(325, controls::kHatchTransparencySlot), this);
+      formatCombos_->RefreshAll();
     }
   } else {
+    delete formatCombos_;
+    formatCombos_ = nullptr;
+    for (QAction* entry : menuBarEntries_)
+      if (mainFrame) mainFrame->menuBar()->removeAction(entry);
+    menuBarEntries_.clear();
     if (draftingBar_) draftingBar_->SetTarget(nullptr);
     if (mainFrame) mainFrame->RemoveExtraStatusPanes();
     TheCadCamSettings().SetTollUnits(CurrentWingSettings().TollMM);

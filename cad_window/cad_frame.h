@@ -7,18 +7,25 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cad_window/drafting_bar.h"
 
 class CDocCad;
 namespace cad_window {
+class CFormatCombos;
 class CViewCadCommands;
 class FrameCommandHost;
+class FrameFormatTarget;
+class ViewCommandRunner;
+struct ViewKeys;
 }  // namespace cad_window
 class CViewCadWidget;
 class CViewCad_EditPanel;
+class QAction;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QSplitter;
 
 // Heights of the two rows of a child frame's client area of height cy.
@@ -49,6 +56,15 @@ class CChildFrameCad : public QWidget {
   void SyncCommandText();
   bool IsActive() const { return active_; }
 
+  // A command of the view's menu, toolbars or keys.
+  void RunViewCommand(int id, const cad_window::ViewKeys& keys);
+  cad_window::ViewCommandRunner& ViewCommands() const { return *viewCommands_; }
+  const std::vector<QMenu*>& ViewMenus() const { return menus_; }
+  // The format toolbar's combos while this window is active (else null);
+  // a selection change refreshes them from the selection.
+  cad_window::CFormatCombos* FormatCombos() const { return formatCombos_; }
+  void RefreshFormatFromSelection();
+
   // Activation and deactivation as the MDI area reports them.
   void OnMdiActivate(bool activate);
 
@@ -56,6 +72,7 @@ class CChildFrameCad : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::unique_ptr<CDocCad> document_;
@@ -65,6 +82,11 @@ class CChildFrameCad : public QWidget {
   CViewCadWidget* view_ = nullptr;
   CViewCad_EditPanel* commandLine_ = nullptr;
   QPointer<CDialDraftingBar> draftingBar_;
+  std::unique_ptr<cad_window::ViewCommandRunner> viewCommands_;
+  std::vector<QMenu*> menus_;
+  std::vector<QAction*> menuBarEntries_;
+  std::unique_ptr<cad_window::FrameFormatTarget> formatTarget_;
+  cad_window::CFormatCombos* formatCombos_ = nullptr;  // a child, while active
   bool active_ = false;
 };
 

@@ -162,6 +162,8 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   std::unique_ptr<CQvxCurve> highlighted;
   int blinkCounter = 0;
   CQvxCurves& OnScreenList() { return *onScreen_; }
+  // The screen context, which holds the current properties of new entities.
+  display::CDrawingContext& DrawingContext() { return dc_; }
 
  private:
   void PrepareContext(display::CDrawingContext& dc, display::Painter& painter, CViewMapping& mapping,

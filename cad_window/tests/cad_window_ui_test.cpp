@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QMenuBar>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,13 +27,16 @@
 #include "cad_window/command_line_pane.h"
 #include "cad_window/command_table.h"
 #include "cad_window/drafting_bar.h"
+#include "cad_window/format_combos.h"
 #include "cad_window/keyboard_shortcuts.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "cad_window/user_scripts.h"
 #include "controls/buttons.h"
+#include "controls/toolbar.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/compressed_stream.h"
 #include "drawing/memory_file.h"
+#include "drawing/undo_manager.h"
 #include "imaging/image.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
@@ -187,6 +192,42 @@ TEST_F(CadWindowStart, ADrawingOpensInAMaximisedChildWithTheCommandLine) {
   child->close();
   QCoreApplication::processEvents();
   EXPECT_DOUBLE_EQ(TheCadCamSettings().tollUnits, CurrentWingSettings().TollMM);
+}
+
+TEST_F(CadWindowStart, AnActiveDrawingPutsItsMenusInTheMenuBarAndServesTheFormatCombos) {
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({}));
+  CDocCad source;
+  source.OnNewDocument();
+  const std::string path = dir.File("plain.kv1");
+  ASSERT_TRUE(source.OnSaveDocument(path));
+  QMdiSubWindow* child = app->OpenDocumentFile(path);
+  ASSERT_NE(child, nullptr);
+  auto* frame = qobject_cast<CChildFrameCad*>(child->widget());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->IsActive());
+  const auto menuTitles = [&] {
+    QStringList titles;
+    for (QAction* a : app->MainFrame()->menuBar()->actions()) titles << a->text();
+    return titles;
+  };
+  EXPECT_TRUE(menuTitles().contains("&Snap"));
+  QComboBox* colour = app->MainFrame()->FormatCombo(325, controls::kLineColorSlot);
+  ASSERT_NE(colour, nullptr);
+  ASSERT_NE(frame->FormatCombos(), nullptr);
+  ASSERT_GT(colour->count(), 2);
+  CCadDrawing& drawing = frame->Document().Drawing();
+  CQvxCurve& line = AddLine(*drawing.GetCollection(), 0, 0, 10, 0);
+  CQvxCurve::SelectEntity(line, true, 0);
+  const int red = colour->findData(1);
+  ASSERT_GE(red, 0);
+  colour->setCurrentIndex(red);
+  emit colour->activated(red);
+  EXPECT_EQ(line.GetColor(), 1);
+  EXPECT_EQ(drawing.GetUndo().GetUndoText(), "Modifying Color in 1 objects");
+  child->close();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(menuTitles().contains("&Snap"));
 }
 
 // A snapshot read that waits for its compressing worker keeps the program's

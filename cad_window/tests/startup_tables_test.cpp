@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program_globals.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_window_install.h"
 #include "cad_window/command_aliases.h"
@@ -249,9 +250,17 @@ TEST(CadWindowStartup, TheCommandStepLoadsEveryTableAndReportsEachBadFileOnce) {
   InstallCadWindow(environment);
   EXPECT_TRUE(environment.loadCommands);
 
+  // The hook start-up runs reads the program's folders.
+  const std::string keptData = AppDataFolder, keptUser = UserCommandsFolder;
+  AppDataFolder = DataFolder();
+  UserCommandsFolder = UserCommands();
   RecordingUserInteraction ui;
-  LoadCadCommands(DataFolder(), UserCommands());
-  EXPECT_EQ(TheUserScriptCommands().Find("M_STAR"), 1);
+  environment.loadCommands();
+  AppDataFolder = keptData;
+  UserCommandsFolder = keptUser;
+  std::string procedure;
+  EXPECT_EQ(TheUserScriptCommands().Find("M_STAR", nullptr, &procedure), 1);
+  EXPECT_EQ(procedure, "drawstar");
   EXPECT_EQ(TheKeyShortcutTable().Map().size(), 4u);
   EXPECT_EQ(TheCommandTable().Count(), 4);
   EXPECT_TRUE(TheCommandAliases().Maps().aliasToCommand.empty());

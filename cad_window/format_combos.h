@@ -1,0 +1,72 @@
+#pragma once
+// The format toolbar's combos bound to the active CAD view: filled from its
+// drawing, showing its current values or the selection's, and handing the
+// user's choices to the format logic (format_toolbar.h).
+
+#include <QObject>
+#include <QPointer>
+
+#include "cad_window/format_toolbar.h"
+#include "controls/layer_lists_rules.h"
+
+class QComboBox;
+
+namespace cad_window {
+
+// What the combos ask of the view they serve.
+class FormatComboTarget {
+ public:
+  virtual ~FormatComboTarget() = default;
+  virtual CCadDrawing& Drawing() = 0;
+  virtual display::CDrawingContext& Context() = 0;
+  virtual CViewCadCommands* Commands() { return nullptr; }
+  // The colour dialog on the current colour (or fill colour); false on Cancel.
+  virtual bool ChooseColour(bool fill, int& colour) {
+    (void)fill, (void)colour;
+    return false;
+  }
+  virtual void OpenLayersDialog() {}
+  virtual void Redraw() {}
+  virtual void FocusCommandLine() {}
+};
+
+// It is also what the layer picker's swatch and switch clicks act on.
+class CFormatCombos : public QObject, public controls::LayerPickerView {
+  Q_OBJECT
+ public:
+  // Any combo may be null (its toolbar was not created): what it would
+  // show or change is then left alone.
+  CFormatCombos(FormatComboTarget& target, QComboBox* layer, QComboBox* colour, QComboBox* fill,
+                QComboBox* transparency, QObject* parent = nullptr);
+  ~CFormatCombos() override;
+
+  void RefreshFillColorCombo();
+  void RefreshTransparencyCombo();
+  void RefreshAll();
+  void RefreshFormatFromSelection(bool keepCurrent);
+  // Selects the item of a value (kFormatDiffer: none).
+  void SelectInCombo(FormatProperty p, int value);
+  // The user chose an item of a combo.
+  void OnSelEndOk(FormatProperty p);
+  // The colour dialog on a layer's colour; on OK the layer takes it.
+  void EditLayerColor(int layerIndex);
+
+  // The layer picker's view.
+  LayerTable& Layers() override;
+  const CDialColor& Palette() const override;
+  void DeselectHidden() override;
+  void ChooseLayerColor(int layerIndex) override { EditLayerColor(layerIndex); }
+  void RefreshColorCombo() override;
+  void UpdateFormatToolbar() override { RefreshFormatFromSelection(false); }
+  void RefreshLayerCombo() override;
+  void MarkModified() override;
+  void RedrawDrawing() override { target_.Redraw(); }
+
+ private:
+  QComboBox* Combo(FormatProperty p) const;
+
+  FormatComboTarget& target_;
+  QPointer<QComboBox> layer_, colour_, fill_, transparency_;
+};
+
+}  // namespace cad_window
