@@ -22,6 +22,7 @@
 #include "cad_window/command_line_pane.h"
 #include "cad_window/drafting_bar.h"
 #include "cad_window/format_combos.h"
+#include "cad_window/properties_dialog.h"
 #include "cad_window/view_commands.h"
 #include "cad_window/view_menu.h"
 #include "controls/toolbar.h"
@@ -55,6 +56,10 @@ class FrameCommandHost : public CommandHost {
   std::function<void()> chooseCurrentColor;
   void ChooseCurrentColor() override {
     if (chooseCurrentColor) chooseCurrentColor();
+  }
+  std::function<void()> showProperties;
+  void ShowProperties() override {
+    if (showProperties) showProperties();
   }
 
  private:
@@ -157,6 +162,15 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
       formatCombos_->RefreshColorCombo();
       formatCombos_->RefreshLayerCombo();
     }
+  };
+  commandHost_->showProperties = [this] {
+    const ScopedFeedbackOff off;
+    const int n = cad_window::RunPropertiesDialog(view_->View().GetViewDrawing(), this,
+                                                  [this] { view_->View().RedrawDrawing(false); });
+    if (n > 0)
+      commands_->WriteMessage(cad_window::CViewCadCommands::FormatTextValues(platform::text_id::kModifyingObjects,
+                                                                             {static_cast<double>(n)}));
+    RefreshFormatFromSelection();
   };
   viewCommands_ = std::make_unique<cad_window::ViewCommandRunner>(view_->View(), *commands_);
   cad_window::ViewCommandHooks& hooks = viewCommands_->hooks;
