@@ -52,11 +52,14 @@ int32_t ToInt32(double v) {
 }
 
 // clang-format off
-constexpr OptionField kCadViewPage[] = {
+constexpr OptionField kCadViewSwatches[] = {
     {.id = 2112, .label = "CAD window background :", .rule = OptionRule::Swatch, .colour = &S::cadBackgroundColour},
     {.id = 2115, .label = "Construction lines and Rays :", .rule = OptionRule::Swatch, .colour = &S::constructionLineColour},
     {.id = 2113, .label = "CAD command line background :", .rule = OptionRule::Swatch, .colour = &S::cadCommandBackgroundColour},
     {.id = 2114, .label = "CAD command line text :", .rule = OptionRule::Swatch, .colour = &S::cadCommandTextColour},
+};
+
+constexpr OptionField kSharedViewFields[] = {
     {.id = 1895, .label = "Font name :", .rule = OptionRule::FontName, .text = &S::commandFontName},
     {.id = 1896, .label = "Font style :", .rule = OptionRule::Choice, .integer = &S::commandFontStyle, .firstTextId = 63422, .choiceCount = 4},
     {.id = 1897, .label = "Font height :", .rule = OptionRule::Truncated2, .integer = &S::commandFontHeight},
@@ -64,14 +67,20 @@ constexpr OptionField kCadViewPage[] = {
     {.id = 1142, .label = "Show editing Reference Lines", .rule = OptionRule::Check, .integer = &S::showReferenceLines},
     {.id = 1143, .label = "Show editing Cursor Tooltip", .rule = OptionRule::Check, .integer = &S::showCursorTooltip},
     {.id = 2116, .label = "Standard Point size :", .rule = OptionRule::HalfSize, .integer = &S::pointHalfSize, .minimum = 0},
-    {.id = 2117, .label = "Default Text height :", .rule = OptionRule::Decimal2, .real = &S::defaultTextHeight},
     {.id = 2118, .label = "Minimal area for Region rendering :", .rule = OptionRule::AtLeast, .integer = &S::minAreaRegionHatchPixels, .minimum = 0},
 };
 
-constexpr OptionField kCadCursorPage[] = {
+constexpr OptionField kCadViewTail[] = {
+    {.id = 2117, .label = "Default Text height :", .rule = OptionRule::Decimal2, .real = &S::defaultTextHeight},
+};
+
+constexpr OptionField kCursorSizeFields[] = {
     {.id = 2117, .label = "Crosshair size :", .rule = OptionRule::HalfSize, .integer = &S::lenLineeCursor, .minimum = 1},
     {.id = 2118, .label = "Selection square size :", .rule = OptionRule::HalfSize, .integer = &S::pickBoxSizePixel, .minimum = 1},
     {.id = 2119, .label = "Snap square size :", .rule = OptionRule::HalfSize, .integer = &S::aperturSizePixel, .minimum = 1},
+};
+
+constexpr OptionField kCadCursorTail[] = {
     {.id = 2120, .label = "Grips size :", .rule = OptionRule::HalfSize, .integer = &S::gripSizePixel, .minimum = 2},
     {.id = 2125, .label = "Grips type 4 size", .rule = OptionRule::HalfSize, .integer = &S::gripSizePixelT4, .minimum = 2},
     {.id = 2121, .label = "Max number of vertices in Polyline to show type 2 Grips : ", .rule = OptionRule::AtLeast, .integer = &S::midpointGripLimit, .minimum = 0},
@@ -96,12 +105,18 @@ constexpr OptionField kSnapsPage[] = {
     {.id = 2130, .label = "Color :", .rule = OptionRule::Swatch, .colour = &S::smartMarkerColour},
 };
 
-constexpr OptionField kCadMorePage[] = {
+constexpr OptionField kRightButtonFields[] = {
     {.id = 2127, .label = "Always open Contextual Menu", .rule = OptionRule::RightButton, .integer = &S::rightClickEnter, .secondId = 2128},
-    {.id = 2129, .label = "'Enter' if click is longer than", .rule = OptionRule::AtLeast, .integer = &S::popupMenuDelayMs, .minimum = 0, .enabledBy = 2128},
+    {.id = 2129, .label = "milliseconds", .rule = OptionRule::AtLeast, .integer = &S::popupMenuDelayMs, .minimum = 0, .enabledBy = 2128},
+};
+
+constexpr OptionField kBandingField[] = {
+    {.id = 1144, .label = "Force vectorial output for printing (apply this if you get white printed pages)", .rule = OptionRule::Check, .integer = &S::bandingDisabled},
+};
+
+constexpr OptionField kCadMoreMiddle[] = {
     {.id = 1822, .label = "Global line pattern length :", .rule = OptionRule::LinePattern},
     {.id = 1143, .label = "Apply Text reversal when Mirroring", .rule = OptionRule::Check, .integer = &S::mirrorText},
-    {.id = 1144, .label = "Force vectorial output for printing (apply this if you get white printed pages)", .rule = OptionRule::Check, .integer = &S::bandingDisabled},
 };
 // clang-format on
 
@@ -132,10 +147,21 @@ OptionPaletteChooser& PaletteChooser() {
 void SetOptionColourChooser(OptionColourChooser chooser) { ColourChooser() = std::move(chooser); }
 void SetOptionPaletteChooser(OptionPaletteChooser chooser) { PaletteChooser() = std::move(chooser); }
 
-std::span<const OptionField> CadViewPageFields() { return kCadViewPage; }
-std::span<const OptionField> CadCursorPageFields() { return kCadCursorPage; }
-std::span<const OptionField> SnapsPageFields() { return kSnapsPage; }
-std::span<const OptionField> CadMorePageFields() { return kCadMorePage; }
+std::vector<OptionField> JoinFields(std::initializer_list<std::span<const OptionField>> parts) {
+  std::vector<OptionField> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::span<const OptionField> SharedViewFields() { return kSharedViewFields; }
+std::span<const OptionField> CursorSizeFields() { return kCursorSizeFields; }
+std::span<const OptionField> RightButtonFields() { return kRightButtonFields; }
+std::span<const OptionField> BandingField() { return kBandingField; }
+
+std::vector<OptionField> CadViewPageFields() { return JoinFields({kCadViewSwatches, kSharedViewFields, kCadViewTail}); }
+std::vector<OptionField> CadCursorPageFields() { return JoinFields({kCursorSizeFields, kCadCursorTail}); }
+std::vector<OptionField> SnapsPageFields() { return JoinFields({kSnapsPage}); }
+std::vector<OptionField> CadMorePageFields() { return JoinFields({kRightButtonFields, kCadMoreMiddle, kBandingField}); }
 
 double ReadOptionNumber(std::string_view text) {
   const double v = controls::ReadDecimalText(text, controls::DecimalSeparator());
@@ -258,11 +284,11 @@ QString Caption(const OptionField& f) { return QString::fromUtf8(f.label); }
 
 }  // namespace
 
-OptionsPage::OptionsPage(int templateId, QString title, std::span<const OptionField> fields,
+OptionsPage::OptionsPage(int templateId, QString title, std::vector<OptionField> fields,
                          OptionsPageContext context, std::function<void(CadCamSettings&)> reset, QWidget* parent)
     : CContextPropertyPage(templateId, 0, parent),
       title_(std::move(title)),
-      fields_(fields),
+      fields_(std::move(fields)),
       context_(context),
       reset_(std::move(reset)) {
   auto* form = new QFormLayout;
@@ -340,8 +366,7 @@ OptionsPage::OptionsPage(int templateId, QString title, std::span<const OptionFi
       case OptionRule::Integer:
       case OptionRule::AtLeast:
         control = new CEditInt(this, f.id);
-        form->addRow(f.rule == OptionRule::AtLeast && f.enabledBy ? QStringLiteral("milliseconds") : Caption(f),
-                     control);
+        form->addRow(Caption(f), control);
         break;
     }
     control->setObjectName(IdName(f.id));

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
@@ -74,11 +75,16 @@ void StoreText(CadCamSettings& s, const OptionField& f, std::string_view text);
 std::string ShownLinePattern(const CQvxCurves& collection);
 void StoreLinePattern(CQvxCurves& collection, std::string_view text);
 
-// The pages, control by control.
-std::span<const OptionField> CadViewPageFields();
-std::span<const OptionField> CadCursorPageFields();
-std::span<const OptionField> SnapsPageFields();  // CAD and CAM
-std::span<const OptionField> CadMorePageFields();
+// The pages, control by control, and the rows the CAD and CAM pages share.
+std::vector<OptionField> JoinFields(std::initializer_list<std::span<const OptionField>> parts);
+std::span<const OptionField> SharedViewFields();   // command-line font, display switches and sizes
+std::span<const OptionField> CursorSizeFields();   // cross-hair, pick box, aperture
+std::span<const OptionField> RightButtonFields();  // right button action and its delay
+std::span<const OptionField> BandingField();
+std::vector<OptionField> CadViewPageFields();
+std::vector<OptionField> CadCursorPageFields();
+std::vector<OptionField> SnapsPageFields();  // CAD and CAM
+std::vector<OptionField> CadMorePageFields();
 
 // The backup of a sheet.
 class OptionsBackup {
@@ -131,7 +137,7 @@ class OptionsSheet;
 class OptionsPage : public CContextPropertyPage {
   Q_OBJECT
  public:
-  OptionsPage(int templateId, QString title, std::span<const OptionField> fields, OptionsPageContext context,
+  OptionsPage(int templateId, QString title, std::vector<OptionField> fields, OptionsPageContext context,
               std::function<void(CadCamSettings&)> reset = {}, QWidget* parent = nullptr);
   const QString& Title() const { return title_; }
   // Controls from the record.
@@ -150,7 +156,7 @@ class OptionsPage : public CContextPropertyPage {
   QWidget* Control(int id) const;
 
   QString title_;
-  std::span<const OptionField> fields_;
+  std::vector<OptionField> fields_;
   OptionsPageContext context_;
   std::function<void(CadCamSettings&)> reset_;
   std::map<int, QWidget*> controls_;

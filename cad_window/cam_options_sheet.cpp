@@ -10,26 +10,18 @@ namespace {
 using S = CadCamSettings;
 
 // clang-format off
-constexpr OptionField kCamViewPage[] = {
+constexpr OptionField kCamViewSwatches[] = {
     {.id = 2112, .label = "CAM window background :", .rule = OptionRule::Swatch, .colour = &S::camBackgroundColour},
     {.id = 2115, .label = "CAM Material block color :", .rule = OptionRule::PaletteSwatch, .integer = &S::camMaterialBlockColour},
     {.id = 2113, .label = "CAM command line background :", .rule = OptionRule::Swatch, .colour = &S::camCommandBackgroundColour},
     {.id = 2114, .label = "CAM command line text :", .rule = OptionRule::Swatch, .colour = &S::camCommandTextColour},
-    {.id = 1895, .label = "Font name :", .rule = OptionRule::FontName, .text = &S::commandFontName},
-    {.id = 1896, .label = "Font style :", .rule = OptionRule::Choice, .integer = &S::commandFontStyle, .firstTextId = 63422, .choiceCount = 4},
-    {.id = 1897, .label = "Font height :", .rule = OptionRule::Truncated2, .integer = &S::commandFontHeight},
-    {.id = 1141, .label = "Apply highlighting for objects under mouse selection", .rule = OptionRule::Check, .integer = &S::blinkUnderSelection},
-    {.id = 1142, .label = "Show editing Reference Lines", .rule = OptionRule::Check, .integer = &S::showReferenceLines},
-    {.id = 1143, .label = "Show editing Cursor Tooltip", .rule = OptionRule::Check, .integer = &S::showCursorTooltip},
-    {.id = 2116, .label = "Standard Point size :", .rule = OptionRule::HalfSize, .integer = &S::pointHalfSize, .minimum = 0},
-    {.id = 2118, .label = "Minimal area for Region rendering :", .rule = OptionRule::AtLeast, .integer = &S::minAreaRegionHatchPixels, .minimum = 0},
+};
+
+constexpr OptionField kCamViewTail[] = {
     {.id = 2158, .label = "Material block transparency :", .rule = OptionRule::Transparency, .integer = &S::camMaterialBlockTransparency},
 };
 
-constexpr OptionField kCamCursorPage[] = {
-    {.id = 2117, .label = "Crosshair size :", .rule = OptionRule::HalfSize, .integer = &S::lenLineeCursor, .minimum = 1},
-    {.id = 2118, .label = "Selection square size :", .rule = OptionRule::HalfSize, .integer = &S::pickBoxSizePixel, .minimum = 1},
-    {.id = 2119, .label = "Snap square size :", .rule = OptionRule::HalfSize, .integer = &S::aperturSizePixel, .minimum = 1},
+constexpr OptionField kCamCursorTail[] = {
     {.id = 2120, .label = "Grips size :", .rule = OptionRule::HalfSize, .integer = &S::camGripSizePixel, .minimum = 2},
     {.id = 2201, .label = "Vertices :", .rule = OptionRule::Swatch, .colour = &S::camVertexColour},
     {.id = 2202, .label = "Start points :", .rule = OptionRule::Swatch, .colour = &S::camStartPointColour},
@@ -64,9 +56,6 @@ constexpr OptionField kCamMorePage[] = {
     {.id = 1141, .label = "Use compress format (slower saving.....)", .rule = OptionRule::Check, .integer = &S::zipCamFile},
     {.id = 1142, .label = "Apply crash recovery backup every ", .rule = OptionRule::Check, .integer = &S::camBackup},
     {.id = 2126, .label = "seconds", .rule = OptionRule::AtLeast, .integer = &S::secondsBetweenBackupsCam, .minimum = 10, .enabledBy = 1142},
-    {.id = 2127, .label = "Always open Contextual Menu", .rule = OptionRule::RightButton, .integer = &S::rightClickEnter, .secondId = 2128},
-    {.id = 2129, .label = "'Enter' if click is longer than", .rule = OptionRule::AtLeast, .integer = &S::popupMenuDelayMs, .minimum = 0, .enabledBy = 2128},
-    {.id = 1144, .label = "Force vectorial output for printing (apply this if you get white printed pages)", .rule = OptionRule::Check, .integer = &S::bandingDisabled},
 };
 // clang-format on
 
@@ -77,11 +66,11 @@ OpenCamProjectsSource& CamSource() {
 
 }  // namespace
 
-std::span<const OptionField> CamViewPageFields() { return kCamViewPage; }
-std::span<const OptionField> CamCursorPageFields() { return kCamCursorPage; }
-std::span<const OptionField> CamToolpathPageFields() { return kCamToolpathPage; }
-std::span<const OptionField> CamImportPageFields() { return kCamImportPage; }
-std::span<const OptionField> CamMorePageFields() { return kCamMorePage; }
+std::vector<OptionField> CamViewPageFields() { return JoinFields({kCamViewSwatches, SharedViewFields(), kCamViewTail}); }
+std::vector<OptionField> CamCursorPageFields() { return JoinFields({CursorSizeFields(), kCamCursorTail}); }
+std::vector<OptionField> CamToolpathPageFields() { return JoinFields({kCamToolpathPage}); }
+std::vector<OptionField> CamImportPageFields() { return JoinFields({kCamImportPage}); }
+std::vector<OptionField> CamMorePageFields() { return JoinFields({kCamMorePage, RightButtonFields(), BandingField()}); }
 
 void ResetCamGrips(CadCamSettings& s) {
   s.camGripSizePixel = 3;

@@ -11,11 +11,11 @@
 
 namespace cad_window {
 
-std::span<const OptionField> CamViewPageFields();
-std::span<const OptionField> CamCursorPageFields();
-std::span<const OptionField> CamToolpathPageFields();
-std::span<const OptionField> CamImportPageFields();
-std::span<const OptionField> CamMorePageFields();
+std::vector<OptionField> CamViewPageFields();
+std::vector<OptionField> CamCursorPageFields();
+std::vector<OptionField> CamToolpathPageFields();
+std::vector<OptionField> CamImportPageFields();
+std::vector<OptionField> CamMorePageFields();
 
 // The "Reset" buttons of the grips and toolpath pages.
 void ResetCamGrips(CadCamSettings& s);

@@ -67,7 +67,7 @@ class OptionsSheetTest : public ::testing::Test {
 TEST(OptionRules, TypedValuesAreStoredByTheirRuleAndShownAsStored) {
   using namespace cad_window;
   struct Case {
-    std::span<const OptionField> page;
+    std::vector<OptionField> page;
     int id;
     const char* typed;
     int32_t stored;
@@ -113,7 +113,7 @@ TEST_F(OptionsSheetTest, CancelRestoresAColourAndApplyMakesItTheStateCancelRetur
     COpzioniSheet sheet(nullptr);
     WhenModalShows([](QWidget& d) {
       auto* sheet = static_cast<COpzioniSheet*>(&d);
-      sheet->Page(0)->OnSwatchClicked(cad_window::CadViewPageFields()[0]);
+      sheet->Page(0)->OnSwatchClicked(FieldOf(cad_window::CadViewPageFields(), 2112));
       EXPECT_EQ(TheCadCamSettings().cadBackgroundColour, 0x123456u);  // at once
       Find<QPushButton>(d, 2)->click();
     });
@@ -124,7 +124,7 @@ TEST_F(OptionsSheetTest, CancelRestoresAColourAndApplyMakesItTheStateCancelRetur
     COpzioniSheet sheet(nullptr);
     WhenModalShows([](QWidget& d) {
       auto* sheet = static_cast<COpzioniSheet*>(&d);
-      sheet->Page(0)->OnSwatchClicked(cad_window::CadViewPageFields()[0]);
+      sheet->Page(0)->OnSwatchClicked(FieldOf(cad_window::CadViewPageFields(), 2112));
       Find<QPushButton>(d, CContextPropertySheet::kApply)->click();
       // A typed size after the Apply is undone by Cancel.
       sheet->Tabs()->setCurrentIndex(1);
@@ -142,7 +142,7 @@ TEST_F(OptionsSheetTest, CancelRestoresAColourAndApplyMakesItTheStateCancelRetur
 TEST_F(OptionsSheetTest, ACancelledColourDialogLeavesTheColour) {
   colourAnswer = std::nullopt;
   COpzioniSheet sheet(nullptr);
-  sheet.Page(1)->OnSwatchClicked(cad_window::CadCursorPageFields()[7]);
+  sheet.Page(1)->OnSwatchClicked(FieldOf(cad_window::CadCursorPageFields(), 2122));
   EXPECT_EQ(TheCadCamSettings().gripColourT1, CadCamSettings().gripColourT1);
 }
 
