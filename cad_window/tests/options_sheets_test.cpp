@@ -18,26 +18,17 @@
 #include "cad_window/cam_options_sheet.h"
 #include "cad_window/command_line_pane.h"
 #include "cad_window/tests/cad_test_support.h"
+#include "cad_window/tests/dialog_test_support.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 
 using cad_window::OptionField;
 using cad_window::OptionRule;
 
+using cad_window::testing::Find;
+using cad_window::testing::WhenModalShows;
+
 namespace {
-
-template <class T>
-T* Find(QWidget& parent, int id) {
-  return parent.findChild<T*>(QStringLiteral("id%1").arg(id));
-}
-
-void WhenModalShows(std::function<void(QWidget&)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    ASSERT_NE(modal, nullptr) << "no modal dialog came up";
-    act(*modal);
-  });
-}
 
 const OptionField& FieldOf(std::span<const OptionField> page, int id) {
   for (const OptionField& f : page)

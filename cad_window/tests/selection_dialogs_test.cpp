@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
@@ -13,27 +15,18 @@
 #include "cad_window/cad_view.h"
 #include "cad_window/cad_view_widget.h"
 #include "cad_window/tests/cad_test_support.h"
+#include "cad_window/tests/dialog_test_support.h"
+#include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 
 using cad_window::testing::AddLine;
 
+using cad_window::testing::Find;
+using cad_window::testing::WhenModalShows;
+
 namespace {
-
-template <class T>
-T* Find(QWidget& parent, int id) {
-  return parent.findChild<T*>(QStringLiteral("id%1").arg(id));
-}
-
-// Acts on the modal dialog that the next exec() shows.
-void WhenModalShows(std::function<void(QWidget&)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    ASSERT_NE(modal, nullptr) << "no modal dialog came up";
-    act(*modal);
-  });
-}
 
 uint32_t FilterAfterOk(uint32_t start, const std::function<void(CDialSelectableFilter&)>& edit) {
   CDialSelectableFilter dialog(start);
@@ -203,4 +196,40 @@ TEST(SelectSingle, TheCadViewsChooserReturnsTheRowPickedAndCancelGivesNone) {
   EXPECT_EQ(widget.View().highlighted, nullptr);
   WhenModalShows([](QWidget& d) { Find<QPushButton>(d, 2)->click(); });
   EXPECT_EQ(choose({a, b}, {1, 1}), -1);
+}
+
+TEST(SelectSingle, AClickOnTwoEntitiesOfACadWindowSelectsTheOnePickedInTheDialog) {
+  auto document = std::make_unique<CDocCad>();
+  document->OnNewDocument();
+  CQvxCurves& c = *document->Drawing().GetCollection();
+  AddLine(c, 0, 0, 10, 10);
+  AddLine(c, 0, 10, 10, 0);
+  CViewCadWidget widget(*document);
+  CViewCad& view = widget.View();
+  view.SetViewportSize(300, 300);
+  view.SetScrollSizesFromFrame(300, 300, 800, 600);
+  view.ClearAtExtents();
+  CRectD world;
+  world.Set(0, 0, 10, 10);
+  view.ZoomExtents(world);
+  // A paint makes what it draws pickable.
+  QImage image(300, 300, QImage::Format_RGB32);
+  QPainter qp(&image);
+  display::qt::QtPainter painter(qp, &image);
+  view.DrawQvx_Video(painter, {view.ScrollX(), view.ScrollY(), view.ScrollX() + 300, view.ScrollY() + 300});
+  qp.end();
+  int32_t picked = -1;
+  WhenModalShows([&picked](QWidget& d) {
+    auto* list = Find<QTreeWidget>(d, 1000);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(1));
+    picked = list->topLevelItem(1)->text(1).toInt();
+    Find<QPushButton>(d, 1)->click();
+  });
+  int32_t id = -1;
+  EXPECT_EQ(view.SelezionaEx(CPoint2D(5, 5), false, 0, &id), 1);
+  EXPECT_EQ(id, picked);
+  ASSERT_NE(c.FindById(picked), nullptr);
+  EXPECT_TRUE(c.FindById(picked)->IsSelected());
+  EXPECT_EQ(cad_window::testing::CountSelected(c), 1);
 }
