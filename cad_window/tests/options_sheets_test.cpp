@@ -263,3 +263,17 @@ TEST(OptionsApply, TheMaterialBlockTakesTheFillColourAndAClampedTransparency) {
   EXPECT_EQ(block.GetRegionFillColor(), 5);
   EXPECT_EQ(block.GetRegionTransparency(), 100);
 }
+
+TEST_F(OptionsSheetTest, ApplyPushesToOpenCadWindowsAtOnceAndCancelAfterItKeepsWhatWasApplied) {
+  auto document = std::make_unique<CDocCad>();
+  document->OnNewDocument();
+  CChildFrameCad frame(std::move(document));
+  ASSERT_FALSE(frame.CommandLine()->font().italic());
+  COpzioniSheet sheet(&frame.View()->View());
+  sheet.Backup().Take();
+  Find<QComboBox>(*sheet.Page(0), 1896)->setCurrentIndex(2);  // "Italic"
+  Find<QPushButton>(sheet, CContextPropertySheet::kApply)->click();
+  EXPECT_TRUE(frame.CommandLine()->font().italic());
+  sheet.reject();
+  EXPECT_EQ(TheCadCamSettings().commandFontStyle, 2);
+}
