@@ -14,6 +14,7 @@
 #include <chrono>
 
 #include "cad_window/cad_document.h"
+#include "cad_window/selection_dialogs.h"
 #include "display/entity_drawing.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
@@ -35,6 +36,7 @@ QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 CViewCadWidget::CViewCadWidget(CDocCad& document, QWidget* parent) : QAbstractScrollArea(parent) {
   setObjectName(QStringLiteral("idCadView"));
   view_ = std::make_unique<CViewCad>(document, *this);
+  view_->chooseSingleObject = cad_window::SingleObjectChooserFor(*this);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);

@@ -183,6 +183,8 @@ class CQvxCurves {
   double unitScale = 1.0;
   uint8_t updateSwitch = 1;
   int32_t kindFilter = -1;
+  // The linetype scale every dash pattern of the drawing is drawn with.
+  double GlobalLinePatternLength = 1.0;
 
   // Blocks.
   // Copies a definition of another collection into this block table: 1 on
