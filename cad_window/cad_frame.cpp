@@ -1,5 +1,6 @@
 #include "cad_window/cad_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 #include "cad_window/cad_view_widget.h"
 #include "cad_window/command_line_pane.h"
 #include "cad_window/drafting_bar.h"
+#include "cad_window/view_command_host.h"
 #include "drawing/cad_drawing.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/trace_log.h"
@@ -26,11 +28,9 @@ using platform::qt::ToQ;
 namespace cad_window {
 
 // The commands of a CAD window run on the drawing of its view.
-class FrameCommandHost : public CommandHost {
+class FrameCommandHost : public ViewCommandHost {
  public:
-  explicit FrameCommandHost(CViewCadWidget& view) : view_(view) {}
-  CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
-  void Redraw(bool now) override { view_.View().RedrawDrawing(now); }
+  explicit FrameCommandHost(CViewCadWidget& view) : ViewCommandHost(view.View()), view_(view) {}
   std::function<void()> paneChanged;
   void PaneChanged() override {
     if (paneChanged) paneChanged();
@@ -63,6 +63,11 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   commandHost_ = std::make_unique<cad_window::FrameCommandHost>(*view_);
   commands_ = std::make_unique<cad_window::CViewCadCommands>(*commandHost_, TheCadCamSettings());
   commandHost_->paneChanged = [this] { commandLine_->ShowCommandText(commands_->Pane()); };
+  view_->View().AttachCommands(commands_.get());
+  view_->onStatusText = [](const std::string& text) {
+    if (auto* main = qobject_cast<CMainFrame*>(QApplication::activeWindow()))
+      main->StatusBar()->showMessage(ToQ(text));
+  };
   commandLine_->ShowCommandText(commands_->Pane());
   commandLine_->onEnter = [this] { ExecuteCommandLine(); };
   commandLine_->onEscape = [this] { CancelCommand(); };

@@ -7,7 +7,9 @@
 #include "app/app_startup.h"
 #include "cad_window/cad_document.h"
 #include "display/background_drawing.h"
+#include "cad_window/cad_commands.h"
 #include "display/collection_drawing.h"
+#include "display/cursor_tip.h"
 #include "display/entity_drawing.h"
 #include "display/painter.h"
 #include "drawing/cad_drawing.h"
@@ -29,6 +31,8 @@ constexpr ColorRef kBlinkRed = 0x0000FF, kBlinkGreen = 0x00FF00;
 // The wheel zooms by these factors.
 constexpr double kWheelZoomIn = 1.5, kWheelZoomOut = 0.7;
 
+CQvxCurves& MovingCopiesOf(cad_window::CViewCadCommands& commands) { return commands.MovingCopies(); }
+
 CViewMapping ShiftedMapping(const CViewMapping& m, int left, int top) {
   CViewMapping shifted = m;
   shifted.originX += left / m.scaleX;
@@ -46,7 +50,15 @@ CViewCad::CViewCad(CDocCad& document, cad_window::CadViewHost& host)
     : CDrawingScrollView(host),
       document_(document),
       cadHost_(host),
-      onScreen_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, kOnScreenCapacity)) {
+      onScreen_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, kOnScreenCapacity)),
+      referenceLines_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, 0)),
+      areaPreview_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, 0)),
+      vertexStretchPreview_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, 0)),
+      trackingEntities_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, 0)),
+      rubberLine_(CQvxCurve::ConstructTemp()),
+      polygonOutline_(CQvxCurve::ConstructTemp()),
+      polygonFill_(CQvxCurve::ConstructTemp()),
+      windowRectangle_(CQvxCurve::ConstructTemp()) {
   snap.Load();
   defaultSnapModes = snap.objectSnapModes;
   document_.AddView(this);
@@ -65,7 +77,6 @@ void CViewCad::OnInitialUpdate() {
   limits.rect = limit;
   SetScrollLimits(limits);
   ZoomExtentsOfDrawing();
-  commandCode = kCommandNone;
 }
 
 void CViewCad::ZoomExtentsOfDrawing() {
@@ -233,15 +244,47 @@ void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
   if (!InteractiveFeedback()) return;
   painter.Save();
   const ColorRef contrast = display::ComputeBackgroundColours(PaintBackground()).contrast;
-  if (windowShown) {
-    // Window selections draw solid, crossing ones dotted.
-    int x1, y1;
-    WorldToClient(windowFirst.x, windowFirst.y, x1, y1);
-    painter.SetPen(cursorPoint.x >= windowFirst.x ? display::PenStyle::Solid : display::PenStyle::Dotted, 0,
-                   contrast);
+  {
+    // The dynamic elements, in their overlay order, in drawing units.
+    display::CDrawingContext dc;
+    CViewMapping mapping = Mapping();
+    mapping.originX += ScrollX() / mapping.scaleX;
+    mapping.originY += ScrollY() / mapping.scaleY;
+    const CRectD visible = GetCurrentViewRect();
+    PrepareContext(dc, painter, mapping, visible);
+    dc.Begin();
+    const auto draw = [&dc](CQvxCurve& e) {
+      if (e.GetCurve()) display::DrawEntity(e, dc);
+    };
+    for (int i = 0; i < tracking_.GetCount(); ++i) draw(tracking_.GetAt(i).entity);
+    for (CQvxCurve* e : {rubberLine_.get(), polygonOutline_.get(), polygonFill_.get(), windowRectangle_.get()})
+      draw(*e);
+    for (CQvxCurves* list : {commands_ ? &MovingCopiesOf(*commands_) : nullptr, areaPreview_.get(),
+                             vertexStretchPreview_.get(), referenceLines_.get(), trackingEntities_.get()})
+      if (list)
+        for (int i = 0; i < list->GetCount(); ++i) draw(*list->GetAt(i));
+    dc.End();
+    // Object-snap markers: a square of the marker size on every point found.
+    const int half = std::max(2, TheCadCamSettings().autosnapmarkerSizePixel / 2);
+    painter.SetPen(display::PenStyle::Solid, 2, 0x00FFFF);
     painter.SetNoBrush();
-    const display::DevicePoint box[] = {{x1, y1}, {cursorX, y1}, {cursorX, cursorY}, {x1, cursorY}, {x1, y1}};
-    painter.Polyline(box);
+    for (int i = 0; i < markers_.GetCount(); ++i) {
+      const display::CSnapMarker& m = markers_.GetAt(i);
+      if (m.type == display::SnapMode::kParallel) continue;
+      int x = 0, y = 0;
+      WorldToClient(m.x, m.y, x, y);
+      const display::DevicePoint box[] = {
+          {x - half, y - half}, {x + half, y - half}, {x + half, y + half}, {x - half, y + half}, {x - half, y - half}};
+      painter.Polyline(box);
+    }
+    for (const cad_window::CursorTipSpec& spec : tips_) {
+      display::CCursorTip tip;
+      tip.lines = {spec.text};
+      tip.x = spec.x;
+      tip.y = spec.y;
+      if (spec.kind == 1) tip.backgroundColour = 0xFFFF80;
+      tip.Draw(painter);
+    }
   }
   if (active && cursorInside && paintCount > 1) {
     const CadCamSettings& s = TheCadCamSettings();
@@ -253,7 +296,7 @@ void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
     painter.MoveTo(x + static_cast<int>(l * c), y - static_cast<int>(l * sn));
     painter.LineTo(x - static_cast<int>(l * c), y + static_cast<int>(l * sn));
     painter.SetNoBrush();
-    if (pointExpected) {
+    if (PointExpected()) {
       const int a = s.aperturSizePixel;
       const display::DevicePoint square[] = {{x - a, y - a}, {x + a, y - a}, {x + a, y + a}, {x - a, y + a}, {x - a, y - a}};
       painter.Polyline(square);
@@ -302,49 +345,11 @@ void CViewCad::OnTimer(int timer) {
     CDocCad* doc = &document_;
     cadHost_.StartWorker([doc] { doc->BackupStep(); });
   }
+  SearchForOSnap();
   if (timer == kTimerSlow && highlighted && highlighted->GetCurve()) {
     cadHost_.DrawEntityNow(*highlighted, blinkCounter % 2 == 0 ? kBlinkRed : kBlinkGreen);
     ++blinkCounter;
   }
-}
-
-void CViewCad::OnMouseMove(int x, int y) {
-  cursorX = x;
-  cursorY = y;
-  cursorInside = true;
-  cursorPoint = ClientToWorld(x, y);
-  blinkCounter = 0;
-  host_.RepaintNow();
-}
-
-void CViewCad::OnLeftButtonDown(int x, int y, bool shift) {
-  OnMouseMove(x, y);
-  if (commandCode == kCommandSelectionWindow) return;  // the second corner comes with the release
-  pressX = x;
-  pressY = y;
-  const CPoint2D at = ClientToWorld(x, y);
-  if (commandCode == kCommandNone && SelezionaEx(at, shift, 1) != 0) {
-    host_.RepaintNow();
-    return;
-  }
-  commandCode = kCommandSelectionWindow;
-  windowFirst = at;
-  windowShown = true;
-}
-
-void CViewCad::OnLeftButtonUp(int x, int y, bool shift) {
-  OnMouseMove(x, y);
-  if (commandCode != kCommandSelectionWindow) return;
-  // A click without a drag leaves the window open for its second corner.
-  if (std::abs(x - pressX) <= kClickSlopPixels && std::abs(y - pressY) <= kClickSlopPixels &&
-      windowFirst.x == ClientToWorld(pressX, pressY).x && windowFirst.y == ClientToWorld(pressX, pressY).y) {
-    pressX = pressY = -1000000;
-    return;
-  }
-  Seleziona(windowFirst, ClientToWorld(x, y), shift, 1);
-  commandCode = kCommandNone;
-  windowShown = false;
-  RedrawDrawing(true);
 }
 
 void CViewCad::OnMouseWheel(int delta, bool shift, bool control, int x, int y) {
@@ -415,7 +420,7 @@ void CViewCad::SelezionaPoligonale() {
 
 namespace {
 // The polygon of a polygon selection as a closed polyline, and its extents.
-std::unique_ptr<CQvxCurve> PolygonOutline(const std::vector<CPoint2D>& points, CRectD& extents) {
+std::unique_ptr<CQvxCurve> ClosedOutline(const std::vector<CPoint2D>& points, CRectD& extents) {
   auto outline = CQvxCurve::ConstructTemp();
   outline->StartPolyline(points.front());
   for (size_t i = 1; i < points.size(); ++i) outline->AddVertex(points[i]);
@@ -436,7 +441,7 @@ void CViewCad::SelectByPolygon(const std::function<bool(const CQvxCurve& entity,
   CQvxCurves* c = GetViewDrawing().GetCollection();
   if (!c || polygonPoints.size() < 4) return;
   CRectD box;
-  const auto outline = PolygonOutline(polygonPoints, box);
+  const auto outline = ClosedOutline(polygonPoints, box);
   const bool toggle = host_.ShiftDown();
   for (int i = 0; i < c->GetCount(); ++i) {
     CQvxCurve* e = c->GetAt(i);

@@ -102,36 +102,6 @@ TEST_F(CadViewFixture, PrintAreasAndErasedEntitiesAreNeverTakenByARectangle) {
   }
 }
 
-TEST_F(CadViewFixture, DraggingTheMouseOpensASelectionWindow) {
-  AddLine(*c, 10, 10, 20, 20);
-  AddLine(*c, 15, 15, 40, 15);
-  ShowSquare();
-  Paint();
-  int x1, y1, x2, y2;
-  view->WorldToClient(5, 30, x1, y1);
-  view->WorldToClient(30, 5, x2, y2);
-  view->OnLeftButtonDown(x1, y1, false);
-  EXPECT_EQ(view->commandCode, CViewCad::kCommandSelectionWindow);
-  view->OnMouseMove((x1 + x2) / 2, (y1 + y2) / 2);
-  EXPECT_TRUE(view->windowShown);
-  view->OnLeftButtonUp(x2, y2, false);
-  EXPECT_EQ(CountSelected(*c), 1);
-  EXPECT_EQ(view->commandCode, CViewCad::kCommandNone);
-  // Right to left: crossing.
-  c->SelectAll(false, 0);
-  view->OnLeftButtonDown(x2, y2, false);
-  view->OnLeftButtonUp(x1, y1, false);
-  EXPECT_EQ(CountSelected(*c), 2);
-  // A click without a drag leaves the window open for a second click.
-  c->SelectAll(false, 0);
-  view->OnLeftButtonDown(x1, y1, false);
-  view->OnLeftButtonUp(x1, y1, false);
-  EXPECT_EQ(view->commandCode, CViewCad::kCommandSelectionWindow);
-  view->OnLeftButtonDown(x2, y2, false);
-  view->OnLeftButtonUp(x2, y2, false);
-  EXPECT_EQ(CountSelected(*c), 1);
-}
-
 TEST_F(CadViewFixture, APolygonSelectionNeedsItsFirstPointRepeated) {
   AddLine(*c, 4, 2, 6, 3);
   view->polygonPoints = {CPoint2D(0, 0), CPoint2D(10, 0), CPoint2D(5, 8)};
@@ -208,7 +178,7 @@ TEST_F(CadViewFixture, TheSlowTimerFlashesTheCandidateRedAndGreen) {
   view->OnTimer(CViewCad::kTimerFast);
   for (int i = 0; i < 4; ++i) view->OnTimer(CViewCad::kTimerSlow);
   EXPECT_EQ(host.blinkColours, (std::vector<ColorRef>{0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00}));
-  view->OnMouseMove(10, 10);
+  view->OnMouseMove(0, 10, 10);
   EXPECT_EQ(view->blinkCounter, 0);
 }
 
