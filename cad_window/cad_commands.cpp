@@ -428,6 +428,9 @@ void CViewCadCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
   if (!resuming) {
     polylinePicked.clear();
     polylineDrawn.clear();
+    movingCopies_->RemoveAll();
+    dragTarget = 0;
+    host_.ResetDynamicElements();
   }
   commandCode = kCodeNone;
   state = 0;

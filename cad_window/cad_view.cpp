@@ -397,25 +397,10 @@ int CViewCad::SelezionaEx(const CPoint2D& point, bool toggle, int mode, int32_t*
   if (segment) *segment = segments[chosen];
   if (foot) *foot = feet[chosen];
   CQvxCurve::SelectEntity(*e, !(toggle && e->IsSelected()), mode);
+  if (vertexStretchArmed && !e->IsSelected()) selectedVertices.RemoveEntity(e->GetId());
+  if (vertexSelectionMode) DropStaleVertices();
   highlighted.reset();
   return 1;
-}
-
-void CViewCad::Seleziona(const CPoint2D& first, const CPoint2D& second, bool toggle, int mode) {
-  CQvxCurves* c = GetViewDrawing().GetCollection();
-  if (!c) return;
-  CRectD r;
-  r.Set(first, second);
-  // Dragged to the right: what lies inside; to the left: what it crosses too.
-  c->SelectInRectangle(r, first.x < second.x, toggle, mode);
-  c->LimitGrips(kMostGripEntities);
-}
-
-void CViewCad::SelezionaPoligonale() {
-  if (polygonCrossing)
-    SelezionaPoligonaleCross();
-  else
-    SelezionaPoligonaleDentro();
 }
 
 namespace {
@@ -435,6 +420,74 @@ bool PolygonMayTake(const CQvxCurves& c, const CQvxCurve& e) {
   return layer && layer->IsSelectable() && e.PassesKindFilter(static_cast<uint32_t>(c.kindFilter));
 }
 }  // namespace
+
+void CViewCad::Seleziona(const CPoint2D& first, const CPoint2D& second, bool toggle, int mode) {
+  CQvxCurves* c = GetViewDrawing().GetCollection();
+  if (!c) return;
+  CRectD r;
+  r.Set(first, second);
+  if (vertexSelectionMode) {
+    c->SelectInRectangle(r, true, toggle, mode);
+    c->LimitGrips(kMostGripEntities);
+    for (int i = 0; i < c->GetCount(); ++i) {
+      const CQvxCurve* e = c->GetAt(i);
+      const CRectD ex = e->GetExtents();
+      if (TakesVertices(*c, *e) && r.Intersects(ex.left, ex.top, ex.right, ex.bottom))
+        display::SelectCharacteristicPointsInRect(*e, r, toggle, selectedVertices);
+    }
+    DropStaleVertices();
+    return;
+  }
+  // Dragged to the right: what lies inside; to the left: what it crosses too.
+  c->SelectInRectangle(r, first.x < second.x, toggle, mode);
+  c->LimitGrips(kMostGripEntities);
+}
+
+bool CViewCad::TakesVertices(const CQvxCurves& c, const CQvxCurve& e) const {
+  if (e.IsErased() || e.IsSelected()) return false;
+  const Layer* layer = c.GetLayerRecord(e.GetLayer());
+  if (!layer || !layer->on) return false;
+  for (int kind : {1, 4, 6, 7, 12, 14, 23})
+    if (e.GetKind() == kind) return true;
+  return false;
+}
+
+void CViewCad::DropStaleVertices() {
+  // Records of entities that went away or were selected whole are of no use.
+  const CQvxCurves* c = GetViewDrawing().GetCollection();
+  for (int i = selectedVertices.GetCount() - 1; i >= 0; --i) {
+    const CQvxCurve* e = c ? c->FindById(selectedVertices.GetAt(i).entityId) : nullptr;
+    if (!e || e->IsErased() || e->IsSelected()) selectedVertices.RemoveAt(i);
+  }
+}
+
+void CViewCad::SelezionaPoligonaleVertici() {
+  CQvxCurves* c = GetViewDrawing().GetCollection();
+  if (!c || polygonPoints.size() < 4) return;
+  CRectD box;
+  const auto outline = ClosedOutline(polygonPoints, box);
+  const bool toggle = host_.ShiftDown();
+  for (int i = 0; i < c->GetCount(); ++i) {
+    const CQvxCurve* e = c->GetAt(i);
+    const CRectD ex = e->GetExtents();
+    if (TakesVertices(*c, *e) && box.Intersects(ex.left, ex.top, ex.right, ex.bottom))
+      display::CollectGripsInside(*e, *outline, toggle, selectedVertices);
+  }
+  DropStaleVertices();
+  for (int i = 0; i < c->GetCount(); ++i)
+    if (CQvxCurve* e = c->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, 0);
+}
+
+void CViewCad::SelezionaPoligonale() {
+  if (vertexSelectionMode) {
+    SelezionaPoligonaleDentro();
+    SelezionaPoligonaleVertici();
+  } else if (polygonCrossing)
+    SelezionaPoligonaleCross();
+  else
+    SelezionaPoligonaleDentro();
+}
+
 
 void CViewCad::SelectByPolygon(const std::function<bool(const CQvxCurve& entity, const CQvxCurve& outline,
                                                          const CRectD& box)>& qualifies) {

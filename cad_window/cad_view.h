@@ -259,6 +259,8 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
       const std::function<bool(const CQvxCurve& entity, const CQvxCurve& outline, const CRectD& box)>& qualifies);
 
   bool SearchForOSnap_Run(const cad_window::OSnapSearch& search);
+  bool TakesVertices(const CQvxCurves& c, const CQvxCurve& e) const;
+  void DropStaleVertices();
   void StateFeedback(const CPoint2D& cursor);
   void DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag, std::string& gripText);
   void RefreshBlinkCandidate(int x, int y);

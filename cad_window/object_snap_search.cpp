@@ -155,8 +155,8 @@ bool SnapToTracking(display::SmartTrackList& list, CPoint2D& point, double pickB
 bool SearchForOSnap(const CQvxCurves& onScreen, const OSnapSearch& search, display::CSnapMarkerList& markers,
                     display::CollectionSnapState& state) {
   if (!search.pointPrompt || search.modes == 0) {
-    if (markers.GetCount() > 0) markers.SetChanged(true);
-    markers.DeleteAll();
+    // An empty list stays unchanged, so an idle view does not repaint.
+    if (markers.GetCount() > 0) markers.DeleteAll();
     return false;
   }
   if (!search.objectSnapOn) return false;

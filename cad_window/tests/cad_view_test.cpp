@@ -178,8 +178,9 @@ TEST_F(CadViewFixture, TheSlowTimerFlashesTheCandidateRedAndGreen) {
   view->OnTimer(CViewCad::kTimerFast);
   for (int i = 0; i < 4; ++i) view->OnTimer(CViewCad::kTimerSlow);
   EXPECT_EQ(host.blinkColours, (std::vector<ColorRef>{0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00}));
+  // Nothing lies under the cursor: the candidate goes.
   view->OnMouseMove(0, 10, 10);
-  EXPECT_EQ(view->blinkCounter, 0);
+  EXPECT_EQ(view->highlighted, nullptr);
 }
 
 TEST_F(CadViewFixture, ThePendingRedrawComesWithTheNextTick) {

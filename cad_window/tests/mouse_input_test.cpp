@@ -176,10 +176,10 @@ TEST_F(MouseSession, EndpointMarkersAndTheIntersectionTipFollowAScriptedCursorPa
   ASSERT_TRUE(commands->pointPrompt);
   // Resting near the end: the timer's search leaves a marker there and the
   // next move snaps onto it.
-  MoveTo(50.6, 50.4);
+  MoveTo(49.4, 49.6);
   for (int tick = 0; tick < 3; ++tick) view->OnTimer(CViewCad::kTimerFast);
   ASSERT_GT(view->SnapMarkers().GetCount(), 0);
-  MoveTo(50.6, 50.4);
+  MoveTo(49.4, 49.6);
   EXPECT_NEAR(view->cursorPoint.x, 50, 1e-9);
   EXPECT_NEAR(view->cursorPoint.y, 50, 1e-9);
   ASSERT_FALSE(view->CursorTips().empty());
@@ -203,7 +203,7 @@ TEST_F(MouseSession, WithoutModesNoMarkerSurvivesATick) {
   view->snap.objectSnapModes = 0x1;
   Paint();
   Type("DIST");
-  MoveTo(50.5, 50.5);
+  MoveTo(49.5, 49.4);
   view->OnTimer(CViewCad::kTimerFast);
   ASSERT_GT(view->SnapMarkers().GetCount(), 0);
   view->snap.objectSnapModes = 0;
@@ -333,6 +333,25 @@ TEST_F(MouseSession, ALeftDragOnEmptySpacePansAndTheReleaseGivesTheCommandBack) 
   EXPECT_EQ(commands->commandCode, kCodeNone);
 }
 
+TEST_F(MouseSession, VertexSelectionTakesTheGripsInsideAWindowAndAPolygon) {
+  AddLine(*c, 10, 10, 50, 50);
+  Paint();
+  view->vertexSelectionMode = true;
+  view->Seleziona(CPoint2D(5, 5), CPoint2D(15, 15), false, 1);
+  EXPECT_EQ(CountSelected(*c), 0);
+  ASSERT_EQ(view->selectedVertices.GetCount(), 1);
+  EXPECT_EQ(view->selectedVertices.GetAt(0).vertexIndex, 0);
+  view->selectedVertices.RemoveAll();
+  view->polygonPoints = {CPoint2D(40, 35), CPoint2D(65, 35), CPoint2D(65, 65), CPoint2D(40, 65), CPoint2D(40, 35)};
+  view->SelezionaPoligonale();
+  EXPECT_EQ(CountSelected(*c), 0);
+  EXPECT_EQ(view->selectedVertices.GetCount(), 1);
+  // The whole entity inside: selected, its records dropped.
+  view->Seleziona(CPoint2D(0, 0), CPoint2D(60, 60), false, 1);
+  EXPECT_EQ(CountSelected(*c), 1);
+  EXPECT_EQ(view->selectedVertices.GetCount(), 0);
+}
+
 // ---------------------------------------------------------------- feedback of the editing commands
 
 TEST_F(MouseSession, ScaleAndRotateShowTheirCopiesAtTheCursor) {
@@ -342,11 +361,11 @@ TEST_F(MouseSession, ScaleAndRotateShowTheirCopiesAtTheCursor) {
   Type("SCALE");
   ClickAt(0, 0);
   ASSERT_EQ(commands->state, 256);
-  MoveTo(5, 0);
+  view->MouseMove(5, 0, -1, -1, 0, false);
   ASSERT_EQ(commands->MovingCopies().GetCount(), 1);
   CRectD box = commands->MovingCopies().GetAt(0)->GetExtents();
   EXPECT_NEAR(box.Width(), 10, 1e-6);
-  MoveTo(10, 0);
+  view->MouseMove(10, 0, -1, -1, 0, false);
   box = commands->MovingCopies().GetAt(0)->GetExtents();
   EXPECT_NEAR(box.Width(), 20, 1e-6);
   commands->CancelCommand(false);
@@ -354,7 +373,7 @@ TEST_F(MouseSession, ScaleAndRotateShowTheirCopiesAtTheCursor) {
   Type("ROTATE");
   ClickAt(0, 0);
   ASSERT_EQ(commands->state, 251);
-  MoveTo(0, 0);
+  view->MouseMove(0, 0, -1, -1, 0, false);
   for (int i = 0; i < commands->MovingCopies().GetCount(); ++i) {
     box = commands->MovingCopies().GetAt(i)->GetExtents();
     EXPECT_NEAR(std::min(box.left, box.right), 0, 1e-6);
@@ -450,6 +469,7 @@ TEST_F(MouseSession, AShortRightClickActsAsEnterWhenAsked) {
 }
 
 TEST_F(MouseSession, NoCandidateBlinksWhenSwitchedOffAndASelectedObjectNeverDoes) {
+  AddLine(*c, 0, 90, 5, 90);  // id 1 never blinks
   CQvxCurve& e = AddLine(*c, 10, 50, 90, 50);
   Paint();
   TheCadCamSettings().blinkUnderSelection = 1;
