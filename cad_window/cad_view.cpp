@@ -462,17 +462,16 @@ void CViewCad::DropStaleVertices() {
 }
 
 void CViewCad::SelezionaPoligonaleVertici() {
-  CQvxCurves* c = GetViewDrawing().GetCollection();
-  if (!c || polygonPoints.size() < 4) return;
-  CRectD box;
-  const auto outline = ClosedOutline(polygonPoints, box);
+  const CQvxCurves* c = GetViewDrawing().GetCollection();
+  if (!c) return;
   const bool toggle = host_.ShiftDown();
-  for (int i = 0; i < c->GetCount(); ++i) {
-    const CQvxCurve* e = c->GetAt(i);
-    const CRectD ex = e->GetExtents();
-    if (TakesVertices(*c, *e) && box.Intersects(ex.left, ex.top, ex.right, ex.bottom))
-      display::CollectGripsInside(*e, *outline, toggle, selectedVertices);
-  }
+  // Only grips are collected: no entity qualifies for selection here.
+  SelectByPolygon([&](const CQvxCurve& e, const CQvxCurve& outline, const CRectD& box) {
+    const CRectD ex = e.GetExtents();
+    if (TakesVertices(*c, e) && box.Intersects(ex.left, ex.top, ex.right, ex.bottom))
+      display::CollectGripsInside(e, outline, toggle, selectedVertices);
+    return false;
+  });
   DropStaleVertices();
   for (int i = 0; i < c->GetCount(); ++i)
     if (CQvxCurve* e = c->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, 0);

@@ -28,36 +28,17 @@ struct CadViewFixture : ::testing::Test {
   CQvxCurves* c = nullptr;
 
   void SetUp() override {
-    doc.OnNewDocument();
+    view = cad_window::testing::MakeTestView(doc, host);
     c = doc.Drawing().GetCollection();
-    view = std::make_unique<CViewCad>(doc, host);
-    view->SetViewportSize(405, 405);
-    view->SetScrollSizesFromFrame(400, 400, 800, 600);
   }
   void TearDown() override {
     view.reset();
     TheCadCamSettings() = savedSettings;
   }
   // Shows the world square 0..100 in the client.
-  void ShowSquare() {
-    view->ClearAtExtents();
-    view->ZoomExtents([] {
-      CRectD r;
-      r.Set(0, 0, 100, 100);
-      return r;
-    }());
-  }
+  void ShowSquare() { cad_window::testing::ShowSquare(*view); }
   // Paints the canvas once, as a screen paint does (entities drawn become pickable).
-  QImage Paint() {
-    QImage image(view->ViewportWidth(), view->ViewportHeight(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter qp(&image);
-    display::qt::QtPainter painter(qp, &image);
-    const int x = view->ScrollX(), y = view->ScrollY();
-    view->DrawQvx_Video(painter, {x, y, x + image.width(), y + image.height()});
-    qp.end();
-    return image;
-  }
+  QImage Paint() { return cad_window::testing::PaintOnce(*view); }
 };
 
 TEST_F(CadViewFixture, ARectangleToTheRightTakesWhatItEnclosesToTheLeftWhatItCrosses) {

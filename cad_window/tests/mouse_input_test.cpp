@@ -54,11 +54,8 @@ struct MouseSession : ::testing::Test {
   CQvxCurves* c = nullptr;
 
   void SetUp() override {
-    doc.OnNewDocument();
+    view = testing::MakeTestView(doc, host);
     c = doc.Drawing().GetCollection();
-    view = std::make_unique<CViewCad>(doc, host);
-    view->SetViewportSize(405, 405);
-    view->SetScrollSizesFromFrame(400, 400, 800, 600);
     commandHost = std::make_unique<ViewCommandHost>(*view);
     commands = std::make_unique<CViewCadCommands>(*commandHost, TheCadCamSettings());
     view->AttachCommands(commands.get());
@@ -74,24 +71,9 @@ struct MouseSession : ::testing::Test {
     view.reset();
     TheCadCamSettings() = savedSettings;
   }
-  // The world square 0..100 in the client.
-  void ShowSquare() {
-    view->ClearAtExtents();
-    CRectD r;
-    r.Set(0, 0, 100, 100);
-    view->ZoomExtents(r);
-  }
+  void ShowSquare() { testing::ShowSquare(*view); }
   // One screen paint: what is drawn becomes what the snaps and picks see.
-  void Paint() {
-    QImage image(view->ViewportWidth(), view->ViewportHeight(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter qp(&image);
-    display::qt::QtPainter painter(qp, &image);
-    const int x = view->ScrollX(), y = view->ScrollY();
-    view->DrawQvx_Video(painter, {x, y, x + image.width(), y + image.height()});
-    view->DisegnaElementiDinamici(painter);
-    qp.end();
-  }
+  void Paint() { testing::PaintOnce(*view, true); }
   void Pixel(double x, double y, int& px, int& py) const { view->WorldToClient(x, y, px, py); }
   void MoveTo(double x, double y, int flags = 0) {
     int px, py;
