@@ -700,6 +700,9 @@ bool CViewCad::OnMenuCommand(int command) {
     case 33154:
       if (commands_) commands_->CancelCommand(true);
       return true;
+    case 34071:
+      if (commands_) commands_->RunCommandText("PROPERTY");
+      return true;
     case 33882: ToggleMode(DraftingMode::SmartPolar); return true;
     case 33210: ToggleMode(DraftingMode::GridSnap); return true;
     case 33211: ToggleMode(DraftingMode::Polar); return true;
