@@ -176,6 +176,7 @@ void CViewCad::DrawQvx_Video(display::Painter& painter, const geometry::DeviceRe
 }
 
 void CViewCad::DrawGrid(display::Painter& painter, const CViewMapping& mapping, const geometry::DeviceRect& canvas) {
+  PullSnapSwitches();
   if (!gridShown) return;
   const CadCamSettings& s = TheCadCamSettings();
   const double sx = s.gridSizeX, sy = s.gridSizeY;
@@ -520,10 +521,40 @@ void CViewCad::SelezionaPoligonaleCross() {
   });
 }
 
-bool CViewCad::IsModeOn(DraftingMode mode) const { return IsDraftingModeOn(snap, gridShown, mode); }
+void CViewCad::AttachCommands(cad_window::CViewCadCommands* commands) {
+  commands_ = commands;
+  PushSnapSwitches();
+}
+
+void CViewCad::PushSnapSwitches() {
+  if (!commands_) return;
+  commands_->gridSnap = snap.gridSnapOn;
+  commands_->polarSnap = snap.polarOn;
+  commands_->smartPolarSnap = snap.smartPolarOn;
+  commands_->orthoSnap = snap.orthoOn;
+  commands_->objectSnapModes = snap.objectSnapModes;
+  commands_->gridShown = gridShown ? 1 : 0;
+}
+
+void CViewCad::PullSnapSwitches() {
+  if (!commands_) return;
+  snap.gridSnapOn = commands_->gridSnap;
+  snap.polarOn = commands_->polarSnap;
+  snap.smartPolarOn = commands_->smartPolarSnap;
+  snap.orthoOn = commands_->orthoSnap;
+  snap.objectSnapModes = commands_->objectSnapModes;
+  gridShown = commands_->gridShown != 0;
+}
+
+bool CViewCad::IsModeOn(DraftingMode mode) const {
+  if (commands_) const_cast<CViewCad*>(this)->PullSnapSwitches();
+  return IsDraftingModeOn(snap, gridShown, mode);
+}
 
 void CViewCad::ToggleMode(DraftingMode mode) {
+  PullSnapSwitches();
   ToggleDraftingMode(snap, gridShown, mode);
+  PushSnapSwitches();
   if (mode == DraftingMode::GridDisplay) RedrawDrawing(true);
   if (refreshDraftingBar) refreshDraftingBar();
 }

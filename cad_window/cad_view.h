@@ -137,7 +137,11 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   static std::string TypeIntoCommandLine(std::string text, char typed, bool typingEnabled);
 
   // The command side the clicks and typed words drive (owned by the frame).
-  void AttachCommands(cad_window::CViewCadCommands* commands) { commands_ = commands; }
+  // The drafting switches typed words change live on the command side; the
+  // view's copy follows it, and the view's own toggles go back at once.
+  void AttachCommands(cad_window::CViewCadCommands* commands);
+  void PullSnapSwitches();
+  void PushSnapSwitches();
   cad_window::CViewCadCommands* Commands() const { return commands_; }
 
   // Input: key flags of the mouse messages (cad_window::kKey...), client pixels.

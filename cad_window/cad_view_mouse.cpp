@@ -52,6 +52,7 @@ void CViewCad::ResetDynamicElements() {
 // ---------------------------------------------------------------- snapping
 
 bool CViewCad::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update) {
+  PullSnapSwitches();
   point = ClientToWorld(x, y);
   const CadCamSettings& s = TheCadCamSettings();
   const int dragTarget = commands_ ? commands_->dragTarget : 0;
@@ -152,6 +153,7 @@ bool CViewCad::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update) {
 
 void CViewCad::SearchForOSnap() {
   try {
+    PullSnapSwitches();
     OSnapSearch search;
     search.pointPrompt = PointExpected();
     search.objectSnapOn = snap.objectSnapOn != 0;
@@ -662,6 +664,7 @@ void CViewCad::ShowContextMenu(int x, int y) {
   std::vector<PromptOption> options;
   if (commands_) options = ParsePromptOptions(commands_->Pane().GetLastLine());
   optionLetters.clear();
+  PullSnapSwitches();
   for (const PromptOption& o : options) optionLetters.push_back(o.letters);
   ContextMenuState state;
   state.smartPolar = snap.smartPolarOn != 0;
@@ -689,8 +692,10 @@ bool CViewCad::OnMenuCommand(int command) {
     if (commands_ && i < optionLetters.size()) commands_->RunCommandText(optionLetters[i]);
     return true;
   }
+  PullSnapSwitches();
   const auto toggleModes = [this](int32_t bits) {
     snap.objectSnapModes ^= bits;
+    PushSnapSwitches();
     if (refreshDraftingBar) refreshDraftingBar();
   };
   switch (command) {
@@ -715,6 +720,7 @@ bool CViewCad::OnMenuCommand(int command) {
     case 33758: toggleModes(0x400); return true;
     case 33166:
       snap.objectSnapModes = 0;
+      PushSnapSwitches();
       if (refreshDraftingBar) refreshDraftingBar();
       return true;
     default:

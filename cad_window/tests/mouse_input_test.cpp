@@ -58,11 +58,11 @@ struct MouseSession : ::testing::Test {
     c = doc.Drawing().GetCollection();
     commandHost = std::make_unique<ViewCommandHost>(*view);
     commands = std::make_unique<CViewCadCommands>(*commandHost, TheCadCamSettings());
-    view->AttachCommands(commands.get());
     view->snap.smartPolarOn = 1;
     view->snap.orthoOn = view->snap.polarOn = view->snap.gridSnapOn = view->snap.distanceSnapOn = 0;
     view->snap.objectSnapOn = 1;
     view->snap.objectSnapModes = 0;
+    view->AttachCommands(commands.get());
     ShowSquare();
   }
   void TearDown() override {
@@ -152,7 +152,7 @@ TEST(ReferenceLinesTest, ShownBeyondATenthOfFivePercentAndTheSmallAngleLabelSits
 
 TEST_F(MouseSession, EndpointMarkersAndTheIntersectionTipFollowAScriptedCursorPath) {
   AddLine(*c, 10, 10, 50, 50);
-  view->snap.objectSnapModes = 0x1;
+  commands->objectSnapModes = 0x1;
   Paint();
   Type("DIST");
   ASSERT_TRUE(commands->pointPrompt);
@@ -182,13 +182,13 @@ TEST_F(MouseSession, EndpointMarkersAndTheIntersectionTipFollowAScriptedCursorPa
 
 TEST_F(MouseSession, WithoutModesNoMarkerSurvivesATick) {
   AddLine(*c, 10, 10, 50, 50);
-  view->snap.objectSnapModes = 0x1;
+  commands->objectSnapModes = 0x1;
   Paint();
   Type("DIST");
   MoveTo(49.5, 49.4);
   view->OnTimer(CViewCad::kTimerFast);
   ASSERT_GT(view->SnapMarkers().GetCount(), 0);
-  view->snap.objectSnapModes = 0;
+  commands->objectSnapModes = 0;
   view->OnTimer(CViewCad::kTimerFast);
   EXPECT_EQ(view->SnapMarkers().GetCount(), 0);
 }
@@ -283,6 +283,26 @@ TEST_F(MouseSession, AreaOfAnObjectSubtractsItFromTheTotal) {
   Type("");
   EXPECT_EQ(commands->state, 321);
   EXPECT_EQ(commands->areaMode, 0);
+}
+
+TEST_F(MouseSession, TypedSwitchesAndTheDraftingBarShareOneSetting) {
+  Type("ORTHO");
+  Type("ON");
+  EXPECT_TRUE(view->IsModeOn(DraftingMode::Ortho));
+  view->ToggleMode(DraftingMode::Ortho);
+  EXPECT_EQ(commands->orthoSnap, 0);
+  // The snap pipeline follows what was typed.
+  Type("ORTHO");
+  Type("ON");
+  ClickAt(0, 0);
+  Type("DIST");
+  ClickAt(0, 0);
+  view->MouseMove(0, 0, -1, -1, 0, false);
+  CPoint2D p;
+  int px, py;
+  Pixel(40, 12, px, py);
+  view->ComputeCursorPoint(px, py, p, false);
+  EXPECT_NEAR(p.y, 0, 1e-9);
 }
 
 TEST_F(MouseSession, SelModeSwitchesTheLookOfTheSelection) {
