@@ -41,7 +41,7 @@ CViewCadCommands::CViewCadCommands(CommandHost& host, CadCamSettings& settings)
     : host_(host),
       settings_(settings),
       parser_(std::make_unique<CVCalcParser>()),
-      movingCopies_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, 0)) {}
+      movingCopies_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})) {}
 
 CViewCadCommands::~CViewCadCommands() = default;
 

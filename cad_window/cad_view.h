@@ -1,8 +1,8 @@
 #pragma once
 // The drawing pane of a CAD window without its widget: display switches,
 // painting through the display layer's painter, the view timer's work,
-// selection by pick, rectangle and polygon, and the selection-window drag of
-// an idle click. The window it lives in is a CadViewHost.
+// selection by pick, rectangle and polygon, and the mouse input that drives
+// the attached command side. The window it lives in is a CadViewHost.
 
 #include <cstdint>
 #include <functional>
@@ -92,8 +92,6 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   // Timers.
   static constexpr int kTimerFast = 1, kTimerSlow = 2;
   static constexpr int kFastTimerMs = 100, kSlowTimerMs = 250;
-  // A press and release closer than this are a click, not a window.
-  static constexpr int kClickSlopPixels = 3;
   // The on-screen list of entities drawn.
   static constexpr int kOnScreenCapacity = 20000;
   // Grips are shown on at most this many entities after a window selection.

@@ -166,7 +166,11 @@ void CViewCad::SearchForOSnap() {
     if (host_.ControlDown() && (search.modes & 0x100)) search.aperture *= std::max(1, s.magnifyFactor);
     search.drawn = rubberLine_->GetCurve() ? rubberLine_.get() : nullptr;
     search.viewRect = GetCurrentViewRect();
-    if (SearchForOSnap_Run(search)) OnMouseMove(0, cursorX, cursorY);
+    if (SearchForOSnap_Run(search)) {
+      // A replayed move re-snaps the cursor to what was found.
+      syntheticMove = true;
+      OnMouseMove(0, cursorX, cursorY);
+    }
     if (markers_.IsChanged()) {
       markers_.SetChanged(false);
       host_.RepaintNow();
