@@ -242,7 +242,8 @@ void CViewCad::DrawOriginSymbol(display::Painter& painter, const CViewMapping& m
 }
 
 void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
-  if (!InteractiveFeedback()) return;
+  // A held button switches the feedback off too, yet what it drags stays shown.
+  if (!InteractiveFeedback() && !captured) return;
   painter.Save();
   const ColorRef contrast = display::ComputeBackgroundColours(PaintBackground()).contrast;
   {
@@ -287,7 +288,7 @@ void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
       tip.Draw(painter);
     }
   }
-  if (active && cursorInside && paintCount > 1) {
+  if (InteractiveFeedback() && active && cursorInside && paintCount > 1) {
     const CadCamSettings& s = TheCadCamSettings();
     const double l = s.lenLineeCursor, c = s.cosCursor, sn = s.sinCursor;
     const int x = cursorX, y = cursorY;
