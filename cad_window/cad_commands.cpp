@@ -13,6 +13,7 @@
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
 #include "parser/expression_parser.h"
+#include "platform/trace_log.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 
@@ -37,7 +38,10 @@ void CommandHost::ReportException(const std::string& label, const std::exception
 }
 
 CViewCadCommands::CViewCadCommands(CommandHost& host, CadCamSettings& settings)
-    : host_(host), settings_(settings), parser_(std::make_unique<CVCalcParser>()) {}
+    : host_(host),
+      settings_(settings),
+      parser_(std::make_unique<CVCalcParser>()),
+      movingCopies_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})) {}
 
 CViewCadCommands::~CViewCadCommands() = default;
 
@@ -424,6 +428,9 @@ void CViewCadCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
   if (!resuming) {
     polylinePicked.clear();
     polylineDrawn.clear();
+    movingCopies_->RemoveAll();
+    dragTarget = 0;
+    host_.ResetDynamicElements();
   }
   commandCode = kCodeNone;
   state = 0;
@@ -720,6 +727,19 @@ int CViewCadCommands::ParseCommand(const std::string& word, int repeated) {
     } else if (word == "SCALE") {
       copyFlag = false;
       StartSelectionCommand(kCodeScale, 255, tid::kScaleBasePrompt, tid::kActionScaling, word);
+    } else if (word == "WPOLYGON" || word == "CPOLYGON") {
+      BeginTransparentCommand();
+      windowPolygon = word == "WPOLYGON";
+      commandCode = kCodePolygon;
+      polygonVertices.clear();
+      host_.ResetDynamicElements();
+      BeginCommandStep(194, tid::kPolygonVerticesPrompt);
+      if (transparent) return 1;
+    } else if (word == "SELMODE0" || word == "SELMODE1") {
+      if (CQvxCurves* c = drawing.GetCollection())
+        for (int i = 0; i < c->GetCount(); ++i)
+          if (CQvxCurve* e = c->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, word == "SELMODE1" ? 1 : 0);
+      EndCommand(false, true, false, true);
     } else if (word == "ID") {
       commandCode = kCodeId;
       BeginCommandStep(318, tid::kSpecifyPoint);
@@ -752,17 +772,129 @@ void CViewCadCommands::SetPickedPoint(double x, double y) {
 }
 
 void CViewCadCommands::ProcessPoint(double x, double y, int pixelX, int pixelY, int keyFlags, bool drag) {
-  (void)pixelX, (void)pixelY, (void)keyFlags;
+  (void)keyFlags;
   if (!clickArmed) return;
+  const CPoint2D p(x, y);
+  if (pointStage == 2 && !drag) lastSegmentAngle = Direction(previousPoint, p);
   pointPicked = true;
-  cursorPoint = CPoint2D(x, y);
-  pickedPoint = cursorPoint;
+  cursorPoint = p;
+  pickedPoint = p;
   if (!drag) {
     if (!transparent) previousPoint = pickedPoint;
-    lastPoint = pickedPoint;
-    HandleStatePoint(pickedPoint);
+    host_.RenewTracking(pickedPoint, pointStage, lastSegmentAngle, !transparent);
   }
+  if (!keepLastPoint && !drag) lastPoint = pickedPoint;
+  char trace[96];
+  std::snprintf(trace, sizeof trace, "%.7lf, %.7lf", x, y);
+  LogTrace(trace);
+  clickPixelX_ = pixelX;
+  clickPixelY_ = pixelY;
+  if (drag || !HandleStatePoint(pickedPoint)) CommandCodeStep(pixelX, pixelY);
   host_.RefreshCursorFeedback();
+}
+
+void CViewCadCommands::CommandCodeStep(int pixelX, int pixelY) {
+  const auto restoreSaved = [this] {
+    commandCode = panSavedCode >= 0 ? panSavedCode : kCodeNone;
+    panSavedCode = -1;
+  };
+  switch (commandCode) {
+    case kCodeNone: {
+      if (dragTarget == 2 || state != 0) return;
+      const int answer = host_.PickSelect(pickedPoint, host_.ShiftDown());
+      if (answer == 0) {
+        commandCode = kCodeSelectionWindow;
+        firstCorner = pickedPoint;
+        firstCornerX = pixelX;
+        firstCornerY = pixelY;
+        state = 2;
+        return;
+      }
+      if (answer != 1) return;
+      host_.Redraw(false);
+      WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
+      if (resumeState == kResumeSelecting) {
+        host_.ResetDynamicElements();
+        host_.Redraw(false);
+        WriteMessage(currentPrompt);
+      } else if (host_.VertexStretchArmed()) {
+        host_.ResetDynamicElements();
+        host_.Redraw(false);
+      } else {
+        EndCommand(false, false, false, true);
+      }
+      return;
+    }
+    case kCodeZoomWindow: {
+      if (state != 0) return;
+      CRectD area;
+      area.Set(firstCorner, secondCorner);
+      area.Inflate(area.Width() * 0.05, area.Height() * 0.05);
+      host_.ZoomToWindow(area);
+      commandCode = kCodeNone;
+      EndTransparentCommand(true);
+      return;
+    }
+    case kCodeSelectionWindow:
+      if (state != 0) return;
+      host_.WindowSelect(firstCorner, secondCorner, host_.ShiftDown());
+      WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
+      restoreSaved();
+      EndCommand(false, true, false, true);
+      return;
+    case kCodePan:
+      host_.FinishPan(pixelX, pixelY);
+      restoreSaved();
+      host_.Redraw(false);
+      return;
+    case kCodeDragSelection: {
+      restoreSaved();
+      CQvxCurves* c = host_.Drawing().GetCollection();
+      const std::vector<int32_t> ids = SelectedIds();
+      if (c && movingCopies_->GetCount() > 0 && !ids.empty()) {
+        CPoint2D moved, from;
+        const CQvxCurve* copy = movingCopies_->GetAt(0);
+        const CQvxCurve* source = c->FindById(copy->GetId());
+        if (!source) source = c->FindById(ids.front());
+        if (source && copy->GetEndPoint(0, moved) && source->GetEndPoint(0, from))
+          MoveSelection(moved.x - from.x, moved.y - from.y);
+      }
+      movingCopies_->RemoveAll();
+      dragTarget = 0;
+      EndCommand(true, true, false, true);
+      return;
+    }
+    case kCodeGripArmed:
+      commandCode = kCodeGripDrag;
+      return;
+    case kCodeGripDrag: {
+      restoreSaved();
+      const int moved = host_.FinishGripDrag(pickedPoint);
+      movingCopies_->RemoveAll();
+      dragTarget = 0;
+      if (moved > 0) WriteMessage(FormatTextValues(tid::kMovedVertices, {static_cast<double>(moved)}));
+      EndCommand(true, true, false, true);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void CViewCadCommands::BeginZoomWindow() {
+  BeginTransparentCommand();
+  commandCode = kCodeZoomWindow;
+  BeginCommandStep(1, tid::kZoomWindowFirstCorner);
+}
+
+void CViewCadCommands::EndPolygon(bool select) {
+  if (select && polygonVertices.size() > 2) {
+    polygonVertices.push_back(polygonVertices.front());
+    host_.PolygonSelect(polygonVertices, !windowPolygon);
+  }
+  polygonVertices.clear();
+  host_.ResetDynamicElements();
+  EndCommand(true, true, false, true);
 }
 
 void CViewCadCommands::CopyBy(double dx, double dy) {
@@ -809,6 +941,13 @@ bool PolygonArea(const std::vector<CPoint2D>& v, double& area, double& perimeter
 }
 }  // namespace
 
+std::string CViewCadCommands::AreaObjectsPrompt() const {
+  std::string prompt;
+  if (areaMode > 0) prompt = platform::LoadText(tid::kAreaModeAdd);
+  if (areaMode < 0) prompt = platform::LoadText(tid::kAreaModeSubtract);
+  return prompt + platform::LoadText(tid::kSelectObjectsPrompt);
+}
+
 void CViewCadCommands::EndArea() {
   double area = 0.0, perimeter = 0.0;
   const bool region = PolygonArea(areaVertices, area, perimeter);
@@ -835,6 +974,46 @@ void CViewCadCommands::EndArea() {
 
 bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
   switch (state) {
+    case 0:
+      if (commandCode != kCodeNone) return false;
+      firstCorner = p;
+      return false;
+    case 1:
+      firstCorner = p;
+      firstCornerX = clickPixelX_;
+      firstCornerY = clickPixelY_;
+      state = 2;
+      WriteMessage(tid::kPickOppositeCorner);
+      return true;
+    case 2:
+      secondCorner = p;
+      state = 0;
+      pane_.WritePrompt(std::string(), false, CommandLineText::kLimit);
+      Changed();
+      host_.ResetDynamicElements();
+      return false;
+    case 194:
+      polygonVertices.push_back(p);
+      return true;
+    case 322: {
+      if (host_.PickSelect(p, false) != 1) return true;
+      CQvxCurves* c = host_.Drawing().GetCollection();
+      const std::vector<int32_t> ids = SelectedIds();
+      const CQvxCurve* e = c && !ids.empty() ? c->FindById(ids.back()) : nullptr;
+      if (!e) return true;
+      const double area = e->GetArea(), perimeter = e->GetLength();
+      const bool circle = e->GetKind() == drawing::kKindCircle;
+      c->SelectAll(false, 0);
+      WriteMessage(FormatTextValues(circle ? tid::kCircleAreaReport : tid::kAreaReport, {area, perimeter}));
+      if (areaMode == 0) {
+        EndCommand(false, true, true, true);
+        return true;
+      }
+      areaTotal += areaMode * area;
+      WriteMessage(FormatTextValues(tid::kAreaTotal, {areaTotal}));
+      SetCommandState(322, AreaObjectsPrompt(), false);
+      return true;
+    }
     case 203:
       settings_.gridOffsetX = p.x;
       settings_.gridOffsetY = p.y;
@@ -938,6 +1117,19 @@ bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
 
 bool CViewCadCommands::HandleStateWord(const std::string& word) {
   switch (state) {
+    case 194:
+      if (word == "U") {
+        if (polygonVertices.size() >= 2) {
+          polygonVertices.pop_back();
+          pickedPoint = previousPoint = lastPoint = polygonVertices.back();
+        }
+        return BeginCommandStep(194, tid::kPolygonVerticesPrompt);
+      }
+      EndPolygon(true);
+      return true;
+    case 322:
+      areaMode = 0;
+      return BeginCommandStep(321, tid::kAreaFirstPrompt);
     case 199:
       if (word == "ON" || word == "OFF") {
         const int32_t on = word == "ON";
@@ -1112,6 +1304,7 @@ bool CViewCadCommands::HandleStateWord(const std::string& word) {
         areaMode = -1;
         return BeginCommandStep(321, tid::kAreaFirstSubtractPrompt);
       }
+      if (word == "O") return SetCommandState(322, AreaObjectsPrompt(), false);
       return false;
     case 323:
       EndArea();

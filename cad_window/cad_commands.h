@@ -12,11 +12,13 @@
 
 #include "cad_window/command_text.h"
 #include "geometry/point2d.h"
+#include "geometry/rect_d.h"
 
 class CCadDrawing;
 class CVCalcParser;
 class CadCamSettings;
 class CQvxCurve;
+class CQvxCurves;
 
 namespace cad_window {
 
@@ -49,13 +51,43 @@ class CommandHost {
   virtual void OpenOptions() {}
   virtual void ShowProperties() {}
   virtual void ReportException(const std::string& label, const std::exception& e);
+
+  // What the clicks of the command states ask of the view they came from.
+  virtual bool ShiftDown() const { return false; }
+  // The pick of the idle state: 1 the selection changed, 0 nothing under
+  // the point, -1 the user cancelled the choice.
+  virtual int PickSelect(const CPoint2D& point, bool toggle) {
+    (void)point, (void)toggle;
+    return 0;
+  }
+  virtual void WindowSelect(const CPoint2D& first, const CPoint2D& second, bool toggle) {
+    (void)first, (void)second, (void)toggle;
+  }
+  // The polygon closed by its first point repeated.
+  virtual void PolygonSelect(const std::vector<CPoint2D>& polygon, bool crossing) { (void)polygon, (void)crossing; }
+  virtual void ZoomToWindow(const CRectD& area) { (void)area; }
+  // The release that ends a pan by dragging, at this client position.
+  virtual void FinishPan(int pixelX, int pixelY) { (void)pixelX, (void)pixelY; }
+  // The release that ends a grip drag: the held grips go to the point; the
+  // number of vertices moved.
+  virtual int FinishGripDrag(const CPoint2D& point) {
+    (void)point;
+    return 0;
+  }
+  virtual bool VertexStretchArmed() const { return false; }
+  // The tracking guides through a picked point, renewed by every click.
+  virtual void RenewTracking(const CPoint2D& picked, int stage, double lastSegmentAngle, bool clear) {
+    (void)picked, (void)stage, (void)lastSegmentAngle, (void)clear;
+  }
+  // The rubber line, windows, polygon and previews are emptied.
+  virtual void ResetDynamicElements() {}
 };
 
 // Command codes and states the commands use by name.
 enum CommandCode : int {
   kCodeNone = 0, kCodeZoomWindow = 3, kCodeSelectionWindow = 4, kCodeLine = 9, kCodePolyline = 21,
   kCodeDoublePolyline = 22, kCodePaste = 26, kCodeCopyBase = 27, kCodeCopy = 28, kCodeMirror = 29,
-  kCodeSnap = 49, kCodeZoom = 54, kCodeMove = 64, kCodeRotate = 65, kCodeScale = 66, kCodeId = 81,
+  kCodeDragSelection = 6, kCodeGripArmed = 7, kCodeGripDrag = 8, kCodePolygon = 46, kCodeSnap = 49, kCodeZoom = 54, kCodeMove = 64, kCodeRotate = 65, kCodeScale = 66, kCodeId = 81,
   kCodeDist = 82, kCodeArea = 83,
 };
 
@@ -86,6 +118,8 @@ class CViewCadCommands {
 
   // Points.
   void SetPickedPoint(double x, double y);
+  // The Zoom Window command: two corners, over the running command.
+  void BeginZoomWindow();
   void ProcessPoint(double x, double y, int pixelX, int pixelY, int keyFlags, bool drag);
 
   // Command state.
@@ -137,6 +171,19 @@ class CViewCadCommands {
   bool pointPrompt = false;
   CPoint2D cursorPoint, pickedPoint, previousPoint, lastPoint, lastClickPoint;
   bool clickArmed = false, pickedOnce = false, pointPicked = false;
+  // A grip pick keeps the last point where it set it.
+  bool keepLastPoint = false;
+  double lastSegmentAngle = 0.0;
+  // What the last left press found: 0 nothing, 1 the selection, 2 grips.
+  int dragTarget = 0;
+  // The window of states 1 and 2.
+  CPoint2D firstCorner, secondCorner;
+  int firstCornerX = 0, firstCornerY = 0;
+  // WPOLYGON and CPOLYGON: the vertices given, window (true) or crossing.
+  std::vector<CPoint2D> polygonVertices;
+  bool windowPolygon = true;
+  // The copies the feedback moves with the cursor (ids of their sources).
+  CQvxCurves& MovingCopies() { return *movingCopies_; }
   std::string currentPrompt, lastCommandWord, pendingCommandWord;
   int resumeState = 0;
   int savedCommandCode = 0, savedState = 0;
@@ -180,6 +227,8 @@ class CViewCadCommands {
 
   // The keywords that open dialogs or refresh the window's lists.
   bool ParseDialogWord(const std::string& word);
+  void CommandCodeStep(int pixelX, int pixelY);
+  void EndPolygon(bool select);
   bool HandleStateWord(const std::string& word);
   bool HandleStatePoint(const CPoint2D& p);
   bool SwitchWord(const std::string& word);
@@ -191,6 +240,7 @@ class CViewCadCommands {
   void RotateBy(double angle);
   void ScaleBy(double factor);
   void EndArea();
+  std::string AreaObjectsPrompt() const;
   void FinishPolyline();
   void Changed() { host_.PaneChanged(); }
 
@@ -200,6 +250,8 @@ class CViewCadCommands {
   CommandLineText pane_;
   SavedCommand saved_;
   int32_t* onOffTarget_ = nullptr;
+  std::unique_ptr<CQvxCurves> movingCopies_;
+  int clickPixelX_ = -1, clickPixelY_ = -1;
 };
 
 }  // namespace cad_window

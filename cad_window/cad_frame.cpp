@@ -1,5 +1,6 @@
 #include "cad_window/cad_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
 #include "cad_window/cad_document.h"
+#include "cad_window/cad_options_sheet.h"
 #include "cad_window/cad_view_widget.h"
 #include "cad_window/command_aliases.h"
 #include "cad_window/command_line_pane.h"
@@ -26,6 +28,7 @@
 #include "cad_window/view_commands.h"
 #include "cad_window/view_menu.h"
 #include "controls/toolbar.h"
+#include "cad_window/view_command_host.h"
 #include "drawing/cad_drawing.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/trace_log.h"
@@ -37,11 +40,9 @@ using platform::qt::ToQ;
 namespace cad_window {
 
 // The commands of a CAD window run on the drawing of its view.
-class FrameCommandHost : public CommandHost {
+class FrameCommandHost : public ViewCommandHost {
  public:
-  explicit FrameCommandHost(CViewCadWidget& view) : view_(view) {}
-  CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
-  void Redraw(bool now) override { view_.View().RedrawDrawing(now); }
+  explicit FrameCommandHost(CViewCadWidget& view) : ViewCommandHost(view.View()), view_(view) {}
   std::function<void()> paneChanged;
   void PaneChanged() override {
     if (paneChanged) paneChanged();
@@ -60,6 +61,10 @@ class FrameCommandHost : public CommandHost {
   std::function<void()> showProperties;
   void ShowProperties() override {
     if (showProperties) showProperties();
+  }
+  std::function<void()> openOptions;
+  void OpenOptions() override {
+    if (openOptions) openOptions();
   }
 
  private:
@@ -118,6 +123,11 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   commandHost_ = std::make_unique<cad_window::FrameCommandHost>(*view_);
   commands_ = std::make_unique<cad_window::CViewCadCommands>(*commandHost_, TheCadCamSettings());
   commandHost_->paneChanged = [this] { commandLine_->ShowCommandText(commands_->Pane()); };
+  view_->View().AttachCommands(commands_.get());
+  view_->onStatusText = [](const std::string& text) {
+    if (auto* main = qobject_cast<CMainFrame*>(QApplication::activeWindow()))
+      main->StatusBar()->showMessage(ToQ(text));
+  };
   commandLine_->ShowCommandText(commands_->Pane());
   commandLine_->onEnter = [this] { ExecuteCommandLine(); };
   commandLine_->onEscape = [this] { CancelCommand(); };
@@ -163,6 +173,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
       formatCombos_->RefreshLayerCombo();
     }
   };
+  commandHost_->openOptions = [this] { cad_window::RunCadOptions(&view_->View(), this); };
   commandHost_->showProperties = [this] {
     const ScopedFeedbackOff off;
     const int n = cad_window::RunPropertiesDialog(view_->View().GetViewDrawing(), this,

@@ -7,7 +7,9 @@
 #include "app/app_startup.h"
 #include "cad_window/cad_document.h"
 #include "display/background_drawing.h"
+#include "cad_window/cad_commands.h"
 #include "display/collection_drawing.h"
+#include "display/cursor_tip.h"
 #include "display/entity_drawing.h"
 #include "display/painter.h"
 #include "drawing/cad_drawing.h"
@@ -29,6 +31,8 @@ constexpr ColorRef kBlinkRed = 0x0000FF, kBlinkGreen = 0x00FF00;
 // The wheel zooms by these factors.
 constexpr double kWheelZoomIn = 1.5, kWheelZoomOut = 0.7;
 
+CQvxCurves& MovingCopiesOf(cad_window::CViewCadCommands& commands) { return commands.MovingCopies(); }
+
 CViewMapping ShiftedMapping(const CViewMapping& m, int left, int top) {
   CViewMapping shifted = m;
   shifted.originX += left / m.scaleX;
@@ -46,7 +50,15 @@ CViewCad::CViewCad(CDocCad& document, cad_window::CadViewHost& host)
     : CDrawingScrollView(host),
       document_(document),
       cadHost_(host),
-      onScreen_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, kOnScreenCapacity)) {
+      onScreen_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, kOnScreenCapacity)),
+      referenceLines_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
+      areaPreview_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
+      vertexStretchPreview_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
+      trackingEntities_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
+      rubberLine_(CQvxCurve::ConstructTemp()),
+      polygonOutline_(CQvxCurve::ConstructTemp()),
+      polygonFill_(CQvxCurve::ConstructTemp()),
+      windowRectangle_(CQvxCurve::ConstructTemp()) {
   snap.Load();
   defaultSnapModes = snap.objectSnapModes;
   document_.AddView(this);
@@ -65,7 +77,6 @@ void CViewCad::OnInitialUpdate() {
   limits.rect = limit;
   SetScrollLimits(limits);
   ZoomExtentsOfDrawing();
-  commandCode = kCommandNone;
 }
 
 void CViewCad::ZoomExtentsOfDrawing() {
@@ -165,6 +176,7 @@ void CViewCad::DrawQvx_Video(display::Painter& painter, const geometry::DeviceRe
 }
 
 void CViewCad::DrawGrid(display::Painter& painter, const CViewMapping& mapping, const geometry::DeviceRect& canvas) {
+  PullSnapSwitches();
   if (!gridShown) return;
   const CadCamSettings& s = TheCadCamSettings();
   const double sx = s.gridSizeX, sy = s.gridSizeY;
@@ -230,20 +242,53 @@ void CViewCad::DrawOriginSymbol(display::Painter& painter, const CViewMapping& m
 }
 
 void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
-  if (!InteractiveFeedback()) return;
+  // A held button switches the feedback off too, yet what it drags stays shown.
+  if (!InteractiveFeedback() && !captured) return;
   painter.Save();
   const ColorRef contrast = display::ComputeBackgroundColours(PaintBackground()).contrast;
-  if (windowShown) {
-    // Window selections draw solid, crossing ones dotted.
-    int x1, y1;
-    WorldToClient(windowFirst.x, windowFirst.y, x1, y1);
-    painter.SetPen(cursorPoint.x >= windowFirst.x ? display::PenStyle::Solid : display::PenStyle::Dotted, 0,
-                   contrast);
+  {
+    // The dynamic elements, in their overlay order, in drawing units.
+    display::CDrawingContext dc;
+    CViewMapping mapping = Mapping();
+    mapping.originX += ScrollX() / mapping.scaleX;
+    mapping.originY += ScrollY() / mapping.scaleY;
+    const CRectD visible = GetCurrentViewRect();
+    PrepareContext(dc, painter, mapping, visible);
+    dc.Begin();
+    const auto draw = [&dc](CQvxCurve& e) {
+      if (e.GetCurve()) display::DrawEntity(e, dc);
+    };
+    for (int i = 0; i < tracking_.GetCount(); ++i) draw(tracking_.GetAt(i).entity);
+    for (CQvxCurve* e : {rubberLine_.get(), polygonOutline_.get(), polygonFill_.get(), windowRectangle_.get()})
+      draw(*e);
+    for (CQvxCurves* list : {commands_ ? &MovingCopiesOf(*commands_) : nullptr, areaPreview_.get(),
+                             vertexStretchPreview_.get(), referenceLines_.get(), trackingEntities_.get()})
+      if (list)
+        for (int i = 0; i < list->GetCount(); ++i) draw(*list->GetAt(i));
+    dc.End();
+    // Object-snap markers: a square of the marker size on every point found.
+    const int half = std::max(2, TheCadCamSettings().autosnapmarkerSizePixel / 2);
+    painter.SetPen(display::PenStyle::Solid, 2, 0x00FFFF);
     painter.SetNoBrush();
-    const display::DevicePoint box[] = {{x1, y1}, {cursorX, y1}, {cursorX, cursorY}, {x1, cursorY}, {x1, y1}};
-    painter.Polyline(box);
+    for (int i = 0; i < markers_.GetCount(); ++i) {
+      const display::CSnapMarker& m = markers_.GetAt(i);
+      if (m.type == display::SnapMode::kParallel) continue;
+      int x = 0, y = 0;
+      WorldToClient(m.x, m.y, x, y);
+      const display::DevicePoint box[] = {
+          {x - half, y - half}, {x + half, y - half}, {x + half, y + half}, {x - half, y + half}, {x - half, y - half}};
+      painter.Polyline(box);
+    }
+    for (const cad_window::CursorTipSpec& spec : tips_) {
+      display::CCursorTip tip;
+      tip.lines = {spec.text};
+      tip.x = spec.x;
+      tip.y = spec.y;
+      if (spec.kind == 1) tip.backgroundColour = 0xFFFF80;
+      tip.Draw(painter);
+    }
   }
-  if (active && cursorInside && paintCount > 1) {
+  if (InteractiveFeedback() && active && cursorInside && paintCount > 1) {
     const CadCamSettings& s = TheCadCamSettings();
     const double l = s.lenLineeCursor, c = s.cosCursor, sn = s.sinCursor;
     const int x = cursorX, y = cursorY;
@@ -253,7 +298,7 @@ void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
     painter.MoveTo(x + static_cast<int>(l * c), y - static_cast<int>(l * sn));
     painter.LineTo(x - static_cast<int>(l * c), y + static_cast<int>(l * sn));
     painter.SetNoBrush();
-    if (pointExpected) {
+    if (PointExpected()) {
       const int a = s.aperturSizePixel;
       const display::DevicePoint square[] = {{x - a, y - a}, {x + a, y - a}, {x + a, y + a}, {x - a, y + a}, {x - a, y - a}};
       painter.Polyline(square);
@@ -302,49 +347,11 @@ void CViewCad::OnTimer(int timer) {
     CDocCad* doc = &document_;
     cadHost_.StartWorker([doc] { doc->BackupStep(); });
   }
+  SearchForOSnap();
   if (timer == kTimerSlow && highlighted && highlighted->GetCurve()) {
     cadHost_.DrawEntityNow(*highlighted, blinkCounter % 2 == 0 ? kBlinkRed : kBlinkGreen);
     ++blinkCounter;
   }
-}
-
-void CViewCad::OnMouseMove(int x, int y) {
-  cursorX = x;
-  cursorY = y;
-  cursorInside = true;
-  cursorPoint = ClientToWorld(x, y);
-  blinkCounter = 0;
-  host_.RepaintNow();
-}
-
-void CViewCad::OnLeftButtonDown(int x, int y, bool shift) {
-  OnMouseMove(x, y);
-  if (commandCode == kCommandSelectionWindow) return;  // the second corner comes with the release
-  pressX = x;
-  pressY = y;
-  const CPoint2D at = ClientToWorld(x, y);
-  if (commandCode == kCommandNone && SelezionaEx(at, shift, 1) != 0) {
-    host_.RepaintNow();
-    return;
-  }
-  commandCode = kCommandSelectionWindow;
-  windowFirst = at;
-  windowShown = true;
-}
-
-void CViewCad::OnLeftButtonUp(int x, int y, bool shift) {
-  OnMouseMove(x, y);
-  if (commandCode != kCommandSelectionWindow) return;
-  // A click without a drag leaves the window open for its second corner.
-  if (std::abs(x - pressX) <= kClickSlopPixels && std::abs(y - pressY) <= kClickSlopPixels &&
-      windowFirst.x == ClientToWorld(pressX, pressY).x && windowFirst.y == ClientToWorld(pressX, pressY).y) {
-    pressX = pressY = -1000000;
-    return;
-  }
-  Seleziona(windowFirst, ClientToWorld(x, y), shift, 1);
-  commandCode = kCommandNone;
-  windowShown = false;
-  RedrawDrawing(true);
 }
 
 void CViewCad::OnMouseWheel(int delta, bool shift, bool control, int x, int y) {
@@ -392,30 +399,15 @@ int CViewCad::SelezionaEx(const CPoint2D& point, bool toggle, int mode, int32_t*
   if (segment) *segment = segments[chosen];
   if (foot) *foot = feet[chosen];
   CQvxCurve::SelectEntity(*e, !(toggle && e->IsSelected()), mode);
+  if (vertexStretchArmed && !e->IsSelected()) selectedVertices.RemoveEntity(e->GetId());
+  if (vertexSelectionMode) DropStaleVertices();
   highlighted.reset();
   return 1;
 }
 
-void CViewCad::Seleziona(const CPoint2D& first, const CPoint2D& second, bool toggle, int mode) {
-  CQvxCurves* c = GetViewDrawing().GetCollection();
-  if (!c) return;
-  CRectD r;
-  r.Set(first, second);
-  // Dragged to the right: what lies inside; to the left: what it crosses too.
-  c->SelectInRectangle(r, first.x < second.x, toggle, mode);
-  c->LimitGrips(kMostGripEntities);
-}
-
-void CViewCad::SelezionaPoligonale() {
-  if (polygonCrossing)
-    SelezionaPoligonaleCross();
-  else
-    SelezionaPoligonaleDentro();
-}
-
 namespace {
 // The polygon of a polygon selection as a closed polyline, and its extents.
-std::unique_ptr<CQvxCurve> PolygonOutline(const std::vector<CPoint2D>& points, CRectD& extents) {
+std::unique_ptr<CQvxCurve> ClosedOutline(const std::vector<CPoint2D>& points, CRectD& extents) {
   auto outline = CQvxCurve::ConstructTemp();
   outline->StartPolyline(points.front());
   for (size_t i = 1; i < points.size(); ++i) outline->AddVertex(points[i]);
@@ -431,12 +423,79 @@ bool PolygonMayTake(const CQvxCurves& c, const CQvxCurve& e) {
 }
 }  // namespace
 
+void CViewCad::Seleziona(const CPoint2D& first, const CPoint2D& second, bool toggle, int mode) {
+  CQvxCurves* c = GetViewDrawing().GetCollection();
+  if (!c) return;
+  CRectD r;
+  r.Set(first, second);
+  if (vertexSelectionMode) {
+    c->SelectInRectangle(r, true, toggle, mode);
+    c->LimitGrips(kMostGripEntities);
+    for (int i = 0; i < c->GetCount(); ++i) {
+      const CQvxCurve* e = c->GetAt(i);
+      const CRectD ex = e->GetExtents();
+      if (TakesVertices(*c, *e) && r.Intersects(ex.left, ex.top, ex.right, ex.bottom))
+        display::SelectCharacteristicPointsInRect(*e, r, toggle, selectedVertices);
+    }
+    DropStaleVertices();
+    return;
+  }
+  // Dragged to the right: what lies inside; to the left: what it crosses too.
+  c->SelectInRectangle(r, first.x < second.x, toggle, mode);
+  c->LimitGrips(kMostGripEntities);
+}
+
+bool CViewCad::TakesVertices(const CQvxCurves& c, const CQvxCurve& e) const {
+  if (e.IsErased() || e.IsSelected()) return false;
+  const Layer* layer = c.GetLayerRecord(e.GetLayer());
+  if (!layer || !layer->on) return false;
+  for (int kind : {1, 4, 6, 7, 12, 14, 23})
+    if (e.GetKind() == kind) return true;
+  return false;
+}
+
+void CViewCad::DropStaleVertices() {
+  // Records of entities that went away or were selected whole are of no use.
+  const CQvxCurves* c = GetViewDrawing().GetCollection();
+  for (int i = selectedVertices.GetCount() - 1; i >= 0; --i) {
+    const CQvxCurve* e = c ? c->FindById(selectedVertices.GetAt(i).entityId) : nullptr;
+    if (!e || e->IsErased() || e->IsSelected()) selectedVertices.RemoveAt(i);
+  }
+}
+
+void CViewCad::SelezionaPoligonaleVertici() {
+  const CQvxCurves* c = GetViewDrawing().GetCollection();
+  if (!c) return;
+  const bool toggle = host_.ShiftDown();
+  // Only grips are collected: no entity qualifies for selection here.
+  SelectByPolygon([&](const CQvxCurve& e, const CQvxCurve& outline, const CRectD& box) {
+    const CRectD ex = e.GetExtents();
+    if (TakesVertices(*c, e) && box.Intersects(ex.left, ex.top, ex.right, ex.bottom))
+      display::CollectGripsInside(e, outline, toggle, selectedVertices);
+    return false;
+  });
+  DropStaleVertices();
+  for (int i = 0; i < c->GetCount(); ++i)
+    if (CQvxCurve* e = c->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, 0);
+}
+
+void CViewCad::SelezionaPoligonale() {
+  if (vertexSelectionMode) {
+    SelezionaPoligonaleDentro();
+    SelezionaPoligonaleVertici();
+  } else if (polygonCrossing)
+    SelezionaPoligonaleCross();
+  else
+    SelezionaPoligonaleDentro();
+}
+
+
 void CViewCad::SelectByPolygon(const std::function<bool(const CQvxCurve& entity, const CQvxCurve& outline,
                                                          const CRectD& box)>& qualifies) {
   CQvxCurves* c = GetViewDrawing().GetCollection();
   if (!c || polygonPoints.size() < 4) return;
   CRectD box;
-  const auto outline = PolygonOutline(polygonPoints, box);
+  const auto outline = ClosedOutline(polygonPoints, box);
   const bool toggle = host_.ShiftDown();
   for (int i = 0; i < c->GetCount(); ++i) {
     CQvxCurve* e = c->GetAt(i);
@@ -463,10 +522,40 @@ void CViewCad::SelezionaPoligonaleCross() {
   });
 }
 
-bool CViewCad::IsModeOn(DraftingMode mode) const { return IsDraftingModeOn(snap, gridShown, mode); }
+void CViewCad::AttachCommands(cad_window::CViewCadCommands* commands) {
+  commands_ = commands;
+  PushSnapSwitches();
+}
+
+void CViewCad::PushSnapSwitches() {
+  if (!commands_) return;
+  commands_->gridSnap = snap.gridSnapOn;
+  commands_->polarSnap = snap.polarOn;
+  commands_->smartPolarSnap = snap.smartPolarOn;
+  commands_->orthoSnap = snap.orthoOn;
+  commands_->objectSnapModes = snap.objectSnapModes;
+  commands_->gridShown = gridShown ? 1 : 0;
+}
+
+void CViewCad::PullSnapSwitches() {
+  if (!commands_) return;
+  snap.gridSnapOn = commands_->gridSnap;
+  snap.polarOn = commands_->polarSnap;
+  snap.smartPolarOn = commands_->smartPolarSnap;
+  snap.orthoOn = commands_->orthoSnap;
+  snap.objectSnapModes = commands_->objectSnapModes;
+  gridShown = commands_->gridShown != 0;
+}
+
+bool CViewCad::IsModeOn(DraftingMode mode) const {
+  if (commands_) const_cast<CViewCad*>(this)->PullSnapSwitches();
+  return IsDraftingModeOn(snap, gridShown, mode);
+}
 
 void CViewCad::ToggleMode(DraftingMode mode) {
+  PullSnapSwitches();
   ToggleDraftingMode(snap, gridShown, mode);
+  PushSnapSwitches();
   if (mode == DraftingMode::GridDisplay) RedrawDrawing(true);
   if (refreshDraftingBar) refreshDraftingBar();
 }

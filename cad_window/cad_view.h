@@ -1,8 +1,8 @@
 #pragma once
 // The drawing pane of a CAD window without its widget: display switches,
 // painting through the display layer's painter, the view timer's work,
-// selection by pick, rectangle and polygon, and the selection-window drag of
-// an idle click. The window it lives in is a CadViewHost.
+// selection by pick, rectangle and polygon, and the mouse input that drives
+// the attached command side. The window it lives in is a CadViewHost.
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,14 @@
 
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/drawing_view.h"
+#include "cad_window/mouse_feedback.h"
+#include "cad_window/object_snap_search.h"
+#include "display/collection_snap.h"
 #include "display/drawing_context.h"
+#include "display/grip_picking.h"
+#include "display/snap_markers.h"
+#include "display/tracking_lines.h"
+#include "display/vertex_stretch.h"
 #include "geometry/point2d.h"
 
 class CCadDrawing;
@@ -25,6 +32,7 @@ class Painter;
 }
 
 namespace cad_window {
+class CViewCadCommands;
 
 // What the CAD view asks of its window beyond the view core's needs.
 class CadViewHost : public ViewHost {
@@ -33,6 +41,23 @@ class CadViewHost : public ViewHost {
   virtual void StartWorker(std::function<void()> work) = 0;
   // Draws one entity at once on the window in a colour (the blinking candidate).
   virtual void DrawEntityNow(const CQvxCurve& entity, ColorRef colour) { (void)entity, (void)colour; }
+  // The mouse: capture while a button is held, the pointer put somewhere
+  // (client pixels), the double-click time, the window on the screen.
+  virtual void CaptureMouse(bool capture) { (void)capture; }
+  virtual void SetPointerPosition(int x, int y) { (void)x, (void)y; }
+  virtual double DoubleClickMilliseconds() const { return 400.0; }
+  virtual void WindowOnScreen(int& left, int& top, int& right, int& bottom) const {
+    left = top = 0;
+    right = bottom = 0;
+  }
+  virtual int ScrollBarWidth() const { return 0; }
+  // The main window's status-bar message.
+  virtual void ShowStatusText(const std::string& text) { (void)text; }
+  // Shows the menu at the client position; the command chosen, or 0.
+  virtual int TrackMenu(const std::vector<MenuItemSpec>& items, int x, int y) {
+    (void)items, (void)x, (void)y;
+    return 0;
+  }
 };
 
 // The six toggles the drafting-mode bar shows.
@@ -64,14 +89,9 @@ class ScopedFeedbackOff {
 
 class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarget {
  public:
-  // Command codes of the view that this pane runs itself.
-  static constexpr int kCommandNone = 0;
-  static constexpr int kCommandSelectionWindow = 4;
   // Timers.
   static constexpr int kTimerFast = 1, kTimerSlow = 2;
   static constexpr int kFastTimerMs = 100, kSlowTimerMs = 250;
-  // A press and release closer than this are a click, not a window.
-  static constexpr int kClickSlopPixels = 3;
   // The on-screen list of entities drawn.
   static constexpr int kOnScreenCapacity = 20000;
   // Grips are shown on at most this many entities after a window selection.
@@ -81,6 +101,7 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   ~CViewCad() override;
 
   CDocCad& Document() const { return document_; }
+  const cad_window::CadViewHost& Host() const { return cadHost_; }
   CCadDrawing& GetViewDrawing() const;
 
   // World window from the drawing's extents fitted to the client, the
@@ -113,12 +134,83 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   // line: the command line's text after it.
   static std::string TypeIntoCommandLine(std::string text, char typed, bool typingEnabled);
 
-  // Input (client pixels).
-  void OnMouseMove(int x, int y);
-  void OnLeftButtonDown(int x, int y, bool shift);
-  void OnLeftButtonUp(int x, int y, bool shift);
+  // The command side the clicks and typed words drive (owned by the frame).
+  // The drafting switches typed words change live on the command side; the
+  // view's copy follows it, and the view's own toggles go back at once.
+  void AttachCommands(cad_window::CViewCadCommands* commands);
+  void PullSnapSwitches();
+  void PushSnapSwitches();
+  cad_window::CViewCadCommands* Commands() const { return commands_; }
+
+  // Input: key flags of the mouse messages (cad_window::kKey...), client pixels.
+  void OnMouseMove(int keyFlags, int x, int y);
+  void MouseMove(double x, double y, int pixelX, int pixelY, int keyFlags, bool drag);
+  void OnLButtonDown(int keyFlags, int x, int y);
+  void LButtonDown(int keyFlags, int x, int y);
+  void OnLButtonUp(int keyFlags, int x, int y);
+  void OnLButtonDblClk(int keyFlags, int x, int y);
+  void OnMButtonDown(int keyFlags, int x, int y);
+  void OnMButtonUp(int keyFlags, int x, int y);
+  void OnMButtonDblClk(int keyFlags, int x, int y);
+  void OnRButtonDown(int keyFlags, int x, int y);
+  void OnRButtonUp(int keyFlags, int x, int y);
+  void ShowContextMenu(int x, int y);
+  // The command of a menu item; true when the view ran it.
+  bool OnMenuCommand(int command);
+  std::function<void(int command)> onMenuCommand;
+  void ScrollLine(int scrollCode, int pixels);
   // Wheel: Shift scrolls vertically, Control horizontally, else zooms about the cursor.
   void OnMouseWheel(int delta, bool shift, bool control, int x, int y);
+
+  // The snapping pipeline: the client position to a drawing point; true when
+  // the move belongs to a drag. With update the marker that snapped is used up.
+  bool ComputeCursorPoint(int x, int y, CPoint2D& point, bool update);
+  // What a left click at idle means: grips, a vertex stretch, a drag of the selection.
+  int TrovaCosaHoCliccato(int x, int y);
+  // The timer's object snap search.
+  void SearchForOSnap();
+  void UpdateCursorFeedback();
+  display::CSnapMarkerList& SnapMarkers() { return markers_; }
+  display::SmartTrackList& Tracking() { return tracking_; }
+  const std::vector<cad_window::CursorTipSpec>& CursorTips() const { return tips_; }
+  CQvxCurves& ReferenceLineEntities() { return *referenceLines_; }
+  std::string trackingLabel;
+  // What produced the cursor point.
+  struct SnapResult {
+    uint32_t snapType = 0;
+    bool ortho = false, polar = false, smartPolar = false, parallel = false, radial = false;
+    bool snappedToPoint = false;
+  } snapResult;
+  bool deferredTangent = false, deferredPerpendicular = false;
+
+  // The dynamic elements the overlay draws.
+  CQvxCurve& RubberLine() { return *rubberLine_; }
+  CQvxCurve& PolygonOutline() { return *polygonOutline_; }
+  CQvxCurve& PolygonFill() { return *polygonFill_; }
+  CQvxCurve& WindowRectangle() { return *windowRectangle_; }
+  CQvxCurves& AreaPreview() { return *areaPreview_; }
+  void ResetDynamicElements();
+  std::string statusText;
+
+  // Grips and vertices of the last click.
+  display::GripHits gripHits;
+  display::SelectedVertexArray selectedVertices;
+  bool vertexSelectionMode = false, vertexStretchArmed = false;
+  CQvxCurves& VertexStretchPreview() { return *vertexStretchPreview_; }
+  std::vector<int32_t> draggedIds;
+  // Option letters of the items of the last context menu.
+  std::vector<std::string> optionLetters;
+  bool menuOpen = false;
+  bool syntheticMove = false;
+  bool captured = false;
+  bool panning = false;
+  double panStart = 0.0;
+  int lastDragX = 0, lastDragY = 0;
+  CPoint2D lastDragPoint, grabPoint;
+  int hitResult = 1;
+  double lastLeftPress = -1e9, lastMiddlePress = -1e9, lastRightPress = -1e9;
+  int lastMoveX = -100, lastMoveY = -100;
+  bool leftDown = false;
 
   // Selection.
   int SelezionaEx(const CPoint2D& point, bool toggle, int mode, int32_t* id = nullptr, int* segment = nullptr,
@@ -127,8 +219,9 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   void SelezionaPoligonale();
   void SelezionaPoligonaleDentro();
   void SelezionaPoligonaleCross();
+  void SelezionaPoligonaleVertici();
   // Picks among several entities under a click: the index chosen, or -1
-  // when cancelled. Until the single-object dialog is built the first is taken.
+  // when cancelled. The widget sets the single-object dialog; unset, the first is taken.
   std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds)> chooseSingleObject;
   std::vector<CPoint2D> polygonPoints;  // closed by repeating the first
   bool polygonCrossing = false;
@@ -148,15 +241,12 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   bool printAreaShown = false, tilingShown = false, applyLineweights = true;
   bool active = false;
 
-  int commandCode = kCommandNone;
   CPoint2D cursorPoint;
   int cursorX = 0, cursorY = 0;
   bool cursorInside = false;
-  // The selection window while it is dragged (first corner to cursor).
-  bool windowShown = false;
-  CPoint2D windowFirst;
   int pressX = 0, pressY = 0;
-  bool pointExpected = false;
+  // A state of the running command takes points.
+  bool PointExpected() const;
 
   // The entity under the cursor, flashed by the slow timer.
   std::unique_ptr<CQvxCurve> highlighted;
@@ -172,9 +262,24 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   void SelectByPolygon(
       const std::function<bool(const CQvxCurve& entity, const CQvxCurve& outline, const CRectD& box)>& qualifies);
 
+  bool SearchForOSnap_Run(const cad_window::OSnapSearch& search);
+  bool TakesVertices(const CQvxCurves& c, const CQvxCurve& e) const;
+  void DropStaleVertices();
+  void StateFeedback(const CPoint2D& cursor);
+  void DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag, std::string& gripText);
+  void RefreshBlinkCandidate(int x, int y);
+  double PixelsToWorld(double pixels) const;
+
   CDocCad& document_;
   cad_window::CadViewHost& cadHost_;
+  cad_window::CViewCadCommands* commands_ = nullptr;
+  display::CSnapMarkerList markers_;
+  display::CollectionSnapState snapState_;
+  display::SmartTrackList tracking_;
+  std::vector<cad_window::CursorTipSpec> tips_;
   std::unique_ptr<CQvxCurves> onScreen_;
+  std::unique_ptr<CQvxCurves> referenceLines_, areaPreview_, vertexStretchPreview_, trackingEntities_;
+  std::unique_ptr<CQvxCurve> rubberLine_, polygonOutline_, polygonFill_, windowRectangle_;
   display::CDrawingContext dc_;
   int32_t printAreaId_ = 0;
 };

@@ -9,10 +9,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 
+#include "cad_window/cad_context_menu.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/selection_dialogs.h"
 #include "display/entity_drawing.h"
@@ -198,21 +201,72 @@ void CViewCadWidget::resizeEvent(QResizeEvent* event) {
   ScrollStateChanged();
 }
 
+namespace {
+int KeyFlags(const QMouseEvent& e) {
+  int flags = 0;
+  if (e.buttons() & Qt::LeftButton) flags |= cad_window::kKeyLeftButton;
+  if (e.buttons() & Qt::RightButton) flags |= cad_window::kKeyRightButton;
+  if (e.buttons() & Qt::MiddleButton) flags |= cad_window::kKeyMiddleButton;
+  if (e.modifiers() & Qt::ShiftModifier) flags |= cad_window::kKeyShift;
+  if (e.modifiers() & Qt::ControlModifier) flags |= cad_window::kKeyControl;
+  return flags;
+}
+}  // namespace
+
 void CViewCadWidget::mouseMoveEvent(QMouseEvent* event) {
-  view_->OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+  const QPoint at = event->position().toPoint();
+  view_->OnMouseMove(KeyFlags(*event), at.x(), at.y());
   setFocus();
 }
 
 void CViewCadWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton)
-    view_->OnLeftButtonDown(event->position().toPoint().x(), event->position().toPoint().y(),
-                            event->modifiers().testFlag(Qt::ShiftModifier));
+  const QPoint at = event->position().toPoint();
+  const int flags = KeyFlags(*event);
+  switch (event->button()) {
+    case Qt::LeftButton: view_->OnLButtonDown(flags, at.x(), at.y()); break;
+    case Qt::MiddleButton: view_->OnMButtonDown(flags, at.x(), at.y()); break;
+    case Qt::RightButton: view_->OnRButtonDown(flags, at.x(), at.y()); break;
+    default: break;
+  }
 }
 
+// The view tells double clicks from the press times itself.
+void CViewCadWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
 void CViewCadWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton)
-    view_->OnLeftButtonUp(event->position().toPoint().x(), event->position().toPoint().y(),
-                          event->modifiers().testFlag(Qt::ShiftModifier));
+  const QPoint at = event->position().toPoint();
+  const int flags = KeyFlags(*event);
+  switch (event->button()) {
+    case Qt::LeftButton: view_->OnLButtonUp(flags, at.x(), at.y()); break;
+    case Qt::MiddleButton: view_->OnMButtonUp(flags, at.x(), at.y()); break;
+    case Qt::RightButton: view_->OnRButtonUp(flags, at.x(), at.y()); break;
+    default: break;
+  }
+}
+
+void CViewCadWidget::CaptureMouse(bool capture) {
+  // The press already holds the pointer for the viewport; only the shape changes.
+  viewport()->setCursor(capture ? Qt::ClosedHandCursor : (view_->active ? Qt::BlankCursor : Qt::ArrowCursor));
+}
+
+void CViewCadWidget::SetPointerPosition(int x, int y) { QCursor::setPos(viewport()->mapToGlobal(QPoint(x, y))); }
+
+double CViewCadWidget::DoubleClickMilliseconds() const {
+  return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+void CViewCadWidget::WindowOnScreen(int& left, int& top, int& right, int& bottom) const {
+  const QPoint origin = viewport()->mapToGlobal(QPoint(0, 0));
+  left = origin.x();
+  top = origin.y();
+  right = left + width();
+  bottom = top + height();
+}
+
+int CViewCadWidget::ScrollBarWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+int CViewCadWidget::TrackMenu(const std::vector<cad_window::MenuItemSpec>& items, int x, int y) {
+  return cad_window::RunContextMenu(items, this, viewport()->mapToGlobal(QPoint(x, y)));
 }
 
 void CViewCadWidget::wheelEvent(QWheelEvent* event) {

@@ -37,6 +37,16 @@ class CViewCadWidget : public QAbstractScrollArea, public cad_window::CadViewHos
   bool ControlDown() const override;
   void StartWorker(std::function<void()> work) override;
   void DrawEntityNow(const CQvxCurve& entity, ColorRef colour) override;
+  void CaptureMouse(bool capture) override;
+  void SetPointerPosition(int x, int y) override;
+  double DoubleClickMilliseconds() const override;
+  void WindowOnScreen(int& left, int& top, int& right, int& bottom) const override;
+  int ScrollBarWidth() const override;
+  void ShowStatusText(const std::string& text) override {
+    if (onStatusText) onStatusText(text);
+  }
+  int TrackMenu(const std::vector<cad_window::MenuItemSpec>& items, int x, int y) override;
+  std::function<void(const std::string&)> onStatusText;
 
   // Waits for a running backup worker.
   void JoinWorkers();
@@ -49,6 +59,7 @@ class CViewCadWidget : public QAbstractScrollArea, public cad_window::CadViewHos
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;

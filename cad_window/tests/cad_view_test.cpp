@@ -28,36 +28,17 @@ struct CadViewFixture : ::testing::Test {
   CQvxCurves* c = nullptr;
 
   void SetUp() override {
-    doc.OnNewDocument();
+    view = cad_window::testing::MakeTestView(doc, host);
     c = doc.Drawing().GetCollection();
-    view = std::make_unique<CViewCad>(doc, host);
-    view->SetViewportSize(405, 405);
-    view->SetScrollSizesFromFrame(400, 400, 800, 600);
   }
   void TearDown() override {
     view.reset();
     TheCadCamSettings() = savedSettings;
   }
   // Shows the world square 0..100 in the client.
-  void ShowSquare() {
-    view->ClearAtExtents();
-    view->ZoomExtents([] {
-      CRectD r;
-      r.Set(0, 0, 100, 100);
-      return r;
-    }());
-  }
+  void ShowSquare() { cad_window::testing::ShowSquare(*view); }
   // Paints the canvas once, as a screen paint does (entities drawn become pickable).
-  QImage Paint() {
-    QImage image(view->ViewportWidth(), view->ViewportHeight(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter qp(&image);
-    display::qt::QtPainter painter(qp, &image);
-    const int x = view->ScrollX(), y = view->ScrollY();
-    view->DrawQvx_Video(painter, {x, y, x + image.width(), y + image.height()});
-    qp.end();
-    return image;
-  }
+  QImage Paint() { return cad_window::testing::PaintOnce(*view); }
 };
 
 TEST_F(CadViewFixture, ARectangleToTheRightTakesWhatItEnclosesToTheLeftWhatItCrosses) {
@@ -100,36 +81,6 @@ TEST_F(CadViewFixture, PrintAreasAndErasedEntitiesAreNeverTakenByARectangle) {
                     false, 1);
     EXPECT_EQ(CountSelected(*c), 0);
   }
-}
-
-TEST_F(CadViewFixture, DraggingTheMouseOpensASelectionWindow) {
-  AddLine(*c, 10, 10, 20, 20);
-  AddLine(*c, 15, 15, 40, 15);
-  ShowSquare();
-  Paint();
-  int x1, y1, x2, y2;
-  view->WorldToClient(5, 30, x1, y1);
-  view->WorldToClient(30, 5, x2, y2);
-  view->OnLeftButtonDown(x1, y1, false);
-  EXPECT_EQ(view->commandCode, CViewCad::kCommandSelectionWindow);
-  view->OnMouseMove((x1 + x2) / 2, (y1 + y2) / 2);
-  EXPECT_TRUE(view->windowShown);
-  view->OnLeftButtonUp(x2, y2, false);
-  EXPECT_EQ(CountSelected(*c), 1);
-  EXPECT_EQ(view->commandCode, CViewCad::kCommandNone);
-  // Right to left: crossing.
-  c->SelectAll(false, 0);
-  view->OnLeftButtonDown(x2, y2, false);
-  view->OnLeftButtonUp(x1, y1, false);
-  EXPECT_EQ(CountSelected(*c), 2);
-  // A click without a drag leaves the window open for a second click.
-  c->SelectAll(false, 0);
-  view->OnLeftButtonDown(x1, y1, false);
-  view->OnLeftButtonUp(x1, y1, false);
-  EXPECT_EQ(view->commandCode, CViewCad::kCommandSelectionWindow);
-  view->OnLeftButtonDown(x2, y2, false);
-  view->OnLeftButtonUp(x2, y2, false);
-  EXPECT_EQ(CountSelected(*c), 1);
 }
 
 TEST_F(CadViewFixture, APolygonSelectionNeedsItsFirstPointRepeated) {
@@ -208,8 +159,9 @@ TEST_F(CadViewFixture, TheSlowTimerFlashesTheCandidateRedAndGreen) {
   view->OnTimer(CViewCad::kTimerFast);
   for (int i = 0; i < 4; ++i) view->OnTimer(CViewCad::kTimerSlow);
   EXPECT_EQ(host.blinkColours, (std::vector<ColorRef>{0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00}));
-  view->OnMouseMove(10, 10);
-  EXPECT_EQ(view->blinkCounter, 0);
+  // Nothing lies under the cursor: the candidate goes.
+  view->OnMouseMove(0, 10, 10);
+  EXPECT_EQ(view->highlighted, nullptr);
 }
 
 TEST_F(CadViewFixture, ThePendingRedrawComesWithTheNextTick) {

@@ -19,6 +19,7 @@
 #include "app/main_frame.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_cam_settings.h"
+#include "cad_window/cad_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_view_widget.h"
@@ -228,6 +229,34 @@ TEST_F(CadWindowStart, AnActiveDrawingPutsItsMenusInTheMenuBarAndServesTheFormat
   child->close();
   QCoreApplication::processEvents();
   EXPECT_FALSE(menuTitles().contains("&Snap"));
+}
+
+TEST_F(CadWindowStart, ClicksOnTheDrawingDriveTheFramesCommands) {
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({}));
+  CDocCad source;
+  source.OnNewDocument();
+  AddLine(*source.Drawing().GetCollection(), 0, 0, 50, 20);
+  const std::string path = dir.File("clicks.kv1");
+  ASSERT_TRUE(source.OnSaveDocument(path));
+  QMdiSubWindow* child = app->OpenDocumentFile(path);
+  ASSERT_NE(child, nullptr);
+  auto* frame = qobject_cast<CChildFrameCad*>(child->widget());
+  ASSERT_NE(frame, nullptr);
+  QCoreApplication::processEvents();
+  cad_window::CViewCadCommands& commands = frame->Commands();
+  commands.RunCommandText("DIST");
+  ASSERT_EQ(commands.state, 319);
+  QWidget* viewport = frame->View()->viewport();
+  const QPoint at(viewport->width() / 3, viewport->height() / 3);
+  QTest::mouseMove(viewport, at);
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(commands.state, 320);
+  const CPoint2D expected = frame->View()->View().ClientToWorld(at.x(), at.y());
+  EXPECT_NEAR(commands.firstPoint.x, expected.x, 1e-6);
+  EXPECT_NEAR(commands.firstPoint.y, expected.y, 1e-6);
+  child->close();
+  QCoreApplication::processEvents();
 }
 
 // A snapshot read that waits for its compressing worker keeps the program's

@@ -1,0 +1,492 @@
+// The CAD view's mouse driving the command side, without a window: clicks,
+// windows and polygons, the cursor's snapping and the text beside it, the
+// feedback of the editing commands and the right-button menu.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <cmath>
+#include <memory>
+
+#include "cad_window/cad_commands.h"
+#include "cad_window/cad_context_menu.h"
+#include "cad_window/cad_document.h"
+#include "cad_window/cad_view.h"
+#include "cad_window/mouse_feedback.h"
+#include "cad_window/object_snap_search.h"
+#include "cad_window/tests/cad_test_support.h"
+#include "cad_window/view_command_host.h"
+#include "display/qt/qt_painter.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+
+namespace cad_window {
+namespace {
+
+using testing::AddLine;
+using testing::CountSelected;
+
+class MenuHost : public testing::FakeHost {
+ public:
+  int TrackMenu(const std::vector<MenuItemSpec>& shown, int, int) override {
+    items = shown;
+    ++menus;
+    return choice;
+  }
+  void ShowStatusText(const std::string& text) override { status = text; }
+  std::vector<MenuItemSpec> items;
+  int menus = 0, choice = 0;
+  std::string status;
+};
+
+struct MouseSession : ::testing::Test {
+  testing::ScopedProgramIni ini;
+  CadCamSettings savedSettings = TheCadCamSettings();
+  MenuHost host;
+  CDocCad doc;
+  std::unique_ptr<CViewCad> view;
+  std::unique_ptr<ViewCommandHost> commandHost;
+  std::unique_ptr<CViewCadCommands> commands;
+  CQvxCurves* c = nullptr;
+
+  void SetUp() override {
+    view = testing::MakeTestView(doc, host);
+    c = doc.Drawing().GetCollection();
+    commandHost = std::make_unique<ViewCommandHost>(*view);
+    commands = std::make_unique<CViewCadCommands>(*commandHost, TheCadCamSettings());
+    view->snap.smartPolarOn = 1;
+    view->snap.orthoOn = view->snap.polarOn = view->snap.gridSnapOn = view->snap.distanceSnapOn = 0;
+    view->snap.objectSnapOn = 1;
+    view->snap.objectSnapModes = 0;
+    view->AttachCommands(commands.get());
+    ShowSquare();
+  }
+  void TearDown() override {
+    view->AttachCommands(nullptr);
+    commands.reset();
+    view.reset();
+    TheCadCamSettings() = savedSettings;
+  }
+  void ShowSquare() { testing::ShowSquare(*view); }
+  // One screen paint: what is drawn becomes what the snaps and picks see.
+  void Paint() { testing::PaintOnce(*view, true); }
+  void Pixel(double x, double y, int& px, int& py) const { view->WorldToClient(x, y, px, py); }
+  void MoveTo(double x, double y, int flags = 0) {
+    int px, py;
+    Pixel(x, y, px, py);
+    view->OnMouseMove(flags, px, py);
+  }
+  // A press and release at the same place.
+  void ClickAt(double x, double y, int flags = 0) {
+    int px, py;
+    Pixel(x, y, px, py);
+    view->OnMouseMove(flags, px, py);
+    host.now += 1.0;  // never a double click
+    view->OnLButtonDown(flags | kKeyLeftButton, px, py);
+    view->OnLButtonUp(flags, px, py);
+  }
+  void Type(const char* line) { commands->RunCommandText(line); }
+  CQvxCurve& Square(double x, double y, double side) {
+    CQvxCurve& e = *c->GetAt(c->AddNew());
+    e.MakeRectangle(CPoint2D(x, y), side, side, 0, 0);
+    return e;
+  }
+};
+
+// ---------------------------------------------------------------- object snap and the tip
+
+TEST(TrackingSnap, TwoGuidesHitTogetherSnapToTheirCrossingAndNameBoth) {
+  display::SmartTrackList list;
+  AddOrthoTracking(list, CPoint2D(0, 0), true);
+  AddOrthoTracking(list, CPoint2D(30, 20), false);
+  struct Case {
+    CPoint2D cursor;
+    bool moves;
+    CPoint2D expected;
+    std::string label;
+  } cases[] = {
+      {{30.3, 0.2}, true, {30, 0}, "Inters: Ortho/Ortho"},
+      {{15, 0.4}, true, {15, 0}, "Ortho"},
+      {{15, 8}, false, {15, 8}, ""},
+  };
+  for (const Case& k : cases) {
+    CPoint2D p = k.cursor;
+    std::string label;
+    EXPECT_EQ(SnapToTracking(list, p, 0.5, label), k.moves) << k.cursor.x;
+    EXPECT_NEAR(p.x, k.expected.x, 1e-9);
+    EXPECT_NEAR(p.y, k.expected.y, 1e-9);
+    EXPECT_EQ(label, k.label);
+  }
+}
+
+TEST(SnapTip, NamesTheSnapThenDistanceAndAngleFromTheLastPoint) {
+  SnapTipState s;
+  s.lastPoint = CPoint2D(0, 0);
+  s.cursor = CPoint2D(0, 10);
+  EXPECT_EQ(SnapTipText(s), "10.0000 < 90.00\xC2\xB0");
+  s.snapType = 0x1;
+  s.deferredTangent = true;
+  s.radial = true;
+  EXPECT_EQ(SnapTipText(s), "Radial Snap / Deferred Tangent Snap - End point Snap : 10.0000 < 90.00\xC2\xB0");
+  SnapTipState t;
+  t.cursor = CPoint2D(-10, 0);
+  t.smartPolar = true;
+  t.trackingLabel = "Inters: Ortho/Ortho";
+  EXPECT_EQ(SnapTipText(t), "Smart Polar Snap (Inters: Ortho/Ortho) : 10.0000 < 180.00\xC2\xB0");
+}
+
+TEST(ReferenceLinesTest, ShownBeyondATenthOfFivePercentAndTheSmallAngleLabelSitsBeside) {
+  EXPECT_FALSE(BuildReferenceLines(CPoint2D(0, 0), CPoint2D(0.4, 0), 100).shown);
+  const ReferenceLines wide = BuildReferenceLines(CPoint2D(0, 0), CPoint2D(0, 10), 100);
+  ASSERT_TRUE(wide.shown);
+  EXPECT_NEAR(wide.angleAnchor.x, 10 * std::cos(3.14159265358979323846 / 4), 1e-9);
+  const ReferenceLines flat = BuildReferenceLines(CPoint2D(0, 0), CPoint2D(10, 1), 100);
+  ASSERT_TRUE(flat.shown);
+  EXPECT_NEAR(flat.angleAnchor.x, flat.zeroPoint.x, 1e-9);
+  EXPECT_LT(flat.angleAnchor.y, 0.0);
+}
+
+TEST_F(MouseSession, EndpointMarkersAndTheIntersectionTipFollowAScriptedCursorPath) {
+  AddLine(*c, 10, 10, 50, 50);
+  commands->objectSnapModes = 0x1;
+  Paint();
+  Type("DIST");
+  ASSERT_TRUE(commands->pointPrompt);
+  // Resting near the end: the timer's search leaves a marker there and the
+  // next move snaps onto it.
+  MoveTo(49.4, 49.6);
+  for (int tick = 0; tick < 3; ++tick) view->OnTimer(CViewCad::kTimerFast);
+  ASSERT_GT(view->SnapMarkers().GetCount(), 0);
+  MoveTo(49.4, 49.6);
+  EXPECT_NEAR(view->cursorPoint.x, 50, 1e-9);
+  EXPECT_NEAR(view->cursorPoint.y, 50, 1e-9);
+  ASSERT_FALSE(view->CursorTips().empty());
+  EXPECT_NE(view->CursorTips().front().text.find("End point Snap"), std::string::npos);
+  // The first point, then a guide through another acquired point: near
+  // their crossing the cursor snaps onto it and the tip says so.
+  ClickAt(0, 0);
+  EXPECT_EQ(commands->state, 320);
+  AddOrthoTracking(view->Tracking(), CPoint2D(30, 20), false);
+  view->SnapMarkers().DeleteAll();
+  MoveTo(30.3, 0.2);
+  EXPECT_NEAR(view->cursorPoint.x, 30, 1e-9);
+  EXPECT_NEAR(view->cursorPoint.y, 0, 1e-9);
+  ASSERT_FALSE(view->CursorTips().empty());
+  EXPECT_NE(view->CursorTips().front().text.find("Inters: Ortho/Ortho"), std::string::npos);
+  EXPECT_TRUE(view->RubberLine().GetCurve() != nullptr);
+}
+
+TEST_F(MouseSession, WithoutModesNoMarkerSurvivesATick) {
+  AddLine(*c, 10, 10, 50, 50);
+  commands->objectSnapModes = 0x1;
+  Paint();
+  Type("DIST");
+  MoveTo(49.5, 49.4);
+  view->OnTimer(CViewCad::kTimerFast);
+  ASSERT_GT(view->SnapMarkers().GetCount(), 0);
+  commands->objectSnapModes = 0;
+  view->OnTimer(CViewCad::kTimerFast);
+  EXPECT_EQ(view->SnapMarkers().GetCount(), 0);
+}
+
+// ---------------------------------------------------------------- clicks drive the commands
+
+TEST_F(MouseSession, AClickOnEmptySpaceStartsAWindowAndTheNextClickSelects) {
+  AddLine(*c, 10, 10, 20, 20);
+  AddLine(*c, 15, 15, 40, 15);
+  Paint();
+  ClickAt(5, 30);
+  EXPECT_EQ(commands->commandCode, kCodeSelectionWindow);
+  EXPECT_EQ(commands->state, 2);
+  // Dragged to the right: a plain region in fill colour 5.
+  MoveTo(30, 5);
+  ASSERT_TRUE(view->WindowRectangle().GetCurve() != nullptr);
+  EXPECT_EQ(view->WindowRectangle().GetRegionFillColor(), 5);
+  ClickAt(30, 5);
+  EXPECT_EQ(CountSelected(*c), 1);
+  EXPECT_EQ(commands->commandCode, kCodeNone);
+  EXPECT_EQ(commands->state, 0);
+  EXPECT_NE(commands->Pane().GetText().find("Selected 1 objects"), std::string::npos);
+  // Right to left: crossing, drawn in the selected look.
+  c->SelectAll(false, 0);
+  ClickAt(30, 5);
+  MoveTo(5, 30);
+  EXPECT_EQ(view->WindowRectangle().GetRegionFillColor(), 1);
+  ClickAt(5, 30);
+  EXPECT_EQ(CountSelected(*c), 2);
+}
+
+TEST_F(MouseSession, APickSelectsAndOnlyTheReadoutOfAPickedPointShowsOffsets) {
+  AddLine(*c, 10, 50, 90, 50);
+  Paint();
+  view->active = true;
+  MoveTo(20, 20);
+  EXPECT_EQ(host.status.find("dx"), std::string::npos);
+  EXPECT_NE(host.status.find("x = 20."), std::string::npos);
+  ClickAt(30, 50);
+  EXPECT_EQ(CountSelected(*c), 1);
+  MoveTo(40, 50);
+  EXPECT_NE(host.status.find("dx = 10.0000"), std::string::npos);
+}
+
+TEST_F(MouseSession, PolygonSelectionsByClicksAndEnter) {
+  AddLine(*c, 4, 2, 6, 3);
+  AddLine(*c, 5, 1, 5, 20);
+  Paint();
+  Type("WPOLYGON");
+  EXPECT_EQ(commands->state, 194);
+  ClickAt(0, 0);
+  // "U" at the first vertex keeps it.
+  Type("U");
+  EXPECT_EQ(commands->polygonVertices.size(), 1u);
+  ClickAt(10, 0);
+  ClickAt(5, 8);
+  MoveTo(2, 6);
+  EXPECT_TRUE(view->PolygonFill().GetCurve() != nullptr);
+  EXPECT_EQ(view->PolygonFill().GetRegionFillColor(), 5);
+  Type("");
+  EXPECT_EQ(CountSelected(*c), 1);
+  EXPECT_EQ(commands->state, 0);
+  c->SelectAll(false, 0);
+  Type("CPOLYGON");
+  ClickAt(0, 0);
+  ClickAt(10, 0);
+  ClickAt(5, 8);
+  Type("");
+  EXPECT_EQ(CountSelected(*c), 2);
+  // Two vertices select nothing and end.
+  c->SelectAll(false, 0);
+  Type("WPOLYGON");
+  ClickAt(0, 0);
+  ClickAt(10, 0);
+  Type("");
+  EXPECT_EQ(CountSelected(*c), 0);
+  EXPECT_EQ(commands->state, 0);
+}
+
+TEST_F(MouseSession, AreaOfAnObjectSubtractsItFromTheTotal) {
+  CQvxCurve& circle = *c->GetAt(c->AddNew());
+  circle.MakeCircle(CPoint2D(50, 50), 10);
+  Paint();
+  Type("AREA");
+  Type("S");
+  Type("O");
+  EXPECT_EQ(commands->state, 322);
+  ClickAt(60, 50);
+  EXPECT_NEAR(commands->areaTotal, -314.159, 1e-3);
+  EXPECT_EQ(commands->state, 322);
+  EXPECT_EQ(CountSelected(*c), 0);
+  Type("");
+  EXPECT_EQ(commands->state, 321);
+  EXPECT_EQ(commands->areaMode, 0);
+}
+
+TEST_F(MouseSession, TypedSwitchesAndTheDraftingBarShareOneSetting) {
+  Type("ORTHO");
+  Type("ON");
+  EXPECT_TRUE(view->IsModeOn(DraftingMode::Ortho));
+  view->ToggleMode(DraftingMode::Ortho);
+  EXPECT_EQ(commands->orthoSnap, 0);
+  // The snap pipeline follows what was typed.
+  Type("ORTHO");
+  Type("ON");
+  ClickAt(0, 0);
+  Type("DIST");
+  ClickAt(0, 0);
+  view->MouseMove(0, 0, -1, -1, 0, false);
+  CPoint2D p;
+  int px, py;
+  Pixel(40, 12, px, py);
+  view->ComputeCursorPoint(px, py, p, false);
+  EXPECT_NEAR(p.y, 0, 1e-9);
+}
+
+TEST_F(MouseSession, SelModeSwitchesTheLookOfTheSelection) {
+  CQvxCurve& e = AddLine(*c, 0, 0, 10, 10);
+  CQvxCurve::SelectEntity(e, true, 0);
+  Type("SELMODE1");
+  EXPECT_TRUE(e.IsGripSelected());
+  Type("SELMODE0");
+  EXPECT_TRUE(e.IsSelected());
+  EXPECT_FALSE(e.IsGripSelected());
+}
+
+TEST_F(MouseSession, ALeftDragOnEmptySpacePansAndTheReleaseGivesTheCommandBack) {
+  AddLine(*c, 10, 10, 20, 20);
+  Paint();
+  view->SetScrollSizesFromFrame(2000, 2000, 800, 600);
+  view->SetScrollPositions(500, 500, true);
+  ClickAt(90, 90);  // a first pick arms drags for the view's life
+  commands->CancelCommand(false);
+  int px, py;
+  Pixel(50, 50, px, py);
+  view->OnMouseMove(0, px, py);
+  view->OnLButtonDown(kKeyLeftButton, px, py);
+  const int before = view->ScrollX();
+  view->OnMouseMove(kKeyLeftButton, px - 40, py);
+  view->OnMouseMove(kKeyLeftButton, px - 80, py);
+  EXPECT_EQ(commands->commandCode, CViewCadCommands::kCodePan);
+  EXPECT_GT(view->ScrollX(), before);
+  view->OnLButtonUp(0, px - 80, py);
+  EXPECT_EQ(commands->commandCode, kCodeNone);
+}
+
+TEST_F(MouseSession, VertexSelectionTakesTheGripsInsideAWindowAndAPolygon) {
+  AddLine(*c, 10, 10, 50, 50);
+  Paint();
+  view->vertexSelectionMode = true;
+  view->Seleziona(CPoint2D(5, 5), CPoint2D(15, 15), false, 1);
+  EXPECT_EQ(CountSelected(*c), 0);
+  ASSERT_EQ(view->selectedVertices.GetCount(), 1);
+  EXPECT_EQ(view->selectedVertices.GetAt(0).vertexIndex, 0);
+  view->selectedVertices.RemoveAll();
+  view->polygonPoints = {CPoint2D(40, 35), CPoint2D(65, 35), CPoint2D(65, 65), CPoint2D(40, 65), CPoint2D(40, 35)};
+  view->SelezionaPoligonale();
+  EXPECT_EQ(CountSelected(*c), 0);
+  EXPECT_EQ(view->selectedVertices.GetCount(), 1);
+  // The whole entity inside: selected, its records dropped.
+  view->Seleziona(CPoint2D(0, 0), CPoint2D(60, 60), false, 1);
+  EXPECT_EQ(CountSelected(*c), 1);
+  EXPECT_EQ(view->selectedVertices.GetCount(), 0);
+}
+
+// ---------------------------------------------------------------- feedback of the editing commands
+
+TEST_F(MouseSession, ScaleAndRotateShowTheirCopiesAtTheCursor) {
+  CQvxCurve& square = Square(0, 0, 10);
+  CQvxCurve::SelectEntity(square, true, 0);
+  Paint();
+  Type("SCALE");
+  ClickAt(0, 0);
+  ASSERT_EQ(commands->state, 256);
+  view->MouseMove(5, 0, -1, -1, 0, false);
+  ASSERT_EQ(commands->MovingCopies().GetCount(), 1);
+  CRectD box = commands->MovingCopies().GetAt(0)->GetExtents();
+  EXPECT_NEAR(box.Width(), 10, 1e-6);
+  view->MouseMove(10, 0, -1, -1, 0, false);
+  box = commands->MovingCopies().GetAt(0)->GetExtents();
+  EXPECT_NEAR(box.Width(), 20, 1e-6);
+  commands->CancelCommand(false);
+  CQvxCurve::SelectEntity(square, true, 0);
+  Type("ROTATE");
+  ClickAt(0, 0);
+  ASSERT_EQ(commands->state, 251);
+  view->MouseMove(0, 0, -1, -1, 0, false);
+  for (int i = 0; i < commands->MovingCopies().GetCount(); ++i) {
+    box = commands->MovingCopies().GetAt(i)->GetExtents();
+    EXPECT_NEAR(std::min(box.left, box.right), 0, 1e-6);
+  }
+}
+
+// ---------------------------------------------------------------- buttons and the menu
+
+TEST(MouseDecisions, DoubleClicksWindowsAndEdges) {
+  EXPECT_FALSE(IsDoubleClick(100, 400, 25, 0));
+  EXPECT_TRUE(IsDoubleClick(100, 400, 19, 19));
+  EXPECT_FALSE(IsDoubleClick(500, 400, 0, 0));
+  struct Look {
+    bool vertex, selection;
+    double cursorX;
+    int fill;
+    bool selected;
+  } looks[] = {{true, true, 10, 4, false}, {false, true, 10, 5, false}, {false, true, 0, 1, true},
+               {false, true, -1, 1, true}, {false, false, 10, 2, false}};
+  for (const Look& l : looks) {
+    const WindowLook got = WindowRectangleLook(l.vertex, l.selection, l.cursorX, 0);
+    EXPECT_EQ(got.fillColour, l.fill) << l.cursorX;
+    EXPECT_EQ(got.selectedLook, l.selected) << l.cursorX;
+    EXPECT_EQ(got.transparency, 85);
+  }
+  EdgeScrollInput in{0, 0, 400, 400, 10, 200, 16, 0, 0};
+  EdgeScroll s = ChooseEdgeScroll(in);
+  EXPECT_FALSE(s.pan);
+  EXPECT_EQ(s.scrollCode, 0xFF01);
+  EXPECT_EQ(s.pixels, 10);
+  in.pointerX = 380;
+  s = ChooseEdgeScroll(in);
+  EXPECT_EQ(s.scrollCode, 0xFF00);
+  EXPECT_EQ(s.pixels, 380 - (400 - 16 - 20));
+  in.pointerX = 200;
+  EXPECT_TRUE(ChooseEdgeScroll(in).pan);
+}
+
+TEST(MouseDecisions, PromptOptionsAndTheirLetters) {
+  EXPECT_TRUE(ParsePromptOptions("Specify point: ").empty());
+  const auto snap = ParsePromptOptions("Specify snap spacing or [ON/OFF/Aspect/Rotate/Origin] <10,10>: ");
+  ASSERT_EQ(snap.size(), 5u);
+  EXPECT_EQ(snap[2].text, "Aspect");
+  EXPECT_EQ(snap[2].letters, "A");
+  EXPECT_EQ(snap[0].letters, "ON");
+  EXPECT_EQ(ParsePromptOptions("[a/b/c/d/e/f/g/h/i/j/k/l]").size(), 10u);
+}
+
+TEST_F(MouseSession, TheMenuAtTheSnapPromptListsItsOptionsAndTypesTheChosenOne) {
+  Type("SNAP");
+  int px, py;
+  Pixel(50, 50, px, py);
+  host.choice = kFirstOptionCommand + 3;  // "Rotate"
+  view->OnRButtonDown(0, px, py);
+  view->OnRButtonUp(0, px, py);
+  ASSERT_GE(host.items.size(), 5u);
+  const char* expected[] = {"ON", "OFF", "Aspect", "Rotate", "Origin"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(host.items[i].text, expected[i]);
+    EXPECT_EQ(host.items[i].command, kFirstOptionCommand + i);
+  }
+  EXPECT_EQ(host.items[5].text, "Enter");
+  EXPECT_EQ(commands->state, 202);
+  EXPECT_NE(commands->Pane().GetLastLine().find("grid rotation"), std::string::npos);
+  // The Qt menu: options first, Properties greyed without a selection.
+  std::unique_ptr<QMenu> menu(BuildContextMenu(host.items, nullptr));
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_GE(actions.size(), 5);
+  EXPECT_EQ(actions[0]->objectName(), QStringLiteral("id33246"));
+  EXPECT_EQ(actions[4]->text(), QStringLiteral("Origin"));
+  QAction* properties = menu->findChild<QAction*>(QStringLiteral("id34071"));
+  ASSERT_NE(properties, nullptr);
+  EXPECT_FALSE(properties->isEnabled());
+}
+
+TEST_F(MouseSession, AShortRightClickActsAsEnterWhenAsked) {
+  TheCadCamSettings().rightClickEnter = 1;
+  TheCadCamSettings().popupMenuDelayMs = 200;
+  struct Case {
+    double heldMs;
+    int flags;
+    bool menu;
+  } cases[] = {{150, 0, false}, {300, 0, true}, {150, kKeyShift, true}};
+  for (const Case& k : cases) {
+    host.menus = 0;
+    Type("ZOOM");
+    view->OnRButtonDown(0, 10, 10);
+    host.now += k.heldMs / 1000.0;
+    view->OnRButtonUp(k.flags, 10, 10);
+    EXPECT_EQ(host.menus, k.menu ? 1 : 0) << k.heldMs;
+    commands->CancelCommand(false);
+  }
+}
+
+TEST_F(MouseSession, NoCandidateBlinksWhenSwitchedOffAndASelectedObjectNeverDoes) {
+  AddLine(*c, 0, 90, 5, 90);  // id 1 never blinks
+  CQvxCurve& e = AddLine(*c, 10, 50, 90, 50);
+  Paint();
+  TheCadCamSettings().blinkUnderSelection = 1;
+  MoveTo(30, 50);
+  MoveTo(30, 50.1);
+  EXPECT_TRUE(view->highlighted != nullptr);
+  TheCadCamSettings().blinkUnderSelection = 0;
+  view->highlighted.reset();
+  MoveTo(30, 50.2);
+  EXPECT_TRUE(view->highlighted == nullptr);
+  TheCadCamSettings().blinkUnderSelection = 1;
+  CQvxCurve::SelectEntity(e, true, 0);
+  MoveTo(30, 50.3);
+  EXPECT_TRUE(view->highlighted == nullptr);
+}
+
+}  // namespace
+}  // namespace cad_window

@@ -1,0 +1,32 @@
+#pragma once
+// The commands of a CAD view run on its drawing and ask its selection,
+// zoom and scroll for what clicks need: the link between the view and the
+// one command state the frame owns.
+
+#include "cad_window/cad_commands.h"
+
+class CViewCad;
+
+namespace cad_window {
+
+class ViewCommandHost : public CommandHost {
+ public:
+  explicit ViewCommandHost(CViewCad& view) : view_(view) {}
+  CCadDrawing& Drawing() override;
+  void Redraw(bool now) override;
+  void RefreshCursorFeedback() override;
+  bool ShiftDown() const override;
+  int PickSelect(const CPoint2D& point, bool toggle) override;
+  void WindowSelect(const CPoint2D& first, const CPoint2D& second, bool toggle) override;
+  void PolygonSelect(const std::vector<CPoint2D>& polygon, bool crossing) override;
+  void ZoomToWindow(const CRectD& area) override;
+  void FinishPan(int pixelX, int pixelY) override;
+  bool VertexStretchArmed() const override;
+  void RenewTracking(const CPoint2D& picked, int stage, double lastSegmentAngle, bool clear) override;
+  void ResetDynamicElements() override;
+
+ protected:
+  CViewCad& view_;
+};
+
+}  // namespace cad_window
