@@ -31,6 +31,7 @@
 #include "cad_window/view_command_host.h"
 #include "drawing/cad_drawing.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_ids.h"
 #include "platform/trace_log.h"
 #include "styles/ui/color_dialog.h"
 #include "wing/wing_settings.h"
