@@ -1,6 +1,7 @@
 #include "cad_window/cad_frame.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
@@ -31,6 +32,20 @@ class FrameCommandHost : public CommandHost {
   explicit FrameCommandHost(CViewCadWidget& view) : view_(view) {}
   CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
   void Redraw(bool now) override { view_.View().RedrawDrawing(now); }
+  void ZoomByFactor(double factor) override { view_.View().ZoomBy(factor, false); }
+  void ZoomExtents() override { view_.View().ZoomExtentsOfDrawing(); }
+  void ZoomPrevious() override { view_.View().ZoomPrevious(); }
+  CRectD VisibleRect() override { return view_.View().GetCurrentViewRect(); }
+  void ZoomToRect(const CRectD& rect) override { view_.View().ZoomToRect(rect, true); }
+  void SetZoomCursor(int shape) override {
+    // The box shapes are the system's move and size pointers.
+    view_.viewport()->setCursor(shape == 350 ? Qt::SizeAllCursor : shape == 351 ? Qt::SizeHorCursor : Qt::BlankCursor);
+  }
+  void MovePointerTo(const CPoint2D& world) override {
+    int x = 0, y = 0;
+    view_.View().WorldToClient(world.x, world.y, x, y);
+    QCursor::setPos(view_.viewport()->mapToGlobal(QPoint(x, y)));
+  }
   std::function<void()> paneChanged;
   void PaneChanged() override {
     if (paneChanged) paneChanged();

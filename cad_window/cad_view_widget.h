@@ -37,6 +37,7 @@ class CViewCadWidget : public QAbstractScrollArea, public cad_window::CadViewHos
   bool ControlDown() const override;
   void StartWorker(std::function<void()> work) override;
   void DrawEntityNow(const CQvxCurve& entity, ColorRef colour) override;
+  void RestoreIdleToolbars() override;
 
   // Waits for a running backup worker.
   void JoinWorkers();
@@ -57,11 +58,14 @@ class CViewCadWidget : public QAbstractScrollArea, public cad_window::CadViewHos
  private:
   void OnBarAction(Qt::Orientation orientation, int action);
   void RenderCanvas();
+  // The old picture moved (a pan) or stretched (a zoom) while renders are slow.
+  void PaintPreview(cad_window::PaintKind kind);
 
   std::unique_ptr<CViewCad> view_;
   QImage canvas_;
   geometry::DeviceRect canvasRect_;
   bool canvasValid_ = false;
+  int paintScrollX_ = 0, paintScrollY_ = 0;
   int renders_ = 0;
   double lastRenderMs_ = 0.0;
   bool syncing_ = false;

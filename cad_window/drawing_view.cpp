@@ -445,6 +445,8 @@ void CDrawingScrollView::ScrollBy(int dx, int dy) {
   scrollY_ += dy;
   ClampScroll();
   if (x == scrollX_ && y == scrollY_) return;
+  panning = true;
+  panTime = host_.NowSeconds();
   host_.ScrollStateChanged();
   host_.RepaintNow();
 }
@@ -468,7 +470,53 @@ void CDrawingScrollView::RedrawDrawing(bool) {
   host_.RepaintNow();
 }
 
+cad_window::PaintKind CDrawingScrollView::ChoosePaintNow(bool canvasValid, int dx, int dy) const {
+  cad_window::PaintChoiceInputs in;
+  in.canvasValid = canvasValid;
+  in.lastRenderSeconds = lastRenderSeconds;
+  in.fastPan = fastPan;
+  in.panning = panning;
+  in.dx = dx;
+  in.dy = dy;
+  in.clientWidth = viewportWidth_;
+  in.clientHeight = viewportHeight_;
+  in.zoomPreviewMode = zoomPreviewMode;
+  in.shift = host_.ShiftDown();
+  in.previewNow = previewNow;
+  in.forceFullRender = forceFullRender;
+  in.pendingZoomFactor = pendingZoomFactor;
+  if (limits_.has && pendingZoomFactor < 1.0) {
+    // A stretch may not show more than the fixed extents hold.
+    CRectD v = GetCurrentViewRect();
+    v.InflatePercent((1.0 / pendingZoomFactor - 1.0) * 100.0);
+    in.stretchWithinFixedExtents = v.Width() <= limits_.rect.Width() && v.Height() <= limits_.rect.Height();
+  }
+  return cad_window::ChoosePaint(in);
+}
+
+void CDrawingScrollView::FullRenderDone(double seconds) {
+  lastRenderSeconds = seconds;
+  pendingZoomFactor = 1.0;
+  previewShown = previewNow = forceFullRender = false;
+}
+
 namespace cad_window {
+
+PaintKind ChoosePaint(const PaintChoiceInputs& in) {
+  const bool slow = in.lastRenderSeconds > kSlowRenderSeconds;
+  // A pan of 60 % of the client or more is drawn in full.
+  constexpr double kMostBandShare = 0.6;
+  if (in.fastPan && !in.canvasValid && in.panning && slow &&
+      std::abs(in.dx) / static_cast<double>(std::max(1, in.clientWidth)) < kMostBandShare &&
+      std::abs(in.dy) / static_cast<double>(std::max(1, in.clientHeight)) < kMostBandShare)
+    return PaintKind::BandFill;
+  const double f = in.pendingZoomFactor;
+  constexpr double kLeastStretch = 0.2, kMostStretch = 5.0;
+  if (in.stretchWithinFixedExtents && in.zoomPreviewMode && (in.shift || in.previewNow) && f > kLeastStretch &&
+      f < kMostStretch && !in.forceFullRender && slow && std::fabs(f - 1.0) > 1e-7)
+    return PaintKind::Stretch;
+  return PaintKind::Full;
+}
 
 void CanvasSizeFor(int clientWidth, int clientHeight, int& width, int& height) {
   width = static_cast<int>(std::ceil(std::max(1, clientWidth) * kCanvasFactor));

@@ -53,6 +53,25 @@ void CanvasSizeFor(int clientWidth, int clientHeight, int& width, int& height);
 // drawn again.
 bool PlaceCanvas(geometry::DeviceRect& canvas, int width, int height, const geometry::DeviceRect& client);
 
+// What a paint shows while renders are slow: the full render, the old
+// picture moved with the exposed bands filled (a pan), or the old picture
+// stretched by the pending zoom factor about the cursor (a zoom).
+enum class PaintKind { Full, BandFill, Stretch };
+struct PaintChoiceInputs {
+  bool canvasValid = false;
+  double lastRenderSeconds = 0.0;
+  // Pan: the scroll since the last full paint and the client size.
+  bool fastPan = true, panning = false;
+  int dx = 0, dy = 0, clientWidth = 1, clientHeight = 1;
+  // Zoom.
+  bool zoomPreviewMode = true, shift = false, previewNow = false, forceFullRender = false;
+  double pendingZoomFactor = 1.0;
+  bool stretchWithinFixedExtents = true;
+};
+// Renders quicker than this are always shown in full.
+inline constexpr double kSlowRenderSeconds = 0.1;
+PaintKind ChoosePaint(const PaintChoiceInputs& in);
+
 }  // namespace cad_window
 
 class CDrawingScrollView {
@@ -151,6 +170,10 @@ class CDrawingScrollView {
   double lastRenderSeconds = 0.0, lastPaintSeconds = 0.0;
   // The deferred render and the toolbar restore of each timer tick.
   void OnViewTimerTick();
+  // How the next paint shows the drawing (the client's scroll since the
+  // last full paint given), and the bookkeeping of a full render.
+  cad_window::PaintKind ChoosePaintNow(bool canvasValid, int dx, int dy) const;
+  void FullRenderDone(double seconds);
 
   // Scrolling; a line past the end grows the drawing area within the limits.
   void OnScroll(cad_window::ScrollCode code);

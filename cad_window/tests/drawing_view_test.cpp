@@ -248,3 +248,76 @@ TEST(ViewCanvas, TheBufferIsSizedByTheClientAndFollowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaintChoice, SlowRendersShowBandsWhilePanningAndStretchesWhileZooming) {
+  using cad_window::PaintKind;
+  cad_window::PaintChoiceInputs pan;
+  pan.lastRenderSeconds = 0.5;
+  pan.panning = true;
+  pan.clientWidth = pan.clientHeight = 100;
+  pan.dx = 59;
+  EXPECT_EQ(cad_window::ChoosePaint(pan), PaintKind::BandFill);
+  pan.dx = 60;  // 60 % of the client or more: in full
+  EXPECT_EQ(cad_window::ChoosePaint(pan), PaintKind::Full);
+  pan.dx = 10;
+  pan.lastRenderSeconds = 0.05;  // quick renders: in full
+  EXPECT_EQ(cad_window::ChoosePaint(pan), PaintKind::Full);
+
+  cad_window::PaintChoiceInputs zoom;
+  zoom.canvasValid = true;
+  zoom.lastRenderSeconds = 0.5;
+  zoom.previewNow = true;
+  struct Case {
+    double factor;
+    PaintKind kind;
+  };
+  for (const Case& c : {Case{1.5, PaintKind::Stretch}, Case{0.25, PaintKind::Stretch}, Case{5.0, PaintKind::Full},
+                        Case{0.2, PaintKind::Full}, Case{1.0, PaintKind::Full}}) {
+    zoom.pendingZoomFactor = c.factor;
+    EXPECT_EQ(cad_window::ChoosePaint(zoom), c.kind) << c.factor;
+  }
+  zoom.pendingZoomFactor = 2.0;
+  zoom.forceFullRender = true;
+  EXPECT_EQ(cad_window::ChoosePaint(zoom), PaintKind::Full);
+  zoom.forceFullRender = false;
+  zoom.previewNow = false;  // neither Shift nor a zoom just now
+  EXPECT_EQ(cad_window::ChoosePaint(zoom), PaintKind::Full);
+  zoom.shift = true;
+  EXPECT_EQ(cad_window::ChoosePaint(zoom), PaintKind::Stretch);
+}
+
+TEST_F(ViewFixture, TheTimerRendersAPreviewWhenShiftIsUpOrHeldLongAndAPanOnceItStops) {
+  struct Host : FakeHost {
+    int restores = 0;
+    void RestoreIdleToolbars() override { ++restores; }
+  } h;
+  CDrawingScrollView v(h);
+  v.previewShown = true;
+  h.shift = true;
+  v.lastPaintSeconds = h.now - 0.2;
+  const int invalidations = h.invalidations;
+  v.OnViewTimerTick();
+  EXPECT_EQ(h.invalidations, invalidations) << "Shift held for less than half a second";
+  v.lastPaintSeconds = h.now - 0.6;
+  v.OnViewTimerTick();
+  EXPECT_TRUE(v.forceFullRender);
+  EXPECT_EQ(h.invalidations, invalidations + 1);
+  v.forceFullRender = false;
+  h.shift = false;
+  v.OnViewTimerTick();
+  EXPECT_EQ(h.invalidations, invalidations + 2);
+  v.previewShown = false;
+  v.panning = true;
+  v.panTime = h.now - 0.5;
+  v.OnViewTimerTick();
+  EXPECT_TRUE(v.panning);
+  v.panTime = h.now - 1.5;
+  v.OnViewTimerTick();
+  EXPECT_FALSE(v.panning);
+  EXPECT_EQ(h.invalidations, invalidations + 3);
+  EXPECT_EQ(h.restores, 5) << "every tick asks for the idle toolbars";
+}
+
+}  // namespace
