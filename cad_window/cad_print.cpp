@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/print_layout.h"
 #include "app/print_preview.h"
 #include "app/raster_print.h"
 #include "cad_window/cad_cam_settings.h"
@@ -56,6 +57,37 @@ BandPlan PlanBands(int width, int height, int bitsPerPixel, const std::function<
   plan.count = 1;
   plan.height = height;
   return plan;
+}
+
+std::vector<CPoint2D> TileMarkerCentres(const CRectD& sheet, int column, int row, int columns, int rows, double sx,
+                                        double sy) {
+  std::vector<CPoint2D> centres;
+  const bool left = column > 0, right = column < columns - 1, below = row > 0, above = row < rows - 1;
+  if (left || below) centres.emplace_back(sheet.left + sx, sheet.bottom + sy);
+  if (right || below) centres.emplace_back(sheet.right - sx, sheet.bottom + sy);
+  if (left || above) centres.emplace_back(sheet.left + sx, sheet.top - sy);
+  if (right || above) centres.emplace_back(sheet.right - sx, sheet.top - sy);
+  return centres;
+}
+
+printing::PageDrawer WithTileMarkers(printing::PageDrawer draw, const CPrintAreaData& area, int columns, int rows) {
+  if (!area.markers || columns * rows <= 1) return draw;
+  const double sx = area.ToDrawing(area.overlapX / 2), sy = area.ToDrawing(area.overlapY / 2);
+  return [draw = std::move(draw), columns, rows, sx, sy](display::Painter& painter, const CViewMapping& mapping,
+                                                         const printing::PrintPageInfo& page) {
+    draw(painter, mapping, page);
+    CRectD sheet;
+    mapping.ToWorldRect(sheet, 0, 0, painter.Width(), painter.Height());
+    const int half = std::max(std::abs(mapping.LengthToDeviceX(sx)), std::abs(mapping.LengthToDeviceY(sy)));
+    painter.SetPen(display::PenStyle::Dotted, 0, 0);
+    for (const CPoint2D& c : TileMarkerCentres(sheet, page.column, page.row, columns, rows, sx, sy)) {
+      const int x = mapping.ToDeviceX(c.x), y = mapping.ToDeviceY(c.y);
+      painter.MoveTo(x - half, y);
+      painter.LineTo(x + half, y);
+      painter.MoveTo(x, y - half);
+      painter.LineTo(x, y + half);
+    }
+  };
 }
 
 CQvxCurve* EnsurePrintArea(CViewCad& view) {
@@ -195,7 +227,13 @@ int CadPrintCommands::OnFilePrint() {
       if (dialog.exec() != QDialog::Accepted) return 0;
     }
     std::string error;
-    const int pages = printing::PrintArea(printer_, *area, ViewPageDrawer(view_, true), &error);
+    double w = 0, h = 0;
+    bool landscape = false;
+    printing::PrintableSize(printer_, w, h, landscape);
+    const PrintTiling tiling = PaperTiling(*p, w, h, landscape);
+    const int pages = printing::PrintArea(
+        printer_, *area, WithTileMarkers(ViewPageDrawer(view_, true), *p, tiling.PagesAcross(), tiling.PagesDown()),
+        &error);
     if (pages < 0) platform::ShowError(error);
     return pages;
   } catch (const std::exception& e) {
@@ -218,7 +256,13 @@ CMultiPagePreviewView* CadPrintCommands::OnFilePrintPreview(QWidget* parent) {
       CQvxCurves* c = view->GetViewDrawing().GetCollection();
       const CQvxCurve* e = c ? c->FindById(id) : nullptr;
       if (!e || !e->GetPrintAreaData()) return;
-      printing::DrawPreviewPage(image, *printer, *e->GetPrintAreaData(), page, ViewPageDrawer(*view, false));
+      const CPrintAreaData& p = *e->GetPrintAreaData();
+      double w = 0, h = 0;
+      bool landscape = false;
+      printing::PrintableSize(*printer, w, h, landscape);
+      const PrintTiling tiling = PaperTiling(p, w, h, landscape);
+      printing::DrawPreviewPage(image, *printer, p, page,
+                                WithTileMarkers(ViewPageDrawer(*view, false), p, tiling.PagesAcross(), tiling.PagesDown()));
     };
     CMultiPagePreviewView* preview = OpenPrintPreview(printer_, *area, std::move(render), parent);
     if (!preview) return nullptr;

@@ -7,6 +7,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "geometry/point2d.h"
+#include "geometry/rect_d.h"
 
 #include "app/printing.h"
 
@@ -30,6 +34,14 @@ inline constexpr int kMostBandFailures = 50;
 inline constexpr int kLeastBandHeight = 10;
 // canMake tells whether a band surface of that size can be made now.
 BandPlan PlanBands(int width, int height, int bitsPerPixel, const std::function<bool(int w, int h)>& canMake);
+
+// Where the patchwork markers of a sheet go: its corners moved in by half
+// the overlaps (sx, sy), wherever a neighbouring sheet joins.
+std::vector<CPoint2D> TileMarkerCentres(const CRectD& sheet, int column, int row, int columns, int rows, double sx,
+                                        double sy);
+// The drawer with the markers added when the area asks for them and has
+// more than one sheet; a cross of dotted strokes of the larger half overlap.
+printing::PageDrawer WithTileMarkers(printing::PageDrawer draw, const CPrintAreaData& area, int columns, int rows);
 
 // The view's print area; one is made and made current when the drawing has
 // none. Null without an entity collection.

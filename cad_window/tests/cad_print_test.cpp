@@ -279,3 +279,56 @@ TEST_F(PrintFixture, ARasterPrintAt150DpiHasItsSizeAndAsksBeforeReplacingAFile) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TileMarkers, MarkersGoWhereANeighbouringSheetJoins) {
+  CRectD sheet;
+  sheet.Set(0, 0, 100, 200);
+  struct Case {
+    int column, row;
+    std::vector<CPoint2D> centres;
+  };
+  const CPoint2D lowerLeft(5, 10), lowerRight(95, 10), upperLeft(5, 190), upperRight(95, 190);
+  // 3 columns, 2 rows (row 0 at the bottom).
+  const Case cases[] = {{0, 0, {lowerRight, upperLeft, upperRight}},
+                        {1, 0, {lowerLeft, lowerRight, upperLeft, upperRight}},
+                        {2, 1, {lowerLeft, lowerRight, upperLeft}}};
+  for (const Case& c : cases) {
+    const std::vector<CPoint2D> got = cad_window::TileMarkerCentres(sheet, c.column, c.row, 3, 2, 5, 10);
+    ASSERT_EQ(got.size(), c.centres.size()) << c.column << "," << c.row;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_DOUBLE_EQ(got[i].x, c.centres[i].x);
+      EXPECT_DOUBLE_EQ(got[i].y, c.centres[i].y);
+    }
+  }
+  EXPECT_TRUE(cad_window::TileMarkerCentres(sheet, 0, 0, 1, 1, 5, 10).empty());
+}
+
+TEST(TileMarkers, ASinglePageHasNoMarkersEvenWhenAsked) {
+  CPrintAreaData area;
+  area.markers = 1;
+  area.overlapX = area.overlapY = 20;
+  auto darkPixels = [&](int columns, int rows) {
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter qp(&image);
+    display::qt::QtPainter painter(qp, &image, true);
+    CViewMapping mapping;
+    mapping.scaleX = 1.0;
+    mapping.scaleY = -1.0;
+    mapping.originY = 200;
+    printing::PrintPageInfo page;
+    cad_window::WithTileMarkers([](display::Painter&, const CViewMapping&, const printing::PrintPageInfo&) {}, area,
+                                columns, rows)(painter, mapping, page);
+    qp.end();
+    int dark = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+  };
+  EXPECT_EQ(darkPixels(1, 1), 0);
+  EXPECT_GT(darkPixels(3, 2), 0);
+}
+
+}  // namespace
