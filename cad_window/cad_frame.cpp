@@ -12,7 +12,9 @@
 #include "app/main_frame.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_cam_settings.h"
+#include "app/print_preview.h"
 #include "cad_window/cad_commands.h"
+#include "cad_window/cad_print.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_view_widget.h"
 #include "cad_window/command_line_pane.h"
@@ -119,6 +121,33 @@ void CChildFrameCad::ExecuteCommandLine() {
   SyncCommandText();
   commands_->ExecuteCommandLine();
   commandLine_->ShowCommandText(commands_->Pane());
+}
+
+namespace {
+// The printing commands of the frame's view on the program's printer.
+std::unique_ptr<cad_window::CadPrintCommands> PrintCommands(CViewCadWidget& view, cad_window::CViewCadCommands& commands) {
+  CVelkorFoamApp* app = CVelkorFoamApp::Instance();
+  if (!app) return nullptr;
+  auto print = std::make_unique<cad_window::CadPrintCommands>(view.View(), app->Printer());
+  print->runCommandText = [&commands](const std::string& text) { commands.RunCommandText(text); };
+  return print;
+}
+}  // namespace
+
+void CChildFrameCad::OnFilePrint() {
+  if (auto print = PrintCommands(*view_, *commands_)) print->OnFilePrint();
+  commandLine_->ShowCommandText(commands_->Pane());
+}
+
+void CChildFrameCad::OnFilePrintPreview() {
+  auto print = PrintCommands(*view_, *commands_);
+  if (!print) return;
+  CMultiPagePreviewView* preview = print->OnFilePrintPreview(nullptr);
+  commandLine_->ShowCommandText(commands_->Pane());
+  if (!preview) return;
+  preview->setAttribute(Qt::WA_DeleteOnClose);
+  connect(preview, &CMultiPagePreviewView::closed, preview, &QWidget::close);
+  preview->show();
 }
 
 void CChildFrameCad::CancelCommand() {

@@ -47,6 +47,9 @@ class CChildFrameCad : public QWidget {
   void ExecuteCommandLine();
   void CancelCommand();
   void SyncCommandText();
+  // "Print" and "Print Preview" of the drawing through its print area.
+  void OnFilePrint();
+  void OnFilePrintPreview();
   bool IsActive() const { return active_; }
 
   // Activation and deactivation as the MDI area reports them.
