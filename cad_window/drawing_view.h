@@ -140,6 +140,10 @@ class CDrawingScrollView {
   // Past kMaxScrollExtent the scroll area stays and the world window shrinks
   // (the enlarged mode) until zooming out brings the scroll area back.
   void ZoomBy(double factor, bool aboutPoint, int clientX = 0, int clientY = 0);
+  // The name the view's menu commands call it by.
+  void ZoomByFactor(double factor, bool aboutPoint, int clientX = 0, int clientY = 0) {
+    ZoomBy(factor, aboutPoint, clientX, clientY);
+  }
   // Grows the world window by percent on each side; false when fixed
   // extents made it show the extents instead.
   bool ZoomOutPercent(int percent);
