@@ -446,6 +446,10 @@ void CViewCadCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
 }
 
 void CViewCadCommands::CancelCommand(bool report) {
+  if (state == 211 || state == 212) {
+    host_.SetZoomCursor(0);
+    host_.ZoomToRect(dynamicZoomStart);
+  }
   if (transparent) {
     // Esc during a transparent command gives the interrupted one back.
     commandCode = kCodeNone;
@@ -1014,6 +1018,11 @@ bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
       SetCommandState(322, AreaObjectsPrompt(), false);
       return true;
     }
+    case 208:
+    case 209:
+    case 211:
+    case 212:
+      return HandleZoomPoint(p);
     case 203:
       settings_.gridOffsetX = p.x;
       settings_.gridOffsetY = p.y;
@@ -1179,20 +1188,12 @@ bool CViewCadCommands::HandleStateWord(const std::string& word) {
       }
       host_.Redraw(false);
       return true;
-    case 208: {
-      if (word == "A" || word == "P") {
-        if (word == "A") host_.ZoomExtents();
-        else host_.ZoomPrevious();
-        EndCommand(false, false, false, true);
-        return true;
-      }
-      double factor = 1.0;
-      if (!ParseNumber(word, factor)) factor = 1.0;
-      factor = std::max(std::fabs(factor), 0.001);
-      host_.ZoomByFactor(factor);
-      EndCommand(false, false, false, true);
-      return true;
-    }
+    case 208:
+    case 209:
+    case 210:
+    case 211:
+    case 212:
+      return HandleZoomWord(word);
     case kResumeSelecting:
       if (!word.empty()) return false;
       state = 0;

@@ -36,6 +36,13 @@ class CommandHost {
   virtual void ZoomByFactor(double factor) { (void)factor; }
   virtual void ZoomExtents() {}
   virtual void ZoomPrevious() {}
+  // The client area in drawing units, and showing a rectangle of the drawing.
+  virtual CRectD VisibleRect() { return {}; }
+  virtual void ZoomToRect(const CRectD& rect) { (void)rect; }
+  // The pointer's shape while a zoom box is moved (350) or sized (351); 0
+  // gives the drawing its own cursor back.
+  virtual void SetZoomCursor(int shape) { (void)shape; }
+  virtual void MovePointerTo(const CPoint2D& world) { (void)world; }
   virtual void OpenHelp() {}
   // Layer permissions of the word (the running command is given too); false
   // after the host told the user why (a message box by default).
@@ -208,6 +215,15 @@ class CViewCadCommands {
   bool referenceSet = false, firstReferenceSet = false;
   double scaleFactor = 1.0, referenceLength = 1.0, newLength = 1.0;
 
+  // ZOOM: the centre of "Center" and the box of "Dynamic" (centre, width,
+  // height over width; the view shown when it began, for Esc).
+  CPoint2D zoomCentre, zoomBoxCentre;
+  double zoomBoxWidth = 0.0, zoomBoxAspect = 1.0;
+  CRectD dynamicZoomStart;
+  // The mouse moves the box (state 211) or sizes it about its centre (212).
+  void DynamicZoomMove(const CPoint2D& cursor);
+  CRectD DynamicZoomBox() const;
+
   // AREA.
   std::vector<CPoint2D> areaVertices;
   double areaTotal = 0.0;
@@ -230,6 +246,9 @@ class CViewCadCommands {
   void CommandCodeStep(int pixelX, int pixelY);
   void EndPolygon(bool select);
   bool HandleStateWord(const std::string& word);
+  bool HandleZoomWord(const std::string& word);
+  bool HandleZoomPoint(const CPoint2D& p);
+  void StartDynamicZoom();
   bool HandleStatePoint(const CPoint2D& p);
   bool SwitchWord(const std::string& word);
   int DefaultChain(const std::string& word);

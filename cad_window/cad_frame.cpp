@@ -1,9 +1,11 @@
 #include "cad_window/cad_frame.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -16,12 +18,15 @@
 #include "app/main_frame.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_cam_settings.h"
+#include "app/print_preview.h"
 #include "cad_window/cad_commands.h"
+#include "cad_window/cad_print.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_options_sheet.h"
 #include "cad_window/cad_view_widget.h"
 #include "cad_window/command_aliases.h"
 #include "cad_window/command_line_pane.h"
+#include "cad_window/command_state.h"
 #include "cad_window/drafting_bar.h"
 #include "cad_window/format_combos.h"
 #include "cad_window/properties_dialog.h"
@@ -44,6 +49,23 @@ namespace cad_window {
 class FrameCommandHost : public ViewCommandHost {
  public:
   explicit FrameCommandHost(CViewCadWidget& view) : ViewCommandHost(view.View()), view_(view) {}
+  explicit FrameCommandHost(CViewCadWidget& view) : view_(view) {}
+  CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
+  void Redraw(bool now) override { view_.View().RedrawDrawing(now); }
+  void ZoomByFactor(double factor) override { view_.View().ZoomBy(factor, false); }
+  void ZoomExtents() override { view_.View().ZoomExtentsOfDrawing(); }
+  void ZoomPrevious() override { view_.View().ZoomPrevious(); }
+  CRectD VisibleRect() override { return view_.View().GetCurrentViewRect(); }
+  void ZoomToRect(const CRectD& rect) override { view_.View().ZoomToRect(rect, true); }
+  void SetZoomCursor(int shape) override {
+    // The box shapes are the system's move and size pointers.
+    view_.viewport()->setCursor(shape == 350 ? Qt::SizeAllCursor : shape == 351 ? Qt::SizeHorCursor : Qt::BlankCursor);
+  }
+  void MovePointerTo(const CPoint2D& world) override {
+    int x = 0, y = 0;
+    view_.View().WorldToClient(world.x, world.y, x, y);
+    QCursor::setPos(view_.viewport()->mapToGlobal(QPoint(x, y)));
+  }
   std::function<void()> paneChanged;
   void PaneChanged() override {
     if (paneChanged) paneChanged();
@@ -66,6 +88,10 @@ class FrameCommandHost : public ViewCommandHost {
   std::function<void()> openOptions;
   void OpenOptions() override {
     if (openOptions) openOptions();
+  }
+  std::function<void()> openPrintLayout;
+  void OpenPrintLayout() override {
+    if (openPrintLayout) openPrintLayout();
   }
 
  private:
@@ -174,6 +200,10 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
       formatCombos_->RefreshLayerCombo();
     }
   };
+  // The layout sheet is not built; the word makes sure the print area exists and shows it.
+  commandHost_->openPrintLayout = [this] {
+    if (cad_window::EnsurePrintArea(view_->View())) view_->View().RedrawDrawing(false);
+  };
   commandHost_->openOptions = [this] { cad_window::RunCadOptions(&view_->View(), this); };
   commandHost_->showProperties = [this] {
     const ScopedFeedbackOff off;
@@ -190,6 +220,17 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   hooks.cancelCommand = [this] { CancelCommand(); };
   hooks.backspace = [this] {
     if (view_->onCharacter) view_->onCharacter('\b');
+  };
+  hooks.print = [this] { OnFilePrint(); };
+  hooks.printPreview = [this] { OnFilePrintPreview(); };
+  viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
+    cad_window::CommandStateSources sources;
+    sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
+    const cad_window::CommandUiState ui =
+        cad_window::UpdateCommandState(id, cad_window::CommandStateOf(view_->View(), *commands_, sources));
+    if (!ui.handled) return;
+    enabled = ui.enabled ? 1 : 0;
+    checked = ui.checked ? 1 : 0;
   };
   hooks.closeWindow = [this] {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
@@ -258,6 +299,33 @@ void CChildFrameCad::ExecuteCommandLine() {
   commands_->ExecuteCommandLine();
   commandLine_->ShowCommandText(commands_->Pane());
   RefreshFormatFromSelection();
+}
+
+namespace {
+// The printing commands of the frame's view on the program's printer.
+std::unique_ptr<cad_window::CadPrintCommands> PrintCommands(CViewCadWidget& view, cad_window::CViewCadCommands& commands) {
+  CVelkorFoamApp* app = CVelkorFoamApp::Instance();
+  if (!app) return nullptr;
+  auto print = std::make_unique<cad_window::CadPrintCommands>(view.View(), app->Printer());
+  print->runCommandText = [&commands](const std::string& text) { commands.RunCommandText(text); };
+  return print;
+}
+}  // namespace
+
+void CChildFrameCad::OnFilePrint() {
+  if (auto print = PrintCommands(*view_, *commands_)) print->OnFilePrint();
+  commandLine_->ShowCommandText(commands_->Pane());
+}
+
+void CChildFrameCad::OnFilePrintPreview() {
+  auto print = PrintCommands(*view_, *commands_);
+  if (!print) return;
+  CMultiPagePreviewView* preview = print->OnFilePrintPreview(nullptr);
+  commandLine_->ShowCommandText(commands_->Pane());
+  if (!preview) return;
+  preview->setAttribute(Qt::WA_DeleteOnClose);
+  connect(preview, &CMultiPagePreviewView::closed, preview, &QWidget::close);
+  preview->show();
 }
 
 void CChildFrameCad::CancelCommand() {

@@ -54,6 +54,9 @@ class CChildFrameCad : public QWidget {
   void ExecuteCommandLine();
   void CancelCommand();
   void SyncCommandText();
+  // "Print" and "Print Preview" of the drawing through its print area.
+  void OnFilePrint();
+  void OnFilePrintPreview();
   bool IsActive() const { return active_; }
 
   // A command of the view's menu, toolbars or keys.

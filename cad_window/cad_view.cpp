@@ -338,6 +338,7 @@ void CViewCad::OnTimer(int timer) {
     host_.RepaintNow();
   }
   FeedZoomHistory();
+  OnViewTimerTick();
   const CadCamSettings& s = TheCadCamSettings();
   CCadDrawing& drawing = GetViewDrawing();
   if (s.cadBackup && !drawing.IsBackupRunning() &&
@@ -360,7 +361,7 @@ void CViewCad::OnMouseWheel(int delta, bool shift, bool control, int x, int y) {
   else if (control)
     OnScroll(delta <= 0 ? cad_window::ScrollCode::LineRight : cad_window::ScrollCode::LineLeft);
   else
-    ZoomByFactor(delta <= 0 ? kWheelZoomOut : kWheelZoomIn, true, x, y);
+    ZoomBy(delta <= 0 ? kWheelZoomOut : kWheelZoomIn, true, x, y);
 }
 
 double CViewCad::PickAperture(bool control) const {

@@ -16,6 +16,8 @@
 #include <chrono>
 
 #include "cad_window/cad_context_menu.h"
+#include "app/main_frame.h"
+#include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/selection_dialogs.h"
 #include "display/entity_drawing.h"
@@ -146,6 +148,11 @@ void CViewCadWidget::DrawEntityNow(const CQvxCurve& entity, ColorRef colour) {
   viewport()->update();
 }
 
+void CViewCadWidget::RestoreIdleToolbars() {
+  if (CVelkorFoamApp* app = CVelkorFoamApp::Instance())
+    if (CMainFrame* frame = app->MainFrame()) frame->OnIdleUpdateCmdUI();
+}
+
 void CViewCadWidget::RenderCanvas() {
   QElapsedTimer timer;
   timer.start();
@@ -157,6 +164,27 @@ void CViewCadWidget::RenderCanvas() {
   canvasValid_ = true;
   ++renders_;
   lastRenderMs_ = timer.nsecsElapsed() * 1e-6;
+  view_->FullRenderDone(lastRenderMs_ * 1e-3);
+}
+
+void CViewCadWidget::PaintPreview(cad_window::PaintKind kind) {
+  QPainter qp(viewport());
+  const QColor background = ToQColor(view_->PaintBackground());
+  qp.fillRect(viewport()->rect(), background);
+  if (kind == cad_window::PaintKind::BandFill) {
+    // The picture moves with the scroll; what it does not cover stays background.
+    qp.drawImage(canvasRect_.left - view_->ScrollX(), canvasRect_.top - view_->ScrollY(), canvas_);
+    paintScrollX_ = view_->ScrollX();
+    paintScrollY_ = view_->ScrollY();
+  } else {
+    // The canvas pixel under the cursor (as it was last drawn) stays under it.
+    const double f = view_->pendingZoomFactor;
+    const double px = paintScrollX_ + view_->cursorX - canvasRect_.left, py = paintScrollY_ + view_->cursorY - canvasRect_.top;
+    qp.drawImage(QRectF(view_->cursorX - px * f, view_->cursorY - py * f, canvas_.width() * f, canvas_.height() * f),
+                 canvas_);
+  }
+  view_->previewShown = true;
+  view_->previewNow = false;
 }
 
 void CViewCadWidget::paintEvent(QPaintEvent*) {
@@ -169,6 +197,15 @@ void CViewCadWidget::paintEvent(QPaintEvent*) {
   const geometry::DeviceRect client{sx, sy, sx + viewport()->width(), sy + viewport()->height()};
   int width = 0, height = 0;
   cad_window::CanvasSizeFor(viewport()->width(), viewport()->height(), width, height);
+  if (renders_ > 0 && !canvas_.isNull()) {
+    geometry::DeviceRect placed = canvasRect_;
+    const bool stillValid = canvasValid_ && !cad_window::PlaceCanvas(placed, width, height, client);
+    const cad_window::PaintKind kind = view_->ChoosePaintNow(stillValid, sx - paintScrollX_, sy - paintScrollY_);
+    if (kind != cad_window::PaintKind::Full) {
+      PaintPreview(kind);
+      return;
+    }
+  }
   if (cad_window::PlaceCanvas(canvasRect_, width, height, client)) canvasValid_ = false;
   if (canvas_.width() != width || canvas_.height() != height) {
     canvas_ = QImage(width, height, QImage::Format_RGB32);
@@ -176,6 +213,8 @@ void CViewCadWidget::paintEvent(QPaintEvent*) {
   }
   if (canvas_.isNull()) return;
   if (!canvasValid_) RenderCanvas();
+  paintScrollX_ = sx;
+  paintScrollY_ = sy;
   QPainter qp(viewport());
   qp.drawImage(canvasRect_.left - sx, canvasRect_.top - sy, canvas_);
   display::qt::QtPainter painter(qp, nullptr);

@@ -47,6 +47,7 @@ class CViewCadWidget : public QAbstractScrollArea, public cad_window::CadViewHos
   }
   int TrackMenu(const std::vector<cad_window::MenuItemSpec>& items, int x, int y) override;
   std::function<void(const std::string&)> onStatusText;
+  void RestoreIdleToolbars() override;
 
   // Waits for a running backup worker.
   void JoinWorkers();
@@ -68,11 +69,14 @@ class CViewCadWidget : public QAbstractScrollArea, public cad_window::CadViewHos
  private:
   void OnBarAction(Qt::Orientation orientation, int action);
   void RenderCanvas();
+  // The old picture moved (a pan) or stretched (a zoom) while renders are slow.
+  void PaintPreview(cad_window::PaintKind kind);
 
   std::unique_ptr<CViewCad> view_;
   QImage canvas_;
   geometry::DeviceRect canvasRect_;
   bool canvasValid_ = false;
+  int paintScrollX_ = 0, paintScrollY_ = 0;
   int renders_ = 0;
   double lastRenderMs_ = 0.0;
   bool syncing_ = false;

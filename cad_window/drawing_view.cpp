@@ -152,11 +152,7 @@ bool CDrawingScrollView::ZoomWindow(const CRectD& area) {
 }
 
 void CDrawingScrollView::ZoomToViewRecord(const ViewRecord& record) {
-  CRectD w = record.rect;
-  if (w.right - w.left < kLeastZoomSize || w.top - w.bottom < kLeastZoomSize) return;
-  FitToAspect(w, static_cast<double>(viewportWidth_) / viewportHeight_);
-  ShowVisibleArea(w);
-  RedrawDrawing(false);
+  ZoomToRect(record.rect, true);
 }
 
 void CDrawingScrollView::ShowVisibleArea(const CRectD& visible) {
@@ -175,48 +171,204 @@ void CDrawingScrollView::ShowVisibleArea(const CRectD& visible) {
   SetScrollSizes(viewportWidth_, viewportHeight_);
 }
 
-void CDrawingScrollView::ZoomByFactor(double factor, bool aboutPoint, int clientX, int clientY) {
+void CDrawingScrollView::ZoomBy(double factor, bool aboutPoint, int clientX, int clientY) {
   if (!(factor > 0.0) || !std::isfinite(factor)) return;
+  pendingZoomFactor *= factor;
+  atExtents_ = false;
+  const double limit = kMaxScrollExtent;
+  if (factor <= 1.0) {
+    if (enlarged_) {
+      if (factor * scrollWidth_ * enlargement_ >= limit || factor * scrollHeight_ * enlargement_ >= limit) {
+        ZoomWindowAboutCentre(factor);
+        return;
+      }
+      // Back to the world window of before: the scroll area takes the zoom again.
+      CRectD v = GetCurrentViewRect();
+      const CPoint2D c = v.Center();
+      v.Set(c.x - v.Width() / factor / 2, c.y - v.Height() / factor / 2, c.x + v.Width() / factor / 2,
+            c.y + v.Height() / factor / 2);
+      enlarged_ = false;
+      enlargement_ = 1.0;
+      SetWorldWindow(savedWorld_);
+      RefitViewMapping();
+      ShowAreaByScrolling(v);
+      RedrawDrawing(false);
+      return;
+    }
+    if (limits_.has) {
+      // Zooming out past fixed extents shows the extents.
+      const CRectD v = GetCurrentViewRect();
+      if (v.Width() / factor > limits_.rect.Width() || v.Height() / factor > limits_.rect.Height()) {
+        ZoomToExtents();
+        pendingZoomFactor = 1.0;
+        return;
+      }
+    }
+    if (factor * scrollWidth_ >= viewportWidth_ && factor * scrollHeight_ >= viewportHeight_) {
+      ScaleScrollArea(factor, aboutPoint, clientX, clientY);
+      RepaintPreview();
+      RedrawDrawing(false);
+      return;
+    }
+    // The scroll area would be smaller than the window: the world window grows.
+    pendingZoomFactor *= 0.8;
+    if (!ZoomOutPercent(static_cast<int>(1.0 / factor * 100.0 - 100.0))) return;
+    RedrawDrawing(false);
+    return;
+  }
+  if (!enlarged_ && (factor * scrollWidth_ > limit || factor * scrollHeight_ > limit)) {
+    enlarged_ = true;
+    savedWorld_ = world_;
+  }
+  if (!enlarged_) {
+    ScaleScrollArea(factor, aboutPoint, clientX, clientY);
+    RepaintPreview();
+    RedrawDrawing(false);
+    return;
+  }
+  ZoomWindowAboutCentre(factor);
+}
+
+void CDrawingScrollView::ScaleScrollArea(double factor, bool aboutPoint, int clientX, int clientY) {
   if (!aboutPoint) {
     clientX = viewportWidth_ / 2;
     clientY = viewportHeight_ / 2;
   }
+  // The world point under the anchor is found again after the scale, so the
+  // scroll margin does not make it drift.
   const CPoint2D fixed = ClientToWorld(clientX, clientY);
-  const double width = scrollWidth_ * factor, height = scrollHeight_ * factor;
+  SetScrollSizes(static_cast<int>(scrollWidth_ * factor), static_cast<int>(scrollHeight_ * factor));
+  scrollX_ = mapping_.ToDeviceX(fixed.x) - clientX;
+  scrollY_ = mapping_.ToDeviceY(fixed.y) - clientY;
+  ClampScroll();
+  host_.ScrollStateChanged();
+}
+
+void CDrawingScrollView::RepaintPreview() {
+  if (!zoomPreviewMode) return;
+  // The next paint may show the stretched picture although Shift is up.
+  previewNow = true;
+  host_.RepaintNow();
+}
+
+bool CDrawingScrollView::ZoomOutPercent(int percent) {
+  const double p = percent / 100.0;
+  if (limits_.has) {
+    CRectD v = GetCurrentViewRect();
+    v.Inflate(v.Width() * p, v.Height() * p);
+    if (limits_.rect.Width() < v.Width() || limits_.rect.Height() < v.Height()) {
+      ZoomToExtents();
+      pendingZoomFactor = 1.0;
+      return false;
+    }
+  }
   atExtents_ = false;
-  bool byScrolling = width <= kMaxScrollExtent && height <= kMaxScrollExtent && width >= viewportWidth_ &&
-                     height >= viewportHeight_;
-  if (byScrolling) {
-    const CViewMapping before = mapping_;
-    const int sw = scrollWidth_, sh = scrollHeight_, sx = scrollX_, sy = scrollY_;
-    SetScrollSizes(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
-    const int x = mapping_.ToDeviceX(fixed.x) - clientX, y = mapping_.ToDeviceY(fixed.y) - clientY;
-    byScrolling = x >= 0 && y >= 0 && x <= scrollWidth_ - viewportWidth_ && y <= scrollHeight_ - viewportHeight_;
-    if (byScrolling) {
+  const CPoint2D centre = ClientToWorld(viewportWidth_ / 2, viewportHeight_ / 2);
+  world_.Inflate(worldWidth_ * p, worldHeight_ * p);
+  UpdateWorldSize();
+  RefitViewMapping();
+  scrollX_ = mapping_.ToDeviceX(centre.x) - viewportWidth_ / 2;
+  scrollY_ = mapping_.ToDeviceY(centre.y) - viewportHeight_ / 2;
+  ClampScroll();
+  host_.ScrollStateChanged();
+  RepaintPreview();
+  return true;
+}
+
+void CDrawingScrollView::ZoomWindowAboutCentre(double factor) {
+  if (!(factor > 0.0) || !std::isfinite(factor)) return;
+  const CRectD v = GetCurrentViewRect();
+  const CPoint2D c = v.Center();
+  CRectD r;
+  r.Set(c.x - v.Width() / factor / 2, c.y - v.Height() / factor / 2, c.x + v.Width() / factor / 2,
+        c.y + v.Height() / factor / 2);
+  ZoomToRect(r, true);
+}
+
+void CDrawingScrollView::ZoomToRect(const CRectD& rect, bool redraw) {
+  CRectD r;
+  r.Set(rect.left, rect.bottom, rect.right, rect.top);
+  if (r.Width() < kLeastZoomSize || r.Height() < kLeastZoomSize) return;
+  if (limits_.has && !limits_.rect.ContainsRect(r.left, r.top, r.right, r.bottom)) return;
+  atExtents_ = false;
+  const CRectD v = GetCurrentViewRect();
+  const double ratio = std::min(v.Width() / r.Width(), v.Height() / r.Height());
+  if (!(ratio > 0.0) || !std::isfinite(ratio)) return;
+  if (!enlarged_ && (scrollWidth_ * ratio > kMaxScrollExtent || scrollHeight_ * ratio > kMaxScrollExtent)) {
+    enlarged_ = true;
+    savedWorld_ = world_;
+  }
+  const CPoint2D c = r.Center();
+  CRectD shown;
+  shown.Set(c.x - v.Width() / ratio / 2, c.y - v.Height() / ratio / 2, c.x + v.Width() / ratio / 2,
+            c.y + v.Height() / ratio / 2);
+  if (enlarged_) {
+    const CPoint2D vc = v.Center();
+    ScaleWorldWindow(ratio, vc.x, vc.y);
+    RefitViewMapping();
+    scrollX_ = mapping_.ToDeviceX(shown.left);
+    scrollY_ = mapping_.ToDeviceY(shown.top);
+    ClampScroll();
+    host_.ScrollStateChanged();
+  } else {
+    ShowAreaByScrolling(shown);
+  }
+  if (redraw) RedrawDrawing(false);
+}
+
+void CDrawingScrollView::ShowAreaByScrolling(const CRectD& visible) {
+  const double ratio = std::min(viewportWidth_ / (visible.Width() * mapping_.scaleX),
+                                viewportHeight_ / (visible.Height() * std::fabs(mapping_.scaleY)));
+  // The margin stays the same size, so the drawing's part of the area scales.
+  const double width = std::round((scrollWidth_ - 2 * kScrollMargin) * ratio + 2 * kScrollMargin);
+  const double height = std::round((scrollHeight_ - 2 * kScrollMargin) * ratio + 2 * kScrollMargin);
+  if (std::isfinite(ratio) && width >= viewportWidth_ && height >= viewportHeight_ && width <= kMaxScrollExtent &&
+      height <= kMaxScrollExtent) {
+    SetScrollSizes(static_cast<int>(width), static_cast<int>(height));
+    const int x = mapping_.ToDeviceX(visible.left), y = mapping_.ToDeviceY(visible.top);
+    if (x >= 0 && y >= 0 && x <= scrollWidth_ - viewportWidth_ && y <= scrollHeight_ - viewportHeight_) {
       scrollX_ = x;
       scrollY_ = y;
       host_.ScrollStateChanged();
-    } else {
-      mapping_ = before;
-      scrollWidth_ = sw;
-      scrollHeight_ = sh;
-      scrollX_ = sx;
-      scrollY_ = sy;
+      return;
     }
   }
-  if (!byScrolling) {
-    // Past what the scroll area holds, smaller than the window, or where the
-    // scroll position cannot keep the point: the world window shrinks or
-    // grows about the fixed point instead.
-    const CRectD v = GetCurrentViewRect();
-    CRectD w;
-    w.left = fixed.x - (fixed.x - v.left) / factor;
-    w.right = fixed.x + (v.right - fixed.x) / factor;
-    w.bottom = fixed.y - (fixed.y - v.bottom) / factor;
-    w.top = fixed.y + (v.top - fixed.y) / factor;
-    ShowVisibleArea(w);
+  // Outside the world window or below the window's size: the world window
+  // becomes what is shown.
+  ShowVisibleArea(visible);
+}
+
+void CDrawingScrollView::ScaleWorldWindow(double ratio, double centreX, double centreY) {
+  atExtents_ = false;
+  enlargement_ *= ratio;
+  const double w = worldWidth_ / ratio, h = worldHeight_ / ratio;
+  world_.Set(centreX - w / 2, centreY - h / 2, centreX + w / 2, centreY + h / 2);
+  UpdateWorldSize();
+}
+
+void CDrawingScrollView::ZoomToExtents() {
+  if (!limits_.has) return;
+  atExtents_ = false;
+  ZoomExtents(limits_.rect);
+}
+
+void CDrawingScrollView::OnViewTimerTick() {
+  const double now = host_.NowSeconds();
+  // A stretched preview or band fill stands until Shift is released, or for
+  // half a second while it is held.
+  if (zoomPreviewMode && previewShown) {
+    if (!host_.ShiftDown()) {
+      RedrawDrawing(false);
+    } else if (now - lastPaintSeconds > 0.5) {
+      forceFullRender = true;
+      RedrawDrawing(false);
+    }
   }
-  RedrawDrawing(false);
+  if (fastPan && panning && now - panTime > 1.0) {
+    panning = false;
+    RedrawDrawing(false);
+  }
+  host_.RestoreIdleToolbars();
 }
 
 bool CDrawingScrollView::ZoomPrevious() {
@@ -293,6 +445,8 @@ void CDrawingScrollView::ScrollBy(int dx, int dy) {
   scrollY_ += dy;
   ClampScroll();
   if (x == scrollX_ && y == scrollY_) return;
+  panning = true;
+  panTime = host_.NowSeconds();
   host_.ScrollStateChanged();
   host_.RepaintNow();
 }
@@ -316,7 +470,53 @@ void CDrawingScrollView::RedrawDrawing(bool) {
   host_.RepaintNow();
 }
 
+cad_window::PaintKind CDrawingScrollView::ChoosePaintNow(bool canvasValid, int dx, int dy) const {
+  cad_window::PaintChoiceInputs in;
+  in.canvasValid = canvasValid;
+  in.lastRenderSeconds = lastRenderSeconds;
+  in.fastPan = fastPan;
+  in.panning = panning;
+  in.dx = dx;
+  in.dy = dy;
+  in.clientWidth = viewportWidth_;
+  in.clientHeight = viewportHeight_;
+  in.zoomPreviewMode = zoomPreviewMode;
+  in.shift = host_.ShiftDown();
+  in.previewNow = previewNow;
+  in.forceFullRender = forceFullRender;
+  in.pendingZoomFactor = pendingZoomFactor;
+  if (limits_.has && pendingZoomFactor < 1.0) {
+    // A stretch may not show more than the fixed extents hold.
+    CRectD v = GetCurrentViewRect();
+    v.InflatePercent((1.0 / pendingZoomFactor - 1.0) * 100.0);
+    in.stretchWithinFixedExtents = v.Width() <= limits_.rect.Width() && v.Height() <= limits_.rect.Height();
+  }
+  return cad_window::ChoosePaint(in);
+}
+
+void CDrawingScrollView::FullRenderDone(double seconds) {
+  lastRenderSeconds = seconds;
+  pendingZoomFactor = 1.0;
+  previewShown = previewNow = forceFullRender = false;
+}
+
 namespace cad_window {
+
+PaintKind ChoosePaint(const PaintChoiceInputs& in) {
+  const bool slow = in.lastRenderSeconds > kSlowRenderSeconds;
+  // A pan of 60 % of the client or more is drawn in full.
+  constexpr double kMostBandShare = 0.6;
+  if (in.fastPan && !in.canvasValid && in.panning && slow &&
+      std::abs(in.dx) / static_cast<double>(std::max(1, in.clientWidth)) < kMostBandShare &&
+      std::abs(in.dy) / static_cast<double>(std::max(1, in.clientHeight)) < kMostBandShare)
+    return PaintKind::BandFill;
+  const double f = in.pendingZoomFactor;
+  constexpr double kLeastStretch = 0.2, kMostStretch = 5.0;
+  if (in.stretchWithinFixedExtents && in.zoomPreviewMode && (in.shift || in.previewNow) && f > kLeastStretch &&
+      f < kMostStretch && !in.forceFullRender && slow && std::fabs(f - 1.0) > 1e-7)
+    return PaintKind::Stretch;
+  return PaintKind::Full;
+}
 
 void CanvasSizeFor(int clientWidth, int clientHeight, int& width, int& height) {
   width = static_cast<int>(std::ceil(std::max(1, clientWidth) * kCanvasFactor));

@@ -29,6 +29,9 @@ class ViewHost {
   virtual double NowSeconds() const = 0;
   virtual bool ShiftDown() const { return false; }
   virtual bool ControlDown() const { return false; }
+  // The main frame shows its no-document toolbars when no drawing window is
+  // active any more.
+  virtual void RestoreIdleToolbars() {}
 };
 
 enum class ScrollCode { LineLeft, LineRight, LineUp, LineDown, PageLeft, PageRight, PageUp, PageDown, Top, Bottom };
@@ -49,6 +52,25 @@ void CanvasSizeFor(int clientWidth, int clientHeight, int& width, int& height);
 // covers the client area; true when it moved or changed size, and must be
 // drawn again.
 bool PlaceCanvas(geometry::DeviceRect& canvas, int width, int height, const geometry::DeviceRect& client);
+
+// What a paint shows while renders are slow: the full render, the old
+// picture moved with the exposed bands filled (a pan), or the old picture
+// stretched by the pending zoom factor about the cursor (a zoom).
+enum class PaintKind { Full, BandFill, Stretch };
+struct PaintChoiceInputs {
+  bool canvasValid = false;
+  double lastRenderSeconds = 0.0;
+  // Pan: the scroll since the last full paint and the client size.
+  bool fastPan = true, panning = false;
+  int dx = 0, dy = 0, clientWidth = 1, clientHeight = 1;
+  // Zoom.
+  bool zoomPreviewMode = true, shift = false, previewNow = false, forceFullRender = false;
+  double pendingZoomFactor = 1.0;
+  bool stretchWithinFixedExtents = true;
+};
+// Renders quicker than this are always shown in full.
+inline constexpr double kSlowRenderSeconds = 0.1;
+PaintKind ChoosePaint(const PaintChoiceInputs& in);
 
 }  // namespace cad_window
 
@@ -114,17 +136,55 @@ class CDrawingScrollView {
   // False (and nothing changes) for an area without width or height.
   bool ZoomWindow(const CRectD& area);
   void ZoomToViewRecord(const ViewRecord& record);
-  // factor > 1 magnifies; about the client point, or the centre.
-  void ZoomByFactor(double factor, bool aboutPoint, int clientX = 0, int clientY = 0);
+  // factor > 1 magnifies; about the client point (the cursor), or the centre.
+  // Past kMaxScrollExtent the scroll area stays and the world window shrinks
+  // (the enlarged mode) until zooming out brings the scroll area back.
+  void ZoomBy(double factor, bool aboutPoint, int clientX = 0, int clientY = 0);
+  // The name the view's menu commands call it by.
+  void ZoomByFactor(double factor, bool aboutPoint, int clientX = 0, int clientY = 0) {
+    ZoomBy(factor, aboutPoint, clientX, clientY);
+  }
+  // Grows the world window by percent on each side; false when fixed
+  // extents made it show the extents instead.
+  bool ZoomOutPercent(int percent);
+  void ZoomWindowAboutCentre(double factor);
+  // Shows the rectangle (refused outside fixed extents).
+  void ZoomToRect(const CRectD& rect, bool redraw);
+  void ScaleWorldWindow(double ratio, double centreX, double centreY);
   // False when the history holds no earlier area.
   bool ZoomPrevious();
   bool AtExtents() const { return atExtents_; }
   void ClearAtExtents() { atExtents_ = false; }
+  bool EnlargedMode() const { return enlarged_; }
+  double EnlargementFactor() const { return enlargement_; }
+  const CRectD& SavedWorldWindow() const { return savedWorld_; }
+  // "Extents" of the drawing; the core knows only the fixed extents.
+  virtual void ZoomToExtents();
+
+  // Cheap previews while renders are slow: the product of the zoom factors
+  // since the last full render (the stretch of the old picture), and the
+  // flags of the paint that shows it.
+  double pendingZoomFactor = 1.0;
+  bool zoomPreviewMode = true, previewNow = false, forceFullRender = false;
+  // A preview was shown: the timer asks for the full render.
+  bool previewShown = false;
+  bool fastPan = true, panning = false;
+  double panTime = 0.0;
+  // Seconds the last full render took and when the last buffered paint began.
+  double lastRenderSeconds = 0.0, lastPaintSeconds = 0.0;
+  // The deferred render and the toolbar restore of each timer tick.
+  void OnViewTimerTick();
+  // How the next paint shows the drawing (the client's scroll since the
+  // last full paint given), and the bookkeeping of a full render.
+  cad_window::PaintKind ChoosePaintNow(bool canvasValid, int dx, int dy) const;
+  void FullRenderDone(double seconds);
 
   // Scrolling; a line past the end grows the drawing area within the limits.
   void OnScroll(cad_window::ScrollCode code);
   void ScrollBy(int dx, int dy);
+  // The drawing's fixed extents: scrolling and zooming stay inside them.
   void SetScrollLimits(const cad_window::ScrollLimits& limits) { limits_ = limits; }
+  const cad_window::ScrollLimits& ScrollLimitsOf() const { return limits_; }
 
   // The zoom history's share of a timer tick.
   void FeedZoomHistory();
@@ -144,6 +204,11 @@ class CDrawingScrollView {
   void SetScrollSizes(int width, int height);
   // The scroll area shrinks to the window, which shows the area given.
   void ShowVisibleArea(const CRectD& visible);
+  // Scales the scroll area so that the window shows the area, scrolled to
+  // it; falls back to ShowVisibleArea where the scroll area cannot hold it.
+  void ShowAreaByScrolling(const CRectD& visible);
+  void ScaleScrollArea(double factor, bool aboutPoint, int clientX, int clientY);
+  void RepaintPreview();
 
   CRectD world_;
   double worldWidth_ = 0.0, worldHeight_ = 0.0;
@@ -155,6 +220,9 @@ class CDrawingScrollView {
   CViewMapping mapping_;
   double scaleX_ = 1.0, scaleY_ = -1.0, originX_ = 0.0, originY_ = 0.0;
   bool atExtents_ = false;
+  bool enlarged_ = false;
+  double enlargement_ = 1.0;
+  CRectD savedWorld_;
   cad_window::ScrollLimits limits_;
   ZoomHistory history_;
   double lastHistoryPush_ = 0.0;

@@ -109,6 +109,8 @@ const std::vector<ViewCommand>& ViewCommands() {
         {34071, T, "PROPERTY", "Properties...."},
         {34073, D, "", "Remove background Image"},
         {57606, D, "", "Print Setup..."},
+        {57607, D, "", "Print..."},
+        {57609, D, "", "Print Preview"},
         {57670, D, "", ""},
         {33693, D, "", "Show Main Toolbar"},
         {33716, D, "", "Show Modify Toolbar"},
@@ -311,6 +313,8 @@ void ViewCommandRunner::RunDirect(int id, ViewKeys keys) {
       call(hooks.printSetup);
       redraw();
       break;
+    case 57607: call(hooks.print); break;
+    case 57609: call(hooks.printPreview); break;
     case 57670:
       if (hooks.help) hooks.help(running() ? "::/ACR." + commands_.lastCommandWord + ".htm" : std::string());
       break;

@@ -113,9 +113,9 @@ int DrawRaster(CQvxCurve& entity, CDrawingContext& dc) {
   int blitted = 0;
   if (right - left > kSmallestRaster || bottom - top > kSmallestRaster)
     blitted = BlitRaster(dc.GetPainter(), r->picture.get(), left, top, right, bottom);
-  if (entity.IsSelected()) DrawSelectionHatch(dc, left, top, right, bottom, -1);
+  if (dc.ShowsSelection(entity)) DrawSelectionHatch(dc, left, top, right, bottom, -1);
   if (transformed) EndEntityTransform(dc);
-  if (blitted && !entity.IsSelected() && r->HasPicture()) return 1;
+  if (blitted && !dc.ShowsSelection(entity) && r->HasPicture()) return 1;
   DrawCurvePath(dc.GetPainter(), *dc.mapping, entity.GetCurve());
   return 1;
 }
@@ -151,9 +151,9 @@ int DrawRichText(CQvxCurve& entity, CDrawingContext& dc) {
     if (rendering)
       GetRichTextRenderer()->Play(*rendering, painter, left + mx, top + my, right - mx, bottom - my);
   }
-  if (entity.IsSelected()) DrawSelectionHatch(dc, left, top, right, bottom, -1);
+  if (dc.ShowsSelection(entity)) DrawSelectionHatch(dc, left, top, right, bottom, -1);
   if (transformed) EndEntityTransform(dc);
-  if (drawn && !entity.IsSelected()) return 1;
+  if (drawn && !dc.ShowsSelection(entity)) return 1;
   DrawCurvePath(painter, *dc.mapping, entity.GetCurve());
   return 1;
 }

@@ -226,3 +226,9 @@ void CDrawingContext::SelectSecondBrush(ColorRef colour) {
 void CDrawingContext::ResetPenCache() { penSelected_ = false; }
 
 }  // namespace display
+
+namespace display {
+
+bool CDrawingContext::ShowsSelection(const CQvxCurve& entity) const { return !IsPrinting() && entity.IsSelected(); }
+
+}  // namespace display

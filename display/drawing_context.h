@@ -96,6 +96,8 @@ class CDrawingContext {
   int GetPenWidth() const { return penWidth_; }
   ColorRef GetPenColour() const { return penColour_; }
   bool IsPrinting() const { return printModeA != 0 || printModeB != 0; }
+  // Whether the entity is drawn as selected: printouts never show a selection.
+  bool ShowsSelection(const CQvxCurve& entity) const;
 
   // World to device through the mapping.
   DevicePoint ToDevice(double x, double y) const { return {mapping->ToDeviceX(x), mapping->ToDeviceY(y)}; }

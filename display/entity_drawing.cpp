@@ -117,7 +117,7 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
         const bool keepForced = dc.forcedLayerColour, keepDotted = dc.dottedMode;
         dc.forcedLayerColour = true;
         dc.displayListColour = dc.GetPenColour();
-        if (entity.IsSelected()) dc.dottedMode = true;
+        if (dc.ShowsSelection(entity)) dc.dottedMode = true;
         DrawPointMarker(entity, dc);
         dc.forcedLayerColour = keepForced;
         dc.dottedMode = keepDotted;
@@ -128,7 +128,7 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
       DrawRegionFill(entity, dc);
       const CRegionData* region = entity.GetRegionData();
       if (region && !region->outlineFlag) break;
-      if (entity.IsSelected()) {
+      if (dc.ShowsSelection(entity)) {
         dc.SelectPen(PenStyle::Dotted, 0, dc.ResolveColor(entity));
       } else {
         dc.SelectEntityPen(entity);
@@ -281,12 +281,12 @@ void DrawRotated(CQvxCurve& entity, CDrawingContext& dc, double cosine, double s
   geometry::DeviceRect device;
   dc.mapping->ToDeviceRect(device, left, top, right, bottom);
   if (std::abs(device.right - device.left) < kOnePixelSize && std::abs(device.bottom - device.top) < kOnePixelSize &&
-      !entity.IsSelected()) {
+      !dc.ShowsSelection(entity)) {
     dc.GetPainter().SetPixel(std::min(device.left, device.right), std::min(device.top, device.bottom),
                              dc.ResolveColor(entity));
     return;
   }
-  if (entity.IsSelected()) {
+  if (dc.ShowsSelection(entity)) {
     dc.SelectPen(PenStyle::Dotted, 0, dc.ResolveColor(entity));
   } else {
     dc.GetEntityLinetype(entity);
@@ -317,13 +317,13 @@ void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {
   dc.mapping->ToDeviceRect(device, extents.left, extents.top, extents.right, extents.bottom);
   const int left = std::min(device.left, device.right), top = std::min(device.top, device.bottom);
   const int width = std::abs(device.right - device.left), height = std::abs(device.bottom - device.top);
-  if (width < kOnePixelSize && height < kOnePixelSize && !infinite && kind != kKindPoint && !entity.IsSelected()) {
+  if (width < kOnePixelSize && height < kOnePixelSize && !infinite && kind != kKindPoint && !dc.ShowsSelection(entity)) {
     dc.GetPainter().SetPixel(left, top, dc.ResolveColor(entity));
     return;
   }
   entity.SetOnScreen(true);
   const Linetype* lt = dc.GetEntityLinetype(entity);
-  if (!entity.IsSelected() || dc.IsPrinting()) {
+  if (!dc.ShowsSelection(entity)) {
     dc.SelectEntityPen(entity);
   } else {
     dc.SelectPen(PenStyle::Dotted, 0, dc.ResolveColor(entity));

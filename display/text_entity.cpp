@@ -564,7 +564,7 @@ void DrawTextOnPath(CQvxCurve& entity, CDrawingContext& dc) {
   painter.SetTextColour(dc.ResolveColor(entity));
   const int code = t->alignCode;
   painter.SetTextAlign(TextHAlign::Centre, code >= 7 && code <= 9 ? TextVAlign::Top : TextVAlign::Baseline, false);
-  if (entity.IsSelected()) DrawCurvePath(painter, *dc.mapping, entity.GetCurve());
+  if (dc.ShowsSelection(entity)) DrawCurvePath(painter, *dc.mapping, entity.GetCurve());
   const auto* list = dynamic_cast<CDisplayList*>(entity.GetDisplayCache());
   if (!list) return;
   const TextStyle* keep = dc.textStyle;

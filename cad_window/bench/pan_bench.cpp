@@ -44,7 +44,7 @@ struct Scene {
     widget->show();
     QApplication::processEvents();
     // A quarter of the drawing across the window, so that there is room to pan.
-    widget->View().ZoomByFactor(4.0, false);
+    widget->View().ZoomBy(4.0, false);
     widget->viewport()->grab();
   }
 };

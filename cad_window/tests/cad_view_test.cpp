@@ -176,7 +176,7 @@ TEST_F(CadViewFixture, ThePendingRedrawComesWithTheNextTick) {
 
 TEST_F(CadViewFixture, TheWheelScrollsWithShiftOrControlAndZoomsAlone) {
   ShowSquare();
-  view->ZoomByFactor(4.0, false);
+  view->ZoomBy(4.0, false);
   struct Case {
     int delta;
     bool shift, control;

@@ -421,7 +421,7 @@ TEST_F(PaintFixture, GridOriginPictureAndEntitiesThroughTheCanvas) {
 
 TEST_F(PaintFixture, ShortScrollsCopyTheCanvasAndAZoomDrawsAgain) {
   Shot();
-  widget->View().ZoomByFactor(2.0, false);
+  widget->View().ZoomBy(2.0, false);
   Shot();
   const int renders = widget->CanvasRenders();
   widget->View().ScrollBy(30, 20);

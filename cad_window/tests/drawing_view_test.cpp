@@ -115,11 +115,12 @@ TEST_F(ViewFixture, WheelZoomKeepsThePointUnderTheCursor) {
     int x, y;
   };
   // In range, zooming out below the window, and beyond the largest scroll area.
-  for (const Case& c : {Case{1.5, 300, 50}, Case{1.5, 20, 180}, Case{0.7, 100, 100}, Case{0.7, 350, 20},
-                        Case{1e7, 123, 77}, Case{0.5, 200, 100}}) {
+  // Zooms that the scroll area can take (smaller ones grow the world window
+  // about the centre).
+  for (const Case& c : {Case{1.5, 300, 50}, Case{1.5, 20, 180}, Case{0.7, 100, 100}, Case{0.7, 200, 120}}) {
     const CPoint2D before = view.ClientToWorld(c.x, c.y);
     const double width = view.GetCurrentViewRect().Width();
-    view.ZoomByFactor(c.factor, true, c.x, c.y);
+    view.ZoomBy(c.factor, true, c.x, c.y);
     const CPoint2D after = view.ClientToWorld(c.x, c.y);
     const double pixel = std::fabs(view.Mapping().LengthToWorldX(1));
     EXPECT_NEAR(after.x, before.x, 1.5 * pixel) << c.factor << " at " << c.x;
@@ -127,6 +128,73 @@ TEST_F(ViewFixture, WheelZoomKeepsThePointUnderTheCursor) {
     EXPECT_NEAR(view.GetCurrentViewRect().Width(), width / c.factor, width / c.factor * 0.02) << c.factor;
     EXPECT_LE(view.ScrollWidth(), CDrawingScrollView::kMaxScrollExtent);
   }
+}
+
+TEST_F(ViewFixture, PastTheLargestScrollAreaTheWorldWindowShrinksAndComesBack) {
+  view.ZoomExtents(Rect(0, 0, 100, 100));
+  const CRectD extentsWorld = view.WorldWindow();
+  int steps = 0;
+  CRectD savedAtEntry;
+  while (!view.EnlargedMode() && steps < 100) {
+    view.ZoomBy(1.5, false);
+    ++steps;
+    savedAtEntry = view.SavedWorldWindow();
+  }
+  ASSERT_TRUE(view.EnlargedMode()) << "1.5 a step never passed " << CDrawingScrollView::kMaxScrollExtent;
+  const CPoint2D centre = view.GetCurrentViewRect().Center();
+  const int scrollWidth = view.ScrollWidth();
+  EXPECT_LE(scrollWidth, CDrawingScrollView::kMaxScrollExtent);
+  for (int i = 0; i < 5; ++i) {
+    const double width = view.GetCurrentViewRect().Width();
+    view.ZoomBy(1.5, true, 10, 10);  // enlarged zooms keep the centre, not the cursor
+    EXPECT_EQ(view.ScrollWidth(), scrollWidth);
+    EXPECT_NEAR(view.GetCurrentViewRect().Width(), width / 1.5, width * 1e-3);
+    EXPECT_NEAR(view.GetCurrentViewRect().Center().x, centre.x, width);
+  }
+  EXPECT_NEAR(view.EnlargementFactor(), std::pow(1.5, 6), 1.0);
+  // Zooming out comes back through the same steps to the saved world window.
+  const double widthBefore = view.GetCurrentViewRect().Width();
+  while (view.EnlargedMode() && steps-- > -100) view.ZoomBy(1 / 1.5, false);
+  EXPECT_FALSE(view.EnlargedMode());
+  EXPECT_DOUBLE_EQ(view.EnlargementFactor(), 1.0);
+  EXPECT_NEAR(view.WorldWindow().left, savedAtEntry.left, 1e-9);
+  EXPECT_NEAR(view.WorldWindow().right, savedAtEntry.right, 1e-9);
+  EXPECT_GT(view.GetCurrentViewRect().Width(), widthBefore * 1.5 * 1.5 * 1.5 * 1.5 * 0.99);
+  EXPECT_NEAR(view.GetCurrentViewRect().Center().x, centre.x, 2 * std::fabs(view.Mapping().LengthToWorldX(1)));
+  EXPECT_NEAR(view.WorldWindow().right - view.WorldWindow().left, extentsWorld.right - extentsWorld.left, 1e-6);
+}
+
+TEST_F(ViewFixture, ZoomingOutFromAWindowSizedAreaGrowsTheWorldWindow) {
+  view.ZoomExtents(Rect(0, 0, 100, 100));
+  const double width = view.WorldWidth(), height = view.WorldHeight();
+  const int scroll = view.ScrollWidth();
+  view.ZoomBy(0.666, false);
+  EXPECT_EQ(view.ScrollWidth(), scroll);
+  EXPECT_NEAR(view.WorldWidth(), width * 2.0, 1e-9);  // 50 % on each side
+  EXPECT_NEAR(view.WorldHeight(), height * 2.0, 1e-9);
+  EXPECT_FALSE(view.AtExtents());
+  EXPECT_NEAR(view.pendingZoomFactor, 0.666 * 0.8, 1e-12);
+}
+
+TEST_F(ViewFixture, FixedExtentsStopZoomingOutAndRefuseWindowsOutsideThem) {
+  cad_window::ScrollLimits limits;
+  limits.has = true;
+  limits.rect = Rect(-100, -100, 300, 100);
+  view.SetScrollLimits(limits);
+  view.ZoomExtents(Rect(0, 0, 100, 100));
+  view.ZoomBy(4.0, false);
+  view.ZoomBy(0.25, false);
+  view.ZoomBy(0.5, false);  // beyond the fixed extents: the extents are shown
+  EXPECT_TRUE(view.AtExtents());
+  EXPECT_GE(view.GetCurrentViewRect().Width(), 400.0);
+  EXPECT_LE(view.GetCurrentViewRect().Width(), 430.0);
+  EXPECT_DOUBLE_EQ(view.pendingZoomFactor, 1.0);
+  const CRectD before = view.GetCurrentViewRect();
+  view.ZoomToRect(Rect(250, 0, 350, 50), true);  // partly outside
+  EXPECT_DOUBLE_EQ(view.GetCurrentViewRect().left, before.left);
+  view.ZoomToRect(Rect(200, 0, 300, 50), true);
+  EXPECT_NEAR(view.GetCurrentViewRect().Center().x, 250.0, 1.0);
+  EXPECT_NEAR(view.GetCurrentViewRect().Width(), 100.0, 2.0);
 }
 
 TEST_F(ViewFixture, AZeroSizeZoomWindowIsIgnored) {
@@ -177,6 +245,79 @@ TEST(ViewCanvas, TheBufferIsSizedByTheClientAndFollowsIt) {
   // A short scroll stays inside: no new picture.
   EXPECT_FALSE(cad_window::PlaceCanvas(canvas, w, h, {1090, 540, 1490, 740}));
   EXPECT_TRUE(cad_window::PlaceCanvas(canvas, w, h, {1200, 500, 1600, 700}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PaintChoice, SlowRendersShowBandsWhilePanningAndStretchesWhileZooming) {
+  using cad_window::PaintKind;
+  cad_window::PaintChoiceInputs pan;
+  pan.lastRenderSeconds = 0.5;
+  pan.panning = true;
+  pan.clientWidth = pan.clientHeight = 100;
+  pan.dx = 59;
+  EXPECT_EQ(cad_window::ChoosePaint(pan), PaintKind::BandFill);
+  pan.dx = 60;  // 60 % of the client or more: in full
+  EXPECT_EQ(cad_window::ChoosePaint(pan), PaintKind::Full);
+  pan.dx = 10;
+  pan.lastRenderSeconds = 0.05;  // quick renders: in full
+  EXPECT_EQ(cad_window::ChoosePaint(pan), PaintKind::Full);
+
+  cad_window::PaintChoiceInputs zoom;
+  zoom.canvasValid = true;
+  zoom.lastRenderSeconds = 0.5;
+  zoom.previewNow = true;
+  struct Case {
+    double factor;
+    PaintKind kind;
+  };
+  for (const Case& c : {Case{1.5, PaintKind::Stretch}, Case{0.25, PaintKind::Stretch}, Case{5.0, PaintKind::Full},
+                        Case{0.2, PaintKind::Full}, Case{1.0, PaintKind::Full}}) {
+    zoom.pendingZoomFactor = c.factor;
+    EXPECT_EQ(cad_window::ChoosePaint(zoom), c.kind) << c.factor;
+  }
+  zoom.pendingZoomFactor = 2.0;
+  zoom.forceFullRender = true;
+  EXPECT_EQ(cad_window::ChoosePaint(zoom), PaintKind::Full);
+  zoom.forceFullRender = false;
+  zoom.previewNow = false;  // neither Shift nor a zoom just now
+  EXPECT_EQ(cad_window::ChoosePaint(zoom), PaintKind::Full);
+  zoom.shift = true;
+  EXPECT_EQ(cad_window::ChoosePaint(zoom), PaintKind::Stretch);
+}
+
+TEST_F(ViewFixture, TheTimerRendersAPreviewWhenShiftIsUpOrHeldLongAndAPanOnceItStops) {
+  struct Host : FakeHost {
+    int restores = 0;
+    void RestoreIdleToolbars() override { ++restores; }
+  } h;
+  CDrawingScrollView v(h);
+  v.previewShown = true;
+  h.shift = true;
+  v.lastPaintSeconds = h.now - 0.2;
+  const int invalidations = h.invalidations;
+  v.OnViewTimerTick();
+  EXPECT_EQ(h.invalidations, invalidations) << "Shift held for less than half a second";
+  v.lastPaintSeconds = h.now - 0.6;
+  v.OnViewTimerTick();
+  EXPECT_TRUE(v.forceFullRender);
+  EXPECT_EQ(h.invalidations, invalidations + 1);
+  v.forceFullRender = false;
+  h.shift = false;
+  v.OnViewTimerTick();
+  EXPECT_EQ(h.invalidations, invalidations + 2);
+  v.previewShown = false;
+  v.panning = true;
+  v.panTime = h.now - 0.5;
+  v.OnViewTimerTick();
+  EXPECT_TRUE(v.panning);
+  v.panTime = h.now - 1.5;
+  v.OnViewTimerTick();
+  EXPECT_FALSE(v.panning);
+  EXPECT_EQ(h.invalidations, invalidations + 3);
+  EXPECT_EQ(h.restores, 5) << "every tick asks for the idle toolbars";
 }
 
 }  // namespace
