@@ -49,9 +49,6 @@ namespace cad_window {
 class FrameCommandHost : public ViewCommandHost {
  public:
   explicit FrameCommandHost(CViewCadWidget& view) : ViewCommandHost(view.View()), view_(view) {}
-  explicit FrameCommandHost(CViewCadWidget& view) : view_(view) {}
-  CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
-  void Redraw(bool now) override { view_.View().RedrawDrawing(now); }
   void ZoomByFactor(double factor) override { view_.View().ZoomBy(factor, false); }
   void ZoomExtents() override { view_.View().ZoomExtentsOfDrawing(); }
   void ZoomPrevious() override { view_.View().ZoomPrevious(); }
