@@ -144,6 +144,28 @@ class CCadDrawing {
   void EndWrite();
   void BeginEdit();
   void EndEdit();
+  // Hold one side for a scope: an exception inside an edit or a write must
+  // not leave the other side waiting for good.
+  class EditLock {
+   public:
+    explicit EditLock(CCadDrawing& drawing) : drawing_(drawing) { drawing_.BeginEdit(); }
+    ~EditLock() { drawing_.EndEdit(); }
+    EditLock(const EditLock&) = delete;
+    EditLock& operator=(const EditLock&) = delete;
+
+   private:
+    CCadDrawing& drawing_;
+  };
+  class WriteLock {
+   public:
+    explicit WriteLock(CCadDrawing& drawing) : drawing_(drawing) { drawing_.BeginWrite(); }
+    ~WriteLock() { drawing_.EndWrite(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+   private:
+    CCadDrawing& drawing_;
+  };
   // Test seam: called each time the writer or an edit finds the other side
   // busy, before it pauses and looks again.
   void SetInterlockWaitHook(std::function<void()> hook) { interlockWaitHook_ = std::move(hook); }
