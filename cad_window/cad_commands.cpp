@@ -25,6 +25,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180.0;
 constexpr double kTiny = 1e-7;
 constexpr double kSmallestScale = 1e-6;
+constexpr int kMostGripEntities = 10;
 
 double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 double Direction(const CPoint2D& a, const CPoint2D& b) { return std::atan2(b.y - a.y, b.x - a.x); }
@@ -424,6 +425,7 @@ void CViewCadCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
   if (!resuming) {
     polylinePicked.clear();
     polylineDrawn.clear();
+    movingCopies.reset();
   }
   commandCode = kCodeNone;
   state = 0;
@@ -545,6 +547,12 @@ bool CViewCadCommands::RunSelectionEdit(const std::function<bool(const std::vect
   CQvxCurves* c = drawing.GetCollection();
   std::vector<int32_t> ids = SelectedIds();
   if (!c || ids.empty()) return false;
+  // The backup writer must not walk the collection while copies are added.
+  const CCadDrawing::EditLock lock(drawing);
+  // "Select last modified objects" finds exactly the changed ones afterwards.
+  c->SetChangedAll(false);
+  int count = 0;
+  for (int32_t id : ids) count += c->FindById(id)->GetKind() != drawing::kKindPrintArea ? 1 : 0;
   if (copy) {
     // The copies are transformed; the originals stay selected where they were.
     std::vector<int32_t> copies;
@@ -584,10 +592,12 @@ bool CViewCadCommands::RunSelectionEdit(const std::function<bool(const std::vect
     WriteMessage(tid::kCommandImpossible);
     return false;
   }
-  const double count = static_cast<double>(ids.size());
-  drawing.CommitEdit();
-  drawing.GetUndo().SetLastDescription(FormatTextValues(undoId, {count}));
-  WriteMessage(FormatTextValues(doneId, {count}));
+  for (int32_t id : ids)
+    if (CQvxCurve* e = c->FindById(id)) e->SetChanged(true);
+  CloseEdit(FormatTextValues(doneId, {static_cast<double>(count)}), FormatTextValues(undoId, {static_cast<double>(count)}),
+            true);
+  // Large selections show no grips.
+  c->LimitGrips(kMostGripEntities);
   return true;
 }
 
@@ -732,7 +742,7 @@ int CViewCadCommands::ParseCommand(const std::string& word, int repeated) {
       areaMode = 0;
       commandCode = kCodeArea;
       BeginCommandStep(321, tid::kAreaFirstPrompt);
-    } else {
+    } else if (!EditWord(word)) {
       taken = false;
     }
     if (!taken) return 0;
@@ -932,7 +942,7 @@ bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
       BeginCommandStep(323, tid::kAreaNextPrompt);
       return true;
     default:
-      return false;
+      return EditStatePoint(p);
   }
 }
 
@@ -1117,6 +1127,7 @@ bool CViewCadCommands::HandleStateWord(const std::string& word) {
       EndArea();
       return true;
     default:
+      if (EditStateWord(word)) return true;
       break;
   }
   if (word.empty() && state == 0 && commandCode == kCodeNone) return false;

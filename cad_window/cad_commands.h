@@ -17,6 +17,7 @@ class CCadDrawing;
 class CVCalcParser;
 class CadCamSettings;
 class CQvxCurve;
+class CQvxCurves;
 
 namespace cad_window {
 
@@ -42,6 +43,8 @@ class CommandHost {
     return true;
   }
   virtual void ReportException(const std::string& label, const std::exception& e);
+  // A merge may have added layers: the layer and colour lists show them.
+  virtual void LayersChanged() {}
 };
 
 // Command codes and states the commands use by name.
@@ -115,6 +118,31 @@ class CViewCadCommands {
   int CountSelected() const;
   void DeselectAll(bool report);
 
+  // Edit operations of the view (edit_operations.cpp).
+  // Closes the drawing's open undo step as one edit named historyText; with
+  // show, commandText goes to the command line.
+  void CloseEdit(const std::string& commandText, const std::string& historyText, bool show);
+  bool MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy);
+  // Erases the selected objects other than print areas, as one undo step;
+  // from kEraseQuestionCount on the user may delete them for good instead.
+  // Returns the number erased.
+  static constexpr int kEraseQuestionCount = 1001;
+  int EraseSelection();
+  // The scratch file of copy and paste: the selection and the copy base
+  // point written, or read into the moving copies in this drawing's units.
+  bool CopyCurvesMapFile();
+  bool ClipboardMapFileToCurveDin();
+  // Adds the moving copies to the drawing as one undo step.
+  bool InsertPastedCurves();
+  bool MergeGeneratedEntities(int doneId, int undoId);
+  // Moves the moving copies so that their lower-left corner plus the copy
+  // base point lies at point (the paste follows the cursor with this).
+  void PlaceMovingCopiesAt(const CPoint2D& point);
+  // The moving copies: pasted objects or copies of the selection that the
+  // mouse feedback draws transformed at the cursor; null when there are none.
+  std::unique_ptr<CQvxCurves> movingCopies;
+  std::string scratchFilePath;
+
   // Formats a numbered text with numbers for its printf-style fields.
   static std::string FormatTextValues(int id, std::initializer_list<double> values);
 
@@ -182,6 +210,11 @@ class CViewCadCommands {
   void RotateBy(double angle);
   void ScaleBy(double factor);
   void EndArea();
+  bool EditWord(const std::string& word);
+  bool EditStatePoint(const CPoint2D& p);
+  bool EditStateWord(const std::string& word);
+  void LoadMovingCopies();
+  bool CommitMovingCopies(int doneId, int undoId);
   void FinishPolyline();
   void Changed() { host_.PaneChanged(); }
 
