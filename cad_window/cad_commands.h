@@ -135,6 +135,9 @@ class CViewCadCommands {
   // Adds the moving copies to the drawing as one undo step.
   bool InsertPastedCurves();
   bool MergeGeneratedEntities(int doneId, int undoId);
+  // PROPERTY: the dialog changes the selected objects and says whether it
+  // changed anything; a change is one undo step, a cancel leaves none.
+  bool EditSelectionProperties(const std::function<bool()>& dialog);
   // Moves the moving copies so that their lower-left corner plus the copy
   // base point lies at point (the paste follows the cursor with this).
   void PlaceMovingCopiesAt(const CPoint2D& point);

@@ -85,6 +85,31 @@ int CViewCadCommands::EraseSelection() {
   return n;
 }
 
+bool CViewCadCommands::EditSelectionProperties(const std::function<bool()>& dialog) {
+  CCadDrawing& drawing = host_.Drawing();
+  CQvxCurves* c = drawing.GetCollection();
+  if (!c || !dialog) return false;
+  c->SetChangedAll(false);
+  drawing.BeginUndoStep(CUndoStep::kModify);
+  int n = 0;
+  for (int i = 0; i < c->GetCount(); ++i)
+    if (const CQvxCurve* e = c->GetAt(i); e->IsSelected()) drawing.GetCurrentStep()->SaveEntity(*e, n++);
+  bool changed = false;
+  try {
+    changed = dialog();
+  } catch (...) {
+    drawing.ResetUndo();
+    throw;
+  }
+  if (changed)
+    CloseEdit(FormatTextValues(tid::kModifyingObjects, {Count(n)}), FormatTextValues(tid::kModifiedObjects, {Count(n)}),
+              true);
+  else
+    drawing.ResetUndo();
+  EndCommand(true, true, true, true);
+  return changed;
+}
+
 // ---------------------------------------------------------------- scratch file
 
 bool CViewCadCommands::CopyCurvesMapFile() {

@@ -264,6 +264,25 @@ TEST_F(EditOperations, PasteFollowsTheBasePointAndCutKeepsItsUndo) {
   EXPECT_EQ(source.C().CountLive(), 2);
 }
 
+TEST_F(EditOperations, PropertyChangesAreOneUndoStepAndACancelLeavesNone) {
+  Window w(Scratch());
+  const std::vector<int32_t> ids = w.SelectedLines(2);
+  const int steps = w.host.drawing.GetUndo().GetUndoCount();
+  EXPECT_FALSE(w.view.EditSelectionProperties([] { return false; }));
+  EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps);
+
+  const auto recolour = [&] {
+    for (int32_t id : ids) w.C().FindById(id)->SetColor(3);
+    return true;
+  };
+  EXPECT_TRUE(w.view.EditSelectionProperties(recolour));
+  EXPECT_TRUE(w.PaneHas("Modifying 2 objects"));
+  EXPECT_EQ(w.host.drawing.GetUndo().GetUndoText(), "Modifed 2 objects");
+  w.Type({"U"});
+  for (int32_t id : ids) EXPECT_NE(w.C().FindById(id)->GetColor(), 3);
+  EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps);
+}
+
 // The scratch file is written by whichever program ran last: every field is
 // checked before it is used, and a refused file leaves the paste empty.
 TEST_F(EditOperations, ScratchFileIsCheckedBeforeItIsUsed) {
