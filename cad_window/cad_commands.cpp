@@ -26,6 +26,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180.0;
 constexpr double kTiny = 1e-7;
 constexpr double kSmallestScale = 1e-6;
+constexpr int kMostGripEntities = 10;
 
 double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 double Direction(const CPoint2D& a, const CPoint2D& b) { return std::atan2(b.y - a.y, b.x - a.x); }
@@ -42,6 +43,8 @@ CViewCadCommands::CViewCadCommands(CommandHost& host, CadCamSettings& settings)
       settings_(settings),
       parser_(std::make_unique<CVCalcParser>()),
       movingCopies_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})) {}
+
+void CViewCadCommands::ClearMovingCopies() { movingCopies_ = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{}); }
 
 CViewCadCommands::~CViewCadCommands() = default;
 
@@ -428,7 +431,7 @@ void CViewCadCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
   if (!resuming) {
     polylinePicked.clear();
     polylineDrawn.clear();
-    movingCopies_->RemoveAll();
+    ClearMovingCopies();
     dragTarget = 0;
     host_.ResetDynamicElements();
   }
@@ -556,6 +559,12 @@ bool CViewCadCommands::RunSelectionEdit(const std::function<bool(const std::vect
   CQvxCurves* c = drawing.GetCollection();
   std::vector<int32_t> ids = SelectedIds();
   if (!c || ids.empty()) return false;
+  // The backup writer must not walk the collection while copies are added.
+  const CCadDrawing::EditLock lock(drawing);
+  // "Select last modified objects" finds exactly the changed ones afterwards.
+  c->SetChangedAll(false);
+  int count = 0;
+  for (int32_t id : ids) count += c->FindById(id)->GetKind() != drawing::kKindPrintArea ? 1 : 0;
   if (copy) {
     // The copies are transformed; the originals stay selected where they were.
     std::vector<int32_t> copies;
@@ -595,10 +604,12 @@ bool CViewCadCommands::RunSelectionEdit(const std::function<bool(const std::vect
     WriteMessage(tid::kCommandImpossible);
     return false;
   }
-  const double count = static_cast<double>(ids.size());
-  drawing.CommitEdit();
-  drawing.GetUndo().SetLastDescription(FormatTextValues(undoId, {count}));
-  WriteMessage(FormatTextValues(doneId, {count}));
+  for (int32_t id : ids)
+    if (CQvxCurve* e = c->FindById(id)) e->SetChanged(true);
+  CloseEdit(FormatTextValues(doneId, {static_cast<double>(count)}), FormatTextValues(undoId, {static_cast<double>(count)}),
+            true);
+  // Large selections show no grips.
+  c->LimitGrips(kMostGripEntities);
   return true;
 }
 
@@ -756,7 +767,7 @@ int CViewCadCommands::ParseCommand(const std::string& word, int repeated) {
       areaMode = 0;
       commandCode = kCodeArea;
       BeginCommandStep(321, tid::kAreaFirstPrompt);
-    } else if (!ParseDialogWord(word)) {
+    } else if (!ParseDialogWord(word) && !EditWord(word)) {
       taken = false;
     }
     if (!taken) return 0;
@@ -863,7 +874,7 @@ void CViewCadCommands::CommandCodeStep(int pixelX, int pixelY) {
         if (source && copy->GetEndPoint(0, moved) && source->GetEndPoint(0, from))
           MoveSelection(moved.x - from.x, moved.y - from.y);
       }
-      movingCopies_->RemoveAll();
+      ClearMovingCopies();
       dragTarget = 0;
       EndCommand(true, true, false, true);
       return;
@@ -874,7 +885,7 @@ void CViewCadCommands::CommandCodeStep(int pixelX, int pixelY) {
     case kCodeGripDrag: {
       restoreSaved();
       const int moved = host_.FinishGripDrag(pickedPoint);
-      movingCopies_->RemoveAll();
+      ClearMovingCopies();
       dragTarget = 0;
       if (moved > 0) WriteMessage(FormatTextValues(tid::kMovedVertices, {static_cast<double>(moved)}));
       EndCommand(true, true, false, true);
@@ -1120,7 +1131,7 @@ bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
       BeginCommandStep(323, tid::kAreaNextPrompt);
       return true;
     default:
-      return false;
+      return EditStatePoint(p);
   }
 }
 
@@ -1311,6 +1322,7 @@ bool CViewCadCommands::HandleStateWord(const std::string& word) {
       EndArea();
       return true;
     default:
+      if (EditStateWord(word)) return true;
       break;
   }
   if (word.empty() && state == 0 && commandCode == kCodeNone) return false;

@@ -88,6 +88,8 @@ class CommandHost {
   }
   // The rubber line, windows, polygon and previews are emptied.
   virtual void ResetDynamicElements() {}
+  // A merge may have added layers: the layer and colour lists show them.
+  virtual void LayersChanged() {}
 };
 
 // Command codes and states the commands use by name.
@@ -97,6 +99,11 @@ enum CommandCode : int {
   kCodeDragSelection = 6, kCodeGripArmed = 7, kCodeGripDrag = 8, kCodePolygon = 46, kCodeSnap = 49, kCodeZoom = 54, kCodeMove = 64, kCodeRotate = 65, kCodeScale = 66, kCodeId = 81,
   kCodeDist = 82, kCodeArea = 83,
 };
+
+// The undo frame of a change of the selected objects' properties: one
+// step holding the selected objects as they were, kept only when run
+// reports a change. The number of objects changed (0 when nothing was).
+int EditSelectionProperties(CCadDrawing& drawing, const std::function<bool()>& run);
 
 class CViewCadCommands {
  public:
@@ -163,6 +170,31 @@ class CViewCadCommands {
   int CountSelected() const;
   void DeselectAll(bool report);
 
+  // Edit operations of the view (edit_operations.cpp).
+  // Closes the drawing's open undo step as one edit named historyText; with
+  // show, commandText goes to the command line.
+  void CloseEdit(const std::string& commandText, const std::string& historyText, bool show);
+  bool MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy);
+  // Erases the selected objects other than print areas, as one undo step;
+  // from kEraseQuestionCount on the user may delete them for good instead.
+  // Returns the number erased.
+  static constexpr int kEraseQuestionCount = 1001;
+  int EraseSelection();
+  // The scratch file of copy and paste: the selection and the copy base
+  // point written, or read into the moving copies in this drawing's units.
+  bool CopyCurvesMapFile();
+  bool ClipboardMapFileToCurveDin();
+  // Adds the moving copies to the drawing as one undo step.
+  bool InsertPastedCurves();
+  bool MergeGeneratedEntities(int doneId, int undoId);
+  // PROPERTY: the dialog changes the selected objects and says whether it
+  // changed anything; a change is one undo step, a cancel leaves none.
+  bool EditSelectionProperties(const std::function<bool()>& dialog);
+  // Moves the moving copies so that their lower-left corner plus the copy
+  // base point lies at point (the paste follows the cursor with this).
+  void PlaceMovingCopiesAt(const CPoint2D& point);
+  std::string scratchFilePath;
+
   // Formats a numbered text with numbers for its printf-style fields.
   static std::string FormatTextValues(int id, std::initializer_list<double> values);
 
@@ -189,7 +221,8 @@ class CViewCadCommands {
   // WPOLYGON and CPOLYGON: the vertices given, window (true) or crossing.
   std::vector<CPoint2D> polygonVertices;
   bool windowPolygon = true;
-  // The copies the feedback moves with the cursor (ids of their sources).
+  // The copies the feedback moves with the cursor: copies of the selection
+  // (ids of their sources) or the pasted objects.
   CQvxCurves& MovingCopies() { return *movingCopies_; }
   std::string currentPrompt, lastCommandWord, pendingCommandWord;
   int resumeState = 0;
@@ -260,6 +293,11 @@ class CViewCadCommands {
   void ScaleBy(double factor);
   void EndArea();
   std::string AreaObjectsPrompt() const;
+  bool EditWord(const std::string& word);
+  bool EditStatePoint(const CPoint2D& p);
+  bool EditStateWord(const std::string& word);
+  void ClearMovingCopies();
+  bool CommitMovingCopies(int doneId, int undoId);
   void FinishPolyline();
   void Changed() { host_.PaneChanged(); }
 

@@ -360,6 +360,16 @@ void CViewCad::StateFeedback(const CPoint2D& cursor) {
       rubber = true;
       break;
     }
+    case 161:
+      c.PlaceMovingCopiesAt(cursor);
+      break;
+    case 166:
+      LoadCopiesOfSelection(copies, drawing);
+      if (Distance(c.firstPoint, cursor) > c.drawingTolerance)
+        ForEach(copies, [&](CQvxCurve& e) { drawing::MirrorEntity(e, c.firstPoint, cursor); });
+      rubberFrom = c.firstPoint;
+      rubber = true;
+      break;
     case 320:
       rubber = true;
       break;

@@ -239,27 +239,6 @@ bool ObjectPropertiesModel::ConfirmCancel() {
 
 // ---- undo frame -------------------------------------------------------------------
 
-int EditSelectionProperties(CCadDrawing& drawing, const std::function<bool()>& run) {
-  CQvxCurves* c = drawing.GetCollection();
-  if (!c) return 0;
-  c->SetChangedAll(false);
-  drawing.BeginUndoStep(CUndoStep::kModify);
-  int n = 0;
-  for (int i = 0; i < c->GetCount(); ++i) {
-    const CQvxCurve& e = *c->GetAt(i);
-    if (!e.IsSelected()) continue;
-    drawing.GetCurrentStep()->SaveEntity(e, i);
-    ++n;
-  }
-  if (!run()) {
-    drawing.ResetUndo();
-    return 0;
-  }
-  drawing.CommitEdit();
-  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kModifiedObjects, {static_cast<double>(n)}));
-  return n;
-}
-
 int RunPropertiesDialog(CCadDrawing& drawing, QWidget* parent, const std::function<void()>& redraw) {
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return 0;

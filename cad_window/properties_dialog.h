@@ -121,6 +121,5 @@ int RunPropertiesDialog(CCadDrawing& drawing, QWidget* parent, const std::functi
 
 // The undo frame around any properties run: saves every selected entity into
 // a new step, runs run() and keeps the step only when it reports a change.
-int EditSelectionProperties(CCadDrawing& drawing, const std::function<bool()>& run);
 
 }  // namespace cad_window

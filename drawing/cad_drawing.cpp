@@ -251,9 +251,10 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
     ReportedFiles().clear();
   }
   const platform::WaitCursor wait;
-  BeginEdit();
-  collection_ = std::make_unique<CQvxCurves>();
-  EndEdit();
+  {
+    const EditLock lock(*this);
+    collection_ = std::make_unique<CQvxCurves>();
+  }
   symbols.RemoveAll();
   if (!OpeningFiles().insert(path).second) {
     if (ReportedFiles().insert(path).second)
@@ -314,10 +315,12 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
   options.clearFirst = true;
   options.resolveReferences = resolveReferences;
   options.sourcePath = std::string(sourcePath);
-  BeginEdit();
-  const bool read = collection_->Read(in, options);
-  if (read && resolveReferences) drawing::ResolveXrefs(*collection_, sourcePath, openedAsReference_);
-  EndEdit();
+  bool read = false;
+  {
+    const EditLock lock(*this);
+    read = collection_->Read(in, options);
+    if (read && resolveReferences) drawing::ResolveXrefs(*collection_, sourcePath, openedAsReference_);
+  }
   if (!read) return 0;
   bool backgroundRead = false;
   ReadBackgroundSection(in, backgroundRead);
@@ -440,9 +443,10 @@ int CCadDrawing::Save(const std::string& path, bool compress) {
     // Drawings deflate to about an eighth; the archive grows as needed anyway.
     drawing::zip::SingleEntryArchiveWriter archive(CCompressedStream::kEntryName, entities * 25 + 100000);
     image.StreamTo([&archive](std::span<const uint8_t> chunk) { return archive.Add(chunk); }, kSaveChunkSize);
-    BeginWrite();
-    Write(image, true);
-    EndWrite();
+    {
+      const WriteLock lock(*this);
+      Write(image, true);
+    }
     const bool written = image.Flush();
     auto bytes = archive.Finish();
     ok = written && bytes && platform::WriteFileAtomically(path, *bytes);
@@ -451,9 +455,10 @@ int CCadDrawing::Save(const std::string& path, bool compress) {
     ok = file.Open(path);
     image.StreamTo([&file](std::span<const uint8_t> chunk) { return file.Write(chunk.data(), chunk.size()); },
                    kSaveChunkSize);
-    BeginWrite();
-    Write(image, true);
-    EndWrite();
+    {
+      const WriteLock lock(*this);
+      Write(image, true);
+    }
     ok = image.Flush() && ok && file.Commit();
   }
   if (!ok) {
@@ -477,10 +482,11 @@ int CCadDrawing::OpenDxf(const std::string& path) {
     unitAbbreviation = collection_->unitAbbreviation;
     unitFactor = collection_->unitFactor;
   }
-  BeginEdit();
-  collection_ = std::make_unique<CQvxCurves>();
-  collection_->SetUnits(unitName, unitAbbreviation, unitFactor);
-  EndEdit();
+  {
+    const EditLock lock(*this);
+    collection_ = std::make_unique<CQvxCurves>();
+    collection_->SetUnits(unitName, unitAbbreviation, unitFactor);
+  }
   step_->initial = 1;
   const int result = ImportDxf(path);
   if (result) {
@@ -500,9 +506,11 @@ int CCadDrawing::OpenDxf(const std::string& path) {
 int CCadDrawing::ImportDxf(const std::string& path) {
   if (!Importer() || !collection_) return 0;
   const platform::WaitCursor wait;
-  BeginEdit();
-  const bool ok = Importer()(path, *collection_);
-  EndEdit();
+  bool ok = false;
+  {
+    const EditLock lock(*this);
+    ok = Importer()(path, *collection_);
+  }
   if (!ok) {
     platform::ShowError(platform::LoadText(platform::text_id::kDxfLoadError));
     return 0;
@@ -611,11 +619,13 @@ void CCadDrawing::CommitEdit() {
 
 bool CCadDrawing::Undo() {
   if (!collection_) return false;
-  BeginEdit();
-  const bool ok = undo_.Undo(*collection_);
-  // Snapshots hold references without their loaded files.
-  if (ok) drawing::ResolveXrefs(*collection_, path_, openedAsReference_);
-  EndEdit();
+  bool ok = false;
+  {
+    const EditLock lock(*this);
+    ok = undo_.Undo(*collection_);
+    // Snapshots hold references without their loaded files.
+    if (ok) drawing::ResolveXrefs(*collection_, path_, openedAsReference_);
+  }
   step_->idMark = collection_->GetIdCounter();
   if (ok) {
     --modified_;
@@ -627,10 +637,12 @@ bool CCadDrawing::Undo() {
 
 bool CCadDrawing::Redo() {
   if (!collection_) return false;
-  BeginEdit();
-  const bool ok = undo_.Redo(*collection_);
-  if (ok) drawing::ResolveXrefs(*collection_, path_, openedAsReference_);
-  EndEdit();
+  bool ok = false;
+  {
+    const EditLock lock(*this);
+    ok = undo_.Redo(*collection_);
+    if (ok) drawing::ResolveXrefs(*collection_, path_, openedAsReference_);
+  }
   step_->idMark = collection_->GetIdCounter();
   if (ok) {
     ++modified_;
@@ -702,19 +714,15 @@ void CCadDrawing::MarkModified() {
 int CCadDrawing::EraseSelected(bool includePrintAreas) {
   if (!collection_) return 0;
   BeginUndoStep(CUndoStep::kErase);
-  BeginEdit();
-  const int n = collection_->EraseSelected(step_->group, step_->reErased, includePrintAreas);
-  EndEdit();
-  return n;
+  const EditLock lock(*this);
+  return collection_->EraseSelected(step_->group, step_->reErased, includePrintAreas);
 }
 
 int CCadDrawing::EraseAt(int index) {
   if (!collection_ || !collection_->GetAt(index)) return 0;
   if (step_->kind != CUndoStep::kErase) BeginUndoStep(CUndoStep::kErase);
-  BeginEdit();
-  const int n = collection_->EraseAt(index, step_->group, step_->reErased);
-  EndEdit();
-  return n;
+  const EditLock lock(*this);
+  return collection_->EraseAt(index, step_->group, step_->reErased);
 }
 
 int CCadDrawing::EraseById(int32_t id) {
@@ -748,22 +756,18 @@ bool CCadDrawing::MoveEntities(const std::vector<int32_t>& ids, double dx, doubl
   BeginUndoStep(CUndoStep::kMove);
   step_->amount[0] = dx;
   step_->amount[1] = dy;
-  BeginEdit();
-  const bool ok = TransformListed(collection_.get(), *step_, ids, nullptr,
-                                  [&](CQvxCurve& e) { return drawing::TranslateEntity(e, dx, dy); });
-  EndEdit();
-  return ok;
+  const EditLock lock(*this);
+  return TransformListed(collection_.get(), *step_, ids, nullptr,
+                         [&](CQvxCurve& e) { return drawing::TranslateEntity(e, dx, dy); });
 }
 
 bool CCadDrawing::RotateEntities(const std::vector<int32_t>& ids, const CPoint2D& base, double angle) {
   BeginUndoStep(CUndoStep::kRotate);
   step_->amount[0] = angle;
   step_->firstPoint = base;
-  BeginEdit();
-  const bool ok = TransformListed(collection_.get(), *step_, ids, drawing::RotationChangesKind,
-                                  [&](CQvxCurve& e) { return drawing::RotateEntity(e, base, angle); });
-  EndEdit();
-  return ok;
+  const EditLock lock(*this);
+  return TransformListed(collection_.get(), *step_, ids, drawing::RotationChangesKind,
+                         [&](CQvxCurve& e) { return drawing::RotateEntity(e, base, angle); });
 }
 
 bool CCadDrawing::ScaleEntities(const std::vector<int32_t>& ids, const CPoint2D& base, double factor) {
@@ -771,11 +775,9 @@ bool CCadDrawing::ScaleEntities(const std::vector<int32_t>& ids, const CPoint2D&
   BeginUndoStep(CUndoStep::kScale);
   step_->amount[0] = factor;
   step_->firstPoint = base;
-  BeginEdit();
-  const bool ok = TransformListed(collection_.get(), *step_, ids, drawing::ScaleMayChangeKind,
-                                  [&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); });
-  EndEdit();
-  return ok;
+  const EditLock lock(*this);
+  return TransformListed(collection_.get(), *step_, ids, drawing::ScaleMayChangeKind,
+                         [&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); });
 }
 
 bool CCadDrawing::MirrorEntities(const std::vector<int32_t>& ids, const CPoint2D& p1, const CPoint2D& p2) {
@@ -783,11 +785,9 @@ bool CCadDrawing::MirrorEntities(const std::vector<int32_t>& ids, const CPoint2D
   BeginUndoStep(CUndoStep::kMirror);
   step_->firstPoint = p1;
   step_->secondPoint = p2;
-  BeginEdit();
-  const bool ok = TransformListed(collection_.get(), *step_, ids, drawing::RotationChangesKind,
-                                  [&](CQvxCurve& e) { return drawing::MirrorEntity(e, p1, p2); });
-  EndEdit();
-  return ok;
+  const EditLock lock(*this);
+  return TransformListed(collection_.get(), *step_, ids, drawing::RotationChangesKind,
+                         [&](CQvxCurve& e) { return drawing::MirrorEntity(e, p1, p2); });
 }
 
 // ----------------------------------------------------------------- backup
@@ -851,10 +851,12 @@ void CCadDrawing::Backup() {
   const int32_t editsBefore = backupCount_.load();
   CRuvMemFile image;
   image.SetDiskImage(1);
-  BeginWrite();
-  Write(image, false);
-  const std::string name = GetBackupPath();
-  EndWrite();
+  std::string name;
+  {
+    const WriteLock lock(*this);
+    Write(image, false);
+    name = GetBackupPath();
+  }
   if (!name.empty() && WriteBackupFile(name, image)) backupCount_.fetch_sub(editsBefore);
   lastBackupTime = std::time(nullptr);
   backupRunning_ = 0;

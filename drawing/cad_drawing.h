@@ -144,6 +144,21 @@ class CCadDrawing {
   void EndWrite();
   void BeginEdit();
   void EndEdit();
+  // Holds one side for a scope: an exception inside an edit or a write must
+  // not leave the other side waiting for good.
+  template <void (CCadDrawing::*Enter)(), void (CCadDrawing::*Leave)()>
+  class InterlockHold {
+   public:
+    explicit InterlockHold(CCadDrawing& drawing) : drawing_(drawing) { (drawing_.*Enter)(); }
+    ~InterlockHold() { (drawing_.*Leave)(); }
+    InterlockHold(const InterlockHold&) = delete;
+    InterlockHold& operator=(const InterlockHold&) = delete;
+
+   private:
+    CCadDrawing& drawing_;
+  };
+  using EditLock = InterlockHold<&CCadDrawing::BeginEdit, &CCadDrawing::EndEdit>;
+  using WriteLock = InterlockHold<&CCadDrawing::BeginWrite, &CCadDrawing::EndWrite>;
   // Test seam: called each time the writer or an edit finds the other side
   // busy, before it pauses and looks again.
   void SetInterlockWaitHook(std::function<void()> hook) { interlockWaitHook_ = std::move(hook); }

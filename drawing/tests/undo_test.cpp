@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <numbers>
 
 #include "drawing/cad_drawing.h"
@@ -374,6 +375,25 @@ TEST_F(UndoTest, PropertyStepAppliesTheDimensionStyleToDimensionsOnly) {
   ASSERT_TRUE(d_.Redo());
   SetGripEditHooks({});
   EXPECT_EQ(applied, (std::vector<std::pair<int, std::string>>{{dimension.GetId(), "old"}, {dimension.GetId(), "new"}}));
+}
+
+// An edit that throws half-way still gives the interlock back: the backup
+// writer after it gets in at once instead of waiting for good.
+TEST_F(UndoTest, EditThatThrowsReleasesTheInterlock) {
+  AddLines(1);
+  const int32_t id = C().GetAt(0)->GetId();
+  GripEditHooks hooks;
+  hooks.moveGrip = [](CQvxCurve&, const CPoint2D&, int, int) { throw std::runtime_error("grip broke"); };
+  SetGripEditHooks(std::move(hooks));
+  d_.BeginUndoStep(CUndoStep::kGrip);
+  d_.GetCurrentStep()->firstIds = {id};
+  d_.GetCurrentStep()->firstValues = {0};
+  d_.CommitEdit();
+  d_.SetInterlockWaitHook([] { throw std::logic_error("the interlock is still held"); });
+  EXPECT_THROW(d_.Undo(), std::runtime_error);
+  EXPECT_NO_THROW(d_.BeginWrite());
+  d_.EndWrite();
+  SetGripEditHooks({});
 }
 
 }  // namespace

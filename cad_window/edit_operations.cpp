@@ -1,0 +1,353 @@
+// The edit operations of the CAD view that the commands call once they have
+// their input: mirror, erase, the closing of an edit, and copy and paste
+// through the scratch file with the words and states that drive them.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "cad_window/cad_commands.h"
+#include "cad_window/clipboard_scratch.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/entity_transforms.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+#include "drawing/undo_manager.h"
+#include "platform/paths.h"
+#include "platform/string_table.h"
+#include "platform/user_interaction.h"
+#include "styles/layer_table.h"
+
+namespace cad_window {
+namespace tid = platform::text_id;
+
+namespace {
+
+// Unit factors this close count as equal: no scaling on paste.
+constexpr double kSameUnits = 1e-7;
+
+double Count(int n) { return static_cast<double>(n); }
+
+int CountErasable(const CQvxCurves& c) {
+  int n = 0;
+  for (int i = 0; i < c.GetCount(); ++i) {
+    const CQvxCurve* e = c.GetAt(i);
+    if (e->IsSelected() && e->GetKind() != drawing::kKindPrintArea) ++n;
+  }
+  return n;
+}
+
+CPoint2D LowerLeft(const CRectD& r) { return CPoint2D(std::min(r.left, r.right), std::min(r.top, r.bottom)); }
+
+}  // namespace
+
+void CViewCadCommands::CloseEdit(const std::string& commandText, const std::string& historyText, bool show) {
+  CCadDrawing& drawing = host_.Drawing();
+  drawing.CommitEdit();
+  drawing.GetUndo().SetLastDescription(historyText);
+  if (show) WriteMessage(commandText);
+}
+
+bool CViewCadCommands::MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy) {
+  if (!std::isfinite(first.x) || !std::isfinite(first.y) || !std::isfinite(second.x) || !std::isfinite(second.y))
+    return false;
+  const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::MirrorEntity(e, first, second); })
+                         : [&](const std::vector<int32_t>& ids) {
+                             return host_.Drawing().MirrorEntities(ids, first, second);
+                           };
+  return RunSelectionEdit(edit, copy, tid::kMirroredObjects, tid::kMirroringObjects);
+}
+
+int CViewCadCommands::EraseSelection() {
+  CCadDrawing& drawing = host_.Drawing();
+  CQvxCurves* c = drawing.GetCollection();
+  const int n = c ? CountErasable(*c) : 0;
+  if (n == 0) return 0;
+  bool definitive = false;
+  if (n >= kEraseQuestionCount) {
+    // No is the default: it keeps the objects for undo.
+    definitive = platform::Ask(FormatTextValues(tid::kEraseDefinitelyQuestion, {Count(n)}), platform::Buttons::YesNo,
+                               platform::Answer::No) == platform::Answer::Yes;
+  }
+  if (definitive) {
+    {
+      const CCadDrawing::EditLock lock(drawing);
+      c->DeleteSelected(false);
+    }
+    drawing.MarkModified();
+  } else {
+    drawing.EraseSelected(false);
+    CloseEdit(FormatTextValues(tid::kDeletedObjects, {Count(n)}), FormatTextValues(tid::kRestoredObjects, {Count(n)}),
+              true);
+  }
+  EndCommand(true, true, true, true);
+  return n;
+}
+
+int EditSelectionProperties(CCadDrawing& drawing, const std::function<bool()>& run) {
+  CQvxCurves* c = drawing.GetCollection();
+  if (!c || !run) return 0;
+  c->SetChangedAll(false);
+  drawing.BeginUndoStep(CUndoStep::kModify);
+  int n = 0;
+  for (int i = 0; i < c->GetCount(); ++i) {
+    const CQvxCurve& e = *c->GetAt(i);
+    if (!e.IsSelected()) continue;
+    drawing.GetCurrentStep()->SaveEntity(e, i);
+    ++n;
+  }
+  bool changed = false;
+  try {
+    changed = run();
+  } catch (...) {
+    drawing.ResetUndo();
+    throw;
+  }
+  if (!changed) {
+    drawing.ResetUndo();
+    return 0;
+  }
+  drawing.CommitEdit();
+  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kModifiedObjects, {static_cast<double>(n)}));
+  return n;
+}
+
+bool CViewCadCommands::EditSelectionProperties(const std::function<bool()>& dialog) {
+  const int n = cad_window::EditSelectionProperties(host_.Drawing(), dialog);
+  if (n > 0) WriteMessage(FormatTextValues(tid::kModifyingObjects, {Count(n)}));
+  EndCommand(true, true, true, true);
+  return n > 0;
+}
+
+// ---------------------------------------------------------------- scratch file
+
+bool CViewCadCommands::CopyCurvesMapFile() {
+  try {
+    const platform::WaitCursor wait;
+    CQvxCurves* c = host_.Drawing().GetCollection();
+    if (!c) return false;
+    std::string error;
+    if (!WriteScratchFile(scratchFilePath.empty() ? ScratchFilePath() : scratchFilePath, *c, CopyBasePoint(), false,
+                          &error)) {
+      platform::ShowError(error);
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    host_.ReportException("CViewCad::CopyCurvesMapFile", e);
+    return false;
+  }
+}
+
+bool CViewCadCommands::ClipboardMapFileToCurveDin() {
+  try {
+    const platform::WaitCursor wait;
+    std::string error;
+    std::optional<ScratchContent> content =
+        ReadScratchFile(scratchFilePath.empty() ? ScratchFilePath() : scratchFilePath, &error);
+    const CQvxCurves* target = host_.Drawing().GetCollection();
+    double factor = 1.0;
+    if (content && target && !PasteUnitFactor(content->entities->unitFactor, target->unitFactor, factor)) {
+      error = "the units of the copy or of this drawing are not valid";
+      content.reset();
+    }
+    if (!content || !target) {
+      // A missing file is no fault of anyone's; anything else is told.
+      if (!error.empty() && platform::paths::FileExists(scratchFilePath.empty() ? ScratchFilePath() : scratchFilePath))
+        WriteMessage(error);
+      return false;
+    }
+    CPoint2D base = content->base;
+    if (std::fabs(factor - 1.0) > kSameUnits) {
+      content->entities->ScaleAll(base, factor);
+      // The base point is an offset from the objects: it is a length too.
+      base = CPoint2D(base.x * factor, base.y * factor);
+    }
+    if (content->stripCam)
+      for (int i = 0; i < content->entities->GetCount(); ++i) content->entities->GetAt(i)->DeleteCamData();
+    content->entities->RecomputeExtents(false);
+    CopyBasePoint() = base;
+    if (content->entities) movingCopies_ = std::move(content->entities);
+    return true;
+  } catch (const std::exception& e) {
+    host_.ReportException("CViewCad::ClipboardMapFileToCurveDin", e);
+    return false;
+  }
+}
+
+void CViewCadCommands::PlaceMovingCopiesAt(const CPoint2D& point) {
+  if (movingCopies_->GetCount() == 0) return;
+  movingCopies_->RecomputeExtents(false);
+  const CRectD box = movingCopies_->GetCachedExtents();
+  if (box.IsNull()) return;
+  const CPoint2D corner = LowerLeft(box);
+  const CPoint2D& offset = CopyBasePoint();
+  const double dx = point.x - (corner.x + offset.x), dy = point.y - (corner.y + offset.y);
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+  movingCopies_->MoveAll(dx, dy);
+  movingCopies_->RecomputeExtents(false);
+}
+
+bool CViewCadCommands::CommitMovingCopies(int doneId, int undoId) {
+  const int n = movingCopies_->CountLive();
+  if (n == 0) {
+    WriteMessage(tid::kActionNotCompleted);
+    return false;
+  }
+  CCadDrawing& drawing = host_.Drawing();
+  CQvxCurves* c = drawing.GetCollection();
+  if (!c) return false;
+  // "Select last modified objects" finds exactly the added ones afterwards.
+  c->SetChangedAll(false);
+  movingCopies_->SelectAll(false, 0);
+  drawing.BeginUndoStep(CUndoStep::kGeneric);
+  {
+    const CCadDrawing::EditLock lock(drawing);
+    const int32_t mark = c->GetIdCounter();
+    // Layers, linetypes and hatch styles are mapped by name; the objects
+    // then go to the current layer.
+    c->Merge(*movingCopies_, false, nullptr, false);
+    const int16_t current = c->GetLayers() ? static_cast<int16_t>(c->GetLayers()->GetCurrentIndex()) : 0;
+    for (int i = c->GetCount() - 1; i >= 0 && c->GetAt(i)->GetId() > mark; --i) {
+      c->GetAt(i)->SetLayer(current);
+      c->GetAt(i)->SetChanged(true);
+    }
+  }
+  CloseEdit(FormatTextValues(doneId, {Count(n)}), FormatTextValues(undoId, {Count(n)}), true);
+  ClearMovingCopies();
+  host_.LayersChanged();
+  host_.Redraw(false);
+  return true;
+}
+
+bool CViewCadCommands::InsertPastedCurves() { return CommitMovingCopies(tid::kPastedObjects, tid::kPastingObjects); }
+
+bool CViewCadCommands::MergeGeneratedEntities(int doneId, int undoId) { return CommitMovingCopies(doneId, undoId); }
+
+// ---------------------------------------------------------------- words and states
+
+bool CViewCadCommands::EditWord(const std::string& word) {
+  CCadDrawing& drawing = host_.Drawing();
+  CQvxCurves* c = drawing.GetCollection();
+  if (!c) return false;
+  const int selected = CountErasable(*c);
+  if (word == "COPYCLIP" || word == "CUTCLIP") {
+    const bool cut = word == "CUTCLIP";
+    if (cut && !host_.CheckLayerPermissions(word, commandCode)) return true;
+    CopyBasePoint() = CPoint2D(0, 0);
+    // A cut whose copy was not written keeps the objects.
+    if (!CopyCurvesMapFile()) {
+      WriteMessage(tid::kActionNotCompleted);
+    } else if (!cut) {
+      WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(selected)}));
+    } else if (selected > 0) {
+      drawing.EraseSelected(false);
+      CloseEdit(FormatTextValues(tid::kCutObjects, {Count(selected)}),
+                FormatTextValues(tid::kCuttingObjects, {Count(selected)}), true);
+    }
+    EndCommand(cut, cut, false, true);
+    return true;
+  }
+  if (word == "COPYBASE") {
+    WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(selected)}));
+    EndCommand(false, false, false, true);
+    commandCode = kCodeCopyBase;
+    BeginCommandStep(162, tid::kInsertionPointPrompt);
+    return true;
+  }
+  if (word == "PASTECLIP" || word == "PASTEORIG") {
+    const bool original = word == "PASTEORIG";
+    if (original && !host_.CheckLayerPermissions(word, commandCode)) return true;
+    c->SelectAll(false, 0);
+    c->SetChangedAll(false);
+    EndCommand(false, true, true, false);
+    commandCode = kCodePaste;
+    if (!ClipboardMapFileToCurveDin()) {
+      WriteMessage(tid::kActionNotCompleted);
+      EndCommand(false, false, false, true);
+      return true;
+    }
+    if (original) {
+      InsertPastedCurves();
+      EndCommand(true, true, false, true);
+      return true;
+    }
+    movingCopies_->SelectAll(true, 0);
+    PlaceMovingCopiesAt(cursorPoint);
+    pointStage = 1;
+    BeginCommandStep(161, tid::kInsertionPointPrompt);
+    return true;
+  }
+  if (word == "ERASE") {
+    if (!host_.CheckLayerPermissions(word, commandCode)) return true;
+    if (selected == 0) {
+      SelectObjectsForCommand(word, tid::kActionRemove);
+      return true;
+    }
+    EraseSelection();
+    return true;
+  }
+  if (word == "MIRROR") {
+    if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
+    c->SetChangedAll(false);
+    if (selected == 0) {
+      SelectObjectsForCommand(word, tid::kActionMirror);
+      return true;
+    }
+    commandCode = kCodeMirror;
+    c->LimitGrips(0);
+    host_.Redraw(false);
+    BeginCommandStep(165, tid::kMirrorFirstPrompt);
+    return true;
+  }
+  return false;
+}
+
+bool CViewCadCommands::EditStatePoint(const CPoint2D& p) {
+  switch (state) {
+    case 161:
+      PlaceMovingCopiesAt(p);
+      InsertPastedCurves();
+      EndCommand(true, true, false, true);
+      return true;
+    case 162: {
+      CQvxCurves* c = host_.Drawing().GetCollection();
+      if (!c) return true;
+      c->RecomputeExtents(true);
+      const CRectD box = c->GetCachedExtents();
+      const CPoint2D corner = box.IsNull() ? CPoint2D(0, 0) : LowerLeft(box);
+      CopyBasePoint() = CPoint2D(p.x - corner.x, p.y - corner.y);
+      if (!CopyCurvesMapFile()) WriteMessage(tid::kActionNotCompleted);
+      c->RecomputeExtents(false);
+      EndCommand(true, true, false, true);
+      return true;
+    }
+    case 165:
+      firstPoint = p;
+      BeginCommandStep(166, tid::kMirrorSecondPrompt);
+      return true;
+    case 166:
+      if (std::hypot(p.x - firstPoint.x, p.y - firstPoint.y) <= drawingTolerance) {
+        BeginCommandStep(166, tid::kMirrorSecondPrompt);
+        return true;
+      }
+      secondPoint = p;
+      BeginCommandStepChoice(167, tid::kMirrorCopyPrompt, copyFlag ? "Y" : "N");
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CViewCadCommands::EditStateWord(const std::string& word) {
+  if (state != 167) return false;
+  int choice = copyFlag ? 1 : 0;
+  if (!ParseChoice(word, "NY", choice)) return false;
+  copyFlag = choice == 1;
+  MirrorSelection(firstPoint, secondPoint, copyFlag);
+  EndCommand(true, true, false, true);
+  return true;
+}
+
+}  // namespace cad_window
