@@ -19,26 +19,13 @@ namespace text = platform::text;
 
 // Keeps the messages shown while one file is read and stored, for the
 // report; questions and everything else still reach the user.
-class CollectedMessages final : public platform::UserInteraction {
+class CollectedMessages final : public platform::PassingUserInteraction {
  public:
   platform::Answer ShowMessage(const platform::MessageRequest& r) override {
-    if (r.kind == platform::MessageKind::Question) return next_.ShowMessage(r);
+    if (r.kind == platform::MessageKind::Question) return Next().ShowMessage(r);
     texts.push_back(r.text);
     return r.defaultAnswer;
   }
-  std::vector<std::string> ChooseFilesToOpen(const platform::FileRequest& r) override {
-    return next_.ChooseFilesToOpen(r);
-  }
-  std::optional<std::string> ChooseFileToSave(const platform::FileRequest& r) override {
-    return next_.ChooseFileToSave(r);
-  }
-  std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) override {
-    return next_.ChooseFolder(caption, folder);
-  }
-  std::unique_ptr<platform::Progress> BeginProgress(std::string_view caption, bool cancellable) override {
-    return next_.BeginProgress(caption, cancellable);
-  }
-  void SetWaitCursor(bool on) override { next_.SetWaitCursor(on); }
 
   // The texts so far on one line each, and forgets them.
   std::string Take() {
@@ -54,7 +41,6 @@ class CollectedMessages final : public platform::UserInteraction {
   std::vector<std::string> texts;
 
  private:
-  platform::UserInteraction& next_ = platform::UI();
   platform::ScopedUserInteraction scope_{*this};
 };
 

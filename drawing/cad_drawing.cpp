@@ -191,35 +191,21 @@ std::optional<std::vector<uint8_t>> LoadDrawingBytes(const std::string& path, st
 // inflated, until its checksum has been checked: a damaged archive is
 // reported as such, not by what its damaged bytes made the readers say.
 // Questions, and messages that want an answer, still reach the user at once.
-class HeldMessages final : public platform::UserInteraction {
+class HeldMessages final : public platform::PassingUserInteraction {
  public:
   ~HeldMessages() override {
     scope_.reset();
-    for (const platform::MessageRequest& r : held_) next_.ShowMessage(r);
+    for (const platform::MessageRequest& r : held_) Next().ShowMessage(r);
   }
   platform::Answer ShowMessage(const platform::MessageRequest& r) override {
-    if (r.kind == platform::MessageKind::Question || r.buttons != platform::Buttons::Ok) return next_.ShowMessage(r);
+    if (r.kind == platform::MessageKind::Question || r.buttons != platform::Buttons::Ok) return Next().ShowMessage(r);
     held_.push_back(r);
     return r.defaultAnswer;
   }
-  std::vector<std::string> ChooseFilesToOpen(const platform::FileRequest& r) override {
-    return next_.ChooseFilesToOpen(r);
-  }
-  std::optional<std::string> ChooseFileToSave(const platform::FileRequest& r) override {
-    return next_.ChooseFileToSave(r);
-  }
-  std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) override {
-    return next_.ChooseFolder(caption, folder);
-  }
-  std::unique_ptr<platform::Progress> BeginProgress(std::string_view caption, bool cancellable) override {
-    return next_.BeginProgress(caption, cancellable);
-  }
-  void SetWaitCursor(bool on) override { next_.SetWaitCursor(on); }
   // Forgets what was held.
   void Drop() { held_.clear(); }
 
  private:
-  platform::UserInteraction& next_ = platform::UI();
   std::vector<platform::MessageRequest> held_;
   std::optional<platform::ScopedUserInteraction> scope_{std::in_place, *this};
 };
