@@ -1,6 +1,9 @@
 #include "airfoils/airfoil_library_import.h"
 
+#include <future>
+#include <memory>
 #include <set>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -16,26 +19,13 @@ namespace text = platform::text;
 
 // Keeps the messages shown while one file is read and stored, for the
 // report; questions and everything else still reach the user.
-class CollectedMessages final : public platform::UserInteraction {
+class CollectedMessages final : public platform::PassingUserInteraction {
  public:
   platform::Answer ShowMessage(const platform::MessageRequest& r) override {
-    if (r.kind == platform::MessageKind::Question) return next_.ShowMessage(r);
+    if (r.kind == platform::MessageKind::Question) return Next().ShowMessage(r);
     texts.push_back(r.text);
     return r.defaultAnswer;
   }
-  std::vector<std::string> ChooseFilesToOpen(const platform::FileRequest& r) override {
-    return next_.ChooseFilesToOpen(r);
-  }
-  std::optional<std::string> ChooseFileToSave(const platform::FileRequest& r) override {
-    return next_.ChooseFileToSave(r);
-  }
-  std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) override {
-    return next_.ChooseFolder(caption, folder);
-  }
-  std::unique_ptr<platform::Progress> BeginProgress(std::string_view caption, bool cancellable) override {
-    return next_.BeginProgress(caption, cancellable);
-  }
-  void SetWaitCursor(bool on) override { next_.SetWaitCursor(on); }
 
   // The texts so far on one line each, and forgets them.
   std::string Take() {
@@ -51,7 +41,6 @@ class CollectedMessages final : public platform::UserInteraction {
   std::vector<std::string> texts;
 
  private:
-  platform::UserInteraction& next_ = platform::UI();
   platform::ScopedUserInteraction scope_{*this};
 };
 
@@ -118,6 +107,57 @@ std::set<std::string, text::LessNoCase> StoredNames(CAirfoilDatabase* db) {
   return names;
 }
 
+
+// Files read ahead at a time: enough to keep the thread that measures them
+// busy, few enough to hold only a little of a large import.
+constexpr size_t kReadAheadFiles = 32;
+
+// One file of a batch as read ahead of its turn to be stored.
+struct ReadAhead {
+  std::string file;
+  std::string startName;  // the airfoil's name before the file was read
+  bool read = false;
+  std::string reason;  // the reader's messages, when it gave no airfoil
+  bool endsOff = false;
+  std::string endMessages;
+  std::unique_ptr<CAirfoil> airfoil;  // as read (the name it left when it gave none)
+};
+
+// Reads one file of a batch into reader, as its turn in a batch does, and
+// keeps what it gave; reader goes on to the next file.
+ReadAhead ReadOneOfBatch(CAirfoil& reader, AirfoilFileKind kind, const std::string& file, bool normalise,
+                         CollectedMessages& messages) {
+  ReadAhead entry;
+  entry.file = file;
+  entry.startName = reader.Nome;
+  bool endsChecked = false;
+  entry.read = ReadForBatch(reader, kind, file, normalise, endsChecked);
+  if (!entry.read) {
+    entry.reason = messages.Take();
+  } else {
+    bool hardError = false;
+    entry.endsOff = endsChecked && reader.Validate(hardError, true) != 1;
+    entry.endMessages = messages.Take();
+  }
+  entry.airfoil = std::make_unique<CAirfoil>(reader);
+  return entry;
+}
+
+// The figures of every airfoil read, on a thread of its own; worked out here
+// and now when no thread can be had.
+std::future<void> MeasureLater(std::vector<ReadAhead>& block) {
+  auto measure = [&block] {
+    for (ReadAhead& entry : block)
+      if (entry.read) entry.airfoil->ComputeMaxima();
+  };
+  try {
+    return std::async(std::launch::async, measure);
+  } catch (const std::system_error&) {
+    measure();
+    return {};
+  }
+}
+
 }  // namespace
 
 LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<std::string>& files, bool normalise) {
@@ -136,34 +176,59 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
       // Names are matched without regard to case, as the library's lookup does.
       std::set<std::string, text::LessNoCase> taken = StoredNames(db);
       std::vector<std::string> addedFiles;
-      // One airfoil for all files: a file without a title keeps the name before it.
-      CAirfoil airfoil;
-      for (const std::string& file : files) {
-        bool endsChecked = false;
-        if (!ReadForBatch(airfoil, kind, file, normalise, endsChecked)) {
-          std::string reason = messages.Take();
-          report.leftOut.push_back({file, reason.empty() ? "No airfoil found in this file." : reason});
-          continue;
+      // One airfoil for all files: a file without a title keeps the name
+      // before it. The files are read ahead into reader, and their figures
+      // worked out on a thread of their own while the files before them are
+      // stored; airfoil is the one each file's turn starts from.
+      auto airfoil = std::make_unique<CAirfoil>();
+      CAirfoil reader;
+      std::vector<ReadAhead> storing, reading;
+      std::future<void> measuring;
+      size_t next = 0;
+      auto readBlock = [&](std::vector<ReadAhead>& block) {
+        block.clear();
+        block.reserve(kReadAheadFiles);
+        for (; next < files.size() && block.size() < kReadAheadFiles; ++next) {
+          block.push_back(ReadOneOfBatch(reader, kind, files[next], normalise, messages));
         }
-        bool hardError = false;
-        const bool endsOff = endsChecked && airfoil.Validate(hardError, true) != 1;
-        const std::string endMessages = messages.Take();
-        airfoil.ComputeMaxima();
-        const std::string asRead = airfoil.Nome;
-        airfoil.Nome = UniqueAirfoilName(airfoil.Nome, [&](const std::string& n) { return taken.count(n) > 0; });
-        int32_t id = 0;
-        // A savepoint of its own: a file that fails half stored is undone alone.
-        const bool begun = db->Begin();
-        if (begun && InsertAirfoilRecord(airfoil, db, id) && db->Commit()) {
-          airfoil.Id = id;
-          taken.insert(airfoil.Nome);
-          report.added.push_back(airfoil.Nome);
-          addedFiles.push_back(file);
-          if (endsOff) report.toCheck.push_back(airfoil.Nome + " (" + endMessages + ")");
-        } else {
-          if (begun) db->Rollback();
-          airfoil.Nome = asRead;
-          report.leftOut.push_back({file, messages.Take()});
+      };
+      readBlock(reading);
+      while (!reading.empty()) {
+        storing.swap(reading);
+        measuring = MeasureLater(storing);
+        readBlock(reading);
+        if (measuring.valid()) measuring.get();
+        for (ReadAhead& entry : storing) {
+          if (entry.startName != airfoil->Nome) {
+            // Read ahead after another name than the one the file follows
+            // (the one before was renamed, or not stored): read again from
+            // where its turn starts.
+            CAirfoil again = *airfoil;
+            entry = ReadOneOfBatch(again, kind, entry.file, normalise, messages);
+            if (entry.read) entry.airfoil->ComputeMaxima();
+          }
+          if (!entry.read) {
+            airfoil = std::move(entry.airfoil);
+            report.leftOut.push_back({entry.file, entry.reason.empty() ? "No airfoil found in this file." : entry.reason});
+            continue;
+          }
+          airfoil = std::move(entry.airfoil);
+          const std::string asRead = airfoil->Nome;
+          airfoil->Nome = UniqueAirfoilName(airfoil->Nome, [&](const std::string& n) { return taken.count(n) > 0; });
+          int32_t id = 0;
+          // A savepoint of its own: a file that fails half stored is undone alone.
+          const bool begun = db->Begin();
+          if (begun && InsertAirfoilRecord(*airfoil, db, id) && db->Commit()) {
+            airfoil->Id = id;
+            taken.insert(airfoil->Nome);
+            report.added.push_back(airfoil->Nome);
+            addedFiles.push_back(entry.file);
+            if (entry.endsOff) report.toCheck.push_back(airfoil->Nome + " (" + entry.endMessages + ")");
+          } else {
+            if (begun) db->Rollback();
+            airfoil->Nome = asRead;
+            report.leftOut.push_back({entry.file, messages.Take()});
+          }
         }
       }
       if (!db->Commit()) {

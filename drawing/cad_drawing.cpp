@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -157,23 +158,57 @@ bool ReadHeader(platform::ByteReader& in, std::string_view tag, std::string_view
   return true;
 }
 
-// The file's bytes, unwrapped when it is a ZIP archive; the message naming
-// the file and the reason when it cannot be read.
-std::optional<std::vector<uint8_t>> LoadDrawingBytes(const std::string& path, std::string& message) {
+std::string DamagedArchiveMessage(const std::string& path, const std::string& error) {
+  return FileMessage("The archive is damaged:", path, error.empty() ? "no readable entry" : error);
+}
+
+// The file's bytes as stored; the message naming the file and the reason
+// when it cannot be read.
+std::optional<std::vector<uint8_t>> LoadFileBytes(const std::string& path, std::string& message) {
   std::vector<uint8_t> bytes;
-  std::string error;
-  if (!platform::ReadWholeFile(path, bytes, &error)) {
+  if (!platform::ReadWholeFile(path, bytes)) {
     message = FileMessage("Cannot open the file", path, OpenFailureReason(path));
     return std::nullopt;
   }
-  if (!drawing::zip::LooksLikeArchive(bytes)) return bytes;
-  auto entry = drawing::zip::ReadFirstEntry(bytes, kMaxDrawingImage, &error);
+  return bytes;
+}
+
+// The file's bytes, unwrapped when it is a ZIP archive; the message naming
+// the file and the reason when it cannot be read.
+std::optional<std::vector<uint8_t>> LoadDrawingBytes(const std::string& path, std::string& message) {
+  auto bytes = LoadFileBytes(path, message);
+  if (!bytes || !drawing::zip::LooksLikeArchive(*bytes)) return bytes;
+  std::string error;
+  auto entry = drawing::zip::ReadFirstEntry(*bytes, kMaxDrawingImage, &error);
   if (!entry) {
-    message = FileMessage("The archive is damaged:", path, error.empty() ? "no readable entry" : error);
+    message = DamagedArchiveMessage(path, error);
     return std::nullopt;
   }
   return std::move(entry->bytes);
 }
+
+// Holds the plain messages shown while an archive is read as it is
+// inflated, until its checksum has been checked: a damaged archive is
+// reported as such, not by what its damaged bytes made the readers say.
+// Questions, and messages that want an answer, still reach the user at once.
+class HeldMessages final : public platform::PassingUserInteraction {
+ public:
+  ~HeldMessages() override {
+    scope_.reset();
+    for (const platform::MessageRequest& r : held_) Next().ShowMessage(r);
+  }
+  platform::Answer ShowMessage(const platform::MessageRequest& r) override {
+    if (r.kind == platform::MessageKind::Question || r.buttons != platform::Buttons::Ok) return Next().ShowMessage(r);
+    held_.push_back(r);
+    return r.defaultAnswer;
+  }
+  // Forgets what was held.
+  void Drop() { held_.clear(); }
+
+ private:
+  std::vector<platform::MessageRequest> held_;
+  std::optional<platform::ScopedUserInteraction> scope_{std::in_place, *this};
+};
 
 }  // namespace
 
@@ -280,13 +315,41 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
 
 int CCadDrawing::OpenFile(const std::string& path, bool resolveReferences) {
   lastError_.clear();
-  auto bytes = LoadDrawingBytes(path, lastError_);
+  auto bytes = LoadFileBytes(path, lastError_);
   if (!bytes) {
     platform::ShowError(lastError_);
     return 0;
   }
-  platform::ByteReader in(std::move(*bytes));
-  return Read(in, resolveReferences, path);
+  if (!drawing::zip::LooksLikeArchive(*bytes)) {
+    platform::ByteReader in(std::move(*bytes));
+    return Read(in, resolveReferences, path);
+  }
+  // The entry is read while it is inflated: the two take about as long.
+  std::string error;
+  auto entry = drawing::zip::StreamedEntry::Start(std::move(*bytes), kMaxDrawingImage, &error);
+  if (!entry) {
+    lastError_ = DamagedArchiveMessage(path, error);
+    platform::ShowError(lastError_);
+    return 0;
+  }
+  int result = 0;
+  bool damaged = false;
+  {
+    HeldMessages held;
+    platform::ByteReader in(entry->Data(), [&entry](size_t end) { return entry->WaitFor(end); });
+    result = Read(in, resolveReferences, path);
+    damaged = !entry->Finish(&error);
+    if (damaged) held.Drop();
+  }
+  if (!damaged) return result;
+  // Nothing of what the damaged bytes gave stays, as if they were never read.
+  BeginEdit();
+  collection_ = std::make_unique<CQvxCurves>();
+  EndEdit();
+  symbols.RemoveAll();
+  lastError_ = DamagedArchiveMessage(path, error);
+  platform::ShowError(lastError_);
+  return 0;
 }
 
 int CCadDrawing::Read(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath) {

@@ -129,7 +129,7 @@ bool CQvxCurve::ReverseEntity() {
     default:
       break;
   }
-  if (CEntityWork* work = work_.get()) work->grips.RemoveAll();
+  if (CEntityWork* work = WorkIfAny()) work->grips.RemoveAll();
   return done;
 }
 

@@ -235,9 +235,10 @@ bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {
   head.Put(id_).Put(kind_).Put(layer_).Put(linetype_).Put(lineweight_).Put(colour_).Put(int16_t{0});
   head.Put(linetypeScale_);
   if (snapshot) head.Put(erased_);
-  if (!cam_) head.Put(uint8_t{0});
+  const CQvxCurveCamData* cam = CamIfAny();
+  if (!cam) head.Put(uint8_t{0});
   head.WriteTo(out);
-  if (cam_) cam_->Write(out, snapshot);
+  if (cam) cam->Write(out, snapshot);
   const GeoCurve* c = curve_.get();
   switch (kind_) {
     case kKindLine:
@@ -485,9 +486,9 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
     uint8_t hasCam = 0;
     if (!in.ReadU8(hasCam)) return false;
     if (hasCam == 1) {
-      cam_ = std::make_unique<CQvxCurveCamData>();
+      CamSlot() = std::make_unique<CQvxCurveCamData>();
       // A CAM record that cannot be read leaves no way to find the next field.
-      if (!cam_->Read(in, ctx.snapshot, ctx.sourcePath)) return Refuse(in);
+      if (!CamIfAny()->Read(in, ctx.snapshot, ctx.sourcePath)) return Refuse(in);
     } else if (hasCam != 0) {
       return Refuse(in);
     }

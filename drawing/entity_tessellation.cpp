@@ -310,7 +310,10 @@ GeoCurvePtr CQvxCurve::DetachCurve() {
 }
 
 GeoCurvePtr CQvxCurve::DetachDisplayCurve() {
-  if (IsTessellatedKind(kind_)) return work_ ? std::move(work_->tessellation) : nullptr;
+  if (IsTessellatedKind(kind_)) {
+    CEntityWork* w = WorkIfAny();
+    return w ? std::move(w->tessellation) : nullptr;
+  }
   if (kind_ == kKindSmartShape) return std::move(curve_);
   return nullptr;
 }

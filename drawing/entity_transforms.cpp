@@ -1018,9 +1018,13 @@ void CQvxCurves::MirrorAll(const CPoint2D& p1, const CPoint2D& p2) {
     if (!e->IsErased()) drawing::MirrorEntity(*e, p1, p2);
 }
 
-std::unique_ptr<CQvxCurveCamData> CQvxCurve::DetachCamData() { return std::move(cam_); }
+std::unique_ptr<CQvxCurveCamData> CQvxCurve::DetachCamData() {
+  return extras_ ? std::move(extras_->cam) : nullptr;
+}
 
-void CQvxCurve::AttachCamData(std::unique_ptr<CQvxCurveCamData> cam) { cam_ = std::move(cam); }
+void CQvxCurve::AttachCamData(std::unique_ptr<CQvxCurveCamData> cam) {
+  if (cam || extras_) CamSlot() = std::move(cam);
+}
 
 void CQvxCurve::UpdateBlockRefOutline() {
   const CBlockRefData* ref = GetBlockRefData();

@@ -236,19 +236,28 @@ void CEntityWork::CopyKeptFrom(const CEntityWork& s) {
 }
 
 CEntityWork& CQvxCurve::Work() {
-  if (!work_) work_ = std::make_unique<CEntityWork>();
-  return *work_;
+  if (!extras_) extras_ = std::make_unique<Extras>();
+  if (!extras_->work) extras_->work = std::make_unique<CEntityWork>();
+  return *extras_->work;
 }
 
+std::unique_ptr<CQvxCurveCamData>& CQvxCurve::CamSlot() {
+  if (!extras_) extras_ = std::make_unique<Extras>();
+  return extras_->cam;
+}
+
+CQvxCurve::Extras::Extras() = default;
+CQvxCurve::Extras::~Extras() = default;
+
 void CQvxCurve::SetTessellation(GeoCurvePtr curve) {
-  if (curve || work_) Work().tessellation = std::move(curve);
+  if (curve || WorkIfAny()) Work().tessellation = std::move(curve);
 }
 
 void CQvxCurve::ClearGeometry() {
   curve_.reset();
-  if (work_) {
-    work_->tessellation.reset();
-    work_->grips.RemoveAll();
+  if (CEntityWork* w = WorkIfAny()) {
+    w->tessellation.reset();
+    w->grips.RemoveAll();
   }
 }
 
@@ -259,11 +268,11 @@ void CQvxCurve::InvalidateCaches() {
     const drawing::DimensionKindHandlers* kind = drawing::GetDimensionKindHandlers(kind_);
     if (auto* d = dynamic_cast<CDimensionData*>(payload_.get()); d && kind && kind->dropBuilt) kind->dropBuilt(*d);
   }
-  if (work_) {
-    work_->grips.RemoveAll();
-    work_->markerPoints.RemoveAll();
+  if (CEntityWork* w = WorkIfAny()) {
+    w->grips.RemoveAll();
+    w->markerPoints.RemoveAll();
   }
-  if (cam_) cam_->DropGeneratedCaches();
+  if (CQvxCurveCamData* cam = CamIfAny()) cam->DropGeneratedCaches();
 }
 
 void CQvxCurve::GeometryChanged() {
@@ -274,7 +283,7 @@ void CQvxCurve::GeometryChanged() {
 void CQvxCurve::Reset(bool clearId, bool resetStyle) {
   ClearGeometry();
   erased_ = 0;
-  if (work_) work_->sourcePoints.RemoveAll();
+  if (CEntityWork* w = WorkIfAny()) w->sourcePoints.RemoveAll();
   if (clearId) id_ = 0;
   if (resetStyle) {
     layer_ = 0;
@@ -283,7 +292,7 @@ void CQvxCurve::Reset(bool clearId, bool resetStyle) {
   }
   flags_ = 0;
   payload_.reset();
-  cam_.reset();
+  if (extras_) extras_->cam.reset();
   kind_ = 0;
 }
 
@@ -295,15 +304,15 @@ void CQvxCurve::CopyFrom(const CQvxCurve& s) {
   kind_ = s.kind_;
   CopyStyle(s);
   flags_ = s.flags_;
-  if (s.work_) {
-    Work().CopyKeptFrom(*s.work_);
-  } else if (work_) {
-    work_->CopyKeptFrom(CEntityWork{});
+  if (const CEntityWork* w = s.WorkIfAny()) {
+    Work().CopyKeptFrom(*w);
+  } else if (CEntityWork* own = WorkIfAny()) {
+    own->CopyKeptFrom(CEntityWork{});
   }
   if (s.payload_) payload_ = s.payload_->Clone();
-  if (s.cam_) {
-    cam_ = std::make_unique<CQvxCurveCamData>();
-    cam_->CopyFrom(*s.cam_);
+  if (const CQvxCurveCamData* cam = s.CamIfAny()) {
+    CamSlot() = std::make_unique<CQvxCurveCamData>();
+    extras_->cam->CopyFrom(*cam);
   }
 }
 
@@ -369,11 +378,13 @@ void CQvxCurve::SetHatchStyleIndex(int index) {
 }
 
 CQvxCurveCamData* CQvxCurve::GetCamData(bool create) {
-  if (!cam_ && create) cam_ = std::make_unique<CQvxCurveCamData>();
-  return cam_.get();
+  if (!CamIfAny() && create) CamSlot() = std::make_unique<CQvxCurveCamData>();
+  return CamIfAny();
 }
 
-void CQvxCurve::DeleteCamData() { cam_.reset(); }
+void CQvxCurve::DeleteCamData() {
+  if (extras_) extras_->cam.reset();
+}
 
 bool CQvxCurve::SetAsLine(const CPoint2D& p1, const CPoint2D& p2) {
   ClearGeometry();
@@ -901,5 +912,5 @@ void CQvxCurve::SelectEntity(CQvxCurve& e, bool select, int mode) {
   if (const CBlockRefData* ref = e.GetBlockRefData(); ref && ref->expansion) {
     for (int i = 0; i < ref->expansion->GetCount(); ++i) SelectEntity(*ref->expansion->GetAt(i), select, 0);
   }
-  if (!select && e.work_) e.work_->grips.RemoveAll();
+  if (CEntityWork* w = e.WorkIfAny(); !select && w) w->grips.RemoveAll();
 }

@@ -277,7 +277,7 @@ class CQvxCurve {
   void SetHatchStyleIndex(int index);
 
   CQvxCurveCamData* GetCamData(bool create);
-  const CQvxCurveCamData* GetCamData() const { return cam_.get(); }
+  const CQvxCurveCamData* GetCamData() const { return CamIfAny(); }
   void DeleteCamData();
   // The building operations start from a reset entity; a transform that
   // rebuilds one carries its CAM data and flags across with these.
@@ -464,10 +464,13 @@ class CQvxCurve {
   // Drops the caches of drawing and grips.
   void InvalidateCaches();
   // The display layer's cache; never copied with the entity.
-  CEntityDisplayCache* GetDisplayCache() const { return work_ ? work_->display.get() : nullptr; }
+  CEntityDisplayCache* GetDisplayCache() const {
+    const CEntityWork* w = WorkIfAny();
+    return w ? w->display.get() : nullptr;
+  }
   void SetDisplayCache(std::unique_ptr<CEntityDisplayCache> cache) { Work().display = std::move(cache); }
   void DropDisplayCache() {
-    if (work_) work_->display.reset();
+    if (CEntityWork* w = WorkIfAny()) w->display.reset();
   }
 
   // Regions (kind 12): one closed outline (the curve) and islands (loops,
@@ -550,11 +553,18 @@ class CQvxCurve {
   // that an entity read from a file stays small. Work() makes them; FindWork()
   // is null while they were never needed.
   CEntityWork& Work();
-  const CEntityWork* FindWork() const { return work_.get(); }
+  const CEntityWork* FindWork() const { return WorkIfAny(); }
 
  private:
   friend class drawing::EntityArena;
-  GeoCurve* Tessellation() const { return work_ ? work_->tessellation.get() : nullptr; }
+  GeoCurve* Tessellation() const {
+    const CEntityWork* w = WorkIfAny();
+    return w ? w->tessellation.get() : nullptr;
+  }
+  CEntityWork* WorkIfAny() const { return extras_ ? extras_->work.get() : nullptr; }
+  CQvxCurveCamData* CamIfAny() const { return extras_ ? extras_->cam.get() : nullptr; }
+  // The entity's CAM data slot, making the extras when there are none.
+  std::unique_ptr<CQvxCurveCamData>& CamSlot();
   void SetTessellation(GeoCurvePtr curve);
   void SetFlag(uint16_t flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
   void ClearGeometry();
@@ -576,8 +586,15 @@ class CQvxCurve {
   bool inArena_ = false;  // placed in its collection's entity arena
   GeoCurvePtr curve_;
   std::unique_ptr<CEntityPayload> payload_;
-  std::unique_ptr<CQvxCurveCamData> cam_;
-  std::unique_ptr<CEntityWork> work_;
+  // CAM data and the working fields, which few entities have, behind one
+  // pointer.
+  struct Extras {
+    Extras();
+    ~Extras();
+    std::unique_ptr<CQvxCurveCamData> cam;
+    std::unique_ptr<CEntityWork> work;
+  };
+  std::unique_ptr<Extras> extras_;
 };
 
 namespace drawing {

@@ -4,9 +4,15 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/atomic_file.h"
 
@@ -195,8 +201,9 @@ std::optional<std::vector<uint8_t>> CreateSingleEntryArchive(std::string_view en
 namespace {
 
 // The entry the reader stands on, checked against the limit and against the
-// sizes the archive can really hold.
-std::optional<Entry> ReadCurrentEntry(unzFile uf, size_t archiveSize, size_t maxSize, std::string* error) {
+// sizes the archive can really hold, and opened: its name, its bytes sized
+// but not yet read.
+std::optional<Entry> OpenCurrentEntry(unzFile uf, size_t archiveSize, size_t maxSize, std::string* error) {
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     SetError(error, "damaged archive directory");
@@ -228,15 +235,23 @@ std::optional<Entry> ReadCurrentEntry(unzFile uf, size_t archiveSize, size_t max
     SetError(error, "the entry cannot be opened");
     return std::nullopt;
   }
-  const size_t size = static_cast<size_t>(info.uncompressed_size);
-  entry.bytes.resize(size);
+  entry.bytes.resize(static_cast<size_t>(info.uncompressed_size));
+  return entry;
+}
+
+// Inflates the opened entry into bytes, piece by piece, telling arrived the
+// bytes there after every piece (it stops on false); then checks that nothing
+// follows and the checksum, and closes the entry.
+bool InflateCurrentEntry(unzFile uf, std::span<uint8_t> bytes, size_t piece, std::string* error,
+                         const std::function<bool(size_t)>& arrived = {}) {
   size_t done = 0;
   bool ok = true;
-  while (ok && done < size) {
-    const unsigned n = static_cast<unsigned>(std::min<size_t>(size - done, 1u << 20));
-    const int got = unzReadCurrentFile(uf, entry.bytes.data() + done, n);
+  while (ok && done < bytes.size()) {
+    const unsigned n = static_cast<unsigned>(std::min(bytes.size() - done, piece));
+    const int got = unzReadCurrentFile(uf, bytes.data() + done, n);
     if (got <= 0) ok = false;
     else done += static_cast<size_t>(got);
+    if (ok && arrived && !arrived(done)) ok = false;
   }
   // Data beyond the declared size means a forged directory: refuse it.
   uint8_t extra = 0;
@@ -244,8 +259,14 @@ std::optional<Entry> ReadCurrentEntry(unzFile uf, size_t archiveSize, size_t max
   const int closeResult = unzCloseCurrentFile(uf);
   if (!ok || closeResult != UNZ_OK) {
     SetError(error, closeResult == UNZ_CRCERROR ? "checksum mismatch" : "the entry's data does not match its size");
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
+
+std::optional<Entry> ReadCurrentEntry(unzFile uf, size_t archiveSize, size_t maxSize, std::string* error) {
+  auto entry = OpenCurrentEntry(uf, archiveSize, maxSize, error);
+  if (!entry || !InflateCurrentEntry(uf, entry->bytes, size_t{1} << 20, error)) return std::nullopt;
   return entry;
 }
 
@@ -279,6 +300,100 @@ std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t max
     return std::nullopt;
   }
   return ReadCurrentEntry(uf, archive.size(), maxSize, error);
+}
+
+struct StreamedEntry::State {
+  std::vector<uint8_t> archive;
+  std::unique_ptr<MemoryArchive> reader;
+  std::vector<uint8_t> bytes;
+  std::mutex mutex;
+  std::condition_variable moved;
+  std::atomic<size_t> ready{0};
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> done{false};  // finished, seen without the mutex
+  bool finished = false;  // under mutex, with ok and error
+  bool ok = false;
+  std::string error;
+  std::thread worker;
+
+  void Inflate() {
+    std::string why;
+    const bool inflated = InflateCurrentEntry(reader->uf, bytes, kStreamPiece, &why, [this](size_t there) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        ready.store(there, std::memory_order_release);
+      }
+      moved.notify_all();
+      return !cancel.load();
+    });
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      finished = true;
+      ok = inflated;
+      error = std::move(why);
+    }
+    done.store(true, std::memory_order_release);
+    moved.notify_all();
+  }
+
+  // Small enough that the reader starts soon, large enough to cost nothing.
+  static constexpr size_t kStreamPiece = size_t{256} << 10;
+};
+
+std::unique_ptr<StreamedEntry> StreamedEntry::Start(std::vector<uint8_t> archive, size_t maxSize,
+                                                    std::string* error) {
+  auto state = std::make_unique<State>();
+  state->archive = std::move(archive);
+  state->reader = std::make_unique<MemoryArchive>(state->archive, error);
+  unzFile uf = state->reader->uf;
+  if (!uf) return nullptr;
+  if (unzGoToFirstFile(uf) != UNZ_OK) {
+    SetError(error, "the archive holds no entry");
+    return nullptr;
+  }
+  auto entry = OpenCurrentEntry(uf, state->archive.size(), maxSize, error);
+  if (!entry) return nullptr;
+  state->bytes = std::move(entry->bytes);
+  State* s = state.get();
+  try {
+    s->worker = std::thread([s] { s->Inflate(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: inflated here and now.
+    s->Inflate();
+  }
+  return std::unique_ptr<StreamedEntry>(new StreamedEntry(std::move(state)));
+}
+
+StreamedEntry::StreamedEntry(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+StreamedEntry::~StreamedEntry() {
+  if (state_->worker.joinable()) {
+    state_->cancel.store(true);
+    state_->worker.join();
+  }
+}
+
+std::span<const uint8_t> StreamedEntry::Data() const { return state_->bytes; }
+
+size_t StreamedEntry::WaitFor(size_t end) {
+  State& s = *state_;
+  // The reader mostly catches up with a piece about to come: waiting a
+  // little without sleeping spares it being woken on a busy machine.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+  do {
+    const size_t there = s.ready.load(std::memory_order_acquire);
+    if (there >= end) return there;
+    std::this_thread::yield();
+  } while (!s.done.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until);
+  std::unique_lock<std::mutex> lock(s.mutex);
+  s.moved.wait(lock, [&] { return s.finished || s.ready.load(std::memory_order_relaxed) >= end; });
+  return s.ready.load(std::memory_order_relaxed);
+}
+
+bool StreamedEntry::Finish(std::string* error) {
+  if (state_->worker.joinable()) state_->worker.join();
+  if (!state_->ok) SetError(error, state_->error);
+  return state_->ok;
 }
 
 std::optional<std::vector<Entry>> ReadAllEntries(std::span<const uint8_t> archive, const ArchiveLimits& limits,

@@ -55,6 +55,35 @@ struct Entry {
 // declared size or its checksum.
 std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t maxSize, std::string* error = nullptr);
 
+// The entry with index 0, inflated on a thread of its own into room of its
+// declared size, front first, so that its reader can start on the first
+// bytes. Start checks the archive and the sizes as ReadFirstEntry does; the
+// data and the checksum are known once Finish has waited for the end.
+class StreamedEntry {
+ public:
+  // Null, the reason in error, when the archive or its entry is refused.
+  static std::unique_ptr<StreamedEntry> Start(std::vector<uint8_t> archive, size_t maxSize,
+                                              std::string* error = nullptr);
+  // Stops inflating and waits for the thread.
+  ~StreamedEntry();
+  StreamedEntry(const StreamedEntry&) = delete;
+  StreamedEntry& operator=(const StreamedEntry&) = delete;
+
+  // The entry's room, filled from the front.
+  std::span<const uint8_t> Data() const;
+  // Waits until the bytes before end are there or inflating has stopped;
+  // how many bytes are there.
+  size_t WaitFor(size_t end);
+  // Waits for the end: false, the reason in error, when the data does not
+  // match its size or its checksum.
+  bool Finish(std::string* error = nullptr);
+
+ private:
+  struct State;
+  explicit StreamedEntry(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
 // What an archive of several entries may hold before reading stops.
 struct ArchiveLimits {
   size_t maxEntries = 1000;

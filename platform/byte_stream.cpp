@@ -67,7 +67,8 @@ bool ByteWriter::SaveToFile(const std::string& path, std::string* error) const {
   return WriteFileAtomically(path, buffer_, error);
 }
 
-ByteReader::ByteReader(std::vector<uint8_t>&& owned) : owned_(std::move(owned)), data_(owned_) {}
+ByteReader::ByteReader(std::vector<uint8_t>&& owned)
+    : owned_(std::move(owned)), data_(owned_), ready_(data_.size()) {}
 
 ByteReader::ByteReader(ByteReader&& other) noexcept { *this = std::move(other); }
 
@@ -78,7 +79,11 @@ ByteReader& ByteReader::operator=(ByteReader&& other) noexcept {
   data_ = ownsData ? std::span<const uint8_t>(owned_) : other.data_;
   pos_ = other.pos_;
   failed_ = other.failed_;
+  waitFor_ = std::move(other.waitFor_);
+  ready_ = other.ready_;
+  other.waitFor_ = nullptr;
   other.data_ = {};
+  other.ready_ = 0;
   other.pos_ = 0;
   return *this;
 }
@@ -110,7 +115,7 @@ bool ByteReader::CheckCount(int64_t count, size_t itemSize) {
 }
 
 bool ByteReader::Seek(size_t position) {
-  if (failed_ || position > data_.size()) {
+  if (failed_ || position > data_.size() || (position > ready_ && !Await(position))) {
     failed_ = true;
     return false;
   }

@@ -82,9 +82,14 @@ class ByteReader {
 
   ByteReader() = default;
   // Reads over bytes the caller keeps alive.
-  explicit ByteReader(std::span<const uint8_t> data) : data_(data) {}
+  explicit ByteReader(std::span<const uint8_t> data) : data_(data), ready_(data.size()) {}
   // Reads over its own copy (or moved buffer).
   explicit ByteReader(std::vector<uint8_t>&& owned);
+  // Reads over bytes that are still arriving, front first: data has its
+  // final size, and waitFor(end) blocks until the bytes before end are there
+  // or no more will come, and gives how many are there.
+  using WaitForBytes = std::function<size_t(size_t end)>;
+  ByteReader(std::span<const uint8_t> data, WaitForBytes waitFor) : data_(data), waitFor_(std::move(waitFor)) {}
   ByteReader(const ByteReader&) = delete;
   ByteReader& operator=(const ByteReader&) = delete;
   ByteReader(ByteReader&& other) noexcept;
@@ -137,11 +142,15 @@ class ByteReader {
   bool Ok() const { return !failed_; }
   // Marks the stream as bad (a caller found the content invalid).
   void Fail() { failed_ = true; }
-  std::span<const uint8_t> Data() const { return data_; }
+  // All the bytes (of a stream still arriving, once they are all there).
+  std::span<const uint8_t> Data() const {
+    if (waitFor_ && ready_ < data_.size()) ready_ = waitFor_(data_.size());
+    return data_.first(ready_);
+  }
 
  private:
   bool Take(size_t size, const uint8_t*& where) {
-    if (failed_ || size > data_.size() - pos_) {
+    if (failed_ || (size > ready_ - pos_ && !Await(pos_ + size))) {
       failed_ = true;
       return false;
     }
@@ -149,11 +158,20 @@ class ByteReader {
     pos_ += size;
     return true;
   }
+  // Waits for the bytes before end of a stream still arriving.
+  bool Await(size_t end) const {
+    if (!waitFor_ || end > data_.size()) return false;
+    ready_ = waitFor_(end);
+    return end <= ready_;
+  }
 
   std::vector<uint8_t> owned_;
   std::span<const uint8_t> data_;
   size_t pos_ = 0;
   bool failed_ = false;
+  // The bytes there (of a stream still arriving, so far) and how to wait for more.
+  mutable size_t ready_ = 0;
+  WaitForBytes waitFor_;
 };
 
 }  // namespace platform

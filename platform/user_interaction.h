@@ -67,6 +67,29 @@ UserInteraction& UI();
 // Installs an implementation; returns the previous one (null for the default).
 UserInteraction* SetUserInteraction(UserInteraction* ui);
 
+// Passes everything on to the implementation that was current when it was
+// made; a derived one handles what it overrides and installs itself
+// (ScopedUserInteraction) for as long as it should.
+class PassingUserInteraction : public UserInteraction {
+ public:
+  Answer ShowMessage(const MessageRequest& r) override { return next_.ShowMessage(r); }
+  std::vector<std::string> ChooseFilesToOpen(const FileRequest& r) override { return next_.ChooseFilesToOpen(r); }
+  std::optional<std::string> ChooseFileToSave(const FileRequest& r) override { return next_.ChooseFileToSave(r); }
+  std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) override {
+    return next_.ChooseFolder(caption, folder);
+  }
+  std::unique_ptr<Progress> BeginProgress(std::string_view caption, bool cancellable) override {
+    return next_.BeginProgress(caption, cancellable);
+  }
+  void SetWaitCursor(bool on) override { next_.SetWaitCursor(on); }
+
+ protected:
+  UserInteraction& Next() const { return next_; }
+
+ private:
+  UserInteraction& next_ = UI();
+};
+
 class ScopedUserInteraction {
  public:
   explicit ScopedUserInteraction(UserInteraction& ui) : previous_(SetUserInteraction(&ui)) {}

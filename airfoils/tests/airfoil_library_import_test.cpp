@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "airfoils/airfoil.h"
 #include "airfoils/airfoil_database.h"
 #include "airfoils/airfoil_library_import.h"
 #include "airfoils/tests/naca_contour.h"
@@ -157,6 +158,51 @@ TEST_F(LibraryImportTest, AFileThatFailsWhileStoredIsUndoneAndTheOthersAreSaved)
   ASSERT_TRUE(LibraryDatabase()->Execute("SELECT DISTINCT [Fk_Id_Profilo] FROM [Coordinate]", {}, &rows));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(AsInt(rows[0][0]), 2147483647);
+}
+
+// More files than are read ahead at a time, most of them renamed, some
+// without a title (keeping the name stored before them) and one damaged
+// file whose title the next one keeps: the names and figures are those of
+// reading and storing the files one after the other.
+TEST_F(LibraryImportTest, ALongImportNamesAndMeasuresEveryFileInItsTurn) {
+  OpenFresh("long.db");
+  std::vector<std::string> files;
+  std::vector<CAirfoil> direct;  // each file read on its own, with its figures
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "rib" + std::to_string(i) + ".dat";
+    if (i == 20) {
+      files.push_back(dir.Write(name, "Broken\n1.0 0.0\n"));
+      continue;
+    }
+    const bool untitled = i % 5 == 4 || i == 21;
+    files.push_back(dir.Write(name, DatText(untitled ? "" : "Rib", 0.001 * i, 0.08 + 0.002 * i)));
+    CAirfoil a;
+    a.Nome = "any";  // an untitled file keeps it
+    ASSERT_EQ(a.ReadDat(files.back(), false, true, false), 1);
+    a.ComputeMaxima();
+    direct.push_back(a);
+  }
+  const LibraryImportReport r = ImportIntoLibrary(AirfoilFileKind::Dat, files, true);
+
+  std::vector<std::string> expected = {"Rib"};
+  for (int k = 1; k < 20; ++k) expected.push_back("Rib~" + std::to_string(k));
+  expected.push_back("Broken");
+  for (int k = 20; k < 38; ++k) expected.push_back("Rib~" + std::to_string(k));
+  EXPECT_EQ(r.added, expected);
+  ASSERT_EQ(r.leftOut.size(), 1u);
+  EXPECT_EQ(r.leftOut[0].file, files[20]);
+
+  std::vector<CAirfoilDatabase::Row> rows;
+  ASSERT_TRUE(LibraryDatabase()->Execute(
+      "SELECT [MaxWidth], [MaxWidthSuCorda], [MaxCamber], [MaxCamberSuCorda] FROM [Amperla] ORDER BY [Id]", {}, &rows));
+  ASSERT_EQ(rows.size(), direct.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(expected[i]);
+    EXPECT_EQ(std::get<double>(rows[i][0]), direct[i].MaxSpessore);
+    EXPECT_EQ(std::get<double>(rows[i][1]), direct[i].MaxSpessoreSuCorda);
+    EXPECT_EQ(std::get<double>(rows[i][2]), direct[i].MaxCamber);
+    EXPECT_EQ(std::get<double>(rows[i][3]), direct[i].MaxCamberSuCorda);
+  }
 }
 
 TEST_F(LibraryImportTest, WithoutAnOpenLibraryNothingIsImportedOrShown) {

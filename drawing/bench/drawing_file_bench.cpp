@@ -23,6 +23,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/memory_file.h"
 #include "drawing/qvx_curves.h"
+#include "platform/testing/paired_timing.h"
 
 namespace {
 
@@ -295,6 +296,72 @@ void BM_AnchorMinizipRoundTrip(benchmark::State& state) {
   fs::remove(path);
 }
 
+// Zipped open and zipped save beside their floors, turn about (see
+// PairedTiming): medians of the wall times and of the turns' own ratios.
+// Processor time is the calling thread's: a zipped open inflates on a
+// thread of its own, which it leaves out.
+void ReportPaired(benchmark::State& state, const platform::testing::PairedTiming& timing) {
+  const platform::testing::PairedTiming::Summary s = timing.Summarise();
+  state.counters["ours_ms"] = s.firstMs;
+  state.counters["anchor_ms"] = s.secondMs;
+  state.counters["ratio"] = s.ratio;
+  state.counters["cpu_ratio"] = s.cpuRatio;
+  state.counters["ratio_lo"] = s.ratioLo;
+  state.counters["ratio_hi"] = s.ratioHi;
+}
+
+void BM_ZippedOpenBesideReadInflateAndChecksum(benchmark::State& state) {
+  using platform::testing::PairedTiming;
+  const std::vector<uint8_t>& image = PlainImage();
+  const std::string& path = SavedFile(true);
+  const std::string floorPath = BenchFile("velkor_file_bench_paired_floor.z");
+  const auto packed = Deflate(image);
+  WriteFsyncRename(floorPath, packed.data(), packed.size());
+  const uLong expected = crc32_z(crc32_z(0L, Z_NULL, 0), image.data(), image.size());
+  bool ok = true;
+  PairedTiming timing;
+  auto open = [&] {
+    auto d = std::make_unique<CCadDrawing>();
+    const PairedTiming::Times t = PairedTiming::Time([&] { ok = d->Open(path, true, false) && ok; });
+    ok = d->GetCollection()->GetCount() == kEntities && ok;
+    return t;
+  };
+  auto floor = [&] {
+    return PairedTiming::Time([&] {
+      auto bytes = PlainRead(floorPath);
+      std::vector<uint8_t> out(image.size());
+      ok = Inflate(bytes.data(), bytes.size(), out) &&
+           crc32_z(crc32_z(0L, Z_NULL, 0), out.data(), out.size()) == expected && ok;
+    });
+  };
+  for (auto _ : state) timing.Turn(open, floor);
+  if (!ok) state.SkipWithError("open or inflate failed");
+  ReportPaired(state, timing);
+  fs::remove(floorPath);
+}
+
+void BM_ZippedSaveBesideDeflateAndWrite(benchmark::State& state) {
+  using platform::testing::PairedTiming;
+  const std::vector<uint8_t>& image = PlainImage();
+  auto d = MakeBenchDrawing();
+  const std::string path = BenchFile("velkor_file_bench_paired_zip.kv1");
+  const std::string floorPath = BenchFile("velkor_file_bench_paired_floor.zip");
+  bool ok = true;
+  PairedTiming timing;
+  auto save = [&] { return PairedTiming::Time([&] { ok = d->Save(path, true) && ok; }); };
+  auto floor = [&] {
+    return PairedTiming::Time([&] {
+      auto out = Deflate(image);
+      ok = WriteFsyncRename(floorPath, out.data(), out.size()) && ok;
+    });
+  };
+  for (auto _ : state) timing.Turn(save, floor);
+  if (!ok) state.SkipWithError("save or deflate failed");
+  ReportPaired(state, timing);
+  fs::remove(path);
+  fs::remove(floorPath);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FileSave)->ArgName("zipped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -307,3 +374,5 @@ BENCHMARK(BM_AnchorReadAndInflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnchorReadInflateAndChecksum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnchorMinizipRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileOpenedMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZippedOpenBesideReadInflateAndChecksum)->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(BM_ZippedSaveBesideDeflateAndWrite)->Unit(benchmark::kMillisecond)->Iterations(6);

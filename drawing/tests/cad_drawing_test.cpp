@@ -182,8 +182,12 @@ TEST_F(CadDrawingTest, OpenFailuresKeepTheirReason) {
     ASSERT_EQ(d.Save(zipped, true), 1);
     archive = FileBytes(zipped);
     ASSERT_GT(archive.size(), 40u);
-    archive.resize(archive.size() / 2);
   }
+  // Deflated bytes damaged past the entry's header: found out while the
+  // entry is read as it is inflated, and reported alone.
+  std::vector<uint8_t> garbled = archive;
+  for (size_t i = 60; i < 90 && i < garbled.size(); ++i) garbled[i] ^= 0x5A;
+  archive.resize(archive.size() / 2);
   std::vector<uint8_t> newer = image;
   std::copy_n("kv1V0.09", 8, newer.begin());
   std::vector<uint8_t> foreign = image;
@@ -202,6 +206,7 @@ TEST_F(CadDrawingTest, OpenFailuresKeepTheirReason) {
        std::vector<uint8_t>(image.begin(), image.begin() + 200),
        {"damaged or cut short", "cut.kv1", "byte"}},
       {dir_.File("cutzip.kv1"), archive, {"The archive is damaged", "cutzip.kv1", "': "}},
+      {dir_.File("garbled.kv1"), garbled, {"The archive is damaged", "garbled.kv1", "': "}},
       {dir_.File("foreign.kv1"), foreign, {"Unknown file format", "foreign.kv1"}},
       {dir_.File("newer.kv1"), newer, {"newer version", "newer.kv1", "V0.09", "V0.03"}},
   };

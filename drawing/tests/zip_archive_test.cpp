@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
@@ -16,6 +17,7 @@ namespace {
 
 using drawing::zip::CreateSingleEntryArchive;
 using drawing::zip::ReadFirstEntry;
+using drawing::zip::StreamedEntry;
 
 std::vector<uint8_t> Pattern(size_t size) {
   std::vector<uint8_t> data(size);
@@ -94,7 +96,23 @@ TEST(ZipArchiveTest, ForgedSizesAndDamagedDataAreRefused) {
     auto entry = ReadFirstEntry(archive, 1u << 20);
     EXPECT_FALSE(entry.has_value() && entry->bytes == data);
     EXPECT_FALSE(entry.has_value());
+    // Read while it is inflated, the damage is found at the start or the end.
+    std::string error;
+    auto streamed = StreamedEntry::Start(archive, 1u << 20, &error);
+    if (streamed) {
+      streamed->WaitFor(data.size());
+      EXPECT_FALSE(streamed->Finish(&error));
+    }
+    EXPECT_FALSE(error.empty());
   }
+  // The good one streams whole, front first.
+  auto streamed = StreamedEntry::Start(*good, 1u << 20);
+  ASSERT_TRUE(streamed);
+  ASSERT_EQ(streamed->Data().size(), data.size());
+  EXPECT_GE(streamed->WaitFor(10), 10u);
+  EXPECT_EQ(streamed->WaitFor(data.size()), data.size());
+  EXPECT_TRUE(streamed->Finish());
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), streamed->Data().begin()));
 
   // A size within the limit that these few bytes could never inflate to is
   // refused before the room for it is taken.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -187,4 +188,29 @@ TEST(ByteStream, StreamedWriterHandsOnEveryByteInOrder) {
   for (int i = 0; i < 100; ++i) refused.WriteF64(i);
   EXPECT_FALSE(refused.Flush());
   EXPECT_EQ(calls, 2);
+}
+
+// Bytes still arriving: every read waits for what it needs, Seek too, and a
+// stream that stops short fails the read that reaches past its end.
+TEST(ByteStream, ReadsOverArrivingBytesWaitForThem) {
+  const auto data = Bytes({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0});
+  for (const size_t stopsAt : {data.size(), size_t{14}}) {
+    SCOPED_TRACE(stopsAt);
+    std::vector<size_t> asked;
+    size_t there = 0;
+    ByteReader r(data, [&](size_t end) {
+      asked.push_back(end);
+      there = std::min(std::max(there, end), stopsAt);
+      return there;
+    });
+    int32_t v = 0;
+    ASSERT_TRUE(r.ReadI32(v));
+    EXPECT_EQ(v, 1);
+    ASSERT_TRUE(r.Seek(8));
+    ASSERT_TRUE(r.ReadI32(v));
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(r.ReadI32(v), stopsAt == data.size());
+    EXPECT_EQ(asked, (std::vector<size_t>{4, 8, 12, 16}));
+    EXPECT_EQ(r.Data().size(), stopsAt) << "the bytes there";
+  }
 }
