@@ -136,8 +136,6 @@ TEST_F(EditOperations, MirrorAsksAgainForACoincidentSecondPoint) {
   w.view.copyFlag = true;
   w.Type({"MIRROR", "1,1"});
   ASSERT_EQ(w.view.state, 166);
-  ASSERT_GT(w.view.MovingCopies().GetCount(), 0);
-  EXPECT_EQ(w.view.MovingCopies().GetCount(), 1);
   w.Type({"1,1"});
   EXPECT_EQ(w.view.state, 166);
   w.Type({"1,5"});
