@@ -197,9 +197,11 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
       formatCombos_->RefreshLayerCombo();
     }
   };
-  // The layout sheet is not built; the word makes sure the print area exists and shows it.
   commandHost_->openPrintLayout = [this] {
-    if (cad_window::EnsurePrintArea(view_->View())) view_->View().RedrawDrawing(false);
+    CVelkorFoamApp* app = CVelkorFoamApp::Instance();
+    if (!app) return;
+    cad_window::RunPrintLayout(view_->View(), *commands_, this, app->Printer(),
+                               [app](QPrinter&) { return app->ShowPrintSetup(); });
   };
   commandHost_->openOptions = [this] { cad_window::RunCadOptions(&view_->View(), this); };
   commandHost_->showProperties = [this] {

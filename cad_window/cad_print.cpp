@@ -10,9 +10,11 @@
 #include <cmath>
 
 #include "app/print_layout.h"
+#include "app/print_layout_sheet.h"
 #include "app/print_preview.h"
 #include "app/raster_print.h"
 #include "cad_window/cad_cam_settings.h"
+#include "cad_window/cad_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_view.h"
 #include "display/background_drawing.h"
@@ -24,6 +26,7 @@
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "drawing/undo_manager.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
@@ -104,6 +107,40 @@ CQvxCurve* EnsurePrintArea(CViewCad& view) {
   if (CUndoStep* open = drawing.GetCurrentStep()) open->idMark = c->GetIdCounter();
   c->SetCurrentPrintArea(area->GetId());
   return area;
+}
+
+bool RunPrintLayout(CViewCad& view, CViewCadCommands& commands, QWidget* parent, QPrinter& printer,
+                    const std::function<bool(QPrinter&)>& printSetup) {
+  CCadDrawing& drawing = view.GetViewDrawing();
+  CQvxCurves* c = drawing.GetCollection();
+  CQvxCurve* area = EnsurePrintArea(view);
+  if (!c || !area) return false;
+  c->SelectAll(false, 0);
+  bool changed = false;
+  {
+    const ScopedFeedbackOff off;
+    view.RedrawDrawing(true);
+    drawing.BeginUndoStep(CUndoStep::kModify);
+    drawing.GetCurrentStep()->SaveEntity(*area, c->FindIndexById(area->GetId()));
+    StampaContext context;
+    context.area = area;
+    context.collection = c;
+    context.documentExtents = view.DrawingContext().documentExtents;
+    context.printer = [&printer]() -> QPrinter& { return printer; };
+    context.printSetup = printSetup;
+    CStampaSheet sheet(context, parent);
+    changed = sheet.DoModal() == QDialog::Accepted;
+    if (changed) {
+      area->UpdatePrintArea(c, context.documentExtents);
+      commands.CloseEdit(platform::LoadText(platform::text_id::kPrintLayoutModified),
+                         platform::LoadText(platform::text_id::kPrintLayoutUndo), true);
+      view.printAreaShown = true;
+    } else {
+      drawing.ResetUndo();
+    }
+  }
+  commands.EndCommand(true, true, true, true);
+  return changed;
 }
 
 namespace {

@@ -47,6 +47,13 @@ printing::PageDrawer WithTileMarkers(printing::PageDrawer draw, const CPrintArea
 // none. Null without an entity collection.
 CQvxCurve* EnsurePrintArea(CViewCad& view);
 
+class CViewCadCommands;
+// The LAYOUT word: the print layout sheet on the print area (made when
+// there is none) as one undo step; Cancel leaves no step. printSetup runs
+// the program's printer set-up. True when OK changed the layout.
+bool RunPrintLayout(CViewCad& view, CViewCadCommands& commands, QWidget* parent, QPrinter& printer,
+                    const std::function<bool(QPrinter&)>& printSetup);
+
 // Draws the view's drawing onto a sheet: its raster background when shown,
 // the attached drawings, then the drawing, in the print context (no
 // selection, no grips); banded unless told otherwise.

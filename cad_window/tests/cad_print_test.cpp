@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QTimer>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -17,8 +20,10 @@
 
 #include "app/print_layout.h"
 #include "app/print_preview.h"
+#include "cad_window/cad_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_view.h"
+#include "cad_window/view_command_host.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
@@ -332,3 +337,31 @@ TEST(TileMarkers, ASinglePageHasNoMarkersEvenWhenAsked) {
 }
 
 }  // namespace
+
+// The layout sheet is one undo step on OK and none on Cancel.
+TEST_F(PrintFixture, TheLayoutSheetIsOneUndoStepAndCancelLeavesNone) {
+  cad_window::ViewCommandHost commandHost(*view);
+  cad_window::CViewCadCommands words(commandHost, TheCadCamSettings());
+  CCadDrawing& drawing = doc.Drawing();
+  CQvxCurve* area = cad_window::EnsurePrintArea(*view);
+  ASSERT_NE(area, nullptr);
+  drawing.CommitEdit();
+  const auto answerSheet = [](bool ok) {
+    QTimer::singleShot(0, [ok] {
+      auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(sheet, nullptr);
+      if (ok) sheet->accept();
+      else sheet->reject();
+    });
+  };
+  const int steps = drawing.GetUndo().GetUndoCount();
+  answerSheet(false);
+  EXPECT_FALSE(cad_window::RunPrintLayout(*view, words, nullptr, printer, [](QPrinter&) { return true; }));
+  EXPECT_EQ(drawing.GetUndo().GetUndoCount(), steps);
+  answerSheet(true);
+  EXPECT_TRUE(cad_window::RunPrintLayout(*view, words, nullptr, printer, [](QPrinter&) { return true; }));
+  EXPECT_EQ(drawing.GetUndo().GetUndoCount(), steps + 1);
+  EXPECT_EQ(drawing.GetUndo().GetUndoText(), "Modifying printing layout");
+  EXPECT_NE(words.Pane().GetText().find("Printing layout modified"), std::string::npos);
+  EXPECT_EQ(cad_window::EnsurePrintArea(*view), area) << "the sheet works on the existing area";
+}
