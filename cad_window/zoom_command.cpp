@@ -53,14 +53,10 @@ bool CViewCadCommands::HandleZoomPoint(const CPoint2D& p) {
   switch (state) {
     case 208:
       // The click is the first corner of a zoom window.
-      // The window's second click ends it as the zoom window of state 2.
+      // The click is the first corner of a zoom window, as in Zoom Window.
       commandCode = kCodeZoomWindow;
-      firstCorner = p;
-      firstCornerX = clickPixelX_;
-      firstCornerY = clickPixelY_;
-      state = 2;
-      WriteMessage(tid::kPickOppositeCorner);
-      return true;
+      state = 1;
+      return HandleStatePoint(p);
     case 209:
       zoomCentre = p;
       BeginCommandStepValues(210, tid::kZoomHeightPrompt, {host_.VisibleRect().Height()});
