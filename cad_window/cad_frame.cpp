@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/main_frame.h"
+#include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_cam_settings.h"
 #include "app/print_preview.h"
@@ -385,11 +386,27 @@ void CChildFrameCad::OnMdiActivate(bool activate) {
   if (activate) {
     if (mainFrame) {
       mainFrame->RemoveExtraStatusPanes();
-      draftingBar_ = new CDialDraftingBar(CDialDraftingBar::kCadResource, mainFrame->StatusBar());
+      CStatusBarEx* bar = mainFrame->StatusBar();
+      PaneDescription message;
+      if (bar->GetPaneDescription(0, message)) {
+        message.width = static_cast<uint32_t>(std::max(0, bar->width() - kDraftingPaneMargin));
+        bar->SetPaneDescription(0, message);
+      }
+      draftingBar_ = new CDialDraftingBar(CDialDraftingBar::kCadResource, bar);
       draftingBar_->SetTarget(&view);
-      draftingBar_->setFixedWidth(kDraftingPaneWidth);
-      mainFrame->StatusBar()->addPermanentWidget(draftingBar_);
       draftingBar_->show();
+      // The bar sits over a pane of its own, which goes with the next child's panes.
+      const uint32_t pane = CDialDraftingBar::kCadResource;
+      if (bar->AddPane(pane, bar->PaneCount())) {
+        PaneDescription description;
+        const int index = bar->CommandToIndex(pane);
+        if (index >= 0 && bar->GetPaneDescription(index, description)) {
+          description.width = kDraftingPaneWidth;
+          description.style = SBPS_NOBORDERS;
+          bar->SetPaneDescription(index, description);
+          bar->AddPaneControl(draftingBar_, pane, true);
+        }
+      }
     }
     commandLine_->setFocus();
     view.active = true;

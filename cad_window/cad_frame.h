@@ -40,6 +40,8 @@ class CChildFrameCad : public QWidget {
  public:
   static constexpr int kResourceId = 278;
   static constexpr int kDraftingPaneWidth = 720;
+  // The message pane keeps the status bar's width less this.
+  static constexpr int kDraftingPaneMargin = 460;
 
   explicit CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* parent = nullptr);
   ~CChildFrameCad() override;

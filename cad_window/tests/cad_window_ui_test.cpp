@@ -17,6 +17,7 @@
 
 #include "app/app_startup.h"
 #include "app/main_frame.h"
+#include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
@@ -169,6 +170,14 @@ TEST_F(CadWindowStart, ADrawingOpensInAMaximisedChildWithTheCommandLine) {
   auto* bar = app->MainFrame()->StatusBar()->findChild<CDialDraftingBar*>("id352");
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->Target(), &frame->View()->View());
+  {
+    // The bar lies over a borderless pane of its own, 720 pixels wide.
+    CStatusBarEx* status = app->MainFrame()->StatusBar();
+    PaneDescription pane;
+    ASSERT_TRUE(status->GetPaneDescription(status->CommandToIndex(352), pane));
+    EXPECT_EQ(pane.width, 720u);
+    EXPECT_EQ(pane.style, SBPS_NOBORDERS);
+  }
   EXPECT_DOUBLE_EQ(TheCadCamSettings().tollUnits, 0.004);
   // A file of another kind opens no window.
   const std::string text = dir.Write("notes.txt", "x");
