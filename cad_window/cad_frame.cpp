@@ -14,6 +14,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include "app/main_frame.h"
 #include "app/velkor_app.h"
@@ -35,10 +37,13 @@
 #include "controls/toolbar.h"
 #include "cad_window/view_command_host.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/drawing_list.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/trace_log.h"
+#include "platform/user_interaction.h"
 #include "styles/ui/color_dialog.h"
+#include "styles/ui/managers/layers_manager_dialog.h"
 #include "wing/wing_settings.h"
 
 using platform::qt::ToQ;
@@ -90,6 +95,12 @@ class FrameCommandHost : public ViewCommandHost {
   void OpenPrintLayout() override {
     if (openPrintLayout) openPrintLayout();
   }
+  std::function<void()> openLayersManager;
+  void OpenLayersManager() override {
+    if (openLayersManager) openLayersManager();
+  }
+  // A paste may have brought layers the layer combo must list.
+  void LayersChanged() override { RefreshFormatCombos(); }
 
  private:
   CViewCadWidget& view_;
@@ -191,6 +202,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     int colour = context.currentColour;
     if (!formatTarget_->ChooseColour(false, colour)) return;
     context.currentColour = static_cast<int16_t>(colour);
+    view_->View().GetViewDrawing().MarkModified();
     view_->View().RedrawDrawing(false);
     if (formatCombos_) {
       formatCombos_->RefreshColorCombo();
@@ -201,6 +213,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   commandHost_->openPrintLayout = [this] {
     if (cad_window::EnsurePrintArea(view_->View())) view_->View().RedrawDrawing(false);
   };
+  commandHost_->openLayersManager = [this] { OpenLayersManager(); };
   commandHost_->openOptions = [this] { cad_window::RunCadOptions(&view_->View(), this); };
   commandHost_->showProperties = [this] {
     const ScopedFeedbackOff off;
@@ -220,6 +233,17 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   };
   hooks.print = [this] { OnFilePrint(); };
   hooks.printPreview = [this] { OnFilePrintPreview(); };
+  hooks.printSetup = [] {
+    if (auto* app = CVelkorFoamApp::Instance()) app->ShowPrintSetup();
+  };
+  hooks.exportDxf = [this] { ExportDxf(); };
+  hooks.layersManager = [this] { OpenLayersManager(); };
+  hooks.colorsManager = [this] { commandHost_->ChooseCurrentColor(); };
+  hooks.enlargeWorkingArea = [this](double percent) { view_->View().ZoomOutPercent(static_cast<int>(percent)); };
+  hooks.toggleHatchRendering = [this] {
+    display::CDrawingContext& context = view_->View().DrawingContext();
+    context.fillEnabled = !context.fillEnabled;
+  };
   viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
     cad_window::CommandStateSources sources;
     sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
@@ -323,6 +347,53 @@ void CChildFrameCad::OnFilePrintPreview() {
   preview->setAttribute(Qt::WA_DeleteOnClose);
   connect(preview, &CMultiPagePreviewView::closed, preview, &QWidget::close);
   preview->show();
+}
+
+void CChildFrameCad::OpenLayersManager() {
+  CViewCad& view = view_->View();
+  CCadDrawing& drawing = view.GetViewDrawing();
+  CQvxCurves* collection = drawing.GetCollection();
+  if (!collection) return;
+  const ScopedFeedbackOff off;
+  std::vector<styles::ui::LayersManagerModel::OtherDrawing> others;
+  CDrawingList& list = document_->DrawingList();
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (CCadDrawing* other = list.GetAt(i); other && other != &drawing && other->GetCollection())
+      others.push_back({other->GetCollection(), other->GetPath()});
+  controls::LayerStyleContext context;
+  context.colors = &drawing.palette;
+  context.lineweights = &drawing.lineweights;
+  styles::ui::LayersManagerDialog dialog(*collection, std::move(others), &context, this);
+  if (dialog.exec() != QDialog::Accepted) {
+    view.RedrawDrawing(true);
+    return;
+  }
+  collection->DeselectHidden();
+  drawing.MarkModified();
+  if (formatCombos_) {
+    formatCombos_->RefreshLayerCombo();
+    formatCombos_->RefreshColorCombo();
+  }
+  collection->RegenerateAll();
+  view.RedrawDrawing(false);
+}
+
+void CChildFrameCad::ExportDxf() {
+  CCadDrawing& drawing = view_->View().GetViewDrawing();
+  platform::FileRequest request;
+  request.caption = "Export to DXF";
+  const std::string& source = drawing.IsUntitled() ? drawing.GetProposedPath() : drawing.GetPath();
+  if (!source.empty()) request.fileName = std::filesystem::path(source).replace_extension(".dxf").string();
+  request.defaultExtension = ".dxf";
+  request.filters = {{"DXF file (*.dxf)", {"*.dxf"}}};
+  const std::optional<std::string> chosen = platform::UI().ChooseFileToSave(request);
+  if (!chosen) return;
+  try {
+    // Layers the file cannot name are renamed: the combos show the new names.
+    if (drawing.ExportDxf(*chosen) && formatCombos_) formatCombos_->RefreshLayerCombo();
+  } catch (const std::exception& e) {
+    commands_->ReportException("CViewCad::OnFileEsportasudxf", e);
+  }
 }
 
 void CChildFrameCad::CancelCommand() {

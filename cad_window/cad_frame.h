@@ -57,6 +57,10 @@ class CChildFrameCad : public QWidget {
   // "Print" and "Print Preview" of the drawing through its print area.
   void OnFilePrint();
   void OnFilePrintPreview();
+  // The layers manager on the drawing, with the document's other drawings.
+  void OpenLayersManager();
+  // "Export to DXF...": the file asked for, then written by the drawing's exporter.
+  void ExportDxf();
   bool IsActive() const { return active_; }
 
   // A command of the view's menu, toolbars or keys.
