@@ -14,6 +14,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -237,6 +239,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     if (auto* app = CVelkorFoamApp::Instance()) app->ShowPrintSetup();
   };
   hooks.exportDxf = [this] { ExportDxf(); };
+  hooks.zoomToRasterResolution = [this] { ZoomToRasterResolution(); };
   hooks.layersManager = [this] { OpenLayersManager(); };
   hooks.colorsManager = [this] { commandHost_->ChooseCurrentColor(); };
   hooks.enlargeWorkingArea = [this](double percent) { view_->View().ZoomOutPercent(static_cast<int>(percent)); };
@@ -394,6 +397,36 @@ void CChildFrameCad::ExportDxf() {
   } catch (const std::exception& e) {
     commands_->ReportException("CViewCad::OnFileEsportasudxf", e);
   }
+}
+
+void CChildFrameCad::ZoomToRasterResolution() {
+  CViewCad& view = view_->View();
+  const CBackgroundImage& raster = view.GetViewDrawing().background;
+  if (!raster.HasPicture()) return;
+  const CRectD& place = raster.placement;
+  const int width = raster.picture->Width(), height = raster.picture->Height();
+  // The rounding of the scroll sizes may need a few passes to land within a pixel.
+  for (int pass = 0; pass < 5; ++pass) {
+    const int shownWidth = std::abs(view.WorldToDeviceX(place.right) - view.WorldToDeviceX(place.left));
+    const int shownHeight = std::abs(view.WorldToDeviceY(place.top) - view.WorldToDeviceY(place.bottom));
+    if (shownWidth <= 0 || shownHeight <= 0) break;
+    if (std::abs(shownWidth - width) <= 1 && std::abs(shownHeight - height) <= 1) break;
+    // The mapping keeps the aspect and leaves a margin inside the scroll area.
+    const double factor = static_cast<double>(width) / shownWidth;
+    const int margin = 2 * CDrawingScrollView::kScrollMargin;
+    const double scrollWidth = std::round((view.ScrollWidth() - margin) * factor) + margin;
+    const double scrollHeight = std::round((view.ScrollHeight() - margin) * factor) + margin;
+    if (view.EnlargedMode() || scrollWidth > CDrawingScrollView::kMaxScrollExtent ||
+        scrollHeight > CDrawingScrollView::kMaxScrollExtent || scrollWidth < view.ViewportWidth() ||
+        scrollHeight < view.ViewportHeight()) {
+      // Past the largest scroll area, or below the window's size, the zoom
+      // moves the world window instead.
+      view.ZoomBy(factor, false);
+      continue;
+    }
+    view.ResizeScrollArea(static_cast<int>(scrollWidth), static_cast<int>(scrollHeight));
+  }
+  view.RedrawDrawing(false);
 }
 
 void CChildFrameCad::CancelCommand() {

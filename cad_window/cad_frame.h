@@ -61,6 +61,8 @@ class CChildFrameCad : public QWidget {
   void OpenLayersManager();
   // "Export to DXF...": the file asked for, then written by the drawing's exporter.
   void ExportDxf();
+  // One pixel of the background picture on one pixel of the screen.
+  void ZoomToRasterResolution();
   bool IsActive() const { return active_; }
 
   // A command of the view's menu, toolbars or keys.

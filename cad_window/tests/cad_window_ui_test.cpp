@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -399,6 +400,17 @@ TEST_F(CadFrameHooks, DisplayHooksChangeTheViewAndPrintSetupOpensTheProgramsDial
   const double width = view.WorldWidth();
   frame->RunViewCommand(33198, {});
   EXPECT_NEAR(view.WorldWidth(), 2.0 * width, 1e-6 * width);
+  // Zoom to raster resolution: one picture pixel on one screen pixel.
+  CBackgroundImage& raster = frame->Document().Drawing().background;
+  // The picture lies under the drawing, as a scanned plan does.
+  raster.placement.Set(0, 0, 40, 20);
+  // A scan larger than the window, then one smaller.
+  for (const int pixels : {3000, 200}) {
+    raster.SetPicture(std::make_shared<const imaging::Image>(pixels, pixels / 2, 24));
+    frame->RunViewCommand(33202, {});
+    EXPECT_NEAR(std::abs(view.WorldToDeviceX(40) - view.WorldToDeviceX(0)), pixels, 1) << pixels;
+    EXPECT_NEAR(std::abs(view.WorldToDeviceY(20) - view.WorldToDeviceY(0)), pixels / 2, 1) << pixels;
+  }
   // Colors.... is the colour chooser of the current colour.
   std::string seen;
   AnswerNextDialog(seen, false);
