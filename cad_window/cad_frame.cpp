@@ -14,6 +14,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "app/main_frame.h"
 #include "app/status_bar_ex.h"
@@ -36,10 +40,13 @@
 #include "controls/toolbar.h"
 #include "cad_window/view_command_host.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/drawing_list.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/trace_log.h"
+#include "platform/user_interaction.h"
 #include "styles/ui/color_dialog.h"
+#include "styles/ui/managers/layers_manager_dialog.h"
 #include "wing/wing_settings.h"
 
 using platform::qt::ToQ;
@@ -91,6 +98,12 @@ class FrameCommandHost : public ViewCommandHost {
   void OpenPrintLayout() override {
     if (openPrintLayout) openPrintLayout();
   }
+  std::function<void()> openLayersManager;
+  void OpenLayersManager() override {
+    if (openLayersManager) openLayersManager();
+  }
+  // A paste may have brought layers the layer combo must list.
+  void LayersChanged() override { RefreshFormatCombos(); }
 
  private:
   CViewCadWidget& view_;
@@ -192,6 +205,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     int colour = context.currentColour;
     if (!formatTarget_->ChooseColour(false, colour)) return;
     context.currentColour = static_cast<int16_t>(colour);
+    view_->View().GetViewDrawing().MarkModified();
     view_->View().RedrawDrawing(false);
     if (formatCombos_) {
       formatCombos_->RefreshColorCombo();
@@ -204,6 +218,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     cad_window::RunPrintLayout(view_->View(), *commands_, this, app->Printer(),
                                [app](QPrinter&) { return app->ShowPrintSetup(); });
   };
+  commandHost_->openLayersManager = [this] { OpenLayersManager(); };
   commandHost_->openOptions = [this] { cad_window::RunCadOptions(&view_->View(), this); };
   commandHost_->showProperties = [this] {
     const ScopedFeedbackOff off;
@@ -223,6 +238,18 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   };
   hooks.print = [this] { OnFilePrint(); };
   hooks.printPreview = [this] { OnFilePrintPreview(); };
+  hooks.printSetup = [] {
+    if (auto* app = CVelkorFoamApp::Instance()) app->ShowPrintSetup();
+  };
+  hooks.exportDxf = [this] { ExportDxf(); };
+  hooks.zoomToRasterResolution = [this] { ZoomToRasterResolution(); };
+  hooks.layersManager = [this] { OpenLayersManager(); };
+  hooks.colorsManager = [this] { commandHost_->ChooseCurrentColor(); };
+  hooks.enlargeWorkingArea = [this](double percent) { view_->View().ZoomOutPercent(static_cast<int>(percent)); };
+  hooks.toggleHatchRendering = [this] {
+    display::CDrawingContext& context = view_->View().DrawingContext();
+    context.fillEnabled = !context.fillEnabled;
+  };
   viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
     cad_window::CommandStateSources sources;
     sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
@@ -326,6 +353,83 @@ void CChildFrameCad::OnFilePrintPreview() {
   preview->setAttribute(Qt::WA_DeleteOnClose);
   connect(preview, &CMultiPagePreviewView::closed, preview, &QWidget::close);
   preview->show();
+}
+
+void CChildFrameCad::OpenLayersManager() {
+  CViewCad& view = view_->View();
+  CCadDrawing& drawing = view.GetViewDrawing();
+  CQvxCurves* collection = drawing.GetCollection();
+  if (!collection) return;
+  const ScopedFeedbackOff off;
+  std::vector<styles::ui::LayersManagerModel::OtherDrawing> others;
+  CDrawingList& list = document_->DrawingList();
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (CCadDrawing* other = list.GetAt(i); other && other != &drawing && other->GetCollection())
+      others.push_back({other->GetCollection(), other->GetPath()});
+  controls::LayerStyleContext context;
+  context.colors = &drawing.palette;
+  context.lineweights = &drawing.lineweights;
+  styles::ui::LayersManagerDialog dialog(*collection, std::move(others), &context, this);
+  if (dialog.exec() != QDialog::Accepted) {
+    view.RedrawDrawing(true);
+    return;
+  }
+  collection->DeselectHidden();
+  drawing.MarkModified();
+  if (formatCombos_) {
+    formatCombos_->RefreshLayerCombo();
+    formatCombos_->RefreshColorCombo();
+  }
+  collection->RegenerateAll();
+  view.RedrawDrawing(false);
+}
+
+void CChildFrameCad::ExportDxf() {
+  CCadDrawing& drawing = view_->View().GetViewDrawing();
+  platform::FileRequest request;
+  request.caption = "Export to DXF";
+  const std::string& source = drawing.IsUntitled() ? drawing.GetProposedPath() : drawing.GetPath();
+  if (!source.empty()) request.fileName = std::filesystem::path(source).replace_extension(".dxf").string();
+  request.defaultExtension = ".dxf";
+  request.filters = {{"DXF file (*.dxf)", {"*.dxf"}}};
+  const std::optional<std::string> chosen = platform::UI().ChooseFileToSave(request);
+  if (!chosen) return;
+  try {
+    // Layers the file cannot name are renamed: the combos show the new names.
+    if (drawing.ExportDxf(*chosen) && formatCombos_) formatCombos_->RefreshLayerCombo();
+  } catch (const std::exception& e) {
+    commands_->ReportException("CViewCad::OnFileEsportasudxf", e);
+  }
+}
+
+void CChildFrameCad::ZoomToRasterResolution() {
+  CViewCad& view = view_->View();
+  const CBackgroundImage& raster = view.GetViewDrawing().background;
+  if (!raster.HasPicture()) return;
+  const CRectD& place = raster.placement;
+  const int width = raster.picture->Width(), height = raster.picture->Height();
+  // The rounding of the scroll sizes may need a few passes to land within a pixel.
+  for (int pass = 0; pass < 5; ++pass) {
+    const int shownWidth = std::abs(view.WorldToDeviceX(place.right) - view.WorldToDeviceX(place.left));
+    const int shownHeight = std::abs(view.WorldToDeviceY(place.top) - view.WorldToDeviceY(place.bottom));
+    if (shownWidth <= 0 || shownHeight <= 0) break;
+    if (std::abs(shownWidth - width) <= 1 && std::abs(shownHeight - height) <= 1) break;
+    // The mapping keeps the aspect and leaves a margin inside the scroll area.
+    const double factor = static_cast<double>(width) / shownWidth;
+    const int margin = 2 * CDrawingScrollView::kScrollMargin;
+    const double scrollWidth = std::round((view.ScrollWidth() - margin) * factor) + margin;
+    const double scrollHeight = std::round((view.ScrollHeight() - margin) * factor) + margin;
+    if (view.EnlargedMode() || scrollWidth > CDrawingScrollView::kMaxScrollExtent ||
+        scrollHeight > CDrawingScrollView::kMaxScrollExtent || scrollWidth < view.ViewportWidth() ||
+        scrollHeight < view.ViewportHeight()) {
+      // Past the largest scroll area, or below the window's size, the zoom
+      // moves the world window instead.
+      view.ZoomBy(factor, false);
+      continue;
+    }
+    view.ResizeScrollArea(static_cast<int>(scrollWidth), static_cast<int>(scrollHeight));
+  }
+  view.RedrawDrawing(false);
 }
 
 void CChildFrameCad::CancelCommand() {

@@ -59,6 +59,12 @@ class CChildFrameCad : public QWidget {
   // "Print" and "Print Preview" of the drawing through its print area.
   void OnFilePrint();
   void OnFilePrintPreview();
+  // The layers manager on the drawing, with the document's other drawings.
+  void OpenLayersManager();
+  // "Export to DXF...": the file asked for, then written by the drawing's exporter.
+  void ExportDxf();
+  // One pixel of the background picture on one pixel of the screen.
+  void ZoomToRasterResolution();
   bool IsActive() const { return active_; }
 
   // A command of the view's menu, toolbars or keys.

@@ -131,6 +131,7 @@ CommandStateInputs CommandStateOf(CViewCad& view, const CViewCadCommands& comman
   in.toolbarShown = sources.toolbarShown;
   in.transparentCommand = commands.transparent;
   in.applyLineweights = view.applyLineweights;
+  in.renderHatches = view.DrawingContext().fillEnabled;
   const CadCamSettings& s = TheCadCamSettings();
   in.referenceLines = s.showReferenceLines != 0;
   in.cursorTooltip = s.showCursorTooltip != 0;

@@ -234,10 +234,19 @@ void CDrawingScrollView::ScaleScrollArea(double factor, bool aboutPoint, int cli
     clientX = viewportWidth_ / 2;
     clientY = viewportHeight_ / 2;
   }
-  // The world point under the anchor is found again after the scale, so the
+  ResizeScrollAreaAbout(static_cast<int>(scrollWidth_ * factor), static_cast<int>(scrollHeight_ * factor), clientX,
+                        clientY);
+}
+
+void CDrawingScrollView::ResizeScrollArea(int width, int height) {
+  ResizeScrollAreaAbout(width, height, viewportWidth_ / 2, viewportHeight_ / 2);
+}
+
+void CDrawingScrollView::ResizeScrollAreaAbout(int width, int height, int clientX, int clientY) {
+  // The world point under the anchor is found again after the resize, so the
   // scroll margin does not make it drift.
   const CPoint2D fixed = ClientToWorld(clientX, clientY);
-  SetScrollSizes(static_cast<int>(scrollWidth_ * factor), static_cast<int>(scrollHeight_ * factor));
+  SetScrollSizes(width, height);
   scrollX_ = mapping_.ToDeviceX(fixed.x) - clientX;
   scrollY_ = mapping_.ToDeviceY(fixed.y) - clientY;
   ClampScroll();

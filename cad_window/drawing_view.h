@@ -158,6 +158,9 @@ class CDrawingScrollView {
   bool EnlargedMode() const { return enlarged_; }
   double EnlargementFactor() const { return enlargement_; }
   const CRectD& SavedWorldWindow() const { return savedWorld_; }
+  // The scroll area takes the size given, the point at the window's centre
+  // staying there; width and height scale apart.
+  void ResizeScrollArea(int width, int height);
   // "Extents" of the drawing; the core knows only the fixed extents.
   virtual void ZoomToExtents();
 
@@ -208,6 +211,7 @@ class CDrawingScrollView {
   // it; falls back to ShowVisibleArea where the scroll area cannot hold it.
   void ShowAreaByScrolling(const CRectD& visible);
   void ScaleScrollArea(double factor, bool aboutPoint, int clientX, int clientY);
+  void ResizeScrollAreaAbout(int width, int height, int clientX, int clientY);
   void RepaintPreview();
 
   CRectD world_;

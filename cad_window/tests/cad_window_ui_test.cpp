@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <atomic>
 #include <future>
@@ -33,18 +39,21 @@
 #include "cad_window/keyboard_shortcuts.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "cad_window/user_scripts.h"
+#include "cad_window/view_commands.h"
 #include "controls/buttons.h"
 #include "controls/toolbar.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/compressed_stream.h"
 #include "drawing/memory_file.h"
 #include "drawing/undo_manager.h"
+#include "dxf/dxf_drawing.h"
 #include "imaging/image.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/profile_store.h"
+#include "styles/ui/managers/layers_manager_dialog.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"
 
@@ -266,6 +275,159 @@ TEST_F(CadWindowStart, ClicksOnTheDrawingDriveTheFramesCommands) {
   EXPECT_NEAR(commands.firstPoint.y, expected.y, 1e-6);
   child->close();
   QCoreApplication::processEvents();
+}
+
+// The next modal dialog: its object name is kept, what the test does to it
+// runs, then it is accepted or rejected. Nothing opened leaves the name empty.
+void AnswerNextDialog(std::string& seen, bool accept, std::function<void(QDialog&)> act = {}) {
+  seen.clear();
+  QTimer::singleShot(0, [&seen, accept, act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = FromQ(dialog->objectName());
+    if (act) act(*dialog);
+    if (accept) dialog->accept();
+    else dialog->reject();
+  });
+}
+
+class CadFrameHooks : public CadWindowStart {
+ protected:
+  // A drawing with a line on layer "A" and a circle, open and active.
+  CChildFrameCad* OpenDrawing() {
+    app = std::make_unique<CVelkorFoamApp>(env);
+    if (!app->InitInstance({})) return nullptr;
+    CDocCad source;
+    source.OnNewDocument();
+    CQvxCurves& c = *source.Drawing().GetCollection();
+    const int a = c.GetLayers()->Add(Layer("A"));
+    AddLine(c, 0, 0, 50, 20).SetLayer(static_cast<int16_t>(a));
+    CQvxCurve& circle = *c.GetAt(c.AddNew());
+    circle.MakeCircle(CPoint2D(10, 10), 5.0);
+    const std::string path = dir.File("hooks.kv1");
+    if (!source.OnSaveDocument(path)) return nullptr;
+    child_ = app->OpenDocumentFile(path);
+    return child_ ? qobject_cast<CChildFrameCad*>(child_->widget()) : nullptr;
+  }
+  void TearDown() override {
+    if (child_) {
+      child_->close();
+      QCoreApplication::processEvents();
+    }
+    CadWindowStart::TearDown();
+  }
+  QPointer<QMdiSubWindow> child_;
+};
+
+TEST_F(CadFrameHooks, TheLayerWordAndTheMenuOpenTheLayersManager) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  CCadDrawing& drawing = frame->Document().Drawing();
+  CQvxCurves& c = *drawing.GetCollection();
+  CQvxCurve& line = *c.GetAt(0);
+  CQvxCurve::SelectEntity(line, true, 0);
+  const int before = drawing.GetModifiedCount();
+  // Cancel from the menu changes nothing.
+  std::string seen;
+  AnswerNextDialog(seen, false);
+  frame->RunViewCommand(33749, {});
+  EXPECT_EQ(seen, "id330");
+  EXPECT_EQ(drawing.GetModifiedCount(), before);
+  EXPECT_TRUE(line.IsSelected());
+  // OK after switching layer "A" off: its line is no longer selected.
+  const Layer* a = c.GetLayers()->GetByName("A");
+  ASSERT_NE(a, nullptr);
+  const int32_t id = a->id;
+  AnswerNextDialog(seen, true, [id](QDialog& dialog) {
+    auto* manager = dynamic_cast<styles::ui::LayersManagerDialog*>(&dialog);
+    if (manager) manager->Model().ApplySwitch(styles::ui::LayerSwitch::OnOff, {{id, "A", ""}});
+  });
+  frame->Commands().RunCommandText("LAYER");
+  EXPECT_EQ(seen, "id330");
+  EXPECT_EQ(c.GetLayers()->GetByName("A")->on, 0);
+  EXPECT_FALSE(line.IsSelected());
+  EXPECT_GT(drawing.GetModifiedCount(), before);
+}
+
+TEST_F(CadFrameHooks, APasteThatBringsLayersRefillsTheLayerCombo) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  QComboBox* layers = app->MainFrame()->FormatCombo(325, controls::kLayerPickerSlot);
+  ASSERT_NE(layers, nullptr);
+  const int shown = layers->count();
+  // The merge of the pasted objects adds the layers they came with.
+  frame->Document().Drawing().GetCollection()->GetLayers()->Add(Layer("PASTED"));
+  AddLine(frame->Commands().MovingCopies(), 0, 0, 5, 5);
+  ASSERT_TRUE(frame->Commands().InsertPastedCurves());
+  EXPECT_EQ(layers->count(), shown + 1);
+}
+
+TEST_F(CadFrameHooks, ExportToDxfWritesWhatTheDxfReaderOpensBack) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  const std::string path = dir.File("out.dxf");
+  // Cancel writes nothing.
+  ui.saveChoices.push_back(std::nullopt);
+  frame->RunViewCommand(33155, {});
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  EXPECT_EQ(ui.fileRequests[0].defaultExtension, ".dxf");
+  EXPECT_FALSE(fs::exists(path));
+  ui.saveChoices.push_back(path);
+  frame->RunViewCommand(33155, {});
+  ASSERT_TRUE(fs::exists(path));
+  CQvxCurves back;
+  ASSERT_TRUE(dxf::ImportDxfFile(path, back, nullptr));
+  ASSERT_EQ(back.GetCount(), 2);
+  std::vector<int> kinds;
+  for (int i = 0; i < back.GetCount(); ++i) kinds.push_back(back.GetAt(i)->GetKind());
+  std::sort(kinds.begin(), kinds.end());
+  std::vector<int> expected = {frame->Document().Drawing().GetCollection()->GetAt(0)->GetKind(),
+                               frame->Document().Drawing().GetCollection()->GetAt(1)->GetKind()};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(kinds, expected);
+  EXPECT_NE(back.GetLayers()->GetByName("A"), nullptr);
+}
+
+TEST_F(CadFrameHooks, DisplayHooksChangeTheViewAndPrintSetupOpensTheProgramsDialog) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  CViewCad& view = frame->View()->View();
+  const auto checked = [&](int id) {
+    int enabled = -1, on = -1;
+    frame->ViewCommands().State(id, enabled, on);
+    return on;
+  };
+  // Render Hatches switches the fill of regions off and back on.
+  ASSERT_TRUE(view.DrawingContext().fillEnabled);
+  EXPECT_EQ(checked(33819), 1);
+  frame->RunViewCommand(33819, {});
+  EXPECT_FALSE(view.DrawingContext().fillEnabled);
+  EXPECT_EQ(checked(33819), 0);
+  frame->RunViewCommand(33819, {});
+  EXPECT_TRUE(view.DrawingContext().fillEnabled);
+  // Enlarge working area: the world window grows by half on each side.
+  const double width = view.WorldWidth();
+  frame->RunViewCommand(33198, {});
+  EXPECT_NEAR(view.WorldWidth(), 2.0 * width, 1e-6 * width);
+  // Zoom to raster resolution: one picture pixel on one screen pixel.
+  CBackgroundImage& raster = frame->Document().Drawing().background;
+  // The picture lies under the drawing, as a scanned plan does.
+  raster.placement.Set(0, 0, 40, 20);
+  // A scan larger than the window, then one smaller.
+  for (const int pixels : {3000, 200}) {
+    raster.SetPicture(std::make_shared<const imaging::Image>(pixels, pixels / 2, 24));
+    frame->RunViewCommand(33202, {});
+    EXPECT_NEAR(std::abs(view.WorldToDeviceX(40) - view.WorldToDeviceX(0)), pixels, 1) << pixels;
+    EXPECT_NEAR(std::abs(view.WorldToDeviceY(20) - view.WorldToDeviceY(0)), pixels / 2, 1) << pixels;
+  }
+  // Colors.... is the colour chooser of the current colour.
+  std::string seen;
+  AnswerNextDialog(seen, false);
+  frame->RunViewCommand(33742, {});
+  EXPECT_EQ(seen, "id326");
+  AnswerNextDialog(seen, false);
+  frame->RunViewCommand(57606, {});
+  EXPECT_EQ(seen, "printSetup");
 }
 
 // A snapshot read that waits for its compressing worker keeps the program's
