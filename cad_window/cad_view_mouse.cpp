@@ -86,27 +86,18 @@ bool CViewCad::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update) {
   }
   if (commands_ && commands_->rasterSnap) RasterSnap(point, pickBox);
   if (snap.gridSnapOn && stage >= 1 && stage <= 3) {
-    const double sx = s.gridSizeX, sy = s.gridSizeY, c = std::cos(s.gridAngle), sn = std::sin(s.gridAngle);
-    if (sx > 0 && sy > 0) {
-      const double rx = point.x - s.gridOffsetX, ry = point.y - s.gridOffsetY;
-      const double u = std::round((rx * c + ry * sn) / sx) * sx, v = std::round((-rx * sn + ry * c) / sy) * sy;
-      const CPoint2D node(s.gridOffsetX + u * c - v * sn, s.gridOffsetY + u * sn + v * c);
-      if (Distance(node, point) < pickBox) point = node;
-    }
+    CPoint2D node = point;
+    GridSnapPoint(node, s.gridSizeX, s.gridSizeY, s.gridAngle, s.gridOffsetX, s.gridOffsetY);
+    if (Distance(node, point) < pickBox) point = node;
   }
   trackingEntities_->RemoveAll();
   bool tracked = false;
   const int code = commands_ ? commands_->commandCode : 0;
   if ((PointExpected() || code == kCodeDragSelection) && snap.smartPolarOn)
     snapResult.smartPolar = SnapToTracking(tracking_, point, PixelsToWorld(s.pickBoxSizePixel), trackingLabel);
-  if (snap.polarOn && hasBase && s.polarSnapStep > kTiny) {
-    const double d = Distance(base, point), angle = std::atan2(point.y - base.y, point.x - base.x);
-    const double snapped = s.polarSnapOffset + std::round((angle - s.polarSnapOffset) / s.polarSnapStep) * s.polarSnapStep;
-    if (d > kTiny && std::fabs(snapped - angle) <= s.polarSnapMagnet) {
-      point = CPoint2D(base.x + d * std::cos(snapped), base.y + d * std::sin(snapped));
-      snapResult.polar = tracked = true;
-    }
-  }
+  if (snap.polarOn && hasBase &&
+      PolarSnapPoint(point, base, s.polarSnapOffset, s.polarSnapStep, s.polarSnapMagnet))
+    snapResult.polar = tracked = true;
   if (PointExpected() && snap.objectSnapOn && hasBase) {
     for (int i = markers_.GetCount() - 1; i >= 0; --i) {
       const display::CSnapMarker& m = markers_.GetAt(i);
