@@ -13,10 +13,10 @@
 #include "cad_window/cursor_snap.h"
 #include "display/grip_dragging.h"
 #include "drawing/cad_drawing.h"
-#include "imaging/image.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "imaging/image.h"
 #include "platform/string_table.h"
 #include "styles/layer_table.h"
 

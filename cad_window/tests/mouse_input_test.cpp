@@ -21,9 +21,9 @@
 #include "cad_window/view_command_host.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
-#include "imaging/image.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "imaging/image.h"
 
 namespace cad_window {
 namespace {
