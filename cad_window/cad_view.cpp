@@ -337,6 +337,12 @@ void CViewCad::OnTimer(int timer) {
     pendingRedraw_ = false;
     host_.RepaintNow();
   }
+  if (pointerReplayPending) {
+    // The drawing moved under a still pointer: the cursor point follows it.
+    pointerReplayPending = false;
+    syntheticMove = true;
+    OnMouseMove(leftDown ? cad_window::kKeyLeftButton : 0, cursorX, cursorY);
+  }
   FeedZoomHistory();
   OnViewTimerTick();
   const CadCamSettings& s = TheCadCamSettings();

@@ -165,6 +165,12 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   // The snapping pipeline: the client position to a drawing point; true when
   // the move belongs to a drag. With update the marker that snapped is used up.
   bool ComputeCursorPoint(int x, int y, CPoint2D& point, bool update);
+  // Onto the darkest line of the background picture within the aperture
+  // (drawing units); false when nothing moved it.
+  bool RasterSnap(CPoint2D& point, double aperture) const;
+  // Onto the nearest on-screen entity within the aperture, onto its vertex
+  // within the grip aperture; true when it moved the point.
+  bool NearestEntitySnap(CPoint2D& point, double aperture, double gripAperture) const;
   // What a left click at idle means: grips, a vertex stretch, a drag of the selection.
   int TrovaCosaHoCliccato(int x, int y);
   // The timer's object snap search.
@@ -180,8 +186,15 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
     uint32_t snapType = 0;
     bool ortho = false, polar = false, smartPolar = false, parallel = false, radial = false;
     bool snappedToPoint = false;
+    CPoint2D snappedPoint;
   } snapResult;
   bool deferredTangent = false, deferredPerpendicular = false;
+  // The object and the point of the deferred marker that snapped.
+  int32_t deferredObjectId = 0;
+  CPoint2D deferredMarkerPoint;
+  // A deferred tangent or perpendicular start follows the cursor: the start
+  // becomes the touching point or the foot seen from the cursor.
+  void ApplyDeferredSnap();
 
   // The dynamic elements the overlay draws.
   CQvxCurve& RubberLine() { return *rubberLine_; }
@@ -202,6 +215,8 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   std::vector<std::string> optionLetters;
   bool menuOpen = false;
   bool syntheticMove = false;
+  // Set by a line scroll: the next timer tick replays a move at the pointer.
+  bool pointerReplayPending = false;
   bool captured = false;
   bool panning = false;
   double panStart = 0.0;

@@ -16,6 +16,7 @@
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "imaging/image.h"
 #include "platform/string_table.h"
 #include "styles/layer_table.h"
 
@@ -77,32 +78,26 @@ bool CViewCad::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update) {
       if (update) {
         deferredTangent = type == display::SnapMode::kDeferredTangent;
         deferredPerpendicular = type == display::SnapMode::kDeferredPerpendicular;
+        deferredObjectId = owner;
+        deferredMarkerPoint = point;
         markers_.DeleteAll();
       }
     }
   }
+  if (commands_ && commands_->rasterSnap) RasterSnap(point, pickBox);
   if (snap.gridSnapOn && stage >= 1 && stage <= 3) {
-    const double sx = s.gridSizeX, sy = s.gridSizeY, c = std::cos(s.gridAngle), sn = std::sin(s.gridAngle);
-    if (sx > 0 && sy > 0) {
-      const double rx = point.x - s.gridOffsetX, ry = point.y - s.gridOffsetY;
-      const double u = std::round((rx * c + ry * sn) / sx) * sx, v = std::round((-rx * sn + ry * c) / sy) * sy;
-      const CPoint2D node(s.gridOffsetX + u * c - v * sn, s.gridOffsetY + u * sn + v * c);
-      if (Distance(node, point) < pickBox) point = node;
-    }
+    CPoint2D node = point;
+    GridSnapPoint(node, s.gridSizeX, s.gridSizeY, s.gridAngle, s.gridOffsetX, s.gridOffsetY);
+    if (Distance(node, point) < pickBox) point = node;
   }
   trackingEntities_->RemoveAll();
   bool tracked = false;
   const int code = commands_ ? commands_->commandCode : 0;
   if ((PointExpected() || code == kCodeDragSelection) && snap.smartPolarOn)
     snapResult.smartPolar = SnapToTracking(tracking_, point, PixelsToWorld(s.pickBoxSizePixel), trackingLabel);
-  if (snap.polarOn && hasBase && s.polarSnapStep > kTiny) {
-    const double d = Distance(base, point), angle = std::atan2(point.y - base.y, point.x - base.x);
-    const double snapped = s.polarSnapOffset + std::round((angle - s.polarSnapOffset) / s.polarSnapStep) * s.polarSnapStep;
-    if (d > kTiny && std::fabs(snapped - angle) <= s.polarSnapMagnet) {
-      point = CPoint2D(base.x + d * std::cos(snapped), base.y + d * std::sin(snapped));
-      snapResult.polar = tracked = true;
-    }
-  }
+  if (snap.polarOn && hasBase &&
+      PolarSnapPoint(point, base, s.polarSnapOffset, s.polarSnapStep, s.polarSnapMagnet))
+    snapResult.polar = tracked = true;
   if (PointExpected() && snap.objectSnapOn && hasBase) {
     for (int i = markers_.GetCount() - 1; i >= 0; --i) {
       const display::CSnapMarker& m = markers_.GetAt(i);
@@ -136,17 +131,68 @@ bool CViewCad::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update) {
                               CPoint2D(point.x - h, point.y), CPoint2D(point.x, point.y + h)})
       mark.AddVertex(p);
   }
-  if (!markerSnapped && !selectedVertices.GetCount()) {
-    (void)0;  // the nearest-entity snap waits for the screen context's search
+  if (!markerSnapped && NearestEntitySnap(point, pickBox, PixelsToWorld(s.gripSizePixel))) {
+    snapResult.snappedToPoint = true;
+    snapResult.snappedPoint = point;
   }
   for (int i = 0; i < selectedVertices.GetCount(); ++i) {
     const CPoint2D& g = selectedVertices.GetAt(i).position;
     if (Distance(g, point) < pickBox) {
       point = g;
       snapResult.snappedToPoint = true;
+      snapResult.snappedPoint = point;
     }
   }
   return dragStarted;
+}
+
+bool CViewCad::RasterSnap(CPoint2D& point, double aperture) const {
+  const CBackgroundImage& raster = GetViewDrawing().background;
+  if (!raster.HasPicture()) return false;
+  const imaging::Image& picture = *raster.picture;
+  const CViewMapping& m = raster.mapping;
+  const int radius = std::min(std::abs(m.LengthToDeviceX(aperture)) + 1, 20);
+  RasterSnapSource source{picture.Width(), picture.Height(), [&picture](int column, int row) {
+                            const uint32_t c = picture.PixelColour(column, row);
+                            return static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF));
+                          }};
+  int column = 0, row = 0;
+  if (!RasterLineSnap(source, m.ToDeviceX(point.x), m.ToDeviceY(point.y), radius, column, row)) return false;
+  point = CPoint2D(m.ToWorldX(column), m.ToWorldY(row));
+  return true;
+}
+
+bool CViewCad::NearestEntitySnap(CPoint2D& point, double aperture, double gripAperture) const {
+  const CQvxCurves* c = GetViewDrawing().GetCollection();
+  if (!c) return false;
+  std::vector<int32_t> ids;
+  if (c->CollectEntitiesAt(point.x, point.y, aperture, ids, nullptr, nullptr, nullptr, false) == 0) return false;
+  // Of all entities under the pick box the one whose curve passes closest wins.
+  const CQvxCurve* best = nullptr;
+  CPoint2D bestFoot;
+  double bestDistance = 0;
+  for (int32_t id : ids) {
+    const CQvxCurve* e = c->FindById(id);
+    int segment = -1;
+    CPoint2D foot;
+    GeoParam parameter{};
+    if (!e || !e->NearestPoint(point, segment, foot, parameter)) continue;
+    const double d = Distance(foot, point);
+    if (!best || d < bestDistance) {
+      best = e;
+      bestFoot = foot;
+      bestDistance = d;
+    }
+  }
+  if (!best) return false;
+  CPoint2D vertex;
+  int index = -1;
+  if (best->NearestVertex(point, vertex, index) && Distance(vertex, point) < gripAperture) {
+    point = vertex;
+    return true;
+  }
+  point = bestFoot;
+  return true;
 }
 
 // ---------------------------------------------------------------- object snap
@@ -513,6 +559,7 @@ void CViewCad::MouseMove(double x, double y, int pixelX, int pixelY, int keyFlag
     }
     cursorPoint = CPoint2D(x, y);
     if (commands_) {
+      ApplyDeferredSnap();
       StateFeedback(cursorPoint);
       if ((commands_->pickedOnce || (keyFlags & kKeyMiddleButton)) && !syntheticMove)
         DragsAndPans(pixelX, pixelY, keyFlags, drag, gripText);
@@ -543,9 +590,35 @@ void CViewCad::MouseMove(double x, double y, int pixelX, int pixelY, int keyFlag
   host_.RepaintNow();
 }
 
+void CViewCad::ApplyDeferredSnap() {
+  if (!commands_ || (!deferredTangent && !deferredPerpendicular)) return;
+  const CQvxCurves* c = GetViewDrawing().GetCollection();
+  const CQvxCurve* e = c ? c->FindById(deferredObjectId) : nullptr;
+  if (!e) return;
+  CPoint2D start;
+  if (deferredPerpendicular) {
+    if (!e->PerpendicularPoints(cursorPoint.x, cursorPoint.y, deferredMarkerPoint.x, deferredMarkerPoint.y, start.x,
+                                start.y))
+      return;
+  } else {
+    // Only round curves have tangent points; of the two the one nearer the
+    // marker the user picked is meant.
+    GeoPoint centre{};
+    double radius = 0;
+    CPoint2D t1, t2;
+    if (!drawing::QueryArcCurve(e->GetDisplayCurve(), &centre, &radius, nullptr, nullptr, nullptr) ||
+        !drawing::TangentPointsFromPoint(cursorPoint.x, cursorPoint.y, centre.x, centre.y, radius, t1, t2))
+      return;
+    start = Distance(t1, deferredMarkerPoint) <= Distance(t2, deferredMarkerPoint) ? t1 : t2;
+  }
+  commands_->previousPoint = commands_->lastPoint = deferredMarkerPoint = start;
+  tracking_.RemoveAll();
+}
+
 void CViewCad::ScrollLine(int scrollCode, int pixels) {
   try {
     ClearAtExtents();
+    pointerReplayPending = true;
     const int step = std::abs(pixels);
     const int h = scrollCode & 0xFF, v = (scrollCode >> 8) & 0xFF;
     if (h == 0x01) ScrollBy(step, 0);

@@ -57,6 +57,24 @@ bool DistanceSnap(CPoint2D& point, const CPoint2D& base, double spacing, double 
   return true;
 }
 
+void GridSnapPoint(CPoint2D& point, double sizeX, double sizeY, double angle, double offsetX, double offsetY) {
+  if (sizeX < kTiny || sizeY < kTiny) return;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double rx = point.x - offsetX, ry = point.y - offsetY;
+  const double u = std::round((rx * c + ry * s) / sizeX) * sizeX, v = std::round((-rx * s + ry * c) / sizeY) * sizeY;
+  point = CPoint2D(offsetX + u * c - v * s, offsetY + u * s + v * c);
+}
+
+bool PolarSnapPoint(CPoint2D& point, const CPoint2D& base, double offset, double step, double magnet) {
+  const double d = std::hypot(point.x - base.x, point.y - base.y);
+  if (d < kTiny || step < kTiny) return false;
+  const double angle = std::atan2(point.y - base.y, point.x - base.x);
+  const double snapped = offset + std::round((angle - offset) / step) * step;
+  if (std::fabs(snapped - angle) > magnet) return false;
+  PlaceAt(point, base, d, snapped);
+  return true;
+}
+
 bool RasterLineSnap(const RasterSnapSource& picture, int cx, int cy, int radius, int& outColumn, int& outRow) {
   if (radius < 1 || !picture.brightness) return false;
   radius = std::min(radius, 20);

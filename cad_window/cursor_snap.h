@@ -23,6 +23,17 @@ bool ParallelSnap(CPoint2D& point, const CPoint2D& base, double direction, doubl
 // one spacing) when the point lies within the aperture of that circle.
 bool DistanceSnap(CPoint2D& point, const CPoint2D& base, double spacing, double aperture);
 
+// The grid node nearest the point: the grid turned by its angle about its
+// offset, each coordinate rounded to a multiple of its spacing (halves away
+// from zero). Nothing happens when a spacing is below 1e-7. Shared by the
+// CAD and CAM views.
+void GridSnapPoint(CPoint2D& point, double sizeX, double sizeY, double angle, double offsetX, double offsetY);
+
+// Turns the point about the base onto the nearest polar angle (offset plus a
+// multiple of the step) when its direction lies within the magnet of it.
+// True when it moved the point.
+bool PolarSnapPoint(CPoint2D& point, const CPoint2D& base, double offset, double step, double magnet);
+
 // The background picture as the raster snap sees it.
 struct RasterSnapSource {
   int width = 0, height = 0;

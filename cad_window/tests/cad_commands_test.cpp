@@ -513,6 +513,34 @@ TEST(CursorSnap, OrthoDistanceAndParallelTables) {
   EXPECT_NEAR(opposite.x, opposite.y, 1e-9);
 }
 
+TEST(CursorSnap, GridNodesAndPolarAngles) {
+  // A 10 x 5 grid about (1, 1), straight and turned by 90 degrees.
+  CPoint2D p(15.9, 3.4);
+  GridSnapPoint(p, 10, 5, 0, 1, 1);
+  EXPECT_NEAR(p.x, 11, 1e-9);
+  EXPECT_NEAR(p.y, 1, 1e-9);
+  CPoint2D half(-4, 1);
+  GridSnapPoint(half, 10, 5, 0, 1, 1);
+  EXPECT_NEAR(half.x, -9, 1e-9) << "halves round away from zero";
+  CPoint2D turned(3.4, 15.9);
+  GridSnapPoint(turned, 10, 5, kPi / 2, 0, 0);
+  EXPECT_NEAR(turned.x, 5, 1e-9);
+  EXPECT_NEAR(turned.y, 20, 1e-9);
+  CPoint2D flat(3.3, 7.7);
+  GridSnapPoint(flat, 0, 5, 0, 0, 0);
+  EXPECT_EQ(flat.x, 3.3) << "a zero spacing leaves the point";
+  // 45-degree steps with a 12-degree magnet: 40 degrees snaps, 25 does not.
+  const double magnet = 12 * kPi / 180;
+  CPoint2D near(10 * std::cos(40 * kPi / 180), 10 * std::sin(40 * kPi / 180));
+  EXPECT_TRUE(PolarSnapPoint(near, CPoint2D(0, 0), 0, kPi / 4, magnet));
+  EXPECT_NEAR(near.x, near.y, 1e-9);
+  EXPECT_NEAR(std::hypot(near.x, near.y), 10, 1e-9);
+  CPoint2D far(10 * std::cos(25 * kPi / 180), 10 * std::sin(25 * kPi / 180));
+  EXPECT_FALSE(PolarSnapPoint(far, CPoint2D(0, 0), 0, kPi / 4, magnet));
+  CPoint2D onBase(0, 0);
+  EXPECT_FALSE(PolarSnapPoint(onBase, CPoint2D(0, 0), 0, kPi / 4, magnet));
+}
+
 TEST(CursorSnap, RasterLinesPreferTheCursorsRow) {
   // A black vertical line two pixels right of the cursor.
   RasterSnapSource picture{30, 30, [](int column, int) { return column == 12 ? 0 : 765; }};

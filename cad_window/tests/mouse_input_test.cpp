@@ -23,6 +23,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "imaging/image.h"
 
 namespace cad_window {
 namespace {
@@ -486,6 +487,126 @@ TEST_F(MouseSession, NoCandidateBlinksWhenSwitchedOffAndASelectedObjectNeverDoes
   CQvxCurve::SelectEntity(e, true, 0);
   MoveTo(30, 50.3);
   EXPECT_TRUE(view->highlighted == nullptr);
+}
+
+// ---------------------------------------------------------------- the view's own snaps
+
+TEST_F(MouseSession, TheCursorSnapsToADarkLineOfTheBackgroundPicture) {
+  // 30 x 30 pixels over 30 x 30 drawing units, white with a black column 12.
+  CBackgroundImage& raster = doc.Drawing().background;
+  auto picture = std::make_shared<imaging::Image>(30, 30, 24);
+  for (int row = 0; row < 30; ++row)
+    for (int column = 0; column < 30; ++column) {
+      uint8_t* p = picture->Row(row) + 3 * column;
+      p[0] = p[1] = p[2] = column == 12 ? 0 : 255;
+    }
+  raster.placement.Set(0, 0, 30, 30);
+  raster.SetPicture(picture);
+  const CViewMapping& m = raster.mapping;
+  int px, py;
+  Pixel(m.ToWorldX(10), m.ToWorldY(15), px, py);
+  CPoint2D p;
+  view->ComputeCursorPoint(px, py, p, false);
+  const int cursorRow = m.ToDeviceY(p.y);
+  EXPECT_EQ(m.ToDeviceX(p.x), 10) << "the switch is off";
+  commands->rasterSnap = 1;
+  view->ComputeCursorPoint(px, py, p, false);
+  EXPECT_EQ(m.ToDeviceX(p.x), 12);
+  EXPECT_EQ(m.ToDeviceY(p.y), cursorRow);
+  // Out of reach of the line the point stays where the cursor is.
+  Pixel(m.ToWorldX(4), m.ToWorldY(15), px, py);
+  view->ComputeCursorPoint(px, py, p, false);
+  EXPECT_EQ(m.ToDeviceX(p.x), 4);
+}
+
+TEST_F(MouseSession, TheCursorSnapsOntoTheNearestEntityAndItsVertices) {
+  AddLine(*c, 10, 10, 50, 50);
+  Square(60, 60, 20);
+  Paint();
+  // The line's foot is checked on the line itself; a corner and empty space exactly.
+  struct Case {
+    double x, y;
+    bool onLine, snapped;
+    double wantX, wantY;
+  } cases[] = {
+      {30.5, 29.6, true, true, 0, 0},        // the foot on the line
+      {60.4, 59.7, false, true, 60, 60},     // a corner within the grip size
+      {90, 5, false, false, -1, -1},         // nothing near: the cursor's own point
+  };
+  for (const Case& k : cases) {
+    int px, py;
+    Pixel(k.x, k.y, px, py);
+    const CPoint2D raw = view->ClientToWorld(px, py);
+    CPoint2D p;
+    view->ComputeCursorPoint(px, py, p, false);
+    EXPECT_EQ(view->snapResult.snappedToPoint, k.snapped) << k.x << "," << k.y;
+    if (k.snapped) {
+      EXPECT_EQ(view->snapResult.snappedPoint.x, p.x);
+      EXPECT_EQ(view->snapResult.snappedPoint.y, p.y);
+    }
+    if (k.onLine) {
+      EXPECT_NEAR(p.x, p.y, 1e-9);
+      EXPECT_NEAR(p.x, (raw.x + raw.y) / 2, 1e-9);
+    } else {
+      EXPECT_NEAR(p.x, k.snapped ? k.wantX : raw.x, 1e-9);
+      EXPECT_NEAR(p.y, k.snapped ? k.wantY : raw.y, 1e-9);
+    }
+  }
+}
+
+TEST_F(MouseSession, ADeferredTangentOrPerpendicularStartFollowsTheCursor) {
+  CQvxCurve& circle = *c->GetAt(c->AddNew());
+  circle.MakeCircle(CPoint2D(50, 50), 10);
+  CQvxCurve& line = AddLine(*c, 0, 0, 100, 0);
+  Paint();
+  InteractiveFeedback() = true;  // program-wide; an earlier drag may have left it off
+  Type("DIST");
+  ClickAt(50, 60);
+  ASSERT_EQ(commands->state, 320);
+  // As left by a first pick on a deferred marker at the top of the circle.
+  view->deferredTangent = true;
+  view->deferredObjectId = circle.GetId();
+  view->deferredMarkerPoint = CPoint2D(50, 60);
+  AddOrthoTracking(view->Tracking(), CPoint2D(50, 60), true);
+  MoveTo(70, 50);
+  // Seen from (70, 50) the circle is touched 60 degrees either side; the
+  // upper touching point is nearer the marker.
+  const CPoint2D& cursor = view->cursorPoint;
+  const double a = std::atan2(cursor.y - 50, cursor.x - 50), d = std::hypot(cursor.x - 50, cursor.y - 50);
+  const double touch = a + std::acos(10 / d);
+  EXPECT_NEAR(commands->previousPoint.x, 50 + 10 * std::cos(touch), 1e-6);
+  EXPECT_NEAR(commands->previousPoint.y, 50 + 10 * std::sin(touch), 1e-6);
+  EXPECT_NEAR(commands->lastPoint.x, commands->previousPoint.x, 1e-12);
+  EXPECT_EQ(view->Tracking().GetCount(), 0);
+  CPoint2D from, to;
+  ASSERT_TRUE(view->RubberLine().GetEndPoint(0, from));
+  EXPECT_NEAR(from.x, commands->previousPoint.x, 1e-6);
+  ASSERT_FALSE(view->CursorTips().empty());
+  EXPECT_NE(view->CursorTips().front().text.find("Deferred Tangent Snap"), std::string::npos);
+  // The perpendicular foot on the line under the cursor.
+  view->deferredTangent = false;
+  view->deferredPerpendicular = true;
+  view->deferredObjectId = line.GetId();
+  view->deferredMarkerPoint = CPoint2D(10, 0);
+  MoveTo(30, 20);
+  EXPECT_NEAR(commands->previousPoint.x, view->cursorPoint.x, 1e-6);
+  EXPECT_NEAR(commands->previousPoint.y, 0, 1e-9);
+}
+
+TEST_F(MouseSession, ALineScrollReplaysTheMoveAtThePointerOnTheNextTick) {
+  view->SetScrollSizesFromFrame(2000, 2000, 800, 600);
+  view->SetScrollPositions(500, 500, true);
+  int px, py;
+  Pixel(95, 5, px, py);
+  view->OnMouseMove(0, px, py);
+  const CPoint2D before = view->cursorPoint;
+  view->ScrollLine(0xFF01, 20);
+  EXPECT_EQ(view->cursorPoint.x, before.x) << "the point follows only on the tick";
+  view->OnTimer(CViewCad::kTimerFast);
+  EXPECT_FALSE(view->pointerReplayPending);
+  EXPECT_NEAR(view->cursorPoint.x, view->ClientToWorld(px, py).x, 1e-9);
+  EXPECT_GT(std::fabs(view->cursorPoint.x - before.x), 1.0);
+  EXPECT_FALSE(view->syntheticMove);
 }
 
 }  // namespace
