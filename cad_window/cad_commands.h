@@ -20,6 +20,10 @@ class CadCamSettings;
 class CQvxCurve;
 class CQvxCurves;
 
+namespace display {
+struct GripHits;
+}
+
 namespace cad_window {
 
 // What the commands ask of the view they run in.
@@ -100,10 +104,21 @@ enum CommandCode : int {
   kCodeDist = 82, kCodeArea = 83,
 };
 
-// The undo frame of a change of the selected objects' properties: one
-// step holding the selected objects as they were, kept only when run
-// reports a change. The number of objects changed (0 when nothing was).
+// The undo frame of a change made in place to listed objects: one step
+// holding them as they were, committed only when run reports a change;
+// otherwise, or when run throws, they are put back and the step dropped.
+bool EditEntitiesInPlace(CCadDrawing& drawing, const std::vector<int32_t>& ids, const std::function<bool()>& run);
+
+// The same frame around a change of the selected objects' properties. The
+// number of objects changed (0 when nothing was).
 int EditSelectionProperties(CCadDrawing& drawing, const std::function<bool()>& run);
+
+// The drop of a grip drag: every held grip of an entity that took part (one
+// with a copy in accepted, so locked layers stay out) goes to point, as one
+// undo step named "Moving %i vertices". The number of grips moved; 0 when
+// every move was refused, which leaves the drawing as it was.
+int MoveHeldGrips(CCadDrawing& drawing, const display::GripHits& held, const CQvxCurves& accepted,
+                  const CPoint2D& point);
 
 class CViewCadCommands {
  public:

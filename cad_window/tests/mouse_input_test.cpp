@@ -354,6 +354,53 @@ TEST_F(MouseSession, VertexSelectionTakesTheGripsInsideAWindowAndAPolygon) {
   EXPECT_EQ(view->selectedVertices.GetCount(), 0);
 }
 
+// Press on the end grip of a highlighted line, drag, release, then the click
+// that drops the grip: the end follows, and one undo step puts it back.
+TEST_F(MouseSession, ADraggedEndGripMovesThatEndAndOneUndoPutsItBack) {
+  CQvxCurve& line = AddLine(*c, 10, 10, 50, 30);
+  const int32_t id = line.GetId();
+  CQvxCurve::SelectEntity(line, true, 1);
+  doc.Drawing().CommitEdit();
+  Paint();
+  ClickAt(90, 90);  // a first pick arms the view's clicks
+  commands->CancelCommand(false);
+  const int steps = doc.Drawing().GetUndo().GetUndoCount();
+  int px, py, qx, qy;
+  Pixel(50, 30, px, py);
+  Pixel(63, 47, qx, qy);
+  view->OnMouseMove(0, px, py);
+  host.now += 1.0;
+  view->OnLButtonDown(kKeyLeftButton, px, py);
+  EXPECT_EQ(commands->commandCode, kCodeGripArmed);
+  view->OnMouseMove(kKeyLeftButton, (px + qx) / 2, (py + qy) / 2);
+  view->OnMouseMove(kKeyLeftButton, qx, qy);
+  view->OnLButtonUp(0, qx, qy);
+  EXPECT_EQ(commands->commandCode, kCodeGripDrag);
+  host.now += 1.0;
+  view->OnLButtonDown(kKeyLeftButton, qx, qy);
+  view->OnLButtonUp(0, qx, qy);
+  EXPECT_EQ(commands->commandCode, kCodeNone);
+
+  const CQvxCurve* e = c->FindById(id);
+  ASSERT_NE(e, nullptr);
+  CPoint2D start, end;
+  ASSERT_TRUE(e->GetEndPoint(0, start) && e->GetEndPoint(1, end));
+  const double pixel = 0.5;  // the square shown is 100 units over about 400 pixels
+  EXPECT_NEAR(end.x, 63, pixel);
+  EXPECT_NEAR(end.y, 47, pixel);
+  EXPECT_NEAR(start.x, 10, 1e-12);
+  EXPECT_NEAR(start.y, 10, 1e-12);
+  EXPECT_NE(commands->Pane().GetText().find("Moved 1 vertices"), std::string::npos);
+  EXPECT_EQ(doc.Drawing().GetUndo().GetUndoText(), "Moving 1 vertices");
+  EXPECT_EQ(doc.Drawing().GetUndo().GetUndoCount(), steps + 1);
+
+  ASSERT_TRUE(doc.Drawing().Undo());
+  e = c->FindById(id);
+  ASSERT_TRUE(e && e->GetEndPoint(1, end));
+  EXPECT_NEAR(end.x, 50, 1e-12);
+  EXPECT_NEAR(end.y, 30, 1e-12);
+}
+
 // ---------------------------------------------------------------- feedback of the editing commands
 
 TEST_F(MouseSession, ScaleAndRotateShowTheirCopiesAtTheCursor) {
