@@ -12,6 +12,7 @@
 #include "cad_window/clipboard_scratch.h"
 #include "display/grip_dragging.h"
 #include "display/grip_picking.h"
+#include "display/vertex_stretch.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/entity_transforms.h"
@@ -178,6 +179,35 @@ int MoveHeldGrips(CCadDrawing& drawing, const display::GripHits& held, const CQv
       const std::vector<uint8_t> was = StoredImage(e);
       display::MoveGrip(e, point.x, point.y, g.characteristic, g.grip, nullptr);
       if (StoredImage(e) != was) ++moved;
+    }
+    return moved > 0;
+  });
+  if (!done) return 0;
+  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kMovingVertices, {Count(moved)}));
+  return moved;
+}
+
+int StretchSelectedVertices(CCadDrawing& drawing, const display::SelectedVertexArray& vertices, double dx, double dy) {
+  CQvxCurves* c = drawing.GetCollection();
+  if (!c || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
+  // The records are sorted by entity: one run of vertex indices per entity.
+  std::vector<std::pair<int32_t, std::vector<int>>> runs;
+  for (int i = 0; i < vertices.GetCount(); ++i) {
+    const display::SelectedVertexRecord& r = vertices.GetAt(i);
+    if (!c->FindById(r.entityId)) continue;
+    if (runs.empty() || runs.back().first != r.entityId) runs.emplace_back(r.entityId, std::vector<int>{});
+    runs.back().second.push_back(r.vertexIndex);
+  }
+  std::vector<int32_t> ids;
+  for (const auto& run : runs) ids.push_back(run.first);
+  int moved = 0;
+  const bool done = EditEntitiesInPlace(drawing, ids, [&] {
+    const CCadDrawing::EditLock lock(drawing);
+    for (const auto& [id, indices] : runs) {
+      CQvxCurve& e = *c->FindById(id);
+      const std::vector<uint8_t> was = StoredImage(e);
+      display::StretchVertices(e, dx, dy, indices);
+      if (StoredImage(e) != was) moved += static_cast<int>(indices.size());
     }
     return moved > 0;
   });

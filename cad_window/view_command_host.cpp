@@ -45,6 +45,11 @@ int ViewCommandHost::FinishGripDrag(const CPoint2D& point) {
 
 bool ViewCommandHost::VertexStretchArmed() const { return view_.vertexStretchArmed; }
 
+int ViewCommandHost::StretchSelectedVertices(double dx, double dy) {
+  view_.VertexStretchPreview().RemoveAll();
+  return cad_window::StretchSelectedVertices(Drawing(), view_.selectedVertices, dx, dy);
+}
+
 void ViewCommandHost::RenewTracking(const CPoint2D& picked, int stage, double lastSegmentAngle, bool clear) {
   display::SmartTrackList& list = view_.Tracking();
   if (stage == 2) {

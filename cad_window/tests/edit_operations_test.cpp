@@ -17,6 +17,7 @@
 #include "cad_window/cad_commands.h"
 #include "cad_window/clipboard_scratch.h"
 #include "display/grip_picking.h"
+#include "display/vertex_stretch.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/cam_data.h"
 #include "drawing/qvx_curve.h"
@@ -341,6 +342,23 @@ TEST_F(EditOperations, HeldGripsMoveAsOneUndoStepAndRefusedMovesChangeNothing) {
   EXPECT_NEAR(end(1).x, 10, 1e-12);
   EXPECT_NEAR(end(1).y, 0, 1e-12);
   EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps);
+}
+
+TEST_F(EditOperations, AStretchThatMovesNothingLeavesNoUndoStep) {
+  Window w(Scratch());
+  const int32_t id = w.SelectedLines(1).front();
+  display::SelectedVertexArray chosen;
+  chosen.Add(id, 1, CPoint2D(10, 0));
+  const int steps = w.host.drawing.GetUndo().GetUndoCount();
+  for (const CPoint2D offset : {CPoint2D(0, 0), CPoint2D(NAN, 2)}) {
+    EXPECT_EQ(StretchSelectedVertices(w.host.drawing, chosen, offset.x, offset.y), 0);
+    EXPECT_NEAR(w.End(id, 1).x, 10, 1e-12);
+    EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps);
+  }
+  ASSERT_EQ(StretchSelectedVertices(w.host.drawing, chosen, 3, 4), 1);
+  EXPECT_NEAR(w.End(id, 1).x, 13, 1e-12);
+  EXPECT_NEAR(w.End(id, 0).x, 0, 1e-12);
+  EXPECT_EQ(w.host.drawing.GetUndo().GetUndoText(), "Moving 1 vertices");
 }
 
 // The scratch file is written by whichever program ran last: every field is

@@ -401,6 +401,46 @@ TEST_F(MouseSession, ADraggedEndGripMovesThatEndAndOneUndoPutsItBack) {
   EXPECT_NEAR(end.y, 30, 1e-12);
 }
 
+// A Shift-click on a grip takes it into the stretch set; the next press on a
+// grip asks for the final point, and that click moves the set by the offset.
+TEST_F(MouseSession, AVertexStretchMovesTheChosenEndByTheOffsetAsOneUndoStep) {
+  CQvxCurve& line = AddLine(*c, 10, 10, 50, 30);
+  const int32_t id = line.GetId();
+  CQvxCurve::SelectEntity(line, true, 1);
+  doc.Drawing().CommitEdit();
+  Paint();
+  ClickAt(90, 90);
+  commands->CancelCommand(false);
+  const int steps = doc.Drawing().GetUndo().GetUndoCount();
+  host.shift = true;
+  ClickAt(50, 30);
+  host.shift = false;
+  ASSERT_EQ(view->selectedVertices.GetCount(), 1);
+  int px, py;
+  Pixel(50, 30, px, py);
+  view->OnMouseMove(0, px, py);
+  host.now += 1.0;
+  view->OnLButtonDown(kKeyLeftButton, px, py);
+  view->OnLButtonUp(0, px, py);
+  EXPECT_EQ(commands->commandCode, kCodeVertexStretch);
+  EXPECT_EQ(commands->state, CViewCadCommands::kStretchFinalPoint);
+  EXPECT_NE(commands->Pane().GetText().find("Specify final point or [Base point]: "), std::string::npos);
+  ClickAt(63, 47);
+  EXPECT_EQ(commands->commandCode, kCodeNone);
+
+  CPoint2D start, end;
+  ASSERT_TRUE(c->FindById(id)->GetEndPoint(0, start) && c->FindById(id)->GetEndPoint(1, end));
+  const double pixel = 0.5;
+  EXPECT_NEAR(end.x, 63, pixel);
+  EXPECT_NEAR(end.y, 47, pixel);
+  EXPECT_NEAR(start.x, 10, 1e-12);
+  EXPECT_EQ(doc.Drawing().GetUndo().GetUndoCount(), steps + 1);
+  ASSERT_TRUE(doc.Drawing().Undo());
+  ASSERT_TRUE(c->FindById(id)->GetEndPoint(1, end));
+  EXPECT_NEAR(end.x, 50, 1e-12);
+  EXPECT_NEAR(end.y, 30, 1e-12);
+}
+
 // ---------------------------------------------------------------- feedback of the editing commands
 
 TEST_F(MouseSession, ScaleAndRotateShowTheirCopiesAtTheCursor) {
