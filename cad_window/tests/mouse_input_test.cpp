@@ -90,6 +90,16 @@ struct MouseSession : ::testing::Test {
     view->OnLButtonUp(flags, px, py);
   }
   void Type(const char* line) { commands->RunCommandText(line); }
+  // The line (10,10)-(50,30) showing its grips, with the view's clicks armed.
+  int32_t GrippedLine() {
+    CQvxCurve& line = AddLine(*c, 10, 10, 50, 30);
+    CQvxCurve::SelectEntity(line, true, 1);
+    doc.Drawing().CommitEdit();
+    Paint();
+    ClickAt(90, 90);  // a first pick arms the view's clicks
+    commands->CancelCommand(false);
+    return line.GetId();
+  }
   CQvxCurve& Square(double x, double y, double side) {
     CQvxCurve& e = *c->GetAt(c->AddNew());
     e.MakeRectangle(CPoint2D(x, y), side, side, 0, 0);
@@ -357,13 +367,7 @@ TEST_F(MouseSession, VertexSelectionTakesTheGripsInsideAWindowAndAPolygon) {
 // Press on the end grip of a highlighted line, drag, release, then the click
 // that drops the grip: the end follows, and one undo step puts it back.
 TEST_F(MouseSession, ADraggedEndGripMovesThatEndAndOneUndoPutsItBack) {
-  CQvxCurve& line = AddLine(*c, 10, 10, 50, 30);
-  const int32_t id = line.GetId();
-  CQvxCurve::SelectEntity(line, true, 1);
-  doc.Drawing().CommitEdit();
-  Paint();
-  ClickAt(90, 90);  // a first pick arms the view's clicks
-  commands->CancelCommand(false);
+  const int32_t id = GrippedLine();
   const int steps = doc.Drawing().GetUndo().GetUndoCount();
   int px, py, qx, qy;
   Pixel(50, 30, px, py);
@@ -404,13 +408,7 @@ TEST_F(MouseSession, ADraggedEndGripMovesThatEndAndOneUndoPutsItBack) {
 // A Shift-click on a grip takes it into the stretch set; the next press on a
 // grip asks for the final point, and that click moves the set by the offset.
 TEST_F(MouseSession, AVertexStretchMovesTheChosenEndByTheOffsetAsOneUndoStep) {
-  CQvxCurve& line = AddLine(*c, 10, 10, 50, 30);
-  const int32_t id = line.GetId();
-  CQvxCurve::SelectEntity(line, true, 1);
-  doc.Drawing().CommitEdit();
-  Paint();
-  ClickAt(90, 90);
-  commands->CancelCommand(false);
+  const int32_t id = GrippedLine();
   const int steps = doc.Drawing().GetUndo().GetUndoCount();
   host.shift = true;
   ClickAt(50, 30);
