@@ -1043,6 +1043,13 @@ bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
       basePoint = previousPoint = p;
       BeginCommandStep(164, tid::kCopySecondPrompt);
       return true;
+    case kStretchFinalPoint: {
+      // The press that began the stretch left its point as the base.
+      const int moved = host_.StretchSelectedVertices(p.x - basePoint.x, p.y - basePoint.y);
+      if (moved > 0) WriteMessage(FormatTextValues(tid::kMovedVertices, {static_cast<double>(moved)}));
+      EndCommand(true, true, false, true);
+      return true;
+    }
     case 164:
       CopyBy(p.x - basePoint.x, p.y - basePoint.y);
       return true;

@@ -20,6 +20,11 @@ class CadCamSettings;
 class CQvxCurve;
 class CQvxCurves;
 
+namespace display {
+struct GripHits;
+class SelectedVertexArray;
+}
+
 namespace cad_window {
 
 // What the commands ask of the view they run in.
@@ -82,6 +87,12 @@ class CommandHost {
     return 0;
   }
   virtual bool VertexStretchArmed() const { return false; }
+  // The final point of a vertex stretch: the selected vertices move by
+  // (dx, dy); the number moved.
+  virtual int StretchSelectedVertices(double dx, double dy) {
+    (void)dx, (void)dy;
+    return 0;
+  }
   // The tracking guides through a picked point, renewed by every click.
   virtual void RenewTracking(const CPoint2D& picked, int stage, double lastSegmentAngle, bool clear) {
     (void)picked, (void)stage, (void)lastSegmentAngle, (void)clear;
@@ -96,18 +107,33 @@ class CommandHost {
 enum CommandCode : int {
   kCodeNone = 0, kCodeZoomWindow = 3, kCodeSelectionWindow = 4, kCodeLine = 9, kCodePolyline = 21,
   kCodeDoublePolyline = 22, kCodePaste = 26, kCodeCopyBase = 27, kCodeCopy = 28, kCodeMirror = 29,
-  kCodeDragSelection = 6, kCodeGripArmed = 7, kCodeGripDrag = 8, kCodePolygon = 46, kCodeSnap = 49, kCodeZoom = 54, kCodeMove = 64, kCodeRotate = 65, kCodeScale = 66, kCodeId = 81,
+  kCodeDragSelection = 6, kCodeGripArmed = 7, kCodeGripDrag = 8, kCodePolygon = 46, kCodeSnap = 49, kCodeZoom = 54, kCodeMove = 64, kCodeRotate = 65, kCodeScale = 66, kCodeVertexStretch = 80, kCodeId = 81,
   kCodeDist = 82, kCodeArea = 83,
 };
 
-// The undo frame of a change of the selected objects' properties: one
-// step holding the selected objects as they were, kept only when run
-// reports a change. The number of objects changed (0 when nothing was).
+// The undo frame of a change made in place to listed objects: one step
+// holding them as they were, committed only when run reports a change;
+// otherwise, or when run throws, they are put back and the step dropped.
+bool EditEntitiesInPlace(CCadDrawing& drawing, const std::vector<int32_t>& ids, const std::function<bool()>& run);
+
+// The same frame around a change of the selected objects' properties. The
+// number of objects changed (0 when nothing was).
 int EditSelectionProperties(CCadDrawing& drawing, const std::function<bool()>& run);
+
+// The drop of a grip drag: every held grip of an entity that took part (one
+// with a copy in accepted, so locked layers stay out) goes to point, as one
+// undo step named "Moving %i vertices". The number of grips moved; 0 when
+// every move was refused, which leaves the drawing as it was.
+int MoveHeldGrips(CCadDrawing& drawing, const display::GripHits& held, const CQvxCurves& accepted,
+                  const CPoint2D& point);
+// The vertex stretch: the selected vertices move by (dx, dy) in the same
+// kind of undo step. The number of vertices moved; 0 changes nothing.
+int StretchSelectedVertices(CCadDrawing& drawing, const display::SelectedVertexArray& vertices, double dx, double dy);
 
 class CViewCadCommands {
  public:
   static constexpr int kResumeSelecting = 246;
+  static constexpr int kStretchFinalPoint = 316;
   static constexpr int kOnOffState = 204;
 
   CViewCadCommands(CommandHost& host, CadCamSettings& settings);

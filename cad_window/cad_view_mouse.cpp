@@ -858,7 +858,7 @@ int CViewCad::TrovaCosaHoCliccato(int x, int y) {
       }
       if (vertexStretchArmed && selectedVertices.GetCount() > 0) {
         c.dragTarget = 2;
-        c.previousPoint = cursorPoint;
+        c.previousPoint = c.basePoint = cursorPoint;
         vertexStretchPreview_->RemoveAll();
         for (int i = 0; i < selectedVertices.GetCount(); ++i) {
           const int32_t id = selectedVertices.GetAt(i).entityId;
@@ -869,7 +869,8 @@ int CViewCad::TrovaCosaHoCliccato(int x, int y) {
           copy.SetId(id);
           CQvxCurve::SelectEntity(copy, false, 0);
         }
-        // The stretch command itself (code 80, step 316) belongs to the editing commands.
+        c.commandCode = kCodeVertexStretch;
+        c.BeginCommandStep(CViewCadCommands::kStretchFinalPoint, tid::kStretchFinalPointPrompt);
         return 0;
       }
       if (c.MovingCopies().GetCount() == 0) c.lastPoint = cursorPoint;

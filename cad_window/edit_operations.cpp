@@ -5,15 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "cad_window/cad_commands.h"
 #include "cad_window/clipboard_scratch.h"
+#include "display/grip_dragging.h"
+#include "display/grip_picking.h"
+#include "display/vertex_stretch.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
+#include "platform/byte_stream.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
@@ -39,6 +45,17 @@ int CountErasable(const CQvxCurves& c) {
 }
 
 CPoint2D LowerLeft(const CRectD& r) { return CPoint2D(std::min(r.left, r.right), std::min(r.top, r.bottom)); }
+
+// The entity as a file holds it, the changed mark left out, so that a move
+// that was refused compares equal to the state before it.
+std::vector<uint8_t> StoredImage(CQvxCurve& e) {
+  const bool changed = e.IsChanged();
+  e.SetChanged(false);
+  platform::ByteWriter out;
+  e.Write(out);
+  e.SetChanged(changed);
+  return out.TakeBuffer();
+}
 
 }  // namespace
 
@@ -85,32 +102,118 @@ int CViewCadCommands::EraseSelection() {
   return n;
 }
 
-int EditSelectionProperties(CCadDrawing& drawing, const std::function<bool()>& run) {
+bool EditEntitiesInPlace(CCadDrawing& drawing, const std::vector<int32_t>& ids, const std::function<bool()>& run) {
   CQvxCurves* c = drawing.GetCollection();
-  if (!c || !run) return 0;
+  if (!c || !run) return false;
   c->SetChangedAll(false);
   drawing.BeginUndoStep(CUndoStep::kModify);
-  int n = 0;
-  for (int i = 0; i < c->GetCount(); ++i) {
-    const CQvxCurve& e = *c->GetAt(i);
-    if (!e.IsSelected()) continue;
-    drawing.GetCurrentStep()->SaveEntity(e, i);
-    ++n;
+  std::vector<std::pair<int32_t, std::unique_ptr<CQvxCurve>>> before;
+  for (int32_t id : ids) {
+    const int at = c->FindIndexById(id);
+    if (at < 0) continue;
+    const CQvxCurve& e = *c->GetAt(at);
+    drawing.GetCurrentStep()->SaveEntity(e, at);
+    before.emplace_back(id, CQvxCurve::ConstructTemp());
+    before.back().second->CopyFrom(e);
   }
+  const auto putBack = [&] {
+    for (const auto& [id, state] : before)
+      if (CQvxCurve* e = c->FindById(id)) e->CopyFrom(*state);
+    drawing.ResetUndo();
+  };
   bool changed = false;
   try {
     changed = run();
   } catch (...) {
-    drawing.ResetUndo();
+    putBack();
     throw;
   }
   if (!changed) {
-    drawing.ResetUndo();
-    return 0;
+    putBack();
+    return false;
   }
   drawing.CommitEdit();
-  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kModifiedObjects, {static_cast<double>(n)}));
+  return true;
+}
+
+int EditSelectionProperties(CCadDrawing& drawing, const std::function<bool()>& run) {
+  CQvxCurves* c = drawing.GetCollection();
+  if (!c || !run) return 0;
+  std::vector<int32_t> ids;
+  for (int i = 0; i < c->GetCount(); ++i)
+    if (c->GetAt(i)->IsSelected()) ids.push_back(c->GetAt(i)->GetId());
+  const int n = static_cast<int>(ids.size());
+  if (!EditEntitiesInPlace(drawing, ids, run)) return 0;
+  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kModifiedObjects, {Count(n)}));
   return n;
+}
+
+int MoveHeldGrips(CCadDrawing& drawing, const display::GripHits& held, const CQvxCurves& accepted,
+                  const CPoint2D& point) {
+  CQvxCurves* c = drawing.GetCollection();
+  if (!c || !std::isfinite(point.x) || !std::isfinite(point.y)) return 0;
+  struct Grip {
+    int32_t id;
+    int characteristic, grip;
+  };
+  std::vector<Grip> grips;
+  std::vector<int32_t> ids;
+  const auto take = [&](const display::GripHitList& list, bool characteristic) {
+    for (size_t i = 0; i < list.ids.size(); ++i) {
+      const int32_t id = list.ids[i];
+      if (!accepted.FindById(id) || !c->FindById(id)) continue;
+      grips.push_back({id, characteristic ? list.indices[i] : -1, characteristic ? -1 : list.indices[i]});
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+  };
+  take(held.characteristic, true);
+  take(held.grips, false);
+  if (grips.empty()) return 0;
+  int moved = 0;
+  const bool done = EditEntitiesInPlace(drawing, ids, [&] {
+    // The backup writer must not walk an entity while it is rebuilt.
+    const CCadDrawing::EditLock lock(drawing);
+    for (const Grip& g : grips) {
+      CQvxCurve& e = *c->FindById(g.id);
+      // A refused move leaves the entity as it was: it does not count.
+      const std::vector<uint8_t> was = StoredImage(e);
+      display::MoveGrip(e, point.x, point.y, g.characteristic, g.grip, nullptr);
+      if (StoredImage(e) != was) ++moved;
+    }
+    return moved > 0;
+  });
+  if (!done) return 0;
+  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kMovingVertices, {Count(moved)}));
+  return moved;
+}
+
+int StretchSelectedVertices(CCadDrawing& drawing, const display::SelectedVertexArray& vertices, double dx, double dy) {
+  CQvxCurves* c = drawing.GetCollection();
+  if (!c || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
+  // The records are sorted by entity: one run of vertex indices per entity.
+  std::vector<std::pair<int32_t, std::vector<int>>> runs;
+  for (int i = 0; i < vertices.GetCount(); ++i) {
+    const display::SelectedVertexRecord& r = vertices.GetAt(i);
+    if (!c->FindById(r.entityId)) continue;
+    if (runs.empty() || runs.back().first != r.entityId) runs.emplace_back(r.entityId, std::vector<int>{});
+    runs.back().second.push_back(r.vertexIndex);
+  }
+  std::vector<int32_t> ids;
+  for (const auto& run : runs) ids.push_back(run.first);
+  int moved = 0;
+  const bool done = EditEntitiesInPlace(drawing, ids, [&] {
+    const CCadDrawing::EditLock lock(drawing);
+    for (const auto& [id, indices] : runs) {
+      CQvxCurve& e = *c->FindById(id);
+      const std::vector<uint8_t> was = StoredImage(e);
+      display::StretchVertices(e, dx, dy, indices);
+      if (StoredImage(e) != was) moved += static_cast<int>(indices.size());
+    }
+    return moved > 0;
+  });
+  if (!done) return 0;
+  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kMovingVertices, {Count(moved)}));
+  return moved;
 }
 
 bool CViewCadCommands::EditSelectionProperties(const std::function<bool()>& dialog) {

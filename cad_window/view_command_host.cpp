@@ -38,7 +38,17 @@ void ViewCommandHost::FinishPan(int pixelX, int pixelY) {
   view_.ScrollBy(view_.lastDragX - pixelX, view_.lastDragY - pixelY);
 }
 
+int ViewCommandHost::FinishGripDrag(const CPoint2D& point) {
+  CViewCadCommands* commands = view_.Commands();
+  return commands ? MoveHeldGrips(Drawing(), view_.gripHits, commands->MovingCopies(), point) : 0;
+}
+
 bool ViewCommandHost::VertexStretchArmed() const { return view_.vertexStretchArmed; }
+
+int ViewCommandHost::StretchSelectedVertices(double dx, double dy) {
+  view_.VertexStretchPreview().RemoveAll();
+  return cad_window::StretchSelectedVertices(Drawing(), view_.selectedVertices, dx, dy);
+}
 
 void ViewCommandHost::RenewTracking(const CPoint2D& picked, int stage, double lastSegmentAngle, bool clear) {
   display::SmartTrackList& list = view_.Tracking();

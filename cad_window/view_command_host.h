@@ -21,7 +21,9 @@ class ViewCommandHost : public CommandHost {
   void PolygonSelect(const std::vector<CPoint2D>& polygon, bool crossing) override;
   void ZoomToWindow(const CRectD& area) override;
   void FinishPan(int pixelX, int pixelY) override;
+  int FinishGripDrag(const CPoint2D& point) override;
   bool VertexStretchArmed() const override;
+  int StretchSelectedVertices(double dx, double dy) override;
   void RenewTracking(const CPoint2D& picked, int stage, double lastSegmentAngle, bool clear) override;
   void ResetDynamicElements() override;
 

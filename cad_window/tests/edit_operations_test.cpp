@@ -7,13 +7,17 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
 #include "cad_window/clipboard_scratch.h"
+#include "display/grip_picking.h"
+#include "display/vertex_stretch.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/cam_data.h"
 #include "drawing/qvx_curve.h"
@@ -279,6 +283,82 @@ TEST_F(EditOperations, PropertyChangesAreOneUndoStepAndACancelLeavesNone) {
   w.Type({"U"});
   for (int32_t id : ids) EXPECT_NE(w.C().FindById(id)->GetColor(), 3);
   EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps);
+}
+
+TEST_F(EditOperations, APropertyChangeThatThrowsPutsTheObjectsBack) {
+  Window w(Scratch());
+  const std::vector<int32_t> ids = w.SelectedLines(2);
+  const int steps = w.host.drawing.GetUndo().GetUndoCount();
+  const auto recolourThenThrow = [&]() -> bool {
+    for (int32_t id : ids) w.C().FindById(id)->SetColor(3);
+    throw std::runtime_error("dialog broke half-way");
+  };
+  EXPECT_THROW(EditSelectionProperties(w.host.drawing, recolourThenThrow), std::runtime_error);
+  for (int32_t id : ids) EXPECT_NE(w.C().FindById(id)->GetColor(), 3);
+  EXPECT_TRUE(w.host.drawing.GetCurrentStep()->ids.empty());
+  EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps);
+}
+
+// The drop of a grip drag: the held end of a line goes to the point as one
+// undo step; whatever refuses the move leaves the drawing and history alone.
+TEST_F(EditOperations, HeldGripsMoveAsOneUndoStepAndRefusedMovesChangeNothing) {
+  Window w(Scratch());
+  const int32_t id = w.SelectedLines(1).front();
+  const auto end = [&](int which) { return w.End(id, which); };
+  CQvxCurves accepted;
+  accepted.GetAt(accepted.AddNew())->SetId(id);
+  CQvxCurves none;
+  display::GripHits held;
+  held.characteristic.push_back(id, 1);
+  const int steps = w.host.drawing.GetUndo().GetUndoCount();
+
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Refused {
+    const char* why;
+    const CQvxCurves& accepted;
+    CPoint2D point;
+  } refused[] = {
+      {"the entity took no part (locked layer)", none, CPoint2D(4, 7)},
+      {"a point off the plane", accepted, CPoint2D(inf, 7)},
+  };
+  for (const Refused& r : refused) {
+    EXPECT_EQ(MoveHeldGrips(w.host.drawing, held, r.accepted, r.point), 0) << r.why;
+    EXPECT_NEAR(end(1).x, 10, 1e-12) << r.why;
+    EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps) << r.why;
+  }
+
+  // The end dropped onto the other end: the line itself refuses the move.
+  EXPECT_EQ(MoveHeldGrips(w.host.drawing, held, accepted, CPoint2D(0, 0)), 0);
+  EXPECT_NEAR(end(1).x, 10, 1e-12);
+  EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps);
+  EXPECT_TRUE(w.host.drawing.GetCurrentStep()->ids.empty());
+
+  ASSERT_EQ(MoveHeldGrips(w.host.drawing, held, accepted, CPoint2D(4, 7)), 1);
+  EXPECT_NEAR(end(1).x, 4, 1e-12);
+  EXPECT_NEAR(end(1).y, 7, 1e-12);
+  EXPECT_NEAR(end(0).x, 0, 1e-12);
+  EXPECT_EQ(w.host.drawing.GetUndo().GetUndoText(), "Moving 1 vertices");
+  w.Type({"U"});
+  EXPECT_NEAR(end(1).x, 10, 1e-12);
+  EXPECT_NEAR(end(1).y, 0, 1e-12);
+  EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps);
+}
+
+TEST_F(EditOperations, AStretchThatMovesNothingLeavesNoUndoStep) {
+  Window w(Scratch());
+  const int32_t id = w.SelectedLines(1).front();
+  display::SelectedVertexArray chosen;
+  chosen.Add(id, 1, CPoint2D(10, 0));
+  const int steps = w.host.drawing.GetUndo().GetUndoCount();
+  for (const CPoint2D offset : {CPoint2D(0, 0), CPoint2D(NAN, 2)}) {
+    EXPECT_EQ(StretchSelectedVertices(w.host.drawing, chosen, offset.x, offset.y), 0);
+    EXPECT_NEAR(w.End(id, 1).x, 10, 1e-12);
+    EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps);
+  }
+  ASSERT_EQ(StretchSelectedVertices(w.host.drawing, chosen, 3, 4), 1);
+  EXPECT_NEAR(w.End(id, 1).x, 13, 1e-12);
+  EXPECT_NEAR(w.End(id, 0).x, 0, 1e-12);
+  EXPECT_EQ(w.host.drawing.GetUndo().GetUndoText(), "Moving 1 vertices");
 }
 
 // The scratch file is written by whichever program ran last: every field is

@@ -91,6 +91,16 @@ struct MouseSession : ::testing::Test {
     view->OnLButtonUp(flags, px, py);
   }
   void Type(const char* line) { commands->RunCommandText(line); }
+  // The line (10,10)-(50,30) showing its grips, with the view's clicks armed.
+  int32_t GrippedLine() {
+    CQvxCurve& line = AddLine(*c, 10, 10, 50, 30);
+    CQvxCurve::SelectEntity(line, true, 1);
+    doc.Drawing().CommitEdit();
+    Paint();
+    ClickAt(90, 90);  // a first pick arms the view's clicks
+    commands->CancelCommand(false);
+    return line.GetId();
+  }
   CQvxCurve& Square(double x, double y, double side) {
     CQvxCurve& e = *c->GetAt(c->AddNew());
     e.MakeRectangle(CPoint2D(x, y), side, side, 0, 0);
@@ -353,6 +363,81 @@ TEST_F(MouseSession, VertexSelectionTakesTheGripsInsideAWindowAndAPolygon) {
   view->Seleziona(CPoint2D(0, 0), CPoint2D(60, 60), false, 1);
   EXPECT_EQ(CountSelected(*c), 1);
   EXPECT_EQ(view->selectedVertices.GetCount(), 0);
+}
+
+// Press on the end grip of a highlighted line, drag, release, then the click
+// that drops the grip: the end follows, and one undo step puts it back.
+TEST_F(MouseSession, ADraggedEndGripMovesThatEndAndOneUndoPutsItBack) {
+  const int32_t id = GrippedLine();
+  const int steps = doc.Drawing().GetUndo().GetUndoCount();
+  int px, py, qx, qy;
+  Pixel(50, 30, px, py);
+  Pixel(63, 47, qx, qy);
+  view->OnMouseMove(0, px, py);
+  host.now += 1.0;
+  view->OnLButtonDown(kKeyLeftButton, px, py);
+  EXPECT_EQ(commands->commandCode, kCodeGripArmed);
+  view->OnMouseMove(kKeyLeftButton, (px + qx) / 2, (py + qy) / 2);
+  view->OnMouseMove(kKeyLeftButton, qx, qy);
+  view->OnLButtonUp(0, qx, qy);
+  EXPECT_EQ(commands->commandCode, kCodeGripDrag);
+  host.now += 1.0;
+  view->OnLButtonDown(kKeyLeftButton, qx, qy);
+  view->OnLButtonUp(0, qx, qy);
+  EXPECT_EQ(commands->commandCode, kCodeNone);
+
+  const CQvxCurve* e = c->FindById(id);
+  ASSERT_NE(e, nullptr);
+  CPoint2D start, end;
+  ASSERT_TRUE(e->GetEndPoint(0, start) && e->GetEndPoint(1, end));
+  const double pixel = 0.5;  // the square shown is 100 units over about 400 pixels
+  EXPECT_NEAR(end.x, 63, pixel);
+  EXPECT_NEAR(end.y, 47, pixel);
+  EXPECT_NEAR(start.x, 10, 1e-12);
+  EXPECT_NEAR(start.y, 10, 1e-12);
+  EXPECT_NE(commands->Pane().GetText().find("Moved 1 vertices"), std::string::npos);
+  EXPECT_EQ(doc.Drawing().GetUndo().GetUndoText(), "Moving 1 vertices");
+  EXPECT_EQ(doc.Drawing().GetUndo().GetUndoCount(), steps + 1);
+
+  ASSERT_TRUE(doc.Drawing().Undo());
+  e = c->FindById(id);
+  ASSERT_TRUE(e && e->GetEndPoint(1, end));
+  EXPECT_NEAR(end.x, 50, 1e-12);
+  EXPECT_NEAR(end.y, 30, 1e-12);
+}
+
+// A Shift-click on a grip takes it into the stretch set; the next press on a
+// grip asks for the final point, and that click moves the set by the offset.
+TEST_F(MouseSession, AVertexStretchMovesTheChosenEndByTheOffsetAsOneUndoStep) {
+  const int32_t id = GrippedLine();
+  const int steps = doc.Drawing().GetUndo().GetUndoCount();
+  host.shift = true;
+  ClickAt(50, 30);
+  host.shift = false;
+  ASSERT_EQ(view->selectedVertices.GetCount(), 1);
+  int px, py;
+  Pixel(50, 30, px, py);
+  view->OnMouseMove(0, px, py);
+  host.now += 1.0;
+  view->OnLButtonDown(kKeyLeftButton, px, py);
+  view->OnLButtonUp(0, px, py);
+  EXPECT_EQ(commands->commandCode, kCodeVertexStretch);
+  EXPECT_EQ(commands->state, CViewCadCommands::kStretchFinalPoint);
+  EXPECT_NE(commands->Pane().GetText().find("Specify final point or [Base point]: "), std::string::npos);
+  ClickAt(63, 47);
+  EXPECT_EQ(commands->commandCode, kCodeNone);
+
+  CPoint2D start, end;
+  ASSERT_TRUE(c->FindById(id)->GetEndPoint(0, start) && c->FindById(id)->GetEndPoint(1, end));
+  const double pixel = 0.5;
+  EXPECT_NEAR(end.x, 63, pixel);
+  EXPECT_NEAR(end.y, 47, pixel);
+  EXPECT_NEAR(start.x, 10, 1e-12);
+  EXPECT_EQ(doc.Drawing().GetUndo().GetUndoCount(), steps + 1);
+  ASSERT_TRUE(doc.Drawing().Undo());
+  ASSERT_TRUE(c->FindById(id)->GetEndPoint(1, end));
+  EXPECT_NEAR(end.x, 50, 1e-12);
+  EXPECT_NEAR(end.y, 30, 1e-12);
 }
 
 // ---------------------------------------------------------------- feedback of the editing commands
