@@ -125,7 +125,7 @@ void ViewSnapSettings::Load() {
 
 namespace cad_window {
 
-void ToggleDraftingMode(ViewSnapSettings& s, bool& gridShown, DraftingMode mode) {
+void ToggleDraftingMode(ViewSnapSettings& s, DraftingMode mode) {
   auto flip = [](int32_t& flag) {
     flag = flag ? 0 : 1;
     return flag != 0;
@@ -135,7 +135,7 @@ void ToggleDraftingMode(ViewSnapSettings& s, bool& gridShown, DraftingMode mode)
       if (flip(s.gridSnapOn)) s.polarOn = s.smartPolarOn = s.orthoOn = s.distanceSnapOn = 0;
       break;
     case DraftingMode::GridDisplay:
-      gridShown = !gridShown;
+      flip(s.gridShown);
       break;
     case DraftingMode::SmartPolar:
       if (flip(s.smartPolarOn)) s.gridSnapOn = s.orthoOn = 0;
@@ -152,10 +152,10 @@ void ToggleDraftingMode(ViewSnapSettings& s, bool& gridShown, DraftingMode mode)
   }
 }
 
-bool IsDraftingModeOn(const ViewSnapSettings& s, bool gridShown, DraftingMode mode) {
+bool IsDraftingModeOn(const ViewSnapSettings& s, DraftingMode mode) {
   switch (mode) {
     case DraftingMode::GridSnap: return s.gridSnapOn != 0;
-    case DraftingMode::GridDisplay: return gridShown;
+    case DraftingMode::GridDisplay: return s.gridShown != 0;
     case DraftingMode::SmartPolar: return s.smartPolarOn != 0;
     case DraftingMode::Ortho: return s.orthoOn != 0;
     case DraftingMode::Polar: return s.polarOn != 0;

@@ -118,6 +118,9 @@ class ViewSnapSettings {
   int32_t smartPolar45 = 0;
   int32_t distanceSnapOn = 0;
   int32_t orthoOn = 0;
+  // Grid display: a view flag, kept here so the view and its command side
+  // share one record of the drafting switches.
+  int32_t gridShown = 0;
 };
 
 // The drafting-mode toggles; each keeps the modes consistent: grid snap on
@@ -126,9 +129,8 @@ class ViewSnapSettings {
 // polar and grid snap off.
 namespace cad_window {
 enum class DraftingMode { GridSnap, GridDisplay, SmartPolar, Ortho, Polar, ObjectSnap };
-// gridShown is the view's own flag.
-void ToggleDraftingMode(ViewSnapSettings& snap, bool& gridShown, DraftingMode mode);
-bool IsDraftingModeOn(const ViewSnapSettings& snap, bool gridShown, DraftingMode mode);
+void ToggleDraftingMode(ViewSnapSettings& snap, DraftingMode mode);
+bool IsDraftingModeOn(const ViewSnapSettings& snap, DraftingMode mode);
 }  // namespace cad_window
 
 template <class Record, class F>

@@ -140,7 +140,7 @@ int CViewCadCommands::InterpretaComandoUtente(const std::string& line) {
 
 bool CViewCadCommands::SwitchWord(const std::string& word) {
   const auto toggle = [&](int32_t bits) {
-    objectSnapModes ^= bits;
+    switches.objectSnapModes ^= bits;
     FinishInput();
   };
   if (word == "ENDP") return toggle(0x1), true;
@@ -148,7 +148,7 @@ bool CViewCadCommands::SwitchWord(const std::string& word) {
   if (word == "MID") return toggle(0x2), true;
   if (word == "NEA") return toggle(0x80), true;
   if (word == "NON") {
-    objectSnapModes = 0;
+    switches.objectSnapModes = 0;
     FinishInput();
     return true;
   }
@@ -160,14 +160,14 @@ bool CViewCadCommands::SwitchWord(const std::string& word) {
   }
   if (word == "GRID") {
     BeginTransparentCommand();
-    rasterSnap = polarSnap = orthoSnap = 0;
-    AskOnOff(gridShown);
+    rasterSnap = switches.polarOn = switches.orthoOn = 0;
+    AskOnOff(switches.gridShown);
     return true;
   }
   if (word == "POLAR" || word == "SMART_POLAR") {
     BeginTransparentCommand();
-    rasterSnap = gridSnap = orthoSnap = 0;
-    AskOnOff(word == "POLAR" ? polarSnap : smartPolarSnap);
+    rasterSnap = switches.gridSnapOn = switches.orthoOn = 0;
+    AskOnOff(word == "POLAR" ? switches.polarOn : switches.smartPolarOn);
     return true;
   }
   if (word == "SNAP") {
@@ -704,28 +704,28 @@ int CViewCadCommands::ParseCommand(const std::string& word, int repeated) {
       EndCommand(false, false, false, true);
       host_.Redraw(false);
     } else if (word == "SNAP") {
-      polarSnap = orthoSnap = 0;
+      switches.polarOn = switches.orthoOn = 0;
       commandCode = kCodeSnap;
       BeginCommandStepValues(199, tid::kSnapSpacingPrompt, {settings_.gridSizeX, settings_.gridSizeY});
     } else if (word == "GRID") {
       rasterSnap = 0;
-      AskOnOff(gridShown);
+      AskOnOff(switches.gridShown);
     } else if (word == "ORTHO") {
-      rasterSnap = polarSnap = gridSnap = 0;
-      AskOnOff(orthoSnap);
+      rasterSnap = switches.polarOn = switches.gridSnapOn = 0;
+      AskOnOff(switches.orthoOn);
     } else if (word == "POLAR") {
-      rasterSnap = orthoSnap = gridSnap = 0;
-      AskOnOff(polarSnap);
+      rasterSnap = switches.orthoOn = switches.gridSnapOn = 0;
+      AskOnOff(switches.polarOn);
     } else if (word == "SMART_POLAR") {
       BeginTransparentCommand();
-      rasterSnap = orthoSnap = gridSnap = 0;
-      AskOnOff(smartPolarSnap);
+      rasterSnap = switches.orthoOn = switches.gridSnapOn = 0;
+      AskOnOff(switches.smartPolarOn);
       return 1;  // never repeated by Enter
     } else if (word == "ENDP" || word == "VER" || word == "MID" || word == "NEA" || word == "NON" ||
                word == "LWEIGHT_T") {
-      if (word == "NON") objectSnapModes = 0;
+      if (word == "NON") switches.objectSnapModes = 0;
       else if (word == "LWEIGHT_T") applyLineweights = !applyLineweights;
-      else objectSnapModes ^= word == "ENDP" ? 0x1 : word == "VER" ? 0x1000 : word == "MID" ? 0x2 : 0x80;
+      else switches.objectSnapModes ^= word == "ENDP" ? 0x1 : word == "VER" ? 0x1000 : word == "MID" ? 0x2 : 0x80;
       EndCommand(false, false, false, true);
     } else if (word == "ZOOM") {
       commandCode = kCodeZoom;
@@ -1160,9 +1160,9 @@ bool CViewCadCommands::HandleStateWord(const std::string& word) {
     case 199:
       if (word == "ON" || word == "OFF") {
         const int32_t on = word == "ON";
-        const bool change = gridSnap != on;
-        gridSnap = on;
-        if (on) rasterSnap = polarSnap = smartPolarSnap = orthoSnap = 0;
+        const bool change = switches.gridSnapOn != on;
+        switches.gridSnapOn = on;
+        if (on) rasterSnap = switches.polarOn = switches.smartPolarOn = switches.orthoOn = 0;
         EndCommand(false, change, false, true);
         return true;
       }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cad_window/cad_cam_settings.h"
 #include "cad_window/command_text.h"
 #include "geometry/point2d.h"
 #include "geometry/rect_d.h"
@@ -261,10 +262,11 @@ class CViewCadCommands {
   // Maps a typed word to a command word; empty when it has none.
   std::function<std::string(const std::string& word)> aliases;
 
-  // Switches the in-command words and ON/OFF questions change.
-  int32_t gridShown = 0, gridSnap = 0, polarSnap = 0, smartPolarSnap = 0, orthoSnap = 0, rasterSnap = 0;
+  // The drafting switches the in-command words and ON/OFF questions change;
+  // the view attached to these commands reads and toggles this same record.
+  ViewSnapSettings switches;
+  int32_t rasterSnap = 0;
   int32_t applyLineweights = 1;
-  int32_t objectSnapModes = 0;
 
   // The editing commands.
   CPoint2D basePoint, firstPoint, secondPoint, centre;

@@ -59,8 +59,8 @@ CViewCad::CViewCad(CDocCad& document, cad_window::CadViewHost& host)
       polygonOutline_(CQvxCurve::ConstructTemp()),
       polygonFill_(CQvxCurve::ConstructTemp()),
       windowRectangle_(CQvxCurve::ConstructTemp()) {
-  snap.Load();
-  defaultSnapModes = snap.objectSnapModes;
+  Snap().Load();
+  defaultSnapModes = Snap().objectSnapModes;
   document_.AddView(this);
 }
 
@@ -176,8 +176,7 @@ void CViewCad::DrawQvx_Video(display::Painter& painter, const geometry::DeviceRe
 }
 
 void CViewCad::DrawGrid(display::Painter& painter, const CViewMapping& mapping, const geometry::DeviceRect& canvas) {
-  PullSnapSwitches();
-  if (!gridShown) return;
+  if (!GridShown()) return;
   const CadCamSettings& s = TheCadCamSettings();
   const double sx = s.gridSizeX, sy = s.gridSizeY;
   if (!(sx > 0.0) || !(sy > 0.0)) return;
@@ -530,39 +529,20 @@ void CViewCad::SelezionaPoligonaleCross() {
 }
 
 void CViewCad::AttachCommands(cad_window::CViewCadCommands* commands) {
+  if (commands_ && !commands) ownSwitches_ = commands_->switches;
   commands_ = commands;
-  PushSnapSwitches();
+  if (commands_) commands_->switches = ownSwitches_;
 }
 
-void CViewCad::PushSnapSwitches() {
-  if (!commands_) return;
-  commands_->gridSnap = snap.gridSnapOn;
-  commands_->polarSnap = snap.polarOn;
-  commands_->smartPolarSnap = snap.smartPolarOn;
-  commands_->orthoSnap = snap.orthoOn;
-  commands_->objectSnapModes = snap.objectSnapModes;
-  commands_->gridShown = gridShown ? 1 : 0;
-}
-
-void CViewCad::PullSnapSwitches() {
-  if (!commands_) return;
-  snap.gridSnapOn = commands_->gridSnap;
-  snap.polarOn = commands_->polarSnap;
-  snap.smartPolarOn = commands_->smartPolarSnap;
-  snap.orthoOn = commands_->orthoSnap;
-  snap.objectSnapModes = commands_->objectSnapModes;
-  gridShown = commands_->gridShown != 0;
-}
+ViewSnapSettings& CViewCad::Snap() { return commands_ ? commands_->switches : ownSwitches_; }
+const ViewSnapSettings& CViewCad::Snap() const { return commands_ ? commands_->switches : ownSwitches_; }
 
 bool CViewCad::IsModeOn(DraftingMode mode) const {
-  if (commands_) const_cast<CViewCad*>(this)->PullSnapSwitches();
-  return IsDraftingModeOn(snap, gridShown, mode);
+  return IsDraftingModeOn(Snap(), mode);
 }
 
 void CViewCad::ToggleMode(DraftingMode mode) {
-  PullSnapSwitches();
-  ToggleDraftingMode(snap, gridShown, mode);
-  PushSnapSwitches();
+  ToggleDraftingMode(Snap(), mode);
   if (mode == DraftingMode::GridDisplay) RedrawDrawing(true);
   if (refreshDraftingBar) refreshDraftingBar();
 }

@@ -138,8 +138,6 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   // The drafting switches typed words change live on the command side; the
   // view's copy follows it, and the view's own toggles go back at once.
   void AttachCommands(cad_window::CViewCadCommands* commands);
-  void PullSnapSwitches();
-  void PushSnapSwitches();
   cad_window::CViewCadCommands* Commands() const { return commands_; }
 
   // Input: key flags of the mouse messages (cad_window::kKey...), client pixels.
@@ -250,9 +248,14 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
     if (focusDrawing) focusDrawing();
   }
 
-  ViewSnapSettings snap;
+  // The drafting switches: the attached commands' record, the view's own
+  // until commands are attached.
+  ViewSnapSettings& Snap();
+  const ViewSnapSettings& Snap() const;
+  bool GridShown() const { return Snap().gridShown != 0; }
+  void SetGridShown(bool on) { Snap().gridShown = on ? 1 : 0; }
   int32_t defaultSnapModes = 0;
-  bool gridShown = false, cadObjectsShown = true, originShown = true, rasterShown = false;
+  bool cadObjectsShown = true, originShown = true, rasterShown = false;
   bool printAreaShown = false, tilingShown = false, applyLineweights = true;
   bool active = false;
 
@@ -288,6 +291,7 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   CDocCad& document_;
   cad_window::CadViewHost& cadHost_;
   cad_window::CViewCadCommands* commands_ = nullptr;
+  ViewSnapSettings ownSwitches_;
   display::CSnapMarkerList markers_;
   display::CollectionSnapState snapState_;
   display::SmartTrackList tracking_;

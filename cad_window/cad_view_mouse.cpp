@@ -53,7 +53,6 @@ void CViewCad::ResetDynamicElements() {
 // ---------------------------------------------------------------- snapping
 
 bool CViewCad::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update) {
-  PullSnapSwitches();
   point = ClientToWorld(x, y);
   const CadCamSettings& s = TheCadCamSettings();
   const int dragTarget = commands_ ? commands_->dragTarget : 0;
@@ -67,7 +66,7 @@ bool CViewCad::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update) {
   const CPoint2D base = commands_ ? commands_->lastPoint : CPoint2D();
   snapResult = {};
   bool markerSnapped = false;
-  if (PointExpected() && snap.objectSnapOn) {
+  if (PointExpected() && Snap().objectSnapOn) {
     GeoPoint p{point.x, point.y};
     display::SnapMode type = display::SnapMode::kNone;
     int32_t owner = 0;
@@ -85,7 +84,7 @@ bool CViewCad::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update) {
     }
   }
   if (commands_ && commands_->rasterSnap) RasterSnap(point, pickBox);
-  if (snap.gridSnapOn && stage >= 1 && stage <= 3) {
+  if (Snap().gridSnapOn && stage >= 1 && stage <= 3) {
     CPoint2D node = point;
     GridSnapPoint(node, s.gridSizeX, s.gridSizeY, s.gridAngle, s.gridOffsetX, s.gridOffsetY);
     if (Distance(node, point) < pickBox) point = node;
@@ -93,12 +92,12 @@ bool CViewCad::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update) {
   trackingEntities_->RemoveAll();
   bool tracked = false;
   const int code = commands_ ? commands_->commandCode : 0;
-  if ((PointExpected() || code == kCodeDragSelection) && snap.smartPolarOn)
+  if ((PointExpected() || code == kCodeDragSelection) && Snap().smartPolarOn)
     snapResult.smartPolar = SnapToTracking(tracking_, point, PixelsToWorld(s.pickBoxSizePixel), trackingLabel);
-  if (snap.polarOn && hasBase &&
+  if (Snap().polarOn && hasBase &&
       PolarSnapPoint(point, base, s.polarSnapOffset, s.polarSnapStep, s.polarSnapMagnet))
     snapResult.polar = tracked = true;
-  if (PointExpected() && snap.objectSnapOn && hasBase) {
+  if (PointExpected() && Snap().objectSnapOn && hasBase) {
     for (int i = markers_.GetCount() - 1; i >= 0; --i) {
       const display::CSnapMarker& m = markers_.GetAt(i);
       if (m.type != display::SnapMode::kParallel) continue;
@@ -109,8 +108,8 @@ bool CViewCad::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update) {
       break;
     }
   }
-  if (snap.orthoOn && hasBase && OrthoSnap(point, base, s.gridAngle, s.polarSnapStep)) snapResult.ortho = tracked = true;
-  if (snap.distanceSnapOn && hasBase) {
+  if (Snap().orthoOn && hasBase && OrthoSnap(point, base, s.gridAngle, s.polarSnapStep)) snapResult.ortho = tracked = true;
+  if (Snap().distanceSnapOn && hasBase) {
     snapResult.radial = DistanceSnap(point, base, s.radialSnapSpace, 2 * PixelsToWorld(s.pickBoxSizePixel));
     const double r = Distance(base, point);
     if (r > s.tollUnits) {
@@ -199,11 +198,10 @@ bool CViewCad::NearestEntitySnap(CPoint2D& point, double aperture, double gripAp
 
 void CViewCad::SearchForOSnap() {
   try {
-    PullSnapSwitches();
     OSnapSearch search;
     search.pointPrompt = PointExpected();
-    search.objectSnapOn = snap.objectSnapOn != 0;
-    search.modes = static_cast<uint32_t>(snap.objectSnapModes);
+    search.objectSnapOn = Snap().objectSnapOn != 0;
+    search.modes = static_cast<uint32_t>(Snap().objectSnapModes);
     search.cursor = cursorPoint;
     search.lastPoint = commands_ ? commands_->lastPoint : CPoint2D();
     search.deferred = !(commands_ && commands_->pointPicked);
@@ -644,7 +642,7 @@ void CViewCad::OnLButtonDown(int keyFlags, int x, int y) {
       LButtonDown(keyFlags, x, y);
     if (commands_ && commands_->commandCode == kCodeNone && commands_->state == 0) {
       AddOrthoTracking(tracking_, cursorPoint, !commands_->transparent);
-      if (snap.smartPolar45) Add45Tracking(tracking_, cursorPoint, false);
+      if (Snap().smartPolar45) Add45Tracking(tracking_, cursorPoint, false);
       commands_->previousPoint = cursorPoint;
     }
   } catch (const std::exception& e) {
@@ -751,15 +749,14 @@ void CViewCad::ShowContextMenu(int x, int y) {
   std::vector<PromptOption> options;
   if (commands_) options = ParsePromptOptions(commands_->Pane().GetLastLine());
   optionLetters.clear();
-  PullSnapSwitches();
   for (const PromptOption& o : options) optionLetters.push_back(o.letters);
   ContextMenuState state;
-  state.smartPolar = snap.smartPolarOn != 0;
-  state.gridSnap = snap.gridSnapOn != 0;
-  state.polar = snap.polarOn != 0;
-  state.ortho = snap.orthoOn != 0;
-  state.objectSnapModes = static_cast<uint32_t>(snap.objectSnapModes);
-  state.objectSnapOn = snap.objectSnapOn != 0;
+  state.smartPolar = Snap().smartPolarOn != 0;
+  state.gridSnap = Snap().gridSnapOn != 0;
+  state.polar = Snap().polarOn != 0;
+  state.ortho = Snap().orthoOn != 0;
+  state.objectSnapModes = static_cast<uint32_t>(Snap().objectSnapModes);
+  state.objectSnapOn = Snap().objectSnapOn != 0;
   if (CQvxCurves* c = GetViewDrawing().GetCollection())
     for (int i = 0; i < c->GetCount(); ++i) state.selectedCount += c->GetAt(i)->IsSelected() ? 1 : 0;
   int chosen = 0;
@@ -779,10 +776,8 @@ bool CViewCad::OnMenuCommand(int command) {
     if (commands_ && i < optionLetters.size()) commands_->RunCommandText(optionLetters[i]);
     return true;
   }
-  PullSnapSwitches();
   const auto toggleModes = [this](int32_t bits) {
-    snap.objectSnapModes ^= bits;
-    PushSnapSwitches();
+    Snap().objectSnapModes ^= bits;
     if (refreshDraftingBar) refreshDraftingBar();
   };
   switch (command) {
@@ -806,8 +801,7 @@ bool CViewCad::OnMenuCommand(int command) {
     case 33165: toggleModes(0x80); return true;
     case 33758: toggleModes(0x400); return true;
     case 33166:
-      snap.objectSnapModes = 0;
-      PushSnapSwitches();
+      Snap().objectSnapModes = 0;
       if (refreshDraftingBar) refreshDraftingBar();
       return true;
     default:

@@ -102,19 +102,19 @@ CommandStateInputs CommandStateOf(CViewCad& view, const CViewCadCommands& comman
   CommandStateInputs in;
   CCadDrawing& drawing = view.GetViewDrawing();
   in.cadObjectsShown = view.cadObjectsShown;
-  in.gridShown = view.gridShown;
+  in.gridShown = view.GridShown();
   in.originShown = view.originShown;
   const CUndoManager& undo = drawing.GetUndo();
   in.canUndo = undo.CanUndo();
   in.canRedo = undo.CanRedo();
   if (in.canUndo) in.undoDescription = undo.GetUndoText();
   if (in.canRedo) in.redoDescription = undo.GetRedoText();
-  in.objectSnapModes = view.snap.objectSnapModes;
-  in.objectSnapEnabled = view.snap.objectSnapOn != 0;
-  in.gridSnap = view.snap.gridSnapOn != 0;
-  in.polarSnap = view.snap.polarOn != 0;
-  in.orthoSnap = view.snap.orthoOn != 0;
-  in.smartPolarSnap = view.snap.smartPolarOn != 0;
+  in.objectSnapModes = view.Snap().objectSnapModes;
+  in.objectSnapEnabled = view.Snap().objectSnapOn != 0;
+  in.gridSnap = view.Snap().gridSnapOn != 0;
+  in.polarSnap = view.Snap().polarOn != 0;
+  in.orthoSnap = view.Snap().orthoOn != 0;
+  in.smartPolarSnap = view.Snap().smartPolarOn != 0;
   in.hasRaster = drawing.background.IsPresent();
   in.rasterShown = view.rasterShown;
   if (const CQvxCurves* c = drawing.GetCollection()) {

@@ -56,7 +56,7 @@ void ViewCommandHost::RenewTracking(const CPoint2D& picked, int stage, double la
     AddDirectionTracking(list, picked, lastSegmentAngle, clear);
   } else {
     AddOrthoTracking(list, picked, clear);
-    if (stage == 1 && view_.snap.smartPolar45) Add45Tracking(list, picked, false);
+    if (stage == 1 && view_.Snap().smartPolar45) Add45Tracking(list, picked, false);
   }
   if (CQvxCurves* c = Drawing().GetCollection()) AddEntityTangentTracking(list, *c, picked, false);
 }

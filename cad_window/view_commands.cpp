@@ -167,9 +167,8 @@ void ViewCommandRunner::DraftingBarChanged() {
 }
 
 void ViewCommandRunner::ToggleSnapMode(int bit) {
-  view_.snap.objectSnapModes ^= bit;
-  view_.defaultSnapModes = view_.snap.objectSnapModes;
-  commands_.objectSnapModes = view_.snap.objectSnapModes;
+  view_.Snap().objectSnapModes ^= bit;
+  view_.defaultSnapModes = view_.Snap().objectSnapModes;
   DraftingBarChanged();
 }
 
@@ -216,17 +215,20 @@ void ViewCommandRunner::RunDirect(int id, ViewKeys keys) {
       else commands_.CancelCommand(true);
       break;
     case 33155: call(hooks.exportDxf); break;
-    case 33156: toggle(view_.gridShown); break;
+    case 33156:
+      view_.SetGridShown(!view_.GridShown());
+      redraw();
+      break;
     case 33158: ToggleSnapMode(kSnapVertex); break;
     case 33159: ToggleSnapMode(kSnapMid); break;
     case 33165: ToggleSnapMode(kSnapNearest); break;
     case 33758: ToggleSnapMode(kSnapNode); break;
     case 33788: ToggleSnapMode(kSnapEnd); break;
     case 33166: {
-      ViewSnapSettings& s = view_.snap;
+      ViewSnapSettings& s = view_.Snap();
       s.objectSnapModes = view_.defaultSnapModes = 0;
       s.gridSnapOn = s.polarOn = s.smartPolarOn = s.orthoOn = s.distanceSnapOn = 0;
-      commands_.objectSnapModes = commands_.rasterSnap = 0;
+      commands_.rasterSnap = 0;
       DraftingBarChanged();
       break;
     }
@@ -260,7 +262,7 @@ void ViewCommandRunner::RunDirect(int id, ViewKeys keys) {
     case 33208: call(hooks.chooseRasterColour); break;
     case 33210:
       view_.ToggleMode(DraftingMode::GridSnap);
-      if (view_.snap.gridSnapOn) commands_.rasterSnap = 0;
+      if (view_.Snap().gridSnapOn) commands_.rasterSnap = 0;
       break;
     case 33211:
       view_.ToggleMode(DraftingMode::Polar);

@@ -133,8 +133,7 @@ TEST(ViewSnapSettings, LoadsTheSixKeysAndStartsWithoutSnapModes) {
   EXPECT_EQ(s.smartPolarOn, 1);
   EXPECT_EQ(s.objectSnapModes, 0);
   EXPECT_EQ(s.distanceSnapOn, 0);
-  bool grid = false;
-  cad_window::ToggleDraftingMode(s, grid, DraftingMode::Ortho);
+  cad_window::ToggleDraftingMode(s, DraftingMode::Ortho);
   EXPECT_EQ(s.orthoOn, 1);
   EXPECT_EQ(CSettingsFile().GetInt("Options", "AbilitaSnapOrto", -1), -1);  // never written back
 }
@@ -153,10 +152,9 @@ TEST(DraftingModes, SwitchingOneOnSwitchesTheConflictingOnesOff) {
   for (const Case& c : cases) {
     ViewSnapSettings s;
     s.gridSnapOn = s.smartPolarOn = s.orthoOn = s.polarOn = s.objectSnapOn = 1;
-    bool grid = false;
-    cad_window::ToggleDraftingMode(s, grid, c.pressed);
+    cad_window::ToggleDraftingMode(s, c.pressed);
     EXPECT_EQ(s.gridSnapOn != 0, c.gridSnap);
-    EXPECT_EQ(grid, c.grid);
+    EXPECT_EQ(s.gridShown != 0, c.grid);
     EXPECT_EQ(s.smartPolarOn != 0, c.smart);
     EXPECT_EQ(s.orthoOn != 0, c.ortho);
     EXPECT_EQ(s.polarOn != 0, c.polar);
@@ -177,18 +175,18 @@ TEST(DraftingModes, SwitchingOneOnSwitchesTheConflictingOnesOff) {
     ViewSnapSettings s;
     s.gridSnapOn = s.smartPolarOn = s.orthoOn = s.polarOn = 0;
     // The conflicting modes are on before the press.
-    bool grid = true;
+    s.gridShown = 1;
     if (c.pressed == DraftingMode::GridSnap) s.smartPolarOn = s.orthoOn = s.polarOn = s.distanceSnapOn = 1;
     if (c.pressed == DraftingMode::SmartPolar || c.pressed == DraftingMode::Polar) s.gridSnapOn = s.orthoOn = 1;
     if (c.pressed == DraftingMode::SmartPolar) s.polarOn = 1;
     if (c.pressed == DraftingMode::Polar) s.smartPolarOn = 1;
     if (c.pressed == DraftingMode::Ortho) s.gridSnapOn = s.smartPolarOn = s.polarOn = 1;
-    cad_window::ToggleDraftingMode(s, grid, c.pressed);
+    cad_window::ToggleDraftingMode(s, c.pressed);
     EXPECT_EQ(s.gridSnapOn != 0, c.gridSnap) << static_cast<int>(c.pressed);
     EXPECT_EQ(s.smartPolarOn != 0, c.smart) << static_cast<int>(c.pressed);
     EXPECT_EQ(s.orthoOn != 0, c.ortho) << static_cast<int>(c.pressed);
     EXPECT_EQ(s.polarOn != 0, c.polar) << static_cast<int>(c.pressed);
-    EXPECT_TRUE(grid);
+    EXPECT_EQ(s.gridShown, 1);
     if (c.pressed == DraftingMode::GridSnap) {
       EXPECT_EQ(s.distanceSnapOn, 0);
     }

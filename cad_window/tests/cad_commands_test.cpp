@@ -305,7 +305,7 @@ TEST_F(CommandSession, InterpreterWordsAndTheCommandLine) {
   // Switch words leave the command's state alone.
   Type({"ENDP"});
   EXPECT_EQ(view_.state, 247);
-  EXPECT_EQ(view_.objectSnapModes, 1);
+  EXPECT_EQ(view_.switches.objectSnapModes, 1);
   // ZOOM inside MOVE, then A: the zoom ends and MOVE asks again.
   Type({"ZOOM", "A"});
   EXPECT_EQ(view_.state, 247) << view_.Pane().GetText();
@@ -352,24 +352,24 @@ TEST_F(CommandSession, OnOffQuestionsAndTransparentSwitches) {
   EXPECT_EQ(view_.state, CViewCadCommands::kOnOffState);
   EXPECT_EQ(view_.currentPrompt, "Specify on/off grid mode [ON/OFF] <OFF>: ");
   Type({"ON"});
-  EXPECT_EQ(view_.gridShown, 1);
+  EXPECT_EQ(view_.switches.gridShown, 1);
   EXPECT_EQ(view_.commandCode, kCodeDist);
   EXPECT_EQ(view_.state, 320);
   Type({"3,4"});
   EXPECT_TRUE(PaneHas("Distance = 5.000"));
 
   // ORTHO at idle switches polar and grid snap off; SMART_POLAR is never repeated.
-  view_.polarSnap = view_.gridSnap = 1;
+  view_.switches.polarOn = view_.switches.gridSnapOn = 1;
   Type({"ORTHO", "ON"});
-  EXPECT_EQ(view_.orthoSnap, 1);
-  EXPECT_EQ(view_.polarSnap, 0);
-  EXPECT_EQ(view_.gridSnap, 0);
+  EXPECT_EQ(view_.switches.orthoOn, 1);
+  EXPECT_EQ(view_.switches.polarOn, 0);
+  EXPECT_EQ(view_.switches.gridSnapOn, 0);
   EXPECT_EQ(view_.lastCommandWord, "ORTHO");
   Type({"SMART_POLAR", "OFF"});
   EXPECT_EQ(view_.lastCommandWord, "ORTHO");
   Type({"SNAP", "ON"});
-  EXPECT_EQ(view_.gridSnap, 1);
-  EXPECT_EQ(view_.orthoSnap, 0);
+  EXPECT_EQ(view_.switches.gridSnapOn, 1);
+  EXPECT_EQ(view_.switches.orthoOn, 0);
 }
 
 TEST_F(CommandSession, PolylineEnterAndEsc) {

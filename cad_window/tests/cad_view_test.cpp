@@ -234,7 +234,7 @@ TEST_F(CadViewFixture, TheDraftingModesAreTheViewsOwnAndStartFromTheIni) {
   cad_window::testing::ScopedProgramIni own("[Options]\nAbilitaPolarSnap=1\n");
   CViewCad fresh(doc, host);
   EXPECT_TRUE(fresh.IsModeOn(cad_window::DraftingMode::Polar));
-  EXPECT_EQ(fresh.snap.objectSnapModes, 0);
+  EXPECT_EQ(fresh.Snap().objectSnapModes, 0);
   int refreshed = 0;
   fresh.refreshDraftingBar = [&] { ++refreshed; };
   fresh.ToggleMode(cad_window::DraftingMode::Ortho);

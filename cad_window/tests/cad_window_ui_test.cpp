@@ -489,8 +489,8 @@ struct BarFixture : ::testing::Test {
 
 TEST_F(BarFixture, PressingSnapReleasesPolarOrthoAndSmart) {
   CViewCad& view = widget.View();
-  view.snap.polarOn = view.snap.orthoOn = view.snap.smartPolarOn = 1;
-  view.snap.objectSnapOn = 1;
+  view.Snap().polarOn = view.Snap().orthoOn = view.Snap().smartPolarOn = 1;
+  view.Snap().objectSnapOn = 1;
   bar.UpdateButtons();
   int focused = 0;
   view.focusDrawing = [&] { ++focused; };
@@ -504,10 +504,10 @@ TEST_F(BarFixture, PressingSnapReleasesPolarOrthoAndSmart) {
   EXPECT_EQ(focused, 1);
   // GRID changes the grid display only.
   bar.findChild<CGradientButton*>("id1457")->click();
-  EXPECT_TRUE(view.gridShown);
+  EXPECT_TRUE(view.GridShown());
   EXPECT_TRUE(Pressed(DraftingMode::GridSnap));
   // A mode switched elsewhere shows on the next refresh.
-  view.snap.orthoOn = 1;
+  view.Snap().orthoOn = 1;
   bar.RefreshButtons();
   EXPECT_TRUE(Pressed(DraftingMode::Ortho));
   EXPECT_EQ(FromQ(bar.findChild<CGradientButton*>("id1461")->toolTip()), "Enables Object snap");
@@ -545,7 +545,7 @@ struct PaintFixture : ::testing::Test {
     widget->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
     CViewCad& view = widget->View();
-    view.gridShown = true;
+    view.SetGridShown(true);
     view.ClearAtExtents();
     CRectD square;
     square.Set(-5, -5, 105, 105);

@@ -59,10 +59,10 @@ struct MouseSession : ::testing::Test {
     c = doc.Drawing().GetCollection();
     commandHost = std::make_unique<ViewCommandHost>(*view);
     commands = std::make_unique<CViewCadCommands>(*commandHost, TheCadCamSettings());
-    view->snap.smartPolarOn = 1;
-    view->snap.orthoOn = view->snap.polarOn = view->snap.gridSnapOn = view->snap.distanceSnapOn = 0;
-    view->snap.objectSnapOn = 1;
-    view->snap.objectSnapModes = 0;
+    view->Snap().smartPolarOn = 1;
+    view->Snap().orthoOn = view->Snap().polarOn = view->Snap().gridSnapOn = view->Snap().distanceSnapOn = 0;
+    view->Snap().objectSnapOn = 1;
+    view->Snap().objectSnapModes = 0;
     view->AttachCommands(commands.get());
     ShowSquare();
   }
@@ -163,7 +163,7 @@ TEST(ReferenceLinesTest, ShownBeyondATenthOfFivePercentAndTheSmallAngleLabelSits
 
 TEST_F(MouseSession, EndpointMarkersAndTheIntersectionTipFollowAScriptedCursorPath) {
   AddLine(*c, 10, 10, 50, 50);
-  commands->objectSnapModes = 0x1;
+  commands->switches.objectSnapModes = 0x1;
   Paint();
   Type("DIST");
   ASSERT_TRUE(commands->pointPrompt);
@@ -193,13 +193,13 @@ TEST_F(MouseSession, EndpointMarkersAndTheIntersectionTipFollowAScriptedCursorPa
 
 TEST_F(MouseSession, WithoutModesNoMarkerSurvivesATick) {
   AddLine(*c, 10, 10, 50, 50);
-  commands->objectSnapModes = 0x1;
+  commands->switches.objectSnapModes = 0x1;
   Paint();
   Type("DIST");
   MoveTo(49.5, 49.4);
   view->OnTimer(CViewCad::kTimerFast);
   ASSERT_GT(view->SnapMarkers().GetCount(), 0);
-  commands->objectSnapModes = 0;
+  commands->switches.objectSnapModes = 0;
   view->OnTimer(CViewCad::kTimerFast);
   EXPECT_EQ(view->SnapMarkers().GetCount(), 0);
 }
@@ -301,7 +301,7 @@ TEST_F(MouseSession, TypedSwitchesAndTheDraftingBarShareOneSetting) {
   Type("ON");
   EXPECT_TRUE(view->IsModeOn(DraftingMode::Ortho));
   view->ToggleMode(DraftingMode::Ortho);
-  EXPECT_EQ(commands->orthoSnap, 0);
+  EXPECT_EQ(commands->switches.orthoOn, 0);
   // The snap pipeline follows what was typed.
   Type("ORTHO");
   Type("ON");

@@ -68,6 +68,7 @@ class ViewCommandsFixture : public ::testing::Test {
     square.Set(0, 0, 100, 100);
     view_->ZoomExtents(square);
     commands_ = std::make_unique<CViewCadCommands>(host_, settings_);
+    view_->AttachCommands(commands_.get());
     runner_ = std::make_unique<ViewCommandRunner>(*view_, *commands_);
   }
   ~ViewCommandsFixture() override {
@@ -157,7 +158,7 @@ TEST_F(ViewCommandsFixture, ZoomsAndScrollsFollowTheKeys) {
 }
 
 TEST_F(ViewCommandsFixture, SnapSwitchesKeepEachOtherConsistent) {
-  ViewSnapSettings& s = view_->snap;
+  ViewSnapSettings& s = view_->Snap();
   s.gridSnapOn = s.polarOn = s.smartPolarOn = s.orthoOn = 1;
   s.objectSnapModes = 0x1 | 0x2 | 0x80;
   commands_->rasterSnap = 1;
@@ -170,6 +171,11 @@ TEST_F(ViewCommandsFixture, SnapSwitchesKeepEachOtherConsistent) {
   EXPECT_EQ(view_->defaultSnapModes, 0x1);
   runner_->Run(33758);  // Node
   EXPECT_EQ(s.objectSnapModes, 0x401);
+  // The view and its commands keep one record: a typed word shows in the
+  // view at once, a menu toggle reaches the commands.
+  EXPECT_EQ(commands_->switches.objectSnapModes, 0x401);
+  commands_->RunCommandText("MID");
+  EXPECT_EQ(s.objectSnapModes, 0x403);
 
   s.polarOn = s.smartPolarOn = s.orthoOn = 1;
   runner_->Run(33210);  // Grid Snap on
@@ -185,7 +191,7 @@ TEST_F(ViewCommandsFixture, DisplaySwitchesWindowsHelpAndToolbars) {
   struct Toggle {
     int id;
     bool CViewCad::*flag;
-  } toggles[] = {{33143, &CViewCad::cadObjectsShown}, {33156, &CViewCad::gridShown},
+  } toggles[] = {{33143, &CViewCad::cadObjectsShown},
                  {33206, &CViewCad::rasterShown},     {33820, &CViewCad::originShown},
                  {34042, &CViewCad::printAreaShown},  {33810, &CViewCad::applyLineweights}};
   for (const Toggle& t : toggles) {
@@ -194,6 +200,11 @@ TEST_F(ViewCommandsFixture, DisplaySwitchesWindowsHelpAndToolbars) {
     EXPECT_NE((*view_).*t.flag, was) << t.id;
     runner_->Run(t.id);
   }
+  const bool gridWas = view_->GridShown();
+  runner_->Run(33156);
+  EXPECT_NE(view_->GridShown(), gridWas);
+  EXPECT_EQ(view_->IsModeOn(DraftingMode::GridDisplay), !gridWas);
+  runner_->Run(33156);
   view_->printAreaShown = false;
   runner_->Run(34045);  // the tiling grid brings the print area with it
   EXPECT_TRUE(view_->tilingShown);
@@ -282,9 +293,9 @@ TEST_F(FrameFixture, MenusKeysAndAliasesRunThroughTheWindow) {
   for (QMenu* menu : frame_->ViewMenus())
     if (!grid) grid = menu->findChild<QAction*>("id33156");
   ASSERT_NE(grid, nullptr);
-  const bool gridWas = frame_->View()->View().gridShown;
+  const bool gridWas = frame_->View()->View().GridShown();
   grid->trigger();
-  EXPECT_NE(frame_->View()->View().gridShown, gridWas);
+  EXPECT_NE(frame_->View()->View().GridShown(), gridWas);
 
   // Shift+Up in the drawing zooms in by 1.1.
   const double width = VisibleWidth();
