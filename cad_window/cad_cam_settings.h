@@ -118,9 +118,10 @@ class ViewSnapSettings {
   int32_t smartPolar45 = 0;
   int32_t distanceSnapOn = 0;
   int32_t orthoOn = 0;
-  // Grid display: a view flag, kept here so the view and its command side
+  // Grid display and lineweights: view flags, kept here so the view and its command side
   // share one record of the drafting switches.
   int32_t gridShown = 0;
+  int32_t applyLineweights = 1;
 };
 
 // The drafting-mode toggles; each keeps the modes consistent: grid snap on

@@ -153,7 +153,7 @@ bool CViewCadCommands::SwitchWord(const std::string& word) {
     return true;
   }
   if (word == "LWEIGHT_T") {
-    applyLineweights = !applyLineweights;
+    switches.applyLineweights = !switches.applyLineweights;
     FinishInput();
     host_.Redraw(false);
     return true;
@@ -724,7 +724,7 @@ int CViewCadCommands::ParseCommand(const std::string& word, int repeated) {
     } else if (word == "ENDP" || word == "VER" || word == "MID" || word == "NEA" || word == "NON" ||
                word == "LWEIGHT_T") {
       if (word == "NON") switches.objectSnapModes = 0;
-      else if (word == "LWEIGHT_T") applyLineweights = !applyLineweights;
+      else if (word == "LWEIGHT_T") switches.applyLineweights = !switches.applyLineweights;
       else switches.objectSnapModes ^= word == "ENDP" ? 0x1 : word == "VER" ? 0x1000 : word == "MID" ? 0x2 : 0x80;
       EndCommand(false, false, false, true);
     } else if (word == "ZOOM") {

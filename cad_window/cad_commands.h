@@ -266,7 +266,6 @@ class CViewCadCommands {
   // the view attached to these commands reads and toggles this same record.
   ViewSnapSettings switches;
   int32_t rasterSnap = 0;
-  int32_t applyLineweights = 1;
 
   // The editing commands.
   CPoint2D basePoint, firstPoint, secondPoint, centre;

@@ -162,8 +162,8 @@ void DrawViewSheet(CViewCad& view, display::Painter& painter, const CViewMapping
   dc.contrastColour = 0;
   dc.printModeA = 1;
   dc.palette = &drawing.palette;
-  dc.lineweights = view.applyLineweights ? &drawing.lineweights : nullptr;
-  dc.overridePenWidth = view.applyLineweights ? -1 : 0;
+  dc.lineweights = view.ApplyLineweights() ? &drawing.lineweights : nullptr;
+  dc.overridePenWidth = view.ApplyLineweights() ? -1 : 0;
   dc.symbolLibrary = &drawing.symbols;
   if (view.rasterShown && drawing.background.IsPresent()) display::DrawBackground(drawing, dc, 0);
   CQvxCurves* collection = drawing.GetCollection();

@@ -120,8 +120,8 @@ void CViewCad::PrepareContext(display::CDrawingContext& dc, display::Painter& pa
   dc.contrastColour = bg.contrast;
   dc.darkBackground = bg.dark;
   dc.palette = &drawing.palette;
-  dc.lineweights = applyLineweights ? &drawing.lineweights : nullptr;
-  dc.overridePenWidth = applyLineweights ? -1 : 0;
+  dc.lineweights = ApplyLineweights() ? &drawing.lineweights : nullptr;
+  dc.overridePenWidth = ApplyLineweights() ? -1 : 0;
   dc.symbolLibrary = &drawing.symbols;
 }
 

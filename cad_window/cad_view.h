@@ -254,9 +254,10 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   const ViewSnapSettings& Snap() const;
   bool GridShown() const { return Snap().gridShown != 0; }
   void SetGridShown(bool on) { Snap().gridShown = on ? 1 : 0; }
+  bool ApplyLineweights() const { return Snap().applyLineweights != 0; }
   int32_t defaultSnapModes = 0;
   bool cadObjectsShown = true, originShown = true, rasterShown = false;
-  bool printAreaShown = false, tilingShown = false, applyLineweights = true;
+  bool printAreaShown = false, tilingShown = false;
   bool active = false;
 
   CPoint2D cursorPoint;

@@ -130,7 +130,7 @@ CommandStateInputs CommandStateOf(CViewCad& view, const CViewCadCommands& comman
   in.synchroniseViews = drawing.synchroniseViews != 0;
   in.toolbarShown = sources.toolbarShown;
   in.transparentCommand = commands.transparent;
-  in.applyLineweights = view.applyLineweights;
+  in.applyLineweights = view.ApplyLineweights();
   in.renderHatches = view.DrawingContext().fillEnabled;
   const CadCamSettings& s = TheCadCamSettings();
   in.referenceLines = s.showReferenceLines != 0;

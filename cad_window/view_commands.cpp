@@ -286,8 +286,7 @@ void ViewCommandRunner::RunDirect(int id, ViewKeys keys) {
     case 33742: call(hooks.colorsManager); break;
     case 33749: call(hooks.layersManager); break;
     case 33810:
-      view_.applyLineweights = !view_.applyLineweights;
-      commands_.applyLineweights = view_.applyLineweights ? 1 : 0;
+      view_.Snap().applyLineweights = view_.ApplyLineweights() ? 0 : 1;
       DraftingBarChanged();
       redraw();
       break;

@@ -193,7 +193,7 @@ TEST_F(ViewCommandsFixture, DisplaySwitchesWindowsHelpAndToolbars) {
     bool CViewCad::*flag;
   } toggles[] = {{33143, &CViewCad::cadObjectsShown},
                  {33206, &CViewCad::rasterShown},     {33820, &CViewCad::originShown},
-                 {34042, &CViewCad::printAreaShown},  {33810, &CViewCad::applyLineweights}};
+                 {34042, &CViewCad::printAreaShown}};
   for (const Toggle& t : toggles) {
     const bool was = (*view_).*t.flag;
     runner_->Run(t.id);
@@ -205,6 +205,13 @@ TEST_F(ViewCommandsFixture, DisplaySwitchesWindowsHelpAndToolbars) {
   EXPECT_NE(view_->GridShown(), gridWas);
   EXPECT_EQ(view_->IsModeOn(DraftingMode::GridDisplay), !gridWas);
   runner_->Run(33156);
+  // Lineweights from the menu and from the typed word flip the one switch
+  // the view draws with.
+  const bool weightsWere = view_->ApplyLineweights();
+  runner_->Run(33810);
+  EXPECT_NE(view_->ApplyLineweights(), weightsWere);
+  commands_->RunCommandText("LWEIGHT_T");
+  EXPECT_EQ(view_->ApplyLineweights(), weightsWere);
   view_->printAreaShown = false;
   runner_->Run(34045);  // the tiling grid brings the print area with it
   EXPECT_TRUE(view_->tilingShown);
