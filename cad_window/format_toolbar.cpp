@@ -48,8 +48,8 @@ int EntityValue(const CQvxCurve& e, FormatProperty p) {
 }
 
 // Sets the value and records the old one in the property record.
-void SetEntityValue(CQvxCurve& e, FormatProperty p, int value, CUndoPropertyRecord& old) {
-  old.id = e.GetId();
+void SetEntityValue(CQvxCurve& e, FormatProperty p, int value, AttributeChange& old) {
+  old.entityId = e.GetId();
   switch (p) {
     case FormatProperty::Layer:
       old.layer = e.GetLayer();
@@ -71,7 +71,7 @@ void SetEntityValue(CQvxCurve& e, FormatProperty p, int value, CUndoPropertyReco
   e.SetChanged(true);
 }
 
-void RecordNewValue(CUndoPropertyRecord& record, FormatProperty p, int value) {
+void RecordNewValue(AttributeChange& record, FormatProperty p, int value) {
   const auto v = static_cast<int16_t>(value);
   switch (p) {
     case FormatProperty::Layer: record.layer = v; break;
@@ -184,9 +184,9 @@ FormatChange ChangeSelectionFormat(CCadDrawing& drawing, FormatProperty p, int v
       ++change.refused;
       continue;
     }
-    CUndoPropertyRecord old;
+    AttributeChange old;
     SetEntityValue(e, p, value, old);
-    step->oldProperties.push_back(std::move(old));
+    step->oldProperties.Add(std::move(old));
     step->AddEntityId(e.GetId());
     ++change.changed;
   }

@@ -271,8 +271,8 @@ void CUndoStep::ApplyInverse(CQvxCurves& collection, bool forward) {
 
 namespace {
 
-void ApplyProperties(CQvxCurve& e, const CUndoPropertyRecord& r) {
-  constexpr int16_t kU = CUndoPropertyRecord::kUnchanged;
+void ApplyProperties(CQvxCurve& e, const AttributeChange& r) {
+  constexpr int16_t kU = AttributeChange::kUnchanged;
   if (r.layer != kU) e.SetLayer(r.layer);
   if (r.linetype != kU) {
     e.SetLinetype(r.linetype);
@@ -294,7 +294,7 @@ void ApplyProperties(CQvxCurve& e, const CUndoPropertyRecord& r) {
   e.SetChanged(true);
 }
 
-void ApplyPointSettings(CQvxCurve& e, const CUndoPointSettings& s) {
+void ApplyPointSettings(CQvxCurve& e, const PointChange& s) {
   if (e.GetKind() != drawing::kKindPoint) return;
   e.SetPointData(s.style, s.style2, s.size, s.symbol);
   e.SetChanged(true);
@@ -327,12 +327,12 @@ bool CUndoStep::Restore(CQvxCurves& collection, bool older) {
         if (!SwapToBefore(collection, ids)) return false;
         break;
       case kProperties:
-        for (const CUndoPropertyRecord& r : oldProperties)
-          if (CQvxCurve* e = collection.FindById(r.id)) ApplyProperties(*e, r);
+        for (const AttributeChange& r : oldProperties)
+          if (CQvxCurve* e = collection.FindById(r.entityId)) ApplyProperties(*e, r);
         break;
       case kPointSettings:
-        for (const CUndoPointSettings& s : oldPointSettings)
-          if (CQvxCurve* e = collection.FindById(s.id)) ApplyPointSettings(*e, s);
+        for (const PointChange& s : oldPointSettings)
+          if (CQvxCurve* e = collection.FindById(s.entityId)) ApplyPointSettings(*e, s);
         break;
       case kMoveAll:
         collection.MoveAll(-amount[0], -amount[1]);

@@ -38,9 +38,9 @@ const GripEditHooks& GetGripEditHooks();
 }  // namespace drawing
 
 // Kind 6: the values of one entity before a property change; -10 = not changed.
-struct CUndoPropertyRecord {
+struct AttributeChange {
   static constexpr int16_t kUnchanged = -10;
-  int32_t id = -1;
+  int32_t entityId = -1;
   int16_t layer = kUnchanged, linetype = kUnchanged, lineweight = kUnchanged, colour = kUnchanged;
   int16_t fillColour = kUnchanged, fillTransparency = kUnchanged, hatchStyle = kUnchanged;
   // Applied only to kinds that have a text format, and to dimensions.
@@ -49,12 +49,47 @@ struct CUndoPropertyRecord {
 };
 
 // Kind 7: the settings of a point entity.
-struct CUndoPointSettings {
-  int32_t id = -1;
+struct PointChange {
+  int32_t entityId = -1;
   int32_t style = -10, style2 = -10;
   double size = 1.0;
   std::string symbol;
 };
+
+// The records of one undo step, appended as entities are changed; the step
+// owns them and the objects they hold.
+template <class Record>
+class ChangeList {
+ public:
+  void Add(Record record) { records_.push_back(std::move(record)); }
+  void RemoveAllChanges() { records_.clear(); }
+  int GetCount() const { return static_cast<int>(records_.size()); }
+  const Record& GetAt(int index) const { return records_[static_cast<size_t>(index)]; }
+  typename std::vector<Record>::const_iterator begin() const { return records_.begin(); }
+  typename std::vector<Record>::const_iterator end() const { return records_.end(); }
+
+ protected:
+  Record& Append(int32_t entityId) {
+    records_.emplace_back();
+    records_.back().entityId = entityId;
+    return records_.back();
+  }
+
+ private:
+  std::vector<Record> records_;
+};
+
+// What the format toolbar records: one slot per record, the others -10.
+class AttributeChangeList : public ChangeList<AttributeChange> {
+ public:
+  void AddLayerChange(int32_t entityId, int16_t oldLayer) { Append(entityId).layer = oldLayer; }
+  void AddColorChange(int32_t entityId, int16_t oldColour) { Append(entityId).colour = oldColour; }
+  void AddFillColorChange(int32_t entityId, int16_t oldFillColour) { Append(entityId).fillColour = oldFillColour; }
+  void AddFillTransparencyChange(int32_t entityId, int16_t oldTransparency) {
+    Append(entityId).fillTransparency = oldTransparency;
+  }
+};
+using PointChangeList = ChangeList<PointChange>;
 
 class CUndoStep {
  public:
@@ -127,10 +162,10 @@ class CUndoStep {
   double amount[2] = {0.0, 0.0};
   CPoint2D firstPoint, secondPoint;
   int16_t group = 0;
-  std::vector<CUndoPropertyRecord> oldProperties;
-  CUndoPropertyRecord newProperties;
-  std::vector<CUndoPointSettings> oldPointSettings;
-  CUndoPointSettings newPointSettings;
+  AttributeChangeList oldProperties;
+  AttributeChange newProperties;
+  PointChangeList oldPointSettings;
+  PointChange newPointSettings;
   std::vector<int32_t> kindChangeIds;
   std::string description;
   int32_t valid = 1;

@@ -273,10 +273,10 @@ TEST(DimensionStyleUndoTest, PropertyStepRestoresAndReappliesTheStyle) {
 
   drawing.BeginUndoStep(CUndoStep::kProperties);
   CUndoStep& step = *drawing.GetCurrentStep();
-  CUndoPropertyRecord old;
-  old.id = e.GetId();
+  AttributeChange old;
+  old.entityId = e.GetId();
   old.dimensionStyle = std::make_unique<CDimensionStyle>(before);
-  step.oldProperties.push_back(std::move(old));
+  step.oldProperties.Add(std::move(old));
   step.AddEntityId(e.GetId());
   step.newProperties.dimensionStyle = std::make_unique<CDimensionStyle>(after);
   ApplyDimensionStyle(e, after);

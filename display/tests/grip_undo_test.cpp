@@ -123,10 +123,10 @@ TEST_F(GripUndoTest, PropertyStepRestoresTheTextFormat) {
   changed.height = 7.0f;
   d_.BeginUndoStep(CUndoStep::kProperties);
   CUndoStep& step = *d_.GetCurrentStep();
-  CUndoPropertyRecord old;
-  old.id = text.GetId();
+  AttributeChange old;
+  old.entityId = text.GetId();
   old.textFormat = std::make_unique<TextStyle>(style);
-  step.oldProperties.push_back(std::move(old));
+  step.oldProperties.Add(std::move(old));
   step.newProperties.textFormat = std::make_unique<TextStyle>(changed);
   step.AddEntityId(text.GetId());
   ApplyTextFormat(text, changed);

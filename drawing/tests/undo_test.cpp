@@ -281,6 +281,60 @@ TEST_F(UndoTest, WholeSnapshotStepsRestoreOrSayTheyCannot) {
   EXPECT_EQ(C().GetAt(0)->GetColor(), 6);
 }
 
+TEST_F(UndoTest, AttributeChangesKeepOneSlotEachAndUndoSkipsEntitiesGone) {
+  AddLines(3);
+  d_.BeginUndoStep(CUndoStep::kProperties);
+  CUndoStep& step = *d_.GetCurrentStep();
+  for (int i = 0; i < 3; ++i) {
+    CQvxCurve& e = *C().GetAt(i);
+    e.SetColor(i + 1);
+    step.oldProperties.AddColorChange(e.GetId(), static_cast<int16_t>(e.GetColor()));
+    step.AddEntityId(e.GetId());
+    e.SetColor(7);
+  }
+  step.oldProperties.AddColorChange(987654, 4);  // no such entity: skipped
+  step.newProperties.colour = 7;
+  ASSERT_EQ(step.oldProperties.GetCount(), 4);
+  for (int i = 0; i < 3; ++i) {
+    const AttributeChange& r = step.oldProperties.GetAt(i);
+    EXPECT_EQ(r.colour, i + 1);
+    for (int16_t other : {r.layer, r.linetype, r.lineweight, r.fillColour, r.fillTransparency, r.hatchStyle})
+      EXPECT_EQ(other, AttributeChange::kUnchanged);
+    EXPECT_EQ(r.textFormat, nullptr);
+  }
+  d_.CommitEdit();
+  ASSERT_TRUE(d_.Undo());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(C().GetAt(i)->GetColor(), i + 1);
+  ASSERT_TRUE(d_.Redo());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(C().GetAt(i)->GetColor(), 7);
+}
+
+TEST_F(UndoTest, LayerAndRegionFillChangesAreUndone) {
+  CQvxCurve& region = *C().GetAt(C().AddNew());
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 0.0}}) region.AddVertex(CPoint2D(x, y));
+  region.SetKind(drawing::kKindRegion);
+  auto data = std::make_unique<CRegionData>();
+  data->fillColour = 5;
+  data->transparency = 20;
+  region.SetPayload(std::move(data));
+  region.SetLayer(0);
+  d_.CommitEdit();
+  d_.BeginUndoStep(CUndoStep::kProperties);
+  CUndoStep& step = *d_.GetCurrentStep();
+  step.oldProperties.AddLayerChange(region.GetId(), 0);
+  step.oldProperties.AddFillColorChange(region.GetId(), 5);
+  step.oldProperties.AddFillTransparencyChange(region.GetId(), 20);
+  step.AddEntityId(region.GetId());
+  region.SetLayer(3);
+  region.GetRegionData()->fillColour = 9;
+  region.GetRegionData()->transparency = 60;
+  d_.CommitEdit();
+  ASSERT_TRUE(d_.Undo());
+  EXPECT_EQ(region.GetLayer(), 0);
+  EXPECT_EQ(region.GetRegionData()->fillColour, 5);
+  EXPECT_EQ(region.GetRegionData()->transparency, 20);
+}
+
 TEST_F(UndoTest, PropertyAndPointSettingsSteps) {
   AddLines(1);
   CQvxCurve& e = *C().GetAt(0);
@@ -288,11 +342,11 @@ TEST_F(UndoTest, PropertyAndPointSettingsSteps) {
   e.SetColor(1);
   d_.BeginUndoStep(CUndoStep::kProperties);
   CUndoStep& step = *d_.GetCurrentStep();
-  CUndoPropertyRecord old;
-  old.id = e.GetId();
+  AttributeChange old;
+  old.entityId = e.GetId();
   old.layer = 0;
   old.colour = 1;
-  step.oldProperties.push_back(std::move(old));
+  step.oldProperties.Add(std::move(old));
   step.newProperties.colour = 5;
   step.AddEntityId(e.GetId());
   e.SetColor(5);
@@ -306,7 +360,7 @@ TEST_F(UndoTest, PropertyAndPointSettingsSteps) {
   p.MakePoint(CPoint2D(1, 1), 1, 2, 1.5, "Star", 0);
   d_.CommitEdit();
   d_.BeginUndoStep(CUndoStep::kPointSettings);
-  d_.GetCurrentStep()->oldPointSettings.push_back({p.GetId(), 1, 2, 1.5, "Star"});
+  d_.GetCurrentStep()->oldPointSettings.Add({p.GetId(), 1, 2, 1.5, "Star"});
   d_.GetCurrentStep()->newPointSettings = {-1, 3, 0, 4.0, "Dot"};
   d_.GetCurrentStep()->AddEntityId(p.GetId());
   p.SetPointData(3, 0, 4.0, "Dot");
@@ -361,11 +415,11 @@ TEST_F(UndoTest, PropertyStepAppliesTheDimensionStyleToDimensionsOnly) {
   d_.BeginUndoStep(CUndoStep::kProperties);
   CUndoStep& step = *d_.GetCurrentStep();
   for (const CQvxCurve* e : {&dimension, &line}) {
-    CUndoPropertyRecord old;
-    old.id = e->GetId();
+    AttributeChange old;
+    old.entityId = e->GetId();
     old.dimensionStyle = std::make_unique<CDimensionStyle>();
     old.dimensionStyle->prefix = "old";
-    step.oldProperties.push_back(std::move(old));
+    step.oldProperties.Add(std::move(old));
     step.AddEntityId(e->GetId());
   }
   step.newProperties.dimensionStyle = std::make_unique<CDimensionStyle>();
