@@ -58,7 +58,10 @@ bool CDocCad::OnNewDocument(const PendingCadDrawing* pending) {
     title = pending->title;
     auto copy = std::make_unique<CQvxCurves>();
     copy->CopyAllFrom(*pending->collection);
-    d.Initialize(title, std::move(copy));
+    CNewDrawingData background;
+    background.backgroundPath = pending->backgroundPath;
+    background.backgroundPlacement = pending->backgroundPlacement;
+    d.Initialize(title, std::move(copy), background);
     modified_ = true;
     d.MarkModified();
   } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/document_templates.h"
+#include "geometry/rect_d.h"
 
 class CCadDrawing;
 class CDrawingList;
@@ -19,6 +20,9 @@ class CViewCad;
 struct PendingCadDrawing {
   std::string title;
   const CQvxCurves* collection = nullptr;  // copied, not taken
+  // The background picture to load, kept at its placement.
+  std::string backgroundPath;
+  CRectD backgroundPlacement;
 };
 
 // The path of the document last opened or switched to (trace and reports).

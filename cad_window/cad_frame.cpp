@@ -554,9 +554,14 @@ QMdiSubWindow* OpenCadWindow(QMdiArea& area, const std::string& path) {
     if (app && app->pendingSource) {
       pending.title = app->pendingTitle;
       pending.collection = app->pendingSource;
+      pending.backgroundPath = app->pendingBackgroundPath;
+      pending.backgroundPlacement = app->pendingBackgroundPlacement;
     }
     const bool ok = document->OnNewDocument(pending.collection ? &pending : nullptr);
-    if (app) app->pendingSource = nullptr;
+    if (app) {
+      app->pendingSource = nullptr;
+      app->pendingBackgroundPath.clear();
+    }
     if (!ok) return nullptr;
   } else if (!document->OnOpenDocument(opened)) {
     return nullptr;

@@ -12,6 +12,7 @@
 #include "cad_window/tests/cad_test_support.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/linetype.h"
+#include "imaging/image.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/units_of_measure.h"
@@ -76,13 +77,44 @@ TEST_F(DocumentFixture, APendingCollectionMakesAModifiedDrawingWithItsTitle) {
   CQvxCurves pending;
   AddLine(pending, 0, 0, 5, 5);
   AddLine(pending, 5, 5, 9, 0);
-  PendingCadDrawing data{"Wing plan", &pending};
+  PendingCadDrawing data{"Wing plan", &pending, {}, {}};
   ASSERT_TRUE(doc.OnNewDocument(&data));
   EXPECT_EQ(doc.title, "Wing plan");
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(doc.Drawing().GetCollection()->GetCount(), 2);
   EXPECT_EQ(pending.GetCount(), 2);  // copied, not taken
   EXPECT_GT(doc.Drawing().GetModifiedCount(), 0);
+}
+
+// The background a caller leaves with the collection comes with the new
+// drawing at its placement; a picture that cannot be read says why and the
+// drawing still opens with its entities.
+TEST_F(DocumentFixture, APendingBackgroundPictureIsLoadedAtItsPlacement) {
+  imaging::Image plan(20, 10, 8);
+  plan.Palette().assign(2, {0, 0, 0, 0});
+  plan.Palette()[1] = {255, 255, 255, 0};
+  for (int y = 0; y < plan.Height(); ++y)
+    for (int x = 0; x < plan.Width(); ++x) plan.Row(y)[x] = static_cast<uint8_t>((x + y) % 2);
+  std::string error;
+  const std::string picture = dir.File("plan.png");
+  ASSERT_TRUE(imaging::SaveFile(plan, picture, imaging::ImageType::Png, &error)) << error;
+  CQvxCurves pending;
+  AddLine(pending, 0, 0, 5, 5);
+  PendingCadDrawing data{"Wing plan", &pending, picture, CRectD{10, 60, 110, 10}};
+  ASSERT_TRUE(doc.OnNewDocument(&data));
+  const CCadDrawing& d = doc.Drawing();
+  ASSERT_TRUE(d.background.HasPicture());
+  EXPECT_EQ(d.background.picture->Width(), 20);
+  EXPECT_EQ(d.background.placement.left, 10);
+  EXPECT_EQ(d.background.placement.right, 110);
+  EXPECT_NEAR(d.background.sizePerPixel, 5.0, 1e-12);
+
+  CDocCad other;
+  PendingCadDrawing missing{"Plan", &pending, dir.File("gone.png"), CRectD{0, 10, 10, 0}};
+  ASSERT_TRUE(other.OnNewDocument(&missing));
+  EXPECT_FALSE(other.Drawing().background.HasPicture());
+  EXPECT_EQ(other.Drawing().GetCollection()->GetCount(), 1);
+  EXPECT_TRUE(ui.Saw("gone.png")) << ::testing::PrintToString(ui.Texts());
 }
 
 TEST_F(DocumentFixture, OpeningChoosesByExtension) {
