@@ -182,7 +182,9 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
       // stored; airfoil is the one each file's turn starts from.
       auto airfoil = std::make_unique<CAirfoil>();
       CAirfoil reader;
-      std::vector<ReadAhead> storing, reading;
+      // Two blocks in turn: while one is stored, the next is measured. The
+      // blocks outlive the future that works on them.
+      std::vector<ReadAhead> blocks[2];
       std::future<void> measuring;
       size_t next = 0;
       auto readBlock = [&](std::vector<ReadAhead>& block) {
@@ -192,12 +194,14 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
           block.push_back(ReadOneOfBatch(reader, kind, files[next], normalise, messages));
         }
       };
-      readBlock(reading);
-      while (!reading.empty()) {
-        storing.swap(reading);
-        measuring = MeasureLater(storing);
-        readBlock(reading);
+      readBlock(blocks[0]);
+      measuring = MeasureLater(blocks[0]);
+      for (size_t turn = 0; !blocks[turn % 2].empty(); ++turn) {
+        std::vector<ReadAhead>& storing = blocks[turn % 2];
+        std::vector<ReadAhead>& following = blocks[(turn + 1) % 2];
+        readBlock(following);
         if (measuring.valid()) measuring.get();
+        if (!following.empty()) measuring = MeasureLater(following);
         for (ReadAhead& entry : storing) {
           if (entry.startName != airfoil->Nome) {
             // Read ahead after another name than the one the file follows
