@@ -148,7 +148,7 @@ ReadAhead ReadOneOfBatch(CAirfoil& reader, AirfoilFileKind kind, const std::stri
 // A block of files read ahead, and for each whether its figures are worked
 // out yet: by a thread of its own, going through the block in order, or by
 // the storing thread when it gets to a file first. So a thread that is slow
-// to run holds up no file.
+// to run (a busy machine) holds up the storing by one file at most.
 struct Block {
   enum : int { kFree, kMeasuring, kMeasured };
   std::vector<ReadAhead> entries;
