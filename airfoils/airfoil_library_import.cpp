@@ -228,10 +228,11 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
       // airfoil is the one each file's turn starts from.
       auto airfoil = std::make_unique<CAirfoil>();
       CAirfoil reader;
-      // Two blocks in turn: while one is measured and stored, the next is
-      // read. The blocks outlive the future that works on them.
+      // Two blocks in turn: while one is stored, the next is read and
+      // measured, each block by a thread of its own. The blocks outlive the
+      // futures that work on them.
       Block blocks[2];
-      std::future<void> measuring;
+      std::future<void> measuring[2];
       size_t next = 0;
       auto readBlock = [&](Block& block) {
         block.Reset();
@@ -242,11 +243,12 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
         block.Ready();
       };
       readBlock(blocks[0]);
-      measuring = MeasureLater(blocks[0]);
+      measuring[0] = MeasureLater(blocks[0]);
       for (size_t turn = 0; !blocks[turn % 2].entries.empty(); ++turn) {
         Block& storing = blocks[turn % 2];
         Block& following = blocks[(turn + 1) % 2];
         readBlock(following);
+        if (!following.entries.empty()) measuring[(turn + 1) % 2] = MeasureLater(following);
         for (size_t i = 0; i < storing.entries.size(); ++i) {
           storing.EnsureMeasured(i);
           ReadAhead& entry = storing.entries[i];
@@ -281,9 +283,8 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
             report.leftOut.push_back({entry.file, messages.Take()});
           }
         }
-        // Every file of the block is measured: the thread is at its end.
-        if (measuring.valid()) measuring.get();
-        if (!following.entries.empty()) measuring = MeasureLater(following);
+        // Every file of the block is measured: its thread is at its end.
+        if (measuring[turn % 2].valid()) measuring[turn % 2].get();
       }
       if (!db->Commit()) {
         db->Rollback();
