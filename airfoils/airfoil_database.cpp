@@ -261,6 +261,14 @@ bool CAirfoilDatabase::RunFixed(const char* sql, bool quiet) {
 bool CAirfoilDatabase::Begin() {
   if (!db_) return false;
   const bool outermost = sqlite3_get_autocommit(db_) != 0;
+  if (outermost && !levels_.empty()) {
+    // The database ended the open transaction itself (after an I/O error):
+    // what follows would be stored on its own, outside what the caller undoes.
+    platform::ShowWarning(text::StrFormat(
+        "The airfoil library \"%s\" ended its transaction after an error; nothing more is stored until it ends.",
+        path_.c_str()));
+    return false;
+  }
   if (!RunFixed(outermost ? "BEGIN" : "SAVEPOINT velkor_save")) return false;
   levels_.push_back(outermost);
   return true;

@@ -211,6 +211,18 @@ TEST_F(AirfoilLibraryTest, NestedTransactionsEndEachOnItsOwn) {
     ASSERT_TRUE(other.Execute("SELECT count(*) FROM [Variabili] WHERE [Nome] LIKE 'level%'", {}, &rows));
     EXPECT_EQ(AsInt(rows[0][0]), c.rowsLeft);
   }
+
+  // A transaction that the database ended itself (as after an I/O error)
+  // takes no more levels: they would be stored on their own.
+  ASSERT_TRUE(db.Begin());
+  ASSERT_TRUE(db.Execute("ROLLBACK"));
+  ui.messages.clear();
+  EXPECT_FALSE(db.Begin());
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_FALSE(db.Commit());
+  db.Rollback();
+  ASSERT_TRUE(db.Begin()) << "usable again once the caller has ended its level";
+  ASSERT_TRUE(db.Commit());
 }
 
 TEST_F(AirfoilLibraryTest, DeletingRemovesCoordinatesAndIdsAreNotReused) {
