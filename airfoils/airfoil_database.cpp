@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <memory>
 
 #include "geometry/point_array.h"
@@ -134,6 +135,10 @@ bool CAirfoilDatabase::Open(const std::string& path) {
   // An import of many files runs in one transaction: room for its pages
   // keeps them from being written out before the commit.
   Execute("PRAGMA cache_size = -32768", {}, nullptr, true);
+  // What a savepoint or a statement keeps to undo its own pages stays in
+  // memory (it is dropped as each one ends); a file of its own costs two
+  // writes a page. The rollback journal that a crash relies on is not affected.
+  Execute("PRAGMA temp_store = MEMORY", {}, nullptr, true);
   // A file that is not a database fails here, not at the first query.
   std::vector<Row> rows;
   if (!Execute("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Coordinate'", {}, &rows, true)) {
@@ -150,6 +155,7 @@ bool CAirfoilDatabase::Open(const std::string& path) {
 void CAirfoilDatabase::Close() {
   for (auto& entry : statements_) sqlite3_finalize(entry.second);
   statements_.clear();
+  levels_.clear();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
@@ -243,13 +249,48 @@ bool CAirfoilDatabase::Run(sqlite3_stmt* statement, std::span<const Value> param
 
 int64_t CAirfoilDatabase::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
-bool CAirfoilDatabase::Begin() { return Execute("SAVEPOINT velkor_save"); }
+bool CAirfoilDatabase::RunFixed(const char* sql, bool quiet) {
+  sqlite3_stmt* statement = Prepare(sql);
+  return statement && Run(statement, {}, nullptr, quiet);
+}
 
-bool CAirfoilDatabase::Commit() { return Execute("RELEASE SAVEPOINT velkor_save"); }
+// The outermost level is a plain transaction, the ones inside it savepoints.
+// While only a savepoint is open, what a nested one keeps to undo its pages
+// is dropped when it ends; under an outer savepoint it would pile up for the
+// whole transaction (and spill to a temporary file in a long import).
+bool CAirfoilDatabase::Begin() {
+  if (!db_) return false;
+  const bool outermost = sqlite3_get_autocommit(db_) != 0;
+  if (outermost && !levels_.empty()) {
+    // The database ended the open transaction itself (after an I/O error):
+    // what follows would be stored on its own, outside what the caller undoes.
+    platform::ShowWarning(text::StrFormat(
+        "The airfoil library \"%s\" ended its transaction after an error; nothing more is stored until it ends.",
+        path_.c_str()));
+    return false;
+  }
+  if (!RunFixed(outermost ? "BEGIN" : "SAVEPOINT velkor_save")) return false;
+  levels_.push_back(outermost);
+  return true;
+}
+
+bool CAirfoilDatabase::Commit() {
+  if (levels_.empty()) return false;
+  // A failed commit keeps its level for the Rollback that follows it.
+  if (!RunFixed(levels_.back() ? "COMMIT" : "RELEASE SAVEPOINT velkor_save")) return false;
+  levels_.pop_back();
+  return true;
+}
 
 void CAirfoilDatabase::Rollback() {
-  Execute("ROLLBACK TO SAVEPOINT velkor_save", {}, nullptr, true);
-  Execute("RELEASE SAVEPOINT velkor_save", {}, nullptr, true);
+  if (levels_.empty()) return;
+  if (levels_.back()) {
+    RunFixed("ROLLBACK", true);
+  } else {
+    RunFixed("ROLLBACK TO SAVEPOINT velkor_save", true);
+    RunFixed("RELEASE SAVEPOINT velkor_save", true);
+  }
+  levels_.pop_back();
 }
 
 bool CAirfoilDatabase::CreateLibraryFile(const std::string& path) {
@@ -513,24 +554,54 @@ bool CTableCoordinate::ReplacePoints(int32_t id, const CPointArray& upper, const
   return false;
 }
 
+namespace {
+
+// Points go in several rows to a statement: one step of a statement that
+// stays open inserts them all, which costs far less than one step a point.
+// The counts fall from the largest, so few statements hold any number.
+constexpr int kPointRowCounts[] = {64, 16, 4, 1};
+
+// "INSERT ... VALUES (?1, ?, ?, ?), (?1, ?, ?, ?) ...": the airfoil's key
+// is bound once, each row then takes its side and its x and y.
+std::string InsertPointRowsSql(int rows) {
+  std::string sql = "INSERT INTO [Coordinate] ([Fk_Id_Profilo], [FlagSopraSotto], [X], [Y]) VALUES (?1, ?, ?, ?)";
+  for (int i = 1; i < rows; ++i) sql += ", (?1, ?, ?, ?)";
+  return sql;
+}
+
+}  // namespace
+
 bool CTableCoordinate::InsertPoints(int32_t id, const CPointArray& upper, const CPointArray& lower) {
   if (!database_ || !database_->IsOpen()) return false;
-  sqlite3_stmt* insert =
-      database_->Prepare("INSERT INTO [Coordinate] ([Fk_Id_Profilo], [FlagSopraSotto], [X], [Y]) VALUES (?, ?, ?, ?)");
-  bool ok = insert != nullptr;
-  bool any = false;
-  for (int side = 0; side < 2 && ok; ++side) {
-    const CPointArray& list = side == 0 ? upper : lower;
-    for (int i = 0; i < list.GetSize() && ok; ++i) {
-      // The columns hold single precision, as the stored points read back.
-      const Value row[] = {int64_t{id}, int64_t{side}, static_cast<double>(static_cast<float>(list[i].x)),
-                           static_cast<double>(static_cast<float>(list[i].y))};
-      ok = database_->Run(insert, row);
-      any = true;
+  static const std::vector<std::string> statements = [] {
+    std::vector<std::string> texts;
+    for (int rows : kPointRowCounts) texts.push_back(InsertPointRowsSql(rows));
+    return texts;
+  }();
+  const int total = upper.GetSize() + lower.GetSize();
+  // No points stored is no airfoil either.
+  if (total == 0) return false;
+  std::vector<Value> params;
+  params.reserve(1 + 3 * static_cast<size_t>(kPointRowCounts[0]));
+  int done = 0;
+  for (size_t k = 0; k < std::size(kPointRowCounts); ++k) {
+    const int rows = kPointRowCounts[k];
+    sqlite3_stmt* insert = nullptr;
+    for (; total - done >= rows; done += rows) {
+      if (!insert && !(insert = database_->Prepare(statements[k]))) return false;
+      params.assign(1, int64_t{id});
+      for (int i = done; i < done + rows; ++i) {
+        const bool onUpper = i < upper.GetSize();
+        const CPoint2D& p = onUpper ? upper[i] : lower[i - upper.GetSize()];
+        // The columns hold single precision, as the stored points read back.
+        params.emplace_back(int64_t{onUpper ? 0 : 1});
+        params.emplace_back(static_cast<double>(static_cast<float>(p.x)));
+        params.emplace_back(static_cast<double>(static_cast<float>(p.y)));
+      }
+      if (!database_->Run(insert, params)) return false;
     }
   }
-  // No points stored is no airfoil either.
-  return ok && any;
+  return true;
 }
 
 CTableLibrerie::CTableLibrerie(CAirfoilDatabase* database) : CRuvRecordset(database), DataImportazione(Now()) {}

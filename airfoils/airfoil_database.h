@@ -64,10 +64,16 @@ class CAirfoilDatabase {
   bool FirstTimeDamaged(const std::string& description) { return reportedDamage_.insert(description).second; }
 
  private:
+  // A statement of Prepare run without parameters: kept prepared however
+  // many others were run, as the transaction statements of an import are.
+  bool RunFixed(const char* sql, bool quiet = false);
   std::set<std::string> reportedDamage_;
   // Prepared statements by their text: imports run the same few
   // statements thousands of times.
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  // The open levels of Begin, innermost last: true for the one that began
+  // the transaction.
+  std::vector<bool> levels_;
   sqlite3* db_ = nullptr;
   std::string path_;
 };

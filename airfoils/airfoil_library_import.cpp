@@ -1,9 +1,11 @@
 #include "airfoils/airfoil_library_import.h"
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -143,17 +145,61 @@ ReadAhead ReadOneOfBatch(CAirfoil& reader, AirfoilFileKind kind, const std::stri
   return entry;
 }
 
-// The figures of every airfoil read, on a thread of its own; worked out here
-// and now when no thread can be had.
-std::future<void> MeasureLater(std::vector<ReadAhead>& block) {
-  auto measure = [&block] {
-    for (ReadAhead& entry : block)
-      if (entry.read) entry.airfoil->ComputeMaxima();
-  };
+// A block of files read ahead, and for each whether its figures are worked
+// out yet: by a thread of its own, going through the block in order, or by
+// the storing thread when it gets to a file first. So a thread that is slow
+// to run (a busy machine) holds up the storing by one file at most.
+struct Block {
+  enum : int { kFree, kMeasuring, kMeasured };
+  std::vector<ReadAhead> entries;
+  std::unique_ptr<std::atomic<int>[]> states;
+
+  void Reset() {
+    entries.clear();
+    states.reset();
+  }
+  // After the entries are read, before anyone measures them.
+  void Ready() { states = std::make_unique<std::atomic<int>[]>(entries.size()); }
+
+  bool Claim(size_t i) {
+    int free = kFree;
+    return states[i].compare_exchange_strong(free, kMeasuring, std::memory_order_acq_rel);
+  }
+  void Measure(size_t i) {
+    if (entries[i].read) entries[i].airfoil->ComputeMaxima();
+    states[i].store(kMeasured, std::memory_order_release);
+  }
+
+  // On the measuring thread. A failure there leaves the file to the storing
+  // thread, where it shows.
+  void MeasureFree() {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (!Claim(i)) continue;
+      try {
+        Measure(i);
+      } catch (...) {
+        states[i].store(kFree, std::memory_order_release);
+        return;
+      }
+    }
+  }
+
+  // On the storing thread, before entry i is stored.
+  void EnsureMeasured(size_t i) {
+    while (!Claim(i)) {
+      if (states[i].load(std::memory_order_acquire) == kMeasured) return;
+      std::this_thread::yield();  // the other thread is at it
+    }
+    Measure(i);
+  }
+};
+
+// Starts the thread that measures the block; without one, the storing
+// thread measures every file itself.
+std::future<void> MeasureLater(Block& block) {
   try {
-    return std::async(std::launch::async, measure);
+    return std::async(std::launch::async, [&block] { block.MeasureFree(); });
   } catch (const std::system_error&) {
-    measure();
     return {};
   }
 }
@@ -178,27 +224,34 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
       std::vector<std::string> addedFiles;
       // One airfoil for all files: a file without a title keeps the name
       // before it. The files are read ahead into reader, and their figures
-      // worked out on a thread of their own while the files before them are
-      // stored; airfoil is the one each file's turn starts from.
+      // worked out on a thread of their own while the next files are read;
+      // airfoil is the one each file's turn starts from.
       auto airfoil = std::make_unique<CAirfoil>();
       CAirfoil reader;
-      std::vector<ReadAhead> storing, reading;
-      std::future<void> measuring;
+      // Two blocks in turn: while one is stored, the next is read and
+      // measured, each block by a thread of its own. The blocks outlive the
+      // futures that work on them.
+      Block blocks[2];
+      std::future<void> measuring[2];
       size_t next = 0;
-      auto readBlock = [&](std::vector<ReadAhead>& block) {
-        block.clear();
-        block.reserve(kReadAheadFiles);
-        for (; next < files.size() && block.size() < kReadAheadFiles; ++next) {
-          block.push_back(ReadOneOfBatch(reader, kind, files[next], normalise, messages));
+      auto readBlock = [&](Block& block) {
+        block.Reset();
+        block.entries.reserve(kReadAheadFiles);
+        for (; next < files.size() && block.entries.size() < kReadAheadFiles; ++next) {
+          block.entries.push_back(ReadOneOfBatch(reader, kind, files[next], normalise, messages));
         }
+        block.Ready();
       };
-      readBlock(reading);
-      while (!reading.empty()) {
-        storing.swap(reading);
-        measuring = MeasureLater(storing);
-        readBlock(reading);
-        if (measuring.valid()) measuring.get();
-        for (ReadAhead& entry : storing) {
+      readBlock(blocks[0]);
+      measuring[0] = MeasureLater(blocks[0]);
+      for (size_t turn = 0; !blocks[turn % 2].entries.empty(); ++turn) {
+        Block& storing = blocks[turn % 2];
+        Block& following = blocks[(turn + 1) % 2];
+        readBlock(following);
+        if (!following.entries.empty()) measuring[(turn + 1) % 2] = MeasureLater(following);
+        for (size_t i = 0; i < storing.entries.size(); ++i) {
+          storing.EnsureMeasured(i);
+          ReadAhead& entry = storing.entries[i];
           if (entry.startName != airfoil->Nome) {
             // Read ahead after another name than the one the file follows
             // (the one before was renamed, or not stored): read again from
@@ -230,6 +283,8 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
             report.leftOut.push_back({entry.file, messages.Take()});
           }
         }
+        // Every file of the block is measured: its thread is at its end.
+        if (measuring[turn % 2].valid()) measuring[turn % 2].get();
       }
       if (!db->Commit()) {
         db->Rollback();

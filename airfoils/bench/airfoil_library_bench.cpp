@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ctime>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -220,38 +221,55 @@ void BM_ImportDatFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportDatFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Processor time of every thread of the process: the import measures the
+// files on threads of its own, which the calling thread's time leaves out.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
 // The two side by side, turn about (see PairedTiming). The counters are
 // medians over the turns: wall times, the turns' own ratios of wall time and
-// of processor time, and the range of the wall-time ratios.
+// of processor time (of the calling thread, and of all threads), and the
+// range of the wall-time ratios.
 void BM_ImportBesideRawInsert(benchmark::State& state) {
   Workspace& w = Work();
   static const LibraryRows rows = ReadRows(FilledLibrary());
   using platform::testing::PairedTiming;
   PairedTiming timing;
+  std::vector<double> importCpu, rawCpu;
   bool ok = true;
   auto timeRaw = [&] {
     const std::string rawPath = w.FreshLibrary("raw.db");
     sqlite3* db = nullptr;
     sqlite3_open_v2(rawPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const double c0 = ProcessCpuMs();
     const PairedTiming::Times t = PairedTiming::Time([&] { ok = BulkInsert(db, rows) && ok; });
+    rawCpu.push_back(ProcessCpuMs() - c0);
     sqlite3_close(db);
     return t;
   };
   auto timeImport = [&] {
     OpenLibraryDatabase(w.FreshLibrary("import.db"));
+    const double c0 = ProcessCpuMs();
     const PairedTiming::Times t = PairedTiming::Time([&] {
       ok = ImportIntoLibrary(AirfoilFileKind::Dat, w.files, true).added.size() == rows.airfoils.size() && ok;
     });
+    importCpu.push_back(ProcessCpuMs() - c0);
     CloseLibraryDatabase();
     return t;
   };
   for (auto _ : state) timing.Turn(timeImport, timeRaw);
   if (!ok) state.SkipWithError("an insert or the import failed");
   const PairedTiming::Summary s = timing.Summarise();
+  std::vector<double> processRatios;
+  for (size_t i = 0; i < importCpu.size() && i < rawCpu.size(); ++i) processRatios.push_back(importCpu[i] / rawCpu[i]);
   state.counters["raw_ms"] = s.secondMs;
   state.counters["import_ms"] = s.firstMs;
   state.counters["ratio"] = s.ratio;
   state.counters["cpu_ratio"] = s.cpuRatio;
+  state.counters["process_cpu_ratio"] = platform::testing::Median(processRatios);
   state.counters["ratio_lo"] = s.ratioLo;
   state.counters["ratio_hi"] = s.ratioHi;
 }

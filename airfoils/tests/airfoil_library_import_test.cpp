@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -158,6 +159,25 @@ TEST_F(LibraryImportTest, AFileThatFailsWhileStoredIsUndoneAndTheOthersAreSaved)
   ASSERT_TRUE(LibraryDatabase()->Execute("SELECT DISTINCT [Fk_Id_Profilo] FROM [Coordinate]", {}, &rows));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(AsInt(rows[0][0]), 2147483647);
+}
+
+// A file whose store makes the database end the whole transaction (here a
+// trigger; an I/O error does the same): nothing of the import stays, and
+// the report says so for every file, the ones after it included.
+TEST_F(LibraryImportTest, AnImportWhoseTransactionTheDatabaseEndsStoresNothingAndSaysSo) {
+  OpenFresh("ended.db");
+  ASSERT_TRUE(LibraryDatabase()->Execute("CREATE TRIGGER [end] BEFORE INSERT ON [Amperla] WHEN NEW.[Nome] = 'WING 12~1' "
+                                         "BEGIN SELECT RAISE(ROLLBACK, 'ended'); END"));
+  const std::vector<std::string> files = GoodFiles(dir);
+  const LibraryImportReport r = ImportIntoLibrary(AirfoilFileKind::Dat, files, true);
+  EXPECT_TRUE(r.added.empty());
+  std::vector<std::string> leftOut;
+  for (const LibraryImportReport::LeftOut& f : r.leftOut) leftOut.push_back(f.file);
+  std::sort(leftOut.begin(), leftOut.end());
+  EXPECT_EQ(leftOut, files);
+  std::vector<CAirfoilDatabase::Row> rows;
+  ASSERT_TRUE(LibraryDatabase()->Execute("SELECT count(*) FROM [Amperla]", {}, &rows));
+  EXPECT_EQ(AsInt(rows[0][0]), 0) << "no file stored apart from the report";
 }
 
 // More files than are read ahead at a time, most of them renamed, some

@@ -145,6 +145,86 @@ TEST_F(AirfoilLibraryTest, InsertStoresPointsAtSinglePrecisionSortedByX) {
   EXPECT_FALSE(header.LoadFromLibrary("nothing like it", false, &db));
 }
 
+// Points are stored several rows to a statement: every count, and a side
+// that ends inside one statement, keeps each point's side, value and order.
+TEST_F(AirfoilLibraryTest, EveryPointIsStoredOnceInOrderWithItsSide) {
+  const std::pair<int, int> counts[] = {{1, 0}, {0, 3}, {2, 3}, {63, 1}, {64, 0}, {64, 64}, {100, 45}, {150, 1}};
+  for (const auto& [onUpper, onLower] : counts) {
+    SCOPED_TRACE(std::to_string(onUpper) + " upper, " + std::to_string(onLower) + " lower");
+    CPointArray upper, lower;
+    // Values that single precision keeps apart, none equal to another.
+    for (int i = 0; i < onUpper; ++i) upper.AddPoint(0.5 * i + 0.1, 0.25 * i);
+    for (int i = 0; i < onLower; ++i) lower.AddPoint(0.5 * i + 0.3, -0.25 * i - 1.0);
+    const int32_t id = 1000 + onUpper * 7 + onLower;
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(CTableCoordinate(&db).InsertPoints(id, upper, lower));
+    ASSERT_TRUE(db.Commit());
+    std::vector<CAirfoilDatabase::Row> rows;
+    ASSERT_TRUE(db.Execute("SELECT [FlagSopraSotto], [X], [Y] FROM [Coordinate] WHERE [Fk_Id_Profilo] = ? ORDER BY rowid",
+                           {int64_t{id}}, &rows));
+    ASSERT_EQ(rows.size(), static_cast<size_t>(onUpper + onLower));
+    for (int i = 0; i < onUpper + onLower; ++i) {
+      const bool isUpper = i < onUpper;
+      const CPoint2D& p = isUpper ? upper[i] : lower[i - onUpper];
+      EXPECT_EQ(AsInt(rows[i][0]), isUpper ? 0 : 1) << "row " << i;
+      EXPECT_EQ(AsDouble(rows[i][1]), static_cast<double>(static_cast<float>(p.x))) << "row " << i;
+      EXPECT_EQ(AsDouble(rows[i][2]), static_cast<double>(static_cast<float>(p.y))) << "row " << i;
+    }
+  }
+  CPointArray none;
+  ASSERT_TRUE(db.Begin());
+  EXPECT_FALSE(CTableCoordinate(&db).InsertPoints(1, none, none)) << "no points is no airfoil";
+  db.Rollback();
+}
+
+// The outermost Begin starts the transaction, the ones inside it end on
+// their own: each case stores a row at both levels, then ends them.
+TEST_F(AirfoilLibraryTest, NestedTransactionsEndEachOnItsOwn) {
+  struct Case {
+    bool commitInner, commitOuter;
+    int64_t rowsLeft;
+  };
+  const Case cases[] = {{true, true, 2}, {false, true, 1}, {true, false, 0}, {false, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.commitInner ? "inner kept, " : "inner undone, ") +
+                 (c.commitOuter ? "outer kept" : "outer undone"));
+    ASSERT_TRUE(db.Execute("DELETE FROM [Variabili] WHERE [Nome] LIKE 'level%'"));
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(db.Execute("INSERT INTO [Variabili] ([Nome]) VALUES ('level 1')"));
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(db.Execute("INSERT INTO [Variabili] ([Nome]) VALUES ('level 2')"));
+    if (c.commitInner) {
+      ASSERT_TRUE(db.Commit());
+    } else {
+      db.Rollback();
+    }
+    if (c.commitOuter) {
+      ASSERT_TRUE(db.Commit());
+    } else {
+      db.Rollback();
+    }
+    EXPECT_FALSE(db.Commit()) << "nothing left open";
+    // Seen from a connection of its own: what is there was committed.
+    CAirfoilDatabase other;
+    ASSERT_TRUE(other.Open(path));
+    std::vector<CAirfoilDatabase::Row> rows;
+    ASSERT_TRUE(other.Execute("SELECT count(*) FROM [Variabili] WHERE [Nome] LIKE 'level%'", {}, &rows));
+    EXPECT_EQ(AsInt(rows[0][0]), c.rowsLeft);
+  }
+
+  // A transaction that the database ended itself (as after an I/O error)
+  // takes no more levels: they would be stored on their own.
+  ASSERT_TRUE(db.Begin());
+  ASSERT_TRUE(db.Execute("ROLLBACK"));
+  ui.messages.clear();
+  EXPECT_FALSE(db.Begin());
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_FALSE(db.Commit());
+  db.Rollback();
+  ASSERT_TRUE(db.Begin()) << "usable again once the caller has ended its level";
+  ASSERT_TRUE(db.Commit());
+}
+
 TEST_F(AirfoilLibraryTest, DeletingRemovesCoordinatesAndIdsAreNotReused) {
   CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Gone");
   CAirfoil keep = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Kept");
