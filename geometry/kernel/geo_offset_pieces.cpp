@@ -461,6 +461,7 @@ struct KeptPiece {
   OffsetPiece piece;  // first: the piece lists hold these as pieces
   bool startOnce;
   bool endOnce;
+  bool moveWhole;  // no piece wraps: whole edges between the ends move over with their nodes
 };
 
 // The first and last edges of the pieces, each counted as often as a piece
@@ -476,6 +477,7 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
   for (void* d : GeoListRange(pieces)) {
     auto* k = static_cast<KeptPiece*>(d);
     k->startOnce = k->endOnce = false;
+    k->moveWhole = false;
     GeoEdge* s = k->piece.startEdge;
     GeoEdge* e = k->piece.endEdge;
     uses.push_back(s);
@@ -489,6 +491,7 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
     if (!forward || std::fabs(a - b) <= GeoEps) wraps = true;  // across the seam of a closed edge
   }
   if (wraps) return;
+  for (void* d : GeoListRange(pieces)) static_cast<KeptPiece*>(d)->moveWhole = true;
   // Uses of one edge are neighbours in piece order when each run comes in
   // one stretch with its edges in increasing number (as collected); else
   // they are counted in a sorted copy.
@@ -554,6 +557,33 @@ void TakeEdgeTrimmed(GeoEdge* edge, const GeoParam* from, const GeoParam* to, Ge
   if (!whole) UpdateCurveBounds(c);  // an untrimmed one keeps its bounds
 }
 
+// The edge of a node of a run's list, used whole by one piece only, moved
+// to edges with its node: the record a copy would get (no owner, numbered
+// 0, its origin kept or set to itself, as a copy points at what it copies).
+void MoveWholeEdge(GeoList* from, GeoNode* node, GeoList* edges) {
+  GeoEdge* x = EdgeOf(node);
+  if (node->prev)
+    node->prev->next = node->next;
+  else
+    from->head = node->next;
+  if (node->next)
+    node->next->prev = node->prev;
+  else
+    from->tail = node->prev;
+  --from->count;
+  if (!x->origin) x->origin = x;
+  x->owner = nullptr;
+  x->reserved = 0;
+  node->prev = edges->tail;
+  node->next = nullptr;
+  if (edges->tail)
+    edges->tail->next = node;
+  else
+    edges->head = node;
+  edges->tail = node;
+  ++edges->count;
+}
+
 // take (false: copy; true: the piece is a KeptPiece): the source contours
 // are thrown away afterwards, so whole edges are moved out of them instead
 // of copied (a piece never shares them), and so are the curves of edges no
@@ -601,18 +631,27 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
     return;
   }
   add(s, &piece->startParam, nullptr);
-  int guard = s->owner && s->owner->edges ? s->owner->edges->count + 1 : 1;
+  GeoList* list = s->owner->edges;
+  int guard = s->owner && list ? list->count + 1 : 1;
   GeoNode* node = nullptr;
-  for (GeoNode* n = s->owner->edges->head; n && !node; n = n->next)
+  for (GeoNode* n = list->head; n && !node; n = n->next)
     if (n->data == s) node = n;
-  for (int i = 0; node && i < guard; ++i) {
-    node = node->next ? node->next : s->owner->edges->head;
+  const bool move = take && kept->moveWhole;
+  GeoNode* next = node ? (node->next ? node->next : list->head) : nullptr;
+  for (int i = 0; next && i < guard; ++i) {
+    node = next;
     GeoEdge* x = EdgeOf(node);
     if (x == e) {
       add(e, nullptr, &piece->endParam);
       return;
     }
-    add(x, nullptr, nullptr);
+    next = node->next ? node->next : list->head;
+    if (move && x->curve) {
+      MoveWholeEdge(list, node, edges);
+      if (next == node) next = nullptr;
+    } else {
+      add(x, nullptr, nullptr);
+    }
   }
 }
 
