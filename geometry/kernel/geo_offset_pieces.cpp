@@ -248,7 +248,7 @@ bool IsClearOfSource(SourceIndex& index, double D, const OffsetOptions* options,
 
 // size: of the block, which starts with the piece.
 OffsetPiece* NewPiece(const SplitPoint* s, const SplitPoint* e, std::size_t size) {
-  auto* p = static_cast<OffsetPiece*>(AllocBlock(size));
+  auto* p = static_cast<OffsetPiece*>(AllocScratchBlock(size));
   if (!p) return nullptr;
   *p = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
   return p;
@@ -364,8 +364,14 @@ void CollectPieceBlocks(GeoContour* contour, bool (*rule)(const SplitPoint*, con
     SplitPoint* e = SplitPointOf(n);
     if (e->flags & kSplitDead) continue;
     if (s && rule(s, e))
-      if (OffsetPiece* p = NewPiece(s, e, size))
-        if (!ListAppend(pieces, p)) FreeBlock(p);
+      if (OffsetPiece* p = NewPiece(s, e, size)) {
+        if (auto* node = static_cast<GeoNode*>(AllocScratchBlock(sizeof(GeoNode)))) {
+          node->data = p;
+          ListLinkNodeAfter(pieces, pieces->tail, node);
+        } else {
+          FreeScratchBlock(p, size);
+        }
+      }
     s = e;
   }
 }
@@ -379,11 +385,11 @@ void FreeRunSplitPoints(GeoList* runs) {
     if (!list) continue;
     for (GeoNode* node = list->head; node;) {
       GeoNode* next = node->next;
-      FreeSizedBlock(node->data, sizeof(SplitPoint));
-      FreeSizedBlock(node, sizeof(GeoNode));
+      FreeScratchBlock(node->data, sizeof(SplitPoint));
+      FreeScratchBlock(node, sizeof(GeoNode));
       node = next;
     }
-    FreeSizedBlock(list, sizeof(GeoList));
+    FreeScratchBlock(list, sizeof(GeoList));
     run->splitPoints = nullptr;
   }
 }
@@ -751,10 +757,11 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
   while (node) {
     p = static_cast<OffsetPiece*>(node->data);
     if (starts->Built()) starts->Taken(node);
-    ListRemoveNode(pieces, node);
+    ListUnlinkNode(pieces, node);
+    FreeScratchBlock(node, sizeof(GeoNode));
     TraceInto(p, edges.get(), take);
     GeoPoint end = p->end;
-    FreeBlock(p);
+    FreeScratchBlock(p, take ? sizeof(KeptPiece) : sizeof(OffsetPiece));
     if (!starts->Built() && *misses > 8 && pieces->count > 32) starts->Build(pieces);
     if (starts->Built()) {
       node = starts->Find(end);
