@@ -134,7 +134,7 @@ GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList*
   {
     ScopedReverse reverse(C, b < 0);
     // Per-edge distances are looked up on the source edges with a positive default.
-    GeoOwningListPtr<FreeContourData> runs;
+    OffsetRunsPtr runs;
     if (!hasList && C->closed) {
       runs.reset(SplitCopiesIntoOffsetRuns(C, D, runList.get()));
     } else {

@@ -133,14 +133,31 @@ void MoveRunEdge(GeoContour* run, GeoList* from, GeoNode* node) {
   ++to->count;
 }
 
+// NewContour(nullptr, an empty list), both records call-local (the runs
+// are freed before the offset returns).
 GeoContour* NewRun(const GeoContour* source) {
-  GeoListPtr edges = NewGeoList();
+  auto* edges = static_cast<GeoList*>(AllocScratchBlock(sizeof(GeoList)));
   if (!edges) return nullptr;
-  GeoContour* run = NewContour(nullptr, edges.get());
-  if (!run) return nullptr;
-  edges.release();
+  *edges = GeoList{};
+  auto* run = static_cast<GeoContour*>(AllocScratchBlock(sizeof(GeoContour)));
+  if (!run) {
+    FreeScratchBlock(edges, sizeof(GeoList));
+    return nullptr;
+  }
+  *run = GeoContour{};
+  run->edges = edges;
+  run->bounds = GeoBox{0, 0, 0, 0};
   run->origin = source->origin ? source->origin : const_cast<GeoContour*>(source);
   return run;
+}
+
+// ListAppend of a run to the list of runs, its node call-local.
+bool AppendRun(GeoList* runs, GeoContour* run) {
+  auto* node = static_cast<GeoNode*>(AllocScratchBlock(sizeof(GeoNode)));
+  if (!node) return false;
+  node->data = run;
+  ListLinkNodeAfter(runs, runs->tail, node);
+  return true;
 }
 
 // Replaces the edge's curve by a line (or an arc through the old middle)
@@ -307,7 +324,7 @@ class EdgeCopies {
 
 template <typename Copies>
 GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* edgeList, GeoList* runList) {
-  GeoOwningListPtr<FreeContourData> runs(NewGeoList().release());
+  OffsetRunsPtr runs(NewGeoList().release());
   if (!runs) {
     copies.Discard();
     return nullptr;
@@ -317,7 +334,7 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   double dPrev = d;
   auto startRun = [&](double dist) {
     run = NewRun(source);
-    if (!run || !ListAppend(runs.get(), run)) {
+    if (!run || !AppendRun(runs.get(), run)) {
       FreeContour(run);
       run = nullptr;
       return false;
@@ -403,10 +420,32 @@ GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* 
   EdgeCopies copies(source);
   GeoList* runs = SplitRuns(source, copies, d, nullptr, runList);
   if (runs && copies.Failed()) {
-    FreeGeoList(runs, FreeContourData);
+    FreeOffsetRuns(runs);
     return nullptr;
   }
   return runs;
+}
+
+void FreeOffsetRuns(GeoList* runs) {
+  if (!runs) return;
+  for (GeoNode* node = runs->head; node;) {
+    GeoNode* next = node->next;
+    auto* run = static_cast<GeoContour*>(node->data);
+    if (GeoList* edges = run->edges) {
+      for (GeoNode* n = edges->head; n;) {
+        GeoNode* after = n->next;
+        FreeEdge(EdgeOf(n));
+        FreeSizedBlock(n, sizeof(GeoNode));
+        n = after;
+      }
+      FreeScratchBlock(edges, sizeof(GeoList));
+    }
+    FreeGeoList(run->splitPoints, FreeBlock);
+    FreeScratchBlock(run, sizeof(GeoContour));
+    FreeScratchBlock(node, sizeof(GeoNode));
+    node = next;
+  }
+  FreeSizedBlock(runs, sizeof(GeoList));
 }
 
 int ArcCornerPoints(const GeoCurve* curve, int n, GeoPoint* out) {

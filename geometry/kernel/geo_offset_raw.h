@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_list.h"
@@ -26,6 +27,13 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
 // edge copied as the runs reach it; null for an open source or when memory
 // runs out.
 GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* runList);
+// Frees a list of runs with their records (FreeGeoList(runs,
+// FreeContourData) does the same, slower: the runs are call-local records).
+void FreeOffsetRuns(GeoList* runs);
+struct OffsetRunsDeleter {
+  void operator()(GeoList* runs) const { FreeOffsetRuns(runs); }
+};
+using OffsetRunsPtr = std::unique_ptr<GeoList, OffsetRunsDeleter>;
 GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
                         const GeoPoint& tangentOut);
 // Replaces the edges of every run by their offsets; runs may be split,
