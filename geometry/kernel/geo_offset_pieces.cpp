@@ -78,8 +78,10 @@ class SourceIndex {
     // A short source is scanned in its own list for the first points: the
     // items cost more to make than a few scans; then in the items, which are
     // quicker to walk. The answer is the same.
+    // A long source is scanned for the first point only (the one test of an
+    // offset that stays one piece): the grid costs many scans to build.
     if (!source_->edges) return ScanList(p, hint, dist2Out);
-    if (!built_ && source_->edges->count < kGridEdges && ++listScans_ <= kListScans)
+    if (!built_ && ++listScans_ <= (source_->edges->count < kGridEdges ? kListScans : 1))
       return ScanList(p, hint, dist2Out);
     if (!built_) Build();
     return Search(p, hint, dist2Out);
