@@ -91,18 +91,23 @@ inline int ClassDepth(int c) { return kDepths.depth[c]; }
 // before it returns: their blocks are kept sixteen times as deep.
 inline int ScratchDepth(int c) { return 16 * kDepths.depth[c]; }
 
+// A kept block of class c of k, or null.
+inline void* TakeCached(BlockCache& k, int c) {
+  FreeNode* n = k.head[c];
+  if (n) {
+    k.head[c] = n->next;
+    --k.count[c];
+  }
+  return n;
+}
+
 }  // namespace
 
 void* AllocBlock(std::size_t size) {
   if (size == 0) size = 32;
   const int c = ClassForRequest(size);
   if (c < kClasses) {
-    BlockCache& k = cache;
-    if (FreeNode* n = k.head[c]) {
-      k.head[c] = n->next;
-      --k.count[c];
-      return n;
-    }
+    if (void* n = TakeCached(cache, c)) return n;
     // A whole class size, so the block returns to this class when freed.
     return std::malloc(ClassBytes(c));
   }
@@ -149,14 +154,8 @@ void FreeSizedBlock(void* block, std::size_t size) {
 void* AllocScratchBlock(std::size_t size) {
   if (size == 0) size = 32;
   const int c = ClassForRequest(size);
-  if (c < kClasses) {
-    BlockCache& k = scratch;
-    if (FreeNode* n = k.head[c]) {
-      k.head[c] = n->next;
-      --k.count[c];
-      return n;
-    }
-  }
+  if (c < kClasses)
+    if (void* n = TakeCached(scratch, c)) return n;
   return AllocBlock(size);
 }
 

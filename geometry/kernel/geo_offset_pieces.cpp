@@ -570,26 +570,11 @@ void TakeEdgeTrimmed(GeoEdge* edge, const GeoParam* from, const GeoParam* to, Ge
 // 0, its origin kept or set to itself, as a copy points at what it copies).
 void MoveWholeEdge(GeoList* from, GeoNode* node, GeoList* edges) {
   GeoEdge* x = EdgeOf(node);
-  if (node->prev)
-    node->prev->next = node->next;
-  else
-    from->head = node->next;
-  if (node->next)
-    node->next->prev = node->prev;
-  else
-    from->tail = node->prev;
-  --from->count;
+  ListUnlinkNode(from, node);
   if (!x->origin) x->origin = x;
   x->owner = nullptr;
   x->reserved = 0;
-  node->prev = edges->tail;
-  node->next = nullptr;
-  if (edges->tail)
-    edges->tail->next = node;
-  else
-    edges->head = node;
-  edges->tail = node;
-  ++edges->count;
+  ListLinkNodeAfter(edges, edges->tail, node);
 }
 
 // take (false: copy; true: the piece is a KeptPiece): the source contours

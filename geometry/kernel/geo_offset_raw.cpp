@@ -114,23 +114,8 @@ void MoveRunEdge(GeoContour* run, GeoList* from, GeoNode* node) {
       run->bounds = e->curve->bounds;
   }
   e->owner = run;
-  if (node->prev)
-    node->prev->next = node->next;
-  else
-    from->head = node->next;
-  if (node->next)
-    node->next->prev = node->prev;
-  else
-    from->tail = node->prev;
-  --from->count;
-  node->prev = to->tail;
-  node->next = nullptr;
-  if (to->tail)
-    to->tail->next = node;
-  else
-    to->head = node;
-  to->tail = node;
-  ++to->count;
+  ListUnlinkNode(from, node);
+  ListLinkNodeAfter(to, to->tail, node);
 }
 
 // NewContour(nullptr, an empty list), both records call-local (the runs
