@@ -57,7 +57,7 @@ void MakeJointsExact(GeoContour* c) {
     GeoNode* next = n->next ? n->next : (c->closed && c->edges->count > 1 ? head : nullptr);
     if (!next) break;
     GeoPoint e{}, s{};
-    if (EdgeEndPoint(EdgeOf(n), &e) && EdgeStartPoint(EdgeOf(next), &s) && (e.x != s.x || e.y != s.y))
+    if (StoredEdgePoint(EdgeOf(n), true, &e) && StoredEdgePoint(EdgeOf(next), false, &s) && (e.x != s.x || e.y != s.y))
       JoinCurveEnds(EdgeOf(n)->curve, EdgeOf(n)->sense, EdgeOf(next)->curve, EdgeOf(next)->sense);  // JoinEdgePair, ends known
     if (n != head) add(n);
   }

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve.h"
 #include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_offset_options.h"
 
@@ -15,6 +17,27 @@
 
 // Bit of GeoEdge::flags marking an end cap of an open contour.
 constexpr std::int32_t kEdgeEndCap = 1024;
+
+// EdgeStartPoint (atEnd false) or EdgeEndPoint, the stored ends of lines and
+// arcs read directly: these are asked for at every joint, so inlined.
+[[gnu::always_inline]] inline bool StoredEdgePoint(const GeoEdge* e, bool atEnd, GeoPoint* p) {
+  if (!e || !e->curve) return false;
+  const GeoCurve* c = e->curve;
+  const double t = (e->sense >= 0) == atEnd ? c->end.t : c->start.t;
+  if (c->geom && (t == 0 || t == 1)) {
+    if (c->kind == GeoKindLine) {
+      const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+      *p = t == 0 ? GeoPoint{l->x0, l->y0} : GeoPoint{l->x1, l->y1};
+      return true;
+    }
+    if (c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
+      const GeoArc* a = static_cast<const GeoArc*>(c->geom);
+      *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+      return true;
+    }
+  }
+  return atEnd ? EdgeEndPoint(e, p) : EdgeStartPoint(e, p);
+}
 
 // New list of edge copies (no owner); null when memory runs out.
 GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* distances, GeoList* edgeList);
