@@ -34,6 +34,10 @@ GeoNode* ListInsertAfter(GeoList* list, GeoNode* node, void* data) {
   GeoNode* fresh = NewGeoNode();
   if (!fresh) return nullptr;
   fresh->data = data;
+  return ListLinkNodeAfter(list, node, fresh);
+}
+
+GeoNode* ListLinkNodeAfter(GeoList* list, GeoNode* node, GeoNode* fresh) {
   fresh->prev = node;
   fresh->next = node ? node->next : list->head;
   if (fresh->next)
@@ -76,6 +80,10 @@ void ListRemoveNode(GeoList* list, GeoNode* node) {
   if (!list || !node) return;
   Unlink(list, node);
   FreeSizedBlock(node, sizeof(GeoNode));
+}
+
+void ListUnlinkNode(GeoList* list, GeoNode* node) {
+  if (list && node) Unlink(list, node);
 }
 
 void ListRemoveHead(GeoList* list) {

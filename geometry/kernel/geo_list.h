@@ -61,6 +61,11 @@ GeoNode* ListAppend(GeoList* list, void* data);
 GeoNode* ListInsertAfter(GeoList* list, GeoNode* node, void* data);   // null node: at the front
 GeoNode* ListInsertBefore(GeoList* list, GeoNode* node, void* data);  // null node: at the end
 GeoNode* ListAdd(GeoList* list, void* data, bool atFront);
+// Links a node the caller made (its data set) in after node (null: at the
+// front); returns it.
+GeoNode* ListLinkNodeAfter(GeoList* list, GeoNode* node, GeoNode* fresh);
+// Takes the node out of the list without freeing it.
+void ListUnlinkNode(GeoList* list, GeoNode* node);
 
 void ListRemoveNode(GeoList* list, GeoNode* node);
 void ListRemoveHead(GeoList* list);

@@ -44,21 +44,25 @@ struct BlockCache {
 // Trivially destructible: usable until the thread exits. Initial-exec: one
 // plain access instead of a lookup call on every block.
 __attribute__((tls_model("initial-exec"))) thread_local BlockCache cache;
+// The blocks of call-local records (AllocScratchBlock).
+__attribute__((tls_model("initial-exec"))) thread_local BlockCache scratch;
 
-void DrainCache() {
+void DrainCache(BlockCache& k) {
   for (int c = 0; c < kClasses; ++c) {
-    while (FreeNode* n = cache.head[c]) {
-      cache.head[c] = n->next;
+    while (FreeNode* n = k.head[c]) {
+      k.head[c] = n->next;
       std::free(n);
     }
-    cache.count[c] = 0;
+    k.count[c] = 0;
   }
 }
 
 struct CacheDrainer {
   ~CacheDrainer() {
-    DrainCache();
+    DrainCache(cache);
+    DrainCache(scratch);
     cache.dead = true;
+    scratch.dead = true;
   }
 };
 
@@ -83,18 +87,27 @@ constexpr ClassDepths kDepths;  // blocks kept per class: no division on every f
 
 inline int ClassDepth(int c) { return kDepths.depth[c]; }
 
+// Call-local records are made in the same numbers every call and freed
+// before it returns: their blocks are kept sixteen times as deep.
+inline int ScratchDepth(int c) { return 16 * kDepths.depth[c]; }
+
+// A kept block of class c of k, or null.
+inline void* TakeCached(BlockCache& k, int c) {
+  FreeNode* n = k.head[c];
+  if (n) {
+    k.head[c] = n->next;
+    --k.count[c];
+  }
+  return n;
+}
+
 }  // namespace
 
 void* AllocBlock(std::size_t size) {
   if (size == 0) size = 32;
   const int c = ClassForRequest(size);
   if (c < kClasses) {
-    BlockCache& k = cache;
-    if (FreeNode* n = k.head[c]) {
-      k.head[c] = n->next;
-      --k.count[c];
-      return n;
-    }
+    if (void* n = TakeCached(cache, c)) return n;
     // A whole class size, so the block returns to this class when freed.
     return std::malloc(ClassBytes(c));
   }
@@ -102,12 +115,11 @@ void* AllocBlock(std::size_t size) {
 }
 
 namespace {
-// Keeps block in class c when there is room, else hands it back to the heap.
-inline void CacheOrFree(void* block, int c) {
-  BlockCache& k = cache;
-  if (c < kClasses && !k.dead && k.count[c] < ClassDepth(c)) {
-    if (!k.registered) {
-      k.registered = true;
+// Keeps block in class c of k when there is room, else hands it back to the heap.
+inline void CacheOrFree(BlockCache& k, void* block, int c, int depth) {
+  if (c < kClasses && !k.dead && k.count[c] < depth) {
+    if (!cache.registered) {
+      cache.registered = true;
       static thread_local CacheDrainer drainer;
       (void)drainer;
     }
@@ -119,6 +131,8 @@ inline void CacheOrFree(void* block, int c) {
   }
   std::free(block);
 }
+
+inline void CacheOrFree(void* block, int c) { CacheOrFree(cache, block, c, c < kClasses ? ClassDepth(c) : 0); }
 }  // namespace
 
 void FreeBlock(void* block) {
@@ -136,6 +150,20 @@ void FreeSizedBlock(void* block, std::size_t size) {
   if (!block) return;
   CacheOrFree(block, ClassForRequest(size == 0 ? 32 : size));
 }
+
+void* AllocScratchBlock(std::size_t size) {
+  if (size == 0) size = 32;
+  const int c = ClassForRequest(size);
+  if (c < kClasses)
+    if (void* n = TakeCached(scratch, c)) return n;
+  return AllocBlock(size);
+}
+
+void FreeScratchBlock(void* block, std::size_t size) {
+  if (!block) return;
+  const int c = ClassForRequest(size == 0 ? 32 : size);
+  CacheOrFree(scratch, block, c, c < kClasses ? ScratchDepth(c) : 0);
+}
 #else
 void* AllocBlock(std::size_t size) { return std::malloc(size == 0 ? 32 : size); }
 
@@ -144,6 +172,12 @@ void FreeBlock(void* block) {
 }
 
 void FreeSizedBlock(void* block, std::size_t) {
+  if (block) std::free(block);
+}
+
+void* AllocScratchBlock(std::size_t size) { return AllocBlock(size); }
+
+void FreeScratchBlock(void* block, std::size_t) {
   if (block) std::free(block);
 }
 #endif

@@ -16,6 +16,15 @@ void FreeBlock(void* block);
 // asked for the block's size.
 void FreeSizedBlock(void* block, std::size_t size);
 
+// Blocks of records that live only within one kernel call and come back by
+// the thousand in the next (split points, pieces, their lists and nodes):
+// kept per thread apart from the small blocks above and deeper, so a large
+// outline's share does not spill to the heap every call. Ordinary heap
+// blocks: FreeBlock and FreeSizedBlock take them as well.
+void* AllocScratchBlock(std::size_t size);
+// For a block of AllocScratchBlock(n) or AllocBlock(n) with n >= size.
+void FreeScratchBlock(void* block, std::size_t size);
+
 // n null pointers, or null when n <= 0 or memory is exhausted.
 void** NewPointerTable(int n);
 // Calls destroy (when given) on every non-null entry, frees it, frees the

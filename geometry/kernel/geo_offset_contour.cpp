@@ -57,7 +57,7 @@ void MakeJointsExact(GeoContour* c) {
     GeoNode* next = n->next ? n->next : (c->closed && c->edges->count > 1 ? head : nullptr);
     if (!next) break;
     GeoPoint e{}, s{};
-    if (EdgeEndPoint(EdgeOf(n), &e) && EdgeStartPoint(EdgeOf(next), &s) && (e.x != s.x || e.y != s.y))
+    if (StoredEdgePoint(EdgeOf(n), true, &e) && StoredEdgePoint(EdgeOf(next), false, &s) && (e.x != s.x || e.y != s.y))
       JoinCurveEnds(EdgeOf(n)->curve, EdgeOf(n)->sense, EdgeOf(next)->curve, EdgeOf(next)->sense);  // JoinEdgePair, ends known
     if (n != head) add(n);
   }
@@ -134,7 +134,7 @@ GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList*
   {
     ScopedReverse reverse(C, b < 0);
     // Per-edge distances are looked up on the source edges with a positive default.
-    GeoOwningListPtr<FreeContourData> runs;
+    OffsetRunsPtr runs;
     if (!hasList && C->closed) {
       runs.reset(SplitCopiesIntoOffsetRuns(C, D, runList.get()));
     } else {

@@ -78,8 +78,10 @@ class SourceIndex {
     // A short source is scanned in its own list for the first points: the
     // items cost more to make than a few scans; then in the items, which are
     // quicker to walk. The answer is the same.
+    // A long source is scanned for the first point only (the one test of an
+    // offset that stays one piece): the grid costs many scans to build.
     if (!source_->edges) return ScanList(p, hint, dist2Out);
-    if (!built_ && source_->edges->count < kGridEdges && ++listScans_ <= kListScans)
+    if (!built_ && ++listScans_ <= (source_->edges->count < kGridEdges ? kListScans : 1))
       return ScanList(p, hint, dist2Out);
     if (!built_) Build();
     return Search(p, hint, dist2Out);
@@ -248,7 +250,7 @@ bool IsClearOfSource(SourceIndex& index, double D, const OffsetOptions* options,
 
 // size: of the block, which starts with the piece.
 OffsetPiece* NewPiece(const SplitPoint* s, const SplitPoint* e, std::size_t size) {
-  auto* p = static_cast<OffsetPiece*>(AllocBlock(size));
+  auto* p = static_cast<OffsetPiece*>(AllocScratchBlock(size));
   if (!p) return nullptr;
   *p = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
   return p;
@@ -364,8 +366,14 @@ void CollectPieceBlocks(GeoContour* contour, bool (*rule)(const SplitPoint*, con
     SplitPoint* e = SplitPointOf(n);
     if (e->flags & kSplitDead) continue;
     if (s && rule(s, e))
-      if (OffsetPiece* p = NewPiece(s, e, size))
-        if (!ListAppend(pieces, p)) FreeBlock(p);
+      if (OffsetPiece* p = NewPiece(s, e, size)) {
+        if (auto* node = static_cast<GeoNode*>(AllocScratchBlock(sizeof(GeoNode)))) {
+          node->data = p;
+          ListLinkNodeAfter(pieces, pieces->tail, node);
+        } else {
+          FreeScratchBlock(p, size);
+        }
+      }
     s = e;
   }
 }
@@ -379,11 +387,11 @@ void FreeRunSplitPoints(GeoList* runs) {
     if (!list) continue;
     for (GeoNode* node = list->head; node;) {
       GeoNode* next = node->next;
-      FreeSizedBlock(node->data, sizeof(SplitPoint));
-      FreeSizedBlock(node, sizeof(GeoNode));
+      FreeScratchBlock(node->data, sizeof(SplitPoint));
+      FreeScratchBlock(node, sizeof(GeoNode));
       node = next;
     }
-    FreeSizedBlock(list, sizeof(GeoList));
+    FreeScratchBlock(list, sizeof(GeoList));
     run->splitPoints = nullptr;
   }
 }
@@ -461,6 +469,7 @@ struct KeptPiece {
   OffsetPiece piece;  // first: the piece lists hold these as pieces
   bool startOnce;
   bool endOnce;
+  bool moveWhole;  // no piece wraps: whole edges between the ends move over with their nodes
 };
 
 // The first and last edges of the pieces, each counted as often as a piece
@@ -476,6 +485,7 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
   for (void* d : GeoListRange(pieces)) {
     auto* k = static_cast<KeptPiece*>(d);
     k->startOnce = k->endOnce = false;
+    k->moveWhole = false;
     GeoEdge* s = k->piece.startEdge;
     GeoEdge* e = k->piece.endEdge;
     uses.push_back(s);
@@ -489,6 +499,7 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
     if (!forward || std::fabs(a - b) <= GeoEps) wraps = true;  // across the seam of a closed edge
   }
   if (wraps) return;
+  for (void* d : GeoListRange(pieces)) static_cast<KeptPiece*>(d)->moveWhole = true;
   // Uses of one edge are neighbours in piece order when each run comes in
   // one stretch with its edges in increasing number (as collected); else
   // they are counted in a sorted copy.
@@ -554,6 +565,18 @@ void TakeEdgeTrimmed(GeoEdge* edge, const GeoParam* from, const GeoParam* to, Ge
   if (!whole) UpdateCurveBounds(c);  // an untrimmed one keeps its bounds
 }
 
+// The edge of a node of a run's list, used whole by one piece only, moved
+// to edges with its node: the record a copy would get (no owner, numbered
+// 0, its origin kept or set to itself, as a copy points at what it copies).
+void MoveWholeEdge(GeoList* from, GeoNode* node, GeoList* edges) {
+  GeoEdge* x = EdgeOf(node);
+  ListUnlinkNode(from, node);
+  if (!x->origin) x->origin = x;
+  x->owner = nullptr;
+  x->reserved = 0;
+  ListLinkNodeAfter(edges, edges->tail, node);
+}
+
 // take (false: copy; true: the piece is a KeptPiece): the source contours
 // are thrown away afterwards, so whole edges are moved out of them instead
 // of copied (a piece never shares them), and so are the curves of edges no
@@ -601,18 +624,27 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
     return;
   }
   add(s, &piece->startParam, nullptr);
-  int guard = s->owner && s->owner->edges ? s->owner->edges->count + 1 : 1;
+  GeoList* list = s->owner->edges;
+  int guard = s->owner && list ? list->count + 1 : 1;
   GeoNode* node = nullptr;
-  for (GeoNode* n = s->owner->edges->head; n && !node; n = n->next)
+  for (GeoNode* n = list->head; n && !node; n = n->next)
     if (n->data == s) node = n;
-  for (int i = 0; node && i < guard; ++i) {
-    node = node->next ? node->next : s->owner->edges->head;
+  const bool move = take && kept->moveWhole;
+  GeoNode* next = node ? (node->next ? node->next : list->head) : nullptr;
+  for (int i = 0; next && i < guard; ++i) {
+    node = next;
     GeoEdge* x = EdgeOf(node);
     if (x == e) {
       add(e, nullptr, &piece->endParam);
       return;
     }
-    add(x, nullptr, nullptr);
+    next = node->next ? node->next : list->head;
+    if (move && x->curve) {
+      MoveWholeEdge(list, node, edges);
+      if (next == node) next = nullptr;
+    } else {
+      add(x, nullptr, nullptr);
+    }
   }
 }
 
@@ -712,10 +744,11 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
   while (node) {
     p = static_cast<OffsetPiece*>(node->data);
     if (starts->Built()) starts->Taken(node);
-    ListRemoveNode(pieces, node);
+    ListUnlinkNode(pieces, node);
+    FreeScratchBlock(node, sizeof(GeoNode));
     TraceInto(p, edges.get(), take);
     GeoPoint end = p->end;
-    FreeBlock(p);
+    FreeScratchBlock(p, take ? sizeof(KeptPiece) : sizeof(OffsetPiece));
     if (!starts->Built() && *misses > 8 && pieces->count > 32) starts->Build(pieces);
     if (starts->Built()) {
       node = starts->Find(end);

@@ -18,27 +18,6 @@
 
 namespace {
 
-// EdgeStartPoint (atEnd false) or EdgeEndPoint, the stored ends of lines and
-// arcs read here: these are asked for at every joint, so inlined.
-[[gnu::always_inline]] inline bool EdgePoint(const GeoEdge* e, bool atEnd, GeoPoint* p) {
-  if (!e || !e->curve) return false;
-  const GeoCurve* c = e->curve;
-  const double t = (e->sense >= 0) == atEnd ? c->end.t : c->start.t;
-  if (c->geom && (t == 0 || t == 1)) {
-    if (c->kind == GeoKindLine) {
-      const GeoLine* l = static_cast<const GeoLine*>(c->geom);
-      *p = t == 0 ? GeoPoint{l->x0, l->y0} : GeoPoint{l->x1, l->y1};
-      return true;
-    }
-    if (c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
-      const GeoArc* a = static_cast<const GeoArc*>(c->geom);
-      *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
-      return true;
-    }
-  }
-  return atEnd ? EdgeEndPoint(e, p) : EdgeStartPoint(e, p);
-}
-
 // PointDistance and MidPoint, inlined for the joints CloseOffsetGap looks at.
 inline double Distance(const GeoPoint& a, const GeoPoint& b) { return GeoHypot(a.x - b.x, a.y - b.y); }
 inline void Middle(const GeoPoint& a, const GeoPoint& b, GeoPoint* out) { *out = {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
@@ -56,7 +35,7 @@ void UpdateRunClosed(GeoContour* run) {
   const GeoList* edges = run->edges;
   if (!edges || edges->count <= 0) return;
   GeoPoint s{}, e{};
-  if (EdgePoint(EdgeOf(edges->head), false, &s) && EdgePoint(EdgeOf(edges->tail), true, &e))
+  if (StoredEdgePoint(EdgeOf(edges->head), false, &s) && StoredEdgePoint(EdgeOf(edges->tail), true, &e))
     run->closed = (std::fabs(s.x - e.x) <= GeoAbsTol && std::fabs(s.y - e.y) <= GeoAbsTol) ? 1 : 0;
 }
 
@@ -114,33 +93,35 @@ void MoveRunEdge(GeoContour* run, GeoList* from, GeoNode* node) {
       run->bounds = e->curve->bounds;
   }
   e->owner = run;
-  if (node->prev)
-    node->prev->next = node->next;
-  else
-    from->head = node->next;
-  if (node->next)
-    node->next->prev = node->prev;
-  else
-    from->tail = node->prev;
-  --from->count;
-  node->prev = to->tail;
-  node->next = nullptr;
-  if (to->tail)
-    to->tail->next = node;
-  else
-    to->head = node;
-  to->tail = node;
-  ++to->count;
+  ListUnlinkNode(from, node);
+  ListLinkNodeAfter(to, to->tail, node);
 }
 
+// NewContour(nullptr, an empty list), both records call-local (the runs
+// are freed before the offset returns).
 GeoContour* NewRun(const GeoContour* source) {
-  GeoListPtr edges = NewGeoList();
+  auto* edges = static_cast<GeoList*>(AllocScratchBlock(sizeof(GeoList)));
   if (!edges) return nullptr;
-  GeoContour* run = NewContour(nullptr, edges.get());
-  if (!run) return nullptr;
-  edges.release();
+  *edges = GeoList{};
+  auto* run = static_cast<GeoContour*>(AllocScratchBlock(sizeof(GeoContour)));
+  if (!run) {
+    FreeScratchBlock(edges, sizeof(GeoList));
+    return nullptr;
+  }
+  *run = GeoContour{};
+  run->edges = edges;
+  run->bounds = GeoBox{0, 0, 0, 0};
   run->origin = source->origin ? source->origin : const_cast<GeoContour*>(source);
   return run;
+}
+
+// ListAppend of a run to the list of runs, its node call-local.
+bool AppendRun(GeoList* runs, GeoContour* run) {
+  auto* node = static_cast<GeoNode*>(AllocScratchBlock(sizeof(GeoNode)));
+  if (!node) return false;
+  node->data = run;
+  ListLinkNodeAfter(runs, runs->tail, node);
+  return true;
 }
 
 // Replaces the edge's curve by a line (or an arc through the old middle)
@@ -236,8 +217,8 @@ GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* d
 GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
                         const GeoPoint& tangentOut) {
   GeoPoint a{}, b{}, m{};
-  EdgePoint(prev, true, &a);
-  EdgePoint(next, false, &b);
+  StoredEdgePoint(prev, true, &a);
+  StoredEdgePoint(next, false, &b);
   MidPoint(a, b, &m);
   GeoEdge* z = EdgeForCurve(NewCornerPoint(m, tangentIn, tangentOut), 1);
   if (!z) return nullptr;
@@ -307,7 +288,7 @@ class EdgeCopies {
 
 template <typename Copies>
 GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* edgeList, GeoList* runList) {
-  GeoOwningListPtr<FreeContourData> runs(NewGeoList().release());
+  OffsetRunsPtr runs(NewGeoList().release());
   if (!runs) {
     copies.Discard();
     return nullptr;
@@ -317,7 +298,7 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   double dPrev = d;
   auto startRun = [&](double dist) {
     run = NewRun(source);
-    if (!run || !ListAppend(runs.get(), run)) {
+    if (!run || !AppendRun(runs.get(), run)) {
       FreeContour(run);
       run = nullptr;
       return false;
@@ -403,10 +384,32 @@ GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* 
   EdgeCopies copies(source);
   GeoList* runs = SplitRuns(source, copies, d, nullptr, runList);
   if (runs && copies.Failed()) {
-    FreeGeoList(runs, FreeContourData);
+    FreeOffsetRuns(runs);
     return nullptr;
   }
   return runs;
+}
+
+void FreeOffsetRuns(GeoList* runs) {
+  if (!runs) return;
+  for (GeoNode* node = runs->head; node;) {
+    GeoNode* next = node->next;
+    auto* run = static_cast<GeoContour*>(node->data);
+    if (GeoList* edges = run->edges) {
+      for (GeoNode* n = edges->head; n;) {
+        GeoNode* after = n->next;
+        FreeEdge(EdgeOf(n));
+        FreeSizedBlock(n, sizeof(GeoNode));
+        n = after;
+      }
+      FreeScratchBlock(edges, sizeof(GeoList));
+    }
+    FreeGeoList(run->splitPoints, FreeBlock);
+    FreeScratchBlock(run, sizeof(GeoContour));
+    FreeScratchBlock(node, sizeof(GeoNode));
+    node = next;
+  }
+  FreeSizedBlock(runs, sizeof(GeoList));
 }
 
 int ArcCornerPoints(const GeoCurve* curve, int n, GeoPoint* out) {
@@ -607,12 +610,12 @@ void OffsetRuns(GeoList* runs, double D, const OffsetOptions* o, GeoList* runLis
 bool CloseOffsetGap(GeoEdge* A, GeoEdge* B, double g) {
   const double t = 1.1 * g;
   GeoPoint ae{}, bs{}, as{}, be{};
-  if (!EdgePoint(A, true, &ae) || !EdgePoint(B, false, &bs)) return false;
+  if (!StoredEdgePoint(A, true, &ae) || !StoredEdgePoint(B, false, &bs)) return false;
   // Most joints meet to rounding: no gap, and no distance to compute.
   if (std::fabs(ae.x - bs.x) + std::fabs(ae.y - bs.y) <= 0.5e-6) return false;
   double G = Distance(ae, bs);
   if (G >= t || G <= 1e-6) return false;
-  if (!EdgePoint(A, false, &as) || !EdgePoint(B, true, &be)) return false;
+  if (!StoredEdgePoint(A, false, &as) || !StoredEdgePoint(B, true, &be)) return false;
   GeoPoint mid{};
   Middle(ae, bs, &mid);
   // The hit list on the stack: no list record per gap.

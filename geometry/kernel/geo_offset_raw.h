@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve.h"
 #include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_offset_options.h"
 
@@ -15,6 +18,27 @@
 // Bit of GeoEdge::flags marking an end cap of an open contour.
 constexpr std::int32_t kEdgeEndCap = 1024;
 
+// EdgeStartPoint (atEnd false) or EdgeEndPoint, the stored ends of lines and
+// arcs read directly: these are asked for at every joint, so inlined.
+[[gnu::always_inline]] inline bool StoredEdgePoint(const GeoEdge* e, bool atEnd, GeoPoint* p) {
+  if (!e || !e->curve) return false;
+  const GeoCurve* c = e->curve;
+  const double t = (e->sense >= 0) == atEnd ? c->end.t : c->start.t;
+  if (c->geom && (t == 0 || t == 1)) {
+    if (c->kind == GeoKindLine) {
+      const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+      *p = t == 0 ? GeoPoint{l->x0, l->y0} : GeoPoint{l->x1, l->y1};
+      return true;
+    }
+    if (c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
+      const GeoArc* a = static_cast<const GeoArc*>(c->geom);
+      *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+      return true;
+    }
+  }
+  return atEnd ? EdgeEndPoint(e, p) : EdgeStartPoint(e, p);
+}
+
 // New list of edge copies (no owner); null when memory runs out.
 GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* distances, GeoList* edgeList);
 bool AddOffsetEndCaps(double d, GeoList* edgeList, GeoList* copies);
@@ -26,6 +50,13 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
 // edge copied as the runs reach it; null for an open source or when memory
 // runs out.
 GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* runList);
+// Frees a list of runs with their records (FreeGeoList(runs,
+// FreeContourData) does the same, slower: the runs are call-local records).
+void FreeOffsetRuns(GeoList* runs);
+struct OffsetRunsDeleter {
+  void operator()(GeoList* runs) const { FreeOffsetRuns(runs); }
+};
+using OffsetRunsPtr = std::unique_ptr<GeoList, OffsetRunsDeleter>;
 GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
                         const GeoPoint& tangentOut);
 // Replaces the edges of every run by their offsets; runs may be split,

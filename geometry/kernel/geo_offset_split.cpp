@@ -46,7 +46,7 @@ void TypeFlags(int type, std::int32_t* self, std::int32_t* twin) {
 }
 
 SplitPoint* MakePoint(GeoEdge* edge, const GeoParam& param, std::int32_t flags, const GeoPoint* point) {
-  auto* sp = static_cast<SplitPoint*>(AllocBlock(sizeof(SplitPoint)));
+  auto* sp = static_cast<SplitPoint*>(AllocScratchBlock(sizeof(SplitPoint)));
   if (!sp) return nullptr;
   // Each field stored once: the block is cold.
   sp->twin = nullptr;
@@ -115,8 +115,12 @@ int CompareSplitPoints(const SplitPoint* a, const SplitPoint* b) {
 }
 
 void InsertSplitPoint(GeoContour* contour, SplitPoint* point) {
-  if (!contour->splitPoints) contour->splitPoints = NewGeoList().release();
-  if (!contour->splitPoints) return;
+  if (!contour->splitPoints) {
+    auto* list = static_cast<GeoList*>(AllocScratchBlock(sizeof(GeoList)));
+    if (!list) return;
+    *list = GeoList{};
+    contour->splitPoints = list;
+  }
   // Most points arrive in order: search from the back. A point on an edge
   // two or more places further on (and not across the wrap of a closed
   // contour) comes after this one whatever the parameters: no full compare.
@@ -133,7 +137,10 @@ void InsertSplitPoint(GeoContour* contour, SplitPoint* point) {
     if (CompareSplitPoints(point, SplitPointOf(node)) != 1) break;
     node = node->prev;
   }
-  ListInsertAfter(contour->splitPoints, node, point);
+  if (auto* fresh = static_cast<GeoNode*>(AllocScratchBlock(sizeof(GeoNode)))) {
+    fresh->data = point;
+    ListLinkNodeAfter(contour->splitPoints, node, fresh);
+  }
 }
 
 SplitPoint* NewSplitPoint(GeoEdge* edge, const GeoParam& param, GeoEdge* twinEdge, const GeoParam& twinParam,
@@ -565,11 +572,12 @@ void PurgeDeadSplitPoints(GeoContour* contour, bool withTwins) {
           GeoList* other = twin->edge->owner->splitPoints;
           if (next && next->data == twin) next = next->next;
           if (other) ListRemoveData(other, twin);
-          FreeSizedBlock(twin, sizeof(SplitPoint));
+          FreeScratchBlock(twin, sizeof(SplitPoint));
         }
       }
-      ListRemoveNode(contour->splitPoints, node);
-      FreeSizedBlock(sp, sizeof(SplitPoint));
+      ListUnlinkNode(contour->splitPoints, node);
+      FreeScratchBlock(node, sizeof(GeoNode));
+      FreeScratchBlock(sp, sizeof(SplitPoint));
     }
     node = next;
   }
@@ -623,10 +631,10 @@ void FreeSplitPoints(GeoContour* contour) {
     GeoNode* next = node->next;
     auto* sp = SplitPointOf(node);
     if (sp->twin) sp->twin->twin = nullptr;
-    FreeSizedBlock(sp, sizeof(SplitPoint));
-    FreeSizedBlock(node, sizeof(GeoNode));
+    FreeScratchBlock(sp, sizeof(SplitPoint));
+    FreeScratchBlock(node, sizeof(GeoNode));
     node = next;
   }
-  FreeSizedBlock(list, sizeof(GeoList));
+  FreeScratchBlock(list, sizeof(GeoList));
   contour->splitPoints = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,35 @@ TEST_F(CurveRecord, AllocBlockOfZeroGivesThirtyTwoBytes) {
   std::memset(block, 0xab, 32);
   FreeBlock(block);
   FreeBlock(nullptr);
+}
+
+// Call-local blocks pass between the two caches: whichever frees a block,
+// every block handed out again holds the size asked for.
+TEST_F(CurveRecord, ScratchAndSmallBlocksMixWithoutShrinking) {
+  const std::size_t sizes[] = {0, 8, 24, 40, 56, 72, 100, 280, 4000};
+  std::vector<void*> blocks;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t size : sizes)
+      for (int i = 0; i < 50; ++i) {
+        void* b = (i + round) % 2 ? AllocScratchBlock(size) : AllocBlock(size);
+        ASSERT_NE(b, nullptr);
+        EXPECT_GE(malloc_usable_size(b), size == 0 ? 32u : size) << "size " << size;
+        std::memset(b, 0x5a, size == 0 ? 32 : size);
+        blocks.push_back(b);
+      }
+    // Freed by the other side, by size or by usable size.
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+      const std::size_t size = sizes[(k / 50) % (sizeof sizes / sizeof sizes[0])];
+      if (k % 3 == 0)
+        FreeScratchBlock(blocks[k], size);
+      else if (k % 3 == 1)
+        FreeSizedBlock(blocks[k], size);
+      else
+        FreeBlock(blocks[k]);
+    }
+    blocks.clear();
+  }
+  FreeScratchBlock(nullptr, 8);
 }
 
 TEST_F(CurveRecord, PointerTableFreesEntriesAndClearsPointer) {
