@@ -78,6 +78,9 @@ class CurveBands {
   };
   // With bands: every curve that may reach height y (and some more).
   Span BandAt(double y) const;
+  // With bands: the first ray of PointInCurves from p (its crossing count,
+  // -1 when ambiguous, -2 when p lies on a curve).
+  int CastRay(const GeoPoint& p) const;
   // With bands: the curves (by their place in the list, ascending) whose
   // boxes may meet the ray of retry `attempt` from p, a superset of those
   // the retry walks; null when p lies too far out for the tables (then every
@@ -89,6 +92,8 @@ class CurveBands {
 
  private:
   int Band(double y) const;
+  double BandLow(int k) const;
+  double BandHigh(int k) const;
   // The curves by their height across the ray of one retry, turned about the origin.
   struct TurnedBands {
     double y0 = 0, height = 1, eps = 0;
@@ -107,6 +112,13 @@ class CurveBands {
   int bands_ = 0;  // 0: no bands, the whole list
   std::vector<int> start_;
   std::vector<GeoCurve*> members_;
+  // Of each band's members, those from crossedFrom_ on are lines crossed by
+  // every ray across the band from left of their bound (bounds_, ascending,
+  // from boundStart_), at the tolerances of the time they were sorted.
+  std::vector<int> crossedFrom_;
+  std::vector<int> boundStart_;
+  std::vector<double> bounds_;
+  double eps_ = 0, absTol_ = 0;
 };
 PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point);
 
