@@ -604,10 +604,11 @@ CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_c
   int finite = 0;
   for (const GeoBox& b : boxes) {
     if (!FiniteBox(b)) continue;
-    xmin = std::fmin(xmin, b.xmin);
-    ymin = std::fmin(ymin, b.ymin);
-    xmax = std::fmax(xmax, b.xmax);
-    ymax = std::fmax(ymax, b.ymax);
+    // Finite: the plain comparisons give what std::fmin and std::fmax would.
+    xmin = b.xmin < xmin ? b.xmin : xmin;
+    ymin = b.ymin < ymin ? b.ymin : ymin;
+    xmax = b.xmax > xmax ? b.xmax : xmax;
+    ymax = b.ymax > ymax ? b.ymax : ymax;
     sizes += (b.xmax - b.xmin) + (b.ymax - b.ymin);
     ++finite;
   }
@@ -624,26 +625,34 @@ CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_c
     w_ = std::fmax(width / nx_, 1e-300);
     h_ = std::fmax(height / ny_, 1e-300);
   }
-  std::vector<int> count(static_cast<size_t>(nx_) * ny_ + 1, 0);
-  auto cover = [&](const GeoBox& b, auto&& visit) {
-    const int i0 = CellX(b.xmin), i1 = CellX(b.xmax), j0 = CellY(b.ymin), j1 = CellY(b.ymax);
-    for (int j = j0; j <= j1; ++j)
-      for (int i = i0; i <= i1; ++i) visit(static_cast<size_t>(j) * nx_ + i);
-  };
-  for (int k = 0; k < count_; ++k) {
-    if (!FiniteBox(boxes[k]) || nx_ == 0) {
-      everywhere_.push_back(k);
-      continue;
-    }
-    cover(boxes[k], [&](size_t cell) { ++count[cell + 1]; });
-  }
   const size_t cells = static_cast<size_t>(nx_) * ny_;
   start_.assign(cells + 1, 0);
-  for (size_t cell = 0; cell < cells; ++cell) start_[cell + 1] = start_[cell] + count[cell + 1];
-  members_.assign(start_[cells], 0);
+  // The cells of each box, found once for both passes; -1 for the boxes
+  // listed everywhere.
+  struct Cover {
+    int i0, i1, j0, j1;
+  };
+  std::vector<Cover> covers(count_);
+  for (int k = 0; k < count_; ++k) {
+    const GeoBox& b = boxes[k];
+    if (!FiniteBox(b) || nx_ == 0) {
+      everywhere_.push_back(k);
+      covers[k] = {0, -1, 0, -1};
+      continue;
+    }
+    const Cover c{CellX(b.xmin), CellX(b.xmax), CellY(b.ymin), CellY(b.ymax)};
+    covers[k] = c;
+    for (int j = c.j0; j <= c.j1; ++j)
+      for (int i = c.i0; i <= c.i1; ++i) ++start_[static_cast<size_t>(j) * nx_ + i + 1];
+  }
+  for (size_t cell = 0; cell < cells; ++cell) start_[cell + 1] += start_[cell];
+  members_.resize(start_[cells]);
   std::vector<int> fill(start_.begin(), start_.end() - 1);
-  for (int k = 0; k < count_; ++k)
-    if (FiniteBox(boxes[k]) && nx_ > 0) cover(boxes[k], [&](size_t cell) { members_[fill[cell]++] = k; });
+  for (int k = 0; k < count_; ++k) {
+    const Cover& c = covers[k];
+    for (int j = c.j0; j <= c.j1; ++j)
+      for (int i = c.i0; i <= c.i1; ++i) members_[fill[static_cast<size_t>(j) * nx_ + i]++] = k;
+  }
 }
 
 // Monotone in x (and y), clamped to the grid.
@@ -669,12 +678,18 @@ void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* ou
   }
   out->insert(out->end(), everywhere_.begin(), everywhere_.end());
   if (nx_ > 0) {
+    const int i0 = CellX(box.xmin - margin), i1 = CellX(box.xmax + margin);
+    const int j0 = CellY(box.ymin - margin), j1 = CellY(box.ymax + margin);
+    if (i0 == i1 && j0 == j1 && everywhere_.empty()) {
+      // One cell lists each of its boxes once, ascending.
+      const size_t cell = static_cast<size_t>(j0) * nx_ + i0;
+      out->insert(out->end(), members_.begin() + start_[cell], members_.begin() + start_[cell + 1]);
+      return;
+    }
     if (++stamp_ == 0) {
       std::fill(seen_.begin(), seen_.end(), 0);
       stamp_ = 1;
     }
-    const int i0 = CellX(box.xmin - margin), i1 = CellX(box.xmax + margin);
-    const int j0 = CellY(box.ymin - margin), j1 = CellY(box.ymax + margin);
     for (int j = j0; j <= j1; ++j)
       for (int i = i0; i <= i1; ++i) {
         const size_t cell = static_cast<size_t>(j) * nx_ + i;
