@@ -11,7 +11,9 @@
 #include "geometry/kernel/geo_curve_intersect.h"
 #include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_list_ops.h"
+#include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/geo_spline_eval.h"
 #include "geometry/kernel/geo_tolerance.h"
@@ -352,33 +354,41 @@ void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tau) 
 namespace {
 // CutEdgeAtRegion with the region's edges indexed: IntersectCurves lists
 // nothing for curves whose boxes miss (by GeoAbsTol).
-void CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, std::vector<int>& near) {
-  if (!e || !e->curve) return;
-  GeoHitListPtr hits(NewGeoList().release());
-  if (!hits) return;
-  r.index->Query(e->curve->bounds, QueryMargin(0), &near);
-  for (int i : near) {
-    GeoEdge* f = r.edges[i];
-    if (f->curve) IntersectCurves(e->curve, f->curve, hits.get());
-  }
+// The lists a cut works in, kept from edge to edge.
+struct CutScratch {
+  std::vector<int> near;
+  GeoHitListPtr hits{NewGeoList().release()};  // emptied after each edge
   std::vector<GeoHit*> list;
-  for (void* d : GeoListRange(hits.get())) list.push_back(static_cast<GeoHit*>(d));
-  CutCurveAtHits(e, e->curve, list, pieces);
+};
+
+void CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScratch& scratch) {
+  if (!e || !e->curve || !scratch.hits) return;
+  GeoList* hits = scratch.hits.get();
+  r.index->Query(e->curve->bounds, QueryMargin(0), &scratch.near);
+  for (int i : scratch.near) {
+    GeoEdge* f = r.edges[i];
+    if (f->curve) IntersectCurves(e->curve, f->curve, hits);
+  }
+  scratch.list.clear();
+  for (void* d : GeoListRange(hits)) scratch.list.push_back(static_cast<GeoHit*>(d));
+  CutCurveAtHits(e, e->curve, scratch.list, pieces);
+  ListForEach(hits, FreeBlock);
+  ClearGeoList(hits);
 }
 
 void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* pieces) {
-  std::vector<int> near;
+  CutScratch scratch;
   for (void* cd : GeoListRange(cut->contours))
     for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges))
-      CutEdgeAtEdges(static_cast<GeoEdge*>(ed), r, pieces, near);
+      CutEdgeAtEdges(static_cast<GeoEdge*>(ed), r, pieces, scratch);
 }
 }  // namespace
 
 void CutEdgeAtRegion(GeoEdge* e, const GeoRegion* r, GeoList* pieces) {
   if (!e || !e->curve) return;
   const RegionEdges edges(r);
-  std::vector<int> near;
-  CutEdgeAtEdges(e, edges, pieces, near);
+  CutScratch scratch;
+  CutEdgeAtEdges(e, edges, pieces, scratch);
 }
 
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
