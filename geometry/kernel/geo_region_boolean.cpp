@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geometry/kernel/geo_chain.h"
@@ -209,19 +211,28 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     FreeGeoList(curves.release(), FreeCurveData);
     // Result edges take the flags of the edges their pieces came from (the
     // first piece that held the curve).
-    std::unordered_map<const GeoCurve*, const SplitCurve*> byCurve;
+    std::vector<std::pair<const GeoCurve*, const SplitCurve*>> byCurve;
+    byCurve.reserve(selected->count);
     for (void* pd : GeoListRange(selected.get())) {
       auto* piece = static_cast<SplitCurve*>(pd);
-      byCurve.emplace(piece->remembered, piece);
+      byCurve.push_back({piece->remembered, piece});
     }
+    // By curve, the first piece of each curve ahead of the others.
+    auto byPointer = [](const std::pair<const GeoCurve*, const SplitCurve*>& a,
+                        const std::pair<const GeoCurve*, const SplitCurve*>& b) {
+      return std::less<const GeoCurve*>()(a.first, b.first);
+    };
+    std::stable_sort(byCurve.begin(), byCurve.end(), byPointer);
     GeoNode* n = out->head;
     for (int i = 0; i < before && n; ++i) n = n->next;
     for (; n; n = n->next)
       for (void* cd : GeoListRange(RegionOf(n)->contours))
         for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
           auto* edge = static_cast<GeoEdge*>(ed);
-          auto it = byCurve.find(edge->curve);
-          if (it != byCurve.end()) edge->flags = it->second->source ? it->second->source->flags : 0;
+          auto it = std::lower_bound(byCurve.begin(), byCurve.end(),
+                                     std::pair<const GeoCurve*, const SplitCurve*>{edge->curve, nullptr}, byPointer);
+          if (it != byCurve.end() && it->first == edge->curve)
+            edge->flags = it->second->source ? it->second->source->flags : 0;
         }
   }
   FreeBooleanOperand(a);
@@ -749,6 +760,8 @@ class CoincidentPieces {
  public:
   explicit CoincidentPieces(const GeoList* others) {
     std::vector<GeoBox> boxes;
+    nodes_.reserve(others->count);
+    boxes.reserve(others->count);
     for (GeoNode* n = others->head; n; n = n->next) {
       auto* other = static_cast<SplitCurve*>(n->data);
       nodes_.push_back(n);
