@@ -48,24 +48,26 @@ class CurveEndIndex {
       if (Key(e.e) != Key(e.s)) keyed.push_back({Key(e.e), id});
     }
     // Each cell's entries in the order met, behind one slot of an open
-    // addressed table of the keys.
-    std::sort(keyed.begin(), keyed.end());
+    // addressed table of the keys: counted, placed, then filled.
     size_t slots = 16;
     while (slots < 2 * keyed.size()) slots *= 2;
     slots_.assign(slots, Slot{});
     mask_ = slots - 1;
-    ids_.resize(keyed.size());
-    for (size_t k = 0; k < keyed.size(); ++k) {
-      ids_[k] = keyed[k].second;
-      if (k > 0 && keyed[k - 1].first == keyed[k].first) {
-        ++slots_[last_].end;
-        continue;
-      }
-      size_t at = Home(keyed[k].first);
-      while (slots_[at].end > slots_[at].start) at = (at + 1) & mask_;
-      slots_[at] = Slot{keyed[k].first, static_cast<int>(k), static_cast<int>(k) + 1};
-      last_ = at;
+    for (const auto& [key, id] : keyed) {
+      Slot& slot = slots_[Place(key)];
+      slot.key = key;
+      slot.start = 0;
+      ++slot.end;
     }
+    int placed = 0;
+    for (Slot& slot : slots_)
+      if (slot.start >= 0) {
+        slot.start = placed;
+        placed += slot.end;
+        slot.end = slot.start;
+      }
+    ids_.resize(keyed.size());
+    for (const auto& [key, id] : keyed) ids_[slots_[Place(key)].end++] = id;
     // By curve, for Remove: the last entry of a curve listed twice, as a map
     // assigned in list order keeps.
     byCurve_.reserve(entries_.size());
@@ -153,22 +155,25 @@ class CurveEndIndex {
   }
   std::uint64_t Key(const GeoPoint& p) const { return Pack(Cell(p.x), Cell(p.y)); }
 
-  // A cell's key and its entries, ids_[start, end); empty when unused.
+  // A cell's key and its entries, ids_[start, end); start -1 when unused.
   struct Slot {
     std::uint64_t key = 0;
-    int start = 0, end = 0;
+    int start = -1, end = 0;
   };
   struct CurveId {
     const GeoCurve* curve;
     int id;
   };
   size_t Home(std::uint64_t key) const { return static_cast<size_t>((key ^ (key >> 31)) * 0xBF58476D1CE4E5B9ull >> 17) & mask_; }
+  // The slot of the key, or of the first free place after its home.
+  size_t Place(std::uint64_t key) const {
+    size_t at = Home(key);
+    while (slots_[at].start >= 0 && slots_[at].key != key) at = (at + 1) & mask_;
+    return at;
+  }
   const Slot* Find(std::uint64_t key) const {
-    for (size_t at = Home(key);; at = (at + 1) & mask_) {
-      const Slot& s = slots_[at];
-      if (s.end == s.start) return nullptr;
-      if (s.key == key) return &s;
-    }
+    const Slot& s = slots_[Place(key)];
+    return s.start >= 0 ? &s : nullptr;
   }
 
   double tol_ = 0;
@@ -176,7 +181,7 @@ class CurveEndIndex {
   std::vector<Entry> entries_;
   std::vector<CurveId> byCurve_;  // by curve
   std::vector<Slot> slots_;
-  size_t mask_ = 0, last_ = 0;
+  size_t mask_ = 0;
   std::vector<int> ids_;
   std::vector<unsigned> seen_;
   unsigned stamp_ = 0;
