@@ -414,7 +414,7 @@ CurveBands::CurveBands(const GeoList* curves) : curves_(curves) {
       reach_ = std::max({reach_, std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)});
     all_.push_back(static_cast<GeoCurve*>(d));
   }
-  bands_ = std::min(4096, n / 4);
+  bands_ = std::min(2048, n / 4);
   y0_ = lo;
   height_ = std::fmax((hi - lo) / bands_, 1e-300);
   // Wider than the band CastRay tests, with room for the rounding of both sides.
