@@ -396,23 +396,40 @@ bool MakeCrossingLine(const GeoCurve* c, double eps, double absTol, CrossingLine
 }  // namespace
 
 CurveBands::CurveBands(const GeoList* curves) : curves_(curves) {
-  const int n = curves ? curves->count : 0;
-  if (n < 32) return;  // a walk over the list is as quick
+  if (!curves || curves->count < 32) return;  // a walk over the list is as quick
+  std::vector<GeoCurve*> all;
+  all.reserve(curves->count);
+  for (void* d : GeoListRange(curves)) all.push_back(static_cast<GeoCurve*>(d));
+  Build(all);
+}
+
+CurveBands::CurveBands(std::vector<GeoCurve*> curves) {
+  Build(curves);
+  if (banded()) return;
+  // The plain walks take a list.
+  owned_ = NewGeoList();
+  if (owned_)
+    for (GeoCurve* c : curves) ListAppend(owned_.get(), c);
+  curves_ = owned_.get();
+}
+
+// Takes the curves when it makes the bands.
+void CurveBands::Build(std::vector<GeoCurve*>& curves) {
+  const int n = static_cast<int>(curves.size());
+  if (n < 32) return;
   double lo = 1e300, hi = -1e300;
-  for (void* d : GeoListRange(curves)) {
-    const GeoBox& b = static_cast<GeoCurve*>(d)->bounds;
-    lo = std::fmin(lo, b.ymin);
-    hi = std::fmax(hi, b.ymax);
+  for (const GeoCurve* c : curves) {
+    lo = std::fmin(lo, c->bounds.ymin);
+    hi = std::fmax(hi, c->bounds.ymax);
   }
   if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;
-  all_.reserve(n);
-  for (void* d : GeoListRange(curves)) {
-    const GeoBox& b = static_cast<GeoCurve*>(d)->bounds;
+  all_ = std::move(curves);
+  for (const GeoCurve* c : all_) {
+    const GeoBox& b = c->bounds;
     if (!(std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) && std::isfinite(b.ymax)))
       reach_ = std::numeric_limits<double>::infinity();  // no retry tables
     else
       reach_ = std::max({reach_, std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)});
-    all_.push_back(static_cast<GeoCurve*>(d));
   }
   bands_ = std::min(2048, n / 4);
   y0_ = lo;
@@ -716,9 +733,7 @@ void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* ou
 }
 
 namespace {
-// The curves of all of the operand's pieces. Classifying moves pieces between
-// the lists but never changes this set, and the ray count does not depend on
-// the order, so one list serves a whole classification pass.
+// The curves of all of the operand's pieces.
 GeoListPtr OperandCurves(const BooleanOperand* op) {
   GeoListPtr curves = NewGeoList();
   if (!curves) return curves;
@@ -827,9 +842,14 @@ GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, boo
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   // Classification runs at a finer tolerance; the guard restores it on every way out.
   ScopedGeoTolerance fine(GeoEps * 0.01);
-  GeoListPtr others = OperandCurves(b);
-  if (!others) return;
-  const CurveBands bands(others.get());
+  // The curves of all of b's pieces. Classifying moves pieces between the
+  // lists but never changes this set, and the ray count does not depend on
+  // the order, so one set serves the whole pass.
+  std::vector<GeoCurve*> others;
+  for (const GeoList* list : {b->inside, b->outside, b->same, b->opposite, b->pieces})
+    for (void* d : GeoListRange(list))
+      if (GeoCurve* c = static_cast<SplitCurve*>(d)->curve) others.push_back(c);
+  const CurveBands bands(std::move(others));
   CoincidentPieces candidates(b->pieces);
   GeoNode* node = a->pieces->head;
   while (node) {

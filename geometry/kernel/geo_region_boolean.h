@@ -68,6 +68,9 @@ PointSide PointInCurves(const GeoList* curves, const GeoPoint& point);
 class CurveBands {
  public:
   explicit CurveBands(const GeoList* curves);
+  // The same over curves not in a list; curves() then lists them only when
+  // there are no bands.
+  explicit CurveBands(std::vector<GeoCurve*> curves);
   const GeoList* curves() const { return curves_; }
   bool banded() const { return bands_ > 0; }
   struct Span {
@@ -91,6 +94,7 @@ class CurveBands {
   int count() const { return static_cast<int>(all_.size()); }
 
  private:
+  void Build(std::vector<GeoCurve*>& curves);
   int Band(double y) const;
   double BandLow(int k) const;
   double BandHigh(int k) const;
@@ -107,7 +111,8 @@ class CurveBands {
   double reach_ = 0;  // largest coordinate of any box
   mutable std::vector<std::unique_ptr<TurnedBands>> turned_;
 
-  const GeoList* curves_;
+  const GeoList* curves_ = nullptr;
+  GeoListPtr owned_;
   double y0_ = 0, height_ = 0;
   int bands_ = 0;  // 0: no bands, the whole list
   std::vector<int> start_;
