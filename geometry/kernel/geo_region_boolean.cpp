@@ -454,7 +454,8 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
     int f, l;
     span(all_[i]->bounds, &f, &l);
     CrossingLine c;
-    if (MakeCrossingLine(all_[i], eps_, absTol_, &c)) {
+    // Only the bands strictly between its first and last can be crossed through.
+    if (l - f >= 2 && MakeCrossingLine(all_[i], eps_, absTol_, &c)) {
       // The bands it spans form one run, as both ends of a band move with k.
       const bool up = c.dy > 0;
       auto lowInside = [&](int k) { return (up ? BandLow(k) - c.y0 : BandHigh(k) - c.y0) / c.dy > c.tFrom; };
