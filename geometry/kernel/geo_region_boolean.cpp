@@ -847,7 +847,11 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   // lists but never changes this set, and the ray count does not depend on
   // the order, so one set serves the whole pass.
   std::vector<GeoCurve*> others;
-  for (const GeoList* list : {b->inside, b->outside, b->same, b->opposite, b->pieces})
+  const GeoList* const lists[] = {b->inside, b->outside, b->same, b->opposite, b->pieces};
+  size_t total = 0;
+  for (const GeoList* list : lists) total += list->count;
+  others.reserve(total);
+  for (const GeoList* list : lists)
     for (void* d : GeoListRange(list))
       if (GeoCurve* c = static_cast<SplitCurve*>(d)->curve) others.push_back(c);
   const CurveBands bands(std::move(others));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
@@ -214,22 +213,7 @@ struct RegionEdges {
         boxes.push_back(edge->curve ? edge->curve->bounds : GeoBox{0, 0, -1, -1});
       }
     index = std::make_unique<CurveBoxIndex>(boxes);
-    boxes_ = std::move(boxes);
   }
-  // True while every edge listed holds a curve of the box indexed, so the
-  // index still answers for the region as it is.
-  bool Current() const {
-    for (size_t k = 0; k < edges.size(); ++k) {
-      const GeoBox now = edges[k]->curve ? edges[k]->curve->bounds : GeoBox{0, 0, -1, -1};
-      const GeoBox& then = boxes_[k];
-      if (!(now.xmin == then.xmin && now.ymin == then.ymin && now.xmax == then.xmax && now.ymax == then.ymax))
-        return false;
-    }
-    return true;
-  }
-
- private:
-  std::vector<GeoBox> boxes_;
 };
 
 // Every box test below allows at most GeoAbsTol plus the given reach; the
@@ -417,15 +401,11 @@ void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
     SnapEdgesToContour(kb->edges, ka, t);
     SnapEdgesToContour(ka->edges, kb, t);
   }
-  const RegionEdges edgesOfB(b->source);
-  SnapJointsToEdges(a, edgesOfB, GeoEps);
+  SnapJointsToRegion(a, b, GeoEps);
   // Snapping b's joints leaves a as it is, and cutting changes neither: the
-  // index of a's edges serves both. Snapping b mostly moves none of its
-  // edges, and then its index serves too.
+  // index of a's edges serves both.
   const RegionEdges edgesOfA(a->source);
   SnapJointsToEdges(b, edgesOfA, GeoEps);
-  std::optional<RegionEdges> snappedB;
-  const RegionEdges& cutAtB = edgesOfB.Current() ? edgesOfB : snappedB.emplace(b->source);
-  CutRegionAtEdges(a->source, cutAtB, a->pieces);
+  CutRegionAtEdges(a->source, RegionEdges(b->source), a->pieces);
   CutRegionAtEdges(b->source, edgesOfA, b->pieces);
 }
