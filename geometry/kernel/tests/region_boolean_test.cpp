@@ -212,7 +212,7 @@ TEST_F(RegionBooleanTest, BandedPointInCurvesAgreesWithThePlainList) {
 // down, for parts of longer lines, beside and on the lines and at their
 // vertex heights, and at another tolerance than the bands were built at.
 TEST_F(RegionBooleanTest, BandedRaysCountSpanningLinesAsThePlainListDoes) {
-  GeoListPtr curves = NewGeoList();
+  GeoOwningListPtr<FreeCurveData> curves(NewGeoList().release());
   std::vector<std::pair<GeoPoint, GeoPoint>> lines;
   for (int k = 0; k < 30; ++k) {
     const double x = -15 + k;
