@@ -519,11 +519,6 @@ int CurveBands::Band(double y) const {
   return static_cast<int>(f);
 }
 
-CurveBands::Span CurveBands::BandAt(double y) const {
-  const int k = Band(y);
-  return {members_.data() + start_[k], members_.data() + start_[k + 1]};
-}
-
 // The lines of the band that the ray crosses for certain are counted, not
 // visited, when the tolerances are those the band was sorted at.
 int CurveBands::CastRay(const GeoPoint& p) const {

@@ -64,7 +64,9 @@ PointSide PointInCurves(const GeoList* curves, const GeoPoint& point);
 
 // The curves of a list sorted into horizontal bands, for many PointInCurves
 // tests against one list that stays unchanged meanwhile: the first ray meets
-// only the curves of its band. The answers are those of the plain list.
+// only the curves of its band, and of the lines across the band it counts
+// those it surely crosses without meeting them. The answers are those of the
+// plain list.
 class CurveBands {
  public:
   explicit CurveBands(const GeoList* curves);
@@ -73,14 +75,6 @@ class CurveBands {
   explicit CurveBands(std::vector<GeoCurve*> curves);
   const GeoList* curves() const { return curves_; }
   bool banded() const { return bands_ > 0; }
-  struct Span {
-    GeoCurve* const* first;
-    GeoCurve* const* last;
-    GeoCurve* const* begin() const { return first; }
-    GeoCurve* const* end() const { return last; }
-  };
-  // With bands: every curve that may reach height y (and some more).
-  Span BandAt(double y) const;
   // With bands: the first ray of PointInCurves from p (its crossing count,
   // -1 when ambiguous, -2 when p lies on a curve).
   int CastRay(const GeoPoint& p) const;
