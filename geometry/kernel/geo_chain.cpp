@@ -11,7 +11,8 @@
 #include "geometry/kernel/geo_vector.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,24 +34,56 @@ class CurveEndIndex {
     // tol about a point spans two cells at most, so a query reads four.
     cell_ = 2.02 * tol;
     int order = 0;
+    std::vector<std::pair<std::uint64_t, int>> keyed;  // cell key and entry, for the table
+    entries_.reserve(curves->count);
+    keyed.reserve(2 * static_cast<size_t>(curves->count));
     for (GeoNode* n = curves->head; n; n = n->next, ++order) {
       auto* curve = static_cast<GeoCurve*>(n->data);
       Entry e{n, curve, {}, {}, order, true};
       if (!GetCurveStartPoint(curve, &e.s) || !GetCurveEndPoint(curve, &e.e)) continue;
       if (!Fits(e.s) || !Fits(e.e)) return false;
       const int id = static_cast<int>(entries_.size());
-      byCurve_[curve] = id;
       entries_.push_back(e);
-      cells_[Key(e.s)].push_back(id);
-      if (Key(e.e) != Key(e.s)) cells_[Key(e.e)].push_back(id);
+      keyed.push_back({Key(e.s), id});
+      if (Key(e.e) != Key(e.s)) keyed.push_back({Key(e.e), id});
     }
+    // Each cell's entries in the order met, behind one slot of an open
+    // addressed table of the keys: counted, placed, then filled.
+    size_t slots = 16;
+    while (slots < 2 * keyed.size()) slots *= 2;
+    slots_.assign(slots, Slot{});
+    mask_ = slots - 1;
+    for (const auto& [key, id] : keyed) {
+      Slot& slot = slots_[Place(key)];
+      slot.key = key;
+      slot.start = 0;
+      ++slot.end;
+    }
+    int placed = 0;
+    for (Slot& slot : slots_)
+      if (slot.start >= 0) {
+        slot.start = placed;
+        placed += slot.end;
+        slot.end = slot.start;
+      }
+    ids_.resize(keyed.size());
+    for (const auto& [key, id] : keyed) ids_[slots_[Place(key)].end++] = id;
+    // By curve, for Remove: the last entry of a curve listed twice, as a map
+    // assigned in list order keeps.
+    byCurve_.reserve(entries_.size());
+    for (size_t id = 0; id < entries_.size(); ++id) byCurve_.push_back({entries_[id].curve, static_cast<int>(id)});
+    std::stable_sort(byCurve_.begin(), byCurve_.end(), [](const CurveId& a, const CurveId& b) {
+      return std::less<const GeoCurve*>()(a.curve, b.curve);
+    });
     seen_.assign(entries_.size(), 0);
     return true;
   }
 
   void Remove(const GeoCurve* curve) {
-    auto it = byCurve_.find(curve);
-    if (it != byCurve_.end()) entries_[it->second].live = false;
+    auto it = std::upper_bound(byCurve_.begin(), byCurve_.end(), curve, [](const GeoCurve* c, const CurveId& e) {
+      return std::less<const GeoCurve*>()(c, e.curve);
+    });
+    if (it != byCurve_.begin() && (--it)->curve == curve) entries_[it->id].live = false;
   }
 
   // The nearest curve end within the tolerance of the chain's ends, or null.
@@ -69,9 +102,10 @@ class CurveEndIndex {
       const std::int64_t j0 = std::max(cy - 1, Cell(p.y - my)), j1 = std::min(cy + 1, Cell(p.y + my));
       for (std::int64_t i = i0; i <= i1; ++i)
         for (std::int64_t j = j0; j <= j1; ++j) {
-          auto it = cells_.find(Pack(i, j));
-          if (it == cells_.end()) continue;
-          for (int id : it->second) {
+          const Slot* cell = Find(Pack(i, j));
+          if (!cell) continue;
+          for (int k = cell->start; k < cell->end; ++k) {
+            const int id = ids_[k];
             Entry& e = entries_[id];
             if (!e.live || seen_[id] == stamp_) continue;
             seen_[id] = stamp_;
@@ -121,11 +155,34 @@ class CurveEndIndex {
   }
   std::uint64_t Key(const GeoPoint& p) const { return Pack(Cell(p.x), Cell(p.y)); }
 
+  // A cell's key and its entries, ids_[start, end); start -1 when unused.
+  struct Slot {
+    std::uint64_t key = 0;
+    int start = -1, end = 0;
+  };
+  struct CurveId {
+    const GeoCurve* curve;
+    int id;
+  };
+  size_t Home(std::uint64_t key) const { return static_cast<size_t>((key ^ (key >> 31)) * 0xBF58476D1CE4E5B9ull >> 17) & mask_; }
+  // The slot of the key, or of the first free place after its home.
+  size_t Place(std::uint64_t key) const {
+    size_t at = Home(key);
+    while (slots_[at].start >= 0 && slots_[at].key != key) at = (at + 1) & mask_;
+    return at;
+  }
+  const Slot* Find(std::uint64_t key) const {
+    const Slot& s = slots_[Place(key)];
+    return s.start >= 0 ? &s : nullptr;
+  }
+
   double tol_ = 0;
   double cell_ = 0;
   std::vector<Entry> entries_;
-  std::unordered_map<const GeoCurve*, int> byCurve_;
-  std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+  std::vector<CurveId> byCurve_;  // by curve
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  std::vector<int> ids_;
   std::vector<unsigned> seen_;
   unsigned stamp_ = 0;
 };

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geometry/kernel/geo_chain.h"
@@ -35,8 +37,12 @@ void FreeSplitCurveEventsData(void* p) { FreeSplitCurveEvents(static_cast<SplitC
 // One ray from p in direction +x against the curves: the crossing count, or
 // -1 when the ray is ambiguous, or -2 when p lies on a curve. The answer does
 // not depend on the order of the curves.
-template <typename Curves>
-int CastRay(const Curves& curves, const GeoPoint& p) {
+// `walk(visit)` calls visit(c) for every curve that may meet the ray (the
+// curves whose boxes pass the test below among them) until visit gives
+// false, and gives -1 then; else the crossings it counted itself, of curves
+// it did not visit.
+template <typename Walk>
+int CastRayWith(const GeoPoint& p, Walk&& walk) {
   const double d = 10 * GeoEps;
   const double margin = 100 * GeoEps;
   // The ray lives on the stack: this runs for every tested point.
@@ -69,9 +75,9 @@ int CastRay(const Curves& curves, const GeoPoint& p) {
     ListForEach(&hits, FreeBlock);
     ClearGeoList(&hits);
   };
-  for (auto* data : curves) {
-    auto* c = static_cast<GeoCurve*>(data);
-    if (!(p.x - d <= c->bounds.xmax && c->bounds.ymin <= p.y + d && p.y - d <= c->bounds.ymax)) continue;
+  // False when p lies on c.
+  auto visit = [&](GeoCurve* c) {
+    if (!(p.x - d <= c->bounds.xmax && c->bounds.ymin <= p.y + d && p.y - d <= c->bounds.ymax)) return true;
     // A line meets the ray in at most one hit, the one IntersectCurvePair
     // would list.
     if (const GeoLine* line = c->geom ? CurveLine(c) : nullptr) {
@@ -83,27 +89,36 @@ int CastRay(const Curves& curves, const GeoPoint& p) {
       if (n < 0) {
         ambiguous = true;
       } else if (n == 1 && !count(c, tc, at, order)) {
-        clearHits();
-        return -2;
+        return false;
       }
-      continue;
+      return true;
     }
     clearHits();
     int n = IntersectCurvePair(c, &ray, &hits);
     if (n < 0) {
       ambiguous = true;
-      continue;
+      return true;
     }
     for (void* hd : GeoListRange(&hits)) {
       auto* h = static_cast<GeoHit*>(hd);
-      if (!count(c, h->first.t, h->point, h->order)) {
-        clearHits();
-        return -2;
-      }
+      if (!count(c, h->first.t, h->point, h->order)) return false;
     }
-  }
+    return true;
+  };
+  const int counted = walk(visit);
   clearHits();
+  if (counted < 0) return -2;
+  crossings += counted;
   return ambiguous ? -1 : crossings;
+}
+
+// CastRayWith over every curve of the list.
+int CastRay(const GeoList* curves, const GeoPoint& p) {
+  return CastRayWith(p, [&](auto&& visit) {
+    for (void* data : GeoListRange(curves))
+      if (!visit(static_cast<GeoCurve*>(data))) return -1;
+    return 0;
+  });
 }
 
 void AppendPieceCurves(const GeoList* pieces, GeoList* curves) {
@@ -196,19 +211,28 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     FreeGeoList(curves.release(), FreeCurveData);
     // Result edges take the flags of the edges their pieces came from (the
     // first piece that held the curve).
-    std::unordered_map<const GeoCurve*, const SplitCurve*> byCurve;
+    std::vector<std::pair<const GeoCurve*, const SplitCurve*>> byCurve;
+    byCurve.reserve(selected->count);
     for (void* pd : GeoListRange(selected.get())) {
       auto* piece = static_cast<SplitCurve*>(pd);
-      byCurve.emplace(piece->remembered, piece);
+      byCurve.push_back({piece->remembered, piece});
     }
+    // By curve, the first piece of each curve ahead of the others.
+    auto byPointer = [](const std::pair<const GeoCurve*, const SplitCurve*>& a,
+                        const std::pair<const GeoCurve*, const SplitCurve*>& b) {
+      return std::less<const GeoCurve*>()(a.first, b.first);
+    };
+    std::stable_sort(byCurve.begin(), byCurve.end(), byPointer);
     GeoNode* n = out->head;
     for (int i = 0; i < before && n; ++i) n = n->next;
     for (; n; n = n->next)
       for (void* cd : GeoListRange(RegionOf(n)->contours))
         for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
           auto* edge = static_cast<GeoEdge*>(ed);
-          auto it = byCurve.find(edge->curve);
-          if (it != byCurve.end()) edge->flags = it->second->source ? it->second->source->flags : 0;
+          auto it = std::lower_bound(byCurve.begin(), byCurve.end(),
+                                     std::pair<const GeoCurve*, const SplitCurve*>{edge->curve, nullptr}, byPointer);
+          if (it != byCurve.end() && it->first == edge->curve)
+            edge->flags = it->second->source ? it->second->source->flags : 0;
         }
   }
   FreeBooleanOperand(a);
@@ -329,7 +353,7 @@ PointSide RetryPointInCurves(const GeoList* curves, const GeoPoint& point, int c
       if (!current) return PointSide::Outside;
     }
     if (!copies->Collect(attempt, current.get())) return PointSide::Outside;
-    count = CastRay(GeoListRange(current.get()), point);
+    count = CastRay(current.get(), point);
   }
   if (count == -2) return PointSide::On;
   return count % 2 == 1 ? PointSide::Inside : PointSide::Outside;
@@ -337,29 +361,77 @@ PointSide RetryPointInCurves(const GeoList* curves, const GeoPoint& point, int c
 }  // namespace
 
 PointSide PointInCurves(const GeoList* curves, const GeoPoint& point) {
-  return RetryPointInCurves(curves, point, CastRay(GeoListRange(curves), point));
+  return RetryPointInCurves(curves, point, CastRay(curves, point));
 }
 
+namespace {
+// A line c that CastRay's walk, from any p with y in a band the line spans
+// (both band ends within the parameters tFrom..tTo of the line's height) and
+// x below the bound, counts as one crossing: IntersectLineLine then meets it
+// well inside its parameter range and more than 2 d right of p. The margins
+// exceed the rounding of those sums by orders of magnitude.
+struct CrossingLine {
+  double y0 = 0, dy = 1, tFrom = 0, tTo = -1;
+  double bound = 0;
+};
+
+bool MakeCrossingLine(const GeoCurve* c, double eps, double absTol, CrossingLine* out) {
+  if (c->kind != GeoKindLine || !c->geom) return false;
+  const GeoLine* line = CurveLine(c);
+  if (!line) return false;
+  const double t0 = c->start.t, t1 = c->end.t;
+  const GeoBox& b = c->bounds;
+  for (double v : {line->x0, line->y0, line->x1, line->y1, t0, t1, b.xmin})
+    if (!std::isfinite(v)) return false;
+  if (!(t0 < t1)) return false;
+  const double dy = line->y1 - line->y0;
+  if (!(std::fabs(dy) > 2 * absTol)) return false;  // far from parallel to the ray
+  const double slack = 1e-9 * (1 + std::fabs(t0) + std::fabs(t1));
+  const double margin = 100 * eps;  // CastRay's, in the parameter
+  const double ex = 1e-9 * (1 + std::fabs(line->x0) + std::fabs(line->x1) + std::fabs(b.xmin)) *
+                    (1 + std::fabs(t0) + std::fabs(t1));
+  *out = CrossingLine{line->y0, dy, t0 + margin + slack, t1 - margin - slack, b.xmin - ex - 2 * (10 * eps)};
+  return std::isfinite(out->bound) && out->tFrom < out->tTo;
+}
+}  // namespace
+
 CurveBands::CurveBands(const GeoList* curves) : curves_(curves) {
-  const int n = curves ? curves->count : 0;
-  if (n < 32) return;  // a walk over the list is as quick
+  if (!curves || curves->count < 32) return;  // a walk over the list is as quick
+  std::vector<GeoCurve*> all;
+  all.reserve(curves->count);
+  for (void* d : GeoListRange(curves)) all.push_back(static_cast<GeoCurve*>(d));
+  Build(all);
+}
+
+CurveBands::CurveBands(std::vector<GeoCurve*> curves) {
+  Build(curves);
+  if (banded()) return;
+  // The plain walks take a list.
+  owned_ = NewGeoList();
+  if (owned_)
+    for (GeoCurve* c : curves) ListAppend(owned_.get(), c);
+  curves_ = owned_.get();
+}
+
+// Takes the curves when it makes the bands.
+void CurveBands::Build(std::vector<GeoCurve*>& curves) {
+  const int n = static_cast<int>(curves.size());
+  if (n < 32) return;
   double lo = 1e300, hi = -1e300;
-  for (void* d : GeoListRange(curves)) {
-    const GeoBox& b = static_cast<GeoCurve*>(d)->bounds;
-    lo = std::fmin(lo, b.ymin);
-    hi = std::fmax(hi, b.ymax);
+  for (const GeoCurve* c : curves) {
+    lo = std::fmin(lo, c->bounds.ymin);
+    hi = std::fmax(hi, c->bounds.ymax);
   }
   if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;
-  for (void* d : GeoListRange(curves)) {
-    const GeoBox& b = static_cast<GeoCurve*>(d)->bounds;
+  all_ = std::move(curves);
+  for (const GeoCurve* c : all_) {
+    const GeoBox& b = c->bounds;
     if (!(std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) && std::isfinite(b.ymax)))
       reach_ = std::numeric_limits<double>::infinity();  // no retry tables
     else
-      reach_ = std::fmax(reach_, std::fmax(std::fmax(std::fabs(b.xmin), std::fabs(b.xmax)),
-                                           std::fmax(std::fabs(b.ymin), std::fabs(b.ymax))));
-    all_.push_back(static_cast<GeoCurve*>(d));
+      reach_ = std::max({reach_, std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)});
   }
-  bands_ = std::min(1024, n / 4);
+  bands_ = std::min(2048, n / 4);
   y0_ = lo;
   height_ = std::fmax((hi - lo) / bands_, 1e-300);
   // Wider than the band CastRay tests, with room for the rounding of both sides.
@@ -368,22 +440,75 @@ CurveBands::CurveBands(const GeoList* curves) : curves_(curves) {
     *first = Band(b.ymin - m);
     *last = Band(b.ymax + m);
   };
-  std::vector<int> count(bands_ + 1, 0);
-  for (void* d : GeoListRange(curves)) {
+  eps_ = GeoEps;
+  absTol_ = GeoAbsTol;
+  // Each band's lines that every ray across it crosses once it starts far
+  // enough left go last, by that bound; the others keep the list's order.
+  struct Run {
+    int curve, from, to;  // the bands the line crosses for certain
+    double bound;
+  };
+  std::vector<Run> runs;
+  std::vector<int> others(bands_ + 1, 0), crossed(bands_ + 1, 0);
+  for (int i = 0; i < n; ++i) {
     int f, l;
-    span(static_cast<GeoCurve*>(d)->bounds, &f, &l);
-    for (int k = f; k <= l; ++k) ++count[k + 1];
+    span(all_[i]->bounds, &f, &l);
+    CrossingLine c;
+    // Only the bands strictly between its first and last can be crossed through.
+    if (l - f >= 2 && MakeCrossingLine(all_[i], eps_, absTol_, &c)) {
+      // The bands it spans form one run, as both ends of a band move with k.
+      const bool up = c.dy > 0;
+      auto lowInside = [&](int k) { return (up ? BandLow(k) - c.y0 : BandHigh(k) - c.y0) / c.dy > c.tFrom; };
+      auto highInside = [&](int k) { return (up ? BandHigh(k) - c.y0 : BandLow(k) - c.y0) / c.dy < c.tTo; };
+      // First k in [lo, hi) with pred, else hi, for pred false and then true.
+      auto firstWhere = [](int lo, int hi, auto&& pred) {
+        while (lo < hi) {
+          const int mid = lo + (hi - lo) / 2;
+          if (pred(mid))
+            hi = mid;
+          else
+            lo = mid + 1;
+        }
+        return lo;
+      };
+      // Going up lowInside turns true and highInside false; going down the roles swap.
+      const int from = firstWhere(f, l + 1, [&](int k) { return up ? lowInside(k) : highInside(k); });
+      const int to = firstWhere(from, l + 1, [&](int k) { return up ? !highInside(k) : !lowInside(k); }) - 1;
+      if (from <= to) runs.push_back({i, from, to, c.bound});
+    }
+    const bool hasRun = !runs.empty() && runs.back().curve == i;
+    for (int k = f; k <= l; ++k) ++(hasRun && k >= runs.back().from && k <= runs.back().to ? crossed : others)[k + 1];
   }
   start_.assign(bands_ + 1, 0);
-  for (int k = 0; k < bands_; ++k) start_[k + 1] = start_[k] + count[k + 1];
-  members_.assign(start_[bands_], nullptr);
-  std::vector<int> fill(start_.begin(), start_.end() - 1);
-  for (void* d : GeoListRange(curves)) {
-    int f, l;
-    span(static_cast<GeoCurve*>(d)->bounds, &f, &l);
-    for (int k = f; k <= l; ++k) members_[fill[k]++] = static_cast<GeoCurve*>(d);
+  crossedFrom_.assign(bands_, 0);
+  boundStart_.assign(bands_ + 1, 0);
+  for (int k = 0; k < bands_; ++k) {
+    start_[k + 1] = start_[k] + others[k + 1] + crossed[k + 1];
+    crossedFrom_[k] = start_[k] + others[k + 1];
+    boundStart_[k + 1] = boundStart_[k] + crossed[k + 1];
   }
+  members_.resize(start_[bands_]);
+  bounds_.resize(boundStart_[bands_]);
+  std::vector<int> fill(start_.begin(), start_.end() - 1);
+  size_t r = 0;
+  for (int i = 0; i < n; ++i) {
+    int f, l;
+    span(all_[i]->bounds, &f, &l);
+    const Run* run = r < runs.size() && runs[r].curve == i ? &runs[r++] : nullptr;
+    for (int k = f; k <= l; ++k)
+      if (!run || k < run->from || k > run->to) members_[fill[k]++] = all_[i];
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.bound < b.bound; });
+  std::copy(crossedFrom_.begin(), crossedFrom_.end(), fill.begin());
+  for (const Run& run : runs)
+    for (int k = run.from; k <= run.to; ++k) {
+      bounds_[boundStart_[k] + (fill[k] - crossedFrom_[k])] = run.bound;
+      members_[fill[k]++] = all_[run.curve];
+    }
 }
+
+double CurveBands::BandLow(int k) const { return y0_ + k * height_; }
+double CurveBands::BandHigh(int k) const { return y0_ + (k + 1) * height_; }
 
 // Monotone in y, so a curve listed in the bands of ymin - m .. ymax + m is
 // in the band of every height within that range; outside heights clamp.
@@ -394,9 +519,25 @@ int CurveBands::Band(double y) const {
   return static_cast<int>(f);
 }
 
-CurveBands::Span CurveBands::BandAt(double y) const {
-  const int k = Band(y);
-  return {members_.data() + start_[k], members_.data() + start_[k + 1]};
+// The lines of the band that the ray crosses for certain are counted, not
+// visited, when the tolerances are those the band was sorted at.
+int CurveBands::CastRay(const GeoPoint& p) const {
+  const int k = Band(p.y);
+  const bool sorted = GeoEps == eps_ && GeoAbsTol == absTol_ && std::fabs(p.x) < 1e15 && p.y >= BandLow(k) &&
+                      p.y <= BandHigh(k);
+  const int end = sorted ? crossedFrom_[k] : start_[k + 1];
+  return CastRayWith(p, [&](auto&& visit) {
+    for (int m = start_[k]; m < end; ++m)
+      if (!visit(members_[m])) return -1;
+    if (!sorted) return 0;
+    // Bounds ascending: from the first above p.x on, every line is crossed.
+    const double* first = bounds_.data() + boundStart_[k];
+    const double* last = bounds_.data() + boundStart_[k + 1];
+    const double* from = std::upper_bound(first, last, p.x);
+    for (int m = crossedFrom_[k]; m < crossedFrom_[k] + (from - first); ++m)
+      if (!visit(members_[m])) return -1;
+    return static_cast<int>(last - from);
+  });
 }
 
 namespace {
@@ -471,7 +612,7 @@ const std::vector<int>* CurveBands::RetryCandidates(int attempt, const GeoPoint&
 
 PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point) {
   if (!bands.banded()) return PointInCurves(bands.curves(), point);
-  return RetryPointInCurves(bands.curves(), point, CastRay(bands.BandAt(point.y), point), &bands);
+  return RetryPointInCurves(bands.curves(), point, bands.CastRay(point), &bands);
 }
 
 namespace {
@@ -487,10 +628,11 @@ CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_c
   int finite = 0;
   for (const GeoBox& b : boxes) {
     if (!FiniteBox(b)) continue;
-    xmin = std::fmin(xmin, b.xmin);
-    ymin = std::fmin(ymin, b.ymin);
-    xmax = std::fmax(xmax, b.xmax);
-    ymax = std::fmax(ymax, b.ymax);
+    // Finite: the plain comparisons give what std::fmin and std::fmax would.
+    xmin = b.xmin < xmin ? b.xmin : xmin;
+    ymin = b.ymin < ymin ? b.ymin : ymin;
+    xmax = b.xmax > xmax ? b.xmax : xmax;
+    ymax = b.ymax > ymax ? b.ymax : ymax;
     sizes += (b.xmax - b.xmin) + (b.ymax - b.ymin);
     ++finite;
   }
@@ -507,26 +649,34 @@ CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_c
     w_ = std::fmax(width / nx_, 1e-300);
     h_ = std::fmax(height / ny_, 1e-300);
   }
-  std::vector<int> count(static_cast<size_t>(nx_) * ny_ + 1, 0);
-  auto cover = [&](const GeoBox& b, auto&& visit) {
-    const int i0 = CellX(b.xmin), i1 = CellX(b.xmax), j0 = CellY(b.ymin), j1 = CellY(b.ymax);
-    for (int j = j0; j <= j1; ++j)
-      for (int i = i0; i <= i1; ++i) visit(static_cast<size_t>(j) * nx_ + i);
-  };
-  for (int k = 0; k < count_; ++k) {
-    if (!FiniteBox(boxes[k]) || nx_ == 0) {
-      everywhere_.push_back(k);
-      continue;
-    }
-    cover(boxes[k], [&](size_t cell) { ++count[cell + 1]; });
-  }
   const size_t cells = static_cast<size_t>(nx_) * ny_;
   start_.assign(cells + 1, 0);
-  for (size_t cell = 0; cell < cells; ++cell) start_[cell + 1] = start_[cell] + count[cell + 1];
-  members_.assign(start_[cells], 0);
+  // The cells of each box, found once for both passes; -1 for the boxes
+  // listed everywhere.
+  struct Cover {
+    int i0, i1, j0, j1;
+  };
+  std::vector<Cover> covers(count_);
+  for (int k = 0; k < count_; ++k) {
+    const GeoBox& b = boxes[k];
+    if (!FiniteBox(b) || nx_ == 0) {
+      everywhere_.push_back(k);
+      covers[k] = {0, -1, 0, -1};
+      continue;
+    }
+    const Cover c{CellX(b.xmin), CellX(b.xmax), CellY(b.ymin), CellY(b.ymax)};
+    covers[k] = c;
+    for (int j = c.j0; j <= c.j1; ++j)
+      for (int i = c.i0; i <= c.i1; ++i) ++start_[static_cast<size_t>(j) * nx_ + i + 1];
+  }
+  for (size_t cell = 0; cell < cells; ++cell) start_[cell + 1] += start_[cell];
+  members_.resize(start_[cells]);
   std::vector<int> fill(start_.begin(), start_.end() - 1);
-  for (int k = 0; k < count_; ++k)
-    if (FiniteBox(boxes[k]) && nx_ > 0) cover(boxes[k], [&](size_t cell) { members_[fill[cell]++] = k; });
+  for (int k = 0; k < count_; ++k) {
+    const Cover& c = covers[k];
+    for (int j = c.j0; j <= c.j1; ++j)
+      for (int i = c.i0; i <= c.i1; ++i) members_[fill[static_cast<size_t>(j) * nx_ + i]++] = k;
+  }
 }
 
 // Monotone in x (and y), clamped to the grid.
@@ -552,12 +702,18 @@ void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* ou
   }
   out->insert(out->end(), everywhere_.begin(), everywhere_.end());
   if (nx_ > 0) {
+    const int i0 = CellX(box.xmin - margin), i1 = CellX(box.xmax + margin);
+    const int j0 = CellY(box.ymin - margin), j1 = CellY(box.ymax + margin);
+    if (i0 == i1 && j0 == j1 && everywhere_.empty()) {
+      // One cell lists each of its boxes once, ascending.
+      const size_t cell = static_cast<size_t>(j0) * nx_ + i0;
+      out->insert(out->end(), members_.begin() + start_[cell], members_.begin() + start_[cell + 1]);
+      return;
+    }
     if (++stamp_ == 0) {
       std::fill(seen_.begin(), seen_.end(), 0);
       stamp_ = 1;
     }
-    const int i0 = CellX(box.xmin - margin), i1 = CellX(box.xmax + margin);
-    const int j0 = CellY(box.ymin - margin), j1 = CellY(box.ymax + margin);
     for (int j = j0; j <= j1; ++j)
       for (int i = i0; i <= i1; ++i) {
         const size_t cell = static_cast<size_t>(j) * nx_ + i;
@@ -573,9 +729,7 @@ void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* ou
 }
 
 namespace {
-// The curves of all of the operand's pieces. Classifying moves pieces between
-// the lists but never changes this set, and the ray count does not depend on
-// the order, so one list serves a whole classification pass.
+// The curves of all of the operand's pieces.
 GeoListPtr OperandCurves(const BooleanOperand* op) {
   GeoListPtr curves = NewGeoList();
   if (!curves) return curves;
@@ -617,6 +771,8 @@ class CoincidentPieces {
  public:
   explicit CoincidentPieces(const GeoList* others) {
     std::vector<GeoBox> boxes;
+    nodes_.reserve(others->count);
+    boxes.reserve(others->count);
     for (GeoNode* n = others->head; n; n = n->next) {
       auto* other = static_cast<SplitCurve*>(n->data);
       nodes_.push_back(n);
@@ -682,9 +838,18 @@ GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, boo
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   // Classification runs at a finer tolerance; the guard restores it on every way out.
   ScopedGeoTolerance fine(GeoEps * 0.01);
-  GeoListPtr others = OperandCurves(b);
-  if (!others) return;
-  const CurveBands bands(others.get());
+  // The curves of all of b's pieces. Classifying moves pieces between the
+  // lists but never changes this set, and the ray count does not depend on
+  // the order, so one set serves the whole pass.
+  std::vector<GeoCurve*> others;
+  const GeoList* const lists[] = {b->inside, b->outside, b->same, b->opposite, b->pieces};
+  size_t total = 0;
+  for (const GeoList* list : lists) total += list->count;
+  others.reserve(total);
+  for (const GeoList* list : lists)
+    for (void* d : GeoListRange(list))
+      if (GeoCurve* c = static_cast<SplitCurve*>(d)->curve) others.push_back(c);
+  const CurveBands bands(std::move(others));
   CoincidentPieces candidates(b->pieces);
   GeoNode* node = a->pieces->head;
   while (node) {

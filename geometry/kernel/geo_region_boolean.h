@@ -64,20 +64,20 @@ PointSide PointInCurves(const GeoList* curves, const GeoPoint& point);
 
 // The curves of a list sorted into horizontal bands, for many PointInCurves
 // tests against one list that stays unchanged meanwhile: the first ray meets
-// only the curves of its band. The answers are those of the plain list.
+// only the curves of its band, and of the lines across the band it counts
+// those it surely crosses without meeting them. The answers are those of the
+// plain list.
 class CurveBands {
  public:
   explicit CurveBands(const GeoList* curves);
+  // The same over curves not in a list; curves() then lists them only when
+  // there are no bands.
+  explicit CurveBands(std::vector<GeoCurve*> curves);
   const GeoList* curves() const { return curves_; }
   bool banded() const { return bands_ > 0; }
-  struct Span {
-    GeoCurve* const* first;
-    GeoCurve* const* last;
-    GeoCurve* const* begin() const { return first; }
-    GeoCurve* const* end() const { return last; }
-  };
-  // With bands: every curve that may reach height y (and some more).
-  Span BandAt(double y) const;
+  // With bands: the first ray of PointInCurves from p (its crossing count,
+  // -1 when ambiguous, -2 when p lies on a curve).
+  int CastRay(const GeoPoint& p) const;
   // With bands: the curves (by their place in the list, ascending) whose
   // boxes may meet the ray of retry `attempt` from p, a superset of those
   // the retry walks; null when p lies too far out for the tables (then every
@@ -88,7 +88,10 @@ class CurveBands {
   int count() const { return static_cast<int>(all_.size()); }
 
  private:
+  void Build(std::vector<GeoCurve*>& curves);
   int Band(double y) const;
+  double BandLow(int k) const;
+  double BandHigh(int k) const;
   // The curves by their height across the ray of one retry, turned about the origin.
   struct TurnedBands {
     double y0 = 0, height = 1, eps = 0;
@@ -102,11 +105,19 @@ class CurveBands {
   double reach_ = 0;  // largest coordinate of any box
   mutable std::vector<std::unique_ptr<TurnedBands>> turned_;
 
-  const GeoList* curves_;
+  const GeoList* curves_ = nullptr;
+  GeoListPtr owned_;
   double y0_ = 0, height_ = 0;
   int bands_ = 0;  // 0: no bands, the whole list
   std::vector<int> start_;
   std::vector<GeoCurve*> members_;
+  // Of each band's members, those from crossedFrom_ on are lines crossed by
+  // every ray across the band from left of their bound (bounds_, ascending,
+  // from boundStart_), at the tolerances of the time they were sorted.
+  std::vector<int> crossedFrom_;
+  std::vector<int> boundStart_;
+  std::vector<double> bounds_;
+  double eps_ = 0, absTol_ = 0;
 };
 PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point);
 

@@ -11,15 +11,15 @@
 #include "geometry/kernel/geo_curve_intersect.h"
 #include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_list_ops.h"
+#include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/geo_spline_eval.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
 
 namespace {
-
-void FreeSplitCurveEventsData(void* p) { FreeSplitCurveEvents(static_cast<SplitCurveEvents*>(p)); }
 
 GeoPoint CurvePointAtT(const GeoCurve* c, double t) {
   GeoParam p{t, 0, 0};
@@ -201,6 +201,11 @@ struct RegionEdges {
   std::unique_ptr<CurveBoxIndex> index;
   explicit RegionEdges(const GeoRegion* r) {
     std::vector<GeoBox> boxes;
+    size_t count = 0;
+    for (void* cd : GeoListRange(r->contours))
+      if (const GeoList* list = static_cast<GeoContour*>(cd)->edges) count += list->count;
+    edges.reserve(count);
+    boxes.reserve(count);
     for (void* cd : GeoListRange(r->contours))
       for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
         auto* edge = static_cast<GeoEdge*>(ed);
@@ -229,6 +234,7 @@ void SnapJointToRegion(GeoEdge* p, GeoEdge* n, const RegionEdges& r, double tau,
   GeoPoint j{};
   if (!EdgeStartPoint(n, &j)) return;
   NearEdges(r, j, tau, -1, &near);
+  bool moved = false;
   for (size_t i = 0; i < near.size(); ++i) {
     const int k = near[i];
     GeoEdge* edge = r.edges[k];
@@ -238,10 +244,12 @@ void SnapJointToRegion(GeoEdge* p, GeoEdge* n, const RegionEdges& r, double tau,
     MoveEdgeEnd(p, true, v);
     MoveEdgeEnd(n, false, v);
     j = v;
+    moved = true;
     NearEdges(r, j, tau, k, &near);
     i = static_cast<size_t>(-1);
   }
-  NearEdges(r, j, tau, -1, &near);
+  // Unmoved, j still has the whole list of the first query.
+  if (moved) NearEdges(r, j, tau, -1, &near);
   for (size_t i = 0; i < near.size(); ++i) {
     const int k = near[i];
     GeoEdge* edge = r.edges[k];
@@ -286,11 +294,11 @@ void CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& hit
 
 void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
   if (!edges || !k || !k->edges) return;
-  GeoList* records = WrapSplitCurves(edges);
-  if (!records) return;
   // CollectSplitEvents skips pairs whose boxes miss each other (by GeoAbsTol).
   std::vector<GeoEdge*> others;
   std::vector<GeoBox> boxes;
+  others.reserve(k->edges->count);
+  boxes.reserve(k->edges->count);
   for (void* fd : GeoListRange(k->edges)) {
     auto* f = static_cast<GeoEdge*>(fd);
     others.push_back(f);
@@ -298,21 +306,37 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
   }
   const CurveBoxIndex index(boxes);
   std::vector<int> near;
-  for (void* rd : GeoListRange(records)) {
-    auto* record = static_cast<SplitCurveEvents*>(rd);
-    if (!record->item->curve) continue;
-    index.Query(record->item->curve->bounds, QueryMargin(0), &near);
+  // Only edges with events are changed, each by its own events alone: the
+  // others get no record. All are collected before any is applied.
+  std::vector<SplitCurveEvents*> records;
+  bool failed = false;
+  for (void* ed : GeoListRange(edges)) {
+    auto* edge = static_cast<GeoEdge*>(ed);
+    if (!edge->curve) continue;
+    index.Query(edge->curve->bounds, QueryMargin(0), &near);
+    if (near.empty()) continue;
+    SplitCurveEvents* record = NewSplitCurveEvents(edge);
+    if (!record) {
+      failed = true;
+      break;
+    }
     for (int i : near) CollectSplitEvents(record, others[i], t);
+    if (record->events->count == 0) {
+      FreeSplitCurveEvents(record);
+      continue;
+    }
+    records.push_back(record);
   }
-  for (void* rd : GeoListRange(records)) {
-    MergeSplitEvents(static_cast<SplitCurveEvents*>(rd), t);
-    ApplySplitEvents(static_cast<SplitCurveEvents*>(rd), t);
-  }
-  FreeGeoList(records, FreeSplitCurveEventsData);
+  if (!failed)
+    for (SplitCurveEvents* record : records) {
+      MergeSplitEvents(record, t);
+      ApplySplitEvents(record, t);
+    }
+  for (SplitCurveEvents* record : records) FreeSplitCurveEvents(record);
 }
 
-void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tau) {
-  const RegionEdges r(b->source);
+namespace {
+void SnapJointsToEdges(BooleanOperand* a, const RegionEdges& r, double tau) {
   std::vector<int> near;
   for (void* cd : GeoListRange(a->source->contours)) {
     auto* c = static_cast<GeoContour*>(cd);
@@ -321,38 +345,50 @@ void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tau) 
     if (UpdateClosedFlag(c)) SnapJointToRegion(EdgeOf(c->edges->tail), EdgeOf(c->edges->head), r, tau, near);
   }
 }
+}  // namespace
+
+void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tau) {
+  SnapJointsToEdges(a, RegionEdges(b->source), tau);
+}
 
 namespace {
 // CutEdgeAtRegion with the region's edges indexed: IntersectCurves lists
 // nothing for curves whose boxes miss (by GeoAbsTol).
-void CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, std::vector<int>& near) {
-  if (!e || !e->curve) return;
-  GeoHitListPtr hits(NewGeoList().release());
-  if (!hits) return;
-  r.index->Query(e->curve->bounds, QueryMargin(0), &near);
-  for (int i : near) {
-    GeoEdge* f = r.edges[i];
-    if (f->curve) IntersectCurves(e->curve, f->curve, hits.get());
-  }
+// The lists a cut works in, kept from edge to edge.
+struct CutScratch {
+  std::vector<int> near;
+  GeoHitListPtr hits{NewGeoList().release()};  // emptied after each edge
   std::vector<GeoHit*> list;
-  for (void* d : GeoListRange(hits.get())) list.push_back(static_cast<GeoHit*>(d));
-  CutCurveAtHits(e, e->curve, list, pieces);
+};
+
+void CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScratch& scratch) {
+  if (!e || !e->curve || !scratch.hits) return;
+  GeoList* hits = scratch.hits.get();
+  r.index->Query(e->curve->bounds, QueryMargin(0), &scratch.near);
+  for (int i : scratch.near) {
+    GeoEdge* f = r.edges[i];
+    if (f->curve) IntersectCurves(e->curve, f->curve, hits);
+  }
+  scratch.list.clear();
+  for (void* d : GeoListRange(hits)) scratch.list.push_back(static_cast<GeoHit*>(d));
+  CutCurveAtHits(e, e->curve, scratch.list, pieces);
+  ListForEach(hits, FreeBlock);
+  ClearGeoList(hits);
 }
 
-void CutRegionAtRegion(const GeoRegion* cut, const GeoRegion* at, GeoList* pieces) {
-  const RegionEdges r(at);
-  std::vector<int> near;
+void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* pieces) {
+  CutScratch scratch;
   for (void* cd : GeoListRange(cut->contours))
     for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges))
-      CutEdgeAtEdges(static_cast<GeoEdge*>(ed), r, pieces, near);
+      CutEdgeAtEdges(static_cast<GeoEdge*>(ed), r, pieces, scratch);
 }
 }  // namespace
 
 void CutEdgeAtRegion(GeoEdge* e, const GeoRegion* r, GeoList* pieces) {
   if (!e || !e->curve) return;
   const RegionEdges edges(r);
-  std::vector<int> near;
-  CutEdgeAtEdges(e, edges, pieces, near);
+  CutScratch scratch;
+  CutEdgeAtEdges(e, edges, pieces, scratch);
 }
 
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
@@ -366,7 +402,10 @@ void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
     SnapEdgesToContour(ka->edges, kb, t);
   }
   SnapJointsToRegion(a, b, GeoEps);
-  SnapJointsToRegion(b, a, GeoEps);
-  CutRegionAtRegion(a->source, b->source, a->pieces);
-  CutRegionAtRegion(b->source, a->source, b->pieces);
+  // Snapping b's joints leaves a as it is, and cutting changes neither: the
+  // index of a's edges serves both.
+  const RegionEdges edgesOfA(a->source);
+  SnapJointsToEdges(b, edgesOfA, GeoEps);
+  CutRegionAtEdges(a->source, RegionEdges(b->source), a->pieces);
+  CutRegionAtEdges(b->source, edgesOfA, b->pieces);
 }

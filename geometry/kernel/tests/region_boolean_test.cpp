@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_region_boolean.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
@@ -203,6 +205,53 @@ TEST_F(RegionBooleanTest, BandedPointInCurvesAgreesWithThePlainList) {
   EXPECT_GT(inside, 100);
   EXPECT_GT(on, 200);
   FreeGeoList(curves, FreeCurveData);
+}
+
+// Rays across bands that long lines span count those lines without meeting
+// them: the answers must stay the plain list's, for lines running up and
+// down, for parts of longer lines, beside and on the lines and at their
+// vertex heights, and at another tolerance than the bands were built at.
+TEST_F(RegionBooleanTest, BandedRaysCountSpanningLinesAsThePlainListDoes) {
+  GeoOwningListPtr<FreeCurveData> curves(NewGeoList().release());
+  std::vector<std::pair<GeoPoint, GeoPoint>> lines;
+  for (int k = 0; k < 30; ++k) {
+    const double x = -15 + k;
+    const std::vector<GeoPoint> quad{{x, -10}, {x + 0.3, -10}, {x + 0.5, 10 + 0.01 * k}, {x + 0.2, 10}};
+    for (size_t i = 0; i < quad.size(); ++i) lines.push_back({quad[i], quad[(i + 1) % quad.size()]});
+    PolygonCurves(quad, {}, curves.get());
+  }
+  // Parts of longer lines, one each way.
+  for (const auto& [p, q] : {std::pair<GeoPoint, GeoPoint>{{-20, -12}, {20, 12}}, {{18, 11}, {-18, -13}}}) {
+    GeoCurvePtr whole = NewLine(p, q);
+    const GeoParam from{0.2, 0, 0}, to{0.8, 0, 0};
+    GeoCurvePtr part = CopyCurvePart(whole.get(), &from, &to);
+    ASSERT_TRUE(part);
+    lines.push_back({{p.x + 0.2 * (q.x - p.x), p.y + 0.2 * (q.y - p.y)}, {p.x + 0.8 * (q.x - p.x), p.y + 0.8 * (q.y - p.y)}});
+    ListAppend(curves.get(), part.release());
+  }
+  ListAppend(curves.get(), NewArcFromBulge({-16, -3}, {16, -3}, 0.05).release());
+  CurveBands bands(curves.get());
+  ASSERT_TRUE(bands.banded());
+  std::vector<GeoPoint> probes;
+  for (double y = -11; y <= 11; y += 0.37)
+    for (double x = -16; x <= 16; x += 0.05) probes.push_back({x, y});
+  for (const auto& [p, q] : lines)
+    for (double t = 0; t <= 1.0001; t += 0.125)
+      for (double dx : {-1e-6, -1e-9, -1e-12, 0.0, 1e-9}) probes.push_back({p.x + t * (q.x - p.x) + dx, p.y + t * (q.y - p.y)});
+  auto compare = [&](const char* when) {
+    int inside = 0, on = 0;
+    for (const GeoPoint& p : probes) {
+      const PointSide plain = PointInCurves(curves.get(), p);
+      EXPECT_EQ(PointInCurves(bands, p), plain) << when << " " << p.x << " " << p.y;
+      inside += plain == PointSide::Inside;
+      on += plain == PointSide::On;
+    }
+    EXPECT_GT(inside, 1000) << when;
+    EXPECT_GT(on, 100) << when;
+  };
+  compare("as built");
+  ScopedGeoTolerance finer(GeoEps * 0.01);
+  compare("finer");
 }
 
 }  // namespace
