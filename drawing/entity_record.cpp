@@ -106,6 +106,41 @@ void WritePoint(ByteWriter& out, double x, double y) {
 }
 void WritePoint(ByteWriter& out, const CPoint2D& p) { WritePoint(out, p.x, p.y); }
 
+// Fixed fields taken from the stream in one read, when all of them are
+// there; a caller that gets false reads them one by one instead, so that a
+// short record fails at the field a field-by-field read fails at.
+template <size_t N>
+class RecordFields {
+ public:
+  bool Take(ByteReader& in) { return in.Remaining() >= N && in.ReadBytes(bytes_, N); }
+  template <typename T>
+  RecordFields& Get(T& v) {
+    std::memcpy(&v, bytes_ + at_, sizeof v);
+    at_ += sizeof v;
+    return *this;
+  }
+
+ private:
+  uint8_t bytes_[N];
+  size_t at_ = 0;
+};
+
+// The index of the first value that is not finite, count when all are. A
+// stored double is not finite when all its exponent bits are set.
+size_t FirstNotFinite(const double* values, size_t count) {
+  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
+  uint64_t bad = 0;
+  for (size_t i = 0; i < count; ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, values + i, 8);
+    bad |= static_cast<uint64_t>((bits & kExponent) == kExponent);
+  }
+  if (!bad) return count;
+  size_t i = 0;
+  while (std::isfinite(values[i])) ++i;
+  return i;
+}
+
 bool ReadCount(ByteReader& in, size_t itemSize, int32_t& n) {
   if (!in.ReadI32(n)) return false;
   if (n < 0 || !in.CheckCount(n, itemSize)) return Refuse(in);
@@ -148,38 +183,45 @@ void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
   bounds.WriteTo(out);
 }
 
+// Reads count doubles, each checked as ReadFinite would: at once when they
+// are all there (a bad value then fails the stream just past it, where a
+// field-by-field read stops), else one by one.
+bool ReadFiniteRun(ByteReader& in, double* values, size_t count) {
+  const size_t at = in.Position();
+  if (in.Remaining() < 8 * count) {
+    for (size_t i = 0; i < count; ++i)
+      if (!ReadFinite(in, values[i])) return false;
+    return true;
+  }
+  if (!in.ReadBytes(values, 8 * count)) return false;
+  const size_t bad = FirstNotFinite(values, count);
+  if (bad == count) return true;
+  in.Seek(at + 8 * (bad + 1));
+  return Refuse(in);
+}
+
 // A list of count 0 gives no curve.
 bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
   curve.reset();
-  double sx = 0, sy = 0;
+  double start[2] = {0, 0};
   int32_t n = 0;
-  if (!ReadPoint(in, sx, sy) || !ReadCount(in, 24, n)) return false;
+  if (!ReadFiniteRun(in, start, 2) || !ReadCount(in, 24, n)) return false;
   GeoCurvePtr c;
   if (n > 0) {
-    c = ::NewPolylineWithCapacity({sx, sy}, n);
+    c = ::NewPolylineWithCapacity({start[0], start[1]}, n);
     if (!c) return Refuse(in);
+    // ReadCount has checked that the vertices are there.
+    static_assert(sizeof(GeoVertex) == 24 && offsetof(GeoVertex, y) == 8 && offsetof(GeoVertex, bulge) == 16);
     GeoVertexArray* v = PolylineVertices(c.get());
-    // ReadCount has checked that the vertices are there: copied at once,
-    // then every value checked as ReadFinite would.
-    const size_t at = in.Position();
-    const size_t bytes = sizeof(GeoVertex) * static_cast<size_t>(n);
-    if (!in.ReadBytes(v->verts, bytes)) return false;
-    const double* values = &v->verts[0].x;
-    for (size_t i = 0; i < 3 * static_cast<size_t>(n); ++i) {
-      if (!std::isfinite(values[i])) {
-        // The stream stops just past the bad value, as a field-by-field read does.
-        in.Seek(at + 8 * (i + 1));
-        return Refuse(in);
-      }
-    }
+    if (!ReadFiniteRun(in, &v->verts[0].x, 3 * static_cast<size_t>(n))) return false;
     v->count = n;
     c->end.t = n - 1;
     c->end.span = n >= 2 ? n - 2 : 0;
   }
-  GeoBox box{};
-  if (!ReadFinite(in, box.xmin) || !ReadFinite(in, box.ymax) || !ReadFinite(in, box.xmax) ||
-      !ReadFinite(in, box.ymin))
-    return false;
+  // Left, top, right, bottom.
+  double stored[4];
+  if (!ReadFiniteRun(in, stored, 4)) return false;
+  const GeoBox box{stored[0], stored[3], stored[2], stored[1]};
   if (c) {
     c->bounds = box;
     ::UpdateCurveBounds(c.get());
@@ -455,10 +497,14 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
   if (kind_ != 0) Reset(false, false);
   SetChanged(true);
   int16_t reserved = 0;
-  if (!in.ReadI32(id_) || !in.ReadI16(kind_) || !in.ReadI16(layer_) || !in.ReadI16(linetype_) ||
-      !in.ReadI16(lineweight_) || !in.ReadI16(colour_) || !in.ReadI16(reserved))
+  RecordFields<20> head;
+  if (!ctx.halfScale && head.Take(in)) {
+    head.Get(id_).Get(kind_).Get(layer_).Get(linetype_).Get(lineweight_).Get(colour_).Get(reserved);
+    head.Get(linetypeScale_);
+  } else if (!in.ReadI32(id_) || !in.ReadI16(kind_) || !in.ReadI16(layer_) || !in.ReadI16(linetype_) ||
+             !in.ReadI16(lineweight_) || !in.ReadI16(colour_) || !in.ReadI16(reserved)) {
     return false;
-  if (ctx.halfScale) {
+  } else if (ctx.halfScale) {
     // The old header ends in the low half of the scale; the high half stays 1.0's.
     uint16_t low = 0;
     if (!in.ReadU16(low)) return false;
@@ -498,9 +544,9 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
     case kKindLine:
     case kKindConstructionLine:
     case kKindRay: {
-      CPoint2D a, b;
-      if (!ReadPoint(in, a) || !ReadPoint(in, b)) return false;
-      return SetAsLine(a, b);
+      double ends[4];
+      if (!ReadFiniteRun(in, ends, 4)) return false;
+      return SetAsLine(CPoint2D(ends[0], ends[1]), CPoint2D(ends[2], ends[3]));
     }
     case kKindArc:
     case kKindPolyline:

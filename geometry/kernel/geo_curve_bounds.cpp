@@ -28,6 +28,37 @@ void ArcBounds(const GeoArc& arc, double t0, double t1, GeoBox* box) {
   }
 }
 
+// The bounds of a whole array of two vertices or more, as
+// VertexArrayBoundsFirst / More give them over all its segments, point for
+// point in the same order. A straight segment whose ends have no zero
+// coordinate adds its stored end alone (its start is the end added before);
+// every other segment goes the general way.
+void WholeArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
+  const GeoVertex* v = array->verts;
+  const int segments = array->count - 1;
+  auto plain = [](const GeoVertex& a, const GeoVertex& b, const GeoArc& seg) {
+    return a.x != 0 && a.y != 0 && b.x != 0 && b.y != 0 && SegBoundsAreEnds(seg);
+  };
+  for (int j = 0; j < segments; ++j) {
+    const GeoVertex& a = v[j];
+    const GeoVertex& b = v[j + 1];
+    const GeoArc seg{a.x, a.y, a.bulge, b.x, b.y, 0};
+    if (plain(a, b, seg)) {
+      if (j == 0) {
+        if (first)
+          BoxFromPoint(box, {a.x, a.y});
+        else
+          BoxAddPoint(box, {a.x, a.y});
+      }
+      BoxAddPoint(box, {b.x, b.y});
+    } else if (j == 0 && first) {
+      SegBoundsInit(seg, 0, 1, box);
+    } else {
+      SegBoundsAdd(seg, 0, 1, box);
+    }
+  }
+}
+
 void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* box) {
   bool any = false;
   double offset = 0;
@@ -35,8 +66,14 @@ void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* b
     double last = offset + (array->count > 1 ? array->count - 1 : 0);
     if (array->count > 0 && t1 >= offset && t0 <= last) {
       double a = t0 < offset ? offset : t0, b = t1 > last ? last : t1;
-      bool ok = any ? VertexArrayBoundsMore(array, a, b, offset, box) : VertexArrayBoundsFirst(array, a, b, offset, box);
-      any = any || ok;
+      if (array->count > 1 && a == offset && b == last) {
+        WholeArrayBounds(array, !any, box);
+        any = true;
+      } else {
+        bool ok =
+            any ? VertexArrayBoundsMore(array, a, b, offset, box) : VertexArrayBoundsFirst(array, a, b, offset, box);
+        any = any || ok;
+      }
     }
     offset = last;
   };
