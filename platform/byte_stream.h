@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -172,6 +173,42 @@ class ByteReader {
   // The bytes there (of a stream still arriving, so far) and how to wait for more.
   mutable size_t ready_ = 0;
   WaitForBytes waitFor_;
+};
+
+// A regular file read front first on a thread of its own, so that a
+// ByteReader can work through the bytes already there while the rest
+// arrives. Open reads the first bytes itself; Reader starts on the rest.
+class StreamedFile {
+ public:
+  // Null when the file cannot be opened or is not a regular file of at least
+  // one byte (the caller then reads it whole, which names the reason).
+  static std::unique_ptr<StreamedFile> Open(const std::string& path);
+  // Stops reading and waits for the thread.
+  ~StreamedFile();
+  StreamedFile(const StreamedFile&) = delete;
+  StreamedFile& operator=(const StreamedFile&) = delete;
+
+  // The bytes Open read (all of a small file).
+  std::span<const uint8_t> Head() const { return {bytes_.get(), head_}; }
+  // A reader over the whole file, of its length at opening; valid while this
+  // object lives. Call once.
+  ByteReader Reader();
+  // Waits for the end: true when the file gave exactly its length at
+  // opening, false when reading failed or the file grew or shrank meanwhile.
+  bool Finish();
+
+ private:
+  struct Arrival;
+  StreamedFile() = default;
+  size_t WaitFor(size_t end);
+  void ReadRest();
+
+  int fd_ = -1;
+  size_t size_ = 0;
+  size_t head_ = 0;
+  // Not zeroed first: every byte a reader may see has been read into it.
+  std::unique_ptr<uint8_t[]> bytes_;
+  std::unique_ptr<Arrival> arrival_;
 };
 
 }  // namespace platform
