@@ -112,7 +112,7 @@ void WritePoint(ByteWriter& out, const CPoint2D& p) { WritePoint(out, p.x, p.y);
 template <size_t N>
 class RecordFields {
  public:
-  bool Take(ByteReader& in) { return in.Remaining() >= N && in.ReadBytes(bytes_, N); }
+  bool Take(ByteReader& in) { return (bytes_ = in.TakeIfThere(N)) != nullptr; }
   template <typename T>
   RecordFields& Get(T& v) {
     std::memcpy(&v, bytes_ + at_, sizeof v);
@@ -121,7 +121,7 @@ class RecordFields {
   }
 
  private:
-  uint8_t bytes_[N];
+  const uint8_t* bytes_ = nullptr;
   size_t at_ = 0;
 };
 
@@ -188,12 +188,13 @@ void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
 // field-by-field read stops), else one by one.
 bool ReadFiniteRun(ByteReader& in, double* values, size_t count) {
   const size_t at = in.Position();
-  if (in.Remaining() < 8 * count) {
+  const uint8_t* p = in.TakeIfThere(8 * count);
+  if (!p) {
     for (size_t i = 0; i < count; ++i)
       if (!ReadFinite(in, values[i])) return false;
     return true;
   }
-  if (!in.ReadBytes(values, 8 * count)) return false;
+  std::memcpy(values, p, 8 * count);
   const size_t bad = FirstNotFinite(values, count);
   if (bad == count) return true;
   in.Seek(at + 8 * (bad + 1));

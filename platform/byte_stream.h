@@ -116,6 +116,15 @@ class ByteReader {
     return true;
   }
   bool ReadBytes(std::vector<uint8_t>& out, size_t size);
+  // The next size bytes, read past at once; null, with nothing read and the
+  // stream still sound, when fewer are left (the caller then reads field by
+  // field, to fail where that fails).
+  const uint8_t* TakeIfThere(size_t size) {
+    if (failed_ || (size > ready_ - pos_ && !Await(pos_ + size))) return nullptr;
+    const uint8_t* p = data_.data() + pos_;
+    pos_ += size;
+    return p;
+  }
   bool Skip(size_t size) {
     const uint8_t* p = nullptr;
     return Take(size, p);

@@ -31,32 +31,45 @@ void ArcBounds(const GeoArc& arc, double t0, double t1, GeoBox* box) {
 // The bounds of a whole array of two vertices or more, as
 // VertexArrayBoundsFirst / More give them over all its segments, point for
 // point in the same order. A straight segment whose ends have no zero
-// coordinate adds its stored end alone (its start is the end added before);
-// every other segment goes the general way.
+// coordinate adds its stored end alone (its start is the end added before,
+// or the first point), as BoxAddPoint would: the box's minimum never lies
+// above its maximum, so testing both sides gives the same. Every other
+// segment goes the general way.
 void WholeArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   const GeoVertex* v = array->verts;
   const int segments = array->count - 1;
-  auto plain = [](const GeoVertex& a, const GeoVertex& b, const GeoArc& seg) {
-    return a.x != 0 && a.y != 0 && b.x != 0 && b.y != 0 && SegBoundsAreEnds(seg);
+  auto nonZero = [](const GeoVertex& p) { return p.x != 0 && p.y != 0; };
+  auto add = [](GeoBox& b, const GeoVertex& p) {
+    b.xmin = p.x < b.xmin ? p.x : b.xmin;
+    b.xmax = p.x > b.xmax ? p.x : b.xmax;
+    b.ymin = p.y < b.ymin ? p.y : b.ymin;
+    b.ymax = p.y > b.ymax ? p.y : b.ymax;
   };
+  GeoBox b = first ? GeoBox{} : *box;
+  bool started = !first;
+  bool startNonZero = nonZero(v[0]);
   for (int j = 0; j < segments; ++j) {
-    const GeoVertex& a = v[j];
-    const GeoVertex& b = v[j + 1];
-    const GeoArc seg{a.x, a.y, a.bulge, b.x, b.y, 0};
-    if (plain(a, b, seg)) {
-      if (j == 0) {
-        if (first)
-          BoxFromPoint(box, {a.x, a.y});
-        else
-          BoxAddPoint(box, {a.x, a.y});
+    const GeoVertex& p = v[j];
+    const GeoVertex& q = v[j + 1];
+    const bool endNonZero = nonZero(q);
+    const GeoArc seg{p.x, p.y, p.bulge, q.x, q.y, 0};
+    if (startNonZero && endNonZero && p.bulge == 0 && SegBoundsAreEnds(seg)) {
+      if (!started) {
+        b = GeoBox{p.x, p.y, p.x, p.y};
+        started = true;
+      } else if (j == 0) {
+        add(b, p);
       }
-      BoxAddPoint(box, {b.x, b.y});
-    } else if (j == 0 && first) {
-      SegBoundsInit(seg, 0, 1, box);
+      add(b, q);
+    } else if (!started) {
+      SegBoundsInit(seg, 0, 1, &b);
+      started = true;
     } else {
-      SegBoundsAdd(seg, 0, 1, box);
+      SegBoundsAdd(seg, 0, 1, &b);
     }
+    startNonZero = endNonZero;
   }
+  *box = b;
 }
 
 void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* box) {
