@@ -109,10 +109,9 @@ void WritePoint(ByteWriter& out, const CPoint2D& p) { WritePoint(out, p.x, p.y);
 // Fixed fields taken from the stream in one read, when all of them are
 // there; a caller that gets false reads them one by one instead, so that a
 // short record fails at the field a field-by-field read fails at.
-template <size_t N>
 class RecordFields {
  public:
-  bool Take(ByteReader& in) { return (bytes_ = in.TakeIfThere(N)) != nullptr; }
+  bool Take(ByteReader& in, size_t size) { return (bytes_ = in.TakeIfThere(size)) != nullptr; }
   template <typename T>
   RecordFields& Get(T& v) {
     std::memcpy(&v, bytes_ + at_, sizeof v);
@@ -125,9 +124,8 @@ class RecordFields {
   size_t at_ = 0;
 };
 
-// The index of the first value that is not finite, count when all are. A
-// stored double is not finite when all its exponent bits are set.
-size_t FirstNotFinite(const double* values, size_t count) {
+// A stored double is not finite when all its exponent bits are set.
+bool AllFinite(const double* values, size_t count) {
   constexpr uint64_t kExponent = 0x7FF0000000000000ull;
   uint64_t bad = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -135,10 +133,7 @@ size_t FirstNotFinite(const double* values, size_t count) {
     std::memcpy(&bits, values + i, 8);
     bad |= static_cast<uint64_t>((bits & kExponent) == kExponent);
   }
-  if (!bad) return count;
-  size_t i = 0;
-  while (std::isfinite(values[i])) ++i;
-  return i;
+  return bad == 0;
 }
 
 bool ReadCount(ByteReader& in, size_t itemSize, int32_t& n) {
@@ -183,22 +178,29 @@ void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
   bounds.WriteTo(out);
 }
 
-// Reads count doubles, each checked as ReadFinite would: at once when they
-// are all there (a bad value then fails the stream just past it, where a
-// field-by-field read stops), else one by one.
-bool ReadFiniteRun(ByteReader& in, double* values, size_t count) {
-  const size_t at = in.Position();
-  const uint8_t* p = in.TakeIfThere(8 * count);
-  if (!p) {
-    for (size_t i = 0; i < count; ++i)
-      if (!ReadFinite(in, values[i])) return false;
-    return true;
-  }
-  std::memcpy(values, p, 8 * count);
-  const size_t bad = FirstNotFinite(values, count);
-  if (bad == count) return true;
-  in.Seek(at + 8 * (bad + 1));
+// ReadFiniteRun's ways out of the common case, kept out of its way.
+[[gnu::cold, gnu::noinline]] bool ReadFiniteOneByOne(ByteReader& in, double* values, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!ReadFinite(in, values[i])) return false;
+  return true;
+}
+
+[[gnu::cold, gnu::noinline]] bool RefuseNotFinite(ByteReader& in, const double* values, size_t count) {
+  const size_t at = in.Position() - 8 * count;
+  size_t i = 0;
+  while (std::isfinite(values[i])) ++i;
+  // The stream stops just past the bad value, as a field-by-field read does.
+  in.Seek(at + 8 * (i + 1));
   return Refuse(in);
+}
+
+// Reads count doubles, each checked as ReadFinite would: at once when they
+// are all there, else one by one.
+inline bool ReadFiniteRun(ByteReader& in, double* values, size_t count) {
+  const uint8_t* p = in.TakeIfThere(8 * count);
+  if (!p) return ReadFiniteOneByOne(in, values, count);
+  std::memcpy(values, p, 8 * count);
+  return AllFinite(values, count) || RefuseNotFinite(in, values, count);
 }
 
 // A list of count 0 gives no curve.
@@ -498,10 +500,24 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
   if (kind_ != 0) Reset(false, false);
   SetChanged(true);
   int16_t reserved = 0;
-  RecordFields<20> head;
-  if (!ctx.halfScale && head.Take(in)) {
+  // The header with its whole scale, the erased mark of a snapshot and the
+  // CAM flag, in one take.
+  constexpr size_t kHeaderBytes = 20;
+  const size_t at = in.Position();
+  RecordFields head;
+  bool tailTaken = false;
+  uint8_t hasCam = 0;
+  if (!ctx.halfScale && head.Take(in, kHeaderBytes + (ctx.snapshot ? 2 : 0) + (ctx.camFlag ? 1 : 0))) {
     head.Get(id_).Get(kind_).Get(layer_).Get(linetype_).Get(lineweight_).Get(colour_).Get(reserved);
     head.Get(linetypeScale_);
+    if (ctx.snapshot) head.Get(erased_);
+    if (ctx.camFlag) head.Get(hasCam);
+    tailTaken = true;
+    // Refused where a field-by-field read refuses it.
+    if (kind_ < 0 || kind_ > kKindLast) {
+      in.Seek(at + kHeaderBytes);
+      return Refuse(in);
+    }
   } else if (!in.ReadI32(id_) || !in.ReadI16(kind_) || !in.ReadI16(layer_) || !in.ReadI16(linetype_) ||
              !in.ReadI16(lineweight_) || !in.ReadI16(colour_) || !in.ReadI16(reserved)) {
     return false;
@@ -528,10 +544,9 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
   if (lineweight_ < -2) lineweight_ = -1;
   if (colour_ < -2 || colour_ > 255) colour_ = 7;
   if (!std::isfinite(linetypeScale_)) linetypeScale_ = 1.0f;
-  if (ctx.snapshot && !in.ReadI16(erased_)) return false;
+  if (ctx.snapshot && !tailTaken && !in.ReadI16(erased_)) return false;
   if (ctx.camFlag) {
-    uint8_t hasCam = 0;
-    if (!in.ReadU8(hasCam)) return false;
+    if (!tailTaken && !in.ReadU8(hasCam)) return false;
     if (hasCam == 1) {
       CamSlot() = std::make_unique<CQvxCurveCamData>();
       // A CAM record that cannot be read leaves no way to find the next field.
