@@ -228,13 +228,42 @@ ssize_t ReadAt(int fd, uint8_t* to, size_t size) {
 }
 }  // namespace
 
+void ByteArrival::Arrived(size_t there) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ready_.store(there, std::memory_order_release);
+  }
+  moved_.notify_all();
+}
+
+void ByteArrival::Ended() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ended_.store(true, std::memory_order_release);
+  }
+  moved_.notify_all();
+}
+
+size_t ByteArrival::WaitFor(size_t end) {
+  // The reader mostly catches up with a piece about to come: waiting a
+  // little without sleeping spares it being woken on a busy machine.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+  do {
+    const size_t there = ready_.load(std::memory_order_acquire);
+    if (there >= end) return there;
+    std::this_thread::yield();
+  } while (!ended_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until);
+  std::unique_lock<std::mutex> lock(mutex_);
+  moved_.wait(lock, [&] {
+    return ended_.load(std::memory_order_relaxed) || ready_.load(std::memory_order_relaxed) >= end;
+  });
+  return ready_.load(std::memory_order_relaxed);
+}
+
 struct StreamedFile::Arrival {
-  std::atomic<size_t> ready{0};
+  ByteArrival bytes;
   std::atomic<bool> stop{false};
-  std::atomic<bool> done{false};
-  bool ok = false;  // written by the thread before done
-  std::mutex mutex;
-  std::condition_variable moved;
+  bool ok = false;  // written by the thread before it ends
   std::thread worker;
 };
 
@@ -274,11 +303,7 @@ void StreamedFile::ReadRest() {
     const ssize_t n = ReadAt(fd_, bytes_.get() + done, want);
     if (n > 0) {
       done += static_cast<size_t>(n);
-      {
-        const std::lock_guard<std::mutex> lock(a.mutex);
-        a.ready.store(done, std::memory_order_release);
-      }
-      a.moved.notify_all();
+      a.bytes.Arrived(done);
     }
     if (n != static_cast<ssize_t>(want)) {
       failed = true;
@@ -287,42 +312,21 @@ void StreamedFile::ReadRest() {
   }
   // A file that grew meanwhile is not the file that was sized.
   uint8_t more = 0;
-  const bool whole = !failed && done == size_ && ReadAt(fd_, &more, 1) == 0;
-  {
-    const std::lock_guard<std::mutex> lock(a.mutex);
-    a.ok = whole;
-    a.done.store(true, std::memory_order_release);
-  }
-  a.moved.notify_all();
+  a.ok = !failed && done == size_ && ReadAt(fd_, &more, 1) == 0;
+  a.bytes.Ended();
 }
 
 ByteReader StreamedFile::Reader() {
   arrival_ = std::make_unique<Arrival>();
-  arrival_->ready.store(head_, std::memory_order_relaxed);
+  arrival_->bytes.Arrived(head_);
   try {
     arrival_->worker = std::thread([this] { ReadRest(); });
   } catch (const std::system_error&) {
     // No thread to be had: read here and now.
     ReadRest();
   }
-  return ByteReader(std::span<const uint8_t>(bytes_.get(), size_), [this](size_t end) { return WaitFor(end); });
-}
-
-size_t StreamedFile::WaitFor(size_t end) {
-  Arrival& a = *arrival_;
-  // The reader mostly catches up with a piece about to come: waiting a
-  // little without sleeping spares it being woken on a busy machine.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
-  do {
-    const size_t there = a.ready.load(std::memory_order_acquire);
-    if (there >= end) return there;
-    std::this_thread::yield();
-  } while (!a.done.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until);
-  std::unique_lock<std::mutex> lock(a.mutex);
-  a.moved.wait(lock, [&] {
-    return a.done.load(std::memory_order_relaxed) || a.ready.load(std::memory_order_relaxed) >= end;
-  });
-  return a.ready.load(std::memory_order_relaxed);
+  return ByteReader(std::span<const uint8_t>(bytes_.get(), size_),
+                    [this](size_t end) { return arrival_->bytes.WaitFor(end); });
 }
 
 bool StreamedFile::Finish() {

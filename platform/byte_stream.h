@@ -4,11 +4,14 @@
 // the bytes left, and any short read puts the reader into a failed state that
 // makes every later read fail too.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -184,6 +187,24 @@ class ByteReader {
   WaitForBytes waitFor_;
 };
 
+// Bytes arriving front first from a thread of their own: that thread says
+// how many are there and, once, that no more will come; a reader waits for
+// the bytes before a position (ByteReader's waiting form).
+class ByteArrival {
+ public:
+  void Arrived(size_t there);
+  void Ended();
+  // Waits until the bytes before end are there or no more will come; how
+  // many are there.
+  size_t WaitFor(size_t end);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable moved_;
+  std::atomic<size_t> ready_{0};
+  std::atomic<bool> ended_{false};
+};
+
 // A regular file read front first on a thread of its own, so that a
 // ByteReader can work through the bytes already there while the rest
 // arrives. Open reads the first bytes itself; Reader starts on the rest.
@@ -209,7 +230,6 @@ class StreamedFile {
  private:
   struct Arrival;
   StreamedFile() = default;
-  size_t WaitFor(size_t end);
   void ReadRest();
 
   int fd_ = -1;
