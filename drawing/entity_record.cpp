@@ -124,16 +124,18 @@ class RecordFields {
   size_t at_ = 0;
 };
 
-// A stored double is not finite when all its exponent bits are set.
+// A stored double is not finite when all its exponent bits are set: then,
+// and only then, adding one to the exponent carries into the top bit.
+// Integer steps only, which the compiler runs several values at a time.
 bool AllFinite(const double* values, size_t count) {
-  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
-  uint64_t bad = 0;
+  constexpr uint64_t kExponent = 0x7FF0000000000000ull, kExponentOne = 0x0010000000000000ull;
+  uint64_t carries = 0;
   for (size_t i = 0; i < count; ++i) {
     uint64_t bits;
     std::memcpy(&bits, values + i, 8);
-    bad |= static_cast<uint64_t>((bits & kExponent) == kExponent);
+    carries |= (bits & kExponent) + kExponentOne;
   }
-  return bad == 0;
+  return (carries >> 63) == 0;
 }
 
 bool ReadCount(ByteReader& in, size_t itemSize, int32_t& n) {
