@@ -315,6 +315,23 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
 
 int CCadDrawing::OpenFile(const std::string& path, bool resolveReferences) {
   lastError_.clear();
+  // A plain drawing is read while the file still arrives. One that changes
+  // or fails meanwhile leaves nothing and is read again whole below, which
+  // names the reason when it cannot be read.
+  if (auto file = platform::StreamedFile::Open(path); file && !drawing::zip::LooksLikeArchive(file->Head())) {
+    int result = 0;
+    bool complete = false;
+    {
+      HeldMessages held;
+      platform::ByteReader in = file->Reader();
+      result = Read(in, resolveReferences, path);
+      complete = file->Finish();
+      if (!complete) held.Drop();
+    }
+    if (complete) return result;
+    DiscardOpened();
+    lastError_.clear();
+  }
   auto bytes = LoadFileBytes(path, lastError_);
   if (!bytes) {
     platform::ShowError(lastError_);
@@ -342,14 +359,18 @@ int CCadDrawing::OpenFile(const std::string& path, bool resolveReferences) {
     if (damaged) held.Drop();
   }
   if (!damaged) return result;
-  // Nothing of what the damaged bytes gave stays, as if they were never read.
+  DiscardOpened();
+  lastError_ = DamagedArchiveMessage(path, error);
+  platform::ShowError(lastError_);
+  return 0;
+}
+
+void CCadDrawing::DiscardOpened() {
+  // Nothing of what the bytes gave stays, as if they were never read.
   BeginEdit();
   collection_ = std::make_unique<CQvxCurves>();
   EndEdit();
   symbols.RemoveAll();
-  lastError_ = DamagedArchiveMessage(path, error);
-  platform::ShowError(lastError_);
-  return 0;
 }
 
 int CCadDrawing::Read(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath) {

@@ -231,6 +231,8 @@ class CCadDrawing {
  private:
   bool WriteBackupFile(const std::string& name, const CRuvMemFile& image);
   int ReadSections(platform::ByteReader& in, bool resolveReferences, std::string_view sourcePath);
+  // Drops the entities and symbols of a read whose bytes turned out bad.
+  void DiscardOpened();
 
   std::string path_;
   std::string proposedPath_;

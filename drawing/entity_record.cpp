@@ -106,6 +106,38 @@ void WritePoint(ByteWriter& out, double x, double y) {
 }
 void WritePoint(ByteWriter& out, const CPoint2D& p) { WritePoint(out, p.x, p.y); }
 
+// Fixed fields taken from the stream in one read, when all of them are
+// there; a caller that gets false reads them one by one instead, so that a
+// short record fails at the field a field-by-field read fails at.
+class RecordFields {
+ public:
+  bool Take(ByteReader& in, size_t size) { return (bytes_ = in.TakeIfThere(size)) != nullptr; }
+  template <typename T>
+  RecordFields& Get(T& v) {
+    std::memcpy(&v, bytes_ + at_, sizeof v);
+    at_ += sizeof v;
+    return *this;
+  }
+
+ private:
+  const uint8_t* bytes_ = nullptr;
+  size_t at_ = 0;
+};
+
+// A stored double is not finite when all its exponent bits are set: then,
+// and only then, adding one to the exponent carries into the top bit.
+// Integer steps only, which the compiler runs several values at a time.
+bool AllFinite(const double* values, size_t count) {
+  constexpr uint64_t kExponent = 0x7FF0000000000000ull, kExponentOne = 0x0010000000000000ull;
+  uint64_t carries = 0;
+  for (size_t i = 0; i < count; ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, values + i, 8);
+    carries |= (bits & kExponent) + kExponentOne;
+  }
+  return (carries >> 63) == 0;
+}
+
 bool ReadCount(ByteReader& in, size_t itemSize, int32_t& n) {
   if (!in.ReadI32(n)) return false;
   if (n < 0 || !in.CheckCount(n, itemSize)) return Refuse(in);
@@ -148,38 +180,53 @@ void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
   bounds.WriteTo(out);
 }
 
+// ReadFiniteRun's ways out of the common case, kept out of its way.
+[[gnu::cold, gnu::noinline]] bool ReadFiniteOneByOne(ByteReader& in, double* values, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!ReadFinite(in, values[i])) return false;
+  return true;
+}
+
+[[gnu::cold, gnu::noinline]] bool RefuseNotFinite(ByteReader& in, const double* values, size_t count) {
+  const size_t at = in.Position() - 8 * count;
+  size_t i = 0;
+  while (std::isfinite(values[i])) ++i;
+  // The stream stops just past the bad value, as a field-by-field read does.
+  in.Seek(at + 8 * (i + 1));
+  return Refuse(in);
+}
+
+// Reads count doubles, each checked as ReadFinite would: at once when they
+// are all there, else one by one.
+inline bool ReadFiniteRun(ByteReader& in, double* values, size_t count) {
+  const uint8_t* p = in.TakeIfThere(8 * count);
+  if (!p) return ReadFiniteOneByOne(in, values, count);
+  std::memcpy(values, p, 8 * count);
+  return AllFinite(values, count) || RefuseNotFinite(in, values, count);
+}
+
 // A list of count 0 gives no curve.
 bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
   curve.reset();
-  double sx = 0, sy = 0;
+  double start[2] = {0, 0};
   int32_t n = 0;
-  if (!ReadPoint(in, sx, sy) || !ReadCount(in, 24, n)) return false;
+  if (!ReadFiniteRun(in, start, 2) || !ReadCount(in, 24, n)) return false;
   GeoCurvePtr c;
   if (n > 0) {
-    c = ::NewPolylineWithCapacity({sx, sy}, n);
+    c = ::NewPolylineWithCapacity({start[0], start[1]}, n);
     if (!c) return Refuse(in);
+    // ReadCount has checked that the vertices are there.
+    static_assert(sizeof(GeoVertex) == 24 && offsetof(GeoVertex, y) == 8 && offsetof(GeoVertex, bulge) == 16);
     GeoVertexArray* v = PolylineVertices(c.get());
-    // ReadCount has checked that the vertices are there: copied at once,
-    // then every value checked as ReadFinite would.
-    const size_t at = in.Position();
-    const size_t bytes = sizeof(GeoVertex) * static_cast<size_t>(n);
-    if (!in.ReadBytes(v->verts, bytes)) return false;
-    const double* values = &v->verts[0].x;
-    for (size_t i = 0; i < 3 * static_cast<size_t>(n); ++i) {
-      if (!std::isfinite(values[i])) {
-        // The stream stops just past the bad value, as a field-by-field read does.
-        in.Seek(at + 8 * (i + 1));
-        return Refuse(in);
-      }
-    }
+    if (!ReadFiniteRun(in, &v->verts[0].x, 3 * static_cast<size_t>(n))) return false;
     v->count = n;
     c->end.t = n - 1;
     c->end.span = n >= 2 ? n - 2 : 0;
   }
-  GeoBox box{};
-  if (!ReadFinite(in, box.xmin) || !ReadFinite(in, box.ymax) || !ReadFinite(in, box.xmax) ||
-      !ReadFinite(in, box.ymin))
-    return false;
+  // Left, top, right, bottom.
+  double stored[4];
+  if (!ReadFiniteRun(in, stored, 4)) return false;
+  const GeoBox box{stored[0], stored[3], stored[2], stored[1]};
   if (c) {
     c->bounds = box;
     ::UpdateCurveBounds(c.get());
@@ -455,10 +502,28 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
   if (kind_ != 0) Reset(false, false);
   SetChanged(true);
   int16_t reserved = 0;
-  if (!in.ReadI32(id_) || !in.ReadI16(kind_) || !in.ReadI16(layer_) || !in.ReadI16(linetype_) ||
-      !in.ReadI16(lineweight_) || !in.ReadI16(colour_) || !in.ReadI16(reserved))
+  // The header with its whole scale, the erased mark of a snapshot and the
+  // CAM flag, in one take.
+  constexpr size_t kHeaderBytes = 20;
+  const size_t at = in.Position();
+  RecordFields head;
+  bool tailTaken = false;
+  uint8_t hasCam = 0;
+  if (!ctx.halfScale && head.Take(in, kHeaderBytes + (ctx.snapshot ? 2 : 0) + (ctx.camFlag ? 1 : 0))) {
+    head.Get(id_).Get(kind_).Get(layer_).Get(linetype_).Get(lineweight_).Get(colour_).Get(reserved);
+    head.Get(linetypeScale_);
+    if (ctx.snapshot) head.Get(erased_);
+    if (ctx.camFlag) head.Get(hasCam);
+    tailTaken = true;
+    // Refused where a field-by-field read refuses it.
+    if (kind_ < 0 || kind_ > kKindLast) {
+      in.Seek(at + kHeaderBytes);
+      return Refuse(in);
+    }
+  } else if (!in.ReadI32(id_) || !in.ReadI16(kind_) || !in.ReadI16(layer_) || !in.ReadI16(linetype_) ||
+             !in.ReadI16(lineweight_) || !in.ReadI16(colour_) || !in.ReadI16(reserved)) {
     return false;
-  if (ctx.halfScale) {
+  } else if (ctx.halfScale) {
     // The old header ends in the low half of the scale; the high half stays 1.0's.
     uint16_t low = 0;
     if (!in.ReadU16(low)) return false;
@@ -481,10 +546,9 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
   if (lineweight_ < -2) lineweight_ = -1;
   if (colour_ < -2 || colour_ > 255) colour_ = 7;
   if (!std::isfinite(linetypeScale_)) linetypeScale_ = 1.0f;
-  if (ctx.snapshot && !in.ReadI16(erased_)) return false;
+  if (ctx.snapshot && !tailTaken && !in.ReadI16(erased_)) return false;
   if (ctx.camFlag) {
-    uint8_t hasCam = 0;
-    if (!in.ReadU8(hasCam)) return false;
+    if (!tailTaken && !in.ReadU8(hasCam)) return false;
     if (hasCam == 1) {
       CamSlot() = std::make_unique<CQvxCurveCamData>();
       // A CAM record that cannot be read leaves no way to find the next field.
@@ -498,9 +562,9 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
     case kKindLine:
     case kKindConstructionLine:
     case kKindRay: {
-      CPoint2D a, b;
-      if (!ReadPoint(in, a) || !ReadPoint(in, b)) return false;
-      return SetAsLine(a, b);
+      double ends[4];
+      if (!ReadFiniteRun(in, ends, 4)) return false;
+      return SetAsLine(CPoint2D(ends[0], ends[1]), CPoint2D(ends[2], ends[3]));
     }
     case kKindArc:
     case kKindPolyline:

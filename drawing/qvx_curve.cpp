@@ -167,7 +167,8 @@ T* PayloadOf(const std::unique_ptr<CEntityPayload>& p, bool kindMatches) {
 
 }  // namespace
 
-CQvxCurve::CQvxCurve(int32_t id) : id_(id) { Reset(false, false); }
+// The member defaults are a reset entity already.
+CQvxCurve::CQvxCurve(int32_t id) : id_(id) {}
 
 CQvxCurve::~CQvxCurve() = default;
 

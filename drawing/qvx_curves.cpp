@@ -36,7 +36,8 @@ void Join(CRectD& into, const CRectD& r) {
 
 // Print areas have extents of their own.
 void JoinEntityExtents(const CQvxCurve& e, CRectD& extents, CRectD& printExtents) {
-  if (e.IsErased() || !e.GetDisplayCurve()) return;
+  if (e.IsErased()) return;
+  // Null without a display curve too.
   const CRectD r = e.GetExtents();
   if (r.IsNull()) return;
   Join(e.GetKind() == kKindPrintArea ? printExtents : extents, r);

@@ -5,16 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <limits>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "platform/atomic_file.h"
+#include "platform/byte_stream.h"
 
 namespace drawing::zip {
 namespace {
@@ -306,34 +304,21 @@ struct StreamedEntry::State {
   std::vector<uint8_t> archive;
   std::unique_ptr<MemoryArchive> reader;
   std::vector<uint8_t> bytes;
-  std::mutex mutex;
-  std::condition_variable moved;
-  std::atomic<size_t> ready{0};
+  platform::ByteArrival arrival;
   std::atomic<bool> cancel{false};
-  std::atomic<bool> done{false};  // finished, seen without the mutex
-  bool finished = false;  // under mutex, with ok and error
+  // Written before the arrival ends, read once the thread is joined.
   bool ok = false;
   std::string error;
   std::thread worker;
 
   void Inflate() {
     std::string why;
-    const bool inflated = InflateCurrentEntry(reader->uf, bytes, kStreamPiece, &why, [this](size_t there) {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        ready.store(there, std::memory_order_release);
-      }
-      moved.notify_all();
+    ok = InflateCurrentEntry(reader->uf, bytes, kStreamPiece, &why, [this](size_t there) {
+      arrival.Arrived(there);
       return !cancel.load();
     });
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      finished = true;
-      ok = inflated;
-      error = std::move(why);
-    }
-    done.store(true, std::memory_order_release);
-    moved.notify_all();
+    error = std::move(why);
+    arrival.Ended();
   }
 
   // Small enough that the reader starts soon, large enough to cost nothing.
@@ -375,20 +360,7 @@ StreamedEntry::~StreamedEntry() {
 
 std::span<const uint8_t> StreamedEntry::Data() const { return state_->bytes; }
 
-size_t StreamedEntry::WaitFor(size_t end) {
-  State& s = *state_;
-  // The reader mostly catches up with a piece about to come: waiting a
-  // little without sleeping spares it being woken on a busy machine.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
-  do {
-    const size_t there = s.ready.load(std::memory_order_acquire);
-    if (there >= end) return there;
-    std::this_thread::yield();
-  } while (!s.done.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until);
-  std::unique_lock<std::mutex> lock(s.mutex);
-  s.moved.wait(lock, [&] { return s.finished || s.ready.load(std::memory_order_relaxed) >= end; });
-  return s.ready.load(std::memory_order_relaxed);
-}
+size_t StreamedEntry::WaitFor(size_t end) { return state_->arrival.WaitFor(end); }
 
 bool StreamedEntry::Finish(std::string* error) {
   if (state_->worker.joinable()) state_->worker.join();

@@ -1,7 +1,18 @@
 #include "platform/byte_stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <bit>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/atomic_file.h"
 #include "platform/text.h"
@@ -191,6 +202,137 @@ bool ByteReader::ReadFrameworkString(std::string& out) {
   if (!Take(n, p)) return false;
   out = text::FromStored(std::string_view(reinterpret_cast<const char*>(p), n));
   return true;
+}
+
+// ------------------------------------------------------------ StreamedFile
+
+namespace {
+// Open reads this much itself: the front a caller looks at to tell the kind
+// of file, and all of a small one.
+constexpr size_t kHeadBytes = 64 * 1024;
+// The thread hands on the bytes in pieces of this size.
+constexpr size_t kPieceBytes = 1024 * 1024;
+
+// Reads up to size bytes from where the file stands; how many were read
+// (fewer only at its end), -1 on an error.
+ssize_t ReadAt(int fd, uint8_t* to, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, to + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+}  // namespace
+
+void ByteArrival::Arrived(size_t there) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ready_.store(there, std::memory_order_release);
+  }
+  moved_.notify_all();
+}
+
+void ByteArrival::Ended() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ended_.store(true, std::memory_order_release);
+  }
+  moved_.notify_all();
+}
+
+size_t ByteArrival::WaitFor(size_t end) {
+  // The reader mostly catches up with a piece about to come: waiting a
+  // little without sleeping spares it being woken on a busy machine.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+  do {
+    const size_t there = ready_.load(std::memory_order_acquire);
+    if (there >= end) return there;
+    std::this_thread::yield();
+  } while (!ended_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until);
+  std::unique_lock<std::mutex> lock(mutex_);
+  moved_.wait(lock, [&] {
+    return ended_.load(std::memory_order_relaxed) || ready_.load(std::memory_order_relaxed) >= end;
+  });
+  return ready_.load(std::memory_order_relaxed);
+}
+
+struct StreamedFile::Arrival {
+  ByteArrival bytes;
+  std::atomic<bool> stop{false};
+  bool ok = false;  // written by the thread before it ends
+  std::thread worker;
+};
+
+std::unique_ptr<StreamedFile> StreamedFile::Open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::unique_ptr<StreamedFile> file(new StreamedFile);
+  file->fd_ = fd;
+  file->size_ = static_cast<size_t>(st.st_size);
+  file->bytes_.reset(new (std::nothrow) uint8_t[file->size_]);
+  if (!file->bytes_) return nullptr;
+  const size_t head = std::min(file->size_, kHeadBytes);
+  if (ReadAt(fd, file->bytes_.get(), head) != static_cast<ssize_t>(head)) return nullptr;
+  file->head_ = head;
+  return file;
+}
+
+StreamedFile::~StreamedFile() {
+  if (arrival_) {
+    arrival_->stop.store(true, std::memory_order_relaxed);
+    if (arrival_->worker.joinable()) arrival_->worker.join();
+  }
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void StreamedFile::ReadRest() {
+  Arrival& a = *arrival_;
+  size_t done = head_;
+  bool failed = false;
+  while (done < size_ && !a.stop.load(std::memory_order_relaxed)) {
+    const size_t want = std::min(kPieceBytes, size_ - done);
+    const ssize_t n = ReadAt(fd_, bytes_.get() + done, want);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      a.bytes.Arrived(done);
+    }
+    if (n != static_cast<ssize_t>(want)) {
+      failed = true;
+      break;
+    }
+  }
+  // A file that grew meanwhile is not the file that was sized.
+  uint8_t more = 0;
+  a.ok = !failed && done == size_ && ReadAt(fd_, &more, 1) == 0;
+  a.bytes.Ended();
+}
+
+ByteReader StreamedFile::Reader() {
+  arrival_ = std::make_unique<Arrival>();
+  arrival_->bytes.Arrived(head_);
+  try {
+    arrival_->worker = std::thread([this] { ReadRest(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: read here and now.
+    ReadRest();
+  }
+  return ByteReader(std::span<const uint8_t>(bytes_.get(), size_),
+                    [this](size_t end) { return arrival_->bytes.WaitFor(end); });
+}
+
+bool StreamedFile::Finish() {
+  if (!arrival_) return false;
+  if (arrival_->worker.joinable()) arrival_->worker.join();
+  return arrival_->ok;
 }
 
 }  // namespace platform

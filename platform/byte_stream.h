@@ -4,10 +4,14 @@
 // the bytes left, and any short read puts the reader into a failed state that
 // makes every later read fail too.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -115,6 +119,15 @@ class ByteReader {
     return true;
   }
   bool ReadBytes(std::vector<uint8_t>& out, size_t size);
+  // The next size bytes, read past at once; null, with nothing read and the
+  // stream still sound, when fewer are left (the caller then reads field by
+  // field, to fail where that fails).
+  const uint8_t* TakeIfThere(size_t size) {
+    if (failed_ || (size > ready_ - pos_ && !Await(pos_ + size))) return nullptr;
+    const uint8_t* p = data_.data() + pos_;
+    pos_ += size;
+    return p;
+  }
   bool Skip(size_t size) {
     const uint8_t* p = nullptr;
     return Take(size, p);
@@ -172,6 +185,59 @@ class ByteReader {
   // The bytes there (of a stream still arriving, so far) and how to wait for more.
   mutable size_t ready_ = 0;
   WaitForBytes waitFor_;
+};
+
+// Bytes arriving front first from a thread of their own: that thread says
+// how many are there and, once, that no more will come; a reader waits for
+// the bytes before a position (ByteReader's waiting form).
+class ByteArrival {
+ public:
+  void Arrived(size_t there);
+  void Ended();
+  // Waits until the bytes before end are there or no more will come; how
+  // many are there.
+  size_t WaitFor(size_t end);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable moved_;
+  std::atomic<size_t> ready_{0};
+  std::atomic<bool> ended_{false};
+};
+
+// A regular file read front first on a thread of its own, so that a
+// ByteReader can work through the bytes already there while the rest
+// arrives. Open reads the first bytes itself; Reader starts on the rest.
+class StreamedFile {
+ public:
+  // Null when the file cannot be opened or is not a regular file of at least
+  // one byte (the caller then reads it whole, which names the reason).
+  static std::unique_ptr<StreamedFile> Open(const std::string& path);
+  // Stops reading and waits for the thread.
+  ~StreamedFile();
+  StreamedFile(const StreamedFile&) = delete;
+  StreamedFile& operator=(const StreamedFile&) = delete;
+
+  // The bytes Open read (all of a small file).
+  std::span<const uint8_t> Head() const { return {bytes_.get(), head_}; }
+  // A reader over the whole file, of its length at opening; valid while this
+  // object lives. Call once.
+  ByteReader Reader();
+  // Waits for the end: true when the file gave exactly its length at
+  // opening, false when reading failed or the file grew or shrank meanwhile.
+  bool Finish();
+
+ private:
+  struct Arrival;
+  StreamedFile() = default;
+  void ReadRest();
+
+  int fd_ = -1;
+  size_t size_ = 0;
+  size_t head_ = 0;
+  // Not zeroed first: every byte a reader may see has been read into it.
+  std::unique_ptr<uint8_t[]> bytes_;
+  std::unique_ptr<Arrival> arrival_;
 };
 
 }  // namespace platform

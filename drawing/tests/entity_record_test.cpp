@@ -135,6 +135,57 @@ TEST(EntityRecordTest, NonFiniteVertexValueFailsPastItself) {
   }
 }
 
+// A record cut short fails where a field-by-field read of it fails: just
+// past its last whole field (a vertex count that cannot be there fails once
+// read), whichever fields are taken in one go.
+TEST(EntityRecordTest, RecordCutShortStopsPastItsLastWholeField) {
+  const std::vector<size_t> header = {4, 2, 2, 2, 2, 2, 2, 4, 1};
+  struct Case {
+    const char* name;
+    int16_t kind;
+    std::vector<size_t> fields;  // after the header
+    size_t countEnd;             // 0, or where a vertex count ends
+    size_t vertexBytes;
+  };
+  const std::vector<Case> cases = {
+      {"line", kKindLine, {8, 8, 8, 8}, 0, 0},
+      {"polyline", kKindPolyline, {8, 8, 4, 72, 8, 8, 8, 8}, 21 + 20, 72},
+  };
+  for (const Case& k : cases) {
+    SectionBuilder whole("V0.03", 1);
+    whole.Header(1, k.kind, 2).out().WriteF32(1.0f);
+    whole.out().WriteU8(0);
+    if (k.kind == kKindLine) {
+      for (double v : {1.0, 2.0, 3.0, 4.0}) whole.out().WriteF64(v);
+    } else {
+      for (double v : {1.0, 1.0}) whole.out().WriteF64(v);
+      whole.out().WriteI32(3);
+      for (int i = 0; i < 9; ++i) whole.out().WriteF64(1.0 + i);
+      for (double v : {1.0, 9.0, 7.0, 2.0}) whole.out().WriteF64(v);
+    }
+    const std::vector<uint8_t> bytes = whole.out().Buffer();
+    std::vector<size_t> ends;
+    size_t at = 0;
+    for (size_t f : header) ends.push_back(at += f);
+    for (size_t f : k.fields) ends.push_back(at += f);
+    const size_t recordSize = at;
+    const size_t start = bytes.size() - recordSize;
+    for (size_t cut = 18; cut < recordSize; ++cut) {
+      SCOPED_TRACE(std::string(k.name) + " cut at " + std::to_string(cut));
+      const std::vector<uint8_t> shortened(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(start + cut));
+      platform::ByteReader in{std::span<const uint8_t>(shortened)};
+      CQvxCurves c(CQvxCurves::ChildTag{});
+      EXPECT_FALSE(c.Read(in, {}));
+      EXPECT_TRUE(in.Failed());
+      size_t expected = 0;
+      for (size_t e : ends)
+        if (e <= cut) expected = e;
+      if (k.countEnd && cut >= k.countEnd && cut < k.countEnd + k.vertexBytes) expected = k.countEnd;
+      EXPECT_EQ(in.Position(), start + expected);
+    }
+  }
+}
+
 TEST(EntityRecordTest, UnevenlyMappedEllipseIsStoredByItsAxes) {
   CQvxCurves c;
   CQvxCurve& e = *c.GetAt(c.AddNew());

@@ -303,10 +303,7 @@ GeoPoint BoundsPoint(const GeoArc& arc, double t) {
 // The points SegBoundsAdd adds after the one at t0, in the same order.
 void AddEndAndExtremes(const GeoArc& arc, double t0, double t1, GeoBox* box) {
   BoxAddPoint(box, BoundsPoint(arc, t1));
-  // A straight segment turns nowhere: AxisExtremes would find no root either
-  // (its three coefficients are the chord's own coordinate).
-  if (arc.bulge == 0 && GeoEps <= kOneSignEps && std::isfinite(arc.x1 - arc.x0) && std::isfinite(arc.y1 - arc.y0))
-    return;
+  if (SegBoundsAreEnds(arc)) return;
   double s, c;
   BulgeHalfAngle(arc.bulge, &s, &c);
   for (int axis = 0; axis < 2; ++axis) {
@@ -321,6 +318,12 @@ void AddEndAndExtremes(const GeoArc& arc, double t0, double t1, GeoBox* box) {
   }
 }
 }  // namespace
+
+// A straight segment turns nowhere: AxisExtremes would find no root either
+// (its three coefficients are the chord's own coordinate).
+bool SegBoundsAreEnds(const GeoArc& arc) {
+  return arc.bulge == 0 && GeoEps <= kOneSignEps && std::isfinite(arc.x1 - arc.x0) && std::isfinite(arc.y1 - arc.y0);
+}
 
 int SegAxisExtremes(const GeoArc& arc, int axis, double* roots) {
   double s, c;

@@ -55,6 +55,10 @@ bool SegContainsPoint(const GeoArc& arc, const GeoPoint& point, double tol, doub
 // Roots in [-GeoEps, 1 + GeoEps] of the derivative of coordinate axis (0 x, 1 y).
 int SegAxisExtremes(const GeoArc& arc, int axis, double* roots);
 void SegBoundsInit(const GeoArc& arc, double t0, double t1, GeoBox* box);
+// True when the bounds of a segment are those of its ends, with no extreme
+// between them to look for: b exactly 0 and finite ends, at a GeoEps fine
+// enough for that shortcut.
+bool SegBoundsAreEnds(const GeoArc& arc);
 void SegBoundsAdd(const GeoArc& arc, double t0, double t1, GeoBox* box);
 
 struct GeoSegQuery {

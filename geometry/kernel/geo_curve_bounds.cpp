@@ -1,6 +1,8 @@
 #include "geometry/kernel/geo_curve_bounds.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_line_overlap.h"
@@ -28,6 +30,69 @@ void ArcBounds(const GeoArc& arc, double t0, double t1, GeoBox* box) {
   }
 }
 
+// The bounds of a whole array of two vertices or more, as
+// VertexArrayBoundsFirst / More give them over all its segments, point for
+// point in the same order. A straight segment whose ends have no zero
+// coordinate adds its stored end alone (its start is the end added before,
+// or the first point), as BoxAddPoint would: the box's minimum never lies
+// above its maximum, so testing both sides gives the same. Every other
+// segment goes the general way.
+// The general way for one segment of a whole array, out of the loop's way.
+[[gnu::noinline]] void WholeSegmentBounds(const GeoArc& seg, bool init, GeoBox* box) {
+  if (init)
+    SegBoundsInit(seg, 0, 1, box);
+  else
+    SegBoundsAdd(seg, 0, 1, box);
+}
+
+void WholeArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
+  const GeoVertex* v = array->verts;
+  const int segments = array->count - 1;
+  // Neither coordinate is zero of either sign.
+  auto nonZero = [](const GeoVertex& p) {
+    uint64_t x, y;
+    std::memcpy(&x, &p.x, 8);
+    std::memcpy(&y, &p.y, 8);
+    return (x << 1) != 0 && (y << 1) != 0;
+  };
+  auto plain = [](const GeoVertex& p, const GeoVertex& q) {
+    return p.bulge == 0 && SegBoundsAreEnds(GeoArc{p.x, p.y, p.bulge, q.x, q.y, 0});
+  };
+  auto add = [](GeoBox& b, const GeoVertex& p) {
+    b.xmin = p.x < b.xmin ? p.x : b.xmin;
+    b.xmax = p.x > b.xmax ? p.x : b.xmax;
+    b.ymin = p.y < b.ymin ? p.y : b.ymin;
+    b.ymax = p.y > b.ymax ? p.y : b.ymax;
+  };
+  auto general = [](const GeoVertex& p, const GeoVertex& q, bool init, GeoBox& b) {
+    GeoBox copy = b;  // so that the running box stays out of memory
+    WholeSegmentBounds(GeoArc{p.x, p.y, p.bulge, q.x, q.y, 0}, init, &copy);
+    b = copy;
+  };
+  GeoBox b = first ? GeoBox{} : *box;
+  bool endNonZero = nonZero(v[1]);
+  if (nonZero(v[0]) && endNonZero && plain(v[0], v[1])) {
+    if (first)
+      b = GeoBox{v[0].x, v[0].y, v[0].x, v[0].y};
+    else
+      add(b, v[0]);
+    add(b, v[1]);
+  } else {
+    general(v[0], v[1], first, b);
+  }
+  for (int j = 1; j < segments; ++j) {
+    const GeoVertex& p = v[j];
+    const GeoVertex& q = v[j + 1];
+    const bool startNonZero = endNonZero;
+    endNonZero = nonZero(q);
+    if (startNonZero && endNonZero && plain(p, q))
+      add(b, q);
+    else
+      general(p, q, false, b);
+  }
+  *box = b;
+}
+
 void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* box) {
   bool any = false;
   double offset = 0;
@@ -35,8 +100,14 @@ void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* b
     double last = offset + (array->count > 1 ? array->count - 1 : 0);
     if (array->count > 0 && t1 >= offset && t0 <= last) {
       double a = t0 < offset ? offset : t0, b = t1 > last ? last : t1;
-      bool ok = any ? VertexArrayBoundsMore(array, a, b, offset, box) : VertexArrayBoundsFirst(array, a, b, offset, box);
-      any = any || ok;
+      if (array->count > 1 && a == offset && b == last) {
+        WholeArrayBounds(array, !any, box);
+        any = true;
+      } else {
+        bool ok =
+            any ? VertexArrayBoundsMore(array, a, b, offset, box) : VertexArrayBoundsFirst(array, a, b, offset, box);
+        any = any || ok;
+      }
     }
     offset = last;
   };

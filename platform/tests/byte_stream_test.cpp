@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <span>
+#include <string>
 #include <vector>
+
+#include "platform/testing/temp_dir.h"
 
 using platform::ByteReader;
 using platform::ByteWriter;
@@ -212,5 +219,74 @@ TEST(ByteStream, ReadsOverArrivingBytesWaitForThem) {
     EXPECT_EQ(r.ReadI32(v), stopsAt == data.size());
     EXPECT_EQ(asked, (std::vector<size_t>{4, 8, 12, 16}));
     EXPECT_EQ(r.Data().size(), stopsAt) << "the bytes there";
+  }
+}
+
+namespace {
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
+  return bytes;
+}
+}  // namespace
+
+// Files of several pieces and of less than the part Open reads itself come
+// through whole and in order, however the reader asks for them.
+TEST(StreamedFile, ReaderSeesTheWholeFileInOrder) {
+  platform::testing::TempDir dir;
+  for (const size_t size : {size_t{1}, size_t{1000}, size_t{3} * 1024 * 1024 + 17}) {
+    SCOPED_TRACE(size);
+    const std::string content = Pattern(size);
+    auto file = platform::StreamedFile::Open(dir.Write("f.bin", content));
+    ASSERT_TRUE(file);
+    ASSERT_FALSE(file->Head().empty());
+    EXPECT_EQ(std::string(file->Head().begin(), file->Head().end()), content.substr(0, file->Head().size()));
+    ByteReader in = file->Reader();
+    std::string read;
+    std::vector<uint8_t> piece;
+    for (size_t n = 1; in.Remaining() > 0; n = n * 3 + 1) {
+      ASSERT_TRUE(in.ReadBytes(piece, std::min(n, in.Remaining())));
+      read.append(piece.begin(), piece.end());
+    }
+    EXPECT_TRUE(read == content);
+    uint8_t past = 0;
+    EXPECT_FALSE(in.ReadU8(past));
+    EXPECT_TRUE(file->Finish());
+  }
+}
+
+TEST(StreamedFile, NothingToStreamGivesNull) {
+  platform::testing::TempDir dir;
+  EXPECT_FALSE(platform::StreamedFile::Open(dir.File("missing.bin")));
+  EXPECT_FALSE(platform::StreamedFile::Open(dir.Write("empty.bin", "")));
+  EXPECT_FALSE(platform::StreamedFile::Open(dir.Path()));
+}
+
+// A file that grows or shrinks between sizing and reading is not the file
+// that was sized: Finish says so, and a reader past the bytes there fails.
+TEST(StreamedFile, FileChangedWhileReadIsNotComplete) {
+  platform::testing::TempDir dir;
+  for (const size_t size : {size_t{500}, size_t{2} * 1024 * 1024}) {
+    SCOPED_TRACE(size);
+    const std::string path = dir.Write("f.bin", Pattern(size));
+    {
+      auto file = platform::StreamedFile::Open(path);
+      ASSERT_TRUE(file);
+      std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+      ByteReader in = file->Reader();
+      std::vector<uint8_t> all;
+      EXPECT_TRUE(in.ReadBytes(all, size));
+      EXPECT_FALSE(file->Finish());
+    }
+    if (size < 1024 * 1024) continue;  // Open has read all of a small file already
+    dir.Write("f.bin", Pattern(size));
+    auto file = platform::StreamedFile::Open(path);
+    ASSERT_TRUE(file);
+    std::filesystem::resize_file(path, size / 2);
+    ByteReader in = file->Reader();
+    std::vector<uint8_t> all;
+    EXPECT_FALSE(in.ReadBytes(all, size));
+    EXPECT_TRUE(in.Failed());
+    EXPECT_FALSE(file->Finish());
   }
 }

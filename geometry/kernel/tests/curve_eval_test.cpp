@@ -1,7 +1,10 @@
 #include "geometry/kernel/geo_curve_eval.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "geometry/kernel/geo_spline_eval.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
+#include "geometry/kernel/geo_vertex_array.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 
 namespace {
@@ -255,6 +259,46 @@ TEST_F(CurveEval, PolylinesCornersAndMiddles) {
   EXPECT_EQ(sel.t, poly->end.t);
   SelectParam(poly.get(), &mid, &sel, true);
   EXPECT_EQ(sel.t, 1.5);
+}
+
+// A whole polyline is bounded in one pass; its box must be the one the
+// segment-by-segment walk gives, to the bit (signed zeros and all), since
+// drawings store it.
+TEST_F(CurveEval, WholePolylineBoundsMatchTheSegmentWalk) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::vector<GeoVertex> verts;
+  };
+  const std::vector<Case> cases = {
+      {"straight", {{1, 2, 0}, {3, 5, 0}, {-4, 7, 0}, {2, -1, 0}, {6, 6, 0}}},
+      {"zero coordinates", {{0, 1, 0}, {2, 0, 0}, {-0.0, 3, 0}, {4, -0.0, 0}, {0, 0, 0}, {1, 1, 0}}},
+      {"signed zeros only", {{-0.0, 0, 0}, {0, -0.0, 0}, {-0.0, -0.0, 0}}},
+      {"bulges", {{1, 1, 0.4}, {3, 1, 0}, {3, 4, -1}, {1, 4, 1e-12}, {1, 2, 0}, {0.5, 2, 0}}},
+      {"arc from zero", {{0, 0, 0.4}, {2, 0, 0}, {2, 3, 0}}},
+      {"repeated vertex", {{2, 2, 0}, {2, 2, 0}, {2, 2, 0.3}, {2, 2, 0}}},
+      {"overflowing chord", {{-1e308, 1, 0}, {1e308, 2, 0}, {5, 5, 0}}},
+      {"not finite", {{1, 1, 0}, {inf, 2, 0}, {3, nan, 0}, {4, 4, 0}}},
+      {"two vertices", {{7, 8, 0}, {9, 10, 0}}},
+  };
+  for (const double eps : {GeoEps, 1e-3}) {
+    const ScopedGeoTolerance tolerance(eps);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (eps == 1e-3 ? " coarse" : ""));
+      const int n = static_cast<int>(c.verts.size());
+      GeoCurvePtr poly = NewPolylineCurveRaw(n, n);
+      ASSERT_TRUE(poly);
+      GeoVertexArray& array = CurvePolyline(poly.get())->first;
+      std::copy(c.verts.begin(), c.verts.end(), array.verts);
+      UpdateCurveBounds(poly.get());
+      GeoBox walked{};
+      ASSERT_TRUE(VertexArrayBoundsFirst(&array, 0, n - 1, 0, &walked));
+      EXPECT_EQ(std::memcmp(&poly->bounds, &walked, sizeof walked), 0)
+          << poly->bounds.xmin << " " << poly->bounds.ymin << " " << poly->bounds.xmax << " " << poly->bounds.ymax
+          << " against " << walked.xmin << " " << walked.ymin << " " << walked.xmax << " " << walked.ymax;
+    }
+  }
 }
 
 }  // namespace
