@@ -121,8 +121,8 @@ class SourceIndex {
         if (items_.empty()) {
           all_ = b;
         } else {
-          all_ = {std::fmin(all_.xmin, b.xmin), std::fmin(all_.ymin, b.ymin), std::fmax(all_.xmax, b.xmax),
-                  std::fmax(all_.ymax, b.ymax)};
+          all_ = {Least(all_.xmin, b.xmin), Least(all_.ymin, b.ymin), Most(all_.xmax, b.xmax),
+                  Most(all_.ymax, b.ymax)};
         }
         items_.push_back({b, e, i});
       }
@@ -192,24 +192,40 @@ class SourceIndex {
     const int n = cells_ * cells_;
     std::vector<int>& count = count_;
     count.assign(n + 1, 0);
-    auto each = [&](const Item& it, auto fn) {
-      for (int y = Cell(it.box.ymin, all_.ymin, cellH_); y <= Cell(it.box.ymax, all_.ymin, cellH_); ++y)
-        for (int x = Cell(it.box.xmin, all_.xmin, cellW_); x <= Cell(it.box.xmax, all_.xmin, cellW_); ++x)
-          fn(y * cells_ + x);
+    // The cells of each item, worked out once for both passes.
+    std::vector<CellRange>& ranges = Arrays().ranges;
+    ranges.resize(items_.size());
+    for (size_t j = 0; j < items_.size(); ++j) {
+      const GeoBox& b = items_[j].box;
+      ranges[j] = {Cell(b.xmin, all_.xmin, cellW_), Cell(b.xmax, all_.xmin, cellW_), Cell(b.ymin, all_.ymin, cellH_),
+                   Cell(b.ymax, all_.ymin, cellH_)};
+    }
+    auto each = [&](size_t j, auto fn) {
+      const CellRange& r = ranges[j];
+      for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x) fn(y * cells_ + x);
     };
-    for (const Item& it : items_) each(it, [&](int c) { ++count[c + 1]; });
+    for (size_t j = 0; j < items_.size(); ++j) each(j, [&](int c) { ++count[c + 1]; });
     start_.assign(n + 1, 0);
     for (int c = 0; c < n; ++c) start_[c + 1] = start_[c] + count[c + 1];
     members_.assign(start_[n], 0);
     std::vector<int>& fill = count_;  // the next free place of each cell
     fill.assign(start_.begin(), start_.end() - 1);
-    for (size_t j = 0; j < items_.size(); ++j) each(items_[j], [&](int c) { members_[fill[c]++] = static_cast<int>(j); });
+    for (size_t j = 0; j < items_.size(); ++j) each(j, [&](int c) { members_[fill[c]++] = static_cast<int>(j); });
     seen_.assign(items_.size(), 0);
   }
+
+  struct CellRange {
+    int x0, x1, y0, y1;
+  };
+  // std::fmin and std::fmax without the library call (NaN handled alike).
+  static double Least(double a, double b) { return b < a || a != a ? b : a; }
+  static double Most(double a, double b) { return b > a || a != a ? b : a; }
 
   struct Scratch {
     std::vector<Item> items;
     std::vector<int> start, members, seen, count;
+    std::vector<CellRange> ranges;
   };
   static Scratch& Arrays() {
     static thread_local Scratch arrays;
