@@ -85,13 +85,6 @@ void NumberContourEdges(GeoContour* contour) {
   for (void* d : GeoListRange(contour->edges)) static_cast<GeoEdge*>(d)->reserved = i++;
 }
 
-bool IsEdgeAfter(const GeoEdge* a, const GeoEdge* b) {
-  if (!a || !b || a->owner != b->owner || !a->owner || !a->owner->edges) return false;
-  if (b->reserved == a->reserved + 1) return true;
-  const int n = a->owner->edges->count;
-  return a->owner->closed && n > 1 && a->reserved == n - 1 && b->reserved == 0;
-}
-
 namespace {
 bool IsFirstEdge(const GeoEdge* e) { return e->reserved == 0; }
 bool IsLastEdge(const GeoEdge* e) { return e->owner && e->owner->edges && e->reserved == e->owner->edges->count - 1; }
