@@ -78,10 +78,12 @@ class SourceIndex {
     // A short source is scanned in its own list for the first points: the
     // items cost more to make than a few scans; then in the items, which are
     // quicker to walk. The answer is the same.
-    // A long source is scanned for the first point only (the one test of an
-    // offset that stays one piece): the grid costs many scans to build.
+    // A long source is scanned for the first points only, as many as
+    // kScanBudget edges allow (an offset that stays one piece asks a few):
+    // the grid costs many scans to build.
     if (!source_->edges) return ScanList(p, hint, dist2Out);
-    if (!built_ && ++listScans_ <= (source_->edges->count < kGridEdges ? kListScans : 1))
+    const int n = source_->edges->count;
+    if (!built_ && ++listScans_ <= (n < kGridEdges ? kListScans : n > 0 && kScanBudget / n > 1 ? kScanBudget / n : 1))
       return ScanList(p, hint, dist2Out);
     if (!built_) Build();
     return Search(p, hint, dist2Out);
@@ -90,6 +92,7 @@ class SourceIndex {
  private:
   static constexpr int kGridEdges = 200;
   static constexpr int kListScans = 4;
+  static constexpr int kScanBudget = 1000;  // edges scanned in all before a long source gets its grid
 
   // The search of Search over the list of source edges, in its order.
   const GeoEdge* ScanList(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) const {
