@@ -102,7 +102,7 @@ class SourceIndex {
     for (void* v : GeoListRange(source_->edges)) {
       auto* e = static_cast<const GeoEdge*>(v);
       if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > (bestDist2 < bound ? bestDist2 : bound)) continue;
-      double dist2 = EdgeDistanceSquared(e, p);
+      double dist2 = e == hint ? bound : EdgeDistanceSquared(e, p);  // the hint's distance is known
       if (dist2 < bestDist2) {
         bestDist2 = dist2;
         best = e;
@@ -142,7 +142,7 @@ class SourceIndex {
     double bestDist2 = 1e300;
     auto consider = [&](const Item& it) {
       if (BoxDistanceSquared(it.box, p) > (bestDist2 < bound ? bestDist2 : bound)) return;
-      double dist2 = EdgeDistanceSquared(it.edge, p);
+      double dist2 = it.edge == hint ? bound : EdgeDistanceSquared(it.edge, p);  // the hint's distance is known
       // The smallest distance, and of equal ones the first in list order.
       if (dist2 < bestDist2 || (best && dist2 == bestDist2 && it.index < bestIndex)) {
         bestDist2 = dist2;
