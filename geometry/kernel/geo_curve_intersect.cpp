@@ -237,7 +237,11 @@ int IntersectCurvePair(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
   return count;
 }
 
-int OverlapLines(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
+namespace {
+// The overlap ends of two lines, each handed to add(param1, param2, point,
+// order), which tells whether it was kept.
+template <typename Add>
+int OverlapLinesBy(const GeoCurve* c1, const GeoCurve* c2, Add add) {
   const GeoLine* l1 = CurveLine(c1);
   const GeoLine* l2 = CurveLine(c2);
   if (!l1 || !l2) return 0;
@@ -247,8 +251,25 @@ int OverlapLines(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
   const int n = OverlapLineGeoms(*l1, c1->start.t, c1->end.t, *l2, c2->start.t, c2->end.t, t1, t2, pts, orders);
   int added = 0;
   for (int i = 0; i < n; ++i)
-    if (AddHit(list, {t1[i], 1, 0}, {t2[i], 1, 0}, pts[i], 0, orders[i], 0)) ++added;
+    if (add(GeoParam{t1[i], 1, 0}, GeoParam{t2[i], 1, 0}, pts[i], orders[i])) ++added;
   return added;
+}
+
+// OverlapLines into an array of two.
+int OverlapLinesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits) {
+  int count = 0;
+  return OverlapLinesBy(c1, c2, [&](const GeoParam& p1, const GeoParam& p2, const GeoPoint& p, int order) {
+    const int before = count;
+    count = AddHitTo(hits, count, p1, p2, p, 0, order, 0);
+    return count > before;
+  });
+}
+}  // namespace
+
+int OverlapLines(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
+  return OverlapLinesBy(c1, c2, [&](const GeoParam& p1, const GeoParam& p2, const GeoPoint& p, int order) {
+    return AddHit(list, p1, p2, p, 0, order, 0);
+  });
 }
 
 int OverlapArcs(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
@@ -511,9 +532,10 @@ int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hi
                           orders, flags);
   }
   if (n < 0) {
-    // A common line or circle, as IntersectCurves.
+    // A common line or circle, as IntersectCurves; the two ends of a common
+    // line fit the array (the nearly parallel neighbours of fine outlines).
+    if (n == -1 && k1 == GeoKindLine && k2 == GeoKindLine) return OverlapLinesInto(c1, c2, hits);
     *inList = true;
-    if (n == -1 && k1 == GeoKindLine && k2 == GeoKindLine) return OverlapLines(c1, c2, list);
     if (n == -1 && k1 == GeoKindArc && k2 == GeoKindArc) return OverlapArcs(c1, c2, list);
     return n;
   }

@@ -26,8 +26,8 @@ int IntersectSimpleCurves(const GeoCurve* c1, const GeoCurve* c2, double* t1, do
 
 // IntersectCurves for two distinct lines or arcs, the common case without
 // list blocks: the clipped hits go to the caller's array of four, *inList
-// false. Near-tangent pairs and common lines or circles are appended to list
-// instead, *inList true. kHitsUnsettled (nothing done) for other kinds: ask
+// false, as are the ends of a common line. Near-tangent pairs and common
+// circles are appended to list instead, *inList true. kHitsUnsettled (nothing done) for other kinds: ask
 // IntersectCurves.
 constexpr int kHitsUnsettled = -100;
 int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits, GeoList* list, bool* inList);

@@ -12,24 +12,28 @@ double DuplicateTolerance(int order) {
   if (order == 2) return std::sqrt(GeoEps);
   return std::pow(GeoEps, 1.0 / order);
 }
+
+// Whether the new hit duplicates hit, which it then may replace.
+bool MergeDuplicateHit(GeoHit* hit, const GeoParam& param1, const GeoParam& param2, const GeoPoint& point, double dist,
+                       std::int32_t order) {
+  double tol = DuplicateTolerance(std::max(hit->order, order));
+  if (std::fabs(hit->first.t - param1.t) > tol || std::fabs(hit->second.t - param2.t) > tol) return false;
+  if ((order < 0 && hit->order > 0) || dist < hit->dist) {
+    hit->first = {param1.t, param1.span, 0};
+    hit->second = {param2.t, param2.span, 0};
+    hit->point = point;
+    hit->dist = dist;
+    hit->order = order;
+  }
+  return true;
+}
 }  // namespace
 
 bool AddHit(GeoList* list, const GeoParam& param1, const GeoParam& param2, const GeoPoint& point, double dist,
             std::int32_t order, std::int32_t tag) {
   if (!list) return false;
-  for (GeoNode* node = list->tail; node; node = node->prev) {
-    GeoHit* hit = HitOf(node);
-    double tol = DuplicateTolerance(std::max(hit->order, order));
-    if (std::fabs(hit->first.t - param1.t) > tol || std::fabs(hit->second.t - param2.t) > tol) continue;
-    if ((order < 0 && hit->order > 0) || dist < hit->dist) {
-      hit->first = {param1.t, param1.span, 0};
-      hit->second = {param2.t, param2.span, 0};
-      hit->point = point;
-      hit->dist = dist;
-      hit->order = order;
-    }
-    return false;
-  }
+  for (GeoNode* node = list->tail; node; node = node->prev)
+    if (MergeDuplicateHit(HitOf(node), param1, param2, point, dist, order)) return false;
   auto* hit = static_cast<GeoHit*>(AllocBlock(sizeof(GeoHit)));
   if (!hit) return false;
   *hit = GeoHit{point, dist, {param1.t, param1.span, 0}, {param2.t, param2.span, 0}, order, tag};
@@ -38,6 +42,14 @@ bool AddHit(GeoList* list, const GeoParam& param1, const GeoParam& param2, const
     return false;
   }
   return true;
+}
+
+int AddHitTo(GeoHit* hits, int count, const GeoParam& param1, const GeoParam& param2, const GeoPoint& point, double dist,
+             std::int32_t order, std::int32_t tag) {
+  for (int i = count - 1; i >= 0; --i)
+    if (MergeDuplicateHit(&hits[i], param1, param2, point, dist, order)) return count;
+  hits[count] = GeoHit{point, dist, {param1.t, param1.span, 0}, {param2.t, param2.span, 0}, order, tag};
+  return count + 1;
 }
 
 void SwapHitSides(GeoList* list, int n) {

@@ -24,6 +24,9 @@ using GeoHitListPtr = GeoOwningListPtr<FreeBlock>;
 // True when a new hit was appended.
 bool AddHit(GeoList* list, const GeoParam& param1, const GeoParam& param2, const GeoPoint& point, double dist,
             std::int32_t order, std::int32_t tag);
+// AddHit on the count hits of an array with room for one more: the new count.
+int AddHitTo(GeoHit* hits, int count, const GeoParam& param1, const GeoParam& param2, const GeoPoint& point, double dist,
+             std::int32_t order, std::int32_t tag);
 // Exchanges t and span of the two sides of the last n hits.
 void SwapHitSides(GeoList* list, int n);
 // Among the last n hits, removes those of positive order whose span on side

@@ -78,10 +78,12 @@ class SourceIndex {
     // A short source is scanned in its own list for the first points: the
     // items cost more to make than a few scans; then in the items, which are
     // quicker to walk. The answer is the same.
-    // A long source is scanned for the first point only (the one test of an
-    // offset that stays one piece): the grid costs many scans to build.
+    // A long source is scanned for the first points only, as many as
+    // kScanBudget edges allow (an offset that stays one piece asks a few):
+    // the grid costs many scans to build.
     if (!source_->edges) return ScanList(p, hint, dist2Out);
-    if (!built_ && ++listScans_ <= (source_->edges->count < kGridEdges ? kListScans : 1))
+    const int n = source_->edges->count;
+    if (!built_ && ++listScans_ <= (n < kGridEdges ? kListScans : n > 0 && kScanBudget / n > 1 ? kScanBudget / n : 1))
       return ScanList(p, hint, dist2Out);
     if (!built_) Build();
     return Search(p, hint, dist2Out);
@@ -90,6 +92,7 @@ class SourceIndex {
  private:
   static constexpr int kGridEdges = 200;
   static constexpr int kListScans = 4;
+  static constexpr int kScanBudget = 1000;  // edges scanned in all before a long source gets its grid
 
   // The search of Search over the list of source edges, in its order.
   const GeoEdge* ScanList(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) const {
@@ -99,7 +102,7 @@ class SourceIndex {
     for (void* v : GeoListRange(source_->edges)) {
       auto* e = static_cast<const GeoEdge*>(v);
       if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > (bestDist2 < bound ? bestDist2 : bound)) continue;
-      double dist2 = EdgeDistanceSquared(e, p);
+      double dist2 = e == hint ? bound : EdgeDistanceSquared(e, p);  // the hint's distance is known
       if (dist2 < bestDist2) {
         bestDist2 = dist2;
         best = e;
@@ -139,7 +142,7 @@ class SourceIndex {
     double bestDist2 = 1e300;
     auto consider = [&](const Item& it) {
       if (BoxDistanceSquared(it.box, p) > (bestDist2 < bound ? bestDist2 : bound)) return;
-      double dist2 = EdgeDistanceSquared(it.edge, p);
+      double dist2 = it.edge == hint ? bound : EdgeDistanceSquared(it.edge, p);  // the hint's distance is known
       // The smallest distance, and of equal ones the first in list order.
       if (dist2 < bestDist2 || (best && dist2 == bestDist2 && it.index < bestIndex)) {
         bestDist2 = dist2;

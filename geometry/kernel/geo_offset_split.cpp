@@ -85,13 +85,6 @@ void NumberContourEdges(GeoContour* contour) {
   for (void* d : GeoListRange(contour->edges)) static_cast<GeoEdge*>(d)->reserved = i++;
 }
 
-bool IsEdgeAfter(const GeoEdge* a, const GeoEdge* b) {
-  if (!a || !b || a->owner != b->owner || !a->owner || !a->owner->edges) return false;
-  if (b->reserved == a->reserved + 1) return true;
-  const int n = a->owner->edges->count;
-  return a->owner->closed && n > 1 && a->reserved == n - 1 && b->reserved == 0;
-}
-
 namespace {
 bool IsFirstEdge(const GeoEdge* e) { return e->reserved == 0; }
 bool IsLastEdge(const GeoEdge* e) { return e->owner && e->owner->edges && e->reserved == e->owner->edges->count - 1; }
@@ -233,6 +226,16 @@ bool IsFlatCrossing(const GeoEdge* e, const GeoEdge* f, const GeoHit& h) {
   GeoPoint te{}, tf{}, ue{}, uf{};
   if (!TangentAt(e, GeoParam{h.first.t, h.first.span, 0}, &te) || !TangentAt(f, GeoParam{h.second.t, h.second.span, 0}, &tf))
     return false;
+  // Far from the threshold the raw cross product decides (as in
+  // CrossingSide); only near it are the unit vectors worked out.
+  const double le = std::fabs(te.x) + std::fabs(te.y), lf = std::fabs(tf.x) + std::fabs(tf.y);
+  if (le > GeoEps && lf > GeoEps && le < 1e60 && lf < 1e60 && le > 1e-60 && lf > 1e-60) {
+    const double c = te.x * tf.y - te.y * tf.x;
+    const double n2 = (te.x * te.x + te.y * te.y) * (tf.x * tf.x + tf.y * tf.y);
+    constexpr double above = kFlatJunctionTurn * (1 + 1e-9), below = kFlatJunctionTurn * (1 - 1e-9);
+    if (c * c > above * above * n2) return false;
+    if (c * c < below * below * n2) return true;
+  }
   if (!NormalizeVector(te, &ue) || !NormalizeVector(tf, &uf)) return false;
   return std::fabs(CrossProduct(ue, uf)) < kFlatJunctionTurn;
 }
@@ -275,7 +278,7 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
     }
   }
   if (n <= 0) return;
-  const double u = std::fmax(50 * GeoEps, 10 * GeoAbsTol);
+  const double u = GeoMax(50 * GeoEps, 10 * GeoAbsTol);
   // The edge ends, each worked out at its first use.
   GeoPoint ends[4]{};
   bool known[4] = {false, false, false, false};

@@ -33,8 +33,14 @@ struct SplitPoint {
 // points compare without walking the list.
 void NumberContourEdges(GeoContour* contour);
 // The edge after (before) a numbered edge in its contour, wrapping round a
-// closed contour; null at an open end. Constant time.
-bool IsEdgeAfter(const GeoEdge* a, const GeoEdge* b);
+// closed contour; null at an open end. Constant time; inline, as it is asked
+// for every pair of split points and crossing edges.
+inline bool IsEdgeAfter(const GeoEdge* a, const GeoEdge* b) {
+  if (!a || !b || a->owner != b->owner || !a->owner || !a->owner->edges) return false;
+  if (b->reserved == a->reserved + 1) return true;
+  const int n = a->owner->edges->count;
+  return a->owner->closed && n > 1 && a->reserved == n - 1 && b->reserved == 0;
+}
 
 // point may be null (computed from the edge). The twin is made when twinEdge
 // is given. Both are inserted in order; the new point, or null.
