@@ -351,9 +351,6 @@ OptionsPage::OptionsPage(int templateId, QString title, std::vector<OptionField>
         break;
       }
       case OptionRule::LinePattern:
-        control = new CEditDoublePos(this, f.id);
-        form->addRow(Caption(f), control);
-        break;
       case OptionRule::Decimal2:
       case OptionRule::Truncated2:
         control = new CEditDoublePos(this, f.id);

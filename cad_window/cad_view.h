@@ -153,7 +153,8 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   void OnRButtonDown(int keyFlags, int x, int y);
   void OnRButtonUp(int keyFlags, int x, int y);
   void ShowContextMenu(int x, int y);
-  // The command of a menu item; true when the view ran it.
+  // The command of a context-menu item: a prompt option is typed here, any
+  // other id goes to onMenuCommand; false when nothing ran it.
   bool OnMenuCommand(int command);
   std::function<void(int command)> onMenuCommand;
   void ScrollLine(int scrollCode, int pixels);

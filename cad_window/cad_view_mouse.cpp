@@ -776,38 +776,11 @@ bool CViewCad::OnMenuCommand(int command) {
     if (commands_ && i < optionLetters.size()) commands_->RunCommandText(optionLetters[i]);
     return true;
   }
-  const auto toggleModes = [this](int32_t bits) {
-    Snap().objectSnapModes ^= bits;
-    if (refreshDraftingBar) refreshDraftingBar();
-  };
-  switch (command) {
-    case 33153:
-      if (commands_) commands_->ExecuteCommandLine();
-      return true;
-    case 33154:
-      if (commands_) commands_->CancelCommand(true);
-      return true;
-    case 34071:
-      if (commands_) commands_->RunCommandText("PROPERTY");
-      return true;
-    case 33882: ToggleMode(DraftingMode::SmartPolar); return true;
-    case 33210: ToggleMode(DraftingMode::GridSnap); return true;
-    case 33211: ToggleMode(DraftingMode::Polar); return true;
-    case 33756: ToggleMode(DraftingMode::Ortho); return true;
-    case 33757: ToggleMode(DraftingMode::ObjectSnap); return true;
-    case 33158: toggleModes(0x1000); return true;
-    case 33788: toggleModes(0x1); return true;
-    case 33159: toggleModes(0x2); return true;
-    case 33165: toggleModes(0x80); return true;
-    case 33758: toggleModes(0x400); return true;
-    case 33166:
-      Snap().objectSnapModes = 0;
-      if (refreshDraftingBar) refreshDraftingBar();
-      return true;
-    default:
-      if (onMenuCommand) onMenuCommand(command);
-      return false;
-  }
+  // Every other item is a view command, run by the window's one dispatcher
+  // as the same id from the menu bar or a key would be.
+  if (!onMenuCommand) return false;
+  onMenuCommand(command);
+  return true;
 }
 
 // ---------------------------------------------------------------- hit test

@@ -4,7 +4,6 @@
 #include "cad_window/cad_print.h"
 
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +16,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "app/print_layout.h"
 #include "app/print_preview.h"
@@ -28,6 +28,7 @@
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/print_tiling.h"
+#include "imaging/image.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 
@@ -255,15 +256,12 @@ TEST_F(PrintFixture, ARasterPrintAt150DpiHasItsSizeAndAsksBeforeReplacingAFile) 
   ASSERT_EQ(commands->OnFilePrint(), 1) << (ui.Texts().empty() ? "" : ui.Texts().back());
   EXPECT_TRUE(c->GetAt(0)->IsSelected());
   {
-    TIFF* tiff = TIFFOpen(p.rasterFileName.c_str(), "r");
-    ASSERT_NE(tiff, nullptr);
-    uint32_t w = 0, h = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &h);
+    std::string error;
+    const std::optional<imaging::Image> picture = imaging::LoadFile(p.rasterFileName, &error);
+    ASSERT_TRUE(picture) << error;
     // round(150 / 25.4 x 100) + 2 round(150 / 25.4 x 10) = 591 + 2 x 59
-    EXPECT_EQ(w, 709u);
-    EXPECT_EQ(h, 709u);
-    TIFFClose(tiff);
+    EXPECT_EQ(picture->Width(), 709);
+    EXPECT_EQ(picture->Height(), 709);
   }
   EXPECT_TRUE(ui.messages.empty()) << "a new file needs no question";
 

@@ -315,6 +315,21 @@ TEST_F(FrameFixture, MenusKeysAndAliasesRunThroughTheWindow) {
   EXPECT_EQ(frame_->Commands().resumeState, CViewCadCommands::kResumeSelecting) << PaneText();
 }
 
+// A context-menu item runs as the same id from the menu bar: Grid Snap ends
+// the raster snap, an object snap becomes the view's default.
+TEST_F(FrameFixture, ContextMenuItemsRunAsTheMenuBarsCommands) {
+  CViewCad& view = frame_->View()->View();
+  view.Snap().gridSnapOn = view.Snap().objectSnapModes = 0;
+  view.defaultSnapModes = 0;
+  frame_->Commands().rasterSnap = 1;
+  EXPECT_TRUE(view.OnMenuCommand(33210));
+  EXPECT_EQ(view.Snap().gridSnapOn, 1);
+  EXPECT_EQ(frame_->Commands().rasterSnap, 0);
+  EXPECT_TRUE(view.OnMenuCommand(33788));
+  EXPECT_EQ(view.Snap().objectSnapModes, 0x1);
+  EXPECT_EQ(view.defaultSnapModes, 0x1);
+}
+
 class ComboTarget : public FormatComboTarget {
  public:
   explicit ComboTarget(CCadDrawing& drawing) : drawing_(drawing) {}
