@@ -409,16 +409,15 @@ namespace {
 // The items in order of box.xmin, equal ones in their given order: what a
 // stable sort gives. The edges of an outline mostly come in long stretches
 // rising or falling in x; those are found and merged instead of sorted
-// afresh. Only short keys are moved until the items are gathered.
+// afresh. Only short keys are moved; out gets the indices of the items.
 template <typename Item>
-void SortByLeft(const std::vector<Item>& in, std::vector<Item>& out) {
+void SortByLeft(const Item* in, size_t n, std::vector<int>& out) {
   struct Key {
     double x;
     int index;
   };
   static thread_local std::vector<Key> keys, buffer;
   static thread_local std::vector<size_t> runs;
-  const size_t n = in.size();
   keys.resize(n);
   for (size_t i = 0; i < n; ++i) keys[i] = {in[i].box.xmin, static_cast<int>(i)};
   auto before = [](const Key& a, const Key& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
@@ -458,7 +457,7 @@ void SortByLeft(const std::vector<Item>& in, std::vector<Item>& out) {
     }
   }
   out.resize(n);
-  for (size_t i = 0; i < n; ++i) out[i] = in[static_cast<size_t>(keys[i].index)];
+  for (size_t i = 0; i < n; ++i) out[i] = keys[i].index;
 }
 
 }  // namespace
@@ -495,35 +494,43 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
     GeoEdge* edge;
     int contour;
   };
-  static thread_local std::vector<Item> made, edges;
-  made.clear();
-  made.reserve(edgeCount);
+  // Plain arrays that only grow: no per-item bookkeeping of a vector.
+  static thread_local std::vector<Item> made;
+  static thread_local std::vector<int> order;
+  static thread_local std::vector<const Item*> active;
+  if (made.size() < edgeCount) {
+    made.resize(edgeCount);
+    active.resize(edgeCount);
+  }
+  Item* items = made.data();
+  size_t m = 0;
   // Numbered on the same walk.
   for (size_t ci = 0; ci < list.size(); ++ci) {
     int number = 0;
     for (void* d : GeoListRange(list[ci]->edges)) {
       auto* g = static_cast<GeoEdge*>(d);
       g->reserved = number++;
-      if (g->curve) made.push_back({g->curve->bounds, g, static_cast<int>(ci)});
+      if (g->curve) items[m++] = {g->curve->bounds, g, static_cast<int>(ci)};
     }
   }
   // By the left ends of the boxes, ties in contour order.
-  SortByLeft(made, edges);
+  SortByLeft(items, m, order);
   const double tol = kOffsetPointTol * GeoAbsTol;
   GeoList scratch{};
   scratch.head = nullptr;
   scratch.tail = nullptr;
   scratch.count = 0;
-  static thread_local std::vector<const Item*> active;
-  active.clear();
-  active.reserve(edges.size());
-  for (const Item& x : edges) {
+  const Item** act = active.data();
+  size_t live = 0;
+  for (size_t r = 0; r < m; ++r) {
+    const Item& x = items[order[r]];
     const GeoBox& bx = x.box;
+    const double left = bx.xmin - tol;
     size_t keep = 0;
-    for (size_t i = 0; i < active.size(); ++i) {
-      const Item* o = active[i];
-      if (o->box.xmax < bx.xmin - tol) continue;  // left behind for good
-      active[keep++] = o;
+    for (size_t i = 0; i < live; ++i) {
+      const Item* o = act[i];
+      if (o->box.xmax < left) continue;  // left behind for good
+      act[keep++] = o;
       if (!BoxesOverlapTol(bx, o->box, tol)) continue;
       GeoEdge* e = o->edge;
       GeoEdge* f = x.edge;
@@ -534,6 +541,8 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
         std::swap(e, f);
         std::swap(qi, ri);
       }
+      // Neighbours that only share their joint are passed over without the call.
+      if (e != f && OnlyShareTheirJoint(e, f)) continue;
       int j = 0;
       if (self) {
         if (ri == qi + 1) j |= 1;
@@ -543,11 +552,11 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
       }
       IntersectEdgePairInto(e, f, j, &scratch);
     }
-    active.resize(keep);
+    live = keep;
     // Lines and arcs never cross themselves.
     const int kind = x.edge->curve->kind;
     if (self && kind != GeoKindLine && kind != GeoKindArc) IntersectEdgePairInto(x.edge, x.edge, 0, &scratch);
-    active.push_back(&x);
+    act[live++] = &x;
   }
 }
 
