@@ -275,6 +275,24 @@ OffsetPiece* NewPiece(const SplitPoint* s, const SplitPoint* e, std::size_t size
   return p;
 }
 
+void AppendPieceBlock(const SplitPoint* s, const SplitPoint* e, GeoList* pieces, std::size_t size) {
+  OffsetPiece* p = NewPiece(s, e, size);
+  if (!p) return;
+  if (auto* node = static_cast<GeoNode*>(AllocScratchBlock(sizeof(GeoNode)))) {
+    node->data = p;
+    ListLinkNodeAfter(pieces, pieces->tail, node);
+  } else {
+    FreeScratchBlock(p, size);
+  }
+}
+
+// The split points of the runs of the offset in progress, from
+// ClassifyOffsetPieces to AssembleOffsetResult; kept with their capacity.
+RunSplitPoints& OffsetRunPoints() {
+  static thread_local RunSplitPoints store;
+  return store;
+}
+
 }  // namespace
 
 namespace piece_walk {
@@ -384,15 +402,7 @@ void CollectPieceBlocks(GeoContour* contour, bool (*rule)(const SplitPoint*, con
   for (GeoNode* n = contour->splitPoints->head; n; n = n->next) {
     SplitPoint* e = SplitPointOf(n);
     if (e->flags & kSplitDead) continue;
-    if (s && rule(s, e))
-      if (OffsetPiece* p = NewPiece(s, e, size)) {
-        if (auto* node = static_cast<GeoNode*>(AllocScratchBlock(sizeof(GeoNode)))) {
-          node->data = p;
-          ListLinkNodeAfter(pieces, pieces->tail, node);
-        } else {
-          FreeScratchBlock(p, size);
-        }
-      }
+    if (s && rule(s, e)) AppendPieceBlock(s, e, pieces, size);
     s = e;
   }
 }
@@ -428,43 +438,61 @@ bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e) {
 
 void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs) {
   // Numbers the edges of every run on its way.
-  IntersectContourList(runs, true, source->closed != 0);
+  RunSplitPoints& store = OffsetRunPoints();
+  const bool flat = IntersectRunList(runs, source->closed != 0, &store);
+  if (!flat) IntersectContourList(runs, true, source->closed != 0);
   // Consecutive pieces lie near one another: the last nearest edge is a good start.
   const GeoEdge* hint = nullptr;
   SourceIndex index(source);  // built at the first test that needs it
   // Of each run in turn; kept with its capacity for the next call.
-  static thread_local std::vector<SplitPoint*> pts;
+  static thread_local std::vector<SplitPoint*> listed;
+  int r = -1;
   for (void* d : GeoListRange(runs)) {
     auto* run = static_cast<GeoContour*>(d);
+    ++r;
     GeoEdge* F = FirstEdgeWithout(run, kEdgeEndCap);
     GeoEdge* L = LastEdgeWithout(run, kEdgeEndCap);
     if (!F || !L) {
-      FreeSplitPoints(run);
+      if (flat)
+        store.Drop(r);
+      else
+        FreeSplitPoints(run);
       continue;
     }
     // The ends of the usable stretch of the run; what lies on the caps
     // outside them never becomes part of the result.
-    SplitPoint* first = AddMarker(F, true, 4);
-    SplitPoint* last = AddMarker(L, false, 4);
+    SplitPoint* first = flat ? store.AddMarker(r, F, true) : AddMarker(F, true, 4);
+    SplitPoint* last = flat ? store.AddMarker(r, L, false) : AddMarker(L, false, 4);
     if (!first || !last) continue;
     first->flags = 0;
     last->flags = 0;
     // Copies: the clean-up below may free a marker that merges with a crossing.
     const SplitPoint firstAt = *first, lastAt = *last;
-    CleanDuplicates(run);
+    SplitPoint** pts;
+    size_t count;
+    if (flat) {
+      for (int i = 0; i < kMaxCleanPasses && !store.RemoveDuplicates(r); ++i) {
+      }
+      pts = store.Points(r);
+      count = static_cast<size_t>(store.Count(r));
+    } else {
+      CleanDuplicates(run);
+      listed.clear();
+      for (void* v : GeoListRange(run->splitPoints)) listed.push_back(static_cast<SplitPoint*>(v));
+      pts = listed.data();
+      count = listed.size();
+    }
     EdgeNodeCursor cursor;
-    pts.clear();
-    for (void* v : GeoListRange(run->splitPoints)) pts.push_back(static_cast<SplitPoint*>(v));
     // The markers may have been merged with crossings at the same place.
     // Their points are the ends of the stretch.
-    size_t lo = 0, hi = pts.size();
+    size_t lo = 0, hi = count;
     const GeoPoint fs = firstAt.point, le = lastAt.point;
-    while (lo < pts.size() && CompareSplitPoints(pts[lo], &firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
+    while (lo < count && CompareSplitPoints(pts[lo], &firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
       ++lo;
     while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], &lastAt) == -1 &&
            !PointsNear(pts[hi - 1]->point, le, kOffsetPointTol * GeoAbsTol))
       --hi;
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    for (size_t i = 0; i + 1 < count; ++i) {
       SplitPoint* a = pts[i];
       SplitPoint* b = pts[i + 1];
       bool inside = i >= lo && i + 1 < hi;
@@ -877,10 +905,9 @@ namespace {
 
 // A closed run kept whole from its first to its last edge (the common
 // outward offset): its edges are moved to the result instead of copied.
-bool TakeWholeRun(GeoContour* run, GeoList* output) {
-  if (!run->closed || !run->splitPoints || run->splitPoints->count != 2) return false;
-  SplitPoint* s = SplitPointOf(run->splitPoints->head);
-  SplitPoint* e = SplitPointOf(run->splitPoints->tail);
+// s, e: the run's only two split points (null when it has other than two).
+bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, GeoList* output) {
+  if (!run->closed || !s || !e) return false;
   if (!IsKeptOffsetPiece(s, e) || s->edge != FirstEdge(run) || e->edge != LastEdge(run)) return false;
   if (std::fabs(s->param.t - EdgeStartParam(s->edge).t) > GeoEps || std::fabs(e->param.t - EdgeEndParam(e->edge).t) > GeoEps)
     return false;
@@ -926,16 +953,45 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
   GeoList* pieces = NewGeoList().release();
   if (!pieces) return output;
   const int first = output->count;
-  if (runs->count == 1 && TakeWholeRun(ContourOf(runs->head), output)) {
-    FreeSplitPoints(ContourOf(runs->head));
-    FreeGeoList(pieces, FreeBlock);
-    return output;
+  RunSplitPoints& store = OffsetRunPoints();
+  const bool flat = store.InUse() && store.Runs() == runs->count;
+  store.SetInUse(false);  // what follows is the last use
+  if (runs->count == 1) {
+    GeoContour* run = ContourOf(runs->head);
+    const SplitPoint *s = nullptr, *e = nullptr;
+    if (flat && store.Count(0) == 2) {
+      s = store.Points(0)[0];
+      e = store.Points(0)[1];
+    } else if (!flat && run->splitPoints && run->splitPoints->count == 2) {
+      s = SplitPointOf(run->splitPoints->head);
+      e = SplitPointOf(run->splitPoints->tail);
+    }
+    if (TakeWholeRun(run, s, e, output)) {
+      FreeSplitPoints(run);
+      FreeGeoList(pieces, FreeBlock);
+      return output;
+    }
   }
-  for (void* d : GeoListRange(runs))
-    CollectPieceBlocks(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces, sizeof(KeptPiece), false);
+  if (flat) {
+    // As CollectPieceBlocks, from the store.
+    for (int r = 0; r < runs->count; ++r) {
+      SplitPoint** pts = store.Points(r);
+      const int n = store.Count(r);
+      const SplitPoint* s = nullptr;
+      for (int i = 0; i < n; ++i) {
+        const SplitPoint* e = pts[i];
+        if (e->flags & kSplitDead) continue;
+        if (s && IsKeptOffsetPiece(s, e)) AppendPieceBlock(s, e, pieces, sizeof(KeptPiece));
+        s = e;
+      }
+    }
+  } else {
+    for (void* d : GeoListRange(runs))
+      CollectPieceBlocks(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces, sizeof(KeptPiece), false);
+  }
   MarkSingleUses(pieces, runs);
   AssembleAll(pieces, output, true);  // the runs are freed afterwards
-  FreeRunSplitPoints(runs);
+  if (!flat) FreeRunSplitPoints(runs);
   MergeTangentContours(output, first);
   return output;
 }

@@ -179,6 +179,10 @@ bool OnlyShareTheirJoint(const GeoEdge* e, const GeoEdge* f) {
 
 }  // namespace
 
+namespace {
+void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoints* store, int eRun, int fRun);
+}  // namespace
+
 void IntersectEdgePair(GeoEdge* e, GeoEdge* f, int junction) {
   GeoList hits{};
   hits.head = nullptr;
@@ -243,6 +247,13 @@ bool IsFlatCrossing(const GeoEdge* e, const GeoEdge* f, const GeoHit& h) {
 }  // namespace
 
 void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) {
+  PairInto(e, f, junction, hits, nullptr, 0, 0);
+}
+
+namespace {
+
+// store: the points go there (e of run eRun, f of run fRun), else to the lists.
+void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoints* store, int eRun, int fRun) {
   if (e != f && OnlyShareTheirJoint(e, f)) return;
   bool concaveNext = junction > 0 && (junction & 1) && IsLastEdge(e) && IsFirstEdge(f) && e->joint == kJointConcave;
   bool concaveBack = junction > 0 && (junction & 2) && IsFirstEdge(e) && IsLastEdge(f) && f->joint == kJointConcave;
@@ -355,9 +366,14 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
     // At a concave junction of two runs the stubs beyond the crossing are
     // known to be invalid: after it on the earlier run, before it on the later.
     int type = e == f ? 1 : concaveNext ? 4 : concaveBack ? 16 : local;
-    NewSplitPoint(e, pe, f, pf, type, &p);
+    if (store)
+      store->AddCrossing(e, eRun, pe, f, fRun, pf, type, p);
+    else
+      NewSplitPoint(e, pe, f, pf, type, &p);
   }
 }
+
+}  // namespace
 
 void IntersectContourPair(GeoContour* q, GeoContour* r, int junction) {
   if (!BoxesOverlapGrown(q->bounds, r->bounds, 100 * GeoAbsTol)) return;
@@ -462,8 +478,13 @@ void SortByLeft(const Item* in, size_t n, std::vector<int>& out) {
 
 }  // namespace
 
-void IntersectContourList(GeoList* contours, bool self, bool closed) {
-  if (!contours || contours->count == 0) return;
+namespace {
+
+// IntersectContourList; with a store (self only) the points go there, and
+// false is returned before anything is done when an edge of a contour is
+// owned by another.
+bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* store) {
+  if (!contours || contours->count == 0) return true;
   // One sweep in x over the edges of all contours: only edges whose boxes
   // overlap are compared, whatever the number of contours.
   // Scratch kept with its capacity between calls (never re-entered): fresh
@@ -480,7 +501,7 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   // One contour alone has no pairs in the region stage.
   if (!self && list.size() < 2) {
     NumberContourEdges(list[0]);
-    return;
+    return true;
   }
   const int last = static_cast<int>(list.size()) - 1;
   bool wrap = false;
@@ -505,13 +526,19 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   Item* items = made.data();
   size_t m = 0;
   // Numbered on the same walk.
+  bool owned = true;
   for (size_t ci = 0; ci < list.size(); ++ci) {
     int number = 0;
     for (void* d : GeoListRange(list[ci]->edges)) {
       auto* g = static_cast<GeoEdge*>(d);
       g->reserved = number++;
+      owned = owned && g->owner == list[ci];
       if (g->curve) items[m++] = {g->curve->bounds, g, static_cast<int>(ci)};
     }
+  }
+  if (store) {
+    if (!owned) return false;
+    store->Reset(static_cast<int>(list.size()));
   }
   // By the left ends of the boxes, ties in contour order.
   SortByLeft(items, m, order);
@@ -550,14 +577,27 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
       } else {
         j = -1;  // the region stage
       }
-      IntersectEdgePairInto(e, f, j, &scratch);
+      PairInto(e, f, j, &scratch, store, qi, ri);
     }
     live = keep;
     // Lines and arcs never cross themselves.
     const int kind = x.edge->curve->kind;
-    if (self && kind != GeoKindLine && kind != GeoKindArc) IntersectEdgePairInto(x.edge, x.edge, 0, &scratch);
+    if (self && kind != GeoKindLine && kind != GeoKindArc) PairInto(x.edge, x.edge, 0, &scratch, store, x.contour, x.contour);
     act[live++] = &x;
   }
+  if (store) store->OrderCrossings();
+  return true;
+}
+
+}  // namespace
+
+void IntersectContourList(GeoList* contours, bool self, bool closed) { SweepContours(contours, self, closed, nullptr); }
+
+bool IntersectRunList(GeoList* runs, bool closed, RunSplitPoints* store) {
+  store->SetInUse(false);
+  if (!SweepContours(runs, true, closed, store)) return false;
+  store->SetInUse(true);
+  return true;
 }
 
 void MarkDead(SplitPoint* point, bool withTwin) {
@@ -604,28 +644,38 @@ bool SamePlace(const SplitPoint* a, const SplitPoint* b) {
   return a->edge == b->edge || IsEdgeAfter(a->edge, b->edge);
 }
 
+namespace {
+
+// Of two neighbouring points in a contour's order, the one that goes as a
+// duplicate of the other, or null.
+SplitPoint* DuplicateToDrop(SplitPoint* r, SplitPoint* s) {
+  if ((r->flags & kSplitDead) || !SamePlace(r, s)) return nullptr;
+  if (s->flags & kSplitDead) return nullptr;
+  const bool ur = (r->flags & kSplitUnresolved) != 0, us = (s->flags & kSplitUnresolved) != 0;
+  if (!ur && !us) return nullptr;  // two resolved points both stay
+  SplitPoint* drop = s;
+  if (ur && !us) {
+    drop = r;
+  } else if (ur && us) {
+    // Of two unresolved points the one at a run end goes first.
+    const GeoEdge* te = r->twin ? r->twin->edge : nullptr;
+    const bool rFirst = r->edge->reserved == 0;
+    const bool rLast = r->edge->owner && r->edge->owner->edges && r->edge->reserved == r->edge->owner->edges->count - 1;
+    const bool tFirst = te && te->reserved == 0;
+    const bool tLast = te && te->owner && te->owner->edges && te->reserved == te->owner->edges->count - 1;
+    if ((rFirst && tLast) || (rLast && tFirst) || (!te && (rFirst || rLast))) drop = r;
+  }
+  return drop;
+}
+
+}  // namespace
+
 bool RemoveDuplicateSplitPoints(GeoContour* contour) {
   if (!contour->splitPoints) return true;
   bool dropped = false;
   for (GeoNode* n = contour->splitPoints->head; n && n->next; n = n->next) {
-    SplitPoint* r = SplitPointOf(n);
-    SplitPoint* s = SplitPointOf(n->next);
-    if ((r->flags & kSplitDead) || !SamePlace(r, s)) continue;
-    if (s->flags & kSplitDead) continue;
-    const bool ur = (r->flags & kSplitUnresolved) != 0, us = (s->flags & kSplitUnresolved) != 0;
-    if (!ur && !us) continue;  // two resolved points both stay
-    SplitPoint* drop = s;
-    if (ur && !us) {
-      drop = r;
-    } else if (ur && us) {
-      // Of two unresolved points the one at a run end goes first.
-      const GeoEdge* te = r->twin ? r->twin->edge : nullptr;
-      const bool rFirst = r->edge->reserved == 0;
-      const bool rLast = r->edge->owner && r->edge->owner->edges && r->edge->reserved == r->edge->owner->edges->count - 1;
-      const bool tFirst = te && te->reserved == 0;
-      const bool tLast = te && te->owner && te->owner->edges && te->reserved == te->owner->edges->count - 1;
-      if ((rFirst && tLast) || (rLast && tFirst) || (!te && (rFirst || rLast))) drop = r;
-    }
+    SplitPoint* drop = DuplicateToDrop(SplitPointOf(n), SplitPointOf(n->next));
+    if (!drop) continue;
     MarkDead(drop, false);
     dropped = true;
   }
@@ -649,4 +699,114 @@ void FreeSplitPoints(GeoContour* contour) {
   }
   FreeScratchBlock(list, sizeof(GeoList));
   contour->splitPoints = nullptr;
+}
+
+void RunSplitPoints::NextChunk() {
+  const std::size_t c = next_ ? chunk_ + 1 : 0;
+  if (c == chunks_.size()) chunks_.push_back(std::make_unique<Chunk>());
+  chunk_ = c;
+  next_ = chunks_[c]->points;
+  end_ = next_ + kChunk;
+}
+
+void RunSplitPoints::Reset(int runs) {
+  next_ = end_ = nullptr;  // the first chunk again
+  found_.clear();
+  const auto n = static_cast<std::size_t>(runs > 0 ? runs : 0);
+  begin_.assign(n + 1, 0);
+  count_.assign(n, 0);
+  inUse_ = false;
+}
+
+void RunSplitPoints::AddCrossing(GeoEdge* e, int eRun, const GeoParam& pe, GeoEdge* f, int fRun, const GeoParam& pf,
+                                 int type, const GeoPoint& point) {
+  if (!e || !e->owner) return;
+  std::int32_t fs, ft;
+  TypeFlags(type, &fs, &ft);
+  SplitPoint* a = NewPoint();
+  *a = SplitPoint{point, nullptr, e, pe, fs};
+  found_.push_back({eRun, a});
+  if (f && f->owner) {
+    SplitPoint* b = NewPoint();
+    *b = SplitPoint{point, a, f, pf, ft};
+    a->twin = b;
+    found_.push_back({fRun, b});
+  }
+}
+
+[[gnu::always_inline]] inline void RunSplitPoints::Insert(int run, SplitPoint* point) {
+  SplitPoint** a = Points(run);
+  const int n = count_[static_cast<std::size_t>(run)];
+  // InsertSplitPoint: from the back, past the points of edges two or more
+  // further on without a compare; each point passed moves up one place.
+  const GeoEdge* pe = point->edge;
+  const GeoContour* owner = pe->owner;
+  int i = n;
+  while (i > 0) {
+    SplitPoint* q = a[i - 1];
+    const GeoEdge* ne = q->edge;
+    const bool later = ne != pe && ne->owner == owner && owner && owner->edges && ne->reserved > pe->reserved + 1 &&
+                       !(owner->closed && pe->reserved == 0 && ne->reserved == owner->edges->count - 1);
+    if (!later && CompareSplitPoints(point, q) != 1) break;
+    a[i] = q;
+    --i;
+  }
+  a[i] = point;
+  count_[static_cast<std::size_t>(run)] = n + 1;
+}
+
+void RunSplitPoints::OrderCrossings() {
+  // Each run's stretch holds its crossings and its two markers.
+  const std::size_t runs = count_.size();
+  for (const Found& f : found_) ++begin_[static_cast<std::size_t>(f.run) + 1];
+  for (std::size_t r = 0; r < runs; ++r) begin_[r + 1] += begin_[r] + 2;
+  const auto total = static_cast<std::size_t>(begin_[runs]);
+  if (slots_.size() < total) slots_.resize(total);
+  // In the order they were made, as each was inserted in its list.
+  for (const Found& f : found_) Insert(f.run, f.point);
+}
+
+SplitPoint* RunSplitPoints::AddMarker(int run, GeoEdge* edge, bool atStart) {
+  const GeoParam p = atStart ? EdgeStartParam(edge) : EdgeEndParam(edge);
+  if (!edge->owner) return nullptr;
+  std::int32_t fs, ft;
+  TypeFlags(4, &fs, &ft);
+  SplitPoint* m = NewPoint();
+  *m = SplitPoint{GeoPoint{}, nullptr, edge, p, fs};
+  EdgePointAt(edge, p, &m->point);
+  Insert(run, m);
+  return m;
+}
+
+bool RunSplitPoints::RemoveDuplicates(int run) {
+  SplitPoint** a = Points(run);
+  const int n = count_[static_cast<std::size_t>(run)];
+  bool dropped = false;
+  for (int i = 0; i + 1 < n; ++i) {
+    SplitPoint* drop = DuplicateToDrop(a[i], a[i + 1]);
+    if (!drop) continue;
+    MarkDead(drop, false);
+    dropped = true;
+  }
+  if (!dropped) return true;
+  // PurgeDeadSplitPoints(run, false).
+  int w = 0;
+  for (int i = 0; i < n; ++i) {
+    SplitPoint* sp = a[i];
+    if (sp->flags & kSplitDead) {
+      if (sp->twin) sp->twin->twin = nullptr;
+      continue;
+    }
+    a[w++] = sp;
+  }
+  count_[static_cast<std::size_t>(run)] = w;
+  return false;
+}
+
+void RunSplitPoints::Drop(int run) {
+  SplitPoint** a = Points(run);
+  const int n = count_[static_cast<std::size_t>(run)];
+  for (int i = 0; i < n; ++i)
+    if (a[i]->twin) a[i]->twin->twin = nullptr;
+  count_[static_cast<std::size_t>(run)] = 0;
 }
