@@ -624,6 +624,33 @@ void MoveWholeEdge(GeoList* from, GeoNode* node, GeoList* edges) {
   ListLinkNodeAfter(edges, edges->tail, node);
 }
 
+// TakeEdgeTrimmed with the edge itself moved to edges with its node (of the
+// run's list from), trimmed: the same record as the edge TakeEdgeTrimmed
+// makes (its origin is this edge when it has none), without a new edge and
+// node, or the hollow one left to free with the run.
+void MoveEdgeTrimmed(GeoList* from, GeoNode* node, const GeoParam* start, const GeoParam* end, GeoList* edges) {
+  GeoEdge* edge = EdgeOf(node);
+  GeoCurve* c = edge->curve;
+  GeoParam s{c->start.t, c->start.span, 0}, e{c->end.t, c->end.span, 0};
+  EdgeTrimRange(edge, start, end, &s, &e);
+  if (e.t - s.t <= GeoEps) return;
+  MoveWholeEdge(from, node, edges);
+  const bool whole = s.t == c->start.t && s.span == c->start.span && s.flag == 0 && e.t == c->end.t &&
+                     e.span == c->end.span && e.flag == 0;
+  c->start = s;
+  c->end = e;
+  if (!whole) UpdateCurveBounds(c);  // an untrimmed one keeps its bounds
+}
+
+// The node of a run's edge, looked for among the first few of its list only
+// (null when not found there): a short run is walked, a long one not.
+GeoNode* NearNodeOf(const GeoList* list, const GeoEdge* edge) {
+  int i = 0;
+  for (GeoNode* n = list ? list->head : nullptr; n && i < 16; n = n->next, ++i)
+    if (n->data == edge) return n;
+  return nullptr;
+}
+
 // take (false: copy; true: the piece is a KeptPiece): the source contours
 // are thrown away afterwards, so whole edges are moved out of them instead
 // of copied (a piece never shares them), and so are the curves of edges no
@@ -632,10 +659,15 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
   GeoEdge* s = piece->startEdge;
   GeoEdge* e = piece->endEdge;
   const auto* kept = take ? reinterpret_cast<const KeptPiece*>(piece) : nullptr;
-  auto add = [&](GeoEdge* edge, const GeoParam* from, const GeoParam* to) {
+  // node: the edge's node in its run's list when known and it may be moved
+  // (the edge is added once by this piece).
+  auto add = [&](GeoEdge* edge, const GeoParam* from, const GeoParam* to, GeoNode* node = nullptr) {
     if (take && !edge->curve) return;  // taken by an overlapping piece: nothing left to add
     if (take && (from || to) && (edge == s ? kept->startOnce : kept->endOnce)) {
-      TakeEdgeTrimmed(edge, from, to, edges);
+      if (node && edge->owner && kept->moveWhole)
+        MoveEdgeTrimmed(edge->owner->edges, node, from, to, edges);
+      else
+        TakeEdgeTrimmed(edge, from, to, edges);
       return;
     }
     if (take && !from && !to) {
@@ -662,7 +694,7 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
     bool forward = s->sense >= 0 ? piece->startParam.t <= piece->endParam.t : piece->startParam.t >= piece->endParam.t;
     if (std::fabs(piece->startParam.t - piece->endParam.t) <= GeoEps && !IsEdgeCurveClosed(s)) return;
     if (forward && std::fabs(piece->startParam.t - piece->endParam.t) > GeoEps) {
-      add(s, &piece->startParam, &piece->endParam);
+      add(s, &piece->startParam, &piece->endParam, take && s->owner ? NearNodeOf(s->owner->edges, s) : nullptr);
       return;
     }
     // Across the seam of a single closed edge.
@@ -670,19 +702,20 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
     add(s, nullptr, &piece->endParam);
     return;
   }
-  add(s, &piece->startParam, nullptr);
   GeoList* list = s->owner->edges;
   int guard = s->owner && list ? list->count + 1 : 1;
   GeoNode* node = nullptr;
   for (GeoNode* n = list->head; n && !node; n = n->next)
     if (n->data == s) node = n;
   const bool move = take && kept->moveWhole;
+  // Read before the start edge may move out of the list.
   GeoNode* next = node ? (node->next ? node->next : list->head) : nullptr;
+  add(s, &piece->startParam, nullptr, move ? node : nullptr);
   for (int i = 0; next && i < guard; ++i) {
     node = next;
     GeoEdge* x = EdgeOf(node);
     if (x == e) {
-      add(e, nullptr, &piece->endParam);
+      add(e, nullptr, &piece->endParam, move ? node : nullptr);
       return;
     }
     next = node->next ? node->next : list->head;
