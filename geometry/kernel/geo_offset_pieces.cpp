@@ -96,6 +96,21 @@ class SourceIndex {
 
   // The search of Search over the list of source edges, in its order.
   const GeoEdge* ScanList(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) const {
+    // With no hint the edge of the nearest box stands in: otherwise every
+    // edge nearer than all before it is measured, along much of the source.
+    if (!hint || !hint->curve) {
+      hint = nullptr;
+      double least = 0;
+      for (void* v : GeoListRange(source_->edges)) {
+        auto* e = static_cast<const GeoEdge*>(v);
+        if (!e->curve) continue;
+        const double d2 = BoxDistanceSquared(e->curve->bounds, p);
+        if (!hint || d2 < least) {
+          hint = e;
+          least = d2;
+        }
+      }
+    }
     const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
     const GeoEdge* best = nullptr;
     double bestDist2 = 1e300;
@@ -152,8 +167,8 @@ class SourceIndex {
     };
     if (cells_ > 0 && bound < 1e300) {
       const double reach = std::sqrt(bound) * (1 + 1e-9) + GeoAbsTol;
-      int x0 = Cell(p.x - reach, all_.xmin, cellW_), x1 = Cell(p.x + reach, all_.xmin, cellW_);
-      int y0 = Cell(p.y - reach, all_.ymin, cellH_), y1 = Cell(p.y + reach, all_.ymin, cellH_);
+      int x0 = Cell(p.x - reach, all_.xmin, perW_), x1 = Cell(p.x + reach, all_.xmin, perW_);
+      int y0 = Cell(p.y - reach, all_.ymin, perH_), y1 = Cell(p.y + reach, all_.ymin, perH_);
       if (++stamp_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0);
         stamp_ = 1;
@@ -181,8 +196,10 @@ class SourceIndex {
     int index;
   };
 
-  int Cell(double v, double origin, double size) const {
-    double f = (v - origin) / size;
+  // Any mapping that never falls as v rises, used alike for the items and
+  // the searches, finds every item in reach: by the reciprocal of the size.
+  int Cell(double v, double origin, double perSize) const {
+    double f = (v - origin) * perSize;
     if (!(f > 0)) return 0;
     if (f >= cells_) return cells_ - 1;
     return static_cast<int>(f);
@@ -192,6 +209,8 @@ class SourceIndex {
     cells_ = static_cast<int>(std::sqrt(static_cast<double>(items_.size()) / 2)) + 1;
     cellW_ = std::fmax((all_.xmax - all_.xmin) / cells_, 1e-300);
     cellH_ = std::fmax((all_.ymax - all_.ymin) / cells_, 1e-300);
+    perW_ = 1 / cellW_;
+    perH_ = 1 / cellH_;
     const int n = cells_ * cells_;
     std::vector<int>& count = count_;
     count.assign(n + 1, 0);
@@ -200,8 +219,8 @@ class SourceIndex {
     ranges.resize(items_.size());
     for (size_t j = 0; j < items_.size(); ++j) {
       const GeoBox& b = items_[j].box;
-      ranges[j] = {Cell(b.xmin, all_.xmin, cellW_), Cell(b.xmax, all_.xmin, cellW_), Cell(b.ymin, all_.ymin, cellH_),
-                   Cell(b.ymax, all_.ymin, cellH_)};
+      ranges[j] = {Cell(b.xmin, all_.xmin, perW_), Cell(b.xmax, all_.xmin, perW_), Cell(b.ymin, all_.ymin, perH_),
+                   Cell(b.ymax, all_.ymin, perH_)};
     }
     auto each = [&](size_t j, auto fn) {
       const CellRange& r = ranges[j];
@@ -238,7 +257,7 @@ class SourceIndex {
   std::vector<Item>& items_;  // in list order
   GeoBox all_{};
   int cells_ = 0;  // per side; 0: no grid
-  double cellW_ = 0, cellH_ = 0;
+  double cellW_ = 0, cellH_ = 0, perW_ = 0, perH_ = 0;
   std::vector<int>& start_;  // the items of each cell
   std::vector<int>& members_;
   std::vector<int>& seen_;
