@@ -222,8 +222,13 @@ class SourceIndex {
       ranges[j] = {Cell(b.xmin, all_.xmin, perW_), Cell(b.xmax, all_.xmin, perW_), Cell(b.ymin, all_.ymin, perH_),
                    Cell(b.ymax, all_.ymin, perH_)};
     }
+    // Most boxes lie in one cell.
     auto each = [&](size_t j, auto fn) {
       const CellRange& r = ranges[j];
+      if (r.x0 == r.x1 && r.y0 == r.y1) {
+        fn(r.y0 * cells_ + r.x0);
+        return;
+      }
       for (int y = r.y0; y <= r.y1; ++y)
         for (int x = r.x0; x <= r.x1; ++x) fn(y * cells_ + x);
     };
@@ -240,9 +245,9 @@ class SourceIndex {
   struct CellRange {
     int x0, x1, y0, y1;
   };
-  // std::fmin and std::fmax without the library call (NaN handled alike).
-  static double Least(double a, double b) { return b < a || a != a ? b : a; }
-  static double Most(double a, double b) { return b > a || a != a ? b : a; }
+  // The extent of the grid: any box serves (cells clamp), so no care for NaN.
+  static double Least(double a, double b) { return b < a ? b : a; }
+  static double Most(double a, double b) { return b > a ? b : a; }
 
   struct Scratch {
     std::vector<Item> items;
