@@ -180,7 +180,8 @@ bool OnlyShareTheirJoint(const GeoEdge* e, const GeoEdge* f) {
 }  // namespace
 
 namespace {
-void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoints* store, int eRun, int fRun);
+void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoints* store, int eRun, int fRun,
+              bool jointTested = false);
 }  // namespace
 
 void IntersectEdgePair(GeoEdge* e, GeoEdge* f, int junction) {
@@ -253,10 +254,14 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
 namespace {
 
 // store: the points go there (e of run eRun, f of run fRun), else to the lists.
-void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoints* store, int eRun, int fRun) {
-  if (e != f && OnlyShareTheirJoint(e, f)) return;
-  bool concaveNext = junction > 0 && (junction & 1) && IsLastEdge(e) && IsFirstEdge(f) && e->joint == kJointConcave;
-  bool concaveBack = junction > 0 && (junction & 2) && IsFirstEdge(e) && IsLastEdge(f) && f->joint == kJointConcave;
+// jointTested: the caller knows the two do not only share their joint.
+void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoints* store, int eRun, int fRun,
+              bool jointTested) {
+  if (!jointTested && e != f && OnlyShareTheirJoint(e, f)) return;
+  // Where the two lie in their contours, asked again and again below.
+  const bool eFirst = IsFirstEdge(e), eLast = IsLastEdge(e), fFirst = IsFirstEdge(f), fLast = IsLastEdge(f);
+  bool concaveNext = junction > 0 && (junction & 1) && eLast && fFirst && e->joint == kJointConcave;
+  bool concaveBack = junction > 0 && (junction & 2) && eFirst && fLast && f->joint == kJointConcave;
   bool concave = concaveNext || concaveBack;
   // Lines and arcs are mostly answered on the stack; the rest go through the
   // caller's scratch list.
@@ -350,8 +355,8 @@ void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoint
       // both cross close to their own joints.
       const bool mayTouch = junction != 0 || e->owner == f->owner;
       bool eEnd = mayTouch &&
-                  ((IsFirstEdge(e) && PointsNear(p, end(0), ue)) || (IsLastEdge(e) && PointsNear(p, end(1), ue)));
-      if (eEnd && ((IsFirstEdge(f) && PointsNear(p, end(2), ue)) || (IsLastEdge(f) && PointsNear(p, end(3), ue)))) continue;
+                  ((eFirst && PointsNear(p, end(0), ue)) || (eLast && PointsNear(p, end(1), ue)));
+      if (eEnd && ((fFirst && PointsNear(p, end(2), ue)) || (fLast && PointsNear(p, end(3), ue)))) continue;
     }
     GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};
     int local = 1;
@@ -577,7 +582,7 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
       } else {
         j = -1;  // the region stage
       }
-      PairInto(e, f, j, &scratch, store, qi, ri);
+      PairInto(e, f, j, &scratch, store, qi, ri, true);
     }
     live = keep;
     // Lines and arcs never cross themselves.
