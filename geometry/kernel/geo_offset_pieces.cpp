@@ -553,7 +553,6 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
     if (!forward || std::fabs(a - b) <= GeoEps) wraps = true;  // across the seam of a closed edge
   }
   if (wraps) return;
-  for (void* d : GeoListRange(pieces)) static_cast<KeptPiece*>(d)->moveWhole = true;
   // Uses of one edge are neighbours in piece order when each run comes in
   // one stretch with its edges in increasing number (as collected); else
   // they are counted in a sorted copy.
@@ -582,9 +581,11 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
     auto range = std::equal_range(sorted.begin(), sorted.end(), uses[i]);
     return range.second - range.first == 1;
   };
+  // No piece wraps: whole edges move too (set on this walk).
   size_t i = 0;
   for (void* d : GeoListRange(pieces)) {
     auto* k = static_cast<KeptPiece*>(d);
+    k->moveWhole = true;
     k->startOnce = once(i);
     if (k->piece.startEdge != k->piece.endEdge) ++i;
     k->endOnce = once(i);
