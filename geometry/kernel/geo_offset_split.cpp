@@ -195,7 +195,7 @@ void IntersectEdgePair(GeoEdge* e, GeoEdge* f, int junction) {
 namespace {
 
 // EdgeTangentAt, with the constant direction of a line read directly.
-bool TangentAt(const GeoEdge* edge, const GeoParam& param, GeoPoint* tangent) {
+[[gnu::always_inline]] inline bool TangentAt(const GeoEdge* edge, const GeoParam& param, GeoPoint* tangent) {
   const GeoCurve* c = edge->curve;
   if (c->kind != GeoKindLine || !c->geom) return EdgeTangentAt(edge, param, tangent);
   const auto* l = static_cast<const GeoLine*>(c->geom);
