@@ -75,20 +75,17 @@ class SourceIndex {
   // distance. The distance of hint (a source edge, or null) bounds the
   // search to the boxes within its reach; the answer is the same without it.
   const GeoEdge* Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
-    // The items are made at the first test, on the one walk of the source
-    // list, and scanned for the first points, as many as kScanBudget edges
-    // allow (kListScans for a short source, which never gets a grid): an
-    // offset that stays one piece asks a few, and the grid costs many scans
-    // to build. The answer is the same whichever way.
-    if (!made_) MakeItems();
-    // With no hint the edge of the nearest box stands in: otherwise every
-    // edge nearer than all before it is measured, along much of the source.
-    if (!hint || !hint->curve) hint = NearestBox(p);
-    const int n = static_cast<int>(items_.size());
-    if (!built_ && ++listScans_ > (n < kGridEdges ? kListScans : kScanBudget / n > 1 ? kScanBudget / n : 1)) {
-      built_ = true;
-      if (n >= kGridEdges) BuildGrid();  // a short source is scanned whole
-    }
+    // A short source is scanned in its own list for the first points: the
+    // items cost more to make than a few scans; then in the items, which are
+    // quicker to walk. The answer is the same.
+    // A long source is scanned for the first points only, as many as
+    // kScanBudget edges allow (an offset that stays one piece asks a few):
+    // the grid costs many scans to build.
+    if (!source_->edges) return ScanList(p, hint, dist2Out);
+    const int n = source_->edges->count;
+    if (!built_ && ++listScans_ <= (n < kGridEdges ? kListScans : n > 0 && kScanBudget / n > 1 ? kScanBudget / n : 1))
+      return ScanList(p, hint, dist2Out);
+    if (!built_) Build();
     return Search(p, hint, dist2Out);
   }
 
@@ -97,12 +94,45 @@ class SourceIndex {
   static constexpr int kListScans = 4;
   static constexpr int kScanBudget = 1000;  // edges scanned in all before a long source gets its grid
 
-  void MakeItems() {
-    made_ = true;
-    items_.clear();
-    if (!source_->edges) return;
-    int i = 0;
+  // The search of Search over the list of source edges, in its order.
+  const GeoEdge* ScanList(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) const {
+    // With no hint the edge of the nearest box stands in: otherwise every
+    // edge nearer than all before it is measured, along much of the source.
+    if (!hint || !hint->curve) {
+      hint = nullptr;
+      double least = 0;
+      for (void* v : GeoListRange(source_->edges)) {
+        auto* e = static_cast<const GeoEdge*>(v);
+        if (!e->curve) continue;
+        const double d2 = BoxDistanceSquared(e->curve->bounds, p);
+        if (!hint || d2 < least) {
+          hint = e;
+          least = d2;
+        }
+      }
+    }
+    const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
+    const GeoEdge* best = nullptr;
+    double bestDist2 = 1e300;
     for (void* v : GeoListRange(source_->edges)) {
+      auto* e = static_cast<const GeoEdge*>(v);
+      if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > (bestDist2 < bound ? bestDist2 : bound)) continue;
+      double dist2 = e == hint ? bound : EdgeDistanceSquared(e, p);  // the hint's distance is known
+      if (dist2 < bestDist2) {
+        bestDist2 = dist2;
+        best = e;
+      }
+    }
+    *dist2Out = bestDist2;
+    return best;
+  }
+
+  void Build() {
+    built_ = true;
+    items_.clear();
+    int i = 0;
+    const GeoContour* source = source_;
+    for (void* v : GeoListRange(source->edges)) {
       auto* e = static_cast<GeoEdge*>(v);
       if (e->curve) {
         const GeoBox& b = e->curve->bounds;
@@ -116,20 +146,8 @@ class SourceIndex {
       }
       ++i;
     }
-  }
-
-  // The edge of the first nearest box (null when there is none).
-  const GeoEdge* NearestBox(const GeoPoint& p) const {
-    const GeoEdge* hint = nullptr;
-    double least = 0;
-    for (const Item& it : items_) {
-      const double d2 = BoxDistanceSquared(it.box, p);
-      if (!hint || d2 < least) {
-        hint = it.edge;
-        least = d2;
-      }
-    }
-    return hint;
+    // A short source is scanned whole: the grid would cost more than it saves.
+    if (items_.size() >= kGridEdges) BuildGrid();
   }
 
   const GeoEdge* Search(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
@@ -252,7 +270,6 @@ class SourceIndex {
   int stamp_ = 0;
   const GeoContour* source_;
   int listScans_ = 0;
-  bool made_ = false;
   bool built_ = false;
 };
 
