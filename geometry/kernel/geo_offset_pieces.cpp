@@ -490,8 +490,18 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     if (!first || !last) continue;
     first->flags = 0;
     last->flags = 0;
-    // Copies: the clean-up below may free a marker that merges with a crossing.
-    const SplitPoint firstAt = *first, lastAt = *last;
+    // Copies for the lists, where the clean-up below may free a marker that
+    // merges with a crossing; the store frees no point (it may mark one dead,
+    // which the compares below do not read).
+    SplitPoint firstCopy{}, lastCopy{};
+    const SplitPoint* firstAt = first;
+    const SplitPoint* lastAt = last;
+    if (!flat) {
+      firstCopy = *first;
+      lastCopy = *last;
+      firstAt = &firstCopy;
+      lastAt = &lastCopy;
+    }
     SplitPoint** pts;
     size_t count;
     if (flat) {
@@ -510,10 +520,10 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     // The markers may have been merged with crossings at the same place.
     // Their points are the ends of the stretch.
     size_t lo = 0, hi = count;
-    const GeoPoint fs = firstAt.point, le = lastAt.point;
-    while (lo < count && CompareSplitPoints(pts[lo], &firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
+    const GeoPoint fs = firstAt->point, le = lastAt->point;
+    while (lo < count && CompareSplitPoints(pts[lo], firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
       ++lo;
-    while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], &lastAt) == -1 &&
+    while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], lastAt) == -1 &&
            !PointsNear(pts[hi - 1]->point, le, kOffsetPointTol * GeoAbsTol))
       --hi;
     for (size_t i = 0; i + 1 < count; ++i) {
