@@ -489,7 +489,10 @@ namespace {
 // false is returned before anything is done when an edge of a contour is
 // owned by another.
 bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* store) {
-  if (!contours || contours->count == 0) return true;
+  if (!contours || contours->count == 0) {
+    if (store) store->Reset(0);
+    return true;
+  }
   // One sweep in x over the edges of all contours: only edges whose boxes
   // overlap are compared, whatever the number of contours.
   // Scratch kept with its capacity between calls (never re-entered): fresh
