@@ -96,6 +96,21 @@ class SourceIndex {
 
   // The search of Search over the list of source edges, in its order.
   const GeoEdge* ScanList(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) const {
+    // With no hint the edge of the nearest box stands in: otherwise every
+    // edge nearer than all before it is measured, along much of the source.
+    if (!hint || !hint->curve) {
+      hint = nullptr;
+      double least = 0;
+      for (void* v : GeoListRange(source_->edges)) {
+        auto* e = static_cast<const GeoEdge*>(v);
+        if (!e->curve) continue;
+        const double d2 = BoxDistanceSquared(e->curve->bounds, p);
+        if (!hint || d2 < least) {
+          hint = e;
+          least = d2;
+        }
+      }
+    }
     const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
     const GeoEdge* best = nullptr;
     double bestDist2 = 1e300;
@@ -152,8 +167,8 @@ class SourceIndex {
     };
     if (cells_ > 0 && bound < 1e300) {
       const double reach = std::sqrt(bound) * (1 + 1e-9) + GeoAbsTol;
-      int x0 = Cell(p.x - reach, all_.xmin, cellW_), x1 = Cell(p.x + reach, all_.xmin, cellW_);
-      int y0 = Cell(p.y - reach, all_.ymin, cellH_), y1 = Cell(p.y + reach, all_.ymin, cellH_);
+      int x0 = Cell(p.x - reach, all_.xmin, perW_), x1 = Cell(p.x + reach, all_.xmin, perW_);
+      int y0 = Cell(p.y - reach, all_.ymin, perH_), y1 = Cell(p.y + reach, all_.ymin, perH_);
       if (++stamp_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0);
         stamp_ = 1;
@@ -181,8 +196,10 @@ class SourceIndex {
     int index;
   };
 
-  int Cell(double v, double origin, double size) const {
-    double f = (v - origin) / size;
+  // Any mapping that never falls as v rises, used alike for the items and
+  // the searches, finds every item in reach: by the reciprocal of the size.
+  int Cell(double v, double origin, double perSize) const {
+    double f = (v - origin) * perSize;
     if (!(f > 0)) return 0;
     if (f >= cells_) return cells_ - 1;
     return static_cast<int>(f);
@@ -192,6 +209,8 @@ class SourceIndex {
     cells_ = static_cast<int>(std::sqrt(static_cast<double>(items_.size()) / 2)) + 1;
     cellW_ = std::fmax((all_.xmax - all_.xmin) / cells_, 1e-300);
     cellH_ = std::fmax((all_.ymax - all_.ymin) / cells_, 1e-300);
+    perW_ = 1 / cellW_;
+    perH_ = 1 / cellH_;
     const int n = cells_ * cells_;
     std::vector<int>& count = count_;
     count.assign(n + 1, 0);
@@ -200,11 +219,16 @@ class SourceIndex {
     ranges.resize(items_.size());
     for (size_t j = 0; j < items_.size(); ++j) {
       const GeoBox& b = items_[j].box;
-      ranges[j] = {Cell(b.xmin, all_.xmin, cellW_), Cell(b.xmax, all_.xmin, cellW_), Cell(b.ymin, all_.ymin, cellH_),
-                   Cell(b.ymax, all_.ymin, cellH_)};
+      ranges[j] = {Cell(b.xmin, all_.xmin, perW_), Cell(b.xmax, all_.xmin, perW_), Cell(b.ymin, all_.ymin, perH_),
+                   Cell(b.ymax, all_.ymin, perH_)};
     }
+    // Most boxes lie in one cell.
     auto each = [&](size_t j, auto fn) {
       const CellRange& r = ranges[j];
+      if (r.x0 == r.x1 && r.y0 == r.y1) {
+        fn(r.y0 * cells_ + r.x0);
+        return;
+      }
       for (int y = r.y0; y <= r.y1; ++y)
         for (int x = r.x0; x <= r.x1; ++x) fn(y * cells_ + x);
     };
@@ -221,9 +245,9 @@ class SourceIndex {
   struct CellRange {
     int x0, x1, y0, y1;
   };
-  // std::fmin and std::fmax without the library call (NaN handled alike).
-  static double Least(double a, double b) { return b < a || a != a ? b : a; }
-  static double Most(double a, double b) { return b > a || a != a ? b : a; }
+  // The extent of the grid: any box serves (cells clamp), so no care for NaN.
+  static double Least(double a, double b) { return b < a ? b : a; }
+  static double Most(double a, double b) { return b > a ? b : a; }
 
   struct Scratch {
     std::vector<Item> items;
@@ -238,7 +262,7 @@ class SourceIndex {
   std::vector<Item>& items_;  // in list order
   GeoBox all_{};
   int cells_ = 0;  // per side; 0: no grid
-  double cellW_ = 0, cellH_ = 0;
+  double cellW_ = 0, cellH_ = 0, perW_ = 0, perH_ = 0;
   std::vector<int>& start_;  // the items of each cell
   std::vector<int>& members_;
   std::vector<int>& seen_;
@@ -273,6 +297,24 @@ OffsetPiece* NewPiece(const SplitPoint* s, const SplitPoint* e, std::size_t size
   if (!p) return nullptr;
   *p = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
   return p;
+}
+
+void AppendPieceBlock(const SplitPoint* s, const SplitPoint* e, GeoList* pieces, std::size_t size) {
+  OffsetPiece* p = NewPiece(s, e, size);
+  if (!p) return;
+  if (auto* node = static_cast<GeoNode*>(AllocScratchBlock(sizeof(GeoNode)))) {
+    node->data = p;
+    ListLinkNodeAfter(pieces, pieces->tail, node);
+  } else {
+    FreeScratchBlock(p, size);
+  }
+}
+
+// The split points of the runs of the offset in progress, from
+// ClassifyOffsetPieces to AssembleOffsetResult; kept with their capacity.
+RunSplitPoints& OffsetRunPoints() {
+  static thread_local RunSplitPoints store;
+  return store;
 }
 
 }  // namespace
@@ -384,15 +426,7 @@ void CollectPieceBlocks(GeoContour* contour, bool (*rule)(const SplitPoint*, con
   for (GeoNode* n = contour->splitPoints->head; n; n = n->next) {
     SplitPoint* e = SplitPointOf(n);
     if (e->flags & kSplitDead) continue;
-    if (s && rule(s, e))
-      if (OffsetPiece* p = NewPiece(s, e, size)) {
-        if (auto* node = static_cast<GeoNode*>(AllocScratchBlock(sizeof(GeoNode)))) {
-          node->data = p;
-          ListLinkNodeAfter(pieces, pieces->tail, node);
-        } else {
-          FreeScratchBlock(p, size);
-        }
-      }
+    if (s && rule(s, e)) AppendPieceBlock(s, e, pieces, size);
     s = e;
   }
 }
@@ -428,43 +462,71 @@ bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e) {
 
 void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs) {
   // Numbers the edges of every run on its way.
-  IntersectContourList(runs, true, source->closed != 0);
+  RunSplitPoints& store = OffsetRunPoints();
+  const bool flat = IntersectRunList(runs, source->closed != 0, &store);
+  if (!flat) IntersectContourList(runs, true, source->closed != 0);
   // Consecutive pieces lie near one another: the last nearest edge is a good start.
   const GeoEdge* hint = nullptr;
   SourceIndex index(source);  // built at the first test that needs it
   // Of each run in turn; kept with its capacity for the next call.
-  static thread_local std::vector<SplitPoint*> pts;
+  static thread_local std::vector<SplitPoint*> listed;
+  int r = -1;
   for (void* d : GeoListRange(runs)) {
     auto* run = static_cast<GeoContour*>(d);
+    ++r;
     GeoEdge* F = FirstEdgeWithout(run, kEdgeEndCap);
     GeoEdge* L = LastEdgeWithout(run, kEdgeEndCap);
     if (!F || !L) {
-      FreeSplitPoints(run);
+      if (flat)
+        store.Drop(r);
+      else
+        FreeSplitPoints(run);
       continue;
     }
     // The ends of the usable stretch of the run; what lies on the caps
     // outside them never becomes part of the result.
-    SplitPoint* first = AddMarker(F, true, 4);
-    SplitPoint* last = AddMarker(L, false, 4);
+    SplitPoint* first = flat ? store.AddMarker(r, F, true) : AddMarker(F, true, 4);
+    SplitPoint* last = flat ? store.AddMarker(r, L, false) : AddMarker(L, false, 4);
     if (!first || !last) continue;
     first->flags = 0;
     last->flags = 0;
-    // Copies: the clean-up below may free a marker that merges with a crossing.
-    const SplitPoint firstAt = *first, lastAt = *last;
-    CleanDuplicates(run);
+    // Copies for the lists, where the clean-up below may free a marker that
+    // merges with a crossing; the store frees no point (it may mark one dead,
+    // which the compares below do not read).
+    SplitPoint firstCopy{}, lastCopy{};
+    const SplitPoint* firstAt = first;
+    const SplitPoint* lastAt = last;
+    if (!flat) {
+      firstCopy = *first;
+      lastCopy = *last;
+      firstAt = &firstCopy;
+      lastAt = &lastCopy;
+    }
+    SplitPoint** pts;
+    size_t count;
+    if (flat) {
+      for (int i = 0; i < kMaxCleanPasses && !store.RemoveDuplicates(r); ++i) {
+      }
+      pts = store.Points(r);
+      count = static_cast<size_t>(store.Count(r));
+    } else {
+      CleanDuplicates(run);
+      listed.clear();
+      for (void* v : GeoListRange(run->splitPoints)) listed.push_back(static_cast<SplitPoint*>(v));
+      pts = listed.data();
+      count = listed.size();
+    }
     EdgeNodeCursor cursor;
-    pts.clear();
-    for (void* v : GeoListRange(run->splitPoints)) pts.push_back(static_cast<SplitPoint*>(v));
     // The markers may have been merged with crossings at the same place.
     // Their points are the ends of the stretch.
-    size_t lo = 0, hi = pts.size();
-    const GeoPoint fs = firstAt.point, le = lastAt.point;
-    while (lo < pts.size() && CompareSplitPoints(pts[lo], &firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
+    size_t lo = 0, hi = count;
+    const GeoPoint fs = firstAt->point, le = lastAt->point;
+    while (lo < count && CompareSplitPoints(pts[lo], firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
       ++lo;
-    while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], &lastAt) == -1 &&
+    while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], lastAt) == -1 &&
            !PointsNear(pts[hi - 1]->point, le, kOffsetPointTol * GeoAbsTol))
       --hi;
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    for (size_t i = 0; i + 1 < count; ++i) {
       SplitPoint* a = pts[i];
       SplitPoint* b = pts[i + 1];
       bool inside = i >= lo && i + 1 < hi;
@@ -518,7 +580,6 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
     if (!forward || std::fabs(a - b) <= GeoEps) wraps = true;  // across the seam of a closed edge
   }
   if (wraps) return;
-  for (void* d : GeoListRange(pieces)) static_cast<KeptPiece*>(d)->moveWhole = true;
   // Uses of one edge are neighbours in piece order when each run comes in
   // one stretch with its edges in increasing number (as collected); else
   // they are counted in a sorted copy.
@@ -547,9 +608,11 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
     auto range = std::equal_range(sorted.begin(), sorted.end(), uses[i]);
     return range.second - range.first == 1;
   };
+  // No piece wraps: whole edges move too (set on this walk).
   size_t i = 0;
   for (void* d : GeoListRange(pieces)) {
     auto* k = static_cast<KeptPiece*>(d);
+    k->moveWhole = true;
     k->startOnce = once(i);
     if (k->piece.startEdge != k->piece.endEdge) ++i;
     k->endOnce = once(i);
@@ -596,6 +659,33 @@ void MoveWholeEdge(GeoList* from, GeoNode* node, GeoList* edges) {
   ListLinkNodeAfter(edges, edges->tail, node);
 }
 
+// TakeEdgeTrimmed with the edge itself moved to edges with its node (of the
+// run's list from), trimmed: the same record as the edge TakeEdgeTrimmed
+// makes (its origin is this edge when it has none), without a new edge and
+// node, or the hollow one left to free with the run.
+void MoveEdgeTrimmed(GeoList* from, GeoNode* node, const GeoParam* start, const GeoParam* end, GeoList* edges) {
+  GeoEdge* edge = EdgeOf(node);
+  GeoCurve* c = edge->curve;
+  GeoParam s{c->start.t, c->start.span, 0}, e{c->end.t, c->end.span, 0};
+  EdgeTrimRange(edge, start, end, &s, &e);
+  if (e.t - s.t <= GeoEps) return;
+  MoveWholeEdge(from, node, edges);
+  const bool whole = s.t == c->start.t && s.span == c->start.span && s.flag == 0 && e.t == c->end.t &&
+                     e.span == c->end.span && e.flag == 0;
+  c->start = s;
+  c->end = e;
+  if (!whole) UpdateCurveBounds(c);  // an untrimmed one keeps its bounds
+}
+
+// The node of a run's edge, looked for among the first few of its list only
+// (null when not found there): a short run is walked, a long one not.
+GeoNode* NearNodeOf(const GeoList* list, const GeoEdge* edge) {
+  int i = 0;
+  for (GeoNode* n = list ? list->head : nullptr; n && i < 16; n = n->next, ++i)
+    if (n->data == edge) return n;
+  return nullptr;
+}
+
 // take (false: copy; true: the piece is a KeptPiece): the source contours
 // are thrown away afterwards, so whole edges are moved out of them instead
 // of copied (a piece never shares them), and so are the curves of edges no
@@ -604,10 +694,15 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
   GeoEdge* s = piece->startEdge;
   GeoEdge* e = piece->endEdge;
   const auto* kept = take ? reinterpret_cast<const KeptPiece*>(piece) : nullptr;
-  auto add = [&](GeoEdge* edge, const GeoParam* from, const GeoParam* to) {
+  // node: the edge's node in its run's list when known and it may be moved
+  // (the edge is added once by this piece).
+  auto add = [&](GeoEdge* edge, const GeoParam* from, const GeoParam* to, GeoNode* node = nullptr) {
     if (take && !edge->curve) return;  // taken by an overlapping piece: nothing left to add
     if (take && (from || to) && (edge == s ? kept->startOnce : kept->endOnce)) {
-      TakeEdgeTrimmed(edge, from, to, edges);
+      if (node && edge->owner && kept->moveWhole)
+        MoveEdgeTrimmed(edge->owner->edges, node, from, to, edges);
+      else
+        TakeEdgeTrimmed(edge, from, to, edges);
       return;
     }
     if (take && !from && !to) {
@@ -634,7 +729,7 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
     bool forward = s->sense >= 0 ? piece->startParam.t <= piece->endParam.t : piece->startParam.t >= piece->endParam.t;
     if (std::fabs(piece->startParam.t - piece->endParam.t) <= GeoEps && !IsEdgeCurveClosed(s)) return;
     if (forward && std::fabs(piece->startParam.t - piece->endParam.t) > GeoEps) {
-      add(s, &piece->startParam, &piece->endParam);
+      add(s, &piece->startParam, &piece->endParam, take && s->owner ? NearNodeOf(s->owner->edges, s) : nullptr);
       return;
     }
     // Across the seam of a single closed edge.
@@ -642,19 +737,20 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
     add(s, nullptr, &piece->endParam);
     return;
   }
-  add(s, &piece->startParam, nullptr);
   GeoList* list = s->owner->edges;
   int guard = s->owner && list ? list->count + 1 : 1;
   GeoNode* node = nullptr;
   for (GeoNode* n = list->head; n && !node; n = n->next)
     if (n->data == s) node = n;
   const bool move = take && kept->moveWhole;
+  // Read before the start edge may move out of the list.
   GeoNode* next = node ? (node->next ? node->next : list->head) : nullptr;
+  add(s, &piece->startParam, nullptr, move ? node : nullptr);
   for (int i = 0; next && i < guard; ++i) {
     node = next;
     GeoEdge* x = EdgeOf(node);
     if (x == e) {
-      add(e, nullptr, &piece->endParam);
+      add(e, nullptr, &piece->endParam, move ? node : nullptr);
       return;
     }
     next = node->next ? node->next : list->head;
@@ -877,10 +973,9 @@ namespace {
 
 // A closed run kept whole from its first to its last edge (the common
 // outward offset): its edges are moved to the result instead of copied.
-bool TakeWholeRun(GeoContour* run, GeoList* output) {
-  if (!run->closed || !run->splitPoints || run->splitPoints->count != 2) return false;
-  SplitPoint* s = SplitPointOf(run->splitPoints->head);
-  SplitPoint* e = SplitPointOf(run->splitPoints->tail);
+// s, e: the run's only two split points (null when it has other than two).
+bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, GeoList* output) {
+  if (!run->closed || !s || !e) return false;
   if (!IsKeptOffsetPiece(s, e) || s->edge != FirstEdge(run) || e->edge != LastEdge(run)) return false;
   if (std::fabs(s->param.t - EdgeStartParam(s->edge).t) > GeoEps || std::fabs(e->param.t - EdgeEndParam(e->edge).t) > GeoEps)
     return false;
@@ -926,16 +1021,45 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
   GeoList* pieces = NewGeoList().release();
   if (!pieces) return output;
   const int first = output->count;
-  if (runs->count == 1 && TakeWholeRun(ContourOf(runs->head), output)) {
-    FreeSplitPoints(ContourOf(runs->head));
-    FreeGeoList(pieces, FreeBlock);
-    return output;
+  RunSplitPoints& store = OffsetRunPoints();
+  const bool flat = store.InUse() && store.Runs() == runs->count;
+  store.SetInUse(false);  // what follows is the last use
+  if (runs->count == 1) {
+    GeoContour* run = ContourOf(runs->head);
+    const SplitPoint *s = nullptr, *e = nullptr;
+    if (flat && store.Count(0) == 2) {
+      s = store.Points(0)[0];
+      e = store.Points(0)[1];
+    } else if (!flat && run->splitPoints && run->splitPoints->count == 2) {
+      s = SplitPointOf(run->splitPoints->head);
+      e = SplitPointOf(run->splitPoints->tail);
+    }
+    if (TakeWholeRun(run, s, e, output)) {
+      FreeSplitPoints(run);
+      FreeGeoList(pieces, FreeBlock);
+      return output;
+    }
   }
-  for (void* d : GeoListRange(runs))
-    CollectPieceBlocks(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces, sizeof(KeptPiece), false);
+  if (flat) {
+    // As CollectPieceBlocks, from the store.
+    for (int r = 0; r < runs->count; ++r) {
+      SplitPoint** pts = store.Points(r);
+      const int n = store.Count(r);
+      const SplitPoint* s = nullptr;
+      for (int i = 0; i < n; ++i) {
+        const SplitPoint* e = pts[i];
+        if (e->flags & kSplitDead) continue;
+        if (s && IsKeptOffsetPiece(s, e)) AppendPieceBlock(s, e, pieces, sizeof(KeptPiece));
+        s = e;
+      }
+    }
+  } else {
+    for (void* d : GeoListRange(runs))
+      CollectPieceBlocks(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces, sizeof(KeptPiece), false);
+  }
   MarkSingleUses(pieces, runs);
   AssembleAll(pieces, output, true);  // the runs are freed afterwards
-  FreeRunSplitPoints(runs);
+  if (!flat) FreeRunSplitPoints(runs);
   MergeTangentContours(output, first);
   return output;
 }

@@ -179,6 +179,11 @@ bool OnlyShareTheirJoint(const GeoEdge* e, const GeoEdge* f) {
 
 }  // namespace
 
+namespace {
+void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoints* store, int eRun, int fRun,
+              bool jointTested = false);
+}  // namespace
+
 void IntersectEdgePair(GeoEdge* e, GeoEdge* f, int junction) {
   GeoList hits{};
   hits.head = nullptr;
@@ -190,7 +195,7 @@ void IntersectEdgePair(GeoEdge* e, GeoEdge* f, int junction) {
 namespace {
 
 // EdgeTangentAt, with the constant direction of a line read directly.
-bool TangentAt(const GeoEdge* edge, const GeoParam& param, GeoPoint* tangent) {
+[[gnu::always_inline]] inline bool TangentAt(const GeoEdge* edge, const GeoParam& param, GeoPoint* tangent) {
   const GeoCurve* c = edge->curve;
   if (c->kind != GeoKindLine || !c->geom) return EdgeTangentAt(edge, param, tangent);
   const auto* l = static_cast<const GeoLine*>(c->geom);
@@ -243,9 +248,20 @@ bool IsFlatCrossing(const GeoEdge* e, const GeoEdge* f, const GeoHit& h) {
 }  // namespace
 
 void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) {
-  if (e != f && OnlyShareTheirJoint(e, f)) return;
-  bool concaveNext = junction > 0 && (junction & 1) && IsLastEdge(e) && IsFirstEdge(f) && e->joint == kJointConcave;
-  bool concaveBack = junction > 0 && (junction & 2) && IsFirstEdge(e) && IsLastEdge(f) && f->joint == kJointConcave;
+  PairInto(e, f, junction, hits, nullptr, 0, 0);
+}
+
+namespace {
+
+// store: the points go there (e of run eRun, f of run fRun), else to the lists.
+// jointTested: the caller knows the two do not only share their joint.
+void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoints* store, int eRun, int fRun,
+              bool jointTested) {
+  if (!jointTested && e != f && OnlyShareTheirJoint(e, f)) return;
+  // Where the two lie in their contours, asked again and again below.
+  const bool eFirst = IsFirstEdge(e), eLast = IsLastEdge(e), fFirst = IsFirstEdge(f), fLast = IsLastEdge(f);
+  bool concaveNext = junction > 0 && (junction & 1) && eLast && fFirst && e->joint == kJointConcave;
+  bool concaveBack = junction > 0 && (junction & 2) && eFirst && fLast && f->joint == kJointConcave;
   bool concave = concaveNext || concaveBack;
   // Lines and arcs are mostly answered on the stack; the rest go through the
   // caller's scratch list.
@@ -339,8 +355,8 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
       // both cross close to their own joints.
       const bool mayTouch = junction != 0 || e->owner == f->owner;
       bool eEnd = mayTouch &&
-                  ((IsFirstEdge(e) && PointsNear(p, end(0), ue)) || (IsLastEdge(e) && PointsNear(p, end(1), ue)));
-      if (eEnd && ((IsFirstEdge(f) && PointsNear(p, end(2), ue)) || (IsLastEdge(f) && PointsNear(p, end(3), ue)))) continue;
+                  ((eFirst && PointsNear(p, end(0), ue)) || (eLast && PointsNear(p, end(1), ue)));
+      if (eEnd && ((fFirst && PointsNear(p, end(2), ue)) || (fLast && PointsNear(p, end(3), ue)))) continue;
     }
     GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};
     int local = 1;
@@ -355,9 +371,14 @@ void IntersectEdgePairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits) 
     // At a concave junction of two runs the stubs beyond the crossing are
     // known to be invalid: after it on the earlier run, before it on the later.
     int type = e == f ? 1 : concaveNext ? 4 : concaveBack ? 16 : local;
-    NewSplitPoint(e, pe, f, pf, type, &p);
+    if (store)
+      store->AddCrossing(e, eRun, pe, f, fRun, pf, type, p);
+    else
+      NewSplitPoint(e, pe, f, pf, type, &p);
   }
 }
+
+}  // namespace
 
 void IntersectContourPair(GeoContour* q, GeoContour* r, int junction) {
   if (!BoxesOverlapGrown(q->bounds, r->bounds, 100 * GeoAbsTol)) return;
@@ -409,16 +430,15 @@ namespace {
 // The items in order of box.xmin, equal ones in their given order: what a
 // stable sort gives. The edges of an outline mostly come in long stretches
 // rising or falling in x; those are found and merged instead of sorted
-// afresh. Only short keys are moved until the items are gathered.
+// afresh. Only short keys are moved; out gets the indices of the items.
 template <typename Item>
-void SortByLeft(const std::vector<Item>& in, std::vector<Item>& out) {
+void SortByLeft(const Item* in, size_t n, std::vector<int>& out) {
   struct Key {
     double x;
     int index;
   };
   static thread_local std::vector<Key> keys, buffer;
   static thread_local std::vector<size_t> runs;
-  const size_t n = in.size();
   keys.resize(n);
   for (size_t i = 0; i < n; ++i) keys[i] = {in[i].box.xmin, static_cast<int>(i)};
   auto before = [](const Key& a, const Key& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
@@ -458,13 +478,21 @@ void SortByLeft(const std::vector<Item>& in, std::vector<Item>& out) {
     }
   }
   out.resize(n);
-  for (size_t i = 0; i < n; ++i) out[i] = in[static_cast<size_t>(keys[i].index)];
+  for (size_t i = 0; i < n; ++i) out[i] = keys[i].index;
 }
 
 }  // namespace
 
-void IntersectContourList(GeoList* contours, bool self, bool closed) {
-  if (!contours || contours->count == 0) return;
+namespace {
+
+// IntersectContourList; with a store (self only) the points go there, and
+// false is returned before anything is done when an edge of a contour is
+// owned by another.
+bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* store) {
+  if (!contours || contours->count == 0) {
+    if (store) store->Reset(0);
+    return true;
+  }
   // One sweep in x over the edges of all contours: only edges whose boxes
   // overlap are compared, whatever the number of contours.
   // Scratch kept with its capacity between calls (never re-entered): fresh
@@ -481,7 +509,7 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
   // One contour alone has no pairs in the region stage.
   if (!self && list.size() < 2) {
     NumberContourEdges(list[0]);
-    return;
+    return true;
   }
   const int last = static_cast<int>(list.size()) - 1;
   bool wrap = false;
@@ -495,35 +523,49 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
     GeoEdge* edge;
     int contour;
   };
-  static thread_local std::vector<Item> made, edges;
-  made.clear();
-  made.reserve(edgeCount);
+  // Plain arrays that only grow: no per-item bookkeeping of a vector.
+  static thread_local std::vector<Item> made;
+  static thread_local std::vector<int> order;
+  static thread_local std::vector<const Item*> active;
+  if (made.size() < edgeCount) {
+    made.resize(edgeCount);
+    active.resize(edgeCount);
+  }
+  Item* items = made.data();
+  size_t m = 0;
   // Numbered on the same walk.
+  bool owned = true;
   for (size_t ci = 0; ci < list.size(); ++ci) {
     int number = 0;
     for (void* d : GeoListRange(list[ci]->edges)) {
       auto* g = static_cast<GeoEdge*>(d);
       g->reserved = number++;
-      if (g->curve) made.push_back({g->curve->bounds, g, static_cast<int>(ci)});
+      owned = owned && g->owner == list[ci];
+      if (g->curve) items[m++] = {g->curve->bounds, g, static_cast<int>(ci)};
     }
   }
+  if (store) {
+    if (!owned) return false;
+    store->Reset(static_cast<int>(list.size()));
+  }
   // By the left ends of the boxes, ties in contour order.
-  SortByLeft(made, edges);
+  SortByLeft(items, m, order);
   const double tol = kOffsetPointTol * GeoAbsTol;
   GeoList scratch{};
   scratch.head = nullptr;
   scratch.tail = nullptr;
   scratch.count = 0;
-  static thread_local std::vector<const Item*> active;
-  active.clear();
-  active.reserve(edges.size());
-  for (const Item& x : edges) {
+  const Item** act = active.data();
+  size_t live = 0;
+  for (size_t r = 0; r < m; ++r) {
+    const Item& x = items[order[r]];
     const GeoBox& bx = x.box;
+    const double left = bx.xmin - tol;
     size_t keep = 0;
-    for (size_t i = 0; i < active.size(); ++i) {
-      const Item* o = active[i];
-      if (o->box.xmax < bx.xmin - tol) continue;  // left behind for good
-      active[keep++] = o;
+    for (size_t i = 0; i < live; ++i) {
+      const Item* o = act[i];
+      if (o->box.xmax < left) continue;  // left behind for good
+      act[keep++] = o;
       if (!BoxesOverlapTol(bx, o->box, tol)) continue;
       GeoEdge* e = o->edge;
       GeoEdge* f = x.edge;
@@ -534,6 +576,8 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
         std::swap(e, f);
         std::swap(qi, ri);
       }
+      // Neighbours that only share their joint are passed over without the call.
+      if (e != f && OnlyShareTheirJoint(e, f)) continue;
       int j = 0;
       if (self) {
         if (ri == qi + 1) j |= 1;
@@ -541,14 +585,27 @@ void IntersectContourList(GeoList* contours, bool self, bool closed) {
       } else {
         j = -1;  // the region stage
       }
-      IntersectEdgePairInto(e, f, j, &scratch);
+      PairInto(e, f, j, &scratch, store, qi, ri, true);
     }
-    active.resize(keep);
+    live = keep;
     // Lines and arcs never cross themselves.
     const int kind = x.edge->curve->kind;
-    if (self && kind != GeoKindLine && kind != GeoKindArc) IntersectEdgePairInto(x.edge, x.edge, 0, &scratch);
-    active.push_back(&x);
+    if (self && kind != GeoKindLine && kind != GeoKindArc) PairInto(x.edge, x.edge, 0, &scratch, store, x.contour, x.contour);
+    act[live++] = &x;
   }
+  if (store) store->OrderCrossings();
+  return true;
+}
+
+}  // namespace
+
+void IntersectContourList(GeoList* contours, bool self, bool closed) { SweepContours(contours, self, closed, nullptr); }
+
+bool IntersectRunList(GeoList* runs, bool closed, RunSplitPoints* store) {
+  store->SetInUse(false);
+  if (!SweepContours(runs, true, closed, store)) return false;
+  store->SetInUse(true);
+  return true;
 }
 
 void MarkDead(SplitPoint* point, bool withTwin) {
@@ -595,28 +652,38 @@ bool SamePlace(const SplitPoint* a, const SplitPoint* b) {
   return a->edge == b->edge || IsEdgeAfter(a->edge, b->edge);
 }
 
+namespace {
+
+// Of two neighbouring points in a contour's order, the one that goes as a
+// duplicate of the other, or null.
+SplitPoint* DuplicateToDrop(SplitPoint* r, SplitPoint* s) {
+  if ((r->flags & kSplitDead) || !SamePlace(r, s)) return nullptr;
+  if (s->flags & kSplitDead) return nullptr;
+  const bool ur = (r->flags & kSplitUnresolved) != 0, us = (s->flags & kSplitUnresolved) != 0;
+  if (!ur && !us) return nullptr;  // two resolved points both stay
+  SplitPoint* drop = s;
+  if (ur && !us) {
+    drop = r;
+  } else if (ur && us) {
+    // Of two unresolved points the one at a run end goes first.
+    const GeoEdge* te = r->twin ? r->twin->edge : nullptr;
+    const bool rFirst = r->edge->reserved == 0;
+    const bool rLast = r->edge->owner && r->edge->owner->edges && r->edge->reserved == r->edge->owner->edges->count - 1;
+    const bool tFirst = te && te->reserved == 0;
+    const bool tLast = te && te->owner && te->owner->edges && te->reserved == te->owner->edges->count - 1;
+    if ((rFirst && tLast) || (rLast && tFirst) || (!te && (rFirst || rLast))) drop = r;
+  }
+  return drop;
+}
+
+}  // namespace
+
 bool RemoveDuplicateSplitPoints(GeoContour* contour) {
   if (!contour->splitPoints) return true;
   bool dropped = false;
   for (GeoNode* n = contour->splitPoints->head; n && n->next; n = n->next) {
-    SplitPoint* r = SplitPointOf(n);
-    SplitPoint* s = SplitPointOf(n->next);
-    if ((r->flags & kSplitDead) || !SamePlace(r, s)) continue;
-    if (s->flags & kSplitDead) continue;
-    const bool ur = (r->flags & kSplitUnresolved) != 0, us = (s->flags & kSplitUnresolved) != 0;
-    if (!ur && !us) continue;  // two resolved points both stay
-    SplitPoint* drop = s;
-    if (ur && !us) {
-      drop = r;
-    } else if (ur && us) {
-      // Of two unresolved points the one at a run end goes first.
-      const GeoEdge* te = r->twin ? r->twin->edge : nullptr;
-      const bool rFirst = r->edge->reserved == 0;
-      const bool rLast = r->edge->owner && r->edge->owner->edges && r->edge->reserved == r->edge->owner->edges->count - 1;
-      const bool tFirst = te && te->reserved == 0;
-      const bool tLast = te && te->owner && te->owner->edges && te->reserved == te->owner->edges->count - 1;
-      if ((rFirst && tLast) || (rLast && tFirst) || (!te && (rFirst || rLast))) drop = r;
-    }
+    SplitPoint* drop = DuplicateToDrop(SplitPointOf(n), SplitPointOf(n->next));
+    if (!drop) continue;
     MarkDead(drop, false);
     dropped = true;
   }
@@ -640,4 +707,114 @@ void FreeSplitPoints(GeoContour* contour) {
   }
   FreeScratchBlock(list, sizeof(GeoList));
   contour->splitPoints = nullptr;
+}
+
+void RunSplitPoints::NextChunk() {
+  const std::size_t c = next_ ? chunk_ + 1 : 0;
+  if (c == chunks_.size()) chunks_.push_back(std::make_unique<Chunk>());
+  chunk_ = c;
+  next_ = chunks_[c]->points;
+  end_ = next_ + kChunk;
+}
+
+void RunSplitPoints::Reset(int runs) {
+  next_ = end_ = nullptr;  // the first chunk again
+  found_.clear();
+  const auto n = static_cast<std::size_t>(runs > 0 ? runs : 0);
+  begin_.assign(n + 1, 0);
+  count_.assign(n, 0);
+  inUse_ = false;
+}
+
+void RunSplitPoints::AddCrossing(GeoEdge* e, int eRun, const GeoParam& pe, GeoEdge* f, int fRun, const GeoParam& pf,
+                                 int type, const GeoPoint& point) {
+  if (!e || !e->owner) return;
+  std::int32_t fs, ft;
+  TypeFlags(type, &fs, &ft);
+  SplitPoint* a = NewPoint();
+  *a = SplitPoint{point, nullptr, e, pe, fs};
+  found_.push_back({eRun, a});
+  if (f && f->owner) {
+    SplitPoint* b = NewPoint();
+    *b = SplitPoint{point, a, f, pf, ft};
+    a->twin = b;
+    found_.push_back({fRun, b});
+  }
+}
+
+[[gnu::always_inline]] inline void RunSplitPoints::Insert(int run, SplitPoint* point) {
+  SplitPoint** a = Points(run);
+  const int n = count_[static_cast<std::size_t>(run)];
+  // InsertSplitPoint: from the back, past the points of edges two or more
+  // further on without a compare; each point passed moves up one place.
+  const GeoEdge* pe = point->edge;
+  const GeoContour* owner = pe->owner;
+  int i = n;
+  while (i > 0) {
+    SplitPoint* q = a[i - 1];
+    const GeoEdge* ne = q->edge;
+    const bool later = ne != pe && ne->owner == owner && owner && owner->edges && ne->reserved > pe->reserved + 1 &&
+                       !(owner->closed && pe->reserved == 0 && ne->reserved == owner->edges->count - 1);
+    if (!later && CompareSplitPoints(point, q) != 1) break;
+    a[i] = q;
+    --i;
+  }
+  a[i] = point;
+  count_[static_cast<std::size_t>(run)] = n + 1;
+}
+
+void RunSplitPoints::OrderCrossings() {
+  // Each run's stretch holds its crossings and its two markers.
+  const std::size_t runs = count_.size();
+  for (const Found& f : found_) ++begin_[static_cast<std::size_t>(f.run) + 1];
+  for (std::size_t r = 0; r < runs; ++r) begin_[r + 1] += begin_[r] + 2;
+  const auto total = static_cast<std::size_t>(begin_[runs]);
+  if (slots_.size() < total) slots_.resize(total);
+  // In the order they were made, as each was inserted in its list.
+  for (const Found& f : found_) Insert(f.run, f.point);
+}
+
+SplitPoint* RunSplitPoints::AddMarker(int run, GeoEdge* edge, bool atStart) {
+  const GeoParam p = atStart ? EdgeStartParam(edge) : EdgeEndParam(edge);
+  if (!edge->owner) return nullptr;
+  std::int32_t fs, ft;
+  TypeFlags(4, &fs, &ft);
+  SplitPoint* m = NewPoint();
+  *m = SplitPoint{GeoPoint{}, nullptr, edge, p, fs};
+  EdgePointAt(edge, p, &m->point);
+  Insert(run, m);
+  return m;
+}
+
+bool RunSplitPoints::RemoveDuplicates(int run) {
+  SplitPoint** a = Points(run);
+  const int n = count_[static_cast<std::size_t>(run)];
+  bool dropped = false;
+  for (int i = 0; i + 1 < n; ++i) {
+    SplitPoint* drop = DuplicateToDrop(a[i], a[i + 1]);
+    if (!drop) continue;
+    MarkDead(drop, false);
+    dropped = true;
+  }
+  if (!dropped) return true;
+  // PurgeDeadSplitPoints(run, false).
+  int w = 0;
+  for (int i = 0; i < n; ++i) {
+    SplitPoint* sp = a[i];
+    if (sp->flags & kSplitDead) {
+      if (sp->twin) sp->twin->twin = nullptr;
+      continue;
+    }
+    a[w++] = sp;
+  }
+  count_[static_cast<std::size_t>(run)] = w;
+  return false;
+}
+
+void RunSplitPoints::Drop(int run) {
+  SplitPoint** a = Points(run);
+  const int n = count_[static_cast<std::size_t>(run)];
+  for (int i = 0; i < n; ++i)
+    if (a[i]->twin) a[i]->twin->twin = nullptr;
+  count_[static_cast<std::size_t>(run)] = 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_list.h"
@@ -65,6 +67,63 @@ int IntersectForSplit(const GeoCurve* c1, const GeoCurve* c2, bool forceLines, G
 
 // Below this sine of the crossing angle a crossing is tested, not typed.
 constexpr double kSplitCrossingAngle = 1e-7;
+
+// The split points of the runs of one offset, kept apart from the contours
+// (their splitPoints lists stay null): every point in one arena, each run's
+// points in one stretch of an array, in order along the run. Points are
+// ordered, merged and cut off exactly as in the lists; nothing is freed one
+// by one. Runs are numbered by their place in the run list.
+class RunSplitPoints {
+ public:
+  // Empty, for runs numbered 0 .. runs - 1.
+  void Reset(int runs);
+  bool InUse() const { return inUse_; }
+  void SetInUse(bool inUse) { inUse_ = inUse; }
+  // A crossing of e (of run eRun) with f (of run fRun, or none): NewSplitPoint.
+  void AddCrossing(GeoEdge* e, int eRun, const GeoParam& pe, GeoEdge* f, int fRun, const GeoParam& pf, int type,
+                   const GeoPoint& point);
+  // The crossings put in order along their runs, in the order they were found.
+  void OrderCrossings();
+  // A point at the start or end of the edge (AddMarker), with no flags.
+  SplitPoint* AddMarker(int run, GeoEdge* edge, bool atStart);
+  // One pass of RemoveDuplicateSplitPoints over the run.
+  bool RemoveDuplicates(int run);
+  // FreeSplitPoints of the run: its points go, with the links of their twins.
+  void Drop(int run);
+  SplitPoint** Points(int run) { return slots_.data() + begin_[static_cast<size_t>(run)]; }
+  int Count(int run) const { return count_[static_cast<size_t>(run)]; }
+  int Runs() const { return static_cast<int>(count_.size()); }
+
+ private:
+  SplitPoint* NewPoint() {
+    if (next_ == end_) NextChunk();
+    return next_++;
+  }
+  void NextChunk();
+  void Insert(int run, SplitPoint* point);
+
+  static constexpr std::size_t kChunk = 512;
+  struct Chunk {
+    SplitPoint points[kChunk];
+  };
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::size_t chunk_ = 0;  // of next_
+  SplitPoint* next_ = nullptr;
+  SplitPoint* end_ = nullptr;
+  struct Found {
+    int run;
+    SplitPoint* point;
+  };
+  std::vector<Found> found_;  // crossings in the order they were made
+  std::vector<SplitPoint*> slots_;
+  std::vector<int> begin_, count_;
+  bool inUse_ = false;
+};
+
+// IntersectContourList(runs, true, closed) with the points in store instead
+// of the runs' lists; false (nothing done) when an edge of a run is owned by
+// another contour, which the lists would follow.
+bool IntersectRunList(GeoList* runs, bool closed, RunSplitPoints* store);
 
 void MarkDead(SplitPoint* point, bool withTwin);
 void PurgeDeadSplitPoints(GeoContour* contour, bool withTwins);

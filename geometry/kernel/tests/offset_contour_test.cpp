@@ -12,6 +12,7 @@
 #include "geometry/kernel/geo_offset_options.h"
 #include "geometry/kernel/geo_offset_raw.h"
 #include "geometry/kernel/geo_offset_split.h"
+#include "geometry/kernel/geo_piece_walk.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 #include "geometry/kernel/tests/four_digit_section.h"
@@ -168,6 +169,87 @@ TEST_F(OffsetContourTest, CrossingGivesTwinSplitPoints) {
   EXPECT_EQ(q->flags, kSplitBeforeValid | kSplitAfterInvalid);
   FreeSplitPoints(a.get());
   FreeSplitPoints(b.get());
+}
+
+// The runs' own store gets the points the contours' lists get: the same order
+// along each contour, flags and twins, and the same merges of points at one
+// place once the end markers are in.
+TEST_F(OffsetContourTest, RunStoreOrdersAndMergesAsTheLists) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<GeoPoint>> contours;
+    bool merges;
+  };
+  const Case cases[] = {
+      // A zigzag crossing a line many times, found in the sweep's order.
+      {"zigzag", {{{0, 0}, {10, 0}}, {{9, -1}, {8, 1}, {7, -1}, {6, 1}, {5, -1}, {4, 1}, {3, -1}, {2, 1}, {1, -1}}}, false},
+      // A crossing too flat to type, a steep one at the same place, and
+      // crossings at the ends of the contours, where the markers go.
+      {"one place",
+       {{{0, 0}, {10, 0}}, {{0, -1e-9}, {10, 1e-9}}, {{5, -1}, {5, 1}}, {{0, -1}, {0, 1}}, {{10, 1}, {10, -1}}},
+       true},
+      // A flat crossing at the start of a contour gives way to its marker;
+      // its twin stays, with no twin.
+      {"at an end", {{{0, 0}, {10, 0}}, {{-5, -5e-10}, {5, 5e-10}}, {{3, -1}, {3, 1}}}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<GeoContourPtr> a, b;
+    GeoListPtr la = NewGeoList(), lb = NewGeoList();
+    for (const auto& pts : c.contours) {
+      a.emplace_back(LineContour(pts, false));
+      b.emplace_back(LineContour(pts, false));
+      ListAppend(la.get(), a.back().get());
+      ListAppend(lb.get(), b.back().get());
+    }
+    IntersectContourList(la.get(), true, false);
+    RunSplitPoints store;
+    ASSERT_TRUE(IntersectRunList(lb.get(), false, &store)) << c.name;
+    auto indexOf = [](const std::vector<GeoContourPtr>& v, const GeoContour* k) {
+      for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].get() == k) return static_cast<int>(i);
+      return -1;
+    };
+    int total = 0;
+    auto expectSame = [&](const char* stage) {
+      total = 0;
+      for (size_t r = 0; r < a.size(); ++r) {
+        std::vector<const SplitPoint*> listed;
+        for (void* d : GeoListRange(a[r]->splitPoints)) listed.push_back(static_cast<const SplitPoint*>(d));
+        const int run = static_cast<int>(r);
+        ASSERT_EQ(store.Count(run), static_cast<int>(listed.size())) << c.name << ", " << stage << ", contour " << r;
+        total += store.Count(run);
+        for (size_t i = 0; i < listed.size(); ++i) {
+          const SplitPoint* p = listed[i];
+          const SplitPoint* q = store.Points(run)[i];
+          EXPECT_EQ(p->point.x, q->point.x) << c.name << ", " << stage << ", contour " << r << ", point " << i;
+          EXPECT_EQ(p->point.y, q->point.y) << c.name << ", " << stage << ", contour " << r << ", point " << i;
+          EXPECT_EQ(p->param.t, q->param.t) << c.name << ", " << stage << ", contour " << r << ", point " << i;
+          EXPECT_EQ(p->edge->reserved, q->edge->reserved) << c.name << ", " << stage << ", contour " << r;
+          EXPECT_EQ(p->flags, q->flags) << c.name << ", " << stage << ", contour " << r << ", point " << i;
+          ASSERT_EQ(p->twin == nullptr, q->twin == nullptr) << c.name << ", " << stage << ", contour " << r;
+          if (p->twin) {
+            EXPECT_EQ(indexOf(a, p->twin->edge->owner), indexOf(b, q->twin->edge->owner)) << c.name << ", " << stage;
+          }
+        }
+      }
+    };
+    expectSame("crossings");
+    const int crossings = total;
+    EXPECT_GT(crossings, 4) << c.name;
+    for (size_t r = 0; r < a.size(); ++r) {
+      const int run = static_cast<int>(r);
+      piece_walk::AddMarker(FirstEdge(a[r].get()), true, 4)->flags = 0;
+      piece_walk::AddMarker(LastEdge(a[r].get()), false, 4)->flags = 0;
+      store.AddMarker(run, FirstEdge(b[r].get()), true)->flags = 0;
+      store.AddMarker(run, LastEdge(b[r].get()), false)->flags = 0;
+      piece_walk::CleanDuplicates(a[r].get());
+      for (int i = 0; i < 64 && !store.RemoveDuplicates(run); ++i) {
+      }
+    }
+    expectSame("merged");
+    EXPECT_EQ(total < crossings + 2 * static_cast<int>(a.size()), c.merges) << c.name;
+    for (const GeoContourPtr& k : a) FreeSplitPoints(k.get());
+  }
 }
 
 TEST_F(OffsetContourTest, OpenLineGivesItsParallelWithoutCaps) {
