@@ -69,15 +69,9 @@ void AdoptEdges(GeoContour* run, GeoList* edges) {
   UpdateClosedFlag(run);
 }
 
-// ContourInsertEdge at the end without the closed test: runs are tested
-// once, when they are complete. False when memory runs out.
+// ContourInsertEdge at the end without the closed test and the box: runs
+// get both once they are offset (OffsetRuns). False when memory runs out.
 bool AppendRunEdge(GeoContour* run, GeoEdge* e) {
-  if (e->curve) {
-    if (run->edges->count > 0)
-      BoxUnionInPlace(&run->bounds, e->curve->bounds);
-    else
-      run->bounds = e->curve->bounds;
-  }
   e->owner = run;
   return ListAppend(run->edges, e);
 }
@@ -86,12 +80,6 @@ bool AppendRunEdge(GeoContour* run, GeoEdge* e) {
 void MoveRunEdge(GeoContour* run, GeoList* from, GeoNode* node) {
   GeoEdge* e = EdgeOf(node);
   GeoList* to = run->edges;
-  if (e->curve) {
-    if (to->count > 0)
-      BoxUnionInPlace(&run->bounds, e->curve->bounds);
-    else
-      run->bounds = e->curve->bounds;
-  }
   e->owner = run;
   ListUnlinkNode(from, node);
   ListLinkNodeAfter(to, to->tail, node);
@@ -232,14 +220,37 @@ GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint
 
 namespace {
 
-// The copies of SplitIntoOffsetRuns from a list made beforehand.
+// GeoEdge::reserved of an edge that SplitCopiesIntoOffsetRuns offset
+// already: OffsetRuns passes it by (and clears the mark).
+constexpr std::int32_t kEdgeOffsetDone = -7;
+
+// The usual one-to-one case without a new edge and curve: a line, arc or
+// zero arc offset in its own records, the edge keeping its node in the run.
+bool OffsetEdgeInPlace(GeoEdge* e, double D, const OffsetOptions* o) {
+  const GeoCurve* c = e->curve;
+  if (!c) return false;
+  const bool corner = c->kind == GeoKindCorner;
+  if (corner ? o && o->cornerStyle != kOffsetCornerRound : !e->origin) return false;
+  if (!OffsetSimpleCurveInPlace(e->curve, e->sense < 0 ? -D : D)) return false;
+  if (corner) e->origin = nullptr;
+  e->reserved = 0;
+  for (int& j : e->jointData) j = 0;
+  return true;
+}
+
+// The copies of SplitIntoOffsetRuns from a list made beforehand; their
+// joints are classified on the copies themselves.
 class ListedCopies {
  public:
   explicit ListedCopies(GeoList* copies) : copies_(copies) {}
   GeoEdge* Next() const { return copies_->head ? EdgeOf(copies_->head) : nullptr; }
+  const GeoEdge* Shape() const { return Next(); }
   bool Move(GeoContour* run) {
     MoveRunEdge(run, copies_, copies_->head);
     return true;
+  }
+  GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) const {
+    return NewZeroArcEdge(prev, next, t1, t2);
   }
   void Discard() { FreeGeoList(copies_, FreeEdgeData); }
   void Done() { DeleteGeoList(copies_); }
@@ -250,20 +261,27 @@ class ListedCopies {
 
 // The copies of a closed source's edges, each made as the runs reach it: the
 // records of an edge and of the zero arc before it then lie together in the
-// order every later walk takes them.
+// order every later walk takes them. Each is offset at once, as OffsetRuns
+// would offset it in place (marked so that it is passed by there), while its
+// records are at hand; the joints are classified on the source edges, which
+// have the shape the copies had.
 class EdgeCopies {
  public:
-  explicit EdgeCopies(const GeoContour* source) : node_(source->edges ? source->edges->head : nullptr) {}
+  EdgeCopies(const GeoContour* source, double D, const OffsetOptions* o)
+      : node_(source->edges ? source->edges->head : nullptr), D_(D), o_(o) {}
   GeoEdge* Next() {
     if (!copy_ && node_ && !failed_) {
       copy_ = CopyEdge(EdgeOf(node_));
-      if (copy_)
+      if (copy_) {
         copy_->owner = nullptr;
-      else
+        if (OffsetEdgeInPlace(copy_, D_, o_)) copy_->reserved = kEdgeOffsetDone;
+      } else {
         failed_ = true;
+      }
     }
     return copy_;
   }
+  const GeoEdge* Shape() const { return node_ ? EdgeOf(node_) : nullptr; }
   bool Move(GeoContour* run) {
     GeoEdge* e = copy_;
     copy_ = nullptr;
@@ -272,6 +290,33 @@ class EdgeCopies {
     FreeEdge(e);
     failed_ = true;
     return false;
+  }
+  // The zero arc made as its offset (the arc in the curve's own block)
+  // where OffsetRuns would offset its corner in place.
+  GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) const {
+    if (o_ && o_->cornerStyle != kOffsetCornerRound) return NewZeroArcEdge(prev, next, t1, t2);
+    GeoPoint a{}, b{}, m{};
+    StoredEdgePoint(prev, true, &a);
+    StoredEdgePoint(next, false, &b);
+    MidPoint(a, b, &m);
+    GeoArc arc{};
+    if (!OffsetCornerGeom(GeoCorner{m.x, m.y, t1.x, t1.y, t2.x, t2.y}, D_, &arc) || arc.isPoint)
+      return NewZeroArcEdge(prev, next, t1, t2);  // OffsetRuns settles it
+    GeoCurvePtr c = NewCurveWithOwnGeom(GeoKindArc);
+    if (!c) return nullptr;
+    *CurveArc(c.get()) = arc;
+    c->start = {0, 0, 0};
+    c->end = {1, 0, 0};
+    UpdateCurveBounds(c.get());
+    GeoEdge* z = EdgeForCurve(std::move(c), 1);
+    if (!z) return nullptr;
+    z->joint = kJointTangent;
+    z->reserved = kEdgeOffsetDone;
+    if ((prev->flags & 1) && (next->flags & 1))
+      z->flags = 1;
+    else if ((prev->flags & 2) || (next->flags & 2))
+      z->flags = 2;
+    return z;
   }
   void Discard() {
     FreeEdge(copy_);
@@ -282,10 +327,13 @@ class EdgeCopies {
 
  private:
   const GeoNode* node_;
+  double D_;
+  const OffsetOptions* o_;
   GeoEdge* copy_ = nullptr;
   bool failed_ = false;
 };
 
+// The run's box is left alone: OffsetRuns sets it from the offset edges.
 template <typename Copies>
 GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* edgeList, GeoList* runList) {
   OffsetRunsPtr runs(NewGeoList().release());
@@ -295,6 +343,11 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   }
   GeoContour* run = nullptr;
   GeoEdge* prev = nullptr;
+  // The edges whose shape the joints are classified on, of prev and of the
+  // first edge.
+  const GeoEdge* prevShape = nullptr;
+  GeoEdge* first = nullptr;
+  const GeoEdge* firstShape = nullptr;
   double dPrev = d;
   auto startRun = [&](double dist) {
     run = NewRun(source);
@@ -311,6 +364,7 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   GeoPoint prevUnit{};
   bool prevUnitKnown = false;
   while (GeoEdge* e = copies.Next()) {
+    const GeoEdge* shape = copies.Shape();
     double dE = LookupOffsetDistance(edgeList, e, d, nullptr);
     bool known = false;
     if (!prev) {
@@ -318,18 +372,22 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
         copies.Discard();
         return nullptr;
       }
+      first = e;
+      firstShape = shape;
     } else {
       bool same = std::fabs(dPrev - dE) <= GeoAbsTol;
       GeoPoint t1{}, t2{};
-      const bool corner = (prev->curve && prev->curve->kind == GeoKindCorner) ||
-                          (e->curve && e->curve->kind == GeoKindCorner);
-      int joint = prevUnitKnown ? ClassifyJointFrom(prev, e, prevUnit, &t1, &t2) : ClassifyJoint(prev, e, &t1, &t2);
-      if (!corner && e->curve && e->curve->kind == GeoKindLine) {
+      const bool corner = (shape->curve && shape->curve->kind == GeoKindCorner) ||
+                          (prevShape->curve && prevShape->curve->kind == GeoKindCorner);
+      if (GeoConvexityDumpStream) DumpJointConvexity(prevShape, shape);
+      int joint = JointConvexityOf(prevShape, shape, prevUnitKnown ? &prevUnit : nullptr, &t1, &t2);
+      prev->joint = joint;
+      if (!corner && shape->curve && shape->curve->kind == GeoKindLine) {
         prevUnit = t2;
         known = true;
       }
       if (joint == kJointConvex && same) {
-        GeoEdge* z = NewZeroArcEdge(prev, e, t1, t2);
+        GeoEdge* z = copies.ZeroArc(prevShape, shape, t1, t2);
         if (!z) {
           copies.Discard();
           return nullptr;
@@ -345,21 +403,25 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
     }
     if (!copies.Move(run)) return nullptr;
     prev = e;
+    prevShape = shape;
     dPrev = dE;
     prevUnitKnown = known;
   }
   copies.Done();
   if (source->closed && runs->count > 0) {
     GeoEdge* last = LastEdge(ContourOf(runs->tail));
-    GeoEdge* first = FirstEdge(ContourOf(runs->head));
-    if (last && first) {
-      double dF = LookupOffsetDistance(edgeList, first, d, nullptr);
+    GeoEdge* head = FirstEdge(ContourOf(runs->head));
+    if (last && head) {
+      const GeoEdge* lastShape = last == prev ? prevShape : last;
+      const GeoEdge* headShape = head == first ? firstShape : head;
+      double dF = LookupOffsetDistance(edgeList, head, d, nullptr);
       double dL = LookupOffsetDistance(edgeList, last, d, nullptr);
       GeoPoint t1{}, t2{};
-      int joint = prevUnitKnown && last == prev ? ClassifyJointFrom(last, first, prevUnit, &t1, &t2)
-                                                : ClassifyJoint(last, first, &t1, &t2);
+      if (GeoConvexityDumpStream) DumpJointConvexity(lastShape, headShape);
+      int joint = JointConvexityOf(lastShape, headShape, prevUnitKnown && last == prev ? &prevUnit : nullptr, &t1, &t2);
+      last->joint = joint;
       if (joint == kJointConvex && std::fabs(dF - dL) <= GeoAbsTol) {
-        if (GeoEdge* z = NewZeroArcEdge(last, first, t1, t2)) {
+        if (GeoEdge* z = copies.ZeroArc(lastShape, headShape, t1, t2)) {
           AppendRunEdge(ContourOf(runs->tail), z);
           last->joint = kJointTangent;
         }
@@ -379,9 +441,10 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
   return SplitRuns(source, list, d, edgeList, runList);
 }
 
-GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* runList) {
+GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, const OffsetOptions* options,
+                                   GeoList* runList) {
   if (!source->closed) return nullptr;
-  EdgeCopies copies(source);
+  EdgeCopies copies(source, d, options);
   GeoList* runs = SplitRuns(source, copies, d, nullptr, runList);
   if (runs && copies.Failed()) {
     FreeOffsetRuns(runs);
@@ -502,20 +565,6 @@ bool OffsetRunEdges(const GeoList* edges, double D, const OffsetOptions* o, GeoL
 
 namespace {
 
-// The usual one-to-one case without a new edge and curve: a line, arc or
-// zero arc offset in its own records, the edge keeping its node in the run.
-bool OffsetEdgeInPlace(GeoEdge* e, double D, const OffsetOptions* o) {
-  const GeoCurve* c = e->curve;
-  if (!c) return false;
-  const bool corner = c->kind == GeoKindCorner;
-  if (corner ? o && o->cornerStyle != kOffsetCornerRound : !e->origin) return false;
-  if (!OffsetSimpleCurveInPlace(e->curve, e->sense < 0 ? -D : D)) return false;
-  if (corner) e->origin = nullptr;
-  e->reserved = 0;
-  for (int& j : e->jointData) j = 0;
-  return true;
-}
-
 // OffsetRunEdges on the run's own edge list: edges offset in place or
 // replaced by the offsets OffsetEdgeWith makes.
 bool OffsetRunInPlace(GeoContour* R, double D, const OffsetOptions* o, GeoList* tmp, GeoList* made) {
@@ -524,6 +573,11 @@ bool OffsetRunInPlace(GeoContour* R, double D, const OffsetOptions* o, GeoList* 
   for (GeoNode* n = edges->head; n;) {
     GeoNode* next = n->next;
     GeoEdge* e = EdgeOf(n);
+    if (e->reserved == kEdgeOffsetDone) {
+      e->reserved = 0;
+      n = next;
+      continue;
+    }
     if (OffsetEdgeInPlace(e, D, o)) {
       n = next;
       continue;

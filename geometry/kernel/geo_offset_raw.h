@@ -48,8 +48,10 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
                              GeoList* runList);
 // SplitIntoOffsetRuns for a closed source without per-edge distances, each
 // edge copied as the runs reach it; null for an open source or when memory
-// runs out.
-GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* runList);
+// runs out. The edges that OffsetRuns(runs, d, options, runList) would offset
+// in place come offset already: call it with the same d and options.
+GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, const OffsetOptions* options,
+                                   GeoList* runList);
 // Frees a list of runs with their records (FreeGeoList(runs,
 // FreeContourData) does the same, slower: the runs are call-local records).
 void FreeOffsetRuns(GeoList* runs);
