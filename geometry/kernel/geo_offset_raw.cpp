@@ -23,7 +23,7 @@ inline double Distance(const GeoPoint& a, const GeoPoint& b) { return GeoHypot(a
 inline void Middle(const GeoPoint& a, const GeoPoint& b, GeoPoint* out) { *out = {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 // GetCurveLength, a line's by the same formula in place.
-double CurveLength(const GeoCurve* c) {
+inline double CurveLength(const GeoCurve* c) {
   if (const GeoLine* line = c->geom ? CurveLine(c) : nullptr)
     return GeoHypot(line->x1 - line->x0, line->y1 - line->y0) * std::fabs(c->end.t - c->start.t);
   return GetCurveLength(c);
@@ -120,7 +120,11 @@ void RebuildEdge(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
     *line = GeoLine{p.x, p.y, q.x, q.y};
     e->curve->start = {0, 1, 0};
     e->curve->end = {1, 2, 0};
-    UpdateCurveBounds(e->curve);
+    // UpdateCurveBounds of a line over 0 .. 1, its points at 0 and 1 by
+    // the same products (which keep the sign of a zero as there).
+    GeoBox& b = e->curve->bounds;
+    b = GeoBox{1.0 * p.x + 0.0 * q.x, 1.0 * p.y + 0.0 * q.y, 1.0 * p.x + 0.0 * q.x, 1.0 * p.y + 0.0 * q.y};
+    BoxAddPoint(&b, {0.0 * p.x + 1.0 * q.x, 0.0 * p.y + 1.0 * q.y});
     e->sense = 1;
     return;
   }
