@@ -247,11 +247,15 @@ bool OffsetEdgeInPlace(GeoEdge* e, double D, const OffsetOptions* o) {
 class ListedCopies {
  public:
   explicit ListedCopies(GeoList* copies) : copies_(copies) {}
-  GeoEdge* Next() const { return copies_->head ? EdgeOf(copies_->head) : nullptr; }
-  const GeoEdge* Shape() const { return Next(); }
-  bool Move(GeoContour* run) {
+  // The next edge's shape (null after the last) and its key in the list of
+  // edge distances: the copy itself.
+  const GeoEdge* Shape() const { return copies_->head ? EdgeOf(copies_->head) : nullptr; }
+  const GeoEdge* Key() const { return Shape(); }
+  // Moves the next copy to the end of the run.
+  GeoEdge* Take(GeoContour* run, const GeoPoint*) {
+    GeoEdge* e = EdgeOf(copies_->head);
     MoveRunEdge(run, copies_, copies_->head);
-    return true;
+    return e;
   }
   GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) const {
     return NewZeroArcEdge(prev, next, t1, t2);
@@ -273,27 +277,32 @@ class EdgeCopies {
  public:
   EdgeCopies(const GeoContour* source, double D, const OffsetOptions* o)
       : node_(source->edges ? source->edges->head : nullptr), D_(D), o_(o) {}
-  GeoEdge* Next() {
-    if (!copy_ && node_ && !failed_) {
-      copy_ = CopyEdge(EdgeOf(node_));
-      if (copy_) {
-        copy_->owner = nullptr;
-        if (OffsetEdgeInPlace(copy_, D_, o_)) copy_->reserved = kEdgeOffsetDone;
-      } else {
-        failed_ = true;
-      }
-    }
-    return copy_;
-  }
   const GeoEdge* Shape() const { return node_ ? EdgeOf(node_) : nullptr; }
-  bool Move(GeoContour* run) {
-    GeoEdge* e = copy_;
-    copy_ = nullptr;
+  // No list of edge distances here.
+  const GeoEdge* Key() const { return nullptr; }
+  // The copy of the next source edge at the end of the run; unit, when
+  // given, is the unit tangent of the source edge, a line, as the joint
+  // before it was classified with: OffsetLineGeom would work out the same.
+  GeoEdge* Take(GeoContour* run, const GeoPoint* unit) {
+    const GeoEdge* source = EdgeOf(node_);
     node_ = node_->next;
-    if (AppendRunEdge(run, e)) return true;
+    GeoEdge* e = CopyEdge(source);
+    if (!e) return nullptr;
+    e->owner = nullptr;
+    GeoLine* line = CurveLine(e->curve);
+    // The unit of a line of some length: none of zero or NaN.
+    if (unit && line && std::fabs(unit->x) + std::fabs(unit->y) > 0.5) {
+      const bool back = e->sense < 0;
+      OffsetLineGeomAlong(*line, back ? GeoPoint{-unit->x, -unit->y} : *unit, back ? -D_ : D_, line);
+      UpdateCurveBounds(e->curve);
+      for (int& j : e->jointData) j = 0;
+      e->reserved = kEdgeOffsetDone;
+    } else if (OffsetEdgeInPlace(e, D_, o_)) {
+      e->reserved = kEdgeOffsetDone;
+    }
+    if (AppendRunEdge(run, e)) return e;
     FreeEdge(e);
-    failed_ = true;
-    return false;
+    return nullptr;
   }
   // The zero arc made as its offset (the arc in the curve's own block)
   // where OffsetRuns would offset its corner in place.
@@ -322,19 +331,13 @@ class EdgeCopies {
       z->flags = 2;
     return z;
   }
-  void Discard() {
-    FreeEdge(copy_);
-    copy_ = nullptr;
-  }
+  void Discard() {}
   void Done() {}
-  bool Failed() const { return failed_; }
 
  private:
   const GeoNode* node_;
   double D_;
   const OffsetOptions* o_;
-  GeoEdge* copy_ = nullptr;
-  bool failed_ = false;
 };
 
 // The run's box is left alone: OffsetRuns sets it from the offset edges.
@@ -367,17 +370,14 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   // takes it over.
   GeoPoint prevUnit{};
   bool prevUnitKnown = false;
-  while (GeoEdge* e = copies.Next()) {
-    const GeoEdge* shape = copies.Shape();
-    double dE = LookupOffsetDistance(edgeList, e, d, nullptr);
+  while (const GeoEdge* shape = copies.Shape()) {
+    double dE = LookupOffsetDistance(edgeList, copies.Key(), d, nullptr);
     bool known = false;
     if (!prev) {
       if (!startRun(dE)) {
         copies.Discard();
         return nullptr;
       }
-      first = e;
-      firstShape = shape;
     } else {
       bool same = std::fabs(dPrev - dE) <= GeoAbsTol;
       GeoPoint t1{}, t2{};
@@ -405,7 +405,15 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
         }
       }
     }
-    if (!copies.Move(run)) return nullptr;
+    GeoEdge* e = copies.Take(run, known ? &prevUnit : nullptr);
+    if (!e) {
+      copies.Discard();
+      return nullptr;
+    }
+    if (!prev) {
+      first = e;
+      firstShape = shape;
+    }
     prev = e;
     prevShape = shape;
     dPrev = dE;
@@ -449,12 +457,7 @@ GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, const Off
                                    GeoList* runList) {
   if (!source->closed) return nullptr;
   EdgeCopies copies(source, d, options);
-  GeoList* runs = SplitRuns(source, copies, d, nullptr, runList);
-  if (runs && copies.Failed()) {
-    FreeOffsetRuns(runs);
-    return nullptr;
-  }
-  return runs;
+  return SplitRuns(source, copies, d, nullptr, runList);
 }
 
 void FreeOffsetRuns(GeoList* runs) {
