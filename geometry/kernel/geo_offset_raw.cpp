@@ -224,9 +224,9 @@ GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint
 
 namespace {
 
-// GeoEdge::reserved of an edge that SplitCopiesIntoOffsetRuns offset
-// already: OffsetRuns passes it by (and clears the mark).
-constexpr std::int32_t kEdgeOffsetDone = -7;
+// Bit of GeoContour::flags of the runs SplitCopiesIntoOffsetRuns finished
+// as OffsetRuns would: OffsetRuns only clears it.
+constexpr std::int32_t kRunOffsetDone = 0x40000000;
 
 // The usual one-to-one case without a new edge and curve: a line, arc or
 // zero arc offset in its own records, the edge keeping its node in the run.
@@ -260,6 +260,10 @@ class ListedCopies {
   GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) const {
     return NewZeroArcEdge(prev, next, t1, t2);
   }
+  // OffsetRuns offsets the runs afterwards.
+  void Joined(GeoContour*, GeoEdge*) {}
+  void Finish(GeoList*) {}
+  bool Abandoned() const { return false; }
   void Discard() { FreeGeoList(copies_, FreeEdgeData); }
   void Done() { DeleteGeoList(copies_); }
 
@@ -267,16 +271,29 @@ class ListedCopies {
   GeoList* copies_;
 };
 
+// UpdateRunClosed from the ends a run had before its gaps were closed.
+void SetRunClosed(GeoContour* run, const GeoPoint& s, bool haveStart, const GeoEdge* tail) {
+  GeoPoint e{};
+  run->closed = haveStart && StoredEdgePoint(tail, true, &e) && std::fabs(s.x - e.x) <= GeoAbsTol &&
+                        std::fabs(s.y - e.y) <= GeoAbsTol
+                    ? 1
+                    : 0;
+}
+
 // The copies of a closed source's edges, each made as the runs reach it: the
 // records of an edge and of the zero arc before it then lie together in the
-// order every later walk takes them. Each is offset at once, as OffsetRuns
-// would offset it in place (marked so that it is passed by there), while its
-// records are at hand; the joints are classified on the source edges, which
-// have the shape the copies had.
+// order every later walk takes them. Everything OffsetRuns would do is done
+// on the way, while the records are at hand: each edge is offset as it is
+// copied (zero arcs are made as their offsets), the gap before it closed as
+// it joins its run, a finished run gets its box and closed flag, in the
+// order OffsetRuns and CloseOffsetGaps take them. The joints are classified
+// on the source edges, which have the shape the copies had. An edge
+// OffsetRuns would not offset in place one to one abandons the whole
+// (Abandoned()): the caller starts again the plain way.
 class EdgeCopies {
  public:
   EdgeCopies(const GeoContour* source, double D, const OffsetOptions* o)
-      : node_(source->edges ? source->edges->head : nullptr), D_(D), o_(o) {}
+      : node_(source->edges ? source->edges->head : nullptr), D_(D), g_(D * kJointTangentAngle), o_(o) {}
   const GeoEdge* Shape() const { return node_ ? EdgeOf(node_) : nullptr; }
   // No list of edge distances here.
   const GeoEdge* Key() const { return nullptr; }
@@ -296,25 +313,30 @@ class EdgeCopies {
       OffsetLineGeomAlong(*line, back ? GeoPoint{-unit->x, -unit->y} : *unit, back ? -D_ : D_, line);
       UpdateCurveBounds(e->curve);
       for (int& j : e->jointData) j = 0;
-      e->reserved = kEdgeOffsetDone;
-    } else if (OffsetEdgeInPlace(e, D_, o_)) {
-      e->reserved = kEdgeOffsetDone;
+    } else if (!OffsetEdgeInPlace(e, D_, o_)) {
+      FreeEdge(e);
+      abandoned_ = true;
+      return nullptr;
     }
-    if (AppendRunEdge(run, e)) return e;
-    FreeEdge(e);
-    return nullptr;
+    if (!AppendRunEdge(run, e)) {
+      FreeEdge(e);
+      return nullptr;
+    }
+    Joined(run, e);
+    return e;
   }
-  // The zero arc made as its offset (the arc in the curve's own block)
-  // where OffsetRuns would offset its corner in place.
-  GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) const {
-    if (o_ && o_->cornerStyle != kOffsetCornerRound) return NewZeroArcEdge(prev, next, t1, t2);
+  // The zero arc made as its offset (the arc in the curve's own block).
+  GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) {
     GeoPoint a{}, b{}, m{};
     StoredEdgePoint(prev, true, &a);
     StoredEdgePoint(next, false, &b);
     MidPoint(a, b, &m);
     GeoArc arc{};
-    if (!OffsetCornerGeom(GeoCorner{m.x, m.y, t1.x, t1.y, t2.x, t2.y}, D_, &arc) || arc.isPoint)
-      return NewZeroArcEdge(prev, next, t1, t2);  // OffsetRuns settles it
+    if ((o_ && o_->cornerStyle != kOffsetCornerRound) ||
+        !OffsetCornerGeom(GeoCorner{m.x, m.y, t1.x, t1.y, t2.x, t2.y}, D_, &arc) || arc.isPoint) {
+      abandoned_ = true;
+      return nullptr;
+    }
     GeoCurvePtr c = NewCurveWithOwnGeom(GeoKindArc);
     if (!c) return nullptr;
     *CurveArc(c.get()) = arc;
@@ -324,23 +346,88 @@ class EdgeCopies {
     GeoEdge* z = EdgeForCurve(std::move(c), 1);
     if (!z) return nullptr;
     z->joint = kJointTangent;
-    z->reserved = kEdgeOffsetDone;
     if ((prev->flags & 1) && (next->flags & 1))
       z->flags = 1;
     else if ((prev->flags & 2) || (next->flags & 2))
       z->flags = 2;
     return z;
   }
+  // An edge, offset, has joined the end of run: the gap before it is closed
+  // (in a new run, the run before is finished first).
+  void Joined(GeoContour* run, GeoEdge* e) {
+    if (run == run_) {
+      CloseOffsetGap(last_, e, g_);
+      if (last_ != head_) Add(last_);
+      last_ = e;
+      return;
+    }
+    // Its start as it is before any gap is closed, for its closed flag.
+    GeoPoint start{};
+    const bool haveStart = StoredEdgePoint(e, false, &start);
+    if (run_) {
+      SetRunClosed(run_, start_, haveStart_, last_);
+      CloseOffsetGap(last_, e, g_);
+      FinishBox(run_, last_);
+    }
+    run_ = run;
+    head_ = last_ = e;
+    start_ = start;
+    haveStart_ = haveStart;
+    any_ = false;
+  }
+  // After the last edge: the closing gap, and the last run finished. Every
+  // run is marked for OffsetRuns.
+  void Finish(GeoList* runs) {
+    if (!run_) return;
+    GeoContour* first = ContourOf(runs->head);
+    SetRunClosed(run_, start_, haveStart_, last_);
+    if (first != run_ || run_->edges->count > 1) CloseOffsetGap(last_, EdgeOf(first->edges->head), g_);
+    FinishBox(run_, last_);
+    for (void* v : GeoListRange(runs)) static_cast<GeoContour*>(v)->flags |= kRunOffsetDone;
+  }
   void Discard() {}
   void Done() {}
+  bool Abandoned() const { return abandoned_; }
 
  private:
+  void Add(const GeoEdge* e) {
+    if (!e->curve) return;
+    if (any_)
+      BoxUnionInPlace(&rest_, e->curve->bounds);
+    else
+      rest_ = e->curve->bounds;
+    any_ = true;
+  }
+  // CloseOffsetGaps' box of a run once its last gap is closed.
+  void FinishBox(GeoContour* run, const GeoEdge* tail) {
+    const GeoEdge* head = EdgeOf(run->edges->head);
+    if (tail != head) Add(tail);
+    if (const GeoCurve* c = head->curve) {
+      GeoBox box = c->bounds;
+      if (any_) BoxUnionInPlace(&box, rest_);
+      run->bounds = box;
+    } else if (any_) {
+      run->bounds = rest_;
+    }
+  }
+
   const GeoNode* node_;
   double D_;
+  double g_;
   const OffsetOptions* o_;
+  bool abandoned_ = false;
+  // The run being filled: its first and last edge, the box of the edges
+  // after its first whose gaps are closed, its start as it began.
+  GeoContour* run_ = nullptr;
+  GeoEdge* head_ = nullptr;
+  GeoEdge* last_ = nullptr;
+  bool any_ = false;
+  GeoBox rest_{};
+  GeoPoint start_{};
+  bool haveStart_ = false;
 };
 
-// The run's box is left alone: OffsetRuns sets it from the offset edges.
+// Runs without their closed flags and boxes, unless the copies finish them.
 template <typename Copies>
 GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* edgeList, GeoList* runList) {
   OffsetRunsPtr runs(NewGeoList().release());
@@ -392,11 +479,12 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
       }
       if (joint == kJointConvex && same) {
         GeoEdge* z = copies.ZeroArc(prevShape, shape, t1, t2);
-        if (!z) {
+        if (!z || !AppendRunEdge(run, z)) {
+          FreeEdge(z);
           copies.Discard();
           return nullptr;
         }
-        AppendRunEdge(run, z);
+        copies.Joined(run, z);
         prev->joint = kJointTangent;
       } else if (joint == kJointConcave || !same) {
         if (!startRun(dE)) {
@@ -434,13 +522,18 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
       last->joint = joint;
       if (joint == kJointConvex && std::fabs(dF - dL) <= GeoAbsTol) {
         if (GeoEdge* z = copies.ZeroArc(lastShape, headShape, t1, t2)) {
-          AppendRunEdge(ContourOf(runs->tail), z);
-          last->joint = kJointTangent;
+          if (AppendRunEdge(ContourOf(runs->tail), z)) {
+            copies.Joined(ContourOf(runs->tail), z);
+            last->joint = kJointTangent;
+          } else {
+            FreeEdge(z);
+          }
         }
       }
     }
   }
-  // The closed flags are set once the edges are offset (OffsetRuns).
+  if (copies.Abandoned()) return nullptr;
+  copies.Finish(runs.get());
   return runs.release();
 }
 
@@ -456,8 +549,16 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
 GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, const OffsetOptions* options,
                                    GeoList* runList) {
   if (!source->closed) return nullptr;
-  EdgeCopies copies(source, d, options);
-  return SplitRuns(source, copies, d, nullptr, runList);
+  if (!options || options->cornerStyle == kOffsetCornerRound) {
+    EdgeCopies copies(source, d, options);
+    if (GeoList* runs = SplitRuns(source, copies, d, nullptr, runList)) return runs;
+    if (!copies.Abandoned()) return nullptr;
+  }
+  // Edges OffsetRuns settles its own way (other corners, arcs that vanish,
+  // other kinds): the plain way.
+  GeoList* copies = CopyEdgesForOffset(source, d, nullptr, nullptr);
+  if (!copies) return nullptr;
+  return SplitIntoOffsetRuns(source, copies, d, nullptr, runList);
 }
 
 void FreeOffsetRuns(GeoList* runs) {
@@ -580,11 +681,6 @@ bool OffsetRunInPlace(GeoContour* R, double D, const OffsetOptions* o, GeoList* 
   for (GeoNode* n = edges->head; n;) {
     GeoNode* next = n->next;
     GeoEdge* e = EdgeOf(n);
-    if (e->reserved == kEdgeOffsetDone) {
-      e->reserved = 0;
-      n = next;
-      continue;
-    }
     if (OffsetEdgeInPlace(e, D, o)) {
       n = next;
       continue;
@@ -614,6 +710,10 @@ bool OffsetRunInPlace(GeoContour* R, double D, const OffsetOptions* o, GeoList* 
 }  // namespace
 
 void OffsetRuns(GeoList* runs, double D, const OffsetOptions* o, GeoList* runList) {
+  if (runs->head && (ContourOf(runs->head)->flags & kRunOffsetDone)) {
+    for (void* v : GeoListRange(runs)) static_cast<GeoContour*>(v)->flags &= ~kRunOffsetDone;
+    return;
+  }
   bool pass = true;
   GeoOwningListPtr<FreeCurveData> tmp(NewGeoList().release());
   GeoOwningListPtr<FreeEdgeData> made(NewGeoList().release());

@@ -48,8 +48,9 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
                              GeoList* runList);
 // SplitIntoOffsetRuns for a closed source without per-edge distances, each
 // edge copied as the runs reach it; null for an open source or when memory
-// runs out. The edges that OffsetRuns(runs, d, options, runList) would offset
-// in place come offset already: call it with the same d and options.
+// runs out. The runs come as OffsetRuns(runs, d, options, runList) leaves
+// them, which then has nothing left to do: call it with the same d and
+// options.
 GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, const OffsetOptions* options,
                                    GeoList* runList);
 // Frees a list of runs with their records (FreeGeoList(runs,

@@ -100,9 +100,49 @@ std::vector<GeoPoint> Star(int points, double outer, double inner) {
   return pts;
 }
 
-std::vector<GeoPoint> FineCircle(int n, double r) {
+std::vector<GeoPoint> FineCircle(int n, double r, double wobble = 0) {
   std::vector<GeoPoint> pts;
-  for (int i = 0; i < n; ++i) pts.push_back({r * std::cos(2 * kPi * i / n), r * std::sin(2 * kPi * i / n)});
+  unsigned seed = 12345;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const double k = r + wobble * (static_cast<double>(seed >> 8) / (1u << 24) - 0.5);
+    pts.push_back({k * std::cos(2 * kPi * i / n), k * std::sin(2 * kPi * i / n)});
+  }
+  return pts;
+}
+
+// A dodecagon whose sides step sideways by a turn just past the tangent
+// angle, right then left: its offset runs meet across gaps small enough to
+// be closed, the first run's start among them.
+std::vector<GeoPoint> KinkedDodecagon() {
+  const double kink = 1.83e-4;
+  std::vector<GeoPoint> pts;
+  GeoPoint p{0, 0};
+  double heading = 0;
+  auto go = [&](double length) { p = {p.x + length * std::cos(heading), p.y + length * std::sin(heading)}; };
+  for (int side = 0; side < 12; ++side) {
+    pts.push_back(p);  // the right turn
+    heading -= kink;
+    go(1);
+    pts.push_back(p);  // the left turn back
+    heading += kink;
+    go(5);
+    pts.push_back(p);  // the corner
+    heading += kPi / 6;
+    go(5);
+  }
+  return pts;
+}
+
+// A dodecagon starting amid a side, on a vertex that bends outward by less
+// than the tangent angle: one run, whose ends meet across a gap.
+std::vector<GeoPoint> DodecagonFromTangentVertex() {
+  std::vector<GeoPoint> corners;
+  for (int k = 0; k < 12; ++k) corners.push_back({10 * std::cos(kPi * (2 * k - 1) / 12), 10 * std::sin(kPi * (2 * k - 1) / 12)});
+  const GeoPoint a = corners[11], b = corners[0];
+  const double length = std::hypot(b.x - a.x, b.y - a.y), h = length * 2.5e-5;
+  std::vector<GeoPoint> pts = {{(a.x + b.x) / 2 + h * (b.y - a.y) / length, (a.y + b.y) / 2 - h * (b.x - a.x) / length}};
+  pts.insert(pts.end(), corners.begin(), corners.end());
   return pts;
 }
 
@@ -123,7 +163,11 @@ TEST_F(OffsetRawTest, RunsOfCopiesMadeOnTheWayMatchThePlainPath) {
       // Joints just above and below the tangent angle: zero arcs and gaps.
       {"fine circle", FineCircle(4000, 10), {}},
       {"fine polygon", FineCircle(48, 10), {}},
+      // Turns scattered about zero: many runs, joined across small gaps.
+      {"wobbly circle", FineCircle(3000, 10, 4e-5), {}},
       {"star", Star(7, 5, 2), {}},
+      {"kinked dodecagon", KinkedDodecagon(), {}},
+      {"dodecagon from a tangent vertex", DodecagonFromTangentVertex(), {}},
       {"bulged star", Star(5, 5, 2), {0.2, -0.1, 0.2, -0.1, 0.2, -0.1, 0.2, -0.1, 0.2, -0.1}},
   };
   const int styles[] = {-1, kOffsetCornerRound, kOffsetCornerMitred, kOffsetCornerSquared};
