@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_offset_options.h"
 #include "geometry/kernel/geo_offset_raw.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
@@ -86,11 +87,6 @@ void ExpectSameRuns(const GeoList* a, const GeoList* b) {
   }
 }
 
-// A closed polygon with bulged sides (a bulge per side, 0 for a line).
-GeoRegion* Shape(const std::vector<GeoPoint>& pts, const std::vector<double>& bulges) {
-  return PolygonRegion(pts, bulges);
-}
-
 std::vector<GeoPoint> Star(int points, double outer, double inner) {
   std::vector<GeoPoint> pts;
   for (int i = 0; i < 2 * points; ++i) {
@@ -109,6 +105,13 @@ std::vector<GeoPoint> FineCircle(int n, double r, double wobble = 0) {
     pts.push_back({k * std::cos(2 * kPi * i / n), k * std::sin(2 * kPi * i / n)});
   }
   return pts;
+}
+
+// A circle of radius 1 as one edge: one run of one edge, its own neighbour.
+GeoRegion* OneEdgeCircle() {
+  GeoList* edges = NewGeoList().release();
+  ListAppend(edges, NewEdge(nullptr, NewCircle({3, 4}, 1).release(), 1));
+  return NewRegionFromContour(NewContour(nullptr, edges));
 }
 
 // A dodecagon whose sides step sideways by a turn just past the tangent
@@ -154,26 +157,27 @@ TEST_F(OffsetRawTest, RunsOfCopiesMadeOnTheWayMatchThePlainPath) {
   struct ShapeCase {
     const char* name;
     std::vector<GeoPoint> pts;
-    std::vector<double> bulges;
+    std::vector<double> bulges;  // a bulge per side; none for lines, no points for the circle
   };
   const ShapeCase shapes[] = {
       {"arc sides", {{0, 0}, {6, 0}, {6, 3}, {0, 3}}, {0, 0.3, 0, -0.3}},
       // A semicircular notch of radius 0.5: its offset collapses beyond that.
       {"notch", {{0, 0}, {4, 0}, {4, 4}, {2.5, 4}, {1.5, 4}, {0, 4}}, {0, 0, 0, -1, 0, 0}},
-      // Joints just above and below the tangent angle: zero arcs and gaps.
+      // Thousands of small convex turns: a zero arc at each.
       {"fine circle", FineCircle(4000, 10), {}},
       {"fine polygon", FineCircle(48, 10), {}},
       // Turns scattered about zero: many runs, joined across small gaps.
       {"wobbly circle", FineCircle(3000, 10, 4e-5), {}},
       {"star", Star(7, 5, 2), {}},
       {"kinked dodecagon", KinkedDodecagon(), {}},
+      {"one-edge circle", {}, {}},
       {"dodecagon from a tangent vertex", DodecagonFromTangentVertex(), {}},
       {"bulged star", Star(5, 5, 2), {0.2, -0.1, 0.2, -0.1, 0.2, -0.1, 0.2, -0.1, 0.2, -0.1}},
   };
   const int styles[] = {-1, kOffsetCornerRound, kOffsetCornerMitred, kOffsetCornerSquared};
   for (const ShapeCase& s : shapes) {
     for (bool reversed : {false, true}) {
-      GeoRegionPtr region(Shape(s.pts, s.bulges));
+      GeoRegionPtr region(s.pts.empty() ? OneEdgeCircle() : PolygonRegion(s.pts, s.bulges));
       ASSERT_TRUE(region) << s.name;
       GeoContour* c = ContourOf(region->contours->head);
       if (reversed) ReverseContour(c);
