@@ -141,6 +141,33 @@ void RebuildEdge(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
   e->sense = 1;
 }
 
+// A run's box gathered while its gaps are closed instead of by a second
+// scan: an edge is final once the gap after it is closed, the first one
+// (which a lone run's closing gap changes) joins last. Unions keep the first
+// of equal bounds, so the grouping gives the same box as a scan in edge order.
+struct RunBox {
+  bool any = false;
+  GeoBox rest{};
+  void Add(const GeoEdge* e) {
+    if (!e->curve) return;
+    if (any)
+      BoxUnionInPlace(&rest, e->curve->bounds);
+    else
+      rest = e->curve->bounds;
+    any = true;
+  }
+  // The box of the run: its first edge's and the rest.
+  void SetOn(GeoContour* run, const GeoEdge* head) const {
+    if (const GeoCurve* c = head->curve) {
+      GeoBox box = c->bounds;
+      if (any) BoxUnionInPlace(&box, rest);
+      run->bounds = box;
+    } else if (any) {
+      run->bounds = rest;
+    }
+  }
+};
+
 void AddCornerEdges(GeoContour* r1, const GeoCurve* arc, const OffsetOptions* o) {
   GeoPoint pts[4];
   int n = o && o->cornerStyle != kOffsetCornerRound ? ArcCornerPoints(arc, o->cornerStyle == 1 ? 3 : 4, pts) : 0;
@@ -206,13 +233,20 @@ GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* d
   return copies;
 }
 
-GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
-                        const GeoPoint& tangentOut) {
+namespace {
+
+// Where the zero arc between prev and next stands.
+GeoPoint ZeroArcCentre(const GeoEdge* prev, const GeoEdge* next) {
   GeoPoint a{}, b{}, m{};
   StoredEdgePoint(prev, true, &a);
   StoredEdgePoint(next, false, &b);
   MidPoint(a, b, &m);
-  GeoEdge* z = EdgeForCurve(NewCornerPoint(m, tangentIn, tangentOut), 1);
+  return m;
+}
+
+// The edge of a zero arc's curve (a corner, or its offset) between prev and next.
+GeoEdge* ZeroArcEdge(GeoCurvePtr curve, const GeoEdge* prev, const GeoEdge* next) {
+  GeoEdge* z = EdgeForCurve(std::move(curve), 1);
   if (!z) return nullptr;
   z->joint = kJointTangent;
   if ((prev->flags & 1) && (next->flags & 1))
@@ -220,6 +254,13 @@ GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint
   else if ((prev->flags & 2) || (next->flags & 2))
     z->flags = 2;
   return z;
+}
+
+}  // namespace
+
+GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
+                        const GeoPoint& tangentOut) {
+  return ZeroArcEdge(NewCornerPoint(ZeroArcCentre(prev, next), tangentIn, tangentOut), prev, next);
 }
 
 namespace {
@@ -327,10 +368,7 @@ class EdgeCopies {
   }
   // The zero arc made as its offset (the arc in the curve's own block).
   GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) {
-    GeoPoint a{}, b{}, m{};
-    StoredEdgePoint(prev, true, &a);
-    StoredEdgePoint(next, false, &b);
-    MidPoint(a, b, &m);
+    const GeoPoint m = ZeroArcCentre(prev, next);
     GeoArc arc{};
     if ((o_ && o_->cornerStyle != kOffsetCornerRound) ||
         !OffsetCornerGeom(GeoCorner{m.x, m.y, t1.x, t1.y, t2.x, t2.y}, D_, &arc) || arc.isPoint) {
@@ -343,21 +381,14 @@ class EdgeCopies {
     c->start = {0, 0, 0};
     c->end = {1, 0, 0};
     UpdateCurveBounds(c.get());
-    GeoEdge* z = EdgeForCurve(std::move(c), 1);
-    if (!z) return nullptr;
-    z->joint = kJointTangent;
-    if ((prev->flags & 1) && (next->flags & 1))
-      z->flags = 1;
-    else if ((prev->flags & 2) || (next->flags & 2))
-      z->flags = 2;
-    return z;
+    return ZeroArcEdge(std::move(c), prev, next);
   }
   // An edge, offset, has joined the end of run: the gap before it is closed
   // (in a new run, the run before is finished first).
   void Joined(GeoContour* run, GeoEdge* e) {
     if (run == run_) {
       CloseOffsetGap(last_, e, g_);
-      if (last_ != head_) Add(last_);
+      if (last_ != head_) box_.Add(last_);
       last_ = e;
       return;
     }
@@ -373,7 +404,7 @@ class EdgeCopies {
     head_ = last_ = e;
     start_ = start;
     haveStart_ = haveStart;
-    any_ = false;
+    box_ = RunBox{};
   }
   // After the last edge: the closing gap, and the last run finished. Every
   // run is marked for OffsetRuns.
@@ -390,25 +421,11 @@ class EdgeCopies {
   bool Abandoned() const { return abandoned_; }
 
  private:
-  void Add(const GeoEdge* e) {
-    if (!e->curve) return;
-    if (any_)
-      BoxUnionInPlace(&rest_, e->curve->bounds);
-    else
-      rest_ = e->curve->bounds;
-    any_ = true;
-  }
   // CloseOffsetGaps' box of a run once its last gap is closed.
   void FinishBox(GeoContour* run, const GeoEdge* tail) {
     const GeoEdge* head = EdgeOf(run->edges->head);
-    if (tail != head) Add(tail);
-    if (const GeoCurve* c = head->curve) {
-      GeoBox box = c->bounds;
-      if (any_) BoxUnionInPlace(&box, rest_);
-      run->bounds = box;
-    } else if (any_) {
-      run->bounds = rest_;
-    }
+    if (tail != head) box_.Add(tail);
+    box_.SetOn(run, head);
   }
 
   const GeoNode* node_;
@@ -421,8 +438,7 @@ class EdgeCopies {
   GeoContour* run_ = nullptr;
   GeoEdge* head_ = nullptr;
   GeoEdge* last_ = nullptr;
-  bool any_ = false;
-  GeoBox rest_{};
+  RunBox box_;
   GeoPoint start_{};
   bool haveStart_ = false;
 };
@@ -829,35 +845,16 @@ void CloseOffsetGaps(GeoList* runs, double g) {
   for (GeoNode* rn = runs->head; rn; rn = rn->next) {
     GeoContour* R = ContourOf(rn);
     GeoNode* head = R->edges ? R->edges->head : nullptr;
-    // The run's box gathered on the way instead of a second scan: an edge is
-    // final once the gap after it is closed, the first one (which a lone
-    // run's closing gap changes) joins last. Unions keep the first of equal
-    // bounds, so the grouping gives the same box as a scan in edge order.
-    bool any = false;
-    GeoBox rest{};
-    auto add = [&](const GeoEdge* e) {
-      if (!e->curve) return;
-      if (any)
-        BoxUnionInPlace(&rest, e->curve->bounds);
-      else
-        rest = e->curve->bounds;
-      any = true;
-    };
+    RunBox box;
     for (GeoNode* en = head; en && en->next; en = en->next) {
       CloseOffsetGap(EdgeOf(en), EdgeOf(en->next), g);
-      if (en != head) add(EdgeOf(en));
+      if (en != head) box.Add(EdgeOf(en));
     }
     GeoContour* N = rn->next ? ContourOf(rn->next) : ContourOf(runs->head);
     if (LastEdge(R) && FirstEdge(N) && (N != R || R->edges->count > 1)) CloseOffsetGap(LastEdge(R), FirstEdge(N), g);
     if (!head || R->edges->count <= 0) continue;
-    if (R->edges->tail != head) add(EdgeOf(R->edges->tail));
-    if (const GeoCurve* c = EdgeOf(head)->curve) {
-      GeoBox box = c->bounds;
-      if (any) BoxUnionInPlace(&box, rest);
-      R->bounds = box;
-    } else if (any) {
-      R->bounds = rest;
-    }
+    if (R->edges->tail != head) box.Add(EdgeOf(R->edges->tail));
+    box.SetOn(R, EdgeOf(head));
   }
 }
 

@@ -12,16 +12,12 @@
 #include "geometry/kernel/geo_offset_options.h"
 #include "geometry/kernel/geo_offset_raw.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
+#include "geometry/kernel/tests/offset_test_support.h"
 #include "geometry/kernel/tests/region_test_support.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-struct OptionsDeleter {
-  void operator()(OffsetOptions* o) const { FreeOffsetOptions(o); }
-};
-using OptionsPtr = std::unique_ptr<OffsetOptions, OptionsDeleter>;
 
 class OffsetRawTest : public GeoToleranceTest {};
 
