@@ -63,7 +63,8 @@ using OffsetRunsPtr = std::unique_ptr<GeoList, OffsetRunsDeleter>;
 GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
                         const GeoPoint& tangentOut);
 // Replaces the edges of every run by their offsets; runs may be split,
-// rebuilt or freed. D > 0.
+// rebuilt or freed. D > 0. The runs of SplitCopiesIntoOffsetRuns come
+// offset already and are left as they are.
 void OffsetRuns(GeoList* runs, double D, const OffsetOptions* options, GeoList* runList);
 bool OffsetRunEdges(const GeoList* edges, double D, const OffsetOptions* options, GeoList* out);
 bool OffsetEdge(const GeoEdge* edge, double D, const OffsetOptions* options, GeoList* out);
