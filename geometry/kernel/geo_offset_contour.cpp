@@ -136,7 +136,7 @@ GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList*
     // Per-edge distances are looked up on the source edges with a positive default.
     OffsetRunsPtr runs;
     if (!hasList && C->closed) {
-      runs.reset(SplitCopiesIntoOffsetRuns(C, D, runList.get()));
+      runs.reset(SplitCopiesIntoOffsetRuns(C, D, O, runList.get()));
     } else {
       GeoList* copies = CopyEdgesForOffset(C, D, hasList ? O->distances : nullptr, edgeList.get());
       if (!copies) return nullptr;

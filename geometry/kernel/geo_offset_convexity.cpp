@@ -123,19 +123,23 @@ namespace {
 
 int Classify(GeoEdge* a, const GeoEdge* b, const GeoPoint* unitT1, GeoPoint* endTangentA, GeoPoint* startTangentB) {
   if (GeoConvexityDumpStream) DumpJointConvexity(a, b);
-  if ((a->curve && a->curve->kind == GeoKindCorner) || (b->curve && b->curve->kind == GeoKindCorner)) {
-    a->joint = kJointTangent;
+  const int value = JointConvexityOf(a, b, unitT1, endTangentA, startTangentB);
+  a->joint = value;
+  return value;
+}
+
+}  // namespace
+
+int JointConvexityOf(const GeoEdge* a, const GeoEdge* b, const GeoPoint* unitEndTangentA, GeoPoint* endTangentA,
+                     GeoPoint* startTangentB) {
+  if ((a->curve && a->curve->kind == GeoKindCorner) || (b->curve && b->curve->kind == GeoKindCorner))
     return kJointTangent;
-  }
   JointAnalysis r;
-  Analyse(a, b, unitT1, &r);
-  a->joint = r.value;
+  Analyse(a, b, unitEndTangentA, &r);
   if (endTangentA) *endTangentA = r.t1;
   if (startTangentB) *startTangentB = r.t2;
   return r.value;
 }
-
-}  // namespace
 
 int ClassifyJoint(GeoEdge* a, const GeoEdge* b, GeoPoint* endTangentA, GeoPoint* startTangentB) {
   return Classify(a, b, nullptr, endTangentA, startTangentB);

@@ -27,6 +27,10 @@ int ClassifyJoint(GeoEdge* a, const GeoEdge* b, GeoPoint* endTangentA, GeoPoint*
 // the joint before), saving its evaluation.
 int ClassifyJointFrom(GeoEdge* a, const GeoEdge* b, const GeoPoint& unitEndTangentA, GeoPoint* endTangentA,
                       GeoPoint* startTangentB);
+// ClassifyJoint of edges shaped like a and b, a's joint left alone and
+// nothing dumped; unitEndTangentA as for ClassifyJointFrom, or null.
+int JointConvexityOf(const GeoEdge* a, const GeoEdge* b, const GeoPoint* unitEndTangentA, GeoPoint* endTangentA,
+                     GeoPoint* startTangentB);
 // Signed curvature in the edge's direction and its class (+1, -1, 0 within GeoAbsTol).
 void EdgeCurvatureSign(const GeoEdge* edge, const GeoParam& param, double* curvature, int* sign);
 const char* ConvexityName(int value);

@@ -25,7 +25,7 @@ void OffsetLineGeom(const GeoLine& line, double d, GeoLine* out) {
     const double len = GeoHypot(wx, wy);
     u = {wx / len, wy / len};
   }
-  *out = GeoLine{line.x0 + d * u.y, line.y0 - d * u.x, line.x1 + d * u.y, line.y1 - d * u.x};
+  OffsetLineGeomAlong(line, u, d, out);
 }
 
 void OffsetArcGeom(const GeoArc& arc, double d, GeoArc* out) {

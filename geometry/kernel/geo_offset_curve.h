@@ -19,6 +19,11 @@ bool OffsetSimpleCurve(const GeoCurve* curve, double d, GeoCurve* out);
 bool OffsetSimpleCurveInPlace(GeoCurve* curve, double d);
 
 void OffsetLineGeom(const GeoLine& line, double d, GeoLine* out);
+// OffsetLineGeom with the unit direction of the line given (as
+// NormalizeVector gives it; zero for a line shorter than GeoEps).
+inline void OffsetLineGeomAlong(const GeoLine& line, const GeoPoint& u, double d, GeoLine* out) {
+  *out = GeoLine{line.x0 + d * u.y, line.y0 - d * u.x, line.x1 + d * u.y, line.y1 - d * u.x};
+}
 void OffsetArcGeom(const GeoArc& arc, double d, GeoArc* out);
 // False when |d| <= GeoAbsTol; isPoint set when no arc could be made.
 bool OffsetCornerGeom(const GeoCorner& corner, double d, GeoArc* out);

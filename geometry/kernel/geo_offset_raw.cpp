@@ -23,7 +23,7 @@ inline double Distance(const GeoPoint& a, const GeoPoint& b) { return GeoHypot(a
 inline void Middle(const GeoPoint& a, const GeoPoint& b, GeoPoint* out) { *out = {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 // GetCurveLength, a line's by the same formula in place.
-double CurveLength(const GeoCurve* c) {
+inline double CurveLength(const GeoCurve* c) {
   if (const GeoLine* line = c->geom ? CurveLine(c) : nullptr)
     return GeoHypot(line->x1 - line->x0, line->y1 - line->y0) * std::fabs(c->end.t - c->start.t);
   return GetCurveLength(c);
@@ -69,15 +69,9 @@ void AdoptEdges(GeoContour* run, GeoList* edges) {
   UpdateClosedFlag(run);
 }
 
-// ContourInsertEdge at the end without the closed test: runs are tested
-// once, when they are complete. False when memory runs out.
+// ContourInsertEdge at the end without the closed test and the box: runs
+// get both once they are offset (OffsetRuns). False when memory runs out.
 bool AppendRunEdge(GeoContour* run, GeoEdge* e) {
-  if (e->curve) {
-    if (run->edges->count > 0)
-      BoxUnionInPlace(&run->bounds, e->curve->bounds);
-    else
-      run->bounds = e->curve->bounds;
-  }
   e->owner = run;
   return ListAppend(run->edges, e);
 }
@@ -86,12 +80,6 @@ bool AppendRunEdge(GeoContour* run, GeoEdge* e) {
 void MoveRunEdge(GeoContour* run, GeoList* from, GeoNode* node) {
   GeoEdge* e = EdgeOf(node);
   GeoList* to = run->edges;
-  if (e->curve) {
-    if (to->count > 0)
-      BoxUnionInPlace(&run->bounds, e->curve->bounds);
-    else
-      run->bounds = e->curve->bounds;
-  }
   e->owner = run;
   ListUnlinkNode(from, node);
   ListLinkNodeAfter(to, to->tail, node);
@@ -132,7 +120,11 @@ void RebuildEdge(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
     *line = GeoLine{p.x, p.y, q.x, q.y};
     e->curve->start = {0, 1, 0};
     e->curve->end = {1, 2, 0};
-    UpdateCurveBounds(e->curve);
+    // UpdateCurveBounds of a line over 0 .. 1, its points at 0 and 1 by
+    // the same products (which keep the sign of a zero as there).
+    GeoBox& b = e->curve->bounds;
+    b = GeoBox{1.0 * p.x + 0.0 * q.x, 1.0 * p.y + 0.0 * q.y, 1.0 * p.x + 0.0 * q.x, 1.0 * p.y + 0.0 * q.y};
+    BoxAddPoint(&b, {0.0 * p.x + 1.0 * q.x, 0.0 * p.y + 1.0 * q.y});
     e->sense = 1;
     return;
   }
@@ -148,6 +140,33 @@ void RebuildEdge(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
   ReplaceEdgeCurve(e, c.release());
   e->sense = 1;
 }
+
+// A run's box gathered while its gaps are closed instead of by a second
+// scan: an edge is final once the gap after it is closed, the first one
+// (which a lone run's closing gap changes) joins last. Unions keep the first
+// of equal bounds, so the grouping gives the same box as a scan in edge order.
+struct RunBox {
+  bool any = false;
+  GeoBox rest{};
+  void Add(const GeoEdge* e) {
+    if (!e->curve) return;
+    if (any)
+      BoxUnionInPlace(&rest, e->curve->bounds);
+    else
+      rest = e->curve->bounds;
+    any = true;
+  }
+  // The box of the run: its first edge's and the rest.
+  void SetOn(GeoContour* run, const GeoEdge* head) const {
+    if (const GeoCurve* c = head->curve) {
+      GeoBox box = c->bounds;
+      if (any) BoxUnionInPlace(&box, rest);
+      run->bounds = box;
+    } else if (any) {
+      run->bounds = rest;
+    }
+  }
+};
 
 void AddCornerEdges(GeoContour* r1, const GeoCurve* arc, const OffsetOptions* o) {
   GeoPoint pts[4];
@@ -214,13 +233,20 @@ GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* d
   return copies;
 }
 
-GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
-                        const GeoPoint& tangentOut) {
+namespace {
+
+// Where the zero arc between prev and next stands.
+GeoPoint ZeroArcCentre(const GeoEdge* prev, const GeoEdge* next) {
   GeoPoint a{}, b{}, m{};
   StoredEdgePoint(prev, true, &a);
   StoredEdgePoint(next, false, &b);
   MidPoint(a, b, &m);
-  GeoEdge* z = EdgeForCurve(NewCornerPoint(m, tangentIn, tangentOut), 1);
+  return m;
+}
+
+// The edge of a zero arc's curve (a corner, or its offset) between prev and next.
+GeoEdge* ZeroArcEdge(GeoCurvePtr curve, const GeoEdge* prev, const GeoEdge* next) {
+  GeoEdge* z = EdgeForCurve(std::move(curve), 1);
   if (!z) return nullptr;
   z->joint = kJointTangent;
   if ((prev->flags & 1) && (next->flags & 1))
@@ -230,17 +256,55 @@ GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint
   return z;
 }
 
+}  // namespace
+
+GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
+                        const GeoPoint& tangentOut) {
+  return ZeroArcEdge(NewCornerPoint(ZeroArcCentre(prev, next), tangentIn, tangentOut), prev, next);
+}
+
 namespace {
 
-// The copies of SplitIntoOffsetRuns from a list made beforehand.
+// Bit of GeoContour::flags of the runs SplitCopiesIntoOffsetRuns finished
+// as OffsetRuns would: OffsetRuns only clears it.
+constexpr std::int32_t kRunOffsetDone = 0x40000000;
+
+// The usual one-to-one case without a new edge and curve: a line, arc or
+// zero arc offset in its own records, the edge keeping its node in the run.
+bool OffsetEdgeInPlace(GeoEdge* e, double D, const OffsetOptions* o) {
+  const GeoCurve* c = e->curve;
+  if (!c) return false;
+  const bool corner = c->kind == GeoKindCorner;
+  if (corner ? o && o->cornerStyle != kOffsetCornerRound : !e->origin) return false;
+  if (!OffsetSimpleCurveInPlace(e->curve, e->sense < 0 ? -D : D)) return false;
+  if (corner) e->origin = nullptr;
+  e->reserved = 0;
+  for (int& j : e->jointData) j = 0;
+  return true;
+}
+
+// The copies of SplitIntoOffsetRuns from a list made beforehand; their
+// joints are classified on the copies themselves.
 class ListedCopies {
  public:
   explicit ListedCopies(GeoList* copies) : copies_(copies) {}
-  GeoEdge* Next() const { return copies_->head ? EdgeOf(copies_->head) : nullptr; }
-  bool Move(GeoContour* run) {
+  // The next edge's shape (null after the last) and its key in the list of
+  // edge distances: the copy itself.
+  const GeoEdge* Shape() const { return copies_->head ? EdgeOf(copies_->head) : nullptr; }
+  const GeoEdge* Key() const { return Shape(); }
+  // Moves the next copy to the end of the run.
+  GeoEdge* Take(GeoContour* run, const GeoPoint*) {
+    GeoEdge* e = EdgeOf(copies_->head);
     MoveRunEdge(run, copies_, copies_->head);
-    return true;
+    return e;
   }
+  GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) const {
+    return NewZeroArcEdge(prev, next, t1, t2);
+  }
+  // OffsetRuns offsets the runs afterwards.
+  void Joined(GeoContour*, GeoEdge*) {}
+  void Finish(GeoList*) {}
+  bool Abandoned() const { return false; }
   void Discard() { FreeGeoList(copies_, FreeEdgeData); }
   void Done() { DeleteGeoList(copies_); }
 
@@ -248,44 +312,138 @@ class ListedCopies {
   GeoList* copies_;
 };
 
+// UpdateRunClosed from the ends a run had before its gaps were closed.
+void SetRunClosed(GeoContour* run, const GeoPoint& s, bool haveStart, const GeoEdge* tail) {
+  GeoPoint e{};
+  run->closed = haveStart && StoredEdgePoint(tail, true, &e) && std::fabs(s.x - e.x) <= GeoAbsTol &&
+                        std::fabs(s.y - e.y) <= GeoAbsTol
+                    ? 1
+                    : 0;
+}
+
 // The copies of a closed source's edges, each made as the runs reach it: the
 // records of an edge and of the zero arc before it then lie together in the
-// order every later walk takes them.
+// order every later walk takes them. Everything OffsetRuns would do is done
+// on the way, while the records are at hand: each edge is offset as it is
+// copied (zero arcs are made as their offsets), the gap before it closed as
+// it joins its run, a finished run gets its box and closed flag, in the
+// order OffsetRuns and CloseOffsetGaps take them. The joints are classified
+// on the source edges, which have the shape the copies had. An edge
+// OffsetRuns would not offset in place one to one abandons the whole
+// (Abandoned()): the caller starts again the plain way.
 class EdgeCopies {
  public:
-  explicit EdgeCopies(const GeoContour* source) : node_(source->edges ? source->edges->head : nullptr) {}
-  GeoEdge* Next() {
-    if (!copy_ && node_ && !failed_) {
-      copy_ = CopyEdge(EdgeOf(node_));
-      if (copy_)
-        copy_->owner = nullptr;
-      else
-        failed_ = true;
-    }
-    return copy_;
-  }
-  bool Move(GeoContour* run) {
-    GeoEdge* e = copy_;
-    copy_ = nullptr;
+  EdgeCopies(const GeoContour* source, double D, const OffsetOptions* o)
+      : node_(source->edges ? source->edges->head : nullptr), D_(D), g_(D * kJointTangentAngle), o_(o) {}
+  const GeoEdge* Shape() const { return node_ ? EdgeOf(node_) : nullptr; }
+  // No list of edge distances here.
+  const GeoEdge* Key() const { return nullptr; }
+  // The copy of the next source edge at the end of the run; unit, when
+  // given, is the unit tangent of the source edge, a line, as the joint
+  // before it was classified with: OffsetLineGeom would work out the same.
+  GeoEdge* Take(GeoContour* run, const GeoPoint* unit) {
+    const GeoEdge* source = EdgeOf(node_);
     node_ = node_->next;
-    if (AppendRunEdge(run, e)) return true;
-    FreeEdge(e);
-    failed_ = true;
-    return false;
+    GeoEdge* e = CopyEdge(source);
+    if (!e) return nullptr;
+    e->owner = nullptr;
+    GeoLine* line = CurveLine(e->curve);
+    // The unit of a line of some length: none of zero or NaN.
+    if (unit && line && std::fabs(unit->x) + std::fabs(unit->y) > 0.5) {
+      const bool back = e->sense < 0;
+      OffsetLineGeomAlong(*line, back ? GeoPoint{-unit->x, -unit->y} : *unit, back ? -D_ : D_, line);
+      UpdateCurveBounds(e->curve);
+      for (int& j : e->jointData) j = 0;
+    } else if (!OffsetEdgeInPlace(e, D_, o_)) {
+      FreeEdge(e);
+      abandoned_ = true;
+      return nullptr;
+    }
+    if (!AppendRunEdge(run, e)) {
+      FreeEdge(e);
+      return nullptr;
+    }
+    Joined(run, e);
+    return e;
   }
-  void Discard() {
-    FreeEdge(copy_);
-    copy_ = nullptr;
+  // The zero arc made as its offset (the arc in the curve's own block).
+  GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) {
+    const GeoPoint m = ZeroArcCentre(prev, next);
+    GeoArc arc{};
+    if ((o_ && o_->cornerStyle != kOffsetCornerRound) ||
+        !OffsetCornerGeom(GeoCorner{m.x, m.y, t1.x, t1.y, t2.x, t2.y}, D_, &arc) || arc.isPoint) {
+      abandoned_ = true;
+      return nullptr;
+    }
+    GeoCurvePtr c = NewCurveWithOwnGeom(GeoKindArc);
+    if (!c) return nullptr;
+    *CurveArc(c.get()) = arc;
+    c->start = {0, 0, 0};
+    c->end = {1, 0, 0};
+    UpdateCurveBounds(c.get());
+    return ZeroArcEdge(std::move(c), prev, next);
   }
+  // An edge, offset, has joined the end of run: the gap before it is closed
+  // (in a new run, the run before is finished first).
+  void Joined(GeoContour* run, GeoEdge* e) {
+    if (run == run_) {
+      CloseOffsetGap(last_, e, g_);
+      if (last_ != head_) box_.Add(last_);
+      last_ = e;
+      return;
+    }
+    // Its start as it is before any gap is closed, for its closed flag.
+    GeoPoint start{};
+    const bool haveStart = StoredEdgePoint(e, false, &start);
+    if (run_) {
+      SetRunClosed(run_, start_, haveStart_, last_);
+      CloseOffsetGap(last_, e, g_);
+      FinishBox(run_, last_);
+    }
+    run_ = run;
+    head_ = last_ = e;
+    start_ = start;
+    haveStart_ = haveStart;
+    box_ = RunBox{};
+  }
+  // After the last edge: the closing gap, and the last run finished. Every
+  // run is marked for OffsetRuns.
+  void Finish(GeoList* runs) {
+    if (!run_) return;
+    GeoContour* first = ContourOf(runs->head);
+    SetRunClosed(run_, start_, haveStart_, last_);
+    if (first != run_ || run_->edges->count > 1) CloseOffsetGap(last_, EdgeOf(first->edges->head), g_);
+    FinishBox(run_, last_);
+    for (void* v : GeoListRange(runs)) static_cast<GeoContour*>(v)->flags |= kRunOffsetDone;
+  }
+  void Discard() {}
   void Done() {}
-  bool Failed() const { return failed_; }
+  bool Abandoned() const { return abandoned_; }
 
  private:
+  // CloseOffsetGaps' box of a run once its last gap is closed.
+  void FinishBox(GeoContour* run, const GeoEdge* tail) {
+    const GeoEdge* head = EdgeOf(run->edges->head);
+    if (tail != head) box_.Add(tail);
+    box_.SetOn(run, head);
+  }
+
   const GeoNode* node_;
-  GeoEdge* copy_ = nullptr;
-  bool failed_ = false;
+  double D_;
+  double g_;
+  const OffsetOptions* o_;
+  bool abandoned_ = false;
+  // The run being filled: its first and last edge, the box of the edges
+  // after its first whose gaps are closed, its start as it began.
+  GeoContour* run_ = nullptr;
+  GeoEdge* head_ = nullptr;
+  GeoEdge* last_ = nullptr;
+  RunBox box_;
+  GeoPoint start_{};
+  bool haveStart_ = false;
 };
 
+// Runs without their closed flags and boxes, unless the copies finish them.
 template <typename Copies>
 GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* edgeList, GeoList* runList) {
   OffsetRunsPtr runs(NewGeoList().release());
@@ -295,6 +453,11 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   }
   GeoContour* run = nullptr;
   GeoEdge* prev = nullptr;
+  // The edges whose shape the joints are classified on, of prev and of the
+  // first edge.
+  const GeoEdge* prevShape = nullptr;
+  GeoEdge* first = nullptr;
+  const GeoEdge* firstShape = nullptr;
   double dPrev = d;
   auto startRun = [&](double dist) {
     run = NewRun(source);
@@ -310,8 +473,8 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   // takes it over.
   GeoPoint prevUnit{};
   bool prevUnitKnown = false;
-  while (GeoEdge* e = copies.Next()) {
-    double dE = LookupOffsetDistance(edgeList, e, d, nullptr);
+  while (const GeoEdge* shape = copies.Shape()) {
+    double dE = LookupOffsetDistance(edgeList, copies.Key(), d, nullptr);
     bool known = false;
     if (!prev) {
       if (!startRun(dE)) {
@@ -321,20 +484,23 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
     } else {
       bool same = std::fabs(dPrev - dE) <= GeoAbsTol;
       GeoPoint t1{}, t2{};
-      const bool corner = (prev->curve && prev->curve->kind == GeoKindCorner) ||
-                          (e->curve && e->curve->kind == GeoKindCorner);
-      int joint = prevUnitKnown ? ClassifyJointFrom(prev, e, prevUnit, &t1, &t2) : ClassifyJoint(prev, e, &t1, &t2);
-      if (!corner && e->curve && e->curve->kind == GeoKindLine) {
+      const bool corner = (shape->curve && shape->curve->kind == GeoKindCorner) ||
+                          (prevShape->curve && prevShape->curve->kind == GeoKindCorner);
+      if (GeoConvexityDumpStream) DumpJointConvexity(prevShape, shape);
+      int joint = JointConvexityOf(prevShape, shape, prevUnitKnown ? &prevUnit : nullptr, &t1, &t2);
+      prev->joint = joint;
+      if (!corner && shape->curve && shape->curve->kind == GeoKindLine) {
         prevUnit = t2;
         known = true;
       }
       if (joint == kJointConvex && same) {
-        GeoEdge* z = NewZeroArcEdge(prev, e, t1, t2);
-        if (!z) {
+        GeoEdge* z = copies.ZeroArc(prevShape, shape, t1, t2);
+        if (!z || !AppendRunEdge(run, z)) {
+          FreeEdge(z);
           copies.Discard();
           return nullptr;
         }
-        AppendRunEdge(run, z);
+        copies.Joined(run, z);
         prev->joint = kJointTangent;
       } else if (joint == kJointConcave || !same) {
         if (!startRun(dE)) {
@@ -343,30 +509,47 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
         }
       }
     }
-    if (!copies.Move(run)) return nullptr;
+    GeoEdge* e = copies.Take(run, known ? &prevUnit : nullptr);
+    if (!e) {
+      copies.Discard();
+      return nullptr;
+    }
+    if (!prev) {
+      first = e;
+      firstShape = shape;
+    }
     prev = e;
+    prevShape = shape;
     dPrev = dE;
     prevUnitKnown = known;
   }
   copies.Done();
   if (source->closed && runs->count > 0) {
     GeoEdge* last = LastEdge(ContourOf(runs->tail));
-    GeoEdge* first = FirstEdge(ContourOf(runs->head));
-    if (last && first) {
-      double dF = LookupOffsetDistance(edgeList, first, d, nullptr);
+    GeoEdge* head = FirstEdge(ContourOf(runs->head));
+    if (last && head) {
+      const GeoEdge* lastShape = last == prev ? prevShape : last;
+      const GeoEdge* headShape = head == first ? firstShape : head;
+      double dF = LookupOffsetDistance(edgeList, head, d, nullptr);
       double dL = LookupOffsetDistance(edgeList, last, d, nullptr);
       GeoPoint t1{}, t2{};
-      int joint = prevUnitKnown && last == prev ? ClassifyJointFrom(last, first, prevUnit, &t1, &t2)
-                                                : ClassifyJoint(last, first, &t1, &t2);
+      if (GeoConvexityDumpStream) DumpJointConvexity(lastShape, headShape);
+      int joint = JointConvexityOf(lastShape, headShape, prevUnitKnown && last == prev ? &prevUnit : nullptr, &t1, &t2);
+      last->joint = joint;
       if (joint == kJointConvex && std::fabs(dF - dL) <= GeoAbsTol) {
-        if (GeoEdge* z = NewZeroArcEdge(last, first, t1, t2)) {
-          AppendRunEdge(ContourOf(runs->tail), z);
-          last->joint = kJointTangent;
+        if (GeoEdge* z = copies.ZeroArc(lastShape, headShape, t1, t2)) {
+          if (AppendRunEdge(ContourOf(runs->tail), z)) {
+            copies.Joined(ContourOf(runs->tail), z);
+            last->joint = kJointTangent;
+          } else {
+            FreeEdge(z);
+          }
         }
       }
     }
   }
-  // The closed flags are set once the edges are offset (OffsetRuns).
+  if (copies.Abandoned()) return nullptr;
+  copies.Finish(runs.get());
   return runs.release();
 }
 
@@ -379,15 +562,19 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
   return SplitRuns(source, list, d, edgeList, runList);
 }
 
-GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* runList) {
+GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, const OffsetOptions* options,
+                                   GeoList* runList) {
   if (!source->closed) return nullptr;
-  EdgeCopies copies(source);
-  GeoList* runs = SplitRuns(source, copies, d, nullptr, runList);
-  if (runs && copies.Failed()) {
-    FreeOffsetRuns(runs);
-    return nullptr;
+  if (!options || options->cornerStyle == kOffsetCornerRound) {
+    EdgeCopies copies(source, d, options);
+    if (GeoList* runs = SplitRuns(source, copies, d, nullptr, runList)) return runs;
+    if (!copies.Abandoned()) return nullptr;
   }
-  return runs;
+  // Edges OffsetRuns settles its own way (other corners, arcs that vanish,
+  // other kinds): the plain way.
+  GeoList* copies = CopyEdgesForOffset(source, d, nullptr, nullptr);
+  if (!copies) return nullptr;
+  return SplitIntoOffsetRuns(source, copies, d, nullptr, runList);
 }
 
 void FreeOffsetRuns(GeoList* runs) {
@@ -502,20 +689,6 @@ bool OffsetRunEdges(const GeoList* edges, double D, const OffsetOptions* o, GeoL
 
 namespace {
 
-// The usual one-to-one case without a new edge and curve: a line, arc or
-// zero arc offset in its own records, the edge keeping its node in the run.
-bool OffsetEdgeInPlace(GeoEdge* e, double D, const OffsetOptions* o) {
-  const GeoCurve* c = e->curve;
-  if (!c) return false;
-  const bool corner = c->kind == GeoKindCorner;
-  if (corner ? o && o->cornerStyle != kOffsetCornerRound : !e->origin) return false;
-  if (!OffsetSimpleCurveInPlace(e->curve, e->sense < 0 ? -D : D)) return false;
-  if (corner) e->origin = nullptr;
-  e->reserved = 0;
-  for (int& j : e->jointData) j = 0;
-  return true;
-}
-
 // OffsetRunEdges on the run's own edge list: edges offset in place or
 // replaced by the offsets OffsetEdgeWith makes.
 bool OffsetRunInPlace(GeoContour* R, double D, const OffsetOptions* o, GeoList* tmp, GeoList* made) {
@@ -553,6 +726,10 @@ bool OffsetRunInPlace(GeoContour* R, double D, const OffsetOptions* o, GeoList* 
 }  // namespace
 
 void OffsetRuns(GeoList* runs, double D, const OffsetOptions* o, GeoList* runList) {
+  if (runs->head && (ContourOf(runs->head)->flags & kRunOffsetDone)) {
+    for (void* v : GeoListRange(runs)) static_cast<GeoContour*>(v)->flags &= ~kRunOffsetDone;
+    return;
+  }
   bool pass = true;
   GeoOwningListPtr<FreeCurveData> tmp(NewGeoList().release());
   GeoOwningListPtr<FreeEdgeData> made(NewGeoList().release());
@@ -668,35 +845,16 @@ void CloseOffsetGaps(GeoList* runs, double g) {
   for (GeoNode* rn = runs->head; rn; rn = rn->next) {
     GeoContour* R = ContourOf(rn);
     GeoNode* head = R->edges ? R->edges->head : nullptr;
-    // The run's box gathered on the way instead of a second scan: an edge is
-    // final once the gap after it is closed, the first one (which a lone
-    // run's closing gap changes) joins last. Unions keep the first of equal
-    // bounds, so the grouping gives the same box as a scan in edge order.
-    bool any = false;
-    GeoBox rest{};
-    auto add = [&](const GeoEdge* e) {
-      if (!e->curve) return;
-      if (any)
-        BoxUnionInPlace(&rest, e->curve->bounds);
-      else
-        rest = e->curve->bounds;
-      any = true;
-    };
+    RunBox box;
     for (GeoNode* en = head; en && en->next; en = en->next) {
       CloseOffsetGap(EdgeOf(en), EdgeOf(en->next), g);
-      if (en != head) add(EdgeOf(en));
+      if (en != head) box.Add(EdgeOf(en));
     }
     GeoContour* N = rn->next ? ContourOf(rn->next) : ContourOf(runs->head);
     if (LastEdge(R) && FirstEdge(N) && (N != R || R->edges->count > 1)) CloseOffsetGap(LastEdge(R), FirstEdge(N), g);
     if (!head || R->edges->count <= 0) continue;
-    if (R->edges->tail != head) add(EdgeOf(R->edges->tail));
-    if (const GeoCurve* c = EdgeOf(head)->curve) {
-      GeoBox box = c->bounds;
-      if (any) BoxUnionInPlace(&box, rest);
-      R->bounds = box;
-    } else if (any) {
-      R->bounds = rest;
-    }
+    if (R->edges->tail != head) box.Add(EdgeOf(R->edges->tail));
+    box.SetOn(R, EdgeOf(head));
   }
 }
 

@@ -48,8 +48,11 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
                              GeoList* runList);
 // SplitIntoOffsetRuns for a closed source without per-edge distances, each
 // edge copied as the runs reach it; null for an open source or when memory
-// runs out.
-GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, GeoList* runList);
+// runs out. The runs come as OffsetRuns(runs, d, options, runList) leaves
+// them, which then has nothing left to do: call it with the same d and
+// options.
+GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, const OffsetOptions* options,
+                                   GeoList* runList);
 // Frees a list of runs with their records (FreeGeoList(runs,
 // FreeContourData) does the same, slower: the runs are call-local records).
 void FreeOffsetRuns(GeoList* runs);
@@ -60,7 +63,8 @@ using OffsetRunsPtr = std::unique_ptr<GeoList, OffsetRunsDeleter>;
 GeoEdge* NewZeroArcEdge(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& tangentIn,
                         const GeoPoint& tangentOut);
 // Replaces the edges of every run by their offsets; runs may be split,
-// rebuilt or freed. D > 0.
+// rebuilt or freed. D > 0. The runs of SplitCopiesIntoOffsetRuns come
+// offset already and are left as they are.
 void OffsetRuns(GeoList* runs, double D, const OffsetOptions* options, GeoList* runList);
 bool OffsetRunEdges(const GeoList* edges, double D, const OffsetOptions* options, GeoList* out);
 bool OffsetEdge(const GeoEdge* edge, double D, const OffsetOptions* options, GeoList* out);

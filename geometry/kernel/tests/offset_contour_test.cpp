@@ -25,11 +25,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct OptionsDeleter {
-  void operator()(OffsetOptions* o) const { FreeOffsetOptions(o); }
-};
-using OptionsPtr = std::unique_ptr<OffsetOptions, OptionsDeleter>;
-
 class OffsetContourTest : public GeoToleranceTest {};
 
 // Every sampled point of every result contour keeps the distance.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "geometry/kernel/geo_contour.h"
@@ -8,7 +9,13 @@
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_offset_options.h"
 #include "geometry/kernel/geo_spline_eval.h"
+
+struct OptionsDeleter {
+  void operator()(OffsetOptions* o) const { FreeOffsetOptions(o); }
+};
+using OptionsPtr = std::unique_ptr<OffsetOptions, OptionsDeleter>;
 
 // Points along every edge of a contour, ends included.
 inline std::vector<GeoPoint> SampleContour(const GeoContour* c, int perEdge = 8) {
