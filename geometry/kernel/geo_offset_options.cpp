@@ -5,6 +5,7 @@
 #include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_offset_convexity.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
 
@@ -91,6 +92,9 @@ bool IsAtOffsetDistance(const GeoContour* source, double d, const OffsetOptions*
   GeoParam s = EdgeStartParam(pos.edge), e = EdgeEndParam(pos.edge);
   bool atEnd = std::fabs(pos.pos.t - s.t) <= GeoAbsTol || std::fabs(pos.pos.t - e.t) <= GeoAbsTol;
   if (!atEnd) return false;
-  // A distance: compared with the absolute tolerance like every coordinate.
-  return std::fabs(std::fabs(r) - PointDistance(point, foot)) <= GeoAbsTol;
+  // A distance: compared with the absolute tolerance like every coordinate,
+  // widened by what bridging a joint too flat for a corner arc moves the
+  // point (r * (1 - cos(a / 2)) for a turn a below the tangent angle).
+  const double bridged = std::fabs(r) * kJointTangentAngle * kJointTangentAngle / 4;
+  return std::fabs(std::fabs(r) - PointDistance(point, foot)) <= GeoAbsTol + bridged;
 }

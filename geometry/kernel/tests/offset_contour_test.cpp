@@ -77,17 +77,35 @@ TEST_F(OffsetContourTest, SquareCornerStyles) {
 }
 
 TEST_F(OffsetContourTest, ConvexOutwardOffsetAreaFormula) {
-  // A + P*d + pi*d^2 for round corners, whatever the convex polygon.
-  const std::vector<GeoPoint> pts = {{0, 0}, {5, -1}, {8, 2}, {6, 6}, {1, 5}};
-  GeoRegionPtr poly(PolygonRegion(pts));
-  ASSERT_TRUE(poly);
-  GeoContour* src = ContourOf(poly->contours->head);
-  double A = ContourSignedArea(src), P = GetContourLength(src, nullptr, nullptr);
-  for (double d : {0.1, 0.7, 3.0}) {
-    GeoRegionListPtr out(OffsetRegion(poly.get(), d, nullptr, nullptr));
-    ASSERT_EQ(out->count, 1);
-    EXPECT_NEAR(RegionListArea(out.get()), A + P * d + kPi * d * d, 1e-8) << d;
-    ExpectKeepsDistance(src, d, nullptr, RegionOf(out->head)->contours);
+  // A + P*d + pi*d^2 for round corners, whatever the convex polygon. The
+  // dodecagon starts on a vertex too flat for a corner arc: its one run
+  // closes only once the gap at its start is closed, and must not be lost.
+  struct Shape {
+    const char* name;
+    std::vector<GeoPoint> pts;
+    bool bridged;  // a vertex without an arc: the lines beside it tilt to meet
+  };
+  const Shape shapes[] = {{"pentagon", {{0, 0}, {5, -1}, {8, 2}, {6, 6}, {1, 5}}, false},
+                          {"dodecagon from a flat vertex", DodecagonFromTangentVertex(), true}};
+  for (const Shape& s : shapes) {
+    GeoRegionPtr poly(PolygonRegion(s.pts));
+    ASSERT_TRUE(poly) << s.name;
+    GeoContour* src = ContourOf(poly->contours->head);
+    double A = ContourSignedArea(src), P = GetContourLength(src, nullptr, nullptr);
+    for (double d : {0.05, 0.1, 0.7, 2.0, 3.0}) {
+      GeoRegionListPtr out(OffsetRegion(poly.get(), d, nullptr, nullptr));
+      ASSERT_EQ(out->count, 1) << s.name << " " << d;
+      const GeoList* result = RegionOf(out->head)->contours;
+      if (!s.bridged) {
+        EXPECT_NEAR(RegionListArea(out.get()), A + P * d + kPi * d * d, 1e-8) << s.name << " " << d;
+        ExpectKeepsDistance(src, d, nullptr, result);
+        continue;
+      }
+      EXPECT_NEAR(RegionListArea(out.get()), A + P * d + kPi * d * d, 1e-6) << s.name << " " << d;
+      ASSERT_EQ(result->count, 1);
+      for (const GeoPoint& p : SampleContour(ContourOf(result->head)))
+        EXPECT_NEAR(DistanceToContour(src, p), d, d * kJointTangentAngle) << s.name << " " << d;
+    }
   }
 }
 

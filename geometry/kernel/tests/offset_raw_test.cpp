@@ -133,18 +133,6 @@ std::vector<GeoPoint> KinkedDodecagon() {
   return pts;
 }
 
-// A dodecagon starting amid a side, on a vertex that bends outward by less
-// than the tangent angle: one run, whose ends meet across a gap.
-std::vector<GeoPoint> DodecagonFromTangentVertex() {
-  std::vector<GeoPoint> corners;
-  for (int k = 0; k < 12; ++k) corners.push_back({10 * std::cos(kPi * (2 * k - 1) / 12), 10 * std::sin(kPi * (2 * k - 1) / 12)});
-  const GeoPoint a = corners[11], b = corners[0];
-  const double length = std::hypot(b.x - a.x, b.y - a.y), h = length * 2.5e-5;
-  std::vector<GeoPoint> pts = {{(a.x + b.x) / 2 + h * (b.y - a.y) / length, (a.y + b.y) / 2 - h * (b.x - a.x) / length}};
-  pts.insert(pts.end(), corners.begin(), corners.end());
-  return pts;
-}
-
 // A closed source split into runs while its edges are copied (and offset on
 // the way) must give the runs of the plain path, which copies every edge
 // first and offsets the runs afterwards: the same joints, zero arcs, gaps

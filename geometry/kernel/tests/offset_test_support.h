@@ -64,3 +64,16 @@ inline GeoContour* LineContour(const std::vector<GeoPoint>& pts, bool close) {
   }
   return NewContour(nullptr, edges);
 }
+
+// A dodecagon starting amid a side, on a vertex that bends outward by less
+// than the tangent angle: one run, whose ends meet across a gap.
+inline std::vector<GeoPoint> DodecagonFromTangentVertex() {
+  const double pi = 3.14159265358979323846;
+  std::vector<GeoPoint> corners;
+  for (int k = 0; k < 12; ++k) corners.push_back({10 * std::cos(pi * (2 * k - 1) / 12), 10 * std::sin(pi * (2 * k - 1) / 12)});
+  const GeoPoint a = corners[11], b = corners[0];
+  const double length = std::hypot(b.x - a.x, b.y - a.y), h = length * 2.5e-5;
+  std::vector<GeoPoint> pts = {{(a.x + b.x) / 2 + h * (b.y - a.y) / length, (a.y + b.y) / 2 - h * (b.x - a.x) / length}};
+  pts.insert(pts.end(), corners.begin(), corners.end());
+  return pts;
+}
