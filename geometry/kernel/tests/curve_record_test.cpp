@@ -360,6 +360,22 @@ TEST_F(CurveRecord, CornerAndLineCopies) {
   CopyLineGeomInto(&line, &into);
   EXPECT_DOUBLE_EQ(into.y1, 4);
   EXPECT_EQ(CopyLineGeom(nullptr), nullptr);
+
+  // A corner curve and its copy keep the corner in their own blocks; freeing
+  // them counts off no line or arc that is still alive.
+  GeoCurvePtr keepLine = NewLine({0, 0}, {1, 0});
+  const int lines = GeoLinePoolLive(), arcs = GeoArcPoolLive();
+  GeoCurvePtr point = NewCornerPoint({1, 2}, {1, 0}, {0, 1});
+  ASSERT_TRUE(point);
+  GeoCurvePtr pointCopy = CopyCurve(point.get());
+  ASSERT_TRUE(pointCopy);
+  ASSERT_NE(CurveCorner(pointCopy.get()), CurveCorner(point.get()));
+  EXPECT_DOUBLE_EQ(CurveCorner(pointCopy.get())->dy1, 1);
+  EXPECT_EQ(pointCopy->bounds.xmin, 1);
+  point.reset();
+  pointCopy.reset();
+  EXPECT_EQ(GeoLinePoolLive(), lines);
+  EXPECT_EQ(GeoArcPoolLive(), arcs);
 }
 
 TEST_F(CurveRecord, SplineNeedsPositiveSizes) {
