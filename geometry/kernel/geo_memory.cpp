@@ -71,8 +71,8 @@ void DrainCache(BlockCache& k) {
 // records stay with the thread that freed them; a thread that exits hands
 // its lists to the next thread that runs out. The pages are kept for the
 // life of the process.
-constexpr std::size_t kRegionBytes = std::size_t{1} << 30;
-constexpr int kRegionShift = 30;
+constexpr int kRegionShift = 29;
+constexpr std::size_t kRegionBytes = std::size_t{1} << kRegionShift;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
 struct RecordArena {
@@ -81,7 +81,7 @@ struct RecordArena {
   std::atomic<std::size_t> used[kClasses] = {};
   std::mutex lock;
   FreeNode* spare[kClasses] = {};  // lists of exited threads, under lock
-  bool failed = false;             // under lock: no regions, records come from the heap
+  std::atomic<bool> failed{false};  // no regions: records are heap blocks
 };
 constinit RecordArena arena;
 
@@ -235,11 +235,11 @@ inline void FreeRecord(void* block) {
 // Reserves the regions once (under the lock); false when the system refuses.
 bool ReserveRecordRegions() {
   if (arena.span.load(std::memory_order_relaxed)) return true;
-  if (arena.failed) return false;
+  if (arena.failed.load(std::memory_order_relaxed)) return false;
   void* base = mmap(nullptr, kRegionBytes * kClasses, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
                     -1, 0);
   if (base == MAP_FAILED) {
-    arena.failed = true;
+    arena.failed.store(true, std::memory_order_relaxed);
     return false;
   }
   arena.lo.store(reinterpret_cast<std::uintptr_t>(base), std::memory_order_relaxed);
@@ -251,7 +251,7 @@ bool ReserveRecordRegions() {
 // lists of exited threads first, then a fresh chunk, else a heap block.
 __attribute__((noinline)) void* RefillRecords(int c) {
   const std::size_t bytes = ClassBytes(c);
-  if (records.dead) return std::malloc(bytes);
+  if (records.dead || arena.failed.load(std::memory_order_relaxed)) return AllocBlock(bytes);
   RegisterDrainer();
   std::lock_guard<std::mutex> hold(arena.lock);
   if (FreeNode* n = arena.spare[c]) {
@@ -260,9 +260,9 @@ __attribute__((noinline)) void* RefillRecords(int c) {
     records.live += static_cast<std::int64_t>(bytes);
     return n;
   }
-  if (!ReserveRecordRegions()) return std::malloc(bytes);
+  if (!ReserveRecordRegions()) return AllocBlock(bytes);
   const std::size_t off = arena.used[c].fetch_add(kChunkBytes, std::memory_order_relaxed);
-  if (off + kChunkBytes > kRegionBytes) return std::malloc(bytes);
+  if (off + kChunkBytes > kRegionBytes) return AllocBlock(bytes);  // a full region
   char* chunk = reinterpret_cast<char*>(arena.lo.load(std::memory_order_relaxed)) + c * kRegionBytes + off;
   records.cur[c] = chunk + bytes;
   records.end[c] = chunk + kChunkBytes;
