@@ -23,6 +23,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/memory_file.h"
 #include "drawing/qvx_curves.h"
+#include "geometry/kernel/geo_memory.h"
 #include "platform/testing/paired_timing.h"
 
 namespace {
@@ -136,10 +137,11 @@ bool Inflate(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out) {
   return rc == Z_STREAM_END && z.total_out == out.size();
 }
 
-// Heap bytes in use, small blocks and mapped ones.
+// Heap bytes in use, small blocks and mapped ones, and the kernel's records,
+// which live apart from the heap.
 size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
-  return m.uordblks + m.hblkhd;
+  return m.uordblks + m.hblkhd + static_cast<size_t>(GeoRecordBytesInUse());
 }
 
 // ------------------------------------------------------------ the drawing

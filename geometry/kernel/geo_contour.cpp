@@ -92,7 +92,7 @@ void FreeContourData(void* contour) { FreeContour(static_cast<GeoContour*>(conto
 void FreeRegionData(void* region) { FreeRegion(static_cast<GeoRegion*>(region)); }
 
 GeoContour* NewContour(GeoRegion* owner, GeoList* edges) {
-  auto* c = static_cast<GeoContour*>(AllocBlock(sizeof(GeoContour)));
+  auto* c = static_cast<GeoContour*>(AllocRecordBlock(sizeof(GeoContour)));
   if (!c) return nullptr;
   *c = GeoContour{};
   c->owner = owner;
@@ -209,7 +209,7 @@ GeoNode* ContourInsertEdge(GeoContour* contour, GeoEdge* edge, bool atFront) {
 }
 
 GeoRegion* NewRegion(GeoList* contours) {
-  auto* r = static_cast<GeoRegion*>(AllocBlock(sizeof(GeoRegion)));
+  auto* r = static_cast<GeoRegion*>(AllocRecordBlock(sizeof(GeoRegion)));
   if (!r) return nullptr;
   *r = GeoRegion{};
   r->contours = contours;

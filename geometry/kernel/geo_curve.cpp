@@ -23,15 +23,17 @@ struct PolylineSlot {
 };
 static_assert(sizeof(PolylineSlot) <= sizeof(GeoArc), "a polyline record does not enlarge the curve block");
 
-// A curve record has room for a line, an arc or a polyline record behind it:
+// A curve record has room for a line, an arc, a corner or a polyline record behind it:
 // a copy keeps its geometry there, one block and one cache neighbourhood
 // instead of two (a polyline's vertices still have their own block, which
 // grows on its own).
 union GeometrySlot {
   GeoLine line;
   GeoArc arc;
+  GeoCorner corner;
   PolylineSlot polyline;
 };
+static_assert(sizeof(GeoCorner) <= sizeof(GeoArc), "a corner record does not enlarge the curve block");
 struct CurveBlock {
   GeoCurve curve;
   GeometrySlot slot;
@@ -41,8 +43,8 @@ void* SlotOf(const GeoCurve* curve) {
   return reinterpret_cast<char*>(const_cast<GeoCurve*>(curve)) + offsetof(CurveBlock, slot);
 }
 
-// Copies a line or an arc into the target's own slot, counted as a record of
-// its pool; false for other kinds.
+// Copies a line, an arc or a corner into the target's own slot, a line or an
+// arc counted as a record of its pool; false for other kinds.
 bool CopyIntoSlot(std::int32_t kind, const void* geom, GeoCurve* target) {
   if (kind == GeoKindLine) {
     auto* line = static_cast<GeoLine*>(SlotOf(target));
@@ -56,6 +58,12 @@ bool CopyIntoSlot(std::int32_t kind, const void* geom, GeoCurve* target) {
     *arc = *static_cast<const GeoArc*>(geom);
     ++arcPool.live;
     target->geom = arc;
+    return true;
+  }
+  if (kind == GeoKindCorner) {
+    auto* corner = static_cast<GeoCorner*>(SlotOf(target));
+    *corner = *static_cast<const GeoCorner*>(geom);
+    target->geom = corner;
     return true;
   }
   return false;
@@ -89,14 +97,14 @@ GeoCurvePtr NewCurveRecord() {
 }
 
 GeoCurvePtr NewCurveWithOwnGeom(std::int32_t kind) {
-  if (kind != GeoKindLine && kind != GeoKindArc) return nullptr;
+  if (kind != GeoKindLine && kind != GeoKindArc && kind != GeoKindCorner) return nullptr;
   GeoCurvePtr curve = AllocCurveRecord();
   if (!curve) return nullptr;
   curve->kind = kind;
   curve->geom = SlotOf(curve.get());
   if (kind == GeoKindLine) {
     ++linePool.live;
-  } else {
+  } else if (kind == GeoKindArc) {
     static_cast<GeoArc*>(curve->geom)->isPoint = 0;
     ++arcPool.live;
   }
@@ -137,7 +145,11 @@ void DestroyCurveGeometry(GeoCurve* curve) {
     return;
   }
   if (curve->geom == SlotOf(curve)) {
-    // Kept in the record itself: only the count goes.
+    // Kept in the record itself: only the count goes (corners have none).
+    if (curve->kind == GeoKindCorner) {
+      curve->geom = nullptr;
+      return;
+    }
     GeoPool& pool = curve->kind == GeoKindArc ? arcPool : linePool;
     if (--pool.live < 0) pool.live = 0;
     curve->geom = nullptr;

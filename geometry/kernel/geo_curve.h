@@ -7,7 +7,7 @@
 
 // The kernel's one curve record; kind selects the geometry record in geom,
 // which the curve owns. The curve is the part of its geometry between start
-// and end. A copied line or arc lives inside the curve's own block, so
+// and end. A copied line, arc or corner lives inside the curve's own block, so
 // geometry is released only through DestroyCurveGeometry or FreeCurve, never
 // taken out of a curve.
 struct GeoCurve {
@@ -35,9 +35,10 @@ using GeoCurvePtr = std::unique_ptr<GeoCurve, GeoCurveDeleter>;
 GeoCurvePtr AllocCurveRecord();
 // Kind 0, no geometry, user word 0; or null.
 GeoCurvePtr NewCurveRecord();
-// NewCurveRecord of kind line or arc with its geometry record in the curve's
-// own block, for the caller to fill (an arc's isPoint cleared); counted by
-// the line or arc pool like a record of its own. Null for other kinds.
+// NewCurveRecord of kind line, arc or corner with its geometry record in the
+// curve's own block, for the caller to fill (an arc's isPoint cleared); a
+// line or arc counted by its pool like a record of its own. Null for other
+// kinds.
 GeoCurvePtr NewCurveWithOwnGeom(std::int32_t kind);
 // NewCurveRecord of kind polyline whose polyline record and its empty list of
 // further chunks live in the curve's own block; the first array has the given

@@ -279,12 +279,11 @@ void FinishSplineCurve(GeoCurve* curve) {
 // ---- corner points ----
 
 GeoCurvePtr NewCornerPoint(const GeoPoint& point, const GeoPoint& tangentIn, const GeoPoint& tangentOut) {
-  GeoCornerPtr corner = AllocCornerGeom();
-  if (!corner) return nullptr;
-  *corner = GeoCorner{point.x, point.y, tangentIn.x, tangentIn.y, tangentOut.x, tangentOut.y};
-  GeoCurvePtr curve = CurveOf(GeoKindCorner, corner.get(), {0, 0, 0}, {1, 0, 0});
+  GeoCurvePtr curve = NewCurveWithOwnGeom(GeoKindCorner);
   if (!curve) return nullptr;
-  corner.release();
+  *CurveCorner(curve.get()) = GeoCorner{point.x, point.y, tangentIn.x, tangentIn.y, tangentOut.x, tangentOut.y};
+  curve->start = {0, 0, 0};
+  curve->end = {1, 0, 0};
   UpdateCurveBounds(curve.get());
   return curve;
 }

@@ -3,7 +3,7 @@
 #include "geometry/kernel/geo_memory.h"
 
 GeoListPtr NewGeoList() {
-  auto* list = static_cast<GeoList*>(AllocBlock(sizeof(GeoList)));
+  auto* list = static_cast<GeoList*>(AllocRecordBlock(sizeof(GeoList)));
   if (!list) return nullptr;
   list->head = nullptr;
   list->tail = nullptr;
@@ -11,7 +11,7 @@ GeoListPtr NewGeoList() {
   return GeoListPtr(list);
 }
 
-GeoNode* NewGeoNode() { return static_cast<GeoNode*>(AllocBlock(sizeof(GeoNode))); }
+GeoNode* NewGeoNode() { return static_cast<GeoNode*>(AllocRecordBlock(sizeof(GeoNode))); }
 
 GeoList* GetListHead(const GeoList* x) { return x ? x->head : nullptr; }
 

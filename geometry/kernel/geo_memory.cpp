@@ -1,5 +1,6 @@
 #include "geometry/kernel/geo_memory.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #if defined(__GLIBC__)
@@ -15,6 +16,11 @@
 #endif
 
 #ifdef GEO_BLOCK_CACHE
+#include <sys/mman.h>
+
+#include <atomic>
+#include <mutex>
+
 namespace {
 
 // Kernel records are small and made and freed by the thousand in every
@@ -57,12 +63,75 @@ void DrainCache(BlockCache& k) {
   }
 }
 
+// Fixed-size kernel records (curves, edges, list nodes) live in pages of
+// their own, a region per size class, apart from the heap: a result of
+// thousands of edges freed by the caller comes back whole in the next call
+// without a heap call per block, dense in its region, and the records it
+// keeps do not break up the heap that the rest of the program uses. Freed
+// records stay with the thread that freed them; a thread that exits hands
+// its lists to the next thread that runs out. The pages are kept for the
+// life of the process.
+constexpr int kRegionShift = 29;
+constexpr std::size_t kRegionBytes = std::size_t{1} << kRegionShift;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+struct RecordArena {
+  std::atomic<std::uintptr_t> lo{0};
+  std::atomic<std::uintptr_t> span{0};  // 0 until the regions are reserved
+  std::atomic<std::size_t> used[kClasses] = {};
+  std::mutex lock;
+  FreeNode* spare[kClasses] = {};  // lists of exited threads, under lock
+  std::atomic<bool> failed{false};  // no regions: records are heap blocks
+};
+constinit RecordArena arena;
+
+struct RecordCache {
+  FreeNode* head[kClasses];
+  char* cur[kClasses];
+  char* end[kClasses];
+  std::int64_t live;  // bytes handed out less bytes freed on this thread
+  bool dead;          // the thread is exiting: freed records go to the spare lists
+};
+__attribute__((tls_model("initial-exec"))) thread_local RecordCache records;
+
+// Span first: once it is set, so is lo.
+inline bool InRecordArena(const void* block) {
+  const std::uintptr_t span = arena.span.load(std::memory_order_acquire);
+  return reinterpret_cast<std::uintptr_t>(block) - arena.lo.load(std::memory_order_relaxed) < span;
+}
+
+inline int RecordClass(const void* block) {
+  return static_cast<int>((reinterpret_cast<std::uintptr_t>(block) - arena.lo.load(std::memory_order_relaxed)) >>
+                          kRegionShift);
+}
+
+void DrainRecords() {
+  std::lock_guard<std::mutex> hold(arena.lock);
+  for (int c = 0; c < kClasses; ++c) {
+    // Unused room of the current chunk is carved into the list as well.
+    while (records.cur[c] && records.end[c] - records.cur[c] >= static_cast<std::ptrdiff_t>(kMinUsable + 16 * c)) {
+      auto* n = reinterpret_cast<FreeNode*>(records.cur[c]);
+      records.cur[c] += kMinUsable + 16 * c;
+      n->next = records.head[c];
+      records.head[c] = n;
+    }
+    while (FreeNode* n = records.head[c]) {
+      records.head[c] = n->next;
+      n->next = arena.spare[c];
+      arena.spare[c] = n;
+    }
+    records.cur[c] = records.end[c] = nullptr;
+  }
+  records.dead = true;
+}
+
 struct CacheDrainer {
   ~CacheDrainer() {
     DrainCache(cache);
     DrainCache(scratch);
     cache.dead = true;
     scratch.dead = true;
+    DrainRecords();
   }
 };
 
@@ -115,19 +184,99 @@ void* AllocBlock(std::size_t size) {
 }
 
 namespace {
-// Keeps block in class c of k when there is room, else hands it back to the heap.
-inline void CacheOrFree(BlockCache& k, void* block, int c, int depth) {
-  if (c < kClasses && !k.dead && k.count[c] < depth) {
-    if (!cache.registered) {
-      cache.registered = true;
-      static thread_local CacheDrainer drainer;
-      (void)drainer;
-    }
+inline void Keep(BlockCache& k, void* block, int c) {
+  auto* n = static_cast<FreeNode*>(block);
+  n->next = k.head[c];
+  k.head[c] = n;
+  ++k.count[c];
+}
+
+// The first kept block or record of a thread: the drainer that frees its
+// blocks and hands on its records at exit.
+__attribute__((noinline, cold)) void RegisterDrainer() {
+  if (cache.registered) return;
+  cache.registered = true;
+  static thread_local CacheDrainer drainer;
+  (void)drainer;
+}
+
+__attribute__((noinline, cold)) void RegisterAndKeep(BlockCache& k, void* block, int c) {
+  RegisterDrainer();
+  Keep(k, block, c);
+}
+
+inline void KeepRecord(void* block, int c) {
+  records.live -= static_cast<std::int64_t>(ClassBytes(c));
+  auto* n = static_cast<FreeNode*>(block);
+  n->next = records.head[c];
+  records.head[c] = n;
+}
+
+__attribute__((noinline, cold)) void FreeRecordSlow(void* block, int c) {
+  if (records.dead) {
+    records.live -= static_cast<std::int64_t>(ClassBytes(c));
+    std::lock_guard<std::mutex> hold(arena.lock);
     auto* n = static_cast<FreeNode*>(block);
-    n->next = k.head[c];
-    k.head[c] = n;
-    ++k.count[c];
+    n->next = arena.spare[c];
+    arena.spare[c] = n;
     return;
+  }
+  RegisterDrainer();
+  KeepRecord(block, c);
+}
+
+inline void FreeRecord(void* block) {
+  const int c = RecordClass(block);
+  if (!cache.registered || records.dead) [[unlikely]]
+    return FreeRecordSlow(block, c);
+  KeepRecord(block, c);
+}
+
+// Reserves the regions once (under the lock); false when the system refuses.
+bool ReserveRecordRegions() {
+  if (arena.span.load(std::memory_order_relaxed)) return true;
+  if (arena.failed.load(std::memory_order_relaxed)) return false;
+  void* base = mmap(nullptr, kRegionBytes * kClasses, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                    -1, 0);
+  if (base == MAP_FAILED) {
+    arena.failed.store(true, std::memory_order_relaxed);
+    return false;
+  }
+  arena.lo.store(reinterpret_cast<std::uintptr_t>(base), std::memory_order_relaxed);
+  arena.span.store(kRegionBytes * kClasses, std::memory_order_release);
+  return true;
+}
+
+// A record of class c when the thread's list and chunk are used up: the
+// lists of exited threads first, then a fresh chunk, else a heap block.
+__attribute__((noinline)) void* RefillRecords(int c) {
+  const std::size_t bytes = ClassBytes(c);
+  if (records.dead || arena.failed.load(std::memory_order_relaxed)) return AllocBlock(bytes);
+  RegisterDrainer();
+  std::lock_guard<std::mutex> hold(arena.lock);
+  if (FreeNode* n = arena.spare[c]) {
+    records.head[c] = n->next;
+    arena.spare[c] = nullptr;
+    records.live += static_cast<std::int64_t>(bytes);
+    return n;
+  }
+  if (!ReserveRecordRegions()) return AllocBlock(bytes);
+  const std::size_t off = arena.used[c].fetch_add(kChunkBytes, std::memory_order_relaxed);
+  if (off + kChunkBytes > kRegionBytes) return AllocBlock(bytes);  // a full region
+  char* chunk = reinterpret_cast<char*>(arena.lo.load(std::memory_order_relaxed)) + c * kRegionBytes + off;
+  records.cur[c] = chunk + bytes;
+  records.end[c] = chunk + kChunkBytes;
+  records.live += static_cast<std::int64_t>(bytes);
+  return chunk;
+}
+
+// Keeps block in class c of k when there is room, else hands it back to the
+// heap. Both calls are tail calls: the usual case saves no registers.
+inline void CacheOrFree(BlockCache& k, void* block, int c, int depth) {
+  if (c < kClasses && k.count[c] < depth && !k.dead) [[likely]] {
+    if (!cache.registered) [[unlikely]]
+      return RegisterAndKeep(k, block, c);
+    return Keep(k, block, c);
   }
   std::free(block);
 }
@@ -135,8 +284,30 @@ inline void CacheOrFree(BlockCache& k, void* block, int c, int depth) {
 inline void CacheOrFree(void* block, int c) { CacheOrFree(cache, block, c, c < kClasses ? ClassDepth(c) : 0); }
 }  // namespace
 
+void* AllocRecordBlock(std::size_t size) {
+  if (size == 0) size = 32;
+  const int c = ClassForRequest(size);
+  if (c >= kClasses) return AllocBlock(size);
+  const std::size_t bytes = ClassBytes(c);
+  if (FreeNode* n = records.head[c]) {
+    records.head[c] = n->next;
+    records.live += static_cast<std::int64_t>(bytes);
+    return n;
+  }
+  if (static_cast<std::size_t>(records.end[c] - records.cur[c]) >= bytes) {
+    void* block = records.cur[c];
+    records.cur[c] += bytes;
+    records.live += static_cast<std::int64_t>(bytes);
+    return block;
+  }
+  return RefillRecords(c);
+}
+
+std::int64_t GeoRecordBytesInUse() { return records.live; }
+
 void FreeBlock(void* block) {
   if (!block) return;
+  if (InRecordArena(block)) return FreeRecord(block);
   const std::size_t u = malloc_usable_size(block);
   if (u < kMinUsable) {
     std::free(block);
@@ -148,6 +319,7 @@ void FreeBlock(void* block) {
 // AllocBlock hands out whole classes, so the block holds the class of size.
 void FreeSizedBlock(void* block, std::size_t size) {
   if (!block) return;
+  if (InRecordArena(block)) return FreeRecord(block);
   CacheOrFree(block, ClassForRequest(size == 0 ? 32 : size));
 }
 
@@ -161,11 +333,16 @@ void* AllocScratchBlock(std::size_t size) {
 
 void FreeScratchBlock(void* block, std::size_t size) {
   if (!block) return;
+  if (InRecordArena(block)) return FreeRecord(block);
   const int c = ClassForRequest(size == 0 ? 32 : size);
   CacheOrFree(scratch, block, c, c < kClasses ? ScratchDepth(c) : 0);
 }
 #else
 void* AllocBlock(std::size_t size) { return std::malloc(size == 0 ? 32 : size); }
+
+void* AllocRecordBlock(std::size_t size) { return AllocBlock(size); }
+
+std::int64_t GeoRecordBytesInUse() { return 0; }
 
 void FreeBlock(void* block) {
   if (block) std::free(block);

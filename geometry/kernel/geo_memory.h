@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Heap blocks and record pools of the curve kernel. Kernel records are plain
 // data allocated here and released with FreeBlock (or the record's own free
@@ -15,6 +16,16 @@ void FreeBlock(void* block);
 // FreeBlock for a block from AllocBlock(n) with n >= size: the heap is not
 // asked for the block's size.
 void FreeSizedBlock(void* block, std::size_t size);
+
+// A block for one of the kernel's fixed-size records (curves, edges, list
+// nodes, contours). Freed with FreeBlock, FreeSizedBlock or FreeScratchBlock
+// like any block here, but not a heap block: never free, realloc or
+// malloc_usable_size. Null when memory is exhausted.
+void* AllocRecordBlock(std::size_t size);
+// Bytes of record blocks handed out and not freed, as counted on the calling
+// thread (a record freed on another thread counts there); the heap's own
+// figures do not include them.
+std::int64_t GeoRecordBytesInUse();
 
 // Blocks of records that live only within one kernel call and come back by
 // the thousand in the next (split points, pieces, their lists and nodes):
@@ -31,15 +42,15 @@ void** NewPointerTable(int n);
 // table and clears the caller's pointer.
 void FreePointerTable(void*** table, int n, void (*destroy)(void*));
 
-// A pool counts its live records; every record is its own heap block.
+// A pool counts its live records; every record is its own block.
 struct GeoPool {
   int live;
 };
 
-// The kernel's own pools keep no free blocks: a record is a counted heap
+// The kernel's own pools keep no free blocks: a record is a counted record
 // block of a size known at both ends.
 inline void* PoolAllocRecord(GeoPool* pool, std::size_t size) {
-  void* block = AllocBlock(size);
+  void* block = AllocRecordBlock(size);
   if (block) ++pool->live;
   return block;
 }

@@ -3,11 +3,13 @@
 #include <malloc.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_vertex_array.h"
@@ -93,6 +95,67 @@ TEST_F(CurveRecord, ScratchAndSmallBlocksMixWithoutShrinking) {
     blocks.clear();
   }
   FreeScratchBlock(nullptr, 8);
+}
+
+// Record blocks of every class, freed by each of the three free functions,
+// are whole blocks that no two records share, and come back for reuse.
+TEST_F(CurveRecord, RecordBlocksStayApartThroughEveryFree) {
+  const std::size_t sizes[] = {0, 8, 24, 56, 72, 168, 279, 400};
+  const std::int64_t start = GeoRecordBytesInUse();
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+    for (std::size_t size : sizes)
+      for (int i = 0; i < 300; ++i) {
+        auto* b = static_cast<unsigned char*>(AllocRecordBlock(size));
+        ASSERT_NE(b, nullptr);
+        const std::size_t n = size == 0 ? 32 : size;
+        std::memset(b, static_cast<int>(blocks.size() % 251), n);
+        blocks.emplace_back(b, n);
+      }
+    if (GeoRecordBytesInUse() != start) {  // no change where records are plain heap blocks
+      EXPECT_GE(GeoRecordBytesInUse() - start, static_cast<std::int64_t>(300 * (32 + 8 + 24 + 56 + 72 + 168)));
+    }
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+      const unsigned char want = static_cast<unsigned char>(k % 251);
+      for (std::size_t j = 0; j < blocks[k].second; ++j)
+        ASSERT_EQ(blocks[k].first[j], want) << "block " << k << " byte " << j;
+    }
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+      if (k % 3 == 0)
+        FreeBlock(blocks[k].first);
+      else if (k % 3 == 1)
+        FreeSizedBlock(blocks[k].first, blocks[k].second);
+      else
+        FreeScratchBlock(blocks[k].first, blocks[k].second);
+    }
+    EXPECT_EQ(GeoRecordBytesInUse(), start);
+  }
+}
+
+// Records made on one thread may be freed on another, and the records of a
+// thread that has exited are used again.
+TEST_F(CurveRecord, RecordsCrossThreadsAndOutliveTheirThread) {
+  std::vector<GeoCurve*> made(2000, nullptr);
+  std::thread maker([&] {
+    for (GeoCurve*& c : made) c = NewLine({0, 0}, {1, 1}).release();
+  });
+  maker.join();
+  std::thread freer([&] {
+    for (GeoCurve* c : made) FreeCurve(c);
+    // Kept by this thread until it exits, then handed on.
+    for (int i = 0; i < 100; ++i) FreeCurve(NewLine({0, 0}, {2, 2}).release());
+  });
+  freer.join();
+  std::vector<GeoCurvePtr> again;
+  for (int i = 0; i < 3000; ++i) {
+    again.push_back(NewLine({double(i), 0}, {double(i), 1}));
+    ASSERT_TRUE(again.back());
+  }
+  for (int i = 0; i < 3000; ++i) {
+    GeoPoint s{};
+    ASSERT_TRUE(GetCurveStartPoint(again[i].get(), &s));
+    EXPECT_EQ(s.x, double(i));
+  }
 }
 
 TEST_F(CurveRecord, PointerTableFreesEntriesAndClearsPointer) {
@@ -297,6 +360,22 @@ TEST_F(CurveRecord, CornerAndLineCopies) {
   CopyLineGeomInto(&line, &into);
   EXPECT_DOUBLE_EQ(into.y1, 4);
   EXPECT_EQ(CopyLineGeom(nullptr), nullptr);
+
+  // A corner curve and its copy keep the corner in their own blocks; freeing
+  // them counts off no line or arc that is still alive.
+  GeoCurvePtr keepLine = NewLine({0, 0}, {1, 0});
+  const int lines = GeoLinePoolLive(), arcs = GeoArcPoolLive();
+  GeoCurvePtr point = NewCornerPoint({1, 2}, {1, 0}, {0, 1});
+  ASSERT_TRUE(point);
+  GeoCurvePtr pointCopy = CopyCurve(point.get());
+  ASSERT_TRUE(pointCopy);
+  ASSERT_NE(CurveCorner(pointCopy.get()), CurveCorner(point.get()));
+  EXPECT_DOUBLE_EQ(CurveCorner(pointCopy.get())->dy1, 1);
+  EXPECT_EQ(pointCopy->bounds.xmin, 1);
+  point.reset();
+  pointCopy.reset();
+  EXPECT_EQ(GeoLinePoolLive(), lines);
+  EXPECT_EQ(GeoArcPoolLive(), arcs);
 }
 
 TEST_F(CurveRecord, SplineNeedsPositiveSizes) {
