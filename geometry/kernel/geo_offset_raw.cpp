@@ -344,17 +344,23 @@ class EdgeCopies {
   GeoEdge* Take(GeoContour* run, const GeoPoint* unit) {
     const GeoEdge* source = EdgeOf(node_);
     node_ = node_->next;
+    const GeoLine* sourceLine = source->curve && source->curve->geom ? CurveLine(source->curve) : nullptr;
+    // The unit of a line of some length: none of zero or NaN. Then the
+    // offset line is made at once, as CopyEdge and the offset in place
+    // would leave it.
+    if (unit && sourceLine && std::fabs(unit->x) + std::fabs(unit->y) > 0.5) {
+      GeoEdge* e = OffsetLineEdge(source, *sourceLine, *unit);
+      if (!e || !AppendRunEdge(run, e)) {
+        FreeEdge(e);
+        return nullptr;
+      }
+      Joined(run, e);
+      return e;
+    }
     GeoEdge* e = CopyEdge(source);
     if (!e) return nullptr;
     e->owner = nullptr;
-    GeoLine* line = CurveLine(e->curve);
-    // The unit of a line of some length: none of zero or NaN.
-    if (unit && line && std::fabs(unit->x) + std::fabs(unit->y) > 0.5) {
-      const bool back = e->sense < 0;
-      OffsetLineGeomAlong(*line, back ? GeoPoint{-unit->x, -unit->y} : *unit, back ? -D_ : D_, line);
-      UpdateCurveBounds(e->curve);
-      for (int& j : e->jointData) j = 0;
-    } else if (!OffsetEdgeInPlace(e, D_, o_)) {
+    if (!OffsetEdgeInPlace(e, D_, o_)) {
       FreeEdge(e);
       abandoned_ = true;
       return nullptr;
@@ -421,6 +427,26 @@ class EdgeCopies {
   bool Abandoned() const { return abandoned_; }
 
  private:
+  // CopyEdge of a source line with the copy offset along unit.
+  GeoEdge* OffsetLineEdge(const GeoEdge* source, const GeoLine& line, const GeoPoint& unit) const {
+    const GeoCurve* sc = source->curve;
+    GeoCurvePtr c = NewCurveWithOwnGeom(GeoKindLine);
+    if (!c) return nullptr;
+    const bool back = source->sense < 0;
+    OffsetLineGeomAlong(line, back ? GeoPoint{-unit.x, -unit.y} : unit, back ? -D_ : D_, CurveLine(c.get()));
+    c->start = GeoParam{sc->start.t, sc->start.span, 0};
+    c->end = GeoParam{sc->end.t, sc->end.span, 0};
+    c->user = sc->user;
+    UpdateCurveBounds(c.get());
+    GeoEdge* e = NewEdge(nullptr, c.get(), source->sense);
+    if (!e) return nullptr;
+    c.release();
+    e->origin = source->origin ? source->origin : const_cast<GeoEdge*>(source);
+    e->flags = source->flags;
+    e->joint = source->joint;
+    return e;
+  }
+
   // CloseOffsetGaps' box of a run once its last gap is closed.
   void FinishBox(GeoContour* run, const GeoEdge* tail) {
     const GeoEdge* head = EdgeOf(run->edges->head);
