@@ -518,11 +518,16 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
     wrap = closed || (ContourStartPoint(list[0], &qs) && ContourEndPoint(list[last], &re) && PointsNear(qs, re, GeoAbsTol));
   }
   // The box is copied in: the sweep reads it for every pair it looks at.
+  // The number, kind and joint are read here once: the pair tests below ask
+  // for them of neighbours, mostly, and need not reach the edge.
   struct Item {
     GeoBox box;
     GeoEdge* edge;
     int contour;
+    int number;
+    int bits;  // kItemLine, kItemArc, kItemTangent
   };
+  constexpr int kItemLine = 1, kItemArc = 2, kItemTangent = 4;
   // Plain arrays that only grow: no per-item bookkeeping of a vector.
   static thread_local std::vector<Item> made;
   static thread_local std::vector<int> order;
@@ -541,13 +546,33 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
       auto* g = static_cast<GeoEdge*>(d);
       g->reserved = number++;
       owned = owned && g->owner == list[ci];
-      if (g->curve) items[m++] = {g->curve->bounds, g, static_cast<int>(ci)};
+      if (const GeoCurve* c = g->curve) {
+        const int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
+                         (g->joint == kJointTangent ? kItemTangent : 0);
+        items[m++] = {c->bounds, g, static_cast<int>(ci), g->reserved, bits};
+      }
     }
   }
   if (store) {
     if (!owned) return false;
     store->Reset(static_cast<int>(list.size()));
   }
+  // IsEdgeAfter and OnlyShareTheirJoint of the items' edges when every edge
+  // is owned by the contour it is listed in: the same answers from the items.
+  auto itemAfter = [&](const Item& a, const Item& b) {
+    if (a.contour != b.contour) return false;
+    if (b.number == a.number + 1) return true;
+    const GeoContour* c = list[static_cast<size_t>(a.contour)];
+    const int n = c->edges->count;
+    return c->closed && n > 1 && a.number == n - 1 && b.number == 0;
+  };
+  auto itemsShareOnlyJoint = [&](const Item& e, const Item& f) {
+    const Item* a = itemAfter(e, f) ? &e : itemAfter(f, e) ? &f : nullptr;
+    if (!a || !(a->bits & kItemTangent)) return false;
+    const Item* b = a == &e ? &f : &e;
+    return ((a->bits & kItemLine) && (b->bits & (kItemLine | kItemArc))) ||
+           ((a->bits & kItemArc) && (b->bits & kItemLine));
+  };
   // By the left ends of the boxes, ties in contour order.
   SortByLeft(items, m, order);
   const double tol = kOffsetPointTol * GeoAbsTol;
@@ -566,18 +591,22 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
       const Item* o = act[i];
       if (o->box.xmax < left) continue;  // left behind for good
       act[keep++] = o;
-      if (!BoxesOverlapTol(bx, o->box, tol)) continue;
-      GeoEdge* e = o->edge;
-      GeoEdge* f = x.edge;
+      // BoxesOverlapTol(bx, o->box, tol), y first: the sweep settles most of x
+      // (o's box starts no later and, kept, does not end before bx less tol).
+      if (o->box.ymin - tol > bx.ymax || bx.ymin - tol > o->box.ymax || o->box.xmin - tol > bx.xmax) continue;
       int qi = o->contour, ri = x.contour;
       if (qi == ri && !self) continue;
+      const Item* ie = o;
+      const Item* jf = &x;
       // e on the earlier contour, or earlier on the same one.
-      if (qi > ri || (qi == ri && e->reserved > f->reserved)) {
-        std::swap(e, f);
+      if (qi > ri || (qi == ri && (owned ? ie->number > jf->number : ie->edge->reserved > jf->edge->reserved))) {
+        std::swap(ie, jf);
         std::swap(qi, ri);
       }
+      GeoEdge* e = ie->edge;
+      GeoEdge* f = jf->edge;
       // Neighbours that only share their joint are passed over without the call.
-      if (e != f && OnlyShareTheirJoint(e, f)) continue;
+      if (e != f && (owned ? itemsShareOnlyJoint(*ie, *jf) : OnlyShareTheirJoint(e, f))) continue;
       int j = 0;
       if (self) {
         if (ri == qi + 1) j |= 1;
