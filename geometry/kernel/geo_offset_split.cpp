@@ -427,21 +427,20 @@ void IntersectContourPair(GeoContour* q, GeoContour* r, int junction) {
 
 namespace {
 
-// The items in order of box.xmin, equal ones in their given order: what a
-// stable sort gives. The edges of an outline mostly come in long stretches
-// rising or falling in x; those are found and merged instead of sorted
-// afresh. Only short keys are moved; out gets the indices of the items.
-template <typename Item>
-void SortByLeft(const Item* in, size_t n, std::vector<int>& out) {
-  struct Key {
-    double x;
-    int index;
-  };
-  static thread_local std::vector<Key> keys, buffer;
+// The left end of an item's box and the item's place.
+struct SweepKey {
+  double x;
+  int index;
+};
+
+// The keys in order of x, equal ones in their given order: what a stable
+// sort gives. The edges of an outline mostly come in long stretches rising
+// or falling in x; those are found and merged instead of sorted afresh.
+// keys holds the result; buffer is scratch.
+void SortByLeft(std::vector<SweepKey>& keys, std::vector<SweepKey>& buffer) {
   static thread_local std::vector<size_t> runs;
-  keys.resize(n);
-  for (size_t i = 0; i < n; ++i) keys[i] = {in[i].box.xmin, static_cast<int>(i)};
-  auto before = [](const Key& a, const Key& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
+  const size_t n = keys.size();
+  auto before = [](const SweepKey& a, const SweepKey& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
   // Rising stretches as they are, strictly falling ones turned round (which
   // keeps equal keys in order: there are none within them).
   runs.clear();
@@ -477,8 +476,6 @@ void SortByLeft(const Item* in, size_t n, std::vector<int>& out) {
       keys.swap(buffer);
     }
   }
-  out.resize(n);
-  for (size_t i = 0; i < n; ++i) out[i] = keys[i].index;
 }
 
 }  // namespace
@@ -530,13 +527,14 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
   constexpr int kItemLine = 1, kItemArc = 2, kItemTangent = 4;
   // Plain arrays that only grow: no per-item bookkeeping of a vector.
   static thread_local std::vector<Item> made;
-  static thread_local std::vector<int> order;
+  static thread_local std::vector<SweepKey> keys, buffer;
   static thread_local std::vector<const Item*> active;
   if (made.size() < edgeCount) {
     made.resize(edgeCount);
     active.resize(edgeCount);
   }
   Item* items = made.data();
+  keys.resize(edgeCount);
   size_t m = 0;
   // Numbered on the same walk.
   bool owned = true;
@@ -549,6 +547,7 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
       if (const GeoCurve* c = g->curve) {
         const int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
                          (g->joint == kJointTangent ? kItemTangent : 0);
+        keys[m] = {c->bounds.xmin, static_cast<int>(m)};
         items[m++] = {c->bounds, g, static_cast<int>(ci), g->reserved, bits};
       }
     }
@@ -574,7 +573,8 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
            ((a->bits & kItemArc) && (b->bits & kItemLine));
   };
   // By the left ends of the boxes, ties in contour order.
-  SortByLeft(items, m, order);
+  keys.resize(m);
+  SortByLeft(keys, buffer);
   const double tol = kOffsetPointTol * GeoAbsTol;
   GeoList scratch{};
   scratch.head = nullptr;
@@ -583,7 +583,7 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
   const Item** act = active.data();
   size_t live = 0;
   for (size_t r = 0; r < m; ++r) {
-    const Item& x = items[order[r]];
+    const Item& x = items[keys[r].index];
     const GeoBox& bx = x.box;
     const double left = bx.xmin - tol;
     size_t keep = 0;
