@@ -132,20 +132,22 @@ class SourceIndex {
     items_.clear();
     int i = 0;
     const GeoContour* source = source_;
+    // The extent gathered in a local: the appends below may not touch it.
+    GeoBox all{};
     for (void* v : GeoListRange(source->edges)) {
       auto* e = static_cast<GeoEdge*>(v);
       if (e->curve) {
         const GeoBox& b = e->curve->bounds;
         if (items_.empty()) {
-          all_ = b;
+          all = b;
         } else {
-          all_ = {Least(all_.xmin, b.xmin), Least(all_.ymin, b.ymin), Most(all_.xmax, b.xmax),
-                  Most(all_.ymax, b.ymax)};
+          all = {Least(all.xmin, b.xmin), Least(all.ymin, b.ymin), Most(all.xmax, b.xmax), Most(all.ymax, b.ymax)};
         }
         items_.push_back({b, e, i});
       }
       ++i;
     }
+    if (!items_.empty()) all_ = all;
     // A short source is scanned whole: the grid would cost more than it saves.
     if (items_.size() >= kGridEdges) BuildGrid();
   }
