@@ -495,7 +495,7 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     // Copies for the lists, where the clean-up below may free a marker that
     // merges with a crossing; the store frees no point (it may mark one dead,
     // which the compares below do not read).
-    SplitPoint firstCopy{}, lastCopy{};
+    SplitPoint firstCopy, lastCopy;  // set only for the lists
     const SplitPoint* firstAt = first;
     const SplitPoint* lastAt = last;
     if (!flat) {
@@ -845,7 +845,11 @@ class PieceStarts {
 // Whether the piece of the node starts within a tenth of the tolerance of
 // end: FindNextPiece takes the first such start in list order.
 bool StartsAt(const GeoNode* node, const GeoPoint& end) {
-  return PointDistance(static_cast<const OffsetPiece*>(node->data)->start, end) <= kOffsetExactMeet * GeoAbsTol;
+  const GeoPoint& s = static_cast<const OffsetPiece*>(node->data)->start;
+  // Pieces that meet at a crossing share its point exactly: no square root.
+  const double dx = s.x - end.x, dy = s.y - end.y;
+  if (dx == 0 && dy == 0) return true;
+  return PointDistance(s, end) <= kOffsetExactMeet * GeoAbsTol;
 }
 
 // starts: shared by the calls on one piece list; built once the searches
