@@ -132,20 +132,22 @@ class SourceIndex {
     items_.clear();
     int i = 0;
     const GeoContour* source = source_;
+    // The extent gathered in a local: the appends below may not touch it.
+    GeoBox all{};
     for (void* v : GeoListRange(source->edges)) {
       auto* e = static_cast<GeoEdge*>(v);
       if (e->curve) {
         const GeoBox& b = e->curve->bounds;
         if (items_.empty()) {
-          all_ = b;
+          all = b;
         } else {
-          all_ = {Least(all_.xmin, b.xmin), Least(all_.ymin, b.ymin), Most(all_.xmax, b.xmax),
-                  Most(all_.ymax, b.ymax)};
+          all = {Least(all.xmin, b.xmin), Least(all.ymin, b.ymin), Most(all.xmax, b.xmax), Most(all.ymax, b.ymax)};
         }
         items_.push_back({b, e, i});
       }
       ++i;
     }
+    if (!items_.empty()) all_ = all;
     // A short source is scanned whole: the grid would cost more than it saves.
     if (items_.size() >= kGridEdges) BuildGrid();
   }
@@ -493,7 +495,7 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     // Copies for the lists, where the clean-up below may free a marker that
     // merges with a crossing; the store frees no point (it may mark one dead,
     // which the compares below do not read).
-    SplitPoint firstCopy{}, lastCopy{};
+    SplitPoint firstCopy, lastCopy;  // set only for the lists
     const SplitPoint* firstAt = first;
     const SplitPoint* lastAt = last;
     if (!flat) {
@@ -843,7 +845,11 @@ class PieceStarts {
 // Whether the piece of the node starts within a tenth of the tolerance of
 // end: FindNextPiece takes the first such start in list order.
 bool StartsAt(const GeoNode* node, const GeoPoint& end) {
-  return PointDistance(static_cast<const OffsetPiece*>(node->data)->start, end) <= kOffsetExactMeet * GeoAbsTol;
+  const GeoPoint& s = static_cast<const OffsetPiece*>(node->data)->start;
+  // Pieces that meet at a crossing share its point exactly: no square root.
+  const double dx = s.x - end.x, dy = s.y - end.y;
+  if (dx == 0 && dy == 0) return true;
+  return PointDistance(s, end) <= kOffsetExactMeet * GeoAbsTol;
 }
 
 // starts: shared by the calls on one piece list; built once the searches

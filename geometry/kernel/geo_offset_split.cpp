@@ -427,21 +427,20 @@ void IntersectContourPair(GeoContour* q, GeoContour* r, int junction) {
 
 namespace {
 
-// The items in order of box.xmin, equal ones in their given order: what a
-// stable sort gives. The edges of an outline mostly come in long stretches
-// rising or falling in x; those are found and merged instead of sorted
-// afresh. Only short keys are moved; out gets the indices of the items.
-template <typename Item>
-void SortByLeft(const Item* in, size_t n, std::vector<int>& out) {
-  struct Key {
-    double x;
-    int index;
-  };
-  static thread_local std::vector<Key> keys, buffer;
+// The left end of an item's box and the item's place.
+struct SweepKey {
+  double x;
+  int index;
+};
+
+// The keys in order of x, equal ones in their given order: what a stable
+// sort gives. The edges of an outline mostly come in long stretches rising
+// or falling in x; those are found and merged instead of sorted afresh.
+// keys holds the result; buffer is scratch.
+void SortByLeft(std::vector<SweepKey>& keys, std::vector<SweepKey>& buffer) {
   static thread_local std::vector<size_t> runs;
-  keys.resize(n);
-  for (size_t i = 0; i < n; ++i) keys[i] = {in[i].box.xmin, static_cast<int>(i)};
-  auto before = [](const Key& a, const Key& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
+  const size_t n = keys.size();
+  auto before = [](const SweepKey& a, const SweepKey& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
   // Rising stretches as they are, strictly falling ones turned round (which
   // keeps equal keys in order: there are none within them).
   runs.clear();
@@ -477,8 +476,6 @@ void SortByLeft(const Item* in, size_t n, std::vector<int>& out) {
       keys.swap(buffer);
     }
   }
-  out.resize(n);
-  for (size_t i = 0; i < n; ++i) out[i] = keys[i].index;
 }
 
 }  // namespace
@@ -518,20 +515,26 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
     wrap = closed || (ContourStartPoint(list[0], &qs) && ContourEndPoint(list[last], &re) && PointsNear(qs, re, GeoAbsTol));
   }
   // The box is copied in: the sweep reads it for every pair it looks at.
+  // The number, kind and joint are read here once: the pair tests below ask
+  // for them of neighbours, mostly, and need not reach the edge.
   struct Item {
     GeoBox box;
     GeoEdge* edge;
     int contour;
+    int number;
+    int bits;  // kItemLine, kItemArc, kItemTangent
   };
+  constexpr int kItemLine = 1, kItemArc = 2, kItemTangent = 4;
   // Plain arrays that only grow: no per-item bookkeeping of a vector.
   static thread_local std::vector<Item> made;
-  static thread_local std::vector<int> order;
+  static thread_local std::vector<SweepKey> keys, buffer;
   static thread_local std::vector<const Item*> active;
   if (made.size() < edgeCount) {
     made.resize(edgeCount);
     active.resize(edgeCount);
   }
   Item* items = made.data();
+  keys.resize(edgeCount);
   size_t m = 0;
   // Numbered on the same walk.
   bool owned = true;
@@ -541,15 +544,37 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
       auto* g = static_cast<GeoEdge*>(d);
       g->reserved = number++;
       owned = owned && g->owner == list[ci];
-      if (g->curve) items[m++] = {g->curve->bounds, g, static_cast<int>(ci)};
+      if (const GeoCurve* c = g->curve) {
+        const int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
+                         (g->joint == kJointTangent ? kItemTangent : 0);
+        keys[m] = {c->bounds.xmin, static_cast<int>(m)};
+        items[m++] = {c->bounds, g, static_cast<int>(ci), g->reserved, bits};
+      }
     }
   }
   if (store) {
     if (!owned) return false;
     store->Reset(static_cast<int>(list.size()));
   }
+  // IsEdgeAfter and OnlyShareTheirJoint of the items' edges when every edge
+  // is owned by the contour it is listed in: the same answers from the items.
+  auto itemAfter = [&](const Item& a, const Item& b) {
+    if (a.contour != b.contour) return false;
+    if (b.number == a.number + 1) return true;
+    const GeoContour* c = list[static_cast<size_t>(a.contour)];
+    const int n = c->edges->count;
+    return c->closed && n > 1 && a.number == n - 1 && b.number == 0;
+  };
+  auto itemsShareOnlyJoint = [&](const Item& e, const Item& f) {
+    const Item* a = itemAfter(e, f) ? &e : itemAfter(f, e) ? &f : nullptr;
+    if (!a || !(a->bits & kItemTangent)) return false;
+    const Item* b = a == &e ? &f : &e;
+    return ((a->bits & kItemLine) && (b->bits & (kItemLine | kItemArc))) ||
+           ((a->bits & kItemArc) && (b->bits & kItemLine));
+  };
   // By the left ends of the boxes, ties in contour order.
-  SortByLeft(items, m, order);
+  keys.resize(m);
+  SortByLeft(keys, buffer);
   const double tol = kOffsetPointTol * GeoAbsTol;
   GeoList scratch{};
   scratch.head = nullptr;
@@ -558,7 +583,7 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
   const Item** act = active.data();
   size_t live = 0;
   for (size_t r = 0; r < m; ++r) {
-    const Item& x = items[order[r]];
+    const Item& x = items[keys[r].index];
     const GeoBox& bx = x.box;
     const double left = bx.xmin - tol;
     size_t keep = 0;
@@ -566,18 +591,22 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
       const Item* o = act[i];
       if (o->box.xmax < left) continue;  // left behind for good
       act[keep++] = o;
-      if (!BoxesOverlapTol(bx, o->box, tol)) continue;
-      GeoEdge* e = o->edge;
-      GeoEdge* f = x.edge;
+      // BoxesOverlapTol(bx, o->box, tol), y first: the sweep settles most of x
+      // (o's box starts no later and, kept, does not end before bx less tol).
+      if (o->box.ymin - tol > bx.ymax || bx.ymin - tol > o->box.ymax || o->box.xmin - tol > bx.xmax) continue;
       int qi = o->contour, ri = x.contour;
       if (qi == ri && !self) continue;
+      const Item* ie = o;
+      const Item* jf = &x;
       // e on the earlier contour, or earlier on the same one.
-      if (qi > ri || (qi == ri && e->reserved > f->reserved)) {
-        std::swap(e, f);
+      if (qi > ri || (qi == ri && (owned ? ie->number > jf->number : ie->edge->reserved > jf->edge->reserved))) {
+        std::swap(ie, jf);
         std::swap(qi, ri);
       }
+      GeoEdge* e = ie->edge;
+      GeoEdge* f = jf->edge;
       // Neighbours that only share their joint are passed over without the call.
-      if (e != f && OnlyShareTheirJoint(e, f)) continue;
+      if (e != f && (owned ? itemsShareOnlyJoint(*ie, *jf) : OnlyShareTheirJoint(e, f))) continue;
       int j = 0;
       if (self) {
         if (ri == qi + 1) j |= 1;
