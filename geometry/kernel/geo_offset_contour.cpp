@@ -31,6 +31,24 @@ class ScopedReverse {
   GeoContour* c_;
 };
 
+// StoredEdgePoint, lines inside their range too (trimmed pieces end there)
+// by GetCurvePoint's formula.
+[[gnu::always_inline]] inline bool JointPoint(const GeoEdge* edge, bool atEnd, GeoPoint* p) {
+  const GeoCurve* c = edge->curve;
+  if (c && c->kind == GeoKindLine && c->geom) {
+    const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+    const double t = (edge->sense >= 0) == atEnd ? c->end.t : c->start.t;
+    if (t == 0)
+      *p = {l->x0, l->y0};
+    else if (t == 1)
+      *p = {l->x1, l->y1};
+    else
+      *p = {(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
+    return true;
+  }
+  return StoredEdgePoint(edge, atEnd, p);
+}
+
 // Joints of traced pieces meet already except where pieces were joined:
 // only those are moved.
 // The box (UpdateContourBounds) is gathered in the same walk: an edge is
@@ -56,8 +74,8 @@ void MakeJointsExact(GeoContour* c) {
   for (; n; n = n->next) {
     GeoNode* next = n->next ? n->next : (c->closed && c->edges->count > 1 ? head : nullptr);
     if (!next) break;
-    GeoPoint e{}, s{};
-    if (StoredEdgePoint(EdgeOf(n), true, &e) && StoredEdgePoint(EdgeOf(next), false, &s) && (e.x != s.x || e.y != s.y))
+    GeoPoint e, s;
+    if (JointPoint(EdgeOf(n), true, &e) && JointPoint(EdgeOf(next), false, &s) && (e.x != s.x || e.y != s.y))
       JoinCurveEnds(EdgeOf(n)->curve, EdgeOf(n)->sense, EdgeOf(next)->curve, EdgeOf(next)->sense);  // JoinEdgePair, ends known
     if (n != head) add(n);
   }
