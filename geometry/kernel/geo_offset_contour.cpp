@@ -61,14 +61,26 @@ void MakeJointsExact(GeoContour* c) {
   GeoNode* const head = c->edges ? c->edges->head : nullptr;
   GeoBox rest{};
   bool any = false;
+  // A box without NaN stays so under BoxUnionInPlace, whose GeoMin/GeoMax
+  // then reduce to the plain comparisons.
+  bool plain = false;
   auto add = [&](const GeoNode* n) {
     const GeoCurve* k = EdgeOf(n)->curve;
     if (!k) return;
+    const GeoBox& b = k->bounds;
+    if (plain) {
+      rest.xmin = b.xmin < rest.xmin ? b.xmin : rest.xmin;
+      rest.ymin = b.ymin < rest.ymin ? b.ymin : rest.ymin;
+      rest.xmax = b.xmax > rest.xmax ? b.xmax : rest.xmax;
+      rest.ymax = b.ymax > rest.ymax ? b.ymax : rest.ymax;
+      return;
+    }
     if (any)
-      BoxUnionInPlace(&rest, k->bounds);
+      BoxUnionInPlace(&rest, b);
     else
-      rest = k->bounds;
+      rest = b;
     any = true;
+    plain = rest.xmin == rest.xmin && rest.ymin == rest.ymin && rest.xmax == rest.xmax && rest.ymax == rest.ymax;
   };
   GeoNode* n = head;
   for (; n; n = n->next) {
