@@ -31,22 +31,9 @@ class ScopedReverse {
   GeoContour* c_;
 };
 
-// StoredEdgePoint, lines inside their range too (trimmed pieces end there)
-// by GetCurvePoint's formula.
+// StoredEdgePoint, lines inside their range too (trimmed pieces end there).
 [[gnu::always_inline]] inline bool JointPoint(const GeoEdge* edge, bool atEnd, GeoPoint* p) {
-  const GeoCurve* c = edge->curve;
-  if (c && c->kind == GeoKindLine && c->geom) {
-    const GeoLine* l = static_cast<const GeoLine*>(c->geom);
-    const double t = (edge->sense >= 0) == atEnd ? c->end.t : c->start.t;
-    if (t == 0)
-      *p = {l->x0, l->y0};
-    else if (t == 1)
-      *p = {l->x1, l->y1};
-    else
-      *p = {(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
-    return true;
-  }
-  return StoredEdgePoint(edge, atEnd, p);
+  return LineEdgePoint(edge, atEnd, p) || StoredEdgePoint(edge, atEnd, p);
 }
 
 // Joints of traced pieces meet already except where pieces were joined:
