@@ -311,7 +311,8 @@ double CurveAreaTerm(const GeoCurve* curve, const GeoParam& start, const GeoPara
 
 bool LineShorterThan(const GeoLine& line, double a, double b, double tol) {
   // The length is at least the larger side: a line clearly longer needs no root.
-  const double side = std::fmax(std::fabs(line.x1 - line.x0), std::fabs(line.y1 - line.y0));
+  // GeoMax is fmax here (a NaN side gives way) without the library call.
+  const double side = GeoMax(std::fabs(line.x1 - line.x0), std::fabs(line.y1 - line.y0));
   if (side * (b - a) > tol) return false;
   double len = GeoHypot(line.x1 - line.x0, line.y1 - line.y0);
   return len * (b - a) <= tol;

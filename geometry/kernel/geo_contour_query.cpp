@@ -1,6 +1,7 @@
 #include "geometry/kernel/geo_contour_query.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "geometry/kernel/geo_contour_curve_measure.h"
@@ -197,7 +198,13 @@ void ReverseEdgeList(GeoList* edges) {
   auto swapTurn = [](std::int32_t j) { return j == 1 ? 3 : (j == 3 ? 1 : j); };
   const GeoEdge* last = EdgeOf(edges->tail);
   std::int32_t joint = last->joint;
-  std::int32_t data[4] = {last->jointData[0], last->jointData[1], last->jointData[2], last->jointData[3]};
+  // The four words moved as one block.
+  struct JointData {
+    std::int32_t v[4];
+  };
+  static_assert(sizeof(JointData) == sizeof(last->jointData));
+  JointData data;
+  std::memcpy(&data, last->jointData, sizeof data);
   const bool relink = edges->count > 1;
   for (GeoNode* n = edges->head; n;) {
     GeoNode* next = n->next;
@@ -206,11 +213,10 @@ void ReverseEdgeList(GeoList* edges) {
     const std::int32_t ownJoint = e->joint;
     e->joint = swapTurn(joint);
     joint = ownJoint;
-    for (int i = 0; i < 4; ++i) {
-      const std::int32_t own = e->jointData[i];
-      e->jointData[i] = data[i];
-      data[i] = own;
-    }
+    JointData own;
+    std::memcpy(&own, e->jointData, sizeof own);
+    std::memcpy(e->jointData, &data, sizeof data);
+    data = own;
     if (relink) std::swap(n->prev, n->next);
     n = next;
   }

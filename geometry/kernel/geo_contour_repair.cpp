@@ -16,19 +16,8 @@
 #include "geometry/kernel/geo_vector.h"
 
 double JoinEdgePair(GeoEdge* a, GeoEdge* b) {
-  // EdgeEndPoint / EdgeStartPoint, lines evaluated here as GetCurvePoint does.
   auto point = [](const GeoEdge* x, bool atEnd, GeoPoint* p) {
-    const GeoCurve* c = x ? x->curve : nullptr;
-    if (!c || c->kind != GeoKindLine || !c->geom) return atEnd ? EdgeEndPoint(x, p) : EdgeStartPoint(x, p);
-    const GeoLine* l = static_cast<const GeoLine*>(c->geom);
-    const double t = (x->sense >= 0) == atEnd ? c->end.t : c->start.t;
-    if (t == 0)
-      *p = {l->x0, l->y0};
-    else if (t == 1)
-      *p = {l->x1, l->y1};
-    else
-      *p = {(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
-    return true;
+    return LineEdgePoint(x, atEnd, p) || (atEnd ? EdgeEndPoint(x, p) : EdgeStartPoint(x, p));
   };
   GeoPoint e{}, s{};
   if (!point(a, true, &e) || !point(b, false, &s)) return 0;

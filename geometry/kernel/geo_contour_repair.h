@@ -8,6 +8,21 @@
 // Largest gap found between consecutive edges; 0 when already normalised.
 double NormalizeContour(GeoContour* contour, double tol);
 double JoinContourEdges(GeoList* edges, double tol);
+// EdgeEndPoint (atEnd) or EdgeStartPoint of a line edge, evaluated in place
+// as GetCurvePoint does; false, with p untouched, for anything else.
+inline bool LineEdgePoint(const GeoEdge* x, bool atEnd, GeoPoint* p) {
+  const GeoCurve* c = x ? x->curve : nullptr;
+  if (!c || c->kind != GeoKindLine || !c->geom) return false;
+  const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+  const double t = (x->sense >= 0) == atEnd ? c->end.t : c->start.t;
+  if (t == 0)
+    *p = {l->x0, l->y0};
+  else if (t == 1)
+    *p = {l->x1, l->y1};
+  else
+    *p = {(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
+  return true;
+}
 // Gap between a's end and b's start before they were made to meet.
 double JoinEdgePair(GeoEdge* a, GeoEdge* b);
 void MergeContourEdges(GeoList* edges, double tol);
