@@ -30,6 +30,7 @@ namespace {
 // malloc_usable_size keep working on them).
 constexpr int kClasses = 16;  // usable sizes 24 .. 279 bytes
 constexpr std::size_t kMinUsable = 24;
+inline std::size_t ClassBytes(int c) { return kMinUsable + 16 * static_cast<std::size_t>(c); }
 // Bytes kept per class: enough for the churn of one call's small records. A
 // deeper list hands the blocks of a large outline back in the scattered
 // order they were freed, and every later walk of its lists misses the cache;
@@ -109,9 +110,9 @@ void DrainRecords() {
   std::lock_guard<std::mutex> hold(arena.lock);
   for (int c = 0; c < kClasses; ++c) {
     // Unused room of the current chunk is carved into the list as well.
-    while (records.cur[c] && records.end[c] - records.cur[c] >= static_cast<std::ptrdiff_t>(kMinUsable + 16 * c)) {
+    while (records.cur[c] && records.end[c] - records.cur[c] >= static_cast<std::ptrdiff_t>(ClassBytes(c))) {
       auto* n = reinterpret_cast<FreeNode*>(records.cur[c]);
-      records.cur[c] += kMinUsable + 16 * c;
+      records.cur[c] += ClassBytes(c);
       n->next = records.head[c];
       records.head[c] = n;
     }
@@ -143,8 +144,6 @@ inline int ClassForRequest(std::size_t size) {
 // The class of a block of usable size u (each block of it holds at least
 // the class minimum).
 inline int ClassForUsable(std::size_t u) { return static_cast<int>((u - kMinUsable) / 16); }
-
-inline std::size_t ClassBytes(int c) { return kMinUsable + 16 * static_cast<std::size_t>(c); }
 
 struct ClassDepths {
   int depth[kClasses];
