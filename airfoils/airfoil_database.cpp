@@ -528,7 +528,7 @@ bool CTableAmperla::RuvDelete() {
   if (!database_->Begin()) return false;
   const bool ok = database_->Execute("DELETE FROM [Coordinate] WHERE [Fk_Id_Profilo] = ?", {int64_t{Id}}) &&
                   CRuvRecordset::RuvDelete();
-  if (ok) return database_->Commit();
+  if (ok && database_->Commit()) return true;
   database_->Rollback();
   return false;
 }

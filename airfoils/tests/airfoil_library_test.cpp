@@ -239,6 +239,26 @@ TEST_F(AirfoilLibraryTest, DeletingRemovesCoordinatesAndIdsAreNotReused) {
   ASSERT_TRUE(CAirfoil::DeleteFromLibrary("Kept", &db));
   ASSERT_TRUE(next.SaveToLibrary(&db));
   EXPECT_GT(next.Id, keep.Id);
+
+  // A delete whose commit fails (a reader holds the file) is undone whole
+  // and leaves no transaction open behind it.
+  CAirfoil held = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Held");
+  ASSERT_TRUE(held.SaveToLibrary(&db));
+  {
+    CAirfoilDatabase reader;
+    ASSERT_TRUE(reader.Open(path));
+    ASSERT_TRUE(reader.Begin());
+    std::vector<CAirfoilDatabase::Row> rows;
+    ASSERT_TRUE(reader.Execute("SELECT count(*) FROM [Amperla]", {}, &rows));
+    ui.messages.clear();
+    EXPECT_FALSE(CAirfoil::DeleteFromLibrary("Held", &db));
+    EXPECT_FALSE(ui.messages.empty()) << "the database error is shown";
+    reader.Rollback();
+  }
+  EXPECT_FALSE(db.Commit()) << "nothing left open";
+  CAirfoil stored;
+  EXPECT_TRUE(stored.LoadFromLibrary("Held", false, &db));
+  EXPECT_EQ(Count("SELECT count(*) FROM [Coordinate] WHERE [Fk_Id_Profilo] = ?", {int64_t{held.Id}}), 42);
 }
 
 TEST_F(AirfoilLibraryTest, ReplacingPointsIsAllOrNothing) {
