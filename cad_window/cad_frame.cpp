@@ -230,7 +230,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     RefreshFormatFromSelection();
   };
   viewCommands_ = std::make_unique<cad_window::ViewCommandRunner>(view_->View(), *commands_);
-  view_->View().onMenuCommand = [this](int id) { viewCommands_->Run(id); };
+  view_->View().onMenuCommand = [this](int id) { return viewCommands_->Run(id); };
   cad_window::ViewCommandHooks& hooks = viewCommands_->hooks;
   hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
   hooks.cancelCommand = [this] { CancelCommand(); };

@@ -156,7 +156,7 @@ class CViewCad : public CDrawingScrollView, public cad_window::DraftingModesTarg
   // The command of a context-menu item: a prompt option is typed here, any
   // other id goes to onMenuCommand; false when nothing ran it.
   bool OnMenuCommand(int command);
-  std::function<void(int command)> onMenuCommand;
+  std::function<bool(int command)> onMenuCommand;  // true when the command ran
   void ScrollLine(int scrollCode, int pixels);
   // Wheel: Shift scrolls vertically, Control horizontally, else zooms about the cursor.
   void OnMouseWheel(int delta, bool shift, bool control, int x, int y);

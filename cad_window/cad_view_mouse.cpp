@@ -778,9 +778,7 @@ bool CViewCad::OnMenuCommand(int command) {
   }
   // Every other item is a view command, run by the window's one dispatcher
   // as the same id from the menu bar or a key would be.
-  if (!onMenuCommand) return false;
-  onMenuCommand(command);
-  return true;
+  return onMenuCommand && onMenuCommand(command);
 }
 
 // ---------------------------------------------------------------- hit test

@@ -187,9 +187,10 @@ std::optional<std::vector<uint8_t>> LoadDrawingBytes(const std::string& path, st
   return std::move(entry->bytes);
 }
 
-// Holds the plain messages shown while an archive is read as it is
-// inflated, until its checksum has been checked: a damaged archive is
-// reported as such, not by what its damaged bytes made the readers say.
+// Holds the plain messages shown while a drawing is read as its bytes
+// arrive (an archive as it is inflated, a plain file as it is read), until
+// the read is known good: a damaged or changing file is reported as such,
+// not by what its bad bytes made the readers say.
 // Questions, and messages that want an answer, still reach the user at once.
 class HeldMessages final : public platform::PassingUserInteraction {
  public:

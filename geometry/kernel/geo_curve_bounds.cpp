@@ -30,13 +30,6 @@ void ArcBounds(const GeoArc& arc, double t0, double t1, GeoBox* box) {
   }
 }
 
-// The bounds of a whole array of two vertices or more, as
-// VertexArrayBoundsFirst / More give them over all its segments, point for
-// point in the same order. A straight segment whose ends have no zero
-// coordinate adds its stored end alone (its start is the end added before,
-// or the first point), as BoxAddPoint would: the box's minimum never lies
-// above its maximum, so testing both sides gives the same. Every other
-// segment goes the general way.
 // The general way for one segment of a whole array, out of the loop's way.
 [[gnu::noinline]] void WholeSegmentBounds(const GeoArc& seg, bool init, GeoBox* box) {
   if (init)
@@ -45,6 +38,13 @@ void ArcBounds(const GeoArc& arc, double t0, double t1, GeoBox* box) {
     SegBoundsAdd(seg, 0, 1, box);
 }
 
+// The bounds of a whole array of two vertices or more, as
+// VertexArrayBoundsFirst / More give them over all its segments, point for
+// point in the same order. A straight segment whose ends have no zero
+// coordinate adds its stored end alone (its start is the end added before,
+// or the first point), as BoxAddPoint would: the box's minimum never lies
+// above its maximum, so testing both sides gives the same. Every other
+// segment goes the general way.
 void WholeArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   const GeoVertex* v = array->verts;
   const int segments = array->count - 1;

@@ -32,7 +32,6 @@ namespace {
 
 void FreeSplitCurveData(void* p) { FreeSplitCurve(static_cast<SplitCurve*>(p)); }
 void FreeSplitEventData(void* p) { FreeSplitEventChain(static_cast<SplitEvent*>(p)); }
-void FreeSplitCurveEventsData(void* p) { FreeSplitCurveEvents(static_cast<SplitCurveEvents*>(p)); }
 
 // One ray from p in direction +x against the curves: the crossing count, or
 // -1 when the ray is ambiguous, or -2 when p lies on a curve. The answer does
@@ -849,7 +848,11 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   for (const GeoList* list : lists)
     for (void* d : GeoListRange(list))
       if (GeoCurve* c = static_cast<SplitCurve*>(d)->curve) others.push_back(c);
+  const size_t wanted = others.size();
   const CurveBands bands(std::move(others));
+  // Out of memory for the plain walk's list: pieces left unclassified
+  // rather than every ray answered outside.
+  if (!bands.banded() && (!bands.curves() || static_cast<size_t>(bands.curves()->count) != wanted)) return;
   CoincidentPieces candidates(b->pieces);
   GeoNode* node = a->pieces->head;
   while (node) {
@@ -1017,20 +1020,6 @@ void FreeSplitCurveEvents(SplitCurveEvents* r) {
   if (!r) return;
   FreeGeoList(r->events, FreeSplitEventData);
   FreeBlock(r);
-}
-
-GeoList* WrapSplitCurves(const GeoList* items) {
-  GeoListPtr list = NewGeoList();
-  if (!list) return nullptr;
-  for (void* d : GeoListRange(items)) {
-    SplitCurveEvents* r = NewSplitCurveEvents(static_cast<GeoEdge*>(d));
-    if (!r || !ListAppend(list.get(), r)) {
-      FreeSplitCurveEvents(r);
-      FreeGeoList(list.release(), FreeSplitCurveEventsData);
-      return nullptr;
-    }
-  }
-  return list.release();
 }
 
 GeoList* UniteTwoRegions(const GeoRegion* a, const GeoRegion* b, GeoList* out) {

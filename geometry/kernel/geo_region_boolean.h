@@ -163,7 +163,6 @@ SplitEvent* LastSplitEvent(SplitEvent* event);
 SplitEvent* ChainSplitEvent(SplitEvent* e, SplitEvent* f);
 SplitCurveEvents* NewSplitCurveEvents(GeoEdge* item);
 void FreeSplitCurveEvents(SplitCurveEvents* record);
-GeoList* WrapSplitCurves(const GeoList* items);
 
 // Preparation: snapping and cutting.
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b);
