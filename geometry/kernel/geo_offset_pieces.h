@@ -18,10 +18,11 @@ struct OffsetPiece {
   GeoPoint end;
 };
 
-// Split points attached to every run and classified by the distance test.
+// Split points of every run (in the thread's run store, or in each run's own
+// list when a run's edges are not all its own) classified by the distance test.
 void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs);
-// The kept pieces of all runs as new contours appended to output; split
-// points freed. Whole edges are moved out of the runs, which are left only
+// The kept pieces of all runs as new contours appended to output; the split
+// points are released. Whole edges are moved out of the runs, which are left only
 // to be freed.
 GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output);
 

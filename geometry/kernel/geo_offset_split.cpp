@@ -107,6 +107,18 @@ int CompareSplitPoints(const SplitPoint* a, const SplitPoint* b) {
   return a->edge->reserved < b->edge->reserved ? 1 : -1;
 }
 
+namespace {
+
+// Whether ne lies two or more edges after pe in their one contour (not just
+// before it round a closed one): its points come after pe's without a compare.
+inline bool LiesWellAfter(const GeoEdge* ne, const GeoEdge* pe) {
+  const GeoContour* owner = pe->owner;
+  return ne != pe && ne->owner == owner && owner && owner->edges && ne->reserved > pe->reserved + 1 &&
+         !(owner->closed && pe->reserved == 0 && ne->reserved == owner->edges->count - 1);
+}
+
+}  // namespace
+
 void InsertSplitPoint(GeoContour* contour, SplitPoint* point) {
   if (!contour->splitPoints) {
     auto* list = static_cast<GeoList*>(AllocScratchBlock(sizeof(GeoList)));
@@ -120,10 +132,7 @@ void InsertSplitPoint(GeoContour* contour, SplitPoint* point) {
   const GeoEdge* pe = point->edge;
   GeoNode* node = contour->splitPoints->tail;
   while (node) {
-    const GeoEdge* ne = SplitPointOf(node)->edge;
-    const GeoContour* owner = pe->owner;
-    if (ne != pe && ne->owner == owner && owner && owner->edges && ne->reserved > pe->reserved + 1 &&
-        !(owner->closed && pe->reserved == 0 && ne->reserved == owner->edges->count - 1)) {
+    if (LiesWellAfter(SplitPointOf(node)->edge, pe)) {
       node = node->prev;
       continue;
     }
@@ -777,14 +786,10 @@ void RunSplitPoints::AddCrossing(GeoEdge* e, int eRun, const GeoParam& pe, GeoEd
   // InsertSplitPoint: from the back, past the points of edges two or more
   // further on without a compare; each point passed moves up one place.
   const GeoEdge* pe = point->edge;
-  const GeoContour* owner = pe->owner;
   int i = n;
   while (i > 0) {
     SplitPoint* q = a[i - 1];
-    const GeoEdge* ne = q->edge;
-    const bool later = ne != pe && ne->owner == owner && owner && owner->edges && ne->reserved > pe->reserved + 1 &&
-                       !(owner->closed && pe->reserved == 0 && ne->reserved == owner->edges->count - 1);
-    if (!later && CompareSplitPoints(point, q) != 1) break;
+    if (!LiesWellAfter(q->edge, pe) && CompareSplitPoints(point, q) != 1) break;
     a[i] = q;
     --i;
   }
@@ -806,6 +811,9 @@ void RunSplitPoints::OrderCrossings() {
 SplitPoint* RunSplitPoints::AddMarker(int run, GeoEdge* edge, bool atStart) {
   const GeoParam p = atStart ? EdgeStartParam(edge) : EdgeEndParam(edge);
   if (!edge->owner) return nullptr;
+  // Room was made for two markers a run (OrderCrossings).
+  const auto r = static_cast<std::size_t>(run);
+  if (count_[r] >= begin_[r + 1] - begin_[r]) return nullptr;
   std::int32_t fs, ft;
   TypeFlags(4, &fs, &ft);
   SplitPoint* m = NewPoint();
