@@ -574,12 +574,14 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
     const int n = c->edges->count;
     return c->closed && n > 1 && a.number == n - 1 && b.number == 0;
   };
+  // OnlyShareTheirJoint once a is known to be the edge before b.
+  auto onlyJointAfter = [](const Item& a, const Item& b) {
+    if (!(a.bits & kItemTangent)) return false;
+    return ((a.bits & kItemLine) && (b.bits & (kItemLine | kItemArc))) || ((a.bits & kItemArc) && (b.bits & kItemLine));
+  };
   auto itemsShareOnlyJoint = [&](const Item& e, const Item& f) {
     const Item* a = itemAfter(e, f) ? &e : itemAfter(f, e) ? &f : nullptr;
-    if (!a || !(a->bits & kItemTangent)) return false;
-    const Item* b = a == &e ? &f : &e;
-    return ((a->bits & kItemLine) && (b->bits & (kItemLine | kItemArc))) ||
-           ((a->bits & kItemArc) && (b->bits & kItemLine));
+    return a && onlyJointAfter(*a, a == &e ? f : e);
   };
   // By the left ends of the boxes, ties in contour order.
   keys.resize(m);
@@ -604,7 +606,15 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
       // (o's box starts no later and, kept, does not end before bx less tol).
       if (o->box.ymin - tol > bx.ymax || bx.ymin - tol > o->box.ymax || o->box.xmin - tol > bx.xmax) continue;
       int qi = o->contour, ri = x.contour;
-      if (qi == ri && !self) continue;
+      if (qi == ri) {
+        if (!self) continue;
+        // Neighbours in a row, nearly every pair found on one contour, that
+        // only share their joint: told from the two items alone.
+        const int step = x.number - o->number;
+        if (owned && (step == 1 || step == -1) && o->edge != x.edge &&
+            (step == 1 ? onlyJointAfter(*o, x) : onlyJointAfter(x, *o)))
+          continue;
+      }
       const Item* ie = o;
       const Item* jf = &x;
       // e on the earlier contour, or earlier on the same one.
@@ -627,8 +637,7 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
     }
     live = keep;
     // Lines and arcs never cross themselves.
-    const int kind = x.edge->curve->kind;
-    if (self && kind != GeoKindLine && kind != GeoKindArc) PairInto(x.edge, x.edge, 0, &scratch, store, x.contour, x.contour);
+    if (self && !(x.bits & (kItemLine | kItemArc))) PairInto(x.edge, x.edge, 0, &scratch, store, x.contour, x.contour);
     act[live++] = &x;
   }
   if (store) store->OrderCrossings();
