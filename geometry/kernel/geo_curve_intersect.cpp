@@ -527,9 +527,14 @@ int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hi
       n = FinishArcArc(arc2, meet, t1, t2, pts, orders, flags);
     }
   } else {
-    // Two lines, straight to their solver.
+    // Two lines, straight to their solver. Its one crossing has no seam to
+    // move, no duplicate and no tag: it is only clipped, as below.
     n = IntersectLineLine(*static_cast<const GeoLine*>(c1->geom), *static_cast<const GeoLine*>(c2->geom), t1, t2, pts,
                           orders, flags);
+    if (n == 1) {
+      hits[0] = GeoHit{pts[0], 0, {t1[0], 1, 0}, {t2[0], 1, 0}, orders[0], flags[0]};
+      return clipper.Clip(&hits[0]) ? 1 : 0;
+    }
   }
   if (n < 0) {
     // A common line or circle, as IntersectCurves; the two ends of a common
