@@ -798,7 +798,13 @@ void RunSplitPoints::AddCrossing(GeoEdge* e, int eRun, const GeoParam& pe, GeoEd
   int i = n;
   while (i > 0) {
     SplitPoint* q = a[i - 1];
-    if (!LiesWellAfter(q->edge, pe) && CompareSplitPoints(point, q) != 1) break;
+    if (q->edge == pe) {
+      // CompareSplitPoints on one edge, the most common: 1 moves q up.
+      const double ta = point->param.t, tb = q->param.t;
+      if (std::fabs(ta - tb) <= GeoEps || !(pe->sense >= 0 ? ta < tb : ta > tb)) break;
+    } else if (!LiesWellAfter(q->edge, pe) && CompareSplitPoints(point, q) != 1) {
+      break;
+    }
     a[i] = q;
     --i;
   }
