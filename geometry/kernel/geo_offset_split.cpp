@@ -348,14 +348,24 @@ void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoint
       // only d times half the turn from their ends, within the end tolerance:
       // that crossing trims both stubs, which no distance test tells from the
       // offset, so only a hit at the ends themselves is the junction there.
-      const bool flatJunction = concave && IsFlatCrossing(e, f, *h);
-      const double ue = flatJunction ? kOffsetExactMeet * GeoAbsTol : u;
-      double uj = flatJunction ? ue
-                  : h->order == 1 && h->tag == 0
-                      ? u
-                      : std::fmax(u, std::sqrt(GeoEps) * (1 + std::fabs(p.x) + std::fabs(p.y)));
-      bool joint = (IsEdgeAfter(e, f) && PointsNear(p, end(1), uj) && PointsNear(p, end(2), uj)) ||
-                   (IsEdgeAfter(f, e) && PointsNear(p, end(3), uj) && PointsNear(p, end(0), uj));
+      // Whether the junction is flat costs the tangents: it is asked only
+      // of a hit within the larger of the two end tolerances of an end.
+      int flatJunction = -1;
+      auto flat = [&] {
+        if (flatJunction < 0) flatJunction = concave && IsFlatCrossing(e, f, *h) ? 1 : 0;
+        return flatJunction == 1;
+      };
+      auto endTol = [&] { return flat() ? kOffsetExactMeet * GeoAbsTol : u; };
+      const double endTolMax = std::fmax(u, kOffsetExactMeet * GeoAbsTol);
+      auto nearEnd = [&](int k) { return PointsNear(p, end(k), endTolMax) && PointsNear(p, end(k), endTol()); };
+      auto jointTol = [&] {
+        return flat() ? kOffsetExactMeet * GeoAbsTol
+               : h->order == 1 && h->tag == 0
+                   ? u
+                   : std::fmax(u, std::sqrt(GeoEps) * (1 + std::fabs(p.x) + std::fabs(p.y)));
+      };
+      bool joint = (IsEdgeAfter(e, f) && PointsNear(p, end(1), jointTol()) && PointsNear(p, end(2), jointTol())) ||
+                   (IsEdgeAfter(f, e) && PointsNear(p, end(3), jointTol()) && PointsNear(p, end(0), jointTol()));
       if (joint) continue;
       // f's ends are read only when the hit is at an end of e. Only runs
       // that follow one another (or one run) touch at their ends: runs from
@@ -363,9 +373,8 @@ void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoint
       // the offsets of the two surfaces of a thin trailing edge do where
       // both cross close to their own joints.
       const bool mayTouch = junction != 0 || e->owner == f->owner;
-      bool eEnd = mayTouch &&
-                  ((eFirst && PointsNear(p, end(0), ue)) || (eLast && PointsNear(p, end(1), ue)));
-      if (eEnd && ((fFirst && PointsNear(p, end(2), ue)) || (fLast && PointsNear(p, end(3), ue)))) continue;
+      bool eEnd = mayTouch && ((eFirst && nearEnd(0)) || (eLast && nearEnd(1)));
+      if (eEnd && ((fFirst && nearEnd(2)) || (fLast && nearEnd(3)))) continue;
     }
     GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};
     int local = 1;
