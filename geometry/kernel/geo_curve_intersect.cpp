@@ -473,12 +473,14 @@ bool ClearOfArcBoxes(const GeoCurve* c1, const GeoCurve* c2, const ArcCircleMeet
 
 }  // namespace
 
-int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits, GeoList* list, bool* inList) {
-  *inList = false;
-  if (!c1 || !c2 || !list || c1 == c2 || !c1->geom || !c2->geom) return kHitsUnsettled;
+namespace {
+
+// IntersectSimpleCurvesInto of two lines or arcs whose boxes overlap. Kept
+// out of line: most pairs asked are turned away before, and need not pay for
+// the frame of the solvers.
+[[gnu::noinline]] int SolveSimplePair(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits, GeoList* list,
+                                      bool* inList) {
   const int k1 = c1->kind, k2 = c2->kind;
-  if ((k1 != GeoKindLine && k1 != GeoKindArc) || (k2 != GeoKindLine && k2 != GeoKindArc)) return kHitsUnsettled;
-  if (!BoxesOverlap(c1->bounds, c2->bounds)) return 0;
   double t1[4], t2[4];
   GeoPoint pts[4];
   int orders[4];
@@ -590,6 +592,17 @@ int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hi
     ++added;
   }
   return ClipHitsToCurves(c1, c2, added, list);
+}
+
+}  // namespace
+
+int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits, GeoList* list, bool* inList) {
+  *inList = false;
+  if (!c1 || !c2 || !list || c1 == c2 || !c1->geom || !c2->geom) return kHitsUnsettled;
+  const int k1 = c1->kind, k2 = c2->kind;
+  if ((k1 != GeoKindLine && k1 != GeoKindArc) || (k2 != GeoKindLine && k2 != GeoKindArc)) return kHitsUnsettled;
+  if (!BoxesOverlap(c1->bounds, c2->bounds)) return 0;
+  return SolveSimplePair(c1, c2, hits, list, inList);
 }
 
 int IntersectCurves(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
