@@ -553,20 +553,23 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
   }
   Item* items = made.data();
   keys.resize(edgeCount);
+  // The arrays' own pointers read once: the stores below could alias them.
+  SweepKey* keyAt = keys.data();
   size_t m = 0;
   // Numbered on the same walk.
   bool owned = true;
   for (size_t ci = 0; ci < list.size(); ++ci) {
+    const GeoContour* contour = list[ci];
     int number = 0;
-    for (void* d : GeoListRange(list[ci]->edges)) {
+    for (void* d : GeoListRange(contour->edges)) {
       auto* g = static_cast<GeoEdge*>(d);
       g->reserved = number++;
-      owned = owned && g->owner == list[ci];
+      owned = owned && g->owner == contour;
       if (const GeoCurve* c = g->curve) {
         const int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
                          (g->joint == kJointTangent ? kItemTangent : 0);
-        keys[m] = {c->bounds.xmin, static_cast<int>(m)};
-        items[m++] = {c->bounds, g, static_cast<int>(ci), g->reserved, bits};
+        keyAt[m] = {c->bounds.xmin, static_cast<int>(m)};
+        items[m++] = {c->bounds, g, static_cast<int>(ci), number - 1, bits};
       }
     }
   }
@@ -601,9 +604,10 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
   scratch.tail = nullptr;
   scratch.count = 0;
   const Item** act = active.data();
+  const SweepKey* sorted = keys.data();
   size_t live = 0;
   for (size_t r = 0; r < m; ++r) {
-    const Item& x = items[keys[r].index];
+    const Item& x = items[sorted[r].index];
     const GeoBox& bx = x.box;
     const double left = bx.xmin - tol;
     size_t keep = 0;
