@@ -90,13 +90,7 @@ bool IsFirstEdge(const GeoEdge* e) { return e->reserved == 0; }
 bool IsLastEdge(const GeoEdge* e) { return e->owner && e->owner->edges && e->reserved == e->owner->edges->count - 1; }
 }  // namespace
 
-int CompareSplitPoints(const SplitPoint* a, const SplitPoint* b) {
-  if (a->edge == b->edge) {
-    double ta = a->param.t, tb = b->param.t;
-    if (std::fabs(ta - tb) <= GeoEps) return 0;
-    bool first = a->edge->sense >= 0 ? ta < tb : ta > tb;
-    return first ? 1 : -1;
-  }
+int CompareSplitPointsAcross(const SplitPoint* a, const SplitPoint* b) {
   // The ends are read only for neighbouring edges: most pairs are not.
   if (IsEdgeAfter(a->edge, b->edge) && std::fabs(a->param.t - EdgeEndParam(a->edge).t) <= GeoAbsTol &&
       std::fabs(b->param.t - EdgeStartParam(b->edge).t) <= GeoAbsTol)
@@ -811,13 +805,10 @@ void RunSplitPoints::AddCrossing(GeoEdge* e, int eRun, const GeoParam& pe, GeoEd
   int i = n;
   while (i > 0) {
     SplitPoint* q = a[i - 1];
-    if (q->edge == pe) {
-      // CompareSplitPoints on one edge, the most common: 1 moves q up.
-      const double ta = point->param.t, tb = q->param.t;
-      if (std::fabs(ta - tb) <= GeoEps || !(pe->sense >= 0 ? ta < tb : ta > tb)) break;
-    } else if (!LiesWellAfter(q->edge, pe) && CompareSplitPoints(point, q) != 1) {
+    // Points on the same edge, the most common, first.
+    if (q->edge == pe ? CompareSplitPoints(point, q) != 1
+                      : !LiesWellAfter(q->edge, pe) && CompareSplitPointsAcross(point, q) != 1)
       break;
-    }
     a[i] = q;
     --i;
   }
