@@ -473,12 +473,14 @@ bool ClearOfArcBoxes(const GeoCurve* c1, const GeoCurve* c2, const ArcCircleMeet
 
 }  // namespace
 
-int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits, GeoList* list, bool* inList) {
-  *inList = false;
-  if (!c1 || !c2 || !list || c1 == c2 || !c1->geom || !c2->geom) return kHitsUnsettled;
+namespace {
+
+// IntersectSimpleCurvesInto of two lines or arcs whose boxes overlap. Kept
+// out of line: most pairs asked are turned away before, and need not pay for
+// the frame of the solvers.
+[[gnu::noinline]] int SolveSimplePair(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits, GeoList* list,
+                                      bool* inList) {
   const int k1 = c1->kind, k2 = c2->kind;
-  if ((k1 != GeoKindLine && k1 != GeoKindArc) || (k2 != GeoKindLine && k2 != GeoKindArc)) return kHitsUnsettled;
-  if (!BoxesOverlap(c1->bounds, c2->bounds)) return 0;
   double t1[4], t2[4];
   GeoPoint pts[4];
   int orders[4];
@@ -527,9 +529,14 @@ int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hi
       n = FinishArcArc(arc2, meet, t1, t2, pts, orders, flags);
     }
   } else {
-    // Two lines, straight to their solver.
+    // Two lines, straight to their solver. Its one crossing has no seam to
+    // move, no duplicate and no tag: it is only clipped, as below.
     n = IntersectLineLine(*static_cast<const GeoLine*>(c1->geom), *static_cast<const GeoLine*>(c2->geom), t1, t2, pts,
                           orders, flags);
+    if (n == 1) {
+      hits[0] = GeoHit{pts[0], 0, {t1[0], 1, 0}, {t2[0], 1, 0}, orders[0], flags[0]};
+      return clipper.Clip(&hits[0]) ? 1 : 0;
+    }
   }
   if (n < 0) {
     // A common line or circle, as IntersectCurves; the two ends of a common
@@ -585,6 +592,17 @@ int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hi
     ++added;
   }
   return ClipHitsToCurves(c1, c2, added, list);
+}
+
+}  // namespace
+
+int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hits, GeoList* list, bool* inList) {
+  *inList = false;
+  if (!c1 || !c2 || !list || c1 == c2 || !c1->geom || !c2->geom) return kHitsUnsettled;
+  const int k1 = c1->kind, k2 = c2->kind;
+  if ((k1 != GeoKindLine && k1 != GeoKindArc) || (k2 != GeoKindLine && k2 != GeoKindArc)) return kHitsUnsettled;
+  if (!BoxesOverlap(c1->bounds, c2->bounds)) return 0;
+  return SolveSimplePair(c1, c2, hits, list, inList);
 }
 
 int IntersectCurves(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {

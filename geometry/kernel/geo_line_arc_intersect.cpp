@@ -65,22 +65,6 @@ int PointArcPath(const GeoArc& a1, const GeoArc& a2, double* t1, double* t2, Geo
 }
 }  // namespace
 
-int IntersectLineLine(const GeoLine& l1, const GeoLine& l2, double* t1, double* t2, GeoPoint* points, int* orders,
-                      std::uint8_t* flags) {
-  SetFlag(flags, 0, false);
-  const GeoPoint d1{l1.x1 - l1.x0, l1.y1 - l1.y0}, d2{l2.x1 - l2.x0, l2.y1 - l2.y0};
-  const GeoPoint u{l2.x0 - l1.x0, l2.y0 - l1.y0};
-  const double m = d1.x * d2.y - d1.y * d2.x;
-  const double r = std::fabs(d1.x) + std::fabs(d1.y), s = std::fabs(d2.x) + std::fabs(d2.y);
-  const double w = d1.y * u.x - d1.x * u.y;
-  if (std::fabs(m) <= GeoAbsTol * std::min(r, s)) return r * GeoAbsTol >= std::fabs(w) ? -1 : 0;
-  t1[0] = (d2.y * u.x - d2.x * u.y) / m;
-  t2[0] = w / m;
-  points[0] = {l1.x0 + t1[0] * d1.x, l1.y0 + t1[0] * d1.y};
-  orders[0] = 1;
-  return 1;
-}
-
 void MeetLineCircle(const GeoLine& line, const GeoArc& arc, LineCircleMeet* meet) {
   meet->n = 0;
   if (BulgeIsStraight(arc.bulge) && !arc.isPoint) return;

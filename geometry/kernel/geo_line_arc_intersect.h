@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_types.h"
 
 // Closed-form intersections of lines (infinite) and arcs (whole circles,
@@ -10,9 +13,23 @@
 // byte (1 for a pair found close to tangency; flags may be null). The driver
 // clips to the curves' ranges afterwards.
 
-// 1, 0 (parallel) or -1 (collinear); room for one.
-int IntersectLineLine(const GeoLine& l1, const GeoLine& l2, double* t1, double* t2, GeoPoint* points, int* orders,
-                      std::uint8_t* flags);
+// 1, 0 (parallel) or -1 (collinear); room for one. Inline: the pairs of
+// lines of every offset and boolean come here, most of them once each.
+inline int IntersectLineLine(const GeoLine& l1, const GeoLine& l2, double* t1, double* t2, GeoPoint* points,
+                             int* orders, std::uint8_t* flags) {
+  if (flags) flags[0] = 0;
+  const GeoPoint d1{l1.x1 - l1.x0, l1.y1 - l1.y0}, d2{l2.x1 - l2.x0, l2.y1 - l2.y0};
+  const GeoPoint u{l2.x0 - l1.x0, l2.y0 - l1.y0};
+  const double m = d1.x * d2.y - d1.y * d2.x;
+  const double r = std::fabs(d1.x) + std::fabs(d1.y), s = std::fabs(d2.x) + std::fabs(d2.y);
+  const double w = d1.y * u.x - d1.x * u.y;
+  if (std::fabs(m) <= GeoAbsTol * std::min(r, s)) return r * GeoAbsTol >= std::fabs(w) ? -1 : 0;
+  t1[0] = (d2.y * u.x - d2.x * u.y) / m;
+  t2[0] = w / m;
+  points[0] = {l1.x0 + t1[0] * d1.x, l1.y0 + t1[0] * d1.y};
+  orders[0] = 1;
+  return 1;
+}
 // 0, 1 or 2; the line's parameters first. Room for two.
 int IntersectLineArc(const GeoLine& line, const GeoArc& arc, double* tLine, double* tArc, GeoPoint* points,
                      int* orders, std::uint8_t* flags);

@@ -90,13 +90,7 @@ bool IsFirstEdge(const GeoEdge* e) { return e->reserved == 0; }
 bool IsLastEdge(const GeoEdge* e) { return e->owner && e->owner->edges && e->reserved == e->owner->edges->count - 1; }
 }  // namespace
 
-int CompareSplitPoints(const SplitPoint* a, const SplitPoint* b) {
-  if (a->edge == b->edge) {
-    double ta = a->param.t, tb = b->param.t;
-    if (std::fabs(ta - tb) <= GeoEps) return 0;
-    bool first = a->edge->sense >= 0 ? ta < tb : ta > tb;
-    return first ? 1 : -1;
-  }
+int CompareSplitPointsAcross(const SplitPoint* a, const SplitPoint* b) {
   // The ends are read only for neighbouring edges: most pairs are not.
   if (IsEdgeAfter(a->edge, b->edge) && std::fabs(a->param.t - EdgeEndParam(a->edge).t) <= GeoAbsTol &&
       std::fabs(b->param.t - EdgeStartParam(b->edge).t) <= GeoAbsTol)
@@ -348,14 +342,24 @@ void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoint
       // only d times half the turn from their ends, within the end tolerance:
       // that crossing trims both stubs, which no distance test tells from the
       // offset, so only a hit at the ends themselves is the junction there.
-      const bool flatJunction = concave && IsFlatCrossing(e, f, *h);
-      const double ue = flatJunction ? kOffsetExactMeet * GeoAbsTol : u;
-      double uj = flatJunction ? ue
-                  : h->order == 1 && h->tag == 0
-                      ? u
-                      : std::fmax(u, std::sqrt(GeoEps) * (1 + std::fabs(p.x) + std::fabs(p.y)));
-      bool joint = (IsEdgeAfter(e, f) && PointsNear(p, end(1), uj) && PointsNear(p, end(2), uj)) ||
-                   (IsEdgeAfter(f, e) && PointsNear(p, end(3), uj) && PointsNear(p, end(0), uj));
+      // Whether the junction is flat costs the tangents: it is asked only
+      // of a hit within the larger of the two end tolerances of an end.
+      int flatJunction = -1;
+      auto flat = [&] {
+        if (flatJunction < 0) flatJunction = concave && IsFlatCrossing(e, f, *h) ? 1 : 0;
+        return flatJunction == 1;
+      };
+      auto endTol = [&] { return flat() ? kOffsetExactMeet * GeoAbsTol : u; };
+      const double endTolMax = std::fmax(u, kOffsetExactMeet * GeoAbsTol);
+      auto nearEnd = [&](int k) { return PointsNear(p, end(k), endTolMax) && PointsNear(p, end(k), endTol()); };
+      auto jointTol = [&] {
+        return flat() ? kOffsetExactMeet * GeoAbsTol
+               : h->order == 1 && h->tag == 0
+                   ? u
+                   : std::fmax(u, std::sqrt(GeoEps) * (1 + std::fabs(p.x) + std::fabs(p.y)));
+      };
+      bool joint = (IsEdgeAfter(e, f) && PointsNear(p, end(1), jointTol()) && PointsNear(p, end(2), jointTol())) ||
+                   (IsEdgeAfter(f, e) && PointsNear(p, end(3), jointTol()) && PointsNear(p, end(0), jointTol()));
       if (joint) continue;
       // f's ends are read only when the hit is at an end of e. Only runs
       // that follow one another (or one run) touch at their ends: runs from
@@ -363,9 +367,8 @@ void PairInto(GeoEdge* e, GeoEdge* f, int junction, GeoList* hits, RunSplitPoint
       // the offsets of the two surfaces of a thin trailing edge do where
       // both cross close to their own joints.
       const bool mayTouch = junction != 0 || e->owner == f->owner;
-      bool eEnd = mayTouch &&
-                  ((eFirst && PointsNear(p, end(0), ue)) || (eLast && PointsNear(p, end(1), ue)));
-      if (eEnd && ((fFirst && PointsNear(p, end(2), ue)) || (fLast && PointsNear(p, end(3), ue)))) continue;
+      bool eEnd = mayTouch && ((eFirst && nearEnd(0)) || (eLast && nearEnd(1)));
+      if (eEnd && ((fFirst && nearEnd(2)) || (fLast && nearEnd(3)))) continue;
     }
     GeoParam pe{h->first.t, h->first.span, 0}, pf{h->second.t, h->second.span, 0};
     int local = 1;
@@ -544,20 +547,23 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
   }
   Item* items = made.data();
   keys.resize(edgeCount);
+  // The arrays' own pointers read once: the stores below could alias them.
+  SweepKey* keyAt = keys.data();
   size_t m = 0;
   // Numbered on the same walk.
   bool owned = true;
   for (size_t ci = 0; ci < list.size(); ++ci) {
+    const GeoContour* contour = list[ci];
     int number = 0;
-    for (void* d : GeoListRange(list[ci]->edges)) {
+    for (void* d : GeoListRange(contour->edges)) {
       auto* g = static_cast<GeoEdge*>(d);
       g->reserved = number++;
-      owned = owned && g->owner == list[ci];
+      owned = owned && g->owner == contour;
       if (const GeoCurve* c = g->curve) {
         const int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
                          (g->joint == kJointTangent ? kItemTangent : 0);
-        keys[m] = {c->bounds.xmin, static_cast<int>(m)};
-        items[m++] = {c->bounds, g, static_cast<int>(ci), g->reserved, bits};
+        keyAt[m] = {c->bounds.xmin, static_cast<int>(m)};
+        items[m++] = {c->bounds, g, static_cast<int>(ci), number - 1, bits};
       }
     }
   }
@@ -574,12 +580,14 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
     const int n = c->edges->count;
     return c->closed && n > 1 && a.number == n - 1 && b.number == 0;
   };
+  // OnlyShareTheirJoint once a is known to be the edge before b.
+  auto onlyJointAfter = [](const Item& a, const Item& b) {
+    if (!(a.bits & kItemTangent)) return false;
+    return ((a.bits & kItemLine) && (b.bits & (kItemLine | kItemArc))) || ((a.bits & kItemArc) && (b.bits & kItemLine));
+  };
   auto itemsShareOnlyJoint = [&](const Item& e, const Item& f) {
     const Item* a = itemAfter(e, f) ? &e : itemAfter(f, e) ? &f : nullptr;
-    if (!a || !(a->bits & kItemTangent)) return false;
-    const Item* b = a == &e ? &f : &e;
-    return ((a->bits & kItemLine) && (b->bits & (kItemLine | kItemArc))) ||
-           ((a->bits & kItemArc) && (b->bits & kItemLine));
+    return a && onlyJointAfter(*a, a == &e ? f : e);
   };
   // By the left ends of the boxes, ties in contour order.
   keys.resize(m);
@@ -590,9 +598,10 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
   scratch.tail = nullptr;
   scratch.count = 0;
   const Item** act = active.data();
+  const SweepKey* sorted = keys.data();
   size_t live = 0;
   for (size_t r = 0; r < m; ++r) {
-    const Item& x = items[keys[r].index];
+    const Item& x = items[sorted[r].index];
     const GeoBox& bx = x.box;
     const double left = bx.xmin - tol;
     size_t keep = 0;
@@ -604,7 +613,15 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
       // (o's box starts no later and, kept, does not end before bx less tol).
       if (o->box.ymin - tol > bx.ymax || bx.ymin - tol > o->box.ymax || o->box.xmin - tol > bx.xmax) continue;
       int qi = o->contour, ri = x.contour;
-      if (qi == ri && !self) continue;
+      if (qi == ri) {
+        if (!self) continue;
+        // Neighbours in a row, nearly every pair found on one contour, that
+        // only share their joint: told from the two items alone.
+        const int step = x.number - o->number;
+        if (owned && (step == 1 || step == -1) && o->edge != x.edge &&
+            (step == 1 ? onlyJointAfter(*o, x) : onlyJointAfter(x, *o)))
+          continue;
+      }
       const Item* ie = o;
       const Item* jf = &x;
       // e on the earlier contour, or earlier on the same one.
@@ -627,8 +644,7 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
     }
     live = keep;
     // Lines and arcs never cross themselves.
-    const int kind = x.edge->curve->kind;
-    if (self && kind != GeoKindLine && kind != GeoKindArc) PairInto(x.edge, x.edge, 0, &scratch, store, x.contour, x.contour);
+    if (self && !(x.bits & (kItemLine | kItemArc))) PairInto(x.edge, x.edge, 0, &scratch, store, x.contour, x.contour);
     act[live++] = &x;
   }
   if (store) store->OrderCrossings();
@@ -789,7 +805,10 @@ void RunSplitPoints::AddCrossing(GeoEdge* e, int eRun, const GeoParam& pe, GeoEd
   int i = n;
   while (i > 0) {
     SplitPoint* q = a[i - 1];
-    if (!LiesWellAfter(q->edge, pe) && CompareSplitPoints(point, q) != 1) break;
+    // Points on the same edge, the most common, first.
+    if (q->edge == pe ? CompareSplitPoints(point, q) != 1
+                      : !LiesWellAfter(q->edge, pe) && CompareSplitPointsAcross(point, q) != 1)
+      break;
     a[i] = q;
     --i;
   }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_list.h"
+#include "geometry/kernel/geo_tolerance.h"
 
 // Split points: marks on the edges of contours at their mutual crossings,
 // kept in each contour's splitPoints list in order along the contour.
@@ -48,8 +50,17 @@ inline bool IsEdgeAfter(const GeoEdge* a, const GeoEdge* b) {
 // is given. Both are inserted in order; the new point, or null.
 SplitPoint* NewSplitPoint(GeoEdge* edge, const GeoParam& param, GeoEdge* twinEdge, const GeoParam& twinParam,
                           int type, const GeoPoint* point);
+// CompareSplitPoints of points on two different edges.
+int CompareSplitPointsAcross(const SplitPoint* a, const SplitPoint* b);
 // 0 same place, 1 a before b, -1 a after b (same contour, edges numbered).
-int CompareSplitPoints(const SplitPoint* a, const SplitPoint* b);
+// Two points of one edge, most of those compared, are told apart inline.
+inline int CompareSplitPoints(const SplitPoint* a, const SplitPoint* b) {
+  if (a->edge != b->edge) return CompareSplitPointsAcross(a, b);
+  const double ta = a->param.t, tb = b->param.t;
+  if (std::fabs(ta - tb) <= GeoEps) return 0;
+  const bool first = a->edge->sense >= 0 ? ta < tb : ta > tb;
+  return first ? 1 : -1;
+}
 void InsertSplitPoint(GeoContour* contour, SplitPoint* point);
 
 // Split points at every crossing of the listed contours (self pairs when
