@@ -57,70 +57,83 @@ double EdgeDistanceSquared(const GeoEdge* e, const GeoPoint& p) {
   return dist2;
 }
 
-// The source edges, and for a long source a grid of their boxes, for the
-// nearest edge to many points.
+// The source edges, and for a long source the boxes of blocks of
+// consecutive edges, for the nearest edge to many points.
 class SourceIndex {
  public:
-  // The arrays are kept with their capacity for the next call: one index
+  // The blocks are kept with their capacity for the next call: one index
   // is in use at a time.
-  explicit SourceIndex(const GeoContour* source)
-      : items_(Arrays().items),
-        start_(Arrays().start),
-        members_(Arrays().members),
-        seen_(Arrays().seen),
-        count_(Arrays().count),
-        source_(source) {}
+  explicit SourceIndex(const GeoContour* source) : blocks_(Blocks()), source_(source) {}
 
   // The first nearest edge in list order (null when none) and its squared
   // distance. The distance of hint (a source edge, or null) bounds the
   // search to the boxes within its reach; the answer is the same without it.
   const GeoEdge* Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
-    // A short source is scanned in its own list for the first points: the
-    // items cost more to make than a few scans; then in the items, which are
-    // quicker to walk. The answer is the same.
-    // A long source is scanned for the first points only, as many as
-    // kScanBudget edges allow (an offset that stays one piece asks a few):
-    // the grid costs many scans to build.
-    if (!source_->edges) return ScanList(p, hint, dist2Out);
-    const int n = source_->edges->count;
-    if (!built_ && ++listScans_ <= (n < kGridEdges ? kListScans : n > 0 && kScanBudget / n > 1 ? kScanBudget / n : 1))
-      return ScanList(p, hint, dist2Out);
+    // A long source is scanned for the first point only (an offset that
+    // stays one piece asks one): the blocks cost about one scan to make.
+    if (!source_->edges || source_->edges->count < kBlockedEdges || (!built_ && ++listScans_ <= 1))
+      return Scan(p, hint, dist2Out, false);
     if (!built_) Build();
-    return Search(p, hint, dist2Out);
+    return Scan(p, hint, dist2Out, true);
   }
 
  private:
-  static constexpr int kGridEdges = 200;
-  static constexpr int kListScans = 4;
-  static constexpr int kScanBudget = 1000;  // edges scanned in all before a long source gets its grid
+  static constexpr int kBlockedEdges = 64;
 
-  // The search of Search over the list of source edges, in its order.
-  const GeoEdge* ScanList(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) const {
+  // Whole edges of the list in its order, with the union of their boxes.
+  struct Block {
+    GeoBox box;
+    GeoNode* first;
+    int count;
+    bool any;  // some edge has a curve
+  };
+
+  // The search over the list of source edges, in its order; with the
+  // blocks, a block is passed over where every edge in it would be (its box
+  // is at least as near as each of theirs), so the answer is the same.
+  const GeoEdge* Scan(const GeoPoint& p, const GeoEdge* hint, double* dist2Out, bool blocked) const {
     // With no hint the edge of the nearest box stands in: otherwise every
     // edge nearer than all before it is measured, along much of the source.
     if (!hint || !hint->curve) {
       hint = nullptr;
       double least = 0;
-      for (void* v : GeoListRange(source_->edges)) {
-        auto* e = static_cast<const GeoEdge*>(v);
-        if (!e->curve) continue;
+      auto look = [&](const GeoEdge* e) {
+        if (!e->curve) return;
         const double d2 = BoxDistanceSquared(e->curve->bounds, p);
         if (!hint || d2 < least) {
           hint = e;
           least = d2;
+        }
+      };
+      if (!blocked) {
+        for (GeoNode* n = source_->edges->head; n; n = n->next) look(EdgeOf(n));
+      } else {
+        for (const Block& b : blocks_) {
+          // No edge of a block at least as far as the least box can come first.
+          if (!b.any || (hint && BoxDistanceSquared(b.box, p) >= least)) continue;
+          GeoNode* n = b.first;
+          for (int k = 0; k < b.count; ++k, n = n->next) look(EdgeOf(n));
         }
       }
     }
     const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
     const GeoEdge* best = nullptr;
     double bestDist2 = 1e300;
-    for (void* v : GeoListRange(source_->edges)) {
-      auto* e = static_cast<const GeoEdge*>(v);
-      if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > (bestDist2 < bound ? bestDist2 : bound)) continue;
+    auto measure = [&](const GeoEdge* e) {
+      if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > (bestDist2 < bound ? bestDist2 : bound)) return;
       double dist2 = e == hint ? bound : EdgeDistanceSquared(e, p);  // the hint's distance is known
       if (dist2 < bestDist2) {
         bestDist2 = dist2;
         best = e;
+      }
+    };
+    if (!blocked) {
+      for (GeoNode* n = source_->edges->head; n; n = n->next) measure(EdgeOf(n));
+    } else {
+      for (const Block& b : blocks_) {
+        if (!b.any || BoxDistanceSquared(b.box, p) > (bestDist2 < bound ? bestDist2 : bound)) continue;
+        GeoNode* n = b.first;
+        for (int k = 0; k < b.count; ++k, n = n->next) measure(EdgeOf(n));
       }
     }
     *dist2Out = bestDist2;
@@ -129,147 +142,40 @@ class SourceIndex {
 
   void Build() {
     built_ = true;
-    items_.clear();
-    int i = 0;
-    const GeoContour* source = source_;
-    // The extent gathered in a local: the appends below may not touch it.
-    GeoBox all{};
-    for (void* v : GeoListRange(source->edges)) {
-      auto* e = static_cast<GeoEdge*>(v);
-      if (e->curve) {
-        const GeoBox& b = e->curve->bounds;
-        if (items_.empty()) {
-          all = b;
+    blocks_.clear();
+    const int n = source_->edges->count;
+    const int size = std::max(16, static_cast<int>(std::sqrt(static_cast<double>(n))));
+    GeoNode* node = source_->edges->head;
+    while (node) {
+      Block b{GeoBox{}, node, 0, false};
+      bool odd = false;  // a NaN bound: the block is never passed over
+      for (; node && b.count < size; node = node->next, ++b.count) {
+        const GeoEdge* e = EdgeOf(node);
+        if (!e->curve) continue;
+        const GeoBox& x = e->curve->bounds;
+        odd = odd || std::isnan(x.xmin) || std::isnan(x.ymin) || std::isnan(x.xmax) || std::isnan(x.ymax);
+        if (!b.any) {
+          b.box = x;
+          b.any = true;
         } else {
-          all = {Least(all.xmin, b.xmin), Least(all.ymin, b.ymin), Most(all.xmax, b.xmax), Most(all.ymax, b.ymax)};
+          b.box = {Least(b.box.xmin, x.xmin), Least(b.box.ymin, x.ymin), Most(b.box.xmax, x.xmax),
+                   Most(b.box.ymax, x.ymax)};
         }
-        items_.push_back({b, e, i});
       }
-      ++i;
+      if (odd) b.box = {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+      blocks_.push_back(b);
     }
-    if (!items_.empty()) all_ = all;
-    // A short source is scanned whole: the grid would cost more than it saves.
-    if (items_.size() >= kGridEdges) BuildGrid();
   }
 
-  const GeoEdge* Search(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
-    const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
-    const GeoEdge* best = nullptr;
-    int bestIndex = 0;
-    double bestDist2 = 1e300;
-    auto consider = [&](const Item& it) {
-      if (BoxDistanceSquared(it.box, p) > (bestDist2 < bound ? bestDist2 : bound)) return;
-      double dist2 = it.edge == hint ? bound : EdgeDistanceSquared(it.edge, p);  // the hint's distance is known
-      // The smallest distance, and of equal ones the first in list order.
-      if (dist2 < bestDist2 || (best && dist2 == bestDist2 && it.index < bestIndex)) {
-        bestDist2 = dist2;
-        best = it.edge;
-        bestIndex = it.index;
-      }
-    };
-    if (cells_ > 0 && bound < 1e300) {
-      const double reach = std::sqrt(bound) * (1 + 1e-9) + GeoAbsTol;
-      int x0 = Cell(p.x - reach, all_.xmin, perW_), x1 = Cell(p.x + reach, all_.xmin, perW_);
-      int y0 = Cell(p.y - reach, all_.ymin, perH_), y1 = Cell(p.y + reach, all_.ymin, perH_);
-      if (++stamp_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        stamp_ = 1;
-      }
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-          const int c = y * cells_ + x;
-          for (int k = start_[c]; k < start_[c + 1]; ++k) {
-            const int j = members_[k];
-            if (seen_[j] == stamp_) continue;
-            seen_[j] = stamp_;
-            consider(items_[j]);
-          }
-        }
-    } else {
-      for (const Item& it : items_) consider(it);
-    }
-    *dist2Out = bestDist2;
-    return best;
-  }
-
-  struct Item {
-    GeoBox box;
-    const GeoEdge* edge;
-    int index;
-  };
-
-  // Any mapping that never falls as v rises, used alike for the items and
-  // the searches, finds every item in reach: by the reciprocal of the size.
-  int Cell(double v, double origin, double perSize) const {
-    double f = (v - origin) * perSize;
-    if (!(f > 0)) return 0;
-    if (f >= cells_) return cells_ - 1;
-    return static_cast<int>(f);
-  }
-
-  void BuildGrid() {
-    cells_ = static_cast<int>(std::sqrt(static_cast<double>(items_.size()) / 2)) + 1;
-    cellW_ = std::fmax((all_.xmax - all_.xmin) / cells_, 1e-300);
-    cellH_ = std::fmax((all_.ymax - all_.ymin) / cells_, 1e-300);
-    perW_ = 1 / cellW_;
-    perH_ = 1 / cellH_;
-    const int n = cells_ * cells_;
-    std::vector<int>& count = count_;
-    count.assign(n + 1, 0);
-    // The cells of each item, worked out once for both passes.
-    std::vector<CellRange>& ranges = Arrays().ranges;
-    ranges.resize(items_.size());
-    for (size_t j = 0; j < items_.size(); ++j) {
-      const GeoBox& b = items_[j].box;
-      ranges[j] = {Cell(b.xmin, all_.xmin, perW_), Cell(b.xmax, all_.xmin, perW_), Cell(b.ymin, all_.ymin, perH_),
-                   Cell(b.ymax, all_.ymin, perH_)};
-    }
-    // Most boxes lie in one cell.
-    auto each = [&](size_t j, auto fn) {
-      const CellRange& r = ranges[j];
-      if (r.x0 == r.x1 && r.y0 == r.y1) {
-        fn(r.y0 * cells_ + r.x0);
-        return;
-      }
-      for (int y = r.y0; y <= r.y1; ++y)
-        for (int x = r.x0; x <= r.x1; ++x) fn(y * cells_ + x);
-    };
-    for (size_t j = 0; j < items_.size(); ++j) each(j, [&](int c) { ++count[c + 1]; });
-    start_.assign(n + 1, 0);
-    for (int c = 0; c < n; ++c) start_[c + 1] = start_[c] + count[c + 1];
-    members_.assign(start_[n], 0);
-    std::vector<int>& fill = count_;  // the next free place of each cell
-    fill.assign(start_.begin(), start_.end() - 1);
-    for (size_t j = 0; j < items_.size(); ++j) each(j, [&](int c) { members_[fill[c]++] = static_cast<int>(j); });
-    seen_.assign(items_.size(), 0);
-  }
-
-  struct CellRange {
-    int x0, x1, y0, y1;
-  };
-  // The extent of the grid: any box serves (cells clamp), so no care for NaN.
   static double Least(double a, double b) { return b < a ? b : a; }
   static double Most(double a, double b) { return b > a ? b : a; }
 
-  struct Scratch {
-    std::vector<Item> items;
-    std::vector<int> start, members, seen, count;
-    std::vector<CellRange> ranges;
-  };
-  static Scratch& Arrays() {
-    static thread_local Scratch arrays;
-    return arrays;
+  static std::vector<Block>& Blocks() {
+    static thread_local std::vector<Block> blocks;
+    return blocks;
   }
 
-  std::vector<Item>& items_;  // in list order
-  GeoBox all_{};
-  int cells_ = 0;  // per side; 0: no grid
-  double cellW_ = 0, cellH_ = 0, perW_ = 0, perH_ = 0;
-  std::vector<int>& start_;  // the items of each cell
-  std::vector<int>& members_;
-  std::vector<int>& seen_;
-  std::vector<int>& count_;
-  int stamp_ = 0;
+  std::vector<Block>& blocks_;  // in list order
   const GeoContour* source_;
   int listScans_ = 0;
   bool built_ = false;
