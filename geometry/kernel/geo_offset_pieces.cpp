@@ -69,10 +69,9 @@ class SourceIndex {
   // distance. The distance of hint (a source edge, or null) bounds the
   // search to the boxes within its reach; the answer is the same without it.
   const GeoEdge* Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
-    // A long source is scanned for the first point only (an offset that
-    // stays one piece asks one): the blocks cost about one scan to make.
-    if (!source_->edges || source_->edges->count < kBlockedEdges || (!built_ && ++listScans_ <= 1))
-      return Scan(p, hint, dist2Out, false);
+    // The blocks of a long source cost less to make than one scan without
+    // a hint (the first point) takes.
+    if (!source_->edges || source_->edges->count < kBlockedEdges) return Scan(p, hint, dist2Out, false);
     if (!built_) Build();
     return Scan(p, hint, dist2Out, true);
   }
@@ -148,12 +147,12 @@ class SourceIndex {
     GeoNode* node = source_->edges->head;
     while (node) {
       Block b{GeoBox{}, node, 0, false};
-      bool odd = false;  // a NaN bound: the block is never passed over
+      double sum = 0;  // NaN when a bound is (or infinities cancel): the block is never passed over
       for (; node && b.count < size; node = node->next, ++b.count) {
         const GeoEdge* e = EdgeOf(node);
         if (!e->curve) continue;
         const GeoBox& x = e->curve->bounds;
-        odd = odd || std::isnan(x.xmin) || std::isnan(x.ymin) || std::isnan(x.xmax) || std::isnan(x.ymax);
+        sum += (x.xmin + x.ymin) + (x.xmax + x.ymax);
         if (!b.any) {
           b.box = x;
           b.any = true;
@@ -162,7 +161,7 @@ class SourceIndex {
                    Most(b.box.ymax, x.ymax)};
         }
       }
-      if (odd) b.box = {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+      if (std::isnan(sum)) b.box = {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
       blocks_.push_back(b);
     }
   }
@@ -177,7 +176,6 @@ class SourceIndex {
 
   std::vector<Block>& blocks_;  // in list order
   const GeoContour* source_;
-  int listScans_ = 0;
   bool built_ = false;
 };
 
