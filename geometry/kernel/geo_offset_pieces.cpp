@@ -459,25 +459,47 @@ struct KeptPiece {
   bool moveWhole;  // no piece wraps: whole edges between the ends move over with their nodes
 };
 
+// A kept piece with its node, in the array of one offset's pieces.
+struct PieceSlot {
+  GeoNode node;
+  KeptPiece kept;
+};
+
 // The first and last edges of the pieces, each counted as often as a piece
 // uses it. The pieces of a run lie in its order, one after the other, so
 // only these can be shared; a piece that wraps round its run (walked from a
 // later edge to an earlier one) may overlap others, and then no edge counts
 // as used once.
 // runs: the contours the pieces were collected from, in that order.
-void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
-  static thread_local std::vector<const GeoEdge*> uses, sorted;  // in piece order; kept with their capacity
-  uses.clear();
+void MarkSingleUses(std::vector<PieceSlot>& slots, const GeoList* runs) {
+  // The uses are each piece's start edge, then its end edge when another.
+  // They are neighbours in piece order when each run comes in one stretch
+  // with its edges in increasing number (as collected); else they are
+  // counted in a sorted copy.
   bool wraps = false;
-  for (void* d : GeoListRange(pieces)) {
-    auto* k = static_cast<KeptPiece*>(d);
+  bool grouped = true;
+  const GeoEdge* last = nullptr;  // the use before
+  const GeoNode* run = runs->head;  // the owner of the last use; each comes after the one before
+  auto follow = [&](const GeoEdge* u) {
+    if (last && u == last) return;
+    if (last && u->owner == last->owner) {
+      grouped = u->reserved > last->reserved;
+    } else {
+      if (last) run = run->next;
+      while (run && run->data != u->owner) run = run->next;
+      grouped = run != nullptr;
+    }
+    last = u;
+  };
+  for (PieceSlot& slot : slots) {
+    KeptPiece* k = &slot.kept;
     k->startOnce = k->endOnce = false;
     k->moveWhole = false;
     GeoEdge* s = k->piece.startEdge;
     GeoEdge* e = k->piece.endEdge;
-    uses.push_back(s);
+    if (grouped) follow(s);
     if (s != e) {
-      uses.push_back(e);
+      if (grouped) follow(e);
       if (s->owner != e->owner || e->reserved <= s->reserved) wraps = true;
       continue;
     }
@@ -486,43 +508,36 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
     if (!forward || std::fabs(a - b) <= GeoEps) wraps = true;  // across the seam of a closed edge
   }
   if (wraps) return;
-  // Uses of one edge are neighbours in piece order when each run comes in
-  // one stretch with its edges in increasing number (as collected); else
-  // they are counted in a sorted copy.
-  bool grouped = true;
-  const GeoNode* run = runs->head;  // the owner of the last use; each comes after the one before
-  for (size_t i = 0; grouped && i < uses.size(); ++i) {
-    const GeoEdge* u = uses[i];
-    if (i > 0 && u == uses[i - 1]) continue;
-    if (i > 0 && u->owner == uses[i - 1]->owner) {
-      grouped = u->reserved > uses[i - 1]->reserved;
-      continue;
-    }
-    if (i > 0) run = run->next;
-    while (run && run->data != u->owner) run = run->next;
-    grouped = run != nullptr;
-  }
-  auto groupOnce = [&](size_t i) {
-    return (i == 0 || uses[i - 1] != uses[i]) && (i + 1 == uses.size() || uses[i + 1] != uses[i]);
-  };
+  static thread_local std::vector<const GeoEdge*> sorted;  // kept with its capacity
   if (!grouped) {
-    sorted.assign(uses.begin(), uses.end());
+    sorted.clear();
+    for (const PieceSlot& slot : slots) {
+      sorted.push_back(slot.kept.piece.startEdge);
+      if (slot.kept.piece.endEdge != slot.kept.piece.startEdge) sorted.push_back(slot.kept.piece.endEdge);
+    }
     std::sort(sorted.begin(), sorted.end());
   }
-  auto once = [&](size_t i) {
-    if (grouped) return groupOnce(i);
-    auto range = std::equal_range(sorted.begin(), sorted.end(), uses[i]);
+  auto counted = [&](const GeoEdge* u) {
+    auto range = std::equal_range(sorted.begin(), sorted.end(), u);
     return range.second - range.first == 1;
   };
   // No piece wraps: whole edges move too (set on this walk).
-  size_t i = 0;
-  for (void* d : GeoListRange(pieces)) {
-    auto* k = static_cast<KeptPiece*>(d);
+  const size_t n = slots.size();
+  for (size_t i = 0; i < n; ++i) {
+    KeptPiece* k = &slots[i].kept;
+    const GeoEdge* s = k->piece.startEdge;
+    const GeoEdge* e = k->piece.endEdge;
     k->moveWhole = true;
-    k->startOnce = once(i);
-    if (k->piece.startEdge != k->piece.endEdge) ++i;
-    k->endOnce = once(i);
-    ++i;
+    if (!grouped) {
+      k->startOnce = counted(s);
+      k->endOnce = s == e ? k->startOnce : counted(e);
+      continue;
+    }
+    // Grouped: a use is the only one when its neighbours differ.
+    const bool afterOther = i == 0 || slots[i - 1].kept.piece.endEdge != s;
+    const bool beforeOther = i + 1 == n || slots[i + 1].kept.piece.startEdge != e;
+    k->startOnce = s != e ? afterOther : afterOther && beforeOther;
+    k->endOnce = s != e ? beforeOther : k->startOnce;
   }
 }
 
@@ -757,7 +772,8 @@ bool StartsAt(const GeoNode* node, const GeoPoint& end) {
 }
 
 // starts: shared by the calls on one piece list; built once the searches
-// keep missing the head.
+// keep missing the head. take: the pieces are KeptPieces held with their
+// nodes by the caller, not freed here.
 GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* misses) {
   if (!pieces->head) return nullptr;
   GeoListPtr edges = NewGeoList();
@@ -770,10 +786,10 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
     p = static_cast<OffsetPiece*>(node->data);
     if (starts->Built()) starts->Taken(node);
     ListUnlinkNode(pieces, node);
-    FreeScratchBlock(node, sizeof(GeoNode));
+    if (!take) FreeScratchBlock(node, sizeof(GeoNode));
     TraceInto(p, edges.get(), take);
     GeoPoint end = p->end;
-    FreeScratchBlock(p, take ? sizeof(KeptPiece) : sizeof(OffsetPiece));
+    if (!take) FreeScratchBlock(p, sizeof(OffsetPiece));
     if (!starts->Built() && *misses > 8 && pieces->count > 32) starts->Build(pieces);
     if (starts->Built()) {
       node = starts->Find(end);
@@ -824,7 +840,7 @@ void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
     }
     if (pieces->count >= before) break;  // nothing was taken: stop
   }
-  FreeGeoList(pieces, FreeBlock);
+  if (!take) FreeGeoList(pieces, FreeBlock);
 }
 
 }  // namespace
@@ -925,11 +941,22 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
   return true;
 }
 
+// The kept pieces between consecutive live points of one run, appended.
+void CollectKept(SplitPoint* const* pts, int n, std::vector<PieceSlot>* slots) {
+  const SplitPoint* s = nullptr;
+  for (int i = 0; i < n; ++i) {
+    const SplitPoint* e = pts[i];
+    if (e->flags & kSplitDead) continue;
+    if (s && IsKeptOffsetPiece(s, e))
+      slots->push_back({GeoNode{}, KeptPiece{OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point},
+                                             false, false, false}});
+    s = e;
+  }
+}
+
 }  // namespace
 
 GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
-  GeoList* pieces = NewGeoList().release();
-  if (!pieces) return output;
   const int first = output->count;
   RunSplitPoints& store = OffsetRunPoints();
   const bool flat = store.InUse() && store.Runs() == runs->count;
@@ -946,29 +973,33 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
     }
     if (TakeWholeRun(run, s, e, output)) {
       FreeSplitPoints(run);
-      FreeGeoList(pieces, FreeBlock);
       return output;
     }
   }
+  // The pieces and their nodes in one array kept with its capacity: none is
+  // made or freed one by one. As CollectPieceBlocks, which would pass over
+  // the same dead points of the lists.
+  static thread_local std::vector<PieceSlot> slots;
+  static thread_local std::vector<SplitPoint*> listed;
+  slots.clear();
   if (flat) {
-    // As CollectPieceBlocks, from the store.
-    for (int r = 0; r < runs->count; ++r) {
-      SplitPoint** pts = store.Points(r);
-      const int n = store.Count(r);
-      const SplitPoint* s = nullptr;
-      for (int i = 0; i < n; ++i) {
-        const SplitPoint* e = pts[i];
-        if (e->flags & kSplitDead) continue;
-        if (s && IsKeptOffsetPiece(s, e)) AppendPieceBlock(s, e, pieces, sizeof(KeptPiece));
-        s = e;
-      }
-    }
+    for (int r = 0; r < runs->count; ++r) CollectKept(store.Points(r), store.Count(r), &slots);
   } else {
-    for (void* d : GeoListRange(runs))
-      CollectPieceBlocks(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces, sizeof(KeptPiece), false);
+    for (void* d : GeoListRange(runs)) {
+      const GeoList* list = static_cast<GeoContour*>(d)->splitPoints;
+      if (!list) continue;
+      listed.clear();
+      for (void* v : GeoListRange(list)) listed.push_back(static_cast<SplitPoint*>(v));
+      CollectKept(listed.data(), static_cast<int>(listed.size()), &slots);
+    }
   }
-  MarkSingleUses(pieces, runs);
-  AssembleAll(pieces, output, true);  // the runs are freed afterwards
+  GeoList pieces{};
+  for (PieceSlot& slot : slots) {
+    slot.node.data = &slot.kept;
+    ListLinkNodeAfter(&pieces, pieces.tail, &slot.node);
+  }
+  MarkSingleUses(slots, runs);
+  AssembleAll(&pieces, output, true);  // the runs are freed afterwards
   if (!flat) FreeRunSplitPoints(runs);
   MergeTangentContours(output, first);
   return output;
