@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_measure.h"
@@ -471,7 +472,7 @@ struct PieceSlot {
 // later edge to an earlier one) may overlap others, and then no edge counts
 // as used once.
 // runs: the contours the pieces were collected from, in that order.
-void MarkSingleUses(std::vector<PieceSlot>& slots, const GeoList* runs) {
+void MarkSingleUses(std::span<PieceSlot> slots, const GeoList* runs) {
   // The uses are each piece's start edge, then its end edge when another.
   // They are neighbours in piece order when each run comes in one stretch
   // with its edges in increasing number (as collected); else they are
@@ -941,17 +942,23 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
   return true;
 }
 
-// The kept pieces between consecutive live points of one run, appended.
-void CollectKept(SplitPoint* const* pts, int n, std::vector<PieceSlot>* slots) {
+// The kept pieces between consecutive live points of one run, appended
+// at used. The array only grows (a run of n points keeps at most n - 1
+// pieces): its slots are written, never cleared.
+void CollectKept(SplitPoint* const* pts, int n, std::vector<PieceSlot>* slots, std::size_t* used) {
+  if (slots->size() < *used + static_cast<std::size_t>(n)) slots->resize(*used + static_cast<std::size_t>(n));
+  PieceSlot* out = slots->data() + *used;
   const SplitPoint* s = nullptr;
   for (int i = 0; i < n; ++i) {
     const SplitPoint* e = pts[i];
     if (e->flags & kSplitDead) continue;
-    if (s && IsKeptOffsetPiece(s, e))
-      slots->push_back({GeoNode{}, KeptPiece{OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point},
-                                             false, false, false}});
+    if (s && IsKeptOffsetPiece(s, e)) {
+      out->kept.piece = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
+      ++out;
+    }
     s = e;
   }
+  *used = static_cast<std::size_t>(out - slots->data());
 }
 
 }  // namespace
@@ -981,24 +988,32 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
   // the same dead points of the lists.
   static thread_local std::vector<PieceSlot> slots;
   static thread_local std::vector<SplitPoint*> listed;
-  slots.clear();
+  std::size_t used = 0;
   if (flat) {
-    for (int r = 0; r < runs->count; ++r) CollectKept(store.Points(r), store.Count(r), &slots);
+    for (int r = 0; r < runs->count; ++r) CollectKept(store.Points(r), store.Count(r), &slots, &used);
   } else {
     for (void* d : GeoListRange(runs)) {
       const GeoList* list = static_cast<GeoContour*>(d)->splitPoints;
       if (!list) continue;
       listed.clear();
       for (void* v : GeoListRange(list)) listed.push_back(static_cast<SplitPoint*>(v));
-      CollectKept(listed.data(), static_cast<int>(listed.size()), &slots);
+      CollectKept(listed.data(), static_cast<int>(listed.size()), &slots, &used);
     }
   }
+  const std::span<PieceSlot> kept(slots.data(), used);
   GeoList pieces{};
-  for (PieceSlot& slot : slots) {
-    slot.node.data = &slot.kept;
-    ListLinkNodeAfter(&pieces, pieces.tail, &slot.node);
+  for (std::size_t i = 0; i < used; ++i) {
+    GeoNode& node = kept[i].node;
+    node.prev = i > 0 ? &kept[i - 1].node : nullptr;
+    node.next = i + 1 < used ? &kept[i + 1].node : nullptr;
+    node.data = &kept[i].kept;
   }
-  MarkSingleUses(slots, runs);
+  if (used > 0) {
+    pieces.head = &kept.front().node;
+    pieces.tail = &kept.back().node;
+    pieces.count = static_cast<std::int32_t>(used);
+  }
+  MarkSingleUses(kept, runs);
   AssembleAll(&pieces, output, true);  // the runs are freed afterwards
   if (!flat) FreeRunSplitPoints(runs);
   MergeTangentContours(output, first);
