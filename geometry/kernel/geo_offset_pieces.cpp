@@ -224,6 +224,63 @@ RunSplitPoints& OffsetRunPoints() {
   return store;
 }
 
+// A piece of the offset stage with whether its first and last edges are
+// used by no other piece (their curves are then moved, not copied).
+struct KeptPiece {
+  OffsetPiece piece;  // first: the piece lists hold these as pieces
+  bool startOnce;
+  bool endOnce;
+  bool moveWhole;  // no piece wraps: whole edges between the ends move over with their nodes
+};
+
+// A kept piece with its node, in the array of one offset's pieces.
+struct PieceSlot {
+  GeoNode node;
+  KeptPiece kept;
+};
+
+// The kept pieces of the offset in progress, found by ClassifyOffsetPieces
+// as it answers each run's pieces, for AssembleOffsetResult. The slots are
+// kept with their capacity and only grow (a run of n points keeps at most
+// n - 1 pieces): they are written, never cleared.
+struct KeptSlots {
+  std::vector<PieceSlot> slots;
+  std::size_t used = 0;
+
+  // Room for the pieces of a run of n points, at the returned slot.
+  PieceSlot* Reserve(std::size_t n) {
+    if (slots.size() < used + n) slots.resize(used + n);
+    return slots.data() + used;
+  }
+  void Done(const PieceSlot* out) { used = static_cast<std::size_t>(out - slots.data()); }
+};
+
+KeptSlots& OffsetKeptSlots() {
+  static thread_local KeptSlots kept;
+  return kept;
+}
+
+// The piece from s to e, when kept, into the slot at out (then moved on).
+void KeepPiece(const SplitPoint* s, const SplitPoint* e, PieceSlot*& out) {
+  if (!IsKeptOffsetPiece(s, e)) return;
+  out->kept.piece = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
+  ++out;
+}
+
+// The kept pieces between consecutive live points of one run, appended:
+// CollectPieceBlocks, which would pass over the same dead points.
+void CollectKept(SplitPoint* const* pts, std::size_t n, KeptSlots* kept) {
+  PieceSlot* out = kept->Reserve(n);
+  const SplitPoint* s = nullptr;
+  for (std::size_t i = 0; i < n; ++i) {
+    const SplitPoint* e = pts[i];
+    if (e->flags & kSplitDead) continue;
+    if (s) KeepPiece(s, e, out);
+    s = e;
+  }
+  kept->Done(out);
+}
+
 }  // namespace
 
 namespace piece_walk {
@@ -377,6 +434,8 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
   SourceIndex index(source);  // built at the first test that needs it
   // Of each run in turn; kept with its capacity for the next call.
   static thread_local std::vector<SplitPoint*> listed;
+  KeptSlots& kept = OffsetKeptSlots();
+  kept.used = 0;
   int r = -1;
   for (void* d : GeoListRange(runs)) {
     auto* run = static_cast<GeoContour*>(d);
@@ -394,7 +453,17 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     // outside them never becomes part of the result.
     SplitPoint* first = flat ? store.AddMarker(r, F, true) : AddMarker(F, true, 4);
     SplitPoint* last = flat ? store.AddMarker(r, L, false) : AddMarker(L, false, 4);
-    if (!first || !last) continue;
+    if (!first || !last) {
+      // Unanswered, but its points may still keep pieces.
+      if (flat) {
+        CollectKept(store.Points(r), static_cast<std::size_t>(store.Count(r)), &kept);
+      } else if (run->splitPoints) {
+        listed.clear();
+        for (void* v : GeoListRange(run->splitPoints)) listed.push_back(static_cast<SplitPoint*>(v));
+        CollectKept(listed.data(), listed.size(), &kept);
+      }
+      continue;
+    }
     first->flags = 0;
     last->flags = 0;
     // Copies for the lists, where the clean-up below may free a marker that
@@ -433,6 +502,10 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], lastAt) == -1 &&
            !PointsNear(pts[hi - 1]->point, le, kOffsetPointTol * GeoAbsTol))
       --hi;
+    // The kept pieces are collected on the way: the flags the rule reads of
+    // both ends of a piece are final once its last pair is answered.
+    PieceSlot* out = kept.Reserve(count);
+    const SplitPoint* s = count > 0 && !(pts[0]->flags & kSplitDead) ? pts[0] : nullptr;
     for (size_t i = 0; i + 1 < count; ++i) {
       SplitPoint* a = pts[i];
       SplitPoint* b = pts[i + 1];
@@ -441,7 +514,11 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
         return IsClearOfSource(index, D, options, t, &hint);
       });
       SetPieceAnswer(a, b, valid);
+      if (b->flags & kSplitDead) continue;
+      if (s) KeepPiece(s, b, out);
+      s = b;
     }
+    kept.Done(out);
   }
 }
 
@@ -450,21 +527,6 @@ void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, cons
 }
 
 namespace {
-
-// A piece of the offset stage with whether its first and last edges are
-// used by no other piece (their curves are then moved, not copied).
-struct KeptPiece {
-  OffsetPiece piece;  // first: the piece lists hold these as pieces
-  bool startOnce;
-  bool endOnce;
-  bool moveWhole;  // no piece wraps: whole edges between the ends move over with their nodes
-};
-
-// A kept piece with its node, in the array of one offset's pieces.
-struct PieceSlot {
-  GeoNode node;
-  KeptPiece kept;
-};
 
 // The first and last edges of the pieces, each counted as often as a piece
 // uses it. The pieces of a run lie in its order, one after the other, so
@@ -942,25 +1004,6 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
   return true;
 }
 
-// The kept pieces between consecutive live points of one run, appended
-// at used. The array only grows (a run of n points keeps at most n - 1
-// pieces): its slots are written, never cleared.
-void CollectKept(SplitPoint* const* pts, int n, std::vector<PieceSlot>* slots, std::size_t* used) {
-  if (slots->size() < *used + static_cast<std::size_t>(n)) slots->resize(*used + static_cast<std::size_t>(n));
-  PieceSlot* out = slots->data() + *used;
-  const SplitPoint* s = nullptr;
-  for (int i = 0; i < n; ++i) {
-    const SplitPoint* e = pts[i];
-    if (e->flags & kSplitDead) continue;
-    if (s && IsKeptOffsetPiece(s, e)) {
-      out->kept.piece = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
-      ++out;
-    }
-    s = e;
-  }
-  *used = static_cast<std::size_t>(out - slots->data());
-}
-
 }  // namespace
 
 GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
@@ -983,24 +1026,11 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
       return output;
     }
   }
-  // The pieces and their nodes in one array kept with its capacity: none is
-  // made or freed one by one. As CollectPieceBlocks, which would pass over
-  // the same dead points of the lists.
-  static thread_local std::vector<PieceSlot> slots;
-  static thread_local std::vector<SplitPoint*> listed;
-  std::size_t used = 0;
-  if (flat) {
-    for (int r = 0; r < runs->count; ++r) CollectKept(store.Points(r), store.Count(r), &slots, &used);
-  } else {
-    for (void* d : GeoListRange(runs)) {
-      const GeoList* list = static_cast<GeoContour*>(d)->splitPoints;
-      if (!list) continue;
-      listed.clear();
-      for (void* v : GeoListRange(list)) listed.push_back(static_cast<SplitPoint*>(v));
-      CollectKept(listed.data(), static_cast<int>(listed.size()), &slots, &used);
-    }
-  }
-  const std::span<PieceSlot> kept(slots.data(), used);
+  // The pieces and their nodes in one array: none is made or freed one by one.
+  KeptSlots& slots = OffsetKeptSlots();
+  const std::size_t used = slots.used;
+  slots.used = 0;
+  const std::span<PieceSlot> kept(slots.slots.data(), used);
   GeoList pieces{};
   for (std::size_t i = 0; i < used; ++i) {
     GeoNode& node = kept[i].node;
