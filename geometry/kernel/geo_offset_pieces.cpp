@@ -417,11 +417,15 @@ void FreeRunSplitPoints(GeoList* runs) {
 
 
 bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e) {
-  if (SameSpot(s, e)) return false;
-  if (s->flags & kSplitAfterValid) return (e->flags & (kSplitBeforeValid | kSplitSameRunA | kSplitOppositeStart)) != 0;
-  if (s->flags & (kSplitSameRunB | kSplitOppositeEnd)) return (e->flags & kSplitBeforeValid) != 0;
-  if (s->flags & kSplitSameRunA) return (e->flags & kSplitSameRunB) != 0;
-  return false;
+  bool kept = false;
+  if (s->flags & kSplitAfterValid)
+    kept = (e->flags & (kSplitBeforeValid | kSplitSameRunA | kSplitOppositeStart)) != 0;
+  else if (s->flags & (kSplitSameRunB | kSplitOppositeEnd))
+    kept = (e->flags & kSplitBeforeValid) != 0;
+  else if (s->flags & kSplitSameRunA)
+    kept = (e->flags & kSplitSameRunB) != 0;
+  // The flags first: most pieces are dropped by them, at less cost than the spot.
+  return kept && !SameSpot(s, e);
 }
 
 void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs) {
