@@ -849,6 +849,9 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
   GeoPoint S0 = p->start;
   GeoNode* node = pieces->head;
   bool closed = false;
+  // The tolerance stays as it is while the pieces are walked.
+  const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
+  const double exact = kOffsetExactMeet * GeoAbsTol;
   while (node) {
     p = static_cast<OffsetPiece*>(node->data);
     if (starts->Built()) starts->Taken(node);
@@ -867,7 +870,6 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
       ++*misses;  // the whole list or much of it walked
     }
     // Farther than the closing reach in x or y: no square root.
-    const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
     const double toStart = edges->count == 0 || std::fabs(end.x - S0.x) > far || std::fabs(end.y - S0.y) > far
                                ? 1e300
                                : PointDistance(end, S0);
@@ -875,7 +877,7 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
     // close on itself while another piece goes on from nearer its end (with
     // coarse tolerances that would drop the whole rest of the outline).
     if (toStart <= reach &&
-        (toStart <= kOffsetExactMeet * GeoAbsTol || !node ||
+        (toStart <= exact || !node ||
          PointDistance(static_cast<const OffsetPiece*>(node->data)->start, end) >= toStart)) {
       closed = true;
       break;
