@@ -717,7 +717,14 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
     bool forward = s->sense >= 0 ? piece->startParam.t <= piece->endParam.t : piece->startParam.t >= piece->endParam.t;
     if (std::fabs(piece->startParam.t - piece->endParam.t) <= GeoEps && !IsEdgeCurveClosed(s)) return;
     if (forward && std::fabs(piece->startParam.t - piece->endParam.t) > GeoEps) {
-      add(s, &piece->startParam, &piece->endParam, take && s->owner ? NearNodeOf(s->owner->edges, s) : nullptr);
+      GeoNode* node = take && s->owner ? NearNodeOf(s->owner->edges, s) : nullptr;
+      // The common piece: within one edge that it alone uses, moved over
+      // trimmed (add's first answer, without its call).
+      if (node && s->curve && kept->startOnce && kept->moveWhole) {
+        MoveEdgeTrimmed(s->owner->edges, node, &piece->startParam, &piece->endParam, edges);
+        return;
+      }
+      add(s, &piece->startParam, &piece->endParam, node);
       return;
     }
     // Across the seam of a single closed edge.
