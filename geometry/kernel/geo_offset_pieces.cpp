@@ -499,11 +499,17 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     EdgeNodeCursor cursor;
     // The markers may have been merged with crossings at the same place.
     // Their points are the ends of the stretch.
+    // In the store a marker is mostly an end of the run's points: compared
+    // with itself it gets CompareSplitPoints' answer without the call.
+    auto compare = [](const SplitPoint* p, const SplitPoint* q) {
+      if (p == q) return std::fabs(p->param.t - q->param.t) <= GeoEps ? 0 : -1;
+      return CompareSplitPoints(p, q);
+    };
     size_t lo = 0, hi = count;
     const GeoPoint fs = firstAt->point, le = lastAt->point;
-    while (lo < count && CompareSplitPoints(pts[lo], firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
+    while (lo < count && compare(pts[lo], firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
       ++lo;
-    while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], lastAt) == -1 &&
+    while (hi > lo + 1 && compare(pts[hi - 1], lastAt) == -1 &&
            !PointsNear(pts[hi - 1]->point, le, kOffsetPointTol * GeoAbsTol))
       --hi;
     // The kept pieces are collected on the way: the flags the rule reads of
