@@ -1030,6 +1030,9 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
   RunSplitPoints& store = OffsetRunPoints();
   const bool flat = store.InUse() && store.Runs() == runs->count;
   store.SetInUse(false);  // what follows is the last use
+  KeptSlots& slots = OffsetKeptSlots();
+  const std::size_t used = slots.used;
+  slots.used = 0;  // likewise
   if (runs->count == 1) {
     GeoContour* run = ContourOf(runs->head);
     const SplitPoint *s = nullptr, *e = nullptr;
@@ -1046,9 +1049,6 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
     }
   }
   // The pieces and their nodes in one array: none is made or freed one by one.
-  KeptSlots& slots = OffsetKeptSlots();
-  const std::size_t used = slots.used;
-  slots.used = 0;
   const std::span<PieceSlot> kept(slots.slots.data(), used);
   GeoList pieces{};
   for (std::size_t i = 0; i < used; ++i) {
