@@ -680,11 +680,27 @@ GeoNode* NearNodeOf(const GeoList* list, const GeoEdge* edge) {
   return nullptr;
 }
 
+// The common kept piece: forward within one edge that it alone uses, whose
+// node is near the head of its run's list. Moved over trimmed, as TraceInto
+// would (its first answer for it); false, with nothing done, for any other.
+bool TakeWithinOneEdge(const KeptPiece* kept, GeoList* edges) {
+  const OffsetPiece* piece = &kept->piece;
+  GeoEdge* s = piece->startEdge;
+  if (s != piece->endEdge || !kept->startOnce || !kept->moveWhole || !s->curve || !s->owner) return false;
+  const bool forward = s->sense >= 0 ? piece->startParam.t <= piece->endParam.t : piece->startParam.t >= piece->endParam.t;
+  if (!forward || !(std::fabs(piece->startParam.t - piece->endParam.t) > GeoEps)) return false;
+  GeoNode* node = NearNodeOf(s->owner->edges, s);
+  if (!node) return false;
+  MoveEdgeTrimmed(s->owner->edges, node, &piece->startParam, &piece->endParam, edges);
+  return true;
+}
+
 // take (false: copy; true: the piece is a KeptPiece): the source contours
 // are thrown away afterwards, so whole edges are moved out of them instead
 // of copied (a piece never shares them), and so are the curves of edges no
 // other piece uses.
 void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
+  if (take && TakeWithinOneEdge(reinterpret_cast<const KeptPiece*>(piece), edges)) return;
   GeoEdge* s = piece->startEdge;
   GeoEdge* e = piece->endEdge;
   const auto* kept = take ? reinterpret_cast<const KeptPiece*>(piece) : nullptr;
@@ -723,14 +739,7 @@ void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
     bool forward = s->sense >= 0 ? piece->startParam.t <= piece->endParam.t : piece->startParam.t >= piece->endParam.t;
     if (std::fabs(piece->startParam.t - piece->endParam.t) <= GeoEps && !IsEdgeCurveClosed(s)) return;
     if (forward && std::fabs(piece->startParam.t - piece->endParam.t) > GeoEps) {
-      GeoNode* node = take && s->owner ? NearNodeOf(s->owner->edges, s) : nullptr;
-      // The common piece: within one edge that it alone uses, moved over
-      // trimmed (add's first answer, without its call).
-      if (node && s->curve && kept->startOnce && kept->moveWhole) {
-        MoveEdgeTrimmed(s->owner->edges, node, &piece->startParam, &piece->endParam, edges);
-        return;
-      }
-      add(s, &piece->startParam, &piece->endParam, node);
+      add(s, &piece->startParam, &piece->endParam, take && s->owner ? NearNodeOf(s->owner->edges, s) : nullptr);
       return;
     }
     // Across the seam of a single closed edge.
@@ -843,7 +852,7 @@ class PieceStarts {
 
 // Whether the piece of the node starts within a tenth of the tolerance of
 // end: FindNextPiece takes the first such start in list order.
-bool StartsAt(const GeoNode* node, const GeoPoint& end) {
+inline bool StartsAt(const GeoNode* node, const GeoPoint& end) {
   const GeoPoint& s = static_cast<const OffsetPiece*>(node->data)->start;
   // Pieces that meet at a crossing share its point exactly: no square root.
   const double dx = s.x - end.x, dy = s.y - end.y;
