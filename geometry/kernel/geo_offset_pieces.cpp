@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_measure.h"
@@ -57,70 +58,82 @@ double EdgeDistanceSquared(const GeoEdge* e, const GeoPoint& p) {
   return dist2;
 }
 
-// The source edges, and for a long source a grid of their boxes, for the
-// nearest edge to many points.
+// The source edges, and for a long source the boxes of blocks of
+// consecutive edges, for the nearest edge to many points.
 class SourceIndex {
  public:
-  // The arrays are kept with their capacity for the next call: one index
+  // The blocks are kept with their capacity for the next call: one index
   // is in use at a time.
-  explicit SourceIndex(const GeoContour* source)
-      : items_(Arrays().items),
-        start_(Arrays().start),
-        members_(Arrays().members),
-        seen_(Arrays().seen),
-        count_(Arrays().count),
-        source_(source) {}
+  explicit SourceIndex(const GeoContour* source) : blocks_(Blocks()), source_(source) {}
 
   // The first nearest edge in list order (null when none) and its squared
   // distance. The distance of hint (a source edge, or null) bounds the
   // search to the boxes within its reach; the answer is the same without it.
   const GeoEdge* Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
-    // A short source is scanned in its own list for the first points: the
-    // items cost more to make than a few scans; then in the items, which are
-    // quicker to walk. The answer is the same.
-    // A long source is scanned for the first points only, as many as
-    // kScanBudget edges allow (an offset that stays one piece asks a few):
-    // the grid costs many scans to build.
-    if (!source_->edges) return ScanList(p, hint, dist2Out);
-    const int n = source_->edges->count;
-    if (!built_ && ++listScans_ <= (n < kGridEdges ? kListScans : n > 0 && kScanBudget / n > 1 ? kScanBudget / n : 1))
-      return ScanList(p, hint, dist2Out);
+    // The blocks of a long source cost less to make than one scan without
+    // a hint (the first point) takes.
+    if (!source_->edges || source_->edges->count < kBlockedEdges) return Scan(p, hint, dist2Out, false);
     if (!built_) Build();
-    return Search(p, hint, dist2Out);
+    return Scan(p, hint, dist2Out, true);
   }
 
  private:
-  static constexpr int kGridEdges = 200;
-  static constexpr int kListScans = 4;
-  static constexpr int kScanBudget = 1000;  // edges scanned in all before a long source gets its grid
+  static constexpr int kBlockedEdges = 64;
 
-  // The search of Search over the list of source edges, in its order.
-  const GeoEdge* ScanList(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) const {
+  // Whole edges of the list in its order, with the union of their boxes.
+  struct Block {
+    GeoBox box;
+    GeoNode* first;
+    int count;
+    bool any;  // some edge has a curve
+  };
+
+  // The search over the list of source edges, in its order; with the
+  // blocks, a block is passed over where every edge in it would be (its box
+  // is at least as near as each of theirs), so the answer is the same.
+  const GeoEdge* Scan(const GeoPoint& p, const GeoEdge* hint, double* dist2Out, bool blocked) const {
     // With no hint the edge of the nearest box stands in: otherwise every
     // edge nearer than all before it is measured, along much of the source.
     if (!hint || !hint->curve) {
       hint = nullptr;
       double least = 0;
-      for (void* v : GeoListRange(source_->edges)) {
-        auto* e = static_cast<const GeoEdge*>(v);
-        if (!e->curve) continue;
+      auto look = [&](const GeoEdge* e) {
+        if (!e->curve) return;
         const double d2 = BoxDistanceSquared(e->curve->bounds, p);
         if (!hint || d2 < least) {
           hint = e;
           least = d2;
+        }
+      };
+      if (!blocked) {
+        for (GeoNode* n = source_->edges->head; n; n = n->next) look(EdgeOf(n));
+      } else {
+        for (const Block& b : blocks_) {
+          // No edge of a block at least as far as the least box can come first.
+          if (!b.any || (hint && BoxDistanceSquared(b.box, p) >= least)) continue;
+          GeoNode* n = b.first;
+          for (int k = 0; k < b.count; ++k, n = n->next) look(EdgeOf(n));
         }
       }
     }
     const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
     const GeoEdge* best = nullptr;
     double bestDist2 = 1e300;
-    for (void* v : GeoListRange(source_->edges)) {
-      auto* e = static_cast<const GeoEdge*>(v);
-      if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > (bestDist2 < bound ? bestDist2 : bound)) continue;
+    auto measure = [&](const GeoEdge* e) {
+      if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > (bestDist2 < bound ? bestDist2 : bound)) return;
       double dist2 = e == hint ? bound : EdgeDistanceSquared(e, p);  // the hint's distance is known
       if (dist2 < bestDist2) {
         bestDist2 = dist2;
         best = e;
+      }
+    };
+    if (!blocked) {
+      for (GeoNode* n = source_->edges->head; n; n = n->next) measure(EdgeOf(n));
+    } else {
+      for (const Block& b : blocks_) {
+        if (!b.any || BoxDistanceSquared(b.box, p) > (bestDist2 < bound ? bestDist2 : bound)) continue;
+        GeoNode* n = b.first;
+        for (int k = 0; k < b.count; ++k, n = n->next) measure(EdgeOf(n));
       }
     }
     *dist2Out = bestDist2;
@@ -129,149 +142,41 @@ class SourceIndex {
 
   void Build() {
     built_ = true;
-    items_.clear();
-    int i = 0;
-    const GeoContour* source = source_;
-    // The extent gathered in a local: the appends below may not touch it.
-    GeoBox all{};
-    for (void* v : GeoListRange(source->edges)) {
-      auto* e = static_cast<GeoEdge*>(v);
-      if (e->curve) {
-        const GeoBox& b = e->curve->bounds;
-        if (items_.empty()) {
-          all = b;
+    blocks_.clear();
+    const int n = source_->edges->count;
+    const int size = std::max(16, static_cast<int>(std::sqrt(static_cast<double>(n))));
+    GeoNode* node = source_->edges->head;
+    while (node) {
+      Block b{GeoBox{}, node, 0, false};
+      double sum = 0;  // NaN when a bound is (or infinities cancel): the block is never passed over
+      for (; node && b.count < size; node = node->next, ++b.count) {
+        const GeoEdge* e = EdgeOf(node);
+        if (!e->curve) continue;
+        const GeoBox& x = e->curve->bounds;
+        sum += (x.xmin + x.ymin) + (x.xmax + x.ymax);
+        if (!b.any) {
+          b.box = x;
+          b.any = true;
         } else {
-          all = {Least(all.xmin, b.xmin), Least(all.ymin, b.ymin), Most(all.xmax, b.xmax), Most(all.ymax, b.ymax)};
+          b.box = {Least(b.box.xmin, x.xmin), Least(b.box.ymin, x.ymin), Most(b.box.xmax, x.xmax),
+                   Most(b.box.ymax, x.ymax)};
         }
-        items_.push_back({b, e, i});
       }
-      ++i;
+      if (std::isnan(sum)) b.box = {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+      blocks_.push_back(b);
     }
-    if (!items_.empty()) all_ = all;
-    // A short source is scanned whole: the grid would cost more than it saves.
-    if (items_.size() >= kGridEdges) BuildGrid();
   }
 
-  const GeoEdge* Search(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
-    const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
-    const GeoEdge* best = nullptr;
-    int bestIndex = 0;
-    double bestDist2 = 1e300;
-    auto consider = [&](const Item& it) {
-      if (BoxDistanceSquared(it.box, p) > (bestDist2 < bound ? bestDist2 : bound)) return;
-      double dist2 = it.edge == hint ? bound : EdgeDistanceSquared(it.edge, p);  // the hint's distance is known
-      // The smallest distance, and of equal ones the first in list order.
-      if (dist2 < bestDist2 || (best && dist2 == bestDist2 && it.index < bestIndex)) {
-        bestDist2 = dist2;
-        best = it.edge;
-        bestIndex = it.index;
-      }
-    };
-    if (cells_ > 0 && bound < 1e300) {
-      const double reach = std::sqrt(bound) * (1 + 1e-9) + GeoAbsTol;
-      int x0 = Cell(p.x - reach, all_.xmin, perW_), x1 = Cell(p.x + reach, all_.xmin, perW_);
-      int y0 = Cell(p.y - reach, all_.ymin, perH_), y1 = Cell(p.y + reach, all_.ymin, perH_);
-      if (++stamp_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        stamp_ = 1;
-      }
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-          const int c = y * cells_ + x;
-          for (int k = start_[c]; k < start_[c + 1]; ++k) {
-            const int j = members_[k];
-            if (seen_[j] == stamp_) continue;
-            seen_[j] = stamp_;
-            consider(items_[j]);
-          }
-        }
-    } else {
-      for (const Item& it : items_) consider(it);
-    }
-    *dist2Out = bestDist2;
-    return best;
-  }
-
-  struct Item {
-    GeoBox box;
-    const GeoEdge* edge;
-    int index;
-  };
-
-  // Any mapping that never falls as v rises, used alike for the items and
-  // the searches, finds every item in reach: by the reciprocal of the size.
-  int Cell(double v, double origin, double perSize) const {
-    double f = (v - origin) * perSize;
-    if (!(f > 0)) return 0;
-    if (f >= cells_) return cells_ - 1;
-    return static_cast<int>(f);
-  }
-
-  void BuildGrid() {
-    cells_ = static_cast<int>(std::sqrt(static_cast<double>(items_.size()) / 2)) + 1;
-    cellW_ = std::fmax((all_.xmax - all_.xmin) / cells_, 1e-300);
-    cellH_ = std::fmax((all_.ymax - all_.ymin) / cells_, 1e-300);
-    perW_ = 1 / cellW_;
-    perH_ = 1 / cellH_;
-    const int n = cells_ * cells_;
-    std::vector<int>& count = count_;
-    count.assign(n + 1, 0);
-    // The cells of each item, worked out once for both passes.
-    std::vector<CellRange>& ranges = Arrays().ranges;
-    ranges.resize(items_.size());
-    for (size_t j = 0; j < items_.size(); ++j) {
-      const GeoBox& b = items_[j].box;
-      ranges[j] = {Cell(b.xmin, all_.xmin, perW_), Cell(b.xmax, all_.xmin, perW_), Cell(b.ymin, all_.ymin, perH_),
-                   Cell(b.ymax, all_.ymin, perH_)};
-    }
-    // Most boxes lie in one cell.
-    auto each = [&](size_t j, auto fn) {
-      const CellRange& r = ranges[j];
-      if (r.x0 == r.x1 && r.y0 == r.y1) {
-        fn(r.y0 * cells_ + r.x0);
-        return;
-      }
-      for (int y = r.y0; y <= r.y1; ++y)
-        for (int x = r.x0; x <= r.x1; ++x) fn(y * cells_ + x);
-    };
-    for (size_t j = 0; j < items_.size(); ++j) each(j, [&](int c) { ++count[c + 1]; });
-    start_.assign(n + 1, 0);
-    for (int c = 0; c < n; ++c) start_[c + 1] = start_[c] + count[c + 1];
-    members_.assign(start_[n], 0);
-    std::vector<int>& fill = count_;  // the next free place of each cell
-    fill.assign(start_.begin(), start_.end() - 1);
-    for (size_t j = 0; j < items_.size(); ++j) each(j, [&](int c) { members_[fill[c]++] = static_cast<int>(j); });
-    seen_.assign(items_.size(), 0);
-  }
-
-  struct CellRange {
-    int x0, x1, y0, y1;
-  };
-  // The extent of the grid: any box serves (cells clamp), so no care for NaN.
   static double Least(double a, double b) { return b < a ? b : a; }
   static double Most(double a, double b) { return b > a ? b : a; }
 
-  struct Scratch {
-    std::vector<Item> items;
-    std::vector<int> start, members, seen, count;
-    std::vector<CellRange> ranges;
-  };
-  static Scratch& Arrays() {
-    static thread_local Scratch arrays;
-    return arrays;
+  static std::vector<Block>& Blocks() {
+    static thread_local std::vector<Block> blocks;
+    return blocks;
   }
 
-  std::vector<Item>& items_;  // in list order
-  GeoBox all_{};
-  int cells_ = 0;  // per side; 0: no grid
-  double cellW_ = 0, cellH_ = 0, perW_ = 0, perH_ = 0;
-  std::vector<int>& start_;  // the items of each cell
-  std::vector<int>& members_;
-  std::vector<int>& seen_;
-  std::vector<int>& count_;
-  int stamp_ = 0;
+  std::vector<Block>& blocks_;  // in list order
   const GeoContour* source_;
-  int listScans_ = 0;
   bool built_ = false;
 };
 
@@ -317,6 +222,63 @@ void AppendPieceBlock(const SplitPoint* s, const SplitPoint* e, GeoList* pieces,
 RunSplitPoints& OffsetRunPoints() {
   static thread_local RunSplitPoints store;
   return store;
+}
+
+// A piece of the offset stage with whether its first and last edges are
+// used by no other piece (their curves are then moved, not copied).
+struct KeptPiece {
+  OffsetPiece piece;  // first: the piece lists hold these as pieces
+  bool startOnce;
+  bool endOnce;
+  bool moveWhole;  // no piece wraps: whole edges between the ends move over with their nodes
+};
+
+// A kept piece with its node, in the array of one offset's pieces.
+struct PieceSlot {
+  GeoNode node;
+  KeptPiece kept;
+};
+
+// The kept pieces of the offset in progress, found by ClassifyOffsetPieces
+// as it answers each run's pieces, for AssembleOffsetResult. The slots are
+// kept with their capacity and only grow (a run of n points keeps at most
+// n - 1 pieces): they are written, never cleared.
+struct KeptSlots {
+  std::vector<PieceSlot> slots;
+  std::size_t used = 0;
+
+  // Room for the pieces of a run of n points, at the returned slot.
+  PieceSlot* Reserve(std::size_t n) {
+    if (slots.size() < used + n) slots.resize(used + n);
+    return slots.data() + used;
+  }
+  void Done(const PieceSlot* out) { used = static_cast<std::size_t>(out - slots.data()); }
+};
+
+KeptSlots& OffsetKeptSlots() {
+  static thread_local KeptSlots kept;
+  return kept;
+}
+
+// The piece from s to e, when kept, into the slot at out (then moved on).
+void KeepPiece(const SplitPoint* s, const SplitPoint* e, PieceSlot*& out) {
+  if (!IsKeptOffsetPiece(s, e)) return;
+  out->kept.piece = OffsetPiece{s->edge, s->param, e->edge, e->param, s->point, e->point};
+  ++out;
+}
+
+// The kept pieces between consecutive live points of one run, appended:
+// CollectPieceBlocks, which would pass over the same dead points.
+void CollectKept(SplitPoint* const* pts, std::size_t n, KeptSlots* kept) {
+  PieceSlot* out = kept->Reserve(n);
+  const SplitPoint* s = nullptr;
+  for (std::size_t i = 0; i < n; ++i) {
+    const SplitPoint* e = pts[i];
+    if (e->flags & kSplitDead) continue;
+    if (s) KeepPiece(s, e, out);
+    s = e;
+  }
+  kept->Done(out);
 }
 
 }  // namespace
@@ -455,11 +417,15 @@ void FreeRunSplitPoints(GeoList* runs) {
 
 
 bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e) {
-  if (SameSpot(s, e)) return false;
-  if (s->flags & kSplitAfterValid) return (e->flags & (kSplitBeforeValid | kSplitSameRunA | kSplitOppositeStart)) != 0;
-  if (s->flags & (kSplitSameRunB | kSplitOppositeEnd)) return (e->flags & kSplitBeforeValid) != 0;
-  if (s->flags & kSplitSameRunA) return (e->flags & kSplitSameRunB) != 0;
-  return false;
+  bool kept = false;
+  if (s->flags & kSplitAfterValid)
+    kept = (e->flags & (kSplitBeforeValid | kSplitSameRunA | kSplitOppositeStart)) != 0;
+  else if (s->flags & (kSplitSameRunB | kSplitOppositeEnd))
+    kept = (e->flags & kSplitBeforeValid) != 0;
+  else if (s->flags & kSplitSameRunA)
+    kept = (e->flags & kSplitSameRunB) != 0;
+  // The flags first: most pieces are dropped by them, at less cost than the spot.
+  return kept && !SameSpot(s, e);
 }
 
 void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs) {
@@ -472,6 +438,8 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
   SourceIndex index(source);  // built at the first test that needs it
   // Of each run in turn; kept with its capacity for the next call.
   static thread_local std::vector<SplitPoint*> listed;
+  KeptSlots& kept = OffsetKeptSlots();
+  kept.used = 0;
   int r = -1;
   for (void* d : GeoListRange(runs)) {
     auto* run = static_cast<GeoContour*>(d);
@@ -489,7 +457,17 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     // outside them never becomes part of the result.
     SplitPoint* first = flat ? store.AddMarker(r, F, true) : AddMarker(F, true, 4);
     SplitPoint* last = flat ? store.AddMarker(r, L, false) : AddMarker(L, false, 4);
-    if (!first || !last) continue;
+    if (!first || !last) {
+      // Unanswered, but its points may still keep pieces.
+      if (flat) {
+        CollectKept(store.Points(r), static_cast<std::size_t>(store.Count(r)), &kept);
+      } else if (run->splitPoints) {
+        listed.clear();
+        for (void* v : GeoListRange(run->splitPoints)) listed.push_back(static_cast<SplitPoint*>(v));
+        CollectKept(listed.data(), listed.size(), &kept);
+      }
+      continue;
+    }
     first->flags = 0;
     last->flags = 0;
     // Copies for the lists, where the clean-up below may free a marker that
@@ -521,13 +499,23 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
     EdgeNodeCursor cursor;
     // The markers may have been merged with crossings at the same place.
     // Their points are the ends of the stretch.
+    // In the store a marker is mostly an end of the run's points: compared
+    // with itself it gets CompareSplitPoints' answer without the call.
+    auto compare = [](const SplitPoint* p, const SplitPoint* q) {
+      if (p == q) return std::fabs(p->param.t - q->param.t) <= GeoEps ? 0 : -1;
+      return CompareSplitPoints(p, q);
+    };
     size_t lo = 0, hi = count;
     const GeoPoint fs = firstAt->point, le = lastAt->point;
-    while (lo < count && CompareSplitPoints(pts[lo], firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
+    while (lo < count && compare(pts[lo], firstAt) == 1 && !PointsNear(pts[lo]->point, fs, kOffsetPointTol * GeoAbsTol))
       ++lo;
-    while (hi > lo + 1 && CompareSplitPoints(pts[hi - 1], lastAt) == -1 &&
+    while (hi > lo + 1 && compare(pts[hi - 1], lastAt) == -1 &&
            !PointsNear(pts[hi - 1]->point, le, kOffsetPointTol * GeoAbsTol))
       --hi;
+    // The kept pieces are collected on the way: the flags the rule reads of
+    // both ends of a piece are final once its last pair is answered.
+    PieceSlot* out = kept.Reserve(count);
+    const SplitPoint* s = count > 0 && !(pts[0]->flags & kSplitDead) ? pts[0] : nullptr;
     for (size_t i = 0; i + 1 < count; ++i) {
       SplitPoint* a = pts[i];
       SplitPoint* b = pts[i + 1];
@@ -536,7 +524,11 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
         return IsClearOfSource(index, D, options, t, &hint);
       });
       SetPieceAnswer(a, b, valid);
+      if (b->flags & kSplitDead) continue;
+      if (s) KeepPiece(s, b, out);
+      s = b;
     }
+    kept.Done(out);
   }
 }
 
@@ -546,34 +538,41 @@ void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, cons
 
 namespace {
 
-// A piece of the offset stage with whether its first and last edges are
-// used by no other piece (their curves are then moved, not copied).
-struct KeptPiece {
-  OffsetPiece piece;  // first: the piece lists hold these as pieces
-  bool startOnce;
-  bool endOnce;
-  bool moveWhole;  // no piece wraps: whole edges between the ends move over with their nodes
-};
-
 // The first and last edges of the pieces, each counted as often as a piece
 // uses it. The pieces of a run lie in its order, one after the other, so
 // only these can be shared; a piece that wraps round its run (walked from a
 // later edge to an earlier one) may overlap others, and then no edge counts
 // as used once.
 // runs: the contours the pieces were collected from, in that order.
-void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
-  static thread_local std::vector<const GeoEdge*> uses, sorted;  // in piece order; kept with their capacity
-  uses.clear();
+void MarkSingleUses(std::span<PieceSlot> slots, const GeoList* runs) {
+  // The uses are each piece's start edge, then its end edge when another.
+  // They are neighbours in piece order when each run comes in one stretch
+  // with its edges in increasing number (as collected); else they are
+  // counted in a sorted copy.
   bool wraps = false;
-  for (void* d : GeoListRange(pieces)) {
-    auto* k = static_cast<KeptPiece*>(d);
+  bool grouped = true;
+  const GeoEdge* last = nullptr;  // the use before
+  const GeoNode* run = runs->head;  // the owner of the last use; each comes after the one before
+  auto follow = [&](const GeoEdge* u) {
+    if (last && u == last) return;
+    if (last && u->owner == last->owner) {
+      grouped = u->reserved > last->reserved;
+    } else {
+      if (last) run = run->next;
+      while (run && run->data != u->owner) run = run->next;
+      grouped = run != nullptr;
+    }
+    last = u;
+  };
+  for (PieceSlot& slot : slots) {
+    KeptPiece* k = &slot.kept;
     k->startOnce = k->endOnce = false;
     k->moveWhole = false;
     GeoEdge* s = k->piece.startEdge;
     GeoEdge* e = k->piece.endEdge;
-    uses.push_back(s);
+    if (grouped) follow(s);
     if (s != e) {
-      uses.push_back(e);
+      if (grouped) follow(e);
       if (s->owner != e->owner || e->reserved <= s->reserved) wraps = true;
       continue;
     }
@@ -582,43 +581,36 @@ void MarkSingleUses(GeoList* pieces, const GeoList* runs) {
     if (!forward || std::fabs(a - b) <= GeoEps) wraps = true;  // across the seam of a closed edge
   }
   if (wraps) return;
-  // Uses of one edge are neighbours in piece order when each run comes in
-  // one stretch with its edges in increasing number (as collected); else
-  // they are counted in a sorted copy.
-  bool grouped = true;
-  const GeoNode* run = runs->head;  // the owner of the last use; each comes after the one before
-  for (size_t i = 0; grouped && i < uses.size(); ++i) {
-    const GeoEdge* u = uses[i];
-    if (i > 0 && u == uses[i - 1]) continue;
-    if (i > 0 && u->owner == uses[i - 1]->owner) {
-      grouped = u->reserved > uses[i - 1]->reserved;
-      continue;
-    }
-    if (i > 0) run = run->next;
-    while (run && run->data != u->owner) run = run->next;
-    grouped = run != nullptr;
-  }
-  auto groupOnce = [&](size_t i) {
-    return (i == 0 || uses[i - 1] != uses[i]) && (i + 1 == uses.size() || uses[i + 1] != uses[i]);
-  };
+  static thread_local std::vector<const GeoEdge*> sorted;  // kept with its capacity
   if (!grouped) {
-    sorted.assign(uses.begin(), uses.end());
+    sorted.clear();
+    for (const PieceSlot& slot : slots) {
+      sorted.push_back(slot.kept.piece.startEdge);
+      if (slot.kept.piece.endEdge != slot.kept.piece.startEdge) sorted.push_back(slot.kept.piece.endEdge);
+    }
     std::sort(sorted.begin(), sorted.end());
   }
-  auto once = [&](size_t i) {
-    if (grouped) return groupOnce(i);
-    auto range = std::equal_range(sorted.begin(), sorted.end(), uses[i]);
+  auto counted = [&](const GeoEdge* u) {
+    auto range = std::equal_range(sorted.begin(), sorted.end(), u);
     return range.second - range.first == 1;
   };
   // No piece wraps: whole edges move too (set on this walk).
-  size_t i = 0;
-  for (void* d : GeoListRange(pieces)) {
-    auto* k = static_cast<KeptPiece*>(d);
+  const size_t n = slots.size();
+  for (size_t i = 0; i < n; ++i) {
+    KeptPiece* k = &slots[i].kept;
+    const GeoEdge* s = k->piece.startEdge;
+    const GeoEdge* e = k->piece.endEdge;
     k->moveWhole = true;
-    k->startOnce = once(i);
-    if (k->piece.startEdge != k->piece.endEdge) ++i;
-    k->endOnce = once(i);
-    ++i;
+    if (!grouped) {
+      k->startOnce = counted(s);
+      k->endOnce = s == e ? k->startOnce : counted(e);
+      continue;
+    }
+    // Grouped: a use is the only one when its neighbours differ.
+    const bool afterOther = i == 0 || slots[i - 1].kept.piece.endEdge != s;
+    const bool beforeOther = i + 1 == n || slots[i + 1].kept.piece.startEdge != e;
+    k->startOnce = s != e ? afterOther : afterOther && beforeOther;
+    k->endOnce = s != e ? beforeOther : k->startOnce;
   }
 }
 
@@ -688,11 +680,27 @@ GeoNode* NearNodeOf(const GeoList* list, const GeoEdge* edge) {
   return nullptr;
 }
 
+// The common kept piece: forward within one edge that it alone uses, whose
+// node is near the head of its run's list. Moved over trimmed, as TraceInto
+// would (its first answer for it); false, with nothing done, for any other.
+bool TakeWithinOneEdge(const KeptPiece* kept, GeoList* edges) {
+  const OffsetPiece* piece = &kept->piece;
+  GeoEdge* s = piece->startEdge;
+  if (s != piece->endEdge || !kept->startOnce || !kept->moveWhole || !s->curve || !s->owner) return false;
+  const bool forward = s->sense >= 0 ? piece->startParam.t <= piece->endParam.t : piece->startParam.t >= piece->endParam.t;
+  if (!forward || !(std::fabs(piece->startParam.t - piece->endParam.t) > GeoEps)) return false;
+  GeoNode* node = NearNodeOf(s->owner->edges, s);
+  if (!node) return false;
+  MoveEdgeTrimmed(s->owner->edges, node, &piece->startParam, &piece->endParam, edges);
+  return true;
+}
+
 // take (false: copy; true: the piece is a KeptPiece): the source contours
 // are thrown away afterwards, so whole edges are moved out of them instead
 // of copied (a piece never shares them), and so are the curves of edges no
 // other piece uses.
 void TraceInto(const OffsetPiece* piece, GeoList* edges, bool take) {
+  if (take && TakeWithinOneEdge(reinterpret_cast<const KeptPiece*>(piece), edges)) return;
   GeoEdge* s = piece->startEdge;
   GeoEdge* e = piece->endEdge;
   const auto* kept = take ? reinterpret_cast<const KeptPiece*>(piece) : nullptr;
@@ -844,7 +852,7 @@ class PieceStarts {
 
 // Whether the piece of the node starts within a tenth of the tolerance of
 // end: FindNextPiece takes the first such start in list order.
-bool StartsAt(const GeoNode* node, const GeoPoint& end) {
+inline bool StartsAt(const GeoNode* node, const GeoPoint& end) {
   const GeoPoint& s = static_cast<const OffsetPiece*>(node->data)->start;
   // Pieces that meet at a crossing share its point exactly: no square root.
   const double dx = s.x - end.x, dy = s.y - end.y;
@@ -853,7 +861,8 @@ bool StartsAt(const GeoNode* node, const GeoPoint& end) {
 }
 
 // starts: shared by the calls on one piece list; built once the searches
-// keep missing the head.
+// keep missing the head. take: the pieces are KeptPieces held with their
+// nodes by the caller, not freed here.
 GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* misses) {
   if (!pieces->head) return nullptr;
   GeoListPtr edges = NewGeoList();
@@ -862,14 +871,17 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
   GeoPoint S0 = p->start;
   GeoNode* node = pieces->head;
   bool closed = false;
+  // The tolerance stays as it is while the pieces are walked.
+  const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
+  const double exact = kOffsetExactMeet * GeoAbsTol;
   while (node) {
     p = static_cast<OffsetPiece*>(node->data);
     if (starts->Built()) starts->Taken(node);
     ListUnlinkNode(pieces, node);
-    FreeScratchBlock(node, sizeof(GeoNode));
+    if (!take) FreeScratchBlock(node, sizeof(GeoNode));
     TraceInto(p, edges.get(), take);
     GeoPoint end = p->end;
-    FreeScratchBlock(p, take ? sizeof(KeptPiece) : sizeof(OffsetPiece));
+    if (!take) FreeScratchBlock(p, sizeof(OffsetPiece));
     if (!starts->Built() && *misses > 8 && pieces->count > 32) starts->Build(pieces);
     if (starts->Built()) {
       node = starts->Find(end);
@@ -880,7 +892,6 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
       ++*misses;  // the whole list or much of it walked
     }
     // Farther than the closing reach in x or y: no square root.
-    const double reach = kOffsetClosingReach * GeoAbsTol, far = reach * (1 + 1e-12);
     const double toStart = edges->count == 0 || std::fabs(end.x - S0.x) > far || std::fabs(end.y - S0.y) > far
                                ? 1e300
                                : PointDistance(end, S0);
@@ -888,7 +899,7 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
     // close on itself while another piece goes on from nearer its end (with
     // coarse tolerances that would drop the whole rest of the outline).
     if (toStart <= reach &&
-        (toStart <= kOffsetExactMeet * GeoAbsTol || !node ||
+        (toStart <= exact || !node ||
          PointDistance(static_cast<const OffsetPiece*>(node->data)->start, end) >= toStart)) {
       closed = true;
       break;
@@ -920,7 +931,7 @@ void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
     }
     if (pieces->count >= before) break;  // nothing was taken: stop
   }
-  FreeGeoList(pieces, FreeBlock);
+  if (!take) FreeGeoList(pieces, FreeBlock);
 }
 
 }  // namespace
@@ -1024,12 +1035,13 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
 }  // namespace
 
 GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
-  GeoList* pieces = NewGeoList().release();
-  if (!pieces) return output;
   const int first = output->count;
   RunSplitPoints& store = OffsetRunPoints();
   const bool flat = store.InUse() && store.Runs() == runs->count;
   store.SetInUse(false);  // what follows is the last use
+  KeptSlots& slots = OffsetKeptSlots();
+  const std::size_t used = slots.used;
+  slots.used = 0;  // likewise
   if (runs->count == 1) {
     GeoContour* run = ContourOf(runs->head);
     const SplitPoint *s = nullptr, *e = nullptr;
@@ -1042,29 +1054,25 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
     }
     if (TakeWholeRun(run, s, e, output)) {
       FreeSplitPoints(run);
-      FreeGeoList(pieces, FreeBlock);
       return output;
     }
   }
-  if (flat) {
-    // As CollectPieceBlocks, from the store.
-    for (int r = 0; r < runs->count; ++r) {
-      SplitPoint** pts = store.Points(r);
-      const int n = store.Count(r);
-      const SplitPoint* s = nullptr;
-      for (int i = 0; i < n; ++i) {
-        const SplitPoint* e = pts[i];
-        if (e->flags & kSplitDead) continue;
-        if (s && IsKeptOffsetPiece(s, e)) AppendPieceBlock(s, e, pieces, sizeof(KeptPiece));
-        s = e;
-      }
-    }
-  } else {
-    for (void* d : GeoListRange(runs))
-      CollectPieceBlocks(static_cast<GeoContour*>(d), IsKeptOffsetPiece, pieces, sizeof(KeptPiece), false);
+  // The pieces and their nodes in one array: none is made or freed one by one.
+  const std::span<PieceSlot> kept(slots.slots.data(), used);
+  GeoList pieces{};
+  for (std::size_t i = 0; i < used; ++i) {
+    GeoNode& node = kept[i].node;
+    node.prev = i > 0 ? &kept[i - 1].node : nullptr;
+    node.next = i + 1 < used ? &kept[i + 1].node : nullptr;
+    node.data = &kept[i].kept;
   }
-  MarkSingleUses(pieces, runs);
-  AssembleAll(pieces, output, true);  // the runs are freed afterwards
+  if (used > 0) {
+    pieces.head = &kept.front().node;
+    pieces.tail = &kept.back().node;
+    pieces.count = static_cast<std::int32_t>(used);
+  }
+  MarkSingleUses(kept, runs);
+  AssembleAll(&pieces, output, true);  // the runs are freed afterwards
   if (!flat) FreeRunSplitPoints(runs);
   MergeTangentContours(output, first);
   return output;

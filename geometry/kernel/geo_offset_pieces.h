@@ -21,9 +21,10 @@ struct OffsetPiece {
 // Split points of every run (in the thread's run store, or in each run's own
 // list when a run's edges are not all its own) classified by the distance test.
 void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs);
-// The kept pieces of all runs as new contours appended to output; the split
-// points are released. Whole edges are moved out of the runs, which are left only
-// to be freed.
+// The kept pieces of all runs (found by the ClassifyOffsetPieces before it on
+// this thread) as new contours appended to output; the split points are
+// released. Whole edges are moved out of the runs, which are left only to be
+// freed.
 GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output);
 
 bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e);
