@@ -413,14 +413,13 @@ void RebuildPlainLine(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
 }
 
 // CloseOffsetGap(A, B, g) of two plain lines, from the ends ae and bs at the
-// joint: false, nothing changed, when the general way has to decide.
+// joint, past its test of their distance: false, nothing changed, when the
+// general way has to decide.
 [[gnu::noinline]] bool ClosePlainLineGap(GeoEdge* A, GeoEdge* B, const GeoPoint& ae, const GeoPoint& bs, double g) {
   const GeoLine* l1 = PlainLine(A->curve);
   const GeoLine* l2 = l1 ? PlainLine(B->curve) : nullptr;
   if (!l2) return false;
   const double t = 1.1 * g;
-  const double G = Distance(ae, bs);
-  if (G >= t || G <= 1e-6) return true;
   GeoPoint h[2];
   const int n = PlainLineHits(A->curve, B->curve, *l1, *l2, h);
   if (n < 0) return false;
@@ -457,6 +456,9 @@ bool CloseGapAt(GeoEdge* A, const GeoPoint& ae, bool haveEnd, GeoEdge* B, const 
                 double g) {
   if (!haveEnd || !haveStart) return false;
   if (std::fabs(ae.x - bs.x) + std::fabs(ae.y - bs.y) <= 0.5e-6) return false;
+  // Too wide or too narrow a gap is left, by any pair.
+  const double G = Distance(ae, bs);
+  if (G >= 1.1 * g || G <= 1e-6) return false;
   if (ClosePlainLineGap(A, B, ae, bs, g)) return false;
   // The general way reads the boxes.
   SettleBox(A);
