@@ -330,12 +330,28 @@ struct EdgeEnds {
 };
 inline EdgeEnds EndsOf(const GeoEdge* e) {
   EdgeEnds r;
-  if (const GeoLine* l = e->curve ? PlainLine(e->curve) : nullptr) {
-    const bool forward = e->sense >= 0;
-    r.start = forward ? GeoPoint{l->x0, l->y0} : GeoPoint{l->x1, l->y1};
-    r.end = forward ? GeoPoint{l->x1, l->y1} : GeoPoint{l->x0, l->y0};
-    r.haveStart = r.haveEnd = true;
-    return r;
+  const GeoCurve* c = e->curve;
+  // Lines and arcs (zero arcs among them) over 0 .. 1: their stored ends.
+  if (c && c->geom && c->start.t == 0 && c->end.t == 1) {
+    GeoPoint p0{}, p1{};
+    bool stored = true;
+    if (c->kind == GeoKindLine) {
+      const auto* l = static_cast<const GeoLine*>(c->geom);
+      p0 = {l->x0, l->y0};
+      p1 = {l->x1, l->y1};
+    } else if (const auto* a = static_cast<const GeoArc*>(c->geom); c->kind == GeoKindArc && !a->isPoint) {
+      p0 = {a->x0, a->y0};
+      p1 = {a->x1, a->y1};
+    } else {
+      stored = false;
+    }
+    if (stored) {
+      const bool forward = e->sense >= 0;
+      r.start = forward ? p0 : p1;
+      r.end = forward ? p1 : p0;
+      r.haveStart = r.haveEnd = true;
+      return r;
+    }
   }
   r.haveStart = StoredEdgePoint(e, false, &r.start);
   r.haveEnd = StoredEdgePoint(e, true, &r.end);
