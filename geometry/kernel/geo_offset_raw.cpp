@@ -149,13 +149,23 @@ void RebuildEdge(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
 // of equal bounds, so the grouping gives the same box as a scan in edge order.
 struct RunBox {
   bool any = false;
+  // No NaN in rest: then BoxUnion is the plain comparisons, and keeps it so.
+  bool plain = false;
   GeoBox rest{};
   void Add(const GeoEdge* e) {
     if (!e->curve) return;
-    if (any)
-      BoxUnionInPlace(&rest, e->curve->bounds);
-    else
-      rest = e->curve->bounds;
+    const GeoBox& b = e->curve->bounds;
+    if (plain) {
+      rest.xmin = b.xmin < rest.xmin ? b.xmin : rest.xmin;
+      rest.ymin = b.ymin < rest.ymin ? b.ymin : rest.ymin;
+      rest.xmax = b.xmax > rest.xmax ? b.xmax : rest.xmax;
+      rest.ymax = b.ymax > rest.ymax ? b.ymax : rest.ymax;
+    } else if (any) {
+      BoxUnionInPlace(&rest, b);
+    } else {
+      rest = b;
+      plain = rest.xmin == rest.xmin && rest.ymin == rest.ymin && rest.xmax == rest.xmax && rest.ymax == rest.ymax;
+    }
     any = true;
   }
   // The box of the run: its first edge's and the rest.
