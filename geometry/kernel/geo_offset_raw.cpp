@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_contour_repair.h"
 #include "geometry/kernel/geo_curve_bounds.h"
@@ -564,7 +565,8 @@ class EdgeCopies {
     *CurveArc(c.get()) = arc;
     c->start = {0, 0, 0};
     c->end = {1, 0, 0};
-    UpdateCurveBounds(c.get());
+    // UpdateCurveBounds of an arc over 0 .. 1, without the dispatch.
+    SegBoundsInit(arc, 0, 1, &c->bounds);
     return ZeroArcEdge(std::move(c), prev, next);
   }
   // An edge, offset, has joined the end of run: the gap before it is closed
