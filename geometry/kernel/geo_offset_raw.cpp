@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_contour_repair.h"
 #include "geometry/kernel/geo_curve_bounds.h"
@@ -10,6 +11,8 @@
 #include "geometry/kernel/geo_curve_intersect.h"
 #include "geometry/kernel/geo_curve_length.h"
 #include "geometry/kernel/geo_hit.h"
+#include "geometry/kernel/geo_line_arc_intersect.h"
+#include "geometry/kernel/geo_line_overlap.h"
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_offset_convexity.h"
 #include "geometry/kernel/geo_offset_curve.h"
@@ -147,13 +150,23 @@ void RebuildEdge(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
 // of equal bounds, so the grouping gives the same box as a scan in edge order.
 struct RunBox {
   bool any = false;
+  // No NaN in rest: then BoxUnion is the plain comparisons, and keeps it so.
+  bool plain = false;
   GeoBox rest{};
   void Add(const GeoEdge* e) {
     if (!e->curve) return;
-    if (any)
-      BoxUnionInPlace(&rest, e->curve->bounds);
-    else
-      rest = e->curve->bounds;
+    const GeoBox& b = e->curve->bounds;
+    if (plain) {
+      rest.xmin = b.xmin < rest.xmin ? b.xmin : rest.xmin;
+      rest.ymin = b.ymin < rest.ymin ? b.ymin : rest.ymin;
+      rest.xmax = b.xmax > rest.xmax ? b.xmax : rest.xmax;
+      rest.ymax = b.ymax > rest.ymax ? b.ymax : rest.ymax;
+    } else if (any) {
+      BoxUnionInPlace(&rest, b);
+    } else {
+      rest = b;
+      plain = rest.xmin == rest.xmin && rest.ymin == rest.ymin && rest.xmax == rest.xmax && rest.ymax == rest.ymax;
+    }
     any = true;
   }
   // The box of the run: its first edge's and the rest.
@@ -312,13 +325,179 @@ class ListedCopies {
   GeoList* copies_;
 };
 
+// A line over 0 .. 1: every offset line the copies make, and every line a
+// closed gap leaves.
+inline const GeoLine* PlainLine(const GeoCurve* c) {
+  return c->kind == GeoKindLine && c->geom && c->start.t == 0 && c->end.t == 1 ? static_cast<const GeoLine*>(c->geom)
+                                                                                : nullptr;
+}
+
+// StoredEdgePoint of both ends of an edge.
+struct EdgeEnds {
+  GeoPoint start{};
+  GeoPoint end{};
+  bool haveStart = false;
+  bool haveEnd = false;
+};
+inline EdgeEnds EndsOf(const GeoEdge* e) {
+  EdgeEnds r;
+  const GeoCurve* c = e->curve;
+  // Lines and arcs (zero arcs among them) over 0 .. 1: their stored ends.
+  if (c && c->geom && c->start.t == 0 && c->end.t == 1) {
+    GeoPoint p0{}, p1{};
+    bool stored = true;
+    if (c->kind == GeoKindLine) {
+      const auto* l = static_cast<const GeoLine*>(c->geom);
+      p0 = {l->x0, l->y0};
+      p1 = {l->x1, l->y1};
+    } else if (const auto* a = static_cast<const GeoArc*>(c->geom); c->kind == GeoKindArc && !a->isPoint) {
+      p0 = {a->x0, a->y0};
+      p1 = {a->x1, a->y1};
+    } else {
+      stored = false;
+    }
+    if (stored) {
+      const bool forward = e->sense >= 0;
+      r.start = forward ? p0 : p1;
+      r.end = forward ? p1 : p0;
+      r.haveStart = r.haveEnd = true;
+      return r;
+    }
+  }
+  r.haveStart = StoredEdgePoint(e, false, &r.start);
+  r.haveEnd = StoredEdgePoint(e, true, &r.end);
+  return r;
+}
+
+// OverlapLineGeoms(l1, 0, 1, l2, 0, 1) finds nothing: both lines have some
+// length and no end of either falls on the other's range, by its own tests
+// and formulas. The ends are read from the records instead of as points at 0
+// and 1, which only changes the sign of a zero: no test here tells that.
+bool EndsOffEachOther(const GeoLine& l1, const GeoLine& l2) {
+  const double tol = GeoAbsTol;
+  const double dx1 = l1.x1 - l1.x0, dy1 = l1.y1 - l1.y0, dx2 = l2.x1 - l2.x0, dy2 = l2.y1 - l2.y0;
+  if (!(std::fabs(dx1) > tol || std::fabs(dy1) > tol) || !(std::fabs(dx2) > tol || std::fabs(dy2) > tol)) return false;
+  const double n1 = dx1 * dx1 + dy1 * dy1, n2 = dx2 * dx2 + dy2 * dy2;
+  auto off = [](double t) { return !(t >= 0 - GeoEps && t <= 1 + GeoEps); };
+  return off(((l1.x0 - l2.x0) * dx2 + (l1.y0 - l2.y0) * dy2) / n2) &&
+         off(((l1.x1 - l2.x0) * dx2 + (l1.y1 - l2.y0) * dy2) / n2) &&
+         off(((l2.x0 - l1.x0) * dx1 + (l2.y0 - l1.y0) * dy1) / n1) &&
+         off(((l2.x1 - l1.x0) * dx1 + (l2.y1 - l1.y0) * dy1) / n1);
+}
+
+// The hits IntersectSimpleCurvesInto gives two plain lines when they come
+// straight from the solvers: none, a crossing inside both, or the ends of a
+// common part; -1 where clipping would have to decide. The boxes it tests
+// are the lines' ends up to the sign of a zero, which no test here tells
+// apart, so they are taken from the ends (the copies' lines have none yet).
+int PlainLineHits(const GeoCurve* a, const GeoCurve* b, const GeoLine& l1, const GeoLine& l2, GeoPoint* hits) {
+  if (a == b) return -1;
+  // Ends give the curves' boxes only when finite.
+  const double sum = l1.x0 + l1.y0 + l1.x1 + l1.y1 + l2.x0 + l2.y0 + l2.x1 + l2.y1;
+  if (!(sum - sum == 0)) return -1;
+  const double tol = GeoAbsTol;
+  if (GeoMin(l2.x0, l2.x1) - tol > GeoMax(l1.x0, l1.x1) || GeoMin(l1.x0, l1.x1) - tol > GeoMax(l2.x0, l2.x1) ||
+      GeoMin(l2.y0, l2.y1) - tol > GeoMax(l1.y0, l1.y1) || GeoMin(l1.y0, l1.y1) - tol > GeoMax(l2.y0, l2.y1))
+    return 0;
+  double t1[2], t2[2];
+  GeoPoint pts[2];
+  int orders[2];
+  std::uint8_t flag = 0;
+  const int n = IntersectLineLine(l1, l2, t1, t2, pts, orders, &flag);
+  if (n == 1) {
+    // Kept as it is only strictly inside both ranges.
+    if (!(t1[0] > a->start.t && t1[0] < a->end.t && t2[0] > b->start.t && t2[0] < b->end.t)) return -1;
+    hits[0] = pts[0];
+    return 1;
+  }
+  if (n != -1) return 0;
+  if (EndsOffEachOther(l1, l2)) return 0;
+  const int m = OverlapLineGeoms(l1, a->start.t, a->end.t, l2, b->start.t, b->end.t, t1, t2, pts, orders);
+  // AddHitTo's merging: the second end within GeoEps of the first on both
+  // lines is dropped (neither ever replaces the other).
+  int count = 0;
+  for (int i = 0; i < m; ++i) {
+    if (count == 1 && std::fabs(t1[0] - t1[i]) <= GeoEps && std::fabs(t2[0] - t2[i]) <= GeoEps) continue;
+    hits[count++] = pts[i];
+  }
+  return count;
+}
+
+// RebuildEdge of a plain line, but for its box: the copies' lines get
+// theirs once no gap can move them (SettleBox).
+void RebuildPlainLine(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
+  *static_cast<GeoLine*>(e->curve->geom) = GeoLine{p.x, p.y, q.x, q.y};
+  e->curve->start = {0, 1, 0};
+  e->curve->end = {1, 2, 0};
+  e->sense = 1;
+}
+
+// The box of a line the copies made or rebuilt, which they leave unset while
+// gaps may still move its ends; UpdateCurveBounds gives the bits RebuildEdge
+// would. Other kinds have theirs.
+[[gnu::noinline]] void SettleBox(GeoEdge* e) {
+  if (e->curve && e->curve->kind == GeoKindLine) UpdateCurveBounds(e->curve);
+}
+
+// CloseOffsetGap(A, B, g) of two plain lines, from the ends ae and bs at the
+// joint, past its test of their distance: false, nothing changed, when the
+// general way has to decide.
+[[gnu::noinline]] bool ClosePlainLineGap(GeoEdge* A, GeoEdge* B, const GeoPoint& ae, const GeoPoint& bs, double g) {
+  const GeoLine* l1 = PlainLine(A->curve);
+  const GeoLine* l2 = l1 ? PlainLine(B->curve) : nullptr;
+  if (!l2) return false;
+  const double t = 1.1 * g;
+  GeoPoint h[2];
+  const int n = PlainLineHits(A->curve, B->curve, *l1, *l2, h);
+  if (n < 0) return false;
+  GeoPoint mid{};
+  Middle(ae, bs, &mid);
+  GeoPoint Q = mid;
+  if (n == 1) {
+    Q = h[0];
+    if (Distance(Q, mid) >= t) return true;
+  } else if (n == 2) {
+    if (Distance(h[0], h[1]) >= t) return true;
+    Middle(h[0], h[1], &Q);
+    if (Distance(Q, mid) >= t) return true;
+  }
+  const GeoPoint as = A->sense >= 0 ? GeoPoint{l1->x0, l1->y0} : GeoPoint{l1->x1, l1->y1};
+  const GeoPoint be = B->sense >= 0 ? GeoPoint{l2->x1, l2->y1} : GeoPoint{l2->x0, l2->y0};
+  const double La = GeoHypot(l1->x1 - l1->x0, l1->y1 - l1->y0), Lb = GeoHypot(l2->x1 - l2->x0, l2->y1 - l2->y0);
+  if (Lb * 10 < La) {
+    RebuildPlainLine(A, as, bs);
+  } else if (Lb > 10 * La) {
+    RebuildPlainLine(B, ae, be);
+  } else {
+    RebuildPlainLine(A, as, Q);
+    RebuildPlainLine(B, Q, be);
+  }
+  return true;
+}
+
+// CloseOffsetGap of A and B, A ending at ae and B starting at bs (either
+// unknown when its flag is false). A joint that meets to rounding is left at
+// once, a cut of plain lines is made here. True when the general way ran:
+// then either edge may have been replaced.
+bool CloseGapAt(GeoEdge* A, const GeoPoint& ae, bool haveEnd, GeoEdge* B, const GeoPoint& bs, bool haveStart,
+                double g) {
+  if (!haveEnd || !haveStart) return false;
+  if (std::fabs(ae.x - bs.x) + std::fabs(ae.y - bs.y) <= 0.5e-6) return false;
+  // Too wide or too narrow a gap is left, by any pair.
+  const double G = Distance(ae, bs);
+  if (G >= 1.1 * g || G <= 1e-6) return false;
+  if (ClosePlainLineGap(A, B, ae, bs, g)) return false;
+  // The general way reads the boxes.
+  SettleBox(A);
+  SettleBox(B);
+  CloseOffsetGap(A, B, g);
+  return true;
+}
+
 // UpdateRunClosed from the ends a run had before its gaps were closed.
-void SetRunClosed(GeoContour* run, const GeoPoint& s, bool haveStart, const GeoEdge* tail) {
-  GeoPoint e{};
-  run->closed = haveStart && StoredEdgePoint(tail, true, &e) && std::fabs(s.x - e.x) <= GeoAbsTol &&
-                        std::fabs(s.y - e.y) <= GeoAbsTol
-                    ? 1
-                    : 0;
+void SetRunClosed(GeoContour* run, const GeoPoint& s, bool haveStart, const GeoPoint& e, bool haveEnd) {
+  run->closed =
+      haveStart && haveEnd && std::fabs(s.x - e.x) <= GeoAbsTol && std::fabs(s.y - e.y) <= GeoAbsTol ? 1 : 0;
 }
 
 // The copies of a closed source's edges, each made as the runs reach it: the
@@ -386,30 +565,36 @@ class EdgeCopies {
     *CurveArc(c.get()) = arc;
     c->start = {0, 0, 0};
     c->end = {1, 0, 0};
-    UpdateCurveBounds(c.get());
+    // UpdateCurveBounds of an arc over 0 .. 1, without the dispatch.
+    SegBoundsInit(arc, 0, 1, &c->bounds);
     return ZeroArcEdge(std::move(c), prev, next);
   }
   // An edge, offset, has joined the end of run: the gap before it is closed
   // (in a new run, the run before is finished first).
   void Joined(GeoContour* run, GeoEdge* e) {
+    const EdgeEnds ends = EndsOf(e);
     if (run == run_) {
-      CloseOffsetGap(last_, e, g_);
-      if (last_ != head_) box_.Add(last_);
+      CloseGapTo(e, ends);
+      if (last_ != head_) {
+        SettleBox(last_);
+        box_.Add(last_);
+      }
       last_ = e;
       return;
     }
-    // Its start as it is before any gap is closed, for its closed flag.
-    GeoPoint start{};
-    const bool haveStart = StoredEdgePoint(e, false, &start);
     if (run_) {
-      SetRunClosed(run_, start_, haveStart_, last_);
-      CloseOffsetGap(last_, e, g_);
+      SetRunClosed(run_, start_, haveStart_, lastEnd_, haveLastEnd_);
+      CloseGapTo(e, ends);
       FinishBox(run_, last_);
+    } else {
+      lastEnd_ = ends.end;
+      haveLastEnd_ = ends.haveEnd;
     }
     run_ = run;
     head_ = last_ = e;
-    start_ = start;
-    haveStart_ = haveStart;
+    // Its start as it is before any gap is closed, for its closed flag.
+    start_ = ends.start;
+    haveStart_ = ends.haveStart;
     box_ = RunBox{};
   }
   // After the last edge: the closing gap, and the last run finished. Every
@@ -417,8 +602,15 @@ class EdgeCopies {
   void Finish(GeoList* runs) {
     if (!run_) return;
     GeoContour* first = ContourOf(runs->head);
-    SetRunClosed(run_, start_, haveStart_, last_);
-    if (first != run_ || run_->edges->count > 1) CloseOffsetGap(last_, EdgeOf(first->edges->head), g_);
+    SetRunClosed(run_, start_, haveStart_, lastEnd_, haveLastEnd_);
+    if (first != run_ || run_->edges->count > 1) {
+      GeoEdge* head = EdgeOf(first->edges->head);
+      GeoPoint bs{};
+      const bool haveStart = StoredEdgePoint(head, false, &bs);
+      CloseGapAt(last_, lastEnd_, haveLastEnd_, head, bs, haveStart, g_);
+      // The first run has its box; its first edge may have moved since.
+      if (first != run_) SettleBox(head);
+    }
     FinishBox(run_, last_);
     for (void* v : GeoListRange(runs)) static_cast<GeoContour*>(v)->flags |= kRunOffsetDone;
   }
@@ -427,7 +619,8 @@ class EdgeCopies {
   bool Abandoned() const { return abandoned_; }
 
  private:
-  // CopyEdge of a source line with the copy offset along unit.
+  // CopyEdge of a source line with the copy offset along unit; its box is
+  // left to SettleBox.
   GeoEdge* OffsetLineEdge(const GeoEdge* source, const GeoLine& line, const GeoPoint& unit) const {
     const GeoCurve* sc = source->curve;
     GeoCurvePtr c = NewCurveWithOwnGeom(GeoKindLine);
@@ -437,7 +630,6 @@ class EdgeCopies {
     c->start = GeoParam{sc->start.t, sc->start.span, 0};
     c->end = GeoParam{sc->end.t, sc->end.span, 0};
     c->user = sc->user;
-    UpdateCurveBounds(c.get());
     GeoEdge* e = NewEdge(nullptr, c.get(), source->sense);
     if (!e) return nullptr;
     c.release();
@@ -447,10 +639,25 @@ class EdgeCopies {
     return e;
   }
 
+  // The gap from the last edge to e, which starts and ends at ends, closed;
+  // e is the last edge's successor, its end the one it keeps.
+  void CloseGapTo(GeoEdge* e, const EdgeEnds& ends) {
+    if (CloseGapAt(last_, lastEnd_, haveLastEnd_, e, ends.start, ends.haveStart, g_)) {
+      haveLastEnd_ = StoredEdgePoint(e, true, &lastEnd_);
+    } else {
+      lastEnd_ = ends.end;
+      haveLastEnd_ = ends.haveEnd;
+    }
+  }
+
   // CloseOffsetGaps' box of a run once its last gap is closed.
-  void FinishBox(GeoContour* run, const GeoEdge* tail) {
-    const GeoEdge* head = EdgeOf(run->edges->head);
-    if (tail != head) box_.Add(tail);
+  void FinishBox(GeoContour* run, GeoEdge* tail) {
+    GeoEdge* head = EdgeOf(run->edges->head);
+    if (tail != head) {
+      SettleBox(tail);
+      box_.Add(tail);
+    }
+    SettleBox(head);
     box_.SetOn(run, head);
   }
 
@@ -460,13 +667,16 @@ class EdgeCopies {
   const OffsetOptions* o_;
   bool abandoned_ = false;
   // The run being filled: its first and last edge, the box of the edges
-  // after its first whose gaps are closed, its start as it began.
+  // after its first whose gaps are closed, its start as it began, the last
+  // edge's end.
   GeoContour* run_ = nullptr;
   GeoEdge* head_ = nullptr;
   GeoEdge* last_ = nullptr;
   RunBox box_;
   GeoPoint start_{};
   bool haveStart_ = false;
+  GeoPoint lastEnd_{};
+  bool haveLastEnd_ = false;
 };
 
 // Runs without their closed flags and boxes, unless the copies finish them.

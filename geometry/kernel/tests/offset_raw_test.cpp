@@ -12,6 +12,7 @@
 #include "geometry/kernel/geo_offset_options.h"
 #include "geometry/kernel/geo_offset_raw.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
+#include "geometry/kernel/tests/four_digit_section.h"
 #include "geometry/kernel/tests/offset_test_support.h"
 #include "geometry/kernel/tests/region_test_support.h"
 
@@ -112,23 +113,23 @@ GeoRegion* OneEdgeCircle() {
 
 // A dodecagon whose sides step sideways by a turn just past the tangent
 // angle, right then left: its offset runs meet across gaps small enough to
-// be closed, the first run's start among them.
-std::vector<GeoPoint> KinkedDodecagon() {
-  const double kink = 1.83e-4;
+// be closed, the first run's start among them. The step is a side of
+// length first between sides of length side.
+std::vector<GeoPoint> KinkedDodecagon(double kink = 1.83e-4, double first = 1, double side = 5) {
   std::vector<GeoPoint> pts;
   GeoPoint p{0, 0};
   double heading = 0;
   auto go = [&](double length) { p = {p.x + length * std::cos(heading), p.y + length * std::sin(heading)}; };
-  for (int side = 0; side < 12; ++side) {
+  for (int k = 0; k < 12; ++k) {
     pts.push_back(p);  // the right turn
     heading -= kink;
-    go(1);
+    go(first);
     pts.push_back(p);  // the left turn back
     heading += kink;
-    go(5);
+    go(side);
     pts.push_back(p);  // the corner
     heading += kPi / 6;
-    go(5);
+    go(side);
   }
   return pts;
 }
@@ -142,6 +143,9 @@ TEST_F(OffsetRawTest, RunsOfCopiesMadeOnTheWayMatchThePlainPath) {
     const char* name;
     std::vector<GeoPoint> pts;
     std::vector<double> bulges;  // a bulge per side; none for lines, no points for the circle
+    // The largest coordinate whose tolerances apply (ApplyExtentTolerance),
+    // or 0 for the fixture's.
+    double extent = 0;
   };
   const ShapeCase shapes[] = {
       {"arc sides", {{0, 0}, {6, 0}, {6, 3}, {0, 3}}, {0, 0.3, 0, -0.3}},
@@ -157,9 +161,19 @@ TEST_F(OffsetRawTest, RunsOfCopiesMadeOnTheWayMatchThePlainPath) {
       {"one-edge circle", {}, {}},
       {"dodecagon from a tangent vertex", DodecagonFromTangentVertex(), {}},
       {"bulged star", Star(5, 5, 2), {0.2, -0.1, 0.2, -0.1, 0.2, -0.1, 0.2, -0.1, 0.2, -0.1}},
+      // Gaps joining a long line to a short one: only the long one moves.
+      {"uneven kinks", KinkedDodecagon(1.83e-4, 0.2), {}},
+      {"uneven tangent kinks", KinkedDodecagon(1e-4, 0.2), {}},
+      // At a drawing's tolerances the neighbours of a fine outline are
+      // collinear to them: the cuts of common parts and of ends apart, the
+      // faint kinks' ends within GeoEps of the other side's range.
+      {"fine section", FourDigitOfVertices(1000), {}, 200},
+      {"faint kinks", KinkedDodecagon(6e-7, 15, 15), {}, 200},
   };
   const int styles[] = {-1, kOffsetCornerRound, kOffsetCornerMitred, kOffsetCornerSquared};
   for (const ShapeCase& s : shapes) {
+    ScopedGeoTolerance keep;
+    if (s.extent > 0) ApplyExtentTolerance(s.extent);
     for (bool reversed : {false, true}) {
       GeoRegionPtr region(s.pts.empty() ? OneEdgeCircle() : PolygonRegion(s.pts, s.bulges));
       ASSERT_TRUE(region) << s.name;
