@@ -31,9 +31,30 @@ class ScopedReverse {
   GeoContour* c_;
 };
 
-// StoredEdgePoint, lines inside their range too (trimmed pieces end there).
+// LineEdgePoint, else StoredEdgePoint, with the edge's records read once:
+// lines inside their range too (trimmed pieces end there).
 [[gnu::always_inline]] inline bool JointPoint(const GeoEdge* edge, bool atEnd, GeoPoint* p) {
-  return LineEdgePoint(edge, atEnd, p) || StoredEdgePoint(edge, atEnd, p);
+  const GeoCurve* c = edge ? edge->curve : nullptr;
+  if (!c) return false;
+  const double t = (edge->sense >= 0) == atEnd ? c->end.t : c->start.t;
+  if (c->geom) {
+    if (c->kind == GeoKindLine) {
+      const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+      if (t == 0)
+        *p = {l->x0, l->y0};
+      else if (t == 1)
+        *p = {l->x1, l->y1};
+      else
+        *p = {(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
+      return true;
+    }
+    if ((t == 0 || t == 1) && c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
+      const GeoArc* a = static_cast<const GeoArc*>(c->geom);
+      *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+      return true;
+    }
+  }
+  return atEnd ? EdgeEndPoint(edge, p) : EdgeStartPoint(edge, p);
 }
 
 // Joints of traced pieces meet already except where pieces were joined:
