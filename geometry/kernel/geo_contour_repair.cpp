@@ -121,8 +121,17 @@ bool MergeEdgePair(GeoEdge* a, GeoEdge* b) {
   return true;
 }
 
-void MergeContourEdges(GeoList* edges, double tol) {
-  if (!edges || edges->count < 2) return;
+namespace {
+// MergeContourEdges, handing each edge that stays to kept(node) once the
+// walk is done with it: in list order, and before anything after it is
+// looked at, so kept may change the edges handed to it so far.
+template <class Kept>
+void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
+  if (!edges || !edges->head) return;
+  if (edges->count < 2) {
+    kept(edges->head);
+    return;
+  }
   GeoNode* n = edges->head;
   // b's length, once asked, is a's in the next step: the degenerate test
   // between them changes only a.
@@ -145,9 +154,106 @@ void MergeContourEdges(GeoList* edges, double tol) {
     if (!longLine && IsEdgeDegenerate(a, tol)) {
       ListRemoveNode(edges, n);
       FreeEdge(a);
+    } else {
+      kept(n);
     }
     n = bn;
     lengthA = lengthB;
+  }
+  kept(n);
+}
+
+// LineEdgePoint, else the stored end of a line or arc, else EdgeEndPoint
+// or EdgeStartPoint, with the edge's records read once.
+[[gnu::always_inline]] inline bool JointPoint(const GeoEdge* edge, bool atEnd, GeoPoint* p) {
+  const GeoCurve* c = edge ? edge->curve : nullptr;
+  if (!c) return false;
+  const double t = (edge->sense >= 0) == atEnd ? c->end.t : c->start.t;
+  if (c->geom) {
+    if (c->kind == GeoKindLine) {
+      const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+      if (t == 0)
+        *p = {l->x0, l->y0};
+      else if (t == 1)
+        *p = {l->x1, l->y1};
+      else
+        *p = {(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
+      return true;
+    }
+    if ((t == 0 || t == 1) && c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
+      const GeoArc* a = static_cast<const GeoArc*>(c->geom);
+      *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+      return true;
+    }
+  }
+  return atEnd ? EdgeEndPoint(edge, p) : EdgeStartPoint(edge, p);
+}
+}  // namespace
+
+void MergeContourEdges(GeoList* edges, double tol) {
+  if (!edges || edges->count < 2) return;
+  WalkMergedEdges(edges, tol, [](GeoNode*) {});
+}
+
+void MergeAndJoinExactly(GeoContour* c, double tol) {
+  GeoList* const edges = c->edges;
+  // The box (UpdateContourBounds) is gathered in the same walk: an edge is
+  // final once the joint at its end is made, the head only after the
+  // closing joint, so it is put in front at the end, which on ties keeps
+  // the same minima and maxima as the walk from the head.
+  GeoBox rest{};
+  bool any = false;
+  // A box without NaN stays so under BoxUnionInPlace, whose GeoMin/GeoMax
+  // then reduce to the plain comparisons.
+  bool plain = false;
+  auto add = [&](const GeoNode* n) {
+    const GeoCurve* k = EdgeOf(n)->curve;
+    if (!k) return;
+    const GeoBox& b = k->bounds;
+    if (plain) {
+      rest.xmin = b.xmin < rest.xmin ? b.xmin : rest.xmin;
+      rest.ymin = b.ymin < rest.ymin ? b.ymin : rest.ymin;
+      rest.xmax = b.xmax > rest.xmax ? b.xmax : rest.xmax;
+      rest.ymax = b.ymax > rest.ymax ? b.ymax : rest.ymax;
+      return;
+    }
+    if (any)
+      BoxUnionInPlace(&rest, b);
+    else
+      rest = b;
+    any = true;
+    plain = rest.xmin == rest.xmin && rest.ymin == rest.ymin && rest.xmax == rest.xmax && rest.ymax == rest.ymax;
+  };
+  // JoinEdgePair where the ends do not meet exactly.
+  auto join = [](GeoNode* n, GeoNode* next) {
+    GeoEdge* a = EdgeOf(n);
+    GeoEdge* b = EdgeOf(next);
+    GeoPoint e, s;
+    if (JointPoint(a, true, &e) && JointPoint(b, false, &s) && (e.x != s.x || e.y != s.y))
+      JoinCurveEnds(a->curve, a->sense, b->curve, b->sense);
+  };
+  // An edge is joined to the one before as soon as the merging is past it:
+  // the merging reads only edges after it.
+  GeoNode* head = nullptr;
+  GeoNode* last = nullptr;
+  WalkMergedEdges(edges, tol, [&](GeoNode* n) {
+    if (last) {
+      join(last, n);
+      if (last != head) add(last);
+    } else {
+      head = n;
+    }
+    last = n;
+  });
+  if (!head) return;
+  if (c->closed && edges->count > 1) join(last, head);
+  if (last != head) add(last);
+  if (const GeoCurve* k = EdgeOf(head)->curve) {
+    GeoBox box = k->bounds;
+    if (any) BoxUnionInPlace(&box, rest);
+    c->bounds = box;
+  } else if (any) {
+    c->bounds = rest;
   }
 }
 
