@@ -6,6 +6,7 @@
 #include "geometry/kernel/geo_contour_join.h"
 #include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_intersect.h"
@@ -188,6 +189,16 @@ void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
   }
   return atEnd ? EdgeEndPoint(edge, p) : EdgeStartPoint(edge, p);
 }
+// JoinEdgePair where the ends do not meet exactly, leaving the bounds: the
+// curves whose bounds are due, as JoinCurveEndsLeavingBounds gives them.
+[[gnu::always_inline]] inline int JoinApartEnds(GeoNode* n, GeoNode* next) {
+  GeoEdge* a = EdgeOf(n);
+  GeoEdge* b = EdgeOf(next);
+  GeoPoint e, s;
+  if (JointPoint(a, true, &e) && JointPoint(b, false, &s) && (e.x != s.x || e.y != s.y))
+    return JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense);
+  return 0;
+}
 }  // namespace
 
 void MergeContourEdges(GeoList* edges, double tol) {
@@ -224,30 +235,43 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
     any = true;
     plain = rest.xmin == rest.xmin && rest.ymin == rest.ymin && rest.xmax == rest.xmax && rest.ymax == rest.ymax;
   };
-  // JoinEdgePair where the ends do not meet exactly.
-  auto join = [](GeoNode* n, GeoNode* next) {
-    GeoEdge* a = EdgeOf(n);
-    GeoEdge* b = EdgeOf(next);
-    GeoPoint e, s;
-    if (JointPoint(a, true, &e) && JointPoint(b, false, &s) && (e.x != s.x || e.y != s.y))
-      JoinCurveEnds(a->curve, a->sense, b->curve, b->sense);
+  // The bounds of joined curves are left to `done`: most joined edges are
+  // joined at both ends, and nothing in the joins reads them.
+  auto done = [](GeoNode* n, bool due) {
+    if (due) UpdateCurveBounds(EdgeOf(n)->curve);
   };
   // An edge is joined to the one before as soon as the merging is past it:
   // the merging reads only edges after it.
   GeoNode* head = nullptr;
   GeoNode* last = nullptr;
-  WalkMergedEdges(edges, tol, [&](GeoNode* n) {
+  bool headDue = false, lastDue = false;
+  WalkMergedEdges(edges, tol, [&](GeoNode* n) __attribute__((always_inline)) {
     if (last) {
-      join(last, n);
-      if (last != head) add(last);
+      const int due = JoinApartEnds(last, n);
+      lastDue = lastDue || (due & 1);
+      if (last != head) {
+        done(last, lastDue);
+        add(last);
+      } else {
+        headDue = lastDue;
+      }
+      lastDue = (due & 2) != 0;
     } else {
       head = n;
     }
     last = n;
   });
   if (!head) return;
-  if (c->closed && edges->count > 1) join(last, head);
-  if (last != head) add(last);
+  if (c->closed && edges->count > 1) {
+    const int due = JoinApartEnds(last, head);
+    lastDue = lastDue || (due & 1);
+    headDue = headDue || (due & 2);
+  }
+  if (last != head) {
+    done(last, lastDue);
+    add(last);
+  }
+  done(head, headDue);
   if (const GeoCurve* k = EdgeOf(head)->curve) {
     GeoBox box = k->bounds;
     if (any) BoxUnionInPlace(&box, rest);
