@@ -54,7 +54,10 @@ namespace {
 // GetEdgeLength(edge) > tol. A line is at least as long as its larger side
 // (the rounded length too: the square root of a rounded square gives the
 // number back), which most often decides without the square root.
-bool EdgeLongerThan(GeoEdge* edge, double tol) {
+// The walks ask this of most edges: the side test inline, the length out of
+// their way.
+[[gnu::noinline]] bool EdgeLengthAbove(GeoEdge* edge, double tol) { return GetEdgeLength(edge, nullptr, nullptr) > tol; }
+[[gnu::always_inline]] inline bool EdgeLongerThan(GeoEdge* edge, double tol) {
   const GeoCurve* c = edge->curve;
   if (c->kind == GeoKindLine && c->geom) {
     const GeoLine* l = static_cast<const GeoLine*>(c->geom);
@@ -62,7 +65,7 @@ bool EdgeLongerThan(GeoEdge* edge, double tol) {
     const double range = c->start.t <= c->end.t ? c->end.t - c->start.t : c->start.t - c->end.t;
     if ((dx > dy ? dx : dy) * range > tol && std::isfinite(dx) && std::isfinite(dy)) return true;
   }
-  return GetEdgeLength(edge, nullptr, nullptr) > tol;
+  return EdgeLengthAbove(edge, tol);
 }
 
 // Whether an edge is longer than tol, found when first asked and kept for
@@ -70,17 +73,15 @@ bool EdgeLongerThan(GeoEdge* edge, double tol) {
 struct CachedLength {
   GeoEdge* edge;
   int longer = -1;
-  bool Longer(double tol) {
+  [[gnu::always_inline]] bool Longer(double tol) {
     if (longer < 0) longer = EdgeLongerThan(edge, tol) ? 1 : 0;
     return longer == 1;
   }
 };
 
-bool CanMergeWithLengths(GeoEdge* a, GeoEdge* b, double tol, CachedLength* lengthA, CachedLength* lengthB) {
-  if (!a || !b || !a->curve || !b->curve || a->flags != b->flags) return false;
-  // The kinds first: they are free to compare, the lengths are not.
-  if (a->curve->kind != b->curve->kind) return false;
-  if (lengthA->Longer(tol) && lengthB->Longer(tol)) return false;
+// The rest of CanMergeWithLengths, for edges of one kind, not both long:
+// out of the walks' way, which seldom come here.
+[[gnu::noinline]] bool CanMergeSameKind(GeoEdge* a, GeoEdge* b, double tol) {
   if (a->curve->kind == GeoKindArc) {
     GeoPoint ca{}, cb{};
     double ra = 0, rb = 0;
@@ -97,6 +98,15 @@ bool CanMergeWithLengths(GeoEdge* a, GeoEdge* b, double tol, CachedLength* lengt
   if (!NormalizeVector(t1, &u1) || !NormalizeVector(t2, &u2)) return false;
   return 1 - DotProduct(u1, u2) < 1e-6 && std::fabs(CrossProduct(u1, u2)) < 0.000174532925199433;
 }
+
+[[gnu::always_inline]] inline bool CanMergeWithLengths(GeoEdge* a, GeoEdge* b, double tol, CachedLength* lengthA,
+                                                       CachedLength* lengthB) {
+  if (!a || !b || !a->curve || !b->curve || a->flags != b->flags) return false;
+  // The kinds first: they are free to compare, the lengths are not.
+  if (a->curve->kind != b->curve->kind) return false;
+  if (lengthA->Longer(tol) && lengthB->Longer(tol)) return false;
+  return CanMergeSameKind(a, b, tol);
+}
 }  // namespace
 
 bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
@@ -104,7 +114,8 @@ bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
   return CanMergeWithLengths(a, b, tol, &lengthA, &lengthB);
 }
 
-bool MergeEdgePair(GeoEdge* a, GeoEdge* b) {
+// Out of line: the walks seldom merge.
+[[gnu::noinline]] bool MergeEdgePair(GeoEdge* a, GeoEdge* b) {
   GeoPoint s{}, e{};
   if (!EdgeStartPoint(a, &s) || !EdgeEndPoint(b, &e)) return false;
   GeoCurvePtr merged;
@@ -148,11 +159,15 @@ void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
       lengthA = CachedLength{a};  // a again, with its new curve and next edge
       continue;
     }
-    // A line already found longer than tol is not degenerate: the test there
-    // compares the same length (ranges run forward).
+    // A line longer than tol is not degenerate: the test there compares the
+    // same length (ranges run forward). Asked here, the side test mostly
+    // answers without the test's call.
     const GeoCurve* ac = a->curve;
-    const bool longLine = lengthA.longer == 1 && ac && ac->kind == GeoKindLine && ac->geom && ac->start.t <= ac->end.t;
-    if (!longLine && IsEdgeDegenerate(a, tol)) {
+    const bool longLine = ac && ac->kind == GeoKindLine && ac->geom && ac->start.t <= ac->end.t && lengthA.Longer(tol);
+    // Whole arcs mostly answer inline too.
+    const bool keptArc = !longLine && ac && ac->kind == GeoKindArc && ac->geom &&
+                         ArcClearlyKept(static_cast<const GeoArc*>(ac->geom), ac->start.t, ac->end.t, tol);
+    if (!longLine && !keptArc && IsEdgeDegenerate(a, tol)) {
       ListRemoveNode(edges, n);
       FreeEdge(a);
     } else {
