@@ -282,12 +282,15 @@ void UpdateDueBounds(GeoCurve* first, GeoCurve* second, int due) {
   if (due & kSecondBox) UpdateCurveBounds(second);
 }
 
-int LineLineGeometry(GeoCurve* l1, int s1, GeoCurve* l2, int s2) {
+// B, C: the first's end and the second's start when known (LineAt there).
+int LineLineGeometry(GeoCurve* l1, int s1, GeoCurve* l2, int s2, const GeoPoint* knownB = nullptr,
+                     const GeoPoint* knownC = nullptr) {
   GeoLine* g1 = CurveLine(l1);
   GeoLine* g2 = CurveLine(l2);
   if (!g1 || !g2) return 0;
   const double a = TravelStart(l1, s1), b = TravelEnd(l1, s1), c = TravelStart(l2, s2), d = TravelEnd(l2, s2);
-  const GeoPoint A = LineAt(g1, a), B = LineAt(g1, b), C = LineAt(g2, c), D = LineAt(g2, d);
+  const GeoPoint A = LineAt(g1, a), D = LineAt(g2, d);
+  const GeoPoint B = knownB ? *knownB : LineAt(g1, b), C = knownC ? *knownC : LineAt(g2, c);
   const int turn = SideTurn({B.x - A.x, B.y - A.y}, {D.x - C.x, D.y - C.y});
   GeoPoint M{};
   double t1[1], t2[1];
@@ -409,11 +412,12 @@ bool JoinArcArc(GeoCurve* r1, int s1, GeoCurve* r2, int s2) {
   return due != 0;
 }
 
-int JoinCurveEndsLeavingBounds(GeoCurve* c1, int s1, GeoCurve* c2, int s2) {
+int JoinCurveEndsLeavingBounds(GeoCurve* c1, int s1, GeoCurve* c2, int s2, const GeoPoint* end1,
+                               const GeoPoint* start2) {
   if (!c1 || !c2 || !c1->geom || !c2->geom) return 0;
   const bool l1 = c1->kind == GeoKindLine, l2 = c2->kind == GeoKindLine;
   const bool a1 = c1->kind == GeoKindArc, a2 = c2->kind == GeoKindArc;
-  if (l1 && l2) return LineLineGeometry(c1, s1, c2, s2);
+  if (l1 && l2) return LineLineGeometry(c1, s1, c2, s2, end1, start2);
   if (l1 && a2) return LineArcGeometry(c1, s1, c2, s2);
   if (a1 && l2) return ArcLineGeometry(c1, s1, c2, s2);
   if (a1 && a2) return ArcArcGeometry(c1, s1, c2, s2);

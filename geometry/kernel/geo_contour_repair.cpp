@@ -211,7 +211,7 @@ void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
   GeoEdge* b = EdgeOf(next);
   GeoPoint e, s;
   if (JointPoint(a, true, &e) && JointPoint(b, false, &s) && (e.x != s.x || e.y != s.y))
-    return JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense);
+    return JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense, &e, &s);
   return 0;
 }
 }  // namespace
