@@ -204,6 +204,44 @@ void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
   }
   return atEnd ? EdgeEndPoint(edge, p) : EdgeStartPoint(edge, p);
 }
+// JointPoint at both ends (start first), the edge's records read once.
+[[gnu::always_inline]] inline void JointEnds(const GeoEdge* edge, bool* hasStart, GeoPoint* s, bool* hasEnd,
+                                             GeoPoint* e) {
+  const GeoCurve* c = edge ? edge->curve : nullptr;
+  if (!c) {
+    *hasStart = *hasEnd = false;
+    return;
+  }
+  const bool forward = edge->sense >= 0;
+  const double ts = forward ? c->start.t : c->end.t, te = forward ? c->end.t : c->start.t;
+  if (c->geom && c->kind == GeoKindLine) {
+    const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+    auto at = [l](double t) {
+      if (t == 0) return GeoPoint{l->x0, l->y0};
+      if (t == 1) return GeoPoint{l->x1, l->y1};
+      return GeoPoint{(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
+    };
+    *s = at(ts);
+    *e = at(te);
+    *hasStart = *hasEnd = true;
+    return;
+  }
+  const GeoArc* a = c->geom && c->kind == GeoKindArc ? static_cast<const GeoArc*>(c->geom) : nullptr;
+  if (a && a->isPoint) a = nullptr;
+  if (a && (ts == 0 || ts == 1)) {
+    *s = ts == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+    *hasStart = true;
+  } else {
+    *hasStart = EdgeStartPoint(edge, s);
+  }
+  if (a && (te == 0 || te == 1)) {
+    *e = te == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+    *hasEnd = true;
+  } else {
+    *hasEnd = EdgeEndPoint(edge, e);
+  }
+}
+
 // JoinEdgePair where the ends do not meet exactly, leaving the bounds: the
 // curves whose bounds are due, as JoinCurveEndsLeavingBounds gives them.
 [[gnu::always_inline]] inline int JoinApartEnds(GeoNode* n, GeoNode* next) {
@@ -257,12 +295,24 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
   };
   // An edge is joined to the one before as soon as the merging is past it:
   // the merging reads only edges after it.
+  // The end of the last edge is read with its start, and again only when
+  // the join at its start moved it.
   GeoNode* head = nullptr;
   GeoNode* last = nullptr;
   bool headDue = false, lastDue = false;
+  bool hasLastEnd = false;
+  GeoPoint lastEnd{};
   WalkMergedEdges(edges, tol, [&](GeoNode* n) __attribute__((always_inline)) {
+    GeoEdge* b = EdgeOf(n);
+    bool hasStart = false, hasEnd = false;
+    GeoPoint start{}, end{};
+    JointEnds(b, &hasStart, &start, &hasEnd, &end);
     if (last) {
-      const int due = JoinApartEnds(last, n);
+      GeoEdge* a = EdgeOf(last);
+      int due = 0;
+      if (hasLastEnd && hasStart && (lastEnd.x != start.x || lastEnd.y != start.y))
+        due = JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense, &lastEnd, &start);
+      if (due & 2) hasEnd = JointPoint(b, true, &end);
       lastDue = lastDue || (due & 1);
       if (last != head) {
         done(last, lastDue);
@@ -275,6 +325,8 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
       head = n;
     }
     last = n;
+    hasLastEnd = hasEnd;
+    lastEnd = end;
   });
   if (!head) return;
   if (c->closed && edges->count > 1) {
