@@ -95,6 +95,9 @@ bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& p, bool wi
     if (found) {
       const GeoBox& b = edge->curve->bounds;
       double gx = b.xmin - p.x > p.x - b.xmax ? b.xmin - p.x : p.x - b.xmax;
+      // The x gap alone, when it reaches: adding the y gap's square only
+      // grows the sum.
+      if (gx > 0 && gx * gx > reach2) continue;
       double gy = b.ymin - p.y > p.y - b.ymax ? b.ymin - p.y : p.y - b.ymax;
       if (gx > 0 || gy > 0) {
         double dx = gx > 0 ? gx : 0.0, dy = gy > 0 ? gy : 0.0;
