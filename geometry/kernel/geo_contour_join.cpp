@@ -424,7 +424,8 @@ int JoinCurveEndsLeavingBounds(GeoCurve* c1, int s1, GeoCurve* c2, int s2, const
   return 0;
 }
 
-void JoinCurveEnds(GeoCurve* c1, int s1, GeoCurve* c2, int s2) {
+// Out of line: the walks that call it join seldom, and stay compact so.
+[[gnu::noinline]] void JoinCurveEnds(GeoCurve* c1, int s1, GeoCurve* c2, int s2) {
   UpdateDueBounds(c1, c2, JoinCurveEndsLeavingBounds(c1, s1, c2, s2));
 }
 
