@@ -319,12 +319,8 @@ bool LineShorterThan(const GeoLine& line, double a, double b, double tol) {
 }
 
 bool ArcTinyOrFlatten(GeoArc* arc, double a, double b, double tol) {
-  if (arc->isPoint) return false;
   // A whole arc's chord joins its stored ends and is at least its larger side.
-  if (a == 0 && b == 1) {
-    const double dx = std::fabs(arc->x1 - arc->x0), dy = std::fabs(arc->y1 - arc->y0);
-    if ((dx > tol || dy > tol) && std::isfinite(dx) && std::isfinite(dy)) return false;
-  }
+  if (ArcClearlyKept(arc, a, b, tol)) return false;
   GeoPoint pa = ArcPointAt(*arc, a), pb = ArcPointAt(*arc, b);
   double c = PointDistance(pa, pb);
   if (c > tol) return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "geometry/kernel/geo_curve.h"
 #include "geometry/kernel/geo_types.h"
 
@@ -29,3 +31,14 @@ double ArcAreaTerm(const GeoArc& arc, double a, double b, const GeoPoint& origin
 bool LineShorterThan(const GeoLine& line, double a, double b, double tol);
 // The arc's used part [a, b]; may set the stored bulge to 0.
 bool ArcTinyOrFlatten(GeoArc* arc, double a, double b, double tol);
+// True when ArcTinyOrFlatten answers false at once, changing nothing: a
+// point, or a whole arc whose chord (at least its larger side) is longer
+// than tol. Inline for the walks that ask it of every arc.
+inline bool ArcClearlyKept(const GeoArc* arc, double a, double b, double tol) {
+  if (arc->isPoint) return true;
+  if (a == 0 && b == 1) {
+    const double dx = std::fabs(arc->x1 - arc->x0), dy = std::fabs(arc->y1 - arc->y0);
+    if ((dx > tol || dy > tol) && std::isfinite(dx) && std::isfinite(dy)) return true;
+  }
+  return false;
+}

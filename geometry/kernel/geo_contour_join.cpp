@@ -271,12 +271,26 @@ void MoveArcEnd(GeoCurve* curve, int sense, const GeoPoint& P) {
   StoreTravelArc(curve, sense, travel);
 }
 
-bool JoinLineLine(GeoCurve* l1, int s1, GeoCurve* l2, int s2) {
+namespace {
+
+// The joins by kinds without the boxes: bit 1 set when the first curve's box
+// is due, bit 2 the second's; 0 when no join was made.
+constexpr int kFirstBox = 1, kSecondBox = 2;
+
+void UpdateDueBounds(GeoCurve* first, GeoCurve* second, int due) {
+  if (due & kFirstBox) UpdateCurveBounds(first);
+  if (due & kSecondBox) UpdateCurveBounds(second);
+}
+
+// B, C: the first's end and the second's start when known (LineAt there).
+int LineLineGeometry(GeoCurve* l1, int s1, GeoCurve* l2, int s2, const GeoPoint* knownB = nullptr,
+                     const GeoPoint* knownC = nullptr) {
   GeoLine* g1 = CurveLine(l1);
   GeoLine* g2 = CurveLine(l2);
-  if (!g1 || !g2) return false;
+  if (!g1 || !g2) return 0;
   const double a = TravelStart(l1, s1), b = TravelEnd(l1, s1), c = TravelStart(l2, s2), d = TravelEnd(l2, s2);
-  const GeoPoint A = LineAt(g1, a), B = LineAt(g1, b), C = LineAt(g2, c), D = LineAt(g2, d);
+  const GeoPoint A = LineAt(g1, a), D = LineAt(g2, d);
+  const GeoPoint B = knownB ? *knownB : LineAt(g1, b), C = knownC ? *knownC : LineAt(g2, c);
   const int turn = SideTurn({B.x - A.x, B.y - A.y}, {D.x - C.x, D.y - C.y});
   GeoPoint M{};
   double t1[1], t2[1];
@@ -299,18 +313,17 @@ bool JoinLineLine(GeoCurve* l1, int s1, GeoCurve* l2, int s2) {
   }
   SetLineByParams(g1, A, M, a, b);
   SetLineByParams(g2, M, D, c, d);
-  UpdateCurveBounds(l1);
-  UpdateCurveBounds(l2);
-  return true;
+  return kFirstBox | kSecondBox;
 }
 
-bool JoinLineArc(GeoCurve* line, int sl, GeoCurve* arc, int sa) {
+// The line's box is the first.
+int LineArcGeometry(GeoCurve* line, int sl, GeoCurve* arc, int sa) {
   GeoLine* g = CurveLine(line);
-  if (!g || !MovableArc(arc)) return false;
+  if (!g || !MovableArc(arc)) return 0;
   const double a = TravelStart(line, sl), b = TravelEnd(line, sl);
   const GeoPoint A = LineAt(g, a), B = LineAt(g, b);
   GeoPoint D{};
-  if (!NormalizeVector({B.x - A.x, B.y - A.y}, &D)) return false;
+  if (!NormalizeVector({B.x - A.x, B.y - A.y}, &D)) return 0;
   const double p = TravelStart(arc, sa), q = TravelEnd(arc, sa);
   const GeoPoint S = PointAt(arc, p), E = PointAt(arc, q);
   const GeoPoint TS = UnitTangentAt(arc, sa, p), TE = UnitTangentAt(arc, sa, q);
@@ -325,8 +338,7 @@ bool JoinLineArc(GeoCurve* line, int sl, GeoCurve* arc, int sa) {
     const double k = DotProduct(TE, D);
     if (std::fabs(k) >= 1 - GeoEps) {
       MoveArcStartFrom(arc, sa, B, E, TE);
-      UpdateCurveBounds(arc);
-      return true;
+      return kSecondBox;
     }
     const GeoPoint EA{E.x - A.x, E.y - A.y};
     const double l1 = (DotProduct(D, EA) + DotProduct(TE, EA)) / (k + 1);
@@ -338,18 +350,18 @@ bool JoinLineArc(GeoCurve* line, int sl, GeoCurve* arc, int sa) {
   SetLineByParams(g, A, chosen, a, b);
   // The arc is unchanged since E and TE were taken.
   MoveArcStartFrom(arc, sa, chosen, E, TE);
-  UpdateCurveBounds(line);
-  UpdateCurveBounds(arc);
-  return true;
+  return kFirstBox | kSecondBox;
 }
 
-bool JoinArcLine(GeoCurve* arc, int sa, GeoCurve* line, int sl) {
+// The arc's box is the first.
+int ArcLineGeometry(GeoCurve* arc, int sa, GeoCurve* line, int sl) {
   // The line-then-arc construction walked backwards.
-  return JoinLineArc(line, -sl, arc, -sa);
+  const int due = LineArcGeometry(line, -sl, arc, -sa);
+  return (due & kFirstBox ? kSecondBox : 0) | (due & kSecondBox ? kFirstBox : 0);
 }
 
-bool JoinArcArc(GeoCurve* r1, int s1, GeoCurve* r2, int s2) {
-  if (!MovableArc(r1) || !MovableArc(r2)) return false;
+int ArcArcGeometry(GeoCurve* r1, int s1, GeoCurve* r2, int s2) {
+  if (!MovableArc(r1) || !MovableArc(r2)) return 0;
   const GeoPoint P1 = PointAt(r1, TravelEnd(r1, s1)), P2 = PointAt(r2, TravelStart(r2, s2));
   const GeoPoint T1 = UnitTangentAt(r1, s1, TravelEnd(r1, s1)), T2 = UnitTangentAt(r2, s2, TravelStart(r2, s2));
   bool done = false;
@@ -371,23 +383,50 @@ bool JoinArcArc(GeoCurve* r1, int s1, GeoCurve* r2, int s2) {
     MoveArcEnd(r1, s1, mid);
     MoveArcStart(r2, s2, mid);
   }
-  UpdateCurveBounds(r1);
-  UpdateCurveBounds(r2);
-  return true;
+  return kFirstBox | kSecondBox;
 }
 
-void JoinCurveEnds(GeoCurve* c1, int s1, GeoCurve* c2, int s2) {
-  if (!c1 || !c2 || !c1->geom || !c2->geom) return;
+}  // namespace
+
+bool JoinLineLine(GeoCurve* l1, int s1, GeoCurve* l2, int s2) {
+  const int due = LineLineGeometry(l1, s1, l2, s2);
+  UpdateDueBounds(l1, l2, due);
+  return due != 0;
+}
+
+bool JoinLineArc(GeoCurve* line, int sl, GeoCurve* arc, int sa) {
+  const int due = LineArcGeometry(line, sl, arc, sa);
+  UpdateDueBounds(line, arc, due);
+  return due != 0;
+}
+
+bool JoinArcLine(GeoCurve* arc, int sa, GeoCurve* line, int sl) {
+  const int due = ArcLineGeometry(arc, sa, line, sl);
+  UpdateDueBounds(arc, line, due);
+  return due != 0;
+}
+
+bool JoinArcArc(GeoCurve* r1, int s1, GeoCurve* r2, int s2) {
+  const int due = ArcArcGeometry(r1, s1, r2, s2);
+  UpdateDueBounds(r1, r2, due);
+  return due != 0;
+}
+
+int JoinCurveEndsLeavingBounds(GeoCurve* c1, int s1, GeoCurve* c2, int s2, const GeoPoint* end1,
+                               const GeoPoint* start2) {
+  if (!c1 || !c2 || !c1->geom || !c2->geom) return 0;
   const bool l1 = c1->kind == GeoKindLine, l2 = c2->kind == GeoKindLine;
   const bool a1 = c1->kind == GeoKindArc, a2 = c2->kind == GeoKindArc;
-  if (l1 && l2)
-    JoinLineLine(c1, s1, c2, s2);
-  else if (l1 && a2)
-    JoinLineArc(c1, s1, c2, s2);
-  else if (a1 && l2)
-    JoinArcLine(c1, s1, c2, s2);
-  else if (a1 && a2)
-    JoinArcArc(c1, s1, c2, s2);
+  if (l1 && l2) return LineLineGeometry(c1, s1, c2, s2, end1, start2);
+  if (l1 && a2) return LineArcGeometry(c1, s1, c2, s2);
+  if (a1 && l2) return ArcLineGeometry(c1, s1, c2, s2);
+  if (a1 && a2) return ArcArcGeometry(c1, s1, c2, s2);
+  return 0;
+}
+
+// Out of line: the walks that call it join seldom, and stay compact so.
+[[gnu::noinline]] void JoinCurveEnds(GeoCurve* c1, int s1, GeoCurve* c2, int s2) {
+  UpdateDueBounds(c1, c2, JoinCurveEndsLeavingBounds(c1, s1, c2, s2));
 }
 
 int IntersectLinesForSplit(const GeoLine& l1, double a1, double b1, const GeoLine& l2, double a2, double b2,

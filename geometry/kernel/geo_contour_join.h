@@ -6,6 +6,13 @@
 // and the start of the next meet exactly. Lines and arcs only; other kinds
 // are left as they are. Bounds of changed curves are recomputed.
 void JoinCurveEnds(GeoCurve* first, int firstSense, GeoCurve* second, int secondSense);
+// JoinCurveEnds leaving the bounds as they are: bit 1 set when the first
+// curve's are due for UpdateCurveBounds, bit 2 the second's. For walks that
+// join an edge at both ends and need its bounds once. end / start, when
+// given, are the first's end and the second's start as EdgeEndPoint and
+// EdgeStartPoint give them.
+int JoinCurveEndsLeavingBounds(GeoCurve* first, int firstSense, GeoCurve* second, int secondSense,
+                               const GeoPoint* end = nullptr, const GeoPoint* start = nullptr);
 
 // The line's stored points chosen so that its point at a is A and at b is B;
 // nothing when |b - a| <= GeoEps.

@@ -64,6 +64,10 @@ bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& p, bool wi
   double bestD = 0, bestR = 0;
   GeoContourPos bestPos{};
   GeoPoint bestPoint{};
+  // The reach of the best so far, squared, for the box test below: it
+  // changes only with bestD.
+  const double slack = 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
+  double reach2 = 0;
   auto consider = [&](GeoEdge* edge, const GeoParam& param, const GeoPoint& q) {
     double d = PointDistance(p, q);
     if (found && d > bestD + GeoAbsTol) return;  // before the tangent, which costs more
@@ -76,6 +80,8 @@ bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& p, bool wi
     if (!found || d < bestD - GeoAbsTol || std::fabs(r) < std::fabs(bestR)) {
       found = true;
       bestD = d;
+      const double reach = bestD + 2 * GeoAbsTol + slack;
+      reach2 = reach * reach;
       bestR = r;
       bestPos = {edge, param};
       bestPoint = q;
@@ -89,11 +95,13 @@ bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& p, bool wi
     if (found) {
       const GeoBox& b = edge->curve->bounds;
       double gx = b.xmin - p.x > p.x - b.xmax ? b.xmin - p.x : p.x - b.xmax;
+      // The x gap alone, when it reaches: adding the y gap's square only
+      // grows the sum.
+      if (gx > 0 && gx * gx > reach2) continue;
       double gy = b.ymin - p.y > p.y - b.ymax ? b.ymin - p.y : p.y - b.ymax;
       if (gx > 0 || gy > 0) {
-        double reach = bestD + 2 * GeoAbsTol + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
         double dx = gx > 0 ? gx : 0.0, dy = gy > 0 ? gy : 0.0;
-        if (dx * dx + dy * dy > reach * reach) continue;
+        if (dx * dx + dy * dy > reach2) continue;
       }
     }
     GeoParam param{};

@@ -6,6 +6,7 @@
 #include "geometry/kernel/geo_contour_join.h"
 #include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_intersect.h"
@@ -53,7 +54,10 @@ namespace {
 // GetEdgeLength(edge) > tol. A line is at least as long as its larger side
 // (the rounded length too: the square root of a rounded square gives the
 // number back), which most often decides without the square root.
-bool EdgeLongerThan(GeoEdge* edge, double tol) {
+// The walks ask this of most edges: the side test inline, the length out of
+// their way.
+[[gnu::noinline]] bool EdgeLengthAbove(GeoEdge* edge, double tol) { return GetEdgeLength(edge, nullptr, nullptr) > tol; }
+[[gnu::always_inline]] inline bool EdgeLongerThan(GeoEdge* edge, double tol) {
   const GeoCurve* c = edge->curve;
   if (c->kind == GeoKindLine && c->geom) {
     const GeoLine* l = static_cast<const GeoLine*>(c->geom);
@@ -61,7 +65,7 @@ bool EdgeLongerThan(GeoEdge* edge, double tol) {
     const double range = c->start.t <= c->end.t ? c->end.t - c->start.t : c->start.t - c->end.t;
     if ((dx > dy ? dx : dy) * range > tol && std::isfinite(dx) && std::isfinite(dy)) return true;
   }
-  return GetEdgeLength(edge, nullptr, nullptr) > tol;
+  return EdgeLengthAbove(edge, tol);
 }
 
 // Whether an edge is longer than tol, found when first asked and kept for
@@ -69,17 +73,15 @@ bool EdgeLongerThan(GeoEdge* edge, double tol) {
 struct CachedLength {
   GeoEdge* edge;
   int longer = -1;
-  bool Longer(double tol) {
+  [[gnu::always_inline]] bool Longer(double tol) {
     if (longer < 0) longer = EdgeLongerThan(edge, tol) ? 1 : 0;
     return longer == 1;
   }
 };
 
-bool CanMergeWithLengths(GeoEdge* a, GeoEdge* b, double tol, CachedLength* lengthA, CachedLength* lengthB) {
-  if (!a || !b || !a->curve || !b->curve || a->flags != b->flags) return false;
-  // The kinds first: they are free to compare, the lengths are not.
-  if (a->curve->kind != b->curve->kind) return false;
-  if (lengthA->Longer(tol) && lengthB->Longer(tol)) return false;
+// The rest of CanMergeWithLengths, for edges of one kind, not both long:
+// out of the walks' way, which seldom come here.
+[[gnu::noinline]] bool CanMergeSameKind(GeoEdge* a, GeoEdge* b, double tol) {
   if (a->curve->kind == GeoKindArc) {
     GeoPoint ca{}, cb{};
     double ra = 0, rb = 0;
@@ -96,6 +98,15 @@ bool CanMergeWithLengths(GeoEdge* a, GeoEdge* b, double tol, CachedLength* lengt
   if (!NormalizeVector(t1, &u1) || !NormalizeVector(t2, &u2)) return false;
   return 1 - DotProduct(u1, u2) < 1e-6 && std::fabs(CrossProduct(u1, u2)) < 0.000174532925199433;
 }
+
+[[gnu::always_inline]] inline bool CanMergeWithLengths(GeoEdge* a, GeoEdge* b, double tol, CachedLength* lengthA,
+                                                       CachedLength* lengthB) {
+  if (!a || !b || !a->curve || !b->curve || a->flags != b->flags) return false;
+  // The kinds first: they are free to compare, the lengths are not.
+  if (a->curve->kind != b->curve->kind) return false;
+  if (lengthA->Longer(tol) && lengthB->Longer(tol)) return false;
+  return CanMergeSameKind(a, b, tol);
+}
 }  // namespace
 
 bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
@@ -103,7 +114,8 @@ bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
   return CanMergeWithLengths(a, b, tol, &lengthA, &lengthB);
 }
 
-bool MergeEdgePair(GeoEdge* a, GeoEdge* b) {
+// Out of line: the walks seldom merge.
+[[gnu::noinline]] bool MergeEdgePair(GeoEdge* a, GeoEdge* b) {
   GeoPoint s{}, e{};
   if (!EdgeStartPoint(a, &s) || !EdgeEndPoint(b, &e)) return false;
   GeoCurvePtr merged;
@@ -121,8 +133,17 @@ bool MergeEdgePair(GeoEdge* a, GeoEdge* b) {
   return true;
 }
 
-void MergeContourEdges(GeoList* edges, double tol) {
-  if (!edges || edges->count < 2) return;
+namespace {
+// MergeContourEdges, handing each edge that stays to kept(node) once the
+// walk is done with it: in list order, and before anything after it is
+// looked at, so kept may change the edges handed to it so far.
+template <class Kept>
+void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
+  if (!edges || !edges->head) return;
+  if (edges->count < 2) {
+    kept(edges->head);
+    return;
+  }
   GeoNode* n = edges->head;
   // b's length, once asked, is a's in the next step: the degenerate test
   // between them changes only a.
@@ -138,16 +159,192 @@ void MergeContourEdges(GeoList* edges, double tol) {
       lengthA = CachedLength{a};  // a again, with its new curve and next edge
       continue;
     }
-    // A line already found longer than tol is not degenerate: the test there
-    // compares the same length (ranges run forward).
+    // A line longer than tol is not degenerate: the test there compares the
+    // same length (ranges run forward). Asked here, the side test mostly
+    // answers without the test's call.
     const GeoCurve* ac = a->curve;
-    const bool longLine = lengthA.longer == 1 && ac && ac->kind == GeoKindLine && ac->geom && ac->start.t <= ac->end.t;
-    if (!longLine && IsEdgeDegenerate(a, tol)) {
+    const bool longLine = ac && ac->kind == GeoKindLine && ac->geom && ac->start.t <= ac->end.t && lengthA.Longer(tol);
+    // Whole arcs mostly answer inline too.
+    const bool keptArc = !longLine && ac && ac->kind == GeoKindArc && ac->geom &&
+                         ArcClearlyKept(static_cast<const GeoArc*>(ac->geom), ac->start.t, ac->end.t, tol);
+    if (!longLine && !keptArc && IsEdgeDegenerate(a, tol)) {
       ListRemoveNode(edges, n);
       FreeEdge(a);
+    } else {
+      kept(n);
     }
     n = bn;
     lengthA = lengthB;
+  }
+  kept(n);
+}
+
+// LineEdgePoint, else the stored end of a line or arc, else EdgeEndPoint
+// or EdgeStartPoint, with the edge's records read once.
+[[gnu::always_inline]] inline bool JointPoint(const GeoEdge* edge, bool atEnd, GeoPoint* p) {
+  const GeoCurve* c = edge ? edge->curve : nullptr;
+  if (!c) return false;
+  const double t = (edge->sense >= 0) == atEnd ? c->end.t : c->start.t;
+  if (c->geom) {
+    if (c->kind == GeoKindLine) {
+      const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+      if (t == 0)
+        *p = {l->x0, l->y0};
+      else if (t == 1)
+        *p = {l->x1, l->y1};
+      else
+        *p = {(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
+      return true;
+    }
+    if ((t == 0 || t == 1) && c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
+      const GeoArc* a = static_cast<const GeoArc*>(c->geom);
+      *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+      return true;
+    }
+  }
+  return atEnd ? EdgeEndPoint(edge, p) : EdgeStartPoint(edge, p);
+}
+// JointPoint at both ends (start first), the edge's records read once.
+[[gnu::always_inline]] inline void JointEnds(const GeoEdge* edge, bool* hasStart, GeoPoint* s, bool* hasEnd,
+                                             GeoPoint* e) {
+  const GeoCurve* c = edge ? edge->curve : nullptr;
+  if (!c) {
+    *hasStart = *hasEnd = false;
+    return;
+  }
+  const bool forward = edge->sense >= 0;
+  const double ts = forward ? c->start.t : c->end.t, te = forward ? c->end.t : c->start.t;
+  if (c->geom && c->kind == GeoKindLine) {
+    const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+    auto at = [l](double t) {
+      if (t == 0) return GeoPoint{l->x0, l->y0};
+      if (t == 1) return GeoPoint{l->x1, l->y1};
+      return GeoPoint{(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
+    };
+    *s = at(ts);
+    *e = at(te);
+    *hasStart = *hasEnd = true;
+    return;
+  }
+  const GeoArc* a = c->geom && c->kind == GeoKindArc ? static_cast<const GeoArc*>(c->geom) : nullptr;
+  if (a && a->isPoint) a = nullptr;
+  if (a && (ts == 0 || ts == 1)) {
+    *s = ts == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+    *hasStart = true;
+  } else {
+    *hasStart = EdgeStartPoint(edge, s);
+  }
+  if (a && (te == 0 || te == 1)) {
+    *e = te == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+    *hasEnd = true;
+  } else {
+    *hasEnd = EdgeEndPoint(edge, e);
+  }
+}
+
+// JoinEdgePair where the ends do not meet exactly, leaving the bounds: the
+// curves whose bounds are due, as JoinCurveEndsLeavingBounds gives them.
+[[gnu::always_inline]] inline int JoinApartEnds(GeoNode* n, GeoNode* next) {
+  GeoEdge* a = EdgeOf(n);
+  GeoEdge* b = EdgeOf(next);
+  GeoPoint e, s;
+  if (JointPoint(a, true, &e) && JointPoint(b, false, &s) && (e.x != s.x || e.y != s.y))
+    return JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense, &e, &s);
+  return 0;
+}
+}  // namespace
+
+void MergeContourEdges(GeoList* edges, double tol) {
+  if (!edges || edges->count < 2) return;
+  WalkMergedEdges(edges, tol, [](GeoNode*) {});
+}
+
+void MergeAndJoinExactly(GeoContour* c, double tol) {
+  GeoList* const edges = c->edges;
+  // The box (UpdateContourBounds) is gathered in the same walk: an edge is
+  // final once the joint at its end is made, the head only after the
+  // closing joint, so it is put in front at the end, which on ties keeps
+  // the same minima and maxima as the walk from the head.
+  GeoBox rest{};
+  bool any = false;
+  // A box without NaN stays so under BoxUnionInPlace, whose GeoMin/GeoMax
+  // then reduce to the plain comparisons.
+  bool plain = false;
+  auto add = [&](const GeoNode* n) {
+    const GeoCurve* k = EdgeOf(n)->curve;
+    if (!k) return;
+    const GeoBox& b = k->bounds;
+    if (plain) {
+      rest.xmin = b.xmin < rest.xmin ? b.xmin : rest.xmin;
+      rest.ymin = b.ymin < rest.ymin ? b.ymin : rest.ymin;
+      rest.xmax = b.xmax > rest.xmax ? b.xmax : rest.xmax;
+      rest.ymax = b.ymax > rest.ymax ? b.ymax : rest.ymax;
+      return;
+    }
+    if (any)
+      BoxUnionInPlace(&rest, b);
+    else
+      rest = b;
+    any = true;
+    plain = rest.xmin == rest.xmin && rest.ymin == rest.ymin && rest.xmax == rest.xmax && rest.ymax == rest.ymax;
+  };
+  // The bounds of joined curves are left to `done`: most joined edges are
+  // joined at both ends, and nothing in the joins reads them.
+  auto done = [](GeoNode* n, bool due) {
+    if (due) UpdateCurveBounds(EdgeOf(n)->curve);
+  };
+  // An edge is joined to the one before as soon as the merging is past it:
+  // the merging reads only edges after it.
+  // The end of the last edge is read with its start, and again only when
+  // the join at its start moved it.
+  GeoNode* head = nullptr;
+  GeoNode* last = nullptr;
+  bool headDue = false, lastDue = false;
+  bool hasLastEnd = false;
+  GeoPoint lastEnd{};
+  WalkMergedEdges(edges, tol, [&](GeoNode* n) __attribute__((always_inline)) {
+    GeoEdge* b = EdgeOf(n);
+    bool hasStart = false, hasEnd = false;
+    GeoPoint start{}, end{};
+    JointEnds(b, &hasStart, &start, &hasEnd, &end);
+    if (last) {
+      GeoEdge* a = EdgeOf(last);
+      int due = 0;
+      if (hasLastEnd && hasStart && (lastEnd.x != start.x || lastEnd.y != start.y))
+        due = JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense, &lastEnd, &start);
+      if (due & 2) hasEnd = JointPoint(b, true, &end);
+      lastDue = lastDue || (due & 1);
+      if (last != head) {
+        done(last, lastDue);
+        add(last);
+      } else {
+        headDue = lastDue;
+      }
+      lastDue = (due & 2) != 0;
+    } else {
+      head = n;
+    }
+    last = n;
+    hasLastEnd = hasEnd;
+    lastEnd = end;
+  });
+  if (!head) return;
+  if (c->closed && edges->count > 1) {
+    const int due = JoinApartEnds(last, head);
+    lastDue = lastDue || (due & 1);
+    headDue = headDue || (due & 2);
+  }
+  if (last != head) {
+    done(last, lastDue);
+    add(last);
+  }
+  done(head, headDue);
+  if (const GeoCurve* k = EdgeOf(head)->curve) {
+    GeoBox box = k->bounds;
+    if (any) BoxUnionInPlace(&box, rest);
+    c->bounds = box;
+  } else if (any) {
+    c->bounds = rest;
   }
 }
 

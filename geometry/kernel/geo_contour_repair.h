@@ -26,6 +26,10 @@ inline bool LineEdgePoint(const GeoEdge* x, bool atEnd, GeoPoint* p) {
 // Gap between a's end and b's start before they were made to meet.
 double JoinEdgePair(GeoEdge* a, GeoEdge* b);
 void MergeContourEdges(GeoList* edges, double tol);
+// MergeContourEdges, then every joint whose ends differ joined with
+// JoinCurveEnds (the closing one of a closed contour too) and the contour's
+// box made over its curves, in one walk.
+void MergeAndJoinExactly(GeoContour* contour, double tol);
 bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol);
 bool MergeEdgePair(GeoEdge* a, GeoEdge* b);
 bool IsEdgeDegenerate(GeoEdge* edge, double tol);

@@ -31,63 +31,12 @@ class ScopedReverse {
   GeoContour* c_;
 };
 
-// StoredEdgePoint, lines inside their range too (trimmed pieces end there).
-[[gnu::always_inline]] inline bool JointPoint(const GeoEdge* edge, bool atEnd, GeoPoint* p) {
-  return LineEdgePoint(edge, atEnd, p) || StoredEdgePoint(edge, atEnd, p);
-}
-
 // Joints of traced pieces meet already except where pieces were joined:
 // only those are moved.
-// The box (UpdateContourBounds) is gathered in the same walk: an edge is
-// final once the joint at its end is made, the head only after the closing
-// joint, so it is put in front at the end, which on ties keeps the same
-// minima and maxima as the walk from the head.
 void MakeJointsExact(GeoContour* c) {
   if (c->flags & kContourJointsExact) return;
-  MergeContourEdges(c->edges, GeoAbsTol);
-  GeoNode* const head = c->edges ? c->edges->head : nullptr;
-  GeoBox rest{};
-  bool any = false;
-  // A box without NaN stays so under BoxUnionInPlace, whose GeoMin/GeoMax
-  // then reduce to the plain comparisons.
-  bool plain = false;
-  auto add = [&](const GeoNode* n) {
-    const GeoCurve* k = EdgeOf(n)->curve;
-    if (!k) return;
-    const GeoBox& b = k->bounds;
-    if (plain) {
-      rest.xmin = b.xmin < rest.xmin ? b.xmin : rest.xmin;
-      rest.ymin = b.ymin < rest.ymin ? b.ymin : rest.ymin;
-      rest.xmax = b.xmax > rest.xmax ? b.xmax : rest.xmax;
-      rest.ymax = b.ymax > rest.ymax ? b.ymax : rest.ymax;
-      return;
-    }
-    if (any)
-      BoxUnionInPlace(&rest, b);
-    else
-      rest = b;
-    any = true;
-    plain = rest.xmin == rest.xmin && rest.ymin == rest.ymin && rest.xmax == rest.xmax && rest.ymax == rest.ymax;
-  };
-  GeoNode* n = head;
-  for (; n; n = n->next) {
-    GeoNode* next = n->next ? n->next : (c->closed && c->edges->count > 1 ? head : nullptr);
-    if (!next) break;
-    GeoPoint e, s;
-    if (JointPoint(EdgeOf(n), true, &e) && JointPoint(EdgeOf(next), false, &s) && (e.x != s.x || e.y != s.y))
-      JoinCurveEnds(EdgeOf(n)->curve, EdgeOf(n)->sense, EdgeOf(next)->curve, EdgeOf(next)->sense);  // JoinEdgePair, ends known
-    if (n != head) add(n);
-  }
-  if (n && n != head) add(n);  // the last edge of an open contour
+  MergeAndJoinExactly(c, GeoAbsTol);
   c->flags |= kContourJointsExact;
-  if (!head) return;
-  if (const GeoCurve* k = EdgeOf(head)->curve) {
-    GeoBox box = k->bounds;
-    if (any) BoxUnionInPlace(&box, rest);
-    c->bounds = box;
-  } else if (any) {
-    c->bounds = rest;
-  }
 }
 
 // ContourOrientation(c) == 1, from the chords when they decide.
