@@ -508,9 +508,11 @@ struct SweepItem {
   GeoEdge* edge;
   int contour;
   int number;
-  int bits;  // kItemLine, kItemArc, kItemTangent
+  int bits;  // kItemLine, kItemArc, kItemTangent, kItemJointBefore
 };
-constexpr int kItemLine = 1, kItemArc = 2, kItemTangent = 4;
+// kItemJointBefore: the item before in the array is the edge before, and
+// the two only share their joint.
+constexpr int kItemLine = 1, kItemArc = 2, kItemTangent = 4, kItemJointBefore = 8;
 
 // OnlyShareTheirJoint of the edges of a and b, a known to be the one before b.
 [[gnu::always_inline]] inline bool ItemOnlyJointAfter(const SweepItem& a, const SweepItem& b) {
@@ -546,22 +548,31 @@ struct SweepChain {
 };
 
 // The end of the chain from s whose first two items are s and s + 1 (already
-// found to move as SX and SY say).
-template <int SX, int SY>
-size_t ChainEnd(const SweepItem* items, size_t s, size_t m, double tol) {
+// found to move as SX and SY say); its pairs of items one and two apart are
+// offered on the way, all but neighbours known to share only their joint.
+template <int SX, int SY, class Offer>
+size_t ChainEnd(const SweepItem* items, size_t s, size_t m, double tol, Offer& offer) {
   // Tested whole, without a branch a test.
-  auto moves = [](const GeoBox& a, const GeoBox& b) {
+  auto moves = [](const GeoBox& a, const GeoBox& b) __attribute__((always_inline)) {
     const bool x = SX > 0 ? (b.xmin >= a.xmin) & (b.xmax >= a.xmax) : (b.xmin <= a.xmin) & (b.xmax <= a.xmax);
     const bool y = SY > 0 ? (b.ymin >= a.ymin) & (b.ymax >= a.ymax) : (b.ymin <= a.ymin) & (b.ymax <= a.ymax);
     return x & y;
   };
+  auto next = [&](size_t j) __attribute__((always_inline)) {
+    if (!(items[j].bits & kItemJointBefore)) offer(items + j - 1, items + j);
+  };
+  next(s + 1);
   size_t j = s + 2;
   if (j >= m || !moves(items[j - 1].box, items[j].box)) return j;
+  offer(items + j - 2, items + j);
+  next(j);
   for (++j; j < m; ++j) {
     const GeoBox& b = items[j].box;
     const GeoBox& c = items[j - 3].box;
     const bool clear = SX > 0 ? b.xmin - tol > c.xmax : c.xmin - tol > b.xmax;
     if (!(moves(items[j - 1].box, b) & clear)) break;
+    offer(items + j - 2, items + j);
+    next(j);
   }
   return j;
 }
@@ -612,8 +623,9 @@ inline bool SweepsBefore(const SweepItem* a, const SweepItem* b) {
 
 // Every pair of items whose boxes overlap within tol, found through the
 // chains they lie in, offered to offer(a, b), a before b in the array, with
-// more; mostly in the sweep's order. False (nothing offered) when the items
-// do not fall into few enough chains, or a box is not one.
+// more; neighbours that kItemJointBefore marks are left out. False when the
+// items do not fall into few enough chains, or a box is not one: then what
+// was offered is to be dropped.
 template <class Offer>
 bool ChainedPairs(const SweepItem* items, size_t m, double tol, Offer offer) {
   static thread_local std::vector<SweepChain> chains;
@@ -633,8 +645,8 @@ bool ChainedPairs(const SweepItem* items, size_t m, double tol, Offer offer) {
       if ((right || left) && (up || down)) {
         sx = right ? 1 : -1;
         sy = up ? 1 : -1;
-        j = sx > 0 ? (sy > 0 ? ChainEnd<1, 1>(items, s, m, tol) : ChainEnd<1, -1>(items, s, m, tol))
-                   : (sy > 0 ? ChainEnd<-1, 1>(items, s, m, tol) : ChainEnd<-1, -1>(items, s, m, tol));
+        j = sx > 0 ? (sy > 0 ? ChainEnd<1, 1>(items, s, m, tol, offer) : ChainEnd<1, -1>(items, s, m, tol, offer))
+                   : (sy > 0 ? ChainEnd<-1, 1>(items, s, m, tol, offer) : ChainEnd<-1, -1>(items, s, m, tol, offer));
       }
     }
     // Each end of the box at one end of the chain.
@@ -643,20 +655,6 @@ bool ChainedPairs(const SweepItem* items, size_t m, double tol, Offer offer) {
                      std::max(a.ymax, z.ymax)};
     chains.push_back({static_cast<int>(s), static_cast<int>(j), sx, sy, box});
     s = j;
-  }
-  // Within a chain: the items one and two places apart, by the later one in x.
-  for (const SweepChain& c : chains) {
-    if (c.sx > 0) {
-      for (int j = c.begin + 1; j < c.end; ++j) {
-        if (j >= c.begin + 2) offer(items + j - 2, items + j);
-        offer(items + j - 1, items + j);
-      }
-    } else {
-      for (int j = c.end - 2; j >= c.begin; --j) {
-        if (j + 2 < c.end) offer(items + j, items + j + 2);
-        offer(items + j, items + j + 1);
-      }
-    }
   }
   // Across two chains: the stretches of each that overlap the other's box,
   // walked together in x.
@@ -730,24 +728,28 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
     active.resize(edgeCount);
   }
   Item* items = made.data();
-  keys.resize(edgeCount);
-  // The arrays' own pointers read once: the stores below could alias them.
-  SweepKey* keyAt = keys.data();
   size_t m = 0;
   // Numbered on the same walk.
   bool owned = true, others = false;
   for (size_t ci = 0; ci < list.size(); ++ci) {
     const GeoContour* contour = list[ci];
     int number = 0;
+    const size_t first = m;
     for (void* d : GeoListRange(contour->edges)) {
       auto* g = static_cast<GeoEdge*>(d);
       g->reserved = number++;
-      owned = owned && g->owner == contour;
+      owned &= g->owner == contour;
       if (const GeoCurve* c = g->curve) {
-        const int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
-                         (g->joint == kJointTangent ? kItemTangent : 0);
+        int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
+                   (g->joint == kJointTangent ? kItemTangent : 0);
         others |= !(bits & (kItemLine | kItemArc));
-        keyAt[m] = {c->bounds.xmin, static_cast<int>(m)};
+        if (m > first) {
+          const Item& p = items[m - 1];
+          if (p.number == number - 2 && p.edge != g) {
+            const Item here{c->bounds, g, static_cast<int>(ci), number - 1, bits};
+            if (ItemOnlyJointAfter(p, here)) bits |= kItemJointBefore;
+          }
+        }
         items[m++] = {c->bounds, g, static_cast<int>(ci), number - 1, bits};
       }
     }
@@ -843,6 +845,7 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
   }
   // By the left ends of the boxes, ties in contour order.
   keys.resize(m);
+  for (size_t i = 0; i < m; ++i) keys[i] = {items[i].box.xmin, static_cast<int>(i)};
   SortByLeft(keys, buffer);
   const Item** act = active.data();
   const SweepKey* sorted = keys.data();
