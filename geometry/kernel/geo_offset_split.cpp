@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
@@ -728,46 +729,62 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
     active.resize(edgeCount);
   }
   Item* items = made.data();
+  // The chains (below) are tried when the runs are few: they need the
+  // marks of neighbours, the sweep needs its keys.
+  const bool chained = store && list.size() * 4 <= edgeCount;
+  if (!chained) keys.resize(edgeCount);
+  // The arrays' own pointers read once: the stores below could alias them.
+  SweepKey* keyAt = keys.data();
   size_t m = 0;
   // Numbered on the same walk.
   bool owned = true, others = false;
-  for (size_t ci = 0; ci < list.size(); ++ci) {
-    const GeoContour* contour = list[ci];
-    int number = 0;
-    const size_t first = m;
-    for (void* d : GeoListRange(contour->edges)) {
-      auto* g = static_cast<GeoEdge*>(d);
-      g->reserved = number++;
-      owned &= g->owner == contour;
-      if (const GeoCurve* c = g->curve) {
-        int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
-                   (g->joint == kJointTangent ? kItemTangent : 0);
-        others |= !(bits & (kItemLine | kItemArc));
-        if (m > first) {
-          const Item& p = items[m - 1];
-          if (p.number == number - 2 && p.edge != g) {
-            const Item here{c->bounds, g, static_cast<int>(ci), number - 1, bits};
-            if (ItemOnlyJointAfter(p, here)) bits |= kItemJointBefore;
+  auto gather = [&](auto marked) {
+    for (size_t ci = 0; ci < list.size(); ++ci) {
+      const GeoContour* contour = list[ci];
+      int number = 0;
+      const size_t first = m;
+      for (void* d : GeoListRange(contour->edges)) {
+        auto* g = static_cast<GeoEdge*>(d);
+        g->reserved = number++;
+        owned &= g->owner == contour;
+        if (const GeoCurve* c = g->curve) {
+          int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
+                     (g->joint == kJointTangent ? kItemTangent : 0);
+          others |= !(bits & (kItemLine | kItemArc));
+          if constexpr (decltype(marked)::value) {
+            if (m > first) {
+              const Item& p = items[m - 1];
+              if (p.number == number - 2 && p.edge != g) {
+                const Item here{c->bounds, g, static_cast<int>(ci), number - 1, bits};
+                if (ItemOnlyJointAfter(p, here)) bits |= kItemJointBefore;
+              }
+            }
+          } else {
+            keyAt[m] = {c->bounds.xmin, static_cast<int>(m)};
           }
+          items[m++] = {c->bounds, g, static_cast<int>(ci), number - 1, bits};
         }
-        items[m++] = {c->bounds, g, static_cast<int>(ci), number - 1, bits};
       }
     }
-  }
+  };
+  if (chained)
+    gather(std::true_type{});
+  else
+    gather(std::false_type{});
   if (store) {
     if (!owned) return false;
     store->Reset(static_cast<int>(list.size()));
   }
   // IsEdgeAfter and OnlyShareTheirJoint of the items' edges when every edge
   // is owned by the contour it is listed in: the same answers from the items.
-  auto itemAfter = [&](const Item& a, const Item& b) {
+  auto itemAfter = [&](const Item& a, const Item& b) __attribute__((always_inline)) {
     if (a.contour != b.contour) return false;
     if (b.number == a.number + 1) return true;
     const GeoContour* c = list[static_cast<size_t>(a.contour)];
     const int n = c->edges->count;
     return c->closed && n > 1 && a.number == n - 1 && b.number == 0;
   };
-  auto itemsShareOnlyJoint = [&](const Item& e, const Item& f) {
+  auto itemsShareOnlyJoint = [&](const Item& e, const Item& f) __attribute__((always_inline)) {
     const Item* a = itemAfter(e, f) ? &e : itemAfter(f, e) ? &f : nullptr;
     return a && ItemOnlyJointAfter(*a, a == &e ? f : e);
   };
@@ -814,7 +831,7 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
   // as the edges of an outline do: put in its order and asked in it. Many
   // runs cross at many junctions, and those pairs the sweep puts in order
   // for less.
-  if (store && list.size() * 4 <= m) {
+  if (chained) {
     asked.clear();
     auto offer = [&](const Item* a, const Item* b) __attribute__((always_inline)) {
       // Most are neighbours that only share their joint, and most others
@@ -845,7 +862,8 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
   }
   // By the left ends of the boxes, ties in contour order.
   keys.resize(m);
-  for (size_t i = 0; i < m; ++i) keys[i] = {items[i].box.xmin, static_cast<int>(i)};
+  if (chained)
+    for (size_t i = 0; i < m; ++i) keys[i] = {items[i].box.xmin, static_cast<int>(i)};
   SortByLeft(keys, buffer);
   const Item** act = active.data();
   const SweepKey* sorted = keys.data();
