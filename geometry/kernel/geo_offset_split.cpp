@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
@@ -445,24 +446,24 @@ struct SweepKey {
   int index;
 };
 
-// The keys in order of x, equal ones in their given order: what a stable
-// sort gives. The edges of an outline mostly come in long stretches rising
-// or falling in x; those are found and merged instead of sorted afresh.
-// keys holds the result; buffer is scratch.
-void SortByLeft(std::vector<SweepKey>& keys, std::vector<SweepKey>& buffer) {
+// The values in the order before gives (a strict order, no two equal), in
+// place; buffer is scratch. The edges of an outline mostly come in long
+// stretches rising or falling in x, and the pairs of the sweep are made
+// mostly in order: those stretches are found and merged instead of sorted
+// afresh.
+template <class T, class Before>
+void SortRuns(std::vector<T>& keys, std::vector<T>& buffer, Before before) {
   static thread_local std::vector<size_t> runs;
   const size_t n = keys.size();
-  auto before = [](const SweepKey& a, const SweepKey& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
-  // Rising stretches as they are, strictly falling ones turned round (which
-  // keeps equal keys in order: there are none within them).
+  // Rising stretches as they are, falling ones turned round.
   runs.clear();
   for (size_t i = 0; i < n;) {
     size_t j = i + 1;
-    if (j < n && keys[j].x < keys[i].x) {
-      while (j < n && keys[j].x < keys[j - 1].x) ++j;
+    if (j < n && before(keys[j], keys[i])) {
+      while (j < n && before(keys[j], keys[j - 1])) ++j;
       std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j));
     } else {
-      while (j < n && !(keys[j].x < keys[j - 1].x)) ++j;
+      while (j < n && !before(keys[j], keys[j - 1])) ++j;
     }
     runs.push_back(i);
     i = j;
@@ -472,8 +473,7 @@ void SortByLeft(std::vector<SweepKey>& keys, std::vector<SweepKey>& buffer) {
   } else if (runs.size() > 1) {
     buffer.resize(n);
     runs.push_back(n);
-    // Neighbouring stretches merged pairwise until one is left; the merge
-    // takes from the left on ties, as the keys' order asks.
+    // Neighbouring stretches merged pairwise until one is left.
     while (runs.size() > 2) {
       size_t w = 0;
       for (size_t r = 0; r + 1 < runs.size(); r += 2) {
@@ -490,9 +490,201 @@ void SortByLeft(std::vector<SweepKey>& keys, std::vector<SweepKey>& buffer) {
   }
 }
 
+// The keys in order of x, equal ones in their given order: what a stable
+// sort gives.
+void SortByLeft(std::vector<SweepKey>& keys, std::vector<SweepKey>& buffer) {
+  SortRuns(keys, buffer,
+           [](const SweepKey& a, const SweepKey& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); });
+}
+
 }  // namespace
 
 namespace {
+
+// An edge in the sweep. The box is copied in: it is read for every pair
+// looked at. The number, kind and joint are read once: the pair tests ask
+// for them of neighbours, mostly, and need not reach the edge.
+struct SweepItem {
+  GeoBox box;
+  GeoEdge* edge;
+  int contour;
+  int number;
+  int bits;  // kItemLine, kItemArc, kItemTangent, kItemJointBefore
+};
+// kItemJointBefore: the item before in the array is the edge before, and
+// the two only share their joint.
+constexpr int kItemLine = 1, kItemArc = 2, kItemTangent = 4, kItemJointBefore = 8;
+
+// OnlyShareTheirJoint of the edges of a and b, a known to be the one before b.
+[[gnu::always_inline]] inline bool ItemOnlyJointAfter(const SweepItem& a, const SweepItem& b) {
+  if (!(a.bits & kItemTangent)) return false;
+  return ((a.bits & kItemLine) && (b.bits & (kItemLine | kItemArc))) || ((a.bits & kItemArc) && (b.bits & kItemLine));
+}
+
+// BoxesOverlapTol, inline.
+inline bool ItemBoxesOverlap(const GeoBox& a, const GeoBox& b, double tol) {
+  return !(b.xmin - tol > a.xmax || a.xmin - tol > b.xmax || b.ymin - tol > a.ymax || a.ymin - tol > b.ymax);
+}
+
+// A pair the sweep asks, by the later of its two items in the sweep's order
+// (left end of the box, then place); earlier is null for the item's own
+// crossings, asked after its pairs.
+struct SweepPair {
+  const SweepItem* later;
+  const SweepItem* earlier;
+  // As PairInto is called.
+  GeoEdge* e;
+  GeoEdge* f;
+  int qi, ri, junction;
+};
+
+// A stretch of consecutive items whose boxes move one way in x and one way
+// in y (each end of the box), each box clear in x of the boxes three or more
+// places on: within it only items one or two apart can overlap, and the
+// items overlapping any box form one stretch of it.
+struct SweepChain {
+  int begin, end;
+  int sx, sy;  // +1 rising, -1 falling
+  GeoBox box;
+};
+
+// The end of the chain from s whose first two items are s and s + 1 (already
+// found to move as SX and SY say); its pairs of items one and two apart are
+// offered on the way, all but neighbours known to share only their joint.
+template <int SX, int SY, class Offer>
+size_t ChainEnd(const SweepItem* items, size_t s, size_t m, double tol, Offer& offer) {
+  // Tested whole, without a branch a test.
+  auto moves = [](const GeoBox& a, const GeoBox& b) __attribute__((always_inline)) {
+    const bool x = SX > 0 ? (b.xmin >= a.xmin) & (b.xmax >= a.xmax) : (b.xmin <= a.xmin) & (b.xmax <= a.xmax);
+    const bool y = SY > 0 ? (b.ymin >= a.ymin) & (b.ymax >= a.ymax) : (b.ymin <= a.ymin) & (b.ymax <= a.ymax);
+    return x & y;
+  };
+  auto next = [&](size_t j) __attribute__((always_inline)) {
+    if (!(items[j].bits & kItemJointBefore)) offer(items + j - 1, items + j);
+  };
+  next(s + 1);
+  size_t j = s + 2;
+  if (j >= m || !moves(items[j - 1].box, items[j].box)) return j;
+  offer(items + j - 2, items + j);
+  next(j);
+  for (++j; j < m; ++j) {
+    const GeoBox& b = items[j].box;
+    const GeoBox& c = items[j - 3].box;
+    const bool clear = SX > 0 ? b.xmin - tol > c.xmax : c.xmin - tol > b.xmax;
+    if (!(moves(items[j - 1].box, b) & clear)) break;
+    offer(items + j - 2, items + j);
+    next(j);
+  }
+  return j;
+}
+
+// The first place in [lo, hi) where pred fails, pred holding on a prefix.
+template <class Pred>
+size_t PrefixEnd(size_t lo, size_t hi, Pred pred) {
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (pred(mid))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+// The items of chain c whose boxes overlap r: [*lo, *hi).
+void ChainStretch(const SweepItem* items, const SweepChain& c, const GeoBox& r, double tol, size_t* lo, size_t* hi) {
+  size_t b = static_cast<size_t>(c.begin), e = static_cast<size_t>(c.end);
+  // Each test holds on a prefix or a suffix of the chain, as its ends move.
+  auto xAbove = [&](size_t i) { return !(r.xmin - tol > items[i].box.xmax); };
+  auto xBelow = [&](size_t i) { return !(items[i].box.xmin - tol > r.xmax); };
+  auto yAbove = [&](size_t i) { return !(r.ymin - tol > items[i].box.ymax); };
+  auto yBelow = [&](size_t i) { return !(items[i].box.ymin - tol > r.ymax); };
+  if (c.sx > 0) {
+    e = PrefixEnd(b, e, xBelow);
+    b = PrefixEnd(b, e, [&](size_t i) { return !xAbove(i); });
+  } else {
+    e = PrefixEnd(b, e, xAbove);
+    b = PrefixEnd(b, e, [&](size_t i) { return !xBelow(i); });
+  }
+  if (c.sy > 0) {
+    e = PrefixEnd(b, e, yBelow);
+    b = PrefixEnd(b, e, [&](size_t i) { return !yAbove(i); });
+  } else {
+    e = PrefixEnd(b, e, yAbove);
+    b = PrefixEnd(b, e, [&](size_t i) { return !yBelow(i); });
+  }
+  *lo = b;
+  *hi = e;
+}
+
+// Whether a comes before b in the sweep's order.
+inline bool SweepsBefore(const SweepItem* a, const SweepItem* b) {
+  return a->box.xmin < b->box.xmin || (a->box.xmin == b->box.xmin && a < b);
+}
+
+// Every pair of items whose boxes overlap within tol, found through the
+// chains they lie in, offered to offer(a, b), a before b in the array, with
+// more; neighbours that kItemJointBefore marks are left out. False when the
+// items do not fall into few enough chains, or a box is not one: then what
+// was offered is to be dropped.
+template <class Offer>
+bool ChainedPairs(const SweepItem* items, size_t m, double tol, Offer offer) {
+  static thread_local std::vector<SweepChain> chains;
+  chains.clear();
+  // All pairs of chains are looked at: no more than that costs the sweep.
+  const size_t most = 8 + static_cast<size_t>(std::sqrt(4.0 * static_cast<double>(m)));
+  for (size_t s = 0; s < m;) {
+    const GeoBox& a = items[s].box;
+    // A NaN stops a chain: every box is tested here, or against the one before.
+    if (!(a.xmin <= a.xmax && a.ymin <= a.ymax) || chains.size() == most) return false;
+    size_t j = s + 1;
+    int sx = 1, sy = 1;
+    if (j < m) {
+      const GeoBox& b = items[j].box;
+      const bool right = b.xmin >= a.xmin && b.xmax >= a.xmax, left = b.xmin <= a.xmin && b.xmax <= a.xmax;
+      const bool up = b.ymin >= a.ymin && b.ymax >= a.ymax, down = b.ymin <= a.ymin && b.ymax <= a.ymax;
+      if ((right || left) && (up || down)) {
+        sx = right ? 1 : -1;
+        sy = up ? 1 : -1;
+        j = sx > 0 ? (sy > 0 ? ChainEnd<1, 1>(items, s, m, tol, offer) : ChainEnd<1, -1>(items, s, m, tol, offer))
+                   : (sy > 0 ? ChainEnd<-1, 1>(items, s, m, tol, offer) : ChainEnd<-1, -1>(items, s, m, tol, offer));
+      }
+    }
+    // Each end of the box at one end of the chain.
+    const GeoBox& z = items[j - 1].box;
+    const GeoBox box{std::min(a.xmin, z.xmin), std::min(a.ymin, z.ymin), std::max(a.xmax, z.xmax),
+                     std::max(a.ymax, z.ymax)};
+    chains.push_back({static_cast<int>(s), static_cast<int>(j), sx, sy, box});
+    s = j;
+  }
+  // Across two chains: the stretches of each that overlap the other's box,
+  // walked together in x.
+  for (size_t p = 0; p < chains.size(); ++p)
+    for (size_t q = p + 1; q < chains.size(); ++q) {
+      const SweepChain& a = chains[p];
+      const SweepChain& b = chains[q];
+      if (!ItemBoxesOverlap(a.box, b.box, tol)) continue;
+      size_t a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+      ChainStretch(items, a, b.box, tol, &a0, &a1);
+      if (a0 == a1) continue;
+      ChainStretch(items, b, a.box, tol, &b0, &b1);
+      if (b0 == b1) continue;
+      // Each stretch in rising x.
+      auto at = [&](const SweepChain& c, size_t lo, size_t hi, size_t k) {
+        return c.sx > 0 ? items + lo + k : items + hi - 1 - k;
+      };
+      const size_t na = a1 - a0, nb = b1 - b0;
+      size_t lo = 0, hi = 0;
+      for (size_t k = 0; k < na; ++k) {
+        const SweepItem* x = at(a, a0, a1, k);
+        while (lo < nb && x->box.xmin - tol > at(b, b0, b1, lo)->box.xmax) ++lo;
+        if (hi < lo) hi = lo;
+        while (hi < nb && !(at(b, b0, b1, hi)->box.xmin - tol > x->box.xmax)) ++hi;
+        for (size_t t = lo; t < hi; ++t) offer(x, at(b, b0, b1, t));
+      }
+    }
+  return true;
+}
 
 // IntersectContourList; with a store (self only) the points go there, and
 // false is returned before anything is done when an edge of a contour is
@@ -526,77 +718,153 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
     GeoPoint qs{}, re{};
     wrap = closed || (ContourStartPoint(list[0], &qs) && ContourEndPoint(list[last], &re) && PointsNear(qs, re, GeoAbsTol));
   }
-  // The box is copied in: the sweep reads it for every pair it looks at.
-  // The number, kind and joint are read here once: the pair tests below ask
-  // for them of neighbours, mostly, and need not reach the edge.
-  struct Item {
-    GeoBox box;
-    GeoEdge* edge;
-    int contour;
-    int number;
-    int bits;  // kItemLine, kItemArc, kItemTangent
-  };
-  constexpr int kItemLine = 1, kItemArc = 2, kItemTangent = 4;
+  using Item = SweepItem;
   // Plain arrays that only grow: no per-item bookkeeping of a vector.
   static thread_local std::vector<Item> made;
   static thread_local std::vector<SweepKey> keys, buffer;
   static thread_local std::vector<const Item*> active;
+  static thread_local std::vector<SweepPair> asked, askedBuffer;
   if (made.size() < edgeCount) {
     made.resize(edgeCount);
     active.resize(edgeCount);
   }
   Item* items = made.data();
-  keys.resize(edgeCount);
+  // The chains (below) are tried when the runs are few: they need the
+  // marks of neighbours, the sweep needs its keys.
+  const bool chained = store && list.size() * 4 <= edgeCount;
+  if (!chained) keys.resize(edgeCount);
   // The arrays' own pointers read once: the stores below could alias them.
   SweepKey* keyAt = keys.data();
   size_t m = 0;
   // Numbered on the same walk.
-  bool owned = true;
-  for (size_t ci = 0; ci < list.size(); ++ci) {
-    const GeoContour* contour = list[ci];
-    int number = 0;
-    for (void* d : GeoListRange(contour->edges)) {
-      auto* g = static_cast<GeoEdge*>(d);
-      g->reserved = number++;
-      owned = owned && g->owner == contour;
-      if (const GeoCurve* c = g->curve) {
-        const int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
-                         (g->joint == kJointTangent ? kItemTangent : 0);
-        keyAt[m] = {c->bounds.xmin, static_cast<int>(m)};
-        items[m++] = {c->bounds, g, static_cast<int>(ci), number - 1, bits};
+  bool owned = true, others = false;
+  auto gather = [&](auto marked) {
+    for (size_t ci = 0; ci < list.size(); ++ci) {
+      const GeoContour* contour = list[ci];
+      int number = 0;
+      const size_t first = m;
+      for (void* d : GeoListRange(contour->edges)) {
+        auto* g = static_cast<GeoEdge*>(d);
+        g->reserved = number++;
+        owned &= g->owner == contour;
+        if (const GeoCurve* c = g->curve) {
+          int bits = (c->kind == GeoKindLine ? kItemLine : c->kind == GeoKindArc ? kItemArc : 0) |
+                     (g->joint == kJointTangent ? kItemTangent : 0);
+          others |= !(bits & (kItemLine | kItemArc));
+          if constexpr (decltype(marked)::value) {
+            if (m > first) {
+              const Item& p = items[m - 1];
+              if (p.number == number - 2 && p.edge != g) {
+                const Item here{c->bounds, g, static_cast<int>(ci), number - 1, bits};
+                if (ItemOnlyJointAfter(p, here)) bits |= kItemJointBefore;
+              }
+            }
+          } else {
+            keyAt[m] = {c->bounds.xmin, static_cast<int>(m)};
+          }
+          items[m++] = {c->bounds, g, static_cast<int>(ci), number - 1, bits};
+        }
       }
     }
-  }
+  };
+  if (chained)
+    gather(std::true_type{});
+  else
+    gather(std::false_type{});
   if (store) {
     if (!owned) return false;
     store->Reset(static_cast<int>(list.size()));
   }
   // IsEdgeAfter and OnlyShareTheirJoint of the items' edges when every edge
   // is owned by the contour it is listed in: the same answers from the items.
-  auto itemAfter = [&](const Item& a, const Item& b) {
+  auto itemAfter = [&](const Item& a, const Item& b) __attribute__((always_inline)) {
     if (a.contour != b.contour) return false;
     if (b.number == a.number + 1) return true;
     const GeoContour* c = list[static_cast<size_t>(a.contour)];
     const int n = c->edges->count;
     return c->closed && n > 1 && a.number == n - 1 && b.number == 0;
   };
-  // OnlyShareTheirJoint once a is known to be the edge before b.
-  auto onlyJointAfter = [](const Item& a, const Item& b) {
-    if (!(a.bits & kItemTangent)) return false;
-    return ((a.bits & kItemLine) && (b.bits & (kItemLine | kItemArc))) || ((a.bits & kItemArc) && (b.bits & kItemLine));
-  };
-  auto itemsShareOnlyJoint = [&](const Item& e, const Item& f) {
+  auto itemsShareOnlyJoint = [&](const Item& e, const Item& f) __attribute__((always_inline)) {
     const Item* a = itemAfter(e, f) ? &e : itemAfter(f, e) ? &f : nullptr;
-    return a && onlyJointAfter(*a, a == &e ? f : e);
+    return a && ItemOnlyJointAfter(*a, a == &e ? f : e);
   };
-  // By the left ends of the boxes, ties in contour order.
-  keys.resize(m);
-  SortByLeft(keys, buffer);
+  // Of two items whose boxes overlap, o before x in the sweep: whether the
+  // pair is asked, and e, f, their contours and the junction it is asked with.
+  auto ask = [&](const Item* o, const Item& x, SweepPair* out) __attribute__((always_inline)) {
+    int qi = o->contour, ri = x.contour;
+    if (qi == ri) {
+      if (!self) return false;
+      // Neighbours in a row, nearly every pair found on one contour, that
+      // only share their joint: told from the two items alone.
+      const int step = x.number - o->number;
+      if (owned && (step == 1 || step == -1) && o->edge != x.edge &&
+          (step == 1 ? ItemOnlyJointAfter(*o, x) : ItemOnlyJointAfter(x, *o)))
+        return false;
+    }
+    const Item* ie = o;
+    const Item* jf = &x;
+    // e on the earlier contour, or earlier on the same one.
+    if (qi > ri || (qi == ri && (owned ? ie->number > jf->number : ie->edge->reserved > jf->edge->reserved))) {
+      std::swap(ie, jf);
+      std::swap(qi, ri);
+    }
+    GeoEdge* e = ie->edge;
+    GeoEdge* f = jf->edge;
+    // Neighbours that only share their joint are passed over without the call.
+    if (e != f && (owned ? itemsShareOnlyJoint(*ie, *jf) : OnlyShareTheirJoint(e, f))) return false;
+    int j = 0;
+    if (self) {
+      if (ri == qi + 1) j |= 1;
+      if (qi == 0 && ri == last && qi != ri && wrap) j |= 2;
+    } else {
+      j = -1;  // the region stage
+    }
+    *out = {&x, o, e, f, qi, ri, j};
+    return true;
+  };
   const double tol = kOffsetPointTol * GeoAbsTol;
   GeoList scratch{};
   scratch.head = nullptr;
   scratch.tail = nullptr;
   scratch.count = 0;
+  // The sweep's pairs without the sweep when the items fall into few chains,
+  // as the edges of an outline do: put in its order and asked in it. Many
+  // runs cross at many junctions, and those pairs the sweep puts in order
+  // for less.
+  if (chained) {
+    asked.clear();
+    auto offer = [&](const Item* a, const Item* b) __attribute__((always_inline)) {
+      // Most are neighbours that only share their joint, and most others
+      // are too far apart for the pair to find anything (two curves whose
+      // boxes are apart by more than its own tolerance): both told first.
+      if (a->contour == b->contour && b->number == a->number + 1 && a->edge != b->edge && ItemOnlyJointAfter(*a, *b))
+        return;
+      if (!ItemBoxesOverlap(a->box, b->box, GeoAbsTol) &&
+          (a->edge->curve != b->edge->curve || !ItemBoxesOverlap(a->box, b->box, tol)))
+        return;
+      SweepPair p;
+      const bool ab = SweepsBefore(a, b);
+      if (ask(ab ? a : b, ab ? *b : *a, &p)) asked.push_back(p);
+    };
+    if (ChainedPairs(items, m, tol, offer)) {
+      if (self && others)
+        for (size_t i = 0; i < m; ++i)
+          if (!(items[i].bits & (kItemLine | kItemArc)))
+            asked.push_back({items + i, nullptr, items[i].edge, items[i].edge, items[i].contour, items[i].contour, 0});
+      SortRuns(asked, askedBuffer, [](const SweepPair& a, const SweepPair& b) {
+        if (a.later != b.later) return SweepsBefore(a.later, b.later);
+        return a.earlier && (!b.earlier || SweepsBefore(a.earlier, b.earlier));
+      });
+      for (const SweepPair& p : asked) PairInto(p.e, p.f, p.junction, &scratch, store, p.qi, p.ri, p.earlier != nullptr);
+      store->OrderCrossings();
+      return true;
+    }
+  }
+  // By the left ends of the boxes, ties in contour order.
+  keys.resize(m);
+  if (chained)
+    for (size_t i = 0; i < m; ++i) keys[i] = {items[i].box.xmin, static_cast<int>(i)};
+  SortByLeft(keys, buffer);
   const Item** act = active.data();
   const SweepKey* sorted = keys.data();
   size_t live = 0;
@@ -612,35 +880,8 @@ bool SweepContours(GeoList* contours, bool self, bool closed, RunSplitPoints* st
       // BoxesOverlapTol(bx, o->box, tol), y first: the sweep settles most of x
       // (o's box starts no later and, kept, does not end before bx less tol).
       if (o->box.ymin - tol > bx.ymax || bx.ymin - tol > o->box.ymax || o->box.xmin - tol > bx.xmax) continue;
-      int qi = o->contour, ri = x.contour;
-      if (qi == ri) {
-        if (!self) continue;
-        // Neighbours in a row, nearly every pair found on one contour, that
-        // only share their joint: told from the two items alone.
-        const int step = x.number - o->number;
-        if (owned && (step == 1 || step == -1) && o->edge != x.edge &&
-            (step == 1 ? onlyJointAfter(*o, x) : onlyJointAfter(x, *o)))
-          continue;
-      }
-      const Item* ie = o;
-      const Item* jf = &x;
-      // e on the earlier contour, or earlier on the same one.
-      if (qi > ri || (qi == ri && (owned ? ie->number > jf->number : ie->edge->reserved > jf->edge->reserved))) {
-        std::swap(ie, jf);
-        std::swap(qi, ri);
-      }
-      GeoEdge* e = ie->edge;
-      GeoEdge* f = jf->edge;
-      // Neighbours that only share their joint are passed over without the call.
-      if (e != f && (owned ? itemsShareOnlyJoint(*ie, *jf) : OnlyShareTheirJoint(e, f))) continue;
-      int j = 0;
-      if (self) {
-        if (ri == qi + 1) j |= 1;
-        if (qi == 0 && ri == last && qi != ri && wrap) j |= 2;
-      } else {
-        j = -1;  // the region stage
-      }
-      PairInto(e, f, j, &scratch, store, qi, ri, true);
+      SweepPair a;
+      if (ask(o, x, &a)) PairInto(a.e, a.f, a.junction, &scratch, store, a.qi, a.ri, true);
     }
     live = keep;
     // Lines and arcs never cross themselves.

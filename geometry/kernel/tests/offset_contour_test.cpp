@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -184,6 +185,17 @@ TEST_F(OffsetContourTest, CrossingGivesTwinSplitPoints) {
   FreeSplitPoints(b.get());
 }
 
+// A wave of 48 points rising in x (or falling), differing with k.
+std::vector<GeoPoint> Wave(int k, bool falling) {
+  std::vector<GeoPoint> pts;
+  for (int i = 0; i < 48; ++i) {
+    const double x = 0.25 * i + 0.01 * k;
+    pts.push_back({x, (1 + 0.2 * k) * std::sin(0.9 * x + k)});
+  }
+  if (falling) std::reverse(pts.begin(), pts.end());
+  return pts;
+}
+
 // The runs' own store gets the points the contours' lists get: the same order
 // along each contour, flags and twins, and the same merges of points at one
 // place once the end markers are in.
@@ -194,6 +206,10 @@ TEST_F(OffsetContourTest, RunStoreOrdersAndMergesAsTheLists) {
     bool merges;
   };
   const Case cases[] = {
+      // Long runs crossing each other many times, rising and falling: the
+      // store finds their pairs by stretches that move one way, which must
+      // give the sweep's pairs in the sweep's order.
+      {"waves", {Wave(0, false), Wave(1, true), Wave(2, false)}, false},
       // A zigzag crossing a line many times, found in the sweep's order.
       {"zigzag", {{{0, 0}, {10, 0}}, {{9, -1}, {8, 1}, {7, -1}, {6, 1}, {5, -1}, {4, 1}, {3, -1}, {2, 1}, {1, -1}}}, false},
       // A crossing too flat to type, a steep one at the same place, and
