@@ -76,12 +76,16 @@ void ArcAboutCentre(const GeoPoint& start, const GeoPoint& end, const GeoPoint& 
   ArcThroughPoint(start, via, end, out);
 }
 
-bool ArcFromCentreAndDirections(const GeoPoint& c, double r, const GeoPoint& a, const GeoPoint& b, GeoArc* out) {
-  GeoPoint ua, ub;
-  if (!NormalizeVector(a, &ua) || !NormalizeVector(b, &ub)) return false;
+void ArcFromCentreAndUnits(const GeoPoint& c, double r, const GeoPoint& ua, const GeoPoint& ub, GeoArc* out) {
   double d = CrossProduct(ua, ub), cs = DotProduct(ua, ub);
   double bulge = cs >= 0 ? d / (cs + 1 + std::sqrt(2 * (cs + 1))) : (std::sqrt(2 * (1 - cs)) - d) / (1 - cs);
   SetArc({c.x + r * ua.y, c.y - r * ua.x}, {c.x + r * ub.y, c.y - r * ub.x}, bulge, out);
+}
+
+bool ArcFromCentreAndDirections(const GeoPoint& c, double r, const GeoPoint& a, const GeoPoint& b, GeoArc* out) {
+  GeoPoint ua, ub;
+  if (!NormalizeVector(a, &ua) || !NormalizeVector(b, &ub)) return false;
+  ArcFromCentreAndUnits(c, r, ua, ub, out);
   return true;
 }
 

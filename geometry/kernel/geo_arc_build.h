@@ -22,6 +22,8 @@ void ArcAboutCentre(const GeoPoint& start, const GeoPoint& end, const GeoPoint& 
 // Radius r between the right-hand normals of directions a and b; false when
 // either direction has no length.
 bool ArcFromCentreAndDirections(const GeoPoint& centre, double r, const GeoPoint& a, const GeoPoint& b, GeoArc* out);
+// The same from the directions' NormalizeVector units ua and ub.
+void ArcFromCentreAndUnits(const GeoPoint& centre, double r, const GeoPoint& ua, const GeoPoint& ub, GeoArc* out);
 // Parallel arc at d to the right; true while the offset radius stays positive.
 bool OffsetArcSegment(const GeoArc& arc, double d, GeoArc* out);
 // Same centre, radius rho; false (out untouched) for a straight segment.

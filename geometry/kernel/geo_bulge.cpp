@@ -267,20 +267,35 @@ namespace {
 // has no root near [0, 1]; coarser tolerances leave that to the solver.
 constexpr double kOneSignEps = 1e-6;
 
-// Derivative roots of one axis from the half-angle values; shared so that
-// the bounds below find exactly the roots SegAxisExtremes reports.
-int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots) {
+// The derivative of coordinate axis in Bernstein form, b0 b1 b2, from the
+// half-angle values.
+struct AxisDerivative {
+  double b0, b1, b2;
+};
+inline AxisDerivative AxisCoefficients(const GeoArc& arc, double s, double c, int axis) {
   GeoPoint d{arc.x1 - arc.x0, arc.y1 - arc.y0};
   GeoPoint nrm{-d.y, d.x};
   double di = axis == 0 ? d.x : d.y, ni = axis == 0 ? nrm.x : nrm.y;
-  double b0 = c * di - s * ni, b1 = di, b2 = c * di + s * ni;
-  // Coefficients of one sign, none small beside the others, keep the
-  // derivative away from zero well past [-GeoEps, 1 + GeoEps]: no root to
-  // look for. That is most arcs of an offset, which turn by a few degrees.
+  return {c * di - s * ni, di, c * di + s * ni};
+}
+
+// Coefficients of one sign, none small beside the others, keep the
+// derivative away from zero well past [-GeoEps, 1 + GeoEps]: no root to
+// look for. That is most arcs of an offset, which turn by a few degrees.
+inline bool NoAxisRoot(const AxisDerivative& k) {
+  const double b0 = k.b0, b1 = k.b1, b2 = k.b2;
   double f = std::fabs(b0) + std::fabs(b1) + std::fabs(b2), least = 1e-3 * f;
   bool oneSign = (b0 > 0 && b1 > 0 && b2 > 0) || (b0 < 0 && b1 < 0 && b2 < 0);
-  if (oneSign && GeoEps <= kOneSignEps && std::fabs(b0) >= least && std::fabs(b1) >= least && std::fabs(b2) >= least)
-    return 0;
+  return oneSign && GeoEps <= kOneSignEps && std::fabs(b0) >= least && std::fabs(b1) >= least &&
+         std::fabs(b2) >= least;
+}
+
+// Derivative roots of one axis from the half-angle values; shared so that
+// the bounds below find exactly the roots SegAxisExtremes reports.
+int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots) {
+  const AxisDerivative k = AxisCoefficients(arc, s, c, axis);
+  if (NoAxisRoot(k)) return 0;
+  const double b0 = k.b0, b1 = k.b1, b2 = k.b2;
   double found[2];
   int mults[2];
   int count = SolveBernsteinQuadratic(b0, b1, b2, found, mults);
@@ -300,12 +315,8 @@ GeoPoint BoundsPoint(const GeoArc& arc, double t) {
   return p;
 }
 
-// The points SegBoundsAdd adds after the one at t0, in the same order.
-void AddEndAndExtremes(const GeoArc& arc, double t0, double t1, GeoBox* box) {
-  BoxAddPoint(box, BoundsPoint(arc, t1));
-  if (SegBoundsAreEnds(arc)) return;
-  double s, c;
-  BulgeHalfAngle(arc.bulge, &s, &c);
+// The extremes of both axes within [t0, t1], in the order SegBoundsAdd adds them.
+void AddExtremes(const GeoArc& arc, double t0, double t1, double s, double c, GeoBox* box) {
   for (int axis = 0; axis < 2; ++axis) {
     double roots[2];
     int count = AxisExtremes(arc, s, c, axis, roots);
@@ -316,6 +327,32 @@ void AddEndAndExtremes(const GeoArc& arc, double t0, double t1, GeoBox* box) {
       BoxAddPoint(box, p);
     }
   }
+}
+
+// The points SegBoundsAdd adds after the one at t0, in the same order.
+void AddEndAndExtremes(const GeoArc& arc, double t0, double t1, GeoBox* box) {
+  BoxAddPoint(box, BoundsPoint(arc, t1));
+  if (SegBoundsAreEnds(arc)) return;
+  double s, c;
+  BulgeHalfAngle(arc.bulge, &s, &c);
+  AddExtremes(arc, t0, t1, s, c, box);
+}
+
+// NoAxisRoot of both axes without the half-angle values, for an arc of
+// |b| <= 1/8 whose chord (dx, dy) keeps 4|b||dy| < |dx| and 4|b||dx| < |dy|.
+// Then |s| <= 2|b| and c >= 0.96 put b0 and b2 of axis x within
+// [0.45, 1.51] times dx (likewise for y), however they round: one sign, none
+// near the 1e-3 share of their sum. Chords between 1e-250 and 1e250 keep
+// the products clear of underflow and overflow; NaN fails every test.
+inline bool ChordClearOfAxes(const GeoArc& arc) {
+  const double dx = std::fabs(arc.x1 - arc.x0), dy = std::fabs(arc.y1 - arc.y0), k = 4 * std::fabs(arc.bulge);
+  return k <= 0.5 && k * dy < dx && k * dx < dy && dx > 1e-250 && dy > 1e-250 && dx < 1e250 && dy < 1e250 &&
+         GeoEps <= kOneSignEps;
+}
+
+// AddExtremes over the whole arc, out of SegBoundsWhole's way.
+[[gnu::noinline]] void AddWholeExtremes(const GeoArc& arc, double s, double c, GeoBox* box) {
+  AddExtremes(arc, 0, 1, s, c, box);
 }
 }  // namespace
 
@@ -340,6 +377,28 @@ void SegBoundsInit(const GeoArc& arc, double t0, double t1, GeoBox* box) {
   // Adding the start point again would change nothing.
   BoxFromPoint(box, BoundsPoint(arc, t0));
   AddEndAndExtremes(arc, t0, t1, box);
+}
+
+void SegBoundsWhole(const GeoArc& arc, GeoBox* box) {
+  const GeoPoint p = BoundsPoint(arc, 0), q = BoundsPoint(arc, 1);
+  GeoBox b{p.x, p.y, p.x, p.y};
+  // BoxAddPoint, whose NaN and tie cases these comparisons keep.
+  if (q.x < b.xmin)
+    b.xmin = q.x;
+  else if (q.x > b.xmax)
+    b.xmax = q.x;
+  if (q.y < b.ymin)
+    b.ymin = q.y;
+  else if (q.y > b.ymax)
+    b.ymax = q.y;
+  if (!SegBoundsAreEnds(arc) && !ChordClearOfAxes(arc)) {
+    double s, c;
+    BulgeHalfAngle(arc.bulge, &s, &c);
+    // Either axis turning within the arc: the general way looks at both.
+    if (!NoAxisRoot(AxisCoefficients(arc, s, c, 0)) || !NoAxisRoot(AxisCoefficients(arc, s, c, 1)))
+      AddWholeExtremes(arc, s, c, &b);
+  }
+  *box = b;
 }
 
 bool QuerySeg(const GeoArc& arc, GeoSegQuery* out) {

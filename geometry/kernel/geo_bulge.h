@@ -60,6 +60,9 @@ void SegBoundsInit(const GeoArc& arc, double t0, double t1, GeoBox* box);
 // enough for that shortcut.
 bool SegBoundsAreEnds(const GeoArc& arc);
 void SegBoundsAdd(const GeoArc& arc, double t0, double t1, GeoBox* box);
+// SegBoundsInit(arc, 0, 1, box), quicker for an arc along which neither
+// coordinate turns (most arcs an offset makes).
+void SegBoundsWhole(const GeoArc& arc, GeoBox* box);
 
 struct GeoSegQuery {
   GeoPoint end;

@@ -1,7 +1,10 @@
 #include "geometry/kernel/geo_offset_raw.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "geometry/kernel/geo_arc_build.h"
 #include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_contour_repair.h"
@@ -248,8 +251,9 @@ GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* d
 
 namespace {
 
-// Where the zero arc between prev and next stands.
-GeoPoint ZeroArcCentre(const GeoEdge* prev, const GeoEdge* next) {
+// Where the zero arc between prev and next stands; inline, as the copies
+// make one at every convex joint.
+[[gnu::always_inline]] inline GeoPoint ZeroArcCentre(const GeoEdge* prev, const GeoEdge* next) {
   GeoPoint a{}, b{}, m{};
   StoredEdgePoint(prev, true, &a);
   StoredEdgePoint(next, false, &b);
@@ -551,22 +555,29 @@ class EdgeCopies {
     Joined(run, e);
     return e;
   }
-  // The zero arc made as its offset (the arc in the curve's own block).
+  // The zero arc made as its offset (the arc in the curve's own block):
+  // OffsetCornerGeom of the corner at its centre.
   GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) {
     const GeoPoint m = ZeroArcCentre(prev, next);
-    GeoArc arc{};
-    if ((o_ && o_->cornerStyle != kOffsetCornerRound) ||
-        !OffsetCornerGeom(GeoCorner{m.x, m.y, t1.x, t1.y, t2.x, t2.y}, D_, &arc) || arc.isPoint) {
+    GeoPoint u1, u2;
+    if ((o_ && o_->cornerStyle != kOffsetCornerRound) || std::fabs(D_) <= GeoAbsTol || !DirectionUnit(t1, &u1) ||
+        !NormalizeVector(t2, &u2)) {
       abandoned_ = true;
       return nullptr;
     }
+    // Across a single line the next arc starts along this one's end.
+    lastOut_ = t2;
+    lastOutUnit_ = u2;
+    haveLastOut_ = true;
+    GeoArc arc{};
+    ArcFromCentreAndUnits(m, D_, u1, u2, &arc);
     GeoCurvePtr c = NewCurveWithOwnGeom(GeoKindArc);
     if (!c) return nullptr;
     *CurveArc(c.get()) = arc;
     c->start = {0, 0, 0};
     c->end = {1, 0, 0};
     // UpdateCurveBounds of an arc over 0 .. 1, without the dispatch.
-    SegBoundsInit(arc, 0, 1, &c->bounds);
+    SegBoundsWhole(arc, &c->bounds);
     return ZeroArcEdge(std::move(c), prev, next);
   }
   // An edge, offset, has joined the end of run: the gap before it is closed
@@ -639,6 +650,17 @@ class EdgeCopies {
     return e;
   }
 
+  // NormalizeVector of t, taken from the last zero arc's end direction when
+  // t has its bits.
+  bool DirectionUnit(const GeoPoint& t, GeoPoint* u) const {
+    if (haveLastOut_ && std::bit_cast<std::uint64_t>(t.x) == std::bit_cast<std::uint64_t>(lastOut_.x) &&
+        std::bit_cast<std::uint64_t>(t.y) == std::bit_cast<std::uint64_t>(lastOut_.y)) {
+      *u = lastOutUnit_;
+      return true;
+    }
+    return NormalizeVector(t, u);
+  }
+
   // The gap from the last edge to e, which starts and ends at ends, closed;
   // e is the last edge's successor, its end the one it keeps.
   void CloseGapTo(GeoEdge* e, const EdgeEnds& ends) {
@@ -677,6 +699,10 @@ class EdgeCopies {
   bool haveStart_ = false;
   GeoPoint lastEnd_{};
   bool haveLastEnd_ = false;
+  // The end direction of the last zero arc and its unit.
+  GeoPoint lastOut_{};
+  GeoPoint lastOutUnit_{};
+  bool haveLastOut_ = false;
 };
 
 // Runs without their closed flags and boxes, unless the copies finish them.

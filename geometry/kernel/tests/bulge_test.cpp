@@ -1,11 +1,13 @@
 #include "geometry/kernel/geo_bulge.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include <gtest/gtest.h>
 
 #include "geometry/kernel/geo_bezier.h"
+#include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 #include "kernel_test_support.h"
@@ -275,6 +277,30 @@ TEST_F(BulgeSegment, BoundsHoldEverySample) {
   EXPECT_NEAR(box.ymin, -1, 1e-15);
   EXPECT_EQ(box.xmax, 5);
   EXPECT_EQ(box.xmin, 0);
+}
+
+// SegBoundsWhole decides most arcs from the chord and bulge alone: arcs of
+// every turn whose chords run near an axis, on either side of where that
+// test gives way, and ends on an axis, must get SegBoundsInit's bits.
+TEST_F(BulgeSegment, WholeBoundsAreTheGeneralBits) {
+  TestRandom random(23);
+  auto same = [](const GeoBox& a, const GeoBox& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (double eps : {1e-12, 1e-4}) {
+    SetLinearTolerance(eps);
+    for (int i = 0; i < 4000; ++i) {
+      const double b = (i % 2 ? -1 : 1) * (i % 97 == 0 ? 0.0 : std::pow(10.0, random.Uniform(-12, 0.4)));
+      const double len = std::pow(10.0, random.Uniform(-8, 6));
+      // A chord along an axis give or take a few times its turn, or anywhere.
+      const double axis = (i % 4) * pi / 2;
+      const double a = i % 3 ? axis + random.Uniform(-16, 16) * std::fabs(b) : random.Uniform(0, 2 * pi);
+      const double x0 = i % 11 == 0 ? 0.0 : random.Uniform(-50, 50), y0 = i % 13 == 0 ? -0.0 : random.Uniform(-50, 50);
+      const GeoArc arc = Arc(x0, y0, b, x0 + len * std::cos(a), y0 + len * std::sin(a));
+      GeoBox general{}, whole{};
+      SegBoundsInit(arc, 0, 1, &general);
+      SegBoundsWhole(arc, &whole);
+      ASSERT_TRUE(same(general, whole)) << i << " b " << b << " len " << len << " angle " << a;
+    }
+  }
 }
 
 TEST_F(BulgeSegment, Query) {
