@@ -257,7 +257,8 @@ __attribute__((noinline, cold)) void FreeRecordSlow(void* block, int c) {
   records.live -= static_cast<std::int64_t>(ClassBytes(c));
   if (!records.dead) {
     RegisterDrainer();
-    if (ChunkLists* lists = records.lists ? records.lists : MakeChunkLists()) return ListRecord(lists, block, RecordChunk(block), c);
+    if (ChunkLists* lists = records.lists ? records.lists : MakeChunkLists())
+      return ListRecord(lists, block, RecordChunk(block), c);
   }
   // An exiting thread, or no lists: the record waits for another thread.
   std::lock_guard<std::mutex> hold(arena.lock);
