@@ -74,7 +74,6 @@ void DrainCache(BlockCache& k) {
 // life of the process.
 constexpr int kRegionShift = 29;
 constexpr std::size_t kRegionBytes = std::size_t{1} << kRegionShift;
-constexpr std::size_t kChunkBytes = 64 * 1024;
 
 struct RecordArena {
   std::atomic<std::uintptr_t> lo{0};
@@ -86,8 +85,26 @@ struct RecordArena {
 };
 constinit RecordArena arena;
 
+// Freed records are kept per chunk, and handed out again from the lowest
+// chunk that has any: a result freed in any order comes back dense in
+// address order, as from fresh chunks. One list shared by all chunks hands
+// a large result's records back scattered over everything freed before it,
+// and every later walk of the next results misses the cache.
+constexpr int kChunkShift = 16;
+constexpr std::size_t kChunkBytes = std::size_t{1} << kChunkShift;
+constexpr std::uint32_t kChunksPerClass = static_cast<std::uint32_t>(kRegionBytes / kChunkBytes);
+constexpr std::uint32_t kWordsPerClass = kChunksPerClass / 64;
+constexpr std::uint32_t kChunks = kChunksPerClass * kClasses;
+
+struct ChunkLists {
+  FreeNode* head[kChunks];
+  std::uint64_t nonempty[kChunks / 64];  // a bit per chunk whose list has records
+};
+
 struct RecordCache {
-  FreeNode* head[kClasses];
+  ChunkLists* lists;  // null until the thread frees a record, and once it exits
+  std::uint32_t current[kClasses];  // the chunk handed out from
+  std::uint32_t hint[kClasses];     // no chunk of the class below this word has records
   char* cur[kClasses];
   char* end[kClasses];
   std::int64_t live;  // bytes handed out less bytes freed on this thread
@@ -101,29 +118,61 @@ inline bool InRecordArena(const void* block) {
   return reinterpret_cast<std::uintptr_t>(block) - arena.lo.load(std::memory_order_relaxed) < span;
 }
 
-inline int RecordClass(const void* block) {
-  return static_cast<int>((reinterpret_cast<std::uintptr_t>(block) - arena.lo.load(std::memory_order_relaxed)) >>
-                          kRegionShift);
+inline std::uint32_t RecordChunk(const void* block) {
+  return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(block) - arena.lo.load(std::memory_order_relaxed)) >>
+                                    kChunkShift);
+}
+
+// Puts a freed record of class c on its chunk's list.
+inline void ListRecord(ChunkLists* lists, void* block, std::uint32_t k, int c) {
+  auto* n = static_cast<FreeNode*>(block);
+  n->next = lists->head[k];
+  lists->head[k] = n;
+  if (!n->next) {
+    lists->nonempty[k >> 6] |= std::uint64_t{1} << (k & 63);
+    const std::uint32_t w = (k >> 6) - static_cast<std::uint32_t>(c) * kWordsPerClass;
+    if (w < records.hint[c]) records.hint[c] = w;
+  }
+}
+
+// The thread's lists, made on its first free; null when the system refuses.
+ChunkLists* MakeChunkLists() {
+  void* p = mmap(nullptr, sizeof(ChunkLists), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  for (int c = 0; c < kClasses; ++c) {
+    records.current[c] = static_cast<std::uint32_t>(c) * kChunksPerClass;
+    records.hint[c] = kWordsPerClass;
+  }
+  records.lists = static_cast<ChunkLists*>(p);
+  return records.lists;
 }
 
 void DrainRecords() {
   std::lock_guard<std::mutex> hold(arena.lock);
+  ChunkLists* lists = records.lists;
   for (int c = 0; c < kClasses; ++c) {
-    // Unused room of the current chunk is carved into the list as well.
+    // Unused room of the current chunk is handed on as well.
     while (records.cur[c] && records.end[c] - records.cur[c] >= static_cast<std::ptrdiff_t>(ClassBytes(c))) {
       auto* n = reinterpret_cast<FreeNode*>(records.cur[c]);
       records.cur[c] += ClassBytes(c);
-      n->next = records.head[c];
-      records.head[c] = n;
-    }
-    while (FreeNode* n = records.head[c]) {
-      records.head[c] = n->next;
       n->next = arena.spare[c];
       arena.spare[c] = n;
     }
     records.cur[c] = records.end[c] = nullptr;
+    if (!lists) continue;
+    for (std::uint32_t w = static_cast<std::uint32_t>(c) * kWordsPerClass; w < (c + 1) * kWordsPerClass; ++w)
+      for (std::uint64_t bits = lists->nonempty[w]; bits; bits &= bits - 1) {
+        const std::uint32_t k = w * 64 + static_cast<std::uint32_t>(__builtin_ctzll(bits));
+        while (FreeNode* n = lists->head[k]) {
+          lists->head[k] = n->next;
+          n->next = arena.spare[c];
+          arena.spare[c] = n;
+        }
+      }
   }
+  records.lists = nullptr;
   records.dead = true;
+  if (lists) munmap(lists, sizeof(ChunkLists));
 }
 
 struct CacheDrainer {
@@ -204,31 +253,47 @@ __attribute__((noinline, cold)) void RegisterAndKeep(BlockCache& k, void* block,
   Keep(k, block, c);
 }
 
-inline void KeepRecord(void* block, int c) {
-  records.live -= static_cast<std::int64_t>(ClassBytes(c));
-  auto* n = static_cast<FreeNode*>(block);
-  n->next = records.head[c];
-  records.head[c] = n;
-}
-
 __attribute__((noinline, cold)) void FreeRecordSlow(void* block, int c) {
-  if (records.dead) {
-    records.live -= static_cast<std::int64_t>(ClassBytes(c));
-    std::lock_guard<std::mutex> hold(arena.lock);
-    auto* n = static_cast<FreeNode*>(block);
-    n->next = arena.spare[c];
-    arena.spare[c] = n;
-    return;
+  records.live -= static_cast<std::int64_t>(ClassBytes(c));
+  if (!records.dead) {
+    RegisterDrainer();
+    if (ChunkLists* lists = records.lists ? records.lists : MakeChunkLists())
+      return ListRecord(lists, block, RecordChunk(block), c);
   }
-  RegisterDrainer();
-  KeepRecord(block, c);
+  // An exiting thread, or no lists: the record waits for another thread.
+  std::lock_guard<std::mutex> hold(arena.lock);
+  auto* n = static_cast<FreeNode*>(block);
+  n->next = arena.spare[c];
+  arena.spare[c] = n;
 }
 
 inline void FreeRecord(void* block) {
-  const int c = RecordClass(block);
-  if (!cache.registered || records.dead) [[unlikely]]
+  const std::uint32_t k = RecordChunk(block);
+  const int c = static_cast<int>(k / kChunksPerClass);
+  ChunkLists* lists = records.lists;
+  if (!lists) [[unlikely]]
     return FreeRecordSlow(block, c);
-  KeepRecord(block, c);
+  records.live -= static_cast<std::int64_t>(ClassBytes(c));
+  ListRecord(lists, block, k, c);
+}
+
+// A record of class c from the lowest chunk with any, or null.
+__attribute__((noinline)) FreeNode* TakeListedRecord(int c) {
+  ChunkLists* lists = records.lists;
+  const std::uint32_t first = static_cast<std::uint32_t>(c) * kWordsPerClass;
+  for (std::uint32_t w = records.hint[c]; w < kWordsPerClass; ++w) {
+    const std::uint64_t bits = lists->nonempty[first + w];
+    if (!bits) continue;
+    records.hint[c] = w;
+    const std::uint32_t k = (first + w) * 64 + static_cast<std::uint32_t>(__builtin_ctzll(bits));
+    records.current[c] = k;
+    FreeNode* n = lists->head[k];
+    lists->head[k] = n->next;
+    if (!n->next) lists->nonempty[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
+    return n;
+  }
+  records.hint[c] = kWordsPerClass;
+  return nullptr;
 }
 
 // Reserves the regions once (under the lock); false when the system refuses.
@@ -254,8 +319,16 @@ __attribute__((noinline)) void* RefillRecords(int c) {
   RegisterDrainer();
   std::lock_guard<std::mutex> hold(arena.lock);
   if (FreeNode* n = arena.spare[c]) {
-    records.head[c] = n->next;
-    arena.spare[c] = nullptr;
+    // The records of exited threads, onto this thread's lists.
+    if (ChunkLists* lists = records.lists ? records.lists : MakeChunkLists()) {
+      arena.spare[c] = nullptr;
+      while (FreeNode* next = n->next) {
+        ListRecord(lists, n, RecordChunk(n), c);
+        n = next;
+      }
+    } else {
+      arena.spare[c] = n->next;
+    }
     records.live += static_cast<std::int64_t>(bytes);
     return n;
   }
@@ -288,10 +361,19 @@ void* AllocRecordBlock(std::size_t size) {
   const int c = ClassForRequest(size);
   if (c >= kClasses) return AllocBlock(size);
   const std::size_t bytes = ClassBytes(c);
-  if (FreeNode* n = records.head[c]) {
-    records.head[c] = n->next;
-    records.live += static_cast<std::int64_t>(bytes);
-    return n;
+  if (ChunkLists* lists = records.lists) [[likely]] {
+    const std::uint32_t k = records.current[c];
+    FreeNode* n = lists->head[k];
+    if (n) [[likely]] {
+      lists->head[k] = n->next;
+      if (!n->next) lists->nonempty[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
+    } else if (records.hint[c] < kWordsPerClass) {
+      n = TakeListedRecord(c);
+    }
+    if (n) {
+      records.live += static_cast<std::int64_t>(bytes);
+      return n;
+    }
   }
   if (static_cast<std::size_t>(records.end[c] - records.cur[c]) >= bytes) {
     void* block = records.cur[c];

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -130,6 +131,43 @@ TEST_F(CurveRecord, RecordBlocksStayApartThroughEveryFree) {
     }
     EXPECT_EQ(GeoRecordBytesInUse(), start);
   }
+}
+
+// Records freed in any order come back dense, chunk after chunk: a large
+// result freed out of order would otherwise hand the next call's records out
+// scattered over all of it, and every walk of them misses the cache.
+TEST_F(CurveRecord, FreedRecordsComeBackInChunks) {
+  const std::int64_t start = GeoRecordBytesInUse();
+  constexpr int kCount = 20000;
+  constexpr std::size_t kSize = 40;
+  std::vector<void*> blocks(kCount);
+  for (void*& b : blocks) ASSERT_NE(b = AllocRecordBlock(kSize), nullptr);
+  if (GeoRecordBytesInUse() == start) GTEST_SKIP() << "records are plain heap blocks in this build";
+  std::vector<void*> shuffled = blocks;
+  unsigned seed = 12345;
+  for (int i = kCount - 1; i > 0; --i) {
+    seed = seed * 1103515245 + 12345;
+    std::swap(shuffled[i], shuffled[(seed >> 8) % static_cast<unsigned>(i + 1)]);
+  }
+  for (void* b : shuffled) FreeSizedBlock(b, kSize);
+  std::vector<void*> again(kCount);
+  int jumps = 0;
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_NE(again[i] = AllocRecordBlock(kSize), nullptr);
+    if (i > 0) {
+      const auto d = reinterpret_cast<std::intptr_t>(again[i]) - reinterpret_cast<std::intptr_t>(again[i - 1]);
+      if (d > 65536 || d < -65536) ++jumps;
+    }
+  }
+  // About one jump a chunk, where a single list of the shuffled blocks jumps at most steps.
+  EXPECT_LT(jumps, kCount / 20);
+  // The freed records are used again (a few others freed before may come first).
+  std::sort(blocks.begin(), blocks.end());
+  const auto reused = std::count_if(again.begin(), again.end(),
+                                    [&](void* b) { return std::binary_search(blocks.begin(), blocks.end(), b); });
+  EXPECT_GT(reused, kCount * 95 / 100);
+  for (void* b : again) FreeSizedBlock(b, kSize);
+  EXPECT_EQ(GeoRecordBytesInUse(), start);
 }
 
 // Records made on one thread may be freed on another, and the records of a
