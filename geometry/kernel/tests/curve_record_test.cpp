@@ -142,7 +142,10 @@ TEST_F(CurveRecord, FreedRecordsComeBackInChunks) {
   constexpr std::size_t kSize = 40;
   std::vector<void*> blocks(kCount);
   for (void*& b : blocks) ASSERT_NE(b = AllocRecordBlock(kSize), nullptr);
-  if (GeoRecordBytesInUse() == start) GTEST_SKIP() << "records are plain heap blocks in this build";
+  if (GeoRecordBytesInUse() == start) {
+    for (void* b : blocks) FreeSizedBlock(b, kSize);
+    GTEST_SKIP() << "records are plain heap blocks in this build";
+  }
   std::vector<void*> shuffled = blocks;
   unsigned seed = 12345;
   for (int i = kCount - 1; i > 0; --i) {
