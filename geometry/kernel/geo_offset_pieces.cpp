@@ -88,6 +88,21 @@ class SourceIndex {
     bool any;  // some edge has a curve
   };
 
+  // fn of every source edge in list order; with the blocks, of those of the
+  // blocks that have a curve and that skip does not pass over.
+  template <class Skip, class Fn>
+  void EachEdge(bool blocked, Skip skip, Fn fn) const {
+    if (!blocked) {
+      for (GeoNode* n = source_->edges->head; n; n = n->next) fn(EdgeOf(n));
+      return;
+    }
+    for (const Block& b : blocks_) {
+      if (!b.any || skip(b)) continue;
+      GeoNode* n = b.first;
+      for (int k = 0; k < b.count; ++k, n = n->next) fn(EdgeOf(n));
+    }
+  }
+
   // The search over the list of source edges, in its order; with the
   // blocks, a block is passed over where every edge in it would be (its box
   // is at least as near as each of theirs), so the answer is the same.
@@ -105,16 +120,8 @@ class SourceIndex {
           least = d2;
         }
       };
-      if (!blocked) {
-        for (GeoNode* n = source_->edges->head; n; n = n->next) look(EdgeOf(n));
-      } else {
-        for (const Block& b : blocks_) {
-          // No edge of a block at least as far as the least box can come first.
-          if (!b.any || (hint && BoxDistanceSquared(b.box, p) >= least)) continue;
-          GeoNode* n = b.first;
-          for (int k = 0; k < b.count; ++k, n = n->next) look(EdgeOf(n));
-        }
-      }
+      // No edge of a block at least as far as the least box can come first.
+      EachEdge(blocked, [&](const Block& b) { return hint && BoxDistanceSquared(b.box, p) >= least; }, look);
     }
     const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
     const GeoEdge* best = nullptr;
@@ -127,15 +134,8 @@ class SourceIndex {
         best = e;
       }
     };
-    if (!blocked) {
-      for (GeoNode* n = source_->edges->head; n; n = n->next) measure(EdgeOf(n));
-    } else {
-      for (const Block& b : blocks_) {
-        if (!b.any || BoxDistanceSquared(b.box, p) > (bestDist2 < bound ? bestDist2 : bound)) continue;
-        GeoNode* n = b.first;
-        for (int k = 0; k < b.count; ++k, n = n->next) measure(EdgeOf(n));
-      }
-    }
+    EachEdge(blocked, [&](const Block& b) { return BoxDistanceSquared(b.box, p) > (bestDist2 < bound ? bestDist2 : bound); },
+             measure);
     *dist2Out = bestDist2;
     return best;
   }

@@ -443,6 +443,38 @@ void RebuildPlainLine(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
   if (e->curve && e->curve->kind == GeoKindLine) UpdateCurveBounds(e->curve);
 }
 
+// The point where a gap's two offsets are cut, from their n hits h0 .. h1
+// (mid when none): false when the hits lie t or more apart or from mid, and
+// the gap is left as it is.
+inline bool GapCutPoint(int n, const GeoPoint& h0, const GeoPoint& h1, const GeoPoint& mid, double t, GeoPoint* Q) {
+  *Q = mid;
+  if (n == 1) {
+    *Q = h0;
+    return Distance(*Q, mid) < t;
+  }
+  if (n == 2) {
+    if (Distance(h0, h1) >= t) return false;
+    Middle(h0, h1, Q);
+    return Distance(*Q, mid) < t;
+  }
+  return true;
+}
+
+// The two offsets meet at Q, unless one is over ten times the other's
+// length: that one alone is then rebuilt to the other's end at the joint.
+template <class Rebuild>
+void MeetAtCut(GeoEdge* A, GeoEdge* B, double La, double Lb, const GeoPoint& as, const GeoPoint& ae, const GeoPoint& bs,
+               const GeoPoint& be, const GeoPoint& Q, Rebuild rebuild) {
+  if (Lb * 10 < La) {
+    rebuild(A, as, bs);
+  } else if (Lb > 10 * La) {
+    rebuild(B, ae, be);
+  } else {
+    rebuild(A, as, Q);
+    rebuild(B, Q, be);
+  }
+}
+
 // CloseOffsetGap(A, B, g) of two plain lines, from the ends ae and bs at the
 // joint, past its test of their distance: false, nothing changed, when the
 // general way has to decide.
@@ -456,26 +488,12 @@ void RebuildPlainLine(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
   if (n < 0) return false;
   GeoPoint mid{};
   Middle(ae, bs, &mid);
-  GeoPoint Q = mid;
-  if (n == 1) {
-    Q = h[0];
-    if (Distance(Q, mid) >= t) return true;
-  } else if (n == 2) {
-    if (Distance(h[0], h[1]) >= t) return true;
-    Middle(h[0], h[1], &Q);
-    if (Distance(Q, mid) >= t) return true;
-  }
+  GeoPoint Q{};
+  if (!GapCutPoint(n, h[0], h[n == 2 ? 1 : 0], mid, t, &Q)) return true;
   const GeoPoint as = A->sense >= 0 ? GeoPoint{l1->x0, l1->y0} : GeoPoint{l1->x1, l1->y1};
   const GeoPoint be = B->sense >= 0 ? GeoPoint{l2->x1, l2->y1} : GeoPoint{l2->x0, l2->y0};
   const double La = GeoHypot(l1->x1 - l1->x0, l1->y1 - l1->y0), Lb = GeoHypot(l2->x1 - l2->x0, l2->y1 - l2->y0);
-  if (Lb * 10 < La) {
-    RebuildPlainLine(A, as, bs);
-  } else if (Lb > 10 * La) {
-    RebuildPlainLine(B, ae, be);
-  } else {
-    RebuildPlainLine(A, as, Q);
-    RebuildPlainLine(B, Q, be);
-  }
+  MeetAtCut(A, B, La, Lb, as, ae, bs, be, Q, RebuildPlainLine);
   return true;
 }
 
@@ -1079,27 +1097,11 @@ bool CloseOffsetGap(GeoEdge* A, GeoEdge* B, double g) {
     if (!inList) return simple[first ? 0 : n - 1].point;
     return HitOf(first ? hits.list.head : hits.list.tail)->point;
   };
-  GeoPoint Q = mid;
-  if (n == 1) {
-    Q = hit(true);
-    if (Distance(Q, mid) >= t) return false;
-  } else if (n == 2) {
-    GeoPoint h1 = hit(true), h2 = hit(false);
-    if (Distance(h1, h2) >= t) return false;
-    Middle(h1, h2, &Q);
-    if (Distance(Q, mid) >= t) return false;
-  } else if (n > 2 || n < 0) {
-    return false;
-  }
-  double La = CurveLength(A->curve), Lb = CurveLength(B->curve);
-  if (Lb * 10 < La) {
-    RebuildEdge(A, as, bs);
-  } else if (Lb > 10 * La) {
-    RebuildEdge(B, ae, be);
-  } else {
-    RebuildEdge(A, as, Q);
-    RebuildEdge(B, Q, be);
-  }
+  if (n > 2 || n < 0) return false;
+  GeoPoint Q{};
+  const GeoPoint h1 = n > 0 ? hit(true) : mid, h2 = n > 0 ? hit(false) : mid;
+  if (!GapCutPoint(n, h1, h2, mid, t, &Q)) return false;
+  MeetAtCut(A, B, CurveLength(A->curve), CurveLength(B->curve), as, ae, bs, be, Q, RebuildEdge);
   return true;
 }
 
