@@ -388,29 +388,27 @@ int ArcArcGeometry(GeoCurve* r1, int s1, GeoCurve* r2, int s2) {
 
 }  // namespace
 
-bool JoinLineLine(GeoCurve* l1, int s1, GeoCurve* l2, int s2) {
-  const int due = LineLineGeometry(l1, s1, l2, s2);
-  UpdateDueBounds(l1, l2, due);
+namespace {
+// A join's answer once the bounds its geometry moved are brought up to date.
+bool BoundJoin(GeoCurve* a, GeoCurve* b, int due) {
+  UpdateDueBounds(a, b, due);
   return due != 0;
+}
+}  // namespace
+
+bool JoinLineLine(GeoCurve* l1, int s1, GeoCurve* l2, int s2) {
+  return BoundJoin(l1, l2, LineLineGeometry(l1, s1, l2, s2));
 }
 
 bool JoinLineArc(GeoCurve* line, int sl, GeoCurve* arc, int sa) {
-  const int due = LineArcGeometry(line, sl, arc, sa);
-  UpdateDueBounds(line, arc, due);
-  return due != 0;
+  return BoundJoin(line, arc, LineArcGeometry(line, sl, arc, sa));
 }
 
 bool JoinArcLine(GeoCurve* arc, int sa, GeoCurve* line, int sl) {
-  const int due = ArcLineGeometry(arc, sa, line, sl);
-  UpdateDueBounds(arc, line, due);
-  return due != 0;
+  return BoundJoin(arc, line, ArcLineGeometry(arc, sa, line, sl));
 }
 
-bool JoinArcArc(GeoCurve* r1, int s1, GeoCurve* r2, int s2) {
-  const int due = ArcArcGeometry(r1, s1, r2, s2);
-  UpdateDueBounds(r1, r2, due);
-  return due != 0;
-}
+bool JoinArcArc(GeoCurve* r1, int s1, GeoCurve* r2, int s2) { return BoundJoin(r1, r2, ArcArcGeometry(r1, s1, r2, s2)); }
 
 int JoinCurveEndsLeavingBounds(GeoCurve* c1, int s1, GeoCurve* c2, int s2, const GeoPoint* end1,
                                const GeoPoint* start2) {
