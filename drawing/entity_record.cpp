@@ -275,6 +275,25 @@ void WriteRegion(ByteWriter& out, const CQvxCurve& e) {
 
 }  // namespace
 
+void CQvxCurve::FetchAhead(int level) const {
+  const GeoCurve* c = curve_.get();
+  switch (level) {
+    case 0:
+      __builtin_prefetch(c);
+      __builtin_prefetch(extras_.get());
+      break;
+    case 1:
+      if (c) __builtin_prefetch(c->geom);
+      if (extras_) __builtin_prefetch(extras_->cam.get());
+      break;
+    default:
+      if (const GeoPolyline* p = CurvePolyline(c)) {
+        const char* v = reinterpret_cast<const char*>(p->first.verts);
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(v + 64 * line);
+      }
+  }
+}
+
 bool CQvxCurve::Write(CRuvMemFile& out) const { return Write(out, out.IsSnapshot()); }
 
 bool CQvxCurve::Write(ByteWriter& out, bool snapshot) const {

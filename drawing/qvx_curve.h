@@ -555,6 +555,11 @@ class CQvxCurve {
   CEntityWork& Work();
   const CEntityWork* FindWork() const { return WorkIfAny(); }
 
+  // Asks memory for one level of the heap blocks that Write reads (0: curve
+  // and extras, 1: geometry and CAM data, 2: vertices), so that a walk over
+  // many entities can ask a few entities ahead of the one it writes.
+  void FetchAhead(int level) const;
+
  private:
   friend class drawing::EntityArena;
   GeoCurve* Tessellation() const {

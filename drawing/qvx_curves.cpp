@@ -612,12 +612,34 @@ bool CQvxCurves::Write(CRuvMemFile& out, bool selectedOnly, bool showProgress) {
   return Write(out, selectedOnly, out.IsSnapshot(), showProgress);
 }
 
+namespace {
+
+// Writing a large drawing walks entities, their curves, the curves' geometry
+// and the vertices, each a separate heap block. Asking for each level a few
+// entities ahead lets the memory fetches overlap instead of the walk waiting
+// on every one in turn.
+constexpr size_t kCountAhead = 64, kEntityAhead = 24, kLevelAhead[3] = {16, 8, 4};
+
+void FetchAhead(const std::vector<CQvxCurve*>& entities, size_t i) {
+  const size_t n = entities.size();
+  if (i + kEntityAhead < n) __builtin_prefetch(entities[i + kEntityAhead]);
+  for (int level = 0; level < 3; ++level)
+    if (i + kLevelAhead[level] < n) entities[i + kLevelAhead[level]]->FetchAhead(level);
+}
+
+}  // namespace
+
 bool CQvxCurves::Write(platform::ByteWriter& out, bool selectedOnly, bool snapshot, bool showProgress) {
   WriteHeader(out, snapshot, snapshot);
   auto written = [selectedOnly](const CQvxCurve* e) {
     return !e->IsErased() && e->GetKind() > 0 && (!selectedOnly || e->IsSelected());
   };
-  const int total = static_cast<int>(std::count_if(entities_.begin(), entities_.end(), written));
+  int total = 0;
+  for (size_t i = 0; i < entities_.size(); ++i) {
+    // The count alone waits on little else, so it asks further ahead.
+    if (i + kCountAhead < entities_.size()) __builtin_prefetch(entities_[i + kCountAhead]);
+    total += written(entities_[i]) ? 1 : 0;
+  }
   out.WriteI32(total);
   std::unique_ptr<platform::Progress> progress;
   if (showProgress && total > kWriteProgressThreshold) {
@@ -628,7 +650,9 @@ bool CQvxCurves::Write(platform::ByteWriter& out, bool selectedOnly, bool snapsh
   busy_ = 1;
   bool result = true;
   int done = 0;
-  for (const CQvxCurve* e : entities_) {
+  for (size_t i = 0; i < entities_.size(); ++i) {
+    FetchAhead(entities_, i);
+    const CQvxCurve* e = entities_[i];
     if (!written(e)) continue;
     result = e->Write(out, snapshot);
     if (progress && ++done % step == 0) progress->SetPosition(done);

@@ -86,10 +86,13 @@ struct RecordArena {
 constinit RecordArena arena;
 
 // Freed records are kept per chunk, and handed out again from the lowest
-// chunk that has any: a result freed in any order comes back dense in
-// address order, as from fresh chunks. One list shared by all chunks hands
-// a large result's records back scattered over everything freed before it,
-// and every later walk of the next results misses the cache.
+// chunk that has any: a result freed in any order comes back dense, as from
+// fresh chunks. One list shared by all chunks hands a large result's records
+// back scattered over everything freed before it, and every later walk of
+// the next results misses the cache. A chunk whose every record is free is
+// handed out like a fresh one, in address order: its list holds them in the
+// order they were freed, and records made one after another would lie
+// apart.
 constexpr int kChunkShift = 16;
 constexpr std::size_t kChunkBytes = std::size_t{1} << kChunkShift;
 constexpr std::uint32_t kChunksPerClass = static_cast<std::uint32_t>(kRegionBytes / kChunkBytes);
@@ -99,7 +102,11 @@ constexpr std::uint32_t kChunks = kChunksPerClass * kClasses;
 struct ChunkLists {
   FreeNode* head[kChunks];
   std::uint64_t nonempty[kChunks / 64];  // a bit per chunk whose list has records
+  std::uint16_t listed[kChunks];         // the records on each chunk's list
 };
+
+// Records of class c that a chunk holds.
+inline std::uint32_t RecordsPerChunk(int c) { return static_cast<std::uint32_t>(kChunkBytes / ClassBytes(c)); }
 
 struct RecordCache {
   ChunkLists* lists;  // null until the thread frees a record, and once it exits
@@ -128,6 +135,7 @@ inline void ListRecord(ChunkLists* lists, void* block, std::uint32_t k, int c) {
   auto* n = static_cast<FreeNode*>(block);
   n->next = lists->head[k];
   lists->head[k] = n;
+  ++lists->listed[k];
   if (!n->next) {
     lists->nonempty[k >> 6] |= std::uint64_t{1} << (k & 63);
     const std::uint32_t w = (k >> 6) - static_cast<std::uint32_t>(c) * kWordsPerClass;
@@ -277,8 +285,33 @@ inline void FreeRecord(void* block) {
   ListRecord(lists, block, k, c);
 }
 
+// Takes the first record of chunk k's list.
+inline FreeNode* PopListed(ChunkLists* lists, std::uint32_t k) {
+  FreeNode* n = lists->head[k];
+  lists->head[k] = n->next;
+  --lists->listed[k];
+  if (!n->next) lists->nonempty[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
+  return n;
+}
+
+// Chunk k of class c, every record of it free, becomes the class's fresh
+// room; what was left of the room before goes onto the lists. Gives the
+// chunk's first record.
+void* ReuseWholeChunk(ChunkLists* lists, std::uint32_t k, int c) {
+  const std::size_t bytes = ClassBytes(c);
+  lists->head[k] = nullptr;
+  lists->listed[k] = 0;
+  lists->nonempty[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
+  for (char* p = records.cur[c]; p && records.end[c] - p >= static_cast<std::ptrdiff_t>(bytes); p += bytes)
+    ListRecord(lists, p, RecordChunk(p), c);
+  char* chunk = reinterpret_cast<char*>(arena.lo.load(std::memory_order_relaxed) + (std::uintptr_t{k} << kChunkShift));
+  records.cur[c] = chunk + bytes;
+  records.end[c] = chunk + kChunkBytes;
+  return chunk;
+}
+
 // A record of class c from the lowest chunk with any, or null.
-__attribute__((noinline)) FreeNode* TakeListedRecord(int c) {
+__attribute__((noinline)) void* TakeListedRecord(int c) {
   ChunkLists* lists = records.lists;
   const std::uint32_t first = static_cast<std::uint32_t>(c) * kWordsPerClass;
   for (std::uint32_t w = records.hint[c]; w < kWordsPerClass; ++w) {
@@ -287,10 +320,8 @@ __attribute__((noinline)) FreeNode* TakeListedRecord(int c) {
     records.hint[c] = w;
     const std::uint32_t k = (first + w) * 64 + static_cast<std::uint32_t>(__builtin_ctzll(bits));
     records.current[c] = k;
-    FreeNode* n = lists->head[k];
-    lists->head[k] = n->next;
-    if (!n->next) lists->nonempty[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
-    return n;
+    if (lists->listed[k] == RecordsPerChunk(c)) return ReuseWholeChunk(lists, k, c);
+    return PopListed(lists, k);
   }
   records.hint[c] = kWordsPerClass;
   return nullptr;
@@ -361,25 +392,25 @@ void* AllocRecordBlock(std::size_t size) {
   const int c = ClassForRequest(size);
   if (c >= kClasses) return AllocBlock(size);
   const std::size_t bytes = ClassBytes(c);
-  if (ChunkLists* lists = records.lists) [[likely]] {
-    const std::uint32_t k = records.current[c];
-    FreeNode* n = lists->head[k];
-    if (n) [[likely]] {
-      lists->head[k] = n->next;
-      if (!n->next) lists->nonempty[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
-    } else if (records.hint[c] < kWordsPerClass) {
-      n = TakeListedRecord(c);
-    }
-    if (n) {
-      records.live += static_cast<std::int64_t>(bytes);
-      return n;
-    }
-  }
+  // Fresh room first: records made together then lie together; the lists
+  // wait at most a chunk.
   if (static_cast<std::size_t>(records.end[c] - records.cur[c]) >= bytes) {
     void* block = records.cur[c];
     records.cur[c] += bytes;
     records.live += static_cast<std::int64_t>(bytes);
     return block;
+  }
+  if (ChunkLists* lists = records.lists) [[likely]] {
+    const std::uint32_t k = records.current[c];
+    void* n = nullptr;
+    if (lists->head[k]) [[likely]]
+      n = PopListed(lists, k);
+    else if (records.hint[c] < kWordsPerClass)
+      n = TakeListedRecord(c);
+    if (n) {
+      records.live += static_cast<std::int64_t>(bytes);
+      return n;
+    }
   }
   return RefillRecords(c);
 }

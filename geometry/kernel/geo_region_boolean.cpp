@@ -957,7 +957,7 @@ void FreeBooleanOperand(BooleanOperand* op) {
 }
 
 SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve) {
-  auto* p = static_cast<SplitCurve*>(AllocBlock(sizeof(SplitCurve)));
+  auto* p = static_cast<SplitCurve*>(AllocRecordBlock(sizeof(SplitCurve)));
   if (!p) return nullptr;
   *p = SplitCurve{source, curve, curve};
   return p;
@@ -971,7 +971,7 @@ void FreeSplitCurve(SplitCurve* piece) {
 
 SplitEvent* NewSplitEvent(int kind, double a1, double a2, GeoEdge* itemA, GeoEdge* itemB, double b1, double b2,
                           const GeoPoint& p1, const GeoPoint& p2) {
-  auto* e = static_cast<SplitEvent*>(AllocBlock(sizeof(SplitEvent)));
+  auto* e = static_cast<SplitEvent*>(AllocRecordBlock(sizeof(SplitEvent)));
   if (!e) return nullptr;
   *e = SplitEvent{kind, a1, a2, itemA, itemB, b1, b2, p1, p2, nullptr};
   return e;
@@ -1005,7 +1005,7 @@ SplitEvent* ChainSplitEvent(SplitEvent* e, SplitEvent* f) {
 }
 
 SplitCurveEvents* NewSplitCurveEvents(GeoEdge* item) {
-  auto* r = static_cast<SplitCurveEvents*>(AllocBlock(sizeof(SplitCurveEvents)));
+  auto* r = static_cast<SplitCurveEvents*>(AllocRecordBlock(sizeof(SplitCurveEvents)));
   if (!r) return nullptr;
   r->item = item;
   r->events = NewGeoList().release();

@@ -177,7 +177,7 @@ GeoList* SingleNestingKey(const GeoList* contours, bool* made) {
   if (!keys) return nullptr;
   *made = true;
   if (!UpdateClosedFlag(c)) return keys.release();
-  auto* key = static_cast<NestingKey*>(AllocBlock(sizeof(NestingKey)));
+  auto* key = static_cast<NestingKey*>(AllocRecordBlock(sizeof(NestingKey)));
   if (!key) return nullptr;
   *key = NestingKey{};
   key->pos.edge = first;

@@ -275,7 +275,7 @@ GeoList* ContourNestingKeys(const GeoList* contours) {
   for (void* d : GeoListRange(contours)) {
     auto* c = static_cast<GeoContour*>(d);
     if (!UpdateClosedFlag(c)) continue;
-    auto* key = static_cast<NestingKey*>(AllocBlock(sizeof(NestingKey)));
+    auto* key = static_cast<NestingKey*>(AllocRecordBlock(sizeof(NestingKey)));
     if (!key) {
       FreeGeoList(keys.release(), FreeBlock);
       return nullptr;

@@ -154,21 +154,25 @@ TEST_F(CurveRecord, FreedRecordsComeBackInChunks) {
   }
   for (void* b : shuffled) FreeSizedBlock(b, kSize);
   std::vector<void*> again(kCount);
-  int jumps = 0;
+  int jumps = 0, backward = 0;
   for (int i = 0; i < kCount; ++i) {
     ASSERT_NE(again[i] = AllocRecordBlock(kSize), nullptr);
     if (i > 0) {
       const auto d = reinterpret_cast<std::intptr_t>(again[i]) - reinterpret_cast<std::intptr_t>(again[i - 1]);
       if (d > 65536 || d < -65536) ++jumps;
+      else if (d < 0) ++backward;
     }
   }
   // About one jump a chunk, where a single list of the shuffled blocks jumps at most steps.
   EXPECT_LT(jumps, kCount / 20);
-  // The freed records are used again (a few others freed before may come first).
+  // Within a chunk they come in address order, not in the shuffled order they were freed.
+  EXPECT_LT(backward, kCount / 20);
+  // The freed records are used again; what is left of a fresh chunk, and a
+  // few others freed before, may come first.
   std::sort(blocks.begin(), blocks.end());
   const auto reused = std::count_if(again.begin(), again.end(),
                                     [&](void* b) { return std::binary_search(blocks.begin(), blocks.end(), b); });
-  EXPECT_GT(reused, kCount * 95 / 100);
+  EXPECT_GT(reused, kCount - 65536 / static_cast<int>(kSize) - kCount / 50);
   for (void* b : again) FreeSizedBlock(b, kSize);
   EXPECT_EQ(GeoRecordBytesInUse(), start);
 }
