@@ -201,16 +201,18 @@ namespace {
 // The entry the reader stands on, checked against the limit and against the
 // sizes the archive can really hold, and opened: its name, its bytes sized
 // but not yet read.
-std::optional<Entry> OpenCurrentEntry(unzFile uf, size_t archiveSize, size_t maxSize, std::string* error) {
+// Checks the current entry's record and opens it: its name, and its size in
+// size.
+std::optional<std::string> OpenCurrentEntryUnfilled(unzFile uf, size_t archiveSize, size_t maxSize, size_t* size,
+                                                    std::string* error) {
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     SetError(error, "damaged archive directory");
     return std::nullopt;
   }
-  Entry entry;
-  entry.name.resize(info.size_filename);
+  std::string name(info.size_filename, '\0');
   if (info.size_filename > 0 &&
-      unzGetCurrentFileInfo64(uf, nullptr, entry.name.data(), static_cast<uLong>(entry.name.size()), nullptr, 0,
+      unzGetCurrentFileInfo64(uf, nullptr, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
                               nullptr, 0) != UNZ_OK) {
     SetError(error, "damaged archive directory");
     return std::nullopt;
@@ -233,7 +235,16 @@ std::optional<Entry> OpenCurrentEntry(unzFile uf, size_t archiveSize, size_t max
     SetError(error, "the entry cannot be opened");
     return std::nullopt;
   }
-  entry.bytes.resize(static_cast<size_t>(info.uncompressed_size));
+  *size = static_cast<size_t>(info.uncompressed_size);
+  return name;
+}
+
+std::optional<Entry> OpenCurrentEntry(unzFile uf, size_t archiveSize, size_t maxSize, std::string* error) {
+  size_t size = 0;
+  auto name = OpenCurrentEntryUnfilled(uf, archiveSize, maxSize, &size, error);
+  if (!name) return std::nullopt;
+  Entry entry{std::move(*name), {}};
+  entry.bytes.resize(size);
   return entry;
 }
 
@@ -303,7 +314,10 @@ std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t max
 struct StreamedEntry::State {
   std::vector<uint8_t> archive;
   std::unique_ptr<MemoryArchive> reader;
-  std::vector<uint8_t> bytes;
+  // Not zeroed first: the inflating thread is the first to touch its pages,
+  // while the reader is already at work.
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
   platform::ByteArrival arrival;
   std::atomic<bool> cancel{false};
   // Written before the arrival ends, read once the thread is joined.
@@ -313,7 +327,7 @@ struct StreamedEntry::State {
 
   void Inflate() {
     std::string why;
-    ok = InflateCurrentEntry(reader->uf, bytes, kStreamPiece, &why, [this](size_t there) {
+    ok = InflateCurrentEntry(reader->uf, {bytes.get(), size}, kStreamPiece, &why, [this](size_t there) {
       arrival.Arrived(there);
       return !cancel.load();
     });
@@ -336,9 +350,12 @@ std::unique_ptr<StreamedEntry> StreamedEntry::Start(std::vector<uint8_t> archive
     SetError(error, "the archive holds no entry");
     return nullptr;
   }
-  auto entry = OpenCurrentEntry(uf, state->archive.size(), maxSize, error);
-  if (!entry) return nullptr;
-  state->bytes = std::move(entry->bytes);
+  if (!OpenCurrentEntryUnfilled(uf, state->archive.size(), maxSize, &state->size, error)) return nullptr;
+  state->bytes.reset(new (std::nothrow) uint8_t[std::max<size_t>(state->size, 1)]);
+  if (!state->bytes) {
+    SetError(error, "not enough memory for the entry");
+    return nullptr;
+  }
   State* s = state.get();
   try {
     s->worker = std::thread([s] { s->Inflate(); });
@@ -358,7 +375,7 @@ StreamedEntry::~StreamedEntry() {
   }
 }
 
-std::span<const uint8_t> StreamedEntry::Data() const { return state_->bytes; }
+std::span<const uint8_t> StreamedEntry::Data() const { return {state_->bytes.get(), state_->size}; }
 
 size_t StreamedEntry::WaitFor(size_t end) { return state_->arrival.WaitFor(end); }
 
