@@ -477,7 +477,7 @@ void CCadDrawing::ReadTrailingSections(platform::ByteReader&, std::string_view) 
 
 void CCadDrawing::WriteTrailingSections(platform::ByteWriter&) const {}
 
-void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
+bool CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
   const std::string header = std::string(FileTag()) + std::string(kFileVersion);
   out.WriteBytes(header.data(), header.size());
   out.WriteU8(0);
@@ -485,7 +485,7 @@ void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
   WriteRect4(out, c ? c->GetCachedExtents() : CRectD{});
   WriteSettingsSections(out);
   if (c) {
-    const_cast<CQvxCurves*>(c)->Write(out, false, false, progress);
+    if (!const_cast<CQvxCurves*>(c)->Write(out, false, false, progress)) return false;
   } else {
     CQvxCurves empty;
     empty.Write(out, false, false, false);
@@ -493,7 +493,7 @@ void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
   background.Write(out);
   if (tailFrom_ == 7) {
     out.WriteBytes(unparsedTail_.data(), unparsedTail_.size());
-    return;
+    return true;
   }
   symbols.Write(out);
   viewRect.Save(out);
@@ -507,12 +507,13 @@ void CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
   lineweights.Write(out);
   if (tailFrom_ == 12) {
     out.WriteBytes(unparsedTail_.data(), unparsedTail_.size());
-    return;
+    return true;
   }
   layerCategories.Write(out);
   WriteRect4(out, savedView);
   out.WriteI32(savedViewSet);
   WriteTrailingSections(out);
+  return true;
 }
 
 int CCadDrawing::Save(const std::string& path, bool compress) {
@@ -528,11 +529,12 @@ int CCadDrawing::Save(const std::string& path, bool compress) {
     // Drawings deflate to about an eighth; the archive grows as needed anyway.
     drawing::zip::SingleEntryArchiveWriter archive(CCompressedStream::kEntryName, entities * 25 + 100000);
     image.StreamTo([&archive](std::span<const uint8_t> chunk) { return archive.Add(chunk); }, kSaveChunkSize);
+    bool whole = false;
     {
       const WriteLock lock(*this);
-      Write(image, true);
+      whole = Write(image, true);
     }
-    const bool written = image.Flush();
+    const bool written = image.Flush() && whole;
     auto bytes = archive.Finish();
     ok = written && bytes && platform::WriteFileAtomically(path, *bytes);
   } else {
@@ -540,11 +542,13 @@ int CCadDrawing::Save(const std::string& path, bool compress) {
     ok = file.Open(path);
     image.StreamTo([&file](std::span<const uint8_t> chunk) { return file.Write(chunk.data(), chunk.size()); },
                    kSaveChunkSize);
+    bool whole = false;
     {
       const WriteLock lock(*this);
-      Write(image, true);
+      whole = Write(image, true);
     }
-    ok = image.Flush() && ok && file.Commit();
+    // An image cut short is never committed: the old file stays.
+    ok = image.Flush() && whole && ok && file.Commit();
   }
   if (!ok) {
     ShowFileError("Cannot write the file", path);
@@ -939,8 +943,7 @@ void CCadDrawing::Backup() {
   std::string name;
   {
     const WriteLock lock(*this);
-    Write(image, false);
-    name = GetBackupPath();
+    if (Write(image, false)) name = GetBackupPath();
   }
   if (!name.empty() && WriteBackupFile(name, image)) backupCount_.fetch_sub(editsBefore);
   lastBackupTime = std::time(nullptr);

@@ -82,8 +82,9 @@ class CCadDrawing {
   // system's, the archive's, the refused version or where the data broke
   // off); empty after a success or when a section reader reported itself.
   const std::string& GetLastError() const { return lastError_; }
-  // Never changes the drawing, so a backup worker may call it.
-  void Write(platform::ByteWriter& out, bool progress) const;
+  // Never changes the drawing, so a backup worker may call it. False when an
+  // entity has no record that would read back (the image is then unusable).
+  bool Write(platform::ByteWriter& out, bool progress) const;
   // Writes through a temporary file; on failure shows a message naming the
   // file, keeps the modified count and returns 0. On success the drawing
   // lives at path from then on.

@@ -650,10 +650,11 @@ bool CQvxCurves::Write(platform::ByteWriter& out, bool selectedOnly, bool snapsh
   busy_ = 1;
   bool result = true;
   int done = 0;
-  for (size_t i = 0; i < entities_.size(); ++i) {
+  for (size_t i = 0; result && i < entities_.size(); ++i) {
     FetchAhead(entities_, i);
     const CQvxCurve* e = entities_[i];
     if (!written(e)) continue;
+    // A record that would not read back spoils everything after it.
     result = e->Write(out, snapshot);
     if (progress && ++done % step == 0) progress->SetPosition(done);
   }

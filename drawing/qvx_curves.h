@@ -194,6 +194,8 @@ class CQvxCurves {
 
   // The collection section. A refused record, table or count fails the read.
   // A memory file passes its own flag; any other stream is a file image.
+  // Writing stops, false, at the first entity with no record that would read
+  // back.
   bool Write(CRuvMemFile& out, bool selectedOnly, bool showProgress = false);
   bool Write(platform::ByteWriter& out, bool selectedOnly, bool snapshot = false, bool showProgress = false);
   // The snapshot form: all tables (every block definition), then the

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "drawing/entity_payloads.h"
 #include "drawing/tests/drawing_test_support.h"
 #include "drawing/zip_archive.h"
 #include "geometry/kernel/geo_tolerance.h"
@@ -109,6 +110,31 @@ TEST_F(CadDrawingTest, FailedSaveReportsAndKeepsTheModifiedCount) {
   fs::permissions(dir_.Path(), fs::perms::owner_all);
   EXPECT_EQ(dir_.Read("old.kv1"), "old contents");
   EXPECT_EQ(d.Save("", false), 0);
+}
+
+// An entity with no record that would read back (a dimension whose kind is
+// not installed) fails the save: the old file stays and the user is told.
+TEST_F(CadDrawingTest, EntityThatCannotBeWrittenFailsTheSave) {
+  ASSERT_EQ(GetDimensionKindHandlers(17), nullptr);
+  CCadDrawing d;
+  FillDrawing(d);
+  CQvxCurve& e = *d.GetCollection()->GetAt(d.GetCollection()->AddNew());
+  SetBoxOutline(e, 0, 0, 1);
+  e.SetKind(17);
+  const std::string target = dir_.Write("old.kv1", "old contents");
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress);
+    d.MarkModified();
+    const int before = d.GetModifiedCount();
+    ui_.messages.clear();
+    EXPECT_EQ(d.Save(target, compress), 0);
+    EXPECT_EQ(d.GetModifiedCount(), before);
+    EXPECT_TRUE(ui_.Saw(target));
+    EXPECT_EQ(dir_.Read("old.kv1"), "old contents");
+  }
+  // No temporary file is left beside it.
+  for (const auto& f : fs::directory_iterator(dir_.Path()))
+    EXPECT_NE(f.path().filename().string().rfind("old.kv1.", 0), 0u) << f.path();
 }
 
 TEST_F(CadDrawingTest, RefusedHeadersAndOlderVersions) {
