@@ -199,12 +199,10 @@ std::optional<std::vector<uint8_t>> CreateSingleEntryArchive(std::string_view en
 namespace {
 
 // The entry the reader stands on, checked against the limit and against the
-// sizes the archive can really hold, and opened: its name, its bytes sized
-// but not yet read.
-// Checks the current entry's record and opens it: its name, and its size in
-// size.
-std::optional<std::string> OpenCurrentEntryUnfilled(unzFile uf, size_t archiveSize, size_t maxSize, size_t* size,
-                                                    std::string* error) {
+// sizes the archive can really hold, and opened: its name, and in size the
+// bytes it declares (not yet read).
+std::optional<std::string> OpenCurrentEntry(unzFile uf, size_t archiveSize, size_t maxSize, size_t* size,
+                                            std::string* error) {
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     SetError(error, "damaged archive directory");
@@ -239,15 +237,6 @@ std::optional<std::string> OpenCurrentEntryUnfilled(unzFile uf, size_t archiveSi
   return name;
 }
 
-std::optional<Entry> OpenCurrentEntry(unzFile uf, size_t archiveSize, size_t maxSize, std::string* error) {
-  size_t size = 0;
-  auto name = OpenCurrentEntryUnfilled(uf, archiveSize, maxSize, &size, error);
-  if (!name) return std::nullopt;
-  Entry entry{std::move(*name), {}};
-  entry.bytes.resize(size);
-  return entry;
-}
-
 // Inflates the opened entry into bytes, piece by piece, telling arrived the
 // bytes there after every piece (it stops on false); then checks that nothing
 // follows and the checksum, and closes the entry.
@@ -274,8 +263,11 @@ bool InflateCurrentEntry(unzFile uf, std::span<uint8_t> bytes, size_t piece, std
 }
 
 std::optional<Entry> ReadCurrentEntry(unzFile uf, size_t archiveSize, size_t maxSize, std::string* error) {
-  auto entry = OpenCurrentEntry(uf, archiveSize, maxSize, error);
-  if (!entry || !InflateCurrentEntry(uf, entry->bytes, size_t{1} << 20, error)) return std::nullopt;
+  size_t size = 0;
+  auto name = OpenCurrentEntry(uf, archiveSize, maxSize, &size, error);
+  if (!name) return std::nullopt;
+  Entry entry{std::move(*name), std::vector<uint8_t>(size)};
+  if (!InflateCurrentEntry(uf, entry.bytes, size_t{1} << 20, error)) return std::nullopt;
   return entry;
 }
 
@@ -350,7 +342,7 @@ std::unique_ptr<StreamedEntry> StreamedEntry::Start(std::vector<uint8_t> archive
     SetError(error, "the archive holds no entry");
     return nullptr;
   }
-  if (!OpenCurrentEntryUnfilled(uf, state->archive.size(), maxSize, &state->size, error)) return nullptr;
+  if (!OpenCurrentEntry(uf, state->archive.size(), maxSize, &state->size, error)) return nullptr;
   state->bytes.reset(new (std::nothrow) uint8_t[std::max<size_t>(state->size, 1)]);
   if (!state->bytes) {
     SetError(error, "not enough memory for the entry");

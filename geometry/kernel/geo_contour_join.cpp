@@ -386,9 +386,6 @@ int ArcArcGeometry(GeoCurve* r1, int s1, GeoCurve* r2, int s2) {
   return kFirstBox | kSecondBox;
 }
 
-}  // namespace
-
-namespace {
 // A join's answer once the bounds its geometry moved are brought up to date.
 bool BoundJoin(GeoCurve* a, GeoCurve* b, int due) {
   UpdateDueBounds(a, b, due);

@@ -179,67 +179,19 @@ void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
   kept(n);
 }
 
-// LineEdgePoint, else the stored end of a line or arc, else EdgeEndPoint
-// or EdgeStartPoint, with the edge's records read once.
+// LineEdgePoint, else the stored end of an arc, else EdgeEndPoint or
+// EdgeStartPoint.
 [[gnu::always_inline]] inline bool JointPoint(const GeoEdge* edge, bool atEnd, GeoPoint* p) {
+  if (LineEdgePoint(edge, atEnd, p)) return true;
   const GeoCurve* c = edge ? edge->curve : nullptr;
   if (!c) return false;
   const double t = (edge->sense >= 0) == atEnd ? c->end.t : c->start.t;
-  if (c->geom) {
-    if (c->kind == GeoKindLine) {
-      const GeoLine* l = static_cast<const GeoLine*>(c->geom);
-      if (t == 0)
-        *p = {l->x0, l->y0};
-      else if (t == 1)
-        *p = {l->x1, l->y1};
-      else
-        *p = {(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
-      return true;
-    }
-    if ((t == 0 || t == 1) && c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
-      const GeoArc* a = static_cast<const GeoArc*>(c->geom);
-      *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
-      return true;
-    }
+  if ((t == 0 || t == 1) && c->geom && c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
+    const GeoArc* a = static_cast<const GeoArc*>(c->geom);
+    *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+    return true;
   }
   return atEnd ? EdgeEndPoint(edge, p) : EdgeStartPoint(edge, p);
-}
-// JointPoint at both ends (start first), the edge's records read once.
-[[gnu::always_inline]] inline void JointEnds(const GeoEdge* edge, bool* hasStart, GeoPoint* s, bool* hasEnd,
-                                             GeoPoint* e) {
-  const GeoCurve* c = edge ? edge->curve : nullptr;
-  if (!c) {
-    *hasStart = *hasEnd = false;
-    return;
-  }
-  const bool forward = edge->sense >= 0;
-  const double ts = forward ? c->start.t : c->end.t, te = forward ? c->end.t : c->start.t;
-  if (c->geom && c->kind == GeoKindLine) {
-    const GeoLine* l = static_cast<const GeoLine*>(c->geom);
-    auto at = [l](double t) {
-      if (t == 0) return GeoPoint{l->x0, l->y0};
-      if (t == 1) return GeoPoint{l->x1, l->y1};
-      return GeoPoint{(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
-    };
-    *s = at(ts);
-    *e = at(te);
-    *hasStart = *hasEnd = true;
-    return;
-  }
-  const GeoArc* a = c->geom && c->kind == GeoKindArc ? static_cast<const GeoArc*>(c->geom) : nullptr;
-  if (a && a->isPoint) a = nullptr;
-  if (a && (ts == 0 || ts == 1)) {
-    *s = ts == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
-    *hasStart = true;
-  } else {
-    *hasStart = EdgeStartPoint(edge, s);
-  }
-  if (a && (te == 0 || te == 1)) {
-    *e = te == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
-    *hasEnd = true;
-  } else {
-    *hasEnd = EdgeEndPoint(edge, e);
-  }
 }
 
 // JoinEdgePair where the ends do not meet exactly, leaving the bounds: the
@@ -261,33 +213,10 @@ void MergeContourEdges(GeoList* edges, double tol) {
 
 void MergeAndJoinExactly(GeoContour* c, double tol) {
   GeoList* const edges = c->edges;
-  // The box (UpdateContourBounds) is gathered in the same walk: an edge is
-  // final once the joint at its end is made, the head only after the
-  // closing joint, so it is put in front at the end, which on ties keeps
-  // the same minima and maxima as the walk from the head.
-  GeoBox rest{};
-  bool any = false;
-  // A box without NaN stays so under BoxUnionInPlace, whose GeoMin/GeoMax
-  // then reduce to the plain comparisons.
-  bool plain = false;
-  auto add = [&](const GeoNode* n) {
-    const GeoCurve* k = EdgeOf(n)->curve;
-    if (!k) return;
-    const GeoBox& b = k->bounds;
-    if (plain) {
-      rest.xmin = b.xmin < rest.xmin ? b.xmin : rest.xmin;
-      rest.ymin = b.ymin < rest.ymin ? b.ymin : rest.ymin;
-      rest.xmax = b.xmax > rest.xmax ? b.xmax : rest.xmax;
-      rest.ymax = b.ymax > rest.ymax ? b.ymax : rest.ymax;
-      return;
-    }
-    if (any)
-      BoxUnionInPlace(&rest, b);
-    else
-      rest = b;
-    any = true;
-    plain = rest.xmin == rest.xmin && rest.ymin == rest.ymin && rest.xmax == rest.xmax && rest.ymax == rest.ymax;
-  };
+  // The box is gathered in the same walk: an edge is final once the joint
+  // at its end is made, the head only after the closing joint.
+  ContourBox box;
+  auto add = [&](const GeoNode* n) { box.Add(EdgeOf(n)); };
   // The bounds of joined curves are left to `done`: most joined edges are
   // joined at both ends, and nothing in the joins reads them.
   auto done = [](GeoNode* n, bool due) {
@@ -304,9 +233,9 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
   GeoPoint lastEnd{};
   WalkMergedEdges(edges, tol, [&](GeoNode* n) __attribute__((always_inline)) {
     GeoEdge* b = EdgeOf(n);
-    bool hasStart = false, hasEnd = false;
     GeoPoint start{}, end{};
-    JointEnds(b, &hasStart, &start, &hasEnd, &end);
+    const bool hasStart = JointPoint(b, false, &start);
+    bool hasEnd = JointPoint(b, true, &end);
     if (last) {
       GeoEdge* a = EdgeOf(last);
       int due = 0;
@@ -339,13 +268,7 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
     add(last);
   }
   done(head, headDue);
-  if (const GeoCurve* k = EdgeOf(head)->curve) {
-    GeoBox box = k->bounds;
-    if (any) BoxUnionInPlace(&box, rest);
-    c->bounds = box;
-  } else if (any) {
-    c->bounds = rest;
-  }
+  box.SetOn(c, EdgeOf(head));
 }
 
 bool ChainEdgesGreedy(GeoList* loose, double tol, GeoList* out) {

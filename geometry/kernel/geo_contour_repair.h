@@ -1,9 +1,48 @@
 #pragma once
 
 #include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_vector.h"
 
 // Putting contours right: exact joints, merged and dropped tiny edges,
 // greedy chaining of loose edges, closing nearly closed ends.
+
+// A contour's box gathered during a walk that settles its edges one by one,
+// instead of by a second scan: an edge is added once final, the first one
+// (which a closing joint may still move) joins last in SetOn. Unions keep
+// the first of equal bounds, so the grouping gives the same box as
+// UpdateContourBounds' scan in edge order.
+struct ContourBox {
+  bool any = false;
+  // No NaN in rest: then BoxUnion is the plain comparisons, and keeps it so.
+  bool plain = false;
+  GeoBox rest{};
+  void Add(const GeoEdge* e) {
+    if (!e->curve) return;
+    const GeoBox& b = e->curve->bounds;
+    if (plain) {
+      rest.xmin = b.xmin < rest.xmin ? b.xmin : rest.xmin;
+      rest.ymin = b.ymin < rest.ymin ? b.ymin : rest.ymin;
+      rest.xmax = b.xmax > rest.xmax ? b.xmax : rest.xmax;
+      rest.ymax = b.ymax > rest.ymax ? b.ymax : rest.ymax;
+    } else if (any) {
+      BoxUnionInPlace(&rest, b);
+    } else {
+      rest = b;
+      plain = rest.xmin == rest.xmin && rest.ymin == rest.ymin && rest.xmax == rest.xmax && rest.ymax == rest.ymax;
+    }
+    any = true;
+  }
+  // The contour's box: its first edge's and the rest.
+  void SetOn(GeoContour* contour, const GeoEdge* head) const {
+    if (const GeoCurve* c = head->curve) {
+      GeoBox box = c->bounds;
+      if (any) BoxUnionInPlace(&box, rest);
+      contour->bounds = box;
+    } else if (any) {
+      contour->bounds = rest;
+    }
+  }
+};
 
 // Largest gap found between consecutive edges; 0 when already normalised.
 double NormalizeContour(GeoContour* contour, double tol);

@@ -295,15 +295,13 @@ inline FreeNode* PopListed(ChunkLists* lists, std::uint32_t k) {
 }
 
 // Chunk k of class c, every record of it free, becomes the class's fresh
-// room; what was left of the room before goes onto the lists. Gives the
-// chunk's first record.
+// room, which is used up (the room is always taken before the lists). Gives
+// the chunk's first record.
 void* ReuseWholeChunk(ChunkLists* lists, std::uint32_t k, int c) {
   const std::size_t bytes = ClassBytes(c);
   lists->head[k] = nullptr;
   lists->listed[k] = 0;
   lists->nonempty[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
-  for (char* p = records.cur[c]; p && records.end[c] - p >= static_cast<std::ptrdiff_t>(bytes); p += bytes)
-    ListRecord(lists, p, RecordChunk(p), c);
   char* chunk = reinterpret_cast<char*>(arena.lo.load(std::memory_order_relaxed) + (std::uintptr_t{k} << kChunkShift));
   records.cur[c] = chunk + bytes;
   records.end[c] = chunk + kChunkBytes;

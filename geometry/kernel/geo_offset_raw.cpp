@@ -147,43 +147,6 @@ void RebuildEdge(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
   e->sense = 1;
 }
 
-// A run's box gathered while its gaps are closed instead of by a second
-// scan: an edge is final once the gap after it is closed, the first one
-// (which a lone run's closing gap changes) joins last. Unions keep the first
-// of equal bounds, so the grouping gives the same box as a scan in edge order.
-struct RunBox {
-  bool any = false;
-  // No NaN in rest: then BoxUnion is the plain comparisons, and keeps it so.
-  bool plain = false;
-  GeoBox rest{};
-  void Add(const GeoEdge* e) {
-    if (!e->curve) return;
-    const GeoBox& b = e->curve->bounds;
-    if (plain) {
-      rest.xmin = b.xmin < rest.xmin ? b.xmin : rest.xmin;
-      rest.ymin = b.ymin < rest.ymin ? b.ymin : rest.ymin;
-      rest.xmax = b.xmax > rest.xmax ? b.xmax : rest.xmax;
-      rest.ymax = b.ymax > rest.ymax ? b.ymax : rest.ymax;
-    } else if (any) {
-      BoxUnionInPlace(&rest, b);
-    } else {
-      rest = b;
-      plain = rest.xmin == rest.xmin && rest.ymin == rest.ymin && rest.xmax == rest.xmax && rest.ymax == rest.ymax;
-    }
-    any = true;
-  }
-  // The box of the run: its first edge's and the rest.
-  void SetOn(GeoContour* run, const GeoEdge* head) const {
-    if (const GeoCurve* c = head->curve) {
-      GeoBox box = c->bounds;
-      if (any) BoxUnionInPlace(&box, rest);
-      run->bounds = box;
-    } else if (any) {
-      run->bounds = rest;
-    }
-  }
-};
-
 void AddCornerEdges(GeoContour* r1, const GeoCurve* arc, const OffsetOptions* o) {
   GeoPoint pts[4];
   int n = o && o->cornerStyle != kOffsetCornerRound ? ArcCornerPoints(arc, o->cornerStyle == 1 ? 3 : 4, pts) : 0;
@@ -624,7 +587,7 @@ class EdgeCopies {
     // Its start as it is before any gap is closed, for its closed flag.
     start_ = ends.start;
     haveStart_ = ends.haveStart;
-    box_ = RunBox{};
+    box_ = ContourBox{};
   }
   // After the last edge: the closing gap, and the last run finished. Every
   // run is marked for OffsetRuns.
@@ -712,7 +675,7 @@ class EdgeCopies {
   GeoContour* run_ = nullptr;
   GeoEdge* head_ = nullptr;
   GeoEdge* last_ = nullptr;
-  RunBox box_;
+  ContourBox box_;
   GeoPoint start_{};
   bool haveStart_ = false;
   GeoPoint lastEnd_{};
@@ -1109,7 +1072,7 @@ void CloseOffsetGaps(GeoList* runs, double g) {
   for (GeoNode* rn = runs->head; rn; rn = rn->next) {
     GeoContour* R = ContourOf(rn);
     GeoNode* head = R->edges ? R->edges->head : nullptr;
-    RunBox box;
+    ContourBox box;
     for (GeoNode* en = head; en && en->next; en = en->next) {
       CloseOffsetGap(EdgeOf(en), EdgeOf(en->next), g);
       if (en != head) box.Add(EdgeOf(en));

@@ -599,20 +599,19 @@ void ChainStretch(const SweepItem* items, const SweepChain& c, const GeoBox& r, 
   auto xBelow = [&](size_t i) { return !(items[i].box.xmin - tol > r.xmax); };
   auto yAbove = [&](size_t i) { return !(r.ymin - tol > items[i].box.ymax); };
   auto yBelow = [&](size_t i) { return !(items[i].box.ymin - tol > r.ymax); };
-  if (c.sx > 0) {
-    e = PrefixEnd(b, e, xBelow);
-    b = PrefixEnd(b, e, [&](size_t i) { return !xAbove(i); });
-  } else {
-    e = PrefixEnd(b, e, xAbove);
-    b = PrefixEnd(b, e, [&](size_t i) { return !xBelow(i); });
-  }
-  if (c.sy > 0) {
-    e = PrefixEnd(b, e, yBelow);
-    b = PrefixEnd(b, e, [&](size_t i) { return !yAbove(i); });
-  } else {
-    e = PrefixEnd(b, e, yAbove);
-    b = PrefixEnd(b, e, [&](size_t i) { return !yBelow(i); });
-  }
+  // keepsEnd holds on a prefix, keepsStart on a suffix.
+  auto narrow = [&](auto keepsEnd, auto keepsStart) {
+    e = PrefixEnd(b, e, keepsEnd);
+    b = PrefixEnd(b, e, [&](size_t i) { return !keepsStart(i); });
+  };
+  if (c.sx > 0)
+    narrow(xBelow, xAbove);
+  else
+    narrow(xAbove, xBelow);
+  if (c.sy > 0)
+    narrow(yBelow, yAbove);
+  else
+    narrow(yAbove, yBelow);
   *lo = b;
   *hi = e;
 }
