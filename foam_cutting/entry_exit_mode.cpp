@@ -3,7 +3,7 @@
 #include "platform/settings_file.h"
 
 namespace {
-// The old numbering had no 8 and 16 of today: its 8..128 are today's 32..512.
+// The "Modo" key has no values 8 and 16: its 8..128 are "ModoV2"'s 32..512.
 int32_t FromOldModo(int32_t v) {
   switch (v) {
     case 8: return 32;

@@ -1,6 +1,7 @@
 #pragma once
 // Text in memory is UTF-8. Stored text that is not valid UTF-8 is taken as
-// Windows-1252, the code page of files written by earlier versions.
+// Windows-1252, the code page of project and library files kept in a single-byte
+// encoding.
 // Numbers in files always use the "C" conventions, whatever the user's locale.
 
 #include <cstdarg>

@@ -31,7 +31,7 @@ CDialImportPan::EllipticPlanformBuilder& EllipticBuilder() {
   return builder;
 }
 
-// Paths written by the Windows program use backslashes.
+// Paths in ".pan" files may use backslashes.
 std::string LocalPath(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;

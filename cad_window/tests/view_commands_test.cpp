@@ -109,7 +109,7 @@ TEST_F(ViewCommandsFixture, EveryMenuIdReachesItsCommandWordOrItsEffect) {
     EXPECT_TRUE(PaneHas(c.word)) << c.id << " " << c.word << ": " << commands_->Pane().GetText();
   }
   EXPECT_FALSE(runner_->Run(12345));
-  // The ids the Part names as keyword hand-overs, spot-checked.
+  // Menu ids that hand a keyword to the command line, spot-checked.
   struct Case {
     int id;
     ViewHandOver how;
