@@ -7,6 +7,10 @@ windows layer whatever its parent is. Files below the windows layer (platform
 and model) never include a Qt header. A folder missing from the table fails the
 check, so a new folder gets its place here first.
 
+Below the windows layer, folders that share a rank never include each other,
+and a library target (read from the CMake files) links no library of a higher
+rank than its own sources.
+
 Usage: check_layers.py [source root]   (default: the folder above scripts/)
 """
 
@@ -26,19 +30,24 @@ LAYERS = [
     (10, ["geometry/kernel", "parser", "styles"]),
     (11, ["geometry", "imaging"]),
     (12, ["drawing", "airfoils"]),
-    # The wing project owns its stations' sections and its foam blocks, while the
-    # sections and blocks are built from the project's records: one web of
-    # records, so the wing project, its element geometry and its foam blocks
-    # share a rank (the 3D preview model they fill sits with them).
-    (13, ["display", "dimensions", "dxf", "wing", "wing_geometry", "foam_cutting", "preview3d"]),
-    (14, ["cam"]),
-    (16, ["simulators/*/data"]),
+    (13, ["display"]),
+    (14, ["dimensions"]),
+    (15, ["dxf"]),
+    (16, ["preview3d"]),
+    # The wing project, its element geometry and its foam blocks still include
+    # each other (the project owns its sections and blocks, which are built from
+    # its records); they share a rank until that knot is untied.
+    (17, ["wing", "wing_geometry", "foam_cutting"]),
+    (18, ["cam"]),
+    (19, ["simulators/*/data"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (20, ["platform/qt", "controls"]),
     (21, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "simulators"]),
     # the programs: main() only
     (30, ["apps"]),
 ]
+# Model ranks whose folders may still include each other (see the table).
+SHARED_RANKS = {17}
 WINDOWS_RANK = 20  # the lowest rank that may use Qt; the rank of ui/ and qt/ folders
 UI_FOLDERS = {"ui", "qt"}
 
@@ -127,9 +136,83 @@ def check(root):
     return problems
 
 
+def folder_of(path):
+    """The table's folder a file belongs to (the longest prefix); None when unknown."""
+    parts = path.split("/")[:-1]
+    for n in range(len(parts), 0, -1):
+        prefix = "/".join(parts[:n])
+        if prefix in EXACT:
+            return prefix
+        for regex, _, _ in PATTERNS:
+            if regex.match(prefix):
+                return prefix
+    return None
+
+
+def check_shared_ranks(root):
+    """Model folders of one rank must not include each other."""
+    problems = []
+    for path in source_files(root):
+        rank = rank_of(path)
+        if rank is None or rank >= WINDOWS_RANK or rank in SHARED_RANKS:
+            continue
+        own = folder_of(path)
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m or m.group(1) != '"' or m.group(2).split("/")[0] not in TOP_FOLDERS:
+                    continue
+                other = folder_of(m.group(2))
+                if other and other != own and rank_of(m.group(2)) == rank:
+                    problems.append(f"{path}:{number}: {line.strip()}  ({own} and {other} share layer {rank})")
+    return problems
+
+
+CMAKE_COMMAND = re.compile(r"\b(add_library|add_executable|target_link_libraries)\s*\(([^)]*)\)", re.S)
+
+
+def cmake_targets(root):
+    """{target: rank of its sources} and [(file, target, linked library)] of every CMake file."""
+    ranks, links = {}, []
+    for folder, dirs, files in os.walk(root):
+        rel = os.path.relpath(folder, root)
+        dirs[:] = sorted(d for d in dirs if not (d.startswith(".") or (rel == "." and d.startswith("build"))))
+        if "CMakeLists.txt" not in files or rel == ".":
+            continue
+        rel = rel.replace(os.sep, "/")
+        with open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8") as f:
+            text = re.sub(r"#[^\n]*", "", f.read())
+        for command, args in CMAKE_COMMAND.findall(text):
+            words = args.split()
+            if not words:
+                continue
+            name = words[0]
+            if command == "target_link_libraries":
+                for lib in words[1:]:
+                    if lib.startswith("velkor_"):
+                        links.append((f"{rel}/CMakeLists.txt", name, lib))
+                continue
+            sources = [w for w in words[1:] if w.endswith(SOURCE_SUFFIXES)]
+            found = [r for r in (rank_of(f"{rel}/{src}") for src in sources) if r is not None]
+            rank = max(found) if found else rank_of(f"{rel}/x.cpp")
+            if rank is not None:
+                ranks[name] = rank
+    return ranks, links
+
+
+def check_links(root):
+    ranks, links = cmake_targets(root)
+    problems = []
+    for where, target, lib in links:
+        if target in ranks and lib in ranks and ranks[lib] > ranks[target]:
+            problems.append(f"{where}: {target} (layer {ranks[target]}) links {lib} (layer {ranks[lib]})")
+    return problems
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    problems = check(os.path.abspath(root))
+    root = os.path.abspath(root)
+    problems = check(root) + check_shared_ranks(root) + check_links(root)
     for p in problems:
         print(p)
     if problems:
