@@ -14,7 +14,7 @@ bool CPoint3D::Write(platform::ByteWriter* file, bool withFlag) const {
   file->WriteF64(x);
   file->WriteF64(y);
   file->WriteF64(z);
-  if (withFlag) file->WriteU8(flag ? 1 : 0);
+  if (withFlag) file->WriteU8(flag);
   return true;
 }
 
@@ -125,7 +125,7 @@ bool CPoint3DArray::Write(platform::ByteWriter* file, bool withFlags) const {
 bool CPoint3DArray::Read(platform::ByteReader& file, bool withFlags) {
   std::string version;
   if (!file.ReadRawString(version, 64)) return false;
-  if (version != geometry::StyleFileVersion()) {
+  if (geometry::StyleFileVersion() < version) {
     file.Fail();
     return false;
   }
@@ -142,7 +142,7 @@ bool CPoint3DArray::Read(platform::ByteReader& file, bool withFlags) {
     uint8_t flag = 0;
     if (!file.ReadF64(p->x) || !file.ReadF64(p->y) || !file.ReadF64(p->z)) return false;
     if (withFlags && !file.ReadU8(flag)) return false;
-    p->flag = flag != 0;
+    p->flag = flag;
     loaded.push_back(std::move(p));
   }
   points_ = std::move(loaded);

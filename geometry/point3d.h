@@ -27,7 +27,8 @@ struct CPoint3D {
   double x = 0.0;
   double y = 0.0;
   double z = 0.0;
-  bool flag = false;
+  // A byte, not a switch: the milling simulator keeps the point's kind in it.
+  uint8_t flag = 0;
 
   // False for a null file.
   bool Write(platform::ByteWriter* file, bool withFlag) const;
@@ -72,8 +73,8 @@ class CPoint3DArray {
 
   // Version text, count, then x, y, z (and the flag byte when withFlags).
   bool Write(platform::ByteWriter* file, bool withFlags) const;
-  // The same stream back; false, with the list unchanged, on a wrong version
-  // text, a bad count or short data.
+  // The same stream back; false, with the list unchanged, on a newer version
+  // text than "v1.00" (older ones share the layout), a bad count or short data.
   bool Read(platform::ByteReader& file, bool withFlags);
 
  private:

@@ -39,16 +39,18 @@ LAYERS = [
     # its records); they share a rank until that knot is untied.
     (17, ["wing", "wing_geometry", "foam_cutting"]),
     (18, ["cam"]),
-    (19, ["simulators/*/data"]),
+    # what both simulators' data share, then each simulator's data
+    (19, ["simulators/shell/data"]),
+    (20, ["simulators/*/data"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
-    (20, ["platform/qt", "controls"]),
-    (21, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "simulators"]),
+    (30, ["platform/qt", "controls"]),
+    (31, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "simulators"]),
     # the programs: main() only
-    (30, ["apps"]),
+    (40, ["apps"]),
 ]
 # Model ranks whose folders may still include each other (see the table).
 SHARED_RANKS = {17}
-WINDOWS_RANK = 20  # the lowest rank that may use Qt; the rank of ui/ and qt/ folders
+WINDOWS_RANK = 30  # the lowest rank that may use Qt; the rank of ui/ and qt/ folders
 UI_FOLDERS = {"ui", "qt"}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".c", ".cc", ".cpp", ".cxx")

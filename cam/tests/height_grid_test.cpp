@@ -1,0 +1,101 @@
+#include "cam/height_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/byte_stream.h"
+
+namespace {
+
+CHeightGrid Grid(int columns, int rows, double l, double r, double b, double t) {
+  CHeightGrid g;
+  g.columns = columns;
+  g.rows = rows;
+  g.cellSize = 0.25;
+  g.left = l;
+  g.right = r;
+  g.bottom = b;
+  g.top = t;
+  g.heights.resize(static_cast<size_t>(columns) * rows);
+  for (size_t i = 0; i < g.heights.size(); ++i) g.heights[i] = static_cast<float>(i) / 4;
+  g.ComputeMapping();
+  return g;
+}
+
+std::vector<uint8_t> WriteOf(const CHeightGrid& g) {
+  platform::ByteWriter w;
+  g.Write(w);
+  return w.Buffer();
+}
+
+TEST(HeightGrid, CellsExistInsideTheGridOnlyAndAreRowMajor) {
+  const CHeightGrid g = Grid(4, 3, 0, 40, 0, 30);
+  double h = -1;
+  ASSERT_TRUE(g.GetCellHeight(3, 2, h));
+  EXPECT_EQ(h, (3 + 2 * 4) / 4.0);
+  float f = 0;
+  EXPECT_TRUE(g.GetCellHeight(1, 0, f));
+  EXPECT_EQ(f, 0.25f);
+  for (auto [c, r] : {std::pair{4, 0}, {-1, 0}, {0, 3}, {0, -1}}) EXPECT_FALSE(g.GetCellHeight(c, r, h)) << c << "," << r;
+}
+
+TEST(HeightGrid, NodesMapThroughTheBoundsAndAZeroExtentTakesTheOther) {
+  const CHeightGrid g = Grid(4, 2, -20, 20, 10, 30);
+  EXPECT_EQ(g.CellToWorldX(0), -20);
+  EXPECT_EQ(g.CellToWorldX(4), 20);
+  EXPECT_EQ(g.CellToWorldY(1), 20);
+  EXPECT_EQ(g.CellToCornerX(1), 10);
+  EXPECT_EQ(g.CellToCornerY(2), 20);
+  // Zero width: the height around the same centre.
+  const CHeightGrid thin = Grid(4, 2, 5, 5, 0, 8);
+  for (int c = 0; c <= 4; ++c) EXPECT_DOUBLE_EQ(thin.CellToWorldX(c), 5 - 4 + c * 8.0 / 4);
+  // Both zero: the mapping stays as it was.
+  CHeightGrid point = Grid(4, 2, -20, 20, 10, 30);
+  point.left = point.right = point.bottom = point.top = 3;
+  point.ComputeMapping();
+  EXPECT_EQ(point.CellToWorldX(4), 20);
+}
+
+TEST(HeightGrid, RoundTripsAndRefusesWhatDoesNotFitTheData) {
+  const CHeightGrid g = Grid(3, 2, 0, 3, 0, 2);
+  const auto bytes = WriteOf(g);
+  EXPECT_EQ(bytes.size(), 4u + 5 + 4 + 4 + 8 + 32 + 6 * 4);
+  CHeightGrid back;
+  platform::ByteReader r(bytes);
+  ASSERT_EQ(back.Read(r), CHeightGrid::ReadResult::Ok);
+  EXPECT_EQ(WriteOf(back), bytes);
+  EXPECT_EQ(back.CellToWorldX(3), 3);
+
+  // No columns: no heights stored or read.
+  const auto empty = WriteOf(Grid(0, 5, 0, 1, 0, 1));
+  EXPECT_EQ(empty.size(), 4u + 5 + 4 + 4 + 8 + 32);
+  platform::ByteReader re(empty);
+  EXPECT_EQ(back.Read(re), CHeightGrid::ReadResult::Ok);
+  EXPECT_TRUE(back.heights.empty());
+
+  struct Case {
+    const char* what;
+    int32_t columns, rows;
+    double left;
+  } damaged[] = {{"65536 x 65536 heights in a small file", 65536, 65536, 0},
+                 {"negative columns", -3, 2, 0},
+                 {"bounds that are no number", 3, 2, std::nan("")}};
+  for (const auto& c : damaged) {
+    auto b = bytes;
+    std::memcpy(&b[9], &c.columns, 4);
+    std::memcpy(&b[13], &c.rows, 4);
+    std::memcpy(&b[25], &c.left, 8);
+    CHeightGrid kept = Grid(1, 1, 0, 1, 0, 1);
+    platform::ByteReader rd(b);
+    EXPECT_EQ(kept.Read(rd), CHeightGrid::ReadResult::Damaged) << c.what;
+    EXPECT_EQ(kept.columns, 1) << c.what;
+  }
+  auto newer = bytes;
+  newer[8] = '1';
+  platform::ByteReader rn(newer);
+  EXPECT_EQ(back.Read(rn), CHeightGrid::ReadResult::NewerVersion);
+}
+
+}  // namespace
