@@ -76,3 +76,11 @@ bool CSimData3::Save(const std::string& filePath) const {
   Write(bytes);
   return sim::SaveBytes(filePath, bytes);
 }
+
+bool CSimData3::ReceiveFromMapping(const std::string& blockName) {
+  std::vector<uint8_t> bytes;
+  if (!sim::ReceiveBlock(blockName, bytes)) return false;
+  platform::ByteReader file(bytes);
+  Read(file);
+  return true;
+}

@@ -16,6 +16,9 @@ class ByteReader;
 class ByteWriter;
 }  // namespace platform
 
+// The shared-memory block another program hands the data over in.
+inline constexpr const char* kSim3BlockName = "ClipboardOrmaltSim";
+
 class CSimData3 {
  public:
   // Lengths in the unit of the milling job.
@@ -43,6 +46,9 @@ class CSimData3 {
   bool Write(platform::ByteWriter& file) const;
   bool Open(const std::string& filePath);
   bool Save(const std::string& filePath) const;
+  // Reads the block left under the name; true when there was one, whether or
+  // not its data read (a refused one is reported and changes nothing).
+  bool ReceiveFromMapping(const std::string& blockName = kSim3BlockName);
 
  private:
   bool loaded_ = false;

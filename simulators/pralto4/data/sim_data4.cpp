@@ -145,3 +145,11 @@ bool CSimData4::DensifyPaths() {
   right.points = std::move(newRight);
   return true;
 }
+
+bool CSimData4::ReceiveFromMapping(const std::string& blockName) {
+  std::vector<uint8_t> bytes;
+  if (!sim::ReceiveBlock(blockName, bytes)) return false;
+  platform::ByteReader file(bytes);
+  Read(file);
+  return true;
+}

@@ -34,6 +34,9 @@ class CSimPathArray {
   bool Read(platform::ByteReader& file);
 };
 
+// The shared-memory block another program hands the data over in.
+inline constexpr const char* kSim4BlockName = "VelkorSim4";
+
 class CSimData4 {
  public:
   // The stored fields, in file order; lengths in the unit of the units field.
@@ -78,6 +81,9 @@ class CSimData4 {
   bool Write(platform::ByteWriter& file) const;
   bool Open(const std::string& path);
   bool Save(const std::string& path) const;
+  // Reads the block left under the name; true when there was one, whether or
+  // not its data read (a refused one is reported and changes nothing).
+  bool ReceiveFromMapping(const std::string& blockName = kSim4BlockName);
 
   // Both called by Read.
   void ComputePlacement();

@@ -2,6 +2,7 @@
 
 #include "platform/byte_stream.h"
 #include "platform/file_utilities.h"
+#include "platform/shared_memory.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -26,6 +27,10 @@ void ReportNewerVersion(const std::string& path) {
 void ReportDamaged(const std::string& path, std::string_view what) {
   platform::ShowError(platform::text::StrFormat(platform::LoadText(tid::kDamagedSimulatorFile).c_str(), path.c_str(),
                                                 std::string(what).c_str()));
+}
+
+bool ReceiveBlock(const std::string& name, std::vector<uint8_t>& bytes) {
+  return ReadSharedMemoryBlock(name, bytes);
 }
 
 std::optional<platform::ByteReader> OpenForReading(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class ByteReader;
@@ -25,6 +26,11 @@ VersionCheck ReadVersion(platform::ByteReader& file);
 void ReportNewerVersion(const std::string& path);
 // The damaged-file message naming the file and what was wrong.
 void ReportDamaged(const std::string& path, std::string_view what);
+
+// The document bytes of the block another program left under the name
+// (without its length word); false when there is none or its length word
+// does not fit the block.
+bool ReceiveBlock(const std::string& name, std::vector<uint8_t>& bytes);
 
 // The whole file, or nothing after the reason was reported with the file's name.
 std::optional<platform::ByteReader> OpenForReading(const std::string& path);

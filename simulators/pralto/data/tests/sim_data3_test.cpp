@@ -4,7 +4,10 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/byte_stream.h"
+#include "platform/shared_memory.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 
@@ -130,6 +133,19 @@ TEST(SimData3, SavedFilesOpenAgain) {
   EXPECT_EQ(WriteOf(back), WriteOf(Sample()));
   EXPECT_FALSE(back.Open(dir.File("none.prl")));
   EXPECT_TRUE(ui.Saw("none.prl"));
+}
+
+TEST(SimData3, APacketHandedOverInSharedMemoryReadsAsTheFileDoes) {
+  const std::string name = "ClipboardOrmaltSimTest" + std::to_string(::getpid());
+  CSimData3 d;
+  EXPECT_FALSE(d.ReceiveFromMapping(name));
+  const Bytes bytes = WriteOf(Sample());
+  SharedMemoryBlock block;
+  ASSERT_EQ(block.Create(name, bytes), SharedMemoryBlock::Result::Ok);
+  ASSERT_TRUE(d.ReceiveFromMapping(name));
+  EXPECT_TRUE(d.IsLoaded());
+  EXPECT_EQ(WriteOf(d), bytes);
+  EXPECT_EQ(std::string(kSim3BlockName), "ClipboardOrmaltSim");
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/byte_stream.h"
+#include "platform/shared_memory.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 
@@ -238,6 +241,34 @@ TEST(SimData4, SaveAndOpenReportFailuresWithTheFileName) {
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_TRUE(ui.Saw("missing.vrs4"));
   EXPECT_TRUE(ui.Saw("no/such/folder/job.vrs4"));
+}
+
+TEST(SimData4, TheHandedOverBlockIsReadAndNoBlockLeavesTheDataEmpty) {
+  platform::testing::RecordingUserInteraction ui;
+  const std::string name = "VelkorSim4Test" + std::to_string(::getpid());
+  CSimData4 d;
+  EXPECT_FALSE(d.ReceiveFromMapping(name));
+  EXPECT_FALSE(d.IsLoaded());
+
+  const Bytes bytes = WriteOf(Sample());
+  {
+    SharedMemoryBlock block;
+    ASSERT_EQ(block.Create(name, bytes), SharedMemoryBlock::Result::Ok);
+    ASSERT_TRUE(d.ReceiveFromMapping(name));
+    EXPECT_TRUE(d.IsLoaded());
+    EXPECT_EQ(WriteOf(d), bytes);
+  }
+  // A newer block is found but refused with the message naming no file; the
+  // data stays as it was.
+  Bytes newer = bytes;
+  newer[8] = '1';
+  SharedMemoryBlock block;
+  ASSERT_EQ(block.Create(name, newer), SharedMemoryBlock::Result::Ok);
+  d.blockWidth = 5;
+  EXPECT_TRUE(d.ReceiveFromMapping(name));
+  EXPECT_EQ(d.blockWidth, 5);
+  EXPECT_TRUE(ui.Saw("The file '' has an invalid format version"));
+  EXPECT_EQ(std::string(kSim4BlockName), "VelkorSim4");
 }
 
 }  // namespace
