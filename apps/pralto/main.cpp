@@ -1,14 +1,17 @@
 #include <QApplication>
 
 #include "platform/qt/qt_user_interaction.h"
-#include "simulators/shell/sim_main_frame.h"
+#include "simulators/pralto/pralto_app.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::qt::InitApplication(app);
-  sim::CMainFrame frame(QStringLiteral("Pralto"));
-  platform::qt::QtUserInteraction ui([&frame] { return &frame; });
+  CPraltoApp simulator;
+  platform::qt::QtUserInteraction ui([&simulator] { return &simulator.Window(); });
   platform::ScopedUserInteraction installed(ui);
-  frame.showMaximized();
+  std::vector<std::string> arguments;
+  for (const QString& a : app.arguments().mid(1)) arguments.push_back(a.toStdString());
+  simulator.Start(arguments);
+  simulator.Window().showMaximized();
   return app.exec();
 }

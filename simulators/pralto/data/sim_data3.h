@@ -21,6 +21,8 @@ inline constexpr const char* kSim3BlockName = "ClipboardOrmaltSim";
 
 class CSimData3 {
  public:
+  static constexpr const char* kBlockName = kSim3BlockName;
+
   // Lengths in the unit of the milling job.
   float stockWidth = 0;
   float stockLength = 0;

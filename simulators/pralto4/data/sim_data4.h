@@ -39,6 +39,8 @@ inline constexpr const char* kSim4BlockName = "VelkorSim4";
 
 class CSimData4 {
  public:
+  static constexpr const char* kBlockName = kSim4BlockName;
+
   // The stored fields, in file order; lengths in the unit of the units field.
   int32_t placementFlag = 1;
   int32_t units = 0;  // 0 millimetres, else inches

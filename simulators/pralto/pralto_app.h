@@ -1,0 +1,43 @@
+#pragma once
+// The milling simulator: its document, its scene and its window.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "simulators/pralto/data/pralto_doc.h"
+#include "simulators/shell/sim_window.h"
+
+class PraltoScene : public sim::SimScene {
+ public:
+  explicit PraltoScene(const CPraltoDoc& doc) : doc_(doc) {}
+  int PlaybackCount() const override;
+  void Paint(QPainter& painter, const QRect& area, int position, const std::map<int, bool>& switches,
+             const sim::SimColours& colours) const override;
+
+ private:
+  const CPraltoDoc& doc_;
+};
+
+class CPraltoApp {
+ public:
+  static constexpr int kMolded = 32798;
+  static constexpr int kWireframe = 32806;
+  static constexpr int kPaths = 32807;
+
+  // blockName: the block a new document takes over (tests use their own).
+  explicit CPraltoApp(std::string iniPath = {}, std::string blockName = kSim3BlockName);
+  ~CPraltoApp();
+
+  // A file named on the command line opens; otherwise a new document takes
+  // the packet the main program handed over.
+  void Start(const std::vector<std::string>& arguments);
+
+  CPraltoDoc& Document() { return doc_; }
+  sim::CSimWindow& Window() { return *window_; }
+
+ private:
+  CPraltoDoc doc_;
+  PraltoScene scene_{doc_};
+  std::unique_ptr<sim::CSimWindow> window_;
+};

@@ -1,0 +1,179 @@
+#include "simulators/shell/sim_window.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QToolBar>
+
+#include "platform/paths.h"
+#include "platform/user_interaction.h"
+
+namespace sim {
+
+namespace {
+
+struct PlaybackItem {
+  PlaybackCommand command;
+  const char* text;
+  bool separatorBefore;
+};
+
+constexpr PlaybackItem kPlaybackMenu[] = {
+    {PlaybackCommand::Start, "Start", false},          {PlaybackCommand::Stop, "Stop", false},
+    {PlaybackCommand::RunBack, "Run Back", false},     {PlaybackCommand::Slow, "Slow", true},
+    {PlaybackCommand::Fast, "Fast", false},            {PlaybackCommand::ToBegin, "To Begin", true},
+    {PlaybackCommand::ToEnd, "To End", false},         {PlaybackCommand::StepBack, "Step Back", true},
+    {PlaybackCommand::StepForward, "Step Forward", false},
+};
+
+// The toolbar's playback buttons, in their order.
+constexpr PlaybackCommand kPlaybackButtons[] = {
+    PlaybackCommand::ToBegin, PlaybackCommand::StepBack,    PlaybackCommand::RunBack,
+    PlaybackCommand::Stop,    PlaybackCommand::Start,       PlaybackCommand::StepForward,
+    PlaybackCommand::ToEnd,   PlaybackCommand::Fast,        PlaybackCommand::Slow,
+};
+
+QColor ToQColor(int32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+int32_t FromQColor(const QColor& c) { return (c.red() << 16) | (c.green() << 8) | c.blue(); }
+
+}  // namespace
+
+CSimWindow::CSimWindow(SimProgram program, const SimScene& scene, std::string iniPath, QWidget* parent)
+    : CMainFrame(program.title, parent), program_(std::move(program)) {
+  view_ = new CSimView(scene, program_.switches, program_.pathsSwitch, std::move(iniPath), this);
+  setCentralWidget(view_);
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  AddAction(file, kOpen, QStringLiteral("&Open..."), [this] { ChooseAndOpen(); })->setShortcut(QKeySequence::Open);
+  AddAction(file, kSave, QStringLiteral("&Save"), [this] { Save(); })->setShortcut(QKeySequence::Save);
+  AddAction(file, kSaveAs, QStringLiteral("Save &As..."), [this] { SaveAs(); });
+  file->addSeparator();
+  AddAction(file, kExit, QStringLiteral("E&xit"), [this] { close(); });
+  // Ctrl+N has no menu item: it asks for a new document, which takes the block again.
+  auto* fresh = new QAction(this);
+  fresh->setObjectName(QStringLiteral("id%1").arg(kNew));
+  fresh->setShortcut(QKeySequence::New);
+  connect(fresh, &QAction::triggered, this, [this] {
+    if (program_.newDocument) program_.newDocument();
+    view_->SceneChanged();
+  });
+  addAction(fresh);
+  actions_[kNew] = fresh;
+
+  QMenu* simulate = menuBar()->addMenu(QStringLiteral("Simulate"));
+  for (const PlaybackItem& item : kPlaybackMenu) {
+    if (item.separatorBefore) simulate->addSeparator();
+    const PlaybackCommand command = item.command;
+    AddAction(simulate, static_cast<int>(command), QString::fromLatin1(item.text), [this, command] { view_->Run(command); });
+  }
+
+  QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+  AddAction(options, kBlockColour, QStringLiteral("Set Material Block color"), [this] { ChooseColour(true); });
+  AddAction(options, kBackgroundColour, QStringLiteral("Set Background color"), [this] { ChooseColour(false); });
+
+  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  for (const ViewSwitch& s : program_.switches) {
+    const int id = s.id;
+    QAction* a = AddAction(viewMenu, id, s.text, [this, id] { view_->Toggle(id); });
+    a->setCheckable(true);
+  }
+  if (program_.blockInfo) {
+    viewMenu->addSeparator();
+    AddAction(viewMenu, kBlockInfo, QStringLiteral("Foam block size and placement"), [this] {
+      QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Foam bock size and placement"), BlockInfo().join('\n'),
+                      QMessageBox::Close, this);
+      box.exec();
+    });
+  }
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  AddAction(help, kAbout, program_.aboutCaption + QStringLiteral("..."), [this] {
+    QMessageBox::about(this, program_.aboutCaption, program_.aboutText);
+  });
+
+  QToolBar* bar = addToolBar(QStringLiteral("Toolbar"));
+  bar->setObjectName(QStringLiteral("id%1").arg(kResourceId));
+  for (int id : {kExit, kOpen, kSave}) bar->addAction(actions_[id]);
+  bar->addSeparator();
+  for (const ViewSwitch& s : program_.switches) bar->addAction(actions_[s.id]);
+  if (program_.blockInfo) bar->addAction(actions_[kBlockInfo]);
+  bar->addSeparator();
+  for (PlaybackCommand c : kPlaybackButtons) bar->addAction(actions_[static_cast<int>(c)]);
+
+  connect(view_, &CSimView::StateChanged, this, &CSimWindow::UpdateStates);
+  UpdateStates();
+}
+
+CSimWindow::~CSimWindow() = default;
+
+QAction* CSimWindow::AddAction(QMenu* menu, int id, const QString& text, std::function<void()> run) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(QStringLiteral("id%1").arg(id));
+  a->setToolTip(QString(text).remove('&').remove(QStringLiteral("...")));
+  connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  actions_[id] = a;
+  return a;
+}
+
+QAction* CSimWindow::Action(int id) const {
+  const auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void CSimWindow::UpdateStates() {
+  for (const PlaybackItem& item : kPlaybackMenu) actions_[static_cast<int>(item.command)]->setEnabled(view_->IsEnabled(item.command));
+  for (const ViewSwitch& s : program_.switches) actions_[s.id]->setChecked(view_->SwitchOn(s.id));
+  if (QAction* info = Action(kBlockInfo)) info->setEnabled(program_.blockInfoEnabled && program_.blockInfoEnabled());
+}
+
+bool CSimWindow::OpenDocument(const std::string& path) {
+  if (!program_.openDocument || !program_.openDocument(path)) return false;
+  view_->SceneChanged();
+  return true;
+}
+
+void CSimWindow::ChooseAndOpen() {
+  platform::FileRequest request;
+  request.caption = "Open";
+  request.folder = platform::paths::DocumentsFolder();
+  request.filters = {{program_.fileDescription.toStdString(), {"*" + program_.extension}}, {"All files", {"*"}}};
+  request.defaultExtension = program_.extension;
+  const auto chosen = platform::UI().ChooseFilesToOpen(request);
+  if (!chosen.empty()) OpenDocument(chosen.front());
+}
+
+bool CSimWindow::Save() {
+  const std::string path = program_.documentPath ? program_.documentPath() : std::string();
+  if (path.empty()) return SaveAs();
+  return program_.saveDocument && program_.saveDocument(path);
+}
+
+bool CSimWindow::SaveAs() {
+  platform::FileRequest request;
+  request.caption = "Save As";
+  request.folder = platform::paths::DocumentsFolder();
+  request.filters = {{program_.fileDescription.toStdString(), {"*" + program_.extension}}};
+  request.defaultExtension = program_.extension;
+  const auto chosen = platform::UI().ChooseFileToSave(request);
+  if (!chosen) return false;
+  std::string path = *chosen;
+  if (platform::paths::Extension(path).empty()) path += program_.extension;
+  return program_.saveDocument && program_.saveDocument(path);
+}
+
+QStringList CSimWindow::BlockInfo() const {
+  return program_.blockInfo && program_.blockInfoEnabled && program_.blockInfoEnabled() ? program_.blockInfo()
+                                                                                        : QStringList();
+}
+
+void CSimWindow::ChooseColour(bool block) {
+  SimColours& colours = view_->Colours();
+  const QColor chosen = QColorDialog::getColor(ToQColor(block ? colours.block : colours.background), this);
+  if (!chosen.isValid()) return;
+  (block ? colours.block : colours.background) = FromQColor(chosen);
+  view_->update();
+}
+
+}  // namespace sim

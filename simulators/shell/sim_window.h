@@ -1,0 +1,76 @@
+#pragma once
+// A simulator's main window: the frame with its menus and toolbar around the
+// playback view. What differs between the two programs comes in SimProgram.
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "simulators/shell/sim_main_frame.h"
+#include "simulators/shell/sim_view.h"
+
+class QAction;
+
+namespace sim {
+
+struct SimProgram {
+  QString title;            // the application title, and the window's
+  QString fileDescription;  // "VelkorSim4 file"
+  std::string extension;    // ".vrs4"
+  QString aboutCaption;
+  QString aboutText;
+  std::vector<ViewSwitch> switches;
+  int pathsSwitch = 32807;
+  // The document: a new one takes the handed-over block; open answers false
+  // only when the file could not be read at all.
+  std::function<void()> newDocument;
+  std::function<bool(const std::string&)> openDocument;
+  std::function<bool(const std::string&)> saveDocument;
+  std::function<std::string()> documentPath;
+  // The cutting simulator's block dialog (command 32816): its lines, and
+  // whether there is data to show.
+  std::function<QStringList()> blockInfo;
+  std::function<bool()> blockInfoEnabled;
+};
+
+class CSimWindow : public CMainFrame {
+  Q_OBJECT
+ public:
+  static constexpr int kOpen = 57601;
+  static constexpr int kSave = 57603;
+  static constexpr int kSaveAs = 57604;
+  static constexpr int kNew = 57600;
+  static constexpr int kExit = 57665;
+  static constexpr int kAbout = 57664;
+  static constexpr int kBlockColour = 32802;
+  static constexpr int kBackgroundColour = 32803;
+  static constexpr int kBlockInfo = 32816;
+
+  CSimWindow(SimProgram program, const SimScene& scene, std::string iniPath, QWidget* parent = nullptr);
+  ~CSimWindow() override;
+
+  CSimView& View() { return *view_; }
+  QAction* Action(int id) const;
+  // The commands of the File menu; the choosers go through the user interaction.
+  bool OpenDocument(const std::string& path);
+  void ChooseAndOpen();
+  bool Save();
+  bool SaveAs();
+  // Lines the block dialog shows (empty when the command is disabled).
+  QStringList BlockInfo() const;
+
+ private:
+  QAction* AddAction(QMenu* menu, int id, const QString& text, std::function<void()> run);
+  void UpdateStates();
+  void ChooseColour(bool block);
+
+  SimProgram program_;
+  CSimView* view_;
+  std::map<int, QAction*> actions_;
+};
+
+}  // namespace sim

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+
+#include <unistd.h>
+
+#include "platform/byte_stream.h"
+#include "platform/shared_memory.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+#include "simulators/pralto/pralto_app.h"
+#include "simulators/pralto4/pralto4_app.h"
+
+namespace {
+
+using sim::PlaybackCommand;
+
+CSimData4 CutJob() {
+  CSimData4 d;
+  d.blockWidth = 600;
+  d.blockLength = 260;
+  d.blockHeight = 40;
+  d.offsetX = 10;
+  for (int i = 0; i < 6; ++i) {
+    d.left.points.push_back({i * 50.0, 20.0 + (i % 2) * 5, 0});
+    d.right.points.push_back({i * 40.0, 20.0 + (i % 2) * 4, 0});
+  }
+  return d;
+}
+
+CSimData3 MillJob(int stops) {
+  CSimData3 d;
+  d.stockWidth = 100;
+  d.stockLength = 50;
+  d.stockThickness = 10;
+  for (int i = 0; i < 10; ++i) d.path.AddXYZ(i * 10.0 - 50, (i % 3) * 10.0 - 20, -1);
+  for (int s = 0; s < stops; ++s) d.stops.push_back(s * 9 / std::max(stops - 1, 1));
+  return d;
+}
+
+void Trigger(sim::CSimWindow& w, int id) {
+  QAction* a = w.Action(id);
+  ASSERT_NE(a, nullptr) << id;
+  ASSERT_TRUE(a->isEnabled()) << id;
+  a->trigger();
+}
+
+TEST(Pralto4Window, OpensAFileAtItsLastPointAndPlaysItThroughTheMenus) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  const std::string file = dir.File("cut.vrs4");
+  ASSERT_TRUE(CutJob().Save(file));
+  {
+    CPralto4App app(dir.File("Pralto4.INI"));
+    sim::CSimWindow& w = app.Window();
+    EXPECT_EQ(w.windowTitle(), "VelkorSim4");
+    app.Start({file});
+    ASSERT_TRUE(app.Document().data.IsLoaded());
+    EXPECT_EQ(w.View().Playback().position, 5);
+    EXPECT_FALSE(w.Action(static_cast<int>(PlaybackCommand::StepForward))->isEnabled());
+
+    Trigger(w, static_cast<int>(PlaybackCommand::ToBegin));
+    EXPECT_EQ(w.View().Playback().position, 0);
+    Trigger(w, static_cast<int>(PlaybackCommand::Fast));
+    EXPECT_TRUE(w.View().TimerRunning());
+    EXPECT_EQ(w.View().TimerInterval(), 50);
+    w.View().Tick();
+    EXPECT_EQ(w.View().Playback().position, 1);
+    Trigger(w, static_cast<int>(PlaybackCommand::StepForward));
+    EXPECT_FALSE(w.View().TimerRunning());
+    EXPECT_EQ(w.View().Playback().position, 2);
+
+    // Switches flip from the View menu and show their check.
+    QAction* paths = w.Action(CPralto4App::kCuttingPaths);
+    EXPECT_TRUE(paths->isChecked());
+    paths->trigger();
+    EXPECT_FALSE(w.View().SwitchOn(CPralto4App::kCuttingPaths));
+    Trigger(w, static_cast<int>(PlaybackCommand::StepBack));
+    EXPECT_TRUE(paths->isChecked());
+
+    const QStringList info = w.BlockInfo();
+    ASSERT_EQ(info.size(), 7);
+    EXPECT_EQ(info[0], "Length (Le) = 260.0000 mm");
+    EXPECT_EQ(info[3], "X offset (dx) = 10.0000 mm");
+
+    // The plan is drawn on the background colour.
+    w.View().Colours().background = 0x000080;
+    w.resize(400, 300);
+    QImage shot = w.View().grab().toImage();
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(0, 0, 0x80));
+
+    // Save As through the chooser writes the same data.
+    ui.saveChoices.push_back(dir.File("again"));
+    Trigger(w, sim::CSimWindow::kSaveAs);
+    CSimData4 back;
+    ASSERT_TRUE(back.Open(dir.File("again.vrs4")));
+    EXPECT_EQ(back.left.GetSize(), 6);
+  }
+  // The colour survives the window.
+  EXPECT_NE(dir.Read("Pralto4.INI").find("RGBSfondo=128"), std::string::npos);
+  CPralto4App again(dir.File("Pralto4.INI"));
+  EXPECT_EQ(again.Window().View().Colours().background, 0x80);
+}
+
+TEST(PraltoWindow, TakesTheHandedOverPacketAtPositionZeroAndKeepsItInRangeOnOpen) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  const std::string name = "PraltoWindowTest" + std::to_string(::getpid());
+  platform::ByteWriter packet;
+  MillJob(8).Write(packet);
+  SharedMemoryBlock block;
+  ASSERT_EQ(block.Create(name, packet.Buffer()), SharedMemoryBlock::Result::Ok);
+  CPraltoApp app(dir.File("Pralto.INI"), name);
+  sim::CSimWindow& w = app.Window();
+  app.Start({});
+  ASSERT_TRUE(app.Document().data.IsLoaded());
+  EXPECT_EQ(app.Document().Path(), "");
+  EXPECT_EQ(w.View().PlaybackCount(), 8);
+  EXPECT_EQ(w.View().Playback().position, 0);
+  block.Release();
+
+  Trigger(w, static_cast<int>(PlaybackCommand::ToEnd));
+  EXPECT_EQ(w.View().Playback().position, 7);
+  const std::string shorter = dir.File("short.prl");
+  ASSERT_TRUE(MillJob(3).Save(shorter));
+  ui.openChoices.push_back({shorter});
+  Trigger(w, sim::CSimWindow::kOpen);
+  EXPECT_EQ(app.Document().Path(), shorter);
+  EXPECT_EQ(w.View().Playback().position, 2);
+  // A file that cannot be read is reported and changes nothing.
+  EXPECT_FALSE(w.OpenDocument(dir.File("none.prl")));
+  EXPECT_TRUE(ui.Saw("none.prl"));
+  EXPECT_EQ(app.Document().Path(), shorter);
+  EXPECT_EQ(w.windowTitle(), "Pralto");
+}
+
+}  // namespace
