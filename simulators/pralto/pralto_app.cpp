@@ -59,11 +59,4 @@ CPraltoApp::CPraltoApp(std::string iniPath, std::string blockName) {
 
 CPraltoApp::~CPraltoApp() = default;
 
-void CPraltoApp::Start(const std::vector<std::string>& arguments) {
-  if (!arguments.empty()) {
-    window_->OpenDocument(arguments.front());
-  } else {
-    doc_.OnNewDocument();
-    window_->View().SceneChanged();
-  }
-}
+void CPraltoApp::Start(const std::vector<std::string>& arguments) { window_->Start(arguments); }

@@ -69,14 +69,7 @@ CPralto4App::CPralto4App(std::string iniPath) {
 
 CPralto4App::~CPralto4App() = default;
 
-void CPralto4App::Start(const std::vector<std::string>& arguments) {
-  if (!arguments.empty()) {
-    window_->OpenDocument(arguments.front());
-  } else {
-    doc_.OnNewDocument();
-    window_->View().SceneChanged();
-  }
-}
+void CPralto4App::Start(const std::vector<std::string>& arguments) { window_->Start(arguments); }
 
 QStringList CPralto4App::BlockInfo() const {
   const CSimData4& d = doc_.data;

@@ -55,10 +55,7 @@ CSimWindow::CSimWindow(SimProgram program, const SimScene& scene, std::string in
   auto* fresh = new QAction(this);
   fresh->setObjectName(QStringLiteral("id%1").arg(kNew));
   fresh->setShortcut(QKeySequence::New);
-  connect(fresh, &QAction::triggered, this, [this] {
-    if (program_.newDocument) program_.newDocument();
-    view_->SceneChanged();
-  });
+  connect(fresh, &QAction::triggered, this, [this] { Start({}); });
   addAction(fresh);
   actions_[kNew] = fresh;
 
@@ -132,6 +129,15 @@ bool CSimWindow::OpenDocument(const std::string& path) {
   if (!program_.openDocument || !program_.openDocument(path)) return false;
   view_->SceneChanged();
   return true;
+}
+
+void CSimWindow::Start(const std::vector<std::string>& arguments) {
+  if (!arguments.empty()) {
+    OpenDocument(arguments.front());
+    return;
+  }
+  if (program_.newDocument) program_.newDocument();
+  view_->SceneChanged();
 }
 
 void CSimWindow::ChooseAndOpen() {

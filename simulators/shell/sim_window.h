@@ -57,6 +57,9 @@ class CSimWindow : public CMainFrame {
   QAction* Action(int id) const;
   // The commands of the File menu; the choosers go through the user interaction.
   bool OpenDocument(const std::string& path);
+  // A file named on the command line opens; otherwise a new document takes
+  // the handed-over block.
+  void Start(const std::vector<std::string>& arguments);
   void ChooseAndOpen();
   bool Save();
   bool SaveAs();
