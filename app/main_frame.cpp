@@ -227,6 +227,8 @@ void CMainFrame::CreateMenus() {
   AddCommand(file, 32797, QStringLiteral("New Cad document..."));
   AddCommand(file, 34090, QStringLiteral("New Cam Project..."));
   AddCommand(file, 57601, QStringLiteral("Open"));
+  AddCommand(file, 57603, QStringLiteral("Save"))->setShortcut(QKeySequence::Save);
+  AddCommand(file, 57604, QStringLiteral("Save As..."));
   AddCommand(file, 32771, QStringLiteral("Projects"));
   AddCommand(file, 33809, QStringLiteral("Crash recovery...."));
   AddCommand(file, 57606, QStringLiteral("Print Setup..."));
@@ -235,7 +237,12 @@ void CMainFrame::CreateMenus() {
     recentFileActions_.push_back(AddCommand(file, CVelkorFoamApp::kFirstRecentFileCommand + i, {}));
   recentFilesEnd_ = file->addSeparator();
   AddCommand(file, 57665, QStringLiteral("Exit"));
-  connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileMenu(); });
+  connect(file, &QMenu::aboutToShow, this, [this] {
+    UpdateRecentFileMenu();
+    UpdateDocumentCommands();
+  });
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateDocumentCommands(); });
+  UpdateDocumentCommands();
   UpdateRecentFileMenu();
 
   QMenu* settings = menuBar()->addMenu(tr("&Settings"));
@@ -299,7 +306,21 @@ void CMainFrame::OnCommand(int id) {
   UpdateCheckMarks();
 }
 
+CFrameCommandTarget* CMainFrame::ActiveCommandTarget() const {
+  const QMdiSubWindow* active = mdiArea_ ? mdiArea_->activeSubWindow() : nullptr;
+  if (!active && mdiArea_ && mdiArea_->subWindowList().size() == 1) active = mdiArea_->subWindowList().front();
+  return active ? dynamic_cast<CFrameCommandTarget*>(active->widget()) : nullptr;
+}
+
+void CMainFrame::UpdateDocumentCommands() {
+  const CFrameCommandTarget* target = ActiveCommandTarget();
+  for (int id : {57603, 57604})
+    if (QAction* action = Command(id)) action->setEnabled(target && target->HasFrameCommand(id));
+}
+
 void CMainFrame::RunCommand(int id) {
+  if (!IsAppCommand(id))
+    if (CFrameCommandTarget* target = ActiveCommandTarget(); target && target->OnFrameCommand(id)) return;
   switch (id) {
     case 32771:
       if (runProjects) runProjects();

@@ -470,7 +470,12 @@ bool CVelkorFoamApp::OnCommand(int id) {
     case 57601: {
       platform::FileRequest request;
       request.caption = "Open";
-      request.filters = {{templates_[0].FilterName(), {"*.kv1"}}, {templates_[1].FilterName(), {"*.kv2"}}};
+      request.filters = {{"Velkor Foam files (*.kv1 *.kv2 *.dxf *.bck1)", {"*.kv1", "*.kv2", "*.dxf", "*.bck1"}},
+                         {templates_[0].FilterName(), {"*.kv1"}},
+                         {templates_[1].FilterName(), {"*.kv2"}},
+                         {"DXF file (*.dxf)", {"*.dxf"}},
+                         {"Backup file (*.bck1)", {"*.bck1"}},
+                         {"All files (*.*)", {"*"}}};
       for (const auto& f : platform::UI().ChooseFilesToOpen(request)) OpenDocumentFile(f);
       return true;
     }
@@ -519,10 +524,13 @@ QMdiSubWindow* CVelkorFoamApp::OpenWithTemplate(const std::string& path, int tem
 }
 
 QMdiSubWindow* CVelkorFoamApp::OpenDocumentFile(const std::string& path) {
+  if (PlanBackupRestore(path).templateNumber != 0) return RestoreBackup(path);
   for (size_t i = 0; i < templates_.size(); ++i)
     if (platform::paths::HasExtension(path, templates_[i].Extension()))
       return OpenWithTemplate(path, static_cast<int>(i) + 1);
-  return nullptr;
+  // The drawing window opens by extension: it imports a DXF file and
+  // refuses any other kind with a message.
+  return OpenWithTemplate(path, 1);
 }
 
 QMdiSubWindow* CVelkorFoamApp::OpenRecentFile(size_t index) {
@@ -543,14 +551,18 @@ void CVelkorFoamApp::OnCrashRecovery() {
   request.fileName = "*.bck1";
   const auto chosen = platform::UI().ChooseFilesToOpen(request);
   if (chosen.empty()) return;
-  const BackupRestore plan = PlanBackupRestore(chosen.front());
-  if (plan.templateNumber == 0) return;
-  CopyBackup(chosen.front(), plan.target);
+  RestoreBackup(chosen.front());
+}
+
+QMdiSubWindow* CVelkorFoamApp::RestoreBackup(const std::string& backupPath) {
+  const BackupRestore plan = PlanBackupRestore(backupPath);
+  if (plan.templateNumber == 0) return nullptr;
+  CopyBackup(backupPath, plan.target);
   if (!platform::paths::FileExists(plan.target)) {
     platform::ShowWarning(FileExceptionText(plan.target, FileErrorCause::FileNotFound));
-    return;
+    return nullptr;
   }
-  OpenWithTemplate(plan.target, plan.templateNumber);
+  return OpenWithTemplate(plan.target, plan.templateNumber);
 }
 
 void CVelkorFoamApp::WinHelp(unsigned data, bool contextTopic) {

@@ -26,6 +26,7 @@
 #include "app/print_preview.h"
 #include "cad_window/cad_commands.h"
 #include "cad_window/cad_print.h"
+#include "cad_window/clipboard_scratch.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_options_sheet.h"
 #include "cad_window/cad_view_widget.h"
@@ -237,6 +238,8 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   hooks.backspace = [this] {
     if (view_->onCharacter) view_->onCharacter('\b');
   };
+  hooks.save = [this] { SaveDocument(false); };
+  hooks.saveAs = [this] { SaveDocument(true); };
   hooks.print = [this] { OnFilePrint(); };
   hooks.printPreview = [this] { OnFilePrintPreview(); };
   hooks.printSetup = [] {
@@ -254,6 +257,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
     cad_window::CommandStateSources sources;
     sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
+    sources.scratchAvailable = [] { return cad_window::ScratchFileHoldsCopy(cad_window::ScratchFilePath()); };
     const cad_window::CommandUiState ui =
         cad_window::UpdateCommandState(id, cad_window::CommandStateOf(view_->View(), *commands_, sources));
     if (!ui.handled) return;
@@ -294,6 +298,24 @@ void CChildFrameCad::RunViewCommand(int id, const cad_window::ViewKeys& keys) {
   view_->ScrollStateChanged();
   RefreshFormatFromSelection();
 }
+
+bool CChildFrameCad::SaveDocument(bool saveAs) {
+  SyncCommandText();
+  const bool saved = saveAs ? document_->SaveAs() : document_->Save();
+  if (!saved) return false;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(ToQ(document_->title));
+  CurrentDocumentPath() = document_->pathName;
+  if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->AddRecentFile(document_->pathName);
+  return true;
+}
+
+bool CChildFrameCad::OnFrameCommand(int id) {
+  if (!HasFrameCommand(id)) return false;
+  RunViewCommand(id, {});
+  return true;
+}
+
+bool CChildFrameCad::HasFrameCommand(int id) const { return cad_window::FindViewCommand(id) != nullptr; }
 
 void CChildFrameCad::RefreshFormatFromSelection() {
   if (formatCombos_) formatCombos_->RefreshFormatFromSelection(false);

@@ -76,14 +76,21 @@ void CViewCad::OnInitialUpdate() {
   limits.has = !limit.IsEmpty();
   limits.rect = limit;
   SetScrollLimits(limits);
-  ZoomExtentsOfDrawing();
+  // A drawing saved with its view opens at that view; any other at its extents.
+  CCadDrawing& drawing = GetViewDrawing();
+  if (drawing.savedViewSet && drawing.savedView.Width() > 0.0 && drawing.savedView.Height() > 0.0) {
+    ZoomExtents(drawing.savedView);
+    ClearAtExtents();  // Extents still has to show the whole drawing
+  } else {
+    ZoomExtentsOfDrawing();
+  }
 }
 
 void CViewCad::ZoomExtentsOfDrawing() {
   if (AtExtents()) return;
   CCadDrawing& drawing = GetViewDrawing();
   CRectD extents;
-  if (!drawing.GetZoomRect(extents)) extents = drawing.viewRect;
+  if (!drawing.GetContentExtents(extents)) extents = drawing.viewRect;
   if (extents.Width() <= 0.0 && extents.Height() <= 0.0) extents = drawing.viewRect;
   if (document_.DrawingList().GetCount() > 0) {
     const CRectD more = document_.DrawingList().GetExtents();

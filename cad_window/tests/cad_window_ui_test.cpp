@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +33,7 @@
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_view_widget.h"
+#include "cad_window/clipboard_scratch.h"
 #include "cad_window/cad_window_install.h"
 #include "cad_window/command_aliases.h"
 #include "cad_window/command_line_pane.h"
@@ -620,3 +624,164 @@ TEST_F(PaintFixture, AGridOfTenPixelsOrLessIsNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reopened drawing must give back: each live entity's kind and extents.
+std::vector<std::string> Fingerprint(CQvxCurves& c) {
+  std::vector<std::string> out;
+  for (int i = 0; i < c.GetCount(); ++i) {
+    CQvxCurve* e = c.GetAt(i);
+    if (!e || e->IsErased()) continue;
+    const CRectD r = e->GetExtents();
+    char line[160];
+    std::snprintf(line, sizeof line, "%d %.6f %.6f %.6f %.6f", e->GetKind(), r.left, r.bottom, r.right, r.top);
+    out.emplace_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> FingerprintOfFile(const std::string& path) {
+  CDocCad doc;
+  std::string opened = path;
+  if (!doc.OnOpenDocument(opened)) return {"cannot open " + path};
+  return Fingerprint(*doc.Drawing().GetCollection());
+}
+
+bool StartsZipped(const std::string& path) { return ReadText(path).rfind("PK", 0) == 0; }
+
+}  // namespace
+
+class CadFileCommands : public CadFrameHooks {
+ protected:
+  CChildFrameCad* Open(const std::string& path) {
+    if (!app) {
+      app = std::make_unique<CVelkorFoamApp>(env);
+      if (!app->InitInstance({})) return nullptr;
+    }
+    child_ = app->OpenDocumentFile(path);
+    QCoreApplication::processEvents();
+    return child_ ? qobject_cast<CChildFrameCad*>(child_->widget()) : nullptr;
+  }
+  QAction* FrameCommand(int id) { return app->MainFrame()->Command(id); }
+  std::string Golden(const std::string& name) {
+    const std::string path = VELKOR_DRAWING_GOLDEN_DIR "/" + name;
+    EXPECT_TRUE(fs::exists(path)) << "missing fixture " << path;
+    const std::string copy = dir.File(name);
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    return copy;
+  }
+};
+
+TEST_F(CadFileCommands, CtrlSKeepsAZippedFileZippedAndSaveAsMovesTheWindowToTheNewFile) {
+  const std::string path = Golden("every_kind_zipped.kv1");
+  ASSERT_TRUE(StartsZipped(path));
+  CChildFrameCad* frame = Open(path);
+  ASSERT_NE(frame, nullptr);
+  CCadDrawing& drawing = frame->Document().Drawing();
+  AddLine(*drawing.GetCollection(), -40, -30, 70, 90);
+  drawing.MarkModified();
+  const std::vector<std::string> edited = Fingerprint(*drawing.GetCollection());
+  ASSERT_TRUE(FrameCommand(57603) && FrameCommand(57603)->isEnabled());
+  EXPECT_EQ(FrameCommand(57603)->shortcut(), QKeySequence(QKeySequence::Save));
+
+  QTest::keyClick(frame->View(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(ui.fileRequests.empty()) << "Save of an opened file asked for a name";
+  EXPECT_TRUE(StartsZipped(path));
+  EXPECT_EQ(FingerprintOfFile(path), edited);
+  EXPECT_FALSE(frame->Document().IsModified());
+
+  // Save As from the File menu: a second file, and the window goes with it.
+  const std::string second = dir.File("second.kv1");
+  ui.saveChoices.push_back(second);
+  FrameCommand(57604)->trigger();
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  EXPECT_EQ(ui.fileRequests[0].defaultExtension, ".kv1");
+  ASSERT_TRUE(fs::exists(second));
+  EXPECT_EQ(FingerprintOfFile(second), edited);
+  EXPECT_EQ(frame->Document().pathName, second);
+  EXPECT_TRUE(child_->windowTitle().contains(QStringLiteral("second.kv1"))) << FromQ(child_->windowTitle());
+  // A new file takes the compression setting (off here); the first stays as it was.
+  EXPECT_FALSE(StartsZipped(second));
+  EXPECT_TRUE(StartsZipped(path));
+}
+
+TEST_F(CadFileCommands, FileOpenImportsADxfFileAndClosingOffersItAsADrawing) {
+  const std::string dxfPath = dir.File("part.DXF");
+  // The file comes from an outside writer.
+  QProcess python;
+  python.start(QStringLiteral(VELKOR_PYTHON),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, ezdxf\n"
+                               "d = ezdxf.new('R2000'); m = d.modelspace()\n"
+                               "m.add_line((0, 0), (120, 40)); m.add_circle((60, 80), 15)\n"
+                               "d.saveas(sys.argv[1])\n"),
+                platform::qt::ToQ(dxfPath)});
+  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
+  python.waitForFinished(30000);
+  if (python.exitCode() != 0 && python.readAllStandardError().contains("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({}));
+  ui.openChoices.push_back({dxfPath});
+  FrameCommand(57601)->trigger();
+  ASSERT_FALSE(ui.fileRequests.empty());
+  std::vector<std::string> patterns;
+  for (const auto& f : ui.fileRequests.back().filters) patterns.insert(patterns.end(), f.patterns.begin(), f.patterns.end());
+  for (const char* wanted : {"*.kv1", "*.kv2", "*.dxf", "*.bck1", "*"})
+    EXPECT_NE(std::find(patterns.begin(), patterns.end(), wanted), patterns.end()) << wanted;
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = app->MainFrame()->MdiArea()->activeSubWindow();
+  ASSERT_NE(sub, nullptr) << "no window for the DXF file";
+  child_ = sub;
+  auto* frame = qobject_cast<CChildFrameCad*>(sub->widget());
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  std::vector<int> kinds;
+  for (int i = 0; i < c.GetCount(); ++i)
+    if (c.GetAt(i)->GetKind() != drawing::kKindPrintArea) kinds.push_back(c.GetAt(i)->GetKind());
+  ASSERT_EQ(kinds.size(), 2u);
+
+  // Closing asks to save, proposing the DXF's name as a drawing.
+  const std::string drawingPath = dir.File("part.kv1");
+  ui.answers.push_back(platform::Answer::Yes);
+  ui.saveChoices.push_back(drawingPath);
+  const size_t asked = ui.messages.size();
+  sub->close();
+  QCoreApplication::processEvents();
+  ASSERT_GT(ui.messages.size(), asked) << "closing an imported DXF did not ask to save";
+  EXPECT_EQ(ui.fileRequests.back().fileName, drawingPath);
+  ASSERT_TRUE(fs::exists(drawingPath));
+  EXPECT_EQ(FingerprintOfFile(drawingPath).size(), Fingerprint(c).size());
+}
+
+TEST_F(CadFileCommands, EditPasteIsEnabledOnceACopyIsThereAndPastes) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  std::error_code ec;
+  fs::remove(cad_window::ScratchFilePath(), ec);
+  QAction* paste = nullptr;
+  QMenu* edit = nullptr;
+  for (QMenu* menu : frame->ViewMenus())
+      for (QAction* a : menu->actions())
+        if (a->objectName() == QStringLiteral("id33234")) {
+          paste = a;
+          edit = menu;
+        }
+  ASSERT_NE(paste, nullptr);
+  const auto refresh = [&] { emit edit->aboutToShow(); };
+  refresh();
+  EXPECT_FALSE(paste->isEnabled());
+
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  const int before = c.CountLive();
+  frame->RunViewCommand(33148, {});  // Select all
+  frame->RunViewCommand(33233, {});  // Copy
+  refresh();
+  ASSERT_TRUE(paste->isEnabled());
+  paste->trigger();
+  frame->Commands().RunCommandText("300,300");
+  EXPECT_EQ(c.CountLive(), 2 * before) << frame->Commands().Pane().GetText();
+}
