@@ -76,14 +76,8 @@ void CViewCad::OnInitialUpdate() {
   limits.has = !limit.IsEmpty();
   limits.rect = limit;
   SetScrollLimits(limits);
-  // A drawing saved with its view opens at that view; any other at its extents.
-  CCadDrawing& drawing = GetViewDrawing();
-  if (drawing.savedViewSet && drawing.savedView.Width() > 0.0 && drawing.savedView.Height() > 0.0) {
-    ZoomExtents(drawing.savedView);
-    ClearAtExtents();  // Extents still has to show the whole drawing
-  } else {
-    ZoomExtentsOfDrawing();
-  }
+  // The first view shows the whole drawing: a stored view may be any corner of it.
+  ZoomExtentsOfDrawing();
 }
 
 void CViewCad::ZoomExtentsOfDrawing() {

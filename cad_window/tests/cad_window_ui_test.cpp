@@ -785,3 +785,48 @@ TEST_F(CadFileCommands, EditPasteIsEnabledOnceACopyIsThereAndPastes) {
   frame->Commands().RunCommandText("300,300");
   EXPECT_EQ(c.CountLive(), 2 * before) << frame->Commands().Pane().GetText();
 }
+
+TEST_F(CadFileCommands, AnOpenedDrawingShowsAllOfItAndExtentsComesBackToIt) {
+  const std::string path = Golden("every_kind.kv1");
+  CChildFrameCad* frame = Open(path);
+  ASSERT_NE(frame, nullptr);
+  CViewCad& view = frame->View()->View();
+  CCadDrawing& drawing = frame->Document().Drawing();
+  CRectD all;
+  ASSERT_TRUE(drawing.GetContentExtents(all));
+  const auto holdsAll = [&](const char* when) {
+    const CRectD v = view.GetCurrentViewRect();
+    const double slack = 1e-6 * std::max(all.Width(), all.Height());
+    EXPECT_LE(v.left, all.left + slack) << when;
+    EXPECT_GE(v.right, all.right - slack) << when;
+    EXPECT_LE(std::min(v.bottom, v.top), std::min(all.bottom, all.top) + slack) << when;
+    EXPECT_GE(std::max(v.bottom, v.top), std::max(all.bottom, all.top) - slack) << when;
+    // Not lost in a corner either: the drawing fills most of one direction.
+    EXPECT_GT(std::max(all.Width() / v.Width(), all.Height() / std::fabs(v.Height())), 0.5) << when;
+  };
+  // The file's stored view is a small corner of the drawing.
+  ASSERT_TRUE(drawing.savedViewSet);
+  ASSERT_LT(drawing.savedView.Width(), all.Width() / 4);
+  holdsAll("first view");
+  // Nor does it hold Extents or ZOOM A back.
+  view.ZoomBy(4.0, false);
+  frame->RunViewCommand(32817, {});
+  holdsAll("View > Extents");
+  view.ZoomBy(4.0, false);
+  frame->Commands().RunCommandText("ZOOM");
+  frame->Commands().RunCommandText("A");
+  holdsAll("ZOOM A");
+}
+
+TEST_F(CadFileCommands, AFirstStartExportsDxfWithoutAnyMessage) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  ui.messages.clear();
+  const std::string out = dir.File("first.dxf");
+  ui.saveChoices.push_back(out);
+  frame->RunViewCommand(33155, {});
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
+  // The arrowhead blocks came with the installation.
+  EXPECT_NE(ReadText(out).find("_CLOSEDFILLED"), std::string::npos);
+}
