@@ -188,9 +188,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     commandLine_->SetInputText(CViewCad::TypeIntoCommandLine(commandLine_->GetCurrentText(), typed, true));
     commandLine_->setFocus();
   };
-  view_->View().refreshDraftingBar = [this] {
-    if (draftingBar_) draftingBar_->UpdateButtons();
-  };
+  view_->View().refreshDraftingBar = [this] { RefreshDraftingBar(); };
   // Typed words go through the aliases first.
   commands_->aliases = [](const std::string& word) {
     std::string command = TheCommandAliases().Lookup(word, false);
@@ -231,7 +229,11 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     RefreshFormatFromSelection();
   };
   viewCommands_ = std::make_unique<cad_window::ViewCommandRunner>(view_->View(), *commands_);
-  view_->View().onMenuCommand = [this](int id) { return viewCommands_->Run(id); };
+  view_->View().onMenuCommand = [this](int id) {
+    const bool ran = viewCommands_->Run(id);
+    RefreshDraftingBar();
+    return ran;
+  };
   cad_window::ViewCommandHooks& hooks = viewCommands_->hooks;
   hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
   hooks.cancelCommand = [this] { CancelCommand(); };
@@ -297,6 +299,12 @@ void CChildFrameCad::RunViewCommand(int id, const cad_window::ViewKeys& keys) {
   // Zooms and scrolls move the bars; selections show in the format combos.
   view_->ScrollStateChanged();
   RefreshFormatFromSelection();
+  RefreshDraftingBar();
+}
+
+void CChildFrameCad::RefreshDraftingBar() {
+  // A mode may change from a menu, a key or a typed word: the buttons follow.
+  if (draftingBar_) draftingBar_->UpdateButtons();
 }
 
 bool CChildFrameCad::SaveDocument(bool saveAs) {
@@ -349,6 +357,7 @@ void CChildFrameCad::ExecuteCommandLine() {
   commands_->ExecuteCommandLine();
   commandLine_->ShowCommandText(commands_->Pane());
   RefreshFormatFromSelection();
+  RefreshDraftingBar();
 }
 
 namespace {

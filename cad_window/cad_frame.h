@@ -81,6 +81,7 @@ class CChildFrameCad : public QWidget, public CFrameCommandTarget {
   // a selection change refreshes them from the selection.
   cad_window::CFormatCombos* FormatCombos() const { return formatCombos_; }
   void RefreshFormatFromSelection();
+  void RefreshDraftingBar();
 
   // Activation and deactivation as the MDI area reports them.
   void OnMdiActivate(bool activate);

@@ -839,3 +839,38 @@ TEST_F(CadFileCommands, AFirstStartExportsDxfWithoutAnyMessage) {
   // The arrowhead blocks came with the installation.
   EXPECT_NE(ReadText(out).find("_CLOSEDFILLED"), std::string::npos);
 }
+
+TEST_F(CadFrameHooks, TheDraftingButtonsFollowTypedWordsAndTheSnapMenu) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  CDialDraftingBar* bar = frame->DraftingBar();
+  ASSERT_NE(bar, nullptr);
+  CViewCad& view = frame->View()->View();
+  const auto shown = [&](DraftingMode mode) { return bar->Button(mode)->GetCheck() != 0; };
+  struct Step {
+    std::vector<std::string> typed;  // empty: the menu command below
+    int menu;
+    DraftingMode mode;
+  } steps[] = {
+      {{"ORTHO", "ON"}, 0, DraftingMode::Ortho},
+      {{}, 33210, DraftingMode::GridSnap},  // Snap > Grid Snap
+      {{"POLAR", "ON"}, 0, DraftingMode::Polar},
+      {{}, 33757, DraftingMode::ObjectSnap},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.menu);
+    const bool before = view.IsModeOn(s.mode);
+    if (s.typed.empty()) {
+      frame->RunViewCommand(s.menu, {});
+    } else {
+      for (const std::string& word : s.typed) {
+        QTest::keyClicks(frame->CommandLine(), QString::fromStdString(word));
+        QTest::keyClick(frame->CommandLine(), Qt::Key_Return);
+      }
+    }
+    ASSERT_NE(view.IsModeOn(s.mode), before) << frame->Commands().Pane().GetText();
+    EXPECT_EQ(shown(s.mode), view.IsModeOn(s.mode));
+    for (DraftingMode other : {DraftingMode::GridSnap, DraftingMode::Ortho, DraftingMode::Polar})
+      EXPECT_EQ(shown(other), view.IsModeOn(other)) << static_cast<int>(other);
+  }
+}
