@@ -446,6 +446,14 @@ int CVelkorFoamApp::ExitInstance() {
 }
 
 void CVelkorFoamApp::SwitchLanguage(int code) {
+  // Without its catalogue a language would restart into English texts.
+  const startup::Language* language = startup::FindLanguage(code);
+  if (language && code != startup::kLanguageEnglish &&
+      !platform::paths::FileExists(startup::CatalogueFile(ProgramFolder, code))) {
+    platform::ShowWarning("The texts of " + std::string(language->name) +
+                          " are not installed: the program stays in English.");
+    return;
+  }
   languageCode_ = code;
   if (platform::Profile()) startup::WriteLanguageCode(*platform::Profile(), code);
   if (server_) server_->close();

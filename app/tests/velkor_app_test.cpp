@@ -586,12 +586,29 @@ TEST(MainFrameToolbars, ModesCombosAndDefaultLayouts) {
 }
 
 TEST_F(AppStart, ALanguageSwitchStoresTheCodeAndFreesTheInstanceLock) {
+  dir.Write("install/Languages/VelkorFoam_fr.tsv", "63921\tRelancer Velkor Foam ?\n");
   Start();
   Frame().Command(34275)->trigger();  // Francais
   EXPECT_EQ(app->LanguageCode(), 3);
   EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), 3);
   SingleInstanceLock next(dir.File("run"));
   EXPECT_TRUE(next.Acquire());
+}
+
+TEST_F(AppStart, ALanguageWithoutItsTextsIsReportedAndNothingRestarts) {
+  Start();
+  const int before = app->LanguageCode();
+  ui.messages.clear();
+  Frame().Command(34274)->trigger();  // Deutsch, whose catalogue is not installed
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("Deutsch are not installed"), std::string::npos) << ui.messages[0].text;
+  EXPECT_NE(ui.messages[0].text.find("stays in English"), std::string::npos);
+  EXPECT_EQ(app->LanguageCode(), before);
+  EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), before);
+  // Still running: the instance lock is held and the window is there.
+  SingleInstanceLock next(dir.File("run"));
+  EXPECT_FALSE(next.Acquire());
+  EXPECT_TRUE(Frame().isVisible() || !Frame().isHidden());
 }
 
 TEST_F(AppStart, ACommandThatThrowsIsReportedAndTheProgramGoesOn) {
