@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTest>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
@@ -387,9 +388,13 @@ TEST_F(AppStart, CustomisedToolbarsComeBackUnderTheirNumbersAndTheirMenuStoresTh
   Frame().ShowFrameToolBar(325, 1, true);
   CToolBarEx* format = Frame().ToolBar(325);
   QTimer::singleShot(0, [] {
-    QWidget* menu = QApplication::activePopupWidget();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    QTest::keyClick(menu, Qt::Key_Down);
+    // The drawing windows' bars are listed too: go down to the format bar.
+    for (QAction* a : menu->actions()) {
+      QTest::keyClick(menu, Qt::Key_Down);
+      if (a->text() == QStringLiteral("Format")) break;
+    }
     QTest::keyClick(menu, Qt::Key_Return);
   });
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), format->mapToGlobal(QPoint(3, 3)));

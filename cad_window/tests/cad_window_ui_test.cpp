@@ -874,3 +874,36 @@ TEST_F(CadFrameHooks, TheDraftingButtonsFollowTypedWordsAndTheSnapMenu) {
       EXPECT_EQ(shown(other), view.IsModeOn(other)) << static_cast<int>(other);
   }
 }
+
+TEST_F(CadFrameHooks, EveryToolbarButtonHasAnIconAndTheDrawingBarsRunTheDrawingsCommands) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  CMainFrame& main = *app->MainFrame();
+  int buttons = 0;
+  for (int id : CMainFrame::ToolbarIds()) {
+    CToolBarEx* bar = main.ToolBar(id);
+    ASSERT_NE(bar, nullptr) << id;
+    for (int command : bar->ButtonLayout()) {
+      QAction* action = command != 0 ? bar->ActionFor(command) : nullptr;
+      if (!action || bar->SlotControl(command)) continue;
+      ++buttons;
+      EXPECT_FALSE(action->icon().isNull()) << "toolbar " << id << " command " << command;
+      EXPECT_FALSE(action->toolTip().isEmpty()) << "toolbar " << id << " command " << command;
+    }
+  }
+  EXPECT_GT(buttons, 30);
+  for (int id : {278, 294, 295}) {
+    const std::vector<int>& layout = main.ToolBar(id)->ButtonLayout();
+    EXPECT_TRUE(std::any_of(layout.begin(), layout.end(), [](int c) { return c != 0; })) << id;
+    EXPECT_FALSE(main.ToolBar(id)->isHidden()) << id;
+  }
+  // A button of the drawing's bar runs on the drawing in front.
+  CViewCad& view = frame->View()->View();
+  const double width = view.GetCurrentViewRect().Width();
+  main.ToolBar(278)->ActionFor(32807)->trigger();  // Zoom +
+  EXPECT_LT(view.GetCurrentViewRect().Width(), width);
+  const bool ortho = view.IsModeOn(DraftingMode::Ortho);
+  main.ToolBar(295)->ActionFor(33756)->trigger();
+  EXPECT_NE(view.IsModeOn(DraftingMode::Ortho), ortho);
+  EXPECT_EQ(frame->DraftingBar()->Button(DraftingMode::Ortho)->GetCheck() != 0, !ortho);
+}
