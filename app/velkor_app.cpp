@@ -615,7 +615,11 @@ void CVelkorFoamApp::ShowAboutBox() {
 }
 
 QPrinter& CVelkorFoamApp::Printer() {
-  if (!printer_) printer_ = std::make_unique<QPrinter>();
+  if (!printer_) {
+    // Pages are built at the printer's own resolution, not the screen's.
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printing::UseSystemPrinterOrPdf(*printer_);
+  }
   return *printer_;
 }
 

@@ -11,7 +11,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -26,12 +29,16 @@
 
 #include "app/app_startup.h"
 #include "app/main_frame.h"
+#include "app/print_layout.h"
+#include "app/printer_list.h"
+#include "app/printing.h"
 #include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
+#include "cad_window/cad_print.h"
 #include "cad_window/cad_view_widget.h"
 #include "cad_window/clipboard_scratch.h"
 #include "cad_window/cad_window_install.h"
@@ -906,4 +913,68 @@ TEST_F(CadFrameHooks, EveryToolbarButtonHasAnIconAndTheDrawingBarsRunTheDrawings
   main.ToolBar(295)->ActionFor(33756)->trigger();
   EXPECT_NE(view.IsModeOn(DraftingMode::Ortho), ortho);
   EXPECT_EQ(frame->DraftingBar()->Button(DraftingMode::Ortho)->GetCheck() != 0, !ortho);
+}
+
+TEST_F(CadFrameHooks, WithNoPrinterTheDrawingPrintsIntoAPdfFileWithItsRegionFill) {
+  const std::string pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).toStdString();
+  if (pdftoppm.empty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  QPrinter& printer = app->Printer();
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  CViewCad& view = frame->View()->View();
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  CQvxCurve* areaEntity = cad_window::EnsurePrintArea(view);
+  ASSERT_NE(areaEntity, nullptr);
+  CPrintAreaData& area = *areaEntity->GetPrintAreaData();
+  EXPECT_EQ(drawing::PrinterRecord::Decode(area.printerSettings).deviceName, kPdfPrinterName);
+  area.fullDrawing = 0;
+  area.centre = CPoint2D(100, 100);
+  area.width = area.height = 150;
+  area.unitFactor = 1.0;
+  areaEntity->UpdatePrintArea(&c, nullptr);
+  CQvxCurves scratch;
+  CQvxCurve& outline = *scratch.GetAt(scratch.AddNew());
+  outline.MakeRectangle(CPoint2D(60, 80), 60, 40, 0, 0);
+  CQvxCurve& region = *c.GetAt(c.AddNew());
+  ASSERT_TRUE(region.MakeRegion(outline, true, false, 0));
+  region.SetRegionHatchStyle(-1);
+  region.SetRegionFillColor(1);
+  region.SetRegionTransparency(0);
+
+  std::string seen;
+  AnswerNextDialog(seen, true);  // the print dialog, as it comes
+  const size_t told = ui.messages.size();
+  frame->OnFilePrint();
+  EXPECT_EQ(ui.messages.size(), told) << ui.Texts().back();
+  EXPECT_EQ(printer.resolution(), printing::kPdfResolution);
+  const std::string pdf = dir.File("hooks.pdf");
+  ASSERT_TRUE(fs::exists(pdf)) << (ui.Texts().empty() ? "no message" : ui.Texts().back());
+
+  QProcess render;
+  const std::string prefix = dir.File("hooks-page");
+  render.start(QString::fromStdString(pdftoppm),
+               {"-r", "150", "-png", "-singlefile", QString::fromStdString(pdf), QString::fromStdString(prefix)});
+  ASSERT_TRUE(render.waitForFinished(60000));
+  const QImage page(QString::fromStdString(prefix + ".png"));
+  ASSERT_FALSE(page.isNull());
+  constexpr double kDotsPerMm = 150 / 25.4;
+  double w = 0, h = 0;
+  bool landscape = false;
+  printing::PrintableSize(printer, w, h, landscape);
+  const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+  const CViewMapping m = PrintSheetMapping(area, PaperTiling(area, w, h, landscape), 0, 0, kDotsPerMm);
+  // Pixel probes: inside the region red, beside it white.
+  const auto at = [&](double x, double y) {
+    return page.pixelColor(static_cast<int>(std::lround(margins.left() * kDotsPerMm)) + m.ToDeviceX(x),
+                           static_cast<int>(std::lround(margins.top() * kDotsPerMm)) + m.ToDeviceY(y));
+  };
+  for (const auto& [x, y] : {std::pair{90.0, 100.0}, {65.0, 85.0}, {115.0, 115.0}}) {
+    const QColor inside = at(x, y);
+    EXPECT_GT(inside.red(), 200) << x << "," << y;
+    EXPECT_LT(inside.green(), 60) << x << "," << y;
+  }
+  EXPECT_EQ(at(90, 130), QColor(Qt::white));
+  EXPECT_EQ(at(50, 100), QColor(Qt::white));
 }
