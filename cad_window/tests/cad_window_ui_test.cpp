@@ -30,6 +30,7 @@
 #include "app/app_startup.h"
 #include "app/main_frame.h"
 #include "app/print_layout.h"
+#include "app/print_preview.h"
 #include "app/printer_list.h"
 #include "app/printing.h"
 #include "app/status_bar_ex.h"
@@ -977,4 +978,14 @@ TEST_F(CadFrameHooks, WithNoPrinterTheDrawingPrintsIntoAPdfFileWithItsRegionFill
   }
   EXPECT_EQ(at(90, 130), QColor(Qt::white));
   EXPECT_EQ(at(50, 100), QColor(Qt::white));
+
+  // The preview shows the sheet on the same PDF printer.
+  frame->OnFilePrintPreview();
+  CMultiPagePreviewView* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<CMultiPagePreviewView*>(w)) preview = p;
+  ASSERT_NE(preview, nullptr) << (ui.Texts().empty() ? "" : ui.Texts().back());
+  EXPECT_EQ(preview->Layout().MaxPage(), 1);
+  preview->close();
+  QCoreApplication::processEvents();
 }
