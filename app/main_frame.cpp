@@ -7,6 +7,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
@@ -93,14 +97,96 @@ int PrimaryScreenHeight() {
   return screen ? screen->geometry().height() : 768;
 }
 
+// A button's picture: the desktop theme's icon of that name, else ours
+// shipped in "Icons", else the first letter of its text.
+QIcon ToolbarIcon(const std::string& name, const std::string& text) {
+  QIcon icon = QIcon::fromTheme(ToQ(name));
+  if (!icon.isNull()) return icon;
+  const QString file = ToQ(ProgramFolder + "Icons/" + name + ".svg");
+  if (QFileInfo::exists(file)) {
+    icon = QIcon(file);
+    if (!icon.isNull()) return icon;
+  }
+  QPixmap letter(16, 16);
+  letter.fill(Qt::transparent);
+  QPainter painter(&letter);
+  painter.setPen(QColor(0x2e, 0x34, 0x36));
+  painter.drawRect(0, 0, 15, 15);
+  painter.drawText(letter.rect(), Qt::AlignCenter, ToQ(text.substr(0, 1)));
+  painter.end();
+  return QIcon(letter);
+}
+
+struct ButtonEntry {
+  int command;
+  const char* text;
+  const char* icon;  // a name of the desktop's icon theme, or one of ours
+};
+
+std::vector<ToolBarButton> WithIcons(std::initializer_list<ButtonEntry> entries) {
+  std::vector<ToolBarButton> buttons;
+  for (const ButtonEntry& e : entries) {
+    ToolBarButton b;
+    b.command = e.command;
+    b.commandText = e.text;
+    if (e.command != 0) b.icon = ToolbarIcon(e.icon, e.text);
+    buttons.push_back(std::move(b));
+  }
+  return buttons;
+}
+
 // The buttons of a frame toolbar. The format bars hold their combo boxes in
-// button slots; the bars of the drawing windows get their buttons with those
-// windows.
+// button slots. The drawing windows' bars hold commands of the drawing in
+// front, which the frame hands to it.
 std::vector<ToolBarButton> ButtonsOf(int id) {
   switch (id) {
     case 128:
-      return {{32797, "New Cad document", {}}, {34090, "New Cam Project", {}}, {57601, "Open", {}},
-              {32771, "Projects", {}}};
+      return WithIcons({{32797, "New Cad document", "document-new"},
+                        {34090, "New Cam Project", "velkor-cam-project"},
+                        {57601, "Open", "document-open"},
+                        {32771, "Projects", "velkor-projects"}});
+    case 278:
+      return WithIcons({{57603, "Save", "document-save"},
+                        {57604, "Save As", "document-save-as"},
+                        {0, "", ""},
+                        {57607, "Print", "document-print"},
+                        {57609, "Print Preview", "document-print-preview"},
+                        {0, "", ""},
+                        {33152, "Undo", "edit-undo"},
+                        {33227, "Redo", "edit-redo"},
+                        {33235, "Cut", "edit-cut"},
+                        {33233, "Copy", "edit-copy"},
+                        {33234, "Paste", "edit-paste"},
+                        {0, "", ""},
+                        {32807, "Zoom +", "zoom-in"},
+                        {32808, "Zoom -", "zoom-out"},
+                        {33142, "Zoom Window", "velkor-zoom-window"},
+                        {32817, "Extents", "zoom-fit-best"},
+                        {33682, "Previous", "go-previous"},
+                        {32810, "Redraw", "view-refresh"},
+                        {0, "", ""},
+                        {33749, "Layers", "velkor-layers"},
+                        {34071, "Properties", "document-properties"}});
+    case 294:
+      return WithIcons({{33848, "Move", "velkor-move"},
+                        {33238, "Copy", "velkor-copy-objects"},
+                        {33857, "Rotate", "object-rotate-left"},
+                        {33862, "Scale", "velkor-scale"},
+                        {33239, "Mirror", "object-flip-horizontal"},
+                        {33150, "Erase", "edit-delete"}});
+    case 295:
+      return WithIcons({{33210, "Grid Snap", "velkor-grid-snap"},
+                        {33211, "Polar Snap", "velkor-polar-snap"},
+                        {33882, "Smart Polar Snap", "velkor-smart-polar"},
+                        {33756, "Ortho Snap", "velkor-ortho"},
+                        {0, "", ""},
+                        {33757, "Enable Object snap", "velkor-object-snap"},
+                        {33788, "End Point", "velkor-snap-end"},
+                        {33159, "Mid Point", "velkor-snap-mid"},
+                        {33158, "Vertex", "velkor-snap-vertex"},
+                        {33758, "Node", "velkor-snap-node"},
+                        {33165, "Nearest", "velkor-snap-nearest"},
+                        {33166, "None", "velkor-snap-none"}});
     case 325:
       return {{controls::kLayerPickerSlot, "Layers", {}},
               {controls::kLineColorSlot, "Lines Color", {}},
@@ -227,6 +313,8 @@ void CMainFrame::CreateMenus() {
   AddCommand(file, 32797, QStringLiteral("New Cad document..."));
   AddCommand(file, 34090, QStringLiteral("New Cam Project..."));
   AddCommand(file, 57601, QStringLiteral("Open"));
+  AddCommand(file, 57603, QStringLiteral("Save"))->setShortcut(QKeySequence::Save);
+  AddCommand(file, 57604, QStringLiteral("Save As..."));
   AddCommand(file, 32771, QStringLiteral("Projects"));
   AddCommand(file, 33809, QStringLiteral("Crash recovery...."));
   AddCommand(file, 57606, QStringLiteral("Print Setup..."));
@@ -235,7 +323,12 @@ void CMainFrame::CreateMenus() {
     recentFileActions_.push_back(AddCommand(file, CVelkorFoamApp::kFirstRecentFileCommand + i, {}));
   recentFilesEnd_ = file->addSeparator();
   AddCommand(file, 57665, QStringLiteral("Exit"));
-  connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileMenu(); });
+  connect(file, &QMenu::aboutToShow, this, [this] {
+    UpdateRecentFileMenu();
+    UpdateDocumentCommands();
+  });
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateDocumentCommands(); });
+  UpdateDocumentCommands();
   UpdateRecentFileMenu();
 
   QMenu* settings = menuBar()->addMenu(tr("&Settings"));
@@ -299,7 +392,21 @@ void CMainFrame::OnCommand(int id) {
   UpdateCheckMarks();
 }
 
+CFrameCommandTarget* CMainFrame::ActiveCommandTarget() const {
+  const QMdiSubWindow* active = mdiArea_ ? mdiArea_->activeSubWindow() : nullptr;
+  if (!active && mdiArea_ && mdiArea_->subWindowList().size() == 1) active = mdiArea_->subWindowList().front();
+  return active ? dynamic_cast<CFrameCommandTarget*>(active->widget()) : nullptr;
+}
+
+void CMainFrame::UpdateDocumentCommands() {
+  const CFrameCommandTarget* target = ActiveCommandTarget();
+  for (int id : {57603, 57604})
+    if (QAction* action = Command(id)) action->setEnabled(target && target->HasFrameCommand(id));
+}
+
 void CMainFrame::RunCommand(int id) {
+  if (!IsAppCommand(id))
+    if (CFrameCommandTarget* target = ActiveCommandTarget(); target && target->OnFrameCommand(id)) return;
   switch (id) {
     case 32771:
       if (runProjects) runProjects();

@@ -22,6 +22,16 @@ class QComboBox;
 class QMdiArea;
 class QToolBar;
 
+// A window of the MDI area that answers the frame's commands meant for the
+// document in front (Save, Save As, the buttons of its toolbars).
+class CFrameCommandTarget {
+ public:
+  virtual ~CFrameCommandTarget() = default;
+  // False when the command is not one of the window's.
+  virtual bool OnFrameCommand(int id) = 0;
+  virtual bool HasFrameCommand(int id) const = 0;
+};
+
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:
@@ -107,6 +117,9 @@ class CMainFrame : public QMainWindow {
   // Commands run here; an exception they throw is reported, not fatal.
   void OnCommand(int id);
   void RunCommand(int id);
+  CFrameCommandTarget* ActiveCommandTarget() const;
+  // Save and Save As are there only for a document that answers them.
+  void UpdateDocumentCommands();
 
   QMdiArea* mdiArea_;
   CStatusBarEx* statusBar_;

@@ -19,6 +19,8 @@ void CPrinterList::Enumerate() {
   if (const Enumerator& e = InstalledEnumerator()) {
     for (PrinterEntry& p : e()) printers_.push_back(std::move(p));
   }
+  // A machine without printers still prints, into a PDF file.
+  printers_.push_back({std::string(kPdfPrinterName), {}, {}, "PDF"});
 }
 
 std::string CPrinterList::GetName(int i) const {

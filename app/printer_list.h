@@ -15,7 +15,8 @@ class CPrinterList {
  public:
   using Enumerator = std::function<std::vector<PrinterEntry>()>;
 
-  // Enumerates with the installed enumerator (the desktop's printers).
+  // Enumerates with the installed enumerator (the desktop's printers), then
+  // the PDF file.
   CPrinterList();
   explicit CPrinterList(std::vector<PrinterEntry> printers);
 
@@ -35,6 +36,9 @@ class CPrinterList {
  private:
   std::vector<PrinterEntry> printers_;
 };
+
+// Qt's own PDF output, offered after the system's printers on every machine.
+inline constexpr std::string_view kPdfPrinterName = "PDF file";
 
 // Characters a stored device name keeps.
 inline constexpr size_t kStoredDeviceNameLength = 31;

@@ -66,9 +66,22 @@ std::vector<PrinterEntry> EnumerateDesktopPrinters() {
   return printers;
 }
 
+void UsePdfOutput(QPrinter& printer) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setResolution(kPdfResolution);
+}
+
+void UseSystemPrinterOrPdf(QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::NativeFormat && printer.isValid() && !printer.printerName().isEmpty())
+    return;
+  UsePdfOutput(printer);
+}
+
 drawing::PrinterRecord RecordOfPrinter(const QPrinter& printer) {
   drawing::PrinterRecord r;
-  r.deviceName = printer.printerName().toStdString().substr(0, kStoredDeviceNameLength);
+  r.deviceName = printer.outputFormat() == QPrinter::PdfFormat
+                     ? std::string(kPdfPrinterName)
+                     : printer.printerName().toStdString().substr(0, kStoredDeviceNameLength);
   const QPageLayout layout = printer.pageLayout();
   r.orientation = layout.orientation() == QPageLayout::Landscape ? drawing::PrinterRecord::kLandscape
                                                                   : drawing::PrinterRecord::kPortrait;
@@ -110,6 +123,12 @@ void ApplySettings(QPrinter& printer, const drawing::PrinterRecord& r) {
 bool SelectPrinter(QPrinter& printer, const PrinterSettings& stored, bool report) {
   platform::WaitCursor wait;
   const drawing::PrinterRecord wanted = drawing::PrinterRecord::Decode(stored);
+  if (platform::text::EqualsNoCase(wanted.deviceName, kPdfPrinterName)) {
+    UsePdfOutput(printer);
+    ApplySettings(printer, wanted);
+    printer.setResolution(kPdfResolution);
+    return true;
+  }
   const std::string current = printer.printerName().toStdString();
   const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
   if (!pdf && !current.empty() && platform::text::EqualsNoCase(current, wanted.deviceName)) {

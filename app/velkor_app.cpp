@@ -446,6 +446,14 @@ int CVelkorFoamApp::ExitInstance() {
 }
 
 void CVelkorFoamApp::SwitchLanguage(int code) {
+  // Without its catalogue a language would restart into English texts.
+  const startup::Language* language = startup::FindLanguage(code);
+  if (language && code != startup::kLanguageEnglish &&
+      !platform::paths::FileExists(startup::CatalogueFile(ProgramFolder, code))) {
+    platform::ShowWarning("The texts of " + std::string(language->name) +
+                          " are not installed: the program stays in English.");
+    return;
+  }
   languageCode_ = code;
   if (platform::Profile()) startup::WriteLanguageCode(*platform::Profile(), code);
   if (server_) server_->close();
@@ -470,7 +478,12 @@ bool CVelkorFoamApp::OnCommand(int id) {
     case 57601: {
       platform::FileRequest request;
       request.caption = "Open";
-      request.filters = {{templates_[0].FilterName(), {"*.kv1"}}, {templates_[1].FilterName(), {"*.kv2"}}};
+      request.filters = {{"Velkor Foam files (*.kv1 *.kv2 *.dxf *.bck1)", {"*.kv1", "*.kv2", "*.dxf", "*.bck1"}},
+                         {templates_[0].FilterName(), {"*.kv1"}},
+                         {templates_[1].FilterName(), {"*.kv2"}},
+                         {"DXF file (*.dxf)", {"*.dxf"}},
+                         {"Backup file (*.bck1)", {"*.bck1"}},
+                         {"All files (*.*)", {"*"}}};
       for (const auto& f : platform::UI().ChooseFilesToOpen(request)) OpenDocumentFile(f);
       return true;
     }
@@ -519,10 +532,13 @@ QMdiSubWindow* CVelkorFoamApp::OpenWithTemplate(const std::string& path, int tem
 }
 
 QMdiSubWindow* CVelkorFoamApp::OpenDocumentFile(const std::string& path) {
+  if (PlanBackupRestore(path).templateNumber != 0) return RestoreBackup(path);
   for (size_t i = 0; i < templates_.size(); ++i)
     if (platform::paths::HasExtension(path, templates_[i].Extension()))
       return OpenWithTemplate(path, static_cast<int>(i) + 1);
-  return nullptr;
+  // The drawing window opens by extension: it imports a DXF file and
+  // refuses any other kind with a message.
+  return OpenWithTemplate(path, 1);
 }
 
 QMdiSubWindow* CVelkorFoamApp::OpenRecentFile(size_t index) {
@@ -543,14 +559,18 @@ void CVelkorFoamApp::OnCrashRecovery() {
   request.fileName = "*.bck1";
   const auto chosen = platform::UI().ChooseFilesToOpen(request);
   if (chosen.empty()) return;
-  const BackupRestore plan = PlanBackupRestore(chosen.front());
-  if (plan.templateNumber == 0) return;
-  CopyBackup(chosen.front(), plan.target);
+  RestoreBackup(chosen.front());
+}
+
+QMdiSubWindow* CVelkorFoamApp::RestoreBackup(const std::string& backupPath) {
+  const BackupRestore plan = PlanBackupRestore(backupPath);
+  if (plan.templateNumber == 0) return nullptr;
+  CopyBackup(backupPath, plan.target);
   if (!platform::paths::FileExists(plan.target)) {
     platform::ShowWarning(FileExceptionText(plan.target, FileErrorCause::FileNotFound));
-    return;
+    return nullptr;
   }
-  OpenWithTemplate(plan.target, plan.templateNumber);
+  return OpenWithTemplate(plan.target, plan.templateNumber);
 }
 
 void CVelkorFoamApp::WinHelp(unsigned data, bool contextTopic) {
@@ -595,7 +615,11 @@ void CVelkorFoamApp::ShowAboutBox() {
 }
 
 QPrinter& CVelkorFoamApp::Printer() {
-  if (!printer_) printer_ = std::make_unique<QPrinter>();
+  if (!printer_) {
+    // Pages are built at the printer's own resolution, not the screen's.
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printing::UseSystemPrinterOrPdf(*printer_);
+  }
   return *printer_;
 }
 

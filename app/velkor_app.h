@@ -93,6 +93,7 @@ class CVelkorFoamApp : public QObject {
   bool StartupComplete() const { return startupComplete_ != 0; }
   SingleInstanceLock& InstanceLock() { return instanceLock_; }
   const startup::RecentFileList& RecentFiles() const { return recentFiles_; }
+  void AddRecentFile(const std::string& path) { recentFiles_.Add(path); }
   const std::vector<std::string>& CommandLineFiles() const { return commandLineFiles_; }
   // The font factors of "FontsSizeK.txt" (null before start-up).
   FontMetrics* FontMetricsTable() const { return fontMetrics_.get(); }
@@ -126,6 +127,8 @@ class CVelkorFoamApp : public QObject {
   // A file that is gone is reported and leaves the list.
   QMdiSubWindow* OpenRecentFile(size_t index);
   void OnCrashRecovery();
+  // A backup copied to a new drawing of its kind beside it, then opened.
+  QMdiSubWindow* RestoreBackup(const std::string& backupPath);
   void WinHelp(unsigned data, bool contextTopic);
   void ShowHelpTopic(int dialogId);
   void OpenHelpPage(const std::string& page);

@@ -310,6 +310,14 @@ int CViewCadCommands::ParseAngle(const std::string& text, double& degrees) {
   return 1;
 }
 
+bool CViewCadCommands::IsTypedPoint(const std::string& word) {
+  // A lone number is a value (a distance, a factor); a point has two parts.
+  const std::string text = TrimmedLeft(word);
+  if (text.empty() || (text.find_first_of(",<>") == std::string::npos && text[0] != '@')) return false;
+  double x = 0.0, y = 0.0;
+  return ParseCoordinate(text, x, y) != 0;
+}
+
 int CViewCadCommands::ParseCoordinate(const std::string& input, double& x, double& y) {
   try {
     std::string text = TrimmedLeft(input);
@@ -998,7 +1006,9 @@ bool CViewCadCommands::HandleStatePoint(const CPoint2D& p) {
       firstCornerX = clickPixelX_;
       firstCornerY = clickPixelY_;
       state = 2;
-      WriteMessage(tid::kPickOppositeCorner);
+      // A prompt, not a message: the opposite corner may be typed.
+      pane_.WritePrompt(platform::LoadText(tid::kPickOppositeCorner), true);
+      Changed();
       return true;
     case 2:
       secondCorner = p;
@@ -1326,6 +1336,8 @@ bool CViewCadCommands::HandleStateWord(const std::string& word) {
       if (word == "O") return SetCommandState(322, AreaObjectsPrompt(), false);
       return false;
     case 323:
+      // A typed point is the next vertex, as a click is; any other word ends.
+      if (IsTypedPoint(word)) return false;
       EndArea();
       return true;
     default:

@@ -151,6 +151,8 @@ class CViewCadCommands {
 
   // Typed points and values.
   int ParseCoordinate(const std::string& text, double& x, double& y);
+  // "x,y", "d<a" or "@..." that reads as a point (a lone number does not).
+  bool IsTypedPoint(const std::string& word);
   int ParseLength(const std::string& text, double& value);
   int ParseAngle(const std::string& text, double& degrees);
   bool ParseNumber(const std::string& text, double& value);

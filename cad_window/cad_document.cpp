@@ -1,7 +1,9 @@
 #include "cad_window/cad_document.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "cad_window/cad_cam_settings.h"
@@ -10,6 +12,7 @@
 #include "drawing/drawing_list.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
+#include "drawing/zip_archive.h"
 #include "app/program_globals.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
@@ -35,6 +38,15 @@ std::string LowerExtension(const std::string& path) {
   std::string e = path.substr(dot);
   std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return e;
+}
+
+// Whether the file at path is stored zipped; nullopt when it cannot be read.
+std::optional<bool> StoredZipped(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::array<char, 2> head{};
+  if (!in.read(head.data(), head.size())) return std::nullopt;
+  const std::array<uint8_t, 2> bytes = {static_cast<uint8_t>(head[0]), static_cast<uint8_t>(head[1])};
+  return drawing::zip::LooksLikeArchive(bytes);
 }
 }  // namespace
 
@@ -109,15 +121,19 @@ bool CDocCad::OpenByExtension(std::string& path, bool topLevel) {
   title = path;
   const std::string ext = LowerExtension(path);
   bool result = false;
+  storedZipped_.reset();
   if (ext == ".kv1") {
     result = drawing_->Open(path, topLevel, false) != 0;
+    if (result) storedZipped_ = StoredZipped(path);
   } else if (ext == ".dxf") {
     result = drawing_->OpenDxf(path) != 0;
     // Named after the DXF file, but untitled until the user saves it: a
     // drawing lying beside the DXF file is never replaced unasked.
-    path = platform::paths::ReplaceExtension(path, ".kv1");
+    if (result) path = drawing_->GetProposedPath();
     pathName.clear();
     title = path;
+    // Not yet a drawing file: closing offers to save it as one.
+    if (result) drawing_->MarkModified();
   } else {
     platform::ShowError(platform::LoadText(platform::text_id::kInvalidFileFormat));
   }
@@ -126,11 +142,16 @@ bool CDocCad::OpenByExtension(std::string& path, bool topLevel) {
 }
 
 bool CDocCad::OnSaveDocument(const std::string& path) {
-  const bool result = drawing_->Save(path, TheCadCamSettings().zipCadFile != 0) != 0;
+  // The file opened keeps its form; a new file takes the setting's.
+  const bool keepsForm = storedZipped_ && !pathName.empty() && platform::text::EqualsNoCase(path, pathName);
+  const bool compress = keepsForm ? *storedZipped_ : TheCadCamSettings().zipCadFile != 0;
+  const bool result = drawing_->Save(path, compress) != 0;
   lastResult = result;
   if (result) {
     modified_ = false;
     pathName = path;
+    title = path;
+    storedZipped_ = compress;
   }
   return result;
 }

@@ -79,4 +79,6 @@ class CDocCad : public CMyDocument {
   std::vector<CViewCad*> views_;
   CViewCad* activeView_ = nullptr;
   bool modified_ = false;
+  // How the file at pathName is stored (zipped or plain), once known.
+  std::optional<bool> storedZipped_;
 };

@@ -26,6 +26,7 @@
 #include "app/print_preview.h"
 #include "cad_window/cad_commands.h"
 #include "cad_window/cad_print.h"
+#include "cad_window/clipboard_scratch.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_options_sheet.h"
 #include "cad_window/cad_view_widget.h"
@@ -187,9 +188,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     commandLine_->SetInputText(CViewCad::TypeIntoCommandLine(commandLine_->GetCurrentText(), typed, true));
     commandLine_->setFocus();
   };
-  view_->View().refreshDraftingBar = [this] {
-    if (draftingBar_) draftingBar_->UpdateButtons();
-  };
+  view_->View().refreshDraftingBar = [this] { RefreshDraftingBar(); };
   // Typed words go through the aliases first.
   commands_->aliases = [](const std::string& word) {
     std::string command = TheCommandAliases().Lookup(word, false);
@@ -230,13 +229,19 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     RefreshFormatFromSelection();
   };
   viewCommands_ = std::make_unique<cad_window::ViewCommandRunner>(view_->View(), *commands_);
-  view_->View().onMenuCommand = [this](int id) { return viewCommands_->Run(id); };
+  view_->View().onMenuCommand = [this](int id) {
+    const bool ran = viewCommands_->Run(id);
+    RefreshDraftingBar();
+    return ran;
+  };
   cad_window::ViewCommandHooks& hooks = viewCommands_->hooks;
   hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
   hooks.cancelCommand = [this] { CancelCommand(); };
   hooks.backspace = [this] {
     if (view_->onCharacter) view_->onCharacter('\b');
   };
+  hooks.save = [this] { SaveDocument(false); };
+  hooks.saveAs = [this] { SaveDocument(true); };
   hooks.print = [this] { OnFilePrint(); };
   hooks.printPreview = [this] { OnFilePrintPreview(); };
   hooks.printSetup = [] {
@@ -254,6 +259,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
     cad_window::CommandStateSources sources;
     sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
+    sources.scratchAvailable = [] { return cad_window::ScratchFileHoldsCopy(cad_window::ScratchFilePath()); };
     const cad_window::CommandUiState ui =
         cad_window::UpdateCommandState(id, cad_window::CommandStateOf(view_->View(), *commands_, sources));
     if (!ui.handled) return;
@@ -293,7 +299,31 @@ void CChildFrameCad::RunViewCommand(int id, const cad_window::ViewKeys& keys) {
   // Zooms and scrolls move the bars; selections show in the format combos.
   view_->ScrollStateChanged();
   RefreshFormatFromSelection();
+  RefreshDraftingBar();
 }
+
+void CChildFrameCad::RefreshDraftingBar() {
+  // A mode may change from a menu, a key or a typed word: the buttons follow.
+  if (draftingBar_) draftingBar_->UpdateButtons();
+}
+
+bool CChildFrameCad::SaveDocument(bool saveAs) {
+  SyncCommandText();
+  const bool saved = saveAs ? document_->SaveAs() : document_->Save();
+  if (!saved) return false;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(ToQ(document_->title));
+  CurrentDocumentPath() = document_->pathName;
+  if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->AddRecentFile(document_->pathName);
+  return true;
+}
+
+bool CChildFrameCad::OnFrameCommand(int id) {
+  if (!HasFrameCommand(id)) return false;
+  RunViewCommand(id, {});
+  return true;
+}
+
+bool CChildFrameCad::HasFrameCommand(int id) const { return cad_window::FindViewCommand(id) != nullptr; }
 
 void CChildFrameCad::RefreshFormatFromSelection() {
   if (formatCombos_) formatCombos_->RefreshFormatFromSelection(false);
@@ -327,6 +357,7 @@ void CChildFrameCad::ExecuteCommandLine() {
   commands_->ExecuteCommandLine();
   commandLine_->ShowCommandText(commands_->Pane());
   RefreshFormatFromSelection();
+  RefreshDraftingBar();
 }
 
 namespace {

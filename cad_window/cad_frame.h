@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_frame.h"
 #include "cad_window/drafting_bar.h"
 
 class CDocCad;
@@ -35,7 +36,7 @@ struct FrameRows {
 };
 FrameRows ComputeFrameRows(int cy, int frameBorderHeight);
 
-class CChildFrameCad : public QWidget {
+class CChildFrameCad : public QWidget, public CFrameCommandTarget {
   Q_OBJECT
  public:
   static constexpr int kResourceId = 278;
@@ -61,6 +62,11 @@ class CChildFrameCad : public QWidget {
   void OnFilePrintPreview();
   // The layers manager on the drawing, with the document's other drawings.
   void OpenLayersManager();
+  // Save and Save As of the document; the window takes the name saved to.
+  bool SaveDocument(bool saveAs);
+  // The commands of the view from the frame's menus and toolbars.
+  bool OnFrameCommand(int id) override;
+  bool HasFrameCommand(int id) const override;
   // "Export to DXF...": the file asked for, then written by the drawing's exporter.
   void ExportDxf();
   // One pixel of the background picture on one pixel of the screen.
@@ -75,6 +81,7 @@ class CChildFrameCad : public QWidget {
   // a selection change refreshes them from the selection.
   cad_window::CFormatCombos* FormatCombos() const { return formatCombos_; }
   void RefreshFormatFromSelection();
+  void RefreshDraftingBar();
 
   // Activation and deactivation as the MDI area reports them.
   void OnMdiActivate(bool activate);

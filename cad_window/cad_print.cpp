@@ -1,5 +1,6 @@
 #include "cad_window/cad_print.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 #include "app/print_layout.h"
+#include "app/program_globals.h"
 #include "app/print_layout_sheet.h"
 #include "app/print_preview.h"
 #include "app/raster_print.h"
@@ -257,6 +259,14 @@ int CadPrintCommands::OnFilePrint() {
     if (!p) return 0;
     if (p->rasterFile) return PrintToRasterFile() ? 1 : -1;
     if (!ImpostaStampante()) return 0;
+    if (printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty()) {
+      // The dialog offers the file beside the drawing, else in the documents folder.
+      const CCadDrawing& drawing = view_.GetViewDrawing();
+      std::string source = drawing.IsUntitled() ? drawing.GetProposedPath() : drawing.GetPath();
+      if (source.empty()) source = DocumentsFolder + "Drawing.kv1";
+      printer_.setOutputFileName(QFileInfo(QString::fromStdString(source)).absoluteDir().filePath(
+          QFileInfo(QString::fromStdString(source)).completeBaseName() + QStringLiteral(".pdf")));
+    }
     if (printDialog) {
       if (!printDialog(printer_)) return 0;
     } else {

@@ -76,6 +76,7 @@ void CViewCad::OnInitialUpdate() {
   limits.has = !limit.IsEmpty();
   limits.rect = limit;
   SetScrollLimits(limits);
+  // The first view shows the whole drawing: a stored view may be any corner of it.
   ZoomExtentsOfDrawing();
 }
 
@@ -83,7 +84,7 @@ void CViewCad::ZoomExtentsOfDrawing() {
   if (AtExtents()) return;
   CCadDrawing& drawing = GetViewDrawing();
   CRectD extents;
-  if (!drawing.GetZoomRect(extents)) extents = drawing.viewRect;
+  if (!drawing.GetContentExtents(extents)) extents = drawing.viewRect;
   if (extents.Width() <= 0.0 && extents.Height() <= 0.0) extents = drawing.viewRect;
   if (document_.DrawingList().GetCount() > 0) {
     const CRectD more = document_.DrawingList().GetExtents();

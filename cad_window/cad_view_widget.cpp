@@ -236,7 +236,11 @@ void CViewCadWidget::paintEvent(QPaintEvent*) {
 
 void CViewCadWidget::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  // A view showing the whole drawing keeps showing it: the first view is
+  // made before the window reaches its maximised size.
+  const bool wholeDrawing = initialised_ && view_->AtExtents();
   view_->SetViewportSize(viewport()->width(), viewport()->height());
+  if (wholeDrawing) view_->ZoomExtentsOfDrawing();
   ScrollStateChanged();
 }
 

@@ -1,6 +1,8 @@
 #include "cad_window/clipboard_scratch.h"
 
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -85,6 +87,15 @@ std::optional<ScratchContent> ReadScratchFile(const std::string& path, std::stri
   }
   content.stripCam = strip == 1;
   return content;
+}
+
+bool ScratchFileHoldsCopy(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::array<uint8_t, sizeof(uint32_t) + 1> head{};
+  if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) return false;
+  platform::ByteReader reader(std::vector<uint8_t>(head.begin(), head.end()));
+  uint32_t check = 0;
+  return reader.ReadU32(check) && check == kScratchCheckValue;
 }
 
 bool PasteUnitFactor(double source, double target, double& factor) {

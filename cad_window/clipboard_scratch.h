@@ -47,6 +47,10 @@ bool WriteScratchFile(const std::string& path, CQvxCurves& collection, const CPo
 // reason in error.
 std::optional<ScratchContent> ReadScratchFile(const std::string& path, std::string* error = nullptr);
 
+// A quick look for the menus: the file is there with this program's check
+// value and more after it. A damaged copy still fails its paste with the reason.
+bool ScratchFileHoldsCopy(const std::string& path);
+
 // The factor that brings lengths of a drawing with unit factor source into a
 // drawing with unit factor target; false when either factor is unusable.
 bool PasteUnitFactor(double source, double target, double& factor);

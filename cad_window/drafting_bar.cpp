@@ -37,7 +37,7 @@ CDialDraftingBar::CDialDraftingBar(int resourceId, QWidget* parent) : QWidget(pa
     const DraftingButtonLayout& entry = DraftingButtons()[i];
     auto* button = new CGradientButton(this, entry.id);
     button->setObjectName(QStringLiteral("id%1").arg(entry.id));
-    button->setText(QString::fromLatin1(entry.caption));
+    button->setText(QString::fromUtf8(entry.caption));
     button->SetButtonKind(CGradientButton::kToggle);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedWidth(static_cast<int>(entry.widthUnits * kPixelsPerUnit));

@@ -108,6 +108,8 @@ const std::vector<ViewCommand>& ViewCommands() {
         {34061, T, "OPTIONS", "Options...."},
         {34071, T, "PROPERTY", "Properties...."},
         {34073, D, "", "Remove background Image"},
+        {57603, D, "", "Save\tCtrl+S"},
+        {57604, D, "", "Save As..."},
         {57606, D, "", "Print Setup..."},
         {57607, D, "", "Print..."},
         {57609, D, "", "Print Preview"},
@@ -314,6 +316,8 @@ void ViewCommandRunner::RunDirect(int id, ViewKeys keys) {
       call(hooks.printSetup);
       redraw();
       break;
+    case 57603: call(hooks.save); break;
+    case 57604: call(hooks.saveAs); break;
     case 57607: call(hooks.print); break;
     case 57609: call(hooks.printPreview); break;
     case 57670:

@@ -47,6 +47,8 @@ struct ViewCommandHooks {
   std::function<void(double amount)> enlargeWorkingArea;
   std::function<void()> zoomToRasterResolution;
   std::function<void()> printSetup;
+  std::function<void()> save;
+  std::function<void()> saveAs;
   std::function<void()> print;
   std::function<void()> printPreview;
   std::function<void()> colorsManager;

@@ -80,6 +80,7 @@ KeyCommand ViewCommandForKey(int key, Qt::KeyboardModifiers modifiers) {
   const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
   if (k.keys.control && !k.keys.shift) {
     switch (key) {
+      case Qt::Key_S: k.id = 57603; return k;
       case Qt::Key_Z: k.id = 33152; return k;
       case Qt::Key_Y: k.id = 33227; return k;
       case Qt::Key_C: k.id = 33233; return k;

@@ -52,7 +52,6 @@ void CViewCadCommands::StartDynamicZoom() {
 bool CViewCadCommands::HandleZoomPoint(const CPoint2D& p) {
   switch (state) {
     case 208:
-      // The click is the first corner of a zoom window.
       // The click is the first corner of a zoom window, as in Zoom Window.
       commandCode = kCodeZoomWindow;
       state = 1;
@@ -88,6 +87,8 @@ bool CViewCadCommands::HandleZoomWord(const std::string& word) {
         return true;
       }
       if (word == "C") return BeginCommandStep(209, tid::kZoomCentrePrompt);
+      // A typed point is a window corner, as a click is.
+      if (IsTypedPoint(word)) return false;
       if (word == "D") {
         StartDynamicZoom();
         return true;

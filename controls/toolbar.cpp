@@ -86,6 +86,7 @@ bool CToolBarEx::LoadToolBarResource(int resourceId, const std::vector<ToolBarBu
     auto* action = new QAction(ToQ(controls::ToolButtonText(b.commandText)), this);
     action->setData(b.command);
     action->setToolTip(action->text());
+    if (b.image.isNull() && !b.icon.isNull()) action->setIcon(b.icon);
     images_.push_back(b.image);
     action->setProperty("velkorImage", static_cast<int>(images_.size()) - 1);
     const int command = b.command;

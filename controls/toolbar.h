@@ -8,6 +8,7 @@
 // state belongs to the toolbar of its number.
 
 #include <QDialog>
+#include <QIcon>
 #include <QImage>
 #include <QToolBar>
 #include <map>
@@ -31,6 +32,7 @@ struct ToolBarButton {
   int command = 0;          // 0: a separator
   std::string commandText;  // "description\ntooltip"; the part after the last break names the button
   QImage image;             // drawn in the classic greys, which follow the user's colours
+  QIcon icon;               // used as it is when there is no classic image
 };
 
 struct ToolButtonRecord {

@@ -146,6 +146,9 @@ class Painter : public WorldTransformTarget {
   // True when pixels are copied plainly (not a printer, nor a raster mode
   // that mixes colours): flood fills need it.
   virtual bool PlainCopyMode() const { return true; }
+  // True when a clipped rectangle fill shows as a solid area, as on a
+  // printer; false in raster modes that mix colours.
+  virtual bool FillsSolidAreas() const { return PlainCopyMode(); }
 };
 
 // An off-screen picture with a painter of its own. The pixel bytes are in

@@ -247,7 +247,7 @@ void DrawSolidFill(CQvxCurve& region, CDrawingContext& dc, bool nested) {
   }
   const ColorRef colour = FillColour(region, dc);
   const bool secondMode = (region.GetFlags() & CQvxCurve::kSelected2) != 0;
-  if (!dc.palette || !painter.PlainCopyMode() || secondMode) {
+  if (!dc.palette || !painter.FillsSolidAreas() || secondMode) {
     DrawFillGrid(painter, r, colour);
   } else if (transparency == 0) {
     // A selected region would get a pattern-inverting checker; the painter

@@ -669,6 +669,10 @@ bool CCadDrawing::GetZoomRect(CRectD& out) {
     out = savedView;
     return true;
   }
+  return GetContentExtents(out);
+}
+
+bool CCadDrawing::GetContentExtents(CRectD& out) {
   if (!collection_) return false;
   collection_->RecomputeExtents(false);
   const CRectD e = collection_->GetExtents(false);

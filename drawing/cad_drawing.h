@@ -99,7 +99,11 @@ class CCadDrawing {
   CRectD GetExtents();
   static bool ReadFileExtents(const std::string& path, CRectD& out);
   bool EnsureFileExtents();
+  // The stored view when the file has one, else the content's extents.
   bool GetZoomRect(CRectD& out);
+  // The entities' extents, recomputed, with the background picture's
+  // placement; false when there is nothing of a size to show.
+  bool GetContentExtents(CRectD& out);
   void UpdateTolerance();
 
   // Background picture (of background.path). Laid at the origin with the

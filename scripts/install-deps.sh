@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev libminizip-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
   libopenjp2-7-dev libmng-dev libglu1-mesa-dev libgeos-dev libpolyclipping-dev libsqlite3-dev
   libraw-dev poppler-utils googletest libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf
-  xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core linuxcnc-uspace
+  xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core linuxcnc-uspace libqt6svg6
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "app/language_dialog.h"
 #include "app/program_globals.h"
 #include "app/progress_dialogs.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/string_ids.h"
 #include "platform/testing/temp_dir.h"
@@ -264,4 +265,23 @@ TEST(HtmlDialog, ShowsThePageAndReopensWhereItWasClosed) {
   again.OnInitDialog();
   EXPECT_EQ(again.geometry(), QRect(30, 40, 320, 250));
   CSettingsFile::SetDefaultFileName(savedIni);
+}
+
+TEST(FileDialogs, StartInTheProgramsDocumentsFolderUnlessTheRequestNamesOne) {
+  platform::qt::QtUserInteraction ui;
+  ui.SetDefaultFolder([] { return std::string("/home/u/Documents/VelkorFoam/"); });
+  struct Case {
+    std::string folder, fileName, start;
+  } cases[] = {
+      {"", "", "/home/u/Documents/VelkorFoam/"},
+      {"", "wing.kv1", "/home/u/Documents/VelkorFoam/wing.kv1"},
+      {"", "/data/old/wing.kv1", "/data/old/wing.kv1"},  // a drawing's own place stays
+      {"/tmp/out", "a.dxf", "/tmp/out/a.dxf"},
+  };
+  for (const Case& c : cases) {
+    platform::FileRequest request;
+    request.folder = c.folder;
+    request.fileName = c.fileName;
+    EXPECT_EQ(ui.StartPath(request).toStdString(), c.start) << c.folder << " | " << c.fileName;
+  }
 }

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTest>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
@@ -387,9 +388,13 @@ TEST_F(AppStart, CustomisedToolbarsComeBackUnderTheirNumbersAndTheirMenuStoresTh
   Frame().ShowFrameToolBar(325, 1, true);
   CToolBarEx* format = Frame().ToolBar(325);
   QTimer::singleShot(0, [] {
-    QWidget* menu = QApplication::activePopupWidget();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    QTest::keyClick(menu, Qt::Key_Down);
+    // The drawing windows' bars are listed too: go down to the format bar.
+    for (QAction* a : menu->actions()) {
+      QTest::keyClick(menu, Qt::Key_Down);
+      if (a->text() == QStringLiteral("Format")) break;
+    }
     QTest::keyClick(menu, Qt::Key_Return);
   });
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), format->mapToGlobal(QPoint(3, 3)));
@@ -586,12 +591,29 @@ TEST(MainFrameToolbars, ModesCombosAndDefaultLayouts) {
 }
 
 TEST_F(AppStart, ALanguageSwitchStoresTheCodeAndFreesTheInstanceLock) {
+  dir.Write("install/Languages/VelkorFoam_fr.tsv", "63921\tRelancer Velkor Foam ?\n");
   Start();
   Frame().Command(34275)->trigger();  // Francais
   EXPECT_EQ(app->LanguageCode(), 3);
   EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), 3);
   SingleInstanceLock next(dir.File("run"));
   EXPECT_TRUE(next.Acquire());
+}
+
+TEST_F(AppStart, ALanguageWithoutItsTextsIsReportedAndNothingRestarts) {
+  Start();
+  const int before = app->LanguageCode();
+  ui.messages.clear();
+  Frame().Command(34274)->trigger();  // Deutsch, whose catalogue is not installed
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("Deutsch are not installed"), std::string::npos) << ui.messages[0].text;
+  EXPECT_NE(ui.messages[0].text.find("stays in English"), std::string::npos);
+  EXPECT_EQ(app->LanguageCode(), before);
+  EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), before);
+  // Still running: the instance lock is held and the window is there.
+  SingleInstanceLock next(dir.File("run"));
+  EXPECT_FALSE(next.Acquire());
+  EXPECT_TRUE(Frame().isVisible() || !Frame().isHidden());
 }
 
 TEST_F(AppStart, ACommandThatThrowsIsReportedAndTheProgramGoesOn) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "app/program_globals.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_window_install.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     auto* velkor = CVelkorFoamApp::Instance();
     return velkor ? velkor->MainFrame() : nullptr;
   });
+  ui.SetDefaultFolder([] { return DocumentsFolder; });
   platform::ScopedUserInteraction installed(ui);
   AppEnvironment environment;
   InstallCadWindow(environment);

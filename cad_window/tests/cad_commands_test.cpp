@@ -289,6 +289,27 @@ TEST_F(CommandSession, InquiriesWriteTheirResults) {
   EXPECT_EQ(view_.commandCode, kCodeNone);
 }
 
+TEST_F(CommandSession, AreaTakesTypedVerticesAsItTakesClicks) {
+  // A quadrilateral with one slanted side: 4 typed points, then the same clicked.
+  Type({"AREA", "0,0", "20,0", "20,10", "5,10"});
+  ASSERT_EQ(view_.state, 323) << view_.Pane().GetText();
+  Type({""});
+  EXPECT_FALSE(PaneHas("Invalid area"));
+  const std::string typed = view_.Pane().GetText();
+  EXPECT_NE(typed.find("Area = 175.000"), std::string::npos) << typed;
+  Type({"AREA"});
+  Click(0, 0);
+  Click(20, 0);
+  Click(20, 10);
+  Click(5, 10);
+  Type({""});
+  const std::string all = view_.Pane().GetText();
+  EXPECT_NE(all.find("Area = 175.000", all.find("Area = 175.000") + 1), std::string::npos) << all;
+  // A word that is no point still ends the vertices.
+  Type({"AREA", "0,0", "10,0", "10,10", "X"});
+  EXPECT_NE(view_.state, 323);
+}
+
 TEST_F(CommandSession, InterpreterWordsAndTheCommandLine) {
   // Undo with an empty history.
   Type({"U"});

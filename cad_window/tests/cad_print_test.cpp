@@ -363,3 +363,71 @@ TEST_F(PrintFixture, TheLayoutSheetIsOneUndoStepAndCancelLeavesNone) {
   EXPECT_NE(words.Pane().GetText().find("Printing layout modified"), std::string::npos);
   EXPECT_EQ(cad_window::EnsurePrintArea(*view), area) << "the sheet works on the existing area";
 }
+
+namespace {
+
+struct InkBox {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+
+// Where the pixels of a strong colour lie (not grey, not white).
+InkBox ColouredPixels(const QImage& image) {
+  InkBox box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) < 100) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+      ++box.count;
+    }
+  return box;
+}
+
+}  // namespace
+
+TEST_F(PrintFixture, ARegionFillPrintsAtItsPlaceOnA600DpiPdf) {
+  const std::string pdftoppm = Tool("pdftoppm");
+  ASSERT_FALSE(pdftoppm.empty()) << "pdftoppm (poppler-utils) is needed";
+  printer.setResolution(600);
+  CPrintAreaData& p = PlaceArea(100, 100, 150, 150);
+  CQvxCurves scratch;
+  CQvxCurve& outline = *scratch.GetAt(scratch.AddNew());
+  outline.MakeRectangle(CPoint2D(60, 80), 60, 40, 0, 0);  // 60 x 40 mm, lower left (60, 80)
+  CQvxCurve& region = *c->GetAt(c->AddNew());
+  ASSERT_TRUE(region.MakeRegion(outline, true, false, 0));
+  region.SetColor(1);
+  region.SetRegionHatchStyle(-1);  // a solid fill
+  region.SetRegionFillColor(1);
+  region.SetRegionTransparency(0);
+  ASSERT_EQ(commands->OnFilePrint(), 1) << (ui.Texts().empty() ? "" : ui.Texts().back());
+
+  const std::string prefix = dir.File("fill");
+  QProcess render;
+  // Read back at 150 dpi: a 600 dpi A4 page is past what an image may take here.
+  render.start(QString::fromStdString(pdftoppm), {"-r", "150", "-png", "-singlefile",
+                                                  QString::fromStdString(dir.File("job.pdf")),
+                                                  QString::fromStdString(prefix)});
+  ASSERT_TRUE(render.waitForFinished(60000));
+  const QImage page(QString::fromStdString(prefix + ".png"));
+  ASSERT_FALSE(page.isNull()) << "the page was not rendered";
+  constexpr double kDotsPerMm = 150 / 25.4;
+  EXPECT_NEAR(page.width(), 210 * kDotsPerMm, 3);  // A4
+  // The fill covers the region's rectangle where the sheet's mapping puts it.
+  double w = 0, h = 0;
+  bool landscape = false;
+  printing::PrintableSize(printer, w, h, landscape);
+  const PrintTiling tiling = PaperTiling(p, w, h, landscape);
+  const CViewMapping m = PrintSheetMapping(p, tiling, 0, 0, kDotsPerMm);
+  const int margin = static_cast<int>(std::lround(10 * kDotsPerMm));
+  const InkBox ink = ColouredPixels(page);
+  ASSERT_GT(ink.count, 0) << "no fill on the page";
+  EXPECT_GT(ink.count, 0.9 * 60 * 40 * kDotsPerMm * kDotsPerMm);
+  const int tolerance = static_cast<int>(kDotsPerMm);  // a millimetre
+  EXPECT_NEAR(ink.left, margin + m.ToDeviceX(60), tolerance);
+  EXPECT_NEAR(ink.right, margin + m.ToDeviceX(120), tolerance);
+  EXPECT_NEAR(ink.top, margin + m.ToDeviceY(120), tolerance);
+  EXPECT_NEAR(ink.bottom, margin + m.ToDeviceY(80), tolerance);
+}

@@ -8,7 +8,13 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -23,13 +29,19 @@
 
 #include "app/app_startup.h"
 #include "app/main_frame.h"
+#include "app/print_layout.h"
+#include "app/print_preview.h"
+#include "app/printer_list.h"
+#include "app/printing.h"
 #include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
+#include "cad_window/cad_print.h"
 #include "cad_window/cad_view_widget.h"
+#include "cad_window/clipboard_scratch.h"
 #include "cad_window/cad_window_install.h"
 #include "cad_window/command_aliases.h"
 #include "cad_window/command_line_pane.h"
@@ -48,6 +60,7 @@
 #include "drawing/undo_manager.h"
 #include "dxf/dxf_drawing.h"
 #include "imaging/image.h"
+#include "platform/byte_stream.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -620,3 +633,359 @@ TEST_F(PaintFixture, AGridOfTenPixelsOrLessIsNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reopened drawing must give back: each live entity's kind, length
+// and area (cached boxes may differ with what was painted).
+std::vector<std::string> Fingerprint(CQvxCurves& c) {
+  std::vector<std::string> out;
+  for (int i = 0; i < c.GetCount(); ++i) {
+    CQvxCurve* e = c.GetAt(i);
+    if (!e || e->IsErased()) continue;
+    char line[160];
+    std::snprintf(line, sizeof line, "%d %.6f %.6f", e->GetKind(), e->GetLength(), e->GetArea());
+    out.emplace_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> FingerprintOfFile(const std::string& path) {
+  CDocCad doc;
+  std::string opened = path;
+  if (!doc.OnOpenDocument(opened)) return {"cannot open " + path};
+  return Fingerprint(*doc.Drawing().GetCollection());
+}
+
+bool StartsZipped(const std::string& path) { return ReadText(path).rfind("PK", 0) == 0; }
+
+}  // namespace
+
+class CadFileCommands : public CadFrameHooks {
+ protected:
+  CChildFrameCad* Open(const std::string& path) {
+    if (!app) {
+      app = std::make_unique<CVelkorFoamApp>(env);
+      if (!app->InitInstance({})) return nullptr;
+    }
+    child_ = app->OpenDocumentFile(path);
+    QCoreApplication::processEvents();
+    return child_ ? qobject_cast<CChildFrameCad*>(child_->widget()) : nullptr;
+  }
+  QAction* FrameCommand(int id) { return app->MainFrame()->Command(id); }
+  std::string Golden(const std::string& name) {
+    const std::string path = VELKOR_DRAWING_GOLDEN_DIR "/" + name;
+    EXPECT_TRUE(fs::exists(path)) << "missing fixture " << path;
+    const std::string copy = dir.File(name);
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    return copy;
+  }
+};
+
+TEST_F(CadFileCommands, CtrlSKeepsAZippedFileZippedAndSaveAsMovesTheWindowToTheNewFile) {
+  const std::string path = Golden("every_kind_zipped.kv1");
+  ASSERT_TRUE(StartsZipped(path));
+  CChildFrameCad* frame = Open(path);
+  ASSERT_NE(frame, nullptr);
+  CCadDrawing& drawing = frame->Document().Drawing();
+  AddLine(*drawing.GetCollection(), -40, -30, 70, 90);
+  drawing.MarkModified();
+  // The edited drawing as a file of its own, read back the same way.
+  platform::ByteWriter image;
+  ASSERT_TRUE(drawing.Write(image, false));
+  const std::vector<uint8_t> bytes = image.TakeBuffer();
+  const std::string reference = dir.File("reference.kv1");
+  std::ofstream(reference, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+  const std::vector<std::string> edited = FingerprintOfFile(reference);
+  ASSERT_EQ(edited.size(), Fingerprint(*drawing.GetCollection()).size());
+  ASSERT_TRUE(FrameCommand(57603) && FrameCommand(57603)->isEnabled());
+  EXPECT_EQ(FrameCommand(57603)->shortcut(), QKeySequence(QKeySequence::Save));
+
+  QTest::keyClick(frame->View(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(ui.fileRequests.empty()) << "Save of an opened file asked for a name";
+  EXPECT_TRUE(StartsZipped(path));
+  EXPECT_EQ(FingerprintOfFile(path), edited);
+  EXPECT_FALSE(frame->Document().IsModified());
+
+  // Save As from the File menu: a second file, and the window goes with it.
+  const std::string second = dir.File("second.kv1");
+  ui.saveChoices.push_back(second);
+  FrameCommand(57604)->trigger();
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  EXPECT_EQ(ui.fileRequests[0].defaultExtension, ".kv1");
+  ASSERT_TRUE(fs::exists(second));
+  EXPECT_EQ(FingerprintOfFile(second), edited);
+  EXPECT_EQ(frame->Document().pathName, second);
+  EXPECT_TRUE(child_->windowTitle().contains(QStringLiteral("second.kv1"))) << FromQ(child_->windowTitle());
+  // A new file takes the compression setting (off here); the first stays as it was.
+  EXPECT_FALSE(StartsZipped(second));
+  EXPECT_TRUE(StartsZipped(path));
+}
+
+TEST_F(CadFileCommands, FileOpenImportsADxfFileAndClosingOffersItAsADrawing) {
+  const std::string dxfPath = dir.File("part.DXF");
+  // The file comes from an outside writer.
+  QProcess python;
+  python.start(QStringLiteral(VELKOR_PYTHON),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, ezdxf\n"
+                               "d = ezdxf.new('R2000'); m = d.modelspace()\n"
+                               "m.add_line((0, 0), (120, 40)); m.add_circle((60, 80), 15)\n"
+                               "d.saveas(sys.argv[1])\n"),
+                platform::qt::ToQ(dxfPath)});
+  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
+  python.waitForFinished(30000);
+  if (python.exitCode() != 0 && python.readAllStandardError().contains("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({}));
+  ui.openChoices.push_back({dxfPath});
+  FrameCommand(57601)->trigger();
+  ASSERT_FALSE(ui.fileRequests.empty());
+  std::vector<std::string> patterns;
+  for (const auto& f : ui.fileRequests.back().filters) patterns.insert(patterns.end(), f.patterns.begin(), f.patterns.end());
+  for (const char* wanted : {"*.kv1", "*.kv2", "*.dxf", "*.bck1", "*"})
+    EXPECT_NE(std::find(patterns.begin(), patterns.end(), wanted), patterns.end()) << wanted;
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = app->MainFrame()->MdiArea()->activeSubWindow();
+  ASSERT_NE(sub, nullptr) << "no window for the DXF file";
+  child_ = sub;
+  auto* frame = qobject_cast<CChildFrameCad*>(sub->widget());
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  std::vector<int> kinds;
+  for (int i = 0; i < c.GetCount(); ++i)
+    if (c.GetAt(i)->GetKind() != drawing::kKindPrintArea) kinds.push_back(c.GetAt(i)->GetKind());
+  ASSERT_EQ(kinds.size(), 2u);
+
+  // Closing asks to save, proposing the DXF's name as a drawing.
+  const std::string drawingPath = dir.File("part.kv1");
+  ui.answers.push_back(platform::Answer::Yes);
+  ui.saveChoices.push_back(drawingPath);
+  const size_t asked = ui.messages.size();
+  sub->close();
+  QCoreApplication::processEvents();
+  ASSERT_GT(ui.messages.size(), asked) << "closing an imported DXF did not ask to save";
+  EXPECT_EQ(ui.fileRequests.back().fileName, drawingPath);
+  ASSERT_TRUE(fs::exists(drawingPath));
+  EXPECT_EQ(FingerprintOfFile(drawingPath).size(), Fingerprint(c).size());
+}
+
+TEST_F(CadFileCommands, EditPasteIsEnabledOnceACopyIsThereAndPastes) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  std::error_code ec;
+  fs::remove(cad_window::ScratchFilePath(), ec);
+  QAction* paste = nullptr;
+  QMenu* edit = nullptr;
+  for (QMenu* menu : frame->ViewMenus())
+      for (QAction* a : menu->actions())
+        if (a->objectName() == QStringLiteral("id33234")) {
+          paste = a;
+          edit = menu;
+        }
+  ASSERT_NE(paste, nullptr);
+  const auto refresh = [&] { emit edit->aboutToShow(); };
+  refresh();
+  EXPECT_FALSE(paste->isEnabled());
+
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  const int before = c.CountLive();
+  frame->RunViewCommand(33148, {});  // Select all
+  frame->RunViewCommand(33233, {});  // Copy
+  refresh();
+  ASSERT_TRUE(paste->isEnabled());
+  paste->trigger();
+  frame->Commands().RunCommandText("300,300");
+  EXPECT_EQ(c.CountLive(), 2 * before) << frame->Commands().Pane().GetText();
+}
+
+TEST_F(CadFileCommands, AnOpenedDrawingShowsAllOfItAndExtentsComesBackToIt) {
+  const std::string path = Golden("every_kind.kv1");
+  CChildFrameCad* frame = Open(path);
+  ASSERT_NE(frame, nullptr);
+  CViewCad& view = frame->View()->View();
+  CCadDrawing& drawing = frame->Document().Drawing();
+  CRectD all;
+  ASSERT_TRUE(drawing.GetContentExtents(all));
+  const auto holdsAll = [&](const char* when) {
+    const CRectD v = view.GetCurrentViewRect();
+    const double slack = 1e-6 * std::max(all.Width(), all.Height());
+    EXPECT_LE(v.left, all.left + slack) << when;
+    EXPECT_GE(v.right, all.right - slack) << when;
+    EXPECT_LE(std::min(v.bottom, v.top), std::min(all.bottom, all.top) + slack) << when;
+    EXPECT_GE(std::max(v.bottom, v.top), std::max(all.bottom, all.top) - slack) << when;
+    // Not lost in a corner either: the drawing fills most of one direction.
+    EXPECT_GT(std::max(all.Width() / v.Width(), all.Height() / std::fabs(v.Height())), 0.5) << when;
+  };
+  // The file's stored view is a small corner of the drawing.
+  ASSERT_TRUE(drawing.savedViewSet);
+  ASSERT_LT(drawing.savedView.Width(), all.Width() / 4);
+  holdsAll("first view");
+  // Nor does it hold Extents or ZOOM A back.
+  view.ZoomBy(4.0, false);
+  frame->RunViewCommand(32817, {});
+  holdsAll("View > Extents");
+  view.ZoomBy(4.0, false);
+  frame->Commands().RunCommandText("ZOOM");
+  frame->Commands().RunCommandText("A");
+  holdsAll("ZOOM A");
+}
+
+TEST_F(CadFileCommands, AFirstStartExportsDxfWithoutAnyMessage) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  ui.messages.clear();
+  const std::string out = dir.File("first.dxf");
+  ui.saveChoices.push_back(out);
+  frame->RunViewCommand(33155, {});
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
+  // The arrowhead blocks came with the installation.
+  EXPECT_NE(ReadText(out).find("_CLOSEDFILLED"), std::string::npos);
+}
+
+TEST_F(CadFrameHooks, TheDraftingButtonsFollowTypedWordsAndTheSnapMenu) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  CDialDraftingBar* bar = frame->DraftingBar();
+  ASSERT_NE(bar, nullptr);
+  CViewCad& view = frame->View()->View();
+  const auto shown = [&](DraftingMode mode) { return bar->Button(mode)->GetCheck() != 0; };
+  struct Step {
+    std::vector<std::string> typed;  // empty: the menu command below
+    int menu;
+    DraftingMode mode;
+  } steps[] = {
+      {{"ORTHO", "ON"}, 0, DraftingMode::Ortho},
+      {{}, 33210, DraftingMode::GridSnap},  // Snap > Grid Snap
+      {{"POLAR", "ON"}, 0, DraftingMode::Polar},
+      {{}, 33757, DraftingMode::ObjectSnap},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.menu);
+    const bool before = view.IsModeOn(s.mode);
+    if (s.typed.empty()) {
+      frame->RunViewCommand(s.menu, {});
+    } else {
+      for (const std::string& word : s.typed) {
+        QTest::keyClicks(frame->CommandLine(), QString::fromStdString(word));
+        QTest::keyClick(frame->CommandLine(), Qt::Key_Return);
+      }
+    }
+    ASSERT_NE(view.IsModeOn(s.mode), before) << frame->Commands().Pane().GetText();
+    EXPECT_EQ(shown(s.mode), view.IsModeOn(s.mode));
+    for (DraftingMode other : {DraftingMode::GridSnap, DraftingMode::Ortho, DraftingMode::Polar})
+      EXPECT_EQ(shown(other), view.IsModeOn(other)) << static_cast<int>(other);
+  }
+}
+
+TEST_F(CadFrameHooks, EveryToolbarButtonHasAnIconAndTheDrawingBarsRunTheDrawingsCommands) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  CMainFrame& main = *app->MainFrame();
+  int buttons = 0;
+  for (int id : CMainFrame::ToolbarIds()) {
+    CToolBarEx* bar = main.ToolBar(id);
+    ASSERT_NE(bar, nullptr) << id;
+    for (int command : bar->ButtonLayout()) {
+      QAction* action = command != 0 ? bar->ActionFor(command) : nullptr;
+      if (!action || bar->SlotControl(command)) continue;
+      ++buttons;
+      EXPECT_FALSE(action->icon().isNull()) << "toolbar " << id << " command " << command;
+      EXPECT_FALSE(action->toolTip().isEmpty()) << "toolbar " << id << " command " << command;
+    }
+  }
+  EXPECT_GT(buttons, 30);
+  for (int id : {278, 294, 295}) {
+    const std::vector<int>& layout = main.ToolBar(id)->ButtonLayout();
+    EXPECT_TRUE(std::any_of(layout.begin(), layout.end(), [](int c) { return c != 0; })) << id;
+    EXPECT_FALSE(main.ToolBar(id)->isHidden()) << id;
+  }
+  // A button of the drawing's bar runs on the drawing in front.
+  CViewCad& view = frame->View()->View();
+  const double width = view.GetCurrentViewRect().Width();
+  main.ToolBar(278)->ActionFor(32807)->trigger();  // Zoom +
+  EXPECT_LT(view.GetCurrentViewRect().Width(), width);
+  const bool ortho = view.IsModeOn(DraftingMode::Ortho);
+  main.ToolBar(295)->ActionFor(33756)->trigger();
+  EXPECT_NE(view.IsModeOn(DraftingMode::Ortho), ortho);
+  EXPECT_EQ(frame->DraftingBar()->Button(DraftingMode::Ortho)->GetCheck() != 0, !ortho);
+}
+
+TEST_F(CadFrameHooks, WithNoPrinterTheDrawingPrintsIntoAPdfFileWithItsRegionFill) {
+  const std::string pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).toStdString();
+  if (pdftoppm.empty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  QPrinter& printer = app->Printer();
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  CViewCad& view = frame->View()->View();
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  CQvxCurve* areaEntity = cad_window::EnsurePrintArea(view);
+  ASSERT_NE(areaEntity, nullptr);
+  CPrintAreaData& area = *areaEntity->GetPrintAreaData();
+  EXPECT_EQ(drawing::PrinterRecord::Decode(area.printerSettings).deviceName, kPdfPrinterName);
+  area.fullDrawing = 0;
+  area.centre = CPoint2D(100, 100);
+  area.width = area.height = 150;
+  area.unitFactor = 1.0;
+  areaEntity->UpdatePrintArea(&c, nullptr);
+  CQvxCurves scratch;
+  CQvxCurve& outline = *scratch.GetAt(scratch.AddNew());
+  outline.MakeRectangle(CPoint2D(60, 80), 60, 40, 0, 0);
+  CQvxCurve& region = *c.GetAt(c.AddNew());
+  ASSERT_TRUE(region.MakeRegion(outline, true, false, 0));
+  region.SetRegionHatchStyle(-1);
+  region.SetRegionFillColor(1);
+  region.SetRegionTransparency(0);
+
+  std::string seen;
+  AnswerNextDialog(seen, true);  // the print dialog, as it comes
+  const size_t told = ui.messages.size();
+  frame->OnFilePrint();
+  EXPECT_EQ(ui.messages.size(), told) << ui.Texts().back();
+  EXPECT_EQ(printer.resolution(), printing::kPdfResolution);
+  const std::string pdf = dir.File("hooks.pdf");
+  ASSERT_TRUE(fs::exists(pdf)) << (ui.Texts().empty() ? "no message" : ui.Texts().back());
+
+  QProcess render;
+  const std::string prefix = dir.File("hooks-page");
+  render.start(QString::fromStdString(pdftoppm),
+               {"-r", "150", "-png", "-singlefile", QString::fromStdString(pdf), QString::fromStdString(prefix)});
+  ASSERT_TRUE(render.waitForFinished(60000));
+  const QImage page(QString::fromStdString(prefix + ".png"));
+  ASSERT_FALSE(page.isNull());
+  constexpr double kDotsPerMm = 150 / 25.4;
+  double w = 0, h = 0;
+  bool landscape = false;
+  printing::PrintableSize(printer, w, h, landscape);
+  const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+  const CViewMapping m = PrintSheetMapping(area, PaperTiling(area, w, h, landscape), 0, 0, kDotsPerMm);
+  // Pixel probes: inside the region red, beside it white.
+  const auto at = [&](double x, double y) {
+    return page.pixelColor(static_cast<int>(std::lround(margins.left() * kDotsPerMm)) + m.ToDeviceX(x),
+                           static_cast<int>(std::lround(margins.top() * kDotsPerMm)) + m.ToDeviceY(y));
+  };
+  for (const auto& [x, y] : {std::pair{90.0, 100.0}, {65.0, 85.0}, {115.0, 115.0}}) {
+    const QColor inside = at(x, y);
+    EXPECT_GT(inside.red(), 200) << x << "," << y;
+    EXPECT_LT(inside.green(), 60) << x << "," << y;
+  }
+  EXPECT_EQ(at(90, 130), QColor(Qt::white));
+  EXPECT_EQ(at(50, 100), QColor(Qt::white));
+
+  // The preview shows the sheet on the same PDF printer.
+  frame->OnFilePrintPreview();
+  CMultiPagePreviewView* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<CMultiPagePreviewView*>(w)) preview = p;
+  ASSERT_NE(preview, nullptr) << (ui.Texts().empty() ? "" : ui.Texts().back());
+  EXPECT_EQ(preview->Layout().MaxPage(), 1);
+  preview->close();
+  QCoreApplication::processEvents();
+}

@@ -31,7 +31,9 @@ class ViewHostForCommands : public CommandHost {
   void ZoomToRect(const CRectD& r) override { view_.ZoomToRect(r, true); }
   void SetZoomCursor(int shape) override { cursors.push_back(shape); }
   void MovePointerTo(const CPoint2D& p) override { pointer = p; }
+  void ZoomToWindow(const CRectD& area) override { windows.push_back(area); }
   CCadDrawing drawing;
+  std::vector<CRectD> windows;
   std::vector<int> cursors;
   CPoint2D pointer;
 
@@ -73,6 +75,30 @@ TEST_F(ZoomSession, AClickOpensAZoomWindowAndAFactorZooms) {
   commands.RunCommandText("-2");  // the size of the factor counts
   EXPECT_NEAR(view.GetCurrentViewRect().Width(), width / 2, width * 0.03);  // the scroll area doubles, margin and all
   EXPECT_EQ(commands.state, 0);
+}
+
+TEST_F(ZoomSession, TypedCornersAreTheZoomWindowThatClicksGive) {
+  commands.RunCommandText("ZOOM");
+  Click(-20, -8);
+  Click(20, 12);
+  ASSERT_EQ(host.windows.size(), 1u);
+  const int clickedState = commands.state;
+  commands.CancelCommand(false);
+  commands.RunCommandText("ZOOM");
+  commands.RunCommandText("-20,-8");
+  ASSERT_EQ(commands.commandCode, kCodeZoomWindow) << commands.Pane().GetText();
+  EXPECT_DOUBLE_EQ(commands.firstCorner.x, -20.0);
+  EXPECT_DOUBLE_EQ(commands.firstCorner.y, -8.0);
+  commands.RunCommandText("20,12");
+  ASSERT_EQ(host.windows.size(), 2u) << commands.Pane().GetText();
+  EXPECT_EQ(commands.state, clickedState);
+  const CRectD& clicked = host.windows[0];
+  const CRectD& typed = host.windows[1];
+  for (const auto& [a, b] : {std::pair{clicked.left, typed.left}, {clicked.right, typed.right},
+                             {clicked.bottom, typed.bottom}, {clicked.top, typed.top}})
+    EXPECT_DOUBLE_EQ(a, b);
+  EXPECT_NEAR(typed.Center().x, 0.0, 1e-9);
+  EXPECT_NEAR(typed.Center().y, 2.0, 1e-9);
 }
 
 TEST_F(ZoomSession, CenterAndHeightShowTheWindowAboutThePoint) {

@@ -273,7 +273,7 @@ void QtPainter::SetCharacterSpacing(int pixels) {
 }
 
 void QtPainter::TextOut(int x, int y, std::string_view text) {
-  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFontMetricsF metrics(font_);
   const double advance = metrics.horizontalAdvance(s);
   if (textUpdatesPosition_) {
@@ -295,7 +295,7 @@ void QtPainter::TextOut(int x, int y, std::string_view text) {
 
 TextExtent QtPainter::MeasureText(std::string_view text) const {
   const QFontMetricsF metrics(font_);
-  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   return {metrics.horizontalAdvance(s), metrics.height(), metrics.ascent(), metrics.descent()};
 }
 

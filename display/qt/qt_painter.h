@@ -57,6 +57,7 @@ class QtPainter : public Painter {
   int Width() const override;
   int Height() const override;
   bool PlainCopyMode() const override { return image_ != nullptr && !printer_; }
+  bool FillsSolidAreas() const override { return true; }
 
   QPainter& Raw() { return painter_; }
 

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_user_interaction.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -95,9 +96,18 @@ Answer QtUserInteraction::ShowMessage(const MessageRequest& r) {
   }
 }
 
+QString QtUserInteraction::StartPath(const FileRequest& r) const {
+  const QString name = ToQ(r.fileName);
+  if (!name.isEmpty() && QDir::isAbsolutePath(name)) return name;
+  QString folder = ToQ(r.folder.empty() && defaultFolder_ ? defaultFolder_() : r.folder);
+  if (folder.isEmpty()) return name;
+  if (name.isEmpty()) return folder;
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder + name;
+}
+
 std::vector<std::string> QtUserInteraction::ChooseFilesToOpen(const FileRequest& r) {
-  QString start = ToQ(r.folder);
-  if (!r.fileName.empty()) start = ToQ(r.folder.empty() ? r.fileName : r.folder + "/" + r.fileName);
+  const QString start = StartPath(r);
   std::vector<std::string> out;
   if (r.multiple) {
     for (const auto& f : QFileDialog::getOpenFileNames(Parent(), ToQ(r.caption), start, FilterText(r.filters)))
@@ -110,7 +120,7 @@ std::vector<std::string> QtUserInteraction::ChooseFilesToOpen(const FileRequest&
 }
 
 std::optional<std::string> QtUserInteraction::ChooseFileToSave(const FileRequest& r) {
-  QString start = ToQ(r.folder.empty() ? r.fileName : r.folder + "/" + r.fileName);
+  const QString start = StartPath(r);
   QString f = QFileDialog::getSaveFileName(Parent(), ToQ(r.caption), start, FilterText(r.filters));
   if (f.isEmpty()) return std::nullopt;
   if (!r.defaultExtension.empty() && !f.contains('.', Qt::CaseSensitive)) f += ToQ(r.defaultExtension);

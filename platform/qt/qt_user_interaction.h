@@ -21,10 +21,14 @@ class QtUserInteraction final : public UserInteraction {
   std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) override;
   std::unique_ptr<Progress> BeginProgress(std::string_view caption, bool cancellable) override;
   void SetWaitCursor(bool on) override;
+  // Where a file dialog starts when the request names no folder.
+  void SetDefaultFolder(std::function<std::string()> folder) { defaultFolder_ = std::move(folder); }
+  QString StartPath(const FileRequest& request) const;
 
  private:
   QWidget* Parent() const;
   std::function<QWidget*()> parent_;
+  std::function<std::string()> defaultFolder_;
 };
 
 // Call right after the QApplication is made: Qt switches the C library to the

@@ -2,6 +2,8 @@
 // it, glyph outlines of an installed font, and picking by ink.
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QRawFont>
 
 #include "display/entity_drawing.h"
@@ -133,6 +135,27 @@ TEST_F(TextDrawing, TextMuchSmallerThanThePickRadiusIsStillPicked) {
   EXPECT_TRUE(TextHitTest(e, 10, 10, 1.0));
   EXPECT_TRUE(TextHitTest(e, 10.9, 10.9, 1.0));
   EXPECT_FALSE(TextHitTest(e, 12, 10, 1.0));
+}
+
+TEST(QtPainterText, TextsAreTakenAsUtf8) {
+  QImage image(200, 60, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter qp(&image);
+  qt::QtPainter painter(qp, &image);
+  FontSpec font;
+  font.face = "DejaVu Sans";
+  font.height = 24;
+  painter.SetFont(font);
+  const std::string tip = "0.00\xC2\xB0";  // the cursor tip's angle
+  painter.TextOut(5, 40, tip);
+  const QFontMetricsF metrics(qp.font());
+  const double utf8 = metrics.horizontalAdvance(QString::fromUtf8(tip.c_str()));
+  EXPECT_NEAR(painter.MeasureText(tip).width, utf8, 0.01);
+  EXPECT_LT(utf8, metrics.horizontalAdvance(QString::fromLatin1(tip.c_str())));  // no stray "\xC3\x82"
+  qt::QtTextMeasurer measurer;
+  EXPECT_NEAR(measurer.Measure("DejaVu Sans", 0, 24, tip).width,
+              QFontMetricsF(qt::ToQFont(font)).horizontalAdvance(QString::fromUtf8(tip.c_str())), 0.01);
+  qp.end();
 }
 
 }  // namespace
