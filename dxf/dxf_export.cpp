@@ -335,7 +335,13 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
     case kKindBlockRef: {
       double sx = 1, sy = 1;
       GetBlockRefScales(e, sx, sy);
-      const CPoint2D at = GetBlockRefInsertionPoint(e);
+      // The file places the block's base point; a reference with an offset
+      // has its reference point elsewhere.
+      CPoint2D at = GetBlockRefInsertionPoint(e);
+      if (const CBlockDefinition* def = GetBlockDefinition(e)) {
+        at = def->basePoint;
+        GetBlockRefMatrix(e).TransformXY(at.x, at.y);
+      }
       dxf.AddInsertByName(CleanBlockName(e.GetBlockName()), at.x, at.y, sx, sy, GetBlockRefAngle(e) * kToDegrees);
       break;
     }
