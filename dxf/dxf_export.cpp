@@ -156,7 +156,11 @@ std::vector<DxfVertex> CurveVertices(const CQvxCurve& entity) {
   std::vector<DxfVertex> v;
   for (const CPathSegment& s : segments)
     v.push_back({s.sx, s.sy, 0, s.arc ? std::tan(s.sweep / 4) : 0.0});
-  if (!segments.empty()) v.push_back({segments.back().ex, segments.back().ey, 0, 0});
+  if (!segments.empty()) {
+    v.push_back({segments.back().ex, segments.back().ey, 0, 0});
+  } else if (CPoint2D only; entity.GetEndPoint(0, only)) {
+    v.push_back({only.x, only.y, 0, 0});  // a one-vertex polyline
+  }
   return v;
 }
 
@@ -168,7 +172,7 @@ std::vector<DxfVertex> GeoCurveVertices(const GeoCurve* curve) {
 }
 
 void WritePolyline(CDxfDrawing& dxf, const std::vector<DxfVertex>& v) {
-  if (v.size() >= 2) dxf.AddPolyline(v, 0, 0);
+  if (!v.empty()) dxf.AddPolyline(v, 0, 0);
 }
 
 int ExportLineweight(int lineweight) {

@@ -163,6 +163,22 @@ TEST_F(DxfExportTest, LayersTheFileCannotNameAreRenamedInFileAndDrawing) {
   EXPECT_EQ(DxfStoreLayerById(s.get(), line.header.layerId)->name, "Rib_3_left_1");
 }
 
+// A polyline of one vertex is written as one, not dropped.
+TEST_F(DxfExportTest, OneVertexPolylineIsKept) {
+  CQvxCurves c;
+  CQvxCurve& pl = *c.GetAt(c.AddNewWithCurve(0, 3, -1, -1, 1.0f, nullptr));
+  pl.StartPolyline(CPoint2D(4.5, -2.25));
+  const DxfStorePtr s = Load(Export(c, "one.dxf"));
+  const DxfEntityList* entities = DxfStoreEntities(s.get(), -1);
+  ASSERT_NE(entities, nullptr);
+  ASSERT_EQ(entities->size(), 1u);
+  const auto* p = std::get_if<DxfPolylineData>(&entities->front().payload);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->vertices.size(), 1u);
+  EXPECT_EQ(p->vertices[0].x, 4.5);
+  EXPECT_EQ(p->vertices[0].y, -2.25);
+}
+
 // The line weight goes out as a lineweight, never as a thickness.
 TEST_F(DxfExportTest, LineweightIsNeverAThickness) {
   const struct {
