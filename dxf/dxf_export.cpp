@@ -7,9 +7,12 @@
 #include <numbers>
 
 #include "dimensions/angular_dimension.h"
+#include "dimensions/arrowheads.h"
+#include "dimensions/dimension_entity.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "display/display_list.h"
 #include "display/drawing_context.h"
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
@@ -183,12 +186,116 @@ int ExportLineweight(int lineweight) {
 
 DxfPoint3 P3(const CPoint2D& p) { return {p.x, p.y, 0}; }
 
-void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf) {
+// What a dimension draws, built as its draw builds it: the line lists and
+// the text parts. Kinds whose draw keeps neither give nothing.
+struct DrawnDimension {
+  std::vector<const display::CDisplayList*> lists;
+  CQvxCurves* texts = nullptr;
+};
+
+DrawnDimension BuildDrawnDimension(CQvxCurve& e, display::CDrawingContext& dc) {
+  DrawnDimension out;
+  switch (e.GetKind()) {
+    case 17:
+      if (dimensions::BuildLinearDimension(e, dc)) {
+        const auto* l = dimensions::GetLinearDimension(e);
+        out.lists = {l->dimLineList.get(), l->extLineList.get()};
+        out.texts = l->parts.get();
+      }
+      break;
+    case 19:
+      if (dimensions::BuildOrdinateDimension(e, dc)) out.texts = dimensions::GetOrdinateDimension(e)->parts.get();
+      break;
+    case 21:
+      if (dimensions::BuildRadialDimension(e, dc)) {
+        const auto* r = dimensions::GetRadialDimension(e);
+        out.lists = {r->dimLineList.get(), r->centreMarkList.get()};
+        out.texts = r->parts.get();
+      }
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+// Writes entities of a scratch list, each as itself.
+void WriteScratch(CQvxCurves& scratch, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
+  for (int i = 0; i < scratch.GetCount(); ++i) {
+    CQvxCurve* part = scratch.GetAt(i);
+    if (part && !part->IsErased()) WriteDxfEntity(*part, dxf, drawing, dc);
+  }
+}
+
+// The block of a dimension: its lines, its texts in a block of their own,
+// its arrowheads as references to the arrowhead blocks; the curve of the
+// kinds without built lists.
+void WriteDimensionBlock(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
+  const DrawnDimension drawn = BuildDrawnDimension(e, dc);
+  const std::string layer = drawing.GetLayerName(e.GetLayer());
+  bool wroteLines = false;
+  for (const display::CDisplayList* list : drawn.lists) {
+    if (!list) continue;
+    CQvxCurves pieces(CQvxCurves::ChildTag{}, drawing);
+    list->ExplodeToEntities(pieces, e.GetColor(), e.GetLayer(), e.GetLineweight());
+    for (int i = 0; i < pieces.GetCount(); ++i) pieces.GetAt(i)->SetLinetype(-3);
+    WriteScratch(pieces, dxf, drawing, dc);
+    wroteLines = wroteLines || pieces.GetCount() > 0;
+  }
+  const int kind = e.GetKind();
+  if (!wroteLines || kind == 19 || kind == 23) {
+    dxf.SetLayer(layer);
+    dxf.SetColor(ExportColour(e.GetColor()));
+    WritePolyline(dxf, CurveVertices(e));
+  }
+  if (drawn.texts && drawn.texts->GetCount() > 0) {
+    const uint32_t dimensionBlock = dxf.GetCurrentBlock();
+    dxf.SetLayer(layer);
+    DxfBlockRecord texts;
+    texts.name = dxf.UniqueBlockName("B");
+    texts.flags = 1;
+    texts.layerId = dxf.GetCurrentLayer();
+    if (const uint32_t id = dxf.CreateBlock(texts, nullptr); id && dxf.SetCurrentBlock(id)) {
+      for (int i = 0; i < drawn.texts->GetCount(); ++i) {
+        const CQvxCurve* part = drawn.texts->GetAt(i);
+        if (!part || part->IsErased()) continue;
+        CQvxCurve copy(-1);
+        copy.CopyFrom(*part);
+        copy.SetLayer(e.GetLayer());
+        WriteDxfEntity(copy, dxf, drawing, dc);
+      }
+      dxf.SetCurrentBlock(dimensionBlock);
+      dxf.SetLayer(layer);
+      dxf.AddInsertByName(texts.name, 0, 0, 1, 1, 0);
+    } else {
+      dxf.SetCurrentBlock(dimensionBlock);
+    }
+  }
+  static const dimensions::CArrowheadNames names;
+  dxf.SetLayer(layer);
+  dxf.SetColor(ExportColour(e.GetColor()));
+  for (const dimensions::ArrowheadPlacement& a : dimensions::GetDimensionArrowheads(e)) {
+    if (a.kind < 0 || !(a.size > 0)) continue;
+    dxf.AddInsertByName("_" + names.ExchangeName(a.kind), a.tip.x, a.tip.y, a.size, a.size, a.angle * kToDegrees);
+  }
+}
+
+// Setting the layer resets the linetype: this sets the entity's again.
+void SetEntityLinetype(const CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc) {
+  const Linetype* lt = dc.GetEntityLinetype(e);
+  if (!lt || lt->solid || !StaysOnLine(*lt) || !dxf.SetLinetype(lt->name.c_str())) dxf.SetLinetype("Continuous");
+}
+
+void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
   const auto* data = dynamic_cast<const CDimensionData*>(e.GetPayload());
   if (!data) return;
   if (!data->style.name.empty()) dxf.SetDimStyle(data->style.name);
-  // The drawn parts go into an anonymous block that the DIMENSION names.
+  // The drawn parts go into an anonymous block that the DIMENSION names; its
+  // base point is the origin, where a DIMENSION places its block.
   const uint32_t previous = dxf.GetCurrentBlock();
+  const std::string layer = drawing.GetLayerName(e.GetLayer());
+  const int colour = ExportColour(e.GetColor());
+  const int lineweight = ExportLineweight(e.GetLineweight());
   DxfBlockRecord block;
   block.name = dxf.UniqueBlockName("B");
   block.flags = 1;
@@ -196,8 +303,12 @@ void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf) {
   const uint32_t id = dxf.CreateBlock(block, nullptr);
   if (!id) return;
   dxf.SetCurrentBlock(id);
-  WritePolyline(dxf, CurveVertices(e));
+  WriteDimensionBlock(e, dxf, drawing, dc);
   dxf.SetCurrentBlock(previous);
+  dxf.SetLayer(layer);
+  dxf.SetColor(colour);
+  dxf.SetLineweight(lineweight);
+  SetEntityLinetype(e, dxf, dc);
   const int kind = e.GetKind();
   if (kind == 18 || kind == 23) {
     dxf.AddInsertByName(block.name, 0, 0, 1, 1, 0);
@@ -293,8 +404,7 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
   dxf.SetColor(ExportColour(e.GetColor()));
   // The line weight is a lineweight of the file, never its thickness.
   dxf.SetLineweight(ExportLineweight(e.GetLineweight()));
-  const Linetype* lt = dc.GetEntityLinetype(e);
-  if (!lt || lt->solid || !StaysOnLine(*lt) || !dxf.SetLinetype(lt->name.c_str())) dxf.SetLinetype("Continuous");
+  SetEntityLinetype(e, dxf, dc);
   switch (e.GetKind()) {
     case kKindLine: {
       CPoint2D a, b;
@@ -350,7 +460,7 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
       break;
     }
     default:
-      if (e.IsDimension()) WriteDimension(e, dxf);
+      if (e.IsDimension()) WriteDimension(e, dxf, drawing, dc);
       break;
   }
 }

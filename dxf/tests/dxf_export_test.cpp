@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <sstream>
 
+#include "dimensions/arrowheads.h"
+#include "dimensions/linear_dimension.h"
+#include "dimensions/radial_dimension.h"
 #include "display/drawing_context.h"
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
@@ -21,6 +25,8 @@
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_reader.h"
+#include "dxf/tests/outside_python.h"
+#include "styles/layer_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 
@@ -142,6 +148,127 @@ TEST_F(DxfExportTest, ExportPassesTheOutsideAuditor) {
     const std::string log = dir_.File(std::string(name) + ".log");
     const int rc = std::system((Python() + " " + script + " " + path + " >" + log + " 2>&1").c_str());
     EXPECT_EQ(rc, 0) << name << ": " << ReadText(log);
+  }
+}
+
+// Every kind on a layer of its own colour and lineweight, with colours and
+// lineweights of their own too, and two dimensions; the file passes the
+// outside auditor and reads back there entity by entity, and each
+// dimension's block holds its lines, its arrowheads and its text.
+TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
+  if (!dxf::testing::HaveEzdxf(dir_.File("probe.log"))) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string script = kData + "/../export_summary.py";
+  ASSERT_TRUE(std::filesystem::exists(script)) << "missing " << script;
+  // Arrowhead blocks of every exchange name, as the shipped file holds them.
+  const std::string arrows = dir_.File("arrows.dxf");
+  {
+    CDxfDrawing a;
+    ASSERT_TRUE(a.Create());
+    const dimensions::CArrowheadNames names;
+    for (const std::string& name : names.ExchangeNames()) {
+      DxfBlockRecord r;
+      r.name = "_" + name;
+      const uint32_t id = a.CreateBlock(r, nullptr);
+      ASSERT_TRUE(id && a.SetCurrentBlock(id)) << name;
+      a.AddLine(0, 0, -1, 0.15);
+      a.AddLine(-1, 0.15, -1, -0.15);
+    }
+    a.SetCurrentBlock(0);
+    ASSERT_EQ(a.Save(arrows, nullptr), 1);
+    a.Destroy();
+  }
+  auto c = SampleDrawing();
+  Layer parts("PARTS");
+  parts.color = 3;
+  parts.lineweight = 35;
+  const auto onParts = static_cast<int16_t>(c->GetLayers()->Add(parts));
+  for (int i = 0; i < c->GetCount(); ++i) {
+    CQvxCurve& e = *c->GetAt(i);
+    // Alternately by layer and of their own.
+    e.SetLayer(i % 2 ? onParts : int16_t{0});
+    e.SetColor(static_cast<int16_t>(i % 2 ? -1 : 1 + i % 6));
+    // Five times lineweights of the file: 0.25, 0.50 and 0.35 mm.
+    const int16_t own[] = {125, 250, 175};
+    e.SetLineweight(i % 2 ? int16_t{-1} : own[i % 3]);
+  }
+  CDimensionStyle style;
+  style.name = "Standard";
+  style.arrowSize = 2.5f;
+  dimensions::MakeLinearDimension(*c->GetAt(c->AddNew()), {{0, -20}, {100, -20}, {50, -40}, 0.0, 1}, style);
+  dimensions::MakeRadialDimension(*c->GetAt(c->AddNew()), {{-30, 90}, {-22.25, 90}, {0, 110}, 0.0, false, true},
+                                  style);
+  const int dimensions = 2;
+  display::CDrawingContext dc;
+  const std::string path = dir_.File("every.dxf");
+  ASSERT_EQ(WriteDxf(*c, path, dc, dxf::ExportOptions{arrows}), 1);
+
+  const std::string summary = dir_.File("every.txt");
+  ASSERT_EQ(dxf::testing::RunPython({script, path}, summary), 0) << ReadText(summary);
+  std::istringstream lines(ReadText(summary));
+  struct Read {
+    std::string type, layer;
+    int colour = 0, lineweight = 0;
+    std::string linetype;
+  };
+  std::vector<Read> read;
+  std::vector<std::vector<double>> geometry;
+  std::vector<std::string> dimensionBlocks;
+  int auditErrors = -1;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream w(line);
+    std::string tag;
+    w >> tag;
+    if (tag == "AUDIT") w >> auditErrors;
+    if (tag == "E") {
+      Read r;
+      w >> r.type >> r.layer >> r.colour >> r.linetype >> r.lineweight;
+      read.push_back(r);
+    }
+    if (tag == "L" || tag == "C") {
+      std::vector<double> v;
+      for (double x; w >> x;) v.push_back(x);
+      geometry.push_back(v);
+    }
+    if (tag == "D") dimensionBlocks.push_back(line.substr(2));
+  }
+  EXPECT_EQ(auditErrors, 0) << ReadText(summary);
+  // Kinds the file holds as polylines: arcs, splines, ellipses.
+  const std::map<int, std::string> asWritten = {
+      {kKindLine, "LINE"},         {kKindArc, "POLYLINE"},    {kKindCircle, "CIRCLE"},
+      {kKindPolyline, "POLYLINE"}, {kKindPoint, "POINT"},     {kKindSpline, "POLYLINE"},
+      {kKindEllipse, "POLYLINE"},  {kKindBlockRef, "INSERT"}, {17, "DIMENSION"},
+      {21, "DIMENSION"}};
+  ASSERT_EQ(read.size(), static_cast<size_t>(c->GetCount())) << ReadText(summary);
+  size_t g = 0;
+  for (int i = 0; i < c->GetCount(); ++i) {
+    const CQvxCurve& e = *c->GetAt(i);
+    const Read& r = read[static_cast<size_t>(i)];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.type, asWritten.at(e.GetKind()));
+    EXPECT_EQ(r.layer, c->GetLayerName(e.GetLayer()));
+    EXPECT_EQ(r.colour, e.GetColor() == -1 ? 256 : e.GetColor());
+    EXPECT_EQ(r.lineweight, e.GetLineweight() == -1 ? -1 : e.GetLineweight() / 5);
+    EXPECT_EQ(r.linetype, "Continuous");
+    CPoint2D a, b;
+    if (e.GetKind() == kKindLine && e.GetEndPoint(0, a) && e.GetEndPoint(1, b)) {
+      ASSERT_LT(g, geometry.size());
+      const std::vector<double> want{a.x, a.y, b.x, b.y};
+      for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(geometry[g][k], want[k], 1e-9);
+      ++g;
+    } else if (e.GetKind() == kKindCircle && e.GetCentre(0, a)) {
+      ASSERT_LT(g, geometry.size());
+      EXPECT_NEAR(geometry[g][0], a.x, 1e-9);
+      EXPECT_NEAR(geometry[g][1], a.y, 1e-9);
+      EXPECT_NEAR(geometry[g][2], e.GetLength() / (2 * std::numbers::pi), 1e-9);
+      ++g;
+    }
+  }
+  ASSERT_EQ(dimensionBlocks.size(), static_cast<size_t>(dimensions));
+  for (const std::string& holds : dimensionBlocks) {
+    SCOPED_TRACE(holds);
+    EXPECT_NE(holds.find("LINE"), std::string::npos) << "its lines";
+    EXPECT_NE(holds.find("INSERT:LINE+LINE"), std::string::npos) << "an arrowhead";
+    EXPECT_NE(holds.find("INSERT:TEXT"), std::string::npos) << "its text";
   }
 }
 
