@@ -14,6 +14,8 @@
 #include "dimensions/radial_dimension.h"
 #include "display/display_list.h"
 #include "display/drawing_context.h"
+#include "display/linetype_drawing.h"
+#include "display/region_drawing.h"
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
 #include "drawing/block_table.h"
@@ -280,6 +282,105 @@ void WriteDimensionBlock(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawi
   }
 }
 
+// The primitives of a display list as DXF entities: lines, arcs, circles and
+// one TEXT a character (in the style given, when there is one).
+void WriteListPrimitives(const display::CDisplayList& list, CDxfDrawing& dxf, int colour, const TextStyle* style) {
+  using display::PrimitiveType;
+  const double ox = list.OriginX(), oy = list.OriginY();
+  double penX = ox, penY = oy;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const display::DisplayPrimitive& p = list.GetAt(i);
+    const double x1 = ox + p.x1, y1 = oy + p.y1, x2 = ox + p.x2, y2 = oy + p.y2;
+    if (p.colour >= 0 && p.colour != display::kKeepPen) dxf.SetColor(p.colour);
+    else if (p.colour == display::kEntityColour) dxf.SetColor(colour);
+    switch (p.Type()) {
+      case PrimitiveType::Line:
+      case PrimitiveType::BoundaryLine:
+        dxf.AddLine(x1, y1, x2, y2);
+        penX = x2;
+        penY = y2;
+        break;
+      case PrimitiveType::LineTo:
+        dxf.AddLine(penX, penY, x2, y2);
+        penX = x2;
+        penY = y2;
+        break;
+      case PrimitiveType::Arc:
+      case PrimitiveType::BoundaryArc: {
+        // The file's arcs run counter-clockwise.
+        const double from = p.y2 < 0 ? p.x2 + p.y2 : p.x2, to = p.y2 < 0 ? p.x2 : p.x2 + p.y2;
+        dxf.AddArc(x1, y1, p.v, from * kToDegrees, to * kToDegrees);
+        break;
+      }
+      case PrimitiveType::Circle:
+        dxf.AddCircle(x1, y1, p.v);
+        break;
+      case PrimitiveType::FirstCharacter:
+        if (style) {
+          dxf.AddText(std::string(1, static_cast<char>(p.type)), x1, y1, x1, y1, style->height * kTextHeightToDxf, 0,
+                      p.v * kToDegrees, style->widthFactor);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  dxf.SetColor(colour);
+}
+
+// Drawn geometry: in block mode an anonymous block at the list's reference
+// point and a reference to it there; else straight into the current section.
+void WriteDrawnGeometry(const display::CDisplayList& list, CDxfDrawing& dxf, const display::CDrawingContext& dc,
+                        int colour, const TextStyle* style = nullptr) {
+  if (list.GetCount() == 0) return;
+  if (!dc.exportFlag) {
+    WriteListPrimitives(list, dxf, colour, style);
+    return;
+  }
+  const uint32_t previous = dxf.GetCurrentBlock();
+  DxfBlockRecord block;
+  block.name = dxf.UniqueBlockName("B");
+  block.flags = 1;
+  block.layerId = dxf.GetCurrentLayer();
+  block.base = {list.OriginX(), list.OriginY(), 0};
+  const uint32_t id = dxf.CreateBlock(block, nullptr);
+  if (!id || !dxf.SetCurrentBlock(id)) {
+    WriteListPrimitives(list, dxf, colour, style);
+    return;
+  }
+  WriteListPrimitives(list, dxf, colour, style);
+  dxf.SetCurrentBlock(previous);
+  dxf.AddInsertByName(block.name, list.OriginX(), list.OriginY(), 1, 1, 0);
+}
+
+// The outline, the outlines of the islands and the hatch lines; in block
+// mode inside an anonymous block at the outline's first point.
+void WriteRegion(CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc, int colour) {
+  const uint32_t previous = dxf.GetCurrentBlock();
+  CPoint2D base;
+  bool inBlock = false;
+  std::string name;
+  if (dc.exportFlag && e.GetEndPoint(0, base)) {
+    DxfBlockRecord block;
+    block.name = name = dxf.UniqueBlockName("R");
+    block.flags = 1;
+    block.layerId = dxf.GetCurrentLayer();
+    block.base = {base.x, base.y, 0};
+    const uint32_t id = dxf.CreateBlock(block, nullptr);
+    inBlock = id && dxf.SetCurrentBlock(id);
+  }
+  WritePolyline(dxf, CurveVertices(e));
+  for (int i = 0; i < e.GetRegionLoopCount(); ++i)
+    if (const CQvxCurve* loop = e.GetRegionLoop(i)) WritePolyline(dxf, CurveVertices(*loop));
+  if (dc.fillEnabled) {
+    // The lines go in as they are: already inside the region's block.
+    if (const display::CDisplayList* hatch = display::RegionHatchList(e, dc)) WriteListPrimitives(*hatch, dxf, colour, nullptr);
+  }
+  if (!inBlock) return;
+  dxf.SetCurrentBlock(previous);
+  dxf.AddInsertByName(name, base.x, base.y, 1, 1, 0);
+}
+
 // Setting the layer resets the linetype: this sets the entity's again.
 void SetEntityLinetype(const CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc) {
   const Linetype* lt = dc.GetEntityLinetype(e);
@@ -405,7 +506,22 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
   // The line weight is a lineweight of the file, never its thickness.
   dxf.SetLineweight(ExportLineweight(e.GetLineweight()));
   SetEntityLinetype(e, dxf, dc);
-  switch (e.GetKind()) {
+  const int colour = ExportColour(e.GetColor());
+  // A linetype the file cannot hold (one that leaves the line or places
+  // symbols) goes out as the dashes and symbols it draws.
+  const Linetype* lt = dc.GetEntityLinetype(e);
+  const bool drawnPattern = lt && !lt->solid && !StaysOnLine(*lt);
+  const int kind = e.GetKind();
+  const bool curveKind = kind == kKindLine || kind == kKindArc || kind == kKindPolyline || kind == kKindCircle ||
+                         (kind >= kKindSpline && kind <= kKindEllipticalArc) || kind == kKindSmartShape;
+  if (drawnPattern && curveKind) {
+    display::CDisplayList list;
+    if (display::BuildLinetypeList(e, dc, *lt, list)) {
+      WriteDrawnGeometry(list, dxf, dc, colour);
+      return;
+    }
+  }
+  switch (kind) {
     case kKindLine: {
       CPoint2D a, b;
       if (e.GetEndPoint(0, a) && e.GetEndPoint(1, b)) dxf.AddLine(a.x, a.y, b.x, b.y);
@@ -431,10 +547,16 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
       if (e.GetEndPoint(0, p)) dxf.AddPoint(p.x, p.y);
       break;
     }
-    case kKindRegion: {
-      WritePolyline(dxf, CurveVertices(e));
-      for (int i = 0; i < e.GetRegionLoopCount(); ++i)
-        if (const CQvxCurve* loop = e.GetRegionLoop(i)) WritePolyline(dxf, CurveVertices(*loop));
+    case kKindRegion:
+      WriteRegion(e, dxf, dc, colour);
+      break;
+    case kKindCurveText: {
+      const CTextData* t = e.GetTextData();
+      if (!t) break;
+      dxf.SetTextStyle(t->style.name);
+      if (!dynamic_cast<display::CDisplayList*>(e.GetDisplayCache())) display::BuildTextOnPath(e);
+      if (const auto* list = dynamic_cast<display::CDisplayList*>(e.GetDisplayCache()))
+        WriteDrawnGeometry(*list, dxf, dc, colour, &t->style);
       break;
     }
     case kKindText: {
@@ -471,6 +593,7 @@ int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingCont
   if (!dxf.Create()) return 0;
   if (!dc.linetypes) dc.linetypes = drawing.GetLinetypes();
   if (!dc.layers) dc.layers = drawing.GetLayers();
+  if (!dc.hatchStyles) dc.hatchStyles = drawing.GetHatchStyles();
   AddLinetypes(drawing, dxf);
   const auto textStyles = AddTextStyles(drawing, dxf);
   AddDimStyles(drawing, dxf, textStyles);

@@ -21,6 +21,8 @@
 #include "drawing/block_table.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/hatch_style.h"
+#include "drawing/linetype.h"
 #include "dxf/dxf_drawing.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_import.h"
@@ -269,6 +271,69 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
     EXPECT_NE(holds.find("LINE"), std::string::npos) << "its lines";
     EXPECT_NE(holds.find("INSERT:LINE+LINE"), std::string::npos) << "an arrowhead";
     EXPECT_NE(holds.find("INSERT:TEXT"), std::string::npos) << "its text";
+  }
+}
+
+// What the file cannot hold as itself goes out as what the drawing draws,
+// each in an anonymous block referenced where it lies: a hatched region
+// (outline, island and hatch lines) and a line whose linetype leaves the line.
+TEST_F(DxfExportTest, HatchesAndOffLinePatternsGoOutAsTheirDrawnGeometry) {
+  CQvxCurves c;
+  drawing::HatchStyle hatch;
+  hatch.name = "Ribs";
+  drawing::HatchPatternLine family;
+  family.angle = std::numbers::pi / 4;
+  family.rowDistance = 2.0;
+  hatch.lines.push_back(family);
+  ASSERT_GE(c.GetHatchStyles()->Add(hatch), 0);
+  Linetype zigzag("Zigzag");
+  zigzag.solid = 0;
+  zigzag.elements = {CPoint2D(0, 0, false), CPoint2D(1, 0.5, true), CPoint2D(1, -0.5, true)};
+  zigzag.UpdatePatternLength();
+  const int zig = c.GetLinetypes()->Add(zigzag);
+  ASSERT_GE(zig, 0);
+  auto square = [](CQvxCurves& into, double x, double y, double size) -> CQvxCurve& {
+    CQvxCurve& e = *into.GetAt(into.AddNew());
+    for (auto [dx, dy] : {std::pair{0.0, 0.0}, {size, 0.0}, {size, size}, {0.0, size}, {0.0, 0.0}})
+      e.AddVertex(CPoint2D(x + dx, y + dy));
+    e.SetKind(kKindPolyline);
+    return e;
+  };
+  CQvxCurves scratch;
+  CQvxCurve& region = *c.GetAt(c.AddNewWithCurve(0, 2, -3, -1, 1.0f, nullptr));
+  ASSERT_TRUE(region.MakeRegion(square(scratch, 5, 5, 40), true, false, 0));
+  ASSERT_TRUE(region.AddRegionLoop(square(scratch, 10, 10, 10), true, false, 0));
+  region.SetRegionHatchStyle(0);
+  CQvxCurve& line = *c.GetAt(c.AddNewWithCurve(0, 4, static_cast<int16_t>(zig), -1, 1.0f, nullptr));
+  line.MakeSegment(CPoint2D(0, 60), CPoint2D(40, 60), 1);
+
+  const DxfStorePtr s = Load(Export(c, "drawn.dxf"));
+  const DxfEntityList* model = DxfStoreEntities(s.get(), -1);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->size(), 2u) << "one reference each";
+  struct Want {
+    CPoint2D at;
+    int polylines;
+    int leastLines;
+  } const wants[] = {{{5, 5}, 2, 10}, {{0, 60}, 0, 40}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto* ins = std::get_if<DxfInsertData>(&(*model)[i].payload);
+    ASSERT_NE(ins, nullptr);
+    EXPECT_NEAR(ins->insertion.x, wants[i].at.x, 1e-6);
+    EXPECT_NEAR(ins->insertion.y, wants[i].at.y, 1e-6);
+    const int block = DxfStoreBlockIndexByName(s.get(), ins->blockName);
+    const DxfBlockRecord* record = DxfStoreBlockAt(s.get(), block);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->base.x, wants[i].at.x, 1e-6);
+    EXPECT_NEAR(record->base.y, wants[i].at.y, 1e-6);
+    int polylines = 0, lines = 0;
+    for (const auto& e : *DxfStoreEntities(s.get(), block)) {
+      polylines += e.header.kind == DxfStoreKind::Polyline;
+      lines += e.header.kind == DxfStoreKind::Line;
+    }
+    EXPECT_EQ(polylines, wants[i].polylines);
+    EXPECT_GE(lines, wants[i].leastLines);
   }
 }
 
