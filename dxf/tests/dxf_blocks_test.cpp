@@ -1,8 +1,11 @@
 // Block references read from files of another project's DXF library land
-// where that library itself explodes them (tests/blocks_truth.py).
+// where that library itself explodes them (tests/blocks_truth.py): lines,
+// circles, ellipses and spline ends, through nested, scaled, turned and
+// mirrored references.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -62,11 +65,15 @@ void Collect(const CQvxCurve& e, std::vector<Primitive>& out) {
     // A turned circle is kept as an ellipse of equal axes.
     GeoPoint c{};
     double a = 0, b = 0, rotation = 0;
-    if (QuerySplineCurve(e.GetCurve(), &c, &a, &b, &rotation) && std::fabs(a - b) <= 1e-9 * a) {
+    if (!QuerySplineCurve(e.GetCurve(), &c, &a, &b, &rotation)) return;
+    if (std::fabs(a - b) <= 1e-9 * a) {
       out.push_back({'C', {c.x, c.y, a}});
     } else {
-      out.push_back({'E', {c.x, c.y, a, b}});
+      out.push_back({'E', {c.x, c.y, std::max(a, b), std::min(a, b)}});
     }
+  } else if (e.GetKind() == kKindSpline) {
+    CPoint2D s, t;
+    if (e.GetEndPoint(0, s) && e.GetEndPoint(1, t)) out.push_back({'S', {s.x, s.y, t.x, t.y}});
   }
 }
 
@@ -75,8 +82,8 @@ bool Same(const Primitive& a, const Primitive& b, double tolerance) {
   auto near = [&](size_t i, size_t j) { return std::fabs(a.v[i] - b.v[j]) <= tolerance; };
   bool forward = true;
   for (size_t i = 0; i < a.v.size(); ++i) forward = forward && near(i, i);
-  if (forward || a.kind != 'L') return forward;
-  return near(0, 2) && near(1, 3) && near(2, 0) && near(3, 1);  // a mirrored line may run backwards
+  if (forward || (a.kind != 'L' && a.kind != 'S')) return forward;
+  return near(0, 2) && near(1, 3) && near(2, 0) && near(3, 1);  // a mirrored piece may run backwards
 }
 
 std::string Describe(const Primitive& p) {
@@ -102,7 +109,17 @@ TEST(DxfBlocksTest, InsertsLandWhereTheOutsideLibraryExplodesThem) {
     CQvxCurves drawing;
     ASSERT_TRUE(dxf::ImportDxfFile(dir.File(std::string(name) + ".dxf"), drawing, nullptr));
     std::vector<Primitive> ours;
-    for (int i = 0; i < drawing.GetCount(); ++i) Collect(*drawing.GetAt(i), ours);
+    int dimensions = 0;
+    for (int i = 0; i < drawing.GetCount(); ++i) {
+      const CQvxCurve& e = *drawing.GetAt(i);
+      // The dimension beside the references is rebuilt from its points.
+      if (e.IsDimension()) {
+        ++dimensions;
+        continue;
+      }
+      Collect(e, ours);
+    }
+    EXPECT_EQ(dimensions, 1);
     EXPECT_EQ(ours.size(), truth.size());
     std::vector<bool> used(ours.size());
     for (const Primitive& t : truth) {
