@@ -193,6 +193,7 @@ DxfPoint3 P3(const CPoint2D& p) { return {p.x, p.y, 0}; }
 struct DrawnDimension {
   std::vector<const display::CDisplayList*> lists;
   CQvxCurves* texts = nullptr;
+  std::unique_ptr<display::CDisplayList> own;  // for kinds whose draw keeps no list
 };
 
 DrawnDimension BuildDrawnDimension(CQvxCurve& e, display::CDrawingContext& dc) {
@@ -208,6 +209,22 @@ DrawnDimension BuildDrawnDimension(CQvxCurve& e, display::CDrawingContext& dc) {
     case 19:
       if (dimensions::BuildOrdinateDimension(e, dc)) out.texts = dimensions::GetOrdinateDimension(e)->parts.get();
       break;
+    case 20: {
+      // Built afresh by each draw: its arcs and extension lines, kept here.
+      dimensions::ArcDimensionParts parts;
+      const auto* a = dimensions::GetAngularDimension(e);
+      if (!a || !dimensions::BuildAngularDimension(e, parts)) break;
+      out.own = std::make_unique<display::CDisplayList>();
+      for (const dimensions::ArcPiece& piece : parts.dimensionLine)
+        out.own->AddArc(a->vertex.x, a->vertex.y, a->arcRadius, piece.start, piece.sweep, display::kEntityColour);
+      for (const auto& line : parts.extensionLines)
+        if (line) out.own->AddLine(line->start.x, line->start.y, line->end.x, line->end.y, display::kEntityColour);
+      if (parts.leader.present && !parts.leader.onCircle)
+        out.own->AddLine(parts.leader.start.x, parts.leader.start.y, parts.leader.end.x, parts.leader.end.y,
+                         display::kEntityColour);
+      out.lists = {out.own.get()};
+      break;
+    }
     case 21:
       if (dimensions::BuildRadialDimension(e, dc)) {
         const auto* r = dimensions::GetRadialDimension(e);

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "dimensions/angular_dimension.h"
 #include "dimensions/arrowheads.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/radial_dimension.h"
@@ -199,7 +200,9 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
   dimensions::MakeLinearDimension(*c->GetAt(c->AddNew()), {{0, -20}, {100, -20}, {50, -40}, 0.0, 1}, style);
   dimensions::MakeRadialDimension(*c->GetAt(c->AddNew()), {{-30, 90}, {-22.25, 90}, {0, 110}, 0.0, false, true},
                                   style);
-  const int dimensions = 2;
+  ASSERT_TRUE(dimensions::MakeAngularDimension(*c->GetAt(c->AddNew()), {150, -50}, {190, -50}, {150, -10},
+                                               {180, -20}, 0.0, false, "", style));
+  const int dimensions = 3;
   display::CDrawingContext dc;
   const std::string path = dir_.File("every.dxf");
   ASSERT_EQ(WriteDxf(*c, path, dc, dxf::ExportOptions{arrows}), 1);
@@ -239,7 +242,7 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
       {kKindLine, "LINE"},         {kKindArc, "POLYLINE"},    {kKindCircle, "CIRCLE"},
       {kKindPolyline, "POLYLINE"}, {kKindPoint, "POINT"},     {kKindSpline, "POLYLINE"},
       {kKindEllipse, "POLYLINE"},  {kKindBlockRef, "INSERT"}, {17, "DIMENSION"},
-      {21, "DIMENSION"}};
+      {20, "DIMENSION"},           {21, "DIMENSION"}};
   ASSERT_EQ(read.size(), static_cast<size_t>(c->GetCount())) << ReadText(summary);
   size_t g = 0;
   for (int i = 0; i < c->GetCount(); ++i) {
@@ -266,11 +269,17 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
     }
   }
   ASSERT_EQ(dimensionBlocks.size(), static_cast<size_t>(dimensions));
-  for (const std::string& holds : dimensionBlocks) {
+  for (size_t i = 0; i < dimensionBlocks.size(); ++i) {
+    const std::string& holds = dimensionBlocks[i];
     SCOPED_TRACE(holds);
-    EXPECT_NE(holds.find("LINE"), std::string::npos) << "its lines";
+    std::istringstream tokens(holds);
+    std::map<std::string, int> count;
+    for (std::string t; tokens >> t;) ++count[t];
+    EXPECT_GE(count["LINE"], 1) << "its dimension or extension lines";
+    if (i == 2) EXPECT_GE(count["POLYLINE"], 1) << "the angle's arc";
     EXPECT_NE(holds.find("INSERT:LINE+LINE"), std::string::npos) << "an arrowhead";
-    EXPECT_NE(holds.find("INSERT:TEXT"), std::string::npos) << "its text";
+    // The angle's text is drawn from its layout alone, not kept as parts.
+    if (i != 2) EXPECT_NE(holds.find("INSERT:TEXT"), std::string::npos) << "its text";
   }
 }
 
