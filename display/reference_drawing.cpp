@@ -30,11 +30,8 @@ bool DrawBlockRef(CQvxCurve& ref, CDrawingContext& dc) {
     dc.blockLayer = dc.layers ? dc.layers->GetAt(ref.GetLayer()) : nullptr;
   }
   dc.insideBlock = true;
-  const bool selected = ref.IsSelected();
-  // Deselecting every piece on every paint is a full walk; the first piece
-  // tells whether the pieces still follow the reference.
-  const CQvxCurve* first = expansion.GetAt(0);
-  if (selected || (first && first->IsSelected())) expansion.SelectAll(selected, 0);
+  // The pieces show the reference's selection.
+  expansion.SelectAll(ref.IsSelected(), 0);
   DrawCollection(expansion, dc);
   dc.insideBlock = wasInside;
   if (!wasInside) {
