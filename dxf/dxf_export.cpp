@@ -144,7 +144,8 @@ void AddLayers(CQvxCurves& drawing, CDxfDrawing& dxf) {
     r.name = ExportLayerName(*layers, i);
     const Layer* layer = layers->Peek(i);
     r.colour = static_cast<int16_t>(layer->color);
-    r.lineweight = layer->lineweight;
+    // The same units as the entities': the import multiplies by five again.
+    r.lineweight = static_cast<int16_t>(layer->lineweight > 0 ? layer->lineweight / kLineweightFactor : 0);
     r.on = layer->print ? 1 : 0;
     r.linetypeId = solid ? solid->id : 0;
     if (layer->linetype >= 0 && linetypes)

@@ -206,10 +206,14 @@ int DxfWriteLinetypeEntry(DxfIoContext& c, const DxfLinetypeRecord& r) {
   return ok;
 }
 
-int DxfWriteLayerEntry(DxfIoContext& c, std::string_view name, int colour, std::string_view linetype) {
+int DxfWriteLayerEntry(DxfIoContext& c, std::string_view name, int colour, std::string_view linetype,
+                       int lineweight) {
   if (c.openTable != static_cast<int>(DxfTableKind::Layer)) return 0;
-  return DxfIoWriteString(c, 0, "LAYER") & DxfIoWriteString(c, 2, name) & DxfIoWriteInt(c, 70, 0) &
-         DxfIoWriteInt(c, 62, colour) & DxfIoWriteString(c, 6, linetype);
+  int ok = DxfIoWriteString(c, 0, "LAYER") & DxfIoWriteString(c, 2, name) & DxfIoWriteInt(c, 70, 0) &
+           DxfIoWriteInt(c, 62, colour) & DxfIoWriteString(c, 6, linetype);
+  // 0, the default, is left to the reader.
+  if (lineweight > 0) ok &= DxfIoWriteInt(c, 370, lineweight);
+  return ok;
 }
 
 int DxfWriteTextStyleEntry(DxfIoContext& c, const DxfTextStyleRecord& r) {
@@ -321,7 +325,7 @@ int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress*
   DxfIoBeginTable(*c, static_cast<int>(DxfTableKind::Layer));
   for (int i = 0; const DxfLayerRecord* r = DxfStoreLayerAt(store, i); ++i) {
     const DxfLinetypeRecord* lt = DxfStoreLinetypeById(store, r->linetypeId);
-    DxfWriteLayerEntry(*c, r->name, r->colour, lt ? lt->name : std::string());
+    DxfWriteLayerEntry(*c, r->name, r->colour, lt ? lt->name : std::string(), r->lineweight);
   }
   DxfIoEndTable(*c);
   DxfIoBeginTable(*c, static_cast<int>(DxfTableKind::TextStyle));

@@ -183,7 +183,7 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
   auto c = SampleDrawing();
   Layer parts("PARTS");
   parts.color = 3;
-  parts.lineweight = 35;
+  parts.lineweight = 175;
   const auto onParts = static_cast<int16_t>(c->GetLayers()->Add(parts));
   for (int i = 0; i < c->GetCount(); ++i) {
     CQvxCurve& e = *c->GetAt(i);
@@ -218,6 +218,7 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
   std::vector<Read> read;
   std::vector<std::vector<double>> geometry;
   std::vector<std::string> dimensionBlocks;
+  std::map<std::string, std::pair<int, int>> layersRead;
   int auditErrors = -1;
   for (std::string line; std::getline(lines, line);) {
     std::istringstream w(line);
@@ -235,7 +236,15 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
       geometry.push_back(v);
     }
     if (tag == "D") dimensionBlocks.push_back(line.substr(2));
+    if (tag == "Y") {
+      std::string name;
+      int colour = 0, lineweight = 0;
+      w >> name >> colour >> lineweight;
+      layersRead[name] = {colour, lineweight};
+    }
   }
+  // Layers keep their colour and lineweight (0.35 mm is 175 in the drawing).
+  EXPECT_EQ(layersRead["PARTS"], (std::pair<int, int>{3, 35}));
   EXPECT_EQ(auditErrors, 0) << ReadText(summary);
   // Kinds the file holds as polylines: arcs, splines, ellipses.
   const std::map<int, std::string> asWritten = {

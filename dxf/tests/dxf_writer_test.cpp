@@ -208,6 +208,9 @@ TEST_F(DxfWriterTest, EntityPairsFollowTheirRules) {
   EXPECT_TRUE(has("0\r\nARC\r\n8\r\nPARTS\r\n370\r\n35\r\n39\r\n0.250000\r\n10\r\n50.000000"));
   EXPECT_TRUE(has("0\r\nARC\r\n8\r\nPARTS\r\n370\r\n35\r\n10\r\n50.000000"));
   EXPECT_FALSE(has("39\r\n35"));
+  // A layer's lineweight is its 370; the default 0 is not written.
+  EXPECT_TRUE(has("LAYER\r\n2\r\nPARTS\r\n70\r\n0\r\n62\r\n3\r\n6\r\nDASHED\r\n370\r\n50\r\n"));
+  EXPECT_TRUE(has("LAYER\r\n2\r\n0\r\n70\r\n0\r\n62\r\n7\r\n6\r\nContinuous\r\n0\r\n"));
   // By layer (-1) is not written.
   EXPECT_TRUE(has("0\r\nCIRCLE\r\n8\r\n0\r\n62\r\n1\r\n10\r\n"));
   EXPECT_TRUE(has("72\r\n1\r\n73\r\n2\r\n11\r\n6.000000"));

@@ -1,6 +1,7 @@
 """Reads a DXF file with the other project's DXF library and prints what it
 holds, one fact a line:
   AUDIT n                                   errors its auditor found
+  Y name colour lineweight                  each layer
   E type layer colour linetype lineweight   each model-space entity, in order
   L x0 y0 x1 y1 / C cx cy r                 the model-space lines and circles
   D type type ...                           per DIMENSION: the kinds its block
@@ -30,6 +31,8 @@ auditor = doc.audit()
 for error in auditor.errors:
     print("ERROR", error.message)
 print("AUDIT", len(auditor.errors))
+for layer in doc.layers:
+    print("Y", layer.dxf.name, layer.dxf.color, layer.dxf.get("lineweight", -3))
 msp = doc.modelspace()
 for e in msp:
     print("E", e.dxftype(), e.dxf.layer, e.dxf.color, e.dxf.linetype, e.dxf.get("lineweight", -1))
