@@ -195,6 +195,7 @@ struct DrawnDimension {
   std::vector<const display::CDisplayList*> lists;
   CQvxCurves* texts = nullptr;
   std::unique_ptr<display::CDisplayList> own;  // for kinds whose draw keeps no list
+  std::unique_ptr<CQvxCurves> ownTexts;        // nor text parts
 };
 
 DrawnDimension BuildDrawnDimension(CQvxCurve& e, display::CDrawingContext& dc) {
@@ -224,6 +225,15 @@ DrawnDimension BuildDrawnDimension(CQvxCurve& e, display::CDrawingContext& dc) {
         out.own->AddLine(parts.leader.start.x, parts.leader.start.y, parts.leader.end.x, parts.leader.end.y,
                          display::kEntityColour);
       out.lists = {out.own.get()};
+      out.ownTexts = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+      for (const dimensions::TextPartPlacement& t : parts.texts) {
+        CQvxCurve& part = *out.ownTexts->GetAt(out.ownTexts->AddNew());
+        if (!display::MakeText(part, parts.pieces[static_cast<size_t>(t.piece)], t.position, a->placement.textAngle,
+                               0.0, t.height, static_cast<int>(t.alignment), a->style.textStyle))
+          out.ownTexts->RemoveLast();
+      }
+      dimensions::RecolorDimensionText(e, *out.ownTexts);
+      out.texts = out.ownTexts.get();
       break;
     }
     case 21:

@@ -287,8 +287,7 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
     EXPECT_GE(count["LINE"], 1) << "its dimension or extension lines";
     if (i == 2) EXPECT_GE(count["POLYLINE"], 1) << "the angle's arc";
     EXPECT_NE(holds.find("INSERT:LINE+LINE"), std::string::npos) << "an arrowhead";
-    // The angle's text is drawn from its layout alone, not kept as parts.
-    if (i != 2) EXPECT_NE(holds.find("INSERT:TEXT"), std::string::npos) << "its text";
+    EXPECT_NE(holds.find("INSERT:TEXT"), std::string::npos) << "its text";
   }
 }
 
