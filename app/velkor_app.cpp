@@ -40,6 +40,7 @@
 #include "display/qt/qt_text.h"
 #include "display/text_entity.h"
 #include "display/text_explode.h"
+#include "drawing/block_reference.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
@@ -330,6 +331,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   CSplashWindow::ShowSplash(nullptr);
   // 6. Help names, date format and the language's texts.
   languageSuffix_ = startup::ApplyLanguage(languageCode_, ProgramFolder);
+  drawing::SetAttributeDateFormat(DateFormat);
   // 7. Recent files.
   recentFiles_.Load(profile);
   // 8. The two document kinds, CAD first.

@@ -12,6 +12,7 @@
 #include "display/cursor_tip.h"
 #include "display/entity_drawing.h"
 #include "display/painter.h"
+#include "display/reference_drawing.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/drawing_list.h"
 #include "drawing/qvx_curve.h"
@@ -162,15 +163,8 @@ void CViewCad::DrawQvx_Video(display::Painter& painter, const geometry::DeviceRe
   dc.visibleCollector = onScreen_.get();
   dc.activePrintArea = CurrentPrintArea();
   dc.drawPrintAreas = printAreaShown ? 1 : 0;
-  CDrawingList& list = document_.DrawingList();
-  for (int i = 0; i < list.GetCount(); ++i) {
-    CCadDrawing* attached = list.GetAt(i);
-    if (!attached || !attached->GetCollection()) continue;
-    dc.overrideColour = list.colourByDrawing ? static_cast<int64_t>(drawing.palette.GetPaletteColor(
-                                                   CDrawingList::DrawingColourIndex(i)))
-                                             : -1;
-    display::DrawDrawing(*attached->GetCollection(), dc);
-  }
+  display::DrawAll(document_.DrawingList(), dc);
+  dc.palette = &drawing.palette;
   dc.overrideColour = -1;
   display::DrawDrawing(*collection, dc);
   dc.visibleCollector = nullptr;

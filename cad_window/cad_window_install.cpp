@@ -5,9 +5,11 @@
 #include "app/document_templates.h"
 #include "app/program_globals.h"
 #include "app/velkor_app.h"
+#include "cad_window/block_attributes_dialog.h"
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/command_aliases.h"
+#include "drawing/block_reference.h"
 #include "cad_window/command_table.h"
 #include "cad_window/keyboard_shortcuts.h"
 #include "cad_window/user_scripts.h"
@@ -37,6 +39,10 @@ void InstallCadWindow(AppEnvironment& environment) {
   environment.loadCadCamSettings = LoadCadCamSettingsAtStartup;
   environment.saveCadCamSettings = [] { TheCadCamSettings().Save(); };
   environment.loadCommands = [] { LoadCadCommands(AppDataFolder, UserCommandsFolder); };
+  // Inserting a block asks for its attribute values in the CAD window's dialog.
+  drawing::SetAttributePrompter([](const std::string& blockName, CQvxCurves& attributes) {
+    return cad_window::RunAttributeValuesDialog(blockName, attributes);
+  });
   CCompressedStream::SetMessagePump([] {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return !QCoreApplication::closingDown();

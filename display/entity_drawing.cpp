@@ -9,9 +9,12 @@
 #include "display/grip_markers.h"
 #include "display/linetype_drawing.h"
 #include "display/print_area_drawing.h"
+#include "display/reference_drawing.h"
 #include "display/region_drawing.h"
 #include "display/symbol_drawing.h"
 #include "display/text_entity.h"
+#include "drawing/block_reference.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/linetype.h"
 #include "drawing/shape_symbol.h"
 #include "drawing/polyline_pieces.h"
@@ -163,8 +166,6 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
       if (entity.IsDimension()) {
         if (const DimensionDrawer& draw = InstalledDimensionDrawer()) draw(entity, dc);
       }
-      // Block and external references (25, 27) have drawing operations of
-      // their own, still to come.
       break;
   }
 }
@@ -296,6 +297,32 @@ void DrawRotated(CQvxCurve& entity, CDrawingContext& dc, double cosine, double s
   list.Draw(dc, &entity);
 }
 
+namespace {
+void CollectVisible(CQvxCurve& entity, CDrawingContext& dc) {
+  if (!dc.visibleCollector || !dc.layers) return;
+  const Layer* layer = dc.layers->Peek(entity.GetLayer());
+  if (layer && layer->IsSnappable()) dc.visibleCollector->Append(&entity, dc.collectorFlag != 0);
+}
+
+// A reference draws what it holds; its outline only bounds it. The
+// expansion is rebuilt before the visibility test, since a reference read
+// from a file has none yet.
+void DrawReference(CQvxCurve& entity, CDrawingContext& dc) {
+  if (entity.GetKind() == kKindBlockRef) {
+    const CBlockRefData* b = entity.GetBlockRefData();
+    if (b && b->expansion && b->expansion->GetCount() == 0) RegenBlockRef(entity);
+  }
+  const CRectD extents = entity.GetExtents();
+  if (extents.IsNull()) return;
+  if (dc.visibleRect && !dc.visibleRect->Intersects(extents.left, extents.top, extents.right, extents.bottom)) return;
+  const bool drawn = entity.GetKind() == kKindBlockRef ? DrawBlockRef(entity, dc) : DrawXref(entity, dc);
+  if (!drawn) return;
+  entity.SetOnScreen(true);
+  CollectVisible(entity, dc);
+  DrawEntityMarkers(entity, dc);
+}
+}  // namespace
+
 void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {
   entity.SetOnScreen(false);
   if (!dc.painter || !dc.mapping) return;
@@ -306,6 +333,10 @@ void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {
     return;
   }
   if (LayerHides(entity, dc)) return;
+  if (kind == kKindBlockRef || kind == kKindXref) {
+    DrawReference(entity, dc);
+    return;
+  }
   const bool infinite = entity.IsInfiniteLine();
   const CRectD extents = entity.GetExtents();
   if (dc.visibleRect && !infinite &&
@@ -357,10 +388,7 @@ void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {
       if (!drawn) DrawKind(entity, dc);
     }
   }
-  if (dc.visibleCollector && dc.layers) {
-    const Layer* layer = dc.layers->Peek(entity.GetLayer());
-    if (layer && layer->IsSnappable()) dc.visibleCollector->Append(&entity, dc.collectorFlag != 0);
-  }
+  CollectVisible(entity, dc);
   DrawEntityMarkers(entity, dc);
 }
 

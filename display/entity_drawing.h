@@ -15,9 +15,8 @@ struct GeoCurve;
 namespace display {
 
 // Paints the entity; sets its on-screen flag when it was drawn larger than
-// one pixel. Dimensions are drawn by the installed dimension drawer; the
-// other kinds with drawing operations of their own (block and external
-// references) are skipped here until those exist.
+// one pixel. Dimensions are drawn by the installed dimension drawer, block
+// and external references by their own drawing operations.
 void DrawEntity(CQvxCurve& entity, CDrawingContext& dc);
 
 // The dimension kinds draw themselves (dimensions/ builds on this layer and

@@ -262,6 +262,22 @@ void DrawSolidFill(CQvxCurve& region, CDrawingContext& dc, bool nested) {
   }
 }
 
+const CDisplayList* RegionHatchList(CQvxCurve& region, const CDrawingContext& dc) {
+  CRegionData* data = region.GetRegionData();
+  const int index = region.GetRegionHatchStyle();
+  if (!data || !dc.hatchStyles || index < 0 || index >= dc.hatchStyles->GetCount()) return nullptr;
+  const HatchStyle* style = dc.hatchStyles->GetAt(index);
+  if (!style) return nullptr;
+  auto* list = dynamic_cast<CDisplayList*>(data->hatchCache.get());
+  if (!list) {
+    auto built = std::make_unique<CDisplayList>();
+    BuildHatchLines(region, dc, *style, *built);
+    list = built.get();
+    data->hatchCache = std::move(built);
+  }
+  return list;
+}
+
 void DrawHatch(CQvxCurve& region, CDrawingContext& dc) {
   CRegionData* data = region.GetRegionData();
   const int index = region.GetRegionHatchStyle();
@@ -283,13 +299,7 @@ void DrawHatch(CQvxCurve& region, CDrawingContext& dc) {
     data->fillColour = keepColour;
     data->transparency = keepTransparency;
   }
-  auto* list = dynamic_cast<CDisplayList*>(data->hatchCache.get());
-  if (!list) {
-    auto built = std::make_unique<CDisplayList>();
-    BuildHatchLines(region, dc, *style, *built);
-    list = built.get();
-    data->hatchCache = std::move(built);
-  }
+  const CDisplayList* list = RegionHatchList(region, dc);
   dc.displayListColour = dc.ResolveColor(region);
   dc.SelectEntityPen(region);
   list->Draw(dc, &region);

@@ -9,6 +9,8 @@ class CQvxCurve;
 
 namespace display {
 
+class CDisplayList;
+
 // Nothing while the context's fill mode is off; a negative hatch style is a
 // solid fill.
 void DrawRegionFill(CQvxCurve& region, CDrawingContext& dc);
@@ -16,6 +18,9 @@ void DrawRegionFill(CQvxCurve& region, CDrawingContext& dc);
 void DrawSolidFill(CQvxCurve& region, CDrawingContext& dc, bool nested);
 // Nothing for a hatch style index outside the context's table.
 void DrawHatch(CQvxCurve& region, CDrawingContext& dc);
+// The hatch lines of the region, built once and kept with it; null for a
+// solid fill or a style outside the context's table.
+const CDisplayList* RegionHatchList(CQvxCurve& region, const CDrawingContext& dc);
 // Clips the painter to the outline less the islands (and the printing clip).
 void ClipToRegion(const CQvxCurve& region, CDrawingContext& dc);
 

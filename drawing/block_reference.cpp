@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <optional>
 #include <vector>
 
 #include "drawing/block_table.h"
 #include "drawing/entity_map_transform.h"
 #include "drawing/qvx_curves.h"
+#include "platform/file_utilities.h"
 #include "styles/layer_table.h"
 
 namespace drawing {
@@ -18,7 +21,28 @@ constexpr int kByLayer = -1, kByBlock = -2;
 // "By block" at the top of a reference: what a drawing without a block gives.
 constexpr int kTopColour = 7, kTopLinetype = -3, kTopLineweight = 0;
 
+AttributePrompter& InstalledPrompter() {
+  static AttributePrompter prompter;
+  return prompter;
+}
 
+std::string& DateFormat() {
+  static std::string format = "%d %B %Y";
+  return format;
+}
+
+// The date in the date format; the text itself when it is no date.
+std::string FormatAttributeDate(const std::string& text) {
+  const std::optional<CalendarDate> date = ParseDateString(text);
+  if (!date) return text;
+  std::tm tm{};
+  tm.tm_year = date->year - 1900;
+  tm.tm_mon = date->month - 1;
+  tm.tm_mday = date->day;
+  char out[256];
+  const size_t n = std::strftime(out, sizeof out, DateFormat().c_str(), &tm);
+  return n > 0 ? std::string(out, n) : text;
+}
 
 struct Resolved {
   int colour, linetype, lineweight;
@@ -203,7 +227,7 @@ void GetBlockRefScales(const CQvxCurve& ref, double& sx, double& sy) {
 
 bool MakeBlockReference(CQvxCurve& ref, const CBlockDefinition& definition, const CQvxCurves* source,
                         CQvxCurves& collection, const CPoint2D& insertion, double offsetX, double offsetY, double sx,
-                        double sy, double angle) {
+                        double sy, double angle, bool promptAttributes) {
   ref.InvalidateCaches();
   if (!dynamic_cast<CBlockRefData*>(ref.GetPayload())) {
     auto b = std::make_unique<CBlockRefData>(&collection);
@@ -220,6 +244,7 @@ bool MakeBlockReference(CQvxCurve& ref, const CBlockDefinition& definition, cons
   ref.SetKind(kKindBlockRef);
   if (source) collection.InsertBlockDefinition(definition, *source, 0, 0);
   CopyAttributeDefinitions(ref);
+  if (promptAttributes) PromptAttributes(ref);
   RegenBlockRef(ref);
   ref.SetChanged(true);
   ref.InvalidateCaches();
@@ -235,6 +260,23 @@ void CopyAttributeDefinitions(CQvxCurve& ref) {
   for (int i = 0; i < d->attributeDefinitions->GetCount(); ++i)
     b->attributes->AddCopy(*d->attributeDefinitions->GetAt(i), nullptr, -998);
 }
+
+void SetAttributePrompter(AttributePrompter prompter) { InstalledPrompter() = std::move(prompter); }
+
+bool PromptAttributes(CQvxCurve& ref) {
+  CBlockRefData* b = ref.GetBlockRefData();
+  if (!b || !InstalledPrompter()) return false;
+  bool asks = false;
+  for (int i = 0; i < b->attributes->GetCount() && !asks; ++i) {
+    const CAttributeData* a = b->attributes->GetAt(i)->GetAttributeData();
+    asks = a && a->fixed != 1;
+  }
+  if (!asks) return false;
+  InstalledPrompter()(b->blockName, *b->attributes);
+  return true;
+}
+
+void SetAttributeDateFormat(std::string format) { DateFormat() = std::move(format); }
 
 bool RegenBlockRef(CQvxCurve& ref, CQvxCurves* target, int depth, int colour, int linetype, int lineweight,
                    const CMatrix2D* parent) {
@@ -266,6 +308,8 @@ std::string AttributeDisplayText(const CAttributeData& a) {
   std::string text = a.instance == 1 ? a.value : a.tag;
   if (a.valueType == 2) {
     while (!text.empty() && text.back() == '0') text.pop_back();
+  } else if (a.valueType == 3) {
+    text = FormatAttributeDate(text);
   }
   return text;
 }

@@ -4,6 +4,9 @@
 // the definition, the outline kept as its curve, and the text an attribute
 // shows. Drawing the expansion is the display layer's.
 
+#include <functional>
+#include <string>
+
 #include "drawing/qvx_curve.h"
 #include "geometry/matrix2d.h"
 
@@ -32,12 +35,25 @@ void GetBlockRefScales(const CQvxCurve& ref, double& sx, double& sy);
 
 // Makes the entity a reference to the definition (a payload it already has
 // is kept) and expands it. With insertDefinition the definition, held by the
-// collection source, is copied into collection's block table first.
+// collection source, is copied into collection's block table first. With
+// promptAttributes the user is asked for the attribute values.
 bool MakeBlockReference(CQvxCurve& ref, const CBlockDefinition& definition, const CQvxCurves* source,
                         CQvxCurves& collection, const CPoint2D& insertion, double offsetX, double offsetY, double sx,
-                        double sy, double angle);
+                        double sy, double angle, bool promptAttributes = false);
 // Empties the attributes and copies those of the definition, on the current layer.
 void CopyAttributeDefinitions(CQvxCurve& ref);
+
+// Asks for the values of the attributes (block name, attribute list); it
+// writes them and marks each entered. The CAD window installs its dialog.
+using AttributePrompter = std::function<bool(const std::string& blockName, CQvxCurves& attributes)>;
+void SetAttributePrompter(AttributePrompter prompter);
+// Runs the installed prompter when some attribute of the reference is not
+// fixed; true when it was run.
+bool PromptAttributes(CQvxCurve& ref);
+
+// The strftime pattern dates of attributes (value type 3) are shown in,
+// chosen with the user-interface language at start-up.
+void SetAttributeDateFormat(std::string format);
 
 // Rebuilds the expansion into target (the reference's own list when null).
 // depth > 0 for a nested reference, kExplodeDepth to explode; the colour,
@@ -53,7 +69,8 @@ void UpdateBlockRefOutline(CQvxCurve& ref);
 void SetBoxOutline(CQvxCurve& entity, const CRectD& extents);
 
 // The text an attribute shows: its value once entered, else its tag; reals
-// lose their trailing zeros. Empty for hidden attributes and other kinds.
+// lose their trailing zeros, dates take the date format (a text that is no
+// date stays as it is). Empty for hidden attributes and other kinds.
 std::string AttributeDisplayText(const CAttributeData& attribute);
 
 }  // namespace drawing

@@ -7,10 +7,15 @@
 #include <numbers>
 
 #include "dimensions/angular_dimension.h"
+#include "dimensions/arrowheads.h"
+#include "dimensions/dimension_entity.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "display/display_list.h"
 #include "display/drawing_context.h"
+#include "display/linetype_drawing.h"
+#include "display/region_drawing.h"
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
 #include "drawing/block_table.h"
@@ -139,7 +144,8 @@ void AddLayers(CQvxCurves& drawing, CDxfDrawing& dxf) {
     r.name = ExportLayerName(*layers, i);
     const Layer* layer = layers->Peek(i);
     r.colour = static_cast<int16_t>(layer->color);
-    r.lineweight = layer->lineweight;
+    // The same units as the entities': the import multiplies by five again.
+    r.lineweight = static_cast<int16_t>(layer->lineweight > 0 ? layer->lineweight / kLineweightFactor : 0);
     r.on = layer->print ? 1 : 0;
     r.linetypeId = solid ? solid->id : 0;
     if (layer->linetype >= 0 && linetypes)
@@ -156,7 +162,11 @@ std::vector<DxfVertex> CurveVertices(const CQvxCurve& entity) {
   std::vector<DxfVertex> v;
   for (const CPathSegment& s : segments)
     v.push_back({s.sx, s.sy, 0, s.arc ? std::tan(s.sweep / 4) : 0.0});
-  if (!segments.empty()) v.push_back({segments.back().ex, segments.back().ey, 0, 0});
+  if (!segments.empty()) {
+    v.push_back({segments.back().ex, segments.back().ey, 0, 0});
+  } else if (CPoint2D only; entity.GetEndPoint(0, only)) {
+    v.push_back({only.x, only.y, 0, 0});  // a one-vertex polyline
+  }
   return v;
 }
 
@@ -168,7 +178,7 @@ std::vector<DxfVertex> GeoCurveVertices(const GeoCurve* curve) {
 }
 
 void WritePolyline(CDxfDrawing& dxf, const std::vector<DxfVertex>& v) {
-  if (v.size() >= 2) dxf.AddPolyline(v, 0, 0);
+  if (!v.empty()) dxf.AddPolyline(v, 0, 0);
 }
 
 int ExportLineweight(int lineweight) {
@@ -179,12 +189,242 @@ int ExportLineweight(int lineweight) {
 
 DxfPoint3 P3(const CPoint2D& p) { return {p.x, p.y, 0}; }
 
-void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf) {
+// What a dimension draws, built as its draw builds it: the line lists and
+// the text parts. Kinds whose draw keeps neither give nothing.
+struct DrawnDimension {
+  std::vector<const display::CDisplayList*> lists;
+  CQvxCurves* texts = nullptr;
+  std::unique_ptr<display::CDisplayList> own;  // for kinds whose draw keeps no list
+  std::unique_ptr<CQvxCurves> ownTexts;        // nor text parts
+};
+
+DrawnDimension BuildDrawnDimension(CQvxCurve& e, display::CDrawingContext& dc) {
+  DrawnDimension out;
+  switch (e.GetKind()) {
+    case 17:
+      if (dimensions::BuildLinearDimension(e, dc)) {
+        const auto* l = dimensions::GetLinearDimension(e);
+        out.lists = {l->dimLineList.get(), l->extLineList.get()};
+        out.texts = l->parts.get();
+      }
+      break;
+    case 19:
+      if (dimensions::BuildOrdinateDimension(e, dc)) out.texts = dimensions::GetOrdinateDimension(e)->parts.get();
+      break;
+    case 20: {
+      // Built afresh by each draw: its arcs and extension lines, kept here.
+      dimensions::ArcDimensionParts parts;
+      const auto* a = dimensions::GetAngularDimension(e);
+      if (!a || !dimensions::BuildAngularDimension(e, parts)) break;
+      out.own = std::make_unique<display::CDisplayList>();
+      for (const dimensions::ArcPiece& piece : parts.dimensionLine)
+        out.own->AddArc(a->vertex.x, a->vertex.y, a->arcRadius, piece.start, piece.sweep, display::kEntityColour);
+      for (const auto& line : parts.extensionLines)
+        if (line) out.own->AddLine(line->start.x, line->start.y, line->end.x, line->end.y, display::kEntityColour);
+      if (parts.leader.present && !parts.leader.onCircle)
+        out.own->AddLine(parts.leader.start.x, parts.leader.start.y, parts.leader.end.x, parts.leader.end.y,
+                         display::kEntityColour);
+      out.lists = {out.own.get()};
+      out.ownTexts = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+      for (const dimensions::TextPartPlacement& t : parts.texts) {
+        CQvxCurve& part = *out.ownTexts->GetAt(out.ownTexts->AddNew());
+        if (!display::MakeText(part, parts.pieces[static_cast<size_t>(t.piece)], t.position, a->placement.textAngle,
+                               0.0, t.height, static_cast<int>(t.alignment), a->style.textStyle))
+          out.ownTexts->RemoveLast();
+      }
+      dimensions::RecolorDimensionText(e, *out.ownTexts);
+      out.texts = out.ownTexts.get();
+      break;
+    }
+    case 21:
+      if (dimensions::BuildRadialDimension(e, dc)) {
+        const auto* r = dimensions::GetRadialDimension(e);
+        out.lists = {r->dimLineList.get(), r->centreMarkList.get()};
+        out.texts = r->parts.get();
+      }
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+// Writes entities of a scratch list, each as itself.
+void WriteScratch(CQvxCurves& scratch, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
+  for (int i = 0; i < scratch.GetCount(); ++i) {
+    CQvxCurve* part = scratch.GetAt(i);
+    if (part && !part->IsErased()) WriteDxfEntity(*part, dxf, drawing, dc);
+  }
+}
+
+// The block of a dimension: its lines, its texts in a block of their own,
+// its arrowheads as references to the arrowhead blocks; the curve of the
+// kinds without built lists.
+void WriteDimensionBlock(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
+  const DrawnDimension drawn = BuildDrawnDimension(e, dc);
+  const std::string layer = drawing.GetLayerName(e.GetLayer());
+  bool wroteLines = false;
+  for (const display::CDisplayList* list : drawn.lists) {
+    if (!list) continue;
+    CQvxCurves pieces(CQvxCurves::ChildTag{}, drawing);
+    list->ExplodeToEntities(pieces, e.GetColor(), e.GetLayer(), e.GetLineweight());
+    for (int i = 0; i < pieces.GetCount(); ++i) pieces.GetAt(i)->SetLinetype(-3);
+    WriteScratch(pieces, dxf, drawing, dc);
+    wroteLines = wroteLines || pieces.GetCount() > 0;
+  }
+  const int kind = e.GetKind();
+  if (!wroteLines || kind == 19 || kind == 23) {
+    dxf.SetLayer(layer);
+    dxf.SetColor(ExportColour(e.GetColor()));
+    WritePolyline(dxf, CurveVertices(e));
+  }
+  if (drawn.texts && drawn.texts->GetCount() > 0) {
+    const uint32_t dimensionBlock = dxf.GetCurrentBlock();
+    dxf.SetLayer(layer);
+    DxfBlockRecord texts;
+    texts.name = dxf.UniqueBlockName("B");
+    texts.flags = 1;
+    texts.layerId = dxf.GetCurrentLayer();
+    if (const uint32_t id = dxf.CreateBlock(texts, nullptr); id && dxf.SetCurrentBlock(id)) {
+      for (int i = 0; i < drawn.texts->GetCount(); ++i) {
+        const CQvxCurve* part = drawn.texts->GetAt(i);
+        if (!part || part->IsErased()) continue;
+        CQvxCurve copy(-1);
+        copy.CopyFrom(*part);
+        copy.SetLayer(e.GetLayer());
+        WriteDxfEntity(copy, dxf, drawing, dc);
+      }
+      dxf.SetCurrentBlock(dimensionBlock);
+      dxf.SetLayer(layer);
+      dxf.AddInsertByName(texts.name, 0, 0, 1, 1, 0);
+    } else {
+      dxf.SetCurrentBlock(dimensionBlock);
+    }
+  }
+  static const dimensions::CArrowheadNames names;
+  dxf.SetLayer(layer);
+  dxf.SetColor(ExportColour(e.GetColor()));
+  for (const dimensions::ArrowheadPlacement& a : dimensions::GetDimensionArrowheads(e)) {
+    if (a.kind < 0 || !(a.size > 0)) continue;
+    dxf.AddInsertByName("_" + names.ExchangeName(a.kind), a.tip.x, a.tip.y, a.size, a.size, a.angle * kToDegrees);
+  }
+}
+
+// The primitives of a display list as DXF entities: lines, arcs, circles and
+// one TEXT a character (in the style given, when there is one).
+void WriteListPrimitives(const display::CDisplayList& list, CDxfDrawing& dxf, int colour, const TextStyle* style) {
+  using display::PrimitiveType;
+  const double ox = list.OriginX(), oy = list.OriginY();
+  double penX = ox, penY = oy;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const display::DisplayPrimitive& p = list.GetAt(i);
+    const double x1 = ox + p.x1, y1 = oy + p.y1, x2 = ox + p.x2, y2 = oy + p.y2;
+    if (p.colour >= 0 && p.colour != display::kKeepPen) dxf.SetColor(p.colour);
+    else if (p.colour == display::kEntityColour) dxf.SetColor(colour);
+    switch (p.Type()) {
+      case PrimitiveType::Line:
+      case PrimitiveType::BoundaryLine:
+        dxf.AddLine(x1, y1, x2, y2);
+        penX = x2;
+        penY = y2;
+        break;
+      case PrimitiveType::LineTo:
+        dxf.AddLine(penX, penY, x2, y2);
+        penX = x2;
+        penY = y2;
+        break;
+      case PrimitiveType::Arc:
+      case PrimitiveType::BoundaryArc: {
+        // The file's arcs run counter-clockwise.
+        const double from = p.y2 < 0 ? p.x2 + p.y2 : p.x2, to = p.y2 < 0 ? p.x2 : p.x2 + p.y2;
+        dxf.AddArc(x1, y1, p.v, from * kToDegrees, to * kToDegrees);
+        break;
+      }
+      case PrimitiveType::Circle:
+        dxf.AddCircle(x1, y1, p.v);
+        break;
+      case PrimitiveType::FirstCharacter:
+        if (style) {
+          dxf.AddText(std::string(1, static_cast<char>(p.type)), x1, y1, x1, y1, style->height * kTextHeightToDxf, 0,
+                      p.v * kToDegrees, style->widthFactor);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  dxf.SetColor(colour);
+}
+
+// Drawn geometry: in block mode an anonymous block at the list's reference
+// point and a reference to it there; else straight into the current section.
+void WriteDrawnGeometry(const display::CDisplayList& list, CDxfDrawing& dxf, const display::CDrawingContext& dc,
+                        int colour, const TextStyle* style = nullptr) {
+  if (list.GetCount() == 0) return;
+  if (!dc.exportFlag) {
+    WriteListPrimitives(list, dxf, colour, style);
+    return;
+  }
+  const uint32_t previous = dxf.GetCurrentBlock();
+  DxfBlockRecord block;
+  block.name = dxf.UniqueBlockName("B");
+  block.flags = 1;
+  block.layerId = dxf.GetCurrentLayer();
+  block.base = {list.OriginX(), list.OriginY(), 0};
+  const uint32_t id = dxf.CreateBlock(block, nullptr);
+  if (!id || !dxf.SetCurrentBlock(id)) {
+    WriteListPrimitives(list, dxf, colour, style);
+    return;
+  }
+  WriteListPrimitives(list, dxf, colour, style);
+  dxf.SetCurrentBlock(previous);
+  dxf.AddInsertByName(block.name, list.OriginX(), list.OriginY(), 1, 1, 0);
+}
+
+// The outline, the outlines of the islands and the hatch lines; in block
+// mode inside an anonymous block at the outline's first point.
+void WriteRegion(CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc, int colour) {
+  const uint32_t previous = dxf.GetCurrentBlock();
+  CPoint2D base;
+  bool inBlock = false;
+  std::string name;
+  if (dc.exportFlag && e.GetEndPoint(0, base)) {
+    DxfBlockRecord block;
+    block.name = name = dxf.UniqueBlockName("R");
+    block.flags = 1;
+    block.layerId = dxf.GetCurrentLayer();
+    block.base = {base.x, base.y, 0};
+    const uint32_t id = dxf.CreateBlock(block, nullptr);
+    inBlock = id && dxf.SetCurrentBlock(id);
+  }
+  WritePolyline(dxf, CurveVertices(e));
+  for (int i = 0; i < e.GetRegionLoopCount(); ++i)
+    if (const CQvxCurve* loop = e.GetRegionLoop(i)) WritePolyline(dxf, CurveVertices(*loop));
+  if (dc.fillEnabled) {
+    // The lines go in as they are: already inside the region's block.
+    if (const display::CDisplayList* hatch = display::RegionHatchList(e, dc)) WriteListPrimitives(*hatch, dxf, colour, nullptr);
+  }
+  if (!inBlock) return;
+  dxf.SetCurrentBlock(previous);
+  dxf.AddInsertByName(name, base.x, base.y, 1, 1, 0);
+}
+
+// Setting the layer resets the linetype: this sets the entity's again.
+void SetEntityLinetype(const CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc) {
+  const Linetype* lt = dc.GetEntityLinetype(e);
+  if (!lt || lt->solid || !StaysOnLine(*lt) || !dxf.SetLinetype(lt->name.c_str())) dxf.SetLinetype("Continuous");
+}
+
+void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
   const auto* data = dynamic_cast<const CDimensionData*>(e.GetPayload());
   if (!data) return;
   if (!data->style.name.empty()) dxf.SetDimStyle(data->style.name);
-  // The drawn parts go into an anonymous block that the DIMENSION names.
+  // The drawn parts go into an anonymous block that the DIMENSION names; its
+  // base point is the origin, where a DIMENSION places its block.
   const uint32_t previous = dxf.GetCurrentBlock();
+  const std::string layer = drawing.GetLayerName(e.GetLayer());
+  const int colour = ExportColour(e.GetColor());
+  const int lineweight = ExportLineweight(e.GetLineweight());
   DxfBlockRecord block;
   block.name = dxf.UniqueBlockName("B");
   block.flags = 1;
@@ -192,8 +432,12 @@ void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf) {
   const uint32_t id = dxf.CreateBlock(block, nullptr);
   if (!id) return;
   dxf.SetCurrentBlock(id);
-  WritePolyline(dxf, CurveVertices(e));
+  WriteDimensionBlock(e, dxf, drawing, dc);
   dxf.SetCurrentBlock(previous);
+  dxf.SetLayer(layer);
+  dxf.SetColor(colour);
+  dxf.SetLineweight(lineweight);
+  SetEntityLinetype(e, dxf, dc);
   const int kind = e.GetKind();
   if (kind == 18 || kind == 23) {
     dxf.AddInsertByName(block.name, 0, 0, 1, 1, 0);
@@ -289,9 +533,23 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
   dxf.SetColor(ExportColour(e.GetColor()));
   // The line weight is a lineweight of the file, never its thickness.
   dxf.SetLineweight(ExportLineweight(e.GetLineweight()));
+  SetEntityLinetype(e, dxf, dc);
+  const int colour = ExportColour(e.GetColor());
+  // A linetype the file cannot hold (one that leaves the line or places
+  // symbols) goes out as the dashes and symbols it draws.
   const Linetype* lt = dc.GetEntityLinetype(e);
-  if (!lt || lt->solid || !StaysOnLine(*lt) || !dxf.SetLinetype(lt->name.c_str())) dxf.SetLinetype("Continuous");
-  switch (e.GetKind()) {
+  const bool drawnPattern = lt && !lt->solid && !StaysOnLine(*lt);
+  const int kind = e.GetKind();
+  const bool curveKind = kind == kKindLine || kind == kKindArc || kind == kKindPolyline || kind == kKindCircle ||
+                         (kind >= kKindSpline && kind <= kKindEllipticalArc) || kind == kKindSmartShape;
+  if (drawnPattern && curveKind) {
+    display::CDisplayList list;
+    if (display::BuildLinetypeList(e, dc, *lt, list)) {
+      WriteDrawnGeometry(list, dxf, dc, colour);
+      return;
+    }
+  }
+  switch (kind) {
     case kKindLine: {
       CPoint2D a, b;
       if (e.GetEndPoint(0, a) && e.GetEndPoint(1, b)) dxf.AddLine(a.x, a.y, b.x, b.y);
@@ -317,10 +575,16 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
       if (e.GetEndPoint(0, p)) dxf.AddPoint(p.x, p.y);
       break;
     }
-    case kKindRegion: {
-      WritePolyline(dxf, CurveVertices(e));
-      for (int i = 0; i < e.GetRegionLoopCount(); ++i)
-        if (const CQvxCurve* loop = e.GetRegionLoop(i)) WritePolyline(dxf, CurveVertices(*loop));
+    case kKindRegion:
+      WriteRegion(e, dxf, dc, colour);
+      break;
+    case kKindCurveText: {
+      const CTextData* t = e.GetTextData();
+      if (!t) break;
+      dxf.SetTextStyle(t->style.name);
+      if (!dynamic_cast<display::CDisplayList*>(e.GetDisplayCache())) display::BuildTextOnPath(e);
+      if (const auto* list = dynamic_cast<display::CDisplayList*>(e.GetDisplayCache()))
+        WriteDrawnGeometry(*list, dxf, dc, colour, &t->style);
       break;
     }
     case kKindText: {
@@ -335,12 +599,18 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
     case kKindBlockRef: {
       double sx = 1, sy = 1;
       GetBlockRefScales(e, sx, sy);
-      const CPoint2D at = GetBlockRefInsertionPoint(e);
+      // The file places the block's base point; a reference with an offset
+      // has its reference point elsewhere.
+      CPoint2D at = GetBlockRefInsertionPoint(e);
+      if (const CBlockDefinition* def = GetBlockDefinition(e)) {
+        at = def->basePoint;
+        GetBlockRefMatrix(e).TransformXY(at.x, at.y);
+      }
       dxf.AddInsertByName(CleanBlockName(e.GetBlockName()), at.x, at.y, sx, sy, GetBlockRefAngle(e) * kToDegrees);
       break;
     }
     default:
-      if (e.IsDimension()) WriteDimension(e, dxf);
+      if (e.IsDimension()) WriteDimension(e, dxf, drawing, dc);
       break;
   }
 }
@@ -351,6 +621,7 @@ int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingCont
   if (!dxf.Create()) return 0;
   if (!dc.linetypes) dc.linetypes = drawing.GetLinetypes();
   if (!dc.layers) dc.layers = drawing.GetLayers();
+  if (!dc.hatchStyles) dc.hatchStyles = drawing.GetHatchStyles();
   AddLinetypes(drawing, dxf);
   const auto textStyles = AddTextStyles(drawing, dxf);
   AddDimStyles(drawing, dxf, textStyles);

@@ -315,8 +315,9 @@ void ImportInsert(DxfStore* store, CQvxCurves& target, CQvxCurves& top, CQvxCurv
     }
     --nesting;
   }
-  drawing::MakeBlockReference(e, *def, nullptr, target, P(ins.insertion), def->basePoint.x, def->basePoint.y, ins.scaleX,
-                     ins.scaleY, ins.rotation * kDegree);
+  // Offset 0: the definition's base point lands on the insertion point.
+  drawing::MakeBlockReference(e, *def, nullptr, target, P(ins.insertion), 0, 0, ins.scaleX, ins.scaleY,
+                              ins.rotation * kDegree);
 }
 
 TextStyle TextStyleOf(const DxfStore* store, const DxfTextData& t, double factor, bool full) {

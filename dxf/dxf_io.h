@@ -38,6 +38,7 @@ struct DxfIoContext {
   std::string linetype;
   std::string textStyle;
   int colour = 256;
+  int lineweight = -1;  // by layer: not written
   int sectionsWritten = 0;
   int currentSection = 0;  // with dxf::kInBlockBit while a block is open
   int tablesWritten = 0;

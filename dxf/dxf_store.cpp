@@ -273,6 +273,16 @@ uint32_t Append(DxfStore* store, Table<R>& table, R record, size_t cap) {
   return table.records.back().id;
 }
 
+// The store's continuous linetype, added when it has none.
+uint32_t ContinuousLinetype(DxfStore* store) {
+  const int at = FindByName(store->linetypes.records, "Continuous");
+  if (at >= 0) return store->linetypes.records[static_cast<size_t>(at)].id;
+  DxfLinetypeRecord continuous;
+  continuous.name = "Continuous";
+  continuous.description = "Solid line";
+  return Append(store, store->linetypes, std::move(continuous), dxf::kMaxLinetypes);
+}
+
 }  // namespace
 
 uint32_t DxfStoreAddTableRecord(DxfStore* store, DxfTableKind kind, const DxfTableRecord& record) {
@@ -280,7 +290,16 @@ uint32_t DxfStoreAddTableRecord(DxfStore* store, DxfTableKind kind, const DxfTab
   switch (kind) {
     case DxfTableKind::Layer: {
       const auto* r = std::get_if<DxfLayerRecord>(&record);
-      if (!r || FindByName(store->layers.records, r->name) >= 0 || !ById(store->linetypes, r->linetypeId)) return 0;
+      if (!r || FindByName(store->layers.records, r->name) >= 0) return 0;
+      if (!ById(store->linetypes, r->linetypeId)) {
+        // Every file has a layer "0"; without a linetype of its own it takes
+        // the continuous one rather than being lost.
+        if (r->name != "0") return 0;
+        DxfLayerRecord zero = *r;
+        zero.linetypeId = ContinuousLinetype(store);
+        if (!zero.linetypeId) return 0;
+        return Append(store, store->layers, std::move(zero), dxf::kMaxLayers);
+      }
       return Append(store, store->layers, *r, dxf::kMaxLayers);
     }
     case DxfTableKind::Linetype: {

@@ -7,12 +7,15 @@ namespace {
 // Bulges and tangents below this are written as none.
 constexpr double kZeroLimit = 1e-7;
 
+// The lineweight goes out as one (370), never as a thickness.
+int Lineweight(DxfIoContext& c) { return c.lineweight == -1 ? 1 : DxfIoWriteInt(c, 370, c.lineweight); }
+
 int Prefix(DxfIoContext& c, const char* name) {
   int ok = DxfIoWriteString(c, 0, name);
   ok &= DxfIoWriteString(c, 8, c.layer);
   if (c.colour >= 1 && c.colour <= 255) ok &= DxfIoWriteInt(c, 62, c.colour);
   if (!c.linetype.empty()) ok &= DxfIoWriteString(c, 6, c.linetype);
-  return ok;
+  return ok & Lineweight(c);
 }
 
 // SPLINE and DIMENSION put the linetype before the colour. A SPLINE also
@@ -24,6 +27,7 @@ int PrefixLinetypeFirst(DxfIoContext& c, const char* name, const char* subclass 
   ok &= DxfIoWriteString(c, 8, c.layer);
   if (!c.linetype.empty()) ok &= DxfIoWriteString(c, 6, c.linetype);
   if (c.colour >= 1 && c.colour <= 255) ok &= DxfIoWriteInt(c, 62, c.colour);
+  ok &= Lineweight(c);
   if (subclass) ok &= DxfIoWriteString(c, 100, subclass);
   return ok;
 }
@@ -202,10 +206,14 @@ int DxfWriteLinetypeEntry(DxfIoContext& c, const DxfLinetypeRecord& r) {
   return ok;
 }
 
-int DxfWriteLayerEntry(DxfIoContext& c, std::string_view name, int colour, std::string_view linetype) {
+int DxfWriteLayerEntry(DxfIoContext& c, std::string_view name, int colour, std::string_view linetype,
+                       int lineweight) {
   if (c.openTable != static_cast<int>(DxfTableKind::Layer)) return 0;
-  return DxfIoWriteString(c, 0, "LAYER") & DxfIoWriteString(c, 2, name) & DxfIoWriteInt(c, 70, 0) &
-         DxfIoWriteInt(c, 62, colour) & DxfIoWriteString(c, 6, linetype);
+  int ok = DxfIoWriteString(c, 0, "LAYER") & DxfIoWriteString(c, 2, name) & DxfIoWriteInt(c, 70, 0) &
+           DxfIoWriteInt(c, 62, colour) & DxfIoWriteString(c, 6, linetype);
+  // 0, the default, is left to the reader.
+  if (lineweight > 0) ok &= DxfIoWriteInt(c, 370, lineweight);
+  return ok;
 }
 
 int DxfWriteTextStyleEntry(DxfIoContext& c, const DxfTextStyleRecord& r) {
@@ -246,6 +254,7 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfStoredEntity& e) {
     DxfIoSetLayer(c, "0", nullptr);
   }
   DxfIoSetColor(c, h.colour);
+  c.lineweight = h.lineweight;
   const bool reversed = h.fileOrder != 0;
   switch (h.kind) {
     case DxfStoreKind::Line: {
@@ -316,7 +325,7 @@ int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress*
   DxfIoBeginTable(*c, static_cast<int>(DxfTableKind::Layer));
   for (int i = 0; const DxfLayerRecord* r = DxfStoreLayerAt(store, i); ++i) {
     const DxfLinetypeRecord* lt = DxfStoreLinetypeById(store, r->linetypeId);
-    DxfWriteLayerEntry(*c, r->name, r->colour, lt ? lt->name : std::string());
+    DxfWriteLayerEntry(*c, r->name, r->colour, lt ? lt->name : std::string(), r->lineweight);
   }
   DxfIoEndTable(*c);
   DxfIoBeginTable(*c, static_cast<int>(DxfTableKind::TextStyle));

@@ -35,6 +35,7 @@ int DxfWriteSpline(DxfIoContext& c, const DxfSplineData& spline, bool reversed);
 int DxfWriteDimension(DxfIoContext& c, const DxfDimensionData& dim, const DxfDimStyleRecord& style);
 
 int DxfWriteLinetypeEntry(DxfIoContext& c, const DxfLinetypeRecord& r);
-int DxfWriteLayerEntry(DxfIoContext& c, std::string_view name, int colour, std::string_view linetype);
+int DxfWriteLayerEntry(DxfIoContext& c, std::string_view name, int colour, std::string_view linetype,
+                       int lineweight = 0);
 int DxfWriteTextStyleEntry(DxfIoContext& c, const DxfTextStyleRecord& r);
 int DxfWriteDimStyleEntry(DxfIoContext& c, const DxfDimStyleRecord& r);

@@ -162,7 +162,11 @@ TEST(BlockReferenceTest, AttributesShowTheirTextOrNothing) {
   } const cases[] = {
       {"12.500000", 2, 1, 0, "12.5"}, {"100.000000", 2, 1, 0, "100."}, {"", 0, 1, 0, nullptr},
       {"x", 0, 0, 0, "SPAR"},         {"x", 0, 1, 1, nullptr},
+      // Dates in the start-up's format ("%d %B %Y" here); no date stays as typed.
+      {"12/16/2026", 3, 1, 0, "16 December 2026"}, {"2026-03-01", 3, 1, 0, "01 March 2026"},
+      {"soon", 3, 1, 0, "soon"},
   };
+  SetAttributeDateFormat("%d %B %Y");
   for (const Case& k : cases) {
     SCOPED_TRACE(k.value);
     CQvxCurves& attributes = *ref.GetBlockRefData()->attributes;
@@ -188,6 +192,44 @@ TEST(BlockReferenceTest, AttributesShowTheirTextOrNothing) {
     ASSERT_EQ(CountKind(pieces, kKindAttribute), 1);
     EXPECT_EQ(pieces.GetAt(1)->GetAttributeData()->instance, 0);
   }
+}
+
+// Inserting asks for the values only when some attribute is not fixed, and
+// the values entered are what the reference shows.
+TEST(BlockReferenceTest, InsertionAsksForAttributeValuesThroughTheInstalledPrompter) {
+  CQvxCurves c;
+  CBlockDefinition* def = c.GetBlocks()->Add(c, "Rib");
+  AddLine(*def->entities, CPoint2D(0, 0), CPoint2D(1, 0));
+  CQvxCurve& definition = *def->attributeDefinitions->GetAt(def->attributeDefinitions->AddNew());
+  definition.SetKind(kKindAttribute);
+  auto a = std::make_unique<CAttributeData>();
+  a->tag = "NUMBER";
+  definition.SetPayload(std::move(a));
+  std::vector<std::string> asked;
+  SetAttributePrompter([&](const std::string& block, CQvxCurves& attributes) {
+    asked.push_back(block);
+    CAttributeData* value = attributes.GetAt(0)->GetAttributeData();
+    value->value = "7";
+    value->instance = 1;
+    return true;
+  });
+  for (uint8_t fixed : {uint8_t{0}, uint8_t{1}}) {
+    SCOPED_TRACE(static_cast<int>(fixed));
+    asked.clear();
+    definition.GetAttributeData()->fixed = fixed;
+    CQvxCurve& ref = *c.GetAt(c.AddNew());
+    ASSERT_TRUE(MakeBlockReference(ref, *def, nullptr, c, CPoint2D(0, 0), 0, 0, 1, 1, 0, true));
+    const CQvxCurves& expansion = *ref.GetBlockRefData()->expansion;
+    ASSERT_EQ(CountKind(expansion, kKindText), 1);
+    if (fixed) {
+      EXPECT_TRUE(asked.empty());
+      EXPECT_EQ(expansion.GetAt(1)->GetTextData()->text, "NUMBER");
+    } else {
+      EXPECT_EQ(asked, std::vector<std::string>{"Rib"});
+      EXPECT_EQ(expansion.GetAt(1)->GetTextData()->text, "7");
+    }
+  }
+  SetAttributePrompter(nullptr);
 }
 
 }  // namespace

@@ -8,19 +8,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <sstream>
 
+#include "dimensions/angular_dimension.h"
+#include "dimensions/arrowheads.h"
+#include "dimensions/linear_dimension.h"
+#include "dimensions/radial_dimension.h"
 #include "display/drawing_context.h"
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
 #include "drawing/block_table.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/hatch_style.h"
+#include "drawing/linetype.h"
 #include "dxf/dxf_drawing.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_reader.h"
+#include "dxf/tests/outside_python.h"
+#include "styles/layer_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 
@@ -145,6 +154,206 @@ TEST_F(DxfExportTest, ExportPassesTheOutsideAuditor) {
   }
 }
 
+// Every kind on a layer of its own colour and lineweight, with colours and
+// lineweights of their own too, and two dimensions; the file passes the
+// outside auditor and reads back there entity by entity, and each
+// dimension's block holds its lines, its arrowheads and its text.
+TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
+  if (!dxf::testing::HaveEzdxf(dir_.File("probe.log"))) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string script = kData + "/../export_summary.py";
+  ASSERT_TRUE(std::filesystem::exists(script)) << "missing " << script;
+  // Arrowhead blocks of every exchange name, as the shipped file holds them.
+  const std::string arrows = dir_.File("arrows.dxf");
+  {
+    CDxfDrawing a;
+    ASSERT_TRUE(a.Create());
+    const dimensions::CArrowheadNames names;
+    for (const std::string& name : names.ExchangeNames()) {
+      DxfBlockRecord r;
+      r.name = "_" + name;
+      const uint32_t id = a.CreateBlock(r, nullptr);
+      ASSERT_TRUE(id && a.SetCurrentBlock(id)) << name;
+      a.AddLine(0, 0, -1, 0.15);
+      a.AddLine(-1, 0.15, -1, -0.15);
+    }
+    a.SetCurrentBlock(0);
+    ASSERT_EQ(a.Save(arrows, nullptr), 1);
+    a.Destroy();
+  }
+  auto c = SampleDrawing();
+  Layer parts("PARTS");
+  parts.color = 3;
+  parts.lineweight = 175;
+  const auto onParts = static_cast<int16_t>(c->GetLayers()->Add(parts));
+  for (int i = 0; i < c->GetCount(); ++i) {
+    CQvxCurve& e = *c->GetAt(i);
+    // Alternately by layer and of their own.
+    e.SetLayer(i % 2 ? onParts : int16_t{0});
+    e.SetColor(static_cast<int16_t>(i % 2 ? -1 : 1 + i % 6));
+    // Five times lineweights of the file: 0.25, 0.50 and 0.35 mm.
+    const int16_t own[] = {125, 250, 175};
+    e.SetLineweight(i % 2 ? int16_t{-1} : own[i % 3]);
+  }
+  CDimensionStyle style;
+  style.name = "Standard";
+  style.arrowSize = 2.5f;
+  dimensions::MakeLinearDimension(*c->GetAt(c->AddNew()), {{0, -20}, {100, -20}, {50, -40}, 0.0, 1}, style);
+  dimensions::MakeRadialDimension(*c->GetAt(c->AddNew()), {{-30, 90}, {-22.25, 90}, {0, 110}, 0.0, false, true},
+                                  style);
+  ASSERT_TRUE(dimensions::MakeAngularDimension(*c->GetAt(c->AddNew()), {150, -50}, {190, -50}, {150, -10},
+                                               {180, -20}, 0.0, false, "", style));
+  const int dimensions = 3;
+  display::CDrawingContext dc;
+  const std::string path = dir_.File("every.dxf");
+  ASSERT_EQ(WriteDxf(*c, path, dc, dxf::ExportOptions{arrows}), 1);
+
+  const std::string summary = dir_.File("every.txt");
+  ASSERT_EQ(dxf::testing::RunPython({script, path}, summary), 0) << ReadText(summary);
+  std::istringstream lines(ReadText(summary));
+  struct Read {
+    std::string type, layer;
+    int colour = 0, lineweight = 0;
+    std::string linetype;
+  };
+  std::vector<Read> read;
+  std::vector<std::vector<double>> geometry;
+  std::vector<std::string> dimensionBlocks;
+  std::map<std::string, std::pair<int, int>> layersRead;
+  int auditErrors = -1;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream w(line);
+    std::string tag;
+    w >> tag;
+    if (tag == "AUDIT") w >> auditErrors;
+    if (tag == "E") {
+      Read r;
+      w >> r.type >> r.layer >> r.colour >> r.linetype >> r.lineweight;
+      read.push_back(r);
+    }
+    if (tag == "L" || tag == "C") {
+      std::vector<double> v;
+      for (double x; w >> x;) v.push_back(x);
+      geometry.push_back(v);
+    }
+    if (tag == "D") dimensionBlocks.push_back(line.substr(2));
+    if (tag == "Y") {
+      std::string name;
+      int colour = 0, lineweight = 0;
+      w >> name >> colour >> lineweight;
+      layersRead[name] = {colour, lineweight};
+    }
+  }
+  // Layers keep their colour and lineweight (0.35 mm is 175 in the drawing).
+  EXPECT_EQ(layersRead["PARTS"], (std::pair<int, int>{3, 35}));
+  EXPECT_EQ(auditErrors, 0) << ReadText(summary);
+  // Kinds the file holds as polylines: arcs, splines, ellipses.
+  const std::map<int, std::string> asWritten = {
+      {kKindLine, "LINE"},         {kKindArc, "POLYLINE"},    {kKindCircle, "CIRCLE"},
+      {kKindPolyline, "POLYLINE"}, {kKindPoint, "POINT"},     {kKindSpline, "POLYLINE"},
+      {kKindEllipse, "POLYLINE"},  {kKindBlockRef, "INSERT"}, {17, "DIMENSION"},
+      {20, "DIMENSION"},           {21, "DIMENSION"}};
+  ASSERT_EQ(read.size(), static_cast<size_t>(c->GetCount())) << ReadText(summary);
+  size_t g = 0;
+  for (int i = 0; i < c->GetCount(); ++i) {
+    const CQvxCurve& e = *c->GetAt(i);
+    const Read& r = read[static_cast<size_t>(i)];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.type, asWritten.at(e.GetKind()));
+    EXPECT_EQ(r.layer, c->GetLayerName(e.GetLayer()));
+    EXPECT_EQ(r.colour, e.GetColor() == -1 ? 256 : e.GetColor());
+    EXPECT_EQ(r.lineweight, e.GetLineweight() == -1 ? -1 : e.GetLineweight() / 5);
+    EXPECT_EQ(r.linetype, "Continuous");
+    CPoint2D a, b;
+    if (e.GetKind() == kKindLine && e.GetEndPoint(0, a) && e.GetEndPoint(1, b)) {
+      ASSERT_LT(g, geometry.size());
+      const std::vector<double> want{a.x, a.y, b.x, b.y};
+      for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(geometry[g][k], want[k], 1e-9);
+      ++g;
+    } else if (e.GetKind() == kKindCircle && e.GetCentre(0, a)) {
+      ASSERT_LT(g, geometry.size());
+      EXPECT_NEAR(geometry[g][0], a.x, 1e-9);
+      EXPECT_NEAR(geometry[g][1], a.y, 1e-9);
+      EXPECT_NEAR(geometry[g][2], e.GetLength() / (2 * std::numbers::pi), 1e-9);
+      ++g;
+    }
+  }
+  ASSERT_EQ(dimensionBlocks.size(), static_cast<size_t>(dimensions));
+  for (size_t i = 0; i < dimensionBlocks.size(); ++i) {
+    const std::string& holds = dimensionBlocks[i];
+    SCOPED_TRACE(holds);
+    std::istringstream tokens(holds);
+    std::map<std::string, int> count;
+    for (std::string t; tokens >> t;) ++count[t];
+    EXPECT_GE(count["LINE"], 1) << "its dimension or extension lines";
+    if (i == 2) EXPECT_GE(count["POLYLINE"], 1) << "the angle's arc";
+    EXPECT_NE(holds.find("INSERT:LINE+LINE"), std::string::npos) << "an arrowhead";
+    EXPECT_NE(holds.find("INSERT:TEXT"), std::string::npos) << "its text";
+  }
+}
+
+// What the file cannot hold as itself goes out as what the drawing draws,
+// each in an anonymous block referenced where it lies: a hatched region
+// (outline, island and hatch lines) and a line whose linetype leaves the line.
+TEST_F(DxfExportTest, HatchesAndOffLinePatternsGoOutAsTheirDrawnGeometry) {
+  CQvxCurves c;
+  drawing::HatchStyle hatch;
+  hatch.name = "Ribs";
+  drawing::HatchPatternLine family;
+  family.angle = std::numbers::pi / 4;
+  family.rowDistance = 2.0;
+  hatch.lines.push_back(family);
+  ASSERT_GE(c.GetHatchStyles()->Add(hatch), 0);
+  Linetype zigzag("Zigzag");
+  zigzag.solid = 0;
+  zigzag.elements = {CPoint2D(0, 0, false), CPoint2D(1, 0.5, true), CPoint2D(1, -0.5, true)};
+  zigzag.UpdatePatternLength();
+  const int zig = c.GetLinetypes()->Add(zigzag);
+  ASSERT_GE(zig, 0);
+  auto square = [](CQvxCurves& into, double x, double y, double size) -> CQvxCurve& {
+    CQvxCurve& e = *into.GetAt(into.AddNew());
+    for (auto [dx, dy] : {std::pair{0.0, 0.0}, {size, 0.0}, {size, size}, {0.0, size}, {0.0, 0.0}})
+      e.AddVertex(CPoint2D(x + dx, y + dy));
+    e.SetKind(kKindPolyline);
+    return e;
+  };
+  CQvxCurves scratch;
+  CQvxCurve& region = *c.GetAt(c.AddNewWithCurve(0, 2, -3, -1, 1.0f, nullptr));
+  ASSERT_TRUE(region.MakeRegion(square(scratch, 5, 5, 40), true, false, 0));
+  ASSERT_TRUE(region.AddRegionLoop(square(scratch, 10, 10, 10), true, false, 0));
+  region.SetRegionHatchStyle(0);
+  CQvxCurve& line = *c.GetAt(c.AddNewWithCurve(0, 4, static_cast<int16_t>(zig), -1, 1.0f, nullptr));
+  line.MakeSegment(CPoint2D(0, 60), CPoint2D(40, 60), 1);
+
+  const DxfStorePtr s = Load(Export(c, "drawn.dxf"));
+  const DxfEntityList* model = DxfStoreEntities(s.get(), -1);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->size(), 2u) << "one reference each";
+  struct Want {
+    CPoint2D at;
+    int polylines;
+    int leastLines;
+  } const wants[] = {{{5, 5}, 2, 10}, {{0, 60}, 0, 40}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto* ins = std::get_if<DxfInsertData>(&(*model)[i].payload);
+    ASSERT_NE(ins, nullptr);
+    EXPECT_NEAR(ins->insertion.x, wants[i].at.x, 1e-6);
+    EXPECT_NEAR(ins->insertion.y, wants[i].at.y, 1e-6);
+    const int block = DxfStoreBlockIndexByName(s.get(), ins->blockName);
+    const DxfBlockRecord* record = DxfStoreBlockAt(s.get(), block);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->base.x, wants[i].at.x, 1e-6);
+    EXPECT_NEAR(record->base.y, wants[i].at.y, 1e-6);
+    int polylines = 0, lines = 0;
+    for (const auto& e : *DxfStoreEntities(s.get(), block)) {
+      polylines += e.header.kind == DxfStoreKind::Polyline;
+      lines += e.header.kind == DxfStoreKind::Line;
+    }
+    EXPECT_EQ(polylines, wants[i].polylines);
+    EXPECT_GE(lines, wants[i].leastLines);
+  }
+}
+
 TEST_F(DxfExportTest, LayersTheFileCannotNameAreRenamedInFileAndDrawing) {
   CQvxCurves c;
   LayerTable& layers = *c.GetLayers();
@@ -161,6 +370,22 @@ TEST_F(DxfExportTest, LayersTheFileCannotNameAreRenamedInFileAndDrawing) {
   ASSERT_TRUE(DxfStoreLayerByName(s.get(), "Rib_3_left"));
   const auto& line = DxfStoreEntities(s.get(), -1)->front();
   EXPECT_EQ(DxfStoreLayerById(s.get(), line.header.layerId)->name, "Rib_3_left_1");
+}
+
+// A polyline of one vertex is written as one, not dropped.
+TEST_F(DxfExportTest, OneVertexPolylineIsKept) {
+  CQvxCurves c;
+  CQvxCurve& pl = *c.GetAt(c.AddNewWithCurve(0, 3, -1, -1, 1.0f, nullptr));
+  pl.StartPolyline(CPoint2D(4.5, -2.25));
+  const DxfStorePtr s = Load(Export(c, "one.dxf"));
+  const DxfEntityList* entities = DxfStoreEntities(s.get(), -1);
+  ASSERT_NE(entities, nullptr);
+  ASSERT_EQ(entities->size(), 1u);
+  const auto* p = std::get_if<DxfPolylineData>(&entities->front().payload);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->vertices.size(), 1u);
+  EXPECT_EQ(p->vertices[0].x, 4.5);
+  EXPECT_EQ(p->vertices[0].y, -2.25);
 }
 
 // The line weight goes out as a lineweight, never as a thickness.

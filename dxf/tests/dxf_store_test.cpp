@@ -77,6 +77,28 @@ TEST(DxfStoreTest, AddingTableRecordsRefusesWhatBreaksARule) {
   EXPECT_EQ(DxfStoreTableCount(s.get(), DxfTableKind::Layer), 1);
 }
 
+// Layer "0" without a linetype is kept on the continuous linetype, which is
+// added when the store has none; other layers without one are refused.
+TEST(DxfStoreTest, LayerZeroWithoutALinetypeTakesTheContinuousOne) {
+  for (bool hasContinuous : {true, false}) {
+    SCOPED_TRACE(hasContinuous);
+    DxfStorePtr s = DxfStoreCreate();
+    DxfStoreAddTableRecord(s.get(), DxfTableKind::Linetype, Linetype("Dashed"));
+    const uint32_t continuous =
+        hasContinuous ? DxfStoreAddTableRecord(s.get(), DxfTableKind::Linetype, Linetype("CONTINUOUS")) : 0;
+    EXPECT_EQ(DxfStoreAddTableRecord(s.get(), DxfTableKind::Layer, LayerOn("Parts", 0)), 0u);
+    ASSERT_NE(DxfStoreAddTableRecord(s.get(), DxfTableKind::Layer, LayerOn("0", 0)), 0u);
+    const DxfLayerRecord* zero = DxfStoreLayerByName(s.get(), "0");
+    ASSERT_NE(zero, nullptr);
+    const DxfLinetypeRecord* lt = DxfStoreLinetypeById(s.get(), zero->linetypeId);
+    ASSERT_NE(lt, nullptr);
+    if (hasContinuous) EXPECT_EQ(lt->id, continuous);
+    EXPECT_TRUE(lt->name == "Continuous" || lt->name == "CONTINUOUS") << lt->name;
+    EXPECT_EQ(lt->elementCount, 0);
+    EXPECT_EQ(DxfStoreTableCount(s.get(), DxfTableKind::Linetype), 2);
+  }
+}
+
 // The fixed caps: the record past each one is refused, the ones before kept.
 TEST(DxfStoreTest, FixedCapsRefuseTheRecordPastThem) {
   DxfStorePtr s = DxfStoreCreate();

@@ -203,10 +203,16 @@ TEST_F(DxfWriterTest, EntityPairsFollowTheirRules) {
   auto has = [&](const std::string& lines) { return text.find(lines) != std::string::npos; };
   // By-layer colour and linetype are not written; the LINE on PARTS names DASHED.
   EXPECT_TRUE(has("0\r\nLINE\r\n8\r\nPARTS\r\n6\r\nDASHED\r\n10\r\n"));
-  // Thickness before the centre; the lineweight is never a 39.
-  EXPECT_TRUE(has("0\r\nARC\r\n8\r\nPARTS\r\n39\r\n0.250000\r\n10\r\n50.000000"));
-  EXPECT_TRUE(has("0\r\nARC\r\n8\r\nPARTS\r\n10\r\n50.000000"));
+  // The lineweight is a 370 after the common groups, never a 39; the
+  // thickness comes before the centre.
+  EXPECT_TRUE(has("0\r\nARC\r\n8\r\nPARTS\r\n370\r\n35\r\n39\r\n0.250000\r\n10\r\n50.000000"));
+  EXPECT_TRUE(has("0\r\nARC\r\n8\r\nPARTS\r\n370\r\n35\r\n10\r\n50.000000"));
   EXPECT_FALSE(has("39\r\n35"));
+  // A layer's lineweight is its 370; the default 0 is not written.
+  EXPECT_TRUE(has("LAYER\r\n2\r\nPARTS\r\n70\r\n0\r\n62\r\n3\r\n6\r\nDASHED\r\n370\r\n50\r\n"));
+  EXPECT_TRUE(has("LAYER\r\n2\r\n0\r\n70\r\n0\r\n62\r\n7\r\n6\r\nContinuous\r\n0\r\n"));
+  // By layer (-1) is not written.
+  EXPECT_TRUE(has("0\r\nCIRCLE\r\n8\r\n0\r\n62\r\n1\r\n10\r\n"));
   EXPECT_TRUE(has("72\r\n1\r\n73\r\n2\r\n11\r\n6.000000"));
   EXPECT_TRUE(has("VERTEX\r\n8\r\nPARTS\r\n10\r\n40.000000\r\n20\r\n60.000000\r\n30\r\n0.000000\r\n42\r\n0.500000\r\n"));
   EXPECT_TRUE(has("0\r\nSEQEND\r\n8\r\n0\r\n"));

@@ -118,7 +118,9 @@ TEST_F(OutsideReaders, DxfOfEveryModeOpensInEzdxfWithItsEntities) {
        [&](const auto& s) {
          int polylines = 0;
          for (const auto& [k, v] : s) polylines += k.rfind("POLYLINE", 0) == 0 ? v : 0;
-         EXPECT_EQ(polylines, 8);
+         // The first point alone is a polyline of its own: the path's
+         // first point differs in speed from the second.
+         EXPECT_EQ(polylines, 9);
          EXPECT_EQ(s.at("POLYLINE 3 3"), 2) << "the second cutting speed stands out in green";
        }},
       {DxfPathMode::Lines,
