@@ -29,6 +29,10 @@ class ProfileStore;
 
 // One button as the program defines it.
 struct ToolBarButton {
+  ToolBarButton() = default;
+  ToolBarButton(int c, std::string text, QImage picture = {}, QIcon themed = {})
+      : command(c), commandText(std::move(text)), image(std::move(picture)), icon(std::move(themed)) {}
+
   int command = 0;          // 0: a separator
   std::string commandText;  // "description\ntooltip"; the part after the last break names the button
   QImage image;             // drawn in the classic greys, which follow the user's colours

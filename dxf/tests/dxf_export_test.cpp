@@ -285,7 +285,9 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
     std::map<std::string, int> count;
     for (std::string t; tokens >> t;) ++count[t];
     EXPECT_GE(count["LINE"], 1) << "its dimension or extension lines";
-    if (i == 2) EXPECT_GE(count["POLYLINE"], 1) << "the angle's arc";
+    if (i == 2) {
+      EXPECT_GE(count["POLYLINE"], 1) << "the angle's arc";
+    }
     EXPECT_NE(holds.find("INSERT:LINE+LINE"), std::string::npos) << "an arrowhead";
     EXPECT_NE(holds.find("INSERT:TEXT"), std::string::npos) << "its text";
   }

@@ -92,7 +92,9 @@ TEST(DxfStoreTest, LayerZeroWithoutALinetypeTakesTheContinuousOne) {
     ASSERT_NE(zero, nullptr);
     const DxfLinetypeRecord* lt = DxfStoreLinetypeById(s.get(), zero->linetypeId);
     ASSERT_NE(lt, nullptr);
-    if (hasContinuous) EXPECT_EQ(lt->id, continuous);
+    if (hasContinuous) {
+      EXPECT_EQ(lt->id, continuous);
+    }
     EXPECT_TRUE(lt->name == "Continuous" || lt->name == "CONTINUOUS") << lt->name;
     EXPECT_EQ(lt->elementCount, 0);
     EXPECT_EQ(DxfStoreTableCount(s.get(), DxfTableKind::Linetype), 2);
