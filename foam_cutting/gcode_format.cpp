@@ -7,6 +7,8 @@
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 
+using platform::text::AppendFixed;
+using platform::text::AppendInt;
 using platform::text::StrFormat;
 
 template <class Self, class Visit>
@@ -101,9 +103,16 @@ void CDialGCode4Assi::ApplyControllerPresets() {
 }
 
 void CDialGCode4Assi::AppendText(std::string& file, std::string_view text) {
-  for (const char c : text) {
-    if (c == '\n') file += '\r';
-    file += c;
+  // Runs without a line end go in whole.
+  for (;;) {
+    const size_t end = text.find('\n');
+    if (end == std::string_view::npos) {
+      file.append(text);
+      return;
+    }
+    file.append(text.substr(0, end));
+    file += "\r\n";
+    text.remove_prefix(end + 1);
   }
 }
 
@@ -111,8 +120,10 @@ int CDialGCode4Assi::Decimals() const { return g_pUnits()->IsInch() ? 6 : 4; }
 
 void CDialGCode4Assi::WriteNumberedLine(std::string& file, std::string_view line) {
   if (AbilitaNumBlocchi) {
-    AppendText(file, StrFormat("N%s%i%s", AddSpazio ? " " : "", counter_ * NumBloccoPasso + NumBloccoIniziale,
-                               AddSpazioDopoG ? " " : ""));
+    file += 'N';
+    if (AddSpazio) file += ' ';
+    AppendInt(file, counter_ * NumBloccoPasso + NumBloccoIniziale);
+    if (AddSpazioDopoG) file += ' ';
   }
   AppendText(file, line);
   AppendText(file, "\n");
@@ -161,18 +172,32 @@ void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double 
   const char* g = AddSpazioDopoG ? " " : "";
   const std::array<double, 4> values{hl, vl, hr, vr};
   const std::string* names[4] = {&NomeAsseHL, &NomeAsseVL, &NomeAsseHR, &NomeAsseVR};
-  std::string line = StrFormat("G%s1", UsaGXX ? "0" : "");
+  std::string& line = line_;
+  line.assign(UsaGXX ? "G01" : "G1");
+  std::string number;
   for (size_t a = 0; a < 4; ++a) {
     double v = values[a];
     if (CoordRelative) {
       // The increment between the values as written, so that the rounding of
       // one line is never carried into the next.
-      const double written = std::strtod(StrFormat("%.*f", decimals, v).c_str(), nullptr);
+      number.clear();
+      AppendFixed(number, v, decimals);
+      const double written = std::strtod(number.c_str(), nullptr);
       v = written - last_[a];
       last_[a] = written;
     }
-    line += StrFormat("%s%s%s%s%.*f", g, s, names[a]->c_str(), s, decimals, v);
+    line += g;
+    line += s;
+    line += *names[a];
+    line += s;
+    AppendFixed(line, v, decimals);
   }
-  if (feed >= 0.0) line += StrFormat("%s%sF%s%.*f", g, s, s, decimals, feed);
+  if (feed >= 0.0) {
+    line += g;
+    line += s;
+    line += 'F';
+    line += s;
+    AppendFixed(line, feed, decimals);
+  }
   WriteNumberedLine(file, line);
 }

@@ -59,6 +59,7 @@ class CDialGCode4Assi {
   int counter_ = 0;
   // The positions as last written (rounded to the decimals), relative mode only.
   std::array<double, 4> last_{};
+  std::string line_;  // the move being written, its room kept from line to line
 };
 
 // The choices the format dialog offers in its combos.
