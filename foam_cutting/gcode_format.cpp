@@ -118,16 +118,24 @@ void CDialGCode4Assi::AppendText(std::string& file, std::string_view text) {
 
 int CDialGCode4Assi::Decimals() const { return g_pUnits()->IsInch() ? 6 : 4; }
 
-void CDialGCode4Assi::WriteNumberedLine(std::string& file, std::string_view line) {
+void CDialGCode4Assi::BeginNumberedLine(std::string& file) const {
   if (AbilitaNumBlocchi) {
     file += 'N';
     if (AddSpazio) file += ' ';
     AppendInt(file, counter_ * NumBloccoPasso + NumBloccoIniziale);
     if (AddSpazioDopoG) file += ' ';
   }
-  AppendText(file, line);
-  AppendText(file, "\n");
+}
+
+void CDialGCode4Assi::EndNumberedLine(std::string& file) {
+  file += "\r\n";
   ++counter_;
+}
+
+void CDialGCode4Assi::WriteNumberedLine(std::string& file, std::string_view line) {
+  BeginNumberedLine(file);
+  AppendText(file, line);
+  EndNumberedLine(file);
 }
 
 void CDialGCode4Assi::WriteComment(std::string& file, std::string_view text) {
@@ -168,12 +176,13 @@ void CDialGCode4Assi::WriteFooter(std::string& file) {
 
 void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed) {
   const int decimals = Decimals();
-  const char* s = AddSpazio ? " " : "";
-  const char* g = AddSpazioDopoG ? " " : "";
+  const std::string_view s = AddSpazio ? " " : "";
+  const std::string_view g = AddSpazioDopoG ? " " : "";
   const std::array<double, 4> values{hl, vl, hr, vr};
   const std::string* names[4] = {&NomeAsseHL, &NomeAsseVL, &NomeAsseHR, &NomeAsseVR};
-  std::string& line = line_;
-  line.assign(UsaGXX ? "G01" : "G1");
+  // Straight into the file: only the names the user typed can hold a line end.
+  BeginNumberedLine(file);
+  file += UsaGXX ? "G01" : "G1";
   std::string number;
   for (size_t a = 0; a < 4; ++a) {
     double v = values[a];
@@ -186,18 +195,18 @@ void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double 
       v = written - last_[a];
       last_[a] = written;
     }
-    line += g;
-    line += s;
-    line += *names[a];
-    line += s;
-    AppendFixed(line, v, decimals);
+    file += g;
+    file += s;
+    AppendText(file, *names[a]);
+    file += s;
+    AppendFixed(file, v, decimals);
   }
   if (feed >= 0.0) {
-    line += g;
-    line += s;
-    line += 'F';
-    line += s;
-    AppendFixed(line, feed, decimals);
+    file += g;
+    file += s;
+    file += 'F';
+    file += s;
+    AppendFixed(file, feed, decimals);
   }
-  WriteNumberedLine(file, line);
+  EndNumberedLine(file);
 }
