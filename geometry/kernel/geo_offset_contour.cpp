@@ -234,6 +234,11 @@ double RegionSignedArea(const GeoRegion* r) {
   return sum;
 }
 
+// A sliver is what the cutting at crossings leaves of a region: a few
+// edges. Outlines of more are never measured, which would cost the area of
+// every result.
+constexpr int kMostSliverEdges = 16;
+
 // The regions appended after the first `from`: joints made exact, and a
 // region of no area above the tolerance dropped, never handed back as a sliver.
 void TidyNewRegions(GeoList* L, int from) {
@@ -243,7 +248,9 @@ void TidyNewRegions(GeoList* L, int from) {
     GeoNode* next = n->next;
     auto* r = static_cast<GeoRegion*>(n->data);
     for (void* d : GeoListRange(r->contours)) MeetLineJointsExactly(static_cast<GeoContour*>(d));
-    if (std::fabs(RegionSignedArea(r)) <= GeoAbsTol) {
+    const GeoContour* outer = r->contours && r->contours->head ? ContourOf(r->contours->head) : nullptr;
+    const bool few = outer && outer->edges && outer->edges->count <= kMostSliverEdges;
+    if (few && std::fabs(RegionSignedArea(r)) <= GeoAbsTol) {
       ListRemoveNode(L, n);
       FreeRegion(r);
     }
