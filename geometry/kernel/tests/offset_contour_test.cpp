@@ -1088,7 +1088,22 @@ TEST_F(AirfoilOffsetTest, BenchmarkShapesOffsetToValidPolygons) {
   for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
     const std::vector<GeoPoint> pts = ReadAirfoilOutline(name, 200);
     ASSERT_GT(pts.size(), 50u) << "airfoil file missing or short: " << TestdataAirfoilPath(name);
-    for (double d : {0.5, -0.5}) check({pts}, d, std::string(name) + " by " + std::to_string(d));
+    for (double d : {0.5, -0.5}) {
+      const std::string where = std::string(name) + " by " + std::to_string(d);
+      check({pts}, d, where);
+      // The contour offset alone, as the kerf takes it.
+      GeoContourPtr outline(LineContour(pts, true));
+      GeoContourListPtr out(OffsetContour(outline.get(), d, nullptr, nullptr));
+      ASSERT_TRUE(out && out->count == 1) << where;
+      const GeoContour* c = ContourOf(out->head);
+      int at = 0;
+      for (const GeoNode* n = c->edges->head; n; n = n->next, ++at) {
+        const GeoNode* next = n->next ? n->next : c->edges->head;
+        GeoPoint end{}, start{};
+        ASSERT_TRUE(EdgeJointPoint(EdgeOf(n), true, &end) && EdgeJointPoint(EdgeOf(next), false, &start)) << where;
+        EXPECT_TRUE(end.x == start.x && end.y == start.y) << where << ", the contour alone: joint after edge " << at;
+      }
+    }
   }
   for (int n : {200, 1000, 5000})
     for (double d : {0.5, -0.5}) check({FourDigitOfVertices(n)}, d, std::to_string(n) + " vertices by " + std::to_string(d));
