@@ -241,15 +241,14 @@ double RegionSignedArea(const GeoRegion* r) {
 // every result.
 constexpr int kMostSliverEdges = 16;
 
-// The regions appended after the first `from`: joints made exact, and a
-// region of no area above the tolerance dropped, never handed back as a sliver.
-void TidyNewRegions(GeoList* L, int from) {
+// The regions appended after the first `from`: a region of no area above
+// the tolerance dropped, never handed back as a sliver.
+void DropSlivers(GeoList* L, int from) {
   GeoNode* n = L->head;
   for (int i = 0; n && i < from; ++i) n = n->next;
   while (n) {
     GeoNode* next = n->next;
     auto* r = static_cast<GeoRegion*>(n->data);
-    for (void* d : GeoListRange(r->contours)) MeetLineJointsExactly(static_cast<GeoContour*>(d));
     const GeoContour* outer = r->contours && r->contours->head ? ContourOf(r->contours->head) : nullptr;
     const bool few = outer && outer->edges && outer->edges->count <= kMostSliverEdges;
     if (few && std::fabs(RegionSignedArea(r)) <= GeoAbsTol) {
@@ -274,6 +273,10 @@ GeoList* FinishOffsetRegions(GeoList* A, bool outerClosed, GeoList* L, GeoList* 
   if (A && A->count > 1) {
     resolved = ResolveRegionCrossings(A, nullptr);
     FreeGeoList(A, FreeContourData);
+    // The contours cut at crossings; the others came exact from OffsetContour.
+    if (resolved) {
+      for (void* d : GeoListRange(resolved)) MeetLineJointsExactly(static_cast<GeoContour*>(d));
+    }
   } else {
     resolved = A;  // a single contour crosses nothing
   }
@@ -300,7 +303,7 @@ GeoList* FinishOffsetRegions(GeoList* A, bool outerClosed, GeoList* L, GeoList* 
     if (B->count > 0) GroupIntoRegions(B, L);  // most offsets make no separate holes
     FreeGeoList(B, FreeContourData);
   }
-  TidyNewRegions(L, firstNew);
+  DropSlivers(L, firstNew);
   return L;
 }
 
