@@ -709,6 +709,13 @@ int CProgetto::JumpToPage(int target) {
   return 1;
 }
 
+int CProgetto::ApplyRibCustomizations() {
+  platform::UI().SetWaitCursor(true);
+  const int ok = Pannelli.ApplyRibCustomizations();
+  platform::UI().SetWaitCursor(false);
+  return ok;
+}
+
 void CProgetto::RefreshPage(int page) {
   // The refresh operations of the element kinds join here as they arrive;
   // their results never stop the walk.
@@ -719,6 +726,8 @@ void CProgetto::RefreshPage(int page) {
       Spars.ApplyAll(true);
       SparWizards.CheckAll();
       break;
+    case kPageAlleggRibs: Blocchi.ApplyLighteningHoles(true); break;
+    case kPageRibCustomization: ApplyRibCustomizations(); break;
     default: break;
   }
   if (onPageRefresh) onPageRefresh(page);

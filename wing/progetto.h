@@ -182,6 +182,8 @@ class CProgetto {
   int GoNextPage();
   int GoPreviousPage();
   int JumpToPage(int target);
+  // The customised ribs of every panel, with the wait cursor; the AND.
+  int ApplyRibCustomizations();
   int ValidateAndApplyPages(int from, int to, int& stop);
   int ValidateAllPages();
   void SetAllPagesDirty();

@@ -84,6 +84,8 @@ class CPannello {
   // chord: negative to take it from the plan curves at x.
   double GetWashoutAt(double x, double chord) const;
   int BuildSpacedNoseTemplates(int index);
+  // The customised rib of every station side that has a bay; the AND.
+  int ApplyRibCustomizations(int index);
   // Cubic millimetres lofted between consecutive stations: the outlines,
   // and the finished rib material (the last stage of the facing sides).
   double GetVolume() const;
@@ -169,6 +171,18 @@ class CPannelli {
   int BuildPanelGeometry();
   int BuildStationSections(bool showProgress);
   void BuildPlanLines();
+  // After a planform edit: every panel's plan curves fitted to its edge
+  // points (whatever their kind) and its outline rebuilt. A panel missing a
+  // curve gets straight ones.
+  void BuildCustomizedRibs();
+  // target = first (a spline as its polyline) followed by second; target may be either.
+  static void JoinCurves(CQvxCurve& target, const CQvxCurve& first, const CQvxCurve& second);
+  // The source (a spline as its polyline) divided at span x into the piece
+  // before and the piece after; y of the split place. 0 unless exactly two
+  // pieces come out.
+  static int SplitCurveAtX(CQvxCurve& piece1, CQvxCurve& piece2, const CQvxCurve& source, double x, double& y);
+  // Every panel's customised ribs; the AND.
+  int ApplyRibCustomizations();
   int LastBodyPanelIndex() const;
   CPannello* LastBodyPanel() const;
   std::string PanelName(int index) const;
