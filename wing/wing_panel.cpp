@@ -19,6 +19,7 @@ namespace {
 constexpr double kEditNoChangeMM = 0.1;
 // A split leaves at least this much of the panel on either side.
 constexpr double kSplitMarginMM = 10.0;
+constexpr const char* kWingTipHolesName = "WingTipAlleggs";
 
 int ReadKind(CSettingsFile& f, const std::string& s, const char* key, int current) { return f.GetInt(s, key, current); }
 
@@ -71,7 +72,11 @@ void CPannello::Load(CSettingsFile& file, int index, bool fullLoad, int fileForm
   ReadFiniteDouble(file, s, "WashoutAngoloFine", WashoutAngoloFine, problems);
   WashoutTransitionKind = static_cast<WashoutTransition>(
       ReadKind(file, s, "WashoutTransition", static_cast<int>(WashoutTransitionKind)));
-  if (IS_WINGTIP) ReadFiniteDouble(file, s, "ThicknessWingTipMM", ThicknessWingTipMM, problems);
+  if (IS_WINGTIP) {
+    ReadFiniteDouble(file, s, "ThicknessWingTipMM", ThicknessWingTipMM, problems);
+    WingTipAlleggs.Load(file, s, kWingTipHolesName);
+  }
+  Materiale.Load(file, 0, s);
   // An interpolated dihedral is worked out again each time, never kept.
   if (DiedroTipo == DihedralType::Interpolated) DiedroTipo = DihedralType::ByAngle;
 }
@@ -100,7 +105,12 @@ void CPannello::Save(CSettingsFile& file, int index, int fileFormat) const {
   file.WriteDouble(s, "WashoutAngoloInizio", WashoutAngoloInizio);
   file.WriteDouble(s, "WashoutAngoloFine", WashoutAngoloFine);
   file.WriteInt(s, "WashoutTransition", static_cast<int>(WashoutTransitionKind));
-  if (IS_WINGTIP) file.WriteDouble(s, "ThicknessWingTipMM", ThicknessWingTipMM);
+  if (IS_WINGTIP) {
+    file.WriteDouble(s, "ThicknessWingTipMM", ThicknessWingTipMM);
+    CShapes holes(WingTipAlleggs);  // saving drops invalid shapes; the panel keeps its own
+    holes.Save(file, s, kWingTipHolesName);
+  }
+  Materiale.Save(file, 0, s);
 }
 
 std::string CPannello::CurvePath(const std::string& folder, int index, bool leadingEdge) {
@@ -290,8 +300,10 @@ void CPannelli::CopyFrom(const CPannelli& other) {
     p.WashoutTipoFine = from->WashoutTipoFine;
     p.WashoutAngoloFine = from->WashoutAngoloFine;
     p.WashoutTransitionKind = from->WashoutTransitionKind;
-    // Keys not modelled yet (material, wing-tip holes) go along, so an undo
-    // loses none of them at the next save.
+    p.ThicknessWingTipMM = from->ThicknessWingTipMM;
+    p.WingTipAlleggs.CopyFrom(from->WingTipAlleggs);
+    p.Materiale.CopyFrom(from->Materiale);
+    // Keys not modelled yet go along, so an undo loses none of them at the next save.
     p.stored_ = from->stored_;
     p.Centine.CopySettingsFrom(from->Centine);
   }

@@ -11,7 +11,9 @@
 
 #include "airfoils/airfoil.h"
 #include "drawing/qvx_curve.h"
+#include "wing/material.h"
 #include "wing/project_parts.h"
+#include "wing/shapes.h"
 #include "wing/station.h"
 
 class CPannelli;
@@ -115,6 +117,10 @@ class CPannello {
   double WashoutAngoloFine = 0.0;
   WashoutTransition WashoutTransitionKind = WashoutTransition::Angle;
   double ThicknessWingTipMM = 5.0;
+  // A wing tip's own lightening holes, stored as "WingTipAlleggs".
+  CShapes WingTipAlleggs;
+  // The panel's material, stored as material 0 under the panel's section.
+  CMaterial Materiale;
   CCentine CentineCopy{this};  // snapshot for the sheeting builder
   CCentine CentineNoseTemplates{this};
   // Placed by CPannelli::UpdatePanelPositions from the previous panel's tip.

@@ -351,6 +351,38 @@ TEST_F(WingPanelsTest, AnEarlierProjectReadsIntoTheRecordsAndKeepsWhatIsNotModel
   EXPECT_DOUBLE_EQ(again.GetDouble("Pannello_#0_Centina_#0", "SpessoreMM0", 0), 2.5);
 }
 
+TEST_F(WingPanelsTest, PanelMaterialAndWingTipHolesAreModelled) {
+  project->SetName("Tip");
+  AddBody(300);
+  CPannello* tip = AddTip(60);
+  Place();
+  tip->Materiale.SetId(0);
+  tip->Materiale.Nome = "Balsa 8";
+  tip->Materiale.Peso = 0.12;
+  CShape& hole = *tip->WingTipAlleggs.AddNew();
+  hole.SetEllipse(CPoint2D(320, 90), 20, 10, 0.0);
+  hole.BuildOutline();
+  ASSERT_TRUE(hole.valid);
+  // The undo copy carries them.
+  CPannelli copy(nullptr);
+  copy.CopyFrom(Panels());
+  EXPECT_EQ(copy.items[1]->Materiale.Nome, "Balsa 8");
+  EXPECT_EQ(copy.items[1]->WingTipAlleggs.GetSize(), 1);
+  EXPECT_DOUBLE_EQ(copy.items[1]->ThicknessWingTipMM, tip->ThicknessWingTipMM);
+
+  ASSERT_EQ(project->SaveWithName(0, 0), 1) << project->GetLastSaveError();
+  auto again = std::make_unique<CProgetto>(env.Archive(), "Tip", 1);
+  ASSERT_EQ(again->Pannelli.GetSize(), 2);
+  const CPannello& read = *again->Pannelli.items[1];
+  EXPECT_EQ(read.Materiale.Nome, "Balsa 8");
+  EXPECT_DOUBLE_EQ(read.Materiale.Peso, 0.12);
+  ASSERT_EQ(read.WingTipAlleggs.GetSize(), 1);
+  const CShape& back = *read.WingTipAlleggs.items[0];
+  EXPECT_EQ(back.kind, static_cast<int>(ShapeKind::Ellipse));
+  EXPECT_DOUBLE_EQ(back.PcMM.x, 320);
+  EXPECT_DOUBLE_EQ(back.Value1MM, 20);
+}
+
 TEST_F(WingPanelsTest, PlanCurvesAndAirfoilFilesTravelWithTheProject) {
   project->SetName("Files");
   project->TipoFormatoFile = 1;
