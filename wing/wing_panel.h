@@ -86,6 +86,11 @@ class CPannello {
   // chord: negative to take it from the plan curves at x.
   double GetWashoutAt(double x, double chord) const;
   int BuildSpacedNoseTemplates(int index);
+  // The 3D rows of the station copies for the exchange meshes: the first
+  // sheared unless skipFirstShear, turned and raised as asked, placed past
+  // the root chord; tilted copies that would cross are dropped. 0 when any
+  // station fails.
+  int Build3DStationOutlines(int skipFirstShear, int turn, int raise);
   // The customised rib of every station side that has a bay; the AND.
   int ApplyRibCustomizations(int index);
   // Cubic millimetres lofted between consecutive stations: the outlines,
