@@ -70,6 +70,7 @@ void AppendRow(Polyline3DList& polylines, const CPoint3DArray& row) {
 }  // namespace
 
 void CProgetto::SetExchangePiecesBuilder(ExchangePiecesBuilder builder) { PiecesBuilder() = std::move(builder); }
+bool CProgetto::HasExchangePiecesBuilder() { return static_cast<bool>(PiecesBuilder()); }
 
 double CProgetto::GetRootDihedralAngle() const {
   return Pannelli.GetSize() > 0 ? Pannelli.items[0]->DiedroAngolo : 0.0;

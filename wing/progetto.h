@@ -227,6 +227,7 @@ class CProgetto {
   using ExchangePiecesBuilder = std::function<bool(CProgetto&, BrundelElement type, int index, CExchangeMesh& solid,
                                                    CExchangeMesh& clip, int& extended)>;
   static void SetExchangePiecesBuilder(ExchangePiecesBuilder builder);
+  static bool HasExchangePiecesBuilder();
   CBrundelRootTurn BrundelRootTurn;
   CExchangeMeshList ExchangeMeshes[kExchangeMeshContainers];
 
