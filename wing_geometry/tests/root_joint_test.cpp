@@ -7,6 +7,7 @@
 
 #include "drawing/region_build.h"
 #include "wing_geometry/exchange_pieces.h"
+#include "wing_geometry/leading_edge.h"
 #include "wing_geometry/spar.h"
 #include "wing_geometry/tests/element_wing_fixture.h"
 
@@ -107,7 +108,44 @@ TEST_F(RootJointTest, AJoinerSparCarriesItsSectionToTheCentreAndLeavesTheRootTil
   EXPECT_EQ(solid.triangles.GetSize(), piece.TriangleCount());
   EXPECT_GT(clip.triangles.GetSize(), 0);
   EXPECT_EQ(extended, 1);
-  EXPECT_FALSE(BuildExchangePieces(*project, BrundelElement::LeadingEdge, 0, solid, clip, extended));
+  EXPECT_FALSE(BuildExchangePieces(*project, BrundelElement::LeadingEdge, 0, solid, clip, extended))
+      << "no leading edge to build";
+}
+
+TEST_F(RootJointTest, ExtendedLeadingEdgesCarryTheirPieceToTheCentre) {
+  project->DistanzaFraSemialiMM = 20.0;
+  struct Case {
+    LeadingEdgeType type;
+    const char* name;
+  };
+  const Case cases[] = {{LeadingEdgeType::Stock, "Nose"}, {LeadingEdgeType::VNotch, "Nose (unsanded)"},
+                        {LeadingEdgeType::Round, "Nose"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    project->LeadingEdges.items.clear();
+    CLeadingEdge& le = *project->LeadingEdges.AddNew();
+    SpanWholeWing(le);
+    le.Nome = "Nose";
+    le.TipoLE = static_cast<int>(c.type);
+    le.EXTENDED = 1;
+    ASSERT_EQ(project->LeadingEdges.ApplyAll(false), 1);
+    ASSERT_GT(le.EdgeSections.GetCount(), 0);
+    CDati3DView model(nullptr);
+    Part3D part(&model);
+    ASSERT_EQ(le.Add3DPieces(part, *project), 1);
+    ASSERT_GT(part.objects.GetSize(), 0);
+    EXPECT_EQ(part.objects[0].name, c.name);
+    CExchangeMesh solid, clip;
+    int extended = 0;
+    ASSERT_TRUE(BuildExchangePieces(*project, BrundelElement::LeadingEdge, 0, solid, clip, extended));
+    EXPECT_GT(solid.triangles.GetSize(), 0);
+    EXPECT_EQ(extended, 1);
+
+    le.EXTENDED = 0;
+    Part3D none(&model);
+    EXPECT_EQ(le.Add3DPieces(none, *project), 1);
+    EXPECT_TRUE(none.objects.items.empty()) << "an edge that stops at the root rib carries nothing";
+  }
 }
 
 TEST_F(RootJointTest, TouchingHalfWingsWithTheRootAtTheCentreAddNothing) {
