@@ -271,6 +271,7 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
 
   Pannelli.Load(f, true, problems);
   Pannelli.UpdatePanelPositions(1);
+  Pannelli.BuildCustomizedRibs();
   Pannelli.ValidateCentine();
 
   RibsInterpolationType = f.GetInt("PanelsSetting", "RibsInterpolationType", 0);
@@ -859,7 +860,7 @@ int CProgetto::SetRootChord(double chord) {
     // The first panel's root leading edge follows; its trailing edge stays at 0.
     CordaRootMM = chord;
     Pannelli.UpdatePanelPositions(0);
-    Pannelli.BuildPlanLines();
+    Pannelli.BuildCustomizedRibs();
   }
   return 1;
 }

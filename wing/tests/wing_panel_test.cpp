@@ -739,6 +739,13 @@ TEST_F(WingPanelsTest, CurvedPlanEdgesKeepTheirShapeThroughPlanformEdits) {
   EXPECT_EQ(p->CurvaLE.GetKind(), drawing::kKindSpline);
   EXPECT_NEAR(EdgeY(p->CurvaLE, 300), before[1] - 15, 1e-6);
   EXPECT_NEAR(EdgeY(p->CurvaLE, 600), 150, 1e-6);
+
+  // A deeper root chord moves the root end only.
+  ASSERT_EQ(project->SetRootChord(220), 1);
+  EXPECT_EQ(p->CurvaLE.GetKind(), drawing::kKindSpline);
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 0), 220, 1e-6);
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 300), before[1] - 15 + 10, 1e-6);
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 600), 150, 1e-6);
 }
 
 TEST_F(WingPanelsTest, SplittingAndJoiningFollowTheCurvedEdge) {
