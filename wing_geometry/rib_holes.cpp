@@ -73,8 +73,7 @@ void CPanelSection::CollectHoles(CPannello& panel, int stationIndex, SectionList
   }
 }
 
-int CPanelSection::BuildCustomizedRib(CCentina& station, int panelIndex, int stationIndex, int side) {
-  (void)panelIndex;
+int CPanelSection::BuildCustomizedRib(CCentina& station, int /*panelIndex*/, int stationIndex, int side) {
   if (side < 0 || side > 1) return 0;
   CQvxCurves& rib = CustomRibOutlines[side];
   rib.RemoveAll();
