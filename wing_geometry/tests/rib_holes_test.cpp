@@ -142,8 +142,9 @@ TEST_F(RibHolesTest, CustomisedRibsReceiveOnlyWhatTheirRecordAsks) {
     ASSERT_EQ(project->ApplyRibCustomizations(), 1);
     EXPECT_NEAR(TotalArea(s.CustomRibOutlines[1]), c.area, 0.02 * c.area);
     // The other side keeps its full record.
-    if (c.sparOnRibs)
+    if (c.sparOnRibs) {
       EXPECT_NEAR(TotalArea(s.CustomRibOutlines[0]), TotalArea(s.HoleOutlines[0]), 0.02 * TotalArea(s.HoleOutlines[0]));
+    }
   }
   EXPECT_EQ(Station(0, 0).Section.CustomRibOutlines[0].GetCount(), 0) << "the root rib has no bay before it";
   CCentina& first = Station(0, 0);
