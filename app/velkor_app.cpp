@@ -33,6 +33,7 @@
 #include "app/program_globals.h"
 #include "app/splash_window.h"
 #include "app/units_table.h"
+#include "cam/toolpath.h"
 #include "dimensions/dimension_kinds.h"
 #include "display/drawing_context.h"
 #include "display/grip_dragging.h"
@@ -356,6 +357,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   SetProgramUnits(std::make_unique<CUnitsOfMeasure>());
   startup::LoadDxfOutputSettings();
   startup::InstallDxfExchange();
+  InstallToolpathSection();
   // 14. Installation.
   startup::WriteInstallation(profile, ProgramFile());
   // 15. The settings records; the wing-project tolerance replaces the CAD/CAM one.

@@ -1,0 +1,31 @@
+#pragma once
+// Bridges of a region met by the contours of a profile toolpath: attachment
+// to the nearest contour and the cut of each contour into the pieces that
+// run between bridges.
+
+#include <cstdint>
+
+class CQvxCurve;
+class CQvxCurves;
+class CToolpath;
+struct CBridge;
+
+namespace cam {
+
+// Attaches the bridge to the nearest contour of the entity's path list 1
+// generated for toolpath toolpathId; unattached when that is 1.2 x
+// maxDistance away or more. A foot point within half the bridge width of a
+// contour's start is moved off it, so no bridge straddles the start.
+bool AttachBridge(CBridge& bridge, CQvxCurve& entity, double maxDistance, int32_t toolpathId);
+void AttachBridges(CQvxCurve& entity, double maxDistance, int32_t toolpathId);
+
+// The pieces of the toolpath's contours between the entity's bridges, into
+// path list 2; cutterWidth and the toolpath's values in drawing units.
+void MakeBridgedPieces(CQvxCurve& entity, const CToolpath& toolpath, double cutterWidth, bool inchDrawing);
+
+// MakeBridgedPieces on every entity of a profile toolpath; with
+// regenerateAll the toolpath's pieces and pre-drill points go first,
+// otherwise an entity that has pieces of the toolpath keeps them.
+void GenerateBridgePieces(const CToolpath& toolpath, CQvxCurves& drawing, bool regenerateAll);
+
+}  // namespace cam

@@ -1,0 +1,39 @@
+#pragma once
+// The generated geometry of an entity's CAM data, keyed by toolpath: an
+// entity generated for the toolpath with id n has layer -n, and a negative
+// key selects every toolpath.
+
+#include <cstdint>
+#include <string>
+
+#include "geometry/point2d.h"
+
+class CQvxCurve;
+class CQvxCurves;
+
+namespace cam {
+
+enum PathList { kPaths = 0, kBridgedPieces = 1, kPreDrillPoints = 2 };
+
+// Removes the entities of the key from one list; nothing without CAM data.
+void RemoveCamGeometry(CQvxCurve& entity, PathList list, int32_t key);
+bool HasCamGeometry(const CQvxCurve& entity, PathList list, int32_t key);
+// Start (end 0) of the key's first path or end (end 1) of its last, the
+// bridged pieces preferred when there are any.
+bool GetCamPathPoint(const CQvxCurve& entity, int end, int32_t key, CPoint2D& point);
+// Gives the three lists the units of the drawing collection.
+void CopyUnitsToCamData(CQvxCurve& entity, const CQvxCurves& drawing);
+
+// Move entities: their heights and flags.
+void SetMoveInfo(CQvxCurve& entity, double startHeight, double endHeight, bool fast, bool home);
+bool GetMoveInfo(const CQvxCurve& entity, double& startHeight, double& endHeight, bool& fast, bool& home);
+
+// Adds a generated entity to a list of the entity's CAM data (created when
+// absent), tagged with the toolpath; returns it.
+CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId);
+
+// Lengths in millimetres to drawing units and back.
+inline double MmToUnits(double mm, bool inch) { return inch ? mm * 0.03937007874015748 : mm; }
+inline double UnitsToMm(double units, bool inch) { return inch ? units * 25.4 : units; }
+
+}  // namespace cam
