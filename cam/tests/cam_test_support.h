@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <initializer_list>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "drawing/qvx_curves.h"
 #include "drawing/region_build.h"
 #include "drawing/tests/drawing_test_support.h"
+#include "geometry/path_segment.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/testing/recording_user_interaction.h"
 
@@ -58,13 +61,33 @@ inline CToolpath MakeToolpath(int kind, double diameter, std::vector<int32_t> id
   return t;
 }
 
-// Distance from the point to the curve of the entity.
+// Distance from the point to the curve of the entity, segment by segment
+// (an independent measure, not the kernel's nearest point).
 inline double DistanceTo(const CQvxCurve& e, const CPoint2D& p) {
-  int segment = 0;
-  CPoint2D foot;
-  GeoParam position{};
-  if (!e.NearestPoint(p, segment, foot, position)) return 1e300;
-  return std::hypot(foot.x - p.x, foot.y - p.y);
+  std::vector<CPathSegment> segs;
+  e.GetSegments(segs, true);
+  double best = 1e300;
+  for (const CPathSegment& s : segs) {
+    best = std::min({best, std::hypot(p.x - s.sx, p.y - s.sy), std::hypot(p.x - s.ex, p.y - s.ey)});
+    if (s.arc) {
+      double a = std::atan2(p.y - s.cy, p.x - s.cx) - s.startAngle;
+      const double turn = 2 * std::numbers::pi;
+      if (s.sweep >= 0) {
+        a = std::fmod(std::fmod(a, turn) + turn, turn);
+        if (a <= s.sweep) best = std::min(best, std::fabs(std::hypot(p.x - s.cx, p.y - s.cy) - s.radius));
+      } else {
+        a = std::fmod(std::fmod(-a, turn) + turn, turn);
+        if (a <= -s.sweep) best = std::min(best, std::fabs(std::hypot(p.x - s.cx, p.y - s.cy) - s.radius));
+      }
+    } else {
+      const double dx = s.ex - s.sx, dy = s.ey - s.sy, ll = dx * dx + dy * dy;
+      if (ll > 0) {
+        const double k = ((p.x - s.sx) * dx + (p.y - s.sy) * dy) / ll;
+        if (k > 0 && k < 1) best = std::min(best, std::hypot(p.x - s.sx - k * dx, p.y - s.sy - k * dy));
+      }
+    }
+  }
+  return best;
 }
 
 // Distance from the point to the region's outline and holes.
