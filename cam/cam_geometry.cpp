@@ -1,7 +1,9 @@
 #include "cam/cam_geometry.h"
 
 #include "drawing/cam_data.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
+#include "platform/string_table.h"
 
 namespace cam {
 namespace {
@@ -78,6 +80,71 @@ CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId) {
   e->SetLineweight(0);
   e->SetLinetypeScale(1.0f);
   return e;
+}
+
+void ApplyCamStyle(CQvxCurve& entity, bool regionsWithArcs, bool polylinesWithArcs, double tolerance) {
+  CQvxCurveCamData& cam = *entity.GetCamData(true);
+  cam.savedLayer = entity.GetLayer();
+  cam.savedLinetype = entity.GetLinetype();
+  cam.savedLineweight = entity.GetLineweight();
+  cam.savedColour = entity.GetColor();
+  cam.savedLinetypeScale = entity.GetLinetypeScale();
+  entity.SetLinetype(-3);
+  entity.SetLineweight(0);
+  if (CRegionData* region = entity.GetRegionData()) {
+    cam.savedFillColour = region->fillColour;
+    cam.savedFillFlag = region->outlineFlag;
+    cam.savedTransparency = region->transparency;
+    cam.savedHatchStyle = region->hatchStyle;
+    cam.savedDisplay[0] = region->hatchScale;
+    cam.savedDisplay[1] = region->hatchAngle;
+    region->fillColour = -1;
+    region->outlineFlag = 1;
+    region->transparency = 75;
+    region->hatchStyle = -1;
+    if (regionsWithArcs) cam.arcFitted = 1, cam.arcFitTolerance = tolerance;
+  } else if (entity.GetKind() == drawing::kKindPolyline && polylinesWithArcs) {
+    cam.arcFitted = 1, cam.arcFitTolerance = tolerance;
+  }
+  entity.InvalidateCaches();
+}
+
+void RestoreStyle(CQvxCurve& entity) {
+  const CQvxCurveCamData* cam = entity.GetCamData(false);
+  if (!cam) return;
+  entity.SetLayer(cam->savedLayer);
+  entity.SetLinetype(cam->savedLinetype);
+  entity.SetLineweight(cam->savedLineweight);
+  entity.SetColor(cam->savedColour);
+  entity.SetLinetypeScale(cam->savedLinetypeScale);
+  if (CRegionData* region = entity.GetRegionData()) {
+    region->fillColour = cam->savedFillColour;
+    region->outlineFlag = cam->savedFillFlag;
+    region->transparency = cam->savedTransparency;
+    region->hatchStyle = cam->savedHatchStyle;
+    region->hatchScale = cam->savedDisplay[0];
+    region->hatchAngle = cam->savedDisplay[1];
+  }
+  entity.InvalidateCaches();
+}
+
+void RemoveCamData(CQvxCurve& entity, bool restore) {
+  if (!entity.GetCamData(false)) return;
+  if (restore) RestoreStyle(entity);
+  entity.DeleteCamData();
+}
+
+std::string GetCamDescription(const CQvxCurve& entity) {
+  using namespace platform::text_id;
+  switch (entity.GetKind()) {
+    case drawing::kKindCircle: return platform::LoadText(kCamClosedCurve);
+    case drawing::kKindPolyline: return platform::LoadText(entity.IsClosed() ? kCamClosedCurve : kCamCurve);
+    case drawing::kKindLine:
+    case drawing::kKindArc: return platform::LoadText(kCamCurve);
+    case drawing::kKindPoint: return platform::LoadText(kCamPoint);
+    case drawing::kKindRegion: return platform::LoadText(kCamRegion);
+    default: return {};
+  }
 }
 
 }  // namespace cam

@@ -32,6 +32,17 @@ bool GetMoveInfo(const CQvxCurve& entity, double& startHeight, double& endHeight
 // absent), tagged with the toolpath; returns it.
 CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId);
 
+// The CAM display style: the entity's own style is saved in its CAM data
+// (created when absent); linetype -3, lineweight 0, and a region 75 %
+// transparent without hatch. With the import options, a region or polyline
+// is marked rendered with arcs at the tolerance.
+void ApplyCamStyle(CQvxCurve& entity, bool regionsWithArcs, bool polylinesWithArcs, double tolerance);
+// Writes the saved style back; nothing without CAM data.
+void RestoreStyle(CQvxCurve& entity);
+void RemoveCamData(CQvxCurve& entity, bool restore);
+// "Closed curve", "Curve", "---" or "Region"; empty for other kinds.
+std::string GetCamDescription(const CQvxCurve& entity);
+
 // Lengths in millimetres to drawing units and back.
 inline double MmToUnits(double mm, bool inch) { return inch ? mm * 0.03937007874015748 : mm; }
 inline double UnitsToMm(double units, bool inch) { return inch ? units * 25.4 : units; }

@@ -7,6 +7,7 @@
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/record_version.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
 
 using drawing::kRecordVersion100;
@@ -317,6 +318,11 @@ double CCamTool::ComputeFluteLength() const {
   if (D < kEps || !BuildHalf(*this, half)) return 0.0;
   // The cut point is the vertex before the upper end.
   return half.y - D / 2;
+}
+
+std::string CCamTool::TypeName(int t) {
+  if (t < 0 || t >= kTypeCount) return {};
+  return platform::LoadText(platform::text_id::kToolBallNose + t);
 }
 
 std::string CCamTool::ValidateForPaths() const {

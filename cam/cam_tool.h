@@ -45,6 +45,8 @@ class CCamTool {
   // Flute length of the cone types (0 for the others or without a shape).
   double ComputeFluteLength() const;
 
+  // The type's name ("Ball Nose" ...); empty for groups and unknown types.
+  static std::string TypeName(int type);
   // Empty when the tool can cut a path; else the reason, naming the tool.
   std::string ValidateForPaths() const;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 class CQvxCurve;
+class CQvxCurveCamData;
 class CQvxCurves;
 class CToolpath;
 
@@ -26,6 +27,11 @@ PathValues ComputePathValues(const CToolpath& toolpath, const CQvxCurves& drawin
 void MakeProfilePaths(CQvxCurve& region, const CToolpath& toolpath, const CQvxCurves& drawing);
 void MakeHatchClearance(CQvxCurve& region, const CToolpath& toolpath, const CQvxCurves& drawing);
 void MakeOffsetClearance(CQvxCurve& region, const CToolpath& toolpath, const CQvxCurves& drawing);
+// The rings of the nested-offsets clearance: the source offset inward by e,
+// then each result by s, until nothing is left; outermost first, each
+// region's inner rings following it depth-first.
+void MakeNestedOffsets(const CQvxCurve& source, const PathValues& values, const CQvxCurveCamData& cam, int depth,
+                       CQvxCurves& rings);
 void MakeVectorPaths(CQvxCurve& entity, const CToolpath& toolpath, const CQvxCurves& drawing);
 void MakeDrillPoints(CQvxCurve& entity, const CToolpath& toolpath, const CQvxCurves& drawing);
 void MakePreDrillPoints(CQvxCurve& entity, const CToolpath& toolpath, const CQvxCurves& drawing);

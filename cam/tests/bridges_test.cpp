@@ -9,6 +9,7 @@
 #include "cam/cam_geometry.h"
 #include "cam/tests/cam_test_support.h"
 #include "drawing/cam_data.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/entity_transforms.h"
 #include "geometry/kernel/geo_curve_length.h"
 
@@ -178,6 +179,29 @@ TEST_F(BridgesTest, CamDataIsWrittenAsOneByteWhenAbsentAndCopiesKeepOnlyBridges)
   EXPECT_TRUE(HasCamGeometry(with, kPaths, -1));
   RemoveCamGeometry(with, kPaths, -1);
   EXPECT_FALSE(HasCamGeometry(with, kPaths, 1));
+}
+
+TEST_F(BridgesTest, CamStyleIsAppliedAndRestored) {
+  CQvxCurve& region = MakeRegion(c_, Box(0, 0, 10, 10));
+  region.SetLinetype(2);
+  region.SetColor(4);
+  CRegionData& fill = *region.GetRegionData();
+  fill.fillColour = 3, fill.transparency = 10, fill.hatchStyle = 2;
+  RemoveCamData(region, false);
+  ApplyCamStyle(region, true, false, 0.05);
+  EXPECT_EQ(region.GetLinetype(), -3);
+  EXPECT_EQ(fill.transparency, 75);
+  EXPECT_EQ(fill.hatchStyle, -1);
+  EXPECT_EQ(region.GetCamData(false)->arcFitted, 1);
+  EXPECT_EQ(GetCamDescription(region), "Region");
+  RemoveCamData(region, true);
+  EXPECT_EQ(region.GetCamData(false), nullptr);
+  EXPECT_EQ(region.GetLinetype(), 2);
+  EXPECT_EQ(region.GetColor(), 4);
+  EXPECT_EQ(fill.fillColour, 3);
+  EXPECT_EQ(fill.transparency, 10);
+  EXPECT_EQ(fill.hatchStyle, 2);
+  EXPECT_EQ(CCamTool::TypeName(CCamTool::kVBit), "V-Bit");
 }
 
 TEST_F(BridgesTest, RefusedCamDataFailsTheEntityRead) {
