@@ -38,7 +38,53 @@ GeoCurvePtr SubCurve(const CQvxCurve& contour, double from, double to, double le
   return drawing::CurveBetweenPoints(c, a, b);
 }
 
+// The nearest point of the region's outline (loop -1) or holes.
+bool NearestOnLoops(const CQvxCurve& region, const CPoint2D& point, CPoint2D& foot, int32_t& loop) {
+  if (region.GetKind() != drawing::kKindRegion || !region.GetCurve()) return false;
+  double best = 0;
+  bool found = false;
+  auto consider = [&](const CQvxCurve& curve, int32_t index) {
+    int segment = 0;
+    CPoint2D f;
+    GeoParam position{};
+    if (!curve.NearestPoint(point, segment, f, position)) return;
+    const double d = Distance(f, point);
+    if (!found || d < best) best = d, foot = f, loop = index, found = true;
+  };
+  CQvxCurve outline(-1);
+  if (outline.SetPolylineCurve(region.GetCurve())) consider(outline, -1);
+  for (int i = 0; i < region.GetRegionLoopCount(); ++i) consider(*region.GetRegionLoop(i), i);
+  return found;
+}
+
 }  // namespace
+
+bool AddBridgeAt(CQvxCurve& region, const CPoint2D& point, double width, double bridgeHeight) {
+  CQvxCurveCamData* cam = region.GetCamData(false);
+  CPoint2D foot;
+  int32_t loop = -1;
+  if (!cam || !NearestOnLoops(region, point, foot, loop)) return false;
+  cam->bridges.AddBridge(foot, width, bridgeHeight, -1);
+  return true;
+}
+
+bool MoveBridge(CQvxCurve& region, const CPoint2D& point, int bridgeIndex) {
+  CQvxCurveCamData* cam = region.GetCamData(false);
+  CBridge* bridge = cam ? cam->bridges.GetAt(bridgeIndex) : nullptr;
+  CPoint2D foot;
+  int32_t loop = -1;
+  if (!bridge || !NearestOnLoops(region, point, foot, loop)) return false;
+  bridge->position = foot;
+  bridge->loopIndex = loop;
+  bridge->attached = 0;
+  return true;
+}
+
+int PickBridge(CQvxCurve& region, const CPoint2D& point, double maxDistance, bool select, bool toggle) {
+  CQvxCurveCamData* cam = region.GetCamData(false);
+  if (region.GetKind() != drawing::kKindRegion || !cam) return -1;
+  return cam->bridges.PickNearest(point, maxDistance, select, toggle);
+}
 
 bool AttachBridge(CBridge& bridge, CQvxCurve& entity, double maxDistance, int32_t toolpathId) {
   bridge.attached = 0;

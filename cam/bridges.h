@@ -5,12 +5,22 @@
 
 #include <cstdint>
 
+#include "geometry/point2d.h"
+
 class CQvxCurve;
 class CQvxCurves;
 class CToolpath;
 struct CBridge;
 
 namespace cam {
+
+// Region bridges placed by the user: on the nearest point of the nearest
+// loop (outline or hole) of a region with CAM data; false otherwise.
+bool AddBridgeAt(CQvxCurve& region, const CPoint2D& point, double width, double bridgeHeight);
+// The bridge moves onto the nearest loop and records it (-1 the outline).
+bool MoveBridge(CQvxCurve& region, const CPoint2D& point, int bridgeIndex);
+// The nearest bridge's index, -1 when the entity is no region or has none.
+int PickBridge(CQvxCurve& region, const CPoint2D& point, double maxDistance, bool select, bool toggle);
 
 // Attaches the bridge to the nearest contour of the entity's path list 1
 // generated for toolpath toolpathId; unattached when that is 1.2 x

@@ -82,18 +82,18 @@ ClipperLib::Paths ClipperPaths(const std::vector<Ring>& rings) {
   return paths;
 }
 
-// Clipper's nested rings: e inward first, then s from each result, until empty.
+// Clipper's rings: the source offset inward by e + k s for k = 0, 1, ...
+// until empty. Each ring from the source, as Clipper is best used: offsetting
+// each result again multiplies its round-join vertices level by level.
 size_t ClipperRings(const ClipperLib::Paths& source, double e, double s) {
   size_t count = 0;
-  ClipperLib::Paths current = source;
+  ClipperLib::ClipperOffset off(2.0, 0.01 * kClipperScale);
+  off.AddPaths(source, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
   for (int level = 0; level < 1000; ++level) {
-    ClipperLib::ClipperOffset off(2.0, 0.01 * kClipperScale);
-    off.AddPaths(current, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     ClipperLib::Paths out;
-    off.Execute(out, -(level == 0 ? e : s) * kClipperScale);
+    off.Execute(out, -(e + level * s) * kClipperScale);
     if (out.empty()) break;
     count += out.size();
-    current = std::move(out);
   }
   return count;
 }

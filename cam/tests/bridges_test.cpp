@@ -137,6 +137,21 @@ TEST_F(BridgesTest, ListRoundTripsClipboardCarriesHeightAndNewerIsRefused) {
   EXPECT_TRUE(ui_.Saw("/d/newer.kv2"));
 }
 
+TEST_F(BridgesTest, RegionBridgesSitOnTheNearestLoop) {
+  CQvxCurve& region = MakeRegion(c_, Box(0, 0, 100, 100), {Box(40, 40, 60, 60)});
+  ASSERT_TRUE(AddBridgeAt(region, CPoint2D(50, -4), 5, 1.5));
+  const CBridgeList& bridges = region.GetCamData(false)->bridges;
+  EXPECT_NEAR(bridges.GetAt(0)->position.y, 0, 1e-9);
+  EXPECT_EQ(bridges.value, 1.5);
+  ASSERT_TRUE(MoveBridge(region, CPoint2D(50, 57), 0));
+  EXPECT_NEAR(bridges.GetAt(0)->position.y, 60, 1e-9);
+  EXPECT_EQ(bridges.GetAt(0)->loopIndex, 0);
+  EXPECT_EQ(PickBridge(region, CPoint2D(50, 61), 0, true, false), 0);
+  CQvxCurve& line = WithContour();
+  EXPECT_FALSE(AddBridgeAt(line, CPoint2D(0, 0), 5, 1));
+  EXPECT_EQ(PickBridge(line, CPoint2D(0, 0), 0, true, false), -1);
+}
+
 TEST_F(BridgesTest, PickingAndSelection) {
   CBridgeList list;
   list.AddBridge(CPoint2D(0, 0), 1, 1, -1);
