@@ -144,6 +144,53 @@ void AddCornerOvercuts(CQvxCurves& loops, const CQvxCurve& region, double d, dou
   }
 }
 
+// The closed loop rebuilt to begin and end at the end of segment k.
+void BreakAtVertex(CQvxCurve& loop, size_t k) {
+  std::vector<CPathSegment> segs;
+  loop.GetSegments(segs, true);
+  if (k + 1 >= segs.size()) return;  // the end of the last segment is the start already
+  CQvxCurve rebuilt(-1);
+  rebuilt.StartPolyline(CPoint2D(segs[k].ex, segs[k].ey));
+  for (size_t i = 1; i <= segs.size(); ++i) rebuilt.AddSegmentRecord(segs[(k + i) % segs.size()]);
+  loop.SetPolylineCurve(rebuilt.GetCurve());
+}
+
+// The segment end of the loop nearest to the point; false without segments.
+bool NearestVertex(const CQvxCurve& loop, const CPoint2D& point, size_t& index, double& distance) {
+  std::vector<CPathSegment> segs;
+  loop.GetSegments(segs, false);
+  for (size_t i = 0; i < segs.size(); ++i) {
+    const double d = Distance(CPoint2D(segs[i].ex, segs[i].ey), point);
+    if (i == 0 || d < distance) index = i, distance = d;
+  }
+  return !segs.empty();
+}
+
+// The start points the user gave the region carry over to its offset loops
+// (sorted smallest first): the largest loop to the outline's start, the
+// others to the holes' starts, each broken at its vertex nearest to it.
+void AlignStartPoints(const CQvxCurve& region, CQvxCurves& loops, double threshold) {
+  const int n = loops.GetCount();
+  if (n == 0) return;
+  CQvxCurve& largest = *loops.GetAt(n - 1);
+  const CPoint2D outlineStart = Start(region);
+  size_t k = 0;
+  double d = 0;
+  if (largest.IsClosed() && Distance(Start(largest), outlineStart) > threshold &&
+      NearestVertex(largest, outlineStart, k, d) && d < Distance(Start(largest), outlineStart))
+    BreakAtVertex(largest, k);
+  for (int h = 0; h < region.GetRegionLoopCount(); ++h) {
+    const CPoint2D holeStart = Start(*region.GetRegionLoop(h));
+    int bestLoop = -1;
+    size_t bestVertex = 0;
+    double best = (threshold + 1) * 10;
+    for (int i = 0; i < n - 1; ++i)
+      if (loops.GetAt(i)->IsClosed() && NearestVertex(*loops.GetAt(i), holeStart, k, d) && d < best)
+        bestLoop = i, bestVertex = k, best = d;
+    if (bestLoop >= 0 && best <= threshold) BreakAtVertex(*loops.GetAt(bestLoop), bestVertex);
+  }
+}
+
 // From the outline's start, the loop starting nearest the current point next.
 void OrderLoopsNearest(CQvxCurves& loops, const CQvxCurve& region) {
   if (loops.GetCount() < 2) return;
@@ -338,6 +385,7 @@ void MakeProfilePaths(CQvxCurve& region, const CToolpath& toolpath, const CQvxCu
   CQvxCurves loops(CQvxCurves::ChildTag{});
   OffsetLoops(region, loops, v.profileOffset, cam, v.tolerance);
   drawing::SortClosedCurves(loops, drawing::AreaOrder::Ascending);
+  AlignStartPoints(region, loops, 2 * (v.profileOffset + 2 * v.tolerance) + kEps);
   if (toolpath.rapidOptimised) OrderLoopsNearest(loops, region);
   OrientLoops(loops, region);
   if (toolpath.cornerOvercut) AddCornerOvercuts(loops, region, v.profileOffset, v.tolerance);
@@ -370,16 +418,19 @@ void MakeNestedOffsets(const CQvxCurve& source, const PathValues& v, const CQvxC
   for (int i = 0; i < results.GetCount(); ++i) {
     CQvxCurve& r = *results.GetAt(i);
     if (r.GetKind() != kKindRegion || !r.GetCurve()) continue;
+    // Holes first, then the outline, as the loops of an offset come.
+    CQvxCurves loops(CQvxCurves::ChildTag{});
+    for (int h = 0; h < r.GetRegionLoopCount(); ++h) loops.AddCopy(*r.GetRegionLoop(h), nullptr, -999);
     CQvxCurve outline(-1);
     outline.SetPolylineCurve(r.GetCurve());
-    if (depth == 0) FitIfNeeded(outline, cam, v.tolerance);
-    rings.AddCopy(outline, nullptr, -999);
-    for (int h = 0; h < r.GetRegionLoopCount(); ++h) {
-      CQvxCurve hole(-1);
-      hole.SetPolylineCurve(r.GetRegionLoop(h)->GetCurve());
-      if (depth == 0) FitIfNeeded(hole, cam, v.tolerance);
-      rings.AddCopy(hole, nullptr, -999);
-    }
+    loops.AddCopy(outline, nullptr, -999);
+    if (depth == 0)
+      for (int k = 0; k < loops.GetCount(); ++k) FitIfNeeded(*loops.GetAt(k), cam, v.tolerance);
+    const double offset = depth == 0 ? v.clearOffset : v.stepover;
+    AlignStartPoints(source, loops, 2 * offset + kEps);
+    // Stored outline first, then the holes.
+    rings.AddCopy(*loops.GetAt(loops.GetCount() - 1), nullptr, -999);
+    for (int k = 0; k + 1 < loops.GetCount(); ++k) rings.AddCopy(*loops.GetAt(k), nullptr, -999);
     MakeNestedOffsets(r, v, cam, depth + 1, rings);
   }
 }

@@ -45,6 +45,23 @@ TEST_F(PathsTest, SquareProfileIsOneContourOutsideByTheRadius) {
   EXPECT_EQ(Paths(square).GetAt(0), before);
 }
 
+TEST_F(PathsTest, ContoursStartNearTheirLoopsStart) {
+  // The outline starts at its top right corner, the hole at its bottom left.
+  CQvxCurve& region = MakeRegion(c_, {{100, 100}, {0, 100}, {0, 0}, {100, 0}, {100, 100}},
+                                 {{{30, 30}, {30, 60}, {60, 60}, {60, 30}, {30, 30}}});
+  const CToolpath t = MakeToolpath(CToolpath::kProfile, 6, {region.GetId()});
+  GeneratePaths(t, c_, true);
+  ASSERT_EQ(Paths(region).GetCount(), 2);
+  CPoint2D hole, outline;
+  Paths(region).GetAt(0)->GetEndPoint(0, hole);
+  Paths(region).GetAt(1)->GetEndPoint(0, outline);
+  EXPECT_NEAR(std::hypot(hole.x - 30, hole.y - 30), 3 * std::sqrt(2.0), 0.01);
+  EXPECT_LT(std::hypot(outline.x - 100, outline.y - 100), 3.01);
+  // Still closed, and as long as before.
+  EXPECT_TRUE(Paths(region).GetAt(1)->IsClosed());
+  EXPECT_NEAR(Paths(region).GetAt(1)->GetLength(), 400 + 2 * std::numbers::pi * 3.001, 0.01);
+}
+
 TEST_F(PathsTest, HolesComeFirstSmallestFirst) {
   CQvxCurve& region = MakeRegion(c_, Box(0, 0, 200, 100), {Box(20, 20, 80, 80), Box(120, 30, 150, 60)});
   const CToolpath t = MakeToolpath(CToolpath::kProfile, 6, {region.GetId()});
