@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "drawing/qvx_curves.h"
@@ -85,6 +86,29 @@ TEST(Toolpath, OlderRecordHasNoFlagsAndNewerIsRefused) {
   EXPECT_EQ(untouched.Read(cut, "cut.pt4"), 0);
   EXPECT_EQ(untouched.name, "mine");
   EXPECT_TRUE(untouched.entityIds.empty());
+}
+
+TEST(Toolpath, DamagedCountsAreRefusedBeforeAllocating) {
+  // The entity id count sits after the version, the name and three integers.
+  auto bytes = Bytes(MakeToolpath(CToolpath::kProfile));
+  const size_t countAt = 9 + 4 + 6 + 12;
+  int32_t count = 0;
+  std::memcpy(&count, bytes.data() + countAt, 4);
+  ASSERT_EQ(count, 3);
+  count = 2000000000;
+  std::memcpy(bytes.data() + countAt, &count, 4);
+  platform::ByteReader in(bytes);
+  CToolpath back;
+  EXPECT_EQ(back.Read(in, "bad.pt1"), 0);
+  EXPECT_TRUE(back.entityIds.empty());
+  // A list claiming more toolpaths than its bytes hold.
+  platform::ByteWriter list;
+  list.WriteString("v1.00");
+  list.WriteI32(1 << 30);
+  platform::ByteReader listIn(list.Buffer());
+  CToolpathList read;
+  EXPECT_FALSE(read.Read(listIn, "bad.kv2"));
+  EXPECT_EQ(read.GetCount(), 0);
 }
 
 TEST(Toolpath, IdsAreLargestPlusOne) {
