@@ -15,8 +15,6 @@ namespace {
 
 constexpr double kEps = 1e-7;
 
-double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // The kernel position at a distance along a polyline contour.
 bool PositionAt(const CQvxCurve& contour, double along, GeoParam& position, CPoint2D& foot, int& segment) {
   double x = 0, y = 0, angle = 0;

@@ -3,6 +3,7 @@
 // entity generated for the toolpath with id n has layer -n, and a negative
 // key selects every toolpath.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,18 @@ void RestoreStyle(CQvxCurve& entity);
 void RemoveCamData(CQvxCurve& entity, bool restore);
 // "Closed curve", "Curve", "---" or "Region"; empty for other kinds.
 std::string GetCamDescription(const CQvxCurve& entity);
+
+// The CAM view's "Move starting point": a line is reversed, a circle becomes
+// a closed polyline of two half circles from the point of it nearest to
+// point, an open curve is reversed, a closed one (or the region's outline or
+// hole nearest to point) is rebuilt to start there, unless its start lies
+// within tolerance of it. False when nothing applies.
+bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance);
+// "Invert sense of rotation": a line, arc or polyline is reversed, a circle
+// converted as above, a region's outline or hole nearest to point reversed.
+bool ReverseDirection(CQvxCurve& entity, const CPoint2D& point);
+
+inline double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Lengths in millimetres to drawing units and back.
 inline double MmToUnits(double mm, bool inch) { return inch ? mm * 0.03937007874015748 : mm; }

@@ -31,8 +31,6 @@ constexpr double kEps = 1e-7;
 constexpr double kStraight = 0.2;  // joints turning less than this are straight
 constexpr double kPointSize = 5.0;
 
-double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 CPoint2D Start(const CQvxCurve& e) {
   CPoint2D p;
   e.GetEndPoint(0, p);

@@ -219,6 +219,50 @@ TEST_F(BridgesTest, CamStyleIsAppliedAndRestored) {
   EXPECT_EQ(CCamTool::TypeName(CCamTool::kVBit), "V-Bit");
 }
 
+TEST_F(BridgesTest, StartPointsAndDirections) {
+  auto start = [](const CQvxCurve& e) {
+    CPoint2D p;
+    e.GetEndPoint(0, p);
+    return p;
+  };
+  // A circle becomes two half circles from the clicked point.
+  CQvxCurve& circle = *c_.GetAt(c_.AddNew());
+  circle.MakeCircle(CPoint2D(0, 0), 10);
+  circle.SetKind(drawing::kKindCircle);
+  ASSERT_TRUE(SetStartPoint(circle, CPoint2D(0, 12), 0.01));
+  EXPECT_EQ(circle.GetKind(), drawing::kKindPolyline);
+  EXPECT_EQ(circle.GetSegmentCount(), 2);
+  EXPECT_NEAR(start(circle).x, 0, 1e-9);
+  EXPECT_NEAR(start(circle).y, 10, 1e-9);
+  EXPECT_TRUE(circle.IsClosed());
+  EXPECT_NEAR(circle.GetLength(), 20 * std::numbers::pi, 1e-6);
+  // A closed square starts mid-edge, keeping its length; near its start it is left alone.
+  CQvxCurve& square = Outline(c_, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  ASSERT_TRUE(SetStartPoint(square, CPoint2D(10.5, 4), 0.01));
+  EXPECT_NEAR(start(square).x, 10, 1e-9);
+  EXPECT_NEAR(start(square).y, 4, 1e-9);
+  EXPECT_EQ(square.GetSegmentCount(), 5);
+  EXPECT_NEAR(square.GetLength(), 40, 1e-9);
+  EXPECT_TRUE(square.IsClosed());
+  SetStartPoint(square, CPoint2D(10, 4.001), 0.01);
+  EXPECT_EQ(square.GetSegmentCount(), 5);
+  // A line is reversed; a region's hole nearest to the point turns round.
+  CQvxCurve& line = *c_.GetAt(c_.AddNew());
+  line.SetAsLine(CPoint2D(0, 0), CPoint2D(5, 0));
+  line.SetKind(drawing::kKindLine);
+  SetStartPoint(line, CPoint2D(4, 0), 0.01);
+  EXPECT_NEAR(start(line).x, 5, 1e-9);
+  CQvxCurve& region = MakeRegion(c_, Box(0, 0, 100, 100), {Box(40, 40, 60, 60)});
+  const bool holeClockwise = CQvxCurve::IsClockwise(region.GetRegionLoop(0)->GetCurve());
+  const bool outlineClockwise = CQvxCurve::IsClockwise(region.GetCurve());
+  ASSERT_TRUE(ReverseDirection(region, CPoint2D(50, 61)));
+  EXPECT_NE(CQvxCurve::IsClockwise(region.GetRegionLoop(0)->GetCurve()), holeClockwise);
+  EXPECT_EQ(CQvxCurve::IsClockwise(region.GetCurve()), outlineClockwise);
+  ASSERT_TRUE(SetStartPoint(region, CPoint2D(50, -1), 0.01));
+  EXPECT_NEAR(start(region).x, 50, 1e-9);
+  EXPECT_NEAR(start(region).y, 0, 1e-9);
+}
+
 TEST_F(BridgesTest, RefusedCamDataFailsTheEntityRead) {
   CQvxCurve& e = WithContour();
   e.GetCamData(false)->savedLinetypeScale = 1234.5f;
