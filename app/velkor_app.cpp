@@ -33,6 +33,7 @@
 #include "app/program_globals.h"
 #include "app/splash_window.h"
 #include "app/units_table.h"
+#include "cam/toolpath.h"
 #include "dimensions/dimension_kinds.h"
 #include "display/drawing_context.h"
 #include "display/grip_dragging.h"
@@ -360,6 +361,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   startup::LoadDxfOutputSettings();
   startup::InstallDxfExchange();
   InstallExchangePiecesBuilder();
+  InstallToolpathSection();
   // 14. Installation.
   startup::WriteInstallation(profile, ProgramFile());
   // 15. The settings records; the wing-project tolerance replaces the CAD/CAM one.

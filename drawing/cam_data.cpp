@@ -1,23 +1,152 @@
 #include "drawing/cam_data.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "drawing/qvx_curves.h"
 #include "drawing/record_version.h"
 
 using namespace drawing;
 
-void CBridgeList::Write(platform::ByteWriter& out) const {
+namespace {
+// Version text, position and width, loop index.
+constexpr size_t kMinBridgeBytes = 9 + 24 + 4;
+}  // namespace
+
+void CBridge::Write(platform::ByteWriter& out, bool clipboard) const {
   out.WriteString(kRecordVersion100);
-  out.WriteI32(0);
+  out.WriteF64(position.x);
+  out.WriteF64(position.y);
+  out.WriteF64(width);
+  out.WriteI32(loopIndex);
+  if (clipboard) {
+    out.WriteF64(carriedHeight);
+    out.WriteI32(ownerId);
+  }
+}
+
+bool CBridge::Read(platform::ByteReader& in, std::string_view sourcePath, bool clipboard) {
+  std::string version;
+  if (!ReadRecordVersion(in, kRecordVersion100, sourcePath, version) || !in.ReadF64(position.x) ||
+      !in.ReadF64(position.y) || !in.ReadF64(width) || !in.ReadI32(loopIndex))
+    return false;
+  return !clipboard || (in.ReadF64(carriedHeight) && in.ReadI32(ownerId));
+}
+
+CBridge& CBridgeList::AddNew() { return items.emplace_back(); }
+
+int CBridgeList::AddBridge(const CPoint2D& position, double width, double bridgeHeight, int32_t loopIndex) {
+  CBridge& b = AddNew();
+  b.position = position;
+  b.width = width;
+  b.loopIndex = loopIndex;
+  value = bridgeHeight;
+  return GetCount() - 1;
+}
+
+int CBridgeList::AddCopy(const CBridge& bridge) {
+  items.push_back(bridge);
+  value = bridge.carriedHeight;
+  return GetCount() - 1;
+}
+
+void CBridgeList::AddCopies(const CBridgeList& other, int32_t ownerId) {
+  const std::vector<CBridge> copies = other.items;  // other may be this list
+  for (CBridge b : copies) {
+    b.ownerId = ownerId;
+    b.carriedHeight = other.value;
+    AddCopy(b);
+  }
+}
+
+void CBridgeList::CopyFrom(const CBridgeList& other, bool keep) {
+  if (this == &other) return;
+  if (!keep) items.clear();
+  value = other.value;
+  items.insert(items.end(), other.items.begin(), other.items.end());
+}
+
+void CBridgeList::RemoveAt(int index) {
+  if (index >= 0 && index < GetCount()) items.erase(items.begin() + index);
+}
+
+void CBridgeList::SelectAll(bool select) {
+  for (CBridge& b : items) b.selected = select ? 1 : 0;
+}
+
+int CBridgeList::CountSelected() const {
+  int n = 0;
+  for (const CBridge& b : items) n += b.selected ? 1 : 0;
+  return n;
+}
+
+void CBridgeList::SelectInRect(const CRectD& r) {
+  const double l = std::min(r.left, r.right), rt = std::max(r.left, r.right);
+  const double bt = std::min(r.bottom, r.top), tp = std::max(r.bottom, r.top);
+  for (CBridge& b : items)
+    if (b.position.x >= l && b.position.x <= rt && b.position.y >= bt && b.position.y <= tp) b.selected = 1;
+}
+
+int CBridgeList::PickNearest(const CPoint2D& point, double maxDistance, bool select, bool toggle) {
+  int best = -1;
+  double bestDistance = 0;
+  for (int i = 0; i < GetCount(); ++i) {
+    const double d = std::hypot(items[i].position.x - point.x, items[i].position.y - point.y);
+    if (best < 0 || d < bestDistance) best = i, bestDistance = d;
+  }
+  if (best < 0 || (maxDistance > 0 && bestDistance > maxDistance)) return -1;
+  if (toggle) {
+    items[best].selected = items[best].selected ? 0 : 1;
+  } else if (select) {
+    items[best].selected = 1;
+  }
+  return best;
+}
+
+void CBridgeList::MapPositions(const std::function<CPoint2D(const CPoint2D&)>& map) {
+  for (CBridge& b : items) {
+    b.position = map(b.position);
+    b.attached = 0;
+  }
+}
+
+void CBridgeList::Offset(double dx, double dy) {
+  MapPositions([&](const CPoint2D& p) { return CPoint2D(p.x + dx, p.y + dy); });
+}
+
+void CBridgeList::ClearAttached() {
+  for (CBridge& b : items) b.attached = 0;
+}
+
+void CBridgeList::ClearUsed() {
+  for (CBridge& b : items) b.used = 0;
+}
+
+CBridge* CBridgeList::NextOnPath(int32_t contourId) {
+  CBridge* next = nullptr;
+  for (CBridge& b : items)
+    if (b.attached && !b.used && b.contourId == contourId && (!next || b.footDistance < next->footDistance)) next = &b;
+  if (next) next->used = 1;
+  return next;
+}
+
+void CBridgeList::Write(platform::ByteWriter& out, bool clipboard) const {
+  out.WriteString(kRecordVersion100);
+  out.WriteI32(GetCount());
+  for (const CBridge& b : items) b.Write(out, clipboard);
   out.WriteF64(value);
 }
 
-bool CBridgeList::Read(platform::ByteReader& in, std::string_view sourcePath) {
+bool CBridgeList::Read(platform::ByteReader& in, std::string_view sourcePath, bool clipboard) {
   std::string version;
   int32_t count = 0;
-  if (!ReadRecordVersion(in, kRecordVersion100, sourcePath, version) || !in.ReadI32(count)) return false;
-  if (count != 0) {
-    in.Fail();
-    return false;
+  if (!ReadRecordVersion(in, kRecordVersion100, sourcePath, version)) return false;
+  items.clear();
+  if (!in.ReadI32(count) || !in.CheckCount(count, kMinBridgeBytes)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    CBridge b;
+    if (!b.Read(in, sourcePath, clipboard)) return false;
+    items.push_back(b);
   }
   return in.ReadF64(value);
 }

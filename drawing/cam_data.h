@@ -4,21 +4,77 @@
 // record is stored inside the entity record.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+#include "geometry/point2d.h"
+#include "geometry/rect_d.h"
 #include "platform/byte_stream.h"
 
 class CQvxCurves;
 
-// Bridges of an entity. Bridge records are not known here yet: the list
-// carries its value and refuses a stored list that holds bridges.
+// A holding tab on a region's outline or hole. The attachment fields are
+// transient: every piece cut of a toolpath recomputes them.
+struct CBridge {
+  CPoint2D position;
+  double width = 1.0;
+  int32_t loopIndex = -1;
+  uint8_t selected = 0;
+  uint8_t attached = 0;
+  CPoint2D foot;
+  int32_t contourId = 0;
+  int32_t segment = 0;
+  double parameter = 0.0;
+  // Distance of the foot point from the contour's start.
+  double footDistance = 0.0;
+  int32_t used = 0;
+  // Set only for copies through the clipboard.
+  int32_t ownerId = 0;
+  double carriedHeight = 0.0;
+
+  // clipboard: the copy-and-paste form, which carries height and owner.
+  void Write(platform::ByteWriter& out, bool clipboard) const;
+  bool Read(platform::ByteReader& in, std::string_view sourcePath, bool clipboard);
+};
+
+// The bridges of an entity and their common height above the final depth.
 class CBridgeList {
  public:
-  int GetCount() const { return 0; }
-  double value = 1.0;
-  void Write(platform::ByteWriter& out) const;
-  bool Read(platform::ByteReader& in, std::string_view sourcePath);
+  int GetCount() const { return static_cast<int>(items.size()); }
+  CBridge* GetAt(int index) { return index >= 0 && index < GetCount() ? &items[static_cast<size_t>(index)] : nullptr; }
+  const CBridge* GetAt(int index) const {
+    return index >= 0 && index < GetCount() ? &items[static_cast<size_t>(index)] : nullptr;
+  }
+  CBridge& AddNew();
+  int AddBridge(const CPoint2D& position, double width, double bridgeHeight, int32_t loopIndex);
+  int AddCopy(const CBridge& bridge);
+  void AddCopies(const CBridgeList& other, int32_t ownerId);
+  void CopyFrom(const CBridgeList& other, bool keep);
+  void RemoveAt(int index);
+  void RemoveAll() { items.clear(); }
+
+  void SelectAll(bool select);
+  int CountSelected() const;
+  void SelectInRect(const CRectD& rect);
+  // -1 when there is none or a positive maximum distance is exceeded; toggle
+  // flips the found bridge's selection, else select selects it.
+  int PickNearest(const CPoint2D& point, double maxDistance, bool select, bool toggle);
+
+  // The owning entity's transforms; each detaches the bridges.
+  void MapPositions(const std::function<CPoint2D(const CPoint2D&)>& map);
+  void Offset(double dx, double dy);
+  void ClearAttached();
+  void ClearUsed();
+  // The attached, unused bridge on the contour nearest its start, marked used.
+  CBridge* NextOnPath(int32_t contourId);
+
+  void Write(platform::ByteWriter& out, bool clipboard = false) const;
+  bool Read(platform::ByteReader& in, std::string_view sourcePath, bool clipboard = false);
+
+  std::vector<CBridge> items;
+  double value = 1.0;  // the bridge height
 };
 
 class CQvxCurveCamData {

@@ -10,14 +10,48 @@ bool CCamDrawing::ReadSettingsSections(platform::ByteReader& in, const std::stri
 
 void CCamDrawing::WriteSettingsSections(platform::ByteWriter& out) const { camSettings.Write(out); }
 
-void CCamDrawing::ReadTrailingSections(platform::ByteReader& in, std::string_view) {
+namespace {
+CCamDrawing::ToolpathSectionFactory& SectionFactory() {
+  static CCamDrawing::ToolpathSectionFactory factory;
+  return factory;
+}
+}  // namespace
+
+void CCamDrawing::SetToolpathSectionFactory(ToolpathSectionFactory factory) { SectionFactory() = std::move(factory); }
+
+CCamDrawing::CCamDrawing() {
+  if (SectionFactory()) toolpaths = SectionFactory()();
+}
+
+CCamDrawing::~CCamDrawing() = default;
+
+void CCamDrawing::ReadTrailingSections(platform::ByteReader& in, std::string_view sourcePath) {
   // The list's records carry no length, so its end is the end of the data.
   const auto data = in.Data();
-  const size_t from = in.Position();
-  toolpathSection.assign(data.begin() + static_cast<std::ptrdiff_t>(std::min(from, data.size())), data.end());
+  const size_t from = std::min(in.Position(), data.size());
+  toolpathSection.clear();
+  if (toolpaths) {
+    if (from == data.size()) {
+      toolpaths->Clear();
+      return;
+    }
+    if (toolpaths->Read(in, sourcePath)) {
+      if (const CQvxCurves* c = GetCollection()) toolpaths->PurgeEntities(*c);
+      return;
+    }
+    // A list newer than this program, or damaged: none of it is shown and
+    // all of it is written back.
+    toolpaths->Clear();
+  }
+  toolpathSection.assign(data.begin() + static_cast<std::ptrdiff_t>(from), data.end());
 }
 
 void CCamDrawing::WriteTrailingSections(platform::ByteWriter& out) const {
+  // Toolpaths made after a refused list replace it.
+  if (toolpaths && (toolpathSection.empty() || !toolpaths->IsEmpty())) {
+    toolpaths->Write(out);
+    return;
+  }
   if (!toolpathSection.empty()) {
     out.WriteBytes(toolpathSection.data(), toolpathSection.size());
     return;

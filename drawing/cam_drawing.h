@@ -4,12 +4,34 @@
 // list after the saved view. Reads and writes the ".kv2" file.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "drawing/cad_drawing.h"
 
+// The toolpath list section of a CAM drawing. The machining model supplies
+// the list (SetToolpathSectionFactory); without it the section's bytes are
+// kept and written back unchanged.
+class CToolpathSection {
+ public:
+  virtual ~CToolpathSection() = default;
+  virtual void Write(platform::ByteWriter& out) const = 0;
+  virtual bool Read(platform::ByteReader& in, std::string_view sourcePath) = 0;
+  // Forgets the entity ids the collection no longer holds.
+  virtual void PurgeEntities(const CQvxCurves& collection) = 0;
+  virtual void Clear() = 0;
+  virtual bool IsEmpty() const = 0;
+};
+
 class CCamDrawing : public CCadDrawing {
  public:
+  using ToolpathSectionFactory = std::function<std::unique_ptr<CToolpathSection>()>;
+  static void SetToolpathSectionFactory(ToolpathSectionFactory factory);
+
+  CCamDrawing();
+  ~CCamDrawing() override;
+
   static constexpr std::string_view kHeader = "kv2V0.03";
 
   std::string_view FileTag() const override { return "kv2"; }
@@ -22,9 +44,11 @@ class CCamDrawing : public CCadDrawing {
   CPoint2D GetMachiningOrigin() const;
 
   CCamDrawingSettings camSettings;
-  // The toolpath list section as it was read; until toolpaths are known to
-  // the model it is written back byte for byte, and an empty list when none
-  // was read.
+  // The toolpath list; null when no machining model is installed.
+  std::unique_ptr<CToolpathSection> toolpaths;
+  // The section as it was read when no list could take it (no model, or a
+  // list it refused): written back byte for byte, so nothing is lost; an
+  // empty list is written when there is neither.
   std::vector<uint8_t> toolpathSection;
 
  protected:

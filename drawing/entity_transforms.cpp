@@ -137,11 +137,14 @@ void RebuildRasterOutline(CQvxCurve& e) { e.UpdateRasterOutline(); }
 
 // The end of every transform: attached CAM data follows (camMap null leaves
 // it alone), the caches go and the entity is marked changed.
-void Close(CQvxCurve& e, const std::function<void(CQvxCurves&)>& camMap) {
-  if (CQvxCurveCamData* cam = e.GetCamData(false); cam && camMap) {
-    // Bridge records are not held yet (CBridgeList keeps only its value).
-    for (auto& path : cam->paths)
-      if (path) camMap(*path);
+// Bridges follow their entity through bridgeMap and wait to be attached again.
+void Close(CQvxCurve& e, const std::function<void(CQvxCurves&)>& camMap,
+           const std::function<CPoint2D(const CPoint2D&)>& bridgeMap) {
+  if (CQvxCurveCamData* cam = e.GetCamData(false)) {
+    if (camMap)
+      for (auto& path : cam->paths)
+        if (path) camMap(*path);
+    if (bridgeMap) cam->bridges.MapPositions(bridgeMap);
   }
   e.InvalidateCaches();
   e.SetChanged(true);
@@ -934,7 +937,7 @@ bool TranslateEntity(CQvxCurve& e, double dx, double dy) {
   if (!e.GetCurve()) return false;
   MapCurves(e, [&](GeoCurve* c) { TranslateCurve(c, GeoPoint{dx, dy}); });
   TranslateStep(e, dx, dy);
-  Close(e, [&](CQvxCurves& c) { c.MoveAll(dx, dy); });
+  Close(e, [&](CQvxCurves& c) { c.MoveAll(dx, dy); }, [&](const CPoint2D& p) { return CPoint2D(p.x + dx, p.y + dy); });
   return true;
 }
 
@@ -943,7 +946,11 @@ bool RotateEntity(CQvxCurve& e, const CPoint2D& centre, double angle) {
     KeptState kept(e);
     RotateStep(e, centre, angle);
   }
-  Close(e, [&](CQvxCurves& c) { c.RotateAll(centre, angle); });
+  const double cs = std::cos(angle), sn = std::sin(angle);
+  Close(e, [&](CQvxCurves& c) { c.RotateAll(centre, angle); }, [&](const CPoint2D& p) {
+    const double x = p.x - centre.x, y = p.y - centre.y;
+    return CPoint2D(centre.x + x * cs - y * sn, centre.y + x * sn + y * cs);
+  });
   return true;
 }
 
@@ -953,7 +960,9 @@ bool ScaleEntity(CQvxCurve& e, const CPoint2D& base, double factor) {
     ScaleStep(e, base, factor);
   }
   // Generated machining geometry does not survive a change of size.
-  Close(e, [](CQvxCurves& c) { c.RemoveAll(); });
+  Close(e, [](CQvxCurves& c) { c.RemoveAll(); }, [&](const CPoint2D& p) {
+    return CPoint2D(base.x + (p.x - base.x) * factor, base.y + (p.y - base.y) * factor);
+  });
   return true;
 }
 
@@ -973,7 +982,7 @@ bool ScaleXYEntity(CQvxCurve& e, const CPoint2D& base, double sx, double sy, CQv
     KeptState kept(e);
     ScaleXYStep(e, m, collection, nullptr, index);
   }
-  Close(e, nullptr);
+  Close(e, nullptr, [&](const CPoint2D& p) { return CPoint2D(base.x + (p.x - base.x) * sx, base.y + (p.y - base.y) * sy); });
   return true;
 }
 
@@ -983,7 +992,12 @@ bool MirrorEntity(CQvxCurve& e, const CPoint2D& p1, const CPoint2D& p2) {
     KeptState kept(e);
     MirrorStep(e, p1, p2);
   }
-  Close(e, [&](CQvxCurves& c) { c.MirrorAll(p1, p2); });
+  const double ux = p2.x - p1.x, uy = p2.y - p1.y, uu = ux * ux + uy * uy;
+  Close(e, [&](CQvxCurves& c) { c.MirrorAll(p1, p2); }, [&](const CPoint2D& p) {
+    const double k = ((p.x - p1.x) * ux + (p.y - p1.y) * uy) / uu;
+    const double fx = p1.x + k * ux, fy = p1.y + k * uy;
+    return CPoint2D(2 * fx - p.x, 2 * fy - p.y);
+  });
   return true;
 }
 

@@ -26,7 +26,8 @@ bool ScaleEntity(CQvxCurve& entity, const CPoint2D& base, double factor);
 // Circles become ellipses and arcs elliptical arcs unless |sx| = |sy|. With a
 // collection, a polyline holding arcs is replaced by new pieces appended to it
 // (one polyline per run of straight segments, one elliptical arc per arc) and
-// is erased, through the undo step when one is given. CAM data stays put.
+// is erased, through the undo step when one is given. Generated CAM
+// geometry stays put; bridges follow the map.
 bool ScaleXYEntity(CQvxCurve& entity, const CPoint2D& base, double sx, double sy, CQvxCurves* collection = nullptr,
                    CUndoStep* step = nullptr, int index = 0);
 // Nothing at all (false) when the mirror line is shorter than the current

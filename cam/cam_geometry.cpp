@@ -1,0 +1,300 @@
+#include "cam/cam_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "drawing/cam_data.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/qvx_curves.h"
+#include "geometry/kernel/geo_curve.h"
+#include "geometry/path_segment.h"
+#include "platform/string_table.h"
+
+namespace cam {
+namespace {
+bool Matches(const CQvxCurve& e, int32_t key) { return !e.IsErased() && (key < 0 || e.GetLayer() == -key); }
+
+CQvxCurves* List(const CQvxCurve& entity, PathList list) {
+  CQvxCurveCamData* cam = const_cast<CQvxCurve&>(entity).GetCamData(false);
+  return cam ? cam->paths[list].get() : nullptr;
+}
+}  // namespace
+
+void RemoveCamGeometry(CQvxCurve& entity, PathList list, int32_t key) {
+  CQvxCurves* c = List(entity, list);
+  if (!c) return;
+  for (int i = c->GetCount() - 1; i >= 0; --i)
+    if (key < 0 || c->GetAt(i)->GetLayer() == -key) c->RemoveAt(i);
+}
+
+bool HasCamGeometry(const CQvxCurve& entity, PathList list, int32_t key) {
+  const CQvxCurves* c = List(entity, list);
+  if (!c) return false;
+  for (int i = 0; i < c->GetCount(); ++i)
+    if (Matches(*c->GetAt(i), key)) return true;
+  return false;
+}
+
+bool GetCamPathPoint(const CQvxCurve& entity, int end, int32_t key, CPoint2D& point) {
+  const CQvxCurves* c = List(entity, HasCamGeometry(entity, kBridgedPieces, key) ? kBridgedPieces : kPaths);
+  if (!c) return false;
+  const CQvxCurve* found = nullptr;
+  for (int i = 0; i < c->GetCount(); ++i)
+    if (Matches(*c->GetAt(i), key)) {
+      found = c->GetAt(i);
+      if (end == 0) break;
+    }
+  return found && found->GetEndPoint(end == 0 ? 0 : 1, point);
+}
+
+void CopyUnitsToCamData(CQvxCurve& entity, const CQvxCurves& drawing) {
+  CQvxCurveCamData* cam = entity.GetCamData(false);
+  if (!cam) return;
+  for (auto& p : cam->paths) {
+    p->unitName = drawing.unitName;
+    p->unitAbbreviation = drawing.unitAbbreviation;
+    p->unitFactor = drawing.unitFactor;
+    p->unitScale = drawing.unitScale;
+  }
+}
+
+void SetMoveInfo(CQvxCurve& entity, double startHeight, double endHeight, bool fast, bool home) {
+  CQvxCurveCamData* cam = entity.GetCamData(true);
+  cam->moveStartHeight = startHeight;
+  cam->moveEndHeight = endHeight;
+  cam->fast = fast ? 1 : 0;
+  cam->home = home ? 1 : 0;
+  cam->moveInfoValid = 1;
+}
+
+bool GetMoveInfo(const CQvxCurve& entity, double& startHeight, double& endHeight, bool& fast, bool& home) {
+  const CQvxCurveCamData* cam = const_cast<CQvxCurve&>(entity).GetCamData(false);
+  if (!cam || !cam->moveInfoValid) return false;
+  startHeight = cam->moveStartHeight;
+  endHeight = cam->moveEndHeight;
+  fast = cam->fast != 0;
+  home = cam->home != 0;
+  return true;
+}
+
+CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId) {
+  CQvxCurves& c = *entity.GetCamData(true)->paths[list];
+  CQvxCurve* e = c.GetAt(c.AddNew());
+  e->SetLayer(static_cast<int16_t>(-toolpathId));
+  e->SetLinetype(-3);
+  e->SetLineweight(0);
+  e->SetLinetypeScale(1.0f);
+  return e;
+}
+
+namespace {
+
+// The point of the segment nearest to p, and for an arc the sweep from its
+// start to that point.
+CPoint2D NearestOnSegment(const CPathSegment& s, const CPoint2D& p, double& sweepTo) {
+  sweepTo = 0;
+  if (!s.arc) {
+    const double dx = s.ex - s.sx, dy = s.ey - s.sy, ll = dx * dx + dy * dy;
+    const double k = ll > 0 ? std::clamp(((p.x - s.sx) * dx + (p.y - s.sy) * dy) / ll, 0.0, 1.0) : 0.0;
+    return CPoint2D(s.sx + k * dx, s.sy + k * dy);
+  }
+  const double turn = 2 * std::numbers::pi;
+  double a = std::atan2(p.y - s.cy, p.x - s.cx) - s.startAngle;
+  a = s.sweep >= 0 ? std::fmod(std::fmod(a, turn) + turn, turn) : -std::fmod(std::fmod(-a, turn) + turn, turn);
+  if (std::fabs(a) > std::fabs(s.sweep)) {
+    // Beyond the arc: the nearer end.
+    const bool toEnd = Distance(CPoint2D(s.ex, s.ey), p) < Distance(CPoint2D(s.sx, s.sy), p);
+    a = toEnd ? s.sweep : 0;
+  }
+  sweepTo = a;
+  return CPoint2D(s.cx + s.radius * std::cos(s.startAngle + a), s.cy + s.radius * std::sin(s.startAngle + a));
+}
+
+// The closed curve rebuilt to begin and end at its point nearest to p; null
+// when its start is within tolerance of that point already.
+GeoCurvePtr StartAt(const CQvxCurve& curve, const CPoint2D& p, double tolerance) {
+  std::vector<CPathSegment> segs;
+  curve.GetSegments(segs, true);
+  if (segs.empty()) return nullptr;
+  size_t best = 0;
+  double bestDistance = 0, bestSweep = 0;
+  CPoint2D at;
+  for (size_t i = 0; i < segs.size(); ++i) {
+    double sweep = 0;
+    const CPoint2D q = NearestOnSegment(segs[i], p, sweep);
+    if (i == 0 || Distance(q, p) < bestDistance) best = i, bestDistance = Distance(q, p), bestSweep = sweep, at = q;
+  }
+  if (Distance(at, CPoint2D(segs[0].sx, segs[0].sy)) <= tolerance) return nullptr;
+  const CPathSegment& s = segs[best];
+  CQvxCurve rebuilt(-1);
+  rebuilt.StartPolyline(at);
+  auto addPart = [&](double from, double sweep, const CPoint2D& end) {
+    if (s.arc) {
+      if (std::fabs(sweep) > 1e-12) rebuilt.AddArc(CPoint2D(s.cx, s.cy), s.radius, s.startAngle + from, sweep, false);
+    } else {
+      rebuilt.AddVertex(end);
+    }
+  };
+  if (Distance(at, CPoint2D(s.ex, s.ey)) > tolerance * 1e-3) addPart(bestSweep, s.sweep - bestSweep, CPoint2D(s.ex, s.ey));
+  for (size_t i = 1; i < segs.size(); ++i) rebuilt.AddSegmentRecord(segs[(best + i) % segs.size()]);
+  if (Distance(at, CPoint2D(s.sx, s.sy)) > tolerance * 1e-3) addPart(0, bestSweep, at);
+  return CopyCurve(rebuilt.GetCurve());
+}
+
+// The circle as a closed polyline of two half circles from its point nearest to p.
+bool CircleToHalves(CQvxCurve& circle, const CPoint2D& p) {
+  const CRectD box = circle.GetExtents();
+  const CPoint2D c((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  const double r = std::fabs(box.Width()) / 2;
+  if (r <= 0) return false;
+  const double a = std::atan2(p.y - c.y, p.x - c.x);
+  CQvxCurve halves(-1);
+  halves.StartPolyline(CPoint2D(c.x + r * std::cos(a), c.y + r * std::sin(a)));
+  halves.AddArc(c, r, a, std::numbers::pi, false);
+  halves.AddArc(c, r, a + std::numbers::pi, std::numbers::pi, false);
+  return circle.SetPolylineCurve(halves.GetCurve());
+}
+
+// The region's outline (-1) or hole nearest to p.
+int NearestLoop(const CQvxCurve& region, const CPoint2D& p) {
+  CQvxCurve outline(-1);
+  outline.SetPolylineCurve(region.GetCurve());
+  auto distance = [&](const CQvxCurve& loop) {
+    std::vector<CPathSegment> segs;
+    loop.GetSegments(segs, true);
+    double best = 1e300, sweep = 0;
+    for (const CPathSegment& s : segs) best = std::min(best, Distance(NearestOnSegment(s, p, sweep), p));
+    return best;
+  };
+  int nearest = -1;
+  double best = distance(outline);
+  for (int i = 0; i < region.GetRegionLoopCount(); ++i)
+    if (const double d = distance(*region.GetRegionLoop(i)); d < best) best = d, nearest = i;
+  return nearest;
+}
+
+void ReverseLine(CQvxCurve& line) {
+  CPoint2D a, b;
+  if (line.GetEndPoint(0, a) && line.GetEndPoint(1, b)) {
+    line.SetAsLine(b, a);
+    line.SetKind(drawing::kKindLine);
+  }
+}
+
+}  // namespace
+
+bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance) {
+  switch (entity.GetKind()) {
+    case drawing::kKindLine: ReverseLine(entity); break;
+    case drawing::kKindCircle: return CircleToHalves(entity, point);
+    case drawing::kKindArc:
+    case drawing::kKindPolyline:
+      if (!entity.IsClosed()) return entity.ReverseEntity();
+      if (GeoCurvePtr c = StartAt(entity, point, tolerance)) entity.SetPolylineCurve(std::move(c));
+      break;
+    case drawing::kKindRegion: {
+      const int loop = NearestLoop(entity, point);
+      if (loop < 0) {
+        CQvxCurve outline(-1);
+        outline.SetPolylineCurve(entity.GetCurve());
+        if (GeoCurvePtr c = StartAt(outline, point, tolerance)) CopyCurveInto(c.get(), entity.GetCurve());
+      } else if (CQvxCurve* hole = entity.GetRegionLoop(loop)) {
+        if (GeoCurvePtr c = StartAt(*hole, point, tolerance)) hole->SetPolylineCurve(std::move(c));
+      }
+      break;
+    }
+    default: return false;
+  }
+  entity.InvalidateCaches();
+  return true;
+}
+
+bool ReverseDirection(CQvxCurve& entity, const CPoint2D& point) {
+  switch (entity.GetKind()) {
+    case drawing::kKindLine: ReverseLine(entity); break;
+    case drawing::kKindCircle: return CircleToHalves(entity, point);
+    case drawing::kKindArc:
+    case drawing::kKindPolyline: return entity.ReverseEntity();
+    case drawing::kKindRegion: {
+      const int loop = NearestLoop(entity, point);
+      if (loop < 0) {
+        CQvxCurve::Reverse(entity.GetCurve());
+      } else if (CQvxCurve* hole = entity.GetRegionLoop(loop)) {
+        hole->ReverseEntity();
+      }
+      break;
+    }
+    default: return false;
+  }
+  entity.InvalidateCaches();
+  return true;
+}
+
+void ApplyCamStyle(CQvxCurve& entity, bool regionsWithArcs, bool polylinesWithArcs, double tolerance) {
+  CQvxCurveCamData& cam = *entity.GetCamData(true);
+  cam.savedLayer = entity.GetLayer();
+  cam.savedLinetype = entity.GetLinetype();
+  cam.savedLineweight = entity.GetLineweight();
+  cam.savedColour = entity.GetColor();
+  cam.savedLinetypeScale = entity.GetLinetypeScale();
+  entity.SetLinetype(-3);
+  entity.SetLineweight(0);
+  if (CRegionData* region = entity.GetRegionData()) {
+    cam.savedFillColour = region->fillColour;
+    cam.savedFillFlag = region->outlineFlag;
+    cam.savedTransparency = region->transparency;
+    cam.savedHatchStyle = region->hatchStyle;
+    cam.savedDisplay[0] = region->hatchScale;
+    cam.savedDisplay[1] = region->hatchAngle;
+    region->fillColour = -1;
+    region->outlineFlag = 1;
+    region->transparency = 75;
+    region->hatchStyle = -1;
+    if (regionsWithArcs) cam.arcFitted = 1, cam.arcFitTolerance = tolerance;
+  } else if (entity.GetKind() == drawing::kKindPolyline && polylinesWithArcs) {
+    cam.arcFitted = 1, cam.arcFitTolerance = tolerance;
+  }
+  entity.InvalidateCaches();
+}
+
+void RestoreStyle(CQvxCurve& entity) {
+  const CQvxCurveCamData* cam = entity.GetCamData(false);
+  if (!cam) return;
+  entity.SetLayer(cam->savedLayer);
+  entity.SetLinetype(cam->savedLinetype);
+  entity.SetLineweight(cam->savedLineweight);
+  entity.SetColor(cam->savedColour);
+  entity.SetLinetypeScale(cam->savedLinetypeScale);
+  if (CRegionData* region = entity.GetRegionData()) {
+    region->fillColour = cam->savedFillColour;
+    region->outlineFlag = cam->savedFillFlag;
+    region->transparency = cam->savedTransparency;
+    region->hatchStyle = cam->savedHatchStyle;
+    region->hatchScale = cam->savedDisplay[0];
+    region->hatchAngle = cam->savedDisplay[1];
+  }
+  entity.InvalidateCaches();
+}
+
+void RemoveCamData(CQvxCurve& entity, bool restore) {
+  if (!entity.GetCamData(false)) return;
+  if (restore) RestoreStyle(entity);
+  entity.DeleteCamData();
+}
+
+std::string GetCamDescription(const CQvxCurve& entity) {
+  using namespace platform::text_id;
+  switch (entity.GetKind()) {
+    case drawing::kKindCircle: return platform::LoadText(kCamClosedCurve);
+    case drawing::kKindPolyline: return platform::LoadText(entity.IsClosed() ? kCamClosedCurve : kCamCurve);
+    case drawing::kKindLine:
+    case drawing::kKindArc: return platform::LoadText(kCamCurve);
+    case drawing::kKindPoint: return platform::LoadText(kCamPoint);
+    case drawing::kKindRegion: return platform::LoadText(kCamRegion);
+    default: return {};
+  }
+}
+
+}  // namespace cam

@@ -1,0 +1,63 @@
+#pragma once
+// The generated geometry of an entity's CAM data, keyed by toolpath: an
+// entity generated for the toolpath with id n has layer -n, and a negative
+// key selects every toolpath.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "geometry/point2d.h"
+
+class CQvxCurve;
+class CQvxCurves;
+
+namespace cam {
+
+enum PathList { kPaths = 0, kBridgedPieces = 1, kPreDrillPoints = 2 };
+
+// Removes the entities of the key from one list; nothing without CAM data.
+void RemoveCamGeometry(CQvxCurve& entity, PathList list, int32_t key);
+bool HasCamGeometry(const CQvxCurve& entity, PathList list, int32_t key);
+// Start (end 0) of the key's first path or end (end 1) of its last, the
+// bridged pieces preferred when there are any.
+bool GetCamPathPoint(const CQvxCurve& entity, int end, int32_t key, CPoint2D& point);
+// Gives the three lists the units of the drawing collection.
+void CopyUnitsToCamData(CQvxCurve& entity, const CQvxCurves& drawing);
+
+// Move entities: their heights and flags.
+void SetMoveInfo(CQvxCurve& entity, double startHeight, double endHeight, bool fast, bool home);
+bool GetMoveInfo(const CQvxCurve& entity, double& startHeight, double& endHeight, bool& fast, bool& home);
+
+// Adds a generated entity to a list of the entity's CAM data (created when
+// absent), tagged with the toolpath; returns it.
+CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId);
+
+// The CAM display style: the entity's own style is saved in its CAM data
+// (created when absent); linetype -3, lineweight 0, and a region 75 %
+// transparent without hatch. With the import options, a region or polyline
+// is marked rendered with arcs at the tolerance.
+void ApplyCamStyle(CQvxCurve& entity, bool regionsWithArcs, bool polylinesWithArcs, double tolerance);
+// Writes the saved style back; nothing without CAM data.
+void RestoreStyle(CQvxCurve& entity);
+void RemoveCamData(CQvxCurve& entity, bool restore);
+// "Closed curve", "Curve", "---" or "Region"; empty for other kinds.
+std::string GetCamDescription(const CQvxCurve& entity);
+
+// The CAM view's "Move starting point": a line is reversed, a circle becomes
+// a closed polyline of two half circles from the point of it nearest to
+// point, an open curve is reversed, a closed one (or the region's outline or
+// hole nearest to point) is rebuilt to start there, unless its start lies
+// within tolerance of it. False when nothing applies.
+bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance);
+// "Invert sense of rotation": a line, arc or polyline is reversed, a circle
+// converted as above, a region's outline or hole nearest to point reversed.
+bool ReverseDirection(CQvxCurve& entity, const CPoint2D& point);
+
+inline double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Lengths in millimetres to drawing units and back.
+inline double MmToUnits(double mm, bool inch) { return inch ? mm * 0.03937007874015748 : mm; }
+inline double UnitsToMm(double units, bool inch) { return inch ? units * 25.4 : units; }
+
+}  // namespace cam

@@ -1,0 +1,96 @@
+#pragma once
+// A machining operation on entities of a CAM drawing, its owning ordered
+// list (the CAM drawing's toolpath section) and template files. A toolpath
+// holds no geometry: that is generated into the entities' CAM data.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cam/cam_tool.h"
+#include "drawing/cam_drawing.h"
+#include "platform/byte_stream.h"
+
+class CQvxCurves;
+
+class CToolpath {
+ public:
+  enum Kind { kProfile = 1, kAreaClearance = 2, kAlongVector = 3, kDrilling = 4 };
+  static constexpr std::string_view kVersion = "v1.01";
+
+  CToolpath() = default;
+  void CopyFrom(const CToolpath& other) { *this = other; }
+
+  int Write(platform::ByteWriter& out) const;
+  // 0 on a refused version (after the message naming sourcePath, nothing
+  // changed) or a short read (nothing changed either).
+  int Read(platform::ByteReader& in, std::string_view sourcePath);
+  // Template files (".pt1" to ".pt4" by kind); 0 after the file error message.
+  int SaveTemplate(const std::string& path) const;
+  int LoadTemplate(const std::string& path);
+  static std::string_view TemplateExtension(int kind);
+
+  int FindEntityIndex(int32_t entityId) const;
+  void PurgeEntities(const CQvxCurves& collection);
+  bool IsOrderDifferent(const std::vector<int32_t>& saved) const { return saved != entityIds; }
+
+  // Empty when the tools can cut; else the reason, naming the tool.
+  std::string ValidateTools() const;
+  // A length in millimetres in drawing units.
+  static double ToDrawing(double mm, bool inchDrawing) { return inchDrawing ? mm * 0.03937007874015748 : mm; }
+
+  std::string name;
+  int32_t kind = 0;
+  int32_t id = -1;
+  int32_t enabled = 1;
+  std::vector<int32_t> entityIds;
+  CCamTool tool;
+  double startDepth = 0, finalDepth = 0, allowance = 0, tolerance = 0, safeZ = 0;
+  double homeX = 0, homeY = 0, homeZ = 0;
+  int32_t clearanceStrategy = 0;
+  double hatchAngle = 0.0;
+  double drillClearance = 1.0;
+  int32_t drillPeck = 0, drillCentres = 1, drillVertices = 0;
+  int32_t preDrilling = 0, preDrillBridgePlunges = 0;
+  double plungeClearance = 1.0;
+  int32_t preDrillPeck = 0;
+  CCamTool preDrillTool;
+  int32_t rapidOptimised = 0, cornerOvercut = 0;
+};
+
+class CToolpathList : public CToolpathSection {
+ public:
+  static constexpr std::string_view kVersion = "v1.00";
+
+  int GetCount() const { return static_cast<int>(items_.size()); }
+  CToolpath* GetAt(int index) const {
+    return index >= 0 && index < GetCount() ? items_[static_cast<size_t>(index)].get() : nullptr;
+  }
+  CToolpath* AddNew();
+  int AddCopy(const CToolpath& toolpath);
+  void InsertCopy(int index, const CToolpath& toolpath);
+  CToolpath* FindById(int32_t id) const;
+  int32_t GetMaxId() const;
+  std::unique_ptr<CToolpath> Detach(int index);
+  // Appends when index is negative or past the end.
+  void Insert(int index, std::unique_ptr<CToolpath> toolpath);
+  void RemoveAt(int index);
+  void RemoveAll() { items_.clear(); }
+
+  void Write(platform::ByteWriter& out) const override;
+  // Keeps the toolpaths read before a refused or short record.
+  bool Read(platform::ByteReader& in, std::string_view sourcePath) override;
+  void PurgeEntities(const CQvxCurves& collection) override;
+  void Clear() override { RemoveAll(); }
+  bool IsEmpty() const override { return items_.empty(); }
+
+ private:
+  std::vector<std::unique_ptr<CToolpath>> items_;
+};
+
+// The toolpath list of every CAM drawing made from now on.
+void InstallToolpathSection();
+// The list of a CAM drawing; null when none is installed.
+CToolpathList* GetToolpaths(CCamDrawing& drawing);
