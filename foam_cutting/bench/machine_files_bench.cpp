@@ -142,8 +142,8 @@ void BM_GCode(benchmark::State& state) {
     std::string failed;
     CProgetto& p = Wing(failed).Project();
     CDialGCode4Assi format;
-    format.NomeAsseHR = "U";
-    format.NomeAsseVR = "V";
+    format.NomeAsseHR = std::string(1, 'U');  // a literal here trips a false -Wrestrict of GCC 12
+    format.NomeAsseVR = std::string(1, 'V');
     format.AddCommenti = 1;
     return WriteGCodeFile(p, 0, 0, path, format);
   });
