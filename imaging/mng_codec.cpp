@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "imaging/codecs.h"
 
@@ -59,9 +60,34 @@ mng_uint32 MNG_DECL MngTicks(mng_handle) { return 0; }
 // The first frame is all we show; the library stops at the first pause.
 mng_bool MNG_DECL MngTimer(mng_handle, mng_uint32) { return MNG_TRUE; }
 
+uint32_t BigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The library allocates for every embedded picture's header as it meets it,
+// so each declared size (the stream's and every IHDR and JHDR) is checked
+// against the cap before it reads anything.
+bool CheckEveryDeclaredSize(std::span<const uint8_t> bytes, const DecodeOptions& options, std::string* error) {
+  constexpr size_t kSignature = 8, kFrame = 12;  // length, type; checksum
+  for (size_t pos = kSignature; bytes.size() - pos >= kFrame;) {
+    const uint8_t* chunk = bytes.data() + pos;
+    const uint32_t length = BigEndian32(chunk);
+    const std::string_view type(reinterpret_cast<const char*>(chunk + 4), 4);
+    if ((type == "MHDR" || type == "IHDR" || type == "JHDR") && length >= 8 && bytes.size() - pos >= 16) {
+      const uint32_t width = BigEndian32(chunk + 8), height = BigEndian32(chunk + 12);
+      // A stream may leave its frame size open (0); the pictures in it may not pass the cap.
+      if (width != 0 && height != 0 && !CheckDeclaredSize(width, height, options, error)) return false;
+    }
+    if (length > bytes.size() - pos - kFrame) break;
+    pos += kFrame + length;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Image> DecodeMng(std::span<const uint8_t> bytes, std::string* error, const DecodeOptions& options) {
+  if (!CheckEveryDeclaredSize(bytes, options, error)) return std::nullopt;
   MngWork work;
   work.bytes = bytes;
   work.options = &options;
