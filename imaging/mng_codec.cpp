@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 #include "imaging/codecs.h"
 
@@ -24,8 +25,35 @@ struct MngWork {
 
 MngWork& WorkOf(mng_handle h) { return *static_cast<MngWork*>(mng_get_userdata(h)); }
 
-mng_ptr MNG_DECL MngAlloc(mng_size_t size) { return std::calloc(1, size); }
-void MNG_DECL MngFree(mng_ptr p, mng_size_t) { std::free(p); }
+// The library leaves a row buffer behind when a JNG fails, so every block it
+// takes while a picture decodes is recorded, and what is left after cleanup
+// freed. Its allocator has no handle, hence one record per thread.
+thread_local std::unordered_set<void*>* tLiveBlocks = nullptr;
+
+mng_ptr MNG_DECL MngAlloc(mng_size_t size) {
+  void* p = std::calloc(1, size);
+  if (p && tLiveBlocks) tLiveBlocks->insert(p);
+  return p;
+}
+void MNG_DECL MngFree(mng_ptr p, mng_size_t) {
+  if (tLiveBlocks) tLiveBlocks->erase(p);
+  std::free(p);
+}
+
+class LiveBlocksScope {
+ public:
+  LiveBlocksScope() : outer_(tLiveBlocks) { tLiveBlocks = &blocks_; }
+  ~LiveBlocksScope() {
+    for (void* p : blocks_) std::free(p);
+    tLiveBlocks = outer_;
+  }
+  LiveBlocksScope(const LiveBlocksScope&) = delete;
+  LiveBlocksScope& operator=(const LiveBlocksScope&) = delete;
+
+ private:
+  std::unordered_set<void*> blocks_;
+  std::unordered_set<void*>* outer_;
+};
 mng_bool MNG_DECL MngOpen(mng_handle) { return MNG_TRUE; }
 mng_bool MNG_DECL MngClose(mng_handle) { return MNG_TRUE; }
 
@@ -88,6 +116,7 @@ bool CheckEveryDeclaredSize(std::span<const uint8_t> bytes, const DecodeOptions&
 
 std::optional<Image> DecodeMng(std::span<const uint8_t> bytes, std::string* error, const DecodeOptions& options) {
   if (!CheckEveryDeclaredSize(bytes, options, error)) return std::nullopt;
+  LiveBlocksScope blocks;
   MngWork work;
   work.bytes = bytes;
   work.options = &options;
