@@ -575,8 +575,7 @@ void CDisplayList::Draw(CDrawingContext& dc, const CQvxCurve* entity) const {
       case PrimitiveType::BoundaryLine: {
         g_floodBoundary = dc.GetPenColour();
         const DevicePoint a = dc.ToDevice(x1, y1);
-        if (dc.GetPenWidth() < 2 && std::abs(dc.mapping->LengthToDeviceX(std::fabs(p.x2 - p.x1) +
-                                                                         std::fabs(p.y2 - p.y1))) < 2) {
+        if (dc.GetPenWidth() < 2 && dc.mapping->PixelsX(std::fabs(p.x2 - p.x1) + std::fabs(p.y2 - p.y1)) < 2) {
           CollapseToPixel(painter, a, dc.GetPenColour());
           if (boundary) collapsed = true;
         } else {
@@ -601,8 +600,8 @@ void CDisplayList::Draw(CDrawingContext& dc, const CQvxCurve* entity) const {
         break;
       case PrimitiveType::FloodFill: {
         if (collapsed || !dc.fillEnabled || !painter.PlainCopyMode()) break;
-        const int w = std::abs(dc.mapping->LengthToDeviceX(p.x2));
-        const int h = std::abs(dc.mapping->LengthToDeviceY(p.y2));
+        const double w = dc.mapping->PixelsX(p.x2);
+        const double h = dc.mapping->PixelsY(p.y2);
         const DevicePoint seed = dc.ToDevice(x1, y1);
         if (w > 3 && h > 3 && painter.GetPixel(seed.x, seed.y) != g_floodBoundary) {
           const ColorRef fill = p.colour < 0 ? g_floodBoundary : dc.palette->GetPaletteColor(p.colour);
