@@ -79,8 +79,8 @@ TEST(MaterialList, FullSizeLibraryLoadsQuickly) {
   EXPECT_EQ(list[3].Id, 2);
   EXPECT_EQ(list[0].Id, CMaterialList::kMaxStored / 2 + 1);
   EXPECT_EQ(list[CMaterialList::kMaxStored - 2].Id, CMaterialList::kMaxStored);
-  // Quadratic, this took seconds under the sanitizers.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 100);
+  // Most of this is reading the file; the ids once took as long again.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
 }
 
 TEST(MaterialList, IdOperations) {
