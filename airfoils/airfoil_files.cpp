@@ -29,6 +29,11 @@ constexpr size_t kMaxFileSize = 16u * 1024u * 1024u;
 // Real airfoils have a few hundred points; far more would only make every
 // later step slow (the surface lookups go point by point).
 constexpr int kMaxSurfacePoints = 10000;
+// Coordinates are in percent of the chord or in millimetres: one beyond this
+// is a damaged file, and the section builders' searches would find no point.
+constexpr double kMostCoordinate = 99999.0;
+
+bool IsPlausibleCoordinate(double v) { return std::isfinite(v) && std::fabs(v) < kMostCoordinate; }
 
 // The platform's "Failure on" text with the reader's own cause, which says
 // more than any of the platform's fixed causes.
@@ -195,6 +200,7 @@ int CAirfoil::ReadPro(const std::string& path, bool headerOnly, bool normalise, 
   std::string note;
   double maxima[4] = {MaxSpessore, MaxSpessoreSuCorda, MaxCamber, MaxCamberSuCorda};
   CPointArray upper, lower;
+  std::string badPoint;  // the first point that is no number or far off, as text
   bool ok = reader->ReadFrameworkString(note);
   if (ok && version == 2) {
     for (double& m : maxima) ok = ok && reader->ReadF64(m);
@@ -206,12 +212,22 @@ int CAirfoil::ReadPro(const std::string& path, bool headerOnly, bool normalise, 
     }
     for (int32_t i = 0; i < count; ++i) {
       double x = 0.0, y = 0.0;
-      if (!reader->ReadF64(x) || !reader->ReadF64(y) || !std::isfinite(x) || !std::isfinite(y)) return false;
+      if (!reader->ReadF64(x) || !reader->ReadF64(y)) return false;
+      if (!IsPlausibleCoordinate(x) || !IsPlausibleCoordinate(y)) {
+        badPoint = text::StrFormat("(%g, %g)", x, y);
+        return false;
+      }
       list.AddPoint(x, y);
     }
     return true;
   };
   if (ok && !headerOnly) ok = readList(upper) && readList(lower);
+  if (!ok && !badPoint.empty()) {
+    platform::ShowWarning(text::StrFormat("The airfoil file %s holds the point %s, which is no number or lies beyond "
+                                          "%g: it was not read.",
+                                          path.c_str(), badPoint.c_str(), kMostCoordinate));
+    return 0;
+  }
   if (!ok) {
     ReportDamaged(path);
     return 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "display/drawing_context.h"
@@ -24,6 +25,13 @@ constexpr double kLeastArcStepPart = 0.001;
 uint32_t g_floodBoundary = 0;
 
 double Sign(double v) { return v < 0 ? -1.0 : 1.0; }
+
+// Long enough to show and a number at all (NaN passes every comparison).
+bool IsDrawnPattern(const drawing::Linetype& lt) {
+  return lt.patternLength >= kShortPatternTolerances * GetDisplaySettings().toleranceUnits &&
+         std::isfinite(lt.patternLength);
+}
+
 }  // namespace
 
 uint32_t GetFloodBoundaryColour() { return g_floodBoundary; }
@@ -125,21 +133,28 @@ void CDisplayList::PrepareDashPattern(const drawing::Linetype& lt, double pathLe
     factor = patternLength_ / own;
   }
   pattern_.clear();
-  // A negative advance (only a damaged file has one) would walk backwards forever.
-  for (const auto& e : lt.elements) pattern_.push_back({std::max(0.0, e.x) * factor, e.y * factor, e.pen});
+  // A negative advance (only a damaged file has one) would walk backwards
+  // forever; a pattern that is no number, or does not advance, draws plain.
+  double walked = 0.0;
+  for (const auto& e : lt.elements) {
+    pattern_.push_back({std::max(0.0, e.x) * factor, e.y * factor, e.pen});
+    walked += pattern_.back().advance;
+    if (!std::isfinite(pattern_.back().offset)) walked = std::numeric_limits<double>::quiet_NaN();
+  }
+  if (!std::isfinite(walked) || walked <= kDisplayCoincidence || !std::isfinite(patternLength_) ||
+      patternLength_ <= kDisplayCoincidence)
+    pattern_.clear();
 }
 
 DashMode CDisplayList::DashModeOf(const drawing::Linetype* lt) {
   if (!lt || lt->solid) return DashMode::Plain;
   if (lt->elements.size() < 2) return DashMode::Nothing;
-  if (lt->patternLength < kShortPatternTolerances * GetDisplaySettings().toleranceUnits) {
-    return DashMode::Plain;
-  }
+  if (!IsDrawnPattern(*lt)) return DashMode::Plain;
   return DashMode::Dashed;
 }
 
 bool CDisplayList::TooFineFor(double length) const {
-  return pattern_.empty() || patternLength_ * kMostDashPeriods < length;
+  return pattern_.empty() || !(patternLength_ * kMostDashPeriods >= length);
 }
 
 // ---------------------------------------------------------------- the walk
@@ -330,7 +345,7 @@ void CDisplayList::AddLineDashed(double x1, double y1, double x2, double y2, con
 }
 
 void CDisplayList::AddLineToDashed(double x, double y, const drawing::Linetype* lt) {
-  if (!lt || lt->solid || lt->patternLength < kShortPatternTolerances * GetDisplaySettings().toleranceUnits) {
+  if (!lt || lt->solid || !IsDrawnPattern(*lt) || pattern_.empty()) {
     AddLineTo(x, y);
     curX_ = x;
     curY_ = y;
@@ -354,8 +369,7 @@ void CDisplayList::AddCircleDashed(double cx, double cy, double radius, const dr
 void CDisplayList::AddArcDashed(double cx, double cy, double radius, double start, double sweep,
                                 const drawing::Linetype* lt, double scale, int16_t colour) {
   const double arcLength = std::fabs(radius * sweep);
-  const bool dashed = lt && !lt->solid && lt->elements.size() >= 2 &&
-                      lt->patternLength >= kShortPatternTolerances * GetDisplaySettings().toleranceUnits;
+  const bool dashed = lt && !lt->solid && lt->elements.size() >= 2 && IsDrawnPattern(*lt);
   double roundLength = 0.0;  // what one round of the walk below advances
   if (dashed) {
     PrepareDashPattern(*lt, lt->adjustPatternLength ? arcLength : -1.0, scale);
@@ -561,8 +575,7 @@ void CDisplayList::Draw(CDrawingContext& dc, const CQvxCurve* entity) const {
       case PrimitiveType::BoundaryLine: {
         g_floodBoundary = dc.GetPenColour();
         const DevicePoint a = dc.ToDevice(x1, y1);
-        if (dc.GetPenWidth() < 2 && std::abs(dc.mapping->LengthToDeviceX(std::fabs(p.x2 - p.x1) +
-                                                                         std::fabs(p.y2 - p.y1))) < 2) {
+        if (dc.GetPenWidth() < 2 && dc.mapping->PixelsX(std::fabs(p.x2 - p.x1) + std::fabs(p.y2 - p.y1)) < 2) {
           CollapseToPixel(painter, a, dc.GetPenColour());
           if (boundary) collapsed = true;
         } else {
@@ -587,8 +600,8 @@ void CDisplayList::Draw(CDrawingContext& dc, const CQvxCurve* entity) const {
         break;
       case PrimitiveType::FloodFill: {
         if (collapsed || !dc.fillEnabled || !painter.PlainCopyMode()) break;
-        const int w = std::abs(dc.mapping->LengthToDeviceX(p.x2));
-        const int h = std::abs(dc.mapping->LengthToDeviceY(p.y2));
+        const double w = dc.mapping->PixelsX(p.x2);
+        const double h = dc.mapping->PixelsY(p.y2);
         const DevicePoint seed = dc.ToDevice(x1, y1);
         if (w > 3 && h > 3 && painter.GetPixel(seed.x, seed.y) != g_floodBoundary) {
           const ColorRef fill = p.colour < 0 ? g_floodBoundary : dc.palette->GetPaletteColor(p.colour);

@@ -281,7 +281,7 @@ void DrawRotated(CQvxCurve& entity, CDrawingContext& dc, double cosine, double s
   }
   geometry::DeviceRect device;
   dc.mapping->ToDeviceRect(device, left, top, right, bottom);
-  if (std::abs(device.right - device.left) < kOnePixelSize && std::abs(device.bottom - device.top) < kOnePixelSize &&
+  if (std::fabs(device.Width()) < kOnePixelSize && std::fabs(device.Height()) < kOnePixelSize &&
       !dc.ShowsSelection(entity)) {
     dc.GetPainter().SetPixel(std::min(device.left, device.right), std::min(device.top, device.bottom),
                              dc.ResolveColor(entity));
@@ -347,7 +347,7 @@ void DrawEntity(CQvxCurve& entity, CDrawingContext& dc) {
   geometry::DeviceRect device;
   dc.mapping->ToDeviceRect(device, extents.left, extents.top, extents.right, extents.bottom);
   const int left = std::min(device.left, device.right), top = std::min(device.top, device.bottom);
-  const int width = std::abs(device.right - device.left), height = std::abs(device.bottom - device.top);
+  const double width = std::fabs(device.Width()), height = std::fabs(device.Height());
   if (width < kOnePixelSize && height < kOnePixelSize && !infinite && kind != kKindPoint && !dc.ShowsSelection(entity)) {
     dc.GetPainter().SetPixel(left, top, dc.ResolveColor(entity));
     return;

@@ -21,6 +21,9 @@ using namespace drawing;
 namespace {
 constexpr double kTiny = 1e-7;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// The most symbols, and the most primitives, one entity's linetype places.
+constexpr int kMostSymbols = 20'000;
+constexpr int kMostSymbolPrimitives = 100'000;
 
 double PathLength(const std::vector<CPathSegment>& segments) {
   double length = 0.0;
@@ -61,7 +64,7 @@ void DashPath(const std::vector<CPathSegment>& segments, const GeoCurve* curve, 
 // without its figure: the placement stops there.
 class SymbolPlacer {
  public:
-  SymbolPlacer(const Linetype& lt, CDisplayList& list) : lt_(lt), list_(list) {
+  SymbolPlacer(const Linetype& lt, CDisplayList& list) : lt_(lt), list_(list), start_(list.GetCount()) {
     const double prepared = list.PatternLength();
     k_ = (prepared > kTiny && lt.patternLength > kTiny) ? prepared / lt.patternLength : 1.0;
   }
@@ -72,10 +75,11 @@ class SymbolPlacer {
     const double direction = std::atan2(y1 - y0, x1 - x0);
     for (const LinetypeSymbol& sym : lt_.symbols) {
       if (!sym.symbol) return false;
+      if (Full()) return true;
       const double step = sym.spacing * k_;
       for (double at = sym.offset * k_; at <= length + kTiny * length; at += step) {
         Place(sym, x0 + (x1 - x0) * at / length, y0 + (y1 - y0) * at / length, direction);
-        if (!Advances(step, length)) break;
+        if (!Advances(step, length) || Full()) break;
       }
     }
     return true;
@@ -85,10 +89,11 @@ class SymbolPlacer {
     if (radius <= kTiny) return true;
     for (const LinetypeSymbol& sym : lt_.symbols) {
       if (!sym.symbol) return false;
+      if (Full()) return true;
       const double step = sym.spacing * k_ / radius;
       for (double a = sym.offset * k_ / radius; a < kTwoPi; a += step) {
         Place(sym, cx + radius * std::cos(a), cy + radius * std::sin(a), a + kTwoPi / 4);
-        if (!Advances(step, kTwoPi)) break;
+        if (!Advances(step, kTwoPi) || Full()) break;
       }
     }
     return true;
@@ -99,6 +104,7 @@ class SymbolPlacer {
     const double total = PathLength(segments);
     for (const LinetypeSymbol& sym : lt_.symbols) {
       if (!sym.symbol) return false;
+      if (Full()) return true;
       const double step = sym.spacing * k_;
       double next = sym.offset * k_;
       for (const CPathSegment& s : segments) {
@@ -118,7 +124,7 @@ class SymbolPlacer {
             y = s.sy + (length > 0 ? (s.ey - s.sy) * at / length : 0.0);
           }
           Place(sym, x, y, tangent);
-          if (!Advances(step, total)) return true;
+          if (!Advances(step, total) || Full()) return true;
         }
         next -= length;
       }
@@ -130,14 +136,20 @@ class SymbolPlacer {
   // A spacing that would not move on (only a damaged file has one) places
   // one symbol; so does a spacing too fine to show along the path.
   static bool Advances(double step, double length) { return step > kTiny && step * kMostDashPeriods >= length; }
+  // Symbols of many parts at a fine spacing would fill the list without end:
+  // placing stops at a bound, as flattening a curve does.
+  bool Full() const { return placed_ >= kMostSymbols || list_.GetCount() - start_ >= kMostSymbolPrimitives; }
 
   void Place(const LinetypeSymbol& sym, double x, double y, double direction) {
+    ++placed_;
     const double angle = sym.angle + (sym.align ? direction : 0.0);
     AddToDisplayList(*sym.symbol, list_, x, y, sym.scale * k_, std::cos(angle), std::sin(angle), 0.0, 0.0);
   }
 
   const Linetype& lt_;
   CDisplayList& list_;
+  int start_ = 0;
+  int placed_ = 0;
   double k_ = 1.0;
 };
 

@@ -121,11 +121,13 @@ void BuildHatchLines(const CQvxCurve& region, const CDrawingContext& dc, const H
   }
 }
 
-// Symbol lattices reach this part of the larger side of the region (grown
-// by the symbol) from its centre: enough to cover it at any angle.
-constexpr double kSymbolReach = 0.8;
 // Spacings of symbol grids are at least one drawing unit.
 constexpr double kLeastSymbolSpacing = 1.0;
+// Stamps farther from the view's origin than this many pixels are not drawn
+// (and their device coordinates need no int arithmetic).
+constexpr double kMostStampDevice = 1e8;
+// The pixels of a large screen: no lattice stamps more often than this.
+constexpr double kMostStamps = 4e6;
 
 double RaisedSpacing(double value) {
   const double a = std::max(std::fabs(value), kLeastSymbolSpacing);
@@ -136,10 +138,11 @@ double RaisedSpacing(double value) {
 // angle, in the given pen colour and width; false when it would not show.
 bool MakeStamp(const drawing::ShapeSymbol& symbol, CDrawingContext& dc, double size, double angle, ColorRef colour,
                int width, StampBitmap& stamp) {
-  const int pixels = std::abs(dc.mapping->LengthToDeviceX(size));
-  if (pixels < 1) return false;
+  const double pixels = dc.mapping->PixelsX(size);
+  if (!(pixels >= 1)) return false;
   dc.SelectPen(PenStyle::Solid, width, colour);
-  return RenderStampBitmap(symbol, dc, pixels, angle, stamp) && stamp.bitmap;
+  // The stamp is drawn smaller past its largest size: a billion pixels is no limit.
+  return RenderStampBitmap(symbol, dc, static_cast<int>(std::min(pixels, 1e9)), angle, stamp) && stamp.bitmap;
 }
 
 double LargerSide(const drawing::ShapeSymbol& symbol) {
@@ -148,33 +151,65 @@ double LargerSide(const drawing::ShapeSymbol& symbol) {
 }
 
 // Stamps at offset + m step along every line of the lattice (step in its
-// patternLength) over the region grown by twice the symbol size.
+// patternLength) over the region grown by twice the symbol size. Only the
+// part a stamp in the view can reach is walked, steps below a pixel are
+// raised to one and a lattice with more stamps than the view has pixels is
+// left out, so that a huge symbol or a far view stays bounded in time.
 void StampLattice(const CQvxCurve& region, CDrawingContext& dc, const drawing::HatchFamilyLayout& lattice,
                   double offset, double symbolSize, const StampBitmap& stamp) {
+  const CViewMapping& mapping = *dc.mapping;
   CRectD reach = region.GetExtents();
   reach.Inflate(2 * symbolSize, 2 * symbolSize);
-  const double limit = kSymbolReach * std::max(std::fabs(reach.Width()), std::fabs(reach.Height()));
+  if (dc.visibleRect) {
+    CRectD view = *dc.visibleRect;
+    view.Inflate(2 * symbolSize, 2 * symbolSize);
+    if (!reach.SetIntersection(reach.left, reach.top, reach.right, reach.bottom, view.left, view.top, view.right,
+                               view.bottom))
+      return;
+  }
+  const double pixel = 1.0 / std::max(std::fabs(mapping.scaleX), 1e-300);
+  auto raised = [&](double v) { return std::copysign(std::max(std::fabs(v), pixel), v); };
+  if (!std::isfinite(lattice.patternLength) || !std::isfinite(lattice.spacing) || lattice.patternLength == 0 ||
+      lattice.spacing == 0)
+    return;
+  const double step = raised(lattice.patternLength), spacing = raised(lattice.spacing);
   const CPoint2D r0 = drawing::HatchFamilyOrigin(region.GetExtents().Center(), lattice);
-  Painter& painter = dc.GetPainter();
   const double c = std::cos(lattice.angle), s = std::sin(lattice.angle);
-  const double step = lattice.patternLength;
-  if (std::fabs(step) <= 0 || std::fabs(lattice.spacing) <= 0) return;
+  // The reach in lattice coordinates: u along the lines, v across them.
+  double uLo = HUGE_VAL, uHi = -HUGE_VAL, vLo = HUGE_VAL, vHi = -HUGE_VAL;
+  for (double x : {reach.left, reach.right})
+    for (double y : {reach.bottom, reach.top}) {
+      const double u = (x - r0.x) * c + (y - r0.y) * s, v = -(x - r0.x) * s + (y - r0.y) * c;
+      uLo = std::min(uLo, u);
+      uHi = std::max(uHi, u);
+      vLo = std::min(vLo, v);
+      vHi = std::max(vHi, v);
+    }
+  const double nLo = std::ceil(std::min(vLo / spacing, vHi / spacing));
+  const double nHi = std::floor(std::max(vLo / spacing, vHi / spacing));
+  const double perLine = (uHi - uLo) / std::fabs(step) + 2;
+  const CRectD& seen = dc.visibleRect ? *dc.visibleRect : reach;
+  const double pixels =
+      std::min(std::fabs(seen.Width() * mapping.scaleX) * std::fabs(seen.Height() * mapping.scaleY), kMostStamps) + 1;
+  if (!(nHi >= nLo) || !((nHi - nLo + 1) * perLine <= pixels)) return;
+  Painter& painter = dc.GetPainter();
   auto stampAt = [&](double x, double y) {
     if (!reach.ContainsPoint(x, y)) return;
+    // Tested in double before the int conversion clamps anything.
+    const double px = (x - mapping.originX) * mapping.scaleX, py = (y - mapping.originY) * mapping.scaleY;
+    if (!(std::fabs(px) < kMostStampDevice && std::fabs(py) < kMostStampDevice)) return;
     const DevicePoint p = dc.ToDevice(x, y);
     painter.DrawBitmap(*stamp.bitmap, p.x - stamp.centre, p.y - stamp.centre, stamp.key);
   };
-  auto stampLine = [&](int n) {
+  for (double n = nLo; n <= nHi; ++n) {
     const double along = n * lattice.shift;
     const double j = along - step * std::trunc(along / step);
-    const double x0 = r0.x + j * c - n * lattice.spacing * s, y0 = r0.y + j * s + n * lattice.spacing * c;
-    for (int m = 0; m * std::fabs(step) < limit; ++m) {
+    const double x0 = r0.x + j * c - n * spacing * s, y0 = r0.y + j * s + n * spacing * c;
+    const double a = (uLo - j - offset) / step, b = (uHi - j - offset) / step;
+    const double mHi = std::floor(std::max(a, b));
+    for (double m = std::ceil(std::min(a, b)); m <= mHi; ++m)
       stampAt(x0 + (offset + m * step) * c, y0 + (offset + m * step) * s);
-      if (m > 0) stampAt(x0 + (offset - m * step) * c, y0 + (offset - m * step) * s);
-    }
-  };
-  for (int n = 0; std::fabs(n * lattice.spacing) <= limit; ++n) stampLine(n);
-  for (int n = -1; std::fabs(n * lattice.spacing) <= limit; --n) stampLine(n);
+  }
 }
 
 // One grid of symbols of the style over the region.

@@ -147,6 +147,7 @@ void AddToDisplayListRotated(const drawing::ShapeSymbol& symbol, CDisplayList& l
 
 bool RenderStampBitmap(const drawing::ShapeSymbol& symbol, CDrawingContext& dc, int size, double angle,
                        StampBitmap& out) {
+  if (size < 1) return false;
   int factor = 1;
   while (size > kMostStampSize) {
     size /= 2;

@@ -364,7 +364,7 @@ void DrawText(CQvxCurve& entity, CDrawingContext& dc) {
   if (!f || !dc.mapping || !dc.painter) return;
   const TextStyle& format = *f.format;
   Painter& painter = dc.GetPainter();
-  const int pixelHeight = std::abs(dc.mapping->LengthToDeviceX(format.height));
+  const double pixelHeight = dc.mapping->PixelsX(format.height);
   if (pixelHeight < dc.minimumTextHeight || !dc.textsEnabled) {
     DrawCurvePath(painter, *dc.mapping, entity.GetCurve());
     return;
@@ -554,7 +554,7 @@ void DrawTextOnPath(CQvxCurve& entity, CDrawingContext& dc) {
   CTextData* t = entity.GetKind() == kKindCurveText ? entity.GetTextData() : nullptr;
   if (!t || !dc.mapping || !dc.painter) return;
   Painter& painter = dc.GetPainter();
-  const int pixelHeight = std::abs(dc.mapping->LengthToDeviceX(t->style.height));
+  const double pixelHeight = dc.mapping->PixelsX(t->style.height);
   if (pixelHeight < kLeastPathTextPixels || !dc.textsEnabled) {
     DrawCurvePath(painter, *dc.mapping, entity.GetCurve());
     return;

@@ -79,7 +79,10 @@ void CRasterData::LoadPicture(std::string* error) {
   std::optional<imaging::Image> image;
   std::string reason;
   if (embedded != 0) {
-    image = imaging::Decode(pictureBytes, &reason);
+    // The name the picture was embedded from says whether it is camera raw.
+    imaging::DecodeOptions options;
+    options.cameraRaw = imaging::TypeFromPath(path) == imaging::ImageType::Raw;
+    image = imaging::Decode(pictureBytes, &reason, options);
   } else if (!path.empty() && platform::paths::FileExists(path)) {
     image = imaging::LoadFile(path, &reason);
   } else {

@@ -118,6 +118,11 @@ bool Linetype::Read(platform::ByteReader& in, bool withName, std::string_view so
   for (CPoint2D& e : r.elements) {
     uint8_t pen = 0;
     if (!in.ReadF64(e.x) || !in.ReadF64(e.y) || !in.ReadU8(pen)) return false;
+    // A pattern that is no number would never end when walked.
+    if (!std::isfinite(e.x) || !std::isfinite(e.y)) {
+      in.Fail();
+      return false;
+    }
     e.pen = pen != 0;
   }
   if (!lib::SkipVersion(in) || !lib::ReadCount(in, kMinLinetypeSymbolBytes, m)) return false;

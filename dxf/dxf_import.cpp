@@ -95,7 +95,8 @@ void ImportPolyline(CQvxCurve& e, const DxfPolylineData& pl, const DxfEntityHead
   if (pl.flags == 64 && v.size() > 4) v.erase(v.begin() + 1, v.begin() + 4);
   e.StartPolylineReserve(CPoint2D(v[0].x, v[0].y), static_cast<int>(v.size()));
   auto append = [&](const DxfVertex& to, double bulge) {
-    if (static_cast<int>(bulge * 10000) == 0)
+    // Compared in double: a steep bulge would overflow an int.
+    if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-4)
       e.AddVertexReserved(to.x, to.y);
     else
       e.AddVertexWithBulge(to.x, to.y, bulge);

@@ -112,6 +112,8 @@ int CViewMapping::ToDeviceX(double x) const { return Truncate((x - originX) * sc
 int CViewMapping::ToDeviceY(double y) const { return Truncate((y - originY) * scaleY + 0.49999); }
 int CViewMapping::LengthToDeviceX(double length) const { return LengthToDevice(length, scaleX); }
 int CViewMapping::LengthToDeviceY(double length) const { return LengthToDevice(length, scaleY); }
+double CViewMapping::PixelsX(double length) const { return std::fabs(static_cast<double>(LengthToDeviceX(length))); }
+double CViewMapping::PixelsY(double length) const { return std::fabs(static_cast<double>(LengthToDeviceY(length))); }
 
 void CViewMapping::ToDeviceRect(geometry::DeviceRect& out, double l, double t, double r, double b) const {
   out.left = ToDeviceX(l);
@@ -138,8 +140,8 @@ void CViewMapping::FitRect(const geometry::DeviceRect& device, CRectD world, boo
   }
   w = world.right - world.left;
   h = world.top - world.bottom;
-  double sx = (device.right - device.left) / w;
-  double sy = (device.top - device.bottom) / h;
+  double sx = device.Width() / w;
+  double sy = -device.Height() / h;
   if (!keepAspect) {
     if (std::fabs(sx) < 1e-8) sx = std::fabs(sy);
     if (std::fabs(sy) < 1e-8) sy = -std::fabs(sx);
@@ -151,14 +153,14 @@ void CViewMapping::FitRect(const geometry::DeviceRect& device, CRectD world, boo
   }
   if (std::fabs(sx) > std::fabs(sy)) {
     sx = std::copysign(std::fabs(sy), sx);
-    const double slack = (std::fabs((device.right - device.left) / sx) - std::fabs(w)) / 2;
+    const double slack = (std::fabs(device.Width() / sx) - std::fabs(w)) / 2;
     scaleX = sx;
     scaleY = sy;
     originX = world.left - device.left / sx - slack;
     originY = world.bottom - device.bottom / sy - deviceYOffset / sy;
   } else {
     sy = std::copysign(std::fabs(sx), sy);
-    const double slack = (std::fabs((device.bottom - device.top) / sy) - std::fabs(h)) / 2;
+    const double slack = (std::fabs(device.Height() / sy) - std::fabs(h)) / 2;
     scaleX = sx;
     scaleY = sy;
     originX = world.left - device.left / sx;

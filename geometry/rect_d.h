@@ -47,6 +47,9 @@ struct DeviceRect {
   int top = 0;
   int right = 0;
   int bottom = 0;
+  // Width and height taken in double: the sides may sit at the ends of the int range.
+  double Width() const { return static_cast<double>(right) - left; }
+  double Height() const { return static_cast<double>(bottom) - top; }
 };
 }  // namespace geometry
 
@@ -62,6 +65,10 @@ struct CViewMapping {
   double ToWorldY(int i) const { return i / scaleY + originY; }
   int LengthToDeviceX(double length) const;
   int LengthToDeviceY(double length) const;
+  // The size in pixels of LengthToDevice, never negative; in double, as a
+  // length clamped to the int range has no int magnitude.
+  double PixelsX(double length) const;
+  double PixelsY(double length) const;
   double LengthToWorldX(int i) const { return i / scaleX; }
   double LengthToWorldY(int i) const { return i / scaleY; }
   void ToDeviceRect(geometry::DeviceRect& out, double l, double t, double r, double b) const;

@@ -123,8 +123,8 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, std::string* erro
         for (int x = 0; x < width; ++x) d[4 * x + 3] = 255;
     }
   }
-  if (xPels > 0) image.dpiX = xPels * 0.0254;
-  if (yPels > 0) image.dpiY = yPels * 0.0254;
+  image.dpiX = KeptDpi(xPels * 0.0254);
+  image.dpiY = KeptDpi(yPels * 0.0254);
   return image;
 }
 
@@ -145,8 +145,8 @@ bool EncodeBmp(const Image& image, std::vector<uint8_t>& out, std::string*) {
   w.WriteU16(static_cast<uint16_t>(bits));
   w.WriteU32(0);
   w.WriteU32(stride * static_cast<uint32_t>(image.Height()));
-  w.WriteI32(static_cast<int32_t>(image.dpiX / 0.0254 + 0.5));
-  w.WriteI32(static_cast<int32_t>(image.dpiY / 0.0254 + 0.5));
+  w.WriteI32(static_cast<int32_t>(KeptDpi(image.dpiX) / 0.0254 + 0.5));
+  w.WriteI32(static_cast<int32_t>(KeptDpi(image.dpiY) / 0.0254 + 0.5));
   w.WriteU32(colours);
   w.WriteU32(0);
   for (const RgbQuad& q : image.Palette()) {

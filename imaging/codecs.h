@@ -13,6 +13,9 @@ namespace imaging::detail {
 // Fails with the reason when width x height is not positive or passes the cap.
 bool CheckDeclaredSize(int64_t width, int64_t height, const DecodeOptions& options, std::string* error);
 void SetError(std::string* error, std::string text);
+// The resolution a file declares when it lies in 1..100 000 dpi, else 0 (none):
+// a damaged header's value would overflow the writers' integer fields.
+double KeptDpi(double dpi);
 // A palette of n grey steps from black to white.
 std::vector<RgbQuad> GreyPalette(int n);
 

@@ -13,6 +13,8 @@ namespace imaging {
 
 namespace detail {
 
+double KeptDpi(double dpi) { return dpi >= 1.0 && dpi <= 100'000.0 ? dpi : 0.0; }
+
 bool CheckDeclaredSize(int64_t width, int64_t height, const DecodeOptions& options, std::string* error) {
   if (width <= 0 || height <= 0) {
     SetError(error, "the picture declares no size (" + std::to_string(width) + " x " + std::to_string(height) + ")");
@@ -169,7 +171,7 @@ ImageType SniffType(std::span<const uint8_t> b) {
     return ImageType::Jpeg2000;
   if (starts({'G', 'I', 'F', '8'})) return ImageType::Gif;
   // Camera raw files are mostly TIFF containers; a plain TIFF reader handles
-  // the ordinary ones and the raw decoder is asked when it cannot.
+  // the ordinary ones and the raw decoder is asked for camera-raw files only.
   if (starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42})) return ImageType::Tiff;
   return ImageType::Unknown;
 }
@@ -185,8 +187,8 @@ std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string* error, 
     case ImageType::Tiff: {
       std::string tiffError;
       if (auto image = DecodeTiff(bytes, &tiffError, options)) return image;
-      // A size refusal stands; anything else may be a raw file in a TIFF frame.
-      if (tiffError.find("too large") != std::string::npos) {
+      // A size refusal stands; a file named as camera raw may be one in a TIFF frame.
+      if (!options.cameraRaw || tiffError.find("too large") != std::string::npos) {
         SetError(error, tiffError);
         return std::nullopt;
       }
@@ -196,7 +198,10 @@ std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string* error, 
       return std::nullopt;
     }
     case ImageType::Gif: SetError(error, "GIF pictures are not supported"); return std::nullopt;
-    default: return DecodeRaw(bytes, error, options);
+    default:
+      if (options.cameraRaw) return DecodeRaw(bytes, error, options);
+      SetError(error, "the picture's format is not known");
+      return std::nullopt;
   }
 }
 
@@ -207,7 +212,9 @@ std::optional<Image> LoadFile(const std::string& path, std::string* error, const
     detail::SetError(error, "'" + path + "': " + reason);
     return std::nullopt;
   }
-  auto image = Decode(bytes, &reason, options);
+  DecodeOptions fromFile = options;
+  fromFile.cameraRaw = TypeFromPath(path) == ImageType::Raw;
+  auto image = Decode(bytes, &reason, fromFile);
   if (!image) detail::SetError(error, "'" + path + "': " + reason);
   return image;
 }

@@ -83,10 +83,14 @@ class Image {
 
 struct DecodeOptions {
   uint64_t maxPixels = kDefaultMaxPixels;
+  // The bytes come from a file with a camera-raw extension: only then is the
+  // raw decoder asked, never for a TIFF the TIFF reader refuses.
+  bool cameraRaw = false;
 };
 
 // The picture, or nullopt with the reason in error (a damaged file, a
-// refused size, an unknown format). The format is taken from the bytes.
+// refused size, an unknown format). The format is taken from the bytes;
+// LoadFile sets cameraRaw from the file's extension.
 std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr,
                             const DecodeOptions& options = {});
 std::optional<Image> LoadFile(const std::string& path, std::string* error = nullptr, const DecodeOptions& options = {});

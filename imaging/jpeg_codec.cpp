@@ -51,11 +51,11 @@ bool DecodeInto(jpeg_decompress_struct& cinfo, JpegDecodeWork& work, std::string
   }
   if (grey) work.image.Palette() = GreyPalette(256);
   if (cinfo.density_unit == 1) {
-    work.image.dpiX = cinfo.X_density;
-    work.image.dpiY = cinfo.Y_density;
+    work.image.dpiX = KeptDpi(cinfo.X_density);
+    work.image.dpiY = KeptDpi(cinfo.Y_density);
   } else if (cinfo.density_unit == 2) {
-    work.image.dpiX = cinfo.X_density * 2.54;
-    work.image.dpiY = cinfo.Y_density * 2.54;
+    work.image.dpiX = KeptDpi(cinfo.X_density * 2.54);
+    work.image.dpiY = KeptDpi(cinfo.Y_density * 2.54);
   }
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = work.image.Row(static_cast<int>(cinfo.output_scanline));
@@ -109,10 +109,13 @@ void EncodeInto(jpeg_compress_struct& cinfo, const Image& image, JpegEncodeWork&
   cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 90, TRUE);
-  if (image.dpiX > 0 && image.dpiY > 0) {
-    cinfo.density_unit = 1;
-    cinfo.X_density = static_cast<UINT16>(image.dpiX + 0.5);
-    cinfo.Y_density = static_cast<UINT16>(image.dpiY + 0.5);
+  if (KeptDpi(image.dpiX) > 0 && KeptDpi(image.dpiY) > 0) {
+    // The field holds 16 bits: fine resolutions go in dots per centimetre.
+    const bool perInch = std::max(image.dpiX, image.dpiY) < 65535.0;
+    const double factor = perInch ? 1.0 : 1.0 / 2.54;
+    cinfo.density_unit = perInch ? 1 : 2;
+    cinfo.X_density = static_cast<UINT16>(image.dpiX * factor + 0.5);
+    cinfo.Y_density = static_cast<UINT16>(image.dpiY * factor + 0.5);
   }
   jpeg_start_compress(&cinfo, TRUE);
   work.row.resize(static_cast<size_t>(image.Width()) * 3);

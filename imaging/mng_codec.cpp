@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include "imaging/codecs.h"
 
@@ -23,8 +25,35 @@ struct MngWork {
 
 MngWork& WorkOf(mng_handle h) { return *static_cast<MngWork*>(mng_get_userdata(h)); }
 
-mng_ptr MNG_DECL MngAlloc(mng_size_t size) { return std::calloc(1, size); }
-void MNG_DECL MngFree(mng_ptr p, mng_size_t) { std::free(p); }
+// The library leaves a row buffer behind when a JNG fails, so every block it
+// takes while a picture decodes is recorded, and what is left after cleanup
+// freed. Its allocator has no handle, hence one record per thread.
+thread_local std::unordered_set<void*>* tLiveBlocks = nullptr;
+
+mng_ptr MNG_DECL MngAlloc(mng_size_t size) {
+  void* p = std::calloc(1, size);
+  if (p && tLiveBlocks) tLiveBlocks->insert(p);
+  return p;
+}
+void MNG_DECL MngFree(mng_ptr p, mng_size_t) {
+  if (tLiveBlocks) tLiveBlocks->erase(p);
+  std::free(p);
+}
+
+class LiveBlocksScope {
+ public:
+  LiveBlocksScope() : outer_(tLiveBlocks) { tLiveBlocks = &blocks_; }
+  ~LiveBlocksScope() {
+    for (void* p : blocks_) std::free(p);
+    tLiveBlocks = outer_;
+  }
+  LiveBlocksScope(const LiveBlocksScope&) = delete;
+  LiveBlocksScope& operator=(const LiveBlocksScope&) = delete;
+
+ private:
+  std::unordered_set<void*> blocks_;
+  std::unordered_set<void*>* outer_;
+};
 mng_bool MNG_DECL MngOpen(mng_handle) { return MNG_TRUE; }
 mng_bool MNG_DECL MngClose(mng_handle) { return MNG_TRUE; }
 
@@ -59,9 +88,35 @@ mng_uint32 MNG_DECL MngTicks(mng_handle) { return 0; }
 // The first frame is all we show; the library stops at the first pause.
 mng_bool MNG_DECL MngTimer(mng_handle, mng_uint32) { return MNG_TRUE; }
 
+uint32_t BigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The library allocates for every embedded picture's header as it meets it,
+// so each declared size (the stream's and every IHDR and JHDR) is checked
+// against the cap before it reads anything.
+bool CheckEveryDeclaredSize(std::span<const uint8_t> bytes, const DecodeOptions& options, std::string* error) {
+  constexpr size_t kSignature = 8, kFrame = 12;  // length, type; checksum
+  for (size_t pos = kSignature; bytes.size() - pos >= kFrame;) {
+    const uint8_t* chunk = bytes.data() + pos;
+    const uint32_t length = BigEndian32(chunk);
+    const std::string_view type(reinterpret_cast<const char*>(chunk + 4), 4);
+    if ((type == "MHDR" || type == "IHDR" || type == "JHDR") && length >= 8 && bytes.size() - pos >= 16) {
+      const uint32_t width = BigEndian32(chunk + 8), height = BigEndian32(chunk + 12);
+      // A stream may leave its frame size open (0); the pictures in it may not pass the cap.
+      if (width != 0 && height != 0 && !CheckDeclaredSize(width, height, options, error)) return false;
+    }
+    if (length > bytes.size() - pos - kFrame) break;
+    pos += kFrame + length;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Image> DecodeMng(std::span<const uint8_t> bytes, std::string* error, const DecodeOptions& options) {
+  if (!CheckEveryDeclaredSize(bytes, options, error)) return std::nullopt;
+  LiveBlocksScope blocks;
   MngWork work;
   work.bytes = bytes;
   work.options = &options;

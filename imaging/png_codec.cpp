@@ -100,8 +100,8 @@ bool DecodeInto(png_structp png, png_infop info, PngDecodeWork& work, std::strin
   png_uint_32 resX = 0, resY = 0;
   int unit = 0;
   if (png_get_pHYs(png, info, &resX, &resY, &unit) && unit == PNG_RESOLUTION_METER) {
-    work.image.dpiX = resX * 0.0254;
-    work.image.dpiY = resY * 0.0254;
+    work.image.dpiX = KeptDpi(resX * 0.0254);
+    work.image.dpiY = KeptDpi(resY * 0.0254);
   }
   work.rows.resize(height);
   for (png_uint_32 y = 0; y < height; ++y) work.rows[y] = work.image.Row(static_cast<int>(y));
@@ -162,7 +162,7 @@ void EncodeInto(png_structp png, png_infop info, const Image& source, PngEncodeW
                colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (colourType == PNG_COLOR_TYPE_PALETTE)
     png_set_PLTE(png, info, work.palette.data(), static_cast<int>(std::min<size_t>(work.palette.size(), 256)));
-  if (source.dpiX > 0 && source.dpiY > 0)
+  if (KeptDpi(source.dpiX) > 0 && KeptDpi(source.dpiY) > 0)
     png_set_pHYs(png, info, static_cast<png_uint_32>(source.dpiX / 0.0254 + 0.5),
                  static_cast<png_uint_32>(source.dpiY / 0.0254 + 0.5), PNG_RESOLUTION_METER);
   png_write_info(png, info);

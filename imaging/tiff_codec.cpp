@@ -170,8 +170,8 @@ std::optional<Image> DecodeTiff(std::span<const uint8_t> bytes, std::string* err
       }
     }
     if (ok) {
-      image.dpiX = ResolutionDpi(tif, TIFFTAG_XRESOLUTION);
-      image.dpiY = ResolutionDpi(tif, TIFFTAG_YRESOLUTION);
+      image.dpiX = KeptDpi(ResolutionDpi(tif, TIFFTAG_XRESOLUTION));
+      image.dpiY = KeptDpi(ResolutionDpi(tif, TIFFTAG_YRESOLUTION));
       result = std::move(image);
     } else {
       SetError(error, "damaged TIFF data" + (message.empty() ? std::string() : ": " + message));

@@ -30,7 +30,10 @@ Word ReadWord(std::string_view s, size_t& p) {
   if (p >= s.size()) return w;
   if (!IsLetter(s[p])) {
     w.name = std::string(1, s[p++]);
-    if (w.name == "'" && p + 2 <= s.size()) {
+    // Only two hex digits are the byte: a brace after "\'" still closes its
+    // group, whatever follows it when the group is written back.
+    if (w.name == "'" && p + 2 <= s.size() && std::isxdigit(static_cast<unsigned char>(s[p])) &&
+        std::isxdigit(static_cast<unsigned char>(s[p + 1]))) {
       w.hasParam = true;
       w.param = static_cast<int>(std::strtol(std::string(s.substr(p, 2)).c_str(), nullptr, 16));
       p += 2;
@@ -109,22 +112,57 @@ void ParseFontTable(std::string_view group, std::vector<Font>& fonts, std::map<i
     Font font;
     int number = static_cast<int>(fonts.size());
     size_t q = 0;
+    // Name characters not yet taken into the name: plain bytes, and the
+    // UTF-16 units of \u escapes (a pair makes one character).
+    std::string bytes;
+    std::u16string units;
+    auto take = [&] {
+      font.name += platform::text::FromUtf16(units);
+      units.clear();
+      font.name += platform::text::IsValidUtf8(bytes) ? bytes : platform::text::FromWindows1252(bytes);
+      bytes.clear();
+    };
+    int skip = 0;  // fallback characters still to drop after \u
     while (q < entry.size()) {
       if (entry[q] == '\\') {
         const Word w = ReadWord(entry, q);
+        if (w.name == "u" && w.hasParam) {
+          if (!bytes.empty()) take();
+          units += static_cast<char16_t>(w.param < 0 ? w.param + 65536 : w.param);
+          skip = 1;
+          continue;
+        }
+        if (w.name == "'" && w.hasParam) {
+          if (skip > 0) {
+            --skip;
+          } else {
+            take();
+            font.name += platform::text::FromWindows1252(std::string(1, static_cast<char>(w.param)));
+          }
+          continue;
+        }
+        take();
+        skip = 0;
         if (w.name == "f" && w.hasParam) number = w.param;
         else if (w.name == "fcharset") font.charset = w.param;
         else if (w.name.size() > 1 && w.name[0] == 'f' && !w.hasParam) font.family = w.name.substr(1);
+        else if (w.name == "\\" || w.name == "{" || w.name == "}") font.name += w.name;
       } else if (entry[q] == '{') {
-        const size_t skip = GroupEnd(entry, q);  // panose, alternative names
-        q = skip == std::string_view::npos ? entry.size() : skip;
+        const size_t skipTo = GroupEnd(entry, q);  // panose, alternative names
+        q = skipTo == std::string_view::npos ? entry.size() : skipTo;
       } else if (entry[q] == ';') {
         break;
       } else {
-        if (entry[q] != '\r' && entry[q] != '\n') font.name += entry[q];
+        if (skip > 0) {
+          --skip;
+        } else if (entry[q] != '\r' && entry[q] != '\n') {
+          if (!units.empty()) take();
+          bytes += entry[q];
+        }
         ++q;
       }
     }
+    take();
     font.name = std::string(platform::text::Trim(font.name));
     numbers[number] = static_cast<int>(fonts.size());
     fonts.push_back(std::move(font));
@@ -197,7 +235,9 @@ class Reader {
       if (c == '\\') {
         const Word w = ReadWord(s_, p);
         State& st = stack.back();
-        if (w.name == "'") {
+        if (w.name == "'" && !w.hasParam) {
+          skip = 0;  // no byte follows: nothing to show
+        } else if (w.name == "'") {
           if (skip > 0) {
             --skip;
           } else {
@@ -370,10 +410,13 @@ class Reader {
   bool bodyStarted_ = false;
 };
 
-void WriteEscaped(std::string& out, std::string_view utf8) {
+// A font name's ";" would end it: written as a hex byte there.
+void WriteEscaped(std::string& out, std::string_view utf8, bool fontName = false) {
   const std::u16string units = platform::text::ToUtf16(utf8);
   for (char16_t u : units) {
-    if (u == '\\' || u == '{' || u == '}') {
+    if (fontName && u == ';') {
+      out += "\\'3b";
+    } else if (u == '\\' || u == '{' || u == '}') {
       out += '\\';
       out += static_cast<char>(u);
     } else if (u == '\t') {
@@ -437,7 +480,7 @@ std::string WriteRtf(const Document& d) {
   if (fonts.empty()) fonts.push_back({"Arial", "swiss", 0});
   for (size_t i = 0; i < fonts.size(); ++i) {
     out += "{\\f" + std::to_string(i) + "\\f" + fonts[i].family + "\\fcharset" + std::to_string(fonts[i].charset) + " ";
-    WriteEscaped(out, fonts[i].name);
+    WriteEscaped(out, fonts[i].name, true);
     out += ";}";
   }
   out += "}";

@@ -156,7 +156,15 @@ bool CMaterialList::SaveLibrary() const {
 void CMaterialList::Load(CSettingsFile& file) {
   items_.clear();
   const int count = std::clamp(file.GetInt("MAT", "Num", 0), 0, kMaxStored);
-  for (int i = 0; i < count; ++i) AddNew()->Load(file, i, {});
+  // One fresh-id keeper for the whole load: a long list stays linear.
+  FreshIds fresh(items_);
+  for (int i = 0; i < count; ++i) {
+    auto m = std::make_unique<CMaterial>();
+    m->Id = fresh.Next(items_);
+    m->Load(file, i, {});
+    fresh.Note(m->Id);
+    items_.push_back(std::move(m));
+  }
   // -1 is the stored "Default" record; repeated ids are the user's to sort out.
   RenumberStoredIds(items_, RepeatedIds::Keep, -1);
   if (count == 0) AddBuiltIn();

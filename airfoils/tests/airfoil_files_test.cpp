@@ -366,12 +366,24 @@ TEST(AirfoilProTest, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(a.Id, 5) << c.name;
     EXPECT_EQ(a.XYSup.GetSize(), 11) << c.name;
   }
-  // Non-finite points are no airfoil either.
-  auto nan = ProV1Bytes("", {{0, 0}, {NAN, 1}, {100, 0}}, {{0, 0}, {50, -4}, {100, 0}});
+  // Points that are no number or lie far off are no airfoil either: the
+  // message names the file and the point.
   RecordingUserInteraction ui;
   CAirfoil a;
-  EXPECT_EQ(a.ReadProV1(dir.Write("nan.pro", std::string(nan.begin(), nan.end())), false, false), 0);
-  EXPECT_EQ(a.XYSup.GetSize(), 0);
+  const struct {
+    double x, y;
+    const char* shown;
+  } farOff[] = {{NAN, 1, "(nan, 1)"}, {50, -1e6, "(50, -1e+06)"}, {INFINITY, 0, "(inf, 0)"}};
+  for (const auto& f : farOff) {
+    ui.messages.clear();
+    auto bad = ProV1Bytes("", {{0, 0}, {f.x, f.y}, {100, 0}}, {{0, 0}, {50, -4}, {100, 0}});
+    const std::string path = dir.Write("far.pro", std::string(bad.begin(), bad.end()));
+    EXPECT_EQ(a.ReadProV1(path, false, false), 0) << f.shown;
+    EXPECT_EQ(a.XYSup.GetSize(), 0);
+    ASSERT_EQ(ui.messages.size(), 1u) << f.shown;
+    EXPECT_NE(ui.messages[0].text.find(path), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find(f.shown), std::string::npos) << ui.messages[0].text;
+  }
   // Nor are more points than any airfoil has, even when they are all there.
   std::vector<std::pair<double, double>> many(10001, {50.0, 1.0});
   auto big = ProV1Bytes("", many, {{0, 0}, {50, -4}, {100, 0}});

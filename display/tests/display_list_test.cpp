@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -130,6 +131,39 @@ TEST(DashWalk, DamagedPatternsEnd) {
   list.AddCircleDashed(0, 0, 5, &firstOnly, 1.0, kEntityColour);
   list.AddArcDashed(0, 0, 5, 0, 1, &firstOnly, 1.0, kEntityColour);
   EXPECT_GT(list.GetCount(), 0);
+}
+
+// A pattern that is no number (a damaged file) passes every comparison:
+// it draws the line, the circle and the arc plain, and ends.
+TEST(DashWalk, NonFinitePatternsDrawPlain) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    drawing::Linetype lt;
+  } cases[] = {
+      {"no-number advance", DashedLinetype("nan", {{0, false}, {nan, true}, {-1, false}})},
+      {"advances of both infinities", DashedLinetype("inf", {{0, false}, {inf, true}, {-inf, false}})},
+      {"one infinite advance", DashedLinetype("inf1", {{0, false}, {inf, true}, {2, false}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDisplayList list;
+    list.AddLineDashed(0, 0, 20, 0, &c.lt, 1.0, kEntityColour);
+    EXPECT_EQ(list.GetCount(), 1);
+    list.AddCircleDashed(0, 0, 5, &c.lt, 1.0, kEntityColour);
+    list.AddArcDashed(0, 0, 5, 0, 1, &c.lt, 1.0, kEntityColour);
+    list.AddHatchLineDashed(0, 0, 20, 0, &c.lt, 1.0, kEntityColour, 0.0);
+    EXPECT_EQ(list.GetCount(), 4);
+  }
+  // A lateral offset that is no number draws plain too.
+  drawing::Linetype sideways = DashedLinetype("side", {{0, false}, {5, true}, {2, false}});
+  sideways.elements[1].y = nan;
+  sideways.UpdatePatternLength();
+  CDisplayList list;
+  list.AddLineDashed(0, 0, 20, 0, &sideways, 1.0, kEntityColour);
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetAt(0).Type(), PrimitiveType::Line);
 }
 
 TEST(DashWalk, CircleStartsWithItsFirstDashAtAngleZero) {

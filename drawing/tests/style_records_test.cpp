@@ -133,6 +133,23 @@ TEST_F(StyleRecordsTest, ACutLinetypeRecordFailsAndLeavesTheRecordUnchanged) {
   }
 }
 
+// A pattern element that is no number would never end when drawn: the
+// record is refused and the linetype keeps what it had.
+TEST_F(StyleRecordsTest, ALinetypeElementThatIsNoNumberIsRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const CPoint2D& bad : {CPoint2D(nan, 0, true), CPoint2D(inf, 0, true), CPoint2D(1, nan, true)}) {
+    Linetype lt = MakeDashedWithStar();
+    lt.elements.push_back(bad);
+    const auto bytes = RecordBytes(lt, true);
+    platform::ByteReader in(bytes);
+    Linetype read("Kept");
+    EXPECT_FALSE(read.Read(in, true));
+    EXPECT_EQ(read.name, "Kept");
+    EXPECT_TRUE(read.elements.empty());
+  }
+}
+
 TEST_F(StyleRecordsTest, LinetypeSymbolsWhoseSpacingNeverAdvancesAreDropped) {
   Linetype lt = MakeDashedWithStar();
   const LinetypeSymbol good = lt.symbols[0];

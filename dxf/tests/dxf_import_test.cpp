@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -332,6 +333,30 @@ TEST_F(DxfImportStore, PolylineVerticesBulgesAndClosure) {
   ASSERT_EQ(points.GetSize(), 3);
   EXPECT_EQ(points[0].x, 1.0);
   EXPECT_EQ(points[1].x, 5.0);
+}
+
+// A bulge steep enough to overflow an int when scaled is still an arc; one
+// that is no number is a straight segment.
+TEST_F(DxfImportStore, SteepAndNonFiniteBulges) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double steep = 677165.0;
+  const double radius = 10.0 * (steep * steep + 1) / (4 * steep);
+  const struct {
+    double bulge;
+    double length;
+  } cases[] = {{steep, radius * 4 * std::atan(steep)}, {-steep, radius * 4 * std::atan(steep)},
+               {nan, 10.0}, {inf, 10.0}, {5e-5, 10.0}};
+  DxfEntityHeader h;
+  h.kind = DxfStoreKind::Polyline;
+  for (const auto& c : cases) {
+    DxfPolylineData pl;
+    pl.vertices = {{0, 0, 0, c.bulge}, {10, 0, 0, 0}};
+    drawing_.RemoveAll();
+    ImportDxfDrawing(store_.get(), drawing_, drawing_, h, pl);
+    ASSERT_EQ(drawing_.GetCount(), 1) << c.bulge;
+    EXPECT_NEAR(drawing_.GetAt(0)->GetLength(), c.length, 1e-6 * c.length) << c.bulge;
+  }
 }
 
 TEST(DxfMText, SplitRemovesOnlyTheCodes) {

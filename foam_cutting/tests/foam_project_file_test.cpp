@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "airfoils/airfoil.h"
 #include "drawing/zip_archive.h"
 #include "foam_cutting/tests/job_fixture.h"
 #include "platform/atomic_file.h"
@@ -206,6 +207,38 @@ TEST_F(FoamProject, AnArchiveWithoutTheJobFileOpensWithTheDefaults) {
   EXPECT_EQ(p->FoamValues.DistanzaCarrelliMM, fresh.DistanzaCarrelliMM);
   EXPECT_TRUE(p->FoamJob.IndiciBlocchiToCut.empty());
   EXPECT_EQ(p->BlocchiToCut.GetSize(), 0);
+}
+
+// An airfoil whose points are no numbers or lie far off makes the archive
+// unreadable: the open fails with a message naming the file and the point.
+TEST_F(FoamProject, AnArchiveWithADamagedAirfoilIsRefused) {
+  std::vector<drawing::zip::Entry> entries = WingFiles();
+  bool replaced = false;
+  for (auto& e : entries) {
+    if (!e.name.ends_with("_#0_ProfiloInizio.pro")) continue;
+    CAirfoil far;
+    for (double x : {0.0, 50.0, 100.0}) {
+      far.XYSup.AddPoint(x, -2e6);
+      far.XYInf.AddPoint(x, -3e6);
+    }
+    const std::string path = env.dir.File("far.pro");
+    ASSERT_EQ(far.WritePro(path), 1);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(path, bytes));
+    e.bytes = bytes;
+    replaced = true;
+    break;
+  }
+  std::string names;
+  for (auto& e : entries) names += e.name + " ";
+  ASSERT_TRUE(replaced) << "the saved wing has no root airfoil file: " << names;
+  const auto archive = drawing::zip::CreateArchive(entries);
+  ASSERT_TRUE(archive);
+  ASSERT_TRUE(platform::WriteFileAtomically(env.dir.File("far.vrfc"), *archive));
+  auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
+  EXPECT_FALSE(p->OpenFoamCuttingProjectFile(env.dir.File("far.vrfc")));
+  EXPECT_TRUE(env.ui.Saw("ProfiloInizio.pro")) << ::testing::PrintToString(env.ui.Texts());
+  EXPECT_TRUE(env.ui.Saw("(0, -2e+06)")) << ::testing::PrintToString(env.ui.Texts());
 }
 
 // What an archive names is never a path out of the working folder, and a

@@ -151,6 +151,108 @@ TEST(Image, DamagedDataFailsWithAReason) {
   }
 }
 
+// An MNG or JNG stream of chunks with valid checksums.
+std::vector<uint8_t> Chunked(bool jng, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks) {
+  std::vector<uint8_t> bytes = {static_cast<uint8_t>(jng ? 0x8b : 0x8a), static_cast<uint8_t>(jng ? 'J' : 'M'), 'N', 'G',
+                                0x0d, 0x0a, 0x1a, 0x0a};
+  auto be = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (24 - 8 * i)));
+  };
+  for (const auto& [type, data] : chunks) {
+    be(static_cast<uint32_t>(data.size()));
+    const size_t start = bytes.size();
+    bytes.insert(bytes.end(), type.begin(), type.end());
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    be(static_cast<uint32_t>(crc32(0, bytes.data() + start, static_cast<uInt>(bytes.size() - start))));
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> SizeData(uint32_t width, uint32_t height, std::vector<uint8_t> rest) {
+  std::vector<uint8_t> d;
+  for (uint32_t v : {width, height})
+    for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint8_t>(v >> (24 - 8 * i)));
+  d.insert(d.end(), rest.begin(), rest.end());
+  return d;
+}
+
+// The stream's own header may be small while a picture inside it is huge:
+// every declared size is refused before the library allocates for it.
+TEST(Image, EveryEmbeddedPictureSizeIsCheckedAgainstTheCap) {
+  const std::vector<uint8_t> mhdrRest(20, 0);
+  const std::vector<uint8_t> ihdrRest = {8, 6, 0, 0, 0};
+  const std::vector<uint8_t> jhdrRest = {10, 8, 8, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> huge[] = {
+      Chunked(false, {{"MHDR", SizeData(1, 1, mhdrRest)}, {"IHDR", SizeData(60000, 60000, ihdrRest)},
+                      {"IEND", {}}, {"MEND", {}}}),
+      Chunked(false, {{"MHDR", SizeData(1, 1, mhdrRest)}, {"JHDR", SizeData(60000, 60000, jhdrRest)},
+                      {"IEND", {}}, {"MEND", {}}}),
+      Chunked(true, {{"JHDR", SizeData(60000, 60000, jhdrRest)}, {"IEND", {}}})};
+  for (const auto& bytes : huge) {
+    std::string error;
+    EXPECT_FALSE(imaging::Decode(bytes, &error));
+    EXPECT_NE(error.find("too large (60000 x 60000"), std::string::npos) << error;
+  }
+}
+
+// A JNG whose picture data is no JPEG fails with a reason and, under the
+// leak checker, leaves nothing behind.
+TEST(Image, FailedJngFailsCleanly) {
+  const std::vector<uint8_t> jhdrRest = {10, 8, 8, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> bytes =
+      Chunked(true, {{"JHDR", SizeData(4, 4, jhdrRest)}, {"JDAT", {1, 2, 3, 4, 5, 6, 7, 8}},
+                     {"IEND", {}}});
+  std::string error;
+  EXPECT_FALSE(imaging::Decode(bytes, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+// A resolution outside 1..100 000 dpi is dropped as the file is read, so
+// that no writer meets it.
+TEST(Image, ResolutionsOutOfRangeAreDropped) {
+  const struct {
+    double dpi;
+    double kept;
+  } cases[] = {{1e12, 0}, {200000, 0}, {0.5, 0}, {99000, 99000}, {300, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    Image image = Colour(4, 4, 24);
+    image.dpiX = image.dpiY = c.dpi;
+    std::vector<uint8_t> tiff;
+    // TIFF stores the value as it is, as a damaged file would hold it.
+    ASSERT_TRUE(imaging::Encode(image, ImageType::Tiff, tiff));
+    std::string error;
+    auto back = imaging::Decode(tiff, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_NEAR(back->dpiX, c.kept, 0.01);
+    EXPECT_NEAR(back->dpiY, c.kept, 0.01);
+    for (ImageType type : {ImageType::Png, ImageType::Jpeg, ImageType::Bmp}) {
+      std::vector<uint8_t> bytes;
+      ASSERT_TRUE(imaging::Encode(image, type, bytes));
+      auto again = imaging::Decode(bytes, &error);
+      ASSERT_TRUE(again) << error;
+      EXPECT_NEAR(again->dpiX, c.kept, c.kept * 1e-3 + 0.01) << static_cast<int>(type);
+    }
+  }
+}
+
+// The camera-raw decoder reads only files named as camera raw: a TIFF frame
+// with nothing a TIFF reader accepts fails with the TIFF reader's reason.
+TEST(Image, OnlyCameraRawNamesReachTheRawDecoder) {
+  std::vector<uint8_t> frame = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x0f, 0x01, 2, 0, 4, 0, 0, 0};
+  frame.resize(64, 0);
+  std::string error;
+  EXPECT_FALSE(imaging::Decode(frame, &error));
+  EXPECT_NE(error.find("TIFF"), std::string::npos) << error;
+  const std::vector<uint8_t> unknown(64, 'x');
+  EXPECT_FALSE(imaging::Decode(unknown, &error));
+  EXPECT_EQ(error, "the picture's format is not known");
+  imaging::DecodeOptions raw;
+  raw.cameraRaw = true;
+  EXPECT_FALSE(imaging::Decode(unknown, &error, raw));
+  EXPECT_FALSE(error.empty());
+}
+
 TEST(Image, BlackAndWhiteKeepsTheMeanBrightness) {
   Image grey(64, 16, 8);
   for (int y = 0; y < 16; ++y)

@@ -52,6 +52,40 @@ TEST(RtfDocument, WrittenTextReadsBackTheSame) {
   EXPECT_EQ(WriteRtf(again), written);
 }
 
+// What the writer emits reads back the same, and is written the same again.
+TEST(RtfDocument, WrittenDocumentsReadBackTheSame) {
+  const std::string cases[] = {
+      "{\\rtf\xff{\\*\\'}",  // a kept group ending in a hex escape without digits
+      "{\\rtf1 a{\\*\\x\\'4}b\\par}",
+      "{\\rtf1{\\fonttbl{\\f0 Caf\\'e9 \\{Sans\\} \\\\x;}{\\f1 \xc3\x9c" "ber \\u8364?\\u-10179?\\u-8694?;}"
+      "{\\f2 Na\xefve;}}\\f0 text\\par}",
+  };
+  for (const std::string& rtf : cases) {
+    SCOPED_TRACE(rtf);
+    Document d;
+    std::string error;
+    ASSERT_TRUE(ReadRtf(rtf, d, &error)) << error;
+    const std::string written = WriteRtf(d);
+    Document again;
+    ASSERT_TRUE(ReadRtf(written, again, &error)) << error << "\n" << written;
+    // A document without a font table is written with the default font.
+    if (d.fonts.empty()) d.fonts = again.fonts;
+    EXPECT_EQ(again, d) << written;
+    EXPECT_EQ(WriteRtf(again), written);
+  }
+  // Font names keep their escapes and their bytes >= 0x80, and a ";" in one.
+  Document d;
+  ASSERT_TRUE(ReadRtf(cases[2], d));
+  ASSERT_EQ(d.fonts.size(), 3u);
+  EXPECT_EQ(d.fonts[0].name, "Caf\u00e9 {Sans} \\x");
+  EXPECT_EQ(d.fonts[1].name, "\u00dcber \u20ac\U0001F60A");
+  EXPECT_EQ(d.fonts[2].name, "Na\u00efve");
+  d.fonts[2].name = "A;B";
+  Document again;
+  ASSERT_TRUE(ReadRtf(WriteRtf(d), again));
+  EXPECT_EQ(again.fonts, d.fonts);
+}
+
 TEST(RtfDocument, GroupsTheEditorDoesNotKnowAreKeptAsTheyCame) {
   const std::string pict = "{\\pict\\pngblip\\picw10\\pich10 89504e47}";
   const std::string info = "{\\info{\\author someone}}";

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 #include "wing/material_dialogs_logic.h"
@@ -55,6 +58,29 @@ TEST(MaterialList, StoredRecordsLoadAsThePartSays) {
   ASSERT_TRUE(huge.LoadCache());
   list.Load(huge);
   EXPECT_EQ(list.GetSize(), CMaterialList::kMaxStored);
+}
+
+// A full-size library whose every record needs a fresh id (none stored, or
+// one out of range) loads in linear time: one id keeper for the whole load.
+TEST(MaterialList, FullSizeLibraryLoadsQuickly) {
+  platform::testing::TempDir dir;
+  std::string text = "[MAT]\nNum=" + std::to_string(CMaterialList::kMaxStored) + "\n";
+  for (int i = 0; i < CMaterialList::kMaxStored; i += 2)
+    text += "[MAT_#" + std::to_string(i) + "]\nId=0\n";  // odd records store nothing
+  CSettingsFile ini(dir.Write("big.ini", text), true);
+  ASSERT_TRUE(ini.LoadCache());
+  CMaterialList list;
+  const auto start = std::chrono::steady_clock::now();
+  list.Load(ini);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(list.GetSize(), CMaterialList::kMaxStored);
+  // Records without an id take the next one as they load; the zeros follow.
+  EXPECT_EQ(list[1].Id, 1);
+  EXPECT_EQ(list[3].Id, 2);
+  EXPECT_EQ(list[0].Id, CMaterialList::kMaxStored / 2 + 1);
+  EXPECT_EQ(list[CMaterialList::kMaxStored - 2].Id, CMaterialList::kMaxStored);
+  // Most of this is reading the file; the ids once took as long again.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
 }
 
 TEST(MaterialList, IdOperations) {

@@ -160,6 +160,29 @@ TEST_F(EntityDrawing, EntitySmallerThanTwoPixelsSetsOnePixel) {
   }
 }
 
+// An entity whose device extents pass the int range at both ends is drawn
+// across the view, not taken for a one-pixel entity by a wrapped width.
+TEST_F(EntityDrawing, EntityBeyondTheIntRangeIsNoSinglePixel) {
+  const struct {
+    const char* what;
+    double x0, y0, x1, y1;
+    double probeX, probeY;
+  } cases[] = {
+      {"across, far beyond both sides", -1e12, 25, 1e12, 25, 25, 25},
+      {"up, far beyond top and bottom", 25, -1e12, 25, 1e12, 25, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    image.fill(Qt::white);
+    CQvxCurves one;
+    CQvxCurve& line = AddLine(one, c.x0, c.y0, c.x1, c.y1, 1);
+    Paint(one);
+    EXPECT_TRUE(line.IsOnScreen());
+    EXPECT_EQ(At(c.probeX, c.probeY), Colour(1));
+    EXPECT_GT(InkCount(), 100);
+  }
+}
+
 TEST_F(EntityDrawing, LayerSwitchesDecideOnScreenAndInPrint) {
   struct Case {
     const char* what;

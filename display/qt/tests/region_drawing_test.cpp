@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -133,6 +134,58 @@ TEST_F(RegionDrawing, SymbolGridStampsInsideOnly) {
   EXPECT_EQ(InkIn(11, 11, 19, 19), 0);
   EXPECT_EQ(InkIn(29, 29, 39, 39), 0);
   EXPECT_EQ(InkIn(46, 1, 51, 50), 0);
+}
+
+// Symbols huge beside the view, or a region far outside it, are drawn in
+// bounded time and never from device coordinates clamped to the int range.
+TEST_F(RegionDrawing, HugeSymbolsAndFarRegionsStayBounded) {
+  const struct {
+    const char* what;
+    double scale;    // of the cross, 2 units wide at 1
+    double offset;   // of the region from its place in the view
+    bool inked;
+  } cases[] = {
+      {"a cross of a million units over the view", 1e6, 0, false},
+      {"a cross whose pixels pass the int range", 1e15, 0, false},
+      {"an ordinary grid far off the view", 1, 1e12, false},
+      {"an ordinary grid in the view", 1, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hatches.Clear();
+    drawing.RemoveAll();
+    image.fill(Qt::white);
+    HatchStyle style;
+    style.name = "Crosses";
+    HatchSymbolPattern grid;
+    grid.symbol = std::make_unique<ShapeSymbol>();
+    for (const auto& l : {std::array<double, 4>{-1, 0, 1, 0}, std::array<double, 4>{0, -1, 0, 1}}) {
+      CQvxCurve e;
+      e.SetKind(kKindLine);
+      e.SetAsLine(CPoint2D(l[0], l[1]), CPoint2D(l[2], l[3]));
+      e.SetColor(-1);
+      grid.symbol->AddEntity(e);
+    }
+    grid.scale = c.scale;
+    grid.spacing = 4;
+    grid.rowDistance = 4;
+    style.symbolPatterns.push_back(std::move(grid));
+    ASSERT_GE(hatches.Add(style), 0);
+    CQvxCurves scratch;
+    CQvxCurve& region = *drawing.GetAt(drawing.AddNew());
+    ASSERT_TRUE(region.MakeRegion(Square(scratch, 5 + c.offset, 5, 40), true, false, 0));
+    region.SetColor(1);
+    region.SetLinetype(-3);
+    region.SetRegionHatchStyle(0);
+    const CRectD visible{0, 51.2, 51.2, 0};
+    dc.visibleRect = &visible;
+    const auto start = std::chrono::steady_clock::now();
+    DrawAll();
+    const auto took = std::chrono::steady_clock::now() - start;
+    dc.visibleRect = nullptr;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+    EXPECT_EQ(InkIn(22, 6, 44, 26) > 300, c.inked);
+  }
 }
 
 // Ticks of the family's linetype every 4 units along lines 4 apart, on the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -146,6 +147,48 @@ TEST_F(SymbolDrawing, MissingFigureDrawsPlainlyAndCachesNothing) {
   EXPECT_EQ(BuildFor(line, lt), nullptr);
   // Plain: the first gap of the pattern (7 to 9) is drawn.
   EXPECT_EQ(Pixel(DeviceX(8), DeviceY(10)), palette.GetPaletteColor(1));
+}
+
+// Symbols of many parts at a fine spacing, or many symbol entries, end in
+// bounded time: placing stops at a bound instead of filling the list.
+TEST_F(SymbolDrawing, FineSymbolSpacingsStayBounded) {
+  const struct {
+    const char* what;
+    int lines;    // of the figure
+    int entries;  // of the linetype
+    double spacing;
+  } cases[] = {{"a figure of 200 lines every 0.001", 200, 1, 0.001}, {"500 entries every 0.01", 1, 500, 0.01}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShapeSymbol figure;
+    for (int i = 0; i < c.lines; ++i) {
+      CQvxCurve e;
+      e.SetKind(kKindLine);
+      e.SetAsLine(CPoint2D(0, 0), CPoint2D(0.001 * i, 1));
+      e.SetColor(-1);
+      figure.AddEntity(e);
+    }
+    Linetype lt = TickLinetype(0, 5, true);
+    lt.symbols.clear();
+    for (int i = 0; i < c.entries; ++i) {
+      LinetypeSymbol sym;
+      sym.symbol = std::make_unique<ShapeSymbol>(figure);
+      sym.spacing = c.spacing;
+      lt.symbols.push_back(std::move(sym));
+    }
+    lt.UpdatePatternLength();
+    CQvxCurves one;
+    CQvxCurve& line = *one.GetAt(one.AddNew());
+    line.SetKind(kKindLine);
+    line.SetAsLine(CPoint2D(2, 10), CPoint2D(50, 10));
+    const auto start = std::chrono::steady_clock::now();
+    const CDisplayList* list = BuildFor(line, lt);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+    EXPECT_LE(list->GetCount(), 101'000);
+    EXPECT_GT(list->GetCount(), 1000);
+  }
 }
 
 TEST_F(SymbolDrawing, ThumbnailCentresTheOriginWithItsCross) {
