@@ -16,6 +16,7 @@
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
 #include "cad_window/clipboard_scratch.h"
+#include "cad_window/command_table.h"
 #include "display/grip_picking.h"
 #include "display/vertex_stretch.h"
 #include "drawing/cad_drawing.h"
@@ -221,6 +222,20 @@ TEST_F(EditOperations, SelectAllOfTheCurrentLayerErasesOnlyThatLayer) {
   layers.SetCurrent(hidden);
   w.Type({"AI_SELALL_AL"});
   EXPECT_EQ(w.view.CountSelected(), 0);
+}
+
+TEST_F(EditOperations, EveryCommandOfTheInstalledTableIsTakenByTheCommandLine) {
+  CommandTable table;
+  table.Load(VELKOR_INSTALL_DATA_DIR "/");
+  ASSERT_GT(table.Count(), 0) << "no rows in the installed CadComm.cmd";
+  EXPECT_TRUE(ui_.messages.empty());
+  for (int i = 0; i < table.Count(); ++i) {
+    SCOPED_TRACE(table.Name(i));
+    EXPECT_FALSE(table.Description(i).empty());
+    Window w(Scratch());
+    w.SelectedLines(1);
+    EXPECT_NE(w.view.ParseCommand(table.Name(i), 0), 0);
+  }
 }
 
 TEST_F(EditOperations, PasteBetweenDrawingsScalesToTheTargetUnits) {
