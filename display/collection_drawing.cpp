@@ -26,6 +26,7 @@ void DrawDrawing(CQvxCurves& collection, CDrawingContext& dc) {
   dc.firstUnitValue = collection.firstUnitValue;
   dc.unitFactor = collection.unitFactor;
   dc.drawingScale = collection.unitScale;
+  dc.linetypeScale = collection.GlobalLinePatternLength;
   const int begun = dc.Begin();
   DrawCollection(collection, dc);
   if (begun) dc.End();

@@ -8,8 +8,9 @@ class CQvxCurves;
 
 namespace display {
 
-// A drawing's paint: the context takes the collection's tables and unit
-// values, and is begun and ended around the drawing of its entities.
+// A drawing's paint: the context takes the collection's tables, unit values
+// and global line pattern length, and is begun and ended around the drawing
+// of its entities.
 void DrawDrawing(CQvxCurves& collection, CDrawingContext& dc);
 
 // Every live entity (erased mark 0 or negative) in order, with the

@@ -122,6 +122,10 @@ class CDisplayList : public CEntityDisplayCache {
   const std::vector<DashElement>& Pattern() const { return pattern_; }
   double PatternLength() const { return patternLength_; }
 
+  // The scale an entity's dashes were built at: a list built at another one
+  // is stale (the drawing's global line pattern length changed).
+  double dashScale = 0.0;
+
  private:
   // Offsets from the origin; the first point added becomes the origin.
   float OffX(double x) const { return static_cast<float>(x - originX_); }

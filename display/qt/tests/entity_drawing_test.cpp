@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "display/collection_drawing.h"
 #include "display/display_list.h"
 #include "display/entity_drawing.h"
 #include "display/qt/tests/display_test_support.h"
@@ -256,6 +257,25 @@ TEST_F(EntityDrawing, ChangingTheLinetypeRebuildsTheDashes) {
   Paint(one);
   EXPECT_EQ(At(8, 10), Colour(1));
   EXPECT_EQ(At(13, 10), kWhite);
+}
+
+TEST_F(EntityDrawing, TheDrawingsGlobalLinePatternLengthScalesItsDashes) {
+  CQvxCurves own;
+  own.GetLinetypes()->Add(DashedLinetype("Dash52", {{0, false}, {5, true}, {2, false}}));
+  AddLine(own, 2, 10, 30, 10, 1).SetLinetype(0);
+  const struct {
+    double length, gapAt, dashAt;
+  } cases[] = {{1.0, 8, 13}, {2.0, 13, 8}, {1.0, 8, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    own.GlobalLinePatternLength = c.length;
+    image.fill(Qt::white);
+    Start();
+    DrawDrawing(own, dc);
+    Finish();
+    EXPECT_EQ(At(c.gapAt, 10), kWhite);
+    EXPECT_EQ(At(c.dashAt, 10), Colour(1));
+  }
 }
 
 TEST_F(EntityDrawing, DrawingCollectsVisibleSnappableEntities) {
