@@ -473,9 +473,23 @@ void CCadDrawing::WriteSettingsSections(platform::ByteWriter& out) const {
   settings.Write(out);
 }
 
-void CCadDrawing::ReadTrailingSections(platform::ByteReader&, std::string_view) {}
+// A global line pattern length other than 1.0 follows everything else, so
+// that files without it read with 1.0 and readers that stop before it lose
+// nothing else.
+void CCadDrawing::ReadTrailingSections(platform::ByteReader& in, std::string_view sourcePath) {
+  if (!collection_ || in.Remaining() == 0) return;
+  std::string version;
+  double length = 0.0;
+  if (!drawing::ReadRecordVersion(in, drawing::kRecordVersion100, sourcePath, version) || !in.ReadF64(length))
+    return;
+  if (std::isfinite(length) && length >= CQvxCurves::kLeastLinePatternLength) collection_->GlobalLinePatternLength = length;
+}
 
-void CCadDrawing::WriteTrailingSections(platform::ByteWriter&) const {}
+void CCadDrawing::WriteTrailingSections(platform::ByteWriter& out) const {
+  if (!collection_ || collection_->GlobalLinePatternLength == 1.0) return;
+  out.WriteString(drawing::kRecordVersion100);
+  out.WriteF64(collection_->GlobalLinePatternLength);
+}
 
 bool CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
   const std::string header = std::string(FileTag()) + std::string(kFileVersion);

@@ -183,7 +183,9 @@ class CQvxCurves {
   double unitScale = 1.0;
   uint8_t updateSwitch = 1;
   int32_t kindFilter = -1;
-  // The linetype scale every dash pattern of the drawing is drawn with.
+  // The linetype scale every dash pattern of the drawing is drawn with, at
+  // least kLeastLinePatternLength.
+  static constexpr double kLeastLinePatternLength = 0.01;
   double GlobalLinePatternLength = 1.0;
 
   // Blocks.
