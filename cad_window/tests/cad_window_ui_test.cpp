@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QImage>
 #include <QMdiArea>
@@ -480,6 +481,20 @@ TEST_F(CadFrameHooks, DisplayHooksChangeTheViewAndPrintSetupOpensTheProgramsDial
   AnswerNextDialog(seen, false);
   frame->RunViewCommand(33742, {});
   EXPECT_EQ(seen, "id326");
+  // Set line color of background Image: the chosen colour draws the scan's lines, white stays white.
+  imaging::Image scan(4, 2, 8);
+  scan.Palette() = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  raster.SetPicture(std::make_shared<const imaging::Image>(scan));
+  AnswerNextDialog(seen, true, [](QDialog& d) { d.findChild<QLineEdit*>()->setText("3"); });
+  frame->RunViewCommand(33208, {});
+  EXPECT_EQ(seen, "id326");
+  CCadDrawing& drawing = frame->Document().Drawing();
+  EXPECT_EQ(drawing.rasterLineColour, 3);
+  const ColorRef line = drawing.palette.GetPaletteColor(3);
+  const auto drawn = raster.FadedPicture(0);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(MakeRgb(drawn->Palette()[0].red, drawn->Palette()[0].green, drawn->Palette()[0].blue), line);
+  EXPECT_EQ(MakeRgb(drawn->Palette()[1].red, drawn->Palette()[1].green, drawn->Palette()[1].blue), 0xFFFFFFu);
   AnswerNextDialog(seen, false);
   frame->RunViewCommand(57606, {});
   EXPECT_EQ(seen, "printSetup");
