@@ -27,7 +27,7 @@ TextMeasure QtTextMeasurer::Measure(const std::string& face, int fontStyle, doub
   spec.weight = (fontStyle == 1 || fontStyle == 3) ? 900 : 0;
   spec.italic = fontStyle == 2 || fontStyle == 3;
   const QFontMetricsF metrics(ToQFont(spec));
-  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   return {metrics.horizontalAdvance(s), metrics.ascent(), metrics.descent()};
 }
 
