@@ -104,7 +104,8 @@ const CQvxCurve* CViewCad::CurrentPrintArea() {
   if (printAreaId_ > 0)
     if (const CQvxCurve* e = c->FindById(printAreaId_); e && e->GetKind() == drawing::kKindPrintArea && !e->IsErased())
       return e;
-  printAreaId_ = c->UpdatePrintAreas();
+  // The first area tells whether there is one; the current one need not be it.
+  printAreaId_ = c->UpdatePrintAreas() > 0 ? c->GetCurrentPrintArea(nullptr) : 0;
   return printAreaId_ > 0 ? c->FindById(printAreaId_) : nullptr;
 }
 

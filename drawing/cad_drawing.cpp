@@ -585,13 +585,19 @@ int CCadDrawing::OpenDxf(const std::string& path) {
     unitAbbreviation = collection_->unitAbbreviation;
     unitFactor = collection_->unitFactor;
   }
+  int32_t printArea = 0;
   {
     const EditLock lock(*this);
     collection_ = std::make_unique<CQvxCurves>();
     collection_->SetUnits(unitName, unitAbbreviation, unitFactor);
+    printArea = collection_->GetCurrentPrintArea(this);
   }
   step_->initial = 1;
   const int result = ImportDxf(path);
+  if (CQvxCurve* area = collection_->FindById(printArea); area && area->GetKind() == drawing::kKindPrintArea) {
+    const EditLock lock(*this);
+    area->UpdatePrintArea(collection_.get(), nullptr);
+  }
   if (result) {
     // The drawing is new: saving must ask for its name rather than replace a
     // drawing that happens to lie beside the DXF file.

@@ -339,7 +339,12 @@ TEST_F(CadDrawingTest, ImportedDxfStaysUntitled) {
   ASSERT_EQ(d.OpenDxf(dir_.File("plan.dxf")), 1);
   EXPECT_TRUE(d.IsUntitled());
   EXPECT_EQ(d.GetProposedPath(), beside);
-  EXPECT_EQ(d.GetCollection()->GetCount(), 1);
+  // The imported line follows the drawing's own print area, which is current.
+  ASSERT_EQ(d.GetCollection()->GetCount(), 2);
+  const CQvxCurve& area = *d.GetCollection()->GetAt(0);
+  EXPECT_EQ(area.GetKind(), kKindPrintArea);
+  EXPECT_EQ(d.GetCollection()->GetCurrentPrintArea(&d), area.GetId());
+  EXPECT_EQ(d.GetCollection()->GetAt(1)->GetKind(), kKindLine);
   EXPECT_EQ(d.Save(d.GetPath(), false), 0);
   EXPECT_EQ(dir_.Read("plan.kv1"), "an older drawing");
 
