@@ -241,6 +241,10 @@ void CViewCad::DrawOriginSymbol(display::Painter& painter, const CViewMapping& m
   dc.End();
 }
 
+namespace {
+constexpr ColorRef kSnapMarkerColour = 0x00FFFF;
+}  // namespace
+
 void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
   // A held button switches the feedback off too, yet what it drags stays shown.
   if (!InteractiveFeedback() && !captured) return;
@@ -266,13 +270,15 @@ void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
       if (list)
         for (int i = 0; i < list->GetCount(); ++i) draw(*list->GetAt(i));
     dc.End();
-    // Object-snap markers: a square of the marker size on every point found.
+    // Object-snap markers: the shape of the type on every point found; a
+    // square of the marker size where the shapes hold none.
     const int half = std::max(2, TheCadCamSettings().autosnapmarkerSizePixel / 2);
-    painter.SetPen(display::PenStyle::Solid, 2, 0x00FFFF);
-    painter.SetNoBrush();
     for (int i = 0; i < markers_.GetCount(); ++i) {
       const display::CSnapMarker& m = markers_.GetAt(i);
       if (m.type == display::SnapMode::kParallel) continue;
+      if (display::DrawSnapMarker(painter, mapping, startup::SnapMarkerShapes(), m, half, kSnapMarkerColour)) continue;
+      painter.SetPen(display::PenStyle::Solid, 2, kSnapMarkerColour);
+      painter.SetNoBrush();
       int x = 0, y = 0;
       WorldToClient(m.x, m.y, x, y);
       const display::DevicePoint box[] = {

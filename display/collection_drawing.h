@@ -28,4 +28,13 @@ void DrawCamKey(CQvxCurves& collection, CDrawingContext& dc, int key);
 void DrawGuideArc(Painter& painter, const CViewMapping& mapping, const CPoint2D& first, const CPoint2D& second,
                   const CPoint2D& centre);
 
+struct CSnapMarker;
+
+// The marker's shape (the shapes on the layer named by its type's decimal
+// value, drawn from their -5..5 box into the square of half size h pixels
+// about the marker) in the colour; extension markers add their two guides,
+// dotted. False when the shapes hold none for the type (nothing drawn).
+bool DrawSnapMarker(Painter& painter, const CViewMapping& mapping, CQvxCurves& shapes, const CSnapMarker& marker,
+                    int halfSize, ColorRef colour);
+
 }  // namespace display

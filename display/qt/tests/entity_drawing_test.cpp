@@ -6,6 +6,7 @@
 #include "display/collection_drawing.h"
 #include "display/display_list.h"
 #include "display/entity_drawing.h"
+#include "display/snap_markers.h"
 #include "display/qt/tests/display_test_support.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/shape_symbol.h"
@@ -276,6 +277,38 @@ TEST_F(EntityDrawing, TheDrawingsGlobalLinePatternLengthScalesItsDashes) {
     EXPECT_EQ(At(c.gapAt, 10), kWhite);
     EXPECT_EQ(At(c.dashAt, 10), Colour(1));
   }
+}
+
+TEST_F(EntityDrawing, SnapMarkersDrawTheirShapeAndExtensionsTheirGuides) {
+  CQvxCurves shapes;
+  for (const char* type : {"1", "8192"}) {
+    const int layer = shapes.GetLayers()->Add(Layer(type));
+    AddLine(shapes, -5, 0, 5, 0, 7).SetLayer(static_cast<int16_t>(layer));
+  }
+  const ColorRef colour = 0x00FF00;
+  const int sx = DeviceX(30), sy = DeviceY(20);
+  const auto paint = [&](SnapMode type, SnapGuides guides = {}) {
+    image.fill(Qt::white);
+    Start();
+    const bool drawn = DrawSnapMarker(dc.GetPainter(), mapping, shapes, CSnapMarker(30, 20, type, 1, guides, 0), 10, colour);
+    Finish();
+    return drawn;
+  };
+  ASSERT_TRUE(paint(SnapMode::kEndPoint));
+  EXPECT_EQ(Pixel(sx + 5, sy), colour);  // the shape's line, 10 pixels either side
+  EXPECT_EQ(Pixel(sx + 15, sy), kWhite);
+  EXPECT_EQ(Pixel(sx, sy - 5), kWhite);
+  EXPECT_FALSE(paint(SnapMode::kMidPoint));  // no shape for the type
+  EXPECT_EQ(InkCount(), 0);
+
+  SnapGuides guides;
+  guides.firstStart = {5, 20};  // along the row, from the left
+  guides.secondStart = {30, 45};
+  ASSERT_TRUE(paint(SnapMode::kExtension, guides));
+  int guide = 0;
+  for (int x = DeviceX(6); x < sx - 12; ++x) guide += Pixel(x, sy) == 0x7FBFFF;
+  EXPECT_GT(guide, 20);
+  EXPECT_LT(guide, sx - 12 - DeviceX(6));  // dotted
 }
 
 TEST_F(EntityDrawing, DrawingCollectsVisibleSnappableEntities) {
