@@ -264,7 +264,9 @@ TEST_F(StartupFolders, DxfExchangeIsInstalled) {
   startup::InstallDxfExchange();
   CCadDrawing d;
   ASSERT_EQ(d.OpenDxf(in), 1);
-  ASSERT_EQ(d.GetCollection()->GetCount(), 2);
+  // The line and the circle after the drawing's own print area.
+  ASSERT_EQ(d.GetCollection()->GetCount(), 3);
+  EXPECT_EQ(d.GetCollection()->CountOfKind(drawing::kKindPrintArea), 1);
   const std::string out = dir.File("out.dxf");
   ASSERT_EQ(d.ExportDxf(out), 1);
   std::ifstream file(out);
