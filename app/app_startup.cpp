@@ -146,6 +146,9 @@ void SetUpUserFolders(const std::string& documentsBase, const std::string& dataB
   CopyConfigFile("CadComm.cmd", true);
   CopyConfigFile("VelkorFoam.uni", false);
   CopyConfigFile("PSize.ini", false);
+  // The installed shortcuts and aliases seed a first start; the user's stay.
+  CopyConfigFile("CadKeys.acc", false);
+  CopyConfigFile("Ormalt.als", false);
 }
 
 namespace {

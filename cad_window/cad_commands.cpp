@@ -13,6 +13,7 @@
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
 #include "parser/expression_parser.h"
+#include "styles/layer_table.h"
 #include "platform/trace_log.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -561,6 +562,16 @@ void CViewCadCommands::DeselectAll(bool report) {
   c->SelectAll(false, 0);
 }
 
+void CViewCadCommands::SelectAllOfCurrentLayer() {
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c || !c->GetLayers()) return;
+  const int current = c->GetLayers()->GetCurrentIndex();
+  for (int i = 0; i < c->GetCount(); ++i) {
+    CQvxCurve& e = *c->GetAt(i);
+    if (e.GetLayer() == current && c->IsPickable(e)) CQvxCurve::SelectEntity(e, true, 0);
+  }
+}
+
 bool CViewCadCommands::RunSelectionEdit(const std::function<bool(const std::vector<int32_t>& ids)>& edit,
                                         bool copy, int doneId, int undoId) {
   CCadDrawing& drawing = host_.Drawing();
@@ -707,7 +718,8 @@ int CViewCadCommands::ParseCommand(const std::string& word, int repeated) {
       host_.Redraw(false);
       EndCommand(false, false, false, true);
     } else if (word == "AI_SELALL" || word == "AI_SELALL_AL") {
-      if (CQvxCurves* c = drawing.GetCollection()) c->SelectAll(true, 0);
+      if (word == "AI_SELALL_AL") SelectAllOfCurrentLayer();
+      else if (CQvxCurves* c = drawing.GetCollection()) c->SelectAll(true, 0);
       WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
       EndCommand(false, false, false, true);
       host_.Redraw(false);

@@ -198,6 +198,8 @@ class CViewCadCommands {
                         int undoId);
   int CountSelected() const;
   void DeselectAll(bool report);
+  // Visible, selectable objects of the drawing's current layer only.
+  void SelectAllOfCurrentLayer();
 
   // Edit operations of the view (edit_operations.cpp).
   // Closes the drawing's open undo step as one edit named historyText; with

@@ -10,6 +10,7 @@
 #include "cad_window/cad_view.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/drawing_list.h"
+#include "drawing/drawing_tables.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
 #include "drawing/zip_archive.h"
@@ -93,15 +94,7 @@ bool CDocCad::OnNewDocument(const PendingCadDrawing* pending) {
     c.unitScale = 1.0;
   }
   CQvxCurves& c = *d.GetCollection();
-  if (auto* linetypes = c.GetLinetypes())
-    for (int i = 0; i < std::min(ProgramLinetypes().GetCount(), kNewDrawingLinetypes); ++i)
-      linetypes->Add(*ProgramLinetypes().GetAt(i));
-  if (auto* hatches = c.GetHatchStyles())
-    for (int i = 0; i < std::min(ProgramHatchStyles().GetCount(), kNewDrawingHatchStyles); ++i)
-      hatches->Add(*ProgramHatchStyles().GetAt(i));
-  if (auto* texts = c.GetTextStyles())
-    for (int i = 0; i < std::min(ProgramTextStyles().GetCount(), kNewDrawingTextStyles); ++i)
-      texts->Add(*ProgramTextStyles().GetAt(i));
+  drawing::CopyLibraryStyles(c, ProgramLinetypes(), ProgramHatchStyles(), ProgramTextStyles());
   // The drawing holds its tolerance in its own unit; the setting is in millimetres.
   d.settings.tolerance = CurrentWingSettings().TollMM / c.unitFactor;
   return true;

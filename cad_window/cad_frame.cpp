@@ -252,6 +252,20 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   hooks.layersManager = [this] { OpenLayersManager(); };
   hooks.colorsManager = [this] { commandHost_->ChooseCurrentColor(); };
   hooks.enlargeWorkingArea = [this](double percent) { view_->View().ZoomOutPercent(static_cast<int>(percent)); };
+  hooks.chooseRasterColour = [this] {
+    CCadDrawing& drawing = view_->View().GetViewDrawing();
+    CDialColor& palette = drawing.palette;
+    palette.shownIndex = drawing.rasterLineColour >= 0 ? drawing.rasterLineColour : 7;
+    palette.fillMode = false;
+    palette.showByLayer = palette.showByBlock = false;  // any colour, nothing by layer or block
+    const ScopedFeedbackOff off;
+    view_->update();
+    styles::ui::ColorDialog dialog(palette, nullptr, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    drawing.rasterLineColour = palette.resultIndex;
+    drawing.SetRasterLineColor();
+    view_->View().RedrawDrawing(false);
+  };
   hooks.toggleHatchRendering = [this] {
     display::CDrawingContext& context = view_->View().DrawingContext();
     context.fillEnabled = !context.fillEnabled;

@@ -212,7 +212,11 @@ std::string ShownLinePattern(const CQvxCurves& collection) {
 }
 
 void StoreLinePattern(CQvxCurves& collection, std::string_view text) {
-  collection.GlobalLinePatternLength = std::max(kMinimumLinePattern, ReadOptionNumber(text));
+  const double length = std::max(kMinimumLinePattern, ReadOptionNumber(text));
+  if (length == collection.GlobalLinePatternLength) return;
+  collection.GlobalLinePatternLength = length;
+  // Dashes and hatches are cached at the old length.
+  collection.RegenerateAll();
 }
 
 bool OptionsBackup::TakeForApply() {

@@ -18,6 +18,7 @@
 
 #include "app/context_dialog.h"
 #include "cad_window/cad_cam_settings.h"
+#include "drawing/qvx_curves.h"
 
 class CCadDrawing;
 class CDialColor;
@@ -64,7 +65,7 @@ struct OptionField {
 };
 
 // A global line pattern length below this is stored as this.
-inline constexpr double kMinimumLinePattern = 0.01;
+inline constexpr double kMinimumLinePattern = CQvxCurves::kLeastLinePatternLength;
 
 // Typed text as a number: the user's decimal separator; not a number reads as 0.
 double ReadOptionNumber(std::string_view text);

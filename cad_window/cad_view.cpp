@@ -106,7 +106,8 @@ const CQvxCurve* CViewCad::CurrentPrintArea() {
   if (printAreaId_ > 0)
     if (const CQvxCurve* e = c->FindById(printAreaId_); e && e->GetKind() == drawing::kKindPrintArea && !e->IsErased())
       return e;
-  printAreaId_ = c->UpdatePrintAreas();
+  // The first area tells whether there is one; the current one need not be it.
+  printAreaId_ = c->UpdatePrintAreas() > 0 ? c->GetCurrentPrintArea(nullptr) : 0;
   return printAreaId_ > 0 ? c->FindById(printAreaId_) : nullptr;
 }
 
@@ -235,6 +236,10 @@ void CViewCad::DrawOriginSymbol(display::Painter& painter, const CViewMapping& m
   dc.End();
 }
 
+namespace {
+constexpr ColorRef kSnapMarkerColour = 0x00FFFF;
+}  // namespace
+
 void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
   // A held button switches the feedback off too, yet what it drags stays shown.
   if (!InteractiveFeedback() && !captured) return;
@@ -260,13 +265,15 @@ void CViewCad::DisegnaElementiDinamici(display::Painter& painter) {
       if (list)
         for (int i = 0; i < list->GetCount(); ++i) draw(*list->GetAt(i));
     dc.End();
-    // Object-snap markers: a square of the marker size on every point found.
+    // Object-snap markers: the shape of the type on every point found; a
+    // square of the marker size where the shapes hold none.
     const int half = std::max(2, TheCadCamSettings().autosnapmarkerSizePixel / 2);
-    painter.SetPen(display::PenStyle::Solid, 2, 0x00FFFF);
-    painter.SetNoBrush();
     for (int i = 0; i < markers_.GetCount(); ++i) {
       const display::CSnapMarker& m = markers_.GetAt(i);
       if (m.type == display::SnapMode::kParallel) continue;
+      if (display::DrawSnapMarker(painter, mapping, startup::SnapMarkerShapes(), m, half, kSnapMarkerColour)) continue;
+      painter.SetPen(display::PenStyle::Solid, 2, kSnapMarkerColour);
+      painter.SetNoBrush();
       int x = 0, y = 0;
       WorldToClient(m.x, m.y, x, y);
       const display::DevicePoint box[] = {

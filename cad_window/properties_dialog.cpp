@@ -21,6 +21,7 @@
 #include "platform/user_interaction.h"
 #include "styles/color_palette.h"
 #include "styles/ui/managers/rtf_editor_dialog.h"
+#include "styles/ui/managers/style_combos.h"
 #include "styles/ui/managers/text_style_dialog.h"
 #include "styles/layer_table.h"
 #include "styles/lineweight_table.h"
@@ -277,6 +278,37 @@ QIcon SwatchIcon(const CDialColor& palette, int index) {
   return QIcon(pixmap);
 }
 
+constexpr int kLinetypePictureWidth = 80;
+
+// ByLayer shows the linetype of the shown objects' layer.
+int LayerLinetype(ObjectPropertiesModel& model) {
+  const PropertyGroup* group = model.ShownGroup();
+  const LayerTable* layers = model.Collection().GetLayers();
+  const Layer* layer = group && group->templ && layers ? layers->Peek(group->templ->GetLayer()) : nullptr;
+  return layer ? layer->linetype : -3;
+}
+
+// The linetype and hatch style rows list what their pick lists list, with
+// the pictures; the rows' further choices ("** VARIES **") follow.
+void FillRowCombo(QComboBox& box, const PropertyRow& row, ObjectPropertiesModel& model) {
+  const CQvxCurves& c = model.Collection();
+  if (row.pictures == ComboPictures::Linetypes && c.GetLinetypes())
+    styles::ui::FillLinetypeCombo(box, *c.GetLinetypes(), LayerLinetype(model), kLinetypePictureWidth);
+  else if (row.pictures == ComboPictures::HatchStyles && c.GetHatchStyles())
+    styles::ui::FillHatchCombo(box, *c.GetHatchStyles(), model.Palette());
+  else
+    box.clear();
+  for (size_t i = static_cast<size_t>(box.count()); i < row.choices.size(); ++i) {
+    const PropertyChoice& choice = row.choices[i];
+    const bool swatch = (row.pictures == ComboPictures::Colors || row.pictures == ComboPictures::FillColors) &&
+                        choice.value >= 1 && choice.value <= 255;
+    if (swatch)
+      box.addItem(SwatchIcon(model.Palette(), choice.value), QString::fromStdString(choice.text), choice.value);
+    else
+      box.addItem(QString::fromStdString(choice.text), choice.value);
+  }
+}
+
 }  // namespace
 
 CDialObjectProperties::CDialObjectProperties(ObjectPropertiesModel& model, QWidget* parent)
@@ -448,17 +480,7 @@ void CDialObjectProperties::ShowRowValues() {
     if (auto* combo = dynamic_cast<PropertyComboItem*>(item)) {
       QComboBox* box = combo->Combo();
       if (!box) continue;
-      if (box->count() != static_cast<int>(row.choices.size())) {
-        box->clear();
-        for (const PropertyChoice& choice : row.choices) {
-          const bool swatch = (row.pictures == ComboPictures::Colors || row.pictures == ComboPictures::FillColors) &&
-                              choice.value >= 1 && choice.value <= 255;
-          if (swatch)
-            box->addItem(SwatchIcon(model_.Palette(), choice.value), QString::fromStdString(choice.text), choice.value);
-          else
-            box->addItem(QString::fromStdString(choice.text), choice.value);
-        }
-      }
+      if (box->count() != static_cast<int>(row.choices.size())) FillRowCombo(*box, row, model_);
       box->setCurrentIndex(row.selected);
     } else if (auto* edit = dynamic_cast<PropertyEditItem*>(item)) {
       edit->SetText(row.text);

@@ -1,10 +1,14 @@
 #include "display/collection_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "display/entity_drawing.h"
+#include "display/snap_markers.h"
 #include "drawing/qvx_curves.h"
 
 namespace display {
@@ -26,6 +30,7 @@ void DrawDrawing(CQvxCurves& collection, CDrawingContext& dc) {
   dc.firstUnitValue = collection.firstUnitValue;
   dc.unitFactor = collection.unitFactor;
   dc.drawingScale = collection.unitScale;
+  dc.linetypeScale = collection.GlobalLinePatternLength;
   const int begun = dc.Begin();
   DrawCollection(collection, dc);
   if (begun) dc.End();
@@ -87,6 +92,51 @@ void DrawGuideArc(Painter& painter, const CViewMapping& mapping, const CPoint2D&
   }
   const DevicePoint end = device(a2);
   painter.LineTo(end.x, end.y);
+}
+
+namespace {
+constexpr ColorRef kGuideColour = 0x7FBFFF;
+constexpr double kShapeBoxHalf = 5.0;
+}  // namespace
+
+bool DrawSnapMarker(Painter& painter, const CViewMapping& mapping, CQvxCurves& shapes, const CSnapMarker& marker,
+                    int halfSize, ColorRef colour) {
+  const std::vector<const CQvxCurve*> shape = MarkerShapeOf(shapes, marker.type);
+  if (shape.empty()) return false;
+  const int sx = mapping.ToDeviceX(marker.x), sy = mapping.ToDeviceY(marker.y);
+  const double k = std::max(1, halfSize) / kShapeBoxHalf;
+  CViewMapping box;
+  box.scaleX = k;
+  box.scaleY = -k;
+  box.originX = -sx / k;
+  box.originY = sy / k;
+  CDrawingContext dc;
+  dc.painter = &painter;
+  dc.mapping = &box;
+  dc.layers = shapes.GetLayers();
+  dc.overrideColour = colour;
+  dc.Begin();
+  // Drawing keeps a display cache on the shape, nothing else changes.
+  for (const CQvxCurve* e : shape) DrawEntity(const_cast<CQvxCurve&>(*e), dc);
+  dc.End();
+  const SnapMode t = marker.type;
+  if (t != SnapMode::kExtendedIntersection && t != SnapMode::kExtendedSelfIntersection && t != SnapMode::kExtension)
+    return true;
+  painter.Save();
+  painter.SetPen(PenStyle::Dotted, 0, kGuideColour);
+  const CPoint2D at(marker.x, marker.y);
+  const SnapGuides& g = marker.guides;
+  for (const auto& [shapeKind, start, centre] :
+       {std::tuple{g.firstShape, g.firstStart, g.firstCentre}, std::tuple{g.secondShape, g.secondStart, g.secondCentre}}) {
+    if (shapeKind == GuideShape::kArc) {
+      DrawGuideArc(painter, mapping, CPoint2D(start.x, start.y), at, CPoint2D(centre.x, centre.y));
+    } else {
+      painter.MoveTo(mapping.ToDeviceX(start.x), mapping.ToDeviceY(start.y));
+      painter.LineTo(sx, sy);
+    }
+  }
+  painter.Restore();
+  return true;
 }
 
 }  // namespace display

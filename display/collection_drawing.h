@@ -8,8 +8,9 @@ class CQvxCurves;
 
 namespace display {
 
-// A drawing's paint: the context takes the collection's tables and unit
-// values, and is begun and ended around the drawing of its entities.
+// A drawing's paint: the context takes the collection's tables, unit values
+// and global line pattern length, and is begun and ended around the drawing
+// of its entities.
 void DrawDrawing(CQvxCurves& collection, CDrawingContext& dc);
 
 // Every live entity (erased mark 0 or negative) in order, with the
@@ -26,5 +27,14 @@ void DrawCamKey(CQvxCurves& collection, CDrawingContext& dc, int key);
 // not a number.
 void DrawGuideArc(Painter& painter, const CViewMapping& mapping, const CPoint2D& first, const CPoint2D& second,
                   const CPoint2D& centre);
+
+struct CSnapMarker;
+
+// The marker's shape (the shapes on the layer named by its type's decimal
+// value, drawn from their -5..5 box into the square of half size h pixels
+// about the marker) in the colour; extension markers add their two guides,
+// dotted. False when the shapes hold none for the type (nothing drawn).
+bool DrawSnapMarker(Painter& painter, const CViewMapping& mapping, CQvxCurves& shapes, const CSnapMarker& marker,
+                    int halfSize, ColorRef colour);
 
 }  // namespace display

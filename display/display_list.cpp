@@ -101,13 +101,14 @@ void CDisplayList::AddPenChange(int16_t colour, int16_t lineweight) {
   p.v = static_cast<float>(lineweight);
 }
 
-void CDisplayList::AddChar(uint8_t code, double x, double y, double angle) {
+void CDisplayList::AddChar(char32_t code, double x, double y, double angle) {
   if (code < 8) return;
   TouchOrigin(x, y);
   DisplayPrimitive& p = items_.emplace_back();
-  p.type = code;
+  p.type = static_cast<uint8_t>(PrimitiveType::FirstCharacter);
   p.x1 = OffX(x);
   p.y1 = OffY(y);
+  p.x2 = static_cast<float>(code);
   p.v = static_cast<float>(angle);
 }
 
@@ -625,7 +626,7 @@ void CDisplayList::Draw(CDrawingContext& dc, const CQvxCurve* entity) const {
         break;
       }
       case PrimitiveType::FirstCharacter:
-        DrawCharacter(dc, static_cast<char>(p.type), x1, y1, p.v);
+        DrawCharacter(dc, p.Code(), x1, y1, p.v);
         break;
     }
   }

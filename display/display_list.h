@@ -28,7 +28,7 @@ enum class PrimitiveType : uint8_t {
   BoundaryArc = 5,
   FloodFill = 6,     // seed (x1, y1), region width x2 and height y2 in drawing units
   PenChange = 7,     // lineweight v in hundredths of a millimetre; negative: the entity's own width
-  FirstCharacter = 8,  // 8 to 255: one character of that code at (x1, y1), angle v
+  FirstCharacter = 8,  // one character (code point in x2) at (x1, y1), angle v
 };
 
 // Colour index of a primitive: a palette index, kEntityColour (any negative
@@ -41,6 +41,8 @@ struct DisplayPrimitive {
   int16_t colour = kEntityColour;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0, v = 0;
   PrimitiveType Type() const { return type >= 8 ? PrimitiveType::FirstCharacter : static_cast<PrimitiveType>(type); }
+  // The character of a character primitive (floats hold every code point exactly).
+  char32_t Code() const { return static_cast<char32_t>(x2); }
 };
 
 // One element of a prepared pattern: the advance along the path and the
@@ -79,7 +81,8 @@ class CDisplayList : public CEntityDisplayCache {
   void AddCircle(double cx, double cy, double radius, int16_t colour);
   void AddFloodFill(double x, double y, int16_t colour, double width, double height);
   void AddPenChange(int16_t colour, int16_t lineweight);
-  void AddChar(uint8_t code, double x, double y, double angle);
+  // Control characters (below 8) are left out.
+  void AddChar(char32_t code, double x, double y, double angle);
   void CopyFrom(const CDisplayList& other);
   void RemoveAll();
 
@@ -121,6 +124,10 @@ class CDisplayList : public CEntityDisplayCache {
   // The pattern as last prepared.
   const std::vector<DashElement>& Pattern() const { return pattern_; }
   double PatternLength() const { return patternLength_; }
+
+  // The scale an entity's dashes were built at: a list built at another one
+  // is stale (the drawing's global line pattern length changed).
+  double dashScale = 0.0;
 
  private:
   // Offsets from the origin; the first point added becomes the origin.

@@ -249,6 +249,22 @@ bool DragCharacteristic(CQvxCurve& e, const CQvxCurve& old, int i, const CPoint2
       if (!DragPathVertex(segments, i, p, tol, memory)) return false;
       return TakePath(e, old, BuildPathCurve(segments));
     }
+    case kKindSpline: {
+      // Control point i moves unless that puts it onto its neighbour (point 1
+      // for point 0) or, for every point but the last, onto the last one.
+      const CSplineData* sp = old.GetSplineData();
+      if (!sp || i >= sp->points.GetSize()) return false;
+      CPointArray points = sp->points;
+      const int n = points.GetSize();
+      const int neighbour = i > 0 ? i - 1 : (n >= 2 ? 1 : -1);
+      if (neighbour >= 0 && Dist(points[neighbour], p) < tol) return false;
+      if (i != n - 1 && Dist(points[n - 1], p) < tol) return false;
+      points[i].x = p.x;
+      points[i].y = p.y;
+      if (sp->endTangents)
+        return e.MakeSpline(points, CPoint2D(sp->startTx, sp->startTy), CPoint2D(sp->endTx, sp->endTy));
+      return e.MakeSplineFromPoints(points);
+    }
     case kKindEllipse:
     case kKindEllipticalArc: {
       EllipseShape shape;

@@ -239,8 +239,15 @@ void AddEntityToDisplayList(CQvxCurve& entity, CDisplayList& list, const ListTra
   }
 }
 
+namespace {
+double DashScale(const CQvxCurve& entity, const CDrawingContext& dc) {
+  return entity.GetLinetypeScale() * dc.linetypeScale / dc.unitFactor * dc.drawingScale;
+}
+}  // namespace
+
 bool BuildLinetypeList(CQvxCurve& entity, CDrawingContext& dc, const Linetype& lt, CDisplayList& list) {
-  const double scale = entity.GetLinetypeScale() * dc.linetypeScale / dc.unitFactor * dc.drawingScale;
+  const double scale = DashScale(entity, dc);
+  list.dashScale = scale;
   const bool symbols = !lt.symbols.empty();
   std::vector<CPathSegment> segments;
   switch (entity.GetKind()) {
@@ -287,10 +294,13 @@ bool BuildLinetypeList(CQvxCurve& entity, CDrawingContext& dc, const Linetype& l
 
 int DrawWithLinetype(CQvxCurve& entity, CDrawingContext& dc, const Linetype& lt) {
   auto* list = dynamic_cast<CDisplayList*>(entity.GetDisplayCache());
-  if (!list) {
+  if (!list || list->dashScale != DashScale(entity, dc)) {
     auto built = std::make_unique<CDisplayList>();
     // A failed build leaves nothing cached, so that it is never replayed half made.
-    if (!BuildLinetypeList(entity, dc, lt, *built)) return 0;
+    if (!BuildLinetypeList(entity, dc, lt, *built)) {
+      entity.DropDisplayCache();
+      return 0;
+    }
     list = built.get();
     entity.SetDisplayCache(std::move(built));
   }

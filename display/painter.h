@@ -114,8 +114,7 @@ class Painter : public WorldTransformTarget {
   virtual void ClipToPolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) = 0;
   void ResetWorldTransform() { SetWorldTransform(WorldTransform{1, 0, 0, 1, 0, 0}); }
 
-  // Texts. Characters are single bytes of the Latin-1 set (176 degree, 177
-  // plus-minus, 248 the diameter sign). Surfaces without texts draw none.
+  // Texts, in UTF-8. Surfaces without texts draw none.
   virtual bool SetFont(const FontSpec& font) {
     (void)font;
     return false;
@@ -133,6 +132,22 @@ class Painter : public WorldTransformTarget {
   virtual TextExtent MeasureText(std::string_view text) const {
     (void)text;
     return {};
+  }
+  // Text paths: from BeginTextPath to EndTextPath TextOut draws nothing and
+  // gathers the outlines of its glyphs (in device pixels) instead.
+  virtual void BeginTextPath() {}
+  virtual void EndTextPath() {}
+  // The gathered outlines drawn as lines of the width in the colour.
+  virtual void StrokeTextPath(int width, ColorRef colour) { (void)width, (void)colour; }
+  // Single-stroke glyphs: a figure of three points, or one whose turning
+  // (positive area, y down) differs from mirrored, is drawn without its
+  // closing line.
+  virtual void StrokeTextPathOpen(bool mirrored, ColorRef colour) { (void)mirrored, (void)colour; }
+  // The rectangle, inside the gathered outlines only, filled with an 8 x 8
+  // checker (rows 0xAA and 0x55): set bits in the colour, the others in the
+  // background colour.
+  virtual void FillTextPathChecker(int left, int top, int right, int bottom, ColorRef colour) {
+    (void)left, (void)top, (void)right, (void)bottom, (void)colour;
   }
   // A rectangle with corners rounded by ellipses of the given size; filled
   // with the brush, outlined with the pen.

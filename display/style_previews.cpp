@@ -111,10 +111,13 @@ std::unique_ptr<Bitmap> DrawCollectionPreview(CQvxCurves& collection, int width,
   dc.mapping = &mapping;
   dc.palette = &palette;
   dc.backgroundColour = 0xFFFFFF;
-  dc.linetypeScale = linetypeScale;
   // Colour 0 is the contrast of the white background: black.
   dc.overrideColour = 0x000000;
+  // The sample is drawn at the caller's scale, not the collection's own.
+  const double ownScale = collection.GlobalLinePatternLength;
+  collection.GlobalLinePatternLength = linetypeScale;
   DrawDrawing(collection, dc);
+  collection.GlobalLinePatternLength = ownScale;
   return bitmap;
 }
 

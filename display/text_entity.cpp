@@ -14,6 +14,7 @@
 #include "styles/font_metrics.h"
 #include "geometry/kernel/geo_curve.h"
 #include "geometry/kernel/geo_curve_length.h"
+#include "platform/text.h"
 
 namespace display {
 
@@ -359,6 +360,32 @@ void TextOutWithUnderlines(CDrawingContext& dc, int x, int y, std::string_view t
   SetFontUnderline(dc, false);
 }
 
+namespace {
+
+// Selected engraving outlines are drawn this many pixels wider.
+constexpr int kSelectedOutlineWiden = 2;
+
+// Draws what the text output gathered into the painter's text path.
+void FinishTextPath(const CQvxCurve& entity, CDrawingContext& dc, const TextStyle& format, int mode) {
+  Painter& painter = dc.GetPainter();
+  painter.EndTextPath();
+  const ColorRef colour = dc.ResolveColor(entity);
+  if (mode == 1) {
+    const int width = std::max(1, dc.GetPenWidth()) + (dc.ShowsSelection(entity) ? kSelectedOutlineWiden : 0);
+    painter.StrokeTextPath(width, colour);
+  } else if (mode == 2) {
+    painter.StrokeTextPathOpen(format.IsMirrored(), colour);
+  } else {
+    const CRectD e = entity.GetExtents();
+    const double grow = std::fabs(format.height);
+    const DevicePoint a = dc.ToDevice(std::min(e.left, e.right) - grow, std::max(e.top, e.bottom) + grow);
+    const DevicePoint b = dc.ToDevice(std::max(e.left, e.right) + grow, std::min(e.top, e.bottom) - grow);
+    painter.FillTextPathChecker(a.x, a.y, b.x, b.y, colour);
+  }
+}
+
+}  // namespace
+
 void DrawText(CQvxCurve& entity, CDrawingContext& dc) {
   const TextFields f = GetTextFields(entity);
   if (!f || !dc.mapping || !dc.painter) return;
@@ -385,6 +412,11 @@ void DrawText(CQvxCurve& entity, CDrawingContext& dc) {
   const bool transformed = std::fabs(format.obliqueAngle) > kTiny || std::fabs(*f.angle) > kTiny ||
                            std::fabs(format.widthFactor - 1) > kTiny || format.backwards || format.upsideDown ||
                            dc.viewRotationOn;
+  // Engraving fonts draw the outlines of their glyphs; a selected text in a
+  // plain font shows the checker over its glyphs.
+  const int mode = format.IsEngravingFont();
+  const bool checker = mode == 0 && dc.hatchSelectedTexts && dc.ShowsSelection(entity);
+  if (mode >= 1 || checker) painter.BeginTextPath();
   if (transformed) {
     const TextStyle* keep = dc.textStyle;
     dc.textStyle = &format;
@@ -397,6 +429,7 @@ void DrawText(CQvxCurve& entity, CDrawingContext& dc) {
     TextOutWithUnderlines(dc, anchor.x, anchor.y, text);
   }
   if (spread) painter.SetCharacterSpacing(0);
+  if (mode >= 1 || checker) FinishTextPath(entity, dc, format, mode);
 }
 
 // ------------------------------------------------------------ path texts
@@ -504,7 +537,8 @@ bool BuildTextOnPath(CQvxCurve& entity) {
   CTextData* t = entity.GetKind() == kKindCurveText ? entity.GetTextData() : nullptr;
   GeoCurvePtr path = WalkablePath(entity);
   if (!t || !path) return false;
-  const std::string& text = t->text;
+  // One glyph per character, whatever its length in bytes.
+  const std::u32string text = platform::text::ToCodePoints(t->text);
   const size_t n = text.size();
   const double L = GetCurveLength(entity.GetCurve()), W = t->width, h = t->style.height;
   const int code = t->alignCode;
@@ -522,7 +556,7 @@ bool BuildTextOnPath(CQvxCurve& entity) {
   std::vector<double> widths(n);
   double sum = 0;
   for (size_t i = 0; i < n; ++i) {
-    widths[i] = std::fabs(h / kMeasureHeight) * MeasureText(t->style, text.substr(i, 1)).width;
+    widths[i] = std::fabs(h / kMeasureHeight) * MeasureText(t->style, platform::text::FromCodePoint(text[i])).width;
     if (reversed) widths[i] = -widths[i];
     sum += widths[i];
   }
@@ -535,7 +569,7 @@ bool BuildTextOnPath(CQvxCurve& entity) {
     const size_t i = backwardsOrder ? n - 1 - k : k;
     double x = 0, y = 0, phi = 0;
     if (entity.PointAtLength(offset + widths[i] / 2, x, y, phi, path.get())) {
-      list->AddChar(static_cast<uint8_t>(text[i]), x - baseline * std::sin(phi), y + baseline * std::cos(phi), phi);
+      list->AddChar(text[i], x - baseline * std::sin(phi), y + baseline * std::cos(phi), phi);
     }
     offset += widths[i] + extra;
   }
@@ -543,10 +577,10 @@ bool BuildTextOnPath(CQvxCurve& entity) {
   return true;
 }
 
-void DrawCharacter(CDrawingContext& dc, char code, double x, double y, double angle) {
+void DrawCharacter(CDrawingContext& dc, char32_t code, double x, double y, double angle) {
   if (!dc.textStyle) return;
   SetTextTransform(dc, x, y, angle);
-  dc.GetPainter().TextOut(0, 0, std::string_view(&code, 1));
+  dc.GetPainter().TextOut(0, 0, platform::text::FromCodePoint(code));
   ResetTransform(dc);
 }
 
@@ -567,11 +601,14 @@ void DrawTextOnPath(CQvxCurve& entity, CDrawingContext& dc) {
   if (dc.ShowsSelection(entity)) DrawCurvePath(painter, *dc.mapping, entity.GetCurve());
   const auto* list = dynamic_cast<CDisplayList*>(entity.GetDisplayCache());
   if (!list) return;
+  const bool checker = t->style.IsEngravingFont() == 0 && dc.hatchSelectedTexts && dc.ShowsSelection(entity);
+  if (checker) painter.BeginTextPath();
   const TextStyle* keep = dc.textStyle;
   dc.textStyle = &t->style;
   list->Draw(dc, &entity);
   dc.textStyle = keep;
   ResetTransform(dc);
+  if (checker) FinishTextPath(entity, dc, t->style, 0);
 }
 
 TextMeasure GetFontAscentDescent(const std::string& face) {
@@ -611,6 +648,7 @@ bool TextHitTest(const CQvxCurve& entity, double x, double y, double radius) {
   dc.painter = &bitmap->GetPainter();
   dc.mapping = &mapping;
   dc.overrideColour = 0;
+  dc.hatchSelectedTexts = false;  // the ink of every glyph pixel
   dc.Begin();
   CQvxCurve copy;
   copy.CopyFrom(entity);

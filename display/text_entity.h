@@ -158,7 +158,7 @@ bool BuildTextOnPath(CQvxCurve& entity);
 void DrawTextOnPath(CQvxCurve& entity, CDrawingContext& dc);
 // One character of a display list at (x, y) turned by angle, through the
 // context's text style; nothing without one.
-void DrawCharacter(CDrawingContext& dc, char code, double x, double y, double angle);
+void DrawCharacter(CDrawingContext& dc, char32_t code, double x, double y, double angle);
 // Ascent and descent of a face as ratios of the character height.
 TextMeasure GetFontAscentDescent(const std::string& face);
 

@@ -38,7 +38,7 @@ FontSpec GlyphFont(const TextStyle& style) {
 }
 
 // The character's contours as closed polylines in glyph units.
-bool LoadGlyph(GlyphOutlineSource& source, const FontSpec& font, uint8_t code, CQvxCurves& into) {
+bool LoadGlyph(GlyphOutlineSource& source, const FontSpec& font, char32_t code, CQvxCurves& into) {
   Glyph glyph;
   glyph.scale = 1.0;
   if (!glyph.LoadChar(code, source, &font)) return false;
@@ -46,7 +46,7 @@ bool LoadGlyph(GlyphOutlineSource& source, const FontSpec& font, uint8_t code, C
   return true;
 }
 
-double GlyphHeight(GlyphOutlineSource& source, const FontSpec& font, uint8_t code) {
+double GlyphHeight(GlyphOutlineSource& source, const FontSpec& font, char32_t code) {
   CQvxCurves contours(CQvxCurves::ChildTag{});
   if (!LoadGlyph(source, font, code, contours)) return 0.0;
   double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
@@ -170,7 +170,7 @@ bool ExplodeTextToOutlines(const CQvxCurve& text, CQvxCurves& target, GlyphOutli
     const DisplayPrimitive& p = list->GetAt(i);
     if (p.Type() != PrimitiveType::FirstCharacter) continue;
     CQvxCurves contours(CQvxCurves::ChildTag{});
-    if (!LoadGlyph(source, font, p.type, contours) || contours.GetCount() == 0) continue;
+    if (!LoadGlyph(source, font, p.Code(), contours) || contours.GetCount() == 0) continue;
     for (int k = 0; k < contours.GetCount(); ++k) contours.GetAt(k)->UpdateBounds();
     const double ox = G * widthFactor * RightEdge(contours) / 2;
     const double x = list->OriginX() + p.x1, y = list->OriginY() + p.y1;

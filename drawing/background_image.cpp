@@ -72,6 +72,7 @@ void CBackgroundImage::Clear() {
   path.clear();
   placementCopy.SetNull();
   fadeColour = 0;
+  lineColour_ = -1;
   faded_.reset();
   drawnFadeLevel = -1;
   pixelRect = {};
@@ -89,16 +90,33 @@ void CBackgroundImage::FadePalette(std::vector<RgbQuad>& palette, uint32_t colou
   }
 }
 
+void CBackgroundImage::SetLineColour(int64_t colour) {
+  lineColour_ = colour < 0 ? -1 : (colour & 0xFFFFFF);
+  drawnFadeLevel = -1;
+}
+
+void CBackgroundImage::RecolourLines(std::vector<RgbQuad>& palette, uint32_t colour) {
+  const int r = static_cast<int>(colour & 0xff), g = static_cast<int>((colour >> 8) & 0xff),
+            b = static_cast<int>((colour >> 16) & 0xff);
+  auto tint = [](uint8_t c, int l) { return static_cast<uint8_t>(l + (255 - l) * c / 255); };
+  for (RgbQuad& q : palette) {
+    q.red = tint(q.red, r);
+    q.green = tint(q.green, g);
+    q.blue = tint(q.blue, b);
+  }
+}
+
 std::shared_ptr<const imaging::Image> CBackgroundImage::FadedPicture(int greyLevel) {
   if (!picture) return nullptr;
   greyLevel = std::clamp(greyLevel, 0, 255);
   if (faded_ && greyLevel == drawnFadeLevel) return faded_;
   drawnFadeLevel = greyLevel;
-  if (picture->PaletteSize() == 0 || greyLevel == 0) {
+  if (picture->PaletteSize() == 0 || (greyLevel == 0 && lineColour_ < 0)) {
     faded_ = picture;
     return faded_;
   }
   auto copy = std::make_shared<imaging::Image>(*picture);
+  if (lineColour_ >= 0) RecolourLines(copy->Palette(), static_cast<uint32_t>(lineColour_));
   FadePalette(copy->Palette(), static_cast<uint32_t>(greyLevel) * 0x010101u);
   faded_ = std::move(copy);
   return faded_;

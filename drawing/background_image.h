@@ -48,6 +48,15 @@ class CBackgroundImage {
   // they are. Built once per picture and level.
   std::shared_ptr<const imaging::Image> FadedPicture(int greyLevel);
 
+  // The picture's lines (its dark palette entries) drawn in this colour (red
+  // in the low byte), negative for the picture's own colours; the next draw
+  // recolours.
+  void SetLineColour(int64_t colour);
+  int64_t LineColour() const { return lineColour_; }
+  // Each component c becomes L + (255 - L) x c / 255, truncated: black takes
+  // the line colour L, white stays white.
+  static void RecolourLines(std::vector<RgbQuad>& palette, uint32_t colour);
+
   // Fading a palette towards a colour (red in the low byte): each component
   // c becomes 255 - (255 - c) x (1 - C / 255), truncated; 0 keeps it.
   static void FadePalette(std::vector<RgbQuad>& palette, uint32_t colour);
@@ -65,6 +74,7 @@ class CBackgroundImage {
   int drawnFadeLevel = -1;  // -1 forces the next draw to fade
 
  private:
+  int64_t lineColour_ = -1;
   // The cache is made and read by the painting thread only.
   std::shared_ptr<const imaging::Image> faded_;
 };

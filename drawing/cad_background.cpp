@@ -70,7 +70,12 @@ int CCadDrawing::LoadBackground(bool newPlacement) {
 
 void CCadDrawing::ClearBackground() {
   background.Clear();
+  rasterLineColour = -1;
   if (collection_) collection_->backgroundRect.SetNull();
+}
+
+void CCadDrawing::SetRasterLineColor() {
+  background.SetLineColour(rasterLineColour >= 0 ? static_cast<int64_t>(palette.GetPaletteColor(rasterLineColour)) : -1);
 }
 
 void CCadDrawing::ReadBackgroundSection(platform::ByteReader& in, bool& ok) {

@@ -473,9 +473,23 @@ void CCadDrawing::WriteSettingsSections(platform::ByteWriter& out) const {
   settings.Write(out);
 }
 
-void CCadDrawing::ReadTrailingSections(platform::ByteReader&, std::string_view) {}
+// A global line pattern length other than 1.0 follows everything else, so
+// that files without it read with 1.0 and readers that stop before it lose
+// nothing else.
+void CCadDrawing::ReadTrailingSections(platform::ByteReader& in, std::string_view sourcePath) {
+  if (!collection_ || in.Remaining() == 0) return;
+  std::string version;
+  double length = 0.0;
+  if (!drawing::ReadRecordVersion(in, drawing::kRecordVersion100, sourcePath, version) || !in.ReadF64(length))
+    return;
+  if (std::isfinite(length) && length >= CQvxCurves::kLeastLinePatternLength) collection_->GlobalLinePatternLength = length;
+}
 
-void CCadDrawing::WriteTrailingSections(platform::ByteWriter&) const {}
+void CCadDrawing::WriteTrailingSections(platform::ByteWriter& out) const {
+  if (!collection_ || collection_->GlobalLinePatternLength == 1.0) return;
+  out.WriteString(drawing::kRecordVersion100);
+  out.WriteF64(collection_->GlobalLinePatternLength);
+}
 
 bool CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
   const std::string header = std::string(FileTag()) + std::string(kFileVersion);
@@ -571,13 +585,19 @@ int CCadDrawing::OpenDxf(const std::string& path) {
     unitAbbreviation = collection_->unitAbbreviation;
     unitFactor = collection_->unitFactor;
   }
+  int32_t printArea = 0;
   {
     const EditLock lock(*this);
     collection_ = std::make_unique<CQvxCurves>();
     collection_->SetUnits(unitName, unitAbbreviation, unitFactor);
+    printArea = collection_->GetCurrentPrintArea(this);
   }
   step_->initial = 1;
   const int result = ImportDxf(path);
+  if (CQvxCurve* area = collection_->FindById(printArea); area && area->GetKind() == drawing::kKindPrintArea) {
+    const EditLock lock(*this);
+    area->UpdatePrintArea(collection_.get(), nullptr);
+  }
   if (result) {
     // The drawing is new: saving must ask for its name rather than replace a
     // drawing that happens to lie beside the DXF file.

@@ -114,6 +114,10 @@ class CCadDrawing {
   // size, else it fills the placement it has.
   int LoadBackground(bool newPlacement);
   void ClearBackground();
+  // Draws the picture's lines in the palette colour rasterLineColour (its own
+  // colours for -1).
+  void SetRasterLineColor();
+  int rasterLineColour = -1;
 
   // Undo.
   void CommitEdit();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 
 using drawing::kKindPrintArea;
@@ -178,6 +179,22 @@ int CQvxCurves::SetCurrentPrintArea(int32_t id) {
   for (CQvxCurve* e : entities_)
     if (CPrintAreaData* area = e->GetPrintAreaData()) area->active = e->GetId() == id ? 1 : 0;
   return GetCount();
+}
+
+int32_t CQvxCurves::GetCurrentPrintArea(CCadDrawing* drawing) {
+  int32_t first = 0, current = 0;
+  for (const CQvxCurve* e : entities_) {
+    const CPrintAreaData* area = e->IsErased() ? nullptr : e->GetPrintAreaData();
+    if (!area) continue;
+    if (first == 0) first = e->GetId();
+    if (area->active) current = e->GetId();
+  }
+  if (current != 0) return current;
+  if (first != 0) return first;
+  CQvxCurve& area = *GetAt(AddNew());
+  area.MakePrintArea(this);
+  if (drawing) drawing->ResetUndo();
+  return area.GetId();
 }
 
 int32_t CQvxCurves::UpdatePrintAreas() {

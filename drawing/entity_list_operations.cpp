@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "drawing/entity_offset.h"
@@ -47,15 +48,37 @@ void GeosFallback(CQvxCurves& scratch, const CQvxCurves& cutters) {
 
 }  // namespace
 
-void SortClosedCurves(CQvxCurves& c, AreaOrder order) {
-  const int n = c.GetCount();
-  for (int i = 0; i < n; ++i) {
-    for (int j = i + 1; j < n; ++j) {
-      const double a = ClosedPolylineArea(*c.GetAt(i)), b = ClosedPolylineArea(*c.GetAt(j));
+namespace {
+
+// The exchange sort of both orderings: a pair changes places only when both
+// are closed polylines and strictly out of order.
+template <typename At, typename Swap>
+void SortByClosedArea(size_t n, At at, Swap swap, AreaOrder order) {
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = i + 1; j < n; ++j) {
+      const double a = ClosedPolylineArea(at(i)), b = ClosedPolylineArea(at(j));
       if (a < 0 || b < 0) continue;
-      if (order == AreaOrder::Descending ? b > a : b < a) c.SwapEntities(i, j);
+      if (order == AreaOrder::Descending ? b > a : b < a) swap(i, j);
     }
   }
+}
+
+}  // namespace
+
+void SortClosedCurves(CQvxCurves& c, AreaOrder order) {
+  SortByClosedArea(
+      static_cast<size_t>(c.GetCount()), [&c](size_t i) -> const CQvxCurve& { return *c.GetAt(static_cast<int>(i)); },
+      [&c](size_t i, size_t j) { c.SwapEntities(static_cast<int>(i), static_cast<int>(j)); }, order);
+}
+
+void SortRegionLoops(CQvxCurve& region, AreaOrder order) {
+  CRegionData* data = region.GetRegionData();
+  if (!data) return;
+  auto& loops = data->loops;
+  static const CQvxCurve none;
+  SortByClosedArea(
+      loops.size(), [&loops](size_t i) -> const CQvxCurve& { return loops[i] ? *loops[i] : none; },
+      [&loops](size_t i, size_t j) { std::swap(loops[i], loops[j]); }, order);
 }
 
 void SetRegionFillAll(CQvxCurves& c, int16_t colour, uint8_t transparency) {

@@ -16,6 +16,8 @@ enum class AreaOrder { Descending, Ascending };
 // Exchanges only pairs whose display curves are both closed polylines;
 // other entities keep their places.
 void SortClosedCurves(CQvxCurves& collection, AreaOrder order);
+// The same order for the inner loops of a region; nothing for other kinds.
+void SortRegionLoops(CQvxCurve& region, AreaOrder order);
 // Every region of the collection takes the fill colour and transparency.
 void SetRegionFillAll(CQvxCurves& collection, int16_t colour, uint8_t transparency);
 // Removes (not erases) every entity on the named layer; nothing for an unknown name.

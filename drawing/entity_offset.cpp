@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawing/entity_list_operations.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/region_booleans.h"
 #include "drawing/polyline_pieces.h"
@@ -365,7 +366,8 @@ bool drawing::OffsetRegionLoops(const CQvxCurve& region, CQvxCurves& out, double
   CQvxCurves scratch(CQvxCurves::ChildTag{}, out);
   AddPolygonsAsRegions(scratch, result.get());
   for (int i = 0; i < scratch.GetCount(); ++i) {
-    const CQvxCurve& r = *scratch.GetAt(i);
+    CQvxCurve& r = *scratch.GetAt(i);
+    SortRegionLoops(r, AreaOrder::Descending);
     const CRegionData* rd = r.GetRegionData();
     if (!rd) continue;
     for (const auto& loop : rd->loops)

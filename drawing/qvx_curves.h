@@ -19,6 +19,7 @@
 #include "styles/text_style.h"
 
 class CBlockTable;
+class CCadDrawing;
 class CBlockDefinition;
 class CRuvMemFile;
 
@@ -145,6 +146,10 @@ class CQvxCurves {
   // Print areas: the one with the id becomes the only current one; returns
   // the entity count.
   int SetCurrentPrintArea(int32_t id);
+  // The id of the current print area (the last one flagged, else the
+  // first); a collection without any gets a default print area, and the
+  // drawing, when given, a fresh undo step (the area is no edit to undo).
+  int32_t GetCurrentPrintArea(CCadDrawing* drawing);
   // Keeps the first current print area current and clears the flag of later
   // ones; with none current the first becomes current. The id of the first
   // print area, 0 when there is none.
@@ -183,7 +188,9 @@ class CQvxCurves {
   double unitScale = 1.0;
   uint8_t updateSwitch = 1;
   int32_t kindFilter = -1;
-  // The linetype scale every dash pattern of the drawing is drawn with.
+  // The linetype scale every dash pattern of the drawing is drawn with, at
+  // least kLeastLinePatternLength.
+  static constexpr double kLeastLinePatternLength = 0.01;
   double GlobalLinePatternLength = 1.0;
 
   // Blocks.

@@ -170,8 +170,8 @@ std::string FromUtf16(std::u16string_view units) {
   return out;
 }
 
-std::u16string ToUtf16(std::string_view utf8) {
-  std::u16string out;
+std::u32string ToCodePoints(std::string_view utf8) {
+  std::u32string out;
   for (size_t i = 0; i < utf8.size();) {
     char32_t cp = 0;
     size_t n = DecodeUtf8(utf8, i, cp);
@@ -180,6 +180,20 @@ std::u16string ToUtf16(std::string_view utf8) {
       n = 1;
     }
     i += n;
+    out += cp;
+  }
+  return out;
+}
+
+std::string FromCodePoint(char32_t cp) {
+  std::string out;
+  AppendUtf8(out, cp);
+  return out;
+}
+
+std::u16string ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  for (char32_t cp : ToCodePoints(utf8)) {
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out += static_cast<char16_t>(0xD800 + (cp >> 10));

@@ -19,6 +19,10 @@ std::string ToWindows1252(std::string_view utf8);
 std::string FromStored(std::string_view bytes);
 std::string FromUtf16(std::u16string_view units);
 std::u16string ToUtf16(std::string_view utf8);
+// The code points of the text, one per character; a byte that is no UTF-8
+// becomes U+FFFD.
+std::u32string ToCodePoints(std::string_view utf8);
+std::string FromCodePoint(char32_t cp);
 
 // Letter case folding for names (ASCII and the Latin-1 / Latin Extended-A letters).
 std::string FoldCase(std::string_view utf8);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/app_startup.h"
 #include "app/program_globals.h"
@@ -108,7 +109,7 @@ TEST_F(StartupFolders, LanguageSetsHelpNamesAndLoadsItsCatalogue) {
 }
 
 TEST_F(StartupFolders, ConfigurationFilesAreCopiedOnlyWhenMissingButTheCommandTableAlways) {
-  for (const char* name : {"VelkorFoam.ini", "CadComm.cmd", "VelkorFoam.uni", "PSize.ini"})
+  for (const char* name : {"VelkorFoam.ini", "CadComm.cmd", "VelkorFoam.uni", "PSize.ini", "CadKeys.acc", "Ormalt.als"})
     Install(name, std::string("installed ") + name);
   SetUpUserFolders();
   EXPECT_EQ(DocumentsFolder, dir.File("docs") + "/VelkorFoam/");
@@ -117,13 +118,14 @@ TEST_F(StartupFolders, ConfigurationFilesAreCopiedOnlyWhenMissingButTheCommandTa
   EXPECT_TRUE(platform::paths::FolderExists(SharedFolder));
   EXPECT_EQ(dir.Read("data/VelkorFoam/VelkorFoam.INI"), "installed VelkorFoam.ini");
   EXPECT_EQ(dir.Read("data/VelkorFoam/PSize.ini"), "installed PSize.ini");
-  for (const char* name : {"VelkorFoam.INI", "CadComm.cmd", "VelkorFoam.uni", "PSize.ini"})
-    dir.Write(std::string("data/VelkorFoam/") + name, "user's own");
+  EXPECT_EQ(dir.Read("data/VelkorFoam/Ormalt.als"), "installed Ormalt.als");
+  const std::vector<const char*> kept = {"VelkorFoam.INI", "VelkorFoam.uni", "PSize.ini", "CadKeys.acc", "Ormalt.als"};
+  for (const char* name : kept) dir.Write(std::string("data/VelkorFoam/") + name, "user's own");
+  dir.Write("data/VelkorFoam/CadComm.cmd", "user's own");
 
   SetUpUserFolders();
   EXPECT_EQ(dir.Read("data/VelkorFoam/CadComm.cmd"), "installed CadComm.cmd");
-  for (const char* name : {"VelkorFoam.INI", "VelkorFoam.uni", "PSize.ini"})
-    EXPECT_EQ(dir.Read(std::string("data/VelkorFoam/") + name), "user's own") << name;
+  for (const char* name : kept) EXPECT_EQ(dir.Read(std::string("data/VelkorFoam/") + name), "user's own") << name;
 }
 
 TEST_F(StartupFolders, WithoutUserFoldersTheProgramFolderStays) {
@@ -262,7 +264,9 @@ TEST_F(StartupFolders, DxfExchangeIsInstalled) {
   startup::InstallDxfExchange();
   CCadDrawing d;
   ASSERT_EQ(d.OpenDxf(in), 1);
-  ASSERT_EQ(d.GetCollection()->GetCount(), 2);
+  // The line and the circle after the drawing's own print area.
+  ASSERT_EQ(d.GetCollection()->GetCount(), 3);
+  EXPECT_EQ(d.GetCollection()->CountOfKind(drawing::kKindPrintArea), 1);
   const std::string out = dir.File("out.dxf");
   ASSERT_EQ(d.ExportDxf(out), 1);
   std::ifstream file(out);

@@ -139,6 +139,15 @@ TEST_F(CadViewFixture, PaintingNeverAddsAPrintAreaNorTouchesTheUndoHistory) {
   EXPECT_EQ(view->CurrentPrintArea()->GetId(), area);
 }
 
+TEST_F(CadViewFixture, TheViewFramesTheCurrentPrintAreaNotTheFirst) {
+  AddPrintArea(*c, 0, 0, 50);
+  CQvxCurve& second = AddPrintArea(*c, 100, 0, 50);
+  c->SetCurrentPrintArea(second.GetId());
+  Paint();
+  ASSERT_NE(view->CurrentPrintArea(), nullptr);
+  EXPECT_EQ(view->CurrentPrintArea()->GetId(), second.GetId());
+}
+
 TEST_F(CadViewFixture, TheTimerBacksUpOncePerIntervalWhenTheUserAsked) {
   CCadDrawing& d = doc.Drawing();
   TheCadCamSettings().secondsBetweenBackupsCad = 120;

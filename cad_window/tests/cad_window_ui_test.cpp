@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QImage>
 #include <QMdiArea>
@@ -56,12 +57,14 @@
 #include "controls/toolbar.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/compressed_stream.h"
+#include "drawing/linetype.h"
 #include "drawing/memory_file.h"
 #include "drawing/undo_manager.h"
 #include "dxf/dxf_drawing.h"
 #include "imaging/image.h"
 #include "platform/byte_stream.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/csv_record.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -145,6 +148,59 @@ TEST_F(CadWindowStart, StartUpLoadsTheOptionsAndExitSavesThem) {
   CSettingsFile saved(UserIni());
   EXPECT_EQ(saved.GetInt("Options", "Num_PolarSnapAltriAngoli2", 0), 2);
   EXPECT_DOUBLE_EQ(saved.GetDouble("Options", "GridSizeY", 0), 7.5);
+}
+
+// Only the installation: the user's home, data and documents folders are empty.
+TEST_F(CadWindowStart, AFirstStartInAnEmptyHomeHasTheShippedLinetypesCommandsShortcutsAndAliases) {
+  const platform::testing::ScopedEnv home("HOME", dir.File("home"));
+  const platform::testing::ScopedEnv data("XDG_DATA_HOME", dir.File("home/.local/share"));
+  const platform::testing::ScopedEnv config("XDG_CONFIG_HOME", dir.File("home/.config"));
+  const platform::testing::ScopedEnv documents("XDG_DOCUMENTS_DIR", dir.File("home/Documents"));
+  fs::create_directories(dir.File("home"));
+  env.documentsBase.clear();
+  env.dataBase.clear();
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+
+  CDocCad d;
+  ASSERT_TRUE(d.OnNewDocument());
+  const drawing::LinetypeTable& linetypes = *d.Drawing().GetCollection()->GetLinetypes();
+  const struct {
+    const char* name;
+    double period;
+  } families[] = {{"Dashed", 15}, {"Dashed2", 7.5}, {"DashedX2", 30}, {"Dotted", 3},  {"DashDot", 16.5},
+                  {"Center", 32}, {"Hidden", 7.5},  {"Phantom", 40},   {"CenterX2", 64}};
+  for (const auto& f : families) {
+    const drawing::Linetype* lt = linetypes.GetByName(f.name);
+    ASSERT_NE(lt, nullptr) << f.name;
+    EXPECT_EQ(lt->solid, 0) << f.name;
+    EXPECT_DOUBLE_EQ(lt->patternLength, f.period) << f.name;
+  }
+  ASSERT_NE(linetypes.GetByName("Continuous"), nullptr);
+  EXPECT_EQ(linetypes.GetByName("Continuous")->solid, 1);
+
+  const CommandTable& commands = TheCommandTable();
+  const std::string installed = ReadText(dir.File("install/CadComm.cmd"));
+  EXPECT_EQ(commands.Count(), std::count(installed.begin(), installed.end(), '\n'));
+  EXPECT_GE(commands.Find("AI_SELALL_AL"), 0);
+  const auto& keys = TheKeyShortcutTable().Map();
+  EXPECT_EQ(keys.at("Ctrl+Z"), "U");
+  for (const auto& [key, command] : keys) EXPECT_GE(commands.Find(command), 0) << key;
+  // The aliases file reaches the user's folder; each alias names a command of the table.
+  const std::string aliases = dir.File("home/.local/share/VelkorFoam/Ormalt.als");
+  int count = 0;
+  ASSERT_EQ(ReadCsvFile(aliases, OpenFailureReport::Always,
+                        [&](std::string& record, CCsvRecord& parser) {
+                          std::string command, alias;
+                          ASSERT_TRUE(parser.NextString(record, command) && parser.NextString(record, alias));
+                          EXPECT_GE(commands.Find(command), 0) << command;
+                          EXPECT_LT(commands.Find(alias), 0) << alias;
+                          ++count;
+                        }),
+            CsvFileResult::Read);
+  EXPECT_GT(count, 10);
+  app->ExitInstance();
 }
 
 TEST_F(CadWindowStart, StartUpReadsTheUserCommandsShortcutsCommandTableAndAliases) {
@@ -438,6 +494,20 @@ TEST_F(CadFrameHooks, DisplayHooksChangeTheViewAndPrintSetupOpensTheProgramsDial
   AnswerNextDialog(seen, false);
   frame->RunViewCommand(33742, {});
   EXPECT_EQ(seen, "id326");
+  // Set line color of background Image: the chosen colour draws the scan's lines, white stays white.
+  imaging::Image scan(4, 2, 8);
+  scan.Palette() = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  raster.SetPicture(std::make_shared<const imaging::Image>(scan));
+  AnswerNextDialog(seen, true, [](QDialog& d) { d.findChild<QLineEdit*>()->setText("3"); });
+  frame->RunViewCommand(33208, {});
+  EXPECT_EQ(seen, "id326");
+  CCadDrawing& drawing = frame->Document().Drawing();
+  EXPECT_EQ(drawing.rasterLineColour, 3);
+  const ColorRef line = drawing.palette.GetPaletteColor(3);
+  const auto drawn = raster.FadedPicture(0);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(MakeRgb(drawn->Palette()[0].red, drawn->Palette()[0].green, drawn->Palette()[0].blue), line);
+  EXPECT_EQ(MakeRgb(drawn->Palette()[1].red, drawn->Palette()[1].green, drawn->Palette()[1].blue), 0xFFFFFFu);
   AnswerNextDialog(seen, false);
   frame->RunViewCommand(57606, {});
   EXPECT_EQ(seen, "printSetup");

@@ -16,6 +16,7 @@
 #include "cad_window/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
 #include "cad_window/clipboard_scratch.h"
+#include "cad_window/command_table.h"
 #include "display/grip_picking.h"
 #include "display/vertex_stretch.h"
 #include "drawing/cad_drawing.h"
@@ -25,6 +26,7 @@
 #include "platform/atomic_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+#include "styles/layer_table.h"
 
 namespace cad_window {
 namespace {
@@ -195,6 +197,45 @@ TEST_F(EditOperations, ErasingFrom1001ObjectsAsksWhetherToKeepThemForUndo) {
   Window w(Scratch());
   w.Type({"ERASE"});
   EXPECT_TRUE(w.PaneHas("Select objects for remove"));
+}
+
+TEST_F(EditOperations, SelectAllOfTheCurrentLayerErasesOnlyThatLayer) {
+  Window w(Scratch());
+  LayerTable& layers = *w.C().GetLayers();
+  const int parts = layers.Add(Layer("parts"));
+  const int hidden = layers.Add(Layer("hidden"));
+  layers.GetAt(hidden)->SetOn(0);
+  const std::vector<int32_t> ids = w.SelectedLines(4);
+  w.C().SelectAll(false, 0);
+  w.C().FindById(ids[1])->SetLayer(static_cast<int16_t>(parts));
+  w.C().FindById(ids[2])->SetLayer(static_cast<int16_t>(parts));
+  w.C().FindById(ids[3])->SetLayer(static_cast<int16_t>(hidden));
+  layers.SetCurrent(parts);
+  w.Type({"AI_SELALL_AL"});
+  EXPECT_TRUE(w.PaneHas("Selected 2 objects"));
+  w.Type({"ERASE"});
+  EXPECT_EQ(w.C().CountLive(), 2);
+  EXPECT_FALSE(w.C().FindById(ids[0])->IsErased());
+  EXPECT_FALSE(w.C().FindById(ids[3])->IsErased());
+
+  // A hidden current layer selects nothing.
+  layers.SetCurrent(hidden);
+  w.Type({"AI_SELALL_AL"});
+  EXPECT_EQ(w.view.CountSelected(), 0);
+}
+
+TEST_F(EditOperations, EveryCommandOfTheInstalledTableIsTakenByTheCommandLine) {
+  CommandTable table;
+  table.Load(VELKOR_INSTALL_DATA_DIR "/");
+  ASSERT_GT(table.Count(), 0) << "no rows in the installed CadComm.cmd";
+  EXPECT_TRUE(ui_.messages.empty());
+  for (int i = 0; i < table.Count(); ++i) {
+    SCOPED_TRACE(table.Name(i));
+    EXPECT_FALSE(table.Description(i).empty());
+    Window w(Scratch());
+    w.SelectedLines(1);
+    EXPECT_NE(w.view.ParseCommand(table.Name(i), 0), 0);
+  }
 }
 
 TEST_F(EditOperations, PasteBetweenDrawingsScalesToTheTargetUnits) {

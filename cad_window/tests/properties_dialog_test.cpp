@@ -16,6 +16,9 @@
 #include "dimensions/dimension_entity.h"
 #include "dimensions/linear_dimension.h"
 #include "controls/property_items.h"
+#include "display/qt/qt_painter.h"
+#include "drawing/hatch_style.h"
+#include "drawing/linetype.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/undo_manager.h"
@@ -283,6 +286,57 @@ TEST_F(PropertiesTest, RegionListsItsIslandsAndSolidFillDisablesTheHatchRows) {
   m->FindRow(kPropFillTransparency)->SelectValue(40);
   ASSERT_TRUE(m->OnApply());
   EXPECT_EQ(r.GetRegionTransparency(), 40);
+}
+
+// The linetype and hatch style combos of the dialog are the pick lists with
+// their pictures: a dashed entry's picture has gaps, a solid one none.
+TEST_F(PropertiesTest, TheLinetypeAndHatchStyleCombosShowTheirPictures) {
+  display::qt::InstallBitmapFactory();
+  drawing::Linetype dashed("Dashed");
+  dashed.solid = 0;
+  dashed.elements = {CPoint2D(0, 0, false), CPoint2D(6, 0, true), CPoint2D(6, 0, false)};
+  dashed.UpdatePatternLength();
+  const int index = C().GetLinetypes()->Add(dashed);
+  drawing::HatchStyle lines;
+  lines.name = "Lines";
+  lines.lines.emplace_back();
+  lines.lines.back().rowDistance = 5.0;
+  const int style = C().GetHatchStyles()->Add(lines);
+  CQvxCurve& line = Line(1);
+  line.SetLinetype(static_cast<int16_t>(index));
+
+  const auto inked = [](const QComboBox& box, int item) {
+    const QImage image = box.itemIcon(item).pixmap(box.iconSize()).toImage();
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, image.height() / 2)) < 128;
+    return n;
+  };
+  auto m = Model();
+  CDialObjectProperties lineDialog(*m);
+  auto* linetype = dynamic_cast<PropertyComboItem*>(lineDialog.Tree()->FindItem(kPropLinetype));
+  ASSERT_NE(linetype, nullptr);
+  QComboBox& box = *linetype->Combo();
+  ASSERT_EQ(box.count(), static_cast<int>(m->FindRow(kPropLinetype)->choices.size()));
+  EXPECT_EQ(box.currentData().toInt(), index);
+  EXPECT_EQ(box.currentText(), "  Dashed");
+  const int solid = inked(box, 2);
+  EXPECT_GT(solid, 70);
+  EXPECT_LT(inked(box, box.currentIndex()), solid * 2 / 3);
+
+  CQvxCurve::SelectEntity(line, false, 0);
+  CQvxCurve outline(-1);
+  outline.MakeRectangle(CPoint2D(0, 0), 10, 10, 0, 0);
+  CQvxCurve& r = *C().GetAt(C().AddNew());
+  ASSERT_TRUE(r.MakeRegion(outline, true, false, 0));
+  r.SetRegionHatchStyle(static_cast<int16_t>(style));
+  CQvxCurve::SelectEntity(r, true, 0);
+  auto regionModel = Model();
+  CDialObjectProperties regionDialog(*regionModel);
+  auto* hatch = dynamic_cast<PropertyComboItem*>(regionDialog.Tree()->FindItem(kPropHatchStyle));
+  ASSERT_NE(hatch, nullptr);
+  EXPECT_EQ(hatch->Combo()->currentData().toInt(), style);
+  EXPECT_TRUE(hatch->Combo()->itemIcon(0).isNull());
+  EXPECT_FALSE(hatch->Combo()->itemIcon(hatch->Combo()->currentIndex()).isNull());
 }
 
 TEST_F(PropertiesTest, PointRotationBelowZeroIsAppliedAsZero) {

@@ -60,6 +60,7 @@ void QtPainter::SetPen(PenStyle style, int width, ColorRef colour) {
 void QtPainter::SetBrush(ColorRef colour) { painter_.setBrush(ToQColor(colour)); }
 void QtPainter::SetNoBrush() { painter_.setBrush(Qt::NoBrush); }
 void QtPainter::SetBackground(ColorRef colour) {
+  background_ = colour;
   painter_.setBackground(ToQColor(colour));
   painter_.setBackgroundMode(Qt::TransparentMode);
 }
@@ -285,12 +286,85 @@ void QtPainter::TextOut(int x, int y, std::string_view text) {
   if (textH_ == TextHAlign::Right) left -= advance;
   if (textV_ == TextVAlign::Top) baseline += metrics.ascent();
   if (textV_ == TextVAlign::Bottom) baseline -= metrics.descent();
-  const QPen keep = painter_.pen();
-  painter_.setPen(ToQColor(textColour_));
-  painter_.setFont(font_);
-  painter_.drawText(QPointF(left, baseline), s);
-  painter_.setPen(keep);
+  if (pathOpen_) {
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(left, baseline), font_, s);
+    path_.addPath(painter_.worldTransform().map(glyphs));
+  } else {
+    const QPen keep = painter_.pen();
+    painter_.setPen(ToQColor(textColour_));
+    painter_.setFont(font_);
+    painter_.drawText(QPointF(left, baseline), s);
+    painter_.setPen(keep);
+  }
   if (textUpdatesPosition_) position_.x = static_cast<int>(std::lround(left + advance));
+}
+
+void QtPainter::BeginTextPath() {
+  path_ = QPainterPath();
+  pathOpen_ = true;
+}
+
+namespace {
+
+// The path drawn in device pixels with a pen of the width and no fill.
+void StrokeInDevice(QPainter& painter, const QPainterPath& path, int width, ColorRef colour) {
+  painter.save();
+  painter.resetTransform();
+  painter.setPen(QPen(ToQColor(colour), std::max(0, width)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(path);
+  painter.restore();
+}
+
+}  // namespace
+
+void QtPainter::StrokeTextPath(int width, ColorRef colour) { StrokeInDevice(painter_, path_, width, colour); }
+
+void QtPainter::StrokeTextPathOpen(bool mirrored, ColorRef colour) {
+  QPainterPath open;
+  const auto flush = [&](std::vector<QPainterPath::Element>& figure) {
+    if (figure.empty()) return;
+    size_t n = figure.size();
+    // Only a closing line can be left out; a figure closed by a curve stays.
+    if (n > 1 && figure.back().isLineTo() && QPointF(figure.front()) == QPointF(figure.back())) {
+      double area = 0.0;
+      for (size_t i = 0; i + 1 < n; ++i) area += figure[i].y * figure[i + 1].x - figure[i + 1].y * figure[i].x;
+      if (n == 3 || (area / 2 > 0) != mirrored) --n;
+    }
+    open.moveTo(figure[0]);
+    for (size_t i = 1; i < n; ++i) {
+      if (figure[i].isCurveTo() && i + 2 < n) {
+        open.cubicTo(figure[i], figure[i + 1], figure[i + 2]);
+        i += 2;
+      } else {
+        open.lineTo(figure[i]);
+      }
+    }
+    figure.clear();
+  };
+  std::vector<QPainterPath::Element> figure;
+  for (int i = 0; i < path_.elementCount(); ++i) {
+    const QPainterPath::Element e = path_.elementAt(i);
+    if (e.isMoveTo()) flush(figure);
+    figure.push_back(e);
+  }
+  flush(figure);
+  StrokeInDevice(painter_, open, 1, colour);
+}
+
+void QtPainter::FillTextPathChecker(int left, int top, int right, int bottom, ColorRef colour) {
+  painter_.save();
+  painter_.resetTransform();
+  painter_.setClipPath(path_, Qt::IntersectClip);
+  // Qt's densest half pattern is the one-pixel checker of rows 0xAA and 0x55.
+  painter_.setBackgroundMode(Qt::OpaqueMode);
+  painter_.setBackground(ToQColor(background_));
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(QBrush(ToQColor(colour), Qt::Dense4Pattern));
+  painter_.drawRect(QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                          QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1)));
+  painter_.restore();
 }
 
 TextExtent QtPainter::MeasureText(std::string_view text) const {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <memory>
 
@@ -53,6 +54,11 @@ class QtPainter : public Painter {
   void SetCharacterSpacing(int pixels) override;
   void TextOut(int x, int y, std::string_view text) override;
   TextExtent MeasureText(std::string_view text) const override;
+  void BeginTextPath() override;
+  void EndTextPath() override { pathOpen_ = false; }
+  void StrokeTextPath(int width, ColorRef colour) override;
+  void StrokeTextPathOpen(bool mirrored, ColorRef colour) override;
+  void FillTextPathChecker(int left, int top, int right, int bottom, ColorRef colour) override;
   void RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) override;
   int Width() const override;
   int Height() const override;
@@ -73,6 +79,9 @@ class QtPainter : public Painter {
   TextHAlign textH_ = TextHAlign::Left;
   TextVAlign textV_ = TextVAlign::Baseline;
   bool textUpdatesPosition_ = false;
+  bool pathOpen_ = false;
+  QPainterPath path_;  // device pixels
+  ColorRef background_ = 0xFFFFFF;
 };
 
 // The Qt font of a font description: pixel-sized, not antialiased so that

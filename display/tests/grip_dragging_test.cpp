@@ -9,6 +9,7 @@
 
 #include "display/entity_grips.h"
 #include "display/text_entity.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/path_segment.h"
 
@@ -168,6 +169,40 @@ TEST(GripDraggingTest, PolylineVertexAndSegmentDrags) {
     MoveGrip(e, 0, 0, 1, -1, nullptr);  // vertex 1 onto vertex 0
     ExpectSamePoints(e, {{0, 0}, {10, 0}, {10, 10}});
   }
+}
+
+TEST(GripDraggingTest, SplinePointDragsRebuildTheSplineAndRefuseCoincidentPoints) {
+  CPointArray through;
+  for (const CPoint2D& q : {CPoint2D(0, 0), CPoint2D(10, 5), CPoint2D(20, 0)}) through.Add(q);
+  const struct {
+    int index;
+    CPoint2D to;
+    std::vector<CPoint2D> points;  // the control points after the drag
+  } cases[] = {
+      {1, {10, 8}, {{0, 0}, {10, 8}, {20, 0}}},
+      {2, {25, 0}, {{0, 0}, {10, 5}, {25, 0}}},
+      {1, {0, 0}, {{0, 0}, {10, 5}, {20, 0}}},   // onto its neighbour
+      {0, {10, 5}, {{0, 0}, {10, 5}, {20, 0}}},  // point 0 onto point 1
+      {0, {20, 0}, {{0, 0}, {10, 5}, {20, 0}}},  // onto the last point
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    CQvxCurve e(1);
+    ASSERT_TRUE(e.MakeSplineFromPoints(through));
+    MoveGrip(e, c.to.x, c.to.y, c.index, -1, nullptr);
+    ASSERT_EQ(e.GetKind(), kKindSpline);
+    ExpectSamePoints(e, c.points);
+  }
+  // Stored end tangents stay with the rebuilt spline.
+  CQvxCurve e(1);
+  ASSERT_TRUE(e.MakeSpline(through, CPoint2D(1, 0), CPoint2D(0, -1)));
+  MoveGrip(e, 10, 8, 1, -1, nullptr);
+  const CSplineData* sp = e.GetSplineData();
+  ASSERT_NE(sp, nullptr);
+  ExpectNear(sp->points[1], {10, 8});
+  EXPECT_EQ(sp->endTangents, 1);
+  EXPECT_DOUBLE_EQ(sp->startTx, 1.0);
+  EXPECT_DOUBLE_EQ(sp->endTy, -1.0);
 }
 
 TEST(GripDraggingTest, RegionEditThatLeavesItInvalidIsRestored) {

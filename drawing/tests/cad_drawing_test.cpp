@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -337,7 +339,12 @@ TEST_F(CadDrawingTest, ImportedDxfStaysUntitled) {
   ASSERT_EQ(d.OpenDxf(dir_.File("plan.dxf")), 1);
   EXPECT_TRUE(d.IsUntitled());
   EXPECT_EQ(d.GetProposedPath(), beside);
-  EXPECT_EQ(d.GetCollection()->GetCount(), 1);
+  // The imported line follows the drawing's own print area, which is current.
+  ASSERT_EQ(d.GetCollection()->GetCount(), 2);
+  const CQvxCurve& area = *d.GetCollection()->GetAt(0);
+  EXPECT_EQ(area.GetKind(), kKindPrintArea);
+  EXPECT_EQ(d.GetCollection()->GetCurrentPrintArea(&d), area.GetId());
+  EXPECT_EQ(d.GetCollection()->GetAt(1)->GetKind(), kKindLine);
   EXPECT_EQ(d.Save(d.GetPath(), false), 0);
   EXPECT_EQ(dir_.Read("plan.kv1"), "an older drawing");
 
@@ -452,6 +459,33 @@ namespace {
 
 // Layer categories are records: the saved view after them is read, and a
 // category section this program cannot read goes back out with what follows.
+TEST_F(CadDrawingTest, TheGlobalLinePatternLengthIsSavedAfterEverythingElse) {
+  CCadDrawing d;
+  FillDrawing(d);
+  const std::vector<uint8_t> plain = DrawingImage(d);
+  d.GetCollection()->GlobalLinePatternLength = 2.5;
+  const std::vector<uint8_t> longer = DrawingImage(d);
+  // The default adds nothing: files stay as they were.
+  ASSERT_EQ(longer.size(), plain.size() + 4 + 5 + 8);
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), longer.begin()));
+  const std::string path = dir_.File("pattern.kv1");
+  ASSERT_EQ(d.Save(path, true), 1);
+  CCadDrawing back;
+  ASSERT_EQ(back.Open(path, true, false), 1);
+  EXPECT_DOUBLE_EQ(back.GetCollection()->GlobalLinePatternLength, 2.5);
+
+  // A stored value that could not have been typed reads as 1.0.
+  for (double stored : {0.0, -3.0, std::nan("")}) {
+    SCOPED_TRACE(stored);
+    std::vector<uint8_t> bytes = longer;
+    std::memcpy(bytes.data() + bytes.size() - 8, &stored, 8);
+    ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
+    CCadDrawing damaged;
+    ASSERT_EQ(damaged.Open(path, true, false), 1);
+    EXPECT_DOUBLE_EQ(damaged.GetCollection()->GlobalLinePatternLength, 1.0);
+  }
+}
+
 TEST_F(CadDrawingTest, LayerCategoriesAreReadAndTheSavedViewAfterThem) {
   CCadDrawing d;
   FillDrawing(d);

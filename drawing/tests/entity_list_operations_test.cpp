@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "drawing/linear_tolerance.h"
 #include "drawing/tests/drawing_test_support.h"
 
@@ -34,6 +38,28 @@ TEST(EntityListOperations, ClosedOutlinesSortByAreaAroundOpenEntities) {
   SortClosedCurves(c, AreaOrder::Ascending);
   EXPECT_EQ(c.GetAt(0)->GetId(), small);
   EXPECT_EQ(c.GetAt(1)->GetId(), open);
+}
+
+TEST(EntityListOperations, RegionLoopsSortByAreaLikeClosedOutlines) {
+  CQvxCurves c;
+  CQvxCurve& region = AddSquareRegion(c, 0, 0, 30);
+  CQvxCurves islands;
+  for (auto [x, size] : {std::pair{2.0, 2.0}, {8.0, 6.0}, {18.0, 4.0}})
+    ASSERT_TRUE(region.AddRegionLoop(AddSquare(islands, x, 2, size), true, false, 0));
+  const auto sizes = [&] {
+    std::vector<double> v;
+    for (const auto& loop : region.GetRegionData()->loops) {
+      const CRectD e = loop->GetExtents();
+      v.push_back(std::round(std::fabs(e.right - e.left)));
+    }
+    return v;
+  };
+  SortRegionLoops(region, AreaOrder::Descending);
+  EXPECT_EQ(sizes(), (std::vector<double>{6, 4, 2}));
+  SortRegionLoops(region, AreaOrder::Ascending);
+  EXPECT_EQ(sizes(), (std::vector<double>{2, 4, 6}));
+  CQvxCurve& line = AddPolyline(c, {{0, 0}, {5, 5}});
+  SortRegionLoops(line, AreaOrder::Ascending);  // no region: nothing
 }
 
 TEST(EntityListOperations, LayerOperationsAndKeyLookups) {

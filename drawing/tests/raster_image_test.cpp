@@ -137,6 +137,25 @@ TEST(BackgroundFade, PaletteComponentsFadeTowardsTheGrey) {
   EXPECT_EQ(bg.FadedPicture(0)->Palette()[1].blue, 100);
 }
 
+TEST(BackgroundFade, TheLineColourTintsTheDarkEntriesLeavesWhiteAndFadesWithTheGrey) {
+  CBackgroundImage bg;
+  bg.placement = CRectD{0, 10, 10, 0};
+  bg.SetPicture(std::make_shared<const imaging::Image>(Plan(4, 4, 100)));
+  EXPECT_EQ(bg.FadedPicture(0), bg.picture);
+  bg.SetLineColour(0x0000FF);  // red
+  const auto tinted = bg.FadedPicture(0);
+  ASSERT_TRUE(tinted);
+  const auto& p = tinted->Palette();
+  EXPECT_EQ((std::vector<int>{p[0].red, p[0].green, p[0].blue}), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ((std::vector<int>{p[1].red, p[1].green, p[1].blue}), (std::vector<int>{255, 0, 100}));
+  EXPECT_EQ((std::vector<int>{p[3].red, p[3].green, p[3].blue}), (std::vector<int>{255, 255, 255}));
+  EXPECT_EQ(bg.picture->Palette()[0].red, 0);  // what is saved keeps its own colours
+  const auto faded = bg.FadedPicture(128);
+  EXPECT_EQ((std::vector<int>{faded->Palette()[0].red, faded->Palette()[0].green}), (std::vector<int>{255, 128}));
+  bg.SetLineColour(-1);
+  EXPECT_EQ(bg.FadedPicture(0), bg.picture);
+}
+
 std::unique_ptr<CQvxCurve> RasterEntity(std::vector<uint8_t> bytes, const std::string& path, int embedded) {
   auto entity = std::make_unique<CQvxCurve>();
   CQvxCurve& e = *entity;

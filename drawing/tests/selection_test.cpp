@@ -158,6 +158,24 @@ TEST_F(SelectionTest, OnlyOnePrintAreaStaysCurrent) {
   EXPECT_TRUE(current(b));
 }
 
+TEST_F(SelectionTest, TheCurrentPrintAreaIsTheLastFlaggedElseTheFirstElseANewOne) {
+  Line(0, 0, 1, 1);
+  EXPECT_EQ(c_.GetCount(), 1);
+  const int32_t made = c_.GetCurrentPrintArea(nullptr);
+  ASSERT_EQ(c_.GetCount(), 2);
+  ASSERT_EQ(c_.FindById(made)->GetKind(), kKindPrintArea);
+  EXPECT_EQ(c_.GetCurrentPrintArea(nullptr), made);  // none flagged: the first
+  CQvxCurve& b = PrintArea();
+  CQvxCurve& c = PrintArea();
+  b.GetPrintAreaData()->active = 1;
+  EXPECT_EQ(c_.GetCurrentPrintArea(nullptr), b.GetId());
+  c.GetPrintAreaData()->active = 1;
+  EXPECT_EQ(c_.GetCurrentPrintArea(nullptr), c.GetId());
+  c.SetErasedMark(1);
+  EXPECT_EQ(c_.GetCurrentPrintArea(nullptr), b.GetId());
+  EXPECT_EQ(c_.GetCount(), 4);
+}
+
 TEST_F(SelectionTest, RegionsArePickedOnTheirLoopsToo) {
   CQvxCurves c;
   CQvxCurve& square = AddPolyline(c, {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}});

@@ -16,46 +16,18 @@
 
 namespace styles::ui {
 
-namespace {
-
-// The text of a special item (ByLayer, ByBlock, Default) survives a refill.
-QString RememberedText(const QComboBox& combo) {
+QString RememberedComboText(const QComboBox& combo) {
   if (combo.currentIndex() < 0) return {};
   const int v = combo.currentData(kComboValueRole).toInt();
   return (v == -1 || v == -2 || v == -3) ? combo.currentText() : QString();
 }
-
-template <typename Item>
-void Apply(QComboBox& combo, const std::vector<Item>& items, const std::vector<QImage>& images, QSize iconSize,
-           const QString& remembered) {
-  const QSignalBlocker block(&combo);
-  combo.clear();
-  combo.setIconSize(iconSize);
-  for (const auto& item : items) {
-    const QString text = platform::qt::ToQ(item.text);
-    if (item.image >= 0 && item.image < static_cast<int>(images.size()))
-      combo.addItem(QIcon(QPixmap::fromImage(images[static_cast<size_t>(item.image)])), text, item.value);
-    else
-      combo.addItem(text, item.value);
-  }
-  int select = -1;
-  for (int i = 0; i < combo.count(); ++i)
-    if (combo.itemText(i).startsWith(remembered)) {
-      select = i;
-      break;
-    }
-  if (select < 0 && combo.count() > 0) select = 0;
-  combo.setCurrentIndex(select);
-}
-
-}  // namespace
 
 void FillLayerCombo(QComboBox& combo, const LayerTable& layers, const CDialColor& palette) {
   std::vector<QImage> images;
   for (int i = 0; i < layers.GetSize(); ++i)
     if (layers.IsValid(i))
       images.push_back(DrawLayerComboImage(*layers.Peek(i), palette, 160, 20, i == layers.GetCurrentIndex()));
-  Apply(combo, layers.LayerComboItems(), images, QSize(160, 20), QString());
+  FillPictureCombo(combo, layers.LayerComboItems(), images, QSize(160, 20), QString());
   const int current = combo.findData(layers.GetCurrentIndex(), kComboValueRole);
   if (current >= 0) combo.setCurrentIndex(current);
 }
@@ -64,7 +36,7 @@ namespace {
 void ApplyColors(QComboBox& combo, const CDialColor& palette, const CDialColor::ComboContents& contents) {
   std::vector<QImage> images;
   for (const int c : contents.imageColors) images.push_back(DrawColorSwatch(palette, c, 20, 20, 3, true));
-  Apply(combo, contents.items, images, QSize(20, 20), RememberedText(combo));
+  FillPictureCombo(combo, contents.items, images, QSize(20, 20), RememberedComboText(combo));
 }
 }  // namespace
 
@@ -81,14 +53,14 @@ void FillLineweightCombo(QComboBox& combo, const LineweightTable& table, bool sk
   const auto contents = table.FillLineweightCombo(skipSpecial, byLayerValue, byLinetypeValue, byColorValue);
   std::vector<QImage> images;
   for (const int v : contents.imageValues) images.push_back(DrawLineweightPreview(v, imageWidth, imageHeight));
-  Apply(combo, contents.items, images, QSize(imageWidth, imageHeight), RememberedText(combo));
+  FillPictureCombo(combo, contents.items, images, QSize(imageWidth, imageHeight), RememberedComboText(combo));
 }
 
 void FillTextStyleCombo(QComboBox& combo, const TextStyleTable& styles) {
   std::vector<QImage> images;
   for (int i = 0; i < styles.GetCount(); ++i)
     if (styles.IsValid(i)) images.push_back(DrawTextStylePreview(*styles.GetAt(i), 40, 20, false));
-  Apply(combo, styles.TextStyleComboItems(), images, QSize(40, 20), RememberedText(combo));
+  FillPictureCombo(combo, styles.TextStyleComboItems(), images, QSize(40, 20), RememberedComboText(combo));
 }
 
 QImage DrawTextStylePreview(const TextStyle& style, int width, int height, bool whiteBackground) {

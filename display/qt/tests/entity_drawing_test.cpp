@@ -3,8 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "display/collection_drawing.h"
 #include "display/display_list.h"
 #include "display/entity_drawing.h"
+#include "display/snap_markers.h"
 #include "display/qt/tests/display_test_support.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/shape_symbol.h"
@@ -279,6 +281,57 @@ TEST_F(EntityDrawing, ChangingTheLinetypeRebuildsTheDashes) {
   Paint(one);
   EXPECT_EQ(At(8, 10), Colour(1));
   EXPECT_EQ(At(13, 10), kWhite);
+}
+
+TEST_F(EntityDrawing, TheDrawingsGlobalLinePatternLengthScalesItsDashes) {
+  CQvxCurves own;
+  own.GetLinetypes()->Add(DashedLinetype("Dash52", {{0, false}, {5, true}, {2, false}}));
+  AddLine(own, 2, 10, 30, 10, 1).SetLinetype(0);
+  const struct {
+    double length, gapAt, dashAt;
+  } cases[] = {{1.0, 8, 13}, {2.0, 13, 8}, {1.0, 8, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    own.GlobalLinePatternLength = c.length;
+    image.fill(Qt::white);
+    Start();
+    DrawDrawing(own, dc);
+    Finish();
+    EXPECT_EQ(At(c.gapAt, 10), kWhite);
+    EXPECT_EQ(At(c.dashAt, 10), Colour(1));
+  }
+}
+
+TEST_F(EntityDrawing, SnapMarkersDrawTheirShapeAndExtensionsTheirGuides) {
+  CQvxCurves shapes;
+  for (const char* type : {"1", "8192"}) {
+    const int layer = shapes.GetLayers()->Add(Layer(type));
+    AddLine(shapes, -5, 0, 5, 0, 7).SetLayer(static_cast<int16_t>(layer));
+  }
+  const ColorRef colour = 0x00FF00;
+  const int sx = DeviceX(30), sy = DeviceY(20);
+  const auto paint = [&](SnapMode type, SnapGuides guides = {}) {
+    image.fill(Qt::white);
+    Start();
+    const bool drawn = DrawSnapMarker(dc.GetPainter(), mapping, shapes, CSnapMarker(30, 20, type, 1, guides, 0), 10, colour);
+    Finish();
+    return drawn;
+  };
+  ASSERT_TRUE(paint(SnapMode::kEndPoint));
+  EXPECT_EQ(Pixel(sx + 5, sy), colour);  // the shape's line, 10 pixels either side
+  EXPECT_EQ(Pixel(sx + 15, sy), kWhite);
+  EXPECT_EQ(Pixel(sx, sy - 5), kWhite);
+  EXPECT_FALSE(paint(SnapMode::kMidPoint));  // no shape for the type
+  EXPECT_EQ(InkCount(), 0);
+
+  SnapGuides guides;
+  guides.firstStart = {5, 20};  // along the row, from the left
+  guides.secondStart = {30, 45};
+  ASSERT_TRUE(paint(SnapMode::kExtension, guides));
+  int guide = 0;
+  for (int x = DeviceX(6); x < sx - 12; ++x) guide += Pixel(x, sy) == 0x7FBFFF;
+  EXPECT_GT(guide, 20);
+  EXPECT_LT(guide, sx - 12 - DeviceX(6));  // dotted
 }
 
 TEST_F(EntityDrawing, DrawingCollectsVisibleSnappableEntities) {

@@ -5,7 +5,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRawFont>
+#include <algorithm>
+#include <string>
+#include <vector>
 
+#include "display/display_list.h"
 #include "display/entity_drawing.h"
 #include "display/glyph_outlines.h"
 #include "display/qt/qt_painter.h"
@@ -48,6 +52,77 @@ class TextDrawing : public ImageFixture {
   qt::QtTextMeasurer measurer_;
   TextMeasurer* previous_ = nullptr;
 };
+
+// Texts are UTF-8: a letter of two or three bytes is one glyph.
+TEST_F(TextDrawing, Utf8LettersAreOneGlyphEachInTextsAndPathTexts) {
+  ExpectFontInstalled();
+  EXPECT_DOUBLE_EQ(MeasureText(style, "\u00e9").width, MeasureText(style, "e").width);
+  CQvxCurves c;
+  CQvxCurve& line = *c.GetAt(c.AddNew());
+  line.SetKind(drawing::kKindLine);
+  line.SetAsLine(CPoint2D(0, 0), CPoint2D(100, 0));
+  CQvxCurve e;
+  ASSERT_TRUE(MakePathText(e, "A\u00e9\u20ac", 10.0, 2, style, line));
+  ASSERT_TRUE(BuildTextOnPath(e));
+  const auto* list = dynamic_cast<const CDisplayList*>(e.GetDisplayCache());
+  ASSERT_NE(list, nullptr);
+  std::u32string codes;
+  for (int i = 0; i < list->GetCount(); ++i) codes += list->GetAt(i).Code();
+  EXPECT_EQ(codes, U"A\u00e9\u20ac");
+}
+
+// Ink of "H" at height 20 drawn in colour 1: the inked pixels of the image.
+class TextInk : public TextDrawing {
+ protected:
+  std::vector<bool> Draw(const std::string& font, bool selected, bool hatch = true) {
+    image.fill(Qt::white);
+    style.font = font;
+    CQvxCurves c;
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    EXPECT_TRUE(MakeText(e, "H", CPoint2D(5, 5), 0.0, 0.0, 20.0, 2, style));
+    e.SetColor(1);
+    CQvxCurve::SelectEntity(e, selected, 0);
+    dc.hatchSelectedTexts = hatch;
+    Paint(c);
+    std::vector<bool> ink(static_cast<size_t>(kImageSide * kImageSide));
+    for (int y = 0; y < kImageSide; ++y)
+      for (int x = 0; x < kImageSide; ++x) ink[static_cast<size_t>(y * kImageSide + x)] = Pixel(x, y) != kWhite;
+    return ink;
+  }
+  static int Count(const std::vector<bool>& ink) { return static_cast<int>(std::count(ink.begin(), ink.end(), true)); }
+};
+
+TEST_F(TextInk, ASelectedTextShowsTheCheckerOverItsGlyphs) {
+  ExpectFontInstalled();
+  const std::vector<bool> plain = Draw(kFace, false);
+  const std::vector<bool> selected = Draw(kFace, true);
+  const int glyphs = Count(plain);
+  ASSERT_GT(glyphs, 1000);
+  // Every other pixel of the glyphs, none beyond them.
+  EXPECT_NEAR(Count(selected), glyphs / 2, glyphs / 20);
+  int outside = 0, pairs = 0;
+  for (size_t i = 0; i + 1 < selected.size(); ++i) {
+    outside += selected[i] && !plain[i];
+    pairs += selected[i] && selected[i + 1];
+  }
+  EXPECT_LT(outside, glyphs / 50);
+  EXPECT_LT(pairs, glyphs / 50);
+  // Without the hatch switch a selected text is drawn as it is.
+  EXPECT_EQ(Count(Draw(kFace, true, false)), glyphs);
+}
+
+TEST_F(TextInk, EngravingFontsDrawTheOutlinesOfTheirGlyphs) {
+  ExpectFontInstalled();
+  const int filled = Count(Draw(kFace, false));
+  const int outlined = Count(Draw(std::string("Ormalt_Engrave#") + kFace, false));
+  const int strokes = Count(Draw(std::string("Engr#") + kFace, false));
+  EXPECT_GT(outlined, filled / 10);
+  EXPECT_LT(outlined, filled / 2);
+  EXPECT_GT(strokes, 0);
+  EXPECT_LE(strokes, outlined);
+  // Selected outlines are drawn wider.
+  EXPECT_GT(Count(Draw(std::string("Ormalt_Engrave#") + kFace, true)), outlined * 3 / 2);
+}
 
 TEST_F(TextDrawing, BackwardsTextInksTheOtherSideOfItsInsertionPoint) {
   ExpectFontInstalled();

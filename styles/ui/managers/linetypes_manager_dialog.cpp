@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "display/qt/qt_painter.h"
-#include "display/style_previews.h"
 #include "drawing/qvx_curves.h"
 #include "platform/file_utilities.h"
 #include "platform/paths.h"
@@ -24,6 +22,7 @@
 #include "platform/user_interaction.h"
 #include "styles/layer_table.h"
 #include "styles/ui/managers/linetype_setting_dialog.h"
+#include "styles/ui/managers/style_combos.h"
 
 namespace styles::ui {
 
@@ -41,9 +40,7 @@ constexpr int kPreviewWidth = 150, kPreviewHeight = 16;
 constexpr double kLeastGlobalScale = 0.01, kLeastObjectScale = 0.0001, kLeastPreviewScale = 0.0001;
 
 QIcon PreviewIcon(const Linetype& linetype) {
-  std::unique_ptr<display::Bitmap> bitmap = display::DrawPreview(linetype, kPreviewWidth, kPreviewHeight, 0xFFFFFF);
-  auto* qtBitmap = dynamic_cast<display::qt::QtBitmap*>(bitmap.get());
-  return qtBitmap ? QIcon(QPixmap::fromImage(qtBitmap->Image().copy())) : QIcon();
+  return QIcon(QPixmap::fromImage(styles::ui::DrawLinetypePicture(&linetype, kPreviewWidth, kPreviewHeight, 0xFFFFFF)));
 }
 
 QTreeWidget* MakeList(QWidget* parent, int id) {
