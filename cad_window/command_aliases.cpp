@@ -16,8 +16,6 @@ int CommandAliases::Load(const std::string& folder, const UserScriptCommands& sc
         maps_.commandToAlias[command] = alias;
       });
   if (result != CsvFileResult::Read) return 0;
-  // The file is checked, but its aliases are not put in force.
-  RemoveAll();
   return 1;
 }
 

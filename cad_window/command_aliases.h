@@ -16,8 +16,8 @@ class CommandAliases {
   virtual ~CommandAliases() = default;
 
   // Reads folder + "Ormalt.als"; 1 when it was read, 0 when it cannot be
-  // opened (no message). The aliases read are not kept: the command lines
-  // run without aliases until the manager sets some.
+  // opened (no message). The aliases read are in force in the command lines
+  // until the manager changes them.
   int Load(const std::string& folder, const UserScriptCommands& scripts);
 
   // The command a typed word stands for; the word itself when it is no

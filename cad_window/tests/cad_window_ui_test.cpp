@@ -200,6 +200,8 @@ TEST_F(CadWindowStart, AFirstStartInAnEmptyHomeHasTheShippedLinetypesCommandsSho
                         }),
             CsvFileResult::Read);
   EXPECT_GT(count, 10);
+  EXPECT_EQ(TheCommandAliases().Maps().aliasToCommand.size(), static_cast<size_t>(count));
+  EXPECT_EQ(TheCommandAliases().Lookup("E", false), "ERASE");
   app->ExitInstance();
 }
 
@@ -219,7 +221,7 @@ TEST_F(CadWindowStart, StartUpReadsTheUserCommandsShortcutsCommandTableAndAliase
   EXPECT_EQ(procedure, "drawstar");
   EXPECT_EQ(TheKeyShortcutTable().Map().size(), 4u);
   EXPECT_EQ(TheCommandTable().Count(), 4);
-  EXPECT_TRUE(TheCommandAliases().Maps().aliasToCommand.empty());
+  EXPECT_EQ(TheCommandAliases().Lookup("L", false), "LINE");
   // One message for each file with bad lines.
   EXPECT_EQ(ui.messages.size(), 2u) << (ui.messages.empty() ? "" : ui.messages[0].text);
   app->ExitInstance();

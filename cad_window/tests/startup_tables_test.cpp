@@ -197,15 +197,20 @@ TEST(CommandTable, AnEmptyFileIsSilentAndAMissingOneSaysSoOnce) {
   EXPECT_TRUE(ui.Saw("CadComm.cmd"));
 }
 
-TEST(CommandAliases, TheFileIsReadButItsAliasesAreNotPutInForce) {
+TEST(CommandAliases, TheFileIsReadAndItsAliasesAreInForce) {
   UserScriptCommands scripts;
   scripts.Load(UserCommands());
   RecordingUserInteraction ui;
   CommandAliases aliases;
   EXPECT_EQ(aliases.Load(DataFolder(), scripts), 1);
-  EXPECT_TRUE(aliases.Maps().aliasToCommand.empty());
-  EXPECT_EQ(aliases.Lookup("L", false), "L");
+  // A script the user does not have and an empty alias are passed over.
+  EXPECT_EQ(aliases.Maps().aliasToCommand.size(), 2u);
+  EXPECT_EQ(aliases.Lookup("L", false), "LINE");
+  EXPECT_EQ(aliases.Lookup("ST", false), "M_STAR");
+  // A short word typed while a command runs is an answer to it, not an alias.
+  EXPECT_EQ(aliases.Lookup("L", true), "L");
   EXPECT_EQ(aliases.Load(DataFolder() + "missing/", scripts), 0);
+  EXPECT_TRUE(aliases.Maps().aliasToCommand.empty());
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -263,7 +268,7 @@ TEST(CadWindowStartup, TheCommandStepLoadsEveryTableAndReportsEachBadFileOnce) {
   EXPECT_EQ(procedure, "drawstar");
   EXPECT_EQ(TheKeyShortcutTable().Map().size(), 4u);
   EXPECT_EQ(TheCommandTable().Count(), 4);
-  EXPECT_TRUE(TheCommandAliases().Maps().aliasToCommand.empty());
+  EXPECT_EQ(TheCommandAliases().Lookup("L", false), "LINE");
   // CadKeys.acc and CadComm.cmd each have bad lines: two messages in all.
   EXPECT_EQ(ui.messages.size(), 2u);
 }
