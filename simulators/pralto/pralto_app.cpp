@@ -1,6 +1,5 @@
 #include "simulators/pralto/pralto_app.h"
 
-#include "platform/paths.h"
 #include "simulators/shell/sim_plan.h"
 
 int PraltoScene::PlaybackCount() const { return static_cast<int>(doc_.data.stops.size()); }
@@ -30,11 +29,7 @@ void PraltoScene::Paint(QPainter& painter, const QRect& area, int position, cons
 
 CPraltoApp::CPraltoApp(std::string iniPath, std::string blockName) {
   doc_.blockName = std::move(blockName);
-  if (iniPath.empty()) {
-    const std::string folder = platform::paths::ProgramDataFolder("Pralto");
-    platform::paths::EnsureFolder(folder);
-    iniPath = platform::paths::Join(folder, "Pralto.INI");
-  }
+  if (iniPath.empty()) iniPath = sim::SimulatorSettingsPath("Pralto");
   sim::SimProgram program;
   program.title = QStringLiteral("Pralto");
   program.fileDescription = QStringLiteral("Pralto file");

@@ -1,6 +1,5 @@
 #include "simulators/pralto4/pralto4_app.h"
 
-#include "platform/paths.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -35,11 +34,7 @@ void Pralto4Scene::Paint(QPainter& painter, const QRect& area, int position, con
 }
 
 CPralto4App::CPralto4App(std::string iniPath) {
-  if (iniPath.empty()) {
-    const std::string folder = platform::paths::ProgramDataFolder("Pralto4");
-    platform::paths::EnsureFolder(folder);
-    iniPath = platform::paths::Join(folder, "Pralto4.INI");
-  }
+  if (iniPath.empty()) iniPath = sim::SimulatorSettingsPath("Pralto4");
   sim::SimProgram program;
   program.title = QStringLiteral("VelkorSim4");
   program.fileDescription = QStringLiteral("VelkorSim4 file");

@@ -40,6 +40,12 @@ int32_t FromQColor(const QColor& c) { return (c.red() << 16) | (c.green() << 8) 
 
 }  // namespace
 
+std::string SimulatorSettingsPath(const std::string& program) {
+  const std::string folder = platform::paths::ProgramDataFolder(program);
+  platform::paths::EnsureFolder(folder);
+  return platform::paths::Join(folder, program + ".INI");
+}
+
 CSimWindow::CSimWindow(SimProgram program, const SimScene& scene, std::string iniPath, QWidget* parent)
     : CMainFrame(program.title, parent), program_(std::move(program)) {
   view_ = new CSimView(scene, program_.switches, program_.pathsSwitch, std::move(iniPath), this);

@@ -37,6 +37,10 @@ struct SimProgram {
   std::function<bool()> blockInfoEnabled;
 };
 
+// The simulator's settings file: "<program>.INI" in its own data folder,
+// which is made when missing.
+std::string SimulatorSettingsPath(const std::string& program);
+
 class CSimWindow : public CMainFrame {
   Q_OBJECT
  public:
