@@ -1,6 +1,7 @@
 #include "preview3d/preview_model.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/settings_file.h"
 
@@ -87,13 +88,50 @@ void Object3D::GetTriangles(TriangleList& out) const {
   }
 }
 
+PictureTile3D::~PictureTile3D() {
+  if (ownsFile && !bitmapPath.empty()) std::remove(bitmapPath.c_str());
+}
+
+void PictureTile3D::SetCorners(const CPoint3D& p0, const CPoint3D& p1, const CPoint3D& p2, const CPoint3D& p3) {
+  triangles[0].SetVertices(p0, p1, p2);
+  triangles[1].SetVertices(p0, p2, p3);
+  vertexCount = 6;
+}
+
+CPoint3D PictureTile3D::Corner(int i) const {
+  return i < 3 ? triangles[0].Vertex(i) : triangles[1].Vertex(2);
+}
+
+void PictureTile3D::SetZ(double z) {
+  for (auto& t : triangles) {
+    CPoint3D v[3] = {t.Vertex(0), t.Vertex(1), t.Vertex(2)};
+    for (auto& p : v) p.z = z;
+    t.SetVertices(v[0], v[1], v[2]);
+  }
+}
+
+void Picture3D::SetZ(double z) {
+  for (auto& t : tiles) t->SetZ(z);
+}
+
+void Picture3D::PurgeEmptyTiles() {
+  tiles.erase(std::remove_if(tiles.begin(), tiles.end(), [](const auto& t) { return t->vertexCount == 0; }),
+              tiles.end());
+}
+
+PictureTile3D* Picture3D::AddTile() {
+  tiles.push_back(std::make_unique<PictureTile3D>());
+  return tiles.back().get();
+}
+
 void Part3D::Purge() {
   auto& m = meshes.items;
   m.erase(std::remove_if(m.begin(), m.end(), [](const auto& x) { return x->triangles.IsEmpty(); }), m.end());
   auto& o = objects.items;
   o.erase(std::remove_if(o.begin(), o.end(), [](const auto& x) { return x->vertices.IsEmpty(); }), o.end());
   auto& p = pictures.items;
-  p.erase(std::remove_if(p.begin(), p.end(), [](const auto& x) { return x->vertices.IsEmpty(); }), p.end());
+  for (auto& x : p) x->PurgeEmptyTiles();
+  p.erase(std::remove_if(p.begin(), p.end(), [](const auto& x) { return x->tiles.empty(); }), p.end());
   auto& s = smoothMeshes.items;
   s.erase(std::remove_if(s.begin(), s.end(), [](const auto& x) { return x->triangles.IsEmpty(); }), s.end());
 }
@@ -223,6 +261,5 @@ void CDati3DView::HighlightObjects(int partIndex, const std::string& name, int f
 
 void CDati3DView::MovePicturesOfFirstPart(double z) {
   if (parts.IsEmpty()) return;
-  for (auto& pic : parts[0].pictures.items)
-    for (int i = 0; i < pic->vertices.GetSize(); ++i) pic->vertices[i].z = z;
+  for (auto& pic : parts[0].pictures.items) pic->SetZ(z);
 }

@@ -16,6 +16,9 @@
 
 class CDati3DView;
 class CSettingsFile;
+namespace platform {
+class ByteWriter;
+}
 
 // COLORREF: 0x00BBGGRR.
 using Colorref = uint32_t;
@@ -90,15 +93,45 @@ class Object3D {
   double colourFactor = 0.7;
 };
 
-// A tile of the plan picture; its image belongs to the picture code.
+// One textured quad of the plan picture: triangles (P0, P1, P2) and (P0, P2, P3).
+class PictureTile3D {
+ public:
+  static constexpr const char* kTextureName = "Piano.bmp";
+  PictureTile3D() = default;
+  PictureTile3D(const PictureTile3D&) = delete;
+  PictureTile3D& operator=(const PictureTile3D&) = delete;
+  // Deletes the bitmap file when the tile made it.
+  ~PictureTile3D();
+
+  void SetCorners(const CPoint3D& p0, const CPoint3D& p1, const CPoint3D& p2, const CPoint3D& p3);
+  // P0 .. P3 of the quad.
+  CPoint3D Corner(int i) const;
+  void SetZ(double z);
+
+  Triangle3D triangles[2];
+  int visible = 1;
+  std::string textureName = kTextureName;
+  std::string bitmapPath;
+  int ownsFile = 0;
+  int vertexCount = 0;  // 6 once placed
+  double brightness = 0.8;
+};
+
+// The plan picture as tiles of at most 1024 x 1024 pixels.
 class Picture3D {
  public:
   explicit Picture3D(CDati3DView* owner = nullptr) : owner(owner) {}
   virtual ~Picture3D() = default;
+  void SetZ(double z);
+  void PurgeEmptyTiles();
+  PictureTile3D* AddTile();
+
   CDati3DView* owner;
   std::string name = kUnnamed3D;
   int visible = 1;
-  CPoint3DArray vertices;
+  int drawOrder = 0;
+  int reserved = -1;
+  std::vector<std::unique_ptr<PictureTile3D>> tiles;
 };
 
 // One owning list type for each kind of item; every item knows the model.
@@ -194,6 +227,10 @@ class CDati3DView {
   void UpdateViewExtents(int shiftCentre);
   CBox3D GetExtents() const;
   void SetMirror(int flag);
+  // Writes the model, every part purged first, to a temporary file renamed over
+  // path; false, with the file error reported and the old file kept, on failure.
+  bool Save(const std::string& path, int writeBuffers);
+  void Write(platform::ByteWriter& file, int writeBuffers);
   void HighlightObjects(int partIndex, const std::string& name, int flag);
 
   std::array<float, 6> extents = {0, 1000, 0, 1000, 0, 1000};
