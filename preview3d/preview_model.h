@@ -11,6 +11,7 @@
 
 #include "geometry/box3d.h"
 #include "geometry/matrix3d.h"
+#include "geometry/point2d.h"
 #include "geometry/point3d.h"
 #include "preview3d/triangle3d.h"
 
@@ -125,6 +126,13 @@ class Picture3D {
   void SetZ(double z);
   void PurgeEmptyTiles();
   PictureTile3D* AddTile();
+  // Tiles of the picture file between the calibration corners a and b (y turned
+  // to point up) at height z; their bitmaps go to tileFolder. 0, with the
+  // reason shown and no tiles, when the picture cannot be read.
+  int LoadImage(const std::string& path, const CPoint2D& a, const CPoint2D& b, double z,
+                const std::string& tileFolder);
+  // Corners p and q of the picture in the plane z = p.z.
+  int BuildTiles(const std::string& path, const CPoint3D& p, const CPoint3D& q, const std::string& tileFolder);
 
   CDati3DView* owner;
   std::string name = kUnnamed3D;
