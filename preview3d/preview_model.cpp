@@ -1,7 +1,9 @@
 #include "preview3d/preview_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/settings_file.h"
 
@@ -257,6 +259,90 @@ void CDati3DView::HighlightObjects(int partIndex, const std::string& name, int f
     if (m->name == name) m->highlighted = flag;
   for (auto& o : part.objects.items)
     if (o->name == name) o->highlighted = flag;
+}
+
+void CDati3DView::ResetViewScale() {
+  if (viewScale.initialised) return;
+  const double size = std::max({viewExtents[1] - viewExtents[0], viewExtents[3] - viewExtents[2],
+                                viewExtents[5] - viewExtents[4]});
+  if (size < 1e-7) return;
+  viewScale = ViewScale3D{};
+  viewScale.initialised = !parts.IsEmpty();
+}
+
+namespace {
+
+// One axis of the grid box: its bounds snapped to the axis grid and the grid
+// values inside them, the offset first.
+struct GridAxis {
+  double lo = 0, hi = 0;
+  std::vector<double> values;
+};
+
+GridAxis MakeGridAxis(double lo, double hi, double offset, double step) {
+  GridAxis a;
+  if (!(step > 0)) {  // a stored step of 0 would never end: only the offset line
+    a.lo = std::min(lo, offset);
+    a.hi = std::max(hi, offset);
+    a.values.push_back(offset);
+    return a;
+  }
+  a.lo = offset + step * std::trunc((lo - offset) / step);
+  a.hi = offset + step * std::trunc((hi - offset) / step);
+  // Lines exactly on a snapped bound are drawn too.
+  const double drawnLo = a.lo - 0.1 * step, drawnHi = a.hi + 0.1 * step;
+  for (int k = 0; offset + k * step < drawnHi; ++k) a.values.push_back(offset + k * step);
+  for (int k = 1; offset - k * step > drawnLo; ++k) a.values.push_back(offset - k * step);
+  return a;
+}
+
+void AddGridLines(Object3D& grid, const GridAxis& along, const GridAxis& across, int alongAxis, int acrossAxis,
+                  int fixedAxis, double fixed) {
+  auto point = [&](double a, double b) {
+    double c[3];
+    c[alongAxis] = a;
+    c[acrossAxis] = b;
+    c[fixedAxis] = fixed;
+    return CPoint3D(c[0], c[1], c[2]);
+  };
+  // Lines across at every grid value along, then lines along at every value across.
+  for (double v : along.values) {
+    grid.segmentStarts.Add(point(v, across.lo));
+    grid.segmentEnds.Add(point(v, across.hi));
+  }
+  for (double v : across.values) {
+    grid.segmentStarts.Add(point(along.lo, v));
+    grid.segmentEnds.Add(point(along.hi, v));
+  }
+}
+
+}  // namespace
+
+void CDati3DView::BuildGrids() {
+  const auto& v = viewExtents;
+  const double margin = 0.1 * ((v[1] - v[0]) + (v[3] - v[2]));
+  const GridAxis x = MakeGridAxis(std::min(-gridStep[0], gridOffset[0]), std::max(v[1] + margin, gridOffset[0]),
+                                  gridOffset[0], gridStep[0]);
+  const GridAxis y = MakeGridAxis(std::min(v[2] - margin, gridOffset[1]), std::max(v[3] + margin, gridOffset[1]),
+                                  gridOffset[1], gridStep[1]);
+  const GridAxis z = MakeGridAxis(std::min(v[4] - margin, gridOffset[2]), std::max(v[5] + margin, gridOffset[2]),
+                                  gridOffset[2], gridStep[2]);
+  for (int g = 0; g < 3; ++g) {
+    Object3D& grid = *grids[static_cast<size_t>(g)];
+    grid.segmentStarts.RemoveAll();
+    grid.segmentEnds.RemoveAll();
+    grid.selfLit = 1;
+    grid.colour = gridColour[static_cast<size_t>(g)];
+  }
+  AddGridLines(*grids[0], x, y, 0, 1, 2, gridOffset[2]);
+  AddGridLines(*grids[1], x, z, 0, 2, 1, gridOffset[1]);
+  AddGridLines(*grids[2], y, z, 1, 2, 0, gridOffset[0]);
+  MovePicturesOfFirstPart((linkWingPlanToXYGrid ? gridOffset[2] : v[4]) - 1);
+}
+
+void CDati3DView::UpdateExtentsAndGrids() {
+  ResetViewScale();
+  BuildGrids();
 }
 
 void CDati3DView::MovePicturesOfFirstPart(double z) {

@@ -233,6 +233,10 @@ class CDati3DView {
 
   void UpdateExtents();
   void UpdateViewExtents(int shiftCentre);
+  void ResetViewScale();
+  // The three grids' lines over the view extents, from each axis offset by its step.
+  void BuildGrids();
+  void UpdateExtentsAndGrids();
   CBox3D GetExtents() const;
   void SetMirror(int flag);
   // Writes the model, every part purged first, to a temporary file renamed over
