@@ -345,6 +345,59 @@ void CDati3DView::UpdateExtentsAndGrids() {
   BuildGrids();
 }
 
+std::vector<PartsTreeItem> CDati3DView::FillPartsTree() {
+  using Item = PartsTreeItem;
+  std::vector<Item> tree;
+  for (int i = 0; i < parts.GetSize(); ++i) {
+    Part3D& part = parts[i];
+    if (!part.shown || part.IsEmpty()) continue;
+    Item root{part.name, Item::kPartImage, i};
+    std::vector<std::string> names;
+    auto addNamed = [&](const std::string& name, int kind, int j, int visible) {
+      if (std::find(names.begin(), names.end(), name) != names.end()) return;
+      names.push_back(name);
+      root.children.push_back(Item{name, Item::kSolidImage, kind * Item::kItemKind + j, visible != 0});
+    };
+    for (int j = 0; j < part.meshes.GetSize(); ++j) addNamed(part.meshes[j].name, Item::kMesh, j, part.meshes[j].visible);
+    for (int j = 0; j < part.objects.GetSize(); ++j)
+      addNamed(part.objects[j].name, Item::kObject, j, part.objects[j].visible);
+    for (int j = 0; j < part.pictures.GetSize(); ++j) {
+      Picture3D& picture = part.pictures[j];
+      picture.visible = showPictures;
+      root.children.push_back(
+          Item{picture.name, Item::kPictureImage, Item::kPicture * Item::kItemKind + j, picture.visible != 0});
+    }
+    for (int j = 0; j < part.smoothMeshes.GetSize(); ++j)
+      root.children.push_back(Item{part.smoothMeshes[j].name, Item::kSolidImage,
+                                   Item::kSmoothMesh * Item::kItemKind + j, part.smoothMeshes[j].visible != 0});
+    root.expanded = true;
+    root.checked = std::any_of(root.children.begin(), root.children.end(), [](const Item& c) { return c.checked; });
+    tree.push_back(std::move(root));
+  }
+  return tree;
+}
+
+void CDati3DView::ApplyPartsTree(const std::vector<PartsTreeItem>& tree) {
+  for (const auto& root : tree) {
+    if (root.data < 0 || root.data >= parts.GetSize()) continue;
+    Part3D& part = parts[root.data];
+    for (const auto& child : root.children) {
+      const int visible = child.checked ? 1 : 0;
+      for (auto& m : part.meshes.items)
+        if (m->name == child.text) m->visible = visible;
+      for (auto& o : part.objects.items)
+        if (o->name == child.text) o->visible = visible;
+      for (auto& m : part.smoothMeshes.items)
+        if (m->name == child.text) m->visible = visible;
+      const int index = child.data % PartsTreeItem::kItemKind;
+      if (child.data / PartsTreeItem::kItemKind == PartsTreeItem::kPicture && index < part.pictures.GetSize()) {
+        part.pictures[index].visible = visible;
+        showPictures = visible;
+      }
+    }
+  }
+}
+
 void CDati3DView::MovePicturesOfFirstPart(double z) {
   if (parts.IsEmpty()) return;
   for (auto& pic : parts[0].pictures.items) pic->SetZ(z);

@@ -213,6 +213,21 @@ class Part3DList : public OwnedList3D<Part3D> {
   void Purge();
 };
 
+// The preview's parts tree as data: a root per shown part, a child per
+// distinct mesh or object name, per picture and per smooth mesh.
+struct PartsTreeItem {
+  // Child data: kind x kItemKind + index in the kind's list.
+  static constexpr int kItemKind = 0x1000000;
+  enum Kind { kMesh = 1, kObject = 2, kPicture = 3, kSmoothMesh = 4 };
+  enum Image { kPartImage = 0, kSolidImage = 1, kPictureImage = 2 };
+  std::string text;
+  int image = 0;
+  int data = 0;
+  bool checked = false;
+  bool expanded = false;
+  std::vector<PartsTreeItem> children;
+};
+
 struct ViewScale3D {
   double scale[3] = {1.0, 1.0, 1.0};
   double offset[3] = {0.0, 0.0, 0.0};
@@ -244,6 +259,15 @@ class CDati3DView {
   bool Save(const std::string& path, int writeBuffers);
   void Write(platform::ByteWriter& file, int writeBuffers);
   void HighlightObjects(int partIndex, const std::string& name, int flag);
+  // The opacity of the model; pictures and solids trade it when the pictures
+  // are the transparent ones.
+  void SetAlpha(int value) { alpha = value; }
+  void SetPictureTransparency(int flag) { picturesTransparent = flag; }
+  int SolidAlpha() const { return picturesTransparent ? 255 : alpha; }
+  int PictureAlpha() const { return picturesTransparent ? alpha : 255; }
+  std::vector<PartsTreeItem> FillPartsTree();
+  // The children's check marks become the visibility of every item of that name.
+  void ApplyPartsTree(const std::vector<PartsTreeItem>& tree);
 
   std::array<float, 6> extents = {0, 1000, 0, 1000, 0, 1000};
   std::array<float, 3> centre = {500, 500, 500};
