@@ -347,16 +347,24 @@ void CDati3DView::UpdateExtentsAndGrids() {
 
 std::vector<PartsTreeItem> CDati3DView::FillPartsTree() {
   using Item = PartsTreeItem;
+  auto make = [](const std::string& text, int image, int data, bool checked) {
+    Item item;
+    item.text = text;
+    item.image = image;
+    item.data = data;
+    item.checked = checked;
+    return item;
+  };
   std::vector<Item> tree;
   for (int i = 0; i < parts.GetSize(); ++i) {
     Part3D& part = parts[i];
     if (!part.shown || part.IsEmpty()) continue;
-    Item root{part.name, Item::kPartImage, i};
+    Item root = make(part.name, Item::kPartImage, i, false);
     std::vector<std::string> names;
-    auto addNamed = [&](const std::string& name, int kind, int j, int visible) {
+    auto addNamed = [&, make](const std::string& name, int kind, int j, int visible) {
       if (std::find(names.begin(), names.end(), name) != names.end()) return;
       names.push_back(name);
-      root.children.push_back(Item{name, Item::kSolidImage, kind * Item::kItemKind + j, visible != 0});
+      root.children.push_back(make(name, Item::kSolidImage, kind * Item::kItemKind + j, visible != 0));
     };
     for (int j = 0; j < part.meshes.GetSize(); ++j) addNamed(part.meshes[j].name, Item::kMesh, j, part.meshes[j].visible);
     for (int j = 0; j < part.objects.GetSize(); ++j)
@@ -365,11 +373,11 @@ std::vector<PartsTreeItem> CDati3DView::FillPartsTree() {
       Picture3D& picture = part.pictures[j];
       picture.visible = showPictures;
       root.children.push_back(
-          Item{picture.name, Item::kPictureImage, Item::kPicture * Item::kItemKind + j, picture.visible != 0});
+          make(picture.name, Item::kPictureImage, Item::kPicture * Item::kItemKind + j, picture.visible != 0));
     }
     for (int j = 0; j < part.smoothMeshes.GetSize(); ++j)
-      root.children.push_back(Item{part.smoothMeshes[j].name, Item::kSolidImage,
-                                   Item::kSmoothMesh * Item::kItemKind + j, part.smoothMeshes[j].visible != 0});
+      root.children.push_back(make(part.smoothMeshes[j].name, Item::kSolidImage,
+                                   Item::kSmoothMesh * Item::kItemKind + j, part.smoothMeshes[j].visible != 0));
     root.expanded = true;
     root.checked = std::any_of(root.children.begin(), root.children.end(), [](const Item& c) { return c.checked; });
     tree.push_back(std::move(root));

@@ -384,6 +384,25 @@ bool TriangleEdgeMap::Check(Counts& counts) const {
   return counts.open == 0 && counts.conflicting == 0 && counts.extra == 0;
 }
 
+void TriangleEdgeMap::CountNeighbours(std::vector<int>& neighbours, std::vector<int>& sameWay) const {
+  const size_t n = list_ ? static_cast<size_t>(list_->GetSize()) : 0;
+  neighbours.assign(n, 0);
+  sameWay.assign(n, 0);
+  if (!list_) return;
+  for (const Edge& e : data_) {
+    if (e.first < 0 || e.second < 0 || e.extra > 0) continue;
+    const auto a = static_cast<size_t>(e.first), b = static_cast<size_t>(e.second);
+    ++neighbours[a];
+    ++neighbours[b];
+    const CPoint3D& s1 = (*list_)[e.first].Vertex(e.firstSlot);
+    const CPoint3D& s2 = (*list_)[e.second].Vertex(e.secondSlot);
+    if (s1.ManhattanDistance(s2) < kSamePoint) {
+      ++sameWay[a];
+      ++sameWay[b];
+    }
+  }
+}
+
 void TriangleEdgeMap::GetOpenEdges(CPoint3DArray& starts, CPoint3DArray& ends) const {
   if (!list_) return;
   for (const Edge& e : data_) {

@@ -123,6 +123,9 @@ class TriangleEdgeMap {
   // is unknown or carries more than two triangles.
   std::optional<Neighbour> FindNeighbour(const CPoint3D& a, const CPoint3D& b, int triangle) const;
   bool Check(Counts& counts) const;
+  // Per triangle of the list: how many of its edges have a neighbour, and on
+  // how many the neighbour runs the same way.
+  void CountNeighbours(std::vector<int>& neighbours, std::vector<int>& sameWay) const;
   void GetOpenEdges(CPoint3DArray& starts, CPoint3DArray& ends) const;
   std::string EdgeKey(const CPoint3D& a, const CPoint3D& b) const;
   int Digits() const { return digits_; }

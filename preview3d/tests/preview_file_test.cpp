@@ -17,12 +17,6 @@ std::string F32(float v) { return std::string(reinterpret_cast<const char*>(&v),
 std::string F64(double v) { return std::string(reinterpret_cast<const char*>(&v), 8); }
 std::string Text(const std::string& s) { return I32(static_cast<int32_t>(s.size())) + s; }
 
-int32_t IntAt(const std::string& bytes, size_t at) {
-  int32_t v = 0;
-  std::memcpy(&v, bytes.data() + at, 4);
-  return v;
-}
-
 // The empty grid object that ends every file.
 const std::string kEmptyGrid = Text("v2.00") + Text("Unnamed") + I32(1) + I32(0) + I32(0) + I32(0) + I32(1) +
                                I32(1) + I32(0) + I32(0) + F64(0) + F64(0) + F64(0) + I32(1) + I32(0) + I32(0) +
