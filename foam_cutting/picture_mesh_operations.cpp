@@ -63,12 +63,10 @@ Picture3D* PlacePlanPicture(const CProgetto& p, Part3D& part, double z) {
     tile->name = kPlanPictureName;
   }
   const CRectD r = PlanPictureRectangle(p);
-  tile->vertices.RemoveAll();
+  tile->tiles.clear();
   // Counter-clockwise from the bottom-left corner, as the picture is seen from above.
-  tile->vertices.AddXYZ(r.left, r.bottom, z);
-  tile->vertices.AddXYZ(r.right, r.bottom, z);
-  tile->vertices.AddXYZ(r.right, r.top, z);
-  tile->vertices.AddXYZ(r.left, r.top, z);
+  tile->AddTile()->SetCorners(CPoint3D(r.left, r.bottom, z), CPoint3D(r.right, r.bottom, z),
+                              CPoint3D(r.right, r.top, z), CPoint3D(r.left, r.top, z));
   return tile;
 }
 

@@ -496,20 +496,10 @@ namespace {
 // Flips the triangles that run against more than one of their three neighbours.
 bool FlipConflicting(TriangleList& list, const TriangleEdgeMap& map) {
   // Decided on the map as it stands, then flipped: a flip moves the edge slots.
-  std::vector<int> flips;
-  for (int i = 0; i < list.GetSize(); ++i) {
-    const Triangle3D& t = list[i];
-    int neighbours = 0, sameWay = 0;
-    for (int slot = 0; slot < 3; ++slot) {
-      const CPoint3D& a = t.Vertex(slot);
-      const CPoint3D& b = t.Vertex((slot + 1) % 3);
-      const auto n = map.FindNeighbour(a, b, i);
-      if (!n) continue;
-      ++neighbours;
-      if (list[n->triangle].Vertex(n->slot).ManhattanDistance(a) < kSamePoint) ++sameWay;
-    }
-    if (neighbours == 3 && sameWay > 1) flips.push_back(i);
-  }
+  std::vector<int> neighbours, sameWay, flips;
+  map.CountNeighbours(neighbours, sameWay);
+  for (int i = 0; i < list.GetSize(); ++i)
+    if (neighbours[static_cast<size_t>(i)] == 3 && sameWay[static_cast<size_t>(i)] > 1) flips.push_back(i);
   for (int i : flips) list[i].Flip();
   return !flips.empty();
 }
@@ -569,7 +559,8 @@ bool TriangleList::Repair() {
   map.Build(*this);
   TriangleEdgeMap::Counts before;
   while (!map.Check(before)) {
-    if (before.conflicting > 0 && FlipConflicting(*this, map)) map.Build(*this);
+    // Flipping keeps the set of edges, so only a hole to close needs the map afresh.
+    if (before.conflicting > 0 && FlipConflicting(*this, map) && before.open > 0) map.Build(*this);
     CloseHoles(*this, map);
     map.Build(*this);
     TriangleEdgeMap::Counts after;

@@ -1,6 +1,9 @@
 #include "preview3d/preview_model.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "platform/settings_file.h"
 
@@ -87,13 +90,50 @@ void Object3D::GetTriangles(TriangleList& out) const {
   }
 }
 
+PictureTile3D::~PictureTile3D() {
+  if (ownsFile && !bitmapPath.empty()) std::remove(bitmapPath.c_str());
+}
+
+void PictureTile3D::SetCorners(const CPoint3D& p0, const CPoint3D& p1, const CPoint3D& p2, const CPoint3D& p3) {
+  triangles[0].SetVertices(p0, p1, p2);
+  triangles[1].SetVertices(p0, p2, p3);
+  vertexCount = 6;
+}
+
+CPoint3D PictureTile3D::Corner(int i) const {
+  return i < 3 ? triangles[0].Vertex(i) : triangles[1].Vertex(2);
+}
+
+void PictureTile3D::SetZ(double z) {
+  for (auto& t : triangles) {
+    CPoint3D v[3] = {t.Vertex(0), t.Vertex(1), t.Vertex(2)};
+    for (auto& p : v) p.z = z;
+    t.SetVertices(v[0], v[1], v[2]);
+  }
+}
+
+void Picture3D::SetZ(double z) {
+  for (auto& t : tiles) t->SetZ(z);
+}
+
+void Picture3D::PurgeEmptyTiles() {
+  tiles.erase(std::remove_if(tiles.begin(), tiles.end(), [](const auto& t) { return t->vertexCount == 0; }),
+              tiles.end());
+}
+
+PictureTile3D* Picture3D::AddTile() {
+  tiles.push_back(std::make_unique<PictureTile3D>());
+  return tiles.back().get();
+}
+
 void Part3D::Purge() {
   auto& m = meshes.items;
   m.erase(std::remove_if(m.begin(), m.end(), [](const auto& x) { return x->triangles.IsEmpty(); }), m.end());
   auto& o = objects.items;
   o.erase(std::remove_if(o.begin(), o.end(), [](const auto& x) { return x->vertices.IsEmpty(); }), o.end());
   auto& p = pictures.items;
-  p.erase(std::remove_if(p.begin(), p.end(), [](const auto& x) { return x->vertices.IsEmpty(); }), p.end());
+  for (auto& x : p) x->PurgeEmptyTiles();
+  p.erase(std::remove_if(p.begin(), p.end(), [](const auto& x) { return x->tiles.empty(); }), p.end());
   auto& s = smoothMeshes.items;
   s.erase(std::remove_if(s.begin(), s.end(), [](const auto& x) { return x->triangles.IsEmpty(); }), s.end());
 }
@@ -221,8 +261,152 @@ void CDati3DView::HighlightObjects(int partIndex, const std::string& name, int f
     if (o->name == name) o->highlighted = flag;
 }
 
+void CDati3DView::ResetViewScale() {
+  if (viewScale.initialised) return;
+  const double size = std::max({viewExtents[1] - viewExtents[0], viewExtents[3] - viewExtents[2],
+                                viewExtents[5] - viewExtents[4]});
+  if (size < 1e-7) return;
+  viewScale = ViewScale3D{};
+  viewScale.initialised = !parts.IsEmpty();
+}
+
+namespace {
+
+// One axis of the grid box: its bounds snapped to the axis grid and the grid
+// values inside them, the offset first.
+struct GridAxis {
+  double lo = 0, hi = 0;
+  std::vector<double> values;
+};
+
+GridAxis MakeGridAxis(double lo, double hi, double offset, double step) {
+  GridAxis a;
+  if (!(step > 0)) {  // a stored step of 0 would never end: only the offset line
+    a.lo = std::min(lo, offset);
+    a.hi = std::max(hi, offset);
+    a.values.push_back(offset);
+    return a;
+  }
+  a.lo = offset + step * std::trunc((lo - offset) / step);
+  a.hi = offset + step * std::trunc((hi - offset) / step);
+  // Lines exactly on a snapped bound are drawn too.
+  const double drawnLo = a.lo - 0.1 * step, drawnHi = a.hi + 0.1 * step;
+  for (int k = 0; offset + k * step < drawnHi; ++k) a.values.push_back(offset + k * step);
+  for (int k = 1; offset - k * step > drawnLo; ++k) a.values.push_back(offset - k * step);
+  return a;
+}
+
+void AddGridLines(Object3D& grid, const GridAxis& along, const GridAxis& across, int alongAxis, int acrossAxis,
+                  int fixedAxis, double fixed) {
+  auto point = [&](double a, double b) {
+    double c[3];
+    c[alongAxis] = a;
+    c[acrossAxis] = b;
+    c[fixedAxis] = fixed;
+    return CPoint3D(c[0], c[1], c[2]);
+  };
+  // Lines across at every grid value along, then lines along at every value across.
+  for (double v : along.values) {
+    grid.segmentStarts.Add(point(v, across.lo));
+    grid.segmentEnds.Add(point(v, across.hi));
+  }
+  for (double v : across.values) {
+    grid.segmentStarts.Add(point(along.lo, v));
+    grid.segmentEnds.Add(point(along.hi, v));
+  }
+}
+
+}  // namespace
+
+void CDati3DView::BuildGrids() {
+  const auto& v = viewExtents;
+  const double margin = 0.1 * ((v[1] - v[0]) + (v[3] - v[2]));
+  const GridAxis x = MakeGridAxis(std::min(-gridStep[0], gridOffset[0]), std::max(v[1] + margin, gridOffset[0]),
+                                  gridOffset[0], gridStep[0]);
+  const GridAxis y = MakeGridAxis(std::min(v[2] - margin, gridOffset[1]), std::max(v[3] + margin, gridOffset[1]),
+                                  gridOffset[1], gridStep[1]);
+  const GridAxis z = MakeGridAxis(std::min(v[4] - margin, gridOffset[2]), std::max(v[5] + margin, gridOffset[2]),
+                                  gridOffset[2], gridStep[2]);
+  for (int g = 0; g < 3; ++g) {
+    Object3D& grid = *grids[static_cast<size_t>(g)];
+    grid.segmentStarts.RemoveAll();
+    grid.segmentEnds.RemoveAll();
+    grid.selfLit = 1;
+    grid.colour = gridColour[static_cast<size_t>(g)];
+  }
+  AddGridLines(*grids[0], x, y, 0, 1, 2, gridOffset[2]);
+  AddGridLines(*grids[1], x, z, 0, 2, 1, gridOffset[1]);
+  AddGridLines(*grids[2], y, z, 1, 2, 0, gridOffset[0]);
+  MovePicturesOfFirstPart((linkWingPlanToXYGrid ? gridOffset[2] : v[4]) - 1);
+}
+
+void CDati3DView::UpdateExtentsAndGrids() {
+  ResetViewScale();
+  BuildGrids();
+}
+
+std::vector<PartsTreeItem> CDati3DView::FillPartsTree() {
+  using Item = PartsTreeItem;
+  auto make = [](const std::string& text, int image, int data, bool checked) {
+    Item item;
+    item.text = text;
+    item.image = image;
+    item.data = data;
+    item.checked = checked;
+    return item;
+  };
+  std::vector<Item> tree;
+  for (int i = 0; i < parts.GetSize(); ++i) {
+    Part3D& part = parts[i];
+    if (!part.shown || part.IsEmpty()) continue;
+    Item root = make(part.name, Item::kPartImage, i, false);
+    std::vector<std::string> names;
+    auto addNamed = [&, make](const std::string& name, int kind, int j, int visible) {
+      if (std::find(names.begin(), names.end(), name) != names.end()) return;
+      names.push_back(name);
+      root.children.push_back(make(name, Item::kSolidImage, kind * Item::kItemKind + j, visible != 0));
+    };
+    for (int j = 0; j < part.meshes.GetSize(); ++j) addNamed(part.meshes[j].name, Item::kMesh, j, part.meshes[j].visible);
+    for (int j = 0; j < part.objects.GetSize(); ++j)
+      addNamed(part.objects[j].name, Item::kObject, j, part.objects[j].visible);
+    for (int j = 0; j < part.pictures.GetSize(); ++j) {
+      Picture3D& picture = part.pictures[j];
+      picture.visible = showPictures;
+      root.children.push_back(
+          make(picture.name, Item::kPictureImage, Item::kPicture * Item::kItemKind + j, picture.visible != 0));
+    }
+    for (int j = 0; j < part.smoothMeshes.GetSize(); ++j)
+      root.children.push_back(make(part.smoothMeshes[j].name, Item::kSolidImage,
+                                   Item::kSmoothMesh * Item::kItemKind + j, part.smoothMeshes[j].visible != 0));
+    root.expanded = true;
+    root.checked = std::any_of(root.children.begin(), root.children.end(), [](const Item& c) { return c.checked; });
+    tree.push_back(std::move(root));
+  }
+  return tree;
+}
+
+void CDati3DView::ApplyPartsTree(const std::vector<PartsTreeItem>& tree) {
+  for (const auto& root : tree) {
+    if (root.data < 0 || root.data >= parts.GetSize()) continue;
+    Part3D& part = parts[root.data];
+    for (const auto& child : root.children) {
+      const int visible = child.checked ? 1 : 0;
+      for (auto& m : part.meshes.items)
+        if (m->name == child.text) m->visible = visible;
+      for (auto& o : part.objects.items)
+        if (o->name == child.text) o->visible = visible;
+      for (auto& m : part.smoothMeshes.items)
+        if (m->name == child.text) m->visible = visible;
+      const int index = child.data % PartsTreeItem::kItemKind;
+      if (child.data / PartsTreeItem::kItemKind == PartsTreeItem::kPicture && index < part.pictures.GetSize()) {
+        part.pictures[index].visible = visible;
+        showPictures = visible;
+      }
+    }
+  }
+}
+
 void CDati3DView::MovePicturesOfFirstPart(double z) {
   if (parts.IsEmpty()) return;
-  for (auto& pic : parts[0].pictures.items)
-    for (int i = 0; i < pic->vertices.GetSize(); ++i) pic->vertices[i].z = z;
+  for (auto& pic : parts[0].pictures.items) pic->SetZ(z);
 }

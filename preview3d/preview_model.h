@@ -11,11 +11,15 @@
 
 #include "geometry/box3d.h"
 #include "geometry/matrix3d.h"
+#include "geometry/point2d.h"
 #include "geometry/point3d.h"
 #include "preview3d/triangle3d.h"
 
 class CDati3DView;
 class CSettingsFile;
+namespace platform {
+class ByteWriter;
+}
 
 // COLORREF: 0x00BBGGRR.
 using Colorref = uint32_t;
@@ -90,15 +94,52 @@ class Object3D {
   double colourFactor = 0.7;
 };
 
-// A tile of the plan picture; its image belongs to the picture code.
+// One textured quad of the plan picture: triangles (P0, P1, P2) and (P0, P2, P3).
+class PictureTile3D {
+ public:
+  static constexpr const char* kTextureName = "Piano.bmp";
+  PictureTile3D() = default;
+  PictureTile3D(const PictureTile3D&) = delete;
+  PictureTile3D& operator=(const PictureTile3D&) = delete;
+  // Deletes the bitmap file when the tile made it.
+  ~PictureTile3D();
+
+  void SetCorners(const CPoint3D& p0, const CPoint3D& p1, const CPoint3D& p2, const CPoint3D& p3);
+  // P0 .. P3 of the quad.
+  CPoint3D Corner(int i) const;
+  void SetZ(double z);
+
+  Triangle3D triangles[2];
+  int visible = 1;
+  std::string textureName = kTextureName;
+  std::string bitmapPath;
+  int ownsFile = 0;
+  int vertexCount = 0;  // 6 once placed
+  double brightness = 0.8;
+};
+
+// The plan picture as tiles of at most 1024 x 1024 pixels.
 class Picture3D {
  public:
   explicit Picture3D(CDati3DView* owner = nullptr) : owner(owner) {}
   virtual ~Picture3D() = default;
+  void SetZ(double z);
+  void PurgeEmptyTiles();
+  PictureTile3D* AddTile();
+  // Tiles of the picture file between the calibration corners a and b (y turned
+  // to point up) at height z; their bitmaps go to tileFolder. 0, with the
+  // reason shown and no tiles, when the picture cannot be read.
+  int LoadImage(const std::string& path, const CPoint2D& a, const CPoint2D& b, double z,
+                const std::string& tileFolder);
+  // Corners p and q of the picture in the plane z = p.z.
+  int BuildTiles(const std::string& path, const CPoint3D& p, const CPoint3D& q, const std::string& tileFolder);
+
   CDati3DView* owner;
   std::string name = kUnnamed3D;
   int visible = 1;
-  CPoint3DArray vertices;
+  int drawOrder = 0;
+  int reserved = -1;
+  std::vector<std::unique_ptr<PictureTile3D>> tiles;
 };
 
 // One owning list type for each kind of item; every item knows the model.
@@ -172,6 +213,21 @@ class Part3DList : public OwnedList3D<Part3D> {
   void Purge();
 };
 
+// The preview's parts tree as data: a root per shown part, a child per
+// distinct mesh or object name, per picture and per smooth mesh.
+struct PartsTreeItem {
+  // Child data: kind x kItemKind + index in the kind's list.
+  static constexpr int kItemKind = 0x1000000;
+  enum Kind { kMesh = 1, kObject = 2, kPicture = 3, kSmoothMesh = 4 };
+  enum Image { kPartImage = 0, kSolidImage = 1, kPictureImage = 2 };
+  std::string text;
+  int image = 0;
+  int data = 0;
+  bool checked = false;
+  bool expanded = false;
+  std::vector<PartsTreeItem> children;
+};
+
 struct ViewScale3D {
   double scale[3] = {1.0, 1.0, 1.0};
   double offset[3] = {0.0, 0.0, 0.0};
@@ -192,9 +248,26 @@ class CDati3DView {
 
   void UpdateExtents();
   void UpdateViewExtents(int shiftCentre);
+  void ResetViewScale();
+  // The three grids' lines over the view extents, from each axis offset by its step.
+  void BuildGrids();
+  void UpdateExtentsAndGrids();
   CBox3D GetExtents() const;
   void SetMirror(int flag);
+  // Writes the model, every part purged first, to a temporary file renamed over
+  // path; false, with the file error reported and the old file kept, on failure.
+  bool Save(const std::string& path, int writeBuffers);
+  void Write(platform::ByteWriter& file, int writeBuffers);
   void HighlightObjects(int partIndex, const std::string& name, int flag);
+  // The opacity of the model; pictures and solids trade it when the pictures
+  // are the transparent ones.
+  void SetAlpha(int value) { alpha = value; }
+  void SetPictureTransparency(int flag) { picturesTransparent = flag; }
+  int SolidAlpha() const { return picturesTransparent ? 255 : alpha; }
+  int PictureAlpha() const { return picturesTransparent ? alpha : 255; }
+  std::vector<PartsTreeItem> FillPartsTree();
+  // The children's check marks become the visibility of every item of that name.
+  void ApplyPartsTree(const std::vector<PartsTreeItem>& tree);
 
   std::array<float, 6> extents = {0, 1000, 0, 1000, 0, 1000};
   std::array<float, 3> centre = {500, 500, 500};

@@ -1,6 +1,7 @@
 #include "preview3d/triangle3d.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -272,17 +273,34 @@ void TriangleEdgeMap::SetDigitsForSize(double size) {
   negativeZero_ = std::string("-") + buf;
 }
 
+namespace {
+// to_chars rounds exactly as printf's fixed format does, at a fraction of its cost.
+char* AppendFixed(char* out, char* end, double v, int digits) {
+  const auto r = std::to_chars(out, end, v, std::chars_format::fixed, digits);
+  return r.ec == std::errc() ? r.ptr : out;
+}
+}  // namespace
+
 std::string TriangleEdgeMap::FormatPoint(const CPoint3D& p) const {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, "%.*f,%.*f,%.*f", digits_, p.x, digits_, p.y, digits_, p.z);
-  return buf;
+  char buf[1200];
+  char* const end = buf + sizeof buf;
+  char* at = AppendFixed(buf, end, p.x, digits_);
+  *at++ = ',';
+  at = AppendFixed(at, end, p.y, digits_);
+  *at++ = ',';
+  at = AppendFixed(at, end, p.z, digits_);
+  return std::string(buf, at);
 }
 
 std::string TriangleEdgeMap::EdgeKey(const CPoint3D& a, const CPoint3D& b) const {
   // Coordinates closer than this do not decide which end comes first.
   constexpr double kOrderGap = 0.01;
   std::string key;
-  auto firstIs = [&](const CPoint3D& p, const CPoint3D& q) { key = FormatPoint(p) + ":" + FormatPoint(q); };
+  auto firstIs = [&](const CPoint3D& p, const CPoint3D& q) {
+    key = FormatPoint(p);
+    key += ':';
+    key += FormatPoint(q);
+  };
   if (std::fabs(a.x - b.x) > kOrderGap)
     a.x > b.x ? firstIs(a, b) : firstIs(b, a);
   else if (std::fabs(a.y - b.y) > kOrderGap)
@@ -290,13 +308,22 @@ std::string TriangleEdgeMap::EdgeKey(const CPoint3D& a, const CPoint3D& b) const
   else if (std::fabs(a.z - b.z) > kOrderGap)
     a.z > b.z ? firstIs(a, b) : firstIs(b, a);
   else {
-    const std::string ab = FormatPoint(a) + ":" + FormatPoint(b);
-    const std::string ba = FormatPoint(b) + ":" + FormatPoint(a);
+    const std::string pa = FormatPoint(a), pb = FormatPoint(b);
+    const std::string ab = pa + ":" + pb;
+    const std::string ba = pb + ":" + pa;
     key = ab > ba ? ab : ba;
   }
+  if (key.find('-') == std::string::npos) return key;
   for (size_t at = key.find(negativeZero_); at != std::string::npos; at = key.find(negativeZero_, at))
     key.erase(at, 1);
   return key;
+}
+
+void TriangleEdgeMap::RemoveKey(const std::string& key) {
+  const auto it = edges_.find(key);
+  if (it == edges_.end()) return;
+  data_[static_cast<size_t>(it->second)] = Edge{};
+  edges_.erase(it);
 }
 
 void TriangleEdgeMap::Build(const TriangleList& list) {
@@ -305,7 +332,9 @@ void TriangleEdgeMap::Build(const TriangleList& list) {
   SetDigitsForSize(std::max({box.SizeX(), box.SizeY(), box.SizeZ()}));
   edges_.clear();
   data_.clear();
-  data_.reserve(static_cast<size_t>(4 * list.GetSize() + 50));
+  const size_t size = static_cast<size_t>(4 * list.GetSize() + 50);
+  edges_.reserve(size);
+  data_.reserve(size);
   for (int i = 0; i < list.GetSize(); ++i) AddTriangle(list[i], i);
 }
 
@@ -340,8 +369,8 @@ std::optional<TriangleEdgeMap::Neighbour> TriangleEdgeMap::FindNeighbour(const C
 
 bool TriangleEdgeMap::Check(Counts& counts) const {
   counts = Counts{};
-  for (const auto& [key, index] : edges_) {
-    const Edge& e = data_[static_cast<size_t>(index)];
+  for (const Edge& e : data_) {
+    if (e.first < 0) continue;  // removed
     if (e.extra > 0) ++counts.extra;
     if (e.second < 0) {
       ++counts.open;
@@ -355,11 +384,29 @@ bool TriangleEdgeMap::Check(Counts& counts) const {
   return counts.open == 0 && counts.conflicting == 0 && counts.extra == 0;
 }
 
+void TriangleEdgeMap::CountNeighbours(std::vector<int>& neighbours, std::vector<int>& sameWay) const {
+  const size_t n = list_ ? static_cast<size_t>(list_->GetSize()) : 0;
+  neighbours.assign(n, 0);
+  sameWay.assign(n, 0);
+  if (!list_) return;
+  for (const Edge& e : data_) {
+    if (e.first < 0 || e.second < 0 || e.extra > 0) continue;
+    const auto a = static_cast<size_t>(e.first), b = static_cast<size_t>(e.second);
+    ++neighbours[a];
+    ++neighbours[b];
+    const CPoint3D& s1 = (*list_)[e.first].Vertex(e.firstSlot);
+    const CPoint3D& s2 = (*list_)[e.second].Vertex(e.secondSlot);
+    if (s1.ManhattanDistance(s2) < kSamePoint) {
+      ++sameWay[a];
+      ++sameWay[b];
+    }
+  }
+}
+
 void TriangleEdgeMap::GetOpenEdges(CPoint3DArray& starts, CPoint3DArray& ends) const {
   if (!list_) return;
-  for (const auto& [key, index] : edges_) {
-    const Edge& e = data_[static_cast<size_t>(index)];
-    if (e.second >= 0) continue;
+  for (const Edge& e : data_) {
+    if (e.first < 0 || e.second >= 0) continue;
     const Triangle3D& t = (*list_)[e.first];
     const CPoint3D& s = t.Vertex(e.firstSlot);
     const CPoint3D& f = t.Vertex((e.firstSlot + 1) % 3);

@@ -2,7 +2,7 @@
 // Triangles of the 3D model, their owning list and the edge map that finds a
 // triangle's neighbour across an edge (orientation checks, sliver removal).
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,11 +123,14 @@ class TriangleEdgeMap {
   // is unknown or carries more than two triangles.
   std::optional<Neighbour> FindNeighbour(const CPoint3D& a, const CPoint3D& b, int triangle) const;
   bool Check(Counts& counts) const;
+  // Per triangle of the list: how many of its edges have a neighbour, and on
+  // how many the neighbour runs the same way.
+  void CountNeighbours(std::vector<int>& neighbours, std::vector<int>& sameWay) const;
   void GetOpenEdges(CPoint3DArray& starts, CPoint3DArray& ends) const;
   std::string EdgeKey(const CPoint3D& a, const CPoint3D& b) const;
   int Digits() const { return digits_; }
   void SetDigitsForSize(double size);
-  void RemoveKey(const std::string& key) { edges_.erase(key); }
+  void RemoveKey(const std::string& key);
 
  private:
   struct Edge {
@@ -137,7 +140,7 @@ class TriangleEdgeMap {
   };
   std::string FormatPoint(const CPoint3D& p) const;
   const TriangleList* list_ = nullptr;
-  std::map<std::string, int> edges_;
+  std::unordered_map<std::string, int> edges_;  // into data_, kept in the order of registration
   std::vector<Edge> data_;
   int digits_ = 6;
   std::string negativeZero_;

@@ -82,10 +82,10 @@ TEST_F(PictureCalibrationTest, ThePictureTileIsPlacedOnceOverItsRectangle) {
   Picture3D* tile = PlacePlanPicture(p, part, -2.0);
   ASSERT_NE(tile, nullptr);
   ASSERT_EQ(part.pictures.GetSize(), 1);
-  ASSERT_EQ(tile->vertices.GetSize(), 4);
-  EXPECT_DOUBLE_EQ(tile->vertices[2].x, 1500.0);
-  EXPECT_DOUBLE_EQ(tile->vertices[2].y, 1250.0);
-  EXPECT_EQ(tile->vertices[0].z, -2.0);
+  ASSERT_EQ(tile->tiles.size(), 1u);
+  EXPECT_DOUBLE_EQ(tile->tiles[0]->Corner(2).x, 1500.0);
+  EXPECT_DOUBLE_EQ(tile->tiles[0]->Corner(2).y, 1250.0);
+  EXPECT_EQ(tile->tiles[0]->Corner(0).z, -2.0);
 }
 
 // One triangle per list, lying at x = 10 * (list + 1), facing +z.

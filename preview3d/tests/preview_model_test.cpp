@@ -132,3 +132,49 @@ TEST(PreviewModel, DisplaySettingsComeFromAndGoBackToTheSettingsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PreviewPartsTree, ARootPerShownPartAChildPerNameAndTheChecksDriveEveryItemOfThatName) {
+  CDati3DView model(nullptr);
+  Part3D* wing = model.parts.FindOrAdd("Wing", true);
+  for (const char* name : {"Rib", "Rib", "Spar"}) {
+    Mesh3D* m = wing->meshes.AddMesh();
+    m->name = name;
+    m->triangles.Add({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  }
+  wing->meshes[2].visible = 0;
+  Object3D* edge = wing->objects.AddObject();
+  edge->name = "Edge";
+  edge->vertices.AddXYZ(0, 0, 0);
+  wing->pictures.AddPicture()->name = "Plan";
+  model.showPictures = 0;
+  model.parts.FindOrAdd("Hidden", true)->shown = 0;
+  model.parts.FindOrAdd("Hidden", false)->meshes.AddMesh();
+  model.parts.FindOrAdd("Empty", true);
+
+  auto tree = model.FillPartsTree();
+  ASSERT_EQ(tree.size(), 1u) << "hidden and empty parts get no item";
+  const auto& root = tree[0];
+  EXPECT_EQ(root.text, "Wing");
+  EXPECT_EQ(root.data, 0);
+  EXPECT_TRUE(root.expanded && root.checked);
+  ASSERT_EQ(root.children.size(), 4u);
+  const std::pair<const char*, int> expected[4] = {
+      {"Rib", 0x1000000}, {"Spar", 0x1000002}, {"Edge", 0x2000000}, {"Plan", 0x3000000}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(root.children[i].text, expected[i].first);
+    EXPECT_EQ(root.children[i].data, expected[i].second);
+  }
+  EXPECT_FALSE(root.children[1].checked);
+  EXPECT_FALSE(root.children[3].checked) << "pictures follow showPictures";
+
+  tree[0].children[0].checked = false;  // both ribs
+  tree[0].children[3].checked = true;
+  model.ApplyPartsTree(tree);
+  EXPECT_EQ(wing->meshes[0].visible + wing->meshes[1].visible, 0);
+  EXPECT_EQ(wing->pictures[0].visible, 1);
+  EXPECT_EQ(model.showPictures, 1);
+}
+
+}  // namespace

@@ -330,3 +330,57 @@ TEST(PolygonExchangeFile, AFailedWriteIsReportedWithTheFileName) {
 }
 
 }  // namespace
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// A closed torus of 2 × rings × segments triangles, turned outwards.
+TriangleList Torus(int rings, int segments) {
+  auto at = [&](int i, int j) {
+    const double u = 2 * std::numbers::pi * (i % rings) / rings, v = 2 * std::numbers::pi * (j % segments) / segments;
+    const double r = 100 + 30 * std::cos(v);
+    return CPoint3D(r * std::cos(u), r * std::sin(u), 30 * std::sin(v));
+  };
+  TriangleList list;
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < segments; ++j) {
+      list.Add(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+      list.Add(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+  return list;
+}
+
+bool SameTriangle(const Triangle3D& a, const Triangle3D& b) {
+  for (int v = 0; v < 3; ++v)
+    if (a.Vertex(v).ManhattanDistance(b.Vertex(v)) != 0) return false;
+  return true;
+}
+
+TEST(TriangleListRepair, OnALargeClosedMeshFlipsExactlyTheTurnedFaces) {
+  const TriangleList original = Torus(500, 200);
+  ASSERT_EQ(original.GetSize(), 200000);
+  ASSERT_EQ(CountsOf(original).open + CountsOf(original).conflicting, 0);
+  for (const int turned : {1, 250}) {
+    TriangleList mesh = original;
+    // Faces far enough apart that no two share an edge.
+    for (int k = 0; k < turned; ++k) mesh[(k * 797) % 200000 / 4 * 4].Flip();
+    TriangleList before = mesh;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(mesh.Repair()) << turned;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(mesh.GetSize(), 200000);
+    int flipped = 0, wrong = 0;
+    for (int i = 0; i < mesh.GetSize(); ++i) {
+      if (!SameTriangle(mesh[i], before[i])) ++flipped;
+      if (!SameTriangle(mesh[i], original[i])) ++wrong;
+    }
+    EXPECT_EQ(flipped, turned);
+    EXPECT_EQ(wrong, 0);
+    std::printf("repair of 200000 triangles with %d turned: %.3f s\n", turned, seconds);
+  }
+}
+
+}  // namespace
