@@ -5,6 +5,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QToolBar>
 
 #include "platform/paths.h"
@@ -56,6 +62,17 @@ CSimWindow::CSimWindow(SimProgram program, const SimScene& scene, std::string in
   AddAction(file, kSave, QStringLiteral("&Save"), [this] { Save(); })->setShortcut(QKeySequence::Save);
   AddAction(file, kSaveAs, QStringLiteral("Save &As..."), [this] { SaveAs(); });
   file->addSeparator();
+  AddAction(file, kPrint, QStringLiteral("&Print..."), [this] { Print(); })->setShortcut(QKeySequence::Print);
+  AddAction(file, kPrintPreview, QStringLiteral("Print Pre&view"), [this] {
+    QPrintPreviewDialog preview(&Printer(), this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p); });
+    preview.exec();
+  });
+  AddAction(file, kPrintSetup, QStringLiteral("P&rint Setup..."), [this] {
+    QPageSetupDialog setup(&Printer(), this);
+    setup.exec();
+  });
+  file->addSeparator();
   AddAction(file, kExit, QStringLiteral("E&xit"), [this] { close(); });
   // Ctrl+N has no menu item: it asks for a new document, which takes the block again.
   auto* fresh = new QAction(this);
@@ -99,6 +116,8 @@ CSimWindow::CSimWindow(SimProgram program, const SimScene& scene, std::string in
   QToolBar* bar = addToolBar(QStringLiteral("Toolbar"));
   bar->setObjectName(QStringLiteral("id%1").arg(kResourceId));
   for (int id : {kExit, kOpen, kSave}) bar->addAction(actions_[id]);
+  bar->addSeparator();
+  for (int id : {kPrintPreview, kPrint}) bar->addAction(actions_[id]);
   bar->addSeparator();
   for (const ViewSwitch& s : program_.switches) bar->addAction(actions_[s.id]);
   if (program_.blockInfo) bar->addAction(actions_[kBlockInfo]);
@@ -178,6 +197,59 @@ bool CSimWindow::SaveAs() {
 QStringList CSimWindow::BlockInfo() const {
   return program_.blockInfo && program_.blockInfoEnabled && program_.blockInfoEnabled() ? program_.blockInfo()
                                                                                         : QStringList();
+}
+
+QPrinter& CSimWindow::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+void CSimWindow::PaintPrintPage(QPainter& painter, const QRect& page) {
+  SimColours& colours = view_->Colours();
+  const int32_t background = colours.background;
+  colours.background = SimColours::kPrintBackground;
+  // Captured in memory: the view paints itself into an image.
+  const QImage shot = view_->grab().toImage();
+  colours.background = background;
+  view_->update();
+  if (shot.isNull() || shot.width() < 1 || shot.height() < 1 || page.isEmpty()) return;
+  const double r = std::min(static_cast<double>(page.width()) / shot.width(),
+                            static_cast<double>(page.height()) / shot.height());
+  const QSizeF size(shot.width() * r, shot.height() * r);
+  const QRectF target(page.left() + (page.width() - size.width()) / 2, page.top() + (page.height() - size.height()) / 2,
+                      size.width(), size.height());
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(target, shot);
+}
+
+bool CSimWindow::PrintTo(QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    platform::ShowError("Impossible to start printing on '" + printer.printerName().toStdString() +
+                        printer.outputFileName().toStdString() + "'.");
+    return false;
+  }
+  PaintPrintPage(painter, painter.viewport());
+  return painter.end();
+}
+
+bool CSimWindow::Print() {
+  QPrinter& printer = Printer();
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    platform::FileRequest request;
+    request.caption = "Print to PDF file";
+    request.folder = platform::paths::DocumentsFolder();
+    request.filters = {{"PDF files", {"*.pdf"}}};
+    request.defaultExtension = ".pdf";
+    const auto chosen = platform::UI().ChooseFileToSave(request);
+    if (!chosen) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(*chosen));
+  } else {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+  }
+  return PrintTo(printer);
 }
 
 void CSimWindow::ChooseColour(bool block) {

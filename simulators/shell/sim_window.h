@@ -14,6 +14,8 @@
 #include "simulators/shell/sim_view.h"
 
 class QAction;
+class QPainter;
+class QPrinter;
 
 namespace sim {
 
@@ -53,6 +55,9 @@ class CSimWindow : public CMainFrame {
   static constexpr int kBlockColour = 32802;
   static constexpr int kBackgroundColour = 32803;
   static constexpr int kBlockInfo = 32816;
+  static constexpr int kPrint = 57607;
+  static constexpr int kPrintPreview = 57609;
+  static constexpr int kPrintSetup = 57606;
 
   CSimWindow(SimProgram program, const SimScene& scene, std::string iniPath, QWidget* parent = nullptr);
   ~CSimWindow() override;
@@ -70,13 +75,24 @@ class CSimWindow : public CMainFrame {
   // Lines the block dialog shows (empty when the command is disabled).
   QStringList BlockInfo() const;
 
+  // The scene as it stands, drawn on white, scaled to fit the page and
+  // centred on it; the user's background comes back afterwards.
+  void PaintPrintPage(QPainter& painter, const QRect& page);
+  // Prints one page; with no printer on the machine the page goes to a PDF
+  // file the user names.
+  bool Print();
+  bool PrintTo(QPrinter& printer);
+
  private:
   QAction* AddAction(QMenu* menu, int id, const QString& text, std::function<void()> run);
   void UpdateStates();
   void ChooseColour(bool block);
 
+  QPrinter& Printer();
+
   SimProgram program_;
   CSimView* view_;
+  std::unique_ptr<QPrinter> printer_;
   std::map<int, QAction*> actions_;
 };
 

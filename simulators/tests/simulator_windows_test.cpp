@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QImage>
+#include <QPainter>
+#include <QPrinterInfo>
 
 #include <unistd.h>
 
@@ -89,6 +91,31 @@ TEST(Pralto4Window, OpensAFileAtItsLastPointAndPlaysItThroughTheMenus) {
     w.resize(400, 300);
     QImage shot = w.View().grab().toImage();
     EXPECT_EQ(shot.pixelColor(1, 1), QColor(0, 0, 0x80));
+
+    // Printed on white, scaled onto the page and centred; the user's
+    // background comes back.
+    QImage page(1000, 700, QImage::Format_RGB32);
+    page.fill(Qt::gray);
+    {
+      QPainter painter(&page);
+      w.PaintPrintPage(painter, page.rect());
+    }
+    const QSize view = w.View().size();
+    const double r = std::min(1000.0 / view.width(), 700.0 / view.height());
+    const int left = static_cast<int>((1000 - view.width() * r) / 2);
+    const int top = static_cast<int>((700 - view.height() * r) / 2);
+    EXPECT_EQ(page.pixelColor(left > 2 ? left - 2 : 500, top > 2 ? top - 2 : 350), QColor(Qt::gray));
+    EXPECT_EQ(page.pixelColor(left + 3, top + 3), QColor(Qt::white));
+    int inked = 0;
+    for (int y = top + 1; y < 700 - top - 1; y += 2)
+      for (int x = left + 1; x < 1000 - left - 1; x += 2) inked += page.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_GT(inked, 20) << "the block and the paths";
+    EXPECT_EQ(w.View().Colours().background, 0x000080);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+      ui.saveChoices.push_back(dir.File("cut.pdf"));
+      ASSERT_TRUE(w.Print());
+      EXPECT_EQ(dir.Read("cut.pdf").substr(0, 5), "%PDF-");
+    }
 
     // Save As through the chooser writes the same data.
     ui.saveChoices.push_back(dir.File("again"));
