@@ -20,23 +20,6 @@ constexpr double kLeadingEdgeNodeTolerance = 1e-5;
 constexpr double kLeastNoseCosine = 0.5;
 // Surfaces handed to the engine are thinned below this many points.
 constexpr int kEngineSurfacePoints = 125;
-// Each pass pairs with the mean line of the one before; a tilt of the pair
-// changes its length only to second order, so a few passes settle it.
-constexpr int kMeanLinePasses = 4;
-// A pair is accepted when its segment is this close (chords) to square with the mean line.
-constexpr double kPairTolerance = 1e-9;
-// Mean-line heights below this fraction of the chord are rounding, not camber.
-constexpr double kNoCamber = 1e-9;
-
-// Thickness and camber of a section, in fractions of its chord (the line from
-// the leading edge to the trailing edge's midpoint), positions along that line.
-struct SectionMeasures {
-  bool valid = false;
-  double thickness = 0.0, thicknessX = 0.0;
-  double camber = 0.0, camberX = 0.0;  // the largest camber, positive or not
-  double positiveCamber = 0.0, positiveCamberX = 0.0;
-};
-
 // One surface in the chord frame, splined over its arc length.
 struct SurfaceSpline {
   std::vector<double> x, y, s, xp, yp;
@@ -76,141 +59,6 @@ void PeakBetweenSamples(const std::vector<double>& xs, const std::vector<double>
   if (!(xv >= x0 && xv <= x2)) return;
   x = xv;
   v = v1 + (xv - x1) * (d01 + a * (xv - x0));
-}
-
-// The four-digit construction sets each thickness across the mean line, at
-// right angles to it: pair every upper point with the lower point whose
-// joining segment is perpendicular to the mean line at its midpoint. The
-// mean line's slope comes from the previous pass (the first pairs vertically).
-SectionMeasures MeasureSection(const CPointArray& upper, const CPointArray& lower) {
-  SectionMeasures m;
-  const int nu = upper.GetSize(), nl = lower.GetSize();
-  if (nu < 3 || nl < 3) return m;
-  const double lex = 0.5 * (upper[0].x + lower[0].x), ley = 0.5 * (upper[0].y + lower[0].y);
-  const double tex = 0.5 * (upper[nu - 1].x + lower[nl - 1].x), tey = 0.5 * (upper[nu - 1].y + lower[nl - 1].y);
-  const double chord = std::hypot(tex - lex, tey - ley);
-  if (!(chord > 1e-9)) return m;
-  const double ux = (tex - lex) / chord, uy = (tey - ley) / chord;
-  auto toFrame = [&](const CPointArray& list, SurfaceSpline& out) {
-    out.x.reserve(list.GetSize());
-    out.y.reserve(list.GetSize());
-    for (int i = 0; i < list.GetSize(); ++i) {
-      const double px = (list[i].x - lex) / chord, py = (list[i].y - ley) / chord;
-      const double fx = px * ux + py * uy, fy = py * ux - px * uy;
-      if (!out.x.empty() && fx == out.x.back() && fy == out.y.back()) continue;
-      out.x.push_back(fx);
-      out.y.push_back(fy);
-    }
-    return out.Build();
-  };
-  SurfaceSpline up, lo;
-  if (!toFrame(upper, up) || !toFrame(lower, lo)) return m;
-
-  std::vector<double> cx, cy, th;  // mean-line samples and their thickness
-  std::vector<double> slopeX, slope;  // mean-line slope of the previous pass
-  size_t slopeSegment = 1;  // where the last lookup fell; the next mostly falls there too
-  // Direction of pairing at x: across the mean line's slope there.
-  auto pairing = [&](double x, double& tx, double& ty) {
-    if (slopeX.size() < 2) {
-      tx = 1.0;  // cos and sin of atan(0), without the calls
-      ty = 0.0;
-      return;
-    }
-    double here;
-    if (x <= slopeX.front()) {
-      here = slope.front();
-    } else if (x >= slopeX.back()) {
-      here = slope.back();
-    } else {
-      auto holds = [&](size_t j) { return j >= 1 && j < slopeX.size() && slopeX[j - 1] <= x && x < slopeX[j]; };
-      if (!holds(slopeSegment)) {
-        if (holds(slopeSegment + 1)) ++slopeSegment;
-        else if (holds(slopeSegment - 1)) --slopeSegment;
-        else slopeSegment = std::upper_bound(slopeX.begin(), slopeX.end(), x) - slopeX.begin();
-      }
-      const size_t j = slopeSegment;
-      const double f = (x - slopeX[j - 1]) / (slopeX[j] - slopeX[j - 1]);
-      here = slope[j - 1] + f * (slope[j] - slope[j - 1]);
-    }
-    const double a = std::atan(here);
-    tx = std::cos(a);
-    ty = std::sin(a);
-  };
-  const double tolerance = 1e-12 * (up.Length() + lo.Length());
-  for (int pass = 0; pass < kMeanLinePasses; ++pass) {
-    cx.clear();
-    cy.clear();
-    th.clear();
-    double b = 0.0;
-    bool found = false;
-    // The lower surface at b; a point that starts where the last one was
-    // found starts with it already evaluated.
-    double lx = 0, ly = 0, ldx = 0, ldy = 0;
-    bool atB = false;
-    for (int i = 1; i < up.n; ++i) {
-      const double pux = up.x[i], puy = up.y[i];
-      if (!found) {
-        b = up.s[i] * lo.Length() / up.Length();
-        atB = false;
-      }
-      found = false;
-      for (int iter = 0; iter < 40; ++iter) {
-        if (!atB) lo.At(b, lx, ly, ldx, ldy);
-        atB = false;
-        double tx, ty;
-        pairing(0.5 * (pux + lx), tx, ty);
-        const double f = (pux - lx) * tx + (puy - ly) * ty;
-        const double fd = -(ldx * tx + ldy * ty);
-        if (!(std::fabs(fd) > 1e-12)) {
-          // At the nose the lower surface runs across the pairing direction.
-          b = std::min(b + 1e-6 * lo.Length(), lo.Length());
-          continue;
-        }
-        const double next = std::clamp(b - f / fd, 0.0, lo.Length());
-        const double step = next - b;
-        b = next;
-        if (std::fabs(step) <= tolerance) {
-          lo.At(b, lx, ly, ldx, ldy);
-          atB = true;
-          double tx2, ty2;
-          pairing(0.5 * (pux + lx), tx2, ty2);
-          found = std::fabs((pux - lx) * tx2 + (puy - ly) * ty2) <= kPairTolerance;
-          break;
-        }
-      }
-      if (!found) continue;
-      const double mx = 0.5 * (pux + lx);
-      if (!cx.empty() && !(mx > cx.back())) continue;
-      cx.push_back(mx);
-      cy.push_back(0.5 * (puy + ly));
-      th.push_back(std::hypot(pux - lx, puy - ly));
-    }
-    if (cx.size() < 3) return m;
-    slopeX = cx;
-    slope.assign(cx.size(), 0.0);
-    for (size_t j = 0; j < cx.size(); ++j) {
-      const size_t j0 = j == 0 ? 0 : j - 1, j1 = j + 1 < cx.size() ? j + 1 : j;
-      slope[j] = (cy[j1] - cy[j0]) / (cx[j1] - cx[j0]);
-    }
-  }
-  const size_t kt = std::max_element(th.begin(), th.end()) - th.begin();
-  PeakBetweenSamples(cx, th, kt, m.thicknessX, m.thickness);
-  const size_t kc = std::max_element(cy.begin(), cy.end()) - cy.begin();
-  PeakBetweenSamples(cx, cy, kc, m.positiveCamberX, m.positiveCamber);
-  m.camber = m.positiveCamber;
-  m.camberX = m.positiveCamberX;
-  const size_t kn = std::min_element(cy.begin(), cy.end()) - cy.begin();
-  if (-cy[kn] > cy[kc]) {
-    std::vector<double> neg(cy.size());
-    for (size_t j = 0; j < cy.size(); ++j) neg[j] = -cy[j];
-    PeakBetweenSamples(cx, neg, kn, m.camberX, m.camber);
-    m.camber = -m.camber;
-  }
-  // A symmetric section's mean line is rounding noise: no camber.
-  if (m.positiveCamber <= kNoCamber) m.positiveCamber = m.positiveCamberX = 0.0;
-  if (std::fabs(m.camber) <= kNoCamber) m.camber = m.camberX = 0.0;
-  m.valid = true;
-  return m;
 }
 
 }  // namespace
@@ -337,13 +185,32 @@ void CAirfoil::ComputeMaxima() {
   MaxSpessoreSuCorda = 30.0;
   MaxCamber = 0.0;
   MaxCamberSuCorda = 30.0;
-  if (XYSup.GetSize() < 2 || XYInf.GetSize() < 2) return;
-  const SectionMeasures m = MeasureSection(XYSup, XYInf);
-  if (!m.valid) return;
-  MaxSpessore = m.thickness * 100.0;
-  MaxSpessoreSuCorda = m.thicknessX * 100.0;
-  MaxCamber = m.positiveCamber * 100.0;
-  MaxCamberSuCorda = m.positiveCamberX * 100.0;
+  const int nl = XYInf.GetSize();
+  if (XYSup.GetSize() < 2 || nl < 2) return;
+  // Upper minus lower, and their mean, at the x of every lower point.
+  std::vector<double> xs(nl), ts(nl), cs(nl);
+  for (int i = 0; i < nl; ++i) {
+    const CPoint2D& p = XYInf[i];
+    const double yU = XYSup.InterpolateYAtX(p.x);
+    xs[i] = p.x;
+    ts[i] = yU - p.y;
+    cs[i] = 0.5 * (yU + p.y);
+  }
+  double bestT = 0.0, bestC = 0.0, xT = 0.0, xC = 0.0;
+  int kT = -1, kC = -1;
+  for (int i = 0; i < nl; ++i) {
+    if (ts[i] > bestT) bestT = ts[kT = i];
+    if (cs[i] > bestC) bestC = cs[kC = i];
+  }
+  // Between the samples, so the figures do not hang on where the points fall.
+  if (kT >= 0) PeakBetweenSamples(xs, ts, static_cast<size_t>(kT), xT, bestT);
+  if (kC >= 0) PeakBetweenSamples(xs, cs, static_cast<size_t>(kC), xC, bestC);
+  const double chord = std::fabs(XYInf[nl - 1].x - XYInf[0].x);
+  if (!(chord > 0.0)) return;
+  MaxSpessore = bestT / chord * 100.0;
+  MaxSpessoreSuCorda = xT / chord * 100.0;
+  MaxCamber = bestC / chord * 100.0;
+  MaxCamberSuCorda = xC / chord * 100.0;
 }
 
 double CAirfoil::TrailingEdgeGap() const {
@@ -478,29 +345,19 @@ void CAirfoil::ReadFromEngine(const CAirfoilGeometryEngine& engine, bool fromBuf
 void CAirfoil::SplitContour(const AirfoilContour& c, const CPoint2D& leadingEdge) {
   XYSup.RemoveAll();
   XYInf.RemoveAll();
-  // The node nearest the leading edge; the edge lies on one of its two sides.
+  // The node nearest the leading edge becomes the shared nose; when the edge
+  // falls between nodes that node moves onto it, so the surfaces hold the
+  // contour's nodes and no more.
   int nearest = 1;
   auto distance = [&](int i) { return std::hypot(c.x[i] - leadingEdge.x, c.y[i] - leadingEdge.y); };
   for (int i = 2; i <= c.n; ++i) {
     if (distance(i) < distance(nearest)) nearest = i;
   }
   const double tolerance = kLeadingEdgeNodeTolerance * (c.s[c.n] - c.s[1]);
-  int lastUpper = nearest - 1, firstLower = nearest + 1;
-  CPoint2D le(c.x[nearest] * 100.0, c.y[nearest] * 100.0);
-  if (distance(nearest) > tolerance) {
-    le = CPoint2D(leadingEdge.x * 100.0, leadingEdge.y * 100.0);
-    // Between the nearest node and the neighbour on the edge's side of it.
-    auto along = [&](int from, int to) {
-      return (leadingEdge.x - c.x[from]) * (c.x[to] - c.x[from]) + (leadingEdge.y - c.y[from]) * (c.y[to] - c.y[from]);
-    };
-    if (nearest < c.n && (nearest == 1 || along(nearest, nearest + 1) > along(nearest, nearest - 1))) {
-      lastUpper = nearest;
-    } else {
-      firstLower = nearest;
-    }
-  }
-  for (int i = 1; i <= lastUpper; ++i) XYSup.InsertPoint(0, c.x[i] * 100.0, c.y[i] * 100.0);
-  for (int i = firstLower; i <= c.n; ++i) XYInf.AddPoint(c.x[i] * 100.0, c.y[i] * 100.0);
+  const CPoint2D le = distance(nearest) > tolerance ? CPoint2D(leadingEdge.x * 100.0, leadingEdge.y * 100.0)
+                                                    : CPoint2D(c.x[nearest] * 100.0, c.y[nearest] * 100.0);
+  for (int i = 1; i < nearest; ++i) XYSup.InsertPoint(0, c.x[i] * 100.0, c.y[i] * 100.0);
+  for (int i = nearest + 1; i <= c.n; ++i) XYInf.AddPoint(c.x[i] * 100.0, c.y[i] * 100.0);
   XYSup.InsertAt(0, le);
   XYInf.InsertAt(0, le);
 }
@@ -558,15 +415,20 @@ void CAirfoil::Resample(int n, bool viaEngine) {
 void CAirfoil::MeasureShape(double& thickness, double& thicknessPosition, double& camber, double& camberPosition,
                             double& leRadius, double& relativeTeGap) {
   thickness = thicknessPosition = camber = camberPosition = leRadius = 0.0;
-  const SectionMeasures m = MeasureSection(XYSup, XYInf);
-  if (m.valid) {
-    thickness = m.thickness;
-    thicknessPosition = m.thicknessX;
-    camber = m.camber;
-    camberPosition = m.camberX;
-  }
   auto engine = std::make_unique<CAirfoilGeometryEngine>();
   PrepareEngine(*engine);
+  LoadIntoEngine(*engine, true);
+  engine->GetCamber();
+  double x = 0.0, y = 0.0;
+  if (CAirfoilGeometryEngine::GetMax(engine->xThickness.data(), engine->yThickness.data(), engine->thicknessCount, x,
+                                     y)) {
+    thickness = 2.0 * y;
+    thicknessPosition = x;
+  }
+  if (CAirfoilGeometryEngine::GetMax(engine->xCamber.data(), engine->yCamber.data(), engine->camberCount, x, y)) {
+    camber = y;
+    camberPosition = x;
+  }
   leRadius = engine->Results().leRadius;
   relativeTeGap = RelativeTrailingEdgeGap();
 }

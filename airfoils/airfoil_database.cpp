@@ -149,6 +149,13 @@ bool CAirfoilDatabase::Open(const std::string& path) {
   if (!rows.empty() && AsInt(rows[0][0]) > 0) {
     Execute("CREATE INDEX IF NOT EXISTS [IdxCoordinateProfilo] ON [Coordinate] ([Fk_Id_Profilo])", {}, nullptr, true);
   }
+  // Loading by name compares names as the lists sort them; the index has to
+  // use that same comparison for the lookup to use it.
+  rows.clear();
+  if (Execute("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Amperla'", {}, &rows, true) &&
+      !rows.empty() && AsInt(rows[0][0]) > 0) {
+    Execute("CREATE INDEX IF NOT EXISTS [IdxAmperlaNome] ON [Amperla] ([Nome] COLLATE VNOCASE)", {}, nullptr, true);
+  }
   return true;
 }
 
@@ -219,20 +226,24 @@ bool CAirfoilDatabase::Run(sqlite3_stmt* statement, std::span<const Value> param
       if (!rows) continue;
       Row row;
       const int columns = sqlite3_column_count(statement);
+      row.reserve(static_cast<size_t>(columns));
       for (int c = 0; c < columns; ++c) {
-        switch (sqlite3_column_type(statement, c)) {
+        // One call to the connection a column: the value's own accessors do
+        // not take its lock again, safe since one thread uses a connection.
+        sqlite3_value* v = sqlite3_column_value(statement, c);
+        switch (sqlite3_value_type(v)) {
           case SQLITE_INTEGER:
-            row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(statement, c)));
+            row.emplace_back(static_cast<int64_t>(sqlite3_value_int64(v)));
             break;
           case SQLITE_FLOAT:
-            row.emplace_back(sqlite3_column_double(statement, c));
+            row.emplace_back(sqlite3_value_double(v));
             break;
           case SQLITE_NULL:
             row.emplace_back(std::monostate{});
             break;
           default: {
-            const auto* t = static_cast<const char*>(sqlite3_column_blob(statement, c));
-            row.emplace_back(std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(statement, c))));
+            const auto* t = static_cast<const char*>(sqlite3_value_blob(v));
+            row.emplace_back(std::string(t ? t : "", static_cast<size_t>(sqlite3_value_bytes(v))));
           }
         }
       }

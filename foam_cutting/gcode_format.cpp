@@ -7,6 +7,8 @@
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 
+using platform::text::AppendFixed;
+using platform::text::AppendInt;
 using platform::text::StrFormat;
 
 template <class Self, class Visit>
@@ -101,22 +103,39 @@ void CDialGCode4Assi::ApplyControllerPresets() {
 }
 
 void CDialGCode4Assi::AppendText(std::string& file, std::string_view text) {
-  for (const char c : text) {
-    if (c == '\n') file += '\r';
-    file += c;
+  // Runs without a line end go in whole.
+  for (;;) {
+    const size_t end = text.find('\n');
+    if (end == std::string_view::npos) {
+      file.append(text);
+      return;
+    }
+    file.append(text.substr(0, end));
+    file += "\r\n";
+    text.remove_prefix(end + 1);
   }
 }
 
 int CDialGCode4Assi::Decimals() const { return g_pUnits()->IsInch() ? 6 : 4; }
 
-void CDialGCode4Assi::WriteNumberedLine(std::string& file, std::string_view line) {
+void CDialGCode4Assi::BeginNumberedLine(std::string& file) const {
   if (AbilitaNumBlocchi) {
-    AppendText(file, StrFormat("N%s%i%s", AddSpazio ? " " : "", counter_ * NumBloccoPasso + NumBloccoIniziale,
-                               AddSpazioDopoG ? " " : ""));
+    file += 'N';
+    if (AddSpazio) file += ' ';
+    AppendInt(file, counter_ * NumBloccoPasso + NumBloccoIniziale);
+    if (AddSpazioDopoG) file += ' ';
   }
-  AppendText(file, line);
-  AppendText(file, "\n");
+}
+
+void CDialGCode4Assi::EndNumberedLine(std::string& file) {
+  file += "\r\n";
   ++counter_;
+}
+
+void CDialGCode4Assi::WriteNumberedLine(std::string& file, std::string_view line) {
+  BeginNumberedLine(file);
+  AppendText(file, line);
+  EndNumberedLine(file);
 }
 
 void CDialGCode4Assi::WriteComment(std::string& file, std::string_view text) {
@@ -157,22 +176,37 @@ void CDialGCode4Assi::WriteFooter(std::string& file) {
 
 void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed) {
   const int decimals = Decimals();
-  const char* s = AddSpazio ? " " : "";
-  const char* g = AddSpazioDopoG ? " " : "";
+  const std::string_view s = AddSpazio ? " " : "";
+  const std::string_view g = AddSpazioDopoG ? " " : "";
   const std::array<double, 4> values{hl, vl, hr, vr};
   const std::string* names[4] = {&NomeAsseHL, &NomeAsseVL, &NomeAsseHR, &NomeAsseVR};
-  std::string line = StrFormat("G%s1", UsaGXX ? "0" : "");
+  // Straight into the file: only the names the user typed can hold a line end.
+  BeginNumberedLine(file);
+  file += UsaGXX ? "G01" : "G1";
+  std::string number;
   for (size_t a = 0; a < 4; ++a) {
     double v = values[a];
     if (CoordRelative) {
       // The increment between the values as written, so that the rounding of
       // one line is never carried into the next.
-      const double written = std::strtod(StrFormat("%.*f", decimals, v).c_str(), nullptr);
+      number.clear();
+      AppendFixed(number, v, decimals);
+      const double written = std::strtod(number.c_str(), nullptr);
       v = written - last_[a];
       last_[a] = written;
     }
-    line += StrFormat("%s%s%s%s%.*f", g, s, names[a]->c_str(), s, decimals, v);
+    file += g;
+    file += s;
+    AppendText(file, *names[a]);
+    file += s;
+    AppendFixed(file, v, decimals);
   }
-  if (feed >= 0.0) line += StrFormat("%s%sF%s%.*f", g, s, s, decimals, feed);
-  WriteNumberedLine(file, line);
+  if (feed >= 0.0) {
+    file += g;
+    file += s;
+    file += 'F';
+    file += s;
+    AppendFixed(file, feed, decimals);
+  }
+  EndNumberedLine(file);
 }

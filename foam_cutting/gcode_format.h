@@ -55,6 +55,9 @@ class CDialGCode4Assi {
   template <class Self, class Visit>
   static void ForEachKey(Self& self, Visit&& visit);
   void WriteSectionText(std::string& file, const std::string& text);
+  // The block number of WriteNumberedLine, and the line end that counts it.
+  void BeginNumberedLine(std::string& file) const;
+  void EndNumberedLine(std::string& file);
 
   int counter_ = 0;
   // The positions as last written (rounded to the decimals), relative mode only.

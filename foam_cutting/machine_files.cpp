@@ -23,6 +23,8 @@
 #include "wing/progetto.h"
 
 namespace tid = platform::text_id;
+using platform::text::AppendFixed;
+using platform::text::AppendInt;
 using platform::text::StrFormat;
 
 namespace {
@@ -143,7 +145,13 @@ bool CDialGmfcCut::WriteCutFile(const std::string& path, const CPointArray& Lf, 
       if (!(T > kMinLineTime)) T = kMinLineTime;
     }
     total += T;
-    text += StrFormat("T:%.6lf XG:%.6lf YG:%.6lf XD:%.6lf YD:%.6lf \n", T, Lf[i].x, Lf[i].y, Rt[i].x, Rt[i].y);
+    const std::pair<const char*, double> fields[] = {
+        {"T:", T}, {" XG:", Lf[i].x}, {" YG:", Lf[i].y}, {" XD:", Rt[i].x}, {" YD:", Rt[i].y}};
+    for (const auto& [label, value] : fields) {
+      text += label;
+      AppendFixed(text, value, 6);
+    }
+    text += " \n";
   }
   if (!SaveText(path, TextFile(text))) return false;
   if (totalSeconds) *totalSeconds = total;
@@ -179,7 +187,12 @@ bool CollectJobPath(const CProgetto& project, CPointArray& list, int side, int j
 
 std::string FormatPointFile(const std::string& title, const CPointArray& points) {
   std::string text = title + "\n\n";
-  for (int i = 0; i < points.GetSize(); ++i) text += StrFormat("%.7lf\t%.7lf\n", points[i].x, points[i].y);
+  for (int i = 0; i < points.GetSize(); ++i) {
+    AppendFixed(text, points[i].x, 7);
+    text += '\t';
+    AppendFixed(text, points[i].y, 7);
+    text += '\n';
+  }
   return TextFile(text);
 }
 
@@ -189,8 +202,12 @@ std::string FormatHpglFile(const CPointArray& points) {
   std::string text = "IN;\n";
   for (int i = 0; i < points.GetSize(); ++i) {
     const CPoint2D& p = points[i];
-    if (i == 0 || p.tag != points[i - 1].tag) text += StrFormat("SP%i;", p.tag == 1 ? 3 : 2);
-    text += StrFormat("%s%i,%i;", i == 0 ? "PU" : "PD", unit(p.x), unit(p.y));
+    if (i == 0 || p.tag != points[i - 1].tag) text += p.tag == 1 ? "SP3;" : "SP2;";
+    text += i == 0 ? "PU" : "PD";
+    AppendInt(text, unit(p.x));
+    text += ',';
+    AppendInt(text, unit(p.y));
+    text += ';';
     if (i % kHpglPointsPerLine == 0) text += "\n";
   }
   return TextFile(text);

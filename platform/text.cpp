@@ -360,11 +360,28 @@ std::string StrFormat(const char* format, ...) {
 }
 
 std::string FormatFixed(double value, int decimals) {
-  if (!std::isfinite(value)) return StrFormat("%.*f", decimals, value);
-  char buf[512];
-  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) return StrFormat("%.*f", decimals, value);
-  return std::string(buf, ptr);
+  std::string out;
+  AppendFixed(out, value, decimals);
+  return out;
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+  char buf[128];
+  if (std::isfinite(value) && decimals >= 0) {
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (ec == std::errc()) {
+      out.append(buf, ptr);
+      return;
+    }
+  }
+  // Huge values, many decimals, infinities and NaN: as printf writes them.
+  out += StrFormat("%.*f", decimals, value);
+}
+
+void AppendInt(std::string& out, long long value) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
 }
 
 }  // namespace platform::text

@@ -56,5 +56,9 @@ std::string StrFormat(const char* format, ...) __attribute__((format(printf, 1, 
 std::string StrFormatV(const char* format, va_list args);
 // Same as "%.<decimals>f" in the "C" locale.
 std::string FormatFixed(double value, int decimals);
+// The same text appended, without a string of its own per number.
+void AppendFixed(std::string& out, double value, int decimals);
+// Same as "%i".
+void AppendInt(std::string& out, long long value);
 
 }  // namespace platform::text

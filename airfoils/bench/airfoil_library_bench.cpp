@@ -20,6 +20,7 @@
 #include "airfoils/airfoil_selection.h"
 #include "airfoils/tests/naca_contour.h"
 #include "platform/settings_file.h"
+#include "platform/text.h"
 #include "platform/testing/paired_timing.h"
 #include "platform/user_interaction.h"
 
@@ -327,6 +328,79 @@ void BM_NameFilter(benchmark::State& state) {
   CloseLibraryDatabase();
 }
 BENCHMARK(BM_NameFilter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Loading an airfoil with its points by name (arg 0) beside the floor (arg 1):
+// the same two queries on a raw connection, prepared once, with the names
+// compared as the library compares them, the rows read into plain lists.
+int RawCompareNoCase(void*, int na, const void* a, int nb, const void* b) {
+  return platform::text::CompareNoCase(std::string_view(static_cast<const char*>(a), static_cast<size_t>(na)),
+                                       std::string_view(static_cast<const char*>(b), static_cast<size_t>(nb)));
+}
+
+void BM_LoadByName(benchmark::State& state) {
+  const std::string& path = FilledLibrary();
+  std::vector<AirfoilListItem> list;
+  OpenLibraryDatabase(path);
+  CAirfoil::FillListByName(list, "", LibraryDatabase(), false);
+  sqlite3* db = nullptr;
+  sqlite3_stmt* header = nullptr;
+  sqlite3_stmt* points = nullptr;
+  const bool raw = state.range(0) == 1;
+  if (raw) {
+    CloseLibraryDatabase();
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_create_collation_v2(db, "VNOCASE", SQLITE_UTF8, nullptr, RawCompareNoCase, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT [Id], [Nome], [Note], [MaxWidth], [MaxWidthSuCorda], [MaxCamber], [MaxCamberSuCorda],"
+                       " [CodiceLibreria], [IdInLibreria] FROM [Amperla] WHERE [Nome] = ? COLLATE VNOCASE",
+                       -1, &header, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT [Fk_Id_Profilo], [FlagSopraSotto], [X], [Y] FROM [Coordinate]"
+                       " WHERE [Fk_Id_Profilo] = ? ORDER BY [X], rowid",
+                       -1, &points, nullptr);
+  }
+  size_t row = 0;
+  bool ok = !list.empty();
+  for (auto _ : state) {
+    const std::string& name = list[row].name;
+    row = (row + 97) % list.size();
+    if (!raw) {
+      CAirfoil a;
+      ok = a.LoadFromLibrary(name, false, LibraryDatabase()) && ok;
+      benchmark::DoNotOptimize(a.XYSup.GetSize());
+      continue;
+    }
+    sqlite3_bind_text(header, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    ok = sqlite3_step(header) == SQLITE_ROW && ok;
+    const int64_t id = sqlite3_column_int64(header, 0);
+    std::string nome = reinterpret_cast<const char*>(sqlite3_column_text(header, 1));
+    std::string note = reinterpret_cast<const char*>(sqlite3_column_text(header, 2));
+    double figures[4];
+    for (int i = 0; i < 4; ++i) figures[i] = sqlite3_column_double(header, 3 + i);
+    sqlite3_reset(header);
+    sqlite3_bind_int64(points, 1, id);
+    std::vector<double> upper, lower;
+    while (sqlite3_step(points) == SQLITE_ROW) {
+      std::vector<double>& side = sqlite3_column_int64(points, 1) != 0 ? lower : upper;
+      side.push_back(sqlite3_column_double(points, 2));
+      side.push_back(sqlite3_column_double(points, 3));
+    }
+    sqlite3_reset(points);
+    benchmark::DoNotOptimize(upper.data());
+    benchmark::DoNotOptimize(lower.data());
+    benchmark::DoNotOptimize(figures);
+  }
+  if (!ok) state.SkipWithError("a load failed");
+  state.SetLabel(raw ? "raw: two queries" : "ours: LoadFromLibrary");
+  if (raw) {
+    sqlite3_finalize(header);
+    sqlite3_finalize(points);
+    sqlite3_close(db);
+  } else {
+    CloseLibraryDatabase();
+  }
+}
+BENCHMARK(BM_LoadByName)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // What one click on a row costs: load the airfoil with its points, the
 // figures text and the outline of the small preview.

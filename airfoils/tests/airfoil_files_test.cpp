@@ -410,7 +410,7 @@ TEST(AirfoilExportTest, WritesTheSharedLeadingEdgeOnce) {
   CAirfoil r = FourDigitAirfoil(0.02, 0.4, 0.12, 61, "R");
   ASSERT_EQ(r.ExportDat(path, true), 1);
   const std::string repanelled = ReadBytes(path);
-  EXPECT_EQ(std::count(repanelled.begin(), repanelled.end(), '\n'), 1 + 260 + 1) << "260 nodes and the leading edge";
+  EXPECT_EQ(std::count(repanelled.begin(), repanelled.end(), '\n'), 1 + 260) << "260 nodes, the leading edge one of them";
 
   RecordingUserInteraction ui;
   EXPECT_EQ(a.ExportDat(dir.File("no/such/folder/x.dat"), false), 0);

@@ -427,6 +427,37 @@ TEST_F(AirfoilLibraryTest, LibraryFilesAreChecked) {
   EXPECT_NE(DefaultLibraryPath().find("AirfoilLibrary/Airfoils.db"), std::string::npos);
 }
 
+// A file made before the name index still opens, gains the index, and the
+// load by name goes through it with its comparison of names unchanged.
+TEST_F(AirfoilLibraryTest, OpeningAnOlderFileAddsTheNameIndexThatTheLoadUses) {
+  CAirfoil a;
+  a.Nome = "\xC3\x89mile 3";  // "Émile 3"
+  a.XYSup.AddPoint(0, 0);
+  a.XYSup.AddPoint(50, 6);
+  a.XYSup.AddPoint(100, 0);
+  a.XYInf = a.XYSup;
+  ASSERT_TRUE(a.SaveToLibrary(&db));
+  ASSERT_TRUE(db.Execute("DROP INDEX [IdxAmperlaNome]"));
+  db.Close();
+  ASSERT_TRUE(db.Open(path));
+  EXPECT_EQ(Count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'IdxAmperlaNome'"), 1);
+  std::vector<CAirfoilDatabase::Row> plan;
+  ASSERT_TRUE(db.Execute("EXPLAIN QUERY PLAN SELECT * FROM [Amperla] WHERE [Nome] = ? COLLATE VNOCASE",
+                         {std::string("x")}, &plan));
+  std::string details;
+  for (const auto& row : plan) details += std::get<std::string>(row.back()) + "; ";
+  EXPECT_NE(details.find("IdxAmperlaNome"), std::string::npos) << details;
+  for (const char* name : {"\xC3\x89mile 3", "\xC3\xA9MILE 3"}) {
+    CAirfoil b;
+    ASSERT_TRUE(b.LoadFromLibrary(name, false, &db)) << name;
+    EXPECT_EQ(b.Nome, a.Nome);
+    EXPECT_EQ(b.XYSup.GetSize(), 3);
+  }
+  CAirfoil missing;
+  EXPECT_FALSE(missing.LoadFromLibrary("Emile 3", false, &db));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(AirfoilLibraryTest, ImportsStoreInTheOpenLibrary) {
   const std::string rg15 = TestdataAirfoil("RG-15.dat");
   ASSERT_TRUE(FixtureExists(rg15));

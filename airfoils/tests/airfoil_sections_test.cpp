@@ -62,8 +62,8 @@ TEST(FourDigitSectionTest, BothLayoutsReadAsTheSectionItself) {
         CAirfoil a;
         ASSERT_EQ(a.ReadDat(path, false, normalise, false), 1) << Label(s) << " " << path;
         EXPECT_EQ(a.Nome, s.name);
-        EXPECT_LT(LargestOffset(a.XYSup, s.Upper()), 1e-6) << Label(s) << " " << path << " upper";
-        EXPECT_LT(LargestOffset(a.XYInf, s.Lower()), 1e-6) << Label(s) << " " << path << " lower";
+        EXPECT_LT(LargestOffset(a.XYSup, s.Upper()), 1e-9) << Label(s) << " " << path << " upper";
+        EXPECT_LT(LargestOffset(a.XYInf, s.Lower()), 1e-9) << Label(s) << " " << path << " lower";
         a.ComputeMaxima();
         EXPECT_NEAR(a.MaxCamber, 100.0 * s.camber, 100.0 * kFigureTolerance) << Label(s) << " " << path;
         if (s.camber > 0.0) {
@@ -114,29 +114,47 @@ TEST(FourDigitSectionTest, OpenTrailingEdgesReadWithoutMessagesAndBadEndsStillWa
   }
 }
 
+// Both measures take the thickness as upper minus lower at the same x, and
+// the camber as their mean there; the engine's mean line starts from the
+// contour's leftmost point. The mean line is flat at its top, so its
+// position is the loosest figure.
 TEST(FourDigitSectionTest, BothMeasuresGiveTheClosedFormFigures) {
+  // The vertical thickness of a cambered four-digit section is not its
+  // nominal one: these are the figures the closed form itself gives.
+  {
+    double t, tx, c, cx;
+    kSections[2].VerticalMaxima(t, tx, c, cx);
+    EXPECT_NEAR(t, 0.15020, 5e-6);
+    kSections[3].VerticalMaxima(t, tx, c, cx);
+    EXPECT_NEAR(t, 0.09028, 5e-6);
+    EXPECT_NEAR(tx, 0.2920, 5e-5);
+  }
   // At 41 stations the points near the maxima are 0.04 c apart: only a
   // maximum taken between points meets the position tolerance.
-  for (const int perSide : {160, 41})
+  struct Density {
+    int perSide;
+    double figure, position, camberPosition;
+  } densities[] = {{160, 1e-4, 5e-4, 2e-3}, {41, 1e-3, 0.005, 0.01}};
+  for (const Density& d : densities)
   for (FourDigitSection s : kSections) {
-    s.perSide = perSide;
+    s.perSide = d.perSide;
+    double tTrue, txTrue, cTrue, cxTrue;
+    s.VerticalMaxima(tTrue, txTrue, cTrue, cxTrue);
+    const std::string what = Label(s);
     CAirfoil a = SectionAirfoil(s);
     a.ComputeMaxima();
     double t, tPos, c, cPos, r, gap;
     a.MeasureShape(t, tPos, c, cPos, r, gap);
-    EXPECT_NEAR(a.MaxSpessore / 100.0, s.thickness, kFigureTolerance) << Label(s);
-    EXPECT_NEAR(a.MaxSpessoreSuCorda / 100.0, s.ThicknessPosition(), kPositionTolerance) << Label(s);
-    EXPECT_NEAR(a.MaxCamber / 100.0, s.camber, kFigureTolerance) << Label(s);
-    EXPECT_NEAR(t, s.thickness, kFigureTolerance) << Label(s);
-    EXPECT_NEAR(tPos, s.ThicknessPosition(), kPositionTolerance) << Label(s);
-    EXPECT_NEAR(c, s.camber, kFigureTolerance) << Label(s);
+    EXPECT_NEAR(a.MaxSpessore / 100.0, tTrue, d.figure) << what;
+    EXPECT_NEAR(a.MaxSpessoreSuCorda / 100.0, txTrue, d.position) << what;
+    EXPECT_NEAR(a.MaxCamber / 100.0, cTrue, d.figure) << what;
+    EXPECT_NEAR(t, tTrue, d.figure) << what;
+    EXPECT_NEAR(tPos, txTrue, d.position) << what;
+    EXPECT_NEAR(c, s.camber > 0.0 ? cTrue - s.LeftmostY() : 0.0, d.figure) << what;
     if (s.camber > 0.0) {
-      EXPECT_NEAR(a.MaxCamberSuCorda / 100.0, s.camberPos, kPositionTolerance) << Label(s);
-      EXPECT_NEAR(cPos, s.camberPos, kPositionTolerance) << Label(s);
+      EXPECT_NEAR(a.MaxCamberSuCorda / 100.0, cxTrue, d.camberPosition) << what;
+      EXPECT_NEAR(cPos, cxTrue, d.camberPosition) << what;
     }
-    // The same measure in two units.
-    EXPECT_NEAR(a.MaxSpessore, 100.0 * t, 1e-9) << Label(s);
-    EXPECT_NEAR(a.MaxCamber, 100.0 * c, 1e-9) << Label(s);
   }
 }
 
@@ -181,6 +199,7 @@ TEST(FourDigitSectionTest, RepanelledSurfacesMeetAtTheLeadingEdge) {
     }
     EXPECT_EQ(a.XYSup[0].x, a.XYInf[0].x) << what;
     EXPECT_EQ(a.XYSup[0].y, a.XYInf[0].y) << what;
+    EXPECT_EQ(a.XYSup.GetSize() + a.XYInf.GetSize() - 1, c.nodes) << what << ": the nose is one of the nodes";
     // As the dialogs take it: normalised, then measured.
     a.Normalise();
     a.ComputeMaxima();

@@ -185,9 +185,9 @@ TEST(AirfoilRepanelTest, GivesTheNodeCountAndKeepsTheEnds) {
     const CPoint2D teUpper = a.XYSup[a.XYSup.GetSize() - 1];
     const CPoint2D teLower = a.XYInf[a.XYInf.GetSize() - 1];
     ASSERT_TRUE(a.Repanel(nodes, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f));
-    // No node falls on the leading edge of this cambered section: the edge
-    // is added between two nodes and shared by both surfaces.
-    EXPECT_EQ(a.XYSup.GetSize() + a.XYInf.GetSize() - 2, nodes) << "the leading edge is shared";
+    // No node falls on the leading edge of this cambered section: the
+    // nearest node moves onto it, and the surfaces share it.
+    EXPECT_EQ(a.XYSup.GetSize() + a.XYInf.GetSize() - 1, nodes) << "the leading edge is shared";
     EXPECT_EQ(a.XYSup[0].x, a.XYInf[0].x);
     EXPECT_EQ(a.XYSup[0].y, a.XYInf[0].y);
     EXPECT_NEAR(a.XYSup[a.XYSup.GetSize() - 1].x, teUpper.x, 1e-9);
@@ -201,7 +201,7 @@ TEST(AirfoilRepanelTest, GivesTheNodeCountAndKeepsTheEnds) {
   // Resample via the engine asks for twice the surface count.
   CAirfoil r = FourDigitAirfoil(0.02, 0.4, 0.12, 81);
   r.Resample(70, true);
-  EXPECT_EQ(r.XYSup.GetSize() + r.XYInf.GetSize() - 2, 140);
+  EXPECT_EQ(r.XYSup.GetSize() + r.XYInf.GetSize() - 1, 140);
   // Without the engine each surface is thinned below n.
   CAirfoil t = FourDigitAirfoil(0.02, 0.4, 0.12, 81);
   t.Resample(40, false);

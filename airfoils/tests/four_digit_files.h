@@ -42,6 +42,59 @@ struct FourDigitSection {
     }
     return 0.5 * (lo + hi);
   }
+  // The closed-form surface point at station xs (upper: side +1, lower: -1).
+  ContourPoint SurfaceAt(double xs, int side) const {
+    const double a4 = closedTrailingEdge ? -0.1036 : -0.1015;
+    const double t = 5.0 * thickness *
+                     (0.2969 * std::sqrt(xs) - 0.1260 * xs - 0.3516 * xs * xs + 0.2843 * xs * xs * xs +
+                      a4 * xs * xs * xs * xs);
+    double yc = 0.0, slope = 0.0;
+    if (camber != 0.0) {
+      const double k = xs < camberPos ? camberPos * camberPos : (1.0 - camberPos) * (1.0 - camberPos);
+      const double base = xs < camberPos ? 0.0 : 1.0 - 2.0 * camberPos;
+      yc = camber / k * (base + 2.0 * camberPos * xs - xs * xs);
+      slope = 2.0 * camber / k * (camberPos - xs);
+    }
+    const double th = std::atan(slope);
+    return {xs - side * t * std::sin(th), yc + side * t * std::cos(th)};
+  }
+  // y of a surface at the chordwise x (found by bisection on the station).
+  double SurfaceYAtX(double x, int side) const {
+    double lo = 0.0, hi = 1.0;
+    for (int i = 0; i < 100; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (SurfaceAt(mid, side).x < x ? lo : hi) = mid;
+    }
+    return SurfaceAt(0.5 * (lo + hi), side).y;
+  }
+  // Largest of f over [lo, hi], f having one maximum there: its x and value.
+  template <typename F>
+  static void Peak(F f, double lo, double hi, double& x, double& v) {
+    for (int i = 0; i < 200; ++i) {
+      const double a = lo + (hi - lo) / 3.0, b = hi - (hi - lo) / 3.0;
+      if (f(a) < f(b)) lo = a;
+      else hi = b;
+    }
+    x = 0.5 * (lo + hi);
+    v = f(x);
+  }
+  // Upper minus lower at the same x, and their mean, at their largest.
+  void VerticalMaxima(double& t, double& tx, double& c, double& cx) const {
+    Peak([&](double x) { return SurfaceYAtX(x, 1) - SurfaceYAtX(x, -1); }, 0.1, 0.5, tx, t);
+    c = cx = 0.0;
+    if (camber > 0.0) {
+      Peak([&](double x) { return 0.5 * (SurfaceYAtX(x, 1) + SurfaceYAtX(x, -1)); }, 0.1, 0.8, cx, c);
+    }
+  }
+  // y of the contour's leftmost point, which the engine's mean line starts from.
+  double LeftmostY() const {
+    double x, v;
+    Peak([&](double xs) { return -SurfaceAt(xs, 1).x; }, 0.0, 0.05, x, v);
+    const ContourPoint upper = SurfaceAt(x, 1);
+    Peak([&](double xs) { return -SurfaceAt(xs, -1).x; }, 0.0, 0.05, x, v);
+    const ContourPoint lower = SurfaceAt(x, -1);
+    return upper.x < lower.x ? upper.y : lower.y;
+  }
   // Nose radius of the closed-form thickness, in chord units.
   double NoseRadius() const { return 1.1019 * thickness * thickness; }
 };

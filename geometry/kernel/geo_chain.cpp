@@ -436,7 +436,11 @@ GeoList* ChainCurves(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, bo
 GeoContour* ChainCurveSegments(GeoRegion* owner, const GeoCurve* polyline) {
   GeoList* pieces = ExplodePolyline(polyline, nullptr);
   if (!pieces) return nullptr;
-  GeoContour* c = BuildChain(owner, pieces, nullptr, 10 * GeoAbsTol);
+  const double tol = 10 * GeoAbsTol;
+  // A long polyline's pieces go through the end index, as ChainCurves does.
+  CurveEndIndex index;
+  const bool indexed = pieces->count > 64 && index.Build(pieces, tol);
+  GeoContour* c = BuildChainWith(owner, pieces, nullptr, tol, indexed ? &index : nullptr);
   FreeGeoList(pieces, FreeCurveData);
   return c;
 }

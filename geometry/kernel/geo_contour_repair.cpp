@@ -181,26 +181,13 @@ void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
 
 // LineEdgePoint, else the stored end of an arc, else EdgeEndPoint or
 // EdgeStartPoint.
-[[gnu::always_inline]] inline bool JointPoint(const GeoEdge* edge, bool atEnd, GeoPoint* p) {
-  if (LineEdgePoint(edge, atEnd, p)) return true;
-  const GeoCurve* c = edge ? edge->curve : nullptr;
-  if (!c) return false;
-  const double t = (edge->sense >= 0) == atEnd ? c->end.t : c->start.t;
-  if ((t == 0 || t == 1) && c->geom && c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
-    const GeoArc* a = static_cast<const GeoArc*>(c->geom);
-    *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
-    return true;
-  }
-  return atEnd ? EdgeEndPoint(edge, p) : EdgeStartPoint(edge, p);
-}
-
 // JoinEdgePair where the ends do not meet exactly, leaving the bounds: the
 // curves whose bounds are due, as JoinCurveEndsLeavingBounds gives them.
 [[gnu::always_inline]] inline int JoinApartEnds(GeoNode* n, GeoNode* next) {
   GeoEdge* a = EdgeOf(n);
   GeoEdge* b = EdgeOf(next);
   GeoPoint e, s;
-  if (JointPoint(a, true, &e) && JointPoint(b, false, &s) && (e.x != s.x || e.y != s.y))
+  if (EdgeJointPoint(a, true, &e) && EdgeJointPoint(b, false, &s) && (e.x != s.x || e.y != s.y))
     return JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense, &e, &s);
   return 0;
 }
@@ -234,14 +221,14 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
   WalkMergedEdges(edges, tol, [&](GeoNode* n) __attribute__((always_inline)) {
     GeoEdge* b = EdgeOf(n);
     GeoPoint start{}, end{};
-    const bool hasStart = JointPoint(b, false, &start);
-    bool hasEnd = JointPoint(b, true, &end);
+    const bool hasStart = EdgeJointPoint(b, false, &start);
+    bool hasEnd = EdgeJointPoint(b, true, &end);
     if (last) {
       GeoEdge* a = EdgeOf(last);
       int due = 0;
       if (hasLastEnd && hasStart && (lastEnd.x != start.x || lastEnd.y != start.y))
         due = JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense, &lastEnd, &start);
-      if (due & 2) hasEnd = JointPoint(b, true, &end);
+      if (due & 2) hasEnd = EdgeJointPoint(b, true, &end);
       lastDue = lastDue || (due & 1);
       if (last != head) {
         done(last, lastDue);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_vector.h"
 
 // Putting contours right: exact joints, merged and dropped tiny edges,
@@ -61,6 +62,21 @@ inline bool LineEdgePoint(const GeoEdge* x, bool atEnd, GeoPoint* p) {
   else
     *p = {(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
   return true;
+}
+// The point at which an edge meets its neighbour as the joints are made
+// exact: a line's or a whole arc's own end coordinates, else the curve
+// evaluated there; false without a curve.
+[[gnu::always_inline]] inline bool EdgeJointPoint(const GeoEdge* edge, bool atEnd, GeoPoint* p) {
+  if (LineEdgePoint(edge, atEnd, p)) return true;
+  const GeoCurve* c = edge ? edge->curve : nullptr;
+  if (!c) return false;
+  const double t = (edge->sense >= 0) == atEnd ? c->end.t : c->start.t;
+  if ((t == 0 || t == 1) && c->geom && c->kind == GeoKindArc && !static_cast<const GeoArc*>(c->geom)->isPoint) {
+    const GeoArc* a = static_cast<const GeoArc*>(c->geom);
+    *p = t == 0 ? GeoPoint{a->x0, a->y0} : GeoPoint{a->x1, a->y1};
+    return true;
+  }
+  return atEnd ? EdgeEndPoint(edge, p) : EdgeStartPoint(edge, p);
 }
 // Gap between a's end and b's start before they were made to meet.
 double JoinEdgePair(GeoEdge* a, GeoEdge* b);

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_contour_join.h"
+#include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_contour_measure.h"
+#include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_vector.h"
 #include "geometry/kernel/geo_contour_repair.h"
@@ -139,6 +143,123 @@ GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList*
   return made ? made.release() : L;
 }
 
+namespace {
+
+// A trimmed line as the whole of a line between its two ends, so that its
+// ends are its own coordinates and setting one is exact.
+GeoLine* WholeLine(GeoCurve* c) {
+  if (!c || c->kind != GeoKindLine || !c->geom) return nullptr;
+  auto* l = static_cast<GeoLine*>(c->geom);
+  const double a = c->start.t, b = c->end.t;
+  if (a == 0 && b == 1) return l;
+  const GeoPoint s{(1 - a) * l->x0 + a * l->x1, (1 - a) * l->y0 + a * l->y1};
+  const GeoPoint e{(1 - b) * l->x0 + b * l->x1, (1 - b) * l->y0 + b * l->y1};
+  *l = GeoLine{s.x, s.y, e.x, e.y};
+  c->start.t = 0;
+  c->end.t = 1;
+  return l;
+}
+
+// A trimmed arc (within its own sweep) as the whole of an arc between its
+// two ends, so that its ends are its own coordinates; null for anything else.
+GeoArc* WholeArc(GeoCurve* c) {
+  if (!c || c->kind != GeoKindArc || !c->geom) return nullptr;
+  auto* arc = static_cast<GeoArc*>(c->geom);
+  const double a = c->start.t, b = c->end.t;
+  if (arc->isPoint || !(a >= 0 && b <= 1 && a < b)) return nullptr;
+  if (a == 0 && b == 1) return arc;
+  GeoPoint centre{};
+  SegCentre(*arc, &centre);
+  const GeoPoint s = ArcPointAt(*arc, a), e = ArcPointAt(*arc, b);
+  const GeoPoint u{s.x - centre.x, s.y - centre.y}, v{e.x - centre.x, e.y - centre.y};
+  double sweep = std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y);
+  // The part turns the same way as the arc it was cut from.
+  if (arc->bulge > 0 && sweep < 0) sweep += 2 * M_PI;
+  if (arc->bulge < 0 && sweep > 0) sweep -= 2 * M_PI;
+  if (!std::isfinite(sweep)) return nullptr;
+  *arc = GeoArc{s.x, s.y, std::tan(sweep / 4), e.x, e.y, 0};
+  c->start.t = 0;
+  c->end.t = 1;
+  return arc;
+}
+
+// Sets an edge's start (atEnd false) or end to p exactly: a line or an arc
+// cut to its own ends; false for other curves.
+bool SetEdgePoint(GeoEdge* e, bool atEnd, const GeoPoint& p) {
+  double* x = nullptr;
+  double* y = nullptr;
+  const bool first = (e->sense >= 0) != atEnd;
+  if (GeoLine* l = WholeLine(e->curve)) {
+    x = first ? &l->x0 : &l->x1;
+    y = first ? &l->y0 : &l->y1;
+  } else if (GeoArc* arc = WholeArc(e->curve)) {
+    x = first ? &arc->x0 : &arc->x1;
+    y = first ? &arc->y0 : &arc->y1;
+  } else {
+    return false;
+  }
+  *x = p.x;
+  *y = p.y;
+  UpdateCurveBounds(e->curve);
+  return true;
+}
+
+// Where the splitting and grouping of the crossings left a joint a few
+// units in the last place apart, one edge moves its end onto the other's
+// (a line rather than an arc): GEOS reads such a joint as a crossing.
+void MeetLineJointsExactly(GeoContour* c) {
+  if (!c || !c->edges || c->edges->count < 2) return;
+  bool moved = false;
+  for (GeoNode* n = c->edges->head; n; n = n->next) {
+    GeoNode* next = n->next ? n->next : (c->closed ? c->edges->head : nullptr);
+    if (!next || next == n) break;
+    GeoEdge* a = EdgeOf(n);
+    GeoEdge* b = EdgeOf(next);
+    GeoPoint end{}, start{};
+    if (!EdgeJointPoint(a, true, &end) || !EdgeJointPoint(b, false, &start)) continue;
+    // Only rounding apart: a wider gap is no joint for this to make.
+    if ((end.x == start.x && end.y == start.y) || PointDistance(end, start) > GeoAbsTol) continue;
+    // A line takes the other edge's end as it is; two arcs, the first's.
+    const bool bLine = b->curve && b->curve->kind == GeoKindLine;
+    const bool aLine = a->curve && a->curve->kind == GeoKindLine;
+    if (bLine || !aLine) moved = SetEdgePoint(b, false, end) || moved;
+    else moved = SetEdgePoint(a, true, start) || moved;
+  }
+  if (moved) UpdateContourBounds(c);
+}
+
+double RegionSignedArea(const GeoRegion* r) {
+  double sum = 0;
+  for (void* d : GeoListRange(r->contours)) sum += ContourSignedArea(static_cast<GeoContour*>(d));
+  return sum;
+}
+
+// A sliver is what the cutting at crossings leaves of a region: a few
+// edges. Outlines of more are never measured, which would cost the area of
+// every result.
+constexpr int kMostSliverEdges = 16;
+
+// The regions appended after the first `from`: joints made exact, and a
+// region of no area above the tolerance dropped, never handed back as a sliver.
+void TidyNewRegions(GeoList* L, int from) {
+  GeoNode* n = L->head;
+  for (int i = 0; n && i < from; ++i) n = n->next;
+  while (n) {
+    GeoNode* next = n->next;
+    auto* r = static_cast<GeoRegion*>(n->data);
+    for (void* d : GeoListRange(r->contours)) MeetLineJointsExactly(static_cast<GeoContour*>(d));
+    const GeoContour* outer = r->contours && r->contours->head ? ContourOf(r->contours->head) : nullptr;
+    const bool few = outer && outer->edges && outer->edges->count <= kMostSliverEdges;
+    if (few && std::fabs(RegionSignedArea(r)) <= GeoAbsTol) {
+      ListRemoveNode(L, n);
+      FreeRegion(r);
+    }
+    n = next;
+  }
+}
+
+}  // namespace
+
 GeoList* FinishOffsetRegions(GeoList* A, bool outerClosed, GeoList* L, GeoList* B) {
   if (!L) L = NewGeoList().release();
   if (!L) {
@@ -146,6 +267,7 @@ GeoList* FinishOffsetRegions(GeoList* A, bool outerClosed, GeoList* L, GeoList* 
     FreeGeoList(B, FreeContourData);
     return nullptr;
   }
+  const int firstNew = L->count;
   GeoList* resolved = nullptr;
   if (A && A->count > 1) {
     resolved = ResolveRegionCrossings(A, nullptr);
@@ -176,6 +298,7 @@ GeoList* FinishOffsetRegions(GeoList* A, bool outerClosed, GeoList* L, GeoList* 
     if (B->count > 0) GroupIntoRegions(B, L);  // most offsets make no separate holes
     FreeGeoList(B, FreeContourData);
   }
+  TidyNewRegions(L, firstNew);
   return L;
 }
 

@@ -50,3 +50,22 @@ TEST(Text, FormattingUsesThePoint) {
   EXPECT_EQ(text::StrFormat("%i-%.3lf-%s", 5, 25.4, "x"), "5-25.400-x");
   EXPECT_EQ(text::StrFormat("%s", std::string(600, 'a').c_str()).size(), 600u);
 }
+
+// The machine files put their numbers with these: every byte as printf's.
+TEST(Text, AppendedNumbersAreWhatPrintfWrites) {
+  const double values[] = {0.0,     -0.0,     0.125,   -0.125,  2.5e-5, -4e-5,   0.00005,   1234.56785,
+                           -999.99995, 1e15,  1e300,   5e-324,  0.1,    1.0 / 3, -2.0 / 3, 123456789.98765,
+                           INFINITY, -INFINITY, NAN};
+  for (const double v : values)
+    for (const int decimals : {0, 1, 4, 6, 7}) {
+      std::string out = "x";
+      text::AppendFixed(out, v, decimals);
+      EXPECT_EQ(out, "x" + text::StrFormat("%.*f", decimals, v)) << v << " at " << decimals;
+      EXPECT_EQ(text::FormatFixed(v, decimals), text::StrFormat("%.*f", decimals, v)) << v;
+    }
+  for (const long long v : {0LL, -1LL, 42LL, -2147483648LL, 9223372036854775807LL}) {
+    std::string out;
+    text::AppendInt(out, v);
+    EXPECT_EQ(out, text::StrFormat("%lld", v));
+  }
+}

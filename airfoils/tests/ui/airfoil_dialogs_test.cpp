@@ -162,7 +162,7 @@ TEST_F(AirfoilDialogsTest, SelectingPreviewsAndOkHandsBackTheAirfoil) {
   EXPECT_TRUE(Find<QPushButton>(&dialog, 1003)->isEnabled());
   // A 2412 at 21 stations: 12 % at 30 % and 2 % at 40 %, as far as its points show.
   EXPECT_EQ(FromQ(Find<QLabel>(&dialog, 1108)->text()),
-            "Max thickness 12.01% at 30.2% of the chord\nMax camber  2.00% at 41.5% of the chord");
+            "Max thickness 12.01% at 30.2% of the chord\nMax camber  2.00% at 41.7% of the chord");
   EXPECT_FALSE(adjust->isEnabled()) << "Alpha is normalised";
   const int ink = InkOf(frame);
   EXPECT_GT(ink, 100);

@@ -8,6 +8,7 @@
 
 #include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_contour_repair.h"
 #include "geometry/kernel/geo_offset_contour.h"
 #include "geometry/kernel/geo_offset_convexity.h"
 #include "geometry/kernel/geo_offset_options.h"
@@ -998,3 +999,132 @@ TEST_F(AirfoilOffsetTest, PerEdgeDistancesKeepOneRegion) {
 }
 
 }  // namespace
+
+// ---- the benchmark shapes: every result a valid polygon ----
+
+namespace {
+
+// The contour flattened with every sampled point kept (only exact repeats
+// go): a joint that misses by an ulp stays in the ring for GEOS to see.
+std::vector<GeoPoint> FlattenKeepingJoints(const GeoContour* contour, double tol) {
+  std::vector<GeoPoint> out, buffer(4096);
+  for (void* d : GeoListRange(contour->edges)) {
+    auto* edge = static_cast<GeoEdge*>(d);
+    const bool forward = edge->sense >= 0;
+    GeoParam pos = forward ? edge->curve->start : edge->curve->end;
+    for (int guard = 0; guard < 1000; ++guard) {
+      int written = 0;
+      const bool done = SampleCurve(edge->curve, nullptr, &pos, tol, forward, buffer.data(), nullptr,
+                                    static_cast<int>(buffer.size()), &written);
+      for (int i = 0; i < written; ++i) {
+        if (out.empty() || out.back().x != buffer[i].x || out.back().y != buffer[i].y) out.push_back(buffer[i]);
+      }
+      if (done) break;
+    }
+  }
+  if (out.size() > 1 && out.back().x == out.front().x && out.back().y == out.front().y) out.pop_back();
+  return out;
+}
+
+// Every contour of the results: each edge starts exactly where the one
+// before it ends (the last closing onto the first), every region has an
+// area above the tolerance, and GEOS finds the flattened whole valid.
+void ExpectCleanOffset(const GeosContext& geos, const GeoList* regions, const std::string& where) {
+  std::vector<GEOSGeometry*> polygons;
+  for (void* r : GeoListRange(regions)) {
+    const GeoRegion* region = static_cast<GeoRegion*>(r);
+    EXPECT_GT(std::fabs(RegionArea(region)), GeoAbsTol) << where << ": a sliver came back";
+    std::vector<GEOSGeometry*> rings;
+    for (void* c : GeoListRange(region->contours)) {
+      const GeoContour* contour = static_cast<GeoContour*>(c);
+      ASSERT_TRUE(contour->closed) << where;
+      int at = 0;
+      for (const GeoNode* n = contour->edges->head; n; n = n->next, ++at) {
+        const GeoNode* next = n->next ? n->next : contour->edges->head;
+        GeoPoint end{}, start{};
+        ASSERT_TRUE(EdgeJointPoint(EdgeOf(n), true, &end) && EdgeJointPoint(EdgeOf(next), false, &start)) << where;
+        if (end.x != start.x || end.y != start.y) {
+          ADD_FAILURE() << where << ": edge " << at << " ends " << std::hypot(end.x - start.x, end.y - start.y)
+                        << " from where the next starts (kinds " << EdgeOf(n)->curve->kind << ", "
+                        << EdgeOf(next)->curve->kind << ", of " << contour->edges->count << " edges)";
+          break;
+        }
+      }
+      rings.push_back(geos.Ring(FlattenKeepingJoints(contour, 1e-3)));
+    }
+    polygons.push_back(GEOSGeom_createPolygon_r(geos.get(), rings[0], rings.data() + 1,
+                                                static_cast<unsigned>(rings.size() - 1)));
+  }
+  GEOSGeometry* flat = GEOSGeom_createCollection_r(geos.get(), GEOS_MULTIPOLYGON, polygons.data(),
+                                                   static_cast<unsigned>(polygons.size()));
+  ASSERT_TRUE(flat) << where;
+  if (GEOSisValid_r(geos.get(), flat) != 1) {
+    char* reason = GEOSisValidReason_r(geos.get(), flat);
+    ADD_FAILURE() << where << ": " << (reason ? reason : "invalid");
+    GEOSFree_r(geos.get(), reason);
+  }
+  geos.Destroy(flat);
+}
+
+}  // namespace
+
+TEST_F(AirfoilOffsetTest, BenchmarkShapesOffsetToValidPolygons) {
+  GeosContext geos;
+  int count = 0;  // regions of the last offset
+  auto check = [&](const std::vector<std::vector<GeoPoint>>& rings, double d, const std::string& where) {
+    count = -1;
+    GeoList* curves = NewGeoList().release();
+    for (const auto& ring : rings) {
+      for (size_t i = 0; i < ring.size(); ++i) ListAppend(curves, NewLine(ring[i], ring[(i + 1) % ring.size()]).release());
+    }
+    GeoRegionListPtr built(BuildOrientedContours(curves, nullptr, 1e-7, nullptr));
+    FreeGeoList(curves, FreeCurveData);
+    ASSERT_TRUE(built && built->count == 1) << where;
+    GeoRegionListPtr out(OffsetRegion(RegionOf(built->head), d, nullptr, nullptr));
+    ASSERT_TRUE(out) << where;
+    ExpectCleanOffset(geos, out.get(), where);
+    count = out->count;
+  };
+  for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
+    const std::vector<GeoPoint> pts = ReadAirfoilOutline(name, 200);
+    ASSERT_GT(pts.size(), 50u) << "airfoil file missing or short: " << TestdataAirfoilPath(name);
+    for (double d : {0.5, -0.5}) check({pts}, d, std::string(name) + " by " + std::to_string(d));
+  }
+  for (int n : {200, 1000, 5000})
+    for (double d : {0.5, -0.5}) check({FourDigitOfVertices(n)}, d, std::to_string(n) + " vertices by " + std::to_string(d));
+  // The wavy outline with 20 holes, inward pass after pass until nothing is left.
+  std::vector<std::vector<GeoPoint>> perforated(1);
+  for (int i = 0; i < 500; ++i) {
+    const double a = 2 * kPi * i / 500, r = 100 + 3 * std::sin(12 * a);
+    perforated[0].push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  for (int i = 0; i < 20; ++i) {
+    const double a = 2 * kPi * i / 20, r = i % 2 ? 45 : 75, cx = r * std::cos(a), cy = r * std::sin(a);
+    perforated.push_back({{cx - 4, cy - 4}, {cx + 4, cy - 4}, {cx + 4, cy + 4}, {cx - 4, cy + 4}});
+  }
+  for (int k = 1; k <= 60; ++k) {
+    check(perforated, -2.0 * k, "perforated, pass " + std::to_string(k));
+    if (count <= 0) break;
+  }
+  // Every 25th rib of the sheet, at the tolerances of the sheet's extent.
+  ScopedGeoTolerance keep;
+  double size = 0;
+  for (int i = 0; i < kSheetRibs; ++i) size = std::fmax(size, LargestCoordinate(SheetRib(i)));
+  ApplyExtentTolerance(size);
+  for (int i = 0; i < kSheetRibs; i += 25)
+    for (double d : {0.5, -0.5}) check({SheetRib(i)}, d, "rib " + std::to_string(i) + " by " + std::to_string(d));
+}
+
+// A strip just wider than the inward offset takes away: what is left is
+// either a region of real area or nothing, never a sliver of none.
+TEST_F(AirfoilOffsetTest, AnInwardOffsetLeavesNoSliver) {
+  GeosContext geos;
+  for (const double excess : {0.1, 0.5, 1.0, 2.0, 10.0, 1e3, 1e5}) {
+    const double w = 1.0 + excess * GeoAbsTol;
+    GeoRegionPtr strip(PolygonRegion(Rect(0, 0, 40, w)));
+    ASSERT_TRUE(strip);
+    GeoRegionListPtr out(OffsetRegion(strip.get(), -0.5, nullptr, nullptr));
+    ASSERT_TRUE(out);
+    ExpectCleanOffset(geos, out.get(), "excess of " + std::to_string(excess) + " tolerances");
+  }
+}
