@@ -62,6 +62,7 @@
 #include "styles/ui/qt_fonts.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"
+#include "wing_geometry/exchange_pieces.h"
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;
@@ -356,6 +357,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   SetProgramUnits(std::make_unique<CUnitsOfMeasure>());
   startup::LoadDxfOutputSettings();
   startup::InstallDxfExchange();
+  InstallExchangePiecesBuilder();
   // 14. Installation.
   startup::WriteInstallation(profile, ProgramFile());
   // 15. The settings records; the wing-project tolerance replaces the CAD/CAM one.

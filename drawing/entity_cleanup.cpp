@@ -151,7 +151,9 @@ bool CQvxCurve::ConvertToPolyline() {
       return true;
     }
     default: {
-      const GeoCurve* display = GetDisplayCurve();
+      // A curve never drawn has no display cache yet: tessellate it here.
+      GeoCurvePtr holder;
+      const GeoCurve* display = GetDisplayCurveOrTemporary(holder);
       if (!display || display->kind != GeoKindPolyline) return false;
       GeoCurvePtr c = Rebuild(Pieces(display));
       if (!c) return false;

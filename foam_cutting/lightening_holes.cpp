@@ -10,6 +10,8 @@
 #include "platform/user_interaction.h"
 #include "wing/shapes.h"
 #include "wing/station.h"
+#include "wing/progetto.h"
+#include "wing_geometry/rib_holes.h"
 
 namespace {
 
@@ -34,6 +36,17 @@ CShapes* StationFaceHoles(const CBlocco& block, int side) {
   const int face = side == 0 ? 1 : 0;
   station->BuildRibHoles(face);
   return &station->Alleggs[face].holes;
+}
+
+// The rib faces of a block lose the holes its cuts go through.
+bool ApplyFaceHoles(const CBlocco& block) {
+  bool ok = true;
+  for (int side = 0; side < 2; ++side) {
+    CCentina* station = block.GetSection(side);
+    if (!station) return false;
+    ok = station->Section.ApplyHoles(*station, side == 0 ? 1 : 0) && ok;
+  }
+  return ok;
 }
 
 }  // namespace
@@ -82,10 +95,13 @@ bool CBlocchi::ApplyLighteningHoles(bool showProgress, const HoleBays& bays) {
     CShapes* tip = lookup(*block, 1);
     if (root && tip) CBlocco::EqualiseHoleCounts(*root, *tip);
     ok = (root && tip) && ok;
+    if (!bays) ok = ApplyFaceHoles(*block) && ok;
     if (progress) progress->SetPosition(++step);
     const CShapes none;
     ok = block->BuildHoleCuts(root ? *root : none, tip ? *tip : none) && ok;
     if (progress) progress->SetPosition(++step);
   }
+  if (!bays && !items.empty() && items.front()->project)
+    ok = MergeTiltedRibHoles(items.front()->project->Pannelli) && ok;
   return ok;
 }

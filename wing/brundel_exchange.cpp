@@ -70,6 +70,7 @@ void AppendRow(Polyline3DList& polylines, const CPoint3DArray& row) {
 }  // namespace
 
 void CProgetto::SetExchangePiecesBuilder(ExchangePiecesBuilder builder) { PiecesBuilder() = std::move(builder); }
+bool CProgetto::HasExchangePiecesBuilder() { return static_cast<bool>(PiecesBuilder()); }
 
 double CProgetto::GetRootDihedralAngle() const {
   return Pannelli.GetSize() > 0 ? Pannelli.items[0]->DiedroAngolo : 0.0;
@@ -99,9 +100,7 @@ int CProgetto::BuildExchangeMeshes(int a, int b) {
   CPannello& panel = *Pannelli.items[0];
   CCentine& stations = panel.CentineCopy;
   if (stations.GetSize() < 2) return 0;
-  int built = 1;
-  for (auto& st : stations.items)
-    if (!st->Section.Build3DPoints(*st, CPoint3D(CordaRootMM, 0, 0), true, true, true, a != 0 || b != 0)) built = 0;
+  const int built = panel.Build3DStationOutlines(0, a, b);
   CExchangeMesh& upper = *ExchangeMeshes[0].AddNew();
   CExchangeMesh& lower = *ExchangeMeshes[1].AddNew();
   ExchangeMeshes[4].AddNew();

@@ -271,6 +271,7 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
 
   Pannelli.Load(f, true, problems);
   Pannelli.UpdatePanelPositions(1);
+  Pannelli.BuildCustomizedRibs();
   Pannelli.ValidateCentine();
 
   RibsInterpolationType = f.GetInt("PanelsSetting", "RibsInterpolationType", 0);
@@ -709,6 +710,13 @@ int CProgetto::JumpToPage(int target) {
   return 1;
 }
 
+int CProgetto::ApplyRibCustomizations() {
+  platform::UI().SetWaitCursor(true);
+  const int ok = Pannelli.ApplyRibCustomizations();
+  platform::UI().SetWaitCursor(false);
+  return ok;
+}
+
 void CProgetto::RefreshPage(int page) {
   // The refresh operations of the element kinds join here as they arrive;
   // their results never stop the walk.
@@ -719,6 +727,8 @@ void CProgetto::RefreshPage(int page) {
       Spars.ApplyAll(true);
       SparWizards.CheckAll();
       break;
+    case kPageAlleggRibs: Blocchi.ApplyLighteningHoles(true); break;
+    case kPageRibCustomization: ApplyRibCustomizations(); break;
     default: break;
   }
   if (onPageRefresh) onPageRefresh(page);
@@ -850,7 +860,7 @@ int CProgetto::SetRootChord(double chord) {
     // The first panel's root leading edge follows; its trailing edge stays at 0.
     CordaRootMM = chord;
     Pannelli.UpdatePanelPositions(0);
-    Pannelli.BuildPlanLines();
+    Pannelli.BuildCustomizedRibs();
   }
   return 1;
 }

@@ -182,6 +182,8 @@ class CProgetto {
   int GoNextPage();
   int GoPreviousPage();
   int JumpToPage(int target);
+  // The customised ribs of every panel, with the wait cursor; the AND.
+  int ApplyRibCustomizations();
   int ValidateAndApplyPages(int from, int to, int& stop);
   int ValidateAllPages();
   void SetAllPagesDirty();
@@ -225,6 +227,7 @@ class CProgetto {
   using ExchangePiecesBuilder = std::function<bool(CProgetto&, BrundelElement type, int index, CExchangeMesh& solid,
                                                    CExchangeMesh& clip, int& extended)>;
   static void SetExchangePiecesBuilder(ExchangePiecesBuilder builder);
+  static bool HasExchangePiecesBuilder();
   CBrundelRootTurn BrundelRootTurn;
   CExchangeMeshList ExchangeMeshes[kExchangeMeshContainers];
 

@@ -71,6 +71,13 @@ class CCentina {
   // spar and slot pieces marked as obstacles, and the web at the maximum
   // thickness when asked for.
   void CollectHoleObstacles(int side);
+  // target = source, and for a tilted rib without its own tilted outline
+  // stretched by 1 / cos(tilt) and sheared along the rib direction about the
+  // height GetVerticalAngleBase gives.
+  void ApplyVerticalAngle(const CQvxCurve& source, CQvxCurve& target, int panelIndex, int stationIndex) const;
+  // The height a tilted end rib turns about: the root rib's top (tilt > 0) or
+  // bottom, the last body rib's bottom (tilt >= 0) or top; 0 elsewhere.
+  double GetVerticalAngleBase(int panelIndex, int stationIndex) const;
   // Both hole records and the cutting strategy of another station.
   void CopyHolesFrom(const CCentina& other);
 

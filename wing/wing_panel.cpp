@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "drawing/curve_pieces.h"
 #include "drawing/qvx_curves.h"
 #include "platform/atomic_file.h"
 #include "platform/byte_stream.h"
@@ -18,18 +19,11 @@ namespace {
 constexpr double kEditNoChangeMM = 0.1;
 // A split leaves at least this much of the panel on either side.
 constexpr double kSplitMarginMM = 10.0;
+constexpr const char* kWingTipHolesName = "WingTipAlleggs";
 
 int ReadKind(CSettingsFile& f, const std::string& s, const char* key, int current) { return f.GetInt(s, key, current); }
 
 double MinimalLength() { return CurrentWingSettings().PannelloMinimalLengthMM; }
-
-// The y of a plan edge at span x: the curve's point there when it has one,
-// else the straight edge between the panel's end points.
-double EdgeYAt(const CQvxCurve& curve, double x, double x0, double y0, double x1, double y1) {
-  CPoint2D p;
-  if (curve.GetKind() != 0 && PointOnCurveAtX(x, curve, p)) return p.y;
-  return Interpolate(x1 - x0, x - x0, y0, y1);
-}
 
 void EmptyAirfoil(CAirfoil& a) {
   a.Nome.clear();
@@ -78,7 +72,11 @@ void CPannello::Load(CSettingsFile& file, int index, bool fullLoad, int fileForm
   ReadFiniteDouble(file, s, "WashoutAngoloFine", WashoutAngoloFine, problems);
   WashoutTransitionKind = static_cast<WashoutTransition>(
       ReadKind(file, s, "WashoutTransition", static_cast<int>(WashoutTransitionKind)));
-  if (IS_WINGTIP) ReadFiniteDouble(file, s, "ThicknessWingTipMM", ThicknessWingTipMM, problems);
+  if (IS_WINGTIP) {
+    ReadFiniteDouble(file, s, "ThicknessWingTipMM", ThicknessWingTipMM, problems);
+    WingTipAlleggs.Load(file, s, kWingTipHolesName);
+  }
+  Materiale.Load(file, 0, s);
   // An interpolated dihedral is worked out again each time, never kept.
   if (DiedroTipo == DihedralType::Interpolated) DiedroTipo = DihedralType::ByAngle;
 }
@@ -107,7 +105,12 @@ void CPannello::Save(CSettingsFile& file, int index, int fileFormat) const {
   file.WriteDouble(s, "WashoutAngoloInizio", WashoutAngoloInizio);
   file.WriteDouble(s, "WashoutAngoloFine", WashoutAngoloFine);
   file.WriteInt(s, "WashoutTransition", static_cast<int>(WashoutTransitionKind));
-  if (IS_WINGTIP) file.WriteDouble(s, "ThicknessWingTipMM", ThicknessWingTipMM);
+  if (IS_WINGTIP) {
+    file.WriteDouble(s, "ThicknessWingTipMM", ThicknessWingTipMM);
+    CShapes holes(WingTipAlleggs);  // saving drops invalid shapes; the panel keeps its own
+    holes.Save(file, s, kWingTipHolesName);
+  }
+  Materiale.Save(file, 0, s);
 }
 
 std::string CPannello::CurvePath(const std::string& folder, int index, bool leadingEdge) {
@@ -297,8 +300,10 @@ void CPannelli::CopyFrom(const CPannelli& other) {
     p.WashoutTipoFine = from->WashoutTipoFine;
     p.WashoutAngoloFine = from->WashoutAngoloFine;
     p.WashoutTransitionKind = from->WashoutTransitionKind;
-    // Keys not modelled yet (material, wing-tip holes) go along, so an undo
-    // loses none of them at the next save.
+    p.ThicknessWingTipMM = from->ThicknessWingTipMM;
+    p.WingTipAlleggs.CopyFrom(from->WingTipAlleggs);
+    p.Materiale.CopyFrom(from->Materiale);
+    // Keys not modelled yet go along, so an undo loses none of them at the next save.
     p.stored_ = from->stored_;
     p.Centine.CopySettingsFrom(from->Centine);
   }
@@ -347,6 +352,53 @@ int CPannelli::ValidateCentine() {
 void CPannelli::BuildPlanLines() {
   for (auto& p : items) p->BuildPlanLines();
   if (project_) project_->SetPlanformBuilt(1);
+}
+
+void CPannelli::BuildCustomizedRibs() {
+  for (auto& p : items) {
+    if (!p->CurvaTE.GetCurve() || !p->CurvaLE.GetCurve())
+      p->BuildPlanLines();
+    else
+      p->BuildPlanOutline();
+  }
+}
+
+namespace {
+
+void CopyAsPolyline(const CQvxCurve& from, CQvxCurve& to) {
+  to.CopyFrom(from);
+  if (to.GetKind() == drawing::kKindSpline) to.ConvertToPolyline();
+}
+
+}  // namespace
+
+void CPannelli::JoinCurves(CQvxCurve& target, const CQvxCurve& first, const CQvxCurve& second) {
+  CQvxCurve joined, tail;
+  CopyAsPolyline(first, joined);
+  CopyAsPolyline(second, tail);
+  if (joined.GetCurve() && tail.GetCurve()) {
+    GeoCurvePtr curve = CopyCurve(joined.GetCurve());
+    if (drawing::AppendCurve(tail.GetCurve(), curve.get())) joined.SetPolylineCurve(std::move(curve));
+  } else if (!joined.GetCurve()) {
+    joined.CopyFrom(tail);
+  }
+  joined.UpdateBounds();
+  target.CopyFrom(joined);
+}
+
+int CPannelli::SplitCurveAtX(CQvxCurve& piece1, CQvxCurve& piece2, const CQvxCurve& source, double x, double& y) {
+  CQvxCurve copy;
+  CopyAsPolyline(source, copy);
+  CPoint2D at, foot;
+  int segment = 0;
+  GeoParam place{};
+  if (!copy.GetCurve() || !PointOnCurveAtX(x, copy, at) || !copy.NearestPoint(at, segment, foot, place)) return 0;
+  CQvxCurves pieces(CQvxCurves::ChildTag{});
+  if (!drawing::SplitAtPositions(copy, &pieces, {place}, false, true) || pieces.GetCount() != 2) return 0;
+  piece1.CopyFrom(*pieces.GetAt(0));
+  piece2.CopyFrom(*pieces.GetAt(1));
+  y = foot.y;
+  return 1;
 }
 
 int CPannelli::LastBodyPanelIndex() const {
@@ -450,8 +502,7 @@ int CPannelli::SetPanelLength(int index, double length, LengthEditMode mode) {
     }
     if (!SetLengthsAllOrNothing(first, lengths)) return 0;
   }
-  UpdatePanelPositions(0);
-  BuildPlanLines();
+  FinishPlanformEdit();
   return 1;
 }
 
@@ -463,14 +514,13 @@ int CPannelli::SetWingTipLength(double length) {
   const double next = length < b ? before + (b - length) : b + before - length;
   if (length >= b && !(next > MinimalLength())) return 0;
   if (!SetLengthsAllOrNothing(n - 2, {next, length})) return 0;
-  UpdatePanelPositions(0);
-  BuildPlanLines();
+  FinishPlanformEdit();
   return 1;
 }
 
 void CPannelli::FinishPlanformEdit() {
   UpdatePanelPositions(0);
-  BuildPlanLines();
+  BuildCustomizedRibs();
 }
 
 int CPannelli::SetTipEdge(int index, double y, TipEditMode mode, bool shiftFollowing, bool leadingEdge) {
@@ -582,6 +632,9 @@ int CPannelli::JoinWithNext(int index) {
   p.LunghezzaMM = joined;
   p.yLEFineMM = next.yLEFineMM;
   p.yTEFineMM = next.yTEFineMM;
+  // The trailing edge runs root to tip, the leading edge tip to root.
+  JoinCurves(p.CurvaTE, p.CurvaTE, next.CurvaTE);
+  JoinCurves(p.CurvaLE, next.CurvaLE, p.CurvaLE);
   p.ProfiloFine = next.ProfiloFine;
   p.SpessoreFineTE = next.SpessoreFineTE;
   p.DiedroTipo = next.DiedroTipo;
@@ -600,8 +653,7 @@ int CPannelli::JoinWithNext(int index) {
     p.Centine.AddCentina()->SetPosition(at);
   }
   items.erase(items.begin() + index + 1);
-  UpdatePanelPositions(0);
-  BuildPlanLines();
+  FinishPlanformEdit();
   return 1;
 }
 
@@ -623,8 +675,10 @@ int CPannelli::SplitPanel(int index, const LengthQuestion& askRootLength) {
   double v = *typed;
   ClampToRange(v, kSplitMarginMM, length - kSplitMarginMM);
   const double x = p.xInizioMM + v;
-  const double teY = EdgeYAt(p.CurvaTE, x, p.xInizioMM, p.yTEInizioMM, p.xFineMM, p.yTEFineMM);
-  const double leY = EdgeYAt(p.CurvaLE, x, p.xInizioMM, p.yLEInizioMM, p.xFineMM, p.yLEFineMM);
+  // Trailing edge: root piece first; leading edge: tip piece first.
+  CQvxCurve teRoot, teTip, leTip, leRoot;
+  double teY = 0.0, leY = 0.0;
+  if (!SplitCurveAtX(teRoot, teTip, p.CurvaTE, x, teY) || !SplitCurveAtX(leTip, leRoot, p.CurvaLE, x, leY)) return 0;
 
   // The washout at the split follows the panel's own transition, so both
   // parts together turn as the panel did.
@@ -654,6 +708,10 @@ int CPannelli::SplitPanel(int index, const LengthQuestion& askRootLength) {
   outer.WashoutTipoFine = p.WashoutTipoFine;
   outer.WashoutAngoloFine = p.WashoutAngoloFine;
   outer.WashoutAngoloInizio = splitWashout;
+  outer.CurvaTE.CopyFrom(teTip);
+  outer.CurvaLE.CopyFrom(leTip);
+  p.CurvaTE.CopyFrom(teRoot);
+  p.CurvaLE.CopyFrom(leRoot);
 
   p.LunghezzaMM = v;
   p.yTEFineMM = teY;
@@ -677,8 +735,7 @@ int CPannelli::SplitPanel(int index, const LengthQuestion& askRootLength) {
       ++i;
     }
   }
-  UpdatePanelPositions(0);
-  BuildPlanLines();
+  FinishPlanformEdit();
   return 1;
 }
 

@@ -11,7 +11,9 @@
 
 #include "airfoils/airfoil.h"
 #include "drawing/qvx_curve.h"
+#include "wing/material.h"
 #include "wing/project_parts.h"
+#include "wing/shapes.h"
 #include "wing/station.h"
 
 class CPannelli;
@@ -84,6 +86,13 @@ class CPannello {
   // chord: negative to take it from the plan curves at x.
   double GetWashoutAt(double x, double chord) const;
   int BuildSpacedNoseTemplates(int index);
+  // The 3D rows of the station copies for the exchange meshes: the first
+  // sheared unless skipFirstShear, turned and raised as asked, placed past
+  // the root chord; tilted copies that would cross are dropped. 0 when any
+  // station fails.
+  int Build3DStationOutlines(int skipFirstShear, int turn, int raise);
+  // The customised rib of every station side that has a bay; the AND.
+  int ApplyRibCustomizations(int index);
   // Cubic millimetres lofted between consecutive stations: the outlines,
   // and the finished rib material (the last stage of the facing sides).
   double GetVolume() const;
@@ -113,6 +122,10 @@ class CPannello {
   double WashoutAngoloFine = 0.0;
   WashoutTransition WashoutTransitionKind = WashoutTransition::Angle;
   double ThicknessWingTipMM = 5.0;
+  // A wing tip's own lightening holes, stored as "WingTipAlleggs".
+  CShapes WingTipAlleggs;
+  // The panel's material, stored as material 0 under the panel's section.
+  CMaterial Materiale;
   CCentine CentineCopy{this};  // snapshot for the sheeting builder
   CCentine CentineNoseTemplates{this};
   // Placed by CPannelli::UpdatePanelPositions from the previous panel's tip.
@@ -169,6 +182,18 @@ class CPannelli {
   int BuildPanelGeometry();
   int BuildStationSections(bool showProgress);
   void BuildPlanLines();
+  // After a planform edit: every panel's plan curves fitted to its edge
+  // points (whatever their kind) and its outline rebuilt. A panel missing a
+  // curve gets straight ones.
+  void BuildCustomizedRibs();
+  // target = first (a spline as its polyline) followed by second; target may be either.
+  static void JoinCurves(CQvxCurve& target, const CQvxCurve& first, const CQvxCurve& second);
+  // The source (a spline as its polyline) divided at span x into the piece
+  // before and the piece after; y of the split place. 0 unless exactly two
+  // pieces come out.
+  static int SplitCurveAtX(CQvxCurve& piece1, CQvxCurve& piece2, const CQvxCurve& source, double x, double& y);
+  // Every panel's customised ribs; the AND.
+  int ApplyRibCustomizations();
   int LastBodyPanelIndex() const;
   CPannello* LastBodyPanel() const;
   std::string PanelName(int index) const;

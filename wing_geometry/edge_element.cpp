@@ -185,6 +185,39 @@ int CEdgeElement::IsExtendedToCentre(const CProgetto& project) const {
   return EXTENDED && project.DistanzaFraSemialiMM > kTinyValue && IndPannelloFrom == 0 && IndCentinaFrom == 0;
 }
 
+namespace {
+
+constexpr Colorref kCentrePieceColour = 0xFF0000;
+constexpr Colorref kCentreCutterColour = 0x0000FF;
+
+}  // namespace
+
+int CEdgeElement::Add3DPieces(Part3D& part, CProgetto& project) const {
+  if (EdgeSections.GetCount() == 0) return 0;
+  if (!IsExtendedToCentre(project)) return 1;
+  const double planAngle = ExtensionPlanAngle(project), dihedralAngle = ExtensionDihedralAngle(project);
+  const auto carry = [&](const CQvxCurve& shape, bool region, const std::string& name) {
+    AddRootJointPreview(part, project, shape, planAngle, dihedralAngle, false, kCentrePieceColour, name, region,
+                        false);
+  };
+  const CentreSection style = CentreSectionStyle();
+  if (!style.only && RibPieces.GetCount() > 0) {
+    carry(*RibPieces.GetAt(0), true, Nome);
+    if (CutLines.GetCount() > 0) carry(*CutLines.GetAt(0), false, Nome);
+  } else {
+    carry(*EdgeSections.GetAt(0), style.region, Nome + style.suffix);
+  }
+  return 1;
+}
+
+int CEdgeElement::Add3DCutters(Part3D& part, CProgetto& project) const {
+  if (EdgeSections.GetCount() == 0) return 0;
+  if (!IsExtendedToCentre(project) || Cutters.GetCount() == 0) return 1;
+  AddRootJointPreview(part, project, *Cutters.GetAt(0), ExtensionPlanAngle(project), ExtensionDihedralAngle(project),
+                      false, kCentreCutterColour, Nome, false, false);
+  return 1;
+}
+
 double CEdgeElement::ExtensionDihedralAngle(const CProgetto& project) const {
   const double dihedral = project.Pannelli.GetSize() > 0 ? project.Pannelli.items.front()->DiedroAngolo : 0.0;
   return dihedral + std::numbers::pi;

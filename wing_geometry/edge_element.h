@@ -46,6 +46,11 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
   int IsExtendedToCentre(const CProgetto& project) const;
   virtual double ExtensionPlanAngle(const CProgetto& project) const = 0;
   double ExtensionDihedralAngle(const CProgetto& project) const;
+  // The element's pieces across the wing's centre while it is extended
+  // there (its first rib piece and cut line, or its first edge section),
+  // and its first cutter. 0 without edge sections.
+  int Add3DPieces(Part3D& part, CProgetto& project) const;
+  int Add3DCutters(Part3D& part, CProgetto& project) const;
   void DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted) const;
   void DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
                                 bool highlighted) const;
@@ -94,6 +99,14 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
   using BayVisit = std::function<void(CBlocco& block, const BayShapes& bay)>;
   // Every bay of the range with its foam block; 0 at the first bay without one.
   int ForEachBay(CProgetto& project, const BayVisit& visit) const;
+  // The first edge section's name suffix and region flag when the element
+  // has no rib pieces to carry, or carries only that section.
+  struct CentreSection {
+    bool only = false;       // the edge section even when rib pieces exist
+    bool region = false;
+    std::string suffix;
+  };
+  virtual CentreSection CentreSectionStyle() const { return {}; }
   // How far the wire runs out from p: past the cutter's farthest crossing
   // with the airfoil outline by the entry distance.
   double EntryReach(const CQvxCurve& cutter, const CQvxCurve& airfoil, const CPoint2D& p) const;

@@ -9,6 +9,8 @@
 #include "geometry/point2d.h"
 #include "preview3d/preview_model.h"
 
+class CProgetto;
+
 class CElementPreview3D {
  public:
   virtual ~CElementPreview3D() = default;
@@ -26,6 +28,17 @@ class CElementPreview3D {
   // step; nothing when the counts differ or are below 2.
   static void AddLoftQuads(Object3D& object, const CQvxCurve& a, const CQvxCurve& b, double zA, double zB,
                            bool winding);
+
+  // The element's piece across the wing's centre: the shape at the root rib
+  // (tilted as that rib and placed by its section) lofted to its copy at the
+  // centre, shifted there by half the gap times tan of the two angles. As
+  // triangles into a new mesh of the part, else as a triangle list object;
+  // makeRegion also adds the centre face. Nothing when the root rib lies at
+  // the centre. The root rib's tilt is ignored unless keepStationTilt, and is
+  // the same afterwards.
+  static void AddRootJointPreview(Part3D& part, CProgetto& project, const CQvxCurve& shape, double xAngle,
+                                  double yAngle, bool asTriangles, Colorref colour, const std::string& name,
+                                  bool makeRegion, bool keepStationTilt);
 
   template <typename List>
   static void RenameObjectsFrom(List& list, int first, const std::string& name) {

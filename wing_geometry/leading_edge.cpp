@@ -8,6 +8,7 @@
 #include "foam_cutting/foam_block.h"
 #include "platform/settings_file.h"
 #include "platform/string_ids.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "wing/progetto.h"
 #include "wing/section_pickers.h"
@@ -352,6 +353,16 @@ int CLeadingEdge::CreateCuts(CProgetto& project, int elementIndex) {
     made = made && paths[0]->GetSize() >= 2 && paths[1]->GetSize() >= 2 && cut->SetOutline(paths[0], paths[1]);
     FinishBayCut(block, *cut, made);
   });
+}
+
+CEdgeElement::CentreSection CLeadingEdge::CentreSectionStyle() const {
+  CentreSection style;
+  if (TipoLE == static_cast<int>(LeadingEdgeType::VNotch)) {
+    style.only = true;
+    style.suffix = platform::LoadText(platform::text_id::kUnsanded);
+  }
+  style.region = TipoLE == static_cast<int>(LeadingEdgeType::Round);
+  return style;
 }
 
 double CLeadingEdge::ExtensionPlanAngle(const CProgetto& project) const {

@@ -45,6 +45,7 @@ class CLeadingEdge : public CEdgeElement {
   int CreateCuts(CProgetto& project, int elementIndex);
 
   double ExtensionPlanAngle(const CProgetto& project) const override;
+  CentreSection CentreSectionStyle() const override;
   double ComputeVolume(const CProgetto& project) const;
   double ComputeLength(const CProgetto& project) const;
 

@@ -609,10 +609,8 @@ int CPanelSection::ApplyHoles(int side, const CQvxCurves* holes) {
   return 1;
 }
 
-namespace {
-
-// Pieces of the tilted merges are judged by their bounding boxes.
-int CutListByBoxArea(const CQvxCurves& sources, const CQvxCurves& cuts, CQvxCurves& target) {
+// Pieces are judged by their bounding boxes.
+int CPanelSection::CutListIntoList(const CQvxCurves& sources, const CQvxCurves& cuts, CQvxCurves& target) {
   target.RemoveAll();
   CQvxCurves cutters(CQvxCurves::ChildTag{});
   CollectRegions(cuts, cutters);
@@ -637,8 +635,6 @@ int CutListByBoxArea(const CQvxCurves& sources, const CQvxCurves& cuts, CQvxCurv
   for (int i = 0; i < target.GetCount(); ++i) MarkRibPiece(*target.GetAt(i));
   return ok;
 }
-
-}  // namespace
 
 bool CPanelSection::HasBaySide(int stationIndex, int side) const {
   if (side == 0) return stationIndex > 0;
@@ -682,7 +678,7 @@ int CPanelSection::MergeSpars(int /*panelIndex*/, int stationIndex, const Sectio
     CQvxCurves source(CQvxCurves::ChildTag{});
     if (TiltedTEOutline[s].GetKind() == drawing::kKindRegion) source.AddCopy(TiltedTEOutline[s], nullptr, -999);
     if (collected && (*collected)[s].GetCount() > 0) {
-      if (!CutListByBoxArea(source, (*collected)[s], TiltedSparOutlines[s])) return 0;
+      if (!CutListIntoList(source, (*collected)[s], TiltedSparOutlines[s])) return 0;
     } else {
       CutListIntoPieces(source, CQvxCurves(CQvxCurves::ChildTag{}), TiltedSparOutlines[s]);
     }
@@ -696,7 +692,7 @@ int CPanelSection::MergeSlots(int /*panelIndex*/, int stationIndex, const Sectio
   for (int s = 0; s < 2; ++s) {
     if (!HasBaySide(stationIndex, s)) continue;
     if (collected && (*collected)[s].GetCount() > 0) {
-      if (!CutListByBoxArea(TiltedSparOutlines[s], (*collected)[s], TiltedSlotOutlines[s])) return 0;
+      if (!CutListIntoList(TiltedSparOutlines[s], (*collected)[s], TiltedSlotOutlines[s])) return 0;
     } else {
       CutListIntoPieces(TiltedSparOutlines[s], CQvxCurves(CQvxCurves::ChildTag{}), TiltedSlotOutlines[s]);
     }
@@ -711,7 +707,7 @@ int CPanelSection::MergeHoles(int /*panelIndex*/, int stationIndex, const Sectio
     if (!HasBaySide(stationIndex, s)) continue;
     TiltedHoleOutlines[s].RemoveAll();
     if (collected && (*collected)[s].GetCount() > 0) {
-      if (!CutListByBoxArea(TiltedSlotOutlines[s], (*collected)[s], TiltedHoleOutlines[s])) return 0;
+      if (!CutListIntoList(TiltedSlotOutlines[s], (*collected)[s], TiltedHoleOutlines[s])) return 0;
     } else {
       CutListIntoPieces(TiltedSlotOutlines[s], CQvxCurves(CQvxCurves::ChildTag{}), TiltedHoleOutlines[s]);
     }

@@ -100,6 +100,10 @@ class CPanelSection {
   int ApplySlots();
   // HoleOutlines of one side: SlotOutlines minus the given hole outlines.
   int ApplyHoles(int side, const CQvxCurves* holes);
+  // HoleOutlines of one side minus the station's hole shapes of that side
+  // (their outlines rebuilt; small automatic pieces dropped). A fault in the
+  // geometry leaves a copy of SlotOutlines and fails.
+  int ApplyHoles(CCentina& station, int side);
 
   // The tilted chain of a tilted rib, after each kind's station steps. The
   // sheetings are lofted from the stations' sheeted outlines; the later
@@ -125,6 +129,17 @@ class CPanelSection {
   // is added when either shape is missing.
   void CollectLoftedShape(const CQvxCurve* first, CCentina& firstStation, const CQvxCurve* second,
                           CCentina& secondStation, CQvxCurves& collected) const;
+  // The holes of each bay of the station, matched by index (the first
+  // station's side 1 with the second's side 0), lofted into this plane.
+  void CollectHoles(CPannello& panel, int stationIndex, SectionListPair& collected) const;
+  // CustomRibOutlines of a side: the plain or sheeted outline minus what
+  // the station's customisation record asks for (the elements applied to
+  // ribs, the bay's holes). 0 for a missing bay side or a failed cut.
+  int BuildCustomizedRib(CCentina& station, int panelIndex, int stationIndex, int side);
+  // sources minus cuts into target, keeping pieces whose bounding box holds
+  // the wing options' smallest area; nothing to cut, or a failed cut, copies
+  // the sources and gives 0.
+  static int CutListIntoList(const CQvxCurves& sources, const CQvxCurves& cuts, CQvxCurves& target);
   // Side 0 needs a previous station, side 1 a next one.
   bool HasBaySide(int stationIndex, int side) const;
   // The segment p1 to p2 cut with the section plane; limits in the segment

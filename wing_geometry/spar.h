@@ -96,6 +96,12 @@ class CSpar : public CRangeElement, public CElementGeometry, public CElementPrev
   bool IsCentreJoiner(const CProgetto& project) const;
   double GetJoinerPlanAngle(const CProgetto& project) const;
   double GetJoinerFrontAngle(const CProgetto& project) const;
+  // The piece the spar carries across the wing's centre, solid (sections)
+  // or cutter (clips), into the part. A centre joiner always gets it, other
+  // spars only when the half wings touch and the model starts past the
+  // centre. False without a section outline.
+  bool Add3DSections(const CDati3DView& model, Part3D& part, CProgetto& project) const;
+  bool Add3DClips(const CDati3DView& model, Part3D& part, CProgetto& project) const;
   double GetLength(const CProgetto& project) const;
   double GetVolume(const CProgetto& project) const;
   // The flat web of a shaped spar along its developed length; false when

@@ -83,6 +83,36 @@ void CSpar::DrawOutline(const CProgetto& project, CQvxCurves& collection, int la
                  PHANTOM ? kPhantomPlanTransparency : kPlanTransparency);
 }
 
+namespace {
+
+constexpr Colorref kJoinerSolidColour = 0xFF0000;  // blue
+constexpr Colorref kJoinerClipColour = 0x8080FF;   // light red
+constexpr double kModelPastCentreMM = 0.1;
+
+}  // namespace
+
+bool CSpar::Add3DSections(const CDati3DView& model, Part3D& part, CProgetto& project) const {
+  if (SectionOutlines.GetCount() == 0) return false;
+  const bool joiner = IsCentreJoiner(project);
+  if (!joiner && !(project.DistanzaFraSemialiMM < kTinyValue && model.GetExtents().xmin > kModelPastCentreMM))
+    return true;
+  const bool round = TipoShape == static_cast<int>(SparShape::Circle) || TipoShape == static_cast<int>(SparShape::Ellipse);
+  AddRootJointPreview(part, project, *SectionOutlines.GetAt(0), GetJoinerPlanAngle(project),
+                      GetJoinerFrontAngle(project), round, kJoinerSolidColour, Nome, false, false);
+  return true;
+}
+
+bool CSpar::Add3DClips(const CDati3DView& model, Part3D& part, CProgetto& project) const {
+  if (SectionOutlines.GetCount() == 0) return false;
+  const bool joiner = IsCentreJoiner(project);
+  if (!joiner && !(project.DistanzaFraSemialiMM < kTinyValue && model.GetExtents().xmin > kModelPastCentreMM))
+    return true;
+  if (ClipOutlines.GetCount() == 0) return true;
+  AddRootJointPreview(part, project, *ClipOutlines.GetAt(0), GetJoinerPlanAngle(project),
+                      GetJoinerFrontAngle(project), false, kJoinerClipColour, Nome, false, false);
+  return true;
+}
+
 bool CSpar::BuildWebPattern(const CProgetto& project) {
   WebPattern.Reset(false, false);
   CPointArray top, bottom;

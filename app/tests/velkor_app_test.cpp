@@ -45,6 +45,7 @@
 #include "platform/testing/temp_dir.h"
 #include "platform/trace_log.h"
 #include "styles/text_style.h"
+#include "wing/progetto.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"
 
@@ -159,6 +160,13 @@ TEST_F(AppStart, FirstStartAsksTheLanguageOnceSeedsTheFoldersAndShowsOnlyTheMain
 
   Start();
   EXPECT_EQ(languageQuestions, 1);
+}
+
+TEST_F(AppStart, TheFuselageExchangeCanBuildElementPiecesOnceStarted) {
+  CProgetto::SetExchangePiecesBuilder(nullptr);
+  Start();
+  EXPECT_TRUE(CProgetto::HasExchangePiecesBuilder());
+  CProgetto::SetExchangePiecesBuilder(nullptr);
 }
 
 TEST_F(AppStart, ASecondStartShowsTheMessageAndHandsItsFileToTheFirst) {

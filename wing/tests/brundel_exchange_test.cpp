@@ -157,3 +157,41 @@ TEST_F(BrundelExchangeTest, MeshesThatCannotBeBuiltLeaveTheDoneFlagClear) {
 }
 
 }  // namespace
+
+namespace {
+
+double SpanSpread(const CPoint3DArray& row) {
+  double lo = 1e300, hi = -1e300;
+  for (int i = 0; i < row.GetSize(); ++i) {
+    lo = std::min(lo, row[i].y);
+    hi = std::max(hi, row[i].y);
+  }
+  return hi - lo;
+}
+
+TEST_F(BrundelExchangeTest, StationRowsShearOnlyTheFirstCopyAndDropCrossingTiltedOnes) {
+  project->DistanzaFraSemialiMM = 10.0;
+  CPannello& panel = *project->Pannelli.items[0];
+  CCentine& copies = panel.CentineCopy;
+  ASSERT_EQ(copies.GetSize(), 3);
+  for (auto& c : copies.items) c->Section.VerticalAngle = 0.2;
+  ASSERT_EQ(panel.Build3DStationOutlines(0, 0, 0), 1);
+  ASSERT_EQ(copies.GetSize(), 3);
+  const double height = copies.items[0]->Section.Outline.GetExtents().Height();
+  EXPECT_NEAR(SpanSpread(copies.items[0]->Section.Upper3D), height / 2 * std::tan(0.2), 0.3 * height * 0.2)
+      << "the root row leans with its rib";
+  EXPECT_LT(SpanSpread(copies.items[1]->Section.Upper3D), 1e-9) << "inner rows stand in their station plane";
+  ASSERT_EQ(panel.Build3DStationOutlines(1, 0, 0), 1);
+  EXPECT_LT(SpanSpread(copies.items[0]->Section.Upper3D), 1e-9) << "the first shear can be skipped";
+
+  // A copy 1 mm from the root leaning 0.4 rad more would cut through it.
+  copies.items[1]->PosizioneNominaleMM = copies.items[0]->PosizioneNominaleMM + 1.0;
+  copies.items[1]->Section.VerticalAngle = 0.6;
+  const int secondId = copies.items[1]->GetId();
+  ASSERT_EQ(panel.Build3DStationOutlines(0, 0, 0), 1);
+  ASSERT_EQ(copies.GetSize(), 2);
+  EXPECT_EQ(copies.items[0]->GetId(), secondId);
+  EXPECT_EQ(project->BuildExchangeMeshes(0, 0), 1);
+}
+
+}  // namespace

@@ -351,6 +351,38 @@ TEST_F(WingPanelsTest, AnEarlierProjectReadsIntoTheRecordsAndKeepsWhatIsNotModel
   EXPECT_DOUBLE_EQ(again.GetDouble("Pannello_#0_Centina_#0", "SpessoreMM0", 0), 2.5);
 }
 
+TEST_F(WingPanelsTest, PanelMaterialAndWingTipHolesAreModelled) {
+  project->SetName("Tip");
+  AddBody(300);
+  CPannello* tip = AddTip(60);
+  Place();
+  tip->Materiale.SetId(0);
+  tip->Materiale.Nome = "Balsa 8";
+  tip->Materiale.Peso = 0.12;
+  CShape& hole = *tip->WingTipAlleggs.AddNew();
+  hole.SetEllipse(CPoint2D(320, 90), 20, 10, 0.0);
+  hole.BuildOutline();
+  ASSERT_TRUE(hole.valid);
+  // The undo copy carries them.
+  CPannelli copy(nullptr);
+  copy.CopyFrom(Panels());
+  EXPECT_EQ(copy.items[1]->Materiale.Nome, "Balsa 8");
+  EXPECT_EQ(copy.items[1]->WingTipAlleggs.GetSize(), 1);
+  EXPECT_DOUBLE_EQ(copy.items[1]->ThicknessWingTipMM, tip->ThicknessWingTipMM);
+
+  ASSERT_EQ(project->SaveWithName(0, 0), 1) << project->GetLastSaveError();
+  auto again = std::make_unique<CProgetto>(env.Archive(), "Tip", 1);
+  ASSERT_EQ(again->Pannelli.GetSize(), 2);
+  const CPannello& read = *again->Pannelli.items[1];
+  EXPECT_EQ(read.Materiale.Nome, "Balsa 8");
+  EXPECT_DOUBLE_EQ(read.Materiale.Peso, 0.12);
+  ASSERT_EQ(read.WingTipAlleggs.GetSize(), 1);
+  const CShape& back = *read.WingTipAlleggs.items[0];
+  EXPECT_EQ(back.kind, static_cast<int>(ShapeKind::Ellipse));
+  EXPECT_DOUBLE_EQ(back.PcMM.x, 320);
+  EXPECT_DOUBLE_EQ(back.Value1MM, 20);
+}
+
 TEST_F(WingPanelsTest, PlanCurvesAndAirfoilFilesTravelWithTheProject) {
   project->SetName("Files");
   project->TipoFormatoFile = 1;
@@ -664,6 +696,83 @@ TEST_F(WingPanelsTest, JoiningKeepsTheStationsInPlace) {
   EXPECT_DOUBLE_EQ(a->DiedroElevazioneMM, 40);
   Panels().ValidateCentine();
   ExpectNear(StationsMM(*a), {0, 150, 300, 450, 600}, "joined stations");
+}
+
+// A leading edge bowed forward as a spline, from the tip (300, 180) to the root (0, 200).
+void BowLeadingEdge(CPannello& p) {
+  CPointArray points;
+  for (const CPoint2D& q : {CPoint2D(300, 180), CPoint2D(200, 205), CPoint2D(100, 215), CPoint2D(0, 200)})
+    points.Add(q);
+  ASSERT_TRUE(p.CurvaLE.MakeSplineFromPoints(points));
+  p.BuildPlanOutline();
+}
+
+double EdgeY(const CQvxCurve& curve, double x) {
+  CPoint2D at;
+  EXPECT_TRUE(PointOnCurveAtX(x, curve, at)) << "no point at " << x;
+  return at.y;
+}
+
+TEST_F(WingPanelsTest, CurvedPlanEdgesKeepTheirShapeThroughPlanformEdits) {
+  project->CordaRootMM = 200;
+  CPannello* p = AddBody(300);
+  p->yLEFineMM = 180;
+  Place();
+  BowLeadingEdge(*p);
+  const double straightArea = (200.0 + 180.0) / 2 * 300;
+  const double bowedArea = p->PlanAreaMM2;
+  ASSERT_GT(bowedArea, straightArea + 1000);
+  std::vector<double> before;
+  for (double x : {75.0, 150.0, 225.0}) before.push_back(EdgeY(p->CurvaLE, x));
+
+  // A shorter tip chord shears the edge about the root: the bow stays.
+  ASSERT_EQ(Panels().SetTipChord(0, 150, ChordEditMode::LeadingEdge), 1);
+  EXPECT_EQ(p->CurvaLE.GetKind(), drawing::kKindSpline);
+  const std::vector<double> xs = {75.0, 150.0, 225.0};
+  for (size_t i = 0; i < xs.size(); ++i)
+    EXPECT_NEAR(EdgeY(p->CurvaLE, xs[i]), before[i] - 30 * xs[i] / 300, 1e-6) << "at " << xs[i];
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 300), 150, 1e-6);
+  EXPECT_NEAR(p->PlanAreaMM2, bowedArea - 30 * 300 / 2.0, 1.0);
+
+  // A longer panel stretches it along the span.
+  ASSERT_EQ(Panels().SetPanelLength(0, 600, LengthEditMode::MoveFollowing), 1);
+  EXPECT_EQ(p->CurvaLE.GetKind(), drawing::kKindSpline);
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 300), before[1] - 15, 1e-6);
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 600), 150, 1e-6);
+
+  // A deeper root chord moves the root end only.
+  ASSERT_EQ(project->SetRootChord(220), 1);
+  EXPECT_EQ(p->CurvaLE.GetKind(), drawing::kKindSpline);
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 0), 220, 1e-6);
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 300), before[1] - 15 + 10, 1e-6);
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 600), 150, 1e-6);
+}
+
+TEST_F(WingPanelsTest, SplittingAndJoiningFollowTheCurvedEdge) {
+  project->CordaRootMM = 200;
+  CPannello* p = AddBody(300);
+  p->yLEFineMM = 180;
+  Place();
+  BowLeadingEdge(*p);
+  const double area = p->PlanAreaMM2;
+  std::vector<double> before;
+  const std::vector<double> xs = {50.0, 120.0, 200.0, 280.0};
+  for (double x : xs) before.push_back(EdgeY(p->CurvaLE, x));
+  const double atSplit = EdgeY(p->CurvaLE, 150);
+
+  ASSERT_EQ(Panels().SplitPanel(0, [](double, double, double) { return std::optional<double>(150.0); }), 1);
+  ASSERT_EQ(Panels().GetSize(), 2);
+  CPannello& inner = *Panels().items[0];
+  CPannello& outer = *Panels().items[1];
+  EXPECT_NEAR(inner.yLEFineMM, atSplit, 0.05) << "the joint lies on the curve, not on the chord line";
+  for (size_t i = 0; i < xs.size(); ++i)
+    EXPECT_NEAR(EdgeY(xs[i] < 150 ? inner.CurvaLE : outer.CurvaLE, xs[i]), before[i], 0.05) << "at " << xs[i];
+  EXPECT_NEAR(inner.PlanAreaMM2 + outer.PlanAreaMM2, area, 0.01 * area);
+
+  ASSERT_EQ(Panels().JoinWithNext(0), 1);
+  ASSERT_EQ(Panels().GetSize(), 1);
+  for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(EdgeY(p->CurvaLE, xs[i]), before[i], 0.05) << "at " << xs[i];
+  EXPECT_NEAR(p->PlanAreaMM2, area, 0.01 * area);
 }
 
 TEST_F(WingPanelsTest, SplittingProposesHalfAndClampsTheTypedLength) {
