@@ -54,8 +54,9 @@ bool MatchToVertices(const CPointArray& input, const CQvxCurve& offset, double d
 
 std::unique_ptr<platform::Progress> OpenProgress(bool show, int title, const std::string& name, int steps) {
   if (!show) return nullptr;
+  // A display may give no progress (no window to show it in).
   auto progress = platform::UI().BeginProgress(platform::FormatText(title, name), false);
-  progress->SetRange(0, steps);
+  if (progress) progress->SetRange(0, steps);
   return progress;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "airfoils/airfoil.h"
@@ -14,6 +15,7 @@
 #include "foam_cutting/cut.h"
 #include "foam_cutting/foam_block.h"
 #include "platform/settings_file.h"
+#include "platform/user_interaction.h"
 #include "wing/progetto.h"
 #include "wing/shapes.h"
 #include "wing/station.h"
@@ -281,6 +283,31 @@ TEST_F(SyntheticWing, SparSlotAndHolesKeepEveryPairInStepThroughTheKerf) {
       EXPECT_EQ(cut->KerfPath[0].GetSize(), cut->KerfPath[1].GetSize()) << cut->Name;
     }
   }
+}
+
+// A display with no window to show progress in hands out none.
+class NoProgressDisplay final : public platform::PassingUserInteraction {
+ public:
+  std::unique_ptr<platform::Progress> BeginProgress(std::string_view, bool) override {
+    ++asked;
+    return nullptr;
+  }
+  int asked = 0;
+};
+
+TEST_F(SyntheticWing, KerfAndHolesRunWhenTheDisplayGivesNoProgress) {
+  AddSparAndSlot();
+  NoProgressDisplay display;
+  platform::ScopedUserInteraction scope(display);
+  const auto lookup = [](const CBlocco&, int) {
+    static CShapes holes;
+    if (holes.GetSize() == 0) holes.AddNew()->SetRectangle({100, 2}, 10, 5, 0);
+    return &holes;
+  };
+  EXPECT_TRUE(blocks.ApplyLighteningHoles(true, lookup));
+  EXPECT_TRUE(blocks.ApplyKerfAll());
+  EXPECT_GT(display.asked, blocks.GetSize()) << "the surfaces, the cuts and each cut asked for a progress display";
+  for (const auto& b : blocks.items) EXPECT_FALSE(b->KerfUpperPoints[0].IsEmpty());
 }
 
 TEST_F(SyntheticWing, AFailedOffsetIsReportedAndLeavesNoStaleKerf) {
