@@ -194,6 +194,17 @@ TEST(GCodeLineWriter, StoredHeaderKeepsItsLineBreaks) {
   EXPECT_EQ(CDialGCode4Assi().Header, "G40\r\nG49");
 }
 
+TEST(GCodeLineWriter, FooterEndsTheProgramUntilTheUserTypesAnother) {
+  WingTestEnv env;
+  EXPECT_EQ(CDialGCode4Assi().Footer, "M2") << "nothing stored yet";
+  for (const char* typed : {"M30\r\nG0 X0", ""}) {
+    CDialGCode4Assi f;
+    f.Footer = typed;
+    f.SaveToProgramSettings();
+    EXPECT_EQ(CDialGCode4Assi().Footer, typed) << "an empty footer is the user's too";
+  }
+}
+
 // Relative increments come from the positions as written, so their sum is
 // always the last absolute position written: no rounding piles up.
 TEST(GCodeLineWriter, RelativeIncrementsAddUpToTheWrittenPositions) {
@@ -566,6 +577,24 @@ TEST_F(JobFiles, LimitTestReportsEachCarriageAndAxis) {
   project->FoamJob.SidesJobExtent = e;
   project->TestSidesJobLimits(problems);
   EXPECT_EQ(problems, (std::vector<std::string>{"Right Carriage: the X path length is too long"})) << "the sides job's own runs";
+}
+
+TEST_F(JobFiles, ACarriageDistanceOtherThanTheJobsFailsTheLimitTest) {
+  // The job stands on planes 40 and 60 mm beyond the 500 mm foam.
+  auto& e = project->FoamJob.MainJobExtent;
+  e[0].Set(0.0, 0.0, 100.0, 100.0);
+  e[1] = e[0];
+  project->FoamValues.DistanzaCarrelliMM = 650.0;
+  std::vector<std::string> problems;
+  EXPECT_FALSE(project->TestMainJobLimits(problems));
+  const std::string message = "the job is computed for a carriage distance of 600 mm, the machine's is 650 mm";
+  EXPECT_EQ(problems, std::vector<std::string>{message});
+  EXPECT_EQ(FormatLimitTestReport(problems), "Test NOT OK:\n\n- " + message + "\n");
+  CDialGCode4Assi f;
+  ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, Path("moved.nc"), f));
+  EXPECT_TRUE(env.ui.Saw(message)) << "writing the job warns too";
+  project->FoamValues.DLeftMM = 90.0;
+  EXPECT_TRUE(project->TestMainJobLimits(problems)) << "gaps that add up to the machine";
 }
 
 TEST_F(JobFiles, WritingAJobBeyondTheMachineWarnsAgain) {
