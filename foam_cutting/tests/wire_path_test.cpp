@@ -284,7 +284,8 @@ TEST_F(WireBlock, SplitTopDownAndLowerFaceCorrections) {
 }
 
 TEST_F(WireBlock, ASplitLineOfNoLengthOrAMissingOperationFailsWithTheMessage) {
-  AddSpar(32);  // cut during the upper surface: not one the builder makes
+  // A cut made during the upper surface whose two sides fell out of step.
+  AddSpar(32).KerfPoints[1].RemoveAt(0);
   EXPECT_FALSE(block().BuildXYFullPath(0, 1, 1, true));
   ASSERT_FALSE(env.ui.Texts().empty());
   EXPECT_EQ(env.ui.Texts().back(), "System error: problem creating the XYFullFC cutting path");
