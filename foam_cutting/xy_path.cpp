@@ -269,6 +269,9 @@ CPoint2D PointAlong(const CPointArray& list, double t) {
   return p;
 }
 
+// A line is lengthened by this (mm) at both ends when it misses an outline.
+constexpr double kLineExtensionMM = 20.0;
+
 // Every crossing of the open polyline with the closed one, as (position
 // along line, position along outline), ordered along the line.
 std::vector<std::pair<double, double>> Crossings(const CPointArray& line, const CPointArray& outline) {
@@ -316,6 +319,37 @@ bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m) const {
   std::vector<std::pair<double, double>> found[2];
   for (int s = 0; s < 2; ++s) found[s] = Crossings(line[s], KerfPoints[static_cast<size_t>(s)]);
   m.crossed = found[0].size() >= 2 && found[1].size() >= 2;
+  if (!m.crossed) {
+    // A line that stops short of the outline is tried again lengthened at
+    // both ends; positions before its start come out negative.
+    CPointArray longer[2];
+    for (int s = 0; s < 2; ++s) {
+      const CPointArray& l = line[s];
+      const int n = l.GetSize();
+      const auto beyond = [](const CPoint2D& from, const CPoint2D& to) {
+        const double len = std::hypot(to.x - from.x, to.y - from.y);
+        return len < 1e-12 ? to
+                           : CPoint2D(to.x + (to.x - from.x) * kLineExtensionMM / len,
+                                      to.y + (to.y - from.y) * kLineExtensionMM / len);
+      };
+      longer[s].Add(beyond(l[1], l[0]));
+      for (int i = 0; i < n; ++i) longer[s].Add(l[i]);
+      longer[s].Add(beyond(l[n - 2], l[n - 1]));
+      found[s] = Crossings(longer[s], KerfPoints[static_cast<size_t>(s)]);
+    }
+    m.crossed = found[0].size() >= 2 && found[1].size() >= 2;
+    if (m.crossed) {
+      for (int s = 0; s < 2; ++s) {
+        m.in[s] = PointAlong(longer[s], found[s].front().first);
+        m.out[s] = PointAlong(longer[s], found[s].back().first);
+        m.lineIn[s] = found[s].front().first - 1.0;
+        m.outlineIn[s] = found[s].front().second;
+        m.lineOut[s] = found[s].back().first - 1.0;
+        m.outlineOut[s] = found[s].back().second;
+      }
+      return true;
+    }
+  }
   if (m.crossed) {
     for (int s = 0; s < 2; ++s) {
       m.lineIn[s] = found[s].front().first;
@@ -575,11 +609,91 @@ bool CBlocco::CutUpperSideAfter(int blockIndex) { return RunFacePass(*this, bloc
 bool CBlocco::CutLowerSideBefore(int blockIndex) { return RunFacePass(*this, blockIndex, FacePass::LowerBefore); }
 bool CBlocco::CutLowerSideAfter(int blockIndex) { return RunFacePass(*this, blockIndex, FacePass::LowerAfter); }
 
-bool CBlocco::CutLeadingEdgeElements(int /*blockIndex*/) {
+namespace {
+
+// The points of a matched pair of lines from one position to another on
+// each side (index plus fraction, either way along), in step: a side that
+// reaches its end first waits there.
+void AppendLineRun(CBlocco& b, const std::array<CPointArray, 2>& line, const double from[2], const double to[2],
+                   int speed, bool withEnd = true) {
+  const double d = to[0] + to[1] >= from[0] + from[1] ? 1.0 : -1.0;
+  const double lo = std::min(d * from[0], d * from[1]), hi = std::max(d * to[0], d * to[1]);
+  for (double j = std::floor(lo) + 1.0; j < hi; j += 1.0)
+    for (int s = 0; s < 2; ++s) {
+      const double a = d * from[s], c = d * to[s];
+      const double t = d * std::clamp(j, std::min(a, c), std::max(a, c));
+      CBlocco::AppendPathPoint(b.XYPath[s], PointAlong(line[static_cast<size_t>(s)], t), speed, kSurface, kNoSplit, -1);
+    }
+  if (!withEnd) return;
+  for (int s = 0; s < 2; ++s)
+    CBlocco::AppendPathPoint(b.XYPath[s], PointAlong(line[static_cast<size_t>(s)], to[s]), speed, kSurface, kNoSplit,
+                             -1);
+}
+
+}  // namespace
+
+bool CBlocco::CutLeadingEdgeElements(int blockIndex) {
   if (Strategy.ModoTaglio != static_cast<int32_t>(CuttingMode::OnePiece)) return true;
-  // Elements entered along the mean line are not cut by this builder yet: a
-  // block that needs them fails rather than leaving them in the foam.
-  return CountCutsWithMode(kFromLeadingEdge | kFromTrailingEdge) == 0;
+  SetCornersAtEnds();
+  const bool fromTE = StartAtTE != 0;
+  const int32_t mask = fromTE ? kFromTrailingEdge : kFromLeadingEdge;
+  if (CountCutsWithMode(mask) == 0) return true;
+  if (XYPath[0].IsEmpty() || Strategy.CutWhat == 2)
+    for (int s = 0; s < 2; ++s) AppendPathPoint(XYPath[s], StartCorner[s], kFast, StartMarker, kNoSplit, -1);
+  (fromTE ? TrailingEndOpen : LeadingEndOpen) = 1;
+  const std::string name = GetDisplayName(blockIndex);
+  const int start = AddPathLabel(1, 1, blockIndex, tid::kLabelStartLEElements, name);
+  const int end = AddPathLabel(0, 0, blockIndex, tid::kLabelEndLEElements, name);
+  if (!BuildSplitLine(true)) return false;
+  const int n = SplitPoints[0].GetSize();
+  struct Stop {
+    const CTaglio* cut;
+    CTaglio::LineMeeting meeting;
+    double in[2], out[2];  // on the line: the meeting nearer the start end, the farther one
+  };
+  bool ok = true;
+  std::vector<Stop> stops;
+  for (int index : Tagli.SelectByMode(mask, fromTE ? 2 : 0, !fromTE)) {
+    Stop stop{Tagli.GetAt(index), {}, {}, {}};
+    if (!stop.cut->MeetLine(SplitPoints.data(), stop.meeting)) {
+      ok = false;
+      continue;
+    }
+    for (int s = 0; s < 2; ++s) {
+      stop.in[s] = fromTE ? stop.meeting.lineOut[s] : stop.meeting.lineIn[s];
+      stop.out[s] = fromTE ? stop.meeting.lineIn[s] : stop.meeting.lineOut[s];
+    }
+    stops.push_back(stop);
+  }
+  // In from the start end, each element's one side on the way; back, its other side.
+  std::stable_sort(stops.begin(), stops.end(), [fromTE](const Stop& p, const Stop& q) {
+    return fromTE ? p.in[0] > q.in[0] : p.in[0] < q.in[0];
+  });
+  const double home = fromTE ? n - 1.0 : 0.0;
+  const double origin[2] = {home, home};
+  // An element over the line's start end is met before the line begins:
+  // the wire goes straight to it, not through it to the line.
+  const auto beforeHome = [&](const double at[2]) {
+    return fromTE ? std::max(at[0], at[1]) > home : std::min(at[0], at[1]) < home;
+  };
+  const bool lineFromHome = stops.empty() || !beforeHome(stops.front().in);
+  for (int s = 0; s < 2; ++s)
+    AppendPathPoint(XYPath[s], lineFromHome ? SplitPoints[s][static_cast<int>(home)] : StartCorner[s], kSpeed1,
+                    kSurface, kNoSplit, start);
+  const double* at = origin;
+  for (const Stop& stop : stops) {
+    AppendLineRun(*this, SplitPoints, at, stop.in, kSpeed1, !beforeHome(stop.in));
+    ok = stop.cut->CutAlongSplitLine(*this, blockIndex, stop.meeting, false, kNoSplit, fromTE) && ok;
+    at = stop.out;
+  }
+  for (auto it = stops.rbegin(); it != stops.rend(); ++it) {
+    AppendLineRun(*this, SplitPoints, at, it->out, kSpeed2);
+    ok = it->cut->CutAlongSplitLine(*this, blockIndex, it->meeting, true, kNoSplit, !fromTE) && ok;
+    at = it->in;
+  }
+  AppendLineRun(*this, SplitPoints, at, origin, kSpeed2, lineFromHome);
+  for (int s = 0; s < 2; ++s) AppendPathPoint(XYPath[s], StartCorner[s], kSpeed2, kSurface, kNoSplit, end);
+  return ok;
 }
 
 namespace {

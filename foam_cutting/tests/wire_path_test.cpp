@@ -385,6 +385,63 @@ TEST_F(WireBlock, CutsMetAlongASurfaceAreMadeOnTheWayInStep) {
   }
 }
 
+TEST_F(WireBlock, StockAtEitherEdgeIsCutAlongTheMeanLineFromItsEnd) {
+  struct Case {
+    const char* name;
+    CutKind kind;
+    int32_t mode;  // 128 from the leading edge, 256 from the trailing edge
+    std::array<double, 4> root, tip;
+  };
+  const Case cases[] = {
+      {"leading-edge stock", CutKind::LeadingEdge, 128, {0.5, -3, 9, 8}, {0.5, -3, 8, 7}},
+      {"leading-edge stock over the line's start", CutKind::LeadingEdge, 128, {-1.5, -3, 9, 8}, {-1.5, -3, 8, 7}},
+      {"trailing-edge stock", CutKind::TrailingEdge, 256, {200, -2, 20, 5}, {120, -2, 15, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBlocco& b = block();
+    b.Tagli.RemoveKinds(-1);
+    project->PathLabels.RemoveAll();
+    CTaglio* cut = b.Tagli.AddNew();
+    cut->Kind = c.kind;
+    cut->project = project.get();
+    const CPointArray root = Rectangle(c.root[0], c.root[1], c.root[2], c.root[3]);
+    const CPointArray tip = Rectangle(c.tip[0], c.tip[1], c.tip[2], c.tip[3]);
+    ASSERT_TRUE(cut->SetOutline(&root, &tip));
+    ASSERT_TRUE(cut->ApplyKerf(b, false));
+    cut->Modo.resolvedMode = c.mode;
+    ASSERT_TRUE(b.BuildXYFullPath(0, 1, 1, true));
+    ExpectInStep(b.XYPath);
+    const auto labels = LabelTexts(*project);
+    const auto pass =
+        std::find(labels.begin(), labels.end(), b.GetDisplayName(0) + ": Start cutting elements from the LE side");
+    ASSERT_NE(pass, labels.end());
+    const int startLabel = static_cast<int>(pass - labels.begin());
+    EXPECT_EQ(c.mode == 128 ? b.LeadingEndOpen : b.TrailingEndOpen, 1);
+    for (int s = 0; s < 2; ++s) {
+      SCOPED_TRACE(s);
+      const CPointArray& path = b.XYPath[s];
+      const CPointArray& loop = cut->KerfPoints[s];
+      int first = 0, last = 0;
+      while (first < path.GetSize() && path[first].reference != startLabel) ++first;
+      for (last = first; last < path.GetSize() && path[last].reference != startLabel + 1; ++last) {}
+      ASSERT_LT(last, path.GetSize()) << "the pass ends with its label";
+      int onLoop = 0;
+      for (int i = first; i <= last; ++i) {
+        ASSERT_LT(DepthInside(loop, path[i]), 1e-6) << "point " << i << " inside the element";
+        onLoop += std::abs(DepthInside(loop, path[i])) < 1e-6;
+      }
+      for (int k = 0; k + 1 < loop.GetSize(); ++k) {
+        bool found = false;
+        for (int i = 0; i < path.GetSize() && !found; ++i)
+          found = std::hypot(path[i].x - loop[k].x, path[i].y - loop[k].y) < 1e-9;
+        EXPECT_TRUE(found) << "corner " << k << " not cut";
+      }
+      EXPECT_GE(onLoop, loop.GetSize() + 2) << "both halves, from both meetings with the mean line";
+    }
+  }
+}
+
 TEST_F(WireBlock, ASplitLineOfNoLengthOrAMissingOperationFailsWithTheMessage) {
   // A cut made during the upper surface whose two sides fell out of step.
   AddSpar(32).KerfPoints[1].RemoveAt(0);
