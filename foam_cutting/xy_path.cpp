@@ -615,7 +615,7 @@ namespace {
 // each side (index plus fraction, either way along), in step: a side that
 // reaches its end first waits there.
 void AppendLineRun(CBlocco& b, const std::array<CPointArray, 2>& line, const double from[2], const double to[2],
-                   int speed, bool withEnd = true) {
+                   int speed) {
   const double d = to[0] + to[1] >= from[0] + from[1] ? 1.0 : -1.0;
   const double lo = std::min(d * from[0], d * from[1]), hi = std::max(d * to[0], d * to[1]);
   for (double j = std::floor(lo) + 1.0; j < hi; j += 1.0)
@@ -624,10 +624,49 @@ void AppendLineRun(CBlocco& b, const std::array<CPointArray, 2>& line, const dou
       const double t = d * std::clamp(j, std::min(a, c), std::max(a, c));
       CBlocco::AppendPathPoint(b.XYPath[s], PointAlong(line[static_cast<size_t>(s)], t), speed, kSurface, kNoSplit, -1);
     }
-  if (!withEnd) return;
   for (int s = 0; s < 2; ++s)
     CBlocco::AppendPathPoint(b.XYPath[s], PointAlong(line[static_cast<size_t>(s)], to[s]), speed, kSurface, kNoSplit,
                              -1);
+}
+
+// An element met along the split or mean line.
+struct LineStop {
+  const CTaglio* cut = nullptr;
+  CTaglio::LineMeeting meeting;
+  double in[2]{}, out[2]{};  // on the line: the meeting nearer the start end, the farther one
+};
+
+// The cuts of the mode mask where the block's split line meets them, in the
+// order the wire walking from the start end meets them.
+bool CollectLineStops(const CBlocco& b, int32_t mask, std::vector<LineStop>& stops) {
+  const bool fromTE = b.StartAtTE != 0;
+  bool ok = true;
+  stops.clear();
+  if (b.CountCutsWithMode(mask) == 0) return true;
+  for (int index : b.Tagli.SelectByMode(mask, fromTE ? 2 : 0, !fromTE)) {
+    LineStop stop;
+    stop.cut = b.Tagli.GetAt(index);
+    if (!stop.cut->MeetLine(b.SplitPoints.data(), stop.meeting)) {
+      ok = false;
+      continue;
+    }
+    for (int s = 0; s < 2; ++s) {
+      stop.in[s] = fromTE ? stop.meeting.lineOut[s] : stop.meeting.lineIn[s];
+      stop.out[s] = fromTE ? stop.meeting.lineIn[s] : stop.meeting.lineOut[s];
+    }
+    stops.push_back(stop);
+  }
+  std::stable_sort(stops.begin(), stops.end(), [fromTE](const LineStop& p, const LineStop& q) {
+    return fromTE ? p.in[0] > q.in[0] : p.in[0] < q.in[0];
+  });
+  return ok;
+}
+
+// Whether a position on the split line lies before the line's start end
+// (an element over that end is met there).
+bool BeforeLineStart(const CBlocco& b, const double at[2]) {
+  const double n = b.SplitPoints[0].GetSize();
+  return b.StartAtTE ? std::max(at[0], at[1]) > n - 1 : std::min(at[0], at[1]) < 0.0;
 }
 
 }  // namespace
@@ -646,43 +685,21 @@ bool CBlocco::CutLeadingEdgeElements(int blockIndex) {
   const int end = AddPathLabel(0, 0, blockIndex, tid::kLabelEndLEElements, name);
   if (!BuildSplitLine(true)) return false;
   const int n = SplitPoints[0].GetSize();
-  struct Stop {
-    const CTaglio* cut;
-    CTaglio::LineMeeting meeting;
-    double in[2], out[2];  // on the line: the meeting nearer the start end, the farther one
-  };
-  bool ok = true;
-  std::vector<Stop> stops;
-  for (int index : Tagli.SelectByMode(mask, fromTE ? 2 : 0, !fromTE)) {
-    Stop stop{Tagli.GetAt(index), {}, {}, {}};
-    if (!stop.cut->MeetLine(SplitPoints.data(), stop.meeting)) {
-      ok = false;
-      continue;
-    }
-    for (int s = 0; s < 2; ++s) {
-      stop.in[s] = fromTE ? stop.meeting.lineOut[s] : stop.meeting.lineIn[s];
-      stop.out[s] = fromTE ? stop.meeting.lineIn[s] : stop.meeting.lineOut[s];
-    }
-    stops.push_back(stop);
-  }
+  std::vector<LineStop> stops;
+  bool ok = CollectLineStops(*this, mask, stops);
   // In from the start end, each element's one side on the way; back, its other side.
-  std::stable_sort(stops.begin(), stops.end(), [fromTE](const Stop& p, const Stop& q) {
-    return fromTE ? p.in[0] > q.in[0] : p.in[0] < q.in[0];
-  });
   const double home = fromTE ? n - 1.0 : 0.0;
   const double origin[2] = {home, home};
   // An element over the line's start end is met before the line begins:
   // the wire goes straight to it, not through it to the line.
-  const auto beforeHome = [&](const double at[2]) {
-    return fromTE ? std::max(at[0], at[1]) > home : std::min(at[0], at[1]) < home;
-  };
+  const auto beforeHome = [&](const double at[2]) { return BeforeLineStart(*this, at); };
   const bool lineFromHome = stops.empty() || !beforeHome(stops.front().in);
   for (int s = 0; s < 2; ++s)
     AppendPathPoint(XYPath[s], lineFromHome ? SplitPoints[s][static_cast<int>(home)] : StartCorner[s], kSpeed1,
                     kSurface, kNoSplit, start);
   const double* at = origin;
-  for (const Stop& stop : stops) {
-    AppendLineRun(*this, SplitPoints, at, stop.in, kSpeed1, !beforeHome(stop.in));
+  for (const LineStop& stop : stops) {
+    if (!beforeHome(stop.in)) AppendLineRun(*this, SplitPoints, at, stop.in, kSpeed1);
     ok = stop.cut->CutAlongSplitLine(*this, blockIndex, stop.meeting, false, kNoSplit, fromTE) && ok;
     at = stop.out;
   }
@@ -691,7 +708,7 @@ bool CBlocco::CutLeadingEdgeElements(int blockIndex) {
     ok = it->cut->CutAlongSplitLine(*this, blockIndex, it->meeting, true, kNoSplit, !fromTE) && ok;
     at = it->in;
   }
-  AppendLineRun(*this, SplitPoints, at, origin, kSpeed2, lineFromHome);
+  if (lineFromHome) AppendLineRun(*this, SplitPoints, at, origin, kSpeed2);
   for (int s = 0; s < 2; ++s) AppendPathPoint(XYPath[s], StartCorner[s], kSpeed2, kSurface, kNoSplit, end);
   return ok;
 }
@@ -859,29 +876,54 @@ bool RunSurfacePass(CBlocco& b, int blockIndex, bool upper) {
 // returning set back again.
 bool RunSplit(CBlocco& b, int blockIndex, bool returning) {
   b.SplitApplied = 1;
-  if (b.CountCutsWithMode(kFromLeadingEdge | kFromTrailingEdge) > 0) return false;  // cutting at the line is not built
+  const int32_t mask = kFromLeadingEdge | kFromTrailingEdge;
   const std::string name = b.GetDisplayName(blockIndex);
   const int start = b.AddPathLabel(1, 1, blockIndex, tid::kLabelStartLEElements, name);
   const int end = b.AddPathLabel(0, 0, blockIndex, tid::kLabelEndLEElements, name);
-  if (!b.BuildSplitLine(false)) return false;
+  if (!b.BuildSplitLine(b.CountCutsWithMode(mask) > 0)) return false;
   b.SetCornersAtEnds();
+  const bool fromTE = b.StartAtTE != 0;
+  std::vector<LineStop> stops;
+  bool ok = CollectLineStops(b, mask, stops);
   for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], kFast, kSurface, kNoSplit, start);
-  const int n = b.SplitPoints[0].GetSize();
-  const auto walk = [&](bool forward, int speed) {
-    for (int j = 0; j < n; ++j) {
-      const int i = (b.StartAtTE != 0) == forward ? n - 1 - j : j;
-      for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.SplitPoints[s][i], speed, kSurface, kNoSplit, -1);
+  const double n = b.SplitPoints[0].GetSize();
+  const double home[2] = {fromTE ? n - 1 : 0.0, fromTE ? n - 1 : 0.0};
+  const double far[2] = {fromTE ? 0.0 : n - 1, fromTE ? 0.0 : n - 1};
+  const bool lineFromHome = stops.empty() || !BeforeLineStart(b, stops.front().in);
+  if (lineFromHome)
+    for (int s = 0; s < 2; ++s)
+      CBlocco::AppendPathPoint(b.XYPath[s], b.SplitPoints[s][static_cast<int>(home[0])], kSpeed1, kSurface, kNoSplit,
+                               -1);
+  // Going in: each element once round at the line (one cut), or its upper
+  // half (two cuts, the lower half on the way back).
+  const double* at = home;
+  for (const LineStop& stop : stops) {
+    if (!BeforeLineStart(b, stop.in)) AppendLineRun(b, b.SplitPoints, at, stop.in, kSpeed1);
+    ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, false, kByPosition, fromTE) && ok;
+    if (!returning) {
+      ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, true, kByPosition, !fromTE) && ok;
+      // Straight across the freed element to where the line leaves it.
+      for (int s = 0; s < 2; ++s)
+        CBlocco::AppendPathPoint(b.XYPath[s], fromTE ? stop.meeting.in[s] : stop.meeting.out[s], kFast, kSurface,
+                                 kByPosition, -1);
     }
-  };
-  walk(true, kSpeed1);
+    at = stop.out;
+  }
+  AppendLineRun(b, b.SplitPoints, at, far, kSpeed1);
   if (returning) {
-    walk(false, kSpeed2);
+    at = far;
+    for (auto it = stops.rbegin(); it != stops.rend(); ++it) {
+      AppendLineRun(b, b.SplitPoints, at, it->out, kSpeed2);
+      ok = it->cut->CutAlongSplitLine(b, blockIndex, it->meeting, true, kByPosition, !fromTE) && ok;
+      at = it->in;
+    }
+    if (lineFromHome) AppendLineRun(b, b.SplitPoints, at, home, kSpeed2);
     for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], kSpeed2, kSurface, kNoSplit, end);
   } else {
     for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.EndCorner[s], kSpeed1, kSurface, kNoSplit, end);
     b.CurrentEnd = !b.CurrentEnd;
   }
-  return true;
+  return ok;
 }
 
 }  // namespace

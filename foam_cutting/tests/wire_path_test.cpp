@@ -385,7 +385,7 @@ TEST_F(WireBlock, CutsMetAlongASurfaceAreMadeOnTheWayInStep) {
   }
 }
 
-TEST_F(WireBlock, StockAtEitherEdgeIsCutAlongTheMeanLineFromItsEnd) {
+TEST_F(WireBlock, StockAtEitherEdgeIsCutAlongTheMeanLineOrTheSplittingCut) {
   struct Case {
     const char* name;
     CutKind kind;
@@ -397,9 +397,14 @@ TEST_F(WireBlock, StockAtEitherEdgeIsCutAlongTheMeanLineFromItsEnd) {
       {"leading-edge stock over the line's start", CutKind::LeadingEdge, 128, {-1.5, -3, 9, 8}, {-1.5, -3, 8, 7}},
       {"trailing-edge stock", CutKind::TrailingEdge, 256, {200, -2, 20, 5}, {120, -2, 15, 4}},
   };
-  for (const Case& c : cases) {
+  // 0 one piece: the mean-line pass; 1 to 4 the splitting cuts along the
+  // chord or the mean line, once or there and back.
+  for (const Case& c : cases)
+  for (int modo = 0; modo <= 4; ++modo) {
     SCOPED_TRACE(c.name);
+    SCOPED_TRACE(modo);
     CBlocco& b = block();
+    b.Strategy.ModoTaglio = modo;
     b.Tagli.RemoveKinds(-1);
     project->PathLabels.RemoveAll();
     CTaglio* cut = b.Tagli.AddNew();
@@ -417,7 +422,7 @@ TEST_F(WireBlock, StockAtEitherEdgeIsCutAlongTheMeanLineFromItsEnd) {
         std::find(labels.begin(), labels.end(), b.GetDisplayName(0) + ": Start cutting elements from the LE side");
     ASSERT_NE(pass, labels.end());
     const int startLabel = static_cast<int>(pass - labels.begin());
-    EXPECT_EQ(c.mode == 128 ? b.LeadingEndOpen : b.TrailingEndOpen, 1);
+    if (modo == 0) EXPECT_EQ(c.mode == 128 ? b.LeadingEndOpen : b.TrailingEndOpen, 1);
     for (int s = 0; s < 2; ++s) {
       SCOPED_TRACE(s);
       const CPointArray& path = b.XYPath[s];
