@@ -124,7 +124,7 @@ class CBlocco {
   // base is empty or an offset fails.
   bool OffsetSurfacePaths(const CPointArray& rootBase, const CPointArray& tipBase, double rootOffset,
                           double tipOffset, bool upper);
-  void JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings) const;
+  void JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings, int side) const;
   bool ApplyXCut(int side, const KerfOptions& options);
 
   // Path points (span x, planform y, height) of section points (u along the

@@ -406,6 +406,60 @@ TEST(BlockKerf, SkinAndShellModeSetTheOffset) {
   }
 }
 
+// Distance from p to the line through a and b.
+double LineDistance(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b) {
+  return std::abs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
+}
+
+TEST(BlockKerf, AnUnlengthenedTrailingEdgeIsJoinedWhereTheKerfJustTouchesTheTip) {
+  WingTestEnv env;
+  struct Case {
+    const char* name;
+    double camber;
+    int lengthen;
+  };
+  for (const Case c : {Case{"NACA 0012", 0.0, 0}, Case{"NACA 2412", 0.02, 0}, Case{"NACA 2412 lengthened", 0.02, 1}}) {
+    SCOPED_TRACE(c.name);
+    std::array<CPointArray, 2> upper{Naca(c.camber, 0.4, 0.12, 260, true), Naca(c.camber, 0.4, 0.12, 160, true)};
+    std::array<CPointArray, 2> lower{Naca(c.camber, 0.4, 0.12, 260, false), Naca(c.camber, 0.4, 0.12, 160, false)};
+    CBlocco block;
+    block.KerfMM = {0.8, 1.0};
+    block.Strategy.ApplicaAllungaTE = c.lengthen;
+    block.Strategy.AllungaTEMM = {4.0, 4.0};
+    std::array<KerfSurfaceSource, 2> sides;
+    for (int s = 0; s < 2; ++s) {
+      sides[s].upper = &upper[s];
+      sides[s].lower = &lower[s];
+    }
+    ASSERT_TRUE(block.ApplyKerfToSurfaces(sides, KerfOptions::Current())) << block.GetKerfError();
+    for (int s = 0; s < 2; ++s) {
+      SCOPED_TRACE(s);
+      const double half = block.KerfMM[s] / 2.0;
+      const CPointArray &ku = block.KerfUpperPoints[s], &kl = block.KerfLowerPoints[s];
+      const CPoint2D join = *ku.GetLast();
+      EXPECT_EQ(join.x, kl.GetLast()->x);
+      EXPECT_EQ(join.y, kl.GetLast()->y);
+      const int n = ku.GetSize();
+      if (c.lengthen) {
+        EXPECT_NEAR(join.x, (ku[n - 2].x + kl[n - 2].x) / 2, 1e-12) << "the lengthened edge keeps the mid-point join";
+        continue;
+      }
+      const CPoint2D &tip = *upper[s].GetLast(), &u = upper[s][kSurfacePoints - 2], &l = lower[s][kSurfacePoints - 2];
+      EXPECT_GE(std::hypot(join.x - tip.x, join.y - tip.y), half - 1e-9) << "the kerf does not cut the tip away";
+      EXPECT_NEAR(LineDistance(join, u, tip), half, 1e-6) << "on the upper surface carried on";
+      EXPECT_NEAR(LineDistance(join, l, *lower[s].GetLast()), half, 1e-6) << "on the lower surface carried on";
+      // Along the wire from the last kerfed surface points to the join the
+      // tip stays half a kerf away.
+      for (const CPoint2D* end : {&ku[n - 2], &kl[n - 2]})
+        for (int k = 0; k <= 20; ++k) {
+          const double t = k / 20.0;
+          const CPoint2D p(end->x + t * (join.x - end->x), end->y + t * (join.y - end->y));
+          EXPECT_GE(std::hypot(p.x - tip.x, p.y - tip.y), half - 1e-6) << k;
+        }
+    }
+  }
+}
+
 TEST(BlockKerf, TrailingEdgeLengtheningAndXCutKeepTheListsInStep) {
   WingTestEnv env;
   std::array<CPointArray, 2> upper{Naca(0, 0.4, 0.12, 200, true), Naca(0, 0.4, 0.12, 150, true)};
