@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "drawing/cad_drawing.h"
 #include "foam_cutting/advanced_path_settings.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/gcode_strategy.h"
 #include "foam_cutting/machine_files.h"
 #include "foam_cutting/tests/job_fixture.h"
+#include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
 
@@ -577,6 +579,47 @@ TEST_F(JobFiles, LimitTestReportsEachCarriageAndAxis) {
   project->FoamJob.SidesJobExtent = e;
   project->TestSidesJobLimits(problems);
   EXPECT_EQ(problems, (std::vector<std::string>{"Right Carriage: the X path length is too long"})) << "the sides job's own runs";
+}
+
+TEST_F(JobFiles, SimulatingHandsAFreshExchangeFileToTheInstalledSimulator) {
+  const std::string scratch = env.dir.File("scratch");
+  std::filesystem::create_directories(scratch);
+  const std::string documents = CCadDrawing::GetDocumentsFolder(), temp = CCadDrawing::GetTempFolder();
+  CCadDrawing::SetFolders(documents, scratch);
+  // Every plain name is taken: the file must be numbered on, never overwritten.
+  for (char c = 'a'; c <= 'v'; ++c) env.dir.Write(std::string("scratch/Exch") + c + ".bin", "taken");
+  std::vector<std::string> handed;
+  int answer = 1;
+  const CuttingSimulatorStarter before = SetCuttingSimulatorStarter([&](const std::string& path) {
+    handed.push_back(path);
+    return answer;
+  });
+  EXPECT_TRUE(SimulateJob(*project, 0));
+  GCodePreview preview;
+  preview.sizesMM = {40.0, 30.0, 500.0};
+  preview.carriage = project->BlocchiToCut.GetAt(0)->MachinePath;
+  answer = 0;
+  EXPECT_FALSE(SimulatePreview(*project, preview)) << "a simulator that did not start";
+  ASSERT_EQ(handed.size(), 2u);
+  ASSERT_TRUE(WriteControllerGCode(*project, 0, Path("controller_again.nc")));
+  EXPECT_EQ(ReadBytes(handed[0]), ReadBytes(Path("controller_again.nc"))) << "the controller's form of the job";
+  for (const std::string& path : handed) {
+    EXPECT_TRUE(std::regex_match(platform::paths::FileName(path), std::regex("Exch[a-v]_1\\.bin"))) << path;
+    EXPECT_EQ(platform::paths::Parent(path), platform::paths::Parent(scratch + "/x"));
+  }
+  for (char c = 'a'; c <= 'v'; ++c) EXPECT_EQ(env.dir.Read(std::string("scratch/Exch") + c + ".bin"), "taken");
+
+  SetCuttingSimulatorStarter(nullptr);
+  EXPECT_FALSE(SimulateJob(*project, 0)) << "no simulator installed";
+  project->BlocchiToCut.RemoveAll();
+  SetCuttingSimulatorStarter([&](const std::string& path) {
+    handed.push_back(path);
+    return 1;
+  });
+  EXPECT_FALSE(SimulateJob(*project, 0)) << "no block, no file";
+  EXPECT_EQ(handed.size(), 2u) << "nothing handed over";
+  SetCuttingSimulatorStarter(before);
+  CCadDrawing::SetFolders(documents, temp);
 }
 
 TEST_F(JobFiles, ACarriageDistanceOtherThanTheJobsFailsTheLimitTest) {
