@@ -78,6 +78,10 @@ class CBlocco {
   double GetChord(int side) const;
   CCuttingStrategy GetStrategy() const { return Strategy; }
   void SetStrategy(const CCuttingStrategy& s) { Strategy.CopyFrom(s); }
+  // The strategy the root station keeps for the block that starts there;
+  // without the station a fresh record, and the setter fails.
+  CCuttingStrategy GetRootStationStrategy() const;
+  bool SetRootStationStrategy(const CCuttingStrategy& s);
 
   // The section surfaces of both end stations as 3D path points.
   bool PrepareSections();

@@ -13,6 +13,7 @@
 #include "airfoils/airfoil.h"
 #include "airfoils/tests/airfoil_test_support.h"
 #include "foam_cutting/cut.h"
+#include "foam_cutting/cutting_strategy.h"
 #include "foam_cutting/foam_block.h"
 #include "platform/settings_file.h"
 #include "platform/user_interaction.h"
@@ -283,6 +284,29 @@ TEST_F(SyntheticWing, SparSlotAndHolesKeepEveryPairInStepThroughTheKerf) {
       EXPECT_EQ(cut->KerfPath[0].GetSize(), cut->KerfPath[1].GetSize()) << cut->Name;
     }
   }
+}
+
+TEST_F(SyntheticWing, TheRootStationKeepsTheStrategyOfItsBlockThroughASave) {
+  CCuttingStrategy own;
+  own.ModoTaglio = 3;
+  own.CutWhat = 1;
+  own.UpperSpaceMM = 17.5;
+  CBlocco& second = *blocks.GetAt(1);
+  ASSERT_TRUE(second.SetRootStationStrategy(own));
+  EXPECT_EQ(second.GetRootStationStrategy(), own);
+  EXPECT_EQ(Station(0, 1).Strategy, own) << "the block starts at the panel's second station";
+  EXPECT_EQ(blocks.GetAt(0)->GetRootStationStrategy(), CCuttingStrategy()) << "the others keep theirs";
+
+  project->SetName("Kept");
+  ASSERT_EQ(project->SaveWithName(0, 0), 1) << project->GetLastSaveError();
+  auto back = std::make_unique<CProgetto>(env.Archive(), "Kept", 1);
+  ASSERT_EQ(back->Pannelli.GetSize(), 2);
+  EXPECT_EQ(back->Pannelli.items[0]->Centine.items[1]->Strategy, own);
+  EXPECT_EQ(back->Pannelli.items[1]->Centine.items[0]->Strategy, CCuttingStrategy());
+
+  CBlocco loose;
+  EXPECT_EQ(loose.GetRootStationStrategy(), CCuttingStrategy()) << "no station: a fresh record";
+  EXPECT_FALSE(loose.SetRootStationStrategy(own));
 }
 
 // A display with no window to show progress in hands out none.
