@@ -11,6 +11,7 @@
 #include <memory>
 #include <numbers>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -137,9 +138,18 @@ TEST_F(RealWing, EveryBlockGetsItsPathWithEveryInternalCut) {
 
 TEST_F(RealWing, MachineFilesOpenInOutsideReaders) {
   ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
+  // The carriages' point files ("_Left" and "_Right" pairs), read back.
   CPointArray left, right;
-  ASSERT_TRUE(CollectJobPath(*project, left, 0, 0, true));
-  ASSERT_TRUE(CollectJobPath(*project, right, 1, 0, true));
+  for (const auto& [side, list] : {std::pair{0, &left}, {1, &right}}) {
+    CPointArray collected;
+    ASSERT_TRUE(CollectJobPath(*project, collected, side, 0, true));
+    std::istringstream dat(FormatPointFile(side == 0 ? "Wing_Left" : "Wing_Right", collected));
+    std::string line;
+    std::getline(dat, line);
+    double x, y;
+    while (dat >> x >> y) list->AddPoint(x, y);
+    ASSERT_EQ(list->GetSize(), collected.GetSize());
+  }
   if (!foam_test::HaveRs274()) {
     GTEST_SKIP() << "LinuxCNC's rs274 (linuxcnc-uspace) is not installed";
   }
