@@ -87,6 +87,18 @@ void CBlocco::CopyFrom(const CBlocco& o) {
   kerfError_ = o.kerfError_;
 }
 
+CCuttingStrategy CBlocco::GetRootStationStrategy() const {
+  const CCentina* root = GetSection(0);
+  return root ? root->Strategy : CCuttingStrategy();
+}
+
+bool CBlocco::SetRootStationStrategy(const CCuttingStrategy& s) {
+  CCentina* root = GetSection(0);
+  if (!root) return false;
+  root->Strategy.CopyFrom(s);
+  return true;
+}
+
 CCentina* CBlocco::GetSection(int side) const {
   if (!project || side < 0 || side > 1 || SplitIndex < 0) return nullptr;
   const auto& panels = project->Pannelli.items;

@@ -78,6 +78,10 @@ class CBlocco {
   double GetChord(int side) const;
   CCuttingStrategy GetStrategy() const { return Strategy; }
   void SetStrategy(const CCuttingStrategy& s) { Strategy.CopyFrom(s); }
+  // The strategy the root station keeps for the block that starts there;
+  // without the station a fresh record, and the setter fails.
+  CCuttingStrategy GetRootStationStrategy() const;
+  bool SetRootStationStrategy(const CCuttingStrategy& s);
 
   // The section surfaces of both end stations as 3D path points.
   bool PrepareSections();
@@ -124,7 +128,7 @@ class CBlocco {
   // base is empty or an offset fails.
   bool OffsetSurfacePaths(const CPointArray& rootBase, const CPointArray& tipBase, double rootOffset,
                           double tipOffset, bool upper);
-  void JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings) const;
+  void JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings, int side) const;
   bool ApplyXCut(int side, const KerfOptions& options);
 
   // Path points (span x, planform y, height) of section points (u along the

@@ -54,8 +54,9 @@ bool MatchToVertices(const CPointArray& input, const CQvxCurve& offset, double d
 
 std::unique_ptr<platform::Progress> OpenProgress(bool show, int title, const std::string& name, int steps) {
   if (!show) return nullptr;
+  // A display may give no progress (no window to show it in).
   auto progress = platform::UI().BeginProgress(platform::FormatText(title, name), false);
-  progress->SetRange(0, steps);
+  if (progress) progress->SetRange(0, steps);
   return progress;
 }
 
@@ -138,12 +139,61 @@ bool CBlocco::OffsetSurfacePair(const CPointArray& points0, const CPointArray& p
   return true;
 }
 
-void CBlocco::JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings) const {
+namespace {
+
+// Where the wire turns round a trailing edge that is not lengthened: at the
+// crossing of the two kerfed surfaces carried on, so that its kerf just
+// touches the tip; a crossing farther than this many half kerfs from the tip
+// (surfaces all but parallel) gives way to the point half a kerf behind the
+// tip on the bisector.
+constexpr double kTrailingEdgeMiterLimit = 40.0;
+
+bool TrailingEdgeMiter(const CPointArray& upper, const CPointArray& lower, const CPoint2D& tip, double halfKerf,
+                       CPoint2D& join) {
+  const int n = upper.GetSize();
+  if (n < 2 || halfKerf <= 0.0) return false;
+  const CPoint2D &a = upper[n - 1], &b = lower[n - 1];
+  double ux = a.x - upper[n - 2].x, uy = a.y - upper[n - 2].y, lx = b.x - lower[n - 2].x, ly = b.y - lower[n - 2].y;
+  const double lu = std::hypot(ux, uy), ll = std::hypot(lx, ly);
+  if (lu < 1e-12 || ll < 1e-12) return false;
+  ux /= lu, uy /= lu, lx /= ll, ly /= ll;
+  const double det = ux * (-ly) - uy * (-lx);
+  const double gx = b.x - a.x, gy = b.y - a.y;
+  bool crossed = std::abs(det) > 1e-12;
+  double su = 0.0, sl = 0.0;
+  if (crossed) {
+    su = (gx * (-ly) - gy * (-lx)) / det;
+    sl = (ux * gy - uy * gx) / det;
+    // Surfaces that already meet before their ends (a skin thicker than the
+    // half kerf) keep the plain join.
+    if (su < 0.0 || sl < 0.0) return false;
+    join = CPoint2D(a.x + su * ux, a.y + su * uy);
+    crossed = std::hypot(join.x - tip.x, join.y - tip.y) <= kTrailingEdgeMiterLimit * halfKerf;
+  }
+  if (!crossed) {
+    double bx = ux + lx, by = uy + ly;
+    const double lb = std::hypot(bx, by);
+    if (lb < 1e-12) return false;
+    join = CPoint2D(tip.x + halfKerf * bx / lb, tip.y + halfKerf * by / lb);
+  }
+  return true;
+}
+
+}  // namespace
+
+void CBlocco::JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings, int side) const {
   const int n = upper.GetSize();
   if (n != lower.GetSize() || n < 2) return;
   CPoint2D le((upper[0].x + lower[0].x) / 2.0, 0.0);
   CPoint2D te((upper[n - 1].x + lower[n - 1].x) / 2.0,
               Strategy.ApplicaAllungaTE ? (upper[n - 1].y + lower[n - 1].y) / 2.0 : 0.0);
+  const CPointArray& up = UpperPoints[static_cast<size_t>(side)];
+  const CPointArray& low = LowerPoints[static_cast<size_t>(side)];
+  if (!Strategy.ApplicaAllungaTE && !Strategy.ApplyShellMode && up.GetSize() > 0 && low.GetSize() > 0) {
+    const CPoint2D tip((up.GetLast()->x + low.GetLast()->x) / 2.0, (up.GetLast()->y + low.GetLast()->y) / 2.0);
+    CPoint2D miter;
+    if (TrailingEdgeMiter(upper, lower, tip, KerfMM[static_cast<size_t>(side)] / 2.0, miter)) te = miter;
+  }
   upper.InsertAt(0, le);
   lower.InsertAt(0, le);
   upper.Add(te);
@@ -250,7 +300,8 @@ bool CBlocco::ApplyKerfToSurfaces(const std::array<KerfSurfaceSource, 2>& sides,
     SectionToPath(KerfLowerPoints[s], sides[s].spanX, sides[s].planLEY, KerfLowerPath[s]);
   }
 
-  for (int s = 0; s < 2; ++s) JoinSurfaces(KerfUpperPoints[s], KerfLowerPoints[s], Strategy.CorreggiIncrociAllungaTE[s]);
+  for (int s = 0; s < 2; ++s)
+    JoinSurfaces(KerfUpperPoints[s], KerfLowerPoints[s], Strategy.CorreggiIncrociAllungaTE[s], s);
   for (int s = 0; s < 2; ++s)
     if (!ApplyXCut(s, options)) return fail("the X cut has no surface to start from");
   for (auto* pair : {&KerfUpperPoints, &KerfLowerPoints})

@@ -85,7 +85,7 @@ bool CBlocchi::ApplyLighteningHoles(bool showProgress, const HoleBays& bays) {
   std::unique_ptr<platform::Progress> progress;
   if (showProgress && GetSize() > 0) {
     progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kHolesProgress), false);
-    progress->SetRange(0, 2 * GetSize());
+    if (progress) progress->SetRange(0, 2 * GetSize());
   }
   const HoleBays lookup = bays ? bays : HoleBays(StationFaceHoles);
   bool ok = true;

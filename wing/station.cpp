@@ -116,6 +116,7 @@ void CCentina::Load(CSettingsFile& file, const std::string& prefix, int index, b
   ReadFiniteDouble(file, s, "SpessoreMM1", SpessoreMM[1], problems);
   if (!fullLoad) return;
   ReadFiniteDouble(file, s, "AngleVertApplicato", Section.VerticalAngle, problems);
+  Strategy.Load(file, s);
   for (int side = 0; side < 2; ++side) Alleggs[side].Load(file, s, AlleggsPrefix(side));
   for (int side = 0; side < 2; ++side) Customization[side].Load(file, s, CustomizationPrefix(side));
 }
@@ -128,6 +129,7 @@ void CCentina::Save(CSettingsFile& file, const std::string& prefix, int index) c
   file.WriteDouble(s, "SpessoreMM0", SpessoreMM[0]);
   file.WriteDouble(s, "SpessoreMM1", SpessoreMM[1]);
   file.WriteDouble(s, "AngleVertApplicato", Section.VerticalAngle);
+  Strategy.Save(file, s);
   // CShapes::Save drops invalid holes first, so a save works on copies.
   for (int side = 0; side < 2; ++side) CRibAlleggs(Alleggs[side]).Save(file, s, AlleggsPrefix(side));
   for (int side = 0; side < 2; ++side) Customization[side].Save(file, s, CustomizationPrefix(side));
@@ -315,6 +317,7 @@ void CCentine::CopyFrom(const CCentine& other) {
 void CCentina::CopyHolesFrom(const CCentina& other) {
   Alleggs[0] = other.Alleggs[0];
   Alleggs[1] = other.Alleggs[1];
+  Strategy.CopyFrom(other.Strategy);
   stored_ = other.stored_;
 }
 

@@ -1,0 +1,201 @@
+// A wing as a user makes one, cut through the model: two panels with sweep,
+// washout and a dihedral break, closed-form four-digit sections, stock at
+// both edges, two spars and an aileron slot. Every block gets its path with
+// every internal cut in it, and the machine files open in outside readers.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "airfoils/tests/airfoil_test_support.h"
+#include "foam_cutting/cut.h"
+#include "foam_cutting/foam_block.h"
+#include "foam_cutting/gcode_file.h"
+#include "foam_cutting/gcode_format.h"
+#include "foam_cutting/gcode_strategy.h"
+#include "foam_cutting/machine_files.h"
+#include "foam_cutting/tests/job_fixture.h"
+#include "foam_cutting/tests/outside_readers.h"
+#include "wing/progetto.h"
+#include "wing/station.h"
+#include "wing/tests/wing_test_env.h"
+#include "wing/wing_panel.h"
+#include "wing_geometry/leading_edge.h"
+#include "wing_geometry/slot.h"
+#include "wing_geometry/spar.h"
+#include "wing_geometry/trailing_edge.h"
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+class RealWing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CProgetto& p = *project;
+    p.CordaRootMM = 260.0;
+    const double lengths[2] = {450.0, 400.0};
+    const double tipChords[2] = {220.0, 160.0};
+    const double washout[2] = {1.0 * kDegree, 2.5 * kDegree};
+    double le = 0.0;
+    for (int i = 0; i < 2; ++i) {
+      CPannello* panel = p.Pannelli.AddNew();
+      panel->LunghezzaMM = lengths[i];
+      le += 15.0 + 10.0 * i;  // the leading edge sweeps back
+      panel->yLEFineMM = p.CordaRootMM - le;
+      panel->yTEFineMM = panel->yLEFineMM - tipChords[i];
+      panel->DiedroAngolo = i == 1 ? 10.0 * kDegree : 0.0;
+      panel->WashoutAngoloFine = washout[i];
+      for (double mm : {0.0, lengths[i] / 2, lengths[i]}) panel->Centine.AddCentina()->SetPosition(mm);
+    }
+    p.Pannelli.items.front()->ProfiloInizio = FourDigitAirfoil(0.02, 0.4, 0.12, 81, "NACA 2412");
+    p.Pannelli.items.back()->ProfiloFine = FourDigitAirfoil(0.0, 0.0, 0.12, 81, "NACA 0012");
+    p.Pannelli.UpdatePanelPositions(0);
+    p.Pannelli.BuildPlanLines();
+    p.Pannelli.ValidateCentine();
+    ASSERT_EQ(p.Pannelli.CreateSections(), 1);
+
+    const auto wholeWing = [&](auto& e) {
+      e.IndPannelloFrom = e.IndCentinaFrom = 0;
+      e.IndPannelloTo = 1;
+      e.IndCentinaTo = p.Pannelli.items[1]->Centine.GetSize() - 1;
+    };
+    wholeWing(*p.LeadingEdges.AddNew());
+    wholeWing(*p.TrailingEdges.AddNew());
+    wholeWing(*p.Spars.AddNew());
+    CSpar& rear = *p.Spars.AddNew();  // the first panel only, behind the main spar
+    rear.IndPannelloFrom = rear.IndPannelloTo = 0;
+    rear.IndCentinaFrom = 0;
+    rear.IndCentinaTo = p.Pannelli.items[0]->Centine.GetSize() - 1;
+    rear.dxMM0 = rear.dxMM1 = 50.0;
+    CAileronSlot& slot = *p.AileronSlots.AddNew();
+    slot.ApplyTypeDefaults(p);
+    slot.IndPannelloFrom = slot.IndPannelloTo = 1;
+    slot.IndCentinaFrom = 0;
+    slot.IndCentinaTo = p.Pannelli.items[1]->Centine.GetSize() - 1;
+    // Lightening holes and a customised rib come with the rib elements of
+    // the wing model; they are cut like the spar and slot cuts above.
+    ASSERT_EQ(p.Coperture.ApplyAll(false), 1);
+    ASSERT_EQ(p.LeadingEdges.ApplyAll(false), 1);
+    ASSERT_EQ(p.TrailingEdges.ApplyAll(false), 1);
+    ASSERT_TRUE(p.Spars.ApplyAll(false));
+    ASSERT_EQ(p.AileronSlots.ApplyAll(false), 1);
+
+    foam_test::SelectAllBlocks(p);
+    for (const auto& b : p.BlocchiToCut.items) b->KerfMM = {0.8, 1.0};
+    ASSERT_TRUE(p.BlocchiToCut.ApplyKerfAll());
+    p.FoamJob.IndiciBlocchiToCut.clear();
+    for (int i = 0; i < p.BlocchiToCut.GetSize(); ++i) p.FoamJob.IndiciBlocchiToCut.push_back(i);
+    p.FoamJob.GCodeStrategy.ResetDefaults();
+    p.FoamJob.AdvancedPathSettings.ResetDefaults();
+    p.FoamValues.TipoLE_TE_Shaping = 0;
+    p.FoamValues.MaxXCarrelloMM = 2000.0;
+    p.FoamValues.MaxYCarrelloMM = 1000.0;
+  }
+
+  bool RunJob() {
+    CProgetto& p = *project;
+    if (!p.ComputeCuttingPaths() || !p.ComputeMainJob()) return false;
+    p.FoamValues.DistanzaCarrelliMM = p.FoamValues.FoamSizeXMM + p.FoamValues.DLeftMM + p.FoamValues.DRightMM;
+    return p.PlaceMainJob();
+  }
+
+  WingTestEnv env;
+  std::unique_ptr<CProgetto> project = std::make_unique<CProgetto>(env.Archive(), "", 1);
+};
+
+TEST_F(RealWing, EveryBlockGetsItsPathWithEveryInternalCut) {
+  ASSERT_EQ(project->BlocchiToCut.GetSize(), 4);
+  std::set<CutKind> kinds;
+  for (const auto& b : project->BlocchiToCut.items)
+    for (const auto& c : b->Tagli.items) kinds.insert(c->Kind);
+  EXPECT_EQ(kinds, (std::set<CutKind>{CutKind::LeadingEdge, CutKind::TrailingEdge, CutKind::Spar, CutKind::Slot}))
+      << "the elements reached the blocks";
+  ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
+  for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
+    const CBlocco& b = *project->BlocchiToCut.GetAt(i);
+    SCOPED_TRACE(b.FormatLabel(i));
+    ASSERT_GT(b.XYPath[0].GetSize(), 0);
+    ASSERT_EQ(b.XYPath[0].GetSize(), b.XYPath[1].GetSize());
+    // A cut is in the path when a point names its start label.
+    std::set<std::string> named;
+    for (int k = 0; k < b.XYPath[0].GetSize(); ++k) {
+      const int label = b.XYPath[0][k].reference;
+      if (label >= 0 && label < project->PathLabels.GetSize()) named.insert(project->PathLabels.GetAt(label).text);
+    }
+    for (const auto& c : b.Tagli.items)
+      EXPECT_EQ(named.count(b.GetDisplayName(i) + ": Start cutting '" + c->GetLabel() + "'"), 1u) << c->GetLabel();
+  }
+}
+
+TEST_F(RealWing, MachineFilesOpenInOutsideReaders) {
+  ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
+  // The carriages' point files ("_Left" and "_Right" pairs), read back.
+  CPointArray left, right;
+  for (const auto& [side, list] : {std::pair{0, &left}, {1, &right}}) {
+    CPointArray collected;
+    ASSERT_TRUE(CollectJobPath(*project, collected, side, 0, true));
+    std::istringstream dat(FormatPointFile(side == 0 ? "Wing_Left" : "Wing_Right", collected));
+    std::string line;
+    std::getline(dat, line);
+    double x, y;
+    while (dat >> x >> y) list->AddPoint(x, y);
+    ASSERT_EQ(list->GetSize(), collected.GetSize());
+  }
+  if (!foam_test::HaveRs274()) {
+    GTEST_SKIP() << "LinuxCNC's rs274 (linuxcnc-uspace) is not installed";
+  }
+  for (const bool preset : {false, true}) {
+    SCOPED_TRACE(preset ? "controller form" : "user form");
+    const std::string path = env.dir.File(preset ? "controller.nc" : "user.nc");
+    CDialGCode4Assi f;
+    if (preset) {
+      f.ApplyControllerPresets();
+      ASSERT_TRUE(WriteControllerGCode(*project, 0, path));
+    } else {
+      ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, path, f));
+    }
+    const foam_test::Rs274Result run = foam_test::RunRs274(path, f, path + ".run");
+    ASSERT_TRUE(run.ok) << run.log;
+    // In inverse time (the user form's default feed) a move shorter than a
+    // micrometre on both carriages is left out; every other point is a move.
+    const bool inverseTime =
+        preset || project->FoamJob.GCodeStrategy.TipoCalcoloF == static_cast<int32_t>(FeedMode::InverseTime);
+    size_t m = 0;
+    int last = -1;
+    for (int i = 0; i < left.GetSize(); ++i) {
+      if (inverseTime && last >= 0 &&
+          std::max(std::hypot(left[i].x - left[last].x, left[i].y - left[last].y),
+                   std::hypot(right[i].x - right[last].x, right[i].y - right[last].y)) < 0.001)
+        continue;
+      last = i;
+      ASSERT_LT(m, run.moves.size()) << "point " << i;
+      const auto& move = run.moves[m++];
+      ASSERT_NEAR(move[0], left[i].x, 6e-5) << i;
+      ASSERT_NEAR(move[1], left[i].y, 6e-5) << i;
+      ASSERT_NEAR(move[2], right[i].x, 6e-5) << i;
+      ASSERT_NEAR(move[3], right[i].y, 6e-5) << i;
+    }
+    EXPECT_EQ(m, run.moves.size());
+  }
+  if (!foam_test::HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  for (const DxfPathMode mode :
+       {DxfPathMode::Polyline, DxfPathMode::PolylinesBySpeed, DxfPathMode::Lines, DxfPathMode::Points}) {
+    const std::string path = env.dir.File("left" + std::to_string(static_cast<int>(mode)) + ".dxf");
+    ASSERT_TRUE(WritePathDxf(path, left, mode));
+    const std::string audit = foam_test::SystemPython() +
+                              " -c \"import ezdxf,sys; a=ezdxf.readfile(sys.argv[1]).audit(); "
+                              "sys.exit(1 if a.has_errors else 0)\" '" + path + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(audit.c_str()), 0) << "ezdxf audit of mode " << static_cast<int>(mode);
+  }
+}
+
+}  // namespace
