@@ -168,9 +168,17 @@ class CBlocco {
   bool SectionToXYZ(const CPointArray& side0, const CPointArray& side1, std::array<CPathPointArray, 2>& out,
                     double xOffset0, double xOffset1, bool shaping) const;
   // Each side's points carried onto its inclined station plane: along the
-  // wire from 4 degrees up, turned about the plane's axis below that.
+  // wire from 4 degrees up, turned about the plane's axis below that and at
+  // a joint.
   bool PlaceOnStationPlanes(std::array<CPathPointArray, 2>& pair, const CCentina& root, const CCentina& tip,
                             double xOffset0, double xOffset1, bool shaping) const;
+  // The plane one end's section is placed on (side 0 root, 1 tip): its axis
+  // and its upward direction in the plane, and whether the section reached it
+  // along the wire (else turned about the axis).
+  bool EndPlane(int side, CPoint3D& axis, CPoint3D& up, bool& alongWire) const;
+  // An end shared with the next panel's block (side 0 root, 1 tip).
+  bool IsJointEnd(int side) const;
+  bool ReachedAlongWire(int side, double inclination) const;
   bool RotateBlock();
   bool OrientBlock();
   bool SetHeightsAndEnds();
@@ -272,7 +280,8 @@ class CBlocchi {
   CBlocco* FindByPanelSplit(int panelIndex, int splitIndex) const;
   void RemoveCutKinds(int32_t kindMask);
   // Neighbours of different panels are made to meet: their joint points
-  // become the midpoints.
+  // become the midpoints, taken in the joint plane, so a face keeps the
+  // height it has there whatever each block's own inclination.
   bool JoinPanelEnds();
   // The hole lists of a block's end (side 0 root, 1 tip), from whoever holds
   // the stations' hole settings; null when that end has none. Without a

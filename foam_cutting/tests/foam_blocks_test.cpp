@@ -162,18 +162,27 @@ TEST_F(SyntheticWing, MakesOneBlockPerStationPairAndAveragesThePanelJoint) {
   ASSERT_TRUE(blocks.GetAt(1)->JoinedAtTip && blocks.GetAt(2)->JoinedAtRoot);
   for (const auto& b : blocks.items)
     for (int s = 0; s < 2; ++s) EXPECT_EQ(b->UpperWingPath[s].GetSize(), pointCount);
-  // The joint ribs lean by half the dihedral break each way; after the
-  // projection onto them the two blocks' joint points are one.
+  // The joint ribs lean by half the dihedral break each way, each block's
+  // face in its own frame; the two faces are one point for point in the
+  // joint plane: same chordwise place, same height along the plane.
   EXPECT_NEAR(Station(0, 2).Section.VerticalAngle, 0.05, 1e-12);
   const auto expectJointIsOne = [&] {
     const CBlocco &left = *blocks.GetAt(1), &right = *blocks.GetAt(2);
+    const double lean[2] = {Station(0, 2).Section.VerticalAngle, Station(1, 0).Section.VerticalAngle};
+    const double span = Station(0, 2).GetNominalSpanPosition();
     for (const auto& [a, b] : {std::pair{&left.UpperWingPath[1], &right.UpperWingPath[0]},
                                std::pair{&left.LowerWingPath[1], &right.LowerWingPath[0]}}) {
       ASSERT_EQ(a->GetSize(), b->GetSize());
       for (int i = 0; i < a->GetSize(); ++i) {
-        EXPECT_EQ((*a)[i].x, (*b)[i].x);
-        EXPECT_EQ((*a)[i].y, (*b)[i].y);
-        EXPECT_EQ((*a)[i].z, (*b)[i].z);
+        const CPathPoint* face[2] = {&(*a)[i], &(*b)[i]};
+        double height[2];
+        for (int k = 0; k < 2; ++k) {
+          const double dx = face[k]->x - span, c = std::cos(lean[k]), s = std::sin(lean[k]);
+          EXPECT_NEAR(dx * c + face[k]->z * s, 0.0, 1e-9) << "point " << i << " off its joint plane";
+          height[k] = -dx * s + face[k]->z * c;
+        }
+        EXPECT_EQ(face[0]->y, face[1]->y);
+        EXPECT_NEAR(height[0], height[1], 1e-9) << i;
       }
     }
   };
