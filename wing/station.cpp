@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "platform/settings_file.h"
 #include "wing/entity_geometry.h"
@@ -178,6 +179,9 @@ int CCentina::BuildRibHoles(int side) {
   side = side == 0 ? 0 : 1;
   CRibAlleggs& r = Alleggs[side];
   if (!r.AUTO) return 1;
+  // The user's entry and exit choices outlive the regeneration, hole by hole.
+  std::vector<CModoInOutTaglio> kept;
+  for (const auto& hole : r.holes.items) kept.push_back(hole->InOut);
   r.holes.RemoveAll();
   r.UpdateThickness(Section.Outline.GetExtents().Height(), CurrentWingSettings().TollMM);
   CollectHoleObstacles(side);
@@ -190,6 +194,7 @@ int CCentina::BuildRibHoles(int side) {
   const auto [a, b] = slots.GetCount() > 0 ? XRange(slots) : XRange(Section.SheetedOutline[side]);
   r.FindFreeSpans(a, b);
   r.BuildHoles(sheeted);
+  for (size_t i = 0; i < kept.size() && i < r.holes.items.size(); ++i) r.holes.items[i]->InOut = kept[i];
   return 1;
 }
 

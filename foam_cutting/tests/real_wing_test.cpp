@@ -1,7 +1,8 @@
 // A wing as a user makes one, cut through the model: two panels with sweep,
 // washout and a dihedral break, closed-form four-digit sections, stock at
-// both edges, two spars and an aileron slot. Every block gets its path with
-// every internal cut in it, and the machine files open in outside readers.
+// both edges, two spars, an aileron slot, lightening holes and a customised
+// rib. Every block gets its path with every internal cut in it, and the
+// machine files open in outside readers.
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,21 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
+double TotalArea(const CQvxCurves& list) {
+  double a = 0.0;
+  for (int i = 0; i < list.GetCount(); ++i) a += list.GetAt(i)->GetArea();
+  return a;
+}
+
 class RealWing : public ::testing::Test {
  protected:
   void SetUp() override {
-    CProgetto& p = *project;
+    ASSERT_NO_FATAL_FAILURE(BuildSections(*project, 10.0 * kDegree));
+    AddElements();
+  }
+
+  // The panels and their sections, the second panel broken up by `dihedral`.
+  static void BuildSections(CProgetto& p, double dihedral) {
     p.CordaRootMM = 260.0;
     const double lengths[2] = {450.0, 400.0};
     const double tipChords[2] = {220.0, 160.0};
@@ -52,7 +64,7 @@ class RealWing : public ::testing::Test {
       le += 15.0 + 10.0 * i;  // the leading edge sweeps back
       panel->yLEFineMM = p.CordaRootMM - le;
       panel->yTEFineMM = panel->yLEFineMM - tipChords[i];
-      panel->DiedroAngolo = i == 1 ? 10.0 * kDegree : 0.0;
+      panel->DiedroAngolo = i == 1 ? dihedral : 0.0;
       panel->WashoutAngoloFine = washout[i];
       for (double mm : {0.0, lengths[i] / 2, lengths[i]}) panel->Centine.AddCentina()->SetPosition(mm);
     }
@@ -62,7 +74,10 @@ class RealWing : public ::testing::Test {
     p.Pannelli.BuildPlanLines();
     p.Pannelli.ValidateCentine();
     ASSERT_EQ(p.Pannelli.CreateSections(), 1);
+  }
 
+  void AddElements() {
+    CProgetto& p = *project;
     const auto wholeWing = [&](auto& e) {
       e.IndPannelloFrom = e.IndCentinaFrom = 0;
       e.IndPannelloTo = 1;
@@ -81,17 +96,25 @@ class RealWing : public ::testing::Test {
     slot.IndPannelloFrom = slot.IndPannelloTo = 1;
     slot.IndCentinaFrom = 0;
     slot.IndCentinaTo = p.Pannelli.items[1]->Centine.GetSize() - 1;
-    // Lightening holes and a customised rib come with the rib elements of
-    // the wing model; they are cut like the spar and slot cuts above.
     ASSERT_EQ(p.Coperture.ApplyAll(false), 1);
     ASSERT_EQ(p.LeadingEdges.ApplyAll(false), 1);
     ASSERT_EQ(p.TrailingEdges.ApplyAll(false), 1);
     ASSERT_TRUE(p.Spars.ApplyAll(false));
     ASSERT_EQ(p.AileronSlots.ApplyAll(false), 1);
+    // Automatic lightening holes in every rib, and one rib left without its
+    // spars by its customisation.
+    for (const auto& panel : p.Pannelli.items)
+      for (const auto& station : panel->Centine.items)
+        for (int side = 0; side < 2; ++side) station->Alleggs[side].AUTO = 1;
+    ASSERT_TRUE(p.Blocchi.ApplyLighteningHoles(false));
+    CustomisedRib().Customization[1].APPLY_SPARS = 0;
+    ASSERT_EQ(p.ApplyRibCustomizations(), 1);
 
     foam_test::SelectAllBlocks(p);
     for (const auto& b : p.BlocchiToCut.items) b->KerfMM = {0.8, 1.0};
-    ASSERT_TRUE(p.BlocchiToCut.ApplyKerfAll());
+    const bool kerfed = p.BlocchiToCut.ApplyKerfAll();
+    for (const auto& b : p.BlocchiToCut.items) EXPECT_EQ(b->GetKerfError(), "");
+    ASSERT_TRUE(kerfed);
     p.FoamJob.IndiciBlocchiToCut.clear();
     for (int i = 0; i < p.BlocchiToCut.GetSize(); ++i) p.FoamJob.IndiciBlocchiToCut.push_back(i);
     p.FoamJob.GCodeStrategy.ResetDefaults();
@@ -100,6 +123,8 @@ class RealWing : public ::testing::Test {
     p.FoamValues.MaxXCarrelloMM = 2000.0;
     p.FoamValues.MaxYCarrelloMM = 1000.0;
   }
+
+  CCentina& CustomisedRib() { return *project->Pannelli.items[0]->Centine.items[1]; }
 
   bool RunJob() {
     CProgetto& p = *project;
@@ -117,8 +142,24 @@ TEST_F(RealWing, EveryBlockGetsItsPathWithEveryInternalCut) {
   std::set<CutKind> kinds;
   for (const auto& b : project->BlocchiToCut.items)
     for (const auto& c : b->Tagli.items) kinds.insert(c->Kind);
-  EXPECT_EQ(kinds, (std::set<CutKind>{CutKind::LeadingEdge, CutKind::TrailingEdge, CutKind::Spar, CutKind::Slot}))
+  EXPECT_EQ(kinds, (std::set<CutKind>{CutKind::LeadingEdge, CutKind::TrailingEdge, CutKind::Spar, CutKind::Slot,
+                                       CutKind::LighteningHole}))
       << "the elements reached the blocks";
+  // Every block face holds holes: its rib outline lost area to them.
+  for (const auto& b : project->Blocchi.items)
+    for (const auto& [station, side] : {std::pair{b->GetSection(0), 1}, {b->GetSection(1), 0}}) {
+      ASSERT_NE(station, nullptr);
+      SCOPED_TRACE("station " + std::to_string(station->GetId()) + " side " + std::to_string(side));
+      const CPanelSection& s = station->Section;
+      EXPECT_GT(station->Alleggs[side].holes.GetSize(), 0);
+      EXPECT_LT(TotalArea(s.HoleOutlines[side]), TotalArea(s.SlotOutlines[side]) - 10.0);
+    }
+  // The customised face keeps its holes but not the spars' notches; the
+  // rib's other face keeps everything.
+  const CPanelSection& custom = CustomisedRib().Section;
+  EXPECT_GT(TotalArea(custom.CustomRibOutlines[1]), TotalArea(custom.HoleOutlines[1]) + 10.0);
+  EXPECT_NEAR(TotalArea(custom.CustomRibOutlines[0]), TotalArea(custom.HoleOutlines[0]),
+              0.02 * TotalArea(custom.HoleOutlines[0]));
   ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
   for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
     const CBlocco& b = *project->BlocchiToCut.GetAt(i);
@@ -133,6 +174,63 @@ TEST_F(RealWing, EveryBlockGetsItsPathWithEveryInternalCut) {
     }
     for (const auto& c : b.Tagli.items)
       EXPECT_EQ(named.count(b.GetDisplayName(i) + ": Start cutting '" + c->GetLabel() + "'"), 1u) << c->GetLabel();
+  }
+}
+
+TEST_F(RealWing, HolesKeepTheirEntryAndExitThroughARegenerationIntoTheirCuts) {
+  CProgetto& p = *project;
+  CCentina& station = CustomisedRib();
+  CModoInOutTaglio chosen;
+  chosen.Modo = static_cast<int32_t>(InOutMode::UpperBefore);
+  chosen.DistanzaMM = 7.5;
+  ASSERT_GT(station.Alleggs[1].holes.GetSize(), 0);
+  for (const auto& hole : station.Alleggs[1].holes.items) hole->InOut = chosen;
+  ASSERT_TRUE(p.Blocchi.ApplyLighteningHoles(false));
+  ASSERT_GT(station.Alleggs[1].holes.GetSize(), 0);
+  for (const auto& hole : station.Alleggs[1].holes.items) EXPECT_EQ(hole->InOut, chosen);
+  // The block starting at that rib face cuts its holes the chosen way.
+  const CBlocco* block = p.Blocchi.FindByPanelSplit(0, 1);
+  ASSERT_NE(block, nullptr);
+  int holes = 0;
+  for (const auto& c : block->Tagli.items) {
+    if (c->Kind != CutKind::LighteningHole) continue;
+    ++holes;
+    EXPECT_EQ(c->Modo, chosen) << c->Name;
+  }
+  EXPECT_GT(holes, 0);
+}
+
+// Upper minus lower at the same x, at its largest.
+double SectionThickness(const CPanelSection& s) {
+  double most = 0.0;
+  for (int i = 0; i < s.Upper.GetSize(); ++i) {
+    const CPoint2D& u = s.Upper[i];
+    for (int k = 0; k + 1 < s.Lower.GetSize(); ++k) {
+      const CPoint2D &a = s.Lower[k], &b = s.Lower[k + 1];
+      if ((a.x - u.x) * (b.x - u.x) > 0.0 || a.x == b.x) continue;
+      most = std::max(most, u.y - (a.y + (b.y - a.y) * (u.x - a.x) / (b.x - a.x)));
+      break;
+    }
+  }
+  return most;
+}
+
+TEST_F(RealWing, AJointKeepsTheSectionsHeightWhateverTheBreak) {
+  // Turned into its plane below 4 degrees of inclination, reached along the
+  // wire above: both ways the joint rib keeps the height of a flat joint.
+  const auto jointThickness = [&](double dihedral) {
+    CProgetto p(env.Archive(), "", 1);
+    BuildSections(p, dihedral);
+    return std::pair{SectionThickness(p.Pannelli.items[0]->Centine.GetLastItem()->Section),
+                     SectionThickness(p.Pannelli.items[1]->Centine.items.front()->Section)};
+  };
+  const auto flat = jointThickness(0.0);
+  ASSERT_GT(flat.first, 20.0);
+  for (const double degrees : {6.0, 10.0}) {
+    SCOPED_TRACE(degrees);
+    const auto broken = jointThickness(degrees * kDegree);
+    EXPECT_NEAR(broken.first, flat.first, 1e-3);
+    EXPECT_NEAR(broken.second, flat.second, 1e-3);
   }
 }
 
