@@ -200,6 +200,150 @@ TEST_F(RealWing, HolesKeepTheirEntryAndExitThroughARegenerationIntoTheirCuts) {
   EXPECT_GT(holes, 0);
 }
 
+// ---- The wire against the designed part, face by face ----------------------
+
+double SegmentDistance(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+bool InsidePolygon(const CPointArray& ring, const CPoint2D& p) {
+  bool inside = false;
+  for (int i = 0, j = ring.GetSize() - 1; i < ring.GetSize(); j = i++) {
+    const CPoint2D &a = ring[i], &b = ring[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+  }
+  return inside;
+}
+
+// One face of a block as designed: the core between its surfaces less every
+// internal cut's outline, and the boundary of what is left.
+struct DesignedFace {
+  CPointArray outer;
+  std::vector<CPointArray> cuts;
+  std::vector<std::pair<CPoint2D, CPoint2D>> boundary;
+  std::vector<int> owner;  // -1 the surfaces, else the cut's index
+  CPoint2D trailingEdge;
+
+  DesignedFace(const CBlocco& b, int s) {
+    for (int i = 0; i < b.UpperPoints[s].GetSize(); ++i) outer.Add(b.UpperPoints[s][i]);
+    for (int i = b.LowerPoints[s].GetSize() - 1; i >= 0; --i) outer.Add(b.LowerPoints[s][i]);
+    trailingEdge = b.UpperPoints[s][b.UpperPoints[s].GetSize() - 1];
+    for (const auto& c : b.Tagli.items) cuts.push_back(c->OutlinePoints[s]);
+    // Pieces of each ring that bound the part, cut short so a piece lies on
+    // one side of every other ring.
+    const auto keep = [&](const CPointArray& ring, int self) {
+      for (int i = 0; i < ring.GetSize(); ++i) {
+        const CPoint2D &a = ring[i], &z = ring[(i + 1) % ring.GetSize()];
+        const int n = std::max(1, static_cast<int>(std::hypot(z.x - a.x, z.y - a.y) / 0.25));
+        for (int k = 0; k < n; ++k) {
+          const CPoint2D p(a.x + (z.x - a.x) * k / n, a.y + (z.y - a.y) * k / n),
+              q(a.x + (z.x - a.x) * (k + 1) / n, a.y + (z.y - a.y) * (k + 1) / n);
+          const CPoint2D m((p.x + q.x) / 2, (p.y + q.y) / 2);
+          bool bounds = self < 0 || InsidePolygon(outer, m);
+          for (int c = 0; c < static_cast<int>(cuts.size()) && bounds; ++c)
+            bounds = c == self || !InsidePolygon(cuts[static_cast<size_t>(c)], m);
+          if (bounds) {
+            boundary.emplace_back(p, q);
+            owner.push_back(self);
+          }
+        }
+      }
+    };
+    keep(outer, -1);
+    for (int c = 0; c < static_cast<int>(cuts.size()); ++c) keep(cuts[static_cast<size_t>(c)], c);
+  }
+  bool InPart(const CPoint2D& p) const {
+    if (!InsidePolygon(outer, p)) return false;
+    for (const auto& c : cuts)
+      if (InsidePolygon(c, p)) return false;
+    return true;
+  }
+  double Distance(const CPoint2D& p, int* nearest = nullptr) const {
+    double d = 1e300;
+    for (size_t i = 0; i < boundary.size(); ++i) {
+      const double e = SegmentDistance(p, boundary[i].first, boundary[i].second);
+      if (e < d) {
+        d = e;
+        if (nearest) *nearest = owner[i];
+      }
+    }
+    return d;
+  }
+};
+
+// Disabled until the wire path builders are mended: the kerfed surfaces
+// themselves keep half the kerf within 2 um, but on every face of this wing
+// the built path leaves them in places, up to 44 um into the kerf (e.g. block
+// A-2's root face near x = 51.6 mm), so the kerf cuts into the part there.
+TEST_F(RealWing, DISABLED_TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart) {
+  ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
+  constexpr double kMicron = 1e-3;
+  for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
+    const CBlocco& b = *project->BlocchiToCut.GetAt(i);
+    for (int s = 0; s < 2; ++s) {
+      SCOPED_TRACE(b.FormatLabel(i) + (s == 0 ? " root face" : " tip face"));
+      const DesignedFace face(b, s);
+      const double r = b.KerfMM[s] / 2.0;
+      const CPointArray& path = b.XYPathKerf[s];
+      ASSERT_GT(path.GetSize(), 1);
+      // The wire's centre sampled along the path; where it goes through the
+      // part to reach an internal cut, and a kerf either side of where it
+      // goes in and out, it cuts the part on purpose.
+      std::vector<CPoint2D> samples;
+      for (int k = 0; k + 1 < path.GetSize(); ++k) {
+        const CPoint2D &a = path[k], &z = path[k + 1];
+        const int n = std::max(1, static_cast<int>(std::hypot(z.x - a.x, z.y - a.y) / 0.05));
+        for (int j = 0; j < n; ++j) samples.emplace_back(a.x + (z.x - a.x) * j / n, a.y + (z.y - a.y) * j / n);
+      }
+      samples.push_back(path[path.GetSize() - 1]);
+      std::vector<char> in(samples.size());
+      std::vector<CPoint2D> crossings;
+      for (size_t k = 0; k < samples.size(); ++k) {
+        in[k] = face.InPart(samples[k]);
+        if (k > 0 && in[k] != in[k - 1]) crossings.push_back(samples[k]);
+      }
+      const auto nearCrossing = [&](const CPoint2D& p) {
+        for (const CPoint2D& c : crossings)
+          if (std::hypot(p.x - c.x, p.y - c.y) < 2.0 * r) return true;
+        return false;
+      };
+      int checked = 0, failures = 0;
+      for (size_t k = 0; k < samples.size() && failures < 5; ++k) {
+        const CPoint2D& c = samples[k];
+        if (in[k] || nearCrossing(c) || std::hypot(c.x - face.trailingEdge.x, c.y - face.trailingEdge.y) < 4.0 * r)
+          continue;
+        int nearest = -1;
+        const double d = face.Distance(c, &nearest);
+        const std::string what =
+            nearest < 0 ? std::string("the surfaces") : b.Tagli.GetAt(nearest)->GetLabel();
+        // No point of the kerf disc inside the part.
+        for (int q = 0; q < 32; ++q) {
+          const double t = 2.0 * std::numbers::pi * q / 32;
+          const CPoint2D e(c.x + r * std::cos(t), c.y + r * std::sin(t));
+          if (face.InPart(e) && face.Distance(e) > kMicron) {
+            ADD_FAILURE() << "the kerf enters the part by " << face.Distance(e) << " mm at (" << c.x << ", " << c.y
+                          << ") near " << what;
+            ++failures;
+            break;
+          }
+        }
+        // Where the wire follows the outline it runs half the kerf from it.
+        if (d < r + 0.2) {
+          ++checked;
+          if (std::abs(d - r) > kMicron) {
+            ADD_FAILURE() << "the wire runs " << d << " mm from the outline at (" << c.x << ", " << c.y
+                          << "), not " << r << ", near " << what;
+            ++failures;
+          }
+        }
+      }
+      EXPECT_GT(checked, 100) << "the wire follows the outline";
+    }
+  }
+}
+
 // Upper minus lower at the same x, at its largest.
 double SectionThickness(const CPanelSection& s) {
   double most = 0.0;
