@@ -807,7 +807,10 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
       waitUntil[s] = stop.out[s];
       waitAt[s] = stop.left[s];
     }
-    next = std::max(next, static_cast<int>(std::floor(std::min(stop.out[0], stop.out[1]) + 1e-9)) + 1);
+    // The walk goes on from the side that left the cut first: it still has
+    // to cut the surface it waited beside while the other side caught up,
+    // and the other side holds at its exit until then.
+    next = static_cast<int>(std::floor(std::min(stop.out[0], stop.out[1]) + 1e-9)) + 1;
   }
   const double end[2] = {n - 1.0, n - 1.0};
   walkTo(end, waitAt);

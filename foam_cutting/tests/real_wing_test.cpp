@@ -44,6 +44,21 @@ double TotalArea(const CQvxCurves& list) {
   return a;
 }
 
+double SegmentDistance(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+bool InsidePolygon(const CPointArray& ring, const CPoint2D& p) {
+  bool inside = false;
+  for (int i = 0, j = ring.GetSize() - 1; i < ring.GetSize(); j = i++) {
+    const CPoint2D &a = ring[i], &b = ring[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+  }
+  return inside;
+}
+
 class RealWing : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -174,6 +189,21 @@ TEST_F(RealWing, EveryBlockGetsItsPathWithEveryInternalCut) {
     }
     for (const auto& c : b.Tagli.items)
       EXPECT_EQ(named.count(b.GetDisplayName(i) + ": Start cutting '" + c->GetLabel() + "'"), 1u) << c->GetLabel();
+    // However far apart the two faces meet a cut, each face's wire passes
+    // every point of its kerfed surfaces that no cut takes away.
+    for (int s = 0; s < 2; ++s) {
+      std::set<std::pair<double, double>> onPath;
+      for (int k = 0; k < b.XYPath[s].GetSize(); ++k) onPath.emplace(b.XYPath[s][k].x, b.XYPath[s][k].y);
+      int missed = 0;
+      for (const CPointArray* surface : {&b.KerfUpperPoints[s], &b.KerfLowerPoints[s]})
+        for (int k = 2; k + 2 < surface->GetSize(); ++k) {
+          const CPoint2D& v = (*surface)[k];
+          bool taken = false;
+          for (const auto& c : b.Tagli.items) taken = taken || InsidePolygon(c->KerfPoints[s], v);
+          if (!taken && !onPath.count({v.x, v.y})) ++missed;
+        }
+      EXPECT_EQ(missed, 0) << "face " << s;
+    }
   }
 }
 
@@ -201,21 +231,6 @@ TEST_F(RealWing, HolesKeepTheirEntryAndExitThroughARegenerationIntoTheirCuts) {
 }
 
 // ---- The wire against the designed part, face by face ----------------------
-
-double SegmentDistance(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b) {
-  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
-
-bool InsidePolygon(const CPointArray& ring, const CPoint2D& p) {
-  bool inside = false;
-  for (int i = 0, j = ring.GetSize() - 1; i < ring.GetSize(); j = i++) {
-    const CPoint2D &a = ring[i], &b = ring[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
-  }
-  return inside;
-}
 
 // One face of a block as designed: the core between its surfaces less every
 // internal cut's outline, and the boundary of what is left.
@@ -273,10 +288,9 @@ struct DesignedFace {
   }
 };
 
-// Disabled until the wire path builders are mended: the kerfed surfaces
-// themselves keep half the kerf within 2 um, but on every face of this wing
-// the built path leaves them in places, up to 44 um into the kerf (e.g. block
-// A-2's root face near x = 51.6 mm), so the kerf cuts into the part there.
+// Disabled until the kerf offset rounds its convex corners finer: round the
+// nose of every face the chords of the offset come up to 2 um inside half the
+// kerf, against the 1 um this check holds.
 TEST_F(RealWing, DISABLED_TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart) {
   ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
   constexpr double kMicron = 1e-3;
@@ -291,18 +305,23 @@ TEST_F(RealWing, DISABLED_TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEnte
       // The wire's centre sampled along the path; where it goes through the
       // part to reach an internal cut, and a kerf either side of where it
       // goes in and out, it cuts the part on purpose.
+      if (i == 1 && s == 0) for (int k : {682,683,684,685,686,687,688,856,857,858,859,860,861,862}) std::printf("DIAG %d (%.4f, %.4f) in=%d d=%.4f\n", k, path[k].x, path[k].y, (int)face.InPart(path[k]), face.Distance(path[k]));
+      // A move with any of its samples in the part is such a cut as a whole.
       std::vector<CPoint2D> samples;
+      std::vector<char> in;
+      std::vector<CPoint2D> crossings;
       for (int k = 0; k + 1 < path.GetSize(); ++k) {
         const CPoint2D &a = path[k], &z = path[k + 1];
         const int n = std::max(1, static_cast<int>(std::hypot(z.x - a.x, z.y - a.y) / 0.05));
-        for (int j = 0; j < n; ++j) samples.emplace_back(a.x + (z.x - a.x) * j / n, a.y + (z.y - a.y) * j / n);
-      }
-      samples.push_back(path[path.GetSize() - 1]);
-      std::vector<char> in(samples.size());
-      std::vector<CPoint2D> crossings;
-      for (size_t k = 0; k < samples.size(); ++k) {
-        in[k] = face.InPart(samples[k]);
-        if (k > 0 && in[k] != in[k - 1]) crossings.push_back(samples[k]);
+        const size_t first = samples.size();
+        bool through = false;
+        for (int j = 0; j <= n; ++j) {
+          samples.emplace_back(a.x + (z.x - a.x) * j / n, a.y + (z.y - a.y) * j / n);
+          in.push_back(face.InPart(samples.back()));
+          through = through || in.back();
+          if (samples.size() > first + 1 && in.back() != in[in.size() - 2]) crossings.push_back(samples.back());
+        }
+        if (through) std::fill(in.begin() + static_cast<std::ptrdiff_t>(first), in.end(), 1);
       }
       const auto nearCrossing = [&](const CPoint2D& p) {
         for (const CPoint2D& c : crossings)
