@@ -25,6 +25,7 @@
 #include "foam_cutting/machine_files.h"
 #include "foam_cutting/tests/job_fixture.h"
 #include "foam_cutting/tests/outside_readers.h"
+#include "platform/settings_file.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/tests/wing_test_env.h"
@@ -218,6 +219,13 @@ TEST_F(RealWing, HolesKeepTheirEntryAndExitThroughARegenerationIntoTheirCuts) {
   ASSERT_TRUE(p.Blocchi.ApplyLighteningHoles(false));
   ASSERT_GT(station.Alleggs[1].holes.GetSize(), 0);
   for (const auto& hole : station.Alleggs[1].holes.items) EXPECT_EQ(hole->InOut, chosen);
+  // And through a save of the hole list.
+  CSettingsFile file("", true);
+  station.Alleggs[1].holes.Save(file, "Station", "Holes");
+  CShapes read;
+  read.Load(file, "Station", "Holes");
+  ASSERT_EQ(read.GetSize(), station.Alleggs[1].holes.GetSize());
+  for (const auto& hole : read.items) EXPECT_EQ(hole->InOut, chosen);
   // The block starting at that rib face cuts its holes the chosen way.
   const CBlocco* block = p.Blocchi.FindByPanelSplit(0, 1);
   ASSERT_NE(block, nullptr);
