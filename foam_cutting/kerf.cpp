@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "foam_cutting/foam_block.h"
 #include "platform/string_table.h"
@@ -40,9 +41,46 @@ bool MatchToVertices(const CPointArray& input, const CQvxCurve& offset, double d
   out.RemoveAll();
   CPointArray vertices;
   if (!offset.GetVertexPoints(vertices) || vertices.IsEmpty()) return false;
+  // The vertices sorted by x, searched outward from the input's x: the same
+  // nearest vertex as a scan of all (the first of equally near ones), without
+  // a scan of all for every input point.
+  struct Vertex {
+    double x, y;
+    int index;
+  };
+  std::vector<Vertex> byX;
+  byX.reserve(static_cast<size_t>(vertices.GetSize()));
+  for (int k = 0; k < vertices.GetSize(); ++k) byX.push_back({vertices[k].x, vertices[k].y, k});
+  std::sort(byX.begin(), byX.end(), [](const Vertex& a, const Vertex& b) { return a.x < b.x; });
   for (int i = 0; i < input.GetSize(); ++i) {
-    CPoint2D nearest;
-    if (!vertices.FindNearest(input[i], nearest)) return false;
+    const CPoint2D& q = input[i];
+    const Vertex* best = nullptr;
+    double bestDist = 0.0;
+    const auto consider = [&](const Vertex& v) {
+      const double dx = v.x - q.x, dy = v.y - q.y;
+      const double d = dx * dx + dy * dy;
+      if (!best || d < bestDist || (d == bestDist && v.index < best->index)) {
+        best = &v;
+        bestDist = d;
+      }
+    };
+    const auto at = std::isfinite(q.x) && std::isfinite(q.y)
+                        ? std::lower_bound(byX.begin(), byX.end(), q.x,
+                                           [](const Vertex& v, double x) { return v.x < x; })
+                        : byX.begin();  // no order to search by: every vertex is looked at
+    for (auto r = at; r != byX.end(); ++r) {
+      const double dx = r->x - q.x;
+      if (best && dx * dx > bestDist) break;
+      consider(*r);
+    }
+    for (auto l = at; l != byX.begin();) {
+      --l;
+      const double dx = l->x - q.x;
+      if (best && dx * dx > bestDist) break;
+      consider(*l);
+    }
+    if (!best) return false;
+    const CPoint2D nearest(best->x, best->y);
     if (std::hypot(nearest.x - input[i].x, nearest.y - input[i].y) < std::abs(distance) - tolerance) return false;
     CPoint2D p = input[i];
     p.x = nearest.x;
