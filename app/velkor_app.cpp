@@ -48,6 +48,7 @@
 #include "drawing/linetype.h"
 #include "drawing/shape_symbol.h"
 #include "dxf/dxf_options.h"
+#include "foam_cutting/gcode_file.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
@@ -301,6 +302,8 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   display::SetProgramPalette(&ProgramPalette());
   display::SetProgramSymbols(&ProgramSymbols());
   printing::InstallPrinterServices([this]() -> QPrinter& { return Printer(); });
+  // The foam cutting jobs hand their files to the program's simulator.
+  SetCuttingSimulatorStarter([this](const std::string& gcodePath) { return StartCuttingSimulator(gcodePath); });
 
   // 1. One copy per user.
   if (!AcquireSingleInstance(files)) return false;
@@ -445,6 +448,7 @@ int CVelkorFoamApp::ExitInstance() {
   dxf::SetProgramDxfOutputSettings(nullptr);
   ReleaseSimulatorMappings();
   ReleaseHandOverMappings();
+  SetCuttingSimulatorStarter(nullptr);
   crash::Uninstall();
   if (server_) server_->close();
   instanceLock_.Release();

@@ -291,7 +291,7 @@ bool CTaglio::ApplyKerf(CBlocco& block, bool showProgress, std::string* error) {
     std::string title = platform::FormatText(platform::text_id::kKerfProgressCut, block.FormatLabel(0));
     title = platform::FormatText(title, GetLabel());
     progress = platform::UI().BeginProgress(title, false);
-    progress->SetRange(0, 6);
+    if (progress) progress->SetRange(0, 6);
   }
   int step = 0;
   const auto advance = [&] {

@@ -87,7 +87,25 @@ class CTaglio {
   bool CutFromAboveStraight(CBlocco& block, int blockIndex, double level, bool followed) const;
   bool CutFromBelowStraight(CBlocco& block, int blockIndex, double level, bool followed) const;
   // The closed compensated outline once round from entry, on both paths.
-  bool AppendLoop(CBlocco& block, int entry, int firstLabel, int lastLabel) const;
+  bool AppendLoop(CBlocco& block, int entry, int firstLabel, int lastLabel, int splitSide = 3) const;
+  // Cut while the wire runs along the upper (lower) surface, standing at
+  // current: out of the surface by the mode's distance, over the highest
+  // (lowest) point, round, and back the same way.
+  bool CutDuringUpperSurface(CBlocco& block, int blockIndex, const CPoint2D current[2]) const;
+  bool CutDuringLowerSurface(CBlocco& block, int blockIndex, const CPoint2D current[2]) const;
+  // Where a line (one polyline a side) meets the compensated outline:
+  // positions along the line and the outline as index plus fraction.
+  struct LineMeeting {
+    bool crossed = false;  // else the loop is entered from the line straight above or below fallback
+    int fallback = -1;
+    double lineIn[2]{}, lineOut[2]{}, outlineIn[2]{}, outlineOut[2]{};
+    CPoint2D in[2], out[2];
+  };
+  bool MeetLine(const CPointArray line[2], LineMeeting& meeting) const;
+  // The outline between the two meeting points, over its lower (upper) half,
+  // in step on both sides; reversed walks it from the line's far end.
+  bool CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeeting& meeting, bool lowerHalf, int splitSide,
+                         bool reversed) const;
 
   CutKind Kind = CutKind::None;
   int32_t ElementId = 0;
@@ -122,6 +140,8 @@ class CTaglio {
   // The spar's side of the wing, and whether the wire ends must resynchronise.
   int32_t SparAutomaticMode(const CBlocco& block);
   bool CutStraight(CBlocco& block, int blockIndex, double level, bool followed, bool fromAbove) const;
+  bool CutDuringSurface(CBlocco& block, int blockIndex, const CPoint2D current[2], bool upper) const;
+  void AddCutLabels(CBlocco& block, int blockIndex, int& start, int& end) const;
 };
 
 class CTagli {

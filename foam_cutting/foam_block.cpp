@@ -87,6 +87,18 @@ void CBlocco::CopyFrom(const CBlocco& o) {
   kerfError_ = o.kerfError_;
 }
 
+CCuttingStrategy CBlocco::GetRootStationStrategy() const {
+  const CCentina* root = GetSection(0);
+  return root ? root->Strategy : CCuttingStrategy();
+}
+
+bool CBlocco::SetRootStationStrategy(const CCuttingStrategy& s) {
+  CCentina* root = GetSection(0);
+  if (!root) return false;
+  root->Strategy.CopyFrom(s);
+  return true;
+}
+
 CCentina* CBlocco::GetSection(int side) const {
   if (!project || side < 0 || side > 1 || SplitIndex < 0) return nullptr;
   const auto& panels = project->Pannelli.items;
@@ -194,18 +206,27 @@ bool CBlocco::WriteBackJoints() {
     return false;
   for (int s = 0; s < 2; ++s) {
     if (!joined[s]) continue;
-    // The unrotated rib plane, normal to the span axis.
-    const CPoint3D origin(stations[s]->GetNominalSpanPosition(), 0.0, 0.0), normal(1.0, 0.0, 0.0);
+    // Back the way the face was placed: along the wire onto the unrotated
+    // rib plane, normal to the span axis, or turned back about the axis.
+    CPoint3D axis, up;
+    bool alongWire = false;
+    if (!EndPlane(s, axis, up, alongWire)) return false;
+    const CPoint3D normal(1.0, 0.0, 0.0);
     const std::pair<const std::array<CPathPointArray, 2>*, CPathPointArray*> lists[2] = {
         {&UpperPlanePath, &UpperSectionPath[s]}, {&LowerPlanePath, &LowerSectionPath[s]}};
     for (const auto& [plane, out] : lists) {
       for (int i = 0; i < (*plane)[0].GetSize(); ++i) {
-        CPoint3D p;
-        if (!IntersectLinePlane(p, (*plane)[0][i], (*plane)[1][i], normal, origin)) return false;
         CPathPoint q((*plane)[s][i]);
-        q.x = p.x;
-        q.y = p.y;
-        q.z = p.z;
+        if (alongWire) {
+          CPoint3D p;
+          if (!IntersectLinePlane(p, (*plane)[0][i], (*plane)[1][i], normal, axis)) return false;
+          q.x = p.x;
+          q.y = p.y;
+          q.z = p.z;
+        } else {
+          q.z = (q.x - axis.x) * up.x + (q.z - axis.z) * up.z;
+          q.x = axis.x;
+        }
         out->Add(q);
       }
     }
@@ -297,16 +318,30 @@ bool CBlocchi::JoinPanelEnds() {
       ok = false;
       continue;
     }
+    // Each block holds its face in its own frame, turned by its own
+    // inclination: a midpoint taken in space would lie off both planes and
+    // lose height by the cosine of the inclination.
+    CPoint3D axis[2], up[2];
+    bool alongWire[2];
+    if (!left.EndPlane(1, axis[0], up[0], alongWire[0]) || !right.EndPlane(0, axis[1], up[1], alongWire[1])) {
+      ok = false;
+      continue;
+    }
     left.JoinedAtTip = right.JoinedAtRoot = 1;
     for (auto pair : {std::make_pair(&left.UpperWingPath[1], &right.UpperWingPath[0]),
                       std::make_pair(&left.LowerWingPath[1], &right.LowerWingPath[0])}) {
       for (int i = 0; i < pair.first->GetSize(); ++i) {
-        CPathPoint& p = (*pair.first)[i];
-        CPathPoint& q = (*pair.second)[i];
-        const CPoint3D m((p.x + q.x) / 2.0, (p.y + q.y) / 2.0, (p.z + q.z) / 2.0);
-        p.x = q.x = m.x;
-        p.y = q.y = m.y;
-        p.z = q.z = m.z;
+        CPathPoint* face[2] = {&(*pair.first)[i], &(*pair.second)[i]};
+        double y = 0.0, height = 0.0;
+        for (int k = 0; k < 2; ++k) {
+          y += face[k]->y / 2.0;
+          height += ((face[k]->x - axis[k].x) * up[k].x + (face[k]->z - axis[k].z) * up[k].z) / 2.0;
+        }
+        for (int k = 0; k < 2; ++k) {
+          face[k]->x = axis[k].x + height * up[k].x;
+          face[k]->y = y;
+          face[k]->z = axis[k].z + height * up[k].z;
+        }
       }
     }
   }

@@ -78,6 +78,10 @@ class CBlocco {
   double GetChord(int side) const;
   CCuttingStrategy GetStrategy() const { return Strategy; }
   void SetStrategy(const CCuttingStrategy& s) { Strategy.CopyFrom(s); }
+  // The strategy the root station keeps for the block that starts there;
+  // without the station a fresh record, and the setter fails.
+  CCuttingStrategy GetRootStationStrategy() const;
+  bool SetRootStationStrategy(const CCuttingStrategy& s);
 
   // The section surfaces of both end stations as 3D path points.
   bool PrepareSections();
@@ -124,7 +128,7 @@ class CBlocco {
   // base is empty or an offset fails.
   bool OffsetSurfacePaths(const CPointArray& rootBase, const CPointArray& tipBase, double rootOffset,
                           double tipOffset, bool upper);
-  void JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings) const;
+  void JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings, int side) const;
   bool ApplyXCut(int side, const KerfOptions& options);
 
   // Path points (span x, planform y, height) of section points (u along the
@@ -164,9 +168,17 @@ class CBlocco {
   bool SectionToXYZ(const CPointArray& side0, const CPointArray& side1, std::array<CPathPointArray, 2>& out,
                     double xOffset0, double xOffset1, bool shaping) const;
   // Each side's points carried onto its inclined station plane: along the
-  // wire from 4 degrees up, turned about the plane's axis below that.
+  // wire from 4 degrees up, turned about the plane's axis below that and at
+  // a joint.
   bool PlaceOnStationPlanes(std::array<CPathPointArray, 2>& pair, const CCentina& root, const CCentina& tip,
                             double xOffset0, double xOffset1, bool shaping) const;
+  // The plane one end's section is placed on (side 0 root, 1 tip): its axis
+  // and its upward direction in the plane, and whether the section reached it
+  // along the wire (else turned about the axis).
+  bool EndPlane(int side, CPoint3D& axis, CPoint3D& up, bool& alongWire) const;
+  // An end shared with the next panel's block (side 0 root, 1 tip).
+  bool IsJointEnd(int side) const;
+  bool ReachedAlongWire(int side, double inclination) const;
   bool RotateBlock();
   bool OrientBlock();
   bool SetHeightsAndEnds();
@@ -268,7 +280,8 @@ class CBlocchi {
   CBlocco* FindByPanelSplit(int panelIndex, int splitIndex) const;
   void RemoveCutKinds(int32_t kindMask);
   // Neighbours of different panels are made to meet: their joint points
-  // become the midpoints.
+  // become the midpoints, taken in the joint plane, so a face keeps the
+  // height it has there whatever each block's own inclination.
   bool JoinPanelEnds();
   // The hole lists of a block's end (side 0 root, 1 tip), from whoever holds
   // the stations' hole settings; null when that end has none. Without a

@@ -210,9 +210,15 @@ bool CProgetto::OpenFoamCuttingProjectFile(const std::string& path) {
   NewOrOpen();
   LoadFoamCuttingWingSettings();
   Pannelli.UpdatePanelPositions(0);
-  Pannelli.BuildPlanLines();
+  Pannelli.BuildCustomizedRibs();  // fits curved plan edges as the full load does
   Pannelli.ValidateCentine();
   if (Pannelli.CreateSections() != 1) return false;
+  // The wing's elements are applied again, as passing the wizard's pages
+  // does, so the blocks carry their cuts; the general page asks about the
+  // archive's name and is no part of the wing.
+  SetAllPagesDirty();
+  int stop = 0;
+  if (ValidateAndApplyPages(kPageGen + 1, kProjectPageCount - 1, stop) != 1) return false;
   return LoadFoamCuttingData();
 }
 

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <random>
 
+#include "drawing/cad_drawing.h"
 #include "foam_cutting/foam_block.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/machine_files.h"
 #include "platform/atomic_file.h"
+#include "platform/file_utilities.h"
+#include "platform/paths.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
@@ -306,4 +311,49 @@ bool WritePreviewGCode(CProgetto& project, const GCodePreview& preview, const st
                                      first.Speed2MM_Sec, first.SpeedFastMM_Sec, R);
   format.WriteFooter(file);
   return SaveText(path, file) && ok;
+}
+
+namespace {
+
+struct SimulatorHook {
+  std::mutex mutex;
+  CuttingSimulatorStarter starter;
+};
+
+SimulatorHook& Simulator() {
+  static SimulatorHook hook;
+  return hook;
+}
+
+bool HandToSimulator(const std::string& path) {
+  CuttingSimulatorStarter starter;
+  {
+    std::lock_guard<std::mutex> guard(Simulator().mutex);
+    starter = Simulator().starter;
+  }
+  return starter && starter(path) == 1;
+}
+
+}  // namespace
+
+CuttingSimulatorStarter SetCuttingSimulatorStarter(CuttingSimulatorStarter starter) {
+  std::lock_guard<std::mutex> guard(Simulator().mutex);
+  std::swap(Simulator().starter, starter);
+  return starter;
+}
+
+std::string SimulatorExchangePath() {
+  static std::mt19937 letters{std::random_device{}()};
+  const char letter = static_cast<char>('a' + letters() % 22);
+  return MakeUniqueFileName(platform::paths::Join(CCadDrawing::GetTempFolder(), std::string("Exch") + letter + ".bin"));
+}
+
+bool SimulateJob(CProgetto& project, int job) {
+  const std::string path = SimulatorExchangePath();
+  return WriteControllerGCode(project, job, path) && HandToSimulator(path);
+}
+
+bool SimulatePreview(CProgetto& project, const GCodePreview& preview) {
+  const std::string path = SimulatorExchangePath();
+  return WritePreviewGCode(project, preview, path) && HandToSimulator(path);
 }

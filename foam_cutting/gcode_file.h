@@ -3,6 +3,7 @@
 // preset forms of the companion controller and the "CNC USB Controller".
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "geometry/point2d.h"
@@ -39,3 +40,16 @@ struct GCodePreview {
   std::array<CPointArray, 2> carriage;
 };
 bool WritePreviewGCode(CProgetto& project, const GCodePreview& preview, const std::string& path);
+
+// The program's cutting simulator, started on a G-code file; 1 when it runs.
+// The shipped program installs it; without one no simulator starts.
+using CuttingSimulatorStarter = std::function<int(const std::string& gcodePath)>;
+// Installs the starter (an empty one removes it); returns the one before.
+CuttingSimulatorStarter SetCuttingSimulatorStarter(CuttingSimulatorStarter starter);
+// A fresh exchange file for the simulator: "Exch" and a letter from a to v
+// in the program's scratch folder, numbered on when that name is taken.
+std::string SimulatorExchangePath();
+// The job's (the preview's) file written to an exchange file and handed to
+// the simulator: false when the file cannot be written, else whether it started.
+bool SimulateJob(CProgetto& project, int job);
+bool SimulatePreview(CProgetto& project, const GCodePreview& preview);

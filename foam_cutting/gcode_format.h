@@ -38,7 +38,9 @@ class CDialGCode4Assi {
 
   static constexpr const char* kSection = "GCode4Assi";
 
-  std::string Header, Footer;
+  std::string Header;
+  // RS274 readers take the file as a whole program only when it ends it.
+  std::string Footer = "M2";
   int32_t AbilitaNumBlocchi = 0;
   int32_t NumBloccoIniziale = 100;
   int32_t NumBloccoPasso = 5;

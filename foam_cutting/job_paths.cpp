@@ -26,6 +26,8 @@ constexpr int kApplyAllShaping = 2;     // the job's TipoLE_TE_Shaping that cuts
 constexpr int kMinShapingPoints = 7;
 constexpr int kSideRectanglePoints = 8;
 constexpr double kLimitTolerance = 1e-7;
+// Carriage distances closer than this (mm) are the same machine.
+constexpr double kCarriageDistanceTolerance = 1e-6;
 
 using PathPair = std::array<CPathPointArray, 2>;
 
@@ -512,6 +514,15 @@ bool CProgetto::TestMainJobLimits(std::vector<std::string>& problems) const {
   const auto& e = FoamJob.MainJobExtent;
   CheckCarriageLimits(e[0], FoamValues.MaxXCarrelloMM, FoamValues.MaxYCarrelloMM, tid::kLeftCarriage, problems);
   CheckCarriageLimits(e[1], FoamValues.MaxXCarrelloMM, FoamValues.MaxYCarrelloMM, tid::kRightCarriage, problems);
+  // The paths were projected onto planes the two gaps beyond the foam's
+  // faces: on a machine whose carriages stand elsewhere the wire cuts
+  // another shape, however well the runs fit.
+  const CProjectFoamValues& f = FoamValues;
+  const double computed = f.FoamSizeXMM + f.DLeftMM + f.DRightMM;
+  if (std::abs(computed - f.DistanzaCarrelliMM) > kCarriageDistanceTolerance) {
+    const std::string first = platform::FormatText(tid::kCarriageDistanceDiffers, platform::text::StrFormat("%g", computed));
+    problems.push_back(platform::FormatText(first, platform::text::StrFormat("%g", f.DistanzaCarrelliMM)));
+  }
   return problems.empty();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "foam_cutting/foam_block.h"
 #include "platform/string_table.h"
@@ -40,9 +41,46 @@ bool MatchToVertices(const CPointArray& input, const CQvxCurve& offset, double d
   out.RemoveAll();
   CPointArray vertices;
   if (!offset.GetVertexPoints(vertices) || vertices.IsEmpty()) return false;
+  // The vertices sorted by x, searched outward from the input's x: the same
+  // nearest vertex as a scan of all (the first of equally near ones), without
+  // a scan of all for every input point.
+  struct Vertex {
+    double x, y;
+    int index;
+  };
+  std::vector<Vertex> byX;
+  byX.reserve(static_cast<size_t>(vertices.GetSize()));
+  for (int k = 0; k < vertices.GetSize(); ++k) byX.push_back({vertices[k].x, vertices[k].y, k});
+  std::sort(byX.begin(), byX.end(), [](const Vertex& a, const Vertex& b) { return a.x < b.x; });
   for (int i = 0; i < input.GetSize(); ++i) {
-    CPoint2D nearest;
-    if (!vertices.FindNearest(input[i], nearest)) return false;
+    const CPoint2D& q = input[i];
+    const Vertex* best = nullptr;
+    double bestDist = 0.0;
+    const auto consider = [&](const Vertex& v) {
+      const double dx = v.x - q.x, dy = v.y - q.y;
+      const double d = dx * dx + dy * dy;
+      if (!best || d < bestDist || (d == bestDist && v.index < best->index)) {
+        best = &v;
+        bestDist = d;
+      }
+    };
+    const auto at = std::isfinite(q.x) && std::isfinite(q.y)
+                        ? std::lower_bound(byX.begin(), byX.end(), q.x,
+                                           [](const Vertex& v, double x) { return v.x < x; })
+                        : byX.begin();  // no order to search by: every vertex is looked at
+    for (auto r = at; r != byX.end(); ++r) {
+      const double dx = r->x - q.x;
+      if (best && dx * dx > bestDist) break;
+      consider(*r);
+    }
+    for (auto l = at; l != byX.begin();) {
+      --l;
+      const double dx = l->x - q.x;
+      if (best && dx * dx > bestDist) break;
+      consider(*l);
+    }
+    if (!best) return false;
+    const CPoint2D nearest(best->x, best->y);
     if (std::hypot(nearest.x - input[i].x, nearest.y - input[i].y) < std::abs(distance) - tolerance) return false;
     CPoint2D p = input[i];
     p.x = nearest.x;
@@ -54,8 +92,9 @@ bool MatchToVertices(const CPointArray& input, const CQvxCurve& offset, double d
 
 std::unique_ptr<platform::Progress> OpenProgress(bool show, int title, const std::string& name, int steps) {
   if (!show) return nullptr;
+  // A display may give no progress (no window to show it in).
   auto progress = platform::UI().BeginProgress(platform::FormatText(title, name), false);
-  progress->SetRange(0, steps);
+  if (progress) progress->SetRange(0, steps);
   return progress;
 }
 
@@ -138,12 +177,61 @@ bool CBlocco::OffsetSurfacePair(const CPointArray& points0, const CPointArray& p
   return true;
 }
 
-void CBlocco::JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings) const {
+namespace {
+
+// Where the wire turns round a trailing edge that is not lengthened: at the
+// crossing of the two kerfed surfaces carried on, so that its kerf just
+// touches the tip; a crossing farther than this many half kerfs from the tip
+// (surfaces all but parallel) gives way to the point half a kerf behind the
+// tip on the bisector.
+constexpr double kTrailingEdgeMiterLimit = 40.0;
+
+bool TrailingEdgeMiter(const CPointArray& upper, const CPointArray& lower, const CPoint2D& tip, double halfKerf,
+                       CPoint2D& join) {
+  const int n = upper.GetSize();
+  if (n < 2 || halfKerf <= 0.0) return false;
+  const CPoint2D &a = upper[n - 1], &b = lower[n - 1];
+  double ux = a.x - upper[n - 2].x, uy = a.y - upper[n - 2].y, lx = b.x - lower[n - 2].x, ly = b.y - lower[n - 2].y;
+  const double lu = std::hypot(ux, uy), ll = std::hypot(lx, ly);
+  if (lu < 1e-12 || ll < 1e-12) return false;
+  ux /= lu, uy /= lu, lx /= ll, ly /= ll;
+  const double det = ux * (-ly) - uy * (-lx);
+  const double gx = b.x - a.x, gy = b.y - a.y;
+  bool crossed = std::abs(det) > 1e-12;
+  double su = 0.0, sl = 0.0;
+  if (crossed) {
+    su = (gx * (-ly) - gy * (-lx)) / det;
+    sl = (ux * gy - uy * gx) / det;
+    // Surfaces that already meet before their ends (a skin thicker than the
+    // half kerf) keep the plain join.
+    if (su < 0.0 || sl < 0.0) return false;
+    join = CPoint2D(a.x + su * ux, a.y + su * uy);
+    crossed = std::hypot(join.x - tip.x, join.y - tip.y) <= kTrailingEdgeMiterLimit * halfKerf;
+  }
+  if (!crossed) {
+    double bx = ux + lx, by = uy + ly;
+    const double lb = std::hypot(bx, by);
+    if (lb < 1e-12) return false;
+    join = CPoint2D(tip.x + halfKerf * bx / lb, tip.y + halfKerf * by / lb);
+  }
+  return true;
+}
+
+}  // namespace
+
+void CBlocco::JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings, int side) const {
   const int n = upper.GetSize();
   if (n != lower.GetSize() || n < 2) return;
   CPoint2D le((upper[0].x + lower[0].x) / 2.0, 0.0);
   CPoint2D te((upper[n - 1].x + lower[n - 1].x) / 2.0,
               Strategy.ApplicaAllungaTE ? (upper[n - 1].y + lower[n - 1].y) / 2.0 : 0.0);
+  const CPointArray& up = UpperPoints[static_cast<size_t>(side)];
+  const CPointArray& low = LowerPoints[static_cast<size_t>(side)];
+  if (!Strategy.ApplicaAllungaTE && !Strategy.ApplyShellMode && up.GetSize() > 0 && low.GetSize() > 0) {
+    const CPoint2D tip((up.GetLast()->x + low.GetLast()->x) / 2.0, (up.GetLast()->y + low.GetLast()->y) / 2.0);
+    CPoint2D miter;
+    if (TrailingEdgeMiter(upper, lower, tip, KerfMM[static_cast<size_t>(side)] / 2.0, miter)) te = miter;
+  }
   upper.InsertAt(0, le);
   lower.InsertAt(0, le);
   upper.Add(te);
@@ -250,7 +338,8 @@ bool CBlocco::ApplyKerfToSurfaces(const std::array<KerfSurfaceSource, 2>& sides,
     SectionToPath(KerfLowerPoints[s], sides[s].spanX, sides[s].planLEY, KerfLowerPath[s]);
   }
 
-  for (int s = 0; s < 2; ++s) JoinSurfaces(KerfUpperPoints[s], KerfLowerPoints[s], Strategy.CorreggiIncrociAllungaTE[s]);
+  for (int s = 0; s < 2; ++s)
+    JoinSurfaces(KerfUpperPoints[s], KerfLowerPoints[s], Strategy.CorreggiIncrociAllungaTE[s], s);
   for (int s = 0; s < 2; ++s)
     if (!ApplyXCut(s, options)) return fail("the X cut has no surface to start from");
   for (auto* pair : {&KerfUpperPoints, &KerfLowerPoints})

@@ -190,7 +190,7 @@ bool CBlocco::BuildSplitLine(bool withCuts) {
 
 // ---- cuts from the faces ---------------------------------------------------------------
 
-bool CTaglio::AppendLoop(CBlocco& block, int entry, int firstLabel, int lastLabel) const {
+bool CTaglio::AppendLoop(CBlocco& block, int entry, int firstLabel, int lastLabel, int splitSide) const {
   const CPointArray& k0 = KerfPoints[0];
   const CPointArray& k1 = KerfPoints[1];
   const int n = k0.GetSize();
@@ -201,27 +201,31 @@ bool CTaglio::AppendLoop(CBlocco& block, int entry, int firstLabel, int lastLabe
   for (int i = 0; i <= entry; ++i) order.push_back(i);
   for (size_t j = 0; j < order.size(); ++j) {
     const int label = j == 0 ? firstLabel : (j + 1 == order.size() ? lastLabel : -1);
-    CBlocco::AppendPathPoint(block.XYPath[0], k0[order[j]], kSpeed1, kSurface, kByPosition, label);
-    CBlocco::AppendPathPoint(block.XYPath[1], k1[order[j]], kSpeed1, kSurface, kByPosition, label);
+    CBlocco::AppendPathPoint(block.XYPath[0], k0[order[j]], kSpeed1, kSurface, splitSide, label);
+    CBlocco::AppendPathPoint(block.XYPath[1], k1[order[j]], kSpeed1, kSurface, splitSide, label);
   }
   return true;
 }
 
+void CTaglio::AddCutLabels(CBlocco& block, int blockIndex, int& start, int& end) const {
+  start = end = -1;
+  if (!block.project) return;
+  const std::string name = block.GetDisplayName(blockIndex);
+  PathLabel label;
+  label.value = 1;
+  label.flag = 1;
+  label.blockIndex = blockIndex;
+  label.text = platform::FormatText(platform::FormatText(tid::kLabelStartCut, name), GetLabel());
+  start = block.project->PathLabels.Add(label);
+  label.value = label.flag = 0;
+  label.text = platform::FormatText(platform::FormatText(tid::kLabelEndCut, name), GetLabel());
+  end = block.project->PathLabels.Add(label);
+}
+
 bool CTaglio::CutStraight(CBlocco& block, int blockIndex, double level, bool followed, bool fromAbove) const {
   if (KerfPoints[0].GetSize() != KerfPoints[1].GetSize() || KerfPoints[0].GetSize() < 2) return false;
-  const std::string name = block.GetDisplayName(blockIndex);
   int start = -1, end = -1;
-  if (block.project) {
-    PathLabel label;
-    label.value = 1;
-    label.flag = 1;
-    label.blockIndex = blockIndex;
-    label.text = platform::FormatText(platform::FormatText(tid::kLabelStartCut, name), GetLabel());
-    start = block.project->PathLabels.Add(label);
-    label.value = label.flag = 0;
-    label.text = platform::FormatText(platform::FormatText(tid::kLabelEndCut, name), GetLabel());
-    end = block.project->PathLabels.Add(label);
-  }
+  AddCutLabels(block, blockIndex, start, end);
   const int entry = fromAbove ? FindHighest(KerfPoints[0]) : FindLowest(KerfPoints[0]);
   const int line = fromAbove ? kUpperLine : kLowerLine;
   const int side = fromAbove ? kAbove : kBelow;
@@ -246,6 +250,230 @@ bool CTaglio::CutFromAboveStraight(CBlocco& block, int blockIndex, double level,
 
 bool CTaglio::CutFromBelowStraight(CBlocco& block, int blockIndex, double level, bool followed) const {
   return CutStraight(block, blockIndex, level, followed, false);
+}
+
+// ---- cuts met by the wire along a line -------------------------------------------------
+
+namespace {
+
+// A point of a polyline at t (index plus fraction), clamped to its ends.
+CPoint2D PointAlong(const CPointArray& list, double t) {
+  const int n = list.GetSize();
+  if (t <= 0.0 || n < 2) return list[0];
+  if (t >= n - 1) return list[n - 1];
+  const int i = static_cast<int>(std::floor(t));
+  const double u = t - i;
+  CPoint2D p = list[i];
+  p.x += u * (list[i + 1].x - list[i].x);
+  p.y += u * (list[i + 1].y - list[i].y);
+  return p;
+}
+
+// A line is lengthened by this (mm) at both ends when it misses an outline.
+constexpr double kLineExtensionMM = 20.0;
+
+// Every crossing of the open polyline with the closed one, as (position
+// along line, position along outline), ordered along the line.
+std::vector<std::pair<double, double>> Crossings(const CPointArray& line, const CPointArray& outline) {
+  std::vector<std::pair<double, double>> out;
+  const CRectD box = outline.GetBounds();
+  for (int i = 0; i + 1 < line.GetSize(); ++i) {
+    const CPoint2D &a = line[i], &b = line[i + 1];
+    if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right || std::max(a.y, b.y) < box.bottom ||
+        std::min(a.y, b.y) > box.top)
+      continue;
+    for (int k = 0; k + 1 < outline.GetSize(); ++k) {
+      const CPoint2D &c = outline[k], &d = outline[k + 1];
+      const double ex = b.x - a.x, ey = b.y - a.y, fx = d.x - c.x, fy = d.y - c.y;
+      const double det = ex * fy - ey * fx;
+      if (std::abs(det) < 1e-18) continue;
+      const double gx = c.x - a.x, gy = c.y - a.y;
+      const double s = (gx * fy - gy * fx) / det, r = (gx * ey - gy * ex) / det;
+      if (s < 0.0 || s > 1.0 || r < 0.0 || r > 1.0) continue;
+      out.emplace_back(i + s, k + r);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  // A crossing at a shared vertex is found on both segments.
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const auto& p, const auto& q) { return std::abs(p.first - q.first) < 1e-9; }),
+            out.end());
+  return out;
+}
+
+// Position along a polyline of its first point straight above or below x.
+double PositionAtX(const CPointArray& line, double x) {
+  for (int i = 0; i + 1 < line.GetSize(); ++i) {
+    const double a = line[i].x, b = line[i + 1].x;
+    if ((x - a) * (x - b) <= 0.0) return std::abs(b - a) < 1e-12 ? i : i + (x - a) / (b - a);
+  }
+  return line.GetSize() > 0 && x > line[line.GetSize() - 1].x ? line.GetSize() - 1 : 0.0;
+}
+
+}  // namespace
+
+bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m) const {
+  m = LineMeeting{};
+  if (KerfPoints[0].GetSize() != KerfPoints[1].GetSize() || KerfPoints[0].GetSize() < 3) return false;
+  if (line[0].GetSize() < 2 || line[1].GetSize() < 2) return false;
+  std::vector<std::pair<double, double>> found[2];
+  for (int s = 0; s < 2; ++s) found[s] = Crossings(line[s], KerfPoints[static_cast<size_t>(s)]);
+  m.crossed = found[0].size() >= 2 && found[1].size() >= 2;
+  if (!m.crossed) {
+    // A line that stops short of the outline is tried again lengthened at
+    // both ends; positions before its start come out negative.
+    CPointArray longer[2];
+    for (int s = 0; s < 2; ++s) {
+      const CPointArray& l = line[s];
+      const int n = l.GetSize();
+      const auto beyond = [](const CPoint2D& from, const CPoint2D& to) {
+        const double len = std::hypot(to.x - from.x, to.y - from.y);
+        return len < 1e-12 ? to
+                           : CPoint2D(to.x + (to.x - from.x) * kLineExtensionMM / len,
+                                      to.y + (to.y - from.y) * kLineExtensionMM / len);
+      };
+      longer[s].Add(beyond(l[1], l[0]));
+      for (int i = 0; i < n; ++i) longer[s].Add(l[i]);
+      longer[s].Add(beyond(l[n - 2], l[n - 1]));
+      found[s] = Crossings(longer[s], KerfPoints[static_cast<size_t>(s)]);
+    }
+    m.crossed = found[0].size() >= 2 && found[1].size() >= 2;
+    if (m.crossed) {
+      for (int s = 0; s < 2; ++s) {
+        m.in[s] = PointAlong(longer[s], found[s].front().first);
+        m.out[s] = PointAlong(longer[s], found[s].back().first);
+        m.lineIn[s] = found[s].front().first - 1.0;
+        m.outlineIn[s] = found[s].front().second;
+        m.lineOut[s] = found[s].back().first - 1.0;
+        m.outlineOut[s] = found[s].back().second;
+      }
+      return true;
+    }
+  }
+  if (m.crossed) {
+    for (int s = 0; s < 2; ++s) {
+      m.lineIn[s] = found[s].front().first;
+      m.outlineIn[s] = found[s].front().second;
+      m.lineOut[s] = found[s].back().first;
+      m.outlineOut[s] = found[s].back().second;
+      m.in[s] = PointAlong(line[s], m.lineIn[s]);
+      m.out[s] = PointAlong(line[s], m.lineOut[s]);
+    }
+    return true;
+  }
+  // The line misses: the loop is entered from straight above or below.
+  const int highest = FindHighest(KerfPoints[0]), lowest = FindLowest(KerfPoints[0]);
+  const double x = KerfPoints[0][highest].x;
+  const bool lineAbove = PointAlong(line[0], PositionAtX(line[0], x)).y > KerfPoints[0][highest].y;
+  m.fallback = lineAbove ? lowest : highest;
+  for (int s = 0; s < 2; ++s) {
+    const double t = PositionAtX(line[s], KerfPoints[static_cast<size_t>(s)][m.fallback].x);
+    m.lineIn[s] = m.lineOut[s] = t;
+    m.outlineIn[s] = m.outlineOut[s] = m.fallback;
+    m.in[s] = m.out[s] = PointAlong(line[s], t);
+  }
+  return true;
+}
+
+bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeeting& m, bool lowerHalf, int splitSide,
+                                bool reversed) const {
+  const CPointArray* k[2] = {&KerfPoints[0], &KerfPoints[1]};
+  const int n = k[0]->GetSize();
+  if (n != k[1]->GetSize() || n < 3) return false;
+  int start = -1, end = -1;
+  AddCutLabels(block, blockIndex, start, end);
+  std::vector<std::array<CPoint2D, 2>> walk;
+  walk.push_back({m.in[0], m.in[1]});
+  if (!m.crossed) {
+    const int before = block.XYPath[0].GetSize();
+    if (!AppendLoop(block, m.fallback, -1, -1, splitSide)) return false;
+    for (int i = before; i < block.XYPath[0].GetSize(); ++i) walk.push_back({block.XYPath[0][i], block.XYPath[1][i]});
+    for (auto& path : block.XYPath)
+      while (path.GetSize() > before) path.RemoveAt(path.GetSize() - 1);
+  } else {
+    // Of the two ways round between the meeting points, the one on the
+    // asked side; side 1 goes the same way as side 0.
+    const double N = n - 1;
+    const auto wayDepth = [&](int dir) {
+      double a = m.outlineIn[0], b = m.outlineOut[0];
+      if (dir > 0 && b < a) b += N;
+      if (dir < 0 && b > a) b -= N;
+      double extreme = lowerHalf ? 1e300 : -1e300;
+      const auto see = [&](double t) {
+        const double w = std::fmod(std::fmod(t, N) + N, N);
+        const double y = PointAlong(*k[0], w).y;
+        extreme = lowerHalf ? std::min(extreme, y) : std::max(extreme, y);
+      };
+      see((a + b) / 2.0);
+      for (double v = std::ceil(std::min(a, b)); v <= std::floor(std::max(a, b)); v += 1.0) see(v);
+      return extreme;
+    };
+    const double fwd = wayDepth(1), back = wayDepth(-1);
+    const int dir = lowerHalf ? (fwd <= back ? 1 : -1) : (fwd >= back ? 1 : -1);
+    // Positions unwrapped in the walking direction, side 1 next to side 0.
+    double a[2], b[2];
+    for (int s = 0; s < 2; ++s) {
+      a[s] = dir * m.outlineIn[s];
+      b[s] = dir * m.outlineOut[s];
+      while (b[s] < a[s]) b[s] += N;
+    }
+    while (a[1] - a[0] > N / 2) a[1] -= N, b[1] -= N;
+    while (a[0] - a[1] > N / 2) a[1] += N, b[1] += N;
+    for (double v = std::floor(std::min(a[0], a[1])) + 1.0; v < std::max(b[0], b[1]); v += 1.0) {
+      std::array<CPoint2D, 2> step;
+      for (int s = 0; s < 2; ++s) {
+        const int index = static_cast<int>(std::fmod(std::fmod(dir * v, N) + N, N));
+        step[static_cast<size_t>(s)] = v <= a[s] ? m.in[s] : (v >= b[s] ? m.out[s] : (*k[s])[index]);
+      }
+      walk.push_back(step);
+    }
+  }
+  walk.push_back({m.out[0], m.out[1]});
+  if (reversed) std::reverse(walk.begin(), walk.end());
+  for (size_t j = 0; j < walk.size(); ++j) {
+    const int label = j == 0 ? start : (j + 1 == walk.size() ? end : -1);
+    for (int s = 0; s < 2; ++s)
+      CBlocco::AppendPathPoint(block.XYPath[s], walk[j][static_cast<size_t>(s)], kSpeed1, kSurface, splitSide, label);
+  }
+  return true;
+}
+
+bool CTaglio::CutDuringSurface(CBlocco& block, int blockIndex, const CPoint2D current[2], bool upper) const {
+  if (KerfPoints[0].GetSize() != KerfPoints[1].GetSize() || KerfPoints[0].GetSize() < 2) return false;
+  int start = -1, end = -1;
+  AddCutLabels(block, blockIndex, start, end);
+  const int entry = upper ? FindHighest(KerfPoints[0]) : FindLowest(KerfPoints[0]);
+  const int side = upper ? kAbove : kBelow;
+  const double lift = (upper ? 1.0 : -1.0) * Modo.DistanzaMM;
+  const std::array<CPointArray, 2>& surface = upper ? block.KerfUpperPoints : block.KerfLowerPoints;
+  const bool resynch = Modo.DistanzaMM > kNoShift;
+  CPoint2D raised[2], over[2];
+  for (int s = 0; s < 2; ++s) {
+    raised[s] = CPoint2D(current[s].x, current[s].y + lift);
+    const double x = KerfPoints[static_cast<size_t>(s)][entry].x;
+    over[s] = CPoint2D(x, surface[static_cast<size_t>(s)].InterpolateYAtX(x) + lift);
+    if (resynch) {
+      CBlocco::AppendPathPoint(block.XYPath[s], raised[s], kSpeed1, kSurface, side, start);
+      CBlocco::AppendPathPoint(block.XYPath[s], over[s], kSpeed1, kSurface, side, -1);
+    }
+  }
+  if (!AppendLoop(block, entry, resynch ? -1 : start, -1, side)) return false;
+  for (int s = 0; s < 2; ++s) {
+    if (resynch) {
+      CBlocco::AppendPathPoint(block.XYPath[s], over[s], kSpeed2, kSurface, side, -1);
+      CBlocco::AppendPathPoint(block.XYPath[s], raised[s], kSpeed2, kSurface, side, -1);
+    }
+    CBlocco::AppendPathPoint(block.XYPath[s], current[s], kSpeed2, kSurface, side, end);
+  }
+  return true;
+}
+
+bool CTaglio::CutDuringUpperSurface(CBlocco& block, int blockIndex, const CPoint2D current[2]) const {
+  return CutDuringSurface(block, blockIndex, current, true);
+}
+
+bool CTaglio::CutDuringLowerSurface(CBlocco& block, int blockIndex, const CPoint2D current[2]) const {
+  return CutDuringSurface(block, blockIndex, current, false);
 }
 
 // ---- passes ---------------------------------------------------------------------------
@@ -381,14 +609,213 @@ bool CBlocco::CutUpperSideAfter(int blockIndex) { return RunFacePass(*this, bloc
 bool CBlocco::CutLowerSideBefore(int blockIndex) { return RunFacePass(*this, blockIndex, FacePass::LowerBefore); }
 bool CBlocco::CutLowerSideAfter(int blockIndex) { return RunFacePass(*this, blockIndex, FacePass::LowerAfter); }
 
-bool CBlocco::CutLeadingEdgeElements(int /*blockIndex*/) {
+namespace {
+
+// The points of a matched pair of lines from one position to another on
+// each side (index plus fraction, either way along), in step: a side that
+// reaches its end first waits there.
+void AppendLineRun(CBlocco& b, const std::array<CPointArray, 2>& line, const double from[2], const double to[2],
+                   int speed) {
+  const double d = to[0] + to[1] >= from[0] + from[1] ? 1.0 : -1.0;
+  const double lo = std::min(d * from[0], d * from[1]), hi = std::max(d * to[0], d * to[1]);
+  for (double j = std::floor(lo) + 1.0; j < hi; j += 1.0)
+    for (int s = 0; s < 2; ++s) {
+      const double a = d * from[s], c = d * to[s];
+      const double t = d * std::clamp(j, std::min(a, c), std::max(a, c));
+      CBlocco::AppendPathPoint(b.XYPath[s], PointAlong(line[static_cast<size_t>(s)], t), speed, kSurface, kNoSplit, -1);
+    }
+  for (int s = 0; s < 2; ++s)
+    CBlocco::AppendPathPoint(b.XYPath[s], PointAlong(line[static_cast<size_t>(s)], to[s]), speed, kSurface, kNoSplit,
+                             -1);
+}
+
+// An element met along the split or mean line.
+struct LineStop {
+  const CTaglio* cut = nullptr;
+  CTaglio::LineMeeting meeting;
+  double in[2]{}, out[2]{};  // on the line: the meeting nearer the start end, the farther one
+};
+
+// The cuts of the mode mask where the block's split line meets them, in the
+// order the wire walking from the start end meets them.
+bool CollectLineStops(const CBlocco& b, int32_t mask, std::vector<LineStop>& stops) {
+  const bool fromTE = b.StartAtTE != 0;
+  bool ok = true;
+  stops.clear();
+  if (b.CountCutsWithMode(mask) == 0) return true;
+  for (int index : b.Tagli.SelectByMode(mask, fromTE ? 2 : 0, !fromTE)) {
+    LineStop stop;
+    stop.cut = b.Tagli.GetAt(index);
+    if (!stop.cut->MeetLine(b.SplitPoints.data(), stop.meeting)) {
+      ok = false;
+      continue;
+    }
+    for (int s = 0; s < 2; ++s) {
+      stop.in[s] = fromTE ? stop.meeting.lineOut[s] : stop.meeting.lineIn[s];
+      stop.out[s] = fromTE ? stop.meeting.lineIn[s] : stop.meeting.lineOut[s];
+    }
+    stops.push_back(stop);
+  }
+  std::stable_sort(stops.begin(), stops.end(), [fromTE](const LineStop& p, const LineStop& q) {
+    return fromTE ? p.in[0] > q.in[0] : p.in[0] < q.in[0];
+  });
+  return ok;
+}
+
+// Whether a position on the split line lies before the line's start end
+// (an element over that end is met there).
+bool BeforeLineStart(const CBlocco& b, const double at[2]) {
+  const double n = b.SplitPoints[0].GetSize();
+  return b.StartAtTE ? std::max(at[0], at[1]) > n - 1 : std::min(at[0], at[1]) < 0.0;
+}
+
+}  // namespace
+
+bool CBlocco::CutLeadingEdgeElements(int blockIndex) {
   if (Strategy.ModoTaglio != static_cast<int32_t>(CuttingMode::OnePiece)) return true;
-  // Elements entered along the mean line are not cut by this builder yet: a
-  // block that needs them fails rather than leaving them in the foam.
-  return CountCutsWithMode(kFromLeadingEdge | kFromTrailingEdge) == 0;
+  SetCornersAtEnds();
+  const bool fromTE = StartAtTE != 0;
+  const int32_t mask = fromTE ? kFromTrailingEdge : kFromLeadingEdge;
+  if (CountCutsWithMode(mask) == 0) return true;
+  if (XYPath[0].IsEmpty() || Strategy.CutWhat == 2)
+    for (int s = 0; s < 2; ++s) AppendPathPoint(XYPath[s], StartCorner[s], kFast, StartMarker, kNoSplit, -1);
+  (fromTE ? TrailingEndOpen : LeadingEndOpen) = 1;
+  const std::string name = GetDisplayName(blockIndex);
+  const int start = AddPathLabel(1, 1, blockIndex, tid::kLabelStartLEElements, name);
+  const int end = AddPathLabel(0, 0, blockIndex, tid::kLabelEndLEElements, name);
+  if (!BuildSplitLine(true)) return false;
+  const int n = SplitPoints[0].GetSize();
+  std::vector<LineStop> stops;
+  bool ok = CollectLineStops(*this, mask, stops);
+  // In from the start end, each element's one side on the way; back, its other side.
+  const double home = fromTE ? n - 1.0 : 0.0;
+  const double origin[2] = {home, home};
+  // An element over the line's start end is met before the line begins:
+  // the wire goes straight to it, not through it to the line.
+  const auto beforeHome = [&](const double at[2]) { return BeforeLineStart(*this, at); };
+  const bool lineFromHome = stops.empty() || !beforeHome(stops.front().in);
+  for (int s = 0; s < 2; ++s)
+    AppendPathPoint(XYPath[s], lineFromHome ? SplitPoints[s][static_cast<int>(home)] : StartCorner[s], kSpeed1,
+                    kSurface, kNoSplit, start);
+  const double* at = origin;
+  for (const LineStop& stop : stops) {
+    if (!beforeHome(stop.in)) AppendLineRun(*this, SplitPoints, at, stop.in, kSpeed1);
+    ok = stop.cut->CutAlongSplitLine(*this, blockIndex, stop.meeting, false, kNoSplit, fromTE) && ok;
+    at = stop.out;
+  }
+  for (auto it = stops.rbegin(); it != stops.rend(); ++it) {
+    AppendLineRun(*this, SplitPoints, at, it->out, kSpeed2);
+    ok = it->cut->CutAlongSplitLine(*this, blockIndex, it->meeting, true, kNoSplit, !fromTE) && ok;
+    at = it->in;
+  }
+  if (lineFromHome) AppendLineRun(*this, SplitPoints, at, origin, kSpeed2);
+  for (int s = 0; s < 2; ++s) AppendPathPoint(XYPath[s], StartCorner[s], kSpeed2, kSurface, kNoSplit, end);
+  return ok;
 }
 
 namespace {
+
+// A cut made on the way along a surface: where the wire leaves the surface
+// and comes back to it on each side, as walking positions (index plus
+// fraction counted from the pass's start end).
+struct SurfaceStop {
+  const CTaglio* cut = nullptr;
+  bool outline = false;  // out of the surface and round; else along the crossed part
+  CTaglio::LineMeeting meeting;
+  double in[2]{}, out[2]{};
+  CPoint2D held[2], left[2];  // the points each side waits at before and after
+};
+
+// The surface points from the start end, with the cuts of the surface's
+// mode made where the wire meets them; both sides always in step.
+bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLabel, int endLabel) {
+  const std::array<CPointArray, 2>& surface = upper ? b.KerfUpperPoints : b.KerfLowerPoints;
+  const int n = surface[0].GetSize();
+  const bool fromTE = b.StartAtTE != 0;
+  const auto walkAt = [&](double t) { return fromTE ? (n - 1) - t : t; };
+  const int tipo = upper ? b.Strategy.TipoResynchUpper : b.Strategy.TipoResynchLower;
+  bool ok = true;
+  std::vector<SurfaceStop> stops;
+  for (int index : b.CountCutsWithMode(upper ? kDuringUpper : kDuringLower) > 0
+                       ? b.Tagli.SelectByMode(upper ? kDuringUpper : kDuringLower, upper ? 3 : 4, !fromTE)
+                       : std::vector<int>{}) {
+    SurfaceStop stop;
+    stop.cut = b.Tagli.GetAt(index);
+    const CTaglio& cut = *stop.cut;
+    stop.outline = tipo == 2 || (tipo == 0 && cut.Modo.ApplyResynch);
+    if (stop.outline) {
+      const int entry = upper ? CTaglio::FindHighest(cut.KerfPoints[0]) : CTaglio::FindLowest(cut.KerfPoints[0]);
+      if (entry < 0 || cut.KerfPoints[1].GetSize() <= entry) {
+        ok = false;
+        continue;
+      }
+      const int i0 = CTaglio::FindNearest(surface[0], cut.KerfPoints[0][entry]);
+      const int i1 = CTaglio::FindNearest(surface[1], cut.KerfPoints[1][entry]);
+      const double m = std::floor((walkAt(i0) + walkAt(i1) + 1) / 2.0);
+      for (int s = 0; s < 2; ++s) {
+        stop.in[s] = stop.out[s] = m;
+        stop.held[s] = stop.left[s] = surface[s][static_cast<int>(walkAt(m))];
+      }
+    } else {
+      if (!cut.MeetLine(surface.data(), stop.meeting)) {
+        ok = false;
+        continue;
+      }
+      for (int s = 0; s < 2; ++s) {
+        const double a = walkAt(stop.meeting.lineIn[s]), c = walkAt(stop.meeting.lineOut[s]);
+        stop.in[s] = std::min(a, c);
+        stop.out[s] = std::max(a, c);
+        stop.held[s] = fromTE ? stop.meeting.out[s] : stop.meeting.in[s];
+        stop.left[s] = fromTE ? stop.meeting.in[s] : stop.meeting.out[s];
+      }
+    }
+    stops.push_back(stop);
+  }
+  // The wire meets the cuts in walking order, whatever the order key says.
+  std::stable_sort(stops.begin(), stops.end(), [](const SurfaceStop& p, const SurfaceStop& q) {
+    return std::min(p.in[0], p.in[1]) < std::min(q.in[0], q.in[1]);
+  });
+
+  int next = 0;
+  double waitUntil[2] = {-1.0, -1.0};
+  CPoint2D waitAt[2];
+  const auto walkTo = [&](const double until[2], const CPoint2D held[2]) {
+    const int last = std::min(n - 1, static_cast<int>(std::floor(std::max(until[0], until[1]) + 1e-9)));
+    for (; next <= last; ++next) {
+      const int i = fromTE ? n - 1 - next : next;
+      const int label = next == 0 ? startLabel : (next == n - 1 ? endLabel : -1);
+      for (int s = 0; s < 2; ++s) {
+        if (next <= waitUntil[s] + 1e-9)
+          CBlocco::AppendPathPoint(b.XYPath[s], waitAt[s], kSpeed1, kSurface, split, label);
+        else if (next > until[s] + 1e-9)
+          CBlocco::AppendPathPoint(b.XYPath[s], held[s], kSpeed1, kSurface, split, label);
+        else
+          CBlocco::AppendPathPoint(b.XYPath[s], surface[s][i], kSpeed1, surface[s][i].classWord, split, label);
+      }
+    }
+  };
+  for (const SurfaceStop& stop : stops) {
+    walkTo(stop.in, stop.held);
+    bool made;
+    if (stop.outline)
+      made = upper ? stop.cut->CutDuringUpperSurface(b, blockIndex, stop.held)
+                   : stop.cut->CutDuringLowerSurface(b, blockIndex, stop.held);
+    else
+      made = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, upper, split, fromTE);
+    ok = made && ok;
+    for (int s = 0; s < 2; ++s) {
+      waitUntil[s] = stop.out[s];
+      waitAt[s] = stop.left[s];
+    }
+    // The walk goes on from the side that left the cut first: it still has
+    // to cut the surface it waited beside while the other side caught up,
+    // and the other side holds at its exit until then.
+    next = static_cast<int>(std::floor(std::min(stop.out[0], stop.out[1]) + 1e-9)) + 1;
+  }
+  const double end[2] = {n - 1.0, n - 1.0};
+  walkTo(end, waitAt);
+  return ok;
+}
 
 bool RunSurfacePass(CBlocco& b, int blockIndex, bool upper) {
   const int cutWhat = b.Strategy.CutWhat;
@@ -399,9 +826,6 @@ bool RunSurfacePass(CBlocco& b, int blockIndex, bool upper) {
   const int end = b.AddPathLabel(0, 0, blockIndex, upper ? tid::kLabelEndUpperSurface : tid::kLabelEndLowerSurface, name);
   std::array<CPointArray, 2>& surface = upper ? b.KerfUpperPoints : b.KerfLowerPoints;
   if (surface[0].GetSize() != surface[1].GetSize() || surface[0].GetSize() < 2) return false;
-  // Outline and inline cutting of elements during a surface are not built
-  // here yet; a block that needs them fails rather than skipping them.
-  if (b.CountCutsWithMode(upper ? kDuringUpper : kDuringLower) > 0) return false;
 
   b.SetCornersForSurface(upper);
   if (upper && b.Strategy.ApplicaXCu && b.Strategy.XCutEsciDaFoam) {
@@ -427,13 +851,7 @@ bool RunSurfacePass(CBlocco& b, int blockIndex, bool upper) {
   }
   const bool firstSurface = upper != (b.TOP_DOWN != 0);
   const int split = upper != (b.TOP_DOWN != 0) ? kAbove : kBelow;
-  const int n = surface[0].GetSize();
-  for (int j = 0; j < n; ++j) {
-    const int i = b.StartAtTE ? n - 1 - j : j;
-    const int label = j == 0 ? start : (j == n - 1 ? end : -1);
-    for (int s = 0; s < 2; ++s)
-      CBlocco::AppendPathPoint(b.XYPath[s], surface[s][i], kSpeed1, surface[s][i].classWord, split, label);
-  }
+  if (!WalkSurface(b, blockIndex, upper, split, start, end)) return false;
   std::array<CPoint2D, 2> last{*b.XYPath[0].GetLast(), *b.XYPath[1].GetLast()};
   for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], last[s], kSpeed1, last[s].classWord, kNoSplit, -1);
   if (shaping) {
@@ -461,29 +879,54 @@ bool RunSurfacePass(CBlocco& b, int blockIndex, bool upper) {
 // returning set back again.
 bool RunSplit(CBlocco& b, int blockIndex, bool returning) {
   b.SplitApplied = 1;
-  if (b.CountCutsWithMode(kFromLeadingEdge | kFromTrailingEdge) > 0) return false;  // cutting at the line is not built
+  const int32_t mask = kFromLeadingEdge | kFromTrailingEdge;
   const std::string name = b.GetDisplayName(blockIndex);
   const int start = b.AddPathLabel(1, 1, blockIndex, tid::kLabelStartLEElements, name);
   const int end = b.AddPathLabel(0, 0, blockIndex, tid::kLabelEndLEElements, name);
-  if (!b.BuildSplitLine(false)) return false;
+  if (!b.BuildSplitLine(b.CountCutsWithMode(mask) > 0)) return false;
   b.SetCornersAtEnds();
+  const bool fromTE = b.StartAtTE != 0;
+  std::vector<LineStop> stops;
+  bool ok = CollectLineStops(b, mask, stops);
   for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], kFast, kSurface, kNoSplit, start);
-  const int n = b.SplitPoints[0].GetSize();
-  const auto walk = [&](bool forward, int speed) {
-    for (int j = 0; j < n; ++j) {
-      const int i = (b.StartAtTE != 0) == forward ? n - 1 - j : j;
-      for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.SplitPoints[s][i], speed, kSurface, kNoSplit, -1);
+  const double n = b.SplitPoints[0].GetSize();
+  const double home[2] = {fromTE ? n - 1 : 0.0, fromTE ? n - 1 : 0.0};
+  const double far[2] = {fromTE ? 0.0 : n - 1, fromTE ? 0.0 : n - 1};
+  const bool lineFromHome = stops.empty() || !BeforeLineStart(b, stops.front().in);
+  if (lineFromHome)
+    for (int s = 0; s < 2; ++s)
+      CBlocco::AppendPathPoint(b.XYPath[s], b.SplitPoints[s][static_cast<int>(home[0])], kSpeed1, kSurface, kNoSplit,
+                               -1);
+  // Going in: each element once round at the line (one cut), or its upper
+  // half (two cuts, the lower half on the way back).
+  const double* at = home;
+  for (const LineStop& stop : stops) {
+    if (!BeforeLineStart(b, stop.in)) AppendLineRun(b, b.SplitPoints, at, stop.in, kSpeed1);
+    ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, false, kByPosition, fromTE) && ok;
+    if (!returning) {
+      ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, true, kByPosition, !fromTE) && ok;
+      // Straight across the freed element to where the line leaves it.
+      for (int s = 0; s < 2; ++s)
+        CBlocco::AppendPathPoint(b.XYPath[s], fromTE ? stop.meeting.in[s] : stop.meeting.out[s], kFast, kSurface,
+                                 kByPosition, -1);
     }
-  };
-  walk(true, kSpeed1);
+    at = stop.out;
+  }
+  AppendLineRun(b, b.SplitPoints, at, far, kSpeed1);
   if (returning) {
-    walk(false, kSpeed2);
+    at = far;
+    for (auto it = stops.rbegin(); it != stops.rend(); ++it) {
+      AppendLineRun(b, b.SplitPoints, at, it->out, kSpeed2);
+      ok = it->cut->CutAlongSplitLine(b, blockIndex, it->meeting, true, kByPosition, !fromTE) && ok;
+      at = it->in;
+    }
+    if (lineFromHome) AppendLineRun(b, b.SplitPoints, at, home, kSpeed2);
     for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], kSpeed2, kSurface, kNoSplit, end);
   } else {
     for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.EndCorner[s], kSpeed1, kSurface, kNoSplit, end);
     b.CurrentEnd = !b.CurrentEnd;
   }
-  return true;
+  return ok;
 }
 
 }  // namespace

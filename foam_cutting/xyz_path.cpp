@@ -11,6 +11,7 @@
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
+#include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 
 namespace {
@@ -111,7 +112,7 @@ bool CBlocco::PlaceOnStationPlanes(std::array<CPathPointArray, 2>& pair, const C
   for (int s = 0; s < 2; ++s) {
     const double a = TOP_DOWN ? -inclination[s] : inclination[s];
     const CPoint3D axis(stations[s]->GetNominalSpanPosition() + offsets[s], stations[s]->PuntoLE.y, 0.0);
-    if (std::abs(a) >= kProjectInclinationRad) {
+    if (ReachedAlongWire(s, a)) {
       if (pair[0].GetSize() != pair[1].GetSize()) return false;
       const CPoint3D normal(std::cos(a), 0.0, std::sin(a));
       CPathPointArray moved;
@@ -131,6 +132,31 @@ bool CBlocco::PlaceOnStationPlanes(std::array<CPathPointArray, 2>& pair, const C
       pair[s].Transform(m);
     }
   }
+  return true;
+}
+
+bool CBlocco::IsJointEnd(int side) const {
+  if (!project || PanelIndex < 0) return false;
+  if (side == 0) return SplitIndex == 0 && PanelIndex > 0;
+  const auto& panels = project->Pannelli.items;
+  return PanelIndex < project->Pannelli.LastBodyPanelIndex() &&
+         SplitIndex + 2 == panels[static_cast<size_t>(PanelIndex)]->Centine.GetSize();
+}
+
+bool CBlocco::ReachedAlongWire(int side, double inclination) const {
+  // A joint face is turned whatever its inclination: reached along each
+  // block's own wire, the two faces of a joint would differ with the panels'
+  // taper and could not both keep the joint section's height.
+  return std::abs(inclination) >= kProjectInclinationRad && !IsJointEnd(side);
+}
+
+bool CBlocco::EndPlane(int side, CPoint3D& axis, CPoint3D& up, bool& alongWire) const {
+  const CCentina* station = GetSection(side);
+  if (!station) return false;
+  const double a = TOP_DOWN ? -station->Section.VerticalAngle : station->Section.VerticalAngle;
+  axis = CPoint3D(station->GetNominalSpanPosition(), station->PuntoLE.y, 0.0);
+  up = CPoint3D(-std::sin(a), 0.0, std::cos(a));
+  alongWire = ReachedAlongWire(side, a);
   return true;
 }
 

@@ -98,6 +98,7 @@ CShape& CShape::operator=(const CShape& other) {
   ModoAsseSimmetria = other.ModoAsseSimmetria;
   RibMode = other.RibMode;
   MODO_FOAM_CUTTING = other.MODO_FOAM_CUTTING;
+  InOut = other.InOut;
   valid = other.valid;
   clipped = other.clipped;
   areaMMQ = other.areaMMQ;
@@ -372,6 +373,7 @@ void CShape::Load(CSettingsFile& file, const std::string& section, const std::st
   AlsoXMirrored = file.GetInt(section, key("AlsoXMirrored"), 0);
   AlsoYMirrored = file.GetInt(section, key("AlsoYMirrored"), 0);
   MODO_FOAM_CUTTING = file.GetInt(section, key("MODO_FOAM_CUTTING"), MODO_FOAM_CUTTING);
+  InOut.Load(file, section + prefix);
   valid = 0;
   if (kind == 1 || kind == 2) {
     PcMM.x = file.GetDouble(section, key("PcMM.x"), 0.0);
@@ -408,6 +410,7 @@ void CShape::Save(CSettingsFile& file, const std::string& section, const std::st
   file.WriteInt(section, key("AlsoXMirrored"), AlsoXMirrored);
   file.WriteInt(section, key("AlsoYMirrored"), AlsoYMirrored);
   file.WriteInt(section, key("MODO_FOAM_CUTTING"), MODO_FOAM_CUTTING);
+  InOut.Save(file, section + prefix);
   if (kind == 1 || kind == 2) {
     file.WriteDouble(section, key("PcMM.x"), PcMM.x);
     file.WriteDouble(section, key("PcMM.y"), PcMM.y);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drawing/qvx_curve.h"
+#include "foam_cutting/entry_exit_mode.h"
 #include "geometry/point2d.h"
 #include "geometry/point_array.h"
 
@@ -73,6 +74,8 @@ class CShape {
   int ModoAsseSimmetria = 0;
   int RibMode = 0;
   int MODO_FOAM_CUTTING = 1;
+  // How the wire enters and leaves the hole when a block is cut through it.
+  CModoInOutTaglio InOut;
   int valid = 0;
   int clipped = 0;
   double areaMMQ = 0.0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "platform/settings_file.h"
 #include "wing/entity_geometry.h"
@@ -116,6 +117,7 @@ void CCentina::Load(CSettingsFile& file, const std::string& prefix, int index, b
   ReadFiniteDouble(file, s, "SpessoreMM1", SpessoreMM[1], problems);
   if (!fullLoad) return;
   ReadFiniteDouble(file, s, "AngleVertApplicato", Section.VerticalAngle, problems);
+  Strategy.Load(file, s);
   for (int side = 0; side < 2; ++side) Alleggs[side].Load(file, s, AlleggsPrefix(side));
   for (int side = 0; side < 2; ++side) Customization[side].Load(file, s, CustomizationPrefix(side));
 }
@@ -128,6 +130,7 @@ void CCentina::Save(CSettingsFile& file, const std::string& prefix, int index) c
   file.WriteDouble(s, "SpessoreMM0", SpessoreMM[0]);
   file.WriteDouble(s, "SpessoreMM1", SpessoreMM[1]);
   file.WriteDouble(s, "AngleVertApplicato", Section.VerticalAngle);
+  Strategy.Save(file, s);
   // CShapes::Save drops invalid holes first, so a save works on copies.
   for (int side = 0; side < 2; ++side) CRibAlleggs(Alleggs[side]).Save(file, s, AlleggsPrefix(side));
   for (int side = 0; side < 2; ++side) Customization[side].Save(file, s, CustomizationPrefix(side));
@@ -176,6 +179,9 @@ int CCentina::BuildRibHoles(int side) {
   side = side == 0 ? 0 : 1;
   CRibAlleggs& r = Alleggs[side];
   if (!r.AUTO) return 1;
+  // The user's entry and exit choices outlive the regeneration, hole by hole.
+  std::vector<CModoInOutTaglio> kept;
+  for (const auto& hole : r.holes.items) kept.push_back(hole->InOut);
   r.holes.RemoveAll();
   r.UpdateThickness(Section.Outline.GetExtents().Height(), CurrentWingSettings().TollMM);
   CollectHoleObstacles(side);
@@ -188,6 +194,7 @@ int CCentina::BuildRibHoles(int side) {
   const auto [a, b] = slots.GetCount() > 0 ? XRange(slots) : XRange(Section.SheetedOutline[side]);
   r.FindFreeSpans(a, b);
   r.BuildHoles(sheeted);
+  for (size_t i = 0; i < kept.size() && i < r.holes.items.size(); ++i) r.holes.items[i]->InOut = kept[i];
   return 1;
 }
 
@@ -315,6 +322,7 @@ void CCentine::CopyFrom(const CCentine& other) {
 void CCentina::CopyHolesFrom(const CCentina& other) {
   Alleggs[0] = other.Alleggs[0];
   Alleggs[1] = other.Alleggs[1];
+  Strategy.CopyFrom(other.Strategy);
   stored_ = other.stored_;
 }
 

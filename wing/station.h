@@ -9,6 +9,7 @@
 
 #include "geometry/point2d.h"
 #include "geometry/point3d.h"
+#include "foam_cutting/cutting_strategy.h"
 #include "geometry/point_array.h"
 #include "wing/project_parts.h"
 #include "wing/rib_settings.h"
@@ -104,9 +105,11 @@ class CCentina {
   // (VerticalAngle, stored as "AngleVertApplicato") and its chord (ChordMM).
   CPanelSection Section;
   CSheetingWork SheetingWork;
+  // How the foam block that starts here is cut unless the job says otherwise.
+  CCuttingStrategy Strategy;
 
  private:
-  // Cutting-strategy keys, kept as read until their record is modelled here.
+  // The station's sections as read, so that keys not modelled here survive a save.
   StoredSections stored_;
 };
 

@@ -27,6 +27,7 @@
 #include "app/program_globals.h"
 #include "app/units_table.h"
 #include "app/velkor_app.h"
+#include "foam_cutting/gcode_file.h"
 #include "controls/combo_box_super.h"
 #include "display/snap_markers.h"
 #include "drawing/dimension_style.h"
@@ -535,6 +536,18 @@ TEST_F(AppStart, WithoutTheCuttingSimulatorOnlyTheScrambledCopyIsMade) {
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(fs::exists(gcode));
   EXPECT_EQ(dir.Read("F/EExch0.bin").size(), 6u);
+}
+
+TEST_F(AppStart, FoamCuttingJobsReachTheCuttingSimulatorWhileTheProgramRuns) {
+  Start();
+  const CuttingSimulatorStarter installed = SetCuttingSimulatorStarter(nullptr);
+  ASSERT_TRUE(installed) << "the program installs its simulator starter";
+  SetCuttingSimulatorStarter(installed);
+  const std::string gcode = dir.Write("F/Exch1.bin", "G1 X1\n");
+  EXPECT_EQ(installed(gcode), 0) << "no simulator here: only the scrambled copy";
+  EXPECT_EQ(dir.Read("F/EExch1.bin").size(), 6u) << "the job's file went through the program's starter";
+  app->ExitInstance();
+  EXPECT_FALSE(SetCuttingSimulatorStarter(nullptr)) << "gone with the program";
 }
 
 TEST(MainFrameToolbars, ModesCombosAndDefaultLayouts) {

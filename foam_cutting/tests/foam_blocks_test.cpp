@@ -7,13 +7,16 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "airfoils/airfoil.h"
 #include "airfoils/tests/airfoil_test_support.h"
 #include "foam_cutting/cut.h"
+#include "foam_cutting/cutting_strategy.h"
 #include "foam_cutting/foam_block.h"
 #include "platform/settings_file.h"
+#include "platform/user_interaction.h"
 #include "wing/progetto.h"
 #include "wing/shapes.h"
 #include "wing/station.h"
@@ -159,18 +162,27 @@ TEST_F(SyntheticWing, MakesOneBlockPerStationPairAndAveragesThePanelJoint) {
   ASSERT_TRUE(blocks.GetAt(1)->JoinedAtTip && blocks.GetAt(2)->JoinedAtRoot);
   for (const auto& b : blocks.items)
     for (int s = 0; s < 2; ++s) EXPECT_EQ(b->UpperWingPath[s].GetSize(), pointCount);
-  // The joint ribs lean by half the dihedral break each way; after the
-  // projection onto them the two blocks' joint points are one.
+  // The joint ribs lean by half the dihedral break each way, each block's
+  // face in its own frame; the two faces are one point for point in the
+  // joint plane: same chordwise place, same height along the plane.
   EXPECT_NEAR(Station(0, 2).Section.VerticalAngle, 0.05, 1e-12);
   const auto expectJointIsOne = [&] {
     const CBlocco &left = *blocks.GetAt(1), &right = *blocks.GetAt(2);
+    const double lean[2] = {Station(0, 2).Section.VerticalAngle, Station(1, 0).Section.VerticalAngle};
+    const double span = Station(0, 2).GetNominalSpanPosition();
     for (const auto& [a, b] : {std::pair{&left.UpperWingPath[1], &right.UpperWingPath[0]},
                                std::pair{&left.LowerWingPath[1], &right.LowerWingPath[0]}}) {
       ASSERT_EQ(a->GetSize(), b->GetSize());
       for (int i = 0; i < a->GetSize(); ++i) {
-        EXPECT_EQ((*a)[i].x, (*b)[i].x);
-        EXPECT_EQ((*a)[i].y, (*b)[i].y);
-        EXPECT_EQ((*a)[i].z, (*b)[i].z);
+        const CPathPoint* face[2] = {&(*a)[i], &(*b)[i]};
+        double height[2];
+        for (int k = 0; k < 2; ++k) {
+          const double dx = face[k]->x - span, c = std::cos(lean[k]), s = std::sin(lean[k]);
+          EXPECT_NEAR(dx * c + face[k]->z * s, 0.0, 1e-9) << "point " << i << " off its joint plane";
+          height[k] = -dx * s + face[k]->z * c;
+        }
+        EXPECT_EQ(face[0]->y, face[1]->y);
+        EXPECT_NEAR(height[0], height[1], 1e-9) << i;
       }
     }
   };
@@ -283,6 +295,54 @@ TEST_F(SyntheticWing, SparSlotAndHolesKeepEveryPairInStepThroughTheKerf) {
   }
 }
 
+TEST_F(SyntheticWing, TheRootStationKeepsTheStrategyOfItsBlockThroughASave) {
+  CCuttingStrategy own;
+  own.ModoTaglio = 3;
+  own.CutWhat = 1;
+  own.UpperSpaceMM = 17.5;
+  CBlocco& second = *blocks.GetAt(1);
+  ASSERT_TRUE(second.SetRootStationStrategy(own));
+  EXPECT_EQ(second.GetRootStationStrategy(), own);
+  EXPECT_EQ(Station(0, 1).Strategy, own) << "the block starts at the panel's second station";
+  EXPECT_EQ(blocks.GetAt(0)->GetRootStationStrategy(), CCuttingStrategy()) << "the others keep theirs";
+
+  project->SetName("Kept");
+  ASSERT_EQ(project->SaveWithName(0, 0), 1) << project->GetLastSaveError();
+  auto back = std::make_unique<CProgetto>(env.Archive(), "Kept", 1);
+  ASSERT_EQ(back->Pannelli.GetSize(), 2);
+  EXPECT_EQ(back->Pannelli.items[0]->Centine.items[1]->Strategy, own);
+  EXPECT_EQ(back->Pannelli.items[1]->Centine.items[0]->Strategy, CCuttingStrategy());
+
+  CBlocco loose;
+  EXPECT_EQ(loose.GetRootStationStrategy(), CCuttingStrategy()) << "no station: a fresh record";
+  EXPECT_FALSE(loose.SetRootStationStrategy(own));
+}
+
+// A display with no window to show progress in hands out none.
+class NoProgressDisplay final : public platform::PassingUserInteraction {
+ public:
+  std::unique_ptr<platform::Progress> BeginProgress(std::string_view, bool) override {
+    ++asked;
+    return nullptr;
+  }
+  int asked = 0;
+};
+
+TEST_F(SyntheticWing, KerfAndHolesRunWhenTheDisplayGivesNoProgress) {
+  AddSparAndSlot();
+  NoProgressDisplay display;
+  platform::ScopedUserInteraction scope(display);
+  const auto lookup = [](const CBlocco&, int) {
+    static CShapes holes;
+    if (holes.GetSize() == 0) holes.AddNew()->SetRectangle({100, 2}, 10, 5, 0);
+    return &holes;
+  };
+  EXPECT_TRUE(blocks.ApplyLighteningHoles(true, lookup));
+  EXPECT_TRUE(blocks.ApplyKerfAll());
+  EXPECT_GT(display.asked, blocks.GetSize()) << "the surfaces, the cuts and each cut asked for a progress display";
+  for (const auto& b : blocks.items) EXPECT_FALSE(b->KerfUpperPoints[0].IsEmpty());
+}
+
 TEST_F(SyntheticWing, AFailedOffsetIsReportedAndLeavesNoStaleKerf) {
   ASSERT_EQ(blocks.GetSize(), 4);
   CBlocco& block = *blocks.GetAt(0);
@@ -376,6 +436,60 @@ TEST(BlockKerf, SkinAndShellModeSetTheOffset) {
     const int mid = kSurfacePoints / 2;
     EXPECT_NEAR(block.KerfUpperPoints[0][mid + 1].y - upper[mid].y, c.expected, 0.05);
     EXPECT_NEAR(lower[mid].y - block.KerfLowerPoints[1][mid + 1].y, c.expected, 0.05);
+  }
+}
+
+// Distance from p to the line through a and b.
+double LineDistance(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b) {
+  return std::abs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
+}
+
+TEST(BlockKerf, AnUnlengthenedTrailingEdgeIsJoinedWhereTheKerfJustTouchesTheTip) {
+  WingTestEnv env;
+  struct Case {
+    const char* name;
+    double camber;
+    int lengthen;
+  };
+  for (const Case c : {Case{"NACA 0012", 0.0, 0}, Case{"NACA 2412", 0.02, 0}, Case{"NACA 2412 lengthened", 0.02, 1}}) {
+    SCOPED_TRACE(c.name);
+    std::array<CPointArray, 2> upper{Naca(c.camber, 0.4, 0.12, 260, true), Naca(c.camber, 0.4, 0.12, 160, true)};
+    std::array<CPointArray, 2> lower{Naca(c.camber, 0.4, 0.12, 260, false), Naca(c.camber, 0.4, 0.12, 160, false)};
+    CBlocco block;
+    block.KerfMM = {0.8, 1.0};
+    block.Strategy.ApplicaAllungaTE = c.lengthen;
+    block.Strategy.AllungaTEMM = {4.0, 4.0};
+    std::array<KerfSurfaceSource, 2> sides;
+    for (int s = 0; s < 2; ++s) {
+      sides[s].upper = &upper[s];
+      sides[s].lower = &lower[s];
+    }
+    ASSERT_TRUE(block.ApplyKerfToSurfaces(sides, KerfOptions::Current())) << block.GetKerfError();
+    for (int s = 0; s < 2; ++s) {
+      SCOPED_TRACE(s);
+      const double half = block.KerfMM[s] / 2.0;
+      const CPointArray &ku = block.KerfUpperPoints[s], &kl = block.KerfLowerPoints[s];
+      const CPoint2D join = *ku.GetLast();
+      EXPECT_EQ(join.x, kl.GetLast()->x);
+      EXPECT_EQ(join.y, kl.GetLast()->y);
+      const int n = ku.GetSize();
+      if (c.lengthen) {
+        EXPECT_NEAR(join.x, (ku[n - 2].x + kl[n - 2].x) / 2, 1e-12) << "the lengthened edge keeps the mid-point join";
+        continue;
+      }
+      const CPoint2D &tip = *upper[s].GetLast(), &u = upper[s][kSurfacePoints - 2], &l = lower[s][kSurfacePoints - 2];
+      EXPECT_GE(std::hypot(join.x - tip.x, join.y - tip.y), half - 1e-9) << "the kerf does not cut the tip away";
+      EXPECT_NEAR(LineDistance(join, u, tip), half, 1e-6) << "on the upper surface carried on";
+      EXPECT_NEAR(LineDistance(join, l, *lower[s].GetLast()), half, 1e-6) << "on the lower surface carried on";
+      // Along the wire from the last kerfed surface points to the join the
+      // tip stays half a kerf away.
+      for (const CPoint2D* end : {&ku[n - 2], &kl[n - 2]})
+        for (int k = 0; k <= 20; ++k) {
+          const double t = k / 20.0;
+          const CPoint2D p(end->x + t * (join.x - end->x), end->y + t * (join.y - end->y));
+          EXPECT_GE(std::hypot(p.x - tip.x, p.y - tip.y), half - 1e-6) << k;
+        }
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
+#include "wing_geometry/spar.h"
 
 namespace {
 
@@ -134,6 +135,31 @@ TEST_F(FoamProject, ASavedJobReopensWithItsValuesOrderAndBlocks) {
   EXPECT_EQ(back->Pannelli.GetSize(), 2);
   EXPECT_EQ(ReadBytes(env.dir.File("work/cachegeom.CH1")), "kept: the names are compared exactly");
   EXPECT_FALSE(std::filesystem::exists(env.dir.File("work/3D.d3v"))) << "the working folder was emptied first";
+}
+
+TEST_F(FoamProject, OpeningAJobAppliesTheWingsElementsToItsBlocks) {
+  // The same wing with a spar from root to tip, saved under another name.
+  auto wing = std::make_unique<CProgetto>(env.Archive(), "", 1);
+  wing->SetName("Sparred");
+  foam_test::BuildTwoPanelWing(*wing);
+  CSpar& spar = *wing->Spars.AddNew();
+  spar.IndPannelloFrom = spar.IndCentinaFrom = 0;
+  spar.IndPannelloTo = 1;
+  spar.IndCentinaTo = wing->Pannelli.items[1]->Centine.GetSize() - 1;
+  ASSERT_EQ(wing->SaveWithName(0, 0), 1) << wing->GetLastSaveError();
+  auto job = foam_test::OpenWingForCutting(env, "Sparred");
+  const std::string path = env.dir.File("sparred.vrfc");
+  ASSERT_TRUE(job->SaveFoamCuttingProjectTo(path));
+
+  const auto back = Reopen(path);
+  ASSERT_EQ(back->Blocchi.GetSize(), 2);
+  ASSERT_EQ(back->BlocchiToCut.GetSize(), 2);
+  for (const CBlocchi* list : {&back->Blocchi, &back->BlocchiToCut})
+    for (const auto& b : list->items) {
+      int spars = 0;
+      for (const auto& cut : b->Tagli.items) spars += cut->Kind == CutKind::Spar;
+      EXPECT_EQ(spars, 1) << "every block holds the spar's cut";
+    }
 }
 
 TEST_F(FoamProject, SavingTwiceProposesTheFirstFile) {

@@ -51,6 +51,9 @@ class WingToGCode : public ::testing::Test {
   void RunJob() {
     ASSERT_TRUE(project->ComputeCuttingPaths());
     ASSERT_TRUE(project->ComputeMainJob());
+    // The machine's carriages stand where the job puts them.
+    CProjectFoamValues& f = project->FoamValues;
+    f.DistanzaCarrelliMM = f.FoamSizeXMM + f.DLeftMM + f.DRightMM;
     ASSERT_TRUE(project->PlaceMainJob());
   }
 

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "drawing/cad_drawing.h"
 #include "foam_cutting/advanced_path_settings.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/gcode_strategy.h"
 #include "foam_cutting/machine_files.h"
 #include "foam_cutting/tests/job_fixture.h"
+#include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
 
@@ -192,6 +194,17 @@ TEST(GCodeLineWriter, StoredHeaderKeepsItsLineBreaks) {
   CSettingsFile program;
   EXPECT_EQ(program.GetString("GCode4Assi", "Header"), "G40<CR>G49");
   EXPECT_EQ(CDialGCode4Assi().Header, "G40\r\nG49");
+}
+
+TEST(GCodeLineWriter, FooterEndsTheProgramUntilTheUserTypesAnother) {
+  WingTestEnv env;
+  EXPECT_EQ(CDialGCode4Assi().Footer, "M2") << "nothing stored yet";
+  for (const char* typed : {"M30\r\nG0 X0", ""}) {
+    CDialGCode4Assi f;
+    f.Footer = typed;
+    f.SaveToProgramSettings();
+    EXPECT_EQ(CDialGCode4Assi().Footer, typed) << "an empty footer is the user's too";
+  }
 }
 
 // Relative increments come from the positions as written, so their sum is
@@ -566,6 +579,65 @@ TEST_F(JobFiles, LimitTestReportsEachCarriageAndAxis) {
   project->FoamJob.SidesJobExtent = e;
   project->TestSidesJobLimits(problems);
   EXPECT_EQ(problems, (std::vector<std::string>{"Right Carriage: the X path length is too long"})) << "the sides job's own runs";
+}
+
+TEST_F(JobFiles, SimulatingHandsAFreshExchangeFileToTheInstalledSimulator) {
+  const std::string scratch = env.dir.File("scratch");
+  std::filesystem::create_directories(scratch);
+  const std::string documents = CCadDrawing::GetDocumentsFolder(), temp = CCadDrawing::GetTempFolder();
+  CCadDrawing::SetFolders(documents, scratch);
+  // Every plain name is taken: the file must be numbered on, never overwritten.
+  for (char c = 'a'; c <= 'v'; ++c) env.dir.Write(std::string("scratch/Exch") + c + ".bin", "taken");
+  std::vector<std::string> handed;
+  int answer = 1;
+  const CuttingSimulatorStarter before = SetCuttingSimulatorStarter([&](const std::string& path) {
+    handed.push_back(path);
+    return answer;
+  });
+  EXPECT_TRUE(SimulateJob(*project, 0));
+  GCodePreview preview;
+  preview.sizesMM = {40.0, 30.0, 500.0};
+  preview.carriage = project->BlocchiToCut.GetAt(0)->MachinePath;
+  answer = 0;
+  EXPECT_FALSE(SimulatePreview(*project, preview)) << "a simulator that did not start";
+  ASSERT_EQ(handed.size(), 2u);
+  ASSERT_TRUE(WriteControllerGCode(*project, 0, Path("controller_again.nc")));
+  EXPECT_EQ(ReadBytes(handed[0]), ReadBytes(Path("controller_again.nc"))) << "the controller's form of the job";
+  for (const std::string& path : handed) {
+    EXPECT_TRUE(std::regex_match(platform::paths::FileName(path), std::regex("Exch[a-v]_1\\.bin"))) << path;
+    EXPECT_EQ(platform::paths::Parent(path), platform::paths::Parent(scratch + "/x"));
+  }
+  for (char c = 'a'; c <= 'v'; ++c) EXPECT_EQ(env.dir.Read(std::string("scratch/Exch") + c + ".bin"), "taken");
+
+  SetCuttingSimulatorStarter(nullptr);
+  EXPECT_FALSE(SimulateJob(*project, 0)) << "no simulator installed";
+  project->BlocchiToCut.RemoveAll();
+  SetCuttingSimulatorStarter([&](const std::string& path) {
+    handed.push_back(path);
+    return 1;
+  });
+  EXPECT_FALSE(SimulateJob(*project, 0)) << "no block, no file";
+  EXPECT_EQ(handed.size(), 2u) << "nothing handed over";
+  SetCuttingSimulatorStarter(before);
+  CCadDrawing::SetFolders(documents, temp);
+}
+
+TEST_F(JobFiles, ACarriageDistanceOtherThanTheJobsFailsTheLimitTest) {
+  // The job stands on planes 40 and 60 mm beyond the 500 mm foam.
+  auto& e = project->FoamJob.MainJobExtent;
+  e[0].Set(0.0, 0.0, 100.0, 100.0);
+  e[1] = e[0];
+  project->FoamValues.DistanzaCarrelliMM = 650.0;
+  std::vector<std::string> problems;
+  EXPECT_FALSE(project->TestMainJobLimits(problems));
+  const std::string message = "the job is computed for a carriage distance of 600 mm, the machine's is 650 mm";
+  EXPECT_EQ(problems, std::vector<std::string>{message});
+  EXPECT_EQ(FormatLimitTestReport(problems), "Test NOT OK:\n\n- " + message + "\n");
+  CDialGCode4Assi f;
+  ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, Path("moved.nc"), f));
+  EXPECT_TRUE(env.ui.Saw(message)) << "writing the job warns too";
+  project->FoamValues.DLeftMM = 90.0;
+  EXPECT_TRUE(project->TestMainJobLimits(problems)) << "gaps that add up to the machine";
 }
 
 TEST_F(JobFiles, WritingAJobBeyondTheMachineWarnsAgain) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -283,8 +284,172 @@ TEST_F(WireBlock, SplitTopDownAndLowerFaceCorrections) {
   }
 }
 
+// How far p lies inside the closed outline (negative outside).
+double DepthInside(const CPointArray& outline, const CPoint2D& p) {
+  bool inside = false;
+  double nearest = 1e300;
+  for (int i = 0; i + 1 < outline.GetSize(); ++i) {
+    const CPoint2D &a = outline[i], &b = outline[i + 1];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+  }
+  return inside ? nearest : -nearest;
+}
+
+TEST_F(WireBlock, CutsMetAlongASurfaceAreMadeOnTheWayInStep) {
+  struct Case {
+    const char* name;
+    int32_t mode;  // 32 during the upper surface, 64 during the lower one
+    int tipo;      // 1 along the crossed part, 2 round from the surface
+    double lift;
+    std::array<double, 4> root, tip;  // x, y, width, height
+    bool crossesSurface;
+  };
+  const Case cases[] = {
+      {"through the upper surface, along it", 32, 1, 0.0, {60, 0, 8, 60}, {55, 0, 7, 60}, true},
+      {"inside, along the upper surface", 32, 1, 0.0, {60, -2, 8, 6}, {55, -2, 7, 5}, false},
+      {"inside, round with a lift", 32, 2, 5.0, {60, -2, 8, 6}, {55, -2, 7, 5}, false},
+      {"inside, round without a lift", 32, 2, 0.0, {60, -2, 8, 6}, {55, -2, 7, 5}, false},
+      {"through the lower surface, along it", 64, 1, 0.0, {60, -40, 8, 45}, {55, -40, 7, 44}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBlocco& b = block();
+    b.Tagli.RemoveKinds(-1);
+    project->PathLabels.RemoveAll();
+    CTaglio* cut = b.Tagli.AddNew();
+    cut->Kind = CutKind::Spar;
+    cut->project = project.get();
+    const CPointArray root = Rectangle(c.root[0], c.root[1], c.root[2], c.root[3]);
+    const CPointArray tip = Rectangle(c.tip[0], c.tip[1], c.tip[2], c.tip[3]);
+    ASSERT_TRUE(cut->SetOutline(&root, &tip));
+    ASSERT_TRUE(cut->ApplyKerf(b, false));
+    cut->Modo.resolvedMode = c.mode;
+    cut->Modo.DistanzaMM = c.lift;
+    b.Strategy.TipoResynchUpper = b.Strategy.TipoResynchLower = c.tipo;
+    ASSERT_TRUE(b.BuildXYFullPath(0, 1, 1, true));
+    ExpectInStep(b.XYPath);
+    const bool upper = c.mode == 32;
+    const std::string pass = b.GetDisplayName(0) + (upper ? ": Start cutting Upper Wing Surface"
+                                                          : ": Start cutting Lower Wing Surface");
+    const auto labels = LabelTexts(*project);
+    const auto at = std::find(labels.begin(), labels.end(), pass);
+    ASSERT_NE(at, labels.end());
+    ASSERT_LT(at + 2, labels.end());
+    EXPECT_EQ(at[2].rfind(b.GetDisplayName(0) + ": Start cutting '", 0), 0u) << "the cut's labels follow the pass's";
+
+    for (int s = 0; s < 2; ++s) {
+      SCOPED_TRACE(s);
+      const CPointArray& path = b.XYPath[s];
+      const CPointArray& loop = cut->KerfPoints[s];
+      const CPointArray& surface = upper ? b.KerfUpperPoints[s] : b.KerfLowerPoints[s];
+      const CPointArray& other = upper ? b.KerfLowerPoints[s] : b.KerfUpperPoints[s];
+      for (int i = 0; i < path.GetSize(); ++i)
+        ASSERT_LT(DepthInside(loop, path[i]), 1e-6) << "point " << i << " inside the cut";
+      // Every corner of the compensated outline inside the wing is on the path.
+      for (int k = 0; k < loop.GetSize(); ++k) {
+        const CPoint2D& v = loop[k];
+        const double ys = surface.InterpolateYAtX(v.x), yo = other.InterpolateYAtX(v.x);
+        if ((v.y - ys) * (v.y - yo) >= 0) continue;
+        bool found = false;
+        for (int i = 0; i < path.GetSize() && !found; ++i)
+          found = std::hypot(path[i].x - v.x, path[i].y - v.y) < 1e-9;
+        EXPECT_TRUE(found) << "corner " << k << " (" << v.x << ", " << v.y << ") not cut";
+      }
+      // Along the cut, the wire never leaves the part's side of the surface
+      // but by the lift asked for.
+      const int startLabel = static_cast<int>(at - labels.begin());
+      int first = 0;
+      while (first < path.GetSize() && path[first].reference != startLabel) ++first;
+      ASSERT_LT(first, path.GetSize());
+      int lifted = 0;
+      for (int i = first; i < path.GetSize() && path[i].reference != startLabel + 1; ++i) {
+        if (path[i].x < 20.0 || path[i].x > b.GetChord(s) - 20.0) continue;
+        const double out = (upper ? 1.0 : -1.0) * (path[i].y - surface.InterpolateYAtX(path[i].x));
+        if (out > 1e-6) {
+          ++lifted;
+          EXPECT_NEAR(out, c.lift, 1e-6) << "point " << i;
+        }
+      }
+      EXPECT_EQ(lifted, c.lift > 0 ? 4 : 0) << "up and over, and back the same way";
+    }
+    if (c.crossesSurface) {
+      // The crossed part only: the wire leaves the surface where it meets the cut.
+      const CPointArray& path = b.XYPath[0];
+      int onLoop = 0;
+      for (int i = 0; i < path.GetSize(); ++i) onLoop += std::abs(DepthInside(cut->KerfPoints[0], path[i])) < 1e-6;
+      EXPECT_GE(onLoop, 4) << "two crossings and two corners";
+    }
+  }
+}
+
+TEST_F(WireBlock, StockAtEitherEdgeIsCutAlongTheMeanLineOrTheSplittingCut) {
+  struct Case {
+    const char* name;
+    CutKind kind;
+    int32_t mode;  // 128 from the leading edge, 256 from the trailing edge
+    std::array<double, 4> root, tip;
+  };
+  const Case cases[] = {
+      {"leading-edge stock", CutKind::LeadingEdge, 128, {0.5, -3, 9, 8}, {0.5, -3, 8, 7}},
+      {"leading-edge stock over the line's start", CutKind::LeadingEdge, 128, {-1.5, -3, 9, 8}, {-1.5, -3, 8, 7}},
+      {"trailing-edge stock", CutKind::TrailingEdge, 256, {200, -2, 20, 5}, {120, -2, 15, 4}},
+  };
+  // 0 one piece: the mean-line pass; 1 to 4 the splitting cuts along the
+  // chord or the mean line, once or there and back.
+  for (const Case& c : cases)
+  for (int modo = 0; modo <= 4; ++modo) {
+    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(modo);
+    CBlocco& b = block();
+    b.Strategy.ModoTaglio = modo;
+    b.Tagli.RemoveKinds(-1);
+    project->PathLabels.RemoveAll();
+    CTaglio* cut = b.Tagli.AddNew();
+    cut->Kind = c.kind;
+    cut->project = project.get();
+    const CPointArray root = Rectangle(c.root[0], c.root[1], c.root[2], c.root[3]);
+    const CPointArray tip = Rectangle(c.tip[0], c.tip[1], c.tip[2], c.tip[3]);
+    ASSERT_TRUE(cut->SetOutline(&root, &tip));
+    ASSERT_TRUE(cut->ApplyKerf(b, false));
+    cut->Modo.resolvedMode = c.mode;
+    ASSERT_TRUE(b.BuildXYFullPath(0, 1, 1, true));
+    ExpectInStep(b.XYPath);
+    const auto labels = LabelTexts(*project);
+    const auto pass =
+        std::find(labels.begin(), labels.end(), b.GetDisplayName(0) + ": Start cutting elements from the LE side");
+    ASSERT_NE(pass, labels.end());
+    const int startLabel = static_cast<int>(pass - labels.begin());
+    if (modo == 0) EXPECT_EQ(c.mode == 128 ? b.LeadingEndOpen : b.TrailingEndOpen, 1);
+    for (int s = 0; s < 2; ++s) {
+      SCOPED_TRACE(s);
+      const CPointArray& path = b.XYPath[s];
+      const CPointArray& loop = cut->KerfPoints[s];
+      int first = 0, last = 0;
+      while (first < path.GetSize() && path[first].reference != startLabel) ++first;
+      for (last = first; last < path.GetSize() && path[last].reference != startLabel + 1; ++last) {}
+      ASSERT_LT(last, path.GetSize()) << "the pass ends with its label";
+      int onLoop = 0;
+      for (int i = first; i <= last; ++i) {
+        ASSERT_LT(DepthInside(loop, path[i]), 1e-6) << "point " << i << " inside the element";
+        onLoop += std::abs(DepthInside(loop, path[i])) < 1e-6;
+      }
+      for (int k = 0; k + 1 < loop.GetSize(); ++k) {
+        bool found = false;
+        for (int i = 0; i < path.GetSize() && !found; ++i)
+          found = std::hypot(path[i].x - loop[k].x, path[i].y - loop[k].y) < 1e-9;
+        EXPECT_TRUE(found) << "corner " << k << " not cut";
+      }
+      EXPECT_GE(onLoop, loop.GetSize() + 2) << "both halves, from both meetings with the mean line";
+    }
+  }
+}
+
 TEST_F(WireBlock, ASplitLineOfNoLengthOrAMissingOperationFailsWithTheMessage) {
-  AddSpar(32);  // cut during the upper surface: not one the builder makes
+  // A cut made during the upper surface whose two sides fell out of step.
+  AddSpar(32).KerfPoints[1].RemoveAt(0);
   EXPECT_FALSE(block().BuildXYFullPath(0, 1, 1, true));
   ASSERT_FALSE(env.ui.Texts().empty());
   EXPECT_EQ(env.ui.Texts().back(), "System error: problem creating the XYFullFC cutting path");

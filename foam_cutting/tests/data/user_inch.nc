@@ -49,3 +49,6 @@ G1 X 0.000000 Y 1.968504 U 19.015748 V 1.692913
 G1 X 1.000000 Y 0.000000 U 19.000000 V 0.000000 F 4.724409
 ;Switch Off Hot wire
 M5
+;Begin Footer section
+M2
+;End Footer section
