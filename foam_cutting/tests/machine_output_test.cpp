@@ -601,10 +601,11 @@ TEST_F(JobFiles, SimulatingHandsAFreshExchangeFileToTheInstalledSimulator) {
   answer = 0;
   EXPECT_FALSE(SimulatePreview(*project, preview)) << "a simulator that did not start";
   ASSERT_EQ(handed.size(), 2u);
+  EXPECT_NE(handed[0], handed[1]) << "the second run numbers on past the first";
   ASSERT_TRUE(WriteControllerGCode(*project, 0, Path("controller_again.nc")));
   EXPECT_EQ(ReadBytes(handed[0]), ReadBytes(Path("controller_again.nc"))) << "the controller's form of the job";
   for (const std::string& path : handed) {
-    EXPECT_TRUE(std::regex_match(platform::paths::FileName(path), std::regex("Exch[a-v]_1\\.bin"))) << path;
+    EXPECT_TRUE(std::regex_match(platform::paths::FileName(path), std::regex("Exch[a-v]_[0-9]+\\.bin"))) << path;
     EXPECT_EQ(platform::paths::Parent(path), platform::paths::Parent(scratch + "/x"));
   }
   for (char c = 'a'; c <= 'v'; ++c) EXPECT_EQ(env.dir.Read(std::string("scratch/Exch") + c + ".bin"), "taken");

@@ -422,7 +422,9 @@ TEST_F(WireBlock, StockAtEitherEdgeIsCutAlongTheMeanLineOrTheSplittingCut) {
         std::find(labels.begin(), labels.end(), b.GetDisplayName(0) + ": Start cutting elements from the LE side");
     ASSERT_NE(pass, labels.end());
     const int startLabel = static_cast<int>(pass - labels.begin());
-    if (modo == 0) EXPECT_EQ(c.mode == 128 ? b.LeadingEndOpen : b.TrailingEndOpen, 1);
+    if (modo == 0) {
+      EXPECT_EQ(c.mode == 128 ? b.LeadingEndOpen : b.TrailingEndOpen, 1);
+    }
     for (int s = 0; s < 2; ++s) {
       SCOPED_TRACE(s);
       const CPointArray& path = b.XYPath[s];
