@@ -162,6 +162,32 @@ TEST_F(FoamProject, OpeningAJobAppliesTheWingsElementsToItsBlocks) {
     }
 }
 
+TEST_F(FoamProject, OpeningAJobKeepsACurvedPlanEdgeCurved) {
+  auto wing = std::make_unique<CProgetto>(env.Archive(), "", 1);
+  wing->SetName("Bowed");
+  foam_test::BuildTwoPanelWing(*wing);
+  CPannello& panel = *wing->Pannelli.items[0];
+  CPoint2D root, tip;
+  ASSERT_TRUE(panel.CurvaLE.GetEndPoint(0, root));
+  ASSERT_TRUE(panel.CurvaLE.GetEndPoint(1, tip));
+  CPointArray points;
+  points.Add(root);
+  points.Add(CPoint2D((root.x + tip.x) / 2, (root.y + tip.y) / 2 + 12.0));
+  points.Add(tip);
+  ASSERT_TRUE(panel.CurvaLE.MakeSplineFromPoints(points));
+  panel.BuildPlanOutline();
+  const double bowedArea = panel.PlanAreaMM2;
+  ASSERT_EQ(wing->SaveWithName(0, 0), 1) << wing->GetLastSaveError();
+  auto job = foam_test::OpenWingForCutting(env, "Bowed");
+  const std::string path = env.dir.File("bowed.vrfc");
+  ASSERT_TRUE(job->SaveFoamCuttingProjectTo(path));
+
+  const auto back = Reopen(path);
+  const CPannello& opened = *back->Pannelli.items[0];
+  EXPECT_EQ(opened.CurvaLE.GetKind(), drawing::kKindSpline) << "the plan edge was redrawn straight";
+  EXPECT_NEAR(opened.PlanAreaMM2, bowedArea, 1.0);
+}
+
 TEST_F(FoamProject, SavingTwiceProposesTheFirstFile) {
   const std::string path = env.dir.File("first.vrfc");
   env.ui.saveChoices = {path, std::nullopt};
