@@ -137,12 +137,16 @@ GeoCurvePtr StartAt(const CQvxCurve& curve, const CPoint2D& p, double tolerance)
   return CopyCurve(rebuilt.GetCurve());
 }
 
-double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p) {
-  std::vector<CPathSegment> segs;
-  curve.GetSegments(segs, true);
+double DistanceToSegments(const std::vector<CPathSegment>& segs, const CPoint2D& p) {
   double best = 1e300, sweep = 0;
   for (const CPathSegment& s : segs) best = std::min(best, Distance(NearestOnSegment(s, p, sweep), p));
   return best;
+}
+
+double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p) {
+  std::vector<CPathSegment> segs;
+  curve.GetSegments(segs, true);
+  return DistanceToSegments(segs, p);
 }
 
 int NearestLoop(const CQvxCurve& region, const CPoint2D& p) {

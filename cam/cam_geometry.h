@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "geometry/kernel/geo_curve.h"
 #include "geometry/point2d.h"
@@ -62,6 +63,7 @@ inline double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot
 // start to that point.
 CPoint2D NearestOnSegment(const CPathSegment& s, const CPoint2D& p, double& sweepTo);
 // Distance from p to the curve, segment by segment.
+double DistanceToSegments(const std::vector<CPathSegment>& segs, const CPoint2D& p);
 double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p);
 // The closed curve rebuilt to begin and end at its point nearest to p (that
 // segment split there); null when its start is within tolerance of it already.

@@ -175,14 +175,36 @@ void AlignStartPoints(const CQvxCurve& region, CQvxCurves& loops, double thresho
   CQvxCurve& largest = *loops.GetAt(n - 1);
   const CPoint2D outlineStart = Start(region);
   if (largest.IsClosed() && Distance(Start(largest), outlineStart) > threshold) startAt(largest, outlineStart);
+  // Each loop's segments and a box around them, once: nested offsets ask
+  // this for every hole of every level.
+  struct Candidate { std::vector<CPathSegment> segs; double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300; };
+  std::vector<Candidate> candidates(static_cast<size_t>(n - 1));
+  auto prepare = [&](int i) {
+    Candidate& k = candidates[static_cast<size_t>(i)];
+    loops.GetAt(i)->GetSegments(k.segs, true);
+    for (const CPathSegment& s : k.segs) {
+      const double r = s.arc ? s.radius : 0, x = s.arc ? s.cx : s.sx, y = s.arc ? s.cy : s.sy;
+      k.x0 = std::min({k.x0, x - r, s.ex}), k.x1 = std::max({k.x1, x + r, s.ex});
+      k.y0 = std::min({k.y0, y - r, s.ey}), k.y1 = std::max({k.y1, y + r, s.ey});
+    }
+  };
+  for (int i = 0; i < n - 1; ++i)
+    if (loops.GetAt(i)->IsClosed()) prepare(i);
   for (int h = 0; h < region.GetRegionLoopCount(); ++h) {
     const CPoint2D holeStart = Start(*region.GetRegionLoop(h));
     int bestLoop = -1;
     double best = (threshold + 1) * 10;
-    for (int i = 0; i < n - 1; ++i)
-      if (loops.GetAt(i)->IsClosed())
-        if (const double dist = DistanceToCurve(*loops.GetAt(i), holeStart); dist < best) bestLoop = i, best = dist;
-    if (bestLoop >= 0 && best <= threshold) startAt(*loops.GetAt(bestLoop), holeStart);
+    for (int i = 0; i < n - 1; ++i) {
+      const Candidate& k = candidates[static_cast<size_t>(i)];
+      const double bx = std::max({k.x0 - holeStart.x, holeStart.x - k.x1, 0.0});
+      const double by = std::max({k.y0 - holeStart.y, holeStart.y - k.y1, 0.0});
+      if (k.segs.empty() || std::hypot(bx, by) >= best) continue;
+      if (const double dist = DistanceToSegments(k.segs, holeStart); dist < best) bestLoop = i, best = dist;
+    }
+    if (bestLoop >= 0 && best <= threshold) {
+      startAt(*loops.GetAt(bestLoop), holeStart);
+      prepare(bestLoop);
+    }
   }
 }
 
