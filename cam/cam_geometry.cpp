@@ -89,10 +89,6 @@ CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId) {
   return e;
 }
 
-namespace {
-
-// The point of the segment nearest to p, and for an arc the sweep from its
-// start to that point.
 CPoint2D NearestOnSegment(const CPathSegment& s, const CPoint2D& p, double& sweepTo) {
   sweepTo = 0;
   if (!s.arc) {
@@ -112,8 +108,6 @@ CPoint2D NearestOnSegment(const CPathSegment& s, const CPoint2D& p, double& swee
   return CPoint2D(s.cx + s.radius * std::cos(s.startAngle + a), s.cy + s.radius * std::sin(s.startAngle + a));
 }
 
-// The closed curve rebuilt to begin and end at its point nearest to p; null
-// when its start is within tolerance of that point already.
 GeoCurvePtr StartAt(const CQvxCurve& curve, const CPoint2D& p, double tolerance) {
   std::vector<CPathSegment> segs;
   curve.GetSegments(segs, true);
@@ -143,6 +137,31 @@ GeoCurvePtr StartAt(const CQvxCurve& curve, const CPoint2D& p, double tolerance)
   return CopyCurve(rebuilt.GetCurve());
 }
 
+double DistanceToSegments(const std::vector<CPathSegment>& segs, const CPoint2D& p) {
+  double best = 1e300, sweep = 0;
+  for (const CPathSegment& s : segs) best = std::min(best, Distance(NearestOnSegment(s, p, sweep), p));
+  return best;
+}
+
+double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p) {
+  std::vector<CPathSegment> segs;
+  curve.GetSegments(segs, true);
+  return DistanceToSegments(segs, p);
+}
+
+int NearestLoop(const CQvxCurve& region, const CPoint2D& p) {
+  CQvxCurve outline(-1);
+  outline.SetPolylineCurve(region.GetCurve());
+  auto distance = [&](const CQvxCurve& loop) { return DistanceToCurve(loop, p); };
+  int nearest = -1;
+  double best = distance(outline);
+  for (int i = 0; i < region.GetRegionLoopCount(); ++i)
+    if (const double d = distance(*region.GetRegionLoop(i)); d < best) best = d, nearest = i;
+  return nearest;
+}
+
+namespace {
+
 // The circle as a closed polyline of two half circles from its point nearest to p.
 bool CircleToHalves(CQvxCurve& circle, const CPoint2D& p) {
   const CRectD box = circle.GetExtents();
@@ -155,24 +174,6 @@ bool CircleToHalves(CQvxCurve& circle, const CPoint2D& p) {
   halves.AddArc(c, r, a, std::numbers::pi, false);
   halves.AddArc(c, r, a + std::numbers::pi, std::numbers::pi, false);
   return circle.SetPolylineCurve(halves.GetCurve());
-}
-
-// The region's outline (-1) or hole nearest to p.
-int NearestLoop(const CQvxCurve& region, const CPoint2D& p) {
-  CQvxCurve outline(-1);
-  outline.SetPolylineCurve(region.GetCurve());
-  auto distance = [&](const CQvxCurve& loop) {
-    std::vector<CPathSegment> segs;
-    loop.GetSegments(segs, true);
-    double best = 1e300, sweep = 0;
-    for (const CPathSegment& s : segs) best = std::min(best, Distance(NearestOnSegment(s, p, sweep), p));
-    return best;
-  };
-  int nearest = -1;
-  double best = distance(outline);
-  for (int i = 0; i < region.GetRegionLoopCount(); ++i)
-    if (const double d = distance(*region.GetRegionLoop(i)); d < best) best = d, nearest = i;
-  return nearest;
 }
 
 void ReverseLine(CQvxCurve& line) {

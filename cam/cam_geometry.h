@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "geometry/kernel/geo_curve.h"
 #include "geometry/point2d.h"
 
 class CQvxCurve;
 class CQvxCurves;
+struct CPathSegment;
 
 namespace cam {
 
@@ -55,6 +58,18 @@ bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance);
 bool ReverseDirection(CQvxCurve& entity, const CPoint2D& point);
 
 inline double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The point of the segment nearest to p, and for an arc the sweep from its
+// start to that point.
+CPoint2D NearestOnSegment(const CPathSegment& s, const CPoint2D& p, double& sweepTo);
+// Distance from p to the curve, segment by segment.
+double DistanceToSegments(const std::vector<CPathSegment>& segs, const CPoint2D& p);
+double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p);
+// The closed curve rebuilt to begin and end at its point nearest to p (that
+// segment split there); null when its start is within tolerance of it already.
+GeoCurvePtr StartAt(const CQvxCurve& curve, const CPoint2D& p, double tolerance);
+// The region's outline (-1) or hole nearest to p.
+int NearestLoop(const CQvxCurve& region, const CPoint2D& p);
 
 // Lengths in millimetres to drawing units and back.
 inline double MmToUnits(double mm, bool inch) { return inch ? mm * 0.03937007874015748 : mm; }

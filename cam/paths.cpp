@@ -83,23 +83,33 @@ std::vector<const GeoCurve*> SourceLoops(const CQvxCurve& region) {
 }
 
 // Each sharp joint of an offset loop comes from a corner of the source the
-// tool cannot reach: the loop makes an excursion P -> E -> P towards it.
+// tool cannot reach: the loop makes an excursion P -> E -> P towards it. The
+// corner is found along the joint's bisector, not as the nearest corner: a
+// sharp notch leaves its joint nearer to other corners than to its own.
 void AddCornerOvercuts(CQvxCurves& loops, const CQvxCurve& region, double d, double t) {
-  std::vector<CPoint2D> corners;
-  std::vector<double> cornerTurns;
+  std::vector<std::vector<CPathSegment>> source;
   {
     CQvxCurve scratch(-1);
     for (const GeoCurve* c : SourceLoops(region)) {
       if (!c || !scratch.SetPolylineCurve(c)) continue;
-      std::vector<CPathSegment> segs;
-      scratch.GetSegments(segs, true);
-      for (size_t i = 0; i < segs.size(); ++i) {
-        const CPathSegment& next = segs[(i + 1) % segs.size()];
-        corners.emplace_back(segs[i].ex, segs[i].ey);
-        cornerTurns.push_back(std::fabs(NormalisedTurn(next.StartDirection() - segs[i].EndDirection())));
-      }
+      source.emplace_back();
+      scratch.GetSegments(source.back(), true);
+      if (source.back().empty()) source.pop_back();
     }
   }
+  struct Foot { size_t loop = 0, seg = 0; double distance = 1e300; bool nearStart = false; };
+  auto nearestSegment = [&](const CPoint2D& q) {
+    Foot best;
+    for (size_t l = 0; l < source.size(); ++l)
+      for (size_t k = 0; k < source[l].size(); ++k) {
+        const CPathSegment& s = source[l][k];
+        double sweep = 0;
+        const CPoint2D f = NearestOnSegment(s, q, sweep);
+        if (const double dist = Distance(f, q); dist < best.distance)
+          best = {l, k, dist, Distance(f, CPoint2D(s.sx, s.sy)) < Distance(f, CPoint2D(s.ex, s.ey))};
+      }
+    return best;
+  };
   for (int li = 0; li < loops.GetCount(); ++li) {
     CQvxCurve& loop = *loops.GetAt(li);
     std::vector<CPathSegment> segs;
@@ -109,19 +119,29 @@ void AddCornerOvercuts(CQvxCurves& loops, const CQvxCurve& region, double d, dou
     bool any = false;
     for (size_t i = 0; i < segs.size(); ++i) {
       const CPathSegment& next = segs[(i + 1) % segs.size()];
-      if (std::fabs(NormalisedTurn(next.StartDirection() - segs[i].EndDirection())) < kStraight) continue;
+      const double in = segs[i].EndDirection(), out = next.StartDirection();
+      if (std::fabs(NormalisedTurn(out - in)) < kStraight) continue;
       const CPoint2D p(segs[i].ex, segs[i].ey);
-      int best = -1;
-      for (size_t k = 0; k < corners.size(); ++k)
-        if (best < 0 || Distance(corners[k], p) < Distance(corners[static_cast<size_t>(best)], p))
-          best = static_cast<int>(k);
-      if (best < 0) continue;
-      const CPoint2D c = corners[static_cast<size_t>(best)];
-      const double turn = cornerTurns[static_cast<size_t>(best)];
+      const double bx = std::cos(out) - std::cos(in), by = std::sin(out) - std::sin(in), bl = std::hypot(bx, by);
+      if (bl < kEps || source.empty()) continue;
+      const Foot f1 = nearestSegment(CPoint2D(p.x + d * bx / bl, p.y + d * by / bl));
+      const Foot f2 = nearestSegment(CPoint2D(p.x - d * bx / bl, p.y - d * by / bl));
+      const Foot& f = f1.distance <= f2.distance ? f1 : f2;
+      // The corner is the chosen segment's end, or its start when the foot lies nearer that.
+      const std::vector<CPathSegment>& src = source[f.loop];
+      const size_t first = f.nearStart ? (f.seg + src.size() - 1) % src.size() : f.seg;
+      const CPathSegment& a = src[first];
+      const CPathSegment& b = src[(first + 1) % src.size()];
+      const double turn = std::fabs(NormalisedTurn(b.StartDirection() - a.EndDirection()));
+      if (turn < kStraight || turn > 2 * std::numbers::pi - kStraight) continue;
+      const CPoint2D c(a.ex, a.ey);
       const double r = Distance(p, c);
-      // The joint really comes from that corner: it lies d / sin(half angle) from it.
-      if (turn < kStraight || turn > 2 * std::numbers::pi - kStraight || r < d - t || r > 1.41 * d / std::sin(kStraight / 2))
-        continue;
+      if (r < kEps) continue;
+      // The joint really comes from that corner: its sides pass near the joint.
+      const double ain = a.EndDirection(), bout = b.StartDirection();
+      const CPoint2D back(c.x - r * std::cos(ain), c.y - r * std::sin(ain));
+      const CPoint2D ahead(c.x + r * std::cos(bout), c.y + r * std::sin(bout));
+      if (Distance(back, p) > 1.41 * r || Distance(ahead, p) > 1.41 * r) continue;
       const CPoint2D e(c.x + d * (p.x - c.x) / r, c.y + d * (p.y - c.y) / r);
       if (Distance(e, p) < t || Distance(e, p) < kEps) continue;
       excursion[i] = {true, e};
@@ -142,50 +162,49 @@ void AddCornerOvercuts(CQvxCurves& loops, const CQvxCurve& region, double d, dou
   }
 }
 
-// The closed loop rebuilt to begin and end at the end of segment k.
-void BreakAtVertex(CQvxCurve& loop, size_t k) {
-  std::vector<CPathSegment> segs;
-  loop.GetSegments(segs, true);
-  if (k + 1 >= segs.size()) return;  // the end of the last segment is the start already
-  CQvxCurve rebuilt(-1);
-  rebuilt.StartPolyline(CPoint2D(segs[k].ex, segs[k].ey));
-  for (size_t i = 1; i <= segs.size(); ++i) rebuilt.AddSegmentRecord(segs[(k + i) % segs.size()]);
-  loop.SetPolylineCurve(rebuilt.GetCurve());
-}
-
-// The segment end of the loop nearest to the point; false without segments.
-bool NearestVertex(const CQvxCurve& loop, const CPoint2D& point, size_t& index, double& distance) {
-  std::vector<CPathSegment> segs;
-  loop.GetSegments(segs, false);
-  for (size_t i = 0; i < segs.size(); ++i) {
-    const double d = Distance(CPoint2D(segs[i].ex, segs[i].ey), point);
-    if (i == 0 || d < distance) index = i, distance = d;
-  }
-  return !segs.empty();
-}
-
 // The start points the user gave the region carry over to its offset loops
 // (sorted smallest first): the largest loop to the outline's start, the
-// others to the holes' starts, each broken at its vertex nearest to it.
+// others to the holes' starts, each rebuilt to start at its point nearest to
+// that start (the segment there split).
 void AlignStartPoints(const CQvxCurve& region, CQvxCurves& loops, double threshold) {
   const int n = loops.GetCount();
   if (n == 0) return;
+  auto startAt = [](CQvxCurve& loop, const CPoint2D& p) {
+    if (GeoCurvePtr c = StartAt(loop, p, kEps)) loop.SetPolylineCurve(std::move(c));
+  };
   CQvxCurve& largest = *loops.GetAt(n - 1);
   const CPoint2D outlineStart = Start(region);
-  size_t k = 0;
-  double d = 0;
-  if (largest.IsClosed() && Distance(Start(largest), outlineStart) > threshold &&
-      NearestVertex(largest, outlineStart, k, d) && d < Distance(Start(largest), outlineStart))
-    BreakAtVertex(largest, k);
+  if (largest.IsClosed() && Distance(Start(largest), outlineStart) > threshold) startAt(largest, outlineStart);
+  // Each loop's segments and a box around them, once: nested offsets ask
+  // this for every hole of every level.
+  struct Candidate { std::vector<CPathSegment> segs; double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300; };
+  std::vector<Candidate> candidates(static_cast<size_t>(n - 1));
+  auto prepare = [&](int i) {
+    Candidate& k = candidates[static_cast<size_t>(i)];
+    loops.GetAt(i)->GetSegments(k.segs, true);
+    for (const CPathSegment& s : k.segs) {
+      const double r = s.arc ? s.radius : 0, x = s.arc ? s.cx : s.sx, y = s.arc ? s.cy : s.sy;
+      k.x0 = std::min({k.x0, x - r, s.ex}), k.x1 = std::max({k.x1, x + r, s.ex});
+      k.y0 = std::min({k.y0, y - r, s.ey}), k.y1 = std::max({k.y1, y + r, s.ey});
+    }
+  };
+  for (int i = 0; i < n - 1; ++i)
+    if (loops.GetAt(i)->IsClosed()) prepare(i);
   for (int h = 0; h < region.GetRegionLoopCount(); ++h) {
     const CPoint2D holeStart = Start(*region.GetRegionLoop(h));
     int bestLoop = -1;
-    size_t bestVertex = 0;
     double best = (threshold + 1) * 10;
-    for (int i = 0; i < n - 1; ++i)
-      if (loops.GetAt(i)->IsClosed() && NearestVertex(*loops.GetAt(i), holeStart, k, d) && d < best)
-        bestLoop = i, bestVertex = k, best = d;
-    if (bestLoop >= 0 && best <= threshold) BreakAtVertex(*loops.GetAt(bestLoop), bestVertex);
+    for (int i = 0; i < n - 1; ++i) {
+      const Candidate& k = candidates[static_cast<size_t>(i)];
+      const double bx = std::max({k.x0 - holeStart.x, holeStart.x - k.x1, 0.0});
+      const double by = std::max({k.y0 - holeStart.y, holeStart.y - k.y1, 0.0});
+      if (k.segs.empty() || std::hypot(bx, by) >= best) continue;
+      if (const double dist = DistanceToSegments(k.segs, holeStart); dist < best) bestLoop = i, best = dist;
+    }
+    if (bestLoop >= 0 && best <= threshold) {
+      startAt(*loops.GetAt(bestLoop), holeStart);
+      prepare(bestLoop);
+    }
   }
 }
 
@@ -214,18 +233,16 @@ void OrderLoopsNearest(CQvxCurves& loops, const CQvxCurve& region) {
 }
 
 // Every offset contour runs the way of the outline or hole it comes from:
-// the largest loop follows the outline, the others the holes.
+// each loop is paired with the source loop nearest its start and reversed
+// when their signed areas disagree. Pairing by position would not do: the
+// loops are sorted by area, and an island inside a hole grows while the hole
+// shrinks.
 void OrientLoops(CQvxCurves& loops, const CQvxCurve& region) {
-  const bool outlineClockwise = CQvxCurve::IsClockwise(region.GetCurve());
-  const bool holeClockwise = region.GetRegionLoopCount() > 0 ? CQvxCurve::IsClockwise(region.GetRegionLoop(0)->GetCurve())
-                                                             : !outlineClockwise;
-  int largest = -1;
-  for (int i = 0; i < loops.GetCount(); ++i)
-    if (largest < 0 || std::fabs(loops.GetAt(i)->GetArea()) > std::fabs(loops.GetAt(largest)->GetArea())) largest = i;
   for (int i = 0; i < loops.GetCount(); ++i) {
     CQvxCurve& loop = *loops.GetAt(i);
-    const bool want = i == largest ? outlineClockwise : holeClockwise;
-    if (CQvxCurve::IsClockwise(loop.GetCurve()) != want) loop.ReverseEntity();
+    const int from = NearestLoop(region, Start(loop));
+    const GeoCurve* source = from < 0 ? region.GetCurve() : region.GetRegionLoop(from)->GetCurve();
+    if (CQvxCurve::IsClockwise(loop.GetCurve()) != CQvxCurve::IsClockwise(source)) loop.ReverseEntity();
   }
 }
 

@@ -62,6 +62,54 @@ TEST_F(PathsTest, ContoursStartNearTheirLoopsStart) {
   EXPECT_NEAR(Paths(region).GetAt(1)->GetLength(), 400 + 2 * std::numbers::pi * 3.001, 0.01);
 }
 
+TEST_F(PathsTest, ContoursStartNearestTheLoopsStartEvenBetweenVertices) {
+  // The outline starts at the end of a slot too narrow for the tool: the slot
+  // vanishes from the contour, whose point nearest the start lies in the
+  // middle of its left side, far from any vertex. The hole starts in the
+  // middle of a side.
+  CQvxCurve& region = MakeRegion(c_, {{6, 90}, {7, 90}, {7, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}, {5, 0},
+                                      {5, 90}, {6, 90}},
+                                 {{{45, 30}, {30, 30}, {30, 60}, {60, 60}, {60, 30}, {45, 30}}});
+  const CToolpath t = MakeToolpath(CToolpath::kProfile, 6, {region.GetId()});
+  GeneratePaths(t, c_, true);
+  ASSERT_EQ(Paths(region).GetCount(), 2);
+  const double d = 3 + 0.1 * 0.01;
+  const struct { int path; CPoint2D want; double length; } cases[] = {
+      {0, CPoint2D(45, 30 + d), 4 * (30 - 2 * d)}, {1, CPoint2D(-d, 90), 0}};
+  for (const auto& k : cases) {
+    const CQvxCurve& contour = *Paths(region).GetAt(k.path);
+    CPoint2D start;
+    contour.GetEndPoint(0, start);
+    EXPECT_NEAR(start.x, k.want.x, 1e-6) << k.path;
+    EXPECT_NEAR(start.y, k.want.y, 1e-6) << k.path;
+    EXPECT_TRUE(contour.IsClosed()) << k.path;
+    if (k.length > 0) EXPECT_NEAR(contour.GetLength(), k.length, 1e-3) << k.path;
+  }
+}
+
+TEST_F(PathsTest, ContoursRunTheWayOfTheirOwnLoop) {
+  // A pocket with a hole and an island inside the hole, drawn in differing
+  // directions; the island's contour grows while the hole's shrinks, so
+  // neither position nor size tells which loop a contour comes from.
+  const auto hole = Box(160, 40, 40, 160);   // clockwise
+  const auto island = Box(80, 80, 120, 120);  // anticlockwise
+  for (bool islandFirst : {false, true}) {
+    c_.RemoveAll();
+    CQvxCurve& region = MakeRegion(c_, Box(0, 0, 200, 200), {islandFirst ? island : hole});
+    CQvxCurve extra(-1);
+    for (auto [x, y] : islandFirst ? hole : island) extra.AddVertex(CPoint2D(x, y));
+    extra.SetKind(drawing::kKindPolyline);
+    ASSERT_TRUE(region.AddRegionLoop(extra, false, false, 0));
+    GeneratePaths(MakeToolpath(CToolpath::kProfile, 6, {region.GetId()}), c_, true);
+    ASSERT_EQ(Paths(region).GetCount(), 3);
+    // Smallest first: the island's contour, the hole's, the outline's.
+    const bool clockwise[] = {false, true, false};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(CQvxCurve::IsClockwise(Paths(region).GetAt(i)->GetCurve()), clockwise[i])
+          << "contour " << i << (islandFirst ? ", island stored first" : ", hole stored first");
+  }
+}
+
 TEST_F(PathsTest, HolesComeFirstSmallestFirst) {
   CQvxCurve& region = MakeRegion(c_, Box(0, 0, 200, 100), {Box(20, 20, 80, 80), Box(120, 30, 150, 60)});
   const CToolpath t = MakeToolpath(CToolpath::kProfile, 6, {region.GetId()});
@@ -87,6 +135,21 @@ TEST_F(PathsTest, LShapeGetsOneOvercutAtItsNotch) {
   EXPECT_EQ(CountSegments(cut), plain + 2);
   // The excursion brings the tool centre to the radius from the notch corner.
   EXPECT_NEAR(DistanceTo(cut, CPoint2D(40, 40)), 3 + 0.001, 1e-3);
+}
+
+TEST_F(PathsTest, NarrowNotchOvercutReachesItsApex) {
+  // A sharp V notch: its joint lies nearer to the notch's mouth corners than
+  // to the apex it comes from.
+  CQvxCurve& v = MakeRegion(c_, {{0, 0}, {100, 0}, {100, 50}, {54.11, 50}, {50, 37.67}, {45.89, 50}, {0, 50}, {0, 0}});
+  CToolpath t = MakeToolpath(CToolpath::kProfile, 6, {v.GetId()});
+  GeneratePaths(t, c_, true);
+  const int plain = CountSegments(*Paths(v).GetAt(0));
+  EXPECT_GT(DistanceTo(*Paths(v).GetAt(0), CPoint2D(50, 37.67)), 9);
+  t.cornerOvercut = 1;
+  GeneratePaths(t, c_, true);
+  const CQvxCurve& cut = *Paths(v).GetAt(0);
+  EXPECT_EQ(CountSegments(cut), plain + 2);
+  EXPECT_NEAR(DistanceTo(cut, CPoint2D(50, 37.67)), 3 + 0.001, 1e-3);
 }
 
 TEST_F(PathsTest, DrillPointsAtVerticesAndCentres) {
