@@ -11,6 +11,7 @@
 #include "drawing/cam_data.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/entity_transforms.h"
+#include "drawing/entity_trim.h"
 #include "drawing/kept_state.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curve.h"
@@ -263,9 +264,7 @@ bool DragCharacteristic(CQvxCurve& e, const CQvxCurve& old, int i, const CPoint2
       if (i != n - 1 && Dist(points[n - 1], p) < tol) return false;
       points[i].x = p.x;
       points[i].y = p.y;
-      if (sp->endTangents)
-        return e.MakeSpline(points, CPoint2D(sp->startTx, sp->startTy), CPoint2D(sp->endTx, sp->endTy));
-      return e.MakeSplineFromPoints(points);
+      return RebuildSplineOver(e, *sp, points);
     }
     case kKindEllipse:
     case kKindEllipticalArc: {

@@ -213,14 +213,13 @@ bool TrimBetweenPoints(CQvxCurve& e, int firstSegment, double firstParameter, in
   return KeepFromPoint(e, firstSegment, firstParameter);
 }
 
-namespace {
-
-// The spline made again over new control points in the form it had.
 bool RebuildSplineOver(CQvxCurve& e, const CSplineData& form, const CPointArray& points) {
   if (form.closed) return e.MakeClosedSpline(points);
   if (form.endTangents) return e.MakeSpline(points, CPoint2D(form.startTx, form.startTy), CPoint2D(form.endTx, form.endTy));
   return e.MakeSplineFromPoints(points);
 }
+
+namespace {
 
 // The smallest closed curve a region keeps: a triangle.
 constexpr int kLeastLoopSegments = 3;

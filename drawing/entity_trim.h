@@ -25,6 +25,10 @@ bool TrimBetweenPoints(CQvxCurve& entity, int firstSegment, double firstParamete
 bool KeepFromNearestPoint(CQvxCurve& entity, double x, double y);
 bool KeepToNearestPoint(CQvxCurve& entity, double x, double y);
 
+// The spline made again over new control points in the form it had:
+// closed, with its stored end tangents, or plain.
+bool RebuildSplineOver(CQvxCurve& entity, const CSplineData& form, const CPointArray& points);
+
 // A polyline of more than one segment, a spline of more than two control
 // points, a region with an outline of four segments or more or a loop of
 // more than three.

@@ -204,6 +204,13 @@ TEST(GripDraggingTest, SplinePointDragsRebuildTheSplineAndRefuseCoincidentPoints
   EXPECT_EQ(sp->endTangents, 1);
   EXPECT_DOUBLE_EQ(sp->startTx, 1.0);
   EXPECT_DOUBLE_EQ(sp->endTy, -1.0);
+  // A closed spline stays closed.
+  CQvxCurve closed(1);
+  ASSERT_TRUE(closed.MakeClosedSpline(through));
+  MoveGrip(closed, 10, 8, 1, -1, nullptr);
+  ASSERT_NE(closed.GetSplineData(), nullptr);
+  EXPECT_EQ(closed.GetSplineData()->closed, 1);
+  ExpectNear(closed.GetSplineData()->points[1], {10, 8});
 }
 
 TEST(GripDraggingTest, RegionEditThatLeavesItInvalidIsRestored) {
