@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/entity_drawing.h"
+#include "display/linetype_drawing.h"
 #include "display/snap_markers.h"
 #include "drawing/qvx_curves.h"
 
@@ -53,6 +54,13 @@ void DrawCollection(CQvxCurves& collection, CDrawingContext& dc) {
       dc.drawPrintAreas = printAreas;
       DrawEntity(*area, dc);
     }
+  }
+}
+
+void DrawIntoDisplayList(const CQvxCurves& collection, CDisplayList& list, const ListTransform& transform) {
+  for (int i = 0; i < collection.GetCount(); ++i) {
+    CQvxCurve* e = collection.GetAt(i);
+    if (e && !e->IsErased()) AddEntityToDisplayList(*e, list, transform);
   }
 }
 

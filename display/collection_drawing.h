@@ -8,6 +8,9 @@ class CQvxCurves;
 
 namespace display {
 
+class CDisplayList;
+struct ListTransform;
+
 // A drawing's paint: the context takes the collection's tables, unit values
 // and global line pattern length, and is begun and ended around the drawing
 // of its entities.
@@ -27,6 +30,9 @@ void DrawCamKey(CQvxCurves& collection, CDrawingContext& dc, int key);
 // not a number.
 void DrawGuideArc(Painter& painter, const CViewMapping& mapping, const CPoint2D& first, const CPoint2D& second,
                   const CPoint2D& centre);
+
+// Every live entity's geometry added to the list under the transform.
+void DrawIntoDisplayList(const CQvxCurves& collection, CDisplayList& list, const ListTransform& transform);
 
 struct CSnapMarker;
 

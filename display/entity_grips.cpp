@@ -6,6 +6,7 @@
 #include "display/drawing_context.h"
 #include "drawing/block_reference.h"
 #include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
 #include "drawing/xref.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_query.h"
@@ -214,8 +215,16 @@ void AddCharacteristic(const CQvxCurve& e, CPointArray& points) {
       Add(points, GetXrefInsertionPoint(e));
       break;
     case kKindPrintArea:
-      // The content grips need the print area's own collection, which its payload does not hold yet.
-      if (const CPrintAreaData* p = e.GetPrintAreaData()) AddFirstFourSegmentStarts(e, points, !p->fullDrawing);
+      if (const CPrintAreaData* p = e.GetPrintAreaData()) {
+        AddFirstFourSegmentStarts(e, points, !p->fullDrawing);
+        if (p->centred || !p->sheets || p->sheets->GetCount() == 0) break;
+        // The content grips: the sheet grid's extents, sides first, then corners.
+        const CRectD r = p->sheets->GetExtents(false);
+        const double cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+        const CPoint2D content[8] = {{cx, r.top},         {r.right, cy},      {cx, r.bottom},     {r.left, cy},
+                                     {r.left, r.top},     {r.right, r.top},   {r.right, r.bottom}, {r.left, r.bottom}};
+        for (const CPoint2D& q : content) Add(points, q);
+      }
       break;
     default:
       if (e.IsDimension())

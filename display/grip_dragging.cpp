@@ -9,10 +9,13 @@
 #include "display/vertex_stretch.h"
 #include "drawing/block_reference.h"
 #include "drawing/cam_data.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/entity_transforms.h"
+#include "drawing/entity_trim.h"
 #include "drawing/kept_state.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
 #include "drawing/xref.h"
 #include "geometry/kernel/geo_curve_query.h"
@@ -261,9 +264,7 @@ bool DragCharacteristic(CQvxCurve& e, const CQvxCurve& old, int i, const CPoint2
       if (i != n - 1 && Dist(points[n - 1], p) < tol) return false;
       points[i].x = p.x;
       points[i].y = p.y;
-      if (sp->endTangents)
-        return e.MakeSpline(points, CPoint2D(sp->startTx, sp->startTy), CPoint2D(sp->endTx, sp->endTy));
-      return e.MakeSplineFromPoints(points);
+      return RebuildSplineOver(e, *sp, points);
     }
     case kKindEllipse:
     case kKindEllipticalArc: {
@@ -425,6 +426,127 @@ bool DragRegion(CQvxCurve& e, int index, bool segment, const CPoint2D& p, double
   return true;
 }
 
+// Smart shape corner or edge midpoint; the corner mode keeps its symmetry.
+void DragSmartShape(CQvxCurve& e, int index, const CPoint2D& p) {
+  CSmartShapeData* sh = e.GetSmartShapeData();
+  if (!sh || index > 7) return;
+  auto& c = sh->corners;
+  const int m = sh->style;
+  const CPoint2D centre((c[0].x + c[1].x) / 2, (c[0].y + c[3].y) / 2);
+  if (index < 4) {
+    if (m == 0 || m == 2) c[index].x = p.x;
+    if (m == 0 || m == 1) c[index].y = p.y;
+    if (m == 1) c[index == 0 ? 3 : 2].y = 2 * centre.y - p.y;
+    if (m == 2) c[index == 0 ? 1 : 2].x = 2 * centre.x - p.x;
+  } else {
+    const int a = index - 4, b = (a + 1) % 4, oa = (a + 2) % 4, ob = (a + 3) % 4;
+    const bool alongY = index == 4 || index == 6;
+    const bool mirrored = alongY ? (m == 1 || m == 3) : (m == 2 || m == 3);
+    const double mid = alongY ? (c[a].y + c[b].y) / 2 : (c[a].x + c[b].x) / 2;
+    const double d = (alongY ? p.y : p.x) - mid;
+    auto shift = [&](int k, double by) { (alongY ? c[k].y : c[k].x) += by; };
+    shift(a, d);
+    shift(b, d);
+    if (mirrored) {
+      shift(oa, -d);
+      shift(ob, -d);
+    }
+  }
+  // Rebuilt from the payload at once: the next move of the same drag needs the outline.
+  e.SetCurve(e.BuildSmartShapeCurve());
+  e.InvalidateCaches();
+}
+
+// A box (rich text, raster image, print area) resized about its fixed corner.
+struct BoxSize {
+  CPoint2D centre;
+  double width = 0, height = 0;
+};
+BoxSize ResizedAboutCorner(const CPoint2D& fixed, const CPoint2D& p, int corner, double angle, bool signedByCorner) {
+  BoxSize box;
+  box.centre = CPoint2D((fixed.x + p.x) / 2, (fixed.y + p.y) / 2);
+  const double d2 = 2 * Dist(box.centre, p), phi = Dir(box.centre, p) - angle;
+  const double w = std::cos(phi) * d2, h = std::sin(phi) * d2;
+  if (!signedByCorner) {
+    box.width = std::fabs(w), box.height = std::fabs(h);
+    return box;
+  }
+  // Outline order is upper left, upper right, lower right, lower left.
+  static constexpr int kSignX[4] = {-1, 1, 1, -1}, kSignY[4] = {1, 1, -1, -1};
+  box.width = kSignX[corner] * w, box.height = kSignY[corner] * h;
+  return box;
+}
+
+bool BoxCorners(const CQvxCurve& e, CPointArray& corners) { return e.GetVertexPoints(corners) && corners.GetSize() >= 5; }
+
+void DragBoxCorner(CQvxCurve& e, int index, const CPoint2D& p) {
+  CPointArray corners;
+  if (index > 3 || !BoxCorners(e, corners)) return;
+  auto* rich = e.GetRichText();
+  auto* raster = e.GetRaster();
+  if (!rich && !raster) return;
+  const CMatrix2D& transform = rich ? rich->transform : raster->transform;
+  if (!transform.IsIdentity()) {
+    TranslateEntity(e, p.x - corners[index].x, p.y - corners[index].y);
+    return;
+  }
+  const CPoint2D fixed = corners[(index + 2) % 4];
+  CPoint2D& centre = rich ? rich->centre : raster->centre;
+  double& width = rich ? rich->width : raster->width;
+  double& height = rich ? rich->height : raster->height;
+  const double angle = rich ? rich->angle : raster->angle;
+  if (raster && raster->reserved != 0) {
+    // Keep the picture's ratio: only the distance from the fixed corner counts.
+    const double D = Dist(fixed, p), psi = Dir(centre, fixed) - angle;
+    const double w = std::fabs(std::cos(psi) * D), h = std::fabs(std::sin(psi) * D);
+    const double newWidth = std::sqrt(w * h * raster->aspect);
+    if (!(newWidth > kCoincident)) return;
+    const double toCentre = Dir(fixed, centre);
+    width = newWidth;
+    height = w * h / newWidth;
+    centre = CPoint2D(fixed.x + D / 2 * std::cos(toCentre), fixed.y + D / 2 * std::sin(toCentre));
+  } else {
+    const BoxSize box = ResizedAboutCorner(fixed, p, index, angle, raster != nullptr);
+    centre = box.centre, width = box.width, height = box.height;
+  }
+  if (rich) {
+    rich->DropMetafile();
+    e.UpdateRichTextOutline();
+  } else {
+    e.UpdateRasterOutline();
+  }
+}
+
+// Print area: corners resize a custom paper (or move a standard one); the
+// content grips slide the sheets over the area.
+void DragPrintArea(CQvxCurve& e, int index, const CPoint2D& p) {
+  CPrintAreaData* area = e.GetPrintAreaData();
+  if (!area) return;
+  if (index > 3) {
+    CPointArray points;
+    GetCharacteristicPoints(e, points, true);
+    if (index >= points.GetSize() || !area->sheets) return;
+    const double dx = p.x - points[index].x, dy = p.y - points[index].y;
+    area->leftMargin -= area->ToPaper(dx);
+    area->bottomMargin -= area->ToPaper(dy);
+    area->sheets->MoveAll(dx, dy);
+    area->sheets->RecomputeExtents(false);
+    return;
+  }
+  CPointArray corners;
+  if (!BoxCorners(e, corners)) return;
+  if (!area->paperFormat.empty()) {
+    area->centre.x += p.x - corners[index].x;
+    area->centre.y += p.y - corners[index].y;
+  } else {
+    const BoxSize box = ResizedAboutCorner(corners[(index + 2) % 4], p, index, area->angle, true);
+    area->centre.x = box.centre.x, area->centre.y = box.centre.y;
+    area->width = area->ToPaper(box.width);
+    area->height = area->ToPaper(box.height);
+  }
+  if (!area->fullDrawing) e.UpdatePrintArea(nullptr, nullptr);
+}
+
 void Finish(CQvxCurve& e) {
   e.InvalidateCaches();
   e.SetChanged(true);
@@ -444,6 +566,12 @@ void MoveGripPoint(CQvxCurve& e, double x, double y, int index, const GripDragOu
     if (kind == kKindBlockRef || kind == kKindXref) {
       const CPoint2D at = ReferenceInsertion(e);
       TranslateEntity(e, p.x - at.x, p.y - at.y);
+    } else if (kind == kKindSmartShape) {
+      DragSmartShape(e, index, p);
+    } else if (kind == kKindRichText || kind == kKindRaster) {
+      DragBoxCorner(e, index, p);
+    } else if (kind == kKindPrintArea) {
+      DragPrintArea(e, index, p);
     } else if (DimensionGripEditor* editor = DimensionEditor(e)) {
       editor->MoveCharacteristicPoint(e, index, p);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "display/collection_drawing.h"
 #include "display/display_list.h"
 #include "display/drawing_context.h"
 #include "display/linetype_drawing.h"
@@ -50,11 +51,7 @@ void DrawSymbolEntities(const drawing::ShapeSymbol& symbol, CDrawingContext& dc,
     turn.cosine = std::cos(angle);
     turn.sine = std::sin(angle);
   }
-  const CQvxCurves& entities = symbol.GetEntities();
-  for (int i = 0; i < entities.GetCount(); ++i) {
-    CQvxCurve* e = entities.GetAt(i);
-    if (e && !e->IsErased()) AddEntityToDisplayList(*e, list, turn);
-  }
+  DrawIntoDisplayList(symbol.GetEntities(), list, turn);
   CViewMapping mapping;
   mapping.scaleX = scale;
   mapping.scaleY = -scale;
@@ -126,11 +123,7 @@ void AddToDisplayList(const drawing::ShapeSymbol& symbol, CDisplayList& list, do
                       double cosine, double sine, double pivotX, double pivotY) {
   if (std::fabs(scale) < kTiny) return;
   const ListTransform t{x, y, scale, cosine, sine, pivotX, pivotY};
-  const CQvxCurves& entities = symbol.GetEntities();
-  for (int i = 0; i < entities.GetCount(); ++i) {
-    CQvxCurve* e = entities.GetAt(i);
-    if (e && !e->IsErased()) AddEntityToDisplayList(*e, list, t);
-  }
+  DrawIntoDisplayList(symbol.GetEntities(), list, t);
 }
 
 void AddToDisplayListScaled(const drawing::ShapeSymbol& symbol, CDisplayList& list, double x, double y, double size,

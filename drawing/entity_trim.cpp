@@ -1,12 +1,16 @@
 #include "drawing/entity_trim.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
 #include "drawing/cam_data.h"
 #include "drawing/curve_pieces.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/entity_transforms.h"
+#include "drawing/linear_tolerance.h"
 #include "drawing/polyline_pieces.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
@@ -209,24 +213,181 @@ bool TrimBetweenPoints(CQvxCurve& e, int firstSegment, double firstParameter, in
   return KeepFromPoint(e, firstSegment, firstParameter);
 }
 
+bool RebuildSplineOver(CQvxCurve& e, const CSplineData& form, const CPointArray& points) {
+  if (form.closed) return e.MakeClosedSpline(points);
+  if (form.endTangents) return e.MakeSpline(points, CPoint2D(form.startTx, form.startTy), CPoint2D(form.endTx, form.endTy));
+  return e.MakeSplineFromPoints(points);
+}
+
+namespace {
+
+// The smallest closed curve a region keeps: a triangle.
+constexpr int kLeastLoopSegments = 3;
+
+// The outline (null loop) or loop of a region that holds global vertex `index`.
+CQvxCurve* RegionCurveOf(CQvxCurve& region, int index, int& local) {
+  int loop = -1, base = 0;
+  const GeoCurve* curve = nullptr;
+  if (!region.LocateRegionVertex(index, loop, curve, base) || !curve) return nullptr;
+  local = index - base;
+  return loop >= 0 ? region.GetRegionLoop(loop) : &region;
+}
+
+// Removes vertex k of a closed curve; its first and last vertex are one.
+bool DeleteClosedVertex(CQvxCurve& holder, int k) {
+  std::vector<GeoVertex> v = Vertices(holder.GetCurve());
+  const int n = static_cast<int>(v.size()) - 1;
+  if (n <= kLeastLoopSegments || k < 0 || k > n) return false;
+  v.pop_back();
+  v.erase(v.begin() + (k == n ? 0 : k));
+  v.push_back({v.front().x, v.front().y, 0.0});
+  GeoCurvePtr c = PolylineOf(v);
+  if (!c) return false;
+  holder.SetCurve(std::move(c));
+  return true;
+}
+
+// Tries a region edit on a copy; only a valid result is taken.
+template <class Edit>
+bool EditRegion(CQvxCurve& e, Edit edit) {
+  const std::unique_ptr<CQvxCurve> copy = CQvxCurve::ConstructTemp();
+  copy->CopyFrom(e);
+  if (!edit(*copy) || !copy->IsValidRegion()) return false;
+  if (!edit(e)) return false;
+  return true;
+}
+
+bool AtVertex(const GeoParam& p) { return p.t < kCoincident || p.t - std::floor(p.t) < kCoincident; }
+
+// A closed polyline has its first vertex again at its end.
+int ClosedSegments(const CQvxCurve& c) { return static_cast<int>(Vertices(c.GetCurve()).size()) - 1; }
+
+bool InsertSplinePoint(CQvxCurve& e, const CPoint2D& q) {
+  const CSplineData* sp = e.GetSplineData();
+  if (!sp || sp->points.GetSize() < 2) return false;
+  CPointArray points = sp->points;
+  const int n = points.GetSize();
+  int segment = 0;
+  CPoint2D foot;
+  GeoParam p{};
+  const bool found = e.NearestPoint(q, segment, foot, p);
+  const double tol = CurrentLinearTolerance();
+  if (found)
+    for (int i = 0; i < n; ++i)
+      if (std::fabs(points[i].x - foot.x) + std::fabs(points[i].y - foot.y) < tol) return false;
+  const double dSegment = found ? std::hypot(q.x - foot.x, q.y - foot.y) : 0;
+  int at = -1;  // insertion index
+  if (!sp->closed) {
+    const double dStart = std::hypot(q.x - points[0].x, q.y - points[0].y);
+    const double dEnd = std::hypot(q.x - points[n - 1].x, q.y - points[n - 1].y);
+    if (!found || std::min(dStart, dEnd) < dSegment) at = dEnd <= dStart ? n : 0;
+  }
+  if (at < 0) {
+    if (!found) return false;
+    // Inside: after the control-polygon leg nearest to the foot.
+    double best = 0;
+    const int legs = sp->closed ? n : n - 1;
+    for (int j = 0; j < legs; ++j) {
+      const CPoint2D& a = points[j];
+      const CPoint2D& b = points[(j + 1) % n];
+      const double lx = b.x - a.x, ly = b.y - a.y, l2 = lx * lx + ly * ly;
+      const double t = l2 > 0 ? std::clamp(((foot.x - a.x) * lx + (foot.y - a.y) * ly) / l2, 0.0, 1.0) : 0.0;
+      const double d = std::hypot(a.x + t * lx - foot.x, a.y + t * ly - foot.y);
+      if (at < 0 || d < best) best = d, at = j + 1;
+    }
+  }
+  for (int i = 0; i < n; ++i)
+    if (std::fabs(points[i].x - q.x) + std::fabs(points[i].y - q.y) < tol) return false;
+  points.InsertAt(at, q);
+  const CSplineData form = *sp;
+  const std::unique_ptr<CQvxCurve> old = CQvxCurve::ConstructTemp();
+  old->CopyFrom(e);
+  if (RebuildSplineOver(e, form, points)) return true;
+  e.CopyFrom(*old);
+  return false;
+}
+
+bool InsertRegionVertex(CQvxCurve& e, const CPoint2D& q) {
+  // The nearest foot over the outline and the loops; ties keep the earlier curve.
+  int bestCurve = -2, bestSegment = 0;
+  double best = 0;
+  for (int l = -1; l < e.GetRegionLoopCount(); ++l) {
+    const CQvxCurve* c = l < 0 ? &e : e.GetRegionLoop(l);
+    int segment = 0;
+    CPoint2D foot;
+    GeoParam p{};
+    if (!c || !c->GetCurve() || !c->NearestPoint(q, segment, foot, p)) continue;
+    const double d = std::hypot(q.x - foot.x, q.y - foot.y);
+    if (bestCurve != -2 && d >= best) continue;
+    if (AtVertex(p)) return false;
+    best = d, bestCurve = l, bestSegment = segment;
+  }
+  if (bestCurve == -2) return false;
+  return EditRegion(e, [&](CQvxCurve& r) {
+    CQvxCurve* c = bestCurve < 0 ? &r : r.GetRegionLoop(bestCurve);
+    return c && c->InsertVertex(q, bestSegment, 0);
+  });
+}
+
+}  // namespace
+
 bool CanDeleteVertex(const CQvxCurve& e) {
-  return e.GetKind() == kKindPolyline && PolylinePieces(e.GetCurve()).size() > 1;
+  switch (e.GetKind()) {
+    case kKindPolyline:
+      return PolylinePieces(e.GetCurve()).size() > 1;
+    case kKindSpline:
+      return e.GetSplineData() && e.GetSplineData()->points.GetSize() > 2;
+    case kKindRegion: {
+      if (e.GetCurve() && ClosedSegments(e) >= kLeastLoopSegments + 1) return true;
+      for (int l = 0; l < e.GetRegionLoopCount(); ++l)
+        if (const CQvxCurve* loop = e.GetRegionLoop(l); loop && ClosedSegments(*loop) > kLeastLoopSegments) return true;
+      return false;
+    }
+    default:
+      return false;
+  }
 }
 
 bool DeleteVertex(CQvxCurve& e, int index) {
   if (!CanDeleteVertex(e)) return false;
-  std::vector<GeoVertex> v = Vertices(e.GetCurve());
-  if (index < 0 || index >= static_cast<int>(v.size())) return false;
-  v.erase(v.begin() + index);
-  GeoCurvePtr c = PolylineOf(v);
-  if (!c) return false;
-  e.SetCurve(std::move(c));
+  if (e.GetKind() == kKindSpline) {
+    const CSplineData form = *e.GetSplineData();
+    if (index < 0 || index >= form.points.GetSize()) return false;
+    CPointArray points = form.points;
+    points.RemoveAt(index);
+    const std::unique_ptr<CQvxCurve> old = CQvxCurve::ConstructTemp();
+    old->CopyFrom(e);
+    if (!RebuildSplineOver(e, form, points)) {
+      e.CopyFrom(*old);
+      return false;
+    }
+  } else if (e.GetKind() == kKindRegion) {
+    const bool removed = EditRegion(e, [index](CQvxCurve& r) {
+      int local = 0;
+      CQvxCurve* holder = RegionCurveOf(r, index, local);
+      return holder && DeleteClosedVertex(*holder, local);
+    });
+    if (!removed) return false;
+  } else {
+    std::vector<GeoVertex> v = Vertices(e.GetCurve());
+    if (index < 0 || index >= static_cast<int>(v.size())) return false;
+    v.erase(v.begin() + index);
+    GeoCurvePtr c = PolylineOf(v);
+    if (!c) return false;
+    e.SetCurve(std::move(c));
+  }
   e.InvalidateCaches();
   e.SetChanged(true);
   return true;
 }
 
 bool InsertVertexNear(CQvxCurve& e, const CPoint2D& q) {
+  if (e.GetKind() == kKindSpline || e.GetKind() == kKindRegion) {
+    if (!(e.GetKind() == kKindSpline ? InsertSplinePoint(e, q) : InsertRegionVertex(e, q))) return false;
+    e.InvalidateCaches();
+    e.SetChanged(true);
+    return true;
+  }
   if (e.GetKind() != kKindPolyline || !e.GetCurve()) return false;
   int segment = 0;
   CPoint2D foot;

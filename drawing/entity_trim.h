@@ -25,13 +25,22 @@ bool TrimBetweenPoints(CQvxCurve& entity, int firstSegment, double firstParamete
 bool KeepFromNearestPoint(CQvxCurve& entity, double x, double y);
 bool KeepToNearestPoint(CQvxCurve& entity, double x, double y);
 
-// A polyline of more than one segment.
+// The spline made again over new control points in the form it had:
+// closed, with its stored end tangents, or plain.
+bool RebuildSplineOver(CQvxCurve& entity, const CSplineData& form, const CPointArray& points);
+
+// A polyline of more than one segment, a spline of more than two control
+// points, a region with an outline of four segments or more or a loop of
+// more than three.
 bool CanDeleteVertex(const CQvxCurve& entity);
-// Removes polyline vertex index (0 .. segment count); the segment before it
-// runs on to the next vertex with its own bulge.
+// Removes polyline vertex index (0 .. segment count; the segment before it
+// runs on to the next vertex with its own bulge), spline control point index
+// (the spline is made again in its form) or region vertex index (numbered
+// as its characteristic points; refused when the region would not hold).
 bool DeleteVertex(CQvxCurve& entity, int index);
-// Puts a vertex at q into the nearest segment of a polyline, or past the
-// open end nearest to q; refused where the nearest point is an inner vertex.
+// Puts a vertex at q into the nearest segment of a polyline or region, or a
+// control point into a spline, or past the open end nearest to q; refused
+// where the nearest point is a vertex (or control point) already.
 bool InsertVertexNear(CQvxCurve& entity, const CPoint2D& q);
 // Resets the entity to a polyline through the points; false for fewer than two.
 bool SetPolylineFromPoints(CQvxCurve& entity, const CPointArray& points);

@@ -21,6 +21,7 @@
 #include "cad_window/view_command_host.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "imaging/image.h"
@@ -404,6 +405,45 @@ TEST_F(MouseSession, ADraggedEndGripMovesThatEndAndOneUndoPutsItBack) {
   ASSERT_TRUE(e && e->GetEndPoint(1, end));
   EXPECT_NEAR(end.x, 50, 1e-12);
   EXPECT_NEAR(end.y, 30, 1e-12);
+}
+
+TEST_F(MouseSession, ADraggedSmartShapeCornerMovesOnlyThatCorner) {
+  CSmartShapeData shape;
+  shape.corners = {CPoint2D(20, 20), CPoint2D(60, 20), CPoint2D(60, 50), CPoint2D(20, 50)};
+  CQvxCurve& e = *c->GetAt(c->AddNew());
+  ASSERT_TRUE(e.MakeSmartShape(shape));
+  const int32_t id = e.GetId();
+  CQvxCurve::SelectEntity(e, true, 1);
+  doc.Drawing().CommitEdit();
+  Paint();
+  ClickAt(90, 90);  // a first pick arms the view's clicks
+  commands->CancelCommand(false);
+
+  // Press on the corner grip, carry it, and click again to drop it.
+  int from[2], to[2];
+  Pixel(60, 50, from[0], from[1]);
+  Pixel(70, 55, to[0], to[1]);
+  for (int step = 0; step < 2; ++step) {
+    const int* at = step == 0 ? from : to;
+    if (step == 0) view->OnMouseMove(0, at[0], at[1]);
+    host.now += 1.0;
+    view->OnLButtonDown(kKeyLeftButton, at[0], at[1]);
+    if (step == 0) {
+      ASSERT_EQ(commands->commandCode, kCodeGripArmed);
+      view->OnMouseMove(kKeyLeftButton, to[0], to[1]);
+    }
+    view->OnLButtonUp(0, to[0], to[1]);
+  }
+
+  const CQvxCurve* moved = c->FindById(id);
+  ASSERT_TRUE(moved && moved->GetSmartShapeData());
+  const auto& corners = moved->GetSmartShapeData()->corners;
+  const double pixel = 0.5;
+  EXPECT_NEAR(corners[2].x, 70, pixel);
+  EXPECT_NEAR(corners[2].y, 55, pixel);
+  EXPECT_EQ(corners[0].x, 20);
+  EXPECT_EQ(corners[1].y, 20);
+  EXPECT_NE(moved->GetCurve(), nullptr);
 }
 
 // A Shift-click on a grip takes it into the stretch set; the next press on a

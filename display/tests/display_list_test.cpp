@@ -5,7 +5,9 @@
 #include <numbers>
 #include <string>
 
+#include "display/collection_drawing.h"
 #include "display/display_list.h"
+#include "display/linetype_drawing.h"
 #include "drawing/linetype.h"
 #include "drawing/qvx_curves.h"
 
@@ -236,6 +238,30 @@ TEST(DisplayListExplode, PrimitivesBecomeEntitiesWithThePenChanges) {
   ASSERT_TRUE(target.GetAt(1)->GetEndPoint(1, end));
   EXPECT_NEAR(end.x, 10, 1e-6);
   EXPECT_NEAR(end.y, 10, 1e-6);
+}
+
+TEST(DisplayListExplode, ACollectionAddsItsLiveEntitiesUnderTheTransform) {
+  CQvxCurves entities;
+  auto line = [&](double x, double y, int16_t erasedMark) {
+    CQvxCurve* e = entities.GetAt(entities.AddNew());
+    e->MakeSegment(CPoint2D(x, y), CPoint2D(x + 1, y), drawing::kKindLine);
+    e->SetErasedMark(erasedMark);
+  };
+  line(0, 0, 0);
+  line(0, 5, 1);   // erased: left out
+  line(0, 9, -1);  // its erasure undone: drawn
+  CDisplayList list;
+  // A quarter turn about the origin, doubled, then shifted by (100, 0).
+  DrawIntoDisplayList(entities, list, ListTransform{100, 0, 2, 0, 1, 0, 0});
+  const std::vector<Stroke> strokes = Strokes(list);
+  ASSERT_EQ(strokes.size(), 2u);
+  const Stroke want[] = {{100, 0, 100, 2}, {82, 0, 82, 2}};
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_NEAR(strokes[k].x1, want[k].x1, 1e-5);
+    EXPECT_NEAR(strokes[k].y1, want[k].y1, 1e-5);
+    EXPECT_NEAR(strokes[k].x2, want[k].x2, 1e-5);
+    EXPECT_NEAR(strokes[k].y2, want[k].y2, 1e-5);
+  }
 }
 
 }  // namespace

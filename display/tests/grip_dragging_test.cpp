@@ -11,6 +11,7 @@
 #include "display/text_entity.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
 #include "geometry/path_segment.h"
 
 namespace display {
@@ -203,6 +204,13 @@ TEST(GripDraggingTest, SplinePointDragsRebuildTheSplineAndRefuseCoincidentPoints
   EXPECT_EQ(sp->endTangents, 1);
   EXPECT_DOUBLE_EQ(sp->startTx, 1.0);
   EXPECT_DOUBLE_EQ(sp->endTy, -1.0);
+  // A closed spline stays closed.
+  CQvxCurve closed(1);
+  ASSERT_TRUE(closed.MakeClosedSpline(through));
+  MoveGrip(closed, 10, 8, 1, -1, nullptr);
+  ASSERT_NE(closed.GetSplineData(), nullptr);
+  EXPECT_EQ(closed.GetSplineData()->closed, 1);
+  ExpectNear(closed.GetSplineData()->points[1], {10, 8});
 }
 
 TEST(GripDraggingTest, RegionEditThatLeavesItInvalidIsRestored) {
@@ -379,6 +387,161 @@ TEST(GripDraggingTest, ArcDragDescribesTheArcAndGivesItsCentre) {
   MoveGrip(arc, 0, 5, -1, 0, nullptr, {nullptr, &status, &a, nullptr});
   EXPECT_EQ(status, " - Arc: radius = 5.00, angle = 180.00\u00b0, chord 10.00, length 15.71");
   ExpectNear(a, CPoint2D(0, 0));
+}
+
+
+// Corners 0 to 3 of a smart shape after a drag.
+std::vector<CPoint2D> Corners(const CQvxCurve& e) {
+  std::vector<CPoint2D> all = Points(e);
+  all.resize(4);
+  return all;
+}
+
+TEST(GripDraggingTest, SmartShapeDragsKeepTheirCornerModeSymmetry) {
+  struct Row {
+    const char* name;
+    int mode, index;
+    CPoint2D to;
+    std::vector<CPoint2D> corners;
+  };
+  // Corners (0, 0), (40, 0), (40, 20), (0, 20); centre (20, 10).
+  const Row rows[] = {
+      {"free corner", 0, 2, {50, 30}, {{0, 0}, {40, 0}, {50, 30}, {0, 20}}},
+      {"mode 1 moves y and mirrors it", 1, 0, {-5, -3}, {{0, -3}, {40, 0}, {40, 20}, {0, 23}}},
+      {"mode 2 moves x and mirrors it", 2, 3, {-5, 25}, {{0, 0}, {40, 0}, {45, 20}, {-5, 20}}},
+      {"mode 3 corners stay", 3, 0, {-5, -5}, {{0, 0}, {40, 0}, {40, 20}, {0, 20}}},
+      {"edge 0-1 in mode 1 moves the opposite edge back", 1, 4, {13, -2}, {{0, -2}, {40, -2}, {40, 22}, {0, 22}}},
+      {"edge 1-2 free", 0, 5, {44, 7}, {{0, 0}, {44, 0}, {44, 20}, {0, 20}}},
+      {"edge 3-0 in mode 3 mirrored in x", 3, 7, {-4, 9}, {{-4, 0}, {44, 0}, {44, 20}, {-4, 20}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CSmartShapeData shape;
+    shape.corners = {CPoint2D(0, 0), CPoint2D(40, 0), CPoint2D(40, 20), CPoint2D(0, 20)};
+    shape.style = row.mode;
+    CQvxCurve e;
+    ASSERT_TRUE(e.MakeSmartShape(shape));
+    MoveGrip(e, row.to.x, row.to.y, row.index, -1, nullptr);
+    ASSERT_NE(e.GetCurve(), nullptr);  // the next move of a drag needs its outline
+    const std::vector<CPoint2D> got = Corners(e);
+    for (size_t k = 0; k < 4; ++k) ExpectNear(got[k], row.corners[k]);
+  }
+}
+
+// A 20 x 10 box centred on (10, 5): corners (0, 10), (20, 10), (20, 0), (0, 0).
+template <class Payload>
+std::unique_ptr<Payload> BoxPayload() {
+  auto p = std::make_unique<Payload>();
+  p->centre = CPoint2D(10, 5);
+  p->width = 20;
+  p->height = 10;
+  return p;
+}
+
+TEST(GripDraggingTest, BoxCornerDragsResizeAboutTheOppositeCorner) {
+  struct Row {
+    const char* name;
+    bool raster, keepRatio;
+    int index;
+    CPoint2D to, centre;
+    double width, height;
+  };
+  const double diagonal = std::sqrt(125.0), w = 40 * 10 / diagonal, h = 40 * 5 / diagonal;
+  const double keptWidth = std::sqrt(w * h * 2), keptHeight = w * h / keptWidth;
+  const Row rows[] = {
+      {"text box grows", false, false, 1, {30, 20}, {15, 10}, 30, 20},
+      {"text box dragged past its fixed corner stays positive", false, false, 1, {-10, -10}, {-5, -5}, 10, 10},
+      {"picture dragged past its fixed corner mirrors", true, false, 1, {-10, -10}, {-5, -5}, -10, -10},
+      {"picture corner 3 keeps the upper right", true, false, 3, {-4, -2}, {8, 4}, 24, 12},
+      {"picture with its ratio kept counts only the distance", true, true, 1, {40, 0}, {20 / diagonal * 10, 20 / diagonal * 5},
+       keptWidth, keptHeight},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CQvxCurve e;
+    CPoint2D centre;
+    double width = 0, height = 0;
+    if (row.raster) {
+      auto p = BoxPayload<CRasterData>();
+      p->aspect = 2;
+      p->reserved = row.keepRatio ? 1 : 0;
+      e.SetPayload(std::move(p));
+      e.SetKind(kKindRaster);
+      e.UpdateRasterOutline();
+    } else {
+      e.SetPayload(BoxPayload<CRichTextData>());
+      e.SetKind(kKindRichText);
+      e.UpdateRichTextOutline();
+    }
+    MoveGrip(e, row.to.x, row.to.y, row.index, -1, nullptr);
+    if (row.raster)
+      centre = e.GetRaster()->centre, width = e.GetRaster()->width, height = e.GetRaster()->height;
+    else
+      centre = e.GetRichText()->centre, width = e.GetRichText()->width, height = e.GetRichText()->height;
+    ExpectNear(centre, row.centre);
+    EXPECT_NEAR(width, row.width, 1e-9);
+    EXPECT_NEAR(height, row.height, 1e-9);
+    // A drag that does not flip the box puts the corner on the cursor.
+    if (!row.keepRatio && (row.to.x > 0) == (row.index == 1)) ExpectNear(Points(e)[static_cast<size_t>(row.index)], row.to);
+  }
+}
+
+TEST(GripDraggingTest, PrintAreaCornersResizeOrMoveAndContentGripsSlideTheSheets) {
+  auto area = [](const char* format) {
+    auto p = std::make_unique<CPrintAreaData>();
+    p->fullDrawing = 0;
+    p->paperFormat = format;
+    p->centre = CPoint2D(10, 5);
+    p->scale = 2;  // 1 : 2, so paper lengths are half the drawing's
+    p->width = 10;
+    p->height = 5;
+    auto e = std::make_unique<CQvxCurve>();
+    e->SetPayload(std::move(p));
+    e->SetKind(kKindPrintArea);
+    e->UpdatePrintArea(nullptr, nullptr);
+    return e;
+  };
+  {
+    SCOPED_TRACE("custom paper: corner 1 dragged, corner 3 at (0, 0) stays");
+    auto e = area("");
+    MoveGrip(*e, 30, 20, 1, -1, nullptr);
+    const CPrintAreaData* p = e->GetPrintAreaData();
+    ExpectNear(p->centre, CPoint2D(15, 10));
+    EXPECT_NEAR(p->width, 15, 1e-9);
+    EXPECT_NEAR(p->height, 10, 1e-9);
+    ExpectNear(Points(*e)[1], CPoint2D(30, 20));
+    ExpectNear(Points(*e)[3], CPoint2D(0, 0));
+  }
+  {
+    SCOPED_TRACE("standard paper: the whole area moves");
+    auto e = area("A4");
+    MoveGrip(*e, 23, 14, 1, -1, nullptr);
+    const CPrintAreaData* p = e->GetPrintAreaData();
+    ExpectNear(p->centre, CPoint2D(13, 9));
+    EXPECT_NEAR(p->width, 10, 1e-9);
+    ExpectNear(Points(*e)[3], CPoint2D(3, 4));
+  }
+  {
+    SCOPED_TRACE("content grips");
+    auto e = area("");
+    CPrintAreaData* p = e->GetPrintAreaData();
+    EXPECT_EQ(Points(*e).size(), 4u);  // no content yet
+    CQvxCurve* sheet = p->sheets->GetAt(p->sheets->AddNew());
+    ASSERT_TRUE(sheet->MakeRectangle(CPoint2D(2, 1), 8, 6, 0, 0));
+    p->sheets->RecomputeExtents(false);
+    const std::vector<CPoint2D> before = Points(*e);
+    ASSERT_EQ(before.size(), 12u);
+    ExpectNear(before[4], CPoint2D(6, 7));   // top middle
+    ExpectNear(before[8], CPoint2D(2, 7));   // upper left
+    ExpectNear(before[10], CPoint2D(10, 1)); // lower right
+    MoveGrip(*e, 5, 11, 8, -1, nullptr);  // by (3, 4)
+    ExpectNear(Points(*e)[11], CPoint2D(5, 5));
+    EXPECT_NEAR(p->leftMargin, -1.5, 1e-9);
+    EXPECT_NEAR(p->bottomMargin, -2, 1e-9);
+    ExpectNear(Points(*e)[0], before[0]);  // the paper stays
+    p->centred = 1;
+    EXPECT_EQ(Points(*e).size(), 4u);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <numbers>
 
+#include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/kernel/geo_curve_query.h"
 
@@ -158,4 +159,123 @@ TEST(EntityTrim, VertexEdits) {
 }
 
 }  // namespace
+std::vector<CPoint2D> Controls(const CQvxCurve& e) {
+  std::vector<CPoint2D> out;
+  if (const CSplineData* sp = e.GetSplineData())
+    for (int i = 0; i < sp->points.GetSize(); ++i) out.push_back(sp->points[i]);
+  return out;
+}
+
+TEST(EntityTrim, SplineControlPointEditsKeepTheSplineForm) {
+  enum Form { Plain, Tangents, Closed };
+  for (Form form : {Plain, Tangents, Closed}) {
+    SCOPED_TRACE(form);
+    CPointArray points;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 10.0}, {20.0, 0.0}, {30.0, 10.0}}) points.AddPoint(x, y);
+    CQvxCurve e(1);
+    const bool made = form == Plain      ? e.MakeSplineFromPoints(points)
+                      : form == Tangents ? e.MakeSpline(points, CPoint2D(1, 2), CPoint2D(3, -1))
+                                         : e.MakeClosedSpline(points);
+    ASSERT_TRUE(made);
+    auto expectForm = [&] {
+      const CSplineData* sp = e.GetSplineData();
+      ASSERT_NE(sp, nullptr);
+      EXPECT_EQ(sp->closed != 0, form == Closed);
+      EXPECT_EQ(sp->endTangents != 0, form == Tangents);
+      if (form == Tangents) {
+        EXPECT_EQ(sp->startTx, 1);
+        EXPECT_EQ(sp->endTy, -1);
+      }
+    };
+    EXPECT_FALSE(InsertVertexNear(e, CPoint2D(10, 10)));  // onto a control point
+    EXPECT_EQ(Controls(e).size(), 4u);
+
+    // A point beside the curve's middle goes between the middle control points.
+    CPoint2D foot;
+    int segment = 0;
+    GeoParam parameter{};
+    ASSERT_TRUE(e.NearestPoint(CPoint2D(15, 5), segment, foot, parameter));
+    ASSERT_TRUE(InsertVertexNear(e, CPoint2D(foot.x, foot.y + 0.5)));
+    std::vector<CPoint2D> c = Controls(e);
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_NEAR(c[2].x, foot.x, 1e-9);
+    EXPECT_NEAR(c[3].x, 20, 1e-9);
+    expectForm();
+
+    // Past the open end: appended; a closed spline has no end to grow at.
+    if (form != Closed) {
+      ASSERT_TRUE(InsertVertexNear(e, CPoint2D(45, 10)));
+      EXPECT_NEAR(Controls(e).back().x, 45, 1e-9);
+      ASSERT_TRUE(DeleteVertex(e, 5));
+    }
+
+    ASSERT_TRUE(DeleteVertex(e, 2));
+    c = Controls(e);
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_NEAR(c[2].x, 20, 1e-9);
+    expectForm();
+    EXPECT_FALSE(DeleteVertex(e, 4));  // out of range
+    ASSERT_TRUE(DeleteVertex(e, 0));
+    ASSERT_TRUE(DeleteVertex(e, 0));
+    EXPECT_FALSE(CanDeleteVertex(e));  // two control points left
+    EXPECT_FALSE(DeleteVertex(e, 0));
+    EXPECT_EQ(Controls(e).size(), 2u);
+  }
+}
+
+std::vector<CPoint2D> OutlineOf(const CQvxCurve& e) {
+  CPointArray v;
+  e.GetVertexPoints(v);
+  std::vector<CPoint2D> out;
+  for (int i = 0; i < v.GetSize(); ++i) out.push_back(v[i]);
+  return out;
+}
+
+int IndexOf(const std::vector<CPoint2D>& points, double x, double y) {
+  for (size_t i = 0; i < points.size(); ++i)
+    if (std::fabs(points[i].x - x) < 1e-9 && std::fabs(points[i].y - y) < 1e-9) return static_cast<int>(i);
+  return -1;
+}
+
+TEST(EntityTrim, RegionVertexEditsKeepTheRegionValid) {
+  CQvxCurve outline(-1), hole(-1);
+  outline.MakeRectangle(CPoint2D(0, 0), 100, 100, 0, 0);
+  hole.MakeRectangle(CPoint2D(60, 10), 20, 20, 0, 0);  // below the diagonal from (0, 0) to (100, 100)
+  CQvxCurve region(7);
+  ASSERT_TRUE(region.MakeRegion(outline, true, false, 0));
+  ASSERT_TRUE(region.AddRegionLoop(hole, true, false, 0));
+  ASSERT_TRUE(CanDeleteVertex(region));
+  const std::vector<CPoint2D> before = OutlineOf(region);
+  ASSERT_EQ(before.size(), 5u);
+
+  // Cutting off the corner at (100, 0) would leave the hole outside.
+  EXPECT_FALSE(DeleteVertex(region, IndexOf(before, 100, 0)));
+  EXPECT_EQ(OutlineOf(region).size(), 5u);
+
+  // Insertions: onto the outline, onto the hole, never onto a vertex.
+  EXPECT_FALSE(InsertVertexNear(region, CPoint2D(100, 100)));
+  ASSERT_TRUE(InsertVertexNear(region, CPoint2D(50, 101)));
+  EXPECT_NE(IndexOf(OutlineOf(region), 50, 101), -1);
+  ASSERT_TRUE(InsertVertexNear(region, CPoint2D(70, 31)));
+  EXPECT_NE(IndexOf(OutlineOf(*region.GetRegionLoop(0)), 70, 31), -1);
+  EXPECT_TRUE(region.IsValidRegion());
+
+  // The first vertex of a loop is also its last: deleting it keeps the loop closed.
+  const std::vector<CPoint2D> loop = OutlineOf(*region.GetRegionLoop(0));
+  ASSERT_EQ(loop.size(), 6u);
+  const int outlineVertices = static_cast<int>(OutlineOf(region).size());
+  ASSERT_TRUE(DeleteVertex(region, outlineVertices - 1 + 5));  // the loop's last vertex
+  const std::vector<CPoint2D> after = OutlineOf(*region.GetRegionLoop(0));
+  ASSERT_EQ(after.size(), 5u);
+  EXPECT_NEAR(after.front().x, after.back().x, 1e-12);
+  EXPECT_NEAR(after.front().y, after.back().y, 1e-12);
+  EXPECT_EQ(IndexOf(after, loop.front().x, loop.front().y), -1);
+  EXPECT_TRUE(region.IsValidRegion());
+
+  // Cutting off the corner at (0, 100) keeps the hole inside.
+  ASSERT_TRUE(DeleteVertex(region, IndexOf(OutlineOf(region), 0, 100)));
+  EXPECT_EQ(IndexOf(OutlineOf(region), 0, 100), -1);
+  EXPECT_TRUE(region.IsValidRegion());
+}
+
 }  // namespace drawing
