@@ -83,7 +83,9 @@ TEST_F(PathsTest, ContoursStartNearestTheLoopsStartEvenBetweenVertices) {
     EXPECT_NEAR(start.x, k.want.x, 1e-6) << k.path;
     EXPECT_NEAR(start.y, k.want.y, 1e-6) << k.path;
     EXPECT_TRUE(contour.IsClosed()) << k.path;
-    if (k.length > 0) EXPECT_NEAR(contour.GetLength(), k.length, 1e-3) << k.path;
+    if (k.length > 0) {
+      EXPECT_NEAR(contour.GetLength(), k.length, 1e-3) << k.path;
+    }
   }
 }
 
