@@ -115,7 +115,12 @@ bool DxfIoReadLine(DxfIoContext& c, std::string& text) {
     const size_t n = static_cast<size_t>(p - begin);
     const size_t room = dxf::kLineChars - std::min(dxf::kLineChars, text.size());
     if (n > room) cut = true;
-    text.append(begin, std::min(n, room));
+    // Knowing the length bounded, the compiler copies these few bytes with
+    // a string instruction whose start-up made it the reader's slowest
+    // step; with the bound hidden the library's memcpy runs instead.
+    size_t keep = std::min(n, room);
+    asm("" : "+r"(keep));
+    text.append(begin, keep);
     c.position += n;
     if (p == end) continue;  // the line goes on in the next block
     const char first = *p;
