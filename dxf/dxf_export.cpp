@@ -7,11 +7,14 @@
 #include <numbers>
 
 #include "dimensions/angular_dimension.h"
+#include "dimensions/arc_length_dimension.h"
 #include "dimensions/arrowheads.h"
 #include "dimensions/dimension_entity.h"
+#include "dimensions/leader.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "dimensions/tolerance_frame.h"
 #include "display/display_list.h"
 #include "display/drawing_context.h"
 #include "display/linetype_drawing.h"
@@ -37,6 +40,8 @@ constexpr double kTextHeightToDxf = 2.0 / 3.0;
 constexpr int kLineweightFactor = 5;
 // A pattern element offset across the line beyond this leaves the line.
 constexpr double kOnLine = 1e-7;
+// A region this transparent draws no fill.
+constexpr int kFullTransparency = 100;
 
 std::string Upper(std::string_view s) {
   std::string out(s);
@@ -198,6 +203,61 @@ struct DrawnDimension {
   std::unique_ptr<CQvxCurves> ownTexts;        // nor text parts
 };
 
+// The arcs, extension lines and straight leader of an angle or arc-length
+// dimension, and its texts made from the layout.
+void KeepArcDimension(DrawnDimension& out, const CQvxCurve& e, const dimensions::ArcDimensionParts& parts,
+                      const CPoint2D& centre, double radius, double textAngle, const TextStyle& style) {
+  out.own = std::make_unique<display::CDisplayList>();
+  for (const dimensions::ArcPiece& piece : parts.dimensionLine)
+    out.own->AddArc(centre.x, centre.y, radius, piece.start, piece.sweep, display::kEntityColour);
+  for (const auto& line : parts.extensionLines)
+    if (line) out.own->AddLine(line->start.x, line->start.y, line->end.x, line->end.y, display::kEntityColour);
+  if (parts.leader.present) {
+    if (parts.leader.onCircle)
+      out.own->AddArc(centre.x, centre.y, radius, parts.leader.arc.start, parts.leader.arc.sweep,
+                      display::kEntityColour);
+    else
+      out.own->AddLine(parts.leader.start.x, parts.leader.start.y, parts.leader.end.x, parts.leader.end.y,
+                       display::kEntityColour);
+  }
+  out.lists = {out.own.get()};
+  out.ownTexts = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+  for (const dimensions::TextPartPlacement& t : parts.texts) {
+    CQvxCurve& part = *out.ownTexts->GetAt(out.ownTexts->AddNew());
+    if (!display::MakeText(part, parts.pieces[static_cast<size_t>(t.piece)], t.position, textAngle, 0.0, t.height,
+                           static_cast<int>(t.alignment), style))
+      out.ownTexts->RemoveLast();
+  }
+  dimensions::RecolorDimensionText(e, *out.ownTexts);
+  out.texts = out.ownTexts.get();
+}
+
+void AddLines(display::CDisplayList& list, const std::vector<dimensions::Segment2D>& lines) {
+  for (const auto& l : lines) list.AddLine(l.start.x, l.start.y, l.end.x, l.end.y, display::kEntityColour);
+}
+
+void AddPath(display::CDisplayList& list, const std::vector<CPoint2D>& points) {
+  for (size_t i = 1; i < points.size(); ++i)
+    list.AddLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, display::kEntityColour);
+}
+
+void AddText(CQvxCurves& texts, std::string_view text, const CPoint2D& at, double angle, double height,
+             display::TextAlignment alignment, const TextStyle& style) {
+  if (text.empty()) return;
+  CQvxCurve& part = *texts.GetAt(texts.AddNew());
+  if (!display::MakeText(part, text, at, angle, 0.0, height, static_cast<int>(alignment), style)) texts.RemoveLast();
+}
+
+// The cells of a tolerance frame: symbols in the symbol font.
+void AddFrameTexts(CQvxCurves& texts, const std::vector<dimensions::ToleranceFramePart>& parts,
+                   const CDimensionStyle& style, double angle) {
+  TextStyle symbolStyle = style.textStyle;
+  symbolStyle.font = std::string(dimensions::kToleranceSymbolFont);
+  for (const dimensions::ToleranceFramePart& p : parts)
+    AddText(texts, p.text, p.position, angle, style.Scaled(style.textHeight), display::TextAlignment::MiddleLeft,
+            p.symbol ? symbolStyle : style.textStyle);
+}
+
 DrawnDimension BuildDrawnDimension(CQvxCurve& e, display::CDrawingContext& dc) {
   DrawnDimension out;
   switch (e.GetKind()) {
@@ -208,32 +268,22 @@ DrawnDimension BuildDrawnDimension(CQvxCurve& e, display::CDrawingContext& dc) {
         out.texts = l->parts.get();
       }
       break;
+    case 18: {
+      dimensions::ArcDimensionParts parts;
+      const auto* a = dimensions::GetArcLengthDimension(e);
+      if (a && dimensions::BuildArcLengthDimension(e, parts))
+        KeepArcDimension(out, e, parts, a->centre, a->arcRadius, a->placement.textAngle, a->style.textStyle);
+      break;
+    }
     case 19:
       if (dimensions::BuildOrdinateDimension(e, dc)) out.texts = dimensions::GetOrdinateDimension(e)->parts.get();
       break;
     case 20: {
-      // Built afresh by each draw: its arcs and extension lines, kept here.
+      // Built afresh by each draw: kept here.
       dimensions::ArcDimensionParts parts;
       const auto* a = dimensions::GetAngularDimension(e);
-      if (!a || !dimensions::BuildAngularDimension(e, parts)) break;
-      out.own = std::make_unique<display::CDisplayList>();
-      for (const dimensions::ArcPiece& piece : parts.dimensionLine)
-        out.own->AddArc(a->vertex.x, a->vertex.y, a->arcRadius, piece.start, piece.sweep, display::kEntityColour);
-      for (const auto& line : parts.extensionLines)
-        if (line) out.own->AddLine(line->start.x, line->start.y, line->end.x, line->end.y, display::kEntityColour);
-      if (parts.leader.present && !parts.leader.onCircle)
-        out.own->AddLine(parts.leader.start.x, parts.leader.start.y, parts.leader.end.x, parts.leader.end.y,
-                         display::kEntityColour);
-      out.lists = {out.own.get()};
-      out.ownTexts = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
-      for (const dimensions::TextPartPlacement& t : parts.texts) {
-        CQvxCurve& part = *out.ownTexts->GetAt(out.ownTexts->AddNew());
-        if (!display::MakeText(part, parts.pieces[static_cast<size_t>(t.piece)], t.position, a->placement.textAngle,
-                               0.0, t.height, static_cast<int>(t.alignment), a->style.textStyle))
-          out.ownTexts->RemoveLast();
-      }
-      dimensions::RecolorDimensionText(e, *out.ownTexts);
-      out.texts = out.ownTexts.get();
+      if (a && dimensions::BuildAngularDimension(e, parts))
+        KeepArcDimension(out, e, parts, a->vertex, a->arcRadius, a->placement.textAngle, a->style.textStyle);
       break;
     }
     case 21:
@@ -243,10 +293,64 @@ DrawnDimension BuildDrawnDimension(CQvxCurve& e, display::CDrawingContext& dc) {
         out.texts = r->parts.get();
       }
       break;
+    case 22: {
+      const auto* t = dimensions::GetToleranceFrame(e);
+      if (!t) break;
+      const dimensions::ToleranceFrameLayout layout =
+          dimensions::LayoutToleranceFrame(t->frame, t->style, t->insertion, dimensions::FontEngineTextExtent);
+      out.own = std::make_unique<display::CDisplayList>();
+      AddLines(*out.own, dimensions::ToleranceFrameLines(layout, t->insertion, t->rotation));
+      out.lists = {out.own.get()};
+      out.ownTexts = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+      AddFrameTexts(*out.ownTexts, t->parts, t->style, t->rotation);
+      dimensions::RecolorDimensionText(e, *out.ownTexts);
+      out.texts = out.ownTexts.get();
+      break;
+    }
+    case 23: {
+      const auto* d = dimensions::GetLeader(e);
+      dimensions::LeaderParts parts;
+      if (!d || !dimensions::BuildLeader(e, parts)) break;
+      out.own = std::make_unique<display::CDisplayList>();
+      if (d->settings.frameText == 1) AddPath(*out.own, d->textFrame);
+      AddLines(*out.own, parts.frameLines);
+      out.lists = {out.own.get()};
+      out.ownTexts = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+      for (const dimensions::LeaderTextLine& line : parts.lines)
+        AddText(*out.ownTexts, line.text, line.position, parts.textAngle, line.height, line.alignment,
+                d->style.textStyle);
+      AddFrameTexts(*out.ownTexts, parts.frameParts, d->style, parts.textAngle);
+      dimensions::RecolorDimensionText(e, *out.ownTexts);
+      out.texts = out.ownTexts.get();
+      break;
+    }
     default:
       break;
   }
   return out;
+}
+
+// The points a dimension measures from, as its draw marks them.
+std::vector<CPoint2D> DefinitionPoints(const CQvxCurve& e) {
+  switch (e.GetKind()) {
+    case 17:
+      if (const auto* l = dimensions::GetLinearDimension(e)) return {l->first, l->second};
+      break;
+    case 18:
+      if (const auto* a = dimensions::GetArcLengthDimension(e))
+        return {a->centre, dimensions::ArcDimDefPoint1(e), dimensions::ArcDimDefPoint2(e)};
+      break;
+    case 19:
+      if (const auto* o = dimensions::GetOrdinateDimension(e)) return {o->feature};
+      break;
+    case 20:
+      if (const auto* a = dimensions::GetAngularDimension(e))
+        return {a->vertex, dimensions::AngularDimDefPoint1(e), dimensions::AngularDimDefPoint2(e)};
+      break;
+    default:
+      break;
+  }
+  return {};
 }
 
 // Writes entities of a scratch list, each as itself.
@@ -308,6 +412,7 @@ void WriteDimensionBlock(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawi
     if (a.kind < 0 || !(a.size > 0)) continue;
     dxf.AddInsertByName("_" + names.ExchangeName(a.kind), a.tip.x, a.tip.y, a.size, a.size, a.angle * kToDegrees);
   }
+  for (const CPoint2D& p : DefinitionPoints(e)) dxf.AddPoint(p.x, p.y);
 }
 
 // The primitives of a display list as DXF entities: lines, arcs, circles and
@@ -381,6 +486,63 @@ void WriteDrawnGeometry(const display::CDisplayList& list, CDxfDrawing& dxf, con
   dxf.AddInsertByName(block.name, list.OriginX(), list.OriginY(), 1, 1, 0);
 }
 
+// A ring of the curve's vertices, its arcs flattened to chords of at most
+// 5 degrees.
+std::vector<CPoint2D> FlatRing(const CQvxCurve& entity) {
+  std::vector<CPathSegment> segments;
+  entity.GetSegments(segments, true);
+  std::vector<CPoint2D> ring;
+  for (const CPathSegment& s : segments) {
+    ring.emplace_back(s.sx, s.sy);
+    if (!s.arc) continue;
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(s.sweep) / (std::numbers::pi / 36))));
+    for (int k = 1; k < steps; ++k) {
+      const double t = s.startAngle + s.sweep * k / steps;
+      ring.emplace_back(s.cx + s.radius * std::cos(t), s.cy + s.radius * std::sin(t));
+    }
+  }
+  return ring;
+}
+
+// A solid fill as SOLIDs: the rings cut into horizontal bands at every
+// vertex, each band filled between edge pairs by the odd-even rule, so
+// the islands stay open.
+void WriteSolidFill(const std::vector<std::vector<CPoint2D>>& rings, CDxfDrawing& dxf) {
+  struct Edge {
+    CPoint2D a, b;  // a below b
+    double XAt(double y) const { return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y); }
+  };
+  std::vector<Edge> edges;
+  std::vector<double> ys;
+  for (const auto& ring : rings) {
+    if (ring.size() < 3) continue;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const CPoint2D& p = ring[i];
+      const CPoint2D& q = ring[(i + 1) % ring.size()];
+      ys.push_back(p.y);
+      if (p.y == q.y) continue;
+      edges.push_back(p.y < q.y ? Edge{p, q} : Edge{q, p});
+    }
+  }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<const Edge*> band;
+  for (size_t k = 0; k + 1 < ys.size(); ++k) {
+    const double y0 = ys[k], y1 = ys[k + 1], mid = (y0 + y1) / 2;
+    band.clear();
+    for (const Edge& edge : edges)
+      if (edge.a.y <= y0 && edge.b.y >= y1) band.push_back(&edge);
+    std::sort(band.begin(), band.end(), [mid](const Edge* l, const Edge* r) { return l->XAt(mid) < r->XAt(mid); });
+    for (size_t i = 0; i + 1 < band.size(); i += 2) {
+      const Edge& l = *band[i];
+      const Edge& r = *band[i + 1];
+      // The file's corner order runs 1-2 along one side, 3-4 along the other.
+      dxf.AddSolid({DxfPoint3{l.XAt(y0), y0, 0}, DxfPoint3{r.XAt(y0), y0, 0}, DxfPoint3{l.XAt(y1), y1, 0},
+                    DxfPoint3{r.XAt(y1), y1, 0}});
+    }
+  }
+}
+
 // The outline, the outlines of the islands and the hatch lines; in block
 // mode inside an anonymous block at the outline's first point.
 void WriteRegion(CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc, int colour) {
@@ -400,7 +562,18 @@ void WriteRegion(CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc, i
   WritePolyline(dxf, CurveVertices(e));
   for (int i = 0; i < e.GetRegionLoopCount(); ++i)
     if (const CQvxCurve* loop = e.GetRegionLoop(i)) WritePolyline(dxf, CurveVertices(*loop));
-  if (dc.fillEnabled) {
+  if (dc.fillEnabled && e.GetRegionHatchStyle() < 0) {
+    const CRegionData* data = e.GetRegionData();
+    if (data && data->transparency < kFullTransparency) {
+      std::vector<std::vector<CPoint2D>> rings{FlatRing(e)};
+      for (int i = 0; i < e.GetRegionLoopCount(); ++i)
+        if (const CQvxCurve* loop = e.GetRegionLoop(i)) rings.push_back(FlatRing(*loop));
+      const int16_t fill = e.GetRegionFillColor();
+      dxf.SetColor(fill < 0 ? colour : fill);
+      WriteSolidFill(rings, dxf);
+      dxf.SetColor(colour);
+    }
+  } else if (dc.fillEnabled) {
     // The lines go in as they are: already inside the region's block.
     if (const display::CDisplayList* hatch = display::RegionHatchList(e, dc)) WriteListPrimitives(*hatch, dxf, colour, nullptr);
   }
@@ -439,7 +612,7 @@ void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
   dxf.SetLineweight(lineweight);
   SetEntityLinetype(e, dxf, dc);
   const int kind = e.GetKind();
-  if (kind == 18 || kind == 23) {
+  if (kind == 18 || kind == 22 || kind == 23) {
     dxf.AddInsertByName(block.name, 0, 0, 1, 1, 0);
     return;
   }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstring>
 
@@ -114,7 +115,12 @@ bool DxfIoReadLine(DxfIoContext& c, std::string& text) {
     const size_t n = static_cast<size_t>(p - begin);
     const size_t room = dxf::kLineChars - std::min(dxf::kLineChars, text.size());
     if (n > room) cut = true;
-    text.append(begin, std::min(n, room));
+    // Knowing the length bounded, the compiler copies these few bytes with
+    // a string instruction whose start-up made it the reader's slowest
+    // step; with the bound hidden the library's memcpy runs instead.
+    size_t keep = std::min(n, room);
+    asm("" : "+r"(keep));
+    text.append(begin, keep);
     c.position += n;
     if (p == end) continue;  // the line goes on in the next block
     const char first = *p;
@@ -234,9 +240,22 @@ namespace {
 // The in-block bit shares its value with ENTITIES; only BLOCKS carries it.
 constexpr int kInBlock = static_cast<int>(DxfSection::Blocks) | dxf::kInBlockBit;
 int Emit(DxfIoContext& c, int code, std::string_view text) {
-  char digits[16];
-  const auto r = std::to_chars(digits, digits + sizeof digits, code);
-  c.pending.append(digits, r.ptr);
+  // The pair is put together on the stack and appended once.
+  char pair[96];
+  if (text.size() <= sizeof pair - 24) {
+    char* p = std::to_chars(pair, pair + 16, code).ptr;
+    *p++ = '\r';
+    *p++ = '\n';
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    *p++ = '\r';
+    *p++ = '\n';
+    c.pending.append(pair, p);
+    if (c.pending.size() >= kFlushBytes) Flush(c);
+    return c.writeFailed ? 0 : 1;
+  }
+  const auto r = std::to_chars(pair, pair + 16, code);
+  c.pending.append(pair, r.ptr);
   c.pending.append("\r\n");
   c.pending.append(text);
   c.pending.append("\r\n");
@@ -263,6 +282,22 @@ int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
   // Six decimals ("%f"), no exponent, "C" locale whatever the program's;
   // a value that six decimals would move (a bulge, a point of a large
   // drawing) gets the shortest digits that read back as the same double.
+  // Below 2^33 a step of the double is under half a millionth, so the
+  // shortest digits, when they have at most six decimals, are the six-decimal
+  // rounding itself: padded with zeros they are the same bytes, found
+  // without a second formatting and a read-back.
+  if (std::fabs(number) < 8589934592.0) {
+    const auto s = std::to_chars(digits, digits + 64, number, std::chars_format::fixed);
+    if (s.ec == std::errc()) {
+      char* end = s.ptr;
+      const char* dot = static_cast<const char*>(std::memchr(digits, '.', static_cast<size_t>(end - digits)));
+      const ptrdiff_t decimals = dot ? end - dot - 1 : 0;
+      if (decimals > 6) return Emit(c, code, std::string_view(digits, static_cast<size_t>(end - digits)));
+      if (!dot) *end++ = '.';
+      for (ptrdiff_t k = decimals; k < 6; ++k) *end++ = '0';
+      return Emit(c, code, std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+  }
   auto r = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed, 6);
   if (r.ec == std::errc()) {
     double back = 0;

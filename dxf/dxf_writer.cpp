@@ -33,10 +33,10 @@ int PrefixLinetypeFirst(DxfIoContext& c, const char* name, const char* subclass 
 }
 
 int XY(DxfIoContext& c, int code, double x, double y) { return DxfIoWriteReal(c, code, x) & DxfIoWriteReal(c, code + 10, y); }
+// A z of 0 is what a reader takes when the group is absent: it is left out.
 int XYZ(DxfIoContext& c, int code, double x, double y, double z) {
-  return XY(c, code, x, y) & DxfIoWriteReal(c, code + 20, z);
+  return XY(c, code, x, y) & (z == 0 ? 1 : DxfIoWriteReal(c, code + 20, z));
 }
-int XY0(DxfIoContext& c, int code, double x, double y) { return XYZ(c, code, x, y, 0.0); }
 
 }  // namespace
 
@@ -68,8 +68,8 @@ int DxfWritePoint(DxfIoContext& c, double x, double y, double thickness) {
 
 int DxfWriteSolid(DxfIoContext& c, const std::array<DxfPoint3, 4>& k) {
   if (!DxfIoCanWriteEntity(c)) return 0;
-  return Prefix(c, "SOLID") & XY0(c, 10, k[0].x, k[0].y) & XY0(c, 11, k[1].x, k[1].y) & XY0(c, 12, k[2].x, k[2].y) &
-         XY0(c, 13, k[3].x, k[3].y);
+  return Prefix(c, "SOLID") & XY(c, 10, k[0].x, k[0].y) & XY(c, 11, k[1].x, k[1].y) & XY(c, 12, k[2].x, k[2].y) &
+         XY(c, 13, k[3].x, k[3].y);
 }
 
 int DxfWriteText(DxfIoContext& c, std::string_view text, double x, double y, double alignX, double alignY,
@@ -117,7 +117,7 @@ int DxfWritePolyline(DxfIoContext& c, const std::vector<DxfVertex>& vertices, bo
   ok &= DxfIoWriteString(c, 66, " 1");
   ok &= DxfIoWriteString(c, 10, "0.0");
   ok &= DxfIoWriteString(c, 20, "0.0");
-  ok &= DxfIoWriteReal(c, 30, elevation);
+  if (elevation != 0) ok &= DxfIoWriteReal(c, 30, elevation);
   Walk(vertices, reversed, [&](const DxfVertex& v) {
     ok &= DxfIoWriteString(c, 0, "VERTEX");
     ok &= DxfIoWriteString(c, 8, c.layer);
@@ -153,8 +153,8 @@ int DxfWriteDimension(DxfIoContext& c, const DxfDimensionData& d, const DxfDimSt
   int ok = PrefixLinetypeFirst(c, "DIMENSION");
   if (!d.dimStyleName.empty()) ok &= DxfIoWriteString(c, 3, d.dimStyleName);
   ok &= DxfIoWriteString(c, 2, d.blockName);
-  ok &= XY0(c, 10, d.definition.x, d.definition.y);
-  ok &= XY0(c, 11, d.points[0].x, d.points[0].y);
+  ok &= XY(c, 10, d.definition.x, d.definition.y);
+  ok &= XY(c, 11, d.points[0].x, d.points[0].y);
   ok &= DxfIoWriteInt(c, 70, d.type);
   if (!d.textOverride.empty()) ok &= DxfIoWriteString(c, 1, d.textOverride);
   const DxfPoint3& p13 = d.points[2];
@@ -162,12 +162,12 @@ int DxfWriteDimension(DxfIoContext& c, const DxfDimensionData& d, const DxfDimSt
   const DxfPoint3& p15 = d.points[4];
   switch (d.type) {
     case 0:
-    case 1: ok &= XY0(c, 13, p13.x, p13.y) & XY0(c, 14, p14.x, p14.y) & DxfIoWriteReal(c, 50, d.rotation); break;
-    case 5: ok &= XY0(c, 13, p13.x, p13.y) & XY0(c, 14, p14.x, p14.y) & XY0(c, 15, p15.x, p15.y); break;
+    case 1: ok &= XY(c, 13, p13.x, p13.y) & XY(c, 14, p14.x, p14.y) & DxfIoWriteReal(c, 50, d.rotation); break;
+    case 5: ok &= XY(c, 13, p13.x, p13.y) & XY(c, 14, p14.x, p14.y) & XY(c, 15, p15.x, p15.y); break;
     case 6:
-    case 70: ok &= XY0(c, 13, p13.x, p13.y) & XY0(c, 14, p14.x, p14.y); break;
+    case 70: ok &= XY(c, 13, p13.x, p13.y) & XY(c, 14, p14.x, p14.y); break;
     case 131:
-    case 132: ok &= XY0(c, 15, p15.x, p15.y); break;
+    case 132: ok &= XY(c, 15, p15.x, p15.y); break;
     default: break;
   }
   ok &= DxfIoWriteString(c, 1001, "ACAD") & DxfIoWriteString(c, 1000, "DSTYLE") & DxfIoWriteString(c, 1002, "{");

@@ -13,9 +13,12 @@
 #include <sstream>
 
 #include "dimensions/angular_dimension.h"
+#include "dimensions/arc_length_dimension.h"
 #include "dimensions/arrowheads.h"
+#include "dimensions/leader.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "dimensions/tolerance_frame.h"
 #include "display/drawing_context.h"
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
@@ -203,6 +206,32 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
   ASSERT_TRUE(dimensions::MakeAngularDimension(*c->GetAt(c->AddNew()), {150, -50}, {190, -50}, {150, -10},
                                                {180, -20}, 0.0, false, "", style));
   const int dimensions = 3;
+  // Written as references to anonymous blocks: an arc length, a tolerance
+  // frame, a framed leader, and a solid-filled square with a square island.
+  ASSERT_TRUE(dimensions::MakeArcLengthDimension(*c->GetAt(c->AddNew()), {300, 0}, 0.25, 2.0, 8.0, {300, 14}, 0.3,
+                                                 true, "", style));
+  dimensions::CToleranceFrame frame;
+  frame.characteristic[0] = 'a';
+  frame.tolerance[0][0] = "0.1";
+  frame.datum[0][0] = "A";
+  ASSERT_TRUE(dimensions::MakeToleranceFrame(*c->GetAt(c->AddNew()), {400, 0}, 0.2, frame, style));
+  dimensions::LeaderSettings framed;
+  framed.frameText = 1;
+  CQvxCurve& leader = *c->GetAt(c->AddNew());
+  ASSERT_TRUE(dimensions::MakeLeader(leader, {{500, 0}, {520, 20}, {540, 20}}, false, style, framed));
+  ASSERT_TRUE(dimensions::SetLeaderAnnotation(leader, {"RIB 4"}, std::nullopt, 0.0));
+  CQvxCurves scratch;
+  auto square = [&scratch](double x, double y, double size) -> CQvxCurve& {
+    CQvxCurve& e = *scratch.GetAt(scratch.AddNew());
+    for (auto [dx, dy] : {std::pair{0.0, 0.0}, {size, 0.0}, {size, size}, {0.0, size}, {0.0, 0.0}})
+      e.AddVertex(CPoint2D(x + dx, y + dy));
+    e.SetKind(kKindPolyline);
+    return e;
+  };
+  CQvxCurve& region = *c->GetAt(c->AddNewWithCurve(0, 2, -3, -1, 1.0f, nullptr));
+  ASSERT_TRUE(region.MakeRegion(square(600, 0, 40), true, false, 0));
+  ASSERT_TRUE(region.AddRegionLoop(square(610, 10, 10), true, false, 0));
+  region.SetRegionHatchStyle(-1);
   display::CDrawingContext dc;
   const std::string path = dir_.File("every.dxf");
   ASSERT_EQ(WriteDxf(*c, path, dc, dxf::ExportOptions{arrows}), 1);
@@ -217,7 +246,10 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
   };
   std::vector<Read> read;
   std::vector<std::vector<double>> geometry;
-  std::vector<std::string> dimensionBlocks;
+  std::vector<std::string> dimensionBlocks, anonymousBlocks;
+  // The POINTs and the SOLIDs' total area of each block, in file order.
+  std::vector<std::vector<CPoint2D>> points;
+  std::vector<double> solidArea;
   std::map<std::string, std::pair<int, int>> layersRead;
   int auditErrors = -1;
   for (std::string line; std::getline(lines, line);) {
@@ -236,6 +268,21 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
       geometry.push_back(v);
     }
     if (tag == "D") dimensionBlocks.push_back(line.substr(2));
+    if (tag == "A") anonymousBlocks.push_back(line.substr(2));
+    if (tag == "D" || tag == "A") {
+      points.emplace_back();
+      solidArea.push_back(0);
+    }
+    if (tag == "P") {
+      CPoint2D p;
+      w >> p.x >> p.y;
+      points.back().push_back(p);
+    }
+    if (tag == "S") {
+      double area = 0;
+      w >> area;
+      solidArea.back() += area;
+    }
     if (tag == "Y") {
       std::string name;
       int colour = 0, lineweight = 0;
@@ -251,7 +298,8 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
       {kKindLine, "LINE"},         {kKindArc, "POLYLINE"},    {kKindCircle, "CIRCLE"},
       {kKindPolyline, "POLYLINE"}, {kKindPoint, "POINT"},     {kKindSpline, "POLYLINE"},
       {kKindEllipse, "POLYLINE"},  {kKindBlockRef, "INSERT"}, {17, "DIMENSION"},
-      {20, "DIMENSION"},           {21, "DIMENSION"}};
+      {20, "DIMENSION"},           {21, "DIMENSION"},         {18, "INSERT"},
+      {22, "INSERT"},              {23, "INSERT"},            {kKindRegion, "INSERT"}};
   ASSERT_EQ(read.size(), static_cast<size_t>(c->GetCount())) << ReadText(summary);
   size_t g = 0;
   for (int i = 0; i < c->GetCount(); ++i) {
@@ -262,7 +310,7 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
     EXPECT_EQ(r.layer, c->GetLayerName(e.GetLayer()));
     EXPECT_EQ(r.colour, e.GetColor() == -1 ? 256 : e.GetColor());
     EXPECT_EQ(r.lineweight, e.GetLineweight() == -1 ? -1 : e.GetLineweight() / 5);
-    EXPECT_EQ(r.linetype, "Continuous");
+    if (e.GetKind() != kKindRegion) EXPECT_EQ(r.linetype, "Continuous");
     CPoint2D a, b;
     if (e.GetKind() == kKindLine && e.GetEndPoint(0, a) && e.GetEndPoint(1, b)) {
       ASSERT_LT(g, geometry.size());
@@ -291,6 +339,60 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
     EXPECT_NE(holds.find("INSERT:LINE+LINE"), std::string::npos) << "an arrowhead";
     EXPECT_NE(holds.find("INSERT:TEXT"), std::string::npos) << "its text";
   }
+  // Each kind's definition points, as POINTs of its block: the linear's two
+  // feet, none for the radial, the angle's vertex and its two ends.
+  const auto* linear = dimensions::GetLinearDimension(*c->GetAt(c->GetCount() - 7));
+  ASSERT_NE(linear, nullptr);
+  const CQvxCurve& angle = *c->GetAt(c->GetCount() - 5);
+  const std::vector<std::vector<CPoint2D>> wantPoints = {
+      {linear->first, linear->second},
+      {},
+      {{150, -50}, dimensions::AngularDimDefPoint1(angle), dimensions::AngularDimDefPoint2(angle)}};
+  ASSERT_GE(points.size(), wantPoints.size());
+  for (size_t i = 0; i < wantPoints.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(points[i].size(), wantPoints[i].size());
+    for (size_t k = 0; k < wantPoints[i].size(); ++k) {
+      EXPECT_NEAR(points[i][k].x, wantPoints[i][k].x, 1e-9);
+      EXPECT_NEAR(points[i][k].y, wantPoints[i][k].y, 1e-9);
+    }
+  }
+  // The anonymous references follow the sample's block references: the arc
+  // length, the tolerance frame, the leader, the region.
+  ASSERT_GE(anonymousBlocks.size(), 4u);
+  const size_t first = anonymousBlocks.size() - 4;
+  struct WantBlock {
+    const char* what;
+    int leastLines, leastPolylines, points, texts;
+    bool arrowhead;
+  } const wantBlocks[] = {
+      {"arc length", 0, 1, 3, 1, true},  // its arcs as polylines
+      {"tolerance frame", 6, 0, 0, 1, false},
+      {"leader", 4, 1, 0, 1, true},
+      {"region", 0, 2, 0, 0, false},
+  };
+  for (size_t i = 0; i < 4; ++i) {
+    const std::string& holds = anonymousBlocks[first + i];
+    SCOPED_TRACE(std::string(wantBlocks[i].what) + ": " + holds);
+    std::istringstream tokens(holds);
+    std::map<std::string, int> count;
+    for (std::string t; tokens >> t;) ++count[t];
+    EXPECT_GE(count["LINE"], wantBlocks[i].leastLines);
+    EXPECT_GE(count["POLYLINE"], wantBlocks[i].leastPolylines);
+    EXPECT_EQ(count["POINT"], wantBlocks[i].points);
+    EXPECT_EQ(holds.find("INSERT:TEXT") != std::string::npos, wantBlocks[i].texts > 0);
+    EXPECT_EQ(holds.find("INSERT:LINE+LINE") != std::string::npos, wantBlocks[i].arrowhead);
+  }
+  const size_t arcLength = points.size() - 4;
+  ASSERT_EQ(points[arcLength].size(), 3u);
+  const CQvxCurve& arc = *c->GetAt(c->GetCount() - 4);
+  const CPoint2D wantArc[] = {{300, 0}, dimensions::ArcDimDefPoint1(arc), dimensions::ArcDimDefPoint2(arc)};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(points[arcLength][k].x, wantArc[k].x, 1e-9);
+    EXPECT_NEAR(points[arcLength][k].y, wantArc[k].y, 1e-9);
+  }
+  // The solid fill covers the square less its island, exactly.
+  EXPECT_NEAR(solidArea.back(), 40.0 * 40.0 - 10.0 * 10.0, 1e-9);
 }
 
 // What the file cannot hold as itself goes out as what the drawing draws,
@@ -454,3 +556,56 @@ TEST_F(DxfExportTest, ErasedEntitiesAreNotWrittenAlsoInBlocks) {
 }
 
 }  // namespace
+
+// A solid fill follows the region's arcs on their own side: a quarter disc,
+// traced both ways round, fills that quarter disc.
+TEST_F(DxfExportTest, SolidFillFollowsTheOutlinesArcs) {
+  for (const bool counterClockwise : {true, false}) {
+    SCOPED_TRACE(counterClockwise);
+    CQvxCurves c;
+    CQvxCurves scratch;
+    CQvxCurve& outline = *scratch.GetAt(scratch.AddNew());
+    // A vertex's bulge shapes the segment that reaches it: a quarter circle
+    // about the origin, counter-clockwise when positive.
+    const double bulge = std::tan(std::numbers::pi / 8);
+    outline.AddVertexWithBulge(0, 0, 0);
+    if (counterClockwise) {
+      outline.AddVertexWithBulge(10, 0, 0);
+      outline.AddVertexWithBulge(0, 10, bulge);
+    } else {
+      outline.AddVertexWithBulge(0, 10, 0);
+      outline.AddVertexWithBulge(10, 0, -bulge);
+    }
+    outline.AddVertexWithBulge(0, 0, 0);
+    outline.SetKind(kKindPolyline);
+    CQvxCurve& region = *c.GetAt(c.AddNewWithCurve(0, 2, -3, -1, 1.0f, nullptr));
+    ASSERT_TRUE(region.MakeRegion(outline, true, false, 0));
+    region.SetRegionHatchStyle(-1);
+    const DxfStorePtr s = Load(Export(c, counterClockwise ? "ccw.dxf" : "cw.dxf"));
+    const DxfEntityList* model = DxfStoreEntities(s.get(), -1);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->size(), 1u);
+    const auto* ins = std::get_if<DxfInsertData>(&(*model)[0].payload);
+    ASSERT_NE(ins, nullptr);
+    double area = 0;
+    int solids = 0;
+    for (const auto& e : *DxfStoreEntities(s.get(), DxfStoreBlockIndexByName(s.get(), ins->blockName))) {
+      const auto* solid = std::get_if<DxfSolidData>(&e.payload);
+      if (!solid) continue;
+      ++solids;
+      const auto& v = solid->corners;
+      const DxfPoint3 ring[] = {v[0], v[1], v[3], v[2]};
+      double twice = 0;
+      for (size_t i = 0; i < 4; ++i) {
+        twice += ring[i].x * ring[(i + 1) % 4].y - ring[(i + 1) % 4].x * ring[i].y;
+        EXPECT_GE(ring[i].x, -1e-9);
+        EXPECT_GE(ring[i].y, -1e-9);
+        EXPECT_LE(std::hypot(ring[i].x, ring[i].y), 10 + 1e-9);
+      }
+      area += std::fabs(twice) / 2;
+    }
+    EXPECT_GT(solids, 10);
+    // Chords of 5 degrees leave a tenth of a percent uncovered.
+    EXPECT_NEAR(area, std::numbers::pi * 100 / 4, std::numbers::pi * 25 * 2e-3);
+  }
+}

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "dxf/dxf_io.h"
 #include "dxf/tests/dxf_test_support.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -80,6 +88,51 @@ TEST(DxfIoTest, WriterFormatsAndRefusesCallsOutOfState) {
   EXPECT_EQ(dir.Read("w.dxf"),
             "0\r\nSECTION\r\n2\r\nTABLES\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n"
             "40\r\n0.100000\r\n40\r\n-0.000100\r\n62\r\n7\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+}
+
+// Reals go out with six decimals, unless six decimals would change the
+// value: then with the shortest digits that read back the same. Checked
+// against printf's "%.6f" and a read-back over values of every size.
+TEST(DxfIoTest, RealsHaveSixDecimalsUnlessThatMovesThem) {
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 0.25, 1e-6, -1e-6, 5e-7, 4.9e-7, 1e-7, 0.1234565,
+                                0.000001499, 123456.789, 8589934591.999999, 8589934592.0, 8589934592.5, -8589934593.25,
+                                1e15, 1e17, 1.5e300, 1.0 / 3.0, 2.0 / 3.0, 10.125, 0.41421356237309503, 7.5e-5};
+  std::mt19937_64 random(61);
+  for (int i = 0; i < 20000; ++i) {
+    const int scale = static_cast<int>(random() % 24) - 12;
+    const double v = std::ldexp(static_cast<double>(random() % 1000000007) / 1000000007.0, scale * 3);
+    values.push_back(random() % 2 ? v : -v);
+    // Values with few decimals, as drawings hold them.
+    values.push_back(static_cast<double>(static_cast<int64_t>(random() % 200000000) - 100000000) / 1000.0);
+  }
+  platform::testing::TempDir dir;
+  const std::string path = dir.File("reals.dxf");
+  DxfIoPtr c = DxfIoOpenWrite(path);
+  ASSERT_TRUE(c);
+  ASSERT_EQ(DxfIoBeginSection(*c, DxfSection::Entities), 1);
+  std::string want = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+  for (const double v : values) {
+    DxfIoWriteReal(*c, 10, v);
+    char six[400];
+    std::snprintf(six, sizeof six, "%.6f", v);
+    std::string text = six;
+    if (std::strtod(six, nullptr) != v) {
+      char shortest[400];
+      const auto r = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::fixed);
+      text.assign(shortest, r.ptr);
+    }
+    want += "10\r\n" + text + "\r\n";
+  }
+  DxfIoEndSection(*c);
+  ASSERT_EQ(DxfIoClose(c), 1);
+  const std::string got = dir.Read("reals.dxf");
+  want += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  if (got != want) {
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    FAIL() << "differs at byte " << at << ": got \"" << got.substr(at > 40 ? at - 40 : 0, 80) << "\" want \""
+           << want.substr(at > 40 ? at - 40 : 0, 80) << "\"";
+  }
 }
 
 TEST(DxfIoTest, FilesThatCannotBeOpenedAreReportedWithTheirPath) {

@@ -214,7 +214,10 @@ TEST_F(DxfWriterTest, EntityPairsFollowTheirRules) {
   // By layer (-1) is not written.
   EXPECT_TRUE(has("0\r\nCIRCLE\r\n8\r\n0\r\n62\r\n1\r\n10\r\n"));
   EXPECT_TRUE(has("72\r\n1\r\n73\r\n2\r\n11\r\n6.000000"));
-  EXPECT_TRUE(has("VERTEX\r\n8\r\nPARTS\r\n10\r\n40.000000\r\n20\r\n60.000000\r\n30\r\n0.000000\r\n42\r\n0.500000\r\n"));
+  // A z of 0, the reader's default, is left out; any other z is written.
+  EXPECT_TRUE(has("VERTEX\r\n8\r\nPARTS\r\n10\r\n40.000000\r\n20\r\n60.000000\r\n42\r\n0.500000\r\n"));
+  EXPECT_TRUE(has("10\r\n0.000000\r\n20\r\n0.000000\r\n11\r\n100.000000\r\n21\r\n0.000000\r\n31\r\n0.500000\r\n"));
+  EXPECT_FALSE(has("\r\n30\r\n0.000000\r\n"));
   EXPECT_TRUE(has("0\r\nSEQEND\r\n8\r\n0\r\n"));
   // One INSERT: the one whose block is not in the store is left out.
   EXPECT_EQ(text.find("INSERT"), text.rfind("INSERT"));
@@ -306,8 +309,7 @@ TEST_F(DxfWriterTest, ReadWriteReadGivesAnEqualStore) {
   EXPECT_EQ(StoreDifference(first.get(), second.get()), "");
   // The polyline goes out in file order: first vertex (0, 60) with its bulge.
   const std::string text = ReadBytes(written);
-  EXPECT_LT(text.find("20\r\n60.000000\r\n30\r\n0.000000\r\n42\r\n0.500000"),
-            text.find("20\r\n80.000000\r\n30\r\n0.000000\r\n42\r\n-0.250000"));
+  EXPECT_LT(text.find("20\r\n60.000000\r\n42\r\n0.500000"), text.find("20\r\n80.000000\r\n42\r\n-0.250000"));
   EXPECT_TRUE(ui_.messages.empty());
 }
 

@@ -7,6 +7,9 @@ holds, one fact a line:
   D type type ...                           per DIMENSION: the kinds its block
                                             holds, a nested INSERT as
                                             INSERT:<kinds of its block>
+  A type type ...                           the same per INSERT of an anonymous
+                                            block, followed by
+  P x y / S area                            its POINTs and its SOLIDs' areas
 """
 
 import sys
@@ -36,6 +39,16 @@ for layer in doc.layers:
 msp = doc.modelspace()
 for e in msp:
     print("E", e.dxftype(), e.dxf.layer, e.dxf.color, e.dxf.linetype, e.dxf.get("lineweight", -1))
+def details(block):
+    for x in block if block is not None else []:
+        if x.dxftype() == "POINT":
+            print("P %.17g %.17g" % (x.dxf.location.x, x.dxf.location.y))
+        elif x.dxftype() == "SOLID":
+            v = [x.dxf.vtx0, x.dxf.vtx1, x.dxf.vtx3, x.dxf.vtx2]
+            area = sum(v[i].x * v[(i + 1) % 4].y - v[(i + 1) % 4].x * v[i].y for i in range(4)) / 2
+            print("S %.17g" % abs(area))
+
+
 for e in msp:
     if e.dxftype() == "LINE":
         print("L %.17g %.17g %.17g %.17g" % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))
@@ -44,3 +57,8 @@ for e in msp:
     elif e.dxftype() == "DIMENSION":
         block = doc.blocks.get(e.dxf.geometry)
         print("D " + " ".join(kinds(block, doc) if block is not None else ["MISSING"]))
+        details(block)
+    elif e.dxftype() == "INSERT" and e.dxf.name.startswith("*"):
+        block = doc.blocks.get(e.dxf.name)
+        print("A " + " ".join(kinds(block, doc) if block is not None else ["MISSING"]))
+        details(block)
