@@ -9,7 +9,8 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "dxf/dxf_drawing.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_writer.h"
+#include "dxf/tests/outside_python.h"
 
 namespace {
 
@@ -108,23 +110,25 @@ BENCHMARK(BM_ExportEntities)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EzdxfReadfile(benchmark::State& state) {
   const std::string& file = BenchFile();
-  const std::string python = VELKOR_PYTHON;
-  if (std::system((python + " -c \"import ezdxf\" >/dev/null 2>&1").c_str()) != 0) {
+  const std::string report = (fs::temp_directory_path() / "velkor_dxf_ezdxf_bench.txt").string();
+  if (!dxf::testing::HaveEzdxf(report)) {
     state.SkipWithError("python3-ezdxf is not installed");
     return;
   }
+  // The child's own peak memory is reported in kilobytes.
+  const std::string script =
+      "import ezdxf, sys, resource; d = ezdxf.readfile(sys.argv[1]); n = len(d.modelspace()); "
+      "print('ezdxf peak_MB', resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024); "
+      "sys.exit(0 if n == int(sys.argv[2]) else 1)";
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    // The child's own peak memory goes to stderr in kilobytes.
-    const std::string command = python + " -c \"import ezdxf, sys, resource; d = ezdxf.readfile(sys.argv[1]); "
-                                         "n = len(d.modelspace()); "
-                                         "print('ezdxf peak_MB', resource.getrusage(resource.RUSAGE_SELF)"
-                                         ".ru_maxrss / 1024, file=sys.stderr); "
-                                         "sys.exit(0 if n == " +
-                                std::to_string(kEntities) + " else 1)\" " + file;
-    if (std::system(command.c_str()) != 0) state.SkipWithError("ezdxf did not read the file");
+    if (dxf::testing::RunPython({"-c", script, file, std::to_string(kEntities)}, report) != 0)
+      state.SkipWithError("ezdxf did not read the file");
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
+  std::ifstream in(report);
+  std::cerr << in.rdbuf();
+  fs::remove(report);
 }
 BENCHMARK(BM_EzdxfReadfile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 

@@ -310,7 +310,9 @@ TEST_F(DxfExportTest, ExportReadsBackInTheOutsideLibraryEntityByEntity) {
     EXPECT_EQ(r.layer, c->GetLayerName(e.GetLayer()));
     EXPECT_EQ(r.colour, e.GetColor() == -1 ? 256 : e.GetColor());
     EXPECT_EQ(r.lineweight, e.GetLineweight() == -1 ? -1 : e.GetLineweight() / 5);
-    if (e.GetKind() != kKindRegion) EXPECT_EQ(r.linetype, "Continuous");
+    if (e.GetKind() != kKindRegion) {
+      EXPECT_EQ(r.linetype, "Continuous");
+    }
     CPoint2D a, b;
     if (e.GetKind() == kKindLine && e.GetEndPoint(0, a) && e.GetEndPoint(1, b)) {
       ASSERT_LT(g, geometry.size());
