@@ -17,6 +17,7 @@
 #include "display/drawing_context.h"
 #include "dxf/dxf_drawing.h"
 #include "dxf/dxf_export.h"
+#include "dxf/bench/bench_drawing.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/tests/outside_python.h"
 
@@ -37,41 +38,13 @@ double PeakMegabytes() {
 const std::string& BenchFile() {
   static const std::string path = [] {
     const std::string file = (fs::temp_directory_path() / "velkor_dxf_import_bench.dxf").string();
-    DxfStorePtr s = DxfStoreCreate();
-    DxfLinetypeRecord lt;
-    lt.name = "Continuous";
-    const uint32_t continuous = DxfStoreAddTableRecord(s.get(), DxfTableKind::Linetype, lt);
-    uint32_t layers[3];
-    for (int i = 0; i < 3; ++i) {
-      DxfLayerRecord l;
-      l.name = std::string(1, "LAP"[i]);
-      l.linetypeId = continuous;
-      layers[i] = DxfStoreAddTableRecord(s.get(), DxfTableKind::Layer, l);
-    }
-    for (int i = 0; i < kEntities; ++i) {
-      // Binary-exact values: six decimals write them whole.
-      const double x = (i % 1000) * 10.125, y = (i / 1000) * 10.5;
-      DxfEntityHeader h;
-      const int kind = i % 10 < 7 ? 0 : i % 10 < 9 ? 1 : 2;
-      h.layerId = layers[kind];
-      switch (kind) {
-        case 0:
-          h.kind = DxfStoreKind::Line;
-          DxfStoreAddEntity(s.get(), 0, h, DxfLineData{{x, y, 0}, {x + 7.5, y + 3.25, 0}});
-          break;
-        case 1:
-          h.kind = DxfStoreKind::Arc;
-          DxfStoreAddEntity(s.get(), 0, h, DxfArcData{{x, y, 0}, 4.5, 15.0, 255.0});
-          break;
-        default: {
-          h.kind = DxfStoreKind::Polyline;
-          DxfPolylineData p;
-          p.vertices = {{x, y, 0, 0}, {x + 5, y, 0, 0.25}, {x + 5, y + 4, 0, 0}};
-          DxfStoreAddEntity(s.get(), 0, h, p);
-        }
-      }
-    }
-    DxfSaveDrawing(s.get(), file, nullptr);
+    using dxf_bench::BenchKind;
+    // Binary-exact values: six decimals write them whole.
+    dxf_bench::WriteBenchDrawing(file, kEntities, [](int i) {
+      const int layer = i % 10 < 7 ? 0 : i % 10 < 9 ? 1 : 2;
+      const BenchKind kinds[] = {BenchKind::Line, BenchKind::Arc, BenchKind::Polyline};
+      return dxf_bench::BenchEntity{kinds[layer], (i % 1000) * 10.125, (i / 1000) * 10.5, layer};
+    });
     return file;
   }();
   return path;

@@ -23,6 +23,7 @@
 #include "dxf/dxf_drawing.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_import.h"
+#include "dxf/bench/bench_drawing.h"
 #include "dxf/dxf_writer.h"
 
 namespace {
@@ -48,44 +49,12 @@ double Fastest(F&& f) {
 const std::string& BenchFile() {
   static const std::string path = [] {
     const std::string file = (fs::temp_directory_path() / "velkor_dxf_speed_bench.dxf").string();
-    DxfStorePtr s = DxfStoreCreate();
-    DxfLinetypeRecord lt;
-    lt.name = "Continuous";
-    const uint32_t continuous = DxfStoreAddTableRecord(s.get(), DxfTableKind::Linetype, lt);
-    uint32_t layers[3];
-    for (int i = 0; i < 3; ++i) {
-      DxfLayerRecord l;
-      l.name = std::string(1, "LAP"[i]);
-      l.linetypeId = continuous;
-      layers[i] = DxfStoreAddTableRecord(s.get(), DxfTableKind::Layer, l);
-    }
-    for (int i = 0; i < kEntities; ++i) {
-      const double x = (i % 1000) * 10.125 + 0.1 * (i % 7), y = (i / 1000) * 10.5 + 0.01 * (i % 13);
-      DxfEntityHeader h;
-      h.layerId = layers[i % 3];
-      switch (i % 10) {
-        case 6:
-        case 7:
-          h.kind = DxfStoreKind::Arc;
-          DxfStoreAddEntity(s.get(), 0, h, DxfArcData{{x, y, 0}, 4.5, 15.0, 255.0});
-          break;
-        case 8:
-          h.kind = DxfStoreKind::Circle;
-          DxfStoreAddEntity(s.get(), 0, h, DxfCircleData{{x, y, 0}, 2.75});
-          break;
-        case 9: {
-          h.kind = DxfStoreKind::Polyline;
-          DxfPolylineData p;
-          p.vertices = {{x, y, 0, 0}, {x + 5, y, 0, 0.25}, {x + 5, y + 4, 0, 0}};
-          DxfStoreAddEntity(s.get(), 0, h, p);
-          break;
-        }
-        default:
-          h.kind = DxfStoreKind::Line;
-          DxfStoreAddEntity(s.get(), 0, h, DxfLineData{{x, y, 0}, {x + 7.5, y + 3.25, 0}});
-      }
-    }
-    DxfSaveDrawing(s.get(), file, nullptr);
+    using dxf_bench::BenchKind;
+    dxf_bench::WriteBenchDrawing(file, kEntities, [](int i) {
+      const int k = i % 10;
+      const BenchKind kind = k < 6 ? BenchKind::Line : k < 8 ? BenchKind::Arc : k < 9 ? BenchKind::Circle : BenchKind::Polyline;
+      return dxf_bench::BenchEntity{kind, (i % 1000) * 10.125 + 0.1 * (i % 7), (i / 1000) * 10.5 + 0.01 * (i % 13), i % 3};
+    });
     return file;
   }();
   return path;
