@@ -66,17 +66,6 @@ std::vector<PrinterEntry> EnumerateDesktopPrinters() {
   return printers;
 }
 
-void UsePdfOutput(QPrinter& printer) {
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setResolution(kPdfResolution);
-}
-
-void UseSystemPrinterOrPdf(QPrinter& printer) {
-  if (printer.outputFormat() == QPrinter::NativeFormat && printer.isValid() && !printer.printerName().isEmpty())
-    return;
-  UsePdfOutput(printer);
-}
-
 drawing::PrinterRecord RecordOfPrinter(const QPrinter& printer) {
   drawing::PrinterRecord r;
   r.deviceName = printer.outputFormat() == QPrinter::PdfFormat

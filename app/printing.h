@@ -14,6 +14,7 @@
 #include "drawing/entity_payloads.h"
 #include "drawing/print_area.h"
 #include "geometry/rect_d.h"
+#include "platform/qt/qt_printer.h"
 
 class QPrinter;
 class QImage;
@@ -29,13 +30,6 @@ namespace printing {
 using PrinterSettings = std::array<uint8_t, CPrintAreaData::kPrinterSettingsSize>;
 
 std::vector<PrinterEntry> EnumerateDesktopPrinters();
-
-// The resolution pages are built at for a PDF file.
-inline constexpr int kPdfResolution = 600;
-// The printer writes a PDF file (Qt's own output) at that resolution.
-void UsePdfOutput(QPrinter& printer);
-// The desktop's default printer when there is one, else a PDF file.
-void UseSystemPrinterOrPdf(QPrinter& printer);
 
 // A PDF output is stored under the PDF file's name.
 drawing::PrinterRecord RecordOfPrinter(const QPrinter& printer);

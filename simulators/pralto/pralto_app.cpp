@@ -14,7 +14,7 @@ void PraltoScene::Paint(QPainter& painter, const QRect& area, int position, cons
   if (on(CPraltoApp::kMolded) || on(CPraltoApp::kWireframe)) {
     const int c = colours.block;
     lines.push_back({{{-hw, -hl}, {hw, -hl}, {hw, hl}, {-hw, hl}, {-hw, -hl}},
-                     QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF)});
+                     sim::ToQColor(c)});
   }
   if (on(CPraltoApp::kPaths) && !d.stops.empty()) {
     const int stop = d.stops[static_cast<size_t>(std::clamp(position, 0, PlaybackCount() - 1))];

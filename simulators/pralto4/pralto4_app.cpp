@@ -20,7 +20,7 @@ void Pralto4Scene::Paint(QPainter& painter, const QRect& area, int position, con
     const int c = colours.block;
     lines.push_back({{{x0, y0}, {x0 + d.blockLength, y0}, {x0 + d.blockLength, y0 + d.blockHeight},
                       {x0, y0 + d.blockHeight}, {x0, y0}},
-                     QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF)});
+                     sim::ToQColor(c)});
   }
   if (on(CPralto4App::kCuttingPaths) && d.left.GetSize() == d.right.GetSize()) {
     const int last = std::min(position, d.left.GetSize() - 1);

@@ -6,9 +6,13 @@
 #include <QPointF>
 #include <QRect>
 
+#include <cstdint>
 #include <vector>
 
 namespace sim {
+
+// The stored 0x00RRGGBB colours as the painter takes them.
+inline QColor ToQColor(int32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 struct PlanLine {
   std::vector<QPointF> points;  // model units, y up

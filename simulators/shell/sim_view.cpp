@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "simulators/shell/sim_plan.h"
+
 namespace sim {
 
 CSimView::CSimView(const SimScene& scene, const std::vector<ViewSwitch>& switches, int pathsSwitch,
@@ -65,7 +67,7 @@ void CSimView::SceneChanged() {
 void CSimView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int bg = colours_.background;
-  painter.fillRect(rect(), QColor((bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF));
+  painter.fillRect(rect(), ToQColor(bg));
   scene_.Paint(painter, rect(), playback_.position, switches_, colours_);
 }
 

@@ -14,6 +14,8 @@
 #include <QToolBar>
 
 #include "platform/paths.h"
+#include "platform/qt/qt_printer.h"
+#include "simulators/shell/sim_plan.h"
 #include "platform/user_interaction.h"
 
 namespace sim {
@@ -41,7 +43,6 @@ constexpr PlaybackCommand kPlaybackButtons[] = {
     PlaybackCommand::ToEnd,   PlaybackCommand::Fast,        PlaybackCommand::Slow,
 };
 
-QColor ToQColor(int32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 int32_t FromQColor(const QColor& c) { return (c.red() << 16) | (c.green() << 8) | c.blue(); }
 
 }  // namespace
@@ -200,7 +201,11 @@ QStringList CSimWindow::BlockInfo() const {
 }
 
 QPrinter& CSimWindow::Printer() {
-  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Preview and page setup need a valid printer too.
+    printing::UseSystemPrinterOrPdf(*printer_);
+  }
   return *printer_;
 }
 
@@ -243,7 +248,7 @@ bool CSimWindow::Print() {
     request.defaultExtension = ".pdf";
     const auto chosen = platform::UI().ChooseFileToSave(request);
     if (!chosen) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    printing::UsePdfOutput(printer);
     printer.setOutputFileName(QString::fromStdString(*chosen));
   } else {
     QPrintDialog dialog(&printer, this);

@@ -101,8 +101,4 @@ bool SimColours::Save(const std::string& iniPath) const {
   return file.WriteInt("Options", "RGBSfondo", background) && file.WriteInt("Options", "RGBBlock", block);
 }
 
-int32_t SwapRedBlue(int32_t colour) {
-  return (colour & 0x00FF00) | ((colour >> 16) & 0xFF) | ((colour & 0xFF) << 16);
-}
-
 }  // namespace sim

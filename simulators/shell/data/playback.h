@@ -65,7 +65,4 @@ struct SimColours {
   bool Save(const std::string& iniPath) const;
 };
 
-// 0x00RRGGBB <-> 0x00BBGGRR, the order of the colour dialog.
-int32_t SwapRedBlue(int32_t colour);
-
 }  // namespace sim

@@ -91,14 +91,12 @@ TEST(SimColours, SurviveARestartThroughTheSettingsFile) {
   EXPECT_EQ(defaults.background, 0);
   EXPECT_EQ(defaults.block, 16776960);
   sim::SimColours chosen;
-  chosen.background = sim::SwapRedBlue(0x0000FF);  // red as the dialog gives it
-  EXPECT_EQ(chosen.background, 0xFF0000);
+  chosen.background = 0xFF0000;
   ASSERT_TRUE(chosen.Save(ini));
   EXPECT_NE(dir.Read("Pralto4.INI").find("RGBSfondo=16711680"), std::string::npos) << dir.Read("Pralto4.INI");
   sim::SimColours back;
   back.Load(ini);
   EXPECT_EQ(back.background, 0xFF0000);
-  EXPECT_EQ(sim::SwapRedBlue(0x123456), 0x563412);
 }
 
 }  // namespace
