@@ -176,19 +176,11 @@ bool CircleToHalves(CQvxCurve& circle, const CPoint2D& p) {
   return circle.SetPolylineCurve(halves.GetCurve());
 }
 
-void ReverseLine(CQvxCurve& line) {
-  CPoint2D a, b;
-  if (line.GetEndPoint(0, a) && line.GetEndPoint(1, b)) {
-    line.SetAsLine(b, a);
-    line.SetKind(drawing::kKindLine);
-  }
-}
-
 }  // namespace
 
 bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance) {
   switch (entity.GetKind()) {
-    case drawing::kKindLine: ReverseLine(entity); break;
+    case drawing::kKindLine: entity.ReverseEntity(); break;
     case drawing::kKindCircle: return CircleToHalves(entity, point);
     case drawing::kKindArc:
     case drawing::kKindPolyline:
@@ -214,7 +206,7 @@ bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance) {
 
 bool ReverseDirection(CQvxCurve& entity, const CPoint2D& point) {
   switch (entity.GetKind()) {
-    case drawing::kKindLine: ReverseLine(entity); break;
+    case drawing::kKindLine: entity.ReverseEntity(); break;
     case drawing::kKindCircle: return CircleToHalves(entity, point);
     case drawing::kKindArc:
     case drawing::kKindPolyline: return entity.ReverseEntity();

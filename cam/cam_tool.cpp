@@ -381,17 +381,19 @@ bool CCamToolList::ReadNested(platform::ByteReader& in, std::string_view sourceP
 bool CCamToolList::SaveFile(const std::string& path) const {
   platform::ByteWriter out;
   Write(out);
+  errno = 0;
   if (!out.SaveToFile(path)) {
-    ReportFileException(path, FileErrorCauseFromErrno(errno));
+    ReportFileException(path, errno ? FileErrorCauseFromErrno(errno) : FileErrorCause::Generic);
     return false;
   }
   return true;
 }
 
 bool CCamToolList::LoadFile(const std::string& path) {
+  errno = 0;
   auto in = platform::ByteReader::FromFile(path);
   if (!in) {
-    ReportFileException(path, FileErrorCauseFromErrno(errno));
+    ReportFileException(path, errno ? FileErrorCauseFromErrno(errno) : FileErrorCause::Generic);
     return false;
   }
   return Read(*in, path);

@@ -24,7 +24,8 @@ CHeightGrid::ReadResult CHeightGrid::Read(platform::ByteReader& file) {
   if (geometry::StyleFileVersion() < version) return ReadResult::NewerVersion;
   CHeightGrid read;
   double bounds[4] = {};
-  if (!file.ReadI32(read.columns) || !file.ReadI32(read.rows) || !file.ReadF64(read.cellSize)) {
+  if (!file.ReadI32(read.columns) || !file.ReadI32(read.rows) || !file.ReadF64(read.cellSize) ||
+      !std::isfinite(read.cellSize)) {
     return ReadResult::Damaged;
   }
   for (double& v : bounds) {

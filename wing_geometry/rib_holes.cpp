@@ -41,9 +41,16 @@ int CPanelSection::ApplyHoles(CCentina& station, int side) {
       // A hole without a container of its own lies in this rib face and
       // keeps its wall from the face's edges, spars and slots included.
       const bool borrowed = !hole->containerList && !hole->containerEntity;
+      // Given back on every exit, a throw included: the hole must not keep this face.
+      struct Lend {
+        CShape& hole;
+        bool on;
+        ~Lend() {
+          if (on) hole.containerList = nullptr;
+        }
+      } lend{*hole, borrowed};
       if (borrowed) hole->containerList = &SlotOutlines[side];
       hole->BuildOutline();
-      if (borrowed) hole->containerList = nullptr;
       if (record.AUTO) hole->RemoveSmallOutlines(smallest);
       for (const auto& outline : hole->outlines)
         if (outline) gathered.AddCopy(*outline, nullptr, -999);
