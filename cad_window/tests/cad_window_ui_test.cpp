@@ -34,6 +34,7 @@
 #include "app/print_preview.h"
 #include "app/printer_list.h"
 #include "app/printing.h"
+#include "app/program_globals.h"
 #include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_cam_settings.h"
@@ -57,6 +58,7 @@
 #include "controls/toolbar.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/compressed_stream.h"
+#include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
 #include "drawing/memory_file.h"
 #include "drawing/undo_manager.h"
@@ -179,6 +181,25 @@ TEST_F(CadWindowStart, AFirstStartInAnEmptyHomeHasTheShippedLinetypesCommandsSho
   }
   ASSERT_NE(linetypes.GetByName("Continuous"), nullptr);
   EXPECT_EQ(linetypes.GetByName("Continuous")->solid, 1);
+
+  // The hatch library: a new drawing copies its first 11 styles, each with a
+  // family the library lists and lines that advance.
+  const drawing::HatchStyleTable& library = ProgramHatchStyles();
+  ASSERT_GE(library.GetCount(), 11);
+  EXPECT_EQ(library.GetFamilies().GetSize(), 3);
+  const drawing::HatchStyleTable& hatches = *d.Drawing().GetCollection()->GetHatchStyles();
+  ASSERT_EQ(hatches.GetCount(), 11);
+  for (int i = 0; i < hatches.GetCount(); ++i) {
+    const drawing::HatchStyle* style = hatches.GetAt(i);
+    EXPECT_FALSE(style->lines.empty()) << style->name;
+    bool listed = false;
+    library.GetFamilies().Find(style->family, listed);
+    EXPECT_TRUE(listed) << style->name << ": " << style->family;
+  }
+  drawing::HatchStyle* brick = nullptr;
+  ASSERT_GE(hatches.FindByName("Brick", &brick), 0);
+  ASSERT_EQ(brick->lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(brick->lines[1].linetype.patternLength, 12.0);
 
   const CommandTable& commands = TheCommandTable();
   const std::string installed = ReadText(dir.File("install/CadComm.cmd"));
