@@ -53,14 +53,19 @@ function(velkor_add_tests target)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1800 LABELS "${labels}")
     return()
   endif()
-  set(props ENVIRONMENT "${env}" TIMEOUT 300)
-  if(labels)
-    list(APPEND props LABELS "${labels}")
-  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ${props})
+    PROPERTIES TIMEOUT 300)
+  # The discovery keeps only the first item of a list property, so the
+  # environment and labels are set by a script of our own that runs after it
+  # on the test names it found.
+  set(props_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+  file(WRITE "${props_file}"
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==] LABELS [==[${labels}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props_file}")
 endfunction()
 
 # velkor_add_benchmark(<target> SOURCES ... LIBS ...): built, never run by CI.
