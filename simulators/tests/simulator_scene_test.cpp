@@ -1,12 +1,13 @@
-// Both simulators' scenes under Mesa, probed in the captured frame.
+// Both simulators' scenes under Mesa, probed in the captured frame; and the
+// foam job of the job tests played in the cutting simulator.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTest>
-
 #include <functional>
 
+#include "foam_cutting/tests/job_fixture.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "simulators/pralto/pralto_app.h"
@@ -25,28 +26,30 @@ class SceneTest : public ::testing::Test {
   }
   void TearDown() override { preview3d::gl::ResetSessionForTests(); }
 
-  static void Show(sim::CSimWindow& w) {
+  static void Show(sim::CSimWindow &w) {
     w.resize(480, 400);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_NE(w.View().SceneView(), nullptr);
   }
-  // The window pixel of a scene point in the frame last drawn (the arcball untouched).
-  static QPoint Pixel(sim::CSimView& view, sim::SceneVec p) {
-    sim::CSimSceneView& gl = *view.SceneView();
-    const Vec3f s = preview3d::Project({p.x, p.y, p.z}, gl.ViewportPixels(), gl.View() * gl.Projection());
-    return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
-  }
-  // Whether some pixel within 2 of at satisfies the test.
-  static bool Near(const QImage& frame, QPoint at, const std::function<bool(QColor)>& test) {
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx) {
-        const QPoint p = at + QPoint(dx, dy);
-        if (frame.rect().contains(p) && test(frame.pixelColor(p))) return true;
-      }
-    return false;
-  }
 };
+
+// The window pixel of a scene point in the frame last drawn (the arcball
+// untouched).
+QPoint Pixel(sim::CSimView &view, sim::SceneVec p) {
+  sim::CSimSceneView &gl = *view.SceneView();
+  const Vec3f s = preview3d::Project({p.x, p.y, p.z}, gl.ViewportPixels(), gl.View() * gl.Projection());
+  return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
+}
+// Whether some pixel within 2 of at satisfies the test.
+bool Near(const QImage &frame, QPoint at, const std::function<bool(QColor)> &test) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const QPoint p = at + QPoint(dx, dy);
+      if (frame.rect().contains(p) && test(frame.pixelColor(p))) return true;
+    }
+  return false;
+}
 
 bool Red(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
 bool Yellow(QColor c) { return c.red() > 200 && c.green() > 130 && c.blue() < 60; }
@@ -77,15 +80,15 @@ TEST_F(SceneTest, CutScenePathsGrowWithThePositionInTheirKindsColours) {
   const std::string file = dir.File("kinds.vrs4");
   ASSERT_TRUE(KindsJob().Save(file));
   CPralto4App app(dir.File("Pralto4.INI"));
-  sim::CSimWindow& w = app.Window();
+  sim::CSimWindow &w = app.Window();
   ASSERT_NO_FATAL_FAILURE(Show(w));
   app.Start({file});
   ASSERT_TRUE(app.Document().data.IsLoaded());
   for (int id : {CPralto4App::kMaterialBlock, CPralto4App::kCuttingSurface, CPralto4App::kAxis, CPralto4App::kCncAreas})
     w.View().Toggle(id);
 
-  const CSimData4& d = app.Document().data;
-  const CCutScene& scene = app.Scene().Scene();
+  const CSimData4 &d = app.Document().data;
+  const CCutScene &scene = app.Scene().Scene();
   auto left = [&](int k) { return scene.PathPoint(-d.halfSpan, d.left.points[k].x, d.left.points[k].y); };
   auto right = [&](int k) { return scene.PathPoint(d.halfSpan, d.right.points[k].x, d.right.points[k].y); };
 
@@ -118,16 +121,16 @@ TEST_F(SceneTest, CutSceneWireIsATubeOnlyWhenTheDataAsksForOne) {
     const std::string file = dir.File("tube" + std::to_string(display) + ".vrs4");
     ASSERT_TRUE(job.Save(file));
     CPralto4App app(dir.File("Pralto4.INI"));
-    sim::CSimWindow& w = app.Window();
+    sim::CSimWindow &w = app.Window();
     ASSERT_NO_FATAL_FAILURE(Show(w));
     app.Start({file});
-    for (int id : {CPralto4App::kMaterialBlock, CPralto4App::kCuttingSurface, CPralto4App::kAxis,
-                   CPralto4App::kCncAreas})
+    for (int id :
+         {CPralto4App::kMaterialBlock, CPralto4App::kCuttingSurface, CPralto4App::kAxis, CPralto4App::kCncAreas})
       w.View().Toggle(id);
     w.View().SetPosition(2);
     const QImage frame = w.View().Capture();
-    const CSimData4& d = app.Document().data;
-    const CCutScene& scene = app.Scene().Scene();
+    const CSimData4 &d = app.Document().data;
+    const CCutScene &scene = app.Scene().Scene();
     const sim::SceneVec middle = Middle(scene.PathPoint(-d.halfSpan, d.left.points[2].x, d.left.points[2].y),
                                         scene.PathPoint(d.halfSpan, d.right.points[2].x, d.right.points[2].y));
     const QPoint centre = Pixel(w.View(), middle);
@@ -138,7 +141,8 @@ TEST_F(SceneTest, CutSceneWireIsATubeOnlyWhenTheDataAsksForOne) {
   }
 }
 
-// A 20 x 20 grid over the stock, 10 high, with a through hole over the middle 8 x 8 cells.
+// A 20 x 20 grid over the stock, 10 high, with a through hole over the middle 8
+// x 8 cells.
 CSimData3 HoleJob() {
   CSimData3 d;
   d.stockWidth = 100;
@@ -165,9 +169,10 @@ TEST_F(SceneTest, MillSceneShowsTheMachinedStockAtTheLastStopAndCoarsensWhenRefu
   const std::string file = dir.File("hole.prl");
   ASSERT_TRUE(HoleJob().Save(file));
   CPraltoApp app(dir.File("Pralto.INI"), "PraltoSceneTestNoBlock");
-  sim::CSimWindow& w = app.Window();
+  sim::CSimWindow &w = app.Window();
   ASSERT_NO_FATAL_FAILURE(Show(w));
-  // The graphics side takes no surface at full resolution, only with columns two at a time.
+  // The graphics side takes no surface at full resolution, only with columns
+  // two at a time.
   const size_t full = (20 + 2) * (20 + 2) * 2 * 3 * CMillScene::kSurfaceVertexBytes;
   app.Scene().Scene().SetSurfaceBudget([full](size_t bytes) { return bytes < full; });
   ASSERT_TRUE(w.OpenDocument(file));
@@ -176,7 +181,7 @@ TEST_F(SceneTest, MillSceneShowsTheMachinedStockAtTheLastStopAndCoarsensWhenRefu
   w.View().Toggle(CPraltoApp::kPaths);
   w.View().Toggle(CPraltoApp::kAxis);
 
-  CMillScene& scene = app.Scene().Scene();
+  CMillScene &scene = app.Scene().Scene();
   const QPoint hole = Pixel(w.View(), scene.ScenePoint(50, 50, 10));
   const QPoint rim = Pixel(w.View(), scene.ScenePoint(12, 50, 10));
   w.View().SetPosition(2);
@@ -190,6 +195,95 @@ TEST_F(SceneTest, MillSceneShowsTheMachinedStockAtTheLastStopAndCoarsensWhenRefu
   w.View().SetPosition(1);
   frame = w.View().Capture();
   EXPECT_FALSE(Black(frame.pixelColor(hole))) << frame.pixelColor(hole).name().toStdString();
+}
+
+}  // namespace
+
+// The foam job of the job tests, written as ".vrs4" by a sender of the test's
+// own (the system hands the cutting simulator G-code), played in Pralto4.
+namespace {
+
+class FoamJobInPralto4 : public foam_test::TwoBlockJob {
+ protected:
+  void SetUp() override {
+    preview3d::gl::ResetSessionForTests();
+    if (!preview3d::gl::Ensure3D()) GTEST_SKIP() << "no OpenGL here: " << preview3d::gl::CheckOpenGL().reason;
+    TwoBlockJob::SetUp();
+  }
+  void TearDown() override { preview3d::gl::ResetSessionForTests(); }
+
+  // Both carriages' machine paths of the blocks in cutting order; the speed
+  // of a point (0, 1, fast 2) gives its kind.
+  CSimData4 Send() const {
+    const CProjectFoamValues &f = project->FoamValues;
+    CSimData4 d;
+    d.blockWidth = static_cast<float>(f.DistanzaCarrelliMM - f.DLeftMM - f.DRightMM);
+    d.blockLength = static_cast<float>(f.FoamSizeYMM);
+    d.blockHeight = static_cast<float>(f.FoamSizeZMM);
+    d.offsetX = static_cast<float>(f.OXMM);
+    d.offsetY = static_cast<float>(f.OYMM);
+    d.leftDistance = static_cast<float>(f.DLeftMM);
+    d.rightDistance = static_cast<float>(f.DRightMM);
+    d.cncTravelX = static_cast<float>(f.MaxXCarrelloMM);
+    d.cncTravelY = static_cast<float>(f.MaxYCarrelloMM);
+    // The wire as a line: a tube of half a millimetre is thinner than a pixel here.
+    d.wireDisplay = 0;
+    for (int index : project->FoamJob.IndiciBlocchiToCut) {
+      const CBlocco &block = *project->BlocchiToCut.GetAt(index);
+      for (int s = 0; s < 2; ++s) {
+        const CPointArray &path = block.MachinePath[static_cast<size_t>(s)];
+        for (int i = 0; i < path.GetSize(); ++i) {
+          const CPoint2D &p = *path.GetAt(i);
+          (s == 0 ? d.left : d.right).points.push_back({p.x, p.y, static_cast<uint8_t>(std::clamp(p.tag, 0, 2))});
+        }
+      }
+    }
+    return d;
+  }
+};
+
+TEST_F(FoamJobInPralto4, PlaysToTheEndWithTheWireBetweenTheJobsCarriagePoints) {
+  const std::string file = env.dir.File("job.vrs4");
+  const CSimData4 sent = Send();
+  ASSERT_EQ(sent.left.GetSize(), 22);
+  ASSERT_TRUE(sent.Save(file));
+
+  CPralto4App app(env.dir.File("Pralto4.INI"));
+  sim::CSimWindow &w = app.Window();
+  w.resize(480, 400);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_NE(w.View().SceneView(), nullptr);
+  app.Start({file});
+  ASSERT_TRUE(app.Document().data.IsLoaded());
+  EXPECT_EQ(w.View().Playback().position, 21);
+  EXPECT_TRUE(env.ui.messages.empty());
+  for (int id : {CPralto4App::kMaterialBlock, CPralto4App::kCuttingSurface, CPralto4App::kAxis, CPralto4App::kCncAreas})
+    w.View().Toggle(id);
+
+  w.Action(static_cast<int>(sim::PlaybackCommand::ToBegin))->trigger();
+  w.Action(static_cast<int>(sim::PlaybackCommand::Start))->trigger();
+  ASSERT_TRUE(w.View().TimerRunning());
+  const CSimData4 &d = app.Document().data;
+  const CCutScene &scene = app.Scene().Scene();
+  for (int p = 1; p <= 21; ++p) {
+    w.View().Tick();
+    ASSERT_EQ(w.View().Playback().position, p);
+    if (p % 5 != 0) continue;
+    const QImage frame = w.View().Capture();
+    // The wire stands between the job's two carriage points of this position.
+    const CPoint2D &l = *project->BlocchiToCut.GetAt(p < 11 ? 1 : 0)->MachinePath[0].GetAt(p % 11);
+    const CPoint2D &r = *project->BlocchiToCut.GetAt(p < 11 ? 1 : 0)->MachinePath[1].GetAt(p % 11);
+    const sim::SceneVec a = scene.PathPoint(-d.halfSpan, l.x, l.y), b = scene.PathPoint(d.halfSpan, r.x, r.y);
+    for (double t : {0.3, 0.5, 0.7}) {
+      const sim::SceneVec on{static_cast<float>(a.x + t * (b.x - a.x)), static_cast<float>(a.y + t * (b.y - a.y)),
+                             static_cast<float>(a.z + t * (b.z - a.z))};
+      EXPECT_TRUE(Near(frame, Pixel(w.View(), on), Drawn)) << "position " << p << " at " << t;
+    }
+  }
+  // At the end the timer keeps running and the position stays.
+  w.View().Tick();
+  EXPECT_EQ(w.View().Playback().position, 21);
 }
 
 }  // namespace
