@@ -1,5 +1,7 @@
 #include "simulators/shell/sim_scene_view.h"
 
+#include <QMouseEvent>
+
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -20,12 +22,56 @@ Vec3f ToVec(SceneVec v) { return {v.x, v.y, v.z}; }
 
 }  // namespace
 
-CSimSceneView::CSimSceneView(SceneSource& source, QWidget* parent) : GlView3D(parent), source_(source) {}
+CSimSceneView::CSimSceneView(SceneSource& source, QWidget* parent) : GlView3D(parent), source_(source) {
+  Arcball().SetZoomStep(kMoveRadius);
+}
 
 void CSimSceneView::InitScene() {
   uploaded_.clear();
   Arcball().Reset();
   Arcball().SetWindow(std::max(width(), 1), std::max(height(), 1), 1.0f);
+  auto text = [this](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return QString::fromLatin1(s ? s : "");
+  };
+  emit DeviceStatistics(QStringLiteral("OpenGL %1, %2").arg(text(GL_VERSION), text(GL_RENDERER)));
+  clock_.start();
+  frames_ = 0;
+}
+
+Mat4 CSimSceneView::World() {
+  const SceneVec at = source_.Camera().lookAt;
+  return Mat4::Translation(at.x, at.y, at.z) * Arcball().RotationMatrix() * Arcball().Translation();
+}
+
+void CSimSceneView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::RightButton || e->button() == Qt::MiddleButton) {
+    moving_ = e->button();
+    last_ = e->position().toPoint();
+    return;
+  }
+  GlView3D::mousePressEvent(e);
+}
+
+void CSimSceneView::mouseMoveEvent(QMouseEvent* e) {
+  if (moving_ == Qt::NoButton) return GlView3D::mouseMoveEvent(e);
+  const QPoint p = e->position().toPoint();
+  const float dx = static_cast<float>(p.x() - last_.x()) / std::max(width(), 1);
+  const float dy = static_cast<float>(p.y() - last_.y()) / std::max(height(), 1);
+  last_ = p;
+  // Screen right is +X and screen up +Y in this camera; depth grows away from the viewer.
+  const Mat4 move = moving_ == Qt::RightButton ? Mat4::Translation(2 * kMoveRadius * dx, -2 * kMoveRadius * dy, 0)
+                                               : Mat4::Translation(0, 0, 5 * kMoveRadius * dy);
+  Arcball().SetTranslation(Arcball().Translation() * move);
+  update();
+}
+
+void CSimSceneView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == moving_) {
+    moving_ = Qt::NoButton;
+    return;
+  }
+  GlView3D::mouseReleaseEvent(e);
 }
 
 void CSimSceneView::ReleaseScene() { uploaded_.clear(); }
@@ -86,8 +132,7 @@ void CSimSceneView::DrawScene() {
   gl::Light light;
   light.direction = ToVec(source_.Light().direction);
   SetLight(light);
-  const Mat4 world = Mat4::Translation(camera.lookAt.x, camera.lookAt.y, camera.lookAt.z) *
-                     Arcball().RotationMatrix() * Arcball().Translation();
+  const Mat4 world = World();
 
   for (const SceneDraw& d : frame.draws) {
     gl::Primitive primitive = gl::Primitive::Lines;
@@ -126,6 +171,17 @@ void CSimSceneView::DrawScene() {
     Draw(id, primitive, first, count, state);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  ++frames_;
+  const qint64 ms = clock_.isValid() ? clock_.elapsed() : 0;
+  if (ms >= 1000) {
+    emit FrameStatistics(QStringLiteral("%1 fps (%2x%3)")
+                             .arg(frames_ * 1000.0 / static_cast<double>(ms), 0, 'f', 2)
+                             .arg(width())
+                             .arg(height()));
+    frames_ = 0;
+    clock_.restart();
+  }
 }
 
 }  // namespace sim

@@ -17,6 +17,8 @@ CSimView::CSimView(SimScene& scene, const std::vector<ViewSwitch>& switches, int
     layout->setContentsMargins(0, 0, 0, 0);
     sceneView_ = new CSimSceneView(*this, this);
     layout->addWidget(sceneView_);
+    connect(sceneView_, &CSimSceneView::DeviceStatistics, this, &CSimView::DeviceStatistics);
+    connect(sceneView_, &CSimSceneView::FrameStatistics, this, &CSimView::FrameStatistics);
     connect(sceneView_, &CSimSceneView::Resized, this, [this] {
       if (scene_.Resized(colours_)) SetPosition(PlaybackCount() - 1);
     });

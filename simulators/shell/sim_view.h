@@ -82,6 +82,9 @@ class CSimView : public QWidget, private SceneSource {
 
  signals:
   void StateChanged();
+  // What the 3D view says for the status bar.
+  void DeviceStatistics(const QString& text);
+  void FrameStatistics(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

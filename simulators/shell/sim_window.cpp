@@ -125,6 +125,8 @@ CSimWindow::CSimWindow(SimProgram program, SimScene& scene, std::string iniPath,
   for (PlaybackCommand c : kPlaybackButtons) bar->addAction(actions_[static_cast<int>(c)]);
 
   connect(view_, &CSimView::StateChanged, this, &CSimWindow::UpdateStates);
+  connect(view_, &CSimView::DeviceStatistics, this, &CSimWindow::SetDeviceStatistics);
+  connect(view_, &CSimView::FrameStatistics, this, &CSimWindow::SetFrameStatistics);
   UpdateStates();
 }
 

@@ -26,7 +26,7 @@ class SceneTest : public ::testing::Test {
   }
   void TearDown() override { preview3d::gl::ResetSessionForTests(); }
 
-  static void Show(sim::CSimWindow &w) {
+  static void Show(sim::CSimWindow& w) {
     w.resize(480, 400);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -34,15 +34,14 @@ class SceneTest : public ::testing::Test {
   }
 };
 
-// The window pixel of a scene point in the frame last drawn (the arcball
-// untouched).
-QPoint Pixel(sim::CSimView &view, sim::SceneVec p) {
-  sim::CSimSceneView &gl = *view.SceneView();
-  const Vec3f s = preview3d::Project({p.x, p.y, p.z}, gl.ViewportPixels(), gl.View() * gl.Projection());
+// The window pixel of a scene point in the frame last drawn.
+QPoint Pixel(sim::CSimView& view, sim::SceneVec p) {
+  sim::CSimSceneView& gl = *view.SceneView();
+  const Vec3f s = preview3d::Project({p.x, p.y, p.z}, gl.ViewportPixels(), gl.World() * gl.View() * gl.Projection());
   return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
 }
 // Whether some pixel within 2 of at satisfies the test.
-bool Near(const QImage &frame, QPoint at, const std::function<bool(QColor)> &test) {
+bool Near(const QImage& frame, QPoint at, const std::function<bool(QColor)>& test) {
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) {
       const QPoint p = at + QPoint(dx, dy);
@@ -80,15 +79,15 @@ TEST_F(SceneTest, CutScenePathsGrowWithThePositionInTheirKindsColours) {
   const std::string file = dir.File("kinds.vrs4");
   ASSERT_TRUE(KindsJob().Save(file));
   CPralto4App app(dir.File("Pralto4.INI"));
-  sim::CSimWindow &w = app.Window();
+  sim::CSimWindow& w = app.Window();
   ASSERT_NO_FATAL_FAILURE(Show(w));
   app.Start({file});
   ASSERT_TRUE(app.Document().data.IsLoaded());
   for (int id : {CPralto4App::kMaterialBlock, CPralto4App::kCuttingSurface, CPralto4App::kAxis, CPralto4App::kCncAreas})
     w.View().Toggle(id);
 
-  const CSimData4 &d = app.Document().data;
-  const CCutScene &scene = app.Scene().Scene();
+  const CSimData4& d = app.Document().data;
+  const CCutScene& scene = app.Scene().Scene();
   auto left = [&](int k) { return scene.PathPoint(-d.halfSpan, d.left.points[k].x, d.left.points[k].y); };
   auto right = [&](int k) { return scene.PathPoint(d.halfSpan, d.right.points[k].x, d.right.points[k].y); };
 
@@ -121,7 +120,7 @@ TEST_F(SceneTest, CutSceneWireIsATubeOnlyWhenTheDataAsksForOne) {
     const std::string file = dir.File("tube" + std::to_string(display) + ".vrs4");
     ASSERT_TRUE(job.Save(file));
     CPralto4App app(dir.File("Pralto4.INI"));
-    sim::CSimWindow &w = app.Window();
+    sim::CSimWindow& w = app.Window();
     ASSERT_NO_FATAL_FAILURE(Show(w));
     app.Start({file});
     for (int id :
@@ -129,8 +128,8 @@ TEST_F(SceneTest, CutSceneWireIsATubeOnlyWhenTheDataAsksForOne) {
       w.View().Toggle(id);
     w.View().SetPosition(2);
     const QImage frame = w.View().Capture();
-    const CSimData4 &d = app.Document().data;
-    const CCutScene &scene = app.Scene().Scene();
+    const CSimData4& d = app.Document().data;
+    const CCutScene& scene = app.Scene().Scene();
     const sim::SceneVec middle = Middle(scene.PathPoint(-d.halfSpan, d.left.points[2].x, d.left.points[2].y),
                                         scene.PathPoint(d.halfSpan, d.right.points[2].x, d.right.points[2].y));
     const QPoint centre = Pixel(w.View(), middle);
@@ -139,6 +138,45 @@ TEST_F(SceneTest, CutSceneWireIsATubeOnlyWhenTheDataAsksForOne) {
     const QColor off = frame.pixelColor(centre + QPoint(0, 5));
     EXPECT_EQ(Black(off), display == 0) << display << ": " << off.name().toStdString();
   }
+}
+
+TEST_F(SceneTest, CutSceneMovesUnderTheMouseAndGoesToTheEndOnASizeChange) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  const std::string file = dir.File("kinds.vrs4");
+  ASSERT_TRUE(KindsJob().Save(file));
+  CPralto4App app(dir.File("Pralto4.INI"));
+  sim::CSimWindow& w = app.Window();
+  ASSERT_NO_FATAL_FAILURE(Show(w));
+  app.Start({file});
+  w.View().Capture();
+  EXPECT_TRUE(w.DeviceStatistics().startsWith(" OpenGL ")) << w.DeviceStatistics().toStdString();
+
+  // A right drag to the right and down moves the scene the same way on the screen.
+  const CSimData4& d = app.Document().data;
+  const sim::SceneVec corner = app.Scene().Scene().PathPoint(-d.halfSpan, d.left.points[1].x, d.left.points[1].y);
+  const QPoint before = Pixel(w.View(), corner);
+  sim::CSimSceneView& gl = *w.View().SceneView();
+  auto send = [&gl](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, gl.mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&gl, &e);
+  };
+  send(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, Qt::RightButton);
+  send(QEvent::MouseMove, {160, 130}, Qt::NoButton, Qt::RightButton);
+  send(QEvent::MouseButtonRelease, {160, 130}, Qt::RightButton, Qt::NoButton);
+  const QImage frame = w.View().Capture();
+  const QPoint after = Pixel(w.View(), corner);
+  EXPECT_GT(after.x(), before.x() + 5);
+  EXPECT_GT(after.y(), before.y() + 2);
+  EXPECT_TRUE(Near(frame, after, Drawn));
+
+  // A new size rebuilds the scene and shows the whole cut; the move stays.
+  w.View().SetPosition(1);
+  w.resize(520, 420);
+  QCoreApplication::processEvents();
+  w.View().Capture();
+  EXPECT_EQ(w.View().Playback().position, 3);
+  EXPECT_EQ(Pixel(w.View(), corner).x() > before.x(), true);
 }
 
 // A 20 x 20 grid over the stock, 10 high, with a through hole over the middle 8
@@ -169,7 +207,7 @@ TEST_F(SceneTest, MillSceneShowsTheMachinedStockAtTheLastStopAndCoarsensWhenRefu
   const std::string file = dir.File("hole.prl");
   ASSERT_TRUE(HoleJob().Save(file));
   CPraltoApp app(dir.File("Pralto.INI"), "PraltoSceneTestNoBlock");
-  sim::CSimWindow &w = app.Window();
+  sim::CSimWindow& w = app.Window();
   ASSERT_NO_FATAL_FAILURE(Show(w));
   // The graphics side takes no surface at full resolution, only with columns
   // two at a time.
@@ -181,7 +219,7 @@ TEST_F(SceneTest, MillSceneShowsTheMachinedStockAtTheLastStopAndCoarsensWhenRefu
   w.View().Toggle(CPraltoApp::kPaths);
   w.View().Toggle(CPraltoApp::kAxis);
 
-  CMillScene &scene = app.Scene().Scene();
+  CMillScene& scene = app.Scene().Scene();
   const QPoint hole = Pixel(w.View(), scene.ScenePoint(50, 50, 10));
   const QPoint rim = Pixel(w.View(), scene.ScenePoint(12, 50, 10));
   w.View().SetPosition(2);
@@ -215,7 +253,7 @@ class FoamJobInPralto4 : public foam_test::TwoBlockJob {
   // Both carriages' machine paths of the blocks in cutting order; the speed
   // of a point (0, 1, fast 2) gives its kind.
   CSimData4 Send() const {
-    const CProjectFoamValues &f = project->FoamValues;
+    const CProjectFoamValues& f = project->FoamValues;
     CSimData4 d;
     d.blockWidth = static_cast<float>(f.DistanzaCarrelliMM - f.DLeftMM - f.DRightMM);
     d.blockLength = static_cast<float>(f.FoamSizeYMM);
@@ -229,11 +267,11 @@ class FoamJobInPralto4 : public foam_test::TwoBlockJob {
     // The wire as a line: a tube of half a millimetre is thinner than a pixel here.
     d.wireDisplay = 0;
     for (int index : project->FoamJob.IndiciBlocchiToCut) {
-      const CBlocco &block = *project->BlocchiToCut.GetAt(index);
+      const CBlocco& block = *project->BlocchiToCut.GetAt(index);
       for (int s = 0; s < 2; ++s) {
-        const CPointArray &path = block.MachinePath[static_cast<size_t>(s)];
+        const CPointArray& path = block.MachinePath[static_cast<size_t>(s)];
         for (int i = 0; i < path.GetSize(); ++i) {
-          const CPoint2D &p = *path.GetAt(i);
+          const CPoint2D& p = *path.GetAt(i);
           (s == 0 ? d.left : d.right).points.push_back({p.x, p.y, static_cast<uint8_t>(std::clamp(p.tag, 0, 2))});
         }
       }
@@ -249,7 +287,7 @@ TEST_F(FoamJobInPralto4, PlaysToTheEndWithTheWireBetweenTheJobsCarriagePoints) {
   ASSERT_TRUE(sent.Save(file));
 
   CPralto4App app(env.dir.File("Pralto4.INI"));
-  sim::CSimWindow &w = app.Window();
+  sim::CSimWindow& w = app.Window();
   w.resize(480, 400);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -264,16 +302,16 @@ TEST_F(FoamJobInPralto4, PlaysToTheEndWithTheWireBetweenTheJobsCarriagePoints) {
   w.Action(static_cast<int>(sim::PlaybackCommand::ToBegin))->trigger();
   w.Action(static_cast<int>(sim::PlaybackCommand::Start))->trigger();
   ASSERT_TRUE(w.View().TimerRunning());
-  const CSimData4 &d = app.Document().data;
-  const CCutScene &scene = app.Scene().Scene();
+  const CSimData4& d = app.Document().data;
+  const CCutScene& scene = app.Scene().Scene();
   for (int p = 1; p <= 21; ++p) {
     w.View().Tick();
     ASSERT_EQ(w.View().Playback().position, p);
     if (p % 5 != 0) continue;
     const QImage frame = w.View().Capture();
     // The wire stands between the job's two carriage points of this position.
-    const CPoint2D &l = *project->BlocchiToCut.GetAt(p < 11 ? 1 : 0)->MachinePath[0].GetAt(p % 11);
-    const CPoint2D &r = *project->BlocchiToCut.GetAt(p < 11 ? 1 : 0)->MachinePath[1].GetAt(p % 11);
+    const CPoint2D& l = *project->BlocchiToCut.GetAt(p < 11 ? 1 : 0)->MachinePath[0].GetAt(p % 11);
+    const CPoint2D& r = *project->BlocchiToCut.GetAt(p < 11 ? 1 : 0)->MachinePath[1].GetAt(p % 11);
     const sim::SceneVec a = scene.PathPoint(-d.halfSpan, l.x, l.y), b = scene.PathPoint(d.halfSpan, r.x, r.y);
     for (double t : {0.3, 0.5, 0.7}) {
       const sim::SceneVec on{static_cast<float>(a.x + t * (b.x - a.x)), static_cast<float>(a.y + t * (b.y - a.y)),
