@@ -3,10 +3,9 @@
 
 int PraltoScene::PlaybackCount() const { return static_cast<int>(doc_.data.stops.size()); }
 
-bool PraltoScene::Resized(const sim::SimColours& colours) {
-  scene_.RebuildScene(colours.block);
-  return false;
-}
+// The position stays; the buffers survive the size change, so the surface is
+// not built again (nor its coarsening reported again).
+bool PraltoScene::Resized() { return false; }
 
 sim::SceneFrame PraltoScene::Frame(int position, const std::map<int, bool>& switches,
                                    const sim::SimColours& colours) {

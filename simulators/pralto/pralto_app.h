@@ -15,7 +15,7 @@ class PraltoScene : public sim::SimScene {
   int PlaybackCount() const override;
   void Rebuild(const sim::SimColours& colours) override { scene_.RebuildScene(colours.block); }
   void BlockColourChanged(int32_t colour) override { scene_.BuildBlock(colour); }
-  bool Resized(const sim::SimColours& colours) override;
+  bool Resized() override;
   sim::SceneFrame Frame(int position, const std::map<int, bool>& switches, const sim::SimColours& colours) override;
   const sim::SceneBuffer* Buffer(sim::SceneBufferId id) const override { return scene_.Buffer(id); }
   uint64_t BufferVersion(sim::SceneBufferId id) const override { return scene_.BufferVersion(id); }

@@ -8,10 +8,8 @@ namespace tid = platform::text_id;
 
 int Pralto4Scene::PlaybackCount() const { return doc_.data.left.GetSize(); }
 
-bool Pralto4Scene::Resized(const sim::SimColours& colours) {
-  scene_.RebuildScene(colours.block);
-  return true;
-}
+// The whole cut is shown again after a size change.
+bool Pralto4Scene::Resized() { return true; }
 
 sim::SceneFrame Pralto4Scene::Frame(int position, const std::map<int, bool>& switches,
                                     const sim::SimColours& colours) {

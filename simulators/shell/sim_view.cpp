@@ -20,7 +20,7 @@ CSimView::CSimView(SimScene& scene, const std::vector<ViewSwitch>& switches, int
     connect(sceneView_, &CSimSceneView::DeviceStatistics, this, &CSimView::DeviceStatistics);
     connect(sceneView_, &CSimSceneView::FrameStatistics, this, &CSimView::FrameStatistics);
     connect(sceneView_, &CSimSceneView::Resized, this, [this] {
-      if (scene_.Resized(colours_)) SetPosition(PlaybackCount() - 1);
+      if (scene_.Resized()) SetPosition(PlaybackCount() - 1);
     });
     // A context that fails later leaves the background alone.
     connect(sceneView_, &CSimSceneView::unusable, this, [this] {

@@ -35,9 +35,9 @@ class SimScene {
   // All buffers, after a document change.
   virtual void Rebuild(const SimColours& colours) = 0;
   virtual void BlockColourChanged(int32_t colour) = 0;
-  // The view changed size: buffers rebuilt as the program does; true when the
+  // The view changed size (its buffers stay as they are); true when the
   // position is then to go to the last point.
-  virtual bool Resized(const SimColours& colours) = 0;
+  virtual bool Resized() = 0;
   virtual SceneFrame Frame(int position, const std::map<int, bool>& switches, const SimColours& colours) = 0;
   virtual const SceneBuffer* Buffer(SceneBufferId id) const = 0;
   virtual uint64_t BufferVersion(SceneBufferId id) const = 0;

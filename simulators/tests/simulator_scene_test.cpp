@@ -170,7 +170,7 @@ TEST_F(SceneTest, CutSceneMovesUnderTheMouseAndGoesToTheEndOnASizeChange) {
   EXPECT_GT(after.y(), before.y() + 2);
   EXPECT_TRUE(Near(frame, after, Drawn));
 
-  // A new size rebuilds the scene and shows the whole cut; the move stays.
+  // A new size shows the whole cut; the move stays.
   w.View().SetPosition(1);
   w.resize(520, 420);
   QCoreApplication::processEvents();
@@ -233,6 +233,13 @@ TEST_F(SceneTest, MillSceneShowsTheMachinedStockAtTheLastStopAndCoarsensWhenRefu
   w.View().SetPosition(1);
   frame = w.View().Capture();
   EXPECT_FALSE(Black(frame.pixelColor(hole))) << frame.pixelColor(hole).name().toStdString();
+
+  // A new size keeps the stop and reports the coarsening no second time.
+  w.resize(520, 420);
+  QCoreApplication::processEvents();
+  w.View().Capture();
+  EXPECT_EQ(w.View().Playback().position, 1);
+  EXPECT_EQ(ui.Texts().size(), 1u);
 }
 
 }  // namespace

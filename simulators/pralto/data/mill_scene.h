@@ -41,7 +41,8 @@ class CMillScene {
   // What the graphics side can hold for the machined surface: true when a
   // buffer of this many bytes can be made. Tests inject refusals.
   using SurfaceBudget = std::function<bool(size_t bytes)>;
-  // Bytes of one surface vertex as the graphics side stores it (position and normal).
+  // Bytes of one surface vertex in the size asked of the graphics side
+  // (position and normal).
   static constexpr size_t kSurfaceVertexBytes = 24;
   // The steps tried on refusal end once both pass this.
   static constexpr int kMaxSurfaceStep = 4;

@@ -16,7 +16,7 @@ class CountingScene : public sim::SimScene {
   int PlaybackCount() const override { return 3; }
   void Rebuild(const sim::SimColours&) override { ++rebuilds; }
   void BlockColourChanged(int32_t) override {}
-  bool Resized(const sim::SimColours&) override { return false; }
+  bool Resized() override { return false; }
   sim::SceneFrame Frame(int, const std::map<int, bool>&, const sim::SimColours&) override { return {}; }
   const sim::SceneBuffer* Buffer(sim::SceneBufferId) const override { return nullptr; }
   uint64_t BufferVersion(sim::SceneBufferId) const override { return 0; }
