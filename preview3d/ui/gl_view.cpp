@@ -100,8 +100,8 @@ QVector4D ToQ(const Rgba& c) { return {c[0], c[1], c[2], c[3]}; }
 QVector4D ArgbToQ(uint32_t c) {
   return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, ((c >> 24) & 0xFF) / 255.0f};
 }
-// QMatrix4x4 reads its values row by row; the shader multiplies column
-// vectors, so it needs the row-vector matrix transposed.
+// QMatrix4x4 reads its array row by row and acts on column points: the
+// row-vector matrix goes in transposed.
 QMatrix4x4 ToQ(const Mat4& m) { return QMatrix4x4(&m.m[0][0]).transposed(); }
 
 }  // namespace

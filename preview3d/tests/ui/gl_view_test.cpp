@@ -86,6 +86,28 @@ TEST_F(GlViewTest, VertexColoursAndCullingByScreenWinding) {
   }
 }
 
+TEST_F(GlViewTest, RowVectorMatricesMoveThePictureAsTheyDo) {
+  // A small triangle round the middle, moved right by the world matrix and
+  // seen through a left-handed camera and projection.
+  view.SetView(Mat4::LookAtLH({0, 0, -10}, {0, 0, 0}, {0, 1, 0}));
+  view.SetProjection(Mat4::OrthoLH(2, 2, 1, 100));
+  view.draw = [](ProbeView& v) {
+    std::vector<FaceVertex> tri = {{-0.2f, -0.2f, 0, 0, 0, -1, 0xFFFF0000},
+                                   {0.2f, -0.2f, 0, 0, 0, -1, 0xFFFF0000},
+                                   {0, 0.2f, 0, 0, 0, -1, 0xFFFF0000}};
+    const BufferId id = v.Upload(Layout::Face28, tri.data(), tri.size() * sizeof(FaceVertex));
+    DrawState s;
+    s.lighting = false;
+    s.world = Mat4::Translation(0.6f, 0, 0);
+    v.Draw(id, Primitive::Triangles, 0, 3, s);
+    v.Release(id);
+  };
+  const QImage frame = view.Capture();
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_EQ(frame.pixel(32, 32), qRgb(0, 0, 255));
+  EXPECT_EQ(frame.pixel(32 + 19, 32), qRgb(255, 0, 0));  // x 0.6 of the half width 32
+}
+
 TEST_F(GlViewTest, TheLightBrightensFacesTurnedToItOnly) {
   Light light;
   light.direction = {0, 0, 1};  // travels away from the viewer
