@@ -179,6 +179,38 @@ TEST_F(SceneTest, CutSceneMovesUnderTheMouseAndGoesToTheEndOnASizeChange) {
   EXPECT_EQ(Pixel(w.View(), corner).x() > before.x(), true);
 }
 
+TEST_F(SceneTest, CutSceneBlockTakesANewColourAndStaysSeeThrough) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  const std::string file = dir.File("kinds.vrs4");
+  ASSERT_TRUE(KindsJob().Save(file));
+  CPralto4App app(dir.File("Pralto4.INI"));
+  sim::CSimWindow& w = app.Window();
+  ASSERT_NO_FATAL_FAILURE(Show(w));
+  app.Start({file});
+  for (int id : {CPralto4App::kCuttingPaths, CPralto4App::kCuttingSurface, CPralto4App::kAxis, CPralto4App::kCncAreas})
+    w.View().Toggle(id);
+  const CSimData4& d = app.Document().data;
+  const CCutScene& scene = app.Scene().Scene();
+  // The middle of the block's top, seen from above.
+  const sim::SceneVec top{static_cast<float>(scene.SceneScale() * d.sceneOffsetX),
+                          static_cast<float>(scene.SceneScale() * (d.offsetX + d.blockLength / 2.0 + d.sceneOffsetY)),
+                          static_cast<float>(-scene.SceneScale() * (d.offsetY + d.baseHeight + d.blockHeight))};
+  w.View().Capture();
+  const QPoint at = Pixel(w.View(), top);
+  const QColor yellow = w.View().Capture().pixelColor(at);
+  EXPECT_GT(yellow.red(), 40);
+  EXPECT_GT(yellow.green(), 40);
+  EXPECT_LT(yellow.blue(), 16);
+  w.View().Colours().block = 0x0000FF;
+  w.View().BlockColourChanged();
+  const QColor blue = w.View().Capture().pixelColor(at);
+  EXPECT_GT(blue.blue(), 40);
+  EXPECT_LT(blue.red(), 16);
+  // Still blended over the black background: far from full blue.
+  EXPECT_LT(blue.blue(), 250);
+}
+
 // A 20 x 20 grid over the stock, 10 high, with a through hole over the middle 8
 // x 8 cells.
 CSimData3 HoleJob() {
