@@ -43,8 +43,8 @@ function(velkor_add_tests target)
   set(labels ${ARG_LABELS} ${target})
   if(ARG_XVFB)
     list(APPEND labels opengl)
-    list(REMOVE_ITEM env "QT_QPA_PLATFORM=offscreen")
-    list(APPEND env "QT_QPA_PLATFORM=xcb")
+    # In place: the discovered tests take only the first item of the list.
+    list(TRANSFORM env REPLACE "^QT_QPA_PLATFORM=offscreen$" "QT_QPA_PLATFORM=xcb")
   endif()
   if(VELKOR_SANITIZE)
     # One process per executable: a sanitized process is slow to start, and

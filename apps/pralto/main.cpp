@@ -1,14 +1,19 @@
 #include <QApplication>
 
+#include <memory>
+
 #include "platform/qt/qt_user_interaction.h"
 #include "simulators/pralto/pralto_app.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::qt::InitApplication(app);
-  CPraltoApp simulator;
-  platform::qt::QtUserInteraction ui([&simulator] { return &simulator.Window(); });
+  // The user is reachable before the window is made: a failed OpenGL check warns while it is built.
+  std::unique_ptr<CPraltoApp> made;
+  platform::qt::QtUserInteraction ui([&made]() -> QWidget* { return made ? &made->Window() : nullptr; });
   platform::ScopedUserInteraction installed(ui);
+  made = std::make_unique<CPraltoApp>();
+  CPraltoApp& simulator = *made;
   std::vector<std::string> arguments;
   for (const QString& a : app.arguments().mid(1)) arguments.push_back(a.toStdString());
   simulator.Start(arguments);

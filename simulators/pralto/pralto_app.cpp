@@ -1,30 +1,21 @@
 #include "simulators/pralto/pralto_app.h"
 
-#include "simulators/shell/sim_plan.h"
 
 int PraltoScene::PlaybackCount() const { return static_cast<int>(doc_.data.stops.size()); }
 
-void PraltoScene::Paint(QPainter& painter, const QRect& area, int position, const std::map<int, bool>& switches,
-                        const sim::SimColours& colours) const {
-  const CSimData3& d = doc_.data;
-  if (!d.IsLoaded()) return;
+// The position stays; the buffers survive the size change, so the surface is
+// not built again (nor its coarsening reported again).
+bool PraltoScene::Resized() { return false; }
+
+sim::SceneFrame PraltoScene::Frame(int position, const std::map<int, bool>& switches,
+                                   const sim::SimColours& colours) {
   auto on = [&](int id) { const auto it = switches.find(id); return it != switches.end() && it->second; };
-  std::vector<sim::PlanLine> lines;
-  const double hw = d.stockWidth / 2.0, hl = d.stockLength / 2.0;
-  if (on(CPraltoApp::kMolded) || on(CPraltoApp::kWireframe)) {
-    const int c = colours.block;
-    lines.push_back({{{-hw, -hl}, {hw, -hl}, {hw, hl}, {-hw, hl}, {-hw, -hl}},
-                     sim::ToQColor(c)});
-  }
-  if (on(CPraltoApp::kPaths) && !d.stops.empty()) {
-    const int stop = d.stops[static_cast<size_t>(std::clamp(position, 0, PlaybackCount() - 1))];
-    sim::PlanLine line{{}, QColor(Qt::green)};
-    for (int i = 0; i <= stop && i < d.path.GetSize(); ++i) {
-      line.points.emplace_back(d.path[i].x + d.offsetX, d.path[i].y + d.offsetY);
-    }
-    lines.push_back(std::move(line));
-  }
-  sim::PaintPlan(painter, area, lines);
+  CMillScene::Switches s;
+  s.solid = on(CPraltoApp::kMolded);
+  s.wireframe = on(CPraltoApp::kWireframe);
+  s.paths = on(CPraltoApp::kPaths);
+  s.axes = on(CPraltoApp::kAxis);
+  return scene_.Render(position, s, colours.block, colours.background);
 }
 
 CPraltoApp::CPraltoApp(std::string iniPath, std::string blockName) {
@@ -39,7 +30,7 @@ CPraltoApp::CPraltoApp(std::string iniPath, std::string blockName) {
   program.switches = {{kMolded, QStringLiteral("Material Block - Molded"), true},
                       {kWireframe, QStringLiteral("Material Block - Wireframe"), false},
                       {kPaths, QStringLiteral("Paths"), true},
-                      {32799, QStringLiteral("Axis"), true}};
+                      {kAxis, QStringLiteral("Axis"), true}};
   program.pathsSwitch = kPaths;
   program.newDocument = [this] { doc_.OnNewDocument(); };
   // The position stays where it was; the view brings it back within the new stops.

@@ -5,18 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "simulators/pralto/data/mill_scene.h"
 #include "simulators/pralto/data/pralto_doc.h"
 #include "simulators/shell/sim_window.h"
 
 class PraltoScene : public sim::SimScene {
  public:
-  explicit PraltoScene(const CPraltoDoc& doc) : doc_(doc) {}
+  explicit PraltoScene(const CPraltoDoc& doc) : doc_(doc), scene_(doc.data) {}
   int PlaybackCount() const override;
-  void Paint(QPainter& painter, const QRect& area, int position, const std::map<int, bool>& switches,
-             const sim::SimColours& colours) const override;
+  void Rebuild(const sim::SimColours& colours) override { scene_.RebuildScene(colours.block); }
+  void BlockColourChanged(int32_t colour) override { scene_.BuildBlock(colour); }
+  bool Resized() override;
+  sim::SceneFrame Frame(int position, const std::map<int, bool>& switches, const sim::SimColours& colours) override;
+  const sim::SceneBuffer* Buffer(sim::SceneBufferId id) const override { return scene_.Buffer(id); }
+  uint64_t BufferVersion(sim::SceneBufferId id) const override { return scene_.BufferVersion(id); }
+  sim::SceneCamera Camera() const override { return scene_.Camera(); }
+  sim::SceneLight Light() const override { return scene_.Light(); }
+
+  CMillScene& Scene() { return scene_; }
 
  private:
   const CPraltoDoc& doc_;
+  CMillScene scene_;
 };
 
 class CPraltoApp {
@@ -24,6 +34,7 @@ class CPraltoApp {
   static constexpr int kMolded = 32798;
   static constexpr int kWireframe = 32806;
   static constexpr int kPaths = 32807;
+  static constexpr int kAxis = 32799;
 
   // blockName: the block a new document takes over (tests use their own).
   explicit CPraltoApp(std::string iniPath = {}, std::string blockName = kSim3BlockName);
@@ -34,6 +45,7 @@ class CPraltoApp {
   void Start(const std::vector<std::string>& arguments);
 
   CPraltoDoc& Document() { return doc_; }
+  PraltoScene& Scene() { return scene_; }
   sim::CSimWindow& Window() { return *window_; }
 
  private:

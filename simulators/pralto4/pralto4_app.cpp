@@ -3,34 +3,24 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
-#include "simulators/shell/sim_plan.h"
 
 namespace tid = platform::text_id;
 
 int Pralto4Scene::PlaybackCount() const { return doc_.data.left.GetSize(); }
 
-void Pralto4Scene::Paint(QPainter& painter, const QRect& area, int position, const std::map<int, bool>& switches,
-                         const sim::SimColours& colours) const {
-  const CSimData4& d = doc_.data;
-  if (!d.IsLoaded()) return;
+// The whole cut is shown again after a size change.
+bool Pralto4Scene::Resized() { return true; }
+
+sim::SceneFrame Pralto4Scene::Frame(int position, const std::map<int, bool>& switches,
+                                    const sim::SimColours& colours) {
   auto on = [&](int id) { const auto it = switches.find(id); return it != switches.end() && it->second; };
-  std::vector<sim::PlanLine> lines;
-  if (on(CPralto4App::kMaterialBlock)) {
-    const double x0 = d.offsetX, y0 = double{d.offsetY} + d.baseHeight;
-    const int c = colours.block;
-    lines.push_back({{{x0, y0}, {x0 + d.blockLength, y0}, {x0 + d.blockLength, y0 + d.blockHeight},
-                      {x0, y0 + d.blockHeight}, {x0, y0}},
-                     sim::ToQColor(c)});
-  }
-  if (on(CPralto4App::kCuttingPaths) && d.left.GetSize() == d.right.GetSize()) {
-    const int last = std::min(position, d.left.GetSize() - 1);
-    for (const auto* path : {&d.left, &d.right}) {
-      sim::PlanLine line{{}, path == &d.left ? QColor(Qt::red) : QColor(Qt::cyan)};
-      for (int i = 0; i <= last; ++i) line.points.emplace_back(path->points[i].x, path->points[i].y);
-      lines.push_back(std::move(line));
-    }
-  }
-  sim::PaintPlan(painter, area, lines);
+  CCutScene::Switches s;
+  s.block = on(CPralto4App::kMaterialBlock);
+  s.paths = on(CPralto4App::kCuttingPaths);
+  s.surface = on(CPralto4App::kCuttingSurface);
+  s.axes = on(CPralto4App::kAxis);
+  s.cncAreas = on(CPralto4App::kCncAreas);
+  return scene_.Render(position, s, colours.background);
 }
 
 CPralto4App::CPralto4App(std::string iniPath) {
@@ -43,9 +33,9 @@ CPralto4App::CPralto4App(std::string iniPath) {
   program.aboutText = QStringLiteral("VelkorSim4 Version 1.00");
   program.switches = {{kMaterialBlock, QStringLiteral("Material Block"), true},
                       {kCuttingPaths, QStringLiteral("Cutting Paths"), true},
-                      {32814, QStringLiteral("Cutting Surface"), true},
-                      {32799, QStringLiteral("Axis"), true},
-                      {32818, QStringLiteral("Available CNC Path Areas"), true}};
+                      {kCuttingSurface, QStringLiteral("Cutting Surface"), true},
+                      {kAxis, QStringLiteral("Axis"), true},
+                      {kCncAreas, QStringLiteral("Available CNC Path Areas"), true}};
   program.pathsSwitch = kCuttingPaths;
   program.newDocument = [this] { doc_.OnNewDocument(); };
   program.openDocument = [this](const std::string& path) {

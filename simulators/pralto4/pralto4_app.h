@@ -5,24 +5,37 @@
 #include <string>
 #include <vector>
 
+#include "simulators/pralto4/data/cut_scene.h"
 #include "simulators/pralto4/data/pralto4_doc.h"
 #include "simulators/shell/sim_window.h"
 
 class Pralto4Scene : public sim::SimScene {
  public:
-  explicit Pralto4Scene(const CPralto4Doc& doc) : doc_(doc) {}
+  explicit Pralto4Scene(const CPralto4Doc& doc) : doc_(doc), scene_(doc.data) {}
   int PlaybackCount() const override;
-  void Paint(QPainter& painter, const QRect& area, int position, const std::map<int, bool>& switches,
-             const sim::SimColours& colours) const override;
+  void Rebuild(const sim::SimColours& colours) override { scene_.RebuildScene(colours.block); }
+  void BlockColourChanged(int32_t colour) override { scene_.BuildBlock(colour); }
+  bool Resized() override;
+  sim::SceneFrame Frame(int position, const std::map<int, bool>& switches, const sim::SimColours& colours) override;
+  const sim::SceneBuffer* Buffer(sim::SceneBufferId id) const override { return scene_.Buffer(id); }
+  uint64_t BufferVersion(sim::SceneBufferId id) const override { return scene_.BufferVersion(id); }
+  sim::SceneCamera Camera() const override { return scene_.Camera(); }
+  sim::SceneLight Light() const override { return scene_.Light(); }
+
+  const CCutScene& Scene() const { return scene_; }
 
  private:
   const CPralto4Doc& doc_;
+  CCutScene scene_;
 };
 
 class CPralto4App {
  public:
   static constexpr int kMaterialBlock = 32798;
   static constexpr int kCuttingPaths = 32807;
+  static constexpr int kCuttingSurface = 32814;
+  static constexpr int kAxis = 32799;
+  static constexpr int kCncAreas = 32818;
 
   // iniPath: the view's settings file ("" for the program's own).
   explicit CPralto4App(std::string iniPath = {});
@@ -33,6 +46,7 @@ class CPralto4App {
   void Start(const std::vector<std::string>& arguments);
 
   CPralto4Doc& Document() { return doc_; }
+  const Pralto4Scene& Scene() const { return scene_; }
   sim::CSimWindow& Window() { return *window_; }
 
   // The block dialog's lines.

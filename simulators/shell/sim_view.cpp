@@ -1,18 +1,33 @@
 #include "simulators/shell/sim_view.h"
 
 #include <QPainter>
-
-#include "simulators/shell/sim_plan.h"
+#include <QVBoxLayout>
 
 namespace sim {
 
-CSimView::CSimView(const SimScene& scene, const std::vector<ViewSwitch>& switches, int pathsSwitch,
+CSimView::CSimView(SimScene& scene, const std::vector<ViewSwitch>& switches, int pathsSwitch,
                    std::string iniPath, QWidget* parent)
     : QWidget(parent), scene_(scene), pathsSwitch_(pathsSwitch), iniPath_(std::move(iniPath)) {
   for (const ViewSwitch& s : switches) switches_[s.id] = s.on;
   if (!iniPath_.empty()) colours_.Load(iniPath_);
   timer_.setInterval(playback_.interval);
   connect(&timer_, &QTimer::timeout, this, &CSimView::Tick);
+  if (preview3d::gl::Ensure3D()) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    sceneView_ = new CSimSceneView(*this, this);
+    layout->addWidget(sceneView_);
+    connect(sceneView_, &CSimSceneView::DeviceStatistics, this, &CSimView::DeviceStatistics);
+    connect(sceneView_, &CSimSceneView::FrameStatistics, this, &CSimView::FrameStatistics);
+    connect(sceneView_, &CSimSceneView::Resized, this, [this] {
+      if (scene_.Resized()) SetPosition(PlaybackCount() - 1);
+    });
+    // A context that fails later leaves the background alone.
+    connect(sceneView_, &CSimSceneView::unusable, this, [this] {
+      sceneView_->hide();
+      Refresh();
+    });
+  }
 }
 
 CSimView::~CSimView() {
@@ -30,20 +45,20 @@ void CSimView::Run(PlaybackCommand command) {
       timer_.start(playback_.interval);
       break;
   }
-  update();
+  Refresh();
   emit StateChanged();
 }
 
 void CSimView::Tick() {
   playback_.Tick(PlaybackCount());
-  update();
+  Refresh();
   emit StateChanged();
 }
 
 void CSimView::SetPosition(int position) {
   playback_.position = position;
   playback_.Clamp(PlaybackCount());
-  update();
+  Refresh();
   emit StateChanged();
 }
 
@@ -54,21 +69,40 @@ bool CSimView::SwitchOn(int id) const {
 
 void CSimView::Toggle(int id) {
   switches_[id] = !SwitchOn(id);
-  update();
+  Refresh();
   emit StateChanged();
 }
 
 void CSimView::SceneChanged() {
+  scene_.Rebuild(colours_);
   playback_.Clamp(PlaybackCount());
-  update();
+  Refresh();
   emit StateChanged();
+}
+
+void CSimView::BlockColourChanged() {
+  scene_.BlockColourChanged(colours_.block);
+  Refresh();
+}
+
+void CSimView::Refresh() {
+  update();
+  if (sceneView_) sceneView_->update();
+}
+
+SceneFrame CSimView::Frame() { return scene_.Frame(playback_.position, switches_, colours_); }
+
+QImage CSimView::Capture() {
+  if (sceneView_ && sceneView_->isVisibleTo(this)) {
+    QImage shot = sceneView_->Capture();
+    if (!shot.isNull()) return shot;
+  }
+  return grab().toImage();
 }
 
 void CSimView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const int bg = colours_.background;
-  painter.fillRect(rect(), ToQColor(bg));
-  scene_.Paint(painter, rect(), playback_.position, switches_, colours_);
+  painter.fillRect(rect(), ToQColor(colours_.background));
 }
 
 }  // namespace sim

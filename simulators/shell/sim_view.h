@@ -2,6 +2,8 @@
 // The playback view both simulators share: the playback timer, the display
 // switches and the colours; the program's scene draws into it.
 
+#include <QColor>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "simulators/shell/data/playback.h"
+#include "simulators/shell/data/sim_scene.h"
+#include "simulators/shell/sim_scene_view.h"
 
 namespace sim {
 
@@ -19,22 +23,35 @@ struct ViewSwitch {
   bool on;
 };
 
-// What a program shows. The scene is drawn as a plan of the paths until the
-// 3D scenes take its place.
+// The stored 0x00RRGGBB colours as Qt takes them.
+inline QColor ToQColor(int32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// What a program shows: its 3D scene, built from the document.
 class SimScene {
  public:
   virtual ~SimScene() = default;
   // Points (4-axis) or playback stops (3-axis).
   virtual int PlaybackCount() const = 0;
-  virtual void Paint(QPainter& painter, const QRect& area, int position, const std::map<int, bool>& switches,
-                     const SimColours& colours) const = 0;
+  // All buffers, after a document change.
+  virtual void Rebuild(const SimColours& colours) = 0;
+  virtual void BlockColourChanged(int32_t colour) = 0;
+  // The view changed size (its buffers stay as they are); true when the
+  // position is then to go to the last point.
+  virtual bool Resized() = 0;
+  virtual SceneFrame Frame(int position, const std::map<int, bool>& switches, const SimColours& colours) = 0;
+  virtual const SceneBuffer* Buffer(SceneBufferId id) const = 0;
+  virtual uint64_t BufferVersion(SceneBufferId id) const = 0;
+  virtual SceneCamera Camera() const = 0;
+  virtual SceneLight Light() const = 0;
 };
 
-class CSimView : public QWidget {
+// Without usable OpenGL the view shows its background alone; the rest of the
+// window works as ever.
+class CSimView : public QWidget, private SceneSource {
   Q_OBJECT
  public:
   // The colours are read from iniPath now and written back when the view goes.
-  CSimView(const SimScene& scene, const std::vector<ViewSwitch>& switches, int pathsSwitch, std::string iniPath,
+  CSimView(SimScene& scene, const std::vector<ViewSwitch>& switches, int pathsSwitch, std::string iniPath,
            QWidget* parent = nullptr);
   ~CSimView() override;
 
@@ -52,17 +69,35 @@ class CSimView : public QWidget {
   void Toggle(int id);
 
   SimColours& Colours() { return colours_; }
-  // After a document change: the position is kept within the new count.
+  // After a document change: the scene is rebuilt and the position kept
+  // within the new count.
   void SceneChanged();
+  void BlockColourChanged();
+  // The picture as it stands, in memory.
+  QImage Capture();
+  // Null when 3D is off.
+  CSimSceneView* SceneView() const { return sceneView_; }
+  // Repaints the picture.
+  void Refresh();
 
  signals:
   void StateChanged();
+  // What the 3D view says for the status bar.
+  void DeviceStatistics(const QString& text);
+  void FrameStatistics(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  const SimScene& scene_;
+  SceneFrame Frame() override;
+  const SceneBuffer* Buffer(SceneBufferId id) const override { return scene_.Buffer(id); }
+  uint64_t BufferVersion(SceneBufferId id) const override { return scene_.BufferVersion(id); }
+  SceneCamera Camera() const override { return scene_.Camera(); }
+  SceneLight Light() const override { return scene_.Light(); }
+
+  SimScene& scene_;
+  CSimSceneView* sceneView_ = nullptr;
   CPlaybackState playback_;
   std::map<int, bool> switches_;
   int pathsSwitch_;

@@ -15,7 +15,6 @@
 
 #include "platform/paths.h"
 #include "platform/qt/qt_printer.h"
-#include "simulators/shell/sim_plan.h"
 #include "platform/user_interaction.h"
 
 namespace sim {
@@ -53,7 +52,7 @@ std::string SimulatorSettingsPath(const std::string& program) {
   return platform::paths::Join(folder, program + ".INI");
 }
 
-CSimWindow::CSimWindow(SimProgram program, const SimScene& scene, std::string iniPath, QWidget* parent)
+CSimWindow::CSimWindow(SimProgram program, SimScene& scene, std::string iniPath, QWidget* parent)
     : CMainFrame(program.title, parent), program_(std::move(program)) {
   view_ = new CSimView(scene, program_.switches, program_.pathsSwitch, std::move(iniPath), this);
   setCentralWidget(view_);
@@ -126,6 +125,8 @@ CSimWindow::CSimWindow(SimProgram program, const SimScene& scene, std::string in
   for (PlaybackCommand c : kPlaybackButtons) bar->addAction(actions_[static_cast<int>(c)]);
 
   connect(view_, &CSimView::StateChanged, this, &CSimWindow::UpdateStates);
+  connect(view_, &CSimView::DeviceStatistics, this, &CSimWindow::SetDeviceStatistics);
+  connect(view_, &CSimView::FrameStatistics, this, &CSimWindow::SetFrameStatistics);
   UpdateStates();
 }
 
@@ -213,10 +214,10 @@ void CSimWindow::PaintPrintPage(QPainter& painter, const QRect& page) {
   SimColours& colours = view_->Colours();
   const int32_t background = colours.background;
   colours.background = SimColours::kPrintBackground;
-  // Captured in memory: the view paints itself into an image.
-  const QImage shot = view_->grab().toImage();
+  // Captured in memory from the frame the view draws.
+  const QImage shot = view_->Capture();
   colours.background = background;
-  view_->update();
+  view_->Refresh();
   if (shot.isNull() || shot.width() < 1 || shot.height() < 1 || page.isEmpty()) return;
   const double r = std::min(static_cast<double>(page.width()) / shot.width(),
                             static_cast<double>(page.height()) / shot.height());
@@ -262,7 +263,11 @@ void CSimWindow::ChooseColour(bool block) {
   const QColor chosen = QColorDialog::getColor(ToQColor(block ? colours.block : colours.background), this);
   if (!chosen.isValid()) return;
   (block ? colours.block : colours.background) = FromQColor(chosen);
-  view_->update();
+  if (block) {
+    view_->BlockColourChanged();
+  } else {
+    view_->Refresh();
+  }
 }
 
 }  // namespace sim

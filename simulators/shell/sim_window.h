@@ -59,7 +59,7 @@ class CSimWindow : public CMainFrame {
   static constexpr int kPrintPreview = 57609;
   static constexpr int kPrintSetup = 57606;
 
-  CSimWindow(SimProgram program, const SimScene& scene, std::string iniPath, QWidget* parent = nullptr);
+  CSimWindow(SimProgram program, SimScene& scene, std::string iniPath, QWidget* parent = nullptr);
   ~CSimWindow() override;
 
   CSimView& View() { return *view_; }

@@ -86,7 +86,7 @@ TEST(Pralto4Window, OpensAFileAtItsLastPointAndPlaysItThroughTheMenus) {
     EXPECT_EQ(info[0], "Length (Le) = 260.0000 mm");
     EXPECT_EQ(info[3], "X offset (dx) = 10.0000 mm");
 
-    // The plan is drawn on the background colour.
+    // The scene is drawn on the background colour.
     w.View().Colours().background = 0x000080;
     w.resize(400, 300);
     QImage shot = w.View().grab().toImage();
