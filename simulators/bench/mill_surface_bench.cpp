@@ -90,7 +90,10 @@ void BM_MillFrame(benchmark::State& state) {
   sim::CSimWindow& w = app.Window();
   w.resize(800, 600);
   w.show();
-  QTest::qWaitForWindowExposed(&w);
+  if (!QTest::qWaitForWindowExposed(&w)) {
+    state.SkipWithError("the window was never shown");
+    return;
+  }
   w.OpenDocument(file);
   w.View().Toggle(CPraltoApp::kWireframe);
   w.View().SetPosition(w.View().PlaybackCount() - 1);
