@@ -9,6 +9,7 @@
 #include "drawing/cad_drawing.h"
 #include "foam_cutting/foam_block.h"
 #include "foam_cutting/gcode_format.h"
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 #include "platform/atomic_file.h"
 #include "platform/file_utilities.h"
@@ -246,7 +247,7 @@ bool WriteGCodeFile(CProgetto& project, int job, int variant, const std::string&
       return false;
     F.WriteComment(file, "Start Cutting Blocks");
     for (int i = 0; i < static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size()); ++i) {
-      const CBlocco* b = project.BlockInCuttingOrder(i);
+      const CBlocco* b = BlockInCuttingOrder(project, i);
       if (!b) continue;
       if (!part(b->MachinePath, b->FoamFacePath, b->Speed1MM_Sec, b->Speed2MM_Sec, b->SpeedFastMM_Sec,
                 b->GetDisplayName(project.FoamJob.IndiciBlocchiToCut[static_cast<size_t>(i)])))

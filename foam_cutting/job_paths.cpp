@@ -7,6 +7,7 @@
 
 #include "drawing/entity_trim.h"
 #include "foam_cutting/foam_block.h"
+#include "foam_cutting/job_paths.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
@@ -236,33 +237,33 @@ void CBlocco::AlignSideShapingInFoam() {
 
 // ---- the job ------------------------------------------------------------------------
 
-CBlocco* CProgetto::BlockInCuttingOrder(int i) const {
-  const auto& order = FoamJob.IndiciBlocchiToCut;
+CBlocco* BlockInCuttingOrder(const CProgetto& project, int i) {
+  const auto& order = project.FoamJob.IndiciBlocchiToCut;
   if (i < 0 || i >= static_cast<int>(order.size())) return nullptr;
   const int c = order[static_cast<size_t>(i)];
-  return c >= 0 && c < BlocchiToCut.GetSize() ? BlocchiToCut.GetAt(c) : nullptr;
+  return c >= 0 && c < project.BlocchiToCut.GetSize() ? project.BlocchiToCut.GetAt(c) : nullptr;
 }
 
-int CProgetto::CountShapedBlocks() const {
-  if (FoamValues.TipoLE_TE_Shaping != kApplyAllShaping) return 0;
+int CountShapedBlocks(const CProgetto& project) {
+  if (project.FoamValues.TipoLE_TE_Shaping != kApplyAllShaping) return 0;
   int n = 0;
-  for (const auto& b : BlocchiToCut.items) n += b->Strategy.LE_TE_ShapingType == kIndependentShaping;
+  for (const auto& b : project.BlocchiToCut.items) n += b->Strategy.LE_TE_ShapingType == kIndependentShaping;
   return n;
 }
 
-bool CProgetto::ComputeCuttingPaths() {
-  PathLabels.RemoveAll();
-  for (const auto& b : BlocchiToCut.items) b->ResetForPaths();
-  const int n = static_cast<int>(FoamJob.IndiciBlocchiToCut.size());
+bool ComputeCuttingPaths(CProgetto& project) {
+  project.PathLabels.RemoveAll();
+  for (const auto& b : project.BlocchiToCut.items) b->ResetForPaths();
+  const int n = static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size());
   int end = 1;
   const CBlocco* previous = nullptr;
   bool all = true;
   for (int i = 0; i < n; ++i) {
-    CBlocco* b = BlockInCuttingOrder(i);
+    CBlocco* b = BlockInCuttingOrder(project, i);
     if (!b) continue;
-    const int c = FoamJob.IndiciBlocchiToCut[static_cast<size_t>(i)];
+    const int c = project.FoamJob.IndiciBlocchiToCut[static_cast<size_t>(i)];
     b->PrepareForPaths(i, end);
-    if (i == 0 && CountShapedBlocks() > 0) end = end == 0 ? 1 : 0;
+    if (i == 0 && CountShapedBlocks(project) > 0) end = end == 0 ? 1 : 0;
     const int previousEnd = previous ? previous->CurrentEnd : 1;
     bool ok = b->BuildXYFullPath(c, end, previousEnd, i == n - 1);
     b->BuildSideShapingPath();
@@ -274,11 +275,11 @@ bool CProgetto::ComputeCuttingPaths() {
   return all;
 }
 
-void CProgetto::FitFoamSizeToBlocks() {
-  CFoamJob& j = FoamJob;
-  CProjectFoamValues& f = FoamValues;
+void FitFoamSizeToBlocks(CProgetto& project) {
+  CFoamJob& j = project.FoamJob;
+  CProjectFoamValues& f = project.FoamValues;
   j.NeededLengthMM = j.NeededWidthMM = j.NeededHeightMM = 0.0;
-  for (const auto& b : BlocchiToCut.items) {
+  for (const auto& b : project.BlocchiToCut.items) {
     const CCuttingStrategy& s = b->Strategy;
     const double length = b->XYZBox[2].SizeX() + s.RootShapingDistanceMM + s.TipShapingDistanceMM;
     double width = b->XYZBox[2].SizeY() + s.OffsetYMM;
@@ -290,7 +291,7 @@ void CProgetto::FitFoamSizeToBlocks() {
   }
   f.FoamSizeXMM = std::max(f.FoamSizeXMM, j.NeededLengthMM);
   f.FoamSizeYMM = std::max(f.FoamSizeYMM, j.NeededWidthMM);
-  for (const auto& b : BlocchiToCut.items) {
+  for (const auto& b : project.BlocchiToCut.items) {
     b->ComputeFootprint();
     j.NeededHeightMM += b->Footprint.Height() + b->Strategy.LowerSpaceMM + b->Strategy.UpperSpaceMM;
   }
@@ -299,35 +300,35 @@ void CProgetto::FitFoamSizeToBlocks() {
   if (!f.IGNORE_MIN_Z) f.FoamSizeZMM = std::max(f.FoamSizeZMM, j.NeededHeightMM);
 }
 
-void CProgetto::FitFoamLengthToSideShaping() {
-  for (const auto& b : BlocchiToCut.items) {
+void FitFoamLengthToSideShaping(CProgetto& project) {
+  for (const auto& b : project.BlocchiToCut.items) {
     CBox3D box;
     box.SetUnion(b->PlacedSideShapingXYZPath[0].GetBounds(), b->PlacedSideShapingXYZPath[1].GetBounds());
-    FoamValues.FoamSizeXMM = std::max(FoamValues.FoamSizeXMM, box.SizeX());
+    project.FoamValues.FoamSizeXMM = std::max(project.FoamValues.FoamSizeXMM, box.SizeX());
   }
 }
 
-void CProgetto::AlignBlocksInFoam() {
-  for (const auto& b : BlocchiToCut.items) {
+void AlignBlocksInFoam(CProgetto& project) {
+  for (const auto& b : project.BlocchiToCut.items) {
     b->AlignInFoam();
     b->AlignSideShapingInFoam();
   }
 }
 
-bool CProgetto::ComputeMainJob() {
+bool ComputeMainJob(CProgetto& project) {
   platform::WaitCursor wait;
-  FitFoamSizeToBlocks();
+  FitFoamSizeToBlocks(project);
   bool all = true;
-  const int n = static_cast<int>(FoamJob.IndiciBlocchiToCut.size());
+  const int n = static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size());
   for (int i = n - 1; i >= 0; --i) {
-    CBlocco* b = BlockInCuttingOrder(i);
+    CBlocco* b = BlockInCuttingOrder(project, i);
     if (!b) continue;
-    all = b->PlaceInFoam(FoamJob.IndiciBlocchiToCut[static_cast<size_t>(i)], BlockInCuttingOrder(i + 1)) && all;
+    all = b->PlaceInFoam(project.FoamJob.IndiciBlocchiToCut[static_cast<size_t>(i)], BlockInCuttingOrder(project, i + 1)) && all;
   }
-  FitFoamLengthToSideShaping();
-  AlignBlocksInFoam();
-  BuildLeTeShapingPaths();
-  BuildSideShapingPaths();
+  FitFoamLengthToSideShaping(project);
+  AlignBlocksInFoam(project);
+  BuildLeTeShapingPaths(project);
+  BuildSideShapingPaths(project);
   return all;
 }
 
@@ -362,18 +363,18 @@ int WalkShapingPath(PathPair& pair, double length, int n, HomeSide&& homeSide, F
 
 }  // namespace
 
-void CProgetto::BuildLeTeShapingPaths() {
-  CShapingPath& sp = FoamJob.LeTeShaping;
+void BuildLeTeShapingPaths(CProgetto& project) {
+  CShapingPath& sp = project.FoamJob.LeTeShaping;
   PathPair& pair = sp.path;
   for (auto& list : pair) list.RemoveAll();
-  if (CountShapedBlocks() == 0) return;
-  const int n = static_cast<int>(FoamJob.IndiciBlocchiToCut.size());
-  const auto shaping = [this](int i) -> const PathPair* {
-    const CBlocco* b = BlockInCuttingOrder(i);
+  if (CountShapedBlocks(project) == 0) return;
+  const int n = static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size());
+  const auto shaping = [&project](int i) -> const PathPair* {
+    const CBlocco* b = BlockInCuttingOrder(project, i);
     return b && HasEnough(b->PlacedShapingXYZPath, kMinShapingPoints) ? &b->PlacedShapingXYZPath : nullptr;
   };
   const int counted = WalkShapingPath(
-      pair, FoamValues.FoamSizeXMM, n,
+      pair, project.FoamValues.FoamSizeXMM, n,
       [&](int i) {
         const PathPair* s = shaping(i);
         if (!s) return false;
@@ -395,20 +396,20 @@ void CProgetto::BuildLeTeShapingPaths() {
     for (auto& list : pair) list.RemoveAll();
     return;
   }
-  SetAnchors(pair, CurrentWingSettings().LenTrattoUscitaFrontMM + FoamValues.FoamSizeYMM,
-             FoamValues.FoamSizeZMM + FoamValues.SafeZMM);
+  SetAnchors(pair, CurrentWingSettings().LenTrattoUscitaFrontMM + project.FoamValues.FoamSizeYMM,
+             project.FoamValues.FoamSizeZMM + project.FoamValues.SafeZMM);
   NormalizeShapingSpeeds(pair);
-  ProjectWithPreview(pair, 0.0, FoamValues.FoamSizeXMM, 0.0, 0.0, sp.preview, sp.previewCurve);
+  ProjectWithPreview(pair, 0.0, project.FoamValues.FoamSizeXMM, 0.0, 0.0, sp.preview, sp.previewCurve);
 }
 
-void CProgetto::BuildSideShapingPaths() {
-  CShapingPath& sp = FoamJob.SideShaping;
+void BuildSideShapingPaths(CProgetto& project) {
+  CShapingPath& sp = project.FoamJob.SideShaping;
   PathPair& pair = sp.path;
   for (auto& list : pair) list.RemoveAll();
-  const double length = FoamValues.FoamSizeYMM;
-  const int n = static_cast<int>(FoamJob.IndiciBlocchiToCut.size());
-  const auto rectangle = [this](int i, int side) -> const CPathPointArray* {
-    const CBlocco* b = BlockInCuttingOrder(i);
+  const double length = project.FoamValues.FoamSizeYMM;
+  const int n = static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size());
+  const auto rectangle = [&project](int i, int side) -> const CPathPointArray* {
+    const CBlocco* b = BlockInCuttingOrder(project, i);
     if (!b) return nullptr;
     const CPathPointArray& r = b->PlacedSideShapingXYZPath[static_cast<size_t>(side)];
     return r.GetSize() == kSideRectanglePoints ? &r : nullptr;
@@ -433,14 +434,14 @@ void CProgetto::BuildSideShapingPaths() {
         if (i == n - 1) AddRepeatedPair(pair, kLowerLine + kFarEnd, kSpeed1);
         return true;
       });
-  if (FoamValues.FORCE_TO_HOME_SIDE) {
+  if (project.FoamValues.FORCE_TO_HOME_SIDE) {
     AddSyntheticPair(pair, length, kSafeHeight + kFarEnd, kFast);
     AddSyntheticPair(pair, length, kSafeHeight + kHomeEnd, kFast);
   }
   CBox3D box;
   box.SetUnion(pair[0].GetBounds(), pair[1].GetBounds());
   ShiftPair(pair, -box.xmin, -box.ymin, -box.zmin);
-  SetAnchors(pair, FoamValues.FoamSizeXMM, FoamValues.FoamSizeZMM + FoamValues.SafeZMM);
+  SetAnchors(pair, project.FoamValues.FoamSizeXMM, project.FoamValues.FoamSizeZMM + project.FoamValues.SafeZMM);
   ProjectWithPreview(pair, 0.0, length, 0.0, 0.0, sp.preview, sp.previewCurve);
 }
 
@@ -463,24 +464,24 @@ void PlaceShapingPath(CShapingPath& sp, const JobMachine& m) {
 
 }  // namespace
 
-void CProgetto::PlaceLeTeShapingPaths() {
-  const CProjectFoamValues& f = FoamValues;
-  PlaceShapingPath(FoamJob.LeTeShaping, {f.OXMM, f.OYMM, f.DLeftMM, f.DRightMM, f.FoamSizeXMM, f.FoamSizeYMM});
+void PlaceLeTeShapingPaths(CProgetto& project) {
+  const CProjectFoamValues& f = project.FoamValues;
+  PlaceShapingPath(project.FoamJob.LeTeShaping, {f.OXMM, f.OYMM, f.DLeftMM, f.DRightMM, f.FoamSizeXMM, f.FoamSizeYMM});
 }
 
-void CProgetto::PlaceSideShapingPaths() {
-  const CProjectFoamValues& f = FoamValues;
-  PlaceShapingPath(FoamJob.SideShaping, {f.SideShaping_OXMM, f.SideShaping_OYMM, f.SideShaping_DLeftMM,
+void PlaceSideShapingPaths(CProgetto& project) {
+  const CProjectFoamValues& f = project.FoamValues;
+  PlaceShapingPath(project.FoamJob.SideShaping, {f.SideShaping_OXMM, f.SideShaping_OYMM, f.SideShaping_DLeftMM,
                                          f.SideShaping_DRightMM, f.FoamSizeYMM, f.FoamSizeXMM});
 }
 
-bool CProgetto::PlaceMainJob() {
+bool PlaceMainJob(CProgetto& project) {
   platform::WaitCursor wait;
-  auto& extent = FoamJob.MainJobExtent;
+  auto& extent = project.FoamJob.MainJobExtent;
   for (auto& r : extent) r.SetNull();
   RectAccumulator sides[2];
   bool all = true;
-  for (const auto& b : BlocchiToCut.items) {
+  for (const auto& b : project.BlocchiToCut.items) {
     const bool placed = b->PlaceOnMachine();
     all = all && placed;
     if (!placed) continue;
@@ -491,7 +492,7 @@ bool CProgetto::PlaceMainJob() {
       if (any) sides[s].Add(path.GetBoundsUnmasked(kHomeEnd));
     }
   }
-  PlaceLeTeShapingPaths();
+  PlaceLeTeShapingPaths(project);
   extent[0] = sides[0].rect;
   extent[1] = sides[1].rect;
   extent[2].SetUnion(extent[0].left, extent[0].top, extent[0].right, extent[0].bottom, extent[1].left,
@@ -499,25 +500,25 @@ bool CProgetto::PlaceMainJob() {
   return all;
 }
 
-bool CProgetto::PlaceSidesJob() {
+bool PlaceSidesJob(CProgetto& project) {
   platform::WaitCursor wait;
-  PlaceSideShapingPaths();
-  auto& extent = FoamJob.SidesJobExtent;
-  for (int s = 0; s < 2; ++s) extent[static_cast<size_t>(s)] = FoamJob.SideShaping.carriage[static_cast<size_t>(s)].GetBounds();
+  PlaceSideShapingPaths(project);
+  auto& extent = project.FoamJob.SidesJobExtent;
+  for (int s = 0; s < 2; ++s) extent[static_cast<size_t>(s)] = project.FoamJob.SideShaping.carriage[static_cast<size_t>(s)].GetBounds();
   extent[2].SetUnion(extent[0].left, extent[0].top, extent[0].right, extent[0].bottom, extent[1].left,
                      extent[1].top, extent[1].right, extent[1].bottom);
   return true;
 }
 
-bool CProgetto::TestMainJobLimits(std::vector<std::string>& problems) const {
+bool TestMainJobLimits(const CProgetto& project, std::vector<std::string>& problems) {
   problems.clear();
-  const auto& e = FoamJob.MainJobExtent;
-  CheckCarriageLimits(e[0], FoamValues.MaxXCarrelloMM, FoamValues.MaxYCarrelloMM, tid::kLeftCarriage, problems);
-  CheckCarriageLimits(e[1], FoamValues.MaxXCarrelloMM, FoamValues.MaxYCarrelloMM, tid::kRightCarriage, problems);
+  const auto& e = project.FoamJob.MainJobExtent;
+  CheckCarriageLimits(e[0], project.FoamValues.MaxXCarrelloMM, project.FoamValues.MaxYCarrelloMM, tid::kLeftCarriage, problems);
+  CheckCarriageLimits(e[1], project.FoamValues.MaxXCarrelloMM, project.FoamValues.MaxYCarrelloMM, tid::kRightCarriage, problems);
   // The paths were projected onto planes the two gaps beyond the foam's
   // faces: on a machine whose carriages stand elsewhere the wire cuts
   // another shape, however well the runs fit.
-  const CProjectFoamValues& f = FoamValues;
+  const CProjectFoamValues& f = project.FoamValues;
   const double computed = f.FoamSizeXMM + f.DLeftMM + f.DRightMM;
   if (std::abs(computed - f.DistanzaCarrelliMM) > kCarriageDistanceTolerance) {
     const std::string first = platform::FormatText(tid::kCarriageDistanceDiffers, platform::text::StrFormat("%g", computed));
@@ -526,10 +527,10 @@ bool CProgetto::TestMainJobLimits(std::vector<std::string>& problems) const {
   return problems.empty();
 }
 
-bool CProgetto::TestSidesJobLimits(std::vector<std::string>& problems) const {
+bool TestSidesJobLimits(const CProgetto& project, std::vector<std::string>& problems) {
   problems.clear();
-  const auto& e = FoamJob.SidesJobExtent;
-  const double mx = FoamValues.SideShaping_MaxXCarrelloMM, my = FoamValues.SideShaping_MaxYCarrelloMM;
+  const auto& e = project.FoamJob.SidesJobExtent;
+  const double mx = project.FoamValues.SideShaping_MaxXCarrelloMM, my = project.FoamValues.SideShaping_MaxYCarrelloMM;
   CheckCarriageLimits(e[0], mx, my, tid::kLeftCarriage, problems);
   CheckCarriageLimits(e[1], mx, my, tid::kRightCarriage, problems);
   return problems.empty();

@@ -1,3 +1,4 @@
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 
 #include <algorithm>
@@ -170,7 +171,7 @@ bool CollectJobPath(const CProgetto& project, CPointArray& list, int side, int j
     const auto& shaping = project.FoamJob.LeTeShaping.carriage;
     if (EqualCounts(shaping)) AppendTransformed(project, list, shaping[s], side, withUnits);
     for (int i = 0; i < static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size()); ++i) {
-      const CBlocco* b = project.BlockInCuttingOrder(i);
+      const CBlocco* b = BlockInCuttingOrder(project, i);
       if (b && EqualCounts(b->MachinePath)) AppendTransformed(project, list, b->MachinePath[s], side, withUnits);
     }
   } else {
@@ -259,7 +260,7 @@ bool WritePathDxf(const std::string& path, const CPointArray& points, DxfPathMod
 
 void WarnIfJobExceedsMachine(const CProgetto& project, int job) {
   std::vector<std::string> problems;
-  const bool ok = job == 0 ? project.TestMainJobLimits(problems) : project.TestSidesJobLimits(problems);
+  const bool ok = job == 0 ? TestMainJobLimits(project, problems) : TestSidesJobLimits(project, problems);
   if (!ok) platform::ShowWarning(platform::LoadText(tid::kLimitWarningOnWrite) + "\n\n" + FormatLimitTestReport(problems));
 }
 

@@ -311,36 +311,6 @@ class CProgetto {
   // The foam cutting job: cutting order, job paths, output settings.
   CFoamJob FoamJob;
 
-  // ---- foam cutting job (defined in foam_cutting/) ----------------------------
-  bool ComputeCuttingPaths();
-  int CountShapedBlocks() const;
-  bool ComputeMainJob();
-  void FitFoamSizeToBlocks();
-  void FitFoamLengthToSideShaping();
-  void AlignBlocksInFoam();
-  void BuildLeTeShapingPaths();
-  void BuildSideShapingPaths();
-  bool PlaceMainJob();
-  bool PlaceSidesJob();
-  void PlaceLeTeShapingPaths();
-  void PlaceSideShapingPaths();
-  bool TestMainJobLimits(std::vector<std::string>& problems) const;
-  bool TestSidesJobLimits(std::vector<std::string>& problems) const;
-  // The job's block in cutting order place i; null for an empty place.
-  CBlocco* BlockInCuttingOrder(int i) const;
-  std::string FoamCuttingIniPath() const;
-  bool SaveFoamCuttingData();
-  bool LoadFoamCuttingData();
-  bool LoadFoamCuttingWingSettings();
-  bool OpenFoamCuttingProject();
-  bool OpenFoamCuttingProjectFile(const std::string& path);
-  bool SaveFoamCuttingProjectAs();
-  bool SaveFoamCuttingProjectTo(const std::string& path);
-  // The block size and placement report of a job, filled from the template
-  // into the output page; ShowPlacementReport then opens it in the browser.
-  bool FillPlacementReport(int job, const std::string& templatePath, const std::string& outputPath) const;
-  bool ShowPlacementReport(int job) const;
-
  private:
   void ResetNewValues();
   void ReadSettings(CSettingsFile& file, LoadProblems& problems, int fullLoad);

@@ -14,6 +14,7 @@
 #include "foam_cutting/bench/bench_wing.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 #include "platform/atomic_file.h"
 
@@ -101,7 +102,7 @@ BenchWing& Wing(std::string& failed) {
     for (int i = 0; i < p.BlocchiToCut.GetSize(); ++i) p.FoamJob.IndiciBlocchiToCut.push_back(i);
     p.FoamJob.GCodeStrategy.ResetDefaults();
     p.FoamJob.AdvancedPathSettings.ResetDefaults();
-    if (!p.ComputeCuttingPaths() || !p.ComputeMainJob() || !p.PlaceMainJob()) return std::string("the job failed");
+    if (!ComputeCuttingPaths(p) || !ComputeMainJob(p) || !PlaceMainJob(p)) return std::string("the job failed");
     return std::string();
   }();
   failed = failure;

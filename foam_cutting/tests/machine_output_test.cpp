@@ -17,6 +17,7 @@
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/gcode_strategy.h"
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 #include "foam_cutting/tests/job_fixture.h"
 #include "platform/paths.h"
@@ -560,24 +561,24 @@ TEST_F(JobFiles, LimitTestReportsEachCarriageAndAxis) {
   e[0].Set(0.0, 0.0, 600.0, 400.0);  // exactly the runs: passes
   e[1].Set(-1e-8, 0.0, 10.0, 10.0);
   std::vector<std::string> problems{"old"};
-  EXPECT_TRUE(project->TestMainJobLimits(problems));
+  EXPECT_TRUE(TestMainJobLimits(*project, problems));
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(FormatLimitTestReport(problems), "Test OK!");
   e[0].Set(-10.0, 0.0, 600.0, 10.0);            // too long: no other X check
   e[1].Set(0.0, -2e-7, 10.0, 390.0);            // negative in Y
-  EXPECT_FALSE(project->TestMainJobLimits(problems));
+  EXPECT_FALSE(TestMainJobLimits(*project, problems));
   EXPECT_EQ(FormatLimitTestReport(problems),
             "Test NOT OK:\n\n- Left Carriage: the X path length is too long\n"
             "- Right Carriage: the Y path has negative values\n");
   e[1].Set(-1.0, 0.0, 700.0, 500.0);
   e[0].Set(0, 0, 1, 1);
-  project->TestMainJobLimits(problems);
+  TestMainJobLimits(*project, problems);
   EXPECT_EQ(problems, (std::vector<std::string>{"Right Carriage: the X path length is too long",
                                                 "Right Carriage: the Y path length is too long"}));
   e[1].Set(-1.0, 0.0, 300.0, 1.0);
   project->FoamValues.SideShaping_MaxXCarrelloMM = 250.0;
   project->FoamJob.SidesJobExtent = e;
-  project->TestSidesJobLimits(problems);
+  TestSidesJobLimits(*project, problems);
   EXPECT_EQ(problems, (std::vector<std::string>{"Right Carriage: the X path length is too long"})) << "the sides job's own runs";
 }
 
@@ -630,7 +631,7 @@ TEST_F(JobFiles, ACarriageDistanceOtherThanTheJobsFailsTheLimitTest) {
   e[1] = e[0];
   project->FoamValues.DistanzaCarrelliMM = 650.0;
   std::vector<std::string> problems;
-  EXPECT_FALSE(project->TestMainJobLimits(problems));
+  EXPECT_FALSE(TestMainJobLimits(*project, problems));
   const std::string message = "the job is computed for a carriage distance of 600 mm, the machine's is 650 mm";
   EXPECT_EQ(problems, std::vector<std::string>{message});
   EXPECT_EQ(FormatLimitTestReport(problems), "Test NOT OK:\n\n- " + message + "\n");
@@ -638,7 +639,7 @@ TEST_F(JobFiles, ACarriageDistanceOtherThanTheJobsFailsTheLimitTest) {
   ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, Path("moved.nc"), f));
   EXPECT_TRUE(env.ui.Saw(message)) << "writing the job warns too";
   project->FoamValues.DLeftMM = 90.0;
-  EXPECT_TRUE(project->TestMainJobLimits(problems)) << "gaps that add up to the machine";
+  EXPECT_TRUE(TestMainJobLimits(*project, problems)) << "gaps that add up to the machine";
 }
 
 TEST_F(JobFiles, WritingAJobBeyondTheMachineWarnsAgain) {

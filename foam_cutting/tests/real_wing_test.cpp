@@ -22,6 +22,7 @@
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/gcode_strategy.h"
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 #include "foam_cutting/tests/job_fixture.h"
 #include "foam_cutting/tests/outside_readers.h"
@@ -144,9 +145,9 @@ class RealWing : public ::testing::Test {
 
   bool RunJob() {
     CProgetto& p = *project;
-    if (!p.ComputeCuttingPaths() || !p.ComputeMainJob()) return false;
+    if (!ComputeCuttingPaths(p) || !ComputeMainJob(p)) return false;
     p.FoamValues.DistanzaCarrelliMM = p.FoamValues.FoamSizeXMM + p.FoamValues.DLeftMM + p.FoamValues.DRightMM;
-    return p.PlaceMainJob();
+    return PlaceMainJob(p);
   }
 
   WingTestEnv env;
