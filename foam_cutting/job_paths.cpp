@@ -237,12 +237,18 @@ void CBlocco::AlignSideShapingInFoam() {
 
 // ---- the job ------------------------------------------------------------------------
 
-CBlocco* BlockInCuttingOrder(const CProgetto& project, int i) {
-  const auto& order = project.FoamJob.IndiciBlocchiToCut;
+FoamJobRef FoamJobOf(CProgetto& project) {
+  return {project.FoamJob, project.BlocchiToCut, project.PathLabels, project.FoamValues};
+}
+
+CBlocco* BlockInCuttingOrder(const FoamJobRef& job, int i) {
+  const auto& order = job.job.IndiciBlocchiToCut;
   if (i < 0 || i >= static_cast<int>(order.size())) return nullptr;
   const int c = order[static_cast<size_t>(i)];
-  return c >= 0 && c < project.BlocchiToCut.GetSize() ? project.BlocchiToCut.GetAt(c) : nullptr;
+  return c >= 0 && c < job.blocks.GetSize() ? job.blocks.GetAt(c) : nullptr;
 }
+
+CBlocco* BlockInCuttingOrder(CProgetto& project, int i) { return BlockInCuttingOrder(FoamJobOf(project), i); }
 
 int CountShapedBlocks(const CProgetto& project) {
   if (project.FoamValues.TipoLE_TE_Shaping != kApplyAllShaping) return 0;
@@ -510,15 +516,15 @@ bool PlaceSidesJob(CProgetto& project) {
   return true;
 }
 
-bool TestMainJobLimits(const CProgetto& project, std::vector<std::string>& problems) {
+bool TestMainJobLimits(const FoamJobRef& job, std::vector<std::string>& problems) {
   problems.clear();
-  const auto& e = project.FoamJob.MainJobExtent;
-  CheckCarriageLimits(e[0], project.FoamValues.MaxXCarrelloMM, project.FoamValues.MaxYCarrelloMM, tid::kLeftCarriage, problems);
-  CheckCarriageLimits(e[1], project.FoamValues.MaxXCarrelloMM, project.FoamValues.MaxYCarrelloMM, tid::kRightCarriage, problems);
+  const auto& e = job.job.MainJobExtent;
+  CheckCarriageLimits(e[0], job.values.MaxXCarrelloMM, job.values.MaxYCarrelloMM, tid::kLeftCarriage, problems);
+  CheckCarriageLimits(e[1], job.values.MaxXCarrelloMM, job.values.MaxYCarrelloMM, tid::kRightCarriage, problems);
   // The paths were projected onto planes the two gaps beyond the foam's
   // faces: on a machine whose carriages stand elsewhere the wire cuts
   // another shape, however well the runs fit.
-  const CProjectFoamValues& f = project.FoamValues;
+  const CProjectFoamValues& f = job.values;
   const double computed = f.FoamSizeXMM + f.DLeftMM + f.DRightMM;
   if (std::abs(computed - f.DistanzaCarrelliMM) > kCarriageDistanceTolerance) {
     const std::string first = platform::FormatText(tid::kCarriageDistanceDiffers, platform::text::StrFormat("%g", computed));
@@ -527,11 +533,19 @@ bool TestMainJobLimits(const CProgetto& project, std::vector<std::string>& probl
   return problems.empty();
 }
 
-bool TestSidesJobLimits(const CProgetto& project, std::vector<std::string>& problems) {
+bool TestSidesJobLimits(const FoamJobRef& job, std::vector<std::string>& problems) {
   problems.clear();
-  const auto& e = project.FoamJob.SidesJobExtent;
-  const double mx = project.FoamValues.SideShaping_MaxXCarrelloMM, my = project.FoamValues.SideShaping_MaxYCarrelloMM;
+  const auto& e = job.job.SidesJobExtent;
+  const double mx = job.values.SideShaping_MaxXCarrelloMM, my = job.values.SideShaping_MaxYCarrelloMM;
   CheckCarriageLimits(e[0], mx, my, tid::kLeftCarriage, problems);
   CheckCarriageLimits(e[1], mx, my, tid::kRightCarriage, problems);
   return problems.empty();
+}
+
+bool TestMainJobLimits(CProgetto& project, std::vector<std::string>& problems) {
+  return TestMainJobLimits(FoamJobOf(project), problems);
+}
+
+bool TestSidesJobLimits(CProgetto& project, std::vector<std::string>& problems) {
+  return TestSidesJobLimits(FoamJobOf(project), problems);
 }

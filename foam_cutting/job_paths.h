@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "foam_cutting/foam_job.h"
+
 class CBlocco;
 class CProgetto;
 
+// The project's job as its paths and writers see it.
+FoamJobRef FoamJobOf(CProgetto& project);
+
 // The job's block in cutting order place i; null for an empty place.
-CBlocco* BlockInCuttingOrder(const CProgetto& project, int i);
+CBlocco* BlockInCuttingOrder(const FoamJobRef& job, int i);
+CBlocco* BlockInCuttingOrder(CProgetto& project, int i);
 int CountShapedBlocks(const CProgetto& project);
 bool ComputeCuttingPaths(CProgetto& project);
 bool ComputeMainJob(CProgetto& project);
@@ -24,5 +30,7 @@ bool PlaceMainJob(CProgetto& project);
 bool PlaceSidesJob(CProgetto& project);
 void PlaceLeTeShapingPaths(CProgetto& project);
 void PlaceSideShapingPaths(CProgetto& project);
-bool TestMainJobLimits(const CProgetto& project, std::vector<std::string>& problems);
-bool TestSidesJobLimits(const CProgetto& project, std::vector<std::string>& problems);
+bool TestMainJobLimits(const FoamJobRef& job, std::vector<std::string>& problems);
+bool TestSidesJobLimits(const FoamJobRef& job, std::vector<std::string>& problems);
+bool TestMainJobLimits(CProgetto& project, std::vector<std::string>& problems);
+bool TestSidesJobLimits(CProgetto& project, std::vector<std::string>& problems);

@@ -104,24 +104,6 @@ struct CBrundelRootTurn {
 // Element kinds of the fuselage-designer exchange.
 enum class BrundelElement { Surfaces = 0, LeadingEdge = 1, TrailingEdge = 2, Spar = 3 };
 
-// Foam and machine values a foam cutting job keeps with the project.
-struct CProjectFoamValues {
-  double FoamSizeXMM = 0, FoamSizeYMM = 0, FoamSizeZMM = 0, OXMM = 10.0, OYMM = 10.0;
-  int IGNORE_MIN_Z = 0;
-  double DistanzaCarrelliMM = 600.0, MaxXCarrelloMM = 600.0, MaxYCarrelloMM = 400.0;
-  double DistanzaCarrelliMinMM = 0.0;  // stored and copied only
-  // The same machine values for the sides shaping job.
-  double SideShaping_DistanzaCarrelliMM = 600.0, SideShaping_MaxXCarrelloMM = 600.0,
-         SideShaping_MaxYCarrelloMM = 400.0, SideShaping_DistanzaCarrelliMinMM = 0.0, SideShaping_DLeftMM = 0.0,
-         SideShaping_DRightMM = 0.0, SideShaping_OXMM = 10.0, SideShaping_OYMM = 10.0;
-  int FORCE_TO_HOME_SIDE = 1, FORCE_UPPER_AFTER_SPEED_TO_FAST = 0;
-  double SafeXMM = 10.0, SafeZMM = 20.0;
-  double DLeftMM = 0.0, DRightMM = 0.0;  // carriage planes beyond the foam faces
-  int TipoLE_TE_Shaping = 2;
-  double KerfShapingMM = 2.0, Speed1ShapingMM_Sec = 2.0, SpeedFastShapingMM_Sec = 4.0;
-  void LoadFromProgramSettings();
-};
-
 // The chord fraction about which washout is applied: from the leading edge
 // up to, not including, the trailing edge.
 inline bool IsWashoutApplicationFractionValid(double f) { return f >= 0.0 && f < 1.0; }

@@ -146,7 +146,7 @@ void BM_GCode(benchmark::State& state) {
     format.NomeAsseHR = std::string(1, 'U');  // a literal here trips a false -Wrestrict of GCC 12
     format.NomeAsseVR = std::string(1, 'V');
     format.AddCommenti = 1;
-    return WriteGCodeFile(p, 0, 0, path, format);
+    return WriteGCodeFile(FoamJobOf(p), 0, 0, path, format);
   });
 }
 
@@ -156,7 +156,7 @@ const CPointArray& JobPath(int side) {
   static bool done[2] = {false, false};
   if (!done[side]) {
     std::string failed;
-    CollectJobPath(Wing(failed).Project(), lists[side], side, 0, true);
+    CollectJobPath(FoamJobOf(Wing(failed).Project()), lists[side], side, 0, true);
     done[side] = true;
   }
   return lists[side];

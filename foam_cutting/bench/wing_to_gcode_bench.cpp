@@ -127,7 +127,7 @@ void BM_WingToGCode(benchmark::State& state) {
     ok = PlaceMainJob(*p) && ok;
     lap(4);
     CDialGCode4Assi format;
-    ok = WriteGCodeFile(*p, 0, 0, gcode, format) && ok;
+    ok = WriteGCodeFile(FoamJobOf(*p), 0, 0, gcode, format) && ok;
     lap(5);
     benchmark::DoNotOptimize(p.get());
   }

@@ -78,7 +78,7 @@ TEST_F(WingToGCode, EveryMoveOfTheFileRunsThroughTheKerfedBlockOutlines) {
     format.NomeAsseVR = "V";
     format.AddCommenti = 1;
     const std::string path = env.dir.File("glider.nc");
-    ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, path, format));
+    ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, 0, path, format));
     const std::string text = ReadBytes(path);
     const auto moves = Moves(text);
     const CProjectFoamValues& f = project->FoamValues;

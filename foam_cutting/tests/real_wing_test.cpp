@@ -412,7 +412,7 @@ TEST_F(RealWing, MachineFilesOpenInOutsideReaders) {
   CPointArray left, right;
   for (const auto& [side, list] : {std::pair{0, &left}, {1, &right}}) {
     CPointArray collected;
-    ASSERT_TRUE(CollectJobPath(*project, collected, side, 0, true));
+    ASSERT_TRUE(CollectJobPath(FoamJobOf(*project), collected, side, 0, true));
     std::istringstream dat(FormatPointFile(side == 0 ? "Wing_Left" : "Wing_Right", collected));
     std::string line;
     std::getline(dat, line);
@@ -429,9 +429,9 @@ TEST_F(RealWing, MachineFilesOpenInOutsideReaders) {
     CDialGCode4Assi f;
     if (preset) {
       f.ApplyControllerPresets();
-      ASSERT_TRUE(WriteControllerGCode(*project, 0, path));
+      ASSERT_TRUE(WriteControllerGCode(FoamJobOf(*project), 0, path));
     } else {
-      ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, path, f));
+      ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, 0, path, f));
     }
     const foam_test::Rs274Result run = foam_test::RunRs274(path, f, path + ".run");
     ASSERT_TRUE(run.ok) << run.log;
