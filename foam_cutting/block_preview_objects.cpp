@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "drawing/qvx_curve.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "preview3d/entity_extrusion.h"
 #include "wing/progetto.h"
 

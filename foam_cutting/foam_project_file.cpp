@@ -7,7 +7,7 @@
 
 #include "drawing/cad_drawing.h"
 #include "drawing/zip_archive.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "foam_cutting/foam_project_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file_utilities.h"

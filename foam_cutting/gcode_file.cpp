@@ -7,7 +7,7 @@
 #include <random>
 
 #include "drawing/cad_drawing.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"

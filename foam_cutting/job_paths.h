@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foam_cutting/foam_job.h"
+#include "foam_blocks/foam_job.h"
 
 class CBlocco;
 class CProgetto;
@@ -34,3 +34,5 @@ bool TestMainJobLimits(const FoamJobRef& job, std::vector<std::string>& problems
 bool TestSidesJobLimits(const FoamJobRef& job, std::vector<std::string>& problems);
 bool TestMainJobLimits(CProgetto& project, std::vector<std::string>& problems);
 bool TestSidesJobLimits(CProgetto& project, std::vector<std::string>& problems);
+// The limit test's problems as the wizard shows them.
+std::string FormatLimitTestReport(const std::vector<std::string>& problems);

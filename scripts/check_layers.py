@@ -38,11 +38,13 @@ LAYERS = [
     # The wing project, its element geometry and its foam blocks still include
     # each other (the project owns its sections and blocks, which are built from
     # its records); they share a rank until that knot is untied.
-    (17, ["wing", "wing_geometry", "foam_cutting"]),
-    (18, ["cam"]),
+    (17, ["wing", "wing_geometry", "foam_blocks"]),
+    # the job of the picked blocks, its machine files and writers
+    (18, ["foam_cutting"]),
+    (19, ["cam"]),
     # what both simulators' data share, then each simulator's data
-    (19, ["simulators/shell/data"]),
-    (20, ["simulators/*/data"]),
+    (20, ["simulators/shell/data"]),
+    (21, ["simulators/*/data"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (30, ["platform/qt", "controls"]),
     (31, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "simulators"]),

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "foam_cutting/foam_block.h"
-#include "foam_cutting/foam_job.h"
+#include "foam_blocks/foam_block.h"
+#include "foam_blocks/foam_job.h"
 #include "geometry/point2d.h"
 #include "wing/exchange_mesh.h"
 #include "wing/material.h"

@@ -13,7 +13,7 @@
 
 #include "airfoils/tests/airfoil_test_support.h"
 #include "drawing/linear_tolerance.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/job_paths.h"

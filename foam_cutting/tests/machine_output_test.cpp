@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "drawing/cad_drawing.h"
-#include "foam_cutting/advanced_path_settings.h"
+#include "foam_blocks/advanced_path_settings.h"
+#include "foam_blocks/gcode_strategy.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
-#include "foam_cutting/gcode_strategy.h"
 #include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 #include "foam_cutting/tests/job_fixture.h"

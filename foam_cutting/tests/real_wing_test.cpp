@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "airfoils/tests/airfoil_test_support.h"
-#include "foam_cutting/cut.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/cut.h"
+#include "foam_blocks/foam_block.h"
+#include "foam_blocks/gcode_strategy.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
-#include "foam_cutting/gcode_strategy.h"
 #include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 #include "foam_cutting/tests/job_fixture.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "drawing/qvx_curve.h"
-#include "foam_cutting/advanced_path_settings.h"
-#include "foam_cutting/gcode_strategy.h"
+#include "foam_blocks/advanced_path_settings.h"
+#include "foam_blocks/gcode_strategy.h"
 #include "geometry/path_point.h"
 #include "geometry/point_array.h"
 #include "geometry/rect_d.h"
@@ -72,6 +72,3 @@ struct FoamJobRef {
   CPathLabels& labels;
   CProjectFoamValues& values;
 };
-
-// The limit test's problems as the wizard shows them.
-std::string FormatLimitTestReport(const std::vector<std::string>& problems);

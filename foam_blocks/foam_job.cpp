@@ -1,4 +1,4 @@
-#include "foam_cutting/foam_job.h"
+#include "foam_blocks/foam_job.h"
 
 #include "platform/settings_file.h"
 
