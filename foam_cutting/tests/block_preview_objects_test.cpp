@@ -12,7 +12,7 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/region_build.h"
 #include "foam_blocks/foam_block.h"
-#include "foam_cutting/block_preview_objects.h"
+#include "foam_blocks/block_preview_objects.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
 #include "wing/wing_panel.h"

@@ -1,4 +1,4 @@
-#include "foam_cutting/block_preview_objects.h"
+#include "foam_blocks/block_preview_objects.h"
 
 #include <cmath>
 #include <cstdio>
