@@ -1,7 +1,8 @@
 #pragma once
 // What a foam cutting job keeps in the wing project beside its blocks: the
-// cutting order, the output settings, and the job-level paths of the main
-// blocks job (job 0) and of the sides shaping job (job 1).
+// foam and machine values, the cutting order, the output settings, and the
+// job-level paths of the main blocks job (job 0) and of the sides shaping
+// job (job 1); and the job as its paths and writers see it.
 
 #include <array>
 #include <cstdint>

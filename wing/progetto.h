@@ -290,7 +290,8 @@ class CProgetto {
   // picked for cutting (copies of wing blocks, stored as "BlocchiToCut").
   CBlocchi Blocchi;
   CBlocchi BlocchiToCut;
-  // The foam cutting job: cutting order, job paths, output settings.
+  // The foam cutting job: cutting order, job paths, output settings. The
+  // foam cutting computes and writes it (foam_cutting/job_paths.h).
   CFoamJob FoamJob;
 
  private:
