@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "foam_cutting/bench/bench_wing.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 #include "platform/atomic_file.h"
+#include "wing_geometry/bench/bench_wing.h"
 
 namespace {
 
