@@ -10,8 +10,8 @@
 
 #include "airfoils/airfoil.h"
 #include "drawing/zip_archive.h"
+#include "foam_blocks/tests/job_fixture.h"
 #include "foam_cutting/foam_project_file.h"
-#include "foam_cutting/tests/job_fixture.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"

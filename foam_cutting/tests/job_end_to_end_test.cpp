@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "foam_blocks/tests/job_fixture.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/job_paths.h"
-#include "foam_cutting/tests/job_fixture.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "foam_blocks/tests/job_fixture.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
-#include "foam_cutting/tests/job_fixture.h"
 #include "foam_cutting/tests/outside_readers.h"
 #include "platform/units_of_measure.h"
 
