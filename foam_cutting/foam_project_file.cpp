@@ -7,7 +7,8 @@
 
 #include "drawing/cad_drawing.h"
 #include "drawing/zip_archive.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
+#include "foam_cutting/foam_project_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file_utilities.h"
 #include "platform/html_template.h"
@@ -117,66 +118,66 @@ bool IsBareFileName(const std::string& name) {
 
 }  // namespace
 
-std::string CProgetto::FoamCuttingIniPath() const { return GetWorkingFolder() + kIniName; }
+std::string FoamCuttingIniPath(const CProgetto& /*project*/) { return GetWorkingFolder() + kIniName; }
 
-bool CProgetto::SaveFoamCuttingData() {
-  const std::string path = FoamCuttingIniPath();
+bool SaveFoamCuttingData(CProgetto& project) {
+  const std::string path = FoamCuttingIniPath(project);
   std::error_code ec;
   fs::remove(path, ec);
   CSettingsFile file(path, true);
-  file.WriteString(kFCData, "NomeProgettoOriginale", GetName());
-  ForEachFoamKey(FoamValues, FoamWriter{file});
-  BlocchiToCut.Save(file);
-  const auto& order = FoamJob.IndiciBlocchiToCut;
+  file.WriteString(kFCData, "NomeProgettoOriginale", project.GetName());
+  ForEachFoamKey(project.FoamValues, FoamWriter{file});
+  project.BlocchiToCut.Save(file);
+  const auto& order = project.FoamJob.IndiciBlocchiToCut;
   file.WriteInt(kFCData, "IndiciBlocchiToCut_Num", static_cast<int>(order.size()));
   for (size_t i = 0; i < order.size(); ++i)
     file.WriteInt(kFCData, StrFormat("IndiciBlocchiToCut_#%i", static_cast<int>(i)), order[i]);
-  FoamJob.GCodeStrategy.Save(file, {});
-  FoamJob.AdvancedPathSettings.Save(file, {});
-  WingSettings.Save(file);
+  project.FoamJob.GCodeStrategy.Save(file, {});
+  project.FoamJob.AdvancedPathSettings.Save(file, {});
+  project.WingSettings.Save(file);
   return file.SaveCache();
 }
 
-bool CProgetto::LoadFoamCuttingData() {
-  CSettingsFile file(FoamCuttingIniPath(), true);
+bool LoadFoamCuttingData(CProgetto& project) {
+  CSettingsFile file(FoamCuttingIniPath(project), true);
   file.LoadCache();
-  ForEachFoamKey(FoamValues, FoamReader{file});
-  BlocchiToCut.Load(file, Blocchi);
-  for (const auto& b : BlocchiToCut.items) b->project = this;
-  auto& order = FoamJob.IndiciBlocchiToCut;
+  ForEachFoamKey(project.FoamValues, FoamReader{file});
+  project.BlocchiToCut.Load(file, project.Blocchi);
+  for (const auto& b : project.BlocchiToCut.items) b->project = &project;
+  auto& order = project.FoamJob.IndiciBlocchiToCut;
   const int stored = file.GetInt(kFCData, "IndiciBlocchiToCut_Num", static_cast<int>(order.size()));
   order.clear();
   for (int i = 0; i < std::clamp(stored, 0, kMaxStoredOrder); ++i)
     order.push_back(file.GetInt(kFCData, StrFormat("IndiciBlocchiToCut_#%i", i), -1));
-  if (!IsPermutation(order, BlocchiToCut.GetSize())) {
-    order.resize(static_cast<size_t>(BlocchiToCut.GetSize()));
+  if (!IsPermutation(order, project.BlocchiToCut.GetSize())) {
+    order.resize(static_cast<size_t>(project.BlocchiToCut.GetSize()));
     std::iota(order.begin(), order.end(), 0);
   }
-  FoamJob.GCodeStrategy.Load(file, {});
-  FoamJob.AdvancedPathSettings.Load(file, {});
-  ClampLoadedValues(FoamValues, BlocchiToCut);
+  project.FoamJob.GCodeStrategy.Load(file, {});
+  project.FoamJob.AdvancedPathSettings.Load(file, {});
+  ClampLoadedValues(project.FoamValues, project.BlocchiToCut);
   return true;
 }
 
-bool CProgetto::LoadFoamCuttingWingSettings() {
-  CSettingsFile file(FoamCuttingIniPath(), true);
+bool LoadFoamCuttingWingSettings(CProgetto& project) {
+  CSettingsFile file(FoamCuttingIniPath(project), true);
   file.LoadCache();
-  WingSettings.Load(file);
-  InstallCurrentWingSettings(WingSettings);
+  project.WingSettings.Load(file);
+  InstallCurrentWingSettings(project.WingSettings);
   return true;
 }
 
-bool CProgetto::OpenFoamCuttingProject() {
+bool OpenFoamCuttingProject(CProgetto& project) {
   platform::FileRequest request;
   request.filters = {{"Velkor Foam Cutting Project", {"*.vrfc"}}};
   request.defaultExtension = ".vrfc";
   request.fileName = "*.vrfc";
   const auto chosen = platform::UI().ChooseFilesToOpen(request);
   if (chosen.empty()) return false;
-  return OpenFoamCuttingProjectFile(chosen.front());
+  return OpenFoamCuttingProjectFile(project, chosen.front());
 }
 
-bool CProgetto::OpenFoamCuttingProjectFile(const std::string& path) {
+bool OpenFoamCuttingProjectFile(CProgetto& project, const std::string& path) {
   // Read and checked whole before the working folder loses anything.
   std::string error;
   std::vector<uint8_t> bytes;
@@ -187,8 +188,8 @@ bool CProgetto::OpenFoamCuttingProjectFile(const std::string& path) {
                                                   path.c_str(), error.c_str()));
     return false;
   }
-  FoamJob.FoamCuttingProjectPath = path;
-  FoamJob.OpenedFromFile = 1;
+  project.FoamJob.FoamCuttingProjectPath = path;
+  project.FoamJob.OpenedFromFile = 1;
   const std::string work = GetWorkingFolder();
   platform::paths::EnsureFolder(work);
   DeleteFilesInFolder(work, "*.*");
@@ -202,41 +203,41 @@ bool CProgetto::OpenFoamCuttingProjectFile(const std::string& path) {
     }
   }
   {
-    CSettingsFile file(FoamCuttingIniPath(), true);
+    CSettingsFile file(FoamCuttingIniPath(project), true);
     file.LoadCache();
-    SetName(file.GetString(kFCData, "NomeProgettoOriginale", GetName()));
+    project.SetName(file.GetString(kFCData, "NomeProgettoOriginale", project.GetName()));
   }
-  SetWorkingFolderFlag(1);
-  NewOrOpen();
-  LoadFoamCuttingWingSettings();
-  Pannelli.UpdatePanelPositions(0);
-  Pannelli.BuildCustomizedRibs();  // fits curved plan edges as the full load does
-  Pannelli.ValidateCentine();
-  if (Pannelli.CreateSections() != 1) return false;
+  project.SetWorkingFolderFlag(1);
+  project.NewOrOpen();
+  LoadFoamCuttingWingSettings(project);
+  project.Pannelli.UpdatePanelPositions(0);
+  project.Pannelli.BuildCustomizedRibs();  // fits curved plan edges as the full load does
+  project.Pannelli.ValidateCentine();
+  if (project.Pannelli.CreateSections() != 1) return false;
   // The wing's elements are applied again, as passing the wizard's pages
   // does, so the blocks carry their cuts; the general page asks about the
   // archive's name and is no part of the wing.
-  SetAllPagesDirty();
+  project.SetAllPagesDirty();
   int stop = 0;
-  if (ValidateAndApplyPages(kPageGen + 1, kProjectPageCount - 1, stop) != 1) return false;
-  return LoadFoamCuttingData();
+  if (project.ValidateAndApplyPages(kPageGen + 1, kProjectPageCount - 1, stop) != 1) return false;
+  return LoadFoamCuttingData(project);
 }
 
-bool CProgetto::SaveFoamCuttingProjectAs() {
+bool SaveFoamCuttingProjectAs(CProgetto& project) {
   platform::FileRequest request;
   request.filters = {{"Velkor Foam Cutting Project", {"*.vrfc"}}};
   request.defaultExtension = ".vrfc";
   request.fileName =
-      FoamJob.FoamCuttingProjectPath.empty() ? GetName() + ".vrfc" : FoamJob.FoamCuttingProjectPath;
+      project.FoamJob.FoamCuttingProjectPath.empty() ? project.GetName() + ".vrfc" : project.FoamJob.FoamCuttingProjectPath;
   const auto chosen = platform::UI().ChooseFileToSave(request);
   if (!chosen) return false;
-  return SaveFoamCuttingProjectTo(*chosen);
+  return SaveFoamCuttingProjectTo(project, *chosen);
 }
 
-bool CProgetto::SaveFoamCuttingProjectTo(const std::string& path) {
+bool SaveFoamCuttingProjectTo(CProgetto& project, const std::string& path) {
   platform::WaitCursor wait;
-  if (!SaveFoamCuttingData()) {
-    platform::ShowError(FileExceptionText(FoamCuttingIniPath(), FileErrorCause::Generic));
+  if (!SaveFoamCuttingData(project)) {
+    platform::ShowError(FileExceptionText(FoamCuttingIniPath(project), FileErrorCause::Generic));
     return false;
   }
   std::vector<drawing::zip::Entry> entries;
@@ -262,14 +263,14 @@ bool CProgetto::SaveFoamCuttingProjectTo(const std::string& path) {
     platform::ShowError(FileExceptionText(path, FileErrorCause::Generic) + "\n" + error);
     return false;
   }
-  FoamJob.FoamCuttingProjectPath = path;
+  project.FoamJob.FoamCuttingProjectPath = path;
   return true;
 }
 
 // ---- placement report --------------------------------------------------------------
 
-bool CProgetto::FillPlacementReport(int job, const std::string& templatePath, const std::string& outputPath) const {
-  const CProjectFoamValues& f = FoamValues;
+bool FillPlacementReport(const CProgetto& project, int job, const std::string& templatePath, const std::string& outputPath) {
+  const CProjectFoamValues& f = project.FoamValues;
   const bool main = job == 0;
   const std::pair<const char*, double> fields[] = {
       {"FoamWidth", f.FoamSizeYMM},
@@ -287,11 +288,11 @@ bool CProgetto::FillPlacementReport(int job, const std::string& templatePath, co
   return report.Fill() == 1;
 }
 
-bool CProgetto::ShowPlacementReport(int job) const {
+bool ShowPlacementReport(const CProgetto& project, int job) {
   platform::WaitCursor wait;
   const std::string output = platform::paths::Join(CCadDrawing::GetTempFolder(), "Report2.htm");
   const std::string templatePath = platform::paths::Join(platform::paths::ExecutableFolder(), "Report2_ita.thtm");
-  FillPlacementReport(job, templatePath, output);
+  FillPlacementReport(project, job, templatePath, output);
   // An earlier report may be shown when this one could not be written.
   return platform::OpenWithDesktop(output);
 }

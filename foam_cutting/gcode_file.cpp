@@ -7,8 +7,9 @@
 #include <random>
 
 #include "drawing/cad_drawing.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "foam_cutting/gcode_format.h"
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 #include "platform/atomic_file.h"
 #include "platform/file_utilities.h"
@@ -18,7 +19,6 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
 
 namespace tid = platform::text_id;
 using platform::text::StrFormat;
@@ -41,21 +41,21 @@ double Width(const CPointArray& list) {
 
 double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-// Saves the project's strategy and restores it whatever happens.
+// Saves the job's strategy and restores it whatever happens.
 class StrategyPresets {
  public:
-  explicit StrategyPresets(CProgetto& p) : project_(p), saved_(p.FoamJob.GCodeStrategy) {
-    CGCodeStrategy& s = p.FoamJob.GCodeStrategy;
+  explicit StrategyPresets(CFoamJob& job) : job_(job), saved_(job.GCodeStrategy) {
+    CGCodeStrategy& s = job.GCodeStrategy;
     s.TipoCalcoloF = static_cast<int32_t>(FeedMode::InverseTime);
     s.StopCommandOnHomeXExit_Text = "M0";
     s.StopCommandOnMaxXExit_Text = "M0";
   }
-  ~StrategyPresets() { project_.FoamJob.GCodeStrategy = saved_; }
+  ~StrategyPresets() { job_.GCodeStrategy = saved_; }
   StrategyPresets(const StrategyPresets&) = delete;
   StrategyPresets& operator=(const StrategyPresets&) = delete;
 
  private:
-  CProgetto& project_;
+  CFoamJob& job_;
   CGCodeStrategy saved_;
 };
 
@@ -108,14 +108,14 @@ void WriteParameters(CDialGCode4Assi& f, std::string& file, int variant, const J
 
 }  // namespace
 
-bool WriteGCodePathPart(const CProgetto& project, CDialGCode4Assi& format, std::string& file,
+bool WriteGCodePathPart(const FoamJobRef& foamJob, CDialGCode4Assi& format, std::string& file,
                         const std::array<CPointArray, 2>& carriage, const std::array<CPointArray, 2>& face,
                         double s1, double s2, double sf, GCodeRunState& R) {
   const CPointArray &CL = carriage[0], &CR = carriage[1], &FL = face[0], &FR = face[1];
   if (CL.GetSize() != CR.GetSize() || CL.GetSize() != FL.GetSize() || FL.GetSize() != FR.GetSize()) return false;
   if (CL.IsEmpty()) return true;
-  const CGCodeStrategy& st = project.FoamJob.GCodeStrategy;
-  const CAdvancedPathSettings& t = project.FoamJob.AdvancedPathSettings;
+  const CGCodeStrategy& st = foamJob.job.GCodeStrategy;
+  const CAdvancedPathSettings& t = foamJob.job.AdvancedPathSettings;
   const bool inch = g_pUnits()->IsInch();
 
   const double W = st.APPLY_SPEED_EXTRAPOLATION ? std::max(Width(FL), Width(FR)) : std::max(Width(CL), Width(CR));
@@ -137,8 +137,8 @@ bool WriteGCodePathPart(const CProgetto& project, CDialGCode4Assi& format, std::
     for (double* s : {&s1, &s2, &sf}) *s = std::min(*s, st.SpeedLimitMM_Sec);
 
   const auto label = [&](int index, bool start) {
-    if (index < 0 || index >= project.PathLabels.GetSize()) return;
-    const PathLabel& l = project.PathLabels.GetAt(index);
+    if (index < 0 || index >= foamJob.labels.GetSize()) return;
+    const PathLabel& l = foamJob.labels.GetAt(index);
     if ((l.value != 0) == start) format.WriteComment(file, l.text);
   };
 
@@ -202,13 +202,13 @@ bool WriteGCodePathPart(const CProgetto& project, CDialGCode4Assi& format, std::
   return true;
 }
 
-bool WriteGCodeFile(CProgetto& project, int job, int variant, const std::string& path, CDialGCode4Assi& F) {
+bool WriteGCodeFile(const FoamJobRef& foamJob, int job, int variant, const std::string& path, CDialGCode4Assi& F) {
   platform::WaitCursor wait;
-  if (project.BlocchiToCut.GetSize() == 0) return false;
+  if (foamJob.blocks.GetSize() == 0) return false;
   const bool inch = g_pUnits()->IsInch();
-  const double homeFeed = project.BlocchiToCut.GetAt(0)->Speed1MM_Sec * (inch ? kInchPerMM : 1.0) * 60.0;
-  const CAdvancedPathSettings& t = project.FoamJob.AdvancedPathSettings;
-  const CProjectFoamValues& fv = project.FoamValues;
+  const double homeFeed = foamJob.blocks.GetAt(0)->Speed1MM_Sec * (inch ? kInchPerMM : 1.0) * 60.0;
+  const CAdvancedPathSettings& t = foamJob.job.AdvancedPathSettings;
+  const CProjectFoamValues& fv = foamJob.values;
   std::string file;
   F.WriteHeader(file);
   WriteParameters(F, file, variant, ValuesOf(fv, job));
@@ -227,7 +227,7 @@ bool WriteGCodeFile(CProgetto& project, int job, int variant, const std::string&
   // of its blocks must never reach the machine as if it were complete.
   const auto part = [&](const std::array<CPointArray, 2>& carriage, const std::array<CPointArray, 2>& face, double a,
                         double b, double c, const std::string& name) {
-    if (WriteGCodePathPart(project, F, file, carriage, face, a, b, c, R)) return true;
+    if (WriteGCodePathPart(foamJob, F, file, carriage, face, a, b, c, R)) return true;
     platform::ShowError(platform::FormatText(tid::kUnequalPathCounts, name));
     return false;
   };
@@ -241,19 +241,19 @@ bool WriteGCodeFile(CProgetto& project, int job, int variant, const std::string&
     return true;
   };
   if (job == 0) {
-    if (!shapingSection(project.FoamJob.LeTeShaping, "Start shaping Leading and Trailing edges",
+    if (!shapingSection(foamJob.job.LeTeShaping, "Start shaping Leading and Trailing edges",
                         "End shaping Leading and Trailing edges", tid::kLeTeShapingName))
       return false;
     F.WriteComment(file, "Start Cutting Blocks");
-    for (int i = 0; i < static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size()); ++i) {
-      const CBlocco* b = project.BlockInCuttingOrder(i);
+    for (int i = 0; i < static_cast<int>(foamJob.job.IndiciBlocchiToCut.size()); ++i) {
+      const CBlocco* b = BlockInCuttingOrder(foamJob, i);
       if (!b) continue;
       if (!part(b->MachinePath, b->FoamFacePath, b->Speed1MM_Sec, b->Speed2MM_Sec, b->SpeedFastMM_Sec,
-                b->GetDisplayName(project.FoamJob.IndiciBlocchiToCut[static_cast<size_t>(i)])))
+                b->GetDisplayName(foamJob.job.IndiciBlocchiToCut[static_cast<size_t>(i)])))
         return false;
     }
     F.WriteComment(file, "End Cutting Blocks");
-  } else if (!shapingSection(project.FoamJob.SideShaping, "Start shaping sides", "End shaping sides",
+  } else if (!shapingSection(foamJob.job.SideShaping, "Start shaping sides", "End shaping sides",
                              tid::kSidesShapingName)) {
     return false;
   }
@@ -267,36 +267,36 @@ bool WriteGCodeFile(CProgetto& project, int job, int variant, const std::string&
   F.WriteNumberedLine(file, F.NomeFiloOff);
   F.WriteFooter(file);
   if (!SaveText(path, file)) return false;
-  WarnIfJobExceedsMachine(project, job);
+  WarnIfJobExceedsMachine(foamJob, job);
   return true;
 }
 
 namespace {
 
-bool WritePresetGCode(CProgetto& project, int job, const std::string& path, int variant) {
-  if (project.BlocchiToCut.GetSize() == 0) return false;
+bool WritePresetGCode(const FoamJobRef& foamJob, int job, const std::string& path, int variant) {
+  if (foamJob.blocks.GetSize() == 0) return false;
   CDialGCode4Assi format;
   format.ApplyControllerPresets();
-  StrategyPresets presets(project);
-  return WriteGCodeFile(project, job, variant, path, format);
+  StrategyPresets presets(foamJob.job);
+  return WriteGCodeFile(foamJob, job, variant, path, format);
 }
 
 }  // namespace
 
-bool WriteControllerGCode(CProgetto& project, int job, const std::string& path) {
-  return WritePresetGCode(project, job, path, 0);
+bool WriteControllerGCode(const FoamJobRef& foamJob, int job, const std::string& path) {
+  return WritePresetGCode(foamJob, job, path, 0);
 }
 
-bool WriteCncUsbControllerGCode(CProgetto& project, int job, const std::string& path) {
-  return WritePresetGCode(project, job, path, 1);
+bool WriteCncUsbControllerGCode(const FoamJobRef& foamJob, int job, const std::string& path) {
+  return WritePresetGCode(foamJob, job, path, 1);
 }
 
-bool WritePreviewGCode(CProgetto& project, const GCodePreview& preview, const std::string& path) {
-  if (project.BlocchiToCut.GetSize() == 0) return false;
-  const CBlocco& first = *project.BlocchiToCut.GetAt(0);
+bool WritePreviewGCode(const FoamJobRef& foamJob, const GCodePreview& preview, const std::string& path) {
+  if (foamJob.blocks.GetSize() == 0) return false;
+  const CBlocco& first = *foamJob.blocks.GetAt(0);
   CDialGCode4Assi format;
   format.ApplyControllerPresets();
-  StrategyPresets presets(project);
+  StrategyPresets presets(foamJob.job);
   const CUnitsOfMeasure& u = *g_pUnits();
   JobValues v{};
   v.d = u.LengthToDisplay(preview.sizesMM[2]);
@@ -307,7 +307,7 @@ bool WritePreviewGCode(CProgetto& project, const GCodePreview& preview, const st
   WriteParameters(format, file, 0, v);
   format.WriteHeader(file);
   GCodeRunState R;
-  const bool ok = WriteGCodePathPart(project, format, file, preview.carriage, preview.carriage, first.Speed1MM_Sec,
+  const bool ok = WriteGCodePathPart(foamJob, format, file, preview.carriage, preview.carriage, first.Speed1MM_Sec,
                                      first.Speed2MM_Sec, first.SpeedFastMM_Sec, R);
   format.WriteFooter(file);
   return SaveText(path, file) && ok;
@@ -348,12 +348,12 @@ std::string SimulatorExchangePath() {
   return MakeUniqueFileName(platform::paths::Join(CCadDrawing::GetTempFolder(), std::string("Exch") + letter + ".bin"));
 }
 
-bool SimulateJob(CProgetto& project, int job) {
+bool SimulateJob(const FoamJobRef& foamJob, int job) {
   const std::string path = SimulatorExchangePath();
-  return WriteControllerGCode(project, job, path) && HandToSimulator(path);
+  return WriteControllerGCode(foamJob, job, path) && HandToSimulator(path);
 }
 
-bool SimulatePreview(CProgetto& project, const GCodePreview& preview) {
+bool SimulatePreview(const FoamJobRef& foamJob, const GCodePreview& preview) {
   const std::string path = SimulatorExchangePath();
-  return WritePreviewGCode(project, preview, path) && HandToSimulator(path);
+  return WritePreviewGCode(foamJob, preview, path) && HandToSimulator(path);
 }

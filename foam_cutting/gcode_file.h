@@ -10,7 +10,7 @@
 #include "geometry/point_array.h"
 
 class CDialGCode4Assi;
-class CProgetto;
+struct FoamJobRef;
 
 // What one path part of a file hands to the next.
 struct GCodeRunState {
@@ -22,7 +22,7 @@ struct GCodeRunState {
 
 // The moves of one path: carriage pair CL/CR, face pair FL/FR. False when
 // the counts do not match (nothing written), true otherwise.
-bool WriteGCodePathPart(const CProgetto& project, CDialGCode4Assi& format, std::string& file,
+bool WriteGCodePathPart(const FoamJobRef& foamJob, CDialGCode4Assi& format, std::string& file,
                         const std::array<CPointArray, 2>& carriage, const std::array<CPointArray, 2>& face,
                         double speed1, double speed2, double fastSpeed, GCodeRunState& state);
 
@@ -30,16 +30,16 @@ bool WriteGCodePathPart(const CProgetto& project, CDialGCode4Assi& format, std::
 // user's and the controller's parameter comments, 1 those of the "CNC USB
 // Controller". Nothing is written when a path part cannot be, and a job that
 // exceeds the machine's runs is warned about once the file is written.
-bool WriteGCodeFile(CProgetto& project, int job, int variant, const std::string& path, CDialGCode4Assi& format);
-bool WriteControllerGCode(CProgetto& project, int job, const std::string& path);
-bool WriteCncUsbControllerGCode(CProgetto& project, int job, const std::string& path);
+bool WriteGCodeFile(const FoamJobRef& foamJob, int job, int variant, const std::string& path, CDialGCode4Assi& format);
+bool WriteControllerGCode(const FoamJobRef& foamJob, int job, const std::string& path);
+bool WriteCncUsbControllerGCode(const FoamJobRef& foamJob, int job, const std::string& path);
 
 // One preview path of wizard pages 2 and 3.
 struct GCodePreview {
   std::array<double, 3> sizesMM{};  // the two cross sizes and the length between the carriages
   std::array<CPointArray, 2> carriage;
 };
-bool WritePreviewGCode(CProgetto& project, const GCodePreview& preview, const std::string& path);
+bool WritePreviewGCode(const FoamJobRef& foamJob, const GCodePreview& preview, const std::string& path);
 
 // The program's cutting simulator, started on a G-code file; 1 when it runs.
 // The shipped program installs it; without one no simulator starts.
@@ -51,5 +51,5 @@ CuttingSimulatorStarter SetCuttingSimulatorStarter(CuttingSimulatorStarter start
 std::string SimulatorExchangePath();
 // The job's (the preview's) file written to an exchange file and handed to
 // the simulator: false when the file cannot be written, else whether it started.
-bool SimulateJob(CProgetto& project, int job);
-bool SimulatePreview(CProgetto& project, const GCodePreview& preview);
+bool SimulateJob(const FoamJobRef& foamJob, int job);
+bool SimulatePreview(const FoamJobRef& foamJob, const GCodePreview& preview);

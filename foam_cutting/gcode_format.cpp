@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "foam_cutting/settings_keys.h"
+#include "foam_blocks/settings_keys.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"

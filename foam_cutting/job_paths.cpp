@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "drawing/entity_trim.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
+#include "foam_cutting/job_paths.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
@@ -16,15 +17,11 @@
 
 namespace tid = platform::text_id;
 using namespace path_flag;
+using namespace block_path;
 
 namespace {
 
-enum SpeedClass { kSpeed1 = 0, kFast = 2 };
-constexpr int kIndependentShaping = 3;  // the block's shaping type cut for all blocks together
-constexpr int kNoShaping = 4;
-constexpr int kApplyAllShaping = 2;     // the job's TipoLE_TE_Shaping that cuts them
 constexpr int kMinShapingPoints = 7;
-constexpr int kSideRectanglePoints = 8;
 constexpr double kLimitTolerance = 1e-7;
 // Carriage distances closer than this (mm) are the same machine.
 constexpr double kCarriageDistanceTolerance = 1e-6;
@@ -142,127 +139,41 @@ std::string FormatLimitTestReport(const std::vector<std::string>& problems) {
   return text;
 }
 
-// ---- block steps ------------------------------------------------------------------
-
-bool CBlocco::PrepareForPaths(int /*blockIndex*/, int currentEnd) {
-  for (auto* pair : {&ShapingCutPath, &ShapingCutPathCopy})
-    for (auto& list : *pair) list.RemoveAll();
-  const int jobShaping = project ? project->FoamValues.TipoLE_TE_Shaping : 0;
-  if (Strategy.effectiveShapingType != kIndependentShaping || jobShaping != kApplyAllShaping) return true;
-  CurrentEnd = currentEnd;
-  SetCornersAtEnds();
-  const bool stations = GetSection(0) && GetSection(1);
-  struct Corner {
-    int speed, flags;
-  };
-  const auto addEnd = [&](bool trailingEdge, const std::array<CPoint2D, 2>& corner, const Corner (&words)[4]) {
-    if (!stations) return;
-    for (const Corner& w : words)
-      for (int s = 0; s < 2; ++s) {
-        CPoint2D p = corner[static_cast<size_t>(s)];
-        p.x = GetShapingX(s, trailingEdge);
-        AppendPathPoint(ShapingCutPath[static_cast<size_t>(s)], p, w.speed, w.flags, 0, -1);
-      }
-  };
-  const Corner startWords[4] = {{kSpeed1, StartMarker + kLowerLine}, {kSpeed1, kLowerLine}, {kSpeed1, kUpperLine},
-                                {kFast, kSafeHeight}};
-  const Corner endWords[4] = {{kFast, kSafeHeight}, {kFast, kUpperLine}, {kSpeed1, kLowerLine},
-                              {kSpeed1, EndMarker + kLowerLine}};
-  addEnd(StartAtTE != 0, StartCorner, startWords);
-  addEnd(StartAtTE == 0, EndCorner, endWords);
-  ShapingCutPathCopy = ShapingCutPath;
-  return true;
-}
-
-bool CBlocco::BuildSideShapingPath() {
-  for (auto& list : SideShapingPath) list.RemoveAll();
-  if (!GetSection(0) || !GetSection(1)) return false;
-  std::array<double, 2> high{}, low{};
-  for (int s = 0; s < 2; ++s) {
-    const CRectD r = XYPath[static_cast<size_t>(s)].GetBoundsMasked(kSurface);
-    const double top = TOP_DOWN ? -r.bottom : r.top, bottom = TOP_DOWN ? -r.top : r.bottom;
-    high[static_cast<size_t>(s)] = top + 1.2 * Strategy.UpperSpaceMM;
-    low[static_cast<size_t>(s)] = bottom - 1.2 * Strategy.LowerSpaceMM;
-  }
-  for (const bool trailingEdge : {true, false})
-    for (int s = 0; s < 2; ++s) {
-      const double x = GetShapingX(s, trailingEdge);
-      for (const double y : {-1.0, low[static_cast<size_t>(s)], high[static_cast<size_t>(s)], -1.0})
-        AppendPathPoint(SideShapingPath[static_cast<size_t>(s)], CPoint2D(x, y), kSpeed1, kSurface, 0, -1);
-    }
-  return true;
-}
-
-bool CBlocco::FitSideShapingToLevels() {
-  auto& pair = PlacedSideShapingXYZPath;
-  if (pair[0].GetSize() != kSideRectanglePoints || pair[1].GetSize() != kSideRectanglePoints) {
-    for (auto& list : pair) list.RemoveAll();
-    return false;
-  }
-  for (auto& list : pair)
-    for (int g = 0; g < kSideRectanglePoints; g += 4) {
-      list[g].z = BaseLevel;
-      list[g].x = list[g + 1].x;
-      list[g + 1].z = std::max(list[g + 1].z, BaseLevel);
-      list[g + 3].z = TopLevel;
-      list[g + 3].x = list[g + 2].x;
-      list[g + 2].z = std::min(list[g + 2].z, TopLevel);
-    }
-  return true;
-}
-
-void CBlocco::AlignSideShapingInFoam() {
-  auto& pair = PlacedSideShapingXYZPath;
-  for (auto& list : pair)
-    for (int i = 0; i < list.GetSize(); ++i) {
-      // A quarter turn about z: (x, y) -> (-y, x).
-      const double x = list[i].x, y = list[i].y;
-      list[i].x = -y;
-      list[i].y = x;
-    }
-  CBox3D box;
-  box.SetUnion(pair[0].GetBounds(), pair[1].GetBounds());
-  const double f = project ? project->FoamValues.FoamSizeXMM : 0.0, o = Strategy.AllineaFacceOffsetMM;
-  const bool exchanged = LeftIndex != 0;
-  double dy = 0.0;
-  switch (Strategy.TipoAllineaFacce) {
-    case 0: dy = f / 2.0 - box.Center().y + o; break;
-    case 1: dy = exchanged ? f - box.ymax + o : o - box.ymin; break;
-    case 2: dy = (exchanged ? -box.ymin : f - box.ymax) - o; break;
-    default: break;
-  }
-  ShiftPair(pair, 0.0, dy, 0.0);
-}
-
 // ---- the job ------------------------------------------------------------------------
 
-CBlocco* CProgetto::BlockInCuttingOrder(int i) const {
-  const auto& order = FoamJob.IndiciBlocchiToCut;
-  if (i < 0 || i >= static_cast<int>(order.size())) return nullptr;
-  const int c = order[static_cast<size_t>(i)];
-  return c >= 0 && c < BlocchiToCut.GetSize() ? BlocchiToCut.GetAt(c) : nullptr;
+FoamJobRef FoamJobOf(CProgetto& project) {
+  return {project.FoamJob, project.BlocchiToCut, project.PathLabels, project.FoamValues};
 }
 
-int CProgetto::CountShapedBlocks() const {
-  if (FoamValues.TipoLE_TE_Shaping != kApplyAllShaping) return 0;
+CBlocco* BlockInCuttingOrder(const FoamJobRef& job, int i) {
+  const auto& order = job.job.IndiciBlocchiToCut;
+  if (i < 0 || i >= static_cast<int>(order.size())) return nullptr;
+  const int c = order[static_cast<size_t>(i)];
+  return c >= 0 && c < job.blocks.GetSize() ? job.blocks.GetAt(c) : nullptr;
+}
+
+CBlocco* BlockInCuttingOrder(CProgetto& project, int i) { return BlockInCuttingOrder(FoamJobOf(project), i); }
+
+int CountShapedBlocks(const CProgetto& project) {
+  if (project.FoamValues.TipoLE_TE_Shaping != kApplyAllShaping) return 0;
   int n = 0;
-  for (const auto& b : BlocchiToCut.items) n += b->Strategy.LE_TE_ShapingType == kIndependentShaping;
+  for (const auto& b : project.BlocchiToCut.items) n += b->Strategy.LE_TE_ShapingType == kIndependentShaping;
   return n;
 }
 
-bool CProgetto::ComputeCuttingPaths() {
-  PathLabels.RemoveAll();
-  for (const auto& b : BlocchiToCut.items) b->ResetForPaths();
-  const int n = static_cast<int>(FoamJob.IndiciBlocchiToCut.size());
+bool ComputeCuttingPaths(CProgetto& project) {
+  project.PathLabels.RemoveAll();
+  for (const auto& b : project.BlocchiToCut.items) b->ResetForPaths();
+  const int n = static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size());
   int end = 1;
   const CBlocco* previous = nullptr;
   bool all = true;
   for (int i = 0; i < n; ++i) {
-    CBlocco* b = BlockInCuttingOrder(i);
+    CBlocco* b = BlockInCuttingOrder(project, i);
     if (!b) continue;
-    const int c = FoamJob.IndiciBlocchiToCut[static_cast<size_t>(i)];
+    const int c = project.FoamJob.IndiciBlocchiToCut[static_cast<size_t>(i)];
     b->PrepareForPaths(i, end);
-    if (i == 0 && CountShapedBlocks() > 0) end = end == 0 ? 1 : 0;
+    if (i == 0 && CountShapedBlocks(project) > 0) end = end == 0 ? 1 : 0;
     const int previousEnd = previous ? previous->CurrentEnd : 1;
     bool ok = b->BuildXYFullPath(c, end, previousEnd, i == n - 1);
     b->BuildSideShapingPath();
@@ -274,11 +185,11 @@ bool CProgetto::ComputeCuttingPaths() {
   return all;
 }
 
-void CProgetto::FitFoamSizeToBlocks() {
-  CFoamJob& j = FoamJob;
-  CProjectFoamValues& f = FoamValues;
+void FitFoamSizeToBlocks(CProgetto& project) {
+  CFoamJob& j = project.FoamJob;
+  CProjectFoamValues& f = project.FoamValues;
   j.NeededLengthMM = j.NeededWidthMM = j.NeededHeightMM = 0.0;
-  for (const auto& b : BlocchiToCut.items) {
+  for (const auto& b : project.BlocchiToCut.items) {
     const CCuttingStrategy& s = b->Strategy;
     const double length = b->XYZBox[2].SizeX() + s.RootShapingDistanceMM + s.TipShapingDistanceMM;
     double width = b->XYZBox[2].SizeY() + s.OffsetYMM;
@@ -290,7 +201,7 @@ void CProgetto::FitFoamSizeToBlocks() {
   }
   f.FoamSizeXMM = std::max(f.FoamSizeXMM, j.NeededLengthMM);
   f.FoamSizeYMM = std::max(f.FoamSizeYMM, j.NeededWidthMM);
-  for (const auto& b : BlocchiToCut.items) {
+  for (const auto& b : project.BlocchiToCut.items) {
     b->ComputeFootprint();
     j.NeededHeightMM += b->Footprint.Height() + b->Strategy.LowerSpaceMM + b->Strategy.UpperSpaceMM;
   }
@@ -299,35 +210,35 @@ void CProgetto::FitFoamSizeToBlocks() {
   if (!f.IGNORE_MIN_Z) f.FoamSizeZMM = std::max(f.FoamSizeZMM, j.NeededHeightMM);
 }
 
-void CProgetto::FitFoamLengthToSideShaping() {
-  for (const auto& b : BlocchiToCut.items) {
+void FitFoamLengthToSideShaping(CProgetto& project) {
+  for (const auto& b : project.BlocchiToCut.items) {
     CBox3D box;
     box.SetUnion(b->PlacedSideShapingXYZPath[0].GetBounds(), b->PlacedSideShapingXYZPath[1].GetBounds());
-    FoamValues.FoamSizeXMM = std::max(FoamValues.FoamSizeXMM, box.SizeX());
+    project.FoamValues.FoamSizeXMM = std::max(project.FoamValues.FoamSizeXMM, box.SizeX());
   }
 }
 
-void CProgetto::AlignBlocksInFoam() {
-  for (const auto& b : BlocchiToCut.items) {
+void AlignBlocksInFoam(CProgetto& project) {
+  for (const auto& b : project.BlocchiToCut.items) {
     b->AlignInFoam();
     b->AlignSideShapingInFoam();
   }
 }
 
-bool CProgetto::ComputeMainJob() {
+bool ComputeMainJob(CProgetto& project) {
   platform::WaitCursor wait;
-  FitFoamSizeToBlocks();
+  FitFoamSizeToBlocks(project);
   bool all = true;
-  const int n = static_cast<int>(FoamJob.IndiciBlocchiToCut.size());
+  const int n = static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size());
   for (int i = n - 1; i >= 0; --i) {
-    CBlocco* b = BlockInCuttingOrder(i);
+    CBlocco* b = BlockInCuttingOrder(project, i);
     if (!b) continue;
-    all = b->PlaceInFoam(FoamJob.IndiciBlocchiToCut[static_cast<size_t>(i)], BlockInCuttingOrder(i + 1)) && all;
+    all = b->PlaceInFoam(project.FoamJob.IndiciBlocchiToCut[static_cast<size_t>(i)], BlockInCuttingOrder(project, i + 1)) && all;
   }
-  FitFoamLengthToSideShaping();
-  AlignBlocksInFoam();
-  BuildLeTeShapingPaths();
-  BuildSideShapingPaths();
+  FitFoamLengthToSideShaping(project);
+  AlignBlocksInFoam(project);
+  BuildLeTeShapingPaths(project);
+  BuildSideShapingPaths(project);
   return all;
 }
 
@@ -362,18 +273,18 @@ int WalkShapingPath(PathPair& pair, double length, int n, HomeSide&& homeSide, F
 
 }  // namespace
 
-void CProgetto::BuildLeTeShapingPaths() {
-  CShapingPath& sp = FoamJob.LeTeShaping;
+void BuildLeTeShapingPaths(CProgetto& project) {
+  CShapingPath& sp = project.FoamJob.LeTeShaping;
   PathPair& pair = sp.path;
   for (auto& list : pair) list.RemoveAll();
-  if (CountShapedBlocks() == 0) return;
-  const int n = static_cast<int>(FoamJob.IndiciBlocchiToCut.size());
-  const auto shaping = [this](int i) -> const PathPair* {
-    const CBlocco* b = BlockInCuttingOrder(i);
+  if (CountShapedBlocks(project) == 0) return;
+  const int n = static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size());
+  const auto shaping = [&project](int i) -> const PathPair* {
+    const CBlocco* b = BlockInCuttingOrder(project, i);
     return b && HasEnough(b->PlacedShapingXYZPath, kMinShapingPoints) ? &b->PlacedShapingXYZPath : nullptr;
   };
   const int counted = WalkShapingPath(
-      pair, FoamValues.FoamSizeXMM, n,
+      pair, project.FoamValues.FoamSizeXMM, n,
       [&](int i) {
         const PathPair* s = shaping(i);
         if (!s) return false;
@@ -395,20 +306,20 @@ void CProgetto::BuildLeTeShapingPaths() {
     for (auto& list : pair) list.RemoveAll();
     return;
   }
-  SetAnchors(pair, CurrentWingSettings().LenTrattoUscitaFrontMM + FoamValues.FoamSizeYMM,
-             FoamValues.FoamSizeZMM + FoamValues.SafeZMM);
+  SetAnchors(pair, CurrentWingSettings().LenTrattoUscitaFrontMM + project.FoamValues.FoamSizeYMM,
+             project.FoamValues.FoamSizeZMM + project.FoamValues.SafeZMM);
   NormalizeShapingSpeeds(pair);
-  ProjectWithPreview(pair, 0.0, FoamValues.FoamSizeXMM, 0.0, 0.0, sp.preview, sp.previewCurve);
+  ProjectWithPreview(pair, 0.0, project.FoamValues.FoamSizeXMM, 0.0, 0.0, sp.preview, sp.previewCurve);
 }
 
-void CProgetto::BuildSideShapingPaths() {
-  CShapingPath& sp = FoamJob.SideShaping;
+void BuildSideShapingPaths(CProgetto& project) {
+  CShapingPath& sp = project.FoamJob.SideShaping;
   PathPair& pair = sp.path;
   for (auto& list : pair) list.RemoveAll();
-  const double length = FoamValues.FoamSizeYMM;
-  const int n = static_cast<int>(FoamJob.IndiciBlocchiToCut.size());
-  const auto rectangle = [this](int i, int side) -> const CPathPointArray* {
-    const CBlocco* b = BlockInCuttingOrder(i);
+  const double length = project.FoamValues.FoamSizeYMM;
+  const int n = static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size());
+  const auto rectangle = [&project](int i, int side) -> const CPathPointArray* {
+    const CBlocco* b = BlockInCuttingOrder(project, i);
     if (!b) return nullptr;
     const CPathPointArray& r = b->PlacedSideShapingXYZPath[static_cast<size_t>(side)];
     return r.GetSize() == kSideRectanglePoints ? &r : nullptr;
@@ -433,14 +344,14 @@ void CProgetto::BuildSideShapingPaths() {
         if (i == n - 1) AddRepeatedPair(pair, kLowerLine + kFarEnd, kSpeed1);
         return true;
       });
-  if (FoamValues.FORCE_TO_HOME_SIDE) {
+  if (project.FoamValues.FORCE_TO_HOME_SIDE) {
     AddSyntheticPair(pair, length, kSafeHeight + kFarEnd, kFast);
     AddSyntheticPair(pair, length, kSafeHeight + kHomeEnd, kFast);
   }
   CBox3D box;
   box.SetUnion(pair[0].GetBounds(), pair[1].GetBounds());
   ShiftPair(pair, -box.xmin, -box.ymin, -box.zmin);
-  SetAnchors(pair, FoamValues.FoamSizeXMM, FoamValues.FoamSizeZMM + FoamValues.SafeZMM);
+  SetAnchors(pair, project.FoamValues.FoamSizeXMM, project.FoamValues.FoamSizeZMM + project.FoamValues.SafeZMM);
   ProjectWithPreview(pair, 0.0, length, 0.0, 0.0, sp.preview, sp.previewCurve);
 }
 
@@ -463,24 +374,24 @@ void PlaceShapingPath(CShapingPath& sp, const JobMachine& m) {
 
 }  // namespace
 
-void CProgetto::PlaceLeTeShapingPaths() {
-  const CProjectFoamValues& f = FoamValues;
-  PlaceShapingPath(FoamJob.LeTeShaping, {f.OXMM, f.OYMM, f.DLeftMM, f.DRightMM, f.FoamSizeXMM, f.FoamSizeYMM});
+void PlaceLeTeShapingPaths(CProgetto& project) {
+  const CProjectFoamValues& f = project.FoamValues;
+  PlaceShapingPath(project.FoamJob.LeTeShaping, {f.OXMM, f.OYMM, f.DLeftMM, f.DRightMM, f.FoamSizeXMM, f.FoamSizeYMM});
 }
 
-void CProgetto::PlaceSideShapingPaths() {
-  const CProjectFoamValues& f = FoamValues;
-  PlaceShapingPath(FoamJob.SideShaping, {f.SideShaping_OXMM, f.SideShaping_OYMM, f.SideShaping_DLeftMM,
+void PlaceSideShapingPaths(CProgetto& project) {
+  const CProjectFoamValues& f = project.FoamValues;
+  PlaceShapingPath(project.FoamJob.SideShaping, {f.SideShaping_OXMM, f.SideShaping_OYMM, f.SideShaping_DLeftMM,
                                          f.SideShaping_DRightMM, f.FoamSizeYMM, f.FoamSizeXMM});
 }
 
-bool CProgetto::PlaceMainJob() {
+bool PlaceMainJob(CProgetto& project) {
   platform::WaitCursor wait;
-  auto& extent = FoamJob.MainJobExtent;
+  auto& extent = project.FoamJob.MainJobExtent;
   for (auto& r : extent) r.SetNull();
   RectAccumulator sides[2];
   bool all = true;
-  for (const auto& b : BlocchiToCut.items) {
+  for (const auto& b : project.BlocchiToCut.items) {
     const bool placed = b->PlaceOnMachine();
     all = all && placed;
     if (!placed) continue;
@@ -491,7 +402,7 @@ bool CProgetto::PlaceMainJob() {
       if (any) sides[s].Add(path.GetBoundsUnmasked(kHomeEnd));
     }
   }
-  PlaceLeTeShapingPaths();
+  PlaceLeTeShapingPaths(project);
   extent[0] = sides[0].rect;
   extent[1] = sides[1].rect;
   extent[2].SetUnion(extent[0].left, extent[0].top, extent[0].right, extent[0].bottom, extent[1].left,
@@ -499,25 +410,25 @@ bool CProgetto::PlaceMainJob() {
   return all;
 }
 
-bool CProgetto::PlaceSidesJob() {
+bool PlaceSidesJob(CProgetto& project) {
   platform::WaitCursor wait;
-  PlaceSideShapingPaths();
-  auto& extent = FoamJob.SidesJobExtent;
-  for (int s = 0; s < 2; ++s) extent[static_cast<size_t>(s)] = FoamJob.SideShaping.carriage[static_cast<size_t>(s)].GetBounds();
+  PlaceSideShapingPaths(project);
+  auto& extent = project.FoamJob.SidesJobExtent;
+  for (int s = 0; s < 2; ++s) extent[static_cast<size_t>(s)] = project.FoamJob.SideShaping.carriage[static_cast<size_t>(s)].GetBounds();
   extent[2].SetUnion(extent[0].left, extent[0].top, extent[0].right, extent[0].bottom, extent[1].left,
                      extent[1].top, extent[1].right, extent[1].bottom);
   return true;
 }
 
-bool CProgetto::TestMainJobLimits(std::vector<std::string>& problems) const {
+bool TestMainJobLimits(const FoamJobRef& job, std::vector<std::string>& problems) {
   problems.clear();
-  const auto& e = FoamJob.MainJobExtent;
-  CheckCarriageLimits(e[0], FoamValues.MaxXCarrelloMM, FoamValues.MaxYCarrelloMM, tid::kLeftCarriage, problems);
-  CheckCarriageLimits(e[1], FoamValues.MaxXCarrelloMM, FoamValues.MaxYCarrelloMM, tid::kRightCarriage, problems);
+  const auto& e = job.job.MainJobExtent;
+  CheckCarriageLimits(e[0], job.values.MaxXCarrelloMM, job.values.MaxYCarrelloMM, tid::kLeftCarriage, problems);
+  CheckCarriageLimits(e[1], job.values.MaxXCarrelloMM, job.values.MaxYCarrelloMM, tid::kRightCarriage, problems);
   // The paths were projected onto planes the two gaps beyond the foam's
   // faces: on a machine whose carriages stand elsewhere the wire cuts
   // another shape, however well the runs fit.
-  const CProjectFoamValues& f = FoamValues;
+  const CProjectFoamValues& f = job.values;
   const double computed = f.FoamSizeXMM + f.DLeftMM + f.DRightMM;
   if (std::abs(computed - f.DistanzaCarrelliMM) > kCarriageDistanceTolerance) {
     const std::string first = platform::FormatText(tid::kCarriageDistanceDiffers, platform::text::StrFormat("%g", computed));
@@ -526,11 +437,19 @@ bool CProgetto::TestMainJobLimits(std::vector<std::string>& problems) const {
   return problems.empty();
 }
 
-bool CProgetto::TestSidesJobLimits(std::vector<std::string>& problems) const {
+bool TestSidesJobLimits(const FoamJobRef& job, std::vector<std::string>& problems) {
   problems.clear();
-  const auto& e = FoamJob.SidesJobExtent;
-  const double mx = FoamValues.SideShaping_MaxXCarrelloMM, my = FoamValues.SideShaping_MaxYCarrelloMM;
+  const auto& e = job.job.SidesJobExtent;
+  const double mx = job.values.SideShaping_MaxXCarrelloMM, my = job.values.SideShaping_MaxYCarrelloMM;
   CheckCarriageLimits(e[0], mx, my, tid::kLeftCarriage, problems);
   CheckCarriageLimits(e[1], mx, my, tid::kRightCarriage, problems);
   return problems.empty();
+}
+
+bool TestMainJobLimits(CProgetto& project, std::vector<std::string>& problems) {
+  return TestMainJobLimits(FoamJobOf(project), problems);
+}
+
+bool TestSidesJobLimits(CProgetto& project, std::vector<std::string>& problems) {
+  return TestSidesJobLimits(FoamJobOf(project), problems);
 }

@@ -1,3 +1,4 @@
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 
 #include <algorithm>
@@ -9,10 +10,10 @@
 #include "drawing/qvx_curves.h"
 #include "display/drawing_context.h"
 #include "dxf/dxf_export.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
-#include "foam_cutting/settings_keys.h"
+#include "foam_blocks/settings_keys.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
@@ -20,7 +21,6 @@
 #include "platform/text.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
 
 namespace tid = platform::text_id;
 using platform::text::AppendFixed;
@@ -49,9 +49,9 @@ std::string TextFile(std::string_view text) {
   return out;
 }
 
-void AppendTransformed(const CProgetto& project, CPointArray& list, const CPointArray& from, int side,
+void AppendTransformed(const FoamJobRef& foamJob, CPointArray& list, const CPointArray& from, int side,
                        bool withUnits) {
-  const CAdvancedPathSettings& t = project.FoamJob.AdvancedPathSettings;
+  const CAdvancedPathSettings& t = foamJob.job.AdvancedPathSettings;
   for (int i = 0; i < from.GetSize(); ++i) {
     CPoint2D p = from[i];
     p.x = withUnits ? t.Horizontal(side, p.x) : t.HorizontalMM(side, p.x);
@@ -60,13 +60,13 @@ void AppendTransformed(const CProgetto& project, CPointArray& list, const CPoint
   }
 }
 
-void AppendHome(const CProgetto& project, CPointArray& list, int side, bool withUnits, double x, double y) {
+void AppendHome(const FoamJobRef& foamJob, CPointArray& list, int side, bool withUnits, double x, double y) {
   CPointArray home;
   CPoint2D p(x, y);
   p.tag = 0;
   p.reference = -1;
   home.Add(p);
-  AppendTransformed(project, list, home, side, withUnits);
+  AppendTransformed(foamJob, list, home, side, withUnits);
 }
 
 bool EqualCounts(const std::array<CPointArray, 2>& pair) { return pair[0].GetSize() == pair[1].GetSize(); }
@@ -160,25 +160,25 @@ bool CDialGmfcCut::WriteCutFile(const std::string& path, const CPointArray& Lf, 
 
 // ---- the job's points --------------------------------------------------------------
 
-bool CollectJobPath(const CProgetto& project, CPointArray& list, int side, int job, bool withUnits) {
+bool CollectJobPath(const FoamJobRef& foamJob, CPointArray& list, int side, int job, bool withUnits) {
   list.RemoveAll();
-  const CAdvancedPathSettings& t = project.FoamJob.AdvancedPathSettings;
+  const CAdvancedPathSettings& t = foamJob.job.AdvancedPathSettings;
   const size_t s = static_cast<size_t>(side);
   if (t.APPLY_HOME_IN)
-    AppendHome(project, list, side, withUnits, side == 0 ? t.XHomeIn0 : t.XHomeIn1, side == 0 ? t.YHomeIn0 : t.YHomeIn1);
+    AppendHome(foamJob, list, side, withUnits, side == 0 ? t.XHomeIn0 : t.XHomeIn1, side == 0 ? t.YHomeIn0 : t.YHomeIn1);
   if (job == 0) {
-    const auto& shaping = project.FoamJob.LeTeShaping.carriage;
-    if (EqualCounts(shaping)) AppendTransformed(project, list, shaping[s], side, withUnits);
-    for (int i = 0; i < static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size()); ++i) {
-      const CBlocco* b = project.BlockInCuttingOrder(i);
-      if (b && EqualCounts(b->MachinePath)) AppendTransformed(project, list, b->MachinePath[s], side, withUnits);
+    const auto& shaping = foamJob.job.LeTeShaping.carriage;
+    if (EqualCounts(shaping)) AppendTransformed(foamJob, list, shaping[s], side, withUnits);
+    for (int i = 0; i < static_cast<int>(foamJob.job.IndiciBlocchiToCut.size()); ++i) {
+      const CBlocco* b = BlockInCuttingOrder(foamJob, i);
+      if (b && EqualCounts(b->MachinePath)) AppendTransformed(foamJob, list, b->MachinePath[s], side, withUnits);
     }
   } else {
-    const auto& shaping = project.FoamJob.SideShaping.carriage;
-    if (EqualCounts(shaping)) AppendTransformed(project, list, shaping[s], side, withUnits);
+    const auto& shaping = foamJob.job.SideShaping.carriage;
+    if (EqualCounts(shaping)) AppendTransformed(foamJob, list, shaping[s], side, withUnits);
   }
   if (t.APPLY_HOME_OUT)
-    AppendHome(project, list, side, withUnits, side == 0 ? t.XHomeOut0 : t.XHomeOut1,
+    AppendHome(foamJob, list, side, withUnits, side == 0 ? t.XHomeOut0 : t.XHomeOut1,
                side == 0 ? t.YHomeOut0 : t.YHomeOut1);
   return list.GetSize() > 1;
 }
@@ -257,16 +257,16 @@ bool WritePathDxf(const std::string& path, const CPointArray& points, DxfPathMod
   return WriteDxf(drawing, path, dc) == 1;
 }
 
-void WarnIfJobExceedsMachine(const CProgetto& project, int job) {
+void WarnIfJobExceedsMachine(const FoamJobRef& foamJob, int job) {
   std::vector<std::string> problems;
-  const bool ok = job == 0 ? project.TestMainJobLimits(problems) : project.TestSidesJobLimits(problems);
+  const bool ok = job == 0 ? TestMainJobLimits(foamJob, problems) : TestSidesJobLimits(foamJob, problems);
   if (!ok) platform::ShowWarning(platform::LoadText(tid::kLimitWarningOnWrite) + "\n\n" + FormatLimitTestReport(problems));
 }
 
 // ---- commands -----------------------------------------------------------------------
 
-bool SaveGCodeFile(CProgetto& project, int job, int variant, const GCodeFormatEditor& edit) {
-  if (project.BlocchiToCut.GetSize() == 0) return false;
+bool SaveGCodeFile(const FoamJobRef& foamJob, int job, int variant, const GCodeFormatEditor& edit) {
+  if (foamJob.blocks.GetSize() == 0) return false;
   CDialGCode4Assi format;
   if (edit && !edit(format)) return false;
   std::string& remembered = RememberedPath("nc", "Untitled.nc");
@@ -276,13 +276,13 @@ bool SaveGCodeFile(CProgetto& project, int job, int variant, const GCodeFormatEd
   const auto path = platform::UI().ChooseFileToSave(request);
   if (!path) return false;
   remembered = *path;
-  return WriteGCodeFile(project, job, variant, *path, format);
+  return WriteGCodeFile(foamJob, job, variant, *path, format);
 }
 
-bool SaveGmfcCutFile(CProgetto& project, int job, const GmfcCutEditor& edit) {
-  if (project.BlocchiToCut.GetSize() == 0) return false;
+bool SaveGmfcCutFile(const FoamJobRef& foamJob, int job, const GmfcCutEditor& edit) {
+  if (foamJob.blocks.GetSize() == 0) return false;
   CDialGmfcCut dialog;
-  const CBlocco& first = *project.BlocchiToCut.GetAt(0);
+  const CBlocco& first = *foamJob.blocks.GetAt(0);
   dialog.CutSpeed1 = first.Speed1MM_Sec;
   dialog.CutSpeed2 = first.Speed2MM_Sec;
   dialog.FastSpeed = first.SpeedFastMM_Sec;
@@ -293,30 +293,30 @@ bool SaveGmfcCutFile(CProgetto& project, int job, const GmfcCutEditor& edit) {
   platform::WaitCursor wait;
   remembered = *path;
   CPointArray left, right;
-  if (!CollectJobPath(project, left, 0, job, false) || !CollectJobPath(project, right, 1, job, false)) return false;
+  if (!CollectJobPath(foamJob, left, 0, job, false) || !CollectJobPath(foamJob, right, 1, job, false)) return false;
   double total = 0.0;
   if (!dialog.WriteCutFile(*path, left, right, &total)) return false;
   platform::ShowInfo(CDialGmfcCut::FormatTotalTime(total));
-  WarnIfJobExceedsMachine(project, job);
+  WarnIfJobExceedsMachine(foamJob, job);
   return true;
 }
 
-bool SaveDatFile(CProgetto& project, int side, int job) {
-  if (project.BlocchiToCut.GetSize() == 0) return false;
+bool SaveDatFile(const FoamJobRef& foamJob, int side, int job) {
+  if (foamJob.blocks.GetSize() == 0) return false;
   std::string& remembered = RememberedPath(StrFormat("dat%i", side), StrFormat("Untitled_%s.dat", SideName(side)));
   const auto path = AskSavePath(remembered, "File DAT labeled", {"*.dat"}, ".dat");
   if (!path) return false;
   platform::WaitCursor wait;
   CPointArray points;
-  if (!CollectJobPath(project, points, side, job, true)) return false;
+  if (!CollectJobPath(foamJob, points, side, job, true)) return false;
   remembered = *path;
   if (!SaveText(*path, FormatPointFile(platform::paths::Stem(*path), points))) return false;
-  WarnIfJobExceedsMachine(project, job);
+  WarnIfJobExceedsMachine(foamJob, job);
   return true;
 }
 
-bool SaveHpglFile(CProgetto& project, int side, int job) {
-  if (project.BlocchiToCut.GetSize() == 0) return false;
+bool SaveHpglFile(const FoamJobRef& foamJob, int side, int job) {
+  if (foamJob.blocks.GetSize() == 0) return false;
   std::string& remembered = RememberedPath(StrFormat("hgl%i", side), StrFormat("Untitled_%s.hgl", SideName(side)));
   platform::FileRequest request;
   request.fileName = remembered;
@@ -325,23 +325,23 @@ bool SaveHpglFile(CProgetto& project, int side, int job) {
   if (!path) return false;
   platform::WaitCursor wait;
   CPointArray points;
-  if (!CollectJobPath(project, points, side, job, false)) return false;
+  if (!CollectJobPath(foamJob, points, side, job, false)) return false;
   remembered = *path;
   if (!SaveText(*path, FormatHpglFile(points))) return false;
-  WarnIfJobExceedsMachine(project, job);
+  WarnIfJobExceedsMachine(foamJob, job);
   return true;
 }
 
-bool SaveDxfFile(CProgetto& project, DxfPathMode mode, int side, int job) {
-  if (project.BlocchiToCut.GetSize() == 0) return false;
+bool SaveDxfFile(const FoamJobRef& foamJob, DxfPathMode mode, int side, int job) {
+  if (foamJob.blocks.GetSize() == 0) return false;
   std::string& remembered = RememberedPath(StrFormat("dxf%i", side), StrFormat("Untitled_%s.dxf", SideName(side)));
   const auto path = AskSavePath(remembered, "DXF file", {"*.dxf"}, ".dxf");
   if (!path) return false;
   remembered = *path;
   platform::WaitCursor wait;
   CPointArray points;
-  if (!CollectJobPath(project, points, side, job, true)) return false;
+  if (!CollectJobPath(foamJob, points, side, job, true)) return false;
   if (!WritePathDxf(*path, points, mode)) return false;
-  WarnIfJobExceedsMachine(project, job);
+  WarnIfJobExceedsMachine(foamJob, job);
   return true;
 }

@@ -11,7 +11,7 @@
 
 class CDialGCode4Assi;
 class CSettingsFile;
-class CProgetto;
+struct FoamJobRef;
 
 // GMFC script settings (section "CutFile") and the script writer.
 class CDialGmfcCut {
@@ -40,7 +40,7 @@ class CDialGmfcCut {
 // The whole job for one carriage (side 0 left, 1 right) in travel order;
 // with units in the output unit with the per-side transform, else in
 // millimetres with it. True when the list holds more than one point.
-bool CollectJobPath(const CProgetto& project, CPointArray& list, int side, int job, bool withUnits);
+bool CollectJobPath(const FoamJobRef& foamJob, CPointArray& list, int side, int job, bool withUnits);
 
 // The three generic forms of one carriage's path.
 std::string FormatPointFile(const std::string& title, const CPointArray& points);
@@ -49,15 +49,15 @@ enum class DxfPathMode : int { Polyline = 0, PolylinesBySpeed = 1, Lines = 2, Po
 bool WritePathDxf(const std::string& path, const CPointArray& points, DxfPathMode mode);
 
 // The limit test of the job once more, as a warning, when it fails.
-void WarnIfJobExceedsMachine(const CProgetto& project, int job);
+void WarnIfJobExceedsMachine(const FoamJobRef& foamJob, int job);
 
 // The commands of the last wizard page. An editor shows its dialog on the
 // object and says whether it was confirmed; the file names come from the
 // save dialog of the user interaction, remembered for the program run.
 using GCodeFormatEditor = std::function<bool(CDialGCode4Assi&)>;
 using GmfcCutEditor = std::function<bool(CDialGmfcCut&)>;
-bool SaveGCodeFile(CProgetto& project, int job, int variant, const GCodeFormatEditor& edit);
-bool SaveGmfcCutFile(CProgetto& project, int job, const GmfcCutEditor& edit);
-bool SaveDatFile(CProgetto& project, int side, int job);
-bool SaveHpglFile(CProgetto& project, int side, int job);
-bool SaveDxfFile(CProgetto& project, DxfPathMode mode, int side, int job);
+bool SaveGCodeFile(const FoamJobRef& foamJob, int job, int variant, const GCodeFormatEditor& edit);
+bool SaveGmfcCutFile(const FoamJobRef& foamJob, int job, const GmfcCutEditor& edit);
+bool SaveDatFile(const FoamJobRef& foamJob, int side, int job);
+bool SaveHpglFile(const FoamJobRef& foamJob, int side, int job);
+bool SaveDxfFile(const FoamJobRef& foamJob, DxfPathMode mode, int side, int job);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "foam_cutting/advanced_path_settings.h"
+#include "foam_blocks/advanced_path_settings.h"
+#include "foam_blocks/gcode_strategy.h"
 #include "foam_cutting/gcode_format.h"
-#include "foam_cutting/gcode_strategy.h"
 #include "foam_cutting/machine_files.h"
 
 // Advanced path settings: the home-in edits follow their check box, the

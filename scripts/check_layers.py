@@ -9,7 +9,8 @@ check, so a new folder gets its place here first.
 
 Below the windows layer, folders that share a rank never include each other,
 and a library target (read from the CMake files) links no library of a higher
-rank than its own sources.
+rank than its own sources. A source file defines methods only of classes whose
+header lies in its own folder.
 
 Usage: check_layers.py [source root]   (default: the folder above scripts/)
 """
@@ -37,11 +38,13 @@ LAYERS = [
     # The wing project, its element geometry and its foam blocks still include
     # each other (the project owns its sections and blocks, which are built from
     # its records); they share a rank until that knot is untied.
-    (17, ["wing", "wing_geometry", "foam_cutting"]),
-    (18, ["cam"]),
+    (17, ["wing", "wing_geometry", "foam_blocks"]),
+    # the job of the picked blocks, its machine files and writers
+    (18, ["foam_cutting"]),
+    (19, ["cam"]),
     # what both simulators' data share, then each simulator's data
-    (19, ["simulators/shell/data"]),
-    (20, ["simulators/*/data"]),
+    (20, ["simulators/shell/data"]),
+    (21, ["simulators/*/data"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (30, ["platform/qt", "controls"]),
     (31, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "simulators"]),
@@ -211,10 +214,50 @@ def check_links(root):
     return problems
 
 
+CLASS_DEFINITION = re.compile(r"^\s*(?:class|struct)\s+(?:\[\[\w+\]\]\s+)?(\w+)\b[^;{()]*\{", re.M)
+# A definition starts a line: "int CBlocco::Foo(", "CBlocco::~CBlocco(", "bool ns::CX::operator==(".
+METHOD_DEFINITION = re.compile(r"^(?!return\b)(?=\w)[\w:<>,\*& ]*?\b((?:\w+(?:<[^<>;]*>)?::)+)(~?\w+|operator\W+)\s*\(")
+
+
+def class_headers(root):
+    """{class: folder of the one header that defines it}; classes defined in two folders are left out."""
+    found = {}
+    for path in source_files(root):
+        if not path.endswith((".h", ".hpp", ".hh")) or path.split("/")[0] in ("scripts", "cmake"):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for name in CLASS_DEFINITION.findall(f.read()):
+                found.setdefault(name, set()).add(os.path.dirname(path))
+    return {name: folders.pop() for name, folders in found.items() if len(folders) == 1}
+
+
+def check_method_homes(root):
+    """A .cpp defines no method of a class whose header lies in another folder."""
+    homes = class_headers(root)
+    problems = []
+    for path in source_files(root):
+        if not path.endswith((".cpp", ".cc", ".cxx")) or path.split("/")[0] in ("scripts", "cmake"):
+            continue
+        folder = os.path.dirname(path)
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        local = set(CLASS_DEFINITION.findall(text))
+        for number, line in enumerate(text.splitlines(), 1):
+            m = METHOD_DEFINITION.match(line)
+            if not m or line.rstrip().endswith(";"):
+                continue
+            owners = [q for q in re.sub(r"<[^<>;]*>", "", m.group(1)).split("::") if q]
+            known = [q for q in owners if q in homes and q not in local]
+            if known and homes[known[-1]] != folder:
+                problems.append(f"{path}:{number}: {line.strip()}  (a method of {known[-1]}, "
+                                f"whose header is in {homes[known[-1]]}/)")
+    return problems
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     root = os.path.abspath(root)
-    problems = check(root) + check_shared_ranks(root) + check_links(root)
+    problems = check(root) + check_shared_ranks(root) + check_links(root) + check_method_homes(root)
     for p in problems:
         print(p)
     if problems:

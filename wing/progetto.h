@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "foam_cutting/foam_block.h"
-#include "foam_cutting/foam_job.h"
+#include "foam_blocks/foam_block.h"
+#include "foam_blocks/foam_job.h"
 #include "geometry/point2d.h"
 #include "wing/exchange_mesh.h"
 #include "wing/material.h"
@@ -103,24 +103,6 @@ struct CBrundelRootTurn {
 
 // Element kinds of the fuselage-designer exchange.
 enum class BrundelElement { Surfaces = 0, LeadingEdge = 1, TrailingEdge = 2, Spar = 3 };
-
-// Foam and machine values a foam cutting job keeps with the project.
-struct CProjectFoamValues {
-  double FoamSizeXMM = 0, FoamSizeYMM = 0, FoamSizeZMM = 0, OXMM = 10.0, OYMM = 10.0;
-  int IGNORE_MIN_Z = 0;
-  double DistanzaCarrelliMM = 600.0, MaxXCarrelloMM = 600.0, MaxYCarrelloMM = 400.0;
-  double DistanzaCarrelliMinMM = 0.0;  // stored and copied only
-  // The same machine values for the sides shaping job.
-  double SideShaping_DistanzaCarrelliMM = 600.0, SideShaping_MaxXCarrelloMM = 600.0,
-         SideShaping_MaxYCarrelloMM = 400.0, SideShaping_DistanzaCarrelliMinMM = 0.0, SideShaping_DLeftMM = 0.0,
-         SideShaping_DRightMM = 0.0, SideShaping_OXMM = 10.0, SideShaping_OYMM = 10.0;
-  int FORCE_TO_HOME_SIDE = 1, FORCE_UPPER_AFTER_SPEED_TO_FAST = 0;
-  double SafeXMM = 10.0, SafeZMM = 20.0;
-  double DLeftMM = 0.0, DRightMM = 0.0;  // carriage planes beyond the foam faces
-  int TipoLE_TE_Shaping = 2;
-  double KerfShapingMM = 2.0, Speed1ShapingMM_Sec = 2.0, SpeedFastShapingMM_Sec = 4.0;
-  void LoadFromProgramSettings();
-};
 
 // The chord fraction about which washout is applied: from the leading edge
 // up to, not including, the trailing edge.
@@ -308,38 +290,9 @@ class CProgetto {
   // picked for cutting (copies of wing blocks, stored as "BlocchiToCut").
   CBlocchi Blocchi;
   CBlocchi BlocchiToCut;
-  // The foam cutting job: cutting order, job paths, output settings.
+  // The foam cutting job: cutting order, job paths, output settings. The
+  // foam cutting computes and writes it (foam_cutting/job_paths.h).
   CFoamJob FoamJob;
-
-  // ---- foam cutting job (defined in foam_cutting/) ----------------------------
-  bool ComputeCuttingPaths();
-  int CountShapedBlocks() const;
-  bool ComputeMainJob();
-  void FitFoamSizeToBlocks();
-  void FitFoamLengthToSideShaping();
-  void AlignBlocksInFoam();
-  void BuildLeTeShapingPaths();
-  void BuildSideShapingPaths();
-  bool PlaceMainJob();
-  bool PlaceSidesJob();
-  void PlaceLeTeShapingPaths();
-  void PlaceSideShapingPaths();
-  bool TestMainJobLimits(std::vector<std::string>& problems) const;
-  bool TestSidesJobLimits(std::vector<std::string>& problems) const;
-  // The job's block in cutting order place i; null for an empty place.
-  CBlocco* BlockInCuttingOrder(int i) const;
-  std::string FoamCuttingIniPath() const;
-  bool SaveFoamCuttingData();
-  bool LoadFoamCuttingData();
-  bool LoadFoamCuttingWingSettings();
-  bool OpenFoamCuttingProject();
-  bool OpenFoamCuttingProjectFile(const std::string& path);
-  bool SaveFoamCuttingProjectAs();
-  bool SaveFoamCuttingProjectTo(const std::string& path);
-  // The block size and placement report of a job, filled from the template
-  // into the output page; ShowPlacementReport then opens it in the browser.
-  bool FillPlacementReport(int job, const std::string& templatePath, const std::string& outputPath) const;
-  bool ShowPlacementReport(int job) const;
 
  private:
   void ResetNewValues();

@@ -9,7 +9,7 @@
 
 #include "geometry/point2d.h"
 #include "geometry/point3d.h"
-#include "foam_cutting/cutting_strategy.h"
+#include "foam_blocks/cutting_strategy.h"
 #include "geometry/point_array.h"
 #include "wing/project_parts.h"
 #include "wing/rib_settings.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "drawing/qvx_curves.h"
-#include "foam_cutting/cut.h"
-#include "foam_cutting/entry_exit_mode.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/cut.h"
+#include "foam_blocks/entry_exit_mode.h"
+#include "foam_blocks/foam_block.h"
 #include "geometry/point2d.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"

@@ -145,37 +145,6 @@ int CPanelSection::BuildCustomizedRib(CCentina& station, int /*panelIndex*/, int
   return 1;
 }
 
-int CPannello::ApplyRibCustomizations(int index) {
-  std::unique_ptr<platform::Progress> progress;
-  if (Centine.GetSize() > 0) {
-    progress = platform::UI().BeginProgress(
-        platform::text::StrFormat(platform::LoadText(platform::text_id::kApplyingRibCustomizations).c_str(),
-                                  'A' + index),
-        false);
-    if (progress) progress->SetRange(0, 2 * Centine.GetSize());
-  }
-  int ok = 1;
-  int step = 0;
-  for (int j = 0; j < Centine.GetSize(); ++j)
-    for (int side = 0; side < 2; ++side) {
-      CCentina& station = StationAt(*this, j);
-      // The first and last stations have a single bay: no rib side to fail.
-      if (!station.Section.HasBaySide(j, side)) {
-        station.Section.CustomRibOutlines[side].RemoveAll();
-      } else {
-        ok = station.Section.BuildCustomizedRib(station, index, j, side) && ok;
-      }
-      if (progress) progress->SetPosition(++step);
-    }
-  return ok;
-}
-
-int CPannelli::ApplyRibCustomizations() {
-  int ok = 1;
-  for (int i = 0; i < GetSize(); ++i) ok = items[static_cast<size_t>(i)]->ApplyRibCustomizations(i) && ok;
-  return ok;
-}
-
 int MergeTiltedRibHoles(CPannelli& panels) {
   int ok = 1;
   for (int i = 0; i <= panels.LastBodyPanelIndex(); ++i) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "drawing/qvx_curves.h"
-#include "foam_cutting/entry_exit_mode.h"
+#include "foam_blocks/entry_exit_mode.h"
 #include "geometry/point2d.h"
 #include "wing/entity_geometry.h"
 #include "wing/project_parts.h"

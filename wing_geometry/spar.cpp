@@ -8,7 +8,7 @@
 #include "drawing/entity_list_operations.h"
 #include "drawing/entity_offset.h"
 #include "drawing/linear_tolerance.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"

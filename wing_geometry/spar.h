@@ -11,7 +11,7 @@
 
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
-#include "foam_cutting/entry_exit_mode.h"
+#include "foam_blocks/entry_exit_mode.h"
 #include "geometry/point2d.h"
 #include "wing/entity_geometry.h"
 #include "wing/material.h"

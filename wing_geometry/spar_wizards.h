@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foam_cutting/entry_exit_mode.h"
+#include "foam_blocks/entry_exit_mode.h"
 #include "wing/entity_geometry.h"
 #include "wing/id_arrays.h"
 #include "wing/material.h"

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "drawing/entity_list_operations.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"

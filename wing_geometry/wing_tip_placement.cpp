@@ -269,20 +269,6 @@ int RemoveCrossingTiltedStations(CCentine& copies) {
   return removed;
 }
 
-int CPannello::Build3DStationOutlines(int skipFirstShear, int turn, int raise) {
-  const CProgetto* project = owner ? owner->GetProject() : nullptr;
-  const CPoint3D offset(project ? project->CordaRootMM : 0.0, 0.0, 0.0);
-  int built = 1;
-  for (size_t i = 0; i < CentineCopy.items.size(); ++i) {
-    CCentina& station = *CentineCopy.items[i];
-    const bool shear = i == 0 && skipFirstShear == 0;
-    if (!station.Section.Build3DPoints(station, offset, shear, turn != 0, raise != 0, true)) built = 0;
-  }
-  if (!built) return 0;
-  RemoveCrossingTiltedStations(CentineCopy);
-  return 1;
-}
-
 double GetWingTipVolume(const CPannello& tip) {
   const CQvxCurve& planOutline = tip.PlanOutline;
   const double rootChord = tip.GetRootChord();

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "foam_cutting/bench/bench_wing.h"
+#include "wing_geometry/bench/bench_wing.h"
 
 namespace {
 

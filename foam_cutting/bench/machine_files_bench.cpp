@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "foam_cutting/bench/bench_wing.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 #include "platform/atomic_file.h"
+#include "wing_geometry/bench/bench_wing.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ BenchWing& Wing(std::string& failed) {
     for (int i = 0; i < p.BlocchiToCut.GetSize(); ++i) p.FoamJob.IndiciBlocchiToCut.push_back(i);
     p.FoamJob.GCodeStrategy.ResetDefaults();
     p.FoamJob.AdvancedPathSettings.ResetDefaults();
-    if (!p.ComputeCuttingPaths() || !p.ComputeMainJob() || !p.PlaceMainJob()) return std::string("the job failed");
+    if (!ComputeCuttingPaths(p) || !ComputeMainJob(p) || !PlaceMainJob(p)) return std::string("the job failed");
     return std::string();
   }();
   failed = failure;
@@ -145,7 +146,7 @@ void BM_GCode(benchmark::State& state) {
     format.NomeAsseHR = std::string(1, 'U');  // a literal here trips a false -Wrestrict of GCC 12
     format.NomeAsseVR = std::string(1, 'V');
     format.AddCommenti = 1;
-    return WriteGCodeFile(p, 0, 0, path, format);
+    return WriteGCodeFile(FoamJobOf(p), 0, 0, path, format);
   });
 }
 
@@ -155,7 +156,7 @@ const CPointArray& JobPath(int side) {
   static bool done[2] = {false, false};
   if (!done[side]) {
     std::string failed;
-    CollectJobPath(Wing(failed).Project(), lists[side], side, 0, true);
+    CollectJobPath(FoamJobOf(Wing(failed).Project()), lists[side], side, 0, true);
     done[side] = true;
   }
   return lists[side];

@@ -13,9 +13,10 @@
 
 #include "airfoils/tests/airfoil_test_support.h"
 #include "drawing/linear_tolerance.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
+#include "foam_cutting/job_paths.h"
 #include "platform/settings_file.h"
 #include "wing/progetto.h"
 #include "wing/project_folder.h"
@@ -116,17 +117,17 @@ void BM_WingToGCode(benchmark::State& state) {
     ok = p->BlocchiToCut.ApplyKerfAll() && ok;
     lap(2);
     p->FoamValues.TipoLE_TE_Shaping = 0;
-    ok = p->ComputeCuttingPaths() && ok;
+    ok = ComputeCuttingPaths(*p) && ok;
     lap(3);
-    ok = p->ComputeMainJob() && ok;
+    ok = ComputeMainJob(*p) && ok;
     // A machine that takes the job, so that writing it warns of nothing.
     CProjectFoamValues& f = p->FoamValues;
     f.DistanzaCarrelliMM = f.FoamSizeXMM + f.DLeftMM + f.DRightMM;
     f.MaxXCarrelloMM = f.MaxYCarrelloMM = 5000.0;
-    ok = p->PlaceMainJob() && ok;
+    ok = PlaceMainJob(*p) && ok;
     lap(4);
     CDialGCode4Assi format;
-    ok = WriteGCodeFile(*p, 0, 0, gcode, format) && ok;
+    ok = WriteGCodeFile(FoamJobOf(*p), 0, 0, gcode, format) && ok;
     lap(5);
     benchmark::DoNotOptimize(p.get());
   }

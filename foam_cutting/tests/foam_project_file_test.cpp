@@ -10,7 +10,8 @@
 
 #include "airfoils/airfoil.h"
 #include "drawing/zip_archive.h"
-#include "foam_cutting/tests/job_fixture.h"
+#include "foam_blocks/tests/job_fixture.h"
+#include "foam_cutting/foam_project_file.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
@@ -72,7 +73,7 @@ class FoamProject : public ::testing::Test {
 
   std::unique_ptr<CProgetto> Reopen(const std::string& path) {
     auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
-    EXPECT_TRUE(p->OpenFoamCuttingProjectFile(path)) << ::testing::PrintToString(env.ui.Texts());
+    EXPECT_TRUE(OpenFoamCuttingProjectFile(*p, path)) << ::testing::PrintToString(env.ui.Texts());
     return p;
   }
 
@@ -99,7 +100,7 @@ TEST_F(FoamProject, ASavedJobReopensWithItsValuesOrderAndBlocks) {
   env.dir.Write("work/cachegeom.CH1", "kept: the names are compared exactly");
   std::filesystem::create_directories(env.dir.File("work/sub"));
   const std::string path = env.dir.File("job.vrfc");
-  ASSERT_TRUE(project->SaveFoamCuttingProjectTo(path));
+  ASSERT_TRUE(SaveFoamCuttingProjectTo(*project, path));
   const auto names = EntryNames(path);
   for (const char* kept : {"FC.ini", "Settings.ini", "cachegeom.CH1"})
     EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
@@ -149,7 +150,7 @@ TEST_F(FoamProject, OpeningAJobAppliesTheWingsElementsToItsBlocks) {
   ASSERT_EQ(wing->SaveWithName(0, 0), 1) << wing->GetLastSaveError();
   auto job = foam_test::OpenWingForCutting(env, "Sparred");
   const std::string path = env.dir.File("sparred.vrfc");
-  ASSERT_TRUE(job->SaveFoamCuttingProjectTo(path));
+  ASSERT_TRUE(SaveFoamCuttingProjectTo(*job, path));
 
   const auto back = Reopen(path);
   ASSERT_EQ(back->Blocchi.GetSize(), 2);
@@ -180,7 +181,7 @@ TEST_F(FoamProject, OpeningAJobKeepsACurvedPlanEdgeCurved) {
   ASSERT_EQ(wing->SaveWithName(0, 0), 1) << wing->GetLastSaveError();
   auto job = foam_test::OpenWingForCutting(env, "Bowed");
   const std::string path = env.dir.File("bowed.vrfc");
-  ASSERT_TRUE(job->SaveFoamCuttingProjectTo(path));
+  ASSERT_TRUE(SaveFoamCuttingProjectTo(*job, path));
 
   const auto back = Reopen(path);
   const CPannello& opened = *back->Pannelli.items[0];
@@ -191,9 +192,9 @@ TEST_F(FoamProject, OpeningAJobKeepsACurvedPlanEdgeCurved) {
 TEST_F(FoamProject, SavingTwiceProposesTheFirstFile) {
   const std::string path = env.dir.File("first.vrfc");
   env.ui.saveChoices = {path, std::nullopt};
-  ASSERT_TRUE(project->SaveFoamCuttingProjectAs());
+  ASSERT_TRUE(SaveFoamCuttingProjectAs(*project));
   EXPECT_EQ(env.ui.fileRequests.back().fileName, "Glider.vrfc");
-  EXPECT_FALSE(project->SaveFoamCuttingProjectAs());
+  EXPECT_FALSE(SaveFoamCuttingProjectAs(*project));
   EXPECT_EQ(env.ui.fileRequests.back().fileName, path);
 }
 
@@ -210,21 +211,21 @@ TEST_F(FoamProject, LoadedOrderIsAPermutationAndValuesAreClamped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.stored) + " count " + std::to_string(c.count));
     project->FoamJob.IndiciBlocchiToCut.clear();
-    ASSERT_TRUE(project->SaveFoamCuttingData());
+    ASSERT_TRUE(SaveFoamCuttingData(*project));
     {
-      CSettingsFile ini(project->FoamCuttingIniPath(), true);
+      CSettingsFile ini(FoamCuttingIniPath(*project), true);
       ASSERT_TRUE(ini.LoadCache());
       ini.WriteInt("FCData", "IndiciBlocchiToCut_Num", c.count);
       for (size_t i = 0; i < c.stored.size(); ++i)
         ini.WriteInt("FCData", "IndiciBlocchiToCut_#" + std::to_string(i), c.stored[i]);
       ASSERT_TRUE(ini.SaveCache());
     }
-    ASSERT_TRUE(project->LoadFoamCuttingData());
+    ASSERT_TRUE(LoadFoamCuttingData(*project));
     EXPECT_EQ(project->FoamJob.IndiciBlocchiToCut, c.expected);
   }
-  ASSERT_TRUE(project->SaveFoamCuttingData());
+  ASSERT_TRUE(SaveFoamCuttingData(*project));
   {
-    CSettingsFile ini(project->FoamCuttingIniPath(), true);
+    CSettingsFile ini(FoamCuttingIniPath(*project), true);
     ASSERT_TRUE(ini.LoadCache());
     for (const char* key : {"Speed1ShapingMM_Sec", "SpeedFastShapingMM_Sec", "SafeXMM", "SafeZMM"})
       ini.WriteDouble("FCData", key, 0.0);
@@ -234,7 +235,7 @@ TEST_F(FoamProject, LoadedOrderIsAPermutationAndValuesAreClamped) {
     ini.WriteDouble(block, "KerfMM1", -1.0);
     ASSERT_TRUE(ini.SaveCache());
   }
-  ASSERT_TRUE(project->LoadFoamCuttingData());
+  ASSERT_TRUE(LoadFoamCuttingData(*project));
   const CProjectFoamValues& f = project->FoamValues;
   EXPECT_EQ(f.Speed1ShapingMM_Sec, 0.01) << "a speed of 0 never reaches a file";
   EXPECT_EQ(f.SpeedFastShapingMM_Sec, 0.01);
@@ -254,7 +255,7 @@ TEST_F(FoamProject, AnArchiveWithoutTheJobFileOpensWithTheDefaults) {
   ASSERT_TRUE(platform::WriteFileAtomically(env.dir.File("bare.vrfc"), *archive));
   auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
   const CProjectFoamValues fresh = p->FoamValues;
-  ASSERT_TRUE(p->OpenFoamCuttingProjectFile(env.dir.File("bare.vrfc"))) << ::testing::PrintToString(env.ui.Texts());
+  ASSERT_TRUE(OpenFoamCuttingProjectFile(*p, env.dir.File("bare.vrfc"))) << ::testing::PrintToString(env.ui.Texts());
   EXPECT_EQ(p->FoamValues.OXMM, fresh.OXMM);
   EXPECT_EQ(p->FoamValues.DistanzaCarrelliMM, fresh.DistanzaCarrelliMM);
   EXPECT_TRUE(p->FoamJob.IndiciBlocchiToCut.empty());
@@ -288,7 +289,7 @@ TEST_F(FoamProject, AnArchiveWithADamagedAirfoilIsRefused) {
   ASSERT_TRUE(archive);
   ASSERT_TRUE(platform::WriteFileAtomically(env.dir.File("far.vrfc"), *archive));
   auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
-  EXPECT_FALSE(p->OpenFoamCuttingProjectFile(env.dir.File("far.vrfc")));
+  EXPECT_FALSE(OpenFoamCuttingProjectFile(*p, env.dir.File("far.vrfc")));
   EXPECT_TRUE(env.ui.Saw("ProfiloInizio.pro")) << ::testing::PrintToString(env.ui.Texts());
   EXPECT_TRUE(env.ui.Saw("(0, -2e+06)")) << ::testing::PrintToString(env.ui.Texts());
 }
@@ -300,10 +301,10 @@ TEST_F(FoamProject, OpeningChecksTheArchiveBeforeTheWorkingFolderIsTouched) {
   env.dir.Write("notzip.vrfc", "PK but not really");
   auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
   env.dir.Write("work/keep.txt", "kept");
-  EXPECT_FALSE(p->OpenFoamCuttingProjectFile(env.dir.File("notzip.vrfc")));
+  EXPECT_FALSE(OpenFoamCuttingProjectFile(*p, env.dir.File("notzip.vrfc")));
   EXPECT_EQ(ReadBytes(env.dir.File("work/keep.txt")), "kept");
   EXPECT_TRUE(env.ui.Saw("notzip.vrfc"));
-  EXPECT_FALSE(p->OpenFoamCuttingProjectFile(env.dir.File("missing.vrfc")));
+  EXPECT_FALSE(OpenFoamCuttingProjectFile(*p, env.dir.File("missing.vrfc")));
   EXPECT_EQ(ReadBytes(env.dir.File("work/keep.txt")), "kept");
 
   std::vector<drawing::zip::Entry> entries;
@@ -320,7 +321,7 @@ TEST_F(FoamProject, OpeningChecksTheArchiveBeforeTheWorkingFolderIsTouched) {
   add("plain.txt", "in");
   for (auto& e : WingFiles()) entries.push_back(std::move(e));
   ASSERT_TRUE(platform::WriteFileAtomically(env.dir.File("odd.vrfc"), *drawing::zip::CreateArchive(entries)));
-  ASSERT_TRUE(p->OpenFoamCuttingProjectFile(env.dir.File("odd.vrfc")));
+  ASSERT_TRUE(OpenFoamCuttingProjectFile(*p, env.dir.File("odd.vrfc")));
   EXPECT_EQ(ReadBytes(env.dir.File("work/plain.txt")), "in");
   EXPECT_FALSE(std::filesystem::exists(env.dir.File("escaped.txt")));
   EXPECT_FALSE(std::filesystem::exists("/tmp/absolute-velkor.txt"));
@@ -368,13 +369,13 @@ TEST(PlacementReport, FieldsOfEitherJobInTheDisplayUnit) {
   f.SideShaping_OXMM = 25.4;
   const std::string tpl = env.dir.File("Report2_ita.thtm"), out = env.dir.File("Report2.htm");
   env.dir.Write("Report2_ita.thtm", "W=@~@FoamWidth@~@ L=@~@FoamLength@~@ D=@~@CarriageDist@~@ OX=@~@OX@~@ again @~@OX@~@");
-  ASSERT_TRUE(project.FillPlacementReport(0, tpl, out));
+  ASSERT_TRUE(FillPlacementReport(project, 0, tpl, out));
   EXPECT_EQ(ReadBytes(out), "W=250.00 mm L=600.00 mm D=900.00 mm OX=12.00 mm again 12.00 mm\n");
   ScopedProgramUnits inch(CUnitsOfMeasure::WithCode(1));
-  ASSERT_TRUE(project.FillPlacementReport(1, tpl, out));
+  ASSERT_TRUE(FillPlacementReport(project, 1, tpl, out));
   EXPECT_EQ(ReadBytes(out), "W=9.843 in L=23.622 in D=27.559 in OX=1.000 in again 1.000 in\n")
       << "the sides job: the same foam, its own machine values";
-  EXPECT_FALSE(project.FillPlacementReport(0, env.dir.File("missing.thtm"), out));
+  EXPECT_FALSE(FillPlacementReport(project, 0, env.dir.File("missing.thtm"), out));
   EXPECT_TRUE(env.ui.Saw("Impossibile leggere il file "));
 }
 

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "foam_blocks/tests/job_fixture.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
-#include "foam_cutting/tests/job_fixture.h"
+#include "foam_cutting/job_paths.h"
 
 namespace {
 
@@ -49,12 +50,12 @@ class WingToGCode : public ::testing::Test {
   }
 
   void RunJob() {
-    ASSERT_TRUE(project->ComputeCuttingPaths());
-    ASSERT_TRUE(project->ComputeMainJob());
+    ASSERT_TRUE(ComputeCuttingPaths(*project));
+    ASSERT_TRUE(ComputeMainJob(*project));
     // The machine's carriages stand where the job puts them.
     CProjectFoamValues& f = project->FoamValues;
     f.DistanzaCarrelliMM = f.FoamSizeXMM + f.DLeftMM + f.DRightMM;
-    ASSERT_TRUE(project->PlaceMainJob());
+    ASSERT_TRUE(PlaceMainJob(*project));
   }
 
   WingTestEnv env;
@@ -68,7 +69,7 @@ TEST_F(WingToGCode, EveryMoveOfTheFileRunsThroughTheKerfedBlockOutlines) {
     project->BlocchiToCut.GetAt(1)->Strategy.LE_TE_ShapingType = shaping ? 3 : 0;
     RunJob();
     std::vector<std::string> problems;
-    EXPECT_TRUE(project->TestMainJobLimits(problems)) << FormatLimitTestReport(problems);
+    EXPECT_TRUE(TestMainJobLimits(*project, problems)) << FormatLimitTestReport(problems);
     const CShapingPath& sp = project->FoamJob.LeTeShaping;
     EXPECT_EQ(sp.carriage[0].IsEmpty(), shaping == 0);
 
@@ -77,7 +78,7 @@ TEST_F(WingToGCode, EveryMoveOfTheFileRunsThroughTheKerfedBlockOutlines) {
     format.NomeAsseVR = "V";
     format.AddCommenti = 1;
     const std::string path = env.dir.File("glider.nc");
-    ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, path, format));
+    ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, 0, path, format));
     const std::string text = ReadBytes(path);
     const auto moves = Moves(text);
     const CProjectFoamValues& f = project->FoamValues;
@@ -139,15 +140,15 @@ TEST_F(WingToGCode, ATooSmallMachineGivesTheLimitReport) {
   project->FoamValues.MaxXCarrelloMM = std::min(l.Width(), r.Width()) - 1.0;
   project->FoamValues.MaxYCarrelloMM = 1000.0;
   std::vector<std::string> problems;
-  EXPECT_FALSE(project->TestMainJobLimits(problems));
+  EXPECT_FALSE(TestMainJobLimits(*project, problems));
   EXPECT_EQ(FormatLimitTestReport(problems),
             "Test NOT OK:\n\n- Left Carriage: the X path length is too long\n"
             "- Right Carriage: the X path length is too long\n");
   // Moved 5 mm below the table, both carriages report it.
   project->FoamValues.MaxXCarrelloMM = 2000.0;
   project->FoamValues.OYMM -= std::min(l.bottom, r.bottom) + 5.0;
-  ASSERT_TRUE(project->PlaceMainJob());
-  project->TestMainJobLimits(problems);
+  ASSERT_TRUE(PlaceMainJob(*project));
+  TestMainJobLimits(*project, problems);
   EXPECT_EQ(problems, (std::vector<std::string>{"Left Carriage: the Y path has negative values",
                                                 "Right Carriage: the Y path has negative values"}));
 }

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "drawing/cad_drawing.h"
-#include "foam_cutting/advanced_path_settings.h"
+#include "foam_blocks/advanced_path_settings.h"
+#include "foam_blocks/gcode_strategy.h"
+#include "foam_blocks/tests/job_fixture.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
-#include "foam_cutting/gcode_strategy.h"
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
-#include "foam_cutting/tests/job_fixture.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
@@ -242,7 +243,7 @@ class PathPart : public foam_test::TwoBlockJob {
   std::vector<std::string> Write(const std::array<CPointArray, 2>& carriage, const std::array<CPointArray, 2>& face,
                                  double s1, double s2, double sf, GCodeRunState& state) {
     std::string out;
-    EXPECT_TRUE(WriteGCodePathPart(*project, format, out, carriage, face, s1, s2, sf, state));
+    EXPECT_TRUE(WriteGCodePathPart(FoamJobOf(*project), format, out, carriage, face, s1, s2, sf, state));
     return Lines(out);
   }
   CDialGCode4Assi format;
@@ -388,15 +389,15 @@ TEST_F(JobFiles, GCodeInTheUsersFormsAndThePresetsMatchTheGoldenFiles) {
     project->FoamJob.AdvancedPathSettings.ResetDefaults();
     CDialGCode4Assi f;
     c.set(f, *project);
-    ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, Path(c.name), f));
+    ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, 0, Path(c.name), f));
     ExpectGolden(Path(c.name), c.name);
   }
   project->FoamJob.GCodeStrategy.ResetDefaults();
   project->FoamJob.GCodeStrategy.TipoCalcoloF = 1;
   project->FoamJob.GCodeStrategy.StopCommandOnMaxXExit_Text = "M1";
   const CGCodeStrategy before = project->FoamJob.GCodeStrategy;
-  ASSERT_TRUE(WriteControllerGCode(*project, 0, Path("controller.nc")));
-  ASSERT_TRUE(WriteCncUsbControllerGCode(*project, 0, Path("cnc_usb.nc")));
+  ASSERT_TRUE(WriteControllerGCode(FoamJobOf(*project), 0, Path("controller.nc")));
+  ASSERT_TRUE(WriteCncUsbControllerGCode(FoamJobOf(*project), 0, Path("cnc_usb.nc")));
   EXPECT_EQ(project->FoamJob.GCodeStrategy, before) << "the presets give the strategy back";
   ExpectGolden(Path("controller.nc"), "controller.nc");
   ExpectGolden(Path("cnc_usb.nc"), "cnc_usb.nc");
@@ -410,7 +411,7 @@ TEST_F(JobFiles, GCodeInTheUsersFormsAndThePresetsMatchTheGoldenFiles) {
 TEST_F(JobFiles, CommentsOffLeaveNoParametersNorSectionNames) {
   CDialGCode4Assi f;
   f.AddCommenti = 0;
-  ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, Path("plain.nc"), f));
+  ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, 0, Path("plain.nc"), f));
   const std::string text = ReadBytes(Path("plain.nc"));
   EXPECT_EQ(text.find("param"), std::string::npos);
   EXPECT_EQ(text.find("Cutting Blocks"), std::string::npos);
@@ -423,7 +424,7 @@ TEST_F(JobFiles, PreviewFileHoldsOnePathWithoutWireCommands) {
   preview.sizesMM = {120.0, 40.0, 550.0};
   for (int s = 0; s < 2; ++s)
     for (int i = 0; i < 4; ++i) preview.carriage[s].Add(Pt(10.0 * i, 2.0 * s + i, 0, kSurface));
-  ASSERT_TRUE(WritePreviewGCode(*project, preview, Path("preview.nc")));
+  ASSERT_TRUE(WritePreviewGCode(FoamJobOf(*project), preview, Path("preview.nc")));
   const auto lines = Lines(ReadBytes(Path("preview.nc")));
   ASSERT_GE(lines.size(), 14u);
   EXPECT_EQ(lines[0], "(param, AxisNames=XYUV)");
@@ -445,17 +446,17 @@ TEST_F(JobFiles, AnUnequalPathFailsTheFileAndNamesTheBlock) {
   CDialGCode4Assi f;
   env.dir.Write("old.nc", "old");
   project->BlocchiToCut.GetAt(0)->MachinePath[1].RemoveAt(3);
-  EXPECT_FALSE(WriteGCodeFile(*project, 0, 0, Path("old.nc"), f));
+  EXPECT_FALSE(WriteGCodeFile(FoamJobOf(*project), 0, 0, Path("old.nc"), f));
   EXPECT_EQ(ReadBytes(Path("old.nc")), "old");
   EXPECT_TRUE(env.ui.Saw(project->BlocchiToCut.GetAt(0)->GetDisplayName(0))) << ::testing::PrintToString(env.ui.Texts());
-  EXPECT_FALSE(WriteControllerGCode(*project, 0, Path("new.nc")));
+  EXPECT_FALSE(WriteControllerGCode(FoamJobOf(*project), 0, Path("new.nc")));
   EXPECT_FALSE(std::filesystem::exists(Path("new.nc")));
 }
 
 TEST_F(JobFiles, GmfcPointHpglAndDxfFilesMatchTheGoldenFiles) {
   CPointArray left, right;
-  ASSERT_TRUE(CollectJobPath(*project, left, 0, 0, false));
-  ASSERT_TRUE(CollectJobPath(*project, right, 1, 0, false));
+  ASSERT_TRUE(CollectJobPath(FoamJobOf(*project), left, 0, 0, false));
+  ASSERT_TRUE(CollectJobPath(FoamJobOf(*project), right, 1, 0, false));
   ASSERT_EQ(left.GetSize(), 22);
   CDialGmfcCut gmfc;
   gmfc.FoamName = "EPS 20";
@@ -468,7 +469,7 @@ TEST_F(JobFiles, GmfcPointHpglAndDxfFilesMatchTheGoldenFiles) {
 
   ScopedProgramUnits inch(CUnitsOfMeasure::WithCode(1));
   CPointArray withUnits;
-  ASSERT_TRUE(CollectJobPath(*project, withUnits, 0, 0, true));
+  ASSERT_TRUE(CollectJobPath(FoamJobOf(*project), withUnits, 0, 0, true));
   env.dir.Write("job_left.dat", FormatPointFile("job_left", withUnits));
   ExpectGolden(Path("job_left.dat"), "job_left.dat");
   env.dir.Write("job_left.hgl", FormatHpglFile(left));
@@ -489,7 +490,7 @@ TEST_F(JobFiles, HomePositionsOpenAndCloseEveryCollectedPath) {
   a.YHomeOut0 = 4;
   a.ox0 = 100;
   CPointArray left;
-  ASSERT_TRUE(CollectJobPath(*project, left, 0, 0, false));
+  ASSERT_TRUE(CollectJobPath(FoamJobOf(*project), left, 0, 0, false));
   EXPECT_EQ(left[0].x, 101.0);
   EXPECT_EQ(left[0].y, 2.0);
   EXPECT_EQ(left[0].tag, 0);
@@ -498,7 +499,7 @@ TEST_F(JobFiles, HomePositionsOpenAndCloseEveryCollectedPath) {
   EXPECT_EQ(left[1].y, project->BlocchiToCut.GetAt(1)->MachinePath[0][0].y);
   project->FoamJob.IndiciBlocchiToCut.clear();
   a.APPLY_HOME_OUT = 0;
-  EXPECT_FALSE(CollectJobPath(*project, left, 0, 0, false)) << "one point makes no path";
+  EXPECT_FALSE(CollectJobPath(FoamJobOf(*project), left, 0, 0, false)) << "one point makes no path";
 }
 
 TEST(GmfcScript, LineTimesFollowTheLongerCarriageAndTheSpeedClass) {
@@ -560,24 +561,24 @@ TEST_F(JobFiles, LimitTestReportsEachCarriageAndAxis) {
   e[0].Set(0.0, 0.0, 600.0, 400.0);  // exactly the runs: passes
   e[1].Set(-1e-8, 0.0, 10.0, 10.0);
   std::vector<std::string> problems{"old"};
-  EXPECT_TRUE(project->TestMainJobLimits(problems));
+  EXPECT_TRUE(TestMainJobLimits(*project, problems));
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(FormatLimitTestReport(problems), "Test OK!");
   e[0].Set(-10.0, 0.0, 600.0, 10.0);            // too long: no other X check
   e[1].Set(0.0, -2e-7, 10.0, 390.0);            // negative in Y
-  EXPECT_FALSE(project->TestMainJobLimits(problems));
+  EXPECT_FALSE(TestMainJobLimits(*project, problems));
   EXPECT_EQ(FormatLimitTestReport(problems),
             "Test NOT OK:\n\n- Left Carriage: the X path length is too long\n"
             "- Right Carriage: the Y path has negative values\n");
   e[1].Set(-1.0, 0.0, 700.0, 500.0);
   e[0].Set(0, 0, 1, 1);
-  project->TestMainJobLimits(problems);
+  TestMainJobLimits(*project, problems);
   EXPECT_EQ(problems, (std::vector<std::string>{"Right Carriage: the X path length is too long",
                                                 "Right Carriage: the Y path length is too long"}));
   e[1].Set(-1.0, 0.0, 300.0, 1.0);
   project->FoamValues.SideShaping_MaxXCarrelloMM = 250.0;
   project->FoamJob.SidesJobExtent = e;
-  project->TestSidesJobLimits(problems);
+  TestSidesJobLimits(*project, problems);
   EXPECT_EQ(problems, (std::vector<std::string>{"Right Carriage: the X path length is too long"})) << "the sides job's own runs";
 }
 
@@ -594,15 +595,15 @@ TEST_F(JobFiles, SimulatingHandsAFreshExchangeFileToTheInstalledSimulator) {
     handed.push_back(path);
     return answer;
   });
-  EXPECT_TRUE(SimulateJob(*project, 0));
+  EXPECT_TRUE(SimulateJob(FoamJobOf(*project), 0));
   GCodePreview preview;
   preview.sizesMM = {40.0, 30.0, 500.0};
   preview.carriage = project->BlocchiToCut.GetAt(0)->MachinePath;
   answer = 0;
-  EXPECT_FALSE(SimulatePreview(*project, preview)) << "a simulator that did not start";
+  EXPECT_FALSE(SimulatePreview(FoamJobOf(*project), preview)) << "a simulator that did not start";
   ASSERT_EQ(handed.size(), 2u);
   EXPECT_NE(handed[0], handed[1]) << "the second run numbers on past the first";
-  ASSERT_TRUE(WriteControllerGCode(*project, 0, Path("controller_again.nc")));
+  ASSERT_TRUE(WriteControllerGCode(FoamJobOf(*project), 0, Path("controller_again.nc")));
   EXPECT_EQ(ReadBytes(handed[0]), ReadBytes(Path("controller_again.nc"))) << "the controller's form of the job";
   for (const std::string& path : handed) {
     EXPECT_TRUE(std::regex_match(platform::paths::FileName(path), std::regex("Exch[a-v]_[0-9]+\\.bin"))) << path;
@@ -611,13 +612,13 @@ TEST_F(JobFiles, SimulatingHandsAFreshExchangeFileToTheInstalledSimulator) {
   for (char c = 'a'; c <= 'v'; ++c) EXPECT_EQ(env.dir.Read(std::string("scratch/Exch") + c + ".bin"), "taken");
 
   SetCuttingSimulatorStarter(nullptr);
-  EXPECT_FALSE(SimulateJob(*project, 0)) << "no simulator installed";
+  EXPECT_FALSE(SimulateJob(FoamJobOf(*project), 0)) << "no simulator installed";
   project->BlocchiToCut.RemoveAll();
   SetCuttingSimulatorStarter([&](const std::string& path) {
     handed.push_back(path);
     return 1;
   });
-  EXPECT_FALSE(SimulateJob(*project, 0)) << "no block, no file";
+  EXPECT_FALSE(SimulateJob(FoamJobOf(*project), 0)) << "no block, no file";
   EXPECT_EQ(handed.size(), 2u) << "nothing handed over";
   SetCuttingSimulatorStarter(before);
   CCadDrawing::SetFolders(documents, temp);
@@ -630,25 +631,25 @@ TEST_F(JobFiles, ACarriageDistanceOtherThanTheJobsFailsTheLimitTest) {
   e[1] = e[0];
   project->FoamValues.DistanzaCarrelliMM = 650.0;
   std::vector<std::string> problems;
-  EXPECT_FALSE(project->TestMainJobLimits(problems));
+  EXPECT_FALSE(TestMainJobLimits(*project, problems));
   const std::string message = "the job is computed for a carriage distance of 600 mm, the machine's is 650 mm";
   EXPECT_EQ(problems, std::vector<std::string>{message});
   EXPECT_EQ(FormatLimitTestReport(problems), "Test NOT OK:\n\n- " + message + "\n");
   CDialGCode4Assi f;
-  ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, Path("moved.nc"), f));
+  ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, 0, Path("moved.nc"), f));
   EXPECT_TRUE(env.ui.Saw(message)) << "writing the job warns too";
   project->FoamValues.DLeftMM = 90.0;
-  EXPECT_TRUE(project->TestMainJobLimits(problems)) << "gaps that add up to the machine";
+  EXPECT_TRUE(TestMainJobLimits(*project, problems)) << "gaps that add up to the machine";
 }
 
 TEST_F(JobFiles, WritingAJobBeyondTheMachineWarnsAgain) {
   project->FoamJob.MainJobExtent[0].Set(0.0, 0.0, 700.0, 10.0);
   CDialGCode4Assi f;
-  ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, Path("big.nc"), f));
+  ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, 0, Path("big.nc"), f));
   EXPECT_TRUE(env.ui.Saw("Left Carriage: the X path length is too long"));
   const size_t shown = env.ui.messages.size();
   project->FoamJob.MainJobExtent[0].Set(0.0, 0.0, 10.0, 10.0);
-  ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, Path("small.nc"), f));
+  ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, 0, Path("small.nc"), f));
   EXPECT_EQ(env.ui.messages.size(), shown) << "a job within the runs is written without a word";
 }
 

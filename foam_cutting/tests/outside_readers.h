@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foam_blocks/tests/job_fixture.h"
 #include "foam_cutting/gcode_format.h"
-#include "foam_cutting/tests/job_fixture.h"
 
 namespace foam_test {
 

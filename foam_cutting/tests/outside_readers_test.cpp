@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "foam_blocks/tests/job_fixture.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
-#include "foam_cutting/tests/job_fixture.h"
 #include "foam_cutting/tests/outside_readers.h"
 #include "platform/units_of_measure.h"
 
@@ -75,19 +76,19 @@ TEST_F(OutsideReaders, GCodeParsesInLinuxCncAndMovesThroughTheCarriagePoints) {
     CDialGCode4Assi f;
     if (c.preset) {
       f.ApplyControllerPresets();
-      ASSERT_TRUE(c.variant == 0 ? WriteControllerGCode(*project, 0, Path(c.name))
-                                 : WriteCncUsbControllerGCode(*project, 0, Path(c.name)));
+      ASSERT_TRUE(c.variant == 0 ? WriteControllerGCode(FoamJobOf(*project), 0, Path(c.name))
+                                 : WriteCncUsbControllerGCode(FoamJobOf(*project), 0, Path(c.name)));
     } else {
       // The interpreter wants a program end; a user puts it in the footer.
       f.Footer = "M2";
       c.set(f, *project);
-      ASSERT_TRUE(WriteGCodeFile(*project, 0, c.variant, Path(c.name), f));
+      ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, c.variant, Path(c.name), f));
     }
     const foam_test::Rs274Result run = foam_test::RunRs274(Path(c.name), f, env.dir.File(std::string(c.name) + ".run"));
     ASSERT_TRUE(run.ok) << run.log;
     CPointArray left, right;
-    ASSERT_TRUE(CollectJobPath(*project, left, 0, 0, true));
-    ASSERT_TRUE(CollectJobPath(*project, right, 1, 0, true));
+    ASSERT_TRUE(CollectJobPath(FoamJobOf(*project), left, 0, 0, true));
+    ASSERT_TRUE(CollectJobPath(FoamJobOf(*project), right, 1, 0, true));
     ASSERT_EQ(run.moves.size(), static_cast<size_t>(left.GetSize())) << run.log;
     for (int i = 0; i < left.GetSize(); ++i) {
       const auto& m = run.moves[static_cast<size_t>(i)];
@@ -103,7 +104,7 @@ TEST_F(OutsideReaders, GCodeParsesInLinuxCncAndMovesThroughTheCarriagePoints) {
 TEST_F(OutsideReaders, DxfOfEveryModeOpensInEzdxfWithItsEntities) {
   if (!foam_test::HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   CPointArray points;
-  ASSERT_TRUE(CollectJobPath(*project, points, 1, 0, true));
+  ASSERT_TRUE(CollectJobPath(FoamJobOf(*project), points, 1, 0, true));
   const int n = points.GetSize();
   int greenLines = 0;
   for (int k = 1; k < n; ++k) greenLines += points[k].tag == 1;

@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "airfoils/tests/airfoil_test_support.h"
-#include "foam_cutting/cut.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/cut.h"
+#include "foam_blocks/foam_block.h"
+#include "foam_blocks/gcode_strategy.h"
+#include "foam_blocks/tests/job_fixture.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
-#include "foam_cutting/gcode_strategy.h"
+#include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
-#include "foam_cutting/tests/job_fixture.h"
 #include "foam_cutting/tests/outside_readers.h"
 #include "platform/settings_file.h"
 #include "wing/progetto.h"
@@ -144,9 +145,9 @@ class RealWing : public ::testing::Test {
 
   bool RunJob() {
     CProgetto& p = *project;
-    if (!p.ComputeCuttingPaths() || !p.ComputeMainJob()) return false;
+    if (!ComputeCuttingPaths(p) || !ComputeMainJob(p)) return false;
     p.FoamValues.DistanzaCarrelliMM = p.FoamValues.FoamSizeXMM + p.FoamValues.DLeftMM + p.FoamValues.DRightMM;
-    return p.PlaceMainJob();
+    return PlaceMainJob(p);
   }
 
   WingTestEnv env;
@@ -411,7 +412,7 @@ TEST_F(RealWing, MachineFilesOpenInOutsideReaders) {
   CPointArray left, right;
   for (const auto& [side, list] : {std::pair{0, &left}, {1, &right}}) {
     CPointArray collected;
-    ASSERT_TRUE(CollectJobPath(*project, collected, side, 0, true));
+    ASSERT_TRUE(CollectJobPath(FoamJobOf(*project), collected, side, 0, true));
     std::istringstream dat(FormatPointFile(side == 0 ? "Wing_Left" : "Wing_Right", collected));
     std::string line;
     std::getline(dat, line);
@@ -428,9 +429,9 @@ TEST_F(RealWing, MachineFilesOpenInOutsideReaders) {
     CDialGCode4Assi f;
     if (preset) {
       f.ApplyControllerPresets();
-      ASSERT_TRUE(WriteControllerGCode(*project, 0, path));
+      ASSERT_TRUE(WriteControllerGCode(FoamJobOf(*project), 0, path));
     } else {
-      ASSERT_TRUE(WriteGCodeFile(*project, 0, 0, path, f));
+      ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, 0, path, f));
     }
     const foam_test::Rs274Result run = foam_test::RunRs274(path, f, path + ".run");
     ASSERT_TRUE(run.ok) << run.log;

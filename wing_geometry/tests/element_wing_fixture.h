@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "airfoils/tests/airfoil_test_support.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
 #include "wing_geometry/tests/wing_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "airfoils/tests/airfoil_test_support.h"
 #include "drawing/entity_list_operations.h"
-#include "foam_cutting/cut.h"
+#include "foam_blocks/cut.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
 #include "wing/wing_settings.h"

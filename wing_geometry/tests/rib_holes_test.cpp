@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "foam_cutting/cut.h"
+#include "foam_blocks/cut.h"
 #include "wing_geometry/spar.h"
 #include "wing_geometry/tests/element_wing_fixture.h"
 

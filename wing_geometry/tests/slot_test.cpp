@@ -11,8 +11,8 @@
 
 #include "airfoils/tests/airfoil_test_support.h"
 #include "drawing/entity_list_operations.h"
-#include "foam_cutting/cut.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/cut.h"
+#include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <string>
 
-#include "foam_cutting/cut.h"
+#include "foam_blocks/cut.h"
 #include "platform/settings_file.h"
 #include "wing_geometry/spar.h"
 #include "wing_geometry/tests/element_wing_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "drawing/entity_list_operations.h"
-#include "foam_cutting/cut.h"
+#include "foam_blocks/cut.h"
 #include "platform/settings_file.h"
 #include "wing_geometry/tests/element_wing_fixture.h"
 #include "wing_geometry/trailing_edge.h"

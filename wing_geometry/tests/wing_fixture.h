@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "airfoils/airfoil.h"
-#include "foam_cutting/cut.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/cut.h"
+#include "foam_blocks/foam_block.h"
 #include "wing/progetto.h"
 #include "wing/wing_panel.h"
 

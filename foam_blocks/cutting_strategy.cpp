@@ -1,6 +1,6 @@
-#include "foam_cutting/cutting_strategy.h"
+#include "foam_blocks/cutting_strategy.h"
 
-#include "foam_cutting/settings_keys.h"
+#include "foam_blocks/settings_keys.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 

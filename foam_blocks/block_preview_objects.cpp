@@ -1,10 +1,10 @@
-#include "foam_cutting/block_preview_objects.h"
+#include "foam_blocks/block_preview_objects.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "drawing/qvx_curve.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "preview3d/entity_extrusion.h"
 #include "wing/progetto.h"
 

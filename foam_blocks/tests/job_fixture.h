@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "geometry/point3d.h"
 #include "wing/progetto.h"
 #include "wing/station.h"

@@ -1,6 +1,6 @@
-#include "foam_cutting/gcode_strategy.h"
+#include "foam_blocks/gcode_strategy.h"
 
-#include "foam_cutting/settings_keys.h"
+#include "foam_blocks/settings_keys.h"
 #include "platform/settings_file.h"
 
 template <class Self, class Visit>

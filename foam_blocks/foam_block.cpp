@@ -1,4 +1,4 @@
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 
 #include <algorithm>
 #include <cmath>

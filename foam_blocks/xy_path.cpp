@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
@@ -28,7 +28,7 @@ enum ModeBit : int32_t {
   kFromTrailingEdge = 256 // i
 };
 
-enum SpeedClass { kSpeed1 = 0, kSpeed2 = 1, kFast = 2 };
+using namespace block_path;
 enum SplitSide { kNoSplit = 0, kAbove = 1, kBelow = 2, kByPosition = 3 };
 
 // Points this close to the split line belong to neither piece.

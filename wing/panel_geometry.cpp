@@ -1,5 +1,6 @@
 // The geometry passes of a wing panel and of the panel list: end sections,
-// their placement, the stations' sections and the rib tilts at the joints.
+// their placement, the stations' sections, the rib tilts at the joints, the
+// customised ribs and the stations' 3D outlines.
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "wing/section_pickers.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
+#include "wing_geometry/panel_section.h"
 #include "wing_geometry/wing_tip_placement.h"
 
 namespace {
@@ -440,4 +442,49 @@ int CPannelli::CreateSections() {
     }
   }
   return result;
+}
+
+int CPannello::ApplyRibCustomizations(int index) {
+  std::unique_ptr<platform::Progress> progress;
+  if (Centine.GetSize() > 0) {
+    progress = platform::UI().BeginProgress(
+        platform::text::StrFormat(platform::LoadText(platform::text_id::kApplyingRibCustomizations).c_str(),
+                                  'A' + index),
+        false);
+    if (progress) progress->SetRange(0, 2 * Centine.GetSize());
+  }
+  int ok = 1;
+  int step = 0;
+  for (int j = 0; j < Centine.GetSize(); ++j)
+    for (int side = 0; side < 2; ++side) {
+      CCentina& station = *Centine.items[static_cast<size_t>(j)];
+      // The first and last stations have a single bay: no rib side to fail.
+      if (!station.Section.HasBaySide(j, side)) {
+        station.Section.CustomRibOutlines[side].RemoveAll();
+      } else {
+        ok = station.Section.BuildCustomizedRib(station, index, j, side) && ok;
+      }
+      if (progress) progress->SetPosition(++step);
+    }
+  return ok;
+}
+
+int CPannelli::ApplyRibCustomizations() {
+  int ok = 1;
+  for (int i = 0; i < GetSize(); ++i) ok = items[static_cast<size_t>(i)]->ApplyRibCustomizations(i) && ok;
+  return ok;
+}
+
+int CPannello::Build3DStationOutlines(int skipFirstShear, int turn, int raise) {
+  const CProgetto* project = owner ? owner->GetProject() : nullptr;
+  const CPoint3D offset(project ? project->CordaRootMM : 0.0, 0.0, 0.0);
+  int built = 1;
+  for (size_t i = 0; i < CentineCopy.items.size(); ++i) {
+    CCentina& station = *CentineCopy.items[i];
+    const bool shear = i == 0 && skipFirstShear == 0;
+    if (!station.Section.Build3DPoints(station, offset, shear, turn != 0, raise != 0, true)) built = 0;
+  }
+  if (!built) return 0;
+  RemoveCrossingTiltedStations(CentineCopy);
+  return 1;
 }

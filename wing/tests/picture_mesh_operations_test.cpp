@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "foam_cutting/picture_mesh_operations.h"
+#include "wing/picture_mesh_operations.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "geometry/matrix3d.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"

@@ -1,11 +1,11 @@
-#include "foam_cutting/cut.h"
+#include "foam_blocks/cut.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "drawing/entity_transforms.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"

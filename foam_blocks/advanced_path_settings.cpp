@@ -1,6 +1,6 @@
-#include "foam_cutting/advanced_path_settings.h"
+#include "foam_blocks/advanced_path_settings.h"
 
-#include "foam_cutting/settings_keys.h"
+#include "foam_blocks/settings_keys.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
 

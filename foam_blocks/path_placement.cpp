@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "wing/progetto.h"
 #include "wing/wing_settings.h"
 
 namespace {
 
 using namespace path_flag;
+using namespace block_path;
 
 enum FaceAlignment { Middle = 0, RootFace = 1, TipFace = 2 };
 
@@ -120,4 +121,96 @@ bool CBlocco::PlaceOnMachine() {
   const bool machine = ProjectToCarriagePlanes(MachineXYZPath[0], MachineXYZPath[1], -foam.DLeftMM,
                                                f + foam.DRightMM, 0.0, 0.0, MachinePath[0], MachinePath[1]);
   return faces && machine;
+}
+
+// ---- block steps ------------------------------------------------------------------
+
+bool CBlocco::PrepareForPaths(int /*blockIndex*/, int currentEnd) {
+  for (auto* pair : {&ShapingCutPath, &ShapingCutPathCopy})
+    for (auto& list : *pair) list.RemoveAll();
+  const int jobShaping = project ? project->FoamValues.TipoLE_TE_Shaping : 0;
+  if (Strategy.effectiveShapingType != kIndependentShaping || jobShaping != kApplyAllShaping) return true;
+  CurrentEnd = currentEnd;
+  SetCornersAtEnds();
+  const bool stations = GetSection(0) && GetSection(1);
+  struct Corner {
+    int speed, flags;
+  };
+  const auto addEnd = [&](bool trailingEdge, const std::array<CPoint2D, 2>& corner, const Corner (&words)[4]) {
+    if (!stations) return;
+    for (const Corner& w : words)
+      for (int s = 0; s < 2; ++s) {
+        CPoint2D p = corner[static_cast<size_t>(s)];
+        p.x = GetShapingX(s, trailingEdge);
+        AppendPathPoint(ShapingCutPath[static_cast<size_t>(s)], p, w.speed, w.flags, 0, -1);
+      }
+  };
+  const Corner startWords[4] = {{kSpeed1, StartMarker + kLowerLine}, {kSpeed1, kLowerLine}, {kSpeed1, kUpperLine},
+                                {kFast, kSafeHeight}};
+  const Corner endWords[4] = {{kFast, kSafeHeight}, {kFast, kUpperLine}, {kSpeed1, kLowerLine},
+                              {kSpeed1, EndMarker + kLowerLine}};
+  addEnd(StartAtTE != 0, StartCorner, startWords);
+  addEnd(StartAtTE == 0, EndCorner, endWords);
+  ShapingCutPathCopy = ShapingCutPath;
+  return true;
+}
+
+bool CBlocco::BuildSideShapingPath() {
+  for (auto& list : SideShapingPath) list.RemoveAll();
+  if (!GetSection(0) || !GetSection(1)) return false;
+  std::array<double, 2> high{}, low{};
+  for (int s = 0; s < 2; ++s) {
+    const CRectD r = XYPath[static_cast<size_t>(s)].GetBoundsMasked(kSurface);
+    const double top = TOP_DOWN ? -r.bottom : r.top, bottom = TOP_DOWN ? -r.top : r.bottom;
+    high[static_cast<size_t>(s)] = top + 1.2 * Strategy.UpperSpaceMM;
+    low[static_cast<size_t>(s)] = bottom - 1.2 * Strategy.LowerSpaceMM;
+  }
+  for (const bool trailingEdge : {true, false})
+    for (int s = 0; s < 2; ++s) {
+      const double x = GetShapingX(s, trailingEdge);
+      for (const double y : {-1.0, low[static_cast<size_t>(s)], high[static_cast<size_t>(s)], -1.0})
+        AppendPathPoint(SideShapingPath[static_cast<size_t>(s)], CPoint2D(x, y), kSpeed1, kSurface, 0, -1);
+    }
+  return true;
+}
+
+bool CBlocco::FitSideShapingToLevels() {
+  auto& pair = PlacedSideShapingXYZPath;
+  if (pair[0].GetSize() != kSideRectanglePoints || pair[1].GetSize() != kSideRectanglePoints) {
+    for (auto& list : pair) list.RemoveAll();
+    return false;
+  }
+  for (auto& list : pair)
+    for (int g = 0; g < kSideRectanglePoints; g += 4) {
+      list[g].z = BaseLevel;
+      list[g].x = list[g + 1].x;
+      list[g + 1].z = std::max(list[g + 1].z, BaseLevel);
+      list[g + 3].z = TopLevel;
+      list[g + 3].x = list[g + 2].x;
+      list[g + 2].z = std::min(list[g + 2].z, TopLevel);
+    }
+  return true;
+}
+
+void CBlocco::AlignSideShapingInFoam() {
+  auto& pair = PlacedSideShapingXYZPath;
+  for (auto& list : pair)
+    for (int i = 0; i < list.GetSize(); ++i) {
+      // A quarter turn about z: (x, y) -> (-y, x).
+      const double x = list[i].x, y = list[i].y;
+      list[i].x = -y;
+      list[i].y = x;
+    }
+  CBox3D box;
+  box.SetUnion(pair[0].GetBounds(), pair[1].GetBounds());
+  const double f = project ? project->FoamValues.FoamSizeXMM : 0.0, o = Strategy.AllineaFacceOffsetMM;
+  const bool exchanged = LeftIndex != 0;
+  double dy = 0.0;
+  switch (Strategy.TipoAllineaFacce) {
+    case 0: dy = f / 2.0 - box.Center().y + o; break;
+    case 1: dy = exchanged ? f - box.ymax + o : o - box.ymin; break;
+    case 2: dy = (exchanged ? -box.ymin : f - box.ymax) - o; break;
+    default: break;
+  }
+  ShiftPair(pair, 0.0, dy, 0.0);
 }

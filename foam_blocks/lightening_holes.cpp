@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"

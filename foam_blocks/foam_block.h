@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "drawing/qvx_curve.h"
-#include "foam_cutting/cut.h"
-#include "foam_cutting/cutting_strategy.h"
-#include "foam_cutting/path_labels.h"
+#include "foam_blocks/cut.h"
+#include "foam_blocks/cutting_strategy.h"
+#include "foam_blocks/path_labels.h"
 #include "geometry/box3d.h"
 #include "geometry/rect_d.h"
 #include "geometry/path_point.h"
@@ -39,6 +39,16 @@ inline constexpr int32_t kUpperLine = 8;
 inline constexpr int32_t kSafeHeight = 16;
 inline constexpr int32_t kLowerLine = 32;
 }  // namespace path_flag
+
+namespace block_path {
+// The speed class a path point carries in its tag.
+enum SpeedClass { kSpeed1 = 0, kSpeed2 = 1, kFast = 2 };
+constexpr int kIndependentShaping = 3;  // the block's shaping type cut for all blocks together
+constexpr int kNoShaping = 4;
+constexpr int kApplyAllShaping = 2;     // the job's TipoLE_TE_Shaping that cuts them
+// A placed side-shaping path: four points at each end of the block.
+constexpr int kSideRectanglePoints = 8;
+}  // namespace block_path
 
 // What the kerf of the external surfaces reads from one end station.
 struct KerfSurfaceSource {

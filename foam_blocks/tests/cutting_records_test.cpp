@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foam_cutting/cutting_strategy.h"
-#include "foam_cutting/entry_exit_mode.h"
+#include "foam_blocks/cutting_strategy.h"
+#include "foam_blocks/entry_exit_mode.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "foam_cutting/picture_mesh_operations.h"
+#include "wing/picture_mesh_operations.h"
 
 #include "wing/progetto.h"
 

@@ -9,7 +9,7 @@
 
 #include "airfoils/airfoil.h"
 #include "drawing/linear_tolerance.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
 #include "wing/progetto.h"
 #include "wing/project_folder.h"

@@ -12,9 +12,9 @@
 
 #include "airfoils/airfoil.h"
 #include "airfoils/tests/airfoil_test_support.h"
-#include "foam_cutting/cut.h"
-#include "foam_cutting/cutting_strategy.h"
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/cut.h"
+#include "foam_blocks/cutting_strategy.h"
+#include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "drawing/qvx_curve.h"
-#include "foam_cutting/entry_exit_mode.h"
+#include "foam_blocks/entry_exit_mode.h"
 #include "geometry/path_point.h"
 #include "geometry/point_array.h"
 

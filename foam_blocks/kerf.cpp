@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "foam_cutting/foam_block.h"
+#include "foam_blocks/foam_block.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "wing/entity_geometry.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "airfoils/airfoil.h"
-#include "foam_cutting/cut.h"
-#include "foam_cutting/foam_block.h"
-#include "foam_cutting/tests/job_fixture.h"
+#include "foam_blocks/cut.h"
+#include "foam_blocks/foam_block.h"
+#include "foam_blocks/tests/job_fixture.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/tests/wing_test_env.h"
