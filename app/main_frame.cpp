@@ -252,6 +252,9 @@ CMainFrame::CMainFrame(QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+  // The children close after this frame's members are gone; their closing
+  // activates other windows, which must no longer reach this frame.
+  if (mdiArea_) mdiArea_->disconnect(this);
   SaveBarState();
   TheMainWindowPlacement() = MainWindowPlacement{};
 }
