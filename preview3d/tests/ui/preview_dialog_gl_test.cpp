@@ -1,0 +1,126 @@
+// The 3D preview drawn through Mesa: framing, the picture, the readouts and
+// the full-size mode.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/testing/recording_user_interaction.h"
+#include "preview3d/ui/preview_dialog.h"
+
+namespace {
+
+template <class T>
+T* Control(QWidget* dialog, int id) {
+  T* c = dialog->findChild<T*>(QStringLiteral("id%1").arg(id));
+  EXPECT_NE(c, nullptr) << "control " << id;
+  return c;
+}
+
+// A flat plate 400 x 100 mm, red.
+void FillModel(CDati3DView& model) {
+  Part3D* part = model.parts.FindOrAdd("Plate", true);
+  Mesh3D* mesh = part->meshes.AddMesh();
+  mesh->name = "Top";
+  mesh->colour = 0x0000FF;
+  mesh->triangles.Add({0, 0, 0}, {400, 0, 0}, {400, 100, 0});
+  mesh->triangles.Add({0, 0, 0}, {400, 100, 0}, {0, 100, 0});
+  model.showXY = 0;
+  model.UpdateExtents();
+}
+
+void MoveMouse(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton) {
+  QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+void Click(QWidget* w, QPoint p) {
+  QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+class PreviewDialogGlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    preview3d::gl::ResetSessionForTests();
+    if (!preview3d::gl::Ensure3D()) GTEST_SKIP() << "no OpenGL here: " << preview3d::gl::CheckOpenGL().reason;
+    FillModel(model);
+  }
+  void TearDown() override { preview3d::gl::ResetSessionForTests(); }
+  platform::testing::RecordingUserInteraction ui;
+  CDati3DView model{nullptr};
+};
+
+TEST_F(PreviewDialogGlTest, OpensFramedWithinASecondAndDrawsTheModel) {
+  QElapsedTimer clock;
+  clock.start();
+  CDialog3DPreview dialog(model, nullptr);
+  dialog.show();
+  ASSERT_NE(dialog.View(), nullptr);
+  const QImage frame = dialog.View()->Capture();
+  const qint64 openMs = clock.elapsed();
+  EXPECT_LT(openMs, 1000) << "opening took " << openMs << " ms";
+  std::printf("preview opened and drew its first frame in %lld ms\n", static_cast<long long>(openMs));
+  EXPECT_DOUBLE_EQ(dialog.View()->GetCameraDistance(), 700.0);
+  ASSERT_FALSE(frame.isNull());
+  int red = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2) {
+      const QRgb p = frame.pixel(x, y);
+      if (qRed(p) > 60 && qGreen(p) < 40 && qBlue(p) < 40) ++red;
+    }
+  EXPECT_GT(red, 100) << "the red plate is not in the picture";
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PreviewDialogGlTest, TopViewReadsOutThePointAndAClickMeasuresFromIt) {
+  CDialog3DPreview dialog(model, nullptr);
+  dialog.show();
+  CView3DWnd* view = dialog.View();
+  ASSERT_NE(view, nullptr);
+  view->Capture();
+  Control<QPushButton>(&dialog, CDialog3DPreview::kTop)->click();
+  EXPECT_EQ(view->GetViewMode(), preview3d::ViewMode3D::XYTop);
+  view->Capture();  // a frame sets the matrices the readout unprojects with
+  const QPoint centre(view->width() / 2, view->height() / 2);
+  MoveMouse(view, centre);
+  // The middle of the window shows the model's centre (to a pixel).
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(model.caption.c_str(), "x: %lfmm - y: %lfmm", &x, &y), 2) << model.caption;
+  EXPECT_NEAR(x, model.centre[0], 2.0);
+  EXPECT_NEAR(y, model.centre[1], 2.0);
+  Click(view, centre);
+  EXPECT_TRUE(view->Measure().Fixed());
+  MoveMouse(view, centre + QPoint(40, 0));
+  EXPECT_NE(model.caption.find(" - Dist: "), std::string::npos) << model.caption;
+  EXPECT_NE(model.caption.find(" - dy: 0.00mm"), std::string::npos) << model.caption;
+  // The free view shows no readout and ends the measure.
+  Control<QPushButton>(&dialog, CDialog3DPreview::kFree)->click();
+  EXPECT_TRUE(model.caption.empty());
+  EXPECT_FALSE(view->Measure().Fixed());
+}
+
+TEST_F(PreviewDialogGlTest, EscLeavesFullSizeFirstAndClosesTheDialogAfter) {
+  CDialog3DPreview dialog(model, nullptr);
+  dialog.show();
+  QTreeWidget* tree = Control<QTreeWidget>(&dialog, CDialog3DPreview::kTree);
+  Control<QPushButton>(&dialog, CDialog3DPreview::kFullSize)->click();
+  EXPECT_TRUE(dialog.IsFullSize());
+  EXPECT_FALSE(tree->isVisible());
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.IsFullSize());
+  EXPECT_TRUE(tree->isVisible());
+  EXPECT_TRUE(dialog.isVisible());
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+}  // namespace
