@@ -80,6 +80,34 @@ TEST_F(PreviewDialogGlTest, OpensFramedWithinASecondAndDrawsTheModel) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(PreviewDialogGlTest, AWingSizedModelOpensWithinASecond) {
+  // As many meshes and triangles as the panels page of an eight-panel wing
+  // of 40 stations a panel: 312 blocks of two surfaces, 310 000 triangles.
+  CDati3DView wing(nullptr);
+  for (int b = 0; b < 312; ++b) {
+    Part3D* part = wing.parts.FindOrAdd("Block N." + std::to_string(b + 1), true);
+    for (int side = 0; side < 2; ++side) {
+      Mesh3D* mesh = part->meshes.AddMesh();
+      mesh->name = side ? "Lower Surface" : "Upper Surface";
+      for (int i = 0; i < 249; ++i) {
+        const double x = b * 3.0, y = i * 1.0, z = side * 10.0;
+        mesh->triangles.Add({x, y, z}, {x + 3, y, z}, {x + 3, y + 1, z + 0.5});
+        mesh->triangles.Add({x, y, z}, {x + 3, y + 1, z + 0.5}, {x, y + 1, z + 0.5});
+      }
+    }
+  }
+  wing.UpdateExtents();
+  QElapsedTimer clock;
+  clock.start();
+  CDialog3DPreview dialog(wing, nullptr);
+  dialog.show();
+  ASSERT_NE(dialog.View(), nullptr);
+  ASSERT_FALSE(dialog.View()->Capture().isNull());
+  const qint64 openMs = clock.elapsed();
+  std::printf("a 310000-triangle model opened and drew its first frame in %lld ms\n", static_cast<long long>(openMs));
+  EXPECT_LT(openMs, 1000);
+}
+
 TEST_F(PreviewDialogGlTest, TopViewReadsOutThePointAndAClickMeasuresFromIt) {
   CDialog3DPreview dialog(model, nullptr);
   dialog.show();
