@@ -252,16 +252,21 @@ void CView3DWnd::DrawMesh(const Mesh3D& mesh, int alpha, const Mat4& world) {
       Draw(u.faces, Primitive::Triangles, 0, u.vertexCount, s);
     }
   }
-  if (u.segments) {
-    // Edges stay opaque: their material has no alpha of its own.
-    DrawState lines;
-    lines.material = SegmentMaterial(nullptr);
-    lines.world = own * world;
+  DrawSegments(u, SegmentMaterial(nullptr), own, world, mesh.mirror != 0);
+}
+
+void CView3DWnd::DrawSegments(const Uploaded& u, const Material& material, const Mat4& own, const Mat4& world,
+                              bool mirrored) {
+  if (!u.segments) return;
+  // Edges stay opaque: their material has no alpha of its own.
+  DrawState lines;
+  lines.material = material;
+  lines.specular = false;
+  lines.world = own * world;
+  Draw(u.segments, Primitive::Lines, 0, 2 * u.segmentCount, lines);
+  if (mirrored) {
+    lines.world = own * kMirrorX * world;
     Draw(u.segments, Primitive::Lines, 0, 2 * u.segmentCount, lines);
-    if (mesh.mirror) {
-      lines.world = own * kMirrorX * world;
-      Draw(u.segments, Primitive::Lines, 0, 2 * u.segmentCount, lines);
-    }
   }
 }
 
@@ -295,17 +300,7 @@ void CView3DWnd::DrawObject(const Object3D& object, int alpha, const Mat4& world
       Draw(u.faces, p, 0, count, s);
     }
   }
-  if (u.segments) {
-    DrawState lines;
-    lines.material = SegmentMaterial(object.selfLit ? &object : nullptr);
-    lines.specular = false;
-    lines.world = own * world;
-    Draw(u.segments, Primitive::Lines, 0, 2 * u.segmentCount, lines);
-    if (object.mirror) {
-      lines.world = own * kMirrorX * world;
-      Draw(u.segments, Primitive::Lines, 0, 2 * u.segmentCount, lines);
-    }
-  }
+  DrawSegments(u, SegmentMaterial(object.selfLit ? &object : nullptr), own, world, object.mirror != 0);
 }
 
 void CView3DWnd::DrawPicture(const Picture3D& picture, int alpha, const Mat4& world) {

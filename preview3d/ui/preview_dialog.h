@@ -75,6 +75,8 @@ class CView3DWnd : public preview3d::gl::GlView3D {
   void Recolour(Uploaded& u, Colorref colour, int alpha, int highlighted);
   void DrawMesh(const Mesh3D& mesh, int alpha, const preview3d::Mat4& world);
   void DrawObject(const Object3D& object, int alpha, const preview3d::Mat4& world);
+  void DrawSegments(const Uploaded& u, const preview3d::gl::Material& material, const preview3d::Mat4& own,
+                    const preview3d::Mat4& world, bool mirrored);
   void DrawPicture(const Picture3D& picture, int alpha, const preview3d::Mat4& world);
   void DrawAxesAndLabels(const preview3d::Mat4& world);
   void DropUploads();

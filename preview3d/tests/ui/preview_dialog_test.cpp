@@ -8,16 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/recording_user_interaction.h"
+#include "preview3d/tests/ui/control_lookup.h"
 #include "preview3d/ui/preview_dialog.h"
 
 namespace {
-
-template <class T>
-T* Control(QWidget* dialog, int id) {
-  T* c = dialog->findChild<T*>(QStringLiteral("id%1").arg(id));
-  EXPECT_NE(c, nullptr) << "control " << id;
-  return c;
-}
 
 void FillModel(CDati3DView& model) {
   model.parts.FindOrAdd("Raster Plans", true);
