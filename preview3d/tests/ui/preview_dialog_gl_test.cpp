@@ -2,6 +2,8 @@
 // the full-size mode.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -129,6 +131,52 @@ TEST_F(PreviewDialogGlTest, TopViewReadsOutThePointAndAClickMeasuresFromIt) {
   Control<QPushButton>(&dialog, CDialog3DPreview::kFree)->click();
   EXPECT_TRUE(model.caption.empty());
   EXPECT_FALSE(view->Measure().Fixed());
+}
+
+// Pixels of the frame that are near the colour, to a tolerance per channel.
+int CountNear(const QImage& frame, QRgb colour, int tolerance = 12) {
+  int n = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2) {
+      const QRgb p = frame.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+          std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+TEST_F(PreviewDialogGlTest, WireframeTransparencyAndHighlightChangeThePicture) {
+  CDialog3DPreview dialog(model, nullptr);
+  dialog.show();
+  CView3DWnd* view = dialog.View();
+  ASSERT_NE(view, nullptr);
+  Control<QPushButton>(&dialog, CDialog3DPreview::kTop)->click();
+  const QPoint centre(view->width() / 2, view->height() / 2);
+  const QRgb solid = view->Capture().pixel(centre);
+  EXPECT_GT(qRed(solid), 150);
+  EXPECT_LT(qGreen(solid), 60);
+
+  // Half transparent: the background shows through the plate.
+  Control<QSlider>(&dialog, CDialog3DPreview::kSlider)->setValue(128);
+  const QRgb seeThrough = view->Capture().pixel(centre);
+  EXPECT_GT(qGreen(seeThrough), 90);
+  Control<QSlider>(&dialog, CDialog3DPreview::kSlider)->setValue(0);
+
+  // Wireframe: the plate's inside is background.
+  Control<QCheckBox>(&dialog, CDialog3DPreview::kWireframe)->click();
+  const QImage wire = view->Capture();
+  EXPECT_EQ(wire.pixel(centre.x() + 7, centre.y() - 13), qRgb(235, 255, 255));
+  Control<QCheckBox>(&dialog, CDialog3DPreview::kWireframe)->click();
+
+  // Picking the plate in the tree draws it in the highlight colour.
+  model.parts[0].meshes[0].colour = 0xFF0000;  // blue
+  view->RestoreDeviceObjects();
+  EXPECT_LT(CountNear(view->Capture(), qRgb(255, 0, 0), 40), 100);  // the axis labels only
+  QTreeWidget* tree = Control<QTreeWidget>(&dialog, CDialog3DPreview::kTree);
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  EXPECT_EQ(model.parts[0].meshes[0].highlighted, 1);
+  EXPECT_GT(CountNear(view->Capture(), qRgb(255, 0, 0), 40), 500);
 }
 
 TEST_F(PreviewDialogGlTest, EscLeavesFullSizeFirstAndClosesTheDialogAfter) {
