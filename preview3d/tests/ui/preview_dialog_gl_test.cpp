@@ -179,6 +179,31 @@ TEST_F(PreviewDialogGlTest, WireframeTransparencyAndHighlightChangeThePicture) {
   EXPECT_GT(CountNear(view->Capture(), qRgb(255, 0, 0), 40), 500);
 }
 
+TEST_F(PreviewDialogGlTest, LockedRotationHoldsThePlanView) {
+  CDialog3DPreview dialog(model, nullptr);
+  dialog.show();
+  CView3DWnd* view = dialog.View();
+  ASSERT_NE(view, nullptr);
+  Control<QCheckBox>(&dialog, CDialog3DPreview::kLockRotation)->click();
+  EXPECT_TRUE(view->GetLockRotation());
+  EXPECT_EQ(view->GetViewMode(), preview3d::ViewMode3D::XYTop);
+  const QImage before = view->Capture();
+  // A left drag across the view turns nothing.
+  const QPoint from(view->width() / 3, view->height() / 2), to(2 * view->width() / 3, view->height() / 3);
+  QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+  MoveMouse(view, to, Qt::LeftButton);
+  EXPECT_EQ(view->Capture().pixel(view->width() / 2, view->height() / 2),
+            before.pixel(view->width() / 2, view->height() / 2));
+  // Unlocked, the same drag turns the model.
+  Control<QCheckBox>(&dialog, CDialog3DPreview::kLockRotation)->click();
+  Control<QPushButton>(&dialog, CDialog3DPreview::kTop)->click();
+  QApplication::sendEvent(view, &press);
+  MoveMouse(view, to, Qt::LeftButton);
+  EXPECT_NE(view->Arcball().QuatNow().w, 1.0f);
+}
+
 TEST_F(PreviewDialogGlTest, EscLeavesFullSizeFirstAndClosesTheDialogAfter) {
   CDialog3DPreview dialog(model, nullptr);
   dialog.show();

@@ -1,7 +1,9 @@
 // The 3D preview dialog driven through its controls, with 3D off (Qt's
 // offscreen platform has no OpenGL): everything but the drawing works.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
@@ -9,6 +11,7 @@
 
 #include "platform/testing/recording_user_interaction.h"
 #include "preview3d/tests/ui/control_lookup.h"
+#include "preview3d/ui/grid_settings_dialog.h"
 #include "preview3d/ui/preview_dialog.h"
 
 namespace {
@@ -97,6 +100,19 @@ TEST_F(PreviewDialogTest, OptionsAndSliderSetTheModel) {
   EXPECT_EQ(model.picturesTransparent, 1);
   EXPECT_EQ(model.SolidAlpha(), 255);
   EXPECT_EQ(model.PictureAlpha(), 155);
+}
+
+TEST_F(PreviewDialogTest, GridButtonRunsTheGridDialogOnTheModel) {
+  CDialog3DPreview dialog(model, nullptr, true);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    shown = modal->objectName() == QStringLiteral("id%1").arg(CDialGridSettings::kDialogId);
+    static_cast<QDialog*>(modal)->reject();
+  });
+  Control<QPushButton>(&dialog, CDialog3DPreview::kGrid)->click();
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
