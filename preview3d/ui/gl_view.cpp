@@ -7,6 +7,7 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <optional>
 
@@ -188,7 +189,8 @@ void GlView3D::Teardown() {
 void GlView3D::Fail(const QString& reason) {
   ready_ = false;
   Set3DOff(true, reason.toStdString());
-  WarnOnce(reason.toStdString());
+  // Not from inside the paint that found it: the message box runs its own loop.
+  QTimer::singleShot(0, [text = reason.toStdString()] { WarnOnce(text); });
   emit unusable(reason);
 }
 
