@@ -134,4 +134,12 @@ TEST_F(ProjectSceneTest, BuildersOpenThePreviewOnTheResetSceneAndTheFullModelIsS
   EXPECT_EQ(opens, 8);  // saving the full model opens nothing
 }
 
+TEST_F(ProjectSceneTest, CachedPreviewOfPagesThatDoNotValidateOpensNothing) {
+  auto p = NewProject();  // no name: the general page refuses
+  int opens = 0;
+  ScopedOpener opener([&](CDati3DView&) { ++opens; });
+  EXPECT_FALSE(p->Load3DPreviewCache(0));
+  EXPECT_EQ(opens, 0);
+}
+
 }  // namespace

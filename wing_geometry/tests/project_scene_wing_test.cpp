@@ -51,4 +51,18 @@ TEST_F(ProjectSceneWingTest, PartsTreeListsThePictureThenEveryBlockWithItsSurfac
   EXPECT_TRUE(env.ui.messages.empty()) << env.ui.Texts().front();
 }
 
+TEST_F(ProjectSceneWingTest, CachedPreviewHidesTheChosenRibPart) {
+  project->SetName("Cached");
+  int opens = 0, tabsShown = -1, blocks = 0;
+  CProgetto::SetPreview3DOpener([&](CDati3DView& scene) {
+    ++opens;
+    tabsShown = scene.parts.FindOrAdd("Ribs with building tabs", false)->shown;
+    for (const auto& part : scene.parts.items) blocks += part->name.rfind("Block N.", 0) == 0 ? 1 : 0;
+  });
+  ASSERT_TRUE(project->Load3DPreviewCache(0)) << (env.ui.messages.empty() ? "" : env.ui.Texts().front());
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(tabsShown, 0);
+  EXPECT_EQ(blocks, project->Blocchi.GetSize());
+}
+
 }  // namespace
