@@ -63,6 +63,8 @@
 #include "styles/text_style.h"
 #include "styles/ui/managers/rich_text_rendering.h"
 #include "styles/ui/qt_fonts.h"
+#include "preview3d/ui/preview_dialog.h"
+#include "wing/progetto.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/exchange_pieces.h"
@@ -378,6 +380,14 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   // in TempProject.
   startup::SetUpDataFolders(env_.libraries);
   SetWorkingFolder(TempProjectFolder);
+  // The wing projects' 3D preview: the plan picture's tiles go to the raster
+  // folder and the project's scene opens in the preview window.
+  CProgetto::SetPictureTileFolder(RasterFolder);
+  CProgetto::SetPreview3DOpener([](CDati3DView& scene) {
+    CSettingsFile settings;
+    CDialog3DPreview dialog(scene, &settings, Is3DDisabled == 1, QApplication::activeWindow());
+    dialog.exec();
+  });
   TheCrashReportHooks().sendReport = SendReportByMail;
   TheCrashReportHooks().screen = [](int& w, int& h, int& depth, int& refreshHz) {
     if (const QScreen* s = QGuiApplication::primaryScreen()) {

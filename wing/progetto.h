@@ -17,6 +17,7 @@
 #include "wing/material.h"
 #include "wing/project_parts.h"
 #include "wing/wing_panel.h"
+#include "wing/preview_options.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/leading_edge.h"
 #include "wing_geometry/sheeting.h"
@@ -27,6 +28,7 @@
 #include "wing_geometry/trailing_edge.h"
 
 class CCadDrawing;
+class CDati3DView;
 class CSettingsFile;
 
 // Pages of the project wizard, in sheet order.
@@ -213,6 +215,40 @@ class CProgetto {
   CBrundelRootTurn BrundelRootTurn;
   CExchangeMeshList ExchangeMeshes[kExchangeMeshContainers];
 
+  // ---- 3D scene (defined in wing/project_scene.cpp) ------------------------
+  // The project's preview model, made at first use.
+  CDati3DView& Get3DScene();
+  // Empties the scene, makes its standard parts and adds the plan picture
+  // (hidden); false only when the picture's part is missing.
+  bool Reset3DScene();
+  void SetPicturesVisible(int value);
+  // Shows the pictures (value) and runs the preview window on the scene.
+  void Open3DPreview(int value);
+  // The pages' builders: the scene for one page, then the preview window.
+  void Build3DPreviewPanels(const PreviewOptionFlags& options, int highlight);
+  void Build3DPreviewSheetings(const PreviewOptionFlags& options, int highlight);
+  void Build3DPreviewLE(const PreviewOptionFlags& options, int highlight);
+  void Build3DPreviewTE(const PreviewOptionFlags& options, int highlight);
+  void Build3DPreviewSpars(const PreviewOptionFlags& options, int spar, int wizard,
+                           const std::vector<int32_t>* wizardSparIds);
+  void Build3DPreviewSlots(const PreviewOptionFlags& options, int slot);
+  void Build3DPreviewHoles(const PreviewOptionFlags& options, int block, int hole);
+  void Build3DPreviewWingTip(const PreviewOptionFlags& options);
+  // The whole model in a scene of its own, saved as "3Dv3.d3v" of the
+  // project folder (0) or the working folder; false when the save failed.
+  bool Build3DModel(int folderFlag);
+  // The whole model in the project's scene, one rib part hidden (mode 0 the
+  // ribs with building tabs, 1 the ribs), then the preview; false when the
+  // pages do not validate.
+  bool Load3DPreviewCache(int mode);
+  // Runs the preview window; installed by the program. Without one the scene
+  // is built and nothing opens.
+  using Preview3DOpener = std::function<void(CDati3DView&)>;
+  static void SetPreview3DOpener(Preview3DOpener opener);
+  // Where the plan picture's tile bitmaps go (the program's "Raster" folder);
+  // without one the tiles carry no bitmap.
+  static void SetPictureTileFolder(std::string folder);
+
   // ---- flags and identity ----------------------------------------------------
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -325,5 +361,6 @@ class CProgetto {
   int planformBuilt_ = 0;
   int workingFolderFlag_ = 0;
   std::unique_ptr<CCadDrawing> mainDrawing_;
+  std::shared_ptr<CDati3DView> scene3D_;  // with its settings file
   std::string lastSaveError_;
 };

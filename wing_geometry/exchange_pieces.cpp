@@ -21,7 +21,8 @@ void AppendPart(const Part3D& part, CExchangeMesh& mesh) {
 
 bool BuildExchangePieces(CProgetto& project, BrundelElement type, int index, CExchangeMesh& solid,
                          CExchangeMesh& clip, int& extended) {
-  CDati3DView model(nullptr);
+  // The pieces are made as the project's scene makes them, in parts of their own.
+  CDati3DView& model = project.Get3DScene();
   Part3D solidPart(&model), clipPart(&model);
   const auto edge = [&](const CEdgeElement& e) {
     if (!e.Add3DPieces(solidPart, project) || !e.Add3DCutters(clipPart, project)) return false;

@@ -171,6 +171,23 @@ TEST_F(AppStart, TheFuselageExchangeCanBuildElementPiecesOnceStarted) {
   CProgetto::SetExchangePiecesBuilder(nullptr);
 }
 
+TEST_F(AppStart, AProjectsPreviewOpensThePreviewWindowOnItsScene) {
+  Start();
+  Is3DDisabled = 1;  // the offscreen platform has no OpenGL; the window still runs
+  CProgetto project({}, "", 0);
+  ASSERT_TRUE(project.Reset3DScene());
+  QString opened;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr) << "no preview window came up";
+    opened = modal->objectName();
+    modal->close();
+  });
+  project.Open3DPreview(1);
+  EXPECT_EQ(opened, "id602");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(AppStart, ASecondStartShowsTheMessageAndHandsItsFileToTheFirst) {
   Start();
   const std::string drawing = dir.Write("w/rib.kv1", "kv1V0.03");

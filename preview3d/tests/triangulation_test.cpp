@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "preview3d/polygon3d.h"
+#include "preview3d/tests/torus_mesh.h"
 #include "preview3d/triangle3d.h"
 
 namespace {
@@ -336,22 +337,6 @@ TEST(PolygonExchangeFile, AFailedWriteIsReportedWithTheFileName) {
 #include <numbers>
 
 namespace {
-
-// A closed torus of 2 × rings × segments triangles, turned outwards.
-TriangleList Torus(int rings, int segments) {
-  auto at = [&](int i, int j) {
-    const double u = 2 * std::numbers::pi * (i % rings) / rings, v = 2 * std::numbers::pi * (j % segments) / segments;
-    const double r = 100 + 30 * std::cos(v);
-    return CPoint3D(r * std::cos(u), r * std::sin(u), 30 * std::sin(v));
-  };
-  TriangleList list;
-  for (int i = 0; i < rings; ++i)
-    for (int j = 0; j < segments; ++j) {
-      list.Add(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-      list.Add(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-    }
-  return list;
-}
 
 bool SameTriangle(const Triangle3D& a, const Triangle3D& b) {
   for (int v = 0; v < 3; ++v)

@@ -7,6 +7,7 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <optional>
 
@@ -188,7 +189,8 @@ void GlView3D::Teardown() {
 void GlView3D::Fail(const QString& reason) {
   ready_ = false;
   Set3DOff(true, reason.toStdString());
-  WarnOnce(reason.toStdString());
+  // Not from inside the paint that found it: the message box runs its own loop.
+  QTimer::singleShot(0, [text = reason.toStdString()] { WarnOnce(text); });
   emit unusable(reason);
 }
 
@@ -263,28 +265,24 @@ BufferId GlView3D::Upload(Layout layout, const void* bytes, size_t size) {
   glBindVertexArray(b.vao);
   glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), bytes, GL_STATIC_DRAW);
-  const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-  switch (layout) {
-    case Layout::Face28:
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 28, at(0));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 28, at(12));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 28, at(24));
-      break;
-    case Layout::Point12:
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, at(0));
-      break;
-    case Layout::Textured24:
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, at(0));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 24, at(12));
-      glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 24, at(16));
-      break;
+  struct Attribute {
+    GLuint location;
+    GLint size;
+    GLenum type;
+    size_t offset;
+  };
+  // Locations: 0 position, 1 normal, 2 colour (bytes read as 0..1), 3 texture u, v.
+  static const std::vector<Attribute> kFace = {{0, 3, GL_FLOAT, 0}, {1, 3, GL_FLOAT, 12}, {2, 4, GL_UNSIGNED_BYTE, 24}};
+  static const std::vector<Attribute> kPoint = {{0, 3, GL_FLOAT, 0}};
+  static const std::vector<Attribute> kTextured = {
+      {0, 3, GL_FLOAT, 0}, {2, 4, GL_UNSIGNED_BYTE, 12}, {3, 2, GL_FLOAT, 16}};
+  const std::vector<Attribute>& attributes =
+      layout == Layout::Face28 ? kFace : layout == Layout::Point12 ? kPoint : kTextured;
+  const GLsizei stride = layout == Layout::Face28 ? 28 : layout == Layout::Point12 ? 12 : 24;
+  for (const Attribute& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.size, a.type, a.type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, stride,
+                          reinterpret_cast<const void*>(a.offset));
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -7,16 +7,10 @@
 
 #include "controls/decimal_edits.h"
 #include "platform/settings_file.h"
+#include "preview3d/tests/ui/control_lookup.h"
 #include "preview3d/ui/grid_settings_dialog.h"
 
 namespace {
-
-template <class T>
-T* Control(QWidget* dialog, int id) {
-  T* c = dialog->findChild<T*>(QStringLiteral("id%1").arg(id));
-  EXPECT_NE(c, nullptr) << "control " << id;
-  return c;
-}
 
 struct ChooserStandIn {
   explicit ChooserStandIn(Colorref pick) : saved(CDialGridSettings::Chooser()) {

@@ -1,0 +1,14 @@
+#pragma once
+// The wing project's 3D scene: its standard parts, the plan picture, the page
+// builders and the opening of the preview window (methods of CProgetto
+// declared in wing/progetto.h).
+
+#include <string>
+
+// The standard parts are made in this order, so that the parts tree always
+// lists them alike.
+inline constexpr int kScene3DStandardParts = 15;
+
+// The name of standard part kind 0 .. 14; kinds 12 and 13 share the part
+// with the empty name. Empty for other kinds.
+std::string Scene3DPartName(int kind);
