@@ -144,9 +144,10 @@ double DistanceToSegments(const std::vector<CPathSegment>& segs, const CPoint2D&
 }
 
 double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p) {
-  std::vector<CPathSegment> segs;
-  curve.GetSegments(segs, true);
-  return DistanceToSegments(segs, p);
+  int segment = 0;
+  CPoint2D foot;
+  GeoParam at{};
+  return curve.NearestPoint(p, segment, foot, at) ? Distance(foot, p) : 1e300;
 }
 
 int NearestLoop(const CQvxCurve& region, const CPoint2D& p) {
