@@ -152,6 +152,9 @@ std::string CPostVariable::FormatNumber() const {
   const double v = value * factor;
   auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
   std::string number(buffer, r.ec == std::errc() ? r.ptr : buffer);
+  // A tiny negative value rounds to zero: no sign on it.
+  if (number.size() > 1 && number[0] == '-' && number.find_first_not_of("0.", 1) == std::string::npos)
+    number.erase(0, 1);
   if (comma) std::replace(number.begin(), number.end(), '.', ',');
   if (static_cast<int>(number.size()) < width) number.insert(0, static_cast<size_t>(width) - number.size(), ' ');
   return number;

@@ -101,6 +101,7 @@ TEST(PostProcessor, TemplatesExpandVariablesFormatsAndCharacterCodes) {
       {"", "%s%n[X||%s%n|1.1]", 2, 0, 0, "%s%n%s%n2.0"},  // file text is never a pattern
       {"FORMAT=[Y||Y|1.3xx]", "[Y]", 0, 1.5, 0, "Y1.500000"},
       {"", "[]x[|a]", 0, 0, 0, "[]x[|a]"},
+      {"", "[X]", -0.0001, 0, 0, "0.000"},
   };
   for (const Case& c : cases) {
     Post p;
