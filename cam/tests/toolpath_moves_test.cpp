@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cam/bridges.h"
 #include "cam/cam_geometry.h"
 #include "cam/paths.h"
 #include "cam/post_processor.h"
@@ -189,6 +190,44 @@ TEST_F(MovesTest, TheFirstWrittenPassOpensTheProgramAndToolChangesNameThePreviou
   EXPECT_EQ(all.substr(0, all.find('\n')), "start T3");
   EXPECT_NE(all.find("change T8 from 3\n"), std::string::npos);
   EXPECT_NE(all.find("change T3 from 8\n"), std::string::npos);
+}
+
+TEST_F(MovesTest, BridgedContoursNeverCutThroughABridgeBelowItsTop) {
+  struct Case {
+    double bridgeHeight;
+    int spansAtTheTop;  // the one pass that travels the whole loop
+  };
+  for (const Case& c : {Case{1.5, 1}, Case{3.0, 0}}) {
+    CQvxCurves drawing;
+    CQvxCurve& square = MakeRegion(drawing, Box(0, 0, 100, 100));
+    ASSERT_TRUE(AddBridgeAt(square, CPoint2D(50, -4), 5, c.bridgeHeight));
+    CToolpath t = MakeToolpath(CToolpath::kProfile, 6, {square.GetId()});
+    t.safeZ = 5;
+    ASSERT_EQ(UpdateToolpathGeometry(t, drawing, true), "");
+    ASSERT_TRUE(HasCamGeometry(square, kBridgedPieces, t.id));
+    CQvxCurves out;
+    ASSERT_EQ(t.GenerateMoves(drawing, out, 20, 20, 0, false, true), 1);
+    const double bridgeTop = -3 + c.bridgeHeight;
+    int atTop = 0, below = 0;
+    for (int i = 0; i < out.GetCount(); ++i) {
+      const CQvxCurve& e = *out.GetAt(i);
+      double from = 0, to = 0;
+      bool fast = false, home = false;
+      ASSERT_TRUE(GetMoveInfo(e, from, to, fast, home));
+      if (e.GetKind() != drawing::kKindPolyline) continue;
+      if (std::fabs(to - bridgeTop) < 1e-9) ++atTop;
+      if (to > bridgeTop - 1e-7) continue;
+      ++below;
+      // Below the bridge top no point of the cut comes within the bridge and the cutter's radius.
+      for (double along = 0; along <= e.GetLength(); along += 0.25) {
+        double x = 0, y = 0, angle = 0;
+        ASSERT_TRUE(e.PointAtLength(along, x, y, angle));
+        EXPECT_FALSE(y < 0 && x > 44.6 && x < 55.4) << c.bridgeHeight << ": (" << x << ", " << y << ") at " << to;
+      }
+    }
+    EXPECT_GT(below, 0) << c.bridgeHeight;
+    EXPECT_EQ(atTop > 0, c.spansAtTheTop > 0) << c.bridgeHeight;
+  }
 }
 
 // ---- the outside reader ----
