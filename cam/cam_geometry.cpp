@@ -150,6 +150,12 @@ double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p) {
   return curve.NearestPoint(p, segment, foot, at) ? Distance(foot, p) : 1e300;
 }
 
+GeoCurvePtr FlattenArc(const CPoint2D& centre, double radius, double startAngle, double sweep, double tolerance) {
+  CQvxCurve arc(-1);
+  if (!arc.SetAsArc(centre, radius, startAngle, sweep, sweep < 0 ? -1 : 1)) return nullptr;
+  return drawing::FlattenCurve(arc.GetCurve(), tolerance);
+}
+
 int NearestLoop(const CQvxCurve& region, const CPoint2D& p) {
   CQvxCurve outline(-1);
   outline.SetPolylineCurve(region.GetCurve());

@@ -71,6 +71,9 @@ GeoCurvePtr StartAt(const CQvxCurve& curve, const CPoint2D& p, double tolerance)
 // The region's outline (-1) or hole nearest to p.
 int NearestLoop(const CQvxCurve& region, const CPoint2D& p);
 
+// The arc as a polyline of chords within tolerance; null when it cannot be made.
+GeoCurvePtr FlattenArc(const CPoint2D& centre, double radius, double startAngle, double sweep, double tolerance);
+
 // Lengths in millimetres to drawing units and back.
 inline double MmToUnits(double mm, bool inch) { return inch ? mm * 0.03937007874015748 : mm; }
 inline double UnitsToMm(double units, bool inch) { return inch ? units * 25.4 : units; }

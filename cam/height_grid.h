@@ -46,6 +46,8 @@ class CHeightGrid {
   // Lowers every node under the tool's tip placed at (x, y, z).
   void MillAt(double x, double y, double z);
   double CellsPerUnit() const { return cellsPerUnit_; }
+  bool IsFlatTool() const { return flat_; }
+  double ToolDiameter() const { return diameter_; }
 
   // Version text "v1.00", columns, rows, cell size, the bounds (left, right,
   // bottom, top) and the heights when there are any.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "cam/cam_geometry.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/polyline_pieces.h"
 #include "geometry/kernel/geo_types.h"
@@ -672,10 +673,7 @@ void CPostProcessor::ArcMoveXY(double cx, double cy, double radius, double start
   const std::string& plain = direction < 0 ? cwArcMove : ccwArcMove;
   if (plain.empty()) {
     variables.CopyValue("F", "FC");
-    CQvxCurve arc(-1);
-    GeoCurvePtr chords;
-    if (arc.SetAsArc(CPoint2D(cx, cy), radius, startAngle, sweep, sweep < 0 ? -1 : 1))
-      chords = drawing::FlattenCurve(arc.GetCurve(), chordTolerance);
+    GeoCurvePtr chords = cam::FlattenArc(CPoint2D(cx, cy), radius, startAngle, sweep, chordTolerance);
     if (const GeoVertexArray* v = chords ? drawing::PolylineVertices(chords.get()) : nullptr) {
       for (int i = 1; i < v->count; ++i) {
         // The last chord ends exactly where the arc does.
