@@ -176,31 +176,31 @@ std::string CPostVariable::Substitute(std::string_view reference) {
   return out;
 }
 
-CPostVariable* CPostVariableMap::GetVariable(const std::string& name, bool create) {
+CPostVariable* CPostVariableMap::GetVariable(std::string_view name, bool create) {
   auto it = variables_.find(name);
   if (it != variables_.end()) return it->second.get();
   if (!create) return nullptr;
   auto v = std::make_unique<CPostVariable>();
-  v->name = name;
+  v->name = std::string(name);
   v->owner = owner_;
   CPostVariable* raw = v.get();
-  variables_.emplace(name, std::move(v));
+  variables_.emplace(std::string(name), std::move(v));
   return raw;
 }
 
-void CPostVariableMap::SetNumber(const std::string& name, double value, bool scaled) {
+void CPostVariableMap::SetNumber(std::string_view name, double value, bool scaled) {
   CPostVariable* v = GetVariable(name, true);
   v->value = scaled && owner_ ? value * owner_->unitScale : value;
   v->isText = 0;
 }
 
-void CPostVariableMap::SetText(const std::string& name, std::string_view text) {
+void CPostVariableMap::SetText(std::string_view name, std::string_view text) {
   CPostVariable* v = GetVariable(name, true);
   v->textValue.assign(text);
   v->isText = 1;
 }
 
-void CPostVariableMap::CopyValue(const std::string& destination, const std::string& source) {
+void CPostVariableMap::CopyValue(std::string_view destination, std::string_view source) {
   CPostVariable* d = GetVariable(destination, true);
   const CPostVariable* s = GetVariable(source, true);
   if (d->isText)
@@ -217,6 +217,10 @@ void CPostVariableMap::ApplyFormat(std::string_view reference) {
 
 void CPostVariableMap::ExpandLine(std::string& line) {
   const std::string original = line;
+  ExpandLine(line, original);
+}
+
+void CPostVariableMap::ExpandLine(std::string& line, const std::string& original) {
   size_t pos = 0;
   for (int depth = 0;; ++depth) {
     if (depth > kMostItems) {
@@ -238,7 +242,7 @@ void CPostVariableMap::ExpandLine(std::string& line) {
       }
       continue;
     }
-    const std::string reference = line.substr(open, close - open + 1);
+    const std::string_view reference = std::string_view(line).substr(open, close - open + 1);
     std::string name;
     GetBracketField(reference, 0, name);
     if (name.empty()) {
@@ -251,7 +255,7 @@ void CPostVariableMap::ExpandLine(std::string& line) {
       pos = close;
       continue;
     }
-    const std::string text = v->Substitute(reference);
+    const std::string text = v->Substitute(std::string(reference));
     line.replace(open, close - open + 1, text);
     pos = open + text.size();
   }
@@ -544,7 +548,7 @@ int CPostProcessor::CloseOutput() {
 void CPostProcessor::WriteLine(const std::string& templateLine) {
   if (templateLine.empty()) return;
   std::string line = templateLine;
-  variables.ExpandLine(line);
+  variables.ExpandLine(line, templateLine);
   // Messages name the template, not the half-expanded text.
   ReplaceCodes(line, true, templateLine);
   if (open_ && !failed_) {

@@ -6,9 +6,10 @@
 // definition's units.
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,18 +49,25 @@ class CPostVariableMap {
   CPostVariableMap& operator=(const CPostVariableMap&) = delete;
 
   // Null when unknown and create is false.
-  CPostVariable* GetVariable(const std::string& name, bool create);
-  void SetNumber(const std::string& name, double value, bool scaled);
-  void SetText(const std::string& name, std::string_view text);
-  void CopyValue(const std::string& destination, const std::string& source);
+  CPostVariable* GetVariable(std::string_view name, bool create);
+  void SetNumber(std::string_view name, double value, bool scaled);
+  void SetText(std::string_view name, std::string_view text);
+  void CopyValue(std::string_view destination, std::string_view source);
   void ApplyFormat(std::string_view reference);
   // Replaces character codes and references in place; at most 100 items.
   void ExpandLine(std::string& line);
+  // The same, naming original in its messages.
+  void ExpandLine(std::string& line, const std::string& original);
   void Clear() { variables_.clear(); }
 
  private:
   CPostProcessor* owner_;
-  std::map<std::string, std::unique_ptr<CPostVariable>> variables_;
+  // Names match exactly; looked up by view, without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<CPostVariable>, NameHash, std::equal_to<>> variables_;
 };
 
 // Field k of a bracketed text, counting "[", "]" and "|" as separators;
