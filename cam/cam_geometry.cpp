@@ -143,28 +143,10 @@ double DistanceToSegments(const std::vector<CPathSegment>& segs, const CPoint2D&
   return best;
 }
 
-double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p) {
-  int segment = 0;
-  CPoint2D foot;
-  GeoParam at{};
-  return curve.NearestPoint(p, segment, foot, at) ? Distance(foot, p) : 1e300;
-}
-
 GeoCurvePtr FlattenArc(const CPoint2D& centre, double radius, double startAngle, double sweep, double tolerance) {
   CQvxCurve arc(-1);
   if (!arc.SetAsArc(centre, radius, startAngle, sweep, sweep < 0 ? -1 : 1)) return nullptr;
   return drawing::FlattenCurve(arc.GetCurve(), tolerance);
-}
-
-int NearestLoop(const CQvxCurve& region, const CPoint2D& p) {
-  CQvxCurve outline(-1);
-  outline.SetPolylineCurve(region.GetCurve());
-  auto distance = [&](const CQvxCurve& loop) { return DistanceToCurve(loop, p); };
-  int nearest = -1;
-  double best = distance(outline);
-  for (int i = 0; i < region.GetRegionLoopCount(); ++i)
-    if (const double d = distance(*region.GetRegionLoop(i)); d < best) best = d, nearest = i;
-  return nearest;
 }
 
 namespace {
@@ -195,7 +177,7 @@ bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance) {
       if (GeoCurvePtr c = StartAt(entity, point, tolerance)) entity.SetPolylineCurve(std::move(c));
       break;
     case drawing::kKindRegion: {
-      const int loop = NearestLoop(entity, point);
+      const int loop = entity.NearestRegionLoop(point);
       if (loop < 0) {
         CQvxCurve outline(-1);
         outline.SetPolylineCurve(entity.GetCurve());
@@ -218,7 +200,7 @@ bool ReverseDirection(CQvxCurve& entity, const CPoint2D& point) {
     case drawing::kKindArc:
     case drawing::kKindPolyline: return entity.ReverseEntity();
     case drawing::kKindRegion: {
-      const int loop = NearestLoop(entity, point);
+      const int loop = entity.NearestRegionLoop(point);
       if (loop < 0) {
         CQvxCurve::Reverse(entity.GetCurve());
       } else if (CQvxCurve* hole = entity.GetRegionLoop(loop)) {

@@ -64,12 +64,9 @@ inline double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot
 CPoint2D NearestOnSegment(const CPathSegment& s, const CPoint2D& p, double& sweepTo);
 // Distance from p to the curve, segment by segment.
 double DistanceToSegments(const std::vector<CPathSegment>& segs, const CPoint2D& p);
-double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p);
 // The closed curve rebuilt to begin and end at its point nearest to p (that
 // segment split there); null when its start is within tolerance of it already.
 GeoCurvePtr StartAt(const CQvxCurve& curve, const CPoint2D& p, double tolerance);
-// The region's outline (-1) or hole nearest to p.
-int NearestLoop(const CQvxCurve& region, const CPoint2D& p);
 
 // The arc as a polyline of chords within tolerance; null when it cannot be made.
 GeoCurvePtr FlattenArc(const CPoint2D& centre, double radius, double startAngle, double sweep, double tolerance);

@@ -243,7 +243,7 @@ void OrderLoopsNearest(CQvxCurves& loops, const CQvxCurve& region) {
 void OrientLoops(CQvxCurves& loops, const CQvxCurve& region) {
   for (int i = 0; i < loops.GetCount(); ++i) {
     CQvxCurve& loop = *loops.GetAt(i);
-    const int from = NearestLoop(region, Start(loop));
+    const int from = region.NearestRegionLoop(Start(loop));
     const GeoCurve* source = from < 0 ? region.GetCurve() : region.GetRegionLoop(from)->GetCurve();
     if (CQvxCurve::IsClockwise(loop.GetCurve()) != CQvxCurve::IsClockwise(source)) loop.ReverseEntity();
   }
