@@ -149,9 +149,6 @@ GeoCurvePtr FlattenArc(const CPoint2D& centre, double radius, double startAngle,
   return drawing::FlattenCurve(arc.GetCurve(), tolerance);
 }
 
-namespace {
-
-// The circle as a closed polyline of two half circles from its point nearest to p.
 bool CircleToHalves(CQvxCurve& circle, const CPoint2D& p) {
   const CRectD box = circle.GetExtents();
   const CPoint2D c((box.left + box.right) / 2, (box.top + box.bottom) / 2);
@@ -164,8 +161,6 @@ bool CircleToHalves(CQvxCurve& circle, const CPoint2D& p) {
   halves.AddArc(c, r, a + std::numbers::pi, std::numbers::pi, false);
   return circle.SetPolylineCurve(halves.GetCurve());
 }
-
-}  // namespace
 
 bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance) {
   switch (entity.GetKind()) {

@@ -53,6 +53,8 @@ std::string GetCamDescription(const CQvxCurve& entity);
 // hole nearest to point) is rebuilt to start there, unless its start lies
 // within tolerance of it. False when nothing applies.
 bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance);
+// The circle as a closed polyline of two half circles from its point nearest to p.
+bool CircleToHalves(CQvxCurve& circle, const CPoint2D& p);
 // "Invert sense of rotation": a line, arc or polyline is reversed, a circle
 // converted as above, a region's outline or hole nearest to point reversed.
 bool ReverseDirection(CQvxCurve& entity, const CPoint2D& point);
