@@ -41,20 +41,19 @@ std::string_view TrimLeft(std::string_view s) {
 }
 
 // The leading number of the text; 0 when it starts with none.
-double ToDouble(std::string_view s) {
+template <class T>
+T LeadingNumber(std::string_view s) {
   s = TrimLeft(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  double v = 0;
+  T v = 0;
   if (std::from_chars(s.data(), s.data() + s.size(), v).ec != std::errc()) return 0;
   return v;
 }
 
+double ToDouble(std::string_view s) { return LeadingNumber<double>(s); }
+
 int32_t ToInt(std::string_view s) {
-  s = TrimLeft(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  int64_t v = 0;
-  if (std::from_chars(s.data(), s.data() + s.size(), v).ec != std::errc()) return 0;
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  return static_cast<int32_t>(std::clamp<int64_t>(LeadingNumber<int64_t>(s), INT32_MIN, INT32_MAX));
 }
 
 // A character code: 1 to 255 written as the integer prints, no sign, no leading zero.
@@ -621,22 +620,22 @@ void CPostProcessor::ChangeTool(const CCamTool& tool) {
   WriteBlock(toolChangeBlock);
 }
 
-void CPostProcessor::RapidMoveXY(double x, double y, bool first) {
+void CPostProcessor::MoveXY(double x, double y, bool first, const char* feed, const std::string& firstTemplate,
+                            const std::string& plainTemplate) {
   variables.SetNumber("X", x, true);
   variables.SetNumber("Y", y, true);
-  variables.CopyValue("F", "FR");
+  variables.CopyValue("F", feed);
   if (first) WriteLine(feedRateChange);
-  WriteLine(first ? firstRapidRateMove : rapidRateMove);
+  WriteLine(first ? firstTemplate : plainTemplate);
   currentX = x, currentY = y;
 }
 
+void CPostProcessor::RapidMoveXY(double x, double y, bool first) {
+  MoveXY(x, y, first, "FR", firstRapidRateMove, rapidRateMove);
+}
+
 void CPostProcessor::FeedMoveXY(double x, double y, bool first) {
-  variables.SetNumber("X", x, true);
-  variables.SetNumber("Y", y, true);
-  variables.CopyValue("F", "FC");
-  if (first) WriteLine(feedRateChange);
-  WriteLine(first ? firstFeedRateMove : feedRateMove);
-  currentX = x, currentY = y;
+  MoveXY(x, y, first, "FC", firstFeedRateMove, feedRateMove);
 }
 
 void CPostProcessor::RapidMoveZ(double z, bool first) {

@@ -144,6 +144,8 @@ class CPostProcessor {
   CCamTool currentTool;
 
  private:
+  void MoveXY(double x, double y, bool first, const char* feed, const std::string& firstTemplate,
+              const std::string& plainTemplate);
   void ReplaceCodes(std::string& text, bool bracketsOnly, const std::string& reportAs);
   void SetToolVariables(const CCamTool& tool);
   void SetFileVariables(const std::string& path);

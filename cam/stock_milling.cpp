@@ -54,6 +54,15 @@ void Stepped(const CPoint3D& a, const CPoint3D& b, double step, Add add) {
   }
 }
 
+// A polyline move's segments and height; false for other moves.
+bool PolylineMove(const CQvxCurve& move, std::vector<CPathSegment>& segs, double& height, bool& fast) {
+  double end = 0;
+  bool home = false;
+  if (move.GetKind() != kKindPolyline || !GetMoveInfo(move, height, end, fast, home)) return false;
+  move.GetSegments(segs, true);
+  return !segs.empty();
+}
+
 }  // namespace
 
 void AddMovePoints(const CQvxCurve& move, CPoint3DArray& points, double feedStep, double fastStep,
@@ -67,12 +76,9 @@ void AddMovePoints(const CQvxCurve& move, CPoint3DArray& points, double feedStep
     add(e.to);
     return;
   }
-  double h = 0, h1 = 0;
-  bool home = false;
-  if (move.GetKind() != kKindPolyline || !GetMoveInfo(move, h, h1, fast, home)) return;
+  double h = 0;
   std::vector<CPathSegment> segs;
-  move.GetSegments(segs, true);
-  if (segs.empty()) return;
+  if (!PolylineMove(move, segs, h, fast)) return;
   add(CPoint3D(segs[0].sx, segs[0].sy, h));
   const double step = fast ? fastStep : feedStep;
   for (const CPathSegment& s : segs) {
@@ -115,11 +121,9 @@ void SampleMove(const CQvxCurve& move, std::vector<CPoint3D>& points, double ste
     points.push_back(e.to);
     return;
   }
-  double h = 0, h1 = 0;
-  bool home = false;
-  if (move.GetKind() != kKindPolyline || !GetMoveInfo(move, h, h1, fast, home)) return;
+  double h = 0;
   std::vector<CPathSegment> segs;
-  move.GetSegments(segs, true);
+  if (!PolylineMove(move, segs, h, fast)) return;
   for (const CPathSegment& s : segs) {
     if (s.arc) {
       const double length = std::fabs(s.radius * s.sweep);
