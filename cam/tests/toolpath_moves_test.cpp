@@ -123,6 +123,44 @@ TEST_F(MovesTest, AClosedProfileIsApproachedOncePlungedPerPassAndRetractedOnce) 
   EXPECT_EQ(Moves(unshifted)[3].to, m[3].to + 20);
 }
 
+TEST_F(MovesTest, OpenPathsAreReenteredEachPassAndPeckDrillingRetractsBetweenPecks) {
+  CQvxCurve& line = *c_.GetAt(c_.AddNew());
+  line.SetKind(drawing::kKindLine);
+  line.SetAsLine(CPoint2D(0, 0), CPoint2D(50, 0));
+  line.GetCamData(true);
+  CToolpath along = MakeToolpath(CToolpath::kAlongVector, 3, {line.GetId()});
+  along.finalDepth = 2, along.safeZ = 5, along.homeX = -10;
+  ASSERT_EQ(UpdateToolpathGeometry(along, c_, true), "");
+  CQvxCurves out;
+  along.GenerateMoves(c_, out, 20, 20, 0, false, true);
+  int approaches = 0, cuts = 0;
+  for (const Move& m : Moves(out)) {
+    approaches += m.kind == drawing::kKindLine && !m.home;
+    cuts += m.kind == drawing::kKindPolyline;
+  }
+  EXPECT_EQ(approaches, 2);
+  EXPECT_EQ(cuts, 2);
+
+  CQvxCurve& point = *c_.GetAt(c_.AddNew());
+  point.MakePoint(CPoint2D(10, 10), 0, 0, 5, "", 0);
+  point.GetCamData(true);
+  CToolpath drill = MakeToolpath(CToolpath::kDrilling, 3, {point.GetId()});
+  drill.id = 4, drill.safeZ = 5, drill.drillPeck = 1, drill.drillClearance = 1;
+  ASSERT_EQ(UpdateToolpathGeometry(drill, c_, true), "");
+  CQvxCurves holes;
+  drill.GenerateMoves(c_, holes, 20, 20, 0, false, true);
+  std::vector<double> pecks, lifts;
+  int lastPass = 0;
+  for (const Move& m : Moves(holes)) {
+    if (m.kind != drawing::kKindPoint || m.home) continue;
+    if (!m.fast) pecks.push_back(m.to), lastPass += m.lastPass;
+    if (m.fast && m.to == 1 && m.from < 0) lifts.push_back(m.from);
+  }
+  EXPECT_EQ(pecks, (std::vector<double>{-1, -2, -3}));
+  EXPECT_EQ(lifts, (std::vector<double>{-1, -2}));
+  EXPECT_EQ(lastPass, 1);
+}
+
 // The job through a definition, read back.
 std::string WriteJob(const CQvxCurves& c, const CToolpath& t, const std::string& definition,
                      const std::string& out) {
