@@ -18,6 +18,7 @@
 
 #include "cam/bridges.h"
 #include "cam/cam_geometry.h"
+#include "cam/cam_preparation.h"
 #include "cam/paths.h"
 #include "cam/post_processor.h"
 #include "cam/tests/cam_test_support.h"
@@ -162,7 +163,7 @@ TEST_F(MovesTest, OpenPathsAreReenteredEachPassAndPeckDrillingRetractsBetweenPec
 }
 
 // The job through a definition, read back.
-std::string WriteJob(const CQvxCurves& c, const CToolpath& t, const std::string& definition,
+std::string WriteJob(CQvxCurves& c, const CToolpath& t, const std::string& definition,
                      const std::string& out) {
   CPostProcessor post(c.IsInch());
   EXPECT_EQ(post.Load(definition), 1) << definition;
@@ -228,6 +229,16 @@ TEST_F(MovesTest, TheFirstWrittenPassOpensTheProgramAndToolChangesNameThePreviou
   EXPECT_EQ(all.substr(0, all.find('\n')), "start T3");
   EXPECT_NE(all.find("change T8 from 3\n"), std::string::npos);
   EXPECT_NE(all.find("change T3 from 8\n"), std::string::npos);
+
+  // A tool that cannot cut fails its toolpath and the export, which says so.
+  list.GetAt(1)->tool.stepdown = 0;
+  RemoveToolpathPieces(c_, 2);
+  CPostProcessor refused(false);
+  ASSERT_EQ(refused.Load(definition), 1);
+  ui_.messages.clear();
+  EXPECT_EQ(ExportGCode(c_, list, refused, dir.File("refused.nc"), stock, GCodeChoice{}), 0);
+  EXPECT_TRUE(ui_.Saw("stepdown"));
+  EXPECT_TRUE(ui_.Saw("Impossible to create file"));
 }
 
 TEST_F(MovesTest, BridgedContoursNeverCutThroughABridgeBelowItsTop) {
