@@ -143,26 +143,12 @@ double DistanceToSegments(const std::vector<CPathSegment>& segs, const CPoint2D&
   return best;
 }
 
-double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p) {
-  std::vector<CPathSegment> segs;
-  curve.GetSegments(segs, true);
-  return DistanceToSegments(segs, p);
+GeoCurvePtr FlattenArc(const CPoint2D& centre, double radius, double startAngle, double sweep, double tolerance) {
+  CQvxCurve arc(-1);
+  if (!arc.SetAsArc(centre, radius, startAngle, sweep, sweep < 0 ? -1 : 1)) return nullptr;
+  return drawing::FlattenCurve(arc.GetCurve(), tolerance);
 }
 
-int NearestLoop(const CQvxCurve& region, const CPoint2D& p) {
-  CQvxCurve outline(-1);
-  outline.SetPolylineCurve(region.GetCurve());
-  auto distance = [&](const CQvxCurve& loop) { return DistanceToCurve(loop, p); };
-  int nearest = -1;
-  double best = distance(outline);
-  for (int i = 0; i < region.GetRegionLoopCount(); ++i)
-    if (const double d = distance(*region.GetRegionLoop(i)); d < best) best = d, nearest = i;
-  return nearest;
-}
-
-namespace {
-
-// The circle as a closed polyline of two half circles from its point nearest to p.
 bool CircleToHalves(CQvxCurve& circle, const CPoint2D& p) {
   const CRectD box = circle.GetExtents();
   const CPoint2D c((box.left + box.right) / 2, (box.top + box.bottom) / 2);
@@ -176,8 +162,6 @@ bool CircleToHalves(CQvxCurve& circle, const CPoint2D& p) {
   return circle.SetPolylineCurve(halves.GetCurve());
 }
 
-}  // namespace
-
 bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance) {
   switch (entity.GetKind()) {
     case drawing::kKindLine: entity.ReverseEntity(); break;
@@ -188,7 +172,7 @@ bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance) {
       if (GeoCurvePtr c = StartAt(entity, point, tolerance)) entity.SetPolylineCurve(std::move(c));
       break;
     case drawing::kKindRegion: {
-      const int loop = NearestLoop(entity, point);
+      const int loop = entity.NearestRegionLoop(point);
       if (loop < 0) {
         CQvxCurve outline(-1);
         outline.SetPolylineCurve(entity.GetCurve());
@@ -211,7 +195,7 @@ bool ReverseDirection(CQvxCurve& entity, const CPoint2D& point) {
     case drawing::kKindArc:
     case drawing::kKindPolyline: return entity.ReverseEntity();
     case drawing::kKindRegion: {
-      const int loop = NearestLoop(entity, point);
+      const int loop = entity.NearestRegionLoop(point);
       if (loop < 0) {
         CQvxCurve::Reverse(entity.GetCurve());
       } else if (CQvxCurve* hole = entity.GetRegionLoop(loop)) {

@@ -53,6 +53,8 @@ std::string GetCamDescription(const CQvxCurve& entity);
 // hole nearest to point) is rebuilt to start there, unless its start lies
 // within tolerance of it. False when nothing applies.
 bool SetStartPoint(CQvxCurve& entity, const CPoint2D& point, double tolerance);
+// The circle as a closed polyline of two half circles from its point nearest to p.
+bool CircleToHalves(CQvxCurve& circle, const CPoint2D& p);
 // "Invert sense of rotation": a line, arc or polyline is reversed, a circle
 // converted as above, a region's outline or hole nearest to point reversed.
 bool ReverseDirection(CQvxCurve& entity, const CPoint2D& point);
@@ -64,12 +66,12 @@ inline double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot
 CPoint2D NearestOnSegment(const CPathSegment& s, const CPoint2D& p, double& sweepTo);
 // Distance from p to the curve, segment by segment.
 double DistanceToSegments(const std::vector<CPathSegment>& segs, const CPoint2D& p);
-double DistanceToCurve(const CQvxCurve& curve, const CPoint2D& p);
 // The closed curve rebuilt to begin and end at its point nearest to p (that
 // segment split there); null when its start is within tolerance of it already.
 GeoCurvePtr StartAt(const CQvxCurve& curve, const CPoint2D& p, double tolerance);
-// The region's outline (-1) or hole nearest to p.
-int NearestLoop(const CQvxCurve& region, const CPoint2D& p);
+
+// The arc as a polyline of chords within tolerance; null when it cannot be made.
+GeoCurvePtr FlattenArc(const CPoint2D& centre, double radius, double startAngle, double sweep, double tolerance);
 
 // Lengths in millimetres to drawing units and back.
 inline double MmToUnits(double mm, bool inch) { return inch ? mm * 0.03937007874015748 : mm; }

@@ -13,6 +13,9 @@
 #include "drawing/entity_offset.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
+#include "drawing/region_booleans.h"
+#include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/path_segment.h"
 #include "platform/user_interaction.h"
@@ -240,7 +243,7 @@ void OrderLoopsNearest(CQvxCurves& loops, const CQvxCurve& region) {
 void OrientLoops(CQvxCurves& loops, const CQvxCurve& region) {
   for (int i = 0; i < loops.GetCount(); ++i) {
     CQvxCurve& loop = *loops.GetAt(i);
-    const int from = NearestLoop(region, Start(loop));
+    const int from = region.NearestRegionLoop(Start(loop));
     const GeoCurve* source = from < 0 ? region.GetCurve() : region.GetRegionLoop(from)->GetCurve();
     if (CQvxCurve::IsClockwise(loop.GetCurve()) != CQvxCurve::IsClockwise(source)) loop.ReverseEntity();
   }
@@ -426,28 +429,53 @@ void MakeHatchClearance(CQvxCurve& region, const CToolpath& toolpath, const CQvx
   for (int i = 0; i < finish.GetCount(); ++i) AddPath(region, kPaths, toolpath, *finish.GetAt(i), -1);
 }
 
+namespace {
+
+// One level of the nested offsets: the kernel regions of parent offset by
+// the level's distance. Each result stays a kernel region for the next level;
+// only its rings become entities.
+void NestedLevel(const CQvxCurve& parent, const GeoList* polygons, const PathValues& v, const CQvxCurveCamData& cam,
+                 int depth, CQvxCurves& rings) {
+  const double offset = depth == 0 ? v.clearOffset : v.stepover;
+  GeoRegionListPtr owned;
+  const GeoList* results = polygons;
+  if (offset >= kEps) {
+    owned.reset(drawing::OffsetKernelRegions(polygons, -offset, false));
+    results = owned.get();
+  }
+  if (!results) return;
+  for (void* polygon : GeoListRange(results)) {
+    GeoListPtr one = NewGeoList();
+    if (!one || !ListAppend(one.get(), polygon)) continue;
+    CQvxCurves made(CQvxCurves::ChildTag{});
+    drawing::AddPolygonsAsRegions(made, one.get());
+    for (int i = 0; i < made.GetCount(); ++i) {
+      CQvxCurve& r = *made.GetAt(i);
+      if (r.GetKind() != kKindRegion || !r.GetCurve()) continue;
+      // Holes first, then the outline, as the loops of an offset come.
+      CQvxCurves loops(CQvxCurves::ChildTag{});
+      for (int h = 0; h < r.GetRegionLoopCount(); ++h) loops.AddCopy(*r.GetRegionLoop(h), nullptr, -999);
+      CQvxCurve outline(-1);
+      outline.SetPolylineCurve(r.GetCurve());
+      loops.AddCopy(outline, nullptr, -999);
+      if (depth == 0)
+        for (int k = 0; k < loops.GetCount(); ++k) FitIfNeeded(*loops.GetAt(k), cam, v.tolerance);
+      AlignStartPoints(parent, loops, 2 * offset + kEps);
+      // Stored outline first, then the holes.
+      rings.AddCopy(*loops.GetAt(loops.GetCount() - 1), nullptr, -999);
+      for (int k = 0; k + 1 < loops.GetCount(); ++k) rings.AddCopy(*loops.GetAt(k), nullptr, -999);
+      NestedLevel(r, one.get(), v, cam, depth + 1, rings);
+    }
+  }
+}
+
+}  // namespace
+
 void MakeNestedOffsets(const CQvxCurve& source, const PathValues& v, const CQvxCurveCamData& cam, int depth,
                        CQvxCurves& rings) {
-  CQvxCurves results(CQvxCurves::ChildTag{});
-  drawing::OffsetRegion(source, results, -(depth == 0 ? v.clearOffset : v.stepover), false);
-  for (int i = 0; i < results.GetCount(); ++i) {
-    CQvxCurve& r = *results.GetAt(i);
-    if (r.GetKind() != kKindRegion || !r.GetCurve()) continue;
-    // Holes first, then the outline, as the loops of an offset come.
-    CQvxCurves loops(CQvxCurves::ChildTag{});
-    for (int h = 0; h < r.GetRegionLoopCount(); ++h) loops.AddCopy(*r.GetRegionLoop(h), nullptr, -999);
-    CQvxCurve outline(-1);
-    outline.SetPolylineCurve(r.GetCurve());
-    loops.AddCopy(outline, nullptr, -999);
-    if (depth == 0)
-      for (int k = 0; k < loops.GetCount(); ++k) FitIfNeeded(*loops.GetAt(k), cam, v.tolerance);
-    const double offset = depth == 0 ? v.clearOffset : v.stepover;
-    AlignStartPoints(source, loops, 2 * offset + kEps);
-    // Stored outline first, then the holes.
-    rings.AddCopy(*loops.GetAt(loops.GetCount() - 1), nullptr, -999);
-    for (int k = 0; k + 1 < loops.GetCount(); ++k) rings.AddCopy(*loops.GetAt(k), nullptr, -999);
-    MakeNestedOffsets(r, v, cam, depth + 1, rings);
-  }
+  if (source.GetKind() != kKindRegion) return;
+  GeoRegionListPtr polygons(drawing::RegionOffsetSources(source));
+  if (polygons) NestedLevel(source, polygons.get(), v, cam, depth, rings);
 }
 
 void MakeOffsetClearance(CQvxCurve& region, const CToolpath& toolpath, const CQvxCurves& drawing) {

@@ -14,6 +14,7 @@
 #include "platform/byte_stream.h"
 
 class CQvxCurves;
+class CPostProcessor;
 
 class CToolpath {
  public:
@@ -40,6 +41,17 @@ class CToolpath {
   std::string ValidateTools() const;
   // A length in millimetres in drawing units.
   static double ToDrawing(double mm, bool inchDrawing) { return inchDrawing ? mm * 0.03937007874015748 : mm; }
+
+  // Machine moves (toolpath_moves.cpp). Heights are measured from the
+  // bottom of the material; zShift is subtracted when they are stored.
+  int GenerateMoves(const CQvxCurves& drawing, CQvxCurves& output, double materialTop, double zShift,
+                    int continuation, bool preDrillPass, bool mainPass) const;
+  // The index of the layer "Id-<id>_<name>" in the output's table, added when missing.
+  int GetMoveLayer(CQvxCurves& output) const;
+  static int PassCount(double depth, double step);
+  // The passes of the toolpath through the writer; 0 when none could be built.
+  int WriteGCode(const CQvxCurves& drawing, CPostProcessor& post, double materialTop, double zShift,
+                 int continuation, bool preDrill, bool mainPass) const;
 
   std::string name;
   int32_t kind = 0;

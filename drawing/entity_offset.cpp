@@ -1,5 +1,6 @@
 #include "drawing/entity_offset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -181,7 +182,7 @@ bool drawing::OffsetPolylineCurve(CQvxCurves& out, double d, const GeoCurve* cur
   return any;
 }
 
-GeoList* drawing::ComputeRegionOffset(const CQvxCurve& region, double d, bool withOption) {
+GeoList* drawing::RegionOffsetSources(const CQvxCurve& region) {
   CQvxCurve clean;
   clean.CopyFrom(region);
   clean.SimplifyRegion(CurrentLinearTolerance());
@@ -196,16 +197,23 @@ GeoList* drawing::ComputeRegionOffset(const CQvxCurve& region, double d, bool wi
   CQvxCurves scratch(CQvxCurves::ScratchTag{}, 1);
   scratch.Append(&clean, false);
   RegionsToPolygons(scratch, sources.get());
+  return sources.release();
+}
 
+GeoList* drawing::OffsetKernelRegions(const GeoList* sources, double d, bool withOption) {
   RegionMeasure m;
-  const CRectD e = clean.GetExtents();
-  m.width = std::fabs(e.right - e.left);
-  m.height = std::fabs(e.bottom - e.top);
-  for (void* r : GeoListRange(sources.get())) {
+  GeoBox box{1e300, 1e300, -1e300, -1e300};
+  for (void* r : GeoListRange(sources)) {
     bool outer = true;
     for (void* c : GeoListRange(static_cast<GeoRegion*>(r)->contours)) {
       const GeoContour* contour = static_cast<GeoContour*>(c);
       if (!contour->closed) continue;
+      if (outer)
+        for (void* e : GeoListRange(contour->edges))
+          if (const GeoCurve* curve = static_cast<GeoEdge*>(e)->curve) {
+            box.xmin = std::min(box.xmin, curve->bounds.xmin), box.ymin = std::min(box.ymin, curve->bounds.ymin);
+            box.xmax = std::max(box.xmax, curve->bounds.xmax), box.ymax = std::max(box.ymax, curve->bounds.ymax);
+          }
       m.area += ContourSignedArea(contour);
       const double p = GetContourLength(contour, nullptr, nullptr), ed = outer ? d : -d;
       m.expected += p * std::fabs(ed) + (ed > 0 ? 1 : -1) * std::numbers::pi * ed * ed;
@@ -214,6 +222,8 @@ GeoList* drawing::ComputeRegionOffset(const CQvxCurve& region, double d, bool wi
   }
   m.area = std::fabs(m.area);
   m.expected = std::fabs(m.expected);
+  m.width = box.xmax > box.xmin ? box.xmax - box.xmin : 0;
+  m.height = box.ymax > box.ymin ? box.ymax - box.ymin : 0;
 
   std::unique_ptr<OffsetOptions, OptionsDeleter> options(withOption ? SetOffsetCornerStyle(nullptr, 1) : nullptr);
   ScopedGeoTolerance keep;
@@ -222,12 +232,17 @@ GeoList* drawing::ComputeRegionOffset(const CQvxCurve& region, double d, bool wi
     SetKernelTolerance(eps);
     GeoRegionListPtr result(NewGeoList().release());
     if (!result) return nullptr;
-    for (void* r : GeoListRange(sources.get()))
+    for (void* r : GeoListRange(sources))
       OffsetRegion(static_cast<GeoRegion*>(r), d, options.get(), result.get());
     if (Plausible(m, result.get(), d)) return result.release();
     if (!best || ClosedPerimeter(result.get()) >= ClosedPerimeter(best.get())) best = std::move(result);
   }
   return best.release();
+}
+
+GeoList* drawing::ComputeRegionOffset(const CQvxCurve& region, double d, bool withOption) {
+  GeoRegionListPtr sources(RegionOffsetSources(region));
+  return sources ? OffsetKernelRegions(sources.get(), d, withOption) : nullptr;
 }
 
 bool drawing::OffsetRegion(const CQvxCurve& region, CQvxCurves& out, double d, bool withOption) {

@@ -6,6 +6,7 @@
 #include "drawing/qvx_curves.h"
 
 struct GeoContour;
+struct GeoList;
 
 namespace drawing {
 
@@ -26,6 +27,12 @@ bool OffsetRegion(const CQvxCurve& region, CQvxCurves& out, double distance, boo
 // of the region offset, the first plausible of several kernel tolerances or
 // else the one with the longest perimeter; null only without memory.
 GeoList* ComputeRegionOffset(const CQvxCurve& region, double distance, bool withOption);
+// The two halves of ComputeRegionOffset: the cleaned region as kernel
+// regions (owned by the caller), and their offset. Repeated offsets keep the
+// kernel regions from one level to the next instead of rebuilding them from
+// entities each time.
+GeoList* RegionOffsetSources(const CQvxCurve& region);
+GeoList* OffsetKernelRegions(const GeoList* sources, double distance, bool withOption);
 // As Offset, but a curve keeps only its longest result, and a region gives
 // polylines: its outline offset by distance, then each loop while the one
 // before succeeded, by -distance when it turns the outline's way, else by

@@ -755,11 +755,29 @@ bool CQvxCurve::PointAtParameter(double parameter, CPoint2D& point) const {
 }
 
 bool CQvxCurve::NearestPoint(const CPoint2D& point, int& segment, CPoint2D& foot, GeoParam& parameter) const {
+  const GeoCurve* curve = GetDisplayCurve();
   GeoParam at{};
   GeoPoint f{};
-  if (!::NearestPointOnCurve(GetDisplayCurve(), G(point), &at, &f)) return false;
+  bool found = ::NearestPointOnCurve(curve, G(point), &at, &f);
+  const GeoVertexArray* v = PolylineVertices(curve);
+  if (v && curve) {
+    // The kernel weighs only perpendicular feet; near a concave corner no foot
+    // reaches the nearest point, the vertex. A vertex wins only when strictly nearer.
+    double best = found ? std::hypot(f.x - point.x, f.y - point.y) : 0;
+    auto offer = [&](double t, const GeoPoint& q) {
+      const double d = std::hypot(q.x - point.x, q.y - point.y);
+      if (found && d >= best) return;
+      found = true, best = d, f = q, at.t = t;
+    };
+    const double from = curve->start.t, to = curve->end.t;
+    for (int i = static_cast<int>(std::max(0.0, std::ceil(from))); i < v->count && i <= to; ++i)
+      offer(i, GeoPoint{v->verts[i].x, v->verts[i].y});
+    GeoPoint end{};
+    if (::GetCurveStartPoint(curve, &end)) offer(from, end);
+    if (::GetCurveEndPoint(curve, &end)) offer(to, end);
+  }
+  if (!found) return false;
   const double t = at.t;
-  const GeoVertexArray* v = PolylineVertices(GetDisplayCurve());
   segment = v ? std::clamp(static_cast<int>(std::floor(t)), 0, std::max(0, v->count - 2)) : 0;
   MakeGeoParam(t, segment, 0, &parameter);
   foot.x = f.x;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "cam/cam_tool.h"
+#include "drawing/qvx_curves.h"
 #include "platform/byte_stream.h"
 
 namespace {
@@ -13,7 +16,7 @@ CHeightGrid Grid(int columns, int rows, double l, double r, double b, double t) 
   CHeightGrid g;
   g.columns = columns;
   g.rows = rows;
-  g.cellSize = 0.25;
+  g.topHeight = 0.25;
   g.left = l;
   g.right = r;
   g.bottom = b;
@@ -96,6 +99,95 @@ TEST(HeightGrid, RoundTripsAndRefusesWhatDoesNotFitTheData) {
   newer[8] = '1';
   platform::ByteReader rn(newer);
   EXPECT_EQ(back.Read(rn), CHeightGrid::ReadResult::NewerVersion);
+}
+
+}  // namespace
+
+namespace {
+
+// A grid at 2 cells per unit over 100 x 50, 20 high, milled by the tool.
+struct Milled {
+  CHeightGrid grid;
+  explicit Milled(const CCamTool& tool) {
+    EXPECT_TRUE(grid.Setup(CRectD{0, 50, 100, 0}, 20, 2));
+    CQvxCurves outline;
+    tool.BuildOutline(outline);
+    grid.SetTool(outline, tool.D, tool.type == CCamTool::kSlotDrill);
+  }
+  // Nodes lowered, and the farthest of them from (x, y).
+  std::pair<int, double> Lowered(double x, double y) const {
+    int count = 0;
+    double farthest = 0;
+    for (int r = 0; r < grid.rows; ++r)
+      for (int c = 0; c < grid.columns; ++c) {
+        float h = 0;
+        grid.GetCellHeight(c, r, h);
+        if (h >= 20) continue;
+        ++count;
+        farthest = std::max(farthest, std::hypot(grid.CellToWorldX(c) - x, grid.CellToWorldY(r) - y));
+      }
+    return {count, farthest};
+  }
+};
+
+CCamTool Tool(int type, double diameter, double angle = 0) {
+  CCamTool t;
+  t.type = type;
+  t.D = diameter;
+  t.A = angle;
+  return t;
+}
+
+TEST(HeightGridMilling, SetupCoversTheRectangleAtTheTopHeight) {
+  CHeightGrid g;
+  ASSERT_TRUE(g.Setup(CRectD{0, 50, 100, 0}, 20, 2));
+  EXPECT_EQ(g.columns, 200);
+  EXPECT_EQ(g.rows, 100);
+  EXPECT_TRUE(g.IsAllocated());
+  EXPECT_TRUE(std::all_of(g.heights.begin(), g.heights.end(), [](float h) { return h == 20; }));
+  EXPECT_EQ(g.CellToWorldX(3), 1.5);
+  CHeightGrid none;
+  EXPECT_FALSE(none.Setup(CRectD{0, 1e9, 1e9, 0}, 20, 2));
+  EXPECT_FALSE(none.IsAllocated());
+  EXPECT_EQ(none.columns, 0);
+}
+
+TEST(HeightGridMilling, AFlatToolLowersTheDiscUnderItAndNothingElse) {
+  Milled m(Tool(CCamTool::kSlotDrill, 6));
+  m.grid.MillAt(50, 25, 18);
+  for (int r = 0; r < m.grid.rows; ++r)
+    for (int c = 0; c < m.grid.columns; ++c) {
+      float h = 0;
+      ASSERT_TRUE(m.grid.GetCellHeight(c, r, h));
+      const double d = std::hypot(m.grid.CellToWorldX(c) - 50, m.grid.CellToWorldY(r) - 25);
+      if (d < 3 - 1e-6) {
+        EXPECT_FLOAT_EQ(h, 18) << d;
+      }
+      if (d > 3 + 1e-6) {
+        EXPECT_FLOAT_EQ(h, 20) << d;
+      }
+    }
+  // Just outside the rectangle, within the radius: the border nodes go down.
+  m.grid.MillAt(-2, 10, 19);
+  float border = 0;
+  ASSERT_TRUE(m.grid.GetCellHeight(0, 20, border));
+  EXPECT_FLOAT_EQ(border, 19);
+  // Beyond the reach: nothing.
+  const auto before = m.Lowered(0, 0).first;
+  m.grid.MillAt(-4, 10, 0);
+  EXPECT_EQ(m.Lowered(0, 0).first, before);
+}
+
+TEST(HeightGridMilling, AVBitOneDeepLowersANarrowerDiscThanItsDiameter) {
+  Milled m(Tool(CCamTool::kVBit, 10, 90));
+  m.grid.MillAt(50, 25, 19);
+  const auto [count, farthest] = m.Lowered(50, 25);
+  EXPECT_GT(count, 0);
+  // A 90 degree cone one deep is 2 across.
+  EXPECT_LE(farthest, 1.0 + 1e-6);
+  float tip = 0;
+  ASSERT_TRUE(m.grid.GetCellHeight(100, 50, tip));
+  EXPECT_NEAR(tip, 19, 1e-4);
 }
 
 }  // namespace

@@ -275,6 +275,35 @@ TEST(EntityTest, EndsTangentsAndNearestPoints) {
   EXPECT_FALSE(CQvxCurve().NearestPoint(CPoint2D(0, 0), segment, foot, param));
 }
 
+TEST(EntityTest, NearestPointOfAPolylineIsItsVertexWhereNoFootReaches) {
+  struct Case {
+    std::vector<CPoint2D> vertices;
+    CPoint2D pick, foot;
+    double t;
+  };
+  const std::vector<CPoint2D> ell{{0, 0}, {40, 0}, {40, 18}, {60, 18}, {60, 40}, {0, 40}, {0, 0}};
+  const std::vector<CPoint2D> open{{40, 0}, {40, 18}, {60, 18}};
+  const Case cases[] = {
+      {ell, {39.6, 19.5}, {40, 18}, 2},  // the concave corner, not the foot on the far bottom edge
+      {open, {39.6, 19.5}, {40, 18}, 1},  // no perpendicular foot at all
+      {open, {38, -3}, {40, 0}, 0},       // past the start
+      {open, {50, 17}, {50, 18}, 1.5},    // an ordinary foot stays
+  };
+  for (const Case& c : cases) {
+    CQvxCurves collection;
+    CQvxCurve& poly = *collection.GetAt(collection.AddNew());
+    for (const CPoint2D& v : c.vertices) poly.AddVertex(v);
+    poly.SetKind(kKindPolyline);
+    int segment = -1;
+    CPoint2D foot;
+    GeoParam param{};
+    ASSERT_TRUE(poly.NearestPoint(c.pick, segment, foot, param)) << c.pick.x << "," << c.pick.y;
+    EXPECT_NEAR(foot.x, c.foot.x, 1e-9) << c.pick.x << "," << c.pick.y;
+    EXPECT_NEAR(foot.y, c.foot.y, 1e-9) << c.pick.x << "," << c.pick.y;
+    EXPECT_NEAR(param.t, c.t, 1e-9) << c.pick.x << "," << c.pick.y;
+  }
+}
+
 TEST(EntityTest, SelectionFlags) {
   CQvxCurve e;
   e.MakeCircle(CPoint2D(0, 0), 1);

@@ -28,7 +28,6 @@ CSimData3 Job(int side) {
     d.stops.push_back(i);
   }
   d.grid.columns = d.grid.rows = side;
-  d.grid.cellSize = 1;
   d.grid.left = d.grid.bottom = 0.5;
   d.grid.right = d.grid.top = side - 0.5;
   d.grid.heights.resize(static_cast<size_t>(side) * side);

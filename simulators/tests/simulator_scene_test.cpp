@@ -225,7 +225,6 @@ CSimData3 HoleJob() {
     d.stops.push_back(i);
   }
   d.grid.columns = d.grid.rows = 20;
-  d.grid.cellSize = 5;
   d.grid.left = d.grid.bottom = 2.5;
   d.grid.right = d.grid.top = 97.5;
   for (int r = 0; r < 20; ++r)

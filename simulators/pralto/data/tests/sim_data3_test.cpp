@@ -31,7 +31,7 @@ CSimData3 Sample() {
   d.stops = {1, 3, 4};
   d.grid.columns = 2;
   d.grid.rows = 2;
-  d.grid.cellSize = 12;
+  d.grid.topHeight = 12;
   d.grid.left = -100;
   d.grid.right = 100;
   d.grid.bottom = -50;

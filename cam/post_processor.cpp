@@ -1,0 +1,711 @@
+#include "cam/post_processor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cctype>
+#include <cmath>
+
+#include "cam/cam_geometry.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/polyline_pieces.h"
+#include "geometry/kernel/geo_types.h"
+#include "platform/file_utilities.h"
+#include "platform/string_table.h"
+#include "platform/trace_log.h"
+#include "platform/user_interaction.h"
+
+namespace tid = platform::text_id;
+
+namespace {
+
+// A template line holds at most this many bracketed items.
+constexpr int kMostItems = 100;
+constexpr double kEps = 1e-7;
+// Printed numbers stay within these, whatever a definition asks.
+constexpr int kMostWidth = 64;
+constexpr int kMostDecimals = 30;
+// Output is handed to the file in pieces of this size.
+constexpr size_t kFlushSize = 1 << 16;
+// Arcs shorter than this (millimetres) are written as a straight move.
+constexpr double kShortArc = 0.01;
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  return s;
+}
+
+// The leading number of the text; 0 when it starts with none.
+template <class T>
+T LeadingNumber(std::string_view s) {
+  s = TrimLeft(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  T v = 0;
+  if (std::from_chars(s.data(), s.data() + s.size(), v).ec != std::errc()) return 0;
+  return v;
+}
+
+double ToDouble(std::string_view s) { return LeadingNumber<double>(s); }
+
+int32_t ToInt(std::string_view s) {
+  return static_cast<int32_t>(std::clamp<int64_t>(LeadingNumber<int64_t>(s), INT32_MIN, INT32_MAX));
+}
+
+// A character code: 1 to 255 written as the integer prints, no sign, no leading zero.
+bool IsCharCode(std::string_view s, int& code) {
+  if (s.empty() || s.size() > 3 || s.front() == '0') return false;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 1 || v > 255) return false;
+  code = v;
+  return true;
+}
+
+// The first "%s" by first, the next one after it by second, so neither
+// value is searched for placeholders.
+std::string Fill(int id, std::string_view first, std::string_view second) {
+  std::string text = platform::LoadText(id);
+  size_t at = text.find("%s");
+  if (at == std::string::npos) return text;
+  text.replace(at, 2, first);
+  at = text.find("%s", at + first.size());
+  if (at != std::string::npos) text.replace(at, 2, second);
+  return text;
+}
+
+void Show(platform::MessageKind kind, const std::string& text) {
+  platform::UI().ShowMessage({kind, text, "", platform::Buttons::Ok});
+}
+
+bool LastWrittenSlot(const std::string& name, int& axis) {
+  if (name == "X" || name == "XH") axis = 0;
+  else if (name == "Y" || name == "YH") axis = 1;
+  else if (name == "Z" || name == "ZH") axis = 2;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+bool GetBracketField(std::string_view text, int field, std::string& out) {
+  size_t from = std::string_view::npos;
+  int bars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '[' && c != ']' && c != '|') continue;
+    if (bars == field) from = i + 1;
+    if (bars == field + 1) {
+      out.assign(text.substr(from, i - from));
+      return true;
+    }
+    ++bars;
+  }
+  return false;
+}
+
+// ---- variables ----
+
+void CPostVariable::ParseOverrides(std::string_view reference) {
+  std::string f;
+  if (GetBracketField(reference, 1, f) && !f.empty() && (f.front() == '@' || f.front() == '#')) alwaysWrite = 1;
+  if (GetBracketField(reference, 2, f)) prefix = f;
+  if (GetBracketField(reference, 3, f) && !f.empty()) format = f;
+  if (GetBracketField(reference, 4, f) && !f.empty()) factor = ToDouble(f);
+}
+
+std::string CPostVariable::FormatNumber() const {
+  // Width, separator and decimals read from the format; a format that is
+  // not of that shape prints as an empty one (six decimals).
+  int width = 0, decimals = 6;
+  bool comma = false;
+  {
+    std::string_view f = format;
+    size_t i = 0;
+    int w = 0, d = 0;
+    bool ok = true, hasDecimals = false;
+    while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i]))) w = std::min(w * 10 + (f[i++] - '0'), 1000);
+    if (i < f.size() && (f[i] == '.' || f[i] == ',')) {
+      comma = f[i] == ',';
+      ++i;
+      hasDecimals = true;
+      while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i])))
+        d = std::min(d * 10 + (f[i++] - '0'), 1000);
+    }
+    if (i != f.size()) ok = false;
+    if (ok) {
+      width = std::min(w, kMostWidth);
+      // "%.lf" prints no decimals, as a format "1." does.
+      if (hasDecimals) decimals = std::min(d, kMostDecimals);
+    } else {
+      comma = false;
+    }
+  }
+  char buffer[kMostWidth + 400];
+  const double v = value * factor;
+  auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+  std::string number(buffer, r.ec == std::errc() ? r.ptr : buffer);
+  // A tiny negative value rounds to zero: no sign on it.
+  if (number.size() > 1 && number[0] == '-' && number.find_first_not_of("0.", 1) == std::string::npos)
+    number.erase(0, 1);
+  if (comma) std::replace(number.begin(), number.end(), '.', ',');
+  if (static_cast<int>(number.size()) < width) number.insert(0, static_cast<size_t>(width) - number.size(), ' ');
+  return number;
+}
+
+std::string CPostVariable::Substitute(std::string_view reference) {
+  CPostVariable use;
+  const CPostVariable* v = this;
+  if (reference.find('|') != std::string_view::npos) {
+    use = *this;
+    use.ParseOverrides(reference);
+    v = &use;
+  }
+  if (v->isText) return v->textValue;
+  std::string out = v->prefix + v->FormatNumber();
+  int axis = 0;
+  if (owner && LastWrittenSlot(name, axis)) (axis == 0 ? owner->lastX : axis == 1 ? owner->lastY : owner->lastZ) = value;
+  return out;
+}
+
+CPostVariable* CPostVariableMap::GetVariable(std::string_view name, bool create) {
+  auto it = variables_.find(name);
+  if (it != variables_.end()) return it->second.get();
+  if (!create) return nullptr;
+  auto v = std::make_unique<CPostVariable>();
+  v->name = std::string(name);
+  v->owner = owner_;
+  CPostVariable* raw = v.get();
+  variables_.emplace(std::string(name), std::move(v));
+  return raw;
+}
+
+void CPostVariableMap::SetNumber(std::string_view name, double value, bool scaled) {
+  CPostVariable* v = GetVariable(name, true);
+  v->value = scaled && owner_ ? value * owner_->unitScale : value;
+  v->isText = 0;
+}
+
+void CPostVariableMap::SetText(std::string_view name, std::string_view text) {
+  CPostVariable* v = GetVariable(name, true);
+  v->textValue.assign(text);
+  v->isText = 1;
+}
+
+void CPostVariableMap::CopyValue(std::string_view destination, std::string_view source) {
+  CPostVariable* d = GetVariable(destination, true);
+  const CPostVariable* s = GetVariable(source, true);
+  if (d->isText)
+    d->textValue = s->textValue;
+  else
+    d->value = s->value;
+}
+
+void CPostVariableMap::ApplyFormat(std::string_view reference) {
+  std::string name;
+  if (!GetBracketField(reference, 0, name) || name.empty()) return;
+  GetVariable(name, true)->ParseOverrides(reference);
+}
+
+void CPostVariableMap::ExpandLine(std::string& line) {
+  const std::string original = line;
+  ExpandLine(line, original);
+}
+
+void CPostVariableMap::ExpandLine(std::string& line, const std::string& original) {
+  size_t pos = 0;
+  for (int depth = 0;; ++depth) {
+    if (depth > kMostItems) {
+      if (owner_) owner_->ReportOnce(tid::kCamPostTooManyItems, original, original, {});
+      return;
+    }
+    const size_t open = line.find('[', pos);
+    if (open == std::string::npos) return;
+    const size_t close = line.find(']', open + 1);
+    if (close == std::string::npos) return;
+    const std::string_view inner(line.data() + open + 1, close - open - 1);
+    int code = 0;
+    if (IsCharCode(inner, code)) {
+      if (code == 91 || code == 93) {
+        pos = close;
+      } else {
+        line.replace(open, close - open + 1, 1, static_cast<char>(code));
+        pos = open;
+      }
+      continue;
+    }
+    const std::string_view reference = std::string_view(line).substr(open, close - open + 1);
+    std::string name;
+    GetBracketField(reference, 0, name);
+    if (name.empty()) {
+      pos = close;
+      continue;
+    }
+    CPostVariable* v = GetVariable(name, false);
+    if (!v) {
+      if (owner_) owner_->ReportOnce(tid::kCamPostUnknownVariable, original, name, original);
+      pos = close;
+      continue;
+    }
+    const std::string text = v->Substitute(std::string(reference));
+    line.replace(open, close - open + 1, text);
+    pos = open + text.size();
+  }
+}
+
+// ---- definition ----
+
+CPostProcessor::CPostProcessor(bool inchDrawing) : inch_(inchDrawing) {
+  unitScale = 1.0;
+  Reset();
+}
+
+CPostProcessor::~CPostProcessor() {
+  if (open_) CloseOutput();
+}
+
+void CPostProcessor::Reset() {
+  description.clear();
+  fileExtension.clear();
+  units = 0;
+  lineNumStart = 10.0, lineNumIncrement = 2.0, lineNumMaximum = 999999.0;
+  rapidFeedRate = -1.0;
+  endOfLine.clear();
+  for (auto* list : {&startBlock, &toolChangeBlock, &endBlock, &drillBankOn, &drillBankOff, &drillList, &drillChange,
+                     &drillChangeX, &drillChangeY, &rotaryAIndex})
+    list->clear();
+  for (auto* t : {&feedRateMove, &firstFeedRateMove, &rapidRateMove, &firstRapidRateMove, &firstPlungeRateMove,
+                  &plungeRateMove, &retractMove, &cwArcMove, &firstCwArcMove, &ccwArcMove, &firstCcwArcMove,
+                  &feedRateChange, &ccompLeft, &ccompRight, &ccompOff})
+    t->clear();
+  maxSegmentLines = 1000000;
+  minArcLength = 0.01;
+  lastX = lastY = lastZ = currentX = currentY = currentZ = kNone;
+
+  variables.Clear();
+  auto number = [&](std::initializer_list<const char*> names, const char* format) {
+    for (const char* n : names) variables.GetVariable(n, true)->format = format;
+  };
+  auto text = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names) variables.SetText(n, "");
+  };
+  number({"X", "Y", "Z", "XH", "YH", "ZH", "SZ", "Radius", "I", "J", "IA", "JA", "ArcStartX", "ArcStartY",
+          "ArcMidX", "ArcMidY"},
+         "1.3");
+  number({"S", "F", "FR", "FC", "FP", "N", "T", "TP"}, "1.0");
+  text({"TOOLDESC", "TOOLDESCU", "PATHNAME", "PATHNAMEU", "FILENAME", "FILENAMEU", "FILEDIRECTORY",
+        "FILEDIRECTORYU", "FILEEXTENSION", "FILEEXTENSIONU"});
+  number({"XMIN", "YMIN", "ZMIN", "XMAX", "YMAX", "ZMAX", "XSIZE", "YSIZE", "ZSIZE", "ZMATERIAL"}, "1.3");
+  text({"TOOLPATHNAME", "TOOLPATHNAMEU"});
+  number({"AH"}, "1.3");
+  number({"D", "DB", "DBX", "DBY"}, "1.0");
+  number({"CCL", "CCR", "CCO"}, "1.3");
+  text({"COMMENT", "COMMENTU"});
+  for (int i = 1; i <= 9; ++i) {
+    variables.SetText("USER" + std::to_string(i), "");
+    variables.SetText("USER" + std::to_string(i) + "U", "");
+  }
+  UpdateUnitScale();
+}
+
+void CPostProcessor::UpdateUnitScale() { unitScale = (inch_ ? 25.4 : 1.0) * (units == 1 ? 1.0 / 25.4 : 1.0); }
+
+void CPostProcessor::ReplaceCharCodes(std::string& text, bool bracketsOnly) {
+  const std::string original = text;
+  ReplaceCodes(text, bracketsOnly, original);
+}
+
+void CPostProcessor::ReplaceCodes(std::string& text, bool bracketsOnly, const std::string& reportAs) {
+  size_t pos = 0;
+  for (int depth = 0;; ++depth) {
+    if (depth > kMostItems) {
+      ReportOnce(tid::kCamPostTooManyItems, reportAs, reportAs, {});
+      return;
+    }
+    const size_t open = text.find('[', pos);
+    if (open == std::string::npos) return;
+    const size_t close = text.find(']', open + 1);
+    if (close == std::string::npos) return;
+    int code = 0;
+    if (IsCharCode(std::string_view(text).substr(open + 1, close - open - 1), code) &&
+        (!bracketsOnly || code == 91 || code == 93)) {
+      text.replace(open, close - open + 1, 1, static_cast<char>(code));
+      pos = open + 1;  // past the character put in, which may be a bracket
+    } else {
+      pos = close;
+    }
+  }
+}
+
+namespace {
+
+// The value of "KEY = value" for key (any case); false for another key.
+bool MatchKey(std::string_view line, std::string_view key, std::string& value) {
+  if (line.size() < key.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(line[i])) != static_cast<unsigned char>(key[i])) return false;
+  std::string_view rest = TrimLeft(line.substr(key.size()));
+  if (rest.empty() || rest.front() != '=') return false;
+  rest.remove_prefix(1);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '"')) rest.remove_prefix(1);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '"')) rest.remove_suffix(1);
+  value.assign(rest);
+  return true;
+}
+
+}  // namespace
+
+int CPostProcessor::Load(const std::string& path) {
+  Reset();
+  std::string content, error;
+  if (!platform::ReadTextFile(path, content, &error)) {
+    ReportFileException(path, errno ? FileErrorCauseFromErrno(errno) : FileErrorCause::Generic);
+    return 0;
+  }
+  enum class K { Text, List, Units, Double, Int, Rapid, EndOfLine, Format };
+  struct Handler {
+    const char* key;
+    K kind;
+    std::string* text = nullptr;
+    std::vector<std::string>* list = nullptr;
+    double* number = nullptr;
+  };
+  const Handler handlers[] = {
+      {"DESCRIPTION", K::Text, &description},
+      {"UNITS", K::Units},
+      {"FILE_EXTENSION", K::Text, &fileExtension},
+      {"LINE_NUM_START", K::Double, nullptr, nullptr, &lineNumStart},
+      {"LINE_NUM_INCREMENT", K::Double, nullptr, nullptr, &lineNumIncrement},
+      {"LINE_NUM_MAXIMUM", K::Double, nullptr, nullptr, &lineNumMaximum},
+      {"RAPID_FEED_RATE", K::Rapid},
+      {"END_OF_LINE", K::EndOfLine, &endOfLine},
+      {"FORMAT", K::Format},
+      {"START", K::List, nullptr, &startBlock},
+      {"FEED_RATE_MOVE", K::Text, &feedRateMove},
+      {"FIRST_FEED_RATE_MOVE", K::Text, &firstFeedRateMove},
+      {"RAPID_RATE_MOVE", K::Text, &rapidRateMove},
+      {"FIRST_RAPID_RATE_MOVE", K::Text, &firstRapidRateMove},
+      {"FIRST_PLUNGE_RATE_MOVE", K::Text, &firstPlungeRateMove},
+      {"PLUNGE_RATE_MOVE", K::Text, &plungeRateMove},
+      {"RETRACT_MOVE", K::Text, &retractMove},
+      {"CW_ARC_MOVE", K::Text, &cwArcMove},
+      {"FIRST_CW_ARC_MOVE", K::Text, &firstCwArcMove},
+      {"CCW_ARC_MOVE", K::Text, &ccwArcMove},
+      {"FIRST_CCW_ARC_MOVE", K::Text, &firstCcwArcMove},
+      {"FEED_RATE_CHANGE", K::Text, &feedRateChange},
+      {"TOOLCHANGE", K::List, nullptr, &toolChangeBlock},
+      {"END", K::List, nullptr, &endBlock},
+      {"MAX_SEGMENT_LINES", K::Int},
+      {"MIN_ARC_LENGTH", K::Double, nullptr, nullptr, &minArcLength},
+      {"DRILLBANK_ON", K::List, nullptr, &drillBankOn},
+      {"DRILLBANK_OFF", K::List, nullptr, &drillBankOff},
+      {"DRILL_LIST", K::List, nullptr, &drillList},
+      {"DRILLCHANGE", K::List, nullptr, &drillChange},
+      {"DRILLCHANGE_X", K::List, nullptr, &drillChangeX},
+      {"DRILLCHANGE_Y", K::List, nullptr, &drillChangeY},
+      {"ROTARY_A_INDEX", K::List, nullptr, &rotaryAIndex},
+      {"CCOMP_LEFT", K::Text, &ccompLeft},
+      {"CCOMP_RIGHT", K::Text, &ccompRight},
+      {"CCOMP_OFF", K::Text, &ccompOff},
+  };
+  size_t from = 0;
+  while (from < content.size()) {
+    size_t end = content.find('\n', from);
+    if (end == std::string::npos) end = content.size();
+    std::string_view line(content.data() + from, end - from);
+    from = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = TrimLeft(line);
+    if (line.empty() || line.front() == ';') continue;
+    std::string value;
+    for (const Handler& h : handlers) {
+      if (!MatchKey(line, h.key, value)) continue;
+      bool accepted = true;
+      switch (h.kind) {
+        case K::Text: *h.text = value; break;
+        case K::List: h.list->push_back(value); break;
+        case K::Units: {
+          const std::string u = Upper(value);
+          if (u == "MM") units = 0;
+          else if (u == "INCH") units = 1;
+          else accepted = false;
+          break;
+        }
+        case K::Double: *h.number = ToDouble(value); break;
+        case K::Int: maxSegmentLines = ToInt(value); break;
+        case K::Rapid:
+          rapidFeedRate = ToDouble(value);
+          variables.SetNumber("FR", rapidFeedRate, false);
+          break;
+        case K::EndOfLine:
+          endOfLine = value;
+          ReplaceCharCodes(endOfLine, false);
+          break;
+        case K::Format: variables.ApplyFormat(value); break;
+      }
+      if (accepted) break;
+    }
+  }
+  UpdateUnitScale();
+  int result = 1;
+  for (auto [key, member] : {std::pair{"DESCRIPTION", &description}, std::pair{"FILE_EXTENSION", &fileExtension},
+                             std::pair{"FEED_RATE_MOVE", &feedRateMove}}) {
+    if (!member->empty()) continue;
+    Show(platform::MessageKind::Error, Fill(tid::kCamPostMissingKey, key, path));
+    result = 0;
+    break;
+  }
+  auto fill = [](std::string& t, const std::string& from) {
+    if (t.empty()) t = from;
+  };
+  fill(firstFeedRateMove, feedRateMove);
+  fill(rapidRateMove, feedRateMove);
+  fill(firstRapidRateMove, rapidRateMove);
+  fill(firstCwArcMove, cwArcMove);
+  fill(firstCcwArcMove, ccwArcMove);
+  fill(plungeRateMove, feedRateMove);
+  fill(firstPlungeRateMove, firstFeedRateMove);
+  fill(retractMove, firstRapidRateMove);
+  variables.SetNumber("N", lineNumStart, false);
+  return result;
+}
+
+void CPostProcessor::ReportOnce(int textId, const std::string& templateLine, std::string_view first,
+                                std::string_view second) {
+  std::string text = Fill(textId, first, second);
+  if (!reported_.emplace(textId, templateLine + '\n' + text).second) return;
+  const bool warning = textId == tid::kCamPostUnknownVariable;
+  Show(warning ? platform::MessageKind::Warning : platform::MessageKind::Error, text);
+}
+
+// ---- output ----
+
+void CPostProcessor::SetFileVariables(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const size_t dot = name.find_last_of('.');
+  const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+  for (auto [key, value] : {std::pair{"PATHNAME", &path}, std::pair{"FILENAME", &name},
+                            std::pair{"FILEDIRECTORY", &folder}, std::pair{"FILEEXTENSION", &extension}}) {
+    variables.SetText(key, *value);
+    variables.SetText(std::string(key) + "U", Upper(*value));
+  }
+}
+
+int CPostProcessor::OpenOutput(const std::string& path) {
+  if (open_) CloseOutput();
+  SetFileVariables(path);
+  path_ = path;
+  failed_ = false;
+  buffer_.clear();
+  if (!file_.Open(path)) {
+    Show(platform::MessageKind::Error, platform::FormatText(tid::kCamPostCannotCreate, path) + "\n" + file_.Error());
+    return 0;
+  }
+  open_ = true;
+  return 1;
+}
+
+void CPostProcessor::FailOutput(const std::string& reason) {
+  if (failed_) return;
+  failed_ = true;
+  buffer_.clear();
+  file_.Abort();
+  Show(platform::MessageKind::Error, platform::FormatText(tid::kCamPostCannotCreate, path_) + "\n" + reason);
+}
+
+bool CPostProcessor::Flush() {
+  if (failed_ || !open_) return false;
+  if (!buffer_.empty() && !file_.Write(buffer_)) {
+    FailOutput(file_.Error());
+    return false;
+  }
+  buffer_.clear();
+  return true;
+}
+
+int CPostProcessor::CloseOutput() {
+  if (!open_) return failed_ ? 0 : 1;
+  const bool flushed = Flush();
+  open_ = false;
+  if (!flushed) return 0;
+  if (!file_.Commit()) {
+    FailOutput(file_.Error());
+    return 0;
+  }
+  return 1;
+}
+
+void CPostProcessor::WriteLine(const std::string& templateLine) {
+  if (templateLine.empty()) return;
+  std::string line = templateLine;
+  variables.ExpandLine(line, templateLine);
+  // Messages name the template, not the half-expanded text.
+  ReplaceCodes(line, true, templateLine);
+  if (open_ && !failed_) {
+    buffer_ += line;
+    buffer_ += endOfLine;
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+  CPostVariable* n = variables.GetVariable("N", true);
+  n->value += lineNumIncrement;
+  if (n->value > lineNumMaximum + kEps) n->value = lineNumStart;
+}
+
+void CPostProcessor::WriteBlock(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) WriteLine(l);
+}
+
+void CPostProcessor::SetMaterialVariables(double left, double top, double right, double bottom, double zMin,
+                                          double zMax) {
+  variables.SetNumber("XMIN", left, true);
+  variables.SetNumber("YMIN", bottom, true);
+  variables.SetNumber("ZMIN", zMin, true);
+  variables.SetNumber("XMAX", right, true);
+  variables.SetNumber("YMAX", top, true);
+  variables.SetNumber("ZMAX", zMax, true);
+  variables.SetNumber("XSIZE", right - left, true);
+  variables.SetNumber("YSIZE", top - bottom, true);
+  variables.SetNumber("ZSIZE", zMax - zMin, true);
+  variables.SetNumber("ZMATERIAL", zMax - zMin, true);
+}
+
+void CPostProcessor::SetToolpathVariables(double homeX, double homeY, double homeZ, double safeZ,
+                                          const std::string& name) {
+  variables.SetNumber("XH", homeX, true);
+  variables.SetNumber("YH", homeY, true);
+  variables.SetNumber("ZH", homeZ, true);
+  variables.SetNumber("SZ", safeZ, true);
+  variables.SetText("TOOLPATHNAME", name);
+  variables.SetText("TOOLPATHNAMEU", Upper(name));
+}
+
+void CPostProcessor::SetToolVariables(const CCamTool& tool) {
+  const double k = units == 0 ? 60.0 : 60.0 / 25.4;
+  variables.SetNumber("FP", tool.plungeRate * k, false);
+  variables.SetNumber("FC", tool.feedRate * k, false);
+  variables.SetNumber("S", tool.spindleSpeed, false);
+  variables.SetNumber("T", tool.toolNumber, false);
+  variables.SetText("TOOLDESC", tool.description);
+  variables.SetText("TOOLDESCU", Upper(tool.description));
+}
+
+void CPostProcessor::BeginProgram(const CCamTool& tool) {
+  SetToolVariables(tool);
+  currentTool = tool;
+  WriteBlock(startBlock);
+  programStarted_ = true;
+  auto from = [&](double last, const char* home) {
+    const double v = last < kNone / 10 ? last : variables.GetVariable(home, true)->value;
+    return v / unitScale;
+  };
+  currentX = from(lastX, "XH");
+  currentY = from(lastY, "YH");
+  currentZ = from(lastZ, "ZH");
+}
+
+void CPostProcessor::ChangeTool(const CCamTool& tool) {
+  if (tool.IsSameTool(currentTool)) return;
+  currentTool = tool;
+  variables.CopyValue("TP", "T");
+  SetToolVariables(tool);
+  WriteBlock(toolChangeBlock);
+}
+
+void CPostProcessor::MoveXY(double x, double y, bool first, const char* feed, const std::string& firstTemplate,
+                            const std::string& plainTemplate) {
+  variables.SetNumber("X", x, true);
+  variables.SetNumber("Y", y, true);
+  variables.CopyValue("F", feed);
+  if (first) WriteLine(feedRateChange);
+  WriteLine(first ? firstTemplate : plainTemplate);
+  currentX = x, currentY = y;
+}
+
+void CPostProcessor::RapidMoveXY(double x, double y, bool first) {
+  MoveXY(x, y, first, "FR", firstRapidRateMove, rapidRateMove);
+}
+
+void CPostProcessor::FeedMoveXY(double x, double y, bool first) {
+  MoveXY(x, y, first, "FC", firstFeedRateMove, feedRateMove);
+}
+
+void CPostProcessor::RapidMoveZ(double z, bool first) {
+  if (currentX < kNone / 10) variables.SetNumber("X", currentX, true);
+  if (currentY < kNone / 10) variables.SetNumber("Y", currentY, true);
+  variables.SetNumber("Z", z, true);
+  variables.CopyValue("F", "FR");
+  if (first) {
+    WriteLine(feedRateChange);
+    WriteLine(z > currentZ ? retractMove : firstRapidRateMove);
+  } else {
+    WriteLine(rapidRateMove);
+  }
+  currentZ = z;
+}
+
+void CPostProcessor::FeedMoveZ(double z, bool first) {
+  if (currentX < kNone / 10) variables.SetNumber("X", currentX, true);
+  if (currentY < kNone / 10) variables.SetNumber("Y", currentY, true);
+  variables.SetNumber("Z", z, true);
+  variables.CopyValue("F", "FP");
+  const bool down = z < currentZ;
+  if (first) {
+    WriteLine(feedRateChange);
+    WriteLine(down ? firstPlungeRateMove : firstFeedRateMove);
+  } else {
+    WriteLine(down ? plungeRateMove : feedRateMove);
+  }
+  currentZ = z;
+}
+
+void CPostProcessor::ArcMoveXY(double cx, double cy, double radius, double startAngle, double sweep, int direction,
+                               double endX, double endY, double chordTolerance, bool first) {
+  if ((inch_ ? 25.4 : 1.0) * std::fabs(radius * sweep) < kShortArc) {
+    FeedMoveXY(endX, endY, true);
+    return;
+  }
+  const std::string& plain = direction < 0 ? cwArcMove : ccwArcMove;
+  if (plain.empty()) {
+    variables.CopyValue("F", "FC");
+    GeoCurvePtr chords = cam::FlattenArc(CPoint2D(cx, cy), radius, startAngle, sweep, chordTolerance);
+    if (const GeoVertexArray* v = chords ? drawing::PolylineVertices(chords.get()) : nullptr) {
+      for (int i = 1; i < v->count; ++i) {
+        // The last chord ends exactly where the arc does.
+        const bool last = i == v->count - 1;
+        FeedMoveXY(last ? endX : v->verts[i].x, last ? endY : v->verts[i].y, i == 1 && first);
+      }
+    }
+    currentX = endX, currentY = endY;
+    return;
+  }
+  variables.SetNumber("IA", cx, true);
+  variables.SetNumber("JA", cy, true);
+  variables.SetNumber("I", cx - currentX, true);
+  variables.SetNumber("J", cy - currentY, true);
+  variables.SetNumber("Radius", radius, true);
+  variables.SetNumber("X", endX, true);
+  variables.SetNumber("Y", endY, true);
+  variables.SetNumber("ArcStartX", currentX, true);
+  variables.SetNumber("ArcStartY", currentY, true);
+  variables.SetNumber("ArcMidX", cx + radius * std::cos(startAngle + sweep / 2), true);
+  variables.SetNumber("ArcMidY", cy + radius * std::sin(startAngle + sweep / 2), true);
+  variables.CopyValue("F", "FC");
+  if (first) {
+    WriteLine(feedRateChange);
+    WriteLine(direction < 0 ? firstCwArcMove : firstCcwArcMove);
+  } else {
+    WriteLine(plain);
+  }
+  currentX = endX, currentY = endY;
+}
+
+void CPostProcessor::EndProgram() { WriteBlock(endBlock); }

@@ -1,0 +1,422 @@
+#include "cam/toolpath_moves.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cam/bridges.h"
+#include "cam/cam_geometry.h"
+#include "cam/cam_preparation.h"
+#include "cam/paths.h"
+#include "cam/post_processor.h"
+#include "cam/tests/cam_test_support.h"
+#include "drawing/cam_data.h"
+#include "geometry/path_segment.h"
+#include "platform/testing/temp_dir.h"
+#include "styles/layer_table.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace cam;
+using namespace cam::testing;
+
+struct Move {
+  int kind;
+  double from, to;
+  bool fast, home;
+  int lastPass;
+};
+
+std::vector<Move> Moves(const CQvxCurves& out) {
+  std::vector<Move> moves;
+  for (int i = 0; i < out.GetCount(); ++i) {
+    const CQvxCurve& e = *out.GetAt(i);
+    Move m{e.GetKind(), 0, 0, false, false, e.GetLineweight()};
+    EXPECT_TRUE(GetMoveInfo(e, m.from, m.to, m.fast, m.home)) << i;
+    moves.push_back(m);
+  }
+  return moves;
+}
+
+class MovesTest : public CamTest {
+ protected:
+  // A 100 x 100 square profiled with a 6 mm tool, 3 deep at stepdown 1.
+  CToolpath SquareJob() {
+    CQvxCurve& square = MakeRegion(c_, Box(0, 0, 100, 100));
+    CToolpath t = MakeToolpath(CToolpath::kProfile, 6, {square.GetId()});
+    t.name = "Square";
+    t.safeZ = 5, t.homeX = -10, t.homeY = -10, t.homeZ = 20;
+    t.tool.feedRate = 20, t.tool.plungeRate = 5, t.tool.spindleSpeed = 18000, t.tool.toolNumber = 3;
+    EXPECT_EQ(UpdateToolpathGeometry(t, c_, true), "");
+    return t;
+  }
+};
+
+TEST(ToolpathMoves, PassCountsCoverTheDepthInEqualSteps) {
+  struct Case {
+    double depth, step;
+    int passes;
+  };
+  for (const Case& c : {Case{3, 1, 3}, Case{3.5, 1, 4}, Case{1, 0.3, 4}, Case{0, 1, 0}, Case{-1, 1, 0},
+                        Case{3 + 5e-8, 1, 3}}) {
+    EXPECT_EQ(CToolpath::PassCount(c.depth, c.step), c.passes) << c.depth << "/" << c.step;
+  }
+}
+
+TEST(ToolpathMoves, MoveLayersNameTheToolpathWithoutUnsafeCharacters) {
+  CQvxCurves out;
+  CToolpath t;
+  t.id = 7;
+  t.name = "a:b/c";
+  const int layer = t.GetMoveLayer(out);
+  EXPECT_EQ(out.GetLayers()->GetAt(layer)->name, "Id-7_a_b_c");
+  EXPECT_EQ(t.GetMoveLayer(out), layer);
+  t.name = std::string(40, 'x');
+  EXPECT_EQ(out.GetLayers()->GetAt(t.GetMoveLayer(out))->name, "Id-7_" + std::string(26, 'x'));
+}
+
+TEST_F(MovesTest, AClosedProfileIsApproachedOncePlungedPerPassAndRetractedOnce) {
+  CToolpath t = SquareJob();
+  t.finalDepth = 3.5;  // 4 passes of 0.875
+  // Machine heights: the origin on the material's top face.
+  CQvxCurves out;
+  ASSERT_EQ(t.GenerateMoves(c_, out, 20, 20, 0, false, true), 1);
+  const std::vector<Move> m = Moves(out);
+  int approaches = 0, plunges = 0, loops = 0, retractions = 0;
+  std::vector<double> depths;
+  for (const Move& x : m) {
+    if (x.kind == drawing::kKindLine && !x.home) ++approaches;
+    if (x.kind == drawing::kKindPoint && !x.fast) ++plunges, depths.push_back(x.to);
+    if (x.kind == drawing::kKindPolyline) {
+      ++loops;
+      EXPECT_EQ(x.lastPass, loops == 4 ? 1 : 0);
+    }
+    if (x.kind == drawing::kKindPoint && x.fast && !x.home && x.to == 5 && x.from < 0) ++retractions;
+  }
+  EXPECT_EQ(approaches, 1);
+  EXPECT_EQ(plunges, 4);
+  EXPECT_EQ(loops, 4);
+  EXPECT_EQ(retractions, 1);
+  ASSERT_EQ(depths.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(depths[i], -0.875 * static_cast<double>(i + 1), 1e-12);
+  // Home marker first; back to home at the end.
+  EXPECT_TRUE(m.front().home);
+  EXPECT_TRUE(m.back().home);
+  EXPECT_EQ(m.back().to, 20);
+  EXPECT_EQ(out.GetAt(0)->GetColor(), kHomeColour);
+  // Without the shift the heights are measured from the material's bottom.
+  CQvxCurves unshifted;
+  t.GenerateMoves(c_, unshifted, 20, 0, 0, false, true);
+  EXPECT_EQ(Moves(unshifted)[3].to, m[3].to + 20);
+}
+
+TEST_F(MovesTest, OpenPathsAreReenteredEachPassAndPeckDrillingRetractsBetweenPecks) {
+  CQvxCurve& line = *c_.GetAt(c_.AddNew());
+  line.SetKind(drawing::kKindLine);
+  line.SetAsLine(CPoint2D(0, 0), CPoint2D(50, 0));
+  line.GetCamData(true);
+  CToolpath along = MakeToolpath(CToolpath::kAlongVector, 3, {line.GetId()});
+  along.finalDepth = 2, along.safeZ = 5, along.homeX = -10;
+  ASSERT_EQ(UpdateToolpathGeometry(along, c_, true), "");
+  CQvxCurves out;
+  along.GenerateMoves(c_, out, 20, 20, 0, false, true);
+  int approaches = 0, cuts = 0;
+  for (const Move& m : Moves(out)) {
+    approaches += m.kind == drawing::kKindLine && !m.home;
+    cuts += m.kind == drawing::kKindPolyline;
+  }
+  EXPECT_EQ(approaches, 2);
+  EXPECT_EQ(cuts, 2);
+
+  CQvxCurve& point = *c_.GetAt(c_.AddNew());
+  point.MakePoint(CPoint2D(10, 10), 0, 0, 5, "", 0);
+  point.GetCamData(true);
+  CToolpath drill = MakeToolpath(CToolpath::kDrilling, 3, {point.GetId()});
+  drill.id = 4, drill.safeZ = 5, drill.drillPeck = 1, drill.drillClearance = 1;
+  ASSERT_EQ(UpdateToolpathGeometry(drill, c_, true), "");
+  CQvxCurves holes;
+  drill.GenerateMoves(c_, holes, 20, 20, 0, false, true);
+  std::vector<double> pecks, lifts;
+  int lastPass = 0;
+  for (const Move& m : Moves(holes)) {
+    if (m.kind != drawing::kKindPoint || m.home) continue;
+    if (!m.fast) pecks.push_back(m.to), lastPass += m.lastPass;
+    if (m.fast && m.to == 1 && m.from < 0) lifts.push_back(m.from);
+  }
+  EXPECT_EQ(pecks, (std::vector<double>{-1, -2, -3}));
+  EXPECT_EQ(lifts, (std::vector<double>{-1, -2}));
+  EXPECT_EQ(lastPass, 1);
+}
+
+// The job through a definition, read back.
+std::string WriteJob(CQvxCurves& c, const CToolpath& t, const std::string& definition,
+                     const std::string& out) {
+  CPostProcessor post(c.IsInch());
+  EXPECT_EQ(post.Load(definition), 1) << definition;
+  CToolpathList list;
+  list.AddCopy(t);
+  StockBlock stock;
+  stock.rect = CRectD(-20, 120, 120, -20);
+  stock.thickness = 20;
+  stock.originOnTop = true;
+  EXPECT_EQ(ExportGCode(c, list, post, out, stock, GCodeChoice{}), 1);
+  std::ifstream in(out, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Shipped(const std::string& name) {
+  return std::string(VELKOR_INSTALL_DATA_DIR) + "/InstPostProcessor/" + name;
+}
+
+TEST_F(MovesTest, TheSquareJobWritesItsGoldenFile) {
+  const std::string golden = std::string(VELKOR_CAM_TEST_DATA_DIR) + "/square_job.nc";
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in) << "missing fixture " << golden;
+  const std::string expected(std::istreambuf_iterator<char>(in), {});
+  platform::testing::TempDir dir;
+  const std::string written = WriteJob(c_, SquareJob(), Shipped("gcode_arc_mm.con"), dir.File("square_job.nc"));
+  EXPECT_EQ(written, expected);
+  EXPECT_TRUE(ui_.Saw("created succesfully"));
+}
+
+TEST_F(MovesTest, TheFirstWrittenPassOpensTheProgramAndToolChangesNameThePreviousTool) {
+  CToolpath first = SquareJob();
+  CToolpath second = first, third = first;
+  second.id = 2, third.id = 3;
+  second.preDrilling = 1, third.preDrilling = 1;
+  second.preDrillTool = first.tool;
+  second.preDrillTool.toolNumber = 8;
+  third.preDrillTool = second.preDrillTool;  // the same tool: no change
+  ASSERT_EQ(UpdateToolpathGeometry(second, c_, true), "");
+  ASSERT_EQ(UpdateToolpathGeometry(third, c_, true), "");
+  platform::testing::TempDir dir;
+  const std::string definition =
+      dir.Write("d.con", "DESCRIPTION=d\nFILE_EXTENSION=nc\nEND_OF_LINE=[10]\nFEED_RATE_MOVE=\n"
+                         "FEED_RATE_MOVE=[N]\nSTART=start T[T]\nTOOLCHANGE=change T[T] from [TP]\nEND=end\n");
+  CPostProcessor post(false);
+  ASSERT_EQ(post.Load(definition), 1);
+  CToolpathList list;
+  for (const CToolpath* t : {&first, &second, &third}) list.AddCopy(*t);
+  GCodeChoice preDrillOnly;
+  preDrillOnly.mainPass = false;
+  StockBlock stock;
+  stock.thickness = 20;
+  ASSERT_EQ(ExportGCode(c_, list, post, dir.File("out.nc"), stock, preDrillOnly), 1);
+  const std::string text = dir.Read("out.nc");
+  // The first toolpath has no pre-drilling: the second's pass opens the program.
+  EXPECT_EQ(text.substr(0, text.find('\n')), "start T8");
+  EXPECT_EQ(text.find("change"), std::string::npos);
+  EXPECT_EQ(text.substr(text.rfind("end")), "end\n");
+
+  CPostProcessor again(false);
+  ASSERT_EQ(again.Load(definition), 1);
+  ASSERT_EQ(ExportGCode(c_, list, again, dir.File("all.nc"), stock, GCodeChoice{}), 1);
+  const std::string all = dir.Read("all.nc");
+  EXPECT_EQ(all.substr(0, all.find('\n')), "start T3");
+  EXPECT_NE(all.find("change T8 from 3\n"), std::string::npos);
+  EXPECT_NE(all.find("change T3 from 8\n"), std::string::npos);
+
+  // A tool that cannot cut fails its toolpath and the export, which says so.
+  list.GetAt(1)->tool.stepdown = 0;
+  RemoveToolpathPieces(c_, 2);
+  CPostProcessor refused(false);
+  ASSERT_EQ(refused.Load(definition), 1);
+  ui_.messages.clear();
+  EXPECT_EQ(ExportGCode(c_, list, refused, dir.File("refused.nc"), stock, GCodeChoice{}), 0);
+  EXPECT_TRUE(ui_.Saw("stepdown"));
+  EXPECT_TRUE(ui_.Saw("Impossible to create file"));
+}
+
+TEST_F(MovesTest, BridgedContoursNeverCutThroughABridgeBelowItsTop) {
+  struct Case {
+    double bridgeHeight;
+    int spansAtTheTop;  // the one pass that travels the whole loop
+  };
+  for (const Case& c : {Case{1.5, 1}, Case{3.0, 0}}) {
+    CQvxCurves drawing;
+    CQvxCurve& square = MakeRegion(drawing, Box(0, 0, 100, 100));
+    ASSERT_TRUE(AddBridgeAt(square, CPoint2D(50, -4), 5, c.bridgeHeight));
+    CToolpath t = MakeToolpath(CToolpath::kProfile, 6, {square.GetId()});
+    t.safeZ = 5;
+    ASSERT_EQ(UpdateToolpathGeometry(t, drawing, true), "");
+    ASSERT_TRUE(HasCamGeometry(square, kBridgedPieces, t.id));
+    CQvxCurves out;
+    ASSERT_EQ(t.GenerateMoves(drawing, out, 20, 20, 0, false, true), 1);
+    const double bridgeTop = -3 + c.bridgeHeight;
+    int atTop = 0, below = 0;
+    for (int i = 0; i < out.GetCount(); ++i) {
+      const CQvxCurve& e = *out.GetAt(i);
+      double from = 0, to = 0;
+      bool fast = false, home = false;
+      ASSERT_TRUE(GetMoveInfo(e, from, to, fast, home));
+      if (e.GetKind() != drawing::kKindPolyline) continue;
+      if (std::fabs(to - bridgeTop) < 1e-9) ++atTop;
+      if (to > bridgeTop - 1e-7) continue;
+      ++below;
+      // Below the bridge top no point of the cut comes within the bridge and the cutter's radius.
+      for (double along = 0; along <= e.GetLength(); along += 0.25) {
+        double x = 0, y = 0, angle = 0;
+        ASSERT_TRUE(e.PointAtLength(along, x, y, angle));
+        EXPECT_FALSE(y < 0 && x > 44.6 && x < 55.4) << c.bridgeHeight << ": (" << x << ", " << y << ") at " << to;
+      }
+    }
+    EXPECT_GT(below, 0) << c.bridgeHeight;
+    EXPECT_EQ(atTop > 0, c.spansAtTheTop > 0) << c.bridgeHeight;
+  }
+}
+
+// ---- the outside reader ----
+
+bool HaveRs274() {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+    if (::access((std::string(dir) + "rs274").c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+// rs274 -g program canon, its output into log; the exit status.
+int RunRs274(const std::string& program, const std::string& canon, const std::string& log) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::string a0 = "rs274", a1 = "-g";
+  std::string p = program, c = canon;
+  char* argv[] = {a0.data(), a1.data(), p.data(), c.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "rs274", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Point3 {
+  double x, y, z;
+};
+
+// The end points the interpreter moved through.
+std::vector<Point3> Rs274Points(const std::string& canon) {
+  std::vector<Point3> points;
+  const std::regex motion(R"((STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\(([^)]*)\))");
+  for (std::sregex_iterator m(canon.begin(), canon.end(), motion), e; m != e; ++m) {
+    std::vector<double> v;
+    std::stringstream values((*m)[2].str());
+    for (std::string field; std::getline(values, field, ',');) v.push_back(std::stod(field));
+    if ((*m)[1] == "ARC_FEED" && v.size() >= 6)
+      points.push_back({v[0], v[1], v[5]});
+    else if (v.size() >= 3)
+      points.push_back({v[0], v[1], v[2]});
+  }
+  return points;
+}
+
+// What the moves collection says, in output units: each end point, and for
+// arc ends the circle the points before it may lie on when the arc is chorded.
+struct Expected {
+  Point3 end;
+  bool arc = false;
+  double cx = 0, cy = 0, r = 0;
+};
+
+std::vector<Expected> ExpectedPoints(const CQvxCurves& moves, double scale) {
+  std::vector<Expected> out;
+  CPoint2D at;
+  for (int i = 0; i < moves.GetCount(); ++i) {
+    const CQvxCurve& e = *moves.GetAt(i);
+    double from = 0, to = 0;
+    bool fast = false, home = false;
+    if (!GetMoveInfo(e, from, to, fast, home)) continue;
+    if (e.GetKind() == drawing::kKindPoint) {
+      if (out.empty()) e.GetEndPoint(0, at);
+      out.push_back({{at.x * scale, at.y * scale, to * scale}});
+      continue;
+    }
+    std::vector<CPathSegment> segs;
+    if (e.GetKind() == drawing::kKindLine) {
+      e.GetEndPoint(1, at);
+      out.push_back({{at.x * scale, at.y * scale, to * scale}});
+      continue;
+    }
+    e.GetSegments(segs, true);
+    for (const CPathSegment& s : segs) {
+      Expected x{{s.ex * scale, s.ey * scale, to * scale}};
+      if (s.arc) x.arc = true, x.cx = s.cx * scale, x.cy = s.cy * scale, x.r = s.radius * scale;
+      out.push_back(x);
+      at = CPoint2D(s.ex, s.ey);
+    }
+  }
+  return out;
+}
+
+TEST_F(MovesTest, EveryShippedDefinitionWritesAJobLinuxCncReadsMoveForMove) {
+  if (!HaveRs274()) GTEST_SKIP() << "LinuxCNC's rs274 (linuxcnc-uspace) is not installed";
+  const CToolpath t = SquareJob();
+  CQvxCurves moves;
+  ASSERT_EQ(t.GenerateMoves(c_, moves, 20, 20, 0, false, true), 1);
+  platform::testing::TempDir dir;
+  int definitions = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Shipped(""))) {
+    if (entry.path().extension() != ".con") continue;
+    ++definitions;
+    const std::string name = entry.path().filename().string();
+    CPostProcessor probe(false);
+    ASSERT_EQ(probe.Load(entry.path().string()), 1) << name;
+    const double scale = probe.units == 1 ? 1 / 25.4 : 1.0;
+    const double rounding = probe.units == 1 ? 0.0002 : 0.002;
+    const std::string program = dir.File(name + ".ngc");
+    WriteJob(c_, t, entry.path().string(), program);
+    const int rc = RunRs274(program, dir.File(name + ".canon"), dir.File(name + ".log"));
+    const std::string canon = ReadAll(dir.File(name + ".canon")), log = ReadAll(dir.File(name + ".log"));
+    ASSERT_EQ(rc, 0) << name << "\n" << log;
+    EXPECT_EQ(log.find("rror"), std::string::npos) << name << "\n" << log;
+    EXPECT_NE(canon.find("PROGRAM_END"), std::string::npos) << name;
+    const std::vector<Point3> got = Rs274Points(canon);
+    const std::vector<Expected> want = ExpectedPoints(moves, scale);
+    // In order; a point between two expected ones is a chord end on the arc being cut.
+    size_t j = 0;
+    bool started = false;
+    auto near = [&](const Point3& a, const Point3& b) {
+      return std::fabs(a.x - b.x) <= rounding && std::fabs(a.y - b.y) <= rounding && std::fabs(a.z - b.z) <= rounding;
+    };
+    // The start and end blocks may move on their own (to the safe height).
+    for (const Point3& p : got) {
+      if (j == want.size()) break;
+      if (!started && !near(p, want[0].end)) continue;
+      started = true;
+      if (near(p, want[j].end)) {
+        ++j;
+        continue;
+      }
+      // A repeated position (a zero-length move the writer keeps) is no fault.
+      if (j > 0 && near(p, want[j - 1].end)) continue;
+      ASSERT_TRUE(want[j].arc) << name << ": (" << p.x << ", " << p.y << ", " << p.z << ") is not move " << j;
+      EXPECT_NEAR(std::hypot(p.x - want[j].cx, p.y - want[j].cy), want[j].r, rounding + t.tolerance * scale) << name;
+      EXPECT_NEAR(p.z, want[j].end.z, rounding) << name;
+    }
+    EXPECT_EQ(j, want.size()) << name;
+  }
+  EXPECT_EQ(definitions, 5);
+}
+
+}  // namespace

@@ -1,0 +1,461 @@
+#include "cam/toolpath_moves.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "cam/cam_geometry.h"
+#include "cam/paths.h"
+#include "cam/post_processor.h"
+#include "cam/toolpath.h"
+#include "drawing/cam_data.h"
+#include "drawing/curve_pieces.h"
+#include "drawing/qvx_curves.h"
+#include "geometry/path_segment.h"
+#include "platform/string_table.h"
+#include "platform/user_interaction.h"
+#include "styles/layer_table.h"
+
+using drawing::kKindLine;
+using drawing::kKindPoint;
+using drawing::kKindPolyline;
+
+namespace cam {
+namespace {
+
+constexpr double kEps = 1e-7;
+// The marker size of the point entities of vertical moves.
+constexpr double kMoveMarkerSize = 5.0;
+// Layer names are cut to this many characters.
+constexpr size_t kMostLayerName = 31;
+
+CPoint2D EndOf(const CQvxCurve& e, int end) {
+  CPoint2D p;
+  e.GetEndPoint(end, p);
+  return p;
+}
+
+// One generation run: where the tool stands and the heights of the toolpath.
+class MoveRun {
+ public:
+  MoveRun(CQvxCurves& out, double shift) : out_(out), shift_(shift) {}
+
+  void MoveZ(double h, bool fast, bool home = false) {
+    if (std::fabs(height - h) < kEps && !home) return;
+    CQvxCurve& e = Add();
+    e.MakePoint(point, 0, 0, kMoveMarkerSize, "", 0);
+    Finish(e, home ? kHomeColour : fast ? kFastColour : kFeedColour, height, h, fast, home);
+    height = h;
+  }
+
+  void MoveXY(const CPoint2D& p, bool home = false) {
+    if (Distance(point, p) < kEps && !home) return;
+    CQvxCurve& e = Add();
+    e.SetKind(kKindLine);
+    e.SetAsLine(point, p);
+    Finish(e, home ? kHomeColour : kFastColour, height, height, true, home);
+    point = p;
+  }
+
+  void FollowPath(const CQvxCurve& path) {
+    CQvxCurve& e = *out_.GetAt(out_.AddCopy(path, nullptr, -999));
+    e.DeleteCamData();
+    Finish(e, kFeedColour, height, height, false, false);
+    point = EndOf(path, 1);
+  }
+
+  void ToSafeHomeAndHomeHeight() {
+    MoveZ(safe, true);
+    MoveXY(home, true);
+    MoveZ(homeHeight, true, true);
+  }
+
+  // The start at home: one home marker.
+  void StartAtHome() {
+    CQvxCurve& e = Add();
+    e.MakePoint(home, 0, 0, kMoveMarkerSize, "", 0);
+    Finish(e, kHomeColour, homeHeight, homeHeight, true, true);
+    point = home;
+    height = homeHeight;
+  }
+
+  int16_t layer = 0;
+  bool lastPass = false;
+  CPoint2D point, home;
+  double height = 0, homeHeight = 0, safe = 0;
+
+ private:
+  CQvxCurve& Add() { return *out_.GetAt(out_.AddNew()); }
+  void Finish(CQvxCurve& e, int colour, double from, double to, bool fast, bool home) {
+    e.SetLayer(layer);
+    e.SetColor(colour);
+    e.SetLineweight(static_cast<int16_t>(lastPass ? kLastPassMark : 0));
+    SetMoveInfo(e, from - shift_, to - shift_, fast, home);
+  }
+
+  CQvxCurves& out_;
+  double shift_;
+};
+
+// The depths of one toolpath, in drawing units.
+struct Depths {
+  double top = 0;       // material top
+  double passTop = 0, passBottom = 0;
+  double stepdown = 0, preDrillStepdown = 0;
+  double drillStart = 0, preDrillStart = 0;
+};
+
+const CQvxCurves* GeneratedList(const CQvxCurve& entity, int list) {
+  const CQvxCurveCamData* cam = entity.GetCamData();
+  return cam ? cam->paths[list].get() : nullptr;
+}
+
+void PathPasses(MoveRun& run, const Depths& d, const CQvxCurves& paths, int16_t key) {
+  for (int k = 0; k < paths.GetCount(); ++k) {
+    const CQvxCurve& path = *paths.GetAt(k);
+    if (path.GetLayer() != key) continue;
+    const double range = d.passTop - d.passBottom;
+    const int n = CToolpath::PassCount(range, d.stepdown);
+    if (n <= 0) continue;
+    const double step = range / n;
+    const bool closed = path.IsClosed();
+    for (int i = 1; i <= n; ++i) {
+      run.lastPass = i == n;
+      if (i == 1 || !closed) {
+        run.MoveZ(run.safe, true);
+        run.MoveXY(EndOf(path, 0));
+        run.MoveZ(d.top, true);
+      }
+      run.MoveZ(d.passTop - i * step, false);
+      run.FollowPath(path);
+      if (!closed || i == n) run.MoveZ(run.safe, true);
+    }
+  }
+  run.lastPass = false;
+}
+
+// A piece of a loop as a path entity; false when there is none.
+bool LoopPiece(GeoCurvePtr curve, CQvxCurve& piece) {
+  if (!curve) return false;
+  piece.SetKind(kKindPolyline);
+  return piece.SetPolylineCurve(std::move(curve));
+}
+
+bool PositionOn(const CQvxCurve& loop, const CPoint2D& p, GeoParam& at) {
+  int segment = 0;
+  CPoint2D foot;
+  return loop.NearestPoint(p, segment, foot, at);
+}
+
+void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity, int16_t key, bool inch) {
+  const CQvxCurveCamData* cam = entity.GetCamData();
+  const CQvxCurves* loops = GeneratedList(entity, kPaths);
+  const CQvxCurves* pieces = GeneratedList(entity, kBridgedPieces);
+  if (!cam || !loops || !pieces) return;
+  const double bridgeTop = d.passBottom + MmToUnits(cam->bridges.value, inch);
+  const double range = d.passTop - d.passBottom;
+  for (int li = 0; li < loops->GetCount(); ++li) {
+    const CQvxCurve& loop = *loops->GetAt(li);
+    if (loop.GetLayer() != key) continue;
+    const int n = CToolpath::PassCount(range, d.stepdown);
+    if (n <= 0) continue;
+    const double step = range / n;
+    std::vector<const CQvxCurve*> mine;
+    for (int k = 0; k < pieces->GetCount(); ++k)
+      if (pieces->GetAt(k)->GetLayer() == key && pieces->GetAt(k)->GetColor() == loop.GetColor())
+        mine.push_back(pieces->GetAt(k));
+    const CPoint2D loopStart = EndOf(loop, 0);
+    for (int i = 1; i <= n; ++i) {
+      const double z = d.passTop - i * step;
+      if (z > bridgeTop - kEps) {
+        run.lastPass = bridgeTop + kEps >= z;
+        if (i == 1) {
+          run.MoveZ(run.safe, true);
+          run.MoveXY(loopStart);
+          run.MoveZ(d.top, true);
+        }
+        run.MoveZ(z, false);
+        run.FollowPath(loop);
+        if (i == n && bridgeTop < kEps) run.MoveZ(run.safe, true);
+        continue;
+      }
+      const bool belowBefore = bridgeTop + kEps >= z + step;
+      for (size_t k = 0; k < mine.size(); ++k) {
+        const CQvxCurve& piece = *mine[k];
+        const CPoint2D pieceStart = EndOf(piece, 0);
+        if (belowBefore) {
+          run.lastPass = i == n;
+          if (Distance(run.point, pieceStart) > kEps) {
+            run.MoveZ(run.safe, true);
+            run.MoveXY(pieceStart);
+            run.MoveZ(bridgeTop, true);
+          }
+        } else {
+          // The first pass under the bridge top travels the whole loop, the
+          // spans over the bridges at the bridge top.
+          run.lastPass = true;
+          CQvxCurve span(-1);
+          GeoParam a{}, b{};
+          if (k == 0) {
+            if (i == 1) {
+              run.MoveZ(run.safe, true);
+              run.MoveXY(loopStart);
+              run.MoveZ(d.top, true);
+            }
+            if (Distance(loopStart, pieceStart) > kEps && PositionOn(loop, pieceStart, b) &&
+                LoopPiece(drawing::CurveToPoint(loop.GetCurve(), b), span)) {
+              run.MoveZ(bridgeTop, false);
+              run.FollowPath(span);
+            }
+          } else if (PositionOn(loop, EndOf(*mine[k - 1], 1), a) && PositionOn(loop, pieceStart, b) &&
+                     LoopPiece(drawing::CurveBetweenPoints(loop.GetCurve(), a, b), span)) {
+            run.MoveZ(bridgeTop, true);
+            run.FollowPath(span);
+          }
+        }
+        run.MoveZ(z, false);
+        run.FollowPath(piece);
+      }
+      if (!belowBefore && !mine.empty()) {
+        const CPoint2D lastEnd = EndOf(*mine.back(), 1);
+        CQvxCurve rest(-1);
+        GeoParam a{};
+        if (Distance(lastEnd, loopStart) > kEps && PositionOn(loop, lastEnd, a) &&
+            LoopPiece(drawing::CurveFromPoint(loop.GetCurve(), a), rest)) {
+          run.MoveZ(bridgeTop, true);
+          run.FollowPath(rest);
+        }
+      }
+      if (i == n) run.MoveZ(run.safe, true);
+    }
+  }
+  run.lastPass = false;
+}
+
+void DrillPoints(MoveRun& run, const Depths& d, const CQvxCurves& points, int16_t key, bool peck, double start,
+                 double stepdown) {
+  for (int k = 0; k < points.GetCount(); ++k) {
+    const CQvxCurve& p = *points.GetAt(k);
+    if (p.GetLayer() != key) continue;
+    run.MoveZ(run.safe, true);
+    run.MoveXY(EndOf(p, 0));
+    run.MoveZ(start, true);
+    if (peck) {
+      const double range = d.passTop - d.passBottom;
+      const int n = CToolpath::PassCount(range, stepdown);
+      const double step = n > 0 ? range / n : 0;
+      for (int i = 1; i <= n; ++i) {
+        run.lastPass = i == n;
+        run.MoveZ(d.passTop - i * step, false);
+        if (i < n) run.MoveZ(start, true);
+      }
+    } else {
+      run.lastPass = true;
+      run.MoveZ(d.passBottom, false);
+    }
+    run.lastPass = false;
+    run.MoveZ(run.safe, true);
+  }
+}
+
+}  // namespace
+}  // namespace cam
+
+int CToolpath::PassCount(double depth, double step) {
+  if (!(step > 0) || !(depth > 0)) return 0;
+  const double whole = std::trunc(depth / step);
+  return static_cast<int>(whole) + (depth - cam::kEps > step * whole ? 1 : 0);
+}
+
+int CToolpath::GetMoveLayer(CQvxCurves& output) const {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "Id-%li_", static_cast<long>(id));
+  std::string layerName = buffer + name;
+  for (char& c : layerName)
+    if (std::string_view("<>/\\\"':;?*,=` ").find(c) != std::string_view::npos) c = '_';
+  if (layerName.size() > cam::kMostLayerName) layerName.resize(cam::kMostLayerName);
+  LayerTable* table = output.GetLayers();
+  if (!table) return 0;
+  if (const int found = table->FindByName(layerName); found >= 0) return found;
+  const int added = table->Add(Layer(layerName));
+  return added >= 0 ? added : 0;
+}
+
+int CToolpath::GenerateMoves(const CQvxCurves& drawing, CQvxCurves& output, double materialTop, double zShift,
+                             int continuation, bool preDrillPass, bool mainPass) const {
+  using namespace cam;
+  const bool inch = drawing.IsInch();
+  auto units = [&](double mm) { return MmToUnits(mm, inch); };
+  MoveRun run(output, zShift);
+  run.layer = static_cast<int16_t>(GetMoveLayer(output));
+  run.home = CPoint2D(units(homeX), units(homeY));
+  run.homeHeight = units(homeZ) + zShift;
+  run.safe = units(safeZ) + zShift;
+  Depths d;
+  d.top = materialTop;
+  d.passTop = materialTop - units(startDepth);
+  d.passBottom = materialTop - units(finalDepth);
+  d.stepdown = units(tool.stepdown);
+  d.preDrillStepdown = units(preDrillTool.stepdown);
+  d.drillStart = materialTop + units(drillClearance);
+  d.preDrillStart = materialTop + units(plungeClearance);
+  const int16_t key = static_cast<int16_t>(-id);
+
+  const CQvxCurve* last = output.GetCount() > 0 ? output.GetAt(output.GetCount() - 1) : nullptr;
+  double from = 0, to = 0;
+  bool fast = false, home = false;
+  if (continuation > 0 && last && last->GetKind() != drawing::kKindPrintArea &&
+      GetMoveInfo(*last, from, to, fast, home)) {
+    last->GetEndPoint(1, run.point);
+    run.height = to + zShift;
+    run.ToSafeHomeAndHomeHeight();
+  } else {
+    run.StartAtHome();
+  }
+  auto eachEntity = [&](auto&& fn) {
+    for (int32_t entityId : entityIds) {
+      const CQvxCurve* e = drawing.FindById(entityId);
+      if (e && !e->IsErased() && e->GetCamData()) fn(*e);
+    }
+  };
+  if (preDrilling && preDrillPass) {
+    eachEntity([&](const CQvxCurve& e) {
+      if (const CQvxCurves* points = GeneratedList(e, kPreDrillPoints))
+        DrillPoints(run, d, *points, key, preDrillPeck != 0, d.preDrillStart, d.preDrillStepdown);
+    });
+    run.ToSafeHomeAndHomeHeight();
+  }
+  if (mainPass) {
+    eachEntity([&](const CQvxCurve& e) {
+      const CQvxCurves* paths = GeneratedList(e, kPaths);
+      if (!paths) return;
+      if (kind == kProfile && HasCamGeometry(e, kBridgedPieces, -key))
+        BridgedContourPasses(run, d, e, key, inch);
+      else if (kind == kProfile || kind == kAreaClearance || kind == kAlongVector)
+        PathPasses(run, d, *paths, key);
+      else if (kind == kDrilling)
+        DrillPoints(run, d, *paths, key, drillPeck != 0, d.drillStart, d.stepdown);
+    });
+    run.ToSafeHomeAndHomeHeight();
+  }
+  return 1;
+}
+
+namespace cam {
+namespace {
+
+void EmitMoves(const CToolpath& t, const CQvxCurves& moves, CPostProcessor& post, const CCamTool& tool, bool inch) {
+  post.SetToolpathVariables(MmToUnits(t.homeX, inch), MmToUnits(t.homeY, inch), MmToUnits(t.homeZ, inch),
+                            MmToUnits(t.safeZ, inch), t.name);
+  // The first pass written opens the program, whichever toolpath it belongs to.
+  if (post.HasProgramStarted())
+    post.ChangeTool(tool);
+  else
+    post.BeginProgram(tool);
+  const double tolerance = MmToUnits(t.tolerance, inch);
+  std::vector<CPathSegment> segments;
+  for (int i = 0; i < moves.GetCount(); ++i) {
+    const CQvxCurve& m = *moves.GetAt(i);
+    double from = 0, to = 0;
+    bool fast = false, home = false;
+    if (!GetMoveInfo(m, from, to, fast, home)) continue;
+    switch (m.GetKind()) {
+      case kKindLine: {
+        const CPoint2D end = EndOf(m, 1);
+        if (fast)
+          post.RapidMoveXY(end.x, end.y, true);
+        else
+          post.FeedMoveXY(end.x, end.y, true);
+        break;
+      }
+      case kKindPoint:
+        if (fast)
+          post.RapidMoveZ(to, true);
+        else
+          post.FeedMoveZ(to, true);
+        break;
+      case kKindPolyline: {
+        segments.clear();
+        m.GetSegments(segments, true);
+        bool afterArc = false;
+        for (size_t k = 0; k < segments.size(); ++k) {
+          const CPathSegment& s = segments[k];
+          if (s.arc) {
+            post.ArcMoveXY(s.cx, s.cy, s.radius, s.startAngle, s.sweep, s.sweep < 0 ? -1 : 1, s.ex, s.ey, tolerance,
+                           k == 0);
+          } else {
+            post.FeedMoveXY(s.ex, s.ey, k == 0 || afterArc);
+          }
+          afterArc = s.arc;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void CopyUnits(const CQvxCurves& from, CQvxCurves& to) {
+  to.SetUnits(from.unitName, from.unitAbbreviation, from.unitFactor);
+}
+
+}  // namespace
+}  // namespace cam
+
+int CToolpath::WriteGCode(const CQvxCurves& drawing, CPostProcessor& post, double materialTop, double zShift,
+                          int continuation, bool preDrill, bool mainPass) const {
+  const bool inch = drawing.IsInch();
+  int written = 0;
+  if (preDrilling && preDrill) {
+    CQvxCurves moves;
+    cam::CopyUnits(drawing, moves);
+    if (GenerateMoves(drawing, moves, materialTop, zShift, continuation, true, false)) {
+      cam::EmitMoves(*this, moves, post, preDrillTool, inch);
+      ++written;
+    }
+  }
+  if (mainPass) {
+    CQvxCurves moves;
+    cam::CopyUnits(drawing, moves);
+    if (GenerateMoves(drawing, moves, materialTop, zShift, continuation, false, true)) {
+      cam::EmitMoves(*this, moves, post, tool, inch);
+      ++written;
+    }
+  }
+  return written >= 0 && !post.HasOutputFailed() ? 1 : 0;
+}
+
+namespace cam {
+
+int ExportGCode(CQvxCurves& drawing, const CToolpathList& toolpaths, CPostProcessor& post,
+                const std::string& path, const StockBlock& stock, const GCodeChoice& choice) {
+  namespace tid = platform::text_id;
+  if (!post.OpenOutput(path)) return 0;
+  const double zMin = stock.originOnTop ? -stock.thickness : 0, zMax = stock.originOnTop ? 0 : stock.thickness;
+  post.SetMaterialVariables(stock.rect.left, stock.rect.top, stock.rect.right, stock.rect.bottom, zMin, zMax);
+  const double top = stock.thickness, shift = stock.originOnTop ? stock.thickness : 0;
+  bool ok = true;
+  int before = 0;
+  for (int i = 0; i < toolpaths.GetCount() && ok; ++i) {
+    const CToolpath& t = *toolpaths.GetAt(i);
+    const bool admitted = choice.admit == GCodeChoice::Admit::All ||
+                          (choice.admit == GCodeChoice::Admit::Enabled && t.enabled) ||
+                          (choice.admit == GCodeChoice::Admit::Selected && i == choice.selected);
+    if (!admitted) continue;
+    // Missing geometry is made first; a toolpath whose tools are refused fails the export.
+    ok = UpdateToolpathGeometry(t, drawing, false).empty();
+    if (!ok) break;
+    ok = t.WriteGCode(drawing, post, top, shift, before, choice.preDrillPass, choice.mainPass) != 0;
+    ++before;
+  }
+  post.EndProgram();
+  ok = post.CloseOutput() != 0 && ok;
+  // A failed output has said why already.
+  if (post.HasOutputFailed()) return 0;
+  platform::UI().ShowMessage({platform::MessageKind::Information,
+                              platform::FormatText(ok ? tid::kCamPostFileCreated : tid::kCamPostCannotCreate, path),
+                              "", platform::Buttons::Ok});
+  return ok ? 1 : 0;
+}
+
+}  // namespace cam
