@@ -1,5 +1,6 @@
 #include "dxf/dxf_drawing.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +11,7 @@
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_writer.h"
+#include "platform/user_interaction.h"
 
 namespace {
 
@@ -343,15 +345,72 @@ int CDxfDrawing::ImportEntities(CQvxCurves& drawing, platform::Progress* window)
   return store_ ? ImportDxfEntities(store_.get(), drawing, window) : 0;
 }
 
+namespace {
+
+// The model-space entities go into the drawing as they are read, each table
+// and block the store has gained first; an INSERT of a block the file has
+// not given yet, and everything after it, waits in the store for the end.
+class ImportSink final : public DxfEntitySink {
+ public:
+  ImportSink(CDxfDrawing& dxf, CQvxCurves& into, platform::Progress* window)
+      : dxf_(dxf), into_(into), window_(window) {}
+
+  void Begin(DxfStore*) override { Sync(); }
+
+  Answer Take(DxfStore* store, const DxfEntityHeader& header, const DxfPayload& payload) override {
+    if (deferred_) return Answer::Store;
+    if (const auto* insert = std::get_if<DxfInsertData>(&payload); insert && insert->blockId < 0) {
+      deferred_ = true;
+      return Answer::Store;
+    }
+    Sync();
+    // Cancelling stops after the entity being imported.
+    const bool stop = window_ && window_->Cancelled();
+    ImportDxfDrawing(store, into_, into_, header, payload);
+    return stop ? Answer::Stop : Answer::Taken;
+  }
+
+  // The tables into the drawing's, and the blocks that hold entities, when
+  // the store has more of them than at the last call.
+  void Sync() {
+    DxfStore* store = dxf_.GetStore();
+    const std::array<int, 5> counts = {DxfStoreTableCount(store, DxfTableKind::Linetype),
+                                       DxfStoreTableCount(store, DxfTableKind::TextStyle),
+                                       DxfStoreTableCount(store, DxfTableKind::DimStyle),
+                                       DxfStoreTableCount(store, DxfTableKind::Layer), DxfStoreBlockCount(store)};
+    if (counts == counts_) return;
+    counts_ = counts;
+    double ltScale = 1.0;
+    if (into_.GetLinetypes()) dxf_.ImportLinetypes(*into_.GetLinetypes(), ltScale, false);
+    if (into_.GetTextStyles()) dxf_.ImportTextStyles(*into_.GetTextStyles(), false);
+    if (into_.GetDimStyles() && into_.GetTextStyles())
+      dxf_.ImportDimStyles(*into_.GetDimStyles(), *into_.GetTextStyles(), false);
+    if (into_.GetLinetypes() && into_.GetLayers()) dxf_.ImportLayers(*into_.GetLinetypes(), *into_.GetLayers(), false);
+    dxf_.ConvertBlocks(into_, false);
+  }
+
+ private:
+  CDxfDrawing& dxf_;
+  CQvxCurves& into_;
+  platform::Progress* window_;
+  std::array<int, 5> counts_ = {-1, -1, -1, -1, -1};
+  bool deferred_ = false;
+  const dxf::ImportLookupScope lookups_;
+};
+
+}  // namespace
+
 bool dxf::ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Progress* window) {
   CDxfDrawing dxf;
-  if (!dxf.Create() || !dxf.Load(path, window)) return false;
-  double ltScale = 1.0;
-  if (into.GetLinetypes()) dxf.ImportLinetypes(*into.GetLinetypes(), ltScale, false);
-  if (into.GetTextStyles()) dxf.ImportTextStyles(*into.GetTextStyles(), false);
-  if (into.GetDimStyles() && into.GetTextStyles())
-    dxf.ImportDimStyles(*into.GetDimStyles(), *into.GetTextStyles(), false);
-  if (into.GetLinetypes() && into.GetLayers()) dxf.ImportLayers(*into.GetLinetypes(), *into.GetLayers(), false);
-  dxf.ConvertBlocks(into, false);
-  return dxf.ImportEntities(into, window) != 0;
+  if (!dxf.Create()) return false;
+  const int before = into.GetCount();
+  ImportSink sink(dxf, into, window);
+  if (!DxfLoadDrawing(dxf.GetStore(), 0, path, window, &sink)) {
+    // A file that could not be read whole gives no entities.
+    while (into.GetCount() > before) into.RemoveLast();
+    return false;
+  }
+  sink.Sync();
+  const DxfEntityList* waiting = DxfStoreEntities(dxf.GetStore(), -1);
+  return !waiting || waiting->empty() || dxf.ImportEntities(into, window) != 0;
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <charconv>
@@ -28,7 +29,7 @@ bool Refill(DxfIoContext& c, uint64_t offset) {
     }
   }
   c.bufferOffset = offset;
-  c.bufferCount = std::fread(c.buffer.data(), 1, c.buffer.size(), c.file);
+  c.bufferCount = std::fread(c.buffer.data(), 1, dxf::kReadBufferBytes, c.file);
   if (c.bufferCount == 0 && std::ferror(c.file)) c.readError = true;
   return c.bufferCount > 0;
 }
@@ -51,7 +52,7 @@ DxfIoPtr DxfIoOpenRead(const std::string& path) {
     return nullptr;
   }
   c->fileLength = static_cast<uint64_t>(ftello(c->file));
-  c->buffer.resize(dxf::kReadBufferBytes);
+  c->buffer.resize(dxf::kReadBufferBytes + dxf::kCarryBytes);
   Refill(*c, 0);
   return c;
 }
@@ -100,27 +101,62 @@ int DxfIoClose(DxfIoPtr& context) {
   return ok ? 1 : 0;
 }
 
-bool DxfIoReadLine(DxfIoContext& c, std::string& text) {
-  text.clear();
-  if (c.AtEnd()) return false;
+namespace {
+
+// The first CR or LF in [p, end), or end; eight bytes a step, lines being short.
+const char* FindLineEnd(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+      // A byte equal to CR or LF becomes zero; the lowest flagged byte is exact.
+      const uint64_t hits = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+      if (hits) return p + (std::countr_zero(hits) >> 3);
+      p += 8;
+    }
+  }
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
+// Moves the bytes from keepFrom on to the front of the buffer and reads the
+// next block behind them; a keepFrom too far back reads afresh from the
+// position instead. False when nothing more could be read.
+bool Carry(DxfIoContext& c, uint64_t keepFrom) {
+  const uint64_t bufferEnd = c.bufferOffset + c.bufferCount;
+  if (keepFrom < c.bufferOffset || bufferEnd - keepFrom > dxf::kCarryBytes) return Refill(c, c.position);
+  const size_t kept = static_cast<size_t>(bufferEnd - keepFrom);
+  std::memmove(c.buffer.data(), c.buffer.data() + (keepFrom - c.bufferOffset), kept);
+  c.bufferOffset = keepFrom;
+  const size_t got = std::fread(c.buffer.data() + kept, 1, dxf::kReadBufferBytes, c.file);
+  if (got == 0 && std::ferror(c.file)) c.readError = true;
+  c.bufferCount = kept + got;
+  return got > 0;
+}
+
+// A line longer than the carried room: copied piece by piece into the
+// context's own text, as much of it as a line holds.
+bool ReadLongLine(DxfIoContext& c, std::string_view& text) {
+  std::string& line = c.longLine;
+  line.clear();
   bool cut = false;
   for (;;) {
     if (c.position >= c.bufferOffset + c.bufferCount) {
-      if (c.position >= c.fileLength || !Refill(c, c.position)) break;
+      if (c.position >= c.fileLength) break;
+      if (!Refill(c, c.position)) {
+        c.position = c.fileLength;  // a read error ends the file; readError tells
+        break;
+      }
     }
     const char* begin = c.buffer.data() + (c.position - c.bufferOffset);
     const char* end = c.buffer.data() + c.bufferCount;
-    const char* p = begin;
-    while (p < end && *p != '\r' && *p != '\n') ++p;
+    const char* p = FindLineEnd(begin, end);
     const size_t n = static_cast<size_t>(p - begin);
-    const size_t room = dxf::kLineChars - std::min(dxf::kLineChars, text.size());
+    const size_t room = dxf::kLineChars - std::min(dxf::kLineChars, line.size());
     if (n > room) cut = true;
-    // Knowing the length bounded, the compiler copies these few bytes with
-    // a string instruction whose start-up made it the reader's slowest
-    // step; with the bound hidden the library's memcpy runs instead.
-    size_t keep = std::min(n, room);
-    asm("" : "+r"(keep));
-    text.append(begin, keep);
+    line.append(begin, std::min(n, room));
     c.position += n;
     if (p == end) continue;  // the line goes on in the next block
     const char first = *p;
@@ -132,29 +168,82 @@ bool DxfIoReadLine(DxfIoContext& c, std::string& text) {
     }
     break;
   }
-  if (cut) {
-    if (c.cutLines++ == 0) c.firstCutOffset = c.position;
-  }
+  if (cut && c.cutLines++ == 0) c.firstCutOffset = c.position;
+  text = line;
   return true;
 }
 
+}  // namespace
+
+bool DxfIoReadLineView(DxfIoContext& c, std::string_view& text) {
+  text = {};
+  if (c.AtEnd()) return false;
+  for (;;) {
+    if (c.position < c.bufferOffset || c.position > c.bufferOffset + c.bufferCount) {
+      if (!Refill(c, c.position)) return ReadLongLine(c, text);
+    }
+    const char* begin = c.buffer.data() + (c.position - c.bufferOffset);
+    const char* end = c.buffer.data() + c.bufferCount;
+    const char* p = FindLineEnd(begin, end);
+    const bool fileGoesOn = c.bufferOffset + c.bufferCount < c.fileLength;
+    // The line, or the LF of its CR LF, may go on in the next block.
+    if (fileGoesOn && (p == end || (*p == '\r' && p + 1 == end))) {
+      // The mark comes along when it is near, so that a push-back stays in the buffer.
+      const uint64_t keepFrom = c.mark <= c.position && c.position - c.mark < dxf::kCarryBytes / 2 ? c.mark : c.position;
+      if (static_cast<size_t>(end - begin) >= dxf::kCarryBytes / 2 || !Carry(c, keepFrom)) return ReadLongLine(c, text);
+      continue;
+    }
+    size_t n = static_cast<size_t>(p - begin);
+    c.position += n;
+    if (p < end) {
+      ++c.position;
+      if (*p == '\r' && p + 1 < end && p[1] == '\n') ++c.position;
+    }
+    if (n > dxf::kLineChars) {
+      n = dxf::kLineChars;
+      if (c.cutLines++ == 0) c.firstCutOffset = c.position;
+    }
+    text = std::string_view(begin, n);
+    return true;
+  }
+}
+
+bool DxfIoReadLine(DxfIoContext& c, std::string& text) {
+  std::string_view view;
+  const bool read = DxfIoReadLineView(c, view);
+  text.assign(view);
+  return read;
+}
+
 namespace {
-int ParseCode(const std::string& line) {
+int ParseCode(std::string_view line) {
   const char* p = line.data();
   const char* end = p + line.size();
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  // Up to four digits, as every code is, without the general conversion.
+  int quick = 0;
+  const char* q = p;
+  while (q < end && q - p < 5 && *q >= '0' && *q <= '9') quick = quick * 10 + (*q++ - '0');
+  if (q > p && q - p < 5 && (q == end || *q < '0' || *q > '9')) return quick;
   int code = 0;
   const auto r = std::from_chars(p, end, code);
   return r.ec == std::errc() ? code : 0;
 }
 }  // namespace
 
-bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value) {
-  thread_local std::string line;
-  const bool a = DxfIoReadLine(c, line);
+bool DxfIoReadPairView(DxfIoContext& c, int& code, std::string_view& value) {
+  std::string_view line;
+  const bool a = DxfIoReadLineView(c, line);
   code = a ? ParseCode(line) : 0;
-  const bool b = DxfIoReadLine(c, value);
+  const bool b = DxfIoReadLineView(c, value);
   return a && b;
+}
+
+bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value) {
+  std::string_view view;
+  const bool read = DxfIoReadPairView(c, code, view);
+  value.assign(view);
+  return read;
 }
 
 void DxfIoMark(DxfIoContext& c) { c.mark = c.position; }
@@ -168,8 +257,8 @@ bool DxfIoFindPair(DxfIoContext& c, int code, std::string_view value) {
   DxfIoMark(c);
   const uint64_t start = c.mark;
   int k = 0;
-  std::string v;
-  while (DxfIoReadPair(c, k, v)) {
+  std::string_view v;
+  while (DxfIoReadPairView(c, k, v)) {
     if (k == code && v == value) return true;
   }
   c.mark = start;
@@ -183,8 +272,8 @@ DxfSection DxfIoNextSection(DxfIoContext& c) {
     return c.section;
   }
   int code = 0;
-  std::string name;
-  DxfIoReadPair(c, code, name);
+  std::string_view name;
+  DxfIoReadPairView(c, code, name);
   if (name == "HEADER")
     c.section = DxfSection::Header;
   else if (name == "TABLES")
@@ -206,10 +295,10 @@ int DxfIoNextTable(DxfIoContext& c) {
   if (c.section != DxfSection::Tables) return 0;
   // The next TABLE of this section only: stop at its ENDSEC.
   int code = 0;
-  std::string value;
+  std::string_view value;
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, value)) {
+    if (!DxfIoReadPairView(c, code, value)) {
       c.section = DxfSection::None;
       return c.table = 0;
     }
@@ -220,7 +309,7 @@ int DxfIoNextTable(DxfIoContext& c) {
     }
     if (value == "TABLE") break;
   }
-  DxfIoReadPair(c, code, value);
+  DxfIoReadPairView(c, code, value);
   if (value == "LAYER")
     c.table = static_cast<int>(DxfTableKind::Layer);
   else if (value == "LTYPE")
@@ -276,9 +365,35 @@ int DxfIoWriteInt(DxfIoContext& c, int code, long long number) {
   return Emit(c, code, std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
 }
 
+namespace {
+// The six-decimal text of number into out, when those six decimals read
+// back as number itself; null otherwise. Below 2^33 a step of the double is
+// under a millionth, so at most one six-decimal value reads back as it,
+// and that is what the shortest digits padded with zeros give: the same
+// bytes, found with integer arithmetic.
+char* SixDecimals(char* out, double number) {
+  if (!(std::fabs(number) < 8589934592.0)) return nullptr;
+  const double millionths = std::nearbyint(number * 1e6);
+  const auto n = static_cast<int64_t>(millionths);
+  // Both exact below 2^53: one correctly rounded division, as a reader's.
+  if (static_cast<double>(n) / 1e6 != number) return nullptr;
+  uint64_t magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
+  if (std::signbit(number)) *out++ = '-';
+  out = std::to_chars(out, out + 24, magnitude / 1000000).ptr;
+  *out++ = '.';
+  uint64_t fraction = magnitude % 1000000;
+  for (int k = 5; k >= 0; --k) {
+    out[k] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  return out + 6;
+}
+}  // namespace
+
 int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
   if (!c.writer) return 0;
   char digits[400];
+  if (char* end = SixDecimals(digits, number)) return Emit(c, code, std::string_view(digits, static_cast<size_t>(end - digits)));
   // Six decimals ("%f"), no exponent, "C" locale whatever the program's;
   // a value that six decimals would move (a bulge, a point of a large
   // drawing) gets the shortest digits that read back as the same double.

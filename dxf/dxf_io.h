@@ -23,6 +23,8 @@ enum class DxfSection : int { None = 0, Header = 1, Tables = 4, Blocks = 8, Enti
 namespace dxf {
 inline constexpr size_t kReadBufferBytes = 32768;
 inline constexpr size_t kLineChars = 2047;
+// Room before a block for the start of a line that runs on into it.
+inline constexpr size_t kCarryBytes = 4096;
 // Table kind of a table the store does not hold.
 inline constexpr int kOtherTable = 512;
 // Section bit of the writer while a block is open.
@@ -55,6 +57,7 @@ struct DxfIoContext {
   int table = 0;
   bool insideBlock = false;
   std::vector<char> buffer;
+  std::string longLine;  // a line longer than the carried room, as far as it is kept
   size_t bufferCount = 0;
   uint64_t bufferOffset = 0;
   uint64_t position = 0;
@@ -94,20 +97,25 @@ int DxfIoClose(DxfIoPtr& context);
 // Reading. A line holds at most dxf::kLineChars characters; the rest of a
 // longer line is skipped and counted in cutLines. Lines end with CR LF, LF or CR.
 bool DxfIoReadLine(DxfIoContext& c, std::string& text);
+// The same line in place: valid until the next read or rewind.
+bool DxfIoReadLineView(DxfIoContext& c, std::string_view& text);
 // Two lines: the code (leading blanks allowed, no number gives 0) and the
 // value as it stands. False when the end of the file came first (the lines
 // read are then empty).
 bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value);
+// The same pair with the value in place: valid until the next read or rewind.
+bool DxfIoReadPairView(DxfIoContext& c, int& code, std::string_view& value);
 void DxfIoMark(DxfIoContext& c);
 void DxfIoRewind(DxfIoContext& c);
 // Reads pairs up to the next code 0, which is pushed back, handing each to
-// fn(code, value); the end of the file ends the run.
+// fn(code, value) with the value in place; the end of the file ends the run.
 template <typename Fn>
-void DxfIoReadGroups(DxfIoContext& c, std::string& value, Fn&& fn) {
+void DxfIoReadGroups(DxfIoContext& c, Fn&& fn) {
   int code = 0;
+  std::string_view value;
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, value)) return;
+    if (!DxfIoReadPairView(c, code, value)) return;
     if (code == 0) {
       DxfIoRewind(c);
       return;

@@ -15,17 +15,16 @@ using platform::text_id::kDxfRefusedBlock;
 // Reads pairs up to the next code 0 (pushed back), handing each to fn.
 template <typename Fn>
 void ReadGroups(DxfIoContext& c, Fn&& fn) {
-  std::string v;
-  DxfIoReadGroups(c, v, [&](int code, const std::string& value) { fn(code, std::string_view(value)); });
+  DxfIoReadGroups(c, fn);
 }
 
 void ReadHeader(DxfStore* store, DxfIoContext& c) {
   int code = 0;
-  std::string v;
+  std::string_view v;
   double ltScale = DxfStoreLtScale(store), dimAsz = DxfStoreDimAsz(store);
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, v)) break;
+    if (!DxfIoReadPairView(c, code, v)) break;
     if (code == 0) {
       DxfIoRewind(c);
       break;
@@ -34,7 +33,7 @@ void ReadHeader(DxfStore* store, DxfIoContext& c) {
     double& target = v == "$LTSCALE" ? ltScale : dimAsz;
     for (;;) {
       DxfIoMark(c);
-      if (!DxfIoReadPair(c, code, v)) break;
+      if (!DxfIoReadPairView(c, code, v)) break;
       if (code == 9 || code == 0) {
         DxfIoRewind(c);
         break;
@@ -188,17 +187,17 @@ const char* EntryName(int table) {
 Flow ReadTable(DxfStore* store, DxfIoContext& c, int table) {
   const char* entry = EntryName(table);
   int code = 0;
-  std::string v;
+  std::string_view v;
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, v)) {
+    if (!DxfIoReadPairView(c, code, v)) {
       c.section = DxfSection::None;
       return Flow::Go;
     }
     if (code != 0) continue;
     if (v == "ENDTAB") {
       DxfIoMark(c);
-      if (DxfIoReadPair(c, code, v) && code == 0 && v == "ENDSEC")
+      if (DxfIoReadPairView(c, code, v) && code == 0 && v == "ENDSEC")
         c.section = DxfSection::None;
       else
         DxfIoRewind(c);
@@ -225,10 +224,10 @@ Flow ReadTable(DxfStore* store, DxfIoContext& c, int table) {
 void LeaveBlock(DxfIoContext& c) {
   c.insideBlock = false;
   int code = 0;
-  std::string v;
+  std::string_view v;
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, v)) {
+    if (!DxfIoReadPairView(c, code, v)) {
       c.section = DxfSection::None;
       return;
     }
@@ -249,9 +248,9 @@ struct BlockHeader {
 // of the section.
 bool DxfReadBlockHeader(DxfIoContext& c, BlockHeader& block) {
   int code = 0;
-  std::string v;
+  std::string_view v;
   for (;;) {
-    if (!DxfIoReadPair(c, code, v)) {
+    if (!DxfIoReadPairView(c, code, v)) {
       c.section = DxfSection::None;
       return false;
     }
@@ -275,7 +274,7 @@ bool DxfReadBlockHeader(DxfIoContext& c, BlockHeader& block) {
     }
   });
   DxfIoMark(c);
-  if (DxfIoReadPair(c, code, v) && code == 0 && v == "ENDBLK") {
+  if (DxfIoReadPairView(c, code, v) && code == 0 && v == "ENDBLK") {
     LeaveBlock(c);
   } else {
     DxfIoRewind(c);
@@ -337,7 +336,8 @@ uint32_t LayerFor(DxfStore* store, DxfIoContext& c, const std::string& name, boo
 
 }  // namespace
 
-void DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, bool inBlock) {
+bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, bool inBlock, DxfEntitySink* sink) {
+  if (sink) sink->Begin(store);
   DxfEntityParse parse;
   // Runs of entities share their layer and linetype; records are never
   // removed, so what was found stays right.
@@ -391,19 +391,23 @@ void DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       }
       DxfStoreRaiseDimBlockCounter(store, DimBlockNumber(dim->blockName));
     }
-    DxfStoreAddEntity(store, targetBlockId, h, parse.payload);
+    const DxfEntitySink::Answer answer = sink ? sink->Take(store, h, parse.payload) : DxfEntitySink::Answer::Store;
+    if (answer == DxfEntitySink::Answer::Store) DxfStoreAddEntity(store, targetBlockId, h, parse.payload);
     DxfReportReadProgress(c);
+    if (answer == DxfEntitySink::Answer::Stop) return false;
   }
+  return true;
 }
 
-int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& path, platform::Progress* window) {
+int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& path, platform::Progress* window,
+                   DxfEntitySink* sink) {
   if (!store) return 0;
   DxfIoPtr c = DxfIoOpenRead(path);
   if (!c) return 0;
   DxfProgressBegin(window, 0);
   DxfStoreSetHeader(store, 1.0, 1.0);
-  bool stopped = false;
-  while (!stopped && DxfIoNextSection(*c) != DxfSection::None) {
+  bool stopped = false, sinkStopped = false;
+  while (!stopped && !sinkStopped && DxfIoNextSection(*c) != DxfSection::None) {
     switch (c->section) {
       case DxfSection::Header: ReadHeader(store, *c); break;
       case DxfSection::Tables:
@@ -416,7 +420,7 @@ int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& p
         }
         break;
       case DxfSection::Blocks: ReadBlocks(store, *c); break;
-      case DxfSection::Entities: DxfLoadEntities(store, *c, targetBlockId, false); break;
+      case DxfSection::Entities: sinkStopped = !DxfLoadEntities(store, *c, targetBlockId, false, sink); break;
       default: break;
     }
   }
