@@ -103,24 +103,6 @@ int DxfIoClose(DxfIoPtr& context) {
 
 namespace {
 
-// The first CR or LF in [p, end), or end; eight bytes a step, lines being short.
-const char* FindLineEnd(const char* p, const char* end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    while (end - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      const uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
-      // A byte equal to CR or LF becomes zero; the lowest flagged byte is exact.
-      const uint64_t hits = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
-      if (hits) return p + (std::countr_zero(hits) >> 3);
-      p += 8;
-    }
-  }
-  while (p < end && *p != '\r' && *p != '\n') ++p;
-  return p;
-}
-
 // Moves the bytes from keepFrom on to the front of the buffer and reads the
 // next block behind them; a keepFrom too far back reads afresh from the
 // position instead. False when nothing more could be read.
@@ -152,7 +134,7 @@ bool ReadLongLine(DxfIoContext& c, std::string_view& text) {
     }
     const char* begin = c.buffer.data() + (c.position - c.bufferOffset);
     const char* end = c.buffer.data() + c.bufferCount;
-    const char* p = FindLineEnd(begin, end);
+    const char* p = dxf::FindLineEnd(begin, end);
     const size_t n = static_cast<size_t>(p - begin);
     const size_t room = dxf::kLineChars - std::min(dxf::kLineChars, line.size());
     if (n > room) cut = true;
@@ -184,7 +166,7 @@ bool DxfIoReadLineView(DxfIoContext& c, std::string_view& text) {
     }
     const char* begin = c.buffer.data() + (c.position - c.bufferOffset);
     const char* end = c.buffer.data() + c.bufferCount;
-    const char* p = FindLineEnd(begin, end);
+    const char* p = dxf::FindLineEnd(begin, end);
     const bool fileGoesOn = c.bufferOffset + c.bufferCount < c.fileLength;
     // The line, or the LF of its CR LF, may go on in the next block.
     if (fileGoesOn && (p == end || (*p == '\r' && p + 1 == end))) {
@@ -232,6 +214,7 @@ int ParseCode(std::string_view line) {
 }  // namespace
 
 bool DxfIoReadPairView(DxfIoContext& c, int& code, std::string_view& value) {
+  if (dxf::ReadPlainPair(c, code, value)) return true;
   std::string_view line;
   const bool a = DxfIoReadLineView(c, line);
   code = a ? ParseCode(line) : 0;

@@ -5,7 +5,9 @@
 // entity writer puts on its entity, and the section, table and block state),
 // and the progress that both report.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -107,6 +109,49 @@ bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value);
 bool DxfIoReadPairView(DxfIoContext& c, int& code, std::string_view& value);
 void DxfIoMark(DxfIoContext& c);
 void DxfIoRewind(DxfIoContext& c);
+namespace dxf {
+// The first CR or LF in [p, end), or end; eight bytes a step, lines being short.
+inline const char* FindLineEnd(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+      // A byte equal to CR or LF becomes zero; the lowest flagged byte is exact.
+      const uint64_t hits = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+      if (hits) return p + (std::countr_zero(hits) >> 3);
+      p += 8;
+    }
+  }
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
+// The common pair: both lines whole in the buffer, the code of at most four
+// digits after blanks and its line ended right after them. False, having
+// read nothing, for anything else.
+inline bool ReadPlainPair(DxfIoContext& c, int& code, std::string_view& value) {
+  if (c.position < c.bufferOffset || c.position >= c.bufferOffset + c.bufferCount) return false;
+  const char* const start = c.buffer.data() + (c.position - c.bufferOffset);
+  const char* const end = c.buffer.data() + c.bufferCount;
+  const char* p = start;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  const char* const digits = p;
+  int n = 0;
+  while (p < end && p - digits < 5 && static_cast<unsigned>(*p - '0') < 10) n = n * 10 + (*p++ - '0');
+  if (p == digits || p - digits > 4 || p + 1 >= end || (*p != '\r' && *p != '\n')) return false;
+  const char* v = p + (p[0] == '\r' && p[1] == '\n' ? 2 : 1);
+  const char* e = FindLineEnd(v, end);
+  if (e + 1 >= end || static_cast<size_t>(e - v) > dxf::kLineChars) return false;
+  code = n;
+  value = std::string_view(v, static_cast<size_t>(e - v));
+  c.position += static_cast<uint64_t>(e + (e[0] == '\r' && e[1] == '\n' ? 2 : 1) - start);
+  return true;
+}
+
+}  // namespace dxf
+
 // Reads pairs up to the next code 0, which is pushed back, handing each to
 // fn(code, value) with the value in place; the end of the file ends the run.
 template <typename Fn>
@@ -115,7 +160,7 @@ void DxfIoReadGroups(DxfIoContext& c, Fn&& fn) {
   std::string_view value;
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPairView(c, code, value)) return;
+    if (!dxf::ReadPlainPair(c, code, value) && !DxfIoReadPairView(c, code, value)) return;
     if (code == 0) {
       DxfIoRewind(c);
       return;

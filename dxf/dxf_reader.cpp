@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <tuple>
+#include <unordered_map>
 
 #include "dxf/dxf_entity_parsers.h"
 #include "platform/string_table.h"
@@ -344,6 +346,8 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
   std::string lastLayer = "\n", lastLinetype = "\n";
   uint32_t lastLayerId = 0, lastLinetypeId = 0;
   bool lastOnZero = false;
+  // Layers alternate in most drawings: each name is resolved once.
+  std::unordered_map<std::string, std::pair<uint32_t, bool>> layersSeen;
   while (DxfParseNextEntity(c, parse)) {
     DxfEntityHeader h;
     h.kind = parse.kind;
@@ -357,7 +361,13 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
     h.inBlock = inBlock ? 1 : 0;
     h.fileOrder = 1;
     if (parse.layer != lastLayer) {
-      lastLayerId = LayerFor(store, c, parse.layer, lastOnZero);
+      auto it = layersSeen.find(parse.layer);
+      if (it == layersSeen.end()) {
+        bool onZero = false;
+        const uint32_t id = LayerFor(store, c, parse.layer, onZero);
+        it = layersSeen.emplace(parse.layer, std::make_pair(id, onZero)).first;
+      }
+      std::tie(lastLayerId, lastOnZero) = it->second;
       lastLayer = parse.layer;
     }
     h.layerId = lastLayerId;
