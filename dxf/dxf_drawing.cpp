@@ -51,7 +51,7 @@ int CDxfDrawing::Load(const std::string& path, platform::Progress* window) {
 }
 
 int CDxfDrawing::Save(const std::string& path, platform::Progress* window) {
-  return store_ ? DxfSaveDrawing(store_.get(), path, window) : 0;
+  return store_ ? DxfSaveDrawing(store_.get(), path, window, ahead_.get()) : 0;
 }
 
 int CDxfDrawing::SetLayer(std::string_view name) {
@@ -155,8 +155,33 @@ int CDxfDrawing::MergeBlocksFromFile(const std::string& path) {
   return 1;
 }
 
+void CDxfDrawing::WriteModelSpaceAhead() {
+  if (store_ && !ahead_) ahead_ = DxfIoOpenMemory();
+}
+
+bool CDxfDrawing::WritesAhead(uint32_t blockId) const { return ahead_ && !aheadStopped_ && blockId == 0; }
+
 uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload) {
+  if (WritesAhead(blockId)) return AddEntity(blockId, header, DxfPayload(payload));
   return store_ ? DxfStoreAddEntity(store_.get(), blockId, header, payload) : 0;
+}
+
+uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, DxfPayload&& payload) {
+  DxfStore* store = store_.get();
+  if (!WritesAhead(blockId)) return store ? DxfStoreAddEntity(store, blockId, header, payload) : 0;
+  // A TEXT without a style of the store takes the writer's current one,
+  // which the blocks written at the save may still set: from such a text on
+  // the entities wait in the store, in file order behind those written.
+  if (const auto* text = std::get_if<DxfTextData>(&payload);
+      text && !ahead_->textStyleSet && !DxfStoreTextStyleById(store, text->textStyleId)) {
+    aheadStopped_ = true;
+    return DxfStoreAddEntity(store, blockId, header, payload);
+  }
+  if (!DxfStorePrepareEntity(store, header, payload)) return 0;
+  header.id = DxfStoreNewEntityId(store);
+  header.deleted = 0;
+  DxfWriteEntity(store, *ahead_, header, payload);
+  return header.id;
 }
 
 namespace {

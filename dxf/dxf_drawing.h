@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drawing/qvx_curves.h"
+#include "dxf/dxf_io.h"
 #include "dxf/dxf_painter.h"
 #include "dxf/dxf_store.h"
 
@@ -76,8 +77,14 @@ class CDxfDrawing {
   // could be used.
   int MergeBlocksFromFile(const std::string& path);
 
+  // From here on, entities added to model space are written at once into
+  // memory instead of being held; Save puts them first in ENTITIES. For a
+  // drawing that is built only to be saved.
+  void WriteModelSpaceAhead();
+
   // Entities, into the current block: the new id, 0 when refused.
   uint32_t AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload);
+  uint32_t AddEntity(uint32_t blockId, DxfEntityHeader& header, DxfPayload&& payload);
   uint32_t AddLine(double x1, double y1, double x2, double y2) { return AddLine3D(x1, y1, 0, x2, y2, 0); }
   uint32_t AddLine3D(double x1, double y1, double z1, double x2, double y2, double z2);
   uint32_t AddCircle(double cx, double cy, double radius);
@@ -104,7 +111,11 @@ class CDxfDrawing {
   int ImportEntities(CQvxCurves& drawing, platform::Progress* window);
 
  private:
+  bool WritesAhead(uint32_t blockId) const;
+
   DxfStorePtr store_;
+  DxfIoPtr ahead_;  // model-space entities written ahead of the save
+  bool aheadStopped_ = false;
   uint32_t layer_ = 0, linetype_ = 0, dimStyle_ = 0, textStyle_ = 0;
   int16_t colour_ = 256;
   double thickness_ = 0;

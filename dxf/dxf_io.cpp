@@ -70,9 +70,17 @@ DxfIoPtr DxfIoOpenWrite(const std::string& path) {
   return c;
 }
 
+DxfIoPtr DxfIoOpenMemory() {
+  auto c = std::make_unique<DxfIoContext>();
+  c->writer = true;
+  c->inMemory = true;
+  c->currentSection = static_cast<int>(DxfSection::Entities);
+  return c;
+}
+
 namespace {
 void Flush(DxfIoContext& c) {
-  if (c.pending.empty()) return;
+  if (c.pending.empty() || c.inMemory) return;
   if (!c.writeFailed && !c.out.Write(c.pending)) c.writeFailed = true;
   c.pending.clear();
 }
@@ -488,7 +496,21 @@ int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype) {
 }
 
 void DxfIoSetColor(DxfIoContext& c, int colour) { c.colour = colour; }
-void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name) { c.textStyle.assign(name); }
+void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name) {
+  c.textStyle.assign(name);
+  c.textStyleSet = true;
+}
+
+int DxfIoWriteRaw(DxfIoContext& c, std::string_view bytes) {
+  if (!c.writer) return 0;
+  if (c.inMemory) {
+    c.pending.append(bytes);
+    return 1;
+  }
+  Flush(c);
+  if (!c.writeFailed && !c.out.Write(bytes.data(), bytes.size())) c.writeFailed = true;
+  return c.writeFailed ? 0 : 1;
+}
 
 bool DxfIoCanWriteEntity(const DxfIoContext& c) {
   return c.writer && (c.currentSection == static_cast<int>(DxfSection::Entities) || c.currentSection == kInBlock);

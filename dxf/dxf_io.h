@@ -41,6 +41,7 @@ struct DxfIoContext {
   std::string layer = "0";
   std::string linetype;
   std::string textStyle;
+  bool textStyleSet = false;  // by an entity writer since the context was made
   int colour = 256;
   int lineweight = -1;  // by layer: not written
   int sectionsWritten = 0;
@@ -48,8 +49,9 @@ struct DxfIoContext {
   int tablesWritten = 0;
   int openTable = 0;
   platform::AtomicFileWriter out;
-  std::string pending;  // bytes not yet handed to the file
+  std::string pending;  // bytes not yet handed to the file (all of them in memory)
   bool writeFailed = false;
+  bool inMemory = false;
 
   // Reader.
   std::FILE* file = nullptr;
@@ -91,6 +93,9 @@ DxfIoPtr DxfIoOpenRead(const std::string& path);
 // Creates the writer (lines end with CR LF; the file is replaced only when
 // closed cleanly); null after the error box "Cannot write file  " + path.
 DxfIoPtr DxfIoOpenWrite(const std::string& path);
+// A writer into memory, its ENTITIES section open: entities written to it
+// stay in pending, for a file writer to take over whole.
+DxfIoPtr DxfIoOpenMemory();
 // A writer with a section open is not closed (0, context kept). Otherwise a
 // writer writes 0 "EOF"; the file is closed and the context freed; 1 when
 // everything was written and closed cleanly (a failed writer reports once).
@@ -180,6 +185,8 @@ int DxfIoCurrentTable(const DxfIoContext& c);
 int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text);
 int DxfIoWriteInt(DxfIoContext& c, int code, long long number);
 int DxfIoWriteReal(DxfIoContext& c, int code, double number);
+// Bytes of pairs put together elsewhere, as they are.
+int DxfIoWriteRaw(DxfIoContext& c, std::string_view bytes);
 int DxfIoBeginSection(DxfIoContext& c, DxfSection section);
 int DxfIoEndSection(DxfIoContext& c);
 int DxfIoBeginTable(DxfIoContext& c, int tableKind);
