@@ -16,7 +16,10 @@
 
 namespace {
 
-constexpr size_t kFlushBytes = 64 * 1024;
+// Writers hand their bytes on a block at a time.
+constexpr size_t kBlockBytes = size_t{1} << 20;
+// Room of a pair of a code and a number, line ends included.
+constexpr size_t kNumberPairRoom = 64;
 
 std::string ReasonOf(int error) { return error ? std::string(": ") + std::strerror(error) : std::string(); }
 
@@ -66,7 +69,7 @@ DxfIoPtr DxfIoOpenWrite(const std::string& path) {
                         (c->out.Error().empty() ? std::string() : ": " + c->out.Error()));
     return nullptr;
   }
-  c->pending.reserve(kFlushBytes + 4096);
+  c->block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
   return c;
 }
 
@@ -74,15 +77,41 @@ DxfIoPtr DxfIoOpenMemory() {
   auto c = std::make_unique<DxfIoContext>();
   c->writer = true;
   c->inMemory = true;
+  c->block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
   c->currentSection = static_cast<int>(DxfSection::Entities);
   return c;
 }
 
 namespace {
 void Flush(DxfIoContext& c) {
-  if (c.pending.empty() || c.inMemory) return;
-  if (!c.writeFailed && !c.out.Write(c.pending)) c.writeFailed = true;
-  c.pending.clear();
+  if (c.used == 0) return;
+  if (c.inMemory) {
+    c.kept.emplace_back(std::move(c.block), c.used);
+    c.block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+  } else if (!c.writeFailed && !c.out.Write(c.block.get(), c.used)) {
+    c.writeFailed = true;
+  }
+  c.used = 0;
+}
+
+// Room for n bytes at the end of the block.
+char* Room(DxfIoContext& c, size_t n) {
+  if (c.used + n > kBlockBytes) Flush(c);
+  return c.block.get() + c.used;
+}
+
+// Bytes as they are, after those in the block: a file writer hands them
+// on without copying them.
+void WriteOut(DxfIoContext& c, std::string_view bytes) {
+  if (bytes.empty()) return;
+  Flush(c);
+  if (c.inMemory) {
+    auto copy = std::make_unique_for_overwrite<char[]>(bytes.size());
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    c.kept.emplace_back(std::move(copy), bytes.size());
+  } else if (!c.writeFailed && !c.out.Write(bytes.data(), bytes.size())) {
+    c.writeFailed = true;
+  }
 }
 }  // namespace
 
@@ -319,27 +348,32 @@ int DxfIoCurrentTable(const DxfIoContext& c) { return c.section == DxfSection::T
 namespace {
 // The in-block bit shares its value with ENTITIES; only BLOCKS carries it.
 constexpr int kInBlock = static_cast<int>(DxfSection::Blocks) | dxf::kInBlockBit;
+char* PutCode(char* p, int code) {
+  p = std::to_chars(p, p + 12, code).ptr;
+  *p++ = '\r';
+  *p++ = '\n';
+  return p;
+}
+
 int Emit(DxfIoContext& c, int code, std::string_view text) {
-  // The pair is put together on the stack and appended once.
-  char pair[96];
-  if (text.size() <= sizeof pair - 24) {
-    char* p = std::to_chars(pair, pair + 16, code).ptr;
-    *p++ = '\r';
-    *p++ = '\n';
+  // The pair goes straight into the block, unless the text alone would fill it.
+  if (text.size() < kBlockBytes / 2) {
+    char* const start = Room(c, text.size() + 16);
+    char* p = PutCode(start, code);
     std::memcpy(p, text.data(), text.size());
     p += text.size();
     *p++ = '\r';
     *p++ = '\n';
-    c.pending.append(pair, p);
-    if (c.pending.size() >= kFlushBytes) Flush(c);
+    c.used += static_cast<size_t>(p - start);
     return c.writeFailed ? 0 : 1;
   }
-  const auto r = std::to_chars(pair, pair + 16, code);
-  c.pending.append(pair, r.ptr);
-  c.pending.append("\r\n");
-  c.pending.append(text);
-  c.pending.append("\r\n");
-  if (c.pending.size() >= kFlushBytes) Flush(c);
+  char* const start = Room(c, 16);
+  c.used += static_cast<size_t>(PutCode(start, code) - start);
+  WriteOut(c, text);
+  char* const end = Room(c, 2);
+  end[0] = '\r';
+  end[1] = '\n';
+  c.used += 2;
   return c.writeFailed ? 0 : 1;
 }
 }  // namespace
@@ -383,8 +417,14 @@ char* SixDecimals(char* out, double number) {
 
 int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
   if (!c.writer) return 0;
+  char* const start = Room(c, kNumberPairRoom);
+  if (char* end = SixDecimals(PutCode(start, code), number)) {
+    end[0] = '\r';
+    end[1] = '\n';
+    c.used += static_cast<size_t>(end + 2 - start);
+    return c.writeFailed ? 0 : 1;
+  }
   char digits[400];
-  if (char* end = SixDecimals(digits, number)) return Emit(c, code, std::string_view(digits, static_cast<size_t>(end - digits)));
   // Six decimals ("%f"), no exponent, "C" locale whatever the program's;
   // a value that six decimals would move (a bulge, a point of a large
   // drawing) gets the shortest digits that read back as the same double.
@@ -501,14 +541,10 @@ void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name) {
   c.textStyleSet = true;
 }
 
-int DxfIoWriteRaw(DxfIoContext& c, std::string_view bytes) {
+int DxfIoTakeOver(DxfIoContext& c, const DxfIoContext& from) {
   if (!c.writer) return 0;
-  if (c.inMemory) {
-    c.pending.append(bytes);
-    return 1;
-  }
-  Flush(c);
-  if (!c.writeFailed && !c.out.Write(bytes.data(), bytes.size())) c.writeFailed = true;
+  for (const auto& [bytes, size] : from.kept) WriteOut(c, std::string_view(bytes.get(), size));
+  if (from.block) WriteOut(c, std::string_view(from.block.get(), from.used));
   return c.writeFailed ? 0 : 1;
 }
 

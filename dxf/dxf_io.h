@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -49,7 +50,11 @@ struct DxfIoContext {
   int tablesWritten = 0;
   int openTable = 0;
   platform::AtomicFileWriter out;
-  std::string pending;  // bytes not yet handed to the file (all of them in memory)
+  // Bytes not yet handed to the file, in one block; a writer into memory
+  // keeps each full block.
+  std::unique_ptr<char[]> block;
+  size_t used = 0;
+  std::vector<std::pair<std::unique_ptr<char[]>, size_t>> kept;
   bool writeFailed = false;
   bool inMemory = false;
 
@@ -93,8 +98,8 @@ DxfIoPtr DxfIoOpenRead(const std::string& path);
 // Creates the writer (lines end with CR LF; the file is replaced only when
 // closed cleanly); null after the error box "Cannot write file  " + path.
 DxfIoPtr DxfIoOpenWrite(const std::string& path);
-// A writer into memory, its ENTITIES section open: entities written to it
-// stay in pending, for a file writer to take over whole.
+// A writer into memory, its ENTITIES section open: what entities write to
+// it stays there, for a file writer to take over.
 DxfIoPtr DxfIoOpenMemory();
 // A writer with a section open is not closed (0, context kept). Otherwise a
 // writer writes 0 "EOF"; the file is closed and the context freed; 1 when
@@ -185,8 +190,8 @@ int DxfIoCurrentTable(const DxfIoContext& c);
 int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text);
 int DxfIoWriteInt(DxfIoContext& c, int code, long long number);
 int DxfIoWriteReal(DxfIoContext& c, int code, double number);
-// Bytes of pairs put together elsewhere, as they are.
-int DxfIoWriteRaw(DxfIoContext& c, std::string_view bytes);
+// Everything a writer into memory holds, as it is.
+int DxfIoTakeOver(DxfIoContext& c, const DxfIoContext& from);
 int DxfIoBeginSection(DxfIoContext& c, DxfSection section);
 int DxfIoEndSection(DxfIoContext& c);
 int DxfIoBeginTable(DxfIoContext& c, int tableKind);

@@ -359,7 +359,7 @@ int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress*
 
   DxfIoBeginSection(*c, DxfSection::Entities);
   if (writtenAhead) {
-    DxfIoWriteRaw(*c, writtenAhead->pending);
+    DxfIoTakeOver(*c, *writtenAhead);
     // What the entities written ahead left for the ones that follow.
     if (writtenAhead->textStyleSet) DxfIoSetTextStyle(*c, writtenAhead->textStyle);
   }
