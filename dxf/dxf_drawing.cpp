@@ -54,10 +54,27 @@ int CDxfDrawing::Save(const std::string& path, platform::Progress* window) {
   return store_ ? DxfSaveDrawing(store_.get(), path, window, ahead_.get()) : 0;
 }
 
+uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, DxfTableKind kind, std::string_view name) {
+  // A record added later may take the name over: a grown table starts afresh.
+  if (const int count = DxfStoreTableCount(store, kind); count != tableCount) {
+    ids.clear();
+    tableCount = count;
+  }
+  if (const auto it = ids.find(name); it != ids.end()) return it->second;
+  uint32_t id = 0;
+  if (kind == DxfTableKind::Layer) {
+    if (const DxfLayerRecord* layer = DxfStoreLayerByName(store, name)) id = layer->id;
+  } else if (const DxfLinetypeRecord* linetype = DxfStoreLinetypeByName(store, name)) {
+    id = linetype->id;
+  }
+  ids.emplace(std::string(name), id);
+  return id;
+}
+
 int CDxfDrawing::SetLayer(std::string_view name) {
-  const DxfLayerRecord* layer = DxfStoreLayerByName(store_.get(), name);
-  if (!layer) return 0;
-  layer_ = header_.layerId = layer->id;
+  const uint32_t id = layerNames_.Find(store_.get(), DxfTableKind::Layer, name);
+  if (id == 0) return 0;
+  layer_ = header_.layerId = id;
   linetype_ = header_.linetypeId = 0;
   return 1;
 }
@@ -68,9 +85,9 @@ int CDxfDrawing::SetLinetype(const char* name) {
     linetype_ = header_.linetypeId = 0;
     return 1;
   }
-  const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store_.get(), name);
-  if (!lt) return 0;
-  linetype_ = header_.linetypeId = lt->id;
+  const uint32_t id = linetypeNames_.Find(store_.get(), DxfTableKind::Linetype, name);
+  if (id == 0) return 0;
+  linetype_ = header_.linetypeId = id;
   return 1;
 }
 

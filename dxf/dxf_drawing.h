@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/qvx_curves.h"
@@ -113,9 +115,22 @@ class CDxfDrawing {
  private:
   bool WritesAhead(uint32_t blockId) const;
 
+  // Ids of the layer or linetype names asked for (0 for none), while the
+  // table has not grown: exporters name them for every entity.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct NameMemo {
+    int tableCount = -1;
+    std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> ids;
+    uint32_t Find(const DxfStore* store, DxfTableKind kind, std::string_view name);
+  };
+
   DxfStorePtr store_;
   DxfIoPtr ahead_;  // model-space entities written ahead of the save
   bool aheadStopped_ = false;
+  NameMemo layerNames_, linetypeNames_;
   uint32_t layer_ = 0, linetype_ = 0, dimStyle_ = 0, textStyle_ = 0;
   int16_t colour_ = 256;
   double thickness_ = 0;
