@@ -33,7 +33,8 @@ bool Refill(DxfIoContext& c, uint64_t offset) {
   }
   c.bufferOffset = offset;
   c.bufferCount = std::fread(c.buffer.data(), 1, dxf::kReadBufferBytes, c.file);
-  if (c.bufferCount == 0 && std::ferror(c.file)) c.readError = true;
+  // Nothing where the file had bytes when it was opened: it shrank meanwhile.
+  if (c.bufferCount == 0 && (std::ferror(c.file) || offset < c.fileLength)) c.readError = true;
   return c.bufferCount > 0;
 }
 
@@ -150,7 +151,7 @@ bool Carry(DxfIoContext& c, uint64_t keepFrom) {
   std::memmove(c.buffer.data(), c.buffer.data() + (keepFrom - c.bufferOffset), kept);
   c.bufferOffset = keepFrom;
   const size_t got = std::fread(c.buffer.data() + kept, 1, dxf::kReadBufferBytes, c.file);
-  if (got == 0 && std::ferror(c.file)) c.readError = true;
+  if (got == 0 && (std::ferror(c.file) || bufferEnd < c.fileLength)) c.readError = true;
   c.bufferCount = kept + got;
   return got > 0;
 }
@@ -349,7 +350,14 @@ namespace {
 // The in-block bit shares its value with ENTITIES; only BLOCKS carries it.
 constexpr int kInBlock = static_cast<int>(DxfSection::Blocks) | dxf::kInBlockBit;
 char* PutCode(char* p, int code) {
-  p = std::to_chars(p, p + 12, code).ptr;
+  if (code >= 0 && code < 1000) {
+    // Codes are short: their digits without the general conversion.
+    if (code >= 100) *p++ = static_cast<char>('0' + code / 100);
+    if (code >= 10) *p++ = static_cast<char>('0' + code / 10 % 10);
+    *p++ = static_cast<char>('0' + code % 10);
+  } else {
+    p = std::to_chars(p, p + 12, code).ptr;
+  }
   *p++ = '\r';
   *p++ = '\n';
   return p;
@@ -398,8 +406,9 @@ namespace {
 // bytes, found with integer arithmetic.
 char* SixDecimals(char* out, double number) {
   if (!(std::fabs(number) < 8589934592.0)) return nullptr;
-  const double millionths = std::nearbyint(number * 1e6);
-  const auto n = static_cast<int64_t>(millionths);
+  // A candidate only: the check below decides, so the rounding may be plain.
+  const double millionths = number * 1e6;
+  const auto n = static_cast<int64_t>(millionths + std::copysign(0.5, millionths));
   // Both exact below 2^53: one correctly rounded division, as a reader's.
   if (static_cast<double>(n) / 1e6 != number) return nullptr;
   uint64_t magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
