@@ -7,33 +7,30 @@
 #include "platform/text.h"
 
 namespace {
-// The plain decimals drawings are full of ("-12.5", "0.000100") with at
-// most 15 digits: the digits as an integer are exact, and so is the power
-// of ten, so one division gives the correctly rounded value, as from_chars
-// would. False for anything else.
+// The plain decimals drawings are full of ("-12.5", "0.000100"): when the
+// digits as an integer are exact in a double (at most 2^53), and so is the
+// power of ten, one division gives the correctly rounded value, as
+// from_chars would. False for anything else.
 bool PlainDecimal(const char* p, const char* end, double& value) {
   constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
+  if (end - p > 20) return false;  // more than 19 digits and a point
   uint64_t digits = 0;
-  int significant = 0, decimals = 0;
   const char* start = p;
-  for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-    digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-    significant += digits != 0;
-  }
+  for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
   if (p == start) return false;
+  ptrdiff_t decimals = 0;
   if (p < end && *p == '.') {
     const char* fraction = ++p;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-      significant += digits != 0;
-    }
-    decimals = static_cast<int>(p - fraction);
+    for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    decimals = p - fraction;
     if (decimals == 0) return false;
   }
-  if (p != end || significant > 15 || decimals > 22) return false;
+  // Past 19 digits the integer may have wrapped around.
+  const ptrdiff_t count = (p - start) - (decimals > 0 ? 1 : 0);
+  if (p != end || count > 19 || digits > (uint64_t{1} << 53)) return false;
   const double magnitude = static_cast<double>(digits) / kPowers[decimals];
   value = negative ? -magnitude : magnitude;
   return true;
