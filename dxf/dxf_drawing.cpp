@@ -58,17 +58,24 @@ uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, DxfTableKind kind, s
   // A record added later may take the name over: a grown table starts afresh.
   if (const int count = DxfStoreTableCount(store, kind); count != tableCount) {
     ids.clear();
+    lastId = kNoId;
     tableCount = count;
   }
-  if (const auto it = ids.find(name); it != ids.end()) return it->second;
-  uint32_t id = 0;
-  if (kind == DxfTableKind::Layer) {
-    if (const DxfLayerRecord* layer = DxfStoreLayerByName(store, name)) id = layer->id;
-  } else if (const DxfLinetypeRecord* linetype = DxfStoreLinetypeByName(store, name)) {
-    id = linetype->id;
+  // Runs of entities name the same record.
+  if (lastId != kNoId && name == lastName) return lastId;
+  auto it = ids.find(name);
+  if (it == ids.end()) {
+    uint32_t id = 0;
+    if (kind == DxfTableKind::Layer) {
+      if (const DxfLayerRecord* layer = DxfStoreLayerByName(store, name)) id = layer->id;
+    } else if (const DxfLinetypeRecord* linetype = DxfStoreLinetypeByName(store, name)) {
+      id = linetype->id;
+    }
+    it = ids.emplace(std::string(name), id).first;
   }
-  ids.emplace(std::string(name), id);
-  return id;
+  lastName = it->first;
+  lastId = it->second;
+  return lastId;
 }
 
 int CDxfDrawing::SetLayer(std::string_view name) {

@@ -122,8 +122,11 @@ class CDxfDrawing {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   struct NameMemo {
+    static constexpr uint32_t kNoId = ~0u;
     int tableCount = -1;
     std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> ids;
+    std::string_view lastName;  // a key of ids
+    uint32_t lastId = kNoId;
     uint32_t Find(const DxfStore* store, DxfTableKind kind, std::string_view name);
   };
 

@@ -349,7 +349,7 @@ int DxfIoCurrentTable(const DxfIoContext& c) { return c.section == DxfSection::T
 namespace {
 // The in-block bit shares its value with ENTITIES; only BLOCKS carries it.
 constexpr int kInBlock = static_cast<int>(DxfSection::Blocks) | dxf::kInBlockBit;
-char* PutCode(char* p, int code) {
+[[gnu::always_inline]] inline char* PutCode(char* p, int code) {
   if (code >= 0 && code < 1000) {
     // Codes are short: their digits without the general conversion.
     if (code >= 100) *p++ = static_cast<char>('0' + code / 100);
