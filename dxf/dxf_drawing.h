@@ -81,7 +81,7 @@ class CDxfDrawing {
 
   // From here on, entities added to model space are written at once into
   // memory instead of being held; Save puts them first in ENTITIES. For a
-  // drawing that is built only to be saved.
+  // drawing that is built only to be saved, its tables complete by then.
   void WriteModelSpaceAhead();
 
   // Entities, into the current block: the new id, 0 when refused.
