@@ -423,6 +423,9 @@ class ImportSink final : public DxfEntitySink {
   // the store has more of them than at the last call.
   void Sync() {
     DxfStore* store = dxf_.GetStore();
+    // Nothing was added since the last call: the store's ids have not moved.
+    if (const uint32_t id = DxfStoreLastId(store); id == lastId_ && counts_[0] >= 0) return;
+    else lastId_ = id;
     const std::array<int, 5> counts = {DxfStoreTableCount(store, DxfTableKind::Linetype),
                                        DxfStoreTableCount(store, DxfTableKind::TextStyle),
                                        DxfStoreTableCount(store, DxfTableKind::DimStyle),
@@ -443,6 +446,7 @@ class ImportSink final : public DxfEntitySink {
   CQvxCurves& into_;
   platform::Progress* window_;
   std::array<int, 5> counts_ = {-1, -1, -1, -1, -1};
+  uint32_t lastId_ = 0;
   bool deferred_ = false;
   const dxf::ImportLookupScope lookups_;
 };

@@ -451,6 +451,8 @@ bool DxfStorePrepareEntity(DxfStore* store, const DxfEntityHeader& header, DxfPa
 
 uint32_t DxfStoreNewEntityId(DxfStore* store) { return store ? ++store->idCounter : 0; }
 
+uint32_t DxfStoreLastId(const DxfStore* store) { return store ? store->idCounter : 0; }
+
 uint32_t DxfStoreAddEntity(DxfStore* store, uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload) {
   if (!store || !BufferOf(store, blockId)) return 0;
   DxfStoredEntity entity{header, payload};
