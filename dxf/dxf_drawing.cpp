@@ -1,5 +1,6 @@
 #include "dxf/dxf_drawing.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +11,7 @@
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_writer.h"
+#include "platform/user_interaction.h"
 
 namespace {
 
@@ -49,13 +51,37 @@ int CDxfDrawing::Load(const std::string& path, platform::Progress* window) {
 }
 
 int CDxfDrawing::Save(const std::string& path, platform::Progress* window) {
-  return store_ ? DxfSaveDrawing(store_.get(), path, window) : 0;
+  return store_ ? DxfSaveDrawing(store_.get(), path, window, ahead_.get()) : 0;
+}
+
+uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, DxfTableKind kind, std::string_view name) {
+  // A record added later may take the name over: a grown table starts afresh.
+  if (const int count = DxfStoreTableCount(store, kind); count != tableCount) {
+    ids.clear();
+    lastId = kNoId;
+    tableCount = count;
+  }
+  // Runs of entities name the same record.
+  if (lastId != kNoId && name == lastName) return lastId;
+  auto it = ids.find(name);
+  if (it == ids.end()) {
+    uint32_t id = 0;
+    if (kind == DxfTableKind::Layer) {
+      if (const DxfLayerRecord* layer = DxfStoreLayerByName(store, name)) id = layer->id;
+    } else if (const DxfLinetypeRecord* linetype = DxfStoreLinetypeByName(store, name)) {
+      id = linetype->id;
+    }
+    it = ids.emplace(std::string(name), id).first;
+  }
+  lastName = it->first;
+  lastId = it->second;
+  return lastId;
 }
 
 int CDxfDrawing::SetLayer(std::string_view name) {
-  const DxfLayerRecord* layer = DxfStoreLayerByName(store_.get(), name);
-  if (!layer) return 0;
-  layer_ = header_.layerId = layer->id;
+  const uint32_t id = layerNames_.Find(store_.get(), DxfTableKind::Layer, name);
+  if (id == 0) return 0;
+  layer_ = header_.layerId = id;
   linetype_ = header_.linetypeId = 0;
   return 1;
 }
@@ -66,9 +92,9 @@ int CDxfDrawing::SetLinetype(const char* name) {
     linetype_ = header_.linetypeId = 0;
     return 1;
   }
-  const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store_.get(), name);
-  if (!lt) return 0;
-  linetype_ = header_.linetypeId = lt->id;
+  const uint32_t id = linetypeNames_.Find(store_.get(), DxfTableKind::Linetype, name);
+  if (id == 0) return 0;
+  linetype_ = header_.linetypeId = id;
   return 1;
 }
 
@@ -153,8 +179,33 @@ int CDxfDrawing::MergeBlocksFromFile(const std::string& path) {
   return 1;
 }
 
+void CDxfDrawing::WriteModelSpaceAhead() {
+  if (store_ && !ahead_) ahead_ = DxfIoOpenMemory();
+}
+
+bool CDxfDrawing::WritesAhead(uint32_t blockId) const { return ahead_ && !aheadStopped_ && blockId == 0; }
+
 uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload) {
+  if (WritesAhead(blockId)) return AddEntity(blockId, header, DxfPayload(payload));
   return store_ ? DxfStoreAddEntity(store_.get(), blockId, header, payload) : 0;
+}
+
+uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, DxfPayload&& payload) {
+  DxfStore* store = store_.get();
+  if (!WritesAhead(blockId)) return store ? DxfStoreAddEntity(store, blockId, header, payload) : 0;
+  // A TEXT without a style of the store takes the writer's current one,
+  // which the blocks written at the save may still set: from such a text on
+  // the entities wait in the store, in file order behind those written.
+  if (const auto* text = std::get_if<DxfTextData>(&payload);
+      text && !ahead_->textStyleSet && !DxfStoreTextStyleById(store, text->textStyleId)) {
+    aheadStopped_ = true;
+    return DxfStoreAddEntity(store, blockId, header, payload);
+  }
+  if (!DxfStorePrepareEntity(store, header, payload)) return 0;
+  header.id = DxfStoreNewEntityId(store);
+  header.deleted = 0;
+  DxfWriteEntity(store, *ahead_, header, payload);
+  return header.id;
 }
 
 namespace {
@@ -343,15 +394,76 @@ int CDxfDrawing::ImportEntities(CQvxCurves& drawing, platform::Progress* window)
   return store_ ? ImportDxfEntities(store_.get(), drawing, window) : 0;
 }
 
+namespace {
+
+// The model-space entities go into the drawing as they are read, each table
+// and block the store has gained first; an INSERT of a block the file has
+// not given yet, and everything after it, waits in the store for the end.
+class ImportSink final : public DxfEntitySink {
+ public:
+  ImportSink(CDxfDrawing& dxf, CQvxCurves& into, platform::Progress* window)
+      : dxf_(dxf), into_(into), window_(window) {}
+
+  void Begin(DxfStore*) override { Sync(); }
+
+  Answer Take(DxfStore* store, const DxfEntityHeader& header, const DxfPayload& payload) override {
+    if (deferred_) return Answer::Store;
+    if (const auto* insert = std::get_if<DxfInsertData>(&payload); insert && insert->blockId < 0) {
+      deferred_ = true;
+      return Answer::Store;
+    }
+    Sync();
+    // Cancelling stops after the entity being imported.
+    const bool stop = window_ && window_->Cancelled();
+    ImportDxfDrawing(store, into_, into_, header, payload);
+    return stop ? Answer::Stop : Answer::Taken;
+  }
+
+  // The tables into the drawing's, and the blocks that hold entities, when
+  // the store has more of them than at the last call.
+  void Sync() {
+    DxfStore* store = dxf_.GetStore();
+    // Nothing was added since the last call: the store's ids have not moved.
+    if (const uint32_t id = DxfStoreLastId(store); id == lastId_ && counts_[0] >= 0) return;
+    else lastId_ = id;
+    const std::array<int, 5> counts = {DxfStoreTableCount(store, DxfTableKind::Linetype),
+                                       DxfStoreTableCount(store, DxfTableKind::TextStyle),
+                                       DxfStoreTableCount(store, DxfTableKind::DimStyle),
+                                       DxfStoreTableCount(store, DxfTableKind::Layer), DxfStoreBlockCount(store)};
+    if (counts == counts_) return;
+    counts_ = counts;
+    double ltScale = 1.0;
+    if (into_.GetLinetypes()) dxf_.ImportLinetypes(*into_.GetLinetypes(), ltScale, false);
+    if (into_.GetTextStyles()) dxf_.ImportTextStyles(*into_.GetTextStyles(), false);
+    if (into_.GetDimStyles() && into_.GetTextStyles())
+      dxf_.ImportDimStyles(*into_.GetDimStyles(), *into_.GetTextStyles(), false);
+    if (into_.GetLinetypes() && into_.GetLayers()) dxf_.ImportLayers(*into_.GetLinetypes(), *into_.GetLayers(), false);
+    dxf_.ConvertBlocks(into_, false);
+  }
+
+ private:
+  CDxfDrawing& dxf_;
+  CQvxCurves& into_;
+  platform::Progress* window_;
+  std::array<int, 5> counts_ = {-1, -1, -1, -1, -1};
+  uint32_t lastId_ = 0;
+  bool deferred_ = false;
+  const dxf::ImportLookupScope lookups_;
+};
+
+}  // namespace
+
 bool dxf::ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Progress* window) {
   CDxfDrawing dxf;
-  if (!dxf.Create() || !dxf.Load(path, window)) return false;
-  double ltScale = 1.0;
-  if (into.GetLinetypes()) dxf.ImportLinetypes(*into.GetLinetypes(), ltScale, false);
-  if (into.GetTextStyles()) dxf.ImportTextStyles(*into.GetTextStyles(), false);
-  if (into.GetDimStyles() && into.GetTextStyles())
-    dxf.ImportDimStyles(*into.GetDimStyles(), *into.GetTextStyles(), false);
-  if (into.GetLinetypes() && into.GetLayers()) dxf.ImportLayers(*into.GetLinetypes(), *into.GetLayers(), false);
-  dxf.ConvertBlocks(into, false);
-  return dxf.ImportEntities(into, window) != 0;
+  if (!dxf.Create()) return false;
+  const int before = into.GetCount();
+  ImportSink sink(dxf, into, window);
+  if (!DxfLoadDrawing(dxf.GetStore(), 0, path, window, &sink)) {
+    // A file that could not be read whole gives no entities.
+    while (into.GetCount() > before) into.RemoveLast();
+    return false;
+  }
+  sink.Sync();
+  const DxfEntityList* waiting = DxfStoreEntities(dxf.GetStore(), -1);
+  return !waiting || waiting->empty() || dxf.ImportEntities(into, window) != 0;
 }

@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/qvx_curves.h"
+#include "dxf/dxf_io.h"
 #include "dxf/dxf_painter.h"
 #include "dxf/dxf_store.h"
 
@@ -76,8 +79,14 @@ class CDxfDrawing {
   // could be used.
   int MergeBlocksFromFile(const std::string& path);
 
+  // From here on, entities added to model space are written at once into
+  // memory instead of being held; Save puts them first in ENTITIES. For a
+  // drawing that is built only to be saved, its tables complete by then.
+  void WriteModelSpaceAhead();
+
   // Entities, into the current block: the new id, 0 when refused.
   uint32_t AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload);
+  uint32_t AddEntity(uint32_t blockId, DxfEntityHeader& header, DxfPayload&& payload);
   uint32_t AddLine(double x1, double y1, double x2, double y2) { return AddLine3D(x1, y1, 0, x2, y2, 0); }
   uint32_t AddLine3D(double x1, double y1, double z1, double x2, double y2, double z2);
   uint32_t AddCircle(double cx, double cy, double radius);
@@ -104,7 +113,27 @@ class CDxfDrawing {
   int ImportEntities(CQvxCurves& drawing, platform::Progress* window);
 
  private:
+  bool WritesAhead(uint32_t blockId) const;
+
+  // Ids of the layer or linetype names asked for (0 for none), while the
+  // table has not grown: exporters name them for every entity.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct NameMemo {
+    static constexpr uint32_t kNoId = ~0u;
+    int tableCount = -1;
+    std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> ids;
+    std::string_view lastName;  // a key of ids
+    uint32_t lastId = kNoId;
+    uint32_t Find(const DxfStore* store, DxfTableKind kind, std::string_view name);
+  };
+
   DxfStorePtr store_;
+  DxfIoPtr ahead_;  // model-space entities written ahead of the save
+  bool aheadStopped_ = false;
+  NameMemo layerNames_, linetypeNames_;
   uint32_t layer_ = 0, linetype_ = 0, dimStyle_ = 0, textStyle_ = 0;
   int16_t colour_ = 256;
   double thickness_ = 0;

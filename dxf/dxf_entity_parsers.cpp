@@ -6,7 +6,39 @@
 
 #include "platform/text.h"
 
+namespace {
+// The plain decimals drawings are full of ("-12.5", "0.000100"): when the
+// digits as an integer are exact in a double (at most 2^53), and so is the
+// power of ten, one division gives the correctly rounded value, as
+// from_chars would. False for anything else.
+bool PlainDecimal(const char* p, const char* end, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  if (end - p > 20) return false;  // more than 19 digits and a point
+  uint64_t digits = 0;
+  const char* start = p;
+  for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+  if (p == start) return false;
+  ptrdiff_t decimals = 0;
+  if (p < end && *p == '.') {
+    const char* fraction = ++p;
+    for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    decimals = p - fraction;
+    if (decimals == 0) return false;
+  }
+  // Past 19 digits the integer may have wrapped around.
+  const ptrdiff_t count = (p - start) - (decimals > 0 ? 1 : 0);
+  if (p != end || count > 19 || digits > (uint64_t{1} << 53)) return false;
+  const double magnitude = static_cast<double>(digits) / kPowers[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+}  // namespace
+
 double DxfParseReal(std::string_view v) {
+  if (double d; PlainDecimal(v.data(), v.data() + v.size(), d)) return d;
   size_t i = 0;
   while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
   if (i < v.size() && v[i] == '+') ++i;
@@ -87,17 +119,12 @@ bool ReadCommon(DxfIoContext& c, DxfEntityParse& p, int code, std::string_view v
   }
 }
 
-std::string& Scratch() {
-  thread_local std::string value;
-  return value;
-}
-
 // Reads the entity's pairs up to the next code 0, which is pushed back; the
 // end of the file ends the entity. own takes the kind's groups first.
 template <typename Fn>
 void ReadBody(DxfIoContext& c, DxfEntityParse& p, Common which, Fn&& own) {
-  DxfIoReadGroups(c, Scratch(), [&](int code, const std::string& v) {
-    if (!own(code, std::string_view(v))) ReadCommon(c, p, code, v, which);
+  DxfIoReadGroups(c, [&](int code, std::string_view v) {
+    if (!own(code, v)) ReadCommon(c, p, code, v, which);
   });
 }
 
@@ -327,11 +354,12 @@ void ParseInsert(DxfIoContext& c, DxfEntityParse& p) {
 
 bool NextIs(DxfIoContext& c, std::string_view name) {
   int code = 0;
-  std::string& v = Scratch();
+  std::string_view v;
   DxfIoMark(c);
-  const bool read = DxfIoReadPair(c, code, v);
+  const bool read = DxfIoReadPairView(c, code, v);
+  const bool is = read && code == 0 && v == name;
   DxfIoRewind(c);
-  return read && code == 0 && v == name;
+  return is;
 }
 
 void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
@@ -349,12 +377,12 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
   DxfVertex previous;
   while (NextIs(c, "VERTEX")) {
     int code = 0;
-    std::string& v = Scratch();
-    DxfIoReadPair(c, code, v);  // 0 VERTEX
+    std::string_view v;
+    DxfIoReadPairView(c, code, v);  // 0 VERTEX
     DxfVertex vertex = previous;
     vertex.bulge = 0;
     int flags = 0;
-    DxfIoReadGroups(c, v, [&](int k, const std::string& value) {
+    DxfIoReadGroups(c, [&](int k, std::string_view value) {
       switch (k) {
         case 10: vertex.x = DxfParseReal(value); break;
         case 20: vertex.y = DxfParseReal(value); break;
@@ -554,11 +582,11 @@ const Parser* FindParser(std::string_view name) {
 
 // Passes over the rest of the current entity up to the next code 0 (read).
 // Marks before each pair, so a rewind gives that pair back.
-bool SkipToNextZero(DxfIoContext& c, std::string& name) {
+bool SkipToNextZero(DxfIoContext& c, std::string_view& name) {
   int code = 0;
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, name)) return false;
+    if (!DxfIoReadPairView(c, code, name)) return false;
     if (code == 0) return true;
   }
 }
@@ -566,16 +594,16 @@ bool SkipToNextZero(DxfIoContext& c, std::string& name) {
 // After an entity: notices the end of the block or section.
 void AfterEntity(DxfIoContext& c) {
   int code = 0;
-  std::string& v = Scratch();
+  std::string_view v;
   DxfIoMark(c);
-  if (!DxfIoReadPair(c, code, v)) {
+  if (!DxfIoReadPairView(c, code, v)) {
     c.section = DxfSection::None;
     c.insideBlock = false;
     return;
   }
   if (code == 0 && c.insideBlock && v == "ENDBLK") {
     c.insideBlock = false;
-    std::string next;
+    std::string_view next;
     if (!SkipToNextZero(c, next) || next == "ENDSEC") {
       c.section = DxfSection::None;
       return;
@@ -596,9 +624,9 @@ void AfterEntity(DxfIoContext& c) {
 int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
   if (!(c.section == DxfSection::Entities || (c.section == DxfSection::Blocks && c.insideBlock))) return 0;
   int code = 0;
-  std::string name;
+  std::string_view name;
   DxfIoMark(c);
-  if (!DxfIoReadPair(c, code, name)) {
+  if (!DxfIoReadPairView(c, code, name)) {
     c.section = DxfSection::None;
     c.insideBlock = false;
     return 0;
@@ -626,7 +654,7 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
   // The end marker: handled as after an entity.
   if (name == "ENDBLK" && c.insideBlock) {
     c.insideBlock = false;
-    std::string next;
+    std::string_view next;
     if (!SkipToNextZero(c, next) || next == "ENDSEC") {
       c.section = DxfSection::None;
     } else {

@@ -820,6 +820,7 @@ int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingCont
   }
   if (!options.arrowBlocksFile.empty()) dxf.MergeBlocksFromFile(options.arrowBlocksFile);
   dxf.SetCurrentBlock(0);
+  dxf.WriteModelSpaceAhead();
   for (int i = 0; i < drawing.GetCount(); ++i) {
     CQvxCurve* e = drawing.GetAt(i);
     if (e && !e->IsErased()) WriteDxfEntity(*e, dxf, drawing, dc);

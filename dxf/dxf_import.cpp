@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "dimensions/angular_dimension.h"
 #include "dimensions/leader.h"
@@ -60,14 +61,65 @@ bool LayerHidden(const DxfStore* store, uint32_t layerId) {
   return layer && ((layer->flags & 1) != 0 || layer->on == 0);
 }
 
+}  // namespace
+
+// The program's layer and linetype of a store layer (and linetype), as the
+// name lookups give them.
+struct LayerLookup {
+  int16_t layer = 0, linetype = 0;
+};
+
+namespace {
+
+LayerLookup LookUpLayer(const DxfStore* store, const CQvxCurves& target, uint32_t layerId, uint32_t linetypeId) {
+  LayerLookup found;
+  const DxfLayerRecord* layer = DxfStoreLayerById(store, layerId);
+  if (layer && target.GetLayers())
+    found.layer = static_cast<int16_t>(std::max(0, target.GetLayers()->FindByName(layer->name)));
+  const uint32_t effective = linetypeId != 0 ? linetypeId : (layer ? layer->linetypeId : 0);
+  if (const DxfLinetypeRecord* lt = DxfStoreLinetypeById(store, effective); lt && target.GetLinetypes())
+    found.linetype = static_cast<int16_t>(std::max(0, target.GetLinetypes()->FindByName(lt->name)));
+  return found;
+}
+
+}  // namespace
+
+// While an import scope lives, each pair of store layer and linetype is
+// looked up once: the names go through the program tables' case folding,
+// which would otherwise run for every entity.
+struct LookupCache {
+  const DxfStore* store = nullptr;
+  const LayerTable* layers = nullptr;
+  const drawing::LinetypeTable* linetypes = nullptr;
+  std::unordered_map<uint64_t, LayerLookup> found;
+};
+namespace {
+
+LookupCache*& ActiveLookup() {
+  static LookupCache* active = nullptr;
+  return active;
+}
+
 Common CommonProperties(const DxfStore* store, const CQvxCurves& target, const DxfEntityHeader& h) {
   Common c;
-  const DxfLayerRecord* layer = DxfStoreLayerById(store, h.layerId);
-  if (layer && target.GetLayers()) c.layer = static_cast<int16_t>(std::max(0, target.GetLayers()->FindByName(layer->name)));
+  LayerLookup found;
+  if (LookupCache* cache = ActiveLookup()) {
+    if (cache->store != store || cache->layers != target.GetLayers() || cache->linetypes != target.GetLinetypes()) {
+      cache->found.clear();
+      cache->store = store;
+      cache->layers = target.GetLayers();
+      cache->linetypes = target.GetLinetypes();
+    }
+    const uint64_t key = (static_cast<uint64_t>(h.layerId) << 32) | h.linetypeId;
+    auto it = cache->found.find(key);
+    if (it == cache->found.end()) it = cache->found.emplace(key, LookUpLayer(store, target, h.layerId, h.linetypeId)).first;
+    found = it->second;
+  } else {
+    found = LookUpLayer(store, target, h.layerId, h.linetypeId);
+  }
+  c.layer = found.layer;
+  c.linetype = found.linetype;
   c.colour = ImportColour(h.colour);
-  const uint32_t linetypeId = h.linetypeId != 0 ? h.linetypeId : (layer ? layer->linetypeId : 0);
-  if (const DxfLinetypeRecord* lt = DxfStoreLinetypeById(store, linetypeId); lt && target.GetLinetypes())
-    c.linetype = static_cast<int16_t>(std::max(0, target.GetLinetypes()->FindByName(lt->name)));
   c.lineweight = static_cast<int16_t>(h.lineweight > 0 ? h.lineweight * kLineweightFactor : -1);
   const double s = std::fabs(h.linetypeScale);
   c.scale = static_cast<float>(s > 0.001 ? s : 0.001);
@@ -353,6 +405,12 @@ void ReportProgress() {
 
 }  // namespace
 
+ImportLookupScope::ImportLookupScope() : cache_(std::make_unique<LookupCache>()), outer_(ActiveLookup()) {
+  ActiveLookup() = cache_.get();
+}
+
+ImportLookupScope::~ImportLookupScope() { ActiveLookup() = outer_; }
+
 int TextAlignmentCode(uint16_t word) {
   const int h = word & 0xFF, v = word >> 8;
   struct Row {
@@ -407,6 +465,7 @@ int ImportDxfEntities(DxfStore* store, CQvxCurves& collection, platform::Progres
   const DxfEntityList* entities = DxfStoreEntities(store, -1);
   if (!entities) return 1;
   p.total = entities->size();
+  const ImportLookupScope lookups;
   for (const DxfStoredEntity& entity : *entities) {
     const bool stop = window && window->Cancelled();
     ImportDxfDrawing(store, collection, collection, entity.header, entity.payload);

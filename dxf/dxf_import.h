@@ -3,6 +3,8 @@
 // text styles and dimension styles are looked up by name in the tables of
 // the collection, which the caller filled first; none is created here.
 
+#include <memory>
+
 #include "drawing/qvx_curves.h"
 #include "dxf/dxf_store.h"
 
@@ -22,6 +24,22 @@ void ImportDxfText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& h
 void ImportDxfMText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& header, const DxfTextData& text);
 
 namespace dxf {
+
+struct LookupCache;
+// While one lives, the program layer and linetype of each store layer and
+// linetype are looked up once for all entities: the program tables may
+// grow meanwhile, never lose or rename a record.
+class ImportLookupScope {
+ public:
+  ImportLookupScope();
+  ~ImportLookupScope();
+  ImportLookupScope(const ImportLookupScope&) = delete;
+  ImportLookupScope& operator=(const ImportLookupScope&) = delete;
+
+ private:
+  std::unique_ptr<LookupCache> cache_;
+  LookupCache* outer_;
+};
 
 // The program's text alignment code of a TEXT's alignment word (72 in the
 // low byte, 73 in the high byte); -1 for a word outside the table.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <charconv>
@@ -15,7 +16,10 @@
 
 namespace {
 
-constexpr size_t kFlushBytes = 64 * 1024;
+// Writers hand their bytes on a block at a time.
+constexpr size_t kBlockBytes = size_t{1} << 20;
+// Room of a pair of a code and a number, line ends included.
+constexpr size_t kNumberPairRoom = 64;
 
 std::string ReasonOf(int error) { return error ? std::string(": ") + std::strerror(error) : std::string(); }
 
@@ -28,8 +32,9 @@ bool Refill(DxfIoContext& c, uint64_t offset) {
     }
   }
   c.bufferOffset = offset;
-  c.bufferCount = std::fread(c.buffer.data(), 1, c.buffer.size(), c.file);
-  if (c.bufferCount == 0 && std::ferror(c.file)) c.readError = true;
+  c.bufferCount = std::fread(c.buffer.data(), 1, dxf::kReadBufferBytes, c.file);
+  // Nothing where the file had bytes when it was opened: it shrank meanwhile.
+  if (c.bufferCount == 0 && (std::ferror(c.file) || offset < c.fileLength)) c.readError = true;
   return c.bufferCount > 0;
 }
 
@@ -51,7 +56,7 @@ DxfIoPtr DxfIoOpenRead(const std::string& path) {
     return nullptr;
   }
   c->fileLength = static_cast<uint64_t>(ftello(c->file));
-  c->buffer.resize(dxf::kReadBufferBytes);
+  c->buffer.resize(dxf::kReadBufferBytes + dxf::kCarryBytes);
   Refill(*c, 0);
   return c;
 }
@@ -65,15 +70,49 @@ DxfIoPtr DxfIoOpenWrite(const std::string& path) {
                         (c->out.Error().empty() ? std::string() : ": " + c->out.Error()));
     return nullptr;
   }
-  c->pending.reserve(kFlushBytes + 4096);
+  c->block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+  return c;
+}
+
+DxfIoPtr DxfIoOpenMemory() {
+  auto c = std::make_unique<DxfIoContext>();
+  c->writer = true;
+  c->inMemory = true;
+  c->block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+  c->currentSection = static_cast<int>(DxfSection::Entities);
   return c;
 }
 
 namespace {
 void Flush(DxfIoContext& c) {
-  if (c.pending.empty()) return;
-  if (!c.writeFailed && !c.out.Write(c.pending)) c.writeFailed = true;
-  c.pending.clear();
+  if (c.used == 0) return;
+  if (c.inMemory) {
+    c.kept.emplace_back(std::move(c.block), c.used);
+    c.block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+  } else if (!c.writeFailed && !c.out.Write(c.block.get(), c.used)) {
+    c.writeFailed = true;
+  }
+  c.used = 0;
+}
+
+// Room for n bytes at the end of the block.
+char* Room(DxfIoContext& c, size_t n) {
+  if (c.used + n > kBlockBytes) Flush(c);
+  return c.block.get() + c.used;
+}
+
+// Bytes as they are, after those in the block: a file writer hands them
+// on without copying them.
+void WriteOut(DxfIoContext& c, std::string_view bytes) {
+  if (bytes.empty()) return;
+  Flush(c);
+  if (c.inMemory) {
+    auto copy = std::make_unique_for_overwrite<char[]>(bytes.size());
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    c.kept.emplace_back(std::move(copy), bytes.size());
+  } else if (!c.writeFailed && !c.out.Write(bytes.data(), bytes.size())) {
+    c.writeFailed = true;
+  }
 }
 }  // namespace
 
@@ -100,27 +139,44 @@ int DxfIoClose(DxfIoPtr& context) {
   return ok ? 1 : 0;
 }
 
-bool DxfIoReadLine(DxfIoContext& c, std::string& text) {
-  text.clear();
-  if (c.AtEnd()) return false;
+namespace {
+
+// Moves the bytes from keepFrom on to the front of the buffer and reads the
+// next block behind them; a keepFrom too far back reads afresh from the
+// position instead. False when nothing more could be read.
+bool Carry(DxfIoContext& c, uint64_t keepFrom) {
+  const uint64_t bufferEnd = c.bufferOffset + c.bufferCount;
+  if (keepFrom < c.bufferOffset || bufferEnd - keepFrom > dxf::kCarryBytes) return Refill(c, c.position);
+  const size_t kept = static_cast<size_t>(bufferEnd - keepFrom);
+  std::memmove(c.buffer.data(), c.buffer.data() + (keepFrom - c.bufferOffset), kept);
+  c.bufferOffset = keepFrom;
+  const size_t got = std::fread(c.buffer.data() + kept, 1, dxf::kReadBufferBytes, c.file);
+  if (got == 0 && (std::ferror(c.file) || bufferEnd < c.fileLength)) c.readError = true;
+  c.bufferCount = kept + got;
+  return got > 0;
+}
+
+// A line longer than the carried room: copied piece by piece into the
+// context's own text, as much of it as a line holds.
+bool ReadLongLine(DxfIoContext& c, std::string_view& text) {
+  std::string& line = c.longLine;
+  line.clear();
   bool cut = false;
   for (;;) {
     if (c.position >= c.bufferOffset + c.bufferCount) {
-      if (c.position >= c.fileLength || !Refill(c, c.position)) break;
+      if (c.position >= c.fileLength) break;
+      if (!Refill(c, c.position)) {
+        c.position = c.fileLength;  // a read error ends the file; readError tells
+        break;
+      }
     }
     const char* begin = c.buffer.data() + (c.position - c.bufferOffset);
     const char* end = c.buffer.data() + c.bufferCount;
-    const char* p = begin;
-    while (p < end && *p != '\r' && *p != '\n') ++p;
+    const char* p = dxf::FindLineEnd(begin, end);
     const size_t n = static_cast<size_t>(p - begin);
-    const size_t room = dxf::kLineChars - std::min(dxf::kLineChars, text.size());
+    const size_t room = dxf::kLineChars - std::min(dxf::kLineChars, line.size());
     if (n > room) cut = true;
-    // Knowing the length bounded, the compiler copies these few bytes with
-    // a string instruction whose start-up made it the reader's slowest
-    // step; with the bound hidden the library's memcpy runs instead.
-    size_t keep = std::min(n, room);
-    asm("" : "+r"(keep));
-    text.append(begin, keep);
+    line.append(begin, std::min(n, room));
     c.position += n;
     if (p == end) continue;  // the line goes on in the next block
     const char first = *p;
@@ -132,29 +188,83 @@ bool DxfIoReadLine(DxfIoContext& c, std::string& text) {
     }
     break;
   }
-  if (cut) {
-    if (c.cutLines++ == 0) c.firstCutOffset = c.position;
-  }
+  if (cut && c.cutLines++ == 0) c.firstCutOffset = c.position;
+  text = line;
   return true;
 }
 
+}  // namespace
+
+bool DxfIoReadLineView(DxfIoContext& c, std::string_view& text) {
+  text = {};
+  if (c.AtEnd()) return false;
+  for (;;) {
+    if (c.position < c.bufferOffset || c.position > c.bufferOffset + c.bufferCount) {
+      if (!Refill(c, c.position)) return ReadLongLine(c, text);
+    }
+    const char* begin = c.buffer.data() + (c.position - c.bufferOffset);
+    const char* end = c.buffer.data() + c.bufferCount;
+    const char* p = dxf::FindLineEnd(begin, end);
+    const bool fileGoesOn = c.bufferOffset + c.bufferCount < c.fileLength;
+    // The line, or the LF of its CR LF, may go on in the next block.
+    if (fileGoesOn && (p == end || (*p == '\r' && p + 1 == end))) {
+      // The mark comes along when it is near, so that a push-back stays in the buffer.
+      const uint64_t keepFrom = c.mark <= c.position && c.position - c.mark < dxf::kCarryBytes / 2 ? c.mark : c.position;
+      if (static_cast<size_t>(end - begin) >= dxf::kCarryBytes / 2 || !Carry(c, keepFrom)) return ReadLongLine(c, text);
+      continue;
+    }
+    size_t n = static_cast<size_t>(p - begin);
+    c.position += n;
+    if (p < end) {
+      ++c.position;
+      if (*p == '\r' && p + 1 < end && p[1] == '\n') ++c.position;
+    }
+    if (n > dxf::kLineChars) {
+      n = dxf::kLineChars;
+      if (c.cutLines++ == 0) c.firstCutOffset = c.position;
+    }
+    text = std::string_view(begin, n);
+    return true;
+  }
+}
+
+bool DxfIoReadLine(DxfIoContext& c, std::string& text) {
+  std::string_view view;
+  const bool read = DxfIoReadLineView(c, view);
+  text.assign(view);
+  return read;
+}
+
 namespace {
-int ParseCode(const std::string& line) {
+int ParseCode(std::string_view line) {
   const char* p = line.data();
   const char* end = p + line.size();
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  // Up to four digits, as every code is, without the general conversion.
+  int quick = 0;
+  const char* q = p;
+  while (q < end && q - p < 5 && *q >= '0' && *q <= '9') quick = quick * 10 + (*q++ - '0');
+  if (q > p && q - p < 5 && (q == end || *q < '0' || *q > '9')) return quick;
   int code = 0;
   const auto r = std::from_chars(p, end, code);
   return r.ec == std::errc() ? code : 0;
 }
 }  // namespace
 
-bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value) {
-  thread_local std::string line;
-  const bool a = DxfIoReadLine(c, line);
+bool DxfIoReadPairView(DxfIoContext& c, int& code, std::string_view& value) {
+  if (dxf::ReadPlainPair(c, code, value)) return true;
+  std::string_view line;
+  const bool a = DxfIoReadLineView(c, line);
   code = a ? ParseCode(line) : 0;
-  const bool b = DxfIoReadLine(c, value);
+  const bool b = DxfIoReadLineView(c, value);
   return a && b;
+}
+
+bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value) {
+  std::string_view view;
+  const bool read = DxfIoReadPairView(c, code, view);
+  value.assign(view);
+  return read;
 }
 
 void DxfIoMark(DxfIoContext& c) { c.mark = c.position; }
@@ -168,8 +278,8 @@ bool DxfIoFindPair(DxfIoContext& c, int code, std::string_view value) {
   DxfIoMark(c);
   const uint64_t start = c.mark;
   int k = 0;
-  std::string v;
-  while (DxfIoReadPair(c, k, v)) {
+  std::string_view v;
+  while (DxfIoReadPairView(c, k, v)) {
     if (k == code && v == value) return true;
   }
   c.mark = start;
@@ -183,8 +293,8 @@ DxfSection DxfIoNextSection(DxfIoContext& c) {
     return c.section;
   }
   int code = 0;
-  std::string name;
-  DxfIoReadPair(c, code, name);
+  std::string_view name;
+  DxfIoReadPairView(c, code, name);
   if (name == "HEADER")
     c.section = DxfSection::Header;
   else if (name == "TABLES")
@@ -206,10 +316,10 @@ int DxfIoNextTable(DxfIoContext& c) {
   if (c.section != DxfSection::Tables) return 0;
   // The next TABLE of this section only: stop at its ENDSEC.
   int code = 0;
-  std::string value;
+  std::string_view value;
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, value)) {
+    if (!DxfIoReadPairView(c, code, value)) {
       c.section = DxfSection::None;
       return c.table = 0;
     }
@@ -220,7 +330,7 @@ int DxfIoNextTable(DxfIoContext& c) {
     }
     if (value == "TABLE") break;
   }
-  DxfIoReadPair(c, code, value);
+  DxfIoReadPairView(c, code, value);
   if (value == "LAYER")
     c.table = static_cast<int>(DxfTableKind::Layer);
   else if (value == "LTYPE")
@@ -239,27 +349,39 @@ int DxfIoCurrentTable(const DxfIoContext& c) { return c.section == DxfSection::T
 namespace {
 // The in-block bit shares its value with ENTITIES; only BLOCKS carries it.
 constexpr int kInBlock = static_cast<int>(DxfSection::Blocks) | dxf::kInBlockBit;
+[[gnu::always_inline]] inline char* PutCode(char* p, int code) {
+  if (code >= 0 && code < 1000) {
+    // Codes are short: their digits without the general conversion.
+    if (code >= 100) *p++ = static_cast<char>('0' + code / 100);
+    if (code >= 10) *p++ = static_cast<char>('0' + code / 10 % 10);
+    *p++ = static_cast<char>('0' + code % 10);
+  } else {
+    p = std::to_chars(p, p + 12, code).ptr;
+  }
+  *p++ = '\r';
+  *p++ = '\n';
+  return p;
+}
+
 int Emit(DxfIoContext& c, int code, std::string_view text) {
-  // The pair is put together on the stack and appended once.
-  char pair[96];
-  if (text.size() <= sizeof pair - 24) {
-    char* p = std::to_chars(pair, pair + 16, code).ptr;
-    *p++ = '\r';
-    *p++ = '\n';
+  // The pair goes straight into the block, unless the text alone would fill it.
+  if (text.size() < kBlockBytes / 2) {
+    char* const start = Room(c, text.size() + 16);
+    char* p = PutCode(start, code);
     std::memcpy(p, text.data(), text.size());
     p += text.size();
     *p++ = '\r';
     *p++ = '\n';
-    c.pending.append(pair, p);
-    if (c.pending.size() >= kFlushBytes) Flush(c);
+    c.used += static_cast<size_t>(p - start);
     return c.writeFailed ? 0 : 1;
   }
-  const auto r = std::to_chars(pair, pair + 16, code);
-  c.pending.append(pair, r.ptr);
-  c.pending.append("\r\n");
-  c.pending.append(text);
-  c.pending.append("\r\n");
-  if (c.pending.size() >= kFlushBytes) Flush(c);
+  char* const start = Room(c, 16);
+  c.used += static_cast<size_t>(PutCode(start, code) - start);
+  WriteOut(c, text);
+  char* const end = Room(c, 2);
+  end[0] = '\r';
+  end[1] = '\n';
+  c.used += 2;
   return c.writeFailed ? 0 : 1;
 }
 }  // namespace
@@ -276,8 +398,41 @@ int DxfIoWriteInt(DxfIoContext& c, int code, long long number) {
   return Emit(c, code, std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
 }
 
+namespace {
+// The six-decimal text of number into out, when those six decimals read
+// back as number itself; null otherwise. Below 2^33 a step of the double is
+// under a millionth, so at most one six-decimal value reads back as it,
+// and that is what the shortest digits padded with zeros give: the same
+// bytes, found with integer arithmetic.
+char* SixDecimals(char* out, double number) {
+  if (!(std::fabs(number) < 8589934592.0)) return nullptr;
+  // A candidate only: the check below decides, so the rounding may be plain.
+  const double millionths = number * 1e6;
+  const auto n = static_cast<int64_t>(millionths + std::copysign(0.5, millionths));
+  // Both exact below 2^53: one correctly rounded division, as a reader's.
+  if (static_cast<double>(n) / 1e6 != number) return nullptr;
+  uint64_t magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
+  if (std::signbit(number)) *out++ = '-';
+  out = std::to_chars(out, out + 24, magnitude / 1000000).ptr;
+  *out++ = '.';
+  uint64_t fraction = magnitude % 1000000;
+  for (int k = 5; k >= 0; --k) {
+    out[k] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  return out + 6;
+}
+}  // namespace
+
 int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
   if (!c.writer) return 0;
+  char* const start = Room(c, kNumberPairRoom);
+  if (char* end = SixDecimals(PutCode(start, code), number)) {
+    end[0] = '\r';
+    end[1] = '\n';
+    c.used += static_cast<size_t>(end + 2 - start);
+    return c.writeFailed ? 0 : 1;
+  }
   char digits[400];
   // Six decimals ("%f"), no exponent, "C" locale whatever the program's;
   // a value that six decimals would move (a bulge, a point of a large
@@ -390,7 +545,17 @@ int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype) {
 }
 
 void DxfIoSetColor(DxfIoContext& c, int colour) { c.colour = colour; }
-void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name) { c.textStyle.assign(name); }
+void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name) {
+  c.textStyle.assign(name);
+  c.textStyleSet = true;
+}
+
+int DxfIoTakeOver(DxfIoContext& c, const DxfIoContext& from) {
+  if (!c.writer) return 0;
+  for (const auto& [bytes, size] : from.kept) WriteOut(c, std::string_view(bytes.get(), size));
+  if (from.block) WriteOut(c, std::string_view(from.block.get(), from.used));
+  return c.writeFailed ? 0 : 1;
+}
 
 bool DxfIoCanWriteEntity(const DxfIoContext& c) {
   return c.writer && (c.currentSection == static_cast<int>(DxfSection::Entities) || c.currentSection == kInBlock);

@@ -5,11 +5,14 @@
 // entity writer puts on its entity, and the section, table and block state),
 // and the progress that both report.
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -23,6 +26,8 @@ enum class DxfSection : int { None = 0, Header = 1, Tables = 4, Blocks = 8, Enti
 namespace dxf {
 inline constexpr size_t kReadBufferBytes = 32768;
 inline constexpr size_t kLineChars = 2047;
+// Room before a block for the start of a line that runs on into it.
+inline constexpr size_t kCarryBytes = 4096;
 // Table kind of a table the store does not hold.
 inline constexpr int kOtherTable = 512;
 // Section bit of the writer while a block is open.
@@ -37,6 +42,7 @@ struct DxfIoContext {
   std::string layer = "0";
   std::string linetype;
   std::string textStyle;
+  bool textStyleSet = false;  // by an entity writer since the context was made
   int colour = 256;
   int lineweight = -1;  // by layer: not written
   int sectionsWritten = 0;
@@ -44,8 +50,13 @@ struct DxfIoContext {
   int tablesWritten = 0;
   int openTable = 0;
   platform::AtomicFileWriter out;
-  std::string pending;  // bytes not yet handed to the file
+  // Bytes not yet handed to the file, in one block; a writer into memory
+  // keeps each full block.
+  std::unique_ptr<char[]> block;
+  size_t used = 0;
+  std::vector<std::pair<std::unique_ptr<char[]>, size_t>> kept;
   bool writeFailed = false;
+  bool inMemory = false;
 
   // Reader.
   std::FILE* file = nullptr;
@@ -55,6 +66,7 @@ struct DxfIoContext {
   int table = 0;
   bool insideBlock = false;
   std::vector<char> buffer;
+  std::string longLine;  // a line longer than the carried room, as far as it is kept
   size_t bufferCount = 0;
   uint64_t bufferOffset = 0;
   uint64_t position = 0;
@@ -86,6 +98,9 @@ DxfIoPtr DxfIoOpenRead(const std::string& path);
 // Creates the writer (lines end with CR LF; the file is replaced only when
 // closed cleanly); null after the error box "Cannot write file  " + path.
 DxfIoPtr DxfIoOpenWrite(const std::string& path);
+// A writer into memory, its ENTITIES section open: what entities write to
+// it stays there, for a file writer to take over.
+DxfIoPtr DxfIoOpenMemory();
 // A writer with a section open is not closed (0, context kept). Otherwise a
 // writer writes 0 "EOF"; the file is closed and the context freed; 1 when
 // everything was written and closed cleanly (a failed writer reports once).
@@ -94,20 +109,68 @@ int DxfIoClose(DxfIoPtr& context);
 // Reading. A line holds at most dxf::kLineChars characters; the rest of a
 // longer line is skipped and counted in cutLines. Lines end with CR LF, LF or CR.
 bool DxfIoReadLine(DxfIoContext& c, std::string& text);
+// The same line in place: valid until the next read or rewind.
+bool DxfIoReadLineView(DxfIoContext& c, std::string_view& text);
 // Two lines: the code (leading blanks allowed, no number gives 0) and the
 // value as it stands. False when the end of the file came first (the lines
 // read are then empty).
 bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value);
+// The same pair with the value in place: valid until the next read or rewind.
+bool DxfIoReadPairView(DxfIoContext& c, int& code, std::string_view& value);
 void DxfIoMark(DxfIoContext& c);
 void DxfIoRewind(DxfIoContext& c);
+namespace dxf {
+// The first CR or LF in [p, end), or end; eight bytes a step, lines being short.
+inline const char* FindLineEnd(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+      // A byte equal to CR or LF becomes zero; the lowest flagged byte is exact.
+      const uint64_t hits = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+      if (hits) return p + (std::countr_zero(hits) >> 3);
+      p += 8;
+    }
+  }
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
+// The common pair: both lines whole in the buffer, the code of at most four
+// digits after blanks and its line ended right after them. False, having
+// read nothing, for anything else.
+inline bool ReadPlainPair(DxfIoContext& c, int& code, std::string_view& value) {
+  if (c.position < c.bufferOffset || c.position >= c.bufferOffset + c.bufferCount) return false;
+  const char* const start = c.buffer.data() + (c.position - c.bufferOffset);
+  const char* const end = c.buffer.data() + c.bufferCount;
+  const char* p = start;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  const char* const digits = p;
+  int n = 0;
+  while (p < end && p - digits < 5 && static_cast<unsigned>(*p - '0') < 10) n = n * 10 + (*p++ - '0');
+  if (p == digits || p - digits > 4 || p + 1 >= end || (*p != '\r' && *p != '\n')) return false;
+  const char* v = p + (p[0] == '\r' && p[1] == '\n' ? 2 : 1);
+  const char* e = FindLineEnd(v, end);
+  if (e + 1 >= end || static_cast<size_t>(e - v) > dxf::kLineChars) return false;
+  code = n;
+  value = std::string_view(v, static_cast<size_t>(e - v));
+  c.position += static_cast<uint64_t>(e + (e[0] == '\r' && e[1] == '\n' ? 2 : 1) - start);
+  return true;
+}
+
+}  // namespace dxf
+
 // Reads pairs up to the next code 0, which is pushed back, handing each to
-// fn(code, value); the end of the file ends the run.
+// fn(code, value) with the value in place; the end of the file ends the run.
 template <typename Fn>
-void DxfIoReadGroups(DxfIoContext& c, std::string& value, Fn&& fn) {
+void DxfIoReadGroups(DxfIoContext& c, Fn&& fn) {
   int code = 0;
+  std::string_view value;
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, value)) return;
+    if (!dxf::ReadPlainPair(c, code, value) && !DxfIoReadPairView(c, code, value)) return;
     if (code == 0) {
       DxfIoRewind(c);
       return;
@@ -127,6 +190,8 @@ int DxfIoCurrentTable(const DxfIoContext& c);
 int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text);
 int DxfIoWriteInt(DxfIoContext& c, int code, long long number);
 int DxfIoWriteReal(DxfIoContext& c, int code, double number);
+// Everything a writer into memory holds, as it is.
+int DxfIoTakeOver(DxfIoContext& c, const DxfIoContext& from);
 int DxfIoBeginSection(DxfIoContext& c, DxfSection section);
 int DxfIoEndSection(DxfIoContext& c);
 int DxfIoBeginTable(DxfIoContext& c, int tableKind);

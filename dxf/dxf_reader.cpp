@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <tuple>
+#include <unordered_map>
 
 #include "dxf/dxf_entity_parsers.h"
 #include "platform/string_table.h"
@@ -15,17 +17,16 @@ using platform::text_id::kDxfRefusedBlock;
 // Reads pairs up to the next code 0 (pushed back), handing each to fn.
 template <typename Fn>
 void ReadGroups(DxfIoContext& c, Fn&& fn) {
-  std::string v;
-  DxfIoReadGroups(c, v, [&](int code, const std::string& value) { fn(code, std::string_view(value)); });
+  DxfIoReadGroups(c, fn);
 }
 
 void ReadHeader(DxfStore* store, DxfIoContext& c) {
   int code = 0;
-  std::string v;
+  std::string_view v;
   double ltScale = DxfStoreLtScale(store), dimAsz = DxfStoreDimAsz(store);
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, v)) break;
+    if (!DxfIoReadPairView(c, code, v)) break;
     if (code == 0) {
       DxfIoRewind(c);
       break;
@@ -34,7 +35,7 @@ void ReadHeader(DxfStore* store, DxfIoContext& c) {
     double& target = v == "$LTSCALE" ? ltScale : dimAsz;
     for (;;) {
       DxfIoMark(c);
-      if (!DxfIoReadPair(c, code, v)) break;
+      if (!DxfIoReadPairView(c, code, v)) break;
       if (code == 9 || code == 0) {
         DxfIoRewind(c);
         break;
@@ -188,17 +189,17 @@ const char* EntryName(int table) {
 Flow ReadTable(DxfStore* store, DxfIoContext& c, int table) {
   const char* entry = EntryName(table);
   int code = 0;
-  std::string v;
+  std::string_view v;
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, v)) {
+    if (!DxfIoReadPairView(c, code, v)) {
       c.section = DxfSection::None;
       return Flow::Go;
     }
     if (code != 0) continue;
     if (v == "ENDTAB") {
       DxfIoMark(c);
-      if (DxfIoReadPair(c, code, v) && code == 0 && v == "ENDSEC")
+      if (DxfIoReadPairView(c, code, v) && code == 0 && v == "ENDSEC")
         c.section = DxfSection::None;
       else
         DxfIoRewind(c);
@@ -225,10 +226,10 @@ Flow ReadTable(DxfStore* store, DxfIoContext& c, int table) {
 void LeaveBlock(DxfIoContext& c) {
   c.insideBlock = false;
   int code = 0;
-  std::string v;
+  std::string_view v;
   for (;;) {
     DxfIoMark(c);
-    if (!DxfIoReadPair(c, code, v)) {
+    if (!DxfIoReadPairView(c, code, v)) {
       c.section = DxfSection::None;
       return;
     }
@@ -249,9 +250,9 @@ struct BlockHeader {
 // of the section.
 bool DxfReadBlockHeader(DxfIoContext& c, BlockHeader& block) {
   int code = 0;
-  std::string v;
+  std::string_view v;
   for (;;) {
-    if (!DxfIoReadPair(c, code, v)) {
+    if (!DxfIoReadPairView(c, code, v)) {
       c.section = DxfSection::None;
       return false;
     }
@@ -275,7 +276,7 @@ bool DxfReadBlockHeader(DxfIoContext& c, BlockHeader& block) {
     }
   });
   DxfIoMark(c);
-  if (DxfIoReadPair(c, code, v) && code == 0 && v == "ENDBLK") {
+  if (DxfIoReadPairView(c, code, v) && code == 0 && v == "ENDBLK") {
     LeaveBlock(c);
   } else {
     DxfIoRewind(c);
@@ -337,13 +338,16 @@ uint32_t LayerFor(DxfStore* store, DxfIoContext& c, const std::string& name, boo
 
 }  // namespace
 
-void DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, bool inBlock) {
+bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, bool inBlock, DxfEntitySink* sink) {
+  if (sink) sink->Begin(store);
   DxfEntityParse parse;
   // Runs of entities share their layer and linetype; records are never
   // removed, so what was found stays right.
   std::string lastLayer = "\n", lastLinetype = "\n";
   uint32_t lastLayerId = 0, lastLinetypeId = 0;
   bool lastOnZero = false;
+  // Layers alternate in most drawings: each name is resolved once.
+  std::unordered_map<std::string, std::pair<uint32_t, bool>> layersSeen;
   while (DxfParseNextEntity(c, parse)) {
     DxfEntityHeader h;
     h.kind = parse.kind;
@@ -357,7 +361,13 @@ void DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
     h.inBlock = inBlock ? 1 : 0;
     h.fileOrder = 1;
     if (parse.layer != lastLayer) {
-      lastLayerId = LayerFor(store, c, parse.layer, lastOnZero);
+      auto it = layersSeen.find(parse.layer);
+      if (it == layersSeen.end()) {
+        bool onZero = false;
+        const uint32_t id = LayerFor(store, c, parse.layer, onZero);
+        it = layersSeen.emplace(parse.layer, std::make_pair(id, onZero)).first;
+      }
+      std::tie(lastLayerId, lastOnZero) = it->second;
       lastLayer = parse.layer;
     }
     h.layerId = lastLayerId;
@@ -391,19 +401,23 @@ void DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       }
       DxfStoreRaiseDimBlockCounter(store, DimBlockNumber(dim->blockName));
     }
-    DxfStoreAddEntity(store, targetBlockId, h, parse.payload);
+    const DxfEntitySink::Answer answer = sink ? sink->Take(store, h, parse.payload) : DxfEntitySink::Answer::Store;
+    if (answer == DxfEntitySink::Answer::Store) DxfStoreAddEntity(store, targetBlockId, h, parse.payload);
     DxfReportReadProgress(c);
+    if (answer == DxfEntitySink::Answer::Stop) return false;
   }
+  return true;
 }
 
-int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& path, platform::Progress* window) {
+int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& path, platform::Progress* window,
+                   DxfEntitySink* sink) {
   if (!store) return 0;
   DxfIoPtr c = DxfIoOpenRead(path);
   if (!c) return 0;
   DxfProgressBegin(window, 0);
   DxfStoreSetHeader(store, 1.0, 1.0);
-  bool stopped = false;
-  while (!stopped && DxfIoNextSection(*c) != DxfSection::None) {
+  bool stopped = false, sinkStopped = false;
+  while (!stopped && !sinkStopped && DxfIoNextSection(*c) != DxfSection::None) {
     switch (c->section) {
       case DxfSection::Header: ReadHeader(store, *c); break;
       case DxfSection::Tables:
@@ -416,7 +430,7 @@ int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& p
         }
         break;
       case DxfSection::Blocks: ReadBlocks(store, *c); break;
-      case DxfSection::Entities: DxfLoadEntities(store, *c, targetBlockId, false); break;
+      case DxfSection::Entities: sinkStopped = !DxfLoadEntities(store, *c, targetBlockId, false, sink); break;
       default: break;
     }
   }

@@ -13,13 +13,29 @@ namespace platform {
 class Progress;
 }
 
+// Takes the entities of ENTITIES as they are read, in place of the store.
+class DxfEntitySink {
+ public:
+  enum class Answer { Taken, Store, Stop };
+  virtual ~DxfEntitySink() = default;
+  // Before the first entity of each ENTITIES section.
+  virtual void Begin(DxfStore* store) = 0;
+  // One entity with its ids resolved: Taken, Store to leave it to the store
+  // after all, or Stop to end the reading there (the file counts as read).
+  virtual Answer Take(DxfStore* store, const DxfEntityHeader& header, const DxfPayload& payload) = 0;
+};
+
 // Entities of ENTITIES go to the block of targetBlockId (model space for 0).
 // 1 when the file was read to its end and closed; 0 when it could not be
 // opened (error box), when the user stopped at a missing linetype, or on a
 // read error. What was read before a stop stays in the store. Data that
 // could not be taken over (texts cut, blocks or layers beyond the store's
 // room) is listed in one warning at the end.
-int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& path, platform::Progress* window);
+// With a sink, the entities of ENTITIES go to the sink first.
+int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& path, platform::Progress* window,
+                   DxfEntitySink* sink = nullptr);
 
-// Reads the entities of the current ENTITIES section or block into the store.
-void DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, bool inBlock);
+// Reads the entities of the current ENTITIES section or block into the store
+// (or the sink); false when the sink stopped the reading.
+bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, bool inBlock,
+                     DxfEntitySink* sink = nullptr);

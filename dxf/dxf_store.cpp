@@ -426,14 +426,11 @@ EntityBuffer* BufferOf(DxfStore* store, const char* blockName) {
 }
 }  // namespace
 
-uint32_t DxfStoreAddEntity(DxfStore* store, uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload) {
-  if (!store || !DxfPayloadFitsKind(header.kind, payload)) return 0;
-  EntityBuffer* buffer = BufferOf(store, blockId);
-  if (!buffer) return 0;
-  DxfStoredEntity entity{header, payload};
-  if (auto* text = std::get_if<DxfTextData>(&entity.payload)) dxf::AssignField(text->text, std::string(text->text), dxf::kTextChars);
-  if (auto* insert = std::get_if<DxfInsertData>(&entity.payload)) CutName(insert->blockName);
-  if (auto* dim = DxfPayloadIf<DxfDimensionData>(entity.payload)) {
+bool DxfStorePrepareEntity(DxfStore* store, const DxfEntityHeader& header, DxfPayload& payload) {
+  if (!store || !DxfPayloadFitsKind(header.kind, payload)) return false;
+  if (auto* text = std::get_if<DxfTextData>(&payload)) dxf::AssignField(text->text, std::string(text->text), dxf::kTextChars);
+  if (auto* insert = std::get_if<DxfInsertData>(&payload)) CutName(insert->blockName);
+  if (auto* dim = DxfPayloadIf<DxfDimensionData>(payload)) {
     CutName(dim->blockName);
     CutName(dim->dimStyleName);
     dxf::AssignField(dim->textOverride, std::string(dim->textOverride), dxf::kDimTextChars);
@@ -443,13 +440,24 @@ uint32_t DxfStoreAddEntity(DxfStore* store, uint32_t blockId, DxfEntityHeader& h
       block.flags = 1;
       block.layerId = header.layerId;
       const uint32_t id = DxfStoreAddBlock(store, block);
-      if (id == 0) return 0;
+      if (id == 0) return false;
       ++store->dimBlockCounter;
       dim->blockId = id;
       dim->blockName = block.name;
-      buffer = BufferOf(store, blockId);  // the block vector may have moved
     }
   }
+  return true;
+}
+
+uint32_t DxfStoreNewEntityId(DxfStore* store) { return store ? ++store->idCounter : 0; }
+
+uint32_t DxfStoreLastId(const DxfStore* store) { return store ? store->idCounter : 0; }
+
+uint32_t DxfStoreAddEntity(DxfStore* store, uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload) {
+  if (!store || !BufferOf(store, blockId)) return 0;
+  DxfStoredEntity entity{header, payload};
+  if (!DxfStorePrepareEntity(store, entity.header, entity.payload)) return 0;
+  EntityBuffer* buffer = BufferOf(store, blockId);  // the block vector may have moved
   entity.header.id = store->idCounter + 1;
   entity.header.deleted = 0;
   const auto index = static_cast<uint32_t>(buffer->records.size());

@@ -354,6 +354,14 @@ int DxfStoreBlockCursor(const DxfStore* store);
 void DxfStoreSetBlockCursor(DxfStore* store, int cursor);
 uint32_t DxfStoreAddBlock(DxfStore* store, const DxfBlockRecord& record);
 
+// Makes the payload what the store would hold: false when it does not fit
+// the kind; texts and names cut to their room; a dimension without a block
+// gets an anonymous block of the store (false when there is no room).
+bool DxfStorePrepareEntity(DxfStore* store, const DxfEntityHeader& header, DxfPayload& payload);
+// The id the next entity added gets, taken for one written without being held.
+uint32_t DxfStoreNewEntityId(DxfStore* store);
+// The last id given out: it moves with every record, block or entity added.
+uint32_t DxfStoreLastId(const DxfStore* store);
 // Appends an entity to the block of that id (model space for 0); fills the
 // header's id and deleted flag; returns the id or 0.
 uint32_t DxfStoreAddEntity(DxfStore* store, uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload);

@@ -244,7 +244,10 @@ int DxfWriteDimStyleEntry(DxfIoContext& c, const DxfDimStyleRecord& r) {
 }
 
 int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfStoredEntity& e) {
-  const DxfEntityHeader& h = e.header;
+  return DxfWriteEntity(store, c, e.header, e.payload);
+}
+
+int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfEntityHeader& h, const DxfPayload& payload) {
   // A layer the store does not hold is written as "0" with the layer's
   // linetype, never with what the entity before was on.
   if (const DxfLayerRecord* layer = DxfStoreLayerById(store, h.layerId)) {
@@ -258,42 +261,42 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfStoredEntity& e) {
   const bool reversed = h.fileOrder != 0;
   switch (h.kind) {
     case DxfStoreKind::Line: {
-      const auto& d = std::get<DxfLineData>(e.payload);
+      const auto& d = std::get<DxfLineData>(payload);
       return DxfWriteLine(c, d.start, d.end);
     }
     case DxfStoreKind::Circle: {
-      const auto& d = std::get<DxfCircleData>(e.payload);
+      const auto& d = std::get<DxfCircleData>(payload);
       return DxfWriteCircle(c, d.centre.x, d.centre.y, d.radius);
     }
     case DxfStoreKind::Arc: {
-      const auto& d = std::get<DxfArcData>(e.payload);
+      const auto& d = std::get<DxfArcData>(payload);
       return DxfWriteArc(c, d.centre.x, d.centre.y, d.radius, d.startAngle, d.endAngle, h.thickness);
     }
     case DxfStoreKind::Point: {
-      const auto& d = std::get<DxfPointData>(e.payload);
+      const auto& d = std::get<DxfPointData>(payload);
       return DxfWritePoint(c, d.point.x, d.point.y, h.thickness);
     }
-    case DxfStoreKind::Solid: return DxfWriteSolid(c, std::get<DxfSolidData>(e.payload).corners);
+    case DxfStoreKind::Solid: return DxfWriteSolid(c, std::get<DxfSolidData>(payload).corners);
     case DxfStoreKind::Text: {
-      const auto& d = std::get<DxfTextData>(e.payload);
+      const auto& d = std::get<DxfTextData>(payload);
       const DxfTextStyleRecord* style = DxfStoreTextStyleById(store, d.textStyleId);
       return DxfWriteText(c, d.text, d.insertion.x, d.insertion.y, d.alignPoint.x, d.alignPoint.y, d.height,
                           d.rotation, d.alignment, d.widthFactor, style ? style->name.c_str() : nullptr);
     }
     case DxfStoreKind::Insert: {
-      const auto& d = std::get<DxfInsertData>(e.payload);
+      const auto& d = std::get<DxfInsertData>(payload);
       const int b = d.blockId > 0 ? DxfStoreBlockIndex(store, static_cast<uint32_t>(d.blockId)) : -1;
       if (b < 0) return 0;
       return DxfWriteInsert(c, DxfStoreBlockAt(store, b)->name, d.insertion.x, d.insertion.y, d.scaleX, d.scaleY,
                             d.rotation);
     }
     case DxfStoreKind::Polyline: {
-      const auto& d = std::get<DxfPolylineData>(e.payload);
+      const auto& d = std::get<DxfPolylineData>(payload);
       return DxfWritePolyline(c, d.vertices, reversed, d.flags, d.elevation);
     }
-    case DxfStoreKind::Spline: return DxfWriteSpline(c, DxfPayloadAs<DxfSplineData>(e.payload), reversed);
+    case DxfStoreKind::Spline: return DxfWriteSpline(c, DxfPayloadAs<DxfSplineData>(payload), reversed);
     case DxfStoreKind::Dimension: {
-      const auto& d = DxfPayloadAs<DxfDimensionData>(e.payload);
+      const auto& d = DxfPayloadAs<DxfDimensionData>(payload);
       const DxfDimStyleRecord* style = DxfStoreDimStyleById(store, d.dimStyleId);
       if (!style) style = DxfStoreDimStyleAt(store, 0);
       if (!style || style->textStyleId == 0) return 0;
@@ -305,7 +308,8 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfStoredEntity& e) {
   }
 }
 
-int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress* window) {
+int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress* window,
+                   const DxfIoContext* writtenAhead) {
   if (!store || path.empty()) return 0;
   long total = DxfStoreEntityCount(store, nullptr);
   for (int b = 0; b < DxfStoreBlockCount(store); ++b) total += static_cast<long>(DxfStoreEntities(store, b)->size());
@@ -354,6 +358,11 @@ int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress*
   DxfIoEndSection(*c);
 
   DxfIoBeginSection(*c, DxfSection::Entities);
+  if (writtenAhead) {
+    DxfIoTakeOver(*c, *writtenAhead);
+    // What the entities written ahead left for the ones that follow.
+    if (writtenAhead->textStyleSet) DxfIoSetTextStyle(*c, writtenAhead->textStyle);
+  }
   for (const DxfStoredEntity& e : *DxfStoreEntities(store, -1)) {
     if (e.header.deleted == 0) DxfWriteEntity(store, *c, e);
     DxfReportWriteProgress();

@@ -14,9 +14,13 @@ class Progress;
 
 // 0 without a store or a path, or when the file cannot be written (error box);
 // otherwise 1 once the file is complete.
-int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress* window);
+// writtenAhead: a memory writer holding model-space entities written before
+// the save, put at the start of ENTITIES ahead of those of the store.
+int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress* window,
+                   const DxfIoContext* writtenAhead = nullptr);
 
 int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfStoredEntity& entity);
+int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfEntityHeader& header, const DxfPayload& payload);
 
 int DxfWriteLine(DxfIoContext& c, const DxfPoint3& start, const DxfPoint3& end);
 int DxfWriteCircle(DxfIoContext& c, double x, double y, double radius);

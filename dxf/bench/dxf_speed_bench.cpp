@@ -1,7 +1,8 @@
 // DXF import and export of 100 000 entities against their floors in the same
 // process: read() of the file for the import, fwrite of the exported bytes
-// for the export. Each side is timed five times and the fastest run counts;
-// "ratio" is ours over the floor.
+// for the export, and fwrite with fsync, the durability the save gives.
+// Each side is timed five times and the fastest run counts; "ratio" is ours
+// over the floor.
 
 #include <benchmark/benchmark.h>
 
@@ -115,10 +116,22 @@ void BM_DxfExportAgainstFwrite(benchmark::State& state) {
       std::fwrite(bytes.data(), 1, bytes.size(), f);
       std::fclose(f);
     });
+    // The save replaces the file only once its bytes are on the disk; this
+    // floor pays for the same.
+    const double durable = Fastest([&] {
+      FILE* f = std::fopen(copy.c_str(), "wb");
+      if (!f) return;
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fflush(f);
+      fsync(fileno(f));
+      std::fclose(f);
+    });
     if (!ok) state.SkipWithError("the export failed");
     state.SetIterationTime(ours);
     state.counters["floor_ms"] = floor * 1e3;
     state.counters["ratio"] = ours / floor;
+    state.counters["synced_floor_ms"] = durable * 1e3;
+    state.counters["synced_ratio"] = ours / durable;
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
   }
   // Kept on request, for a size comparison with another writer.

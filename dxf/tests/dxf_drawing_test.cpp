@@ -157,4 +157,59 @@ TEST_F(CDxfDrawingTest, PaintsItsStoreThroughItsView) {
   EXPECT_TRUE(untouched.calls.empty());
 }
 
+// Model-space entities written ahead of the save give the same file as the
+// same entities held to the end. A TEXT without a style of the file takes
+// the style the writer last put on a DIMENSION, here one inside a block
+// written before model space; the order of such a text and a model-space
+// DIMENSION is what varies.
+TEST(CDxfDrawingAheadTest, WritingModelSpaceAheadGivesTheSameFile) {
+  platform::testing::TempDir dir;
+  for (const bool textFirst : {true, false}) {
+    std::string files[2];
+    for (const bool ahead : {false, true}) {
+      CDxfDrawing d;
+      ASSERT_EQ(d.Create(), 1);
+      DxfLinetypeRecord lt;
+      lt.name = "Continuous";
+      DxfLayerRecord layer;
+      layer.linetypeId = d.AddLinetype(lt);
+      layer.name = "0";
+      d.AddLayer(layer);
+      layer.name = "PARTS";
+      d.AddLayer(layer);
+      DxfTextStyleRecord notes;
+      notes.name = "NOTES";
+      DxfDimStyleRecord dims;
+      dims.name = "DIMS";
+      dims.textStyleId = d.AddTextStyle(notes);
+      d.AddDimStyle(dims);
+      ASSERT_EQ(d.SetDimStyle("DIMS"), 1);
+      DxfBlockRecord block;
+      block.name = "PART";
+      const uint32_t id = d.CreateBlock(block, nullptr);
+      ASSERT_EQ(d.SetCurrentBlock(id), 1);
+      d.AddLine(0, 0, 1, 0);
+      DxfDimensionData dimension;
+      dimension.type = 1;
+      d.AddDimension(dimension, "PART");
+      d.SetCurrentBlock(0);
+      if (ahead) d.WriteModelSpaceAhead();
+      d.SetLayer("PARTS");
+      d.AddLine(0, 0, 10, 5.125);
+      d.AddCircle(3, 4, 2.0 / 3.0);
+      if (!textFirst) d.AddDimension(dimension, "PART");
+      d.AddText("styled by the writer", 1, 2, 1, 2, 2.5, 0, 0, 1);
+      d.AddPolyline({{0, 0, 0, 0.5}, {4, 0, 0, 0}, {4, 3, 0, 0}}, 1, 0);
+      d.AddInsertByName("PART", 5, 5, 2, 2, 30);
+      if (textFirst) d.AddDimension(dimension, "PART");
+      d.AddPoint(7, 8);
+      const std::string name = ahead ? "ahead.dxf" : "held.dxf";
+      ASSERT_EQ(d.Save(dir.File(name), nullptr), 1);
+      files[ahead ? 1 : 0] = dir.Read(name);
+    }
+    EXPECT_NE(files[0].find("\r\n7\r\nNOTES\r\n10\r\n1.000000"), std::string::npos) << "the text takes the style";
+    EXPECT_EQ(files[1], files[0]) << (textFirst ? "text first" : "dimension first");
+  }
+}
+
 }  // namespace

@@ -413,6 +413,42 @@ TEST(DxfImportFile, RefusedBlockEntitiesAreSkipped) {
   EXPECT_EQ(d.GetBlocks()->Find("A")->entities->GetCount(), 1);
 }
 
+// Entities go into the drawing as they are read: a layer that only an
+// entity names, and a block that comes after the entities that insert it,
+// are there all the same, in file order.
+TEST(DxfImportFile, EntitiesAheadOfTheirBlockAndLayerKeepFileOrder) {
+  platform::testing::RecordingUserInteraction ui;
+  platform::testing::TempDir dir;
+  const Pairs all = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "NEW"}, {10, "0"}, {20, "0"}, {11, "5"},
+                     {21, "0"}, {0, "INSERT"}, {8, "0"}, {2, "LATER"}, {10, "5"}, {20, "5"}, {0, "LINE"}, {8, "0"},
+                     {10, "1"}, {20, "1"}, {11, "2"}, {21, "2"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"},
+                     {0, "BLOCK"}, {2, "LATER"}, {8, "0"}, {10, "0"}, {20, "0"}, {70, "0"}, {0, "CIRCLE"}, {8, "0"},
+                     {10, "0"}, {20, "0"}, {40, "1"}, {0, "ENDBLK"}, {0, "ENDSEC"}, {0, "EOF"}};
+  CQvxCurves d;
+  ASSERT_TRUE(dxf::ImportDxfFile(dir.Write("late.dxf", dxf::testing::DxfText(all)), d, nullptr));
+  ASSERT_EQ(d.GetCount(), 3);
+  EXPECT_EQ(d.GetAt(0)->GetKind(), kKindLine);
+  EXPECT_EQ(d.GetAt(1)->GetKind(), kKindBlockRef);
+  EXPECT_EQ(d.GetAt(2)->GetKind(), kKindLine);
+  ASSERT_TRUE(d.GetBlocks()->Find("LATER"));
+  ASSERT_GE(d.GetLayers()->FindByName("NEW"), 0);
+  EXPECT_EQ(d.GetAt(0)->GetLayer(), d.GetLayers()->FindByName("NEW"));
+}
+
+// A cancelled import stops after the entity being imported and keeps it.
+TEST(DxfImportFile, CancellingKeepsWhatWasImported) {
+  struct CancelledWindow : dxf::testing::ProgressLog {
+    bool Cancelled() const override { return true; }
+  } window;
+  platform::testing::TempDir dir;
+  Pairs lines;
+  for (int i = 0; i < 5; ++i)
+    lines.insert(lines.end(), {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, std::to_string(i)}, {11, "5"}, {21, "0"}});
+  CQvxCurves d;
+  ASSERT_TRUE(dxf::ImportDxfFile(dir.Write("lines.dxf", EntitiesFile(lines)), d, &window));
+  EXPECT_EQ(d.GetCount(), 1);
+}
+
 }  // namespace
 
 namespace {

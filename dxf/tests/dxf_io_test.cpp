@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,6 +45,79 @@ TEST(DxfIoTest, LineEndsOfEveryKindReadTheSamePairs) {
       EXPECT_EQ(read[i].second, i == 1 ? std::string(dxf::kLineChars, 'x') : pairs[i].second) << i;
     }
   }
+}
+
+// Pairs of every length put their line ends at every offset of the read
+// blocks: read in place and as copies, with marks and rewinds among them,
+// they are the pairs written, long values cut to a line's room.
+TEST(DxfIoTest, PairsAcrossBlockEndsReadInPlaceAsWritten) {
+  platform::testing::TempDir dir;
+  std::mt19937 random(57);
+  Pairs pairs;
+  for (int i = 0; i < 30000; ++i) {
+    const int kind = static_cast<int>(random() % 100);
+    const size_t length = kind == 0 ? 2500 + random() % 5000 : random() % 24;
+    std::string value(length, static_cast<char>('a' + i % 26));
+    if (kind == 1) value = "  " + std::to_string(i) + ".5";
+    pairs.push_back({static_cast<int>(random() % 1100), value});
+  }
+  for (const char* eol : {"\r\n", "\n", "\r"}) {
+    std::string text;
+    for (const auto& [code, value] : pairs) text += (code % 7 == 0 ? "  " : "") + std::to_string(code) + eol + value + eol;
+    DxfIoPtr c = DxfIoOpenRead(dir.Write("pairs.dxf", text));
+    ASSERT_TRUE(c);
+    size_t marked = 0;
+    int cuts = 0;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      if (i % 97 == 0) {
+        DxfIoMark(*c);
+        marked = i;
+      }
+      int code = -1;
+      std::string_view view;
+      std::string copy;
+      const bool inPlace = i % 2 == 0;
+      ASSERT_TRUE(inPlace ? DxfIoReadPairView(*c, code, view) : DxfIoReadPair(*c, code, copy)) << i;
+      const std::string got = inPlace ? std::string(view) : copy;
+      cuts += pairs[i].second.size() > dxf::kLineChars;
+      ASSERT_EQ(code, pairs[i].first) << i << " line end " << int(eol[1]);
+      ASSERT_EQ(got, pairs[i].second.substr(0, dxf::kLineChars)) << i << " line end " << int(eol[1]);
+      if (i % 97 == 40) {
+        // Back to the mark: the same pairs again.
+        DxfIoRewind(*c);
+        for (size_t k = marked; k <= i; ++k) {
+          ASSERT_TRUE(DxfIoReadPairView(*c, code, view));
+          ASSERT_EQ(code, pairs[k].first) << k;
+          ASSERT_EQ(view, pairs[k].second.substr(0, dxf::kLineChars)) << k;
+          cuts += pairs[k].second.size() > dxf::kLineChars;
+        }
+      }
+    }
+    int code = 0;
+    std::string_view rest;
+    EXPECT_FALSE(DxfIoReadPairView(*c, code, rest));
+    EXPECT_EQ(c->cutLines, cuts) << "each long value read counts as cut";
+    DxfIoClose(c);
+  }
+}
+
+// A file cut short while it is read ends the reading as a read error,
+// never as a reader that waits forever for the bytes it was promised.
+TEST(DxfIoTest, AFileThatShrinksWhileReadIsAReadError) {
+  platform::testing::TempDir dir;
+  Pairs pairs;
+  for (int i = 0; i < 20000; ++i) pairs.push_back({10, std::to_string(i)});
+  const std::string path = dir.Write("shrinks.dxf", DxfText(pairs));
+  DxfIoPtr c = DxfIoOpenRead(path);
+  ASSERT_TRUE(c);
+  std::filesystem::resize_file(path, dxf::kReadBufferBytes * 2);
+  int code = 0;
+  std::string_view value;
+  size_t read = 0;
+  while (read < pairs.size() * 2 && DxfIoReadPairView(*c, code, value)) ++read;
+  EXPECT_LT(read, pairs.size());
+  EXPECT_TRUE(c->readError);
+  EXPECT_EQ(DxfIoClose(c), 0);
 }
 
 TEST(DxfIoTest, RewindReachesAMarkBeyondTheBuffer) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "dxf/dxf_entity_parsers.h"
 #include "dxf/dxf_reader.h"
@@ -331,6 +337,36 @@ TEST_F(DxfReaderTest, ReadsFilesOfAnotherLibrary) {
         EXPECT_EQ(sp->degree, 3);
       }
     }
+  }
+}
+
+// Values read as the general conversion reads them, bit for bit: blanks and
+// a plus sign before the number, text that is no number (or no finite one)
+// as 0, and the plain decimals of every length the quick path takes.
+TEST(DxfParseRealTest, ReadsAsTheGeneralConversion) {
+  auto general = [](std::string_view v) {
+    size_t i = v.find_first_not_of(" \t");
+    if (i == std::string_view::npos) i = v.size();
+    if (i < v.size() && v[i] == '+') ++i;
+    double d = 0;
+    const auto r = std::from_chars(v.data() + i, v.data() + v.size(), d);
+    return r.ec == std::errc() && std::isfinite(d) ? d : 0.0;
+  };
+  std::vector<std::string> values = {"0", "-0", "-0.0", "12.5", "  7.25", "+3", "1e3", "1.5E-2", ".5", "5.", "-",
+                                     "", "abc", "1.2.3", "12x", "nan", "inf", "1e400", "-1e400",
+                                     "9007199254740993", "9007199254740992.0", "0.1000000000000000055511151231257827",
+                                     "123456789012345678901", "99999999999999999999", "36893488147419103232", "4.9e-324"};
+  std::mt19937_64 random(61);
+  for (int i = 0; i < 50000; ++i) {
+    std::string digits = std::to_string(random());
+    digits.resize(1 + random() % digits.size());
+    const size_t dot = random() % (digits.size() + 2);
+    if (dot < digits.size()) digits.insert(dot, ".");
+    values.push_back(random() % 2 ? "-" + digits : digits);
+  }
+  for (const std::string& v : values) {
+    const double want = general(v), got = DxfParseReal(v);
+    ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << '"' << v << '"';
   }
 }
 
