@@ -748,10 +748,6 @@ PointSide ClassifyPointAgainstOperand(const BooleanOperand* op, const GeoPoint& 
 }
 
 namespace {
-// Times GeoEps, taken as a length: pieces whose points lie this near another
-// piece run along it (the snapped curves agree only to their rounding).
-constexpr double kCoincidentPieceTol = 200;
-
 // True when p lies on the piece's curve within the coincidence tolerance: a
 // midpoint alone also matches a curve that only touches the piece there.
 bool LiesOnPiece(const SplitCurve* piece, const GeoPoint& p) {
@@ -873,7 +869,14 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
     const int found = candidates.Find(piece, &same);
     GeoNode* match = found >= 0 ? candidates.node(found) : nullptr;
     const bool onMatch = match && LiesOnPiece(static_cast<SplitCurve*>(match->data), p);
-    PointSide where = onMatch ? PointSide::On : PointInCurves(bands, p);
+    // A piece off the other boundary that continues one already placed
+    // through a clean vertex takes its side without a ray.
+    const int carried = !match && piece->joins ? piece->joins->side : 0;
+    PointSide where = onMatch      ? PointSide::On
+                      : carried == 1 ? PointSide::Inside
+                      : carried == 2 ? PointSide::Outside
+                                     : PointInCurves(bands, p);
+    piece->side = where == PointSide::Inside ? 1 : where == PointSide::Outside ? 2 : 0;
     if (where == PointSide::Inside) {
       ListRemoveNode(a->pieces, node);
       ListAppend(a->inside, piece);
@@ -959,7 +962,7 @@ void FreeBooleanOperand(BooleanOperand* op) {
 SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve) {
   auto* p = static_cast<SplitCurve*>(AllocRecordBlock(sizeof(SplitCurve)));
   if (!p) return nullptr;
-  *p = SplitCurve{source, curve, curve};
+  *p = SplitCurve{source, curve, curve, nullptr, 0};
   return p;
 }
 
