@@ -26,6 +26,7 @@ struct SplitCurve {
   // the other operand's boundary neither crosses nor touches: both lie on
   // the same side of it. Null otherwise.
   SplitCurve* joins;
+  SplitCurve* joinedBy;  // the piece that joins this one
   int side;  // 0 until classified, then 1 inside or 2 outside
 };
 

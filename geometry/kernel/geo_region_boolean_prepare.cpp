@@ -437,8 +437,10 @@ void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* piece
       if (before && entering) {
         GeoPoint p{}, q{};
         if (PieceContourEnd(before, true, &p) && PieceContourEnd(entering, false, &q) && PointDistance(p, q) <= GeoEps &&
-            !NearRegion(r, p, clear, &scratch.near))
+            !NearRegion(r, p, clear, &scratch.near)) {
           entering->joins = before;
+          before->joinedBy = entering;
+        }
       }
       before = forward ? ends.atEnd : ends.atStart;
     }
