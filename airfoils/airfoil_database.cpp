@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 #include "geometry/point_array.h"
@@ -121,7 +122,8 @@ CAirfoilDatabase::~CAirfoilDatabase() { Close(); }
 bool CAirfoilDatabase::Open(const std::string& path) {
   Close();
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // One thread uses a connection: it takes no lock of its own on every call.
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
     return false;
@@ -192,14 +194,14 @@ bool CAirfoilDatabase::Execute(std::string_view sql, const std::vector<Value>& p
   return ok;
 }
 
-sqlite3_stmt* CAirfoilDatabase::Prepare(std::string_view sql) {
+sqlite3_stmt* CAirfoilDatabase::Prepare(std::string_view sql, bool quiet) {
   if (!db_) return nullptr;
   const std::string key(sql);
   if (auto found = statements_.find(key); found != statements_.end()) return found->second;
   sqlite3_stmt* statement = nullptr;
   const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
   if (rc != SQLITE_OK || !statement) {
-    ReportDatabaseError(db_, rc);
+    if (!quiet) ReportDatabaseError(db_, rc);
     sqlite3_finalize(statement);
     return nullptr;
   }
@@ -553,6 +555,61 @@ bool CTableCoordinate::FromRow(const Row& r) {
 
 CRuvRecordset::Row CTableCoordinate::ToRow() const {
   return {int64_t{Fk_Id_Profilo}, int64_t{FlagSopraSotto}, static_cast<double>(X), static_cast<double>(Y)};
+}
+
+namespace {
+
+// A point row whose values need no conversion: the side an integer in
+// range, the coordinates numbers. The airfoil column needs no look: the
+// filter matched it to the airfoil's own key, which fits.
+bool TakePlainPoint(sqlite3_stmt* statement, int& side, float& x, float& y) {
+  // One call to the connection a column, as Run does.
+  sqlite3_value* v[3];
+  for (int c = 0; c < 3; ++c) v[c] = sqlite3_column_value(statement, c + 1);
+  if (sqlite3_value_type(v[0]) != SQLITE_INTEGER) return false;
+  const int64_t flag = sqlite3_value_int64(v[0]);
+  if (flag < 0 || flag > std::numeric_limits<uint8_t>::max()) return false;
+  for (int c : {1, 2}) {
+    const int type = sqlite3_value_type(v[c]);
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
+  }
+  side = static_cast<int>(flag);
+  x = static_cast<float>(sqlite3_value_double(v[1]));
+  y = static_cast<float>(sqlite3_value_double(v[2]));
+  return true;
+}
+
+}  // namespace
+
+bool CTableCoordinate::ReadPoints(int32_t id, CPointArray& upper, CPointArray& lower) {
+  upper.RemoveAll();
+  lower.RemoveAll();
+  if (!database_ || !database_->IsOpen()) return false;
+  m_strFilter = "[Fk_Id_Profilo] = ?";
+  m_filterParams = {int64_t{id}};
+  m_strSort = "[X], rowid";
+  // Straight from the statement while every row is plain; a row the
+  // recordset would convert or refuse sends the whole read its way.
+  sqlite3_stmt* statement = database_->Prepare(SelectSql(), true);
+  if (!statement) return false;
+  int rc = sqlite3_bind_int64(statement, 1, id);
+  bool plain = true;
+  if (rc == SQLITE_OK) {
+    int side = 0;
+    float x = 0, y = 0;
+    while (plain && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+      plain = TakePlainPoint(statement, side, x, y);
+      if (plain) (side != 0 ? lower : upper).AddPoint(x, y);
+    }
+  }
+  sqlite3_reset(statement);
+  if (plain) return rc == SQLITE_DONE;
+  upper.RemoveAll();
+  lower.RemoveAll();
+  if (!RuvOpen()) return false;
+  for (; !IsEOF(); MoveNext()) (FlagSopraSotto != 0 ? lower : upper).AddPoint(X, Y);
+  Close();
+  return true;
 }
 
 bool CTableCoordinate::ReplacePoints(int32_t id, const CPointArray& upper, const CPointArray& lower, bool isNew) {

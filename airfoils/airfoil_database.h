@@ -42,8 +42,9 @@ class CAirfoilDatabase {
   bool Execute(std::string_view sql, const std::vector<Value>& params = {}, std::vector<Row>* rows = nullptr,
                bool quiet = false);
   // The statement of a fixed text, prepared once and kept until Close, for
-  // the statements run once per row; null (reported) when it does not prepare.
-  sqlite3_stmt* Prepare(std::string_view sql);
+  // the statements run once per row; null (reported unless quiet) when it
+  // does not prepare.
+  sqlite3_stmt* Prepare(std::string_view sql, bool quiet = false);
   // Runs a statement of Prepare with its parameters bound in order.
   bool Run(sqlite3_stmt* statement, std::span<const Value> params, std::vector<Row>* rows = nullptr,
            bool quiet = false);
@@ -192,6 +193,9 @@ class CTableCoordinate : public CRuvRecordset {
   // Adds the points of a new airfoil inside the caller's transaction, which
   // the caller rolls back on false (also when there are none).
   bool InsertPoints(int32_t id, const CPointArray& upper, const CPointArray& lower);
+  // The airfoil's points by x (then as stored), upper and lower, as the
+  // recordset reads them; damaged rows are skipped with its one report.
+  bool ReadPoints(int32_t id, CPointArray& upper, CPointArray& lower);
 
   int32_t Fk_Id_Profilo = 0;
   uint8_t FlagSopraSotto = 0;

@@ -88,19 +88,7 @@ bool CAirfoil::LoadFromRecord(const CTableAmperla& record, bool headerOnly, CAir
   MaxCamber = record.MaxCamber;
   MaxCamberSuCorda = record.MaxCamberSuCorda;
   if (headerOnly) return true;
-  XYSup.RemoveAll();
-  XYInf.RemoveAll();
-  CTableCoordinate points(database);
-  points.m_strFilter = "[Fk_Id_Profilo] = ?";
-  points.m_filterParams = {int64_t{Id}};
-  points.m_strSort = "[X], rowid";
-  if (!points.RuvOpen()) return false;
-  for (; !points.IsEOF(); points.MoveNext()) {
-    CPointArray& list = points.FlagSopraSotto != 0 ? XYInf : XYSup;
-    list.AddPoint(points.X, points.Y);
-  }
-  points.Close();
-  return true;
+  return CTableCoordinate(database).ReadPoints(Id, XYSup, XYInf);
 }
 
 bool CAirfoil::SaveToLibrary(CAirfoilDatabase* database) {

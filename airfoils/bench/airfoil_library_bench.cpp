@@ -402,6 +402,90 @@ void BM_LoadByName(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadByName)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same loads beside the raw queries, turn about (see PairedTiming): each
+// turn loads the same 32 names both ways, ours through the program's library
+// and the raw ones on a connection of their own to the same file.
+void BM_LoadByNameBesideRawQueries(benchmark::State& state) {
+  using platform::testing::PairedTiming;
+  constexpr int kPerTurn = 32;
+  const std::string& path = FilledLibrary();
+  std::vector<AirfoilListItem> list;
+  OpenLibraryDatabase(path);
+  CAirfoil::FillListByName(list, "", LibraryDatabase(), false);
+  sqlite3* db = nullptr;
+  sqlite3_stmt* header = nullptr;
+  sqlite3_stmt* points = nullptr;
+  // Without the connection's own lock, as the library's.
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite3_create_collation_v2(db, "VNOCASE", SQLITE_UTF8, nullptr, RawCompareNoCase, nullptr);
+  sqlite3_prepare_v2(db,
+                     "SELECT [Id], [Nome], [Note], [MaxWidth], [MaxWidthSuCorda], [MaxCamber], [MaxCamberSuCorda],"
+                     " [CodiceLibreria], [IdInLibreria] FROM [Amperla] WHERE [Nome] = ? COLLATE VNOCASE",
+                     -1, &header, nullptr);
+  sqlite3_prepare_v2(db,
+                     "SELECT [Fk_Id_Profilo], [FlagSopraSotto], [X], [Y] FROM [Coordinate]"
+                     " WHERE [Fk_Id_Profilo] = ? ORDER BY [X], rowid",
+                     -1, &points, nullptr);
+  bool ok = !list.empty() && header && points;
+  size_t row = 0;
+  auto rawLoad = [&](const std::string& name) {
+    sqlite3_bind_text(header, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    ok = sqlite3_step(header) == SQLITE_ROW && ok;
+    const int64_t id = sqlite3_column_int64(header, 0);
+    std::string nome = reinterpret_cast<const char*>(sqlite3_column_text(header, 1));
+    std::string note = reinterpret_cast<const char*>(sqlite3_column_text(header, 2));
+    double figures[4];
+    for (int i = 0; i < 4; ++i) figures[i] = sqlite3_column_double(header, 3 + i);
+    sqlite3_reset(header);
+    sqlite3_bind_int64(points, 1, id);
+    std::vector<double> upper, lower;
+    while (sqlite3_step(points) == SQLITE_ROW) {
+      std::vector<double>& side = sqlite3_column_int64(points, 1) != 0 ? lower : upper;
+      side.push_back(sqlite3_column_double(points, 2));
+      side.push_back(sqlite3_column_double(points, 3));
+    }
+    sqlite3_reset(points);
+    benchmark::DoNotOptimize(upper.data());
+    benchmark::DoNotOptimize(lower.data());
+    benchmark::DoNotOptimize(figures);
+    benchmark::DoNotOptimize(nome.data());
+    benchmark::DoNotOptimize(note.data());
+  };
+  PairedTiming timing;
+  for (auto _ : state) {
+    const size_t first = row;
+    row = (row + 97 * kPerTurn) % list.size();
+    auto ours = [&] {
+      return PairedTiming::Time([&] {
+        for (int k = 0; k < kPerTurn; ++k) {
+          CAirfoil a;
+          ok = a.LoadFromLibrary(list[(first + 97 * k) % list.size()].name, false, LibraryDatabase()) && ok;
+          benchmark::DoNotOptimize(a.XYSup.GetSize());
+        }
+      });
+    };
+    auto raw = [&] {
+      return PairedTiming::Time([&] {
+        for (int k = 0; k < kPerTurn; ++k) rawLoad(list[(first + 97 * k) % list.size()].name);
+      });
+    };
+    timing.Turn(ours, raw);
+  }
+  if (!ok) state.SkipWithError("a load failed");
+  const PairedTiming::Summary s = timing.Summarise();
+  state.counters["ours_us"] = 1e3 * s.firstMs / kPerTurn;
+  state.counters["raw_us"] = 1e3 * s.secondMs / kPerTurn;
+  state.counters["ratio"] = s.ratio;
+  state.counters["cpu_ratio"] = s.cpuRatio;
+  state.counters["ratio_lo"] = s.ratioLo;
+  state.counters["ratio_hi"] = s.ratioHi;
+  sqlite3_finalize(header);
+  sqlite3_finalize(points);
+  sqlite3_close(db);
+  CloseLibraryDatabase();
+}
+BENCHMARK(BM_LoadByNameBesideRawQueries)->Iterations(201)->Unit(benchmark::kMillisecond);
+
 // What one click on a row costs: load the airfoil with its points, the
 // figures text and the outline of the small preview.
 void BM_SelectionChangeWithPreview(benchmark::State& state) {

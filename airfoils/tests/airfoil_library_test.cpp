@@ -558,4 +558,57 @@ TEST_F(AirfoilLibraryTest, IntegerColumnsOutOfTheirRangeMakeTheRowDamaged) {
   }
 }
 
+// Point rows the plain read cannot take as they are go the recordset's way:
+// converted as it converts them, or skipped as damaged with its one report.
+TEST_F(AirfoilLibraryTest, OddPointRowsLoadAsTheRecordsetReadsThem) {
+  using Value = CAirfoilDatabase::Value;
+  struct Case {
+    Value flag, x;
+    bool damaged;
+    bool lower;
+    double readX;
+  } cases[] = {
+      {int64_t{1}, 0.5, false, true, 0.5},
+      {Value{}, 0.5, false, false, 0.5},                    // no side reads as the upper one
+      {int64_t{1}, Value{}, false, true, 0.0},              // no x reads 0
+      {int64_t{1}, std::string("abc"), false, true, 0.0},   // a text that is no number reads 0
+      {int64_t{1}, int64_t{2}, false, true, 2.0},
+      {int64_t{300}, 0.5, true, false, 0.0},
+      {std::string("up"), 0.5, true, false, 0.0},
+  };
+  CAirfoil saved = FourDigitAirfoil(0.02, 0.4, 0.12, 11, "Odd points");
+  ASSERT_TRUE(saved.SaveToLibrary(&db));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(AsText(c.flag) + ", " + AsText(c.x));
+    ASSERT_TRUE(db.Execute("DELETE FROM [Coordinate] WHERE [Fk_Id_Profilo] = ? AND [Y] = 7", {int64_t{saved.Id}}));
+    ASSERT_TRUE(db.Execute("INSERT INTO [Coordinate] ([Fk_Id_Profilo], [FlagSopraSotto], [X], [Y]) VALUES (?, ?, ?, 7)",
+                           {int64_t{saved.Id}, c.flag, c.x}));
+    // A damaged row is reported once a file: each case opens it afresh.
+    db.Close();
+    ASSERT_TRUE(db.Open(path));
+    ui.messages.clear();
+    CAirfoil a;
+    ASSERT_TRUE(a.LoadFromLibrary("Odd points", false, &db));
+    const CPointArray& odd = c.lower ? a.XYInf : a.XYSup;
+    const CPointArray& other = c.lower ? a.XYSup : a.XYInf;
+    const CPointArray& savedOdd = c.lower ? saved.XYInf : saved.XYSup;
+    const CPointArray& savedOther = c.lower ? saved.XYSup : saved.XYInf;
+    EXPECT_EQ(other.GetSize(), savedOther.GetSize());
+    EXPECT_EQ(odd.GetSize(), savedOdd.GetSize() + (c.damaged ? 0 : 1));
+    int found = -1;
+    for (int i = 0; i < odd.GetSize(); ++i)
+      if (odd[i].y == 7) found = i;
+    if (c.damaged) {
+      EXPECT_EQ(found, -1);
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_TRUE(ui.Saw("[FlagSopraSotto]")) << ui.messages[0].text;
+      EXPECT_TRUE(ui.Saw("[Coordinate]"));
+    } else {
+      ASSERT_GE(found, 0);
+      EXPECT_EQ(odd[found].x, c.readX);
+      EXPECT_TRUE(ui.messages.empty());
+    }
+  }
+}
+
 }  // namespace

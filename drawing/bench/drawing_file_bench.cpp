@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -342,6 +343,38 @@ void BM_ZippedOpenBesideReadInflateAndChecksum(benchmark::State& state) {
   fs::remove(floorPath);
 }
 
+// Plain open beside fread of the same file into one buffer, turn about.
+void BM_PlainOpenBesideFread(benchmark::State& state) {
+  using platform::testing::PairedTiming;
+  const std::string& path = SavedFile(false);
+  bool ok = true;
+  PairedTiming timing;
+  auto open = [&] {
+    auto d = std::make_unique<CCadDrawing>();
+    const PairedTiming::Times t = PairedTiming::Time([&] { ok = d->Open(path, true, false) && ok; });
+    ok = d->GetCollection()->GetCount() == kEntities && ok;
+    return t;
+  };
+  auto floor = [&] {
+    return PairedTiming::Time([&] {
+      std::FILE* f = std::fopen(path.c_str(), "rb");
+      if (!f) {
+        ok = false;
+        return;
+      }
+      // Fresh room, not zeroed first, as the open's own.
+      const size_t size = fs::file_size(path);
+      const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
+      ok = std::fread(bytes.get(), 1, size, f) == size && ok;
+      std::fclose(f);
+      benchmark::DoNotOptimize(bytes.get());
+    });
+  };
+  for (auto _ : state) timing.Turn(open, floor);
+  if (!ok) state.SkipWithError("open or fread failed");
+  ReportPaired(state, timing);
+}
+
 void BM_ZippedSaveBesideDeflateAndWrite(benchmark::State& state) {
   using platform::testing::PairedTiming;
   const std::vector<uint8_t>& image = PlainImage();
@@ -377,4 +410,5 @@ BENCHMARK(BM_AnchorReadInflateAndChecksum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnchorMinizipRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileOpenedMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZippedOpenBesideReadInflateAndChecksum)->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(BM_PlainOpenBesideFread)->Unit(benchmark::kMillisecond)->Iterations(31);
 BENCHMARK(BM_ZippedSaveBesideDeflateAndWrite)->Unit(benchmark::kMillisecond)->Iterations(6);

@@ -79,6 +79,12 @@ class CurveEndIndex {
     return true;
   }
 
+  // The curve the last Nearest gave, taken by the chain: no search for it.
+  void RemoveNearest() {
+    if (nearest_ >= 0) entries_[nearest_].live = false;
+    nearest_ = -1;
+  }
+
   void Remove(const GeoCurve* curve) {
     auto it = std::upper_bound(byCurve_.begin(), byCurve_.end(), curve, [](const GeoCurve* c, const CurveId& e) {
       return std::less<const GeoCurve*>()(c, e.curve);
@@ -128,6 +134,7 @@ class CurveEndIndex {
           }
         }
     }
+    nearest_ = best ? static_cast<int>(best - entries_.data()) : -1;
     if (!best) return nullptr;
     if (curveStart) *curveStart = best->s;
     if (curveEnd) *curveEnd = best->e;
@@ -185,6 +192,7 @@ class CurveEndIndex {
   std::vector<int> ids_;
   std::vector<unsigned> seen_;
   unsigned stamp_ = 0;
+  int nearest_ = -1;
 };
 
 }  // namespace
@@ -291,7 +299,7 @@ bool GrowChainWith(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, d
     auto* curve = static_cast<GeoCurve*>(node->data);
     if (!AttachCurveToChain(contour, curve, &cs, &ce, &s, &e, code, tol)) return true;
     ListRemoveNode(curves, node);
-    if (index) index->Remove(curve);
+    if (index) index->RemoveNearest();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -433,6 +434,16 @@ void FreeSizedBlock(void* block, std::size_t size) {
   CacheOrFree(block, ClassForRequest(size == 0 ? 32 : size));
 }
 
+void* GrowBlock(void* block, std::size_t oldSize, std::size_t newSize) {
+  if (!block || !InRecordArena(block)) return std::realloc(block, newSize);
+  // A record cannot grow in place: it moves to a block of the size asked.
+  void* grown = AllocRecordBlock(newSize);
+  if (!grown) return nullptr;
+  std::memcpy(grown, block, oldSize < newSize ? oldSize : newSize);
+  FreeRecord(block);
+  return grown;
+}
+
 void* AllocScratchBlock(std::size_t size) {
   if (size == 0) size = 32;
   const int c = ClassForRequest(size);
@@ -461,6 +472,8 @@ void FreeBlock(void* block) {
 void FreeSizedBlock(void* block, std::size_t) {
   if (block) std::free(block);
 }
+
+void* GrowBlock(void* block, std::size_t, std::size_t newSize) { return std::realloc(block, newSize); }
 
 void* AllocScratchBlock(std::size_t size) { return AllocBlock(size); }
 

@@ -22,6 +22,10 @@ void FreeSizedBlock(void* block, std::size_t size);
 // like any block here, but not a heap block: never free, realloc or
 // malloc_usable_size. Null when memory is exhausted.
 void* AllocRecordBlock(std::size_t size);
+// A block of AllocBlock or AllocRecordBlock holding oldSize bytes made to
+// hold newSize, its bytes kept, as realloc does (a record moves); null when
+// memory is exhausted, the block then left as it was.
+void* GrowBlock(void* block, std::size_t oldSize, std::size_t newSize);
 // Bytes of record blocks handed out and not freed, as counted on the calling
 // thread (a record freed on another thread counts there); the heap's own
 // figures do not include them.

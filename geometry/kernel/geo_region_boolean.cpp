@@ -748,10 +748,6 @@ PointSide ClassifyPointAgainstOperand(const BooleanOperand* op, const GeoPoint& 
 }
 
 namespace {
-// Times GeoEps, taken as a length: pieces whose points lie this near another
-// piece run along it (the snapped curves agree only to their rounding).
-constexpr double kCoincidentPieceTol = 200;
-
 // True when p lies on the piece's curve within the coincidence tolerance: a
 // midpoint alone also matches a curve that only touches the piece there.
 bool LiesOnPiece(const SplitCurve* piece, const GeoPoint& p) {
@@ -854,6 +850,19 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   // rather than every ray answered outside.
   if (!bands.banded() && (!bands.curves() || static_cast<size_t>(bands.curves()->count) != wanted)) return;
   CoincidentPieces candidates(b->pieces);
+  // A first ray that is ambiguous (it runs along the piece's own line
+  // through crossings further on, as on the edges of holes in a row) waits
+  // until the pieces after it are placed: the one it leads into through a
+  // clean vertex has its side, else the retries decide. The pieces then move
+  // to their lists in their own order, as if placed one by one.
+  struct Waiting {
+    SplitCurve* piece;
+    GeoPoint p;
+  };
+  std::vector<Waiting> waiting;
+  auto firstRay = [&](const GeoPoint& p) { return bands.banded() ? bands.CastRay(p) : CastRay(bands.curves(), p); };
+  auto sideOf = [](PointSide where) { return where == PointSide::Inside ? 1 : where == PointSide::Outside ? 2 : 0; };
+  bool placedLater = false;
   GeoNode* node = a->pieces->head;
   while (node) {
     GeoNode* next = node->next;
@@ -873,14 +882,25 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
     const int found = candidates.Find(piece, &same);
     GeoNode* match = found >= 0 ? candidates.node(found) : nullptr;
     const bool onMatch = match && LiesOnPiece(static_cast<SplitCurve*>(match->data), p);
-    PointSide where = onMatch ? PointSide::On : PointInCurves(bands, p);
-    if (where == PointSide::Inside) {
-      ListRemoveNode(a->pieces, node);
-      ListAppend(a->inside, piece);
-    } else if (where == PointSide::Outside) {
-      ListRemoveNode(a->pieces, node);
-      ListAppend(a->outside, piece);
-    } else if (match) {
+    if (!match) {
+      // Off the other boundary: a piece that continues one already placed
+      // through a clean vertex takes its side without a ray.
+      const int carried = piece->joins ? piece->joins->side : 0;
+      const int count = carried ? 0 : firstRay(p);
+      if (count == -1) {
+        waiting.push_back({piece, p});
+      } else {
+        piece->side = carried ? carried : count == -2 ? 0 : count % 2 == 1 ? 1 : 2;
+        placedLater = placedLater || piece->side != 0;
+      }
+      node = next;
+      continue;
+    }
+    const PointSide where = onMatch ? PointSide::On : PointInCurves(bands, p);
+    piece->side = sideOf(where);
+    if (piece->side) {
+      placedLater = true;
+    } else {
       auto* other = static_cast<SplitCurve*>(match->data);
       ListRemoveNode(a->pieces, node);
       ListRemoveNode(b->pieces, match);
@@ -889,6 +909,26 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
       ListAppend(same ? b->same : b->opposite, other);
     }
     node = next;
+  }
+  // Last first: a waiting piece may lead into another that waits.
+  for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+    SplitCurve* piece = it->piece;
+    const SplitCurve* after = piece->joinedBy;
+    piece->side = after && after->side ? after->side
+                                       : sideOf(RetryPointInCurves(bands.curves(), it->p, -1,
+                                                                   bands.banded() ? &bands : nullptr));
+    placedLater = placedLater || piece->side != 0;
+  }
+  if (!placedLater) return;
+  // The pieces placed inside or outside, in their order.
+  for (GeoNode* n = a->pieces->head; n;) {
+    GeoNode* next = n->next;
+    auto* piece = static_cast<SplitCurve*>(n->data);
+    if (piece->side == 1 || piece->side == 2) {
+      ListRemoveNode(a->pieces, n);
+      ListAppend(piece->side == 1 ? a->inside : a->outside, piece);
+    }
+    n = next;
   }
 }
 
@@ -959,7 +999,7 @@ void FreeBooleanOperand(BooleanOperand* op) {
 SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve) {
   auto* p = static_cast<SplitCurve*>(AllocRecordBlock(sizeof(SplitCurve)));
   if (!p) return nullptr;
-  *p = SplitCurve{source, curve, curve};
+  *p = SplitCurve{source, curve, curve, nullptr, nullptr, 0};
   return p;
 }
 

@@ -13,11 +13,21 @@
 // chained and nested again. Results are appended to the output list (a new
 // list when null); the caller frees the regions with FreeRegion.
 
+// Times GeoEps, taken as a length: pieces whose points lie this near another
+// piece run along it (the snapped curves agree only to their rounding).
+constexpr double kCoincidentPieceTol = 200;
+
 // A boundary piece cut from a source edge.
 struct SplitCurve {
   GeoEdge* source;
   GeoCurve* curve;       // owned until handed to a result
   GeoCurve* remembered;  // identity only, to find the piece again
+  // The piece before it on its contour, when the two meet at a vertex that
+  // the other operand's boundary neither crosses nor touches: both lie on
+  // the same side of it. Null otherwise.
+  SplitCurve* joins;
+  SplitCurve* joinedBy;  // the piece that joins this one
+  int side;  // 0 until classified, then 1 inside or 2 outside
 };
 
 struct BooleanOperand {

@@ -265,16 +265,34 @@ void SnapJointToRegion(GeoEdge* p, GeoEdge* n, const RegionEdges& r, double tau,
 
 bool HitBefore(const GeoHit* a, const GeoHit* b) { return a->first.t < b->first.t; }
 
-void CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& hits, GeoList* pieces) {
+// The pieces of a cut curve that reach its start and its end, each only
+// when no hit lies at that end: the other boundary neither crosses nor
+// touches the curve there.
+struct CutEnds {
+  SplitCurve* atStart = nullptr;
+  SplitCurve* atEnd = nullptr;
+};
+
+CutEnds CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& hits, GeoList* pieces) {
   std::stable_sort(hits.begin(), hits.end(), HitBefore);
   GeoParam from = curve->start;
-  auto emit = [&](const GeoParam* a, const GeoParam* b) {
+  bool fromStart = true, hitAtStart = false, hitAtEnd = false;
+  SplitCurve* first = nullptr;
+  SplitCurve* last = nullptr;
+  bool firstAtStart = false, lastAtEnd = false;
+  auto emit = [&](const GeoParam* a, const GeoParam* b, bool toEnd) {
     GeoCurvePtr part = CopyCurvePart(curve, a, b);
     if (!part) return;
     if (GetCurveLength(part.get()) <= kBooleanSnap * GeoEps) return;
     SplitCurve* piece = NewSplitCurve(e, part.get());
     if (piece && ListAppend(pieces, piece)) {
       part.release();
+      if (!first) {
+        first = piece;
+        firstAtStart = fromStart;
+      }
+      last = piece;
+      lastAtEnd = toEnd;
     } else if (piece) {
       piece->curve = nullptr;
       FreeSplitCurve(piece);
@@ -283,11 +301,18 @@ void CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& hit
   for (GeoHit* h : hits) {
     GeoParam to = h->first;
     NormaliseCurveParam(curve, &to);
+    hitAtStart = hitAtStart || to.t <= curve->start.t;
+    hitAtEnd = hitAtEnd || to.t >= curve->end.t;
     if (to.t <= from.t || to.t >= curve->end.t) continue;
-    emit(&from, &to);
+    emit(&from, &to, false);
     from = to;
+    fromStart = false;
   }
-  emit(&from, &curve->end);
+  emit(&from, &curve->end, true);
+  CutEnds ends;
+  if (first && firstAtStart && !hitAtStart) ends.atStart = first;
+  if (last && lastAtEnd && !hitAtEnd) ends.atEnd = last;
+  return ends;
 }
 
 }  // namespace
@@ -361,8 +386,8 @@ struct CutScratch {
   std::vector<GeoHit*> list;
 };
 
-void CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScratch& scratch) {
-  if (!e || !e->curve || !scratch.hits) return;
+CutEnds CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScratch& scratch) {
+  if (!e || !e->curve || !scratch.hits) return {};
   GeoList* hits = scratch.hits.get();
   r.index->Query(e->curve->bounds, QueryMargin(0), &scratch.near);
   for (int i : scratch.near) {
@@ -371,16 +396,55 @@ void CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScratc
   }
   scratch.list.clear();
   for (void* d : GeoListRange(hits)) scratch.list.push_back(static_cast<GeoHit*>(d));
-  CutCurveAtHits(e, e->curve, scratch.list, pieces);
+  const CutEnds ends = CutCurveAtHits(e, e->curve, scratch.list, pieces);
   ListForEach(hits, FreeBlock);
   ClearGeoList(hits);
+  return ends;
 }
 
+// The point where a piece leaves its contour (atEnd) or enters it.
+bool PieceContourEnd(const SplitCurve* piece, bool atEnd, GeoPoint* p) {
+  const bool curveEnd = (piece->source->sense >= 0) == atEnd;
+  return curveEnd ? GetCurveEndPoint(piece->curve, p) : GetCurveStartPoint(piece->curve, p);
+}
+
+// Whether some edge of r comes within tau of p.
+bool NearRegion(const RegionEdges& r, const GeoPoint& p, double tau, std::vector<int>* near) {
+  r.index->Query(GeoBox{p.x, p.y, p.x, p.y}, QueryMargin(tau), near);
+  for (int k : *near) {
+    const GeoEdge* edge = r.edges[k];
+    GeoPoint f{};
+    if (!MayComeNear(edge, p, tau)) continue;
+    if (!NearestPointOnCurve(edge->curve, p, nullptr, &f) || !(PointDistance(f, p) >= tau)) return true;
+  }
+  return false;
+}
+
+// Each piece that meets the one before it on its contour at a clean vertex
+// is told which: it lies on the same side of the other operand. Clean: no
+// hit on either edge there, the ends together, and the other boundary
+// farther off than any tolerance the cutting and matching allow.
 void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* pieces) {
   CutScratch scratch;
-  for (void* cd : GeoListRange(cut->contours))
-    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges))
-      CutEdgeAtEdges(static_cast<GeoEdge*>(ed), r, pieces, scratch);
+  const double clear = 2 * kCoincidentPieceTol * GeoEps + 2 * GeoAbsTol;
+  for (void* cd : GeoListRange(cut->contours)) {
+    SplitCurve* before = nullptr;  // the clean piece at the previous edge's end
+    for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
+      auto* e = static_cast<GeoEdge*>(ed);
+      const CutEnds ends = CutEdgeAtEdges(e, r, pieces, scratch);
+      const bool forward = e->sense >= 0;
+      SplitCurve* entering = forward ? ends.atStart : ends.atEnd;
+      if (before && entering) {
+        GeoPoint p{}, q{};
+        if (PieceContourEnd(before, true, &p) && PieceContourEnd(entering, false, &q) && PointDistance(p, q) <= GeoEps &&
+            !NearRegion(r, p, clear, &scratch.near)) {
+          entering->joins = before;
+          before->joinedBy = entering;
+        }
+      }
+      before = forward ? ends.atEnd : ends.atStart;
+    }
+  }
 }
 }  // namespace
 

@@ -32,7 +32,8 @@ int SegmentOfParam(const GeoVertexArray* array, double t) {
 
 bool Reserve(GeoVertexArray* array, int capacity) {
   if (capacity <= array->capacity) return true;
-  void* grown = std::realloc(array->verts, sizeof(GeoVertex) * static_cast<std::size_t>(capacity));
+  void* grown = GrowBlock(array->verts, sizeof(GeoVertex) * static_cast<std::size_t>(array->capacity),
+                          sizeof(GeoVertex) * static_cast<std::size_t>(capacity));
   if (!grown) return false;
   array->verts = static_cast<GeoVertex*>(grown);
   array->capacity = capacity;
@@ -47,7 +48,8 @@ bool InitVertexArray(GeoVertexArray* array, int capacity, int count) {
   array->capacity = 0;
   array->count = 0;
   if (capacity > 0) {
-    array->verts = static_cast<GeoVertex*>(AllocBlock(sizeof(GeoVertex) * static_cast<std::size_t>(capacity)));
+    // Small arrays are records: a drawing's many short polylines lie together.
+    array->verts = static_cast<GeoVertex*>(AllocRecordBlock(sizeof(GeoVertex) * static_cast<std::size_t>(capacity)));
     if (!array->verts) return false;
     array->capacity = capacity;
     for (int i = 0; i < capacity; ++i) array->verts[i] = GeoVertex{0, 0, 0};

@@ -1,5 +1,5 @@
 // Region booleans and chaining, each beside GEOS on the same input in the
-// same run. Regions: union, intersection and difference of two operands of
+// same run (and beside Clipper where it is built in). Regions: union, intersection and difference of two operands of
 // 100, 1000 and 10 000 edges (random stars, stars with holes, a 13-lobe
 // outline with holes). Chaining: 10 000 shuffled segments of 100 loops.
 // Filter by size and operation, e.g. --benchmark_filter='Boolean/shape:0/edges:1000/'.
@@ -21,6 +21,10 @@
 #include "geometry/kernel/tests/region_geos_support.h"
 #include "geometry/kernel/tests/region_shapes.h"
 #include "platform/testing/paired_timing.h"
+
+#ifdef VELKOR_HAVE_CLIPPER
+#include <clipper.hpp>
+#endif
 
 namespace {
 
@@ -183,6 +187,92 @@ const bool kBesideCasesRegistered = [] {
             ->Unit(benchmark::kMillisecond);
   return true;
 }();
+
+#ifdef VELKOR_HAVE_CLIPPER
+// Clipper's integer operands at nanometre steps, each operand's rings as they
+// are: the even-odd rule tells the holes whatever their orientation.
+ClipperLib::Paths ClipperRings(const RegionRings& rings) {
+  constexpr double kScale = 1e6;
+  ClipperLib::Paths paths;
+  for (const Ring& ring : rings) {
+    ClipperLib::Path p;
+    for (const GeoPoint& q : ring)
+      p.push_back({static_cast<ClipperLib::cInt>(std::llround(q.x * kScale)),
+                   static_cast<ClipperLib::cInt>(std::llround(q.y * kScale))});
+    paths.push_back(std::move(p));
+  }
+  return paths;
+}
+
+// The outlines of a Clipper tree and the holes under them.
+void CountTree(const ClipperLib::PolyNode& node, double* regions, double* holes) {
+  for (const ClipperLib::PolyNode* child : node.Childs) {
+    *(child->IsHole() ? holes : regions) += 1;
+    CountTree(*child, regions, holes);
+  }
+}
+
+// The kernel beside Clipper 6.4 on the same operands, turn about; Clipper
+// hands back a tree of outlines and holes, as the kernel's regions hold them.
+void BooleanBesideClipper(benchmark::State& state) {
+  ScopedGeoTolerance keep;
+  ApplyRegionShapeTolerances();
+  const auto kind = static_cast<RegionShapeKind>(state.range(0));
+  const int edges = static_cast<int>(state.range(1));
+  const Op op = static_cast<Op>(state.range(2));
+  const RegionRings ra = RegionShape(kind, edges, 0), rb = RegionShape(kind, edges, 1);
+  GeoRegion* a = RegionFromRings(ra);
+  GeoRegion* b = RegionFromRings(rb);
+  const ClipperLib::Paths ca = ClipperRings(ra), cb = ClipperRings(rb);
+  const ClipperLib::ClipType type = op == kUnion          ? ClipperLib::ctUnion
+                                    : op == kIntersection ? ClipperLib::ctIntersection
+                                                          : ClipperLib::ctDifference;
+  using platform::testing::PairedTiming;
+  PairedTiming timing;
+  double regions = 0, holes = 0, clipperRegions = 0, clipperHoles = 0;
+  auto kernel = [&] {
+    GeoList* out = nullptr;
+    const PairedTiming::Times t = PairedTiming::Time([&] { out = KernelOp(a, b, op); });
+    CountAndFree(out, &regions, &holes);
+    return t;
+  };
+  auto clipper = [&] {
+    ClipperLib::PolyTree tree;
+    const PairedTiming::Times t = PairedTiming::Time([&] {
+      ClipperLib::Clipper c;
+      c.AddPaths(ca, ClipperLib::ptSubject, true);
+      c.AddPaths(cb, ClipperLib::ptClip, true);
+      c.Execute(type, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    });
+    clipperRegions = clipperHoles = 0;
+    CountTree(tree, &clipperRegions, &clipperHoles);
+    return t;
+  };
+  for (auto _ : state) timing.Turn(kernel, clipper);
+  const PairedTiming::Summary s = timing.Summarise();
+  state.counters["kernel_ms"] = s.firstMs;
+  state.counters["clipper_ms"] = s.secondMs;
+  state.counters["ratio"] = s.ratio;
+  state.counters["cpu_ratio"] = s.cpuRatio;
+  state.counters["regions"] = regions;
+  state.counters["holes"] = holes;
+  state.counters["clipper_regions"] = clipperRegions;
+  state.counters["clipper_holes"] = clipperHoles;
+  FreeRegion(a);
+  FreeRegion(b);
+}
+const bool kClipperCasesRegistered = [] {
+  for (int kind : {0, 1, 2})
+    for (int edges : {100, 1000})
+      for (int op : {kUnion, kIntersection, kDifference})
+        benchmark::RegisterBenchmark("BooleanBesideClipper", BooleanBesideClipper)
+            ->ArgNames({"shape", "edges", "op"})
+            ->Args({kind, edges, op})
+            ->Iterations(edges <= 100 ? 301 : 31)
+            ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+#endif
 
 // 100 loops of 100 segments on a 10 x 10 grid, shuffled, every other one reversed.
 std::vector<std::pair<GeoPoint, GeoPoint>> ShuffledSegments() {

@@ -322,6 +322,12 @@ TEST_F(CurveRecord, PolylineKeptInItsCurveBlockGrowsCopiesAndFrees) {
   GeoPolyline* poly = CurvePolyline(curve.get());
   ASSERT_NE(poly, nullptr);
   for (int i = 1; i < 40; ++i) ASSERT_TRUE(AppendVertex(&poly->first, {double(i), double(i % 3)}, 0.1 * (i % 2)));
+  // Short arrays start as records and move to the heap as they grow: every vertex goes with them.
+  for (int i = 1; i < 40; ++i) {
+    // Each vertex's bulge is that of the segment after it, appended with the next one.
+    const GeoVertex& v = poly->first.verts[i];
+    ASSERT_TRUE(v.x == i && v.y == i % 3 && v.bulge == (i < 39 ? 0.1 * ((i + 1) % 2) : 0.0)) << "vertex " << i;
+  }
   GeoVertexArrayPtr chunk = NewVertexArray(2);
   AppendVertex(chunk.get(), {39, 0}, 0);
   AppendVertex(chunk.get(), {41, 2}, 0.2);

@@ -56,6 +56,15 @@ TEST_F(RegionBooleanTest, SharedBoundariesSelfAndHoles) {
       {"hole", Rect(0, 0, 4, 4), Rect(1, 1, 2, 2), kSubtract, 1, 2, 8, 15},
       {"apart u", Rect(0, 0, 1, 1), Rect(3, 0, 4, 1), kUnite, 2, 2, 8, 2},
       {"apart n", Rect(0, 0, 1, 1), Rect(3, 0, 4, 1), kIntersect, 0, 0, 0, 0},
+      // b runs into a through a's corner (2, 2): the pieces either side of
+      // that corner lie on different sides of b.
+      {"through a corner u", Rect(0, 0, 2, 2), {{1, 1}, {3, 1}, {3, 3}}, kUnite, 1, 1, 7, 5.5},
+      {"through a corner n", Rect(0, 0, 2, 2), {{1, 1}, {3, 1}, {3, 3}}, kIntersect, 1, 1, 3, 0.5},
+      {"through a corner -", Rect(0, 0, 2, 2), {{1, 1}, {3, 1}, {3, 3}}, kSubtract, 1, 1, 6, 3.5},
+      // a's corners lie on b's edges, a touching b's boundary only there.
+      {"inscribed u", Rect(0, 0, 2, 2), {{1, -1}, {3, 1}, {1, 3}, {-1, 1}}, kUnite, 1, 1, 8, 8},
+      {"inscribed n", Rect(0, 0, 2, 2), {{1, -1}, {3, 1}, {1, 3}, {-1, 1}}, kIntersect, 1, 1, 4, 4},
+      {"inscribed -", Rect(0, 0, 2, 2), {{1, -1}, {3, 1}, {1, 3}, {-1, 1}}, kSubtract, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     GeoRegionPtr a(PolygonRegion(c.a)), b(PolygonRegion(c.b));
