@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "cad_window/cad_cam_settings.h"
+#include "drawing_view/cad_cam_settings.h"
 #include "cad_window/cad_view.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/drawing_list.h"

@@ -4,6 +4,7 @@
 #include "drawing/cad_drawing.h"
 
 namespace cad_window {
+using namespace drawing_view;
 
 namespace {
 

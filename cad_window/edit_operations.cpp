@@ -1,5 +1,5 @@
 // The edit operations of the CAD view that the commands call once they have
-// their input: mirror, erase, the closing of an edit, and copy and paste
+// their input: mirror, erase, and copy and paste
 // through the scratch file with the words and states that drive them.
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad_window/cad_commands.h"
+#include "cad_window/cad_shell.h"
 #include "cad_window/clipboard_scratch.h"
 #include "display/grip_dragging.h"
 #include "display/grip_picking.h"
@@ -27,6 +28,7 @@
 
 namespace cad_window {
 namespace tid = platform::text_id;
+using namespace drawing_view;
 
 namespace {
 
@@ -46,24 +48,10 @@ int CountErasable(const CQvxCurves& c) {
 
 CPoint2D LowerLeft(const CRectD& r) { return CPoint2D(std::min(r.left, r.right), std::min(r.top, r.bottom)); }
 
-// The entity as a file holds it, the changed mark left out, so that a move
-// that was refused compares equal to the state before it.
-std::vector<uint8_t> StoredImage(CQvxCurve& e) {
-  const bool changed = e.IsChanged();
-  e.SetChanged(false);
-  platform::ByteWriter out;
-  e.Write(out);
-  e.SetChanged(changed);
-  return out.TakeBuffer();
-}
-
 }  // namespace
 
-void CViewCadCommands::CloseEdit(const std::string& commandText, const std::string& historyText, bool show) {
-  CCadDrawing& drawing = host_.Drawing();
-  drawing.CommitEdit();
-  drawing.GetUndo().SetLastDescription(historyText);
-  if (show) WriteMessage(commandText);
+CViewCadCommands::CViewCadCommands(CommandHost& host, CadCamSettings& settings) : CDrawingCommands(host, settings) {
+  InstallCadShell();
 }
 
 bool CViewCadCommands::MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy) {
@@ -100,127 +88,6 @@ int CViewCadCommands::EraseSelection() {
   }
   EndCommand(true, true, true, true);
   return n;
-}
-
-bool EditEntitiesInPlace(CCadDrawing& drawing, const std::vector<int32_t>& ids, const std::function<bool()>& run) {
-  CQvxCurves* c = drawing.GetCollection();
-  if (!c || !run) return false;
-  c->SetChangedAll(false);
-  drawing.BeginUndoStep(CUndoStep::kModify);
-  std::vector<std::pair<int32_t, std::unique_ptr<CQvxCurve>>> before;
-  for (int32_t id : ids) {
-    const int at = c->FindIndexById(id);
-    if (at < 0) continue;
-    const CQvxCurve& e = *c->GetAt(at);
-    drawing.GetCurrentStep()->SaveEntity(e, at);
-    before.emplace_back(id, CQvxCurve::ConstructTemp());
-    before.back().second->CopyFrom(e);
-  }
-  const auto putBack = [&] {
-    for (const auto& [id, state] : before)
-      if (CQvxCurve* e = c->FindById(id)) e->CopyFrom(*state);
-    drawing.ResetUndo();
-  };
-  bool changed = false;
-  try {
-    changed = run();
-  } catch (...) {
-    putBack();
-    throw;
-  }
-  if (!changed) {
-    putBack();
-    return false;
-  }
-  drawing.CommitEdit();
-  return true;
-}
-
-int EditSelectionProperties(CCadDrawing& drawing, const std::function<bool()>& run) {
-  CQvxCurves* c = drawing.GetCollection();
-  if (!c || !run) return 0;
-  std::vector<int32_t> ids;
-  for (int i = 0; i < c->GetCount(); ++i)
-    if (c->GetAt(i)->IsSelected()) ids.push_back(c->GetAt(i)->GetId());
-  const int n = static_cast<int>(ids.size());
-  if (!EditEntitiesInPlace(drawing, ids, run)) return 0;
-  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kModifiedObjects, {Count(n)}));
-  return n;
-}
-
-int MoveHeldGrips(CCadDrawing& drawing, const display::GripHits& held, const CQvxCurves& accepted,
-                  const CPoint2D& point) {
-  CQvxCurves* c = drawing.GetCollection();
-  if (!c || !std::isfinite(point.x) || !std::isfinite(point.y)) return 0;
-  struct Grip {
-    int32_t id;
-    int characteristic, grip;
-  };
-  std::vector<Grip> grips;
-  std::vector<int32_t> ids;
-  const auto take = [&](const display::GripHitList& list, bool characteristic) {
-    for (size_t i = 0; i < list.ids.size(); ++i) {
-      const int32_t id = list.ids[i];
-      if (!accepted.FindById(id) || !c->FindById(id)) continue;
-      grips.push_back({id, characteristic ? list.indices[i] : -1, characteristic ? -1 : list.indices[i]});
-      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-    }
-  };
-  take(held.characteristic, true);
-  take(held.grips, false);
-  if (grips.empty()) return 0;
-  int moved = 0;
-  const bool done = EditEntitiesInPlace(drawing, ids, [&] {
-    // The backup writer must not walk an entity while it is rebuilt.
-    const CCadDrawing::EditLock lock(drawing);
-    for (const Grip& g : grips) {
-      CQvxCurve& e = *c->FindById(g.id);
-      // A refused move leaves the entity as it was: it does not count.
-      const std::vector<uint8_t> was = StoredImage(e);
-      display::MoveGrip(e, point.x, point.y, g.characteristic, g.grip, nullptr);
-      if (StoredImage(e) != was) ++moved;
-    }
-    return moved > 0;
-  });
-  if (!done) return 0;
-  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kMovingVertices, {Count(moved)}));
-  return moved;
-}
-
-int StretchSelectedVertices(CCadDrawing& drawing, const display::SelectedVertexArray& vertices, double dx, double dy) {
-  CQvxCurves* c = drawing.GetCollection();
-  if (!c || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
-  // The records are sorted by entity: one run of vertex indices per entity.
-  std::vector<std::pair<int32_t, std::vector<int>>> runs;
-  for (int i = 0; i < vertices.GetCount(); ++i) {
-    const display::SelectedVertexRecord& r = vertices.GetAt(i);
-    if (!c->FindById(r.entityId)) continue;
-    if (runs.empty() || runs.back().first != r.entityId) runs.emplace_back(r.entityId, std::vector<int>{});
-    runs.back().second.push_back(r.vertexIndex);
-  }
-  std::vector<int32_t> ids;
-  for (const auto& run : runs) ids.push_back(run.first);
-  int moved = 0;
-  const bool done = EditEntitiesInPlace(drawing, ids, [&] {
-    const CCadDrawing::EditLock lock(drawing);
-    for (const auto& [id, indices] : runs) {
-      CQvxCurve& e = *c->FindById(id);
-      const std::vector<uint8_t> was = StoredImage(e);
-      display::StretchVertices(e, dx, dy, indices);
-      if (StoredImage(e) != was) moved += static_cast<int>(indices.size());
-    }
-    return moved > 0;
-  });
-  if (!done) return 0;
-  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kMovingVertices, {Count(moved)}));
-  return moved;
-}
-
-bool CViewCadCommands::EditSelectionProperties(const std::function<bool()>& dialog) {
-  const int n = cad_window::EditSelectionProperties(host_.Drawing(), dialog);
-  if (n > 0) WriteMessage(FormatTextValues(tid::kModifyingObjects, {Count(n)}));
-  EndCommand(true, true, true, true);
-  return n > 0;
 }
 
 // ---------------------------------------------------------------- scratch file
@@ -330,7 +197,7 @@ bool CViewCadCommands::MergeGeneratedEntities(int doneId, int undoId) { return C
 
 // ---------------------------------------------------------------- words and states
 
-bool CViewCadCommands::EditWord(const std::string& word) {
+bool CViewCadCommands::OwnWord(const std::string& word) {
   CCadDrawing& drawing = host_.Drawing();
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return false;
@@ -407,7 +274,7 @@ bool CViewCadCommands::EditWord(const std::string& word) {
   return false;
 }
 
-bool CViewCadCommands::EditStatePoint(const CPoint2D& p) {
+bool CViewCadCommands::OwnStatePoint(const CPoint2D& p) {
   switch (state) {
     case 161:
       PlaceMovingCopiesAt(p);
@@ -443,7 +310,7 @@ bool CViewCadCommands::EditStatePoint(const CPoint2D& p) {
   }
 }
 
-bool CViewCadCommands::EditStateWord(const std::string& word) {
+bool CViewCadCommands::OwnStateWord(const std::string& word) {
   if (state != 167) return false;
   int choice = copyFlag ? 1 : 0;
   if (!ParseChoice(word, "NY", choice)) return false;

@@ -14,6 +14,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace tid = platform::text_id;
 
 int& FormatValues::operator[](FormatProperty p) {

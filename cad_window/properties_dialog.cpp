@@ -27,6 +27,7 @@
 #include "styles/lineweight_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 
 namespace tid = platform::text_id;
 

@@ -21,6 +21,7 @@
 using platform::qt::ToQ;
 
 namespace cad_window {
+using namespace drawing_view;
 
 SelectableKindChecks ChecksFromMask(uint32_t mask) {
   SelectableKindChecks checks{};

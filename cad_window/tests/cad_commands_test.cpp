@@ -9,18 +9,19 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "cad_window/cad_cam_settings.h"
+#include "drawing_view/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
-#include "cad_window/command_line_pane.h"
-#include "cad_window/cursor_snap.h"
+#include "drawing_view/ui/command_line_pane.h"
+#include "drawing_view/cursor_snap.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "platform/testing/recording_user_interaction.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace {
 
 class ScriptHost : public CommandHost {

@@ -242,15 +242,15 @@ TEST_F(CadViewFixture, ARedrawWithoutForceRedrawsEverySynchronisedView) {
 TEST_F(CadViewFixture, TheDraftingModesAreTheViewsOwnAndStartFromTheIni) {
   cad_window::testing::ScopedProgramIni own("[Options]\nAbilitaPolarSnap=1\n");
   CViewCad fresh(doc, host);
-  EXPECT_TRUE(fresh.IsModeOn(cad_window::DraftingMode::Polar));
+  EXPECT_TRUE(fresh.IsModeOn(drawing_view::DraftingMode::Polar));
   EXPECT_EQ(fresh.Snap().objectSnapModes, 0);
   int refreshed = 0;
   fresh.refreshDraftingBar = [&] { ++refreshed; };
-  fresh.ToggleMode(cad_window::DraftingMode::Ortho);
-  EXPECT_TRUE(fresh.IsModeOn(cad_window::DraftingMode::Ortho));
-  EXPECT_FALSE(fresh.IsModeOn(cad_window::DraftingMode::Polar));
+  fresh.ToggleMode(drawing_view::DraftingMode::Ortho);
+  EXPECT_TRUE(fresh.IsModeOn(drawing_view::DraftingMode::Ortho));
+  EXPECT_FALSE(fresh.IsModeOn(drawing_view::DraftingMode::Polar));
   EXPECT_EQ(refreshed, 1);
-  EXPECT_FALSE(view->IsModeOn(cad_window::DraftingMode::Ortho));
+  EXPECT_FALSE(view->IsModeOn(drawing_view::DraftingMode::Ortho));
 }
 
 }  // namespace

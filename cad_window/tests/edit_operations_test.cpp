@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "cad_window/cad_cam_settings.h"
+#include "drawing_view/cad_cam_settings.h"
 #include "cad_window/cad_commands.h"
 #include "cad_window/clipboard_scratch.h"
-#include "cad_window/command_table.h"
+#include "drawing_view/command_table.h"
 #include "display/grip_picking.h"
 #include "display/vertex_stretch.h"
 #include "drawing/cad_drawing.h"
@@ -29,6 +29,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace {
 
 class EditHost : public CommandHost {

@@ -12,13 +12,13 @@
 #include <memory>
 
 #include "cad_window/cad_commands.h"
-#include "cad_window/cad_context_menu.h"
+#include "drawing_view/ui/context_menu.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_view.h"
-#include "cad_window/mouse_feedback.h"
-#include "cad_window/object_snap_search.h"
+#include "drawing_view/mouse_feedback.h"
+#include "drawing_view/object_snap_search.h"
 #include "cad_window/tests/cad_test_support.h"
-#include "cad_window/view_command_host.h"
+#include "drawing_view/view_command_host.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
@@ -27,6 +27,7 @@
 #include "imaging/image.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace {
 
 using testing::AddLine;

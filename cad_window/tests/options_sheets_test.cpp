@@ -16,7 +16,7 @@
 #include "cad_window/cad_view.h"
 #include "cad_window/cad_view_widget.h"
 #include "cad_window/cam_options_sheet.h"
-#include "cad_window/command_line_pane.h"
+#include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "cad_window/tests/dialog_test_support.h"
 #include "drawing/cad_drawing.h"

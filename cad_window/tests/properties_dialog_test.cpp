@@ -26,6 +26,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace {
 
 using cad_window::testing::AddLine;
