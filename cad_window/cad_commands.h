@@ -4,6 +4,7 @@
 // and paste through the scratch file) with the words and states that drive
 // them.
 
+#include <optional>
 #include <string>
 
 #include "drawing_view/drawing_commands.h"
@@ -16,6 +17,10 @@ class CViewCadCommands : public drawing_view::CDrawingCommands {
  public:
   CViewCadCommands(CommandHost& host, CadCamSettings& settings);
 
+  // Edits of the selection, each one undo step; a failed edit leaves the
+  // drawing as it was.
+  bool RotateSelection(const CPoint2D& centre, double angle, bool copy);
+  bool ScaleSelection(const CPoint2D& base, double factor, bool copy);
   bool MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy);
   // Erases the selected objects other than print areas, as one undo step;
   // from kEraseQuestionCount on the user may delete them for good instead.
@@ -37,9 +42,21 @@ class CViewCadCommands : public drawing_view::CDrawingCommands {
  protected:
   bool OwnWord(const std::string& word) override;
   bool OwnStatePoint(const CPoint2D& p) override;
-  bool OwnStateWord(const std::string& word) override;
+  std::optional<bool> OwnStateWord(const std::string& word) override;
 
  private:
+  // MOVE, COPY, ROTATE and SCALE (cad_commands.cpp).
+  bool TransformWord(const std::string& word);
+  std::optional<bool> TransformStatePoint(const CPoint2D& p);
+  std::optional<bool> TransformStateWord(const std::string& word);
+  void StartSelectionCommand(int code, int firstState, int promptId, int actionId, const std::string& word);
+  void CopyBy(double dx, double dy);
+  void RotateBy(double angle);
+  void ScaleBy(double factor);
+  // Mirror, erase, copy and paste (edit_operations.cpp).
+  bool EditWord(const std::string& word);
+  bool EditStatePoint(const CPoint2D& p);
+  bool EditStateWord(const std::string& word);
   bool CommitMovingCopies(int doneId, int undoId);
 };
 

@@ -197,7 +197,7 @@ bool CViewCadCommands::MergeGeneratedEntities(int doneId, int undoId) { return C
 
 // ---------------------------------------------------------------- words and states
 
-bool CViewCadCommands::OwnWord(const std::string& word) {
+bool CViewCadCommands::EditWord(const std::string& word) {
   CCadDrawing& drawing = host_.Drawing();
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return false;
@@ -274,7 +274,7 @@ bool CViewCadCommands::OwnWord(const std::string& word) {
   return false;
 }
 
-bool CViewCadCommands::OwnStatePoint(const CPoint2D& p) {
+bool CViewCadCommands::EditStatePoint(const CPoint2D& p) {
   switch (state) {
     case 161:
       PlaceMovingCopiesAt(p);
@@ -310,7 +310,7 @@ bool CViewCadCommands::OwnStatePoint(const CPoint2D& p) {
   }
 }
 
-bool CViewCadCommands::OwnStateWord(const std::string& word) {
+bool CViewCadCommands::EditStateWord(const std::string& word) {
   if (state != 167) return false;
   int choice = copyFlag ? 1 : 0;
   if (!ParseChoice(word, "NY", choice)) return false;

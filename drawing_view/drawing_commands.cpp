@@ -658,41 +658,7 @@ bool CDrawingCommands::MoveSelection(double dx, double dy) {
                           false, tid::kMovedObjects, tid::kMovingObjects);
 }
 
-bool CDrawingCommands::RotateSelection(const CPoint2D& about, double angle, bool copy) {
-  if (!std::isfinite(angle)) return false;
-  const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::RotateEntity(e, about, angle); })
-                         : [&](const std::vector<int32_t>& ids) { return host_.Drawing().RotateEntities(ids, about, angle); };
-  return RunSelectionEdit(edit, copy,
-      copy ? tid::kCopiedRotatedObjects : tid::kRotatedObjects,
-      copy ? tid::kCopyingRotatingObjects : tid::kRotatingObjects);
-}
-
-bool CDrawingCommands::ScaleSelection(const CPoint2D& base, double factor, bool copy) {
-  if (!std::isfinite(factor) || std::fabs(factor) <= kSmallestScale) {
-    WriteMessage(tid::kCommandImpossible);
-    return false;
-  }
-  const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); })
-                         : [&](const std::vector<int32_t>& ids) { return host_.Drawing().ScaleEntities(ids, base, factor); };
-  return RunSelectionEdit(edit, copy,
-      copy ? tid::kCopiedScaledObjects : tid::kScaledObjects,
-      copy ? tid::kCopyingScalingObjects : tid::kScalingObjects);
-}
-
 // ---------------------------------------------------------------- keywords
-
-void CDrawingCommands::StartSelectionCommand(int code, int firstState, int promptId, int actionId,
-                                             const std::string& word) {
-  if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
-  if (CountSelected() == 0) {
-    SelectObjectsForCommand(word, actionId);
-    return;
-  }
-  pointStage = 3;
-  commandCode = code;
-  host_.Redraw(false);
-  BeginCommandStep(firstState, promptId);
-}
 
 int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
   try {
@@ -758,18 +724,6 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
     } else if (word == "ZOOM") {
       commandCode = kCodeZoom;
       BeginCommandStep(208, tid::kZoomPrompt);
-    } else if (word == "MOVE") {
-      StartSelectionCommand(kCodeMove, 247, tid::kMoveBasePrompt, tid::kActionMoving, word);
-    } else if (word == "COPY") {
-      multipleCopy = false;
-      StartSelectionCommand(kCodeCopy, 163, tid::kCopyBasePrompt, tid::kActionCopy, word);
-    } else if (word == "ROTATE") {
-      referenceSet = firstReferenceSet = false;
-      copyFlag = false;
-      StartSelectionCommand(kCodeRotate, 250, tid::kRotateCentrePrompt, tid::kActionRotating, word);
-    } else if (word == "SCALE") {
-      copyFlag = false;
-      StartSelectionCommand(kCodeScale, 255, tid::kScaleBasePrompt, tid::kActionScaling, word);
     } else if (word == "WPOLYGON" || word == "CPOLYGON") {
       BeginTransparentCommand();
       windowPolygon = word == "WPOLYGON";
@@ -940,34 +894,6 @@ void CDrawingCommands::EndPolygon(bool select) {
   EndCommand(true, true, false, true);
 }
 
-void CDrawingCommands::CopyBy(double dx, double dy) {
-  RunSelectionEdit(EachCopy([&](CQvxCurve& e) { return drawing::TranslateEntity(e, dx, dy); }), true,
-                   tid::kCopiedObjects, tid::kCopyingObjects);
-  if (multipleCopy) {
-    BeginCommandStep(164, tid::kCopySecondPrompt);
-    return;
-  }
-  EndCommand(true, true, false, true);
-}
-
-void CDrawingCommands::RotateBy(double angle) {
-  RotateSelection(centre, angle, copyFlag);
-  EndCommand(true, true, false, true);
-}
-
-void CDrawingCommands::ScaleBy(double factor) {
-  // Factors this small would collapse the objects.
-  if (!std::isfinite(factor) || std::fabs(factor) <= kSmallestScale) {
-    WriteMessage(tid::kCommandImpossible);
-    pane_.WritePrompt(currentPrompt, true);
-    Changed();
-    return;
-  }
-  scaleFactor = factor;
-  ScaleSelection(centre, factor, copyFlag);
-  EndCommand(true, true, false, true);
-}
-
 namespace {
 bool PolygonArea(const std::vector<CPoint2D>& v, double& area, double& perimeter) {
   if (v.size() < 3) return false;
@@ -1069,10 +995,6 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
       settings_.gridOffsetY = p.y;
       EndCommand(false, true, false, true);
       return true;
-    case 163:
-      basePoint = previousPoint = p;
-      BeginCommandStep(164, tid::kCopySecondPrompt);
-      return true;
     case kStretchFinalPoint: {
       // The press that began the stretch left its point as the base.
       const int moved = host_.StretchSelectedVertices(p.x - basePoint.x, p.y - basePoint.y);
@@ -1080,77 +1002,9 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
       EndCommand(true, true, false, true);
       return true;
     }
-    case 164:
-      CopyBy(p.x - basePoint.x, p.y - basePoint.y);
-      return true;
-    case 247:
-      basePoint = previousPoint = p;
-      BeginCommandStep(249, tid::kMoveSecondPrompt);
-      return true;
-    case 248:
-      displacementX = p.x;
-      displacementY = p.y;
-      MoveSelection(displacementX, displacementY);
-      EndCommand(true, true, false, true);
-      return true;
-    case 249:
-      secondPoint = p;
-      MoveSelection(p.x - basePoint.x, p.y - basePoint.y);
-      EndCommand(true, true, false, true);
-      return true;
-    case 250:
-      centre = previousPoint = p;
-      BeginCommandStepValues(251, tid::kRotateAnglePrompt, {rotationAngle / kDegree});
-      return true;
-    case 251:
-      if (Distance(centre, p) <= kTiny) return true;
-      rotationAngle = Direction(centre, p);
-      RotateBy(referenceSet ? rotationAngle - referenceAngle : rotationAngle);
-      return true;
-    case 252:
-      if (!firstReferenceSet) {
-        firstPoint = previousPoint = p;
-        firstReferenceSet = true;
-        BeginCommandStep(252, tid::kSecondPointPrompt);
-      } else if (Distance(firstPoint, p) > drawingTolerance) {
-        referenceAngle = Direction(firstPoint, p);
-        referenceSet = true;
-        previousPoint = lastPoint = centre;
-        BeginCommandStep(251, tid::kNewAnglePrompt);
-      }
-      return true;
-    case 253:  // ROTATE points, SCALE reference and points, DIST: the first of two points
-    case 257:
-    case 260:
     case 319:
       firstPoint = previousPoint = p;
       BeginCommandStep(state + 1, tid::kSecondPointPrompt);
-      return true;
-    case 254:
-      if (Distance(firstPoint, p) <= kTiny) return true;
-      RotateBy(Direction(firstPoint, p) + (referenceSet ? referenceAngle : 0.0));
-      return true;
-    case 255:
-      centre = previousPoint = p;
-      BeginCommandStepValues(256, tid::kScaleFactorPrompt, {scaleFactor});
-      return true;
-    case 256: {
-      // The factor the feedback shows: the cursor's distance from the base.
-      const double shown = Distance(centre, p);
-      if (shown > kSmallestScale) ScaleBy(shown);
-      return true;
-    }
-    case 258:
-      if (Distance(firstPoint, p) <= kTiny) return true;
-      referenceLength = Distance(firstPoint, p);
-      BeginCommandStepValues(259, tid::kNewLengthPrompt, {newLength});
-      return true;
-    case 259:
-      return true;
-    case 261:
-      if (Distance(firstPoint, p) <= kTiny) return true;
-      newLength = Distance(firstPoint, p);
-      ScaleBy(newLength / referenceLength);
       return true;
     case 318:
       WriteMessage(FormatTextValues(tid::kPointReport, {p.x, p.y}));
@@ -1251,99 +1105,6 @@ bool CDrawingCommands::HandleStateWord(const std::string& word) {
         pendingCommandWord.clear();
         return pending.empty() ? false : ParseCommand(pending, 0) != 0;
       }
-    case 163:
-      if (word != "M") return false;
-      multipleCopy = true;
-      return BeginCommandStep(163, tid::kCopyBaseOnlyPrompt);
-    case 164:
-      if (!word.empty() && word != "E") return false;
-      CopyBy(basePoint.x, basePoint.y);
-      return true;
-    case 247:
-      if (word == "D" || word.empty()) {
-        previousPoint = CPoint2D(0, 0);
-        return BeginCommandStepValues(248, tid::kMoveDisplacementPrompt, {displacementX, displacementY});
-      }
-      return false;
-    case 248: {
-      if (!word.empty()) {
-        double x = 0.0, y = 0.0;
-        const CPoint2D keptLast = lastPoint;
-        lastPoint = CPoint2D(0, 0);
-        const int isPoint = ParseCoordinate(word, x, y);
-        lastPoint = keptLast;
-        if (!isPoint) {
-          EndCommand(false, true, false, true);
-          return false;
-        }
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-          FinishInput();
-          return true;
-        }
-        displacementX = x;
-        displacementY = y;
-      }
-      MoveSelection(displacementX, displacementY);
-      EndCommand(true, true, false, true);
-      return true;
-    }
-    case 249:
-      if (!word.empty()) return false;
-      MoveSelection(basePoint.x, basePoint.y);
-      EndCommand(true, true, false, true);
-      return true;
-    case 251: {
-      if (word == "C") {
-        copyFlag = true;
-        WriteMessage(tid::kRotateCopyNote);
-        return BeginCommandStepValues(251, tid::kRotateCopyAnglePrompt, {rotationAngle / kDegree});
-      }
-      if (word == "R") {
-        firstReferenceSet = false;
-        return BeginCommandStepValues(252, tid::kReferenceAnglePrompt, {referenceAngle / kDegree});
-      }
-      if (word == "P") return BeginCommandStep(253, tid::kFirstPointPrompt);
-      ParseAngleValue(word, rotationAngle);
-      RotateBy(referenceSet ? rotationAngle - referenceAngle : rotationAngle);
-      return true;
-    }
-    case 252: {
-      double angle = referenceAngle;
-      if (!ParseAngleValue(word, angle)) return false;
-      referenceAngle = angle;
-      referenceSet = true;
-      return BeginCommandStep(251, tid::kNewAnglePrompt);
-    }
-    case 256: {
-      if (word == "C") {
-        copyFlag = true;
-        WriteMessage(tid::kScaleCopyNote);
-        return BeginCommandStepValues(256, tid::kScaleCopyFactorPrompt, {scaleFactor});
-      }
-      if (word == "R") return BeginCommandStepValues(257, tid::kReferenceLengthPrompt, {referenceLength});
-      double factor = scaleFactor;
-      ParseNumber(word, factor);
-      ScaleBy(std::fabs(factor));
-      return true;
-    }
-    case 257: {
-      ParseNumber(word, referenceLength);
-      referenceLength = std::fabs(referenceLength);
-      if (referenceLength > kTiny) return BeginCommandStepValues(259, tid::kNewLengthPrompt, {newLength});
-      referenceLength = 1.0;
-      return false;
-    }
-    case 259: {
-      if (word == "P") return BeginCommandStep(260, tid::kFirstPointPrompt);
-      ParseNumber(word, newLength);
-      newLength = std::fabs(newLength);
-      if (newLength > kTiny) {
-        ScaleBy(newLength / referenceLength);
-        return true;
-      }
-      newLength = 1.0;
-      return false;
-    }
     case 321:
       if (word == "A") {
         areaMode = 1;
@@ -1361,7 +1122,7 @@ bool CDrawingCommands::HandleStateWord(const std::string& word) {
       EndArea();
       return true;
     default:
-      if (OwnStateWord(word)) return true;
+      if (const std::optional<bool> taken = OwnStateWord(word)) return *taken;
       break;
   }
   if (word.empty() && state == 0 && commandCode == kCodeNone) return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,11 +189,9 @@ class CDrawingCommands {
   void BeginMiddlePan();
   void EndMiddlePan(bool panned);
 
-  // Edits of the selection, each one undo step; a failed edit leaves the
-  // drawing as it was.
+  // Moves the selection as one undo step (a drag of it, MOVE); a failed
+  // move leaves the drawing as it was.
   bool MoveSelection(double dx, double dy);
-  bool RotateSelection(const CPoint2D& centre, double angle, bool copy);
-  bool ScaleSelection(const CPoint2D& base, double factor, bool copy);
   // Runs an edit of the selected objects (or of copies of them) as one undo
   // step; when it fails or throws, the objects are put back as they were.
   bool RunSelectionEdit(const std::function<bool(const std::vector<int32_t>& ids)>& edit, bool copy, int doneId,
@@ -294,9 +293,10 @@ class CDrawingCommands {
     (void)p;
     return false;
   }
-  virtual bool OwnStateWord(const std::string& word) {
+  // A state's answer to a word; none when the state is not the window's.
+  virtual std::optional<bool> OwnStateWord(const std::string& word) {
     (void)word;
-    return false;
+    return std::nullopt;
   }
 
   struct SavedCommand {
@@ -318,11 +318,7 @@ class CDrawingCommands {
   bool SwitchWord(const std::string& word);
   int DefaultChain(const std::string& word);
   std::vector<int32_t> SelectedIds() const;
-  void StartSelectionCommand(int code, int firstState, int promptId, int actionId, const std::string& word);
   std::function<bool(const std::vector<int32_t>&)> EachCopy(std::function<bool(CQvxCurve&)> transform);
-  void CopyBy(double dx, double dy);
-  void RotateBy(double angle);
-  void ScaleBy(double factor);
   void EndArea();
   std::string AreaObjectsPrompt() const;
   void ClearMovingCopies();

@@ -1,0 +1,302 @@
+// The CAD window's transforms of the selection: MOVE, COPY, ROTATE and
+// SCALE, their words and the states that take their points and values.
+
+#include <cmath>
+
+#include "cad_window/cad_commands.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/entity_transforms.h"
+#include "drawing/qvx_curve.h"
+#include "platform/string_table.h"
+
+namespace cad_window {
+namespace tid = platform::text_id;
+using namespace drawing_view;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegree = kPi / 180.0;
+constexpr double kTiny = 1e-7;
+constexpr double kSmallestScale = 1e-6;
+
+double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double Direction(const CPoint2D& a, const CPoint2D& b) { return std::atan2(b.y - a.y, b.x - a.x); }
+}  // namespace
+
+bool CViewCadCommands::OwnWord(const std::string& word) { return TransformWord(word) || EditWord(word); }
+
+bool CViewCadCommands::OwnStatePoint(const CPoint2D& p) {
+  if (const std::optional<bool> taken = TransformStatePoint(p)) return *taken;
+  return EditStatePoint(p);
+}
+
+std::optional<bool> CViewCadCommands::OwnStateWord(const std::string& word) {
+  if (const std::optional<bool> taken = TransformStateWord(word)) return taken;
+  if (EditStateWord(word)) return true;
+  return std::nullopt;
+}
+
+bool CViewCadCommands::TransformWord(const std::string& word) {
+  if (word == "MOVE") {
+    StartSelectionCommand(kCodeMove, 247, tid::kMoveBasePrompt, tid::kActionMoving, word);
+  } else if (word == "COPY") {
+    multipleCopy = false;
+    StartSelectionCommand(kCodeCopy, 163, tid::kCopyBasePrompt, tid::kActionCopy, word);
+  } else if (word == "ROTATE") {
+    referenceSet = firstReferenceSet = false;
+    copyFlag = false;
+    StartSelectionCommand(kCodeRotate, 250, tid::kRotateCentrePrompt, tid::kActionRotating, word);
+  } else if (word == "SCALE") {
+    copyFlag = false;
+    StartSelectionCommand(kCodeScale, 255, tid::kScaleBasePrompt, tid::kActionScaling, word);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::optional<bool> CViewCadCommands::TransformStatePoint(const CPoint2D& p) {
+  switch (state) {
+    case 163:
+      basePoint = previousPoint = p;
+      BeginCommandStep(164, tid::kCopySecondPrompt);
+      return true;
+    case 164:
+      CopyBy(p.x - basePoint.x, p.y - basePoint.y);
+      return true;
+    case 247:
+      basePoint = previousPoint = p;
+      BeginCommandStep(249, tid::kMoveSecondPrompt);
+      return true;
+    case 248:
+      displacementX = p.x;
+      displacementY = p.y;
+      MoveSelection(displacementX, displacementY);
+      EndCommand(true, true, false, true);
+      return true;
+    case 249:
+      secondPoint = p;
+      MoveSelection(p.x - basePoint.x, p.y - basePoint.y);
+      EndCommand(true, true, false, true);
+      return true;
+    case 250:
+      centre = previousPoint = p;
+      BeginCommandStepValues(251, tid::kRotateAnglePrompt, {rotationAngle / kDegree});
+      return true;
+    case 251:
+      if (Distance(centre, p) <= kTiny) return true;
+      rotationAngle = Direction(centre, p);
+      RotateBy(referenceSet ? rotationAngle - referenceAngle : rotationAngle);
+      return true;
+    case 252:
+      if (!firstReferenceSet) {
+        firstPoint = previousPoint = p;
+        firstReferenceSet = true;
+        BeginCommandStep(252, tid::kSecondPointPrompt);
+      } else if (Distance(firstPoint, p) > drawingTolerance) {
+        referenceAngle = Direction(firstPoint, p);
+        referenceSet = true;
+        previousPoint = lastPoint = centre;
+        BeginCommandStep(251, tid::kNewAnglePrompt);
+      }
+      return true;
+    case 253:  // ROTATE points, SCALE reference and points, DIST: the first of two points
+    case 257:
+    case 260:
+      firstPoint = previousPoint = p;
+      BeginCommandStep(state + 1, tid::kSecondPointPrompt);
+      return true;
+    case 254:
+      if (Distance(firstPoint, p) <= kTiny) return true;
+      RotateBy(Direction(firstPoint, p) + (referenceSet ? referenceAngle : 0.0));
+      return true;
+    case 255:
+      centre = previousPoint = p;
+      BeginCommandStepValues(256, tid::kScaleFactorPrompt, {scaleFactor});
+      return true;
+    case 256: {
+      // The factor the feedback shows: the cursor's distance from the base.
+      const double shown = Distance(centre, p);
+      if (shown > kSmallestScale) ScaleBy(shown);
+      return true;
+    }
+    case 258:
+      if (Distance(firstPoint, p) <= kTiny) return true;
+      referenceLength = Distance(firstPoint, p);
+      BeginCommandStepValues(259, tid::kNewLengthPrompt, {newLength});
+      return true;
+    case 259:
+      return true;
+    case 261:
+      if (Distance(firstPoint, p) <= kTiny) return true;
+      newLength = Distance(firstPoint, p);
+      ScaleBy(newLength / referenceLength);
+      return true;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<bool> CViewCadCommands::TransformStateWord(const std::string& word) {
+  switch (state) {
+    case 163:
+      if (word != "M") return false;
+      multipleCopy = true;
+      return BeginCommandStep(163, tid::kCopyBaseOnlyPrompt);
+    case 164:
+      if (!word.empty() && word != "E") return false;
+      CopyBy(basePoint.x, basePoint.y);
+      return true;
+    case 247:
+      if (word == "D" || word.empty()) {
+        previousPoint = CPoint2D(0, 0);
+        return BeginCommandStepValues(248, tid::kMoveDisplacementPrompt, {displacementX, displacementY});
+      }
+      return false;
+    case 248: {
+      if (!word.empty()) {
+        double x = 0.0, y = 0.0;
+        const CPoint2D keptLast = lastPoint;
+        lastPoint = CPoint2D(0, 0);
+        const int isPoint = ParseCoordinate(word, x, y);
+        lastPoint = keptLast;
+        if (!isPoint) {
+          EndCommand(false, true, false, true);
+          return false;
+        }
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+          FinishInput();
+          return true;
+        }
+        displacementX = x;
+        displacementY = y;
+      }
+      MoveSelection(displacementX, displacementY);
+      EndCommand(true, true, false, true);
+      return true;
+    }
+    case 249:
+      if (!word.empty()) return false;
+      MoveSelection(basePoint.x, basePoint.y);
+      EndCommand(true, true, false, true);
+      return true;
+    case 251: {
+      if (word == "C") {
+        copyFlag = true;
+        WriteMessage(tid::kRotateCopyNote);
+        return BeginCommandStepValues(251, tid::kRotateCopyAnglePrompt, {rotationAngle / kDegree});
+      }
+      if (word == "R") {
+        firstReferenceSet = false;
+        return BeginCommandStepValues(252, tid::kReferenceAnglePrompt, {referenceAngle / kDegree});
+      }
+      if (word == "P") return BeginCommandStep(253, tid::kFirstPointPrompt);
+      ParseAngleValue(word, rotationAngle);
+      RotateBy(referenceSet ? rotationAngle - referenceAngle : rotationAngle);
+      return true;
+    }
+    case 252: {
+      double angle = referenceAngle;
+      if (!ParseAngleValue(word, angle)) return false;
+      referenceAngle = angle;
+      referenceSet = true;
+      return BeginCommandStep(251, tid::kNewAnglePrompt);
+    }
+    case 256: {
+      if (word == "C") {
+        copyFlag = true;
+        WriteMessage(tid::kScaleCopyNote);
+        return BeginCommandStepValues(256, tid::kScaleCopyFactorPrompt, {scaleFactor});
+      }
+      if (word == "R") return BeginCommandStepValues(257, tid::kReferenceLengthPrompt, {referenceLength});
+      double factor = scaleFactor;
+      ParseNumber(word, factor);
+      ScaleBy(std::fabs(factor));
+      return true;
+    }
+    case 257: {
+      ParseNumber(word, referenceLength);
+      referenceLength = std::fabs(referenceLength);
+      if (referenceLength > kTiny) return BeginCommandStepValues(259, tid::kNewLengthPrompt, {newLength});
+      referenceLength = 1.0;
+      return false;
+    }
+    case 259: {
+      if (word == "P") return BeginCommandStep(260, tid::kFirstPointPrompt);
+      ParseNumber(word, newLength);
+      newLength = std::fabs(newLength);
+      if (newLength > kTiny) {
+        ScaleBy(newLength / referenceLength);
+        return true;
+      }
+      newLength = 1.0;
+      return false;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+bool CViewCadCommands::RotateSelection(const CPoint2D& about, double angle, bool copy) {
+  if (!std::isfinite(angle)) return false;
+  const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::RotateEntity(e, about, angle); })
+                         : [&](const std::vector<int32_t>& ids) { return host_.Drawing().RotateEntities(ids, about, angle); };
+  return RunSelectionEdit(edit, copy,
+      copy ? tid::kCopiedRotatedObjects : tid::kRotatedObjects,
+      copy ? tid::kCopyingRotatingObjects : tid::kRotatingObjects);
+}
+
+bool CViewCadCommands::ScaleSelection(const CPoint2D& base, double factor, bool copy) {
+  if (!std::isfinite(factor) || std::fabs(factor) <= kSmallestScale) {
+    WriteMessage(tid::kCommandImpossible);
+    return false;
+  }
+  const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); })
+                         : [&](const std::vector<int32_t>& ids) { return host_.Drawing().ScaleEntities(ids, base, factor); };
+  return RunSelectionEdit(edit, copy,
+      copy ? tid::kCopiedScaledObjects : tid::kScaledObjects,
+      copy ? tid::kCopyingScalingObjects : tid::kScalingObjects);
+}
+
+void CViewCadCommands::StartSelectionCommand(int code, int firstState, int promptId, int actionId,
+                                             const std::string& word) {
+  if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
+  if (CountSelected() == 0) {
+    SelectObjectsForCommand(word, actionId);
+    return;
+  }
+  pointStage = 3;
+  commandCode = code;
+  host_.Redraw(false);
+  BeginCommandStep(firstState, promptId);
+}
+
+void CViewCadCommands::CopyBy(double dx, double dy) {
+  RunSelectionEdit(EachCopy([&](CQvxCurve& e) { return drawing::TranslateEntity(e, dx, dy); }), true,
+                   tid::kCopiedObjects, tid::kCopyingObjects);
+  if (multipleCopy) {
+    BeginCommandStep(164, tid::kCopySecondPrompt);
+    return;
+  }
+  EndCommand(true, true, false, true);
+}
+
+void CViewCadCommands::RotateBy(double angle) {
+  RotateSelection(centre, angle, copyFlag);
+  EndCommand(true, true, false, true);
+}
+
+void CViewCadCommands::ScaleBy(double factor) {
+  // Factors this small would collapse the objects.
+  if (!std::isfinite(factor) || std::fabs(factor) <= kSmallestScale) {
+    WriteMessage(tid::kCommandImpossible);
+    pane_.WritePrompt(currentPrompt, true);
+    Changed();
+    return;
+  }
+  scaleFactor = factor;
+  ScaleSelection(centre, factor, copyFlag);
+  EndCommand(true, true, false, true);
+}
+
+}  // namespace cad_window
