@@ -51,7 +51,9 @@ CDrawingCommands::CDrawingCommands(CommandHost& host, CadCamSettings& settings)
     : host_(host),
       settings_(settings),
       parser_(std::make_unique<CVCalcParser>()),
-      movingCopies_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})) {}
+      movingCopies_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})) {
+  RegisterViewCommands(*this);
+}
 
 void CDrawingCommands::ClearMovingCopies() { movingCopies_ = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{}); }
 
@@ -100,6 +102,42 @@ void CDrawingCommands::WriteMessage(const std::string& text) {
   Changed();
 }
 void CDrawingCommands::WriteMessage(int id) { WriteMessage(platform::LoadText(id)); }
+
+// ---------------------------------------------------------------- registered commands
+
+RegisteredCommand& CDrawingCommands::Register(std::unique_ptr<RegisteredCommand> command) {
+  RegisteredCommand& c = *command;
+  if (c.code_ == 0) c.code_ = nextFreeCode_++;
+  if (running_ && running_->word_ == c.word_) running_ = nullptr;
+  for (const std::string& alias : c.aliases_) registeredAliases_[alias] = c.word_;
+  registered_[c.word_] = std::move(command);
+  return c;
+}
+
+RegisteredCommand* CDrawingCommands::FindRegistered(const std::string& word) const {
+  auto it = registered_.find(word);
+  if (it == registered_.end())
+    if (const auto alias = registeredAliases_.find(word); alias != registeredAliases_.end())
+      it = registered_.find(alias->second);
+  return it == registered_.end() ? nullptr : it->second.get();
+}
+
+RegisteredCommand* CDrawingCommands::RunningCommand() const {
+  // A built-in state set over it (a zoom window of ZOOM) runs under its own code.
+  return running_ && commandCode == running_->code_ ? running_ : nullptr;
+}
+
+bool CDrawingCommands::StartRegistered(const std::string& word) {
+  RegisteredCommand* command = FindRegistered(word);
+  if (!command) return false;
+  // A transparent command runs over a running one, which it gives back.
+  if (command->Transparent() && (commandCode != kCodeNone || state != 0)) BeginTransparentCommand();
+  running_ = command;
+  commandCode = command->code_;
+  lastCommandWord = command->word_;
+  command->Start(*this);
+  return true;
+}
 
 // ---------------------------------------------------------------- interpreter
 
@@ -185,12 +223,8 @@ bool CDrawingCommands::SwitchWord(const std::string& word) {
     BeginCommandStepValues(199, tid::kSnapSpacingPrompt, {settings_.gridSizeX, settings_.gridSizeY});
     return true;
   }
-  if (word == "ZOOM") {
-    BeginTransparentCommand();
-    commandCode = kCodeZoom;
-    BeginCommandStep(208, tid::kZoomPrompt);
-    return true;
-  }
+  if (const RegisteredCommand* command = FindRegistered(word); command && command->Transparent())
+    return StartRegistered(command->Word());
   if (word == "AI_SELALL_AL") return ParseCommand(word, 0) != 0;
   return false;
 }
@@ -199,9 +233,12 @@ int CDrawingCommands::InterpretaSingoloComandoUtente(std::string word) {
   int result = 0;
   try {
     const bool running = commandCode != kCodeNone || state != 0;
-    if (!word.empty() && (word.size() > 2 || !running) && aliases) {
-      std::string command = aliases(word);
-      if (!command.empty()) word = std::move(command);
+    if (!word.empty() && (word.size() > 2 || !running)) {
+      if (aliases) {
+        std::string command = aliases(word);
+        if (!command.empty()) word = std::move(command);
+      }
+      if (const auto alias = registeredAliases_.find(word); alias != registeredAliases_.end()) word = alias->second;
     }
     if (running && !transparent && !word.empty() && SwitchWord(word)) return 1;
     if (HandleStateWord(word)) {
@@ -419,13 +456,18 @@ void CDrawingCommands::AskOnOff(int32_t& flag) {
 void CDrawingCommands::BeginTransparentCommand() {
   if (transparent) return;
   if (commandCode == kCodeNone && state == 0 && lastCommandWord.empty()) return;
-  saved_ = {commandCode, state, pointStage, pointPrompt, pointPicked, pickedPoint, lastPoint, lastClickPoint,
-            lastCommandWord, currentPrompt};
+  commandStack_.push_back({commandCode, state, pointStage, pointPrompt, pointPicked, pickedPoint, lastPoint,
+                           lastClickPoint, lastCommandWord, currentPrompt, running_});
+  // The interrupting command is the registered one only when it starts as one.
+  running_ = nullptr;
   transparent = true;
 }
 
 void CDrawingCommands::EndTransparentCommand(bool restorePoints) {
-  if (!transparent) return;
+  if (!transparent || commandStack_.empty()) return;
+  const SavedCommand saved_ = std::move(commandStack_.back());
+  commandStack_.pop_back();
+  running_ = saved_.command;
   commandCode = saved_.code;
   state = saved_.state;
   pointStage = saved_.stage;
@@ -440,7 +482,7 @@ void CDrawingCommands::EndTransparentCommand(bool restorePoints) {
   pointPrompt = saved_.pointPrompt;
   pane_.WritePrompt(currentPrompt, true, CommandLineText::kLimit);
   Changed();
-  transparent = false;
+  transparent = !commandStack_.empty();
 }
 
 void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redrawNow, bool newPrompt) {
@@ -456,6 +498,7 @@ void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
   state = 0;
   pointStage = 0;
   pointPrompt = false;
+  running_ = nullptr;
   if (newPrompt && !resuming) {
     pane_.WritePrompt(std::string(), false, CommandLineText::kLimit);
     Changed();
@@ -483,8 +526,7 @@ void CDrawingCommands::CancelCommand(bool report) {
     EndCommand(true, true, false, true);
     return;
   }
-  savedCommandCode = commandCode;
-  savedState = state;
+  if (RegisteredCommand* command = RunningCommand()) command->OnCancel(*this);
   pendingCommandWord.clear();
   resumeState = 0;
   if (report) WriteMessage(tid::kActionCancelled);
@@ -670,7 +712,9 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
     CCadDrawing& drawing = host_.Drawing();
     const auto endIdle = [&] { EndCommand(true, true, false, true); };
     bool taken = true;
-    if (word == "HELP") {
+    if (StartRegistered(word)) {
+      // started
+    } else if (word == "HELP") {
       host_.OpenHelp();
       FinishInput();
       return 0;
@@ -721,9 +765,6 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
       else if (word == "LWEIGHT_T") switches.applyLineweights = !switches.applyLineweights;
       else switches.objectSnapModes ^= word == "ENDP" ? 0x1 : word == "VER" ? 0x1000 : word == "MID" ? 0x2 : 0x80;
       EndCommand(false, false, false, true);
-    } else if (word == "ZOOM") {
-      commandCode = kCodeZoom;
-      BeginCommandStep(208, tid::kZoomPrompt);
     } else if (word == "WPOLYGON" || word == "CPOLYGON") {
       BeginTransparentCommand();
       windowPolygon = word == "WPOLYGON";
@@ -737,12 +778,6 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
         for (int i = 0; i < c->GetCount(); ++i)
           if (CQvxCurve* e = c->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, word == "SELMODE1" ? 1 : 0);
       EndCommand(false, true, false, true);
-    } else if (word == "ID") {
-      commandCode = kCodeId;
-      BeginCommandStep(318, tid::kSpecifyPoint);
-    } else if (word == "DIST") {
-      commandCode = kCodeDist;
-      BeginCommandStep(319, tid::kFirstPointPrompt);
     } else if (word == "AREA") {
       areaVertices.clear();
       areaTotal = 0.0;
@@ -942,6 +977,7 @@ void CDrawingCommands::EndArea() {
 }
 
 bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
+  if (RegisteredCommand* command = RunningCommand()) return command->OnPoint(*this, p);
   switch (state) {
     case 0:
       if (commandCode != kCodeNone) return false;
@@ -985,11 +1021,6 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
       SetCommandState(322, AreaObjectsPrompt(), false);
       return true;
     }
-    case 208:
-    case 209:
-    case 211:
-    case 212:
-      return HandleZoomPoint(p);
     case 203:
       settings_.gridOffsetX = p.x;
       settings_.gridOffsetY = p.y;
@@ -1002,20 +1033,6 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
       EndCommand(true, true, false, true);
       return true;
     }
-    case 319:
-      firstPoint = previousPoint = p;
-      BeginCommandStep(state + 1, tid::kSecondPointPrompt);
-      return true;
-    case 318:
-      WriteMessage(FormatTextValues(tid::kPointReport, {p.x, p.y}));
-      EndCommand(false, true, true, true);
-      return true;
-    case 320:
-      secondPoint = p;
-      WriteMessage(FormatTextValues(tid::kDistanceReport, {Distance(firstPoint, p), Direction(firstPoint, p) / kDegree,
-                                                           p.x - firstPoint.x, p.y - firstPoint.y}));
-      EndCommand(false, true, true, true);
-      return true;
     case 321:
     case 323:
       areaVertices.push_back(p);
@@ -1027,6 +1044,7 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
 }
 
 bool CDrawingCommands::HandleStateWord(const std::string& word) {
+  if (RegisteredCommand* command = RunningCommand()) return command->OnWord(*this, word);
   switch (state) {
     case 194:
       if (word == "U") {
@@ -1090,12 +1108,6 @@ bool CDrawingCommands::HandleStateWord(const std::string& word) {
       }
       host_.Redraw(false);
       return true;
-    case 208:
-    case 209:
-    case 210:
-    case 211:
-    case 212:
-      return HandleZoomWord(word);
     case kResumeSelecting:
       if (!word.empty()) return false;
       state = 0;

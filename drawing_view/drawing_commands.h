@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/command_text.h"
+#include "drawing_view/registered_command.h"
 #include "geometry/point2d.h"
 #include "geometry/rect_d.h"
 
@@ -144,6 +146,16 @@ class CDrawingCommands {
   CDrawingCommands(const CDrawingCommands&) = delete;
   CDrawingCommands& operator=(const CDrawingCommands&) = delete;
 
+  // Commands registered by word: a view's own and its window's. Registering
+  // a word again replaces the command. A command without a code gets a free
+  // one from kFirstFreeCode on.
+  static constexpr int kFirstFreeCode = 1000;
+  RegisteredCommand& Register(std::unique_ptr<RegisteredCommand> command);
+  // By its word or one of its aliases; null when none is registered.
+  RegisteredCommand* FindRegistered(const std::string& word) const;
+  // The registered command running now; null when none is.
+  RegisteredCommand* RunningCommand() const;
+
   // The interpreter.
   int ExecuteCommandLine();
   int RunCommandText(const std::string& text);
@@ -242,10 +254,10 @@ class CDrawingCommands {
   CQvxCurves& MovingCopies() { return *movingCopies_; }
   std::string currentPrompt, lastCommandWord, pendingCommandWord;
   int resumeState = 0;
-  int savedCommandCode = 0, savedState = 0;
   static constexpr int kCodePan = 5;
   int panSavedCode = -1;
   bool scriptLine = false;
+  // A transparent command runs: what it interrupted is on the command stack.
   bool transparent = false;
   double drawingTolerance = 1e-7;
   // Maps a typed word to a command word; empty when it has none.
@@ -263,6 +275,13 @@ class CDrawingCommands {
   double rotationAngle = 0.0, referenceAngle = 0.0;
   bool referenceSet = false, firstReferenceSet = false;
   double scaleFactor = 1.0, referenceLength = 1.0, newLength = 1.0;
+
+  // The steps of ZOOM (zoom_command.cpp): the word or point of states 208
+  // to 212.
+  bool HandleZoomWord(const std::string& word);
+  bool HandleZoomPoint(const CPoint2D& p);
+  // Starts a registered command (the interpreter's part); true when word is one.
+  bool StartRegistered(const std::string& word);
 
   // ZOOM: the centre of "Center" and the box of "Dynamic" (centre, width,
   // height over width; the view shown when it began, for Esc).
@@ -299,11 +318,13 @@ class CDrawingCommands {
     return std::nullopt;
   }
 
+  // What a transparent command interrupted, given back when it ends.
   struct SavedCommand {
     int code = 0, state = 0, stage = 0;
     bool pointPrompt = false, pointPicked = false;
     CPoint2D picked, last, lastClick;
     std::string lastWord, prompt;
+    RegisteredCommand* command = nullptr;
   };
 
   // The keywords that open dialogs or refresh the window's lists.
@@ -311,8 +332,6 @@ class CDrawingCommands {
   void CommandCodeStep(int pixelX, int pixelY);
   void EndPolygon(bool select);
   bool HandleStateWord(const std::string& word);
-  bool HandleZoomWord(const std::string& word);
-  bool HandleZoomPoint(const CPoint2D& p);
   void StartDynamicZoom();
   bool HandleStatePoint(const CPoint2D& p);
   bool SwitchWord(const std::string& word);
@@ -329,10 +348,25 @@ class CDrawingCommands {
   CadCamSettings& settings_;
   std::unique_ptr<CVCalcParser> parser_;
   CommandLineText pane_;
-  SavedCommand saved_;
+  std::vector<SavedCommand> commandStack_;
+  // The commands registered by word, their aliases, and the one running.
+  std::map<std::string, std::unique_ptr<RegisteredCommand>> registered_;
+  std::map<std::string, std::string> registeredAliases_;
+  RegisteredCommand* running_ = nullptr;
+  int nextFreeCode_ = kFirstFreeCode;
   int32_t* onOffTarget_ = nullptr;
   std::unique_ptr<CQvxCurves> movingCopies_;
   int clickPixelX_ = -1, clickPixelY_ = -1;
 };
+
+// The view's own registered commands (ID, DIST, ZOOM); every command side
+// has them.
+void RegisterViewCommands(CDrawingCommands& commands);
+
+template <class Step>
+bool SteppedCommand<Step>::Ask(CDrawingCommands& c, Step step, const std::string& prompt, bool point) {
+  step_ = step;
+  return c.SetCommandState(StateOf(step), prompt, !point);
+}
 
 }  // namespace drawing_view

@@ -1,0 +1,80 @@
+// The view's inquiry commands ID and DIST and its ZOOM, registered with
+// the command side as every view command is.
+
+#include <cmath>
+
+#include "drawing_view/drawing_commands.h"
+#include "platform/string_table.h"
+
+namespace drawing_view {
+namespace tid = platform::text_id;
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// Enter inside a step confirms the command; any other word goes on to the
+// interpreter (a typed point, another command).
+bool ConfirmOnEnter(CDrawingCommands& c, const std::string& word) {
+  if (!word.empty()) return false;
+  c.ConfirmCommand();
+  return true;
+}
+
+enum class IdStep { Point };
+
+class IdCommand : public SteppedCommand<IdStep> {
+ public:
+  IdCommand() : SteppedCommand("ID", {}, kCodeId, 318) {}
+  void Start(CDrawingCommands& c) override { Ask(c, IdStep::Point, platform::LoadText(tid::kSpecifyPoint)); }
+  bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override {
+    c.WriteMessage(CDrawingCommands::FormatTextValues(tid::kPointReport, {p.x, p.y}));
+    c.EndCommand(false, true, true, true);
+    return true;
+  }
+  bool OnWord(CDrawingCommands& c, const std::string& word) override { return ConfirmOnEnter(c, word); }
+};
+
+enum class DistStep { FirstPoint, SecondPoint };
+
+class DistCommand : public SteppedCommand<DistStep> {
+ public:
+  DistCommand() : SteppedCommand("DIST", {}, kCodeDist, 319) {}
+  void Start(CDrawingCommands& c) override {
+    Ask(c, DistStep::FirstPoint, platform::LoadText(tid::kFirstPointPrompt));
+  }
+  bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override {
+    if (CurrentStep() == DistStep::FirstPoint) {
+      c.firstPoint = c.previousPoint = p;
+      return Ask(c, DistStep::SecondPoint, platform::LoadText(tid::kSecondPointPrompt));
+    }
+    const CPoint2D& a = c.firstPoint;
+    c.secondPoint = p;
+    c.WriteMessage(CDrawingCommands::FormatTextValues(
+        tid::kDistanceReport,
+        {std::hypot(p.x - a.x, p.y - a.y), std::atan2(p.y - a.y, p.x - a.x) / kDegree, p.x - a.x, p.y - a.y}));
+    c.EndCommand(false, true, true, true);
+    return true;
+  }
+  bool OnWord(CDrawingCommands& c, const std::string& word) override { return ConfirmOnEnter(c, word); }
+};
+
+// ZOOM keeps its state numbers (208 to 212): the cursor feedback and the
+// dynamic box follow them.
+class ZoomCommand : public RegisteredCommand {
+ public:
+  ZoomCommand() : RegisteredCommand("ZOOM", {}, kCodeZoom, true) {}
+  void Start(CDrawingCommands& c) override { c.BeginCommandStep(208, tid::kZoomPrompt); }
+  bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override { return c.HandleZoomPoint(p); }
+  bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.HandleZoomWord(word); }
+};
+
+}  // namespace
+
+void RegisterViewCommands(CDrawingCommands& commands) {
+  commands.Register(std::make_unique<IdCommand>());
+  commands.Register(std::make_unique<DistCommand>());
+  commands.Register(std::make_unique<ZoomCommand>());
+}
+
+}  // namespace drawing_view
