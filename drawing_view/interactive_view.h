@@ -220,8 +220,6 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   // Set by a line scroll: the next timer tick replays a move at the pointer.
   bool pointerReplayPending = false;
   bool captured = false;
-  bool panning = false;
-  double panStart = 0.0;
   int lastDragX = 0, lastDragY = 0;
   CPoint2D lastDragPoint, grabPoint;
   int hitResult = 1;

@@ -171,6 +171,9 @@ class CDrawingScrollView {
   bool zoomPreviewMode = true, previewNow = false, forceFullRender = false;
   // A preview was shown: the timer asks for the full render.
   bool previewShown = false;
+  // The one panning flag: set by scrolling and by a drag pan with the time
+  // of the last pan step, cleared by a button release and by the timer a
+  // second after the last step.
   bool fastPan = true, panning = false;
   double panTime = 0.0;
   // Seconds the last full render took and when the last buffered paint began.

@@ -535,7 +535,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   lastDragY = pixelY;
   if (!panning) {
     panning = true;
-    panStart = host_.NowSeconds();
+    panTime = host_.NowSeconds();
   }
 }
 
