@@ -143,26 +143,18 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   void AttachCommands(drawing_view::CDrawingCommands* commands);
   drawing_view::CDrawingCommands* Commands() const { return commands_; }
 
-  // Input: key flags of the mouse messages (drawing_view::kKey...), client pixels.
-  void OnMouseMove(int keyFlags, int x, int y);
+  // The mouse: moves, presses and releases of each button, and the wheel
+  // (Shift scrolls vertically, Control horizontally, else it zooms about
+  // the cursor).
+  void OnMouse(const drawing_view::MouseEvent& event);
   void MouseMove(double x, double y, int pixelX, int pixelY, int keyFlags, bool drag);
-  void OnLButtonDown(int keyFlags, int x, int y);
   void LButtonDown(int keyFlags, int x, int y);
-  void OnLButtonUp(int keyFlags, int x, int y);
-  void OnLButtonDblClk(int keyFlags, int x, int y);
-  void OnMButtonDown(int keyFlags, int x, int y);
-  void OnMButtonUp(int keyFlags, int x, int y);
-  void OnMButtonDblClk(int keyFlags, int x, int y);
-  void OnRButtonDown(int keyFlags, int x, int y);
-  void OnRButtonUp(int keyFlags, int x, int y);
   void ShowContextMenu(int x, int y);
   // The command of a context-menu item: a prompt option is typed here, any
   // other id goes to onMenuCommand; false when nothing ran it.
   bool OnMenuCommand(int command);
   std::function<bool(int command)> onMenuCommand;  // true when the command ran
   void ScrollLine(int scrollCode, int pixels);
-  // Wheel: Shift scrolls vertically, Control horizontally, else zooms about the cursor.
-  void OnMouseWheel(int delta, bool shift, bool control, int x, int y);
 
   // The snapping pipeline: the client position to a drawing point; true when
   // the move belongs to a drag. With update the marker that snapped is used up.
@@ -277,6 +269,18 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   display::CDrawingContext& DrawingContext() { return dc_; }
 
  private:
+  // What each mouse event does (key flags, client pixels).
+  void OnMouseMove(int keyFlags, int x, int y);
+  void OnLButtonDown(int keyFlags, int x, int y);
+  void OnLButtonUp(int keyFlags, int x, int y);
+  void OnLButtonDblClk(int keyFlags, int x, int y);
+  void OnMButtonDown(int keyFlags, int x, int y);
+  void OnMButtonUp(int keyFlags, int x, int y);
+  void OnMButtonDblClk(int keyFlags, int x, int y);
+  void OnRButtonDown(int keyFlags, int x, int y);
+  void OnRButtonUp(int keyFlags, int x, int y);
+  void OnMouseWheel(int delta, bool shift, bool control, int x, int y);
+
   void PrepareContext(display::CDrawingContext& dc, display::Painter& painter, CViewMapping& mapping,
                       const CRectD& visible);
   double PickAperture(bool control) const;

@@ -16,6 +16,32 @@ namespace drawing_view {
 inline constexpr int kKeyLeftButton = 0x1, kKeyRightButton = 0x2, kKeyShift = 0x4, kKeyControl = 0x8,
                      kKeyMiddleButton = 0x10;
 
+// One mouse event as the view takes it: the window translates its own
+// events into these once.
+enum class MouseEventType { Move, Press, Release, Wheel };
+enum class MouseButton { None, Left, Middle, Right };
+struct MouseEvent {
+  MouseEventType type = MouseEventType::Move;
+  MouseButton button = MouseButton::None;
+  // Client pixels.
+  int x = 0, y = 0;
+  // The buttons held and Shift and Control (kKey... flags).
+  int keys = 0;
+  // A wheel turn: positive away from the user.
+  int wheelDelta = 0;
+
+  static MouseEvent Move(int keys, int x, int y) { return {MouseEventType::Move, MouseButton::None, x, y, keys, 0}; }
+  static MouseEvent Press(MouseButton button, int keys, int x, int y) {
+    return {MouseEventType::Press, button, x, y, keys, 0};
+  }
+  static MouseEvent Release(MouseButton button, int keys, int x, int y) {
+    return {MouseEventType::Release, button, x, y, keys, 0};
+  }
+  static MouseEvent Wheel(int delta, int keys, int x, int y) {
+    return {MouseEventType::Wheel, MouseButton::None, x, y, keys, delta};
+  }
+};
+
 // "x = ..., y = ..." and, once a point was picked, the offsets from it; a
 // grip drag's own text replaces the offsets.
 std::string CoordinateReadout(const CPoint2D& cursor, const std::string& unit, bool pointPicked,

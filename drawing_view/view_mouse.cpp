@@ -288,6 +288,28 @@ void CDrawingView::RefreshBlinkCandidate(int x, int y) {
   lastMoveY = y;
 }
 
+void CDrawingView::OnMouse(const MouseEvent& e) {
+  using Type = MouseEventType;
+  switch (e.button) {
+    case MouseButton::Left:
+      if (e.type == Type::Press) OnLButtonDown(e.keys, e.x, e.y);
+      if (e.type == Type::Release) OnLButtonUp(e.keys, e.x, e.y);
+      return;
+    case MouseButton::Middle:
+      if (e.type == Type::Press) OnMButtonDown(e.keys, e.x, e.y);
+      if (e.type == Type::Release) OnMButtonUp(e.keys, e.x, e.y);
+      return;
+    case MouseButton::Right:
+      if (e.type == Type::Press) OnRButtonDown(e.keys, e.x, e.y);
+      if (e.type == Type::Release) OnRButtonUp(e.keys, e.x, e.y);
+      return;
+    case MouseButton::None:
+      break;
+  }
+  if (e.type == Type::Move) OnMouseMove(e.keys, e.x, e.y);
+  if (e.type == Type::Wheel) OnMouseWheel(e.wheelDelta, (e.keys & kKeyShift) != 0, (e.keys & kKeyControl) != 0, e.x, e.y);
+}
+
 void CDrawingView::OnMouseMove(int keyFlags, int x, int y) {
   try {
     cursorX = x;

@@ -18,6 +18,7 @@ using cad_window::testing::CountShowingGrips;
 using cad_window::testing::FakeHost;
 
 namespace {
+using namespace drawing_view;
 
 struct CadViewFixture : ::testing::Test {
   cad_window::testing::ScopedProgramIni ini;
@@ -169,7 +170,7 @@ TEST_F(CadViewFixture, TheSlowTimerFlashesTheCandidateRedAndGreen) {
   for (int i = 0; i < 4; ++i) view->OnTimer(CViewCad::kTimerSlow);
   EXPECT_EQ(host.blinkColours, (std::vector<ColorRef>{0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00}));
   // Nothing lies under the cursor: the candidate goes.
-  view->OnMouseMove(0, 10, 10);
+  view->OnMouse(MouseEvent::Move(0, 10, 10));
   EXPECT_EQ(view->highlighted, nullptr);
 }
 
@@ -201,7 +202,7 @@ TEST_F(CadViewFixture, TheWheelScrollsWithShiftOrControlAndZoomsAlone) {
   for (const Case& k : cases) {
     const int x = view->ScrollX(), y = view->ScrollY();
     const double width = view->GetCurrentViewRect().Width();
-    view->OnMouseWheel(k.delta, k.shift, k.control, 200, 200);
+    view->OnMouse(MouseEvent::Wheel(k.delta, (k.shift ? kKeyShift : 0) | (k.control ? kKeyControl : 0), 200, 200));
     if (k.zoom == 1.0) {
       EXPECT_EQ(view->ScrollX() - x, k.dx);
       EXPECT_EQ(view->ScrollY() - y, k.dy);

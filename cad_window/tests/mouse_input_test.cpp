@@ -81,16 +81,16 @@ struct MouseSession : ::testing::Test {
   void MoveTo(double x, double y, int flags = 0) {
     int px, py;
     Pixel(x, y, px, py);
-    view->OnMouseMove(flags, px, py);
+    view->OnMouse(MouseEvent::Move(flags, px, py));
   }
   // A press and release at the same place.
   void ClickAt(double x, double y, int flags = 0) {
     int px, py;
     Pixel(x, y, px, py);
-    view->OnMouseMove(flags, px, py);
+    view->OnMouse(MouseEvent::Move(flags, px, py));
     host.now += 1.0;  // never a double click
-    view->OnLButtonDown(flags | kKeyLeftButton, px, py);
-    view->OnLButtonUp(flags, px, py);
+    view->OnMouse(MouseEvent::Press(MouseButton::Left, flags | kKeyLeftButton, px, py));
+    view->OnMouse(MouseEvent::Release(MouseButton::Left, flags, px, py));
   }
   void Type(const char* line) { commands->RunCommandText(line); }
   // The line (10,10)-(50,30) showing its grips, with the view's clicks armed.
@@ -337,14 +337,14 @@ TEST_F(MouseSession, ALeftDragOnEmptySpacePansAndTheReleaseGivesTheCommandBack) 
   commands->CancelCommand(false);
   int px, py;
   Pixel(50, 50, px, py);
-  view->OnMouseMove(0, px, py);
-  view->OnLButtonDown(kKeyLeftButton, px, py);
+  view->OnMouse(MouseEvent::Move(0, px, py));
+  view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, px, py));
   const int before = view->ScrollX();
-  view->OnMouseMove(kKeyLeftButton, px - 40, py);
-  view->OnMouseMove(kKeyLeftButton, px - 80, py);
+  view->OnMouse(MouseEvent::Move(kKeyLeftButton, px - 40, py));
+  view->OnMouse(MouseEvent::Move(kKeyLeftButton, px - 80, py));
   EXPECT_EQ(commands->commandCode, CViewCadCommands::kCodePan);
   EXPECT_GT(view->ScrollX(), before);
-  view->OnLButtonUp(0, px - 80, py);
+  view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, px - 80, py));
   EXPECT_EQ(commands->commandCode, kCodeNone);
 }
 
@@ -375,17 +375,17 @@ TEST_F(MouseSession, ADraggedEndGripMovesThatEndAndOneUndoPutsItBack) {
   int px, py, qx, qy;
   Pixel(50, 30, px, py);
   Pixel(63, 47, qx, qy);
-  view->OnMouseMove(0, px, py);
+  view->OnMouse(MouseEvent::Move(0, px, py));
   host.now += 1.0;
-  view->OnLButtonDown(kKeyLeftButton, px, py);
+  view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, px, py));
   EXPECT_EQ(commands->commandCode, kCodeGripArmed);
-  view->OnMouseMove(kKeyLeftButton, (px + qx) / 2, (py + qy) / 2);
-  view->OnMouseMove(kKeyLeftButton, qx, qy);
-  view->OnLButtonUp(0, qx, qy);
+  view->OnMouse(MouseEvent::Move(kKeyLeftButton, (px + qx) / 2, (py + qy) / 2));
+  view->OnMouse(MouseEvent::Move(kKeyLeftButton, qx, qy));
+  view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, qx, qy));
   EXPECT_EQ(commands->commandCode, kCodeGripDrag);
   host.now += 1.0;
-  view->OnLButtonDown(kKeyLeftButton, qx, qy);
-  view->OnLButtonUp(0, qx, qy);
+  view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, qx, qy));
+  view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, qx, qy));
   EXPECT_EQ(commands->commandCode, kCodeNone);
 
   const CQvxCurve* e = c->FindById(id);
@@ -426,14 +426,14 @@ TEST_F(MouseSession, ADraggedSmartShapeCornerMovesOnlyThatCorner) {
   Pixel(70, 55, to[0], to[1]);
   for (int step = 0; step < 2; ++step) {
     const int* at = step == 0 ? from : to;
-    if (step == 0) view->OnMouseMove(0, at[0], at[1]);
+    if (step == 0) view->OnMouse(MouseEvent::Move(0, at[0], at[1]));
     host.now += 1.0;
-    view->OnLButtonDown(kKeyLeftButton, at[0], at[1]);
+    view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, at[0], at[1]));
     if (step == 0) {
       ASSERT_EQ(commands->commandCode, kCodeGripArmed);
-      view->OnMouseMove(kKeyLeftButton, to[0], to[1]);
+      view->OnMouse(MouseEvent::Move(kKeyLeftButton, to[0], to[1]));
     }
-    view->OnLButtonUp(0, to[0], to[1]);
+    view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, to[0], to[1]));
   }
 
   const CQvxCurve* moved = c->FindById(id);
@@ -458,10 +458,10 @@ TEST_F(MouseSession, AVertexStretchMovesTheChosenEndByTheOffsetAsOneUndoStep) {
   ASSERT_EQ(view->selectedVertices.GetCount(), 1);
   int px, py;
   Pixel(50, 30, px, py);
-  view->OnMouseMove(0, px, py);
+  view->OnMouse(MouseEvent::Move(0, px, py));
   host.now += 1.0;
-  view->OnLButtonDown(kKeyLeftButton, px, py);
-  view->OnLButtonUp(0, px, py);
+  view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, px, py));
+  view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, px, py));
   EXPECT_EQ(commands->commandCode, kCodeVertexStretch);
   EXPECT_EQ(commands->state, CViewCadCommands::kStretchFinalPoint);
   EXPECT_NE(commands->Pane().GetText().find("Specify final point or [Base point]: "), std::string::npos);
@@ -556,8 +556,8 @@ TEST_F(MouseSession, TheMenuAtTheSnapPromptListsItsOptionsAndTypesTheChosenOne) 
   int px, py;
   Pixel(50, 50, px, py);
   host.choice = kFirstOptionCommand + 3;  // "Rotate"
-  view->OnRButtonDown(0, px, py);
-  view->OnRButtonUp(0, px, py);
+  view->OnMouse(MouseEvent::Press(MouseButton::Right, 0, px, py));
+  view->OnMouse(MouseEvent::Release(MouseButton::Right, 0, px, py));
   ASSERT_GE(host.items.size(), 5u);
   const char* expected[] = {"ON", "OFF", "Aspect", "Rotate", "Origin"};
   for (int i = 0; i < 5; ++i) {
@@ -589,9 +589,9 @@ TEST_F(MouseSession, AShortRightClickActsAsEnterWhenAsked) {
   for (const Case& k : cases) {
     host.menus = 0;
     Type("ZOOM");
-    view->OnRButtonDown(0, 10, 10);
+    view->OnMouse(MouseEvent::Press(MouseButton::Right, 0, 10, 10));
     host.now += k.heldMs / 1000.0;
-    view->OnRButtonUp(k.flags, 10, 10);
+    view->OnMouse(MouseEvent::Release(MouseButton::Right, k.flags, 10, 10));
     EXPECT_EQ(host.menus, k.menu ? 1 : 0) << k.heldMs;
     commands->CancelCommand(false);
   }
@@ -724,7 +724,7 @@ TEST_F(MouseSession, ALineScrollReplaysTheMoveAtThePointerOnTheNextTick) {
   view->SetScrollPositions(500, 500, true);
   int px, py;
   Pixel(95, 5, px, py);
-  view->OnMouseMove(0, px, py);
+  view->OnMouse(MouseEvent::Move(0, px, py));
   const CPoint2D before = view->cursorPoint;
   view->ScrollLine(0xFF01, 20);
   EXPECT_EQ(view->cursorPoint.x, before.x) << "the point follows only on the tick";

@@ -67,10 +67,10 @@ struct CoreSession {
   void ClickAt(double x, double y) {
     int px = 0, py = 0;
     view.WorldToClient(x, y, px, py);
-    view.OnMouseMove(0, px, py);
+    view.OnMouse(MouseEvent::Move(0, px, py));
     host.now += 1.0;  // never a double click
-    view.OnLButtonDown(kKeyLeftButton, px, py);
-    view.OnLButtonUp(0, px, py);
+    view.OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, px, py));
+    view.OnMouse(MouseEvent::Release(MouseButton::Left, 0, px, py));
   }
   bool PaneHas(const std::string& text) const { return commands.Pane().GetText().find(text) != std::string::npos; }
 };

@@ -249,37 +249,47 @@ int KeyFlags(const QMouseEvent& e) {
   if (e.modifiers() & Qt::ControlModifier) flags |= drawing_view::kKeyControl;
   return flags;
 }
+
+drawing_view::MouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return drawing_view::MouseButton::Left;
+    case Qt::MiddleButton: return drawing_view::MouseButton::Middle;
+    case Qt::RightButton: return drawing_view::MouseButton::Right;
+    default: return drawing_view::MouseButton::None;
+  }
+}
 }  // namespace
 
+drawing_view::MouseEvent CDrawingViewWidget::Translate(const QMouseEvent& event) {
+  const QPoint at = event.position().toPoint();
+  drawing_view::MouseEvent e;
+  e.x = at.x();
+  e.y = at.y();
+  e.keys = KeyFlags(event);
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: e.type = drawing_view::MouseEventType::Press; break;
+    case QEvent::MouseButtonRelease: e.type = drawing_view::MouseEventType::Release; break;
+    default: e.type = drawing_view::MouseEventType::Move; break;
+  }
+  if (e.type != drawing_view::MouseEventType::Move) e.button = ButtonOf(event.button());
+  return e;
+}
+
 void CDrawingViewWidget::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  view_->OnMouseMove(KeyFlags(*event), at.x(), at.y());
+  view_->OnMouse(Translate(*event));
   setFocus();
 }
 
 void CDrawingViewWidget::mousePressEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  const int flags = KeyFlags(*event);
-  switch (event->button()) {
-    case Qt::LeftButton: view_->OnLButtonDown(flags, at.x(), at.y()); break;
-    case Qt::MiddleButton: view_->OnMButtonDown(flags, at.x(), at.y()); break;
-    case Qt::RightButton: view_->OnRButtonDown(flags, at.x(), at.y()); break;
-    default: break;
-  }
+  if (const drawing_view::MouseEvent e = Translate(*event); e.button != drawing_view::MouseButton::None) view_->OnMouse(e);
 }
 
 // The view tells double clicks from the press times itself.
 void CDrawingViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void CDrawingViewWidget::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  const int flags = KeyFlags(*event);
-  switch (event->button()) {
-    case Qt::LeftButton: view_->OnLButtonUp(flags, at.x(), at.y()); break;
-    case Qt::MiddleButton: view_->OnMButtonUp(flags, at.x(), at.y()); break;
-    case Qt::RightButton: view_->OnRButtonUp(flags, at.x(), at.y()); break;
-    default: break;
-  }
+  if (const drawing_view::MouseEvent e = Translate(*event); e.button != drawing_view::MouseButton::None) view_->OnMouse(e);
 }
 
 void CDrawingViewWidget::CaptureMouse(bool capture) {
@@ -309,8 +319,10 @@ int CDrawingViewWidget::TrackMenu(const std::vector<drawing_view::MenuItemSpec>&
 
 void CDrawingViewWidget::wheelEvent(QWheelEvent* event) {
   const QPoint at = event->position().toPoint();
-  view_->OnMouseWheel(event->angleDelta().y(), event->modifiers().testFlag(Qt::ShiftModifier),
-                      event->modifiers().testFlag(Qt::ControlModifier), at.x(), at.y());
+  int keys = 0;
+  if (event->modifiers().testFlag(Qt::ShiftModifier)) keys |= drawing_view::kKeyShift;
+  if (event->modifiers().testFlag(Qt::ControlModifier)) keys |= drawing_view::kKeyControl;
+  view_->OnMouse(drawing_view::MouseEvent::Wheel(event->angleDelta().y(), keys, at.x(), at.y()));
   event->accept();
 }
 

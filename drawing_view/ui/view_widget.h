@@ -67,6 +67,8 @@ class CDrawingViewWidget : public QAbstractScrollArea, public drawing_view::CadV
   void showEvent(QShowEvent* event) override;
 
  private:
+  // A Qt mouse event as the view takes it.
+  static drawing_view::MouseEvent Translate(const QMouseEvent& event);
   void OnBarAction(Qt::Orientation orientation, int action);
   void RenderCanvas();
   // The old picture moved (a pan) or stretched (a zoom) while renders are slow.
