@@ -28,46 +28,135 @@ constexpr ToolbarCommand kToolbarCommands[] = {
     {33728, 295, false}, {33729, 295, true},  {33747, 325, false}, {33748, 325, true},
 };
 
+void RunToolbar(DirectCommand& d) {
+  bool customise = false;
+  if (const int toolbar = ToolbarOfCommand(d.id, &customise))
+    if (d.hooks.toolbar) d.hooks.toolbar(toolbar, customise);
+}
+
 }  // namespace
+
+void DirectCommand::Redraw() { view.RedrawDrawing(false); }
+
+void DirectCommand::Toggle(bool& flag) {
+  flag = !flag;
+  Redraw();
+}
+
+void DirectCommand::ZoomAtCursor(double factor) { view.ZoomByFactor(factor, true, view.cursorX, view.cursorY); }
+
+void DirectCommand::Scroll(ScrollCode code) { view.OnScroll(code); }
+
+bool DirectCommand::Running() const { return commands.commandCode != kCodeNone || commands.state != 0; }
 
 const std::vector<ViewCommand>& ViewCommands() {
   static const std::vector<ViewCommand> commands = [] {
     std::vector<ViewCommand> v = {
-        {32807, D, "", "Zoom +\t+"},
-        {32808, D, "", "Zoom -\t-"},
-        {32810, D, "", "Redraw"},
-        {32817, D, "", "Extents"},
-        {32859, D, "", "Close"},
-        {33142, D, "", "Zoom Window"},
-        {33143, D, "", "Show CAD objects"},
+        {32807, D, "", "Zoom +\t+", [](DirectCommand& d) { d.view.ZoomByFactor(1.5, false); }},
+        {32808, D, "", "Zoom -\t-", [](DirectCommand& d) { d.view.ZoomByFactor(0.666, false); }},
+        {32810, D, "", "Redraw", [](DirectCommand& d) { d.Redraw(); }},
+        {32817, D, "", "Extents", [](DirectCommand& d) { d.view.ZoomExtentsOfDrawing(); }},
+        {32859, D, "", "Close", [](DirectCommand& d) { d.Call(d.hooks.closeWindow); }},
+        {33142, D, "", "Zoom Window",
+         [](DirectCommand& d) {
+           const bool wasRunning = d.Running();
+           if (wasRunning) d.commands.BeginTransparentCommand();
+           d.commands.commandCode = kCodeZoomWindow;
+           d.commands.BeginCommandStep(1, tid::kZoomWindowFirstCorner, false);
+           d.view.RedrawDrawing(!wasRunning);
+         }},
+        {33143, D, "", "Show CAD objects", [](DirectCommand& d) { d.Toggle(d.view.cadObjectsShown); }},
         {33147, W, "AI_SELNONE", "Unselect all"},
         {33148, W, "AI_SELALL", "Select all"},
         {33149, W, "AI_SELINV", "Toggle selection"},
         {33150, W, "ERASE", "Erase\tCanc"},
         {33152, T, "U", "Undo\tCtrl+Z"},
-        {33153, D, "", ""},
-        {33154, D, "", ""},
-        {33155, D, "", "Export to DXF..."},
-        {33156, D, "", "Show Grid"},
-        {33158, D, "", "Vertex"},
-        {33159, D, "", "Mid Point"},
-        {33165, D, "", "Nearest"},
-        {33166, D, "", "None"},
-        {33174, D, "", ""},
-        {33175, D, "", ""},
-        {33176, D, "", ""},
-        {33192, D, "", ""},
-        {33193, D, "", ""},
-        {33194, D, "", ""},
-        {33195, D, "", ""},
-        {33196, D, "", ""},
-        {33197, D, "", ""},
-        {33198, D, "", "Enlarge working area"},
-        {33202, D, "", "Zoom to raster resolution"},
-        {33206, D, "", "Show Raster background"},
-        {33208, D, "", "Set line color of background Image..."},
-        {33210, D, "", "Grid Snap"},
-        {33211, D, "", "Polar Snap"},
+        {33153, D, "", "",
+         [](DirectCommand& d) {
+           if (d.hooks.executeCommandLine)
+             d.hooks.executeCommandLine();
+           else
+             d.commands.ExecuteCommandLine();
+         }},
+        {33154, D, "", "",
+         [](DirectCommand& d) {
+           if (d.hooks.cancelCommand)
+             d.hooks.cancelCommand();
+           else
+             d.commands.CancelCommand(true);
+         }},
+        {33155, D, "", "Export to DXF...", [](DirectCommand& d) { d.Call(d.hooks.exportDxf); }},
+        {33156, D, "", "Show Grid",
+         [](DirectCommand& d) {
+           d.view.SetGridShown(!d.view.GridShown());
+           d.Redraw();
+         }},
+        {33158, D, "", "Vertex", [](DirectCommand& d) { d.ToggleSnapMode(kSnapVertex); }},
+        {33159, D, "", "Mid Point", [](DirectCommand& d) { d.ToggleSnapMode(kSnapMid); }},
+        {33165, D, "", "Nearest", [](DirectCommand& d) { d.ToggleSnapMode(kSnapNearest); }},
+        {33166, D, "", "None",
+         [](DirectCommand& d) {
+           ViewSnapSettings& s = d.view.Snap();
+           s.objectSnapModes = d.view.defaultSnapModes = 0;
+           s.gridSnapOn = s.polarOn = s.smartPolarOn = s.orthoOn = s.distanceSnapOn = 0;
+           d.commands.rasterSnap = 0;
+           d.DraftingBarChanged();
+         }},
+        {33174, D, "", "", [](DirectCommand& d) { d.Call(d.hooks.backspace); }},
+        {33175, D, "", "",
+         [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(0.91) : d.Scroll(ScrollCode::LineLeft); }},
+        {33176, D, "", "", [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(1.1) : d.Scroll(ScrollCode::LineUp); }},
+        {33192, D, "", "",
+         [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(1.1) : d.Scroll(ScrollCode::LineRight); }},
+        {33193, D, "", "",
+         [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(0.91) : d.Scroll(ScrollCode::LineDown); }},
+        {33194, D, "", "",
+         [](DirectCommand& d) {
+           if (d.keys.shift)
+             d.ZoomAtCursor(1.5);
+           else
+             d.Scroll(d.keys.control ? ScrollCode::PageLeft : ScrollCode::PageUp);
+         }},
+        {33195, D, "", "",
+         [](DirectCommand& d) {
+           if (d.keys.shift)
+             d.ZoomAtCursor(0.666);
+           else
+             d.Scroll(d.keys.control ? ScrollCode::PageRight : ScrollCode::PageDown);
+         }},
+        {33196, D, "", "",
+         [](DirectCommand& d) {
+           if (d.keys.control)
+             d.view.SetScrollPositions(0, d.view.ScrollY(), true);
+           else
+             d.Scroll(ScrollCode::Top);
+         }},
+        {33197, D, "", "",
+         [](DirectCommand& d) {
+           if (d.keys.control)
+             d.view.SetScrollPositions(d.view.ScrollWidth(), d.view.ScrollY(), true);
+           else
+             d.Scroll(ScrollCode::Bottom);
+         }},
+        {33198, D, "", "Enlarge working area",
+         [](DirectCommand& d) {
+           if (d.hooks.enlargeWorkingArea) d.hooks.enlargeWorkingArea(50.0);
+           d.view.ZoomByFactor(1.5, false);
+         }},
+        {33202, D, "", "Zoom to raster resolution", [](DirectCommand& d) { d.Call(d.hooks.zoomToRasterResolution); }},
+        {33206, D, "", "Show Raster background", [](DirectCommand& d) { d.Toggle(d.view.rasterShown); }},
+        {33208, D, "", "Set line color of background Image...",
+         [](DirectCommand& d) { d.Call(d.hooks.chooseRasterColour); }},
+        {33210, D, "", "Grid Snap",
+         [](DirectCommand& d) {
+           d.view.ToggleMode(DraftingMode::GridSnap);
+           if (d.view.Snap().gridSnapOn) d.commands.rasterSnap = 0;
+         }},
+        {33211, D, "", "Polar Snap",
+         [](DirectCommand& d) {
+           d.view.ToggleMode(DraftingMode::Polar);
+           d.view.RedrawDrawing(true);
+         }},
         {33227, W, "REDO", "Redo\tCtrl+Y"},
         {33233, W, "COPYCLIP", "Copy\tCtrl+C"},
         {33234, W, "PASTECLIP", "Paste\tCtrl+V"},
@@ -78,50 +167,93 @@ const std::vector<ViewCommand>& ViewCommands() {
         {33260, W, "AI_SELLAST", "Select last modified objects"},
         {33571, W, "PASTEORIG", "Paste to Original Coordinates"},
         {33586, W, "WPOLYGON", "Select all objects included in polygon"},
-        {33682, D, "", "Previous"},
-        {33683, D, "", "Synchronize multiple views"},
+        {33682, D, "", "Previous",
+         [](DirectCommand& d) {
+           if (!d.view.History().IsEmpty()) d.view.ZoomPrevious();
+         }},
+        {33683, D, "", "Synchronize multiple views",
+         [](DirectCommand& d) { d.drawing.synchroniseViews = d.drawing.synchroniseViews ? 0 : 1; }},
         {33688, W, "REGEN", "Regenerate"},
-        {33742, D, "", "Colors...."},
-        {33749, D, "", "Layers...."},
-        {33756, D, "", "Ortho Snap"},
-        {33757, D, "", "Enable Object snap"},
-        {33758, D, "", "Node"},
-        {33788, D, "", "End Point"},
+        {33742, D, "", "Colors....", [](DirectCommand& d) { d.Call(d.hooks.colorsManager); }},
+        {33749, D, "", "Layers....", [](DirectCommand& d) { d.Call(d.hooks.layersManager); }},
+        {33756, D, "", "Ortho Snap",
+         [](DirectCommand& d) {
+           d.view.ToggleMode(DraftingMode::Ortho);
+           d.view.RedrawDrawing(true);
+         }},
+        {33757, D, "", "Enable Object snap", [](DirectCommand& d) { d.view.ToggleMode(DraftingMode::ObjectSnap); }},
+        {33758, D, "", "Node", [](DirectCommand& d) { d.ToggleSnapMode(kSnapNode); }},
+        {33788, D, "", "End Point", [](DirectCommand& d) { d.ToggleSnapMode(kSnapEnd); }},
         {33794, T, "ZOOM D", "Dynamic"},
-        {33810, D, "", "Apply Lineweight"},
+        {33810, D, "", "Apply Lineweight",
+         [](DirectCommand& d) {
+           d.view.Snap().applyLineweights = d.view.ApplyLineweights() ? 0 : 1;
+           d.DraftingBarChanged();
+           d.Redraw();
+         }},
         {33811, W, "CPOLYGON", "Select all objects included or clipped by polygon"},
-        {33818, D, "", "Show editing Cursor Tooltip"},
-        {33819, D, "", "Render Hatches"},
-        {33820, D, "", "Show Coordinate Origin"},
+        {33818, D, "", "Show editing Cursor Tooltip",
+         [](DirectCommand& d) {
+           TheCadCamSettings().showCursorTooltip = TheCadCamSettings().showCursorTooltip ? 0 : 1;
+           d.Redraw();
+         }},
+        {33819, D, "", "Render Hatches",
+         [](DirectCommand& d) {
+           d.Call(d.hooks.toggleHatchRendering);
+           d.DraftingBarChanged();
+           d.Redraw();
+         }},
+        {33820, D, "", "Show Coordinate Origin", [](DirectCommand& d) { d.Toggle(d.view.originShown); }},
         {33823, W, "AI_SELALL_AL", "Select all objects in current Layer"},
         {33848, T, "MOVE", "Move"},
         {33857, T, "ROTATE", "Rotate"},
         {33862, T, "SCALE", "Scale"},
-        {33882, D, "", "Smart Polar Snap!"},
+        {33882, D, "", "Smart Polar Snap!",
+         [](DirectCommand& d) {
+           d.view.ToggleMode(DraftingMode::SmartPolar);
+           d.view.RedrawDrawing(true);
+         }},
         {33894, T, "DIST", "Distance"},
         {33895, T, "ID", "ID Point"},
         {33896, T, "AREA", "Area"},
         {33976, T, "MOVE_UCS_ORIGIN", "Move Coordinate Origin"},
-        {34042, D, "", "Show current print area"},
-        {34045, D, "", "Show tiling grid for current printing"},
+        {34042, D, "", "Show current print area", [](DirectCommand& d) { d.Toggle(d.view.printAreaShown); }},
+        {34045, D, "", "Show tiling grid for current printing",
+         [](DirectCommand& d) {
+           d.view.tilingShown = !d.view.tilingShown;
+           if (d.view.tilingShown) d.view.printAreaShown = true;
+           d.Redraw();
+         }},
         {34046, T, "LAYOUT", "Modify current Printing layout"},
         {34061, T, "OPTIONS", "Options...."},
         {34071, T, "PROPERTY", "Properties...."},
-        {34073, D, "", "Remove background Image"},
-        {57603, D, "", "Save\tCtrl+S"},
-        {57604, D, "", "Save As..."},
-        {57606, D, "", "Print Setup..."},
-        {57607, D, "", "Print..."},
-        {57609, D, "", "Print Preview"},
-        {57670, D, "", ""},
-        {33693, D, "", "Show Main Toolbar"},
-        {33716, D, "", "Show Modify Toolbar"},
-        {33728, D, "", "Show Snap Toolbar"},
-        {33747, D, "", "Show Format Toolbar"},
-        {33692, D, "", "Customize Main Toolbar"},
-        {33717, D, "", "Customize Modify Toolbar"},
-        {33729, D, "", "Customize Snap Toolbar"},
-        {33748, D, "", "Customize Format Toolbar"},
+        {34073, D, "", "Remove background Image",
+         [](DirectCommand& d) {
+           d.drawing.ClearBackground();
+           d.Redraw();
+         }},
+        {57603, D, "", "Save\tCtrl+S", [](DirectCommand& d) { d.Call(d.hooks.save); }},
+        {57604, D, "", "Save As...", [](DirectCommand& d) { d.Call(d.hooks.saveAs); }},
+        {57606, D, "", "Print Setup...",
+         [](DirectCommand& d) {
+           d.Call(d.hooks.printSetup);
+           d.Redraw();
+         }},
+        {57607, D, "", "Print...", [](DirectCommand& d) { d.Call(d.hooks.print); }},
+        {57609, D, "", "Print Preview", [](DirectCommand& d) { d.Call(d.hooks.printPreview); }},
+        {57670, D, "", "",
+         [](DirectCommand& d) {
+           if (d.hooks.help)
+             d.hooks.help(d.Running() ? "::/ACR." + d.commands.lastCommandWord + ".htm" : std::string());
+         }},
+        {33693, D, "", "Show Main Toolbar", RunToolbar},
+        {33716, D, "", "Show Modify Toolbar", RunToolbar},
+        {33728, D, "", "Show Snap Toolbar", RunToolbar},
+        {33747, D, "", "Show Format Toolbar", RunToolbar},
+        {33692, D, "", "Customize Main Toolbar", RunToolbar},
+        {33717, D, "", "Customize Modify Toolbar", RunToolbar},
+        {33729, D, "", "Customize Snap Toolbar", RunToolbar},
+        {33748, D, "", "Customize Format Toolbar", RunToolbar},
     };
     std::sort(v.begin(), v.end(), [](const ViewCommand& a, const ViewCommand& b) { return a.id < b.id; });
     return v;
@@ -157,7 +289,7 @@ bool ViewCommandRunner::Run(int id, ViewKeys keys) {
       commands_.RunCommandText(command->word);
       break;
     case ViewHandOver::Direct:
-      RunDirect(id, keys);
+      RunDirect(*command, keys);
       break;
   }
   return true;
@@ -174,157 +306,10 @@ void ViewCommandRunner::ToggleSnapMode(int bit) {
   DraftingBarChanged();
 }
 
-void ViewCommandRunner::RunDirect(int id, ViewKeys keys) {
-  CCadDrawing& drawing = view_.GetViewDrawing();
-  const auto call = [](const std::function<void()>& f) {
-    if (f) f();
-  };
-  const auto redraw = [&] { view_.RedrawDrawing(false); };
-  const auto toggle = [&](bool& flag) {
-    flag = !flag;
-    redraw();
-  };
-  const auto zoomAtCursor = [&](double factor) { view_.ZoomByFactor(factor, true, view_.cursorX, view_.cursorY); };
-  const auto scroll = [&](ScrollCode code) { view_.OnScroll(code); };
-  const auto running = [&] { return commands_.commandCode != kCodeNone || commands_.state != 0; };
-
-  bool customise = false;
-  if (const int toolbar = ToolbarOfCommand(id, &customise)) {
-    if (hooks.toolbar) hooks.toolbar(toolbar, customise);
-    return;
-  }
-  switch (id) {
-    case 32807: view_.ZoomByFactor(1.5, false); break;
-    case 32808: view_.ZoomByFactor(0.666, false); break;
-    case 32810: redraw(); break;
-    case 32817: view_.ZoomExtentsOfDrawing(); break;
-    case 32859: call(hooks.closeWindow); break;
-    case 33142: {
-      const bool wasRunning = running();
-      if (wasRunning) commands_.BeginTransparentCommand();
-      commands_.commandCode = kCodeZoomWindow;
-      commands_.BeginCommandStep(1, tid::kZoomWindowFirstCorner, false);
-      view_.RedrawDrawing(!wasRunning);
-      break;
-    }
-    case 33143: toggle(view_.cadObjectsShown); break;
-    case 33153:
-      if (hooks.executeCommandLine) hooks.executeCommandLine();
-      else commands_.ExecuteCommandLine();
-      break;
-    case 33154:
-      if (hooks.cancelCommand) hooks.cancelCommand();
-      else commands_.CancelCommand(true);
-      break;
-    case 33155: call(hooks.exportDxf); break;
-    case 33156:
-      view_.SetGridShown(!view_.GridShown());
-      redraw();
-      break;
-    case 33158: ToggleSnapMode(kSnapVertex); break;
-    case 33159: ToggleSnapMode(kSnapMid); break;
-    case 33165: ToggleSnapMode(kSnapNearest); break;
-    case 33758: ToggleSnapMode(kSnapNode); break;
-    case 33788: ToggleSnapMode(kSnapEnd); break;
-    case 33166: {
-      ViewSnapSettings& s = view_.Snap();
-      s.objectSnapModes = view_.defaultSnapModes = 0;
-      s.gridSnapOn = s.polarOn = s.smartPolarOn = s.orthoOn = s.distanceSnapOn = 0;
-      commands_.rasterSnap = 0;
-      DraftingBarChanged();
-      break;
-    }
-    case 33174: call(hooks.backspace); break;
-    case 33175: keys.shift ? zoomAtCursor(0.91) : scroll(ScrollCode::LineLeft); break;
-    case 33176: keys.shift ? zoomAtCursor(1.1) : scroll(ScrollCode::LineUp); break;
-    case 33192: keys.shift ? zoomAtCursor(1.1) : scroll(ScrollCode::LineRight); break;
-    case 33193: keys.shift ? zoomAtCursor(0.91) : scroll(ScrollCode::LineDown); break;
-    case 33194:
-      if (keys.shift) zoomAtCursor(1.5);
-      else scroll(keys.control ? ScrollCode::PageLeft : ScrollCode::PageUp);
-      break;
-    case 33195:
-      if (keys.shift) zoomAtCursor(0.666);
-      else scroll(keys.control ? ScrollCode::PageRight : ScrollCode::PageDown);
-      break;
-    case 33196:
-      if (keys.control) view_.SetScrollPositions(0, view_.ScrollY(), true);
-      else scroll(ScrollCode::Top);
-      break;
-    case 33197:
-      if (keys.control) view_.SetScrollPositions(view_.ScrollWidth(), view_.ScrollY(), true);
-      else scroll(ScrollCode::Bottom);
-      break;
-    case 33198:
-      if (hooks.enlargeWorkingArea) hooks.enlargeWorkingArea(50.0);
-      view_.ZoomByFactor(1.5, false);
-      break;
-    case 33202: call(hooks.zoomToRasterResolution); break;
-    case 33206: toggle(view_.rasterShown); break;
-    case 33208: call(hooks.chooseRasterColour); break;
-    case 33210:
-      view_.ToggleMode(DraftingMode::GridSnap);
-      if (view_.Snap().gridSnapOn) commands_.rasterSnap = 0;
-      break;
-    case 33211:
-      view_.ToggleMode(DraftingMode::Polar);
-      view_.RedrawDrawing(true);
-      break;
-    case 33756:
-      view_.ToggleMode(DraftingMode::Ortho);
-      view_.RedrawDrawing(true);
-      break;
-    case 33882:
-      view_.ToggleMode(DraftingMode::SmartPolar);
-      view_.RedrawDrawing(true);
-      break;
-    case 33757:
-      view_.ToggleMode(DraftingMode::ObjectSnap);
-      break;
-    case 33682:
-      if (!view_.History().IsEmpty()) view_.ZoomPrevious();
-      break;
-    case 33683: drawing.synchroniseViews = drawing.synchroniseViews ? 0 : 1; break;
-    case 33742: call(hooks.colorsManager); break;
-    case 33749: call(hooks.layersManager); break;
-    case 33810:
-      view_.Snap().applyLineweights = view_.ApplyLineweights() ? 0 : 1;
-      DraftingBarChanged();
-      redraw();
-      break;
-    case 33818:
-      TheCadCamSettings().showCursorTooltip = TheCadCamSettings().showCursorTooltip ? 0 : 1;
-      redraw();
-      break;
-    case 33819:
-      call(hooks.toggleHatchRendering);
-      DraftingBarChanged();
-      redraw();
-      break;
-    case 33820: toggle(view_.originShown); break;
-    case 34042: toggle(view_.printAreaShown); break;
-    case 34045:
-      view_.tilingShown = !view_.tilingShown;
-      if (view_.tilingShown) view_.printAreaShown = true;
-      redraw();
-      break;
-    case 34073:
-      drawing.ClearBackground();
-      redraw();
-      break;
-    case 57606:
-      call(hooks.printSetup);
-      redraw();
-      break;
-    case 57603: call(hooks.save); break;
-    case 57604: call(hooks.saveAs); break;
-    case 57607: call(hooks.print); break;
-    case 57609: call(hooks.printPreview); break;
-    case 57670:
-      if (hooks.help) hooks.help(running() ? "::/ACR." + commands_.lastCommandWord + ".htm" : std::string());
-      break;
-    default: break;
-  }
+void ViewCommandRunner::RunDirect(const ViewCommand& command, ViewKeys keys) {
+  if (!command.run) return;
+  DirectCommand d{*this, view_, commands_, hooks, view_.GetViewDrawing(), keys, command.id};
+  command.run(d);
 }
 
 void ViewCommandRunner::State(int id, int& enabled, int& checked) const {

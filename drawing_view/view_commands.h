@@ -8,22 +8,33 @@
 #include <string>
 #include <vector>
 
+class CCadDrawing;
 class CDrawingView;
 
 namespace drawing_view {
 
 class CDrawingCommands;
+class ViewCommandRunner;
+struct DirectCommand;
+enum class ScrollCode;
 
 // How a command reaches the command line: as a keyword run at once, as a
 // word typed into the input and confirmed (echoed, kept in the history,
 // aliases apply), or not at all (the view does the work).
 enum class ViewHandOver { Word, TypedWord, Direct };
 
+struct ViewKeys {
+  bool shift = false;
+  bool control = false;
+};
+
+// One row of the view's command table: a Direct command carries what it does.
 struct ViewCommand {
   int id;
   ViewHandOver how;
   const char* word;  // empty for Direct
   const char* caption;  // the menu's text; empty for commands only keys send
+  void (*run)(DirectCommand& command) = nullptr;
 };
 
 // Every command the view answers, in id order.
@@ -32,11 +43,6 @@ const ViewCommand* FindViewCommand(int id);
 
 // The toolbar show and customise commands: toolbar id, or 0 for other ids.
 int ToolbarOfCommand(int id, bool* customise = nullptr);
-
-struct ViewKeys {
-  bool shift = false;
-  bool control = false;
-};
 
 // What the Direct commands need from the window around the view; an unset
 // hook makes its command do nothing.
@@ -87,12 +93,36 @@ class ViewCommandRunner {
   std::string rememberedInput;
 
  private:
-  void RunDirect(int id, ViewKeys keys);
+  friend struct DirectCommand;
+  void RunDirect(const ViewCommand& command, ViewKeys keys);
   void ToggleSnapMode(int bit);
   void DraftingBarChanged();
 
   CDrawingView& view_;
   CDrawingCommands& commands_;
+};
+
+// What a Direct command works on: the view, its command side, the window's
+// hooks and the keys held, with the steps the commands share.
+struct DirectCommand {
+  ViewCommandRunner& runner;
+  CDrawingView& view;
+  CDrawingCommands& commands;
+  ViewCommandHooks& hooks;
+  CCadDrawing& drawing;
+  ViewKeys keys;
+  int id;
+
+  static void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+  }
+  void Redraw();
+  void Toggle(bool& flag);
+  void ZoomAtCursor(double factor);
+  void Scroll(ScrollCode code);
+  bool Running() const;
+  void ToggleSnapMode(int bit) { runner.ToggleSnapMode(bit); }
+  void DraftingBarChanged() { runner.DraftingBarChanged(); }
 };
 
 }  // namespace drawing_view
