@@ -3,7 +3,7 @@
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_shell.h"
 
-CViewCad::CViewCad(CDocCad& document, drawing_view::CadViewHost& host)
+CViewCad::CViewCad(CDocCad& document, drawing_view::DrawingViewHost& host)
     : CDrawingView(document.Drawing(), document, host), cadDocument_(document) {
   cad_window::InstallCadShell();
   cadDocument_.AddView(this);

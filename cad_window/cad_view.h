@@ -8,7 +8,7 @@ class CDocCad;
 
 class CViewCad : public CDrawingView {
  public:
-  CViewCad(CDocCad& document, drawing_view::CadViewHost& host);
+  CViewCad(CDocCad& document, drawing_view::DrawingViewHost& host);
   ~CViewCad() override;
 
   CDocCad& Document() const { return cadDocument_; }

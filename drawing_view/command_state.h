@@ -1,5 +1,5 @@
 #pragma once
-// The enabled, checked and text state of the CAD view's menu and toolbar
+// The enabled, checked and text state of a drawing view's menu and toolbar
 // commands: a plain function of what the view shows, so menus, toolbars and
 // tests ask it alike.
 

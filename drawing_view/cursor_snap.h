@@ -1,5 +1,5 @@
 #pragma once
-// The snaps of a CAD view that work relative to the running command's base
+// The snaps of a drawing view that work relative to the running command's base
 // point (ortho, parallel, distance) and the snap to the dark lines of a
 // scanned background picture. Plain maths: the view feeds them its settings.
 

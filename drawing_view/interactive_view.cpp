@@ -48,11 +48,11 @@ bool& InteractiveFeedback() {
 }
 
 CDrawingView::CDrawingView(CCadDrawing& drawing, drawing_view::ViewDocument& document,
-                           drawing_view::CadViewHost& host)
+                           drawing_view::DrawingViewHost& host)
     : CDrawingScrollView(host),
       drawing_(drawing),
       document_(document),
-      cadHost_(host),
+      viewHost_(host),
       onScreen_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, kOnScreenCapacity)),
       referenceLines_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
       areaPreview_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
@@ -355,11 +355,11 @@ void CDrawingView::OnTimer(int timer) {
     // Stamped now, so that no second worker starts while this one runs.
     drawing.lastBackupTime = std::time(nullptr);
     drawing_view::ViewDocument* doc = &document_;
-    cadHost_.StartWorker([doc] { doc->BackupStep(); });
+    viewHost_.StartWorker([doc] { doc->BackupStep(); });
   }
   SearchForOSnap();
   if (timer == kTimerSlow && highlighted && highlighted->GetCurve()) {
-    cadHost_.DrawEntityNow(*highlighted, blinkCounter % 2 == 0 ? kBlinkRed : kBlinkGreen);
+    viewHost_.DrawEntityNow(*highlighted, blinkCounter % 2 == 0 ? kBlinkRed : kBlinkGreen);
     ++blinkCounter;
   }
 }

@@ -4,7 +4,7 @@
 // the view timer's work, selection by pick, rectangle and polygon, grips,
 // snaps and tracking, and the mouse input that drives the attached command
 // side. It sees a drawing, the view document and the shell; the window it
-// lives in is a CadViewHost.
+// lives in is a DrawingViewHost.
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +38,7 @@ class ViewDocument;
 class ViewShell;
 
 // What the CAD view asks of its window beyond the view core's needs.
-class CadViewHost : public ViewHost {
+class DrawingViewHost : public ViewHost {
  public:
   // Runs the work on a worker thread at the lowest priority.
   virtual void StartWorker(std::function<void()> work) = 0;
@@ -100,11 +100,11 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   // Grips are shown on at most this many entities after a window selection.
   static constexpr int kMostGripEntities = 10;
 
-  CDrawingView(CCadDrawing& drawing, drawing_view::ViewDocument& document, drawing_view::CadViewHost& host);
+  CDrawingView(CCadDrawing& drawing, drawing_view::ViewDocument& document, drawing_view::DrawingViewHost& host);
   ~CDrawingView() override;
 
   drawing_view::ViewDocument& Document() const { return document_; }
-  const drawing_view::CadViewHost& Host() const { return cadHost_; }
+  const drawing_view::DrawingViewHost& Host() const { return viewHost_; }
   CCadDrawing& GetViewDrawing() const { return drawing_; }
 
   // World window from the drawing's extents fitted to the client, the
@@ -297,7 +297,7 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
 
   CCadDrawing& drawing_;
   drawing_view::ViewDocument& document_;
-  drawing_view::CadViewHost& cadHost_;
+  drawing_view::DrawingViewHost& viewHost_;
   drawing_view::CDrawingCommands* commands_ = nullptr;
   ViewSnapSettings ownSwitches_;
   display::CSnapMarkerList markers_;

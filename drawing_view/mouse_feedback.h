@@ -1,5 +1,5 @@
 #pragma once
-// The decisions of the CAD view's mouse handlers that need no window: the
+// The decisions of a drawing view's mouse handlers that need no window: the
 // coordinate readout, the look of a dragged window, the scroll at the window
 // edges during a drag, the double-click test and the right-button menu's
 // items with the options of the current prompt.

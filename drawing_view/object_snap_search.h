@@ -1,5 +1,5 @@
 #pragma once
-// What the CAD view does with object snap while a command asks for a point:
+// What a drawing view does with object snap while a command asks for a point:
 // the timer's marker search over the entities on screen, the smart-tracking
 // guides through acquired points and the snap onto them, and the text and
 // reference lines shown beside the cursor. Plain C++ over the display

@@ -1,5 +1,5 @@
 #pragma once
-// The commands of a CAD view run on its drawing and ask its selection,
+// The commands of a drawing view run on its drawing and ask its selection,
 // zoom and scroll for what clicks need: the link between the view and the
 // one command state the frame owns.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The commands of the CAD view's menu, toolbars and keys: which command
+// The commands of a drawing view's menu, toolbars and keys: which command
 // word each one hands to the command line, and the display switches, zooms,
 // scrolls and snap switches the view answers itself. Plain C++: the menu
 // and the key map of view_menu.* only forward command ids here.

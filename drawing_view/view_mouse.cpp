@@ -535,10 +535,10 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   }
   if (!(drag && (left || middle))) return;
   EdgeScrollInput in;
-  cadHost_.WindowOnScreen(in.left, in.top, in.right, in.bottom);
+  viewHost_.WindowOnScreen(in.left, in.top, in.right, in.bottom);
   in.pointerX = in.left + pixelX;
   in.pointerY = in.top + pixelY;
-  in.scrollBarWidth = cadHost_.ScrollBarWidth();
+  in.scrollBarWidth = viewHost_.ScrollBarWidth();
   in.dx = dx;
   in.dy = dy;
   in.atRightmost = ScrollX() >= ScrollWidth() - ViewportWidth();
@@ -569,10 +569,10 @@ void CDrawingView::MouseMove(double x, double y, int pixelX, int pixelY, int key
       if (pressed && !captured) {
         captured = true;
         InteractiveFeedback() = false;
-        cadHost_.CaptureMouse(true);
+        viewHost_.CaptureMouse(true);
       } else if (!pressed && captured) {
         captured = false;
-        cadHost_.CaptureMouse(false);
+        viewHost_.CaptureMouse(false);
         InteractiveFeedback() = true;
       }
     }
@@ -602,7 +602,7 @@ void CDrawingView::MouseMove(double x, double y, int pixelX, int pixelY, int key
     statusText = CoordinateReadout(cursorPoint, c ? c->unitAbbreviation : std::string(),
                                    commands_ && commands_->pointPicked,
                                    commands_ ? commands_->pickedPoint : CPoint2D(), gripText);
-    cadHost_.ShowStatusText(statusText);
+    viewHost_.ShowStatusText(statusText);
   }
   UpdateCursorFeedback();
   syntheticMove = false;
@@ -654,7 +654,7 @@ void CDrawingView::ScrollLine(int scrollCode, int pixels) {
 void CDrawingView::OnLButtonDown(int keyFlags, int x, int y) {
   try {
     const double now = host_.NowSeconds();
-    const bool twice = IsDoubleClick((now - lastLeftPress) * 1000.0, cadHost_.DoubleClickMilliseconds(), x - pressX,
+    const bool twice = IsDoubleClick((now - lastLeftPress) * 1000.0, viewHost_.DoubleClickMilliseconds(), x - pressX,
                                      y - pressY);
     lastLeftPress = now;
     if (twice)
@@ -725,7 +725,7 @@ void CDrawingView::OnMButtonDown(int keyFlags, int x, int y) {
   lastDragY = y;
   if (commands_) commands_->dragTarget = 0;
   const double now = host_.NowSeconds();
-  if ((now - lastMiddlePress) * 1000.0 < cadHost_.DoubleClickMilliseconds()) OnMButtonDblClk(keyFlags, x, y);
+  if ((now - lastMiddlePress) * 1000.0 < viewHost_.DoubleClickMilliseconds()) OnMButtonDblClk(keyFlags, x, y);
   lastMiddlePress = now;
   if (commands_) commands_->BeginMiddlePan();
 }
@@ -784,7 +784,7 @@ void CDrawingView::ShowContextMenu(int x, int y) {
   {
     const ScopedFeedbackOff noFeedback;
     menuOpen = true;
-    chosen = cadHost_.TrackMenu(BuildContextMenuItems(options, state), x, y);
+    chosen = viewHost_.TrackMenu(BuildContextMenuItems(options, state), x, y);
     menuOpen = false;
   }
   host_.RepaintNow();

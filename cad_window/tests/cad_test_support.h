@@ -19,7 +19,7 @@
 
 namespace cad_window::testing {
 
-using drawing_view::CadViewHost;
+using drawing_view::DrawingViewHost;
 using drawing_view::testing::FakeHost;
 using drawing_view::testing::ScopedProgramIni;
 
@@ -32,7 +32,7 @@ inline void ShowSquare(CViewCad& view) {
 }
 
 // A view of a new drawing, 405 pixels square.
-inline std::unique_ptr<CViewCad> MakeTestView(CDocCad& doc, CadViewHost& host) {
+inline std::unique_ptr<CViewCad> MakeTestView(CDocCad& doc, DrawingViewHost& host) {
   doc.OnNewDocument();
   auto view = std::make_unique<CViewCad>(doc, host);
   view->SetViewportSize(405, 405);

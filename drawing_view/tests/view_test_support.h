@@ -12,7 +12,7 @@
 
 namespace drawing_view::testing {
 
-class FakeHost : public CadViewHost {
+class FakeHost : public DrawingViewHost {
  public:
   void RepaintNow() override { ++repaints; }
   void InvalidateDrawing() override { ++invalidations; }

@@ -1,5 +1,5 @@
 #pragma once
-// The command line below the drawing of a CAD window: the lines shown so far
+// The command line below the drawing of a drawing window: the lines shown so far
 // and the line being typed. Colours and font follow the CAD settings. The
 // text it shows is kept by the view's commands (CommandLineText).
 

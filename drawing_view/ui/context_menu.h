@@ -1,5 +1,5 @@
 #pragma once
-// The right-button menu of the CAD view as a Qt menu: every item an action
+// The right-button menu of a drawing view as a Qt menu: every item an action
 // named "id<command>", the prompt's options first.
 
 #include <QPoint>

@@ -1,5 +1,5 @@
 #pragma once
-// The CAD view's menus and keys as Qt sees them: menus whose actions are
+// The drawing view's menus and keys as Qt sees them: menus whose actions are
 // named "id<command>" and hand their command id on, and the keys the view
 // turns into command ids.
 

@@ -14,10 +14,10 @@
 
 #include "drawing_view/interactive_view.h"
 
-class CDrawingViewWidget : public QAbstractScrollArea, public drawing_view::CadViewHost {
+class CDrawingViewWidget : public QAbstractScrollArea, public drawing_view::DrawingViewHost {
   Q_OBJECT
  public:
-  using ViewFactory = std::function<std::unique_ptr<CDrawingView>(drawing_view::CadViewHost& host)>;
+  using ViewFactory = std::function<std::unique_ptr<CDrawingView>(drawing_view::DrawingViewHost& host)>;
   explicit CDrawingViewWidget(const ViewFactory& makeView, QWidget* parent = nullptr);
   ~CDrawingViewWidget() override;
 
