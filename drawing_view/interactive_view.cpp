@@ -243,7 +243,7 @@ constexpr ColorRef kSnapMarkerColour = 0x00FFFF;
 
 void CDrawingView::DisegnaElementiDinamici(display::Painter& painter) {
   // A held button switches the feedback off too, yet what it drags stays shown.
-  if (!InteractiveFeedback() && !captured) return;
+  if (!InteractiveFeedback() && !gesture.captured) return;
   painter.Save();
   const ColorRef contrast = display::ComputeBackgroundColours(PaintBackground()).contrast;
   {
@@ -340,11 +340,11 @@ void CDrawingView::OnTimer(int timer) {
     pendingRedraw_ = false;
     host_.RepaintNow();
   }
-  if (pointerReplayPending) {
+  if (gesture.pointerReplayPending) {
     // The drawing moved under a still pointer: the cursor point follows it.
-    pointerReplayPending = false;
-    syntheticMove = true;
-    OnMouseMove(leftDown ? drawing_view::kKeyLeftButton : 0, cursorX, cursorY);
+    gesture.pointerReplayPending = false;
+    gesture.syntheticMove = true;
+    OnMouseMove(gesture.leftDown ? drawing_view::kKeyLeftButton : 0, cursorX, cursorY);
   }
   FeedZoomHistory();
   OnViewTimerTick();
@@ -409,8 +409,8 @@ int CDrawingView::SelezionaEx(const CPoint2D& point, bool toggle, int mode, int3
   if (segment) *segment = segments[chosen];
   if (foot) *foot = feet[chosen];
   CQvxCurve::SelectEntity(*e, !(toggle && e->IsSelected()), mode);
-  if (vertexStretchArmed && !e->IsSelected()) selectedVertices.RemoveEntity(e->GetId());
-  if (vertexSelectionMode) DropStaleVertices();
+  if (selection.vertexStretchArmed && !e->IsSelected()) selection.selectedVertices.RemoveEntity(e->GetId());
+  if (selection.vertexSelectionMode) DropStaleVertices();
   highlighted.reset();
   return 1;
 }
@@ -438,14 +438,14 @@ void CDrawingView::Seleziona(const CPoint2D& first, const CPoint2D& second, bool
   if (!c) return;
   CRectD r;
   r.Set(first, second);
-  if (vertexSelectionMode) {
+  if (selection.vertexSelectionMode) {
     c->SelectInRectangle(r, true, toggle, mode);
     c->LimitGrips(kMostGripEntities);
     for (int i = 0; i < c->GetCount(); ++i) {
       const CQvxCurve* e = c->GetAt(i);
       const CRectD ex = e->GetExtents();
       if (TakesVertices(*c, *e) && r.Intersects(ex.left, ex.top, ex.right, ex.bottom))
-        display::SelectCharacteristicPointsInRect(*e, r, toggle, selectedVertices);
+        display::SelectCharacteristicPointsInRect(*e, r, toggle, selection.selectedVertices);
     }
     DropStaleVertices();
     return;
@@ -467,9 +467,9 @@ bool CDrawingView::TakesVertices(const CQvxCurves& c, const CQvxCurve& e) const 
 void CDrawingView::DropStaleVertices() {
   // Records of entities that went away or were selected whole are of no use.
   const CQvxCurves* c = GetViewDrawing().GetCollection();
-  for (int i = selectedVertices.GetCount() - 1; i >= 0; --i) {
-    const CQvxCurve* e = c ? c->FindById(selectedVertices.GetAt(i).entityId) : nullptr;
-    if (!e || e->IsErased() || e->IsSelected()) selectedVertices.RemoveAt(i);
+  for (int i = selection.selectedVertices.GetCount() - 1; i >= 0; --i) {
+    const CQvxCurve* e = c ? c->FindById(selection.selectedVertices.GetAt(i).entityId) : nullptr;
+    if (!e || e->IsErased() || e->IsSelected()) selection.selectedVertices.RemoveAt(i);
   }
 }
 
@@ -481,7 +481,7 @@ void CDrawingView::SelezionaPoligonaleVertici() {
   SelectByPolygon([&](const CQvxCurve& e, const CQvxCurve& outline, const CRectD& box) {
     const CRectD ex = e.GetExtents();
     if (TakesVertices(*c, e) && box.Intersects(ex.left, ex.top, ex.right, ex.bottom))
-      display::CollectGripsInside(e, outline, toggle, selectedVertices);
+      display::CollectGripsInside(e, outline, toggle, selection.selectedVertices);
     return false;
   });
   DropStaleVertices();
@@ -490,10 +490,10 @@ void CDrawingView::SelezionaPoligonaleVertici() {
 }
 
 void CDrawingView::SelezionaPoligonale() {
-  if (vertexSelectionMode) {
+  if (selection.vertexSelectionMode) {
     SelezionaPoligonaleDentro();
     SelezionaPoligonaleVertici();
-  } else if (polygonCrossing)
+  } else if (selection.polygonCrossing)
     SelezionaPoligonaleCross();
   else
     SelezionaPoligonaleDentro();
@@ -503,9 +503,9 @@ void CDrawingView::SelezionaPoligonale() {
 void CDrawingView::SelectByPolygon(const std::function<bool(const CQvxCurve& entity, const CQvxCurve& outline,
                                                          const CRectD& box)>& qualifies) {
   CQvxCurves* c = GetViewDrawing().GetCollection();
-  if (!c || polygonPoints.size() < 4) return;
+  if (!c || selection.polygonPoints.size() < 4) return;
   CRectD box;
-  const auto outline = ClosedOutline(polygonPoints, box);
+  const auto outline = ClosedOutline(selection.polygonPoints, box);
   const bool toggle = host_.ShiftDown();
   for (int i = 0; i < c->GetCount(); ++i) {
     CQvxCurve* e = c->GetAt(i);

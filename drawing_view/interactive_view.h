@@ -182,10 +182,13 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
     bool snappedToPoint = false;
     CPoint2D snappedPoint;
   } snapResult;
-  bool deferredTangent = false, deferredPerpendicular = false;
-  // The object and the point of the deferred marker that snapped.
-  int32_t deferredObjectId = 0;
-  CPoint2D deferredMarkerPoint;
+  // A tangent or perpendicular start waiting for the cursor, with the
+  // object and the point of the marker that snapped.
+  struct DeferredSnap {
+    bool deferredTangent = false, deferredPerpendicular = false;
+    int32_t deferredObjectId = 0;
+    CPoint2D deferredMarkerPoint;
+  } deferredSnap;
   // A deferred tangent or perpendicular start follows the cursor: the start
   // becomes the touching point or the foot seen from the cursor.
   void ApplyDeferredSnap();
@@ -199,25 +202,25 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   void ResetDynamicElements();
   std::string statusText;
 
-  // Grips and vertices of the last click.
-  display::GripHits gripHits;
-  display::SelectedVertexArray selectedVertices;
-  bool vertexSelectionMode = false, vertexStretchArmed = false;
   CQvxCurves& VertexStretchPreview() { return *vertexStretchPreview_; }
-  std::vector<int32_t> draggedIds;
+  // The mouse gesture under way: the presses and their times, the drag and
+  // pan positions, what the press hit, and the moves replayed at the pointer.
+  struct Gesture {
+    bool captured = false, leftDown = false;
+    bool syntheticMove = false;
+    // Set by a line scroll: the next timer tick replays a move at the pointer.
+    bool pointerReplayPending = false;
+    int pressX = 0, pressY = 0;
+    int lastDragX = 0, lastDragY = 0;
+    CPoint2D lastDragPoint, grabPoint;
+    int hitResult = 1;
+    double lastLeftPress = -1e9, lastMiddlePress = -1e9, lastRightPress = -1e9;
+    int lastMoveX = -100, lastMoveY = -100;
+    std::vector<int32_t> draggedIds;
+  } gesture;
   // Option letters of the items of the last context menu.
   std::vector<std::string> optionLetters;
   bool menuOpen = false;
-  bool syntheticMove = false;
-  // Set by a line scroll: the next timer tick replays a move at the pointer.
-  bool pointerReplayPending = false;
-  bool captured = false;
-  int lastDragX = 0, lastDragY = 0;
-  CPoint2D lastDragPoint, grabPoint;
-  int hitResult = 1;
-  double lastLeftPress = -1e9, lastMiddlePress = -1e9, lastRightPress = -1e9;
-  int lastMoveX = -100, lastMoveY = -100;
-  bool leftDown = false;
 
   // Selection.
   int SelezionaEx(const CPoint2D& point, bool toggle, int mode, int32_t* id = nullptr, int* segment = nullptr,
@@ -230,8 +233,15 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   // Picks among several entities under a click: the index chosen, or -1
   // when cancelled. The widget sets the single-object dialog; unset, the first is taken.
   std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds)> chooseSingleObject;
-  std::vector<CPoint2D> polygonPoints;  // closed by repeating the first
-  bool polygonCrossing = false;
+  // What selecting holds: the grips and vertices of the last click, the
+  // vertex modes, and the polygon of a polygon selection.
+  struct Selection {
+    display::GripHits gripHits;
+    display::SelectedVertexArray selectedVertices;
+    bool vertexSelectionMode = false, vertexStretchArmed = false;
+    std::vector<CPoint2D> polygonPoints;  // closed by repeating the first
+    bool polygonCrossing = false;
+  } selection;
 
   // Drafting modes.
   bool IsModeOn(drawing_view::DraftingMode mode) const override;
@@ -257,7 +267,6 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   CPoint2D cursorPoint;
   int cursorX = 0, cursorY = 0;
   bool cursorInside = false;
-  int pressX = 0, pressY = 0;
   // A state of the running command takes points.
   bool PointExpected() const;
 

@@ -12,7 +12,7 @@ void ViewCommandHost::Redraw(bool now) { view_.RedrawDrawing(now); }
 
 void ViewCommandHost::RefreshCursorFeedback() {
   // A replayed move at the cursor with unknown pixels shows the new state.
-  view_.syntheticMove = true;
+  view_.gesture.syntheticMove = true;
   int x = 0, y = 0;
   view_.WorldToClient(view_.cursorPoint.x, view_.cursorPoint.y, x, y);
   view_.MouseMove(view_.cursorPoint.x, view_.cursorPoint.y, x, y, 0, false);
@@ -27,27 +27,27 @@ void ViewCommandHost::WindowSelect(const CPoint2D& first, const CPoint2D& second
 }
 
 void ViewCommandHost::PolygonSelect(const std::vector<CPoint2D>& polygon, bool crossing) {
-  view_.polygonPoints = polygon;
-  view_.polygonCrossing = crossing;
+  view_.selection.polygonPoints = polygon;
+  view_.selection.polygonCrossing = crossing;
   view_.SelezionaPoligonale();
 }
 
 void ViewCommandHost::ZoomToWindow(const CRectD& area) { view_.ZoomWindow(area); }
 
 void ViewCommandHost::FinishPan(int pixelX, int pixelY) {
-  view_.ScrollBy(view_.lastDragX - pixelX, view_.lastDragY - pixelY);
+  view_.ScrollBy(view_.gesture.lastDragX - pixelX, view_.gesture.lastDragY - pixelY);
 }
 
 int ViewCommandHost::FinishGripDrag(const CPoint2D& point) {
   CDrawingCommands* commands = view_.Commands();
-  return commands ? MoveHeldGrips(Drawing(), view_.gripHits, commands->MovingCopies(), point) : 0;
+  return commands ? MoveHeldGrips(Drawing(), view_.selection.gripHits, commands->MovingCopies(), point) : 0;
 }
 
-bool ViewCommandHost::VertexStretchArmed() const { return view_.vertexStretchArmed; }
+bool ViewCommandHost::VertexStretchArmed() const { return view_.selection.vertexStretchArmed; }
 
 int ViewCommandHost::StretchSelectedVertices(double dx, double dy) {
   view_.VertexStretchPreview().RemoveAll();
-  return drawing_view::StretchSelectedVertices(Drawing(), view_.selectedVertices, dx, dy);
+  return drawing_view::StretchSelectedVertices(Drawing(), view_.selection.selectedVertices, dx, dy);
 }
 
 void ViewCommandHost::RenewTracking(const CPoint2D& picked, int stage, double lastSegmentAngle, bool clear) {

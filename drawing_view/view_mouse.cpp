@@ -56,7 +56,7 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
   const CadCamSettings& s = TheCadCamSettings();
   const int dragTarget = commands_ ? commands_->dragTarget : 0;
   const bool dragStarted =
-      leftDown && (dragTarget != 0 || std::abs(x - pressX) >= kDragPixels || std::abs(y - pressY) >= kDragPixels);
+      gesture.leftDown && (dragTarget != 0 || std::abs(x - gesture.pressX) >= kDragPixels || std::abs(y - gesture.pressY) >= kDragPixels);
   double pickBox = PixelsToWorld(s.pickBoxSizePixel + 1);
   if (host_.ControlDown()) pickBox *= std::max(1, s.magnifyFactor);
   const double markerSize = PixelsToWorld(s.autosnapmarkerSizePixel);
@@ -74,10 +74,10 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
       markerSnapped = true;
       snapResult.snapType = static_cast<uint32_t>(type);
       if (update) {
-        deferredTangent = type == display::SnapMode::kDeferredTangent;
-        deferredPerpendicular = type == display::SnapMode::kDeferredPerpendicular;
-        deferredObjectId = owner;
-        deferredMarkerPoint = point;
+        deferredSnap.deferredTangent = type == display::SnapMode::kDeferredTangent;
+        deferredSnap.deferredPerpendicular = type == display::SnapMode::kDeferredPerpendicular;
+        deferredSnap.deferredObjectId = owner;
+        deferredSnap.deferredMarkerPoint = point;
         markers_.DeleteAll();
       }
     }
@@ -133,8 +133,8 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
     snapResult.snappedToPoint = true;
     snapResult.snappedPoint = point;
   }
-  for (int i = 0; i < selectedVertices.GetCount(); ++i) {
-    const CPoint2D& g = selectedVertices.GetAt(i).position;
+  for (int i = 0; i < selection.selectedVertices.GetCount(); ++i) {
+    const CPoint2D& g = selection.selectedVertices.GetAt(i).position;
     if (Distance(g, point) < pickBox) {
       point = g;
       snapResult.snappedToPoint = true;
@@ -211,7 +211,7 @@ void CDrawingView::SearchForOSnap() {
     search.viewRect = GetCurrentViewRect();
     if (SearchForOSnap_Run(search)) {
       // A replayed move re-snaps the cursor to what was found.
-      syntheticMove = true;
+      gesture.syntheticMove = true;
       OnMouseMove(0, cursorX, cursorY);
     }
     if (markers_.IsChanged()) {
@@ -245,8 +245,8 @@ void CDrawingView::UpdateCursorFeedback() {
   in.tip.lastPoint = commands_->lastPoint;
   in.tip.cursor = cursorPoint;
   in.tip.snapType = snapResult.snapType;
-  in.tip.deferredPerpendicular = deferredPerpendicular;
-  in.tip.deferredTangent = deferredTangent;
+  in.tip.deferredPerpendicular = deferredSnap.deferredPerpendicular;
+  in.tip.deferredTangent = deferredSnap.deferredTangent;
   in.tip.ortho = snapResult.ortho;
   in.tip.polar = snapResult.polar;
   in.tip.smartPolar = snapResult.smartPolar;
@@ -269,7 +269,7 @@ void CDrawingView::UpdateCursorFeedback() {
 void CDrawingView::RefreshBlinkCandidate(int x, int y) {
   const CadCamSettings& s = TheCadCamSettings();
   if (s.blinkUnderSelection) {
-    const bool fast = std::abs(x - lastMoveX) >= 3 && std::abs(y - lastMoveY) >= 3;
+    const bool fast = std::abs(x - gesture.lastMoveX) >= 3 && std::abs(y - gesture.lastMoveY) >= 3;
     CQvxCurves* c = GetViewDrawing().GetCollection();
     if (PointExpected() || fast || !c) {
       highlighted.reset();
@@ -284,8 +284,8 @@ void CDrawingView::RefreshBlinkCandidate(int x, int y) {
       blinkCounter = 0;
     }
   }
-  lastMoveX = x;
-  lastMoveY = y;
+  gesture.lastMoveX = x;
+  gesture.lastMoveY = y;
 }
 
 void CDrawingView::OnMouse(const MouseEvent& e) {
@@ -332,7 +332,7 @@ void CDrawingView::OnMouseMove(int keyFlags, int x, int y) {
       box->MakeRectangle(CPoint2D(std::min(first.x, cursorPoint.x), std::min(first.y, cursorPoint.y)),
                          std::fabs(cursorPoint.x - first.x), std::fabs(cursorPoint.y - first.y), 0, 0);
       if (windowRectangle_->MakeRegion(*box, false, false, 0)) {
-        const WindowLook look = WindowRectangleLook(vertexSelectionMode,
+        const WindowLook look = WindowRectangleLook(selection.vertexSelectionMode,
                                                     commands_->commandCode == kCodeSelectionWindow, cursorPoint.x,
                                                     first.x);
         windowRectangle_->SetRegionFillColor(static_cast<int16_t>(look.fillColour));
@@ -449,7 +449,7 @@ void CDrawingView::StateFeedback(const CPoint2D& cursor) {
       closed->AddVertex(cursor);
       closed->AddVertex(c.polygonVertices.front());
       if (polygonFill_->MakeRegion(*closed, false, false, 0)) {
-        const WindowLook look = PolygonFillLook(vertexSelectionMode, c.windowPolygon);
+        const WindowLook look = PolygonFillLook(selection.vertexSelectionMode, c.windowPolygon);
         polygonFill_->SetRegionFillColor(static_cast<int16_t>(look.fillColour));
         polygonFill_->SetRegionTransparency(static_cast<uint8_t>(look.transparency));
         polygonFill_->SetColor(look.colour);
@@ -486,25 +486,25 @@ void CDrawingView::StateFeedback(const CPoint2D& cursor) {
 void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag, std::string& gripText) {
   CDrawingCommands& c = *commands_;
   const bool left = keyFlags & kKeyLeftButton, middle = keyFlags & kKeyMiddleButton;
-  const int dx = lastDragX - pixelX, dy = lastDragY - pixelY;
+  const int dx = gesture.lastDragX - pixelX, dy = gesture.lastDragY - pixelY;
   if (c.dragTarget == 1) {
     if (drag && left) {
       if (c.commandCode != kCodeDragSelection) c.panSavedCode = c.commandCode;
       c.commandCode = kCodeDragSelection;
       ForEach(c.MovingCopies(), [&](CQvxCurve& e) {
-        drawing::TranslateEntity(e, cursorPoint.x - lastDragPoint.x, cursorPoint.y - lastDragPoint.y);
+        drawing::TranslateEntity(e, cursorPoint.x - gesture.lastDragPoint.x, cursorPoint.y - gesture.lastDragPoint.y);
       });
-      rubberLine_->MakeSegment(grabPoint, cursorPoint, drawing::kKindLine);
+      rubberLine_->MakeSegment(gesture.grabPoint, cursorPoint, drawing::kKindLine);
       c.pointStage = 3;
-      lastDragX = pixelX;
-      lastDragY = pixelY;
-      lastDragPoint = cursorPoint;
+      gesture.lastDragX = pixelX;
+      gesture.lastDragY = pixelY;
+      gesture.lastDragPoint = cursorPoint;
     } else if (!left) {
       c.dragTarget = 0;
     }
     return;
   }
-  if (c.dragTarget == 2 && !vertexStretchArmed) {
+  if (c.dragTarget == 2 && !selection.vertexStretchArmed) {
     if (!left) return;
     if (c.commandCode != kCodeGripDrag && c.commandCode != kCodeGripArmed) {
       c.panSavedCode = c.commandCode;
@@ -524,13 +524,13 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
                           characteristic ? -1 : list.indices[i], nullptr, out);
       }
     };
-    reshape(gripHits.characteristic, true);
-    reshape(gripHits.grips, false);
+    reshape(selection.gripHits.characteristic, true);
+    reshape(selection.gripHits.grips, false);
     rubberLine_->MakeSegment(c.lastPoint, cursorPoint, drawing::kKindLine);
     c.pointStage = 3;
-    lastDragX = pixelX;
-    lastDragY = pixelY;
-    lastDragPoint = cursorPoint;
+    gesture.lastDragX = pixelX;
+    gesture.lastDragY = pixelY;
+    gesture.lastDragPoint = cursorPoint;
     return;
   }
   if (!(drag && (left || middle))) return;
@@ -553,8 +553,8 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
     c.commandCode = CDrawingCommands::kCodePan;
     ScrollBy(ScrollWidth() > ViewportWidth() ? dx : 0, ScrollHeight() > ViewportHeight() ? dy : 0);
   }
-  lastDragX = pixelX;
-  lastDragY = pixelY;
+  gesture.lastDragX = pixelX;
+  gesture.lastDragY = pixelY;
   if (!panning) {
     panning = true;
     panTime = host_.NowSeconds();
@@ -565,13 +565,13 @@ void CDrawingView::MouseMove(double x, double y, int pixelX, int pixelY, int key
   const bool pressed = (keyFlags & (kKeyLeftButton | kKeyMiddleButton)) || drag;
   std::string gripText;
   try {
-    if (!syntheticMove) {
-      if (pressed && !captured) {
-        captured = true;
+    if (!gesture.syntheticMove) {
+      if (pressed && !gesture.captured) {
+        gesture.captured = true;
         InteractiveFeedback() = false;
         viewHost_.CaptureMouse(true);
-      } else if (!pressed && captured) {
-        captured = false;
+      } else if (!pressed && gesture.captured) {
+        gesture.captured = false;
         viewHost_.CaptureMouse(false);
         InteractiveFeedback() = true;
       }
@@ -580,7 +580,7 @@ void CDrawingView::MouseMove(double x, double y, int pixelX, int pixelY, int key
     if (commands_) {
       ApplyDeferredSnap();
       StateFeedback(cursorPoint);
-      if ((commands_->pickedOnce || (keyFlags & kKeyMiddleButton)) && !syntheticMove)
+      if ((commands_->pickedOnce || (keyFlags & kKeyMiddleButton)) && !gesture.syntheticMove)
         DragsAndPans(pixelX, pixelY, keyFlags, drag, gripText);
       for (int i = markers_.GetCount() - 1; i >= 0; --i) {
         const display::CSnapMarker& m = markers_.GetAt(i);
@@ -605,18 +605,18 @@ void CDrawingView::MouseMove(double x, double y, int pixelX, int pixelY, int key
     viewHost_.ShowStatusText(statusText);
   }
   UpdateCursorFeedback();
-  syntheticMove = false;
+  gesture.syntheticMove = false;
   host_.RepaintNow();
 }
 
 void CDrawingView::ApplyDeferredSnap() {
-  if (!commands_ || (!deferredTangent && !deferredPerpendicular)) return;
+  if (!commands_ || (!deferredSnap.deferredTangent && !deferredSnap.deferredPerpendicular)) return;
   const CQvxCurves* c = GetViewDrawing().GetCollection();
-  const CQvxCurve* e = c ? c->FindById(deferredObjectId) : nullptr;
+  const CQvxCurve* e = c ? c->FindById(deferredSnap.deferredObjectId) : nullptr;
   if (!e) return;
   CPoint2D start;
-  if (deferredPerpendicular) {
-    if (!e->PerpendicularPoints(cursorPoint.x, cursorPoint.y, deferredMarkerPoint.x, deferredMarkerPoint.y, start.x,
+  if (deferredSnap.deferredPerpendicular) {
+    if (!e->PerpendicularPoints(cursorPoint.x, cursorPoint.y, deferredSnap.deferredMarkerPoint.x, deferredSnap.deferredMarkerPoint.y, start.x,
                                 start.y))
       return;
   } else {
@@ -628,16 +628,16 @@ void CDrawingView::ApplyDeferredSnap() {
     if (!drawing::QueryArcCurve(e->GetDisplayCurve(), &centre, &radius, nullptr, nullptr, nullptr) ||
         !drawing::TangentPointsFromPoint(cursorPoint.x, cursorPoint.y, centre.x, centre.y, radius, t1, t2))
       return;
-    start = Distance(t1, deferredMarkerPoint) <= Distance(t2, deferredMarkerPoint) ? t1 : t2;
+    start = Distance(t1, deferredSnap.deferredMarkerPoint) <= Distance(t2, deferredSnap.deferredMarkerPoint) ? t1 : t2;
   }
-  commands_->previousPoint = commands_->lastPoint = deferredMarkerPoint = start;
+  commands_->previousPoint = commands_->lastPoint = deferredSnap.deferredMarkerPoint = start;
   tracking_.RemoveAll();
 }
 
 void CDrawingView::ScrollLine(int scrollCode, int pixels) {
   try {
     ClearAtExtents();
-    pointerReplayPending = true;
+    gesture.pointerReplayPending = true;
     const int step = std::abs(pixels);
     const int h = scrollCode & 0xFF, v = (scrollCode >> 8) & 0xFF;
     if (h == 0x01) ScrollBy(step, 0);
@@ -654,9 +654,9 @@ void CDrawingView::ScrollLine(int scrollCode, int pixels) {
 void CDrawingView::OnLButtonDown(int keyFlags, int x, int y) {
   try {
     const double now = host_.NowSeconds();
-    const bool twice = IsDoubleClick((now - lastLeftPress) * 1000.0, viewHost_.DoubleClickMilliseconds(), x - pressX,
-                                     y - pressY);
-    lastLeftPress = now;
+    const bool twice = IsDoubleClick((now - gesture.lastLeftPress) * 1000.0, viewHost_.DoubleClickMilliseconds(), x - gesture.pressX,
+                                     y - gesture.pressY);
+    gesture.lastLeftPress = now;
     if (twice)
       OnLButtonDblClk(keyFlags, x, y);
     else
@@ -674,12 +674,12 @@ void CDrawingView::OnLButtonDown(int keyFlags, int x, int y) {
 void CDrawingView::LButtonDown(int keyFlags, int x, int y) {
   (void)keyFlags;
   try {
-    leftDown = true;
-    pressX = lastDragX = x;
-    pressY = lastDragY = y;
+    gesture.leftDown = true;
+    gesture.pressX = gesture.lastDragX = x;
+    gesture.pressY = gesture.lastDragY = y;
     if (!commands_) return;
     snapResult.snappedToPoint = false;
-    deferredTangent = deferredPerpendicular = false;
+    deferredSnap.deferredTangent = deferredSnap.deferredPerpendicular = false;
     commands_->keepLastPoint = false;
     commands_->clickArmed = true;
     CPoint2D p;
@@ -687,10 +687,10 @@ void CDrawingView::LButtonDown(int keyFlags, int x, int y) {
     cursorPoint = p;
     int cx = 0, cy = 0;
     WorldToClient(cursorPoint.x, cursorPoint.y, cx, cy);
-    hitResult = TrovaCosaHoCliccato(cx, cy);
-    if (hitResult != 0) {
+    gesture.hitResult = TrovaCosaHoCliccato(cx, cy);
+    if (gesture.hitResult != 0) {
       commands_->SetPickedPoint(cursorPoint.x, cursorPoint.y);
-      lastDragPoint = grabPoint = cursorPoint;
+      gesture.lastDragPoint = gesture.grabPoint = cursorPoint;
     }
   } catch (const std::exception& e) {
     if (commands_) commands_->ReportException("CViewCad::LButtonDown", e);
@@ -699,7 +699,7 @@ void CDrawingView::LButtonDown(int keyFlags, int x, int y) {
 
 void CDrawingView::OnLButtonUp(int keyFlags, int x, int y) {
   try {
-    if (commands_ && commands_->pickedOnce && hitResult != 0) {
+    if (commands_ && commands_->pickedOnce && gesture.hitResult != 0) {
       CPoint2D p;
       const bool drag = ComputeCursorPoint(x, y, p, true) && commands_->commandCode >= CDrawingCommands::kCodePan &&
                         commands_->commandCode <= kCodeGripDrag;
@@ -709,8 +709,8 @@ void CDrawingView::OnLButtonUp(int keyFlags, int x, int y) {
   } catch (const std::exception& e) {
     if (commands_) commands_->ReportException("CViewCad::LButtonUp", e);
   }
-  leftDown = false;
-  hitResult = 1;
+  gesture.leftDown = false;
+  gesture.hitResult = 1;
   panning = false;
   if (commands_) commands_->clickArmed = false;
 }
@@ -721,20 +721,20 @@ void CDrawingView::OnLButtonDblClk(int keyFlags, int x, int y) {
 }
 
 void CDrawingView::OnMButtonDown(int keyFlags, int x, int y) {
-  lastDragX = x;
-  lastDragY = y;
+  gesture.lastDragX = x;
+  gesture.lastDragY = y;
   if (commands_) commands_->dragTarget = 0;
   const double now = host_.NowSeconds();
-  if ((now - lastMiddlePress) * 1000.0 < viewHost_.DoubleClickMilliseconds()) OnMButtonDblClk(keyFlags, x, y);
-  lastMiddlePress = now;
+  if ((now - gesture.lastMiddlePress) * 1000.0 < viewHost_.DoubleClickMilliseconds()) OnMButtonDblClk(keyFlags, x, y);
+  gesture.lastMiddlePress = now;
   if (commands_) commands_->BeginMiddlePan();
 }
 
 void CDrawingView::OnMButtonUp(int keyFlags, int x, int y) {
   (void)keyFlags;
-  const bool panned = lastDragX != x || lastDragY != y || (commands_ && commands_->commandCode == CDrawingCommands::kCodePan &&
+  const bool panned = gesture.lastDragX != x || gesture.lastDragY != y || (commands_ && commands_->commandCode == CDrawingCommands::kCodePan &&
                                                            panning);
-  ScrollBy(lastDragX - x, lastDragY - y);
+  ScrollBy(gesture.lastDragX - x, gesture.lastDragY - y);
   // A middle click without a pan leaves the running command as it was.
   if (commands_) commands_->EndMiddlePan(panned);
   panning = false;
@@ -749,13 +749,13 @@ void CDrawingView::OnMButtonDblClk(int keyFlags, int x, int y) {
 
 void CDrawingView::OnRButtonDown(int keyFlags, int x, int y) {
   (void)keyFlags, (void)x, (void)y;
-  lastRightPress = host_.NowSeconds();
+  gesture.lastRightPress = host_.NowSeconds();
 }
 
 void CDrawingView::OnRButtonUp(int keyFlags, int x, int y) {
   try {
     const CadCamSettings& s = TheCadCamSettings();
-    const double heldMs = (host_.NowSeconds() - lastRightPress) * 1000.0;
+    const double heldMs = (host_.NowSeconds() - gesture.lastRightPress) * 1000.0;
     if (s.rightClickEnter && heldMs <= s.popupMenuDelayMs && !(keyFlags & kKeyShift)) {
       OnMenuCommand(33153);
       return;
@@ -817,37 +817,37 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
     const double pick = PickAperture(host_.ControlDown());
     const double grip = PixelsToWorld(s.gripSizePixel);
     double gx = 0, gy = 0;
-    display::CollectGripHits(*drawing, at.x, at.y, grip, gripHits, gx, gy, nullptr);
+    display::CollectGripHits(*drawing, at.x, at.y, grip, selection.gripHits, gx, gy, nullptr);
     tracking_.RemoveAll();
-    const bool anyGrip = !gripHits.characteristic.empty() || !gripHits.grips.empty() || !gripHits.arcRadius.empty();
+    const bool anyGrip = !selection.gripHits.characteristic.empty() || !selection.gripHits.grips.empty() || !selection.gripHits.arcRadius.empty();
     if (anyGrip) {
       if (host_.ShiftDown()) {
-        vertexStretchArmed = true;
+        selection.vertexStretchArmed = true;
         c.dragTarget = 2;
         bool refused = false;
-        for (size_t i = 0; i < gripHits.characteristic.ids.size(); ++i) {
-          const CQvxCurve* e = drawing->FindById(gripHits.characteristic.ids[i]);
+        for (size_t i = 0; i < selection.gripHits.characteristic.ids.size(); ++i) {
+          const CQvxCurve* e = drawing->FindById(selection.gripHits.characteristic.ids[i]);
           if (!e || LayerLocked(*drawing, *e)) {
             refused = true;
             continue;
           }
           bool found = false;
-          const int32_t id = gripHits.characteristic.ids[i], index = gripHits.characteristic.indices[i];
-          const int at_ = selectedVertices.Find(id, index, found);
+          const int32_t id = selection.gripHits.characteristic.ids[i], index = selection.gripHits.characteristic.indices[i];
+          const int at_ = selection.selectedVertices.Find(id, index, found);
           if (found)
-            selectedVertices.RemoveAt(at_);
+            selection.selectedVertices.RemoveAt(at_);
           else
-            selectedVertices.Add(id, index, CPoint2D(gx, gy));
+            selection.selectedVertices.Add(id, index, CPoint2D(gx, gy));
         }
         if (refused) c.WriteMessage(tid::kLayersLocked);
         return 1;
       }
-      if (vertexStretchArmed && selectedVertices.GetCount() > 0) {
+      if (selection.vertexStretchArmed && selection.selectedVertices.GetCount() > 0) {
         c.dragTarget = 2;
         c.previousPoint = c.basePoint = cursorPoint;
         vertexStretchPreview_->RemoveAll();
-        for (int i = 0; i < selectedVertices.GetCount(); ++i) {
-          const int32_t id = selectedVertices.GetAt(i).entityId;
+        for (int i = 0; i < selection.selectedVertices.GetCount(); ++i) {
+          const int32_t id = selection.selectedVertices.GetAt(i).entityId;
           const CQvxCurve* e = drawing->FindById(id);
           if (!e || vertexStretchPreview_->FindById(id)) continue;
           CQvxCurve& copy = *vertexStretchPreview_->GetAt(vertexStretchPreview_->AddNew());
@@ -862,7 +862,7 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
       if (c.MovingCopies().GetCount() == 0) c.lastPoint = cursorPoint;
       c.MovingCopies().RemoveAll();
       bool refused = false;
-      for (const display::GripHitList* list : {&gripHits.characteristic, &gripHits.grips, &gripHits.arcRadius})
+      for (const display::GripHitList* list : {&selection.gripHits.characteristic, &selection.gripHits.grips, &selection.gripHits.arcRadius})
         for (int32_t id : list->ids) {
           const CQvxCurve* e = drawing->FindById(id);
           if (!e || LayerLocked(*drawing, *e)) {
@@ -890,7 +890,7 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
     c.lastPoint = cursorPoint;
     c.dragTarget = 1;
     c.MovingCopies().RemoveAll();
-    draggedIds.clear();
+    gesture.draggedIds.clear();
     int examined = 0, refused = 0;
     for (int i = 0; i < drawing->GetCount(); ++i) {
       CQvxCurve* e = drawing->GetAt(i);
@@ -908,7 +908,7 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
       copy.SetLinetype(-3);
       copy.SetColor(0);
       copy.SetLineweight(0);
-      draggedIds.push_back(e->GetId());
+      gesture.draggedIds.push_back(e->GetId());
     }
     if (c.MovingCopies().GetCount() == 0) {
       c.dragTarget = 0;

@@ -86,17 +86,17 @@ TEST_F(CadViewFixture, PrintAreasAndErasedEntitiesAreNeverTakenByARectangle) {
 
 TEST_F(CadViewFixture, APolygonSelectionNeedsItsFirstPointRepeated) {
   AddLine(*c, 4, 2, 6, 3);
-  view->polygonPoints = {CPoint2D(0, 0), CPoint2D(10, 0), CPoint2D(5, 8)};
+  view->selection.polygonPoints = {CPoint2D(0, 0), CPoint2D(10, 0), CPoint2D(5, 8)};
   view->SelezionaPoligonale();
   EXPECT_EQ(CountSelected(*c), 0);
-  view->polygonPoints.push_back(CPoint2D(0, 0));
+  view->selection.polygonPoints.push_back(CPoint2D(0, 0));
   view->SelezionaPoligonale();
   EXPECT_EQ(CountSelected(*c), 1);
   c->SelectAll(false, 0);
   AddLine(*c, 5, 1, 5, 20);  // leaves the triangle
   view->SelezionaPoligonale();
   EXPECT_EQ(CountSelected(*c), 1);
-  view->polygonCrossing = true;
+  view->selection.polygonCrossing = true;
   view->SelezionaPoligonale();
   EXPECT_EQ(CountSelected(*c), 2);
 }

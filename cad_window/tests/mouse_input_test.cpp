@@ -351,20 +351,20 @@ TEST_F(MouseSession, ALeftDragOnEmptySpacePansAndTheReleaseGivesTheCommandBack) 
 TEST_F(MouseSession, VertexSelectionTakesTheGripsInsideAWindowAndAPolygon) {
   AddLine(*c, 10, 10, 50, 50);
   Paint();
-  view->vertexSelectionMode = true;
+  view->selection.vertexSelectionMode = true;
   view->Seleziona(CPoint2D(5, 5), CPoint2D(15, 15), false, 1);
   EXPECT_EQ(CountSelected(*c), 0);
-  ASSERT_EQ(view->selectedVertices.GetCount(), 1);
-  EXPECT_EQ(view->selectedVertices.GetAt(0).vertexIndex, 0);
-  view->selectedVertices.RemoveAll();
-  view->polygonPoints = {CPoint2D(40, 35), CPoint2D(65, 35), CPoint2D(65, 65), CPoint2D(40, 65), CPoint2D(40, 35)};
+  ASSERT_EQ(view->selection.selectedVertices.GetCount(), 1);
+  EXPECT_EQ(view->selection.selectedVertices.GetAt(0).vertexIndex, 0);
+  view->selection.selectedVertices.RemoveAll();
+  view->selection.polygonPoints = {CPoint2D(40, 35), CPoint2D(65, 35), CPoint2D(65, 65), CPoint2D(40, 65), CPoint2D(40, 35)};
   view->SelezionaPoligonale();
   EXPECT_EQ(CountSelected(*c), 0);
-  EXPECT_EQ(view->selectedVertices.GetCount(), 1);
+  EXPECT_EQ(view->selection.selectedVertices.GetCount(), 1);
   // The whole entity inside: selected, its records dropped.
   view->Seleziona(CPoint2D(0, 0), CPoint2D(60, 60), false, 1);
   EXPECT_EQ(CountSelected(*c), 1);
-  EXPECT_EQ(view->selectedVertices.GetCount(), 0);
+  EXPECT_EQ(view->selection.selectedVertices.GetCount(), 0);
 }
 
 // Press on the end grip of a highlighted line, drag, release, then the click
@@ -455,7 +455,7 @@ TEST_F(MouseSession, AVertexStretchMovesTheChosenEndByTheOffsetAsOneUndoStep) {
   host.shift = true;
   ClickAt(50, 30);
   host.shift = false;
-  ASSERT_EQ(view->selectedVertices.GetCount(), 1);
+  ASSERT_EQ(view->selection.selectedVertices.GetCount(), 1);
   int px, py;
   Pixel(50, 30, px, py);
   view->OnMouse(MouseEvent::Move(0, px, py));
@@ -690,9 +690,9 @@ TEST_F(MouseSession, ADeferredTangentOrPerpendicularStartFollowsTheCursor) {
   ClickAt(50, 60);
   ASSERT_EQ(commands->state, 320);
   // As left by a first pick on a deferred marker at the top of the circle.
-  view->deferredTangent = true;
-  view->deferredObjectId = circle.GetId();
-  view->deferredMarkerPoint = CPoint2D(50, 60);
+  view->deferredSnap.deferredTangent = true;
+  view->deferredSnap.deferredObjectId = circle.GetId();
+  view->deferredSnap.deferredMarkerPoint = CPoint2D(50, 60);
   AddOrthoTracking(view->Tracking(), CPoint2D(50, 60), true);
   MoveTo(70, 50);
   // Seen from (70, 50) the circle is touched 60 degrees either side; the
@@ -710,10 +710,10 @@ TEST_F(MouseSession, ADeferredTangentOrPerpendicularStartFollowsTheCursor) {
   ASSERT_FALSE(view->CursorTips().empty());
   EXPECT_NE(view->CursorTips().front().text.find("Deferred Tangent Snap"), std::string::npos);
   // The perpendicular foot on the line under the cursor.
-  view->deferredTangent = false;
-  view->deferredPerpendicular = true;
-  view->deferredObjectId = line.GetId();
-  view->deferredMarkerPoint = CPoint2D(10, 0);
+  view->deferredSnap.deferredTangent = false;
+  view->deferredSnap.deferredPerpendicular = true;
+  view->deferredSnap.deferredObjectId = line.GetId();
+  view->deferredSnap.deferredMarkerPoint = CPoint2D(10, 0);
   MoveTo(30, 20);
   EXPECT_NEAR(commands->previousPoint.x, view->cursorPoint.x, 1e-6);
   EXPECT_NEAR(commands->previousPoint.y, 0, 1e-9);
@@ -729,10 +729,10 @@ TEST_F(MouseSession, ALineScrollReplaysTheMoveAtThePointerOnTheNextTick) {
   view->ScrollLine(0xFF01, 20);
   EXPECT_EQ(view->cursorPoint.x, before.x) << "the point follows only on the tick";
   view->OnTimer(CViewCad::kTimerFast);
-  EXPECT_FALSE(view->pointerReplayPending);
+  EXPECT_FALSE(view->gesture.pointerReplayPending);
   EXPECT_NEAR(view->cursorPoint.x, view->ClientToWorld(px, py).x, 1e-9);
   EXPECT_GT(std::fabs(view->cursorPoint.x - before.x), 1.0);
-  EXPECT_FALSE(view->syntheticMove);
+  EXPECT_FALSE(view->gesture.syntheticMove);
 }
 
 }  // namespace
