@@ -1,10 +1,13 @@
 // The CAD window's transforms of the selection: MOVE, COPY, ROTATE and
-// SCALE, their words and the states that take their points and values.
+// SCALE, their words, the states that take their points and values, and
+// what the editing commands show at the cursor.
 
 #include <cmath>
 
 #include "cad_window/cad_commands.h"
+#include "display/tracking_lines.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curve.h"
 #include "platform/string_table.h"
@@ -21,6 +24,38 @@ constexpr double kSmallestScale = 1e-6;
 
 double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 double Direction(const CPoint2D& a, const CPoint2D& b) { return std::atan2(b.y - a.y, b.x - a.x); }
+
+// Copies of the selected objects, carrying the ids of their sources.
+void LoadCopiesOfSelection(CQvxCurves& into, const CQvxCurves* from) {
+  into.RemoveAll();
+  if (!from) return;
+  for (int i = 0; i < from->GetCount(); ++i) {
+    const CQvxCurve* e = from->GetAt(i);
+    if (!e->IsSelected()) continue;
+    CQvxCurve& copy = *into.GetAt(into.AddNew());
+    copy.CopyFrom(*e);
+    copy.SetId(e->GetId());
+  }
+}
+
+CRectD ExtentsOf(CQvxCurves& list) {
+  CRectD r;
+  bool any = false;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const CRectD e = list.GetAt(i)->GetExtents();
+    if (!any)
+      r = e;
+    else
+      r.SetUnion(r.left, r.top, r.right, r.bottom, e.left, e.top, e.right, e.bottom);
+    any = true;
+  }
+  return r;
+}
+
+template <typename F>
+void ForEach(CQvxCurves& list, F f) {
+  for (int i = 0; i < list.GetCount(); ++i) f(*list.GetAt(i));
+}
 }  // namespace
 
 bool CViewCadCommands::OwnWord(const std::string& word) { return TransformWord(word) || EditWord(word); }
@@ -34,6 +69,64 @@ std::optional<bool> CViewCadCommands::OwnStateWord(const std::string& word) {
   if (const std::optional<bool> taken = TransformStateWord(word)) return taken;
   if (EditStateWord(word)) return true;
   return std::nullopt;
+}
+
+std::optional<CDrawingCommands::StateLook> CViewCadCommands::OwnStateLook(const CPoint2D& cursor,
+                                                                          display::SmartTrackList& tracking) {
+  CQvxCurves& copies = MovingCopies();
+  CQvxCurves* drawing = host_.Drawing().GetCollection();
+  StateLook look{false, previousPoint};
+  switch (state) {
+    case 164:
+    case 249:
+      // Made again from the selection each move, so no error builds up.
+      LoadCopiesOfSelection(copies, drawing);
+      ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - basePoint.x, cursor.y - basePoint.y); });
+      look.rubber = true;
+      return look;
+    case 251:
+    case 254: {
+      const CPoint2D& from = state == 251 ? centre : firstPoint;
+      if (Distance(from, cursor) > kTiny) {
+        double angle = std::atan2(cursor.y - from.y, cursor.x - from.x);
+        if (referenceSet) angle += state == 251 ? -referenceAngle : referenceAngle;
+        LoadCopiesOfSelection(copies, drawing);
+        ForEach(copies, [&](CQvxCurve& e) { drawing::RotateEntity(e, centre, angle); });
+      }
+      look.rubber = true;
+      return look;
+    }
+    case 252:
+      look.rubber = firstReferenceSet;
+      return look;
+    case 256:
+    case 261: {
+      tracking.RemoveAll();
+      const CPoint2D& from = state == 256 ? centre : firstPoint;
+      const double d = Distance(from, cursor);
+      if (d > drawingTolerance) {
+        LoadCopiesOfSelection(copies, drawing);
+        const CRectD box = ExtentsOf(copies);
+        const double size = box.Width() + box.Height();
+        const double f = state == 256 ? (size > 0 ? 4 * d / size : 1.0) : d / referenceLength;
+        ForEach(copies, [&](CQvxCurve& e) { drawing::ScaleEntity(e, centre, f); });
+      }
+      look.rubber = true;
+      return look;
+    }
+    case 161:
+      PlaceMovingCopiesAt(cursor);
+      return look;
+    case 166:
+      LoadCopiesOfSelection(copies, drawing);
+      if (Distance(firstPoint, cursor) > drawingTolerance)
+        ForEach(copies, [&](CQvxCurve& e) { drawing::MirrorEntity(e, firstPoint, cursor); });
+      look.rubberFrom = firstPoint;
+      look.rubber = true;
+      return look;
+    default:
+      return std::nullopt;
+  }
 }
 
 bool CViewCadCommands::TransformWord(const std::string& word) {

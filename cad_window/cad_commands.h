@@ -37,6 +37,7 @@ class CViewCadCommands : public drawing_view::CDrawingCommands {
   // Moves the moving copies so that their lower-left corner plus the copy
   // base point lies at point (the paste follows the cursor with this).
   void PlaceMovingCopiesAt(const CPoint2D& point) override;
+  std::optional<StateLook> OwnStateLook(const CPoint2D& cursor, display::SmartTrackList& tracking) override;
   std::string scratchFilePath;
 
  protected:

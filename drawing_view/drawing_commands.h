@@ -26,6 +26,7 @@ class CQvxCurve;
 class CQvxCurves;
 
 namespace display {
+class SmartTrackList;
 struct GripHits;
 class SelectedVertexArray;
 }
@@ -222,6 +223,17 @@ class CDrawingCommands {
   // Moves the moving copies so that they follow the cursor; the window
   // that makes them decides where they sit.
   virtual void PlaceMovingCopiesAt(const CPoint2D& point) { (void)point; }
+  // What a state of the window's own commands shows at the cursor: the
+  // moving copies (filled by the command) and a rubber line from a point;
+  // none when the state is not the window's.
+  struct StateLook {
+    bool rubber = false;
+    CPoint2D rubberFrom;
+  };
+  virtual std::optional<StateLook> OwnStateLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
+    (void)cursor, (void)tracking;
+    return std::nullopt;
+  }
 
   // Formats a numbered text with numbers for its printf-style fields.
   static std::string FormatTextValues(int id, std::initializer_list<double> values);

@@ -348,33 +348,6 @@ void CDrawingView::OnMouseMove(int keyFlags, int x, int y) {
 }
 
 namespace {
-// Copies of the selected objects, carrying the ids of their sources.
-void LoadCopiesOfSelection(CQvxCurves& into, const CQvxCurves* from) {
-  into.RemoveAll();
-  if (!from) return;
-  for (int i = 0; i < from->GetCount(); ++i) {
-    const CQvxCurve* e = from->GetAt(i);
-    if (!e->IsSelected()) continue;
-    CQvxCurve& copy = *into.GetAt(into.AddNew());
-    copy.CopyFrom(*e);
-    copy.SetId(e->GetId());
-  }
-}
-
-CRectD ExtentsOf(CQvxCurves& list) {
-  CRectD r;
-  bool any = false;
-  for (int i = 0; i < list.GetCount(); ++i) {
-    const CRectD e = list.GetAt(i)->GetExtents();
-    if (!any)
-      r = e;
-    else
-      r.SetUnion(r.left, r.top, r.right, r.bottom, e.left, e.top, e.right, e.bottom);
-    any = true;
-  }
-  return r;
-}
-
 template <typename F>
 void ForEach(CQvxCurves& list, F f) {
   for (int i = 0; i < list.GetCount(); ++i) f(*list.GetAt(i));
@@ -383,58 +356,15 @@ void ForEach(CQvxCurves& list, F f) {
 
 void CDrawingView::StateFeedback(const CPoint2D& cursor) {
   CDrawingCommands& c = *commands_;
-  CQvxCurves& copies = c.MovingCopies();
-  CQvxCurves* drawing = GetViewDrawing().GetCollection();
   bool rubber = false;
   CPoint2D rubberFrom = c.previousPoint;
-  switch (c.state) {
-    case 164:
-    case 249:
-      // Made again from the selection each move, so no error builds up.
-      LoadCopiesOfSelection(copies, drawing);
-      ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - c.basePoint.x, cursor.y - c.basePoint.y); });
-      rubber = true;
-      break;
-    case 251:
-    case 254: {
-      const CPoint2D& from = c.state == 251 ? c.centre : c.firstPoint;
-      if (Distance(from, cursor) > kTiny) {
-        double angle = std::atan2(cursor.y - from.y, cursor.x - from.x);
-        if (c.referenceSet) angle += c.state == 251 ? -c.referenceAngle : c.referenceAngle;
-        LoadCopiesOfSelection(copies, drawing);
-        ForEach(copies, [&](CQvxCurve& e) { drawing::RotateEntity(e, c.centre, angle); });
-      }
-      rubber = true;
-      break;
-    }
-    case 252:
-      rubber = c.firstReferenceSet;
-      break;
-    case 256:
-    case 261: {
-      tracking_.RemoveAll();
-      const CPoint2D& from = c.state == 256 ? c.centre : c.firstPoint;
-      const double d = Distance(from, cursor);
-      if (d > c.drawingTolerance) {
-        LoadCopiesOfSelection(copies, drawing);
-        const CRectD box = ExtentsOf(copies);
-        const double size = box.Width() + box.Height();
-        const double f = c.state == 256 ? (size > 0 ? 4 * d / size : 1.0) : d / c.referenceLength;
-        ForEach(copies, [&](CQvxCurve& e) { drawing::ScaleEntity(e, c.centre, f); });
-      }
-      rubber = true;
-      break;
-    }
-    case 161:
-      c.PlaceMovingCopiesAt(cursor);
-      break;
-    case 166:
-      LoadCopiesOfSelection(copies, drawing);
-      if (Distance(c.firstPoint, cursor) > c.drawingTolerance)
-        ForEach(copies, [&](CQvxCurve& e) { drawing::MirrorEntity(e, c.firstPoint, cursor); });
-      rubberFrom = c.firstPoint;
-      rubber = true;
-      break;
+  // The window's own states first (the editing commands' moving copies).
+  const std::optional<CDrawingCommands::StateLook> own = c.OwnStateLook(cursor, tracking_);
+  if (own) {
+    rubber = own->rubber;
+    rubberFrom = own->rubberFrom;
+  }
+  if (!own) switch (c.state) {
     case 320:
       rubber = true;
       break;
