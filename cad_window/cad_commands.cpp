@@ -75,7 +75,7 @@ std::optional<CDrawingCommands::StateLook> CViewCadCommands::OwnStateLook(const 
                                                                           display::SmartTrackList& tracking) {
   CQvxCurves& copies = MovingCopies();
   CQvxCurves* drawing = host_.Drawing().GetCollection();
-  StateLook look{false, previousPoint};
+  StateLook look{false, points.previousPoint};
   switch (state) {
     case 164:
     case 249:
@@ -151,14 +151,14 @@ bool CViewCadCommands::TransformWord(const std::string& word) {
 std::optional<bool> CViewCadCommands::TransformStatePoint(const CPoint2D& p) {
   switch (state) {
     case 163:
-      basePoint = previousPoint = p;
+      basePoint = points.previousPoint = p;
       BeginCommandStep(164, tid::kCopySecondPrompt);
       return true;
     case 164:
       CopyBy(p.x - basePoint.x, p.y - basePoint.y);
       return true;
     case 247:
-      basePoint = previousPoint = p;
+      basePoint = points.previousPoint = p;
       BeginCommandStep(249, tid::kMoveSecondPrompt);
       return true;
     case 248:
@@ -173,7 +173,7 @@ std::optional<bool> CViewCadCommands::TransformStatePoint(const CPoint2D& p) {
       EndCommand(true, true, false, true);
       return true;
     case 250:
-      centre = previousPoint = p;
+      centre = points.previousPoint = p;
       BeginCommandStepValues(251, tid::kRotateAnglePrompt, {rotationAngle / kDegree});
       return true;
     case 251:
@@ -183,20 +183,20 @@ std::optional<bool> CViewCadCommands::TransformStatePoint(const CPoint2D& p) {
       return true;
     case 252:
       if (!firstReferenceSet) {
-        firstPoint = previousPoint = p;
+        firstPoint = points.previousPoint = p;
         firstReferenceSet = true;
         BeginCommandStep(252, tid::kSecondPointPrompt);
       } else if (Distance(firstPoint, p) > drawingTolerance) {
         referenceAngle = Direction(firstPoint, p);
         referenceSet = true;
-        previousPoint = lastPoint = centre;
+        points.previousPoint = points.lastPoint = centre;
         BeginCommandStep(251, tid::kNewAnglePrompt);
       }
       return true;
     case 253:  // ROTATE points, SCALE reference and points, DIST: the first of two points
     case 257:
     case 260:
-      firstPoint = previousPoint = p;
+      firstPoint = points.previousPoint = p;
       BeginCommandStep(state + 1, tid::kSecondPointPrompt);
       return true;
     case 254:
@@ -204,7 +204,7 @@ std::optional<bool> CViewCadCommands::TransformStatePoint(const CPoint2D& p) {
       RotateBy(Direction(firstPoint, p) + (referenceSet ? referenceAngle : 0.0));
       return true;
     case 255:
-      centre = previousPoint = p;
+      centre = points.previousPoint = p;
       BeginCommandStepValues(256, tid::kScaleFactorPrompt, {scaleFactor});
       return true;
     case 256: {
@@ -242,17 +242,17 @@ std::optional<bool> CViewCadCommands::TransformStateWord(const std::string& word
       return true;
     case 247:
       if (word == "D" || word.empty()) {
-        previousPoint = CPoint2D(0, 0);
+        points.previousPoint = CPoint2D(0, 0);
         return BeginCommandStepValues(248, tid::kMoveDisplacementPrompt, {displacementX, displacementY});
       }
       return false;
     case 248: {
       if (!word.empty()) {
         double x = 0.0, y = 0.0;
-        const CPoint2D keptLast = lastPoint;
-        lastPoint = CPoint2D(0, 0);
+        const CPoint2D keptLast = points.lastPoint;
+        points.lastPoint = CPoint2D(0, 0);
         const int isPoint = ParseCoordinate(word, x, y);
-        lastPoint = keptLast;
+        points.lastPoint = keptLast;
         if (!isPoint) {
           EndCommand(false, true, false, true);
           return false;

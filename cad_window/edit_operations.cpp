@@ -244,7 +244,7 @@ bool CViewCadCommands::EditWord(const std::string& word) {
       return true;
     }
     movingCopies_->SelectAll(true, 0);
-    PlaceMovingCopiesAt(cursorPoint);
+    PlaceMovingCopiesAt(points.cursorPoint);
     pointStage = 1;
     BeginCommandStep(161, tid::kInsertionPointPrompt);
     return true;

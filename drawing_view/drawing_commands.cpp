@@ -256,14 +256,14 @@ int CDrawingCommands::InterpretaSingoloComandoUtente(std::string word) {
 
 int CDrawingCommands::DefaultChain(const std::string& word) {
   if (!word.empty()) {
-    double x = cursorPoint.x, y = cursorPoint.y;
+    double x = points.cursorPoint.x, y = points.cursorPoint.y;
     if (ParseCoordinate(word, x, y)) {
       SetPickedPoint(x, y);
       host_.RefreshCursorFeedback();
-      const bool armed = clickArmed;
-      clickArmed = true;
+      const bool armed = points.clickArmed;
+      points.clickArmed = true;
       ProcessPoint(x, y, -1, -1, 0, false);
-      clickArmed = armed;
+      points.clickArmed = armed;
       pane_.CloseEchoLine();
       Changed();
       return 1;
@@ -383,9 +383,9 @@ int CDrawingCommands::ParseCoordinate(const std::string& input, double& x, doubl
     if (comma == std::string::npos && polar == std::string::npos) {
       double distance = 0.0;
       if (ParseLength(text, distance)) {
-        const double angle = std::atan2(y - lastPoint.y, x - lastPoint.x);
-        x = lastPoint.x + std::cos(angle) * distance;
-        y = lastPoint.y + std::sin(angle) * distance;
+        const double angle = std::atan2(y - points.lastPoint.y, x - points.lastPoint.x);
+        x = points.lastPoint.x + std::cos(angle) * distance;
+        y = points.lastPoint.y + std::sin(angle) * distance;
       }
       return 1;
     }
@@ -405,8 +405,8 @@ int CDrawingCommands::ParseCoordinate(const std::string& input, double& x, doubl
       }
     }
     if (relative) {
-      x = lastPoint.x + (hasX ? dx : 0.0);
-      y = lastPoint.y + (hasY ? dy : 0.0);
+      x = points.lastPoint.x + (hasX ? dx : 0.0);
+      y = points.lastPoint.y + (hasY ? dy : 0.0);
     } else {
       if (hasX) x = dx;
       if (hasY) y = dy;
@@ -456,8 +456,8 @@ void CDrawingCommands::AskOnOff(int32_t& flag) {
 void CDrawingCommands::BeginTransparentCommand() {
   if (transparent) return;
   if (commandCode == kCodeNone && state == 0 && lastCommandWord.empty()) return;
-  commandStack_.push_back({commandCode, state, pointStage, pointPrompt, pointPicked, pickedPoint, lastPoint,
-                           lastClickPoint, lastCommandWord, currentPrompt, running_});
+  commandStack_.push_back({commandCode, state, pointStage, pointPrompt, points.pointPicked, points.pickedPoint, points.lastPoint,
+                           points.lastClickPoint, lastCommandWord, currentPrompt, running_});
   // The interrupting command is the registered one only when it starts as one.
   running_ = nullptr;
   transparent = true;
@@ -474,10 +474,10 @@ void CDrawingCommands::EndTransparentCommand(bool restorePoints) {
   lastCommandWord = saved_.lastWord;
   currentPrompt = saved_.prompt;
   if (restorePoints) {
-    pointPicked = saved_.pointPicked;
-    pickedPoint = saved_.picked;
-    lastPoint = saved_.last;
-    lastClickPoint = saved_.lastClick;
+    points.pointPicked = saved_.pointPicked;
+    points.pickedPoint = saved_.picked;
+    points.lastPoint = saved_.last;
+    points.lastClickPoint = saved_.lastClick;
   }
   pointPrompt = saved_.pointPrompt;
   pane_.WritePrompt(currentPrompt, true, CommandLineText::kLimit);
@@ -799,29 +799,29 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
 // ---------------------------------------------------------------- points
 
 void CDrawingCommands::SetPickedPoint(double x, double y) {
-  cursorPoint = pickedPoint = lastClickPoint = CPoint2D(x, y);
-  pickedOnce = true;
+  points.cursorPoint = points.pickedPoint = points.lastClickPoint = CPoint2D(x, y);
+  points.pickedOnce = true;
 }
 
 void CDrawingCommands::ProcessPoint(double x, double y, int pixelX, int pixelY, int keyFlags, bool drag) {
   (void)keyFlags;
-  if (!clickArmed) return;
+  if (!points.clickArmed) return;
   const CPoint2D p(x, y);
-  if (pointStage == 2 && !drag) lastSegmentAngle = Direction(previousPoint, p);
-  pointPicked = true;
-  cursorPoint = p;
-  pickedPoint = p;
+  if (pointStage == 2 && !drag) points.lastSegmentAngle = Direction(points.previousPoint, p);
+  points.pointPicked = true;
+  points.cursorPoint = p;
+  points.pickedPoint = p;
   if (!drag) {
-    if (!transparent) previousPoint = pickedPoint;
-    host_.RenewTracking(pickedPoint, pointStage, lastSegmentAngle, !transparent);
+    if (!transparent) points.previousPoint = points.pickedPoint;
+    host_.RenewTracking(points.pickedPoint, pointStage, points.lastSegmentAngle, !transparent);
   }
-  if (!keepLastPoint && !drag) lastPoint = pickedPoint;
+  if (!points.keepLastPoint && !drag) points.lastPoint = points.pickedPoint;
   char trace[96];
   std::snprintf(trace, sizeof trace, "%.7lf, %.7lf", x, y);
   LogTrace(trace);
   clickPixelX_ = pixelX;
   clickPixelY_ = pixelY;
-  if (drag || !HandleStatePoint(pickedPoint)) CommandCodeStep(pixelX, pixelY);
+  if (drag || !HandleStatePoint(points.pickedPoint)) CommandCodeStep(pixelX, pixelY);
   host_.RefreshCursorFeedback();
 }
 
@@ -833,10 +833,10 @@ void CDrawingCommands::CommandCodeStep(int pixelX, int pixelY) {
   switch (commandCode) {
     case kCodeNone: {
       if (dragTarget == 2 || state != 0) return;
-      const int answer = host_.PickSelect(pickedPoint, host_.ShiftDown());
+      const int answer = host_.PickSelect(points.pickedPoint, host_.ShiftDown());
       if (answer == 0) {
         commandCode = kCodeSelectionWindow;
-        firstCorner = pickedPoint;
+        firstCorner = points.pickedPoint;
         firstCornerX = pixelX;
         firstCornerY = pixelY;
         state = 2;
@@ -901,7 +901,7 @@ void CDrawingCommands::CommandCodeStep(int pixelX, int pixelY) {
       return;
     case kCodeGripDrag: {
       restoreSaved();
-      const int moved = host_.FinishGripDrag(pickedPoint);
+      const int moved = host_.FinishGripDrag(points.pickedPoint);
       ClearMovingCopies();
       dragTarget = 0;
       if (moved > 0) WriteMessage(FormatTextValues(tid::kMovedVertices, {static_cast<double>(moved)}));
@@ -1050,7 +1050,7 @@ bool CDrawingCommands::HandleStateWord(const std::string& word) {
       if (word == "U") {
         if (polygonVertices.size() >= 2) {
           polygonVertices.pop_back();
-          pickedPoint = previousPoint = lastPoint = polygonVertices.back();
+          points.pickedPoint = points.previousPoint = points.lastPoint = polygonVertices.back();
         }
         return BeginCommandStep(194, tid::kPolygonVerticesPrompt);
       }

@@ -248,11 +248,15 @@ class CDrawingCommands {
   int state = 0;
   int pointStage = 0;
   bool pointPrompt = false;
-  CPoint2D cursorPoint, pickedPoint, previousPoint, lastPoint, lastClickPoint;
-  bool clickArmed = false, pickedOnce = false, pointPicked = false;
-  // A grip pick keeps the last point where it set it.
-  bool keepLastPoint = false;
-  double lastSegmentAngle = 0.0;
+  // The points of the running command: the cursor's, the last picked and
+  // the ones relative input starts from, and whether clicks are taken.
+  struct CommandPoints {
+    CPoint2D cursorPoint, pickedPoint, previousPoint, lastPoint, lastClickPoint;
+    bool clickArmed = false, pickedOnce = false, pointPicked = false;
+    // A grip pick keeps the last point where it set it.
+    bool keepLastPoint = false;
+    double lastSegmentAngle = 0.0;
+  } points;
   // What the last left press found: 0 nothing, 1 the selection, 2 grips.
   int dragTarget = 0;
   // The window of states 1 and 2.

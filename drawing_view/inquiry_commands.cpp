@@ -45,7 +45,7 @@ class DistCommand : public SteppedCommand<DistStep> {
   }
   bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override {
     if (CurrentStep() == DistStep::FirstPoint) {
-      c.firstPoint = c.previousPoint = p;
+      c.firstPoint = c.points.previousPoint = p;
       return Ask(c, DistStep::SecondPoint, platform::LoadText(tid::kSecondPointPrompt));
     }
     const CPoint2D& a = c.firstPoint;

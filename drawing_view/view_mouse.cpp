@@ -61,8 +61,8 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
   if (host_.ControlDown()) pickBox *= std::max(1, s.magnifyFactor);
   const double markerSize = PixelsToWorld(s.autosnapmarkerSizePixel);
   const int stage = commands_ ? commands_->pointStage : 0;
-  const bool hasBase = commands_ && commands_->pointPicked && (stage == 2 || stage == 3);
-  const CPoint2D base = commands_ ? commands_->lastPoint : CPoint2D();
+  const bool hasBase = commands_ && commands_->points.pointPicked && (stage == 2 || stage == 3);
+  const CPoint2D base = commands_ ? commands_->points.lastPoint : CPoint2D();
   snapResult = {};
   bool markerSnapped = false;
   if (PointExpected() && Snap().objectSnapOn) {
@@ -202,8 +202,8 @@ void CDrawingView::SearchForOSnap() {
     search.objectSnapOn = Snap().objectSnapOn != 0;
     search.modes = static_cast<uint32_t>(Snap().objectSnapModes);
     search.cursor = cursorPoint;
-    search.lastPoint = commands_ ? commands_->lastPoint : CPoint2D();
-    search.deferred = !(commands_ && commands_->pointPicked);
+    search.lastPoint = commands_ ? commands_->points.lastPoint : CPoint2D();
+    search.deferred = !(commands_ && commands_->points.pointPicked);
     const CadCamSettings& s = TheCadCamSettings();
     search.aperture = PixelsToWorld(s.aperturSizePixel);
     if (host_.ControlDown() && (search.modes & 0x100)) search.aperture *= std::max(1, s.magnifyFactor);
@@ -242,7 +242,7 @@ void CDrawingView::UpdateCursorFeedback() {
   const CadCamSettings& s = TheCadCamSettings();
   in.showTip = s.showCursorTooltip != 0;
   in.showReferenceLines = s.showReferenceLines != 0;
-  in.tip.lastPoint = commands_->lastPoint;
+  in.tip.lastPoint = commands_->points.lastPoint;
   in.tip.cursor = cursorPoint;
   in.tip.snapType = snapResult.snapType;
   in.tip.deferredPerpendicular = deferredSnap.deferredPerpendicular;
@@ -253,7 +253,7 @@ void CDrawingView::UpdateCursorFeedback() {
   in.tip.parallel = snapResult.parallel;
   in.tip.radial = snapResult.radial;
   in.tip.trackingLabel = trackingLabel;
-  in.previousPoint = commands_->previousPoint;
+  in.previousPoint = commands_->points.previousPoint;
   in.deviceX = cursorX;
   in.deviceY = cursorY;
   in.windowWidth = ViewportWidth();
@@ -261,7 +261,7 @@ void CDrawingView::UpdateCursorFeedback() {
   in.toDevice = [this](const CPoint2D& p, int& x, int& y) { WorldToClient(p.x, p.y, x, y); };
   const CursorFeedback out = drawing_view::UpdateCursorFeedback(in);
   tips_ = out.tips;
-  AddReferenceEntities(out.reference, commands_->previousPoint, cursorPoint, *referenceLines_);
+  AddReferenceEntities(out.reference, commands_->points.previousPoint, cursorPoint, *referenceLines_);
 }
 
 // ---------------------------------------------------------------- moves
@@ -323,7 +323,7 @@ void CDrawingView::OnMouseMove(int keyFlags, int x, int y) {
       drag = ComputeCursorPoint(x, y, p, false) && (keyFlags & kKeyLeftButton);
       cursorPoint = p;
     }
-    if (commands_) commands_->cursorPoint = cursorPoint;
+    if (commands_) commands_->points.cursorPoint = cursorPoint;
     RefreshBlinkCandidate(x, y);
     windowRectangle_->Reset(false, false);
     if (commands_ && commands_->state == 2) {
@@ -357,7 +357,7 @@ void ForEach(CQvxCurves& list, F f) {
 void CDrawingView::StateFeedback(const CPoint2D& cursor) {
   CDrawingCommands& c = *commands_;
   bool rubber = false;
-  CPoint2D rubberFrom = c.previousPoint;
+  CPoint2D rubberFrom = c.points.previousPoint;
   // The window's own states first (the editing commands' moving copies).
   const std::optional<CDrawingCommands::StateLook> own = c.OwnStateLook(cursor, tracking_);
   if (own) {
@@ -456,7 +456,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
     };
     reshape(selection.gripHits.characteristic, true);
     reshape(selection.gripHits.grips, false);
-    rubberLine_->MakeSegment(c.lastPoint, cursorPoint, drawing::kKindLine);
+    rubberLine_->MakeSegment(c.points.lastPoint, cursorPoint, drawing::kKindLine);
     c.pointStage = 3;
     gesture.lastDragX = pixelX;
     gesture.lastDragY = pixelY;
@@ -510,13 +510,13 @@ void CDrawingView::MouseMove(double x, double y, int pixelX, int pixelY, int key
     if (commands_) {
       ApplyDeferredSnap();
       StateFeedback(cursorPoint);
-      if ((commands_->pickedOnce || (keyFlags & kKeyMiddleButton)) && !gesture.syntheticMove)
+      if ((commands_->points.pickedOnce || (keyFlags & kKeyMiddleButton)) && !gesture.syntheticMove)
         DragsAndPans(pixelX, pixelY, keyFlags, drag, gripText);
       for (int i = markers_.GetCount() - 1; i >= 0; --i) {
         const display::CSnapMarker& m = markers_.GetAt(i);
         if (m.type != display::SnapMode::kParallel) continue;
         const double a = m.guides.DirectionAngle();
-        const CPoint2D& from = commands_->lastPoint;
+        const CPoint2D& from = commands_->points.lastPoint;
         CQvxCurve& line = *trackingEntities_->GetAt(trackingEntities_->AddNew());
         line.MakeSegment(from, CPoint2D(from.x + 100 * std::cos(a), from.y + 100 * std::sin(a)),
                          drawing::kKindConstructionLine);
@@ -530,8 +530,8 @@ void CDrawingView::MouseMove(double x, double y, int pixelX, int pixelY, int key
   if (active) {
     const CQvxCurves* c = GetViewDrawing().GetCollection();
     statusText = CoordinateReadout(cursorPoint, c ? c->unitAbbreviation : std::string(),
-                                   commands_ && commands_->pointPicked,
-                                   commands_ ? commands_->pickedPoint : CPoint2D(), gripText);
+                                   commands_ && commands_->points.pointPicked,
+                                   commands_ ? commands_->points.pickedPoint : CPoint2D(), gripText);
     viewHost_.ShowStatusText(statusText);
   }
   UpdateCursorFeedback();
@@ -560,7 +560,7 @@ void CDrawingView::ApplyDeferredSnap() {
       return;
     start = Distance(t1, deferredSnap.deferredMarkerPoint) <= Distance(t2, deferredSnap.deferredMarkerPoint) ? t1 : t2;
   }
-  commands_->previousPoint = commands_->lastPoint = deferredSnap.deferredMarkerPoint = start;
+  commands_->points.previousPoint = commands_->points.lastPoint = deferredSnap.deferredMarkerPoint = start;
   tracking_.RemoveAll();
 }
 
@@ -594,7 +594,7 @@ void CDrawingView::OnLButtonDown(int keyFlags, int x, int y) {
     if (commands_ && commands_->commandCode == kCodeNone && commands_->state == 0) {
       AddOrthoTracking(tracking_, cursorPoint, !commands_->transparent);
       if (Snap().smartPolar45) Add45Tracking(tracking_, cursorPoint, false);
-      commands_->previousPoint = cursorPoint;
+      commands_->points.previousPoint = cursorPoint;
     }
   } catch (const std::exception& e) {
     if (commands_) commands_->ReportException("CViewCad::OnLButtonDown", e);
@@ -610,8 +610,8 @@ void CDrawingView::LButtonDown(int keyFlags, int x, int y) {
     if (!commands_) return;
     snapResult.snappedToPoint = false;
     deferredSnap.deferredTangent = deferredSnap.deferredPerpendicular = false;
-    commands_->keepLastPoint = false;
-    commands_->clickArmed = true;
+    commands_->points.keepLastPoint = false;
+    commands_->points.clickArmed = true;
     CPoint2D p;
     ComputeCursorPoint(x, y, p, false);
     cursorPoint = p;
@@ -629,7 +629,7 @@ void CDrawingView::LButtonDown(int keyFlags, int x, int y) {
 
 void CDrawingView::OnLButtonUp(int keyFlags, int x, int y) {
   try {
-    if (commands_ && commands_->pickedOnce && gesture.hitResult != 0) {
+    if (commands_ && commands_->points.pickedOnce && gesture.hitResult != 0) {
       CPoint2D p;
       const bool drag = ComputeCursorPoint(x, y, p, true) && commands_->commandCode >= CDrawingCommands::kCodePan &&
                         commands_->commandCode <= kCodeGripDrag;
@@ -642,7 +642,7 @@ void CDrawingView::OnLButtonUp(int keyFlags, int x, int y) {
   gesture.leftDown = false;
   gesture.hitResult = 1;
   panning = false;
-  if (commands_) commands_->clickArmed = false;
+  if (commands_) commands_->points.clickArmed = false;
 }
 
 void CDrawingView::OnLButtonDblClk(int keyFlags, int x, int y) {
@@ -774,7 +774,7 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
       }
       if (selection.vertexStretchArmed && selection.selectedVertices.GetCount() > 0) {
         c.dragTarget = 2;
-        c.previousPoint = c.basePoint = cursorPoint;
+        c.points.previousPoint = c.basePoint = cursorPoint;
         vertexStretchPreview_->RemoveAll();
         for (int i = 0; i < selection.selectedVertices.GetCount(); ++i) {
           const int32_t id = selection.selectedVertices.GetAt(i).entityId;
@@ -789,7 +789,7 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
         c.BeginCommandStep(CDrawingCommands::kStretchFinalPoint, tid::kStretchFinalPointPrompt);
         return 0;
       }
-      if (c.MovingCopies().GetCount() == 0) c.lastPoint = cursorPoint;
+      if (c.MovingCopies().GetCount() == 0) c.points.lastPoint = cursorPoint;
       c.MovingCopies().RemoveAll();
       bool refused = false;
       for (const display::GripHitList* list : {&selection.gripHits.characteristic, &selection.gripHits.grips, &selection.gripHits.arcRadius})
@@ -810,14 +810,14 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
         c.pointPrompt = true;
         c.pointStage = 3;
         c.dragTarget = 2;
-        c.keepLastPoint = true;
+        c.points.keepLastPoint = true;
         c.commandCode = kCodeGripArmed;
         RedrawDrawing(false);
       }
       return 1;
     }
     if (!drawing->FindEntityAt(at.x, at.y, pick, true)) return 1;
-    c.lastPoint = cursorPoint;
+    c.points.lastPoint = cursorPoint;
     c.dragTarget = 1;
     c.MovingCopies().RemoveAll();
     gesture.draggedIds.clear();

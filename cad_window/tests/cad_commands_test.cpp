@@ -59,9 +59,9 @@ class CommandSession : public ::testing::Test {
     for (const char* line : lines) view_.RunCommandText(line);
   }
   void Click(double x, double y) {
-    view_.clickArmed = true;
+    view_.points.clickArmed = true;
     view_.ProcessPoint(x, y, -1, -1, 0, false);
-    view_.clickArmed = false;
+    view_.points.clickArmed = false;
   }
   bool PaneHas(const std::string& text) const {
     return view_.Pane().GetText().find(text) != std::string::npos;

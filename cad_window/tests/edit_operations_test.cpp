@@ -52,9 +52,9 @@ struct Window {
     for (const char* line : lines) view.RunCommandText(line);
   }
   void Click(double x, double y) {
-    view.clickArmed = true;
+    view.points.clickArmed = true;
     view.ProcessPoint(x, y, -1, -1, 0, false);
-    view.clickArmed = false;
+    view.points.clickArmed = false;
   }
   bool PaneHas(const std::string& text) const { return view.Pane().GetText().find(text) != std::string::npos; }
   // Lines from (x, y) to (x + 10, y), selected, as one committed edit.
@@ -274,7 +274,7 @@ TEST_F(EditOperations, PasteFollowsTheBasePointAndCutKeepsItsUndo) {
   // The base point one inch right of the lower-left corner.
   source.Type({"COPYBASE", "2,1"});
   EXPECT_EQ(source.view.commandCode, kCodeNone);
-  target.view.cursorPoint = CPoint2D(500, 500);
+  target.view.points.cursorPoint = CPoint2D(500, 500);
   target.Type({"PASTECLIP"});
   ASSERT_EQ(target.view.state, 161);
   ASSERT_GT(target.view.MovingCopies().GetCount(), 0);

@@ -700,13 +700,13 @@ TEST_F(MouseSession, ADeferredTangentOrPerpendicularStartFollowsTheCursor) {
   const CPoint2D& cursor = view->cursorPoint;
   const double a = std::atan2(cursor.y - 50, cursor.x - 50), d = std::hypot(cursor.x - 50, cursor.y - 50);
   const double touch = a + std::acos(10 / d);
-  EXPECT_NEAR(commands->previousPoint.x, 50 + 10 * std::cos(touch), 1e-6);
-  EXPECT_NEAR(commands->previousPoint.y, 50 + 10 * std::sin(touch), 1e-6);
-  EXPECT_NEAR(commands->lastPoint.x, commands->previousPoint.x, 1e-12);
+  EXPECT_NEAR(commands->points.previousPoint.x, 50 + 10 * std::cos(touch), 1e-6);
+  EXPECT_NEAR(commands->points.previousPoint.y, 50 + 10 * std::sin(touch), 1e-6);
+  EXPECT_NEAR(commands->points.lastPoint.x, commands->points.previousPoint.x, 1e-12);
   EXPECT_EQ(view->Tracking().GetCount(), 0);
   CPoint2D from, to;
   ASSERT_TRUE(view->RubberLine().GetEndPoint(0, from));
-  EXPECT_NEAR(from.x, commands->previousPoint.x, 1e-6);
+  EXPECT_NEAR(from.x, commands->points.previousPoint.x, 1e-6);
   ASSERT_FALSE(view->CursorTips().empty());
   EXPECT_NE(view->CursorTips().front().text.find("Deferred Tangent Snap"), std::string::npos);
   // The perpendicular foot on the line under the cursor.
@@ -715,8 +715,8 @@ TEST_F(MouseSession, ADeferredTangentOrPerpendicularStartFollowsTheCursor) {
   view->deferredSnap.deferredObjectId = line.GetId();
   view->deferredSnap.deferredMarkerPoint = CPoint2D(10, 0);
   MoveTo(30, 20);
-  EXPECT_NEAR(commands->previousPoint.x, view->cursorPoint.x, 1e-6);
-  EXPECT_NEAR(commands->previousPoint.y, 0, 1e-9);
+  EXPECT_NEAR(commands->points.previousPoint.x, view->cursorPoint.x, 1e-6);
+  EXPECT_NEAR(commands->points.previousPoint.y, 0, 1e-9);
 }
 
 TEST_F(MouseSession, ALineScrollReplaysTheMoveAtThePointerOnTheNextTick) {

@@ -55,9 +55,9 @@ class CommandSession : public ::testing::Test {
     for (const char* line : lines) view_.RunCommandText(line);
   }
   void Click(double x, double y) {
-    view_.clickArmed = true;
+    view_.points.clickArmed = true;
     view_.ProcessPoint(x, y, -1, -1, 0, false);
-    view_.clickArmed = false;
+    view_.points.clickArmed = false;
   }
   bool PaneHas(const std::string& text) const {
     return view_.Pane().GetText().find(text) != std::string::npos;
@@ -72,7 +72,7 @@ class CommandSession : public ::testing::Test {
 constexpr double kPi = 3.14159265358979323846;
 
 TEST_F(CommandSession, TypedPointsLengthsAndAngles) {
-  view_.lastPoint = CPoint2D(5, 5);
+  view_.points.lastPoint = CPoint2D(5, 5);
   struct Case {
     const char* text;
     int isPoint;

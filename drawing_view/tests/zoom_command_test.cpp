@@ -54,9 +54,9 @@ struct ZoomSession : ::testing::Test {
     host.ZoomExtents();
   }
   void Click(double x, double y) {
-    commands.clickArmed = true;
+    commands.points.clickArmed = true;
     commands.ProcessPoint(x, y, -1, -1, 0, false);
-    commands.clickArmed = false;
+    commands.points.clickArmed = false;
   }
 };
 
