@@ -23,8 +23,7 @@
 
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
-#include "cad_window/cad_view.h"
-#include "cad_window/cad_view_widget.h"
+#include "cad_window/cad_pane.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "controls/decimal_edits.h"
 #include "controls/edit_rules.h"

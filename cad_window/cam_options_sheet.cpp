@@ -1,6 +1,6 @@
 #include "cad_window/cam_options_sheet.h"
 
-#include "cad_window/cad_view.h"
+#include "cad_window/cad_pane.h"
 #include "drawing/cad_drawing.h"
 
 namespace cad_window {

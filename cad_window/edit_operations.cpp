@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_shell.h"
 #include "cad_window/clipboard_scratch.h"
 #include "display/grip_dragging.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"

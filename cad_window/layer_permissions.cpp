@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/format_toolbar.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"

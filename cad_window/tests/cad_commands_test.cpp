@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "drawing_view/cad_cam_settings.h"
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
 #include "drawing_view/ui/command_line_pane.h"

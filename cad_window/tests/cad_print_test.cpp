@@ -20,9 +20,9 @@
 
 #include "app/print_layout.h"
 #include "app/print_preview.h"
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_view.h"
+#include "cad_window/cad_pane.h"
 #include "drawing_view/view_command_host.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "display/qt/qt_painter.h"

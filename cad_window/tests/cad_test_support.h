@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_view.h"
+#include "cad_window/cad_pane.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"

@@ -1,4 +1,4 @@
-#include "cad_window/cad_view.h"
+#include "cad_window/cad_pane.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "drawing/cad_drawing.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "drawing_view/cad_cam_settings.h"
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/format_toolbar.h"
 #include "cad_window/layer_permissions.h"
 #include "cad_window/tests/cad_test_support.h"

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <memory>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "drawing_view/ui/context_menu.h"
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_view.h"
+#include "cad_window/cad_pane.h"
 #include "drawing_view/mouse_feedback.h"
 #include "drawing_view/object_snap_search.h"
 #include "cad_window/tests/cad_test_support.h"

@@ -12,11 +12,10 @@
 #include <set>
 
 #include "drawing_view/cad_cam_settings.h"
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
-#include "cad_window/cad_view.h"
-#include "cad_window/cad_view_widget.h"
+#include "cad_window/cad_pane.h"
 #include "drawing_view/ui/command_aliases.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/format_combos.h"

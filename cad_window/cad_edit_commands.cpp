@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "display/tracking_lines.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
