@@ -132,11 +132,27 @@ bool CDrawingCommands::StartRegistered(const std::string& word) {
   if (!command) return false;
   // A transparent command runs over a running one, which it gives back.
   if (command->Transparent() && (commandCode != kCodeNone || state != 0)) BeginTransparentCommand();
-  running_ = command;
-  commandCode = command->code_;
-  lastCommandWord = command->word_;
   command->Start(*this);
   return true;
+}
+
+bool CDrawingCommands::BeginRegisteredStep(RegisteredCommand& command, int newState, const std::string& prompt,
+                                           bool point) {
+  running_ = &command;
+  commandCode = command.code_;
+  return SetCommandState(newState, prompt, !point);
+}
+
+bool CDrawingCommands::ConfirmOnEnter(const std::string& word) {
+  if (!word.empty()) return false;
+  ConfirmCommand();
+  return true;
+}
+
+std::optional<CDrawingCommands::StateLook> CDrawingCommands::OwnStateLook(const CPoint2D& cursor,
+                                                                          display::SmartTrackList& tracking) {
+  if (RegisteredCommand* command = RunningCommand()) return command->OnCursor(*this, cursor, tracking);
+  return std::nullopt;
 }
 
 // ---------------------------------------------------------------- interpreter

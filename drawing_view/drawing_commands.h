@@ -156,6 +156,11 @@ class CDrawingCommands {
   RegisteredCommand* FindRegistered(const std::string& word) const;
   // The registered command running now; null when none is.
   RegisteredCommand* RunningCommand() const;
+  // A registered command begins a step: from then on it is the running one.
+  bool BeginRegisteredStep(RegisteredCommand& command, int newState, const std::string& prompt, bool point = true);
+  // Enter inside a step confirms the command (true); any other word is left
+  // to the interpreter (false).
+  bool ConfirmOnEnter(const std::string& word);
 
   // The interpreter.
   int ExecuteCommandLine();
@@ -226,14 +231,9 @@ class CDrawingCommands {
   // What a state of the window's own commands shows at the cursor: the
   // moving copies (filled by the command) and a rubber line from a point;
   // none when the state is not the window's.
-  struct StateLook {
-    bool rubber = false;
-    CPoint2D rubberFrom;
-  };
-  virtual std::optional<StateLook> OwnStateLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
-    (void)cursor, (void)tracking;
-    return std::nullopt;
-  }
+  // By default the running registered command's.
+  using StateLook = CursorLook;
+  virtual std::optional<StateLook> OwnStateLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
 
   // Formats a numbered text with numbers for its printf-style fields.
   static std::string FormatTextValues(int id, std::initializer_list<double> values);
@@ -382,7 +382,7 @@ void RegisterViewCommands(CDrawingCommands& commands);
 template <class Step>
 bool SteppedCommand<Step>::Ask(CDrawingCommands& c, Step step, const std::string& prompt, bool point) {
   step_ = step;
-  return c.SetCommandState(StateOf(step), prompt, !point);
+  return c.BeginRegisteredStep(*this, StateOf(step), prompt, point);
 }
 
 }  // namespace drawing_view

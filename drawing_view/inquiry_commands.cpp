@@ -13,14 +13,6 @@ namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
-// Enter inside a step confirms the command; any other word goes on to the
-// interpreter (a typed point, another command).
-bool ConfirmOnEnter(CDrawingCommands& c, const std::string& word) {
-  if (!word.empty()) return false;
-  c.ConfirmCommand();
-  return true;
-}
-
 enum class IdStep { Point };
 
 class IdCommand : public SteppedCommand<IdStep> {
@@ -32,7 +24,7 @@ class IdCommand : public SteppedCommand<IdStep> {
     c.EndCommand(false, true, true, true);
     return true;
   }
-  bool OnWord(CDrawingCommands& c, const std::string& word) override { return ConfirmOnEnter(c, word); }
+  bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.ConfirmOnEnter(word); }
 };
 
 enum class DistStep { FirstPoint, SecondPoint };
@@ -56,7 +48,7 @@ class DistCommand : public SteppedCommand<DistStep> {
     c.EndCommand(false, true, true, true);
     return true;
   }
-  bool OnWord(CDrawingCommands& c, const std::string& word) override { return ConfirmOnEnter(c, word); }
+  bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.ConfirmOnEnter(word); }
 };
 
 // ZOOM keeps its state numbers (208 to 212): the cursor feedback and the
@@ -64,7 +56,7 @@ class DistCommand : public SteppedCommand<DistStep> {
 class ZoomCommand : public RegisteredCommand {
  public:
   ZoomCommand() : RegisteredCommand("ZOOM", {}, kCodeZoom, true) {}
-  void Start(CDrawingCommands& c) override { c.BeginCommandStep(208, tid::kZoomPrompt); }
+  void Start(CDrawingCommands& c) override { c.BeginRegisteredStep(*this, 208, platform::LoadText(tid::kZoomPrompt)); }
   bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override { return c.HandleZoomPoint(p); }
   bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.HandleZoomWord(word); }
 };

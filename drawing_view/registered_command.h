@@ -9,11 +9,24 @@
 #include <utility>
 #include <vector>
 
+#include <optional>
+
 #include "geometry/point2d.h"
+
+namespace display {
+class SmartTrackList;
+}
 
 namespace drawing_view {
 
 class CDrawingCommands;
+
+// What a command shows while the cursor moves, beyond what it puts in the
+// moving copies itself: a rubber line from a point.
+struct CursorLook {
+  bool rubber = false;
+  CPoint2D rubberFrom;
+};
 
 class RegisteredCommand {
  public:
@@ -39,6 +52,12 @@ class RegisteredCommand {
   virtual bool OnWord(CDrawingCommands& c, const std::string& word) = 0;
   // Esc: the interpreter ends the command afterwards.
   virtual void OnCancel(CDrawingCommands& c) { (void)c; }
+  // The cursor moved; none when the step shows nothing of its own.
+  virtual std::optional<CursorLook> OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                             display::SmartTrackList& tracking) {
+    (void)c, (void)cursor, (void)tracking;
+    return std::nullopt;
+  }
 
  private:
   friend class CDrawingCommands;
@@ -50,7 +69,7 @@ class RegisteredCommand {
 
 // A command whose steps are an enum class; each step runs under a state
 // number (the first step's, counted on), which the cursor feedback and the
-// messages know it by.
+// messages know it by. A command runs from its first step on.
 template <class Step>
 class SteppedCommand : public RegisteredCommand {
  public:
