@@ -56,64 +56,88 @@ template <typename F>
 void ForEach(CQvxCurves& list, F f) {
   for (int i = 0; i < list.GetCount(); ++i) f(*list.GetAt(i));
 }
+
+// The transforms of the selection as registered commands: each asks for a
+// selection first, then runs its steps under the state numbers of its
+// prompts.
+template <class Step>
+class SelectionCommand : public RegisteredCommand {
+ public:
+  using Handlers = CViewCadCommands::TransformHandlers;
+  SelectionCommand(CViewCadCommands& cad, const char* word, int code, Step first, int promptId, int actionId,
+                   Handlers handlers)
+      : RegisteredCommand(word, {}, code), cad_(cad), first_(first), promptId_(promptId), actionId_(actionId),
+        handlers_(handlers) {}
+  void Start(CDrawingCommands&) override {
+    if (handlers_.reset) (cad_.*handlers_.reset)();
+    cad_.StartSelectionCommand(*this, static_cast<int>(first_), promptId_, actionId_);
+  }
+  bool OnPoint(CDrawingCommands&, const CPoint2D& p) override { return (cad_.*handlers_.point)(p); }
+  bool OnWord(CDrawingCommands&, const std::string& word) override { return (cad_.*handlers_.word)(word); }
+  std::optional<CursorLook> OnCursor(CDrawingCommands&, const CPoint2D& cursor,
+                                     display::SmartTrackList& tracking) override {
+    return (cad_.*handlers_.look)(cursor, tracking);
+  }
+
+ private:
+  CViewCadCommands& cad_;
+  Step first_;
+  int promptId_, actionId_;
+  Handlers handlers_;
+};
+
+// The steps, numbered as the prompts' states.
+enum class MoveStep { BasePoint = 247, Displacement = 248, SecondPoint = 249 };
+enum class CopyStep { BasePoint = 163, SecondPoint = 164 };
+enum class RotateStep { Centre = 250, Angle = 251, ReferenceAngle = 252, FirstPoint = 253, SecondPoint = 254 };
+enum class ScaleStep {
+  BasePoint = 255, Factor = 256, ReferenceLength = 257, ReferenceSecondPoint = 258, NewLength = 259,
+  NewFirstPoint = 260, NewSecondPoint = 261
+};
+
 }  // namespace
 
-bool CViewCadCommands::OwnWord(const std::string& word) { return TransformWord(word) || EditWord(word); }
-
-bool CViewCadCommands::OwnStatePoint(const CPoint2D& p) {
-  if (const std::optional<bool> taken = TransformStatePoint(p)) return *taken;
-  return EditStatePoint(p);
+void CViewCadCommands::RegisterTransforms() {
+  using C = CViewCadCommands;
+  Register(std::make_unique<SelectionCommand<MoveStep>>(
+      *this, "MOVE", kCodeMove, MoveStep::BasePoint, tid::kMoveBasePrompt, tid::kActionMoving,
+      TransformHandlers{nullptr, &C::MovePoint, &C::MoveWord, &C::MoveLook}));
+  Register(std::make_unique<SelectionCommand<CopyStep>>(
+      *this, "COPY", kCodeCopy, CopyStep::BasePoint, tid::kCopyBasePrompt, tid::kActionCopy,
+      TransformHandlers{&C::ResetCopy, &C::CopyPoint, &C::CopyWord, &C::CopyLook}));
+  Register(std::make_unique<SelectionCommand<RotateStep>>(
+      *this, "ROTATE", kCodeRotate, RotateStep::Centre, tid::kRotateCentrePrompt, tid::kActionRotating,
+      TransformHandlers{&C::ResetRotate, &C::RotatePoint, &C::RotateWord, &C::RotateLook}));
+  Register(std::make_unique<SelectionCommand<ScaleStep>>(
+      *this, "SCALE", kCodeScale, ScaleStep::BasePoint, tid::kScaleBasePrompt, tid::kActionScaling,
+      TransformHandlers{&C::ResetScale, &C::ScalePoint, &C::ScaleWord, &C::ScaleLook}));
 }
 
+void CViewCadCommands::ResetCopy() { multipleCopy = false; }
+
+void CViewCadCommands::ResetRotate() {
+  referenceSet = firstReferenceSet = false;
+  copyFlag = false;
+}
+
+void CViewCadCommands::ResetScale() { copyFlag = false; }
+
+bool CViewCadCommands::OwnWord(const std::string& word) { return EditWord(word); }
+
+bool CViewCadCommands::OwnStatePoint(const CPoint2D& p) { return EditStatePoint(p); }
+
 std::optional<bool> CViewCadCommands::OwnStateWord(const std::string& word) {
-  if (const std::optional<bool> taken = TransformStateWord(word)) return taken;
   if (EditStateWord(word)) return true;
   return std::nullopt;
 }
 
 std::optional<CDrawingCommands::StateLook> CViewCadCommands::OwnStateLook(const CPoint2D& cursor,
                                                                           display::SmartTrackList& tracking) {
+  if (std::optional<StateLook> look = CDrawingCommands::OwnStateLook(cursor, tracking)) return look;
   CQvxCurves& copies = MovingCopies();
   CQvxCurves* drawing = host_.Drawing().GetCollection();
   StateLook look{false, points.previousPoint};
   switch (state) {
-    case 164:
-    case 249:
-      // Made again from the selection each move, so no error builds up.
-      LoadCopiesOfSelection(copies, drawing);
-      ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - basePoint.x, cursor.y - basePoint.y); });
-      look.rubber = true;
-      return look;
-    case 251:
-    case 254: {
-      const CPoint2D& from = state == 251 ? centre : firstPoint;
-      if (Distance(from, cursor) > kTiny) {
-        double angle = std::atan2(cursor.y - from.y, cursor.x - from.x);
-        if (referenceSet) angle += state == 251 ? -referenceAngle : referenceAngle;
-        LoadCopiesOfSelection(copies, drawing);
-        ForEach(copies, [&](CQvxCurve& e) { drawing::RotateEntity(e, centre, angle); });
-      }
-      look.rubber = true;
-      return look;
-    }
-    case 252:
-      look.rubber = firstReferenceSet;
-      return look;
-    case 256:
-    case 261: {
-      tracking.RemoveAll();
-      const CPoint2D& from = state == 256 ? centre : firstPoint;
-      const double d = Distance(from, cursor);
-      if (d > drawingTolerance) {
-        LoadCopiesOfSelection(copies, drawing);
-        const CRectD box = ExtentsOf(copies);
-        const double size = box.Width() + box.Height();
-        const double f = state == 256 ? (size > 0 ? 4 * d / size : 1.0) : d / referenceLength;
-        ForEach(copies, [&](CQvxCurve& e) { drawing::ScaleEntity(e, centre, f); });
-      }
-      look.rubber = true;
-      return look;
-    }
     case 161:
       PlaceMovingCopiesAt(cursor);
       return look;
@@ -129,34 +153,8 @@ std::optional<CDrawingCommands::StateLook> CViewCadCommands::OwnStateLook(const 
   }
 }
 
-bool CViewCadCommands::TransformWord(const std::string& word) {
-  if (word == "MOVE") {
-    StartSelectionCommand(kCodeMove, 247, tid::kMoveBasePrompt, tid::kActionMoving, word);
-  } else if (word == "COPY") {
-    multipleCopy = false;
-    StartSelectionCommand(kCodeCopy, 163, tid::kCopyBasePrompt, tid::kActionCopy, word);
-  } else if (word == "ROTATE") {
-    referenceSet = firstReferenceSet = false;
-    copyFlag = false;
-    StartSelectionCommand(kCodeRotate, 250, tid::kRotateCentrePrompt, tid::kActionRotating, word);
-  } else if (word == "SCALE") {
-    copyFlag = false;
-    StartSelectionCommand(kCodeScale, 255, tid::kScaleBasePrompt, tid::kActionScaling, word);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-std::optional<bool> CViewCadCommands::TransformStatePoint(const CPoint2D& p) {
+bool CViewCadCommands::MovePoint(const CPoint2D& p) {
   switch (state) {
-    case 163:
-      basePoint = points.previousPoint = p;
-      BeginCommandStep(164, tid::kCopySecondPrompt);
-      return true;
-    case 164:
-      CopyBy(p.x - basePoint.x, p.y - basePoint.y);
-      return true;
     case 247:
       basePoint = points.previousPoint = p;
       BeginCommandStep(249, tid::kMoveSecondPrompt);
@@ -172,74 +170,13 @@ std::optional<bool> CViewCadCommands::TransformStatePoint(const CPoint2D& p) {
       MoveSelection(p.x - basePoint.x, p.y - basePoint.y);
       EndCommand(true, true, false, true);
       return true;
-    case 250:
-      centre = points.previousPoint = p;
-      BeginCommandStepValues(251, tid::kRotateAnglePrompt, {rotationAngle / kDegree});
-      return true;
-    case 251:
-      if (Distance(centre, p) <= kTiny) return true;
-      rotationAngle = Direction(centre, p);
-      RotateBy(referenceSet ? rotationAngle - referenceAngle : rotationAngle);
-      return true;
-    case 252:
-      if (!firstReferenceSet) {
-        firstPoint = points.previousPoint = p;
-        firstReferenceSet = true;
-        BeginCommandStep(252, tid::kSecondPointPrompt);
-      } else if (Distance(firstPoint, p) > drawingTolerance) {
-        referenceAngle = Direction(firstPoint, p);
-        referenceSet = true;
-        points.previousPoint = points.lastPoint = centre;
-        BeginCommandStep(251, tid::kNewAnglePrompt);
-      }
-      return true;
-    case 253:  // ROTATE points, SCALE reference and points, DIST: the first of two points
-    case 257:
-    case 260:
-      firstPoint = points.previousPoint = p;
-      BeginCommandStep(state + 1, tid::kSecondPointPrompt);
-      return true;
-    case 254:
-      if (Distance(firstPoint, p) <= kTiny) return true;
-      RotateBy(Direction(firstPoint, p) + (referenceSet ? referenceAngle : 0.0));
-      return true;
-    case 255:
-      centre = points.previousPoint = p;
-      BeginCommandStepValues(256, tid::kScaleFactorPrompt, {scaleFactor});
-      return true;
-    case 256: {
-      // The factor the feedback shows: the cursor's distance from the base.
-      const double shown = Distance(centre, p);
-      if (shown > kSmallestScale) ScaleBy(shown);
-      return true;
-    }
-    case 258:
-      if (Distance(firstPoint, p) <= kTiny) return true;
-      referenceLength = Distance(firstPoint, p);
-      BeginCommandStepValues(259, tid::kNewLengthPrompt, {newLength});
-      return true;
-    case 259:
-      return true;
-    case 261:
-      if (Distance(firstPoint, p) <= kTiny) return true;
-      newLength = Distance(firstPoint, p);
-      ScaleBy(newLength / referenceLength);
-      return true;
     default:
-      return std::nullopt;
+      return false;
   }
 }
 
-std::optional<bool> CViewCadCommands::TransformStateWord(const std::string& word) {
+bool CViewCadCommands::MoveWord(const std::string& word) {
   switch (state) {
-    case 163:
-      if (word != "M") return false;
-      multipleCopy = true;
-      return BeginCommandStep(163, tid::kCopyBaseOnlyPrompt);
-    case 164:
-      if (!word.empty() && word != "E") return false;
-      CopyBy(basePoint.x, basePoint.y);
-      return true;
     case 247:
       if (word == "D" || word.empty()) {
         points.previousPoint = CPoint2D(0, 0);
@@ -273,6 +210,112 @@ std::optional<bool> CViewCadCommands::TransformStateWord(const std::string& word
       MoveSelection(basePoint.x, basePoint.y);
       EndCommand(true, true, false, true);
       return true;
+    default:
+      return ConfirmOnEnter(word);
+  }
+}
+
+std::optional<CursorLook> CViewCadCommands::MoveLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
+  (void)tracking;
+  CQvxCurves& copies = MovingCopies();
+  CQvxCurves* drawing = host_.Drawing().GetCollection();
+  StateLook look{false, points.previousPoint};
+  switch (state) {
+    case 249:
+      // Made again from the selection each move, so no error builds up.
+      LoadCopiesOfSelection(copies, drawing);
+      ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - basePoint.x, cursor.y - basePoint.y); });
+      look.rubber = true;
+      return look;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool CViewCadCommands::CopyPoint(const CPoint2D& p) {
+  switch (state) {
+    case 163:
+      basePoint = points.previousPoint = p;
+      BeginCommandStep(164, tid::kCopySecondPrompt);
+      return true;
+    case 164:
+      CopyBy(p.x - basePoint.x, p.y - basePoint.y);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CViewCadCommands::CopyWord(const std::string& word) {
+  switch (state) {
+    case 163:
+      if (word != "M") return false;
+      multipleCopy = true;
+      return BeginCommandStep(163, tid::kCopyBaseOnlyPrompt);
+    case 164:
+      if (!word.empty() && word != "E") return false;
+      CopyBy(basePoint.x, basePoint.y);
+      return true;
+    default:
+      return ConfirmOnEnter(word);
+  }
+}
+
+std::optional<CursorLook> CViewCadCommands::CopyLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
+  (void)tracking;
+  CQvxCurves& copies = MovingCopies();
+  CQvxCurves* drawing = host_.Drawing().GetCollection();
+  StateLook look{false, points.previousPoint};
+  switch (state) {
+    case 164:
+      // Made again from the selection each move, so no error builds up.
+      LoadCopiesOfSelection(copies, drawing);
+      ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - basePoint.x, cursor.y - basePoint.y); });
+      look.rubber = true;
+      return look;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool CViewCadCommands::RotatePoint(const CPoint2D& p) {
+  switch (state) {
+    case 250:
+      centre = points.previousPoint = p;
+      BeginCommandStepValues(251, tid::kRotateAnglePrompt, {rotationAngle / kDegree});
+      return true;
+    case 251:
+      if (Distance(centre, p) <= kTiny) return true;
+      rotationAngle = Direction(centre, p);
+      RotateBy(referenceSet ? rotationAngle - referenceAngle : rotationAngle);
+      return true;
+    case 252:
+      if (!firstReferenceSet) {
+        firstPoint = points.previousPoint = p;
+        firstReferenceSet = true;
+        BeginCommandStep(252, tid::kSecondPointPrompt);
+      } else if (Distance(firstPoint, p) > drawingTolerance) {
+        referenceAngle = Direction(firstPoint, p);
+        referenceSet = true;
+        points.previousPoint = points.lastPoint = centre;
+        BeginCommandStep(251, tid::kNewAnglePrompt);
+      }
+      return true;
+    case 253:
+      firstPoint = points.previousPoint = p;
+      BeginCommandStep(state + 1, tid::kSecondPointPrompt);
+      return true;
+    case 254:
+      if (Distance(firstPoint, p) <= kTiny) return true;
+      RotateBy(Direction(firstPoint, p) + (referenceSet ? referenceAngle : 0.0));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CViewCadCommands::RotateWord(const std::string& word) {
+  switch (state) {
     case 251: {
       if (word == "C") {
         copyFlag = true;
@@ -295,6 +338,73 @@ std::optional<bool> CViewCadCommands::TransformStateWord(const std::string& word
       referenceSet = true;
       return BeginCommandStep(251, tid::kNewAnglePrompt);
     }
+    default:
+      return ConfirmOnEnter(word);
+  }
+}
+
+std::optional<CursorLook> CViewCadCommands::RotateLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
+  (void)tracking;
+  CQvxCurves& copies = MovingCopies();
+  CQvxCurves* drawing = host_.Drawing().GetCollection();
+  StateLook look{false, points.previousPoint};
+  switch (state) {
+    case 251:
+    case 254: {
+      const CPoint2D& from = state == 251 ? centre : firstPoint;
+      if (Distance(from, cursor) > kTiny) {
+        double angle = std::atan2(cursor.y - from.y, cursor.x - from.x);
+        if (referenceSet) angle += state == 251 ? -referenceAngle : referenceAngle;
+        LoadCopiesOfSelection(copies, drawing);
+        ForEach(copies, [&](CQvxCurve& e) { drawing::RotateEntity(e, centre, angle); });
+      }
+      look.rubber = true;
+      return look;
+    }
+    case 252:
+      look.rubber = firstReferenceSet;
+      return look;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool CViewCadCommands::ScalePoint(const CPoint2D& p) {
+  switch (state) {
+    case 257:
+    case 260:
+      firstPoint = points.previousPoint = p;
+      BeginCommandStep(state + 1, tid::kSecondPointPrompt);
+      return true;
+    case 255:
+      centre = points.previousPoint = p;
+      BeginCommandStepValues(256, tid::kScaleFactorPrompt, {scaleFactor});
+      return true;
+    case 256: {
+      // The factor the feedback shows: the cursor's distance from the base.
+      const double shown = Distance(centre, p);
+      if (shown > kSmallestScale) ScaleBy(shown);
+      return true;
+    }
+    case 258:
+      if (Distance(firstPoint, p) <= kTiny) return true;
+      referenceLength = Distance(firstPoint, p);
+      BeginCommandStepValues(259, tid::kNewLengthPrompt, {newLength});
+      return true;
+    case 259:
+      return true;
+    case 261:
+      if (Distance(firstPoint, p) <= kTiny) return true;
+      newLength = Distance(firstPoint, p);
+      ScaleBy(newLength / referenceLength);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CViewCadCommands::ScaleWord(const std::string& word) {
+  switch (state) {
     case 256: {
       if (word == "C") {
         copyFlag = true;
@@ -326,6 +436,32 @@ std::optional<bool> CViewCadCommands::TransformStateWord(const std::string& word
       return false;
     }
     default:
+      return ConfirmOnEnter(word);
+  }
+}
+
+std::optional<CursorLook> CViewCadCommands::ScaleLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
+  (void)tracking;
+  CQvxCurves& copies = MovingCopies();
+  CQvxCurves* drawing = host_.Drawing().GetCollection();
+  StateLook look{false, points.previousPoint};
+  switch (state) {
+    case 256:
+    case 261: {
+      tracking.RemoveAll();
+      const CPoint2D& from = state == 256 ? centre : firstPoint;
+      const double d = Distance(from, cursor);
+      if (d > drawingTolerance) {
+        LoadCopiesOfSelection(copies, drawing);
+        const CRectD box = ExtentsOf(copies);
+        const double size = box.Width() + box.Height();
+        const double f = state == 256 ? (size > 0 ? 4 * d / size : 1.0) : d / referenceLength;
+        ForEach(copies, [&](CQvxCurve& e) { drawing::ScaleEntity(e, centre, f); });
+      }
+      look.rubber = true;
+      return look;
+    }
+    default:
       return std::nullopt;
   }
 }
@@ -351,17 +487,15 @@ bool CViewCadCommands::ScaleSelection(const CPoint2D& base, double factor, bool 
       copy ? tid::kCopyingScalingObjects : tid::kScalingObjects);
 }
 
-void CViewCadCommands::StartSelectionCommand(int code, int firstState, int promptId, int actionId,
-                                             const std::string& word) {
+void CViewCadCommands::StartSelectionCommand(RegisteredCommand& command, int firstState, int promptId, int actionId) {
   if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
   if (CountSelected() == 0) {
-    SelectObjectsForCommand(word, actionId);
+    SelectObjectsForCommand(command.Word(), actionId);
     return;
   }
   pointStage = 3;
-  commandCode = code;
   host_.Redraw(false);
-  BeginCommandStep(firstState, promptId);
+  BeginRegisteredStep(command, firstState, platform::LoadText(promptId));
 }
 
 void CViewCadCommands::CopyBy(double dx, double dy) {

@@ -12,6 +12,8 @@
 namespace cad_window {
 
 using drawing_view::CommandHost;
+using drawing_view::CursorLook;
+using drawing_view::RegisteredCommand;
 
 class CViewCadCommands : public drawing_view::CDrawingCommands {
  public:
@@ -45,12 +47,36 @@ class CViewCadCommands : public drawing_view::CDrawingCommands {
   bool OwnStatePoint(const CPoint2D& p) override;
   std::optional<bool> OwnStateWord(const std::string& word) override;
 
+ public:
+  // What a transform command's steps call here.
+  struct TransformHandlers {
+    void (CViewCadCommands::*reset)();
+    bool (CViewCadCommands::*point)(const CPoint2D& p);
+    bool (CViewCadCommands::*word)(const std::string& word);
+    std::optional<CursorLook> (CViewCadCommands::*look)(const CPoint2D& cursor, display::SmartTrackList& tracking);
+  };
+  // Asks for a selection first when there is none; else the command's first step.
+  void StartSelectionCommand(RegisteredCommand& command, int firstState, int promptId, int actionId);
+
  private:
-  // MOVE, COPY, ROTATE and SCALE (cad_commands.cpp).
-  bool TransformWord(const std::string& word);
-  std::optional<bool> TransformStatePoint(const CPoint2D& p);
-  std::optional<bool> TransformStateWord(const std::string& word);
-  void StartSelectionCommand(int code, int firstState, int promptId, int actionId, const std::string& word);
+  // MOVE, COPY, ROTATE and SCALE (cad_edit_commands.cpp): registered
+  // commands whose steps run here.
+  void RegisterTransforms();
+  void ResetCopy();
+  void ResetRotate();
+  void ResetScale();
+  bool MovePoint(const CPoint2D& p);
+  bool MoveWord(const std::string& word);
+  std::optional<CursorLook> MoveLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
+  bool CopyPoint(const CPoint2D& p);
+  bool CopyWord(const std::string& word);
+  std::optional<CursorLook> CopyLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
+  bool RotatePoint(const CPoint2D& p);
+  bool RotateWord(const std::string& word);
+  std::optional<CursorLook> RotateLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
+  bool ScalePoint(const CPoint2D& p);
+  bool ScaleWord(const std::string& word);
+  std::optional<CursorLook> ScaleLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
   void CopyBy(double dx, double dy);
   void RotateBy(double angle);
   void ScaleBy(double factor);

@@ -51,6 +51,7 @@ CPoint2D LowerLeft(const CRectD& r) { return CPoint2D(std::min(r.left, r.right),
 }  // namespace
 
 CViewCadCommands::CViewCadCommands(CommandHost& host, CadCamSettings& settings) : CDrawingCommands(host, settings) {
+  RegisterTransforms();
   InstallCadShell();
 }
 
