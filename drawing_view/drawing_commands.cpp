@@ -794,12 +794,6 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
         for (int i = 0; i < c->GetCount(); ++i)
           if (CQvxCurve* e = c->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, word == "SELMODE1" ? 1 : 0);
       EndCommand(false, true, false, true);
-    } else if (word == "AREA") {
-      areaVertices.clear();
-      areaTotal = 0.0;
-      areaMode = 0;
-      commandCode = kCodeArea;
-      BeginCommandStep(321, tid::kAreaFirstPrompt);
     } else if (!ParseDialogWord(word) && !OwnWord(word)) {
       taken = false;
     }
@@ -992,6 +986,63 @@ void CDrawingCommands::EndArea() {
   EndCommand(false, true, true, true);
 }
 
+bool CDrawingCommands::AreaPoint(const CPoint2D& p) {
+  switch (state) {
+    case 321:
+    case 323:
+      areaVertices.push_back(p);
+      BeginCommandStep(323, tid::kAreaNextPrompt);
+      return true;
+    case 322: {
+      if (host_.PickSelect(p, false) != 1) return true;
+      CQvxCurves* c = host_.Drawing().GetCollection();
+      const std::vector<int32_t> ids = SelectedIds();
+      const CQvxCurve* e = c && !ids.empty() ? c->FindById(ids.back()) : nullptr;
+      if (!e) return true;
+      const double area = e->GetArea(), perimeter = e->GetLength();
+      const bool circle = e->GetKind() == drawing::kKindCircle;
+      c->SelectAll(false, 0);
+      WriteMessage(FormatTextValues(circle ? tid::kCircleAreaReport : tid::kAreaReport, {area, perimeter}));
+      if (areaMode == 0) {
+        EndCommand(false, true, true, true);
+        return true;
+      }
+      areaTotal += areaMode * area;
+      WriteMessage(FormatTextValues(tid::kAreaTotal, {areaTotal}));
+      SetCommandState(322, AreaObjectsPrompt(), false);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CDrawingCommands::AreaWord(const std::string& word) {
+  switch (state) {
+    case 322:
+      areaMode = 0;
+      return BeginCommandStep(321, tid::kAreaFirstPrompt);
+    case 321:
+      if (word == "A") {
+        areaMode = 1;
+        return BeginCommandStep(321, tid::kAreaFirstAddPrompt);
+      }
+      if (word == "S") {
+        areaMode = -1;
+        return BeginCommandStep(321, tid::kAreaFirstSubtractPrompt);
+      }
+      if (word == "O") return SetCommandState(322, AreaObjectsPrompt(), false);
+      return false;
+    case 323:
+      // A typed point is the next vertex, as a click is; any other word ends.
+      if (IsTypedPoint(word)) return false;
+      EndArea();
+      return true;
+    default:
+      return ConfirmOnEnter(word);
+  }
+}
+
 bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
   if (RegisteredCommand* command = RunningCommand()) return command->OnPoint(*this, p);
   switch (state) {
@@ -1018,25 +1069,6 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
     case 194:
       polygonVertices.push_back(p);
       return true;
-    case 322: {
-      if (host_.PickSelect(p, false) != 1) return true;
-      CQvxCurves* c = host_.Drawing().GetCollection();
-      const std::vector<int32_t> ids = SelectedIds();
-      const CQvxCurve* e = c && !ids.empty() ? c->FindById(ids.back()) : nullptr;
-      if (!e) return true;
-      const double area = e->GetArea(), perimeter = e->GetLength();
-      const bool circle = e->GetKind() == drawing::kKindCircle;
-      c->SelectAll(false, 0);
-      WriteMessage(FormatTextValues(circle ? tid::kCircleAreaReport : tid::kAreaReport, {area, perimeter}));
-      if (areaMode == 0) {
-        EndCommand(false, true, true, true);
-        return true;
-      }
-      areaTotal += areaMode * area;
-      WriteMessage(FormatTextValues(tid::kAreaTotal, {areaTotal}));
-      SetCommandState(322, AreaObjectsPrompt(), false);
-      return true;
-    }
     case 203:
       settings_.gridOffsetX = p.x;
       settings_.gridOffsetY = p.y;
@@ -1049,11 +1081,6 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
       EndCommand(true, true, false, true);
       return true;
     }
-    case 321:
-    case 323:
-      areaVertices.push_back(p);
-      BeginCommandStep(323, tid::kAreaNextPrompt);
-      return true;
     default:
       return OwnStatePoint(p);
   }
@@ -1072,9 +1099,6 @@ bool CDrawingCommands::HandleStateWord(const std::string& word) {
       }
       EndPolygon(true);
       return true;
-    case 322:
-      areaMode = 0;
-      return BeginCommandStep(321, tid::kAreaFirstPrompt);
     case 199:
       if (word == "ON" || word == "OFF") {
         const int32_t on = word == "ON";
@@ -1133,22 +1157,6 @@ bool CDrawingCommands::HandleStateWord(const std::string& word) {
         pendingCommandWord.clear();
         return pending.empty() ? false : ParseCommand(pending, 0) != 0;
       }
-    case 321:
-      if (word == "A") {
-        areaMode = 1;
-        return BeginCommandStep(321, tid::kAreaFirstAddPrompt);
-      }
-      if (word == "S") {
-        areaMode = -1;
-        return BeginCommandStep(321, tid::kAreaFirstSubtractPrompt);
-      }
-      if (word == "O") return SetCommandState(322, AreaObjectsPrompt(), false);
-      return false;
-    case 323:
-      // A typed point is the next vertex, as a click is; any other word ends.
-      if (IsTypedPoint(word)) return false;
-      EndArea();
-      return true;
     default:
       if (const std::optional<bool> taken = OwnStateWord(word)) return *taken;
       break;

@@ -296,6 +296,10 @@ class CDrawingCommands {
   // to 212.
   bool HandleZoomWord(const std::string& word);
   bool HandleZoomPoint(const CPoint2D& p);
+  // The steps of AREA: a vertex or an option (321), the objects (322), the
+  // next vertex (323).
+  bool AreaPoint(const CPoint2D& p);
+  bool AreaWord(const std::string& word);
   // Starts a registered command (the interpreter's part); true when word is one.
   bool StartRegistered(const std::string& word);
 
@@ -381,8 +385,12 @@ void RegisterViewCommands(CDrawingCommands& commands);
 
 template <class Step>
 bool SteppedCommand<Step>::Ask(CDrawingCommands& c, Step step, const std::string& prompt, bool point) {
-  step_ = step;
   return c.BeginRegisteredStep(*this, StateOf(step), prompt, point);
+}
+
+template <class Step>
+Step SteppedCommand<Step>::CurrentStep(const CDrawingCommands& c) const {
+  return static_cast<Step>(c.state - firstState_);
 }
 
 }  // namespace drawing_view

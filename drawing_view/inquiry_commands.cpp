@@ -1,4 +1,4 @@
-// The view's inquiry commands ID and DIST and its ZOOM, registered with
+// The view's inquiry commands ID, DIST and AREA and its ZOOM, registered with
 // the command side as every view command is.
 
 #include <cmath>
@@ -36,7 +36,7 @@ class DistCommand : public SteppedCommand<DistStep> {
     Ask(c, DistStep::FirstPoint, platform::LoadText(tid::kFirstPointPrompt));
   }
   bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override {
-    if (CurrentStep() == DistStep::FirstPoint) {
+    if (CurrentStep(c) == DistStep::FirstPoint) {
       c.firstPoint = c.points.previousPoint = p;
       return Ask(c, DistStep::SecondPoint, platform::LoadText(tid::kSecondPointPrompt));
     }
@@ -49,6 +49,22 @@ class DistCommand : public SteppedCommand<DistStep> {
     return true;
   }
   bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.ConfirmOnEnter(word); }
+};
+
+enum class AreaStep { FirstVertex, Objects, NextVertex };
+
+// AREA: vertices clicked or typed, or objects picked, added or subtracted.
+class AreaCommand : public SteppedCommand<AreaStep> {
+ public:
+  AreaCommand() : SteppedCommand("AREA", {}, kCodeArea, 321) {}
+  void Start(CDrawingCommands& c) override {
+    c.areaVertices.clear();
+    c.areaTotal = 0.0;
+    c.areaMode = 0;
+    Ask(c, AreaStep::FirstVertex, platform::LoadText(tid::kAreaFirstPrompt));
+  }
+  bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override { return c.AreaPoint(p); }
+  bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.AreaWord(word); }
 };
 
 // ZOOM keeps its state numbers (208 to 212): the cursor feedback and the
@@ -66,6 +82,7 @@ class ZoomCommand : public RegisteredCommand {
 void RegisterViewCommands(CDrawingCommands& commands) {
   commands.Register(std::make_unique<IdCommand>());
   commands.Register(std::make_unique<DistCommand>());
+  commands.Register(std::make_unique<AreaCommand>());
   commands.Register(std::make_unique<ZoomCommand>());
 }
 

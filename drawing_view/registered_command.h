@@ -76,7 +76,8 @@ class SteppedCommand : public RegisteredCommand {
   SteppedCommand(std::string word, std::vector<std::string> aliases, int code, int firstState, bool transparent = false)
       : RegisteredCommand(std::move(word), std::move(aliases), code, transparent), firstState_(firstState) {}
 
-  Step CurrentStep() const { return step_; }
+  // The step the interpreter's state is in.
+  Step CurrentStep(const CDrawingCommands& c) const;
   int StateOf(Step step) const { return firstState_ + static_cast<int>(step); }
 
  protected:
@@ -85,7 +86,6 @@ class SteppedCommand : public RegisteredCommand {
 
  private:
   int firstState_;
-  Step step_{};
 };
 
 }  // namespace drawing_view

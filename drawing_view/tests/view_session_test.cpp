@@ -153,7 +153,7 @@ class PairCommand : public SteppedCommand<PairStep> {
     Ask(c, PairStep::First, "First of the pair or [Mark]: ");
   }
   bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override {
-    if (CurrentStep() == PairStep::First) {
+    if (CurrentStep(c) == PairStep::First) {
       first_ = p;
       return Ask(c, PairStep::Second, "Second of the pair: ");
     }
@@ -165,7 +165,7 @@ class PairCommand : public SteppedCommand<PairStep> {
   bool OnWord(CDrawingCommands& c, const std::string& word) override {
     if (word != "M") return false;
     log_.push_back("mark");
-    return Ask(c, CurrentStep(), "Marked; first of the pair: ");
+    return Ask(c, CurrentStep(c), "Marked; first of the pair: ");
   }
   void OnCancel(CDrawingCommands&) override { log_.push_back("cancel"); }
 
