@@ -292,6 +292,21 @@ int CDrawingCommands::DefaultChain(const std::string& word) {
   return 0;
 }
 
+void CDrawingCommands::UndoOrRedo(bool undo) {
+  CCadDrawing& drawing = host_.Drawing();
+  CUndoManager& history = drawing.GetUndo();
+  const std::string text = undo ? history.GetUndoText() : history.GetRedoText();
+  if (undo ? history.CanUndo() && drawing.Undo() : history.CanRedo() && drawing.Redo()) {
+    if (!text.empty())
+      WriteMessage(platform::FormatText(undo ? tid::kUndoneStep : tid::kRedoneStep, text));
+    else
+      WriteMessage(undo ? tid::kUndone : tid::kRedoExecuted);
+  } else {
+    WriteMessage(tid::kCommandImpossible);
+  }
+  EndCommand(true, true, false, true);
+}
+
 void CDrawingCommands::FinishInput() {
   // The view's prompt: the pane's last one may be an echoed word.
   pane_.WritePrompt(currentPrompt, pointPrompt);
@@ -726,7 +741,6 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
     }
     if (resumeState != kResumeSelecting && state != kResumeSelecting) pendingCommandWord.clear();
     CCadDrawing& drawing = host_.Drawing();
-    const auto endIdle = [&] { EndCommand(true, true, false, true); };
     bool taken = true;
     if (StartRegistered(word)) {
       // started
@@ -734,19 +748,6 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
       host_.OpenHelp();
       FinishInput();
       return 0;
-    } else if (word == "U" || word == "REDO") {
-      const bool undo = word == "U";
-      CUndoManager& history = drawing.GetUndo();
-      const std::string text = undo ? history.GetUndoText() : history.GetRedoText();
-      if (undo ? history.CanUndo() && drawing.Undo() : history.CanRedo() && drawing.Redo()) {
-        if (!text.empty())
-          WriteMessage(platform::FormatText(undo ? tid::kUndoneStep : tid::kRedoneStep, text));
-        else
-          WriteMessage(undo ? tid::kUndone : tid::kRedoExecuted);
-      } else {
-        WriteMessage(tid::kCommandImpossible);
-      }
-      endIdle();
     } else if (word == "AI_SELNONE") {
       DeselectAll(true);
       host_.Redraw(false);

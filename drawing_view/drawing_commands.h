@@ -296,6 +296,8 @@ class CDrawingCommands {
   // to 212.
   bool HandleZoomWord(const std::string& word);
   bool HandleZoomPoint(const CPoint2D& p);
+  // U and REDO: one step of the drawing's history back or forward.
+  void UndoOrRedo(bool undo);
   // The steps of AREA: a vertex or an option (321), the objects (322), the
   // next vertex (323).
   bool AreaPoint(const CPoint2D& p);

@@ -1,5 +1,5 @@
-// The view's inquiry commands ID, DIST and AREA and its ZOOM, registered with
-// the command side as every view command is.
+// The view's inquiry commands ID, DIST and AREA, its ZOOM and U and REDO,
+// registered with the command side as every view command is.
 
 #include <cmath>
 
@@ -51,6 +51,18 @@ class DistCommand : public SteppedCommand<DistStep> {
   bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.ConfirmOnEnter(word); }
 };
 
+// U and REDO end at once: they have no steps.
+class HistoryCommand : public RegisteredCommand {
+ public:
+  HistoryCommand(const char* word, bool undo) : RegisteredCommand(word), undo_(undo) {}
+  void Start(CDrawingCommands& c) override { c.UndoOrRedo(undo_); }
+  bool OnPoint(CDrawingCommands&, const CPoint2D&) override { return false; }
+  bool OnWord(CDrawingCommands&, const std::string&) override { return false; }
+
+ private:
+  bool undo_;
+};
+
 enum class AreaStep { FirstVertex, Objects, NextVertex };
 
 // AREA: vertices clicked or typed, or objects picked, added or subtracted.
@@ -83,6 +95,8 @@ void RegisterViewCommands(CDrawingCommands& commands) {
   commands.Register(std::make_unique<IdCommand>());
   commands.Register(std::make_unique<DistCommand>());
   commands.Register(std::make_unique<AreaCommand>());
+  commands.Register(std::make_unique<HistoryCommand>("U", true));
+  commands.Register(std::make_unique<HistoryCommand>("REDO", false));
   commands.Register(std::make_unique<ZoomCommand>());
 }
 
