@@ -57,36 +57,32 @@ void ForEach(CQvxCurves& list, F f) {
   for (int i = 0; i < list.GetCount(); ++i) f(*list.GetAt(i));
 }
 
-// The transforms of the selection as registered commands: each asks for a
-// selection first, then runs its steps under the state numbers of its
-// prompts.
-template <class Step>
-class SelectionCommand : public RegisteredCommand {
+// A command of the CAD window: its start and steps run on the CAD command
+// side, under the state numbers of its prompts.
+class CadCommand : public RegisteredCommand {
  public:
-  using Handlers = CViewCadCommands::TransformHandlers;
-  SelectionCommand(CViewCadCommands& cad, const char* word, int code, Step first, int promptId, int actionId,
-                   Handlers handlers)
-      : RegisteredCommand(word, {}, code), cad_(cad), first_(first), promptId_(promptId), actionId_(actionId),
-        handlers_(handlers) {}
-  void Start(CDrawingCommands&) override {
-    if (handlers_.reset) (cad_.*handlers_.reset)();
-    cad_.StartSelectionCommand(*this, static_cast<int>(first_), promptId_, actionId_);
+  using Handlers = CViewCadCommands::CommandHandlers;
+  CadCommand(CViewCadCommands& cad, const char* word, int code, Handlers handlers)
+      : RegisteredCommand(word, {}, code), cad_(cad), handlers_(handlers) {}
+  void Start(CDrawingCommands&) override { (cad_.*handlers_.start)(*this); }
+  bool OnPoint(CDrawingCommands&, const CPoint2D& p) override {
+    return handlers_.point && (cad_.*handlers_.point)(p);
   }
-  bool OnPoint(CDrawingCommands&, const CPoint2D& p) override { return (cad_.*handlers_.point)(p); }
-  bool OnWord(CDrawingCommands&, const std::string& word) override { return (cad_.*handlers_.word)(word); }
+  bool OnWord(CDrawingCommands&, const std::string& word) override {
+    return handlers_.word ? (cad_.*handlers_.word)(word) : cad_.ConfirmOnEnter(word);
+  }
   std::optional<CursorLook> OnCursor(CDrawingCommands&, const CPoint2D& cursor,
                                      display::SmartTrackList& tracking) override {
+    if (!handlers_.look) return std::nullopt;
     return (cad_.*handlers_.look)(cursor, tracking);
   }
 
  private:
   CViewCadCommands& cad_;
-  Step first_;
-  int promptId_, actionId_;
   Handlers handlers_;
 };
 
-// The steps, numbered as the prompts' states.
+// The transforms' steps, numbered as the prompts' states.
 enum class MoveStep { BasePoint = 247, Displacement = 248, SecondPoint = 249 };
 enum class CopyStep { BasePoint = 163, SecondPoint = 164 };
 enum class RotateStep { Centre = 250, Angle = 251, ReferenceAngle = 252, FirstPoint = 253, SecondPoint = 254 };
@@ -97,60 +93,52 @@ enum class ScaleStep {
 
 }  // namespace
 
-void CViewCadCommands::RegisterTransforms() {
+void CViewCadCommands::RegisterOwnCommands() {
   using C = CViewCadCommands;
-  Register(std::make_unique<SelectionCommand<MoveStep>>(
-      *this, "MOVE", kCodeMove, MoveStep::BasePoint, tid::kMoveBasePrompt, tid::kActionMoving,
-      TransformHandlers{nullptr, &C::MovePoint, &C::MoveWord, &C::MoveLook}));
-  Register(std::make_unique<SelectionCommand<CopyStep>>(
-      *this, "COPY", kCodeCopy, CopyStep::BasePoint, tid::kCopyBasePrompt, tid::kActionCopy,
-      TransformHandlers{&C::ResetCopy, &C::CopyPoint, &C::CopyWord, &C::CopyLook}));
-  Register(std::make_unique<SelectionCommand<RotateStep>>(
-      *this, "ROTATE", kCodeRotate, RotateStep::Centre, tid::kRotateCentrePrompt, tid::kActionRotating,
-      TransformHandlers{&C::ResetRotate, &C::RotatePoint, &C::RotateWord, &C::RotateLook}));
-  Register(std::make_unique<SelectionCommand<ScaleStep>>(
-      *this, "SCALE", kCodeScale, ScaleStep::BasePoint, tid::kScaleBasePrompt, tid::kActionScaling,
-      TransformHandlers{&C::ResetScale, &C::ScalePoint, &C::ScaleWord, &C::ScaleLook}));
+  const auto add = [this](const char* word, int code, CommandHandlers handlers) {
+    Register(std::make_unique<CadCommand>(*this, word, code, handlers));
+  };
+  add("MOVE", kCodeMove, {&C::StartMove, &C::MovePoint, &C::MoveWord, &C::MoveLook});
+  add("COPY", kCodeCopy, {&C::StartCopy, &C::CopyPoint, &C::CopyWord, &C::CopyLook});
+  add("ROTATE", kCodeRotate, {&C::StartRotate, &C::RotatePoint, &C::RotateWord, &C::RotateLook});
+  add("SCALE", kCodeScale, {&C::StartScale, &C::ScalePoint, &C::ScaleWord, &C::ScaleLook});
+  add("MIRROR", kCodeMirror, {&C::StartMirror, &C::MirrorPoint, &C::MirrorWord, &C::MirrorLook});
+  add("ERASE", 0, {&C::StartErase, nullptr, nullptr, nullptr});
+  add("COPYCLIP", 0, {&C::StartClipboardCopy, nullptr, nullptr, nullptr});
+  add("CUTCLIP", 0, {&C::StartClipboardCopy, nullptr, nullptr, nullptr});
+  add("COPYBASE", kCodeCopyBase, {&C::StartCopyBase, &C::CopyBaseStep, nullptr, nullptr});
+  add("PASTECLIP", kCodePaste, {&C::StartPaste, &C::PasteStep, nullptr, &C::PasteLook});
+  add("PASTEORIG", kCodePaste, {&C::StartPaste, &C::PasteStep, nullptr, &C::PasteLook});
 }
 
-void CViewCadCommands::ResetCopy() { multipleCopy = false; }
+void CViewCadCommands::StartMove(RegisteredCommand& command) {
+  StartSelectionCommand(command, static_cast<int>(MoveStep::BasePoint), tid::kMoveBasePrompt, tid::kActionMoving);
+}
 
-void CViewCadCommands::ResetRotate() {
+void CViewCadCommands::StartCopy(RegisteredCommand& command) {
+  multipleCopy = false;
+  StartSelectionCommand(command, static_cast<int>(CopyStep::BasePoint), tid::kCopyBasePrompt, tid::kActionCopy);
+}
+
+void CViewCadCommands::StartRotate(RegisteredCommand& command) {
   referenceSet = firstReferenceSet = false;
   copyFlag = false;
+  StartSelectionCommand(command, static_cast<int>(RotateStep::Centre), tid::kRotateCentrePrompt,
+                        tid::kActionRotating);
 }
 
-void CViewCadCommands::ResetScale() { copyFlag = false; }
-
-bool CViewCadCommands::OwnWord(const std::string& word) { return EditWord(word); }
-
-bool CViewCadCommands::OwnStatePoint(const CPoint2D& p) { return EditStatePoint(p); }
-
-std::optional<bool> CViewCadCommands::OwnStateWord(const std::string& word) {
-  if (EditStateWord(word)) return true;
-  return std::nullopt;
+void CViewCadCommands::StartScale(RegisteredCommand& command) {
+  copyFlag = false;
+  StartSelectionCommand(command, static_cast<int>(ScaleStep::BasePoint), tid::kScaleBasePrompt, tid::kActionScaling);
 }
 
-std::optional<CDrawingCommands::StateLook> CViewCadCommands::OwnStateLook(const CPoint2D& cursor,
-                                                                          display::SmartTrackList& tracking) {
-  if (std::optional<StateLook> look = CDrawingCommands::OwnStateLook(cursor, tracking)) return look;
+std::optional<CursorLook> CViewCadCommands::MirrorLook(const CPoint2D& cursor, display::SmartTrackList&) {
+  if (state != 166) return std::nullopt;
   CQvxCurves& copies = MovingCopies();
-  CQvxCurves* drawing = host_.Drawing().GetCollection();
-  StateLook look{false, points.previousPoint};
-  switch (state) {
-    case 161:
-      PlaceMovingCopiesAt(cursor);
-      return look;
-    case 166:
-      LoadCopiesOfSelection(copies, drawing);
-      if (Distance(firstPoint, cursor) > drawingTolerance)
-        ForEach(copies, [&](CQvxCurve& e) { drawing::MirrorEntity(e, firstPoint, cursor); });
-      look.rubberFrom = firstPoint;
-      look.rubber = true;
-      return look;
-    default:
-      return std::nullopt;
-  }
+  LoadCopiesOfSelection(copies, host_.Drawing().GetCollection());
+  if (Distance(firstPoint, cursor) > drawingTolerance)
+    ForEach(copies, [&](CQvxCurve& e) { drawing::MirrorEntity(e, firstPoint, cursor); });
+  return CursorLook{true, firstPoint};
 }
 
 bool CViewCadCommands::MovePoint(const CPoint2D& p) {

@@ -1,8 +1,8 @@
 #pragma once
 // The command side of a CAD view: the drawing-view core's interpreter and
-// commands, and the CAD window's own edits on top (mirror, erase, and copy
-// and paste through the scratch file) with the words and states that drive
-// them.
+// commands, and the CAD window's own registered commands on top (move,
+// copy, rotate, scale, mirror, erase, and copy and paste through the scratch
+// file).
 
 #include <optional>
 #include <string>
@@ -38,19 +38,14 @@ class CViewCadCommands : public drawing_view::CDrawingCommands {
   bool MergeGeneratedEntities(int doneId, int undoId);
   // Moves the moving copies so that their lower-left corner plus the copy
   // base point lies at point (the paste follows the cursor with this).
-  void PlaceMovingCopiesAt(const CPoint2D& point) override;
-  std::optional<StateLook> OwnStateLook(const CPoint2D& cursor, display::SmartTrackList& tracking) override;
+  void PlaceMovingCopiesAt(const CPoint2D& point);
   std::string scratchFilePath;
 
- protected:
-  bool OwnWord(const std::string& word) override;
-  bool OwnStatePoint(const CPoint2D& p) override;
-  std::optional<bool> OwnStateWord(const std::string& word) override;
-
- public:
-  // What a transform command's steps call here.
-  struct TransformHandlers {
-    void (CViewCadCommands::*reset)();
+  // What a command of the CAD window runs here: its start, and its steps'
+  // points, words and cursor look (a null step handler leaves the input to
+  // the interpreter).
+  struct CommandHandlers {
+    void (CViewCadCommands::*start)(RegisteredCommand& command);
     bool (CViewCadCommands::*point)(const CPoint2D& p);
     bool (CViewCadCommands::*word)(const std::string& word);
     std::optional<CursorLook> (CViewCadCommands::*look)(const CPoint2D& cursor, display::SmartTrackList& tracking);
@@ -59,12 +54,13 @@ class CViewCadCommands : public drawing_view::CDrawingCommands {
   void StartSelectionCommand(RegisteredCommand& command, int firstState, int promptId, int actionId);
 
  private:
-  // MOVE, COPY, ROTATE and SCALE (cad_edit_commands.cpp): registered
-  // commands whose steps run here.
-  void RegisterTransforms();
-  void ResetCopy();
-  void ResetRotate();
-  void ResetScale();
+  // The CAD window's registered commands.
+  void RegisterOwnCommands();
+  // MOVE, COPY, ROTATE and SCALE.
+  void StartMove(RegisteredCommand& command);
+  void StartCopy(RegisteredCommand& command);
+  void StartRotate(RegisteredCommand& command);
+  void StartScale(RegisteredCommand& command);
   bool MovePoint(const CPoint2D& p);
   bool MoveWord(const std::string& word);
   std::optional<CursorLook> MoveLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
@@ -80,10 +76,18 @@ class CViewCadCommands : public drawing_view::CDrawingCommands {
   void CopyBy(double dx, double dy);
   void RotateBy(double angle);
   void ScaleBy(double factor);
-  // Mirror, erase, copy and paste (edit_operations.cpp).
-  bool EditWord(const std::string& word);
-  bool EditStatePoint(const CPoint2D& p);
-  bool EditStateWord(const std::string& word);
+  // MIRROR, ERASE, and copy and paste through the scratch file.
+  void StartMirror(RegisteredCommand& command);
+  bool MirrorPoint(const CPoint2D& p);
+  bool MirrorWord(const std::string& word);
+  std::optional<CursorLook> MirrorLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
+  void StartErase(RegisteredCommand& command);
+  void StartClipboardCopy(RegisteredCommand& command);
+  void StartCopyBase(RegisteredCommand& command);
+  bool CopyBaseStep(const CPoint2D& p);
+  void StartPaste(RegisteredCommand& command);
+  bool PasteStep(const CPoint2D& p);
+  std::optional<CursorLook> PasteLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
   bool CommitMovingCopies(int doneId, int undoId);
 };
 

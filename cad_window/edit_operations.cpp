@@ -51,7 +51,7 @@ CPoint2D LowerLeft(const CRectD& r) { return CPoint2D(std::min(r.left, r.right),
 }  // namespace
 
 CViewCadCommands::CViewCadCommands(CommandHost& host, CadCamSettings& settings) : CDrawingCommands(host, settings) {
-  RegisterTransforms();
+  RegisterOwnCommands();
   InstallCadShell();
 }
 
@@ -198,102 +198,116 @@ bool CViewCadCommands::MergeGeneratedEntities(int doneId, int undoId) { return C
 
 // ---------------------------------------------------------------- words and states
 
-bool CViewCadCommands::EditWord(const std::string& word) {
+void CViewCadCommands::StartClipboardCopy(RegisteredCommand& command) {
   CCadDrawing& drawing = host_.Drawing();
   CQvxCurves* c = drawing.GetCollection();
-  if (!c) return false;
+  if (!c) return;
   const int selected = CountErasable(*c);
-  if (word == "COPYCLIP" || word == "CUTCLIP") {
-    const bool cut = word == "CUTCLIP";
-    if (cut && !host_.CheckLayerPermissions(word, commandCode)) return true;
-    CopyBasePoint() = CPoint2D(0, 0);
-    // A cut whose copy was not written keeps the objects.
-    if (!CopyCurvesMapFile()) {
-      WriteMessage(tid::kActionNotCompleted);
-    } else if (!cut) {
-      WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(selected)}));
-    } else if (selected > 0) {
-      drawing.EraseSelected(false);
-      CloseEdit(FormatTextValues(tid::kCutObjects, {Count(selected)}),
-                FormatTextValues(tid::kCuttingObjects, {Count(selected)}), true);
-    }
-    EndCommand(cut, cut, false, true);
-    return true;
-  }
-  if (word == "COPYBASE") {
+  const bool cut = command.Word() == "CUTCLIP";
+  if (cut && !host_.CheckLayerPermissions(command.Word(), commandCode)) return;
+  CopyBasePoint() = CPoint2D(0, 0);
+  // A cut whose copy was not written keeps the objects.
+  if (!CopyCurvesMapFile()) {
+    WriteMessage(tid::kActionNotCompleted);
+  } else if (!cut) {
     WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(selected)}));
-    EndCommand(false, false, false, true);
-    commandCode = kCodeCopyBase;
-    BeginCommandStep(162, tid::kInsertionPointPrompt);
-    return true;
+  } else if (selected > 0) {
+    drawing.EraseSelected(false);
+    CloseEdit(FormatTextValues(tid::kCutObjects, {Count(selected)}),
+              FormatTextValues(tid::kCuttingObjects, {Count(selected)}), true);
   }
-  if (word == "PASTECLIP" || word == "PASTEORIG") {
-    const bool original = word == "PASTEORIG";
-    if (original && !host_.CheckLayerPermissions(word, commandCode)) return true;
-    c->SelectAll(false, 0);
-    c->SetChangedAll(false);
-    EndCommand(false, true, true, false);
-    commandCode = kCodePaste;
-    if (!ClipboardMapFileToCurveDin()) {
-      WriteMessage(tid::kActionNotCompleted);
-      EndCommand(false, false, false, true);
-      return true;
-    }
-    if (original) {
-      InsertPastedCurves();
-      EndCommand(true, true, false, true);
-      return true;
-    }
-    movingCopies_->SelectAll(true, 0);
-    PlaceMovingCopiesAt(points.cursorPoint);
-    pointStage = 1;
-    BeginCommandStep(161, tid::kInsertionPointPrompt);
-    return true;
-  }
-  if (word == "ERASE") {
-    if (!host_.CheckLayerPermissions(word, commandCode)) return true;
-    if (selected == 0) {
-      SelectObjectsForCommand(word, tid::kActionRemove);
-      return true;
-    }
-    EraseSelection();
-    return true;
-  }
-  if (word == "MIRROR") {
-    if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
-    c->SetChangedAll(false);
-    if (selected == 0) {
-      SelectObjectsForCommand(word, tid::kActionMirror);
-      return true;
-    }
-    commandCode = kCodeMirror;
-    c->LimitGrips(0);
-    host_.Redraw(false);
-    BeginCommandStep(165, tid::kMirrorFirstPrompt);
-    return true;
-  }
-  return false;
+  EndCommand(cut, cut, false, true);
 }
 
-bool CViewCadCommands::EditStatePoint(const CPoint2D& p) {
+void CViewCadCommands::StartCopyBase(RegisteredCommand& command) {
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return;
+  WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(CountErasable(*c))}));
+  EndCommand(false, false, false, true);
+  BeginRegisteredStep(command, 162, platform::LoadText(tid::kInsertionPointPrompt));
+}
+
+bool CViewCadCommands::CopyBaseStep(const CPoint2D& p) {
+  if (state != 162) return false;
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return true;
+  c->RecomputeExtents(true);
+  const CRectD box = c->GetCachedExtents();
+  const CPoint2D corner = box.IsNull() ? CPoint2D(0, 0) : LowerLeft(box);
+  CopyBasePoint() = CPoint2D(p.x - corner.x, p.y - corner.y);
+  if (!CopyCurvesMapFile()) WriteMessage(tid::kActionNotCompleted);
+  c->RecomputeExtents(false);
+  EndCommand(true, true, false, true);
+  return true;
+}
+
+void CViewCadCommands::StartPaste(RegisteredCommand& command) {
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return;
+  const bool original = command.Word() == "PASTEORIG";
+  if (original && !host_.CheckLayerPermissions(command.Word(), commandCode)) return;
+  c->SelectAll(false, 0);
+  c->SetChangedAll(false);
+  EndCommand(false, true, true, false);
+  commandCode = kCodePaste;
+  if (!ClipboardMapFileToCurveDin()) {
+    WriteMessage(tid::kActionNotCompleted);
+    EndCommand(false, false, false, true);
+    return;
+  }
+  if (original) {
+    InsertPastedCurves();
+    EndCommand(true, true, false, true);
+    return;
+  }
+  movingCopies_->SelectAll(true, 0);
+  PlaceMovingCopiesAt(points.cursorPoint);
+  pointStage = 1;
+  BeginRegisteredStep(command, 161, platform::LoadText(tid::kInsertionPointPrompt));
+}
+
+bool CViewCadCommands::PasteStep(const CPoint2D& p) {
+  if (state != 161) return false;
+  PlaceMovingCopiesAt(p);
+  InsertPastedCurves();
+  EndCommand(true, true, false, true);
+  return true;
+}
+
+std::optional<CursorLook> CViewCadCommands::PasteLook(const CPoint2D& cursor, display::SmartTrackList&) {
+  if (state != 161) return std::nullopt;
+  PlaceMovingCopiesAt(cursor);
+  return CursorLook{false, points.previousPoint};
+}
+
+void CViewCadCommands::StartErase(RegisteredCommand& command) {
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return;
+  if (!host_.CheckLayerPermissions(command.Word(), commandCode)) return;
+  if (CountErasable(*c) == 0) {
+    SelectObjectsForCommand(command.Word(), tid::kActionRemove);
+    return;
+  }
+  EraseSelection();
+}
+
+void CViewCadCommands::StartMirror(RegisteredCommand& command) {
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return;
+  const int selected = CountErasable(*c);
+  if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
+  c->SetChangedAll(false);
+  if (selected == 0) {
+    SelectObjectsForCommand(command.Word(), tid::kActionMirror);
+    return;
+  }
+  c->LimitGrips(0);
+  host_.Redraw(false);
+  BeginRegisteredStep(command, 165, platform::LoadText(tid::kMirrorFirstPrompt));
+}
+
+bool CViewCadCommands::MirrorPoint(const CPoint2D& p) {
   switch (state) {
-    case 161:
-      PlaceMovingCopiesAt(p);
-      InsertPastedCurves();
-      EndCommand(true, true, false, true);
-      return true;
-    case 162: {
-      CQvxCurves* c = host_.Drawing().GetCollection();
-      if (!c) return true;
-      c->RecomputeExtents(true);
-      const CRectD box = c->GetCachedExtents();
-      const CPoint2D corner = box.IsNull() ? CPoint2D(0, 0) : LowerLeft(box);
-      CopyBasePoint() = CPoint2D(p.x - corner.x, p.y - corner.y);
-      if (!CopyCurvesMapFile()) WriteMessage(tid::kActionNotCompleted);
-      c->RecomputeExtents(false);
-      EndCommand(true, true, false, true);
-      return true;
-    }
     case 165:
       firstPoint = p;
       BeginCommandStep(166, tid::kMirrorSecondPrompt);
@@ -311,10 +325,9 @@ bool CViewCadCommands::EditStatePoint(const CPoint2D& p) {
   }
 }
 
-bool CViewCadCommands::EditStateWord(const std::string& word) {
-  if (state != 167) return false;
+bool CViewCadCommands::MirrorWord(const std::string& word) {
   int choice = copyFlag ? 1 : 0;
-  if (!ParseChoice(word, "NY", choice)) return false;
+  if (state != 167 || !ParseChoice(word, "NY", choice)) return ConfirmOnEnter(word);
   copyFlag = choice == 1;
   MirrorSelection(firstPoint, secondPoint, copyFlag);
   EndCommand(true, true, false, true);

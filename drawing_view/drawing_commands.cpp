@@ -795,7 +795,7 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
         for (int i = 0; i < c->GetCount(); ++i)
           if (CQvxCurve* e = c->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, word == "SELMODE1" ? 1 : 0);
       EndCommand(false, true, false, true);
-    } else if (!ParseDialogWord(word) && !OwnWord(word)) {
+    } else if (!ParseDialogWord(word)) {
       taken = false;
     }
     if (!taken) return 0;
@@ -1083,7 +1083,7 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
       return true;
     }
     default:
-      return OwnStatePoint(p);
+      return false;
   }
 }
 
@@ -1159,7 +1159,6 @@ bool CDrawingCommands::HandleStateWord(const std::string& word) {
         return pending.empty() ? false : ParseCommand(pending, 0) != 0;
       }
     default:
-      if (const std::optional<bool> taken = OwnStateWord(word)) return *taken;
       break;
   }
   if (word.empty() && state == 0 && commandCode == kCodeNone) return false;

@@ -3,7 +3,7 @@
 // keywords, typed points and values, and the states of the interactive
 // commands that clicks and typed words drive. Plain C++ behind a small host,
 // so scripted sessions run without a window. A window adds its own commands
-// by deriving and answering OwnWord, OwnStatePoint and OwnStateWord.
+// by registering them (Register) from its derived command side.
 
 #include <cstdint>
 #include <functional>
@@ -225,15 +225,11 @@ class CDrawingCommands {
   // PROPERTY: the dialog changes the selected objects and says whether it
   // changed anything; a change is one undo step, a cancel leaves none.
   bool EditSelectionProperties(const std::function<bool()>& dialog);
-  // Moves the moving copies so that they follow the cursor; the window
-  // that makes them decides where they sit.
-  virtual void PlaceMovingCopiesAt(const CPoint2D& point) { (void)point; }
-  // What a state of the window's own commands shows at the cursor: the
-  // moving copies (filled by the command) and a rubber line from a point;
-  // none when the state is not the window's.
-  // By default the running registered command's.
+  // What the running registered command shows at the cursor: the moving
+  // copies (filled by the command) and a rubber line from a point; none
+  // when no registered command is running or it shows nothing of its own.
   using StateLook = CursorLook;
-  virtual std::optional<StateLook> OwnStateLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
+  std::optional<StateLook> OwnStateLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
 
   // Formats a numbered text with numbers for its printf-style fields.
   static std::string FormatTextValues(int id, std::initializer_list<double> values);
@@ -324,22 +320,6 @@ class CDrawingCommands {
   std::vector<CPoint2D> polylinePicked, polylineDrawn;
 
  protected:
-  // The window's own keywords and the states of its own commands: true
-  // when they took the word or the point.
-  virtual bool OwnWord(const std::string& word) {
-    (void)word;
-    return false;
-  }
-  virtual bool OwnStatePoint(const CPoint2D& p) {
-    (void)p;
-    return false;
-  }
-  // A state's answer to a word; none when the state is not the window's.
-  virtual std::optional<bool> OwnStateWord(const std::string& word) {
-    (void)word;
-    return std::nullopt;
-  }
-
   // What a transparent command interrupted, given back when it ends.
   struct SavedCommand {
     int code = 0, state = 0, stage = 0;
