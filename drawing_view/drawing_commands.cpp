@@ -795,7 +795,7 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
         for (int i = 0; i < c->GetCount(); ++i)
           if (CQvxCurve* e = c->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, word == "SELMODE1" ? 1 : 0);
       EndCommand(false, true, false, true);
-    } else if (!ParseDialogWord(word)) {
+    } else {
       taken = false;
     }
     if (!taken) return 0;

@@ -319,6 +319,11 @@ class CDrawingCommands {
   // the vertices of the entity shown (one more, at the cursor, while drawing).
   std::vector<CPoint2D> polylinePicked, polylineDrawn;
 
+  // What the registered command of a word that opens a dialog or refreshes
+  // the window's lists runs (REGEN, COLOR, LAYER, LAYOUT, OPTIONS, PROPERTY,
+  // FULL_UNDO_SCRIPT); false for any other word.
+  bool RunDialogWord(const std::string& word);
+
  protected:
   // What a transparent command interrupted, given back when it ends.
   struct SavedCommand {
@@ -329,8 +334,6 @@ class CDrawingCommands {
     RegisteredCommand* command = nullptr;
   };
 
-  // The keywords that open dialogs or refresh the window's lists.
-  bool ParseDialogWord(const std::string& word);
   void CommandCodeStep(int pixelX, int pixelY);
   void EndPolygon(bool select);
   bool HandleStateWord(const std::string& word);

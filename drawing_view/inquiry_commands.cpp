@@ -1,5 +1,5 @@
-// The view's inquiry commands ID, DIST and AREA, its ZOOM and U and REDO,
-// registered with the command side as every view command is.
+// The view's inquiry commands ID, DIST and AREA, its ZOOM, U and REDO, and
+// the words that open dialogs, registered with the command side as every view command is.
 
 #include <cmath>
 
@@ -89,6 +89,16 @@ class ZoomCommand : public RegisteredCommand {
   bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.HandleZoomWord(word); }
 };
 
+// A word that opens a dialog or refreshes the window's lists: it ends at
+// once, or asks only on or off.
+class DialogCommand : public RegisteredCommand {
+ public:
+  explicit DialogCommand(const char* word) : RegisteredCommand(word) {}
+  void Start(CDrawingCommands& c) override { c.RunDialogWord(Word()); }
+  bool OnPoint(CDrawingCommands&, const CPoint2D&) override { return false; }
+  bool OnWord(CDrawingCommands&, const std::string&) override { return false; }
+};
+
 }  // namespace
 
 void RegisterViewCommands(CDrawingCommands& commands) {
@@ -98,6 +108,8 @@ void RegisterViewCommands(CDrawingCommands& commands) {
   commands.Register(std::make_unique<HistoryCommand>("U", true));
   commands.Register(std::make_unique<HistoryCommand>("REDO", false));
   commands.Register(std::make_unique<ZoomCommand>());
+  for (const char* word : {"REGEN", "COLOR", "LAYER", "LAYOUT", "OPTIONS", "PROPERTY", "FULL_UNDO_SCRIPT"})
+    commands.Register(std::make_unique<DialogCommand>(word));
 }
 
 }  // namespace drawing_view

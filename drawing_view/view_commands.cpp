@@ -321,7 +321,7 @@ void ViewCommandRunner::State(int id, int& enabled, int& checked) const {
 
 // ---------------------------------------------------------------- keywords
 
-bool CDrawingCommands::ParseDialogWord(const std::string& word) {
+bool CDrawingCommands::RunDialogWord(const std::string& word) {
   const auto endWithPrompt = [&] { EndCommand(false, true, false, true); };
   if (word == "REGEN") {
     if (CQvxCurves* c = host_.Drawing().GetCollection()) c->RegenerateAll();
