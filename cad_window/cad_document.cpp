@@ -6,8 +6,8 @@
 #include <fstream>
 #include <thread>
 
-#include "cad_window/cad_cam_settings.h"
-#include "cad_window/cad_view.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "cad_window/cad_pane.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/drawing_list.h"
 #include "drawing/drawing_tables.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/document_templates.h"
+#include "drawing_view/view_document.h"
 #include "geometry/rect_d.h"
 
 class CCadDrawing;
@@ -28,7 +29,7 @@ struct PendingCadDrawing {
 // The path of the document last opened or switched to (trace and reports).
 std::string& CurrentDocumentPath();
 
-class CDocCad : public CMyDocument {
+class CDocCad : public CMyDocument, public drawing_view::ViewDocument {
  public:
   CDocCad();
   ~CDocCad() override;
@@ -54,7 +55,7 @@ class CDocCad : public CMyDocument {
   // Waits for a backup being written.
   void OnCloseDocument();
   // The periodic backup (worker thread).
-  void BackupStep();
+  void BackupStep() override;
 
   bool IsModified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
@@ -65,6 +66,12 @@ class CDocCad : public CMyDocument {
   void RemoveView(CViewCad* view);
   const std::vector<CViewCad*>& Views() const { return views_; }
   void RedrawAllCadViews();
+
+  // What its views ask of it.
+  CDrawingList& Drawings() override { return *drawingList_; }
+  CRectD ViewLimits() const override { return viewRect; }
+  size_t ViewCount() const override { return views_.size(); }
+  void RedrawAllViews() override { RedrawAllCadViews(); }
   // The view whose frame is active; else the last one; null without views.
   CViewCad* ActiveCadView() const;
   void SetActiveView(CViewCad* view) { activeView_ = view; }

@@ -22,24 +22,24 @@
 #include "app/main_frame.h"
 #include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
-#include "cad_window/cad_cam_settings.h"
+#include "drawing_view/cad_cam_settings.h"
 #include "app/print_preview.h"
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_print.h"
 #include "cad_window/clipboard_scratch.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_options_sheet.h"
-#include "cad_window/cad_view_widget.h"
-#include "cad_window/command_aliases.h"
-#include "cad_window/command_line_pane.h"
-#include "cad_window/command_state.h"
-#include "cad_window/drafting_bar.h"
+#include "cad_window/cad_pane.h"
+#include "drawing_view/ui/command_aliases.h"
+#include "drawing_view/ui/command_line_pane.h"
+#include "drawing_view/command_state.h"
+#include "drawing_view/ui/drafting_bar.h"
 #include "cad_window/format_combos.h"
 #include "cad_window/properties_dialog.h"
-#include "cad_window/view_commands.h"
-#include "cad_window/view_menu.h"
+#include "drawing_view/view_commands.h"
+#include "drawing_view/ui/view_menu.h"
 #include "controls/toolbar.h"
-#include "cad_window/view_command_host.h"
+#include "drawing_view/view_command_host.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/drawing_list.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -53,6 +53,7 @@
 using platform::qt::ToQ;
 
 namespace cad_window {
+using namespace drawing_view;
 
 // The commands of a CAD window run on the drawing of its view.
 class FrameCommandHost : public ViewCommandHost {
@@ -228,13 +229,13 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
                                                                              {static_cast<double>(n)}));
     RefreshFormatFromSelection();
   };
-  viewCommands_ = std::make_unique<cad_window::ViewCommandRunner>(view_->View(), *commands_);
+  viewCommands_ = std::make_unique<drawing_view::ViewCommandRunner>(view_->View(), *commands_);
   view_->View().onMenuCommand = [this](int id) {
     const bool ran = viewCommands_->Run(id);
     RefreshDraftingBar();
     return ran;
   };
-  cad_window::ViewCommandHooks& hooks = viewCommands_->hooks;
+  drawing_view::ViewCommandHooks& hooks = viewCommands_->hooks;
   hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
   hooks.cancelCommand = [this] { CancelCommand(); };
   hooks.backspace = [this] {
@@ -271,11 +272,11 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     context.fillEnabled = !context.fillEnabled;
   };
   viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
-    cad_window::CommandStateSources sources;
+    drawing_view::CommandStateSources sources;
     sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
     sources.scratchAvailable = [] { return cad_window::ScratchFileHoldsCopy(cad_window::ScratchFilePath()); };
-    const cad_window::CommandUiState ui =
-        cad_window::UpdateCommandState(id, cad_window::CommandStateOf(view_->View(), *commands_, sources));
+    const drawing_view::CommandUiState ui =
+        drawing_view::UpdateCommandState(id, drawing_view::CommandStateOf(view_->View(), *commands_, sources));
     if (!ui.handled) return;
     enabled = ui.enabled ? 1 : 0;
     checked = ui.checked ? 1 : 0;
@@ -299,13 +300,13 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     const ScopedFeedbackOff off;
     mainFrame->EnsureFrameToolBar(toolbar);
   };
-  menus_ = cad_window::CreateCadViewMenus(this, [this](int id) { RunViewCommand(id, {}); });
+  menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunViewCommand(id, {}); });
   for (QMenu* menu : menus_)
-    connect(menu, &QMenu::aboutToShow, this, [this] { cad_window::UpdateCadViewMenus(menus_, *viewCommands_); });
+    connect(menu, &QMenu::aboutToShow, this, [this] { drawing_view::UpdateCadViewMenus(menus_, *viewCommands_); });
   view_->installEventFilter(this);
 }
 
-void CChildFrameCad::RunViewCommand(int id, const cad_window::ViewKeys& keys) {
+void CChildFrameCad::RunViewCommand(int id, const drawing_view::ViewKeys& keys) {
   // What the user typed is in the widget; the command line reads its text.
   SyncCommandText();
   viewCommands_->Run(id, keys);
@@ -337,7 +338,7 @@ bool CChildFrameCad::OnFrameCommand(int id) {
   return true;
 }
 
-bool CChildFrameCad::HasFrameCommand(int id) const { return cad_window::FindViewCommand(id) != nullptr; }
+bool CChildFrameCad::HasFrameCommand(int id) const { return drawing_view::FindViewCommand(id) != nullptr; }
 
 void CChildFrameCad::RefreshFormatFromSelection() {
   if (formatCombos_) formatCombos_->RefreshFormatFromSelection(false);
@@ -346,7 +347,7 @@ void CChildFrameCad::RefreshFormatFromSelection() {
 bool CChildFrameCad::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    const cad_window::KeyCommand command = cad_window::ViewCommandForKey(key->key(), key->modifiers());
+    const drawing_view::KeyCommand command = drawing_view::ViewCommandForKey(key->key(), key->modifiers());
     if (command.id != 0) {
       RunViewCommand(command.id, command.keys);
       return true;

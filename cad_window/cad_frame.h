@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "cad_window/drafting_bar.h"
+#include "drawing_view/ui/drafting_bar.h"
 
 class CDocCad;
 namespace cad_window {
@@ -18,9 +18,11 @@ class CFormatCombos;
 class CViewCadCommands;
 class FrameCommandHost;
 class FrameFormatTarget;
+}  // namespace cad_window
+namespace drawing_view {
 class ViewCommandRunner;
 struct ViewKeys;
-}  // namespace cad_window
+}  // namespace drawing_view
 class CViewCadWidget;
 class CViewCad_EditPanel;
 class QAction;
@@ -74,8 +76,8 @@ class CChildFrameCad : public QWidget, public CFrameCommandTarget {
   bool IsActive() const { return active_; }
 
   // A command of the view's menu, toolbars or keys.
-  void RunViewCommand(int id, const cad_window::ViewKeys& keys);
-  cad_window::ViewCommandRunner& ViewCommands() const { return *viewCommands_; }
+  void RunViewCommand(int id, const drawing_view::ViewKeys& keys);
+  drawing_view::ViewCommandRunner& ViewCommands() const { return *viewCommands_; }
   const std::vector<QMenu*>& ViewMenus() const { return menus_; }
   // The format toolbar's combos while this window is active (else null);
   // a selection change refreshes them from the selection.
@@ -100,7 +102,7 @@ class CChildFrameCad : public QWidget, public CFrameCommandTarget {
   CViewCadWidget* view_ = nullptr;
   CViewCad_EditPanel* commandLine_ = nullptr;
   QPointer<CDialDraftingBar> draftingBar_;
-  std::unique_ptr<cad_window::ViewCommandRunner> viewCommands_;
+  std::unique_ptr<drawing_view::ViewCommandRunner> viewCommands_;
   std::vector<QMenu*> menus_;
   std::vector<QAction*> menuBarEntries_;
   std::unique_ptr<cad_window::FrameFormatTarget> formatTarget_;

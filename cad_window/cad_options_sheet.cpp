@@ -23,9 +23,8 @@
 
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
-#include "cad_window/cad_view.h"
-#include "cad_window/cad_view_widget.h"
-#include "cad_window/command_line_pane.h"
+#include "cad_window/cad_pane.h"
+#include "drawing_view/ui/command_line_pane.h"
 #include "controls/decimal_edits.h"
 #include "controls/edit_rules.h"
 #include "controls/filter_edits.h"
@@ -40,6 +39,7 @@ using platform::qt::FromQ;
 using platform::qt::ToQ;
 
 namespace cad_window {
+using namespace drawing_view;
 
 namespace {
 

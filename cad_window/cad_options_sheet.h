@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/context_dialog.h"
-#include "cad_window/cad_cam_settings.h"
+#include "drawing_view/cad_cam_settings.h"
 #include "drawing/qvx_curves.h"
 
 class CCadDrawing;

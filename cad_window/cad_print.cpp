@@ -15,10 +15,10 @@
 #include "app/print_layout_sheet.h"
 #include "app/print_preview.h"
 #include "app/raster_print.h"
-#include "cad_window/cad_cam_settings.h"
-#include "cad_window/cad_commands.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_view.h"
+#include "cad_window/cad_pane.h"
 #include "display/background_drawing.h"
 #include "display/collection_drawing.h"
 #include "display/drawing_context.h"
@@ -35,6 +35,7 @@
 #include "platform/user_interaction.h"
 
 namespace cad_window {
+using namespace drawing_view;
 
 namespace {
 // Bands are drawn on surfaces of 4 bytes a pixel.

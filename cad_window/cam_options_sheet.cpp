@@ -1,9 +1,10 @@
 #include "cad_window/cam_options_sheet.h"
 
-#include "cad_window/cad_view.h"
+#include "cad_window/cad_pane.h"
 #include "drawing/cad_drawing.h"
 
 namespace cad_window {
+using namespace drawing_view;
 
 namespace {
 

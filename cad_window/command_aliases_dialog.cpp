@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cad_window/command_table.h"
+#include "drawing_view/command_table.h"
 #include "controls/alias_list.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"

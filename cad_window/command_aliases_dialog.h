@@ -3,7 +3,7 @@
 // filtered by category, aliases typed in place into the program's maps.
 
 #include "app/context_dialog.h"
-#include "cad_window/command_aliases.h"
+#include "drawing_view/ui/command_aliases.h"
 
 class AliasList;
 class CommandTable;

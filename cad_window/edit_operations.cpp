@@ -1,5 +1,5 @@
 // The edit operations of the CAD view that the commands call once they have
-// their input: mirror, erase, the closing of an edit, and copy and paste
+// their input: mirror, erase, and copy and paste
 // through the scratch file with the words and states that drive them.
 
 #include <algorithm>
@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
+#include "cad_window/cad_shell.h"
 #include "cad_window/clipboard_scratch.h"
 #include "display/grip_dragging.h"
 #include "display/grip_picking.h"
@@ -27,6 +28,7 @@
 
 namespace cad_window {
 namespace tid = platform::text_id;
+using namespace drawing_view;
 
 namespace {
 
@@ -46,24 +48,11 @@ int CountErasable(const CQvxCurves& c) {
 
 CPoint2D LowerLeft(const CRectD& r) { return CPoint2D(std::min(r.left, r.right), std::min(r.top, r.bottom)); }
 
-// The entity as a file holds it, the changed mark left out, so that a move
-// that was refused compares equal to the state before it.
-std::vector<uint8_t> StoredImage(CQvxCurve& e) {
-  const bool changed = e.IsChanged();
-  e.SetChanged(false);
-  platform::ByteWriter out;
-  e.Write(out);
-  e.SetChanged(changed);
-  return out.TakeBuffer();
-}
-
 }  // namespace
 
-void CViewCadCommands::CloseEdit(const std::string& commandText, const std::string& historyText, bool show) {
-  CCadDrawing& drawing = host_.Drawing();
-  drawing.CommitEdit();
-  drawing.GetUndo().SetLastDescription(historyText);
-  if (show) WriteMessage(commandText);
+CViewCadCommands::CViewCadCommands(CommandHost& host, CadCamSettings& settings) : CDrawingCommands(host, settings) {
+  RegisterOwnCommands();
+  InstallCadShell();
 }
 
 bool CViewCadCommands::MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy) {
@@ -100,127 +89,6 @@ int CViewCadCommands::EraseSelection() {
   }
   EndCommand(true, true, true, true);
   return n;
-}
-
-bool EditEntitiesInPlace(CCadDrawing& drawing, const std::vector<int32_t>& ids, const std::function<bool()>& run) {
-  CQvxCurves* c = drawing.GetCollection();
-  if (!c || !run) return false;
-  c->SetChangedAll(false);
-  drawing.BeginUndoStep(CUndoStep::kModify);
-  std::vector<std::pair<int32_t, std::unique_ptr<CQvxCurve>>> before;
-  for (int32_t id : ids) {
-    const int at = c->FindIndexById(id);
-    if (at < 0) continue;
-    const CQvxCurve& e = *c->GetAt(at);
-    drawing.GetCurrentStep()->SaveEntity(e, at);
-    before.emplace_back(id, CQvxCurve::ConstructTemp());
-    before.back().second->CopyFrom(e);
-  }
-  const auto putBack = [&] {
-    for (const auto& [id, state] : before)
-      if (CQvxCurve* e = c->FindById(id)) e->CopyFrom(*state);
-    drawing.ResetUndo();
-  };
-  bool changed = false;
-  try {
-    changed = run();
-  } catch (...) {
-    putBack();
-    throw;
-  }
-  if (!changed) {
-    putBack();
-    return false;
-  }
-  drawing.CommitEdit();
-  return true;
-}
-
-int EditSelectionProperties(CCadDrawing& drawing, const std::function<bool()>& run) {
-  CQvxCurves* c = drawing.GetCollection();
-  if (!c || !run) return 0;
-  std::vector<int32_t> ids;
-  for (int i = 0; i < c->GetCount(); ++i)
-    if (c->GetAt(i)->IsSelected()) ids.push_back(c->GetAt(i)->GetId());
-  const int n = static_cast<int>(ids.size());
-  if (!EditEntitiesInPlace(drawing, ids, run)) return 0;
-  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kModifiedObjects, {Count(n)}));
-  return n;
-}
-
-int MoveHeldGrips(CCadDrawing& drawing, const display::GripHits& held, const CQvxCurves& accepted,
-                  const CPoint2D& point) {
-  CQvxCurves* c = drawing.GetCollection();
-  if (!c || !std::isfinite(point.x) || !std::isfinite(point.y)) return 0;
-  struct Grip {
-    int32_t id;
-    int characteristic, grip;
-  };
-  std::vector<Grip> grips;
-  std::vector<int32_t> ids;
-  const auto take = [&](const display::GripHitList& list, bool characteristic) {
-    for (size_t i = 0; i < list.ids.size(); ++i) {
-      const int32_t id = list.ids[i];
-      if (!accepted.FindById(id) || !c->FindById(id)) continue;
-      grips.push_back({id, characteristic ? list.indices[i] : -1, characteristic ? -1 : list.indices[i]});
-      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-    }
-  };
-  take(held.characteristic, true);
-  take(held.grips, false);
-  if (grips.empty()) return 0;
-  int moved = 0;
-  const bool done = EditEntitiesInPlace(drawing, ids, [&] {
-    // The backup writer must not walk an entity while it is rebuilt.
-    const CCadDrawing::EditLock lock(drawing);
-    for (const Grip& g : grips) {
-      CQvxCurve& e = *c->FindById(g.id);
-      // A refused move leaves the entity as it was: it does not count.
-      const std::vector<uint8_t> was = StoredImage(e);
-      display::MoveGrip(e, point.x, point.y, g.characteristic, g.grip, nullptr);
-      if (StoredImage(e) != was) ++moved;
-    }
-    return moved > 0;
-  });
-  if (!done) return 0;
-  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kMovingVertices, {Count(moved)}));
-  return moved;
-}
-
-int StretchSelectedVertices(CCadDrawing& drawing, const display::SelectedVertexArray& vertices, double dx, double dy) {
-  CQvxCurves* c = drawing.GetCollection();
-  if (!c || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
-  // The records are sorted by entity: one run of vertex indices per entity.
-  std::vector<std::pair<int32_t, std::vector<int>>> runs;
-  for (int i = 0; i < vertices.GetCount(); ++i) {
-    const display::SelectedVertexRecord& r = vertices.GetAt(i);
-    if (!c->FindById(r.entityId)) continue;
-    if (runs.empty() || runs.back().first != r.entityId) runs.emplace_back(r.entityId, std::vector<int>{});
-    runs.back().second.push_back(r.vertexIndex);
-  }
-  std::vector<int32_t> ids;
-  for (const auto& run : runs) ids.push_back(run.first);
-  int moved = 0;
-  const bool done = EditEntitiesInPlace(drawing, ids, [&] {
-    const CCadDrawing::EditLock lock(drawing);
-    for (const auto& [id, indices] : runs) {
-      CQvxCurve& e = *c->FindById(id);
-      const std::vector<uint8_t> was = StoredImage(e);
-      display::StretchVertices(e, dx, dy, indices);
-      if (StoredImage(e) != was) moved += static_cast<int>(indices.size());
-    }
-    return moved > 0;
-  });
-  if (!done) return 0;
-  drawing.GetUndo().SetLastDescription(CViewCadCommands::FormatTextValues(tid::kMovingVertices, {Count(moved)}));
-  return moved;
-}
-
-bool CViewCadCommands::EditSelectionProperties(const std::function<bool()>& dialog) {
-  const int n = cad_window::EditSelectionProperties(host_.Drawing(), dialog);
-  if (n > 0) WriteMessage(FormatTextValues(tid::kModifyingObjects, {Count(n)}));
-  EndCommand(true, true, true, true);
-  return n > 0;
 }
 
 // ---------------------------------------------------------------- scratch file
@@ -330,102 +198,116 @@ bool CViewCadCommands::MergeGeneratedEntities(int doneId, int undoId) { return C
 
 // ---------------------------------------------------------------- words and states
 
-bool CViewCadCommands::EditWord(const std::string& word) {
+void CViewCadCommands::StartClipboardCopy(RegisteredCommand& command) {
   CCadDrawing& drawing = host_.Drawing();
   CQvxCurves* c = drawing.GetCollection();
-  if (!c) return false;
+  if (!c) return;
   const int selected = CountErasable(*c);
-  if (word == "COPYCLIP" || word == "CUTCLIP") {
-    const bool cut = word == "CUTCLIP";
-    if (cut && !host_.CheckLayerPermissions(word, commandCode)) return true;
-    CopyBasePoint() = CPoint2D(0, 0);
-    // A cut whose copy was not written keeps the objects.
-    if (!CopyCurvesMapFile()) {
-      WriteMessage(tid::kActionNotCompleted);
-    } else if (!cut) {
-      WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(selected)}));
-    } else if (selected > 0) {
-      drawing.EraseSelected(false);
-      CloseEdit(FormatTextValues(tid::kCutObjects, {Count(selected)}),
-                FormatTextValues(tid::kCuttingObjects, {Count(selected)}), true);
-    }
-    EndCommand(cut, cut, false, true);
-    return true;
-  }
-  if (word == "COPYBASE") {
+  const bool cut = command.Word() == "CUTCLIP";
+  if (cut && !host_.CheckLayerPermissions(command.Word(), commandCode)) return;
+  CopyBasePoint() = CPoint2D(0, 0);
+  // A cut whose copy was not written keeps the objects.
+  if (!CopyCurvesMapFile()) {
+    WriteMessage(tid::kActionNotCompleted);
+  } else if (!cut) {
     WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(selected)}));
-    EndCommand(false, false, false, true);
-    commandCode = kCodeCopyBase;
-    BeginCommandStep(162, tid::kInsertionPointPrompt);
-    return true;
+  } else if (selected > 0) {
+    drawing.EraseSelected(false);
+    CloseEdit(FormatTextValues(tid::kCutObjects, {Count(selected)}),
+              FormatTextValues(tid::kCuttingObjects, {Count(selected)}), true);
   }
-  if (word == "PASTECLIP" || word == "PASTEORIG") {
-    const bool original = word == "PASTEORIG";
-    if (original && !host_.CheckLayerPermissions(word, commandCode)) return true;
-    c->SelectAll(false, 0);
-    c->SetChangedAll(false);
-    EndCommand(false, true, true, false);
-    commandCode = kCodePaste;
-    if (!ClipboardMapFileToCurveDin()) {
-      WriteMessage(tid::kActionNotCompleted);
-      EndCommand(false, false, false, true);
-      return true;
-    }
-    if (original) {
-      InsertPastedCurves();
-      EndCommand(true, true, false, true);
-      return true;
-    }
-    movingCopies_->SelectAll(true, 0);
-    PlaceMovingCopiesAt(cursorPoint);
-    pointStage = 1;
-    BeginCommandStep(161, tid::kInsertionPointPrompt);
-    return true;
-  }
-  if (word == "ERASE") {
-    if (!host_.CheckLayerPermissions(word, commandCode)) return true;
-    if (selected == 0) {
-      SelectObjectsForCommand(word, tid::kActionRemove);
-      return true;
-    }
-    EraseSelection();
-    return true;
-  }
-  if (word == "MIRROR") {
-    if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
-    c->SetChangedAll(false);
-    if (selected == 0) {
-      SelectObjectsForCommand(word, tid::kActionMirror);
-      return true;
-    }
-    commandCode = kCodeMirror;
-    c->LimitGrips(0);
-    host_.Redraw(false);
-    BeginCommandStep(165, tid::kMirrorFirstPrompt);
-    return true;
-  }
-  return false;
+  EndCommand(cut, cut, false, true);
 }
 
-bool CViewCadCommands::EditStatePoint(const CPoint2D& p) {
+void CViewCadCommands::StartCopyBase(RegisteredCommand& command) {
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return;
+  WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(CountErasable(*c))}));
+  EndCommand(false, false, false, true);
+  BeginRegisteredStep(command, 162, platform::LoadText(tid::kInsertionPointPrompt));
+}
+
+bool CViewCadCommands::CopyBaseStep(const CPoint2D& p) {
+  if (state != 162) return false;
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return true;
+  c->RecomputeExtents(true);
+  const CRectD box = c->GetCachedExtents();
+  const CPoint2D corner = box.IsNull() ? CPoint2D(0, 0) : LowerLeft(box);
+  CopyBasePoint() = CPoint2D(p.x - corner.x, p.y - corner.y);
+  if (!CopyCurvesMapFile()) WriteMessage(tid::kActionNotCompleted);
+  c->RecomputeExtents(false);
+  EndCommand(true, true, false, true);
+  return true;
+}
+
+void CViewCadCommands::StartPaste(RegisteredCommand& command) {
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return;
+  const bool original = command.Word() == "PASTEORIG";
+  if (original && !host_.CheckLayerPermissions(command.Word(), commandCode)) return;
+  c->SelectAll(false, 0);
+  c->SetChangedAll(false);
+  EndCommand(false, true, true, false);
+  commandCode = kCodePaste;
+  if (!ClipboardMapFileToCurveDin()) {
+    WriteMessage(tid::kActionNotCompleted);
+    EndCommand(false, false, false, true);
+    return;
+  }
+  if (original) {
+    InsertPastedCurves();
+    EndCommand(true, true, false, true);
+    return;
+  }
+  movingCopies_->SelectAll(true, 0);
+  PlaceMovingCopiesAt(points.cursorPoint);
+  pointStage = 1;
+  BeginRegisteredStep(command, 161, platform::LoadText(tid::kInsertionPointPrompt));
+}
+
+bool CViewCadCommands::PasteStep(const CPoint2D& p) {
+  if (state != 161) return false;
+  PlaceMovingCopiesAt(p);
+  InsertPastedCurves();
+  EndCommand(true, true, false, true);
+  return true;
+}
+
+std::optional<CursorLook> CViewCadCommands::PasteLook(const CPoint2D& cursor, display::SmartTrackList&) {
+  if (state != 161) return std::nullopt;
+  PlaceMovingCopiesAt(cursor);
+  return CursorLook{false, points.previousPoint};
+}
+
+void CViewCadCommands::StartErase(RegisteredCommand& command) {
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return;
+  if (!host_.CheckLayerPermissions(command.Word(), commandCode)) return;
+  if (CountErasable(*c) == 0) {
+    SelectObjectsForCommand(command.Word(), tid::kActionRemove);
+    return;
+  }
+  EraseSelection();
+}
+
+void CViewCadCommands::StartMirror(RegisteredCommand& command) {
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return;
+  const int selected = CountErasable(*c);
+  if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
+  c->SetChangedAll(false);
+  if (selected == 0) {
+    SelectObjectsForCommand(command.Word(), tid::kActionMirror);
+    return;
+  }
+  c->LimitGrips(0);
+  host_.Redraw(false);
+  BeginRegisteredStep(command, 165, platform::LoadText(tid::kMirrorFirstPrompt));
+}
+
+bool CViewCadCommands::MirrorPoint(const CPoint2D& p) {
   switch (state) {
-    case 161:
-      PlaceMovingCopiesAt(p);
-      InsertPastedCurves();
-      EndCommand(true, true, false, true);
-      return true;
-    case 162: {
-      CQvxCurves* c = host_.Drawing().GetCollection();
-      if (!c) return true;
-      c->RecomputeExtents(true);
-      const CRectD box = c->GetCachedExtents();
-      const CPoint2D corner = box.IsNull() ? CPoint2D(0, 0) : LowerLeft(box);
-      CopyBasePoint() = CPoint2D(p.x - corner.x, p.y - corner.y);
-      if (!CopyCurvesMapFile()) WriteMessage(tid::kActionNotCompleted);
-      c->RecomputeExtents(false);
-      EndCommand(true, true, false, true);
-      return true;
-    }
     case 165:
       firstPoint = p;
       BeginCommandStep(166, tid::kMirrorSecondPrompt);
@@ -443,10 +325,9 @@ bool CViewCadCommands::EditStatePoint(const CPoint2D& p) {
   }
 }
 
-bool CViewCadCommands::EditStateWord(const std::string& word) {
-  if (state != 167) return false;
+bool CViewCadCommands::MirrorWord(const std::string& word) {
   int choice = copyFlag ? 1 : 0;
-  if (!ParseChoice(word, "NY", choice)) return false;
+  if (state != 167 || !ParseChoice(word, "NY", choice)) return ConfirmOnEnter(word);
   copyFlag = choice == 1;
   MirrorSelection(firstPoint, secondPoint, copyFlag);
   EndCommand(true, true, false, true);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
@@ -14,6 +14,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace tid = platform::text_id;
 
 int& FormatValues::operator[](FormatProperty p) {

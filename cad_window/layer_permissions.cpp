@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/format_toolbar.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
@@ -13,6 +13,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace tid = platform::text_id;
 
 namespace {
@@ -58,17 +59,6 @@ int LayerPermissionRefusal(CCadDrawing& drawing, const std::string& word, int co
     if (editing && (!layer || layer->name.empty() || layer->add == 0)) return tid::kLayerEditRefused;
   }
   return 0;
-}
-
-}  // namespace cad_window
-
-namespace cad_window {
-
-bool CommandHost::CheckLayerPermissions(const std::string& word, int command) {
-  const int refusal = LayerPermissionRefusal(Drawing(), word, command);
-  if (refusal == 0) return true;
-  platform::ShowInfo(platform::LoadText(refusal));
-  return false;
 }
 
 }  // namespace cad_window

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "controls/keyed_property_tree.h"
 #include "controls/property_items.h"
 #include "controls/report_list.h"
@@ -27,6 +27,7 @@
 #include "styles/lineweight_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 
 namespace tid = platform::text_id;
 

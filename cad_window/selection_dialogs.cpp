@@ -9,8 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "cad_window/cad_view.h"
-#include "cad_window/cad_view_widget.h"
+#include "cad_window/cad_pane.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
@@ -21,6 +20,7 @@
 using platform::qt::ToQ;
 
 namespace cad_window {
+using namespace drawing_view;
 
 SelectableKindChecks ChecksFromMask(uint32_t mask) {
   SelectableKindChecks checks{};

@@ -45,6 +45,8 @@ LAYERS = [
     # what both simulators' data share, then each simulator's data
     (20, ["simulators/shell/data"]),
     (21, ["simulators/*/data"]),
+    # the drawing-view core the drawing windows stand on (its ui/ ranks with the controls)
+    (22, ["drawing_view"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (30, ["platform/qt", "controls"]),
     (31, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "simulators"]),

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_view_widget.h"
+#include "cad_window/cad_pane.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/program_globals.h"
-#include "cad_window/cad_cam_settings.h"
+#include "drawing_view/cad_cam_settings.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/linetype.h"

@@ -20,10 +20,10 @@
 
 #include "app/print_layout.h"
 #include "app/print_preview.h"
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_view.h"
-#include "cad_window/view_command_host.h"
+#include "cad_window/cad_pane.h"
+#include "drawing_view/view_command_host.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
@@ -338,7 +338,7 @@ TEST(TileMarkers, ASinglePageHasNoMarkersEvenWhenAsked) {
 
 // The layout sheet is one undo step on OK and none on Cancel.
 TEST_F(PrintFixture, TheLayoutSheetIsOneUndoStepAndCancelLeavesNone) {
-  cad_window::ViewCommandHost commandHost(*view);
+  drawing_view::ViewCommandHost commandHost(*view);
   cad_window::CViewCadCommands words(commandHost, TheCadCamSettings());
   CCadDrawing& drawing = doc.Drawing();
   CQvxCurve* area = cad_window::EnsurePrintArea(*view);

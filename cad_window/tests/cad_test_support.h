@@ -10,55 +10,18 @@
 #include <vector>
 
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_view.h"
+#include "cad_window/cad_pane.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
-#include "platform/settings_file.h"
-#include "platform/testing/temp_dir.h"
+#include "drawing_view/tests/view_test_support.h"
 
 namespace cad_window::testing {
 
-class FakeHost : public CadViewHost {
- public:
-  void RepaintNow() override { ++repaints; }
-  void InvalidateDrawing() override { ++invalidations; }
-  void ScrollStateChanged() override { ++scrollChanges; }
-  double NowSeconds() const override { return now; }
-  bool ShiftDown() const override { return shift; }
-  bool ControlDown() const override { return control; }
-  void StartWorker(std::function<void()> work) override {
-    ++workers;
-    work();
-  }
-  void DrawEntityNow(const CQvxCurve&, ColorRef colour) override { blinkColours.push_back(colour); }
-
-  int repaints = 0, invalidations = 0, scrollChanges = 0, workers = 0;
-  double now = 100.0;
-  bool shift = false, control = false;
-  std::vector<ColorRef> blinkColours;
-};
-
-// The program INI file is a file of the test's own while it lives.
-class ScopedProgramIni {
- public:
-  explicit ScopedProgramIni(const std::string& content = {}) : saved_(CSettingsFile::DefaultFileName()) {
-    path_ = content.empty() ? dir_.File("VelkorFoam.INI") : dir_.Write("VelkorFoam.INI", content);
-    CSettingsFile::SetDefaultFileName(path_);
-  }
-  ~ScopedProgramIni() { CSettingsFile::SetDefaultFileName(saved_); }
-  ScopedProgramIni(const ScopedProgramIni&) = delete;
-  ScopedProgramIni& operator=(const ScopedProgramIni&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string Text() const { return dir_.Read("VelkorFoam.INI"); }
-  const platform::testing::TempDir& Dir() const { return dir_; }
-
- private:
-  platform::testing::TempDir dir_;
-  std::string saved_;
-  std::string path_;
-};
+using drawing_view::DrawingViewHost;
+using drawing_view::testing::FakeHost;
+using drawing_view::testing::ScopedProgramIni;
 
 // Shows the world square 0..100 in the view's client.
 inline void ShowSquare(CViewCad& view) {
@@ -69,7 +32,7 @@ inline void ShowSquare(CViewCad& view) {
 }
 
 // A view of a new drawing, 405 pixels square.
-inline std::unique_ptr<CViewCad> MakeTestView(CDocCad& doc, CadViewHost& host) {
+inline std::unique_ptr<CViewCad> MakeTestView(CDocCad& doc, DrawingViewHost& host) {
   doc.OnNewDocument();
   auto view = std::make_unique<CViewCad>(doc, host);
   view->SetViewportSize(405, 405);

@@ -1,4 +1,4 @@
-#include "cad_window/cad_view.h"
+#include "cad_window/cad_pane.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ using cad_window::testing::CountShowingGrips;
 using cad_window::testing::FakeHost;
 
 namespace {
+using namespace drawing_view;
 
 struct CadViewFixture : ::testing::Test {
   cad_window::testing::ScopedProgramIni ini;
@@ -85,17 +86,17 @@ TEST_F(CadViewFixture, PrintAreasAndErasedEntitiesAreNeverTakenByARectangle) {
 
 TEST_F(CadViewFixture, APolygonSelectionNeedsItsFirstPointRepeated) {
   AddLine(*c, 4, 2, 6, 3);
-  view->polygonPoints = {CPoint2D(0, 0), CPoint2D(10, 0), CPoint2D(5, 8)};
+  view->selection.polygonPoints = {CPoint2D(0, 0), CPoint2D(10, 0), CPoint2D(5, 8)};
   view->SelezionaPoligonale();
   EXPECT_EQ(CountSelected(*c), 0);
-  view->polygonPoints.push_back(CPoint2D(0, 0));
+  view->selection.polygonPoints.push_back(CPoint2D(0, 0));
   view->SelezionaPoligonale();
   EXPECT_EQ(CountSelected(*c), 1);
   c->SelectAll(false, 0);
   AddLine(*c, 5, 1, 5, 20);  // leaves the triangle
   view->SelezionaPoligonale();
   EXPECT_EQ(CountSelected(*c), 1);
-  view->polygonCrossing = true;
+  view->selection.polygonCrossing = true;
   view->SelezionaPoligonale();
   EXPECT_EQ(CountSelected(*c), 2);
 }
@@ -169,7 +170,7 @@ TEST_F(CadViewFixture, TheSlowTimerFlashesTheCandidateRedAndGreen) {
   for (int i = 0; i < 4; ++i) view->OnTimer(CViewCad::kTimerSlow);
   EXPECT_EQ(host.blinkColours, (std::vector<ColorRef>{0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00}));
   // Nothing lies under the cursor: the candidate goes.
-  view->OnMouseMove(0, 10, 10);
+  view->OnMouse(MouseEvent::Move(0, 10, 10));
   EXPECT_EQ(view->highlighted, nullptr);
 }
 
@@ -201,7 +202,7 @@ TEST_F(CadViewFixture, TheWheelScrollsWithShiftOrControlAndZoomsAlone) {
   for (const Case& k : cases) {
     const int x = view->ScrollX(), y = view->ScrollY();
     const double width = view->GetCurrentViewRect().Width();
-    view->OnMouseWheel(k.delta, k.shift, k.control, 200, 200);
+    view->OnMouse(MouseEvent::Wheel(k.delta, (k.shift ? kKeyShift : 0) | (k.control ? kKeyControl : 0), 200, 200));
     if (k.zoom == 1.0) {
       EXPECT_EQ(view->ScrollX() - x, k.dx);
       EXPECT_EQ(view->ScrollY() - y, k.dy);
@@ -242,15 +243,15 @@ TEST_F(CadViewFixture, ARedrawWithoutForceRedrawsEverySynchronisedView) {
 TEST_F(CadViewFixture, TheDraftingModesAreTheViewsOwnAndStartFromTheIni) {
   cad_window::testing::ScopedProgramIni own("[Options]\nAbilitaPolarSnap=1\n");
   CViewCad fresh(doc, host);
-  EXPECT_TRUE(fresh.IsModeOn(cad_window::DraftingMode::Polar));
+  EXPECT_TRUE(fresh.IsModeOn(drawing_view::DraftingMode::Polar));
   EXPECT_EQ(fresh.Snap().objectSnapModes, 0);
   int refreshed = 0;
   fresh.refreshDraftingBar = [&] { ++refreshed; };
-  fresh.ToggleMode(cad_window::DraftingMode::Ortho);
-  EXPECT_TRUE(fresh.IsModeOn(cad_window::DraftingMode::Ortho));
-  EXPECT_FALSE(fresh.IsModeOn(cad_window::DraftingMode::Polar));
+  fresh.ToggleMode(drawing_view::DraftingMode::Ortho);
+  EXPECT_TRUE(fresh.IsModeOn(drawing_view::DraftingMode::Ortho));
+  EXPECT_FALSE(fresh.IsModeOn(drawing_view::DraftingMode::Polar));
   EXPECT_EQ(refreshed, 1);
-  EXPECT_FALSE(view->IsModeOn(cad_window::DraftingMode::Ortho));
+  EXPECT_FALSE(view->IsModeOn(drawing_view::DraftingMode::Ortho));
 }
 
 }  // namespace

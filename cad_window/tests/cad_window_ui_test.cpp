@@ -37,23 +37,23 @@
 #include "app/program_globals.h"
 #include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
-#include "cad_window/cad_cam_settings.h"
-#include "cad_window/cad_commands.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_print.h"
-#include "cad_window/cad_view_widget.h"
+#include "cad_window/cad_pane.h"
 #include "cad_window/clipboard_scratch.h"
 #include "cad_window/cad_window_install.h"
-#include "cad_window/command_aliases.h"
-#include "cad_window/command_line_pane.h"
-#include "cad_window/command_table.h"
-#include "cad_window/drafting_bar.h"
+#include "drawing_view/ui/command_aliases.h"
+#include "drawing_view/ui/command_line_pane.h"
+#include "drawing_view/command_table.h"
+#include "drawing_view/ui/drafting_bar.h"
 #include "cad_window/format_combos.h"
-#include "cad_window/keyboard_shortcuts.h"
+#include "drawing_view/keyboard_shortcuts.h"
 #include "cad_window/tests/cad_test_support.h"
-#include "cad_window/user_scripts.h"
-#include "cad_window/view_commands.h"
+#include "drawing_view/user_scripts.h"
+#include "drawing_view/view_commands.h"
 #include "controls/buttons.h"
 #include "controls/toolbar.h"
 #include "drawing/cad_drawing.h"
@@ -76,7 +76,7 @@
 #include "wing/wing_settings.h"
 
 namespace fs = std::filesystem;
-using cad_window::DraftingMode;
+using drawing_view::DraftingMode;
 using cad_window::testing::AddLine;
 using platform::qt::FromQ;
 using platform::testing::RecordingUserInteraction;
@@ -709,7 +709,7 @@ TEST_F(PaintFixture, ShortScrollsCopyTheCanvasAndAZoomDrawsAgain) {
   EXPECT_EQ(shot.pixel(At(55, 55)) & 0xFFFFFF, 0xFFFFFFu);
   // The canvas is sized by the window, not by the screen.
   int w = 0, h = 0;
-  cad_window::CanvasSizeFor(widget->viewport()->width(), widget->viewport()->height(), w, h);
+  drawing_view::CanvasSizeFor(widget->viewport()->width(), widget->viewport()->height(), w, h);
   EXPECT_EQ(widget->Canvas().width(), w);
   EXPECT_EQ(widget->Canvas().height(), h);
 }

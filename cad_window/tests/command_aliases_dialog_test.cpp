@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "cad_window/command_table.h"
-#include "cad_window/user_scripts.h"
+#include "drawing_view/command_table.h"
+#include "drawing_view/user_scripts.h"
 #include "controls/alias_list.h"
 #include "platform/testing/recording_user_interaction.h"
 

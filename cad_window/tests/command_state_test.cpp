@@ -1,15 +1,15 @@
-#include "cad_window/command_state.h"
+#include "drawing_view/command_state.h"
 
 #include <gtest/gtest.h>
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "drawing/cad_drawing.h"
 
-using cad_window::CommandStateInputs;
-using cad_window::CommandUiState;
-using cad_window::UpdateCommandState;
+using drawing_view::CommandStateInputs;
+using drawing_view::CommandUiState;
+using drawing_view::UpdateCommandState;
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(CommandState, ASelectedPrintAreaAloneEnablesNoCopy) {
   CDocCad doc;
   doc.OnNewDocument();
   CViewCad view(doc, host);
-  struct Host : cad_window::CommandHost {
+  struct Host : drawing_view::CommandHost {
     CCadDrawing* d;
     CCadDrawing& Drawing() override { return *d; }
   } commandHost;
@@ -85,11 +85,11 @@ TEST(CommandState, ASelectedPrintAreaAloneEnablesNoCopy) {
   cad_window::CViewCadCommands commands(commandHost, TheCadCamSettings());
   CQvxCurves& c = *doc.Drawing().GetCollection();
   CQvxCurve::SelectEntity(cad_window::testing::AddPrintArea(c, 0, 0, 10), true, 1);
-  cad_window::CommandStateInputs in = cad_window::CommandStateOf(view, commands);
+  drawing_view::CommandStateInputs in = drawing_view::CommandStateOf(view, commands);
   EXPECT_FALSE(UpdateCommandState(33233, in).enabled);
   EXPECT_TRUE(UpdateCommandState(34071, in).enabled);
   CQvxCurve::SelectEntity(cad_window::testing::AddLine(c, 0, 0, 5, 5), true, 1);
-  in = cad_window::CommandStateOf(view, commands);
+  in = drawing_view::CommandStateOf(view, commands);
   EXPECT_TRUE(UpdateCommandState(33233, in).enabled);
 }
 

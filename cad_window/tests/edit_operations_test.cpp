@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "cad_window/cad_cam_settings.h"
-#include "cad_window/cad_commands.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/clipboard_scratch.h"
-#include "cad_window/command_table.h"
+#include "drawing_view/command_table.h"
 #include "display/grip_picking.h"
 #include "display/vertex_stretch.h"
 #include "drawing/cad_drawing.h"
@@ -29,6 +29,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace {
 
 class EditHost : public CommandHost {
@@ -51,9 +52,9 @@ struct Window {
     for (const char* line : lines) view.RunCommandText(line);
   }
   void Click(double x, double y) {
-    view.clickArmed = true;
+    view.points.clickArmed = true;
     view.ProcessPoint(x, y, -1, -1, 0, false);
-    view.clickArmed = false;
+    view.points.clickArmed = false;
   }
   bool PaneHas(const std::string& text) const { return view.Pane().GetText().find(text) != std::string::npos; }
   // Lines from (x, y) to (x + 10, y), selected, as one committed edit.
@@ -273,7 +274,7 @@ TEST_F(EditOperations, PasteFollowsTheBasePointAndCutKeepsItsUndo) {
   // The base point one inch right of the lower-left corner.
   source.Type({"COPYBASE", "2,1"});
   EXPECT_EQ(source.view.commandCode, kCodeNone);
-  target.view.cursorPoint = CPoint2D(500, 500);
+  target.view.points.cursorPoint = CPoint2D(500, 500);
   target.Type({"PASTECLIP"});
   ASSERT_EQ(target.view.state, 161);
   ASSERT_GT(target.view.MovingCopies().GetCount(), 0);

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "cad_window/cad_cam_settings.h"
-#include "cad_window/cad_commands.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/format_toolbar.h"
 #include "cad_window/layer_permissions.h"
 #include "cad_window/tests/cad_test_support.h"
@@ -22,6 +22,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace {
 
 using testing::AddLine;

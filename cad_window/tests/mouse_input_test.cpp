@@ -11,14 +11,14 @@
 #include <cmath>
 #include <memory>
 
-#include "cad_window/cad_commands.h"
-#include "cad_window/cad_context_menu.h"
+#include "cad_window/cad_edit_commands.h"
+#include "drawing_view/ui/context_menu.h"
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_view.h"
-#include "cad_window/mouse_feedback.h"
-#include "cad_window/object_snap_search.h"
+#include "cad_window/cad_pane.h"
+#include "drawing_view/mouse_feedback.h"
+#include "drawing_view/object_snap_search.h"
 #include "cad_window/tests/cad_test_support.h"
-#include "cad_window/view_command_host.h"
+#include "drawing_view/view_command_host.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
@@ -27,6 +27,7 @@
 #include "imaging/image.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace {
 
 using testing::AddLine;
@@ -80,16 +81,16 @@ struct MouseSession : ::testing::Test {
   void MoveTo(double x, double y, int flags = 0) {
     int px, py;
     Pixel(x, y, px, py);
-    view->OnMouseMove(flags, px, py);
+    view->OnMouse(MouseEvent::Move(flags, px, py));
   }
   // A press and release at the same place.
   void ClickAt(double x, double y, int flags = 0) {
     int px, py;
     Pixel(x, y, px, py);
-    view->OnMouseMove(flags, px, py);
+    view->OnMouse(MouseEvent::Move(flags, px, py));
     host.now += 1.0;  // never a double click
-    view->OnLButtonDown(flags | kKeyLeftButton, px, py);
-    view->OnLButtonUp(flags, px, py);
+    view->OnMouse(MouseEvent::Press(MouseButton::Left, flags | kKeyLeftButton, px, py));
+    view->OnMouse(MouseEvent::Release(MouseButton::Left, flags, px, py));
   }
   void Type(const char* line) { commands->RunCommandText(line); }
   // The line (10,10)-(50,30) showing its grips, with the view's clicks armed.
@@ -336,34 +337,34 @@ TEST_F(MouseSession, ALeftDragOnEmptySpacePansAndTheReleaseGivesTheCommandBack) 
   commands->CancelCommand(false);
   int px, py;
   Pixel(50, 50, px, py);
-  view->OnMouseMove(0, px, py);
-  view->OnLButtonDown(kKeyLeftButton, px, py);
+  view->OnMouse(MouseEvent::Move(0, px, py));
+  view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, px, py));
   const int before = view->ScrollX();
-  view->OnMouseMove(kKeyLeftButton, px - 40, py);
-  view->OnMouseMove(kKeyLeftButton, px - 80, py);
+  view->OnMouse(MouseEvent::Move(kKeyLeftButton, px - 40, py));
+  view->OnMouse(MouseEvent::Move(kKeyLeftButton, px - 80, py));
   EXPECT_EQ(commands->commandCode, CViewCadCommands::kCodePan);
   EXPECT_GT(view->ScrollX(), before);
-  view->OnLButtonUp(0, px - 80, py);
+  view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, px - 80, py));
   EXPECT_EQ(commands->commandCode, kCodeNone);
 }
 
 TEST_F(MouseSession, VertexSelectionTakesTheGripsInsideAWindowAndAPolygon) {
   AddLine(*c, 10, 10, 50, 50);
   Paint();
-  view->vertexSelectionMode = true;
+  view->selection.vertexSelectionMode = true;
   view->Seleziona(CPoint2D(5, 5), CPoint2D(15, 15), false, 1);
   EXPECT_EQ(CountSelected(*c), 0);
-  ASSERT_EQ(view->selectedVertices.GetCount(), 1);
-  EXPECT_EQ(view->selectedVertices.GetAt(0).vertexIndex, 0);
-  view->selectedVertices.RemoveAll();
-  view->polygonPoints = {CPoint2D(40, 35), CPoint2D(65, 35), CPoint2D(65, 65), CPoint2D(40, 65), CPoint2D(40, 35)};
+  ASSERT_EQ(view->selection.selectedVertices.GetCount(), 1);
+  EXPECT_EQ(view->selection.selectedVertices.GetAt(0).vertexIndex, 0);
+  view->selection.selectedVertices.RemoveAll();
+  view->selection.polygonPoints = {CPoint2D(40, 35), CPoint2D(65, 35), CPoint2D(65, 65), CPoint2D(40, 65), CPoint2D(40, 35)};
   view->SelezionaPoligonale();
   EXPECT_EQ(CountSelected(*c), 0);
-  EXPECT_EQ(view->selectedVertices.GetCount(), 1);
+  EXPECT_EQ(view->selection.selectedVertices.GetCount(), 1);
   // The whole entity inside: selected, its records dropped.
   view->Seleziona(CPoint2D(0, 0), CPoint2D(60, 60), false, 1);
   EXPECT_EQ(CountSelected(*c), 1);
-  EXPECT_EQ(view->selectedVertices.GetCount(), 0);
+  EXPECT_EQ(view->selection.selectedVertices.GetCount(), 0);
 }
 
 // Press on the end grip of a highlighted line, drag, release, then the click
@@ -374,17 +375,17 @@ TEST_F(MouseSession, ADraggedEndGripMovesThatEndAndOneUndoPutsItBack) {
   int px, py, qx, qy;
   Pixel(50, 30, px, py);
   Pixel(63, 47, qx, qy);
-  view->OnMouseMove(0, px, py);
+  view->OnMouse(MouseEvent::Move(0, px, py));
   host.now += 1.0;
-  view->OnLButtonDown(kKeyLeftButton, px, py);
+  view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, px, py));
   EXPECT_EQ(commands->commandCode, kCodeGripArmed);
-  view->OnMouseMove(kKeyLeftButton, (px + qx) / 2, (py + qy) / 2);
-  view->OnMouseMove(kKeyLeftButton, qx, qy);
-  view->OnLButtonUp(0, qx, qy);
+  view->OnMouse(MouseEvent::Move(kKeyLeftButton, (px + qx) / 2, (py + qy) / 2));
+  view->OnMouse(MouseEvent::Move(kKeyLeftButton, qx, qy));
+  view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, qx, qy));
   EXPECT_EQ(commands->commandCode, kCodeGripDrag);
   host.now += 1.0;
-  view->OnLButtonDown(kKeyLeftButton, qx, qy);
-  view->OnLButtonUp(0, qx, qy);
+  view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, qx, qy));
+  view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, qx, qy));
   EXPECT_EQ(commands->commandCode, kCodeNone);
 
   const CQvxCurve* e = c->FindById(id);
@@ -425,14 +426,14 @@ TEST_F(MouseSession, ADraggedSmartShapeCornerMovesOnlyThatCorner) {
   Pixel(70, 55, to[0], to[1]);
   for (int step = 0; step < 2; ++step) {
     const int* at = step == 0 ? from : to;
-    if (step == 0) view->OnMouseMove(0, at[0], at[1]);
+    if (step == 0) view->OnMouse(MouseEvent::Move(0, at[0], at[1]));
     host.now += 1.0;
-    view->OnLButtonDown(kKeyLeftButton, at[0], at[1]);
+    view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, at[0], at[1]));
     if (step == 0) {
       ASSERT_EQ(commands->commandCode, kCodeGripArmed);
-      view->OnMouseMove(kKeyLeftButton, to[0], to[1]);
+      view->OnMouse(MouseEvent::Move(kKeyLeftButton, to[0], to[1]));
     }
-    view->OnLButtonUp(0, to[0], to[1]);
+    view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, to[0], to[1]));
   }
 
   const CQvxCurve* moved = c->FindById(id);
@@ -454,13 +455,13 @@ TEST_F(MouseSession, AVertexStretchMovesTheChosenEndByTheOffsetAsOneUndoStep) {
   host.shift = true;
   ClickAt(50, 30);
   host.shift = false;
-  ASSERT_EQ(view->selectedVertices.GetCount(), 1);
+  ASSERT_EQ(view->selection.selectedVertices.GetCount(), 1);
   int px, py;
   Pixel(50, 30, px, py);
-  view->OnMouseMove(0, px, py);
+  view->OnMouse(MouseEvent::Move(0, px, py));
   host.now += 1.0;
-  view->OnLButtonDown(kKeyLeftButton, px, py);
-  view->OnLButtonUp(0, px, py);
+  view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, px, py));
+  view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, px, py));
   EXPECT_EQ(commands->commandCode, kCodeVertexStretch);
   EXPECT_EQ(commands->state, CViewCadCommands::kStretchFinalPoint);
   EXPECT_NE(commands->Pane().GetText().find("Specify final point or [Base point]: "), std::string::npos);
@@ -555,8 +556,8 @@ TEST_F(MouseSession, TheMenuAtTheSnapPromptListsItsOptionsAndTypesTheChosenOne) 
   int px, py;
   Pixel(50, 50, px, py);
   host.choice = kFirstOptionCommand + 3;  // "Rotate"
-  view->OnRButtonDown(0, px, py);
-  view->OnRButtonUp(0, px, py);
+  view->OnMouse(MouseEvent::Press(MouseButton::Right, 0, px, py));
+  view->OnMouse(MouseEvent::Release(MouseButton::Right, 0, px, py));
   ASSERT_GE(host.items.size(), 5u);
   const char* expected[] = {"ON", "OFF", "Aspect", "Rotate", "Origin"};
   for (int i = 0; i < 5; ++i) {
@@ -588,9 +589,9 @@ TEST_F(MouseSession, AShortRightClickActsAsEnterWhenAsked) {
   for (const Case& k : cases) {
     host.menus = 0;
     Type("ZOOM");
-    view->OnRButtonDown(0, 10, 10);
+    view->OnMouse(MouseEvent::Press(MouseButton::Right, 0, 10, 10));
     host.now += k.heldMs / 1000.0;
-    view->OnRButtonUp(k.flags, 10, 10);
+    view->OnMouse(MouseEvent::Release(MouseButton::Right, k.flags, 10, 10));
     EXPECT_EQ(host.menus, k.menu ? 1 : 0) << k.heldMs;
     commands->CancelCommand(false);
   }
@@ -689,9 +690,9 @@ TEST_F(MouseSession, ADeferredTangentOrPerpendicularStartFollowsTheCursor) {
   ClickAt(50, 60);
   ASSERT_EQ(commands->state, 320);
   // As left by a first pick on a deferred marker at the top of the circle.
-  view->deferredTangent = true;
-  view->deferredObjectId = circle.GetId();
-  view->deferredMarkerPoint = CPoint2D(50, 60);
+  view->deferredSnap.deferredTangent = true;
+  view->deferredSnap.deferredObjectId = circle.GetId();
+  view->deferredSnap.deferredMarkerPoint = CPoint2D(50, 60);
   AddOrthoTracking(view->Tracking(), CPoint2D(50, 60), true);
   MoveTo(70, 50);
   // Seen from (70, 50) the circle is touched 60 degrees either side; the
@@ -699,23 +700,23 @@ TEST_F(MouseSession, ADeferredTangentOrPerpendicularStartFollowsTheCursor) {
   const CPoint2D& cursor = view->cursorPoint;
   const double a = std::atan2(cursor.y - 50, cursor.x - 50), d = std::hypot(cursor.x - 50, cursor.y - 50);
   const double touch = a + std::acos(10 / d);
-  EXPECT_NEAR(commands->previousPoint.x, 50 + 10 * std::cos(touch), 1e-6);
-  EXPECT_NEAR(commands->previousPoint.y, 50 + 10 * std::sin(touch), 1e-6);
-  EXPECT_NEAR(commands->lastPoint.x, commands->previousPoint.x, 1e-12);
+  EXPECT_NEAR(commands->points.previousPoint.x, 50 + 10 * std::cos(touch), 1e-6);
+  EXPECT_NEAR(commands->points.previousPoint.y, 50 + 10 * std::sin(touch), 1e-6);
+  EXPECT_NEAR(commands->points.lastPoint.x, commands->points.previousPoint.x, 1e-12);
   EXPECT_EQ(view->Tracking().GetCount(), 0);
   CPoint2D from, to;
   ASSERT_TRUE(view->RubberLine().GetEndPoint(0, from));
-  EXPECT_NEAR(from.x, commands->previousPoint.x, 1e-6);
+  EXPECT_NEAR(from.x, commands->points.previousPoint.x, 1e-6);
   ASSERT_FALSE(view->CursorTips().empty());
   EXPECT_NE(view->CursorTips().front().text.find("Deferred Tangent Snap"), std::string::npos);
   // The perpendicular foot on the line under the cursor.
-  view->deferredTangent = false;
-  view->deferredPerpendicular = true;
-  view->deferredObjectId = line.GetId();
-  view->deferredMarkerPoint = CPoint2D(10, 0);
+  view->deferredSnap.deferredTangent = false;
+  view->deferredSnap.deferredPerpendicular = true;
+  view->deferredSnap.deferredObjectId = line.GetId();
+  view->deferredSnap.deferredMarkerPoint = CPoint2D(10, 0);
   MoveTo(30, 20);
-  EXPECT_NEAR(commands->previousPoint.x, view->cursorPoint.x, 1e-6);
-  EXPECT_NEAR(commands->previousPoint.y, 0, 1e-9);
+  EXPECT_NEAR(commands->points.previousPoint.x, view->cursorPoint.x, 1e-6);
+  EXPECT_NEAR(commands->points.previousPoint.y, 0, 1e-9);
 }
 
 TEST_F(MouseSession, ALineScrollReplaysTheMoveAtThePointerOnTheNextTick) {
@@ -723,15 +724,15 @@ TEST_F(MouseSession, ALineScrollReplaysTheMoveAtThePointerOnTheNextTick) {
   view->SetScrollPositions(500, 500, true);
   int px, py;
   Pixel(95, 5, px, py);
-  view->OnMouseMove(0, px, py);
+  view->OnMouse(MouseEvent::Move(0, px, py));
   const CPoint2D before = view->cursorPoint;
   view->ScrollLine(0xFF01, 20);
   EXPECT_EQ(view->cursorPoint.x, before.x) << "the point follows only on the tick";
   view->OnTimer(CViewCad::kTimerFast);
-  EXPECT_FALSE(view->pointerReplayPending);
+  EXPECT_FALSE(view->gesture.pointerReplayPending);
   EXPECT_NEAR(view->cursorPoint.x, view->ClientToWorld(px, py).x, 1e-9);
   EXPECT_GT(std::fabs(view->cursorPoint.x - before.x), 1.0);
-  EXPECT_FALSE(view->syntheticMove);
+  EXPECT_FALSE(view->gesture.syntheticMove);
 }
 
 }  // namespace

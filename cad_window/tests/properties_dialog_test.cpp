@@ -1,7 +1,7 @@
 // The selected-objects properties dialog: groups, rows, what an apply
 // writes, and the undo step around a run.
 
-#include "cad_window/cad_commands.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/properties_dialog.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace {
 
 using cad_window::testing::AddLine;

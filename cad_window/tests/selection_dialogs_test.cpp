@@ -12,8 +12,7 @@
 #include <functional>
 
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_view.h"
-#include "cad_window/cad_view_widget.h"
+#include "cad_window/cad_pane.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "cad_window/tests/dialog_test_support.h"
 #include "display/qt/qt_painter.h"

@@ -11,19 +11,18 @@
 #include <memory>
 #include <set>
 
-#include "cad_window/cad_cam_settings.h"
-#include "cad_window/cad_commands.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
-#include "cad_window/cad_view.h"
-#include "cad_window/cad_view_widget.h"
-#include "cad_window/command_aliases.h"
-#include "cad_window/command_line_pane.h"
+#include "cad_window/cad_pane.h"
+#include "drawing_view/ui/command_aliases.h"
+#include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/format_combos.h"
 #include "cad_window/format_toolbar.h"
 #include "cad_window/tests/cad_test_support.h"
-#include "cad_window/view_commands.h"
-#include "cad_window/view_menu.h"
+#include "drawing_view/view_commands.h"
+#include "drawing_view/ui/view_menu.h"
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
@@ -33,6 +32,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_view;
 namespace {
 
 using testing::AddLine;

@@ -1,0 +1,19 @@
+#include "cad_window/cad_pane.h"
+
+#include "cad_window/cad_document.h"
+#include "cad_window/cad_shell.h"
+#include "cad_window/selection_dialogs.h"
+
+CViewCad::CViewCad(CDocCad& document, drawing_view::DrawingViewHost& host)
+    : CDrawingView(document.Drawing(), document, host), cadDocument_(document) {
+  cad_window::InstallCadShell();
+  cadDocument_.AddView(this);
+}
+
+CViewCad::~CViewCad() { cadDocument_.RemoveView(this); }
+
+CViewCadWidget::CViewCadWidget(CDocCad& document, QWidget* parent)
+    : CDrawingViewWidget([&document](drawing_view::DrawingViewHost& host) { return std::make_unique<CViewCad>(document, host); },
+                         parent) {
+  View().chooseSingleObject = cad_window::SingleObjectChooserFor(*this);
+}

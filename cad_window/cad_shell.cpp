@@ -1,0 +1,37 @@
+#include "cad_window/cad_shell.h"
+
+#include "app/app_startup.h"
+#include "app/crash_report.h"
+#include "app/main_frame.h"
+#include "app/velkor_app.h"
+#include "cad_window/format_toolbar.h"
+#include "cad_window/layer_permissions.h"
+#include "drawing_view/view_shell.h"
+
+namespace cad_window {
+using namespace drawing_view;
+
+namespace {
+class CadShell : public drawing_view::ViewShell {
+ public:
+  CQvxCurves* SnapMarkerShapes() override { return &startup::SnapMarkerShapes(); }
+  void IdleCommandUpdate() override {
+    if (CVelkorFoamApp* app = CVelkorFoamApp::Instance())
+      if (CMainFrame* frame = app->MainFrame()) frame->OnIdleUpdateCmdUI();
+  }
+  void ReportException(const std::string& label, const std::exception& e) override {
+    ReportCaughtException(label, e, nullptr);
+  }
+  int CheckLayerPermissions(CCadDrawing& drawing, const std::string& word, int command) override {
+    return LayerPermissionRefusal(drawing, word, command);
+  }
+  int32_t& FullUndoScriptSwitch() override { return cad_window::FullUndoScriptSwitch(); }
+};
+}  // namespace
+
+void InstallCadShell() {
+  static CadShell shell;
+  drawing_view::InstallShell(&shell);
+}
+
+}  // namespace cad_window

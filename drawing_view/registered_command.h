@@ -1,0 +1,91 @@
+#pragma once
+// A command a view registers with its command side: its word and aliases,
+// its steps, and what it does with a point, a word and a cancel. The
+// interpreter starts it by word, hands it the points clicked or typed and
+// the words typed while it runs, and repeats it on Enter. A transparent one
+// runs over the running command and gives it back when it ends.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <optional>
+
+#include "geometry/point2d.h"
+
+namespace display {
+class SmartTrackList;
+}
+
+namespace drawing_view {
+
+class CDrawingCommands;
+
+// What a command shows while the cursor moves, beyond what it puts in the
+// moving copies itself: a rubber line from a point.
+struct CursorLook {
+  bool rubber = false;
+  CPoint2D rubberFrom;
+};
+
+class RegisteredCommand {
+ public:
+  // code: the number the command runs under (the one stored files and the
+  // command table give); 0 takes a free one when it is registered.
+  RegisteredCommand(std::string word, std::vector<std::string> aliases = {}, int code = 0, bool transparent = false)
+      : word_(std::move(word)), aliases_(std::move(aliases)), code_(code), transparent_(transparent) {}
+  virtual ~RegisteredCommand() = default;
+  RegisteredCommand(const RegisteredCommand&) = delete;
+  RegisteredCommand& operator=(const RegisteredCommand&) = delete;
+
+  const std::string& Word() const { return word_; }
+  const std::vector<std::string>& Aliases() const { return aliases_; }
+  int Code() const { return code_; }
+  bool Transparent() const { return transparent_; }
+
+  // Asks for the first step.
+  virtual void Start(CDrawingCommands& c) = 0;
+  // A point clicked or typed; true when the step took it.
+  virtual bool OnPoint(CDrawingCommands& c, const CPoint2D& p) = 0;
+  // A word typed (empty for Enter); false hands it on to the interpreter
+  // (a typed point, another command).
+  virtual bool OnWord(CDrawingCommands& c, const std::string& word) = 0;
+  // Esc: the interpreter ends the command afterwards.
+  virtual void OnCancel(CDrawingCommands& c) { (void)c; }
+  // The cursor moved; none when the step shows nothing of its own.
+  virtual std::optional<CursorLook> OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                             display::SmartTrackList& tracking) {
+    (void)c, (void)cursor, (void)tracking;
+    return std::nullopt;
+  }
+
+ private:
+  friend class CDrawingCommands;
+  std::string word_;
+  std::vector<std::string> aliases_;
+  int code_;
+  bool transparent_;
+};
+
+// A command whose steps are an enum class; each step runs under a state
+// number (the first step's, counted on), which the cursor feedback and the
+// messages know it by. A command runs from its first step on.
+template <class Step>
+class SteppedCommand : public RegisteredCommand {
+ public:
+  SteppedCommand(std::string word, std::vector<std::string> aliases, int code, int firstState, bool transparent = false)
+      : RegisteredCommand(std::move(word), std::move(aliases), code, transparent), firstState_(firstState) {}
+
+  // The step the interpreter's state is in.
+  Step CurrentStep(const CDrawingCommands& c) const;
+  int StateOf(Step step) const { return firstState_ + static_cast<int>(step); }
+
+ protected:
+  // Begins a step with its prompt; point says whether it takes points.
+  bool Ask(CDrawingCommands& c, Step step, const std::string& prompt, bool point = true);
+
+ private:
+  int firstState_;
+};
+
+}  // namespace drawing_view

@@ -1,0 +1,35 @@
+#pragma once
+// The drawing view's menus and keys as Qt sees them: menus whose actions are
+// named "id<command>" and hand their command id on, and the keys the view
+// turns into command ids.
+
+#include <QKeySequence>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "drawing_view/view_commands.h"
+
+class QMenu;
+class QWidget;
+
+namespace drawing_view {
+
+// The menus of the CAD window (Edit, View, Modify, Snap, Tools, Toolbars),
+// each action running its id through run; checkable for the switches.
+std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void(int id)>& run);
+// Every command id the menus hold.
+std::vector<int> CadViewMenuIds();
+
+// The command of a key of the drawing pane (0 for none) and the modifiers
+// it goes with.
+struct KeyCommand {
+  int id = 0;
+  ViewKeys keys;
+};
+KeyCommand ViewCommandForKey(int key, Qt::KeyboardModifiers modifiers);
+
+// Brings the enabled states and check marks of the menus up to date.
+void UpdateCadViewMenus(const std::vector<QMenu*>& menus, const ViewCommandRunner& runner);
+
+}  // namespace drawing_view

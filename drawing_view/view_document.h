@@ -1,0 +1,27 @@
+#pragma once
+// What a drawing view asks of the document it shows, so that the view core
+// stands on a drawing and this, never on a window's own document class.
+
+#include <cstddef>
+
+#include "geometry/rect_d.h"
+
+class CDrawingList;
+
+namespace drawing_view {
+
+class ViewDocument {
+ public:
+  virtual ~ViewDocument() = default;
+  // The further drawings shown with the view's own.
+  virtual CDrawingList& Drawings() = 0;
+  // The fixed extents the document keeps its views inside; empty for none.
+  virtual CRectD ViewLimits() const { return {}; }
+  // The views showing the document now.
+  virtual size_t ViewCount() const = 0;
+  virtual void RedrawAllViews() = 0;
+  // One periodic backup of the document (runs on a worker thread).
+  virtual void BackupStep() = 0;
+};
+
+}  // namespace drawing_view

@@ -1,0 +1,31 @@
+#include "drawing_view/view_shell.h"
+
+#include "platform/trace_log.h"
+
+namespace drawing_view {
+
+namespace {
+ViewShell*& Installed() {
+  static ViewShell* shell = nullptr;
+  return shell;
+}
+}  // namespace
+
+void ViewShell::ReportException(const std::string& label, const std::exception& e) {
+  LogTrace(label + ": " + e.what());
+}
+
+int32_t& ViewShell::FullUndoScriptSwitch() {
+  static int32_t on = 0;
+  return on;
+}
+
+ViewShell& Shell() {
+  static ViewShell quiet;
+  ViewShell* shell = Installed();
+  return shell ? *shell : quiet;
+}
+
+void InstallShell(ViewShell* shell) { Installed() = shell; }
+
+}  // namespace drawing_view

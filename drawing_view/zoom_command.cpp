@@ -1,0 +1,124 @@
+// The states of the ZOOM command: a window from a click, a factor, All,
+// Previous, a centre and height, and the dynamic box.
+#include <algorithm>
+#include <cmath>
+
+#include "drawing_view/drawing_commands.h"
+#include "platform/string_table.h"
+
+namespace drawing_view {
+
+namespace tid = platform::text_id;
+
+namespace {
+// Zoom factors typed smaller than this are taken as this.
+constexpr double kLeastTypedZoom = 0.001;
+// The dynamic box shrinks by this share of its size on each side until it fits.
+constexpr double kBoxShrink = 0.1;
+constexpr int kMostBoxShrinks = 1000;
+constexpr int kCursorMoveBox = 350, kCursorSizeBox = 351;
+
+CRectD Around(const CPoint2D& c, double width, double height) {
+  CRectD r;
+  r.Set(c.x - width / 2, c.y - height / 2, c.x + width / 2, c.y + height / 2);
+  return r;
+}
+}  // namespace
+
+CRectD CDrawingCommands::DynamicZoomBox() const {
+  return Around(zoomBoxCentre, zoomBoxWidth, zoomBoxWidth * zoomBoxAspect);
+}
+
+void CDrawingCommands::DynamicZoomMove(const CPoint2D& cursor) {
+  if (state == 211) zoomBoxCentre = cursor;
+  if (state == 212) zoomBoxWidth = std::max(2.0 * (cursor.x - zoomBoxCentre.x), drawingTolerance);
+}
+
+void CDrawingCommands::StartDynamicZoom() {
+  host_.SetZoomCursor(kCursorSizeBox);
+  dynamicZoomStart = host_.VisibleRect();
+  CRectD box = dynamicZoomStart;
+  zoomBoxAspect = box.Width() > 0.0 ? box.Height() / box.Width() : 1.0;
+  host_.ZoomExtents();
+  const CRectD all = host_.VisibleRect();
+  for (int i = 0; i < kMostBoxShrinks && (box.Width() > all.Width() || box.Height() > all.Height()); ++i)
+    box.Inflate(-box.Width() * kBoxShrink, -box.Height() * kBoxShrink);
+  zoomBoxCentre = box.Center();
+  zoomBoxWidth = box.Width();
+  BeginCommandStep(211, tid::kDynamicZoomPrompt);
+  host_.MovePointerTo(zoomBoxCentre);
+}
+
+bool CDrawingCommands::HandleZoomPoint(const CPoint2D& p) {
+  switch (state) {
+    case 208:
+      // The click is the first corner of a zoom window, as in Zoom Window.
+      commandCode = kCodeZoomWindow;
+      state = 1;
+      return HandleStatePoint(p);
+    case 209:
+      zoomCentre = p;
+      BeginCommandStepValues(210, tid::kZoomHeightPrompt, {host_.VisibleRect().Height()});
+      return true;
+    case 211:
+      host_.SetZoomCursor(kCursorMoveBox);
+      BeginCommandStep(212, tid::kDynamicZoomPrompt);
+      host_.MovePointerTo(CPoint2D(zoomBoxCentre.x + zoomBoxWidth / 2, zoomBoxCentre.y));
+      return true;
+    case 212:
+      host_.SetZoomCursor(kCursorSizeBox);
+      BeginCommandStep(211, tid::kDynamicZoomPrompt);
+      host_.MovePointerTo(zoomBoxCentre);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CDrawingCommands::HandleZoomWord(const std::string& word) {
+  switch (state) {
+    case 208: {
+      if (word == "A" || word == "P") {
+        if (word == "A")
+          host_.ZoomExtents();
+        else
+          host_.ZoomPrevious();
+        EndCommand(false, false, false, true);
+        return true;
+      }
+      if (word == "C") return BeginCommandStep(209, tid::kZoomCentrePrompt);
+      // A typed point is a window corner, as a click is.
+      if (IsTypedPoint(word)) return false;
+      if (word == "D") {
+        StartDynamicZoom();
+        return true;
+      }
+      double factor = 1.0;
+      if (!ParseNumber(word, factor) || !std::isfinite(factor)) factor = 1.0;
+      host_.ZoomByFactor(std::max(std::fabs(factor), kLeastTypedZoom));
+      EndCommand(false, false, false, true);
+      return true;
+    }
+    case 210: {
+      const CRectD visible = host_.VisibleRect();
+      double height = visible.Height();
+      // A height that is no number, or none above zero, keeps the one shown.
+      if (!ParseNumber(word, height) || !std::isfinite(height) || height <= 0.0) height = visible.Height();
+      const double ratio = visible.Height() > 0.0 ? height / visible.Height() : 1.0;
+      if (ratio > 1.0) host_.ZoomByFactor(1.0 / ratio);
+      host_.ZoomToRect(Around(zoomCentre, visible.Width() * ratio, height));
+      EndCommand(false, false, false, true);
+      return true;
+    }
+    case 211:
+    case 212:
+      host_.SetZoomCursor(0);
+      host_.ZoomToRect(DynamicZoomBox());
+      EndCommand(false, true, true, true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace drawing_view
