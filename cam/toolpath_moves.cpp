@@ -437,10 +437,7 @@ int ExportGCode(const CQvxCurves& drawing, const CToolpathList& toolpaths, CPost
   int before = 0;
   for (int i = 0; i < toolpaths.GetCount() && ok; ++i) {
     const CToolpath& t = *toolpaths.GetAt(i);
-    const bool admitted = choice.admit == GCodeChoice::Admit::All ||
-                          (choice.admit == GCodeChoice::Admit::Enabled && t.enabled) ||
-                          (choice.admit == GCodeChoice::Admit::Selected && i == choice.selected);
-    if (!admitted) continue;
+    if (!choice.Admits(t.enabled, i)) continue;
     ok = t.WriteGCode(drawing, post, top, shift, before, choice.preDrillPass, choice.mainPass) != 0;
     ++before;
   }
