@@ -24,16 +24,29 @@ int FillSimulationPacket(const CToolpath& t, CSimulationPacket& packet, const CQ
   return cam::MillStock(moves, packet.grid, t.tool, t.name, inch);
 }
 
+// Heights stored from the machine's origin back to the material's bottom.
+void LiftMoves(CQvxCurves& moves, double shift) {
+  for (int i = 0; i < moves.GetCount(); ++i) {
+    CQvxCurve& m = *moves.GetAt(i);
+    double from = 0, to = 0;
+    bool fast = false, home = false;
+    if (cam::GetMoveInfo(m, from, to, fast, home)) cam::SetMoveInfo(m, from + shift, to + shift, fast, home);
+  }
+}
+
 }  // namespace
 
-int CToolpath::Simulate(const CQvxCurves& drawing, CSimulationPacket& packet, double materialTop, int continuation,
-                        bool preDrill, bool mainPass) const {
+int CToolpath::Simulate(const CQvxCurves& drawing, CSimulationPacket& packet, double materialTop, double zShift,
+                        int continuation, bool preDrill, bool mainPass) const {
   const bool inch = drawing.IsInch();
   for (const bool drillPass : {true, false}) {
     if (drillPass ? !(preDrilling && preDrill) : !mainPass) continue;
     CQvxCurves moves;
     moves.SetUnits(drawing.unitName, drawing.unitAbbreviation, drawing.unitFactor);
-    if (!GenerateMoves(drawing, moves, materialTop, 0.0, continuation, drillPass, !drillPass)) return 0;
+    // Safe and home heights are given from the machine's origin: generated
+    // without its shift they would lie that much lower than the machine goes.
+    if (!GenerateMoves(drawing, moves, materialTop, zShift, continuation, drillPass, !drillPass)) return 0;
+    if (zShift != 0.0) LiftMoves(moves, zShift);
     if (!FillSimulationPacket(*this, packet, moves, drillPass, inch)) return 0;
   }
   return 1;
@@ -95,12 +108,13 @@ int BuildSimulationPacket(CSimulationPacket& packet, const CQvxCurves& drawing, 
                          choice.visible.top, choice.visible.right, choice.visible.bottom);
   packet.SetBlock(rect, stock.thickness, stock.originOnTop);
   packet.grid.Setup(rect, stock.thickness, choice.gridDensity);
+  const double shift = stock.originOnTop ? stock.thickness : 0.0;
   int result = 1;
   int before = 0;
   for (int i = 0; i < toolpaths.GetCount(); ++i) {
     const CToolpath& t = *toolpaths.GetAt(i);
     if (!choice.toolpaths.Admits(t.enabled, i)) continue;
-    if (!t.Simulate(drawing, packet, stock.thickness, before++, choice.toolpaths.preDrillPass,
+    if (!t.Simulate(drawing, packet, stock.thickness, shift, before++, choice.toolpaths.preDrillPass,
                     choice.toolpaths.mainPass)) {
       result = 0;
       break;

@@ -63,10 +63,12 @@ class CToolpath {
   // The passes of the toolpath through the writer; 0 when none could be built.
   int WriteGCode(const CQvxCurves& drawing, CPostProcessor& post, double materialTop, double zShift,
                  int continuation, bool preDrill, bool mainPass) const;
-  // The passes of the toolpath into the packet's points (Z shift 0), the
-  // main pass also milled into its grid; 0 when cancelled or without a grid.
-  int Simulate(const CQvxCurves& drawing, CSimulationPacket& packet, double materialTop, int continuation,
-               bool preDrill, bool mainPass) const;
+  // The passes of the toolpath into the packet's points, the main pass also
+  // milled into its grid; 0 when cancelled or without a grid. Heights are
+  // from the bottom of the material, the safe and home heights placed as
+  // the G-code written with zShift places them.
+  int Simulate(const CQvxCurves& drawing, CSimulationPacket& packet, double materialTop, double zShift,
+               int continuation, bool preDrill, bool mainPass) const;
 
   std::string name;
   int32_t kind = 0;

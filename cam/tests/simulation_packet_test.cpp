@@ -109,18 +109,24 @@ TEST_F(PacketTest, TheSquareJobFillsPointsStopsAndAMilledGrid) {
   CSimulationPacket packet;
   ASSERT_EQ(BuildSimulationPacket(packet, c_, list, SquareJobStock(), choice), 1);
   ASSERT_GT(packet.points.GetSize(), 100);
-  // From home at the simulation's heights (from the stock's bottom), and back.
+  // Heights from the stock's bottom: home 20 and safe 5 above its top,
+  // where the machine goes with the origin on the top face.
   const CPoint3D& first = packet.points[0];
   EXPECT_NEAR(first.x, -10, 1e-9);
-  EXPECT_NEAR(first.z, 20, 1e-9);
+  EXPECT_NEAR(first.z, 40, 1e-9);
   EXPECT_EQ(first.flag, 1);
-  int rapid = 0, lowest = 0;
+  int rapid = 0, lowest = 0, rapidBelowSafe = 0;
   for (int i = 0; i < packet.points.GetSize(); ++i) {
-    rapid += packet.points[i].flag;
-    if (packet.points[i].z < 17 + 1e-9) ++lowest;
+    const CPoint3D& p = packet.points[i];
+    rapid += p.flag;
+    if (p.z < 17 + 1e-9) ++lowest;
+    // Only the plunge from the top of the stock comes down at rapid.
+    if (p.flag && p.z < 25 - 1e-9 && p.z > 20 + 1e-9) ++rapidBelowSafe;
+    EXPECT_GE(p.z, 17 - 1e-9) << i;
   }
   EXPECT_GT(rapid, 0);
   EXPECT_GT(lowest, 0);
+  EXPECT_EQ(rapidBelowSafe, 0);
   ASSERT_GE(packet.stops.size(), 2u);
   EXPECT_EQ(packet.stops.front(), 0u);
   EXPECT_EQ(packet.stops.back(), static_cast<uint32_t>(packet.points.GetSize() - 1));
