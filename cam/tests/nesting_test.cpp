@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ class NestingTest : public CamTest {
  protected:
   CQvxCurve& Rect(double w, double h, double x = 0, double y = 0) { return MakeRegion(c_, Box(x, y, x + w, y + h)); }
   static CRectD BoxOf(const CQvxCurve& e) { return e.GetExtents(); }
+  std::unique_ptr<CDrawingList> Build(const CNestingJob& job, bool labels) {
+    auto sheets = std::make_unique<CDrawingList>();
+    job.BuildSheets(*sheets, "Parts", "Labels", labels, style_);
+    return sheets;
+  }
   // The part entities (layer "Parts") of sheet i.
   static std::vector<CQvxCurve*> Parts(const CDrawingList& sheets, int i, int kind = drawing::kKindRegion) {
     std::vector<CQvxCurve*> out;
@@ -61,21 +67,20 @@ TEST_F(NestingTest, CopiesThatDoNotFitTogetherOpenASecondSheetAndEachBoxStartsHa
   EXPECT_EQ(job.Run(), 0);
   EXPECT_EQ(job.pieces[0]->sheetIndex, 0);
   EXPECT_EQ(job.pieces[1]->sheetIndex, 1);
-  CDrawingList sheets;
-  job.BuildSheets(sheets, "Parts", "Labels", true, style_);
-  ASSERT_EQ(sheets.GetCount(), 2);
+  const std::unique_ptr<CDrawingList> sheets = Build(job, true);
+  ASSERT_EQ(sheets->GetCount(), 2);
   for (int i = 0; i < 2; ++i) {
-    const CQvxCurves& c = *sheets.GetAt(i)->GetCollection();
+    const CQvxCurves& c = *sheets->GetAt(i)->GetCollection();
     // The sheet outline first, on the default layer; the part on "Parts", its label on "Labels".
     const CRectD outline = BoxOf(*c.GetAt(0));
     EXPECT_EQ(c.GetAt(0)->GetLayer(), 0);
     EXPECT_NEAR(outline.right - outline.left, 100, 1e-9);
-    const std::vector<CQvxCurve*> parts = Parts(sheets, i);
+    const std::vector<CQvxCurve*> parts = Parts(*sheets, i);
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(c.GetLayers()->GetAt(parts[0]->GetLayer())->name, "Parts");
     EXPECT_NEAR(BoxOf(*parts[0]).left, 5, 1e-9);
     EXPECT_NEAR(BoxOf(*parts[0]).bottom, 5, 1e-9);
-    const std::vector<CQvxCurve*> labels = Parts(sheets, i, drawing::kKindText);
+    const std::vector<CQvxCurve*> labels = Parts(*sheets, i, drawing::kKindText);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(display::GetText(*labels[0]), "R1");
     EXPECT_EQ(c.GetLayers()->GetAt(labels[0]->GetLayer())->name, "Labels");
@@ -96,10 +101,9 @@ TEST_F(NestingTest, EachSideGathersThePiecesAtItsEdge) {
     job.side = c.side;
     job.AddPiece(Rect(30, 20), 0, 2, "", 0);
     ASSERT_EQ(job.Run(), 0);
-    CDrawingList sheets;
-    job.BuildSheets(sheets, "Parts", "Labels", false, style_);
-    ASSERT_EQ(sheets.GetCount(), 1);
-    const std::vector<CQvxCurve*> parts = Parts(sheets, 0);
+    const std::unique_ptr<CDrawingList> sheets = Build(job, false);
+    ASSERT_EQ(sheets->GetCount(), 1);
+    const std::vector<CQvxCurve*> parts = Parts(*sheets, 0);
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_NEAR(BoxOf(*parts[0]).left, c.left, 1e-9) << static_cast<int>(c.side);
     EXPECT_NEAR(BoxOf(*parts[0]).bottom, c.bottom, 1e-9) << static_cast<int>(c.side);
@@ -123,10 +127,9 @@ TEST_F(NestingTest, APieceThatFillsTheSheetExactlyIsPlacedAndOneThatFitsNoSheetI
   EXPECT_EQ(job.pieces[0]->placed, 1);
   EXPECT_EQ(job.pieces[1]->placed, 0);
   EXPECT_TRUE(ui_.Saw("1 (Long) parts do not fit on a sheet and were left out."));
-  CDrawingList sheets;
-  job.BuildSheets(sheets, "Parts", "Labels", false, style_);
-  ASSERT_EQ(sheets.GetCount(), 1);
-  EXPECT_EQ(Parts(sheets, 0).size(), 1u);
+  const std::unique_ptr<CDrawingList> sheets = Build(job, false);
+  ASSERT_EQ(sheets->GetCount(), 1);
+  EXPECT_EQ(Parts(*sheets, 0).size(), 1u);
 }
 
 TEST_F(NestingTest, APieceThatOnlyFitsTurnedIsTurnedWithItsLabelInTheOtherCorner) {
@@ -146,10 +149,9 @@ TEST_F(NestingTest, APieceThatOnlyFitsTurnedIsTurnedWithItsLabelInTheOtherCorner
     EXPECT_EQ(job.pieces[1]->turned, 1);
     EXPECT_NEAR(job.pieces[1]->labelAngle, std::numbers::pi, 1e-12);
     style_.height = 4;
-    CDrawingList sheets;
-    job.BuildSheets(sheets, "Parts", "Labels", true, style_);
-    ASSERT_EQ(sheets.GetCount(), 1);
-    const std::vector<CQvxCurve*> parts = Parts(sheets, 0), labels = Parts(sheets, 0, drawing::kKindText);
+    const std::unique_ptr<CDrawingList> sheets = Build(job, true);
+    ASSERT_EQ(sheets->GetCount(), 1);
+    const std::vector<CQvxCurve*> parts = Parts(*sheets, 0), labels = Parts(*sheets, 0, drawing::kKindText);
     ASSERT_EQ(parts.size(), 2u);
     ASSERT_EQ(labels.size(), 2u);
     // The turned one has its right angle at the top right of its box.
@@ -179,10 +181,9 @@ TEST_F(NestingTest, HolesTakeOtherPartsOnlyWhenAllowedAndStayInTheResult) {
     job.AddPiece(small, 0, 1, "", 0);
     job.AddPiece(frame, 0, 1, "", 0);
     ASSERT_EQ(job.Run(), 0);
-    CDrawingList sheets;
-    job.BuildSheets(sheets, "Parts", "Labels", false, style_);
-    ASSERT_EQ(sheets.GetCount(), inside ? 1 : 2) << inside;
-    const std::vector<CQvxCurve*> parts = Parts(sheets, 0);
+    const std::unique_ptr<CDrawingList> sheets = Build(job, false);
+    ASSERT_EQ(sheets->GetCount(), inside ? 1 : 2) << inside;
+    const std::vector<CQvxCurve*> parts = Parts(*sheets, 0);
     ASSERT_GE(parts.size(), 1u);
     EXPECT_EQ(parts[0]->GetRegionLoopCount(), 1) << inside;  // the big one first
     if (inside) {
@@ -208,16 +209,15 @@ TEST_F(NestingTest, AGroupPieceLabelsItsEntitiesInOrderAndKeepsThemTogether) {
   // Turned a quarter: 10 wide, 50 high, its box from (3, 3).
   EXPECT_NEAR(piece.area, 500, 1e-6);
   ASSERT_EQ(job.Run(), 0);
-  CDrawingList sheets;
-  job.BuildSheets(sheets, "Parts", "Labels", true, style_);
-  ASSERT_EQ(sheets.GetCount(), 1);
-  const std::vector<CQvxCurve*> parts = Parts(sheets, 0);
+  const std::unique_ptr<CDrawingList> sheets = Build(job, true);
+  ASSERT_EQ(sheets->GetCount(), 1);
+  const std::vector<CQvxCurve*> parts = Parts(*sheets, 0);
   ASSERT_EQ(parts.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(BoxOf(*parts[i]).left, 3, 1e-9);
     EXPECT_NEAR(BoxOf(*parts[i]).bottom, 3 + 20.0 * i, 1e-9);
   }
-  const std::vector<CQvxCurve*> labels = Parts(sheets, 0, drawing::kKindText);
+  const std::vector<CQvxCurve*> labels = Parts(*sheets, 0, drawing::kKindText);
   ASSERT_EQ(labels.size(), 3u);
   EXPECT_EQ(display::GetText(*labels[2]), "Ribc");
   EXPECT_NEAR(labels[2]->GetTextData()->rotation, std::numbers::pi / 2, 1e-12);
@@ -231,11 +231,10 @@ TEST_F(NestingTest, PlacedRectanglesKeepTheSpaceBetweenThemAndStayOnTheirSheets)
     job.allowTurn = 1;
     for (int i = 0; i < 14; ++i) job.AddPiece(Rect(15 + (i * 37) % 60, 10 + (i * 23) % 45), 0, 1, "", 0);
     ASSERT_EQ(job.Run(), 0);
-    CDrawingList sheets;
-    job.BuildSheets(sheets, "Parts", "Labels", false, style_);
+    const std::unique_ptr<CDrawingList> sheets = Build(job, false);
     int placed = 0;
-    for (int s = 0; s < sheets.GetCount(); ++s) {
-      const std::vector<CQvxCurve*> parts = Parts(sheets, s);
+    for (int s = 0; s < sheets->GetCount(); ++s) {
+      const std::vector<CQvxCurve*> parts = Parts(*sheets, s);
       placed += static_cast<int>(parts.size());
       for (size_t i = 0; i < parts.size(); ++i) {
         const CRectD a = BoxOf(*parts[i]);
@@ -250,7 +249,7 @@ TEST_F(NestingTest, PlacedRectanglesKeepTheSpaceBetweenThemAndStayOnTheirSheets)
       }
     }
     EXPECT_EQ(placed, 14);
-    EXPECT_LE(sheets.GetCount(), 3) << static_cast<int>(precision);
+    EXPECT_LE(sheets->GetCount(), 3) << static_cast<int>(precision);
   }
 }
 
