@@ -311,6 +311,8 @@ void CNestingJob::PlaceAll(int& sheetCount) {
   };
   clearSheet();
   auto progress = platform::UI().BeginProgress(PhaseText(3), false);
+  if (progress) progress->SetRange(0, static_cast<int>(pieces.size()));
+  int placedCount = 0;
   sheetCount = 0;
   for (bool placedAny = true; placedAny;) {
     placedAny = false;
@@ -344,9 +346,9 @@ void CNestingJob::PlaceAll(int& sheetCount) {
           stamp(turn ? piece->turnedRaster : piece->raster, x, y);
           if (turn) piece->labelAngle += std::numbers::pi;
           done = placedAny = true;
+          if (progress) progress->SetPosition(++placedCount);
         }
     }
-    if (progress) progress->SetPosition(sheetCount);
     clearSheet();
     if (placedAny) ++sheetCount;
   }
