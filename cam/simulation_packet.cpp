@@ -1,6 +1,7 @@
 #include "cam/simulation_packet.h"
 
 #include "cam/cam_geometry.h"
+#include "cam/paths.h"
 #include "cam/stock_milling.h"
 #include "cam/toolpath.h"
 #include "drawing/qvx_curves.h"
@@ -100,7 +101,7 @@ int CSimulationPacket::LaunchMachiningSimulator(const ViewerRunner& run3DViewer)
 
 namespace cam {
 
-int BuildSimulationPacket(CSimulationPacket& packet, const CQvxCurves& drawing, const CToolpathList& toolpaths,
+int BuildSimulationPacket(CSimulationPacket& packet, CQvxCurves& drawing, const CToolpathList& toolpaths,
                           const StockBlock& stock, const SimulationChoice& choice) {
   CRectD rect = stock.rect;
   if (choice.onlyVisible)
@@ -114,7 +115,9 @@ int BuildSimulationPacket(CSimulationPacket& packet, const CQvxCurves& drawing, 
   for (int i = 0; i < toolpaths.GetCount(); ++i) {
     const CToolpath& t = *toolpaths.GetAt(i);
     if (!choice.toolpaths.Admits(t.enabled, i)) continue;
-    if (!t.Simulate(drawing, packet, stock.thickness, shift, before++, choice.toolpaths.preDrillPass,
+    // As the G-code export: missing geometry first, refused tools fail.
+    if (!cam::UpdateToolpathGeometry(t, drawing, false).empty() ||
+        !t.Simulate(drawing, packet, stock.thickness, shift, before++, choice.toolpaths.preDrillPass,
                     choice.toolpaths.mainPass)) {
       result = 0;
       break;

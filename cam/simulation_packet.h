@@ -62,9 +62,10 @@ struct SimulationChoice {
   CRectD visible;
 };
 
-// Block, grid, the admitted toolpaths' points in list order (the first that
-// fails ends the walk) and the stops; 1 when every admitted toolpath went in.
-int BuildSimulationPacket(CSimulationPacket& packet, const CQvxCurves& drawing, const CToolpathList& toolpaths,
+// Block, grid, the admitted toolpaths' points in list order (their missing
+// geometry made first; the first that fails ends the walk) and the stops; 1
+// when every admitted toolpath went in.
+int BuildSimulationPacket(CSimulationPacket& packet, CQvxCurves& drawing, const CToolpathList& toolpaths,
                           const StockBlock& stock, const SimulationChoice& choice);
 
 }  // namespace cam

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cam/cam_geometry.h"
+#include "cam/paths.h"
 #include "cam/post_processor.h"
 #include "cam/toolpath.h"
 #include "drawing/cam_data.h"
@@ -426,7 +427,7 @@ int CToolpath::WriteGCode(const CQvxCurves& drawing, CPostProcessor& post, doubl
 
 namespace cam {
 
-int ExportGCode(const CQvxCurves& drawing, const CToolpathList& toolpaths, CPostProcessor& post,
+int ExportGCode(CQvxCurves& drawing, const CToolpathList& toolpaths, CPostProcessor& post,
                 const std::string& path, const StockBlock& stock, const GCodeChoice& choice) {
   namespace tid = platform::text_id;
   if (!post.OpenOutput(path)) return 0;
@@ -438,6 +439,9 @@ int ExportGCode(const CQvxCurves& drawing, const CToolpathList& toolpaths, CPost
   for (int i = 0; i < toolpaths.GetCount() && ok; ++i) {
     const CToolpath& t = *toolpaths.GetAt(i);
     if (!choice.Admits(t.enabled, i)) continue;
+    // Missing geometry is made first; a toolpath whose tools are refused fails the export.
+    ok = UpdateToolpathGeometry(t, drawing, false).empty();
+    if (!ok) break;
     ok = t.WriteGCode(drawing, post, top, shift, before, choice.preDrillPass, choice.mainPass) != 0;
     ++before;
   }

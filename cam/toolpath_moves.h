@@ -38,9 +38,10 @@ struct GCodeChoice {
 };
 
 // The export of a CAM drawing's toolpaths into one G-code file through a
-// loaded definition: material, each admitted toolpath's passes, end block.
-// Shows 64360 on success, else 64354; 1 when every toolpath was written.
-int ExportGCode(const CQvxCurves& drawing, const CToolpathList& toolpaths, CPostProcessor& post,
+// loaded definition: material, each admitted toolpath's passes (its missing
+// geometry made first), end block. Shows 64360 on success, else 64354; 1
+// when every toolpath was written.
+int ExportGCode(CQvxCurves& drawing, const CToolpathList& toolpaths, CPostProcessor& post,
                 const std::string& path, const StockBlock& stock, const GCodeChoice& choice);
 
 }  // namespace cam

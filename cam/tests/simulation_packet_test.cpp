@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cam/cam_preparation.h"
 #include "cam/tests/cam_job_support.h"
 #include "cam/toolpath.h"
 #include "platform/byte_stream.h"
@@ -137,6 +138,12 @@ TEST_F(PacketTest, TheSquareJobFillsPointsStopsAndAMilledGrid) {
   EXPECT_NEAR(h, 17, 1e-5);
   ASSERT_TRUE(packet.grid.GetCellHeight(140, 140, h));
   EXPECT_NEAR(h, 20, 1e-5);
+
+  // Geometry dropped since is made again first.
+  RemoveToolpathPieces(c_, -1);
+  CSimulationPacket again;
+  ASSERT_EQ(BuildSimulationPacket(again, c_, list, SquareJobStock(), choice), 1);
+  EXPECT_EQ(again.points.GetSize(), packet.points.GetSize());
 
   // Only the visible part of the stock, and no admitted toolpath: no points, no stops.
   choice.onlyVisible = true;

@@ -11,6 +11,7 @@
 
 #include "cam/bridges.h"
 #include "cam/cam_geometry.h"
+#include "cam/cam_preparation.h"
 #include "cam/paths.h"
 #include "cam/post_processor.h"
 #include "cam/tests/cam_job_support.h"
@@ -105,8 +106,46 @@ TEST_F(MovesTest, AClosedProfileIsApproachedOncePlungedPerPassAndRetractedOnce) 
   EXPECT_EQ(Moves(unshifted)[3].to, m[3].to + 20);
 }
 
+TEST_F(MovesTest, OpenPathsAreReenteredEachPassAndPeckDrillingRetractsBetweenPecks) {
+  CQvxCurve& line = *c_.GetAt(c_.AddNew());
+  line.SetKind(drawing::kKindLine);
+  line.SetAsLine(CPoint2D(0, 0), CPoint2D(50, 0));
+  line.GetCamData(true);
+  CToolpath along = MakeToolpath(CToolpath::kAlongVector, 3, {line.GetId()});
+  along.finalDepth = 2, along.safeZ = 5, along.homeX = -10;
+  ASSERT_EQ(UpdateToolpathGeometry(along, c_, true), "");
+  CQvxCurves out;
+  along.GenerateMoves(c_, out, 20, 20, 0, false, true);
+  int approaches = 0, cuts = 0;
+  for (const Move& m : Moves(out)) {
+    approaches += m.kind == drawing::kKindLine && !m.home;
+    cuts += m.kind == drawing::kKindPolyline;
+  }
+  EXPECT_EQ(approaches, 2);
+  EXPECT_EQ(cuts, 2);
+
+  CQvxCurve& point = *c_.GetAt(c_.AddNew());
+  point.MakePoint(CPoint2D(10, 10), 0, 0, 5, "", 0);
+  point.GetCamData(true);
+  CToolpath drill = MakeToolpath(CToolpath::kDrilling, 3, {point.GetId()});
+  drill.id = 4, drill.safeZ = 5, drill.drillPeck = 1, drill.drillClearance = 1;
+  ASSERT_EQ(UpdateToolpathGeometry(drill, c_, true), "");
+  CQvxCurves holes;
+  drill.GenerateMoves(c_, holes, 20, 20, 0, false, true);
+  std::vector<double> pecks, lifts;
+  int lastPass = 0;
+  for (const Move& m : Moves(holes)) {
+    if (m.kind != drawing::kKindPoint || m.home) continue;
+    if (!m.fast) pecks.push_back(m.to), lastPass += m.lastPass;
+    if (m.fast && m.to == 1 && m.from < 0) lifts.push_back(m.from);
+  }
+  EXPECT_EQ(pecks, (std::vector<double>{-1, -2, -3}));
+  EXPECT_EQ(lifts, (std::vector<double>{-1, -2}));
+  EXPECT_EQ(lastPass, 1);
+}
+
 // The job through a definition, read back.
-std::string WriteJob(const CQvxCurves& c, const CToolpath& t, const std::string& definition,
+std::string WriteJob(CQvxCurves& c, const CToolpath& t, const std::string& definition,
                      const std::string& out) {
   CPostProcessor post(c.IsInch());
   EXPECT_EQ(post.Load(definition), 1) << definition;
@@ -169,6 +208,16 @@ TEST_F(MovesTest, TheFirstWrittenPassOpensTheProgramAndToolChangesNameThePreviou
   EXPECT_EQ(all.substr(0, all.find('\n')), "start T3");
   EXPECT_NE(all.find("change T8 from 3\n"), std::string::npos);
   EXPECT_NE(all.find("change T3 from 8\n"), std::string::npos);
+
+  // A tool that cannot cut fails its toolpath and the export, which says so.
+  list.GetAt(1)->tool.stepdown = 0;
+  RemoveToolpathPieces(c_, 2);
+  CPostProcessor refused(false);
+  ASSERT_EQ(refused.Load(definition), 1);
+  ui_.messages.clear();
+  EXPECT_EQ(ExportGCode(c_, list, refused, dir.File("refused.nc"), stock, GCodeChoice{}), 0);
+  EXPECT_TRUE(ui_.Saw("stepdown"));
+  EXPECT_TRUE(ui_.Saw("Impossible to create file"));
 }
 
 TEST_F(MovesTest, BridgedContoursNeverCutThroughABridgeBelowItsTop) {
