@@ -22,16 +22,18 @@ SortResult SelectInOrder(CToolpath& t, const CQvxCurves& drawing, Value value, T
                          std::vector<int32_t>* unvalued = nullptr) {
   if (t.entityIds.size() < 2) return SortResult::TooFew;
   const std::vector<int32_t> saved = t.entityIds;
-  std::vector<int32_t> remaining = saved;
+  // Looked up once: the ids of a deleted entity go at once.
+  std::vector<const CQvxCurve*> remaining;
+  for (int32_t id : saved)
+    if (const CQvxCurve* e = drawing.FindById(id)) remaining.push_back(e);
   t.entityIds.clear();
   while (!remaining.empty()) {
     std::optional<size_t> best;
     double bestValue = -1;
     for (size_t i = 0; i < remaining.size();) {
-      const CQvxCurve* e = drawing.FindById(remaining[i]);
-      const std::optional<double> v = e ? value(*e) : std::nullopt;
+      const std::optional<double> v = value(*remaining[i]);
       if (!v) {
-        if (e && unvalued) unvalued->push_back(remaining[i]);
+        if (unvalued) unvalued->push_back(remaining[i]->GetId());
         remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
@@ -39,10 +41,10 @@ SortResult SelectInOrder(CToolpath& t, const CQvxCurves& drawing, Value value, T
       ++i;
     }
     if (!best) break;
-    const int32_t id = remaining[*best];
+    const CQvxCurve* e = remaining[*best];
     remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(*best));
-    t.entityIds.push_back(id);
-    taken(*drawing.FindById(id));
+    t.entityIds.push_back(e->GetId());
+    taken(*e);
   }
   if (unvalued) t.entityIds.insert(t.entityIds.end(), unvalued->begin(), unvalued->end());
   return t.IsOrderDifferent(saved) ? SortResult::Changed : SortResult::Unchanged;
