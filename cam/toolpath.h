@@ -15,6 +15,7 @@
 
 class CQvxCurves;
 class CPostProcessor;
+class CSimulationPacket;
 
 class CToolpath {
  public:
@@ -37,6 +38,16 @@ class CToolpath {
   void PurgeEntities(const CQvxCurves& collection);
   bool IsOrderDifferent(const std::vector<int32_t>& saved) const { return saved != entityIds; }
 
+  // Reordering of the entity ids (toolpath_order.cpp); ids whose entity is
+  // gone are dropped on the way.
+  enum class SortResult { Changed = 0, TooFew = 1, Unchanged = 2 };
+  // Smallest bounding box first, so nested outlines come before their surroundings.
+  SortResult SortInnerFirst(const CQvxCurves& drawing);
+  // Nearest path start first, from the home position. Missing paths are
+  // generated first; entities that still have none keep their order at the end.
+  SortResult SortNearest(CQvxCurves& drawing);
+  SortResult SortById(const CQvxCurves& drawing);
+
   // Empty when the tools can cut; else the reason, naming the tool.
   std::string ValidateTools() const;
   // A length in millimetres in drawing units.
@@ -52,6 +63,12 @@ class CToolpath {
   // The passes of the toolpath through the writer; 0 when none could be built.
   int WriteGCode(const CQvxCurves& drawing, CPostProcessor& post, double materialTop, double zShift,
                  int continuation, bool preDrill, bool mainPass) const;
+  // The passes of the toolpath into the packet's points, the main pass also
+  // milled into its grid; 0 when cancelled or without a grid. Heights are
+  // from the bottom of the material, the safe and home heights placed as
+  // the G-code written with zShift places them.
+  int Simulate(const CQvxCurves& drawing, CSimulationPacket& packet, double materialTop, double zShift,
+               int continuation, bool preDrill, bool mainPass) const;
 
   std::string name;
   int32_t kind = 0;
@@ -106,3 +123,14 @@ class CToolpathList : public CToolpathSection {
 void InstallToolpathSection();
 // The list of a CAM drawing; null when none is installed.
 CToolpathList* GetToolpaths(CCamDrawing& drawing);
+
+namespace cam {
+
+// The CAM view's sort commands ("Inner first", "Optimize Rapid moves", "By
+// Id"), after the view's undo step: the rapid-optimised flag follows the
+// order, a profile whose flag changed loses its paths to be made again, and
+// the outcome is shown.
+enum class ItemOrder { InnerFirst, Nearest, ById };
+CToolpath::SortResult SortToolpathItems(CToolpath& toolpath, CQvxCurves& drawing, ItemOrder order);
+
+}  // namespace cam

@@ -438,10 +438,7 @@ int ExportGCode(CQvxCurves& drawing, const CToolpathList& toolpaths, CPostProces
   int before = 0;
   for (int i = 0; i < toolpaths.GetCount() && ok; ++i) {
     const CToolpath& t = *toolpaths.GetAt(i);
-    const bool admitted = choice.admit == GCodeChoice::Admit::All ||
-                          (choice.admit == GCodeChoice::Admit::Enabled && t.enabled) ||
-                          (choice.admit == GCodeChoice::Admit::Selected && i == choice.selected);
-    if (!admitted) continue;
+    if (!choice.Admits(t.enabled, i)) continue;
     // Missing geometry is made first; a toolpath whose tools are refused fails the export.
     ok = UpdateToolpathGeometry(t, drawing, false).empty();
     if (!ok) break;

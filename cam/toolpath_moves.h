@@ -32,6 +32,9 @@ struct GCodeChoice {
   Admit admit = Admit::All;
   int selected = -1;  // list index, with Admit::Selected
   bool preDrillPass = true, mainPass = true;
+  bool Admits(int enabled, int index) const {
+    return admit == Admit::All || (admit == Admit::Enabled && enabled) || (admit == Admit::Selected && index == selected);
+  }
 };
 
 // The export of a CAM drawing's toolpaths into one G-code file through a

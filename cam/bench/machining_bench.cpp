@@ -11,6 +11,7 @@
 #include <fstream>
 #include <numbers>
 
+#include "cam/bench/bench_ribs.h"
 #include "cam/cam_geometry.h"
 #include "cam/height_grid.h"
 #include "cam/paths.h"
@@ -19,7 +20,6 @@
 #include "cam/toolpath.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
-#include "drawing/region_build.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/testing/temp_dir.h"
 
@@ -49,26 +49,6 @@ void GCodeLines(benchmark::State& state) {
   state.counters["lines"] = kLines;
 }
 
-// A rib: the outline of a symmetric 12 % airfoil of the chord.
-void AddRib(CQvxCurves& c, double x0, double y0, double chord) {
-  CQvxCurve& e = *c.GetAt(c.AddNew());
-  const int n = 40;
-  auto half = [](double x) {
-    return 5 * 0.12 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x - 0.1036 * x * x * x * x);
-  };
-  for (int i = 0; i <= n; ++i) {
-    const double x = 0.5 * (1 - std::cos(std::numbers::pi * i / n));
-    e.AddVertex(CPoint2D(x0 + chord * x, y0 + chord * half(x)));
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    const double x = 0.5 * (1 - std::cos(std::numbers::pi * i / n));
-    e.AddVertex(CPoint2D(x0 + chord * x, y0 - chord * half(x)));
-  }
-  e.SetKind(drawing::kKindPolyline);
-  drawing::MakeRegionFromOutline(e, e.DetachCurve());
-  e.GetCamData(true);
-}
-
 void MillSheet(benchmark::State& state) {
   drawing::ScopedLinearTolerance linear(0.01);
   ScopedGeoTolerance kernel;
@@ -81,7 +61,7 @@ void MillSheet(benchmark::State& state) {
   t.finalDepth = 6, t.tolerance = 0.01, t.safeZ = 5;
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 6; ++j) {
-      AddRib(c, 20 + i * 195, 50 + j * 95, 180);
+      cam::bench::AddRib(c, 20 + i * 195, 50 + j * 95, 180);
       t.entityIds.push_back(c.GetAt(c.GetCount() - 1)->GetId());
     }
   cam::UpdateToolpathGeometry(t, c, true);

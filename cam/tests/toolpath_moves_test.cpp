@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +14,11 @@
 #include "cam/cam_preparation.h"
 #include "cam/paths.h"
 #include "cam/post_processor.h"
-#include "cam/tests/cam_test_support.h"
+#include "cam/tests/cam_job_support.h"
 #include "drawing/cam_data.h"
 #include "geometry/path_segment.h"
 #include "platform/testing/temp_dir.h"
 #include "styles/layer_table.h"
-
-extern char** environ;
 
 namespace {
 
@@ -54,16 +45,7 @@ std::vector<Move> Moves(const CQvxCurves& out) {
 
 class MovesTest : public CamTest {
  protected:
-  // A 100 x 100 square profiled with a 6 mm tool, 3 deep at stepdown 1.
-  CToolpath SquareJob() {
-    CQvxCurve& square = MakeRegion(c_, Box(0, 0, 100, 100));
-    CToolpath t = MakeToolpath(CToolpath::kProfile, 6, {square.GetId()});
-    t.name = "Square";
-    t.safeZ = 5, t.homeX = -10, t.homeY = -10, t.homeZ = 20;
-    t.tool.feedRate = 20, t.tool.plungeRate = 5, t.tool.spindleSpeed = 18000, t.tool.toolNumber = 3;
-    EXPECT_EQ(UpdateToolpathGeometry(t, c_, true), "");
-    return t;
-  }
+  CToolpath SquareJob() { return cam::testing::SquareJob(c_); }
 };
 
 TEST(ToolpathMoves, PassCountsCoverTheDepthInEqualSteps) {
@@ -169,10 +151,7 @@ std::string WriteJob(CQvxCurves& c, const CToolpath& t, const std::string& defin
   EXPECT_EQ(post.Load(definition), 1) << definition;
   CToolpathList list;
   list.AddCopy(t);
-  StockBlock stock;
-  stock.rect = CRectD(-20, 120, 120, -20);
-  stock.thickness = 20;
-  stock.originOnTop = true;
+  const StockBlock stock = SquareJobStock();
   EXPECT_EQ(ExportGCode(c, list, post, out, stock, GCodeChoice{}), 1);
   std::ifstream in(out, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -280,56 +259,6 @@ TEST_F(MovesTest, BridgedContoursNeverCutThroughABridgeBelowItsTop) {
 }
 
 // ---- the outside reader ----
-
-bool HaveRs274() {
-  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
-    if (::access((std::string(dir) + "rs274").c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-// rs274 -g program canon, its output into log; the exit status.
-int RunRs274(const std::string& program, const std::string& canon, const std::string& log) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::string a0 = "rs274", a1 = "-g";
-  std::string p = program, c = canon;
-  char* argv[] = {a0.data(), a1.data(), p.data(), c.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, "rs274", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Point3 {
-  double x, y, z;
-};
-
-// The end points the interpreter moved through.
-std::vector<Point3> Rs274Points(const std::string& canon) {
-  std::vector<Point3> points;
-  const std::regex motion(R"((STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\(([^)]*)\))");
-  for (std::sregex_iterator m(canon.begin(), canon.end(), motion), e; m != e; ++m) {
-    std::vector<double> v;
-    std::stringstream values((*m)[2].str());
-    for (std::string field; std::getline(values, field, ',');) v.push_back(std::stod(field));
-    if ((*m)[1] == "ARC_FEED" && v.size() >= 6)
-      points.push_back({v[0], v[1], v[5]});
-    else if (v.size() >= 3)
-      points.push_back({v[0], v[1], v[2]});
-  }
-  return points;
-}
 
 // What the moves collection says, in output units: each end point, and for
 // arc ends the circle the points before it may lie on when the arc is chorded.
