@@ -231,34 +231,53 @@ double ArcPolylineStep(double radiusPixels, double sweep) {
   return std::max(step, std::fabs(sweep) * kLeastArcStepPart);
 }
 
-void DrawArcPolyline(Painter& painter, const CViewMapping& mapping, double cx, double cy, double radius,
-                     double start, double sweep, bool moveFirst) {
+namespace {
+// The device points of an arc polyline after its first: the chords of
+// DrawArcPolyline.
+void AppendArcPoints(std::vector<DevicePoint>& out, const CViewMapping& mapping, double cx, double cy, double radius,
+                     double start, double sweep) {
   const double step = (sweep < 0 ? -1.0 : 1.0) * ArcPolylineStep(std::fabs(radius * mapping.scaleX), sweep);
   const double end = start + sweep;
-  auto emit = [&](double a, bool move) {
-    const int x = mapping.ToDeviceX(cx + radius * std::cos(a)), y = mapping.ToDeviceY(cy + radius * std::sin(a));
-    if (move) {
-      painter.MoveTo(x, y);
-    } else {
-      painter.LineTo(x, y);
-    }
+  auto emit = [&](double a) {
+    out.push_back({mapping.ToDeviceX(cx + radius * std::cos(a)), mapping.ToDeviceY(cy + radius * std::sin(a))});
   };
-  emit(start, moveFirst);
-  for (double a = start + step; sweep > 0 ? a < end : a > end; a += step) emit(a, false);
-  emit(end, false);
+  for (double a = start + step; sweep > 0 ? a < end : a > end; a += step) emit(a);
+  emit(end);
+}
+
+DevicePoint ArcStart(const CViewMapping& mapping, double cx, double cy, double radius, double start) {
+  return {mapping.ToDeviceX(cx + radius * std::cos(start)), mapping.ToDeviceY(cy + radius * std::sin(start))};
+}
+}  // namespace
+
+void DrawArcPolyline(Painter& painter, const CViewMapping& mapping, double cx, double cy, double radius,
+                     double start, double sweep, bool moveFirst) {
+  static std::vector<DevicePoint> points;  // reused: arcs are drawn by the thousand
+  points.clear();
+  // Without a move the chain starts with a line from the pen position.
+  if (!moveFirst) points.push_back(painter.CurrentPosition());
+  points.push_back(ArcStart(mapping, cx, cy, radius, start));
+  AppendArcPoints(points, mapping, cx, cy, radius, start, sweep);
+  painter.LineChain(points);
 }
 
 void DrawCurvePath(Painter& painter, const CViewMapping& mapping, const GeoCurve* curve) {
-  static std::vector<CPathSegment> segments;  // reused: this runs for every entity of every paint
+  // Reused: this runs for every entity of every paint.
+  static std::vector<CPathSegment> segments;
+  static std::vector<DevicePoint> points;
   if (!CurveSegments(curve, segments) || segments.empty()) return;
-  painter.MoveTo(mapping.ToDeviceX(segments.front().sx), mapping.ToDeviceY(segments.front().sy));
+  points.clear();
+  points.push_back({mapping.ToDeviceX(segments.front().sx), mapping.ToDeviceY(segments.front().sy)});
   for (const CPathSegment& s : segments) {
     if (s.arc) {
-      DrawArcPolyline(painter, mapping, s.cx, s.cy, s.radius, s.startAngle, s.sweep, false);
+      // The line to the arc's start, then its chords.
+      points.push_back(ArcStart(mapping, s.cx, s.cy, s.radius, s.startAngle));
+      AppendArcPoints(points, mapping, s.cx, s.cy, s.radius, s.startAngle, s.sweep);
     } else {
-      painter.LineTo(mapping.ToDeviceX(s.ex), mapping.ToDeviceY(s.ey));
+      points.push_back({mapping.ToDeviceX(s.ex), mapping.ToDeviceY(s.ey)});
     }
   }
+  painter.LineChain(points);
 }
 
 void DrawRotated(CQvxCurve& entity, CDrawingContext& dc, double cosine, double sine) {
