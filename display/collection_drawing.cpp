@@ -30,7 +30,9 @@ bool IsLive(const CQvxCurve& e) { return e.GetErasedMark() <= 0; }
 // the walk would clear every other entity's.
 void DrawInView(CQvxCurves& collection, CDrawingContext& dc) {
   drawing::EntityBoxIndex& index = collection.GetBoxIndex();
-  static std::vector<int> visit;  // reused: one paint at a time, on the window's thread
+  // Not shared between calls: a reference's pieces may be drawn through an
+  // index of their own from inside this loop.
+  std::vector<int> visit;
   index.Query(*dc.visibleRect, visit);
   std::vector<int>& shown = index.Shown();
   for (int s : shown)

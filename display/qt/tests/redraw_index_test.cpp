@@ -15,6 +15,8 @@
 #include "display/drawing_context.h"
 #include "display/entity_drawing.h"
 #include "display/qt/qt_painter.h"
+#include "drawing/block_reference.h"
+#include "drawing/block_table.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_box_index.h"
 #include "drawing/qvx_curves.h"
@@ -64,6 +66,20 @@ void FillScene(CQvxCurves& c, int count) {
   across.SetKind(drawing::kKindPolyline);
   CQvxCurve& infinite = *c.GetAt(c.AddNew());
   infinite.MakeSegment(CPoint2D(0, 7), CPoint2D(1, 7.5), drawing::kKindConstructionLine);
+  // References of a block large enough to be drawn through an index of its
+  // own, inside the drawing's.
+  CBlockDefinition& big = *c.GetBlocks()->Add(c, "BIG");
+  for (int i = 0; i < drawing::EntityBoxIndex::kLeastIndexedCount + 100; ++i) {
+    CQvxCurve& piece = *big.entities->GetAt(big.entities->AddNew());
+    piece.SetKind(drawing::kKindLine);
+    piece.SetAsLine(CPoint2D(i % 25, i / 25), CPoint2D(i % 25 + 0.7, i / 25 + 0.4));
+    piece.SetColor(-2);
+  }
+  for (int r = 0; r < 3; ++r) {
+    CQvxCurve& ref = *c.GetAt(c.AddNew());
+    ref.SetColor(2 + r);
+    drawing::MakeBlockReference(ref, big, nullptr, c, CPoint2D(10 + 45 * r, 20 + 30 * r), 0, 0, 1, 1, 0.3 * r);
+  }
   c.GetAt(10)->SetErasedMark(1);
   Layer hidden("hidden");
   hidden.on = 0;
