@@ -266,6 +266,10 @@ void CQvxCurve::ClearGeometry() {
 
 void CQvxCurve::InvalidateCaches() {
   NoteGeometryChange();
+  DropCaches();
+}
+
+void CQvxCurve::DropCaches() {
   DropDisplayCache();
   if (CRegionData* region = GetRegionData()) region->hatchCache.reset();
   if (IsDimension()) {
@@ -330,7 +334,8 @@ void CQvxCurve::CopyStyle(const CQvxCurve& s) {
 
 void CQvxCurve::SetColor(int value) {
   colour_ = static_cast<int16_t>((value < -2 || value > 255) ? 7 : value);
-  InvalidateCaches();
+  // The colour moves nothing: the box index stays.
+  DropCaches();
 }
 
 void CQvxCurve::SetCurve(GeoCurvePtr curve) {

@@ -585,6 +585,8 @@ class CQvxCurve {
     if (flags_ & kIndexed) drawing::NoteIndexedGeometryChange();
   }
   void ClearGeometry();
+  // InvalidateCaches without telling the box index.
+  void DropCaches();
   void GeometryChanged();
   bool BuildSpline(const CPointArray* points, int mode, const CPoint2D* t0, const CPoint2D* t1);
   bool EnsurePolylineAt(const CPoint2D& point);

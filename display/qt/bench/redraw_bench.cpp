@@ -179,13 +179,16 @@ std::vector<RawEntity> RawGeometry(CQvxCurves& entities, const CViewMapping& map
   return out;
 }
 
-void BM_RawQPainter(benchmark::State& state, bool zoomed) {
+// lines: each entity's pieces as one list of lines (the pixels of our
+// paint) instead of one polyline (Qt joins those differently).
+void BM_RawQPainter(benchmark::State& state, bool zoomed, bool lines) {
   Scene& scene = GetScene(static_cast<int>(state.range(0)), zoomed ? kZoomedColumns : kWholeColumns);
   CRectD visible;
   CViewMapping mapping = MappingFor(*scene.entities, zoomed, visible);
   const std::vector<RawEntity> raw = RawGeometry(*scene.entities, mapping, visible);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   std::vector<QPoint> device;
+  std::vector<QLine> pieces;
   for (auto _ : state) {
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -199,7 +202,13 @@ void BM_RawQPainter(benchmark::State& state, bool zoomed) {
       }
       device.clear();
       for (const QPointF& p : e.world) device.emplace_back(mapping.ToDeviceX(p.x()), mapping.ToDeviceY(p.y()));
-      painter.drawPolyline(device.data(), static_cast<int>(device.size()));
+      if (lines) {
+        pieces.clear();
+        for (size_t i = 1; i < device.size(); ++i) pieces.emplace_back(device[i - 1], device[i]);
+        painter.drawLines(pieces.data(), static_cast<int>(pieces.size()));
+      } else {
+        painter.drawPolyline(device.data(), static_cast<int>(device.size()));
+      }
     }
     painter.end();
     benchmark::DoNotOptimize(image.constBits());
@@ -209,10 +218,12 @@ void BM_RawQPainter(benchmark::State& state, bool zoomed) {
 
 BENCHMARK_CAPTURE(BM_Redraw, zoomed_indexed, Paint::kIndexed, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Redraw, zoomed_walk, Paint::kWalk, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RawQPainter, zoomed, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawQPainter, zoomed_polylines, true, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawQPainter, zoomed_lines, true, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Redraw, whole_indexed, Paint::kIndexed, false)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Redraw, whole_walk, Paint::kWalk, false)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RawQPainter, whole, false)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawQPainter, whole_polylines, false, false)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawQPainter, whole_lines, false, true)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Building the index after an edit: every entity's box read once.
 void BM_IndexBuild(benchmark::State& state) {

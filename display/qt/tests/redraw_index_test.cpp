@@ -113,6 +113,8 @@ class RedrawIndexTest : public ::testing::Test {
     dc.visibleRect = &visible_;
     dc.palette = &palette_;
     if (walk) {
+      // Nothing kept from earlier paints: what is drawn is worked out afresh.
+      for (int i = 0; i < c.GetCount(); ++i) c.GetAt(i)->DropDisplayCache();
       dc.linetypes = c.GetLinetypes();
       dc.Begin();
       dc.layers = c.GetLayers();
@@ -157,9 +159,11 @@ TEST_F(RedrawIndexTest, IndexedPaintMatchesTheWalkPixelForPixel) {
   struct Case {
     double x, y, scale;
   };
-  // Zoomed in at the corner and in the middle, half way, the whole drawing
-  // fitted (most entities one pixel), and a view beside the drawing.
-  const Case cases[] = {{0, 0, 10}, {70.3, 120.7, 10}, {40, 60, 25}, {-10, -10, 2.5}, {-5, -5, 1.9}, {500, 0, 10}};
+  // Zoomed in at the corner, panned from there and in the middle, half way,
+  // the whole drawing fitted (most entities one pixel), and a view beside
+  // the drawing.
+  const Case cases[] = {{0, 0, 10},     {20.4, 10.6, 10}, {70.3, 120.7, 10}, {40, 60, 25},
+                        {-10, -10, 2.5}, {-5, -5, 1.9},    {500, 0, 10}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "view at " << k.x << ", " << k.y << ", scale " << k.scale);
     View(k.x, k.y, k.scale);
