@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <numeric>
+#include <utility>
 
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
@@ -90,21 +90,20 @@ void EntityBoxIndex::Build(CQvxCurves& collection, uint64_t stamp) {
   }
   // Neighbours in the plane become neighbours in the tree.
   const size_t m = items.size();
-  std::vector<uint64_t> keys(m);
+  // Key and item side by side: the sort moves them together.
+  std::vector<std::pair<uint64_t, uint32_t>> order(m);
   const double w = all.right - all.left, h = all.top - all.bottom;
   const double sx = w > 0 ? (kHilbertSide - 1) / w : 0.0, sy = h > 0 ? (kHilbertSide - 1) / h : 0.0;
   for (size_t i = 0; i < m; ++i) {
     const Box& b = items[i];
     const auto cx = static_cast<uint32_t>(((b.left + b.right) / 2 - all.left) * sx);
     const auto cy = static_cast<uint32_t>(((b.bottom + b.top) / 2 - all.bottom) * sy);
-    keys[i] = HilbertIndex(std::min(cx, kHilbertSide - 1), std::min(cy, kHilbertSide - 1));
+    order[i] = {HilbertIndex(std::min(cx, kHilbertSide - 1), std::min(cy, kHilbertSide - 1)), static_cast<uint32_t>(i)};
   }
-  std::vector<uint32_t> order(m);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+  std::sort(order.begin(), order.end());
   boxes_.reserve(m + m / (kFanout - 1) + 2);
   slots_.reserve(m);
-  for (uint32_t k : order) {
+  for (const auto& [key, k] : order) {
     boxes_.push_back(items[k]);
     slots_.push_back(itemSlots[k]);
   }
