@@ -2,8 +2,8 @@
 // finds what is in view) beside the walk over every entity it replaces and
 // a raw QPainter loop over the same geometry, in one process. Views: a fixed
 // zoomed-in window (the same entities whatever the drawing's size) and the
-// whole drawing fitted. Before timing, our paint is checked pixel for pixel
-// against the walk.
+// whole drawing fitted; and 1000 references of a block. Before timing, our
+// paint is checked pixel for pixel against the walk.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,8 @@
 #include "display/drawing_context.h"
 #include "display/entity_drawing.h"
 #include "display/qt/qt_painter.h"
+#include "drawing/block_reference.h"
+#include "drawing/block_table.h"
 #include "drawing/bench/bench_drawing.h"
 #include "drawing/entity_box_index.h"
 #include "geometry/path_segment.h"
@@ -100,7 +102,8 @@ void PaintOnce(QImage& image, Scene& scene, CViewMapping& mapping, const CRectD&
     display::DrawDrawing(*scene.entities, dc);
   } else {
     // Today's walk: every entity read and tested against the view, every
-    // piece drawn alone.
+    // piece drawn alone, nothing kept from the last paint.
+    for (int i = 0; i < scene.entities->GetCount(); ++i) scene.entities->GetAt(i)->DropDisplayCache();
     dc.linetypes = scene.entities->GetLinetypes();
     dc.Begin();
     dc.layers = scene.entities->GetLayers();
@@ -224,6 +227,101 @@ BENCHMARK_CAPTURE(BM_Redraw, whole_indexed, Paint::kIndexed, false)->Arg(100000)
 BENCHMARK_CAPTURE(BM_Redraw, whole_walk, Paint::kWalk, false)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RawQPainter, whole_polylines, false, false)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RawQPainter, whole_lines, false, true)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 1000 references of a 100-entity block (50 of its own, 50 through one
+// nested reference) fitted into the image; the expansions exist already, as
+// after the first paint.
+constexpr int kReferences = 1000, kBlockShapes = 50;
+
+
+void FillBlock(CQvxCurves& into, int offset) {
+  const BenchShape shapes[] = {BenchShape::kLine, BenchShape::kArc, BenchShape::kCircle, BenchShape::kPolyline};
+  for (int i = 0; i < kBlockShapes; ++i) {
+    CQvxCurve& e = *into.GetAt(into.AddNew());
+    // Ten columns of 3 units: a block of 30 x 15 units.
+    drawing::bench::MakeBenchEntity(e, shapes[i % 4], 0);
+    CMatrix2D m;
+    m.Translate((i % 10) * 3.0, (i / 10 + offset) * 3.0);
+    m.TransformCurve(e.GetCurve());
+    e.InvalidateCaches();
+    e.SetColor(-2);
+  }
+}
+
+CQvxCurves& BlockScene() {
+  static std::unique_ptr<CQvxCurves> scene;
+  if (scene) return *scene;
+  scene = std::make_unique<CQvxCurves>();
+  CBlockDefinition& cell = *scene->GetBlocks()->Add(*scene, "CELL");
+  FillBlock(*cell.entities, 0);
+  CBlockDefinition& panel = *scene->GetBlocks()->Add(*scene, "PANEL");
+  panel.basePoint = CPoint2D(1, 1);
+  FillBlock(*panel.entities, 0);
+  CQvxCurve& nested = *panel.entities->GetAt(panel.entities->AddNew());
+  drawing::MakeBlockReference(nested, cell, nullptr, *panel.entities, CPoint2D(0, 15), 0, 0, 1, 1, 0);
+  for (int i = 0; i < kReferences; ++i) {
+    CQvxCurve& ref = *scene->GetAt(scene->AddNew());
+    ref.SetColor(static_cast<int16_t>(1 + i % 7));
+    drawing::MakeBlockReference(ref, panel, nullptr, *scene, CPoint2D((i % 40) * 35.0, (i / 40) * 35.0), 0, 0, 1,
+                                1, 0.1 * (i % 5));
+  }
+  scene->RecomputeExtents(false);
+  return *scene;
+}
+
+void BM_BlockReferences(benchmark::State& state) {
+  CQvxCurves& scene = BlockScene();
+  const CRectD extents = scene.GetExtents(false);
+  CViewMapping mapping;
+  const double scale = std::min(kWidth / extents.Width(), kHeight / extents.Height());
+  mapping.scaleX = scale;
+  mapping.scaleY = -scale;
+  mapping.originX = extents.left;
+  mapping.originY = extents.bottom + kHeight / scale;
+  CRectD visible;
+  visible.Set(mapping.ToWorldX(0), mapping.ToWorldY(kHeight), mapping.ToWorldX(kWidth), mapping.ToWorldY(0));
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  CDialColor palette;
+  int pieces = 0;
+  for (int i = 0; i < scene.GetCount(); ++i) pieces += scene.GetAt(i)->GetBlockRefData()->expansion->GetCount();
+  auto paint = [&](QImage& into, Paint how) {
+    into.fill(Qt::white);
+    QPainter qpainter(&into);
+    display::qt::QtPainter batched(qpainter, &into);
+    SingleLinePainter single(qpainter, &into);
+    display::CDrawingContext dc;
+    dc.painter = how == Paint::kWalk ? static_cast<display::Painter*>(&single) : &batched;
+    dc.mapping = &mapping;
+    dc.visibleRect = &visible;
+    dc.palette = &palette;
+    if (how == Paint::kIndexed) {
+      display::DrawDrawing(scene, dc);
+    } else {
+      for (int i = 0; i < scene.GetCount(); ++i) scene.GetAt(i)->DropDisplayCache();
+      dc.Begin();
+      dc.layers = scene.GetLayers();
+      for (int i = 0; i < scene.GetCount(); ++i) display::DrawEntity(*scene.GetAt(i), dc);
+      dc.End();
+    }
+  };
+  QImage walked(kWidth, kHeight, QImage::Format_RGB32);
+  paint(walked, Paint::kWalk);
+  paint(image, Paint::kIndexed);
+  const int differ = DifferingPixels(image, walked);
+  if (differ != 0) {
+    state.SkipWithError("the indexed paint differs from the walk");
+    return;
+  }
+  for (auto _ : state) {
+    paint(image, Paint::kIndexed);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["differing_pixels"] = differ;
+  state.counters["pieces"] = pieces;
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_BlockReferences)->Unit(benchmark::kMillisecond);
 
 // Building the index after an edit: every entity's box read once.
 void BM_IndexBuild(benchmark::State& state) {
