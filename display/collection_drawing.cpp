@@ -10,6 +10,7 @@
 #include "display/entity_drawing.h"
 #include "display/linetype_drawing.h"
 #include "display/snap_markers.h"
+#include "drawing/entity_box_index.h"
 #include "drawing/qvx_curves.h"
 
 namespace display {
@@ -22,6 +23,28 @@ constexpr double kGuideStep = 0.01;
 constexpr double kMostAngle = 100.0;
 
 bool IsLive(const CQvxCurve& e) { return e.GetErasedMark() <= 0; }
+
+// What the box index finds in the view, in the collection's order: the
+// entities a walk over all of them would draw, without reading the others.
+// The on-screen flags of the last paint's entities are cleared first, as
+// the walk would clear every other entity's.
+void DrawInView(CQvxCurves& collection, CDrawingContext& dc) {
+  drawing::EntityBoxIndex& index = collection.GetBoxIndex();
+  // Not shared between calls: a reference's pieces may be drawn through an
+  // index of their own from inside this loop.
+  std::vector<int> visit;
+  index.Query(*dc.visibleRect, visit);
+  std::vector<int>& shown = index.Shown();
+  for (int s : shown)
+    if (CQvxCurve* e = collection.GetAt(s)) e->SetOnScreen(false);
+  shown.clear();
+  for (int s : visit) {
+    CQvxCurve* e = collection.GetAt(s);
+    if (!e || !IsLive(*e)) continue;
+    DrawEntity(*e, dc);
+    if (e->IsOnScreen()) shown.push_back(s);
+  }
+}
 
 }  // namespace
 
@@ -42,9 +65,13 @@ void DrawCollection(CQvxCurves& collection, CDrawingContext& dc) {
   dc.layers = collection.GetLayers();
   const int printAreas = dc.drawPrintAreas;
   dc.drawPrintAreas = 0;
-  for (int i = 0; i < collection.GetCount(); ++i) {
-    CQvxCurve* e = collection.GetAt(i);
-    if (e && IsLive(*e)) DrawEntity(*e, dc);
+  if (dc.visibleRect && collection.GetCount() >= drawing::EntityBoxIndex::kLeastIndexedCount) {
+    DrawInView(collection, dc);
+  } else {
+    for (int i = 0; i < collection.GetCount(); ++i) {
+      CQvxCurve* e = collection.GetAt(i);
+      if (e && IsLive(*e)) DrawEntity(*e, dc);
+    }
   }
   if (savedLayers) dc.layers = savedLayers;
   if (printAreas && dc.activePrintArea) {

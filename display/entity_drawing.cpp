@@ -27,6 +27,11 @@ namespace display {
 
 using namespace drawing;
 
+// The path's points in drawing units, its arcs cut into the chords that
+// DrawCurvePath draws at the mapping's scale.
+void ArcPathWorldPoints(const std::vector<CPathSegment>& segments, const CViewMapping& mapping,
+                        std::vector<CPoint2D>& out);
+
 namespace {
 DimensionDrawer& InstalledDimensionDrawer() {
   static DimensionDrawer drawer;
@@ -95,6 +100,54 @@ bool LayerHides(const CQvxCurve& entity, CDrawingContext& dc) {
   return dc.IsPrinting() ? layer->print == 0 : layer->on == 0;
 }
 
+// The world points of a path with arcs, cut into chords for one scale: a
+// paint at that scale maps them without the trigonometry. Dropped with the
+// entity's other caches; the curve and its box are checked besides.
+class ArcPathCache : public CEntityDisplayCache {
+ public:
+  double scaleX = 0.0;
+  const GeoCurve* curve = nullptr;
+  GeoBox bounds{};
+  std::vector<CPoint2D> points;
+
+  bool Fits(const GeoCurve* c, double scale) const {
+    return c == curve && scale == scaleX && c->bounds.xmin == bounds.xmin && c->bounds.ymin == bounds.ymin &&
+           c->bounds.xmax == bounds.xmax && c->bounds.ymax == bounds.ymax;
+  }
+};
+
+// The path of lines, arcs, polylines and circles; those with arcs through the
+// entity's cache unless its slot holds another (a linetype's dashes).
+void DrawArcPath(CQvxCurve& entity, Painter& painter, const CViewMapping& mapping) {
+  const GeoCurve* curve = entity.GetDisplayCurve();
+  if (!curve) return;
+  CEntityDisplayCache* slot = entity.GetDisplayCache();
+  auto* cache = dynamic_cast<ArcPathCache*>(slot);
+  if (!cache || !cache->Fits(curve, mapping.scaleX)) {
+    static std::vector<CPathSegment> segments;  // reused: this runs for every entity of every paint
+    if (!CurveSegments(curve, segments) || segments.empty()) return;
+    const bool arcs = std::any_of(segments.begin(), segments.end(), [](const CPathSegment& s) { return s.arc; });
+    if (!arcs || (slot && !cache)) {
+      DrawCurvePath(painter, mapping, curve);
+      return;
+    }
+    if (!cache) {
+      auto made = std::make_unique<ArcPathCache>();
+      cache = made.get();
+      entity.SetDisplayCache(std::move(made));
+    }
+    cache->curve = curve;
+    cache->scaleX = mapping.scaleX;
+    cache->bounds = curve->bounds;
+    cache->points.clear();
+    ArcPathWorldPoints(segments, mapping, cache->points);
+  }
+  static std::vector<DevicePoint> device;
+  device.clear();
+  for (const CPoint2D& p : cache->points) device.push_back({mapping.ToDeviceX(p.x), mapping.ToDeviceY(p.y)});
+  painter.LineChain(device);
+}
+
 void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
   Painter& painter = dc.GetPainter();
   const CViewMapping& mapping = *dc.mapping;
@@ -103,7 +156,7 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
     case kKindArc:
     case kKindPolyline:
     case kKindCircle:
-      DrawCurvePath(painter, mapping, entity.GetDisplayCurve());
+      DrawArcPath(entity, painter, mapping);
       break;
     case kKindSpline:
     case kKindEllipse:
@@ -231,34 +284,73 @@ double ArcPolylineStep(double radiusPixels, double sweep) {
   return std::max(step, std::fabs(sweep) * kLeastArcStepPart);
 }
 
-void DrawArcPolyline(Painter& painter, const CViewMapping& mapping, double cx, double cy, double radius,
-                     double start, double sweep, bool moveFirst) {
+namespace {
+// The points of an arc polyline after its first, in drawing units: the
+// chords of DrawArcPolyline.
+template <class Emit>
+void ArcChordPoints(const CViewMapping& mapping, double cx, double cy, double radius, double start, double sweep,
+                    Emit emit) {
   const double step = (sweep < 0 ? -1.0 : 1.0) * ArcPolylineStep(std::fabs(radius * mapping.scaleX), sweep);
   const double end = start + sweep;
-  auto emit = [&](double a, bool move) {
-    const int x = mapping.ToDeviceX(cx + radius * std::cos(a)), y = mapping.ToDeviceY(cy + radius * std::sin(a));
-    if (move) {
-      painter.MoveTo(x, y);
+  for (double a = start + step; sweep > 0 ? a < end : a > end; a += step)
+    emit(cx + radius * std::cos(a), cy + radius * std::sin(a));
+  emit(cx + radius * std::cos(end), cy + radius * std::sin(end));
+}
+
+void AppendArcPoints(std::vector<DevicePoint>& out, const CViewMapping& mapping, double cx, double cy, double radius,
+                     double start, double sweep) {
+  ArcChordPoints(mapping, cx, cy, radius, start, sweep,
+                 [&](double x, double y) { out.push_back({mapping.ToDeviceX(x), mapping.ToDeviceY(y)}); });
+}
+
+DevicePoint ArcStart(const CViewMapping& mapping, double cx, double cy, double radius, double start) {
+  return {mapping.ToDeviceX(cx + radius * std::cos(start)), mapping.ToDeviceY(cy + radius * std::sin(start))};
+}
+}  // namespace
+
+void ArcPathWorldPoints(const std::vector<CPathSegment>& segments, const CViewMapping& mapping,
+                        std::vector<CPoint2D>& out) {
+  if (segments.empty()) return;
+  out.emplace_back(segments.front().sx, segments.front().sy);
+  for (const CPathSegment& s : segments) {
+    if (s.arc) {
+      out.emplace_back(s.cx + s.radius * std::cos(s.startAngle), s.cy + s.radius * std::sin(s.startAngle));
+      ArcChordPoints(mapping, s.cx, s.cy, s.radius, s.startAngle, s.sweep,
+                     [&](double x, double y) { out.emplace_back(x, y); });
     } else {
-      painter.LineTo(x, y);
+      out.emplace_back(s.ex, s.ey);
     }
-  };
-  emit(start, moveFirst);
-  for (double a = start + step; sweep > 0 ? a < end : a > end; a += step) emit(a, false);
-  emit(end, false);
+  }
+}
+
+void DrawArcPolyline(Painter& painter, const CViewMapping& mapping, double cx, double cy, double radius,
+                     double start, double sweep, bool moveFirst) {
+  static std::vector<DevicePoint> points;  // reused: arcs are drawn by the thousand
+  points.clear();
+  // Without a move the chain starts with a line from the pen position.
+  if (!moveFirst) points.push_back(painter.CurrentPosition());
+  points.push_back(ArcStart(mapping, cx, cy, radius, start));
+  AppendArcPoints(points, mapping, cx, cy, radius, start, sweep);
+  painter.LineChain(points);
 }
 
 void DrawCurvePath(Painter& painter, const CViewMapping& mapping, const GeoCurve* curve) {
-  static std::vector<CPathSegment> segments;  // reused: this runs for every entity of every paint
+  // Reused: this runs for every entity of every paint.
+  static std::vector<CPathSegment> segments;
+  static std::vector<DevicePoint> points;
   if (!CurveSegments(curve, segments) || segments.empty()) return;
-  painter.MoveTo(mapping.ToDeviceX(segments.front().sx), mapping.ToDeviceY(segments.front().sy));
+  points.clear();
+  points.push_back({mapping.ToDeviceX(segments.front().sx), mapping.ToDeviceY(segments.front().sy)});
   for (const CPathSegment& s : segments) {
     if (s.arc) {
-      DrawArcPolyline(painter, mapping, s.cx, s.cy, s.radius, s.startAngle, s.sweep, false);
+      // The line to the arc's start, then its chords.
+      points.push_back(ArcStart(mapping, s.cx, s.cy, s.radius, s.startAngle));
+      AppendArcPoints(points, mapping, s.cx, s.cy, s.radius, s.startAngle, s.sweep);
     } else {
-      painter.LineTo(mapping.ToDeviceX(s.ex), mapping.ToDeviceY(s.ey));
+      points.push_back({mapping.ToDeviceX(s.ex), mapping.ToDeviceY(s.ey)});
     }
   }
+  painter.LineChain(points);
 }
 
 void DrawRotated(CQvxCurve& entity, CDrawingContext& dc, double cosine, double sine) {

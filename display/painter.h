@@ -73,6 +73,13 @@ class Painter : public WorldTransformTarget {
   virtual void LineTo(int x, int y) = 0;
   virtual DevicePoint CurrentPosition() const = 0;
   virtual void Polyline(std::span<const DevicePoint> points) = 0;
+  // MoveTo the first point, then LineTo each further one, in one call: the
+  // same pixels as those calls (Polyline joins its pieces differently).
+  virtual void LineChain(std::span<const DevicePoint> points) {
+    if (points.empty()) return;
+    MoveTo(points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) LineTo(points[i].x, points[i].y);
+  }
   // Filled with the brush by the odd-even rule (holes are further rings),
   // outlined with the pen.
   virtual void PolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) = 0;

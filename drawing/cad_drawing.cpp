@@ -725,6 +725,7 @@ void CCadDrawing::CommitEdit() {
   if (!collection_) collection_ = std::make_unique<CQvxCurves>();
   step_ = undo_.Push(*collection_, std::move(step_));
   step_->idMark = collection_->GetIdCounter();
+  collection_->NoteEdit();
   ++modified_;
   ++backupCount_;
   UpdateTolerance();
@@ -740,6 +741,7 @@ bool CCadDrawing::Undo() {
     if (ok) drawing::ResolveXrefs(*collection_, path_, openedAsReference_);
   }
   step_->idMark = collection_->GetIdCounter();
+  collection_->NoteEdit();
   if (ok) {
     --modified_;
     --backupCount_;
@@ -757,6 +759,7 @@ bool CCadDrawing::Redo() {
     if (ok) drawing::ResolveXrefs(*collection_, path_, openedAsReference_);
   }
   step_->idMark = collection_->GetIdCounter();
+  collection_->NoteEdit();
   if (ok) {
     ++modified_;
     ++backupCount_;
@@ -820,6 +823,7 @@ void CCadDrawing::BeginUndoStep(int kind) {
 }
 
 void CCadDrawing::MarkModified() {
+  if (collection_) collection_->NoteEdit();
   ++modified_;
   ++backupCount_;
 }

@@ -314,16 +314,23 @@ GeoCurvePtr CQvxCurve::DetachDisplayCurve() {
     CEntityWork* w = WorkIfAny();
     return w ? std::move(w->tessellation) : nullptr;
   }
-  if (kind_ == kKindSmartShape) return std::move(curve_);
+  if (kind_ == kKindSmartShape) {
+    NoteGeometryChange();
+    return std::move(curve_);
+  }
   return nullptr;
 }
 
 void CQvxCurve::SetDisplayCurve(GeoCurvePtr curve) {
   if (IsTessellatedKind(kind_)) SetTessellation(std::move(curve));
-  else if (kind_ == kKindSmartShape) curve_ = std::move(curve);
+  else if (kind_ == kKindSmartShape) {
+    NoteGeometryChange();
+    curve_ = std::move(curve);
+  }
 }
 
 void CQvxCurve::UpdateBounds(GeoCurve* curve) {
+  NoteGeometryChange();
   if (!curve) {
     GetCurve(0);  // builds the display curve when it is missing
     curve = IsTessellatedKind(kind_) && Tessellation() ? Tessellation() : curve_.get();

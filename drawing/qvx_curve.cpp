@@ -251,10 +251,12 @@ CQvxCurve::Extras::Extras() = default;
 CQvxCurve::Extras::~Extras() = default;
 
 void CQvxCurve::SetTessellation(GeoCurvePtr curve) {
+  NoteGeometryChange();
   if (curve || WorkIfAny()) Work().tessellation = std::move(curve);
 }
 
 void CQvxCurve::ClearGeometry() {
+  NoteGeometryChange();
   curve_.reset();
   if (CEntityWork* w = WorkIfAny()) {
     w->tessellation.reset();
@@ -263,6 +265,11 @@ void CQvxCurve::ClearGeometry() {
 }
 
 void CQvxCurve::InvalidateCaches() {
+  NoteGeometryChange();
+  DropCaches();
+}
+
+void CQvxCurve::DropCaches() {
   DropDisplayCache();
   if (CRegionData* region = GetRegionData()) region->hatchCache.reset();
   if (IsDimension()) {
@@ -291,7 +298,7 @@ void CQvxCurve::Reset(bool clearId, bool resetStyle) {
     linetype_ = lineweight_ = colour_ = -1;
     linetypeScale_ = 1.0f;
   }
-  flags_ = 0;
+  flags_ &= kIndexed;
   payload_.reset();
   if (extras_) extras_->cam.reset();
   kind_ = 0;
@@ -304,7 +311,7 @@ void CQvxCurve::CopyFrom(const CQvxCurve& s) {
   if (const GeoCurve* t = s.Tessellation()) SetTessellation(CopyCurve(t));
   kind_ = s.kind_;
   CopyStyle(s);
-  flags_ = s.flags_;
+  flags_ = static_cast<uint16_t>((s.flags_ & ~kIndexed) | (flags_ & kIndexed));
   if (const CEntityWork* w = s.WorkIfAny()) {
     Work().CopyKeptFrom(*w);
   } else if (CEntityWork* own = WorkIfAny()) {
@@ -327,7 +334,8 @@ void CQvxCurve::CopyStyle(const CQvxCurve& s) {
 
 void CQvxCurve::SetColor(int value) {
   colour_ = static_cast<int16_t>((value < -2 || value > 255) ? 7 : value);
-  InvalidateCaches();
+  // The colour moves nothing: the box index stays.
+  DropCaches();
 }
 
 void CQvxCurve::SetCurve(GeoCurvePtr curve) {

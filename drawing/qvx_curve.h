@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/entity_box_index.h"
 #include "drawing/entity_payloads.h"
 #include "geometry/kernel/geo_curve.h"
 #include "geometry/path_segment.h"
@@ -179,6 +180,8 @@ class CQvxCurve {
     kGrips = 0x08,
     kChanged = 0x10,
     kSelected2 = 0x20,
+    // Held by its collection's box index: a geometry change tells it.
+    kIndexed = 0x40,
   };
 
   explicit CQvxCurve(int32_t id = -1);
@@ -210,7 +213,10 @@ class CQvxCurve {
   int32_t GetId() const { return id_; }
   void SetId(int32_t id) { id_ = id; }
   int GetKind() const { return kind_; }
-  void SetKind(int kind) { kind_ = static_cast<int16_t>(kind); }
+  void SetKind(int kind) {
+    kind_ = static_cast<int16_t>(kind);
+    NoteGeometryChange();
+  }
   int16_t GetLayer() const { return layer_; }
   void SetLayer(int16_t layer) { layer_ = layer; }
   int16_t GetLinetype() const { return linetype_; }
@@ -283,7 +289,9 @@ class CQvxCurve {
   // rebuilds one carries its CAM data and flags across with these.
   std::unique_ptr<CQvxCurveCamData> DetachCamData();
   void AttachCamData(std::unique_ptr<CQvxCurveCamData> cam);
-  void RestoreFlags(uint16_t flags) { flags_ = flags; }
+  void RestoreFlags(uint16_t flags) { flags_ = static_cast<uint16_t>((flags & ~kIndexed) | (flags_ & kIndexed)); }
+  bool IsIndexed() const { return flags_ & kIndexed; }
+  void SetIndexed(bool on) { SetFlag(kIndexed, on); }
 
   // Geometry building.
   bool SetAsLine(const CPoint2D& p1, const CPoint2D& p2);
@@ -572,7 +580,13 @@ class CQvxCurve {
   std::unique_ptr<CQvxCurveCamData>& CamSlot();
   void SetTessellation(GeoCurvePtr curve);
   void SetFlag(uint16_t flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
+  // Tells the box index holding the entity that its box may have changed.
+  void NoteGeometryChange() const {
+    if (flags_ & kIndexed) drawing::NoteIndexedGeometryChange();
+  }
   void ClearGeometry();
+  // InvalidateCaches without telling the box index.
+  void DropCaches();
   void GeometryChanged();
   bool BuildSpline(const CPointArray* points, int mode, const CPoint2D* t0, const CPoint2D* t1);
   bool EnsurePolylineAt(const CPoint2D& point);

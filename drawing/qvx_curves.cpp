@@ -7,6 +7,7 @@
 
 #include "drawing/block_table.h"
 #include "drawing/cam_data.h"
+#include "drawing/entity_box_index.h"
 #include "drawing/memory_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -90,6 +91,7 @@ void CQvxCurves::WaitWhileBusy() const {
 
 int CQvxCurves::AddNew() {
   entities_.push_back(new CQvxCurve(++idCounter_));
+  ++editStamp_;
   return GetCount() - 1;
 }
 
@@ -147,6 +149,7 @@ int CQvxCurves::AddCopy(const CQvxCurve& source, const CQvxCurrentProperties* cu
   }
   ++idCounter_;
   entities_.push_back(e);
+  ++editStamp_;
   return GetCount() - 1;
 }
 
@@ -165,12 +168,14 @@ int CQvxCurves::InsertCopyById(const CQvxCurve& source) {
   e->CopyFrom(source);
   if (CBlockRefData* ref = e->GetBlockRefData()) ref->BindTo(this);
   entities_.insert(entities_.begin() + pos, e);
+  ++editStamp_;
   if (source.GetId() > idCounter_) idCounter_ = source.GetId();
   return pos;
 }
 
 int CQvxCurves::InsertFront() {
   entities_.insert(entities_.begin(), new CQvxCurve(++idCounter_));
+  ++editStamp_;
   return 0;
 }
 
@@ -180,6 +185,7 @@ int CQvxCurves::InsertCopyAt(int index, const CQvxCurve& source) {
   e->CopyFrom(source);
   if (CBlockRefData* ref = e->GetBlockRefData()) ref->BindTo(this);
   entities_.insert(entities_.begin() + index, e);
+  ++editStamp_;
   return index;
 }
 
@@ -211,6 +217,7 @@ int CQvxCurves::Append(CQvxCurve* entity, bool keepCopy) {
     entity = copies_->GetAt(copies_->AddCopy(*entity, nullptr, -999));
   }
   entities_.push_back(entity);
+  ++editStamp_;
   return GetCount() - 1;
 }
 
@@ -291,6 +298,7 @@ int CQvxCurves::Merge(const CQvxCurves& other, bool selectedOnly, const CQvxCurr
     }
     ++idCounter_;
     entities_.push_back(e);
+    ++editStamp_;
     ++copied;
   }
   if (skipped > 0) {
@@ -332,11 +340,13 @@ void CQvxCurves::RemoveAt(int index) {
   if (index < 0 || index >= GetCount()) return;
   if (!borrowing_) delete entities_[index];
   entities_.erase(entities_.begin() + index);
+  ++editStamp_;
 }
 
 void CQvxCurves::SwapEntities(int i, int j) {
   if (i < 0 || j < 0 || i >= GetCount() || j >= GetCount()) return;
   std::swap(entities_[static_cast<size_t>(i)], entities_[static_cast<size_t>(j)]);
+  ++editStamp_;
 }
 
 void CQvxCurves::RemoveById(int32_t id) { RemoveAt(FindIndexById(id)); }
@@ -362,6 +372,7 @@ void CQvxCurves::RemoveAll() {
     arena_.Release();
   }
   entities_.clear();
+  ++editStamp_;
   if (!child_) {
     layers_->RemoveAll();
     layers_->Add(Layer("0"));
@@ -769,6 +780,7 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
     }
     highestId = std::max(highestId, e->GetId());
     entities_.push_back(e);
+    ++editStamp_;
     // While the entity is still in the cache.
     if (gatherExtents) JoinEntityExtents(*e, extents_, printExtents_);
   }
@@ -782,4 +794,10 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
   // Stored ids out of order must not hand out an id twice.
   idCounter_ = std::max(idCounter_, highestId);
   return ok;
+}
+
+drawing::EntityBoxIndex& CQvxCurves::GetBoxIndex() {
+  if (!boxIndex_) boxIndex_ = std::make_unique<drawing::EntityBoxIndex>();
+  if (!boxIndex_->IsCurrent(*this, editStamp_)) boxIndex_->Build(*this, editStamp_);
+  return *boxIndex_;
 }

@@ -22,6 +22,9 @@ class CBlockTable;
 class CCadDrawing;
 class CBlockDefinition;
 class CRuvMemFile;
+namespace drawing {
+class EntityBoxIndex;
+}
 
 class CQvxCurves {
  public:
@@ -193,6 +196,13 @@ class CQvxCurves {
   static constexpr double kLeastLinePatternLength = 0.01;
   double GlobalLinePatternLength = 1.0;
 
+  // The box index of the entities, built again when the entities changed
+  // since it was built (entities added, removed or reordered, an edit
+  // noted, a geometry change of an indexed entity).
+  drawing::EntityBoxIndex& GetBoxIndex();
+  // An edit the collection cannot see (the drawing's edit steps, undo).
+  void NoteEdit() { ++editStamp_; }
+
   // Blocks.
   // Copies a definition of another collection into this block table: 1 on
   // success, 0 past the nesting limit or on a reference cycle.
@@ -244,5 +254,7 @@ class CQvxCurves {
   drawing::CDimensionStyleTable* dimStyles_ = nullptr;
   CBlockTable* blocks_ = nullptr;
   std::unique_ptr<CQvxCurves> copies_;
+  std::unique_ptr<drawing::EntityBoxIndex> boxIndex_;
+  uint64_t editStamp_ = 0;
   std::string version_{kSectionVersion};
 };

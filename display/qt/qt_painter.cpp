@@ -76,6 +76,30 @@ void QtPainter::LineTo(int x, int y) {
   position_ = {x, y};
 }
 
+void QtPainter::LineChain(std::span<const DevicePoint> points) {
+  // Qt draws a list of lines pixel for pixel as it draws each line alone
+  // for thin solid pens with square or round ends in device pixels; flat
+  // ends, dotted or wide pens and world transforms keep the single lines.
+  const QPen& pen = painter_.pen();
+  if (points.size() < 2 || pen.capStyle() == Qt::FlatCap || pen.style() != Qt::SolidLine || pen.width() > 1 ||
+      !painter_.worldTransform().isIdentity()) {
+    Painter::LineChain(points);
+    return;
+  }
+  lines_.clear();
+  // A line that stays on the pixel the last one ended on sets nothing new
+  // (both ends of a line are drawn): small arcs have many.
+  DevicePoint from = points[0];
+  for (size_t i = 1; i < points.size(); ++i) {
+    const DevicePoint to = points[i];
+    if (to == from && !lines_.empty()) continue;
+    lines_.emplace_back(from.x, from.y, to.x, to.y);
+    from = to;
+  }
+  painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+  position_ = points.back();
+}
+
 void QtPainter::Polyline(std::span<const DevicePoint> points) {
   if (points.empty()) return;
   painter_.drawPolyline(ToPolygon(points));

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <memory>
+#include <vector>
 
 #include "display/painter.h"
 
@@ -31,6 +32,7 @@ class QtPainter : public Painter {
   void LineTo(int x, int y) override;
   DevicePoint CurrentPosition() const override { return position_; }
   void Polyline(std::span<const DevicePoint> points) override;
+  void LineChain(std::span<const DevicePoint> points) override;
   void PolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) override;
   void Ellipse(int left, int top, int right, int bottom) override;
   void FillRect(int left, int top, int right, int bottom, ColorRef colour) override;
@@ -81,6 +83,7 @@ class QtPainter : public Painter {
   bool textUpdatesPosition_ = false;
   bool pathOpen_ = false;
   QPainterPath path_;  // device pixels
+  std::vector<QLine> lines_;  // reused by LineChain
   ColorRef background_ = 0xFFFFFF;
 };
 

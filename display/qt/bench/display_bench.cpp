@@ -11,8 +11,6 @@
 #include "display/entity_drawing.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/bench/bench_drawing.h"
-#include "drawing/block_reference.h"
-#include "drawing/block_table.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/linetype.h"
 
@@ -92,86 +90,10 @@ void BM_WholeDrawing(benchmark::State& state) { PaintFrames(state, false, 0.0); 
 void BM_WholeDrawingDashed(benchmark::State& state) { PaintFrames(state, true, 0.0); }
 void BM_ZoomedIn(benchmark::State& state) { PaintFrames(state, false, 10.0); }
 void BM_ZoomedInDashed(benchmark::State& state) { PaintFrames(state, true, 10.0); }
-// 1000 references of a 100-entity block (50 of its own, 50 through one
-// nested reference) fitted into the image; the expansions exist already, as
-// after the first paint.
-constexpr int kReferences = 1000, kBlockShapes = 50;
-
-void FillBlock(CQvxCurves& into, int offset) {
-  const BenchShape shapes[] = {BenchShape::kLine, BenchShape::kArc, BenchShape::kCircle, BenchShape::kPolyline};
-  for (int i = 0; i < kBlockShapes; ++i) {
-    CQvxCurve& e = *into.GetAt(into.AddNew());
-    // Ten columns of 3 units: a block of 30 x 15 units.
-    drawing::bench::MakeBenchEntity(e, shapes[i % 4], 0);
-    CMatrix2D m;
-    m.Translate((i % 10) * 3.0, (i / 10 + offset) * 3.0);
-    m.TransformCurve(e.GetCurve());
-    e.InvalidateCaches();
-    e.SetColor(-2);
-  }
-}
-
-CQvxCurves& BlockScene() {
-  static std::unique_ptr<CQvxCurves> scene;
-  if (scene) return *scene;
-  scene = std::make_unique<CQvxCurves>();
-  CBlockDefinition& cell = *scene->GetBlocks()->Add(*scene, "CELL");
-  FillBlock(*cell.entities, 0);
-  CBlockDefinition& panel = *scene->GetBlocks()->Add(*scene, "PANEL");
-  panel.basePoint = CPoint2D(1, 1);
-  FillBlock(*panel.entities, 0);
-  CQvxCurve& nested = *panel.entities->GetAt(panel.entities->AddNew());
-  drawing::MakeBlockReference(nested, cell, nullptr, *panel.entities, CPoint2D(0, 15), 0, 0, 1, 1, 0);
-  for (int i = 0; i < kReferences; ++i) {
-    CQvxCurve& ref = *scene->GetAt(scene->AddNew());
-    ref.SetColor(static_cast<int16_t>(1 + i % 7));
-    drawing::MakeBlockReference(ref, panel, nullptr, *scene, CPoint2D((i % 40) * 35.0, (i / 40) * 35.0), 0, 0, 1,
-                                1, 0.1 * (i % 5));
-  }
-  scene->RecomputeExtents(false);
-  return *scene;
-}
-
-void BM_BlockReferences(benchmark::State& state) {
-  CQvxCurves& scene = BlockScene();
-  const CRectD extents = scene.GetExtents(false);
-  CViewMapping mapping;
-  const double scale = std::min(kWidth / extents.Width(), kHeight / extents.Height());
-  mapping.scaleX = scale;
-  mapping.scaleY = -scale;
-  mapping.originX = extents.left;
-  mapping.originY = extents.bottom + kHeight / scale;
-  CRectD visible;
-  visible.Set(mapping.ToWorldX(0), mapping.ToWorldY(kHeight), mapping.ToWorldX(kWidth), mapping.ToWorldY(0));
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  CDialColor palette;
-  int pieces = 0;
-  for (int i = 0; i < scene.GetCount(); ++i) pieces += scene.GetAt(i)->GetBlockRefData()->expansion->GetCount();
-  for (auto _ : state) {
-    image.fill(Qt::white);
-    QPainter qpainter(&image);
-    display::qt::QtPainter painter(qpainter, &image);
-    display::CDrawingContext dc;
-    dc.painter = &painter;
-    dc.mapping = &mapping;
-    dc.visibleRect = &visible;
-    dc.palette = &palette;
-    dc.Begin();
-    dc.layers = scene.GetLayers();
-    for (int i = 0; i < scene.GetCount(); ++i) display::DrawEntity(*scene.GetAt(i), dc);
-    dc.End();
-    qpainter.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
-  state.counters["pieces"] = pieces;
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 BENCHMARK(BM_WholeDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeDrawingDashed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomedIn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomedInDashed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BlockReferences)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
