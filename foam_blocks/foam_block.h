@@ -12,12 +12,12 @@
 
 #include "drawing/qvx_curve.h"
 #include "foam_blocks/cut.h"
-#include "foam_blocks/cutting_strategy.h"
 #include "foam_blocks/path_labels.h"
 #include "geometry/box3d.h"
-#include "geometry/rect_d.h"
 #include "geometry/path_point.h"
 #include "geometry/point_array.h"
+#include "geometry/rect_d.h"
+#include "wing/cutting_strategy.h"
 
 class CBlocchi;
 class CCentina;

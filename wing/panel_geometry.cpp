@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "drawing/entity_map_transform.h"
 #include "drawing/block_reference.h"
+#include "drawing/entity_map_transform.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/linear_tolerance.h"
 #include "geometry/matrix2d.h"
@@ -16,12 +16,13 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
+#include "wing/panel_section.h"
 #include "wing/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
-#include "wing_geometry/panel_section.h"
-#include "wing_geometry/wing_tip_placement.h"
+#include "wing/wing_tip_placement.h"
+#include "wing_geometry/rib_holes.h"
 
 namespace {
 
@@ -462,7 +463,7 @@ int CPannello::ApplyRibCustomizations(int index) {
       if (!station.Section.HasBaySide(j, side)) {
         station.Section.CustomRibOutlines[side].RemoveAll();
       } else {
-        ok = station.Section.BuildCustomizedRib(station, index, j, side) && ok;
+        ok = BuildCustomizedRib(station.Section, station, index, j, side) && ok;
       }
       if (progress) progress->SetPosition(++step);
     }

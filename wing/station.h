@@ -9,11 +9,11 @@
 
 #include "geometry/point2d.h"
 #include "geometry/point3d.h"
-#include "foam_blocks/cutting_strategy.h"
 #include "geometry/point_array.h"
+#include "wing/cutting_strategy.h"
+#include "wing/panel_section.h"
 #include "wing/project_parts.h"
 #include "wing/rib_settings.h"
-#include "wing_geometry/panel_section.h"
 
 class CCentine;
 class CPannello;

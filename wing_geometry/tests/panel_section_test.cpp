@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "airfoils/tests/airfoil_test_support.h"
+#include "wing/panel_section.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
-#include "wing/wing_settings.h"
 #include "wing/wing_panel.h"
-#include "wing_geometry/panel_section.h"
+#include "wing/wing_settings.h"
 #include "wing_geometry/tests/wing_fixture.h"
 
 namespace {

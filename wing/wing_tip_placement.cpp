@@ -1,4 +1,4 @@
-#include "wing_geometry/wing_tip_placement.h"
+#include "wing/wing_tip_placement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "wing_geometry/panel_section.h"
+#include "wing/panel_section.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include "airfoils/airfoil.h"
 #include "drawing/entity_offset.h"
 #include "drawing/entity_transforms.h"
-#include "geometry/matrix3d.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/region_booleans.h"
+#include "geometry/matrix3d.h"
 #include "wing/entity_geometry.h"
 #include "wing/progetto.h"
 #include "wing/wing_panel.h"
@@ -1022,4 +1022,66 @@ int CPanelSection::Build3DPoints(const CCentina& station, const CPoint3D& offset
     Mid3D.Add(mid);
   }
   return Upper3D.IsEmpty() ? 0 : 1;
+}
+
+// ---- the section's lightening holes ------------------------------------------------
+
+namespace {
+
+void CopyList(const CQvxCurves& from, CQvxCurves& to) {
+  to.RemoveAll();
+  for (int i = 0; i < from.GetCount(); ++i) to.AddCopy(*from.GetAt(i), nullptr, -999);
+}
+
+CCentina& StationAt(CPannello& panel, int index) { return *panel.Centine.items[static_cast<size_t>(index)]; }
+
+}  // namespace
+
+int CPanelSection::ApplyHoles(CCentina& station, int side) {
+  if (side < 0 || side > 1) return 0;
+  try {
+    CRibAlleggs& record = station.Alleggs[side];
+    CQvxCurves gathered(CQvxCurves::ChildTag{});
+    const double smallest = CurrentWingSettings().AreaMinimaSingoloAlleggAutoMMQ;
+    for (const auto& hole : record.holes.items) {
+      // A hole without a container of its own lies in this rib face and
+      // keeps its wall from the face's edges, spars and slots included.
+      const bool borrowed = !hole->containerList && !hole->containerEntity;
+      // Given back on every exit, a throw included: the hole must not keep this face.
+      struct Lend {
+        CShape& hole;
+        bool on;
+        ~Lend() {
+          if (on) hole.containerList = nullptr;
+        }
+      } lend{*hole, borrowed};
+      if (borrowed) hole->containerList = &SlotOutlines[side];
+      hole->BuildOutline();
+      if (record.AUTO) hole->RemoveSmallOutlines(smallest);
+      for (const auto& outline : hole->outlines)
+        if (outline) gathered.AddCopy(*outline, nullptr, -999);
+    }
+    return ApplyHoles(side, gathered.GetCount() > 0 ? &gathered : nullptr);
+  } catch (const std::exception&) {
+    CopyList(SlotOutlines[side], HoleOutlines[side]);
+    TiltedHoleOutlines[side].RemoveAll();
+    return 0;
+  }
+}
+
+void CPanelSection::CollectHoles(CPannello& panel, int stationIndex, SectionListPair& collected) const {
+  for (int side = 0; side < 2; ++side) {
+    collected[side].RemoveAll();
+    if (!HasBaySide(stationIndex, side)) continue;
+    CCentina& first = StationAt(panel, stationIndex + (side == 0 ? -1 : 0));
+    CCentina& second = StationAt(panel, stationIndex + (side == 0 ? 0 : 1));
+    const CShapes& a = first.Alleggs[1].holes;
+    const CShapes& b = second.Alleggs[0].holes;
+    for (int i = 0; i < std::min(a.GetSize(), b.GetSize()); ++i) {
+      const CShape& ha = *a.items[static_cast<size_t>(i)];
+      const CShape& hb = *b.items[static_cast<size_t>(i)];
+      if (ha.outlines.empty() || hb.outlines.empty()) continue;
+      CollectLoftedShape(ha.outlines.front().get(), first, hb.outlines.front().get(), second, collected[side]);
+    }
+  }
 }
