@@ -1085,3 +1085,18 @@ void CPanelSection::CollectHoles(CPannello& panel, int stationIndex, SectionList
     }
   }
 }
+
+int MergeTiltedRibHoles(CPannelli& panels) {
+  int ok = 1;
+  for (int i = 0; i <= panels.LastBodyPanelIndex(); ++i) {
+    CPannello& panel = *panels.items[static_cast<size_t>(i)];
+    for (int j = 0; j < panel.Centine.GetSize(); ++j) {
+      CPanelSection& s = StationAt(panel, j).Section;
+      if (!s.IsTilted) continue;
+      SectionListPair collected;
+      s.CollectHoles(panel, j, collected);
+      ok = s.MergeHoles(i, j, &collected) && ok;
+    }
+  }
+  return ok;
+}

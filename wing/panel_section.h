@@ -13,6 +13,7 @@
 
 class CAirfoil;
 class CCentina;
+class CPannelli;
 class CPannello;
 class CProgetto;
 
@@ -213,3 +214,7 @@ class CPanelSection {
   CPoint3DArray Mid3D;
   CPannello* owner = nullptr;  // not owned
 };
+
+// Every tilted rib of the body panels takes the holes of its bays, lofted into
+// its plane, out of its tilted slot stage. The AND of the merges.
+int MergeTiltedRibHoles(CPannelli& panels);

@@ -1,5 +1,5 @@
-// Lightening holes cut out of the rib outlines, and the customised ribs: the
-// outline of a station side with only the element kinds its record asks for.
+// The customised ribs: the outline of a station side with only the element
+// kinds its record asks for.
 
 #include <exception>
 #include <memory>
@@ -26,8 +26,6 @@ void CopyList(const CQvxCurves& from, CQvxCurves& to) {
   to.RemoveAll();
   for (int i = 0; i < from.GetCount(); ++i) to.AddCopy(*from.GetAt(i), nullptr, -999);
 }
-
-CCentina& StationAt(CPannello& panel, int index) { return *panel.Centine.items[static_cast<size_t>(index)]; }
 
 }  // namespace
 
@@ -94,19 +92,4 @@ int BuildCustomizedRib(CPanelSection& section, CCentina& station, int /*panelInd
     if (rib.GetCount() == 0) return 1;
   }
   return 1;
-}
-
-int MergeTiltedRibHoles(CPannelli& panels) {
-  int ok = 1;
-  for (int i = 0; i <= panels.LastBodyPanelIndex(); ++i) {
-    CPannello& panel = *panels.items[static_cast<size_t>(i)];
-    for (int j = 0; j < panel.Centine.GetSize(); ++j) {
-      CPanelSection& s = StationAt(panel, j).Section;
-      if (!s.IsTilted) continue;
-      SectionListPair collected;
-      s.CollectHoles(panel, j, collected);
-      ok = s.MergeHoles(i, j, &collected) && ok;
-    }
-  }
-  return ok;
 }

@@ -1,13 +1,9 @@
 #pragma once
-// The lightening holes' share of the tilted ribs, and the customised ribs.
+// The customised ribs: the outline of a station side with only the element
+// kinds its record asks for.
 
 class CCentina;
-class CPannelli;
 class CPanelSection;
-
-// Every tilted rib of the body panels takes the holes of its bays, lofted into
-// its plane, out of its tilted slot stage. The AND of the merges.
-int MergeTiltedRibHoles(CPannelli& panels);
 
 // The section's CustomRibOutlines of a side: the plain or sheeted outline
 // minus what the station's customisation record asks for (the elements

@@ -1,4 +1,4 @@
-#include "wing/panel_import.h"
+#include "wing_geometry/panel_import.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "wing/project_undo.h"
+#include "wing_geometry/project_undo.h"
 
 #include <type_traits>
 
