@@ -11,7 +11,7 @@
 #include "drawing/region_booleans.h"
 #include "geometry/matrix3d.h"
 #include "wing/entity_geometry.h"
-#include "wing/progetto.h"
+#include "wing/project_options.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 
@@ -283,10 +283,10 @@ int CPanelSection::BuildAirfoilOutline(const CAirfoil& source, double chord, dou
 
 int CPanelSection::BuildSurface(CPointArray& dest, const CPointArray& source, double scale, double splitX) {
   dest.RemoveAll();
-  const CProgetto* project = GetProject();
-  if (source.GetSize() < 2 || !project) return 0;
-  const int n = project->GetOutlinePointCount();
-  if (project->RibsInterpolationType == 0) {
+  const CProjectOptions* options = GetOptions();
+  if (source.GetSize() < 2 || !options) return 0;
+  const int n = owner->owner->GetOutlinePointCount();
+  if (options->RibsInterpolationType == 0) {
     CPointArray scaled;
     for (int i = 0; i < source.GetSize(); ++i) scaled.AddPoint(source[i].x * scale, source[i].y * scale);
     SampleSpline(scaled, n, dest);
@@ -371,6 +371,10 @@ int CPanelSection::CopyShapeFrom(const CPanelSection& other) {
 
 CProgetto* CPanelSection::GetProject() const {
   return owner && owner->owner ? owner->owner->GetProject() : nullptr;
+}
+
+CProjectOptions* CPanelSection::GetOptions() const {
+  return owner && owner->owner ? owner->owner->GetOptions() : nullptr;
 }
 
 double CPanelSection::GetSpanPosition() const { return (owner ? owner->xInizioMM : 0.0) + PositionMM; }
@@ -917,15 +921,15 @@ constexpr double kSmallestCornerRadiusMM = 0.5;
 
 }  // namespace
 
-int CPanelSection::BuildNoseTemplate(const CProgetto& project) {
+int CPanelSection::BuildNoseTemplate(const CProjectOptions& options) {
   NoseTemplate.Reset(false, false);
   const CRectD box = Outline.GetExtents();
   const double h = box.Height();
-  const double lu = project.NTUpperLengthPerc * MaxThicknessX;
-  const double ll = project.NTLowerLengthPerc * MaxThicknessX;
-  const double hu = h * project.NTUpperHeightPerc;
-  const double hl = h * project.NTLowerHeightPerc;
-  const double front = project.NTFrontLengthPerc * ChordMM;
+  const double lu = options.NTUpperLengthPerc * MaxThicknessX;
+  const double ll = options.NTLowerLengthPerc * MaxThicknessX;
+  const double hu = h * options.NTUpperHeightPerc;
+  const double hl = h * options.NTLowerHeightPerc;
+  const double front = options.NTFrontLengthPerc * ChordMM;
   const double yU = box.top + hu, yL = box.bottom - hl;
   CPointArray points;
   points.AddPoint(-front, yL);
@@ -951,8 +955,8 @@ int CPanelSection::BuildNoseTemplate(const CProgetto& project) {
   const CQvxCurve* shape = LargestRegion(pieces);
   if (!shape) return 0;
   NoseTemplate.CopyFrom(*shape);
-  if (project.NTRoundCorners) {
-    const double r = std::min(std::min(hu, hl) / 2.0, project.NTRoundCornerRadiusMM);
+  if (options.NTRoundCorners) {
+    const double r = std::min(std::min(hu, hl) / 2.0, options.NTRoundCornerRadiusMM);
     if (r > kSmallestCornerRadiusMM) {
       CQvxCurves inner(CQvxCurves::ChildTag{}), outer(CQvxCurves::ChildTag{});
       if (drawing::OffsetRegion(NoseTemplate, inner, -r, false) && CountRegions(inner) == 1 &&
@@ -988,8 +992,8 @@ void Thin3DRow(CPoint3DArray& row) {
 
 int CPanelSection::Build3DPoints(const CCentina& station, const CPoint3D& offset, bool shear, bool turn, bool raise,
                                  bool shearByTilt) {
-  const CProgetto* project = GetProject();
-  const bool apart = project && project->DistanzaFraSemialiMM >= kTinyValue;
+  const CProjectOptions* options = GetOptions();
+  const bool apart = options && options->DistanzaFraSemialiMM >= kTinyValue;
   CMatrix3D placement;
   if (shear) {
     if (apart && shearByTilt) {

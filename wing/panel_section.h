@@ -16,6 +16,7 @@ class CCentina;
 class CPannelli;
 class CPannello;
 class CProgetto;
+struct CProjectOptions;
 
 // One entity per bay side: 0 the bay towards the previous station, 1 towards the next.
 using SectionEntityPair = std::array<CQvxCurve, 2>;
@@ -56,6 +57,7 @@ class CPanelSection {
   void CopyFrom(const CPanelSection& other);
   int CopyShapeFrom(const CPanelSection& other);
   CProgetto* GetProject() const;
+  CProjectOptions* GetOptions() const;
   CPannello* GetOwner() const { return owner; }
   void SetOwner(CPannello* panel) { owner = panel; }
 
@@ -135,7 +137,7 @@ class CPanelSection {
                                  CPoint3D& out) const;
 
   // Others.
-  int BuildNoseTemplate(const CProgetto& project);
+  int BuildNoseTemplate(const CProjectOptions& options);
   // Turns the entity by the washout and moves it to the planform leading
   // edge (shiftToLE) and up by the elevation (raise).
   void PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const;

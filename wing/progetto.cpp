@@ -846,12 +846,4 @@ void CProgetto::SnapshotStationLists() {
     if (!p->IS_WINGTIP) p->CentineCopy.CopyFrom(p->Centine);
 }
 
-int CProgetto::GetOutlinePointCount() const {
-  double largest = 0.0;
-  for (const auto& p : Pannelli.items)
-    if (!p->IS_WINGTIP) largest = std::max({largest, p->GetRootChord(), p->GetTipChord()});
-  int n = static_cast<int>(std::min(largest, 1e6));
-  n = std::max(n, CurrentWingSettings().NumPuntiProfilo);
-  if (n % 2) ++n;
-  return n;
-}
+int CProgetto::GetOutlinePointCount() const { return Pannelli.GetOutlinePointCount(); }

@@ -18,6 +18,7 @@
 class CCentine;
 class CPannello;
 class CProgetto;
+struct CProjectOptions;
 class CSettingsFile;
 
 // A station's share of a sheeting side's development into the plane:
@@ -48,6 +49,7 @@ class CCentina {
   int GetId() const { return Id; }
   CPannello* GetPanel() const;
   CProgetto* GetProject() const;
+  CProjectOptions* GetOptions() const;
   void SetPosition(double mm);
   double GetNominalSpanPosition() const;
   double GetSpanPosition(bool fromCentre) const;

@@ -18,6 +18,7 @@
 
 class CPannelli;
 class CProgetto;
+struct CProjectOptions;
 class CSettingsFile;
 
 enum class DihedralType { ByAngle = 0, ByTipElevation = 1, Interpolated = 2 };
@@ -154,6 +155,8 @@ class CPannelli {
  public:
   static constexpr int kMaxPanels = 500;
   explicit CPannelli(CProgetto* project) : project_(project) {}
+  // options: the project's wing-wide values (the project itself, as a CProjectOptions).
+  CPannelli(CProgetto* project, CProjectOptions* options) : project_(project), options_(options) {}
   CPannello* AddNew();
   CPannello* InsertNew(int index);
   int MaxId() const;
@@ -227,6 +230,10 @@ class CPannelli {
 
   int GetSize() const { return static_cast<int>(items.size()); }
   CProgetto* GetProject() const { return project_; }
+  CProjectOptions* GetOptions() const { return options_; }
+  // Points of every section outline: the longest body chord in millimetres, at
+  // least the wing options' count, even.
+  int GetOutlinePointCount() const;
 
   std::vector<std::unique_ptr<CPannello>> items;
   std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
@@ -239,6 +246,7 @@ class CPannelli {
   int SetChordLineSweep(int index, double angle, double fraction, bool shiftFollowing);
   void FinishPlanformEdit();
   CProgetto* project_;
+  CProjectOptions* options_ = nullptr;
 };
 
 // The question of the split: the allowed root part lengths in the current unit.
