@@ -8,8 +8,8 @@
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "wing/progetto.h"
+#include "wing/tests/wing_test_env.h"
 #include "wing_geometry/tests/wing_fixture.h"
-#include "wing_test_env.h"
 
 namespace {
 
