@@ -14,6 +14,7 @@
 #include "platform/user_interaction.h"
 #include "wing/main_drawing.h"
 #include "wing/project_folder.h"
+#include "wing_geometry/rib_holes.h"
 
 namespace fs = std::filesystem;
 using platform::text::StrFormat;
@@ -683,7 +684,7 @@ int CProgetto::JumpToPage(int target) {
 
 int CProgetto::ApplyRibCustomizations() {
   platform::UI().SetWaitCursor(true);
-  const int ok = Pannelli.ApplyRibCustomizations();
+  const int ok = ::ApplyRibCustomizations(Pannelli);
   platform::UI().SetWaitCursor(false);
   return ok;
 }

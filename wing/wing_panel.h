@@ -92,8 +92,6 @@ class CPannello {
   // the root chord; tilted copies that would cross are dropped. 0 when any
   // station fails.
   int Build3DStationOutlines(int skipFirstShear, int turn, int raise);
-  // The customised rib of every station side that has a bay; the AND.
-  int ApplyRibCustomizations(int index);
   // Cubic millimetres lofted between consecutive stations: the outlines,
   // and the finished rib material (the last stage of the facing sides).
   double GetVolume() const;
@@ -179,9 +177,6 @@ class CPannelli {
   // chord. Without keepTotal the project's span follows the panels.
   int UpdatePanelPositions(int keepTotal);
   int ValidateCentine();
-  // The panels' sections, the rib tilts of the joining type, the outlines
-  // and the tilted ribs; 0 at the first failure.
-  int CreateSections();
   int BuildPanelGeometry();
   int BuildStationSections(bool showProgress);
   void BuildPlanLines();
@@ -195,8 +190,6 @@ class CPannelli {
   // before and the piece after; y of the split place. 0 unless exactly two
   // pieces come out.
   static int SplitCurveAtX(CQvxCurve& piece1, CQvxCurve& piece2, const CQvxCurve& source, double x, double& y);
-  // Every panel's customised ribs; the AND.
-  int ApplyRibCustomizations();
   int LastBodyPanelIndex() const;
   CPannello* LastBodyPanel() const;
   std::string PanelName(int index) const;

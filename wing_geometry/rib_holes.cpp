@@ -93,3 +93,35 @@ int BuildCustomizedRib(CPanelSection& section, CCentina& station, int /*panelInd
   }
   return 1;
 }
+
+int ApplyRibCustomizations(CPannello& panel, int index) {
+  std::unique_ptr<platform::Progress> progress;
+  if (panel.Centine.GetSize() > 0) {
+    progress = platform::UI().BeginProgress(
+        platform::text::StrFormat(platform::LoadText(platform::text_id::kApplyingRibCustomizations).c_str(),
+                                  'A' + index),
+        false);
+    if (progress) progress->SetRange(0, 2 * panel.Centine.GetSize());
+  }
+  int ok = 1;
+  int step = 0;
+  for (int j = 0; j < panel.Centine.GetSize(); ++j)
+    for (int side = 0; side < 2; ++side) {
+      CCentina& station = *panel.Centine.items[static_cast<size_t>(j)];
+      // The first and last stations have a single bay: no rib side to fail.
+      if (!station.Section.HasBaySide(j, side)) {
+        station.Section.CustomRibOutlines[side].RemoveAll();
+      } else {
+        ok = BuildCustomizedRib(station.Section, station, index, j, side) && ok;
+      }
+      if (progress) progress->SetPosition(++step);
+    }
+  return ok;
+}
+
+int ApplyRibCustomizations(CPannelli& panels) {
+  int ok = 1;
+  for (int i = 0; i < panels.GetSize(); ++i)
+    ok = ApplyRibCustomizations(*panels.items[static_cast<size_t>(i)], i) && ok;
+  return ok;
+}

@@ -123,7 +123,7 @@ class SyntheticWing : public ::testing::Test {
     project->Pannelli.UpdatePanelPositions(0);
     project->Pannelli.BuildPlanLines();
     project->Pannelli.ValidateCentine();
-    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
+    ASSERT_EQ(CreateSections(project->Pannelli), 1);
     pointCount = Station(0, 0).Section.Upper.GetSize();
     ASSERT_GT(pointCount, 10);
   }
