@@ -1,8 +1,8 @@
 #include "foam_blocks/advanced_path_settings.h"
 
-#include "foam_blocks/settings_keys.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
+#include "wing/settings_keys.h"
 
 template <class Self, class Visit>
 void CAdvancedPathSettings::ForEachKey(Self& self, Visit&& visit) {

@@ -405,3 +405,74 @@ bool CreateWingBlocks(CProgetto& project, CBlocchi& blocks) {
   for (const auto& b : blocks.items) ok = b->WriteBackJoints() && ok;
   return ok;
 }
+
+namespace {
+// A rib tilted by less is upright.
+constexpr double kTinySectionTilt = 1e-7;
+}  // namespace
+
+int CreateSections(CPannelli& panels) {
+  CProgetto* project = panels.GetProject();
+  if (!project) return 0;
+  project->Blocchi.RemoveAll();
+  if (!panels.BuildPanelGeometry()) return 0;
+  const int result = panels.BuildStationSections(true);
+  auto progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kCreatingSections), false);
+  if (progress) progress->SetRange(0, 3 * panels.StationCount() + 5);
+  int step = 0;
+  auto advance = [&] {
+    if (progress) progress->SetPosition(++step);
+  };
+  const int lastBody = panels.LastBodyPanelIndex();
+  const int joining = project->JoiningType;
+  for (int i = 0; i <= lastBody; ++i) {
+    CPannello& p = *panels.items[i];
+    for (int j = 0; j < p.Centine.GetSize(); ++j) {
+      double& tilt = p.Centine.items[j]->Section.VerticalAngle;
+      if (joining == 0)
+        tilt = 0.0;
+      else if (joining == 1)
+        tilt = -p.DiedroAngolo;
+      else if (joining == 2)
+        tilt = i == 0 && j == 0 ? -p.DiedroAngolo : 0.0;
+    }
+  }
+  advance();
+  if (joining == 2) {
+    // The joint rib bisects the dihedral break.
+    for (int i = 0; i < lastBody; ++i) {
+      CCentina* last = panels.items[i]->Centine.GetLastItem();
+      CCentina* first = panels.items[i + 1]->Centine.items.empty() ? nullptr : panels.items[i + 1]->Centine.items.front().get();
+      if (!last || !first) continue;
+      const double d = first->Section.DihedralAngle - last->Section.DihedralAngle;
+      last->Section.VerticalAngle = d / 2.0;
+      first->Section.VerticalAngle = -d / 2.0;
+    }
+  }
+  advance();
+  for (int i = 0; i <= lastBody; ++i)
+    for (int j = 0; j < panels.items[i]->Centine.GetSize(); ++j) panels.items[i]->Centine.items[j]->Section.SetTiltPlane(j);
+  advance();
+  if (!CreateWingBlocks(*project, project->Blocchi)) return 0;
+  advance();
+  advance();
+  for (int i = 0; i <= lastBody; ++i) {
+    for (auto& station : panels.items[i]->Centine.items) {
+      if (!station->Section.BuildSurfaceCurves()) return 0;
+      advance();
+      if (!station->Section.BuildClosedOutline()) return 0;
+      advance();
+    }
+  }
+  for (int i = 0; i <= lastBody; ++i) {
+    for (int j = 0; j < panels.items[i]->Centine.GetSize(); ++j) {
+      CPanelSection& s = panels.items[i]->Centine.items[j]->Section;
+      if (std::fabs(s.VerticalAngle) > kTinySectionTilt)
+        s.BuildTilted(i, j);
+      else
+        s.IsTilted = 0;
+      advance();
+    }
+  }
+  return result;
+}

@@ -12,15 +12,16 @@
 
 #include "drawing/qvx_curve.h"
 #include "foam_blocks/cut.h"
-#include "foam_blocks/cutting_strategy.h"
 #include "foam_blocks/path_labels.h"
 #include "geometry/box3d.h"
-#include "geometry/rect_d.h"
 #include "geometry/path_point.h"
 #include "geometry/point_array.h"
+#include "geometry/rect_d.h"
+#include "wing/cutting_strategy.h"
 
 class CBlocchi;
 class CCentina;
+class CPannelli;
 class CProgetto;
 class CSettingsFile;
 class CShapes;
@@ -315,3 +316,8 @@ class CBlocchi {
 // The wing's blocks: one per pair of consecutive stations of every panel,
 // with the panel joints averaged and written back into the stations.
 bool CreateWingBlocks(CProgetto& project, CBlocchi& blocks);
+
+// The panels' sections, the rib tilts of the joining type, the wing's blocks
+// (made afresh), the outlines and the tilted ribs; 0 without a project or at
+// the first failure (what was built so far stays).
+int CreateSections(CPannelli& panels);

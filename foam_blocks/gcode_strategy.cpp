@@ -1,7 +1,7 @@
 #include "foam_blocks/gcode_strategy.h"
 
-#include "foam_blocks/settings_keys.h"
 #include "platform/settings_file.h"
+#include "wing/settings_keys.h"
 
 template <class Self, class Visit>
 void CGCodeStrategy::ForEachKey(Self& self, Visit&& visit) {

@@ -10,10 +10,10 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
+#include "wing/panel_section.h"
+#include "wing/progetto.h"
 #include "wing/shapes.h"
 #include "wing/station.h"
-#include "wing/progetto.h"
-#include "wing_geometry/rib_holes.h"
 
 namespace {
 

@@ -213,7 +213,7 @@ bool OpenFoamCuttingProjectFile(CProgetto& project, const std::string& path) {
   project.Pannelli.UpdatePanelPositions(0);
   project.Pannelli.BuildCustomizedRibs();  // fits curved plan edges as the full load does
   project.Pannelli.ValidateCentine();
-  if (project.Pannelli.CreateSections() != 1) return false;
+  if (CreateSections(project.Pannelli) != 1) return false;
   // The wing's elements are applied again, as passing the wizard's pages
   // does, so the blocks carry their cuts; the general page asks about the
   // archive's name and is no part of the wing.

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "foam_blocks/settings_keys.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
+#include "wing/settings_keys.h"
 
 using platform::text::AppendFixed;
 using platform::text::AppendInt;

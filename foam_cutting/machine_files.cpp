@@ -7,13 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "drawing/qvx_curves.h"
 #include "display/drawing_context.h"
+#include "drawing/qvx_curves.h"
 #include "dxf/dxf_export.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
-#include "foam_blocks/settings_keys.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
@@ -21,6 +20,7 @@
 #include "platform/text.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
+#include "wing/settings_keys.h"
 
 namespace tid = platform::text_id;
 using platform::text::AppendFixed;

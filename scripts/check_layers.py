@@ -36,8 +36,9 @@ LAYERS = [
     (15, ["dxf"]),
     (16, ["preview3d"]),
     # The wing project, its element geometry and its foam blocks still include
-    # each other (the project owns its sections and blocks, which are built from
-    # its records); they share a rank until that knot is untied.
+    # each other: the project holds the element lists and the foam blocks by
+    # value while the elements and blocks read the project; they share a rank
+    # until that knot is untied.
     (17, ["wing", "wing_geometry", "foam_blocks"]),
     # the job of the picked blocks, its machine files and writers
     (18, ["foam_cutting"]),

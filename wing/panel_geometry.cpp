@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "drawing/entity_map_transform.h"
 #include "drawing/block_reference.h"
+#include "drawing/entity_map_transform.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/linear_tolerance.h"
 #include "geometry/matrix2d.h"
@@ -16,12 +16,12 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "wing/panel_section.h"
+#include "wing/project_options.h"
 #include "wing/section_pickers.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
-#include "wing_geometry/panel_section.h"
-#include "wing_geometry/wing_tip_placement.h"
+#include "wing/wing_tip_placement.h"
 
 namespace {
 
@@ -181,12 +181,12 @@ int CPannello::PlaceEndSections(int index) {
     }
     return 1;
   }
-  const CProgetto* project = owner ? owner->GetProject() : nullptr;
-  if (!project) return 0;
+  const CProjectOptions* options = owner ? owner->GetOptions() : nullptr;
+  if (!options) return 0;
   RootSection.TEThicknessMM = SpessoreInizioTE;
   TipSection.TEThicknessMM = SpessoreFineTE;
   for (CPanelSection* s : {&RootSection, &TipSection}) {
-    s->WashoutPivot = CPoint2D(project->WashoutApplicationPerc * s->ChordMM, 0.0);
+    s->WashoutPivot = CPoint2D(options->WashoutApplicationPerc * s->ChordMM, 0.0);
     CPoint2D le;
     if (!PointOnCurveAtX(xInizioMM + s->PositionMM, CurvaLE, le)) return 0;
     s->PlanLEY = le.y;
@@ -250,8 +250,8 @@ int CPannello::BuildStationSection(CCentina& station, int /*stationIndex*/, bool
   s.VerticalAngle = 0.0;
   PlaceStationSection(station);
   s.InterpolateSection(&RootSection, &TipSection);
-  const CProgetto* project = owner ? owner->GetProject() : nullptr;
-  const int result = project && project->TEThicknessType == 1 ? s.SetTEThickness(s.TEThicknessMM) : 1;
+  const CProjectOptions* options = owner ? owner->GetOptions() : nullptr;
+  const int result = options && options->TEThicknessType == 1 ? s.SetTEThickness(s.TEThicknessMM) : 1;
   s.UpperBase.Copy(s.Upper);
   s.LowerBase.Copy(s.Lower);
   return result;
@@ -259,10 +259,10 @@ int CPannello::BuildStationSection(CCentina& station, int /*stationIndex*/, bool
 
 int CPannello::PlaceStationSection(CCentina& station) {
   CPanelSection& s = station.Section;
-  const CProgetto* project = owner ? owner->GetProject() : nullptr;
-  if (!project) return 0;
+  const CProjectOptions* options = owner ? owner->GetOptions() : nullptr;
+  if (!options) return 0;
   s.TEThicknessMM = Interpolate(LunghezzaMM, s.PositionMM, RootSection.TEThicknessMM, TipSection.TEThicknessMM);
-  s.WashoutPivot = CPoint2D(project->WashoutApplicationPerc * s.ChordMM, 0.0);
+  s.WashoutPivot = CPoint2D(options->WashoutApplicationPerc * s.ChordMM, 0.0);
   CPoint2D le;
   if (!PointOnCurveAtX(xInizioMM + s.PositionMM, CurvaLE, le)) return 0;
   s.PlanLEY = le.y;
@@ -277,8 +277,8 @@ double CPannello::GetWashoutAt(double x, double chord) const {
     case WashoutTransition::Angle:
       return Interpolate(LunghezzaMM, x - xInizioMM, WashoutAngoloInizio, WashoutAngoloFine);
     case WashoutTransition::TrailingEdgeRise: {
-      const CProgetto* project = owner ? owner->GetProject() : nullptr;
-      const double p = project ? project->WashoutApplicationPerc : 0.25;
+      const CProjectOptions* options = owner ? owner->GetOptions() : nullptr;
+      const double p = options ? options->WashoutApplicationPerc : 0.25;
       if (chord < 0.0) {
         CPoint2D le, te;
         if (PointOnCurveAtX(x, CurvaLE, le) && PointOnCurveAtX(x, CurvaTE, te))
@@ -298,8 +298,8 @@ double CPannello::GetWashoutAt(double x, double chord) const {
 
 int CPannello::BuildSpacedNoseTemplates(int /*index*/) {
   CentineNoseTemplates.items.clear();
-  const CProgetto* project = owner ? owner->GetProject() : nullptr;
-  if (IS_WINGTIP || !project || !project->NTApplyInterpoled) return 1;
+  const CProjectOptions* options = owner ? owner->GetOptions() : nullptr;
+  if (IS_WINGTIP || !options || !options->NTApplyInterpoled) return 1;
   if (Centine.GetSize() < 2) return 0;
   for (const CCentina* from : {Centine.items.front().get(), Centine.items.back().get()}) {
     auto copy = std::make_unique<CCentina>(*from);
@@ -309,14 +309,14 @@ int CPannello::BuildSpacedNoseTemplates(int /*index*/) {
     copy->Section.Lower.Copy(copy->Section.LowerBase);
     CentineNoseTemplates.items.push_back(std::move(copy));
   }
-  CentineNoseTemplates.InsertSpaced(project->SpaceInterpoledMM, CentineNoseTemplates.items.front()->PosizioneApplicataMM,
+  CentineNoseTemplates.InsertSpaced(options->SpaceInterpoledMM, CentineNoseTemplates.items.front()->PosizioneApplicataMM,
                                     CentineNoseTemplates.items.back()->PosizioneApplicataMM);
   bool ok = true;
   for (int k = 0; k < CentineNoseTemplates.GetSize() && ok; ++k) {
     CCentina& station = *CentineNoseTemplates.items[k];
     CPanelSection& s = station.Section;
     ok = BuildStationSection(station, k, false) && s.BuildSurfaceCurves() && s.BuildClosedOutline() &&
-         s.BuildNoseTemplate(*project);
+         s.BuildNoseTemplate(*options);
   }
   if (!ok) CentineNoseTemplates.items.clear();
   return ok ? 1 : 0;
@@ -379,105 +379,9 @@ int CPannelli::BuildStationSections(bool showProgress) {
   return result;
 }
 
-int CPannelli::CreateSections() {
-  if (!project_) return 0;
-  project_->Blocchi.RemoveAll();
-  if (!BuildPanelGeometry()) return 0;
-  const int result = BuildStationSections(true);
-  auto progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kCreatingSections), false);
-  if (progress) progress->SetRange(0, 3 * StationCount() + 5);
-  int step = 0;
-  auto advance = [&] {
-    if (progress) progress->SetPosition(++step);
-  };
-  const int lastBody = LastBodyPanelIndex();
-  const int joining = project_->JoiningType;
-  for (int i = 0; i <= lastBody; ++i) {
-    CPannello& p = *items[i];
-    for (int j = 0; j < p.Centine.GetSize(); ++j) {
-      double& tilt = p.Centine.items[j]->Section.VerticalAngle;
-      if (joining == 0)
-        tilt = 0.0;
-      else if (joining == 1)
-        tilt = -p.DiedroAngolo;
-      else if (joining == 2)
-        tilt = i == 0 && j == 0 ? -p.DiedroAngolo : 0.0;
-    }
-  }
-  advance();
-  if (joining == 2) {
-    // The joint rib bisects the dihedral break.
-    for (int i = 0; i < lastBody; ++i) {
-      CCentina* last = items[i]->Centine.GetLastItem();
-      CCentina* first = items[i + 1]->Centine.items.empty() ? nullptr : items[i + 1]->Centine.items.front().get();
-      if (!last || !first) continue;
-      const double d = first->Section.DihedralAngle - last->Section.DihedralAngle;
-      last->Section.VerticalAngle = d / 2.0;
-      first->Section.VerticalAngle = -d / 2.0;
-    }
-  }
-  advance();
-  for (int i = 0; i <= lastBody; ++i)
-    for (int j = 0; j < items[i]->Centine.GetSize(); ++j) items[i]->Centine.items[j]->Section.SetTiltPlane(j);
-  advance();
-  if (!CreateWingBlocks(*project_, project_->Blocchi)) return 0;
-  advance();
-  advance();
-  for (int i = 0; i <= lastBody; ++i) {
-    for (auto& station : items[i]->Centine.items) {
-      if (!station->Section.BuildSurfaceCurves()) return 0;
-      advance();
-      if (!station->Section.BuildClosedOutline()) return 0;
-      advance();
-    }
-  }
-  for (int i = 0; i <= lastBody; ++i) {
-    for (int j = 0; j < items[i]->Centine.GetSize(); ++j) {
-      CPanelSection& s = items[i]->Centine.items[j]->Section;
-      if (std::fabs(s.VerticalAngle) > kTinyValue)
-        s.BuildTilted(i, j);
-      else
-        s.IsTilted = 0;
-      advance();
-    }
-  }
-  return result;
-}
-
-int CPannello::ApplyRibCustomizations(int index) {
-  std::unique_ptr<platform::Progress> progress;
-  if (Centine.GetSize() > 0) {
-    progress = platform::UI().BeginProgress(
-        platform::text::StrFormat(platform::LoadText(platform::text_id::kApplyingRibCustomizations).c_str(),
-                                  'A' + index),
-        false);
-    if (progress) progress->SetRange(0, 2 * Centine.GetSize());
-  }
-  int ok = 1;
-  int step = 0;
-  for (int j = 0; j < Centine.GetSize(); ++j)
-    for (int side = 0; side < 2; ++side) {
-      CCentina& station = *Centine.items[static_cast<size_t>(j)];
-      // The first and last stations have a single bay: no rib side to fail.
-      if (!station.Section.HasBaySide(j, side)) {
-        station.Section.CustomRibOutlines[side].RemoveAll();
-      } else {
-        ok = station.Section.BuildCustomizedRib(station, index, j, side) && ok;
-      }
-      if (progress) progress->SetPosition(++step);
-    }
-  return ok;
-}
-
-int CPannelli::ApplyRibCustomizations() {
-  int ok = 1;
-  for (int i = 0; i < GetSize(); ++i) ok = items[static_cast<size_t>(i)]->ApplyRibCustomizations(i) && ok;
-  return ok;
-}
-
 int CPannello::Build3DStationOutlines(int skipFirstShear, int turn, int raise) {
-  const CProgetto* project = owner ? owner->GetProject() : nullptr;
-  const CPoint3D offset(project ? project->CordaRootMM : 0.0, 0.0, 0.0);
+  const CProjectOptions* options = owner ? owner->GetOptions() : nullptr;
+  const CPoint3D offset(options ? options->CordaRootMM : 0.0, 0.0, 0.0);
   int built = 1;
   for (size_t i = 0; i < CentineCopy.items.size(); ++i) {
     CCentina& station = *CentineCopy.items[i];

@@ -14,6 +14,7 @@
 #include "platform/user_interaction.h"
 #include "wing/main_drawing.h"
 #include "wing/project_folder.h"
+#include "wing_geometry/rib_holes.h"
 
 namespace fs = std::filesystem;
 using platform::text::StrFormat;
@@ -683,7 +684,7 @@ int CProgetto::JumpToPage(int target) {
 
 int CProgetto::ApplyRibCustomizations() {
   platform::UI().SetWaitCursor(true);
-  const int ok = Pannelli.ApplyRibCustomizations();
+  const int ok = ::ApplyRibCustomizations(Pannelli);
   platform::UI().SetWaitCursor(false);
   return ok;
 }
@@ -846,12 +847,4 @@ void CProgetto::SnapshotStationLists() {
     if (!p->IS_WINGTIP) p->CentineCopy.CopyFrom(p->Centine);
 }
 
-int CProgetto::GetOutlinePointCount() const {
-  double largest = 0.0;
-  for (const auto& p : Pannelli.items)
-    if (!p->IS_WINGTIP) largest = std::max({largest, p->GetRootChord(), p->GetTipChord()});
-  int n = static_cast<int>(std::min(largest, 1e6));
-  n = std::max(n, CurrentWingSettings().NumPuntiProfilo);
-  if (n % 2) ++n;
-  return n;
-}
+int CProgetto::GetOutlinePointCount() const { return Pannelli.GetOutlinePointCount(); }

@@ -15,6 +15,7 @@
 #include "geometry/point2d.h"
 #include "wing/exchange_mesh.h"
 #include "wing/material.h"
+#include "wing/project_options.h"
 #include "wing/project_parts.h"
 #include "wing/wing_panel.h"
 #include "wing/preview_options.h"
@@ -110,7 +111,8 @@ enum class BrundelElement { Surfaces = 0, LeadingEdge = 1, TrailingEdge = 2, Spa
 // up to, not including, the trailing edge.
 inline bool IsWashoutApplicationFractionValid(double f) { return f >= 0.0 && f < 1.0; }
 
-class CProgetto {
+// The wing-wide values (CProjectOptions) are the project's own fields.
+class CProgetto : public CProjectOptions {
  public:
   static constexpr int kDefaultMaterialIds[6] = {3, 23, 5, 4, 5, 17};
 
@@ -276,11 +278,7 @@ class CProgetto {
 
   // ---- project data -----------------------------------------------------------
   int ExpertMode = 0;
-  int TipoFormatoFile = 1;
   std::string Descrizione;
-  double LunghezzaMM = 1000.0;
-  double DistanzaFraSemialiMM = 0.0;
-  double CordaRootMM = 250.0;
   int PlannedPanelCount = 1;
   int PlannedWingTip = 1;
   double PlannedWingTipLengthMM = 50.0;
@@ -292,11 +290,7 @@ class CProgetto {
   int SizeImmaginePixelCx = 0, SizeImmaginePixelCy = 0;
   int ESISTE_IMMAGINE = 0;
 
-  CPannelli Pannelli{this};
-  int RibsInterpolationType = 0;
-  int TEThicknessType = 0;
-  double WashoutApplicationPerc = 0.25;
-  int JoiningType = 2;
+  CPannelli Pannelli{this, this};
 
   CCoperture Coperture;
   CSheetingParts SheetingParts;
@@ -305,17 +299,6 @@ class CProgetto {
   CSpars Spars;
   CSparWizards SparWizards;
   CAileronSlots AileronSlots;
-
-  double NTUpperLengthPerc = 1.0;
-  double NTLowerLengthPerc = 0.75;
-  double NTUpperHeightPerc = 0.5;
-  double NTLowerHeightPerc = 0.5;
-  double NTFrontLengthPerc = 0.2;
-  double NTThicknessMM = 5.0;
-  int NTRoundCorners = 1;
-  double NTRoundCornerRadiusMM = 2.0;
-  int NTApplyInterpoled = 0;
-  double SpaceInterpoledMM = 50.0;
 
   CMaterial DefaultMaterials[6];
   CWingSettings WingSettings;

@@ -12,7 +12,7 @@
 #include "platform/user_interaction.h"
 #include "preview3d/preview_model.h"
 #include "wing/progetto.h"
-#include "wing_geometry/wing_tip_placement.h"
+#include "wing/wing_tip_placement.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "drawing/qvx_curve.h"
-#include "foam_blocks/entry_exit_mode.h"
 #include "geometry/point2d.h"
 #include "geometry/point_array.h"
+#include "wing/entry_exit_mode.h"
 
 class CQvxCurves;
 class CSettingsFile;

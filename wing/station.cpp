@@ -7,10 +7,10 @@
 
 #include "platform/settings_file.h"
 #include "wing/entity_geometry.h"
-#include "wing/wing_settings.h"
-#include "wing/progetto.h"
+#include "wing/project_options.h"
 #include "wing/section_pickers.h"
 #include "wing/wing_panel.h"
+#include "wing/wing_settings.h"
 
 namespace {
 constexpr double kTiny = 1e-7;
@@ -54,6 +54,11 @@ CProgetto* CCentina::GetProject() const {
   return p && p->owner ? p->owner->GetProject() : nullptr;
 }
 
+CProjectOptions* CCentina::GetOptions() const {
+  const CPannello* p = GetPanel();
+  return p && p->owner ? p->owner->GetOptions() : nullptr;
+}
+
 void CCentina::SetPosition(double mm) {
   const CPannello* p = GetPanel();
   if (!p || p->LunghezzaMM < kTiny) return;
@@ -70,13 +75,13 @@ double CCentina::GetSpanPosition(bool fromCentre) const {
   const CPannello* p = GetPanel();
   double x = (p ? p->xInizioMM : 0.0) + PosizioneApplicataMM;
   if (fromCentre)
-    if (const CProgetto* project = GetProject()) x += project->DistanzaFraSemialiMM / 2.0;
+    if (const CProjectOptions* options = GetOptions()) x += options->DistanzaFraSemialiMM / 2.0;
   return x;
 }
 
 int CCentina::UpdateFromFraction() {
   const CPannello* p = GetPanel();
-  if (!p || p->LunghezzaMM < kTiny || !GetProject()) return 0;
+  if (!p || p->LunghezzaMM < kTiny || !GetOptions()) return 0;
   PosizioneApplicataMM = PosizioneNominaleMM = p->LunghezzaMM * PosizioneDefPerc;
   UpdateGeometry();
   return 1;

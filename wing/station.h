@@ -9,15 +9,16 @@
 
 #include "geometry/point2d.h"
 #include "geometry/point3d.h"
-#include "foam_blocks/cutting_strategy.h"
 #include "geometry/point_array.h"
+#include "wing/cutting_strategy.h"
+#include "wing/panel_section.h"
 #include "wing/project_parts.h"
 #include "wing/rib_settings.h"
-#include "wing_geometry/panel_section.h"
 
 class CCentine;
 class CPannello;
 class CProgetto;
+struct CProjectOptions;
 class CSettingsFile;
 
 // A station's share of a sheeting side's development into the plane:
@@ -48,6 +49,7 @@ class CCentina {
   int GetId() const { return Id; }
   CPannello* GetPanel() const;
   CProgetto* GetProject() const;
+  CProjectOptions* GetOptions() const;
   void SetPosition(double mm);
   double GetNominalSpanPosition() const;
   double GetSpanPosition(bool fromCentre) const;

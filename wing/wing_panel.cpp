@@ -1,5 +1,6 @@
 #include "wing/wing_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/curve_pieces.h"
@@ -11,6 +12,7 @@
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 #include "wing/progetto.h"
+#include "wing/project_options.h"
 #include "wing/section_pickers.h"
 #include "wing/wing_settings.h"
 
@@ -258,7 +260,7 @@ void CPannelli::Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems)
   items.clear();
   const int n = ReadCount(file, "Pannelli", "Num", kMaxPanels, problems);
   const std::string folder = project_ ? project_->GetProjectFolder(1) : std::string();
-  const int format = project_ ? project_->TipoFormatoFile : 0;
+  const int format = options_ ? options_->TipoFormatoFile : 0;
   for (int i = 0; i < n; ++i) {
     CPannello* p = AddNew();
     p->Load(file, i, fullLoad, format, problems);
@@ -270,7 +272,7 @@ void CPannelli::Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems)
 
 void CPannelli::Save(CSettingsFile& file) const {
   file.WriteInt("Pannelli", "Num", GetSize());
-  const int format = project_ ? project_->TipoFormatoFile : 0;
+  const int format = options_ ? options_->TipoFormatoFile : 0;
   for (int i = 0; i < GetSize(); ++i) items[i]->Save(file, i, format);
 }
 
@@ -319,14 +321,14 @@ void CPannelli::CopyStationHolesFrom(const CPannelli& other) {
 }
 
 bool CPannelli::SaveFiles(const std::string& folder, std::string& error) const {
-  const int format = project_ ? project_->TipoFormatoFile : 0;
+  const int format = options_ ? options_->TipoFormatoFile : 0;
   for (int i = 0; i < GetSize(); ++i)
     if (!items[i]->SaveFiles(folder, i, format, error)) return false;
   return true;
 }
 
 int CPannelli::UpdatePanelPositions(int keepTotal) {
-  double chord = project_ ? project_->CordaRootMM : 0.0;
+  double chord = options_ ? options_->CordaRootMM : 0.0;
   double x = 0.0, te = 0.0, sum = 0.0;
   for (auto& p : items) {
     p->xInizioMM = x;
@@ -338,7 +340,7 @@ int CPannelli::UpdatePanelPositions(int keepTotal) {
     chord = p->GetTipChord();
     sum += p->LunghezzaMM;
   }
-  if (!keepTotal && project_ && std::abs(sum - project_->LunghezzaMM) > kEditNoChangeMM) project_->LunghezzaMM = sum;
+  if (!keepTotal && options_ && std::abs(sum - options_->LunghezzaMM) > kEditNoChangeMM) options_->LunghezzaMM = sum;
   return 1;
 }
 
@@ -488,7 +490,7 @@ int CPannelli::SetPanelLength(int index, double length, LengthEditMode mode) {
       if (tip && bodyAfter > 0) grown = bodyAfter;
       for (int k = 0; k < grown; ++k) lengths.push_back(items[index + 1 + k]->LunghezzaMM + delta / grown);
     } else {
-      const double total = project_ ? project_->LunghezzaMM : items[n - 1]->xFineMM;
+      const double total = options_ ? options_->LunghezzaMM : items[n - 1]->xFineMM;
       const double room = total - rootX - length;
       const double tipLength = items[n - 1]->LunghezzaMM;
       if (tip && bodyAfter > 0 && bodyAfter * m + tipLength < room) {
@@ -777,4 +779,14 @@ int CPannelli::InterpolatedWashout(int index, double& angle) const {
     }
   }
   return 1;
+}
+
+int CPannelli::GetOutlinePointCount() const {
+  double largest = 0.0;
+  for (const auto& p : items)
+    if (!p->IS_WINGTIP) largest = std::max({largest, p->GetRootChord(), p->GetTipChord()});
+  int n = static_cast<int>(std::min(largest, 1e6));
+  n = std::max(n, CurrentWingSettings().NumPuntiProfilo);
+  if (n % 2) ++n;
+  return n;
 }

@@ -18,6 +18,7 @@
 
 class CPannelli;
 class CProgetto;
+struct CProjectOptions;
 class CSettingsFile;
 
 enum class DihedralType { ByAngle = 0, ByTipElevation = 1, Interpolated = 2 };
@@ -91,8 +92,6 @@ class CPannello {
   // the root chord; tilted copies that would cross are dropped. 0 when any
   // station fails.
   int Build3DStationOutlines(int skipFirstShear, int turn, int raise);
-  // The customised rib of every station side that has a bay; the AND.
-  int ApplyRibCustomizations(int index);
   // Cubic millimetres lofted between consecutive stations: the outlines,
   // and the finished rib material (the last stage of the facing sides).
   double GetVolume() const;
@@ -154,6 +153,8 @@ class CPannelli {
  public:
   static constexpr int kMaxPanels = 500;
   explicit CPannelli(CProgetto* project) : project_(project) {}
+  // options: the project's wing-wide values (the project itself, as a CProjectOptions).
+  CPannelli(CProgetto* project, CProjectOptions* options) : project_(project), options_(options) {}
   CPannello* AddNew();
   CPannello* InsertNew(int index);
   int MaxId() const;
@@ -176,9 +177,6 @@ class CPannelli {
   // chord. Without keepTotal the project's span follows the panels.
   int UpdatePanelPositions(int keepTotal);
   int ValidateCentine();
-  // The panels' sections, the rib tilts of the joining type, the outlines
-  // and the tilted ribs; 0 at the first failure.
-  int CreateSections();
   int BuildPanelGeometry();
   int BuildStationSections(bool showProgress);
   void BuildPlanLines();
@@ -192,8 +190,6 @@ class CPannelli {
   // before and the piece after; y of the split place. 0 unless exactly two
   // pieces come out.
   static int SplitCurveAtX(CQvxCurve& piece1, CQvxCurve& piece2, const CQvxCurve& source, double x, double& y);
-  // Every panel's customised ribs; the AND.
-  int ApplyRibCustomizations();
   int LastBodyPanelIndex() const;
   CPannello* LastBodyPanel() const;
   std::string PanelName(int index) const;
@@ -227,6 +223,10 @@ class CPannelli {
 
   int GetSize() const { return static_cast<int>(items.size()); }
   CProgetto* GetProject() const { return project_; }
+  CProjectOptions* GetOptions() const { return options_; }
+  // Points of every section outline: the longest body chord in millimetres, at
+  // least the wing options' count, even.
+  int GetOutlinePointCount() const;
 
   std::vector<std::unique_ptr<CPannello>> items;
   std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
@@ -239,6 +239,7 @@ class CPannelli {
   int SetChordLineSweep(int index, double angle, double fraction, bool shiftFollowing);
   void FinishPlanformEdit();
   CProgetto* project_;
+  CProjectOptions* options_ = nullptr;
 };
 
 // The question of the split: the allowed root part lengths in the current unit.

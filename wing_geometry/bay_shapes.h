@@ -6,9 +6,9 @@
 #include "drawing/entity_list_operations.h"
 #include "drawing/qvx_curves.h"
 #include "wing/entity_geometry.h"
+#include "wing/panel_section.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
-#include "wing_geometry/panel_section.h"
 
 // The entity an element made for (panel, station, bay side); null when none.
 inline const CQvxCurve* FindTaggedShape(const CQvxCurves& collection, const CPannello& panel,

@@ -11,21 +11,21 @@
 
 #include "drawing/qvx_curves.h"
 #include "foam_blocks/cut.h"
-#include "foam_blocks/entry_exit_mode.h"
 #include "foam_blocks/foam_block.h"
 #include "geometry/point2d.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "wing/entity_geometry.h"
+#include "wing/entry_exit_mode.h"
 #include "wing/material.h"
+#include "wing/panel_section.h"
 #include "wing/project_parts.h"
 #include "wing/range_element.h"
 #include "wing/stored_ids.h"
-#include "wing_geometry/element_list.h"
 #include "wing_geometry/bay_shapes.h"
+#include "wing_geometry/element_list.h"
 #include "wing_geometry/element_preview_pieces.h"
-#include "wing_geometry/panel_section.h"
 
 class CCentina;
 class CPannelli;

@@ -387,9 +387,9 @@ double CLeadingEdge::ComputeLength(const CProgetto& project) const {
   return MeasureLoft(project, LeadingEdgePlace).length;
 }
 
-int CPanelSection::ApplyLE(const CLeadingEdges& list, int panelId, int stationId) {
-  CollectEdgeShapes(list.items, panelId, stationId, LEPieces, LECuts);
-  return ApplyLE();
+int ApplyLE(CPanelSection& section, const CLeadingEdges& list, int panelId, int stationId) {
+  CollectEdgeShapes(list.items, panelId, stationId, section.LEPieces, section.LECuts);
+  return section.ApplyLE();
 }
 
 int CLeadingEdges::ApplyAll(bool showProgress) {

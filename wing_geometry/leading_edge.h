@@ -12,6 +12,7 @@
 class CCentina;
 class CPannelli;
 class CPannello;
+class CPanelSection;
 class CProgetto;
 class CSettingsFile;
 
@@ -65,3 +66,7 @@ class CLeadingEdges : public CEdgeElementList<CLeadingEdge> {
 
   static constexpr const char* kListSection = "LEs";
 };
+
+// Collects the leading edges' pieces and cutters tagged for this station of
+// the section, then its leading-edge step.
+int ApplyLE(CPanelSection& section, const CLeadingEdges& list, int panelId, int stationId);

@@ -1,5 +1,5 @@
-// Lightening holes cut out of the rib outlines, and the customised ribs: the
-// outline of a station side with only the element kinds its record asks for.
+// The customised ribs: the outline of a station side with only the element
+// kinds its record asks for.
 
 #include <exception>
 #include <memory>
@@ -8,13 +8,13 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
+#include "wing/panel_section.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/leading_edge.h"
-#include "wing_geometry/panel_section.h"
 #include "wing_geometry/rib_holes.h"
 #include "wing_geometry/slot.h"
 #include "wing_geometry/spar.h"
@@ -27,71 +27,20 @@ void CopyList(const CQvxCurves& from, CQvxCurves& to) {
   for (int i = 0; i < from.GetCount(); ++i) to.AddCopy(*from.GetAt(i), nullptr, -999);
 }
 
-CCentina& StationAt(CPannello& panel, int index) { return *panel.Centine.items[static_cast<size_t>(index)]; }
-
 }  // namespace
 
-int CPanelSection::ApplyHoles(CCentina& station, int side) {
+int BuildCustomizedRib(CPanelSection& section, CCentina& station, int /*panelIndex*/, int stationIndex, int side) {
   if (side < 0 || side > 1) return 0;
-  try {
-    CRibAlleggs& record = station.Alleggs[side];
-    CQvxCurves gathered(CQvxCurves::ChildTag{});
-    const double smallest = CurrentWingSettings().AreaMinimaSingoloAlleggAutoMMQ;
-    for (const auto& hole : record.holes.items) {
-      // A hole without a container of its own lies in this rib face and
-      // keeps its wall from the face's edges, spars and slots included.
-      const bool borrowed = !hole->containerList && !hole->containerEntity;
-      // Given back on every exit, a throw included: the hole must not keep this face.
-      struct Lend {
-        CShape& hole;
-        bool on;
-        ~Lend() {
-          if (on) hole.containerList = nullptr;
-        }
-      } lend{*hole, borrowed};
-      if (borrowed) hole->containerList = &SlotOutlines[side];
-      hole->BuildOutline();
-      if (record.AUTO) hole->RemoveSmallOutlines(smallest);
-      for (const auto& outline : hole->outlines)
-        if (outline) gathered.AddCopy(*outline, nullptr, -999);
-    }
-    return ApplyHoles(side, gathered.GetCount() > 0 ? &gathered : nullptr);
-  } catch (const std::exception&) {
-    CopyList(SlotOutlines[side], HoleOutlines[side]);
-    TiltedHoleOutlines[side].RemoveAll();
-    return 0;
-  }
-}
-
-void CPanelSection::CollectHoles(CPannello& panel, int stationIndex, SectionListPair& collected) const {
-  for (int side = 0; side < 2; ++side) {
-    collected[side].RemoveAll();
-    if (!HasBaySide(stationIndex, side)) continue;
-    CCentina& first = StationAt(panel, stationIndex + (side == 0 ? -1 : 0));
-    CCentina& second = StationAt(panel, stationIndex + (side == 0 ? 0 : 1));
-    const CShapes& a = first.Alleggs[1].holes;
-    const CShapes& b = second.Alleggs[0].holes;
-    for (int i = 0; i < std::min(a.GetSize(), b.GetSize()); ++i) {
-      const CShape& ha = *a.items[static_cast<size_t>(i)];
-      const CShape& hb = *b.items[static_cast<size_t>(i)];
-      if (ha.outlines.empty() || hb.outlines.empty()) continue;
-      CollectLoftedShape(ha.outlines.front().get(), first, hb.outlines.front().get(), second, collected[side]);
-    }
-  }
-}
-
-int CPanelSection::BuildCustomizedRib(CCentina& station, int /*panelIndex*/, int stationIndex, int side) {
-  if (side < 0 || side > 1) return 0;
-  CQvxCurves& rib = CustomRibOutlines[side];
+  CQvxCurves& rib = section.CustomRibOutlines[side];
   rib.RemoveAll();
-  if (!HasBaySide(stationIndex, side)) return 0;
-  CPannello* panel = owner;
-  CProgetto* project = GetProject();
+  if (!section.HasBaySide(stationIndex, side)) return 0;
+  CPannello* panel = section.GetOwner();
+  CProgetto* project = section.GetProject();
   if (!panel || !project) return 0;
   const CRibCustomization& record = station.Customization[side];
-  const bool tilted = IsTilted != 0;
-  const CQvxCurve& base = record.APPLY_COPERTURE ? (tilted ? TiltedSheetedOutline[side] : SheetedOutline[side])
-                                                 : (tilted ? TiltedOutline : Outline);
+  const bool tilted = section.IsTilted != 0;
+  const CQvxCurve& sheeted = tilted ? section.TiltedSheetedOutline[side] : section.SheetedOutline[side];
+  const CQvxCurve& base = record.APPLY_COPERTURE ? sheeted : (tilted ? section.TiltedOutline : section.Outline);
   if (base.GetKind() == drawing::kKindRegion) rib.AddCopy(base, nullptr, -999);
   if (rib.GetCount() == 0) return 1;
 
@@ -100,7 +49,7 @@ int CPanelSection::BuildCustomizedRib(CCentina& station, int /*panelIndex*/, int
     if (collected[side].GetCount() == 0) return true;
     CQvxCurves source(CQvxCurves::ChildTag{});
     CopyList(rib, source);
-    return CutListIntoList(source, collected[side], rib) != 0;
+    return CPanelSection::CutListIntoList(source, collected[side], rib) != 0;
   };
   using Collector = void (*)(CProgetto&, CPannello&, int, const CPanelSection&, SectionListPair&);
   struct Step {
@@ -138,24 +87,41 @@ int CPanelSection::BuildCustomizedRib(CCentina& station, int /*panelIndex*/, int
   for (const Step& step : steps) {
     if (!step.on) continue;
     SectionListPair collected;
-    step.collect(*project, *panel, stationIndex, *this, collected);
+    step.collect(*project, *panel, stationIndex, section, collected);
     if (!cutWith(collected)) return 0;
     if (rib.GetCount() == 0) return 1;
   }
   return 1;
 }
 
-int MergeTiltedRibHoles(CPannelli& panels) {
-  int ok = 1;
-  for (int i = 0; i <= panels.LastBodyPanelIndex(); ++i) {
-    CPannello& panel = *panels.items[static_cast<size_t>(i)];
-    for (int j = 0; j < panel.Centine.GetSize(); ++j) {
-      CPanelSection& s = StationAt(panel, j).Section;
-      if (!s.IsTilted) continue;
-      SectionListPair collected;
-      s.CollectHoles(panel, j, collected);
-      ok = s.MergeHoles(i, j, &collected) && ok;
-    }
+int ApplyRibCustomizations(CPannello& panel, int index) {
+  std::unique_ptr<platform::Progress> progress;
+  if (panel.Centine.GetSize() > 0) {
+    progress = platform::UI().BeginProgress(
+        platform::text::StrFormat(platform::LoadText(platform::text_id::kApplyingRibCustomizations).c_str(),
+                                  'A' + index),
+        false);
+    if (progress) progress->SetRange(0, 2 * panel.Centine.GetSize());
   }
+  int ok = 1;
+  int step = 0;
+  for (int j = 0; j < panel.Centine.GetSize(); ++j)
+    for (int side = 0; side < 2; ++side) {
+      CCentina& station = *panel.Centine.items[static_cast<size_t>(j)];
+      // The first and last stations have a single bay: no rib side to fail.
+      if (!station.Section.HasBaySide(j, side)) {
+        station.Section.CustomRibOutlines[side].RemoveAll();
+      } else {
+        ok = BuildCustomizedRib(station.Section, station, index, j, side) && ok;
+      }
+      if (progress) progress->SetPosition(++step);
+    }
+  return ok;
+}
+
+int ApplyRibCustomizations(CPannelli& panels) {
+  int ok = 1;
+  for (int i = 0; i < panels.GetSize(); ++i)
+    ok = ApplyRibCustomizations(*panels.items[static_cast<size_t>(i)], i) && ok;
   return ok;
 }

@@ -13,12 +13,12 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
+#include "preview3d/preview_model.h"
+#include "wing/panel_section.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
-#include "wing_geometry/panel_section.h"
-#include "wing_geometry/wing_tip_placement.h"
-#include "preview3d/preview_model.h"
+#include "wing/wing_tip_placement.h"
 #include "wing_geometry/shape_helpers.h"
 
 namespace {
@@ -379,9 +379,9 @@ void CCoperture::SaveElement(const CStoredElement& element, CSettingsFile& file,
   static_cast<const CCopertura&>(element).SaveKeys(file, section);
 }
 
-int CPanelSection::ApplySheetings(const CCoperture& sheetings, int panelId, int stationId, int panelIndex,
-                                  int stationIndex) {
-  for (double& t : SheetingThicknessMM) t = 0.0;
+int ApplySheetings(CPanelSection& section, const CCoperture& sheetings, int panelId, int stationId, int panelIndex,
+                   int stationIndex) {
+  for (double& t : section.SheetingThicknessMM) t = 0.0;
   const int key = StationKey(panelIndex, stationIndex);
   for (int i = 0; i < sheetings.GetSize(); ++i) {
     const CCopertura& c = *sheetings.GetAt(i);
@@ -390,15 +390,16 @@ int CPanelSection::ApplySheetings(const CCoperture& sheetings, int panelId, int 
     const double t = c.SpessoreMM;
     for (int surface = 0; surface < 2; ++surface) {
       if (!(surface == 0 ? c.CoversUpper() : c.CoversLower())) continue;
-      double* sides = &SheetingThicknessMM[2 * surface];
+      double* sides = &section.SheetingThicknessMM[2 * surface];
       if (start < key && key <= end) sides[0] = std::max(sides[0], t);
       if (start <= key && key < end) sides[1] = std::max(sides[1], t);
     }
   }
   int ok = 1;
   for (int s = 0; s < 2; ++s) {
-    ok &= BuildSheetingBand(UpperSheetingBand[s], UpperCurve, SheetingThicknessMM[s], true) ? 1 : 0;
-    ok &= BuildSheetingBand(LowerSheetingBand[s], LowerCurve, SheetingThicknessMM[2 + s], false) ? 1 : 0;
+    const double* t = section.SheetingThicknessMM;
+    ok &= BuildSheetingBand(section.UpperSheetingBand[s], section.UpperCurve, t[s], true) ? 1 : 0;
+    ok &= BuildSheetingBand(section.LowerSheetingBand[s], section.LowerCurve, t[2 + s], false) ? 1 : 0;
   }
   for (int i = 0; i < sheetings.GetSize(); ++i) {
     const CCopertura& c = *sheetings.GetAt(i);
@@ -406,13 +407,13 @@ int CPanelSection::ApplySheetings(const CCoperture& sheetings, int panelId, int 
       const auto find = [&](const CQvxCurves& list) { return drawing::FindByKeys(list, panelId, stationId, s); };
       const CQvxCurve* uo = find(c.UpperOuterCurves);
       const CQvxCurve* ui = find(c.UpperInnerOutlines);
-      if (uo && ui) RegionBetween(UpperSheetingPiece[s], *uo, *ui);
+      if (uo && ui) RegionBetween(section.UpperSheetingPiece[s], *uo, *ui);
       const CQvxCurve* lo = find(c.LowerOuterCurves);
       const CQvxCurve* li = find(c.LowerInnerOutlines);
-      if (lo && li) RegionBetween(LowerSheetingPiece[s], *lo, *li);
+      if (lo && li) RegionBetween(section.LowerSheetingPiece[s], *lo, *li);
     }
   }
-  return ApplySheetings() && ok;
+  return section.ApplySheetings() && ok;
 }
 
 int CCoperture::ApplyAll(bool showProgress) {
@@ -446,7 +447,7 @@ int CCoperture::ApplyAll(bool showProgress) {
     const CPannello& panel = *panels.items[static_cast<size_t>(i)];
     for (int j = 0; j < panel.Centine.GetSize(); ++j) {
       CCentina& station = *panel.Centine.items[static_cast<size_t>(j)];
-      station.Section.ApplySheetings(*this, panel.Id, station.Id, i, j);
+      ApplySheetings(station.Section, *this, panel.Id, station.Id, i, j);
       advance();
     }
   }

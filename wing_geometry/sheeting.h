@@ -117,3 +117,8 @@ class CCoperture : public CStoredElementList {
     static_cast<CCopertura&>(to).CopyFrom(static_cast<const CCopertura&>(from));
   }
 };
+
+// The sheetings' thicknesses, bands and pieces at this station of the section
+// (panel and station ids and indexes), then its sheeted stage.
+int ApplySheetings(CPanelSection& section, const CCoperture& sheetings, int panelId, int stationId, int panelIndex,
+                   int stationIndex);

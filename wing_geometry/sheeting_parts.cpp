@@ -11,8 +11,8 @@
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
 #include "wing/wing_settings.h"
+#include "wing/wing_tip_placement.h"
 #include "wing_geometry/sheeting.h"
-#include "wing_geometry/wing_tip_placement.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
+#include "wing/panel_section.h"
 #include "wing/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/bay_shapes.h"
-#include "wing_geometry/panel_section.h"
 #include "wing_geometry/shape_helpers.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "drawing/qvx_curves.h"
-#include "foam_blocks/entry_exit_mode.h"
 #include "geometry/point2d.h"
 #include "wing/entity_geometry.h"
+#include "wing/entry_exit_mode.h"
 #include "wing/project_parts.h"
 
 class CCentina;

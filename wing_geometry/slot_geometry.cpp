@@ -9,10 +9,10 @@
 #include "drawing/entity_transforms.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/region_booleans.h"
+#include "wing/panel_section.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
-#include "wing_geometry/panel_section.h"
 #include "wing_geometry/shape_helpers.h"
 #include "wing_geometry/slot.h"
 

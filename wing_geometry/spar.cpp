@@ -559,10 +559,10 @@ bool CSpar::MakeCuts(CProgetto& project, int index) {
 
 // ---- the section's spar step ---------------------------------------------------------
 
-int CPanelSection::ApplySpars(const CSpars& list, int panelId, int stationId) {
+int ApplySpars(CPanelSection& section, const CSpars& list, int panelId, int stationId) {
   for (int s = 0; s < 2; ++s) {
-    SparPieces[s].RemoveAll();
-    SparCuts[s].RemoveAll();
+    section.SparPieces[s].RemoveAll();
+    section.SparCuts[s].RemoveAll();
     for (const auto& spar : list.items) {
       const auto copy = [&](const CQvxCurves& from, CQvxCurves& to) {
         const CQvxCurve* shape = drawing::FindByKeys(from, panelId, stationId, s);
@@ -575,11 +575,11 @@ int CPanelSection::ApplySpars(const CSpars& list, int panelId, int stationId) {
           e->SetRegionTransparency(kPhantomTransparency);
         }
       };
-      copy(spar->SectionOutlines, SparPieces[s]);
-      copy(spar->ClipOutlines, SparCuts[s]);
+      copy(spar->SectionOutlines, section.SparPieces[s]);
+      copy(spar->ClipOutlines, section.SparCuts[s]);
     }
   }
-  return ApplySpars();
+  return section.ApplySpars();
 }
 
 // ---- CSpars ----------------------------------------------------------------------------
@@ -617,7 +617,7 @@ bool CSpars::ApplyAll(bool showProgress) {
   }
   for (const auto& panel : panels.items)
     for (const auto& station : panel->Centine.items) {
-      station->Section.ApplySpars(*this, panel->GetId(), station->GetId());
+      ApplySpars(station->Section, *this, panel->GetId(), station->GetId());
       advance();
     }
   for (int p = 0; p <= panels.LastBodyPanelIndex(); ++p) {

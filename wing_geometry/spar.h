@@ -11,9 +11,9 @@
 
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
-#include "foam_blocks/entry_exit_mode.h"
 #include "geometry/point2d.h"
 #include "wing/entity_geometry.h"
+#include "wing/entry_exit_mode.h"
 #include "wing/material.h"
 #include "wing/project_parts.h"
 #include "wing/range_element.h"
@@ -22,6 +22,7 @@
 
 class CCentina;
 class CPannelli;
+class CPanelSection;
 class CProgetto;
 class CSettingsFile;
 
@@ -169,3 +170,7 @@ class CSpars : public CElementList<CSpar> {
   void RemoveAll() { items.clear(); }
   bool ApplyAll(bool showProgress);
 };
+
+// Collects the spars' outlines and clips tagged for this station of the
+// section, then its spar step.
+int ApplySpars(CPanelSection& section, const CSpars& list, int panelId, int stationId);

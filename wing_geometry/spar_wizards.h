@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foam_blocks/entry_exit_mode.h"
 #include "wing/entity_geometry.h"
+#include "wing/entry_exit_mode.h"
 #include "wing/id_arrays.h"
 #include "wing/material.h"
 #include "wing/project_parts.h"

@@ -269,9 +269,9 @@ double CTrailingEdge::ComputeVolume(const CProgetto& project) const {
 
 // ---- the section's trailing-edge step ------------------------------------------------
 
-int CPanelSection::ApplyTE(const CTrailingEdges& list, int panelId, int stationId) {
-  CollectEdgeShapes(list.items, panelId, stationId, TEPieces, TECuts);
-  return ApplyTE();
+int ApplyTE(CPanelSection& section, const CTrailingEdges& list, int panelId, int stationId) {
+  CollectEdgeShapes(list.items, panelId, stationId, section.TEPieces, section.TECuts);
+  return section.ApplyTE();
 }
 
 // ---- CTrailingEdges ------------------------------------------------------------------

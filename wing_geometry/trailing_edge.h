@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "drawing/qvx_curves.h"
-#include "foam_blocks/entry_exit_mode.h"
 #include "geometry/point2d.h"
 #include "wing/entity_geometry.h"
+#include "wing/entry_exit_mode.h"
 #include "wing/material.h"
 #include "wing/project_parts.h"
 #include "wing/range_element.h"
@@ -21,6 +21,7 @@
 class CCentina;
 class CPannelli;
 class CPannello;
+class CPanelSection;
 class CProgetto;
 class CSettingsFile;
 
@@ -76,3 +77,7 @@ class CTrailingEdges : public CEdgeElementList<CTrailingEdge> {
 
   static constexpr const char* kListSection = "TEs";
 };
+
+// Collects the trailing edges' pieces and cutters tagged for this station of
+// the section, then its trailing-edge step.
+int ApplyTE(CPanelSection& section, const CTrailingEdges& list, int panelId, int stationId);

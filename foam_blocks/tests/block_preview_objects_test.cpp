@@ -272,7 +272,7 @@ class WingBlockPreviewTest : public ::testing::Test {
     project->Pannelli.UpdatePanelPositions(0);
     project->Pannelli.BuildPlanLines();
     project->Pannelli.ValidateCentine();
-    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
+    ASSERT_EQ(CreateSections(project->Pannelli), 1);
     ASSERT_EQ(project->Blocchi.GetSize(), 1);
   }
   CBlocco& block() { return *project->Blocchi.GetAt(0); }

@@ -13,10 +13,10 @@
 #include "airfoils/airfoil.h"
 #include "airfoils/tests/airfoil_test_support.h"
 #include "foam_blocks/cut.h"
-#include "foam_blocks/cutting_strategy.h"
 #include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
 #include "platform/user_interaction.h"
+#include "wing/cutting_strategy.h"
 #include "wing/progetto.h"
 #include "wing/shapes.h"
 #include "wing/station.h"
@@ -123,7 +123,7 @@ class SyntheticWing : public ::testing::Test {
     project->Pannelli.UpdatePanelPositions(0);
     project->Pannelli.BuildPlanLines();
     project->Pannelli.ValidateCentine();
-    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
+    ASSERT_EQ(CreateSections(project->Pannelli), 1);
     pointCount = Station(0, 0).Section.Upper.GetSize();
     ASSERT_GT(pointCount, 10);
   }

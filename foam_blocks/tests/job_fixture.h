@@ -71,7 +71,7 @@ inline void BuildTwoPanelWing(CProgetto& project) {
   project.Pannelli.UpdatePanelPositions(0);
   project.Pannelli.BuildPlanLines();
   project.Pannelli.ValidateCentine();
-  ASSERT_EQ(project.Pannelli.CreateSections(), 1);
+  ASSERT_EQ(CreateSections(project.Pannelli), 1);
   ASSERT_EQ(project.Blocchi.GetSize(), 2);
 }
 
@@ -98,7 +98,7 @@ inline void SelectAllBlocks(CProgetto& project) {
 // files in the working folder), with all its blocks to cut.
 inline std::unique_ptr<CProgetto> OpenWingForCutting(const WingTestEnv& env, const std::string& name) {
   auto project = std::make_unique<CProgetto>(env.Archive(), name, 1);
-  EXPECT_EQ(project->Pannelli.CreateSections(), 1);
+  EXPECT_EQ(CreateSections(project->Pannelli), 1);
   SelectAllBlocks(*project);
   return project;
 }

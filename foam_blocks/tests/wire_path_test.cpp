@@ -64,7 +64,7 @@ class WireBlock : public ::testing::Test {
     project->Pannelli.UpdatePanelPositions(0);
     project->Pannelli.BuildPlanLines();
     project->Pannelli.ValidateCentine();
-    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
+    ASSERT_EQ(CreateSections(project->Pannelli), 1);
     ASSERT_EQ(project->Blocchi.GetSize(), 1);
     ASSERT_TRUE(block().ApplyKerf(0, false)) << block().GetKerfError();
     block().ResetForPaths();

@@ -97,7 +97,7 @@ void BM_WingToGCode(benchmark::State& state) {
     };
     auto p = std::make_unique<CProgetto>(archive, "Bench", 1);
     lap(0);
-    ok = p->Pannelli.CreateSections() == 1 && ok;
+    ok = CreateSections(p->Pannelli) == 1 && ok;
     p->Coperture.ApplyAll(false);
     p->LeadingEdges.ApplyAll(false);
     p->TrailingEdges.ApplyAll(false);

@@ -90,7 +90,7 @@ class RealWing : public ::testing::Test {
     p.Pannelli.UpdatePanelPositions(0);
     p.Pannelli.BuildPlanLines();
     p.Pannelli.ValidateCentine();
-    ASSERT_EQ(p.Pannelli.CreateSections(), 1);
+    ASSERT_EQ(CreateSections(p.Pannelli), 1);
   }
 
   void AddElements() {

@@ -47,7 +47,7 @@ class BenchWing {
                {250.0, 40.0, 195.0, 0.10, EvenStations(250.0, kStations)},
                {200.0, 60.0, 170.0, 0.15, EvenStations(200.0, kStations)}},
               root_, tip_);
-    if (project_->Pannelli.CreateSections() != 1) return "the wing's sections were not built";
+    if (CreateSections(project_->Pannelli) != 1) return "the wing's sections were not built";
     CBlocchi& blocks = project_->BlocchiToCut;
     for (int i = 0; i < project_->Blocchi.GetSize(); ++i) {
       CBlocco& b = *blocks.AddNew();

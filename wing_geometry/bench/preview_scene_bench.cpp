@@ -29,7 +29,7 @@ std::string BuildEightPanels(BenchWing& wing) {
     te = e.te, le = e.le;
   }
   BuildWing(p, plans, root, tip);
-  if (p.Pannelli.CreateSections() != 1) return "the eight-panel wing's sections were not built";
+  if (CreateSections(p.Pannelli) != 1) return "the eight-panel wing's sections were not built";
   return {};
 }
 

@@ -48,7 +48,7 @@ void BM_CreateSections(benchmark::State& state) {
                {250.0, 40.0, 195.0, 0.10, EvenStations(250.0, stations)},
                {200.0, 60.0, 170.0, 0.15, EvenStations(200.0, stations)}},
               root, tip);
-    for (auto _ : state) benchmark::DoNotOptimize(project.Pannelli.CreateSections());
+    for (auto _ : state) benchmark::DoNotOptimize(CreateSections(project.Pannelli));
     state.counters["stations"] = project.Pannelli.StationCount();
     state.counters["points"] = project.GetOutlinePointCount();
   }

@@ -25,7 +25,7 @@ class ElementWingTest : public ::testing::Test {
                                           {250.0, 0.0, 180.0, dihedral, {0.0, 125.0, 250.0}}};
     BuildWing(*project, plans, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
               FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
-    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
+    ASSERT_EQ(CreateSections(project->Pannelli), 1);
     for (const auto& panel : project->Pannelli.items)
       for (int j = 0; j < panel->Centine.GetSize(); ++j) {
         CPanelSection& s = panel->Centine.items[static_cast<size_t>(j)]->Section;

@@ -11,11 +11,11 @@
 #include "airfoils/tests/airfoil_test_support.h"
 #include "drawing/entity_list_operations.h"
 #include "foam_blocks/cut.h"
+#include "wing/panel_section.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/leading_edge.h"
-#include "wing_geometry/panel_section.h"
 #include "wing_geometry/tests/wing_fixture.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "airfoils/tests/airfoil_test_support.h"
+#include "wing/panel_section.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
-#include "wing/wing_settings.h"
 #include "wing/wing_panel.h"
-#include "wing_geometry/panel_section.h"
+#include "wing/wing_settings.h"
 #include "wing_geometry/tests/wing_fixture.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(PanelSectionsTest, EverySectionIsAClosedClockwiseOutlineInterpolatedFromT
     ASSERT_GE(root.XYSup.GetSize(), 2);
     ASSERT_GE(tip.XYSup.GetSize(), 2);
     BuildWing(*project, kTwoPanels, root, tip);
-    ASSERT_EQ(Panels().CreateSections(), 1);
+    ASSERT_EQ(CreateSections(Panels()), 1);
     const int n = project->GetOutlinePointCount();
     for (int i = 0; i < Panels().GetSize(); ++i) {
       const CPannello& p = *Panels().items[i];
@@ -112,7 +112,7 @@ TEST_F(PanelSectionsTest, JoiningTypeTiltsTheRibs) {
     project->JoiningType = c.joining;
     BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
               FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
-    ASSERT_EQ(Panels().CreateSections(), 1);
+    ASSERT_EQ(CreateSections(Panels()), 1);
     for (size_t i = 0; i < c.tilts.size(); ++i) {
       for (size_t j = 0; j < c.tilts[i].size(); ++j) {
         const CPanelSection& s = Station(static_cast<int>(i), static_cast<int>(j));
@@ -132,7 +132,7 @@ TEST_F(PanelSectionsTest, TiltedJointRibIsLoftedInItsOwnPlane) {
   project->JoiningType = 2;
   BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
             FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
-  ASSERT_EQ(Panels().CreateSections(), 1);
+  ASSERT_EQ(CreateSections(Panels()), 1);
   const CPanelSection& joint = Station(0, 3);
   ASSERT_EQ(joint.IsTilted, 1);
   ASSERT_EQ(joint.TiltedOutline.GetKind(), drawing::kKindRegion);
@@ -166,7 +166,7 @@ TEST_F(PanelSectionsTest, WashoutTransitionKeepsItsQuantityLinearAlongTheSpan) {
     CPannello& panel = *Panels().items[0];
     panel.WashoutAngoloFine = washout;
     panel.WashoutTransitionKind = c.kind;
-    ASSERT_EQ(Panels().CreateSections(), 1);
+    ASSERT_EQ(CreateSections(Panels()), 1);
     const double atRoot = c.quantity(panel.RootSection), atTip = c.quantity(panel.TipSection);
     ASSERT_NE(atRoot, atTip);
     for (const auto& station : panel.Centine.items) {
@@ -187,7 +187,7 @@ bool SamePoints(const CPointArray& a, const CPointArray& b) {
 TEST_F(PanelSectionsTest, BuildingTheSectionsLeavesThePanelsAirfoilsAsStored) {
   const CAirfoil root = ReadTestAirfoil("RG-15.dat"), tip = ReadTestAirfoil("HN-354.dat");
   BuildWing(*project, kTwoPanels, root, tip);
-  ASSERT_EQ(Panels().CreateSections(), 1);
+  ASSERT_EQ(CreateSections(Panels()), 1);
   const CAirfoil& storedRoot = Panels().items.front()->ProfiloInizio;
   const CAirfoil& storedTip = Panels().items.back()->ProfiloFine;
   EXPECT_TRUE(SamePoints(storedRoot.XYSup, root.XYSup) && SamePoints(storedRoot.XYInf, root.XYInf));
@@ -199,7 +199,7 @@ TEST_F(PanelSectionsTest, ConstantChordPanelBlendsThicknessBySpan) {
   project->CordaRootMM = 200.0;
   BuildWing(*project, {{400.0, 0.0, 200.0, 0.0, {0.0, 100.0, 200.0, 400.0}}},
             FourDigitAirfoil(0.0, 0.0, 0.15, 61, "NACA 0015"), FourDigitAirfoil(0.0, 0.0, 0.09, 61, "NACA 0009"));
-  ASSERT_EQ(Panels().CreateSections(), 1);
+  ASSERT_EQ(CreateSections(Panels()), 1);
   const CPannello& panel = *Panels().items[0];
   const double t0 = panel.RootSection.GetMaxThickness(), t1 = panel.TipSection.GetMaxThickness();
   for (const auto& station : panel.Centine.items) {
@@ -224,7 +224,7 @@ TEST_F(PanelSectionsTest, SpacedNoseTemplatesStandEvenlyAtMostTheSpacingApart) {
     project->SpaceInterpoledMM = c.spacing;
     BuildWing(*project, {{c.length, 20.0, 220.0, 0.0, {0.0, c.length / 2, c.length}}},
               FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"), FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
-    ASSERT_EQ(Panels().CreateSections(), 1);
+    ASSERT_EQ(CreateSections(Panels()), 1);
     CPannello& panel = *Panels().items[0];
     ASSERT_EQ(panel.BuildSpacedNoseTemplates(0), 1);
     const auto& stations = panel.CentineNoseTemplates.items;
@@ -356,7 +356,7 @@ TEST_F(PanelSectionsTest, ThreeDRowsPlaceTheSectionByWashoutDihedralAndElevation
   BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
             FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
   Panels().items[1]->WashoutAngoloFine = -0.04;
-  ASSERT_EQ(Panels().CreateSections(), 1);
+  ASSERT_EQ(CreateSections(Panels()), 1);
   const CCentina& station = *Panels().items[1]->Centine.items[1];
   CPanelSection s;
   s.CopyFrom(station.Section);
@@ -407,7 +407,7 @@ double TotalArea(const CQvxCurves& list) {
 TEST_F(PanelSectionsTest, StageChainCutsEachKindFromThePreviousStage) {
   BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
             FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
-  ASSERT_EQ(Panels().CreateSections(), 1);
+  ASSERT_EQ(CreateSections(Panels()), 1);
   CPanelSection& s = Station(0, 1);
   const double full = s.Outline.GetArea();
   const double chord = s.ChordMM;
@@ -447,7 +447,7 @@ TEST_F(PanelSectionsTest, VolumesOfSimilarSectionsFollowTheFrustumFormula) {
   // scaled by its chord, so the lofted volume is exact.
   const CAirfoil naca = FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012");
   BuildWing(*project, {{300.0, 40.0, 190.0, 0.0, {0.0, 100.0, 300.0}}}, naca, naca);
-  ASSERT_EQ(Panels().CreateSections(), 1);
+  ASSERT_EQ(CreateSections(Panels()), 1);
   CPannello& panel = *Panels().items[0];
   const double c0 = 250.0, c1 = 150.0;
   const double k = panel.Centine.items[0]->Section.Outline.GetArea() / (c0 * c0);
@@ -495,7 +495,7 @@ TEST_F(PanelSectionsTest, TiltedRibMergesCarryTheChainAndCutTheCollectedShapes) 
   project->JoiningType = 2;
   BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
             FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
-  ASSERT_EQ(Panels().CreateSections(), 1);
+  ASSERT_EQ(CreateSections(Panels()), 1);
   for (auto& p : Panels().items)
     for (auto& c : p->Centine.items) ASSERT_EQ(c->Section.ApplySheetings(), 1);
   CPanelSection& joint = Station(0, 3);
@@ -546,7 +546,7 @@ TEST_F(PanelSectionsTest, BayShapesAreLoftedIntoTheTiltedRibPlane) {
   project->JoiningType = 2;
   BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
             FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
-  ASSERT_EQ(Panels().CreateSections(), 1);
+  ASSERT_EQ(CreateSections(Panels()), 1);
   CPannello& a = *Panels().items[0];
   CCentina& before = *a.Centine.items[2];
   CCentina& joint = *a.Centine.items[3];

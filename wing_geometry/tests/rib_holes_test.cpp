@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foam_blocks/cut.h"
+#include "wing_geometry/rib_holes.h"
 #include "wing_geometry/spar.h"
 #include "wing_geometry/tests/element_wing_fixture.h"
 
@@ -148,7 +149,7 @@ TEST_F(RibHolesTest, CustomisedRibsReceiveOnlyWhatTheirRecordAsks) {
   }
   EXPECT_EQ(Station(0, 0).Section.CustomRibOutlines[0].GetCount(), 0) << "the root rib has no bay before it";
   CCentina& first = Station(0, 0);
-  EXPECT_EQ(first.Section.BuildCustomizedRib(first, 0, 0, 0), 0);
+  EXPECT_EQ(BuildCustomizedRib(first.Section, first, 0, 0, 0), 0);
 }
 
 TEST_F(RibHolesTest, RibCustomisationPageBuildsTheCustomisedRibs) {

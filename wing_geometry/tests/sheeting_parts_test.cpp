@@ -22,7 +22,7 @@ class SheetingPartsTest : public ::testing::Test {
     project->CordaRootMM = kChord;
     BuildWing(*project, {{300.0, 0.0, kChord, 0.0, {0.0, 150.0, 300.0}}},
               FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"), FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"));
-    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
+    ASSERT_EQ(CreateSections(project->Pannelli), 1);
   }
   CCopertura& NewSheeting(bool upper, bool lower) {
     CCopertura& c = *project->Coperture.AddNew();

@@ -12,9 +12,9 @@
 #include "drawing/entity_list_operations.h"
 #include "platform/settings_file.h"
 #include "preview3d/preview_model.h"
+#include "wing/panel_section.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
-#include "wing_geometry/panel_section.h"
 #include "wing_geometry/sheeting.h"
 #include "wing_geometry/tests/wing_fixture.h"
 

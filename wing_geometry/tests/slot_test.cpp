@@ -14,9 +14,9 @@
 #include "foam_blocks/cut.h"
 #include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
+#include "wing/panel_section.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
-#include "wing_geometry/panel_section.h"
 #include "wing_geometry/slot.h"
 #include "wing_geometry/tests/wing_fixture.h"
 

@@ -51,7 +51,7 @@ inline std::vector<double> EvenStations(double length, int count) {
 inline bool BuildStraightPanel(CProgetto& project, const CAirfoil& airfoil, double chord) {
   project.CordaRootMM = chord;
   BuildWing(project, {{300.0, 0.0, chord, 0.0, {0.0, 100.0, 200.0, 300.0}}}, airfoil, airfoil);
-  if (project.Pannelli.CreateSections() != 1) return false;
+  if (CreateSections(project.Pannelli) != 1) return false;
   for (auto& station : project.Pannelli.items[0]->Centine.items) {
     CPanelSection& s = station->Section;
     s.ApplySheetings();

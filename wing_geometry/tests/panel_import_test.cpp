@@ -1,4 +1,4 @@
-#include "wing/panel_import.h"
+#include "wing_geometry/panel_import.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "wing/progetto.h"
-#include "wing_test_env.h"
+#include "wing/tests/wing_test_env.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "foam_blocks/cutting_strategy.h"
+#include "wing/cutting_strategy.h"
 
-#include "foam_blocks/settings_keys.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
+#include "wing/settings_keys.h"
 
 
 template <class Self, class Visit>

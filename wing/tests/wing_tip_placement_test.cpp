@@ -13,7 +13,7 @@
 #include "wing/station.h"
 #include "wing/tests/wing_test_env.h"
 #include "wing/wing_panel.h"
-#include "wing_geometry/wing_tip_placement.h"
+#include "wing/wing_tip_placement.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foam_blocks/entry_exit_mode.h"
+#include "wing/entry_exit_mode.h"
 
 #include "platform/settings_file.h"
 

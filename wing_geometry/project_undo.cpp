@@ -1,4 +1,4 @@
-#include "wing/project_undo.h"
+#include "wing_geometry/project_undo.h"
 
 #include <type_traits>
 
@@ -33,7 +33,8 @@ void CProgettoUndoStep::TakeSnapshot(const UndoList& list) {
         if constexpr (std::is_same_v<List, CPannelli>) {
           if (kind_ != UndoKind::Panels && kind_ != UndoKind::StationData) return;
           if (!std::holds_alternative<std::unique_ptr<CPannelli>>(snapshot_))
-            snapshot_ = std::make_unique<CPannelli>(kind_ == UndoKind::Panels ? source->GetProject() : nullptr);
+            snapshot_ = kind_ == UndoKind::Panels ? std::make_unique<CPannelli>(source->GetProject(), source->GetOptions())
+                                                  : std::make_unique<CPannelli>(nullptr);
           auto& snap = *std::get<std::unique_ptr<CPannelli>>(snapshot_);
           if (kind_ == UndoKind::StationData) {
             snap.CopyStationHolesFrom(*source);

@@ -1,4 +1,4 @@
-#include "wing_geometry/panel_section.h"
+#include "wing/panel_section.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include "airfoils/airfoil.h"
 #include "drawing/entity_offset.h"
 #include "drawing/entity_transforms.h"
-#include "geometry/matrix3d.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/region_booleans.h"
+#include "geometry/matrix3d.h"
 #include "wing/entity_geometry.h"
-#include "wing/progetto.h"
+#include "wing/project_options.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 
@@ -283,10 +283,10 @@ int CPanelSection::BuildAirfoilOutline(const CAirfoil& source, double chord, dou
 
 int CPanelSection::BuildSurface(CPointArray& dest, const CPointArray& source, double scale, double splitX) {
   dest.RemoveAll();
-  const CProgetto* project = GetProject();
-  if (source.GetSize() < 2 || !project) return 0;
-  const int n = project->GetOutlinePointCount();
-  if (project->RibsInterpolationType == 0) {
+  const CProjectOptions* options = GetOptions();
+  if (source.GetSize() < 2 || !options) return 0;
+  const int n = owner->owner->GetOutlinePointCount();
+  if (options->RibsInterpolationType == 0) {
     CPointArray scaled;
     for (int i = 0; i < source.GetSize(); ++i) scaled.AddPoint(source[i].x * scale, source[i].y * scale);
     SampleSpline(scaled, n, dest);
@@ -371,6 +371,10 @@ int CPanelSection::CopyShapeFrom(const CPanelSection& other) {
 
 CProgetto* CPanelSection::GetProject() const {
   return owner && owner->owner ? owner->owner->GetProject() : nullptr;
+}
+
+CProjectOptions* CPanelSection::GetOptions() const {
+  return owner && owner->owner ? owner->owner->GetOptions() : nullptr;
 }
 
 double CPanelSection::GetSpanPosition() const { return (owner ? owner->xInizioMM : 0.0) + PositionMM; }
@@ -917,15 +921,15 @@ constexpr double kSmallestCornerRadiusMM = 0.5;
 
 }  // namespace
 
-int CPanelSection::BuildNoseTemplate(const CProgetto& project) {
+int CPanelSection::BuildNoseTemplate(const CProjectOptions& options) {
   NoseTemplate.Reset(false, false);
   const CRectD box = Outline.GetExtents();
   const double h = box.Height();
-  const double lu = project.NTUpperLengthPerc * MaxThicknessX;
-  const double ll = project.NTLowerLengthPerc * MaxThicknessX;
-  const double hu = h * project.NTUpperHeightPerc;
-  const double hl = h * project.NTLowerHeightPerc;
-  const double front = project.NTFrontLengthPerc * ChordMM;
+  const double lu = options.NTUpperLengthPerc * MaxThicknessX;
+  const double ll = options.NTLowerLengthPerc * MaxThicknessX;
+  const double hu = h * options.NTUpperHeightPerc;
+  const double hl = h * options.NTLowerHeightPerc;
+  const double front = options.NTFrontLengthPerc * ChordMM;
   const double yU = box.top + hu, yL = box.bottom - hl;
   CPointArray points;
   points.AddPoint(-front, yL);
@@ -951,8 +955,8 @@ int CPanelSection::BuildNoseTemplate(const CProgetto& project) {
   const CQvxCurve* shape = LargestRegion(pieces);
   if (!shape) return 0;
   NoseTemplate.CopyFrom(*shape);
-  if (project.NTRoundCorners) {
-    const double r = std::min(std::min(hu, hl) / 2.0, project.NTRoundCornerRadiusMM);
+  if (options.NTRoundCorners) {
+    const double r = std::min(std::min(hu, hl) / 2.0, options.NTRoundCornerRadiusMM);
     if (r > kSmallestCornerRadiusMM) {
       CQvxCurves inner(CQvxCurves::ChildTag{}), outer(CQvxCurves::ChildTag{});
       if (drawing::OffsetRegion(NoseTemplate, inner, -r, false) && CountRegions(inner) == 1 &&
@@ -988,8 +992,8 @@ void Thin3DRow(CPoint3DArray& row) {
 
 int CPanelSection::Build3DPoints(const CCentina& station, const CPoint3D& offset, bool shear, bool turn, bool raise,
                                  bool shearByTilt) {
-  const CProgetto* project = GetProject();
-  const bool apart = project && project->DistanzaFraSemialiMM >= kTinyValue;
+  const CProjectOptions* options = GetOptions();
+  const bool apart = options && options->DistanzaFraSemialiMM >= kTinyValue;
   CMatrix3D placement;
   if (shear) {
     if (apart && shearByTilt) {
@@ -1022,4 +1026,81 @@ int CPanelSection::Build3DPoints(const CCentina& station, const CPoint3D& offset
     Mid3D.Add(mid);
   }
   return Upper3D.IsEmpty() ? 0 : 1;
+}
+
+// ---- the section's lightening holes ------------------------------------------------
+
+namespace {
+
+void CopyList(const CQvxCurves& from, CQvxCurves& to) {
+  to.RemoveAll();
+  for (int i = 0; i < from.GetCount(); ++i) to.AddCopy(*from.GetAt(i), nullptr, -999);
+}
+
+CCentina& StationAt(CPannello& panel, int index) { return *panel.Centine.items[static_cast<size_t>(index)]; }
+
+}  // namespace
+
+int CPanelSection::ApplyHoles(CCentina& station, int side) {
+  if (side < 0 || side > 1) return 0;
+  try {
+    CRibAlleggs& record = station.Alleggs[side];
+    CQvxCurves gathered(CQvxCurves::ChildTag{});
+    const double smallest = CurrentWingSettings().AreaMinimaSingoloAlleggAutoMMQ;
+    for (const auto& hole : record.holes.items) {
+      // A hole without a container of its own lies in this rib face and
+      // keeps its wall from the face's edges, spars and slots included.
+      const bool borrowed = !hole->containerList && !hole->containerEntity;
+      // Given back on every exit, a throw included: the hole must not keep this face.
+      struct Lend {
+        CShape& hole;
+        bool on;
+        ~Lend() {
+          if (on) hole.containerList = nullptr;
+        }
+      } lend{*hole, borrowed};
+      if (borrowed) hole->containerList = &SlotOutlines[side];
+      hole->BuildOutline();
+      if (record.AUTO) hole->RemoveSmallOutlines(smallest);
+      for (const auto& outline : hole->outlines)
+        if (outline) gathered.AddCopy(*outline, nullptr, -999);
+    }
+    return ApplyHoles(side, gathered.GetCount() > 0 ? &gathered : nullptr);
+  } catch (const std::exception&) {
+    CopyList(SlotOutlines[side], HoleOutlines[side]);
+    TiltedHoleOutlines[side].RemoveAll();
+    return 0;
+  }
+}
+
+void CPanelSection::CollectHoles(CPannello& panel, int stationIndex, SectionListPair& collected) const {
+  for (int side = 0; side < 2; ++side) {
+    collected[side].RemoveAll();
+    if (!HasBaySide(stationIndex, side)) continue;
+    CCentina& first = StationAt(panel, stationIndex + (side == 0 ? -1 : 0));
+    CCentina& second = StationAt(panel, stationIndex + (side == 0 ? 0 : 1));
+    const CShapes& a = first.Alleggs[1].holes;
+    const CShapes& b = second.Alleggs[0].holes;
+    for (int i = 0; i < std::min(a.GetSize(), b.GetSize()); ++i) {
+      const CShape& ha = *a.items[static_cast<size_t>(i)];
+      const CShape& hb = *b.items[static_cast<size_t>(i)];
+      if (ha.outlines.empty() || hb.outlines.empty()) continue;
+      CollectLoftedShape(ha.outlines.front().get(), first, hb.outlines.front().get(), second, collected[side]);
+    }
+  }
+}
+
+int MergeTiltedRibHoles(CPannelli& panels) {
+  int ok = 1;
+  for (int i = 0; i <= panels.LastBodyPanelIndex(); ++i) {
+    CPannello& panel = *panels.items[static_cast<size_t>(i)];
+    for (int j = 0; j < panel.Centine.GetSize(); ++j) {
+      CPanelSection& s = StationAt(panel, j).Section;
+      if (!s.IsTilted) continue;
+      SectionListPair collected;
+      s.CollectHoles(panel, j, collected);
+      ok = s.MergeHoles(i, j, &collected) && ok;
+    }
+  }
+  return ok;
 }

@@ -1,4 +1,4 @@
-#include "wing/panel_import.h"
+#include "wing_geometry/panel_import.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,7 +301,7 @@ int CDialImportPan::ReadPanelRibs(CSettingsFile& pan) {
       panel.Centine.AddCentina()->SetPosition(pan.GetDouble("Spaz", StrFormat("PosCentinaN%i", i), 0.0));
   }
   project_->Pannelli.ValidateCentine();
-  project_->Pannelli.CreateSections();
+  CreateSections(project_->Pannelli);
   return 1;
 }
 

@@ -8,8 +8,8 @@
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "wing/progetto.h"
+#include "wing/tests/wing_test_env.h"
 #include "wing_geometry/tests/wing_fixture.h"
-#include "wing_test_env.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class BrundelExchangeTest : public ::testing::Test {
     const CAirfoil naca = FourDigitAirfoil(0, 0, 0.12);
     BuildWing(*project, {{400.0, 20.0, 220.0, 0.0, {0.0, 200.0, 400.0}}}, naca, naca);
     project->Pannelli.items[0]->ProfiloFine = naca;
-    ASSERT_EQ(project->Pannelli.CreateSections(), 1);
+    ASSERT_EQ(CreateSections(project->Pannelli), 1);
     project->SnapshotStationLists();
     platform::paths::EnsureFolder(env.Archive() + "Fuse");
   }

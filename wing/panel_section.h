@@ -12,13 +12,11 @@
 #include "geometry/point_array.h"
 
 class CAirfoil;
-class CCoperture;
-class CLeadingEdges;
 class CCentina;
+class CPannelli;
 class CPannello;
 class CProgetto;
-class CTrailingEdges;
-class CSpars;
+struct CProjectOptions;
 
 // One entity per bay side: 0 the bay towards the previous station, 1 towards the next.
 using SectionEntityPair = std::array<CQvxCurve, 2>;
@@ -59,6 +57,7 @@ class CPanelSection {
   void CopyFrom(const CPanelSection& other);
   int CopyShapeFrom(const CPanelSection& other);
   CProgetto* GetProject() const;
+  CProjectOptions* GetOptions() const;
   CPannello* GetOwner() const { return owner; }
   void SetOwner(CPannello* panel) { owner = panel; }
 
@@ -85,18 +84,9 @@ class CPanelSection {
   // stage the previous one minus the cuts the element kinds put into the
   // section's lists (the sheeting bands, LECuts, TECuts, SparCuts, SlotCuts).
   int ApplySheetings();
-  // The sheetings' thicknesses, bands and pieces at this station (panel and
-  // station ids and indexes), then the sheeted stage.
-  int ApplySheetings(const CCoperture& sheetings, int panelId, int stationId, int panelIndex, int stationIndex);
   int ApplyLE();
-  // Collects the leading edges' pieces and cutters tagged for this station, then ApplyLE.
-  int ApplyLE(const CLeadingEdges& list, int panelId, int stationId);
   int ApplyTE();
-  // Collects the trailing edges' pieces and cutters tagged for this station, then ApplyTE.
-  int ApplyTE(const CTrailingEdges& list, int panelId, int stationId);
   int ApplySpars();
-  // Collects the spars' outlines and clips tagged for this station, then ApplySpars.
-  int ApplySpars(const CSpars& list, int panelId, int stationId);
   int ApplySlots();
   // HoleOutlines of one side: SlotOutlines minus the given hole outlines.
   int ApplyHoles(int side, const CQvxCurves* holes);
@@ -132,10 +122,6 @@ class CPanelSection {
   // The holes of each bay of the station, matched by index (the first
   // station's side 1 with the second's side 0), lofted into this plane.
   void CollectHoles(CPannello& panel, int stationIndex, SectionListPair& collected) const;
-  // CustomRibOutlines of a side: the plain or sheeted outline minus what
-  // the station's customisation record asks for (the elements applied to
-  // ribs, the bay's holes). 0 for a missing bay side or a failed cut.
-  int BuildCustomizedRib(CCentina& station, int panelIndex, int stationIndex, int side);
   // sources minus cuts into target, keeping pieces whose bounding box holds
   // the wing options' smallest area; nothing to cut, or a failed cut, copies
   // the sources and gives 0.
@@ -151,7 +137,7 @@ class CPanelSection {
                                  CPoint3D& out) const;
 
   // Others.
-  int BuildNoseTemplate(const CProgetto& project);
+  int BuildNoseTemplate(const CProjectOptions& options);
   // Turns the entity by the washout and moves it to the planform leading
   // edge (shiftToLE) and up by the elevation (raise).
   void PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const;
@@ -230,3 +216,7 @@ class CPanelSection {
   CPoint3DArray Mid3D;
   CPannello* owner = nullptr;  // not owned
 };
+
+// Every tilted rib of the body panels takes the holes of its bays, lofted into
+// its plane, out of its tilted slot stage. The AND of the merges.
+int MergeTiltedRibHoles(CPannelli& panels);

@@ -1,4 +1,4 @@
-#include "wing_geometry/wing_tip_placement.h"
+#include "wing/wing_tip_placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "drawing/entity_transforms.h"
 #include "platform/file_utilities.h"
 #include "preview3d/entity_extrusion.h"
-#include "wing/progetto.h"
+#include "wing/project_options.h"
 #include "wing/shapes.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
@@ -31,14 +31,14 @@ const CPannello* PreviousPanel(const CPannello& tip) {
   return list->items[static_cast<size_t>(list->GetSize() - 2)].get();
 }
 
-const CProgetto* ProjectOf(const CPannello& panel) {
+const CProjectOptions* OptionsOf(const CPannello& panel) {
   const CPannelli* list = panel.GetOwner();
-  return list ? list->GetProject() : nullptr;
+  return list ? list->GetOptions() : nullptr;
 }
 
 double HalfGap(const CPannello& panel) {
-  const CProgetto* project = ProjectOf(panel);
-  return project ? project->DistanzaFraSemialiMM / 2.0 : 0.0;
+  const CProjectOptions* options = OptionsOf(panel);
+  return options ? options->DistanzaFraSemialiMM / 2.0 : 0.0;
 }
 
 // Distance between the highest and the lowest crossing of the vertical line at x.
@@ -141,10 +141,10 @@ void GetWingTipTransform(const CPannello& tip, CMatrix3D& t) {
   t.RotateZ(std::numbers::pi / 2, false);
   const CPannello* prev = PreviousPanel(tip);
   if (!prev) return;
-  const CProgetto* project = ProjectOf(tip);
+  const CProjectOptions* options = OptionsOf(tip);
   const CPanelSection& s = prev->TipSection;
   const double w = s.WashoutAngle, p = s.PlanLEY, e = s.ElevationMM;
-  const double o = s.ChordMM * (project ? project->WashoutApplicationPerc : 0.0);
+  const double o = s.ChordMM * (options ? options->WashoutApplicationPerc : 0.0);
   const double d = prev->DiedroAngolo;
   t.RotateX(w, false);
   // About the x axis as the washout left it.

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "foam_blocks/cutting_strategy.h"
-#include "foam_blocks/entry_exit_mode.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
+#include "wing/cutting_strategy.h"
+#include "wing/entry_exit_mode.h"
 
 namespace {
 

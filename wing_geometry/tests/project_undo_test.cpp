@@ -1,9 +1,9 @@
-#include "wing/project_undo.h"
+#include "wing_geometry/project_undo.h"
 
 #include <gtest/gtest.h>
 
 #include "wing/progetto.h"
-#include "wing_test_env.h"
+#include "wing/tests/wing_test_env.h"
 
 namespace {
 
