@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "preview3d/ui/gl_view.h"
 #include "platform/byte_stream.h"
 #include "platform/shared_memory.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -109,7 +110,10 @@ TEST(Pralto4Window, OpensAFileAtItsLastPointAndPlaysItThroughTheMenus) {
     int inked = 0;
     for (int y = top + 1; y < 700 - top - 1; y += 2)
       for (int x = left + 1; x < 1000 - left - 1; x += 2) inked += page.pixelColor(x, y) != QColor(Qt::white);
-    EXPECT_GT(inked, 20) << "the block and the paths";
+    // Without OpenGL the view shows only its background, so the page has no ink.
+    if (preview3d::gl::Ensure3D()) {
+      EXPECT_GT(inked, 20) << "the block and the paths";
+    }
     EXPECT_EQ(w.View().Colours().background, 0x000080);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
       ui.saveChoices.push_back(dir.File("cut.pdf"));
