@@ -2,8 +2,11 @@
 // archive of that folder.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <numeric>
+#include <type_traits>
 
 #include "drawing/cad_drawing.h"
 #include "drawing/zip_archive.h"
@@ -138,10 +141,24 @@ bool SaveFoamCuttingData(CProgetto& project) {
   return file.SaveCache();
 }
 
-bool LoadFoamCuttingData(CProgetto& project) {
+bool LoadFoamCuttingData(CProgetto& project, std::string* error) {
   CSettingsFile file(FoamCuttingIniPath(project), true);
   file.LoadCache();
-  ForEachFoamKey(project.FoamValues, FoamReader{file});
+  // A value that is no number is damage, not a setting: nothing is taken.
+  CProjectFoamValues values = project.FoamValues;
+  std::string bad;
+  ForEachFoamKey(values, [&](const char* key, auto& v) {
+    FoamReader{file}(key, v);
+    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>)
+      if (!std::isfinite(v) && bad.empty())
+        bad = StrFormat("[%s] %s in %s is not a number (%s)", kFCData, key, kIniName,
+                        file.GetString(kFCData, key, "").c_str());
+  });
+  if (!bad.empty()) {
+    if (error) *error = bad;
+    return false;
+  }
+  project.FoamValues = values;
   project.BlocchiToCut.Load(file, project.Blocchi);
   for (const auto& b : project.BlocchiToCut.items) b->project = &project;
   auto& order = project.FoamJob.IndiciBlocchiToCut;
@@ -167,7 +184,7 @@ bool LoadFoamCuttingWingSettings(CProgetto& project) {
   return true;
 }
 
-bool OpenFoamCuttingProject(CProgetto& project) {
+bool OpenFoamCuttingProject(std::unique_ptr<CProgetto>& project) {
   platform::FileRequest request;
   request.filters = {{"Velkor Foam Cutting Project", {"*.vrfc"}}};
   request.defaultExtension = ".vrfc";
@@ -177,50 +194,124 @@ bool OpenFoamCuttingProject(CProgetto& project) {
   return OpenFoamCuttingProjectFile(project, chosen.front());
 }
 
-bool OpenFoamCuttingProjectFile(CProgetto& project, const std::string& path) {
-  // Read and checked whole before the working folder loses anything.
+namespace {
+
+std::string NoSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// The process's working folder points elsewhere while this lives.
+class WorkingFolderRedirect {
+ public:
+  explicit WorkingFolderRedirect(const std::string& folder) : previous_(GetWorkingFolder()) { SetWorkingFolder(folder); }
+  ~WorkingFolderRedirect() { SetWorkingFolder(previous_); }
+  WorkingFolderRedirect(const WorkingFolderRedirect&) = delete;
+  WorkingFolderRedirect& operator=(const WorkingFolderRedirect&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+// The archive unpacked into the (redirected, empty) working folder and loaded
+// into a new project; null with the cause when any step fails.
+std::unique_ptr<CProgetto> LoadUnpacked(const std::string& archiveFolder, const std::vector<drawing::zip::Entry>& entries,
+                                        const std::string& path, std::string& cause) {
+  // Made before the files land: a new project empties the working folder.
+  auto project = std::make_unique<CProgetto>(archiveFolder, "", 1);
+  const std::string work = GetWorkingFolder();
+  for (const auto& e : entries) {
+    // Only plain files of one folder are ours to unpack.
+    if (!IsBareFileName(e.name)) continue;
+    if (!platform::WriteFileAtomically(work + e.name, e.bytes, &cause)) return nullptr;
+  }
+  project->FoamJob.FoamCuttingProjectPath = path;
+  project->FoamJob.OpenedFromFile = 1;
+  {
+    CSettingsFile file(FoamCuttingIniPath(*project), true);
+    file.LoadCache();
+    project->SetName(file.GetString(kFCData, "NomeProgettoOriginale", project->GetName()));
+  }
+  project->SetWorkingFolderFlag(1);
+  project->NewOrOpen();
+  LoadFoamCuttingWingSettings(*project);
+  project->Pannelli.UpdatePanelPositions(0);
+  project->Pannelli.BuildCustomizedRibs();  // fits curved plan edges as the full load does
+  project->Pannelli.ValidateCentine();
+  if (CreateSections(project->Pannelli) != 1) {
+    cause = "the wing's sections could not be built";
+    return nullptr;
+  }
+  // The wing's elements are applied again, as passing the wizard's pages
+  // does, so the blocks carry their cuts; the general page asks about the
+  // archive's name and is no part of the wing.
+  project->SetAllPagesDirty();
+  int stop = 0;
+  if (project->ValidateAndApplyPages(kPageGen + 1, kProjectPageCount - 1, stop) != 1) {
+    cause = StrFormat("the wing does not pass its page %i", stop);
+    return nullptr;
+  }
+  if (!LoadFoamCuttingData(*project, &cause)) return nullptr;
+  return project;
+}
+
+// The staged folder takes the working folder's place; the old one goes only
+// once the new one stands, and comes back when the new one cannot.
+bool SwapInFolder(const std::string& staged, const std::string& work, std::string& cause) {
+  const std::string from = NoSlash(staged), to = NoSlash(work), previous = to + ".previous";
+  std::error_code ec;
+  const bool hadFolder = fs::exists(to, ec);
+  if (hadFolder) {
+    RemoveFolderTree(previous);
+    fs::rename(to, previous, ec);
+  }
+  if (!ec) fs::rename(from, to, ec);
+  if (ec) {
+    cause = StrFormat("the working folder \"%s\" could not be replaced (%s)", to.c_str(), ec.message().c_str());
+    std::error_code back;
+    if (hadFolder && !fs::exists(to, back)) fs::rename(previous, to, back);
+    return false;
+  }
+  if (hadFolder) RemoveFolderTree(previous);
+  return true;
+}
+
+}  // namespace
+
+bool OpenFoamCuttingProjectFile(std::unique_ptr<CProgetto>& project, const std::string& path) {
+  const auto fail = [&](const std::string& cause) {
+    platform::ShowError(StrFormat(platform::LoadText(tid::kFoamProjectOpenError).c_str(), path.c_str(), cause.c_str()));
+    return false;
+  };
+  // Read and checked whole before anything is unpacked.
   std::string error;
   std::vector<uint8_t> bytes;
   std::optional<std::vector<drawing::zip::Entry>> entries;
   if (platform::ReadWholeFile(path, bytes, &error)) entries = drawing::zip::ReadAllEntries(bytes, {}, &error);
-  if (!entries) {
-    platform::ShowError(platform::text::StrFormat(platform::LoadText(tid::kFoamProjectOpenError).c_str(),
-                                                  path.c_str(), error.c_str()));
-    return false;
-  }
-  project.FoamJob.FoamCuttingProjectPath = path;
-  project.FoamJob.OpenedFromFile = 1;
-  const std::string work = GetWorkingFolder();
-  platform::paths::EnsureFolder(work);
-  DeleteFilesInFolder(work, "*.*");
-  for (const auto& e : *entries) {
-    // Only plain files of one folder are ours to unpack.
-    if (!IsBareFileName(e.name)) continue;
-    if (!platform::WriteFileAtomically(work + e.name, e.bytes, &error)) {
-      platform::ShowError(platform::text::StrFormat(platform::LoadText(tid::kFoamProjectOpenError).c_str(),
-                                                    path.c_str(), error.c_str()));
-      return false;
-    }
-  }
+  if (!entries) return fail(error);
+
+  // Unpacked and loaded beside the working folder; the working folder and the
+  // caller's project change only when the whole load worked.
+  const std::string work = platform::paths::WithTrailingSlash(GetWorkingFolder());
+  const std::string staging = NoSlash(work) + ".opening/";
+  RemoveFolderTree(NoSlash(staging));
+  if (!platform::paths::EnsureFolder(NoSlash(staging)))
+    return fail(StrFormat("the folder \"%s\" could not be created", NoSlash(staging).c_str()));
+  const CWingSettings installed = CurrentWingSettings();
+  std::unique_ptr<CProgetto> loaded;
   {
-    CSettingsFile file(FoamCuttingIniPath(project), true);
-    file.LoadCache();
-    project.SetName(file.GetString(kFCData, "NomeProgettoOriginale", project.GetName()));
+    WorkingFolderRedirect redirect(staging);
+    loaded = LoadUnpacked(project ? project->GetArchiveFolder() : std::string(), *entries, path, error);
   }
-  project.SetWorkingFolderFlag(1);
-  project.NewOrOpen();
-  LoadFoamCuttingWingSettings(project);
-  project.Pannelli.UpdatePanelPositions(0);
-  project.Pannelli.BuildCustomizedRibs();  // fits curved plan edges as the full load does
-  project.Pannelli.ValidateCentine();
-  if (CreateSections(project.Pannelli) != 1) return false;
-  // The wing's elements are applied again, as passing the wizard's pages
-  // does, so the blocks carry their cuts; the general page asks about the
-  // archive's name and is no part of the wing.
-  project.SetAllPagesDirty();
-  int stop = 0;
-  if (project.ValidateAndApplyPages(kPageGen + 1, kProjectPageCount - 1, stop) != 1) return false;
-  return LoadFoamCuttingData(project);
+  if (loaded && !SwapInFolder(staging, work, error)) loaded.reset();
+  if (!loaded) {
+    RemoveFolderTree(NoSlash(staging));
+    InstallCurrentWingSettings(installed);  // a dropped project hands back the program's options
+    return fail(error);
+  }
+  project = std::move(loaded);
+  InstallCurrentWingSettings(project->WingSettings);
+  return true;
 }
 
 bool SaveFoamCuttingProjectAs(CProgetto& project) {

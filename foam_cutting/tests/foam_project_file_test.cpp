@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
+#include "wing/wing_settings.h"
 #include "wing_geometry/spar.h"
 
 namespace {
@@ -73,7 +76,7 @@ class FoamProject : public ::testing::Test {
 
   std::unique_ptr<CProgetto> Reopen(const std::string& path) {
     auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
-    EXPECT_TRUE(OpenFoamCuttingProjectFile(*p, path)) << ::testing::PrintToString(env.ui.Texts());
+    EXPECT_TRUE(OpenFoamCuttingProjectFile(p, path)) << ::testing::PrintToString(env.ui.Texts());
     return p;
   }
 
@@ -255,7 +258,7 @@ TEST_F(FoamProject, AnArchiveWithoutTheJobFileOpensWithTheDefaults) {
   ASSERT_TRUE(platform::WriteFileAtomically(env.dir.File("bare.vrfc"), *archive));
   auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
   const CProjectFoamValues fresh = p->FoamValues;
-  ASSERT_TRUE(OpenFoamCuttingProjectFile(*p, env.dir.File("bare.vrfc"))) << ::testing::PrintToString(env.ui.Texts());
+  ASSERT_TRUE(OpenFoamCuttingProjectFile(p, env.dir.File("bare.vrfc"))) << ::testing::PrintToString(env.ui.Texts());
   EXPECT_EQ(p->FoamValues.OXMM, fresh.OXMM);
   EXPECT_EQ(p->FoamValues.DistanzaCarrelliMM, fresh.DistanzaCarrelliMM);
   EXPECT_TRUE(p->FoamJob.IndiciBlocchiToCut.empty());
@@ -289,7 +292,7 @@ TEST_F(FoamProject, AnArchiveWithADamagedAirfoilIsRefused) {
   ASSERT_TRUE(archive);
   ASSERT_TRUE(platform::WriteFileAtomically(env.dir.File("far.vrfc"), *archive));
   auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
-  EXPECT_FALSE(OpenFoamCuttingProjectFile(*p, env.dir.File("far.vrfc")));
+  EXPECT_FALSE(OpenFoamCuttingProjectFile(p, env.dir.File("far.vrfc")));
   EXPECT_TRUE(env.ui.Saw("ProfiloInizio.pro")) << ::testing::PrintToString(env.ui.Texts());
   EXPECT_TRUE(env.ui.Saw("(0, -2e+06)")) << ::testing::PrintToString(env.ui.Texts());
 }
@@ -301,10 +304,10 @@ TEST_F(FoamProject, OpeningChecksTheArchiveBeforeTheWorkingFolderIsTouched) {
   env.dir.Write("notzip.vrfc", "PK but not really");
   auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
   env.dir.Write("work/keep.txt", "kept");
-  EXPECT_FALSE(OpenFoamCuttingProjectFile(*p, env.dir.File("notzip.vrfc")));
+  EXPECT_FALSE(OpenFoamCuttingProjectFile(p, env.dir.File("notzip.vrfc")));
   EXPECT_EQ(ReadBytes(env.dir.File("work/keep.txt")), "kept");
   EXPECT_TRUE(env.ui.Saw("notzip.vrfc"));
-  EXPECT_FALSE(OpenFoamCuttingProjectFile(*p, env.dir.File("missing.vrfc")));
+  EXPECT_FALSE(OpenFoamCuttingProjectFile(p, env.dir.File("missing.vrfc")));
   EXPECT_EQ(ReadBytes(env.dir.File("work/keep.txt")), "kept");
 
   std::vector<drawing::zip::Entry> entries;
@@ -321,12 +324,127 @@ TEST_F(FoamProject, OpeningChecksTheArchiveBeforeTheWorkingFolderIsTouched) {
   add("plain.txt", "in");
   for (auto& e : WingFiles()) entries.push_back(std::move(e));
   ASSERT_TRUE(platform::WriteFileAtomically(env.dir.File("odd.vrfc"), *drawing::zip::CreateArchive(entries)));
-  ASSERT_TRUE(OpenFoamCuttingProjectFile(*p, env.dir.File("odd.vrfc")));
+  ASSERT_TRUE(OpenFoamCuttingProjectFile(p, env.dir.File("odd.vrfc")));
   EXPECT_EQ(ReadBytes(env.dir.File("work/plain.txt")), "in");
   EXPECT_FALSE(std::filesystem::exists(env.dir.File("escaped.txt")));
   EXPECT_FALSE(std::filesystem::exists("/tmp/absolute-velkor.txt"));
   EXPECT_FALSE(std::filesystem::exists(env.dir.File("work/sub/inner.txt")));
   EXPECT_FALSE(std::filesystem::exists(env.dir.File("work/C:evil.txt")));
+}
+
+// The working folder's files, name by name.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& f : std::filesystem::directory_iterator(folder))
+    if (f.is_regular_file()) files[f.path().filename().string()] = ReadBytes(f.path().string());
+  return files;
+}
+
+// Whatever step of an open fails, the working folder keeps the user's files,
+// the caller keeps its project as it was, and the message names the file
+// and the cause. (The pages check nothing the section build has not already
+// refused, so no archive gets as far as failing there.)
+TEST_F(FoamProject, AFailedOpenLeavesTheWorkingFolderAndTheProjectAsTheyWere) {
+  FillJob();
+  const std::string good = env.dir.File("good.vrfc");
+  ASSERT_TRUE(SaveFoamCuttingProjectTo(*project, good));
+  std::vector<uint8_t> goodBytes;
+  ASSERT_TRUE(platform::ReadWholeFile(good, goodBytes));
+  const auto goodEntries = drawing::zip::ReadAllEntries(goodBytes, {});
+  ASSERT_TRUE(goodEntries);
+  env.dir.Write("work/mine.txt", "the user's own");
+
+  // One entry rewritten through the settings reader.
+  const auto editIni = [&](std::vector<drawing::zip::Entry>& entries, const std::string& name, const auto& edit) {
+    for (auto& e : entries) {
+      if (e.name != name) continue;
+      const std::string scratch = env.dir.File("scratch.ini");
+      ASSERT_TRUE(platform::WriteFileAtomically(scratch, e.bytes));
+      {
+        CSettingsFile ini(scratch, true);
+        ASSERT_TRUE(ini.LoadCache());
+        edit(ini);
+        ASSERT_TRUE(ini.SaveCache());
+      }
+      ASSERT_TRUE(platform::ReadWholeFile(scratch, e.bytes));
+      return;
+    }
+    FAIL() << "the archive has no " << name;
+  };
+  struct Case {
+    const char* failure;
+    const char* cause;  // a piece of the message
+    std::function<void(std::vector<drawing::zip::Entry>&)> damage;
+    bool corruptBytes = false;
+  };
+  const Case cases[] = {
+      {"a damaged entry", "cannot be opened: the entry's data", nullptr, true},
+      {"an entry that cannot be unpacked", "File name too long",
+       [](auto& entries) { entries.push_back({std::string(300, 'n') + ".txt", Bytes("long")}); }},
+      {"a section build", "sections could not be built",
+       [&](auto& entries) {
+         CAirfoil far;
+         for (double x : {0.0, 50.0, 100.0}) {
+           far.XYSup.AddPoint(x, -2e6);
+           far.XYInf.AddPoint(x, -3e6);
+         }
+         const std::string pro = env.dir.File("far.pro");
+         ASSERT_EQ(far.WritePro(pro), 1);
+         for (auto& e : entries)
+           if (e.name.ends_with("_#0_ProfiloInizio.pro")) {
+             ASSERT_TRUE(platform::ReadWholeFile(pro, e.bytes));
+           }
+       }},
+      {"the job data", "OXMM in FC.ini is not a number (nan)",
+       [&](auto& entries) { editIni(entries, "FC.ini", [](CSettingsFile& ini) { ini.WriteString("FCData", "OXMM", "nan"); }); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    std::vector<uint8_t> bytes = goodBytes;
+    if (c.damage) {
+      auto entries = *goodEntries;
+      c.damage(entries);
+      if (HasFatalFailure()) return;
+      bytes = *drawing::zip::CreateArchive(entries);
+    }
+    if (c.corruptBytes) {
+      // Inside the job file's stored data, past its local header and name.
+      const std::string text(bytes.begin(), bytes.end());
+      const size_t at = text.find("FC.ini");
+      ASSERT_NE(at, std::string::npos);
+      for (size_t i = at + 6 + 8; i < at + 6 + 24 && i < bytes.size(); ++i) bytes[i] ^= 0x5a;
+    }
+    const std::string path = env.dir.File("damaged.vrfc");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
+
+    const auto folderBefore = FolderFiles(env.dir.File("work"));
+    const CProgetto* before = project.get();
+    const CProjectFoamValues values = project->FoamValues;
+    const auto order = project->FoamJob.IndiciBlocchiToCut;
+    const int blocks = project->Blocchi.GetSize(), toCut = project->BlocchiToCut.GetSize();
+    const CWingSettings wingSettings = CurrentWingSettings();
+    env.ui.messages.clear();
+
+    EXPECT_FALSE(OpenFoamCuttingProjectFile(project, path));
+    EXPECT_TRUE(env.ui.Saw("damaged.vrfc")) << ::testing::PrintToString(env.ui.Texts());
+    EXPECT_TRUE(env.ui.Saw(c.cause)) << ::testing::PrintToString(env.ui.Texts());
+    EXPECT_EQ(FolderFiles(env.dir.File("work")), folderBefore);
+    EXPECT_FALSE(std::filesystem::exists(env.dir.File("work.opening"))) << "the staging folder is cleared";
+    ASSERT_EQ(project.get(), before);
+    EXPECT_EQ(project->GetName(), "Glider");
+    EXPECT_EQ(project->FoamValues.OXMM, values.OXMM);
+    EXPECT_EQ(project->FoamValues.SafeZMM, values.SafeZMM);
+    EXPECT_EQ(project->FoamJob.IndiciBlocchiToCut, order);
+    EXPECT_EQ(project->FoamJob.FoamCuttingProjectPath, good);
+    EXPECT_EQ(project->Blocchi.GetSize(), blocks);
+    EXPECT_EQ(project->BlocchiToCut.GetSize(), toCut);
+    EXPECT_EQ(CurrentWingSettings(), wingSettings);
+  }
+  // The sound archive still opens over the same folder afterwards.
+  ASSERT_TRUE(OpenFoamCuttingProjectFile(project, good)) << ::testing::PrintToString(env.ui.Texts());
+  EXPECT_EQ(project->FoamJob.IndiciBlocchiToCut, (std::vector<int32_t>{1, 0}));
+  EXPECT_FALSE(std::filesystem::exists(env.dir.File("work/mine.txt"))) << "a sound open replaces the folder";
+  EXPECT_FALSE(std::filesystem::exists(env.dir.File("work.previous")));
 }
 
 TEST(ArchiveLimits, EntryCountAndSizesAreCappedBeforeAnythingIsKept) {
