@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include "controls/decimal_edits.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/units_of_measure.h"
 #include "wing/wing_panel.h"
 
 namespace {
@@ -129,6 +131,21 @@ TEST_F(ProgramIni, NewSplitsRaisesTypedValuesAndCancelWritesNothing) {
   EXPECT_DOUBLE_EQ(ini.GetDouble("CreateRibs", "MaxToleranceMM", -1), 0.1);
   EXPECT_EQ(ini.GetInt("CreateRibs", "TipoSpaced", -1), 3);
   EXPECT_EQ(ini.GetInt("CreateRibs", "OnlySelectedPanel", -1), 1);
+}
+
+TEST_F(ProgramIni, NewSplitsShowsLengthsInInchesAndStoresMillimetres) {
+  const int code = g_pUnits()->Code();
+  g_pUnits()->SetCode(1);
+  CDialNewSplits d;
+  QTimer::singleShot(0, &d, [&] {
+    EXPECT_EQ(Child<QLineEdit>(d, 1334)->text(), "1.969");  // the 50 mm default
+    EXPECT_EQ(Child<QLabel>(d, 1299)->text(), QString::fromStdString(g_pUnits()->LengthUnitAbbrev()));
+    Child<QLineEdit>(d, 1334)->setText("2");
+    Child<QPushButton>(d, 1)->click();
+  });
+  d.exec();
+  g_pUnits()->SetCode(code);
+  EXPECT_DOUBLE_EQ(CSettingsFile().GetDouble("CreateRibs", "RibsSpaceMM", -1), 50.8);
 }
 
 TEST_F(ProgramIni, ApplyPanelSettingsKeepsTheChosenButtons) {
