@@ -1,0 +1,103 @@
+#include "wing_wizard/wing_layers.h"
+
+#include <gtest/gtest.h>
+
+#include "drawing/cad_drawing.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/qvx_curves.h"
+#include "wing/progetto.h"
+#include "wing/tests/wing_test_env.h"
+
+namespace {
+
+TEST(WingLayers, LabelHeightsFollowTheRootChordWithTheirMinimums) {
+  struct Case {
+    double chord, panel, rib;
+  };
+  const Case cases[] = {{100, 15, 5}, {400, 40, 10}, {0, 15, 5}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(wing_wizard::PanelLabelHeight(c.chord), c.panel) << c.chord;
+    EXPECT_DOUBLE_EQ(wing_wizard::RibLabelHeight(c.chord), c.rib) << c.chord;
+  }
+}
+
+class WingPlanLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    project_ = std::make_unique<CProgetto>(env_.Archive(), "", 1);
+    project_->NewMainDrawing();
+    project_->PlannedPanelCount = 3;
+    project_->BuildDefaultPanels();
+    ASSERT_GE(project_->Pannelli.GetSize(), 3);
+    entities_ = project_->GetMainDrawing()->GetCollection();
+    layers_ = entities_->GetLayers();
+  }
+  int Layer(const char* name) const { return layers_->FindByName(name); }
+  std::vector<CQvxCurve*> On(const char* name) const {
+    std::vector<CQvxCurve*> out;
+    for (int i = 0; i < entities_->GetCount(); ++i)
+      if (entities_->GetAt(i)->GetLayer() == Layer(name)) out.push_back(entities_->GetAt(i));
+    return out;
+  }
+  std::vector<int> Fills() const {
+    std::vector<int> fills;
+    for (CQvxCurve* e : On("WING_PLAN"))
+      if (e->GetKind() == drawing::kKindRegion) fills.push_back(e->GetRegionFillColor());
+    return fills;
+  }
+
+  WingTestEnv env_;
+  std::unique_ptr<CProgetto> project_;
+  CQvxCurves* entities_ = nullptr;
+  LayerTable* layers_ = nullptr;
+};
+
+TEST_F(WingPlanLayer, PanelsAlternateOrShowTheHighlightAndEveryWingLayerIsEmptied) {
+  const int panels = project_->Pannelli.GetSize();
+  CQvxCurve* stale = entities_->AddNew(nullptr);
+  stale->MakeSegment({0, 0}, {10, 0}, drawing::kKindLine);
+  stale->SetLayer(static_cast<int16_t>(Layer("LEADING_EDGES")));
+
+  ASSERT_TRUE(wing_wizard::DrawWingPlanLayer(*project_, -1));
+  EXPECT_TRUE(On("LEADING_EDGES").empty());
+  std::vector<int> alternate;
+  for (int i = 0; i < panels; ++i) alternate.push_back(i % 2 == 0 ? 3 : 2);
+  EXPECT_EQ(Fills(), alternate);
+
+  ASSERT_TRUE(wing_wizard::DrawWingPlanLayer(*project_, 1));
+  std::vector<int> one(static_cast<size_t>(panels), 3);
+  one[1] = 1;
+  EXPECT_EQ(Fills(), one);
+
+  const std::set<int> set{0, 2};
+  ASSERT_TRUE(wing_wizard::DrawWingPlanLayer(*project_, -1, &set));
+  std::vector<int> fromSet(static_cast<size_t>(panels), 3);
+  fromSet[0] = fromSet[2] = 1;
+  EXPECT_EQ(Fills(), fromSet);
+
+  std::vector<std::string> letters;
+  for (CQvxCurve* e : On("WING_PLAN"))
+    if (CTextData* t = e->GetTextData()) {
+      letters.push_back(t->text);
+      EXPECT_FLOAT_EQ(t->style.height, wing_wizard::PanelLabelHeight(project_->CordaRootMM));
+    }
+  ASSERT_EQ(static_cast<int>(letters.size()), panels);
+  EXPECT_EQ(letters[0], "A");
+  EXPECT_EQ(letters[1], "B");
+}
+
+TEST_F(WingPlanLayer, TheLayerMovesByThePictureOffset) {
+  ASSERT_TRUE(wing_wizard::DrawWingPlanLayer(*project_, -1));
+  const CRectD plain = On("WING_PLAN").front()->GetExtents();
+  project_->Punto1ImmagineMM = CPoint2D(7, -3);
+  ASSERT_TRUE(wing_wizard::DrawWingPlanLayer(*project_, -1));
+  const CRectD moved = On("WING_PLAN").front()->GetExtents();
+  EXPECT_NEAR(moved.left - plain.left, 7, 1e-9);
+  EXPECT_NEAR(moved.top - plain.top, -3, 1e-9);
+
+  EXPECT_TRUE(wing_wizard::DrawLeadingEdgesLayer(*project_, -1));
+  EXPECT_TRUE(wing_wizard::DrawSheetingsLayer(*project_, -1));
+  EXPECT_TRUE(On("SHEETINGS").empty());
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "wing_wizard/wing_layers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string_view>
+
+#include "drawing/cad_drawing.h"
+#include "drawing/entity_list_operations.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/qvx_curves.h"
+#include "wing/main_drawing.h"
+#include "wing/progetto.h"
+
+namespace wing_wizard {
+
+namespace {
+
+constexpr std::string_view kPlanLayer = "WING_PLAN";
+// Never created, but cleared with the wing layers.
+constexpr std::string_view kAngledTipsLayer = "ANGLED_TIPS";
+constexpr uint8_t kPanelFillTransparency = 90;
+constexpr int kAlignMiddleCentre = 11;
+// A tip narrower than this has no chord line worth drawing.
+constexpr double kLeastChordLineMM = 0.1;
+
+CQvxCurves* Entities(const CProgetto& project) {
+  CCadDrawing* drawing = project.GetMainDrawing();
+  return drawing ? drawing->GetCollection() : nullptr;
+}
+
+int LayerOf(CQvxCurves& entities, std::string_view name) {
+  const LayerTable* layers = entities.GetLayers();
+  return layers ? layers->FindByName(name) : -1;
+}
+
+void ShiftByPictureOffset(const CProgetto& project, CQvxCurves& entities, int layer) {
+  drawing::MoveLayerEntities(entities, layer, project.Punto1ImmagineMM.x, project.Punto1ImmagineMM.y);
+  entities.RecomputeExtents(false);
+}
+
+void AddLine(CQvxCurves& entities, int layer, const CPoint2D& a, const CPoint2D& b) {
+  CQvxCurve* e = entities.AddNew(nullptr);
+  e->MakeSegment(a, b, drawing::kKindLine);
+  e->SetLayer(static_cast<int16_t>(layer));
+}
+
+void AddLabel(CQvxCurves& entities, int layer, const std::string& text, const CPoint2D& at, double height) {
+  CQvxCurve* e = entities.AddNew(nullptr);
+  auto t = std::make_unique<CTextData>();
+  t->text = text;
+  t->insertion = at;
+  t->alignment = at;
+  t->alignCode = kAlignMiddleCentre;
+  t->style.height = static_cast<float>(height);
+  e->SetKind(drawing::kKindText);
+  e->SetCurve(drawing::NewPolylineFromXY(at.x, at.y));
+  e->SetPayload(std::move(t));
+  e->SetLayer(static_cast<int16_t>(layer));
+}
+
+int16_t PanelFill(int i, int highlight, const std::set<int>* highlighted) {
+  if (highlighted) return highlighted->count(i) ? 1 : 3;
+  if (highlight < 0) return i % 2 == 0 ? 3 : 2;
+  return i == highlight ? 1 : 3;
+}
+
+// The common pattern: empty the layer, draw each element, shift the layer.
+template <typename List, typename Draw>
+bool DrawElementLayer(CProgetto& project, std::string_view layerName, const List& list, Draw draw) {
+  CQvxCurves* entities = Entities(project);
+  if (!entities) return false;
+  drawing::DeleteLayerEntities(*entities, layerName);
+  const int layer = LayerOf(*entities, layerName);
+  if (layer < 0) return false;
+  for (int i = 0; i < static_cast<int>(list.items.size()); ++i) draw(i, *entities, layer);
+  ShiftByPictureOffset(project, *entities, layer);
+  return true;
+}
+
+template <typename Element>
+bool IsHighlighted(const Element& e, int i, int highlight, const std::set<int>* ids) {
+  return ids ? ids->count(e.Id) > 0 : i == highlight;
+}
+
+bool DrawSpars(CProgetto& project, std::string_view layer, int phantom, int highlight, const std::set<int>* ids) {
+  return DrawElementLayer(project, layer, project.Spars, [&](int i, CQvxCurves& entities, int index) {
+    const CSpar& s = *project.Spars.items[static_cast<size_t>(i)];
+    if ((s.PHANTOM != 0) == (phantom != 0)) s.DrawPlanOutline(project, entities, index, IsHighlighted(s, i, highlight, ids));
+  });
+}
+
+}  // namespace
+
+double PanelLabelHeight(double rootChordMM) { return std::max(0.1 * rootChordMM, 15.0); }
+double RibLabelHeight(double rootChordMM) { return std::max(0.025 * rootChordMM, 5.0); }
+
+void ClearWingLayers(CCadDrawing* drawing) {
+  CQvxCurves* entities = drawing ? drawing->GetCollection() : nullptr;
+  if (!entities) return;
+  for (const WingLayer& w : kWingLayers) drawing::DeleteLayerEntities(*entities, w.name);
+  drawing::DeleteLayerEntities(*entities, kAngledTipsLayer);
+}
+
+bool DrawWingPlanLayer(CProgetto& project, int highlight, const std::set<int>* highlighted) {
+  CQvxCurves* entities = Entities(project);
+  if (!entities) return false;
+  ClearWingLayers(project.GetMainDrawing());
+  const int layer = LayerOf(*entities, kPlanLayer);
+  if (layer < 0) return false;
+  const double labelHeight = PanelLabelHeight(project.CordaRootMM);
+  const CPannelli& panels = project.Pannelli;
+  for (int i = 0; i < panels.GetSize(); ++i) {
+    const CPannello& p = *panels.items[static_cast<size_t>(i)];
+    if (p.PlanOutline.GetKind() == drawing::kKindRegion) {
+      CQvxCurve* region = entities->GetAt(entities->AddCopy(p.PlanOutline, nullptr, layer));
+      region->SetRegionFillColor(PanelFill(i, highlight, highlighted));
+      region->SetRegionTransparency(kPanelFillTransparency);
+    } else {
+      entities->AddCopy(p.CurvaTE, nullptr, layer);
+      entities->AddCopy(p.CurvaLE, nullptr, layer);
+      if (p.yLEFineMM - p.yTEFineMM > kLeastChordLineMM)
+        AddLine(*entities, layer, {p.xFineMM, p.yTEFineMM}, {p.xFineMM, p.yLEFineMM});
+      if (i == 0 && p.yLEInizioMM - p.yTEInizioMM > kLeastChordLineMM)
+        AddLine(*entities, layer, {p.xInizioMM, p.yTEInizioMM}, {p.xInizioMM, p.yLEInizioMM});
+    }
+    const CPoint2D middle(p.xInizioMM + p.LunghezzaMM / 2.0,
+                          (p.yLEInizioMM + p.yTEInizioMM + p.yLEFineMM + p.yTEFineMM) / 4.0);
+    AddLabel(*entities, layer, panels.PanelName(i), middle, labelHeight);
+  }
+  ShiftByPictureOffset(project, *entities, layer);
+  return true;
+}
+
+bool DrawSheetingsLayer(CProgetto& project, int highlight) {
+  return DrawElementLayer(project, "SHEETINGS", project.Coperture, [&](int i, CQvxCurves& entities, int layer) {
+    project.Coperture.GetAt(i)->DrawPlanOutline(project, entities, layer, i == highlight);
+  });
+}
+
+bool DrawLeadingEdgesLayer(CProgetto& project, int highlight) {
+  return DrawElementLayer(project, "LEADING_EDGES", project.LeadingEdges, [&](int i, CQvxCurves& entities, int layer) {
+    project.LeadingEdges.items[static_cast<size_t>(i)]->DrawPlanOutline(project, entities, layer, i == highlight);
+  });
+}
+
+bool DrawTrailingEdgesLayer(CProgetto& project, int highlight) {
+  return DrawElementLayer(project, "TRAILING_EDGES", project.TrailingEdges,
+                          [&](int i, CQvxCurves& entities, int layer) {
+                            project.TrailingEdges.items[static_cast<size_t>(i)]->DrawPlanOutline(
+                                project, entities, layer, i == highlight);
+                          });
+}
+
+bool DrawSparsLayer(CProgetto& project, int highlight, const std::set<int>* ids) {
+  return DrawSpars(project, "SPARS", 0, highlight, ids);
+}
+
+bool DrawPhantomSparsLayer(CProgetto& project, int highlight, const std::set<int>* ids) {
+  return DrawSpars(project, "SPARS_PHANTOM", 1, highlight, ids);
+}
+
+bool DrawAileronSlotsLayer(CProgetto& project, int highlight) {
+  return DrawElementLayer(project, "AILERON_SLOTS", project.AileronSlots, [&](int i, CQvxCurves& entities, int layer) {
+    project.AileronSlots.GetAt(i)->DrawPlanOutline(project, entities, layer, i == highlight);
+  });
+}
+
+}  // namespace wing_wizard
