@@ -11,6 +11,7 @@
 #include "drawing/qvx_curves.h"
 #include "wing/main_drawing.h"
 #include "wing/progetto.h"
+#include "wing/section_pickers.h"
 
 namespace wing_wizard {
 
@@ -21,6 +22,8 @@ constexpr std::string_view kPlanLayer = "WING_PLAN";
 constexpr std::string_view kAngledTipsLayer = "ANGLED_TIPS";
 constexpr uint8_t kPanelFillTransparency = 90;
 constexpr int kAlignMiddleCentre = 11;
+constexpr int kRibColour = 1;
+constexpr int kHighlightedRibColour = 2;
 // A tip narrower than this has no chord line worth drawing.
 constexpr double kLeastChordLineMM = 0.1;
 
@@ -39,13 +42,14 @@ void ShiftByPictureOffset(const CProgetto& project, CQvxCurves& entities, int la
   entities.RecomputeExtents(false);
 }
 
-void AddLine(CQvxCurves& entities, int layer, const CPoint2D& a, const CPoint2D& b) {
+CQvxCurve* AddLine(CQvxCurves& entities, int layer, const CPoint2D& a, const CPoint2D& b) {
   CQvxCurve* e = entities.AddNew(nullptr);
   e->MakeSegment(a, b, drawing::kKindLine);
   e->SetLayer(static_cast<int16_t>(layer));
+  return e;
 }
 
-void AddLabel(CQvxCurves& entities, int layer, const std::string& text, const CPoint2D& at, double height) {
+CQvxCurve* AddLabel(CQvxCurves& entities, int layer, const std::string& text, const CPoint2D& at, double height) {
   CQvxCurve* e = entities.AddNew(nullptr);
   auto t = std::make_unique<CTextData>();
   t->text = text;
@@ -57,6 +61,7 @@ void AddLabel(CQvxCurves& entities, int layer, const std::string& text, const CP
   e->SetCurve(drawing::NewPolylineFromXY(at.x, at.y));
   e->SetPayload(std::move(t));
   e->SetLayer(static_cast<int16_t>(layer));
+  return e;
 }
 
 int16_t PanelFill(int i, int highlight, const std::set<int>* highlighted) {
@@ -127,6 +132,43 @@ bool DrawWingPlanLayer(CProgetto& project, int highlight, const std::set<int>* h
     const CPoint2D middle(p.xInizioMM + p.LunghezzaMM / 2.0,
                           (p.yLEInizioMM + p.yTEInizioMM + p.yLEFineMM + p.yTEFineMM) / 4.0);
     AddLabel(*entities, layer, panels.PanelName(i), middle, labelHeight);
+  }
+  ShiftByPictureOffset(project, *entities, layer);
+  return true;
+}
+
+bool DrawRibsLayer(CProgetto& project, int highlightPanel, int highlightStation) {
+  CQvxCurves* entities = Entities(project);
+  if (!entities) return false;
+  drawing::DeleteLayerEntities(*entities, "TEMP_REF_LINES");
+  drawing::DeleteLayerEntities(*entities, "RIBS");
+  const int layer = LayerOf(*entities, "RIBS");
+  if (layer < 0) return false;
+  const double labelHeight = RibLabelHeight(project.CordaRootMM);
+  const CPannelli& panels = project.Pannelli;
+  for (int p = 0; p < panels.GetSize(); ++p) {
+    const CPannello& panel = *panels.items[static_cast<size_t>(p)];
+    const int count = panel.Centine.GetSize();
+    for (int s = 1; s + 1 < count; ++s) {
+      const CCentina& station = *panel.Centine.items[static_cast<size_t>(s)];
+      const double x = station.GetSpanPosition(false);
+      const double xCentre = station.GetSpanPosition(true);
+      CPoint2D le, planTE;
+      if (!PointOnCurveAtX(x, panel.CurvaLE, le)) continue;
+      // Before its section is built a station has no chord of its own; the plan's stands in.
+      double chord = station.Section.ChordMM;
+      if (!(chord > 0.0)) {
+        if (!PointOnCurveAtX(x, panel.CurvaTE, planTE)) continue;
+        chord = le.y - planTE.y;
+      }
+      const double te = le.y - chord;
+      const int colour = p == highlightPanel && s == highlightStation ? kHighlightedRibColour : kRibColour;
+      for (const double at : {x, xCentre}) AddLine(*entities, layer, {at, le.y}, {at, te})->SetColor(colour);
+      // Even panels carry their labels beyond the leading edge, odd ones below the trailing edge.
+      const double y = p % 2 == 0 ? le.y + labelHeight : te - labelHeight;
+      AddLabel(*entities, layer, panels.PanelName(p) + "-" + std::to_string(s), {xCentre, y}, labelHeight)
+          ->SetColor(colour);
+    }
   }
   ShiftByPictureOffset(project, *entities, layer);
   return true;

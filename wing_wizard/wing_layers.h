@@ -22,6 +22,9 @@ void ClearWingLayers(CCadDrawing* drawing);
 // highlight (the set, when given, names panel indexes), else edge lines
 // with the tip chord and the first root chord; then each panel's letter.
 bool DrawWingPlanLayer(CProgetto& project, int highlight, const std::set<int>* highlighted = nullptr);
+// Empties "TEMP_REF_LINES" and "RIBS", then draws each inner station as two
+// chord lines (from the half-wing root and from the centre) and its label.
+bool DrawRibsLayer(CProgetto& project, int highlightPanel, int highlightStation);
 bool DrawSheetingsLayer(CProgetto& project, int highlight);
 bool DrawLeadingEdgesLayer(CProgetto& project, int highlight);
 bool DrawTrailingEdgesLayer(CProgetto& project, int highlight);

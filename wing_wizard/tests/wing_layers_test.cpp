@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
@@ -98,6 +100,37 @@ TEST_F(WingPlanLayer, TheLayerMovesByThePictureOffset) {
   EXPECT_TRUE(wing_wizard::DrawLeadingEdgesLayer(*project_, -1));
   EXPECT_TRUE(wing_wizard::DrawSheetingsLayer(*project_, -1));
   EXPECT_TRUE(On("SHEETINGS").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WingPlanLayer, RibsAreTheInnerStationsWithTheirLabels) {
+  project_->CordaRootMM = 100;
+  CPannello& a = *project_->Pannelli.items[0];
+  a.ResetStations();
+  for (const double x : {0.5, 0.25}) {
+    a.Centine.AddCentina()->SetPosition(a.LunghezzaMM * x);
+  }
+  a.ValidateStations();
+  ASSERT_EQ(a.Centine.GetSize(), 4);
+  ASSERT_TRUE(wing_wizard::DrawRibsLayer(*project_, 0, 2));
+  int lines = 0;
+  std::vector<std::pair<std::string, int>> labels;
+  for (CQvxCurve* e : On("RIBS")) {
+    if (CTextData* t = e->GetTextData()) {
+      labels.push_back({t->text, e->GetColor()});
+      EXPECT_FLOAT_EQ(t->style.height, 5.0f);
+    } else {
+      ++lines;
+      const CRectD r = e->GetExtents();
+      EXPECT_NEAR(r.left, r.right, 1e-9);  // along the chord
+      EXPECT_GT(std::fabs(r.top - r.bottom), 1.0);
+    }
+  }
+  EXPECT_EQ(lines, 4);
+  EXPECT_EQ(labels, (std::vector<std::pair<std::string, int>>{{"A-1", 1}, {"A-2", 2}}));
 }
 
 }  // namespace
