@@ -7,8 +7,10 @@
 
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_list_operations.h"
+#include "drawing/entity_transforms.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
+#include "platform/string_table.h"
 #include "wing/main_drawing.h"
 #include "wing/progetto.h"
 #include "wing/section_pickers.h"
@@ -24,6 +26,15 @@ constexpr uint8_t kPanelFillTransparency = 90;
 constexpr int kAlignMiddleCentre = 11;
 constexpr int kRibColour = 1;
 constexpr int kHighlightedRibColour = 2;
+constexpr std::string_view kReferenceLayer = "TEMP_REF_LINES";
+// Shorter reference lines (x plus y) would only be a dot.
+constexpr double kLeastReferenceLineMM = 1.0;
+constexpr double kMarkerSideOfHeight = 2 * 0.01;
+constexpr double kPreviewLabelHeight = 10.0;
+constexpr int kAlignRootTip = 5;
+constexpr int kAlignRibUnavailable = 2;
+
+
 // A tip narrower than this has no chord line worth drawing.
 constexpr double kLeastChordLineMM = 0.1;
 
@@ -35,6 +46,17 @@ CQvxCurves* Entities(const CProgetto& project) {
 int LayerOf(CQvxCurves& entities, std::string_view name) {
   const LayerTable* layers = entities.GetLayers();
   return layers ? layers->FindByName(name) : -1;
+}
+
+// The collection and the reference layer of a drawing, or false.
+bool ReferenceTarget(CCadDrawing* drawing, CQvxCurves*& entities, int& layer) {
+  entities = drawing ? drawing->GetCollection() : nullptr;
+  layer = entities ? LayerOf(*entities, kReferenceLayer) : -1;
+  return layer >= 0;
+}
+
+void Shift(const CProgetto& project, CQvxCurve& e, bool shift) {
+  if (shift) drawing::TranslateEntity(e, project.Punto1ImmagineMM.x, project.Punto1ImmagineMM.y);
 }
 
 void ShiftByPictureOffset(const CProgetto& project, CQvxCurves& entities, int layer) {
@@ -49,13 +71,14 @@ CQvxCurve* AddLine(CQvxCurves& entities, int layer, const CPoint2D& a, const CPo
   return e;
 }
 
-CQvxCurve* AddLabel(CQvxCurves& entities, int layer, const std::string& text, const CPoint2D& at, double height) {
+CQvxCurve* AddLabel(CQvxCurves& entities, int layer, const std::string& text, const CPoint2D& at, double height,
+                    int alignCode = kAlignMiddleCentre) {
   CQvxCurve* e = entities.AddNew(nullptr);
   auto t = std::make_unique<CTextData>();
   t->text = text;
   t->insertion = at;
   t->alignment = at;
-  t->alignCode = kAlignMiddleCentre;
+  t->alignCode = alignCode;
   t->style.height = static_cast<float>(height);
   e->SetKind(drawing::kKindText);
   e->SetCurve(drawing::NewPolylineFromXY(at.x, at.y));
@@ -206,6 +229,62 @@ bool DrawAileronSlotsLayer(CProgetto& project, int highlight) {
   return DrawElementLayer(project, "AILERON_SLOTS", project.AileronSlots, [&](int i, CQvxCurves& entities, int layer) {
     project.AileronSlots.GetAt(i)->DrawPlanOutline(project, entities, layer, i == highlight);
   });
+}
+
+bool DrawSparWebsLayer(CProgetto& project, int /*highlight*/) {
+  return DrawElementLayer(project, "SPAR_WEBS", project.SparWizards, [](int, CQvxCurves&, int) {});
+}
+
+bool DrawReferenceLine(const CProgetto& project, CCadDrawing* drawing, const CPoint2D& a, const CPoint2D& b,
+                       bool shift) {
+  CQvxCurves* entities = nullptr;
+  int layer = -1;
+  if (!ReferenceTarget(drawing, entities, layer)) return false;
+  if (std::fabs(a.x - b.x) + std::fabs(a.y - b.y) < kLeastReferenceLineMM) return false;
+  Shift(project, *AddLine(*entities, layer, a, b), shift);
+  return true;
+}
+
+bool DrawReferenceSegment(const CProgetto& project, CCadDrawing* drawing, const CPoint2D& a, const CPoint2D& b,
+                          bool shift) {
+  CQvxCurves* entities = nullptr;
+  int layer = -1;
+  if (!ReferenceTarget(drawing, entities, layer)) return false;
+  if (std::fabs(a.x - b.x) + std::fabs(a.y - b.y) > kLeastReferenceLineMM)
+    Shift(project, *AddLine(*entities, layer, a, b), shift);
+  const bool first = DrawPointMarker(project, drawing, a, shift);
+  const bool second = DrawPointMarker(project, drawing, b, shift);
+  return first && second;
+}
+
+bool DrawPointMarker(const CProgetto& project, CCadDrawing* drawing, const CPoint2D& point, bool shift) {
+  CQvxCurves* entities = nullptr;
+  int layer = -1;
+  if (!ReferenceTarget(drawing, entities, layer)) return false;
+  const CRectD extents = entities->GetCachedExtents();
+  const double side = kMarkerSideOfHeight * std::fabs(extents.top - extents.bottom);
+  CQvxCurve* e = entities->AddNew(nullptr);
+  if (!e->MakeRectangle({point.x - side / 2.0, point.y - side / 2.0}, side, side, 0.0, 0.0)) {
+    entities->RemoveLast();
+    return false;
+  }
+  e->SetLayer(static_cast<int16_t>(layer));
+  Shift(project, *e, shift);
+  return true;
+}
+
+void AddRootTipLabel(CCadDrawing* drawing, bool tip) {
+  CQvxCurves* entities = drawing ? drawing->GetCollection() : nullptr;
+  if (!entities) return;
+  const int id = tip ? platform::text_id::kTipSideLabel : platform::text_id::kRootSideLabel;
+  AddLabel(*entities, 0, platform::LoadText(id), {-5.0, 0.0}, kPreviewLabelHeight, kAlignRootTip);
+}
+
+void AddRibUnavailableLabel(CCadDrawing* drawing) {
+  CQvxCurves* entities = drawing ? drawing->GetCollection() : nullptr;
+  if (!entities) return;
+  AddLabel(*entities, 0, platform::LoadText(platform::text_id::kRibUnavailable), {-10.0, 0.0}, kPreviewLabelHeight,
+           kAlignRibUnavailable);
 }
 
 }  // namespace wing_wizard

@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include "geometry/point2d.h"
+
 class CCadDrawing;
 class CProgetto;
 
@@ -32,5 +34,22 @@ bool DrawTrailingEdgesLayer(CProgetto& project, int highlight);
 bool DrawSparsLayer(CProgetto& project, int highlight, const std::set<int>* highlightedIds = nullptr);
 bool DrawPhantomSparsLayer(CProgetto& project, int highlight, const std::set<int>* highlightedIds = nullptr);
 bool DrawAileronSlotsLayer(CProgetto& project, int highlight);
+// The spar wizards draw nothing in the plan: the layer is only emptied.
+bool DrawSparWebsLayer(CProgetto& project, int highlight);
+
+// Marks of the dialogs' previews on "TEMP_REF_LINES" of any drawing; with
+// shift each new mark is moved by the project's picture offset. false when
+// the drawing or the layer is missing or the mark is too small to draw.
+// A line whose ends differ by less than 1 mm in x plus y is not drawn.
+bool DrawReferenceLine(const CProgetto& project, CCadDrawing* drawing, const CPoint2D& a, const CPoint2D& b,
+                       bool shift);
+// The line (when longer than 1 mm) and a marker at each end.
+bool DrawReferenceSegment(const CProgetto& project, CCadDrawing* drawing, const CPoint2D& a, const CPoint2D& b,
+                          bool shift);
+// A closed square centred on the point, its side 2 % of the drawing's height.
+bool DrawPointMarker(const CProgetto& project, CCadDrawing* drawing, const CPoint2D& point, bool shift);
+// "Root:" or "Tip:" left of the origin of a section preview.
+void AddRootTipLabel(CCadDrawing* drawing, bool tip);
+void AddRibUnavailableLabel(CCadDrawing* drawing);
 
 }  // namespace wing_wizard

@@ -7,6 +7,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
+#include "wing/main_drawing.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
 
@@ -131,6 +132,44 @@ TEST_F(WingPlanLayer, RibsAreTheInnerStationsWithTheirLabels) {
   }
   EXPECT_EQ(lines, 4);
   EXPECT_EQ(labels, (std::vector<std::pair<std::string, int>>{{"A-1", 1}, {"A-2", 2}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WingPlanLayer, ReferenceMarksSkipTinyLinesAndShiftOnlyWhatTheyAdd) {
+  CCadDrawing preview;
+  preview.Initialize({}, nullptr);
+  EnsureWingLayers(&preview);
+  CQvxCurves& marks = *preview.GetCollection();
+  const int layer = marks.GetLayers()->FindByName("TEMP_REF_LINES");
+  project_->Punto1ImmagineMM = CPoint2D(10, 20);
+
+  EXPECT_FALSE(wing_wizard::DrawReferenceLine(*project_, &preview, {0, 0}, {0.3, 0.2}, false));
+  EXPECT_EQ(marks.GetCount(), 0);
+  ASSERT_TRUE(wing_wizard::DrawReferenceLine(*project_, &preview, {0, 0}, {0, 100}, true));
+  ASSERT_EQ(marks.GetCount(), 1);
+  marks.RecomputeExtents(false);
+  EXPECT_NEAR(marks.GetAt(0)->GetExtents().left, 10, 1e-9);
+
+  // The segment's markers scale with the drawing's height and do not move the line again.
+  ASSERT_TRUE(wing_wizard::DrawReferenceSegment(*project_, &preview, {0, 0}, {50, 0}, true));
+  ASSERT_EQ(marks.GetCount(), 4);
+  EXPECT_NEAR(marks.GetAt(0)->GetExtents().left, 10, 1e-9);
+  const CRectD marker = marks.GetAt(3)->GetExtents();
+  EXPECT_NEAR(std::fabs(marker.right - marker.left), 2.0, 1e-9);  // 2 % of 100 mm
+  EXPECT_NEAR((marker.left + marker.right) / 2, 60, 1e-9);
+  for (int i = 0; i < marks.GetCount(); ++i) EXPECT_EQ(marks.GetAt(i)->GetLayer(), layer);
+
+  CCadDrawing bare;
+  bare.Initialize({}, nullptr);
+  EXPECT_FALSE(wing_wizard::DrawPointMarker(*project_, &bare, {0, 0}, false));
+  wing_wizard::AddRootTipLabel(&bare, true);
+  wing_wizard::AddRibUnavailableLabel(&bare);
+  ASSERT_EQ(bare.GetCollection()->GetCount(), 2);
+  EXPECT_EQ(bare.GetCollection()->GetAt(0)->GetTextData()->text, "Tip:");
+  EXPECT_EQ(bare.GetCollection()->GetAt(1)->GetTextData()->alignCode, 2);
 }
 
 }  // namespace
