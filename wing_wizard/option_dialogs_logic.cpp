@@ -91,11 +91,13 @@ std::vector<double> SplitPositions(double lengthMM, const NewSplitsChoice& given
   return stations;
 }
 
-void GenerateSplits(CPannello& panel, const NewSplitsChoice& choice) {
+bool GenerateSplits(CPannello& panel, const NewSplitsChoice& choice) {
+  if (choice.TipoAdd == SplitsAddMode::Tolerance) return false;
   panel.ResetStations();
-  if (panel.IS_WINGTIP) return;
+  if (panel.IS_WINGTIP) return true;
   for (const double x : SplitPositions(panel.LunghezzaMM, choice)) panel.Centine.AddCentina()->SetPosition(x);
   panel.ValidateStations();
+  return true;
 }
 
 }  // namespace wing_wizard

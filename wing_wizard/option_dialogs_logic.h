@@ -48,6 +48,7 @@ struct ApplyPanelSettingsChoice {
 // and tip included; empty for the tolerance mode, which follows the outline.
 std::vector<double> SplitPositions(double lengthMM, const NewSplitsChoice& choice);
 // Replaces the panel's splits by those of the choice and normalises them.
-void GenerateSplits(CPannello& panel, const NewSplitsChoice& choice);
+// The tolerance mode is not built here: false, the panel unchanged.
+bool GenerateSplits(CPannello& panel, const NewSplitsChoice& choice);
 
 }  // namespace wing_wizard

@@ -56,11 +56,19 @@ TEST(NewSplits, GeneratedStationsOfAPanel) {
     choice.RibsSpaceMM = c.spacing;
     choice.TipoSpaced = c.placement;
     choice.NumRibs = c.number;
-    wing_wizard::GenerateSplits(panel, choice);
+    ASSERT_TRUE(wing_wizard::GenerateSplits(panel, choice));
     const auto got = StationsOf(panel);
     ASSERT_EQ(got.size(), c.stations.size()) << c.spacing << " " << static_cast<int>(c.placement);
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.stations[i], 1e-9) << i;
   }
+  CPannello kept;
+  kept.LunghezzaMM = 300;
+  kept.Centine.AddCentina()->SetPosition(120);
+  NewSplitsChoice byTolerance;
+  byTolerance.TipoAdd = SplitsAddMode::Tolerance;
+  EXPECT_FALSE(wing_wizard::GenerateSplits(kept, byTolerance));
+  EXPECT_EQ(StationsOf(kept), (std::vector<double>{120}));
+
   CPannello tip;
   tip.IS_WINGTIP = 1;
   wing_wizard::GenerateSplits(tip, NewSplitsChoice{});
