@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "controls/input_dialogs.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "styles/ui/dialog_fields.h"
@@ -28,11 +28,6 @@
 
 namespace styles::ui {
 
-namespace {
-
-
-}  // namespace
-
 LineweightManagerDialog::LineweightManagerDialog(LineweightTable& table, QWidget* parent)
     : QDialog(parent), table_(table) {
   setWindowTitle("Lineweight manager");
@@ -42,11 +37,12 @@ LineweightManagerDialog::LineweightManagerDialog(LineweightTable& table, QWidget
   snapshot_ = copy.TakeBuffer();
   input_ = [this](const std::string& prompt, const std::string& unit, int decimals,
                   double initial) -> std::optional<double> {
-    bool ok = false;
-    const double v = QInputDialog::getDouble(this, windowTitle(), platform::qt::ToQ(prompt + " (" + unit + ")"),
-                                             initial, -1e6, 1e6, decimals, &ok);
-    if (!ok) return std::nullopt;
-    return v;
+    CDialInputValue ask(this);
+    ask.SetTexts(prompt, unit);
+    ask.Value = initial;
+    ask.Decimals = decimals;
+    if (ask.exec() != QDialog::Accepted) return std::nullopt;
+    return ask.Value;
   };
 
   auto* layout = new QHBoxLayout(this);

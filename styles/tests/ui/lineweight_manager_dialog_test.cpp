@@ -3,9 +3,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "controls/decimal_edits.h"
+#include "controls/input_dialogs.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "styles/ui/lineweight_manager_dialog.h"
 #include "styles/tests/ui/find_control.h"
@@ -104,6 +110,53 @@ TEST(LineweightManager, OkPicksTheSelectedValue) {
     Find<QPushButton>(d, 1)->click();
     EXPECT_EQ(table.picked, LineweightTable::kNothingPicked);
   }
+}
+
+TEST(LineweightManager, NewAndModifyAskThroughTheValuePrompt) {
+  struct Case {
+    int unit;  // 0 mm, 1 inches
+    const char* typed;
+    int stored;  // hundredths of a millimetre
+    const char* unitText;
+    const char* shown;  // the prompt's start value
+  };
+  const Case cases[] = {{0, "0,33", 33, "mm", "0.00"}, {1, "-0.02", 51, "in", "0.000"}};
+  for (const auto& c : cases) {
+    LineweightTable table;
+    table.unit = c.unit;
+    LineweightManagerDialog d(table);
+    d.show();
+    QString unitShown, valueShown;
+    bool prompted = false;
+    QTimer::singleShot(0, &d, [&] {
+      auto* prompt = qobject_cast<CDialInputValue*>(QApplication::activeModalWidget());
+      ASSERT_NE(prompt, nullptr);
+      prompted = true;
+      unitShown = prompt->findChild<QLabel*>("id1445")->text();
+      valueShown = prompt->Edit()->text();
+      prompt->Edit()->setText(c.typed);
+      prompt->findChild<QPushButton*>("id1")->click();
+    });
+    Find<QPushButton>(d, 1001)->click();
+    ASSERT_TRUE(prompted) << c.typed;
+    EXPECT_EQ(unitShown.toStdString(), c.unitText);
+    EXPECT_EQ(valueShown.toStdString(), c.shown);
+    EXPECT_GE(table.FindValue(c.stored), 0) << c.typed;
+  }
+}
+
+TEST(LineweightManager, CancelledPromptChangesNothing) {
+  LineweightTable table;
+  const auto before = Stored(table);
+  LineweightManagerDialog d(table);
+  d.show();
+  ASSERT_TRUE(d.SelectValue(50));
+  QTimer::singleShot(0, &d, [] {
+    if (auto* prompt = qobject_cast<CDialInputValue*>(QApplication::activeModalWidget())) prompt->reject();
+  });
+  Find<QPushButton>(d, 1002)->click();
+  EXPECT_EQ(Stored(table), before);
+  d.reject();
 }
 
 }  // namespace
