@@ -1,7 +1,9 @@
 #include "cam_window/cam_document.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "cam/toolpath.h"
@@ -14,6 +16,7 @@
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "geometry/point_array.h"
+#include "platform/paths.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
@@ -42,19 +45,12 @@ std::unique_ptr<CamHandOver>& PendingCamHandOver() {
   return slot;
 }
 
-bool CamBackupClock::Due(std::chrono::steady_clock::time_point now, bool scriptRunning, bool inFlight) const {
-  if (scriptRunning || inFlight) return false;
-  return !started || now - lastStart >= interval;
-}
-
 CDocCam::CDocCam() : drawing_(std::make_unique<CCamDrawing>()), drawingList_(std::make_unique<CDrawingList>()) {
   drawing_->documentNumber = SerialNumber();
-  backupClock.interval = std::chrono::seconds(std::max(1, TheCadCamSettings().secondsBetweenBackupsCam));
 }
 
 CDocCam::~CDocCam() {
-  WaitForBackup();
-  drawing_.reset();
+  while (drawing_->IsBackupRunning()) std::this_thread::sleep_for(kBackupPoll);
 }
 
 void CDocCam::AddStockOutline(double width, double height, int originX, int originY) {
@@ -303,8 +299,39 @@ std::string CDocCam::ProposedFileName(const std::string& title) {
   return (cut == std::string::npos ? title : title.substr(0, cut)) + ".kv2";
 }
 
+bool CDocCam::DoSave(const std::string* path, bool replace) {
+  std::string target = path ? *path : std::string();
+  if (target.empty()) {
+    platform::FileRequest request;
+    request.caption = "Save As";
+    request.fileName = !pathName.empty() ? pathName : replace ? ProposedFileName(title) : std::string();
+    request.defaultExtension = ".kv2";
+    request.filters = {{"Ormalt Cam file KV2 (*.kv2)", {"*.kv2"}}};
+    const auto chosen = platform::UI().ChooseFileToSave(request);
+    if (!chosen) return false;
+    target = *chosen;
+  }
+  const platform::WaitCursor wait;
+  // The drawing is written through a temporary file: a failed save leaves
+  // whatever file was there as it was.
+  if (!OnSaveDocument(target)) return false;
+  if (replace) pathName = target;
+  return true;
+}
+
+bool CDocCam::SaveModified() {
+  modified_ = drawing_->GetModifiedCount() > 0;
+  if (!modified_) return true;
+  const std::string name = pathName.empty() ? title : platform::paths::FileName(pathName);
+  switch (platform::Ask(platform::FormatText(platform::text_id::kSaveChangesQuestion, name),
+                        platform::Buttons::YesNoCancel, platform::Answer::Yes)) {
+    case platform::Answer::Yes: return Save();
+    case platform::Answer::No: return true;
+    default: return false;
+  }
+}
+
 bool CDocCam::OnCloseDocument() {
-  WaitForBackup();
   while (drawing_->IsBackupRunning()) std::this_thread::sleep_for(kBackupPoll);
   if (runningScripts > 0) {
     platform::ShowInfo(platform::LoadText(platform::text_id::kCamScriptRunningNoClose));
@@ -318,19 +345,7 @@ void CDocCam::BackupDrawing() {
   drawing_->Backup();
 }
 
-bool CDocCam::BackupTick(std::chrono::steady_clock::time_point now) {
-  if (!backupClock.Due(now, runningScripts > 0, backupInFlight_.load())) return false;
-  if (backupWorker_.joinable()) backupWorker_.join();
-  backupClock.lastStart = now;
-  backupClock.started = true;
-  backupInFlight_ = true;
-  backupWorker_ = std::thread([this] {
-    BackupDrawing();
-    backupInFlight_ = false;
-  });
-  return true;
-}
-
-void CDocCam::WaitForBackup() {
-  if (backupWorker_.joinable()) backupWorker_.join();
+int CDocCam::BackupIntervalSeconds() const {
+  const CadCamSettings& s = TheCadCamSettings();
+  return runningScripts > 0 || !s.camBackup ? 0 : s.secondsBetweenBackupsCam;
 }

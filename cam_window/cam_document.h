@@ -4,14 +4,12 @@
 // export wizard hands over), opening, saving, backing up and closing do.
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/document_templates.h"
 #include "cam/cam_tool.h"
@@ -65,15 +63,6 @@ struct CamHandOver {
 // The hand-over slot the wizard fills before it asks for a new CAM project.
 std::unique_ptr<CamHandOver>& PendingCamHandOver();
 
-// When the periodic backup may run: at most once per interval, never while
-// a script runs, never while the previous one is still being written.
-struct CamBackupClock {
-  std::chrono::seconds interval{120};
-  std::chrono::steady_clock::time_point lastStart{};
-  bool started = false;
-  bool Due(std::chrono::steady_clock::time_point now, bool scriptRunning, bool inFlight) const;
-};
-
 class CDocCam : public CMyDocument, public drawing_view::ViewDocument {
  public:
   CDocCam();
@@ -97,6 +86,14 @@ class CDocCam : public CMyDocument, public drawing_view::ViewDocument {
   // change only when the file was written.
   bool OnSaveDocument(const std::string& path);
   static std::string ProposedFileName(const std::string& title);
+  // The Save As dialog when no path is given; false when cancelled or the
+  // save failed (the file on disk is then as it was).
+  bool DoSave(const std::string* path, bool replace);
+  bool Save() { return DoSave(pathName.empty() ? nullptr : &pathName, true); }
+  bool SaveAs() { return DoSave(nullptr, true); }
+  // Asks whether to save a modified project; false when the user cancelled
+  // or the save failed.
+  bool SaveModified();
   // False (after message 63135) while a script runs; otherwise waits for a
   // backup being written and returns true.
   bool OnCloseDocument();
@@ -106,17 +103,14 @@ class CDocCam : public CMyDocument, public drawing_view::ViewDocument {
   bool lastResult = false;
 
   // While above 0 a user script runs in the document.
-  int runningScripts = 0;
+  std::atomic<int> runningScripts{0};
 
   // The label mark of an entity of the drawing (0 when it has none).
   int32_t LabelMark(int32_t entityId) const;
 
-  // The view timer's tick: starts one backup worker when due; true when it
-  // started one.
-  bool BackupTick(std::chrono::steady_clock::time_point now);
-  bool BackupInFlight() const { return backupInFlight_.load(); }
-  void WaitForBackup();
-  CamBackupClock backupClock;
+  // The view timer's backups: none while a script runs ("CAM_BACKUP",
+  // "SecondsBetweenBackupsCam" otherwise).
+  int BackupIntervalSeconds() const override;
   // Writes the backup unless a script runs (worker thread).
   void BackupDrawing();
 
@@ -143,6 +137,4 @@ class CDocCam : public CMyDocument, public drawing_view::ViewDocument {
   std::unique_ptr<CDrawingList> drawingList_;
   std::map<int32_t, int32_t> labelMarks_;
   bool modified_ = false;
-  std::atomic<bool> backupInFlight_{false};
-  std::thread backupWorker_;
 };

@@ -245,30 +245,4 @@ TEST_F(CamDocumentTest, ClosingWhileAScriptRunsIsRefused) {
   EXPECT_TRUE(doc.OnCloseDocument());
 }
 
-TEST_F(CamDocumentTest, BackupsRunAtMostEvery120SecondsOneAtATimeAndNeverDuringAScript) {
-  using namespace std::chrono;
-  const steady_clock::time_point t0{hours(1)};
-  CamBackupClock clock;
-  EXPECT_EQ(clock.interval, seconds(120));
-  EXPECT_TRUE(clock.Due(t0, false, false));
-  EXPECT_FALSE(clock.Due(t0, true, false));
-  clock.started = true;
-  clock.lastStart = t0;
-  EXPECT_FALSE(clock.Due(t0 + seconds(119), false, false));
-  EXPECT_TRUE(clock.Due(t0 + seconds(120), false, false));
-  EXPECT_FALSE(clock.Due(t0 + seconds(500), false, true));
-
-  CDocCam doc;
-  doc.NewProject({});
-  doc.runningScripts = 1;
-  EXPECT_FALSE(doc.BackupTick(t0));
-  doc.runningScripts = 0;
-  EXPECT_TRUE(doc.BackupTick(t0));
-  EXPECT_FALSE(doc.BackupTick(t0 + seconds(1)));
-  doc.WaitForBackup();
-  EXPECT_FALSE(doc.BackupInFlight());
-  EXPECT_TRUE(doc.BackupTick(t0 + seconds(121)));
-  doc.WaitForBackup();
-}
-
 }  // namespace
