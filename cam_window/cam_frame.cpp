@@ -12,6 +12,7 @@
 #include "app/velkor_app.h"
 #include "cad_window/cad_edit_commands.h"
 #include "cad_window/cam_options_sheet.h"
+#include "cad_window/selection_dialogs.h"
 #include "cam_window/cam_document.h"
 #include "drawing/cam_drawing.h"
 #include "drawing_view/cad_cam_settings.h"
@@ -36,6 +37,7 @@ class FrameCommandHost : public drawing_view::ViewCommandHost {
   void PaneChanged() override {
     if (paneChanged) paneChanged();
   }
+  void OpenOptions() override { cad_window::RunCamOptions(&view_.View().GetViewDrawing(), &view_); }
 
  private:
   CViewCamWidget& view_;
@@ -64,7 +66,9 @@ CViewCam_Tree::CViewCam_Tree(QWidget* parent) : QTreeWidget(parent) {
 
 CViewCamWidget::CViewCamWidget(CDocCam& document, QWidget* parent)
     : CDrawingViewWidget([&document](drawing_view::DrawingViewHost& host) { return std::make_unique<CViewCam>(document, host); },
-                         parent) {}
+                         parent) {
+  View().chooseSingleObject = cad_window::SingleObjectChooserFor(*this, true);
+}
 
 CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* parent)
     : QWidget(parent), document_(std::move(document)) {
