@@ -118,6 +118,21 @@ TEST_F(CamSession, GridSnapRoundsHalvesAwayFromZero) {
   }
 }
 
+TEST_F(CamSession, AReleaseAtLeast35PixelsFromThePressIsADrag) {
+  view->OnTimer(CDrawingView::kTimerFast);
+  view->Snap().gridSnapOn = view->Snap().objectSnapOn = 0;
+  // Pressed where there is nothing to pick.
+  view->OnMouse(drawing_view::MouseEvent::Move(0, 20, 20));
+  view->OnMouse(drawing_view::MouseEvent::Press(drawing_view::MouseButton::Left, drawing_view::kKeyLeftButton, 20, 20));
+  ASSERT_TRUE(view->gesture.leftDown);
+  CPoint2D p;
+  EXPECT_FALSE(view->ComputeCursorPoint(54, 20, p, false));
+  EXPECT_TRUE(view->ComputeCursorPoint(55, 20, p, false));
+  EXPECT_FALSE(view->ComputeCursorPoint(20, 54, p, false));
+  EXPECT_TRUE(view->ComputeCursorPoint(20, 55, p, false));
+  view->OnMouse(drawing_view::MouseEvent::Release(drawing_view::MouseButton::Left, 0, 20, 20));
+}
+
 TEST_F(CamSession, MoveWithAnEntityOnALockedLayerIsRefused) {
   CQvxCurves& c = *document.Drawing().GetCollection();
   Layer locked("Locked");
