@@ -11,9 +11,9 @@
 #include "app/document_templates.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_edit_commands.h"
-#include "cad_window/cam_options_sheet.h"
 #include "cad_window/selection_dialogs.h"
 #include "cam_window/cam_document.h"
+#include "cam_window/cam_options_sheet.h"
 #include "drawing/cam_drawing.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/command_text.h"
@@ -37,7 +37,7 @@ class FrameCommandHost : public drawing_view::ViewCommandHost {
   void PaneChanged() override {
     if (paneChanged) paneChanged();
   }
-  void OpenOptions() override { cad_window::RunCamOptions(&view_.View().GetViewDrawing(), &view_); }
+  void OpenOptions() override { cam_window::RunCamOptions(&view_.View().GetViewDrawing(), &view_); }
 
  private:
   CViewCamWidget& view_;
@@ -179,7 +179,7 @@ QMdiSubWindow* OpenCamWindow(QMdiArea& area, const std::string& path) {
 
 void InstallCamWindow() {
   SetDocumentFactory(2, OpenCamWindow);
-  cad_window::SetOpenCamProjectsSource([] {
+  cam_window::SetOpenCamProjectsSource([] {
     std::vector<cad_window::OpenOptionsDrawing> open;
     for (CChildFrameCam* frame : cam_window::OpenFrames()) {
       CViewCamWidget* view = frame->View();

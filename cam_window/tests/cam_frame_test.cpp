@@ -11,10 +11,10 @@
 #include <QTest>
 
 #include "app/document_templates.h"
-#include "cad_window/cam_options_sheet.h"
 #include "cad_window/cad_edit_commands.h"
 #include "cam/toolpath.h"
 #include "cam_window/cam_document.h"
+#include "cam_window/cam_options_sheet.h"
 #include "drawing/cam_drawing.h"
 #include "drawing_view/command_text.h"
 #include "drawing_view/tests/view_test_support.h"
@@ -36,7 +36,7 @@ struct CamFrameTest : ::testing::Test {
   void TearDown() override {
     area.closeAllSubWindows();
     SetDocumentFactory(2, {});
-    cad_window::SetOpenCamProjectsSource({});
+    cam_window::SetOpenCamProjectsSource({});
     CCadDrawing::SetFolders({}, {});
   }
   static CChildFrameCam* Frame(QMdiSubWindow* child) {
@@ -60,7 +60,7 @@ TEST_F(CamFrameTest, AKv2OpensInTheCamWindowAndAKv1IsRefused) {
   EXPECT_TRUE(frame->View()->View().chooseSingleObject);
   EXPECT_EQ(frame->Document().pathName, path);
   // The options sheet reaches the open project.
-  const auto open = cad_window::OpenCamProjects();
+  const auto open = cam_window::OpenCamProjects();
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0].drawing, &frame->Document().Drawing());
 
