@@ -147,6 +147,12 @@ bool CChildFrameCam::SaveDocument(bool saveAs) {
   return true;
 }
 
+bool CChildFrameCam::OnFrameCommand(int id) {
+  if (!HasFrameCommand(id)) return false;
+  SaveDocument(id == kFileSaveAs);
+  return true;
+}
+
 void CChildFrameCam::closeEvent(QCloseEvent* event) {
   // A running script keeps the window; only then is the user asked to save.
   if (document_->runningScripts > 0 || !document_->SaveModified()) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/main_frame.h"
 #include "cam_window/cam_view.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "drawing_view/ui/view_widget.h"
@@ -45,7 +46,7 @@ class CViewCamWidget : public CDrawingViewWidget {
   CViewCam& View() { return static_cast<CViewCam&>(CDrawingViewWidget::View()); }
 };
 
-class CChildFrameCam : public QWidget {
+class CChildFrameCam : public QWidget, public CFrameCommandTarget {
   Q_OBJECT
  public:
   static constexpr int kResourceId = 469;
@@ -65,6 +66,10 @@ class CChildFrameCam : public QWidget {
   void SyncCommandText();
   // Save and Save As; the window takes the name saved to.
   bool SaveDocument(bool saveAs);
+  // File Save (57603) and File Save As (57604) of the main frame.
+  bool OnFrameCommand(int id) override;
+  bool HasFrameCommand(int id) const override { return id == kFileSave || id == kFileSaveAs; }
+  static constexpr int kFileSave = 57603, kFileSaveAs = 57604;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <filesystem>
 
 #include "app/document_templates.h"
 #include "cad_window/cad_edit_commands.h"
@@ -84,6 +85,25 @@ TEST_F(CamFrameTest, ANewProjectOpensAndTypedWordsReachItsCommandLine) {
   pane.ShowCommandText(text);
   EXPECT_LE(pane.toPlainText().size(), 1000);
   frame->CancelCommand();
+}
+
+TEST_F(CamFrameTest, SaveAsWritesTheProjectAndTheWindowTakesItsName) {
+  CChildFrameCam* frame = Frame(DocumentFactory(2)(area, {}));
+  ASSERT_NE(frame, nullptr);
+  const std::string path = dir.File("Saved.kv2");
+  ui.saveChoices.push_back(path);
+  EXPECT_TRUE(frame->OnFrameCommand(CChildFrameCam::kFileSaveAs));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(frame->Document().pathName, path);
+  EXPECT_FALSE(frame->Document().IsModified());
+  // A refused file name changes nothing.
+  ui.saveChoices.push_back(dir.File("no/such/folder/x.kv2"));
+  frame->Document().SetModified(true);
+  EXPECT_TRUE(frame->OnFrameCommand(CChildFrameCam::kFileSaveAs));
+  EXPECT_EQ(frame->Document().pathName, path);
+  EXPECT_TRUE(frame->Document().IsModified());
+  frame->Document().SetModified(false);
+  EXPECT_FALSE(frame->OnFrameCommand(57600));
 }
 
 TEST_F(CamFrameTest, ClosingWhileAScriptRunsKeepsTheWindow) {
