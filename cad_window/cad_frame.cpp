@@ -618,23 +618,7 @@ QMdiSubWindow* OpenCadWindow(QMdiArea& area, const std::string& path) {
   QMdiSubWindow* child = area.addSubWindow(frame);
   child->setAttribute(Qt::WA_DeleteOnClose);
   child->setWindowTitle(ToQ(title));
-  // One dispatcher per area: the window left is deactivated before the new
-  // one is activated, so that what the new one puts in force stays.
-  if (!area.property("cadActivation").toBool()) {
-    area.setProperty("cadActivation", true);
-    QObject::connect(&area, &QMdiArea::subWindowActivated, &area, [&area](QMdiSubWindow* now) {
-      CChildFrameCad* activated = nullptr;
-      for (QMdiSubWindow* sub : area.subWindowList()) {
-        auto* cad = qobject_cast<CChildFrameCad*>(sub->widget());
-        if (!cad) continue;
-        if (sub == now)
-          activated = cad;
-        else
-          cad->OnMdiActivate(false);
-      }
-      if (activated) activated->OnMdiActivate(true);
-    });
-  }
+  ConnectMdiActivation(area);
   // Every CAD window opens maximised.
   child->showMaximized();
   if (area.activeSubWindow() == child || area.subWindowList().size() == 1) frame->OnMdiActivate(true);

@@ -9,16 +9,20 @@
 #include <vector>
 
 #include "app/document_templates.h"
+#include "app/main_frame.h"
+#include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_edit_commands.h"
 #include "cad_window/selection_dialogs.h"
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_options_sheet.h"
 #include "drawing/cam_drawing.h"
+#include "drawing/linear_tolerance.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/command_text.h"
 #include "drawing_view/view_command_host.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/trace_log.h"
 
 using platform::qt::ToQ;
 
@@ -110,6 +114,10 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
 }
 
 CChildFrameCam::~CChildFrameCam() {
+  if (draftingBar_) {
+    draftingBar_->SetTarget(nullptr);
+    draftingBar_->deleteLater();
+  }
   std::erase(cam_window::OpenFrames(), this);
   view_->JoinWorkers();
   view_->View().AttachCommands(nullptr);
@@ -165,7 +173,56 @@ void CChildFrameCam::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  OnMdiActivate(false);
   event->accept();
+}
+
+void CChildFrameCam::OnMdiActivate(bool activate) {
+  if (activate == active_) return;
+  active_ = activate;
+  auto* mainFrame = qobject_cast<CMainFrame*>(window());
+  CViewCam& view = view_->View();
+  if (mainFrame) mainFrame->RemoveExtraStatusPanes();
+  if (activate) {
+    if (mainFrame) {
+      CStatusBarEx* bar = mainFrame->StatusBar();
+      PaneDescription message;
+      if (bar->GetPaneDescription(0, message)) {
+        message.width = static_cast<uint32_t>(std::max(0, bar->width() - kDraftingPaneMargin));
+        bar->SetPaneDescription(0, message);
+      }
+      draftingBar_ = new CDialDraftingBar(CDialDraftingBar::kCamResource, bar);
+      draftingBar_->SetTarget(&view);
+      draftingBar_->show();
+      const uint32_t pane = CDialDraftingBar::kCamResource;
+      if (bar->AddPane(pane, bar->PaneCount())) {
+        PaneDescription description;
+        const int index = bar->CommandToIndex(pane);
+        if (index >= 0 && bar->GetPaneDescription(index, description)) {
+          description.width = kDraftingPaneWidth;
+          description.style = SBPS_NOBORDERS;
+          bar->SetPaneDescription(index, description);
+          bar->AddPaneControl(draftingBar_, pane, true);
+        }
+      }
+    }
+    commandPanel_->setFocus();
+    view.active = true;
+    view.RedrawDrawing(true);
+    drawing::SetCurrentLinearTolerance(document_->Drawing().settings.tolerance);
+    document_->Drawing().UpdateTolerance();
+    LogTrace("Switch to " + document_->title);
+  } else {
+    if (draftingBar_) draftingBar_->SetTarget(nullptr);
+    drawing::SetCurrentLinearTolerance(drawing::kDefaultLinearTolerance);
+    view.active = false;
+    view.RedrawDrawing(true);
+  }
+  if (mainFrame) {
+    mainFrame->HideAllFrameToolBars();
+    const int toolbars[] = {469, 131, 130, 134, 135};
+    for (int id : toolbars) mainFrame->ShowFrameToolBar(id, -2, id == 135);
+  }
 }
 
 void SetNewCamProjectAsk(NewCamProjectAsk ask) { cam_window::Ask() = std::move(ask); }
@@ -178,8 +235,9 @@ QMdiSubWindow* OpenCamWindow(QMdiArea& area, const std::string& path) {
   QMdiSubWindow* child = area.addSubWindow(frame);
   child->setAttribute(Qt::WA_DeleteOnClose);
   child->setWindowTitle(ToQ(frame->Document().title));
-  child->resize(900, 600);
-  child->show();
+  ConnectMdiActivation(area);
+  child->showMaximized();
+  if (area.activeSubWindow() == child || area.subWindowList().size() == 1) frame->OnMdiActivate(true);
   return child;
 }
 

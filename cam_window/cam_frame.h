@@ -2,6 +2,7 @@
 // The MDI child of a CAM project: the toolpath tree on the left, the
 // drawing view above the command line on the right. It owns its document.
 
+#include <QPointer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "app/main_frame.h"
 #include "cam_window/cam_view.h"
 #include "drawing_view/ui/command_line_pane.h"
+#include "drawing_view/ui/drafting_bar.h"
 #include "drawing_view/ui/view_widget.h"
 
 class CDocCam;
@@ -46,10 +48,13 @@ class CViewCamWidget : public CDrawingViewWidget {
   CViewCam& View() { return static_cast<CViewCam&>(CDrawingViewWidget::View()); }
 };
 
-class CChildFrameCam : public QWidget, public CFrameCommandTarget {
+class CChildFrameCam : public QWidget, public CFrameCommandTarget, public CMdiActivationTarget {
   Q_OBJECT
  public:
   static constexpr int kResourceId = 469;
+  static constexpr int kDraftingPaneWidth = 720;
+  // The message pane keeps the status bar's width less this.
+  static constexpr int kDraftingPaneMargin = 500;
 
   explicit CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* parent = nullptr);
   ~CChildFrameCam() override;
@@ -70,6 +75,12 @@ class CChildFrameCam : public QWidget, public CFrameCommandTarget {
   bool OnFrameCommand(int id) override;
   bool HasFrameCommand(int id) const override { return id == kFileSave || id == kFileSaveAs; }
   static constexpr int kFileSave = 57603, kFileSaveAs = 57604;
+  // Activation and deactivation as the MDI area reports them: the CAM
+  // drafting bar in the status bar, the CAM toolbars, the drawing's
+  // tolerance in force.
+  void OnMdiActivate(bool activate) override;
+  bool IsActive() const { return active_; }
+  CDialDraftingBar* DraftingBar() const { return draftingBar_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -83,6 +94,8 @@ class CChildFrameCam : public QWidget, public CFrameCommandTarget {
   CViewCam_Tree* tree_ = nullptr;
   CViewCamWidget* view_ = nullptr;
   CViewCam_EditPanel* commandPanel_ = nullptr;
+  QPointer<CDialDraftingBar> draftingBar_;
+  bool active_ = false;
 };
 
 // The values of the new-project dialog; none when the user cancelled.

@@ -17,6 +17,7 @@
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_options_sheet.h"
 #include "drawing/cam_drawing.h"
+#include "drawing/linear_tolerance.h"
 #include "drawing_view/command_text.h"
 #include "drawing_view/tests/view_test_support.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -104,6 +105,21 @@ TEST_F(CamFrameTest, SaveAsWritesTheProjectAndTheWindowTakesItsName) {
   EXPECT_TRUE(frame->Document().IsModified());
   frame->Document().SetModified(false);
   EXPECT_FALSE(frame->OnFrameCommand(57600));
+}
+
+TEST_F(CamFrameTest, ActivationPutsTheCamDraftingBarAndTheDrawingsToleranceInForce) {
+  CChildFrameCam* frame = Frame(DocumentFactory(2)(area, {}));
+  ASSERT_NE(frame, nullptr);
+  frame->Document().Drawing().settings.tolerance = 0.05;
+  frame->OnMdiActivate(false);
+  EXPECT_FALSE(frame->View()->View().active);
+  EXPECT_DOUBLE_EQ(drawing::CurrentLinearTolerance(), drawing::kDefaultLinearTolerance);
+  frame->OnMdiActivate(true);
+  EXPECT_TRUE(frame->IsActive());
+  EXPECT_TRUE(frame->View()->View().active);
+  EXPECT_DOUBLE_EQ(drawing::CurrentLinearTolerance(), 0.05);
+  frame->OnMdiActivate(false);
+  EXPECT_DOUBLE_EQ(drawing::CurrentLinearTolerance(), drawing::kDefaultLinearTolerance);
 }
 
 TEST_F(CamFrameTest, ClosingWhileAScriptRunsKeepsTheWindow) {
