@@ -126,13 +126,7 @@ CChildFrameCam::~CChildFrameCam() {
 
 void CChildFrameCam::SyncCommandText() {
   // What the user typed is in the widget; the commands read it from their text.
-  const std::string shown = commandPanel_->toPlainText().toStdString();
-  std::string text;
-  for (char c : shown) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
-  commands_->Pane().SetText(std::move(text));
+  commands_->Pane().SetText(commandPanel_->CommandText());
 }
 
 void CChildFrameCam::ExecuteCommandLine() {
@@ -186,25 +180,10 @@ void CChildFrameCam::OnMdiActivate(bool activate) {
   if (activate) {
     if (mainFrame) {
       CStatusBarEx* bar = mainFrame->StatusBar();
-      PaneDescription message;
-      if (bar->GetPaneDescription(0, message)) {
-        message.width = static_cast<uint32_t>(std::max(0, bar->width() - kDraftingPaneMargin));
-        bar->SetPaneDescription(0, message);
-      }
       draftingBar_ = new CDialDraftingBar(CDialDraftingBar::kCamResource, bar);
       draftingBar_->SetTarget(&view);
       draftingBar_->show();
-      const uint32_t pane = CDialDraftingBar::kCamResource;
-      if (bar->AddPane(pane, bar->PaneCount())) {
-        PaneDescription description;
-        const int index = bar->CommandToIndex(pane);
-        if (index >= 0 && bar->GetPaneDescription(index, description)) {
-          description.width = kDraftingPaneWidth;
-          description.style = SBPS_NOBORDERS;
-          bar->SetPaneDescription(index, description);
-          bar->AddPaneControl(draftingBar_, pane, true);
-        }
-      }
+      bar->AddControlPane(draftingBar_, CDialDraftingBar::kCamResource, kDraftingPaneWidth, kDraftingPaneMargin);
     }
     commandPanel_->setFocus();
     view.active = true;
