@@ -1,18 +1,11 @@
 #include "app/document_templates.h"
 
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QVBoxLayout>
 #include <atomic>
 #include <map>
 #include <sstream>
 #include <vector>
-
-#include "platform/paths.h"
-#include "platform/qt/qt_user_interaction.h"
-
-using platform::qt::ToQ;
 
 namespace {
 std::atomic<int32_t> g_lastSerial{0};
@@ -56,29 +49,6 @@ void SetDocumentFactory(int templateNumber, CDocTemplate::Factory factory) {
 }
 
 CDocTemplate::Factory DocumentFactory(int templateNumber) {
-  if (auto it = Factories().find(templateNumber); it != Factories().end() && it->second) return it->second;
-  const int resource = templateNumber == 1 ? kCadTemplateResource : kCamTemplateResource;
-  return [resource](QMdiArea& area, const std::string& path) -> QMdiSubWindow* {
-    auto* view = new PlaceholderDocumentView(resource, path);
-    QMdiSubWindow* child = area.addSubWindow(view);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setWindowTitle(ToQ(view->Document().title));
-    child->resize(640, 480);
-    child->show();
-    return child;
-  };
-}
-
-PlaceholderDocumentView::PlaceholderDocumentView(int resourceId, const std::string& path, QWidget* parent)
-    : QWidget(parent) {
-  setObjectName(QStringLiteral("id%1").arg(resourceId));
-  document_.pathName = path;
-  const bool cad = resourceId == kCadTemplateResource;
-  document_.title = path.empty() ? std::string(cad ? "Drawing" : "CamProject") +
-                                       std::to_string(document_.SerialNumber())
-                                 : platform::paths::FileName(path);
-  auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(ToQ(path.empty() ? std::string() : path), this);
-  label->setAlignment(Qt::AlignCenter);
-  layout->addWidget(label);
+  const auto it = Factories().find(templateNumber);
+  return it != Factories().end() ? it->second : CDocTemplate::Factory();
 }

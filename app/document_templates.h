@@ -1,8 +1,7 @@
 #pragma once
 // The plain document base of the CAD and CAM documents, and the two document
-// kinds the program registers at start-up (CAD first, CAM second). Until the
-// drawing windows are built, each kind opens a placeholder window; the
-// drawing windows install their own factories (SetDocumentFactory) before the
+// kinds the program registers at start-up (CAD first, CAM second). The
+// drawing windows install their factories (SetDocumentFactory) before the
 // application starts.
 
 #include <QWidget>
@@ -65,18 +64,6 @@ inline constexpr const char* kCamDocumentStrings =
     "\nKV2\nKV2\nOrmalt Cam file KV2 (*.kv2)\n.kv2\nOrmalt_Cam-File\nOrmalt Cam File";
 
 // The factory of document kind n (1 CAD, 2 CAM) that start-up registers;
-// a placeholder window until one is set.
+// empty (nothing opens) until one is set.
 void SetDocumentFactory(int templateNumber, CDocTemplate::Factory factory);
 CDocTemplate::Factory DocumentFactory(int templateNumber);
-
-// The empty window that stands for a drawing window (object name "id278"
-// or "id469"); it owns its document.
-class PlaceholderDocumentView : public QWidget {
-  Q_OBJECT
- public:
-  PlaceholderDocumentView(int resourceId, const std::string& path, QWidget* parent = nullptr);
-  CMyDocument& Document() { return document_; }
-
- private:
-  CMyDocument document_;
-};

@@ -669,3 +669,20 @@ void CMainFrame::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) RecordPlacement();
 }
+
+void ConnectMdiActivation(QMdiArea& area) {
+  if (area.property("childActivation").toBool()) return;
+  area.setProperty("childActivation", true);
+  QObject::connect(&area, &QMdiArea::subWindowActivated, &area, [&area](QMdiSubWindow* now) {
+    CMdiActivationTarget* activated = nullptr;
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+      auto* child = dynamic_cast<CMdiActivationTarget*>(sub->widget());
+      if (!child) continue;
+      if (sub == now)
+        activated = child;
+      else
+        child->OnMdiActivate(false);
+    }
+    if (activated) activated->OnMdiActivate(true);
+  });
+}

@@ -32,6 +32,18 @@ class CFrameCommandTarget {
   virtual bool HasFrameCommand(int id) const = 0;
 };
 
+// A child window that puts its menus, toolbars and status panes in force
+// while it is the active one.
+class CMdiActivationTarget {
+ public:
+  virtual ~CMdiActivationTarget() = default;
+  virtual void OnMdiActivate(bool activate) = 0;
+};
+// One dispatcher per area (connected once): every other child is
+// deactivated before the new one is activated, so that what the new one
+// puts in force stays.
+void ConnectMdiActivation(QMdiArea& area);
+
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:

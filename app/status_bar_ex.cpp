@@ -183,3 +183,19 @@ void CStatusBarEx::resizeEvent(QResizeEvent* event) {
   QStatusBar::resizeEvent(event);
   RepositionControls();
 }
+
+bool CStatusBarEx::AddControlPane(QWidget* window, uint32_t id, int paneWidth, int messageMargin) {
+  PaneDescription message;
+  if (GetPaneDescription(0, message)) {
+    message.width = static_cast<uint32_t>(std::max(0, width() - messageMargin));
+    SetPaneDescription(0, message);
+  }
+  if (!AddPane(id, PaneCount())) return false;
+  PaneDescription description;
+  const int index = CommandToIndex(id);
+  if (index < 0 || !GetPaneDescription(index, description)) return false;
+  description.width = static_cast<uint32_t>(paneWidth);
+  description.style = SBPS_NOBORDERS;
+  SetPaneDescription(index, description);
+  return AddPaneControl(window, id, true);
+}

@@ -59,6 +59,10 @@ class CStatusBarEx : public QStatusBar {
   bool SetPaneDescription(int index, const PaneDescription& description);
   // Every pane but the message pane, with their windows.
   void RemoveExtraPanes();
+  // A window's bar in a borderless pane of its own at the end (the drafting
+  // bar of a drawing window): the message pane keeps the bar's width less
+  // messageMargin. False when the pane could not be added.
+  bool AddControlPane(QWidget* window, uint32_t id, int paneWidth, int messageMargin);
   // The pane's rectangle in the bar.
   PaneBox PaneRect(int index) const;
   void RepositionControls();

@@ -358,13 +358,7 @@ bool CChildFrameCad::eventFilter(QObject* watched, QEvent* event) {
 
 void CChildFrameCad::SyncCommandText() {
   // What the user typed is in the widget; the commands read it from their text.
-  const std::string shown = commandLine_->toPlainText().toStdString();
-  std::string text;
-  for (char c : shown) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
-  commands_->Pane().SetText(std::move(text));
+  commands_->Pane().SetText(commandLine_->CommandText());
 }
 
 void CChildFrameCad::ExecuteCommandLine() {
@@ -538,26 +532,11 @@ void CChildFrameCad::OnMdiActivate(bool activate) {
     if (mainFrame) {
       mainFrame->RemoveExtraStatusPanes();
       CStatusBarEx* bar = mainFrame->StatusBar();
-      PaneDescription message;
-      if (bar->GetPaneDescription(0, message)) {
-        message.width = static_cast<uint32_t>(std::max(0, bar->width() - kDraftingPaneMargin));
-        bar->SetPaneDescription(0, message);
-      }
       draftingBar_ = new CDialDraftingBar(CDialDraftingBar::kCadResource, bar);
       draftingBar_->SetTarget(&view);
       draftingBar_->show();
       // The bar sits over a pane of its own, which goes with the next child's panes.
-      const uint32_t pane = CDialDraftingBar::kCadResource;
-      if (bar->AddPane(pane, bar->PaneCount())) {
-        PaneDescription description;
-        const int index = bar->CommandToIndex(pane);
-        if (index >= 0 && bar->GetPaneDescription(index, description)) {
-          description.width = kDraftingPaneWidth;
-          description.style = SBPS_NOBORDERS;
-          bar->SetPaneDescription(index, description);
-          bar->AddPaneControl(draftingBar_, pane, true);
-        }
-      }
+      bar->AddControlPane(draftingBar_, CDialDraftingBar::kCadResource, kDraftingPaneWidth, kDraftingPaneMargin);
     }
     commandLine_->setFocus();
     view.active = true;
@@ -618,23 +597,7 @@ QMdiSubWindow* OpenCadWindow(QMdiArea& area, const std::string& path) {
   QMdiSubWindow* child = area.addSubWindow(frame);
   child->setAttribute(Qt::WA_DeleteOnClose);
   child->setWindowTitle(ToQ(title));
-  // One dispatcher per area: the window left is deactivated before the new
-  // one is activated, so that what the new one puts in force stays.
-  if (!area.property("cadActivation").toBool()) {
-    area.setProperty("cadActivation", true);
-    QObject::connect(&area, &QMdiArea::subWindowActivated, &area, [&area](QMdiSubWindow* now) {
-      CChildFrameCad* activated = nullptr;
-      for (QMdiSubWindow* sub : area.subWindowList()) {
-        auto* cad = qobject_cast<CChildFrameCad*>(sub->widget());
-        if (!cad) continue;
-        if (sub == now)
-          activated = cad;
-        else
-          cad->OnMdiActivate(false);
-      }
-      if (activated) activated->OnMdiActivate(true);
-    });
-  }
+  ConnectMdiActivation(area);
   // Every CAD window opens maximised.
   child->showMaximized();
   if (area.activeSubWindow() == child || area.subWindowList().size() == 1) frame->OnMdiActivate(true);

@@ -38,7 +38,7 @@ struct FrameRows {
 };
 FrameRows ComputeFrameRows(int cy, int frameBorderHeight);
 
-class CChildFrameCad : public QWidget, public CFrameCommandTarget {
+class CChildFrameCad : public QWidget, public CFrameCommandTarget, public CMdiActivationTarget {
   Q_OBJECT
  public:
   static constexpr int kResourceId = 278;
@@ -86,7 +86,7 @@ class CChildFrameCad : public QWidget, public CFrameCommandTarget {
   void RefreshDraftingBar();
 
   // Activation and deactivation as the MDI area reports them.
-  void OnMdiActivate(bool activate);
+  void OnMdiActivate(bool activate) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -245,9 +245,9 @@ bool RunSelectableFilter(CQvxCurves& collection, QWidget* parent) {
   return true;
 }
 
-CandidateView CandidateViewOf(CViewCadWidget& widget) {
-  CViewCad* view = &widget.View();
-  CViewCadWidget* w = &widget;
+CandidateView CandidateViewOf(CDrawingViewWidget& widget) {
+  CDrawingView* view = &widget.View();
+  CDrawingViewWidget* w = &widget;
   CandidateView v;
   v.find = [view](int32_t id) -> const CQvxCurve* {
     CQvxCurves* c = view->GetViewDrawing().GetCollection();
@@ -263,11 +263,14 @@ CandidateView CandidateViewOf(CViewCadWidget& widget) {
 }
 
 std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds)> SingleObjectChooserFor(
-    CViewCadWidget& widget) {
-  CViewCadWidget* w = &widget;
-  return [w](const std::vector<int32_t>& ids, const std::vector<int>& kinds) {
+    CDrawingViewWidget& widget, bool camView) {
+  CDrawingViewWidget* w = &widget;
+  return [w, camView](const std::vector<int32_t>& ids, const std::vector<int>& kinds) {
     CDialSelectSingle dialog(w);
-    dialog.SetViews(CandidateViewOf(*w), std::nullopt);
+    if (camView)
+      dialog.SetViews(std::nullopt, CandidateViewOf(*w));
+    else
+      dialog.SetViews(CandidateViewOf(*w), std::nullopt);
     dialog.SetCandidates(ids, kinds);
     dialog.OnInitDialog();
     const int result = dialog.exec();

@@ -17,7 +17,7 @@
 
 class CQvxCurve;
 class CQvxCurves;
-class CViewCadWidget;
+class CDrawingViewWidget;
 class QCheckBox;
 class QTreeWidget;
 
@@ -170,11 +170,12 @@ namespace cad_window {
 // on OK the new mask is stored and true returned. Feedback is off meanwhile.
 bool RunSelectableFilter(CQvxCurves& collection, QWidget* parent);
 
-// The blinking hooks of a CAD view's window.
-CandidateView CandidateViewOf(CViewCadWidget& widget);
-// What CViewCad::chooseSingleObject runs in a CAD window: the dialog over
-// the window, the chosen index or -1 when cancelled.
+// The blinking hooks of a drawing view's window.
+CandidateView CandidateViewOf(CDrawingViewWidget& widget);
+// What a drawing view's chooseSingleObject runs: the dialog over the
+// window (its CAD or, with camView, its CAM view blinking), the chosen
+// index or -1 when cancelled.
 std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds)> SingleObjectChooserFor(
-    CViewCadWidget& widget);
+    CDrawingViewWidget& widget, bool camView = false);
 
 }  // namespace cad_window

@@ -1,5 +1,7 @@
 #include "drawing_view/command_text.h"
 
+#include <algorithm>
+
 #include "platform/string_table.h"
 #include "platform/text.h"
 
@@ -25,10 +27,14 @@ std::string CommandLineText::GetTypedText() const {
 }
 
 void CommandLineText::Trim(int limit) {
-  // Whole old lines go; the line being typed always stays.
+  // Whole old lines go first; a line longer than the limit on its own
+  // loses its oldest characters, so the text never outgrows the limit.
   while (static_cast<int>(text_.size()) > limit) {
     const size_t at = text_.find("\r\n", 50);
-    if (at == std::string::npos) break;
+    if (at == std::string::npos) {
+      text_.erase(0, text_.size() - static_cast<size_t>(std::max(limit, 0)));
+      break;
+    }
     text_.erase(0, at);
   }
 }

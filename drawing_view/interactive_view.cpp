@@ -68,6 +68,11 @@ CDrawingView::CDrawingView(CCadDrawing& drawing, drawing_view::ViewDocument& doc
 
 CDrawingView::~CDrawingView() = default;
 
+int drawing_view::ViewDocument::BackupIntervalSeconds() const {
+  const CadCamSettings& s = TheCadCamSettings();
+  return s.cadBackup ? s.secondsBetweenBackupsCad : 0;
+}
+
 void CDrawingView::OnInitialUpdate() {
   rasterShown = GetViewDrawing().background.IsPresent();
   ClearAtExtents();
@@ -336,6 +341,11 @@ std::string CDrawingView::TypeIntoCommandLine(std::string text, char typed, bool
 }
 
 void CDrawingView::OnTimer(int timer) {
+  if (zoomExtentsOnFirstTick) {
+    zoomExtentsOnFirstTick = false;
+    ClearAtExtents();
+    ZoomExtentsOfDrawing();
+  }
   if (pendingRedraw_) {
     pendingRedraw_ = false;
     host_.RepaintNow();
@@ -348,10 +358,10 @@ void CDrawingView::OnTimer(int timer) {
   }
   FeedZoomHistory();
   OnViewTimerTick();
-  const CadCamSettings& s = TheCadCamSettings();
   CCadDrawing& drawing = GetViewDrawing();
-  if (s.cadBackup && !drawing.IsBackupRunning() &&
-      static_cast<double>(std::time(nullptr) - drawing.lastBackupTime.load()) > s.secondsBetweenBackupsCad) {
+  const int backupInterval = document_.BackupIntervalSeconds();
+  if (backupInterval > 0 && !drawing.IsBackupRunning() &&
+      static_cast<double>(std::time(nullptr) - drawing.lastBackupTime.load()) > backupInterval) {
     // Stamped now, so that no second worker starts while this one runs.
     drawing.lastBackupTime = std::time(nullptr);
     drawing_view::ViewDocument* doc = &document_;

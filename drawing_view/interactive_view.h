@@ -132,6 +132,9 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
 
   // The view timer.
   void OnTimer(int timer);
+  // The next tick runs Zoom Extents (a window that opens fitted once its
+  // size is known).
+  bool zoomExtentsOnFirstTick = false;
 
   // A character typed while the drawing has the focus goes to the command
   // line: the command line's text after it.

@@ -22,6 +22,9 @@ class ViewDocument {
   virtual void RedrawAllViews() = 0;
   // One periodic backup of the document (runs on a worker thread).
   virtual void BackupStep() = 0;
+  // Seconds between two periodic backups; 0 for none now (the backup is
+  // off, or the document says it must wait). The CAD settings by default.
+  virtual int BackupIntervalSeconds() const;
 };
 
 }  // namespace drawing_view

@@ -27,6 +27,7 @@
 #include "app/program_globals.h"
 #include "app/units_table.h"
 #include "app/velkor_app.h"
+#include "app/tests/placeholder_documents.h"
 #include "foam_cutting/gcode_file.h"
 #include "controls/combo_box_super.h"
 #include "display/snap_markers.h"
@@ -65,6 +66,7 @@ namespace {
 class AppStart : public ::testing::Test {
  protected:
   void SetUp() override {
+    app::testing::InstallPlaceholderDocuments();
     savedIni_ = CSettingsFile::DefaultFileName();
     saved3D_ = Is3DDisabled;
     savedLimit_ = IsDialogSizeLimited;
@@ -86,6 +88,7 @@ class AppStart : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
+    app::testing::RemovePlaceholderDocuments();
     InstallCurrentWingSettings(CWingSettings());
     SetWorkingFolder({});
     CSettingsFile::SetDefaultFileName(savedIni_);

@@ -6,6 +6,7 @@
 #include "app/program_globals.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_window_install.h"
+#include "cam_window/cam_frame.h"
 #include "platform/qt/qt_user_interaction.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   platform::ScopedUserInteraction installed(ui);
   AppEnvironment environment;
   InstallCadWindow(environment);
+  InstallCamWindow();
   CVelkorFoamApp velkor(std::move(environment));
   if (!velkor.InitInstance(std::vector<std::string>(argv + 1, argv + argc))) return 0;
   const int code = app.exec();

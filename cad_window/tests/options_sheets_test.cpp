@@ -14,7 +14,6 @@
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_options_sheet.h"
 #include "cad_window/cad_pane.h"
-#include "cad_window/cam_options_sheet.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "cad_window/tests/dialog_test_support.h"
@@ -47,7 +46,6 @@ class OptionsSheetTest : public ::testing::Test {
   void TearDown() override {
     TheCadCamSettings() = CadCamSettings();
     cad_window::SetOptionColourChooser({});
-    cad_window::SetOpenCamProjectsSource({});
   }
   std::optional<ColorRef> colourAnswer = 0x123456;
 };
@@ -74,8 +72,6 @@ TEST(OptionRules, TypedValuesAreStoredByTheirRuleAndShownAsStored) {
       {CadViewPageFields(), 2116, "abc", 0, "0"},          // not a number reads as 0
       {CadViewPageFields(), 2118, "-5", 0, "0"},           // region area: no negatives
       {CadViewPageFields(), 1897, "12.75", 12, "12.00"},   // font height truncated
-      {CamMorePageFields(), 2125, "0", 1, "1"},            // undo levels: minimum 1
-      {CamMorePageFields(), 2126, "5", 10, "10"},          // backup interval: minimum 10
       {CadCursorPageFields(), 2117, "1e30", 1073741823, "2147483646"},  // clamped, no overflow
   };
   for (const Case& c : cases) {
@@ -176,76 +172,12 @@ TEST_F(OptionsSheetTest, TheLinePatternLengthStaysOnCancel) {
   EXPECT_DOUBLE_EQ(frame.Document().Drawing().GetCollection()->GlobalLinePatternLength, 3.5);
 }
 
-TEST_F(OptionsSheetTest, TheDelayAndBackupFieldsFollowTheirSwitchesAtOnce) {
+TEST_F(OptionsSheetTest, TheDelayFieldFollowsItsSwitchAtOnce) {
   COpzioniSheet cad(nullptr);
   auto* delay = Find<QLineEdit>(*cad.Page(3), 2129);
   EXPECT_FALSE(delay->isEnabled());  // "Always open Contextual Menu" is the default
   Find<QRadioButton>(cad, 2128)->click();
   EXPECT_TRUE(delay->isEnabled());
-
-  TheCadCamSettings().camBackup = 1;
-  COpzioniCamSheet cam(nullptr);
-  auto* seconds = Find<QLineEdit>(*cam.Page(5), 2126);
-  EXPECT_TRUE(seconds->isEnabled());
-  Find<QCheckBox>(*cam.Page(5), 1142)->click();
-  EXPECT_FALSE(seconds->isEnabled());
-}
-
-TEST_F(OptionsSheetTest, CamPagesComeInTabOrderAndResetRestoresTheirDefaults) {
-  COpzioniCamSheet sheet(nullptr);
-  std::vector<std::string> titles;
-  for (int i = 0; i < sheet.Tabs()->count(); ++i) titles.push_back(sheet.Tabs()->tabText(i).toStdString());
-  EXPECT_EQ(titles, (std::vector<std::string>{"View", "Mouse Cursor and grips", "Toolpath", "Snaps", "Import",
-                                              "More....."}));
-  CadCamSettings& s = TheCadCamSettings();
-  s.camGripSizePixel = 7;
-  s.camBridgeColour = 0x111111;
-  s.camShowPlunge = 0;
-  s.camPlungesColour = 0x222222;
-  sheet.Page(1)->Load();
-  Find<QPushButton>(*sheet.Page(1), 1336)->click();
-  EXPECT_EQ(s.camGripSizePixel, 3);
-  EXPECT_EQ(Find<QLineEdit>(*sheet.Page(1), 2120)->text().toStdString(), "6");
-  EXPECT_EQ(s.camBridgeColour, 0x00FFFFu);
-  Find<QPushButton>(*sheet.Page(2), 1336)->click();
-  EXPECT_EQ(s.camShowPlunge, 1);
-  EXPECT_EQ(Find<QComboBox>(*sheet.Page(2), 2208)->currentIndex(), 1);
-  EXPECT_EQ(s.camPlungesColour, CadCamSettings().camPlungesColour);
-}
-
-TEST_F(OptionsSheetTest, CamOkCutsTheUndoLimitOfEveryOpenProjectAndRecoloursTheMaterialBlock) {
-  CCadDrawing a, b;
-  for (CCadDrawing* d : {&a, &b}) {
-    d->Initialize({}, std::make_unique<CQvxCurves>());
-    d->GetUndo().SetLimit(50);
-    const int32_t id = cad_window::testing::AddLine(*d->GetCollection(), 0, 0, 10, 10).GetId();
-    d->CommitEdit();
-    for (int i = 0; i < 30; ++i) {
-      ASSERT_TRUE(d->MoveEntities({id}, 1, 1));
-      d->CommitEdit();
-    }
-    ASSERT_GT(d->GetUndo().GetUndoCount(), 20);
-  }
-  int refreshed = 0;
-  cad_window::SetOpenCamProjectsSource([&] {
-    std::vector<cad_window::OpenOptionsDrawing> out;
-    for (CCadDrawing* d : {&a, &b}) out.push_back({d, [&](const CadCamSettings&) { ++refreshed; }});
-    return out;
-  });
-  TheCadCamSettings().maxNumUndo = 50;
-  WhenModalShows([](QWidget& d) {
-    auto& sheet = static_cast<COpzioniCamSheet&>(d);
-    sheet.Tabs()->setCurrentIndex(5);
-    Find<QLineEdit>(*sheet.Page(5), 2125)->setText("20");
-    Find<QPushButton>(d, 1)->click();
-  });
-  EXPECT_EQ(cad_window::RunCamOptions(&a, nullptr), QDialog::Accepted);
-  EXPECT_EQ(TheCadCamSettings().maxNumUndo, 20);
-  EXPECT_EQ(refreshed, 2);
-  for (CCadDrawing* d : {&a, &b}) {
-    EXPECT_EQ(d->GetUndo().GetLimit(), 20);
-    EXPECT_LE(d->GetUndo().GetUndoCount(), 20);
-  }
 }
 
 TEST(OptionsApply, TheMaterialBlockTakesTheFillColourAndAClampedTransparency) {

@@ -275,13 +275,16 @@ TEST(CommandLineText, PromptsEchoesAndHistory) {
   EXPECT_EQ(pane.GetLastLine(), "Command: ");
   EXPECT_EQ(pane.Backspace(3), pane.GetText().size());
 
-  // At most 1000 characters; the last line always stays.
+  // At most 1000 characters: whole old lines first, then the oldest part
+  // of a line that is longer on its own.
   for (int i = 0; i < 200; ++i) pane.WritePrompt("Line " + std::to_string(i), false);
   EXPECT_LE(pane.GetText().size(), 1000u);
   EXPECT_EQ(pane.GetLastLine(), "Line 199");
-  const std::string longLine(1500, 'X');
+  std::string longLine(1500, 'X');
+  longLine.back() = 'Y';
   pane.WritePrompt(longLine, false);
-  EXPECT_EQ(pane.GetLastLine(), longLine);
+  EXPECT_EQ(pane.GetText().size(), 1000u);
+  EXPECT_EQ(pane.GetLastLine(), longLine.substr(500));
 
   // An echo after a line break starts a "Command: " line, never two.
   pane.NewLine();

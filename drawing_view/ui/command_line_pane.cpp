@@ -81,3 +81,14 @@ void CViewCad_EditPanel::keyPressEvent(QKeyEvent* event) {
   }
   QPlainTextEdit::keyPressEvent(event);
 }
+
+std::string CViewCad_EditPanel::CommandText() const {
+  const std::string shown = toPlainText().toStdString();
+  std::string text;
+  text.reserve(shown.size() + shown.size() / 16);
+  for (char c : shown) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
+}

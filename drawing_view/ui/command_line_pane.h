@@ -27,6 +27,9 @@ class CViewCad_EditPanel : public QPlainTextEdit {
   // Shows the command line's text (history, prompt and typed text) with the
   // caret at the end, so typing goes after the prompt.
   void ShowCommandText(const CommandLineText& text);
+  // The text shown, with the command line's "\r\n" line breaks (what the
+  // user typed included).
+  std::string CommandText() const;
   // Enter runs the typed line and Esc cancels (set by the frame).
   std::function<void()> onEnter, onEscape;
   // Backspace with the caret position; never erases into the prompt.

@@ -9,7 +9,10 @@
 
 #include "cad_window/cad_options_sheet.h"
 
-namespace cad_window {
+namespace cam_window {
+
+using cad_window::OptionField;
+using cad_window::OpenOptionsDrawing;
 
 std::vector<OptionField> CamViewPageFields();
 std::vector<OptionField> CamCursorPageFields();
@@ -26,7 +29,7 @@ using OpenCamProjectsSource = std::function<std::vector<OpenOptionsDrawing>()>;
 void SetOpenCamProjectsSource(OpenCamProjectsSource source);
 std::vector<OpenOptionsDrawing> OpenCamProjects();
 
-}  // namespace cad_window
+}  // namespace cam_window
 
 class COpzioniCamSheet : public cad_window::OptionsSheet {
   Q_OBJECT
@@ -34,11 +37,11 @@ class COpzioniCamSheet : public cad_window::OptionsSheet {
   // drawing: the CAM view's drawing (the palette of the material block
   // colour); may be null.
   explicit COpzioniCamSheet(CCadDrawing* drawing, QWidget* parent = nullptr);
-  std::vector<cad_window::OpenOptionsDrawing> OpenDrawings() const override { return cad_window::OpenCamProjects(); }
+  std::vector<cad_window::OpenOptionsDrawing> OpenDrawings() const override { return cam_window::OpenCamProjects(); }
   bool AppliesMaterialBlock() const override { return true; }
 };
 
-namespace cad_window {
+namespace cam_window {
 // What the CAM view's options command runs: the sheet, feedback off.
 int RunCamOptions(CCadDrawing* drawing, QWidget* parent);
-}  // namespace cad_window
+}  // namespace cam_window

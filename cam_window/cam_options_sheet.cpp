@@ -1,9 +1,10 @@
-#include "cad_window/cam_options_sheet.h"
+#include "cam_window/cam_options_sheet.h"
 
-#include "cad_window/cad_pane.h"
+#include "drawing_view/interactive_view.h"
 #include "drawing/cad_drawing.h"
 
-namespace cad_window {
+namespace cam_window {
+using namespace cad_window;
 using namespace drawing_view;
 
 namespace {
@@ -109,10 +110,11 @@ int RunCamOptions(CCadDrawing* drawing, QWidget* parent) {
   return sheet.DoModal();
 }
 
-}  // namespace cad_window
+}  // namespace cam_window
 
 COpzioniCamSheet::COpzioniCamSheet(CCadDrawing* drawing, QWidget* parent) : OptionsSheet(parent) {
   using namespace cad_window;
+  using namespace cam_window;
   OptionsPageContext context;
   if (drawing) {
     context.collection = drawing->GetCollection();

@@ -1,0 +1,233 @@
+#include "cam_window/cam_frame.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <algorithm>
+#include <vector>
+
+#include "app/document_templates.h"
+#include "app/main_frame.h"
+#include "app/status_bar_ex.h"
+#include "app/velkor_app.h"
+#include "cad_window/cad_edit_commands.h"
+#include "cad_window/selection_dialogs.h"
+#include "cam_window/cam_document.h"
+#include "cam_window/cam_options_sheet.h"
+#include "drawing/cam_drawing.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/command_text.h"
+#include "drawing_view/view_command_host.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/trace_log.h"
+
+using platform::qt::ToQ;
+
+namespace cam_window {
+
+// The commands of a CAM window run on the drawing of its view.
+class FrameCommandHost : public drawing_view::ViewCommandHost {
+ public:
+  explicit FrameCommandHost(CViewCamWidget& view) : ViewCommandHost(view.View()), view_(view) {}
+  void ZoomByFactor(double factor) override { view_.View().ZoomBy(factor, false); }
+  void ZoomExtents() override { view_.View().ZoomExtentsOfDrawing(); }
+  void ZoomPrevious() override { view_.View().ZoomPrevious(); }
+  CRectD VisibleRect() override { return view_.View().GetCurrentViewRect(); }
+  void ZoomToRect(const CRectD& rect) override { view_.View().ZoomToRect(rect, true); }
+  std::function<void()> paneChanged;
+  void PaneChanged() override {
+    if (paneChanged) paneChanged();
+  }
+  void OpenOptions() override { cam_window::RunCamOptions(&view_.View().GetViewDrawing(), &view_); }
+
+ private:
+  CViewCamWidget& view_;
+};
+
+namespace {
+std::vector<CChildFrameCam*>& OpenFrames() {
+  static std::vector<CChildFrameCam*> frames;
+  return frames;
+}
+
+NewCamProjectAsk& Ask() {
+  // Until the new-project dialog is built, a new project has the dialog's
+  // starting values.
+  static NewCamProjectAsk ask = [] { return std::optional<NewCamProjectValues>(NewCamProjectValues{}); };
+  return ask;
+}
+}  // namespace
+
+}  // namespace cam_window
+
+CViewCam_Tree::CViewCam_Tree(QWidget* parent) : QTreeWidget(parent) {
+  setObjectName(QStringLiteral("CViewCam_Tree"));
+  header()->hide();
+}
+
+CViewCamWidget::CViewCamWidget(CDocCam& document, QWidget* parent)
+    : CDrawingViewWidget([&document](drawing_view::DrawingViewHost& host) { return std::make_unique<CViewCam>(document, host); },
+                         parent) {
+  View().chooseSingleObject = cad_window::SingleObjectChooserFor(*this, true);
+}
+
+CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* parent)
+    : QWidget(parent), document_(std::move(document)) {
+  setObjectName(QStringLiteral("id%1").arg(kResourceId));
+  outer_ = new QSplitter(Qt::Horizontal, this);
+  tree_ = new CViewCam_Tree(outer_);
+  nested_ = new QSplitter(Qt::Vertical, outer_);
+  view_ = new CViewCamWidget(*document_, nested_);
+  commandPanel_ = new CViewCam_EditPanel(nested_);
+  outer_->addWidget(tree_);
+  outer_->addWidget(nested_);
+  nested_->addWidget(view_);
+  nested_->addWidget(commandPanel_);
+  outer_->setStretchFactor(1, 1);
+  nested_->setStretchFactor(0, 1);
+  nested_->setChildrenCollapsible(false);
+  outer_->setSizes({200, 800});
+  nested_->setSizes({1000, 60});
+
+  commandHost_ = std::make_unique<cam_window::FrameCommandHost>(*view_);
+  commands_ = std::make_unique<cad_window::CViewCadCommands>(*commandHost_, TheCadCamSettings());
+  commandHost_->paneChanged = [this] { commandPanel_->ShowCommandText(commands_->Pane()); };
+  view_->View().AttachCommands(commands_.get());
+  view_->View().focusDrawing = [this] { view_->setFocus(); };
+  commandPanel_->ShowCommandText(commands_->Pane());
+  commandPanel_->onEnter = [this] { ExecuteCommandLine(); };
+  commandPanel_->onEscape = [this] { CancelCommand(); };
+  view_->onCharacter = [this](char typed) {
+    if (typed == '\r') {
+      ExecuteCommandLine();
+      return;
+    }
+    commandPanel_->SetInputText(CDrawingView::TypeIntoCommandLine(commandPanel_->GetCurrentText(), typed, true));
+    commandPanel_->setFocus();
+  };
+  document_->redrawViews = [this] { view_->View().RedrawDrawing(true); };
+  view_->View().OnInitialUpdate();
+  cam_window::OpenFrames().push_back(this);
+}
+
+CChildFrameCam::~CChildFrameCam() {
+  if (draftingBar_) {
+    draftingBar_->SetTarget(nullptr);
+    draftingBar_->deleteLater();
+  }
+  std::erase(cam_window::OpenFrames(), this);
+  view_->JoinWorkers();
+  view_->View().AttachCommands(nullptr);
+  document_->redrawViews = nullptr;
+}
+
+void CChildFrameCam::SyncCommandText() {
+  // What the user typed is in the widget; the commands read it from their text.
+  commands_->Pane().SetText(commandPanel_->CommandText());
+}
+
+void CChildFrameCam::ExecuteCommandLine() {
+  SyncCommandText();
+  commands_->ExecuteCommandLine();
+  commandPanel_->ShowCommandText(commands_->Pane());
+}
+
+void CChildFrameCam::CancelCommand() {
+  commands_->CancelCommand(true);
+  commandPanel_->ShowCommandText(commands_->Pane());
+}
+
+bool CChildFrameCam::SaveDocument(bool saveAs) {
+  SyncCommandText();
+  const bool saved = saveAs ? document_->SaveAs() : document_->Save();
+  if (!saved) return false;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(ToQ(document_->title));
+  if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->AddRecentFile(document_->pathName);
+  return true;
+}
+
+bool CChildFrameCam::OnFrameCommand(int id) {
+  if (!HasFrameCommand(id)) return false;
+  SaveDocument(id == kFileSaveAs);
+  return true;
+}
+
+void CChildFrameCam::closeEvent(QCloseEvent* event) {
+  // A running script keeps the window; only then is the user asked to save.
+  if (document_->runningScripts > 0 || !document_->SaveModified()) {
+    if (document_->runningScripts > 0) document_->OnCloseDocument();
+    event->ignore();
+    return;
+  }
+  view_->JoinWorkers();
+  if (!document_->OnCloseDocument()) {
+    event->ignore();
+    return;
+  }
+  OnMdiActivate(false);
+  event->accept();
+}
+
+void CChildFrameCam::OnMdiActivate(bool activate) {
+  if (activate == active_) return;
+  active_ = activate;
+  auto* mainFrame = qobject_cast<CMainFrame*>(window());
+  CViewCam& view = view_->View();
+  if (mainFrame) mainFrame->RemoveExtraStatusPanes();
+  if (activate) {
+    if (mainFrame) {
+      CStatusBarEx* bar = mainFrame->StatusBar();
+      draftingBar_ = new CDialDraftingBar(CDialDraftingBar::kCamResource, bar);
+      draftingBar_->SetTarget(&view);
+      draftingBar_->show();
+      bar->AddControlPane(draftingBar_, CDialDraftingBar::kCamResource, kDraftingPaneWidth, kDraftingPaneMargin);
+    }
+    commandPanel_->setFocus();
+    view.active = true;
+    view.RedrawDrawing(true);
+    drawing::SetCurrentLinearTolerance(document_->Drawing().settings.tolerance);
+    document_->Drawing().UpdateTolerance();
+    LogTrace("Switch to " + document_->title);
+  } else {
+    if (draftingBar_) draftingBar_->SetTarget(nullptr);
+    drawing::SetCurrentLinearTolerance(drawing::kDefaultLinearTolerance);
+    view.active = false;
+    view.RedrawDrawing(true);
+  }
+  if (mainFrame) {
+    mainFrame->HideAllFrameToolBars();
+    const int toolbars[] = {469, 131, 130, 134, 135};
+    for (int id : toolbars) mainFrame->ShowFrameToolBar(id, -2, id == 135);
+  }
+}
+
+void SetNewCamProjectAsk(NewCamProjectAsk ask) { cam_window::Ask() = std::move(ask); }
+
+QMdiSubWindow* OpenCamWindow(QMdiArea& area, const std::string& path) {
+  auto document = std::make_unique<CDocCam>();
+  const bool ok = path.empty() ? document->OnNewDocument(cam_window::Ask()) : document->OnOpenDocument(path);
+  if (!ok) return nullptr;
+  auto* frame = new CChildFrameCam(std::move(document));
+  QMdiSubWindow* child = area.addSubWindow(frame);
+  child->setAttribute(Qt::WA_DeleteOnClose);
+  child->setWindowTitle(ToQ(frame->Document().title));
+  ConnectMdiActivation(area);
+  child->showMaximized();
+  if (area.activeSubWindow() == child || area.subWindowList().size() == 1) frame->OnMdiActivate(true);
+  return child;
+}
+
+void InstallCamWindow() {
+  SetDocumentFactory(2, OpenCamWindow);
+  cam_window::SetOpenCamProjectsSource([] {
+    std::vector<cad_window::OpenOptionsDrawing> open;
+    for (CChildFrameCam* frame : cam_window::OpenFrames()) {
+      CViewCamWidget* view = frame->View();
+      open.push_back({&frame->Document().Drawing(), [view](const CadCamSettings&) { view->View().RedrawDrawing(true); }});
+    }
+    return open;
+  });
+}

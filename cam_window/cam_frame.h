@@ -1,0 +1,111 @@
+#pragma once
+// The MDI child of a CAM project: the toolpath tree on the left, the
+// drawing view above the command line on the right. It owns its document.
+
+#include <QPointer>
+#include <QTreeWidget>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/main_frame.h"
+#include "cam_window/cam_view.h"
+#include "drawing_view/ui/command_line_pane.h"
+#include "drawing_view/ui/drafting_bar.h"
+#include "drawing_view/ui/view_widget.h"
+
+class CDocCam;
+struct NewCamProjectValues;
+class QMdiArea;
+class QMdiSubWindow;
+class QSplitter;
+namespace cad_window {
+class CViewCadCommands;
+}
+namespace cam_window {
+class FrameCommandHost;
+}
+
+// The toolpath tree pane (empty until the tree is built).
+class CViewCam_Tree : public QTreeWidget {
+  Q_OBJECT
+ public:
+  explicit CViewCam_Tree(QWidget* parent = nullptr);
+};
+
+class CViewCam_EditPanel : public CViewCad_EditPanel {
+  Q_OBJECT
+ public:
+  using CViewCad_EditPanel::CViewCad_EditPanel;
+};
+
+class CViewCamWidget : public CDrawingViewWidget {
+  Q_OBJECT
+ public:
+  explicit CViewCamWidget(CDocCam& document, QWidget* parent = nullptr);
+  CViewCam& View() { return static_cast<CViewCam&>(CDrawingViewWidget::View()); }
+};
+
+class CChildFrameCam : public QWidget, public CFrameCommandTarget, public CMdiActivationTarget {
+  Q_OBJECT
+ public:
+  static constexpr int kResourceId = 469;
+  static constexpr int kDraftingPaneWidth = 720;
+  // The message pane keeps the status bar's width less this.
+  static constexpr int kDraftingPaneMargin = 500;
+
+  explicit CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* parent = nullptr);
+  ~CChildFrameCam() override;
+
+  CDocCam& Document() const { return *document_; }
+  CViewCamWidget* View() const { return view_; }
+  CViewCam_EditPanel* CommandPanel() const { return commandPanel_; }
+  CViewCam_Tree* TreePane() const { return tree_; }
+  cad_window::CViewCadCommands& Commands() const { return *commands_; }
+
+  // Enter and Esc of the command line.
+  void ExecuteCommandLine();
+  void CancelCommand();
+  void SyncCommandText();
+  // Save and Save As; the window takes the name saved to.
+  bool SaveDocument(bool saveAs);
+  // File Save (57603) and File Save As (57604) of the main frame.
+  bool OnFrameCommand(int id) override;
+  bool HasFrameCommand(int id) const override { return id == kFileSave || id == kFileSaveAs; }
+  static constexpr int kFileSave = 57603, kFileSaveAs = 57604;
+  // Activation and deactivation as the MDI area reports them: the CAM
+  // drafting bar in the status bar, the CAM toolbars, the drawing's
+  // tolerance in force.
+  void OnMdiActivate(bool activate) override;
+  bool IsActive() const { return active_; }
+  CDialDraftingBar* DraftingBar() const { return draftingBar_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::unique_ptr<CDocCam> document_;
+  std::unique_ptr<cam_window::FrameCommandHost> commandHost_;
+  std::unique_ptr<cad_window::CViewCadCommands> commands_;
+  QSplitter* outer_ = nullptr;
+  QSplitter* nested_ = nullptr;
+  CViewCam_Tree* tree_ = nullptr;
+  CViewCamWidget* view_ = nullptr;
+  CViewCam_EditPanel* commandPanel_ = nullptr;
+  QPointer<CDialDraftingBar> draftingBar_;
+  bool active_ = false;
+};
+
+// The values of the new-project dialog; none when the user cancelled.
+using NewCamProjectAsk = std::function<std::optional<NewCamProjectValues>()>;
+void SetNewCamProjectAsk(NewCamProjectAsk ask);
+
+// Opens a CAM window: an empty path makes a new project (from the wizard's
+// hand-over when one is pending). Null when nothing was opened (the user
+// was told why, or cancelled).
+QMdiSubWindow* OpenCamWindow(QMdiArea& area, const std::string& path);
+
+// The CAM document kind opens CAM windows; the options sheet reaches them.
+void InstallCamWindow();

@@ -1,0 +1,138 @@
+// The CAM window in the MDI area: what opens in it and what keeps it open.
+
+#include "cam_window/cam_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <filesystem>
+
+#include "app/document_templates.h"
+#include "cad_window/cad_edit_commands.h"
+#include "cam/toolpath.h"
+#include "cam_window/cam_document.h"
+#include "cam_window/cam_options_sheet.h"
+#include "drawing/cam_drawing.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing_view/command_text.h"
+#include "drawing_view/tests/view_test_support.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+
+namespace {
+
+struct CamFrameTest : ::testing::Test {
+  platform::testing::TempDir dir;
+  drawing_view::testing::ScopedProgramIni ini;
+  platform::testing::RecordingUserInteraction ui;
+  QMdiArea area;
+  void SetUp() override {
+    InstallToolpathSection();
+    CCadDrawing::SetFolders(dir.Path(), dir.Path());
+    InstallCamWindow();
+  }
+  void TearDown() override {
+    area.closeAllSubWindows();
+    SetDocumentFactory(2, {});
+    cam_window::SetOpenCamProjectsSource({});
+    CCadDrawing::SetFolders({}, {});
+  }
+  static CChildFrameCam* Frame(QMdiSubWindow* child) {
+    return child ? qobject_cast<CChildFrameCam*>(child->widget()) : nullptr;
+  }
+};
+
+TEST_F(CamFrameTest, AKv2OpensInTheCamWindowAndAKv1IsRefused) {
+  CDocCam source;
+  source.NewProject({});
+  const std::string path = dir.File("Job.KV2");
+  ASSERT_TRUE(source.OnSaveDocument(path));
+
+  CChildFrameCam* frame = Frame(DocumentFactory(2)(area, path));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->objectName(), "id469");
+  ASSERT_NE(frame->TreePane(), nullptr);
+  EXPECT_EQ(frame->TreePane()->topLevelItemCount(), 0);
+  ASSERT_NE(frame->View(), nullptr);
+  ASSERT_NE(frame->CommandPanel(), nullptr);
+  EXPECT_TRUE(frame->View()->View().chooseSingleObject);
+  EXPECT_EQ(frame->Document().pathName, path);
+  // The options sheet reaches the open project.
+  const auto open = cam_window::OpenCamProjects();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].drawing, &frame->Document().Drawing());
+
+  const std::string old = dir.Write("Old.kv1", "kv1");
+  EXPECT_EQ(DocumentFactory(2)(area, old), nullptr);
+  EXPECT_TRUE(ui.Saw("Invalid file format"));
+}
+
+TEST_F(CamFrameTest, ANewProjectOpensAndTypedWordsReachItsCommandLine) {
+  CChildFrameCam* frame = Frame(DocumentFactory(2)(area, {}));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Document().Drawing().GetCollection()->GetAt(0)->GetLayer(), -1);
+  CViewCam_EditPanel& pane = *frame->CommandPanel();
+  QTest::keyClicks(&pane, "move");
+  EXPECT_NE(pane.toPlainText().toStdString().find("Command: MOVE"), std::string::npos);
+  CommandLineText& text = frame->Commands().Pane();
+  text.WritePrompt("Select objects", true);
+  EXPECT_EQ(text.GetLastLine(), "Select objects: ");
+  for (int i = 0; i < 300; ++i) text.WritePrompt("Message " + std::to_string(i), false);
+  EXPECT_LE(text.GetText().size(), 1000u);
+  pane.ShowCommandText(text);
+  EXPECT_LE(pane.toPlainText().size(), 1000);
+  frame->CancelCommand();
+}
+
+TEST_F(CamFrameTest, SaveAsWritesTheProjectAndTheWindowTakesItsName) {
+  CChildFrameCam* frame = Frame(DocumentFactory(2)(area, {}));
+  ASSERT_NE(frame, nullptr);
+  const std::string path = dir.File("Saved.kv2");
+  ui.saveChoices.push_back(path);
+  EXPECT_TRUE(frame->OnFrameCommand(CChildFrameCam::kFileSaveAs));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(frame->Document().pathName, path);
+  EXPECT_FALSE(frame->Document().IsModified());
+  // A refused file name changes nothing.
+  ui.saveChoices.push_back(dir.File("no/such/folder/x.kv2"));
+  frame->Document().SetModified(true);
+  EXPECT_TRUE(frame->OnFrameCommand(CChildFrameCam::kFileSaveAs));
+  EXPECT_EQ(frame->Document().pathName, path);
+  EXPECT_TRUE(frame->Document().IsModified());
+  frame->Document().SetModified(false);
+  EXPECT_FALSE(frame->OnFrameCommand(57600));
+}
+
+TEST_F(CamFrameTest, ActivationPutsTheCamDraftingBarAndTheDrawingsToleranceInForce) {
+  CChildFrameCam* frame = Frame(DocumentFactory(2)(area, {}));
+  ASSERT_NE(frame, nullptr);
+  frame->Document().Drawing().settings.tolerance = 0.05;
+  frame->OnMdiActivate(false);
+  EXPECT_FALSE(frame->View()->View().active);
+  EXPECT_DOUBLE_EQ(drawing::CurrentLinearTolerance(), drawing::kDefaultLinearTolerance);
+  frame->OnMdiActivate(true);
+  EXPECT_TRUE(frame->IsActive());
+  EXPECT_TRUE(frame->View()->View().active);
+  EXPECT_DOUBLE_EQ(drawing::CurrentLinearTolerance(), 0.05);
+  frame->OnMdiActivate(false);
+  EXPECT_DOUBLE_EQ(drawing::CurrentLinearTolerance(), drawing::kDefaultLinearTolerance);
+}
+
+TEST_F(CamFrameTest, ClosingWhileAScriptRunsKeepsTheWindow) {
+  QMdiSubWindow* child = DocumentFactory(2)(area, {});
+  CChildFrameCam* frame = Frame(child);
+  ASSERT_NE(frame, nullptr);
+  frame->Document().runningScripts = 1;
+  QCloseEvent event;
+  QCoreApplication::sendEvent(frame, &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_TRUE(ui.Saw("I cannot close this script document, a script is running."));
+  frame->Document().runningScripts = 0;
+  frame->Document().SetModified(false);
+}
+
+}  // namespace
