@@ -203,21 +203,21 @@ bool CViewCadCommands::MoveWord(const std::string& word) {
   }
 }
 
-std::optional<CursorLook> CViewCadCommands::MoveLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
-  (void)tracking;
+// MOVE and COPY show the selection following the cursor from the base point
+// at the step that asks for the second point.
+std::optional<CursorLook> CViewCadCommands::TranslatedSelectionLook(int followingState, const CPoint2D& cursor) {
+  if (state != followingState) return std::nullopt;
   CQvxCurves& copies = MovingCopies();
-  CQvxCurves* drawing = host_.Drawing().GetCollection();
+  // Made again from the selection each move, so no error builds up.
+  LoadCopiesOfSelection(copies, host_.Drawing().GetCollection());
+  ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - basePoint.x, cursor.y - basePoint.y); });
   StateLook look{false, points.previousPoint};
-  switch (state) {
-    case 249:
-      // Made again from the selection each move, so no error builds up.
-      LoadCopiesOfSelection(copies, drawing);
-      ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - basePoint.x, cursor.y - basePoint.y); });
-      look.rubber = true;
-      return look;
-    default:
-      return std::nullopt;
-  }
+  look.rubber = true;
+  return look;
+}
+
+std::optional<CursorLook> CViewCadCommands::MoveLook(const CPoint2D& cursor, display::SmartTrackList&) {
+  return TranslatedSelectionLook(249, cursor);
 }
 
 bool CViewCadCommands::CopyPoint(const CPoint2D& p) {
@@ -249,21 +249,8 @@ bool CViewCadCommands::CopyWord(const std::string& word) {
   }
 }
 
-std::optional<CursorLook> CViewCadCommands::CopyLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
-  (void)tracking;
-  CQvxCurves& copies = MovingCopies();
-  CQvxCurves* drawing = host_.Drawing().GetCollection();
-  StateLook look{false, points.previousPoint};
-  switch (state) {
-    case 164:
-      // Made again from the selection each move, so no error builds up.
-      LoadCopiesOfSelection(copies, drawing);
-      ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - basePoint.x, cursor.y - basePoint.y); });
-      look.rubber = true;
-      return look;
-    default:
-      return std::nullopt;
-  }
+std::optional<CursorLook> CViewCadCommands::CopyLook(const CPoint2D& cursor, display::SmartTrackList&) {
+  return TranslatedSelectionLook(164, cursor);
 }
 
 bool CViewCadCommands::RotatePoint(const CPoint2D& p) {

@@ -63,6 +63,7 @@ class CViewCadCommands : public drawing_view::CDrawingCommands {
   void StartScale(RegisteredCommand& command);
   bool MovePoint(const CPoint2D& p);
   bool MoveWord(const std::string& word);
+  std::optional<CursorLook> TranslatedSelectionLook(int followingState, const CPoint2D& cursor);
   std::optional<CursorLook> MoveLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
   bool CopyPoint(const CPoint2D& p);
   bool CopyWord(const std::string& word);
