@@ -150,8 +150,7 @@ bool CDocCad::OnSaveDocument(const std::string& path) {
 }
 
 std::string CDocCad::ProposedFileName(const std::string& title) {
-  const size_t cut = title.find_first_of(" #%;/\\");
-  return (cut == std::string::npos ? title : title.substr(0, cut)) + ".kv1";
+  return drawing_view::ProposedDocumentFileName(title, ".kv1");
 }
 
 bool CDocCad::DoSave(const std::string* path, bool replace) {
@@ -180,14 +179,7 @@ bool CDocCad::DoSave(const std::string* path, bool replace) {
 
 bool CDocCad::SaveModified() {
   modified_ = drawing_->GetModifiedCount() > 0;
-  if (!modified_) return true;
-  const std::string name = pathName.empty() ? title : platform::paths::FileName(pathName);
-  switch (platform::Ask(platform::FormatText(platform::text_id::kSaveChangesQuestion, name),
-                        platform::Buttons::YesNoCancel, platform::Answer::Yes)) {
-    case platform::Answer::Yes: return Save();
-    case platform::Answer::No: return true;
-    default: return false;
-  }
+  return !modified_ || drawing_view::AskToSaveChanges(pathName, title, [this] { return Save(); });
 }
 
 void CDocCad::OnCloseDocument() {

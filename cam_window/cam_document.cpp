@@ -295,8 +295,7 @@ bool CDocCam::OnSaveDocument(const std::string& path) {
 }
 
 std::string CDocCam::ProposedFileName(const std::string& title) {
-  const size_t cut = title.find_first_of(" #%;/\\");
-  return (cut == std::string::npos ? title : title.substr(0, cut)) + ".kv2";
+  return drawing_view::ProposedDocumentFileName(title, ".kv2");
 }
 
 bool CDocCam::DoSave(const std::string* path, bool replace) {
@@ -321,14 +320,7 @@ bool CDocCam::DoSave(const std::string* path, bool replace) {
 
 bool CDocCam::SaveModified() {
   modified_ = drawing_->GetModifiedCount() > 0;
-  if (!modified_) return true;
-  const std::string name = pathName.empty() ? title : platform::paths::FileName(pathName);
-  switch (platform::Ask(platform::FormatText(platform::text_id::kSaveChangesQuestion, name),
-                        platform::Buttons::YesNoCancel, platform::Answer::Yes)) {
-    case platform::Answer::Yes: return Save();
-    case platform::Answer::No: return true;
-    default: return false;
-  }
+  return !modified_ || drawing_view::AskToSaveChanges(pathName, title, [this] { return Save(); });
 }
 
 bool CDocCam::OnCloseDocument() {

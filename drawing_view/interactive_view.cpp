@@ -17,6 +17,10 @@
 #include "drawing/qvx_curves.h"
 #include "drawing_view/view_document.h"
 #include "drawing_view/view_shell.h"
+#include "platform/paths.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
+#include "platform/user_interaction.h"
 #include "styles/layer_table.h"
 
 using drawing_view::DraftingMode;
@@ -67,6 +71,22 @@ CDrawingView::CDrawingView(CCadDrawing& drawing, drawing_view::ViewDocument& doc
 }
 
 CDrawingView::~CDrawingView() = default;
+
+std::string drawing_view::ProposedDocumentFileName(const std::string& title, const std::string& extension) {
+  const size_t cut = title.find_first_of(" #%;/\\");
+  return (cut == std::string::npos ? title : title.substr(0, cut)) + extension;
+}
+
+bool drawing_view::AskToSaveChanges(const std::string& pathName, const std::string& title,
+                                    const std::function<bool()>& save) {
+  const std::string name = pathName.empty() ? title : platform::paths::FileName(pathName);
+  switch (platform::Ask(platform::FormatText(platform::text_id::kSaveChangesQuestion, name),
+                        platform::Buttons::YesNoCancel, platform::Answer::Yes)) {
+    case platform::Answer::Yes: return save();
+    case platform::Answer::No: return true;
+    default: return false;
+  }
+}
 
 int drawing_view::ViewDocument::BackupIntervalSeconds() const {
   const CadCamSettings& s = TheCadCamSettings();

@@ -3,6 +3,8 @@
 // stands on a drawing and this, never on a window's own document class.
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "geometry/rect_d.h"
 
@@ -26,5 +28,13 @@ class ViewDocument {
   // off, or the document says it must wait). The CAD settings by default.
   virtual int BackupIntervalSeconds() const;
 };
+
+// A file name for a document that has none yet: its title up to the first
+// character a file name should not hold, with the extension.
+std::string ProposedDocumentFileName(const std::string& title, const std::string& extension);
+
+// Before a changed document closes: asks whether to save it, naming its file
+// (or its title). True to go on (saved, or not to be saved), false to stay.
+bool AskToSaveChanges(const std::string& pathName, const std::string& title, const std::function<bool()>& save);
 
 }  // namespace drawing_view
