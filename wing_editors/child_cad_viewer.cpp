@@ -1,0 +1,308 @@
+#include "wing_editors/child_cad_viewer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include "display/background_drawing.h"
+#include "display/collection_drawing.h"
+#include "display/drawing_context.h"
+#include "display/entity_drawing.h"
+#include "display/painter.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/view_shell.h"
+#include "platform/settings_file.h"
+#include "platform/text.h"
+#include "platform/units_of_measure.h"
+
+namespace wing_editors {
+
+ViewerSettings& SharedViewerSettings() {
+  static ViewerSettings settings;
+  return settings;
+}
+
+double RadialStepMMFromDisplay(double shown, const CUnitsOfMeasure& units) {
+  if (!std::isfinite(shown) || shown < kMinRadialStepDisplay) shown = kMinRadialStepDisplay;
+  return units.LengthFromDisplay(shown);
+}
+
+void ReadViewerSettings(CSettingsFile& file, const CUnitsOfMeasure& units) {
+  ViewerSettings& s = SharedViewerSettings();
+  s.showHelpLine = file.GetInt(kViewerSection, "ShowHelpLine", s.showHelpLine);
+  s.showCadCursor = file.GetInt(kViewerSection, "SHOW_CAD_CURSOR", s.showCadCursor);
+  s.showMousePosition = file.GetInt(kViewerSection, "ShowMousePosition", s.showMousePosition);
+  const double mm = file.GetDouble(kViewerSection, "RadialSnapStepMM", s.radialSnapStepMM);
+  s.radialSnapStepMM = RadialStepMMFromDisplay(std::isfinite(mm) ? units.LengthToDisplay(mm) : mm, units);
+}
+
+void WriteViewerSettings(CSettingsFile& file) {
+  const ViewerSettings& s = SharedViewerSettings();
+  file.WriteInt(kViewerSection, "ShowHelpLine", s.showHelpLine);
+  file.WriteInt(kViewerSection, "SHOW_CAD_CURSOR", s.showCadCursor);
+  file.WriteInt(kViewerSection, "ShowMousePosition", s.showMousePosition);
+  file.WriteDouble(kViewerSection, "RadialSnapStepMM", s.radialSnapStepMM);
+}
+
+namespace {
+
+bool TextLineShown() {
+  const ViewerSettings& s = SharedViewerSettings();
+  return s.showHelpLine != 0 || s.showMousePosition != 0;
+}
+
+// The mapping of a surface whose top-left is (left, top) of the scroll area.
+CViewMapping Shifted(const CViewMapping& mapping, int left, int top) {
+  CViewMapping m = mapping;
+  m.originX += left / m.scaleX;
+  m.originY += top / m.scaleY;
+  return m;
+}
+
+}  // namespace
+
+}  // namespace wing_editors
+
+using wing_editors::SharedViewerSettings;
+
+CChildCadViewer::CChildCadViewer(wing_editors::ViewerHost& host) : CDrawingScrollView(host), viewerHost_(host) {
+  fitMargin_ = 0;
+}
+
+void CChildCadViewer::ZoomFit() {
+  const int extra = wing_editors::TextLineShown() ? 20 : 4;
+  SetScrollSizesFromFrame(ViewportWidth() - 4, ViewportHeight() - extra, ViewportWidth(), ViewportHeight());
+  ViewExtents.SetNull();
+  Redraw();
+}
+
+void CChildCadViewer::ZoomBy(double factor, bool keepCursor, int mouseX, int mouseY) {
+  if (!(factor > 0.0) || !std::isfinite(factor)) return;
+  OwnerMayErase = false;
+  const int width = static_cast<int>(ScrollWidth() * factor), height = static_cast<int>(ScrollHeight() * factor);
+  if (width < ViewportWidth() || height < ViewportHeight()) {
+    ZoomFit();
+  } else if (width < kMaxCanvas && height < kMaxCanvas) {
+    const int px = ScrollX(), py = ScrollY();
+    SetScrollSizesFromFrame(width, height, ViewportWidth(), ViewportHeight());
+    int x = 0, y = 0;
+    if (keepCursor) {
+      x = static_cast<int>(factor * (px + mouseX)) - mouseX;
+      y = static_cast<int>(factor * (py + mouseY)) - mouseY;
+    } else {
+      x = static_cast<int>(factor * (px + ViewportWidth() / 2)) - ViewportWidth() / 2;
+      y = static_cast<int>(factor * (py + ViewportHeight() / 2)) - ViewportHeight() / 2;
+    }
+    SetScrollPosition(x, y, false);
+    Redraw();
+  }
+  OwnerMayErase = true;
+}
+
+void CChildCadViewer::SetScrollPosition(int x, int y, bool scrollWindow) {
+  const int extra = wing_editors::TextLineShown() ? 20 : 4;
+  if (ViewportWidth() - 4 >= ScrollWidth() || ViewportHeight() - extra >= ScrollHeight()) return;
+  SetScrollPositions(x, y, false);
+  if (scrollWindow) host_.RepaintNow();
+}
+
+void CChildCadViewer::Redraw() {
+  FitView();
+  host_.InvalidateDrawing();
+  host_.RepaintNow();
+}
+
+void CChildCadViewer::SetTransparency(int level) {
+  TransparencyLevel = level;
+  Redraw();
+  viewerHost_.TakeFocus();
+}
+
+int CChildCadViewer::HandleMouseWheel(int delta, bool overViewer, int clientX, int clientY) {
+  if (overViewer && hasEntities_) ZoomBy(delta > 0 ? kWheelIn : kWheelOut, true, clientX, clientY);
+  return 0;
+}
+
+void CChildCadViewer::FitView() {
+  hasEntities_ = false;
+  if (!Drawing || !Drawing->GetCollection()) return;
+  CQvxCurves& c = *Drawing->GetCollection();
+  hasEntities_ = c.GetCount() > 0;
+  c.RecomputeExtents(false);
+  CRectD r = c.GetExtents(false);
+  if (Drawing->background.IsPresent()) {
+    const CRectD& p = Drawing->background.placement;
+    if (r.IsNull())
+      r = p;
+    else
+      r.SetUnion(r.left, r.top, r.right, r.bottom, p.left, p.top, p.right, p.bottom);
+  }
+  r.InflatePercent(5.0);
+  if (!ViewExtents.IsNull())
+    ViewExtents.SetUnion(ViewExtents.left, ViewExtents.top, ViewExtents.right, ViewExtents.bottom, r.left, r.top,
+                         r.right, r.bottom);
+  else
+    ViewExtents = r;
+  fitYOffset_ = wing_editors::TextLineShown() ? 10 : 0;
+  SetWorldWindow(ViewExtents);
+  RefitViewMapping();
+}
+
+void CChildCadViewer::DrawQvx_Video(display::Painter& painter, int canvasLeft, int canvasTop) {
+  try {
+    FitView();
+    if (!Drawing || !BackgroundShown() || !Drawing->background.IsPresent()) return;
+    CViewMapping mapping = wing_editors::Shifted(Mapping(), canvasLeft, canvasTop);
+    display::CDrawingContext dc;
+    dc.painter = &painter;
+    dc.mapping = &mapping;
+    display::DrawBackground(*Drawing, dc, std::clamp(TransparencyLevel, 0, 254));
+  } catch (const std::exception& e) {
+    drawing_view::Shell().ReportException("CChildCadViewer::DrawQvx_Video", e);
+  }
+}
+
+void CChildCadViewer::DisegnaElementiDinamici(display::Painter& painter) {
+  if (!Drawing || !Drawing->GetCollection()) return;
+  try {
+    CViewMapping mapping = wing_editors::Shifted(Mapping(), ScrollX(), ScrollY());
+    display::CDrawingContext dc;
+    dc.painter = &painter;
+    dc.mapping = &mapping;
+    dc.visibleRect = &ViewExtents;
+    display::DrawDrawing(*Drawing->GetCollection(), dc);
+    if (measure_.GetKind() != 0) {
+      dc.visibleRect = nullptr;
+      dc.Begin();
+      display::DrawEntity(measure_, dc);
+      dc.End();
+    }
+    if (!hasEntities_) return;
+    const wing_editors::ViewerSettings& s = SharedViewerSettings();
+    if (s.showCadCursor && mouseX_ >= 0) {
+      const CadCamSettings& cad = TheCadCamSettings();
+      const double L = cad.lenLineeCursor, sn = cad.sinCursor, cs = cad.cosCursor;
+      const int B = cad.pickBoxSizePixel, x = mouseX_, y = mouseY_;
+      painter.SetPen(display::PenStyle::Solid, 0, dc.contrastColour);
+      painter.MoveTo(static_cast<int>(x + L * sn), static_cast<int>(y + L * cs));
+      painter.LineTo(static_cast<int>(x - L * sn), static_cast<int>(y - L * cs));
+      painter.MoveTo(static_cast<int>(x + L * cs), static_cast<int>(y - L * sn));
+      painter.LineTo(static_cast<int>(x - L * cs), static_cast<int>(y + L * sn));
+      painter.SetNoBrush();
+      const display::DevicePoint box[] = {{x - B, y - B}, {x + B, y - B}, {x + B, y + B}, {x - B, y + B}, {x - B, y - B}};
+      painter.Polyline(box);
+    }
+    if ((!measureText_.empty() || s.showMousePosition) && viewerHost_.MouseInside() && !panning_ && mouseX_ >= 0) {
+      const std::string text = PositionText();
+      display::FontSpec font;
+      font.face = "Verdana";
+      font.height = 13;
+      painter.SetFont(font);
+      painter.SetTextColour(0);
+      painter.SetTextAlign(display::TextHAlign::Left, display::TextVAlign::Top, false);
+      const display::TextExtent size = painter.MeasureText(text);
+      painter.FillRect(5, 2, 5 + static_cast<int>(size.width), 2 + static_cast<int>(size.height), 0xFFFFFF);
+      painter.TextOut(5, 2, text);
+    }
+  } catch (const std::exception& e) {
+    drawing_view::Shell().ReportException("CChildCadViewer::DisegnaElementiDinamici", e);
+  }
+}
+
+double CChildCadViewer::Shown(double mm) const {
+  return g_pUnits()->IsInch() && !NoInchConversion ? mm / kMMPerInch : mm;
+}
+
+const char* CChildCadViewer::UnitAbbrev() const { return g_pUnits()->IsInch() ? "in" : "mm"; }
+
+std::string CChildCadViewer::PositionText() const {
+  if (!measureText_.empty()) return measureText_;
+  const char* u = UnitAbbrev();
+  return platform::text::StrFormat("x = %.2f %s, y = %.2f %s", Shown(cursor_.x - InputOrigin.x), u,
+                                   Shown(cursor_.y - InputOrigin.y), u);
+}
+
+void CChildCadViewer::UpdateMeasure() {
+  if (measureState_ != 1) return;
+  measure_.MakeSegment(measureStart_, cursor_, drawing::kKindLine);
+  measure_.SetColor(5);
+  const double dx = Shown(cursor_.x - measureStart_.x), dy = Shown(cursor_.y - measureStart_.y);
+  const char* u = UnitAbbrev();
+  measureText_ = platform::text::StrFormat("dx = %.2f %s, dy = %.2f %s, d = %.2f %s, alpha = %.2f\xC2\xB0", dx, u, dy,
+                                           u, std::sqrt(dx * dx + dy * dy), u, std::atan2(dy, dx) * 180.0 / M_PI);
+}
+
+void CChildCadViewer::OnMouseMove(int x, int y, bool leftHeld) {
+  if (TakeFocusOnHover) viewerHost_.TakeFocus();
+  mouseX_ = x;
+  mouseY_ = y;
+  if (pressSeen_ && leftHeld && (std::abs(x - pressX_) > kPanThreshold || std::abs(y - pressY_) > kPanThreshold)) {
+    panning_ = true;
+    SetScrollPosition(ScrollX() + pressX_ - x, ScrollY() + pressY_ - y, true);
+    pressX_ = x;
+    pressY_ = y;
+    host_.RepaintNow();
+    return;
+  }
+  if (panning_ && leftHeld) return;
+  cursor_ = ClientToWorld(x, y);
+  if (measureState_ == 1 && host_.ShiftDown()) {
+    if (std::fabs(cursor_.y - measureStart_.y) < std::fabs(cursor_.x - measureStart_.x))
+      cursor_.y = measureStart_.y;
+    else
+      cursor_.x = measureStart_.x;
+  }
+  UpdateMeasure();
+  const wing_editors::ViewerSettings& s = SharedViewerSettings();
+  if (!measureText_.empty() || s.showMousePosition || s.showCadCursor) host_.RepaintNow();
+}
+
+void CChildCadViewer::OnLButtonDown(int x, int y) {
+  pressX_ = x;
+  pressY_ = y;
+  pressSeen_ = true;
+  panning_ = false;
+  doubleClick_ = false;
+}
+
+bool CChildCadViewer::OnLButtonUp(int x, int y) {
+  const bool click = pressSeen_ && !panning_ && !doubleClick_ && hasEntities_;
+  if (click) {
+    cursor_ = ClientToWorld(x, y);
+    MeasureClick();
+  }
+  panning_ = false;
+  doubleClick_ = false;
+  host_.RepaintNow();
+  return click;
+}
+
+void CChildCadViewer::MeasureClick() {
+  if (measureState_ == 0) {
+    measureState_ = 1;
+    measureStart_ = cursor_;
+    measureText_.clear();
+    return;
+  }
+  measureState_ = 0;
+  measure_.Reset(false, false);
+  measure_.SetKind(0);
+}
+
+void CChildCadViewer::OnLButtonDblClk(int x, int y) {
+  const CPoint2D p = ClientToWorld(x, y);
+  PickedPoint = CPoint2D(p.x - InputOrigin.x, p.y - InputOrigin.y);
+  viewerHost_.NotifyOwner(wing_editors::kPointPicked);
+  measureState_ = 0;
+  measure_.SetKind(0);
+  doubleClick_ = true;
+}
+
+void CChildCadViewer::CancelInput() {
+  measureState_ = 0;
+  measure_.SetKind(0);
+  measureText_.clear();
+  host_.RepaintNow();
+}

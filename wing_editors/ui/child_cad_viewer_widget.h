@@ -1,0 +1,56 @@
+#pragma once
+// The window of CChildCadViewer: scroll bars, the cached picture of the
+// background, the mouse and the wheel. Everything it decides is asked of the
+// plain viewer it owns.
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <functional>
+
+#include "wing_editors/child_cad_viewer.h"
+
+class CChildCadViewerWidget : public QAbstractScrollArea, public wing_editors::ViewerHost {
+  Q_OBJECT
+ public:
+  static constexpr int kControlId = 999;
+  explicit CChildCadViewerWidget(QWidget* parent = nullptr);
+  ~CChildCadViewerWidget() override;
+
+  CChildCadViewer& Viewer() { return viewer_; }
+  // The owner's handler of the pick notifications (1029, 1030).
+  std::function<void(int)> onPicked;
+  // Renders of the cached background picture so far.
+  int CacheRenders() const { return cacheRenders_; }
+  const QImage& Cache() const { return cache_; }
+
+  // ViewerHost.
+  void RepaintNow() override;
+  void InvalidateDrawing() override { cacheValid_ = false; }
+  void ScrollStateChanged() override;
+  double NowSeconds() const override;
+  bool ShiftDown() const override;
+  void NotifyOwner(int message) override;
+  void TakeFocus() override { setFocus(); }
+  bool MouseInside() const override { return underMouse(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  CChildCadViewer viewer_;
+  QImage cache_;
+  QRect cacheRect_;
+  bool cacheValid_ = false;
+  bool syncing_ = false;
+  bool fitted_ = false;
+  int cacheRenders_ = 0;
+};
