@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -10,6 +12,40 @@
 #include <QWheelEvent>
 
 #include "display/qt/qt_painter.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/settings_file.h"
+#include "platform/units_of_measure.h"
+
+namespace {
+
+int ExecMenu(QWidget* parent, const std::vector<wing_editors::ViewerMenuItem>& items, const QPoint& global) {
+  QMenu menu(parent);
+  for (const wing_editors::ViewerMenuItem& item : items) {
+    if (item.id == 0) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* a = menu.addAction(platform::qt::ToQ(item.text));
+    a->setData(item.id);
+    a->setCheckable(item.checked);
+    a->setChecked(item.checked);
+  }
+  QAction* chosen = menu.exec(global);
+  return chosen ? chosen->data().toInt() : 0;
+}
+
+// Call point of the step prompt: the input value dialog takes its place
+// when it lands; until then the toolkit's number prompt.
+std::optional<double> AskRadialSnapStep(QWidget* parent, double shown, const std::string& unit) {
+  bool ok = false;
+  const double v = QInputDialog::getDouble(parent, QStringLiteral("Input requested value...."),
+                                           QStringLiteral("Radial snap step (%1)").arg(platform::qt::ToQ(unit)), shown,
+                                           -1e9, 1e9, 3, &ok);
+  if (!ok) return std::nullopt;
+  return v;
+}
+
+}  // namespace
 
 CChildCadViewerWidget::CChildCadViewerWidget(QWidget* parent) : QAbstractScrollArea(parent), viewer_(*this) {
   setObjectName(QStringLiteral("999"));
@@ -19,9 +55,33 @@ CChildCadViewerWidget::CChildCadViewerWidget(QWidget* parent) : QAbstractScrollA
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(120, 80);
+  CSettingsFile ini;
+  wing_editors::ReadViewerSettings(ini, *g_pUnits());
 }
 
-CChildCadViewerWidget::~CChildCadViewerWidget() = default;
+CChildCadViewerWidget::~CChildCadViewerWidget() {
+  CSettingsFile ini;
+  wing_editors::WriteViewerSettings(ini);
+}
+
+void CChildCadViewerWidget::OnRButtonDown(const QPoint& client) {
+  if (!viewer_.Drawing) return;
+  // The hand-over to the sibling program is not offered from here yet.
+  const auto items = wing_editors::ViewerMenu(viewer_, false);
+  const QPoint global = viewport()->mapToGlobal(client);
+  const int id = trackMenu ? trackMenu(items, global) : ExecMenu(this, items, global);
+  if (id) OnCommand(id);
+}
+
+void CChildCadViewerWidget::OnCommand(int id) {
+  CSettingsFile ini;
+  if (wing_editors::RunViewerCommand(viewer_, id, ini)) return;
+  if (id == wing_editors::kRadialSnapStep) {
+    const CUnitsOfMeasure& units = *g_pUnits();
+    if (const auto typed = AskRadialSnapStep(this, wing_editors::RadialSnapStepShown(units), units.LengthUnitAbbrev()))
+      wing_editors::StoreRadialSnapStep(*typed, units, ini);
+  }
+}
 
 void CChildCadViewerWidget::RepaintNow() { viewport()->update(); }
 
@@ -119,6 +179,8 @@ void CChildCadViewerWidget::mousePressEvent(QMouseEvent* event) {
     viewer_.OnLButtonDown(p.x(), p.y());
   else if (event->button() == Qt::MiddleButton)
     viewer_.OnMButtonDown();
+  else if (event->button() == Qt::RightButton)
+    OnRButtonDown(p);
 }
 
 void CChildCadViewerWidget::mouseReleaseEvent(QMouseEvent* event) {

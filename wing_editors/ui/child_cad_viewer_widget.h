@@ -6,8 +6,11 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "wing_editors/child_cad_viewer.h"
+#include "wing_editors/viewer_commands.h"
 
 class CChildCadViewerWidget : public QAbstractScrollArea, public wing_editors::ViewerHost {
   Q_OBJECT
@@ -19,6 +22,10 @@ class CChildCadViewerWidget : public QAbstractScrollArea, public wing_editors::V
   CChildCadViewer& Viewer() { return viewer_; }
   // The owner's handler of the pick notifications (1029, 1030).
   std::function<void(int)> onPicked;
+  // The right-button menu: the command chosen, 0 for none. Tests replace it.
+  std::function<int(const std::vector<wing_editors::ViewerMenuItem>&, const QPoint& global)> trackMenu;
+  void OnRButtonDown(const QPoint& client);
+  void OnCommand(int id);
   // Renders of the cached background picture so far.
   int CacheRenders() const { return cacheRenders_; }
   const QImage& Cache() const { return cache_; }

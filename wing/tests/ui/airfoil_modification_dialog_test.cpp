@@ -93,6 +93,16 @@ TEST(AirfoilModificationDialog, ThePreviewViewerZoomsAboutTheMouseAndTakesClicks
   QTest::keyClick(&widget, Qt::Key_Escape);
   EXPECT_EQ(viewer.MeasureState(), 0);
   EXPECT_GE(widget.CacheRenders(), 1);
+
+  // The right button's menu: "Fit to screen" brings the fitted view back.
+  std::vector<int> offered;
+  widget.trackMenu = [&](const std::vector<wing_editors::ViewerMenuItem>& items, const QPoint&) {
+    for (const auto& i : items) offered.push_back(i.id);
+    return static_cast<int>(wing_editors::kFitToScreen);
+  };
+  QTest::mousePress(widget.viewport(), Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_EQ(offered.size(), 15u);  // no hand-over to the sibling program
+  EXPECT_EQ(viewer.ScrollWidth(), fitted);
 }
 
 }  // namespace
