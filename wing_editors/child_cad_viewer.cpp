@@ -13,6 +13,7 @@
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/view_shell.h"
+#include "geometry/kernel/geo_tolerance.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
@@ -194,6 +195,7 @@ void CChildCadViewer::DisegnaElementiDinamici(display::Painter& painter) {
       const display::DevicePoint box[] = {{x - B, y - B}, {x + B, y - B}, {x + B, y + B}, {x - B, y + B}, {x - B, y - B}};
       painter.Polyline(box);
     }
+    DrawHelpMarks(painter, mapping);
     if ((!measureText_.empty() || s.showMousePosition) && viewerHost_.MouseInside() && !panning_ && mouseX_ >= 0) {
       const std::string text = PositionText();
       display::FontSpec font;
@@ -247,13 +249,7 @@ void CChildCadViewer::OnMouseMove(int x, int y, bool leftHeld) {
     return;
   }
   if (panning_ && leftHeld) return;
-  cursor_ = ClientToWorld(x, y);
-  if (measureState_ == 1 && host_.ShiftDown()) {
-    if (std::fabs(cursor_.y - measureStart_.y) < std::fabs(cursor_.x - measureStart_.x))
-      cursor_.y = measureStart_.y;
-    else
-      cursor_.x = measureStart_.x;
-  }
+  TrackCursor(x, y, true);
   UpdateMeasure();
   const wing_editors::ViewerSettings& s = SharedViewerSettings();
   if (!measureText_.empty() || s.showMousePosition || s.showCadCursor) host_.RepaintNow();
@@ -270,8 +266,27 @@ void CChildCadViewer::OnLButtonDown(int x, int y) {
 bool CChildCadViewer::OnLButtonUp(int x, int y) {
   const bool click = pressSeen_ && !panning_ && !doubleClick_ && hasEntities_;
   if (click) {
-    cursor_ = ClientToWorld(x, y);
-    MeasureClick();
+    TrackCursor(x, y, false);
+    wing_editors::PickedValues picked;
+    const wing_editors::InputClick result = input_.Click(cursor_, Mapping().scaleX, picked);
+    using wing_editors::InputClick;
+    if (result == InputClick::NotOnHandle) {
+      MeasureClick();
+    } else if (result == InputClick::PickedUp) {
+      measureState_ = 0;
+      measure_.SetKind(0);
+    } else if (result == InputClick::DroppedPoint || result == InputClick::DroppedValue) {
+      if (input_.Kind() != wing_editors::HelpMarkKind::TwoPoints)
+        PickedPoint = CPoint2D(picked.point.x - InputOrigin.x, picked.point.y - InputOrigin.y);
+      if (result == InputClick::DroppedValue) {
+        PickedAngle = picked.angle;
+        PickedDistance = picked.distance;
+        PickedDx = picked.dx;
+        PickedDy = picked.dy;
+      }
+      viewerHost_.NotifyOwner(result == InputClick::DroppedPoint ? wing_editors::kPointPicked
+                                                                 : wing_editors::kValuePicked);
+    }
   }
   panning_ = false;
   doubleClick_ = false;
@@ -300,9 +315,142 @@ void CChildCadViewer::OnLButtonDblClk(int x, int y) {
   doubleClick_ = true;
 }
 
+void CChildCadViewer::TrackCursor(int x, int y, bool beep) {
+  cursor_ = ClientToWorld(x, y);
+  input_.Constrain(cursor_, host_.ShiftDown(), measureState_ == 1, measureStart_, RadialSnapEnabled,
+                   SharedViewerSettings().radialSnapStepMM);
+  if (input_.UpdateHotHandle(cursor_, Mapping().scaleX, beep)) viewerHost_.Beep(1000, 30);
+  input_.ApplyHandleDrag(cursor_);
+}
+
+wing_editors::InputLimits CChildCadViewer::Limits(double minX, double maxX, double minY, double maxY) const {
+  return {minX + InputOrigin.x, maxX + InputOrigin.x, minY + InputOrigin.y, maxY + InputOrigin.y};
+}
+
+void CChildCadViewer::AfterShow() { host_.RepaintNow(); }
+
+void CChildCadViewer::ShowHelpMarkPoint(double x, double y, int horizontalOnly, int verticalOnly, double minX,
+                                        double maxX, double minY, double maxY) {
+  input_.ShowPoint(CPoint2D(x + InputOrigin.x, y + InputOrigin.y), horizontalOnly != 0, verticalOnly != 0,
+                   Limits(minX, maxX, minY, maxY));
+  AfterShow();
+}
+
+void CChildCadViewer::ShowHelpMarkAngles(double x, double y, double baseDeg, double angleDeg, int reverseSign,
+                                         int fixedVertex, double minDeg, double maxDeg) {
+  input_.ShowAngles(CPoint2D(x + InputOrigin.x, y + InputOrigin.y), baseDeg, angleDeg, reverseSign != 0,
+                    fixedVertex != 0, minDeg, maxDeg);
+  AfterShow();
+}
+
+void CChildCadViewer::ShowHelpMarkWithShape(double x1, double y1, double x2, double y2, int fixedFirst,
+                                            int symmetric, double minX, double maxX, double minY, double maxY) {
+  input_.ShowWithShape(CPoint2D(x1 + InputOrigin.x, y1 + InputOrigin.y), CPoint2D(x2 + InputOrigin.x, y2 + InputOrigin.y),
+                       fixedFirst != 0, symmetric != 0, Limits(minX, maxX, minY, maxY), GeoAbsTol);
+  AfterShow();
+}
+
+void CChildCadViewer::ShowHelpMarkPair(double x1, double y1, double x2, double y2, int horizontalOnly,
+                                       int verticalOnly, int fixedFirst, int symmetric, double minX, double maxX,
+                                       double minY, double maxY) {
+  input_.ShowPair(CPoint2D(x1 + InputOrigin.x, y1 + InputOrigin.y), CPoint2D(x2 + InputOrigin.x, y2 + InputOrigin.y),
+                  horizontalOnly != 0, verticalOnly != 0, fixedFirst != 0, symmetric != 0,
+                  Limits(minX, maxX, minY, maxY));
+  AfterShow();
+}
+
+void CChildCadViewer::ShowHelpMarkLocation(double x, double y) {
+  input_.ShowLocation(CPoint2D(x + InputOrigin.x, y + InputOrigin.y));
+  AfterShow();
+}
+
+void CChildCadViewer::ShowHelpMarkCursorRing() {
+  input_.ShowCursorRing();
+  AfterShow();
+}
+
 void CChildCadViewer::CancelInput() {
+  input_.Cancel();
   measureState_ = 0;
   measure_.SetKind(0);
   measureText_.clear();
   host_.RepaintNow();
+}
+
+namespace {
+
+constexpr ColorRef kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
+
+void Glyph(display::Painter& p, const display::DevicePoint& at, ColorRef colour, bool hot) {
+  p.SetNoBrush();
+  for (int r = 6; r <= 10; ++r) {
+    p.SetPen(display::PenStyle::Solid, 0, r % 2 ? colour : kWhite);
+    p.Ellipse(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
+  }
+  if (hot) {
+    p.SetPen(display::PenStyle::Solid, 0, kRed);
+    p.SetBrush(kRed);
+    p.Ellipse(at.x - 5, at.y - 5, at.x + 6, at.y + 6);
+    p.SetNoBrush();
+  }
+  for (const auto& [width, c] : {std::pair{3, kWhite}, std::pair{0, colour}}) {
+    p.SetPen(display::PenStyle::Solid, width, c);
+    p.MoveTo(at.x - 14, at.y);
+    p.LineTo(at.x + 14, at.y);
+    p.MoveTo(at.x, at.y - 14);
+    p.LineTo(at.x, at.y + 14);
+  }
+}
+
+void Line(display::Painter& p, const display::DevicePoint& a, const display::DevicePoint& b, ColorRef colour,
+          int width) {
+  if (width > 0) {
+    p.SetPen(display::PenStyle::Solid, width + 2, kWhite);
+    p.MoveTo(a.x, a.y);
+    p.LineTo(b.x, b.y);
+  }
+  p.SetPen(display::PenStyle::Solid, width, colour);
+  p.MoveTo(a.x, a.y);
+  p.LineTo(b.x, b.y);
+}
+
+}  // namespace
+
+void CChildCadViewer::DrawHelpMarks(display::Painter& painter, const CViewMapping& mapping) {
+  using wing_editors::HelpMarkKind;
+  const wing_editors::GraphicInput& in = input_;
+  auto at = [&](const CPoint2D& p) { return display::DevicePoint{mapping.ToDeviceX(p.x), mapping.ToDeviceY(p.y)}; };
+  switch (in.Kind()) {
+    case HelpMarkKind::Point:
+      Glyph(painter, at(in.AcceptedP1()), kRed, false);
+      break;
+    case HelpMarkKind::Angle: {
+      input_.PlaceAngleHandles(mapping.scaleX);
+      const auto v = at(in.P1());
+      if (in.Carried() == 2) {
+        const double a = in.BaseAngle() + in.DrawnAngle(cursor_);
+        const double d = 60.0 / std::fabs(mapping.scaleX);
+        Line(painter, v, at(CPoint2D(in.P1().x + d * std::cos(a), in.P1().y + d * std::sin(a))), kRed, 0);
+        Line(painter, v, at(cursor_), kRed, 1);
+      }
+      Line(painter, v, at(in.BaseHandle()), kBlue, 0);
+      Line(painter, v, at(in.P2()), kBlue, 0);
+      Glyph(painter, at(in.BaseHandle()), kBlue, in.Hot() == 3);
+      Glyph(painter, v, in.FixedFirst() ? kBlue : kRed, in.Hot() == 1);
+      Glyph(painter, at(in.P2()), kRed, in.Hot() == 2);
+      break;
+    }
+    case HelpMarkKind::TwoPoints:
+      if (std::hypot(in.AcceptedP2().x - in.AcceptedP1().x, in.AcceptedP2().y - in.AcceptedP1().y) > GeoAbsTol)
+        Line(painter, at(in.AcceptedP1()), at(in.AcceptedP2()), kBlue, 3);
+      if (in.Carried()) Line(painter, at(in.P1()), at(in.P2()), kRed, 3);
+      Glyph(painter, at(in.AcceptedP1()), in.FixedFirst() ? kBlue : kRed, in.Hot() == 1);
+      Glyph(painter, at(in.AcceptedP2()), kRed, in.Hot() == 2);
+      break;
+    case HelpMarkKind::Location:
+      Glyph(painter, at(in.P1()), kBlue, false);
+      break;
+    default:
+      break;
+  }
 }

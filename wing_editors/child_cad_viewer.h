@@ -10,6 +10,7 @@
 
 #include "drawing/qvx_curve.h"
 #include "drawing_view/scroll_view.h"
+#include "wing_editors/graphic_input.h"
 #include "geometry/point2d.h"
 #include "geometry/rect_d.h"
 
@@ -50,6 +51,7 @@ class ViewerHost : public drawing_view::ViewHost {
   virtual void NotifyOwner(int message) { (void)message; }
   virtual void TakeFocus() {}
   virtual bool MouseInside() const { return true; }
+  virtual void Beep(int frequency, int milliseconds) { (void)frequency, (void)milliseconds; }
 };
 
 }  // namespace wing_editors
@@ -111,7 +113,26 @@ class CChildCadViewer : public CDrawingScrollView {
   bool OnLButtonUp(int x, int y);
   void OnLButtonDblClk(int x, int y);
   void OnMButtonDown() { ZoomFit(); }
+  // Escape: the measure stops and every help-mark point goes back to where
+  // it was last shown or dropped; nothing is reported.
   void CancelInput();
+
+  // Help marks of the owner's focused field, in the owner's coordinates
+  // (InputOrigin is added); angles in degrees.
+  void ShowHelpMarkPoint(double x, double y, int horizontalOnly, int verticalOnly, double minX, double maxX,
+                         double minY, double maxY);
+  void ShowHelpMarkAngles(double x, double y, double baseDeg, double angleDeg, int reverseSign, int fixedVertex,
+                          double minDeg, double maxDeg);
+  void ShowHelpMarkWithShape(double x1, double y1, double x2, double y2, int fixedFirst, int symmetric, double minX,
+                             double maxX, double minY, double maxY);
+  void ShowHelpMarkPair(double x1, double y1, double x2, double y2, int horizontalOnly, int verticalOnly,
+                        int fixedFirst, int symmetric, double minX, double maxX, double minY, double maxY);
+  void ShowHelpMarkLocation(double x, double y);
+  void ShowHelpMarkCursorRing();
+  void ClearHelpMark() { input_.Clear(); }
+  const wing_editors::GraphicInput& Input() const { return input_; }
+  // The marks over the drawing, after the cursor.
+  void DrawHelpMarks(display::Painter& painter, const CViewMapping& mapping);
   bool Panning() const { return panning_; }
 
   // Measure: state 0 idle, 1 first point taken.
@@ -126,6 +147,12 @@ class CChildCadViewer : public CDrawingScrollView {
  private:
   wing_editors::ViewerHost& viewerHost_;
   void MeasureClick();
+  // The cursor point of a mouse position: constrained, onto a hit handle,
+  // and the carried handle following it.
+  void TrackCursor(int x, int y, bool beep);
+  void AfterShow();
+  wing_editors::InputLimits Limits(double minX, double maxX, double minY, double maxY) const;
+  wing_editors::GraphicInput input_;
   void UpdateMeasure();
   // Lengths as shown: inches in inch mode unless the drawing is already in them.
   double Shown(double mm) const;

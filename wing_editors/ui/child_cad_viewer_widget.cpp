@@ -1,5 +1,6 @@
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -97,6 +98,8 @@ double CChildCadViewerWidget::NowSeconds() const {
 bool CChildCadViewerWidget::ShiftDown() const {
   return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
+
+void CChildCadViewerWidget::Beep(int, int) { QApplication::beep(); }
 
 void CChildCadViewerWidget::NotifyOwner(int message) {
   if (onPicked) onPicked(message);

@@ -39,6 +39,7 @@ class CChildCadViewerWidget : public QAbstractScrollArea, public wing_editors::V
   void NotifyOwner(int message) override;
   void TakeFocus() override { setFocus(); }
   bool MouseInside() const override { return underMouse(); }
+  void Beep(int frequency, int milliseconds) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
