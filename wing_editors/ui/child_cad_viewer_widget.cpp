@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "display/qt/qt_painter.h"
+#include "wing_editors/ui/full_screen_preview_dialog.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
@@ -77,6 +78,11 @@ void CChildCadViewerWidget::OnRButtonDown(const QPoint& client) {
 void CChildCadViewerWidget::OnCommand(int id) {
   CSettingsFile ini;
   if (wing_editors::RunViewerCommand(viewer_, id, ini)) return;
+  if (id == wing_editors::kFullScreenPreview && viewer_.AllowFullScreen && viewer_.Drawing) {
+    CDialFullScreenPreview preview(*viewer_.Drawing, true, nullptr);
+    preview.exec();
+    return;
+  }
   if (id == wing_editors::kRadialSnapStep) {
     const CUnitsOfMeasure& units = *g_pUnits();
     if (const auto typed = AskRadialSnapStep(this, wing_editors::RadialSnapStepShown(units), units.LengthUnitAbbrev()))

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -16,6 +19,7 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "imaging/image.h"
+#include "wing_editors/ui/full_screen_preview_dialog.h"
 
 namespace {
 
@@ -58,6 +62,36 @@ TEST(ViewerPaint, AMouseMoveRepaintsOverTheCachedBackground) {
   RecordProperty("PaintPerMoveMs", std::to_string(ms));
   EXPECT_EQ(widget.CacheRenders(), renders);
   EXPECT_FALSE(widget.Viewer().PositionText().empty());
+}
+
+// "Fast Fullscreen preview" opens the same drawing in a large viewer that
+// offers no preview of its own; without a picture there is no slider.
+TEST(ViewerFullScreen, TheMenuCommandShowsTheDrawingInAPreviewWithoutItsOwnPreview) {
+  CCadDrawing drawing;
+  drawing.Initialize({}, nullptr);
+  ASSERT_TRUE(drawing.GetCollection()->AddNew(nullptr)->MakeSegment(CPoint2D(0, 0), CPoint2D(100, 50),
+                                                                     drawing::kKindLine));
+  CChildCadViewerWidget widget;
+  widget.Viewer().Drawing = &drawing;
+  widget.resize(300, 200);
+  widget.show();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CDialFullScreenPreview*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    CChildCadViewer& preview = dialog->Preview().Viewer();
+    EXPECT_EQ(preview.Drawing, &drawing);
+    EXPECT_EQ(preview.TransparencyLevel, 128);
+    EXPECT_FALSE(dialog->Slider().isVisible());
+    const auto menu = wing_editors::ViewerMenu(preview, false);
+    EXPECT_TRUE(std::none_of(menu.begin(), menu.end(), [](const auto& i) { return i.id == wing_editors::kFullScreenPreview; }));
+    EXPECT_EQ(dialog->Slider().maximum(), 255);
+    EXPECT_GT(dialog->width(), 300);
+    dialog->reject();
+  });
+  widget.OnCommand(wing_editors::kFullScreenPreview);
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace
