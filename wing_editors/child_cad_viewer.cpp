@@ -194,6 +194,7 @@ void CChildCadViewer::DisegnaElementiDinamici(display::Painter& painter) {
       painter.SetNoBrush();
       const display::DevicePoint box[] = {{x - B, y - B}, {x + B, y - B}, {x + B, y + B}, {x - B, y + B}, {x - B, y - B}};
       painter.Polyline(box);
+      if (input_.Kind() != wing_editors::HelpMarkKind::None) DrawCursorRing(painter, x, y);
     }
     DrawHelpMarks(painter, mapping);
     if ((!measureText_.empty() || s.showMousePosition) && viewerHost_.MouseInside() && !panning_ && mouseX_ >= 0) {
@@ -415,6 +416,77 @@ void Line(display::Painter& p, const display::DevicePoint& a, const display::Dev
 }
 
 }  // namespace
+
+CChildCadViewer::HelpLabel CChildCadViewer::HelpLabelLines() const {
+  using wing_editors::HelpMarkKind;
+  HelpLabel l;
+  const int carried = input_.Carried();
+  switch (input_.Kind()) {
+    case HelpMarkKind::Point:
+      l.first = carried ? "Move the point" : "Click the red mark to move the point";
+      if (carried) l.second = "Click to drop it, Esc to cancel";
+      break;
+    case HelpMarkKind::Angle:
+      if (!carried) {
+        l.first = input_.FixedFirst() ? "Click the red mark to change the angle"
+                                      : "Click the red mark to change the angle, the vertex to move it";
+      } else {
+        l.first = carried == 2 ? "Set the angle" : "Move the vertex";
+        l.second = "Click to drop it, Esc to cancel";
+        if (carried == 2) l.value = platform::text::StrFormat("%.2f\xC2\xB0", input_.ValueLineDegrees(cursor_));
+      }
+      break;
+    case HelpMarkKind::TwoPoints:
+      if (!carried) {
+        l.first = input_.FixedFirst() ? "Click the red mark to move the end" : "Click a mark to move an end";
+      } else {
+        l.first = "Click to drop it, Esc to cancel";
+        const CPoint2D &a = input_.P1(), &b = input_.P2();
+        const bool inch = g_pUnits()->IsInch();
+        const double f = inch ? 1.0 / kMMPerInch : 1.0;
+        const double dx = std::fabs(b.x - a.x) * f, dy = std::fabs(b.y - a.y) * f;
+        const char* u = inch ? "in" : "mm";
+        l.value = platform::text::StrFormat("dx = %.2f %s, dy = %.2f %s, d = %.2f %s", dx, u, dy, u,
+                                            std::hypot(dx, dy), u);
+      }
+      break;
+    case HelpMarkKind::Location:
+      l.first = "The point shown";
+      l.second = "Double click to pick a point";
+      break;
+    case HelpMarkKind::CursorRing:
+      l.first = "Double click to pick a point";
+      break;
+    default:
+      break;
+  }
+  return l;
+}
+
+void CChildCadViewer::DrawCursorRing(display::Painter& painter, int x, int y) {
+  using wing_editors::HelpMarkKind;
+  const HelpMarkKind kind = input_.Kind();
+  const bool red = input_.Carried() || kind == HelpMarkKind::Location || kind == HelpMarkKind::CursorRing;
+  painter.SetNoBrush();
+  if (kind == HelpMarkKind::Angle || kind == HelpMarkKind::TwoPoints) {
+    painter.SetPen(display::PenStyle::Solid, 0, 0x0000FF);
+    painter.Ellipse(x - 10, y - 10, x + 11, y + 11);
+  }
+  painter.SetPen(display::PenStyle::Solid, 0, red ? 0x0000FF : 0xFF0000);
+  painter.Ellipse(x - 10, y - 10, x + 11, y + 11);
+  if (!SharedViewerSettings().showHelpLine) return;
+  const HelpLabel l = HelpLabelLines();
+  display::FontSpec font;
+  font.face = "Verdana";
+  font.height = 13;
+  painter.SetFont(font);
+  painter.SetTextAlign(display::TextHAlign::Left, display::TextVAlign::Top, false);
+  painter.SetTextColour(0);
+  if (!l.first.empty()) painter.TextOut(x + 8, y + 5, l.first);
+  if (!l.second.empty()) painter.TextOut(x + 8, y + 20, l.second);
+  painter.SetTextColour(0xFF0000);
+  if (!l.value.empty()) painter.TextOut(x + 8, y - 15, l.value);
+}
 
 void CChildCadViewer::DrawHelpMarks(display::Painter& painter, const CViewMapping& mapping) {
   using wing_editors::HelpMarkKind;

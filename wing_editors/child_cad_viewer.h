@@ -131,6 +131,13 @@ class CChildCadViewer : public CDrawingScrollView {
   void ShowHelpMarkCursorRing();
   void ClearHelpMark() { input_.Clear(); }
   const wing_editors::GraphicInput& Input() const { return input_; }
+  // The label at the cursor: first line, second line, value line (each may
+  // be empty). The value line shows the carried angle unclamped, or the
+  // carried segment's |dx|, |dy| and length.
+  struct HelpLabel {
+    std::string first, second, value;
+  };
+  HelpLabel HelpLabelLines() const;
   // The marks over the drawing, after the cursor.
   void DrawHelpMarks(display::Painter& painter, const CViewMapping& mapping);
   bool Panning() const { return panning_; }
@@ -151,6 +158,7 @@ class CChildCadViewer : public CDrawingScrollView {
   // and the carried handle following it.
   void TrackCursor(int x, int y, bool beep);
   void AfterShow();
+  void DrawCursorRing(display::Painter& painter, int x, int y);
   wing_editors::InputLimits Limits(double minX, double maxX, double minY, double maxY) const;
   wing_editors::GraphicInput input_;
   void UpdateMeasure();

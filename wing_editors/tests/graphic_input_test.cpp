@@ -85,6 +85,8 @@ TEST_F(InputFixture, EachKindCarriesWithinItsRulesEscapePutsBackAndADropNotifies
        [&](const CChildCadViewer& v, const CPoint2D& c) {
          EXPECT_NEAR(v.Input().DrawnAngle(c), 45 * deg, 1e-12);
          EXPECT_NEAR(v.Input().ValueLineDegrees(c), 80.0, 1.0);
+         const std::string value = v.HelpLabelLines().value;
+         EXPECT_TRUE(value.rfind("79.", 0) == 0 || value.rfind("80.", 0) == 0) << value;
        },
        wing_editors::kValuePicked,
        [&](const CChildCadViewer& v) {
@@ -101,6 +103,7 @@ TEST_F(InputFixture, EachKindCarriesWithinItsRulesEscapePutsBackAndADropNotifies
          const double length = std::hypot(v.Input().P2().x - v.Input().P1().x, v.Input().P2().y - v.Input().P1().y);
          EXPECT_NEAR(length, 130.0, 1e-9);  // 13 whole steps of 10
          EXPECT_NEAR(v.Input().P1().x + v.Input().P2().x, 200.0, 1e-9);  // about the midpoint
+         EXPECT_EQ(v.HelpLabelLines().value, "dx = 130.00 mm, dy = 0.00 mm, d = 130.00 mm");
        },
        wing_editors::kValuePicked,
        [](const CChildCadViewer& v) {
