@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <exception>
 
 #include "display/background_drawing.h"
@@ -15,6 +16,8 @@
 #include "drawing_view/view_shell.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/settings_file.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 
@@ -182,6 +185,17 @@ void CChildCadViewer::DisegnaElementiDinamici(display::Painter& painter) {
     }
     if (!hasEntities_) return;
     const wing_editors::ViewerSettings& s = SharedViewerSettings();
+    if (s.showHelpLine && !helpLine_.empty()) {
+      display::FontSpec font;
+      font.face = "Verdana";
+      font.height = 13;
+      painter.SetFont(font);
+      painter.SetTextColour(0);
+      painter.SetTextAlign(display::TextHAlign::Left, display::TextVAlign::Top, false);
+      const int h = std::max(ViewportHeight(), ScrollHeight() - ScrollY()) - 4 - 16;
+      painter.FillRect(0, h, ViewportWidth(), h + 20, 0xFFFFFF);
+      painter.TextOut(5, h, helpLine_);
+    }
     if (s.showCadCursor && mouseX_ >= 0) {
       const CadCamSettings& cad = TheCadCamSettings();
       const double L = cad.lenLineeCursor, sn = cad.sinCursor, cs = cad.cosCursor;
@@ -305,6 +319,38 @@ void CChildCadViewer::MeasureClick() {
   measureState_ = 0;
   measure_.Reset(false, false);
   measure_.SetKind(0);
+  // The result stays on screen for a while.
+  viewerHost_.StartTimer(kMeasureTimer, kMeasureTextMs);
+}
+
+void CChildCadViewer::StartTips() {
+  static constexpr int kTips[] = {platform::text_id::kViewerTipWheel,  platform::text_id::kViewerTipMiddle,
+                                  platform::text_id::kViewerTipRight,  platform::text_id::kViewerTipDouble,
+                                  platform::text_id::kViewerTipMeasure, platform::text_id::kViewerTipShift};
+  helpLine_ = platform::text::StrFormat(platform::LoadText(platform::text_id::kViewerTipFormat).c_str(),
+                                        platform::LoadText(kTips[tipIndex_]).c_str());
+  tipIndex_ = (tipIndex_ + 1) % static_cast<int>(std::size(kTips));
+  if (!tipsRunning_) viewerHost_.StartTimer(kTipTimer, kTipMs);
+  tipsRunning_ = true;
+  host_.RepaintNow();
+}
+
+void CChildCadViewer::StopTips() {
+  if (tipsRunning_) viewerHost_.StopTimer(kTipTimer);
+  tipsRunning_ = false;
+  helpLine_.clear();
+  host_.RepaintNow();
+}
+
+void CChildCadViewer::OnTimer(int id) {
+  if (!hasEntities_) return;
+  if (id == kTipTimer) {
+    StartTips();
+  } else if (id == kMeasureTimer) {
+    viewerHost_.StopTimer(kMeasureTimer);
+    measureText_.clear();
+    host_.RepaintNow();
+  }
 }
 
 void CChildCadViewer::OnLButtonDblClk(int x, int y) {

@@ -52,6 +52,9 @@ class ViewerHost : public drawing_view::ViewHost {
   virtual void TakeFocus() {}
   virtual bool MouseInside() const { return true; }
   virtual void Beep(int frequency, int milliseconds) { (void)frequency, (void)milliseconds; }
+  // Timer 1 (tips) and 2 (measure text): started anew, or stopped.
+  virtual void StartTimer(int id, int milliseconds) { (void)id, (void)milliseconds; }
+  virtual void StopTimer(int id) { (void)id; }
 };
 
 }  // namespace wing_editors
@@ -147,6 +150,13 @@ class CChildCadViewer : public CDrawingScrollView {
   const std::string& MeasureText() const { return measureText_; }
   // The measure text stays this long after the second point.
   static constexpr int kMeasureTextMs = 6000;
+  static constexpr int kTipTimer = 1, kMeasureTimer = 2, kTipMs = 3000;
+  // The tips: the next one into the help line, timer 1 running; stopping
+  // clears the line.
+  void StartTips();
+  void StopTips();
+  void OnTimer(int id);
+  const std::string& HelpLineText() const { return helpLine_; }
   // The text at the top left: the measure, else the cursor position.
   std::string PositionText() const;
   const CPoint2D& CursorPoint() const { return cursor_; }
@@ -175,4 +185,7 @@ class CChildCadViewer : public CDrawingScrollView {
   CPoint2D measureStart_;
   CQvxCurve measure_{-1};
   std::string measureText_;
+  std::string helpLine_;
+  int tipIndex_ = 0;
+  bool tipsRunning_ = false;
 };

@@ -51,7 +51,10 @@ bool RunViewerCommand(CChildCadViewer& viewer, int id, CSettingsFile& ini) {
       return true;
     case kShowTips:
       s.showHelpLine = !s.showHelpLine;
-      viewer.Redraw();
+      if (s.showHelpLine)
+        viewer.StartTips();
+      else
+        viewer.StopTips();
       return true;
     case kShowCoordinates:
       s.showMousePosition = !s.showMousePosition;

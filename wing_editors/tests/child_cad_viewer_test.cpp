@@ -23,6 +23,8 @@ struct FakeViewerHost : wing_editors::ViewerHost {
   void RepaintNow() override { ++repaints; }
   double NowSeconds() const override { return 0.0; }
   void NotifyOwner(int message) override { notified.push_back(message); }
+  void StartTimer(int id, int ms) override { timers.push_back({id, ms}); }
+  std::vector<std::pair<int, int>> timers;
   int repaints = 0;
   std::vector<int> notified;
 };
@@ -115,6 +117,21 @@ TEST_F(ViewerFixture, AReleaseBeforeAnyPressAndADoubleClickTakeNoMeasure) {
   const CPoint2D w = viewer.ClientToWorld(100, 100);
   EXPECT_DOUBLE_EQ(viewer.PickedPoint.x, w.x - 10);
   EXPECT_DOUBLE_EQ(viewer.PickedPoint.y, w.y - 20);
+}
+
+TEST_F(ViewerFixture, TheMeasureTextStaysUntilItsTimerFires) {
+  viewer.OnLButtonDown(100, 100);
+  viewer.OnLButtonUp(100, 100);
+  viewer.OnMouseMove(160, 100, false);
+  EXPECT_EQ(viewer.MeasureText().rfind("dx = ", 0), 0u) << viewer.MeasureText();
+  viewer.OnLButtonDown(160, 100);
+  viewer.OnLButtonUp(160, 100);
+  EXPECT_EQ(viewer.MeasureState(), 0);
+  ASSERT_EQ(host.timers, (std::vector<std::pair<int, int>>{{CChildCadViewer::kMeasureTimer, 6000}}));
+  EXPECT_EQ(viewer.PositionText(), viewer.MeasureText());
+  viewer.OnTimer(CChildCadViewer::kMeasureTimer);
+  EXPECT_TRUE(viewer.MeasureText().empty());
+  EXPECT_EQ(viewer.PositionText().rfind("x = ", 0), 0u);
 }
 
 TEST_F(ViewerFixture, TransparencyLevel255HidesTheBackgroundPicture) {

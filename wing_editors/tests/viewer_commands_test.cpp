@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
@@ -22,6 +23,9 @@ namespace {
 struct QuietHost : ViewerHost {
   void RepaintNow() override {}
   double NowSeconds() const override { return 0.0; }
+  void StartTimer(int id, int ms) override { running[id] = ms; }
+  void StopTimer(int id) override { running.erase(id); }
+  std::map<int, int> running;
 };
 
 bool Offers(const std::vector<ViewerMenuItem>& menu, int id) {
@@ -57,6 +61,15 @@ TEST(ViewerMenu, OffersWhatTheViewerAllowsAndChecksTheSwitches) {
         EXPECT_EQ(i.checked, c.checkedAfter);
       }
   }
+  // Tips off: the timer stops and the help line is empty; on again: the next tip.
+  EXPECT_EQ(host.running.count(CChildCadViewer::kTipTimer), 0u);
+  EXPECT_TRUE(viewer.HelpLineText().empty());
+  RunViewerCommand(viewer, kShowTips, ini);
+  EXPECT_EQ(host.running[CChildCadViewer::kTipTimer], CChildCadViewer::kTipMs);
+  EXPECT_EQ(viewer.HelpLineText(), "Tip: Use the mouse-wheel to zoom");
+  RunViewerCommand(viewer, kShowTips, ini);
+  EXPECT_EQ(host.running.count(CChildCadViewer::kTipTimer), 0u);
+  EXPECT_TRUE(viewer.HelpLineText().empty());
   // Only the cursor switch is written at once.
   EXPECT_EQ(ini.GetInt(kViewerSection, "SHOW_CAD_CURSOR", 7), 0);
   EXPECT_EQ(ini.GetInt(kViewerSection, "ShowHelpLine", 7), 7);

@@ -59,7 +59,16 @@ CChildCadViewerWidget::CChildCadViewerWidget(QWidget* parent) : QAbstractScrollA
   setMinimumSize(120, 80);
   CSettingsFile ini;
   wing_editors::ReadViewerSettings(ini, *g_pUnits());
+  connect(&tipTimer_, &QTimer::timeout, this, [this] { viewer_.OnTimer(CChildCadViewer::kTipTimer); });
+  connect(&measureTimer_, &QTimer::timeout, this, [this] { viewer_.OnTimer(CChildCadViewer::kMeasureTimer); });
+  if (wing_editors::SharedViewerSettings().showHelpLine) viewer_.StartTips();
 }
+
+void CChildCadViewerWidget::StartTimer(int id, int milliseconds) {
+  (id == CChildCadViewer::kTipTimer ? tipTimer_ : measureTimer_).start(milliseconds);
+}
+
+void CChildCadViewerWidget::StopTimer(int id) { (id == CChildCadViewer::kTipTimer ? tipTimer_ : measureTimer_).stop(); }
 
 CChildCadViewerWidget::~CChildCadViewerWidget() {
   CSettingsFile ini;

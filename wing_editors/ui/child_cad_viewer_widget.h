@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -40,6 +41,9 @@ class CChildCadViewerWidget : public QAbstractScrollArea, public wing_editors::V
   void TakeFocus() override { setFocus(); }
   bool MouseInside() const override { return underMouse(); }
   void Beep(int frequency, int milliseconds) override;
+  void StartTimer(int id, int milliseconds) override;
+  void StopTimer(int id) override;
+  bool TimerRunning(int id) const { return (id == 1 ? tipTimer_ : measureTimer_).isActive(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -61,4 +65,5 @@ class CChildCadViewerWidget : public QAbstractScrollArea, public wing_editors::V
   bool syncing_ = false;
   bool fitted_ = false;
   int cacheRenders_ = 0;
+  QTimer tipTimer_, measureTimer_;
 };
