@@ -101,13 +101,12 @@ void CDrawingScrollView::FitToAspect(CRectD& w, double aspect) {
 }
 
 void CDrawingScrollView::RefitViewMapping() {
-  geometry::DeviceRect device{kScrollMargin, kScrollMargin, scrollWidth_ - kScrollMargin,
-                              scrollHeight_ - kScrollMargin};
+  geometry::DeviceRect device{fitMargin_, fitMargin_, scrollWidth_ - fitMargin_, scrollHeight_ - fitMargin_};
   if (device.right <= device.left) device.right = device.left + 1;
   if (device.bottom <= device.top) device.bottom = device.top + 1;
   CRectD w = world_;
   if (w.right - w.left <= 0.0 && w.top - w.bottom <= 0.0) w.Set(-1.0, -1.0, 1.0, 1.0);
-  mapping_.FitRect(device, w, true, 0);
+  mapping_.FitRect(device, w, true, fitYOffset_);
   scaleX_ = mapping_.scaleX;
   scaleY_ = mapping_.scaleY;
   originX_ = -mapping_.originX * mapping_.scaleX;

@@ -204,6 +204,11 @@ class CDrawingScrollView {
  protected:
   drawing_view::ViewHost& host_;
   bool pendingRedraw_ = false;
+  // How the world window fills the scroll area: pixels kept free on every
+  // side, and a downward shift of the fit when the height limits it (room
+  // for a text line at the top).
+  int fitMargin_ = kScrollMargin;
+  int fitYOffset_ = 0;
 
  private:
   void ClampScroll();

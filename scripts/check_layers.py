@@ -48,9 +48,11 @@ LAYERS = [
     (21, ["simulators/*/data"]),
     # the drawing-view core the drawing windows stand on (its ui/ ranks with the controls)
     (22, ["drawing_view"]),
+    # the wing element editors' viewer and dialog logic (its ui/ ranks with the controls)
+    (23, ["wing_editors"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (30, ["platform/qt", "controls"]),
-    (31, ["app", "cad_window", "cam_window", "wing_editors", "wing_wizard", "simulators"]),
+    (31, ["app", "cad_window", "cam_window", "wing_wizard", "simulators"]),
     # the programs: main() only
     (40, ["apps"]),
 ]

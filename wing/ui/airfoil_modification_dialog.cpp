@@ -7,12 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <cmath>
 
 #include "drawing/cad_drawing.h"
@@ -27,62 +24,7 @@ using platform::qt::ToQ;
 
 namespace {
 QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
-constexpr double kFitMargin = 0.9;
-constexpr double kWheelZoom = 1.2;
-
-QColor PaletteColour(int index) { return index == CAirfoilModification::kModifiedColour ? Qt::red : Qt::blue; }
 }  // namespace
-
-CAirfoilPreviewView::CAirfoilPreviewView(CCadDrawing& drawing, QWidget* parent) : QWidget(parent), drawing_(drawing) {
-  setMinimumSize(300, 150);
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
-}
-
-void CAirfoilPreviewView::ZoomToFit() {
-  const CQvxCurves& c = *drawing_.GetCollection();
-  if (c.GetCount() == 0) return;
-  CRectD box = c.GetAt(0)->GetExtents();
-  for (int i = 1; i < c.GetCount(); ++i) {
-    const CRectD r = c.GetAt(i)->GetExtents();
-    box.SetUnion(box.left, box.top, box.right, box.bottom, r.left, r.top, r.right, r.bottom);
-  }
-  const double w = std::max(box.Width(), 1e-6), h = std::max(box.Height(), 1e-6);
-  scale_ = kFitMargin * std::min(width() / w, height() / h);
-  cx_ = (box.left + box.right) / 2;
-  cy_ = (box.bottom + box.top) / 2;
-  update();
-}
-
-void CAirfoilPreviewView::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const CQvxCurves& c = *drawing_.GetCollection();
-  for (int i = 0; i < c.GetCount(); ++i) {
-    const CQvxCurve& e = *c.GetAt(i);
-    CQvxCurve flat(-1);
-    if (!flat.SetPolylineCurve(e.Tessellate())) continue;
-    CPointArray pts;
-    flat.GetVertexPoints(pts);
-    QPainterPath path;
-    for (int k = 0; k < pts.GetSize(); ++k) {
-      const QPointF q(width() / 2.0 + (pts[k].x - cx_) * scale_, height() / 2.0 - (pts[k].y - cy_) * scale_);
-      if (k == 0)
-        path.moveTo(q);
-      else
-        path.lineTo(q);
-    }
-    painter.setPen(PaletteColour(e.GetColor()));
-    painter.drawPath(path);
-  }
-}
-
-void CAirfoilPreviewView::wheelEvent(QWheelEvent* event) {
-  scale_ *= event->angleDelta().y() > 0 ? kWheelZoom : 1.0 / kWheelZoom;
-  update();
-}
 
 CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QWidget* parent)
     : QDialog(parent), airfoil_(airfoil), model_(airfoil, chordMM) {
@@ -138,8 +80,11 @@ CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QW
   percentage_->setChecked(true);
   layout->addWidget(percentage_);
 
-  view_ = new CAirfoilPreviewView(model_.GetDrawing(), this);
+  view_ = new CChildCadViewerWidget(this);
   view_->setObjectName(IdName(kViewer));
+  view_->setMinimumSize(300, 150);
+  view_->Viewer().Drawing = &model_.GetDrawing();
+  view_->Viewer().TransparencyLevel = 128;
   layout->addWidget(view_, 1);
 
   auto* row = new QHBoxLayout;
@@ -169,7 +114,7 @@ CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QW
   new_[3]->setEnabled(camber);
   ShowValues();
   resize(640, 560);
-  view_->ZoomToFit();
+  view_->Viewer().ZoomFit();
 }
 
 void CDialModificaProfilo::ShowValues() {
@@ -195,15 +140,15 @@ void CDialModificaProfilo::OnPreview() {
   ReadNewValues();
   model_.Preview();
   if (first)
-    view_->ZoomToFit();
+    view_->Viewer().ZoomFit();
   else
-    view_->update();
+    view_->Viewer().Redraw();
 }
 
 void CDialModificaProfilo::OnReset() {
   model_.Reset();
   ShowValues();
-  view_->update();
+  view_->Viewer().Redraw();
 }
 
 void CDialModificaProfilo::OnUnitSwitch() {

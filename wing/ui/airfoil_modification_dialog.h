@@ -2,31 +2,14 @@
 // The airfoil modification dialog (IDD 197) over CAirfoilModification.
 
 #include <QDialog>
-#include <QWidget>
 #include <array>
 
 #include "wing/airfoil_modification.h"
+#include "wing_editors/ui/child_cad_viewer_widget.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-
-// Draws the preview drawing's curves in their colours, fitted on the first
-// preview and kept at the user's zoom afterwards (the wheel zooms).
-class CAirfoilPreviewView : public QWidget {
- public:
-  explicit CAirfoilPreviewView(CCadDrawing& drawing, QWidget* parent = nullptr);
-  void ZoomToFit();
-  double Scale() const { return scale_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-
- private:
-  CCadDrawing& drawing_;
-  double scale_ = 1.0, cx_ = 0.0, cy_ = 0.0;
-};
 
 class CDialModificaProfilo : public QDialog {
   Q_OBJECT
@@ -41,6 +24,7 @@ class CDialModificaProfilo : public QDialog {
   // The caller's airfoil becomes the modified one on OK.
   CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QWidget* parent = nullptr);
   CAirfoilModification& Model() { return model_; }
+  CChildCadViewerWidget& Viewer() { return *view_; }
 
   void OnPreview();
   void OnReset();
@@ -60,5 +44,5 @@ class CDialModificaProfilo : public QDialog {
   std::array<QLineEdit*, kAirfoilShapeValueCount> measured_{};
   std::array<QLineEdit*, kAirfoilShapeValueCount> new_{};
   std::array<QLabel*, 2 * kAirfoilShapeValueCount> units_{};
-  CAirfoilPreviewView* view_;
+  CChildCadViewerWidget* view_;
 };

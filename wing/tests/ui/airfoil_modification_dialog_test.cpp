@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "airfoils/tests/airfoil_test_support.h"
@@ -57,6 +59,50 @@ TEST(AirfoilModificationDialog, CancelLeavesTheCallersAirfoil) {
   }
   EXPECT_EQ(airfoil.Nome, "NACA 0012");
   EXPECT_DOUBLE_EQ(airfoil.XYSup[10].y, y);
+}
+
+// The preview is the wing editors' viewer: the wheel zooms about the mouse
+// and a short press-and-release measures instead of panning.
+TEST(AirfoilModificationDialog, ThePreviewViewerZoomsAboutTheMouseAndTakesClicks) {
+  WingTestEnv env;
+  CAirfoil airfoil = FourDigitAirfoil(0, 0, 0.12, 61, "NACA 0012");
+  CDialModificaProfilo dialog(airfoil, 250.0);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  CChildCadViewerWidget& widget = dialog.Viewer();
+  CChildCadViewer& viewer = widget.Viewer();
+  ASSERT_EQ(viewer.Drawing, &dialog.Model().GetDrawing());
+  ASSERT_TRUE(viewer.HasEntities());
+  const int fitted = viewer.ScrollWidth();
+  const QPoint at(widget.viewport()->width() / 3, widget.viewport()->height() / 2);
+  const CPoint2D before = viewer.ClientToWorld(at.x(), at.y());
+  QWheelEvent wheel(QPointF(at), QPointF(widget.viewport()->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget.viewport(), &wheel);
+  EXPECT_EQ(viewer.ScrollWidth(), static_cast<int>(fitted * 1.5));
+  const CPoint2D after = viewer.ClientToWorld(at.x(), at.y());
+  EXPECT_NEAR(after.x, before.x, 2.0 / viewer.Mapping().scaleX);
+  EXPECT_NEAR(after.y, before.y, 2.0 / viewer.Mapping().scaleX);
+
+  QTest::mousePress(widget.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 2)), QPointF(widget.viewport()->mapToGlobal(at)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget.viewport(), &move);
+  QTest::mouseRelease(widget.viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(3, 2));
+  EXPECT_EQ(viewer.MeasureState(), 1);
+  QTest::keyClick(&widget, Qt::Key_Escape);
+  EXPECT_EQ(viewer.MeasureState(), 0);
+  EXPECT_GE(widget.CacheRenders(), 1);
+
+  // The right button's menu: "Fit to screen" brings the fitted view back.
+  std::vector<int> offered;
+  widget.trackMenu = [&](const std::vector<wing_editors::ViewerMenuItem>& items, const QPoint&) {
+    for (const auto& i : items) offered.push_back(i.id);
+    return static_cast<int>(wing_editors::kFitToScreen);
+  };
+  QTest::mousePress(widget.viewport(), Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_EQ(offered.size(), 15u);  // no hand-over to the sibling program
+  EXPECT_EQ(viewer.ScrollWidth(), fitted);
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The viewer's window: a mouse move repaints the entities and the cursor over
+// the cached background without drawing the background again.
+
+#include "wing_editors/ui/child_cad_viewer_widget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+#include "imaging/image.h"
+#include "wing_editors/ui/full_screen_preview_dialog.h"
+
+namespace {
+
+TEST(ViewerPaint, AMouseMoveRepaintsOverTheCachedBackground) {
+  CCadDrawing drawing;
+  drawing.Initialize({}, nullptr);
+  for (int i = 0; i < 5000; ++i) {
+    const double x = (i % 100) * 40.0, y = (i / 100) * 60.0;
+    ASSERT_TRUE(drawing.GetCollection()->AddNew(nullptr)->MakeSegment(CPoint2D(x, y), CPoint2D(x + 35, y + 50),
+                                                                       drawing::kKindLine));
+  }
+  imaging::Image plan(4000, 3000, 8);
+  ASSERT_TRUE(plan.IsValid());
+  plan.Palette() = {{10, 20, 30, 0}, {200, 200, 200, 0}};
+  drawing.background.placement = CRectD{0, 3000, 4000, 0};
+  drawing.background.SetPicture(std::make_shared<const imaging::Image>(std::move(plan)));
+
+  CChildCadViewerWidget widget;
+  widget.Viewer().Drawing = &drawing;
+  widget.Viewer().TransparencyLevel = 128;
+  widget.resize(1920, 1080);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  widget.viewport()->repaint();
+  const int renders = widget.CacheRenders();
+  ASSERT_GE(renders, 1);
+
+  constexpr int kMoves = 40;
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < kMoves; ++i) {
+    const QPointF at(400 + 10 * i, 300 + 5 * i);
+    QMouseEvent move(QEvent::MouseMove, at, widget.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget.viewport(), &move);
+    widget.viewport()->repaint();
+  }
+  const double ms = timer.nsecsElapsed() * 1e-6 / kMoves;
+  std::printf("viewer paint per mouse move: %.2f ms (5000 entities, 4000x3000 background, 1920x1080)\n", ms);
+  RecordProperty("PaintPerMoveMs", std::to_string(ms));
+  EXPECT_EQ(widget.CacheRenders(), renders);
+  EXPECT_FALSE(widget.Viewer().PositionText().empty());
+}
+
+// "Fast Fullscreen preview" opens the same drawing in a large viewer that
+// offers no preview of its own; without a picture there is no slider.
+TEST(ViewerFullScreen, TheMenuCommandShowsTheDrawingInAPreviewWithoutItsOwnPreview) {
+  CCadDrawing drawing;
+  drawing.Initialize({}, nullptr);
+  ASSERT_TRUE(drawing.GetCollection()->AddNew(nullptr)->MakeSegment(CPoint2D(0, 0), CPoint2D(100, 50),
+                                                                     drawing::kKindLine));
+  CChildCadViewerWidget widget;
+  widget.Viewer().Drawing = &drawing;
+  widget.resize(300, 200);
+  widget.show();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CDialFullScreenPreview*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    CChildCadViewer& preview = dialog->Preview().Viewer();
+    EXPECT_EQ(preview.Drawing, &drawing);
+    EXPECT_EQ(preview.TransparencyLevel, 128);
+    EXPECT_FALSE(dialog->Slider().isVisible());
+    const auto menu = wing_editors::ViewerMenu(preview, false);
+    EXPECT_TRUE(std::none_of(menu.begin(), menu.end(), [](const auto& i) { return i.id == wing_editors::kFullScreenPreview; }));
+    EXPECT_EQ(dialog->Slider().maximum(), 255);
+    EXPECT_GT(dialog->width(), 300);
+    dialog->reject();
+  });
+  widget.OnCommand(wing_editors::kFullScreenPreview);
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include "wing_editors/ui/child_cad_viewer_widget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "display/qt/qt_painter.h"
+#include "wing_editors/ui/full_screen_preview_dialog.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/settings_file.h"
+#include "platform/units_of_measure.h"
+
+namespace {
+
+int ExecMenu(QWidget* parent, const std::vector<wing_editors::ViewerMenuItem>& items, const QPoint& global) {
+  QMenu menu(parent);
+  for (const wing_editors::ViewerMenuItem& item : items) {
+    if (item.id == 0) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* a = menu.addAction(platform::qt::ToQ(item.text));
+    a->setData(item.id);
+    a->setCheckable(item.checked);
+    a->setChecked(item.checked);
+  }
+  QAction* chosen = menu.exec(global);
+  return chosen ? chosen->data().toInt() : 0;
+}
+
+// Call point of the step prompt: the input value dialog takes its place
+// when it lands; until then the toolkit's number prompt.
+std::optional<double> AskRadialSnapStep(QWidget* parent, double shown, const std::string& unit) {
+  bool ok = false;
+  const double v = QInputDialog::getDouble(parent, QStringLiteral("Input requested value...."),
+                                           QStringLiteral("Radial snap step (%1)").arg(platform::qt::ToQ(unit)), shown,
+                                           -1e9, 1e9, 3, &ok);
+  if (!ok) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+CChildCadViewerWidget::CChildCadViewerWidget(QWidget* parent) : QAbstractScrollArea(parent), viewer_(*this) {
+  setObjectName(QStringLiteral("999"));
+  setFrameShape(QFrame::StyledPanel);
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setMinimumSize(120, 80);
+  CSettingsFile ini;
+  wing_editors::ReadViewerSettings(ini, *g_pUnits());
+  connect(&tipTimer_, &QTimer::timeout, this, [this] { viewer_.OnTimer(CChildCadViewer::kTipTimer); });
+  connect(&measureTimer_, &QTimer::timeout, this, [this] { viewer_.OnTimer(CChildCadViewer::kMeasureTimer); });
+  if (wing_editors::SharedViewerSettings().showHelpLine) viewer_.StartTips();
+}
+
+void CChildCadViewerWidget::StartTimer(int id, int milliseconds) {
+  (id == CChildCadViewer::kTipTimer ? tipTimer_ : measureTimer_).start(milliseconds);
+}
+
+void CChildCadViewerWidget::StopTimer(int id) { (id == CChildCadViewer::kTipTimer ? tipTimer_ : measureTimer_).stop(); }
+
+CChildCadViewerWidget::~CChildCadViewerWidget() {
+  CSettingsFile ini;
+  wing_editors::WriteViewerSettings(ini);
+}
+
+void CChildCadViewerWidget::OnRButtonDown(const QPoint& client) {
+  if (!viewer_.Drawing) return;
+  // The hand-over to the sibling program is not offered from here yet.
+  const auto items = wing_editors::ViewerMenu(viewer_, false);
+  const QPoint global = viewport()->mapToGlobal(client);
+  const int id = trackMenu ? trackMenu(items, global) : ExecMenu(this, items, global);
+  if (id) OnCommand(id);
+}
+
+void CChildCadViewerWidget::OnCommand(int id) {
+  CSettingsFile ini;
+  if (wing_editors::RunViewerCommand(viewer_, id, ini)) return;
+  if (id == wing_editors::kFullScreenPreview && viewer_.AllowFullScreen && viewer_.Drawing) {
+    CDialFullScreenPreview preview(*viewer_.Drawing, true, nullptr);
+    preview.exec();
+    return;
+  }
+  if (id == wing_editors::kRadialSnapStep) {
+    const CUnitsOfMeasure& units = *g_pUnits();
+    if (const auto typed = AskRadialSnapStep(this, wing_editors::RadialSnapStepShown(units), units.LengthUnitAbbrev()))
+      wing_editors::StoreRadialSnapStep(*typed, units, ini);
+  }
+}
+
+void CChildCadViewerWidget::RepaintNow() { viewport()->update(); }
+
+double CChildCadViewerWidget::NowSeconds() const {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.nsecsElapsed() * 1e-9;
+}
+
+bool CChildCadViewerWidget::ShiftDown() const {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+void CChildCadViewerWidget::Beep(int, int) { QApplication::beep(); }
+
+void CChildCadViewerWidget::NotifyOwner(int message) {
+  if (onPicked) onPicked(message);
+}
+
+void CChildCadViewerWidget::ScrollStateChanged() {
+  if (syncing_) return;
+  syncing_ = true;
+  const int w = viewport()->width(), h = viewport()->height();
+  horizontalScrollBar()->setRange(0, std::max(0, viewer_.ScrollWidth() - w));
+  horizontalScrollBar()->setPageStep(w);
+  horizontalScrollBar()->setValue(viewer_.ScrollX());
+  verticalScrollBar()->setRange(0, std::max(0, viewer_.ScrollHeight() - h));
+  verticalScrollBar()->setPageStep(h);
+  verticalScrollBar()->setValue(viewer_.ScrollY());
+  syncing_ = false;
+}
+
+void CChildCadViewerWidget::scrollContentsBy(int, int) {
+  if (syncing_) return;
+  syncing_ = true;
+  viewer_.SetScrollPositions(horizontalScrollBar()->value(), verticalScrollBar()->value(), false);
+  syncing_ = false;
+  viewport()->update();
+}
+
+void CChildCadViewerWidget::paintEvent(QPaintEvent*) {
+  QPainter qp(viewport());
+  qp.fillRect(viewport()->rect(), Qt::white);
+  if (!viewer_.Drawing) return;
+  const int sx = viewer_.ScrollX(), sy = viewer_.ScrollY();
+  const QRect visible(sx, sy, viewport()->width(), viewport()->height());
+  // The background is the costly part: it is drawn into a screen-sized
+  // picture around the visible area and made again only when the view
+  // leaves it or changes.
+  if (!cacheRect_.contains(visible)) cacheValid_ = false;
+  if (!cacheValid_) {
+    QSize size = screen() ? screen()->size() : QSize(1920, 1080);
+    size = size.expandedTo(visible.size());
+    cacheRect_ = QRect(QPoint(0, 0), size);
+    cacheRect_.moveCenter(visible.center());
+    if (cache_.size() != size) cache_ = QImage(size, QImage::Format_RGB32);
+    cache_.fill(Qt::white);
+    QPainter cp(&cache_);
+    display::qt::QtPainter painter(cp, &cache_);
+    viewer_.DrawQvx_Video(painter, cacheRect_.left(), cacheRect_.top());
+    cp.end();
+    cacheValid_ = true;
+    ++cacheRenders_;
+  }
+  qp.drawImage(cacheRect_.left() - sx, cacheRect_.top() - sy, cache_);
+  display::qt::QtPainter painter(qp, nullptr);
+  viewer_.DisegnaElementiDinamici(painter);
+}
+
+void CChildCadViewerWidget::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  viewer_.SetViewportSize(viewport()->width(), viewport()->height());
+  if (fitted_) viewer_.ZoomFit();
+  ScrollStateChanged();
+}
+
+void CChildCadViewerWidget::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  viewer_.SetViewportSize(viewport()->width(), viewport()->height());
+  if (!fitted_) {
+    fitted_ = true;
+    viewer_.ZoomFit();
+  }
+}
+
+void CChildCadViewerWidget::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  viewer_.OnMouseMove(p.x(), p.y(), event->buttons().testFlag(Qt::LeftButton));
+}
+
+void CChildCadViewerWidget::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton)
+    viewer_.OnLButtonDown(p.x(), p.y());
+  else if (event->button() == Qt::MiddleButton)
+    viewer_.OnMButtonDown();
+  else if (event->button() == Qt::RightButton)
+    OnRButtonDown(p);
+}
+
+void CChildCadViewerWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) viewer_.OnLButtonUp(p.x(), p.y());
+}
+
+void CChildCadViewerWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) viewer_.OnLButtonDblClk(p.x(), p.y());
+}
+
+void CChildCadViewerWidget::wheelEvent(QWheelEvent* event) {
+  const QPoint p = event->position().toPoint();
+  viewer_.HandleMouseWheel(event->angleDelta().y(), viewport()->rect().contains(p), p.x(), p.y());
+  event->accept();
+}
+
+void CChildCadViewerWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    viewer_.CancelInput();
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The viewer's right-button menu and what its commands do to the viewer, its
+// shared settings and the drawing it saves. The window shows the menu and
+// asks for file names and the snap step; everything else is here.
+
+#include <string>
+#include <vector>
+
+class CCadDrawing;
+class CChildCadViewer;
+class CSettingsFile;
+class CUnitsOfMeasure;
+
+namespace wing_editors {
+
+enum ViewerCommand : int {
+  kFitToScreen = 32773,
+  kZoomIn = 32774,
+  kZoomOut = 32775,
+  kSaveImage = 32787,
+  kOpenInCad = 32788,
+  kShowTips = 32789,
+  kFullScreenPreview = 32790,
+  kShowCoordinates = 32796,
+  kCadCursor = 32867,
+  kRadialSnap = 32868,
+  kRadialSnapStep = 32869,
+  kHelpGraphicInput = 32870,
+};
+inline constexpr double kMenuZoomIn = 1.5, kMenuZoomOut = 0.66666;
+
+struct ViewerMenuItem {
+  int id = 0;  // 0: a separator
+  std::string text;
+  bool checked = false;
+};
+// Menu 139 as this viewer offers it: no full-screen entry where the viewer
+// does not allow it, no hand-over entry without the sibling program.
+std::vector<ViewerMenuItem> ViewerMenu(const CChildCadViewer& viewer, bool siblingAvailable);
+
+// The commands that need nothing from the window; false for the others
+// (the hand-over, the full-screen preview, the step prompt and the help).
+// The CAD cursor switch is written to the file at once.
+bool RunViewerCommand(CChildCadViewer& viewer, int id, CSettingsFile& ini);
+
+// A drawing with a live entity or a smart shape is saved as a copy: smart
+// shapes exploded, and in inch mode scaled to inches (unless the drawing is
+// already in them) with the unit "inch".
+bool NeedsExportCopy(const CCadDrawing& drawing);
+void MakeExportCopy(const CCadDrawing& shown, CCadDrawing& copy, const CUnitsOfMeasure& units, bool noInchConversion);
+// Saves the shown drawing, or its copy, to path; false when the save failed.
+bool SaveShownDrawing(CCadDrawing& shown, const std::string& path, const CUnitsOfMeasure& units,
+                      bool noInchConversion);
+
+// Asks for the file ("Picture.kv1" proposed) and saves the shown drawing.
+void OnSaveImage(CChildCadViewer& viewer);
+
+// The step as the prompt shows it (display units) and a typed one stored:
+// clamped to the minimum, in millimetres, and written at once.
+double RadialSnapStepShown(const CUnitsOfMeasure& units);
+void StoreRadialSnapStep(double typed, const CUnitsOfMeasure& units, CSettingsFile& ini);
+
+}  // namespace wing_editors
