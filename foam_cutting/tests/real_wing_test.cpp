@@ -282,11 +282,15 @@ struct DesignedFace {
     // piece's length; the wire passes over the opening there.
     std::vector<CPoint2D> ends;
     for (const auto& [p, q] : boundary) ends.insert(ends.end(), {p, q});
+    std::sort(ends.begin(), ends.end(), [](const CPoint2D& a, const CPoint2D& b) { return a.x < b.x; });
+    constexpr double kSame = 1e-9;
     for (size_t i = 0; i < ends.size(); ++i) {
-      int shared = 0;
-      for (size_t k = 0; k < ends.size() && shared < 2; ++k)
-        if (std::hypot(ends[i].x - ends[k].x, ends[i].y - ends[k].y) < 1e-9) ++shared;
-      if (shared < 2) mouths.push_back(ends[i]);
+      bool shared = false;
+      for (size_t k = i; k-- > 0 && ends[i].x - ends[k].x < kSame && !shared;)
+        shared = std::abs(ends[i].y - ends[k].y) < kSame;
+      for (size_t k = i + 1; k < ends.size() && ends[k].x - ends[i].x < kSame && !shared; ++k)
+        shared = std::abs(ends[i].y - ends[k].y) < kSame;
+      if (!shared) mouths.push_back(ends[i]);
     }
   }
   bool NearMouth(const CPoint2D& p, double within) const {
