@@ -2,6 +2,7 @@
 // lengthening, the kerf and skin offset, the joins at both ends, the X cut.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -90,6 +91,73 @@ bool MatchToVertices(const CPointArray& input, const CQvxCurve& offset, double d
   return true;
 }
 
+// How far inside the offset a chord between two of its points may come.
+constexpr double kArcChordDepthMM = 0.75e-3;
+// An offset point this close to the offset distance lies on a round join.
+constexpr double kOnArcMM = 1e-6;
+
+// Round a convex turn the offset is an arc about the input vertex, and a
+// single point there leaves chords that come inside the kerf. Such a vertex
+// becomes the midpoints of equal pieces of its arc, as many on both faces so
+// the root and tip lists stay in step; a face that does not turn there waits
+// at its point. A gentle turn keeps one point, at the middle of its arc.
+void RoundConvexTurns(const CPointArray* const in[2], CPointArray* const out[2], const double d[2]) {
+  const int n = in[0]->GetSize();
+  if (n < 3 || n != in[1]->GetSize() || n != out[0]->GetSize() || n != out[1]->GetSize()) return;
+  struct Arc {
+    bool round = false;
+    double nx = 0.0, ny = 0.0, sweep = 0.0;  // unit normal where the arc starts, signed angle
+  };
+  std::vector<std::array<Arc, 2>> arcs(static_cast<size_t>(n));
+  std::vector<int> pieces(static_cast<size_t>(n), 1);
+  bool any = false;
+  for (int i = 1; i + 1 < n; ++i) {
+    const auto& here = arcs[static_cast<size_t>(i)];
+    for (int s = 0; s < 2; ++s) {
+      const double r = std::abs(d[s]);
+      if (r < CElementGeometry::kNoOffsetMM) continue;
+      const CPointArray& p = *in[s];
+      double ax = p[i].x - p[i - 1].x, ay = p[i].y - p[i - 1].y, bx = p[i + 1].x - p[i].x, by = p[i + 1].y - p[i].y;
+      const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+      if (la < 1e-12 || lb < 1e-12) continue;
+      ax /= la, ay /= la, bx /= lb, by /= lb;
+      const double sweep = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+      // The side of the offset, from where the kernel put the point: on the
+      // arc it lies half the kerf away; farther, the offset lines met there.
+      const CPoint2D& o = (*out[s])[i];
+      if (std::abs(std::hypot(o.x - p[i].x, o.y - p[i].y) - r) > kOnArcMM) continue;
+      const double side = (o.x - p[i].x) * (-ay - by) + (o.y - p[i].y) * (ax + bx) >= 0.0 ? 1.0 : -1.0;
+      if (side * sweep >= 0.0) continue;  // the offset lines meet inside the turn
+      const double half = std::acos(1.0 - std::min(1.0, kArcChordDepthMM / r));
+      auto& arc = arcs[static_cast<size_t>(i)][static_cast<size_t>(s)];
+      arc = {true, -side * ay, side * ax, sweep};
+      pieces[static_cast<size_t>(i)] =
+          std::max(pieces[static_cast<size_t>(i)], static_cast<int>(std::ceil(std::abs(sweep) / (2.0 * half))));
+    }
+    any = any || here[0].round || here[1].round;
+  }
+  if (!any) return;
+  for (int s = 0; s < 2; ++s) {
+    const double r = std::abs(d[s]);
+    CPointArray rounded;
+    for (int i = 0; i < n; ++i) {
+      const CPoint2D& o = (*out[s])[i];
+      const int m = pieces[static_cast<size_t>(i)];
+      const Arc& arc = arcs[static_cast<size_t>(i)][static_cast<size_t>(s)];
+      for (int j = 0; j < m; ++j) {
+        CPoint2D q = o;
+        if (arc.round) {
+          const double t = arc.sweep * (j + 0.5) / m, c = std::cos(t), sn = std::sin(t);
+          q.x = (*in[s])[i].x + r * (c * arc.nx - sn * arc.ny);
+          q.y = (*in[s])[i].y + r * (sn * arc.nx + c * arc.ny);
+        }
+        rounded.Add(q);
+      }
+    }
+    *out[s] = rounded;
+  }
+}
+
 std::unique_ptr<platform::Progress> OpenProgress(bool show, int title, const std::string& name, int steps) {
   if (!show) return nullptr;
   // A display may give no progress (no window to show it in).
@@ -174,6 +242,7 @@ bool CBlocco::OffsetSurfacePair(const CPointArray& points0, const CPointArray& p
       return false;
     }
   }
+  RoundConvexTurns(in, out, d);
   return true;
 }
 
@@ -188,10 +257,10 @@ constexpr double kTrailingEdgeMiterLimit = 40.0;
 
 bool TrailingEdgeMiter(const CPointArray& upper, const CPointArray& lower, const CPoint2D& tip, double halfKerf,
                        CPoint2D& join) {
-  const int n = upper.GetSize();
-  if (n < 2 || halfKerf <= 0.0) return false;
-  const CPoint2D &a = upper[n - 1], &b = lower[n - 1];
-  double ux = a.x - upper[n - 2].x, uy = a.y - upper[n - 2].y, lx = b.x - lower[n - 2].x, ly = b.y - lower[n - 2].y;
+  const int n = upper.GetSize(), nl = lower.GetSize();
+  if (n < 2 || nl < 2 || halfKerf <= 0.0) return false;
+  const CPoint2D &a = upper[n - 1], &b = lower[nl - 1];
+  double ux = a.x - upper[n - 2].x, uy = a.y - upper[n - 2].y, lx = b.x - lower[nl - 2].x, ly = b.y - lower[nl - 2].y;
   const double lu = std::hypot(ux, uy), ll = std::hypot(lx, ly);
   if (lu < 1e-12 || ll < 1e-12) return false;
   ux /= lu, uy /= lu, lx /= ll, ly /= ll;
@@ -220,11 +289,12 @@ bool TrailingEdgeMiter(const CPointArray& upper, const CPointArray& lower, const
 }  // namespace
 
 void CBlocco::JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctCrossings, int side) const {
-  const int n = upper.GetSize();
-  if (n != lower.GetSize() || n < 2) return;
+  // The two surfaces may differ in count where convex turns were rounded.
+  const int n = upper.GetSize(), nl = lower.GetSize();
+  if (n < 2 || nl < 2) return;
   CPoint2D le((upper[0].x + lower[0].x) / 2.0, 0.0);
-  CPoint2D te((upper[n - 1].x + lower[n - 1].x) / 2.0,
-              Strategy.ApplicaAllungaTE ? (upper[n - 1].y + lower[n - 1].y) / 2.0 : 0.0);
+  CPoint2D te((upper[n - 1].x + lower[nl - 1].x) / 2.0,
+              Strategy.ApplicaAllungaTE ? (upper[n - 1].y + lower[nl - 1].y) / 2.0 : 0.0);
   const CPointArray& up = UpperPoints[static_cast<size_t>(side)];
   const CPointArray& low = LowerPoints[static_cast<size_t>(side)];
   if (!Strategy.ApplicaAllungaTE && !Strategy.ApplyShellMode && up.GetSize() > 0 && low.GetSize() > 0) {
@@ -237,8 +307,11 @@ void CBlocco::JoinSurfaces(CPointArray& upper, CPointArray& lower, bool correctC
   upper.Add(te);
   lower.Add(te);
   if (!correctCrossings || Strategy.CutWhat != 0) return;
-  for (int i = upper.GetSize() / 2; i < upper.GetSize(); ++i) {
-    if (upper[i].y < lower[i].y) upper[i].y = lower[i].y = (upper[i].y + lower[i].y) / 2.0;
+  // Paired from the trailing end, where the counts agree.
+  const int nu = upper.GetSize(), nw = lower.GetSize();
+  for (int j = 0; j < std::min(nu, nw) - nu / 2; ++j) {
+    CPoint2D &u = upper[nu - 1 - j], &l = lower[nw - 1 - j];
+    if (u.y < l.y) u.y = l.y = (u.y + l.y) / 2.0;
   }
 }
 

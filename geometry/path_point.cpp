@@ -29,55 +29,57 @@ void CPathPointArray::RemoveAll() {
 
 void CPathPointArray::Copy(const CPathPointArray& other) {
   if (this == &other) {
-    for (auto& p : points_) p->flag = false;
+    for (auto& p : points_) p.flag = false;
     return;
   }
   RemoveAll();
-  for (const auto& p : other.points_) points_.push_back(std::make_unique<CPathPoint>(*p));
+  points_.reserve(other.points_.size());
+  for (const auto& p : other.points_) points_.push_back(p);  // the copy clears the flag
 }
 
 CPathPoint* CPathPointArray::AddNew() {
-  points_.push_back(std::make_unique<CPathPoint>());
-  return points_.back().get();
+  points_.emplace_back();
+  return &points_.back();
 }
 
 int CPathPointArray::Add(const CPathPoint& point) {
-  auto p = std::make_unique<CPathPoint>();
-  *p = point;
-  points_.push_back(std::move(p));
+  // Assigned, so the flag comes along; taken before the list grows, since
+  // the point may be one of its own.
+  CPathPoint value;
+  value = point;
+  points_.push_back(std::move(value));
   return GetSize() - 1;
 }
 
 int CPathPointArray::AddPoint(double x, double y, double z, int tag, int kind) {
-  auto p = std::make_unique<CPathPoint>(x, y, z);
-  p->tag = tag;
-  p->kind = kind;
-  points_.push_back(std::move(p));
+  CPathPoint& p = points_.emplace_back(x, y, z);
+  p.tag = tag;
+  p.kind = kind;
   return GetSize() - 1;
 }
 
 void CPathPointArray::Transform(const CMatrix3D& matrix) {
-  for (auto& p : points_) p->Transform(matrix);
+  for (auto& p : points_) p.Transform(matrix);
 }
 
 CBox3D CPathPointArray::Bounds(bool useMask, int mask) const {
   CBox3D box;
   bool any = false;
   for (const auto& p : points_) {
-    if (useMask && (p->kind & mask) == 0) continue;
+    if (useMask && (p.kind & mask) == 0) continue;
     if (!any) {
-      box.xmin = box.xmax = p->x;
-      box.ymin = box.ymax = p->y;
-      box.zmin = box.zmax = p->z;
+      box.xmin = box.xmax = p.x;
+      box.ymin = box.ymax = p.y;
+      box.zmin = box.zmax = p.z;
       any = true;
       continue;
     }
-    box.xmin = std::min(box.xmin, p->x);
-    box.xmax = std::max(box.xmax, p->x);
-    box.ymin = std::min(box.ymin, p->y);
-    box.ymax = std::max(box.ymax, p->y);
-    box.zmin = std::min(box.zmin, p->z);
-    box.zmax = std::max(box.zmax, p->z);
+    box.xmin = std::min(box.xmin, p.x);
+    box.xmax = std::max(box.xmax, p.x);
+    box.ymin = std::min(box.ymin, p.y);
+    box.ymax = std::max(box.ymax, p.y);
+    box.zmin = std::min(box.zmin, p.z);
+    box.zmax = std::max(box.zmax, p.z);
   }
   return box;
 }
@@ -87,10 +89,10 @@ CBox3D CPathPointArray::GetBoundsMasked(int mask) const { return Bounds(true, ma
 
 void CPathPointArray::SetYMasked(double value, int mask, bool add) {
   for (auto& p : points_)
-    if ((p->kind & mask) != 0) p->y = add ? p->y + value : value;
+    if ((p.kind & mask) != 0) p.y = add ? p.y + value : value;
 }
 
 void CPathPointArray::SetZMasked(double value, int mask, bool add) {
   for (auto& p : points_)
-    if ((p->kind & mask) != 0) p->z = add ? p->z + value : value;
+    if ((p.kind & mask) != 0) p.z = add ? p.z + value : value;
 }

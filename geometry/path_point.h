@@ -39,8 +39,9 @@ class CPathPointArray {
 
   int GetSize() const { return static_cast<int>(points_.size()); }
   int GetCount() const { return GetSize(); }
-  CPathPoint* GetAt(int i) { return points_[static_cast<size_t>(i)].get(); }
-  const CPathPoint* GetAt(int i) const { return points_[static_cast<size_t>(i)].get(); }
+  // Held by value: a pointer to a point is good until the list next changes size.
+  CPathPoint* GetAt(int i) { return &points_[static_cast<size_t>(i)]; }
+  const CPathPoint* GetAt(int i) const { return &points_[static_cast<size_t>(i)]; }
   CPathPoint& operator[](int i) { return *GetAt(i); }
   const CPathPoint& operator[](int i) const { return *GetAt(i); }
   void RemoveAt(int i) { points_.erase(points_.begin() + i); }
@@ -59,5 +60,5 @@ class CPathPointArray {
  private:
   CBox3D Bounds(bool useMask, int mask) const;
 
-  std::vector<std::unique_ptr<CPathPoint>> points_;
+  std::vector<CPathPoint> points_;
 };

@@ -31,8 +31,7 @@ int CPointArray::Copy(const CPointArray& other, bool append) {
   }
   if (!append) RemoveAll();
   DropSplineCache();
-  points_.reserve(points_.size() + other.points_.size());
-  for (const auto& p : other.points_) points_.push_back(std::make_unique<CPoint2D>(*p));
+  points_.insert(points_.end(), other.points_.begin(), other.points_.end());
   return other.GetSize();
 }
 
@@ -51,13 +50,13 @@ void CPointArray::DropSplineCache() { cache_.reset(); }
 
 int CPointArray::Add(const CPoint2D& point) {
   DropSplineCache();
-  points_.push_back(std::make_unique<CPoint2D>(point));
+  points_.push_back(point);
   return GetSize() - 1;
 }
 
 void CPointArray::InsertAt(int i, const CPoint2D& point) {
   DropSplineCache();
-  points_.insert(points_.begin() + i, std::make_unique<CPoint2D>(point));
+  points_.insert(points_.begin() + i, point);
 }
 
 int CPointArray::AddPoint(double x, double y, bool pen) { return Add(CPoint2D(x, y, pen)); }
@@ -70,18 +69,18 @@ int CPointArray::AddTaggedPoint(double x, double y, int tag) {
   return Add(p);
 }
 
-CPoint2D* CPointArray::GetLast() { return points_.empty() ? nullptr : points_.back().get(); }
-const CPoint2D* CPointArray::GetLast() const { return points_.empty() ? nullptr : points_.back().get(); }
+CPoint2D* CPointArray::GetLast() { return points_.empty() ? nullptr : &points_.back(); }
+const CPoint2D* CPointArray::GetLast() const { return points_.empty() ? nullptr : &points_.back(); }
 
 bool CPointArray::FindNearest(const CPoint2D& target, CPoint2D& out) const {
   const CPoint2D* best = nullptr;
   double bestDist = 0;
   for (const auto& p : points_) {
     // Squared distances order the points as the distances do.
-    const double dx = p->x - target.x, dy = p->y - target.y;
+    const double dx = p.x - target.x, dy = p.y - target.y;
     const double d = dx * dx + dy * dy;
     if (!best || d < bestDist) {
-      best = p.get();
+      best = &p;
       bestDist = d;
     }
   }
@@ -96,8 +95,8 @@ template <typename Points, typename Eligible, typename Better>
 const CPoint2D* Extreme(const Points& points, Eligible eligible, Better better) {
   const CPoint2D* best = nullptr;
   for (const auto& p : points) {
-    if (!eligible(*p)) continue;
-    if (!best || better(*p, *best)) best = p.get();
+    if (!eligible(p)) continue;
+    if (!best || better(p, *best)) best = &p;
   }
   return best;
 }
@@ -139,8 +138,8 @@ double CPointArray::SignedArea() const {
   const size_t n = points_.size();
   double sum = 0;
   for (size_t i = 0; i < n; ++i) {
-    const CPoint2D& s = *points_[i];
-    const CPoint2D& e = *points_[(i + 1) % n];
+    const CPoint2D& s = points_[i];
+    const CPoint2D& e = points_[(i + 1) % n];
     sum += s.y * e.x - s.x * e.y;
   }
   return sum / 2;
@@ -149,7 +148,7 @@ double CPointArray::SignedArea() const {
 double CPointArray::Length() const {
   double len = 0;
   for (size_t i = 1; i < points_.size(); ++i) {
-    const double dx = points_[i]->x - points_[i - 1]->x, dy = points_[i]->y - points_[i - 1]->y;
+    const double dx = points_[i].x - points_[i - 1].x, dy = points_[i].y - points_[i - 1].y;
     len += std::sqrt(dx * dx + dy * dy);
   }
   return len;
@@ -159,17 +158,17 @@ CRectD CPointArray::BoundsWhere(int mask, bool matching) const {
   CRectD r;
   bool any = false;
   for (const auto& p : points_) {
-    if (((p->classWord & mask) != 0) != matching) continue;
+    if (((p.classWord & mask) != 0) != matching) continue;
     if (!any) {
-      r.left = r.right = p->x;
-      r.top = r.bottom = p->y;
+      r.left = r.right = p.x;
+      r.top = r.bottom = p.y;
       any = true;
       continue;
     }
-    r.left = std::min(r.left, p->x);
-    r.right = std::max(r.right, p->x);
-    r.top = std::max(r.top, p->y);
-    r.bottom = std::min(r.bottom, p->y);
+    r.left = std::min(r.left, p.x);
+    r.right = std::max(r.right, p.x);
+    r.top = std::max(r.top, p.y);
+    r.bottom = std::min(r.bottom, p.y);
   }
   return r;
 }
@@ -177,13 +176,13 @@ CRectD CPointArray::BoundsWhere(int mask, bool matching) const {
 CRectD CPointArray::GetBounds() const {
   CRectD r;
   if (points_.empty()) return r;
-  r.left = r.right = points_[0]->x;
-  r.top = r.bottom = points_[0]->y;
+  r.left = r.right = points_[0].x;
+  r.top = r.bottom = points_[0].y;
   for (const auto& p : points_) {
-    r.left = std::min(r.left, p->x);
-    r.right = std::max(r.right, p->x);
-    r.top = std::max(r.top, p->y);
-    r.bottom = std::min(r.bottom, p->y);
+    r.left = std::min(r.left, p.x);
+    r.right = std::max(r.right, p.x);
+    r.top = std::max(r.top, p.y);
+    r.bottom = std::min(r.bottom, p.y);
   }
   return r;
 }
@@ -195,16 +194,16 @@ CRectD CPointArray::GetBoundsUnmasked(int mask) const { return BoundsWhere(mask,
 double CPointArray::InterpolateYAtX(double x) const {
   if (points_.empty()) return 0.0;
   for (size_t i = 0; i < points_.size(); ++i) {
-    const CPoint2D& p = *points_[i];
+    const CPoint2D& p = points_[i];
     if (std::fabs(p.x - x) <= 0.001) return p.y;
     if (p.x > x) {
       if (i == 0) return p.y;
-      const CPoint2D& q = *points_[i - 1];
+      const CPoint2D& q = points_[i - 1];
       if (std::fabs(p.x - q.x) < 0.001) return q.y;
       return q.y + (x - q.x) * (p.y - q.y) / (p.x - q.x);
     }
   }
-  return points_.back()->y;
+  return points_.back().y;
 }
 
 double CPointArray::SplineYAtX(double x, bool rebuild) {
@@ -215,8 +214,8 @@ double CPointArray::SplineYAtX(double x, bool rebuild) {
 
 void CPointArray::Translate(double dx, double dy) {
   for (auto& p : points_) {
-    p->x += dx;
-    p->y += dy;
+    p.x += dx;
+    p.y += dy;
   }
 }
 
@@ -228,8 +227,8 @@ void CPointArray::GapSort(bool ascending, Key key) {
   for (;;) {
     bool swapped = false;
     for (size_t i = 0; i + gap < c; ++i) {
-      const double k1 = key(*points_[i]);
-      const double k2 = key(*points_[i + gap]);
+      const double k1 = key(points_[i]);
+      const double k2 = key(points_[i + gap]);
       if (ascending ? k1 > k2 : k1 < k2) {
         std::swap(points_[i], points_[i + gap]);
         swapped = true;
@@ -260,7 +259,7 @@ void CPointArray::RemoveCloserThan(double distance) {
   if (points_.size() < 2) return;
   size_t kept = 0;
   for (size_t i = 1; i < points_.size();) {
-    if (std::hypot(points_[i]->x - points_[kept]->x, points_[i]->y - points_[kept]->y) < distance) {
+    if (std::hypot(points_[i].x - points_[kept].x, points_[i].y - points_[kept].y) < distance) {
       RemoveAt(static_cast<int>(i));
     } else {
       kept = i++;
@@ -301,9 +300,9 @@ void CPointArray::BuildSplineCache(int n) {
   px.reserve(points_.size());
   py.reserve(points_.size());
   for (const auto& p : points_) {
-    if (!px.empty() && std::fabs(p->x - px.back()) < 1e-6 && std::fabs(p->y - py.back()) < 1e-6) continue;
-    px.push_back(p->x);
-    py.push_back(p->y);
+    if (!px.empty() && std::fabs(p.x - px.back()) < 1e-6 && std::fabs(p.y - py.back()) < 1e-6) continue;
+    px.push_back(p.x);
+    py.push_back(p.y);
   }
   const int m = static_cast<int>(px.size());
   if (m < 2) {
@@ -421,7 +420,7 @@ bool CPointArray::GetExtremeIndices(int mask, int& minX, int& maxX, int& minY, i
   minX = maxX = minY = maxY = -1;
   if (points_.empty()) return false;
   for (int i = 0; i < GetSize(); ++i) {
-    const CPoint2D& p = *points_[static_cast<size_t>(i)];
+    const CPoint2D& p = points_[static_cast<size_t>(i)];
     if ((p.classWord & mask) == 0) continue;
     if (minX < 0 || p.x < (*this)[minX].x) minX = i;
     if (maxX < 0 || p.x > (*this)[maxX].x) maxX = i;
@@ -433,21 +432,21 @@ bool CPointArray::GetExtremeIndices(int mask, int& minX, int& maxX, int& minY, i
 
 void CPointArray::SetXMasked(double value, int mask, bool add) {
   for (auto& p : points_)
-    if ((p->classWord & mask) != 0) p->x = add ? p->x + value : value;
+    if ((p.classWord & mask) != 0) p.x = add ? p.x + value : value;
 }
 
 void CPointArray::SetYMasked(double value, int mask, bool add) {
   for (auto& p : points_)
-    if ((p->classWord & mask) != 0) p->y = add ? p->y + value : value;
+    if ((p.classWord & mask) != 0) p.y = add ? p.y + value : value;
 }
 
 double CPointArray::AverageXMasked(int mask, bool firstOnly) const {
   double sum = 0;
   int count = 0;
   for (const auto& p : points_) {
-    if ((p->classWord & mask) == 0) continue;
-    if (firstOnly) return p->x;
-    sum += p->x;
+    if ((p.classWord & mask) == 0) continue;
+    if (firstOnly) return p.x;
+    sum += p.x;
     ++count;
   }
   return count ? sum / count : 0.0;
@@ -489,8 +488,8 @@ bool CPointArray::LoadSettings(CSettingsFile& file, std::string_view section, st
 void CPointArray::Write(platform::ByteWriter& file) const {
   file.WriteI32(GetSize());
   for (const auto& p : points_) {
-    file.WriteF64(p->x);
-    file.WriteF64(p->y);
+    file.WriteF64(p.x);
+    file.WriteF64(p.y);
   }
 }
 
@@ -502,7 +501,6 @@ bool CPointArray::Read(platform::ByteReader& file) {
     return false;
   }
   CPointArray loaded;
-  loaded.points_.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     double x = 0, y = 0;
     if (!file.ReadF64(x) || !file.ReadF64(y)) return false;

@@ -2,6 +2,7 @@
 // The owning polyline container of 2D points, with its queries, a cached
 // chord-length spline, masked operations and two stored forms.
 
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,10 @@ class CPointArray {
   int GetSize() const { return static_cast<int>(points_.size()); }
   int GetCount() const { return GetSize(); }
   bool IsEmpty() const { return points_.empty(); }
-  // Points are held by pointer: a pointer stays valid while the array grows.
-  CPoint2D* GetAt(int i) { return points_[static_cast<size_t>(i)].get(); }
-  const CPoint2D* GetAt(int i) const { return points_[static_cast<size_t>(i)].get(); }
+  // Points are held by value in blocks: a pointer to one stays valid while
+  // the array grows at its end (Add), not across InsertAt or RemoveAt.
+  CPoint2D* GetAt(int i) { return &points_[static_cast<size_t>(i)]; }
+  const CPoint2D* GetAt(int i) const { return &points_[static_cast<size_t>(i)]; }
   CPoint2D& operator[](int i) { return *GetAt(i); }
   const CPoint2D& operator[](int i) const { return *GetAt(i); }
 
@@ -87,7 +89,7 @@ class CPointArray {
   void GapSort(bool ascending, Key key);
   CRectD BoundsWhere(int mask, bool matching) const;
 
-  std::vector<std::unique_ptr<CPoint2D>> points_;
+  std::deque<CPoint2D> points_;
   std::unique_ptr<CPointArray> cache_;
 };
 

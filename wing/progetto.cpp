@@ -693,12 +693,16 @@ void CProgetto::RefreshPage(int page) {
   // The refresh operations of the element kinds join here as they arrive;
   // their results never stop the walk.
   switch (page) {
+    case kPagePanelsSetting: Pannelli.CreateSections(); break;
+    case kPageCoperture: Coperture.ApplyAll(true); break;
+    case kPageLE: LeadingEdges.ApplyAll(true); break;
     case kPageTE: TrailingEdges.ApplyAll(true); break;
     case kPageSpars:
       SparWizards.GenerateAll();
       Spars.ApplyAll(true);
       SparWizards.CheckAll();
       break;
+    case kPageAileronSlots: AileronSlots.ApplyAll(true); break;
     case kPageAlleggRibs: Blocchi.ApplyLighteningHoles(true); break;
     case kPageRibCustomization: ApplyRibCustomizations(); break;
     default: break;

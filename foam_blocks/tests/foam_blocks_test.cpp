@@ -276,7 +276,7 @@ TEST_F(SyntheticWing, SparSlotAndHolesKeepEveryPairInStepThroughTheKerf) {
     const CBlocco& b = *blocks.GetAt(i);
     SCOPED_TRACE(b.FormatLabel(i));
     EXPECT_EQ(b.GetKerfError(), "");
-    ASSERT_EQ(b.KerfUpperPoints[0].GetSize(), pointCount + 2) << "joined at both ends";
+    ASSERT_GE(b.KerfUpperPoints[0].GetSize(), pointCount + 2) << "joined at both ends, more points round the nose";
     EXPECT_EQ(b.KerfUpperPoints[0].GetSize(), b.KerfUpperPoints[1].GetSize());
     EXPECT_EQ(b.KerfLowerPoints[0].GetSize(), b.KerfLowerPoints[1].GetSize());
     EXPECT_EQ(b.KerfUpperPath[0].GetSize(), b.KerfUpperPath[1].GetSize());
@@ -391,11 +391,11 @@ TEST(BlockKerf, CompensatedOutlineLiesHalfAKerfOutsideTheDesignedOne) {
       const std::vector<CPoint2D> loop = ClosedOutline(upper[s], lower[s]);
       const double half = block.KerfMM[s] / 2.0;
       for (const CPointArray* kerfed : {&block.KerfUpperPoints[s], &block.KerfLowerPoints[s]}) {
-        ASSERT_EQ(kerfed->GetSize(), kSurfacePoints + 2) << "both ends joined";
+        ASSERT_GE(kerfed->GetSize(), kSurfacePoints + 2) << "both ends joined, more points round the nose";
         // The join points at the nose and the tail stand between the two
         // surfaces; every other wire position lies half a kerf out, and the
-        // straight run to the next one never enters the outline (across the
-        // nose it cuts the turn by its sagitta, hence the looser bound).
+        // straight run to the next one, round the nose too, never comes
+        // closer than that less a micron.
         for (int i = 1; i + 2 < kerfed->GetSize(); ++i) {
           const CPoint2D a = (*kerfed)[i], b = (*kerfed)[i + 1];
           EXPECT_NEAR(DistanceToLoop(a, loop), half, 0.01 * half + 0.01) << "side " << s << " point " << i;
@@ -403,7 +403,7 @@ TEST(BlockKerf, CompensatedOutlineLiesHalfAKerfOutsideTheDesignedOne) {
             const CPoint2D p(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y));
             EXPECT_FALSE(InsideLoop(p, loop)) << "side " << s << " point " << i;
             const double d = DistanceToLoop(p, loop);
-            EXPECT_TRUE(d > 0.85 * half && d < half + 0.01) << "side " << s << " point " << i << " distance " << d;
+            EXPECT_TRUE(d > half - 1e-3 && d < half + 0.01) << "side " << s << " point " << i << " distance " << d;
           }
         }
       }
@@ -434,8 +434,15 @@ TEST(BlockKerf, SkinAndShellModeSetTheOffset) {
     ASSERT_TRUE(block.ApplyKerfToSurfaces(sides, KerfOptions::Current())) << block.GetKerfError();
     // Mid-chord the surface is nearly flat: the offset is the height change.
     const int mid = kSurfacePoints / 2;
-    EXPECT_NEAR(block.KerfUpperPoints[0][mid + 1].y - upper[mid].y, c.expected, 0.05);
-    EXPECT_NEAR(lower[mid].y - block.KerfLowerPoints[1][mid + 1].y, c.expected, 0.05);
+    // Round the nose the kerfed lists gain points: the kerfed point is the one at that x.
+    const auto atX = [](const CPointArray& list, double x) {
+      int best = 0;
+      for (int i = 1; i < list.GetSize(); ++i)
+        if (std::abs(list[i].x - x) < std::abs(list[best].x - x)) best = i;
+      return list[best].y;
+    };
+    EXPECT_NEAR(atX(block.KerfUpperPoints[0], upper[mid].x) - upper[mid].y, c.expected, 0.05);
+    EXPECT_NEAR(lower[mid].y - atX(block.KerfLowerPoints[1], lower[mid].x), c.expected, 0.05);
   }
 }
 
@@ -521,7 +528,7 @@ TEST(BlockKerf, TrailingEdgeLengtheningAndXCutKeepTheListsInStep) {
   EXPECT_EQ(block.XCutPointCount, 2 + 11);
   for (const auto* pair : {&block.KerfUpperPoints, &block.KerfLowerPoints}) {
     EXPECT_EQ((*pair)[0].GetSize(), (*pair)[1].GetSize());
-    EXPECT_EQ((*pair)[0].GetSize(), kSurfacePoints + 6 + 2 + block.XCutPointCount);
+    EXPECT_GE((*pair)[0].GetSize(), kSurfacePoints + 6 + 2 + block.XCutPointCount);
     for (int i = 0; i < (*pair)[0].GetSize(); ++i) EXPECT_TRUE((*pair)[0][i].classWord & 1) << i;
   }
   EXPECT_NEAR(block.KerfUpperPoints[0][0].x, block.KerfUpperPoints[0][block.XCutPointCount].x - 10.0, 1e-9);

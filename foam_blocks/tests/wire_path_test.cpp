@@ -107,14 +107,16 @@ TEST_F(WireBlock, OnePieceBlockCutsUpperThenLowerSurfaceInStep) {
                                       name + ": End cutting Lower Wing Surface"}));
   // Home side is the trailing edge: in at the home end, the upper surface
   // from the trailing edge, the lower one back to it.
-  const int n = b.KerfUpperPoints[0].GetSize();
+  // The surfaces may differ in count where their convex turns were rounded.
+  const int n = b.KerfUpperPoints[0].GetSize(), nl = b.KerfLowerPoints[0].GetSize();
   const CPointArray& p = b.XYPath[0];
-  ASSERT_EQ(b.KerfLowerPoints[0].GetSize(), n);
-  ASSERT_EQ(p.GetSize(), 1 + n + 1 + 1 + n + 1 + 1);
+  ASSERT_EQ(p.GetSize(), 1 + n + 1 + 1 + nl + 1 + 1);
   EXPECT_EQ(p[0].classWord, kHomeEnd);
   for (int j = 0; j < n; ++j) {
     EXPECT_DOUBLE_EQ(p[1 + j].x, b.KerfUpperPoints[0][n - 1 - j].x);
     EXPECT_EQ(p[1 + j].tag2, 1) << "upper points belong above";
+  }
+  for (int j = 0; j < nl; ++j) {
     EXPECT_DOUBLE_EQ(p[n + 3 + j].x, b.KerfLowerPoints[0][j].x);
     EXPECT_EQ(p[n + 3 + j].tag2, 2);
   }

@@ -248,6 +248,7 @@ struct DesignedFace {
   std::vector<CPointArray> cuts;
   std::vector<std::pair<CPoint2D, CPoint2D>> boundary;
   std::vector<int> owner;  // -1 the surfaces, else the cut's index
+  std::vector<CPoint2D> mouths;
   CPoint2D trailingEdge;
 
   DesignedFace(const CBlocco& b, int s) {
@@ -277,6 +278,25 @@ struct DesignedFace {
     };
     keep(outer, -1);
     for (int c = 0; c < static_cast<int>(cuts.size()); ++c) keep(cuts[static_cast<size_t>(c)], c);
+    // Where a cut opens onto the surface its boundary is cut short, to a
+    // piece's length; the wire passes over the opening there.
+    std::vector<CPoint2D> ends;
+    for (const auto& [p, q] : boundary) ends.insert(ends.end(), {p, q});
+    std::sort(ends.begin(), ends.end(), [](const CPoint2D& a, const CPoint2D& b) { return a.x < b.x; });
+    constexpr double kSame = 1e-9;
+    for (size_t i = 0; i < ends.size(); ++i) {
+      bool shared = false;
+      for (size_t k = i; k-- > 0 && ends[i].x - ends[k].x < kSame && !shared;)
+        shared = std::abs(ends[i].y - ends[k].y) < kSame;
+      for (size_t k = i + 1; k < ends.size() && ends[k].x - ends[i].x < kSame && !shared; ++k)
+        shared = std::abs(ends[i].y - ends[k].y) < kSame;
+      if (!shared) mouths.push_back(ends[i]);
+    }
+  }
+  bool NearMouth(const CPoint2D& p, double within) const {
+    for (const CPoint2D& m : mouths)
+      if (std::hypot(p.x - m.x, p.y - m.y) < within) return true;
+    return false;
   }
   bool InPart(const CPoint2D& p) const {
     if (!InsidePolygon(outer, p)) return false;
@@ -297,10 +317,7 @@ struct DesignedFace {
   }
 };
 
-// Disabled until the kerf offset rounds its convex corners finer: round the
-// nose of every face the chords of the offset come up to 2 um inside half the
-// kerf, against the 1 um this check holds.
-TEST_F(RealWing, DISABLED_TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart) {
+TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart) {
   ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
   constexpr double kMicron = 1e-3;
   for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
@@ -314,7 +331,6 @@ TEST_F(RealWing, DISABLED_TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEnte
       // The wire's centre sampled along the path; where it goes through the
       // part to reach an internal cut, and a kerf either side of where it
       // goes in and out, it cuts the part on purpose.
-      if (i == 1 && s == 0) for (int k : {682,683,684,685,686,687,688,856,857,858,859,860,861,862}) std::printf("DIAG %d (%.4f, %.4f) in=%d d=%.4f\n", k, path[k].x, path[k].y, (int)face.InPart(path[k]), face.Distance(path[k]));
       // A move with any of its samples in the part is such a cut as a whole.
       std::vector<CPoint2D> samples;
       std::vector<char> in;
@@ -358,7 +374,7 @@ TEST_F(RealWing, DISABLED_TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEnte
           }
         }
         // Where the wire follows the outline it runs half the kerf from it.
-        if (d < r + 0.2) {
+        if (d < r + 0.2 && !face.NearMouth(c, r + 0.5)) {
           ++checked;
           if (std::abs(d - r) > kMicron) {
             ADD_FAILURE() << "the wire runs " << d << " mm from the outline at (" << c.x << ", " << c.y
