@@ -693,7 +693,7 @@ void CProgetto::RefreshPage(int page) {
   // The refresh operations of the element kinds join here as they arrive;
   // their results never stop the walk.
   switch (page) {
-    case kPagePanelsSetting: Pannelli.CreateSections(); break;
+    case kPagePanelsSetting: CreateSections(Pannelli); break;
     case kPageCoperture: Coperture.ApplyAll(true); break;
     case kPageLE: LeadingEdges.ApplyAll(true); break;
     case kPageTE: TrailingEdges.ApplyAll(true); break;
