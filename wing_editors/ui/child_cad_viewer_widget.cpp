@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -12,6 +11,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "controls/input_dialogs.h"
 #include "display/qt/qt_painter.h"
 #include "wing_editors/ui/full_screen_preview_dialog.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -39,12 +39,12 @@ int ExecMenu(QWidget* parent, const std::vector<wing_editors::ViewerMenuItem>& i
 // Call point of the step prompt: the input value dialog takes its place
 // when it lands; until then the toolkit's number prompt.
 std::optional<double> AskRadialSnapStep(QWidget* parent, double shown, const std::string& unit) {
-  bool ok = false;
-  const double v = QInputDialog::getDouble(parent, QStringLiteral("Input requested value...."),
-                                           QStringLiteral("Radial snap step (%1)").arg(platform::qt::ToQ(unit)), shown,
-                                           -1e9, 1e9, 3, &ok);
-  if (!ok) return std::nullopt;
-  return v;
+  CDialInputValue ask(parent);
+  ask.SetTexts("Radial snap step", unit);
+  ask.Value = shown;
+  ask.Decimals = 3;
+  if (ask.exec() != QDialog::Accepted) return std::nullopt;
+  return ask.Value;
 }
 
 }  // namespace

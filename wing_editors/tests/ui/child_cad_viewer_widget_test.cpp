@@ -18,7 +18,10 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "controls/decimal_edits.h"
+#include "controls/input_dialogs.h"
 #include "imaging/image.h"
+#include "wing_editors/viewer_commands.h"
 #include "wing_editors/ui/full_screen_preview_dialog.h"
 
 namespace {
@@ -92,6 +95,25 @@ TEST(ViewerFullScreen, TheMenuCommandShowsTheDrawingInAPreviewWithoutItsOwnPrevi
   });
   widget.OnCommand(wing_editors::kFullScreenPreview);
   EXPECT_TRUE(seen);
+}
+
+// The menu's step command asks through the value prompt; a step typed below
+// the minimum is stored as half a display unit.
+TEST(ViewerSnapStepPrompt, TheMenuCommandAsksThroughTheValuePromptAndStoresTheClampedStep) {
+  CChildCadViewerWidget widget;
+  widget.resize(300, 200);
+  widget.show();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* ask = qobject_cast<CDialInputValue*>(QApplication::activeModalWidget());
+    ASSERT_NE(ask, nullptr);
+    seen = true;
+    ask->Edit()->setText(QStringLiteral("0.1"));
+    ask->accept();
+  });
+  widget.OnCommand(wing_editors::kRadialSnapStep);
+  EXPECT_TRUE(seen);
+  EXPECT_DOUBLE_EQ(wing_editors::SharedViewerSettings().radialSnapStepMM, 0.5);
 }
 
 }  // namespace
