@@ -13,6 +13,7 @@
 #include "foam_blocks/foam_block.h"
 #include "foam_blocks/foam_job.h"
 #include "geometry/point2d.h"
+#include "wing/element_lookup.h"
 #include "wing/exchange_mesh.h"
 #include "wing/material.h"
 #include "wing/project_options.h"
@@ -188,6 +189,13 @@ class CProgetto : public CProjectOptions {
   CPannello* GetWingTipPanel() const;
   void SnapshotStationLists();
   int GetOutlinePointCount() const;
+
+  // ---- element lookups for the foam cuts ------------------------------------
+  int ElementCount(WingElementList list) const;
+  // The element's name; empty when the index is out of the list.
+  std::string ElementName(WingElementList list, int index) const;
+  // False when the index is out of the spar list.
+  bool GetSparCutFacts(int index, CSparCutFacts& facts) const;
 
   // ---- fuselage-designer exchange ------------------------------------------
   static constexpr int kExchangeMeshContainers = 7;
