@@ -225,7 +225,8 @@ class CProgetto : public CProjectOptions {
   CBrundelRootTurn BrundelRootTurn;
   CExchangeMeshList ExchangeMeshes[kExchangeMeshContainers];
 
-  // ---- 3D scene (defined in wing/project_scene.cpp) ------------------------
+  // ---- 3D scene (defined in wing/project_scene.cpp; the page builders are in
+  // wing_geometry/preview_pages.h) ---------------------------------------------
   // The project's preview model, made at first use.
   CDati3DView& Get3DScene();
   // Empties the scene, makes its standard parts and adds the plan picture
@@ -234,23 +235,6 @@ class CProgetto : public CProjectOptions {
   void SetPicturesVisible(int value);
   // Shows the pictures (value) and runs the preview window on the scene.
   void Open3DPreview(int value);
-  // The pages' builders: the scene for one page, then the preview window.
-  void Build3DPreviewPanels(const PreviewOptionFlags& options, int highlight);
-  void Build3DPreviewSheetings(const PreviewOptionFlags& options, int highlight);
-  void Build3DPreviewLE(const PreviewOptionFlags& options, int highlight);
-  void Build3DPreviewTE(const PreviewOptionFlags& options, int highlight);
-  void Build3DPreviewSpars(const PreviewOptionFlags& options, int spar, int wizard,
-                           const std::vector<int32_t>* wizardSparIds);
-  void Build3DPreviewSlots(const PreviewOptionFlags& options, int slot);
-  void Build3DPreviewHoles(const PreviewOptionFlags& options, int block, int hole);
-  void Build3DPreviewWingTip(const PreviewOptionFlags& options);
-  // The whole model in a scene of its own, saved as "3Dv3.d3v" of the
-  // project folder (0) or the working folder; false when the save failed.
-  bool Build3DModel(int folderFlag);
-  // The whole model in the project's scene, one rib part hidden (mode 0 the
-  // ribs with building tabs, 1 the ribs), then the preview; false when the
-  // pages do not validate.
-  bool Load3DPreviewCache(int mode);
   // Runs the preview window; installed by the program. Without one the scene
   // is built and nothing opens.
   using Preview3DOpener = std::function<void(CDati3DView&)>;
