@@ -5,6 +5,7 @@
 #include "geometry/point2d.h"
 
 class CCentina;
+class CRangeElement;
 
 enum class WingElementList { LeadingEdges, TrailingEdges, Spars, AileronSlots };
 

@@ -877,6 +877,20 @@ std::string CProgetto::ElementName(WingElementList list, int index) const {
   return {};
 }
 
+const CRangeElement* CProgetto::GetRangeElement(WingElementList list, int index) const {
+  const auto in = [index](const auto& elements) -> const CRangeElement* {
+    if (index < 0 || index >= elements.GetSize()) return nullptr;
+    return elements.items[static_cast<size_t>(index)].get();
+  };
+  switch (list) {
+    case WingElementList::LeadingEdges: return in(LeadingEdges);
+    case WingElementList::TrailingEdges: return in(TrailingEdges);
+    case WingElementList::Spars: return in(Spars);
+    case WingElementList::AileronSlots: return nullptr;
+  }
+  return nullptr;
+}
+
 bool CProgetto::GetSparCutFacts(int index, CSparCutFacts& facts) const {
   if (index < 0 || index >= Spars.GetSize()) return false;
   const CSpar& spar = *Spars.items[static_cast<size_t>(index)];

@@ -194,6 +194,9 @@ class CProgetto : public CProjectOptions {
   int ElementCount(WingElementList list) const;
   // The element's name; empty when the index is out of the list.
   std::string ElementName(WingElementList list, int index) const;
+  // The leading edge, trailing edge or spar at the index; null for slots and
+  // out of the list.
+  const CRangeElement* GetRangeElement(WingElementList list, int index) const;
   // False when the index is out of the spar list.
   bool GetSparCutFacts(int index, CSparCutFacts& facts) const;
 
