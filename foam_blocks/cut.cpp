@@ -10,12 +10,12 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
+#include "wing/element_lookup.h"
 #include "wing/entity_geometry.h"
 #include "wing/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/wing_settings.h"
-#include "wing_geometry/spar.h"
 
 namespace {
 
@@ -166,16 +166,16 @@ bool CTaglio::IsStoredAs(CSettingsFile& file, int index, const std::string& pref
 std::string CTaglio::GetLabel() const {
   const std::string fallback = platform::LoadText(platform::text_id::kInternalCut);
   if (!project) return fallback;
-  const auto nameIn = [this, &fallback](const auto& list) {
-    if (ElementIndex < 0 || ElementIndex >= list.GetSize()) return fallback;
-    return list.items[static_cast<size_t>(ElementIndex)]->Nome;
+  const auto nameIn = [this, &fallback](WingElementList list) {
+    if (ElementIndex < 0 || ElementIndex >= project->ElementCount(list)) return fallback;
+    return project->ElementName(list, ElementIndex);
   };
   switch (Kind) {
-    case CutKind::LeadingEdge: return nameIn(project->LeadingEdges);
-    case CutKind::TrailingEdge: return nameIn(project->TrailingEdges);
-    case CutKind::Slot: return nameIn(project->AileronSlots);
+    case CutKind::LeadingEdge: return nameIn(WingElementList::LeadingEdges);
+    case CutKind::TrailingEdge: return nameIn(WingElementList::TrailingEdges);
+    case CutKind::Slot: return nameIn(WingElementList::AileronSlots);
     case CutKind::Spar:
-      return ElementIndex >= 0 && ElementIndex < project->Spars.GetSize() ? Name : fallback;
+      return ElementIndex >= 0 && ElementIndex < project->ElementCount(WingElementList::Spars) ? Name : fallback;
     case CutKind::LighteningHole:
       return platform::text::StrFormat(platform::LoadText(platform::text_id::kLighteningHoleLabel).c_str(),
                                        ElementIndex + 1);
@@ -348,17 +348,16 @@ bool CTaglio::ApplyKerf(CBlocco& block, bool showProgress, std::string* error) {
 
 int32_t CTaglio::SparAutomaticMode(const CBlocco& block) {
   const auto infinite = std::numeric_limits<double>::infinity();
-  if (!project || ElementIndex < 0 || ElementIndex >= project->Spars.GetSize()) return -1;
-  const CSpar& spar = *project->Spars.items[static_cast<size_t>(ElementIndex)];
+  CSparCutFacts spar;
+  if (!project || !project->GetSparCutFacts(ElementIndex, spar)) return -1;
   int32_t mode;
-  switch (static_cast<SparPosY>(spar.TipoPosY)) {
-    case SparPosY::InnerUpper:
-    case SparPosY::ExternalUpper: mode = static_cast<int32_t>(InOutMode::WithUpperSurface); break;
-    case SparPosY::InnerLower:
-    case SparPosY::ExternalLower: mode = static_cast<int32_t>(InOutMode::WithLowerSurface); break;
+  switch (spar.side) {
+    case SparExitSide::Upper: mode = static_cast<int32_t>(InOutMode::WithUpperSurface); break;
+    case SparExitSide::Lower: mode = static_cast<int32_t>(InOutMode::WithLowerSurface); break;
+    case SparExitSide::Nearer:
     default: {
       // Out through the nearer surface of the block's root face.
-      const CPoint2D ref(spar.Ends().x[0], spar.Ends().y[0]);
+      const CPoint2D ref = spar.rootEnd;
       const auto distance = [&](const CQvxCurve& surface) {
         CPoint2D p;
         if (!surface.GetCurve() || !PointOnCurveAtX(ref.x, surface, p)) return infinite;
@@ -371,14 +370,14 @@ int32_t CTaglio::SparAutomaticMode(const CBlocco& block) {
     }
   }
   // Resynchronise the wire ends when the spar runs far from parallel to the chords.
-  const CCentina* ends[2] = {spar.GetRootStation(project->Pannelli), spar.GetTipStation(project->Pannelli)};
+  const CCentina* ends[2] = {spar.rootStation, spar.tipStation};
   if (!ends[0] || !ends[1]) {
     Modo.ApplyResynch = 1;
   } else if (ends[0]->Section.ChordMM < 1.0 || ends[1]->Section.ChordMM < 1.0) {
     Modo.ApplyResynch = 0;
   } else {
-    const double r = (spar.Ends().x[0] * 100.0 / ends[0]->Section.ChordMM) /
-                     (spar.Ends().x[1] * 100.0 / ends[1]->Section.ChordMM);
+    const double r = (spar.rootEnd.x * 100.0 / ends[0]->Section.ChordMM) /
+                     (spar.tipEndX * 100.0 / ends[1]->Section.ChordMM);
     Modo.ApplyResynch = std::abs(r) > CurrentWingSettings().MassimoScostamentoPercDaParallPerNonApplicareResynch ? 1 : 0;
   }
   return mode;

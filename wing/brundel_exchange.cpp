@@ -9,6 +9,7 @@
 #include "platform/user_interaction.h"
 #include "preview3d/polygon3d.h"
 #include "wing/progetto.h"
+#include "wing/range_element.h"
 
 namespace {
 
@@ -170,9 +171,9 @@ bool CProgetto::WriteBrundelElements(CExchangeMeshList& meshes) {
   int counter = 0;
   WriteBrundelElement(counter, BrundelElement::Surfaces, meshes.GetSize() - 1, -1, -1,
                       platform::LoadText(platform::text_id::kExternalSurfaces), 0);
-  auto exportList = [&](BrundelElement type, const auto& list) {
-    for (int i = 0; i < list.GetSize(); ++i) {
-      const auto& e = *list.items[i];
+  auto exportList = [&](BrundelElement type, WingElementList list) {
+    for (int i = 0; i < ElementCount(list); ++i) {
+      const CRangeElement& e = *GetRangeElement(list, i);
       // Only elements that cross the root, from its very first station.
       if (e.IndPannelloFrom != 0 || e.IndCentinaFrom != 0 || (e.IndPannelloTo == 0 && e.IndCentinaTo == 0)) continue;
       auto solid = std::make_unique<CExchangeMesh>();
@@ -181,12 +182,12 @@ bool CProgetto::WriteBrundelElements(CExchangeMeshList& meshes) {
       if (!PiecesBuilder() || !PiecesBuilder()(*this, type, i, *solid, *clip, extended)) continue;
       meshes.items.push_back(std::move(solid));
       meshes.items.push_back(std::move(clip));
-      WriteBrundelElement(counter, type, meshes.GetSize() - 2, meshes.GetSize() - 1, i, e.Nome, extended);
+      WriteBrundelElement(counter, type, meshes.GetSize() - 2, meshes.GetSize() - 1, i, ElementName(list, i), extended);
     }
   };
-  exportList(BrundelElement::LeadingEdge, LeadingEdges);
-  exportList(BrundelElement::TrailingEdge, TrailingEdges);
-  exportList(BrundelElement::Spar, Spars);
+  exportList(BrundelElement::LeadingEdge, WingElementList::LeadingEdges);
+  exportList(BrundelElement::TrailingEdge, WingElementList::TrailingEdges);
+  exportList(BrundelElement::Spar, WingElementList::Spars);
   CSettingsFile file(GetProjectFolder(0) + "Settings.ini");
   return file.WriteInt("BrundelExchange", "NumElementi", counter);
 }

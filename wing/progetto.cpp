@@ -852,3 +852,62 @@ void CProgetto::SnapshotStationLists() {
 }
 
 int CProgetto::GetOutlinePointCount() const { return Pannelli.GetOutlinePointCount(); }
+
+namespace {
+template <class List>
+std::string NameInList(const List& list, int index) {
+  if (index < 0 || index >= list.GetSize()) return {};
+  return list.items[static_cast<size_t>(index)]->Nome;
+}
+}  // namespace
+
+int CProgetto::ElementCount(WingElementList list) const {
+  switch (list) {
+    case WingElementList::LeadingEdges: return LeadingEdges.GetSize();
+    case WingElementList::TrailingEdges: return TrailingEdges.GetSize();
+    case WingElementList::Spars: return Spars.GetSize();
+    case WingElementList::AileronSlots: return AileronSlots.GetSize();
+  }
+  return 0;
+}
+
+std::string CProgetto::ElementName(WingElementList list, int index) const {
+  switch (list) {
+    case WingElementList::LeadingEdges: return NameInList(LeadingEdges, index);
+    case WingElementList::TrailingEdges: return NameInList(TrailingEdges, index);
+    case WingElementList::Spars: return NameInList(Spars, index);
+    case WingElementList::AileronSlots: return NameInList(AileronSlots, index);
+  }
+  return {};
+}
+
+const CRangeElement* CProgetto::GetRangeElement(WingElementList list, int index) const {
+  const auto in = [index](const auto& elements) -> const CRangeElement* {
+    if (index < 0 || index >= elements.GetSize()) return nullptr;
+    return elements.items[static_cast<size_t>(index)].get();
+  };
+  switch (list) {
+    case WingElementList::LeadingEdges: return in(LeadingEdges);
+    case WingElementList::TrailingEdges: return in(TrailingEdges);
+    case WingElementList::Spars: return in(Spars);
+    case WingElementList::AileronSlots: return nullptr;
+  }
+  return nullptr;
+}
+
+bool CProgetto::GetSparCutFacts(int index, CSparCutFacts& facts) const {
+  if (index < 0 || index >= Spars.GetSize()) return false;
+  const CSpar& spar = *Spars.items[static_cast<size_t>(index)];
+  switch (static_cast<SparPosY>(spar.TipoPosY)) {
+    case SparPosY::InnerUpper:
+    case SparPosY::ExternalUpper: facts.side = SparExitSide::Upper; break;
+    case SparPosY::InnerLower:
+    case SparPosY::ExternalLower: facts.side = SparExitSide::Lower; break;
+    default: facts.side = SparExitSide::Nearer;
+  }
+  facts.rootEnd = CPoint2D(spar.Ends().x[0], spar.Ends().y[0]);
+  facts.tipEndX = spar.Ends().x[1];
+  facts.rootStation = spar.GetRootStation(Pannelli);
+  facts.tipStation = spar.GetTipStation(Pannelli);
+  return true;
+}

@@ -13,6 +13,7 @@
 #include "foam_blocks/foam_block.h"
 #include "foam_blocks/foam_job.h"
 #include "geometry/point2d.h"
+#include "wing/element_lookup.h"
 #include "wing/exchange_mesh.h"
 #include "wing/material.h"
 #include "wing/project_options.h"
@@ -189,6 +190,16 @@ class CProgetto : public CProjectOptions {
   void SnapshotStationLists();
   int GetOutlinePointCount() const;
 
+  // ---- element lookups for the foam cuts ------------------------------------
+  int ElementCount(WingElementList list) const;
+  // The element's name; empty when the index is out of the list.
+  std::string ElementName(WingElementList list, int index) const;
+  // The leading edge, trailing edge or spar at the index; null for slots and
+  // out of the list.
+  const CRangeElement* GetRangeElement(WingElementList list, int index) const;
+  // False when the index is out of the spar list.
+  bool GetSparCutFacts(int index, CSparCutFacts& facts) const;
+
   // ---- fuselage-designer exchange ------------------------------------------
   static constexpr int kExchangeMeshContainers = 7;
   double GetRootDihedralAngle() const;
@@ -217,7 +228,8 @@ class CProgetto : public CProjectOptions {
   CBrundelRootTurn BrundelRootTurn;
   CExchangeMeshList ExchangeMeshes[kExchangeMeshContainers];
 
-  // ---- 3D scene (defined in wing/project_scene.cpp) ------------------------
+  // ---- 3D scene (defined in wing/project_scene.cpp; the page builders are in
+  // wing_geometry/preview_pages.h) ---------------------------------------------
   // The project's preview model, made at first use.
   CDati3DView& Get3DScene();
   // Empties the scene, makes its standard parts and adds the plan picture
@@ -226,23 +238,6 @@ class CProgetto : public CProjectOptions {
   void SetPicturesVisible(int value);
   // Shows the pictures (value) and runs the preview window on the scene.
   void Open3DPreview(int value);
-  // The pages' builders: the scene for one page, then the preview window.
-  void Build3DPreviewPanels(const PreviewOptionFlags& options, int highlight);
-  void Build3DPreviewSheetings(const PreviewOptionFlags& options, int highlight);
-  void Build3DPreviewLE(const PreviewOptionFlags& options, int highlight);
-  void Build3DPreviewTE(const PreviewOptionFlags& options, int highlight);
-  void Build3DPreviewSpars(const PreviewOptionFlags& options, int spar, int wizard,
-                           const std::vector<int32_t>* wizardSparIds);
-  void Build3DPreviewSlots(const PreviewOptionFlags& options, int slot);
-  void Build3DPreviewHoles(const PreviewOptionFlags& options, int block, int hole);
-  void Build3DPreviewWingTip(const PreviewOptionFlags& options);
-  // The whole model in a scene of its own, saved as "3Dv3.d3v" of the
-  // project folder (0) or the working folder; false when the save failed.
-  bool Build3DModel(int folderFlag);
-  // The whole model in the project's scene, one rib part hidden (mode 0 the
-  // ribs with building tabs, 1 the ribs), then the preview; false when the
-  // pages do not validate.
-  bool Load3DPreviewCache(int mode);
   // Runs the preview window; installed by the program. Without one the scene
   // is built and nothing opens.
   using Preview3DOpener = std::function<void(CDati3DView&)>;

@@ -8,6 +8,7 @@
 #include "wing_geometry/bench/bench_wing.h"
 #include "preview3d/preview_model.h"
 #include "preview3d/vertex_data.h"
+#include "wing_geometry/preview_pages.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void BM_PreviewVertexDataAndSave(benchmark::State& state) {
   }
   CProgetto& p = wing.Project();
   const auto started = std::chrono::steady_clock::now();
-  p.Build3DPreviewPanels(PreviewOptionFlags(), -1);  // no window is installed: the scene only
+  Build3DPreviewPanels(p, PreviewOptionFlags(), -1);  // no window is installed: the scene only
   const double sceneSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   CDati3DView& scene = p.Get3DScene();
   long triangles = 0;

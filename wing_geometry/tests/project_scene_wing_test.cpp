@@ -14,6 +14,7 @@
 #include "wing/project_scene.h"
 #include "wing/station.h"
 #include "wing_geometry/leading_edge.h"
+#include "wing_geometry/preview_pages.h"
 #include "wing_geometry/spar_wizards.h"
 #include "wing_geometry/tests/element_wing_fixture.h"
 
@@ -41,7 +42,7 @@ TEST_F(ProjectSceneWingTest, PartsTreeListsThePictureThenEveryBlockWithItsSurfac
     distance = preview3d::CameraDistance(scene);
   });
   PreviewOptionFlags options;
-  project->Build3DPreviewPanels(options, -1);
+  Build3DPreviewPanels(*project, options, -1);
 
   ASSERT_EQ(tree.size(), static_cast<size_t>(1 + blocks));
   EXPECT_EQ(tree[0].text, "Raster Plans");
@@ -67,7 +68,7 @@ TEST_F(ProjectSceneWingTest, CachedPreviewHidesTheChosenRibPart) {
     tabsShown = scene.parts.FindOrAdd("Ribs with building tabs", false)->shown;
     for (const auto& part : scene.parts.items) blocks += part->name.rfind("Block N.", 0) == 0 ? 1 : 0;
   });
-  ASSERT_TRUE(project->Load3DPreviewCache(0)) << (env.ui.messages.empty() ? "" : env.ui.Texts().front());
+  ASSERT_TRUE(Load3DPreviewCache(*project, 0)) << (env.ui.messages.empty() ? "" : env.ui.Texts().front());
   EXPECT_EQ(opens, 1);
   EXPECT_EQ(tabsShown, 0);
   EXPECT_EQ(blocks, project->Blocchi.GetSize());
@@ -119,7 +120,7 @@ TEST_P(ProjectSceneSectionsTest, SideOutlinesStandAtTheStationsInsideTheBlock) {
     PreviewOptionFlags options;
     options.ShowCurrentRib = c.showRib;
     block = nullptr;
-    project->Build3DPreviewPanels(options, c.kind);
+    Build3DPreviewPanels(*project, options, c.kind);
     ASSERT_TRUE(block);
     int left = 0, right = 0, surfaces = 0;
     const CBox3D l = ExtentsOf(*block, "Left Side", left), r = ExtentsOf(*block, "Right Side", right);
@@ -195,7 +196,7 @@ TEST_F(ProjectSceneWingTest, RootCrossingEdgesShowTheirPieceAtTheCentre) {
     hasExt = part && part->objects.GetSize() > 0;
   });
   project->SetName("Cached");
-  ASSERT_TRUE(project->Load3DPreviewCache(0)) << (env.ui.messages.empty() ? "" : env.ui.Texts().front());
+  ASSERT_TRUE(Load3DPreviewCache(*project, 0)) << (env.ui.messages.empty() ? "" : env.ui.Texts().front());
   EXPECT_TRUE(hasExt);
 }
 
@@ -222,7 +223,7 @@ TEST_F(ProjectSceneWingTest, TheSparWizardsIndexMarksItsStoredSpars) {
     SCOPED_TRACE(w);
     marked.clear();
     cuts = 0;
-    project->Build3DPreviewSpars(options, -1, w, nullptr);
+    Build3DPreviewSpars(*project, options, -1, w, nullptr);
     ASSERT_GT(cuts, 0);
     if (w < 0) {
       EXPECT_TRUE(marked.empty());

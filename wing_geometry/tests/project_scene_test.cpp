@@ -10,7 +10,8 @@
 #include "platform/paths.h"
 #include "preview3d/preview_model.h"
 #include "wing/progetto.h"
-#include "wing_test_env.h"
+#include "wing/tests/wing_test_env.h"
+#include "wing_geometry/preview_pages.h"
 
 namespace {
 
@@ -114,10 +115,10 @@ TEST_F(ProjectSceneTest, BuildersOpenThePreviewOnTheResetSceneAndTheFullModelIsS
   PreviewOptionFlags options;
   using Builder = std::function<void()>;
   const Builder builders[] = {
-      [&] { p->Build3DPreviewPanels(options, -1); },      [&] { p->Build3DPreviewSheetings(options, -1); },
-      [&] { p->Build3DPreviewLE(options, 0); },           [&] { p->Build3DPreviewTE(options, 0); },
-      [&] { p->Build3DPreviewSpars(options, 0, -1, nullptr); }, [&] { p->Build3DPreviewSlots(options, 0); },
-      [&] { p->Build3DPreviewHoles(options, 0, 0); },     [&] { p->Build3DPreviewWingTip(options); }};
+      [&] { Build3DPreviewPanels(*p, options, -1); },      [&] { Build3DPreviewSheetings(*p, options, -1); },
+      [&] { Build3DPreviewLE(*p, options, 0); },           [&] { Build3DPreviewTE(*p, options, 0); },
+      [&] { Build3DPreviewSpars(*p, options, 0, -1, nullptr); }, [&] { Build3DPreviewSlots(*p, options, 0); },
+      [&] { Build3DPreviewHoles(*p, options, 0, 0); },     [&] { Build3DPreviewWingTip(*p, options); }};
   for (const Builder& build : builders) {
     build();
     ASSERT_GE(namesAtOpen.size(), kStandardNames.size());
@@ -125,7 +126,7 @@ TEST_F(ProjectSceneTest, BuildersOpenThePreviewOnTheResetSceneAndTheFullModelIsS
   }
   EXPECT_EQ(opens, 8);
 
-  ASSERT_TRUE(p->Build3DModel(1));
+  ASSERT_TRUE(Build3DModel(*p, 1));
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(platform::ReadWholeFile(p->Preview3DPath(1), bytes));
   // The file opens with its version text.
@@ -138,7 +139,7 @@ TEST_F(ProjectSceneTest, CachedPreviewOfPagesThatDoNotValidateOpensNothing) {
   auto p = NewProject();  // no name: the general page refuses
   int opens = 0;
   ScopedOpener opener([&](CDati3DView&) { ++opens; });
-  EXPECT_FALSE(p->Load3DPreviewCache(0));
+  EXPECT_FALSE(Load3DPreviewCache(*p, 0));
   EXPECT_EQ(opens, 0);
 }
 
