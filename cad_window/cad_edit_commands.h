@@ -1,13 +1,8 @@
 #pragma once
 // The command side of a CAD view: the drawing-view core's interpreter and
-// commands, and the CAD window's own registered commands on top (move,
-// copy, rotate, scale, mirror, erase, and copy and paste through the scratch
-// file).
+// its shared edit commands, answered by the program's shell.
 
-#include <optional>
-#include <string>
-
-#include "drawing_view/drawing_commands.h"
+#include "drawing_view/edit_commands.h"
 
 namespace cad_window {
 
@@ -15,81 +10,9 @@ using drawing_view::CommandHost;
 using drawing_view::CursorLook;
 using drawing_view::RegisteredCommand;
 
-class CViewCadCommands : public drawing_view::CDrawingCommands {
+class CViewCadCommands : public drawing_view::CEditCommands {
  public:
   CViewCadCommands(CommandHost& host, CadCamSettings& settings);
-
-  // Edits of the selection, each one undo step; a failed edit leaves the
-  // drawing as it was.
-  bool RotateSelection(const CPoint2D& centre, double angle, bool copy);
-  bool ScaleSelection(const CPoint2D& base, double factor, bool copy);
-  bool MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy);
-  // Erases the selected objects other than print areas, as one undo step;
-  // from kEraseQuestionCount on the user may delete them for good instead.
-  // Returns the number erased.
-  static constexpr int kEraseQuestionCount = 1001;
-  int EraseSelection();
-  // The scratch file of copy and paste: the selection and the copy base
-  // point written, or read into the moving copies in this drawing's units.
-  bool CopyCurvesMapFile();
-  bool ClipboardMapFileToCurveDin();
-  // Adds the moving copies to the drawing as one undo step.
-  bool InsertPastedCurves();
-  bool MergeGeneratedEntities(int doneId, int undoId);
-  // Moves the moving copies so that their lower-left corner plus the copy
-  // base point lies at point (the paste follows the cursor with this).
-  void PlaceMovingCopiesAt(const CPoint2D& point);
-  std::string scratchFilePath;
-
-  // What a command of the CAD window runs here: its start, and its steps'
-  // points, words and cursor look (a null step handler leaves the input to
-  // the interpreter).
-  struct CommandHandlers {
-    void (CViewCadCommands::*start)(RegisteredCommand& command);
-    bool (CViewCadCommands::*point)(const CPoint2D& p);
-    bool (CViewCadCommands::*word)(const std::string& word);
-    std::optional<CursorLook> (CViewCadCommands::*look)(const CPoint2D& cursor, display::SmartTrackList& tracking);
-  };
-  // Asks for a selection first when there is none; else the command's first step.
-  void StartSelectionCommand(RegisteredCommand& command, int firstState, int promptId, int actionId);
-
- private:
-  // The CAD window's registered commands.
-  void RegisterOwnCommands();
-  // MOVE, COPY, ROTATE and SCALE.
-  void StartMove(RegisteredCommand& command);
-  void StartCopy(RegisteredCommand& command);
-  void StartRotate(RegisteredCommand& command);
-  void StartScale(RegisteredCommand& command);
-  bool MovePoint(const CPoint2D& p);
-  bool MoveWord(const std::string& word);
-  std::optional<CursorLook> TranslatedSelectionLook(int followingState, const CPoint2D& cursor);
-  std::optional<CursorLook> MoveLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
-  bool CopyPoint(const CPoint2D& p);
-  bool CopyWord(const std::string& word);
-  std::optional<CursorLook> CopyLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
-  bool RotatePoint(const CPoint2D& p);
-  bool RotateWord(const std::string& word);
-  std::optional<CursorLook> RotateLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
-  bool ScalePoint(const CPoint2D& p);
-  bool ScaleWord(const std::string& word);
-  std::optional<CursorLook> ScaleLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
-  void CopyBy(double dx, double dy);
-  void RotateBy(double angle);
-  void ScaleBy(double factor);
-  // MIRROR, ERASE, and copy and paste through the scratch file.
-  void StartMirror(RegisteredCommand& command);
-  bool MirrorPoint(const CPoint2D& p);
-  bool MirrorWord(const std::string& word);
-  std::optional<CursorLook> MirrorLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
-  void StartErase(RegisteredCommand& command);
-  void StartClipboardCopy(RegisteredCommand& command);
-  void StartCopyBase(RegisteredCommand& command);
-  bool CopyBaseStep(const CPoint2D& p);
-  void StartPaste(RegisteredCommand& command);
-  bool PasteStep(const CPoint2D& p);
-  std::optional<CursorLook> PasteLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
-  bool CommitMovingCopies(int doneId, int undoId);
 };
 
 }  // namespace cad_window

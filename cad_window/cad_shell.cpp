@@ -4,6 +4,7 @@
 #include "app/crash_report.h"
 #include "app/main_frame.h"
 #include "app/velkor_app.h"
+#include "cad_window/clipboard_scratch.h"
 #include "cad_window/format_toolbar.h"
 #include "cad_window/layer_permissions.h"
 #include "drawing_view/view_shell.h"
@@ -26,6 +27,7 @@ class CadShell : public drawing_view::ViewShell {
     return LayerPermissionRefusal(drawing, word, command);
   }
   int32_t& FullUndoScriptSwitch() override { return cad_window::FullUndoScriptSwitch(); }
+  std::string ScratchFilePath() override { return cad_window::ScratchFilePath(); }
 };
 }  // namespace
 

@@ -12,8 +12,8 @@
 #include "app/main_frame.h"
 #include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
-#include "cad_window/cad_edit_commands.h"
 #include "cad_window/selection_dialogs.h"
+#include "cam_window/cam_commands.h"
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_options_sheet.h"
 #include "drawing/cam_drawing.h"
@@ -93,7 +93,7 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   nested_->setSizes({1000, 60});
 
   commandHost_ = std::make_unique<cam_window::FrameCommandHost>(*view_);
-  commands_ = std::make_unique<cad_window::CViewCadCommands>(*commandHost_, TheCadCamSettings());
+  commands_ = std::make_unique<CViewCamCommands>(*commandHost_, TheCadCamSettings());
   commandHost_->paneChanged = [this] { commandPanel_->ShowCommandText(commands_->Pane()); };
   view_->View().AttachCommands(commands_.get());
   view_->View().focusDrawing = [this] { view_->setFocus(); };
@@ -122,6 +122,13 @@ CChildFrameCam::~CChildFrameCam() {
   view_->JoinWorkers();
   view_->View().AttachCommands(nullptr);
   document_->redrawViews = nullptr;
+  // The view goes before the document it counts itself in.
+  delete outer_;
+  outer_ = nullptr;
+  nested_ = nullptr;
+  tree_ = nullptr;
+  view_ = nullptr;
+  commandPanel_ = nullptr;
 }
 
 void CChildFrameCam::SyncCommandText() {

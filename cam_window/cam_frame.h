@@ -21,9 +21,7 @@ struct NewCamProjectValues;
 class QMdiArea;
 class QMdiSubWindow;
 class QSplitter;
-namespace cad_window {
-class CViewCadCommands;
-}
+class CViewCamCommands;
 namespace cam_window {
 class FrameCommandHost;
 }
@@ -63,7 +61,7 @@ class CChildFrameCam : public QWidget, public CFrameCommandTarget, public CMdiAc
   CViewCamWidget* View() const { return view_; }
   CViewCam_EditPanel* CommandPanel() const { return commandPanel_; }
   CViewCam_Tree* TreePane() const { return tree_; }
-  cad_window::CViewCadCommands& Commands() const { return *commands_; }
+  CViewCamCommands& Commands() const { return *commands_; }
 
   // Enter and Esc of the command line.
   void ExecuteCommandLine();
@@ -88,7 +86,7 @@ class CChildFrameCam : public QWidget, public CFrameCommandTarget, public CMdiAc
  private:
   std::unique_ptr<CDocCam> document_;
   std::unique_ptr<cam_window::FrameCommandHost> commandHost_;
-  std::unique_ptr<cad_window::CViewCadCommands> commands_;
+  std::unique_ptr<CViewCamCommands> commands_;
   QSplitter* outer_ = nullptr;
   QSplitter* nested_ = nullptr;
   CViewCam_Tree* tree_ = nullptr;

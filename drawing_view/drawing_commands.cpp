@@ -649,8 +649,15 @@ void CDrawingCommands::SelectAllOfCurrentLayer() {
   const int current = c->GetLayers()->GetCurrentIndex();
   for (int i = 0; i < c->GetCount(); ++i) {
     CQvxCurve& e = *c->GetAt(i);
-    if (e.GetLayer() == current && c->IsPickable(e)) CQvxCurve::SelectEntity(e, true, 0);
+    if (e.GetLayer() == current && c->IsPickable(e) && !NeverSelected(e)) CQvxCurve::SelectEntity(e, true, 0);
   }
+}
+
+void CDrawingCommands::DropNeverSelected() {
+  CQvxCurves* c = host_.Drawing().GetCollection();
+  if (!c) return;
+  for (int i = 0; i < c->GetCount(); ++i)
+    if (CQvxCurve& e = *c->GetAt(i); e.IsSelected() && NeverSelected(e)) CQvxCurve::SelectEntity(e, false, 0);
 }
 
 bool CDrawingCommands::RunSelectionEdit(const std::function<bool(const std::vector<int32_t>& ids)>& edit,
@@ -740,6 +747,7 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
       Changed();
     }
     if (resumeState != kResumeSelecting && state != kResumeSelecting) pendingCommandWord.clear();
+    if (LacksWord(word)) return 0;
     CCadDrawing& drawing = host_.Drawing();
     bool taken = true;
     if (StartRegistered(word)) {
@@ -755,6 +763,7 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
     } else if (word == "AI_SELALL" || word == "AI_SELALL_AL") {
       if (word == "AI_SELALL_AL") SelectAllOfCurrentLayer();
       else if (CQvxCurves* c = drawing.GetCollection()) c->SelectAll(true, 0);
+      DropNeverSelected();
       WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
       EndCommand(false, false, false, true);
       host_.Redraw(false);

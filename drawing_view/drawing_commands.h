@@ -218,6 +218,19 @@ class CDrawingCommands {
   void DeselectAll(bool report);
   // Visible, selectable objects of the drawing's current layer only.
   void SelectAllOfCurrentLayer();
+  // Objects a window never lets the user select (the CAM stock); every way
+  // of selecting asks this.
+  virtual bool NeverSelected(const CQvxCurve& entity) const {
+    (void)entity;
+    return false;
+  }
+  // Deselects what NeverSelected keeps out, after a selection of many.
+  void DropNeverSelected();
+  // Words of the core a window does without: the dispatch does not know them.
+  virtual bool LacksWord(const std::string& word) const {
+    (void)word;
+    return false;
+  }
 
   // Closes the drawing's open undo step as one edit named historyText; with
   // show, commandText goes to the command line.

@@ -419,9 +419,20 @@ int CDrawingView::SelezionaEx(const CPoint2D& point, bool toggle, int mode, int3
   std::vector<int> segments, kinds;
   std::vector<CPoint2D> feet;
   if (c->CollectEntitiesAt(point.x, point.y, PickAperture(host_.ControlDown()), ids, &segments, &feet, &kinds,
-                           false) == 0 ||
-      ids.empty())
+                           false) == 0)
     return 0;
+  if (commands_) {
+    // What may never be selected is not a candidate, so a part over the stock is picked alone.
+    for (size_t i = ids.size(); i-- > 0;) {
+      const CQvxCurve* candidate = c->FindById(ids[i]);
+      if (!candidate || !commands_->NeverSelected(*candidate)) continue;
+      ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i < segments.size()) segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i < feet.size()) feet.erase(feet.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i < kinds.size()) kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  if (ids.empty()) return 0;
   size_t chosen = 0;
   if (ids.size() > 1) {
     int index = 0;
@@ -477,11 +488,13 @@ void CDrawingView::Seleziona(const CPoint2D& first, const CPoint2D& second, bool
       if (TakesVertices(*c, *e) && r.Intersects(ex.left, ex.top, ex.right, ex.bottom))
         display::SelectCharacteristicPointsInRect(*e, r, toggle, selection.selectedVertices);
     }
+    if (commands_) commands_->DropNeverSelected();
     DropStaleVertices();
     return;
   }
   // Dragged to the right: what lies inside; to the left: what it crosses too.
   c->SelectInRectangle(r, first.x < second.x, toggle, mode);
+  if (commands_) commands_->DropNeverSelected();
   c->LimitGrips(kMostGripEntities);
 }
 
@@ -539,7 +552,8 @@ void CDrawingView::SelectByPolygon(const std::function<bool(const CQvxCurve& ent
   const bool toggle = host_.ShiftDown();
   for (int i = 0; i < c->GetCount(); ++i) {
     CQvxCurve* e = c->GetAt(i);
-    if (!PolygonMayTake(*c, *e) || !qualifies(*e, *outline, box)) continue;
+    if (!PolygonMayTake(*c, *e) || (commands_ && commands_->NeverSelected(*e)) || !qualifies(*e, *outline, box))
+      continue;
     CQvxCurve::SelectEntity(*e, !(toggle && e->IsSelected()), 1);
   }
   c->LimitGrips(kMostGripEntities);

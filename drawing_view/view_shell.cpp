@@ -1,5 +1,6 @@
 #include "drawing_view/view_shell.h"
 
+#include "drawing_view/clipboard_scratch.h"
 #include "platform/trace_log.h"
 
 namespace drawing_view {
@@ -19,6 +20,8 @@ int32_t& ViewShell::FullUndoScriptSwitch() {
   static int32_t on = 0;
   return on;
 }
+
+std::string ViewShell::ScratchFilePath() { return ScratchFilePathIn({}); }
 
 ViewShell& Shell() {
   static ViewShell quiet;

@@ -30,6 +30,8 @@ class ViewShell {
     return 0;
   }
   virtual int32_t& FullUndoScriptSwitch();
+  // The copy and paste scratch file of every drawing window.
+  virtual std::string ScratchFilePath();
 };
 
 // The installed shell (the quiet one when none is).

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "app/document_templates.h"
-#include "cad_window/cad_edit_commands.h"
+#include "cam_window/cam_commands.h"
 #include "cam/toolpath.h"
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_options_sheet.h"

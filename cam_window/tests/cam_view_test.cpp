@@ -8,7 +8,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "cad_window/cad_edit_commands.h"
+#include "cam_window/cam_commands.h"
 #include "cam/toolpath.h"
 #include "cam_window/cam_document.h"
 #include "drawing/cam_drawing.h"
@@ -34,7 +34,7 @@ struct CamSession : ::testing::Test {
   CDocCam document;
   std::unique_ptr<CViewCam> view;
   std::unique_ptr<drawing_view::ViewCommandHost> commandHost;
-  std::unique_ptr<cad_window::CViewCadCommands> commands;
+  std::unique_ptr<CViewCamCommands> commands;
 
   void SetUp() override {
     InstallToolpathSection();
@@ -44,7 +44,7 @@ struct CamSession : ::testing::Test {
     view->SetViewportSize(400, 400);
     view->SetScrollSizesFromFrame(400, 400, 800, 600);
     commandHost = std::make_unique<drawing_view::ViewCommandHost>(*view);
-    commands = std::make_unique<cad_window::CViewCadCommands>(*commandHost, TheCadCamSettings());
+    commands = std::make_unique<CViewCamCommands>(*commandHost, TheCadCamSettings());
     view->AttachCommands(commands.get());
   }
   void TearDown() override {
@@ -54,6 +54,21 @@ struct CamSession : ::testing::Test {
     CCadDrawing::SetFolders({}, {});
   }
   double ViewWidth() const { return view->GetCurrentViewRect().Width(); }
+  void Type(std::initializer_list<const char*> lines) {
+    for (const char* line : lines) commands->RunCommandText(line);
+  }
+  bool PaneHas(const std::string& text) const { return commands->Pane().GetText().find(text) != std::string::npos; }
+  CQvxCurves& Entities() { return *document.Drawing().GetCollection(); }
+  const CQvxCurve& Stock() { return *Entities().FindById(CViewCamCommands::kStockId); }
+  // A part along the stock's lower edge, from its left corner.
+  CQvxCurve& PartOnTheStockEdge() {
+    return drawing::testing::AddPolyline(Entities(), {{-150, -100}, {0, -100}, {0, -50}});
+  }
+  CPoint2D FirstVertex(const CQvxCurve& e) {
+    CPoint2D p;
+    EXPECT_TRUE(e.GetEndPoint(0, p));
+    return p;
+  }
 };
 
 TEST_F(CamSession, TheFirstTickZoomsToTheStockOnce) {
@@ -145,6 +160,132 @@ TEST_F(CamSession, MoveWithAnEntityOnALockedLayerIsRefused) {
   EXPECT_EQ(commands->commandCode, 0);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, platform::LoadText(platform::text_id::kLayerLockRefused));
+}
+
+TEST_F(CamSession, TheStockIsNeverSelected) {
+  // A stock-only drawing: select all takes nothing and says so.
+  Type({"AI_SELALL"});
+  EXPECT_FALSE(Stock().IsSelected());
+  EXPECT_EQ(commands->CountSelected(), 0);
+  EXPECT_TRUE(PaneHas(drawing_view::CDrawingCommands::FormatTextValues(platform::text_id::kSelectedCount, {0.0})))
+      << commands->Pane().GetText();
+
+  // Select all then ERASE takes the part alone.
+  const int32_t part = PartOnTheStockEdge().GetId();
+  Type({"AI_SELALL"});
+  EXPECT_EQ(commands->CountSelected(), 1);
+  Type({"ERASE"});
+  EXPECT_FALSE(Stock().IsErased());
+  EXPECT_TRUE(Entities().FindById(part) == nullptr || Entities().FindById(part)->IsErased());
+  Type({"U"});
+  ASSERT_NE(Entities().FindById(part), nullptr);
+  ASSERT_FALSE(Entities().FindById(part)->IsErased());
+
+  // A pick where stock and part overlap takes the part, without a choice.
+  int chooserCalls = 0;
+  view->chooseSingleObject = [&](const std::vector<int32_t>&, const std::vector<int>&) { return ++chooserCalls, 0; };
+  // As the last paint leaves them.
+  for (int i = 0; i < Entities().GetCount(); ++i) Entities().GetAt(i)->SetOnScreen(true);
+  Entities().SelectAll(false, 0);
+  EXPECT_EQ(commandHost->PickSelect(CPoint2D(-50, -100), false), 1);
+  EXPECT_EQ(chooserCalls, 0);
+  EXPECT_TRUE(Entities().FindById(part)->IsSelected());
+  EXPECT_FALSE(Stock().IsSelected());
+  // The stock's edge alone picks nothing.
+  Entities().SelectAll(false, 0);
+  EXPECT_EQ(commandHost->PickSelect(CPoint2D(100, 100), false), 0);
+
+  // Windows, crossing windows and polygons around everything leave it out.
+  const std::vector<CPoint2D> around{{-200, -200}, {200, -200}, {200, 200}, {-200, 200}, {-200, -200}};
+  for (bool crossing : {false, true}) {
+    Entities().SelectAll(false, 0);
+    commandHost->WindowSelect(crossing ? CPoint2D(200, 200) : CPoint2D(-200, -200),
+                              crossing ? CPoint2D(-200, -200) : CPoint2D(200, 200), false);
+    EXPECT_FALSE(Stock().IsSelected()) << crossing;
+    EXPECT_TRUE(Entities().FindById(part)->IsSelected()) << crossing;
+    Entities().SelectAll(false, 0);
+    commandHost->PolygonSelect(around, crossing);
+    EXPECT_FALSE(Stock().IsSelected()) << crossing;
+    EXPECT_TRUE(Entities().FindById(part)->IsSelected()) << crossing;
+  }
+}
+
+TEST_F(CamSession, ScriptedEditSession) {
+  CQvxCurve& part = PartOnTheStockEdge();
+  const int32_t id = part.GetId();
+  const auto at = [&] { return FirstVertex(*Entities().FindById(id)); };
+
+  // Nothing selected: MOVE asks for objects first.
+  Type({"MOVE"});
+  EXPECT_EQ(commands->currentPrompt,
+            platform::FormatText(platform::text_id::kSelectObjectsFor, platform::LoadText(platform::text_id::kActionMoving)));
+  EXPECT_TRUE(PaneHas("moving")) << commands->Pane().GetText();
+  Type({"ESC"});
+
+  CQvxCurve::SelectEntity(*Entities().FindById(id), true, 0);
+  Type({"MOVE"});
+  EXPECT_TRUE(PaneHas("Specify base point or [Displacement] <Displacement>: ")) << commands->Pane().GetText();
+  Type({"", "12,5"});
+  EXPECT_NEAR(at().x, -138, 1e-9);
+  EXPECT_NEAR(at().y, -95, 1e-9);
+  // Enter repeats MOVE; Enter twice reuses the displacement.
+  Type({"", "", ""});
+  EXPECT_NEAR(at().x, -126, 1e-9);
+  EXPECT_NEAR(at().y, -90, 1e-9);
+
+  Type({"SNAP", "10"});
+  EXPECT_EQ(TheCadCamSettings().gridSizeX, 10);
+  EXPECT_EQ(TheCadCamSettings().gridSizeY, 10);
+
+  Type({"COPY", "M"});
+  EXPECT_EQ(commands->multipleCopy, true);
+  Type({"ESC"});
+
+  // Factors at or below 1e-7 and non-finite ones are refused; the prompt stays.
+  for (const char* factor : {"0.0000001", "0", "1e999", "-1e999"}) {
+    CQvxCurve::SelectEntity(*Entities().FindById(id), true, 0);
+    Type({"SCALE", "0,0", factor});
+    EXPECT_EQ(commands->state, 256) << factor;
+    EXPECT_NEAR(at().x, -126, 1e-9) << factor;
+    Type({"ESC"});
+  }
+
+  // CAD-only words are unknown here: nothing happens and the prompt comes back.
+  for (const char* word : {"REGEN", "SELMODE1", "LWEIGHT_T"}) EXPECT_EQ(commands->ParseCommand(word, 0), 0) << word;
+  EXPECT_EQ(commands->ParseCommand("SNAP", 0), 1);
+  Type({"ESC"});
+  const bool lineweights = commands->switches.applyLineweights;
+  Type({"REGEN", "LWEIGHT_T"});
+  EXPECT_EQ(commands->switches.applyLineweights, lineweights);
+  EXPECT_EQ(commands->commandCode, 0);
+
+  Type({"ZOOM", "D"});
+  EXPECT_NE(commands->commandCode, 0);
+  Type({"ESC"});
+
+  double length = 0;
+  EXPECT_EQ(commands->ParseLength("3'6\"", length), 1);
+  EXPECT_NEAR(length, 1066.8, 1e-9);
+  commands->points.lastPoint = CPoint2D(5, 5);
+  double x = 0, y = 0;
+  EXPECT_EQ(commands->ParseCoordinate("@10<90", x, y), 1);
+  EXPECT_NEAR(x, 5, 1e-9);
+  EXPECT_NEAR(y, 15, 1e-9);
+}
+
+TEST_F(CamSession, ACutKeepsTheObjectsWhenTheScratchFileCannotBeWritten) {
+  const int32_t id = PartOnTheStockEdge().GetId();
+  CQvxCurve::SelectEntity(*Entities().FindById(id), true, 0);
+  commands->scratchFilePath = dir.Path() + "/missing/folder/scratch";
+  Type({"CUTCLIP"});
+  ASSERT_NE(Entities().FindById(id), nullptr);
+  EXPECT_FALSE(Entities().FindById(id)->IsErased());
+  commands->scratchFilePath = dir.Path() + "/scratch";
+  Entities().SelectAll(false, 0);
+  CQvxCurve::SelectEntity(*Entities().FindById(id), true, 0);
+  Type({"CUTCLIP"});
+  EXPECT_TRUE(Entities().FindById(id) == nullptr || Entities().FindById(id)->IsErased());
+  EXPECT_FALSE(Stock().IsErased());
 }
 
 }  // namespace

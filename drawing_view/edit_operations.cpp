@@ -1,4 +1,4 @@
-// The edit operations of the CAD view that the commands call once they have
+// The edit operations of the drawing views that the commands call once they have
 // their input: mirror, erase, and copy and paste
 // through the scratch file with the words and states that drive them.
 
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "cad_window/cad_edit_commands.h"
-#include "cad_window/cad_shell.h"
-#include "cad_window/clipboard_scratch.h"
+#include "drawing_view/edit_commands.h"
+#include "drawing_view/view_shell.h"
+#include "drawing_view/clipboard_scratch.h"
 #include "display/grip_dragging.h"
 #include "display/grip_picking.h"
 #include "display/vertex_stretch.h"
@@ -26,9 +26,8 @@
 #include "platform/user_interaction.h"
 #include "styles/layer_table.h"
 
-namespace cad_window {
+namespace drawing_view {
 namespace tid = platform::text_id;
-using namespace drawing_view;
 
 namespace {
 
@@ -50,12 +49,11 @@ CPoint2D LowerLeft(const CRectD& r) { return CPoint2D(std::min(r.left, r.right),
 
 }  // namespace
 
-CViewCadCommands::CViewCadCommands(CommandHost& host, CadCamSettings& settings) : CDrawingCommands(host, settings) {
+CEditCommands::CEditCommands(CommandHost& host, CadCamSettings& settings) : CDrawingCommands(host, settings) {
   RegisterOwnCommands();
-  InstallCadShell();
 }
 
-bool CViewCadCommands::MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy) {
+bool CEditCommands::MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy) {
   if (!std::isfinite(first.x) || !std::isfinite(first.y) || !std::isfinite(second.x) || !std::isfinite(second.y))
     return false;
   const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::MirrorEntity(e, first, second); })
@@ -65,7 +63,7 @@ bool CViewCadCommands::MirrorSelection(const CPoint2D& first, const CPoint2D& se
   return RunSelectionEdit(edit, copy, tid::kMirroredObjects, tid::kMirroringObjects);
 }
 
-int CViewCadCommands::EraseSelection() {
+int CEditCommands::EraseSelection() {
   CCadDrawing& drawing = host_.Drawing();
   CQvxCurves* c = drawing.GetCollection();
   const int n = c ? CountErasable(*c) : 0;
@@ -93,13 +91,13 @@ int CViewCadCommands::EraseSelection() {
 
 // ---------------------------------------------------------------- scratch file
 
-bool CViewCadCommands::CopyCurvesMapFile() {
+bool CEditCommands::CopyCurvesMapFile() {
   try {
     const platform::WaitCursor wait;
     CQvxCurves* c = host_.Drawing().GetCollection();
     if (!c) return false;
     std::string error;
-    if (!WriteScratchFile(scratchFilePath.empty() ? ScratchFilePath() : scratchFilePath, *c, CopyBasePoint(), false,
+    if (!WriteScratchFile(scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath, *c, CopyBasePoint(), false,
                           &error)) {
       platform::ShowError(error);
       return false;
@@ -111,12 +109,12 @@ bool CViewCadCommands::CopyCurvesMapFile() {
   }
 }
 
-bool CViewCadCommands::ClipboardMapFileToCurveDin() {
+bool CEditCommands::ClipboardMapFileToCurveDin() {
   try {
     const platform::WaitCursor wait;
     std::string error;
     std::optional<ScratchContent> content =
-        ReadScratchFile(scratchFilePath.empty() ? ScratchFilePath() : scratchFilePath, &error);
+        ReadScratchFile(scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath, &error);
     const CQvxCurves* target = host_.Drawing().GetCollection();
     double factor = 1.0;
     if (content && target && !PasteUnitFactor(content->entities->unitFactor, target->unitFactor, factor)) {
@@ -125,7 +123,7 @@ bool CViewCadCommands::ClipboardMapFileToCurveDin() {
     }
     if (!content || !target) {
       // A missing file is no fault of anyone's; anything else is told.
-      if (!error.empty() && platform::paths::FileExists(scratchFilePath.empty() ? ScratchFilePath() : scratchFilePath))
+      if (!error.empty() && platform::paths::FileExists(scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath))
         WriteMessage(error);
       return false;
     }
@@ -147,7 +145,7 @@ bool CViewCadCommands::ClipboardMapFileToCurveDin() {
   }
 }
 
-void CViewCadCommands::PlaceMovingCopiesAt(const CPoint2D& point) {
+void CEditCommands::PlaceMovingCopiesAt(const CPoint2D& point) {
   if (movingCopies_->GetCount() == 0) return;
   movingCopies_->RecomputeExtents(false);
   const CRectD box = movingCopies_->GetCachedExtents();
@@ -160,7 +158,7 @@ void CViewCadCommands::PlaceMovingCopiesAt(const CPoint2D& point) {
   movingCopies_->RecomputeExtents(false);
 }
 
-bool CViewCadCommands::CommitMovingCopies(int doneId, int undoId) {
+bool CEditCommands::CommitMovingCopies(int doneId, int undoId) {
   const int n = movingCopies_->CountLive();
   if (n == 0) {
     WriteMessage(tid::kActionNotCompleted);
@@ -192,13 +190,13 @@ bool CViewCadCommands::CommitMovingCopies(int doneId, int undoId) {
   return true;
 }
 
-bool CViewCadCommands::InsertPastedCurves() { return CommitMovingCopies(tid::kPastedObjects, tid::kPastingObjects); }
+bool CEditCommands::InsertPastedCurves() { return CommitMovingCopies(tid::kPastedObjects, tid::kPastingObjects); }
 
-bool CViewCadCommands::MergeGeneratedEntities(int doneId, int undoId) { return CommitMovingCopies(doneId, undoId); }
+bool CEditCommands::MergeGeneratedEntities(int doneId, int undoId) { return CommitMovingCopies(doneId, undoId); }
 
 // ---------------------------------------------------------------- words and states
 
-void CViewCadCommands::StartClipboardCopy(RegisteredCommand& command) {
+void CEditCommands::StartClipboardCopy(RegisteredCommand& command) {
   CCadDrawing& drawing = host_.Drawing();
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return;
@@ -219,7 +217,7 @@ void CViewCadCommands::StartClipboardCopy(RegisteredCommand& command) {
   EndCommand(cut, cut, false, true);
 }
 
-void CViewCadCommands::StartCopyBase(RegisteredCommand& command) {
+void CEditCommands::StartCopyBase(RegisteredCommand& command) {
   CQvxCurves* c = host_.Drawing().GetCollection();
   if (!c) return;
   WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(CountErasable(*c))}));
@@ -227,7 +225,7 @@ void CViewCadCommands::StartCopyBase(RegisteredCommand& command) {
   BeginRegisteredStep(command, 162, platform::LoadText(tid::kInsertionPointPrompt));
 }
 
-bool CViewCadCommands::CopyBaseStep(const CPoint2D& p) {
+bool CEditCommands::CopyBaseStep(const CPoint2D& p) {
   if (state != 162) return false;
   CQvxCurves* c = host_.Drawing().GetCollection();
   if (!c) return true;
@@ -241,7 +239,7 @@ bool CViewCadCommands::CopyBaseStep(const CPoint2D& p) {
   return true;
 }
 
-void CViewCadCommands::StartPaste(RegisteredCommand& command) {
+void CEditCommands::StartPaste(RegisteredCommand& command) {
   CQvxCurves* c = host_.Drawing().GetCollection();
   if (!c) return;
   const bool original = command.Word() == "PASTEORIG";
@@ -266,7 +264,7 @@ void CViewCadCommands::StartPaste(RegisteredCommand& command) {
   BeginRegisteredStep(command, 161, platform::LoadText(tid::kInsertionPointPrompt));
 }
 
-bool CViewCadCommands::PasteStep(const CPoint2D& p) {
+bool CEditCommands::PasteStep(const CPoint2D& p) {
   if (state != 161) return false;
   PlaceMovingCopiesAt(p);
   InsertPastedCurves();
@@ -274,13 +272,13 @@ bool CViewCadCommands::PasteStep(const CPoint2D& p) {
   return true;
 }
 
-std::optional<CursorLook> CViewCadCommands::PasteLook(const CPoint2D& cursor, display::SmartTrackList&) {
+std::optional<CursorLook> CEditCommands::PasteLook(const CPoint2D& cursor, display::SmartTrackList&) {
   if (state != 161) return std::nullopt;
   PlaceMovingCopiesAt(cursor);
   return CursorLook{false, points.previousPoint};
 }
 
-void CViewCadCommands::StartErase(RegisteredCommand& command) {
+void CEditCommands::StartErase(RegisteredCommand& command) {
   CQvxCurves* c = host_.Drawing().GetCollection();
   if (!c) return;
   if (!host_.CheckLayerPermissions(command.Word(), commandCode)) return;
@@ -291,7 +289,7 @@ void CViewCadCommands::StartErase(RegisteredCommand& command) {
   EraseSelection();
 }
 
-void CViewCadCommands::StartMirror(RegisteredCommand& command) {
+void CEditCommands::StartMirror(RegisteredCommand& command) {
   CQvxCurves* c = host_.Drawing().GetCollection();
   if (!c) return;
   const int selected = CountErasable(*c);
@@ -306,7 +304,7 @@ void CViewCadCommands::StartMirror(RegisteredCommand& command) {
   BeginRegisteredStep(command, 165, platform::LoadText(tid::kMirrorFirstPrompt));
 }
 
-bool CViewCadCommands::MirrorPoint(const CPoint2D& p) {
+bool CEditCommands::MirrorPoint(const CPoint2D& p) {
   switch (state) {
     case 165:
       firstPoint = p;
@@ -325,7 +323,7 @@ bool CViewCadCommands::MirrorPoint(const CPoint2D& p) {
   }
 }
 
-bool CViewCadCommands::MirrorWord(const std::string& word) {
+bool CEditCommands::MirrorWord(const std::string& word) {
   int choice = copyFlag ? 1 : 0;
   if (state != 167 || !ParseChoice(word, "NY", choice)) return ConfirmOnEnter(word);
   copyFlag = choice == 1;
@@ -334,4 +332,4 @@ bool CViewCadCommands::MirrorWord(const std::string& word) {
   return true;
 }
 
-}  // namespace cad_window
+}  // namespace drawing_view
