@@ -1,7 +1,7 @@
 #include "display/box_drawing.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "display/entity_drawing.h"
 #include "drawing/qvx_curve.h"
@@ -29,26 +29,63 @@ bool NeedsTransform(double angle, const CMatrix2D& transform) {
 
 namespace {
 
+// Box sides past this many device pixels from the origin are not drawn at
+// their place: well inside the int range, so sums and margins stay in it.
+constexpr double kLargestBoxDevice = 1 << 28;
+
+// A box's device rectangle, in double: a huge or far-off box's sides lie past
+// the int range the painter takes.
+struct BoxRect {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool transformed = false;
+  bool culled = false;
+  double Width() const { return right - left; }
+  double Height() const { return bottom - top; }
+  // Whether every side can be handed to the painter as it is.
+  bool Fits() const {
+    return std::fabs(left) < kLargestBoxDevice && std::fabs(right) < kLargestBoxDevice &&
+           std::fabs(top) < kLargestBoxDevice && std::fabs(bottom) < kLargestBoxDevice;
+  }
+  // The rectangle held to the drawable range, for fills that may be cut.
+  geometry::DeviceRect Held() const {
+    auto held = [](double v) { return static_cast<int>(std::clamp(v, -kLargestBoxDevice, kLargestBoxDevice)); };
+    return {held(left), held(top), held(right), held(bottom)};
+  }
+};
+
 // The box's device rectangle: about the origin under a world transform when
-// it is turned or mapped (true), else at the device point of its centre.
-bool BeginBox(CDrawingContext& dc, const CPoint2D& centre, double width, double height, double angle,
-              const CMatrix2D& transform, int& left, int& top, int& right, int& bottom) {
-  const int hx = std::abs(dc.mapping->LengthToDeviceX(width / 2));
-  const int hy = std::abs(dc.mapping->LengthToDeviceY(height / 2));
-  left = -hx;
-  top = -hy;
-  right = hx;
-  bottom = hy;
+// it is turned or mapped, else at the device point of its centre. A box the
+// view does not meet is culled.
+BoxRect BeginBox(CQvxCurve& entity, CDrawingContext& dc, const CPoint2D& centre, double width, double height,
+                 double angle, const CMatrix2D& transform) {
+  BoxRect box;
+  const CRectD extents = entity.GetExtents();
+  if (dc.visibleRect && !dc.visibleRect->Intersects(extents.left, extents.top, extents.right, extents.bottom)) {
+    box.culled = true;
+    return box;
+  }
+  const double hx = dc.mapping->PixelsX(width / 2), hy = dc.mapping->PixelsY(height / 2);
+  box.left = -hx;
+  box.top = -hy;
+  box.right = hx;
+  box.bottom = hy;
   if (NeedsTransform(angle, transform)) {
     BeginEntityTransform(dc, angle, transform, centre);
-    return true;
+    box.transformed = true;
+    return box;
   }
-  const DevicePoint c = dc.ToDevice(centre.x, centre.y);
-  left += c.x;
-  right += c.x;
-  top += c.y;
-  bottom += c.y;
-  return false;
+  const CViewMapping& m = *dc.mapping;
+  // As ToDevice rounds, without its clamping.
+  const double cx = std::trunc((centre.x - m.originX) * m.scaleX + 0.49999);
+  const double cy = std::trunc((centre.y - m.originY) * m.scaleY + 0.49999);
+  box.left += cx;
+  box.right += cx;
+  box.top += cy;
+  box.bottom += cy;
+  if (!(box.right >= 0 && box.bottom >= 0 && box.left <= dc.GetPainter().Width() &&
+        box.top <= dc.GetPainter().Height()))
+    box.culled = true;
+  return box;
 }
 
 }  // namespace
@@ -108,13 +145,14 @@ int BlitRaster(Painter& painter, const imaging::Image* picture, int left, int to
 int DrawRaster(CQvxCurve& entity, CDrawingContext& dc) {
   CRasterData* r = entity.GetRaster();
   if (!r || !dc.painter || !dc.mapping) return 1;
-  int left, top, right, bottom;
-  const bool transformed = BeginBox(dc, r->centre, r->width, r->height, r->angle, r->transform, left, top, right, bottom);
+  const BoxRect box = BeginBox(entity, dc, r->centre, r->width, r->height, r->angle, r->transform);
+  if (box.culled) return 1;
+  const geometry::DeviceRect held = box.Held();
   int blitted = 0;
-  if (right - left > kSmallestRaster || bottom - top > kSmallestRaster)
-    blitted = BlitRaster(dc.GetPainter(), r->picture.get(), left, top, right, bottom);
-  if (dc.ShowsSelection(entity)) DrawSelectionHatch(dc, left, top, right, bottom, -1);
-  if (transformed) EndEntityTransform(dc);
+  if (box.Fits() && (box.Width() > kSmallestRaster || box.Height() > kSmallestRaster))
+    blitted = BlitRaster(dc.GetPainter(), r->picture.get(), held.left, held.top, held.right, held.bottom);
+  if (dc.ShowsSelection(entity)) DrawSelectionHatch(dc, held.left, held.top, held.right, held.bottom, -1);
+  if (box.transformed) EndEntityTransform(dc);
   if (blitted && !dc.ShowsSelection(entity) && r->HasPicture()) return 1;
   DrawCurvePath(dc.GetPainter(), *dc.mapping, entity.GetCurve());
   return 1;
@@ -122,7 +160,9 @@ int DrawRaster(CQvxCurve& entity, CDrawingContext& dc) {
 
 CRichTextRendering* UpdateRichTextMetafile(CRichTextData& box, CDrawingContext& dc) {
   const double a = dc.ToMillimetres(box.width / box.textScale), b = dc.ToMillimetres(box.height / box.textScale);
-  const int wa = static_cast<int>(std::trunc(a)), hb = static_cast<int>(std::trunc(b));
+  // No number or past the drawable range lays out nothing.
+  auto size = [](double v) { return std::fabs(v) < kLargestBoxDevice ? static_cast<int>(std::trunc(v)) : 0; };
+  const int wa = size(a), hb = size(b);
   if (!box.rtf.empty() && box.metafile.value && wa == box.metafileWidth && hb == box.metafileHeight)
     return box.metafile.value.get();
   box.metafile.value.reset();
@@ -137,22 +177,24 @@ CRichTextRendering* UpdateRichTextMetafile(CRichTextData& box, CDrawingContext& 
 int DrawRichText(CQvxCurve& entity, CDrawingContext& dc) {
   CRichTextData* r = entity.GetRichText();
   if (!r || !dc.painter || !dc.mapping) return 1;
-  int left, top, right, bottom;
-  const bool transformed = BeginBox(dc, r->centre, r->width, r->height, r->angle, r->transform, left, top, right, bottom);
+  const BoxRect box = BeginBox(entity, dc, r->centre, r->width, r->height, r->angle, r->transform);
+  if (box.culled) return 1;
+  const geometry::DeviceRect held = box.Held();
   Painter& painter = dc.GetPainter();
-  if (r->opaque != 0) painter.FillRect(left, top, right, bottom, 0xFFFFFF);
+  if (r->opaque != 0) painter.FillRect(held.left, held.top, held.right, held.bottom, 0xFFFFFF);
   bool drawn = false;
-  const int w = right - left, h = bottom - top;
-  if (w > kSmallestRichText || h > kSmallestRichText) {
+  const double w = box.Width(), h = box.Height();
+  if (box.Fits() && (w > kSmallestRichText || h > kSmallestRichText)) {
     drawn = true;
     CRichTextRendering* rendering = UpdateRichTextMetafile(*r, dc);
-    const int mx = static_cast<int>(std::trunc(w * r->margin * 0.01));
-    const int my = static_cast<int>(std::trunc(h * r->margin * 0.01));
-    if (rendering)
-      GetRichTextRenderer()->Play(*rendering, painter, left + mx, top + my, right - mx, bottom - my);
+    const double mx = std::trunc(w * r->margin * 0.01), my = std::trunc(h * r->margin * 0.01);
+    const BoxRect inner{box.left + mx, box.top + my, box.right - mx, box.bottom - my};
+    if (rendering && inner.Fits())
+      GetRichTextRenderer()->Play(*rendering, painter, static_cast<int>(inner.left), static_cast<int>(inner.top),
+                                  static_cast<int>(inner.right), static_cast<int>(inner.bottom));
   }
-  if (dc.ShowsSelection(entity)) DrawSelectionHatch(dc, left, top, right, bottom, -1);
-  if (transformed) EndEntityTransform(dc);
+  if (dc.ShowsSelection(entity)) DrawSelectionHatch(dc, held.left, held.top, held.right, held.bottom, -1);
+  if (box.transformed) EndEntityTransform(dc);
   if (drawn && !dc.ShowsSelection(entity)) return 1;
   DrawCurvePath(painter, *dc.mapping, entity.GetCurve());
   return 1;

@@ -138,7 +138,8 @@ bool DrawSnapMarker(Painter& painter, const CViewMapping& mapping, CQvxCurves& s
                     int halfSize, ColorRef colour) {
   const std::vector<const CQvxCurve*> shape = MarkerShapeOf(shapes, marker.type);
   if (shape.empty()) return false;
-  const int sx = mapping.ToDeviceX(marker.x), sy = mapping.ToDeviceY(marker.y);
+  // In double: negating a point clamped to INT_MIN has no int result.
+  const double sx = mapping.ToDeviceX(marker.x), sy = mapping.ToDeviceY(marker.y);
   const double k = std::max(1, halfSize) / kShapeBoxHalf;
   CViewMapping box;
   box.scaleX = k;

@@ -503,6 +503,7 @@ void DrawPointMarker(CQvxCurve& entity, CDrawingContext& dc) {
   if (!PointPosition(entity, x, y)) return;
   Painter& painter = dc.GetPainter();
   const DevicePoint p = dc.ToDevice(x, y);
+  if (!NearView(p)) return;
   if (dc.roundPoints && dc.overridePenWidth >= 1) {
     const int d = dc.overridePenWidth;
     const ColorRef colour = dc.overrideColour != -1 ? static_cast<ColorRef>(dc.overrideColour) : dc.GetPenColour();

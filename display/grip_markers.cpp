@@ -68,6 +68,9 @@ void DrawGripSquare(Painter& painter, int x, int y) {
 }
 
 void DrawMarkerRect(Painter& painter, int x, int y, int halfWidth, int halfHeight) {
+  if (!NearView({x, y}) || std::max(halfWidth, halfHeight) >= kLargestMarkerDevice ||
+      std::min(halfWidth, halfHeight) <= -kLargestMarkerDevice)
+    return;
   const DevicePoint p[4] = {{x - halfWidth, y - halfHeight},
                             {x + halfWidth, y - halfHeight},
                             {x + halfWidth, y + halfHeight},

@@ -26,6 +26,15 @@ struct DevicePoint {
   bool operator==(const DevicePoint&) const = default;
 };
 
+// Device points past this from the origin lie far outside any view; a point
+// clamped to the int range is past it, so markers there are culled before
+// any offset is added.
+inline constexpr int kLargestMarkerDevice = 1 << 28;
+inline bool NearView(const DevicePoint& p) {
+  return p.x > -kLargestMarkerDevice && p.x < kLargestMarkerDevice && p.y > -kLargestMarkerDevice &&
+         p.y < kLargestMarkerDevice;
+}
+
 class Bitmap;
 
 // Source pixels and target device rectangle of one picture copy.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "display/display_list.h"
@@ -55,8 +56,9 @@ geometry::DeviceRect DeviceBox(const CQvxCurve& region, const CDrawingContext& d
   dc.mapping->ToDeviceRect(r, box.left, box.top, box.right, box.bottom);
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  ++r.right;
-  ++r.bottom;
+  // One past the far side, unless it already sits at the end of the int range.
+  if (r.right < std::numeric_limits<int>::max()) ++r.right;
+  if (r.bottom < std::numeric_limits<int>::max()) ++r.bottom;
   return r;
 }
 

@@ -315,6 +315,15 @@ int CPanelSection::BuildSurface(CPointArray& dest, const CPointArray& source, do
 int CPanelSection::BuildSurfaceCurves() {
   const int n = Upper.GetSize();
   if (n == 0 || n != Lower.GetSize()) return 0;
+  // Points that are no number or lie far off have no highest or lowest
+  // point; refused before anything is built from them.
+  const CPoint2D* top = Upper.GetHighestPoint();
+  const CPoint2D* bottom = Lower.GetLowestPoint();
+  if (!top || !bottom) return 0;
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(Upper[i].x) || !std::isfinite(Upper[i].y) || !std::isfinite(Lower[i].x) ||
+        !std::isfinite(Lower[i].y))
+      return 0;
   CPointArray mid;
   for (int i = 0; i < n; ++i) mid.AddPoint((Upper[i].x + Lower[i].x) / 2.0, (Upper[i].y + Lower[i].y) / 2.0);
   MakePolyline(UpperCurve, Upper);
@@ -323,8 +332,8 @@ int CPanelSection::BuildSurfaceCurves() {
   SimplifyAndFit(UpperCurve);
   SimplifyAndFit(LowerCurve);
   SimplifyAndFit(MeanLine);
-  UpperTop = *Upper.GetHighestPoint();
-  LowerBottom = *Lower.GetLowestPoint();
+  UpperTop = *top;
+  LowerBottom = *bottom;
   MaxThicknessX = 0.0;
   double thickest = 0.0;
   for (int i = 0; i < n; ++i) {

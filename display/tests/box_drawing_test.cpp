@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "display/background_drawing.h"
 #include "display/entity_drawing.h"
+#include "display/grip_markers.h"
 #include "display/tests/recording_painter.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
@@ -33,8 +35,8 @@ struct View {
 
 TEST(BackgroundDrawing, AHugeZoomIsDrawnInBandsThatLeaveNoGap) {
   // 4000 x 3000 pixels zoomed to 40000 device pixels wide: 40 columns.
-  geometry::DeviceRect huge{0, 0, 40000, 30000};
-  const auto blits = BackgroundBlits(4000, 3000, huge);
+  const DeviceBox huge{0, 0, 40000, 30000};
+  const auto blits = BackgroundBlits(4000, 3000, huge, geometry::DeviceRect{0, 0, 40000, 30000});
   std::set<int> columns, rows;
   for (const PictureBlit& b : blits) {
     columns.insert(b.sourceX);
@@ -55,7 +57,7 @@ TEST(BackgroundDrawing, AHugeZoomIsDrawnInBandsThatLeaveNoGap) {
   EXPECT_GE(blits.back().top + blits.back().height, 30000);
 
   // Below the limit it is one copy of the whole picture.
-  const auto one = BackgroundBlits(4000, 3000, geometry::DeviceRect{10, 20, 4010, 3020});
+  const auto one = BackgroundBlits(4000, 3000, DeviceBox{10, 20, 4010, 3020}, geometry::DeviceRect{0, 0, 1000, 1000});
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0], (PictureBlit{0, 0, 4000, 3000, 10, 20, 4000, 3000}));
 }
@@ -70,12 +72,43 @@ TEST(BackgroundDrawing, TheDrawingDrawsItsFadedPictureOverThePlacement) {
   d.background.SetPicture(std::make_shared<const imaging::Image>(std::move(plan)));
   View view(10.0);
   view.mapping.originY = 3000;  // the picture's top at the device top
+  view.painter.width = 40000;
+  view.painter.height = 30000;
   DrawBackground(d, view.dc, 255);
   std::set<int> columns;
   for (const PictureBlit& b : view.painter.blits) columns.insert(b.sourceX);
   EXPECT_EQ(columns.size(), 40u);
   EXPECT_EQ(d.background.drawnFadeLevel, 255);
   EXPECT_EQ(d.background.FadedPicture(255)->Palette()[0].red, 255);
+}
+
+// A picture zoomed past the int range, or placed beyond it, makes only the
+// bands that meet the view, all of them on it.
+TEST(BackgroundDrawing, AZoomPastTheIntRangeDrawsOnlyTheBandsInView) {
+  CCadDrawing d;
+  d.Initialize({}, nullptr);
+  d.background.placement = CRectD{-2000, 1500, 2000, -1500};
+  d.background.SetPicture(std::make_shared<const imaging::Image>(4000, 3000, 8));
+  struct Case {
+    const char* name;
+    double scale, originX;
+    bool drawn;
+  };
+  const Case cases[] = {{"huge", 1e6, 0, true}, {"far off", 1.0, -1e12, false}, {"far and huge", 1e9, 1e4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    View view(c.scale);
+    view.mapping.originX = c.originX;
+    DrawBackground(d, view.dc, 0);
+    EXPECT_EQ(!view.painter.blits.empty(), c.drawn);
+    EXPECT_LE(view.painter.blits.size(), 16u);
+    for (const PictureBlit& b : view.painter.blits) {
+      EXPECT_LE(b.left, 1000);
+      EXPECT_GE(b.left + b.width, 0);
+      EXPECT_LE(b.top, 1000);
+      EXPECT_GE(b.top + b.height, 0);
+    }
+  }
 }
 
 std::unique_ptr<CQvxCurve> Raster(double w, double h, bool withPicture) {
@@ -120,6 +153,52 @@ TEST(RasterDrawing, PictureHatchAndOutlineByCase) {
       EXPECT_EQ(b, (PictureBlit{0, 0, 8, 4, 400, 450, 200, 100}));
     }
   }
+}
+
+// A box zoomed past the int range keeps its hatch on the drawable range and
+// draws its outline in place of the picture; one beyond it draws nothing.
+TEST(RasterDrawing, AHugeOrFarOffBoxTakesNoArithmeticPastTheIntRange) {
+  struct Case {
+    const char* name;
+    double scale, originX;
+    size_t inverts;
+    bool outline;
+  };
+  const Case cases[] = {{"huge", 1e8, 50, 1, true}, {"far off", 10.0, 1e12, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    View view(c.scale);
+    view.mapping.originX = c.originX;
+    view.mapping.originY = -50;
+    auto e = Raster(20, 10, true);
+    CQvxCurve::SelectEntity(*e, true, 0);
+    EXPECT_EQ(DrawRaster(*e, view.dc), 1);
+    EXPECT_TRUE(view.painter.blits.empty());
+    ASSERT_EQ(view.painter.inverts.size(), c.inverts);
+    if (c.inverts) {
+      const std::vector<int>& r = view.painter.inverts[0];
+      EXPECT_LT(r[0], 0);
+      EXPECT_GT(r[2], 1000);
+      EXPECT_LT(r[1], 0);
+      EXPECT_GT(r[3], 1000);
+    }
+    EXPECT_EQ(view.painter.lines > 0, c.outline);
+  }
+}
+
+// A point or grip far past the view is culled before its marker's offsets
+// are added to a device point clamped to the int range.
+TEST(MarkerDrawing, PointsBeyondTheIntRangeAreCulled) {
+  View view(10.0);
+  CQvxCurve far;
+  ASSERT_TRUE(far.MakePoint(CPoint2D(1e12, -1e12), 0, 0, 1.0, "", 0.0));
+  DrawPointMarker(far, view.dc);
+  DrawMarkerRect(view.painter, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 4, 4);
+  EXPECT_EQ(view.painter.lines, 0);
+  CQvxCurve near;
+  ASSERT_TRUE(near.MakePoint(CPoint2D(10, -10), 0, 0, 1.0, "", 0.0));
+  DrawPointMarker(near, view.dc);
+  EXPECT_GT(view.painter.lines, 0);
 }
 
 // Records what the box asked to lay out and where it played it.
@@ -174,6 +253,19 @@ TEST_F(RichTextDrawingTest, TextScaleTwoIsLaidOutAtHalfSizeAndPlayedIntoTheWhole
   DrawRichText(*box, view.dc);
   ASSERT_EQ(renderer_.layouts.size(), 2u);
   EXPECT_EQ(renderer_.layouts[1], (std::pair<int, int>{100, 50}));
+}
+
+TEST_F(RichTextDrawingTest, AHugeBoxFillsTheDrawableRangeAndPlaysNothing) {
+  View view(1e8);
+  auto box = Box(100, 50, 1);
+  view.mapping.originX = 50;
+  view.mapping.originY = -25;
+  EXPECT_EQ(DrawRichText(*box, view.dc), 1);
+  EXPECT_TRUE(renderer_.played.empty());
+  ASSERT_EQ(view.painter.fills.size(), 1u);
+  EXPECT_LT(view.painter.fills[0][0], 0);
+  EXPECT_GT(view.painter.fills[0][2], 1000);
+  EXPECT_GT(view.painter.lines, 0);
 }
 
 TEST_F(RichTextDrawingTest, TinyOrEmptyBoxesDrawFillAndOutlineAsTheyMust) {

@@ -54,8 +54,8 @@ class RecordingPainter : public Painter {
     transform = t;
     return true;
   }
-  int Width() const override { return 1000; }
-  int Height() const override { return 1000; }
+  int Width() const override { return width; }
+  int Height() const override { return height; }
 
   bool SetFont(const FontSpec& f) override {
     font = f;
@@ -91,6 +91,7 @@ class RecordingPainter : public Painter {
   std::vector<std::vector<int>> roundRects;
   std::vector<std::vector<int>> fills, inverts;
   std::vector<PictureBlit> blits;
+  int width = 1000, height = 1000;
   WorldTransform transform{1, 0, 0, 1, 0, 0};
   int lines = 0;
   int charWidth = 7;

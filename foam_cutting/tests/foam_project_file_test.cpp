@@ -267,32 +267,16 @@ TEST_F(FoamProject, AnArchiveWithoutTheJobFileOpensWithTheDefaults) {
 
 // An airfoil whose points are no numbers or lie far off makes the archive
 // unreadable: the open fails with a message naming the file and the point.
-TEST_F(FoamProject, AnArchiveWithADamagedAirfoilIsRefused) {
-  std::vector<drawing::zip::Entry> entries = WingFiles();
-  bool replaced = false;
-  for (auto& e : entries) {
-    if (!e.name.ends_with("_#0_ProfiloInizio.pro")) continue;
-    CAirfoil far;
-    for (double x : {0.0, 50.0, 100.0}) {
-      far.XYSup.AddPoint(x, -2e6);
-      far.XYInf.AddPoint(x, -3e6);
-    }
-    const std::string path = env.dir.File("far.pro");
-    ASSERT_EQ(far.WritePro(path), 1);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(platform::ReadWholeFile(path, bytes));
-    e.bytes = bytes;
-    replaced = true;
-    break;
-  }
-  std::string names;
-  for (auto& e : entries) names += e.name + " ";
-  ASSERT_TRUE(replaced) << "the saved wing has no root airfoil file: " << names;
-  const auto archive = drawing::zip::CreateArchive(entries);
-  ASSERT_TRUE(archive);
-  ASSERT_TRUE(platform::WriteFileAtomically(env.dir.File("far.vrfc"), *archive));
+// The fixture is the two-panel wing of SaveTwoPanelWing, archived with a
+// root airfoil of three points at y = -2e6 (upper) and -3e6 (lower).
+TEST(FoamProjectArchive, AnArchiveWithADamagedAirfoilIsRefused) {
+  WingTestEnv env;
+  const std::string fixture = std::string(VELKOR_TEST_DATA_DIR) + "/far_airfoil.vrfc";
+  ASSERT_TRUE(std::filesystem::exists(fixture)) << "missing fixture " << fixture;
+  const std::string path = env.dir.File("far.vrfc");
+  std::filesystem::copy_file(fixture, path);
   auto p = std::make_unique<CProgetto>(env.Archive(), "", 1);
-  EXPECT_FALSE(OpenFoamCuttingProjectFile(p, env.dir.File("far.vrfc")));
+  EXPECT_FALSE(OpenFoamCuttingProjectFile(p, path));
   EXPECT_TRUE(env.ui.Saw("ProfiloInizio.pro")) << ::testing::PrintToString(env.ui.Texts());
   EXPECT_TRUE(env.ui.Saw("(0, -2e+06)")) << ::testing::PrintToString(env.ui.Texts());
 }

@@ -62,11 +62,13 @@ TEST(MaterialList, StoredRecordsLoadAsThePartSays) {
 
 // A full-size library whose every record needs a fresh id (none stored, or
 // one out of range) loads in linear time: one id keeper for the whole load.
+// Most records have no section, so that reading them costs little beside
+// the ids, which once took a scan of the list each.
 TEST(MaterialList, FullSizeLibraryLoadsQuickly) {
   platform::testing::TempDir dir;
+  constexpr int kStep = 1000;
   std::string text = "[MAT]\nNum=" + std::to_string(CMaterialList::kMaxStored) + "\n";
-  for (int i = 0; i < CMaterialList::kMaxStored; i += 2)
-    text += "[MAT_#" + std::to_string(i) + "]\nId=0\n";  // odd records store nothing
+  for (int i = 0; i < CMaterialList::kMaxStored; i += kStep) text += "[MAT_#" + std::to_string(i) + "]\nId=0\n";
   CSettingsFile ini(dir.Write("big.ini", text), true);
   ASSERT_TRUE(ini.LoadCache());
   CMaterialList list;
@@ -75,12 +77,15 @@ TEST(MaterialList, FullSizeLibraryLoadsQuickly) {
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_EQ(list.GetSize(), CMaterialList::kMaxStored);
   // Records without an id take the next one as they load; the zeros follow.
+  const int zeros = CMaterialList::kMaxStored / kStep;
   EXPECT_EQ(list[1].Id, 1);
-  EXPECT_EQ(list[3].Id, 2);
-  EXPECT_EQ(list[0].Id, CMaterialList::kMaxStored / 2 + 1);
-  EXPECT_EQ(list[CMaterialList::kMaxStored - 2].Id, CMaterialList::kMaxStored);
-  // Most of this is reading the file; the ids once took as long again.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+  EXPECT_EQ(list[kStep - 1].Id, kStep - 1);
+  EXPECT_EQ(list[kStep + 1].Id, kStep);
+  EXPECT_EQ(list[CMaterialList::kMaxStored - 1].Id, CMaterialList::kMaxStored - zeros);
+  EXPECT_EQ(list[0].Id, CMaterialList::kMaxStored - zeros + 1);
+  EXPECT_EQ(list[CMaterialList::kMaxStored - kStep].Id, CMaterialList::kMaxStored);
+  // About 10 ms under the sanitizers; a scan of the list per record took 300.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 100);
 }
 
 TEST(MaterialList, IdOperations) {

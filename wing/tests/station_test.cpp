@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -169,6 +171,38 @@ TEST(Station, ListCopiesCarryTheRibRecords) {
     EXPECT_EQ(s.Customization[1].APPLY_SPARS, 0);
   }
   EXPECT_EQ(exact.items[0]->Alleggs[0].freeSpans.GetSize(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PanelSection, SurfaceCurvesRefuseOutlinesThatAreNoNumberOrFarOff) {
+  drawing::ScopedLinearTolerance tol{0.02};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double upperY, lowerY, x;
+    int built;
+  };
+  const Case cases[] = {
+      {"whole", 5, -5, 50, 1},
+      {"no number", nan, nan, 50, 0},
+      {"below everything", -2e5, -2e5, 50, 0},
+      {"above everything", 2e5, 2e5, 50, 0},
+      {"x no number", 5, -5, nan, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPanelSection s;
+    for (double x : {0.0, c.x, 100.0}) {
+      s.Upper.AddPoint(x, x == 0.0 || x == 100.0 ? 0.0 : c.upperY);
+      s.Lower.AddPoint(x, x == 0.0 || x == 100.0 ? 0.0 : c.lowerY);
+    }
+    if (c.name == std::string("below everything")) s.Upper[0].y = s.Upper[2].y = -2e5;
+    if (c.name == std::string("above everything")) s.Lower[0].y = s.Lower[2].y = 2e5;
+    EXPECT_EQ(s.BuildSurfaceCurves(), c.built);
+  }
 }
 
 }  // namespace
