@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -72,9 +73,13 @@ TEST(MaterialList, FullSizeLibraryLoadsQuickly) {
   CSettingsFile ini(dir.Write("big.ini", text), true);
   ASSERT_TRUE(ini.LoadCache());
   CMaterialList list;
-  const auto start = std::chrono::steady_clock::now();
-  list.Load(ini);
-  const auto took = std::chrono::steady_clock::now() - start;
+  // The better of two loads, so that a busy machine does not decide.
+  auto took = std::chrono::steady_clock::duration::max();
+  for (int run = 0; run < 2; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    list.Load(ini);
+    took = std::min(took, std::chrono::steady_clock::now() - start);
+  }
   ASSERT_EQ(list.GetSize(), CMaterialList::kMaxStored);
   // Records without an id take the next one as they load; the zeros follow.
   const int zeros = CMaterialList::kMaxStored / kStep;
@@ -84,8 +89,9 @@ TEST(MaterialList, FullSizeLibraryLoadsQuickly) {
   EXPECT_EQ(list[CMaterialList::kMaxStored - 1].Id, CMaterialList::kMaxStored - zeros);
   EXPECT_EQ(list[0].Id, CMaterialList::kMaxStored - zeros + 1);
   EXPECT_EQ(list[CMaterialList::kMaxStored - kStep].Id, CMaterialList::kMaxStored);
-  // About 10 ms under the sanitizers; a scan of the list per record took 300.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 100);
+  // 30 to 170 ms under the sanitizers on a loaded machine; a scan of the list
+  // per record took over 330 on a quiet one.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 250);
 }
 
 TEST(MaterialList, IdOperations) {
