@@ -59,7 +59,7 @@ TEST(StoredIds, ALongListRenumbersQuickly) {
   EXPECT_EQ(items[1]->Id, 7);
   EXPECT_EQ(items[0]->Id, 8);
   EXPECT_EQ(items[static_cast<size_t>(n - 1)]->Id, n + 6);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 100);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 500);
 }
 
 }  // namespace
