@@ -9,24 +9,19 @@
 #include "simulators/pralto/data/pralto_doc.h"
 #include "simulators/shell/sim_window.h"
 
-class PraltoScene : public sim::SimScene {
+class PraltoScene : public sim::SimSceneOf<CMillScene> {
  public:
-  explicit PraltoScene(const CPraltoDoc& doc) : doc_(doc), scene_(doc.data) {}
+  explicit PraltoScene(const CPraltoDoc& doc) : SimSceneOf(doc.data), doc_(doc) {}
   int PlaybackCount() const override;
   void Rebuild(const sim::SimColours& colours) override { scene_.RebuildScene(colours.block); }
   void BlockColourChanged(int32_t colour) override { scene_.BuildBlock(colour); }
   bool Resized() override;
   sim::SceneFrame Frame(int position, const std::map<int, bool>& switches, const sim::SimColours& colours) override;
-  const sim::SceneBuffer* Buffer(sim::SceneBufferId id) const override { return scene_.Buffer(id); }
-  uint64_t BufferVersion(sim::SceneBufferId id) const override { return scene_.BufferVersion(id); }
-  sim::SceneCamera Camera() const override { return scene_.Camera(); }
-  sim::SceneLight Light() const override { return scene_.Light(); }
 
   CMillScene& Scene() { return scene_; }
 
  private:
   const CPraltoDoc& doc_;
-  CMillScene scene_;
 };
 
 class CPraltoApp {

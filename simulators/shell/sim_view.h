@@ -45,6 +45,22 @@ class SimScene {
   virtual SceneLight Light() const = 0;
 };
 
+// A program's scene over its scene model: the buffers, camera and light are
+// the model's own.
+template <class Model>
+class SimSceneOf : public SimScene {
+ public:
+  template <class Data>
+  explicit SimSceneOf(const Data& data) : scene_(data) {}
+  const SceneBuffer* Buffer(SceneBufferId id) const override { return scene_.Buffer(id); }
+  uint64_t BufferVersion(SceneBufferId id) const override { return scene_.BufferVersion(id); }
+  SceneCamera Camera() const override { return scene_.Camera(); }
+  SceneLight Light() const override { return scene_.Light(); }
+
+ protected:
+  Model scene_;
+};
+
 // Without usable OpenGL the view shows its background alone; the rest of the
 // window works as ever.
 class CSimView : public QWidget, private SceneSource {
