@@ -280,20 +280,25 @@ const CPointArray& CSheetingPart::GetEdge(const CCentina& station, int which) co
 }
 
 std::string CSheetingPart::NormalizeForcedSplits(const std::string& text) {
-  std::string upper;
+  // Upper case, a dash after every letter, ", " between items. A letter
+  // after a digit starts the next item, so a ';' or a blank between two
+  // items separates them instead of running them together.
+  std::string out;
+  bool afterDigit = false;
   for (unsigned char c : text) {
     const char u = static_cast<char>(std::toupper(c));
-    const bool keep = (u >= '0' && u <= '9') || u == ',' || (u >= 'A' && u <= 'Z');
-    upper += keep ? u : ' ';
-    if (u >= 'A' && u <= 'Z') upper += '-';
-  }
-  std::string out;
-  for (char c : upper) {
-    if (c == ' ') continue;
-    if (c == ',')
+    if (u >= '0' && u <= '9') {
+      out += u;
+      afterDigit = true;
+    } else if (u >= 'A' && u <= 'Z') {
+      if (afterDigit) out += ", ";
+      out += u;
+      out += '-';
+      afterDigit = false;
+    } else if (u == ',') {
       out += ", ";
-    else
-      out += c;
+      afterDigit = false;
+    }
   }
   return out;
 }

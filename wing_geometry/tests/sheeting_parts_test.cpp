@@ -121,7 +121,8 @@ TEST(SheetingForcedSplits, NormalisedAndMatchedByWholeNames) {
   struct Case {
     const char* in;
     const char* out;
-  } cases[] = {{"a3,b4", "A-3, B-4"}, {"A-3; B-4", "A-3B-4"}, {"", ""}, {" c12 , a1", "C-12, A-1"}};
+  } cases[] = {{"a3,b4", "A-3, B-4"},  {"A-3; B-4", "A-3, B-4"}, {"a3;b4", "A-3, B-4"},
+               {"a3,b 4", "A-3, B-4"}, {"", ""},                   {" c12 , a1", "C-12, A-1"}};
   for (const Case& c : cases) EXPECT_EQ(CSheetingPart::NormalizeForcedSplits(c.in), c.out) << c.in;
   EXPECT_TRUE(CSheetingPart::IsForcedSplit("A-3, B-4", "B-4"));
   EXPECT_TRUE(CSheetingPart::IsForcedSplit("A-3, B-4", "A-3"));
