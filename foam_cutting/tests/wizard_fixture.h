@@ -1,6 +1,6 @@
 #pragma once
 // A wing as the foam cutting wizard gets it: straight tapered panels of the
-// given lengths, one block each, closed-form sections; on request a spar
+// given lengths, one block each, closed-form sections; on request two spars
 // along the whole wing and automatic lightening holes in every rib.
 
 #include <gtest/gtest.h>
@@ -39,6 +39,12 @@ inline void BuildWing(CProgetto& p, const std::vector<double>& lengths, bool spa
   spar.IndPannelloFrom = spar.IndCentinaFrom = 0;
   spar.IndPannelloTo = static_cast<int>(lengths.size()) - 1;
   spar.IndCentinaTo = p.Pannelli.items.back()->Centine.GetSize() - 1;
+  CSpar& rear = *p.Spars.AddNew();
+  rear.IndPannelloFrom = rear.IndCentinaFrom = 0;
+  rear.IndPannelloTo = spar.IndPannelloTo;
+  rear.IndCentinaTo = spar.IndCentinaTo;
+  rear.dxMM0 = rear.dxMM1 = 50.0;
+  ASSERT_EQ(p.Coperture.ApplyAll(false), 1);
   ASSERT_TRUE(p.Spars.ApplyAll(false));
   for (const auto& panel : p.Pannelli.items)
     for (const auto& station : panel->Centine.items)
