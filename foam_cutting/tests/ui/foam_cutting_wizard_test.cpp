@@ -38,6 +38,7 @@
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
+#include "platform/trace_log.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
@@ -110,7 +111,8 @@ bool HasMessage(const platform::testing::RecordingUserInteraction& ui, int textI
 class WizardUi : public ::testing::Test {
  protected:
   void SetUp() override {
-    CCadDrawing::SetFolders(env.dir.File("docs"), env.dir.File("temp"));
+    // Blanks in the scratch folder, as in a user's documents folder.
+    CCadDrawing::SetFolders(env.dir.File("docs"), env.dir.File("scratch files"));
     platform::paths::EnsureFolder(env.dir.File("docs"));
   }
   void TearDown() override { CCadDrawing::SetFolders({}, {}); }
@@ -209,6 +211,10 @@ TEST_F(WizardUi, Page1AddsRightAndLeftBlocksAndChecksTheLengthsOnNext) {
   EXPECT_EQ(sheet->GetActiveIndex(), 1);
   EXPECT_EQ(project->FoamJob.IndiciBlocchiToCut, (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(sheet->NavigationDirection, 1);
+  const auto trace = TraceLines();
+  for (const char* line : {"CFoamCuttingWizardPage1::OnInitDialog()", "CFoamCuttingWizardPage1::OnWizardNext()",
+                           "CFoamCuttingWizardPage2::OnSetActive()"})
+    EXPECT_NE(std::find(trace.begin(), trace.end(), line), trace.end()) << line;
 
   // Two blocks a millimetre apart: the question, and No keeps the page.
   project = std::make_unique<CProgetto>(env.Archive(), "", 1);
