@@ -23,6 +23,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curves.h"
+#include "foam_cutting/ui/ui_helpers.h"
 #include "geometry/box3d.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_cutting/foam_project_file.h"
@@ -52,13 +53,7 @@ using controls::WizardMove;
 
 namespace {
 
-QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
-
-template <class W>
-W* Named(W* w, int id) {
-  w->setObjectName(IdName(id));
-  return w;
-}
+using foam_ui::Named;
 
 QPushButton* Button(QWidget* page, int id, const QString& text) {
   auto* b = Named(new QPushButton(text, page), id);
@@ -167,7 +162,7 @@ int RunFoamCuttingProjectFile(const std::string& archiveFolder, const std::strin
 
 CFoamCuttingWizardSheet::CFoamCuttingWizardSheet(QWidget* parent)
     : CWizardSheet(Text(tid::kFoamCuttingWizardCaption), parent) {
-  setObjectName(IdName(112));
+  controls::SetControlId(this, 112);
   AddPage(new CFoamCuttingWizardPage1);
   AddPage(new CFoamCuttingWizardPage2);
   AddPage(new CFoamCuttingWizardPage3);
@@ -262,7 +257,7 @@ void CFoamWizardPage::ShowDrawing(CCadDrawing* drawing, bool fit) {
 
 CFoamCuttingWizardPage1::CFoamCuttingWizardPage1(QWidget* parent)
     : CFoamWizardPage("CFoamCuttingWizardPage1", QStringLiteral("1) Blocks selection"), parent) {
-  setObjectName(IdName(113));
+  controls::SetControlId(this, 113);
   Options.ShowSheetings = 0;
   Options.ShowLeadingEdges = Options.ShowTrailingEdges = Options.ShowSpars = 1;
   Options.ShowPhantomSpars = 0;
@@ -433,7 +428,7 @@ WizardMove CFoamCuttingWizardPage1::OnWizardNext() {
 CFoamCuttingWizardPage2::CFoamCuttingWizardPage2(QWidget* parent)
     : CFoamWizardPage("CFoamCuttingWizardPage2", QStringLiteral("2) Speed, Kerf and cutting strategy settings"),
                       parent) {
-  setObjectName(IdName(114));
+  controls::SetControlId(this, 114);
 }
 
 void CFoamCuttingWizardPage2::OnInitDialog() {
@@ -746,7 +741,7 @@ void CFoamCuttingWizardPage2::BuildPreview(bool fit) {
 
 CFoamCuttingWizardPage3::CFoamCuttingWizardPage3(QWidget* parent)
     : CFoamWizardPage("CFoamCuttingWizardPage3", QStringLiteral("3) Set cutting order and Foam Block size"), parent) {
-  setObjectName(IdName(115));
+  controls::SetControlId(this, 115);
 }
 
 void CFoamCuttingWizardPage3::OnInitDialog() {
@@ -988,7 +983,7 @@ CFoamCuttingWizardPlacementPage::CFoamCuttingWizardPlacementPage(int job, QWidge
                                                 "wing blocks)"),
                       parent),
       job_(job) {
-  setObjectName(IdName(job == 0 ? 116 : 599));
+  controls::SetControlId(this, job == 0 ? 116 : 599);
 }
 
 void CFoamCuttingWizardPlacementPage::OnInitDialog() {
@@ -1263,7 +1258,7 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
 
 CFoamCuttingWizardPage6::CFoamCuttingWizardPage6(QWidget* parent)
     : CFoamWizardPage("CFoamCuttingWizardPage6", QStringLiteral("6) Last page - Cutting file creation"), parent) {
-  setObjectName(IdName(600));
+  controls::SetControlId(this, 600);
 }
 
 CFoamCuttingWizardPage6::~CFoamCuttingWizardPage6() {

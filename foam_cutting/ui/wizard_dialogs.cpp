@@ -15,6 +15,7 @@
 #include "controls/input_dialogs.h"
 #include "controls/option_fillers.h"
 #include "foam_blocks/foam_block.h"
+#include "foam_cutting/ui/ui_helpers.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -27,22 +28,9 @@ namespace tid = platform::text_id;
 
 namespace {
 
-QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
+using foam_ui::Named;
 
-template <class W>
-W* Named(W* w, int id) {
-  w->setObjectName(IdName(id));
-  return w;
-}
-
-void AddButtons(QDialog* dialog, QLayout* layout) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(IdName(1));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-}
+void AddButtons(QDialog* dialog, QLayout* layout) { layout->addWidget(foam_ui::OkCancelButtons(dialog)); }
 
 QComboBox* Combo(QWidget* dialog, int id, int firstText, int count, int value) {
   auto* c = Named(new QComboBox(dialog), id);
@@ -84,7 +72,7 @@ bool EditEntryExitStrategy(CModoInOutTaglio& mode, QWidget* parent) {
 // ---- block placement ---------------------------------------------------------------------
 
 CDialBlockPlacement::CDialBlockPlacement(QWidget* parent) : QDialog(parent) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Block placement in the Foam Block material"));
   const int ids[4] = {kUpper, kLower, kOffsetY, kAlignOffset};
   for (int i = 0; i < 4; ++i) edits_[i] = LengthEdit(this, ids[i], i == 0);
@@ -157,7 +145,7 @@ void CDialBlockPlacement::OnLocalHeight() {
 // ---- trailing-edge lengthening ------------------------------------------------------------
 
 CDialAllungaTE::CDialAllungaTE(QWidget* parent) : QDialog(parent) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Customize Trailing edge lengthening"));
   const int lists[4] = {kUpper0, kLower0, kUpper1, kLower1};
   for (int i = 0; i < 4; ++i) lists_[i] = Combo(this, lists[i], tid::kTangentReferenceOptions, 3, 0);
@@ -208,7 +196,7 @@ void CDialAllungaTE::accept() {
 // ---- X cut ---------------------------------------------------------------------------------------
 
 CDialXCut::CDialXCut(QWidget* parent) : QDialog(parent) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Customize X cut of Leading edge"));
   straight_ = Named(new QRadioButton(tr("Straight line -> "), this), kStraight);
   smooth_ = Named(new QRadioButton(tr("Smooth line ->"), this), kSmooth);
@@ -270,7 +258,7 @@ void CDialXCut::accept() {
 // ---- shaping cuts -----------------------------------------------------------------------------------
 
 CDialShapingCut::CDialShapingCut(QWidget* parent) : QDialog(parent) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Shaping cut settings"));
   type_ = Combo(this, kType, tid::kCuttingStrategyOptions, 5, 0);
   const int ids[6] = {kLE0, kLE1, kTE0, kTE1, kRoot, kTip};
@@ -321,7 +309,7 @@ void CDialShapingCut::accept() {
 // ---- block cutting strategy ------------------------------------------------------------------------------
 
 CDialBlockCuttingStrategy::CDialBlockCuttingStrategy(QWidget* parent) : QDialog(parent) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Set the Block cutting strategy"));
   combos_[0] = Combo(this, kMode, tid::kBlockCutModeOptions, 5, 0);
   combos_[1] = Combo(this, kDirection, tid::kHomeSideOptions, 2, 0);
@@ -426,7 +414,7 @@ void CDialBlockCuttingStrategy::accept() {
 // ---- entry/exit --------------------------------------------------------------------------------
 
 CDialModoInOutTaglio::CDialModoInOutTaglio(QWidget* parent) : QDialog(parent) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Entry/Exit strategy"));
   Modo.LoadDefaults();
   const char* captions[10] = {
@@ -510,7 +498,7 @@ void CDialModoInOutTaglio::accept() {
 // ---- smart kerf -----------------------------------------------------------------------------------
 
 CDialSmartKerf::CDialSmartKerf(QWidget* parent) : QDialog(parent) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Apply Smart Kerf values to ALL the elements of the Tree list"));
   Settings.SpeedReference = Settings.Progression = -1;
   Settings.Load();
@@ -563,7 +551,7 @@ void CDialSmartKerf::accept() {
 
 CDial3DPreviewSetting::CDial3DPreviewSetting(bool sideShaping, QWidget* parent)
     : QDialog(parent), sideShaping_(sideShaping) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("3D Preview & 4 Axis CNC dimension settings"));
   Values = foam_wizard::LoadMachineDimensions(sideShaping);
   const int ids[4] = {kLength, kDistance, kMaxX, kMaxY};
@@ -615,7 +603,7 @@ void CDial3DPreviewSetting::accept() {
 
 CDialCuttingStrategyJob::CDialCuttingStrategyJob(CProgetto& project, QWidget* parent)
     : QDialog(parent), project_(project) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Customize the cutting strategy and settings of the full Job"));
   const foam_wizard::JobStrategyValues v = foam_wizard::JobStrategyOf(project);
   lengths_[0] = new CEditDoubleUMPos(this, kSafeX);
