@@ -289,7 +289,7 @@ TEST_F(WizardLogic, KerfGoesToBrothersAndToTheSameElementEverywhere) {
   EXPECT_EQ(project->BlocchiToCut.GetAt(0)->Speed2MM_Sec, 5.0);
   EXPECT_NE(project->BlocchiToCut.GetAt(2)->Speed2MM_Sec, 5.0);
 
-  // The spar is the same element in every block.
+  // A spar is the same element in every block; the other spar is another.
   int spar = -1;
   const CBlocco& b0 = *project->BlocchiToCut.GetAt(0);
   for (int c = 0; c < b0.Tagli.GetSize(); ++c)
@@ -298,11 +298,16 @@ TEST_F(WizardLogic, KerfGoesToBrothersAndToTheSameElementEverywhere) {
   TreeItemRef item;
   item.block = 0;
   item.cut = spar;
+  const int element = b0.Tagli.GetAt(spar)->ElementIndex;
   ApplyKerfToItem(*project, item, v, false, true);
+  int set = 0;
   for (const auto& b : project->BlocchiToCut.items)
-    for (const auto& t : b->Tagli.items)
-      if (t->Kind == CutKind::Spar) EXPECT_EQ(t->KerfMM[1], 1.3);
-      else EXPECT_NE(t->KerfMM[1], 1.3);
+    for (const auto& t : b->Tagli.items) {
+      const bool same = t->Kind == CutKind::Spar && t->ElementIndex == element;
+      EXPECT_EQ(t->KerfMM[1] == 1.3, same) << b->GetDisplayName(0) << " " << t->GetLabel();
+      set += same;
+    }
+  EXPECT_EQ(set, 3) << "one spar cut in each of the three blocks";
 }
 
 }  // namespace
