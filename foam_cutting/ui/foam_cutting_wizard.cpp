@@ -139,6 +139,8 @@ namespace {
 int RunSheet(CProgetto& project, QWidget* parent) {
   CFoamCuttingWizardSheet sheet(parent);
   sheet.project = &project;
+  // As large as the program's main window.
+  if (parent) sheet.setGeometry(parent->window()->geometry());
   return sheet.exec();
 }
 }  // namespace
@@ -732,6 +734,13 @@ void CFoamCuttingWizardPage2::BuildPreview(bool fit) {
       } else if (!real && item.cut >= 0 && item.cut < b.Tagli.GetSize()) {
         AddPath(d, b.Tagli.GetAt(item.cut)->KerfPoints[side], 1, 0, dy, 2);
       }
+    }
+    // Seen from the side the wire enters: the home side on the left.
+    CQvxCurves& all = Entities(d);
+    if (!real && b.Strategy.TipoCutDir == b.TOP_DOWN) all.MirrorAll(CPoint2D(0, 10), CPoint2D(0, -10));
+    if (all.GetCount() > 0) {
+      const CRectD e = d.GetExtents();
+      all.MoveAll(-e.left, 0);
     }
   }
   ShowDrawing(&OwnDrawing(), fit);

@@ -274,6 +274,8 @@ TEST_F(WizardUi, Page2TreeCarriesItsItemsAndAppliesSmartKerf) {
   // The entry/exit button is for cuts only.
   tree->setCurrentItem(external);
   EXPECT_FALSE(Find<QPushButton>(page, 1823)->isEnabled());
+  // The preview: both sides' paths and the kerfed surfaces.
+  EXPECT_GE(static_cast<CFoamWizardPage*>(page)->OwnDrawing().GetCollection()->GetCount(), 6);
   tree->setCurrentItem(cut);
   EXPECT_TRUE(Find<QPushButton>(page, 1823)->isEnabled());
 
