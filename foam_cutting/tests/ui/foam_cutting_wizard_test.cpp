@@ -447,6 +447,22 @@ TEST_F(WizardUi, Pages3To5OrderTheBlocksAndPlaceTheJobs) {
   Click(p4, 1221);
   ASSERT_FALSE(env.ui.messages.empty());
 
+  // Another machine on page 4, its runs also for the sides job, whose L stays.
+  const double sidesL = project->FoamValues.SideShaping_DistanzaCarrelliMM;
+  OnModal<CDial3DPreviewSetting>([](CDial3DPreviewSetting* d) {
+    EXPECT_FALSE(Find<QLineEdit>(d, 1089)->isEnabled());
+    Find<QLineEdit>(d, 1492)->setText("700");
+    Find<QLineEdit>(d, 1493)->setText("900");
+    d->accept();
+  });
+  env.ui.answers = {Answer::Yes};
+  Click(p4, 1780);
+  EXPECT_EQ(project->FoamValues.DistanzaCarrelliMM, 700.0);
+  EXPECT_EQ(project->FoamValues.DLeftMM, 100.0) << "a new L centres the foam";
+  EXPECT_EQ(project->FoamValues.SideShaping_MaxXCarrelloMM, 900.0);
+  EXPECT_EQ(project->FoamValues.SideShaping_DistanzaCarrelliMM, sidesL);
+  EXPECT_EQ(FromQ(Find<QLabel>(p4, 1052)->text()), "900.000 mm");
+
   env.ui.answers = {Answer::No};
   sheet->PressNext();
   ASSERT_EQ(sheet->GetActiveIndex(), 4);
