@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "controls/decimal_edits.h"
+#include "foam_cutting/ui/ui_helpers.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/units_of_measure.h"
 
@@ -21,22 +22,9 @@ using platform::qt::ToQ;
 
 namespace {
 
-QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
+using foam_ui::Named;
 
-template <class W>
-W* Named(W* w, int id) {
-  w->setObjectName(IdName(id));
-  return w;
-}
-
-QDialogButtonBox* StandardButtons(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(IdName(1));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
+QDialogButtonBox* StandardButtons(QDialog* dialog) { return foam_ui::OkCancelButtons(dialog); }
 
 QComboBox* NameCombo(QWidget* parent, int id, const char* const* names, size_t count, const std::string& current) {
   auto* combo = Named(new QComboBox(parent), id);
@@ -52,7 +40,7 @@ QComboBox* NameCombo(QWidget* parent, int id, const char* const* names, size_t c
 
 CDialAdvancedPath::CDialAdvancedPath(const CAdvancedPathSettings& record, QWidget* parent)
     : QDialog(parent), record_(record) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Advanced Path settings"));
   homeIn_ = Named(new QCheckBox(tr("Apply Home at Path Starting"), this), kHomeIn);
   homeOut_ = Named(new QCheckBox(tr("Apply Home at Path Ending"), this), kHomeOut);
@@ -148,7 +136,7 @@ void CDialAdvancedPath::OnReset() {
 
 CDialGCodeStrategy::CDialGCodeStrategy(const CGCodeStrategy& record, QWidget* parent)
     : QDialog(parent), record_(record) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Set GCode creation strategy"));
   feedMode_ = Named(new QComboBox(this), kFeedMode);
   for (const auto& text : FeedModeTexts()) feedMode_->addItem(ToQ(text));
@@ -222,7 +210,7 @@ void CDialGCodeStrategy::accept() {
 
 GCodeFormatDialog::GCodeFormatDialog(CDialGCode4Assi& format, QWidget* parent)
     : QDialog(parent), target_(format), format_(format) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("G-code file creation settings for foam cutting 4 axis CNC ..."));
   header_ = Named(new QPlainTextEdit(ToQ(format.Header), this), kHeader);
   footer_ = Named(new QPlainTextEdit(ToQ(format.Footer), this), kFooter);
@@ -317,7 +305,7 @@ void GCodeFormatDialog::accept() {
 
 GmfcCutDialog::GmfcCutDialog(CDialGmfcCut& script, QWidget* parent)
     : QDialog(parent), target_(script), script_(script) {
-  setObjectName(IdName(kDialogId));
+  controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("GMFC .cut file creation"));
   names_[0] = Named(new QLineEdit(ToQ(script.FoamName), this), kFoamName);
   names_[1] = Named(new QLineEdit(ToQ(script.TableName), this), kTableName);

@@ -1,0 +1,690 @@
+// The foam cutting wizard driven through its controls, offscreen: each page
+// on a small wing, the dialogs on their records, and the whole road from a
+// saved wing project to the machine files and back from the saved job.
+
+// Before any Qt header: it names a variable as Qt names a keyword.
+#include "foam_cutting/tests/outside_readers.h"
+#include "foam_cutting/ui/foam_cutting_wizard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "controls/decimal_edits.h"
+#include "controls/input_dialogs.h"
+#include "drawing/cad_drawing.h"
+#include "foam_blocks/foam_block.h"
+#include "foam_blocks/gcode_strategy.h"
+#include "foam_blocks/tests/job_fixture.h"
+#include "foam_cutting/gcode_format.h"
+#include "foam_cutting/job_paths.h"
+#include "foam_cutting/tests/wizard_fixture.h"
+#include "foam_cutting/ui/output_dialogs.h"
+#include "foam_cutting/ui/wizard_dialogs.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/settings_file.h"
+#include "platform/trace_log.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
+#include "platform/units_of_measure.h"
+#include "wing/progetto.h"
+#include "wing/tests/wing_test_env.h"
+
+namespace {
+
+using platform::Answer;
+using platform::qt::FromQ;
+namespace tid = platform::text_id;
+
+template <class T>
+T* Find(QWidget* parent, int id) {
+  T* c = parent->findChild<T*>(QStringLiteral("id%1").arg(id));
+  EXPECT_NE(c, nullptr) << "control " << id;
+  return c;
+}
+
+void Click(QWidget* parent, int id) {
+  auto* b = Find<QAbstractButton>(parent, id);
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->isEnabled()) << "button " << id << " is disabled";
+  b->click();
+}
+
+void Type(QWidget* parent, int id, const QString& text) {
+  auto* e = Find<QLineEdit>(parent, id);
+  ASSERT_NE(e, nullptr);
+  e->selectAll();
+  QTest::keyClicks(e, text);
+}
+
+// The next modal dialog, handled as soon as it runs.
+template <class D>
+void OnModal(std::function<void(D*)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr) << "the expected dialog is not open";
+    act(d);
+  });
+}
+
+std::vector<std::string> Rows(QTreeWidget* list) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) rows.push_back(FromQ(list->topLevelItem(i)->text(0)));
+  return rows;
+}
+
+void SelectRow(QTreeWidget* list, int row) {
+  QTreeWidgetItem* item = list->topLevelItem(row);
+  ASSERT_NE(item, nullptr) << "row " << row;
+  list->setCurrentItem(item);
+  item->setSelected(true);
+}
+
+QTreeWidgetItem* ItemWithData(QTreeWidget* tree, int data) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).toInt() == data) return *it;
+  return nullptr;
+}
+
+bool HasMessage(const platform::testing::RecordingUserInteraction& ui, int textId) {
+  const std::string text = platform::LoadText(textId);
+  for (const auto& m : ui.messages)
+    if (m.text == text) return true;
+  return false;
+}
+
+class WizardUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Blanks in the scratch folder, as in a user's documents folder.
+    CCadDrawing::SetFolders(env.dir.File("docs"), env.dir.File("scratch files"));
+    platform::paths::EnsureFolder(env.dir.File("docs"));
+  }
+  void TearDown() override { CCadDrawing::SetFolders({}, {}); }
+
+  void Build(const std::vector<double>& lengths, bool elements = false) {
+    ASSERT_NO_FATAL_FAILURE(wizard_test::BuildWing(*project, lengths, elements));
+  }
+  void Open() {
+    sheet = std::make_unique<CFoamCuttingWizardSheet>();
+    sheet->project = project.get();
+    sheet->show();
+    sheet->SetActivePage(0);
+  }
+  QWidget* Page(int i) { return sheet->GetPage(i); }
+  // Every wing block added once as a right block, then on to the page.
+  void AddAllAndGoTo(int page) {
+    QTreeWidget* available = Find<QTreeWidget>(Page(0), 1800);
+    for (int i = 0; i < available->topLevelItemCount(); ++i) {
+      SelectRow(available, i);
+      Click(Page(0), 1802);
+    }
+    env.ui.answers.push_back(Answer::Yes);  // lengths that differ are fine here
+    while (sheet->GetActiveIndex() < page) {
+      const int before = sheet->GetActiveIndex();
+      if (before >= 3) env.ui.answers.push_back(Answer::No);  // a failed limit test goes on
+      sheet->PressNext();
+      ASSERT_NE(sheet->GetActiveIndex(), before) << "page " << before << " kept: "
+                                                 << ::testing::PrintToString(env.ui.Texts());
+    }
+  }
+
+  WingTestEnv env;
+  std::unique_ptr<CProgetto> project = std::make_unique<CProgetto>(env.Archive(), "", 1);
+  std::unique_ptr<CFoamCuttingWizardSheet> sheet;
+};
+
+TEST_F(WizardUi, CancelAsksAndNoKeepsThePageAndItsData) {
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(1);
+  ASSERT_EQ(sheet->GetActiveIndex(), 1);
+  for (const bool viaClose : {false, true}) {
+    SCOPED_TRACE(viaClose ? "title bar" : "Cancel");
+    env.ui.messages.clear();
+    env.ui.answers = {Answer::No};
+    if (viaClose)
+      sheet->close();
+    else
+      Click(sheet.get(), CWizardSheet::kCancelId);
+    EXPECT_TRUE(HasMessage(env.ui, tid::kCloseWizardQuestion));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(project->BlocchiToCut.GetSize(), 1);
+  }
+  env.ui.answers = {Answer::Yes};
+  Click(sheet.get(), CWizardSheet::kCancelId);
+  EXPECT_FALSE(sheet->isVisible());
+  EXPECT_EQ(sheet->result(), QDialog::Rejected);
+}
+
+TEST_F(WizardUi, ABadFoamCuttingProjectNeverOpensTheWizard) {
+  const std::string bad = env.dir.Write("broken job.vrfc", "this is no archive");
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      ADD_FAILURE() << "a window opened";
+      w->close();
+    }
+  });
+  guard.start(500);
+  EXPECT_EQ(RunFoamCuttingProjectFile(env.Archive(), bad, nullptr), -1);
+  ASSERT_FALSE(env.ui.messages.empty());
+  EXPECT_NE(env.ui.messages.back().text.find(bad), std::string::npos) << env.ui.messages.back().text;
+}
+
+TEST_F(WizardUi, Page1AddsRightAndLeftBlocksAndChecksTheLengthsOnNext) {
+  Build({300.0});
+  Open();
+  QWidget* page = Page(0);
+  EXPECT_EQ(Rows(Find<QTreeWidget>(page, 1800)), (std::vector<std::string>{"#1: A-1"}));
+  EXPECT_FALSE(Find<QPushButton>(page, 1109)->isEnabled());
+  env.ui.messages.clear();
+  sheet->PressNext();
+  EXPECT_EQ(sheet->GetActiveIndex(), 0);
+  EXPECT_TRUE(HasMessage(env.ui, tid::kAddOneBlock));
+
+  Click(page, 1802);
+  Click(page, 1803);
+  QTreeWidget* selected = Find<QTreeWidget>(page, 1801);
+  EXPECT_EQ(Rows(selected), (std::vector<std::string>{"#1: A-1 - Right", "#2: A-1 - Left"}));
+  EXPECT_EQ(selected->topLevelItem(0)->text(1), selected->topLevelItem(1)->text(1));
+  EXPECT_EQ(FromQ(selected->topLevelItem(0)->text(1)), "300.00 mm");
+  EXPECT_FALSE(Find<QPushButton>(page, 1900)->isEnabled()) << "waits for the rarely used settings dialog";
+  sheet->PressNext();
+  EXPECT_EQ(sheet->GetActiveIndex(), 1);
+  EXPECT_EQ(project->FoamJob.IndiciBlocchiToCut, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(sheet->NavigationDirection, 1);
+  const auto trace = TraceLines();
+  for (const char* line : {"CFoamCuttingWizardPage1::OnInitDialog()", "CFoamCuttingWizardPage1::OnWizardNext()",
+                           "CFoamCuttingWizardPage2::OnSetActive()"})
+    EXPECT_NE(std::find(trace.begin(), trace.end(), line), trace.end()) << line;
+
+  // Two blocks a millimetre apart: the question, and No keeps the page.
+  project = std::make_unique<CProgetto>(env.Archive(), "", 1);
+  Build({300.0, 301.0});
+  Open();
+  for (int row = 0; row < 2; ++row) {
+    SelectRow(Find<QTreeWidget>(Page(0), 1800), row);
+    Click(Page(0), 1802);
+  }
+  env.ui.messages.clear();
+  env.ui.answers = {Answer::No};
+  sheet->PressNext();
+  EXPECT_TRUE(HasMessage(env.ui, tid::kBlocksDifferentLength));
+  EXPECT_EQ(sheet->GetActiveIndex(), 0);
+  SelectRow(Find<QTreeWidget>(Page(0), 1801), 1);
+  Click(Page(0), 1106);
+  EXPECT_EQ(project->BlocchiToCut.GetSize(), 1);
+  EXPECT_TRUE(project->FoamJob.IndiciBlocchiToCut.empty());
+}
+
+TEST_F(WizardUi, MachineDialogRefusesAShortDistanceAndStoresOnlyOnOk) {
+  CDial3DPreviewSetting dialog(false);
+  dialog.LengthEditable = 0;
+  dialog.MinCarriageDistance = 600.0;
+  dialog.Prepare();
+  EXPECT_FALSE(Find<QLineEdit>(&dialog, 1089)->isEnabled());
+  Find<QLineEdit>(&dialog, 1492)->setText("599.9");
+  Find<QLineEdit>(&dialog, 1493)->setText("800");
+  dialog.accept();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(HasMessage(env.ui, tid::kCarriageDistanceTooShort) ||
+              env.ui.messages.back().text.find("greater than 600.00 mm") != std::string::npos);
+  EXPECT_EQ(CSettingsFile().GetDouble("C3DPreviewSetting", "MaxXCarrelloMM", -1), -1) << "nothing stored yet";
+  Find<QLineEdit>(&dialog, 1492)->setText("600");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(CSettingsFile().GetDouble("C3DPreviewSetting", "MaxXCarrelloMM", -1), 800.0);
+  EXPECT_EQ(CSettingsFile().GetDouble("C3DPreviewSetting", "DistanzaCarrelliMM", -1), 600.0);
+}
+
+TEST_F(WizardUi, Page2TreeCarriesItsItemsAndAppliesSmartKerf) {
+  Build({300.0, 240.0, 200.0}, true);
+  Open();
+  AddAllAndGoTo(1);
+  QWidget* page = Page(1);
+  QTreeWidget* tree = Find<QTreeWidget>(page, 2160);
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  QTreeWidgetItem* external = ItemWithData(tree, 131069);
+  ASSERT_NE(external, nullptr);
+  EXPECT_EQ(FromQ(external->text(0)).rfind("External surfaces - kr=", 0), 0u) << FromQ(external->text(0));
+  const CBlocco& third = *project->BlocchiToCut.GetAt(2);
+  ASSERT_GE(third.Tagli.GetSize(), 4) << "the spar and the holes of the third block";
+  QTreeWidgetItem* cut = ItemWithData(tree, 196609);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(FromQ(cut->text(0)).rfind(third.Tagli.GetAt(3)->GetLabel(), 0), 0u);
+
+  // The entry/exit button is for cuts only.
+  tree->setCurrentItem(external);
+  EXPECT_FALSE(Find<QPushButton>(page, 1823)->isEnabled());
+  // The preview: both sides' paths and the kerfed surfaces.
+  EXPECT_GE(static_cast<CFoamWizardPage*>(page)->OwnDrawing().GetCollection()->GetCount(), 6);
+  tree->setCurrentItem(cut);
+  EXPECT_TRUE(Find<QPushButton>(page, 1823)->isEnabled());
+
+  // A speed of 0 is kept as 0.01 mm/s; speeds do not recompute the paths.
+  tree->setCurrentItem(tree->topLevelItem(0));
+  const int points = project->BlocchiToCut.GetAt(0)->XYPath[0].GetSize();
+  Type(page, 1809, "0");
+  Click(page, 1828);
+  EXPECT_EQ(project->BlocchiToCut.GetAt(0)->Speed1MM_Sec, 0.01);
+  EXPECT_EQ(project->BlocchiToCut.GetAt(0)->XYPath[0].GetSize(), points);
+
+  OnModal<CDialSmartKerf>([](CDialSmartKerf* d) {
+    Find<QLineEdit>(d, CDialSmartKerf::kMeanKerf)->setText("1");
+    Find<QLineEdit>(d, CDialSmartKerf::kWire)->setText("0.5");
+    Find<QLineEdit>(d, CDialSmartKerf::kCutting)->setText("3");
+    Find<QComboBox>(d, CDialSmartKerf::kReference)->setCurrentIndex(2);
+    Find<QComboBox>(d, CDialSmartKerf::kProgression)->setCurrentIndex(1);
+    d->accept();
+  });
+  Click(page, 1808);
+  foam_wizard::SmartKerfSettings s;
+  s.MeanKerf = 1.0;
+  s.WireDiameter = 0.5;
+  for (const auto& b : project->BlocchiToCut.items) {
+    const auto k = foam_wizard::SmartKerfPair(s, b->GetChord(0), b->GetChord(1), false);
+    EXPECT_EQ(b->KerfMM[0], k[0]);
+    EXPECT_EQ(b->KerfMM[1], k[1]);
+    EXPECT_EQ(b->Speed1MM_Sec, 3.0);
+  }
+  EXPECT_EQ(project->FoamJob.GCodeStrategy.TipoCalcoloF, 2);
+  EXPECT_EQ(CSettingsFile().GetDouble("DialSmartKerf", "WireDiameterMM", 0), 0.5);
+  EXPECT_NE(FromQ(ItemWithData(tree, 131069)->text(0)).find(
+                g_pUnits()->FormatLengthWithUnit(project->BlocchiToCut.GetAt(0)->KerfMM[0], 2, 3)),
+            std::string::npos)
+      << "the labels are rewritten";
+
+  // Cancel in the block strategy dialog leaves the block as it was.
+  const CCuttingStrategy before = project->BlocchiToCut.GetAt(0)->Strategy;
+  OnModal<CDialBlockCuttingStrategy>([](CDialBlockCuttingStrategy* d) {
+    Find<QComboBox>(d, CDialBlockCuttingStrategy::kMode)->setCurrentIndex(3);
+    d->reject();
+  });
+  Click(page, 1822);
+  EXPECT_EQ(project->BlocchiToCut.GetAt(0)->Strategy, before);
+}
+
+TEST_F(WizardUi, BlockDialogsKeepTheirRangesAndCancelChangesNothing) {
+  CDialXCut x;
+  x.Strategy = CCuttingStrategy();
+  x.Prepare();
+  Find<QLineEdit>(&x, 1883)->setText("95");
+  Find<QLineEdit>(&x, 1890)->setText("-120");
+  x.accept();
+  EXPECT_NEAR(x.Strategy.XCutAlphaAngle[0], 89.0 * M_PI / 180.0, 1e-12);
+  EXPECT_NEAR(x.Strategy.XCutBetaAngle[1], -89.0 * M_PI / 180.0, 1e-12);
+
+  CDialAllungaTE te;
+  te.Prepare();
+  Find<QLineEdit>(&te, 1877)->setText("0.5");
+  te.accept();
+  EXPECT_EQ(te.Strategy.AllungaTEMM[0], 1.0);
+
+  CDialBlockPlacement placement;
+  placement.Strategy.UpperSpaceMM = placement.Strategy.LowerSpaceMM = 10.0;
+  placement.BlockHeightMM = 40.0;
+  placement.Prepare();
+  for (const auto& [typed, space] : {std::pair{"42", 10.0}, {"42.01", 1.005}}) {
+    SCOPED_TRACE(typed);
+    env.ui.messages.clear();
+    const std::string text = typed;
+    OnModal<CDialInputValue>([text](CDialInputValue* d) {
+      EXPECT_EQ(FromQ(d->Edit()->text()), "60.00");
+      d->Edit()->setText(QString::fromStdString(text));
+      d->accept();
+    });
+    Click(&placement, 1921);
+    EXPECT_NEAR(placement.Strategy.UpperSpaceMM, space, 1e-9);
+    EXPECT_NEAR(placement.Strategy.LowerSpaceMM, space, 1e-9);
+    EXPECT_EQ(HasMessage(env.ui, tid::kHeightTooLow), text == "42");
+  }
+
+  // A sub-dialog's OK is lost when the strategy dialog is cancelled.
+  CCuttingStrategy strategy;
+  const CCuttingStrategy original = strategy;
+  OnModal<CDialBlockCuttingStrategy>([](CDialBlockCuttingStrategy* d) {
+    OnModal<CDialShapingCut>([](CDialShapingCut* s) {
+      Find<QLineEdit>(s, 1904)->setText("33");
+      s->accept();
+    });
+    Click(d, CDialBlockCuttingStrategy::kShapingButton);
+    d->reject();
+  });
+  EXPECT_FALSE(EditBlockCuttingStrategy(strategy, nullptr));
+  EXPECT_EQ(strategy, original);
+  EXPECT_EQ(CCuttingStrategy(), original) << "and the defaults stay";
+
+  OnModal<CDialBlockCuttingStrategy>([](CDialBlockCuttingStrategy* d) {
+    Find<QCheckBox>(d, CDialBlockCuttingStrategy::kXCut)->setChecked(true);
+    d->accept();
+  });
+  EXPECT_TRUE(EditBlockCuttingStrategy(strategy, nullptr));
+  EXPECT_EQ(strategy.ApplicaXCu, 1);
+  EXPECT_EQ(CCuttingStrategy().ApplicaXCu, 1) << "OK stores the defaults";
+
+  // Entry/exit: a filtered mode shows a), its radio is off, and the
+  // resynchronisation follows f) and g).
+  CModoInOutTaglio mode;
+  mode.Modo = 32;
+  mode.FilterOff = 32;
+  OnModal<CDialModoInOutTaglio>([](CDialModoInOutTaglio* d) {
+    EXPECT_TRUE(Find<QRadioButton>(d, 1753)->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(d, 1755)->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>(d, 1758)->isEnabled());
+    EXPECT_FALSE(Find<QRadioButton>(d, 1915)->isEnabled());
+    Click(d, 1756);
+    EXPECT_TRUE(Find<QRadioButton>(d, 1915)->isEnabled());
+    Click(d, 1762);
+    EXPECT_FALSE(Find<QRadioButton>(d, 1916)->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>(d, 1758)->isEnabled());
+    d->accept();
+  });
+  EXPECT_TRUE(EditEntryExitStrategy(mode, nullptr));
+  EXPECT_EQ(mode.Modo, 8);
+  EXPECT_EQ(mode.FilterOff, 32) << "the dialog leaves the filter";
+}
+
+TEST_F(WizardUi, Pages3To5OrderTheBlocksAndPlaceTheJobs) {
+  Build({300.0, 300.0});
+  Open();
+  AddAllAndGoTo(2);
+  QWidget* p3 = Page(2);
+  QTreeWidget* list = Find<QTreeWidget>(p3, 1188);
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  SelectRow(list, 0);
+  EXPECT_FALSE(Find<QPushButton>(p3, 1837)->isEnabled());
+  SelectRow(list, 1);
+  Click(p3, 1837);
+  EXPECT_EQ(project->FoamJob.IndiciBlocchiToCut, (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(list->currentItem(), list->topLevelItem(0)) << "the moved block stays selected";
+  EXPECT_EQ(FromQ(list->topLevelItem(0)->text(0)), "#1: B-1 - Right");
+
+  Type(p3, 1839, "500");
+  Click(p3, 1846);
+  EXPECT_EQ(project->FoamValues.FoamSizeXMM, 500.0);
+  EXPECT_EQ(CSettingsFile().GetDouble("FoamSettings", "FoamSizeXMM", 0), 500.0);
+
+  project->FoamValues.DistanzaCarrelliMM = 600.0;
+  env.ui.answers.push_back(Answer::No);
+  sheet->PressNext();
+  ASSERT_EQ(sheet->GetActiveIndex(), 3);
+  QWidget* p4 = Page(3);
+  EXPECT_EQ(FromQ(Find<QLineEdit>(p4, 1660)->text()), "50.00");
+  EXPECT_EQ(FromQ(Find<QLineEdit>(p4, 1661)->text()), "50.00");
+  Type(p4, 1660, "80");
+  EXPECT_EQ(FromQ(Find<QLineEdit>(p4, 1661)->text()), "20.00");
+  EXPECT_EQ(project->FoamValues.DRightMM, 20.0);
+  Click(p4, 1911);
+  EXPECT_EQ(project->FoamValues.DLeftMM, 50.0);
+  EXPECT_FALSE(Find<QCheckBox>(p4, 1240)->isEnabled()) << "side-view checks are off in the top view";
+  Click(p4, 1244);
+  const CRectD& all = project->FoamJob.MainJobExtent[2];
+  // Every carriage point 5 mm or more from the zero, up to whole millimetres,
+  // and no further than needed.
+  EXPECT_GE(all.left, 4.0);
+  EXPECT_GE(all.bottom, 4.0);
+  EXPECT_TRUE(project->FoamValues.OXMM == 0.0 || all.left < 6.0) << all.left;
+  EXPECT_TRUE(project->FoamValues.OYMM == 0.0 || all.bottom < 6.0) << all.bottom;
+  env.ui.messages.clear();
+  Click(p4, 1221);
+  ASSERT_FALSE(env.ui.messages.empty());
+
+  // Another machine on page 4, its runs also for the sides job, whose L stays.
+  const double sidesL = project->FoamValues.SideShaping_DistanzaCarrelliMM;
+  OnModal<CDial3DPreviewSetting>([](CDial3DPreviewSetting* d) {
+    EXPECT_FALSE(Find<QLineEdit>(d, 1089)->isEnabled());
+    Find<QLineEdit>(d, 1492)->setText("700");
+    Find<QLineEdit>(d, 1493)->setText("900");
+    d->accept();
+  });
+  env.ui.answers = {Answer::Yes};
+  Click(p4, 1780);
+  EXPECT_EQ(project->FoamValues.DistanzaCarrelliMM, 700.0);
+  EXPECT_EQ(project->FoamValues.DLeftMM, 100.0) << "a new L centres the foam";
+  EXPECT_EQ(project->FoamValues.SideShaping_MaxXCarrelloMM, 900.0);
+  EXPECT_EQ(project->FoamValues.SideShaping_DistanzaCarrelliMM, sidesL);
+  EXPECT_EQ(FromQ(Find<QLabel>(p4, 1052)->text()), "900.000 mm");
+
+  env.ui.answers = {Answer::No};
+  sheet->PressNext();
+  ASSERT_EQ(sheet->GetActiveIndex(), 4);
+  const CProjectFoamValues& f = project->FoamValues;
+  EXPECT_NEAR(f.SideShaping_DLeftMM, (f.SideShaping_DistanzaCarrelliMM - f.FoamSizeYMM) / 2.0, 1e-9);
+  EXPECT_EQ(f.SideShaping_DLeftMM, f.SideShaping_DRightMM);
+  sheet->PressBack();
+  EXPECT_EQ(sheet->GetActiveIndex(), 3);
+  EXPECT_EQ(sheet->NavigationDirection, -1);
+}
+
+// A stand-in for a controller program: it writes its arguments, one a line,
+// after their count.
+std::string FakeController(const WingTestEnv& env, const std::string& argsFile) {
+  const std::string folder = env.dir.File("fake controller");
+  platform::paths::EnsureFolder(folder);
+  const std::string path = folder + "/run me.sh";
+  std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << argsFile << "'\n";
+  ::chmod(path.c_str(), 0755);
+  return path;
+}
+
+std::string WaitForFile(const std::string& path) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 5000) {
+    const std::string text = foam_test::ReadBytes(path);
+    if (!text.empty() && text.back() == '\n') return text;
+    QTest::qWait(20);
+  }
+  return {};
+}
+
+TEST_F(WizardUi, Page6WritesEveryFileAndStartsTheControllerOnItsFile) {
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(5);
+  QWidget* p6 = Page(5);
+  EXPECT_EQ(Find<QComboBox>(p6, 1916)->count(), 3);
+  const std::string out = env.dir.File("out");
+  platform::paths::EnsureFolder(out);
+  OnModal<GCodeFormatDialog>([](GCodeFormatDialog* d) { d->accept(); });
+  env.ui.saveChoices = {out + "/wing.nc"};
+  Click(p6, 1246);
+  OnModal<GmfcCutDialog>([](GmfcCutDialog* d) { d->accept(); });
+  env.ui.saveChoices = {out + "/wing.cut", out + "/left.dxf", out + "/left.dat", out + "/right.hgl",
+                        out + "/job.vrfc"};
+  Click(p6, 1258);
+  Click(p6, 1247);
+  Click(p6, 1253);
+  Click(p6, 1256);
+  Click(p6, 2295);
+  for (const char* name : {"wing.nc", "wing.cut", "left.dxf", "left.dat", "right.hgl", "job.vrfc"})
+    EXPECT_GT(std::filesystem::file_size(out + "/" + name), 100u) << name << ::testing::PrintToString(env.ui.Texts());
+
+  // The controller from the stored path, given the G-code file as its one argument.
+  const std::string args = env.dir.File("args.txt");
+  const std::string program = FakeController(env, args);
+  CSettingsFile().WriteString("FoamCuttingWizard", "Korvane", program);
+  Find<QComboBox>(p6, 1916)->setCurrentIndex(0);
+  const std::string temp = CCadDrawing::GetTempFolder();
+  for (const char* name : {"GCodeKorvane.nc", "GCodeKorvane_1.nc"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(args);
+    Click(p6, 1917);
+    const std::string gcode = platform::paths::Join(temp, name);
+    EXPECT_TRUE(platform::paths::FileExists(gcode));
+    EXPECT_EQ(WaitForFile(args), "1\n" + gcode + "\n");
+  }
+
+  // A program that cannot start names the file kept for loading by hand.
+  const std::string notProgram = env.dir.Write("not a program.exe", "no");
+  CSettingsFile().WriteString("FoamCuttingWizard", "Korvane", notProgram);
+  env.ui.messages.clear();
+  Click(p6, 1917);
+  ASSERT_FALSE(env.ui.messages.empty());
+  const std::string& failure = env.ui.messages.back().text;
+  EXPECT_NE(failure.find(notProgram), std::string::npos) << failure;
+  EXPECT_NE(failure.find(platform::paths::Join(temp, "GCodeKorvane_2.nc")), std::string::npos) << failure;
+
+  // A stored path that is gone leads to the file chooser; Cancel stops.
+  CSettingsFile().WriteString("FoamCuttingWizard", "Korvane", env.dir.File("gone.exe"));
+  env.ui.fileRequests.clear();
+  env.ui.openChoices = {{}};
+  Click(p6, 1917);
+  EXPECT_EQ(env.ui.fileRequests.size(), 1u);
+
+  Find<QComboBox>(p6, 1916)->setCurrentIndex(2);
+  sheet->PressFinish();
+  EXPECT_EQ(sheet->result(), CWizardSheet::kIdWizFinish);
+  sheet.reset();
+  EXPECT_EQ(CSettingsFile().GetInt("FoamCuttingWizardPage6", "IndController", -1), 2);
+}
+
+// The road as a user takes it: a saved wing project with a spar and holes,
+// the wizard from its entry, every page with its defaults and a centred
+// placement, the machine files, and the saved job opened again.
+TEST_F(WizardUi, RoadFromAWingProjectToTheMachineFilesAndBack) {
+  Build({300.0, 300.0}, true);
+  project->SetName("Road wing");
+  ASSERT_EQ(project->SaveWithName(0, 0), 1) << project->GetLastSaveError();
+  auto wing = std::make_unique<CProgetto>(env.Archive(), "Road wing", 1);
+  const std::string out = env.dir.File("road");
+  platform::paths::EnsureFolder(out);
+
+  struct State {
+    std::vector<std::string> selected;
+    std::vector<int32_t> order;
+    double foam[3]{};
+    double gaps[2]{};
+  };
+  State seen;
+  bool driven = false;
+  QTimer::singleShot(0, [&] {
+    auto* s = qobject_cast<CFoamCuttingWizardSheet*>(QApplication::activeModalWidget());
+    ASSERT_NE(s, nullptr) << "the wizard did not open";
+    QWidget* p1 = s->GetPage(0);
+    QTreeWidget* available = Find<QTreeWidget>(p1, 1800);
+    for (int i = 0; i < available->topLevelItemCount(); ++i) {
+      SelectRow(available, i);
+      Click(p1, 1802);
+    }
+    Click(s->GetPage(0), 1374);  // the 3D preview builds without a window installed
+    s->PressNext();
+    ASSERT_EQ(s->GetActiveIndex(), 1);
+    s->PressNext();
+    ASSERT_EQ(s->GetActiveIndex(), 2);
+    s->PressNext();
+    ASSERT_EQ(s->GetActiveIndex(), 3);
+    Click(s->GetPage(3), 1911);
+    Click(s->GetPage(3), 1244);
+    env.ui.answers = {Answer::No};
+    s->PressNext();
+    ASSERT_EQ(s->GetActiveIndex(), 4);
+    env.ui.answers = {Answer::No};
+    s->PressNext();
+    ASSERT_EQ(s->GetActiveIndex(), 5);
+    QWidget* p6 = s->GetPage(5);
+    OnModal<GCodeFormatDialog>([](GCodeFormatDialog* d) { d->accept(); });
+    env.ui.saveChoices = {out + "/road.nc", out + "/road_left.dat", out + "/road_right.dat", out + "/road.vrfc"};
+    Click(p6, 1246);
+    Click(p6, 1253);
+    Click(p6, 1254);
+    Click(p6, 2295);
+    seen.selected = Rows(Find<QTreeWidget>(s->GetPage(0), 1801));
+    seen.order = wing->FoamJob.IndiciBlocchiToCut;
+    seen.foam[0] = wing->FoamValues.FoamSizeXMM;
+    seen.foam[1] = wing->FoamValues.FoamSizeYMM;
+    seen.foam[2] = wing->FoamValues.FoamSizeZMM;
+    seen.gaps[0] = wing->FoamValues.DLeftMM;
+    seen.gaps[1] = wing->FoamValues.DRightMM;
+    driven = true;
+    s->PressFinish();
+  });
+  EXPECT_EQ(RunFoamCuttingWizard(*wing, nullptr), CWizardSheet::kIdWizFinish)
+      << ::testing::PrintToString(env.ui.Texts());
+  ASSERT_TRUE(driven);
+  ASSERT_GT(wing->BlocchiToCut.GetSize(), 1);
+  EXPECT_EQ(seen.gaps[0], seen.gaps[1]) << "centred";
+  int cuts = 0;
+  for (const auto& b : wing->BlocchiToCut.items) cuts += b->Tagli.GetSize();
+  EXPECT_GT(cuts, 2) << "the spar and the holes are cut";
+
+  // The G-code reads in LinuxCNC's interpreter, move by move as the point files say.
+  CPointArray dat[2];
+  for (int side = 0; side < 2; ++side) {
+    std::istringstream in(foam_test::ReadBytes(out + (side == 0 ? "/road_left.dat" : "/road_right.dat")));
+    std::string title;
+    std::getline(in, title);
+    double x, y;
+    while (in >> x >> y) dat[side].AddPoint(x, y);
+    ASSERT_GT(dat[side].GetSize(), 10);
+  }
+  ASSERT_EQ(dat[0].GetSize(), dat[1].GetSize());
+  if (foam_test::HaveRs274()) {
+    const CDialGCode4Assi format;
+    const foam_test::Rs274Result run = foam_test::RunRs274(out + "/road.nc", format, out + "/road.run");
+    ASSERT_TRUE(run.ok) << run.log;
+    // Every move is a point of both files, in order; the writer leaves out
+    // only moves too short to matter (under a micrometre on the foam faces).
+    const auto near = [](const CPoint2D& p, double x, double y) {
+      return std::abs(p.x - x) <= 6e-5 && std::abs(p.y - y) <= 6e-5;
+    };
+    size_t m = 0;
+    int last = -1;
+    for (int i = 0; i < dat[0].GetSize() && m < run.moves.size(); ++i) {
+      const auto& move = run.moves[m];
+      if (near(dat[0][i], move[0], move[1]) && near(dat[1][i], move[2], move[3])) {
+        last = i;
+        ++m;
+        continue;
+      }
+      ASSERT_GE(last, 0) << "the first move is not the first point";
+      for (int s = 0; s < 2; ++s)
+        ASSERT_LT(std::hypot(dat[s][i].x - dat[s][last].x, dat[s][i].y - dat[s][last].y), 0.01)
+            << "point " << i << " is no move of the G-code";
+    }
+    EXPECT_EQ(m, run.moves.size());
+    EXPECT_EQ(last, dat[0].GetSize() - 1);
+  } else {
+    ADD_FAILURE() << "LinuxCNC's rs274 is not installed";
+  }
+
+  // The saved job opens into the same wizard state.
+  bool reopened = false;
+  QTimer::singleShot(0, [&] {
+    auto* s = qobject_cast<CFoamCuttingWizardSheet*>(QApplication::activeModalWidget());
+    ASSERT_NE(s, nullptr) << "the saved job did not open";
+    CProgetto& p = *s->project;
+    EXPECT_EQ(Rows(Find<QTreeWidget>(s->GetPage(0), 1801)), seen.selected);
+    EXPECT_EQ(p.FoamJob.IndiciBlocchiToCut, seen.order);
+    EXPECT_NEAR(p.FoamValues.FoamSizeXMM, seen.foam[0], 1e-6);
+    EXPECT_NEAR(p.FoamValues.FoamSizeYMM, seen.foam[1], 1e-6);
+    EXPECT_NEAR(p.FoamValues.FoamSizeZMM, seen.foam[2], 1e-6);
+    EXPECT_NEAR(p.FoamValues.DLeftMM, seen.gaps[0], 1e-6);
+    reopened = true;
+    env.ui.answers = {Answer::Yes};
+    s->reject();
+  });
+  EXPECT_EQ(RunFoamCuttingProjectFile(env.Archive(), out + "/road.vrfc", nullptr), QDialog::Rejected)
+      << ::testing::PrintToString(env.ui.Texts());
+  EXPECT_TRUE(reopened);
+}
+
+}  // namespace
