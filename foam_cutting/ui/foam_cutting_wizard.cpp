@@ -41,6 +41,8 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
+#include "wing_editors/ui/rarely_used_settings_dialog.h"
+#include "platform/user_interaction.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
@@ -270,7 +272,7 @@ CFoamCuttingWizardPage1::CFoamCuttingWizardPage1(QWidget* parent)
 
 void CFoamCuttingWizardPage1::OnInitDialog() {
   Trace("OnInitDialog");
-  const QStringList columns{Text(tid::kBlockNameColumn), Text(tid::kBlockLengthColumn)};
+  const QStringList columns{Text(tid::kColumnName), Text(tid::kBlockLengthColumn)};
   available_ = ListView(this, 1800, columns, {100, 80});
   selected_ = ListView(this, 1801, columns, {150, 80});
   const std::pair<int, const char*> buttons[6] = {
@@ -292,9 +294,19 @@ void CFoamCuttingWizardPage1::OnInitDialog() {
     foam_wizard::DeleteAllBlocksToCut(Project());
     FillLists();
   });
-  // The rarely used settings wait for their dialog's own task.
   auto* rarely = Button(this, 1900, tr("Go to customize rarely used Project settings...."));
-  rarely->setEnabled(false);
+  connect(rarely, &QPushButton::clicked, this, [this] {
+    if (!EditRarelyUsedSettings(Project(), false, this)) return;
+    // The new precision reaches the blocks only through the pages again, and
+    // the job is read back onto the rebuilt blocks: it is written first so
+    // the blocks chosen on this page survive.
+    platform::WaitCursor wait;
+    SaveFoamCuttingData(Project());
+    int stop = 0;
+    if (Project().ValidateAndApplyPages(kPageGen + 1, kProjectPageCount - 1, stop) == 1) LoadFoamCuttingData(Project());
+    FillLists();
+    BuildPreview(true);
+  });
   auto* preview3d = Button(this, 1374, tr("3D Preview"));
   connect(preview3d, &QPushButton::clicked, this,
           [this] { Build3DPreviewHoles(Project(), Options, CurrentRow(available_), -1); });
@@ -755,7 +767,7 @@ CFoamCuttingWizardPage3::CFoamCuttingWizardPage3(QWidget* parent)
 
 void CFoamCuttingWizardPage3::OnInitDialog() {
   Trace("OnInitDialog");
-  list_ = ListView(this, 1188, {Text(tid::kBlockNameColumn), Text(tid::kBlockSizeColumn)}, {100, 170});
+  list_ = ListView(this, 1188, {Text(tid::kColumnName), Text(tid::kBlockSizeColumn)}, {100, 170});
   lower_[0] = new CEditDoubleUM(this, 1928);
   lower_[1] = new CEditDoubleUM(this, 1927);
   for (auto* e : lower_) e->setReadOnly(true);

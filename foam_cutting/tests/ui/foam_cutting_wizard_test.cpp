@@ -206,7 +206,17 @@ TEST_F(WizardUi, Page1AddsRightAndLeftBlocksAndChecksTheLengthsOnNext) {
   EXPECT_EQ(Rows(selected), (std::vector<std::string>{"#1: A-1 - Right", "#2: A-1 - Left"}));
   EXPECT_EQ(selected->topLevelItem(0)->text(1), selected->topLevelItem(1)->text(1));
   EXPECT_EQ(FromQ(selected->topLevelItem(0)->text(1)), "300.00 mm");
-  EXPECT_FALSE(Find<QPushButton>(page, 1900)->isEnabled()) << "waits for the rarely used settings dialog";
+  // The rarely used settings: OK takes the typed count into the project and the blocks stay listed.
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->objectName(), "id597");
+    dialog->findChild<QLineEdit*>("id1887")->setText("251");
+    dialog->findChild<QPushButton*>("id1")->click();
+  });
+  Click(page, 1900);
+  EXPECT_EQ(project->WingSettings.NumPuntiProfilo, 252);
+  EXPECT_EQ(Rows(Find<QTreeWidget>(page, 1801)).size(), 2u);
   sheet->PressNext();
   EXPECT_EQ(sheet->GetActiveIndex(), 1);
   EXPECT_EQ(project->FoamJob.IndiciBlocchiToCut, (std::vector<int32_t>{0, 1}));
