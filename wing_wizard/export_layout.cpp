@@ -243,23 +243,24 @@ void CExportDrawings::NewRow() {
   y = c.GetExtents(false).bottom - choices.SpazioMM;
 }
 
-void CExportDrawings::MakeRoomOnSheet(const CRectD& part) {
+void CExportDrawings::MakeRoomOnSheet(const CRectD& part, double referenceTop) {
   CCadDrawing& d = Current();
   if (d.GetCollection()->GetCount() == 0) return;  // a part always goes on an empty sheet
-  if (x + part.Width() <= kUsablePaperFraction * choices.SheetWidthMM) return;
-  x = 0.0;
   const CRectD all = d.GetExtents();
-  if (all.Height() + part.Height() + choices.SpazioMM <= kUsablePaperFraction * choices.SheetHeightMM) {
+  if (x + part.Width() > kUsablePaperFraction * choices.SheetWidthMM) {
+    x = 0.0;
     y = all.bottom - choices.SpazioMM;
-  } else {
-    NewDrawing();
   }
+  // Also a part on a row of its own must end on the paper, else it starts a sheet.
+  const double top = std::max(all.top, y - referenceTop + part.top);
+  const double bottom = std::min(all.bottom, y - referenceTop + part.bottom);
+  if (top - bottom > kUsablePaperFraction * choices.SheetHeightMM) NewDrawing();
 }
 
 void CExportDrawings::PlaceEntityOnSheet(const CQvxCurve& entity, double referenceTop, int layerId,
                                          const std::string& label) {
   const CRectD e = entity.GetExtents();
-  MakeRoomOnSheet(e);
+  MakeRoomOnSheet(e, referenceTop);
   CCadDrawing& d = Current();
   const int layer = GetOrCreateLayer(d, layerId);
   PlaceEntity(d, entity, x - e.left + choices.SpazioMM, y - referenceTop, layer, label);
@@ -270,7 +271,7 @@ void CExportDrawings::PlacePiecesOnSheet(const CQvxCurves& list, double referenc
                                          const std::string& label, int last) {
   CRectD e;
   if (!ListExtents(list, e)) return;
-  MakeRoomOnSheet(e);
+  MakeRoomOnSheet(e, referenceTop);
   CCadDrawing& d = Current();
   const int layer = GetOrCreateLayer(d, layerId);
   PlacePieces(d, list, x - e.left + choices.SpazioMM, y - referenceTop, layer, label, last);

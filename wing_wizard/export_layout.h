@@ -109,9 +109,10 @@ class CExportDrawings {
 
  private:
   void NewRow();
-  // Room on the current sheet for a part of these extents: a new row or a
-  // new sheet when it does not fit beside what is there.
-  void MakeRoomOnSheet(const CRectD& part);
+  // Room on the current sheet for a part of these extents placed by its
+  // reference top: a new row when it does not fit beside what is there, a
+  // new sheet when the paper's height would not hold it.
+  void MakeRoomOnSheet(const CRectD& part, double referenceTop);
   std::string PieceLabel(const CQvxCurves& list, int i, const std::string& label, int last) const;
   void AddWingPlan(int which);
 };
