@@ -155,6 +155,8 @@ void AddSectionReferenceLines(const CPanelSection& section, CQvxCurves& list) {
   list.AddCopy(mark, nullptr, -999);
 }
 
+CExportDrawings::CExportDrawings(CProgetto* p) : project(p) {}
+
 CExportDrawings::~CExportDrawings() = default;
 
 CCadDrawing* CExportDrawings::GetAt(int index) const {

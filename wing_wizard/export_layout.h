@@ -70,7 +70,7 @@ void AddSectionReferenceLines(const CPanelSection& section, CQvxCurves& list);
 // The drawings of one wizard run. It owns them until they are handed on.
 class CExportDrawings {
  public:
-  explicit CExportDrawings(CProgetto* project = nullptr) : project(project) {}
+  explicit CExportDrawings(CProgetto* project = nullptr);
   ~CExportDrawings();
   CExportDrawings(const CExportDrawings&) = delete;
   CExportDrawings& operator=(const CExportDrawings&) = delete;
