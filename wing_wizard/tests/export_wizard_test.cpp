@@ -18,6 +18,8 @@
 #include "app/main_frame.h"
 #include "app/program_globals.h"
 #include "app/velkor_app.h"
+#include "cad_window/cad_document.h"
+#include "cad_window/cad_frame.h"
 #include "cad_window/cad_window_install.h"
 #include "controls/decimal_edits.h"
 #include "drawing/cad_drawing.h"
@@ -206,6 +208,14 @@ TEST_F(ExportWizardInProgram, FinishOpensOneCadWindowPerDrawingAndNoneWhenNothin
       const auto windows = app_->MainFrame()->MdiArea()->subWindowList();
       EXPECT_EQ(windows[windows.size() - 2]->windowTitle(), "Export_1");
       EXPECT_EQ(windows.back()->windowTitle(), "Export_2");
+      // The ribs keep their layer in the new drawing.
+      auto* frame = qobject_cast<CChildFrameCad*>(windows[windows.size() - 2]->widget());
+      ASSERT_NE(frame, nullptr);
+      const CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+      int ribs = 0;
+      for (int i = 0; i < c.GetCount(); ++i)
+        ribs += c.GetAt(i)->GetKind() == drawing::kKindRegion && c.GetLayerName(c.GetAt(i)->GetLayer()) == "Ribs";
+      EXPECT_EQ(ribs, 4);
     }
     sheet_.reset();
   }
