@@ -18,6 +18,8 @@
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_tip_placement.h"
+#include "wing_geometry/sheeting.h"
+#include "wing_geometry/spar.h"
 #include "wing_wizard/plan_drawings.h"
 
 namespace wing_wizard {
@@ -280,6 +282,74 @@ void CExportDrawings::PlacePiecesOnSheet(const CQvxCurves& list, double referenc
   x += e.Width() + choices.SpazioMM;
 }
 
+namespace {
+
+// One rib face ready to place: its pieces (and reference lines), how many
+// of them are the face, its label and the extents of the face alone.
+struct RibFace {
+  CQvxCurves pieces{CQvxCurves::ChildTag{}};
+  int last = 0;
+  std::string label;
+  CRectD face;
+};
+
+std::vector<std::unique_ptr<RibFace>> RibFaces(const CProgetto& p, const ExportChoices& c) {
+  std::vector<std::unique_ptr<RibFace>> out;
+  for (int b = 0; b < p.Blocchi.GetSize(); ++b)
+    for (int side = 0; side < 2; ++side) {
+      const CPanelSection* section = nullptr;
+      const CQvxCurves* face = BlockRibFace(*p.Blocchi.GetAt(b), side, &section);
+      auto f = std::make_unique<RibFace>();
+      if (!face || !ListExtents(*face, f->face)) continue;
+      for (int i = 0; i < face->GetCount(); ++i) f->pieces.AddCopy(*face->GetAt(i), nullptr, -999);
+      f->last = f->pieces.GetCount() - 1;
+      if (c.DisegnaLineeRef) AddSectionReferenceLines(*section, f->pieces);
+      if (c.DisegnaLabels)
+        f->label = StrFormat(platform::LoadText(ids::kRibExportLabel).c_str(), b + 1, SideText(side).c_str());
+      out.push_back(std::move(f));
+    }
+  return out;
+}
+
+struct SheetingPart {
+  int element;
+  const CQvxCurve* region;
+  std::string label;
+};
+
+// The region parts of every sheeting element, upper then lower.
+std::vector<SheetingPart> SheetingParts(const CProgetto& p) {
+  std::vector<SheetingPart> out;
+  for (int k = 0; k < p.Coperture.GetSize(); ++k) {
+    const CCopertura& sheeting = *p.Coperture.GetAt(k);
+    for (int side = 0; side < 2; ++side) {
+      const CQvxCurves& parts = sheeting.PartDrawings[side];
+      for (int j = 0; j < parts.GetCount(); ++j)
+        if (parts.GetAt(j)->GetKind() == drawing::kKindRegion)
+          out.push_back({k, parts.GetAt(j), SheetingLabel(sheeting, side, j, parts.GetCount())});
+    }
+  }
+  return out;
+}
+
+std::vector<SpacedTemplate> BlockNoseTemplates(const CProgetto& p) {
+  std::vector<SpacedTemplate> out;
+  for (int b = 0; b < p.Blocchi.GetSize(); ++b)
+    for (int side = 0; side < 2; ++side)
+      if (const CQvxCurve* t = BlockNoseTemplate(*p.Blocchi.GetAt(b), side))
+        out.push_back({t, StrFormat(platform::LoadText(ids::kNoseTemplateLabel).c_str(), b + 1, SideText(side).c_str())});
+  return out;
+}
+
+std::vector<const CSpar*> ShapedSpars(const CProgetto& p) {
+  std::vector<const CSpar*> out;
+  for (const auto& spar : p.Spars.items)
+    if (spar->WebPattern.GetKind() == drawing::kKindRegion) out.push_back(spar.get());
+  return out;
+}
+
+}  // namespace
+
 void CExportDrawings::LayoutFreeSize() {
   CProgetto& p = *project;
   const ExportChoices& c = choices;
@@ -287,68 +357,40 @@ void CExportDrawings::LayoutFreeSize() {
   NewDrawing();
   if (c.DrawPureRibs) {
     const int layer = GetOrCreateLayer(Current(), ids::kRibsPart);
-    for (int b = 0; b < p.Blocchi.GetSize(); ++b)
-      for (int side = 0; side < 2; ++side) {
-        const CPanelSection* section = nullptr;
-        const CQvxCurves* face = BlockRibFace(*p.Blocchi.GetAt(b), side, &section);
-        CRectD e;
-        if (!face || !ListExtents(*face, e)) continue;
-        const std::string label = c.DisegnaLabels ? StrFormat(platform::LoadText(ids::kRibExportLabel).c_str(), b + 1,
-                                                              SideText(side).c_str())
-                                                  : std::string();
-        CQvxCurves scratch(CQvxCurves::ChildTag{});
-        for (int i = 0; i < face->GetCount(); ++i) scratch.AddCopy(*face->GetAt(i), nullptr, -999);
-        const int last = scratch.GetCount() - 1;
-        if (c.DisegnaLineeRef) AddSectionReferenceLines(*section, scratch);
-        PlacePieces(Current(), scratch, x - e.left + space, y - e.top, layer, label, last);
-        x += e.Width() + space;
-      }
+    for (const auto& f : RibFaces(p, c)) {
+      PlacePieces(Current(), f->pieces, x - f->face.left + space, y - f->face.top, layer, f->label, f->last);
+      x += f->face.Width() + space;
+    }
     NewRow();
   }
   if (c.DrawSheetings) {
     if (c.NewDrawingForEveryItemType) NewDrawing();
-    for (int k = 0; k < p.Coperture.GetSize(); ++k) {
-      const CCopertura& sheeting = *p.Coperture.GetAt(k);
-      for (int side = 0; side < 2; ++side) {
-        const CQvxCurves& parts = sheeting.PartDrawings[side];
-        for (int j = 0; j < parts.GetCount(); ++j) {
-          const CQvxCurve& region = *parts.GetAt(j);
-          if (region.GetKind() != drawing::kKindRegion) continue;
-          const CRectD e = region.GetExtents();
-          const int layer = GetOrCreateLayer(Current(), ids::kSheetingsPart);
-          PlaceEntity(Current(), region, x - e.left + space, y - e.top, layer,
-                      SheetingLabel(sheeting, side, j, parts.GetCount()));
-          NewRow();
-        }
-      }
+    for (const SheetingPart& part : SheetingParts(p)) {
+      const CRectD e = part.region->GetExtents();
+      PlaceEntity(Current(), *part.region, x - e.left + space, y - e.top, GetOrCreateLayer(Current(), ids::kSheetingsPart),
+                  part.label);
+      NewRow();  // every sheeting part has a row of its own
     }
   }
-  const auto placeTemplate = [&](const CQvxCurve& entity, const std::string& label) {
+  const auto placeTemplates = [&](const std::vector<SpacedTemplate>& templates) {
     const int layer = GetOrCreateLayer(Current(), ids::kNoseTemplatesLayer);
-    CQvxCurves scratch(CQvxCurves::ChildTag{});
-    scratch.AddCopy(entity, nullptr, -999);
-    const CRectD e = entity.GetExtents();
-    PlacePieces(Current(), scratch, x - e.left + space, y - e.top, layer, label, 0);
-    x += e.Width() + space;
+    for (const SpacedTemplate& t : templates) {
+      CQvxCurves scratch(CQvxCurves::ChildTag{});
+      scratch.AddCopy(*t.entity, nullptr, -999);
+      const CRectD e = t.entity->GetExtents();
+      PlacePieces(Current(), scratch, x - e.left + space, y - e.top, layer, t.label, 0);
+      x += e.Width() + space;
+    }
+    NewRow();
   };
-  if (c.DrawNoseTemplates) {
-    for (int b = 0; b < p.Blocchi.GetSize(); ++b)
-      for (int side = 0; side < 2; ++side)
-        if (const CQvxCurve* t = BlockNoseTemplate(*p.Blocchi.GetAt(b), side))
-          placeTemplate(*t, StrFormat(platform::LoadText(ids::kNoseTemplateLabel).c_str(), b + 1, SideText(side).c_str()));
-    NewRow();
-  }
-  if (c.DrawSpacedNoseTemplates) {
-    for (const SpacedTemplate& t : SpacedTemplates(p)) placeTemplate(*t.entity, t.label);
-    NewRow();
-  }
+  if (c.DrawNoseTemplates) placeTemplates(BlockNoseTemplates(p));
+  if (c.DrawSpacedNoseTemplates) placeTemplates(SpacedTemplates(p));
   if (c.DrawShapedSpars) {
     if (c.NewDrawingForEveryItemType) NewDrawing();
-    for (const auto& spar : p.Spars.items) {
-      if (spar->WebPattern.GetKind() != drawing::kKindRegion) continue;
-      const int layer = GetOrCreateLayer(Current(), ids::kShapedSparsLayer);
+    for (const CSpar* spar : ShapedSpars(p)) {
       const CRectD e = spar->WebPattern.GetExtents();
-      PlaceEntity(Current(), spar->WebPattern, x - e.left + space, y - e.top, layer, spar->Nome);
+      PlaceEntity(Current(), spar->WebPattern, x - e.left + space, y - e.top,
+                  GetOrCreateLayer(Current(), ids::kShapedSparsLayer), spar->Nome);
       NewRow();
     }
   }
@@ -371,45 +413,20 @@ void CExportDrawings::LayoutOnSheets() {
   const ExportChoices& c = choices;
   NewDrawing();
   if (c.DrawPureRibs) {
-    struct Face {
-      CQvxCurves pieces{CQvxCurves::ChildTag{}};
-      int last = 0;
-      std::string label;
-    };
-    std::vector<std::unique_ptr<Face>> faces;
+    const auto faces = RibFaces(p, c);
+    // One reference top for all: the ribs keep their heights relative to one another.
     double top = 0.0;
-    for (int b = 0; b < p.Blocchi.GetSize(); ++b)
-      for (int side = 0; side < 2; ++side) {
-        const CPanelSection* section = nullptr;
-        const CQvxCurves* face = BlockRibFace(*p.Blocchi.GetAt(b), side, &section);
-        CRectD e;
-        if (!face || !ListExtents(*face, e)) continue;
-        top = std::max(top, e.top);
-        auto f = std::make_unique<Face>();
-        for (int i = 0; i < face->GetCount(); ++i) f->pieces.AddCopy(*face->GetAt(i), nullptr, -999);
-        f->last = f->pieces.GetCount() - 1;
-        if (c.DisegnaLineeRef) AddSectionReferenceLines(*section, f->pieces);
-        if (c.DisegnaLabels)
-          f->label = StrFormat(platform::LoadText(ids::kRibExportLabel).c_str(), b + 1, SideText(side).c_str());
-        faces.push_back(std::move(f));
-      }
+    for (const auto& f : faces) top = std::max(top, f->face.top);
     for (const auto& f : faces) PlacePiecesOnSheet(f->pieces, top, ids::kRibsPart, f->label, f->last);
     NewRow();
   }
   if (c.DrawSheetings) {
     if (c.NewDrawingForEveryItemType) NewDrawing();
-    for (int k = 0; k < p.Coperture.GetSize(); ++k) {
-      const CCopertura& sheeting = *p.Coperture.GetAt(k);
-      for (int side = 0; side < 2; ++side) {
-        const CQvxCurves& parts = sheeting.PartDrawings[side];
-        for (int j = 0; j < parts.GetCount(); ++j) {
-          const CQvxCurve& region = *parts.GetAt(j);
-          if (region.GetKind() != drawing::kKindRegion) continue;
-          PlaceEntityOnSheet(region, region.GetExtents().top, ids::kSheetingsPart,
-                             SheetingLabel(sheeting, side, j, parts.GetCount()));
-        }
-      }
-      NewRow();
+    const auto parts = SheetingParts(p);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      PlaceEntityOnSheet(*parts[i].region, parts[i].region->GetExtents().top, ids::kSheetingsPart, parts[i].label);
+      // An element's upper and lower parts share a row.
+      if (i + 1 == parts.size() || parts[i + 1].element != parts[i].element) NewRow();
     }
   }
   const auto placeTemplates = [&](const std::vector<SpacedTemplate>& templates) {
@@ -422,20 +439,11 @@ void CExportDrawings::LayoutOnSheets() {
     }
     NewRow();
   };
-  if (c.DrawNoseTemplates) {
-    std::vector<SpacedTemplate> templates;
-    for (int b = 0; b < p.Blocchi.GetSize(); ++b)
-      for (int side = 0; side < 2; ++side)
-        if (const CQvxCurve* t = BlockNoseTemplate(*p.Blocchi.GetAt(b), side))
-          templates.push_back(
-              {t, StrFormat(platform::LoadText(ids::kNoseTemplateLabel).c_str(), b + 1, SideText(side).c_str())});
-    placeTemplates(templates);
-  }
+  if (c.DrawNoseTemplates) placeTemplates(BlockNoseTemplates(p));
   if (c.DrawSpacedNoseTemplates) placeTemplates(SpacedTemplates(p));
   if (c.DrawShapedSpars) {
     if (c.NewDrawingForEveryItemType) NewDrawing();
-    for (const auto& spar : p.Spars.items) {
-      if (spar->WebPattern.GetKind() != drawing::kKindRegion) continue;
+    for (const CSpar* spar : ShapedSpars(p)) {
       PlaceEntityOnSheet(spar->WebPattern, spar->WebPattern.GetExtents().top, ids::kShapedSparsLayer, spar->Nome);
       NewRow();
     }
