@@ -199,6 +199,36 @@ TEST_F(ExportLayout, TheWingPlansComeFromThePlanDrawingsAndTheFullPlanIsMirrored
   EXPECT_EQ(engine_->DrawingTitle(1), "Export_2");
 }
 
+TEST_F(ExportLayout, TheWingTipIsLabelledInsideItsLowerLeftCorner) {
+  CPannello* tip = project_->Pannelli.AddNew();
+  tip->IS_WINGTIP = 1;
+  tip->LunghezzaMM = 50.0;
+  project_->Pannelli.UpdatePanelPositions(0);
+  CQvxCurve box(-1);
+  ASSERT_TRUE(box.MakeRectangle({tip->xInizioMM, 20.0}, 50.0, 80.0, 0.0, 0.0));
+  ASSERT_TRUE(tip->PlanOutline.MakeRegion(box, false, false, 0));
+  auto& c = engine_->choices;
+  c.DrawWingTip = 1;
+  c.DisegnaLabels = 1;
+  for (int sheets : {0, 1}) {
+    c.UseSheets = sheets;
+    c.SheetWidthMM = c.SheetHeightMM = 1000.0;
+    engine_->BuildDrawings();
+    ASSERT_EQ(engine_->GetCount(), 1) << sheets;
+    const CQvxCurves& e = *engine_->GetAt(0)->GetCollection();
+    const auto regions = Regions(*engine_->GetAt(0));
+    ASSERT_EQ(regions.size(), 1u);
+    ASSERT_EQ(Labels(*engine_->GetAt(0)), std::vector<std::string>{"WingTip"});
+    for (int i = 0; i < e.GetCount(); ++i) {
+      EXPECT_EQ(e.GetLayerName(e.GetAt(i)->GetLayer()), "WingTip");
+      if (const CTextData* t = e.GetAt(i)->GetTextData()) {
+        EXPECT_NEAR(t->insertion.x, regions[0].left + 3.0, 1e-6);
+        EXPECT_NEAR(t->insertion.y, regions[0].bottom + 3.0, 1e-6);
+      }
+    }
+  }
+}
+
 TEST(ExportSettings, ReadWithDefaultsAndSpacingAtLeastOneMillimetre) {
   platform::testing::TempDir dir;
   CSettingsFile file(dir.File("p.ini"), true);
