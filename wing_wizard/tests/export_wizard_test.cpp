@@ -153,6 +153,21 @@ TEST_F(ExportWizard, TheEntryRunsTheWizardModallyAndTellsWhetherItWasFinished) {
   }
 }
 
+TEST_F(ExportWizard, NoPaperHoldingTheLargestPartLeavesOnlyTheFreeSize) {
+  struct Restore {
+    std::string saved = AppDataFolder;
+    ~Restore() { AppDataFolder = saved; }
+  } restore;
+  AppDataFolder = env_.dir.File("appdata") + "/";
+  env_.dir.Write("appdata/PSize.ini", "A9,37,52,1\nA0,841,1189,0\n");  // A0 is not marked for the export
+  Start();
+  sheet_->PressNext();
+  EXPECT_EQ(Control<QComboBox>(Page(1), 1160)->count(), 0);
+  EXPECT_FALSE(Control<QRadioButton>(Page(1), 1159)->isEnabled());
+  EXPECT_FALSE(Control<QComboBox>(Page(1), 1160)->isEnabled());
+  EXPECT_TRUE(Control<QRadioButton>(Page(1), 1158)->isChecked());
+}
+
 // The program started from a test installation, the CAD window installed.
 class ExportWizardInProgram : public ExportWizard {
  protected:
