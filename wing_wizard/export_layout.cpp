@@ -9,12 +9,14 @@
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curves.h"
 #include "foam_blocks/foam_block.h"
+#include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 #include "wing/panel_section.h"
 #include "wing/progetto.h"
+#include "wing/project_folder.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_tip_placement.h"
@@ -466,7 +468,8 @@ void CExportDrawings::LayoutOnSheets() {
 void CExportDrawings::AddWingPlan(int which) {
   CCadDrawing& d = NewDrawing();
   const std::string path = project->GetProjectFolder(0) + kPlanDrawingFiles[which];
-  if (!d.Open(path, true, false)) return;
+  // A plan that could not be written was reported when it was built.
+  if (!platform::paths::FileExists(path) || !d.Open(path, true, false)) return;
   CQvxCurves& c = *d.GetCollection();
   if (choices.DisegnaFullWingPlan) {
     const double half = project->DistanzaFraSemialiMM / 2.0;
@@ -500,7 +503,9 @@ void CExportDrawings::BuildDrawings() {
     c.RecomputeExtents(false);
     d->viewRect = c.GetExtents(false);
   }
-  if (choices.DrawWingPlanProjected || choices.DrawWingPlanReal) BuildWingPlanDrawings(*project, 0);
+  // Without a name the project folder would be the archive itself.
+  if ((choices.DrawWingPlanProjected || choices.DrawWingPlanReal) && HasProjectFolderName(project->GetName()))
+    BuildWingPlanDrawings(*project, 0);
   if (choices.DrawWingPlanProjected) AddWingPlan(0);
   if (choices.DrawWingPlanReal) AddWingPlan(1);
   if (!choices.ApplicaColoreFloodfill)

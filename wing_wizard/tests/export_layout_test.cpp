@@ -229,6 +229,17 @@ TEST_F(ExportLayout, TheWingTipIsLabelledInsideItsLowerLeftCorner) {
   }
 }
 
+TEST_F(ExportLayout, APlanThatCannotBeOpenedLeavesOneEmptyDrawingTheNextPlanWouldReuse) {
+  project_->SetName("");  // no folder: no plan drawings are written
+  auto& c = engine_->choices;
+  c.DrawWingPlanProjected = 1;
+  c.DrawWingPlanReal = 1;
+  engine_->BuildDrawings();
+  ASSERT_EQ(engine_->GetCount(), 1);
+  EXPECT_EQ(engine_->GetAt(0)->GetCollection()->GetCount(), 0);
+  EXPECT_TRUE(env_.ui.messages.empty());
+}
+
 TEST(ExportSettings, ReadWithDefaultsAndSpacingAtLeastOneMillimetre) {
   platform::testing::TempDir dir;
   CSettingsFile file(dir.File("p.ini"), true);
