@@ -70,7 +70,8 @@ bool CDocCad::OnNewDocument(const PendingCadDrawing* pending) {
   if (pending && pending->collection) {
     title = pending->title;
     auto copy = std::make_unique<CQvxCurves>();
-    copy->CopyAllFrom(*pending->collection);
+    // Layers matched by name and the unit kept: a laid-out drawing stays as laid out.
+    copy->Copy(*pending->collection);
     CNewDrawingData background;
     background.backgroundPath = pending->backgroundPath;
     background.backgroundPlacement = pending->backgroundPlacement;

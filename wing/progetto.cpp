@@ -153,7 +153,10 @@ std::string CProgetto::WorkingSettingsIniPath() const { return GetWorkingFolder(
 
 void CProgetto::DeleteDerivedFiles(int workingFolder) const {
   if (!workingFolder && !HasProjectFolderName(name_)) return;
-  const std::string folder = GetProjectFolder(workingFolder);
+  DeleteDerivedFilesIn(GetProjectFolder(workingFolder));
+}
+
+void CProgetto::DeleteDerivedFilesIn(const std::string& folder) {
   for (const char* d : kDerivedFiles) {
     std::error_code ec;
     fs::remove(folder + d, ec);

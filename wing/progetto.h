@@ -148,6 +148,8 @@ class CProgetto : public CProjectOptions {
   std::string WingPlan1Path(int flag) const { return GetProjectFolder(flag) + "WingPlan1.kv1"; }
   std::string WingPlan2Path(int flag) const { return GetProjectFolder(flag) + "WingPlan2.kv1"; }
   void DeleteDerivedFiles(int workingFolder) const;
+  // The same files of any folder (one the project is being saved into).
+  static void DeleteDerivedFilesIn(const std::string& folder);
   bool ClearWorkingFolder() const;
   bool CopyProjectToWorkingFolder() const;
   bool CopyWorkingFolderToProject() const;

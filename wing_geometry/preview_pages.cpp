@@ -309,7 +309,9 @@ void Build3DPreviewWingTip(CProgetto& project, const PreviewOptionFlags& options
   BuildPage(project, options, layers);
 }
 
-bool Build3DModel(CProgetto& project, int folderFlag) {
+bool Build3DModel(CProgetto& project, int folderFlag) { return Build3DModelAt(project, project.Preview3DPath(folderFlag)); }
+
+bool Build3DModelAt(CProgetto& project, const std::string& path) {
   platform::WaitCursor wait;
   auto progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kPreview3DCreation), false);
   const PageLayers layers = WholeModelLayers();
@@ -318,7 +320,7 @@ bool Build3DModel(CProgetto& project, int folderFlag) {
   CDati3DView scene(&settings);
   AddLayers(project, scene, WholeModelOptions(), layers, progress.get());
   scene.UpdateExtents();
-  return scene.Save(project.Preview3DPath(folderFlag), 1);
+  return scene.Save(path, 1);
 }
 
 bool Load3DPreviewCache(CProgetto& project, int mode) {

@@ -3,6 +3,7 @@
 // elements put into the project's scene, then the preview window.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CBlocco;
@@ -22,6 +23,8 @@ void Build3DPreviewWingTip(CProgetto& project, const PreviewOptionFlags& options
 // The whole model in a scene of its own, saved as "3Dv3.d3v" of the
 // project folder (0) or the working folder; false when the save failed.
 bool Build3DModel(CProgetto& project, int folderFlag);
+// The same written to the given path (a folder the project is being saved into).
+bool Build3DModelAt(CProgetto& project, const std::string& path);
 // The whole model in the project's scene, one rib part hidden (mode 0 the
 // ribs with building tabs, 1 the ribs), then the preview; false when the
 // pages do not validate.

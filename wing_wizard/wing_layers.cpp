@@ -19,6 +19,8 @@ namespace wing_wizard {
 
 namespace {
 
+enum class Plan { View, Developed };
+
 constexpr std::string_view kPlanLayer = "WING_PLAN";
 // Never created, but cleared with the wing layers.
 constexpr std::string_view kAngledTipsLayer = "ANGLED_TIPS";
@@ -34,6 +36,10 @@ constexpr double kPreviewLabelHeight = 10.0;
 constexpr int kAlignRootTip = 5;
 constexpr int kAlignRibUnavailable = 2;
 
+
+// The developed plan's labels follow the root chord without a minimum.
+constexpr double kPanelLabelOfChord = 0.1;
+constexpr double kRibLabelOfChord = 0.025;
 
 // A tip narrower than this has no chord line worth drawing.
 constexpr double kLeastChordLineMM = 0.1;
@@ -93,17 +99,37 @@ int16_t PanelFill(int i, int highlight, const std::set<int>* highlighted) {
   return i == highlight ? 1 : 3;
 }
 
-// The common pattern: empty the layer, draw each element, shift the layer.
+// The common pattern: empty the layer, draw each element, shift the layer
+// (the developed plan is not shifted: it has no picture under it).
 template <typename List, typename Draw>
-bool DrawElementLayer(CProgetto& project, std::string_view layerName, const List& list, Draw draw) {
+bool DrawElementLayer(CProgetto& project, std::string_view layerName, const List& list, Draw draw,
+                      Plan plan = Plan::View) {
   CQvxCurves* entities = Entities(project);
   if (!entities) return false;
   drawing::DeleteLayerEntities(*entities, layerName);
   const int layer = LayerOf(*entities, layerName);
   if (layer < 0) return false;
   for (int i = 0; i < static_cast<int>(list.items.size()); ++i) draw(i, *entities, layer);
-  ShiftByPictureOffset(project, *entities, layer);
+  if (plan == Plan::View) {
+    ShiftByPictureOffset(project, *entities, layer);
+  } else {
+    entities->RecomputeExtents(false);
+  }
   return true;
+}
+
+// What was drawn for one panel from index first on, put at the panel's
+// place in the developed plan: moved to its start and stretched along the
+// span by its developed factor (texts only moved, so they stay readable).
+void DevelopPanelEntities(CQvxCurves& entities, int first, const CPannello& panel) {
+  const double dx = panel.DevelopedStartMM - panel.xInizioMM;
+  const CPoint2D base(panel.DevelopedStartMM, 0.0);
+  for (int k = first; k < entities.GetCount(); ++k) {
+    CQvxCurve& e = *entities.GetAt(k);
+    drawing::TranslateEntity(e, dx, 0.0);
+    if (e.GetKind() != drawing::kKindText && std::fabs(panel.DevelopedFactor - 1.0) > drawing::kCoincident)
+      drawing::ScaleXYEntity(e, base, panel.DevelopedFactor, 1.0);
+  }
 }
 
 template <typename Element>
@@ -111,17 +137,27 @@ bool IsHighlighted(const Element& e, int i, int highlight, const std::set<int>* 
   return ids ? ids->count(e.Id) > 0 : i == highlight;
 }
 
-bool DrawSpars(CProgetto& project, std::string_view layer, int phantom, int highlight, const std::set<int>* ids) {
-  return DrawElementLayer(project, layer, project.Spars, [&](int i, CQvxCurves& entities, int index) {
-    const CSpar& s = *project.Spars.items[static_cast<size_t>(i)];
-    if ((s.PHANTOM != 0) == (phantom != 0)) s.DrawPlanOutline(project, entities, index, IsHighlighted(s, i, highlight, ids));
-  });
+bool DrawSpars(CProgetto& project, std::string_view layer, int phantom, int highlight, const std::set<int>* ids,
+               Plan plan = Plan::View) {
+  return DrawElementLayer(
+      project, layer, project.Spars,
+      [&](int i, CQvxCurves& entities, int index) {
+        const CSpar& s = *project.Spars.items[static_cast<size_t>(i)];
+        if ((s.PHANTOM != 0) != (phantom != 0)) return;
+        const bool lit = IsHighlighted(s, i, highlight, ids);
+        if (plan == Plan::View) {
+          s.DrawPlanOutline(project, entities, index, lit);
+        } else {
+          s.DrawDevelopedPlanOutline(project, entities, index, lit);
+        }
+      },
+      plan);
 }
 
 }  // namespace
 
-double PanelLabelHeight(double rootChordMM) { return std::max(0.1 * rootChordMM, 15.0); }
-double RibLabelHeight(double rootChordMM) { return std::max(0.025 * rootChordMM, 5.0); }
+double PanelLabelHeight(double rootChordMM) { return std::max(kPanelLabelOfChord * rootChordMM, 15.0); }
+double RibLabelHeight(double rootChordMM) { return std::max(kRibLabelOfChord * rootChordMM, 5.0); }
 
 void ClearWingLayers(CCadDrawing* drawing) {
   CQvxCurves* entities = drawing ? drawing->GetCollection() : nullptr;
@@ -130,16 +166,20 @@ void ClearWingLayers(CCadDrawing* drawing) {
   drawing::DeleteLayerEntities(*entities, kAngledTipsLayer);
 }
 
-bool DrawWingPlanLayer(CProgetto& project, int highlight, const std::set<int>* highlighted) {
+namespace {
+
+bool DrawPanels(CProgetto& project, int highlight, const std::set<int>* highlighted, Plan plan) {
   CQvxCurves* entities = Entities(project);
   if (!entities) return false;
   ClearWingLayers(project.GetMainDrawing());
   const int layer = LayerOf(*entities, kPlanLayer);
   if (layer < 0) return false;
-  const double labelHeight = PanelLabelHeight(project.CordaRootMM);
+  const double labelHeight =
+      plan == Plan::View ? PanelLabelHeight(project.CordaRootMM) : kPanelLabelOfChord * project.CordaRootMM;
   const CPannelli& panels = project.Pannelli;
   for (int i = 0; i < panels.GetSize(); ++i) {
     const CPannello& p = *panels.items[static_cast<size_t>(i)];
+    const int first = entities->GetCount();
     if (p.PlanOutline.GetKind() == drawing::kKindRegion) {
       CQvxCurve* region = entities->GetAt(entities->AddCopy(p.PlanOutline, nullptr, layer));
       region->SetRegionFillColor(PanelFill(i, highlight, highlighted));
@@ -155,22 +195,29 @@ bool DrawWingPlanLayer(CProgetto& project, int highlight, const std::set<int>* h
     const CPoint2D middle(p.xInizioMM + p.LunghezzaMM / 2.0,
                           (p.yLEInizioMM + p.yTEInizioMM + p.yLEFineMM + p.yTEFineMM) / 4.0);
     AddLabel(*entities, layer, panels.PanelName(i), middle, labelHeight);
+    if (plan == Plan::Developed) DevelopPanelEntities(*entities, first, p);
   }
-  ShiftByPictureOffset(project, *entities, layer);
+  if (plan == Plan::View) {
+    ShiftByPictureOffset(project, *entities, layer);
+  } else {
+    entities->RecomputeExtents(false);
+  }
   return true;
 }
 
-bool DrawRibsLayer(CProgetto& project, int highlightPanel, int highlightStation) {
+bool DrawRibs(CProgetto& project, int highlightPanel, int highlightStation, Plan plan) {
   CQvxCurves* entities = Entities(project);
   if (!entities) return false;
   drawing::DeleteLayerEntities(*entities, "TEMP_REF_LINES");
   drawing::DeleteLayerEntities(*entities, "RIBS");
   const int layer = LayerOf(*entities, "RIBS");
   if (layer < 0) return false;
-  const double labelHeight = RibLabelHeight(project.CordaRootMM);
+  const double labelHeight =
+      plan == Plan::View ? RibLabelHeight(project.CordaRootMM) : kRibLabelOfChord * project.CordaRootMM;
   const CPannelli& panels = project.Pannelli;
   for (int p = 0; p < panels.GetSize(); ++p) {
     const CPannello& panel = *panels.items[static_cast<size_t>(p)];
+    const int first = entities->GetCount();
     const int count = panel.Centine.GetSize();
     for (int s = 1; s + 1 < count; ++s) {
       const CCentina& station = *panel.Centine.items[static_cast<size_t>(s)];
@@ -192,9 +239,32 @@ bool DrawRibsLayer(CProgetto& project, int highlightPanel, int highlightStation)
       AddLabel(*entities, layer, panels.PanelName(p) + "-" + std::to_string(s), {xCentre, y}, labelHeight)
           ->SetColor(colour);
     }
+    if (plan == Plan::Developed) DevelopPanelEntities(*entities, first, panel);
   }
-  ShiftByPictureOffset(project, *entities, layer);
+  if (plan == Plan::View) {
+    ShiftByPictureOffset(project, *entities, layer);
+  } else {
+    entities->RecomputeExtents(false);
+  }
   return true;
+}
+
+}  // namespace
+
+bool DrawWingPlanLayer(CProgetto& project, int highlight, const std::set<int>* highlighted) {
+  return DrawPanels(project, highlight, highlighted, Plan::View);
+}
+
+bool DrawWingPlanLayer2(CProgetto& project, int highlight, const std::set<int>* highlighted) {
+  return DrawPanels(project, highlight, highlighted, Plan::Developed);
+}
+
+bool DrawRibsLayer(CProgetto& project, int highlightPanel, int highlightStation) {
+  return DrawRibs(project, highlightPanel, highlightStation, Plan::View);
+}
+
+bool DrawRibsLayer2(CProgetto& project, int highlightPanel, int highlightStation) {
+  return DrawRibs(project, highlightPanel, highlightStation, Plan::Developed);
 }
 
 bool DrawSheetingsLayer(CProgetto& project, int highlight) {
@@ -233,6 +303,52 @@ bool DrawAileronSlotsLayer(CProgetto& project, int highlight) {
 
 bool DrawSparWebsLayer(CProgetto& project, int /*highlight*/) {
   return DrawElementLayer(project, "SPAR_WEBS", project.SparWizards, [](int, CQvxCurves&, int) {});
+}
+
+bool DrawSheetingsLayer2(CProgetto& project, int highlight) {
+  return DrawElementLayer(
+      project, "SHEETINGS", project.Coperture,
+      [&](int i, CQvxCurves& entities, int layer) {
+        project.Coperture.GetAt(i)->DrawPlanOutline(project, entities, layer, i == highlight);
+      },
+      Plan::Developed);
+}
+
+bool DrawLeadingEdgesLayer2(CProgetto& project, int highlight) {
+  return DrawElementLayer(
+      project, "LEADING_EDGES", project.LeadingEdges,
+      [&](int i, CQvxCurves& entities, int layer) {
+        project.LeadingEdges.items[static_cast<size_t>(i)]->DrawDevelopedPlanOutline(project, entities, layer,
+                                                                                     i == highlight);
+      },
+      Plan::Developed);
+}
+
+bool DrawTrailingEdgesLayer2(CProgetto& project, int highlight) {
+  return DrawElementLayer(
+      project, "TRAILING_EDGES", project.TrailingEdges,
+      [&](int i, CQvxCurves& entities, int layer) {
+        project.TrailingEdges.items[static_cast<size_t>(i)]->DrawDevelopedPlanOutline(project, entities, layer,
+                                                                                      i == highlight);
+      },
+      Plan::Developed);
+}
+
+bool DrawSparsLayer2(CProgetto& project, int highlight, const std::set<int>* ids) {
+  return DrawSpars(project, "SPARS", 0, highlight, ids, Plan::Developed);
+}
+
+bool DrawAileronSlotsLayer2(CProgetto& project, int highlight) {
+  return DrawElementLayer(
+      project, "AILERON_SLOTS", project.AileronSlots,
+      [&](int i, CQvxCurves& entities, int layer) {
+        project.AileronSlots.GetAt(i)->DrawDevelopedPlanOutline(project, entities, layer, i == highlight);
+      },
+      Plan::Developed);
+}
+
+bool DrawSparWebsLayer2(CProgetto& project, int /*highlight*/) {
+  return DrawElementLayer(project, "SPAR_WEBS", project.SparWizards, [](int, CQvxCurves&, int) {}, Plan::Developed);
 }
 
 bool DrawReferenceLine(const CProgetto& project, CCadDrawing* drawing, const CPoint2D& a, const CPoint2D& b,

@@ -37,6 +37,19 @@ bool DrawAileronSlotsLayer(CProgetto& project, int highlight);
 // The spar wizards draw nothing in the plan: the layer is only emptied.
 bool DrawSparWebsLayer(CProgetto& project, int highlight);
 
+// The developed plan: the same layers drawn with every panel put after the
+// previous one at its true length over its dihedral (moved to its developed
+// start and stretched along the span, texts only moved); labels without a
+// minimum height, and nothing moved by the picture offset.
+bool DrawWingPlanLayer2(CProgetto& project, int highlight, const std::set<int>* highlighted = nullptr);
+bool DrawRibsLayer2(CProgetto& project, int highlightPanel, int highlightStation);
+bool DrawSheetingsLayer2(CProgetto& project, int highlight);
+bool DrawLeadingEdgesLayer2(CProgetto& project, int highlight);
+bool DrawTrailingEdgesLayer2(CProgetto& project, int highlight);
+bool DrawSparsLayer2(CProgetto& project, int highlight, const std::set<int>* highlightedIds = nullptr);
+bool DrawAileronSlotsLayer2(CProgetto& project, int highlight);
+bool DrawSparWebsLayer2(CProgetto& project, int highlight);
+
 // Marks of the dialogs' previews on "TEMP_REF_LINES" of any drawing; with
 // shift each new mark is moved by the project's picture offset. false when
 // the drawing or the layer is missing or the mark is too small to draw.

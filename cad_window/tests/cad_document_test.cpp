@@ -16,6 +16,7 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/units_of_measure.h"
+#include "wing/wing_settings.h"
 
 namespace fs = std::filesystem;
 using cad_window::testing::AddLine;
@@ -84,6 +85,25 @@ TEST_F(DocumentFixture, APendingCollectionMakesAModifiedDrawingWithItsTitle) {
   EXPECT_EQ(doc.Drawing().GetCollection()->GetCount(), 2);
   EXPECT_EQ(pending.GetCount(), 2);  // copied, not taken
   EXPECT_GT(doc.Drawing().GetModifiedCount(), 0);
+}
+
+// The wizards hand over laid-out drawings: their layers and unit stay.
+TEST_F(DocumentFixture, APendingCollectionKeepsItsLayersAndItsUnit) {
+  CQvxCurves pending;
+  const int ribs = pending.GetLayers()->Add(Layer("Ribs"));
+  AddLine(pending, 0, 0, 5, 5);
+  AddLine(pending, 5, 5, 9, 0);
+  pending.GetAt(1)->SetLayer(static_cast<int16_t>(ribs));
+  pending.SetUnits("inch", "in", 25.4);
+  PendingCadDrawing data{"Ribs", &pending, {}, {}};
+  ASSERT_TRUE(doc.OnNewDocument(&data));
+  const CQvxCurves& c = *doc.Drawing().GetCollection();
+  ASSERT_EQ(c.GetCount(), 2);
+  EXPECT_EQ(c.GetLayerName(c.GetAt(0)->GetLayer()), "0");
+  EXPECT_EQ(c.GetLayerName(c.GetAt(1)->GetLayer()), "Ribs");
+  EXPECT_EQ(c.unitName, "inch");
+  EXPECT_DOUBLE_EQ(c.unitFactor, 25.4);
+  EXPECT_NEAR(doc.Drawing().settings.tolerance, CurrentWingSettings().TollMM / 25.4, 1e-12);
 }
 
 // The background a caller leaves with the collection comes with the new
