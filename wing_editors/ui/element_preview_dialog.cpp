@@ -109,6 +109,8 @@ CElementPreviewDialog::CElementPreviewDialog(CProgetto& project, int templateId,
   outer->addWidget(buttons);
 
   viewer_->Viewer().TransparencyLevel = kTransparencyMid;
+  // The focused field owns the help mark: hovering the preview must not take its focus.
+  viewer_->Viewer().TakeFocusOnHover = false;
   viewer_->onPicked = [this](int message) { OnViewerPicked(message); };
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -239,6 +241,9 @@ void CElementPreviewDialog::MarkPickableFields() {
 
 void CElementPreviewDialog::OnFieldFocus(QWidget* control) {
   CChildCadViewer& v = viewer_->Viewer();
+  // A field that loses the focus to the preview keeps its mark there.
+  QWidget* now = QApplication::focusWidget();
+  if (!control && now && (now == viewer_ || viewer_->isAncestorOf(now))) return;
   v.ClearHelpMark();
   if (control) {
     bool ok = false;
