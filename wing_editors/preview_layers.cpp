@@ -28,14 +28,6 @@ constexpr uint8_t kNoFill = 100;
 constexpr double kStackFactor = 1.2;
 constexpr double kMaxPickedAngleDeg = 60.0;
 
-const CCentina* StationAt(const CProgetto& project, int panel, int station) {
-  const CPannelli& panels = project.Pannelli;
-  if (panel < 0 || panel >= panels.GetSize()) return nullptr;
-  const CCentine& list = panels.items[static_cast<size_t>(panel)]->Centine;
-  if (station < 0 || station >= list.GetSize()) return nullptr;
-  return list.items[static_cast<size_t>(station)].get();
-}
-
 void AddEntity(CQvxCurves& into, const CQvxCurve& e) {
   if (e.GetKind() == 0 || e.IsErased()) return;
   into.AddCopy(e, nullptr, 0);
@@ -90,6 +82,14 @@ void DrawBay(const CProgetto& project, CQvxCurves& into, CCadDrawing& drawing, c
   if (PreviewOptionFlags::On(f.ShowReferenceLines)) AddEntity(into, s.MeanLine);
 }
 }  // namespace
+
+const CCentina* StationAt(const CProgetto& project, int panel, int station) {
+  const CPannelli& panels = project.Pannelli;
+  if (panel < 0 || panel >= panels.GetSize()) return nullptr;
+  const CCentine& list = panels.items[static_cast<size_t>(panel)]->Centine;
+  if (station < 0 || station >= list.GetSize()) return nullptr;
+  return list.items[static_cast<size_t>(station)].get();
+}
 
 PreviewLayerDrawers& SharedPreviewLayerDrawers() {
   static PreviewLayerDrawers drawers;
@@ -187,6 +187,28 @@ double PickedAngleDegrees(double radians) {
   double deg = radians * 180.0 / std::numbers::pi;
   drawing::NormalizeIntoRange(deg, -90.0, 90.0);
   return std::clamp(deg, -kMaxPickedAngleDeg, kMaxPickedAngleDeg);
+}
+
+PickResult PickRangeOrSelector(PreviewPickContext& c, PickMode mode, int control) {
+  using namespace preview_ids;
+  const PreviewView view = ViewOfSelector(c.project, c.selector);
+  if (!view.planform || (control != kFrom && control != kTo && control != kSelector)) return PickResult::NotPickable;
+  SectionCombo& combo = control == kFrom ? c.from : control == kTo ? c.to : c.selector;
+  if (mode == PickMode::Apply) {
+    if (!SelectNearestSectionInCombo(c.project.Pannelli, combo, c.viewer.PickedPoint.x)) return PickResult::NotPickable;
+    ValueBeep(c.beeper);
+    return PickResult::Applied;
+  }
+  if (control != c.focused) return PickResult::Pickable;
+  if (control == kSelector) {
+    c.viewer.ShowHelpMarkCursorRing();
+    return PickResult::Pickable;
+  }
+  int p = 0, s = 0;
+  ReadRangeCombo(c.project, combo, control == kTo, p, s);
+  if (const CCentina* st = StationAt(c.project, p, s))
+    c.viewer.ShowHelpMarkLocation(st->GetSpanPosition(false), st->Section.PlanLEY - st->Section.ChordMM / 2.0);
+  return PickResult::Pickable;
 }
 
 void ValueBeep(ViewerHost* host) {

@@ -11,10 +11,22 @@
 #include "wing/section_pickers.h"
 
 class CCadDrawing;
+class CCentina;
+class CChildCadViewer;
 class CProgetto;
 class CRangeElement;
 
 namespace wing_editors {
+
+class ViewerHost;
+
+// The controls every element editor with a preview has.
+namespace preview_ids {
+inline constexpr int kFrom = 1381, kTo = 1382, kSelector = 1373;
+}  // namespace preview_ids
+
+// The station of a panel, or null when either index is off the wing.
+const CCentina* StationAt(const CProgetto& project, int panel, int station);
 
 // What a pick handler is asked: does the field take a value from the current
 // view (probe, showing its help mark when it has the focus), or take it now.
@@ -73,7 +85,19 @@ void DrawStationPreview(const CProgetto& project, CCadDrawing& drawing, int pane
 // into [-90, 90) and limited to [-60, 60].
 double PickedAngleDegrees(double radians);
 
-class ViewerHost;
+// What every pick handler reads and writes besides its own record.
+struct PreviewPickContext {
+  CProgetto& project;
+  SectionCombo& from;
+  SectionCombo& to;
+  SectionCombo& selector;
+  CChildCadViewer& viewer;
+  int focused = 0;
+  ViewerHost* beeper = nullptr;
+};
+// The planform picks of "Apply from", "to" and the selector: the station
+// nearest the click is selected; probing marks the station or the cursor.
+PickResult PickRangeOrSelector(PreviewPickContext& c, PickMode mode, int control);
 // The two tones of a value taken from the preview.
 void ValueBeep(ViewerHost* host);
 

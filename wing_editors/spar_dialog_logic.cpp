@@ -38,16 +38,9 @@ std::string WithNumber(int id, long n) {
   return text;
 }
 
-const CCentina* StationOf(const CProgetto& project, int panel, int station) {
-  const CPannelli& panels = project.Pannelli;
-  if (panel < 0 || panel >= panels.GetSize()) return nullptr;
-  const CCentine& list = panels.items[static_cast<size_t>(panel)]->Centine;
-  if (station < 0 || station >= list.GetSize()) return nullptr;
-  return list.items[static_cast<size_t>(station)].get();
-}
+}  // namespace
 
-// Millimetres and fraction of one end by the position form.
-void ReadX(int dxPercMode, double fieldMM, double fieldPerc, double chord, double& dxMM, double& dxPerc) {
+void ReadSparX(int dxPercMode, double fieldMM, double fieldPerc, double chord, double& dxMM, double& dxPerc) {
   if (dxPercMode) {
     dxPerc = fieldPerc * 0.01;
     dxMM = dxPerc * chord;
@@ -56,7 +49,6 @@ void ReadX(int dxPercMode, double fieldMM, double fieldPerc, double chord, doubl
     dxPerc = chord > kShortestChordMM ? dxMM / chord : kMiddleOfChord;
   }
 }
-}  // namespace
 
 SparFields SparToFields(const CSpar& s) {
   SparFields f;
@@ -82,8 +74,8 @@ void FieldsToSpar(const SparFields& f, const CProgetto& project, const SectionCo
   s.TipoPosY = f.tipoPosY, s.STRAIGHT_Y = f.straightY, s.TipoAngle = f.tipoAngle, s.ASSUMES_WASHOUT_ANGLE = f.washout;
   s.LARGE_CLIP = f.largeClip, s.EXTENDED = f.extended, s.PHANTOM = f.phantom, s.SPLITS_HOLES = f.splitsHoles;
   const double most = IsShaped(f.shape) ? kMostShapedHeight : kMostHeight;
-  const CCentina* ends[2] = {StationOf(project, s.IndPannelloFrom, s.IndCentinaFrom),
-                             StationOf(project, s.IndPannelloTo, s.IndCentinaTo)};
+  const CCentina* ends[2] = {StationAt(project, s.IndPannelloFrom, s.IndCentinaFrom),
+                             StationAt(project, s.IndPannelloTo, s.IndCentinaTo)};
   double* xs[2] = {&s.xSizeMM0, &s.xSizeMM1};
   double* ys[2] = {&s.ySizeMM0, &s.ySizeMM1};
   double* hs[2] = {&s.ySizePerc0, &s.ySizePerc1};
@@ -96,7 +88,7 @@ void FieldsToSpar(const SparFields& f, const CProgetto& project, const SectionCo
     *ys[e] = std::max(std::fabs(f.ySize[e]), kLeastSizeMM);
     *hs[e] = std::clamp(f.heightPerc[e] * 0.01, kLeastHeight, most);
     const double chord = ends[e] ? ends[e]->Section.ChordMM : 0.0;
-    ReadX(f.dxPercMode, f.dxMM[e], f.dxPerc[e], chord, *dxs[e], *ps[e]);
+    ReadSparX(f.dxPercMode, f.dxMM[e], f.dxPerc[e], chord, *dxs[e], *ps[e]);
     *dys[e] = f.dyMM[e];
     *as[e] = Limited(f.angleDeg[e]) * kDeg;
   }
@@ -104,11 +96,15 @@ void FieldsToSpar(const SparFields& f, const CProgetto& project, const SectionCo
   if (!s.TAPERED) s.xSizeMM1 = s.xSizeMM0, s.ySizeMM1 = s.ySizeMM0, s.ySizePerc1 = s.ySizePerc0;
 }
 
+const char* SparShapeXLabel(int shape) {
+  static const char* const labels[] = {"Size: ", "Width:", "Diameter:", "X diameter:", "Width:"};
+  return labels[std::clamp(shape, 0, 4)];
+}
+
 SparControlStates UpdateSparControlStates(SparFields& f, const CProgetto& project, bool fromOnFirstItem) {
   SparControlStates st;
-  static const char* const xLabels[] = {"Size: ", "Width:", "Diameter:", "X diameter:", "Width:"};
   const int shape = std::clamp(f.shape, 0, 4);
-  st.xLabel = xLabels[shape];
+  st.xLabel = SparShapeXLabel(shape);
   st.yRowShown = shape == 1 || shape == 3;
   st.yLabel = shape == 3 ? "Y diameter:" : "Height:";
   st.tipYEnabled = st.yRowShown && f.tapered;
@@ -227,13 +223,13 @@ PickScene SceneOf(SparPickContext& c) {
   p.view = ViewOfSelector(c.project, c.selector);
   FieldsToSpar(c.fields, c.project, c.from, c.to, c.working);
   p.end = RangeEndShown(p.view, c.working);
-  if (p.end >= 0) p.station = StationOf(c.project, p.view.panel, p.view.station);
+  if (p.end >= 0) p.station = StationAt(c.project, p.view.panel, p.view.station);
   return p;
 }
 
 const CCentina* EndStation(SparPickContext& c, int end) {
-  return end == 0 ? StationOf(c.project, c.working.IndPannelloFrom, c.working.IndCentinaFrom)
-                  : StationOf(c.project, c.working.IndPannelloTo, c.working.IndCentinaTo);
+  return end == 0 ? StationAt(c.project, c.working.IndPannelloFrom, c.working.IndCentinaFrom)
+                  : StationAt(c.project, c.working.IndPannelloTo, c.working.IndCentinaTo);
 }
 
 bool HasOutlineAt(const CSpar& s, const CCentina& station) {
@@ -258,31 +254,7 @@ PickResult SparPickPoint(SparPickContext& c, PickMode mode, int control) {
   CSpar& s = c.working;
   const CPoint2D picked = c.viewer.PickedPoint;
   if (scene.view.planform) {
-    if (control == kFrom || control == kTo) {
-      SectionCombo& combo = control == kFrom ? c.from : c.to;
-      if (apply) {
-        if (!SelectNearestSectionInCombo(panels, combo, picked.x)) return PickResult::NotPickable;
-        ValueBeep(c.beeper);
-        return PickResult::Applied;
-      }
-      if (focused) {
-        int p = 0, st = 0;
-        ReadRangeCombo(c.project, combo, control == kTo, p, st);
-        if (const CCentina* station = StationOf(c.project, p, st))
-          c.viewer.ShowHelpMarkLocation(station->GetSpanPosition(false),
-                                        station->Section.PlanLEY - station->Section.ChordMM / 2.0);
-      }
-      return PickResult::Pickable;
-    }
-    if (control == kSelector) {
-      if (apply) {
-        if (!SelectNearestSectionInCombo(panels, c.selector, picked.x)) return PickResult::NotPickable;
-        ValueBeep(c.beeper);
-        return PickResult::Applied;
-      }
-      if (focused) c.viewer.ShowHelpMarkCursorRing();
-      return PickResult::Pickable;
-    }
+    if (control == kFrom || control == kTo || control == kSelector) return PickRangeOrSelector(c, mode, control);
     int end = EndOfField(control, kDx0, kDx1);
     if (end < 0) end = EndOfField(control, kPerc0, kPerc1);
     if (end < 0) return PickResult::NotPickable;

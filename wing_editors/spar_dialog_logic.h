@@ -17,7 +17,8 @@ class CProgetto;
 namespace wing_editors {
 
 namespace spar_ids {
-inline constexpr int kName = 1106, kSign = 1107, kFrom = 1381, kTo = 1382, kSelector = 1373;
+inline constexpr int kName = 1106, kSign = 1107, kFrom = preview_ids::kFrom, kTo = preview_ids::kTo,
+                     kSelector = preview_ids::kSelector;
 inline constexpr int kShape = 1434, kXSize0 = 1436, kXSize1 = 1437, kYSize0 = 1439, kYSize1 = 1440;
 inline constexpr int kHeight0 = 1442, kHeight1 = 1443, kTapered = 1400, kLeftRight = 1402, kPosX = 1449;
 inline constexpr int kDxDistance = 1452, kDxPercent = 1464, kDx0 = 1412, kDx1 = 1421, kPerc0 = 1413, kPerc1 = 1422;
@@ -52,6 +53,13 @@ SparFields SparToFields(const CSpar& spar);
 // fields with their limits; without "Tapered spar" the tip sizes are the root's.
 void FieldsToSpar(const SparFields& fields, const CProgetto& project, const SectionCombo& from,
                   const SectionCombo& to, CSpar& spar);
+
+// One end's chordwise position by its form: from the percent (x 0.01 of the
+// chord) or from millimetres (the fraction 0.5 on a chord of 1 mm or less).
+void ReadSparX(int dxPercMode, double fieldMM, double fieldPerc, double chord, double& dxMM, double& dxPerc);
+
+// The x size's label of a shape: "Size: ", "Width:", "Diameter:", ...
+const char* SparShapeXLabel(int shape);
 
 struct SparControlStates {
   std::string xLabel, yLabel, dyLabel;
@@ -98,16 +106,9 @@ class SparEditSession {
 };
 
 // The dialog's state a pick reads and writes.
-struct SparPickContext {
-  CProgetto& project;
+struct SparPickContext : PreviewPickContext {
   CSpar& working;
   SparFields& fields;
-  SectionCombo& from;
-  SectionCombo& to;
-  SectionCombo& selector;
-  CChildCadViewer& viewer;
-  int focused = 0;
-  ViewerHost* beeper = nullptr;
 };
 PickResult SparPickPoint(SparPickContext& c, PickMode mode, int control);
 PickResult SparPickMeasure(SparPickContext& c, PickMode mode, int control);

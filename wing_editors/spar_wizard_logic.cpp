@@ -7,6 +7,7 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing_editors/spar_dialog_logic.h"
 
 namespace wing_editors {
 
@@ -15,8 +16,6 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr double kLeastSizeMM = 0.5;
 constexpr double kLeastHeight = 0.05, kMostJoinerHeight = 0.95;
 constexpr double kMaxAngleDeg = 60.0;
-constexpr double kShortestChordMM = 1.0;
-constexpr double kMiddleOfChord = 0.5;
 constexpr double kNoHalfWingGapMM = 1e-7;
 constexpr double kFar = 1e20;
 
@@ -26,16 +25,9 @@ bool ExtendedAllowed(const CProgetto& p, bool fromOnFirstItem) {
   return p.DistanzaFraSemialiMM > kNoHalfWingGapMM && fromOnFirstItem;
 }
 
-const CCentina* StationOf(const CProgetto& project, int panel, int station) {
-  const CPannelli& panels = project.Pannelli;
-  if (panel < 0 || panel >= panels.GetSize()) return nullptr;
-  const CCentine& list = panels.items[static_cast<size_t>(panel)]->Centine;
-  if (station < 0 || station >= list.GetSize()) return nullptr;
-  return list.items[static_cast<size_t>(station)].get();
-}
 const CCentina* EndStation(const CProgetto& project, const CRangeElement& r, int end) {
-  return end == 0 ? StationOf(project, r.IndPannelloFrom, r.IndCentinaFrom)
-                  : StationOf(project, r.IndPannelloTo, r.IndCentinaTo);
+  return end == 0 ? StationAt(project, r.IndPannelloFrom, r.IndCentinaFrom)
+                  : StationAt(project, r.IndPannelloTo, r.IndCentinaTo);
 }
 void CopyRange(const CRangeElement& from, CRangeElement& to) { static_cast<CRangeElement&>(to) = from; }
 }  // namespace
@@ -215,13 +207,7 @@ void FieldsToJoiner(const JoinerFields& f, const CProgetto& project, const Secti
   for (int e = 0; e < 2; ++e) {
     const CCentina* st = EndStation(project, a, e);
     const double chord = st ? st->Section.ChordMM : 0.0;
-    if (f.dxPercMode) {
-      *perc[e] = f.dxPerc[e] * 0.01;
-      *mm[e] = *perc[e] * chord;
-    } else {
-      *mm[e] = f.dxMM[e];
-      *perc[e] = chord > kShortestChordMM ? *mm[e] / chord : kMiddleOfChord;
-    }
+    ReadSparX(f.dxPercMode, f.dxMM[e], f.dxPerc[e], chord, *mm[e], *perc[e]);
   }
   a.dyMM0 = f.dy0, w.AngleFront = f.angleFrontDeg * kDeg;
   w.ApplyAngleFront = f.applyAngleFront, a.LEFT_AND_RIGHT = f.leftAndRight, a.STRAIGHT_Y = f.straightY;
@@ -230,9 +216,8 @@ void FieldsToJoiner(const JoinerFields& f, const CProgetto& project, const Secti
 
 JoinerStates UpdateJoinerStates(const JoinerFields& f, bool panelsJoiner) {
   JoinerStates s;
-  static const char* const xLabels[] = {"Size: ", "Width:", "Diameter:", "X diameter:", "Width:"};
   const int shape = std::clamp(f.shape, 0, 4);
-  s.xLabel = xLabels[shape];
+  s.xLabel = SparShapeXLabel(shape);
   s.yLabel = shape == 3 ? "Y diameter:" : "Height:";
   s.yRowShown = shape == 1 || shape == 3;
   s.heightShown = shape == 4;
@@ -277,28 +262,6 @@ void SetNewJoinerRangeEnd(const CProgetto& project, CRangeElement& range) {
 
 // ---- graphic input ---------------------------------------------------------------------
 
-PickResult WizardPickRangeOrSelector(WizardPickContext& c, PickMode mode, int control) {
-  using namespace wizard_ids;
-  const PreviewView view = ViewOfSelector(c.project, c.selector);
-  if (!view.planform || (control != kFrom && control != kTo && control != kSelector)) return PickResult::NotPickable;
-  SectionCombo& combo = control == kFrom ? c.from : control == kTo ? c.to : c.selector;
-  if (mode == PickMode::Apply) {
-    if (!SelectNearestSectionInCombo(c.project.Pannelli, combo, c.viewer.PickedPoint.x)) return PickResult::NotPickable;
-    ValueBeep(c.beeper);
-    return PickResult::Applied;
-  }
-  if (control != c.focused) return PickResult::Pickable;
-  if (control == kSelector) {
-    c.viewer.ShowHelpMarkCursorRing();
-    return PickResult::Pickable;
-  }
-  int p = 0, s = 0;
-  ReadRangeCombo(c.project, combo, control == kTo, p, s);
-  if (const CCentina* st = StationOf(c.project, p, s))
-    c.viewer.ShowHelpMarkLocation(st->GetSpanPosition(false), st->Section.PlanLEY - st->Section.ChordMM / 2.0);
-  return PickResult::Pickable;
-}
-
 PickResult WizardPickX(WizardPickContext& c, PickMode mode, int control, const CSpar& templ, int end, double& mm,
                        double& perc) {
   const PreviewView view = ViewOfSelector(c.project, c.selector);
@@ -306,7 +269,7 @@ PickResult WizardPickX(WizardPickContext& c, PickMode mode, int control, const C
   const CRangeElement& range = c.working.TemplateA;
   const CCentina* station = nullptr;
   if (view.planform) station = EndStation(c.project, range, end);
-  else if (RangeEndShown(view, range) == end) station = StationOf(c.project, view.panel, view.station);
+  else if (RangeEndShown(view, range) == end) station = StationAt(c.project, view.panel, view.station);
   if (!station) return PickResult::NotPickable;
   CSpar spar;
   spar.CopyFrom(templ);
@@ -339,7 +302,7 @@ PickResult WizardPickSize(WizardPickContext& c, PickMode mode, int control, CSpa
   const PreviewView view = ViewOfSelector(c.project, c.selector);
   const CRangeElement& range = c.working.TemplateA;
   if (RangeEndShown(view, range) != end) return PickResult::NotPickable;
-  const CCentina* station = StationOf(c.project, view.panel, view.station);
+  const CCentina* station = StationAt(c.project, view.panel, view.station);
   if (!station) return PickResult::NotPickable;
   if (mode == PickMode::Apply) {
     value = c.viewer.PickedDistance;

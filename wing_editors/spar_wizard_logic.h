@@ -42,7 +42,8 @@ class SparWizardSession {
 
 // Control ids the wizards share with the spar settings dialog.
 namespace wizard_ids {
-inline constexpr int kName = 1106, kSign = 1107, kFrom = 1381, kTo = 1382, kSelector = 1373, kCutting = 1760;
+inline constexpr int kName = 1106, kSign = 1107, kFrom = preview_ids::kFrom, kTo = preview_ids::kTo,
+                     kSelector = preview_ids::kSelector, kCutting = 1760;
 // D-box.
 inline constexpr int kDbStraightX = 1464, kDbSnapInner = 1453, kDbSnapExternal = 1454, kDbCutUpper = 1827,
                      kDbCutLower = 1761;
@@ -144,18 +145,9 @@ int PairHoldingRange(const SectionCombo& pairs, const CRangeElement& range);
 void SetNewJoinerRangeEnd(const CProgetto& project, CRangeElement& range);
 
 // The state a wizard pick reads and writes; the fields of the wizard shown.
-struct WizardPickContext {
-  CProgetto& project;
+struct WizardPickContext : PreviewPickContext {
   CSparWizard& working;
-  SectionCombo& from;
-  SectionCombo& to;
-  SectionCombo& selector;
-  CChildCadViewer& viewer;
-  int focused = 0;
-  ViewerHost* beeper = nullptr;
 };
-// The planform picks every wizard shares: "Apply from", "to" and the selector.
-PickResult WizardPickRangeOrSelector(WizardPickContext& c, PickMode mode, int control);
 // A chordwise position field of a template at a range end (from a station
 // picture or the planform): writes millimetres and percent.
 PickResult WizardPickX(WizardPickContext& c, PickMode mode, int control, const CSpar& templ, int end,

@@ -173,7 +173,7 @@ TEST_F(SparLogicTest, APickedSweepIsWrittenNegatedAndAFailedPickChangesNothing) 
   selector.selected = 0;
   QuietHost host;
   CChildCadViewer viewer(host);
-  SparPickContext c{*project, session.Working(), fields, from, to, selector, viewer, spar_ids::kSweep, &host};
+  SparPickContext c{{*project, from, to, selector, viewer, spar_ids::kSweep, &host}, session.Working(), fields};
   EXPECT_EQ(SparPickMeasure(c, PickMode::Probe, spar_ids::kSweep), PickResult::Pickable);
   EXPECT_EQ(viewer.Input().Kind(), HelpMarkKind::Angle);
   viewer.PickedAngle = 30.0 * kDeg;

@@ -17,6 +17,7 @@
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
+#include "wing/range_element.h"
 #include "wing_editors/child_cad_viewer.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/preview_options_dialog.h"
@@ -167,6 +168,13 @@ void CElementPreviewDialog::SyncCombo(int id) {
   }
   combo->setCurrentIndex(list.selected);
   syncing_ = false;
+}
+
+void CElementPreviewDialog::SelectRange(const CRangeElement& range) {
+  SelectComboPanelSplit(from_, range.IndPannelloFrom, range.IndCentinaFrom);
+  SelectComboPanelSplit(to_, range.IndPannelloTo, range.IndCentinaTo);
+  SyncCombo(kFromId);
+  SyncCombo(kToId);
 }
 
 void CElementPreviewDialog::RegisterPickable(controls::ColorEditBase* edit) {

@@ -23,6 +23,7 @@ class CCadDrawing;
 class CChildCadViewerWidget;
 class CIconButton;
 class CProgetto;
+class CRangeElement;
 class QGridLayout;
 class QLabel;
 class QSlider;
@@ -85,6 +86,21 @@ class CElementPreviewDialog : public QDialog {
   virtual wing_editors::PickResult PickPoint(wing_editors::PickMode mode, int control) = 0;
   virtual wing_editors::PickResult PickMeasure(wing_editors::PickMode mode, int control) = 0;
   virtual void OnRangeChanged() { MarkPickableFields(); }
+  // The controls and the dialog's fields record (not the element).
+  virtual void ReadControls() = 0;
+  virtual void ShowFields() = 0;
+  virtual void UpdateControlStates() = 0;
+  // A handler's change of the fields: read, changed, shown, the states again.
+  template <class Change>
+  void ChangeFields(Change&& change) {
+    if (!ready_) return;
+    ReadControls();
+    change();
+    ShowFields();
+    UpdateControlStates();
+  }
+  // Clear while values move between record and controls: handlers wait.
+  bool ready_ = false;
   virtual void AfterMarks() {}
 
   void keyPressEvent(QKeyEvent* event) override;
@@ -93,6 +109,8 @@ class CElementPreviewDialog : public QDialog {
   // The combos' lists; the widgets follow them through SyncCombo.
   SectionCombo selector_, from_, to_;
   void SyncCombo(int id);
+  // The range combos on the range's two stations.
+  void SelectRange(const CRangeElement& range);
   CPickCombo* Combo(int id) const;
   bool FromOnFirstItem() const { return from_.selected <= 0; }
   QPushButton* OkButton() const { return ok_; }

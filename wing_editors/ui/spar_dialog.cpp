@@ -132,27 +132,9 @@ void CDialSingleSpar::Build() {
   const auto states = [this] {
     if (ready_) UpdateControlStates();
   };
-  connect(tapered_, &QCheckBox::toggled, this, [this] {
-    if (!ready_) return;
-    ReadControls();
-    OnSparTaperedToggled(fields_);
-    ShowFields();
-    UpdateControlStates();
-  });
-  connect(shape_, &QComboBox::currentIndexChanged, this, [this] {
-    if (!ready_) return;
-    ReadControls();
-    OnSparShapeChanged(fields_);
-    ShowFields();
-    UpdateControlStates();
-  });
-  connect(posX_, &QComboBox::currentIndexChanged, this, [this] {
-    if (!ready_) return;
-    ReadControls();
-    OnSparPosXChanged(fields_);
-    ShowFields();
-    UpdateControlStates();
-  });
+  connect(tapered_, &QCheckBox::toggled, this, [this] { ChangeFields([this] { OnSparTaperedToggled(fields_); }); });
+  connect(shape_, &QComboBox::currentIndexChanged, this, [this] { ChangeFields([this] { OnSparShapeChanged(fields_); }); });
+  connect(posX_, &QComboBox::currentIndexChanged, this, [this] { ChangeFields([this] { OnSparPosXChanged(fields_); }); });
   connect(&posY_, &QButtonGroup::idClicked, this, [this](int id) {
     if (!ready_) return;
     ReadControls();
@@ -225,12 +207,8 @@ void CDialSingleSpar::ShowFields() {
 }
 
 void CDialSingleSpar::RecordToControls() {
-  CSpar& s = session_.Working();
-  fields_ = SparToFields(s);
-  SelectComboPanelSplit(from_, s.IndPannelloFrom, s.IndCentinaFrom);
-  SelectComboPanelSplit(to_, s.IndPannelloTo, s.IndCentinaTo);
-  SyncCombo(kFromId);
-  SyncCombo(kToId);
+  fields_ = SparToFields(session_.Working());
+  SelectRange(session_.Working());
   ShowFields();
 }
 
@@ -315,8 +293,8 @@ StationPreviewRequest CDialSingleSpar::StationRequest() {
 template <class F>
 PickResult CDialSingleSpar::Pick(F&& f) {
   ReadControls();
-  SparPickContext c{Project(), session_.Working(), fields_, from_, to_, selector_, ViewerWidget().Viewer(),
-                    FocusedControl(), &ViewerWidget()};
+  SparPickContext c{{Project(), from_, to_, selector_, ViewerWidget().Viewer(), FocusedControl(), &ViewerWidget()},
+                    session_.Working(), fields_};
   const PickResult r = GuardedSparPick(fields_, session_.Working(), [&] { return f(c); });
   if (r == PickResult::Applied) ShowFields();
   return r;

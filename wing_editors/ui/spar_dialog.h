@@ -25,7 +25,7 @@ class CDialSingleSpar : public CElementPreviewDialog {
   wing_editors::SparEditSession& Session() { return session_; }
   wing_editors::SparFields& FieldsNow() { return fields_; }
   // Re-reads the controls and applies the enabling rules.
-  void UpdateControlStates();
+  void UpdateControlStates() override;
 
  public slots:
   void accept() override;
@@ -45,14 +45,13 @@ class CDialSingleSpar : public CElementPreviewDialog {
 
  private:
   void Build();
-  void ReadControls();
-  void ShowFields();
+  void ReadControls() override;
+  void ShowFields() override;
   template <class F>
   wing_editors::PickResult Pick(F&& f);
 
   wing_editors::SparEditSession session_;
   wing_editors::SparFields fields_;
-  bool ready_ = false;
   QLineEdit *name_ = nullptr, *sign_ = nullptr;
   QComboBox *shape_ = nullptr, *posX_ = nullptr;
   CEditDoubleUM *xSize_[2] = {}, *ySize_[2] = {}, *dx_[2] = {}, *dy_[2] = {};

@@ -55,19 +55,11 @@ void CDialSparWizardBase::BuildHeader(bool withCutting) {
   g->addWidget(cutting, row_++, 0, 1, 2);
 }
 
-void CDialSparWizardBase::SelectRange() {
-  const CSpar& a = session_.Working().TemplateA;
-  SelectComboPanelSplit(from_, a.IndPannelloFrom, a.IndCentinaFrom);
-  SelectComboPanelSplit(to_, a.IndPannelloTo, a.IndCentinaTo);
-  SyncCombo(kFromId);
-  SyncCombo(kToId);
-}
-
 WizardPickContext CDialSparWizardBase::PickContext() {
   ReadControls();
   ControlsToRecord();
-  return WizardPickContext{Project(), session_.Working(), from_, to_, selector_, ViewerWidget().Viewer(),
-                           FocusedControl(), &ViewerWidget()};
+  return WizardPickContext{{Project(), from_, to_, selector_, ViewerWidget().Viewer(), FocusedControl(), &ViewerWidget()},
+                           session_.Working()};
 }
 
 void CDialSparWizardBase::UpdatePreview() {
@@ -205,20 +197,8 @@ CDialSparWizard1::CDialSparWizard1(CProgetto& project, int index, QWidget* paren
   };
   for (QCheckBox* c : {applyX_, applyY_, useSweep_}) connect(c, &QCheckBox::toggled, this, states);
   connect(&dxMode_, &QButtonGroup::idClicked, this, states);
-  connect(tapered_, &QCheckBox::toggled, this, [this] {
-    if (!ready_) return;
-    ReadControls();
-    OnDBoxTaperedToggled(fields_);
-    ShowFields();
-    UpdateControlStates();
-  });
-  connect(different_, &QCheckBox::toggled, this, [this] {
-    if (!ready_) return;
-    ReadControls();
-    OnDBoxDifferentToggled(fields_);
-    ShowFields();
-    UpdateControlStates();
-  });
+  connect(tapered_, &QCheckBox::toggled, this, [this] { ChangeFields([this] { OnDBoxTaperedToggled(fields_); }); });
+  connect(different_, &QCheckBox::toggled, this, [this] { ChangeFields([this] { OnDBoxDifferentToggled(fields_); }); });
   for (CEditDoubleUM* e : {upW_[0], upW_[1], upH_[0], upH_[1], loW_[0], loH_[0]})
     connect(e, &QLineEdit::textEdited, this, [this, e] {
       if (!ready_) return;
@@ -276,7 +256,7 @@ void CDialSparWizard1::RecordToControls() {
   fields_ = DBoxToFields(session_.Working());
   // The flag lives with the dialog; the project file does not keep it.
   fields_.differentSizes = different;
-  SelectRange();
+  SelectRange(session_.Working().TemplateA);
   ShowFields();
 }
 
@@ -313,7 +293,7 @@ void CDialSparWizard1::UpdatePreview() {
 
 PickResult CDialSparWizard1::PickPoint(PickMode mode, int control) {
   WizardPickContext c = PickContext();
-  if (control == kFrom || control == kTo || control == kSelector) return WizardPickRangeOrSelector(c, mode, control);
+  if (control == kFrom || control == kTo || control == kSelector) return PickRangeOrSelector(c, mode, control);
   if (!fields_.applyX) return PickResult::NotPickable;
   const int end = (control == kDbDx0 || control == kDbPerc0) ? 0 : (control == kDbDx1 || control == kDbPerc1) ? 1 : -1;
   if (end < 0) return PickResult::NotPickable;
@@ -430,13 +410,7 @@ CDialSparWizard3::CDialSparWizard3(CProgetto& project, int index, QWidget* paren
   connect(applyY_, &QCheckBox::toggled, this, states);
   connect(&fromMode_, &QButtonGroup::idClicked, this, states);
   connect(&toMode_, &QButtonGroup::idClicked, this, states);
-  connect(tapered_, &QCheckBox::toggled, this, [this] {
-    if (!ready_) return;
-    ReadControls();
-    if (!fields_.tapered) fields_.w[1] = fields_.w[0], fields_.h[1] = fields_.h[0];
-    ShowFields();
-    UpdateControlStates();
-  });
+  connect(tapered_, &QCheckBox::toggled, this, [this] { ChangeFields([this] { if (!fields_.tapered) fields_.w[1] = fields_.w[0], fields_.h[1] = fields_.h[0]; }); });
   for (auto [root, tip] : {std::pair{w_[0], w_[1]}, std::pair{h_[0], h_[1]}})
     connect(root, &QLineEdit::textEdited, this, [this, root, tip] {
       if (ready_ && !tapered_->isChecked()) tip->SetValue(root->GetValue());
@@ -487,7 +461,7 @@ void CDialSparWizard3::ShowFields() {
 
 void CDialSparWizard3::RecordToControls() {
   fields_ = AlignedToFields(session_.Working());
-  SelectRange();
+  SelectRange(session_.Working().TemplateA);
   ShowFields();
 }
 
@@ -513,7 +487,7 @@ void CDialSparWizard3::UpdateControlStates() {
 
 PickResult CDialSparWizard3::PickPoint(PickMode mode, int control) {
   WizardPickContext c = PickContext();
-  if (control == kFrom || control == kTo || control == kSelector) return WizardPickRangeOrSelector(c, mode, control);
+  if (control == kFrom || control == kTo || control == kSelector) return PickRangeOrSelector(c, mode, control);
   CSparWizard& w = session_.Working();
   struct Row {
     int mmId, percId;
@@ -628,13 +602,7 @@ CDialSparWizardJoiner::CDialSparWizardJoiner(CProgetto& project, int templateId,
   connect(shape_, &QComboBox::currentIndexChanged, this, states);
   connect(ignoreTip_, &QCheckBox::toggled, this, states);
   connect(&dxMode_, &QButtonGroup::idClicked, this, states);
-  connect(tapered_, &QCheckBox::toggled, this, [this] {
-    if (!ready_) return;
-    ReadControls();
-    OnJoinerTaperedToggled(fields_);
-    ShowFields();
-    UpdateControlStates();
-  });
+  connect(tapered_, &QCheckBox::toggled, this, [this] { ChangeFields([this] { OnJoinerTaperedToggled(fields_); }); });
   for (auto [root, tip] : {std::pair<controls::ColorEditBase*, controls::ColorEditBase*>{x_[0], x_[1]},
                            std::pair<controls::ColorEditBase*, controls::ColorEditBase*>{y_[0], y_[1]},
                            std::pair<controls::ColorEditBase*, controls::ColorEditBase*>{height_[0], height_[1]}})
@@ -724,7 +692,7 @@ void CDialSparWizardJoiner::RecordToControls() {
   fields_ = JoinerToFields(session_.Working());
   if (panels_ && pairs_.selected >= 0)
     ApplyJoinerPair(Project(), pairs_.items[static_cast<size_t>(pairs_.selected)].data, from_, to_);
-  SelectRange();
+  SelectRange(session_.Working().TemplateA);
   ShowFields();
 }
 
@@ -752,7 +720,7 @@ void CDialSparWizardJoiner::UpdateControlStates() {
 
 PickResult CDialSparWizardJoiner::PickPoint(PickMode mode, int control) {
   WizardPickContext c = PickContext();
-  if (control == kFrom || control == kTo || control == kSelector) return WizardPickRangeOrSelector(c, mode, control);
+  if (control == kFrom || control == kTo || control == kSelector) return PickRangeOrSelector(c, mode, control);
   for (int e = 0; e < 2; ++e)
     if (control == (e ? kJDx1 : kJDx0) || control == (e ? kJPerc1 : kJPerc0)) {
       const PickResult r =

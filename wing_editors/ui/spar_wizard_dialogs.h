@@ -33,17 +33,12 @@ class CDialSparWizardBase : public CElementPreviewDialog {
   wing_editors::PlanPreviewRequest PlanRequest() override;
   wing_editors::StationPreviewRequest StationRequest() override;
   void OnRangeChanged() override;
-  virtual void ReadControls() = 0;
-  virtual void ShowFields() = 0;
-  virtual void UpdateControlStates() = 0;
   // The name, sign and (except the D-box) cutting strategy rows.
   void BuildHeader(bool withCutting);
   // Range combos, then the shared planform picks, else the wizard's own.
   wing_editors::WizardPickContext PickContext();
-  void SelectRange();
 
   wing_editors::SparWizardSession session_;
-  bool ready_ = false;
   QLineEdit *name_ = nullptr, *sign_ = nullptr;
   int row_ = 0;
 };
