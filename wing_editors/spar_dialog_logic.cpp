@@ -317,22 +317,8 @@ PickResult SparPickMeasure(SparPickContext& c, PickMode mode, int control) {
   const CPannelli& panels = c.project.Pannelli;
   CSpar& s = c.working;
   const CChildCadViewer& v = c.viewer;
-  if (scene.view.planform) {
-    if (control != kSweep) return PickResult::NotPickable;
-    if (apply) {
-      c.fields.sweepDeg = -PickedAngleDegrees(v.PickedAngle);
-      ValueBeep(c.beeper);
-      return PickResult::Applied;
-    }
-    if (focused)
-      if (const CCentina* root = EndStation(c, 0)) {
-        double x = 0.0;
-        s.ComputeEndX(panels, *root, 0, x);
-        c.viewer.ShowHelpMarkAngles(root->GetSpanPosition(false), root->Section.PlanLEY - x, 0.0, -c.fields.sweepDeg,
-                                    0, 1, -kMaxAngleDeg, kMaxAngleDeg);
-      }
-    return PickResult::Pickable;
-  }
+  if (scene.view.planform)
+    return control == kSweep ? PickSparSweep(c, mode, focused, s, c.fields.sweepDeg) : PickResult::NotPickable;
   if (!scene.station) return PickResult::NotPickable;
   const int end = scene.end;
   const CCentina& station = *scene.station;
@@ -348,12 +334,9 @@ PickResult SparPickMeasure(SparPickContext& c, PickMode mode, int control) {
       case Field::XSize: c.fields.xSize[end] = v.PickedDistance; break;
       case Field::YSize: c.fields.ySize[end] = v.PickedDistance; break;
       case Field::Angle: c.fields.angleDeg[end] = PickedAngleDegrees(v.PickedAngle); break;
-      case Field::Protrusion: {
-        const bool upper = s.TipoPosY == 2 || s.TipoPosY == 4;
-        const bool upwards = v.PickedAngle > 0.0 && v.PickedAngle < std::numbers::pi;
-        c.fields.dyMM[end] = (upper != upwards) ? -v.PickedDistance : v.PickedDistance;
+      case Field::Protrusion:
+        c.fields.dyMM[end] = PickedProtrusion(v.PickedDistance, v.PickedAngle, s.TipoPosY == 2 || s.TipoPosY == 4);
         break;
-      }
       case Field::None: break;
     }
     ValueBeep(c.beeper);
@@ -376,24 +359,47 @@ PickResult SparPickMeasure(SparPickContext& c, PickMode mode, int control) {
       c.viewer.ShowHelpMarkWithShape(a.x, a.y, b.x, b.y, Snapped(s.TipoPosY) ? 1 : 0, Snapped(s.TipoPosY) ? 0 : 1,
                                      -kFar, kFar, -kFar, kFar);
       break;
-    case Field::Protrusion: {
-      const bool upper = s.TipoPosY == 2 || s.TipoPosY == 4;
-      const double angle = s.Ends().angle[end];
-      const double dy = end == 0 ? s.dyMM0 : s.dyMM1;
-      CPoint2D hi, lo;
-      if (!CElementGeometry::IntersectVerticalAtX(station.Section.Outline, ref.x, hi, lo)) hi = lo = ref;
-      a = upper ? hi : lo;
-      const double out = upper ? dy : -dy;
-      b = CPoint2D(a.x - out * std::sin(angle), a.y + out * std::cos(angle));
+    case Field::Protrusion:
+      ProtrusionMark(station, ref.x, s.Ends().angle[end], end == 0 ? s.dyMM0 : s.dyMM1,
+                     s.TipoPosY == 2 || s.TipoPosY == 4, a, b);
       c.viewer.ShowHelpMarkWithShape(a.x, a.y, b.x, b.y, 1, 0, -kFar, kFar, -kFar, kFar);
       break;
-    }
     case Field::Angle:
       c.viewer.ShowHelpMarkAngles(ref.x, ref.y, 0.0, c.fields.angleDeg[end], 0, 0, -kMaxAngleDeg, kMaxAngleDeg);
       break;
     case Field::None: break;
   }
   return PickResult::Pickable;
+}
+
+PickResult PickSparSweep(PreviewPickContext& c, PickMode mode, bool focused, CSpar& spar, double& sweepDeg) {
+  if (mode == PickMode::Apply) {
+    sweepDeg = -PickedAngleDegrees(c.viewer.PickedAngle);
+    ValueBeep(c.beeper);
+    return PickResult::Applied;
+  }
+  if (focused)
+    if (const CCentina* root = StationAt(c.project, spar.IndPannelloFrom, spar.IndCentinaFrom)) {
+      double x = 0.0;
+      spar.ComputeEndX(c.project.Pannelli, *root, 0, x);
+      c.viewer.ShowHelpMarkAngles(root->GetSpanPosition(false), root->Section.PlanLEY - x, 0.0, -sweepDeg, 0, 1,
+                                  -kMaxAngleDeg, kMaxAngleDeg);
+    }
+  return PickResult::Pickable;
+}
+
+double PickedProtrusion(double distance, double angle, bool upperSnap) {
+  const bool upwards = angle > 0.0 && angle < std::numbers::pi;
+  return upperSnap != upwards ? -distance : distance;
+}
+
+void ProtrusionMark(const CCentina& station, double x, double angle, double protrusion, bool upperSnap, CPoint2D& a,
+                    CPoint2D& b) {
+  CPoint2D hi(x, 0.0), lo(x, 0.0);
+  CElementGeometry::IntersectVerticalAtX(station.Section.Outline, x, hi, lo);
+  a = upperSnap ? hi : lo;
+  const double out = upperSnap ? protrusion : -protrusion;
+  b = CPoint2D(a.x - out * std::sin(angle), a.y + out * std::cos(angle));
 }
 
 }  // namespace wing_editors

@@ -111,6 +111,17 @@ struct SparPickContext : PreviewPickContext {
   SparFields& fields;
 };
 PickResult SparPickPoint(SparPickContext& c, PickMode mode, int control);
+// The planform's sweep field of a spar (the field shows -sweep, degrees):
+// an angle mark at the root station's span position and the spar's
+// chordwise position; the picked angle is written negated.
+PickResult PickSparSweep(PreviewPickContext& c, PickMode mode, bool focused, CSpar& spar, double& sweepDeg);
+// A protrusion measured from the snapped surface: negated for an upper snap
+// when the angle is not strictly between 0 and pi, for a lower one when it is.
+double PickedProtrusion(double distance, double angle, bool upperSnap);
+// The protrusion mark of a spar at a station: from the snapped surface at
+// x along the spar's angle over the protrusion.
+void ProtrusionMark(const CCentina& station, double x, double angle, double protrusion, bool upperSnap, CPoint2D& a,
+                    CPoint2D& b);
 PickResult SparPickMeasure(SparPickContext& c, PickMode mode, int control);
 
 // A pick that fails leaves the fields and the working spar as they were.

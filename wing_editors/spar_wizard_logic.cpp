@@ -73,6 +73,7 @@ DBoxFields DBoxToFields(const CSparWizard& w) {
   f.upW[0] = a.xSizeMM0, f.upW[1] = a.xSizeMM1, f.upH[0] = a.ySizeMM0, f.upH[1] = a.ySizeMM1;
   f.loW[0] = b.xSizeMM0, f.loW[1] = b.xSizeMM1, f.loH[0] = b.ySizeMM0, f.loH[1] = b.ySizeMM1;
   f.tapered = a.TAPERED, f.useSweep = a.USE_SWEEP_ANGLE, f.sweepDeg = -a.SweepAngle / kDeg;
+  f.differentSizes = w.DifferentSizes;
   f.extended = a.EXTENDED, f.applyX = w.ApplyXOffset, f.dxPercMode = a.DX_PERC;
   f.dxMM[0] = a.dxMM0, f.dxMM[1] = a.dxMM1, f.dxPerc[0] = a.dxPerc0 * 100.0, f.dxPerc[1] = a.dxPerc1 * 100.0;
   f.applyY = w.ApplyYOffset;
@@ -88,6 +89,7 @@ void FieldsToDBox(const DBoxFields& f, const CProgetto& project, const SectionCo
   a.xSizeMM0 = Size(f.upW[0]), a.xSizeMM1 = Size(f.upW[1]), a.ySizeMM0 = Size(f.upH[0]), a.ySizeMM1 = Size(f.upH[1]);
   b.xSizeMM0 = Size(f.loW[0]), b.xSizeMM1 = Size(f.loW[1]), b.ySizeMM0 = Size(f.loH[0]), b.ySizeMM1 = Size(f.loH[1]);
   a.TAPERED = f.tapered, a.USE_SWEEP_ANGLE = f.useSweep, a.SweepAngle = Sweep(f.sweepDeg);
+  w.DifferentSizes = f.differentSizes;
   a.EXTENDED = f.extended, w.ApplyXOffset = f.applyX, a.DX_PERC = f.dxPercMode;
   a.dxMM0 = f.dxMM[0], a.dxMM1 = f.dxMM[1], a.dxPerc0 = f.dxPerc[0] * 0.01, a.dxPerc1 = f.dxPerc[1] * 0.01;
   w.ApplyYOffset = f.applyY;
@@ -327,6 +329,67 @@ PickResult WizardPickSize(WizardPickContext& c, PickMode mode, int control, CSpa
     const bool snapped = probe.TipoPosY >= static_cast<int>(SparPosY::InnerUpper);
     c.viewer.ShowHelpMarkWithShape(a.x, a.y, b.x, b.y, snapped ? 1 : 0, snapped ? 0 : 1, -kFar, kFar, -kFar, kFar);
   }
+  return PickResult::Pickable;
+}
+
+PickResult WizardPickProtrusion(WizardPickContext& c, PickMode mode, int control, CSpar& spar, int end,
+                                bool upperSnap, double& value) {
+  const PreviewView view = ViewOfSelector(c.project, c.selector);
+  const CRangeElement& range = c.working.TemplateA;
+  if (RangeEndShown(view, range) != end) return PickResult::NotPickable;
+  const CCentina* station = StationAt(c.project, view.panel, view.station);
+  if (!station) return PickResult::NotPickable;
+  if (mode == PickMode::Apply) {
+    value = PickedProtrusion(c.viewer.PickedDistance, c.viewer.PickedAngle, upperSnap);
+    ValueBeep(c.beeper);
+    return PickResult::Applied;
+  }
+  if (control != c.focused) return PickResult::Pickable;
+  CSpar probe;
+  probe.CopyFrom(spar);
+  CopyRange(range, probe);
+  probe.PrepareEnds(c.project.Pannelli);
+  double x = 0.0;
+  probe.ComputeEndX(c.project.Pannelli, *station, end, x);
+  CPoint2D a, b;
+  ProtrusionMark(*station, x, probe.Ends().angle[end], value, upperSnap, a, b);
+  c.viewer.ShowHelpMarkWithShape(a.x, a.y, b.x, b.y, 1, 0, -kFar, kFar, -kFar, kFar);
+  return PickResult::Pickable;
+}
+
+PickResult WizardPickJoinerOffset(WizardPickContext& c, PickMode mode, int control, bool panelsJoiner,
+                                  int jointPanel, double& value) {
+  const PreviewView view = ViewOfSelector(c.project, c.selector);
+  if (!view.valid || view.planform) return PickResult::NotPickable;
+  CSpar& a = c.working.TemplateA;
+  const CCentina* shown = StationAt(c.project, view.panel, view.station);
+  if (!shown) return PickResult::NotPickable;
+  const CCentina* reference = nullptr;
+  if (panelsJoiner) {
+    const CPannelli& panels = c.project.Pannelli;
+    if (jointPanel < 0 || jointPanel >= panels.GetSize()) return PickResult::NotPickable;
+    const int last = panels.items[static_cast<size_t>(jointPanel)]->Centine.GetSize() - 1;
+    if (view.panel != jointPanel || view.station != last) return PickResult::NotPickable;
+    reference = StationAt(c.project, a.IndPannelloFrom, a.IndCentinaFrom);
+  } else if (RangeEndShown(view, a) != 0) {
+    return PickResult::NotPickable;
+  }
+  CSpar probe;
+  probe.CopyFrom(a);
+  double x = 0.0;
+  probe.ComputeEndX(c.project.Pannelli, *shown, 0, x);
+  double base = 0.0;
+  if (reference) {
+    CPoint2D mean(x, 0.0);
+    CElementGeometry::PointAtX(reference->Section.MeanLine, x, mean);
+    base = mean.y;
+  }
+  if (mode == PickMode::Apply) {
+    value = c.viewer.PickedPoint.y - base;
+    ValueBeep(c.beeper);
+    return PickResult::Applied;
+  }
+  if (control == c.focused) c.viewer.ShowHelpMarkPoint(x, value + base, 0, 1, -kFar, kFar, -kFar, kFar);
   return PickResult::Pickable;
 }
 

@@ -156,4 +156,13 @@ PickResult WizardPickX(WizardPickContext& c, PickMode mode, int control, const C
 PickResult WizardPickSize(WizardPickContext& c, PickMode mode, int control, CSpar& spar, int end, bool width,
                           double& value);
 
+// A protrusion at a range end of a spar snapped up (upperSnap) or down.
+PickResult WizardPickProtrusion(WizardPickContext& c, PickMode mode, int control, CSpar& spar, int end,
+                                bool upperSnap, double& value);
+// The half wings joiner's root y offset (first station only) and the panels
+// joiner's joining-rib offset (the station at the pair's joint), above the
+// chord line or the range's first station's mean line.
+PickResult WizardPickJoinerOffset(WizardPickContext& c, PickMode mode, int control, bool panelsJoiner,
+                                  int jointPanel, double& value);
+
 }  // namespace wing_editors

@@ -199,7 +199,46 @@ TEST_F(SparLogicTest, APickedSweepIsWrittenNegatedAndAFailedPickChangesNothing) 
   EXPECT_EQ(SparText(session.Working()), spar);
 }
 
+TEST(PickedProtrusion, TheSignFollowsTheSnappedSideAndTheMeasuredDirection) {
+  struct Case {
+    double angleDeg;
+    bool upper;
+    double expected;
+  };
+  const Case cases[] = {{90.0, true, 3.0}, {-90.0, true, -3.0}, {180.0, true, -3.0}, {0.0, true, -3.0},
+                        {90.0, false, -3.0}, {-90.0, false, 3.0}, {45.0, false, -3.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angleDeg);
+    EXPECT_DOUBLE_EQ(PickedProtrusion(3.0, c.angleDeg * kDeg, c.upper), c.expected);
+  }
+}
+
 class WizardLogicTest : public SparEditorWing {};
+
+TEST_F(WizardLogicTest, DBoxSizesFollowTheUpperSparUntilTheyDifferAndTheFlagIsNotStored) {
+  SparWizardSession session(*project, -1, 1);
+  DBoxFields f = DBoxToFields(session.Working());
+  EXPECT_EQ(f.differentSizes, 0);
+  f.upW[0] = 12.0;
+  MirrorDBoxSize(f, wizard_ids::kDbUpW0);
+  EXPECT_DOUBLE_EQ(f.loW[0], 12.0);
+  EXPECT_DOUBLE_EQ(f.upW[1], 12.0) << "not tapered";
+  EXPECT_DOUBLE_EQ(f.loW[1], 12.0);
+  f.differentSizes = 1, f.loW[0] = 5.0;
+  f.upW[0] = 14.0;
+  MirrorDBoxSize(f, wizard_ids::kDbUpW0);
+  EXPECT_DOUBLE_EQ(f.loW[0], 5.0);
+  SectionCombo none;
+  FieldsToDBox(f, *project, none, none, session.Working());
+  session.Ok();
+  // Kept with the wizard in memory, absent from its stored form.
+  EXPECT_EQ(project->SparWizards.items[0]->DifferentSizes, 1);
+  EXPECT_EQ(WizardsText().find("ifferent"), std::string::npos);
+  SparWizardSession reopened(*project, 0, 1);
+  EXPECT_EQ(DBoxToFields(reopened.Working()).differentSizes, 1);
+  EXPECT_DOUBLE_EQ(reopened.Working().TemplateB.xSizeMM0, 5.0);
+  reopened.Cancel();
+}
 
 TEST_F(WizardLogicTest, CancelAfterSeveralPreviewsLeavesBothListsAsTheyWere) {
   AddSpar();

@@ -10,6 +10,7 @@
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
+#include "wing_editors/spar_dialog_logic.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/cutting_strategy_entry.h"
 #include "wing_editors/ui/editor_widgets.h"
@@ -252,10 +253,7 @@ void CDialSparWizard1::ShowFields() {
 }
 
 void CDialSparWizard1::RecordToControls() {
-  const bool different = fields_.differentSizes;
   fields_ = DBoxToFields(session_.Working());
-  // The flag lives with the dialog; the project file does not keep it.
-  fields_.differentSizes = different;
   SelectRange(session_.Working().TemplateA);
   ShowFields();
 }
@@ -316,13 +314,18 @@ PickResult CDialSparWizard1::PickMeasure(PickMode mode, int control) {
               {kDbUpH0, &fields_.upH[0], &w.TemplateA, 0, false}, {kDbUpH1, &fields_.upH[1], &w.TemplateA, 1, false},
               {kDbLoW0, &fields_.loW[0], &w.TemplateB, 0, true},  {kDbLoW1, &fields_.loW[1], &w.TemplateB, 1, true},
               {kDbLoH0, &fields_.loH[0], &w.TemplateB, 0, false}, {kDbLoH1, &fields_.loH[1], &w.TemplateB, 1, false}};
+  PickResult r = PickResult::NotPickable;
   for (const Row& row : rows)
-    if (row.id == control) {
-      const PickResult r = WizardPickSize(c, mode, control, *row.spar, row.end, row.width, *row.value);
-      if (r == PickResult::Applied) ShowFields();
-      return r;
+    if (row.id == control) r = WizardPickSize(c, mode, control, *row.spar, row.end, row.width, *row.value);
+  if (control == kDbSweep && ViewOfSelector(Project(), selector_).planform)
+    r = PickSparSweep(c, mode, control == c.focused, w.TemplateA, fields_.sweepDeg);
+  if (fields_.applyY)
+    for (int e = 0; e < 2; ++e) {
+      if (control == kDbUpDy0 + e) r = WizardPickProtrusion(c, mode, control, w.TemplateA, e, true, fields_.upDy[e]);
+      if (control == kDbLoDy0 + e) r = WizardPickProtrusion(c, mode, control, w.TemplateB, e, false, fields_.loDy[e]);
     }
-  return PickResult::NotPickable;
+  if (r == PickResult::Applied) ShowFields();
+  return r;
 }
 
 // ---- aligned ---------------------------------------------------------------------------
@@ -515,6 +518,13 @@ PickResult CDialSparWizard3::PickMeasure(PickMode mode, int control) {
         if (r == PickResult::Applied) ShowFields();
         return r;
       }
+  for (int e = 0; e < 2; ++e)
+    if (fields_.applyY && control == kAlDy0 + e) {
+      // The first generated spar snaps up unless the row is of lower spars only.
+      const PickResult r = WizardPickProtrusion(c, mode, control, a, e, fields_.sides != 1, fields_.dy[e]);
+      if (r == PickResult::Applied) ShowFields();
+      return r;
+    }
   return PickResult::NotPickable;
 }
 
@@ -561,7 +571,7 @@ CDialSparWizardJoiner::CDialSparWizardJoiner(CProgetto& project, int templateId,
   ignoreTip_ = MakeCheck(p, kJIgnoreTip, "Ignore Tip side, keep perpendicular");
   g->addWidget(ignoreTip_, r++, 0, 1, 3);
   dy0_ = MakeEdit<CEditDoubleUM>(p, kJDy0, kTintPosition);
-  ConnectFocus(dy0_);
+  RegisterPickable(dy0_);
   g->addWidget(MakeLabel(p, 0, panels_ ? "Joining rib: Y Offset referred to the Mean line: "
                                        : "Root side: Y Offset ref. to the Chord line: "),
                r, 0);
@@ -728,6 +738,12 @@ PickResult CDialSparWizardJoiner::PickPoint(PickMode mode, int control) {
       if (r == PickResult::Applied) ShowFields();
       return r;
     }
+  if (control == kJDy0) {
+    const int joint = panels_ && pairs_.selected >= 0 ? pairs_.items[static_cast<size_t>(pairs_.selected)].data : -1;
+    const PickResult r = WizardPickJoinerOffset(c, mode, control, panels_, joint, fields_.dy0);
+    if (r == PickResult::Applied) ShowFields();
+    return r;
+  }
   return PickResult::NotPickable;
 }
 
