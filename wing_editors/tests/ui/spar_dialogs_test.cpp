@@ -133,6 +133,9 @@ TEST_F(SparDialogsTest, WizardsPreviewTheirSparsAndCancelLeavesBothLists) {
     const int id = project->SparWizards.items[0]->Id;
     EXPECT_EQ(project->Spars.items[1]->IdWizard, id);
     EXPECT_EQ(project->Spars.items[2]->IdWizard, id);
+    // "3D Preview" builds the spars page's scene (no window is installed here).
+    Click(d, 1374);
+    EXPECT_FALSE(project->Get3DScene().parts.items.empty());
     d.accept();
   }
   ASSERT_EQ(project->SparWizards.GetSize(), 1);
