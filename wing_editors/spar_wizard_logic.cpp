@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "wing/progetto.h"
@@ -299,12 +300,29 @@ PickResult WizardPickX(WizardPickContext& c, PickMode mode, int control, const C
   return PickResult::Pickable;
 }
 
+namespace {
+
+// The station picture of the range end, or null when another view is shown.
+const CCentina* ShownEnd(WizardPickContext& c, int end) {
+  const PreviewView view = ViewOfSelector(c.project, c.selector);
+  if (RangeEndShown(view, c.working.TemplateA) != end) return nullptr;
+  return StationAt(c.project, view.panel, view.station);
+}
+
+// A copy of a template over the wizard's range with its ends computed.
+std::unique_ptr<CSpar> Prepared(WizardPickContext& c, const CSpar& spar) {
+  auto probe = std::make_unique<CSpar>();
+  probe->CopyFrom(spar);
+  CopyRange(c.working.TemplateA, *probe);
+  probe->PrepareEnds(c.project.Pannelli);
+  return probe;
+}
+
+}  // namespace
+
 PickResult WizardPickSize(WizardPickContext& c, PickMode mode, int control, CSpar& spar, int end, bool width,
                           double& value) {
-  const PreviewView view = ViewOfSelector(c.project, c.selector);
-  const CRangeElement& range = c.working.TemplateA;
-  if (RangeEndShown(view, range) != end) return PickResult::NotPickable;
-  const CCentina* station = StationAt(c.project, view.panel, view.station);
+  const CCentina* station = ShownEnd(c, end);
   if (!station) return PickResult::NotPickable;
   if (mode == PickMode::Apply) {
     value = c.viewer.PickedDistance;
@@ -312,10 +330,8 @@ PickResult WizardPickSize(WizardPickContext& c, PickMode mode, int control, CSpa
     return PickResult::Applied;
   }
   if (control != c.focused) return PickResult::Pickable;
-  CSpar probe;
-  probe.CopyFrom(spar);
-  CopyRange(range, probe);
-  probe.PrepareEnds(c.project.Pannelli);
+  const auto prepared = Prepared(c, spar);
+  CSpar& probe = *prepared;
   const CPoint2D ref = probe.GetRefPoint(c.project.Pannelli, *station, end, false);
   CPoint2D a, b;
   if (width) {
@@ -334,10 +350,7 @@ PickResult WizardPickSize(WizardPickContext& c, PickMode mode, int control, CSpa
 
 PickResult WizardPickProtrusion(WizardPickContext& c, PickMode mode, int control, CSpar& spar, int end,
                                 bool upperSnap, double& value) {
-  const PreviewView view = ViewOfSelector(c.project, c.selector);
-  const CRangeElement& range = c.working.TemplateA;
-  if (RangeEndShown(view, range) != end) return PickResult::NotPickable;
-  const CCentina* station = StationAt(c.project, view.panel, view.station);
+  const CCentina* station = ShownEnd(c, end);
   if (!station) return PickResult::NotPickable;
   if (mode == PickMode::Apply) {
     value = PickedProtrusion(c.viewer.PickedDistance, c.viewer.PickedAngle, upperSnap);
@@ -345,10 +358,8 @@ PickResult WizardPickProtrusion(WizardPickContext& c, PickMode mode, int control
     return PickResult::Applied;
   }
   if (control != c.focused) return PickResult::Pickable;
-  CSpar probe;
-  probe.CopyFrom(spar);
-  CopyRange(range, probe);
-  probe.PrepareEnds(c.project.Pannelli);
+  const auto prepared = Prepared(c, spar);
+  CSpar& probe = *prepared;
   double x = 0.0;
   probe.ComputeEndX(c.project.Pannelli, *station, end, x);
   CPoint2D a, b;
