@@ -38,6 +38,7 @@
 #include "display/drawing_context.h"
 #include "display/grip_dragging.h"
 #include "display/qt/qt_painter.h"
+#include "wing_wizard/editor_preview_layers.h"
 #include "display/qt/qt_text.h"
 #include "display/text_entity.h"
 #include "display/text_explode.h"
@@ -367,6 +368,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   startup::InstallDxfExchange();
   InstallExchangePiecesBuilder();
   InstallToolpathSection();
+  wing_wizard::InstallEditorPreviewLayers();
   // 14. Installation.
   startup::WriteInstallation(profile, ProgramFile());
   // 15. The settings records; the wing-project tolerance replaces the CAD/CAM one.

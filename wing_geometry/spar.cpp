@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <numbers>
 
 #include "drawing/entity_list_operations.h"
@@ -72,16 +74,54 @@ void MarkOutline(CQvxCurve& e, const CPannello& panel, const CCentina& station, 
   e.Work().workInts[kPhantomSlot] = phantom ? 1 : 0;
 }
 
+// While a list applies its spars the sections stand still, so a station's
+// outline grown by one distance is the same for every spar and both sides:
+// it is offset once per application.
+struct GrownOutline {
+  std::unique_ptr<CQvxCurves> pieces;
+  const CQvxCurve* largest = nullptr;
+};
+using GrownOutlineCache = std::map<std::pair<const CQvxCurve*, double>, GrownOutline>;
+thread_local GrownOutlineCache* activeGrownOutlines = nullptr;
+
+class GrownOutlineScope {
+ public:
+  GrownOutlineScope() : previous_(activeGrownOutlines) { activeGrownOutlines = &cache_; }
+  ~GrownOutlineScope() { activeGrownOutlines = previous_; }
+  GrownOutlineScope(const GrownOutlineScope&) = delete;
+  GrownOutlineScope& operator=(const GrownOutlineScope&) = delete;
+
+ private:
+  GrownOutlineCache cache_;
+  GrownOutlineCache* previous_;
+};
+
+GrownOutline GrowOutline(const CQvxCurve& outline, double grow) {
+  GrownOutline g;
+  g.pieces = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+  if (!drawing::OffsetRegion(outline, *g.pieces, grow, false) || g.pieces->GetCount() == 0) return g;
+  g.largest = g.pieces->GetAt(0);
+  for (int i = 1; i < g.pieces->GetCount(); ++i)
+    if (g.pieces->GetAt(i)->GetArea() > g.largest->GetArea()) g.largest = g.pieces->GetAt(i);
+  return g;
+}
+
 // The crossings of the provisional clip with the external outline grown by
 // the given distance, in order of x.
 bool GrownOutlineCrossings(const CQvxCurve& outline, const CQvxCurve& clip, double grow, CPointArray& hits) {
-  CQvxCurves grown(CQvxCurves::ChildTag{});
-  if (!drawing::OffsetRegion(outline, grown, grow, false) || grown.GetCount() == 0) return false;
-  const CQvxCurve* largest = grown.GetAt(0);
-  for (int i = 1; i < grown.GetCount(); ++i)
-    if (grown.GetAt(i)->GetArea() > largest->GetArea()) largest = grown.GetAt(i);
+  GrownOutline own;
+  const GrownOutline* grown = &own;
+  if (activeGrownOutlines) {
+    const auto key = std::make_pair(&outline, grow);
+    auto found = activeGrownOutlines->find(key);
+    if (found == activeGrownOutlines->end()) found = activeGrownOutlines->emplace(key, GrowOutline(outline, grow)).first;
+    grown = &found->second;
+  } else {
+    own = GrowOutline(outline, grow);
+  }
+  if (!grown->largest) return false;
   hits.RemoveAll();
-  clip.Intersect(*largest, hits, false);
+  clip.Intersect(*grown->largest, hits, false);
   if (hits.GetSize() != 2) return false;
   if (hits[0].x > hits[1].x) std::swap(hits[0], hits[1]);
   return true;
@@ -611,9 +651,12 @@ bool CSpars::ApplyAll(bool showProgress) {
       }
   for (const auto& spar : items) spar->Clear();
   bool result = true;
-  for (const auto& spar : items) {
-    result = spar->Compute(*project_) && result;
-    advance();
+  {
+    GrownOutlineScope grownOnce;
+    for (const auto& spar : items) {
+      result = spar->Compute(*project_) && result;
+      advance();
+    }
   }
   for (const auto& panel : panels.items)
     for (const auto& station : panel->Centine.items) {

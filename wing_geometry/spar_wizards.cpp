@@ -71,6 +71,7 @@ void CSparWizard::CopyFrom(const CSparWizard& o) {
   TemplateB.CopyFrom(o.TemplateB);
   WebThicknessMM = o.WebThicknessMM, ComboTipoPosY = o.ComboTipoPosY, OneForPanel = o.OneForPanel;
   ApplyXOffset = o.ApplyXOffset, ApplyYOffset = o.ApplyYOffset, ModoSpacing = o.ModoSpacing;
+  DifferentSizes = o.DifferentSizes;
   NumSpars = o.NumSpars, ModoSopraSotto = o.ModoSopraSotto, dxIgnoreTip = o.dxIgnoreTip;
   AngleFront = o.AngleFront, ApplyAngleFront = o.ApplyAngleFront;
   dxIgnoreRootFront = o.dxIgnoreRootFront, dxIgnoreRootRear = o.dxIgnoreRootRear;

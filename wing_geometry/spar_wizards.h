@@ -73,6 +73,9 @@ class CSparWizard : public CElementGeometry, public CElementPreview3D {
   int ComboTipoPosY = 0;
   int OneForPanel = 0;
   int ApplyXOffset = 0;
+  // The D-box's "Different sizes for Upper/Lower spars": kept while the
+  // project is open, never stored, so a reloaded project shows it off.
+  int DifferentSizes = 0;
   int ApplyYOffset = 0;
   int ModoSpacing = 0;
   int NumSpars = 3;

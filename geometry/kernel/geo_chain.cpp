@@ -17,6 +17,10 @@
 
 namespace {
 
+// Above this many curves a chaining goes through the end-point grid: each
+// curve's ends are then evaluated once instead of at every growth step.
+constexpr int kIndexedChainCurves = 12;
+
 // The end points of the loose curves in a grid of cells no smaller than the
 // tolerance, so that a growth step looks only at curves with an end near one
 // of the chain's ends. It answers exactly as the full scan of
@@ -418,7 +422,7 @@ GeoList* ChainCurves(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, bo
   if (!open) return nullptr;
   // Small lists are scanned; larger ones go through the end-point grid.
   CurveEndIndex index;
-  const bool indexed = curves->count > 64 && index.Build(curves, tol);
+  const bool indexed = curves->count > kIndexedChainCurves && index.Build(curves, tol);
   bool firstPass = true;
   while (curves->count > 0) {
     GeoContour* c = BuildChainWith(owner, curves, firstPass ? startCurve : nullptr, tol, indexed ? &index : nullptr);
@@ -447,7 +451,7 @@ GeoContour* ChainCurveSegments(GeoRegion* owner, const GeoCurve* polyline) {
   const double tol = 10 * GeoAbsTol;
   // A long polyline's pieces go through the end index, as ChainCurves does.
   CurveEndIndex index;
-  const bool indexed = pieces->count > 64 && index.Build(pieces, tol);
+  const bool indexed = pieces->count > kIndexedChainCurves && index.Build(pieces, tol);
   GeoContour* c = BuildChainWith(owner, pieces, nullptr, tol, indexed ? &index : nullptr);
   FreeGeoList(pieces, FreeCurveData);
   return c;
