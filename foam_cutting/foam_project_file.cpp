@@ -35,7 +35,7 @@ namespace {
 constexpr const char* kFCData = "FCData";
 constexpr const char* kIniName = "FC.ini";
 // Derived files that the job rebuilds; never archived (exact names).
-constexpr const char* kNotArchived[] = {"3D.d3v", "CacheGeom.ch1"};
+constexpr std::string_view kNotArchived[] = {"3D.d3v", "CacheGeom.ch1"};
 // A stored order longer than this is damaged data.
 constexpr int kMaxStoredOrder = CBlocchi::kMaxStoredBlocks;
 
@@ -333,21 +333,10 @@ bool SaveFoamCuttingProjectTo(CProgetto& project, const std::string& path) {
   }
   std::vector<drawing::zip::Entry> entries;
   std::string error;
-  std::error_code ec;
-  for (fs::directory_iterator it(GetWorkingFolder(), ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string name = it->path().filename().string();
-    if (std::find(std::begin(kNotArchived), std::end(kNotArchived), name) != std::end(kNotArchived)) continue;
-    drawing::zip::Entry e;
-    e.name = name;
-    if (!platform::ReadWholeFile(it->path().string(), e.bytes, &error)) {
-      platform::ShowError(error);
-      return false;
-    }
-    entries.push_back(std::move(e));
+  if (!drawing::zip::ReadFolderFiles(GetWorkingFolder(), kNotArchived, entries, &error)) {
+    platform::ShowError(error);
+    return false;
   }
-  // One order whatever the folder listing gives, so equal jobs give equal files.
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   const auto archive = drawing::zip::CreateArchive(entries);
   if (!archive || !platform::WriteFileAtomically(path, *archive, &error)) {
     if (!archive) error = "the archive could not be built";
