@@ -8,6 +8,7 @@
 #include "cad_window/cad_window_install.h"
 #include "cam_window/cam_frame.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "wing_wizard/wing_wizard_install.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   AppEnvironment environment;
   InstallCadWindow(environment);
   InstallCamWindow();
+  InstallWingWizard(environment);
   CVelkorFoamApp velkor(std::move(environment));
   if (!velkor.InitInstance(std::vector<std::string>(argv + 1, argv + argc))) return 0;
   const int code = app.exec();
