@@ -201,18 +201,6 @@ std::string NoSlash(std::string folder) {
   return folder;
 }
 
-// The process's working folder points elsewhere while this lives.
-class WorkingFolderRedirect {
- public:
-  explicit WorkingFolderRedirect(const std::string& folder) : previous_(GetWorkingFolder()) { SetWorkingFolder(folder); }
-  ~WorkingFolderRedirect() { SetWorkingFolder(previous_); }
-  WorkingFolderRedirect(const WorkingFolderRedirect&) = delete;
-  WorkingFolderRedirect& operator=(const WorkingFolderRedirect&) = delete;
-
- private:
-  std::string previous_;
-};
-
 // The archive unpacked into the (redirected, empty) working folder and loaded
 // into a new project; null with the cause when any step fails.
 std::unique_ptr<CProgetto> LoadUnpacked(const std::string& archiveFolder, const std::vector<drawing::zip::Entry>& entries,
@@ -255,27 +243,6 @@ std::unique_ptr<CProgetto> LoadUnpacked(const std::string& archiveFolder, const 
   return project;
 }
 
-// The staged folder takes the working folder's place; the old one goes only
-// once the new one stands, and comes back when the new one cannot.
-bool SwapInFolder(const std::string& staged, const std::string& work, std::string& cause) {
-  const std::string from = NoSlash(staged), to = NoSlash(work), previous = to + ".previous";
-  std::error_code ec;
-  const bool hadFolder = fs::exists(to, ec);
-  if (hadFolder) {
-    RemoveFolderTree(previous);
-    fs::rename(to, previous, ec);
-  }
-  if (!ec) fs::rename(from, to, ec);
-  if (ec) {
-    cause = StrFormat("the working folder \"%s\" could not be replaced (%s)", to.c_str(), ec.message().c_str());
-    std::error_code back;
-    if (hadFolder && !fs::exists(to, back)) fs::rename(previous, to, back);
-    return false;
-  }
-  if (hadFolder) RemoveFolderTree(previous);
-  return true;
-}
-
 }  // namespace
 
 bool OpenFoamCuttingProjectFile(std::unique_ptr<CProgetto>& project, const std::string& path) {
@@ -300,10 +267,10 @@ bool OpenFoamCuttingProjectFile(std::unique_ptr<CProgetto>& project, const std::
   const CWingSettings installed = CurrentWingSettings();
   std::unique_ptr<CProgetto> loaded;
   {
-    WorkingFolderRedirect redirect(staging);
+    ScopedWorkingFolder redirect(staging);
     loaded = LoadUnpacked(project ? project->GetArchiveFolder() : std::string(), *entries, path, error);
   }
-  if (loaded && !SwapInFolder(staging, work, error)) loaded.reset();
+  if (loaded && !ReplaceFolder(staging, work, &error)) loaded.reset();
   if (!loaded) {
     RemoveFolderTree(NoSlash(staging));
     InstallCurrentWingSettings(installed);  // a dropped project hands back the program's options

@@ -85,38 +85,6 @@ bool WriteEntries(const std::string& folder, const std::vector<drawing::zip::Ent
   return true;
 }
 
-// staged takes target's place; an old target goes only once the new one stands.
-bool SwapIn(const std::string& staged, const std::string& target, std::string& error) {
-  const std::string from = NoSlash(staged), to = NoSlash(target), previous = to + ".previous";
-  std::error_code ec;
-  const bool replacing = PathTaken(to);
-  if (replacing) {
-    RemoveFolderTree(previous);
-    fs::rename(to, previous, ec);
-  }
-  if (!ec) fs::rename(from, to, ec);
-  if (ec) {
-    error = StrFormat("the folder \"%s\" could not be replaced (%s)", to.c_str(), ec.message().c_str());
-    std::error_code back;
-    if (replacing && !PathTaken(to)) fs::rename(previous, to, back);
-    return false;
-  }
-  if (replacing) RemoveFolderTree(previous);
-  return true;
-}
-
-// The program's working folder points elsewhere while this lives.
-class WorkingFolderRedirect {
- public:
-  explicit WorkingFolderRedirect(const std::string& folder) : previous_(GetWorkingFolder()) { SetWorkingFolder(folder); }
-  ~WorkingFolderRedirect() { SetWorkingFolder(previous_); }
-  WorkingFolderRedirect(const WorkingFolderRedirect&) = delete;
-  WorkingFolderRedirect& operator=(const WorkingFolderRedirect&) = delete;
-
- private:
-  std::string previous_;
-};
-
 bool PackEntries(std::vector<drawing::zip::Entry>& entries, const std::string& file, std::string& error) {
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   const auto archive = drawing::zip::CreateArchive(entries);
@@ -346,7 +314,7 @@ bool ExportProjectSingleFile(const ArchiveEntry& project, const std::string& scr
   {
     // The copy is opened and saved as the program's own project would be,
     // in folders of its own: the open project's working files stay put.
-    WorkingFolderRedirect redirect(scratch + "Work/");
+    ScopedWorkingFolder redirect(scratch + "Work/");
     CProgetto copyProject(archive, name, 1);
     copyProject.TipoFormatoFile = 0;
     if (!copyProject.SaveProject(0, 0)) {
@@ -433,7 +401,7 @@ bool ImportProjectFile(const std::string& file, std::string& name, const std::st
   }
   // Project names never hold a '.', so the scratch folder is no project's.
   const std::string staged = NoSlash(target) + ".importing/";
-  if (!WriteEntries(staged, entries, error) || !SwapIn(staged, target, error)) {
+  if (!WriteEntries(staged, entries, error) || !ReplaceFolder(staged, target, &error)) {
     RemoveFolderTree(NoSlash(staged));
     return false;
   }
