@@ -12,6 +12,7 @@
 #include "platform/testing/temp_dir.h"
 #include "wing/progetto.h"
 #include "wing/project_folder.h"
+#include "wing/tests/wing_test_env.h"
 #include "wing/wing_settings.h"
 
 namespace fs = std::filesystem;
@@ -22,37 +23,28 @@ using namespace wing_wizard;
 
 namespace {
 
-// An archive root "Projects/" with a few projects and folders, a private
+// An archive root "archive/" with a few projects and folders, a private
 // program INI file and working folder.
 class ArchiveTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    CSettingsFile::SetDefaultFileName(dir.File("program.ini"));
-    SetWorkingFolder(dir.File("work"));
-    platform::paths::EnsureFolder(dir.File("work"));
-    InstallCurrentWingSettings(CWingSettings());
-    root = dir.File("Projects") + "/";
+    root = env.Archive();
     Project("Wing", "[Gen]\nDescrizione=first<BR>wing\n");
-    dir.Write("Projects/Wing/View.gif", "gif");
-    dir.Write("Projects/Wing/3Dv3.d3v", "cache");
-    dir.Write("Projects/Wing/CacheGeom.ch1", "cache");
-    dir.Write("Projects/Wing/3D.d3v", "cache");
-    dir.Write("Projects/Wing/CacheGeom.ch2", "cache");
-    dir.Write("Projects/Wing/Sub/inner.txt", "not archived");
+    dir.Write("archive/Wing/View.gif", "gif");
+    dir.Write("archive/Wing/3Dv3.d3v", "cache");
+    dir.Write("archive/Wing/CacheGeom.ch1", "cache");
+    dir.Write("archive/Wing/3D.d3v", "cache");
+    dir.Write("archive/Wing/CacheGeom.ch2", "cache");
+    dir.Write("archive/Wing/Sub/inner.txt", "not archived");
     Project("Wing~1");
     Project("Wing~2");
     Project("Wing~0");
     Project("A~LongSuffix");
-    dir.Write("Projects/Gliders/Tail/Settings.ini", "[Gen]\n");
-    dir.Write("Projects/Loose/readme.txt", "a folder without Settings.ini");
-  }
-  void TearDown() override {
-    InstallCurrentWingSettings(CWingSettings());
-    SetWorkingFolder({});
-    CSettingsFile::SetDefaultFileName({});
+    dir.Write("archive/Gliders/Tail/Settings.ini", "[Gen]\n");
+    dir.Write("archive/Loose/readme.txt", "a folder without Settings.ini");
   }
   void Project(const std::string& name, const std::string& settings = "[Gen]\n") {
-    dir.Write("Projects/" + name + "/Settings.ini", settings);
+    dir.Write("archive/" + name + "/Settings.ini", settings);
   }
   ArchiveEntry Entry(const std::string& name, const std::string& folder = {}) const {
     const std::string current = folder.empty() ? root : folder;
@@ -87,15 +79,16 @@ class ArchiveTree : public ::testing::Test {
     return {std::move(name), std::vector<uint8_t>(text.begin(), text.end())};
   }
 
-  TempDir dir;
-  RecordingUserInteraction ui;
+  WingTestEnv env;
+  TempDir& dir = env.dir;
+  RecordingUserInteraction& ui = env.ui;
   std::string root;
 };
 
 TEST_F(ArchiveTree, ListsFoldersThenProjectsWithTheirRealPaths) {
-  dir.Write("Projects/Odd.Name/Settings.ini", "[Gen]\nDescrizione=not Odd-Name's\n");
-  dir.Write("Projects/Odd-Name/Settings.ini", "[Gen]\nDescrizione=the other one\n");
-  fs::create_directory_symlink(dir.File("work"), dir.File("Projects/Link"));
+  dir.Write("archive/Odd.Name/Settings.ini", "[Gen]\nDescrizione=not Odd-Name's\n");
+  dir.Write("archive/Odd-Name/Settings.ini", "[Gen]\nDescrizione=the other one\n");
+  fs::create_directory_symlink(dir.File("work"), dir.File("archive/Link"));
   EXPECT_EQ(Names(root), (std::vector<std::string>{"Gliders", "Loose", "A~LongSuffix", "Odd-Name", "Odd.Name", "Wing",
                                                    "Wing~0", "Wing~1", "Wing~2"}));
   const ArchiveEntry wing = Entry("wing");  // found without regard to case
@@ -147,10 +140,10 @@ TEST_F(ArchiveTree, ClonesTakeTheNextFreeTildeNumber) {
     std::string made, error;
     ASSERT_TRUE(CloneArchiveProject(Entry(c.from), root, root, made, error)) << error;
     EXPECT_EQ(made, c.made);
-    EXPECT_TRUE(Exists(std::string("Projects/") + c.made + "/Settings.ini"));
+    EXPECT_TRUE(Exists(std::string("archive/") + c.made + "/Settings.ini"));
   }
-  EXPECT_EQ(dir.Read("Projects/Wing~3/View.gif"), "gif");
-  EXPECT_FALSE(Exists("Projects/Wing~3/Sub"));
+  EXPECT_EQ(dir.Read("archive/Wing~3/View.gif"), "gif");
+  EXPECT_FALSE(Exists("archive/Wing~3/Sub"));
 }
 
 TEST_F(ArchiveTree, ExportPacksPlainFilesWithoutCachesOrFolders) {
@@ -167,8 +160,8 @@ TEST_F(ArchiveTree, ImportOverAProjectAsksAndReplacesOnlyOnYes) {
     std::string name = "Wing", error;
     ASSERT_TRUE(ImportProjectFile(file, name, root, root, error)) << error;
     EXPECT_EQ(name, "Wing_1");
-    EXPECT_EQ(dir.Read("Projects/Wing_1/Extra.txt"), "x");
-    EXPECT_EQ(dir.Read("Projects/Wing/View.gif"), "gif") << "No keeps the old project";
+    EXPECT_EQ(dir.Read("archive/Wing_1/Extra.txt"), "x");
+    EXPECT_EQ(dir.Read("archive/Wing/View.gif"), "gif") << "No keeps the old project";
   }
   {
     ui.answers = {Answer::Yes};
@@ -176,10 +169,10 @@ TEST_F(ArchiveTree, ImportOverAProjectAsksAndReplacesOnlyOnYes) {
     ASSERT_TRUE(ImportProjectFile(file, name, root, root, error)) << error;
     EXPECT_EQ(name, "Wing");
     EXPECT_EQ(Entry("Wing").description, "imported");
-    EXPECT_FALSE(Exists("Projects/Wing/View.gif")) << "Yes replaces the project whole";
-    EXPECT_FALSE(Exists("Projects/Wing/Sub"));
-    EXPECT_FALSE(Exists("Projects/Wing.previous"));
-    EXPECT_FALSE(Exists("Projects/Wing.importing"));
+    EXPECT_FALSE(Exists("archive/Wing/View.gif")) << "Yes replaces the project whole";
+    EXPECT_FALSE(Exists("archive/Wing/Sub"));
+    EXPECT_FALSE(Exists("archive/Wing.previous"));
+    EXPECT_FALSE(Exists("archive/Wing.importing"));
   }
   ASSERT_EQ(ui.messages.size(), 2u);
   // A folder that is no project is never offered for replacing.
@@ -187,7 +180,7 @@ TEST_F(ArchiveTree, ImportOverAProjectAsksAndReplacesOnlyOnYes) {
   ASSERT_TRUE(ImportProjectFile(file, name, root, root, error)) << error;
   EXPECT_EQ(name, "Loose_1");
   EXPECT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(dir.Read("Projects/Loose/readme.txt"), "a folder without Settings.ini");
+  EXPECT_EQ(dir.Read("archive/Loose/readme.txt"), "a folder without Settings.ini");
   name = "  ";
   ASSERT_TRUE(ImportProjectFile(file, name, root, root, error)) << error;
   EXPECT_EQ(name, "NoName");
@@ -221,34 +214,34 @@ TEST_F(ArchiveTree, BadProjectFilesAreRefusedWholeAndLeaveNothing) {
     EXPECT_FALSE(ImportProjectFile(c.file, name, root, root, error)) << c.file;
     EXPECT_FALSE(error.empty()) << c.file;
     EXPECT_NE(error.find(c.cause), std::string::npos) << error;
-    EXPECT_FALSE(Exists("Projects/Bad")) << c.file;
-    EXPECT_FALSE(Exists("Projects/Bad.importing")) << c.file;
+    EXPECT_FALSE(Exists("archive/Bad")) << c.file;
+    EXPECT_FALSE(Exists("archive/Bad.importing")) << c.file;
   }
   EXPECT_FALSE(Exists("escape.txt"));
   // Entries in folders keep their file names only.
   std::string name = "Nested", error;
   const std::string nested = WriteArchive("nested.vrfp", {E("Wing/Settings.ini", "[Gen]\n"), E("Wing/", "")});
   ASSERT_TRUE(ImportProjectFile(nested, name, root, root, error)) << error;
-  EXPECT_TRUE(Exists("Projects/Nested/Settings.ini"));
-  EXPECT_FALSE(Exists("Projects/Nested/Wing"));
+  EXPECT_TRUE(Exists("archive/Nested/Settings.ini"));
+  EXPECT_FALSE(Exists("archive/Nested/Wing"));
 }
 
 TEST_F(ArchiveTree, DeleteRenameAndNewFolderActOnTheListedFolderOnly) {
-  dir.Write("Projects/Odd.Name/Settings.ini", "[Gen]\n");
-  dir.Write("Projects/Odd-Name/Settings.ini", "[Gen]\n");
-  fs::create_directory_symlink(dir.File("work"), dir.File("Projects/Gliders/Out"));
+  dir.Write("archive/Odd.Name/Settings.ini", "[Gen]\n");
+  dir.Write("archive/Odd-Name/Settings.ini", "[Gen]\n");
+  fs::create_directory_symlink(dir.File("work"), dir.File("archive/Gliders/Out"));
   dir.Write("work/keep.txt", "outside the archive");
   EXPECT_TRUE(DeleteArchiveEntry(Entry("Odd.Name"), root));
-  EXPECT_FALSE(Exists("Projects/Odd.Name"));
-  EXPECT_TRUE(Exists("Projects/Odd-Name/Settings.ini"));
+  EXPECT_FALSE(Exists("archive/Odd.Name"));
+  EXPECT_TRUE(Exists("archive/Odd-Name/Settings.ini"));
   // Rows made up elsewhere: the root itself, a link, a folder outside.
-  for (const ArchiveEntry& e : {ArchiveEntry{ArchiveEntryKind::Folder, "Projects", root, {}, false},
+  for (const ArchiveEntry& e : {ArchiveEntry{ArchiveEntryKind::Folder, "archive", root, {}, false},
                                 ArchiveEntry{ArchiveEntryKind::Folder, "Out", root + "Gliders/Out/", {}, false},
                                 ArchiveEntry{ArchiveEntryKind::Folder, "work", dir.File("work") + "/", {}, false},
                                 ArchiveEntry{ArchiveEntryKind::Folder, "up", root + "Gliders/../../work/", {}, false}})
     EXPECT_FALSE(DeleteArchiveEntry(e, root)) << e.path;
   EXPECT_EQ(dir.Read("work/keep.txt"), "outside the archive");
-  EXPECT_TRUE(Exists("Projects"));
+  EXPECT_TRUE(Exists("archive"));
 
   std::string name = "Wing";
   EXPECT_EQ(RenameArchiveFolder(Entry("Loose"), name, root, root), FolderNameResult::Taken);
@@ -259,7 +252,7 @@ TEST_F(ArchiveTree, DeleteRenameAndNewFolderActOnTheListedFolderOnly) {
   EXPECT_EQ(name, "-");
   name = "Free.d";
   EXPECT_EQ(RenameArchiveFolder(Entry("-"), name, root, root), FolderNameResult::Done);
-  EXPECT_EQ(dir.Read("Projects/Free-d/readme.txt"), "a folder without Settings.ini");
+  EXPECT_EQ(dir.Read("archive/Free-d/readme.txt"), "a folder without Settings.ini");
 
   name = "New";
   EXPECT_EQ(CreateArchiveFolder(name, root, root), FolderNameResult::Done);
@@ -279,27 +272,27 @@ TEST_F(ArchiveTree, SeparateFilesProjectIsExportedFromACopyWithoutTouchingIt) {
     ASSERT_EQ(p.TipoFormatoFile, 1);
     ASSERT_EQ(p.SaveWithName(0, 0), 1) << p.GetLastSaveError();
   }
-  dir.Write("Projects/Sep/WingPlan1.kv1", "plan");
+  dir.Write("archive/Sep/WingPlan1.kv1", "plan");
   dir.Write("work/marker.txt", "the open project's working files");
   const ArchiveEntry sep = Entry("Sep");
   ASSERT_EQ(ProjectStorageFormat(sep), 1);
-  const std::string before = dir.Read("Projects/Sep/Settings.ini");
-  const auto time = fs::last_write_time(dir.File("Projects/Sep/Settings.ini"));
+  const std::string before = dir.Read("archive/Sep/Settings.ini");
+  const auto time = fs::last_write_time(dir.File("archive/Sep/Settings.ini"));
   std::string error;
   const std::string file = dir.File("Sep.vrfp");
   ASSERT_TRUE(ExportProjectSingleFile(sep, dir.File("scratch"), file, error)) << error;
-  EXPECT_EQ(dir.Read("Projects/Sep/Settings.ini"), before);
-  EXPECT_EQ(fs::last_write_time(dir.File("Projects/Sep/Settings.ini")), time);
+  EXPECT_EQ(dir.Read("archive/Sep/Settings.ini"), before);
+  EXPECT_EQ(fs::last_write_time(dir.File("archive/Sep/Settings.ini")), time);
   EXPECT_EQ(dir.Read("work/marker.txt"), "the open project's working files");
   EXPECT_EQ(GetWorkingFolder(), dir.File("work") + "/");
   EXPECT_TRUE(fs::is_empty(dir.File("scratch")));
 
   std::string name = "SepBack";
   ASSERT_TRUE(ImportProjectFile(file, name, root, root, error)) << error;
-  CSettingsFile ini(dir.File("Projects/SepBack/Settings.ini"), true);
+  CSettingsFile ini(dir.File("archive/SepBack/Settings.ini"), true);
   ASSERT_TRUE(ini.LoadCache());
   EXPECT_EQ(ini.GetInt("Gen", "TipoFormatoFile", -1), 0);
-  EXPECT_EQ(dir.Read("Projects/SepBack/WingPlan1.kv1"), "plan");
+  EXPECT_EQ(dir.Read("archive/SepBack/WingPlan1.kv1"), "plan");
 }
 
 TEST(ArchiveCommands, FollowTheSelectedKind) {

@@ -28,6 +28,7 @@
 #include "platform/testing/temp_dir.h"
 #include "wing/progetto.h"
 #include "wing/project_folder.h"
+#include "wing/tests/wing_test_env.h"
 #include "wing/wing_settings.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_geometry/tests/wing_fixture.h"
@@ -46,24 +47,17 @@ namespace {
 class ArchiveDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    CSettingsFile::SetDefaultFileName(dir.File("program.ini"));
-    SetWorkingFolder(dir.File("work"));
-    platform::paths::EnsureFolder(dir.File("work"));
-    InstallCurrentWingSettings(CWingSettings());
-    root = dir.File("Projects") + "/";
-    dir.Write("Projects/Wing/Settings.ini", "[Gen]\nDescrizione=first<BR>wing\n");
-    dir.Write("Projects/Wing/View.gif", "gif");
-    dir.Write("Projects/Wing/3Dv3.d3v", "cache");
-    dir.Write("Projects/Gliders/Tail/Settings.ini", "[Gen]\n");
-    dir.Write("Projects/Loose/readme.txt", "no project");
+    root = env.Archive();
+    dir.Write("archive/Wing/Settings.ini", "[Gen]\nDescrizione=first<BR>wing\n");
+    dir.Write("archive/Wing/View.gif", "gif");
+    dir.Write("archive/Wing/3Dv3.d3v", "cache");
+    dir.Write("archive/Gliders/Tail/Settings.ini", "[Gen]\n");
+    dir.Write("archive/Loose/readme.txt", "no project");
     platform::paths::EnsureFolder(dir.File("data"));
   }
   void TearDown() override {
     dialog.reset();
     CProgetto::SetPreview3DOpener(nullptr);
-    InstallCurrentWingSettings(CWingSettings());
-    SetWorkingFolder({});
-    CSettingsFile::SetDefaultFileName({});
   }
   CDialProjects& Open() {
     dialog = std::make_unique<CDialProjects>(
@@ -97,8 +91,9 @@ class ArchiveDialog : public ::testing::Test {
   bool Enabled(int id) const { return dialog->Button(id)->isEnabled(); }
   bool Exists(const std::string& relative) const { return fs::exists(dir.File(relative)); }
 
-  TempDir dir;
-  RecordingUserInteraction ui;
+  WingTestEnv env;
+  TempDir& dir = env.dir;
+  RecordingUserInteraction& ui = env.ui;
   std::string root;
   std::unique_ptr<CDialProjects> dialog;
   std::vector<std::string> typedNames, asked;
@@ -125,7 +120,7 @@ TEST_F(ArchiveDialog, ClicksCloneCopyPasteEnterDeleteAndNewFolder) {
 
   Click(CDialProjects::kClone);
   EXPECT_EQ(dialog->Selected().name, "Wing~1");
-  EXPECT_EQ(dir.Read("Projects/Wing~1/View.gif"), "gif");
+  EXPECT_EQ(dir.Read("archive/Wing~1/View.gif"), "gif");
 
   Select("Wing");
   Click(CDialProjects::kCopy);
@@ -135,7 +130,7 @@ TEST_F(ArchiveDialog, ClicksCloneCopyPasteEnterDeleteAndNewFolder) {
   Click(CDialProjects::kPaste);
   EXPECT_EQ(dialog->Selected().name, "Wing_1");
   EXPECT_TRUE(ui.Saw("A new Project named 'Wing_1' has been added to the archive"));
-  EXPECT_FALSE(Exists("Projects/Wing_1/3Dv3.d3v"));
+  EXPECT_FALSE(Exists("archive/Wing_1/3Dv3.d3v"));
 
   Select("Gliders");
   dialog->List()->itemDoubleClicked(dialog->List()->currentItem(), 0);
@@ -149,22 +144,22 @@ TEST_F(ArchiveDialog, ClicksCloneCopyPasteEnterDeleteAndNewFolder) {
   Select("Loose");
   ui.answers = {Answer::Yes, Answer::No};
   Click(CDialProjects::kDelete);
-  EXPECT_TRUE(Exists("Projects/Loose/readme.txt")) << "one Yes is not enough";
+  EXPECT_TRUE(Exists("archive/Loose/readme.txt")) << "one Yes is not enough";
   ui.answers = {Answer::Yes, Answer::Yes};
   Select("Loose");
   Click(CDialProjects::kDelete);
-  EXPECT_FALSE(Exists("Projects/Loose"));
+  EXPECT_FALSE(Exists("archive/Loose"));
 
   typedNames = {"Wing", "Fresh"};
   Click(CDialProjects::kNewFolder);
   EXPECT_TRUE(ui.Saw("is already used for a Folder or a Project"));
   Click(CDialProjects::kNewFolder);
-  EXPECT_TRUE(Exists("Projects/Fresh"));
+  EXPECT_TRUE(Exists("archive/Fresh"));
   Select("Fresh");
   typedNames = {"Renamed"};
   Click(CDialProjects::kModify);
   EXPECT_EQ(asked.back(), "Fresh");
-  EXPECT_TRUE(Exists("Projects/Renamed"));
+  EXPECT_TRUE(Exists("archive/Renamed"));
 
   // Close keeps the folder and the preview switch for the next run.
   Select("Gliders");
@@ -191,17 +186,17 @@ TEST_F(ArchiveDialog, ExportAndImportThroughTheFileChoosers) {
 
   ui.openChoices = {{file}};
   ui.answers = {Answer::Yes};
-  dir.Write("Projects/Wing/Stale.txt", "gone after the replacement");
+  dir.Write("archive/Wing/Stale.txt", "gone after the replacement");
   Click(CDialProjects::kImport);
   EXPECT_EQ(dialog->Selected().name, "Wing");
-  EXPECT_FALSE(Exists("Projects/Wing/Stale.txt"));
-  EXPECT_EQ(dir.Read("Projects/Wing/View.gif"), "gif");
+  EXPECT_FALSE(Exists("archive/Wing/Stale.txt"));
+  EXPECT_EQ(dir.Read("archive/Wing/View.gif"), "gif");
 
   dir.Write("out/broken.vrfp", "PK not really");
   ui.openChoices = {{dir.File("out/broken.vrfp")}};
   Click(CDialProjects::kImport);
   EXPECT_TRUE(ui.Saw("cannot be imported"));
-  EXPECT_FALSE(Exists("Projects/broken"));
+  EXPECT_FALSE(Exists("archive/broken"));
 }
 
 TEST_F(ArchiveDialog, PreviewShowsThePlanDrawingOnlyWhenSwitchedOn) {
@@ -210,7 +205,7 @@ TEST_F(ArchiveDialog, PreviewShowsThePlanDrawingOnlyWhenSwitchedOn) {
     plan.Initialize({}, nullptr);
     plan.GetCollection()->GetAt(plan.GetCollection()->AddNew())->MakeSegment(CPoint2D(0, 0), CPoint2D(100, 50),
                                                                             drawing::kKindLine);
-    ASSERT_EQ(plan.Save(dir.File("Projects/Wing/WingPlan1.kv1"), false), 1);
+    ASSERT_EQ(plan.Save(dir.File("archive/Wing/WingPlan1.kv1"), false), 1);
   }
   Open();
   Select("Wing");
