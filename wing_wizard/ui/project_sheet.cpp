@@ -8,6 +8,8 @@
 #include "platform/trace_log.h"
 #include "wing_wizard/option_dialogs.h"
 #include "wing_wizard/project_pages_logic.h"
+#include "wing_wizard/ui/project_page_gen.h"
+#include "wing_wizard/ui/project_page_last.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ CProgettoPageBase* MakePage() {
 
 // The pages by index; a page of the sheet comes in by filling its row.
 const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
-    nullptr,  // kPageGen
+    MakePage<CProgettoPageGen>,  // kPageGen
 
     nullptr,  // kPageImage
 
@@ -47,7 +49,7 @@ const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
 
     nullptr,  // kPageWingTip
 
-    nullptr,  // kPageLast
+    MakePage<CProgettoPageLast>,  // kPageLast
 };
 
 }  // namespace
@@ -78,11 +80,23 @@ CProgettoPageBase* CProjectSheet::GetProjectPage(int index) const {
   return static_cast<CProgettoPageBase*>(GetPage(index));
 }
 
-void CProjectSheet::FocusNameField() {}
+namespace {
+CProgettoPageGen* GeneralPage(const CProjectSheet& sheet) {
+  return dynamic_cast<CProgettoPageGen*>(sheet.GetProjectPage(kPageGen));
+}
+}  // namespace
 
-void CProjectSheet::StoreGeneralFields() {}
+void CProjectSheet::FocusNameField() {
+  if (CProgettoPageGen* page = GeneralPage(*this)) page->FocusName();
+}
 
-void CProjectSheet::ShowNameOnGeneralPage(const std::string&) {}
+void CProjectSheet::StoreGeneralFields() {
+  if (CProgettoPageGen* page = GeneralPage(*this)) page->ApplyToProject();
+}
+
+void CProjectSheet::ShowNameOnGeneralPage(const std::string& name) {
+  if (CProgettoPageGen* page = GeneralPage(*this)) page->ShowName(name);
+}
 
 std::optional<std::string> CProjectSheet::AskProjectName(const std::string& current) {
   if (askProjectName) return askProjectName(current);
