@@ -10,6 +10,7 @@
 #include "wing_wizard/project_pages_logic.h"
 #include "wing_wizard/ui/project_page_gen.h"
 #include "wing_wizard/ui/project_page_last.h"
+#include "wing_wizard/ui/project_page_wing_plan.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
 
     nullptr,  // kPageImage
 
-    nullptr,  // kPageWingPlan
+    MakePage<CProgettoPageWingPlan>,  // kPageWingPlan
 
     nullptr,  // kPageRibs
 
