@@ -2,7 +2,7 @@
 // The projects archive: the folders and wing projects below its root, how
 // they are listed, named, cloned, renamed and deleted, and the ".vrfp"
 // project files they are exported to and imported from. No Qt: the dialog
-// (projects_dialog.h) shows what these compute.
+// in ui/ shows what these compute.
 
 #include <string>
 #include <string_view>

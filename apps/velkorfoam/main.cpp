@@ -8,7 +8,7 @@
 #include "cad_window/cad_window_install.h"
 #include "cam_window/cam_frame.h"
 #include "platform/qt/qt_user_interaction.h"
-#include "wing_wizard/wing_wizard_install.h"
+#include "wing_wizard/ui/wing_wizard_install.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

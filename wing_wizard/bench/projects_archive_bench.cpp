@@ -15,7 +15,7 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/text.h"
-#include "wing_wizard/projects_dialog.h"
+#include "wing_wizard/ui/projects_dialog.h"
 
 namespace {
 

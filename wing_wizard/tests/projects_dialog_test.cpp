@@ -32,8 +32,9 @@
 #include "wing/wing_settings.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_geometry/tests/wing_fixture.h"
-#include "wing_wizard/projects_dialog.h"
-#include "wing_wizard/wing_wizard_install.h"
+#include "wing_wizard/ui/project_sheet.h"
+#include "wing_wizard/ui/projects_dialog.h"
+#include "wing_wizard/ui/wing_wizard_install.h"
 
 namespace fs = std::filesystem;
 using platform::Answer;
@@ -43,6 +44,26 @@ using platform::testing::TempDir;
 using wing_wizard::ArchiveEntryKind;
 
 namespace {
+
+// Runs act on the first visible top-level window of type W once one shows;
+// gives up after a few seconds so that a window that never comes fails the
+// test instead of hanging it.
+template <class W, class Act>
+void WhenShown(Act act) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+    W* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) found = d;
+    if (found) act(*found);
+    if (found || ++*tries > 500) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(10);
+}
 
 class ArchiveDialog : public ::testing::Test {
  protected:
@@ -174,6 +195,28 @@ TEST_F(ArchiveDialog, ClicksCloneCopyPasteEnterDeleteAndNewFolder) {
   EXPECT_EQ(dialog->CurrentFolder(), root + "Gliders/");
 }
 
+TEST_F(ArchiveDialog, NewModifyAndDoubleClickRunTheProjectSheet) {
+  Open();
+  std::vector<std::string> sheets;
+  const auto closeSheet = [&] {
+    WhenShown<CProjectSheet>([&](CProjectSheet& sheet) {
+      sheets.push_back(sheet.Project().GetName() + (sheet.Project().IsNew() ? " (new)" : ""));
+      EXPECT_TRUE(dialog->IsChildRunning());
+      sheet.reject();
+    });
+  };
+  closeSheet();
+  Click(CDialProjects::kNewProject);
+  Select("Wing");
+  closeSheet();
+  Click(CDialProjects::kModify);
+  closeSheet();
+  dialog->List()->itemDoubleClicked(dialog->List()->currentItem(), 0);
+  EXPECT_EQ(sheets, (std::vector<std::string>{" (new)", "Wing", "Wing"}));
+  EXPECT_FALSE(dialog->IsChildRunning());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Gliders", "Loose", "Wing"})) << "a sheet closed unchanged adds nothing";
+}
+
 TEST_F(ArchiveDialog, ExportAndImportThroughTheFileChoosers) {
   Open();
   Select("Wing");
@@ -254,22 +297,11 @@ TEST(ArchiveStartScreen, StartUpAndCommand32771OpenTheArchive) {
   ASSERT_TRUE(env.runStartScreen);
 
   std::vector<std::string> seen;
-  // Closes the archive once it runs; the timer stops after a few seconds
-  // so that a missing archive fails the test rather than hanging it.
   const auto closeArchive = [&] {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [&, timer, tries] {
-      CDialProjects* archive = nullptr;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<CDialProjects*>(w); d && d->isVisible()) archive = d;
-      if (archive) {
-        seen.push_back(archive->CurrentFolder());
-        archive->Button(CDialProjects::kClose)->click();
-      }
-      if (archive || ++*tries > 500) timer->deleteLater(), timer->stop();
+    WhenShown<CDialProjects>([&](CDialProjects& archive) {
+      seen.push_back(archive.CurrentFolder());
+      archive.Button(CDialProjects::kClose)->click();
     });
-    timer->start(10);
   };
   {
     closeArchive();

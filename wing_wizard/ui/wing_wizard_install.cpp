@@ -1,9 +1,9 @@
-#include "wing_wizard/wing_wizard_install.h"
+#include "wing_wizard/ui/wing_wizard_install.h"
 
 #include "app/dialog_helpers.h"
 #include "app/program_globals.h"
 #include "app/velkor_app.h"
-#include "wing_wizard/projects_dialog.h"
+#include "wing_wizard/ui/projects_dialog.h"
 
 void RunProjectsArchive() {
   ProjectsArchiveSetup setup;

@@ -1,4 +1,4 @@
-#include "wing_wizard/projects_dialog.h"
+#include "wing_wizard/ui/projects_dialog.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "wing/ui/panel_import_dialog.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_geometry/preview_pages.h"
+#include "wing_wizard/ui/project_sheet.h"
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;
@@ -43,9 +44,8 @@ constexpr int kIndexRole = Qt::UserRole + 1;
 
 // Windows built by other work. Each stand-in line gives way to the real call
 // when that window lands, and its command then leaves kWaitingCommands.
-int RunProjectSheetStandIn(CProgetto&, QWidget*) { return QDialog::Rejected; }  // stand-in: RunProjectSheet
-int RunDrawExportStandIn(CProgetto&, QWidget*) { return QDialog::Rejected; }    // stand-in: RunDrawExportWizard
-int RunFoamCuttingStandIn(CProgetto&, QWidget*) { return QDialog::Rejected; }   // stand-in: RunFoamCuttingWizard
+int RunDrawExportStandIn(CProgetto&, QWidget*) { return 0; }   // stand-in: RunDrawExportWizard
+int RunFoamCuttingStandIn(CProgetto&, QWidget*) { return 0; }  // stand-in: RunFoamCuttingWizard
 // 1152: the export-to-CAM wizard is not built yet.
 constexpr int kWaitingCommands[] = {CDialProjects::kDrawExport, CDialProjects::kCamExport,
                                     CDialProjects::kNewFoamCutting, CDialProjects::kLoadFoamCutting};
@@ -273,7 +273,7 @@ void CDialProjects::RunCommand(int command) {
         RunFoamCuttingStandIn(*project, this);
         break;
       }
-      if (RunDrawExportStandIn(*project, this) == QDialog::Accepted) {
+      if (RunDrawExportStandIn(*project, this) == CWizardSheet::kIdWizFinish) {
         // The new drawings keep what the wizard set; the archive makes way for them.
         savedTolerance_ = drawing::CurrentLinearTolerance();
         childRunning_ = false;
@@ -310,13 +310,13 @@ std::unique_ptr<CProgetto> CDialProjects::OpenSelectedProject() {
 }
 
 void CDialProjects::RunSheet(CProgetto& project) {
-  int result = QDialog::Rejected;
+  int result = 0;
   {
     ChildRun child(childRunning_);
-    result = RunProjectSheetStandIn(project, this);
+    result = RunProjectSheet(project, this);
   }
   // The sheet saves a project it closes with Yes itself.
-  const bool changed = result == QDialog::Accepted || project.IsSaved() || project.GetSaveOnCloseRequest();
+  const bool changed = result == CWizardSheet::kIdWizFinish || project.IsSaved() || project.GetSaveOnCloseRequest();
   if (changed) FillList(project.GetName());
 }
 
