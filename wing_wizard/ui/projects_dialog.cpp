@@ -359,8 +359,9 @@ void CDialProjects::OnDelete() {
   const ArchiveEntry selected = Selected();
   const bool folder = selected.kind == ArchiveEntryKind::Folder;
   if (!folder && selected.kind != ArchiveEntryKind::Project) return;
-  for (int question : folder ? std::initializer_list<int>{tid::kFolderDeleteQuestion, tid::kFolderDeleteConfirm}
-                             : std::initializer_list<int>{tid::kProjectDeleteQuestion, tid::kProjectDeleteConfirm})
+  const int folderQuestions[] = {tid::kFolderDeleteQuestion, tid::kFolderDeleteConfirm};
+  const int projectQuestions[] = {tid::kProjectDeleteQuestion, tid::kProjectDeleteConfirm};
+  for (int question : folder ? folderQuestions : projectQuestions)
     if (platform::Ask(Text(question), platform::Buttons::YesNo, platform::Answer::No) != platform::Answer::Yes) return;
   if (!DeleteArchiveEntry(selected, setup_.root))
     platform::ShowError(StrFormat(Text(tid::kArchiveDeleteFailed).c_str(), selected.name.c_str()));
