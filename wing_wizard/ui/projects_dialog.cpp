@@ -114,6 +114,7 @@ CDialProjects::CDialProjects(ProjectsArchiveSetup setup, QWidget* parent)
   list_->header()->resizeSection(0, 150);
   list_->header()->resizeSection(1, 200);
   list_->setRootIsDecorated(false);
+  list_->setMinimumWidth(370);  // both columns in view
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   left->addWidget(label_);
