@@ -30,6 +30,8 @@
 #include "wing/project_folder.h"
 #include "wing/tests/wing_test_env.h"
 #include "wing/wing_settings.h"
+#include "wing/ui/material_dialogs.h"
+#include "wing/ui/panel_import_dialog.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_geometry/tests/wing_fixture.h"
 #include "wing_wizard/ui/project_sheet.h"
@@ -195,7 +197,7 @@ TEST_F(ArchiveDialog, ClicksCloneCopyPasteEnterDeleteAndNewFolder) {
   EXPECT_EQ(dialog->CurrentFolder(), root + "Gliders/");
 }
 
-TEST_F(ArchiveDialog, NewModifyAndDoubleClickRunTheProjectSheet) {
+TEST_F(ArchiveDialog, NewModifyDoubleClickMaterialsAndPanImportOpenTheirWindows) {
   Open();
   std::vector<std::string> sheets;
   const auto closeSheet = [&] {
@@ -215,6 +217,13 @@ TEST_F(ArchiveDialog, NewModifyAndDoubleClickRunTheProjectSheet) {
   EXPECT_EQ(sheets, (std::vector<std::string>{" (new)", "Wing", "Wing"}));
   EXPECT_FALSE(dialog->IsChildRunning());
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Gliders", "Loose", "Wing"})) << "a sheet closed unchanged adds nothing";
+
+  int others = 0;
+  WhenShown<CDialMaterials>([&](CDialMaterials& d) { ++others, d.reject(); });
+  Click(CDialProjects::kMaterials);
+  WhenShown<CDialImportPanWindow>([&](CDialImportPanWindow& d) { ++others, d.reject(); });
+  Click(CDialProjects::kImportPan);
+  EXPECT_EQ(others, 2);
 }
 
 TEST_F(ArchiveDialog, ExportAndImportThroughTheFileChoosers) {
