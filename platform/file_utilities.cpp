@@ -233,10 +233,18 @@ bool ReplaceFolder(const std::string& staged, const std::string& target, std::st
   };
   const std::string from = bare(staged), to = bare(target);
   const std::string previous = to + ".previous";
+  // A link goes as a link: what it points to is no part of the target.
+  const auto discard = [](const std::string& path) {
+    std::error_code linkEc;
+    if (fs::is_symlink(path, linkEc))
+      fs::remove(path, linkEc);
+    else
+      RemoveFolderTree(path);
+  };
   std::error_code statusEc, ec;
   const bool replacing = fs::exists(fs::symlink_status(to, statusEc));
   if (replacing) {
-    RemoveFolderTree(previous);
+    discard(previous);
     fs::rename(to, previous, ec);
   }
   if (!ec) fs::rename(from, to, ec);
@@ -246,7 +254,7 @@ bool ReplaceFolder(const std::string& staged, const std::string& target, std::st
     if (replacing && !fs::exists(fs::symlink_status(to, gone))) fs::rename(previous, to, back);
     return false;
   }
-  if (replacing) RemoveFolderTree(previous);
+  if (replacing) discard(previous);
   return true;
 }
 

@@ -391,9 +391,11 @@ bool ImportProjectFile(const std::string& file, std::string& name, const std::st
   const std::string asked = name;
   std::string target;
   MakeUniqueProjectFolder(name, target, current);
-  // Only a project is offered for replacing: a folder of that name may hold
-  // other projects.
-  if (name != asked && platform::paths::FileExists(ProjectFolderPath(asked, current) + kSettingsIni) &&
+  // Only a project folder is offered for replacing: a folder of that name
+  // may hold other projects, and a link leads out of the archive.
+  const std::string taken = ProjectFolderPath(asked, current);
+  std::error_code linkEc;
+  if (name != asked && platform::paths::FileExists(taken + kSettingsIni) && !fs::is_symlink(NoSlash(taken), linkEc) &&
       platform::Ask(platform::LoadText(tid::kProjectImportOverwrite), platform::Buttons::YesNo, platform::Answer::No) ==
           platform::Answer::Yes) {
     name = asked;

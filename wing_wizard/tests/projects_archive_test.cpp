@@ -184,6 +184,15 @@ TEST_F(ArchiveTree, ImportOverAProjectAsksAndReplacesOnlyOnYes) {
   name = "  ";
   ASSERT_TRUE(ImportProjectFile(file, name, root, root, error)) << error;
   EXPECT_EQ(name, "NoName");
+  // Nor is a link to a project elsewhere: replacing it would reach outside.
+  dir.Write("outside/Settings.ini", "[Gen]\n");
+  dir.Write("outside/keep.txt", "kept");
+  fs::create_directory_symlink(dir.File("outside"), dir.File("archive/Linked"));
+  name = "Linked";
+  ASSERT_TRUE(ImportProjectFile(file, name, root, root, error)) << error;
+  EXPECT_EQ(name, "Linked_1");
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(dir.Read("outside/keep.txt"), "kept");
 }
 
 TEST_F(ArchiveTree, BadProjectFilesAreRefusedWholeAndLeaveNothing) {
