@@ -190,15 +190,15 @@ void CDialProjects::FillList(const std::string& select) {
   const QSignalBlocker block(list_);
   list_->clear();
   QStyle* style = QApplication::style();
+  const QIcon folderIcon = style->standardIcon(QStyle::SP_DirIcon);
+  const QIcon projectIcon = style->standardIcon(QStyle::SP_FileIcon);
+  const QIcon exchangeIcon = style->standardIcon(QStyle::SP_FileLinkIcon);
   for (size_t i = 0; i < entries_.size(); ++i) {
     const ArchiveEntry& e = entries_[i];
     auto* item = new QTreeWidgetItem(list_, {ToQ(e.name), ToQ(e.description)});
     item->setData(0, kKindRole, static_cast<int>(e.kind));
     item->setData(0, kIndexRole, static_cast<int>(i));
-    const auto icon = e.kind != ArchiveEntryKind::Project ? QStyle::SP_DirIcon
-                      : e.exchangeFiles                   ? QStyle::SP_FileLinkIcon
-                                                          : QStyle::SP_FileIcon;
-    item->setIcon(0, style->standardIcon(icon));
+    item->setIcon(0, e.kind != ArchiveEntryKind::Project ? folderIcon : e.exchangeFiles ? exchangeIcon : projectIcon);
   }
   if (const int found = FindRowByName(entries_, select); found >= 0 && !select.empty()) {
     QTreeWidgetItem* item = list_->topLevelItem(found);
