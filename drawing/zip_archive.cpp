@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -452,6 +453,35 @@ bool IsSafeEntryName(std::string_view name) {
     if (name.substr(start, end - start) == "..") return false;
     start = end + 1;
   }
+  return true;
+}
+
+std::string BareEntryName(std::string_view name) {
+  const size_t cut = name.find_last_of("/\\");
+  const std::string_view bare = cut == std::string_view::npos ? name : name.substr(cut + 1);
+  return bare == "." ? std::string() : std::string(bare);
+}
+
+bool ReadFolderFiles(const std::string& folder, std::span<const std::string_view> leftOut,
+                     std::vector<Entry>& entries, std::string* error) {
+  namespace fs = std::filesystem;
+  entries.clear();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kindEc;
+    // symlink_status: a link is no file of the folder, wherever it points.
+    if (!fs::is_regular_file(it->symlink_status(kindEc))) continue;
+    Entry e;
+    e.name = it->path().filename().string();
+    if (std::find(leftOut.begin(), leftOut.end(), e.name) != leftOut.end()) continue;
+    if (!platform::ReadWholeFile(it->path().string(), e.bytes, error)) return false;
+    entries.push_back(std::move(e));
+  }
+  if (ec) {
+    SetError(error, "the folder \"" + folder + "\" cannot be read (" + ec.message() + ")");
+    return false;
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
   return true;
 }
 

@@ -104,6 +104,16 @@ bool LooksLikeArchive(std::span<const uint8_t> bytes);
 // A name that, taken as a relative path, stays below the folder it is
 // extracted into: not empty, not absolute, no drive, no ".." component.
 bool IsSafeEntryName(std::string_view name);
+// The part of an entry name after its last "/" or "\\": what a folder of plain
+// files keeps of it; empty for a folder entry (ending in a separator) or ".".
+std::string BareEntryName(std::string_view name);
+
+// The plain files of one folder (links and sub-folders left out, and the
+// names in leftOut, compared exactly) as entries, in name order so that equal
+// folders give equal archives. False, the reason in error, when the folder or
+// a file cannot be read.
+bool ReadFolderFiles(const std::string& folder, std::span<const std::string_view> leftOut,
+                     std::vector<Entry>& entries, std::string* error = nullptr);
 
 // Extracts entry 0 of the archive file zipPath into targetPath (written
 // through a temporary file). Refuses entries over maxSize and entries whose

@@ -35,7 +35,7 @@ namespace {
 constexpr const char* kFCData = "FCData";
 constexpr const char* kIniName = "FC.ini";
 // Derived files that the job rebuilds; never archived (exact names).
-constexpr const char* kNotArchived[] = {"3D.d3v", "CacheGeom.ch1"};
+constexpr std::string_view kNotArchived[] = {"3D.d3v", "CacheGeom.ch1"};
 // A stored order longer than this is damaged data.
 constexpr int kMaxStoredOrder = CBlocchi::kMaxStoredBlocks;
 
@@ -201,18 +201,6 @@ std::string NoSlash(std::string folder) {
   return folder;
 }
 
-// The process's working folder points elsewhere while this lives.
-class WorkingFolderRedirect {
- public:
-  explicit WorkingFolderRedirect(const std::string& folder) : previous_(GetWorkingFolder()) { SetWorkingFolder(folder); }
-  ~WorkingFolderRedirect() { SetWorkingFolder(previous_); }
-  WorkingFolderRedirect(const WorkingFolderRedirect&) = delete;
-  WorkingFolderRedirect& operator=(const WorkingFolderRedirect&) = delete;
-
- private:
-  std::string previous_;
-};
-
 // The archive unpacked into the (redirected, empty) working folder and loaded
 // into a new project; null with the cause when any step fails.
 std::unique_ptr<CProgetto> LoadUnpacked(const std::string& archiveFolder, const std::vector<drawing::zip::Entry>& entries,
@@ -255,27 +243,6 @@ std::unique_ptr<CProgetto> LoadUnpacked(const std::string& archiveFolder, const 
   return project;
 }
 
-// The staged folder takes the working folder's place; the old one goes only
-// once the new one stands, and comes back when the new one cannot.
-bool SwapInFolder(const std::string& staged, const std::string& work, std::string& cause) {
-  const std::string from = NoSlash(staged), to = NoSlash(work), previous = to + ".previous";
-  std::error_code ec;
-  const bool hadFolder = fs::exists(to, ec);
-  if (hadFolder) {
-    RemoveFolderTree(previous);
-    fs::rename(to, previous, ec);
-  }
-  if (!ec) fs::rename(from, to, ec);
-  if (ec) {
-    cause = StrFormat("the working folder \"%s\" could not be replaced (%s)", to.c_str(), ec.message().c_str());
-    std::error_code back;
-    if (hadFolder && !fs::exists(to, back)) fs::rename(previous, to, back);
-    return false;
-  }
-  if (hadFolder) RemoveFolderTree(previous);
-  return true;
-}
-
 }  // namespace
 
 bool OpenFoamCuttingProjectFile(std::unique_ptr<CProgetto>& project, const std::string& path) {
@@ -300,10 +267,10 @@ bool OpenFoamCuttingProjectFile(std::unique_ptr<CProgetto>& project, const std::
   const CWingSettings installed = CurrentWingSettings();
   std::unique_ptr<CProgetto> loaded;
   {
-    WorkingFolderRedirect redirect(staging);
+    ScopedWorkingFolder redirect(staging);
     loaded = LoadUnpacked(project ? project->GetArchiveFolder() : std::string(), *entries, path, error);
   }
-  if (loaded && !SwapInFolder(staging, work, error)) loaded.reset();
+  if (loaded && !ReplaceFolder(staging, work, &error)) loaded.reset();
   if (!loaded) {
     RemoveFolderTree(NoSlash(staging));
     InstallCurrentWingSettings(installed);  // a dropped project hands back the program's options
@@ -333,21 +300,10 @@ bool SaveFoamCuttingProjectTo(CProgetto& project, const std::string& path) {
   }
   std::vector<drawing::zip::Entry> entries;
   std::string error;
-  std::error_code ec;
-  for (fs::directory_iterator it(GetWorkingFolder(), ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string name = it->path().filename().string();
-    if (std::find(std::begin(kNotArchived), std::end(kNotArchived), name) != std::end(kNotArchived)) continue;
-    drawing::zip::Entry e;
-    e.name = name;
-    if (!platform::ReadWholeFile(it->path().string(), e.bytes, &error)) {
-      platform::ShowError(error);
-      return false;
-    }
-    entries.push_back(std::move(e));
+  if (!drawing::zip::ReadFolderFiles(GetWorkingFolder(), kNotArchived, entries, &error)) {
+    platform::ShowError(error);
+    return false;
   }
-  // One order whatever the folder listing gives, so equal jobs give equal files.
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   const auto archive = drawing::zip::CreateArchive(entries);
   if (!archive || !platform::WriteFileAtomically(path, *archive, &error)) {
     if (!archive) error = "the archive could not be built";

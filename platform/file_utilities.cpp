@@ -225,6 +225,39 @@ bool RemoveFolderTree(const std::string& folder) {
   return !ec;
 }
 
+bool ReplaceFolder(const std::string& staged, const std::string& target, std::string* error) {
+  const auto bare = [](const std::string& folder) {
+    std::string f = platform::paths::Normalize(folder);
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    return f;
+  };
+  const std::string from = bare(staged), to = bare(target);
+  const std::string previous = to + ".previous";
+  // A link goes as a link: what it points to is no part of the target.
+  const auto discard = [](const std::string& path) {
+    std::error_code linkEc;
+    if (fs::is_symlink(path, linkEc))
+      fs::remove(path, linkEc);
+    else
+      RemoveFolderTree(path);
+  };
+  std::error_code statusEc, ec;
+  const bool replacing = fs::exists(fs::symlink_status(to, statusEc));
+  if (replacing) {
+    discard(previous);
+    fs::rename(to, previous, ec);
+  }
+  if (!ec) fs::rename(from, to, ec);
+  if (ec) {
+    if (error) *error = "the folder \"" + to + "\" could not be replaced (" + ec.message() + ")";
+    std::error_code back, gone;
+    if (replacing && !fs::exists(fs::symlink_status(to, gone))) fs::rename(previous, to, back);
+    return false;
+  }
+  if (replacing) discard(previous);
+  return true;
+}
+
 bool RemoveFolderContents(const std::string& folder, const std::string& mask) {
   std::string where, pattern;
   SplitMaskPath(folder + mask, where, pattern);

@@ -48,6 +48,10 @@ void DeleteFilesInFolder(const std::string& folder, const std::string& mask);
 bool ClearFolder(const std::string& folder, bool filesOnly);
 // ClearFolder without filesOnly, then the folder itself.
 bool RemoveFolderTree(const std::string& folder);
+// The folder staged (written beside target) takes target's place; an old
+// target is renamed aside and removed only once the new one stands, and put
+// back when it cannot. False, the reason in error, when the rename fails.
+bool ReplaceFolder(const std::string& staged, const std::string& target, std::string* error = nullptr);
 // For each entry matching folder + mask: files are deleted, sub-folders are
 // emptied with the same mask and then removed.
 bool RemoveFolderContents(const std::string& folder, const std::string& mask);

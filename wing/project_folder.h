@@ -7,6 +7,18 @@
 // "<data folder>/TempProject/" unless set (start-up, tests). Always ends with "/".
 std::string GetWorkingFolder();
 void SetWorkingFolder(std::string folder);
+// The working folder points elsewhere while this lives (a project opened or
+// saved aside leaves the open project's files alone).
+class ScopedWorkingFolder {
+ public:
+  explicit ScopedWorkingFolder(const std::string& folder) : previous_(GetWorkingFolder()) { SetWorkingFolder(folder); }
+  ~ScopedWorkingFolder() { SetWorkingFolder(previous_); }
+  ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+  ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+ private:
+  std::string previous_;
+};
 
 // Replaces * : \ | " < > / ? . and every byte of 128 or more by '-', then
 // trims blanks at both ends.

@@ -7,10 +7,8 @@
 #include "app/velkor_app.h"
 #include "cad_window/cad_window_install.h"
 #include "cam_window/cam_frame.h"
-#include "foam_cutting/ui/wizard_dialogs.h"
 #include "platform/qt/qt_user_interaction.h"
-#include "wing_editors/ui/cutting_strategy_entry.h"
-#include "wing_wizard/plan_drawings.h"
+#include "wing_wizard/ui/wing_wizard_install.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -24,8 +22,7 @@ int main(int argc, char** argv) {
   AppEnvironment environment;
   InstallCadWindow(environment);
   InstallCamWindow();
-  wing_wizard::InstallPlanDrawingsBuilder();
-  wing_editors::InstallCuttingStrategyEditor(&EditEntryExitStrategy);
+  InstallWingWizard(environment);
   CVelkorFoamApp velkor(std::move(environment));
   if (!velkor.InitInstance(std::vector<std::string>(argv + 1, argv + argc))) return 0;
   const int code = app.exec();

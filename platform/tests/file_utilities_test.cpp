@@ -212,3 +212,26 @@ TEST(Misc, DatesToolbarsModifiedTimeAndFrustum) {
   EXPECT_DOUBLE_EQ(FrustumVolume(4.0, 4.0, 3.0), 12.0);    // prism
   EXPECT_DOUBLE_EQ(FrustumVolume(9.0, 0.0, 2.0), 6.0);     // cone
 }
+
+TEST(FolderOperations, ReplaceFolderSwapsInAndKeepsTheOldOneOnFailure) {
+  TempDir dir;
+  dir.Write("target/old.txt", "old");
+  dir.Write("staged/new.txt", "new");
+  std::string error;
+  ASSERT_TRUE(ReplaceFolder(dir.File("staged") + "/", dir.File("target") + "/", &error)) << error;
+  EXPECT_EQ(dir.Read("target/new.txt"), "new");
+  EXPECT_FALSE(fs::exists(dir.File("target/old.txt")));
+  EXPECT_FALSE(fs::exists(dir.File("staged")));
+  EXPECT_FALSE(fs::exists(dir.File("target.previous")));
+  // Nothing staged: the target stays as it was.
+  EXPECT_FALSE(ReplaceFolder(dir.File("missing"), dir.File("target"), &error));
+  EXPECT_NE(error.find("could not be replaced"), std::string::npos);
+  EXPECT_EQ(dir.Read("target/new.txt"), "new");
+  // A link as the target goes as a link; what it points to stays.
+  dir.Write("elsewhere/keep.txt", "kept");
+  fs::create_directory_symlink(dir.File("elsewhere"), dir.File("link"));
+  dir.Write("staged2/new.txt", "new");
+  ASSERT_TRUE(ReplaceFolder(dir.File("staged2"), dir.File("link"), &error)) << error;
+  EXPECT_FALSE(fs::is_symlink(dir.File("link")));
+  EXPECT_EQ(dir.Read("elsewhere/keep.txt"), "kept");
+}

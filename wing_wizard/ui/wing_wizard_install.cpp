@@ -1,0 +1,27 @@
+#include "wing_wizard/ui/wing_wizard_install.h"
+
+#include "app/dialog_helpers.h"
+#include "app/program_globals.h"
+#include "app/velkor_app.h"
+#include "foam_cutting/ui/wizard_dialogs.h"
+#include "wing_editors/ui/cutting_strategy_entry.h"
+#include "wing_wizard/plan_drawings.h"
+#include "wing_wizard/ui/projects_dialog.h"
+
+void RunProjectsArchive() {
+  ProjectsArchiveSetup setup;
+  setup.root = ProjectsFolder;
+  setup.scratch = TempFolder;
+  // The scratch folder is emptied at every start; a copied project waits
+  // for its paste in the data folder.
+  setup.copyFile = AppDataFolder + "~CopyPaste~.vrfp";
+  setup.place = FitSheetToMainWindow;
+  CDialProjects dialog(std::move(setup), nullptr);
+  dialog.exec();
+}
+
+void InstallWingWizard(AppEnvironment& environment) {
+  environment.runStartScreen = RunProjectsArchive;
+  wing_wizard::InstallPlanDrawingsBuilder();
+  wing_editors::InstallCuttingStrategyEditor(&EditEntryExitStrategy);
+}
