@@ -10,6 +10,7 @@
 #include "wing_wizard/project_pages_logic.h"
 #include "wing_wizard/ui/project_page_gen.h"
 #include "wing_wizard/ui/project_page_last.h"
+#include "wing_wizard/ui/project_page_ribs.h"
 #include "wing_wizard/ui/project_page_wing_plan.h"
 
 namespace {
@@ -30,7 +31,7 @@ const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
 
     MakePage<CProgettoPageWingPlan>,  // kPageWingPlan
 
-    nullptr,  // kPageRibs
+    MakePage<CProgettoPageRibs>,  // kPageRibs
 
     nullptr,  // kPagePanelsSetting
 
