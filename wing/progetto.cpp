@@ -694,6 +694,11 @@ void CProgetto::RefreshPage(int page) {
   // The refresh operations of the element kinds join here as they arrive;
   // their results never stop the walk.
   switch (page) {
+    case kPageRibs:
+      // Every panel has at least its root and tip stations.
+      for (auto& p : Pannelli.items) p->ValidateStations();
+      Pannelli.ValidateCentine();
+      break;
     case kPagePanelsSetting: CreateSections(Pannelli); break;
     case kPageCoperture: Coperture.ApplyAll(true); break;
     case kPageLE: LeadingEdges.ApplyAll(true); break;

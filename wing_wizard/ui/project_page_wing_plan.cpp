@@ -144,32 +144,9 @@ void CProgettoPageWingPlan::OnInitDialog() {
   connect(button(kRestoreId, "Restore to a simple tapered Wing planform"), &QPushButton::clicked, this,
           [this] { OnRestore(); });
   button(kAdvancedId, "Go to advanced Wing planform editing")->setEnabled(false);
-  auto* undoRow = new QHBoxLayout;
-  auto* undo = new QPushButton(QStringLiteral("&Undo"), body);
-  SetControlId(undo, kUndoId);
-  auto* redo = new QPushButton(QStringLiteral("&Redo"), body);
-  SetControlId(redo, kRedoId);
-  undoRow->addWidget(undo);
-  undoRow->addWidget(redo);
-  left->addLayout(undoRow);
+  left->addLayout(CreatePanelUndoButtons(body));
   left->addStretch(1);
-  EnableUndo(UndoKind::Panels, [this] { return UndoList(&GetProject()->Pannelli); }, undo, redo);
-
-  auto* right = new QVBoxLayout;
-  columns->addLayout(right, 1);
-  auto* transparency = new QHBoxLayout;
-  transparencyLabel_ = new QLabel(QStringLiteral("Transparency :"), body);
-  SetControlId(transparencyLabel_, kTransparencyLabelId);
-  transparency->addWidget(transparencyLabel_);
-  slider_ = CreateTransparencySlider();
-  transparency->addWidget(slider_);
-  right->addLayout(transparency);
-  CChildCadViewerWidget* viewer = CreatePreviewViewer();
-  viewer->setMinimumSize(200, 150);
-  viewer->onPicked = [this](int message) {
-    OnPicked(message, QApplication::keyboardModifiers() & Qt::ControlModifier);
-  };
-  right->addWidget(viewer, 1);
+  columns->addLayout(CreatePreviewColumn(body, [this](int message, bool ctrl) { OnPicked(message, ctrl); }), 1);
 
   connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
     RedrawPlan();
@@ -180,12 +157,7 @@ void CProgettoPageWingPlan::OnInitDialog() {
 
 void CProgettoPageWingPlan::OnSetActive() {
   LogTrace("CProgettoPageWingPlan::OnSetActive()");
-  CProgetto& project = *GetProject();
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->Viewer().Drawing = project.GetMainDrawing();
-    viewer->Viewer().InputOrigin = project.Punto1ImmagineMM;
-  }
-  ShowTransparencyControls();
+  ShowMainDrawingInPreview();
   ActivateSheetLook();
   FillList();
   RedrawPlan();
@@ -207,13 +179,6 @@ controls::WizardMove CProgettoPageWingPlan::OnWizardNext() {
 controls::WizardMove CProgettoPageWingPlan::OnWizardBack() {
   LogTrace("CProgettoPageWingPlan::OnWizardBack()");
   return GoPreviousPage();
-}
-
-void CProgettoPageWingPlan::ShowTransparencyControls() {
-  const CCadDrawing* drawing = GetProject()->GetMainDrawing();
-  const bool picture = drawing && drawing->background.IsPresent();
-  transparencyLabel_->setVisible(picture);
-  slider_->setVisible(picture);
 }
 
 int CProgettoPageWingPlan::SelectedPanel() const {
@@ -270,10 +235,7 @@ void CProgettoPageWingPlan::RedrawPlan() {
   CProgetto& project = *GetProject();
   wing_wizard::DrawWingPlanLayer(project, SelectedPanel());
   wing_wizard::DrawPlanformReference(project, SelectedPanel(), focused_);
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->InvalidateDrawing();
-    viewer->Viewer().Redraw();
-  }
+  RedrawPreview();
 }
 
 void CProgettoPageWingPlan::PanelsChanged() {
@@ -326,10 +288,7 @@ void CProgettoPageWingPlan::SetFocusedField(PlanformField field) {
   if (field == focused_) return;
   focused_ = field;
   wing_wizard::DrawPlanformReference(*GetProject(), SelectedPanel(), focused_);
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->InvalidateDrawing();
-    viewer->Viewer().Redraw();
-  }
+  RedrawPreview();
 }
 
 bool CProgettoPageWingPlan::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include "wing_wizard/project_pages_logic.h"
 #include "wing_wizard/ui/project_page_gen.h"
 #include "wing_wizard/ui/project_page_last.h"
+#include "wing_wizard/ui/project_page_panels_setting.h"
 #include "wing_wizard/ui/project_page_ribs.h"
 #include "wing_wizard/ui/project_page_wing_plan.h"
 
@@ -33,7 +34,7 @@ const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
 
     MakePage<CProgettoPageRibs>,  // kPageRibs
 
-    nullptr,  // kPagePanelsSetting
+    MakePage<CProgettoPagePanelsSetting>,  // kPagePanelsSetting
 
     nullptr,  // kPageCoperture
 
