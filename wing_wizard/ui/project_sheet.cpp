@@ -9,6 +9,7 @@
 #include "wing_wizard/option_dialogs.h"
 #include "wing_wizard/project_pages_logic.h"
 #include "wing_wizard/ui/project_page_gen.h"
+#include "wing_wizard/ui/project_page_image.h"
 #include "wing_wizard/ui/project_page_last.h"
 #include "wing_wizard/ui/project_page_panels_setting.h"
 #include "wing_wizard/ui/project_page_ribs.h"
@@ -28,7 +29,7 @@ CProgettoPageBase* MakePage() {
 const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
     MakePage<CProgettoPageGen>,  // kPageGen
 
-    nullptr,  // kPageImage
+    MakePage<CProgettoPageImage>,  // kPageImage
 
     MakePage<CProgettoPageWingPlan>,  // kPageWingPlan
 
