@@ -113,6 +113,7 @@ void CProgettoPageWingPlan::OnInitDialog() {
     CEditDoubleUM* edit = r.positive ? new CEditDoubleUMPos(body, kEditIds[slot]) : new CEditDoubleUM(body, kEditIds[slot]);
     edit->SetColorKind(r.positive ? kLightCyan : kLightYellow);
     edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this] { ShowHelpMark(); });
     edits_[slot] = edit;
     grid->addWidget(edit, row, 1);
     const PlanformField field = r.field;
@@ -288,7 +289,27 @@ void CProgettoPageWingPlan::SetFocusedField(PlanformField field) {
   if (field == focused_) return;
   focused_ = field;
   wing_wizard::DrawPlanformReference(*GetProject(), SelectedPanel(), focused_);
+  ShowHelpMark();
   RedrawPreview();
+}
+
+void CProgettoPageWingPlan::ShowHelpMark() {
+  CChildCadViewerWidget* viewer = PreviewViewer();
+  if (!viewer) return;
+  CChildCadViewer& v = viewer->Viewer();
+  v.ClearHelpMark();
+  CEditDoubleUM* edit = Edit(focused_);
+  if (!edit) return;
+  using Kind = wing_wizard::PlanformHelpMark::Kind;
+  // The marks may be dragged anywhere across the chord.
+  constexpr double kFar = 1e9;
+  const wing_wizard::PlanformHelpMark m =
+      wing_wizard::PlanformHelpMarkFor(*GetProject(), SelectedPanel(), focused_, edit->GetValue());
+  if (m.kind == Kind::Point) v.ShowHelpMarkPoint(m.first.x, m.first.y, 0, 1, m.minX, m.maxX, -kFar, kFar);
+  if (m.kind == Kind::Segment)
+    v.ShowHelpMarkPair(m.first.x, m.first.y, m.second.x, m.second.y, m.alongSpan ? 1 : 0, m.alongSpan ? 0 : 1, 1, 0,
+                       m.minX, m.maxX, -kFar, kFar);
+  viewer->RepaintNow();
 }
 
 bool CProgettoPageWingPlan::eventFilter(QObject* watched, QEvent* event) {

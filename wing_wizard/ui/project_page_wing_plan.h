@@ -68,6 +68,8 @@ class CProgettoPageWingPlan : public CProgettoPageBase {
   void OnJoin();
   void OnRestore();
   void OnApplySettings();
+  // The focused field's mark in the preview at the value it shows.
+  void ShowHelpMark();
 
   wing_wizard::ApplyPanelSettingsChoice how_;
   wing_wizard::PlanformField focused_ = wing_wizard::PlanformField::None;
