@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drawing/cad_drawing.h"
+#include "drawing/entity_transforms.h"
 #include "drawing/qvx_curves.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -143,7 +144,7 @@ PanelSettingsControls PanelSettingsControlsFor(const CPannelli& panels, int pane
   return c;
 }
 
-void BuildSectionPreview(const CPannelli& panels, int itemData, CCadDrawing& preview) {
+void BuildSectionPreview(const CPannelli& panels, int itemData, CCadDrawing& preview, bool withWashout) {
   CQvxCurves* entities = preview.GetCollection();
   if (!entities) return;
   entities->RemoveAll();
@@ -151,9 +152,13 @@ void BuildSectionPreview(const CPannelli& panels, int itemData, CCadDrawing& pre
   const CCentina* c = nullptr;
   if (itemData >= 0 && panel < panels.GetSize() && station < panels.items[panel]->Centine.GetSize())
     c = panels.items[panel]->Centine.items[station].get();
-  if (c && c->Section.Outline.GetCurve())
-    entities->AddCopy(c->Section.Outline, nullptr, 0);
-  else
+  if (c && c->Section.Outline.GetCurve()) {
+    CQvxCurve* copy = entities->GetAt(entities->AddCopy(c->Section.Outline, nullptr, 0));
+    if (copy && withWashout) {
+      drawing::RotateEntity(*copy, c->Section.WashoutPivot, c->Section.WashoutAngle);
+      drawing::TranslateEntity(*copy, 0.0, c->Section.ElevationMM);
+    }
+  } else
     AddRibUnavailableLabel(&preview);
   entities->RecomputeExtents(false);
 }

@@ -75,7 +75,8 @@ PanelSettingsControls PanelSettingsControlsFor(const CPannelli& panels, int pane
                                                int teThicknessList);
 
 // The page's own preview of a station (item data panel x 1000 + station):
-// its closed outline, or the unavailable label.
-void BuildSectionPreview(const CPannelli& panels, int itemData, CCadDrawing& preview);
+// its closed outline, turned by its washout and raised by its dihedral when
+// asked, or the unavailable label.
+void BuildSectionPreview(const CPannelli& panels, int itemData, CCadDrawing& preview, bool withWashout = false);
 
 }  // namespace wing_wizard

@@ -10,6 +10,8 @@
 #include "controls/decimal_edits.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "foam_blocks/foam_block.h"
+#include "wing/panel_section.h"
 #include "platform/string_table.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
@@ -139,6 +141,38 @@ TEST(PanelSettingsLogic, PageAppliesThePanelAndRemindsOnNext) {
   EXPECT_DOUBLE_EQ(p.WashoutApplicationPerc, before);
   // The airfoils are missing: the sheet's checks keep the page.
   EXPECT_EQ(sheet.GetActiveIndex(), kPagePanelsSetting);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PanelSettingsLogic, SectionPreviewTurnsByTheWashoutWhenAsked) {
+  WingTestEnv env;
+  CProgetto p(env.Archive(), "", 1);
+  p.PlannedWingTip = 0;
+  p.BuildDefaultPanels();
+  CPannello& panel = *p.Pannelli.items[0];
+  panel.ProfiloInizio = panel.ProfiloFine = ClarkY();
+  ASSERT_FALSE(panel.ProfiloInizio.Nome.empty());
+  panel.WashoutAngoloInizio = 0.0;
+  panel.WashoutAngoloFine = -0.1;
+  panel.ValidateStations();
+  p.Pannelli.ValidateCentine();
+  ASSERT_EQ(CreateSections(p.Pannelli), 1);
+  const CPanelSection& tip = panel.Centine.items.back()->Section;
+  ASSERT_NE(tip.Outline.GetCurve(), nullptr);
+  ASSERT_GT(std::abs(tip.WashoutAngle), 0.05);
+
+  CCadDrawing plain, turned;
+  plain.Initialize({}, nullptr);
+  turned.Initialize({}, nullptr);
+  wing_wizard::BuildSectionPreview(p.Pannelli, 1, plain, false);
+  wing_wizard::BuildSectionPreview(p.Pannelli, 1, turned, true);
+  const CRectD a = plain.GetCollection()->GetExtents(false), b = turned.GetCollection()->GetExtents(false);
+  // Turned, the outline spans clearly more height than the flat airfoil.
+  EXPECT_NEAR(std::abs(b.right - b.left), std::abs(a.right - a.left), 0.01 * std::abs(a.right - a.left));
+  EXPECT_GT(std::abs(b.top - b.bottom), 1.3 * std::abs(a.top - a.bottom));
 }
 
 }  // namespace

@@ -389,7 +389,7 @@ void CProgettoPagePanelsSetting::ShowPreview(bool fit) {
   if (data == kPlanformItemData) {
     ShowMainDrawingInPreview();
   } else {
-    wing_wizard::BuildSectionPreview(project.Pannelli, data, *preview_);
+    wing_wizard::BuildSectionPreview(project.Pannelli, data, *preview_, washoutInPreview_->isChecked());
     viewer->Viewer().Drawing = preview_.get();
     SetTransparencyControlsVisible(false);
   }
