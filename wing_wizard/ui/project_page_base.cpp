@@ -3,10 +3,14 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "controls/buttons.h"
@@ -15,6 +19,7 @@
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
+#include "drawing/cad_drawing.h"
 #include "wing/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_wizard/project_pages_logic.h"
@@ -244,6 +249,56 @@ QSlider* CProgettoPageBase::CreateTransparencySlider() {
   return slider;
 }
 
+void CProgettoPageBase::keyPressEvent(QKeyEvent* event) {
+  if (viewer_ && event->key() == Qt::Key_Escape) {
+    viewer_->Viewer().CancelInput();
+    event->accept();
+    return;
+  }
+  CWizardPage::keyPressEvent(event);
+}
+
+QVBoxLayout* CProgettoPageBase::CreatePreviewColumn(QWidget* parent,
+                                                 std::function<void(int message, bool ctrl)> onPicked) {
+  auto* column = new QVBoxLayout;
+  auto* row = new QHBoxLayout;
+  transparencyLabel_ = new QLabel(QStringLiteral("Transparency :"), parent);
+  SetControlId(transparencyLabel_, 1011);
+  row->addWidget(transparencyLabel_);
+  transparencySlider_ = CreateTransparencySlider();
+  row->addWidget(transparencySlider_);
+  column->addLayout(row);
+  CChildCadViewerWidget* viewer = CreatePreviewViewer();
+  viewer->setMinimumSize(200, 150);
+  if (onPicked)
+    viewer->onPicked = [onPicked](int message) {
+      onPicked(message, QApplication::keyboardModifiers() & Qt::ControlModifier);
+    };
+  column->addWidget(viewer, 1);
+  return column;
+}
+
+void CProgettoPageBase::ShowMainDrawingInPreview() {
+  if (!project_) return;
+  if (viewer_) {
+    viewer_->Viewer().Drawing = project_->GetMainDrawing();
+    viewer_->Viewer().InputOrigin = project_->Punto1ImmagineMM;
+  }
+  const CCadDrawing* drawing = project_->GetMainDrawing();
+  SetTransparencyControlsVisible(drawing && drawing->background.IsPresent());
+}
+
+void CProgettoPageBase::SetTransparencyControlsVisible(bool visible) {
+  if (transparencyLabel_) transparencyLabel_->setVisible(visible);
+  if (transparencySlider_) transparencySlider_->setVisible(visible);
+}
+
+void CProgettoPageBase::RedrawPreview() {
+  if (!viewer_) return;
+  viewer_->InvalidateDrawing();
+  viewer_->Viewer().Redraw();
+}
+
 // ---- undo ---------------------------------------------------------------------------
 
 void CProgettoPageBase::EnableUndo(UndoKind kind, std::function<UndoList()> list, QPushButton* undo,
@@ -256,6 +311,18 @@ void CProgettoPageBase::EnableUndo(UndoKind kind, std::function<UndoList()> list
   if (undoButton_) connect(undoButton_, &QPushButton::clicked, this, [this] { OnUndo(); });
   if (redoButton_) connect(redoButton_, &QPushButton::clicked, this, [this] { OnRedo(); });
   UpdateUndoButtons();
+}
+
+QHBoxLayout* CProgettoPageBase::CreatePanelUndoButtons(QWidget* parent) {
+  auto* row = new QHBoxLayout;
+  auto* undo = new QPushButton(QStringLiteral("&Undo"), parent);
+  SetControlId(undo, kUndoId);
+  auto* redo = new QPushButton(QStringLiteral("&Redo"), parent);
+  SetControlId(redo, kRedoId);
+  row->addWidget(undo);
+  row->addWidget(redo);
+  EnableUndo(UndoKind::Panels, [this] { return UndoList(&project_->Pannelli); }, undo, redo);
+  return row;
 }
 
 void CProgettoPageBase::PushUndo() {
@@ -283,6 +350,24 @@ void CProgettoPageBase::OnRedo() {
 void CProgettoPageBase::UpdateUndoButtons() {
   if (undoButton_) undoButton_->setEnabled(undo_ && undo_->CanUndo());
   if (redoButton_) redoButton_->setEnabled(undo_ && undo_->CanRedo());
+}
+
+QWidget* CProgettoPageBase::CreateSpin(QWidget* parent, int id, std::function<void(int delta, bool shift)> step) {
+  auto* spin = new QWidget(parent);
+  SetControlId(spin, id);
+  auto* layout = new QVBoxLayout(spin);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (int delta : {+1, -1}) {
+    auto* b = new QToolButton(spin);
+    b->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+    b->setFixedSize(16, 11);
+    b->setObjectName(delta > 0 ? QStringLiteral("up") : QStringLiteral("down"));
+    connect(b, &QToolButton::clicked, spin,
+            [step, delta] { step(delta, QApplication::keyboardModifiers() & Qt::ShiftModifier); });
+    layout->addWidget(b);
+  }
+  return spin;
 }
 
 // ---- 3D preview ------------------------------------------------------------------------

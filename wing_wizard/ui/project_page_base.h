@@ -25,6 +25,10 @@
 class CChildCadViewerWidget;
 class CHoverButton;
 class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+class QKeyEvent;
 class QMenu;
 class QPushButton;
 class QSlider;
@@ -105,12 +109,22 @@ class CProgettoPageBase : public CWizardPage {
   CChildCadViewerWidget* PreviewViewer() const { return viewer_; }
   // Slider 1008 (0 to 255 at 128); releasing it passes the position to the viewer.
   QSlider* CreateTransparencySlider();
+  // "Transparency :" (1011) and its slider over the viewer, the viewer's
+  // picks going to onPicked (1029, 1030) with whether Ctrl is held.
+  QVBoxLayout* CreatePreviewColumn(QWidget* parent, std::function<void(int message, bool ctrl)> onPicked = {});
+  // The viewer shows the project's main drawing; the transparency controls
+  // only when it has a background picture.
+  void ShowMainDrawingInPreview();
+  void SetTransparencyControlsVisible(bool visible);
+  void RedrawPreview();
   int Transparency() const { return transparency_; }
 
   // ---- pages with undo ----
   // The history (at most 50 steps) of one project list, reset on every
   // activation of the page; the buttons follow CanUndo and CanRedo.
   void EnableUndo(UndoKind kind, std::function<UndoList()> list, QPushButton* undo, QPushButton* redo);
+  // "&Undo" (1025) and "&Redo" (1026) side by side, on the panel list.
+  QHBoxLayout* CreatePanelUndoButtons(QWidget* parent);
   // After a modification of the list.
   void PushUndo();
   void OnUndo();
@@ -120,9 +134,16 @@ class CProgettoPageBase : public CWizardPage {
   // After undo or redo restored the list: re-derive and refresh the controls.
   virtual void OnUndoRedone() {}
 
+  // The up-down control beside an edit: step(+1) up, step(-1) down, with
+  // whether Shift is held. Its buttons are named "up" and "down".
+  QWidget* CreateSpin(QWidget* parent, int id, std::function<void(int delta, bool shift)> step);
+
   // ---- 3D preview ----
   // False, after 64613, when the end airfoils of the wing are not defined.
   bool CanShow3DPreview() const;
+
+  // Escape ends a pick in the preview and never closes the sheet.
+  void keyPressEvent(QKeyEvent* event) override;
 
   // Button 18 on the General page: its fields go to the project first.
   virtual void ApplyFieldsBeforeSave() {}
@@ -134,6 +155,8 @@ class CProgettoPageBase : public CWizardPage {
   CHoverButton* buttons_[kPageButtonCount] = {};
   CChildCadViewerWidget* viewer_ = nullptr;
   int transparency_ = kDefaultTransparency;
+  QLabel* transparencyLabel_ = nullptr;
+  QSlider* transparencySlider_ = nullptr;
   std::unique_ptr<CProgettoUndo> undo_;
   UndoKind undoKind_ = UndoKind::None;
   std::function<UndoList()> undoList_;

@@ -6,11 +6,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -42,26 +40,6 @@ constexpr int kLightCyan = 3;
 constexpr int kLightYellow = 1;
 
 int Slot(PlanformField f) { return static_cast<int>(f) - 1; }
-
-// The up-down control beside an edit: one step up or down per click.
-QWidget* MakeSpin(QWidget* parent, int id, std::function<void(int delta, bool shift)> step) {
-  auto* spin = new QWidget(parent);
-  SetControlId(spin, id);
-  auto* layout = new QVBoxLayout(spin);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  for (int delta : {+1, -1}) {
-    auto* b = new QToolButton(spin);
-    b->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
-    b->setFixedSize(16, 11);
-    b->setObjectName(delta > 0 ? QStringLiteral("up") : QStringLiteral("down"));
-    QObject::connect(b, &QToolButton::clicked, spin, [step, delta] {
-      step(delta, QApplication::keyboardModifiers() & Qt::ShiftModifier);
-    });
-    layout->addWidget(b);
-  }
-  return spin;
-}
 
 }  // namespace
 
@@ -135,10 +113,11 @@ void CProgettoPageWingPlan::OnInitDialog() {
     CEditDoubleUM* edit = r.positive ? new CEditDoubleUMPos(body, kEditIds[slot]) : new CEditDoubleUM(body, kEditIds[slot]);
     edit->SetColorKind(r.positive ? kLightCyan : kLightYellow);
     edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this] { ShowHelpMark(); });
     edits_[slot] = edit;
     grid->addWidget(edit, row, 1);
     const PlanformField field = r.field;
-    grid->addWidget(MakeSpin(body, kSpinIds[slot], [this, field](int delta, bool shift) { OnSpin(field, delta, shift); }),
+    grid->addWidget(CreateSpin(body, kSpinIds[slot], [this, field](int delta, bool shift) { OnSpin(field, delta, shift); }),
                     row, 2);
     auto* unitLabel = new QLabel(unit, body);
     SetControlId(unitLabel, unitId++);
@@ -166,32 +145,9 @@ void CProgettoPageWingPlan::OnInitDialog() {
   connect(button(kRestoreId, "Restore to a simple tapered Wing planform"), &QPushButton::clicked, this,
           [this] { OnRestore(); });
   button(kAdvancedId, "Go to advanced Wing planform editing")->setEnabled(false);
-  auto* undoRow = new QHBoxLayout;
-  auto* undo = new QPushButton(QStringLiteral("&Undo"), body);
-  SetControlId(undo, kUndoId);
-  auto* redo = new QPushButton(QStringLiteral("&Redo"), body);
-  SetControlId(redo, kRedoId);
-  undoRow->addWidget(undo);
-  undoRow->addWidget(redo);
-  left->addLayout(undoRow);
+  left->addLayout(CreatePanelUndoButtons(body));
   left->addStretch(1);
-  EnableUndo(UndoKind::Panels, [this] { return UndoList(&GetProject()->Pannelli); }, undo, redo);
-
-  auto* right = new QVBoxLayout;
-  columns->addLayout(right, 1);
-  auto* transparency = new QHBoxLayout;
-  transparencyLabel_ = new QLabel(QStringLiteral("Transparency :"), body);
-  SetControlId(transparencyLabel_, kTransparencyLabelId);
-  transparency->addWidget(transparencyLabel_);
-  slider_ = CreateTransparencySlider();
-  transparency->addWidget(slider_);
-  right->addLayout(transparency);
-  CChildCadViewerWidget* viewer = CreatePreviewViewer();
-  viewer->setMinimumSize(200, 150);
-  viewer->onPicked = [this](int message) {
-    OnPicked(message, QApplication::keyboardModifiers() & Qt::ControlModifier);
-  };
-  right->addWidget(viewer, 1);
+  columns->addLayout(CreatePreviewColumn(body, [this](int message, bool ctrl) { OnPicked(message, ctrl); }), 1);
 
   connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
     RedrawPlan();
@@ -202,12 +158,7 @@ void CProgettoPageWingPlan::OnInitDialog() {
 
 void CProgettoPageWingPlan::OnSetActive() {
   LogTrace("CProgettoPageWingPlan::OnSetActive()");
-  CProgetto& project = *GetProject();
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->Viewer().Drawing = project.GetMainDrawing();
-    viewer->Viewer().InputOrigin = project.Punto1ImmagineMM;
-  }
-  ShowTransparencyControls();
+  ShowMainDrawingInPreview();
   ActivateSheetLook();
   FillList();
   RedrawPlan();
@@ -229,13 +180,6 @@ controls::WizardMove CProgettoPageWingPlan::OnWizardNext() {
 controls::WizardMove CProgettoPageWingPlan::OnWizardBack() {
   LogTrace("CProgettoPageWingPlan::OnWizardBack()");
   return GoPreviousPage();
-}
-
-void CProgettoPageWingPlan::ShowTransparencyControls() {
-  const CCadDrawing* drawing = GetProject()->GetMainDrawing();
-  const bool picture = drawing && drawing->background.IsPresent();
-  transparencyLabel_->setVisible(picture);
-  slider_->setVisible(picture);
 }
 
 int CProgettoPageWingPlan::SelectedPanel() const {
@@ -292,10 +236,7 @@ void CProgettoPageWingPlan::RedrawPlan() {
   CProgetto& project = *GetProject();
   wing_wizard::DrawWingPlanLayer(project, SelectedPanel());
   wing_wizard::DrawPlanformReference(project, SelectedPanel(), focused_);
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->InvalidateDrawing();
-    viewer->Viewer().Redraw();
-  }
+  RedrawPreview();
 }
 
 void CProgettoPageWingPlan::PanelsChanged() {
@@ -348,10 +289,27 @@ void CProgettoPageWingPlan::SetFocusedField(PlanformField field) {
   if (field == focused_) return;
   focused_ = field;
   wing_wizard::DrawPlanformReference(*GetProject(), SelectedPanel(), focused_);
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->InvalidateDrawing();
-    viewer->Viewer().Redraw();
-  }
+  ShowHelpMark();
+  RedrawPreview();
+}
+
+void CProgettoPageWingPlan::ShowHelpMark() {
+  CChildCadViewerWidget* viewer = PreviewViewer();
+  if (!viewer) return;
+  CChildCadViewer& v = viewer->Viewer();
+  v.ClearHelpMark();
+  CEditDoubleUM* edit = Edit(focused_);
+  if (!edit) return;
+  using Kind = wing_wizard::PlanformHelpMark::Kind;
+  // The marks may be dragged anywhere across the chord.
+  constexpr double kFar = 1e9;
+  const wing_wizard::PlanformHelpMark m =
+      wing_wizard::PlanformHelpMarkFor(*GetProject(), SelectedPanel(), focused_, edit->GetValue());
+  if (m.kind == Kind::Point) v.ShowHelpMarkPoint(m.first.x, m.first.y, 0, 1, m.minX, m.maxX, -kFar, kFar);
+  if (m.kind == Kind::Segment)
+    v.ShowHelpMarkPair(m.first.x, m.first.y, m.second.x, m.second.y, m.alongSpan ? 1 : 0, m.alongSpan ? 0 : 1, 1, 0,
+                       m.minX, m.maxX, -kFar, kFar);
+  viewer->RepaintNow();
 }
 
 bool CProgettoPageWingPlan::eventFilter(QObject* watched, QEvent* event) {
@@ -363,16 +321,6 @@ bool CProgettoPageWingPlan::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return CProgettoPageBase::eventFilter(watched, event);
-}
-
-void CProgettoPageWingPlan::keyPressEvent(QKeyEvent* event) {
-  // Escape ends a pick in the preview and never closes the sheet.
-  if (event->key() == Qt::Key_Escape) {
-    if (CChildCadViewerWidget* viewer = PreviewViewer()) viewer->Viewer().CancelInput();
-    event->accept();
-    return;
-  }
-  CProgettoPageBase::keyPressEvent(event);
 }
 
 void CProgettoPageWingPlan::OnWingTipApply() {

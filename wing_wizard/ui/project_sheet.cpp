@@ -9,7 +9,10 @@
 #include "wing_wizard/option_dialogs.h"
 #include "wing_wizard/project_pages_logic.h"
 #include "wing_wizard/ui/project_page_gen.h"
+#include "wing_wizard/ui/project_page_image.h"
 #include "wing_wizard/ui/project_page_last.h"
+#include "wing_wizard/ui/project_page_panels_setting.h"
+#include "wing_wizard/ui/project_page_ribs.h"
 #include "wing_wizard/ui/project_page_wing_plan.h"
 
 namespace {
@@ -26,13 +29,13 @@ CProgettoPageBase* MakePage() {
 const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
     MakePage<CProgettoPageGen>,  // kPageGen
 
-    nullptr,  // kPageImage
+    MakePage<CProgettoPageImage>,  // kPageImage
 
     MakePage<CProgettoPageWingPlan>,  // kPageWingPlan
 
-    nullptr,  // kPageRibs
+    MakePage<CProgettoPageRibs>,  // kPageRibs
 
-    nullptr,  // kPagePanelsSetting
+    MakePage<CProgettoPagePanelsSetting>,  // kPagePanelsSetting
 
     nullptr,  // kPageCoperture
 
