@@ -20,6 +20,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
+#include "wing_editors/scroll_area_zoom.h"
 
 namespace wing_editors {
 
@@ -83,23 +84,13 @@ void CChildCadViewer::ZoomFit() {
 }
 
 void CChildCadViewer::ZoomBy(double factor, bool keepCursor, int mouseX, int mouseY) {
-  if (!(factor > 0.0) || !std::isfinite(factor)) return;
   OwnerMayErase = false;
-  const int width = static_cast<int>(ScrollWidth() * factor), height = static_cast<int>(ScrollHeight() * factor);
-  if (width < ViewportWidth() || height < ViewportHeight()) {
+  const wing_editors::AreaZoomResult r =
+      wing_editors::ZoomScrollArea(*this, factor, keepCursor, mouseX, mouseY, kMaxCanvas);
+  if (r.kind == wing_editors::AreaZoom::Fit) {
     ZoomFit();
-  } else if (width < kMaxCanvas && height < kMaxCanvas) {
-    const int px = ScrollX(), py = ScrollY();
-    SetScrollSizesFromFrame(width, height, ViewportWidth(), ViewportHeight());
-    int x = 0, y = 0;
-    if (keepCursor) {
-      x = static_cast<int>(factor * (px + mouseX)) - mouseX;
-      y = static_cast<int>(factor * (py + mouseY)) - mouseY;
-    } else {
-      x = static_cast<int>(factor * (px + ViewportWidth() / 2)) - ViewportWidth() / 2;
-      y = static_cast<int>(factor * (py + ViewportHeight() / 2)) - ViewportHeight() / 2;
-    }
-    SetScrollPosition(x, y, false);
+  } else if (r.kind == wing_editors::AreaZoom::Zoomed) {
+    SetScrollPosition(r.scrollX, r.scrollY, false);
     Redraw();
   }
   OwnerMayErase = true;

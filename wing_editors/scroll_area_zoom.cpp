@@ -1,0 +1,31 @@
+#include "wing_editors/scroll_area_zoom.h"
+
+#include <cmath>
+
+namespace wing_editors {
+
+AreaZoomResult ZoomScrollArea(CDrawingScrollView& view, double factor, bool aboutCursor, int cursorX, int cursorY,
+                              int maxArea) {
+  AreaZoomResult r;
+  if (!(factor > 0.0) || !std::isfinite(factor)) return r;
+  const int width = static_cast<int>(view.ScrollWidth() * factor);
+  const int height = static_cast<int>(view.ScrollHeight() * factor);
+  if (width < view.ViewportWidth() || height < view.ViewportHeight()) {
+    r.kind = AreaZoom::Fit;
+    return r;
+  }
+  if (width >= maxArea || height >= maxArea) return r;
+  const int sx = view.ScrollX(), sy = view.ScrollY();
+  view.SetScrollSizesFromFrame(width, height, view.ViewportWidth(), view.ViewportHeight());
+  if (aboutCursor) {
+    r.scrollX = static_cast<int>((sx + cursorX) * factor) - cursorX;
+    r.scrollY = static_cast<int>((sy + cursorY) * factor) - cursorY;
+  } else {
+    r.scrollX = static_cast<int>((sx + view.ViewportWidth() / 2) * factor) - view.ViewportWidth() / 2;
+    r.scrollY = static_cast<int>((sy + view.ViewportHeight() / 2) * factor) - view.ViewportHeight() / 2;
+  }
+  r.kind = AreaZoom::Zoomed;
+  return r;
+}
+
+}  // namespace wing_editors
