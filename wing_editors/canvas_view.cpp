@@ -130,43 +130,16 @@ void CChildViewCanvas::Redraw() {
 }
 
 void CChildViewCanvas::FitView() {
-  CRectD r;
-  if (drawing && drawing->GetCollection()) {
-    CQvxCurves& c = *drawing->GetCollection();
-    c.RecomputeExtents(false);
-    r = c.GetExtents(false);
-    if (drawing->background.IsPresent()) {
-      const CRectD& p = drawing->background.placement;
-      if (r.IsNull())
-        r = p;
-      else
-        r.SetUnion(r.left, r.top, r.right, r.bottom, p.left, p.top, p.right, p.bottom);
-    }
-  }
-  r.InflatePercent(5.0);
-  if (!fitRect.IsNull() && !r.IsNull())
-    fitRect.SetUnion(fitRect.left, fitRect.top, fitRect.right, fitRect.bottom, r.left, r.top, r.right, r.bottom);
-  else if (!r.IsNull())
-    fitRect = r;
+  wing_editors::GrowFitRect(drawing, fitRect);
   SetWorldWindow(fitRect);
   RefitViewMapping();
 }
-
-namespace {
-// The mapping of a surface whose top-left is (left, top) of the scroll area.
-CViewMapping Shifted(const CViewMapping& mapping, int left, int top) {
-  CViewMapping m = mapping;
-  m.originX += left / m.scaleX;
-  m.originY += top / m.scaleY;
-  return m;
-}
-}  // namespace
 
 void CChildViewCanvas::DrawQvx_Video(display::Painter& painter, int canvasLeft, int canvasTop) {
   try {
     FitView();
     if (!drawing || !drawing->background.IsPresent()) return;
-    CViewMapping mapping = Shifted(Mapping(), canvasLeft, canvasTop);
+    CViewMapping mapping = wing_editors::ShiftedMapping(Mapping(), canvasLeft, canvasTop);
     display::CDrawingContext dc;
     dc.painter = &painter;
     dc.mapping = &mapping;
@@ -179,7 +152,7 @@ void CChildViewCanvas::DrawQvx_Video(display::Painter& painter, int canvasLeft, 
 void CChildViewCanvas::DisegnaElementiDinamici(display::Painter& painter) {
   try {
     painter.Save();
-    CViewMapping mapping = Shifted(Mapping(), ScrollX(), ScrollY());
+    CViewMapping mapping = wing_editors::ShiftedMapping(Mapping(), ScrollX(), ScrollY());
     if (overlay.GetCount() > 0) {
       display::CDrawingContext odc;
       odc.painter = &painter;

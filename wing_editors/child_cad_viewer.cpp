@@ -58,14 +58,6 @@ bool TextLineShown() {
   return s.showHelpLine != 0 || s.showMousePosition != 0;
 }
 
-// The mapping of a surface whose top-left is (left, top) of the scroll area.
-CViewMapping Shifted(const CViewMapping& mapping, int left, int top) {
-  CViewMapping m = mapping;
-  m.originX += left / m.scaleX;
-  m.originY += top / m.scaleY;
-  return m;
-}
-
 }  // namespace
 
 }  // namespace wing_editors
@@ -123,23 +115,8 @@ int CChildCadViewer::HandleMouseWheel(int delta, bool overViewer, int clientX, i
 void CChildCadViewer::FitView() {
   hasEntities_ = false;
   if (!Drawing || !Drawing->GetCollection()) return;
-  CQvxCurves& c = *Drawing->GetCollection();
-  hasEntities_ = c.GetCount() > 0;
-  c.RecomputeExtents(false);
-  CRectD r = c.GetExtents(false);
-  if (Drawing->background.IsPresent()) {
-    const CRectD& p = Drawing->background.placement;
-    if (r.IsNull())
-      r = p;
-    else
-      r.SetUnion(r.left, r.top, r.right, r.bottom, p.left, p.top, p.right, p.bottom);
-  }
-  r.InflatePercent(5.0);
-  if (!ViewExtents.IsNull())
-    ViewExtents.SetUnion(ViewExtents.left, ViewExtents.top, ViewExtents.right, ViewExtents.bottom, r.left, r.top,
-                         r.right, r.bottom);
-  else
-    ViewExtents = r;
+  hasEntities_ = Drawing->GetCollection()->GetCount() > 0;
+  wing_editors::GrowFitRect(Drawing, ViewExtents);
   fitYOffset_ = wing_editors::TextLineShown() ? 10 : 0;
   SetWorldWindow(ViewExtents);
   RefitViewMapping();
@@ -149,7 +126,7 @@ void CChildCadViewer::DrawQvx_Video(display::Painter& painter, int canvasLeft, i
   try {
     FitView();
     if (!Drawing || !BackgroundShown() || !Drawing->background.IsPresent()) return;
-    CViewMapping mapping = wing_editors::Shifted(Mapping(), canvasLeft, canvasTop);
+    CViewMapping mapping = wing_editors::ShiftedMapping(Mapping(), canvasLeft, canvasTop);
     display::CDrawingContext dc;
     dc.painter = &painter;
     dc.mapping = &mapping;
@@ -162,7 +139,7 @@ void CChildCadViewer::DrawQvx_Video(display::Painter& painter, int canvasLeft, i
 void CChildCadViewer::DisegnaElementiDinamici(display::Painter& painter) {
   if (!Drawing || !Drawing->GetCollection()) return;
   try {
-    CViewMapping mapping = wing_editors::Shifted(Mapping(), ScrollX(), ScrollY());
+    CViewMapping mapping = wing_editors::ShiftedMapping(Mapping(), ScrollX(), ScrollY());
     display::CDrawingContext dc;
     dc.painter = &painter;
     dc.mapping = &mapping;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
+
 namespace wing_editors {
 
 AreaZoomResult ZoomScrollArea(CDrawingScrollView& view, double factor, bool aboutCursor, int cursorX, int cursorY,
@@ -26,6 +29,35 @@ AreaZoomResult ZoomScrollArea(CDrawingScrollView& view, double factor, bool abou
   }
   r.kind = AreaZoom::Zoomed;
   return r;
+}
+
+void GrowFitRect(CCadDrawing* drawing, CRectD& fit) {
+  CRectD r;
+  if (drawing && drawing->GetCollection()) {
+    CQvxCurves& c = *drawing->GetCollection();
+    c.RecomputeExtents(false);
+    r = c.GetExtents(false);
+    if (drawing->background.IsPresent()) {
+      const CRectD& p = drawing->background.placement;
+      if (r.IsNull())
+        r = p;
+      else
+        r.SetUnion(r.left, r.top, r.right, r.bottom, p.left, p.top, p.right, p.bottom);
+    }
+  }
+  if (r.IsNull()) return;
+  r.InflatePercent(5.0);
+  if (fit.IsNull())
+    fit = r;
+  else
+    fit.SetUnion(fit.left, fit.top, fit.right, fit.bottom, r.left, r.top, r.right, r.bottom);
+}
+
+CViewMapping ShiftedMapping(const CViewMapping& mapping, int left, int top) {
+  CViewMapping m = mapping;
+  m.originX += left / m.scaleX;
+  m.originY += top / m.scaleY;
+  return m;
 }
 
 }  // namespace wing_editors

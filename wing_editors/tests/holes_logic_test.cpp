@@ -16,21 +16,14 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "wing/progetto.h"
+#include "wing_editors/tests/hole_outlines.h"
 
 namespace {
 
 using wing_editors::HoleButton;
 using wing_editors::HolesEditor;
 
-std::unique_ptr<CQvxCurve> Box(double left, double bottom, double width, double height) {
-  auto e = std::make_unique<CQvxCurve>(-1);
-  e->StartPolyline({left, bottom});
-  e->AddVertex({left + width, bottom});
-  e->AddVertex({left + width, bottom + height});
-  e->AddVertex({left, bottom + height});
-  e->ClosePolyline();
-  return e;
-}
+using wing_editors::testing::Box;
 
 struct HolesFixture : ::testing::Test {
   platform::testing::TempDir dir;

@@ -59,13 +59,7 @@ void CCanvasWidget::NotifyOwner(int message) {
 void CCanvasWidget::ScrollStateChanged() {
   if (syncing_) return;
   syncing_ = true;
-  const int w = viewport()->width(), h = viewport()->height();
-  horizontalScrollBar()->setRange(0, std::max(0, canvas_->ScrollWidth() - w));
-  horizontalScrollBar()->setPageStep(w);
-  horizontalScrollBar()->setValue(canvas_->ScrollX());
-  verticalScrollBar()->setRange(0, std::max(0, canvas_->ScrollHeight() - h));
-  verticalScrollBar()->setPageStep(h);
-  verticalScrollBar()->setValue(canvas_->ScrollY());
+  SyncScrollBars(*this, *canvas_);
   syncing_ = false;
 }
 
@@ -80,25 +74,9 @@ void CCanvasWidget::scrollContentsBy(int, int) {
 void CCanvasWidget::paintEvent(QPaintEvent*) {
   try {
     QPainter qp(viewport());
-    const int sx = canvas_->ScrollX(), sy = canvas_->ScrollY();
-    const QRect visible(sx, sy, viewport()->width(), viewport()->height());
-    // The background is drawn into a picture around the visible area and
-    // made again only when the view leaves it or changes.
-    if (!cacheRect_.contains(visible)) cacheValid_ = false;
-    if (!cacheValid_) {
-      const QSize size = CacheSizeFor(visible.size());
-      cacheRect_ = QRect(QPoint(0, 0), size);
-      cacheRect_.moveCenter(visible.center());
-      if (cache_.size() != size) cache_ = QImage(size, QImage::Format_RGB32);
-      cache_.fill(Qt::white);
-      QPainter cp(&cache_);
-      display::qt::QtPainter painter(cp, &cache_);
-      canvas_->DrawQvx_Video(painter, cacheRect_.left(), cacheRect_.top());
-      cp.end();
-      cacheValid_ = true;
-      ++cacheRenders_;
-    }
-    qp.drawImage(cacheRect_.left() - sx, cacheRect_.top() - sy, cache_);
+    const QRect visible(canvas_->ScrollX(), canvas_->ScrollY(), viewport()->width(), viewport()->height());
+    cache_.Paint(qp, visible, CacheSizeFor(visible.size()),
+                 [this](display::Painter& p, int left, int top) { canvas_->DrawQvx_Video(p, left, top); });
     display::qt::QtPainter painter(qp, nullptr);
     canvas_->DisegnaElementiDinamici(painter);
   } catch (const std::exception& e) {

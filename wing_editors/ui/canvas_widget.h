@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "wing_editors/canvas_view.h"
+#include "wing_editors/ui/view_picture_cache.h"
 
 class CCanvasWidget : public QAbstractScrollArea, public wing_editors::CanvasHost {
   Q_OBJECT
@@ -26,14 +27,14 @@ class CCanvasWidget : public QAbstractScrollArea, public wing_editors::CanvasHos
   CChildViewCanvas& Canvas() { return *canvas_; }
   // The owner's handler of the canvas messages (1026, 1027, 1028).
   std::function<void(int)> onMessage;
-  int CacheRenders() const { return cacheRenders_; }
-  const QImage& Cache() const { return cache_; }
+  int CacheRenders() const { return cache_.Renders(); }
+  const QImage& Cache() const { return cache_.Image(); }
   // The cache size for a window of this size.
   static QSize CacheSizeFor(const QSize& window);
 
   // CanvasHost.
   void RepaintNow() override { viewport()->update(); }
-  void InvalidateDrawing() override { cacheValid_ = false; }
+  void InvalidateDrawing() override { cache_.Invalidate(); }
   void ScrollStateChanged() override;
   double NowSeconds() const override;
   bool ShiftDown() const override;
@@ -52,10 +53,7 @@ class CCanvasWidget : public QAbstractScrollArea, public wing_editors::CanvasHos
 
  private:
   std::unique_ptr<CChildViewCanvas> canvas_;
-  QImage cache_;
-  QRect cacheRect_;
-  bool cacheValid_ = false;
+  ViewPictureCache cache_;
   bool syncing_ = false;
   bool fitted_ = false;
-  int cacheRenders_ = 0;
 };
