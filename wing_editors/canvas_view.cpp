@@ -165,40 +165,54 @@ void CChildViewCanvas::DisegnaElementiDinamici(display::Painter& painter) {
     dc.mapping = &mapping;
     dc.visibleRect = VisibleArea();
     if (drawing && drawing->GetCollection()) display::DrawDrawing(*drawing->GetCollection(), dc);
-    const CadCamSettings& s = TheCadCamSettings();
-    if (hover_ && HoverAllowed()) {
-      int x = 0, y = 0;
-      WorldToClient(hoverPoint_.x, hoverPoint_.y, x, y);
-      const int g = s.gripSizePixel;
-      painter.SetPen(display::PenStyle::Solid, 0, s.gripHoverColour);
-      painter.SetBrush(s.gripHoverColour);
-      painter.FillRect(x - g, y - g, x + g, y + g, s.gripHoverColour);
-    }
-    if (rubberBand_.GetKind() != 0) {
-      dc.visibleRect = nullptr;
-      dc.Begin();
-      display::DrawEntity(rubberBand_, dc);
-      dc.End();
-    }
+    DrawHoverMarker(painter);
+    DrawRubberBand(dc);
     if (showCursor) {
-      for (const display::CCursorTip& tip : tips_) tip.Draw(painter);
-      int x = 0, y = 0;
-      WorldToClient(current_.x, current_.y, x, y);
-      const double L = s.lenLineeCursor, sn = s.sinCursor, cs = s.cosCursor;
-      const int p = s.pickBoxSizePixel;
-      painter.SetPen(display::PenStyle::Solid, 0, dc.contrastColour);
-      painter.MoveTo(static_cast<int>(x + L * sn), static_cast<int>(y + L * cs));
-      painter.LineTo(static_cast<int>(x - L * sn), static_cast<int>(y - L * cs));
-      painter.MoveTo(static_cast<int>(x + L * cs), static_cast<int>(y - L * sn));
-      painter.LineTo(static_cast<int>(x - L * cs), static_cast<int>(y + L * sn));
-      painter.SetNoBrush();
-      const display::DevicePoint box[] = {{x + p, y + p}, {x - p, y + p}, {x - p, y - p}, {x + p, y - p}, {x + p, y + p}};
-      painter.Polyline(box);
+      DrawTips(painter);
+      DrawCrosshair(painter, dc.contrastColour);
     }
     painter.Restore();
   } catch (const std::exception& e) {
     drawing_view::Shell().ReportException(std::string(TraceName()) + "::DisegnaElementiDinamici", e);
   }
+}
+
+void CChildViewCanvas::DrawHoverMarker(display::Painter& painter) {
+  if (!hover_ || !HoverAllowed()) return;
+  const CadCamSettings& s = TheCadCamSettings();
+  int x = 0, y = 0;
+  WorldToClient(hoverPoint_.x, hoverPoint_.y, x, y);
+  const int g = s.gripSizePixel;
+  painter.FillRect(x - g, y - g, x + g, y + g, s.gripHoverColour);
+}
+
+void CChildViewCanvas::DrawRubberBand(display::CDrawingContext& dc) {
+  if (rubberBand_.GetKind() == 0) return;
+  dc.visibleRect = nullptr;
+  dc.Begin();
+  display::DrawEntity(rubberBand_, dc);
+  dc.End();
+}
+
+void CChildViewCanvas::DrawTips(display::Painter& painter) {
+  for (const display::CCursorTip& tip : tips_) tip.Draw(painter);
+}
+
+void CChildViewCanvas::DrawCrosshair(display::Painter& painter, uint32_t contrastColour) {
+  if (!showCursor) return;
+  const CadCamSettings& s = TheCadCamSettings();
+  int x = 0, y = 0;
+  WorldToClient(current_.x, current_.y, x, y);
+  const double L = s.lenLineeCursor, sn = s.sinCursor, cs = s.cosCursor;
+  const int p = s.pickBoxSizePixel;
+  painter.SetPen(display::PenStyle::Solid, 0, contrastColour);
+  painter.MoveTo(static_cast<int>(x + L * sn), static_cast<int>(y + L * cs));
+  painter.LineTo(static_cast<int>(x - L * sn), static_cast<int>(y - L * cs));
+  painter.MoveTo(static_cast<int>(x + L * cs), static_cast<int>(y - L * sn));
+  painter.LineTo(static_cast<int>(x - L * cs), static_cast<int>(y + L * sn));
+  painter.SetNoBrush();
+  const display::DevicePoint box[] = {{x + p, y + p}, {x - p, y + p}, {x - p, y - p}, {x + p, y - p}, {x + p, y + p}};
+  painter.Polyline(box);
 }
 
 CPoint2D CChildViewCanvas::SnapCursorPoint(int x, int y) {
@@ -264,9 +278,9 @@ void CChildViewCanvas::MovePickedGrips(const CPoint2D& p) {
     }
 }
 
-void CChildViewCanvas::ProcessMouseMove(const CPoint2D& point) {
-  if (pressSeen_ && pickState_ == 2) MovePickedGrips(point);
-  if (step_ == CanvasStep::MeasureSecond) {
+bool CChildViewCanvas::MeasureMove(const CPoint2D& point) {
+  if (step_ != CanvasStep::MeasureSecond) return false;
+  {
     measure2_ = point;
     if (host_.ShiftDown()) {
       if (std::fabs(measure2_.y - measure1_.y) >= std::fabs(measure2_.x - measure1_.x))
@@ -278,6 +292,13 @@ void CChildViewCanvas::ProcessMouseMove(const CPoint2D& point) {
     const std::string text = wing_editors::FormatMeasureText(measure1_, measure2_, g_pUnits()->IsInch());
     tipText_ = text;
     SetPrompt(platform::LoadText(platform::text_id::kCanvasMeasureSecond) + text);
+  }
+  return true;
+}
+
+void CChildViewCanvas::ProcessMouseMove(const CPoint2D& point) {
+  if (pressSeen_ && pickState_ == 2) MovePickedGrips(point);
+  if (MeasureMove(point)) {
   } else if (showPosition) {
     tipText_ = PositionText();
     SetPrompt(tipText_);
@@ -388,8 +409,7 @@ void CChildViewCanvas::DropSnapshot() {
   snapshot_.clear();
 }
 
-void CChildViewCanvas::ProcessClick(const CPoint2D& point) {
-  click_ = point;
+bool CChildViewCanvas::MeasureClick(const CPoint2D& point) {
   if (step_ == CanvasStep::MeasureFirst) {
     measure1_ = point;
     SetPrompt(platform::LoadText(platform::text_id::kCanvasMeasureSecond));
@@ -401,6 +421,15 @@ void CChildViewCanvas::ProcessClick(const CPoint2D& point) {
     rubberBand_.Reset(false, false);
     rubberBand_.SetKind(0);
     host_.RepaintNow();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CChildViewCanvas::ProcessClick(const CPoint2D& point) {
+  click_ = point;
+  if (MeasureClick(point)) {
   } else if (mode_ == CanvasMode::Idle && pickState_ == 2) {
     mode_ = CanvasMode::Carrying;
   } else if (mode_ == CanvasMode::Carrying) {

@@ -21,6 +21,7 @@
 class CCadDrawing;
 struct CadCamSettings;
 namespace display {
+class CDrawingContext;
 class Painter;
 }
 
@@ -82,13 +83,13 @@ class CChildViewCanvas : public CDrawingScrollView {
   void StartMeasure();
 
   // The fit rectangle from the drawing and the mapping fitted to it.
-  void FitView();
+  virtual void FitView();
   // The cached picture (the background) into a surface whose top-left is
   // canvasLeft, canvasTop of the scroll area.
-  void DrawQvx_Video(display::Painter& painter, int canvasLeft, int canvasTop);
+  virtual void DrawQvx_Video(display::Painter& painter, int canvasLeft, int canvasTop);
   // Every paint, over the client area: overlay, entities, hover marker,
   // measure line, crosshair and tips.
-  void DisegnaElementiDinamici(display::Painter& painter);
+  virtual void DisegnaElementiDinamici(display::Painter& painter);
 
   // Mouse, in client pixels.
   void OnMouseMove(int x, int y);
@@ -132,32 +133,44 @@ class CChildViewCanvas : public CDrawingScrollView {
   wing_editors::CanvasMode mode_ = wing_editors::CanvasMode::Idle;
   wing_editors::CanvasStep step_ = wing_editors::CanvasStep::None;
 
+  // The mouse protocol's cores, which a canvas with its own hit test and
+  // drag replaces.
+  virtual CPoint2D SnapCursorPoint(int x, int y);
+  virtual void ProcessMouseMove(const CPoint2D& point);
+  virtual void ProcessClick(const CPoint2D& point);
+  virtual void TrovaCosaHoCliccato(int x, int y);
+  // The measure's share of a release and of a move: true when a measure step ran.
+  bool MeasureClick(const CPoint2D& point);
+  bool MeasureMove(const CPoint2D& point);
+  void RebuildCursorTip();
+  // Pieces of the dynamic layer.
+  void DrawHoverMarker(display::Painter& painter);
+  void DrawCrosshair(display::Painter& painter, uint32_t contrastColour);
+  void DrawTips(display::Painter& painter);
+  void DrawRubberBand(display::CDrawingContext& dc);
+  CPoint2D current_;
+  bool hover_ = false;
+  CPoint2D hoverPoint_;
+  std::string tipText_;
+  bool pressSeen_ = false;
+
  private:
-  CPoint2D SnapCursorPoint(int x, int y);
-  void ProcessMouseMove(const CPoint2D& point);
-  void ProcessClick(const CPoint2D& point);
-  void TrovaCosaHoCliccato(int x, int y);
   void MovePickedGrips(const CPoint2D& point);
   void TakeSnapshot();
   void DropSnapshot();
-  void RebuildCursorTip();
   std::string PositionText() const;
 
-  CPoint2D current_;
-  bool pressSeen_ = false, buttonDown_ = false;
+  bool buttonDown_ = false;
   int pickState_ = 0;
   int pressX_ = 0, pressY_ = 0;
   CPoint2D click_;
   CPoint2D polarBase_;
   bool polarBaseSet_ = false;
   display::GripHits hits_;
-  bool hover_ = false;
-  CPoint2D hoverPoint_;
   CQvxCurve rubberBand_{-1};
   std::vector<uint8_t> snapshot_;
   bool undoPending_ = false;
   std::vector<display::CCursorTip> tips_;
-  std::string tipText_;
   std::string prompt_;
   CPoint2D measure1_, measure2_;
 };
