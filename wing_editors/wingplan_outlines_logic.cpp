@@ -126,6 +126,32 @@ bool InsertControlPoint(CQvxCurve& curve, const CPoint2D& point) {
   return true;
 }
 
+bool MoveOutlineHandle(CQvxCurve& curve, int tag, const CPoint2D& point) {
+  CPointArray points;
+  if (!ControlPoints(curve, points)) return false;
+  const int n = points.GetSize();
+  const OutlineCurveType type = CurveTypeOf(curve);
+  CPoint2D t0, t1;
+  if (const CSplineData* s = curve.GetSplineData(); s && type == OutlineCurveType::SplineWithTangents) {
+    t0 = CPoint2D(s->startTx, s->startTy);
+    t1 = CPoint2D(s->endTx, s->endTy);
+  }
+  if (tag >= 1 && tag <= n - 2) {
+    points[tag].x = point.x;
+    points[tag].y = point.y;
+  } else if (tag == -1 && type == OutlineCurveType::SplineWithTangents) {
+    t0 = CPoint2D(points[0].x - point.x, points[0].y - point.y);
+  } else if (tag == -2 && type == OutlineCurveType::SplineWithTangents) {
+    t1 = CPoint2D(point.x - points[n - 1].x, point.y - points[n - 1].y);
+  } else {
+    return false;
+  }
+  CQvxCurve made(-1);
+  if (!MakeOfType(made, type, points, t0, t1)) return false;
+  curve.CopyFrom(made);
+  return true;
+}
+
 bool DeleteControlPoint(CQvxCurve& curve, int index) {
   CPointArray points;
   if (!ControlPoints(curve, points) || index < 1 || index > points.GetSize() - 2) return false;

@@ -34,6 +34,9 @@ inline constexpr double kInsertReach = 10.0;
 // A dragged control point stays this far inside its panel's span.
 inline constexpr double kDragSpanMargin = 2.0;
 bool InsertControlPoint(CQvxCurve& curve, const CPoint2D& point);
+// The handle of the tag (a control point 1..n-2, or the start -1 or end -2
+// tangent grip) to the point; false when the curve has no such handle.
+bool MoveOutlineHandle(CQvxCurve& curve, int tag, const CPoint2D& point);
 // Control point index 1 .. n-2 removed; false for an end or a bad index.
 bool DeleteControlPoint(CQvxCurve& curve, int index);
 // x of a dragged control point of the panel, in drawing units (the plan

@@ -1,0 +1,371 @@
+#include "wing_editors/ui/wingplan_outlines_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "controls/buttons.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/trace_log.h"
+#include "platform/units_of_measure.h"
+#include "platform/user_interaction.h"
+#include "wing/progetto.h"
+#include "wing_editors/ui/canvas_widget.h"
+#include "wing_editors/wingplan_canvas.h"
+#include "wing_editors/wingplan_outlines_logic.h"
+
+namespace {
+namespace tid = platform::text_id;
+using platform::qt::ToQ;
+using wing_editors::OutlineCurveType;
+
+QString Text(int id) { return ToQ(platform::LoadText(id)); }
+
+template <class W>
+W* Named(W* w, int id) {
+  w->setObjectName(QStringLiteral("id%1").arg(id));
+  return w;
+}
+}  // namespace
+
+CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redrawPlan, QWidget* parent)
+    : QDialog(parent), project_(project), redrawPlan_(std::move(redrawPlan)), backup_(&project, &project) {
+  LogTrace("CDialWingplanOutlines::OnInitDialog()");
+  setObjectName(QStringLiteral("id%1").arg(kDialogId));
+  setWindowTitle(QStringLiteral("Editing of Wingplan outlines"));
+  setSizeGripEnabled(true);
+  backup_.CopyFrom(project_.Pannelli);
+
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(6, 9, 6, 6);
+  auto* body = new QHBoxLayout;
+  top->addLayout(body, 1);
+  auto* left = new QVBoxLayout;
+  body->addLayout(left);
+  list_ = Named(new QTreeWidget(this), 1000);
+  list_->setColumnCount(3);
+  list_->setHeaderLabels({QStringLiteral("#"), Text(tid::kOutlinesLengthColumn), Text(tid::kOutlinesAreaColumn)});
+  list_->header()->resizeSection(0, 20);
+  list_->setRootIsDecorated(false);
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setMinimumWidth(220);
+  left->addWidget(list_, 1);
+  connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (!refilling_) OnSelectPanel();
+  });
+  infoLabel_ = Named(new QLabel(this), 1196);
+  left->addWidget(infoLabel_);
+
+  auto* grid = new QGridLayout;
+  left->addLayout(grid);
+  const auto curveRow = [&](int row, const char* caption, int comboId, int countId, int applyId, QComboBox*& combo,
+                            QSpinBox*& count, QPushButton*& apply, bool le) {
+    grid->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
+    combo = Named(new QComboBox(this), comboId);
+    for (int i = 0; i < 3; ++i) combo->addItem(Text(tid::kOutlineShapeOptions + i));
+    count = Named(new QSpinBox(this), countId);
+    count->setRange(0, 100);
+    apply = Named(new QPushButton(QStringLiteral("<- Apply"), this), applyId);
+    grid->addWidget(combo, row, 1);
+    grid->addWidget(count, row, 2);
+    grid->addWidget(apply, row, 3);
+    connect(apply, &QPushButton::clicked, this, [this, le] { ApplyType(le); });
+  };
+  curveRow(0, "LE :", 1309, 1310, 1283, leType_, leCount_, leApply_, true);
+  curveRow(1, "TE :", 1311, 1312, 1287, teType_, teCount_, teApply_, false);
+  auto* straightLE = Named(
+      new QPushButton(QStringLiteral("Make the Leading Edges of the contiguous selected panels Straight "), this), 1313);
+  auto* straightTE = Named(
+      new QPushButton(QStringLiteral("Make the Trailing Edges of the contiguous selected panels Straight "), this), 1314);
+  elliptic_ = Named(
+      new QPushButton(QStringLiteral("Apply an Elliptical planform to the selected Panel and the next ones"), this), 1315);
+  left->addWidget(straightLE);
+  left->addWidget(straightTE);
+  left->addWidget(elliptic_);
+  connect(straightLE, &QPushButton::clicked, this, [this] { Straighten(true); });
+  connect(straightTE, &QPushButton::clicked, this, [this] { Straighten(false); });
+
+  auto* right = new QVBoxLayout;
+  body->addLayout(right, 1);
+  auto* tools = new QHBoxLayout;
+  right->addLayout(tools);
+  canvas_ = new CCanvasWidget(999, [](wing_editors::CanvasHost& h) -> std::unique_ptr<CChildViewCanvas> {
+    return std::make_unique<CChildViewWingplanOutlines>(h);
+  }, this);
+  struct Tool {
+    int id;
+    const char* text;
+    int tip;
+    std::function<void()> run;
+  };
+  const Tool toolButtons[] = {
+      {1025, "&Z", tid::kTipUndoButton, [this] { Undo(); }},
+      {1026, "&Y", tid::kTipRedoButton, [this] { Redo(); }},
+      {1027, "&A", tid::kTipAddControlPoint, [this] { Canvas().StartAddControlPoint(); }},
+      {1029, "&D", tid::kTipDeleteControlPoint, [this] { Canvas().StartDeleteControlPoint(); }},
+      {1016, "&F", tid::kTipZoomFitButton, [this] { Canvas().ZoomFit(); }},
+      {1017, "&E", tid::kTipZoomInButton, [this] { Canvas().ZoomBy(1.5, false); }},
+      {1018, "&O", tid::kTipZoomOutButton, [this] { Canvas().ZoomBy(0.66666666, false); }},
+      {1019, "&Q", tid::kTipMeasureButton, [this] { Canvas().StartMeasure(); }}};
+  for (const Tool& t : toolButtons) {
+    auto* b = new CHoverButton(this, t.id);
+    b->setObjectName(QStringLiteral("id%1").arg(t.id));
+    b->setText(QString::fromUtf8(t.text));
+    b->SetToolTipText(Text(t.tip), true);
+    tools->addWidget(b);
+    connect(b, &QPushButton::clicked, this, t.run);
+    if (t.id == 1025) undoButton_ = b;
+    if (t.id == 1026) redoButton_ = b;
+  }
+  tools->addStretch(1);
+  slider_ = Named(new QSlider(Qt::Horizontal, this), 1008);
+  slider_->setRange(0, 255);
+  slider_->setValue(128);
+  slider_->setTickPosition(QSlider::TicksBelow);
+  slider_->setTickInterval(128);
+  tools->addWidget(slider_);
+  connect(slider_, &QSlider::sliderReleased, this, [this] {
+    Canvas().backgroundLevel = slider_->value();
+    Canvas().Redraw();
+    canvas_->setFocus();
+  });
+  canvas_->setMinimumSize(400, 300);
+  right->addWidget(canvas_, 1);
+  status_ = Named(new QLabel(this), 1007);
+  right->addWidget(status_);
+  canvas_->onMessage = [this](int m) {
+    if (m == wing_editors::kCanvasPromptChanged)
+      status_->setText(ToQ(Canvas().Prompt()));
+    else if (m == wing_editors::kCanvasElementsMoved)
+      AfterChange();
+    else if (m == wing_editors::kCanvasStateChanged)
+      UpdateControls();
+  };
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
+  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+  buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("id9"));
+  top->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CDialWingplanOutlines::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CDialWingplanOutlines::reject);
+
+  CChildViewWingplanOutlines& c = Canvas();
+  c.project = &project_;
+  c.drawing = project_.GetMainDrawing();
+  c.planOrigin = project_.Punto1ImmagineMM;
+  c.backgroundLevel = 128;
+  FillPanelList();
+  c.ResetInteraction(false, false, false);
+  undo_.Reset(UndoKind::Panels, &project_.Pannelli);
+  UpdateControls();
+}
+
+CDialWingplanOutlines::~CDialWingplanOutlines() = default;
+
+CChildViewWingplanOutlines& CDialWingplanOutlines::Canvas() {
+  return static_cast<CChildViewWingplanOutlines&>(canvas_->Canvas());
+}
+
+std::vector<int> CDialWingplanOutlines::SelectedPanels() const {
+  std::vector<int> rows;
+  for (int i = 0; i < list_->topLevelItemCount(); ++i)
+    if (list_->topLevelItem(i)->isSelected()) rows.push_back(i);
+  return rows;
+}
+
+void CDialWingplanOutlines::SelectPanels(const std::vector<int>& rows) {
+  refilling_ = true;
+  list_->clearSelection();
+  for (int r : rows)
+    if (QTreeWidgetItem* item = list_->topLevelItem(r)) item->setSelected(true);
+  refilling_ = false;
+  OnSelectPanel();
+}
+
+void CDialWingplanOutlines::FillPanelList() {
+  refilling_ = true;
+  std::vector<int> remembered = SelectedPanels();
+  list_->clear();
+  const CUnitsOfMeasure& u = *g_pUnits();
+  CPannelli& panels = project_.Pannelli;
+  for (int i = 0; i < panels.GetSize(); ++i) {
+    const CPannello& p = *panels.items[static_cast<size_t>(i)];
+    auto* item = new QTreeWidgetItem(list_, {ToQ(panels.PanelName(i)), ToQ(u.FormatLengthWithUnit(p.LunghezzaMM, 2, 3)),
+                                             ToQ(u.FormatAreaWithUnit(p.PlanAreaMM2, 0, 1))});
+    item->setData(0, Qt::UserRole, i);
+  }
+  if (remembered.empty() && panels.GetSize() > 0) remembered = {0};
+  for (int r : remembered)
+    if (QTreeWidgetItem* item = list_->topLevelItem(r)) item->setSelected(true);
+  refilling_ = false;
+  OnSelectPanel();
+  UpdateControls();
+}
+
+void CDialWingplanOutlines::OnSelectPanel() {
+  const std::vector<int> rows = SelectedPanels();
+  CPannelli& panels = project_.Pannelli;
+  const CUnitsOfMeasure& u = *g_pUnits();
+  double totalArea = 0.0;
+  for (const auto& p : panels.items) totalArea += p->PlanAreaMM2;
+  const std::string totalLength = u.FormatLengthWithUnit(project_.LunghezzaMM, 2, 3);
+  if (rows.size() == 1) {
+    const CPannello& p = *panels.items[static_cast<size_t>(rows[0])];
+    leType_->setCurrentIndex(static_cast<int>(wing_editors::CurveTypeOf(p.CurvaLE)));
+    leCount_->setValue(wing_editors::InternalPointCount(p.CurvaLE));
+    teType_->setCurrentIndex(static_cast<int>(wing_editors::CurveTypeOf(p.CurvaTE)));
+    teCount_->setValue(wing_editors::InternalPointCount(p.CurvaTE));
+    const std::string format = platform::LoadText(tid::kOutlinesPanelInfo);
+    info_ = platform::text::StrFormat(
+        format.c_str(), u.FormatLengthWithUnit(project_.CordaRootMM, 2, 3).c_str(),
+        u.FormatLengthWithUnit(p.GetRootChord(), 2, 3).c_str(), u.FormatLengthWithUnit(p.GetTipChord(), 2, 3).c_str(),
+        u.FormatLengthWithUnit(p.LunghezzaMM, 2, 3).c_str(), u.FormatAreaWithUnit(p.PlanAreaMM2, 0, 3).c_str(),
+        totalLength.c_str(), u.FormatAreaWithUnit(totalArea, 0, 1).c_str());
+  } else {
+    double length = 0.0, area = 0.0;
+    for (int r : rows) {
+      length += panels.items[static_cast<size_t>(r)]->LunghezzaMM;
+      area += panels.items[static_cast<size_t>(r)]->PlanAreaMM2;
+    }
+    const std::string format = platform::LoadText(tid::kOutlinesSelectionInfo);
+    info_ = platform::text::StrFormat(format.c_str(), static_cast<int>(rows.size()),
+                                      u.FormatLengthWithUnit(length, 2, 3).c_str(),
+                                      u.FormatAreaWithUnit(area, 0, 3).c_str(), totalLength.c_str(),
+                                      u.FormatAreaWithUnit(totalArea, 0, 1).c_str());
+  }
+  infoLabel_->setText(ToQ(info_));
+  RedrawWingPlan();
+  CChildViewWingplanOutlines& c = Canvas();
+  c.selectedPanel = rows.size() == 1 ? rows[0] : -1;
+  c.RebuildFromPanel();
+  c.Redraw();
+  UpdateControls();
+}
+
+void CDialWingplanOutlines::UpdateControls() {
+  const bool one = SelectedPanels().size() == 1;
+  for (QWidget* w : std::initializer_list<QWidget*>{leType_, teType_, leCount_, teCount_, leApply_, teApply_})
+    w->setEnabled(one);
+  // The elliptic planform wizard is not built yet: its button waits for it.
+  elliptic_->setEnabled(false);
+  undoButton_->setEnabled(undo_.CanUndo());
+  redoButton_->setEnabled(undo_.CanRedo());
+}
+
+void CDialWingplanOutlines::RedrawWingPlan() {
+  if (!redrawPlan_) return;
+  const std::vector<int> rows = SelectedPanels();
+  redrawPlan_(project_, std::set<int>(rows.begin(), rows.end()));
+}
+
+void CDialWingplanOutlines::AfterChange() {
+  CPannelli& panels = project_.Pannelli;
+  panels.UpdatePanelPositions(0);
+  panels.BuildCustomizedRibs();
+  RedrawWingPlan();
+  undo_.Push(UndoKind::Panels, &panels);
+  FillPanelList();
+}
+
+void CDialWingplanOutlines::ApplyType(bool leadingEdge) {
+  const std::vector<int> rows = SelectedPanels();
+  QComboBox* combo = leadingEdge ? leType_ : teType_;
+  if (rows.size() != 1 || combo->currentIndex() < 0) return;
+  CPannello& p = *project_.Pannelli.items[static_cast<size_t>(rows[0])];
+  const int count = (leadingEdge ? leCount_ : teCount_)->value();
+  if (wing_editors::ApplyCurveType(leadingEdge ? p.CurvaLE : p.CurvaTE,
+                                   static_cast<OutlineCurveType>(combo->currentIndex()), count))
+    AfterChange();
+}
+
+void CDialWingplanOutlines::Straighten(bool leadingEdge) {
+  const std::vector<int> rows = SelectedPanels();
+  if (rows.empty()) return;
+  const auto result = wing_editors::MakeEdgesStraight(project_.Pannelli, rows, leadingEdge, [] {
+    return platform::Ask(platform::LoadText(tid::kOutlinesKeepChord), platform::Buttons::YesNo,
+                         platform::Answer::Yes) == platform::Answer::Yes;
+  });
+  for (const std::string& name : result.refused)
+    platform::ShowWarning(platform::FormatText(tid::kOutlinesTipRefused, name));
+  AfterChange();
+}
+
+void CDialWingplanOutlines::Undo() {
+  if (!undo_.CanUndo()) return;
+  undo_.Undo(&project_.Pannelli);
+  project_.Pannelli.UpdatePanelPositions(0);
+  project_.Pannelli.BuildCustomizedRibs();
+  RedrawWingPlan();
+  Canvas().Redraw();
+  FillPanelList();
+}
+
+void CDialWingplanOutlines::Redo() {
+  if (!undo_.CanRedo()) return;
+  undo_.Redo(&project_.Pannelli);
+  project_.Pannelli.UpdatePanelPositions(0);
+  project_.Pannelli.BuildCustomizedRibs();
+  RedrawWingPlan();
+  Canvas().Redraw();
+  FillPanelList();
+}
+
+void CDialWingplanOutlines::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Canvas().CancelOperation();
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void CDialWingplanOutlines::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter p(this);
+  p.fillRect(QRect(0, 0, width(), 3), QColor(0, 255, 0));
+}
+
+void CDialWingplanOutlines::accept() {
+  const int bad = wing_editors::FirstPanelWithBadOutline(project_.Pannelli);
+  if (bad >= 0) {
+    platform::ShowError(platform::FormatText(tid::kOutlinesInvalidPanel, project_.Pannelli.PanelName(bad)));
+    return;
+  }
+  QDialog::accept();
+}
+
+void CDialWingplanOutlines::reject() {
+  if (undo_.CanUndo() &&
+      platform::Ask(platform::LoadText(tid::kCanvasExitUnsaved), platform::Buttons::YesNo, platform::Answer::No) !=
+          platform::Answer::Yes)
+    return;
+  project_.Pannelli.CopyFrom(backup_);
+  project_.Pannelli.UpdatePanelPositions(0);
+  project_.Pannelli.BuildCustomizedRibs();
+  RedrawWingPlan();
+  QDialog::reject();
+}
+
+namespace wing_editors {
+
+bool EditWingplanOutlines(CProgetto& project, QWidget* parent, const CDialWingplanOutlines::PlanRedraw& redrawPlan) {
+  CDialWingplanOutlines dialog(project, redrawPlan, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace wing_editors
