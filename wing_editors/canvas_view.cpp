@@ -361,8 +361,10 @@ void CChildViewCanvas::TrovaCosaHoCliccato(int x, int y) {
   for (int i = 0; i < c.GetCount(); ++i) {
     CQvxCurve* e = c.GetAt(i);
     if (!e || !c.IsPickable(*e) || !e->IsGripSelected()) continue;
+    // Infinite kinds (construction lines) have no extents to measure.
     const CRectD box = e->GetExtents();
-    if (Mapping().LengthToDeviceX(std::max(box.Width(), std::fabs(box.top - box.bottom))) <= 1) continue;
+    if (!box.IsNull() && Mapping().LengthToDeviceX(std::max(box.Width(), std::fabs(box.top - box.bottom))) <= 1)
+      continue;
     display::PickGripPoints(*e, at.x, at.y, grip, hits_, gx, gy, nullptr);
   }
   if (!hits_.grips.empty()) {
@@ -493,4 +495,11 @@ void CChildViewCanvas::SelectLabels() {
     CQvxCurve* e = c.GetAt(i);
     if (e && !e->IsErased() && e->GetLayer() == layer) CQvxCurve::SelectEntity(*e, true, 1);
   }
+}
+
+const CRectD* CChildViewSplitLines::VisibleArea() {
+  if (!drawing || !drawing->GetCollection()) return nullptr;
+  visible_ = drawing->GetCollection()->GetExtents(false);
+  visible_.InflatePercent(50.0);
+  return &visible_;
 }

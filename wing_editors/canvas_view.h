@@ -185,3 +185,18 @@ class CChildViewSideAllegg : public CChildViewCanvas {
   void SelectionStep() override { SelectLabels(); }
   bool SendsElementsMoved() const override { return true; }
 };
+
+// The part splitting canvas: the selected split line is dragged by its grips.
+class CChildViewSplitLines : public CChildViewCanvas {
+ public:
+  explicit CChildViewSplitLines(wing_editors::CanvasHost& host) : CChildViewCanvas(host) { showPosition = 1; }
+
+ protected:
+  const char* TraceName() const override { return "CChildViewSplitLines"; }
+  bool SendsElementsMoved() const override { return true; }
+  // The drawing's extents grown by half.
+  const CRectD* VisibleArea() override;
+
+ private:
+  CRectD visible_;
+};
