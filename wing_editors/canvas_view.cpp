@@ -164,6 +164,7 @@ void CChildViewCanvas::DisegnaElementiDinamici(display::Painter& painter) {
     dc.painter = &painter;
     dc.mapping = &mapping;
     dc.visibleRect = VisibleArea();
+    dc.gripFlag = TextRotationHandles();
     if (drawing && drawing->GetCollection()) display::DrawDrawing(*drawing->GetCollection(), dc);
     DrawHoverMarker(painter);
     DrawRubberBand(dc);
@@ -215,8 +216,17 @@ void CChildViewCanvas::DrawCrosshair(display::Painter& painter, uint32_t contras
   painter.Polyline(box);
 }
 
+void CChildViewCanvas::PrepareGripContext(display::CDrawingContext& dc, CViewMapping& mapping) const {
+  mapping = Mapping();
+  dc.mapping = &mapping;
+  dc.gripFlag = TextRotationHandles();
+}
+
 CPoint2D CChildViewCanvas::SnapCursorPoint(int x, int y) {
   CPoint2D point = ClientToWorld(x, y);
+  display::CDrawingContext gdc;
+  CViewMapping gmap;
+  PrepareGripContext(gdc, gmap);
   const CadCamSettings& s = TheCadCamSettings();
   const double grip = Mapping().LengthToWorldX(s.gripSizePixel);
   hover_ = false;
@@ -227,7 +237,7 @@ CPoint2D CChildViewCanvas::SnapCursorPoint(int x, int y) {
       if (!e || !c.IsPickable(*e)) continue;
       int ci = -1, gi = -1, ai = -1;
       double gx = 0, gy = 0;
-      if (!display::FindGripNear(*e, point.x, point.y, grip, ci, gi, ai, gx, gy, nullptr)) continue;
+      if (!display::FindGripNear(*e, point.x, point.y, grip, ci, gi, ai, gx, gy, &gdc)) continue;
       point = CPoint2D(gx, gy);
       if (ci >= 0 || gi >= 0 || ai >= 0) {
         hover_ = true;
@@ -259,21 +269,24 @@ void CChildViewCanvas::OnMouseMove(int x, int y) {
 
 void CChildViewCanvas::MovePickedGrips(const CPoint2D& p) {
   if (!drawing || !drawing->GetCollection()) return;
+  display::CDrawingContext gdc;
+  CViewMapping gmap;
+  PrepareGripContext(gdc, gmap);
   CQvxCurves& c = *drawing->GetCollection();
   const auto reselect = [](CQvxCurve& e) { CQvxCurve::SelectEntity(e, true, 1); };
   for (size_t i = 0; i < hits_.characteristic.ids.size(); ++i)
     if (CQvxCurve* e = c.FindById(hits_.characteristic.ids[i])) {
-      display::MoveGrip(*e, p.x, p.y, hits_.characteristic.indices[i], -1, nullptr);
+      display::MoveGrip(*e, p.x, p.y, hits_.characteristic.indices[i], -1, &gdc);
       reselect(*e);
     }
   for (size_t i = 0; i < hits_.grips.ids.size(); ++i)
     if (CQvxCurve* e = c.FindById(hits_.grips.ids[i])) {
-      display::MoveGrip(*e, p.x, p.y, -1, hits_.grips.indices[i], nullptr);
+      display::MoveGrip(*e, p.x, p.y, -1, hits_.grips.indices[i], &gdc);
       reselect(*e);
     }
   for (size_t i = 0; i < hits_.arcRadius.ids.size(); ++i)
     if (CQvxCurve* e = c.FindById(hits_.arcRadius.ids[i])) {
-      display::FitArcThroughPoint(*e, p.x, p.y, hits_.arcRadius.indices[i], nullptr);
+      display::FitArcThroughPoint(*e, p.x, p.y, hits_.arcRadius.indices[i], &gdc);
       reselect(*e);
     }
 }
@@ -356,6 +369,9 @@ void CChildViewCanvas::TrovaCosaHoCliccato(int x, int y) {
   const double grip = Mapping().LengthToWorldX(s.gripSizePixel);
   hits_.clear();
   double gx = 0, gy = 0;
+  display::CDrawingContext gdc;
+  CViewMapping gmap;
+  PrepareGripContext(gdc, gmap);
   // Only what the owner selected in grip mode can be edited, and only when
   // it shows larger than a pixel.
   for (int i = 0; i < c.GetCount(); ++i) {
@@ -365,7 +381,7 @@ void CChildViewCanvas::TrovaCosaHoCliccato(int x, int y) {
     const CRectD box = e->GetExtents();
     if (!box.IsNull() && Mapping().LengthToDeviceX(std::max(box.Width(), std::fabs(box.top - box.bottom))) <= 1)
       continue;
-    display::PickGripPoints(*e, at.x, at.y, grip, hits_, gx, gy, nullptr);
+    display::PickGripPoints(*e, at.x, at.y, grip, hits_, gx, gy, &gdc);
   }
   if (!hits_.grips.empty()) {
     hits_.characteristic.clear();
@@ -502,4 +518,47 @@ const CRectD* CChildViewSplitLines::VisibleArea() {
   visible_ = drawing->GetCollection()->GetExtents(false);
   visible_.InflatePercent(50.0);
   return &visible_;
+}
+
+std::string CChildViewLabels::IdlePrompt() const { return platform::LoadText(platform::text_id::kLabelsIdlePrompt); }
+
+void CChildViewLabels::StartDeleteLabel() {
+  SetPrompt(platform::LoadText(platform::text_id::kLabelsDeletePrompt));
+  step_ = CanvasStep::DeleteLabel;
+  mode_ = CanvasMode::Deleting;
+  SelectLabels();
+  Redraw();
+}
+
+void CChildViewLabels::OwnClick(const CPoint2D& point) {
+  if (step_ != CanvasStep::DeleteLabel || !drawing || !drawing->GetCollection()) return;
+  CQvxCurves& c = *drawing->GetCollection();
+  const double grip = Mapping().LengthToWorldX(TheCadCamSettings().gripSizePixel);
+  display::GripHits hits;
+  int answered = 0;
+  for (int i = 0; i < c.GetCount(); ++i) {
+    CQvxCurve* e = c.GetAt(i);
+    if (!e || e->GetKind() != drawing::kKindText || !e->IsGripSelected() || e->IsErased()) continue;
+    double gx = 0, gy = 0;
+    if (display::PickGripPoints(*e, point.x, point.y, grip, hits, gx, gy, nullptr)) ++answered;
+  }
+  // Two labels under the click: which one is meant is not clear, so none goes.
+  if (answered != 1 || hits.characteristic.empty()) return;
+  drawing->EraseById(hits.characteristic.ids.front());
+  drawing->CommitEdit();
+  ResetInteraction(true, true, true);
+}
+
+void CChildViewLabels::Undo() {
+  if (!drawing || !drawing->Undo()) return;
+  SelectLabels();
+  host_.RepaintNow();
+  canvasHost_.NotifyOwner(wing_editors::kCanvasStateChanged);
+}
+
+void CChildViewLabels::Redo() {
+  if (!drawing || !drawing->Redo()) return;
+  SelectLabels();
+  host_.RepaintNow();
+  canvasHost_.NotifyOwner(wing_editors::kCanvasStateChanged);
 }

@@ -123,6 +123,8 @@ class CChildViewCanvas : public CDrawingScrollView {
   virtual bool SendsStateChanged() const { return false; }
   virtual bool SendsElementsMoved() const { return false; }
   virtual bool PolarSnapWhileCarrying() const { return true; }
+  // Texts offer their rotation handle as a grip.
+  virtual bool TextRotationHandles() const { return false; }
   // The visible area given to the context; null for the whole drawing.
   virtual const CRectD* VisibleArea() { return nullptr; }
   // A release in a step of the canvas's own (deleting a label).
@@ -156,6 +158,8 @@ class CChildViewCanvas : public CDrawingScrollView {
 
  private:
   void MovePickedGrips(const CPoint2D& point);
+  // The grip context of the client mapping: handle lengths and text handles.
+  void PrepareGripContext(display::CDrawingContext& dc, CViewMapping& mapping) const;
   void TakeSnapshot();
   void DropSnapshot();
   std::string PositionText() const;
@@ -199,4 +203,25 @@ class CChildViewSplitLines : public CChildViewCanvas {
 
  private:
   CRectD visible_;
+};
+
+// The labels canvas: the texts on the layer "Labels" are moved and turned by
+// their grips, or deleted one at a time, with the drawing's undo.
+class CChildViewLabels : public CChildViewCanvas {
+ public:
+  explicit CChildViewLabels(wing_editors::CanvasHost& host) : CChildViewCanvas(host) {}
+  void StartDeleteLabel();
+  void Undo();
+  void Redo();
+
+ protected:
+  const char* TraceName() const override { return "CChildViewLabels"; }
+  bool HoverAllowed() const override {
+    return mode_ == wing_editors::CanvasMode::Idle || mode_ == wing_editors::CanvasMode::Deleting;
+  }
+  void SelectionStep() override { SelectLabels(); }
+  bool TextRotationHandles() const override { return mode_ != wing_editors::CanvasMode::Deleting; }
+  std::string IdlePrompt() const override;
+  bool SendsStateChanged() const override { return true; }
+  void OwnClick(const CPoint2D& point) override;
 };
