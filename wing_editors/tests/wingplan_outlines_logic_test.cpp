@@ -13,6 +13,7 @@
 #include "drawing/qvx_curve.h"
 #include "platform/testing/temp_dir.h"
 #include "wing/progetto.h"
+#include "wing_editors/tests/four_panel_wing.h"
 #include "wing/wing_panel.h"
 
 namespace {
@@ -25,18 +26,7 @@ struct OutlinesFixture : ::testing::Test {
   CPannelli& Panels() { return project->Pannelli; }
   void SetUp() override {
     project = std::make_unique<CProgetto>(dir.Path(), "", 0);
-    project->CordaRootMM = 200;
-    // Lengths and tip LE / TE ordinates.
-    const double spec[][3] = {{300, 190, 20}, {300, 175, 40}, {200, 160, 60}, {200, 150, 70}};
-    for (const auto& s : spec) {
-      CPannello* p = Panels().AddNew();
-      p->LunghezzaMM = s[0];
-      p->yLEFineMM = s[1];
-      p->yTEFineMM = s[2];
-    }
-    Panels().UpdatePanelPositions(0);
-    Panels().BuildPlanLines();
-    Panels().BuildCustomizedRibs();
+    wing_editors::testing::BuildFourPanelWing(*project);
     ASSERT_EQ(Panels().GetSize(), 4);
   }
   CPannello& Panel(int i) { return *Panels().items[static_cast<size_t>(i)]; }

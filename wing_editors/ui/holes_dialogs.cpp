@@ -37,13 +37,8 @@ using platform::qt::ToQ;
 using wing_editors::HoleButton;
 using wing_editors::HoleFieldSet;
 
-QString Text(int id) { return ToQ(platform::LoadText(id)); }
-
-template <class W>
-W* Named(W* w, int id) {
-  w->setObjectName(QStringLiteral("id%1").arg(id));
-  return w;
-}
+using wing_editors::UiText;
+using wing_editors::WithId;
 
 // Ids of a face's fields: x, y, first size, second size, angle, thickness,
 // and the labels of the three rows.
@@ -62,11 +57,8 @@ std::unique_ptr<CChildViewCanvas> MakeHoleCanvas(wing_editors::CanvasHost& host)
 
 CHolesDialogBase::CHolesDialogBase(int dialogId, CProgetto* project, std::vector<wing_editors::HoleFace> faces,
                                    int ribModeDefault, QWidget* parent)
-    : QDialog(parent), editor_(project, std::move(faces), ribModeDefault) {
-  setObjectName(QStringLiteral("id%1").arg(dialogId));
-  setWindowTitle(QStringLiteral("Customization of lightening holes"));
-  setSizeGripEnabled(true);
-}
+    : CCanvasDialog(dialogId, QStringLiteral("Customization of lightening holes"), true, parent),
+      editor_(project, std::move(faces), ribModeDefault) {}
 
 void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
   const bool block = faceIds.size() == 2;
@@ -78,9 +70,9 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
 
   auto* left = new QVBoxLayout;
   body->addLayout(left);
-  list_ = Named(new QTreeWidget(this), 1188);
+  list_ = WithId(new QTreeWidget(this), 1188);
   list_->setColumnCount(3);
-  list_->setHeaderLabels({QStringLiteral("#"), Text(tid::kHolesThicknessLabel), Text(tid::kHolesSavedAreaColumn) + "%"});
+  list_->setHeaderLabels({QStringLiteral("#"), UiText(tid::kHolesThicknessLabel), UiText(tid::kHolesSavedAreaColumn) + "%"});
   list_->header()->resizeSection(0, 50);
   list_->header()->resizeSection(1, 80);
   list_->setRootIsDecorated(false);
@@ -92,7 +84,7 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { Run([this] { editor_.CycleWebType(); }); });
 
   const auto button = [this](int id, const char* text, QLayout* into, const std::function<void()>& run) {
-    auto* b = Named(new QPushButton(QString::fromUtf8(text), this), id);
+    auto* b = WithId(new QPushButton(QString::fromUtf8(text), this), id);
     into->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, run] { Run(run); });
     return b;
@@ -115,10 +107,10 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
   button(1107, "Add new Circle/Ellipse", addRow2, add(HoleButton::Ellipse));
   removeSelected_ = button(1106, "Remove selected", removes, [this] { editor_.RemoveSelected(); });
   removeAll_ = button(1109, "Remove all ", removes, [this] { editor_.RemoveAll(); });
-  total_ = Named(new QLabel(this), 1196);
+  total_ = WithId(new QLabel(this), 1196);
   left->addWidget(total_);
 
-  group_ = Named(new QGroupBox(Text(tid::kHolesSettingsGroup), this), 1011);
+  group_ = WithId(new QGroupBox(UiText(tid::kHolesSettingsGroup), this), 1011);
   auto* grid = new QGridLayout(group_);
   left->addWidget(group_);
   const QString unit = ToQ(g_pUnits()->LengthUnitAbbrev());
@@ -127,7 +119,7 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
     const std::vector<int>& ids = faceIds[face];
     FaceFields f;
     if (block) {
-      grid->addWidget(Named(new QLabel(face == 0 ? QStringLiteral("Root side of the block (upper in picture):")
+      grid->addWidget(WithId(new QLabel(face == 0 ? QStringLiteral("Root side of the block (upper in picture):")
                                                  : QStringLiteral("Tip side of the block (lower in picture):"),
                                        this),
                             face == 0 ? 1788 : 1789),
@@ -139,9 +131,9 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
     grid->addWidget(f.x, row, 1);
     grid->addWidget(f.y, row, 2);
     grid->addWidget(new QLabel(unit, this), row++, 3);
-    f.first = Named(new QLabel(this), ids[kLabel1]);
-    f.second = Named(new QLabel(this), ids[kLabel2]);
-    f.third = Named(new QLabel(this), ids[kLabel3]);
+    f.first = WithId(new QLabel(this), ids[kLabel1]);
+    f.second = WithId(new QLabel(this), ids[kLabel2]);
+    f.third = WithId(new QLabel(this), ids[kLabel3]);
     f.size1 = new CEditDoubleUMPos(this, ids[kSize1]);
     f.size2 = new CEditDoubleUMPos(this, ids[kSize2]);
     f.thickness = new CEditDoubleUMPos(this, ids[kThickness]);
@@ -151,8 +143,8 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
     if (block) {
       grid->addWidget(f.thickness, row, 2);
     } else {
-      webType_ = Named(new QComboBox(this), 1245);
-      for (int i = 0; i < 9; ++i) webType_->addItem(Text(tid::kPatternOptions + i));
+      webType_ = WithId(new QComboBox(this), 1245);
+      for (int i = 0; i < 9; ++i) webType_->addItem(UiText(tid::kPatternOptions + i));
       grid->addWidget(webType_, row, 2);
     }
     grid->addWidget(new QLabel(unit, this), row++, 3);
@@ -163,14 +155,14 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
     grid->addWidget(f.third, row, 0);
     grid->addWidget(f.angle, row, 1);
     if (!block) {
-      symmetry_ = Named(new QComboBox(this), 1260);
-      for (int i = 0; i < 4; ++i) symmetry_->addItem(Text(tid::kMirrorAxesOptions + i));
+      symmetry_ = WithId(new QComboBox(this), 1260);
+      for (int i = 0; i < 4; ++i) symmetry_->addItem(UiText(tid::kMirrorAxesOptions + i));
       grid->addWidget(symmetry_, row, 2);
     }
     grid->addWidget(new QLabel(QStringLiteral("\xC2\xB0"), this), row++, 3);
     fields_.push_back(f);
   }
-  ribMode_ = Named(new QCheckBox(QStringLiteral("Rib mode (extended area, see Help)"), this), 1619);
+  ribMode_ = WithId(new QCheckBox(QStringLiteral("Rib mode (extended area, see Help)"), this), 1619);
   grid->addWidget(ribMode_, row++, 0, 1, 4);
   apply_ = button(1065, "Apply to selected", left, [this] { editor_.ApplyToSelected(); });
 
@@ -178,32 +170,15 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
   body->addLayout(right, 1);
   auto* tools = new QHBoxLayout;
   right->addLayout(tools);
-  showIndex_ = Named(new QCheckBox(QStringLiteral("Show Hole index"), this), 1244);
+  showIndex_ = WithId(new QCheckBox(QStringLiteral("Show Hole index"), this), 1244);
   tools->addWidget(showIndex_);
   connect(showIndex_, &QCheckBox::toggled, this, [this] { Run([this] { editor_.RebuildCanvas(); }); });
   tools->addStretch(1);
-  struct Zoom {
-    int id;
-    const char* text;
-    int tip;
-    std::function<void(CChildViewCanvas&)> run;
-  };
-  const Zoom zooms[] = {
-      {1016, "&F", tid::kTipZoomFitButton, [](CChildViewCanvas& c) { c.ZoomFit(); }},
-      {1017, "&E", tid::kTipZoomInButton, [](CChildViewCanvas& c) { c.ZoomBy(1.5, false); }},
-      {1018, "&O", tid::kTipZoomOutButton, [](CChildViewCanvas& c) { c.ZoomBy(0.66666666, false); }},
-      {1019, "&Q", tid::kTipMeasureButton, [](CChildViewCanvas& c) { c.StartMeasure(); }}};
-  for (const Zoom& z : zooms) {
-    auto* b = new CHoverButton(this, z.id);
-    b->setObjectName(QStringLiteral("id%1").arg(z.id));
-    b->setText(QString::fromUtf8(z.text));
-    b->SetToolTipText(Text(z.tip), true);
-    tools->addWidget(b);
-    const auto run = z.run;
-    connect(b, &QPushButton::clicked, this, [this, run] {
-      for (CCanvasWidget* c : canvases_) run(c->Canvas());
-    });
-  }
+  AddTools(tools, ZoomTools([this] {
+    std::vector<CChildViewCanvas*> all;
+    for (CCanvasWidget* c : canvases_) all.push_back(&c->Canvas());
+    return all;
+  }));
   const std::vector<int> canvasIds = block ? std::vector<int>{1000, 1001} : std::vector<int>{999};
   for (size_t face = 0; face < canvasIds.size(); ++face) {
     auto* c = new CCanvasWidget(canvasIds[face], MakeHoleCanvas, this);
@@ -213,17 +188,10 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
     right->addWidget(c, 1);
     canvases_.push_back(c);
   }
-  status_ = Named(new QLabel(this), 1007);
+  status_ = WithId(new QLabel(this), 1007);
   right->addWidget(status_);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
-  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
-  buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("id9"));
-  top->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CHolesDialogBase::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CHolesDialogBase::reject);
+  AddOkCancelHelp(top);
 
   // Without the project, the lists and an outline nothing is filled in.
   if (!editor_.Open()) return;
@@ -280,15 +248,15 @@ void CHolesDialogBase::ShowFieldsByKind() {
     }
     if (round) {
       const bool rect = set == HoleFieldSet::Rectangle;
-      f.first->setText(Text(rect ? tid::kHolesWidthLabel : tid::kHolesXDiameterLabel));
-      f.second->setText(Text(rect ? tid::kHolesHeightLabel : tid::kHolesYDiameterLabel));
-      f.third->setText(Text(tid::kHolesAngleLabel));
-      group_->setTitle(Text(rect ? tid::kHolesRectangleGroup : tid::kHolesEllipseGroup));
+      f.first->setText(UiText(rect ? tid::kHolesWidthLabel : tid::kHolesXDiameterLabel));
+      f.second->setText(UiText(rect ? tid::kHolesHeightLabel : tid::kHolesYDiameterLabel));
+      f.third->setText(UiText(tid::kHolesAngleLabel));
+      group_->setTitle(UiText(rect ? tid::kHolesRectangleGroup : tid::kHolesEllipseGroup));
     } else {
-      f.first->setText(Text(block ? tid::kHolesThicknessLabel : tid::kHolesTypeLabel));
-      f.second->setText(block ? QString() : Text(tid::kHolesThicknessLabel));
-      f.third->setText(block ? QString() : Text(tid::kHolesSymmetryLabel));
-      group_->setTitle(Text(tid::kHolesSettingsGroup));
+      f.first->setText(UiText(block ? tid::kHolesThicknessLabel : tid::kHolesTypeLabel));
+      f.second->setText(block ? QString() : UiText(tid::kHolesThicknessLabel));
+      f.third->setText(block ? QString() : UiText(tid::kHolesSymmetryLabel));
+      group_->setTitle(UiText(tid::kHolesSettingsGroup));
     }
     f.size1->setVisible(round);
     f.size2->setVisible(round);
@@ -361,14 +329,8 @@ void CHolesDialogBase::OnCanvasMessage(int face, int message) {
   }
 }
 
-void CHolesDialogBase::keyPressEvent(QKeyEvent* event) {
-  // Escape never closes the dialog: it ends what the canvases are doing.
-  if (event->key() == Qt::Key_Escape) {
-    for (CCanvasWidget* c : canvases_) c->Canvas().CancelOperation();
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+void CHolesDialogBase::CancelCanvasOperation() {
+  for (CCanvasWidget* c : canvases_) c->Canvas().CancelOperation();
 }
 
 void CHolesDialogBase::wheelEvent(QWheelEvent* event) {
@@ -377,12 +339,6 @@ void CHolesDialogBase::wheelEvent(QWheelEvent* event) {
     c->Canvas().HandleMouseWheel(event->angleDelta().y(), c->viewport()->rect().contains(p), p.x(), p.y());
   }
   event->accept();
-}
-
-void CHolesDialogBase::paintEvent(QPaintEvent* event) {
-  QDialog::paintEvent(event);
-  QPainter p(this);
-  p.fillRect(QRect(0, 0, width(), 3), QColor(0, 255, 0));
 }
 
 void CHolesDialogBase::accept() {

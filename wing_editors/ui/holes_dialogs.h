@@ -5,7 +5,7 @@
 // wing_editors::HolesEditor; the entries below are what the project pages
 // call.
 
-#include <QDialog>
+#include "wing_editors/ui/canvas_dialog.h"
 #include <memory>
 #include <vector>
 
@@ -25,7 +25,7 @@ class QPushButton;
 class QTreeWidget;
 
 // The common dialog of one or two faces.
-class CHolesDialogBase : public QDialog {
+class CHolesDialogBase : public CCanvasDialog {
   Q_OBJECT
  public:
   wing_editors::HolesEditor& Editor() { return editor_; }
@@ -37,9 +37,8 @@ class CHolesDialogBase : public QDialog {
  protected:
   CHolesDialogBase(int dialogId, CProgetto* project, std::vector<wing_editors::HoleFace> faces, int ribModeDefault,
                    QWidget* parent);
-  void keyPressEvent(QKeyEvent* event) override;
+  void CancelCanvasOperation() override;
   void wheelEvent(QWheelEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
   // Lays out the controls, one field set per face, and opens the editor.
   void Build(const std::vector<std::vector<int>>& faceIds);
 

@@ -25,46 +25,29 @@ using platform::qt::ToQ;
 constexpr int kUndoLimit = 100;
 }  // namespace
 
-CDialLabels::CDialLabels(CCadDrawing& drawing, QWidget* parent) : QDialog(parent), drawing_(drawing) {
+CDialLabels::CDialLabels(CCadDrawing& drawing, QWidget* parent)
+    : CCanvasDialog(kDialogId, QStringLiteral("Adjust the Labels position or remove some of them"), false, parent),
+      drawing_(drawing) {
   LogTrace("CDialLabels::OnInitDialog()");
-  setObjectName(QStringLiteral("id%1").arg(kDialogId));
-  setWindowTitle(QStringLiteral("Adjust the Labels position or remove some of them"));
-  setSizeGripEnabled(true);
   auto* top = new QVBoxLayout(this);
   auto* tools = new QHBoxLayout;
   top->addLayout(tools);
   canvas_ = new CCanvasWidget(999, [](wing_editors::CanvasHost& h) -> std::unique_ptr<CChildViewCanvas> {
     return std::make_unique<CChildViewLabels>(h);
   }, this);
-  struct Tool {
-    int id;
-    const char* text;
-    int tip;
-    std::function<void()> run;
-  };
-  const Tool toolButtons[] = {
+  std::vector<Tool> toolList = {
       {1025, "&Z", tid::kTipUndoButton, [this] { Canvas().Undo(); UpdateUndoState(); }},
       {1026, "&Y", tid::kTipRedoButton, [this] { Canvas().Redo(); UpdateUndoState(); }},
-      {1027, "&D", tid::kTipDeleteLabel, [this] { Canvas().StartDeleteLabel(); }},
-      {1016, "&F", tid::kTipZoomFitButton, [this] { Canvas().ZoomFit(); }},
-      {1017, "&E", tid::kTipZoomInButton, [this] { Canvas().ZoomBy(1.5, false); }},
-      {1018, "&O", tid::kTipZoomOutButton, [this] { Canvas().ZoomBy(0.66666666, false); }},
-      {1019, "&Q", tid::kTipMeasureButton, [this] { Canvas().StartMeasure(); }}};
-  for (const Tool& t : toolButtons) {
-    auto* b = new CHoverButton(this, t.id);
-    b->setObjectName(QStringLiteral("id%1").arg(t.id));
-    b->setText(QString::fromUtf8(t.text));
-    b->SetToolTipText(ToQ(platform::LoadText(t.tip)), true);
-    tools->addWidget(b);
-    connect(b, &QPushButton::clicked, this, t.run);
-    if (t.id == 1025) undo_ = b;
-    if (t.id == 1026) redo_ = b;
-  }
+      {1027, "&D", tid::kTipDeleteLabel, [this] { Canvas().StartDeleteLabel(); }}};
+  for (const Tool& t : ZoomTools([this] { return std::vector<CChildViewCanvas*>{&canvas_->Canvas()}; }))
+    toolList.push_back(t);
+  const auto made = AddTools(tools, toolList);
+  undo_ = made.at(1025);
+  redo_ = made.at(1026);
   tools->addStretch(1);
   canvas_->setMinimumSize(500, 350);
   top->addWidget(canvas_, 1);
-  status_ = new QLabel(this);
-  status_->setObjectName(QStringLiteral("id1007"));
+  status_ = wing_editors::WithId(new QLabel(this), 1007);
   top->addWidget(status_);
   canvas_->onMessage = [this](int m) {
     if (m == wing_editors::kCanvasPromptChanged)
@@ -72,14 +55,7 @@ CDialLabels::CDialLabels(CCadDrawing& drawing, QWidget* parent) : QDialog(parent
     else if (m == wing_editors::kCanvasStateChanged)
       UpdateUndoState();
   };
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
-  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
-  buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("id9"));
-  top->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CDialLabels::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CDialLabels::reject);
+  AddOkCancelHelp(top);
 
   if (CQvxCurves* c = drawing_.GetCollection()) {
     platform::ByteWriter out;
@@ -98,14 +74,7 @@ void CDialLabels::UpdateUndoState() {
   redo_->setEnabled(drawing_.GetUndo().CanRedo());
 }
 
-void CDialLabels::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    Canvas().CancelOperation();
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
+void CDialLabels::CancelCanvasOperation() { Canvas().CancelOperation(); }
 
 void CDialLabels::accept() {
   if (CQvxCurves* c = drawing_.GetCollection()) {

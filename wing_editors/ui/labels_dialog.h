@@ -3,7 +3,7 @@
 // "Labels") moved, turned or deleted on a canvas, with undo; Cancel puts the
 // drawing back as it was.
 
-#include <QDialog>
+#include "wing_editors/ui/canvas_dialog.h"
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +13,7 @@ class CChildViewLabels;
 class QLabel;
 class QPushButton;
 
-class CDialLabels : public QDialog {
+class CDialLabels : public CCanvasDialog {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 546;
@@ -23,7 +23,7 @@ class CDialLabels : public QDialog {
   void accept() override;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  void CancelCanvasOperation() override;
 
  private:
   void UpdateUndoState();

@@ -29,30 +29,23 @@ namespace {
 namespace tid = platform::text_id;
 using platform::qt::ToQ;
 
-QString Text(int id) { return ToQ(platform::LoadText(id)); }
-
-template <class W>
-W* Named(W* w, int id) {
-  w->setObjectName(QStringLiteral("id%1").arg(id));
-  return w;
-}
+using wing_editors::UiText;
+using wing_editors::WithId;
 }  // namespace
 
 CDialSplitLines::CDialSplitLines(CVertices* splits, CQvxCurves* outlines, QWidget* parent)
-    : QDialog(parent), editor_(splits, outlines) {
+    : CCanvasDialog(kDialogId, QStringLiteral("Adding and managing parts splitting"), true, parent),
+      editor_(splits, outlines) {
   LogTrace("CDialSplitLines::OnInitDialog()");
-  setObjectName(QStringLiteral("id%1").arg(kDialogId));
-  setWindowTitle(QStringLiteral("Adding and managing parts splitting"));
-  setSizeGripEnabled(true);
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(6, 9, 6, 6);
   auto* body = new QHBoxLayout;
   top->addLayout(body, 1);
   auto* left = new QVBoxLayout;
   body->addLayout(left);
-  list_ = Named(new QTreeWidget(this), 1188);
+  list_ = WithId(new QTreeWidget(this), 1188);
   list_->setColumnCount(5);
-  list_->setHeaderLabels({QStringLiteral("#"), Text(tid::kHolesAngleLabel), Text(tid::kSplitsSlotsColumn),
+  list_->setHeaderLabels({QStringLiteral("#"), UiText(tid::kHolesAngleLabel), UiText(tid::kSplitsSlotsColumn),
                           QStringLiteral("(1)"), QStringLiteral("(2)")});
   list_->setRootIsDecorated(false);
   list_->setMinimumWidth(230);
@@ -63,7 +56,7 @@ CDialSplitLines::CDialSplitLines(CVertices* splits, CQvxCurves* outlines, QWidge
     Run([this, row] { editor_.Select(row); });
   });
   const auto button = [this](int id, const char* text, QLayout* into, const std::function<void()>& run) {
-    auto* b = Named(new QPushButton(QString::fromUtf8(text), this), id);
+    auto* b = WithId(new QPushButton(QString::fromUtf8(text), this), id);
     into->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, run] { Run(run); });
     return b;
@@ -71,7 +64,7 @@ CDialSplitLines::CDialSplitLines(CVertices* splits, CQvxCurves* outlines, QWidge
   button(1104, "Add new Splitting line", left, [this] { editor_.Add(); });
   removeSelected_ = button(1106, "Remove selected Splitting line", left, [this] { editor_.RemoveSelected(); });
   removeAll_ = button(1109, "Remove all Splitting lines", left, [this] { editor_.RemoveAll(); });
-  auto* group = Named(new QGroupBox(QStringLiteral(" Selected Splitting line settings : "), this), 1011);
+  auto* group = WithId(new QGroupBox(QStringLiteral(" Selected Splitting line settings : "), this), 1011);
   left->addWidget(group);
   auto* grid = new QGridLayout(group);
   const QString unit = ToQ(g_pUnits()->LengthUnitAbbrev());
@@ -80,25 +73,25 @@ CDialSplitLines::CDialSplitLines(CVertices* splits, CQvxCurves* outlines, QWidge
   angle_ = new CEditDouble(this, 1755);
   grid->addWidget(new QLabel(QStringLiteral("X Position :"), this), 0, 0);
   grid->addWidget(x_, 0, 1);
-  grid->addWidget(Named(new QLabel(unit, this), 1643), 0, 2);
+  grid->addWidget(WithId(new QLabel(unit, this), 1643), 0, 2);
   grid->addWidget(new QLabel(QStringLiteral("Y Position :"), this), 1, 0);
   grid->addWidget(y_, 1, 1);
-  grid->addWidget(Named(new QLabel(unit, this), 1644), 1, 2);
+  grid->addWidget(WithId(new QLabel(unit, this), 1644), 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Angle :"), this), 2, 0);
   grid->addWidget(angle_, 2, 1);
   grid->addWidget(new QLabel(QStringLiteral("\xC2\xB0"), this), 2, 2);
-  dovetail_ = Named(new QCheckBox(QStringLiteral("Use a Dovetail shaped cutting line"), this), 1254);
+  dovetail_ = WithId(new QCheckBox(QStringLiteral("Use a Dovetail shaped cutting line"), this), 1254);
   grid->addWidget(dovetail_, 3, 0, 1, 3);
   connect(dovetail_, &QCheckBox::toggled, this, [this] { UpdateButtons(); });
-  slots_ = Named(new QSpinBox(this), 1255);
+  slots_ = WithId(new QSpinBox(this), 1255);
   slots_->setRange(-100, 1000);
   grid->addWidget(new QLabel(QStringLiteral("with"), this), 4, 0);
   grid->addWidget(slots_, 4, 1);
   grid->addWidget(new QLabel(QStringLiteral("slots"), this), 4, 2);
-  height_ = Named(new QComboBox(this), 1256);
-  for (int i = 0; i < 3; ++i) height_->addItem(Text(tid::kSizeOptions + i));
-  rounding_ = Named(new QComboBox(this), 1258);
-  for (int i = 0; i < 4; ++i) rounding_->addItem(Text(tid::kRoundingOptions + i));
+  height_ = WithId(new QComboBox(this), 1256);
+  for (int i = 0; i < 3; ++i) height_->addItem(UiText(tid::kSizeOptions + i));
+  rounding_ = WithId(new QComboBox(this), 1258);
+  for (int i = 0; i < 4; ++i) rounding_->addItem(UiText(tid::kRoundingOptions + i));
   grid->addWidget(new QLabel(QStringLiteral("Slots Height (1): "), this), 5, 0);
   grid->addWidget(height_, 5, 1, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Slots rounding (2): "), this), 6, 0);
@@ -109,37 +102,18 @@ CDialSplitLines::CDialSplitLines(CVertices* splits, CQvxCurves* outlines, QWidge
   body->addLayout(right, 1);
   auto* tools = new QHBoxLayout;
   right->addLayout(tools);
-  showIndex_ = Named(new QCheckBox(QStringLiteral("Show Splitting line index"), this), 1244);
+  showIndex_ = WithId(new QCheckBox(QStringLiteral("Show Splitting line index"), this), 1244);
   tools->addWidget(showIndex_);
   connect(showIndex_, &QCheckBox::toggled, this, [this] { Run([this] { editor_.RebuildCanvas(); }); });
   tools->addStretch(1);
   canvas_ = new CCanvasWidget(999, [](wing_editors::CanvasHost& h) -> std::unique_ptr<CChildViewCanvas> {
     return std::make_unique<CChildViewSplitLines>(h);
   }, this);
-  struct Zoom {
-    int id;
-    const char* text;
-    int tip;
-    std::function<void(CChildViewCanvas&)> run;
-  };
-  const Zoom zooms[] = {
-      {1016, "&F", tid::kTipZoomFitButton, [](CChildViewCanvas& c) { c.ZoomFit(); }},
-      {1017, "&E", tid::kTipZoomInButton, [](CChildViewCanvas& c) { c.ZoomBy(1.5, false); }},
-      {1018, "&O", tid::kTipZoomOutButton, [](CChildViewCanvas& c) { c.ZoomBy(0.66666666, false); }},
-      {1019, "&Q", tid::kTipMeasureButton, [](CChildViewCanvas& c) { c.StartMeasure(); }}};
-  for (const Zoom& z : zooms) {
-    auto* b = new CHoverButton(this, z.id);
-    b->setObjectName(QStringLiteral("id%1").arg(z.id));
-    b->setText(QString::fromUtf8(z.text));
-    b->SetToolTipText(Text(z.tip), true);
-    tools->addWidget(b);
-    const auto run = z.run;
-    connect(b, &QPushButton::clicked, this, [this, run] { run(canvas_->Canvas()); });
-  }
+  AddTools(tools, ZoomTools([this] { return std::vector<CChildViewCanvas*>{&canvas_->Canvas()}; }));
   canvas_->Canvas().drawing = &editor_.CanvasDrawing();
   canvas_->setMinimumSize(400, 300);
   right->addWidget(canvas_, 1);
-  status_ = Named(new QLabel(this), 1007);
+  status_ = WithId(new QLabel(this), 1007);
   right->addWidget(status_);
   canvas_->onMessage = [this](int m) {
     if (m == wing_editors::kCanvasPromptChanged)
@@ -147,14 +121,7 @@ CDialSplitLines::CDialSplitLines(CVertices* splits, CQvxCurves* outlines, QWidge
     else if (m == wing_editors::kCanvasElementsMoved)
       Run([this] { editor_.TakeBackCanvasEdit(); });
   };
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
-  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
-  buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("id9"));
-  top->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CDialSplitLines::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CDialSplitLines::reject);
+  AddOkCancelHelp(top);
 
   if (!editor_.Open()) return;
   Refresh();
@@ -217,20 +184,7 @@ void CDialSplitLines::Run(const std::function<void()>& operation) {
   Refresh();
 }
 
-void CDialSplitLines::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    canvas_->Canvas().CancelOperation();
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void CDialSplitLines::paintEvent(QPaintEvent* event) {
-  QDialog::paintEvent(event);
-  QPainter p(this);
-  p.fillRect(QRect(0, 0, width(), 3), QColor(0, 255, 0));
-}
+void CDialSplitLines::CancelCanvasOperation() { canvas_->Canvas().CancelOperation(); }
 
 void CDialSplitLines::accept() {
   editor_.Finish();

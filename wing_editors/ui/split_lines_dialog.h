@@ -3,7 +3,7 @@
 // point with an angle and an optional dovetail cut, over the parts'
 // outlines on a canvas where the selected line is dragged.
 
-#include <QDialog>
+#include "wing_editors/ui/canvas_dialog.h"
 
 #include "wing_editors/split_lines_logic.h"
 
@@ -17,7 +17,7 @@ class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 
-class CDialSplitLines : public QDialog {
+class CDialSplitLines : public CCanvasDialog {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 561;
@@ -28,8 +28,7 @@ class CDialSplitLines : public QDialog {
   void accept() override;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void CancelCanvasOperation() override;
 
  private:
   void ReadFields();

@@ -32,21 +32,16 @@ namespace tid = platform::text_id;
 using platform::qt::ToQ;
 using wing_editors::OutlineCurveType;
 
-QString Text(int id) { return ToQ(platform::LoadText(id)); }
-
-template <class W>
-W* Named(W* w, int id) {
-  w->setObjectName(QStringLiteral("id%1").arg(id));
-  return w;
-}
+using wing_editors::UiText;
+using wing_editors::WithId;
 }  // namespace
 
 CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redrawPlan, QWidget* parent)
-    : QDialog(parent), project_(project), redrawPlan_(std::move(redrawPlan)), backup_(&project, &project) {
+    : CCanvasDialog(kDialogId, QStringLiteral("Editing of Wingplan outlines"), true, parent),
+      project_(project),
+      redrawPlan_(std::move(redrawPlan)),
+      backup_(&project, &project) {
   LogTrace("CDialWingplanOutlines::OnInitDialog()");
-  setObjectName(QStringLiteral("id%1").arg(kDialogId));
-  setWindowTitle(QStringLiteral("Editing of Wingplan outlines"));
-  setSizeGripEnabled(true);
   backup_.CopyFrom(project_.Pannelli);
 
   auto* top = new QVBoxLayout(this);
@@ -55,9 +50,9 @@ CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redr
   top->addLayout(body, 1);
   auto* left = new QVBoxLayout;
   body->addLayout(left);
-  list_ = Named(new QTreeWidget(this), 1000);
+  list_ = WithId(new QTreeWidget(this), 1000);
   list_->setColumnCount(3);
-  list_->setHeaderLabels({QStringLiteral("#"), Text(tid::kOutlinesLengthColumn), Text(tid::kOutlinesAreaColumn)});
+  list_->setHeaderLabels({QStringLiteral("#"), UiText(tid::kOutlinesLengthColumn), UiText(tid::kOutlinesAreaColumn)});
   list_->header()->resizeSection(0, 20);
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -66,7 +61,7 @@ CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redr
   connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (!refilling_) OnSelectPanel();
   });
-  infoLabel_ = Named(new QLabel(this), 1196);
+  infoLabel_ = WithId(new QLabel(this), 1196);
   left->addWidget(infoLabel_);
 
   auto* grid = new QGridLayout;
@@ -74,11 +69,11 @@ CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redr
   const auto curveRow = [&](int row, const char* caption, int comboId, int countId, int applyId, QComboBox*& combo,
                             QSpinBox*& count, QPushButton*& apply, bool le) {
     grid->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
-    combo = Named(new QComboBox(this), comboId);
-    for (int i = 0; i < 3; ++i) combo->addItem(Text(tid::kOutlineShapeOptions + i));
-    count = Named(new QSpinBox(this), countId);
+    combo = WithId(new QComboBox(this), comboId);
+    for (int i = 0; i < 3; ++i) combo->addItem(UiText(tid::kOutlineShapeOptions + i));
+    count = WithId(new QSpinBox(this), countId);
     count->setRange(0, 100);
-    apply = Named(new QPushButton(QStringLiteral("<- Apply"), this), applyId);
+    apply = WithId(new QPushButton(QStringLiteral("<- Apply"), this), applyId);
     grid->addWidget(combo, row, 1);
     grid->addWidget(count, row, 2);
     grid->addWidget(apply, row, 3);
@@ -86,11 +81,11 @@ CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redr
   };
   curveRow(0, "LE :", 1309, 1310, 1283, leType_, leCount_, leApply_, true);
   curveRow(1, "TE :", 1311, 1312, 1287, teType_, teCount_, teApply_, false);
-  auto* straightLE = Named(
+  auto* straightLE = WithId(
       new QPushButton(QStringLiteral("Make the Leading Edges of the contiguous selected panels Straight "), this), 1313);
-  auto* straightTE = Named(
+  auto* straightTE = WithId(
       new QPushButton(QStringLiteral("Make the Trailing Edges of the contiguous selected panels Straight "), this), 1314);
-  elliptic_ = Named(
+  elliptic_ = WithId(
       new QPushButton(QStringLiteral("Apply an Elliptical planform to the selected Panel and the next ones"), this), 1315);
   left->addWidget(straightLE);
   left->addWidget(straightTE);
@@ -105,33 +100,18 @@ CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redr
   canvas_ = new CCanvasWidget(999, [](wing_editors::CanvasHost& h) -> std::unique_ptr<CChildViewCanvas> {
     return std::make_unique<CChildViewWingplanOutlines>(h);
   }, this);
-  struct Tool {
-    int id;
-    const char* text;
-    int tip;
-    std::function<void()> run;
-  };
-  const Tool toolButtons[] = {
+  std::vector<Tool> toolList = {
       {1025, "&Z", tid::kTipUndoButton, [this] { Undo(); }},
       {1026, "&Y", tid::kTipRedoButton, [this] { Redo(); }},
       {1027, "&A", tid::kTipAddControlPoint, [this] { Canvas().StartAddControlPoint(); }},
-      {1029, "&D", tid::kTipDeleteControlPoint, [this] { Canvas().StartDeleteControlPoint(); }},
-      {1016, "&F", tid::kTipZoomFitButton, [this] { Canvas().ZoomFit(); }},
-      {1017, "&E", tid::kTipZoomInButton, [this] { Canvas().ZoomBy(1.5, false); }},
-      {1018, "&O", tid::kTipZoomOutButton, [this] { Canvas().ZoomBy(0.66666666, false); }},
-      {1019, "&Q", tid::kTipMeasureButton, [this] { Canvas().StartMeasure(); }}};
-  for (const Tool& t : toolButtons) {
-    auto* b = new CHoverButton(this, t.id);
-    b->setObjectName(QStringLiteral("id%1").arg(t.id));
-    b->setText(QString::fromUtf8(t.text));
-    b->SetToolTipText(Text(t.tip), true);
-    tools->addWidget(b);
-    connect(b, &QPushButton::clicked, this, t.run);
-    if (t.id == 1025) undoButton_ = b;
-    if (t.id == 1026) redoButton_ = b;
-  }
+      {1029, "&D", tid::kTipDeleteControlPoint, [this] { Canvas().StartDeleteControlPoint(); }}};
+  for (const Tool& t : ZoomTools([this] { return std::vector<CChildViewCanvas*>{&canvas_->Canvas()}; }))
+    toolList.push_back(t);
+  const auto made = AddTools(tools, toolList);
+  undoButton_ = made.at(1025);
+  redoButton_ = made.at(1026);
   tools->addStretch(1);
-  slider_ = Named(new QSlider(Qt::Horizontal, this), 1008);
+  slider_ = WithId(new QSlider(Qt::Horizontal, this), 1008);
   slider_->setRange(0, 255);
   slider_->setValue(128);
   slider_->setTickPosition(QSlider::TicksBelow);
@@ -144,7 +124,7 @@ CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redr
   });
   canvas_->setMinimumSize(400, 300);
   right->addWidget(canvas_, 1);
-  status_ = Named(new QLabel(this), 1007);
+  status_ = WithId(new QLabel(this), 1007);
   right->addWidget(status_);
   canvas_->onMessage = [this](int m) {
     if (m == wing_editors::kCanvasPromptChanged)
@@ -155,14 +135,7 @@ CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redr
       UpdateControls();
   };
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
-  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
-  buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("id9"));
-  top->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CDialWingplanOutlines::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CDialWingplanOutlines::reject);
+  AddOkCancelHelp(top);
 
   CChildViewWingplanOutlines& c = Canvas();
   c.project = &project_;
@@ -325,20 +298,7 @@ void CDialWingplanOutlines::Redo() {
   FillPanelList();
 }
 
-void CDialWingplanOutlines::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    Canvas().CancelOperation();
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void CDialWingplanOutlines::paintEvent(QPaintEvent* event) {
-  QDialog::paintEvent(event);
-  QPainter p(this);
-  p.fillRect(QRect(0, 0, width(), 3), QColor(0, 255, 0));
-}
+void CDialWingplanOutlines::CancelCanvasOperation() { Canvas().CancelOperation(); }
 
 void CDialWingplanOutlines::accept() {
   const int bad = wing_editors::FirstPanelWithBadOutline(project_.Pannelli);

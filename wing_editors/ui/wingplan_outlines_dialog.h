@@ -4,7 +4,7 @@
 // project's panel list at once, recorded in the dialog's undo history and
 // taken back as a whole by Cancel.
 
-#include <QDialog>
+#include "wing_editors/ui/canvas_dialog.h"
 #include <functional>
 #include <memory>
 #include <set>
@@ -23,7 +23,7 @@ class QSlider;
 class QSpinBox;
 class QTreeWidget;
 
-class CDialWingplanOutlines : public QDialog {
+class CDialWingplanOutlines : public CCanvasDialog {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 551;
@@ -45,8 +45,7 @@ class CDialWingplanOutlines : public QDialog {
   void accept() override;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void CancelCanvasOperation() override;
 
  private:
   void FillPanelList();

@@ -20,6 +20,7 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "wing/progetto.h"
+#include "wing_editors/tests/four_panel_wing.h"
 #include "wing_editors/ui/canvas_widget.h"
 #include "wing_editors/wingplan_canvas.h"
 #include "wing_editors/wingplan_outlines_logic.h"
@@ -43,17 +44,7 @@ struct OutlinesDialogFixture : ::testing::Test {
   CPannello& Panel(int i) { return *Panels().items[static_cast<size_t>(i)]; }
   void SetUp() override {
     project = std::make_unique<CProgetto>(dir.Path(), "", 0);
-    project->CordaRootMM = 200;
-    const double spec[][3] = {{300, 190, 20}, {300, 175, 40}, {200, 160, 60}, {200, 150, 70}};
-    for (const auto& s : spec) {
-      CPannello* p = Panels().AddNew();
-      p->LunghezzaMM = s[0];
-      p->yLEFineMM = s[1];
-      p->yTEFineMM = s[2];
-    }
-    Panels().UpdatePanelPositions(0);
-    Panels().BuildPlanLines();
-    Panels().BuildCustomizedRibs();
+    wing_editors::testing::BuildFourPanelWing(*project);
   }
   std::unique_ptr<CDialWingplanOutlines> Open() {
     auto d = std::make_unique<CDialWingplanOutlines>(*project, [this](CProgetto&, const std::set<int>&) { ++planRedraws; });
