@@ -41,6 +41,14 @@ bool MakeOfType(CQvxCurve& curve, OutlineCurveType type, const CPointArray& poin
 
 bool EndPoint(const CQvxCurve& c, int end, CPoint2D& p) { return c.GetEndPointRaw(end, p.x, p.y); }
 
+// The curve's end tangents (zero unless it carries them).
+void Tangents(const CQvxCurve& curve, CPoint2D& t0, CPoint2D& t1) {
+  const CSplineData* s = curve.GetSplineData();
+  if (!s || CurveTypeOf(curve) != OutlineCurveType::SplineWithTangents) return;
+  t0 = CPoint2D(s->startTx, s->startTy);
+  t1 = CPoint2D(s->endTx, s->endTy);
+}
+
 }  // namespace
 
 OutlineCurveType CurveTypeOf(const CQvxCurve& curve) {
@@ -116,10 +124,7 @@ bool InsertControlPoint(CQvxCurve& curve, const CPoint2D& point) {
   }
   const OutlineCurveType type = CurveTypeOf(curve);
   CPoint2D t0, t1;
-  if (const CSplineData* s = curve.GetSplineData(); s && type == OutlineCurveType::SplineWithTangents) {
-    t0 = CPoint2D(s->startTx, s->startTy);
-    t1 = CPoint2D(s->endTx, s->endTy);
-  }
+  Tangents(curve, t0, t1);
   CQvxCurve made(-1);
   if (!MakeOfType(made, type, inserted, t0, t1)) return false;
   curve.CopyFrom(made);
@@ -132,10 +137,7 @@ bool MoveOutlineHandle(CQvxCurve& curve, int tag, const CPoint2D& point) {
   const int n = points.GetSize();
   const OutlineCurveType type = CurveTypeOf(curve);
   CPoint2D t0, t1;
-  if (const CSplineData* s = curve.GetSplineData(); s && type == OutlineCurveType::SplineWithTangents) {
-    t0 = CPoint2D(s->startTx, s->startTy);
-    t1 = CPoint2D(s->endTx, s->endTy);
-  }
+  Tangents(curve, t0, t1);
   if (tag >= 1 && tag <= n - 2) {
     points[tag].x = point.x;
     points[tag].y = point.y;
@@ -160,10 +162,7 @@ bool DeleteControlPoint(CQvxCurve& curve, int index) {
     if (i != index) kept.Add(points[i]);
   const OutlineCurveType type = CurveTypeOf(curve);
   CPoint2D t0, t1;
-  if (const CSplineData* s = curve.GetSplineData(); s && type == OutlineCurveType::SplineWithTangents) {
-    t0 = CPoint2D(s->startTx, s->startTy);
-    t1 = CPoint2D(s->endTx, s->endTy);
-  }
+  Tangents(curve, t0, t1);
   CQvxCurve made(-1);
   if (!MakeOfType(made, type, kept, t0, t1)) return false;
   curve.CopyFrom(made);

@@ -10,6 +10,7 @@
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
+#include "platform/user_interaction.h"
 #include "wing_editors/canvas_view.h"
 
 namespace wing_editors {
@@ -76,4 +77,9 @@ QDialogButtonBox* CCanvasDialog::AddOkCancelHelp(QBoxLayout* into) {
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   return buttons;
+}
+
+bool CCanvasDialog::MayDiscard(bool changed) {
+  return !changed || platform::Ask(platform::LoadText(platform::text_id::kCanvasExitUnsaved), platform::Buttons::YesNo,
+                                   platform::Answer::No) == platform::Answer::Yes;
 }

@@ -43,6 +43,8 @@ class CCanvasDialog : public QDialog {
   std::map<int, CHoverButton*> AddTools(QBoxLayout* into, const std::vector<Tool>& tools);
   // Fit, zoom in, zoom out and measure, run on each canvas given.
   static std::vector<Tool> ZoomTools(const std::function<std::vector<CChildViewCanvas*>()>& canvases);
+  // Cancel's question 64072 when something changed: true when the dialog may close.
+  static bool MayDiscard(bool changed);
   // OK (1), Cancel (2) and Help (9), tied to accept and reject.
   QDialogButtonBox* AddOkCancelHelp(QBoxLayout* into);
 

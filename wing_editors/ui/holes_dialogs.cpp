@@ -347,10 +347,7 @@ void CHolesDialogBase::accept() {
 }
 
 void CHolesDialogBase::reject() {
-  if (editor_.Modified() &&
-      platform::Ask(platform::LoadText(tid::kCanvasExitUnsaved), platform::Buttons::YesNo, platform::Answer::No) !=
-          platform::Answer::Yes)
-    return;
+  if (!MayDiscard(editor_.Modified())) return;
   editor_.RestoreBackup();
   QDialog::reject();
 }

@@ -85,10 +85,7 @@ void CDialLabels::accept() {
 }
 
 void CDialLabels::reject() {
-  if (drawing_.GetUndo().CanUndo() &&
-      platform::Ask(platform::LoadText(tid::kCanvasExitUnsaved), platform::Buttons::YesNo, platform::Answer::No) !=
-          platform::Answer::Yes)
-    return;
+  if (!MayDiscard(drawing_.GetUndo().CanUndo())) return;
   if (CQvxCurves* c = drawing_.GetCollection(); c && !opening_.empty()) {
     platform::ByteReader in{std::span<const uint8_t>(opening_)};
     CQvxCurves::ReadOptions options;

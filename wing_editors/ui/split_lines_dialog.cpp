@@ -192,10 +192,7 @@ void CDialSplitLines::accept() {
 }
 
 void CDialSplitLines::reject() {
-  if (editor_.Modified() &&
-      platform::Ask(platform::LoadText(tid::kCanvasExitUnsaved), platform::Buttons::YesNo, platform::Answer::No) !=
-          platform::Answer::Yes)
-    return;
+  if (!MayDiscard(editor_.Modified())) return;
   editor_.RestoreBackup();
   QDialog::reject();
 }

@@ -310,10 +310,7 @@ void CDialWingplanOutlines::accept() {
 }
 
 void CDialWingplanOutlines::reject() {
-  if (undo_.CanUndo() &&
-      platform::Ask(platform::LoadText(tid::kCanvasExitUnsaved), platform::Buttons::YesNo, platform::Answer::No) !=
-          platform::Answer::Yes)
-    return;
+  if (!MayDiscard(undo_.CanUndo())) return;
   project_.Pannelli.CopyFrom(backup_);
   project_.Pannelli.UpdatePanelPositions(0);
   project_.Pannelli.BuildCustomizedRibs();
