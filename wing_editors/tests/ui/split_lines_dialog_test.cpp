@@ -87,6 +87,23 @@ TEST_F(SplitsFixture, ADroppedGripMovesTheSplitAndCancelGivesTheListBack) {
   // The cut follows the new point.
   EXPECT_LT(v.splitPath.GetExtents().left, before.x - 20);
 
+  // Its far grip turns it.
+  line = dialog.Editor().CanvasDrawing().GetCollection()->FindById(dialog.Editor().LineId());
+  ASSERT_NE(line, nullptr);
+  double ex = 0, ey = 0;
+  ASSERT_TRUE(line->GetEndPointRaw(1, ex, ey));
+  canvas.WorldToClient(ex, ey, x, y);
+  const double reach = std::hypot(ex - v.point.x, ey - v.point.y);
+  canvas.WorldToClient(v.point.x + reach * std::cos(M_PI / 3), v.point.y + reach * std::sin(M_PI / 3), tx, ty);
+  canvas.OnMouseMove(x, y);
+  canvas.OnLButtonDown(x, y);
+  canvas.OnLButtonUp(x, y);
+  canvas.OnMouseMove(tx, ty);
+  canvas.OnLButtonDown(tx, ty);
+  canvas.OnLButtonUp(tx, ty);
+  EXPECT_NEAR(splits.items[0]->angle, M_PI / 3, 0.01);
+  EXPECT_EQ(Find<QTreeWidget>(dialog, 1188)->topLevelItem(0)->text(1).left(3), QStringLiteral("60."));
+
   ui.answers.push_back(platform::Answer::Yes);
   QTest::mouseClick(Find<QPushButton>(dialog, 2), Qt::LeftButton);
   EXPECT_TRUE(ui.Saw(platform::LoadText(platform::text_id::kCanvasExitUnsaved)));
