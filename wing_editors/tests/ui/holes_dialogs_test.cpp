@@ -22,6 +22,7 @@
 #include "platform/testing/temp_dir.h"
 #include "wing/progetto.h"
 #include "wing_editors/tests/hole_outlines.h"
+#include "drawing/entity_payloads.h"
 #include "wing_editors/ui/canvas_widget.h"
 
 namespace {
@@ -125,6 +126,41 @@ TEST_F(HolesDialogFixture, BlockAddsToBothFacesAndCancelRestoresBoth) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(root.GetSize(), 0);
   EXPECT_EQ(tip.GetSize(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HolesDialogFixture, ACarriedCornerReshapesTheSelectedHole) {
+  CDialHoles dialog(project.get(), &holes, nullptr, outline.get(), 0);
+  dialog.resize(900, 600);
+  dialog.show();
+  QApplication::processEvents();
+  QTest::mouseClick(Find<QPushButton>(dialog, 1108), Qt::LeftButton);
+  ASSERT_EQ(holes.GetSize(), 2);
+  wing_editors::HolesEditor& editor = dialog.Editor();
+  const CQvxCurve* copy = editor.CanvasDrawing(0).GetCollection()->FindById(editor.ShapeId(0));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetSmartShapeData(), nullptr);
+  const CPoint2D corner = copy->GetSmartShapeData()->corners[0];
+  CChildViewCanvas& canvas = Find<CCanvasWidget>(dialog, 999)->Canvas();
+  int x = 0, y = 0, tx = 0, ty = 0;
+  canvas.WorldToClient(corner.x, corner.y, x, y);
+  canvas.WorldToClient(corner.x + 10, corner.y + 4, tx, ty);
+  canvas.OnMouseMove(x, y);
+  canvas.OnLButtonDown(x, y);
+  ASSERT_TRUE(canvas.GripsPicked());
+  canvas.OnLButtonUp(x, y);
+  canvas.OnMouseMove(tx, ty);
+  canvas.OnLButtonDown(tx, ty);
+  canvas.OnLButtonUp(tx, ty);
+  const CShape& hole = *holes.items[1];
+  EXPECT_NEAR(hole.vertices[0].x, corner.x + 10, 0.5);
+  EXPECT_NEAR(hole.vertices[0].y, corner.y + 4, 0.5);
+  EXPECT_TRUE(hole.valid);
+  // The content is rebuilt with the new shape's copy selected again.
+  EXPECT_NE(editor.CanvasDrawing(0).GetCollection()->FindById(editor.ShapeId(0)), nullptr);
 }
 
 }  // namespace
