@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "wing/progetto.h"
+#include "wing/wing_panel.h"
 #include "wing_editors/tests/hole_outlines.h"
 #include "drawing/entity_payloads.h"
 #include "wing_editors/ui/canvas_widget.h"
@@ -161,6 +163,38 @@ TEST_F(HolesDialogFixture, ACarriedCornerReshapesTheSelectedHole) {
   EXPECT_TRUE(hole.valid);
   // The content is rebuilt with the new shape's copy selected again.
   EXPECT_NE(editor.CanvasDrawing(0).GetCollection()->FindById(editor.ShapeId(0)), nullptr);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(WingTipHolesEntry, OpensOnTheWingTipsFlatPartAndOkKeepsTheAddedHole) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  CProgetto project(dir.Path(), "", 0);
+  CPannello* body = project.Pannelli.AddNew();
+  body->LunghezzaMM = 300.0;
+  body->yTEFineMM = 40.0;
+  body->yLEFineMM = 210.0;
+  CPannello* tip = project.Pannelli.AddNew();
+  tip->LunghezzaMM = 60.0;
+  tip->IS_WINGTIP = 1;
+  project.Pannelli.UpdatePanelPositions(0);
+  project.Pannelli.BuildPlanLines();
+  ASSERT_EQ(project.GetWingTipPanel(), tip);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = dialog->objectName() == QStringLiteral("id590");
+    QTest::mouseClick(Find<QPushButton>(*dialog, 1105), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(*dialog, 1), Qt::LeftButton);
+  });
+  EXPECT_TRUE(wing_editors::EditWingTipHoles(project, nullptr));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(tip->WingTipAlleggs.GetSize(), 1);
 }
 
 }  // namespace
