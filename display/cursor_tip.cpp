@@ -49,4 +49,8 @@ void CCursorTip::Draw(Painter& painter) const {
   painter.Restore();
 }
 
+void HighlightMessageItem(CCursorTip& tip, int kind) {
+  if (kind == 1) tip.backgroundColour = MakeRgb(128, 255, 255);
+}
+
 }  // namespace display

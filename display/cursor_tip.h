@@ -39,4 +39,7 @@ class CCursorTip {
   FontSpec font_;
 };
 
+// Kind 1 marks a tip as a message (light cyan); other kinds leave it.
+void HighlightMessageItem(CCursorTip& tip, int kind);
+
 }  // namespace display

@@ -10,6 +10,7 @@
 #include "drawing/geos_operations.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
+#include "geometry/kernel/geo_curve_query.h"
 #include "drawing/region_booleans.h"
 #include "drawing/entity_transforms.h"
 #include "platform/settings_file.h"
@@ -184,6 +185,44 @@ bool CShape::SetSymmetryMode(int mode) {
                           ThicknessMM, TipoWeb, static_cast<ShapeKind>(kind), RibMode);
   }
   ModoAsseSimmetria = mode;
+  return true;
+}
+
+bool CShape::MakeShapeEntity(CQvxCurve& out) const {
+  if (kind == static_cast<int>(ShapeKind::Rectangle) || kind == static_cast<int>(ShapeKind::Ellipse))
+    return out.MakeEllipse(PcMM, Value1MM / 2, Value2MM / 2, Angolo);
+  if (!HasCorners() || vertices.GetSize() < 4) return false;
+  CSmartShapeData data;
+  data.style = ModoAsseSimmetria;
+  for (int i = 0; i < 4; ++i) {
+    data.corners[static_cast<size_t>(i)] = vertices[i];
+    data.cornerValues[static_cast<size_t>(i)] = radiusX[static_cast<size_t>(i)];
+    data.cornerValues[static_cast<size_t>(4 + i)] = radiusY[static_cast<size_t>(i)];
+  }
+  return out.MakeSmartShape(data);
+}
+
+bool CShape::UpdateFromEntity(const CQvxCurve& entity) {
+  if (kind == static_cast<int>(ShapeKind::Rectangle) || kind == static_cast<int>(ShapeKind::Ellipse)) {
+    GeoPoint c{};
+    double a = 0, b = 0, theta = 0;
+    if (entity.GetKind() != drawing::kKindEllipse || !QuerySplineCurve(entity.GetCurve(), &c, &a, &b, &theta))
+      return false;
+    PcMM = CPoint2D(c.x, c.y);
+    Value1MM = 2 * a;
+    Value2MM = 2 * b;
+    Angolo = theta;
+    return true;
+  }
+  const CSmartShapeData* data = entity.GetSmartShapeData();
+  if (!HasCorners() || !data) return false;
+  vertices.RemoveAll();
+  for (const CPoint2D& p : data->corners) vertices.Add(p);
+  for (size_t i = 0; i < 4; ++i) {
+    radiusX[i] = data->cornerValues[i];
+    radiusY[i] = data->cornerValues[4 + i];
+  }
+  SyncParameters();
   return true;
 }
 

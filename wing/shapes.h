@@ -51,6 +51,12 @@ class CShape {
   // Builds the outlines from the parameters, with the mirrored copies.
   void BuildOutline();
   int OutlineCount() const { return static_cast<int>(outlines.size()); }
+  // The entity a user edits the shape by: a four-corner smart shape for the
+  // corner kinds, an ellipse through the sizes for rectangles and ellipses.
+  bool MakeShapeEntity(CQvxCurve& out) const;
+  // Corners, or centre, sizes and angle, back from an edited shape entity
+  // (not rebuilt); false, nothing changed, for an entity of another kind.
+  bool UpdateFromEntity(const CQvxCurve& entity);
 
   // The outlines the shape lies in, set by its user before building; not
   // owned. The entity takes precedence over the list.

@@ -20,6 +20,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
+#include "wing_editors/scroll_area_zoom.h"
 
 namespace wing_editors {
 
@@ -57,14 +58,6 @@ bool TextLineShown() {
   return s.showHelpLine != 0 || s.showMousePosition != 0;
 }
 
-// The mapping of a surface whose top-left is (left, top) of the scroll area.
-CViewMapping Shifted(const CViewMapping& mapping, int left, int top) {
-  CViewMapping m = mapping;
-  m.originX += left / m.scaleX;
-  m.originY += top / m.scaleY;
-  return m;
-}
-
 }  // namespace
 
 }  // namespace wing_editors
@@ -83,23 +76,13 @@ void CChildCadViewer::ZoomFit() {
 }
 
 void CChildCadViewer::ZoomBy(double factor, bool keepCursor, int mouseX, int mouseY) {
-  if (!(factor > 0.0) || !std::isfinite(factor)) return;
   OwnerMayErase = false;
-  const int width = static_cast<int>(ScrollWidth() * factor), height = static_cast<int>(ScrollHeight() * factor);
-  if (width < ViewportWidth() || height < ViewportHeight()) {
+  const wing_editors::AreaZoomResult r =
+      wing_editors::ZoomScrollArea(*this, factor, keepCursor, mouseX, mouseY, kMaxCanvas);
+  if (r.kind == wing_editors::AreaZoom::Fit) {
     ZoomFit();
-  } else if (width < kMaxCanvas && height < kMaxCanvas) {
-    const int px = ScrollX(), py = ScrollY();
-    SetScrollSizesFromFrame(width, height, ViewportWidth(), ViewportHeight());
-    int x = 0, y = 0;
-    if (keepCursor) {
-      x = static_cast<int>(factor * (px + mouseX)) - mouseX;
-      y = static_cast<int>(factor * (py + mouseY)) - mouseY;
-    } else {
-      x = static_cast<int>(factor * (px + ViewportWidth() / 2)) - ViewportWidth() / 2;
-      y = static_cast<int>(factor * (py + ViewportHeight() / 2)) - ViewportHeight() / 2;
-    }
-    SetScrollPosition(x, y, false);
+  } else if (r.kind == wing_editors::AreaZoom::Zoomed) {
+    SetScrollPosition(r.scrollX, r.scrollY, false);
     Redraw();
   }
   OwnerMayErase = true;
@@ -132,23 +115,8 @@ int CChildCadViewer::HandleMouseWheel(int delta, bool overViewer, int clientX, i
 void CChildCadViewer::FitView() {
   hasEntities_ = false;
   if (!Drawing || !Drawing->GetCollection()) return;
-  CQvxCurves& c = *Drawing->GetCollection();
-  hasEntities_ = c.GetCount() > 0;
-  c.RecomputeExtents(false);
-  CRectD r = c.GetExtents(false);
-  if (Drawing->background.IsPresent()) {
-    const CRectD& p = Drawing->background.placement;
-    if (r.IsNull())
-      r = p;
-    else
-      r.SetUnion(r.left, r.top, r.right, r.bottom, p.left, p.top, p.right, p.bottom);
-  }
-  r.InflatePercent(5.0);
-  if (!ViewExtents.IsNull())
-    ViewExtents.SetUnion(ViewExtents.left, ViewExtents.top, ViewExtents.right, ViewExtents.bottom, r.left, r.top,
-                         r.right, r.bottom);
-  else
-    ViewExtents = r;
+  hasEntities_ = Drawing->GetCollection()->GetCount() > 0;
+  wing_editors::GrowFitRect(Drawing, ViewExtents);
   fitYOffset_ = wing_editors::TextLineShown() ? 10 : 0;
   SetWorldWindow(ViewExtents);
   RefitViewMapping();
@@ -158,7 +126,7 @@ void CChildCadViewer::DrawQvx_Video(display::Painter& painter, int canvasLeft, i
   try {
     FitView();
     if (!Drawing || !BackgroundShown() || !Drawing->background.IsPresent()) return;
-    CViewMapping mapping = wing_editors::Shifted(Mapping(), canvasLeft, canvasTop);
+    CViewMapping mapping = wing_editors::ShiftedMapping(Mapping(), canvasLeft, canvasTop);
     display::CDrawingContext dc;
     dc.painter = &painter;
     dc.mapping = &mapping;
@@ -171,7 +139,7 @@ void CChildCadViewer::DrawQvx_Video(display::Painter& painter, int canvasLeft, i
 void CChildCadViewer::DisegnaElementiDinamici(display::Painter& painter) {
   if (!Drawing || !Drawing->GetCollection()) return;
   try {
-    CViewMapping mapping = wing_editors::Shifted(Mapping(), ScrollX(), ScrollY());
+    CViewMapping mapping = wing_editors::ShiftedMapping(Mapping(), ScrollX(), ScrollY());
     display::CDrawingContext dc;
     dc.painter = &painter;
     dc.mapping = &mapping;

@@ -14,6 +14,7 @@
 #include "controls/input_dialogs.h"
 #include "display/qt/qt_painter.h"
 #include "wing_editors/ui/full_screen_preview_dialog.h"
+#include "wing_editors/ui/view_picture_cache.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
@@ -123,13 +124,7 @@ void CChildCadViewerWidget::NotifyOwner(int message) {
 void CChildCadViewerWidget::ScrollStateChanged() {
   if (syncing_) return;
   syncing_ = true;
-  const int w = viewport()->width(), h = viewport()->height();
-  horizontalScrollBar()->setRange(0, std::max(0, viewer_.ScrollWidth() - w));
-  horizontalScrollBar()->setPageStep(w);
-  horizontalScrollBar()->setValue(viewer_.ScrollX());
-  verticalScrollBar()->setRange(0, std::max(0, viewer_.ScrollHeight() - h));
-  verticalScrollBar()->setPageStep(h);
-  verticalScrollBar()->setValue(viewer_.ScrollY());
+  SyncScrollBars(*this, viewer_);
   syncing_ = false;
 }
 
@@ -145,27 +140,11 @@ void CChildCadViewerWidget::paintEvent(QPaintEvent*) {
   QPainter qp(viewport());
   qp.fillRect(viewport()->rect(), Qt::white);
   if (!viewer_.Drawing) return;
-  const int sx = viewer_.ScrollX(), sy = viewer_.ScrollY();
-  const QRect visible(sx, sy, viewport()->width(), viewport()->height());
-  // The background is the costly part: it is drawn into a screen-sized
-  // picture around the visible area and made again only when the view
-  // leaves it or changes.
-  if (!cacheRect_.contains(visible)) cacheValid_ = false;
-  if (!cacheValid_) {
-    QSize size = screen() ? screen()->size() : QSize(1920, 1080);
-    size = size.expandedTo(visible.size());
-    cacheRect_ = QRect(QPoint(0, 0), size);
-    cacheRect_.moveCenter(visible.center());
-    if (cache_.size() != size) cache_ = QImage(size, QImage::Format_RGB32);
-    cache_.fill(Qt::white);
-    QPainter cp(&cache_);
-    display::qt::QtPainter painter(cp, &cache_);
-    viewer_.DrawQvx_Video(painter, cacheRect_.left(), cacheRect_.top());
-    cp.end();
-    cacheValid_ = true;
-    ++cacheRenders_;
-  }
-  qp.drawImage(cacheRect_.left() - sx, cacheRect_.top() - sy, cache_);
+  const QRect visible(viewer_.ScrollX(), viewer_.ScrollY(), viewport()->width(), viewport()->height());
+  // The background is the costly part: a screen-sized picture around the
+  // visible area.
+  cache_.Paint(qp, visible, screen() ? screen()->size() : QSize(1920, 1080),
+               [this](display::Painter& p, int left, int top) { viewer_.DrawQvx_Video(p, left, top); });
   display::qt::QtPainter painter(qp, nullptr);
   viewer_.DisegnaElementiDinamici(painter);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "wing_editors/child_cad_viewer.h"
+#include "wing_editors/ui/view_picture_cache.h"
 #include "wing_editors/viewer_commands.h"
 
 class CChildCadViewerWidget : public QAbstractScrollArea, public wing_editors::ViewerHost {
@@ -28,12 +29,12 @@ class CChildCadViewerWidget : public QAbstractScrollArea, public wing_editors::V
   void OnRButtonDown(const QPoint& client);
   void OnCommand(int id);
   // Renders of the cached background picture so far.
-  int CacheRenders() const { return cacheRenders_; }
-  const QImage& Cache() const { return cache_; }
+  int CacheRenders() const { return cache_.Renders(); }
+  const QImage& Cache() const { return cache_.Image(); }
 
   // ViewerHost.
   void RepaintNow() override;
-  void InvalidateDrawing() override { cacheValid_ = false; }
+  void InvalidateDrawing() override { cache_.Invalidate(); }
   void ScrollStateChanged() override;
   double NowSeconds() const override;
   bool ShiftDown() const override;
@@ -59,11 +60,8 @@ class CChildCadViewerWidget : public QAbstractScrollArea, public wing_editors::V
 
  private:
   CChildCadViewer viewer_;
-  QImage cache_;
-  QRect cacheRect_;
-  bool cacheValid_ = false;
+  ViewPictureCache cache_;
   bool syncing_ = false;
   bool fitted_ = false;
-  int cacheRenders_ = 0;
   QTimer tipTimer_, measureTimer_;
 };
