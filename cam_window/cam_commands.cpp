@@ -146,7 +146,8 @@ bool CViewCamCommands::DropToolpath(int from, int to) {
   if (!moved) return false;
   step.Commit(platform::LoadText(tid::kCamModifyingOrder));
   WriteMessage(tid::kCamModifiedOrder);
-  FillTree(-1);
+  // The toolpath the user dragged stays selected at its new place.
+  FillTree(to < 0 ? list->GetCount() - 1 : to);
   EndCommand(false, true, false, true);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
 
@@ -94,6 +95,10 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   nested_->setChildrenCollapsible(false);
   outer_->setSizes({200, 800});
   nested_->setSizes({1000, 60});
+  // The panes fill the window as it is resized.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(outer_);
 
   commandHost_ = std::make_unique<cam_window::FrameCommandHost>(*view_);
   commands_ = std::make_unique<CViewCamCommands>(*commandHost_, TheCadCamSettings());
