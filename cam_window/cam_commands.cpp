@@ -92,23 +92,30 @@ void CViewCamCommands::RegisterCamWords() {
 
 // ---------------------------------------------------------------- toolpath list
 
+bool CViewCamCommands::EditToolpathList(int32_t toolpathId, const std::function<bool()>& edit,
+                                        const std::string& description, const std::string& shown, int select) {
+  CCamDrawing& drawing = CamDrawing();
+  CamEditStep step(drawing, CUndoStep::kToolpaths);
+  drawing.GetCurrentStep()->toolpathId = toolpathId;
+  bool changed = false;
+  {
+    const CCadDrawing::EditLock lock(drawing);
+    changed = edit();
+  }
+  if (!changed) return false;
+  step.Commit(description);
+  WriteMessage(shown);
+  FillTree(select);
+  EndCommand(false, true, false, true);
+  return true;
+}
+
 bool CViewCamCommands::ToggleToolpath(int index) {
   CToolpathList* list = Toolpaths();
   CToolpath* t = list ? list->GetAt(index) : nullptr;
   if (!t) return false;
-  CCamDrawing& drawing = CamDrawing();
-  CamEditStep step(drawing, CUndoStep::kToolpaths);
-  {
-    const CCadDrawing::EditLock lock(drawing);
-    t->enabled = t->enabled ? 0 : 1;
-  }
-  drawing.GetCurrentStep()->toolpathId = t->id;
   const std::string text = Format(tid::kCamToggleToolpath, t->name);
-  step.Commit(text);
-  WriteMessage(text);
-  FillTree(-1);
-  EndCommand(false, true, false, true);
-  return true;
+  return EditToolpathList(t->id, [t] { return t->enabled = t->enabled ? 0 : 1, true; }, text, text, -1);
 }
 
 bool CViewCamCommands::DeleteSelectedToolpath() {
@@ -116,61 +123,38 @@ bool CViewCamCommands::DeleteSelectedToolpath() {
   CToolpathList* list = Toolpaths();
   CToolpath* t = list ? list->GetAt(index) : nullptr;
   if (!t) return false;
-  CCamDrawing& drawing = CamDrawing();
-  CamEditStep step(drawing, CUndoStep::kToolpaths);
-  drawing.GetCurrentStep()->toolpathId = t->id;
-  const std::string shown = Format(tid::kCamDeletedToolpath, t->name);
-  const std::string description = Format(tid::kCamDeletingToolpath, t->name);
-  {
-    const CCadDrawing::EditLock lock(drawing);
-    cam::RemoveToolpathPieces(*drawing.GetCollection(), t->id);
-    list->RemoveAt(index);
-  }
-  step.Commit(description);
-  WriteMessage(shown);
-  FillTree(std::max(0, index - 1));
-  EndCommand(false, true, false, true);
-  return true;
+  const int32_t id = t->id;
+  return EditToolpathList(
+      id,
+      [&] {
+        cam::RemoveToolpathPieces(*CamDrawing().GetCollection(), id);
+        list->RemoveAt(index);
+        return true;
+      },
+      Format(tid::kCamDeletingToolpath, t->name), Format(tid::kCamDeletedToolpath, t->name), std::max(0, index - 1));
 }
 
 bool CViewCamCommands::DropToolpath(int from, int to) {
   CToolpathList* list = Toolpaths();
   if (!list) return false;
-  CCamDrawing& drawing = CamDrawing();
-  CamEditStep step(drawing, CUndoStep::kToolpaths);
-  bool moved = false;
-  {
-    const CCadDrawing::EditLock lock(drawing);
-    moved = MoveToolpath(*list, from, to);
-  }
-  if (!moved) return false;
-  step.Commit(platform::LoadText(tid::kCamModifyingOrder));
-  WriteMessage(tid::kCamModifiedOrder);
   // The toolpath the user dragged stays selected at its new place.
-  FillTree(to < 0 ? list->GetCount() - 1 : to);
-  EndCommand(false, true, false, true);
-  return true;
+  return EditToolpathList(-1, [&] { return MoveToolpath(*list, from, to); }, platform::LoadText(tid::kCamModifyingOrder),
+                          platform::LoadText(tid::kCamModifiedOrder), to < 0 ? list->GetCount() - 1 : to);
 }
 
 bool CViewCamCommands::DropToolpathItem(int toolpath, int32_t sourceId, int32_t targetId) {
   CToolpathList* list = Toolpaths();
   CToolpath* t = list ? list->GetAt(toolpath) : nullptr;
   if (!t) return false;
-  CCamDrawing& drawing = CamDrawing();
-  CamEditStep step(drawing, CUndoStep::kToolpaths);
-  bool moved = false;
-  {
-    const CCadDrawing::EditLock lock(drawing);
-    moved = MoveToolpathItem(*t, sourceId, targetId);
-  }
-  if (!moved) return false;
-  // A contour machines its items in list order: its paths are made again.
-  cam::RemoveToolpathPieces(*drawing.GetCollection(), t->id);
-  step.Commit(platform::LoadText(tid::kCamModifyingOrder));
-  WriteMessage(tid::kCamModifiedOrder);
-  FillTree(-1);
-  EndCommand(false, true, false, true);
-  return true;
+  return EditToolpathList(
+      t->id,
+      [&] {
+        if (!MoveToolpathItem(*t, sourceId, targetId)) return false;
+        // A contour machines its items in list order: its paths are made again.
+        cam::RemoveToolpathPieces(*CamDrawing().GetCollection(), t->id);
+        return true;
+      },
+      platform::LoadText(tid::kCamModifyingOrder), platform::LoadText(tid::kCamModifiedOrder), -1);
 }
 
 bool CViewCamCommands::SortSelectedToolpath(cam::ItemOrder order) {

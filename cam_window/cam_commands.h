@@ -84,5 +84,9 @@ class CViewCamCommands : public drawing_view::CEditCommands {
 
  private:
   void RegisterCamWords();
+  // One change of the toolpath list as one undo step, then the tree refilled
+  // with select; false (no step) when edit changed nothing.
+  bool EditToolpathList(int32_t toolpathId, const std::function<bool()>& edit, const std::string& description,
+                        const std::string& shown, int select);
   cam::GCodeChoice ChoiceOf(int which, int what) const;
 };
