@@ -558,6 +558,16 @@ TEST_F(OutputTest, TheVisibleOnlySimulationNeedsSomeStockInView) {
   }
 }
 
+TEST(SimulationStops, ACutThenARapidStopWhereThePathPassesTheStep) {
+  CSimulationPacket packet;
+  // 12 mm at feed passes 5; the 20 mm rapid counts 4 and stops only as the last point.
+  packet.points.AddXYZFlag(0, 0, 0, false);
+  packet.points.AddXYZFlag(12, 0, 0, false);
+  packet.points.AddXYZFlag(12, 20, 0, true);
+  packet.AddPlaybackStops(false);
+  EXPECT_EQ(packet.stops, (std::vector<uint32_t>{0, 1, 2}));
+}
+
 // ---------------------------------------------------------------- states and printing
 
 TEST_F(CamToolpathTest, WithAChildSelectedTheToolpathCommandsAreGrey) {
