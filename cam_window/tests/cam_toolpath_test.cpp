@@ -295,7 +295,12 @@ TEST_F(CamToolpathTest, MaterialSetupMovesEverythingWhenTheOriginMovesAndWarnsOf
 TEST_F(CamToolpathTest, DeletingAToolpathSelectsTheOneBeforeAndUndoBringsItBack) {
   for (const char* name : {"A", "B", "C"}) AddToolpath(name, {});
   Tree().FillTree(0);
-  ASSERT_TRUE(frame->RunCommand(34121));
+  // From the Toolpaths menu the window puts in the menu bar.
+  QAction* remove = nullptr;
+  for (QMenu* menu : frame->Menus())
+    if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id34121"))) remove = a;
+  ASSERT_NE(remove, nullptr);
+  remove->trigger();
   EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C"}));
   EXPECT_EQ(Tree().GetSelectedToolpath(false), 0);
   EXPECT_EQ(Tree().currentItem()->text(0), "B");
