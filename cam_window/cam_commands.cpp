@@ -205,15 +205,19 @@ void CViewCamCommands::AddBridgesToRegions() {
   const bool returning = returningCode == kCodeAddBridges;
   returningCode = 0;
   EndCommand(false, false, false, false);
-  if (!dialogs.bridges) return;
+  CQvxCurves* c = CamDrawing().GetCollection();
+  if (!dialogs.bridges || !c) return;
+  // Only regions can be picked while the command runs.
+  if (!returning) savedKindFilter_ = c->kindFilter;
+  c->kindFilter = static_cast<int32_t>(kRegionsMask);
   static BridgeCommandValues values;  // kept between uses, as the dialog keeps them
   const DialogAnswer answer = dialogs.bridges(values);
-  (void)returning;
   if (answer == DialogAnswer::Select) {
     returningCode = kCodeAddBridges;
     SelectObjectsForCommand("ADD_BRIDGES", tid::kCamAddingBridgesAction);
     return;
   }
+  c->kindFilter = savedKindFilter_;
   if (answer == DialogAnswer::Cancel) return;
   std::string shown;
   if (cam_window::AddBridgesToRegions(CamDrawing(), values, shown) > 0) WriteMessage(shown);
@@ -229,8 +233,10 @@ void CViewCamCommands::CreateToolpath(int kind) {
   returningCode = 0;
   EndCommand(false, false, false, false);
   CToolpathList* list = Toolpaths();
-  if (!dialogs.toolpath || !list) return;
+  CQvxCurves* c = CamDrawing().GetCollection();
+  if (!dialogs.toolpath || !list || !c) return;
   p.kind = kind;
+  c->kindFilter = static_cast<int32_t>(kind == CToolpath::kProfile ? kRegionsMask : kAlongVectorMask);
   const DialogAnswer answer = dialogs.toolpath(p, !returning);
   if (answer == DialogAnswer::Select) {
     returningCode = kCodeCreateToolpath;
@@ -238,6 +244,7 @@ void CViewCamCommands::CreateToolpath(int kind) {
                             tid::kCamRegions);
     return;
   }
+  c->kindFilter = kAllKinds;
   if (answer == DialogAnswer::Cancel) return;
   CCamDrawing& drawing = CamDrawing();
   CamEditStep step(drawing, CUndoStep::kToolpaths);
@@ -273,6 +280,7 @@ void CViewCamCommands::ModifyToolpath() {
   EndCommand(false, false, false, false);
   CToolpath* t = list->FindById(modifiedToolpathId);
   if (!t || !dialogs.toolpath || (t->kind != CToolpath::kProfile && t->kind != CToolpath::kAlongVector)) return;
+  c.kindFilter = static_cast<int32_t>(t->kind == CToolpath::kProfile ? kRegionsMask : kAlongVectorMask);
   CToolpath edited = *t;
   const DialogAnswer answer = dialogs.toolpath(edited, false);
   if (answer == DialogAnswer::Select) {
@@ -280,6 +288,7 @@ void CViewCamCommands::ModifyToolpath() {
     SelectObjectsForCommand("MOD_TP", tid::kCamRegions);
     return;
   }
+  c.kindFilter = kAllKinds;
   if (answer == DialogAnswer::Cancel) return;
   CamEditStep step(drawing, CUndoStep::kToolpaths);
   drawing.GetCurrentStep()->toolpathId = t->id;

@@ -31,6 +31,7 @@ class CViewCamCommands : public drawing_view::CEditCommands {
   static constexpr int kCodeAddBridges = 119, kCodeModifyToolpath = 124, kCodeCreateToolpath = 125;
   // Selectable kinds: regions; lines, arcs, polylines and regions; all.
   static constexpr uint32_t kRegionsMask = 0x800, kAlongVectorMask = 0x829;
+  static constexpr int32_t kAllKinds = -1;
   // What the along-vector and drilling commands may act on (with the stock).
   static constexpr uint32_t kAlongVectorEnableMask = 2089, kDrillingEnableMask = 2601;
 
@@ -84,6 +85,7 @@ class CViewCamCommands : public drawing_view::CEditCommands {
 
  private:
   void RegisterCamWords();
+  int32_t savedKindFilter_ = kAllKinds;
   // One change of the toolpath list as one undo step, then the tree refilled
   // with select; false (no step) when edit changed nothing.
   bool EditToolpathList(int32_t toolpathId, const std::function<bool()>& edit, const std::string& description,

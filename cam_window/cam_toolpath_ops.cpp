@@ -43,8 +43,7 @@ int CountLiveOfKinds(const CQvxCurves& collection, uint32_t mask) {
   int n = 0;
   for (int i = 0; i < collection.GetCount(); ++i) {
     const CQvxCurve* e = collection.GetAt(i);
-    const int kind = e->GetKind();
-    if (!e->IsErased() && kind >= 1 && kind <= 32 && (mask & (1u << (kind - 1)))) ++n;
+    if (!e->IsErased() && e->PassesKindFilter(mask)) ++n;
   }
   return n;
 }

@@ -238,7 +238,9 @@ TEST_F(CamToolpathTest, AddBridgesCoversOutlineAndHolesAndUndoPutsTheOldBridgesB
   part.GetCamData(true)->bridges.AddBridge(CPoint2D(0, 30), 5, 1, -1);
   const int32_t id = part.GetId();
   cam_window::BridgeCommandValues asked;
+  int32_t pickable = 0;
   TheCamDialogs().bridges = [&](cam_window::BridgeCommandValues& v) {
+    pickable = Entities().kindFilter;
     v.bridges.numberMode = 0;
     v.bridges.count = 2;
     asked = v;
@@ -246,6 +248,8 @@ TEST_F(CamToolpathTest, AddBridgesCoversOutlineAndHolesAndUndoPutsTheOldBridgesB
   };
   EXPECT_EQ(Enabled(34097), 1);
   ASSERT_TRUE(frame->RunCommand(34097));
+  EXPECT_EQ(pickable, 0x800) << "only regions can be picked while the bridges dialog runs";
+  EXPECT_EQ(Entities().kindFilter, -1);
   const CBridgeList& bridges = Entities().FindById(id)->GetCamData()->bridges;
   ASSERT_EQ(bridges.GetCount(), 6);
   std::vector<int> loops;
