@@ -81,6 +81,8 @@ class CViewCamCommands : public drawing_view::CEditCommands {
   int32_t modifiedToolpathId = -1;
   // The program-wide file of the scratch copies comes from a CAM window.
   bool WritesCamCopies() const override { return true; }
+  // Erasing asks nothing: the objects stay for undo.
+  bool OffersDefinitiveErase() const override { return false; }
   void ConvertPasted(CQvxCurves& pasted, bool fromCam) override;
 
  private:

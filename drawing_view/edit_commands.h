@@ -24,6 +24,8 @@ class CEditCommands : public CDrawingCommands {
   // Returns the number erased.
   static constexpr int kEraseQuestionCount = 1001;
   int EraseSelection();
+  // Whether many objects may be deleted for good (the CAM window always keeps them for undo).
+  virtual bool OffersDefinitiveErase() const { return true; }
   // The scratch file of copy and paste: the selection and the copy base
   // point written, or read into the moving copies in this drawing's units.
   bool CopyCurvesMapFile();

@@ -69,7 +69,7 @@ int CEditCommands::EraseSelection() {
   const int n = c ? CountErasable(*c) : 0;
   if (n == 0) return 0;
   bool definitive = false;
-  if (n >= kEraseQuestionCount) {
+  if (n >= kEraseQuestionCount && OffersDefinitiveErase()) {
     // No is the default: it keeps the objects for undo.
     definitive = platform::Ask(FormatTextValues(tid::kEraseDefinitelyQuestion, {Count(n)}), platform::Buttons::YesNo,
                                platform::Answer::No) == platform::Answer::Yes;

@@ -136,6 +136,23 @@ TEST_F(CamToolpathTest, TreeNumbersChildrenByTheirPlaceInTheListSkippingErasedOn
   EXPECT_EQ(Tree().GetSelectedToolpath(false), 0);
 }
 
+TEST_F(CamToolpathTest, ErasingManyAsksNothingAndTheTreeFollowsEraseAndUndo) {
+  const int32_t machined = MakeRegion(Entities(), Box(0, 0, 5, 5)).GetId();
+  for (int k = 0; k < 1000; ++k) drawing::testing::AddPolyline(Entities(), {{0, 10.0 + k}, {5, 10.0 + k}});
+  AddToolpath("Cut", {machined});
+  Tree().FillTree(0);
+  ASSERT_EQ(ToolpathItem(0)->childCount(), 1);
+  Entities().SelectAll(true, 0);
+  Commands().DropNeverSelected();
+  Type("erase");
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+  EXPECT_EQ(Entities().CountLive(), 2) << "the stock and the print area stay";
+  EXPECT_EQ(ToolpathItem(0)->childCount(), 0);
+  Undo();
+  EXPECT_EQ(Entities().CountLive(), 1003);
+  EXPECT_EQ(ToolpathItem(0)->childCount(), 1);
+}
+
 TEST_F(CamToolpathTest, DoubleClickTogglesAToolpathAndItsChildrenAndOneUndoRestoresBoth) {
   const int32_t id = MakeRegion(Entities(), Box(0, 0, 20, 20)).GetId();
   AddToolpath("Cut", {id});
