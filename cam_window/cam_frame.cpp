@@ -15,6 +15,10 @@
 #include "app/velkor_app.h"
 #include "cad_window/selection_dialogs.h"
 #include "cad_window/cad_print.h"
+#include "cad_window/clipboard_scratch.h"
+#include "drawing_view/command_state.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include "cam_window/cam_commands.h"
 #include "cam_window/cam_menu_commands.h"
 #include "cam_window/cam_toolpath_ops.h"
@@ -146,6 +150,16 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   hooks.printPreview = [this] { OnFilePrintPreview(); };
   hooks.printSetup = [] {
     if (auto* app = CVelkorFoamApp::Instance()) app->ShowPrintSetup();
+  };
+  viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
+    drawing_view::CommandStateSources sources;
+    sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
+    sources.scratchAvailable = [] { return cad_window::ScratchFileHoldsCopy(cad_window::ScratchFilePath()); };
+    const drawing_view::CommandUiState ui =
+        drawing_view::UpdateCommandState(id, drawing_view::CommandStateOf(view_->View(), *commands_, sources));
+    if (!ui.handled) return;
+    enabled = ui.enabled ? 1 : 0;
+    checked = ui.checked ? 1 : 0;
   };
   view_->View().onMenuCommand = [this](int id) { return RunCommand(id); };
   menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunCommand(id); });

@@ -612,6 +612,12 @@ TEST_F(CamToolpathTest, WithAChildSelectedTheToolpathCommandsAreGrey) {
   ASSERT_NE(remove, nullptr);
   EXPECT_FALSE(remove->isEnabled());
   menu->close();
+  EXPECT_EQ(Enabled(33152), 0) << "Undo with nothing to undo";
+  frame->RunCommand(34123);
+  EXPECT_EQ(Enabled(33152), 0) << "a child selected: the toggle did nothing";
+  Tree().setCurrentItem(ToolpathItem(0));
+  frame->RunCommand(34123);
+  EXPECT_EQ(Enabled(33152), 1);
 }
 
 TEST_F(CamToolpathTest, PrintingWithoutAPrintAreaMakesOneAndKeepsTheSelection) {
