@@ -210,7 +210,7 @@ void CViewCamCommands::AddBridgesToRegions() {
   // Only regions can be picked while the command runs.
   if (!returning) savedKindFilter_ = c->kindFilter;
   c->kindFilter = static_cast<int32_t>(kRegionsMask);
-  static BridgeCommandValues values;  // kept between uses, as the dialog keeps them
+  BridgeCommandValues& values = bridgeValues_;
   const DialogAnswer answer = dialogs.bridges(values);
   if (answer == DialogAnswer::Select) {
     returningCode = kCodeAddBridges;
@@ -227,8 +227,7 @@ void CViewCamCommands::AddBridgesToRegions() {
 
 void CViewCamCommands::CreateToolpath(int kind) {
   const CamDialogs& dialogs = TheCamDialogs();
-  static CToolpath parameters[2];  // contour and along vector, kept between uses
-  CToolpath& p = parameters[kind == CToolpath::kProfile ? 0 : 1];
+  CToolpath& p = newToolpaths_[kind == CToolpath::kProfile ? 0 : 1];
   const bool returning = returningCode == kCodeCreateToolpath;
   returningCode = 0;
   EndCommand(false, false, false, false);

@@ -10,6 +10,7 @@
 
 #include "cam/simulation_packet.h"
 #include "cam/toolpath.h"
+#include "cam_window/cam_toolpath_ops.h"
 #include "drawing_view/edit_commands.h"
 #include "geometry/rect_d.h"
 
@@ -88,6 +89,9 @@ class CViewCamCommands : public drawing_view::CEditCommands {
  private:
   void RegisterCamWords();
   int32_t savedKindFilter_ = kAllKinds;
+  // What the dialogs showed last, kept for the view's life as its dialogs keep them.
+  cam_window::BridgeCommandValues bridgeValues_;
+  CToolpath newToolpaths_[2];  // contour, along vector
   // One change of the toolpath list as one undo step, then the tree refilled
   // with select; false (no step) when edit changed nothing.
   bool EditToolpathList(int32_t toolpathId, const std::function<bool()>& edit, const std::string& description,
