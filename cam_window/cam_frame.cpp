@@ -250,6 +250,9 @@ bool CChildFrameCam::RunCommand(int id) {
   hooks.print = [this] { OnFilePrint(); };
   hooks.printPreview = [this] { OnFilePrintPreview(); };
   hooks.redraw = [this] { view_->View().RedrawDrawing(true); };
+  hooks.openHelpPage = [](const std::string& page) {
+    if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->OpenHelpPage(page);
+  };
   hooks.runSimulator = [](platform::ByteWriter& memory, const std::string& mapping, const std::string& program) {
     CVelkorFoamApp* app = CVelkorFoamApp::Instance();
     return app ? app->Run3DViewer(memory, mapping, program) : 0;

@@ -42,6 +42,7 @@ const std::vector<CamMenuCommand>& CamMenuCommands() {
       {34143, nullptr, "Export to 3D DXF file"},
       {34149, nullptr, "Save Toolpaths in Machining code"},
       {34151, nullptr, "Simulate Toolpaths"},
+      {34096, nullptr, "About bridges...."},
   };
   return commands;
 }
@@ -101,6 +102,9 @@ bool RunCamCommand(CViewCamCommands& commands, int id, const CamCommandHooks& ho
       break;
     case 34143: commands.ExportToolpathTo3dDXF(); break;
     case 34149: commands.ExportToolpathToGCode(); break;
+    case 34096:
+      if (hooks.openHelpPage) hooks.openHelpPage(kBridgesHelpPage);
+      break;
     case 34151: commands.SimulateToolpaths(hooks.visibleRect ? hooks.visibleRect() : CRectD{}, hooks.runSimulator); break;
     default: return false;
   }

@@ -4,6 +4,7 @@
 // whether each is enabled or checked. Plain C++: the menus only forward ids.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cam/simulation_packet.h"
@@ -31,7 +32,9 @@ struct CamCommandHooks {
   CSimulationPacket::ViewerRunner runSimulator;
   std::function<void()> print, printPreview;
   std::function<void()> redraw;
+  std::function<void(const std::string& page)> openHelpPage;
 };
+inline constexpr const char* kBridgesHelpPage = "::/AUG.60.141.htm";
 
 // Runs a CAM command; false for an id that is not one.
 bool RunCamCommand(CViewCamCommands& commands, int id, const CamCommandHooks& hooks);
