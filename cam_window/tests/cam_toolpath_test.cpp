@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -565,10 +566,12 @@ TEST_F(OutputTest, TheVisibleOnlySimulationNeedsSomeStockInView) {
     const char* what;
     CRectD visible;
     bool allowed;
+    float minusCentreX;  // the block simulated
   };
-  const Case cases[] = {{"the whole stock", CRectD(-200, 150, 200, -150), false},
-                        {"half the stock", CRectD(0, 150, 200, -150), true},
-                        {"no stock in view", CRectD(1000, 1100, 1100, 1000), false}};
+  // The stock runs from -150 to 150 across.
+  const Case cases[] = {{"the whole stock", CRectD(-200, 150, 200, -150), false, 0},
+                        {"half the stock", CRectD(0, 150, 200, -150), true, -75},
+                        {"no stock in view", CRectD(1000, 1100, 1100, 1000), false, 0}};
   for (const Case& c : cases) {
     bool allowed = !c.allowed;
     TheCamDialogs().simulate = [&](cam_window::SimulationDialogValues& v) {
@@ -580,7 +583,11 @@ TEST_F(OutputTest, TheVisibleOnlySimulationNeedsSomeStockInView) {
     handed.clear();
     EXPECT_EQ(Commands().SimulateToolpaths(c.visible, runner), 1) << c.what;
     EXPECT_EQ(allowed, c.allowed) << c.what;
-    EXPECT_FALSE(handed.empty()) << c.what;
+    ASSERT_GE(handed.size(), 9u + 24u) << c.what;
+    // After the version text: width, height, thickness, then minus the centre.
+    float minusX = 0;
+    std::memcpy(&minusX, &handed[9 + 12], sizeof minusX);
+    EXPECT_EQ(minusX, c.minusCentreX) << c.what;
   }
 }
 
