@@ -15,10 +15,7 @@
 #include "app/velkor_app.h"
 #include "cad_window/selection_dialogs.h"
 #include "cad_window/cad_print.h"
-#include "cad_window/clipboard_scratch.h"
-#include "drawing_view/command_state.h"
-#include <QClipboard>
-#include <QGuiApplication>
+#include "cad_window/view_command_state.h"
 #include "cam_window/cam_commands.h"
 #include "cam_window/cam_menu_commands.h"
 #include "cam_window/cam_toolpath_ops.h"
@@ -152,14 +149,7 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
     if (auto* app = CVelkorFoamApp::Instance()) app->ShowPrintSetup();
   };
   viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
-    drawing_view::CommandStateSources sources;
-    sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
-    sources.scratchAvailable = [] { return cad_window::ScratchFileHoldsCopy(cad_window::ScratchFilePath()); };
-    const drawing_view::CommandUiState ui =
-        drawing_view::UpdateCommandState(id, drawing_view::CommandStateOf(view_->View(), *commands_, sources));
-    if (!ui.handled) return;
-    enabled = ui.enabled ? 1 : 0;
-    checked = ui.checked ? 1 : 0;
+    cad_window::SharedCommandState(view_->View(), *commands_, id, enabled, checked);
   };
   view_->View().onMenuCommand = [this](int id) { return RunCommand(id); };
   menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunCommand(id); });

@@ -1,0 +1,17 @@
+#pragma once
+// The menu states of the commands every drawing window shares (Undo and
+// Redo with their texts, paste, the snap and display switches), from the
+// view, its command side, the clipboard and the copy scratch file.
+
+class CDrawingView;
+namespace drawing_view {
+class CDrawingCommands;
+}
+
+namespace cad_window {
+
+// Leaves enabled and checked as they are for commands it does not decide.
+void SharedCommandState(CDrawingView& view, const drawing_view::CDrawingCommands& commands, int id, int& enabled,
+                        int& checked);
+
+}  // namespace cad_window
