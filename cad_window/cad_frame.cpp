@@ -281,17 +281,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     if (topic.empty())
       if (auto* app = CVelkorFoamApp::Instance()) app->WinHelp(0, false);
   };
-  hooks.toolbar = [this](int toolbar, bool customise) {
-    auto* mainFrame = qobject_cast<CMainFrame*>(window());
-    if (!mainFrame) return;
-    if (!customise) {
-      mainFrame->ShowFrameToolBar(toolbar, -1, true);
-      return;
-    }
-    // Customising only makes sure the bar is shown.
-    const ScopedFeedbackOff off;
-    mainFrame->EnsureFrameToolBar(toolbar);
-  };
+  hooks.toolbar = [this](int toolbar, bool customise) { cad_window::RunToolbarCommand(*this, toolbar, customise); };
   menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunViewCommand(id, {}); });
   for (QMenu* menu : menus_)
     connect(menu, &QMenu::aboutToShow, this, [this] { drawing_view::UpdateCadViewMenus(menus_, *viewCommands_); });

@@ -230,6 +230,7 @@ void CChildFrameCam::RefreshTreeIfChanged() {
 
 bool CChildFrameCam::HasFrameCommand(int id) const {
   return id == kFileSave || id == kFileSaveAs || cam_window::FindCamMenuCommand(id) || id == 57607 || id == 57609 ||
+         cam_window::CamToolbarOfCommand(id, nullptr) ||
          drawing_view::FindViewCommand(id);
 }
 
@@ -240,6 +241,7 @@ bool CChildFrameCam::RunCommand(int id) {
   hooks.print = [this] { OnFilePrint(); };
   hooks.printPreview = [this] { OnFilePrintPreview(); };
   hooks.redraw = [this] { view_->View().RedrawDrawing(true); };
+  hooks.toolbar = [this](int toolbar, bool customise) { cad_window::RunToolbarCommand(*this, toolbar, customise); };
   hooks.openHelpPage = [](const std::string& page) {
     if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->OpenHelpPage(page);
   };
@@ -255,6 +257,11 @@ bool CChildFrameCam::RunCommand(int id) {
 }
 
 void CChildFrameCam::CommandState(int id, int& enabled, int& checked) {
+  bool customise = false;
+  if (const int toolbar = cam_window::CamToolbarOfCommand(id, &customise); toolbar && !customise) {
+    checked = cad_window::ToolbarShown(*this, toolbar) ? 1 : 0;
+    return;
+  }
   cam_window::CamCommandState(*commands_, id, enabled, checked);
   if (enabled < 0 && checked < 0) viewCommands_->State(id, enabled, checked);
 }

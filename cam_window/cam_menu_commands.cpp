@@ -59,7 +59,26 @@ const std::vector<int>& ToolpathContextMenuIds() {
   return ids;
 }
 
+int CamToolbarOfCommand(int id, bool* customise) {
+  struct Row {
+    int show, customise, toolbar;
+  };
+  static constexpr Row kRows[] = {{34082, 34086, 469}, {34083, 34087, 134}, {34084, 34088, 131},
+                                  {34085, 34089, 130}, {34104, 34105, 135}};
+  for (const Row& r : kRows)
+    if (id == r.show || id == r.customise) {
+      if (customise) *customise = id == r.customise;
+      return r.toolbar;
+    }
+  return 0;
+}
+
 bool RunCamCommand(CViewCamCommands& commands, int id, const CamCommandHooks& hooks) {
+  bool customise = false;
+  if (const int toolbar = CamToolbarOfCommand(id, &customise)) {
+    if (hooks.toolbar) hooks.toolbar(toolbar, customise);
+    return true;
+  }
   const CamMenuCommand* command = FindCamMenuCommand(id);
   if (!command) {
     if (id == 57607 && hooks.print) hooks.print();

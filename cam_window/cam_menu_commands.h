@@ -33,7 +33,12 @@ struct CamCommandHooks {
   std::function<void()> print, printPreview;
   std::function<void()> redraw;
   std::function<void(const std::string& page)> openHelpPage;
+  std::function<void(int toolbar, bool customise)> toolbar;
+  std::function<bool(int toolbar)> toolbarShown;
 };
+// The toolbar of a CAM toolbar command (34082 to 34089, 34104, 34105), 0 for
+// other ids; customise tells the customise commands.
+int CamToolbarOfCommand(int id, bool* customise);
 inline constexpr const char* kBridgesHelpPage = "::/AUG.60.141.htm";
 
 // Runs a CAM command; false for an id that is not one.
