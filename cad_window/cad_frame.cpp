@@ -1,7 +1,6 @@
 #include "cad_window/cad_frame.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -27,12 +26,12 @@
 #include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_print.h"
 #include "cad_window/clipboard_scratch.h"
+#include "cad_window/view_command_state.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_options_sheet.h"
 #include "cad_window/cad_pane.h"
 #include "drawing_view/ui/command_aliases.h"
 #include "drawing_view/ui/command_line_pane.h"
-#include "drawing_view/command_state.h"
 #include "drawing_view/ui/drafting_bar.h"
 #include "cad_window/format_combos.h"
 #include "cad_window/properties_dialog.h"
@@ -272,14 +271,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     context.fillEnabled = !context.fillEnabled;
   };
   viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
-    drawing_view::CommandStateSources sources;
-    sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
-    sources.scratchAvailable = [] { return cad_window::ScratchFileHoldsCopy(cad_window::ScratchFilePath()); };
-    const drawing_view::CommandUiState ui =
-        drawing_view::UpdateCommandState(id, drawing_view::CommandStateOf(view_->View(), *commands_, sources));
-    if (!ui.handled) return;
-    enabled = ui.enabled ? 1 : 0;
-    checked = ui.checked ? 1 : 0;
+    cad_window::SharedCommandState(view_->View(), *commands_, id, enabled, checked);
   };
   hooks.closeWindow = [this] {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
@@ -289,17 +281,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     if (topic.empty())
       if (auto* app = CVelkorFoamApp::Instance()) app->WinHelp(0, false);
   };
-  hooks.toolbar = [this](int toolbar, bool customise) {
-    auto* mainFrame = qobject_cast<CMainFrame*>(window());
-    if (!mainFrame) return;
-    if (!customise) {
-      mainFrame->ShowFrameToolBar(toolbar, -1, true);
-      return;
-    }
-    // Customising only makes sure the bar is shown.
-    const ScopedFeedbackOff off;
-    mainFrame->EnsureFrameToolBar(toolbar);
-  };
+  hooks.toolbar = [this](int toolbar, bool customise) { cad_window::RunToolbarCommand(*this, toolbar, customise); };
   menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunViewCommand(id, {}); });
   for (QMenu* menu : menus_)
     connect(menu, &QMenu::aboutToShow, this, [this] { drawing_view::UpdateCadViewMenus(menus_, *viewCommands_); });

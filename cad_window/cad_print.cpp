@@ -96,7 +96,7 @@ printing::PageDrawer WithTileMarkers(printing::PageDrawer draw, const CPrintArea
   };
 }
 
-CQvxCurve* EnsurePrintArea(CViewCad& view) {
+CQvxCurve* EnsurePrintArea(CDrawingView& view) {
   CCadDrawing& drawing = view.GetViewDrawing();
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return nullptr;
@@ -148,7 +148,7 @@ bool RunPrintLayout(CViewCad& view, CViewCadCommands& commands, QWidget* parent,
 
 namespace {
 
-void DrawViewSheet(CViewCad& view, display::Painter& painter, const CViewMapping& sheet,
+void DrawViewSheet(CDrawingView& view, display::Painter& painter, const CViewMapping& sheet,
                    const printing::PrintPageInfo& page) {
   CCadDrawing& drawing = view.GetViewDrawing();
   CViewMapping mapping = sheet;
@@ -171,7 +171,7 @@ void DrawViewSheet(CViewCad& view, display::Painter& painter, const CViewMapping
   if (view.rasterShown && drawing.background.IsPresent()) display::DrawBackground(drawing, dc, 0);
   CQvxCurves* collection = drawing.GetCollection();
   if (!collection || !view.cadObjectsShown) return;
-  CDrawingList& list = view.Document().DrawingList();
+  CDrawingList& list = view.Document().Drawings();
   CRectD joint;
   if (list.GetCount() > 0) joint = list.GetExtents();
   dc.documentExtents = list.GetCount() > 0 ? &joint : nullptr;
@@ -182,12 +182,12 @@ void DrawViewSheet(CViewCad& view, display::Painter& painter, const CViewMapping
     display::DrawDrawing(*attached->GetCollection(), dc);
   }
   dc.overrideColour = page.blackLines ? 0 : -1;
-  display::DrawDrawing(*collection, dc);
+  view.DrawContent(*collection, dc, painter, mapping);
 }
 
 }  // namespace
 
-printing::PageDrawer ViewPageDrawer(CViewCad& view, bool mayBand) {
+printing::PageDrawer ViewPageDrawer(CDrawingView& view, bool mayBand) {
   return [&view, mayBand](display::Painter& painter, const CViewMapping& mapping, const printing::PrintPageInfo& page) {
     auto* qt = dynamic_cast<display::qt::QtPainter*>(&painter);
     // A PDF takes the drawing as lines, as a plotter does: no bands.
@@ -296,7 +296,7 @@ CMultiPagePreviewView* CadPrintCommands::OnFilePrintPreview(QWidget* parent) {
     CQvxCurve* area = EnsurePrintArea(view_);
     const CPrintAreaData* p = area ? area->GetPrintAreaData() : nullptr;
     if (!p || p->rasterFile || !ImpostaStampante()) return nullptr;
-    CViewCad* view = &view_;
+    CDrawingView* view = &view_;
     QPrinter* printer = &printer_;
     const int32_t id = area->GetId();
     // The preview lives on its own: each page finds the area again.

@@ -1,5 +1,5 @@
 #pragma once
-// Printing a CAD view through its drawing's current print area: the area
+// Printing a CAD or CAM view through its drawing's current print area: the area
 // made when there is none (outside the user's open undo step), the printer
 // check, the tiled job, the preview and the raster file, all through the
 // program's print job; the page is drawn in bands where the device allows.
@@ -14,6 +14,7 @@
 
 #include "app/printing.h"
 
+class CDrawingView;
 class CViewCad;
 class CQvxCurve;
 class CMultiPagePreviewView;
@@ -45,7 +46,7 @@ printing::PageDrawer WithTileMarkers(printing::PageDrawer draw, const CPrintArea
 
 // The view's print area; one is made and made current when the drawing has
 // none. Null without an entity collection.
-CQvxCurve* EnsurePrintArea(CViewCad& view);
+CQvxCurve* EnsurePrintArea(CDrawingView& view);
 
 class CViewCadCommands;
 // The LAYOUT word: the print layout sheet on the print area (made when
@@ -55,14 +56,15 @@ bool RunPrintLayout(CViewCad& view, CViewCadCommands& commands, QWidget* parent,
                     const std::function<bool(QPrinter&)>& printSetup);
 
 // Draws the view's drawing onto a sheet: its raster background when shown,
-// the attached drawings, then the drawing, in the print context (no
+// the attached drawings, then the drawing's content as the view draws it
+// (a CAM view adds its marks and toolpaths), in the print context (no
 // selection, no grips); banded unless told otherwise.
-printing::PageDrawer ViewPageDrawer(CViewCad& view, bool mayBand);
+printing::PageDrawer ViewPageDrawer(CDrawingView& view, bool mayBand);
 
-// The "Print" and "Print Preview" commands of a CAD view.
+// The "Print" and "Print Preview" commands of a CAD or CAM view.
 class CadPrintCommands {
  public:
-  CadPrintCommands(CViewCad& view, QPrinter& printer) : view_(view), printer_(printer) {}
+  CadPrintCommands(CDrawingView& view, QPrinter& printer) : view_(view), printer_(printer) {}
 
   // Selects the area's printer; false after telling the user and opening the layout.
   bool ImpostaStampante();
@@ -80,7 +82,7 @@ class CadPrintCommands {
   std::function<bool(QPrinter& printer)> printDialog;
 
  private:
-  CViewCad& view_;
+  CDrawingView& view_;
   QPrinter& printer_;
 };
 

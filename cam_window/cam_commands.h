@@ -1,21 +1,100 @@
 #pragma once
 // The command side of a CAM view: the core's interpreter and its shared
-// edit commands, with the CAM rule that the stock is never selected.
+// edit commands, with the CAM rule that the stock is never selected, the
+// CAM words (bridges, toolpaths, the display switches) and the toolpath
+// commands of the menus and the toolpath tree.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
+#include "cam/simulation_packet.h"
+#include "cam/toolpath.h"
+#include "cam_window/cam_toolpath_ops.h"
 #include "drawing_view/edit_commands.h"
+#include "geometry/rect_d.h"
 
+class CCamDrawing;
 class CQvxCurve;
+class CQvxCurves;
+
+// The CAM marks the view draws and prints.
+struct CamDisplaySwitches {
+  bool startPoints = false, vertices = false, bridges = false;
+  bool mainToolpath = true, preDrilling = true;
+};
 
 class CViewCamCommands : public drawing_view::CEditCommands {
  public:
   // The stock region is always the drawing's first entity.
   static constexpr int32_t kStockId = 1;
+  // The codes a command that sent the user to pick objects runs again under.
+  static constexpr int kCodeAddBridges = 119, kCodeModifyToolpath = 124, kCodeCreateToolpath = 125;
+  // Selectable kinds: regions; lines, arcs, polylines and regions; all.
+  static constexpr uint32_t kRegionsMask = 0x800, kAlongVectorMask = 0x829;
+  static constexpr int32_t kAllKinds = -1;
+  // What the along-vector and drilling commands may act on (with the stock).
+  static constexpr uint32_t kAlongVectorEnableMask = 2089, kDrillingEnableMask = 2601;
 
   CViewCamCommands(drawing_view::CommandHost& host, CadCamSettings& settings);
 
   bool NeverSelected(const CQvxCurve& entity) const override;
   // SELMODE0, SELMODE1, REGEN and LWEIGHT_T are CAD words only.
   bool LacksWord(const std::string& word) const override;
+
+  CCamDrawing& CamDrawing();
+  CToolpathList* Toolpaths();
+
+  // The toolpath tree of the frame: the selected toolpath (with child items
+  // counted when allowChild), the selected child's entity id, a refill.
+  std::function<int(bool allowChild)> selectedToolpath;
+  std::function<int32_t()> selectedItem;
+  std::function<void(int select)> fillTree;
+  int SelectedToolpath(bool allowChild) const { return selectedToolpath ? selectedToolpath(allowChild) : -1; }
+  void FillTree(int select) {
+    if (fillTree) fillTree(select);
+  }
+
+  CamDisplaySwitches display;
+
+  // The toolpath commands, each one undo step; false when nothing changed.
+  bool ToggleToolpath(int index);
+  bool DeleteSelectedToolpath();
+  bool DropToolpath(int from, int to);
+  bool DropToolpathItem(int toolpath, int32_t sourceId, int32_t targetId);
+  // Inner first, nearest next and by id on the selected toolpath.
+  bool SortSelectedToolpath(cam::ItemOrder order);
+  // Material setup through its dialog; true when OK was pressed.
+  bool MaterialSetup();
+  // The outputs; 1 when the file was written (or the simulation handed over).
+  int ExportToolpathTo3dDXF();
+  int ExportToolpathToGCode();
+  // visible: the part of the drawing the view shows.
+  int SimulateToolpaths(const CRectD& visible, const CSimulationPacket::ViewerRunner& run);
+  // The stock as the outputs see it (rectangle, thickness, Z origin).
+  cam::StockBlock Stock();
+
+  // The registered CAM words.
+  void AddBridgesToRegions();
+  void CreateToolpath(int kind);
+  void ModifyToolpath();
+  int returningCode = 0;
+  int32_t modifiedToolpathId = -1;
+  // The program-wide file of the scratch copies comes from a CAM window.
+  bool WritesCamCopies() const override { return true; }
+  // Erasing asks nothing: the objects stay for undo.
+  bool OffersDefinitiveErase() const override { return false; }
+  void ConvertPasted(CQvxCurves& pasted, bool fromCam) override;
+
+ private:
+  void RegisterCamWords();
+  int32_t savedKindFilter_ = kAllKinds;
+  // What the dialogs showed last, kept for the view's life as its dialogs keep them.
+  cam_window::BridgeCommandValues bridgeValues_;
+  CToolpath newToolpaths_[2];  // contour, along vector
+  // One change of the toolpath list as one undo step, then the tree refilled
+  // with select; false (no step) when edit changed nothing.
+  bool EditToolpathList(int32_t toolpathId, const std::function<bool()>& edit, const std::string& description,
+                        const std::string& shown, int select);
+  cam::GCodeChoice ChoiceOf(int which, int what) const;
 };

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
 
@@ -13,7 +14,16 @@
 #include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
 #include "cad_window/selection_dialogs.h"
+#include "cad_window/cad_print.h"
+#include "cad_window/view_command_state.h"
 #include "cam_window/cam_commands.h"
+#include "cam_window/cam_menu_commands.h"
+#include "cam_window/cam_toolpath_ops.h"
+#include "drawing_view/ui/view_menu.h"
+#include "drawing_view/view_commands.h"
+#include "app/print_preview.h"
+#include <QMenu>
+#include <QMenuBar>
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_options_sheet.h"
 #include "drawing/cam_drawing.h"
@@ -63,11 +73,6 @@ NewCamProjectAsk& Ask() {
 
 }  // namespace cam_window
 
-CViewCam_Tree::CViewCam_Tree(QWidget* parent) : QTreeWidget(parent) {
-  setObjectName(QStringLiteral("CViewCam_Tree"));
-  header()->hide();
-}
-
 CViewCamWidget::CViewCamWidget(CDocCam& document, QWidget* parent)
     : CDrawingViewWidget([&document](drawing_view::DrawingViewHost& host) { return std::make_unique<CViewCam>(document, host); },
                          parent) {
@@ -91,6 +96,10 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   nested_->setChildrenCollapsible(false);
   outer_->setSizes({200, 800});
   nested_->setSizes({1000, 60});
+  // The panes fill the window as it is resized.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(outer_);
 
   commandHost_ = std::make_unique<cam_window::FrameCommandHost>(*view_);
   commands_ = std::make_unique<CViewCamCommands>(*commandHost_, TheCadCamSettings());
@@ -109,6 +118,61 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
     commandPanel_->setFocus();
   };
   document_->redrawViews = [this] { view_->View().RedrawDrawing(true); };
+
+  // The toolpath tree: its selection is what the toolpath commands act on.
+  commands_->selectedToolpath = [this](bool allowChild) { return tree_ ? tree_->GetSelectedToolpath(allowChild) : -1; };
+  commands_->selectedItem = [this] { return tree_ ? tree_->GetSelectedItemId() : -1; };
+  commands_->fillTree = [this](int select) {
+    if (!tree_) return;
+    tree_->FillTree(select);
+    treeSignature_.clear();
+    RefreshTreeIfChanged();
+  };
+  tree_->selectionChanged = [this] {
+    if (view_) view_->View().RedrawDrawing(true);
+  };
+  tree_->runCommand = [this](int id) { RunCommand(id); };
+  tree_->commandState = [this](int id, int& enabled, int& checked) { CommandState(id, enabled, checked); };
+  tree_->onCharacter = view_->onCharacter;
+  tree_->Attach(&document_->Drawing(), commands_.get());
+  RefreshTreeIfChanged();
+
+  viewCommands_ = std::make_unique<drawing_view::ViewCommandRunner>(view_->View(), *commands_);
+  drawing_view::ViewCommandHooks& hooks = viewCommands_->hooks;
+  hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
+  hooks.cancelCommand = [this] { CancelCommand(); };
+  hooks.save = [this] { SaveDocument(false); };
+  hooks.saveAs = [this] { SaveDocument(true); };
+  hooks.print = [this] { OnFilePrint(); };
+  hooks.printPreview = [this] { OnFilePrintPreview(); };
+  hooks.printSetup = [] {
+    if (auto* app = CVelkorFoamApp::Instance()) app->ShowPrintSetup();
+  };
+  viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
+    cad_window::SharedCommandState(view_->View(), *commands_, id, enabled, checked);
+  };
+  view_->View().onMenuCommand = [this](int id) { return RunCommand(id); };
+  menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunCommand(id); });
+  auto* toolpaths = new QMenu(QStringLiteral("Toolpaths"), this);
+  toolpaths->setObjectName(QStringLiteral("CamToolpathsMenu"));
+  for (const cam_window::CamMenuCommand& c : cam_window::CamMenuCommands()) {
+    QAction* action = toolpaths->addAction(QString::fromUtf8(c.caption));
+    action->setObjectName(QStringLiteral("id%1").arg(c.id));
+    action->setCheckable(c.checkable);
+    const int id = c.id;
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  }
+  connect(toolpaths, &QMenu::aboutToShow, this, [this, toolpaths] {
+    for (QAction* action : toolpaths->actions()) {
+      int enabled = -1, checked = -1;
+      CommandState(action->objectName().mid(2).toInt(), enabled, checked);
+      action->setEnabled(enabled != 0);
+      if (action->isCheckable()) action->setChecked(checked == 1);
+    }
+  });
+  for (QMenu* menu : menus_)
+    connect(menu, &QMenu::aboutToShow, this, [this] { drawing_view::UpdateCadViewMenus(menus_, *viewCommands_); });
+  menus_.push_back(toolpaths);
   view_->View().OnInitialUpdate();
   cam_window::OpenFrames().push_back(this);
 }
@@ -140,11 +204,89 @@ void CChildFrameCam::ExecuteCommandLine() {
   SyncCommandText();
   commands_->ExecuteCommandLine();
   commandPanel_->ShowCommandText(commands_->Pane());
+  RefreshTreeIfChanged();
 }
 
 void CChildFrameCam::CancelCommand() {
   commands_->CancelCommand(true);
   commandPanel_->ShowCommandText(commands_->Pane());
+  RefreshTreeIfChanged();
+}
+
+void CChildFrameCam::RefreshTreeIfChanged() {
+  if (!tree_) return;
+  // What the tree shows, so that it is rebuilt only when that changed.
+  std::string signature;
+  for (const cam_window::TreeToolpathRow& row : cam_window::BuildTreeRows(document_->Drawing())) {
+    signature += row.name + '\x01' + std::to_string(row.image) + '\x01';
+    for (const cam_window::TreeChildRow& child : row.children) signature += child.text + '\x02';
+    signature += '\x03';
+  }
+  if (signature == treeSignature_) return;
+  const bool first = treeSignature_.empty() && signature.empty();
+  treeSignature_ = signature;
+  if (!first) tree_->FillTree(-1);
+}
+
+bool CChildFrameCam::HasFrameCommand(int id) const {
+  return id == kFileSave || id == kFileSaveAs || cam_window::FindCamMenuCommand(id) || id == 57607 || id == 57609 ||
+         cam_window::CamToolbarOfCommand(id, nullptr) ||
+         drawing_view::FindViewCommand(id);
+}
+
+bool CChildFrameCam::RunCommand(int id) {
+  SyncCommandText();
+  cam_window::CamCommandHooks hooks;
+  hooks.visibleRect = [this] { return view_->View().GetCurrentViewRect(); };
+  hooks.print = [this] { OnFilePrint(); };
+  hooks.printPreview = [this] { OnFilePrintPreview(); };
+  hooks.redraw = [this] { view_->View().RedrawDrawing(true); };
+  hooks.toolbar = [this](int toolbar, bool customise) { cad_window::RunToolbarCommand(*this, toolbar, customise); };
+  hooks.openHelpPage = [](const std::string& page) {
+    if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->OpenHelpPage(page);
+  };
+  hooks.runSimulator = [](platform::ByteWriter& memory, const std::string& mapping, const std::string& program) {
+    CVelkorFoamApp* app = CVelkorFoamApp::Instance();
+    return app ? app->Run3DViewer(memory, mapping, program) : 0;
+  };
+  const bool ran = cam_window::RunCamCommand(*commands_, id, hooks) || viewCommands_->Run(id);
+  commandPanel_->ShowCommandText(commands_->Pane());
+  RefreshTreeIfChanged();
+  if (draftingBar_) draftingBar_->UpdateButtons();
+  return ran;
+}
+
+void CChildFrameCam::CommandState(int id, int& enabled, int& checked) {
+  bool customise = false;
+  if (const int toolbar = cam_window::CamToolbarOfCommand(id, &customise); toolbar && !customise) {
+    checked = cad_window::ToolbarShown(*this, toolbar) ? 1 : 0;
+    return;
+  }
+  cam_window::CamCommandState(*commands_, id, enabled, checked);
+  if (enabled < 0 && checked < 0) viewCommands_->State(id, enabled, checked);
+}
+
+int CChildFrameCam::OnFilePrint() {
+  CVelkorFoamApp* app = CVelkorFoamApp::Instance();
+  if (!app) return 0;
+  cad_window::CadPrintCommands print(view_->View(), app->Printer());
+  print.runCommandText = [this](const std::string& text) { commands_->RunCommandText(text); };
+  const int pages = print.OnFilePrint();
+  commandPanel_->ShowCommandText(commands_->Pane());
+  return pages;
+}
+
+void CChildFrameCam::OnFilePrintPreview() {
+  CVelkorFoamApp* app = CVelkorFoamApp::Instance();
+  if (!app) return;
+  cad_window::CadPrintCommands print(view_->View(), app->Printer());
+  print.runCommandText = [this](const std::string& text) { commands_->RunCommandText(text); };
+  CMultiPagePreviewView* preview = print.OnFilePrintPreview(nullptr);
+  commandPanel_->ShowCommandText(commands_->Pane());
+  if (!preview) return;
+  preview->setAttribute(Qt::WA_DeleteOnClose);
+  connect(preview, &CMultiPagePreviewView::closed, preview, &QWidget::close);
+  preview->show();
 }
 
 bool CChildFrameCam::SaveDocument(bool saveAs) {
@@ -158,7 +300,10 @@ bool CChildFrameCam::SaveDocument(bool saveAs) {
 
 bool CChildFrameCam::OnFrameCommand(int id) {
   if (!HasFrameCommand(id)) return false;
-  SaveDocument(id == kFileSaveAs);
+  if (id == kFileSave || id == kFileSaveAs)
+    SaveDocument(id == kFileSaveAs);
+  else
+    RunCommand(id);
   return true;
 }
 
@@ -205,6 +350,10 @@ void CChildFrameCam::OnMdiActivate(bool activate) {
     view.RedrawDrawing(true);
   }
   if (mainFrame) {
+    for (QAction* entry : menuBarEntries_) mainFrame->menuBar()->removeAction(entry);
+    menuBarEntries_.clear();
+    if (activate)
+      for (QMenu* menu : menus_) menuBarEntries_.push_back(mainFrame->menuBar()->addMenu(menu));
     mainFrame->HideAllFrameToolBars();
     const int toolbars[] = {469, 131, 130, 134, 135};
     for (int id : toolbars) mainFrame->ShowFrameToolBar(id, -2, id == 135);

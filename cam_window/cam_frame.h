@@ -9,8 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/main_frame.h"
+#include "cam_window/cam_tree.h"
 #include "cam_window/cam_view.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "drawing_view/ui/drafting_bar.h"
@@ -19,19 +21,18 @@
 class CDocCam;
 struct NewCamProjectValues;
 class QMdiArea;
+class QMenu;
+class QAction;
 class QMdiSubWindow;
 class QSplitter;
 class CViewCamCommands;
 namespace cam_window {
 class FrameCommandHost;
 }
+namespace drawing_view {
+class ViewCommandRunner;
+}
 
-// The toolpath tree pane (empty until the tree is built).
-class CViewCam_Tree : public QTreeWidget {
-  Q_OBJECT
- public:
-  explicit CViewCam_Tree(QWidget* parent = nullptr);
-};
 
 class CViewCam_EditPanel : public CViewCad_EditPanel {
   Q_OBJECT
@@ -69,10 +70,21 @@ class CChildFrameCam : public QWidget, public CFrameCommandTarget, public CMdiAc
   void SyncCommandText();
   // Save and Save As; the window takes the name saved to.
   bool SaveDocument(bool saveAs);
-  // File Save (57603) and File Save As (57604) of the main frame.
+  // File Save (57603) and File Save As (57604) of the main frame, the
+  // view's and the CAM commands of the menus, toolbars and tree.
   bool OnFrameCommand(int id) override;
-  bool HasFrameCommand(int id) const override { return id == kFileSave || id == kFileSaveAs; }
+  bool HasFrameCommand(int id) const override;
   static constexpr int kFileSave = 57603, kFileSaveAs = 57604;
+  // A command of the window's menus, toolbars, keys or tree; false when it is none.
+  bool RunCommand(int id);
+  // Enabled (1, 0) and checked (1, 0) of a command; -1 when nothing decides.
+  void CommandState(int id, int& enabled, int& checked);
+  const std::vector<QMenu*>& Menus() const { return menus_; }
+  // "Print" and "Print Preview" through the drawing's print area (made when missing).
+  int OnFilePrint();
+  void OnFilePrintPreview();
+  // The tree follows the toolpath list after commands that may change it (undo, erase).
+  void RefreshTreeIfChanged();
   // Activation and deactivation as the MDI area reports them: the CAM
   // drafting bar in the status bar, the CAM toolbars, the drawing's
   // tolerance in force.
@@ -93,6 +105,10 @@ class CChildFrameCam : public QWidget, public CFrameCommandTarget, public CMdiAc
   CViewCamWidget* view_ = nullptr;
   CViewCam_EditPanel* commandPanel_ = nullptr;
   QPointer<CDialDraftingBar> draftingBar_;
+  std::unique_ptr<drawing_view::ViewCommandRunner> viewCommands_;
+  std::vector<QMenu*> menus_;
+  std::vector<QAction*> menuBarEntries_;
+  std::string treeSignature_;
   bool active_ = false;
 };
 

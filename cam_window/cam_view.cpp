@@ -1,8 +1,21 @@
 #include "cam_window/cam_view.h"
 
+#include <cmath>
+
 #include "cad_window/cad_shell.h"
+#include "cam/cam_geometry.h"
+#include "cam/paths.h"
+#include "cam/toolpath.h"
+#include "cam_window/cam_commands.h"
 #include "cam_window/cam_document.h"
+#include "display/collection_drawing.h"
+#include "display/painter.h"
+#include "drawing/cam_data.h"
 #include "drawing/cam_drawing.h"
+#include "drawing/qvx_curves.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
 
 CViewCam::CViewCam(CDocCam& document, drawing_view::DrawingViewHost& host)
     : CDrawingView(document.Drawing(), document, host), camDocument_(document) {
@@ -14,3 +27,68 @@ CViewCam::CViewCam(CDocCam& document, drawing_view::DrawingViewHost& host)
 }
 
 CViewCam::~CViewCam() { --camDocument_.viewCount; }
+
+CViewCamCommands* CViewCam::CamCommands() const { return dynamic_cast<CViewCamCommands*>(Commands()); }
+
+void DrawToolpaths(CQvxCurves& collection, const CToolpathList& list, display::CDrawingContext& dc, int selected,
+                   bool mainPaths, bool preDrilling) {
+  const CadCamSettings& s = TheCadCamSettings();
+  const auto drawOne = [&](const CToolpath& t, bool isSelected) {
+    dc.overrideColour = static_cast<int64_t>(isSelected ? s.camWorkingToolpathSelColour : s.camWorkingToolpathColour);
+    for (int32_t id : t.entityIds) {
+      CQvxCurve* e = collection.FindById(id);
+      const CQvxCurveCamData* cam = e && !e->IsErased() ? e->GetCamData() : nullptr;
+      if (!cam) continue;
+      if (mainPaths) {
+        // The pieces between bridges stand for the contours they were cut from.
+        const int list = cam::HasCamGeometry(*e, cam::kBridgedPieces, t.id) ? cam::kBridgedPieces : cam::kPaths;
+        if (cam->paths[list]) display::DrawCamKey(*cam->paths[list], dc, t.id);
+      }
+      if (preDrilling && cam->paths[cam::kPreDrillPoints]) display::DrawCamKey(*cam->paths[cam::kPreDrillPoints], dc, t.id);
+    }
+  };
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (i != selected) drawOne(*list.GetAt(i), false);
+  if (const CToolpath* t = list.GetAt(selected)) drawOne(*t, true);
+  dc.overrideColour = -1;
+}
+
+void CViewCam::DrawContent(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
+                           const CViewMapping& mapping) {
+  CViewCamCommands* commands = CamCommands();
+  const CamDisplaySwitches shown = commands ? commands->display : CamDisplaySwitches{};
+  dc.showStartPoints = shown.startPoints;
+  dc.showVertices = shown.vertices;
+  dc.showBridges = shown.bridges;
+  CToolpathList* list = GetToolpaths(camDocument_.Drawing());
+  const int selected = commands ? commands->SelectedToolpath(true) : -1;
+  dc.camToolpathFields[0] = commands ? commands->SelectedToolpath(false) : -1;
+  dc.camToolpathFields[1] = selected;
+  dc.camToolpathFields[2] = commands && commands->selectedItem ? commands->selectedItem() : -1;
+  // Missing geometry is made before it is drawn: once after each change. A
+  // toolpath whose tools cannot cut is left to its commands to report, not
+  // to every paint.
+  if (list)
+    for (int i = 0; i < list->GetCount(); ++i)
+      if (const CToolpath& t = *list->GetAt(i); t.ValidateTools().empty()) cam::UpdateToolpathGeometry(t, collection, false);
+  display::DrawDrawing(collection, dc);
+  if (list) {
+    dc.layers = collection.GetLayers();
+    DrawToolpaths(collection, *list, dc, selected, shown.mainToolpath, shown.preDrilling);
+  }
+  // The hint is for the screen, never for paper.
+  if (dc.printModeA == 0 && collection.CountLive() < kEmptyProjectEntities) DrawEmptyProjectHint(collection, dc, painter, mapping);
+}
+
+void CViewCam::DrawEmptyProjectHint(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
+                                    const CViewMapping& mapping) {
+  const CQvxCurve* stock = collection.FindById(CViewCamCommands::kStockId);
+  if (!stock) return;
+  const CPoint2D centre = stock->GetExtents().Center();
+  painter.SetFont({"Arial", kHintTextHeight, 400, false, false});
+  painter.SetTextColour(display::ComputeBackgroundColours(PaintBackground()).contrast);
+  painter.SetTextAlign(display::TextHAlign::Centre, display::TextVAlign::Baseline, false);
+  painter.TextOut(mapping.ToDeviceX(centre.x), mapping.ToDeviceY(centre.y),
+                  platform::LoadText(platform::text_id::kCamPasteHint));
+  (void)dc;
+}

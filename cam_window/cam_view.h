@@ -1,18 +1,40 @@
 #pragma once
 // The drawing pane of a CAM window on the drawing-view core: the view on
-// the CAM document's drawing, fitted to the window on its first timer tick.
+// the CAM document's drawing, fitted to the window on its first timer tick,
+// with the toolpaths drawn over the entities (the one selected in the tree
+// last, in its selection colours) and the hint of an empty project.
+
+#include <functional>
 
 #include "drawing_view/interactive_view.h"
 
 class CDocCam;
+class CViewCamCommands;
 
 class CViewCam : public CDrawingView {
  public:
+  // Below this many entities (the stock and one more) the project is empty.
+  static constexpr int kEmptyProjectEntities = 3;
+  static constexpr int kHintTextHeight = 12;
+
   CViewCam(CDocCam& document, drawing_view::DrawingViewHost& host);
   ~CViewCam() override;
 
   CDocCam& Document() const { return camDocument_; }
+  // The CAM command side, once attached.
+  CViewCamCommands* CamCommands() const;
+
+  void DrawContent(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
+                   const CViewMapping& mapping) override;
+  void DrawEmptyProjectHint(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
+                            const CViewMapping& mapping);
 
  private:
   CDocCam& camDocument_;
 };
+
+// The generated paths of the toolpath list: every toolpath in list order
+// but the selected one, then that one in the selection colour; main paths
+// and pre-drilling points as the switches say.
+void DrawToolpaths(CQvxCurves& collection, const class CToolpathList& list, display::CDrawingContext& dc,
+                   int selected, bool mainPaths, bool preDrilling);

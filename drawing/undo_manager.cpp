@@ -172,7 +172,7 @@ bool CUndoStep::KindSupported() const {
       return static_cast<bool>(InstalledHooks().moveGrip);
     case kBridges:
     case kToolpaths:
-      return false;
+      return extra != nullptr;
     case kStretch:
       return firstIds.empty() || static_cast<bool>(InstalledHooks().stretchVertices);
     default:
@@ -360,6 +360,9 @@ bool CUndoStep::Restore(CQvxCurves& collection, bool older) {
         }
         break;
       }
+      case kBridges:
+      case kToolpaths:
+        return extra->Undo(collection);
       default:
         break;
     }
@@ -446,6 +449,9 @@ bool CUndoStep::Reapply(CQvxCurves& collection) {
       }
       break;
     }
+    case kBridges:
+    case kToolpaths:
+      return extra->Redo(collection);
     default:
       break;
   }

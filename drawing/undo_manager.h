@@ -91,6 +91,16 @@ class AttributeChangeList : public ChangeList<AttributeChange> {
 };
 using PointChangeList = ChangeList<PointChange>;
 
+// State a higher layer keeps beside the collection (the toolpath list and
+// bridges of a CAM drawing): a step of kinds 18 and 19 undoes and redoes
+// through it; without one such a step cannot be undone.
+class CUndoExtra {
+ public:
+  virtual ~CUndoExtra() = default;
+  virtual bool Undo(CQvxCurves& collection) = 0;
+  virtual bool Redo(CQvxCurves& collection) = 0;
+};
+
 class CUndoStep {
  public:
   enum Kind : int32_t {
@@ -168,6 +178,7 @@ class CUndoStep {
   PointChange newPointSettings;
   std::vector<int32_t> kindChangeIds;
   std::string description;
+  std::unique_ptr<CUndoExtra> extra;
   int32_t valid = 1;
   uint8_t wholeTaken = 0, blocksTaken = 0, appendedTaken = 0;
 

@@ -24,6 +24,8 @@ class CEditCommands : public CDrawingCommands {
   // Returns the number erased.
   static constexpr int kEraseQuestionCount = 1001;
   int EraseSelection();
+  // Whether many objects may be deleted for good (the CAM window always keeps them for undo).
+  virtual bool OffersDefinitiveErase() const { return true; }
   // The scratch file of copy and paste: the selection and the copy base
   // point written, or read into the moving copies in this drawing's units.
   bool CopyCurvesMapFile();
@@ -35,6 +37,11 @@ class CEditCommands : public CDrawingCommands {
   // base point lies at point (the paste follows the cursor with this).
   void PlaceMovingCopiesAt(const CPoint2D& point);
   std::string scratchFilePath;
+  // Copies carry where they come from: a CAM window marks its copies.
+  virtual bool WritesCamCopies() const { return false; }
+  // Makes pasted objects fit this window; by default a copy from a CAM
+  // window loses its machining data.
+  virtual void ConvertPasted(CQvxCurves& pasted, bool fromCam);
 
   // What an edit command runs here: its start, and its steps'
   // points, words and cursor look (a null step handler leaves the input to

@@ -69,7 +69,7 @@ int CEditCommands::EraseSelection() {
   const int n = c ? CountErasable(*c) : 0;
   if (n == 0) return 0;
   bool definitive = false;
-  if (n >= kEraseQuestionCount) {
+  if (n >= kEraseQuestionCount && OffersDefinitiveErase()) {
     // No is the default: it keeps the objects for undo.
     definitive = platform::Ask(FormatTextValues(tid::kEraseDefinitelyQuestion, {Count(n)}), platform::Buttons::YesNo,
                                platform::Answer::No) == platform::Answer::Yes;
@@ -97,7 +97,7 @@ bool CEditCommands::CopyCurvesMapFile() {
     CQvxCurves* c = host_.Drawing().GetCollection();
     if (!c) return false;
     std::string error;
-    if (!WriteScratchFile(scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath, *c, CopyBasePoint(), false,
+    if (!WriteScratchFile(scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath, *c, CopyBasePoint(), WritesCamCopies(),
                           &error)) {
       platform::ShowError(error);
       return false;
@@ -133,8 +133,7 @@ bool CEditCommands::ClipboardMapFileToCurveDin() {
       // The base point is an offset from the objects: it is a length too.
       base = CPoint2D(base.x * factor, base.y * factor);
     }
-    if (content->stripCam)
-      for (int i = 0; i < content->entities->GetCount(); ++i) content->entities->GetAt(i)->DeleteCamData();
+    ConvertPasted(*content->entities, content->stripCam);
     content->entities->RecomputeExtents(false);
     CopyBasePoint() = base;
     if (content->entities) movingCopies_ = std::move(content->entities);
@@ -143,6 +142,11 @@ bool CEditCommands::ClipboardMapFileToCurveDin() {
     host_.ReportException("CViewCad::ClipboardMapFileToCurveDin", e);
     return false;
   }
+}
+
+void CEditCommands::ConvertPasted(CQvxCurves& pasted, bool fromCam) {
+  if (!fromCam) return;
+  for (int i = 0; i < pasted.GetCount(); ++i) pasted.GetAt(i)->DeleteCamData();
 }
 
 void CEditCommands::PlaceMovingCopiesAt(const CPoint2D& point) {

@@ -191,8 +191,14 @@ void CDrawingView::DrawQvx_Video(display::Painter& painter, const geometry::Devi
   display::DrawAll(document_.Drawings(), dc);
   dc.palette = &drawing.palette;
   dc.overrideColour = -1;
-  display::DrawDrawing(*collection, dc);
+  DrawContent(*collection, dc, painter, mapping);
   dc.visibleCollector = nullptr;
+}
+
+void CDrawingView::DrawContent(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
+                               const CViewMapping& mapping) {
+  (void)painter, (void)mapping;
+  display::DrawDrawing(collection, dc);
 }
 
 void CDrawingView::DrawGrid(display::Painter& painter, const CViewMapping& mapping, const geometry::DeviceRect& canvas) {

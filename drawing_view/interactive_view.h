@@ -120,6 +120,10 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   void DrawOriginSymbol(display::Painter& painter, const CViewMapping& mapping);
   void DisegnaElementiDinamici(display::Painter& painter);
   ColorRef PaintBackground() const;
+  // The drawing's own content in the prepared screen context: its entities
+  // here; a window adds what it draws over them (mapping: the canvas's).
+  virtual void DrawContent(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
+                           const CViewMapping& mapping);
   // The print area the painter frames: the remembered one, else the first
   // active or first one of the drawing. Painting never creates one.
   const CQvxCurve* CurrentPrintArea();

@@ -22,11 +22,13 @@
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
 #include "drawing/block_table.h"
+#include "drawing/cam_data.h"
 #include "drawing/dimension_style.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/linetype.h"
 #include "dxf/dxf_dim_variables.h"
 #include "dxf/dxf_import.h"
+#include "dxf/dxf_writer.h"
 
 using namespace drawing;
 
@@ -193,6 +195,52 @@ int ExportLineweight(int lineweight) {
 }
 
 DxfPoint3 P3(const CPoint2D& p) { return {p.x, p.y, 0}; }
+
+// Chord error of the arcs of a machine move written as a 3D polyline.
+constexpr double kMoveChordError = 0.005;
+
+// A machine move (an entity with move heights: a point a vertical move, a
+// line or path an XY move) as a 3D polyline, its height running from the
+// start height to the end height along its length. False for other entities.
+bool WriteMove3d(const CQvxCurve& e, CDxfDrawing& dxf) {
+  const CQvxCurveCamData* cam = e.GetCamData();
+  if (!cam || !cam->moveInfoValid) return false;
+  const double z0 = cam->moveStartHeight, z1 = cam->moveEndHeight;
+  std::vector<DxfVertex> v;
+  if (e.GetKind() == kKindPoint) {
+    CPoint2D p;
+    if (!e.GetEndPoint(0, p)) return true;
+    v = {{p.x, p.y, z0, 0}, {p.x, p.y, z1, 0}};
+  } else {
+    std::vector<CPathSegment> segments;
+    e.GetSegments(segments, true);
+    std::vector<CPoint2D> points;
+    for (const CPathSegment& s : segments) {
+      if (points.empty()) points.emplace_back(s.sx, s.sy);
+      int n = 1;
+      if (s.arc && s.radius > kMoveChordError) {
+        const double step = 2 * std::acos(1 - kMoveChordError / s.radius);
+        n = std::clamp(static_cast<int>(std::ceil(std::fabs(s.sweep) / step)), 1, 3600);
+      }
+      for (int k = 1; k < n; ++k) {
+        const double a = s.startAngle + s.sweep * k / n;
+        points.emplace_back(s.cx + s.radius * std::cos(a), s.cy + s.radius * std::sin(a));
+      }
+      points.emplace_back(s.ex, s.ey);
+    }
+    if (points.empty()) return true;
+    double total = 0;
+    for (size_t i = 1; i < points.size(); ++i) total += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+    double along = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (i > 0) along += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+      const double z = total > 0 ? z0 + (z1 - z0) * along / total : z1;
+      v.push_back({points[i].x, points[i].y, z, 0});
+    }
+  }
+  dxf.AddPolyline(v, kDxfPolyline3d, 0);
+  return true;
+}
 
 // What a dimension draws, built as its draw builds it: the line lists and
 // the text parts. Kinds whose draw keeps neither give nothing.
@@ -707,6 +755,7 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
   // The line weight is a lineweight of the file, never its thickness.
   dxf.SetLineweight(ExportLineweight(e.GetLineweight()));
   SetEntityLinetype(e, dxf, dc);
+  if (WriteMove3d(e, dxf)) return;
   const int colour = ExportColour(e.GetColor());
   // A linetype the file cannot hold (one that leaves the line or places
   // symbols) goes out as the dashes and symbols it draws.

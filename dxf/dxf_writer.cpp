@@ -118,11 +118,16 @@ int DxfWritePolyline(DxfIoContext& c, const std::vector<DxfVertex>& vertices, bo
   ok &= DxfIoWriteString(c, 10, "0.0");
   ok &= DxfIoWriteString(c, 20, "0.0");
   if (elevation != 0) ok &= DxfIoWriteReal(c, 30, elevation);
+  // A 3D polyline's vertices say so; they have no bulges.
+  const bool threeD = (flags & kDxfPolyline3d) != 0;
   Walk(vertices, reversed, [&](const DxfVertex& v) {
     ok &= DxfIoWriteString(c, 0, "VERTEX");
     ok &= DxfIoWriteString(c, 8, c.layer);
     ok &= XYZ(c, 10, v.x, v.y, v.z);
-    if (std::fabs(v.bulge) > kZeroLimit) ok &= DxfIoWriteReal(c, 42, v.bulge);
+    if (threeD)
+      ok &= DxfIoWriteInt(c, 70, kDxfVertex3d);
+    else if (std::fabs(v.bulge) > kZeroLimit)
+      ok &= DxfIoWriteReal(c, 42, v.bulge);
   });
   return ok & DxfIoWriteString(c, 0, "SEQEND") & DxfIoWriteString(c, 8, "0");
 }

@@ -32,6 +32,8 @@ int DxfWriteText(DxfIoContext& c, std::string_view text, double x, double y, dou
                  double height, double rotation, uint16_t alignment, double widthFactor, const char* style);
 int DxfWriteInsert(DxfIoContext& c, std::string_view block, double x, double y, double scaleX, double scaleY,
                    double rotation);
+// POLYLINE flag of a 3D polyline, and the flag its vertices carry.
+inline constexpr int kDxfPolyline3d = 8, kDxfVertex3d = 32;
 // reversed: the list is held in reverse file order and is written last to first.
 int DxfWritePolyline(DxfIoContext& c, const std::vector<DxfVertex>& vertices, bool reversed, int flags,
                      double elevation);

@@ -1,12 +1,18 @@
 // A CAM project of 1000 regions with its two toolpaths in a CAM view of
 // 1280 x 800 pixels: the first paint of a new window, one timer tick and
-// the handling of a mouse move over the parts (with the repaint it asks).
+// the handling of a mouse move over the parts (with the repaint it asks);
+// and a project of 2000 regions with 5 profile toolpaths painted with the
+// toolpaths' paths made again, with them made, and from the cached picture.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <memory>
 
+#include "cam/cam_preparation.h"
 #include "cam/toolpath.h"
+#include "cam_window/cam_commands.h"
+#include "drawing/cam_drawing.h"
+#include "drawing_view/view_command_host.h"
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_frame.h"
 #include "drawing/qvx_curve.h"
@@ -83,6 +89,73 @@ void BM_HoverMove(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HoverMove)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kManyRegions = 2000, kToolpaths = 5;
+
+std::unique_ptr<CDocCam> MakeMachinedProject() {
+  InstallToolpathSection();
+  auto doc = std::make_unique<CDocCam>();
+  NewCamProjectValues v;
+  v.width = 2000;
+  v.height = 1300;
+  v.originX = v.originY = 0;
+  doc->NewProject(v);
+  CQvxCurves& c = *doc->Drawing().GetCollection();
+  std::vector<int32_t> ids;
+  for (int i = 0; i < kManyRegions; ++i) {
+    const double x = 10 + (i % 50) * 39.0, y = 10 + (i / 50) * 32.0;
+    CQvxCurve square;
+    square.MakeRectangle(CPoint2D(x, y), 25, 20, 0, 0);
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    e.MakeRegion(square, false, false, 0);
+    e.GetCamData(true);
+    ids.push_back(e.GetId());
+  }
+  CToolpathList& list = *GetToolpaths(doc->Drawing());
+  for (int k = 0; k < kToolpaths; ++k) {
+    CToolpath& t = *list.AddNew();
+    t.name = "Profile " + std::to_string(k + 1);
+    t.kind = CToolpath::kProfile;
+    t.tool.type = CCamTool::kSlotDrill;
+    t.tool.description = "Slot";
+    t.tool.D = 3;
+    t.tool.stepdown = 1;
+    t.tool.stepover = 1.2;
+    t.finalDepth = 3;
+    t.tolerance = 0.01;
+    for (size_t i = static_cast<size_t>(k); i < ids.size(); i += kToolpaths) t.entityIds.push_back(ids[i]);
+  }
+  return doc;
+}
+
+// The view with its command side, the third toolpath selected in the tree.
+struct MachinedScene : Scene {
+  drawing_view::ViewCommandHost host;
+  CViewCamCommands commands;
+  explicit MachinedScene(CDocCam& doc) : Scene(doc), host(widget->View()), commands(host, TheCadCamSettings()) {
+    commands.selectedToolpath = [](bool) { return 2; };
+    widget->View().AttachCommands(&commands);
+  }
+  ~MachinedScene() { widget->View().AttachCommands(nullptr); }
+  void Paint(bool render) {
+    if (render) widget->View().RedrawDrawing(true);
+    benchmark::DoNotOptimize(widget->viewport()->grab());
+  }
+};
+
+void BM_MachinedPaint(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));  // 0 paths made again, 1 paths kept, 2 cached picture
+  auto doc = MakeMachinedProject();
+  MachinedScene scene(*doc);
+  scene.Paint(true);
+  CQvxCurves& c = *doc->Drawing().GetCollection();
+  for (auto _ : state) {
+    if (mode == 0) cam::RemoveToolpathPieces(c, -1);
+    scene.Paint(mode < 2);
+  }
+  state.SetLabel(mode == 0 ? "paths made again" : mode == 1 ? "paths kept" : "cached picture");
+}
+BENCHMARK(BM_MachinedPaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

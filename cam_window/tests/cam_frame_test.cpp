@@ -56,7 +56,11 @@ TEST_F(CamFrameTest, AKv2OpensInTheCamWindowAndAKv1IsRefused) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->objectName(), "id469");
   ASSERT_NE(frame->TreePane(), nullptr);
-  EXPECT_EQ(frame->TreePane()->topLevelItemCount(), 0);
+  // A project without toolpaths says so in its one item, without an icon.
+  ASSERT_EQ(frame->TreePane()->topLevelItemCount(), 1);
+  EXPECT_EQ(frame->TreePane()->topLevelItem(0)->text(0), "Empty Toolpath list...");
+  EXPECT_TRUE(frame->TreePane()->topLevelItem(0)->icon(0).isNull());
+  EXPECT_EQ(frame->TreePane()->GetSelectedToolpath(true), -1);
   ASSERT_NE(frame->View(), nullptr);
   ASSERT_NE(frame->CommandPanel(), nullptr);
   EXPECT_TRUE(frame->View()->View().chooseSingleObject);

@@ -451,3 +451,36 @@ TEST_F(UndoTest, EditThatThrowsReleasesTheInterlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// State kept beside the collection, as the CAM window keeps its toolpath list.
+struct CountingExtra : CUndoExtra {
+  int* value;
+  int before, after;
+  CountingExtra(int* v, int b, int a) : value(v), before(b), after(a) {}
+  bool Undo(CQvxCurves&) override { return *value = before, true; }
+  bool Redo(CQvxCurves&) override { return *value = after, true; }
+};
+
+TEST_F(UndoTest, MachiningStepsUndoOnlyThroughTheStateKeptWithThem) {
+  int list = 1;
+  for (int32_t kind : {CUndoStep::kBridges, CUndoStep::kToolpaths}) {
+    // Without kept state the step stays where it is: the history never claims a state it cannot reach.
+    d_.BeginUndoStep(kind);
+    d_.CommitEdit();
+    EXPECT_FALSE(d_.Undo()) << kind;
+    d_.ResetUndo();
+    d_.BeginUndoStep(kind);
+    d_.GetCurrentStep()->extra = std::make_unique<CountingExtra>(&list, 1, 2);
+    list = 2;
+    d_.CommitEdit();
+    ASSERT_TRUE(d_.Undo()) << kind;
+    EXPECT_EQ(list, 1);
+    ASSERT_TRUE(d_.Redo()) << kind;
+    EXPECT_EQ(list, 2);
+    ASSERT_TRUE(d_.Undo());
+  }
+}
+
+}  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
 #include "drawing/block_table.h"
+#include "drawing/cam_data.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/hatch_style.h"
@@ -611,3 +614,53 @@ TEST_F(DxfExportTest, SolidFillFollowsTheOutlinesArcs) {
     EXPECT_NEAR(area, std::numbers::pi * 100 / 4, std::numbers::pi * 25 * 2e-3);
   }
 }
+
+namespace {
+
+// Machine moves (entities with move heights) go out as 3D polylines: a
+// vertical move as its two ends, a feed along an arc as chords at its
+// height, no bulges (a 3D polyline has none).
+TEST_F(DxfExportTest, MachineMovesAre3dPolylinesAtTheirHeights) {
+  CQvxCurves c;
+  CQvxCurve& plunge = *c.GetAt(c.AddNewWithCurve(0, 3, -1, -1, 1.0f, nullptr));
+  plunge.MakePoint(CPoint2D(10, 5), 0, 0, 5.0, "", 0.0);
+  CQvxCurve& feed = *c.GetAt(c.AddNewWithCurve(0, 3, -1, -1, 1.0f, nullptr));
+  feed.StartPolyline(CPoint2D(0, 0));
+  feed.AddVertexWithBulge(20, 0, 1.0);  // a half circle of radius 10
+  feed.UpdateBounds();
+  for (auto [e, from, to] : {std::tuple{&plunge, 20.0, -3.0}, std::tuple{&feed, -3.0, -3.0}}) {
+    CQvxCurveCamData& cam = *e->GetCamData(true);
+    cam.moveStartHeight = from, cam.moveEndHeight = to, cam.moveInfoValid = 1;
+  }
+  const std::string path = Export(c, "moves.dxf");
+  const DxfStorePtr s = Load(path);
+  const DxfEntityList* entities = DxfStoreEntities(s.get(), -1);
+  ASSERT_NE(entities, nullptr);
+  ASSERT_EQ(entities->size(), 2u);
+  std::vector<const DxfPolylineData*> p;
+  for (const DxfStoredEntity& e : *entities) p.push_back(std::get_if<DxfPolylineData>(&e.payload));
+  ASSERT_TRUE(p[0] && p[1]);
+  for (const DxfPolylineData* q : p) {
+    EXPECT_EQ(q->flags & 8, 8);
+    for (const DxfVertex& v : q->vertices) EXPECT_EQ(v.bulge, 0);
+  }
+  ASSERT_EQ(p[0]->vertices.size(), 2u);
+  std::vector<double> zs{p[0]->vertices[0].z, p[0]->vertices[1].z};
+  std::sort(zs.begin(), zs.end());
+  EXPECT_EQ(zs, (std::vector<double>{-3, 20}));
+  EXPECT_GT(p[1]->vertices.size(), 10u) << "the arc is not cut into chords";
+  for (const DxfVertex& v : p[1]->vertices) {
+    EXPECT_EQ(v.z, -3);
+    EXPECT_NEAR(std::hypot(v.x - 10, v.y), 10, 1e-9);
+  }
+  // Each vertex says it belongs to a 3D polyline.
+  const std::string text = ReadText(path);
+  size_t vertices = 0;
+  for (size_t at = text.find("VERTEX"); at != std::string::npos; at = text.find("VERTEX", at + 1)) ++vertices;
+  size_t marked = 0;
+  const std::string flag = "\n70\r\n32\r\n";
+  for (size_t at = text.find(flag); at != std::string::npos; at = text.find(flag, at + 1)) ++marked;
+  EXPECT_EQ(marked, vertices);
+}
+
+}  // namespace

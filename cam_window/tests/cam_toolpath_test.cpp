@@ -1,0 +1,651 @@
+// The CAM window's machining side in its frame: the toolpath tree, the
+// toolpath and bridge commands with their undo, the CAM painting, paste,
+// the outputs and their files, the command states and printing.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+#include <QTreeWidgetItem>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/document_templates.h"
+#include "cad_window/cad_print.h"
+#include "cam/cam_geometry.h"
+#include "cam/paths.h"
+#include "cam/post_processor.h"
+#include "cam/tests/cam_job_support.h"
+#include "cam/tests/cam_test_support.h"
+#include "cam/toolpath.h"
+#include "cam_window/cam_commands.h"
+#include "cam_window/cam_dialogs.h"
+#include "cam_window/cam_document.h"
+#include "cam_window/cam_frame.h"
+#include "cam_window/cam_menu_commands.h"
+#include "cam_window/cam_toolpath_ops.h"
+#include "drawing/cam_drawing.h"
+#include "drawing/entity_explode.h"
+#include "drawing/qvx_curves.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/clipboard_scratch.h"
+#include "drawing_view/tests/view_test_support.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+
+namespace {
+
+using cam::testing::Box;
+using cam::testing::MakeRegion;
+using cam_window::TheCamDialogs;
+
+struct CamToolpathTest : ::testing::Test {
+  platform::testing::TempDir dir;
+  drawing_view::testing::ScopedProgramIni ini;
+  platform::testing::RecordingUserInteraction ui;
+  CadCamSettings saved = TheCadCamSettings();
+  QMdiArea area;
+  CChildFrameCam* frame = nullptr;
+  int dumps = 0;
+
+  void SetUp() override {
+    InstallToolpathSection();
+    CCadDrawing::SetFolders(dir.Path(), dir.Path());
+    InstallCamWindow();
+    QMdiSubWindow* child = DocumentFactory(2)(area, "");
+    ASSERT_NE(child, nullptr);
+    frame = qobject_cast<CChildFrameCam*>(child->widget());
+    ASSERT_NE(frame, nullptr);
+  }
+  void TearDown() override {
+    TheCamDialogs() = {};
+    area.closeAllSubWindows();
+    QCoreApplication::processEvents();
+    SetDocumentFactory(2, {});
+    TheCadCamSettings() = saved;
+    CCadDrawing::SetFolders({}, {});
+  }
+  CCamDrawing& Drawing() { return frame->Document().Drawing(); }
+  CQvxCurves& Entities() { return *Drawing().GetCollection(); }
+  CToolpathList& List() { return *GetToolpaths(Drawing()); }
+  CViewCam_Tree& Tree() { return *frame->TreePane(); }
+  CViewCamCommands& Commands() { return frame->Commands(); }
+  // A profile toolpath of a 6 mm tool on the entities.
+  CToolpath& AddToolpath(const std::string& name, std::vector<int32_t> ids) {
+    CToolpath t = cam::testing::MakeToolpath(CToolpath::kProfile, 6, std::move(ids));
+    t.name = name;
+    t.safeZ = 5, t.homeZ = 20;
+    t.tool.feedRate = 20, t.tool.plungeRate = 5, t.tool.spindleSpeed = 18000;
+    return *List().GetAt(List().AddCopy(t));
+  }
+  QTreeWidgetItem* ToolpathItem(int i) { return Tree().topLevelItem(i); }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (int i = 0; i < List().GetCount(); ++i) names.push_back(List().GetAt(i)->name);
+    return names;
+  }
+  // Typed into the command line and entered, as the user does.
+  void Type(const char* word) {
+    QTest::keyClicks(frame->CommandPanel(), word);
+    frame->ExecuteCommandLine();
+  }
+  void Undo() { Type("u"); }
+  std::string Pane() const { return frame->Commands().Pane().GetText(); }
+  int Enabled(int id) {
+    int enabled = -1, checked = -1;
+    frame->CommandState(id, enabled, checked);
+    return enabled;
+  }
+  QImage Paint() {
+    frame->resize(900, 700);
+    frame->show();
+    QCoreApplication::processEvents();
+    frame->View()->View().OnTimer(CDrawingView::kTimerFast);
+    frame->View()->View().RedrawDrawing(true);
+    QCoreApplication::processEvents();
+    QImage image = frame->View()->grab().toImage();
+    if (const char* dump = std::getenv("VELKOR_CAM_PAINT_DUMP")) image.save(QString::fromLocal8Bit(dump) + QString::number(++dumps) + ".png");
+    return image;
+  }
+};
+
+// ---------------------------------------------------------------- tree
+
+TEST_F(CamToolpathTest, TreeNumbersChildrenByTheirPlaceInTheListSkippingErasedOnes) {
+  std::vector<int32_t> ids;
+  for (int k = 0; k < 4; ++k) ids.push_back(MakeRegion(Entities(), Box(10 * k, 0, 10 * k + 5, 5)).GetId());
+  AddToolpath("Parts", ids);
+  Entities().FindById(ids[2])->SetErasedMark(1);
+  Tree().FillTree(0);
+  ASSERT_EQ(Tree().topLevelItemCount(), 1);
+  QTreeWidgetItem* t = ToolpathItem(0);
+  EXPECT_EQ(t->text(0), "Parts");
+  ASSERT_EQ(t->childCount(), 3);
+  const int numbers[] = {1, 2, 4};
+  for (int k = 0; k < 3; ++k)
+    EXPECT_TRUE(t->child(k)->text(0).startsWith(QStringLiteral("#%1 - Region Id=").arg(numbers[k])))
+        << t->child(k)->text(0).toStdString();
+  EXPECT_EQ(Tree().GetSelectedToolpath(false), 0);
+}
+
+TEST_F(CamToolpathTest, ErasingManyAsksNothingAndTheTreeFollowsEraseAndUndo) {
+  const int32_t machined = MakeRegion(Entities(), Box(0, 0, 5, 5)).GetId();
+  for (int k = 0; k < 1000; ++k) drawing::testing::AddPolyline(Entities(), {{0, 10.0 + k}, {5, 10.0 + k}});
+  AddToolpath("Cut", {machined});
+  Tree().FillTree(0);
+  ASSERT_EQ(ToolpathItem(0)->childCount(), 1);
+  Entities().SelectAll(true, 0);
+  Commands().DropNeverSelected();
+  Type("erase");
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+  EXPECT_EQ(Entities().CountLive(), 2) << "the stock and the print area stay";
+  EXPECT_EQ(ToolpathItem(0)->childCount(), 0);
+  Undo();
+  EXPECT_EQ(Entities().CountLive(), 1003);
+  EXPECT_EQ(ToolpathItem(0)->childCount(), 1);
+}
+
+TEST_F(CamToolpathTest, DoubleClickTogglesAToolpathAndItsChildrenAndOneUndoRestoresBoth) {
+  const int32_t id = MakeRegion(Entities(), Box(0, 0, 20, 20)).GetId();
+  AddToolpath("Cut", {id});
+  Tree().FillTree(0);
+  const QImage enabledIcon = ToolpathItem(0)->icon(0).pixmap(16).toImage();
+  const QImage enabledChild = ToolpathItem(0)->child(0)->icon(0).pixmap(16).toImage();
+
+  // A child: nothing happens.
+  Tree().setCurrentItem(ToolpathItem(0)->child(0));
+  EXPECT_FALSE(Tree().ToggleSelected());
+  EXPECT_EQ(List().GetAt(0)->enabled, 1);
+
+  Tree().setCurrentItem(ToolpathItem(0));
+  ASSERT_TRUE(Tree().ToggleSelected());
+  EXPECT_EQ(List().GetAt(0)->enabled, 0);
+  EXPECT_NE(ToolpathItem(0)->icon(0).pixmap(16).toImage(), enabledIcon);
+  EXPECT_NE(ToolpathItem(0)->child(0)->icon(0).pixmap(16).toImage(), enabledChild);
+  EXPECT_NE(Pane().find("Toggle Enable/Disable Toolpath 'Cut'"), std::string::npos);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Toggle Enable/Disable Toolpath 'Cut'");
+
+  Undo();
+  EXPECT_EQ(List().GetAt(0)->enabled, 1) << Pane();
+  EXPECT_EQ(ToolpathItem(0)->icon(0).pixmap(16).toImage(), enabledIcon);
+  EXPECT_EQ(ToolpathItem(0)->child(0)->icon(0).pixmap(16).toImage(), enabledChild);
+  Type("redo");
+  EXPECT_EQ(List().GetAt(0)->enabled, 0);
+}
+
+TEST_F(CamToolpathTest, DropsReorderToolpathsAndItemsAndRefuseOtherToolpaths) {
+  std::vector<int32_t> a, b;
+  for (int k = 0; k < 3; ++k) a.push_back(MakeRegion(Entities(), Box(10 * k, 0, 10 * k + 5, 5)).GetId());
+  b.push_back(MakeRegion(Entities(), Box(0, 50, 5, 55)).GetId());
+  AddToolpath("A", a);
+  AddToolpath("B", b);
+  AddToolpath("C", {});
+  Tree().FillTree(1);
+
+  // A child of A on B's item, or on a child of B: refused, nothing changes.
+  const int undoBefore = Drawing().GetUndo().GetUndoCount();
+  EXPECT_FALSE(Tree().CanDrop(ToolpathItem(0)->child(0), ToolpathItem(1)));
+  EXPECT_FALSE(Tree().CanDrop(ToolpathItem(0)->child(0), ToolpathItem(1)->child(0)));
+  EXPECT_FALSE(Tree().DropItem(ToolpathItem(0)->child(0), ToolpathItem(1)));
+  EXPECT_FALSE(Tree().CanDrop(ToolpathItem(0), ToolpathItem(0)->child(1)));
+  EXPECT_EQ(Drawing().GetUndo().GetUndoCount(), undoBefore);
+  EXPECT_EQ(List().GetAt(0)->entityIds, a);
+
+  // On its own toolpath it goes last; on a sibling it takes its place.
+  ASSERT_TRUE(Tree().DropItem(ToolpathItem(0)->child(0), ToolpathItem(0)));
+  EXPECT_EQ(List().GetAt(0)->entityIds, (std::vector<int32_t>{a[1], a[2], a[0]}));
+  ASSERT_TRUE(Tree().DropItem(ToolpathItem(0)->child(2), ToolpathItem(0)->child(0)));
+  EXPECT_EQ(List().GetAt(0)->entityIds, a);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Modifying Toolpath order");
+
+  // The first of three on the third goes last, the third on the first goes
+  // first; the moved toolpath stays selected.
+  ASSERT_TRUE(Tree().DropItem(ToolpathItem(0), ToolpathItem(2)));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C", "A"}));
+  EXPECT_EQ(Tree().currentItem()->text(0), "A");
+  ASSERT_TRUE(Tree().DropItem(ToolpathItem(2), ToolpathItem(0)));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+  Undo();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C", "A"}));
+}
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(CamToolpathTest, BridgesSitEvenlyAlongEachContourWithTheirLoopNumbers) {
+  struct Case {
+    const char* what;
+    CamBridgeValues values;
+    std::vector<double> along;  // on the 25 x 25 square, length 100
+  };
+  CamBridgeValues spacing;
+  spacing.numberMode = 1, spacing.distance = 30, spacing.minCount = 2, spacing.maxCount = 5;
+  CamBridgeValues one;
+  one.numberMode = 0, one.count = 1;
+  CamBridgeValues capped = spacing;
+  capped.distance = 5;  // 20 by the spacing, 5 at most
+  const Case cases[] = {{"S 30, min 2, max 5", spacing, {100.0 / 6, 50, 500.0 / 6}},
+                        {"a fixed single bridge", one, {50}},
+                        {"the maximum", capped, {10, 30, 50, 70, 90}}};
+  for (const Case& c : cases) {
+    CQvxCurves scratch;
+    CQvxCurve& square = MakeRegion(scratch, Box(0, 0, 25, 25));
+    ASSERT_EQ(cam_window::AddBridgesToContour(square, square, -1, c.values), static_cast<int>(c.along.size())) << c.what;
+    const CBridgeList& bridges = square.GetCamData()->bridges;
+    ASSERT_EQ(bridges.GetCount(), static_cast<int>(c.along.size())) << c.what;
+    for (size_t k = 0; k < c.along.size(); ++k) {
+      double x = 0, y = 0, angle = 0;
+      ASSERT_TRUE(square.PointAtLength(c.along[k], x, y, angle));
+      EXPECT_NEAR(bridges.items[k].position.x, x, 1e-6) << c.what << " #" << k;
+      EXPECT_NEAR(bridges.items[k].position.y, y, 1e-6) << c.what << " #" << k;
+      EXPECT_EQ(bridges.items[k].loopIndex, -1);
+    }
+  }
+}
+
+TEST_F(CamToolpathTest, AddBridgesCoversOutlineAndHolesAndUndoPutsTheOldBridgesBack) {
+  CQvxCurve& part = MakeRegion(Entities(), Box(0, 0, 100, 60), {Box(10, 10, 20, 20), Box(30, 10, 40, 20)});
+  part.GetCamData(true)->bridges.AddBridge(CPoint2D(0, 30), 5, 1, -1);
+  const int32_t id = part.GetId();
+  cam_window::BridgeCommandValues asked;
+  int32_t pickable = 0;
+  TheCamDialogs().bridges = [&](cam_window::BridgeCommandValues& v) {
+    pickable = Entities().kindFilter;
+    v.bridges.numberMode = 0;
+    v.bridges.count = 2;
+    asked = v;
+    return cam_window::DialogAnswer::Ok;
+  };
+  EXPECT_EQ(Enabled(34097), 1);
+  ASSERT_TRUE(frame->RunCommand(34097));
+  EXPECT_EQ(pickable, 0x800) << "only regions can be picked while the bridges dialog runs";
+  EXPECT_EQ(Entities().kindFilter, -1);
+  const CBridgeList& bridges = Entities().FindById(id)->GetCamData()->bridges;
+  ASSERT_EQ(bridges.GetCount(), 6);
+  std::vector<int> loops;
+  for (const CBridge& b : bridges.items) loops.push_back(b.loopIndex);
+  EXPECT_EQ(loops, (std::vector<int>{-1, -1, 0, 0, 1, 1}));
+  EXPECT_TRUE(Commands().display.bridges);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Adding bridges to 1 region(s)");
+  EXPECT_NE(Pane().find("Added bridges to 1 region(s)"), std::string::npos);
+  EXPECT_EQ(Entities().FindById(CViewCamCommands::kStockId)->GetCamData(), nullptr) << "the stock got bridges";
+  Undo();
+  ASSERT_EQ(Entities().FindById(id)->GetCamData()->bridges.GetCount(), 1);
+  EXPECT_EQ(Entities().FindById(id)->GetCamData()->bridges.items[0].position.y, 30);
+
+  // Only the stock: no step, and the command is grey.
+  Entities().FindById(id)->SetErasedMark(1);
+  EXPECT_EQ(Enabled(34097), 0);
+}
+
+TEST_F(CamToolpathTest, MaterialSetupMovesEverythingWhenTheOriginMovesAndWarnsOfZChanges) {
+  CQvxCurve& part = MakeRegion(Entities(), Box(0, 0, 10, 10));
+  const CRectD before = part.GetExtents();
+  TheCamDialogs().material = [](cam_window::MaterialValues& v) {
+    EXPECT_EQ(v.originX, 1);
+    EXPECT_EQ(v.originY, 1);
+    v.originX = v.originY = 0;
+    return true;
+  };
+  ASSERT_TRUE(frame->RunCommand(34113));
+  EXPECT_NEAR(part.GetExtents().left, before.left + 150, 1e-9);
+  EXPECT_NEAR(std::min(part.GetExtents().top, part.GetExtents().bottom),
+              std::min(before.top, before.bottom) + 100, 1e-9);
+  const CRectD stock = Entities().FindById(CViewCamCommands::kStockId)->GetExtents();
+  EXPECT_NEAR(stock.left, 0, 1e-9);
+  EXPECT_NEAR(std::min(stock.top, stock.bottom), 0, 1e-9);
+  EXPECT_TRUE(ui.messages.empty()) << "no toolpath, no Z warning";
+
+  AddToolpath("Cut", {part.GetId()});
+  TheCamDialogs().material = [](cam_window::MaterialValues& v) {
+    v.thickness += 2;
+    return true;
+  };
+  ASSERT_TRUE(frame->RunCommand(34113));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("Remember to adjust the Z values"), std::string::npos);
+}
+
+TEST_F(CamToolpathTest, DeletingAToolpathSelectsTheOneBeforeAndUndoBringsItBack) {
+  for (const char* name : {"A", "B", "C"}) AddToolpath(name, {});
+  Tree().FillTree(0);
+  // From the Toolpaths menu the window puts in the menu bar.
+  QAction* remove = nullptr;
+  for (QMenu* menu : frame->Menus())
+    if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id34121"))) remove = a;
+  ASSERT_NE(remove, nullptr);
+  remove->trigger();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(Tree().GetSelectedToolpath(false), 0);
+  EXPECT_EQ(Tree().currentItem()->text(0), "B");
+  Tree().FillTree(1);
+  ASSERT_TRUE(frame->RunCommand(34121));
+  EXPECT_EQ(Tree().currentItem()->text(0), "B");
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Deleting Toolpath 'C'");
+  Undo();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C"}));
+  Undo();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(Tree().topLevelItemCount(), 3) << "the tree follows the undo";
+}
+
+TEST_F(CamToolpathTest, CreatingAndModifyingToolpathsGoThroughTheDialog) {
+  const int32_t id = MakeRegion(Entities(), Box(0, 0, 20, 20)).GetId();
+  int asks = 0;
+  TheCamDialogs().toolpath = [&](CToolpath& p, bool isNew) {
+    ++asks;
+    if (isNew) {
+      p.name = "Profile";
+      p.entityIds = {id};
+      return cam_window::DialogAnswer::Ok;
+    }
+    p.name = "Renamed";
+    return cam_window::DialogAnswer::Ok;
+  };
+  ASSERT_TRUE(frame->RunCommand(34115));
+  ASSERT_EQ(List().GetCount(), 1);
+  EXPECT_EQ(List().GetAt(0)->kind, CToolpath::kProfile);
+  EXPECT_EQ(Tree().currentItem()->text(0), "Profile");
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Creating Toolpath 'Profile'");
+  ASSERT_TRUE(frame->RunCommand(34122));
+  EXPECT_EQ(List().GetAt(0)->name, "Renamed");
+  EXPECT_EQ(Tree().currentItem()->text(0), "Renamed");
+  EXPECT_TRUE(Entities().FindById(id)->IsSelected()) << "the toolpath's entities are selected for the dialog";
+  Undo();
+  EXPECT_EQ(List().GetAt(0)->name, "Profile");
+  EXPECT_EQ(asks, 2);
+}
+
+// ---------------------------------------------------------------- painting
+
+TEST_F(CamToolpathTest, TheHintSitsInTheStockUntilThereAreThreeEntities) {
+  const auto darkInTheMiddle = [](const QImage& image) {
+    int dark = 0;
+    const int cx = image.width() / 2, cy = image.height() / 2;
+    for (int y = cy - 14; y <= cy + 6; ++y)
+      for (int x = cx - 150; x <= cx + 150; ++x)
+        if (qGray(image.pixel(x, y)) < 100) ++dark;
+    return dark;
+  };
+  EXPECT_GT(darkInTheMiddle(Paint()), 30) << "no hint text in the middle of the stock";
+  MakeRegion(Entities(), Box(-140, -90, -130, -80));
+  MakeRegion(Entities(), Box(130, 80, 140, 90));
+  ASSERT_GE(Entities().CountLive(), 3);
+  EXPECT_EQ(darkInTheMiddle(Paint()), 0);
+}
+
+TEST_F(CamToolpathTest, TheSelectedToolpathIsDrawnOnTop) {
+  const int32_t id = MakeRegion(Entities(), Box(-50, -50, 50, 50)).GetId();
+  AddToolpath("First", {id});
+  AddToolpath("Second", {id});  // the same paths, drawn after the first
+  MakeRegion(Entities(), Box(130, 80, 140, 90));
+  const ColorRef sel = TheCadCamSettings().camWorkingToolpathSelColour;
+  const QRgb selected = qRgb(sel & 0xFF, (sel >> 8) & 0xFF, (sel >> 16) & 0xFF);
+  const auto count = [&](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == (selected & 0xFFFFFF)) ++n;
+    return n;
+  };
+  Paint();  // the first tick fits the stock into the window
+  Tree().FillTree(0);
+  const int shownFirst = count(Paint());
+  EXPECT_GT(shownFirst, 200) << "the first toolpath, selected, is hidden under the second";
+  ASSERT_FALSE(cam::HasCamGeometry(*Entities().FindById(id), cam::kPaths, 99));
+  EXPECT_TRUE(cam::HasCamGeometry(*Entities().FindById(id), cam::kPaths, List().GetAt(0)->id))
+      << "the paint made the missing paths";
+  Tree().FillTree(1);
+  EXPECT_NEAR(count(Paint()), shownFirst, shownFirst / 10);
+}
+
+// ---------------------------------------------------------------- editing
+
+TEST_F(CamToolpathTest, PastedCadCopiesAreMadeMachinableAndInchesScaleBy25_4) {
+  drawing::SetTextExploder([](const CQvxCurve& text, CQvxCurves& target) {
+    const CRectD box = text.GetExtents();
+    cam::testing::Outline(target, {{box.left, box.bottom}, {box.left + 4, box.bottom}, {box.left + 4, box.bottom + 4},
+                                   {box.left, box.bottom + 4}, {box.left, box.bottom}});
+    return true;
+  });
+  struct Case {
+    const char* what;
+    bool inch;
+    double width;  // of the pasted line
+  };
+  for (const Case& c : {Case{"millimetres", false, 10}, Case{"inches", true, 254}}) {
+    CQvxCurves cad;
+    if (c.inch) cad.SetUnits("inch", "in", 25.4);
+    CQvxCurve& line = drawing::testing::AddPolyline(cad, {{0, 0}, {10, 0}}, drawing::kKindLine);
+    CQvxCurve& text = cam::testing::Outline(cad, {{20, 20}, {30, 20}, {30, 25}});
+    text.SetKind(drawing::kKindText);
+    cad.SelectAll(true, 0);
+    (void)line;
+    const std::string scratch = dir.File(std::string("scratch_") + c.what);
+    ASSERT_TRUE(drawing_view::WriteScratchFile(scratch, cad, CPoint2D(2, 3), false));
+    Commands().scratchFilePath = scratch;
+    const int before = Entities().GetCount();
+    ASSERT_TRUE(Commands().ClipboardMapFileToCurveDin()) << c.what;
+    EXPECT_NEAR(drawing_view::CopyBasePoint().x, c.inch ? 2 * 25.4 : 2, 1e-9) << c.what;
+    ASSERT_TRUE(Commands().InsertPastedCurves()) << c.what;
+    int texts = 0, pieces = 0;
+    double width = 0;
+    for (int i = before; i < Entities().GetCount(); ++i) {
+      const CQvxCurve& e = *Entities().GetAt(i);
+      texts += e.GetKind() == drawing::kKindText;
+      ++pieces;
+      width = std::max(width, e.GetExtents().Width());
+      EXPECT_NE(e.GetCamData(), nullptr) << c.what << ": a pasted entity without the CAM style";
+    }
+    EXPECT_EQ(texts, 0) << c.what;
+    EXPECT_GT(pieces, 1) << c.what << ": the line and the text's outline";
+    // The line is the widest piece; inches are scaled into millimetres.
+    EXPECT_NEAR(width, c.width, 1e-9) << c.what;
+  }
+  drawing::SetTextExploder({});
+}
+
+TEST_F(CamToolpathTest, SortingAOneItemToolpathSaysSoAndLeavesNoUndoStep) {
+  const int32_t id = MakeRegion(Entities(), Box(0, 0, 20, 20)).GetId();
+  AddToolpath("One", {id});
+  Tree().FillTree(0);
+  const int steps = Drawing().GetUndo().GetUndoCount();
+  ASSERT_TRUE(frame->RunCommand(34132));
+  EXPECT_EQ(Drawing().GetUndo().GetUndoCount(), steps);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().text, "Nothing to sort, the selected Toolpath includes less than 2 items...");
+  // By Id leaves the flag as it was: nothing either; Optimize Rapid moves changes it.
+  ASSERT_TRUE(frame->RunCommand(34134));
+  EXPECT_EQ(Drawing().GetUndo().GetUndoCount(), steps);
+  ASSERT_TRUE(frame->RunCommand(34133));
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Sorting Toolpath 'One'");
+  EXPECT_EQ(List().GetAt(0)->rapidOptimised, 1);
+  Undo();
+  EXPECT_EQ(List().GetAt(0)->rapidOptimised, 0);
+}
+
+// ---------------------------------------------------------------- outputs
+
+struct OutputTest : CamToolpathTest {
+  void SetUp() override {
+    CamToolpathTest::SetUp();
+    const int32_t id = MakeRegion(Entities(), Box(0, 0, 100, 80)).GetId();
+    CToolpath& t = AddToolpath("Square", {id});
+    t.homeX = -10, t.homeY = -10;
+    Tree().FillTree(0);
+  }
+};
+
+TEST_F(OutputTest, The3dDxfPassesEzdxfsAuditWithItsMovesAtTheirHeights) {
+  const std::string path = dir.File("moves.dxf");
+  TheCamDialogs().export3dDxf = [&](cam_window::OutputChoice& c) {
+    c.path = path;
+    return true;
+  };
+  ASSERT_EQ(Commands().ExportToolpathTo3dDXF(), 1);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().text, "File '" + path + "' created succesfully");
+  QProcess python;
+  python.start(QStringLiteral(VELKOR_PYTHON),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, ezdxf\n"
+                               "d = ezdxf.readfile(sys.argv[1])\n"
+                               "a = d.audit()\n"
+                               "if a.has_errors: print(a.errors); sys.exit(2)\n"
+                               "p = [e for e in d.modelspace() if e.dxftype() == 'POLYLINE']\n"
+                               "assert p and all(e.is_3d_polyline for e in p), 'no 3D polylines'\n"
+                               "z = sorted({round(v.dxf.location.z, 3) for e in p for v in e.vertices})\n"
+                               "print(len(p), z[0], z[-1])\n"),
+                QString::fromStdString(path)});
+  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
+  python.waitForFinished(60000);
+  const std::string err = python.readAllStandardError().toStdString();
+  if (python.exitCode() != 0 && err.find("No module named 'ezdxf'") != std::string::npos)
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  ASSERT_EQ(python.exitCode(), 0) << err << python.readAllStandardOutput().toStdString();
+  std::istringstream out(python.readAllStandardOutput().toStdString());
+  int polylines = 0;
+  double lowest = 0, highest = 0;
+  out >> polylines >> lowest >> highest;
+  EXPECT_GT(polylines, 4);
+  // The Z origin on the stock's top: cuts go 3 below it, home is 20 above.
+  EXPECT_NEAR(lowest, -3, 1e-6);
+  EXPECT_NEAR(highest, 20, 1e-6);
+
+  // A file that cannot be made is reported as such.
+  const std::string nowhere = dir.File("missing/folder/moves.dxf");
+  TheCamDialogs().export3dDxf = [&](cam_window::OutputChoice& c) {
+    c.path = nowhere;
+    return true;
+  };
+  EXPECT_EQ(Commands().ExportToolpathTo3dDXF(), 0);
+  EXPECT_EQ(ui.messages.back().text, "Impossible to create file '" + nowhere + "'");
+}
+
+TEST_F(OutputTest, TheGCodeParsesInRs274AndAFailedWriteIsNoSuccess) {
+  const std::string definition = std::string(VELKOR_INSTALL_DATA_DIR) + "/InstPostProcessor/gcode_arc_mm.con";
+  ASSERT_TRUE(std::filesystem::exists(definition)) << "missing fixture " << definition;
+  const std::string path = dir.File("job.ngc");
+  std::string target = path;
+  TheCamDialogs().exportGCode = [&](cam_window::OutputChoice& c) {
+    c.path = target;
+    c.definition = definition;
+    return true;
+  };
+  ASSERT_EQ(Commands().ExportToolpathToGCode(), 1);
+  EXPECT_EQ(ui.messages.back().text, "File '" + path + "' created succesfully");
+  if (cam::testing::HaveRs274()) {
+    const int rc = cam::testing::RunRs274(path, dir.File("job.canon"), dir.File("job.log"));
+    const std::string log = cam::testing::ReadAll(dir.File("job.log"));
+    EXPECT_EQ(rc, 0) << log;
+    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+    EXPECT_NE(cam::testing::ReadAll(dir.File("job.canon")).find("PROGRAM_END"), std::string::npos);
+  }
+  target = dir.File("missing/folder/job.ngc");
+  const size_t shown = ui.messages.size();
+  EXPECT_EQ(Commands().ExportToolpathToGCode(), 0);
+  for (size_t i = shown; i < ui.messages.size(); ++i)
+    EXPECT_EQ(ui.messages[i].text.find("created succesfully"), std::string::npos);
+}
+
+TEST_F(OutputTest, TheVisibleOnlySimulationNeedsSomeStockInView) {
+  std::vector<uint8_t> handed;
+  const auto runner = [&](platform::ByteWriter& memory, const std::string&, const std::string&) {
+    handed = memory.Buffer();
+    return 1;
+  };
+  struct Case {
+    const char* what;
+    CRectD visible;
+    bool allowed;
+    float minusCentreX;  // the block simulated
+  };
+  // The stock runs from -150 to 150 across.
+  const Case cases[] = {{"the whole stock", CRectD(-200, 150, 200, -150), false, 0},
+                        {"half the stock", CRectD(0, 150, 200, -150), true, -75},
+                        {"no stock in view", CRectD(1000, 1100, 1100, 1000), false, 0}};
+  for (const Case& c : cases) {
+    bool allowed = !c.allowed;
+    TheCamDialogs().simulate = [&](cam_window::SimulationDialogValues& v) {
+      allowed = v.visibleOnlyAllowed;
+      v.onlyVisible = true;  // even when the box is grey
+      v.resolution = 0;
+      return true;
+    };
+    handed.clear();
+    EXPECT_EQ(Commands().SimulateToolpaths(c.visible, runner), 1) << c.what;
+    EXPECT_EQ(allowed, c.allowed) << c.what;
+    ASSERT_GE(handed.size(), 9u + 24u) << c.what;
+    // After the version text: width, height, thickness, then minus the centre.
+    float minusX = 0;
+    std::memcpy(&minusX, &handed[9 + 12], sizeof minusX);
+    EXPECT_EQ(minusX, c.minusCentreX) << c.what;
+  }
+}
+
+TEST(SimulationStops, ACutThenARapidStopWhereThePathPassesTheStep) {
+  CSimulationPacket packet;
+  // 12 mm at feed passes 5; the 20 mm rapid counts 4 and stops only as the last point.
+  packet.points.AddXYZFlag(0, 0, 0, false);
+  packet.points.AddXYZFlag(12, 0, 0, false);
+  packet.points.AddXYZFlag(12, 20, 0, true);
+  packet.AddPlaybackStops(false);
+  EXPECT_EQ(packet.stops, (std::vector<uint32_t>{0, 1, 2}));
+}
+
+// ---------------------------------------------------------------- states and printing
+
+TEST_F(CamToolpathTest, WithAChildSelectedTheToolpathCommandsAreGrey) {
+  const int32_t id = MakeRegion(Entities(), Box(0, 0, 20, 20)).GetId();
+  AddToolpath("Cut", {id});
+  Tree().FillTree(0);
+  const int ids[] = {34121, 34122, 34123, 34133, 34134, 34132};
+  for (int c : ids) EXPECT_EQ(Enabled(c), 1) << c;
+  Tree().setCurrentItem(ToolpathItem(0)->child(0));
+  for (int c : ids) EXPECT_EQ(Enabled(c), 0) << c;
+  EXPECT_EQ(Enabled(34097), 1) << "a region beside the stock";
+  // The tree's menu shows the same states.
+  QMenu* menu = Tree().ShowContextMenu(QPoint(5, 5));
+  ASSERT_NE(menu, nullptr);
+  QAction* remove = menu->findChild<QAction*>(QStringLiteral("id34121"));
+  ASSERT_NE(remove, nullptr);
+  EXPECT_FALSE(remove->isEnabled());
+  menu->close();
+  EXPECT_EQ(Enabled(33152), 0) << "Undo with nothing to undo";
+  frame->RunCommand(34123);
+  EXPECT_EQ(Enabled(33152), 0) << "a child selected: the toggle did nothing";
+  Tree().setCurrentItem(ToolpathItem(0));
+  frame->RunCommand(34123);
+  EXPECT_EQ(Enabled(33152), 1);
+}
+
+TEST_F(CamToolpathTest, PrintingWithoutAPrintAreaMakesOneAndKeepsTheSelection) {
+  for (int i = Entities().GetCount() - 1; i >= 0; --i)
+    if (Entities().GetAt(i)->GetKind() == drawing::kKindPrintArea) Entities().RemoveAt(i);
+  CQvxCurve& part = MakeRegion(Entities(), Box(0, 0, 20, 20));
+  CQvxCurve::SelectEntity(part, true, 0);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const std::string pdf = dir.File("cam.pdf");
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  cad_window::CadPrintCommands print(frame->View()->View(), printer);
+  print.selectPrinter = [](const printing::PrinterSettings&) { return true; };
+  print.printDialog = [](QPrinter&) { return true; };
+  EXPECT_GT(print.OnFilePrint(), 0);
+  int areas = 0;
+  for (int i = 0; i < Entities().GetCount(); ++i) areas += Entities().GetAt(i)->GetKind() == drawing::kKindPrintArea;
+  EXPECT_EQ(areas, 1);
+  EXPECT_TRUE(part.IsSelected()) << "printing changed the selection";
+  EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
+}  // namespace
