@@ -134,6 +134,8 @@ void CWizardSheet::SetBandColor(std::optional<unsigned> rgb) {
   bandFrame_->setPalette(p);
 }
 
+void CWizardSheet::SetBandHeight(int pixels) { bandFrame_->setFixedHeight(pixels); }
+
 void CWizardSheet::ShowCaption() {
   const CWizardPage* page = GetActivePage();
   setWindowTitle(page && !page->Caption().isEmpty() ? page->Caption() : caption_);

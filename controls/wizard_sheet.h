@@ -84,6 +84,7 @@ class CWizardSheet : public QDialog {
   // Without a colour the band is hidden.
   void SetBandColor(std::optional<unsigned> rgb);
   std::optional<unsigned> GetBandColor() const { return band_; }
+  void SetBandHeight(int pixels);
   WizardDirection GetWizardDirection() const { return direction_; }
 
   // What the buttons do.

@@ -3,7 +3,8 @@
 
 Every folder has a rank (the table below); a file may include headers of its
 own rank or lower. A path with a "ui" or "qt" folder in it belongs to the
-windows layer whatever its parent is. Files below the windows layer (platform
+windows layer whatever its parent is (a windows folder's own ui/ keeps its
+folder's rank). Files below the windows layer (platform
 and model) never include a Qt header. A folder missing from the table fails the
 check, so a new folder gets its place here first.
 
@@ -87,7 +88,10 @@ def rank_of(path):
     """Rank of a file given by its path from the root; None when unknown."""
     parts = path.split("/")[:-1]
     if any(p in UI_FOLDERS for p in parts):
-        return WINDOWS_RANK
+        # A windows folder's own ui/ keeps its folder's rank.
+        first = next(i for i, p in enumerate(parts) if p in UI_FOLDERS)
+        parent = rank_of("/".join(parts[:first]) + "/x") if first else None
+        return max(WINDOWS_RANK, parent or WINDOWS_RANK)
     # The longest folder prefix in the table decides.
     for n in range(len(parts), 0, -1):
         prefix = "/".join(parts[:n])

@@ -1,0 +1,137 @@
+#include "wing_wizard/project_pages_logic.h"
+
+#include <charconv>
+
+#include "controls/wizard_sheet_rules.h"
+#include "platform/settings_file.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
+
+namespace wing_wizard {
+
+namespace {
+
+using namespace controls;
+constexpr unsigned kBackNext = kWizardBack | kWizardNext;
+
+constexpr ProjectPageInfo kPages[kProjectPageCount] = {
+    {104, "1- General settings:", 0, kWizardNext},
+    {562, "2 - Set a background image of the right half wing plan (optional):", 1, kBackNext},
+    {563, "3 - Define the Wing planform", 0, kBackNext},
+    {564, "4 - Define optional splittings for each panel in more blocks", 1, kBackNext},
+    {565, "5 - Define Airfoils and other panels settings", 0, kBackNext},
+    {493, "6 - Define optional sheetings", 1, kBackNext},
+    {566, "7 - Define Leading Edges", 1, kBackNext},
+    {567, "8 - Define Trailing Edges", 1, kBackNext},
+    {497, "9 - Define Spars, Jigs and other longitudinal elements...", 1, kBackNext},
+    {576, "10 - Define slots and cuts for ailerons, flaps and similar components", 2, kBackNext},
+    {586, "11 - Apply optional lightening holes to Blocks and set cutting strategy", 2, kBackNext},
+    {593,
+     "12 - Customize how to create the optional wooden ribs, applied (if you like) at the root/tip side of every Block",
+     2, kBackNext},
+    {589, "13 - Add optional holes to the Wing Tip and nose checking templates setting", 2, kBackNext},
+    {489, "14 - Last page of the Wizard!", 2, kWizardBack | kWizardFinish},
+};
+
+// Buttons 1 to 15; the bitmap ids are not in button order.
+constexpr struct {
+  int bitmap;
+  int tooltip;
+} kButtonPictures[kSaveMenuButton] = {
+    {569, platform::text_id::kGoToGeneralPageTip},       {570, platform::text_id::kGoToImagePageTip},
+    {571, platform::text_id::kGoToWingPlanPageTip},      {572, platform::text_id::kGoToSplitsPageTip},
+    {573, platform::text_id::kGoToPanelsSettingPageTip}, {574, platform::text_id::kGoToSheetingPageTip},
+    {575, platform::text_id::kGoToLeadingEdgePageTip},   {576, platform::text_id::kGoToTrailingEdgePageTip},
+    {577, platform::text_id::kGoToSparsPageTip},         {578, platform::text_id::kGoToAileronSlotPageTip},
+    {581, platform::text_id::kGoToLighteningHolesPageTip}, {587, platform::text_id::kGoToRibCustomizationPageTip},
+    {584, platform::text_id::kGoToWingTipPageTip},       {585, platform::text_id::kGoToLastPageTip},
+    {586, platform::text_id::kSaveActualSettingsTip},
+};
+
+}  // namespace
+
+const ProjectPageInfo& PageInfo(int pageIndex) {
+  if (pageIndex < 0 || pageIndex >= kProjectPageCount) pageIndex = kPageLast;
+  return kPages[pageIndex];
+}
+
+PageButtonInfo PageButton(int number) {
+  PageButtonInfo b{kFirstPageButtonId + number - 1, 0, 0, PageButtonAction::GoToPage, number - 1};
+  if (number >= 1 && number <= kSaveMenuButton) {
+    b.bitmapId = kButtonPictures[number - 1].bitmap;
+    b.tooltipId = kButtonPictures[number - 1].tooltip;
+  }
+  if (number == kSaveMenuButton) b.action = PageButtonAction::SaveMenu;
+  if (number == kGeneralSaveButton) b.action = PageButtonAction::ApplyGeneralThenSaveMenu;
+  if (b.action != PageButtonAction::GoToPage) b.targetPage = -1;
+  return b;
+}
+
+PageButtonState PageButtonStateFor(int number, int pageIndex, int expertMode) {
+  const bool current = number - 1 == pageIndex;
+  return {expertMode != 0, !current, current};
+}
+
+void StoreExpertModeDefault(int expertMode) {
+  CSettingsFile program;
+  program.WriteInt("Navigazione", "ExpertMode", expertMode);
+}
+
+// ---- General page -------------------------------------------------------------
+
+GeneralFields ReadGeneralFields(const CProgetto& project) {
+  GeneralFields f;
+  f.name = project.GetName();
+  f.description = project.Descrizione;
+  f.wingTip = project.PlannedWingTip;
+  f.fileFormat = project.TipoFormatoFile;
+  f.halfWingLengthMM = project.LunghezzaMM;
+  f.halfWingDistanceMM = project.DistanzaFraSemialiMM;
+  f.rootChordMM = project.CordaRootMM;
+  f.panelCount = std::to_string(project.PlannedPanelCount);
+  f.wingTipWidthMM = project.PlannedWingTipLengthMM;
+  return f;
+}
+
+void ApplyGeneralFields(const GeneralFields& fields, CProgetto& project) {
+  project.SetName(fields.name);
+  project.Descrizione = fields.description;
+  project.PlannedWingTip = fields.wingTip ? 1 : 0;
+  project.TipoFormatoFile = fields.fileFormat;
+  project.LunghezzaMM = fields.halfWingLengthMM;
+  project.DistanzaFraSemialiMM = fields.halfWingDistanceMM;
+  project.CordaRootMM = fields.rootChordMM;
+  const std::string_view typed = platform::text::Trim(fields.panelCount);
+  int count = 0;
+  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), count);
+  if (error != std::errc() || end != typed.data() + typed.size() || count <= 0) count = 1;
+  project.PlannedPanelCount = count;
+  project.PlannedWingTipLengthMM = fields.wingTipWidthMM;
+}
+
+bool GeneralPlanformEditable(const CProgetto& project) {
+  return project.IsNew() && project.GetNavigationDirection() != -1;
+}
+
+bool GeneralMarksChangedOnActivation(const CProgetto& project) {
+  return project.IsNew() && project.GetNavigationDirection() == 0;
+}
+
+// ---- Last page --------------------------------------------------------------------
+
+bool FinishProjectSheet(CProgetto& project, bool mainWindowInFront) {
+  if (!project.SaveWithName(1, 0)) {
+    platform::MessageRequest ask;
+    ask.kind = platform::MessageKind::Question;
+    ask.text = platform::LoadText(platform::text_id::kExitWithoutSavingQuestion);
+    ask.buttons = platform::Buttons::YesNo;
+    ask.defaultAnswer = platform::Answer::Yes;
+    if (platform::UI().ShowMessage(ask) != platform::Answer::Yes) return false;
+  }
+  if (!mainWindowInFront) platform::ShowInfo(platform::LoadText(platform::text_id::kSavingProcessFinished));
+  return true;
+}
+
+}  // namespace wing_wizard

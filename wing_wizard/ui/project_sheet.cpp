@@ -1,0 +1,136 @@
+#include "wing_wizard/ui/project_sheet.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
+#include "platform/trace_log.h"
+#include "wing_wizard/option_dialogs.h"
+#include "wing_wizard/project_pages_logic.h"
+
+namespace {
+
+using platform::qt::FromQ;
+using platform::qt::ToQ;
+
+template <class Page>
+CProgettoPageBase* MakePage() {
+  return new Page();
+}
+
+// The pages by index; a page of the sheet comes in by filling its row.
+const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
+    nullptr,  // kPageGen
+
+    nullptr,  // kPageImage
+
+    nullptr,  // kPageWingPlan
+
+    nullptr,  // kPageRibs
+
+    nullptr,  // kPagePanelsSetting
+
+    nullptr,  // kPageCoperture
+
+    nullptr,  // kPageLE
+
+    nullptr,  // kPageTE
+
+    nullptr,  // kPageSpars
+
+    nullptr,  // kPageAileronSlots
+
+    nullptr,  // kPageAlleggRibs
+
+    nullptr,  // kPageRibCustomization
+
+    nullptr,  // kPageWingTip
+
+    nullptr,  // kPageLast
+};
+
+}  // namespace
+
+ProjectPageFactory GetProjectPageFactory(int pageIndex) {
+  return pageIndex >= 0 && pageIndex < kProjectPageCount ? kProjectPageFactories[pageIndex] : nullptr;
+}
+
+// ---- the sheet ------------------------------------------------------------------
+
+CProjectSheet::CProjectSheet(CProgetto& project, QWidget* parent)
+    : CWizardSheet(ToQ(platform::LoadText(platform::text_id::kProjectWizardCaption)), parent), project_(project) {
+  this->project = &project;
+  SetBandHeight(kBandPixels);
+  for (int i = 0; i < kProjectPageCount; ++i) {
+    const ProjectPageFactory make = GetProjectPageFactory(i);
+    CProgettoPageBase* page = make ? make() : new CProgettoPagePlaceholder(i);
+    page->PageIndex = GetPageCount();
+    AddPage(page);
+  }
+  SetStartPage(project.GetActivePage());
+  project.SetSheetHost(this);
+}
+
+CProjectSheet::~CProjectSheet() { project_.SetSheetHost(nullptr); }
+
+CProgettoPageBase* CProjectSheet::GetProjectPage(int index) const {
+  return static_cast<CProgettoPageBase*>(GetPage(index));
+}
+
+void CProjectSheet::FocusNameField() {}
+
+void CProjectSheet::StoreGeneralFields() {}
+
+void CProjectSheet::ShowNameOnGeneralPage(const std::string&) {}
+
+std::optional<std::string> CProjectSheet::AskProjectName(const std::string& current) {
+  if (askProjectName) return askProjectName(current);
+  CDialNewProjectName dialog(project_.GetArchiveFolder(), this);
+  dialog.Name = current;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Name;
+}
+
+void CProjectSheet::RedrawPageGroup() { SetBandColor(CProgetto::PageGroupColor(project_.GetPageGroup())); }
+
+void CProjectSheet::reject() {
+  if (!project_.AskSaveOnClose()) return;
+  CWizardSheet::reject();
+}
+
+int RunProjectSheet(CProgetto& project, QWidget* parent) {
+  CProjectSheet sheet(project, parent);
+  return sheet.exec() == CWizardSheet::kIdWizFinish ? CWizardSheet::kIdWizFinish : 0;
+}
+
+// ---- the stand-in page ----------------------------------------------------------------
+
+CProgettoPagePlaceholder::CProgettoPagePlaceholder(int pageIndex)
+    : CProgettoPageBase(QString::fromUtf8(wing_wizard::PageInfo(pageIndex).caption)) {}
+
+void CProgettoPagePlaceholder::OnInitDialog() {
+  LogTrace("CProgettoPagePlaceholder::OnInitDialog()");
+  InitPage(*GetParentSheetProject());
+  auto* layout = new QVBoxLayout(Body());
+  auto* caption = new QLabel(Caption(), Body());
+  caption->setWordWrap(true);
+  layout->addWidget(caption);
+  layout->addStretch(1);
+}
+
+void CProgettoPagePlaceholder::OnSetActive() {
+  LogTrace("CProgettoPagePlaceholder::OnSetActive()");
+  ActivateSheetLook();
+  CProgettoPageBase::OnSetActive();
+}
+
+controls::WizardMove CProgettoPagePlaceholder::OnWizardNext() {
+  LogTrace("CProgettoPagePlaceholder::OnWizardNext()");
+  return GoNextPage();
+}
+
+controls::WizardMove CProgettoPagePlaceholder::OnWizardBack() {
+  LogTrace("CProgettoPagePlaceholder::OnWizardBack()");
+  return GoPreviousPage();
+}
