@@ -8,6 +8,7 @@
 #include "platform/trace_log.h"
 #include "wing_wizard/option_dialogs.h"
 #include "wing_wizard/project_pages_logic.h"
+#include "wing_wizard/ui/element_pages.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
 
     nullptr,  // kPagePanelsSetting
 
-    nullptr,  // kPageCoperture
+    MakePage<CProgettoPageCoperture>,  // kPageCoperture
 
-    nullptr,  // kPageLE
+    MakePage<CProgettoPageLE>,  // kPageLE
 
-    nullptr,  // kPageTE
+    MakePage<CProgettoPageTE>,  // kPageTE
 
     nullptr,  // kPageSpars
 

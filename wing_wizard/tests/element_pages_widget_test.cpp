@@ -1,0 +1,96 @@
+// The element list pages as the project sheet shows them, driven by their
+// controls on a built wing.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "controls/decimal_edits.h"
+#include "wing_geometry/tests/element_wing_fixture.h"
+#include "wing_wizard/tests/page_test_support.h"
+#include "wing_wizard/ui/element_pages.h"
+#include "wing_wizard/ui/project_sheet.h"
+
+namespace wing_wizard {
+namespace {
+
+class ElementPagesWidgetTest : public ElementWingTest {
+ protected:
+  void SetUp() override {
+    ElementWingTest::SetUp();
+    project->SetName("Pages");
+    project->NewMainDrawing();
+  }
+  template <class T>
+  T* Control(CProjectSheet& sheet, int id) {
+    return sheet.GetActivePage()->findChild<T*>(QStringLiteral("id%1").arg(id));
+  }
+  void Click(CProjectSheet& sheet, int id) {
+    auto* b = Control<QPushButton>(sheet, id);
+    ASSERT_NE(b, nullptr) << id;
+    ASSERT_TRUE(b->isEnabled()) << id;
+    b->click();
+  }
+};
+
+TEST_F(ElementPagesWidgetTest, SheetingsPageAddsUndoesAndNamesItsWaitingButton) {
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageCoperture));
+  auto* page = dynamic_cast<CProgettoPageCoperture*>(sheet.GetActivePage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(Control<QPushButton>(sheet, element_ids::kRemove)->isEnabled());
+  EXPECT_EQ(Control<QLineEdit>(sheet, element_ids::kName)->text(), "Sheeting 1");
+  auto* parts = Control<QPushButton>(sheet, sheeting_ids::kSheetingParts);
+  ASSERT_NE(parts, nullptr);
+  EXPECT_FALSE(parts->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(sheet, element_ids::k3DPreview)->isEnabled());
+
+  Click(sheet, element_ids::kAdd);
+  ASSERT_EQ(project->Coperture.GetSize(), 1);
+  EXPECT_EQ(page->List()->count(), 1);
+  EXPECT_EQ(page->List()->currentRow(), 0);
+  EXPECT_TRUE(page->IsChanged());
+  Click(sheet, element_ids::kUndo);
+  EXPECT_EQ(project->Coperture.GetSize(), 0);
+  EXPECT_FALSE(page->IsChanged());
+
+  // Thin sheeting hides the depth at once.
+  Control<QCheckBox>(sheet, sheeting_ids::kThin)->click();
+  EXPECT_TRUE(Control<QWidget>(sheet, sheeting_ids::kDepth)->isHidden());
+}
+
+TEST_F(ElementPagesWidgetTest, LeadingEdgesPageCopiesTheRootWidthAndKeepsExtendOff) {
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageLE));
+  auto* root = Control<CEditDoubleUM>(sheet, edge_ids::kSize0);
+  auto* tip = Control<CEditDoubleUM>(sheet, edge_ids::kSize1);
+  ASSERT_TRUE(root && tip);
+  EXPECT_FALSE(tip->isEnabled());
+  root->selectAll();
+  QTest::keyClicks(root, "12");
+  EXPECT_EQ(tip->text(), root->text());
+  EXPECT_FALSE(Control<QCheckBox>(sheet, edge_ids::kExtended)->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>(sheet, edge_ids::kStrategy)->isEnabled());
+  Click(sheet, element_ids::kAdd);
+  ASSERT_EQ(project->LeadingEdges.GetSize(), 1);
+  EXPECT_DOUBLE_EQ(project->LeadingEdges.items[0]->SizeMM1, 12.0);
+}
+
+TEST_F(ElementPagesWidgetTest, TrailingEdgesPageShowsItsNewWorkingCopy) {
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageTE));
+  EXPECT_EQ(Control<QLineEdit>(sheet, element_ids::kName)->text(), "Trailing edge 1");
+  EXPECT_DOUBLE_EQ(Control<CEditDoubleUM>(sheet, edge_ids::kSize0)->GetValue(), 30.0);
+  EXPECT_EQ(Control<QComboBox>(sheet, edge_ids::kSizeMode)->currentText(), "Real Width (Root-Tip sides):");
+  EXPECT_TRUE(Control<QWidget>(sheet, edge_ids::kThickness)->isHidden());
+  Click(sheet, element_ids::kAdd);
+  EXPECT_EQ(project->TrailingEdges.GetSize(), 1);
+}
+
+}  // namespace
+}  // namespace wing_wizard
