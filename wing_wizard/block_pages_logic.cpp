@@ -207,6 +207,8 @@ void HolesPage::ReadSettings() {
   const double fraction = std::isfinite(Controls.percent) ? Controls.percent * 0.01 : kMinHoleWallFraction;
   Settings.ThicknessPerc = std::clamp(fraction, kMinHoleWallFraction, kMaxHoleWallFraction);
   Settings.APPLY_DBOX = Controls.keepMaterial ? 1 : 0;
+  // The controls show what is used.
+  ShowSettings();
 }
 
 void HolesPage::SelectBlock(int index) {

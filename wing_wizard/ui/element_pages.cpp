@@ -60,7 +60,7 @@ CElementPageFrame::CElementPageFrame(QString caption, PreviewStage stage)
 
 CElementPageFrame::~CElementPageFrame() = default;
 
-void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTitle) {
+void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTitle, bool rangeCombos) {
   QWidget* body = Body();
   auto* outer = new QVBoxLayout(body);
   auto* top = new QHBoxLayout;
@@ -93,6 +93,8 @@ void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTi
     settingsGroup_ = new QGroupBox(settingsTitle, body);
     settings_ = new QGridLayout(settingsGroup_);
     right->addWidget(settingsGroup_);
+  }
+  if (rangeCombos) {
     from_ = new CComboBoxColor(body, element_ids::kFrom);
     to_ = new CComboBoxColor(body, element_ids::kTo);
     SetControlId(from_, element_ids::kFrom);

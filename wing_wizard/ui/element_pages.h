@@ -51,7 +51,7 @@ class CElementPageFrame : public CProgettoPageBase {
 
  protected:
   // The frame into Body(); the settings group (when titled) for the page's fields.
-  void BuildFrame(const Texts& texts, const QString& settingsTitle);
+  void BuildFrame(const Texts& texts, const QString& settingsTitle, bool rangeCombos = true);
   QGridLayout* SettingsGrid() const { return settings_; }
   QGroupBox* SettingsGroup() const { return settingsGroup_; }
   QPushButton* AddButton() const { return add_; }

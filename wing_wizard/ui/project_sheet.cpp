@@ -8,7 +8,9 @@
 #include "platform/trace_log.h"
 #include "wing_wizard/option_dialogs.h"
 #include "wing_wizard/project_pages_logic.h"
+#include "wing_wizard/ui/block_pages.h"
 #include "wing_wizard/ui/element_pages.h"
+#include "wing_wizard/ui/gallery_pages.h"
 
 namespace {
 
@@ -38,15 +40,15 @@ const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
 
     MakePage<CProgettoPageTE>,  // kPageTE
 
-    nullptr,  // kPageSpars
+    MakePage<CProgettoPageSpars>,  // kPageSpars
 
-    nullptr,  // kPageAileronSlots
+    MakePage<CProgettoPageAileronSlots>,  // kPageAileronSlots
 
-    nullptr,  // kPageAlleggRibs
+    MakePage<CProgettoPageAlleggRibs>,  // kPageAlleggRibs
 
-    nullptr,  // kPageRibCustomization
+    MakePage<CProgettoPageRibCustomization>,  // kPageRibCustomization
 
-    nullptr,  // kPageWingTip
+    MakePage<CProgettoPageWingTip>,  // kPageWingTip
 
     nullptr,  // kPageLast
 };
