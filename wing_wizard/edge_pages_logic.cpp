@@ -204,6 +204,25 @@ bool LeadingEdgeTraits::Take(ElementPageCore& page, EdgeFields& f, int control, 
   return true;
 }
 
+bool LeadingEdgeTraits::Mark(const ElementPageCore& page, const EdgeFields& f, int control, CPoint2D& at) {
+  if (!Pickable(page, f, control, false)) return false;
+  const int dx = SideOf(control, kDx0, kDx1), dy = SideOf(control, kDy0, kDy1);
+  if (page.PlanformShown()) {
+    const CCentina* station = dx >= 0 ? RangeStation(page, dx) : nullptr;
+    if (!station) return false;
+    at = {station->GetSpanPosition(false), station->PuntoLE.y - (dx == 1 ? f.dx1 : f.dx0)};
+    return true;
+  }
+  if (dx >= 0) {
+    at = {dx == 1 ? f.dx1 : f.dx0, 0.0};
+    return true;
+  }
+  if (dy < 0) return false;
+  const double size = dy == 1 ? f.size1 : f.size0, dist = dy == 1 ? f.dx1 : f.dx0;
+  at = {size / 2.0 + dist, dy == 1 ? f.dy1 : f.dy0};
+  return true;
+}
+
 // ---- trailing edges -----------------------------------------------------------
 
 CTrailingEdges& TrailingEdgeTraits::ListOf(CProgetto& project) { return project.TrailingEdges; }
@@ -246,6 +265,24 @@ bool TrailingEdgeTraits::Pickable(const ElementPageCore& page, const EdgeFields&
   if (!line) return size == side || (dy == side && l.heightShown && l.heightAndAngleEnabled);
   if (control == kThickness) return l.thicknessShown;
   return angle == side && l.heightAndAngleEnabled;
+}
+
+bool TrailingEdgeTraits::Mark(const ElementPageCore& page, const EdgeFields& f, int control, CPoint2D& at) {
+  if (!Pickable(page, f, control, false)) return false;
+  const int size = SideOf(control, kSize0, kSize1), dy = SideOf(control, kDy0, kDy1);
+  const int side = size >= 0 ? size : dy;
+  if (side < 0) return false;
+  const double sizeMM = side == 1 ? f.size1 : f.size0, height = side == 1 ? f.dy1 : f.dy0;
+  if (page.PlanformShown()) {
+    const CCentina* station = RangeStation(page, side);
+    if (!station) return false;
+    at = {station->GetSpanPosition(false), sizeMM + station->PuntoLE.y - TEReferenceX(*station, f.sizeMode)};
+    return true;
+  }
+  const CCentina* shown = page.PreviewStation();
+  if (!shown) return false;
+  at = {TEReferenceX(*shown, f.sizeMode) - sizeMM, height};
+  return true;
 }
 
 bool TrailingEdgeTraits::Take(ElementPageCore& page, EdgeFields& f, int control, const ViewerPick& pick,

@@ -98,6 +98,8 @@ struct LeadingEdgeTraits {
   static void UpdateFields(ElementPageCore& page, Fields& f);
   static bool Pickable(const ElementPageCore& page, const Fields& f, int control, bool line);
   static bool Take(ElementPageCore& page, Fields& f, int control, const ViewerPick& pick, bool line);
+  // The point marks of the point picks.
+  static bool Mark(const ElementPageCore& page, const Fields& f, int control, CPoint2D& at);
 };
 
 struct TrailingEdgeTraits {
@@ -116,6 +118,8 @@ struct TrailingEdgeTraits {
   static void UpdateFields(ElementPageCore& page, Fields& f);
   static bool Pickable(const ElementPageCore& page, const Fields& f, int control, bool line);
   static bool Take(ElementPageCore& page, Fields& f, int control, const ViewerPick& pick, bool line);
+  // The point marks of the point picks.
+  static bool Mark(const ElementPageCore& page, const Fields& f, int control, CPoint2D& at);
 };
 
 using LeadingEdgesPage = ElementListPage<LeadingEdgeTraits>;

@@ -127,6 +127,16 @@ bool ElementPageCore::ExtendAllowed() const {
   return project_.DistanzaFraSemialiMM > kHalfWingGapTolerance && From.selected == 0;
 }
 
+bool ElementPageCore::RangeMark(int control, CPoint2D& at) const {
+  if (!PlanformShown() || (control != element_ids::kFrom && control != element_ids::kTo)) return false;
+  const CCentina *first = nullptr, *last = nullptr;
+  ReadRangeCombos(first, last);
+  const CCentina* station = control == element_ids::kFrom ? first : last;
+  if (!station) return false;
+  at = {station->GetSpanPosition(false), (station->PuntoLE.y + station->PuntoTE.y) / 2.0};
+  return true;
+}
+
 // ---- the page template ------------------------------------------------------
 
 template <class Traits>
@@ -261,6 +271,16 @@ bool ElementListPage<Traits>::Pickable(int control, bool line) const {
         (control == element_ids::kFrom || control == element_ids::kTo || control == element_ids::kPreviewCombo))
       return true;
     return Traits::Pickable(*this, Controls, control, line);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+template <class Traits>
+bool ElementListPage<Traits>::MarkPoint(int control, CPoint2D& at) const {
+  try {
+    if (RangeMark(control, at)) return true;
+    return Traits::Mark(*this, Controls, control, at);
   } catch (const std::exception&) {
     return false;
   }

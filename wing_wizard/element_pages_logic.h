@@ -97,6 +97,9 @@ class ElementPageCore {
   bool PickNearestStation(SectionCombo& combo, double x);
   // "Extend to wing center": half wings apart and the range from the root.
   bool ExtendAllowed() const;
+  // In the planform: the mark of a range station (its span position, the
+  // middle of its chord); false for other controls.
+  bool RangeMark(int control, CPoint2D& at) const;
 
  protected:
   CProgetto& project_;
@@ -152,6 +155,9 @@ class ElementListPage : public ElementPageCore {
 
   // Whether the control takes a pick (point or line) in the view shown.
   bool Pickable(int control, bool line) const;
+  // Show mode: where the help mark of the focused control goes, in the
+  // coordinates of the view shown; false when it has none here.
+  bool MarkPoint(int control, CPoint2D& at) const;
   // Take mode: the value from the pick into the control, then, unless Ctrl
   // is held, applied. A failure restores the controls, the working copy and
   // the list as they were and goes to the trace log; false then, and when

@@ -45,6 +45,9 @@ struct SheetingTraits {
   static bool Pickable(const ElementPageCore& /*page*/, const Fields& /*f*/, int /*control*/, bool /*line*/) {
     return false;
   }
+  static bool Mark(const ElementPageCore& /*page*/, const Fields& /*f*/, int /*control*/, CPoint2D& /*at*/) {
+    return false;
+  }
   static bool Take(ElementPageCore& /*page*/, Fields& /*f*/, int /*control*/, const ViewerPick& /*pick*/,
                    bool /*line*/) {
     return false;

@@ -15,6 +15,7 @@
 #include "wing_wizard/tests/page_test_support.h"
 #include "wing_wizard/ui/element_pages.h"
 #include "wing_wizard/ui/project_sheet.h"
+#include "wing_editors/ui/child_cad_viewer_widget.h"
 
 namespace wing_wizard {
 namespace {
@@ -62,6 +63,34 @@ TEST_F(ElementPagesWidgetTest, SheetingsPageAddsUndoesAndNamesItsWaitingButton) 
   // Thin sheeting hides the depth at once.
   Control<QCheckBox>(sheet, sheeting_ids::kThin)->click();
   EXPECT_TRUE(Control<QWidget>(sheet, sheeting_ids::kDepth)->isHidden());
+}
+
+TEST_F(ElementPagesWidgetTest, SheetingsPageOpensThe3DPreviewAndTakesARangePick) {
+  int opened = 0;
+  CProgetto::SetPreview3DOpener([&opened](CDati3DView&) { ++opened; });
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageCoperture));
+  auto* page = dynamic_cast<CProgettoPageCoperture*>(sheet.GetActivePage());
+  ASSERT_NE(page, nullptr);
+  Click(sheet, element_ids::kAdd);
+  Click(sheet, element_ids::k3DPreview);
+  CProgetto::SetPreview3DOpener(nullptr);
+  EXPECT_EQ(opened, 1);
+
+  // In the planform, a point picked near the second station with the focus
+  // on "Apply from" moves the sheeting's start there and applies it.
+  auto* from = Control<QWidget>(sheet, element_ids::kFrom);
+  ASSERT_NE(from, nullptr);
+  page->OnEditFocus(from);
+  CChildCadViewer& viewer = page->findChild<CChildCadViewerWidget*>()->Viewer();
+  viewer.PickedPoint = {Station(0, 1).GetSpanPosition(false) + 3.0, 0.0};
+  page->OnPicked(wing_editors::kPointPicked);
+  EXPECT_EQ(project->Coperture.GetAt(0)->IndCentinaFrom, 1);
+  EXPECT_TRUE(page->IsChanged());
+
+  // Escape stays with the page: nothing is asked and the sheet stays.
+  QTest::keyClick(page, Qt::Key_Escape);
+  EXPECT_TRUE(env.ui.messages.empty());
 }
 
 TEST_F(ElementPagesWidgetTest, LeadingEdgesPageCopiesTheRootWidthAndKeepsExtendOff) {

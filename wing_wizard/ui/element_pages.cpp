@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -127,6 +128,16 @@ void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTi
   CChildCadViewerWidget* viewer = CreatePreviewViewer();
   viewer->setMinimumHeight(200);
   outer->addWidget(viewer, 3);
+}
+
+void CElementPageFrame::keyPressEvent(QKeyEvent* event) {
+  // Escape stops a pick in the viewer and never closes the wizard from here.
+  if (event->key() == Qt::Key_Escape) {
+    if (PreviewViewer()) PreviewViewer()->Viewer().CancelInput();
+    event->accept();
+    return;
+  }
+  CProgettoPageBase::keyPressEvent(event);
 }
 
 void CElementPageFrame::FillCombo(QComboBox* combo, const SectionCombo& items) {
@@ -395,7 +406,12 @@ template <class Traits>
 void CElementListPage<Traits>::OnEditFocus(QWidget* control) {
   if (PreviewViewer()) PreviewViewer()->Viewer().ClearHelpMark();
   focused_ = control ? control->objectName().mid(2).toInt() : 0;
-  if (PreviewViewer()) PreviewViewer()->Viewer().Redraw();
+  if (!PreviewViewer()) return;
+  WidgetsToLogic();
+  CPoint2D at;
+  if (focused_ && logic_->MarkPoint(focused_, at))
+    PreviewViewer()->Viewer().ShowHelpMarkPoint(at.x, at.y, 0, 0, -1e30, 1e30, -1e30, 1e30);
+  PreviewViewer()->Viewer().Redraw();
 }
 
 template <class Traits>

@@ -23,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -50,6 +51,7 @@ class CElementPageFrame : public CProgettoPageBase {
   CCadDrawing* Shown() const { return shown_; }
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   // The frame into Body(); the settings group (when titled) for the page's fields.
   void BuildFrame(const Texts& texts, const QString& settingsTitle, bool rangeCombos = true);
   QGridLayout* SettingsGrid() const { return settings_; }
