@@ -660,8 +660,9 @@ int CProgetto::GoPreviousPage() {
 
 int CProgetto::JumpToPage(int target) {
   platform::WaitCursor wait;
-  // There is no page to go to before the first or after the last.
-  if (target == activePage_ || target < 0 || target >= kProjectPageCount) return 1;
+  // A target after the last page applies and checks every page up to the
+  // last and shows the active one still (or the page whose check failed).
+  if (target == activePage_ || target < 0) return 1;
   CProjectPageState& active = pages_[activePage_];
   if (active.changedData)
     for (int i = activePage_ + 1; i < kProjectPageCount; ++i) pages_[i].needsRefresh = 1;
@@ -675,7 +676,7 @@ int CProgetto::JumpToPage(int target) {
   if (ValidateAndApplyPages(activePage_, target, stop)) {
     navigationDirection_ = 1;
     activePage_ = target;
-  } else if (stop != activePage_) {
+  } else if (stop != activePage_ && stop < kProjectPageCount) {
     navigationDirection_ = 1;
     activePage_ = stop;
   }

@@ -690,10 +690,19 @@ TEST_F(ProjectTest, PageNavigationValidatesOnlyForward) {
   EXPECT_TRUE(refreshed.empty());
   EXPECT_TRUE(env.ui.messages.empty());
 
-  // There is no page after the last one.
+  // There is no page after the last one; aiming past it applies every later
+  // page and stays.
   p->SetActivePage(kPageLast);
   p->GoNextPage();
   EXPECT_EQ(p->GetActivePage(), kPageLast);
+  p->SetActivePage(kPageTE);
+  p->SetAllPagesDirty();
+  refreshed.clear();
+  p->JumpToPage(kProjectPageCount + 1);
+  EXPECT_EQ(p->GetActivePage(), kPageTE);
+  EXPECT_EQ(refreshed, (std::vector<int>{kPageSpars, kPageAileronSlots, kPageAlleggRibs,
+                                         kPageRibCustomization, kPageWingTip, kPageLast}));
+  refreshed.clear();
   p->SetAllPagesDirty();
   EXPECT_EQ(p->ValidateAllPages(), 1);
   EXPECT_EQ(refreshed.size(), static_cast<size_t>(kProjectPageCount));

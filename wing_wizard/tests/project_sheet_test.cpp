@@ -7,7 +7,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 #include "controls/buttons.h"
+#include "controls/decimal_edits.h"
+#include "wing_wizard/ui/project_page_gen.h"
+#include "wing_wizard/ui/project_page_last.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -45,12 +53,11 @@ TEST_F(SheetFixture, NextBackAndPageButtonsMoveThroughTheProjectsChecks) {
   EXPECT_EQ(sheet.GetBandColor(), 0xFF0000u);
 
   // A new project without a name stays on the first page.
-  project->SetName("");
   Click(Button(sheet, CWizardSheet::kNextId));
   EXPECT_EQ(sheet.GetActiveIndex(), kPageGen);
   EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{platform::LoadText(platform::text_id::kProjectNameRequired)});
 
-  project->SetName("Nav");
+  OnPage<QLineEdit>(sheet, CProgettoPageGen::kNameId)->setText("Nav");
   Click(Button(sheet, CWizardSheet::kNextId));
   EXPECT_EQ(sheet.GetActiveIndex(), kPageImage);
   EXPECT_EQ(project->GetActivePage(), kPageImage);
@@ -171,6 +178,113 @@ TEST_F(SheetFixture, RunProjectSheetReturnsFinish) {
   EXPECT_EQ(RunProjectSheet(*project, nullptr), CWizardSheet::kIdWizFinish);
   const auto trace = TraceLines();
   EXPECT_NE(std::find(trace.begin(), trace.end(), "CProgettoPageBase::OnSetActive()"), trace.end());
+}
+
+TEST_F(SheetFixture, GeneralPageNamesTheProjectAndBuildsItsFirstPlanform) {
+  CProjectSheet sheet(*project);
+  sheet.SetActivePage(kPageGen);
+  auto* page = dynamic_cast<CProgettoPageGen*>(sheet.GetActivePage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->IsChanged(), 1);  // a new project's first activation
+  auto* name = OnPage<QLineEdit>(sheet, CProgettoPageGen::kNameId);
+  auto* count = OnPage<QLineEdit>(sheet, CProgettoPageGen::kPanelCountId);
+  auto* format = OnPage<QComboBox>(sheet, CProgettoPageGen::kFileFormatId);
+  ASSERT_TRUE(name && count && format);
+  EXPECT_EQ(format->count(), 2);
+  EXPECT_EQ(format->currentIndex(), 1);
+  EXPECT_EQ(OnPage<QLabel>(sheet, 1299)->text(), "mm");
+  EXPECT_FALSE(OnPage<QPushButton>(sheet, CProgettoPageGen::kRarelyUsedSettingsId)->isEnabled());
+
+  // Next without a name puts the focus in the name edit.
+  sheet.show();
+  count->setFocus();
+  Click(Button(sheet, CWizardSheet::kNextId));
+  EXPECT_EQ(sheet.GetActiveIndex(), kPageGen);
+  EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{platform::LoadText(platform::text_id::kProjectNameRequired)});
+  EXPECT_EQ(sheet.focusWidget(), name);
+
+  name->setText("Glider");
+  count->setText("3");
+  OnPage<CEditDoubleUMPos>(sheet, CProgettoPageGen::kRootChordId)->SetValue(300.0);
+  Click(Button(sheet, CWizardSheet::kNextId));
+  ASSERT_EQ(sheet.GetActiveIndex(), kPageImage);
+  EXPECT_EQ(project->GetName(), "Glider");
+  EXPECT_EQ(project->Pannelli.GetSize(), 4);  // three panels and the wing tip
+  EXPECT_DOUBLE_EQ(project->Pannelli.items[0]->GetRootChord(), 300.0);
+
+  // Back again: the planform fields are locked; the description only marks
+  // the project modified.
+  Click(Button(sheet, CWizardSheet::kBackId));
+  ASSERT_EQ(sheet.GetActiveIndex(), kPageGen);
+  EXPECT_FALSE(count->isEnabled());
+  EXPECT_FALSE(OnPage<QCheckBox>(sheet, CProgettoPageGen::kWingTipId)->isEnabled());
+  EXPECT_TRUE(name->isEnabled());
+  EXPECT_EQ(page->IsChanged(), 0);
+  project->SetModified(0);
+  OnPage<QPlainTextEdit>(sheet, CProgettoPageGen::kDescriptionId)->setPlainText("A glider");
+  EXPECT_EQ(project->Descrizione, "A glider");
+  EXPECT_EQ(project->IsModified(), 1);
+  EXPECT_EQ(page->IsChanged(), 0);
+  OnPage<CEditDoubleUMPos>(sheet, CProgettoPageGen::kHalfWingDistanceId)->SetValue(40.0);
+  EXPECT_EQ(page->IsChanged(), 1);
+  EXPECT_DOUBLE_EQ(project->DistanzaFraSemialiMM, 40.0);
+}
+
+TEST_F(SheetFixture, LastPageFinishWithoutANameStaysWhenTheUserSaysNo) {
+  project->BuildDefaultPanels();
+  project->SetActivePage(kPageLast);
+  CProjectSheet sheet(*project);
+  sheet.SetActivePage(kPageLast);
+  sheet.show();
+  EXPECT_EQ(sheet.GetWizardButtons(), unsigned(controls::kWizardBack | controls::kWizardFinish));
+  EXPECT_EQ(sheet.GetBandColor(), 0x00FF00u);
+  EXPECT_FALSE(OnPage<QPushButton>(sheet, CProgettoPageLast::kWeightId)->isEnabled());
+  env.ui.answers = {Answer::Ok, Answer::No};
+  Click(Button(sheet, CWizardSheet::kIdWizFinish));
+  EXPECT_EQ(env.ui.Texts(), (std::vector<std::string>{platform::LoadText(platform::text_id::kProjectNameRequired),
+                                                      platform::LoadText(platform::text_id::kExitWithoutSavingQuestion)}));
+  EXPECT_TRUE(sheet.isVisible());
+  EXPECT_EQ(sheet.GetActiveIndex(), kPageLast);
+  EXPECT_EQ(project->IsSaved(), 0);
+  EXPECT_TRUE(project->GetName().empty());
+
+  // The G-code strategy changes the project and flags no page.
+  for (int i = 0; i < kProjectPageCount; ++i) project->Page(i).needsRefresh = 0;
+  const int feed = project->FoamJob.GCodeStrategy.TipoCalcoloF;
+  QTimer::singleShot(0, [feed] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* mode = dialog->findChild<QComboBox*>(QStringLiteral("id1834"));
+    ASSERT_NE(mode, nullptr);
+    mode->setCurrentIndex(feed == 0 ? 1 : 0);
+    dialog->accept();
+  });
+  Click(OnPage<QPushButton>(sheet, CProgettoPageLast::kGCodeStrategyId));
+  EXPECT_NE(project->FoamJob.GCodeStrategy.TipoCalcoloF, feed);
+  for (int i = 0; i < kProjectPageCount; ++i) EXPECT_EQ(project->Page(i).needsRefresh, 0) << i;
+  EXPECT_EQ(sheet.GetProjectPage(kPageLast)->IsChanged(), 0);
+
+  // Back goes to the page before.
+  Click(Button(sheet, CWizardSheet::kBackId));
+  EXPECT_EQ(sheet.GetActiveIndex(), kPageWingTip);
+}
+
+TEST_F(SheetFixture, ButtonsPastTheLastPageApplyEveryLaterPageAndStay) {
+  project->SetName("Past");
+  project->BuildDefaultPanels();
+  project->Pannelli.items[0]->ProfiloInizio.Nome = "root";
+  project->Pannelli.LastBodyPanel()->ProfiloFine.Nome = "tip";
+  project->ExpertMode = 1;
+  project->SetActivePage(kPageTE);
+  CProjectSheet sheet(*project);
+  sheet.SetActivePage(kPageTE);
+  project->SetAllPagesDirty();
+  std::vector<int> applied;
+  project->onPageRefresh = [&](int page) { applied.push_back(page); };
+  Click(OnPage<CHoverButton>(sheet, 1682));
+  EXPECT_EQ(sheet.GetActiveIndex(), kPageTE);
+  EXPECT_EQ(applied, (std::vector<int>{kPageSpars, kPageAileronSlots, kPageAlleggRibs, kPageRibCustomization,
+                                       kPageWingTip, kPageLast}));
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "wing_wizard/ui/block_pages.h"
 #include "wing_wizard/ui/element_pages.h"
 #include "wing_wizard/ui/gallery_pages.h"
+#include "wing_wizard/ui/project_page_gen.h"
+#include "wing_wizard/ui/project_page_last.h"
+#include "wing_wizard/ui/project_page_wing_plan.h"
 
 namespace {
 
@@ -24,11 +27,11 @@ CProgettoPageBase* MakePage() {
 
 // The pages by index; a page of the sheet comes in by filling its row.
 const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
-    nullptr,  // kPageGen
+    MakePage<CProgettoPageGen>,  // kPageGen
 
     nullptr,  // kPageImage
 
-    nullptr,  // kPageWingPlan
+    MakePage<CProgettoPageWingPlan>,  // kPageWingPlan
 
     nullptr,  // kPageRibs
 
@@ -50,7 +53,7 @@ const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
 
     MakePage<CProgettoPageWingTip>,  // kPageWingTip
 
-    nullptr,  // kPageLast
+    MakePage<CProgettoPageLast>,  // kPageLast
 };
 
 }  // namespace
@@ -81,11 +84,23 @@ CProgettoPageBase* CProjectSheet::GetProjectPage(int index) const {
   return static_cast<CProgettoPageBase*>(GetPage(index));
 }
 
-void CProjectSheet::FocusNameField() {}
+namespace {
+CProgettoPageGen* GeneralPage(const CProjectSheet& sheet) {
+  return dynamic_cast<CProgettoPageGen*>(sheet.GetProjectPage(kPageGen));
+}
+}  // namespace
 
-void CProjectSheet::StoreGeneralFields() {}
+void CProjectSheet::FocusNameField() {
+  if (CProgettoPageGen* page = GeneralPage(*this)) page->FocusName();
+}
 
-void CProjectSheet::ShowNameOnGeneralPage(const std::string&) {}
+void CProjectSheet::StoreGeneralFields() {
+  if (CProgettoPageGen* page = GeneralPage(*this)) page->ApplyToProject();
+}
+
+void CProjectSheet::ShowNameOnGeneralPage(const std::string& name) {
+  if (CProgettoPageGen* page = GeneralPage(*this)) page->ShowName(name);
+}
 
 std::optional<std::string> CProjectSheet::AskProjectName(const std::string& current) {
   if (askProjectName) return askProjectName(current);

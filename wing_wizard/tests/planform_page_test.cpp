@@ -1,0 +1,179 @@
+#include "wing_wizard/planform_page_logic.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "controls/decimal_edits.h"
+#include "platform/string_table.h"
+#include "platform/units_of_measure.h"
+#include "wing/progetto.h"
+#include "wing/tests/wing_test_env.h"
+#include "wing_wizard/ui/project_page_wing_plan.h"
+#include "wing_wizard/ui/project_sheet.h"
+
+namespace {
+
+using wing_wizard::PlanformField;
+
+// Two panels of 475 mm and a 50 mm wing tip, root chord 250 mm.
+struct Planform {
+  WingTestEnv env;
+  CProgetto project{env.Archive(), "", 1};
+  Planform() {
+    project.PlannedPanelCount = 2;
+    project.BuildDefaultPanels();
+  }
+};
+
+TEST(PlanformPage, ControlsFollowTheSelectedPanel) {
+  Planform f;
+  wing_wizard::ApplyPanelSettingsChoice how;  // the length keeps the total
+  struct Case {
+    int panel;
+    bool wingTip, edges, length, join;
+  } cases[] = {{-1, false, false, false, false}, {0, false, true, true, true}, {1, false, true, true, false},
+               {2, true, true, true, false}};
+  for (const auto& c : cases) {
+    const auto s = wing_wizard::PlanformControlsFor(f.project, c.panel, how);
+    EXPECT_EQ(s.wingTip, c.wingTip) << c.panel;
+    EXPECT_EQ(s.applyEdges, c.edges) << c.panel;
+    EXPECT_EQ(s.applyLength, c.length) << c.panel;
+    EXPECT_EQ(s.join, c.join) << c.panel;
+  }
+  CProgetto single(f.env.Archive(), "", 1);
+  single.PlannedWingTip = 0;
+  single.BuildDefaultPanels();
+  ASSERT_EQ(single.Pannelli.GetSize(), 1);
+  const auto s = wing_wizard::PlanformControlsFor(single, 0, how);
+  EXPECT_FALSE(s.wingTip);
+  EXPECT_FALSE(s.applyLength);
+  how.TipoModLength = 0;
+  EXPECT_TRUE(wing_wizard::PlanformControlsFor(single, 0, how).applyLength);
+  EXPECT_FALSE(wing_wizard::ApplyWingTipFlag(single, 0, true));
+}
+
+TEST(PlanformPage, FieldsShowAndApplyThePanelsEdges) {
+  Planform f;
+  const CPannello& inner = *f.project.Pannelli.items[0];
+  wing_wizard::PlanformValues v = wing_wizard::PlanformValuesOf(f.project, 0);
+  EXPECT_DOUBLE_EQ(v.lengthMM, 475.0);
+  EXPECT_DOUBLE_EQ(v.leSweptBackMM, inner.yLEInizioMM - inner.yLEFineMM);
+  EXPECT_DOUBLE_EQ(v.teSweptForthMM, inner.yTEFineMM);
+  EXPECT_DOUBLE_EQ(v.tipChordMM, inner.GetTipChord());
+  EXPECT_DOUBLE_EQ(v.rootChordMM, 250.0);
+  EXPECT_NE(wing_wizard::PlanformInfoText(f.project, 0).find("Half Wing root Chord = 250"), std::string::npos);
+  EXPECT_TRUE(wing_wizard::PlanformInfoText(f.project, -1).empty());
+
+  wing_wizard::ApplyPanelSettingsChoice how;
+  // The inner tip chord has a least value; the last panel's has none.
+  const double minimal = CurrentWingSettings().PannelloMinimalChordMM;
+  EXPECT_FALSE(wing_wizard::ApplyPlanformField(f.project, 0, PlanformField::TipChord, minimal - 1, how));
+  EXPECT_EQ(f.env.ui.messages.size(), 1u);
+  EXPECT_EQ(f.env.ui.messages[0].text,
+            platform::FormatText(platform::text_id::kInnerTipChordTooSmall,
+                                 g_pUnits()->FormatLengthWithUnit(minimal, 2, 3)));
+  EXPECT_TRUE(wing_wizard::ApplyPlanformField(f.project, 2, PlanformField::TipChord, minimal - 1, how));
+  EXPECT_NEAR(f.project.Pannelli.items[2]->GetTipChord(), minimal - 1, 1e-9);
+
+  // Less than 0.1 mm is no change, and a success.
+  EXPECT_TRUE(wing_wizard::ApplyPlanformField(f.project, 0, PlanformField::Length, 475.05, how));
+  EXPECT_DOUBLE_EQ(f.project.Pannelli.items[0]->LunghezzaMM, 475.0);
+
+  // The LE moved back by 20 mm at the first panel's tip.
+  const double rootLE = inner.yLEInizioMM;
+  EXPECT_TRUE(wing_wizard::ApplyPlanformField(f.project, 0, PlanformField::LESweep, 20.0, how));
+  EXPECT_NEAR(f.project.Pannelli.items[0]->yLEFineMM, rootLE - 20.0, 1e-9);
+  EXPECT_TRUE(wing_wizard::ApplyPlanformField(f.project, 0, PlanformField::RootChord, 300.0, how));
+  EXPECT_DOUBLE_EQ(f.project.CordaRootMM, 300.0);
+  EXPECT_FALSE(wing_wizard::ApplyPlanformField(f.project, 0, PlanformField::RootChord, minimal / 2, how));
+}
+
+TEST(PlanformPage, SpinsStayAtOrAboveZeroAndPicksFillTheFocusedField) {
+  struct Case {
+    double value;
+    int delta;
+    bool shift;
+    bool changed;
+    double result;
+  } cases[] = {{0.5, -1, false, true, 0.0}, {0.0, -1, false, false, 0.0}, {10.0, 1, true, true, 20.0},
+               {-3.0, 1, false, true, 0.0}};
+  for (const auto& c : cases) {
+    double v = c.value;
+    EXPECT_EQ(wing_wizard::SpinPlanformValue(v, c.delta, c.shift), c.changed) << c.value;
+    EXPECT_DOUBLE_EQ(v, c.result) << c.value;
+  }
+
+  Planform f;
+  const CPannello& p = *f.project.Pannelli.items[0];
+  const CPoint2D at(300.0, 200.0);
+  double v = 0.0;
+  EXPECT_TRUE(wing_wizard::PickedPlanformValue(f.project, 0, PlanformField::LESweep, false, at, 0, 0, v));
+  EXPECT_DOUBLE_EQ(v, p.yLEInizioMM - 200.0);
+  EXPECT_TRUE(wing_wizard::PickedPlanformValue(f.project, 0, PlanformField::TESweep, false, at, 0, 0, v));
+  EXPECT_DOUBLE_EQ(v, 200.0 - p.yTEInizioMM);
+  EXPECT_TRUE(wing_wizard::PickedPlanformValue(f.project, 0, PlanformField::Length, true, at, -120.0, 40.0, v));
+  EXPECT_DOUBLE_EQ(v, 120.0);
+  EXPECT_TRUE(wing_wizard::PickedPlanformValue(f.project, 0, PlanformField::TipChord, true, at, -120.0, 40.0, v));
+  EXPECT_DOUBLE_EQ(v, 40.0);
+  EXPECT_FALSE(wing_wizard::PickedPlanformValue(f.project, 0, PlanformField::Length, false, at, 0, 0, v));
+  EXPECT_FALSE(wing_wizard::PickedPlanformValue(f.project, 0, PlanformField::LEPosition, true, at, 1, 1, v));
+}
+
+TEST(PlanformPage, ApplyUndoAndRedoOnThePage) {
+  Planform f;
+  f.project.SetName("Plan");
+  f.project.SetActivePage(kPageWingPlan);
+  CProjectSheet sheet(f.project);
+  sheet.SetActivePage(kPageWingPlan);
+  sheet.show();
+  auto* page = dynamic_cast<CProgettoPageWingPlan*>(sheet.GetActivePage());
+  ASSERT_NE(page, nullptr);
+  auto find = [&](int id) { return page->findChild<QWidget*>(QStringLiteral("id%1").arg(id)); };
+  auto* list = qobject_cast<QTreeWidget*>(find(CProgettoPageWingPlan::kListId));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->topLevelItem(2)->text(0), QString::fromStdString(f.project.Pannelli.PanelName(2)));
+  EXPECT_EQ(page->SelectedPanel(), 0);
+  EXPECT_FALSE(find(CProgettoPageWingPlan::kWingTipBoxId)->isEnabled());
+  EXPECT_FALSE(find(CProgettoPageBase::kUndoId)->isEnabled());
+
+  auto* chord = static_cast<CEditDoubleUM*>(find(1284));
+  chord->SetValue(150.0);
+  static_cast<QPushButton*>(find(1285))->click();
+  EXPECT_NEAR(f.project.Pannelli.items[0]->GetTipChord(), 150.0, 1e-9);
+  EXPECT_EQ(page->IsChanged(), 1);
+  EXPECT_TRUE(find(CProgettoPageBase::kUndoId)->isEnabled());
+
+  // A spin step on the tip chord applies it at once.
+  find(1328)->findChild<QToolButton*>("up")->click();
+  EXPECT_NEAR(f.project.Pannelli.items[0]->GetTipChord(), 151.0, 1e-9);
+
+  static_cast<QPushButton*>(find(CProgettoPageBase::kUndoId))->click();
+  static_cast<QPushButton*>(find(CProgettoPageBase::kUndoId))->click();
+  EXPECT_NEAR(f.project.Pannelli.items[0]->GetTipChord(), 250.0 - 0.25 * 250.0 / 3.0 / 2.0 - 0.25 * 250.0 / 3.0, 1e-9);
+  EXPECT_FALSE(find(CProgettoPageBase::kUndoId)->isEnabled());
+  static_cast<QPushButton*>(find(CProgettoPageBase::kRedoId))->click();
+  EXPECT_NEAR(f.project.Pannelli.items[0]->GetTipChord(), 150.0, 1e-9);
+  EXPECT_DOUBLE_EQ(chord->GetValue(), 150.0);
+
+  // The wing tip is the last panel's; join merges the first two panels.
+  page->SelectPanel(2);
+  EXPECT_TRUE(find(CProgettoPageWingPlan::kWingTipBoxId)->isEnabled());
+  page->SelectPanel(0);
+  static_cast<QPushButton*>(find(CProgettoPageWingPlan::kJoinId))->click();
+  EXPECT_EQ(f.project.Pannelli.GetSize(), 2);
+  EXPECT_EQ(list->topLevelItemCount(), 2);
+
+  // Escape on the page does not close the sheet.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(chord, &escape);
+  EXPECT_TRUE(sheet.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "wing_wizard/ui/project_page_last.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controls/color_ctrl.h"
+#include "foam_cutting/ui/output_dialogs.h"
+#include "platform/trace_log.h"
+#include "wing/progetto.h"
+#include "wing_wizard/project_pages_logic.h"
+
+namespace {
+
+// The program's main window is in front when it is the active window.
+bool MainWindowInFront() {
+  QWidget* active = QApplication::activeWindow();
+  return active && qobject_cast<QMainWindow*>(active) != nullptr;
+}
+
+}  // namespace
+
+CProgettoPageLast::CProgettoPageLast()
+    : CProgettoPageBase(QString::fromUtf8(wing_wizard::PageInfo(kPageLast).caption)) {
+  controls::SetControlId(this, kDialogId);
+}
+
+void CProgettoPageLast::OnInitDialog() {
+  LogTrace("CProgettoPageLast::OnInitDialog()");
+  InitPage(*GetParentSheetProject());
+  QWidget* body = Body();
+  auto* layout = new QVBoxLayout(body);
+  for (const char* line :
+       {"This is the Final page of the Wizard, pressing Finish you will save the actual settings.",
+        "You can Setup here the GCode strategy for this project, but you can also change it when creating the "
+        "cutting files",
+        "After finishing, you can export/draw the ribsand all other parts, or creating the cutting paths."}) {
+    auto* label = new QLabel(QString::fromUtf8(line), body);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+  }
+  auto* strategy = new QPushButton(QStringLiteral("Set GCode Strategy"), body);
+  controls::SetControlId(strategy, kGCodeStrategyId);
+  layout->addWidget(strategy, 0, Qt::AlignLeft);
+  connect(strategy, &QPushButton::clicked, this, [this] { OnGCodeStrategy(); });
+  auto* weight = new QPushButton(QStringLiteral("Go to compute Weight and Size of the Wing..."), body);
+  controls::SetControlId(weight, kWeightId);
+  // The weight dialog is not built yet.
+  weight->setEnabled(false);
+  layout->addWidget(weight, 0, Qt::AlignLeft);
+  layout->addStretch(1);
+}
+
+void CProgettoPageLast::OnSetActive() {
+  LogTrace("CProgettoPageLast::OnSetActive()");
+  ActivateSheetLook();
+  CProgettoPageBase::OnSetActive();
+}
+
+bool CProgettoPageLast::OnKillActive() {
+  LogTrace("CProgettoPageLast::OnKillActive()");
+  return CProgettoPageBase::OnKillActive();
+}
+
+controls::WizardMove CProgettoPageLast::OnWizardBack() {
+  LogTrace("CProgettoPageLast::OnWizardBack()");
+  return GoPreviousPage();
+}
+
+bool CProgettoPageLast::OnWizardFinish() {
+  LogTrace("CProgettoPageLast::OnWizardFinish()");
+  return wing_wizard::FinishProjectSheet(*GetProject(), MainWindowInFront());
+}
+
+void CProgettoPageLast::OnGCodeStrategy() {
+  CDialGCodeStrategy dialog(GetProject()->FoamJob.GCodeStrategy, this);
+  // The strategy is used only when cutting: no page is flagged.
+  if (dialog.exec() == QDialog::Accepted) GetProject()->FoamJob.GCodeStrategy = dialog.Record();
+}
