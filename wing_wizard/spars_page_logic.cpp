@@ -91,27 +91,26 @@ void SparsPage::PushUndo() {
   WizardHistory.Push(UndoKind::SparWizards, &project_.SparWizards);
 }
 
-bool SparsPage::AddSpar() {
-  PreviewOptionFlags options = Options;
-  const bool ok = dialogs_.RunSingleSpar(project_, -1, options);
+bool SparsPage::AfterDialog(bool confirmed, const PreviewOptionFlags& options) {
   Recompute();
-  if (!ok) return false;
+  if (!confirmed) return false;
   Options = options;
   PushUndo();
   RefreshList();
   return true;
 }
 
+bool SparsPage::AddSpar() {
+  PreviewOptionFlags options = Options;
+  const bool ok = dialogs_.RunSingleSpar(project_, -1, options);
+  return AfterDialog(ok, options);
+}
+
 bool SparsPage::AddWithWizard() {
   const int type = (GalleryItem >= 0 && GalleryItem < kSparWizardTypes ? GalleryItem : 0) + 1;
   PreviewOptionFlags options = Options;
   const bool ok = dialogs_.RunSparWizard(project_, type, options, -1);
-  Recompute();
-  if (!ok) return false;
-  Options = options;
-  PushUndo();
-  RefreshList();
-  return true;
+  return AfterDialog(ok, options);
 }
 
 bool SparsPage::Modify() {
@@ -121,12 +120,7 @@ bool SparsPage::Modify() {
     ok = dialogs_.RunSingleSpar(project_, GetSelectedSparIndex(), options);
   else if (CSparWizard* w = GetSelectedWizard())
     ok = dialogs_.RunSparWizard(project_, w->Tipo, options, GetSelectedWizardIndex());
-  Recompute();
-  if (!ok) return false;
-  Options = options;
-  PushUndo();
-  RefreshList();
-  return true;
+  return AfterDialog(ok, options);
 }
 
 bool SparsPage::Convert() {

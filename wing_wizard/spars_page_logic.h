@@ -80,6 +80,8 @@ class SparsPage : public ElementPageCore {
  private:
   void Recompute();
   void PushUndo();
+  // After a dialog: the lists recomputed; confirmed, its options kept and a snapshot.
+  bool AfterDialog(bool confirmed, const PreviewOptionFlags& options);
   SparPageDialogs& dialogs_;
 };
 

@@ -11,32 +11,13 @@
 
 #include "controls/decimal_edits.h"
 #include "wing/station.h"
-#include "wing_geometry/tests/element_wing_fixture.h"
+#include "wing_wizard/tests/page_widget_fixture.h"
 #include "wing_wizard/ui/block_pages.h"
 #include "wing_wizard/ui/gallery_pages.h"
 #include "wing_wizard/ui/project_sheet.h"
 
 namespace wing_wizard {
 namespace {
-
-class PageWidgetTest : public ElementWingTest {
- protected:
-  void SetUp() override {
-    ElementWingTest::SetUp();
-    project->SetName("Pages");
-    project->NewMainDrawing();
-  }
-  template <class T>
-  T* Control(CProjectSheet& sheet, int id) {
-    return sheet.GetActivePage()->findChild<T*>(QStringLiteral("id%1").arg(id));
-  }
-  void Click(CProjectSheet& sheet, int id) {
-    auto* b = Control<QPushButton>(sheet, id);
-    ASSERT_NE(b, nullptr) << id;
-    ASSERT_TRUE(b->isEnabled()) << id;
-    b->click();
-  }
-};
 
 class CancellingSparDialogs : public SparPageDialogs {
  public:

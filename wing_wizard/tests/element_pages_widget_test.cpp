@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/decimal_edits.h"
-#include "wing_geometry/tests/element_wing_fixture.h"
+#include "wing_wizard/tests/page_widget_fixture.h"
 #include "wing_wizard/tests/page_test_support.h"
 #include "wing_wizard/ui/element_pages.h"
 #include "wing_wizard/ui/project_sheet.h"
@@ -20,26 +20,7 @@
 namespace wing_wizard {
 namespace {
 
-class ElementPagesWidgetTest : public ElementWingTest {
- protected:
-  void SetUp() override {
-    ElementWingTest::SetUp();
-    project->SetName("Pages");
-    project->NewMainDrawing();
-  }
-  template <class T>
-  T* Control(CProjectSheet& sheet, int id) {
-    return sheet.GetActivePage()->findChild<T*>(QStringLiteral("id%1").arg(id));
-  }
-  void Click(CProjectSheet& sheet, int id) {
-    auto* b = Control<QPushButton>(sheet, id);
-    ASSERT_NE(b, nullptr) << id;
-    ASSERT_TRUE(b->isEnabled()) << id;
-    b->click();
-  }
-};
-
-TEST_F(ElementPagesWidgetTest, SheetingsPageAddsUndoesAndNamesItsWaitingButton) {
+TEST_F(PageWidgetTest, SheetingsPageAddsUndoesAndNamesItsWaitingButton) {
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageCoperture));
   auto* page = dynamic_cast<CProgettoPageCoperture*>(sheet.GetActivePage());
@@ -65,7 +46,7 @@ TEST_F(ElementPagesWidgetTest, SheetingsPageAddsUndoesAndNamesItsWaitingButton) 
   EXPECT_TRUE(Control<QWidget>(sheet, sheeting_ids::kDepth)->isHidden());
 }
 
-TEST_F(ElementPagesWidgetTest, SheetingsPageOpensThe3DPreviewAndTakesARangePick) {
+TEST_F(PageWidgetTest, SheetingsPageOpensThe3DPreviewAndTakesARangePick) {
   int opened = 0;
   CProgetto::SetPreview3DOpener([&opened](CDati3DView&) { ++opened; });
   CProjectSheet sheet(*project);
@@ -93,7 +74,7 @@ TEST_F(ElementPagesWidgetTest, SheetingsPageOpensThe3DPreviewAndTakesARangePick)
   EXPECT_TRUE(env.ui.messages.empty());
 }
 
-TEST_F(ElementPagesWidgetTest, LeadingEdgesPageCopiesTheRootWidthAndKeepsExtendOff) {
+TEST_F(PageWidgetTest, LeadingEdgesPageCopiesTheRootWidthAndKeepsExtendOff) {
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageLE));
   auto* root = Control<CEditDoubleUM>(sheet, edge_ids::kSize0);
@@ -110,7 +91,7 @@ TEST_F(ElementPagesWidgetTest, LeadingEdgesPageCopiesTheRootWidthAndKeepsExtendO
   EXPECT_DOUBLE_EQ(project->LeadingEdges.items[0]->SizeMM1, 12.0);
 }
 
-TEST_F(ElementPagesWidgetTest, TrailingEdgesPageShowsItsNewWorkingCopy) {
+TEST_F(PageWidgetTest, TrailingEdgesPageShowsItsNewWorkingCopy) {
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageTE));
   EXPECT_EQ(Control<QLineEdit>(sheet, element_ids::kName)->text(), "Trailing edge 1");

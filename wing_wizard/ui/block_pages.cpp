@@ -28,6 +28,7 @@
 #include "wing_geometry/preview_pages.h"
 #include "wing_wizard/edge_pages_logic.h"
 #include "wing_wizard/sheetings_page_logic.h"
+#include "wing_wizard/ui/element_pages.h"
 #include "wing_wizard/wing_layers.h"
 
 using controls::SetControlId;
@@ -35,18 +36,6 @@ using platform::qt::ToQ;
 using namespace wing_wizard;
 
 namespace {
-
-QPushButton* NewButton(QWidget* parent, int id, const QString& text) {
-  auto* b = new CIconButton(parent, id);
-  SetControlId(b, id);
-  b->setText(text);
-  return b;
-}
-
-void MarkWaiting(QWidget* w, const QString& what) {
-  w->setEnabled(false);
-  w->setToolTip(what);
-}
 
 template <class T>
 T* WithId(T* w, int id) {
@@ -108,8 +97,8 @@ QWidget* CBlockPageBase::BuildPreviewFrame(const QStringList& views) {
   view_ = WithId(new CComboBoxColor(body, element_ids::kPreviewCombo), element_ids::kPreviewCombo);
   view_->addItems(views);
   bar->addWidget(view_, 1);
-  preview3D_ = NewButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
-  options_ = NewButton(body, element_ids::kPreviewOptions, QStringLiteral("Preview pict. customization"));
+  preview3D_ = NewPageButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
+  options_ = NewPageButton(body, element_ids::kPreviewOptions, QStringLiteral("Preview pict. customization"));
   bar->addWidget(preview3D_);
   bar->addWidget(options_);
   bar->addWidget(WithId(new QLabel(QStringLiteral("Transp. :"), body), element_ids::kSliderLabel));
@@ -161,11 +150,11 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
   grid->addWidget(new QLabel(QStringLiteral("Holes of selected Block:"), c), 0, 1);
   holes_ = WithId(new QListWidget(c), 1762);
   grid->addWidget(holes_, 1, 1, 6, 1);
-  deleteAll_ = NewButton(c, 1110, QStringLiteral("Delete All Holes!"));
-  deleteBlock_ = NewButton(c, 1109, QStringLiteral("Delete Holes of selected Block"));
-  deleteHole_ = NewButton(c, 1106, QStringLiteral("Delete selected Hole"));
-  undo_ = NewButton(c, element_ids::kUndo, QStringLiteral("&Undo"));
-  redo_ = NewButton(c, element_ids::kRedo, QStringLiteral("&Redo"));
+  deleteAll_ = NewPageButton(c, 1110, QStringLiteral("Delete All Holes!"));
+  deleteBlock_ = NewPageButton(c, 1109, QStringLiteral("Delete Holes of selected Block"));
+  deleteHole_ = NewPageButton(c, 1106, QStringLiteral("Delete selected Hole"));
+  undo_ = NewPageButton(c, element_ids::kUndo, QStringLiteral("&Undo"));
+  redo_ = NewPageButton(c, element_ids::kRedo, QStringLiteral("&Redo"));
   int r = 1;
   for (QPushButton* b : {deleteAll_, deleteBlock_, deleteHole_, undo_, redo_}) grid->addWidget(b, r++, 2);
   int s = 1;
@@ -175,7 +164,7 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
                           std::pair{1795, "Set cutting strategy of the Holes you are going to create..."},
                           std::pair{1790, "Set cutting strategy for All Blocks"},
                           std::pair{1791, "Set cutting strategy for the selected Block"}}) {
-    QPushButton* b = NewButton(c, id, QString::fromLatin1(text));
+    QPushButton* b = NewPageButton(c, id, QString::fromLatin1(text));
     MarkWaiting(b, kStrategyWaiting);
     grid->addWidget(b, s++, 3);
   }
@@ -192,9 +181,9 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
   g->addWidget(percentEdit_, 1, 1);
   g->addWidget(new QLabel(QStringLiteral("% of the rib Height"), group), 1, 2);
   g->addWidget(keep_, 2, 0, 1, 3);
-  QPushButton* applyAll = NewButton(group, 1628, QStringLiteral("Apply to All Blocks!"));
-  applySelected_ = NewButton(group, 1065, QStringLiteral("Apply to selected Block"));
-  QPushButton* applyRange = NewButton(group, element_ids::kRemove, QStringLiteral("Apply to the range:"));
+  QPushButton* applyAll = NewPageButton(group, 1628, QStringLiteral("Apply to All Blocks!"));
+  applySelected_ = NewPageButton(group, 1065, QStringLiteral("Apply to selected Block"));
+  QPushButton* applyRange = NewPageButton(group, element_ids::kRemove, QStringLiteral("Apply to the range:"));
   from_ = WithId(new QComboBox(group), element_ids::kFrom);
   to_ = WithId(new QComboBox(group), element_ids::kTo);
   g->addWidget(applyAll, 3, 0);
@@ -202,7 +191,7 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
   g->addWidget(applyRange, 4, 0);
   g->addWidget(from_, 4, 1);
   g->addWidget(to_, 4, 2);
-  QPushButton* manual = NewButton(group, 1627, QStringLiteral("Manual editing: go to Add/Manage holes of the selected Block"));
+  QPushButton* manual = NewPageButton(group, 1627, QStringLiteral("Manual editing: go to Add/Manage holes of the selected Block"));
   MarkWaiting(manual, kHoleDialogsWaiting);
   g->addWidget(manual, 5, 0, 1, 3);
   grid->addWidget(group, 7, 0, 1, 4);
@@ -374,8 +363,8 @@ void CProgettoPageRibCustomization::OnInitDialog() {
   g->addWidget(new QLabel(QStringLiteral("Rib thickness:"), byRib), 7, 1);
   thickness_ = WithId(new CEditDoubleUMPos(byRib, sheeting_ids::kDepth), sheeting_ids::kDepth);
   g->addWidget(thickness_, 7, 2);
-  applySelected_ = NewButton(byRib, 1868, QStringLiteral("Apply to selected Rib"));
-  QPushButton* applyAll = NewButton(byRib, 1869, QStringLiteral("Apply to ALL Ribs"));
+  applySelected_ = NewPageButton(byRib, 1868, QStringLiteral("Apply to selected Rib"));
+  QPushButton* applyAll = NewPageButton(byRib, 1869, QStringLiteral("Apply to ALL Ribs"));
   g->addWidget(applySelected_, 8, 1);
   g->addWidget(applyAll, 8, 2);
   grid->addWidget(byRib, 0, 0);
@@ -514,9 +503,9 @@ void CProgettoPageWingTip::OnInitDialog() {
   t->addWidget(new QLabel(QStringLiteral("Wing tip thickness :"), tip), 0, 0);
   tipThickness_ = WithId(new CEditDoubleUMPos(tip, edge_ids::kThickness), edge_ids::kThickness);
   t->addWidget(tipThickness_, 0, 1);
-  applyTip_ = NewButton(tip, element_ids::kRedo, QStringLiteral("<- Apply"));
+  applyTip_ = NewPageButton(tip, element_ids::kRedo, QStringLiteral("<- Apply"));
   t->addWidget(applyTip_, 0, 2);
-  manual_ = NewButton(tip, 1627, QStringLiteral("Manual editing: go to Add/Manage holes of the Wing Tip"));
+  manual_ = NewPageButton(tip, 1627, QStringLiteral("Manual editing: go to Add/Manage holes of the Wing Tip"));
   t->addWidget(manual_, 1, 0, 1, 3);
   grid->addWidget(tip, 0, 0);
   auto* nose = new QGroupBox(QStringLiteral("Nose checking templates setting: "), c);
@@ -539,7 +528,7 @@ void CProgettoPageWingTip::OnInitDialog() {
   spacing_ = WithId(new CEditDoubleUMPos(nose, 1747), 1747);
   n->addWidget(spaced_, 7, 0);
   n->addWidget(spacing_, 7, 1);
-  QPushButton* apply = NewButton(nose, 1744, QStringLiteral("Apply settings"));
+  QPushButton* apply = NewPageButton(nose, 1744, QStringLiteral("Apply settings"));
   n->addWidget(apply, 8, 0, 1, 2);
   grid->addWidget(nose, 0, 1);
   logic_ = std::make_unique<WingTipPage>(*project);

@@ -33,20 +33,19 @@ using controls::SetControlId;
 using platform::qt::ToQ;
 using namespace wing_wizard;
 
-namespace {
-
-QPushButton* NewButton(QWidget* parent, int id, const QString& text) {
+QPushButton* wing_wizard::NewPageButton(QWidget* parent, int id, const QString& text) {
   auto* b = new CIconButton(parent, id);
   SetControlId(b, id);
   b->setText(text);
   return b;
 }
 
-// A control that another task builds: shown, disabled, named as waiting.
-void MarkWaiting(QWidget* w, const QString& what) {
+void wing_wizard::MarkWaiting(QWidget* w, const QString& why) {
   w->setEnabled(false);
-  w->setToolTip(what);
+  w->setToolTip(why);
 }
+
+namespace {
 
 QString UnitText() { return ToQ(g_pUnits()->LengthUnitAbbrev()); }
 
@@ -54,12 +53,55 @@ QString UnitText() { return ToQ(g_pUnits()->LengthUnitAbbrev()); }
 
 // ---- the frame ---------------------------------------------------------------------
 
-CElementPageFrame::CElementPageFrame(QString caption, PreviewStage stage)
-    : CProgettoPageBase(std::move(caption)), stage_(stage), preview_(std::make_unique<CCadDrawing>()) {
+CElementPageFrame::CElementPageFrame(QString caption, PreviewStage stage, const char* traceName)
+    : CProgettoPageBase(std::move(caption)), stage_(stage), traceName_(traceName), preview_(std::make_unique<CCadDrawing>()) {
   preview_->Initialize({}, nullptr);
 }
 
 CElementPageFrame::~CElementPageFrame() = default;
+
+void CElementPageFrame::OnSetActive() {
+  LogTrace(std::string(traceName_) + "::OnSetActive()");
+  platform::UI().SetWaitCursor(true);
+  CProgetto& project = *GetProject();
+  DrawWingPlanLayer(project, -1);
+  DrawRibsLayer(project, -1, -1);
+  ActivateLogic();
+  FillCombo(PreviewCombo(), Core().Preview);
+  Refresh(true);
+  ActivateSheetLook();
+  platform::UI().SetWaitCursor(false);
+  CProgettoPageBase::OnSetActive();
+}
+
+controls::WizardMove CElementPageFrame::OnWizardNext() {
+  LogTrace(std::string(traceName_) + "::OnWizardNext()");
+  return GoNextPage();
+}
+
+controls::WizardMove CElementPageFrame::OnWizardBack() {
+  LogTrace(std::string(traceName_) + "::OnWizardBack()");
+  return GoPreviousPage();
+}
+
+void CElementPageFrame::ConnectCommon() {
+  connect(undo_, &QPushButton::clicked, this, [this] {
+    UndoLogic(false);
+    Refresh(false);
+  });
+  connect(redo_, &QPushButton::clicked, this, [this] {
+    UndoLogic(true);
+    Refresh(false);
+  });
+  connect(options_, &QPushButton::clicked, this, [this] {
+    RunPreviewOptions(Core().Options);
+    Refresh(false);
+  });
+  connect(previewCombo_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+    Core().Preview.selected = i;
+    Refresh(true);
+  });
+}
 
 void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTitle, bool rangeCombos) {
   QWidget* body = Body();
@@ -76,13 +118,13 @@ void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTi
   auto* listButtons = new QGridLayout;
   left->addLayout(listButtons);
   if (!texts.add.isEmpty()) {
-    add_ = NewButton(body, element_ids::kAdd, texts.add);
+    add_ = NewPageButton(body, element_ids::kAdd, texts.add);
     listButtons->addWidget(add_, 0, 0, 1, 2);
   }
-  remove_ = NewButton(body, element_ids::kRemove, texts.remove);
-  removeAll_ = NewButton(body, element_ids::kRemoveAll, QStringLiteral("Remove All"));
-  undo_ = NewButton(body, element_ids::kUndo, QStringLiteral("&Undo"));
-  redo_ = NewButton(body, element_ids::kRedo, QStringLiteral("&Redo"));
+  remove_ = NewPageButton(body, element_ids::kRemove, texts.remove);
+  removeAll_ = NewPageButton(body, element_ids::kRemoveAll, QStringLiteral("Remove All"));
+  undo_ = NewPageButton(body, element_ids::kUndo, QStringLiteral("&Undo"));
+  redo_ = NewPageButton(body, element_ids::kRedo, QStringLiteral("&Redo"));
   listButtons->addWidget(remove_, 1, 0);
   listButtons->addWidget(removeAll_, 1, 1);
   listButtons->addWidget(undo_, 2, 0);
@@ -104,7 +146,7 @@ void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTi
     to_->SetColorKind(4);
   }
   if (!texts.apply.isEmpty()) {
-    apply_ = NewButton(body, element_ids::kApply, texts.apply);
+    apply_ = NewPageButton(body, element_ids::kApply, texts.apply);
     right->addWidget(apply_);
   }
   right->addStretch(1);
@@ -115,8 +157,8 @@ void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTi
   SetControlId(previewCombo_, element_ids::kPreviewCombo);
   previewCombo_->SetColorKind(4);
   bar->addWidget(previewCombo_, 1);
-  preview3D_ = NewButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
-  options_ = NewButton(body, element_ids::kPreviewOptions, QStringLiteral("Preview pict. customization"));
+  preview3D_ = NewPageButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
+  options_ = NewPageButton(body, element_ids::kPreviewOptions, QStringLiteral("Preview pict. customization"));
   bar->addWidget(preview3D_);
   bar->addWidget(options_);
   sliderLabel_ = new QLabel(QStringLiteral("Transp. :"), body);
@@ -202,7 +244,7 @@ QWidget* CElementPageFrame::NewLabeled(QGridLayout* grid, int row, int column, c
 
 template <class Traits>
 CElementListPage<Traits>::CElementListPage(QString caption, PreviewStage stage, Texts texts, QString settingsTitle)
-    : CElementPageFrame(std::move(caption), stage), page_(Traits::kPageName) {
+    : CElementPageFrame(std::move(caption), stage, Traits::kPageName) {
   setProperty("pageTexts", QStringList{texts.listLabel, texts.add, texts.remove, texts.apply, settingsTitle});
 }
 
@@ -230,14 +272,8 @@ void CElementListPage<Traits>::OnInitDialog() {
   QObject::connect(ApplyButton(), &QPushButton::clicked, this, [this] { OnApply(); });
   QObject::connect(RemoveButton(), &QPushButton::clicked, this, [this] { OnRemoveElement(); });
   QObject::connect(RemoveAllButton(), &QPushButton::clicked, this, [this] { OnRemoveAll(); });
-  QObject::connect(UndoButton(), &QPushButton::clicked, this, [this] { OnUndoPage(); });
-  QObject::connect(RedoButton(), &QPushButton::clicked, this, [this] { OnRedoPage(); });
   QObject::connect(preview3D_, &QPushButton::clicked, this, [this] { On3DPreview(); });
-  QObject::connect(options_, &QPushButton::clicked, this, [this] {
-    RunPreviewOptions(logic_->Options);
-    RefreshAll(false);
-  });
-  QObject::connect(PreviewCombo(), qOverload<int>(&QComboBox::activated), this, [this](int) { OnPreviewSection(); });
+  ConnectCommon();
   QObject::connect(from_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnRangeChanged(); });
   QObject::connect(to_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnRangeChanged(); });
   for (QWidget* w : {static_cast<QWidget*>(from_), static_cast<QWidget*>(to_), static_cast<QWidget*>(PreviewCombo())})
@@ -258,33 +294,19 @@ void CElementListPage<Traits>::WatchPicks(QWidget* control) {
 }
 
 template <class Traits>
-void CElementListPage<Traits>::OnSetActive() {
-  LogTrace(page_.toStdString() + "::OnSetActive()");
-  platform::UI().SetWaitCursor(true);
-  CProgetto& project = *GetProject();
-  DrawWingPlanLayer(project, -1);
-  DrawRibsLayer(project, -1, -1);
+void CElementListPage<Traits>::ActivateLogic() {
   logic_->Activate();
-  FillCombo(PreviewCombo(), logic_->Preview);
   FillCombo(from_, logic_->From);
   FillCombo(to_, logic_->To);
   WorkingCopyToWidgets();
-  RefreshAll(true);
-  ActivateSheetLook();
-  platform::UI().SetWaitCursor(false);
-  CProgettoPageBase::OnSetActive();
 }
 
 template <class Traits>
-controls::WizardMove CElementListPage<Traits>::OnWizardNext() {
-  LogTrace(page_.toStdString() + "::OnWizardNext()");
-  return GoNextPage();
-}
-
-template <class Traits>
-controls::WizardMove CElementListPage<Traits>::OnWizardBack() {
-  LogTrace(page_.toStdString() + "::OnWizardBack()");
-  return GoPreviousPage();
+void CElementListPage<Traits>::UndoLogic(bool redo) {
+  if (redo)
+    logic_->Redo();
+  else
+    logic_->Undo();
 }
 
 template <class Traits>
@@ -306,7 +328,7 @@ void CElementListPage<Traits>::WidgetsToLogic() {
 }
 
 template <class Traits>
-void CElementListPage<Traits>::RefreshAll(bool zoom) {
+void CElementListPage<Traits>::Refresh(bool zoom) {
   std::vector<QString> rows;
   for (const std::string& r : logic_->RowTexts()) rows.push_back(ToQ(r));
   SetRows(rows, logic_->SelectedRow);
@@ -357,43 +379,25 @@ template <class Traits>
 void CElementListPage<Traits>::OnAddElement() {
   WidgetsToLogic();
   logic_->Add();
-  RefreshAll(false);
+  Refresh(false);
 }
 
 template <class Traits>
 void CElementListPage<Traits>::OnApply() {
   WidgetsToLogic();
   logic_->Apply();
-  RefreshAll(false);
+  Refresh(false);
 }
 
 template <class Traits>
 void CElementListPage<Traits>::OnRemoveElement() {
   logic_->Remove();
-  RefreshAll(false);
+  Refresh(false);
 }
 
 template <class Traits>
 void CElementListPage<Traits>::OnRemoveAll() {
-  if (logic_->RemoveAll()) RefreshAll(false);
-}
-
-template <class Traits>
-void CElementListPage<Traits>::OnUndoPage() {
-  logic_->Undo();
-  RefreshAll(false);
-}
-
-template <class Traits>
-void CElementListPage<Traits>::OnRedoPage() {
-  logic_->Redo();
-  RefreshAll(false);
-}
-
-template <class Traits>
-void CElementListPage<Traits>::OnPreviewSection() {
-  ReadCombo(PreviewCombo(), logic_->Preview);
-  RefreshAll(true);
+  if (logic_->RemoveAll()) Refresh(false);
 }
 
 template <class Traits>
@@ -427,7 +431,7 @@ void CElementListPage<Traits>::OnPicked(int message) {
   const bool line = message == wing_editors::kValuePicked;
   if (!logic_->TakePick(focused_, pick, line, ctrl)) return;
   QApplication::beep();
-  RefreshAll(focused_ == element_ids::kPreviewCombo);
+  Refresh(focused_ == element_ids::kPreviewCombo);
 }
 
 // ---- the sheetings page ----------------------------------------------------------------

@@ -36,14 +36,27 @@ namespace controls {
 class ColorEditBase;
 }
 
-// The controls and preview every element page has.
+namespace wing_wizard {
+// A flat icon button of a page with its control id.
+QPushButton* NewPageButton(QWidget* parent, int id, const QString& text);
+// A control that another task builds: shown, disabled, its tip naming what it waits for.
+void MarkWaiting(QWidget* w, const QString& why);
+}  // namespace wing_wizard
+
+// The controls and preview every element page has, and what the pages do
+// alike: activation, Next and Back, undo and redo, the preview options and
+// the view combo, each over the page's logic.
 class CElementPageFrame : public CProgettoPageBase {
  public:
   struct Texts {
     QString listLabel, add, remove, apply;
   };
-  CElementPageFrame(QString caption, wing_wizard::PreviewStage stage);
+  CElementPageFrame(QString caption, wing_wizard::PreviewStage stage, const char* traceName);
   ~CElementPageFrame() override;
+
+  void OnSetActive() override;
+  controls::WizardMove OnWizardNext() override;
+  controls::WizardMove OnWizardBack() override;
 
   QListWidget* List() const { return list_; }
   CComboBoxColor* PreviewCombo() const { return previewCombo_; }
@@ -51,6 +64,16 @@ class CElementPageFrame : public CProgettoPageBase {
   CCadDrawing* Shown() const { return shown_; }
 
  protected:
+  virtual wing_wizard::ElementPageCore& Core() = 0;
+  // On activation: the history reset and the lists and combos filled.
+  virtual void ActivateLogic() = 0;
+  // The list, the controls and the preview from the logic.
+  virtual void Refresh(bool zoom) = 0;
+  virtual void UndoLogic(bool redo) = 0;
+  // Undo, redo, the preview options and the view combo.
+  void ConnectCommon();
+  const char* TraceName() const { return traceName_; }
+
   void keyPressEvent(QKeyEvent* event) override;
   // The frame into Body(); the settings group (when titled) for the page's fields.
   void BuildFrame(const Texts& texts, const QString& settingsTitle, bool rangeCombos = true);
@@ -77,6 +100,7 @@ class CElementPageFrame : public CProgettoPageBase {
 
  private:
   wing_wizard::PreviewStage stage_;
+  const char* traceName_;
   QListWidget* list_ = nullptr;
   QPushButton *add_ = nullptr, *remove_ = nullptr, *removeAll_ = nullptr, *apply_ = nullptr;
   QPushButton *undo_ = nullptr, *redo_ = nullptr;
@@ -105,9 +129,6 @@ class CElementListPage : public CElementPageFrame {
   Logic* GetLogic() const { return logic_.get(); }
 
   void OnInitDialog() override;
-  void OnSetActive() override;
-  controls::WizardMove OnWizardNext() override;
-  controls::WizardMove OnWizardBack() override;
 
   // The handlers of the message map.
   void OnSelectionChanged();
@@ -115,9 +136,6 @@ class CElementListPage : public CElementPageFrame {
   void OnApply();
   void OnRemoveElement();
   void OnRemoveAll();
-  void OnUndoPage();
-  void OnRedoPage();
-  void OnPreviewSection();
   void OnRangeChanged();
   // message 1031: the control that took the focus (null: it lost it).
   void OnEditFocus(QWidget* control);
@@ -137,16 +155,18 @@ class CElementListPage : public CElementPageFrame {
   // Connects an edit's or combo's focus and typing to the pick protocol.
   void WatchPicks(QWidget* control);
 
+  wing_wizard::ElementPageCore& Core() override { return *logic_; }
+  void ActivateLogic() override;
+  void Refresh(bool zoom) override;
+  void UndoLogic(bool redo) override;
   void WorkingCopyToWidgets();
   void WidgetsToLogic();
-  void RefreshAll(bool zoom);
   void UpdateControls();
   void UpdatePickMarks();
   QLineEdit* name_ = nullptr;
   std::unique_ptr<Logic> logic_;
 
  private:
-  QString page_;
   int focused_ = 0;
 };
 

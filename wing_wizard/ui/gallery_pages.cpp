@@ -80,20 +80,13 @@ QListWidget* NewGallery(QWidget* parent, const std::vector<int>& texts) {
   return gallery;
 }
 
-QPushButton* NewButton(QWidget* parent, int id, const QString& text) {
-  auto* b = new CIconButton(parent, id);
-  SetControlId(b, id);
-  b->setText(text);
-  return b;
-}
-
 }  // namespace
 
 // ---- spars -------------------------------------------------------------------------
 
 CProgettoPageSpars::CProgettoPageSpars()
     : CElementPageFrame(QStringLiteral("9 - Define Spars, Jigs and other longitudinal elements..."),
-                        PreviewStage::Spars) {}
+                        PreviewStage::Spars, "CProgettoPageSpars") {}
 
 void CProgettoPageSpars::SetDialogs(SparPageDialogs* dialogs) { InstalledSparDialogs() = dialogs; }
 SparPageDialogs* CProgettoPageSpars::GetDialogs() { return InstalledSparDialogs(); }
@@ -111,8 +104,8 @@ void CProgettoPageSpars::OnInitDialog() {
   gallery_ = NewGallery(g, {platform::text_id::kDBoxWizardItem, platform::text_id::kAlignedSparsItem,
                             platform::text_id::kHalfWingsJoinerItem, platform::text_id::kPanelsJoinerItem});
   SettingsGrid()->addWidget(gallery_, 1, 0);
-  addWithWizard_ = NewButton(g, spar_ids::kAddWithWizard, QStringLiteral("Add new Element(s) using the selected Wizard ->"));
-  convert_ = NewButton(g, spar_ids::kConvert, QStringLiteral("Convert selected from Wizard mode to simple Element(s)"));
+  addWithWizard_ = NewPageButton(g, spar_ids::kAddWithWizard, QStringLiteral("Add new Element(s) using the selected Wizard ->"));
+  convert_ = NewPageButton(g, spar_ids::kConvert, QStringLiteral("Convert selected from Wizard mode to simple Element(s)"));
   SettingsGrid()->addWidget(addWithWizard_, 2, 0);
   SettingsGrid()->addWidget(convert_, 3, 0);
   logic_ = std::make_unique<SparsPage>(*project, g_sparDialogs);
@@ -130,14 +123,7 @@ void CProgettoPageSpars::OnInitDialog() {
   connect(convert_, &QPushButton::clicked, this, [this] { Run(&SparsPage::Convert); });
   connect(RemoveButton(), &QPushButton::clicked, this, [this] { Run(&SparsPage::Remove); });
   connect(RemoveAllButton(), &QPushButton::clicked, this, [this] { Run(&SparsPage::RemoveAll); });
-  connect(UndoButton(), &QPushButton::clicked, this, [this] {
-    logic_->Undo();
-    Refresh(false);
-  });
-  connect(RedoButton(), &QPushButton::clicked, this, [this] {
-    logic_->Redo();
-    Refresh(false);
-  });
+  ConnectCommon();
   connect(preview3D_, &QPushButton::clicked, this, [this] {
     if (!CanShow3DPreview()) return;
     const CSparWizard* w = logic_->GetSelectedWizard();
@@ -146,14 +132,6 @@ void CProgettoPageSpars::OnInitDialog() {
       for (int i = 0; i < w->IdSpars.GetSize(); ++i) ids.push_back(static_cast<int32_t>(w->IdSpars.GetAt(i)));
     Build3DPreviewSpars(*GetProject(), logic_->Options, logic_->GetSelectedSparIndex(), logic_->GetSelectedWizardIndex(),
                         w ? &ids : nullptr);
-  });
-  connect(options_, &QPushButton::clicked, this, [this] {
-    RunPreviewOptions(logic_->Options);
-    Refresh(false);
-  });
-  connect(PreviewCombo(), qOverload<int>(&QComboBox::activated), this, [this](int i) {
-    logic_->Preview.selected = i;
-    Refresh(true);
   });
   UpdateControls();
 }
@@ -166,27 +144,11 @@ void CProgettoPageSpars::Run(bool (SparsPage::*command)()) {
   Refresh(false);
 }
 
-void CProgettoPageSpars::OnSetActive() {
-  LogTrace("CProgettoPageSpars::OnSetActive()");
-  platform::UI().SetWaitCursor(true);
-  DrawWingPlanLayer(*GetProject(), -1);
-  DrawRibsLayer(*GetProject(), -1, -1);
-  logic_->Activate();
-  FillCombo(PreviewCombo(), logic_->Preview);
-  Refresh(true);
-  ActivateSheetLook();
-  platform::UI().SetWaitCursor(false);
-  CProgettoPageBase::OnSetActive();
-}
-
-controls::WizardMove CProgettoPageSpars::OnWizardNext() {
-  LogTrace("CProgettoPageSpars::OnWizardNext()");
-  return GoNextPage();
-}
-
-controls::WizardMove CProgettoPageSpars::OnWizardBack() {
-  LogTrace("CProgettoPageSpars::OnWizardBack()");
-  return GoPreviousPage();
+void CProgettoPageSpars::UndoLogic(bool redo) {
+  if (redo)
+    logic_->Redo();
+  else
+    logic_->Undo();
 }
 
 void CProgettoPageSpars::Refresh(bool zoom) {
@@ -228,7 +190,7 @@ void CProgettoPageSpars::UpdateControls() {
 
 CProgettoPageAileronSlots::CProgettoPageAileronSlots()
     : CElementPageFrame(QStringLiteral("10 - Define slots and cuts for ailerons, flaps and similar components"),
-                        PreviewStage::Slots) {}
+                        PreviewStage::Slots, "CProgettoPageAileronSlots") {}
 
 void CProgettoPageAileronSlots::SetWizards(SlotWizardRunner* wizards) { InstalledSlotWizards() = wizards; }
 SlotWizardRunner* CProgettoPageAileronSlots::GetWizards() { return InstalledSlotWizards(); }
@@ -248,7 +210,7 @@ void CProgettoPageAileronSlots::OnInitDialog() {
                             platform::text_id::kFrontRoundedSlot, platform::text_id::kRearRoundedSlot,
                             platform::text_id::kLowerSlicedFlapSlot, platform::text_id::kUpperSlicedFlapSlot});
   SettingsGrid()->addWidget(gallery_, 1, 0);
-  addWithWizard_ = NewButton(g, spar_ids::kAddWithWizard, QStringLiteral("Add new Element(s) using the selected Wizard ->"));
+  addWithWizard_ = NewPageButton(g, spar_ids::kAddWithWizard, QStringLiteral("Add new Element(s) using the selected Wizard ->"));
   SettingsGrid()->addWidget(addWithWizard_, 2, 0);
   logic_ = std::make_unique<SlotsPage>(*project, g_slotWizards);
 
@@ -276,49 +238,18 @@ void CProgettoPageAileronSlots::OnInitDialog() {
   connect(RemoveAllButton(), &QPushButton::clicked, this, [this] {
     if (logic_->RemoveAll()) Refresh(true);
   });
-  connect(UndoButton(), &QPushButton::clicked, this, [this] {
-    logic_->Undo();
-    Refresh(false);
-  });
-  connect(RedoButton(), &QPushButton::clicked, this, [this] {
-    logic_->Redo();
-    Refresh(false);
-  });
+  ConnectCommon();
   connect(preview3D_, &QPushButton::clicked, this, [this] {
     if (CanShow3DPreview()) Build3DPreviewSlots(*GetProject(), logic_->Options, logic_->SelectedRow);
-  });
-  connect(options_, &QPushButton::clicked, this, [this] {
-    RunPreviewOptions(logic_->Options);
-    Refresh(false);
-  });
-  connect(PreviewCombo(), qOverload<int>(&QComboBox::activated), this, [this](int i) {
-    logic_->Preview.selected = i;
-    Refresh(true);
   });
   UpdateControls();
 }
 
-void CProgettoPageAileronSlots::OnSetActive() {
-  LogTrace("CProgettoPageAileronSlots::OnSetActive()");
-  platform::UI().SetWaitCursor(true);
-  DrawWingPlanLayer(*GetProject(), -1);
-  DrawRibsLayer(*GetProject(), -1, -1);
-  logic_->Activate();
-  FillCombo(PreviewCombo(), logic_->Preview);
-  Refresh(true);
-  ActivateSheetLook();
-  platform::UI().SetWaitCursor(false);
-  CProgettoPageBase::OnSetActive();
-}
-
-controls::WizardMove CProgettoPageAileronSlots::OnWizardNext() {
-  LogTrace("CProgettoPageAileronSlots::OnWizardNext()");
-  return GoNextPage();
-}
-
-controls::WizardMove CProgettoPageAileronSlots::OnWizardBack() {
-  LogTrace("CProgettoPageAileronSlots::OnWizardBack()");
-  return GoPreviousPage();
+void CProgettoPageAileronSlots::UndoLogic(bool redo) {
+  if (redo)
+    logic_->Redo();
+  else
+    logic_->Undo();
 }
 
 void CProgettoPageAileronSlots::Refresh(bool zoom) {

@@ -24,12 +24,14 @@ class CProgettoPageSpars : public CElementPageFrame {
   QListWidget* Gallery() const { return gallery_; }
 
   void OnInitDialog() override;
-  void OnSetActive() override;
-  controls::WizardMove OnWizardNext() override;
-  controls::WizardMove OnWizardBack() override;
+
+ protected:
+  wing_wizard::ElementPageCore& Core() override { return *logic_; }
+  void ActivateLogic() override { logic_->Activate(); }
+  void Refresh(bool zoom) override;
+  void UndoLogic(bool redo) override;
 
  private:
-  void Refresh(bool zoom);
   void UpdateControls();
   void Run(bool (wing_wizard::SparsPage::*command)());
   std::unique_ptr<wing_wizard::SparsPage> logic_;
@@ -50,12 +52,14 @@ class CProgettoPageAileronSlots : public CElementPageFrame {
   QListWidget* Gallery() const { return gallery_; }
 
   void OnInitDialog() override;
-  void OnSetActive() override;
-  controls::WizardMove OnWizardNext() override;
-  controls::WizardMove OnWizardBack() override;
+
+ protected:
+  wing_wizard::ElementPageCore& Core() override { return *logic_; }
+  void ActivateLogic() override { logic_->Activate(); }
+  void Refresh(bool zoom) override;
+  void UndoLogic(bool redo) override;
 
  private:
-  void Refresh(bool zoom);
   void UpdateControls();
   std::unique_ptr<wing_wizard::SlotsPage> logic_;
   QListWidget* gallery_ = nullptr;
