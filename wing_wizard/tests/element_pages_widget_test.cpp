@@ -89,6 +89,14 @@ TEST_F(PageWidgetTest, LeadingEdgesPageCopiesTheRootWidthAndKeepsExtendOff) {
   Click(sheet, element_ids::kAdd);
   ASSERT_EQ(project->LeadingEdges.GetSize(), 1);
   EXPECT_DOUBLE_EQ(project->LeadingEdges.items[0]->SizeMM1, 12.0);
+
+  // The Round picture: the front insertion shows, the angles go.
+  EXPECT_TRUE(Control<QWidget>(sheet, edge_ids::kLargeClip)->isHidden());
+  Click(sheet, edge_ids::kLEPicture + 2);
+  EXPECT_FALSE(Control<QWidget>(sheet, edge_ids::kLargeClip)->isHidden());
+  EXPECT_TRUE(Control<QWidget>(sheet, edge_ids::kAngle0)->isHidden());
+  Click(sheet, element_ids::kApply);
+  EXPECT_EQ(project->LeadingEdges.items[0]->TipoLE, static_cast<int>(LeadingEdgeType::Round));
 }
 
 TEST_F(PageWidgetTest, TrailingEdgesPageShowsItsNewWorkingCopy) {

@@ -533,6 +533,17 @@ void CEdgePage<Traits>::BuildEdgeSettings(bool leading) {
     grid->addWidget(r, 3, i);
     types_.push_back(r);
     QObject::connect(r, &QRadioButton::clicked, this, [this] { this->UpdateControls(); });
+    // The type's picture beside its radio button selects it too.
+    const int pictureId = leading ? edge_ids::kLEPicture + i : edge_ids::kLEPicture + 3 * i;
+    auto* picture = new QPushButton(typeTexts[i].left(1), g);
+    SetControlId(picture, pictureId);
+    picture->setFlat(true);
+    picture->setFixedWidth(24);
+    grid->addWidget(picture, 3, 4 + i);
+    QObject::connect(picture, &QPushButton::clicked, this, [this, r] {
+      r->setChecked(true);
+      this->UpdateControls();
+    });
   }
   placement_ = new QComboBox(g);
   SetControlId(placement_, edge_ids::kPlacement);
