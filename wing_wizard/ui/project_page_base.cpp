@@ -3,10 +3,13 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "controls/buttons.h"
@@ -244,6 +247,15 @@ QSlider* CProgettoPageBase::CreateTransparencySlider() {
   return slider;
 }
 
+void CProgettoPageBase::keyPressEvent(QKeyEvent* event) {
+  if (viewer_ && event->key() == Qt::Key_Escape) {
+    viewer_->Viewer().CancelInput();
+    event->accept();
+    return;
+  }
+  CWizardPage::keyPressEvent(event);
+}
+
 // ---- undo ---------------------------------------------------------------------------
 
 void CProgettoPageBase::EnableUndo(UndoKind kind, std::function<UndoList()> list, QPushButton* undo,
@@ -283,6 +295,24 @@ void CProgettoPageBase::OnRedo() {
 void CProgettoPageBase::UpdateUndoButtons() {
   if (undoButton_) undoButton_->setEnabled(undo_ && undo_->CanUndo());
   if (redoButton_) redoButton_->setEnabled(undo_ && undo_->CanRedo());
+}
+
+QWidget* CProgettoPageBase::CreateSpin(QWidget* parent, int id, std::function<void(int delta, bool shift)> step) {
+  auto* spin = new QWidget(parent);
+  SetControlId(spin, id);
+  auto* layout = new QVBoxLayout(spin);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (int delta : {+1, -1}) {
+    auto* b = new QToolButton(spin);
+    b->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+    b->setFixedSize(16, 11);
+    b->setObjectName(delta > 0 ? QStringLiteral("up") : QStringLiteral("down"));
+    connect(b, &QToolButton::clicked, spin,
+            [step, delta] { step(delta, QApplication::keyboardModifiers() & Qt::ShiftModifier); });
+    layout->addWidget(b);
+  }
+  return spin;
 }
 
 // ---- 3D preview ------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 class CChildCadViewerWidget;
 class CHoverButton;
 class QCheckBox;
+class QKeyEvent;
 class QMenu;
 class QPushButton;
 class QSlider;
@@ -120,9 +121,16 @@ class CProgettoPageBase : public CWizardPage {
   // After undo or redo restored the list: re-derive and refresh the controls.
   virtual void OnUndoRedone() {}
 
+  // The up-down control beside an edit: step(+1) up, step(-1) down, with
+  // whether Shift is held. Its buttons are named "up" and "down".
+  QWidget* CreateSpin(QWidget* parent, int id, std::function<void(int delta, bool shift)> step);
+
   // ---- 3D preview ----
   // False, after 64613, when the end airfoils of the wing are not defined.
   bool CanShow3DPreview() const;
+
+  // Escape ends a pick in the preview and never closes the sheet.
+  void keyPressEvent(QKeyEvent* event) override;
 
   // Button 18 on the General page: its fields go to the project first.
   virtual void ApplyFieldsBeforeSave() {}

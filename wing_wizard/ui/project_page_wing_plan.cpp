@@ -6,11 +6,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -42,26 +40,6 @@ constexpr int kLightCyan = 3;
 constexpr int kLightYellow = 1;
 
 int Slot(PlanformField f) { return static_cast<int>(f) - 1; }
-
-// The up-down control beside an edit: one step up or down per click.
-QWidget* MakeSpin(QWidget* parent, int id, std::function<void(int delta, bool shift)> step) {
-  auto* spin = new QWidget(parent);
-  SetControlId(spin, id);
-  auto* layout = new QVBoxLayout(spin);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  for (int delta : {+1, -1}) {
-    auto* b = new QToolButton(spin);
-    b->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
-    b->setFixedSize(16, 11);
-    b->setObjectName(delta > 0 ? QStringLiteral("up") : QStringLiteral("down"));
-    QObject::connect(b, &QToolButton::clicked, spin, [step, delta] {
-      step(delta, QApplication::keyboardModifiers() & Qt::ShiftModifier);
-    });
-    layout->addWidget(b);
-  }
-  return spin;
-}
 
 }  // namespace
 
@@ -138,7 +116,7 @@ void CProgettoPageWingPlan::OnInitDialog() {
     edits_[slot] = edit;
     grid->addWidget(edit, row, 1);
     const PlanformField field = r.field;
-    grid->addWidget(MakeSpin(body, kSpinIds[slot], [this, field](int delta, bool shift) { OnSpin(field, delta, shift); }),
+    grid->addWidget(CreateSpin(body, kSpinIds[slot], [this, field](int delta, bool shift) { OnSpin(field, delta, shift); }),
                     row, 2);
     auto* unitLabel = new QLabel(unit, body);
     SetControlId(unitLabel, unitId++);
@@ -363,16 +341,6 @@ bool CProgettoPageWingPlan::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return CProgettoPageBase::eventFilter(watched, event);
-}
-
-void CProgettoPageWingPlan::keyPressEvent(QKeyEvent* event) {
-  // Escape ends a pick in the preview and never closes the sheet.
-  if (event->key() == Qt::Key_Escape) {
-    if (CChildCadViewerWidget* viewer = PreviewViewer()) viewer->Viewer().CancelInput();
-    event->accept();
-    return;
-  }
-  CProgettoPageBase::keyPressEvent(event);
 }
 
 void CProgettoPageWingPlan::OnWingTipApply() {

@@ -54,7 +54,6 @@ class CProgettoPageWingPlan : public CProgettoPageBase {
 
  protected:
   void OnUndoRedone() override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -13,6 +13,7 @@
 #include "wing_wizard/ui/gallery_pages.h"
 #include "wing_wizard/ui/project_page_gen.h"
 #include "wing_wizard/ui/project_page_last.h"
+#include "wing_wizard/ui/project_page_ribs.h"
 #include "wing_wizard/ui/project_page_wing_plan.h"
 
 namespace {
@@ -33,7 +34,7 @@ const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
 
     MakePage<CProgettoPageWingPlan>,  // kPageWingPlan
 
-    nullptr,  // kPageRibs
+    MakePage<CProgettoPageRibs>,  // kPageRibs
 
     nullptr,  // kPagePanelsSetting
 
