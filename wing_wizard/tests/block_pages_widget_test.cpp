@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,14 @@ TEST_F(PageWidgetTest, WingTipPageStoresTheLeastsAndShowsThemAgain) {
   EXPECT_DOUBLE_EQ(project->NTUpperHeightPerc, 0.05);
   EXPECT_EQ(Control<QLineEdit>(sheet, 1740)->text(), "5.00");
   EXPECT_DOUBLE_EQ(project->SpaceInterpoledMM, 10.0);
+
+  // The upper height's spin: at its least nothing moves, up applies at once.
+  QWidget* spin = Control<QWidget>(sheet, 1652);
+  ASSERT_NE(spin, nullptr);
+  spin->findChild<QToolButton*>(QStringLiteral("down"))->click();
+  EXPECT_DOUBLE_EQ(project->NTUpperHeightPerc, 0.05);
+  spin->findChild<QToolButton*>(QStringLiteral("up"))->click();
+  EXPECT_DOUBLE_EQ(project->NTUpperHeightPerc, 0.06);
 }
 
 }  // namespace

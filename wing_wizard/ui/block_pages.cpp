@@ -511,11 +511,27 @@ void CProgettoPageWingTip::OnInitDialog() {
   auto* nose = new QGroupBox(QStringLiteral("Nose checking templates setting: "), c);
   auto* n = new QGridLayout(nose);
   const char* texts[5] = {"Upper length =", "Lower length =", "Upper height =", "Lower height =", "Front length ="};
+  // The spins step their edit (Shift: the larger step) down to its least
+  // and apply at once; an edit that cannot move beeps.
+  const auto spinApply = [this] {
+    ReadControls();
+    logic_->ApplySettings();
+    ShowControls();
+    Refresh(true);
+    SetChanged(1);
+  };
+  const double leasts[5] = {0.0, 0.0, 5.0, 5.0, 3.0};
   for (int i = 0; i < 5; ++i) {
     n->addWidget(new QLabel(QString::fromLatin1(texts[i]), nose), i, 0);
     percents_[i] = WithId(new CEditDoublePos(nose, 1738 + i), 1738 + i);
     n->addWidget(percents_[i], i, 1);
     n->addWidget(new QLabel(QStringLiteral("%"), nose), i, 2);
+    CEditDouble* edit = percents_[i];
+    const double least = leasts[i];
+    n->addWidget(CreateSpin(nose, 1650 + i, [edit, least, spinApply](int delta, bool) {
+                   if (edit->ApplySpinDelta(-delta, 1.0, 10.0, least, 1e38)) spinApply();
+                 }),
+                 i, 3);
   }
   n->addWidget(new QLabel(QStringLiteral("Thickness ="), nose), 5, 0);
   thickness_ = WithId(new CEditDoubleUMPos(nose, 1743), 1743);
@@ -524,12 +540,17 @@ void CProgettoPageWingTip::OnInitDialog() {
   radius_ = WithId(new CEditDoubleUMPos(nose, 1746), 1746);
   n->addWidget(round_, 6, 0);
   n->addWidget(radius_, 6, 1);
+  n->addWidget(CreateSpin(nose, 1655, [this, spinApply](int delta, bool) {
+                 if (radius_->ApplySpinDelta(-delta, 0.5, 2.0, 1.0, 1e38)) spinApply();
+               }),
+               6, 3);
   spaced_ = WithId(new QCheckBox(QStringLiteral("Apply other templates spaced by:"), nose), 1730);
   spacing_ = WithId(new CEditDoubleUMPos(nose, 1747), 1747);
   n->addWidget(spaced_, 7, 0);
   n->addWidget(spacing_, 7, 1);
   QPushButton* apply = NewPageButton(nose, 1744, QStringLiteral("Apply settings"));
   n->addWidget(apply, 8, 0, 1, 2);
+  connect(apply, &QPushButton::clicked, this, spinApply);
   grid->addWidget(nose, 0, 1);
   logic_ = std::make_unique<WingTipPage>(*project);
 
@@ -538,13 +559,6 @@ void CProgettoPageWingTip::OnInitDialog() {
     logic_->WingTipThicknessTyped = tipThickness_->GetValue();
     if (logic_->ApplyWingTipThickness()) SetChanged(1);
     tipThickness_->SetValue(logic_->WingTipThicknessTyped);
-  });
-  connect(apply, &QPushButton::clicked, this, [this] {
-    ReadControls();
-    logic_->ApplySettings();
-    ShowControls();
-    Refresh(true);
-    SetChanged(1);
   });
   for (QCheckBox* b : {round_, spaced_}) connect(b, &QCheckBox::clicked, this, [this] { UpdateControls(); });
   connect(preview3D_, &QPushButton::clicked, this, [this] {
@@ -600,6 +614,7 @@ void CProgettoPageWingTip::UpdateControls() {
   tipThickness_->setEnabled(tip);
   applyTip_->setEnabled(tip);
   radius_->setEnabled(round_->isChecked());
+  if (QWidget* spin = findChild<QWidget*>(QStringLiteral("id1655"))) spin->setEnabled(round_->isChecked());
   spacing_->setEnabled(spaced_->isChecked());
 }
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -170,16 +169,6 @@ void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTi
   CChildCadViewerWidget* viewer = CreatePreviewViewer();
   viewer->setMinimumHeight(200);
   outer->addWidget(viewer, 3);
-}
-
-void CElementPageFrame::keyPressEvent(QKeyEvent* event) {
-  // Escape stops a pick in the viewer and never closes the wizard from here.
-  if (event->key() == Qt::Key_Escape) {
-    if (PreviewViewer()) PreviewViewer()->Viewer().CancelInput();
-    event->accept();
-    return;
-  }
-  CProgettoPageBase::keyPressEvent(event);
 }
 
 void CElementPageFrame::FillCombo(QComboBox* combo, const SectionCombo& items) {

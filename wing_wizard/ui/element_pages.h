@@ -23,7 +23,6 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -74,7 +73,6 @@ class CElementPageFrame : public CProgettoPageBase {
   void ConnectCommon();
   const char* TraceName() const { return traceName_; }
 
-  void keyPressEvent(QKeyEvent* event) override;
   // The frame into Body(); the settings group (when titled) for the page's fields.
   void BuildFrame(const Texts& texts, const QString& settingsTitle, bool rangeCombos = true);
   QGridLayout* SettingsGrid() const { return settings_; }
