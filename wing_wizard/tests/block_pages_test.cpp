@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings_file.h"
 #include "wing/station.h"
 #include "wing_geometry/tests/element_wing_fixture.h"
 #include "wing_wizard/block_pages_logic.h"
@@ -29,7 +30,21 @@ class AnsweringSlotWizards : public SlotWizardRunner {
   std::vector<std::pair<int, int>> calls;
 };
 
-class BlockPagesTest : public ElementWingTest {};
+class BlockPagesTest : public ElementWingTest {
+ protected:
+  // Every station face's hole record in its stored form.
+  std::string SerialisedHoles() {
+    CSettingsFile file({}, true);
+    for (const auto& [p, station] : AllStations())
+      for (int side = 0; side < 2; ++side)
+        station->Alleggs[side].Save(file, "S" + std::to_string(p) + "_" + std::to_string(station->GetId()),
+                                    "RibAlleggs" + std::to_string(side));
+    std::string out;
+    for (const auto& [name, section] : file.Sections())
+      for (const auto& [key, value] : section.keys) out += name + "." + key + "=" + value + "\n";
+    return out;
+  }
+};
 
 TEST_F(BlockPagesTest, SlotsAddWithTheStockWizardAndACancelOnlyReapplies) {
   AnsweringSlotWizards wizards;
@@ -94,6 +109,7 @@ TEST_F(BlockPagesTest, HolesAreMadeForTheBlocksAskedAndUndone) {
   }
   EXPECT_FALSE(page.IsChanged());
 
+  const std::string entered = SerialisedHoles();
   ASSERT_TRUE(page.ApplyToAll());
   int total = 0;
   for (const auto& block : project->Blocchi.items) {
@@ -102,10 +118,13 @@ TEST_F(BlockPagesTest, HolesAreMadeForTheBlocksAskedAndUndone) {
   }
   ASSERT_GT(total, 0);
   EXPECT_TRUE(page.IsChanged());
+  const std::string applied = SerialisedHoles();
   page.Undo();
   for (const auto& block : project->Blocchi.items) EXPECT_EQ(FaceHoles(*block, 0), 0);
+  EXPECT_EQ(SerialisedHoles(), entered);
   EXPECT_FALSE(page.IsChanged());
   page.Redo();
+  EXPECT_EQ(SerialisedHoles(), applied);
   int again = 0;
   for (const auto& block : project->Blocchi.items) again += FaceHoles(*block, 0);
   EXPECT_EQ(again, total);
@@ -155,6 +174,22 @@ TEST_F(BlockPagesTest, RibThicknessLeastAndApplyToAllOverwritesSingleRibs) {
   EXPECT_EQ(tipStation.Customization[0].APPLY_SPARS, 0);
   EXPECT_DOUBLE_EQ(tipStation.SpessoreMM[0], 2.0);
   EXPECT_FALSE(page.SelectRow(2 * project->Blocchi.GetSize()));
+}
+
+TEST_F(BlockPagesTest, TheWingTipThicknessHasItsLeastAndTheViewItsEntry) {
+  CPannello* tip = project->Pannelli.AddNew();
+  tip->IS_WINGTIP = 1;
+  tip->LunghezzaMM = 40.0;
+  WingTipPage page(*project);
+  page.Activate();
+  ASSERT_TRUE(page.HasWingTip());
+  ASSERT_FALSE(page.View.items.empty());
+  EXPECT_EQ(page.View.items[0].data, -1);
+  EXPECT_EQ(page.View.items[0].text, "WingTip");
+  page.WingTipThicknessTyped = 0.1;
+  ASSERT_TRUE(page.ApplyWingTipThickness());
+  EXPECT_DOUBLE_EQ(tip->ThicknessWingTipMM, kMinWingTipThicknessMM);
+  EXPECT_TRUE(page.Changed);
 }
 
 TEST_F(BlockPagesTest, NoseTemplateLeastsAndTheWingTipControls) {

@@ -168,6 +168,25 @@ TEST_F(ElementPagesTest, LeadingEdgeUndoAndRedoRestoreTheListExactly) {
   }
 }
 
+TEST_F(ElementPagesTest, TrailingEdgeUndoAndRedoRestoreTheListExactly) {
+  TrailingEdgesPage page(*project);
+  page.Init();
+  page.Activate();
+  const std::string entered = SerialisedList(project->TrailingEdges);
+  page.Add();
+  page.Controls.type = static_cast<int>(TrailingEdgeType::Strip);
+  page.Controls.thickness = 3.0;
+  page.Apply();
+  const std::string strip = SerialisedList(project->TrailingEdges);
+  page.Undo();
+  page.Undo();
+  EXPECT_EQ(SerialisedList(project->TrailingEdges), entered);
+  page.Redo();
+  page.Redo();
+  EXPECT_EQ(SerialisedList(project->TrailingEdges), strip);
+  EXPECT_EQ(project->TrailingEdges.items[0]->TipoTE, static_cast<int>(TrailingEdgeType::Strip));
+}
+
 TEST_F(ElementPagesTest, NewTrailingEdgeAndATipSizePickLeavesTheRoot) {
   TrailingEdgesPage page(*project);
   page.Init();
