@@ -223,6 +223,56 @@ bool LeadingEdgeTraits::Mark(const ElementPageCore& page, const EdgeFields& f, i
   return true;
 }
 
+namespace {
+
+// A segment of the length through p at the angle (degrees).
+void SegmentThrough(const CPoint2D& p, double length, double degrees, LineMark& m) {
+  const double r = degrees * kRadiansPerDegreeExact, hx = std::cos(r) * length / 2.0, hy = std::sin(r) * length / 2.0;
+  m.a = {p.x - hx, p.y - hy};
+  m.b = {p.x + hx, p.y + hy};
+}
+
+}  // namespace
+
+bool LeadingEdgeTraits::Line(const ElementPageCore& page, const EdgeFields& f, int control, LineMark& m) {
+  const int size = SideOf(control, kSize0, kSize1), angle = SideOf(control, kAngle0, kAngle1);
+  const int side = size >= 0 ? size : angle >= 0 ? angle : page.SectionPickSide();
+  const double sizeMM = side == 1 ? f.size1 : f.size0, dx = side == 1 ? f.dx1 : f.dx0;
+  const double dy = side == 1 ? f.dy1 : f.dy0, degrees = side == 1 ? f.angle1 : f.angle0;
+  const auto type = static_cast<LeadingEdgeType>(f.type);
+  if (page.PlanformShown()) {
+    const CCentina* station = size >= 0 ? RangeStation(page, size) : nullptr;
+    if (!station) return false;
+    const double x = station->GetSpanPosition(false), y = station->PuntoLE.y - dx;
+    m.a = {x, y};
+    m.b = {x, y - sizeMM};
+    return true;
+  }
+  const CPoint2D mark{sizeMM / 2.0 + dx, dy};
+  if (angle >= 0) {
+    m.angle = true;
+    m.a = type == LeadingEdgeType::Stock ? CPoint2D{dx + sizeMM, 0.0} : mark;
+    m.baseDegrees = type == LeadingEdgeType::Stock ? 90.0 : 0.0;
+    m.angleDegrees = degrees;
+    return true;
+  }
+  if (control == kThickness) {
+    SegmentThrough(mark, f.thickness, degrees + 90.0, m);
+    return true;
+  }
+  if (size < 0) return false;
+  switch (type) {
+    case LeadingEdgeType::Stock:
+      m.a = {dx, 0.0};
+      m.b = {dx + sizeMM, 0.0};
+      break;
+    case LeadingEdgeType::VNotch: SegmentThrough(mark, sizeMM, degrees + 45.0, m); break;
+    case LeadingEdgeType::Round: SegmentThrough(mark, sizeMM, 0.0, m); break;
+    case LeadingEdgeType::Strip: SegmentThrough(mark, sizeMM, degrees, m); break;
+  }
+  return true;
+}
+
 // ---- trailing edges -----------------------------------------------------------
 
 CTrailingEdges& TrailingEdgeTraits::ListOf(CProgetto& project) { return project.TrailingEdges; }
@@ -282,6 +332,26 @@ bool TrailingEdgeTraits::Mark(const ElementPageCore& page, const EdgeFields& f, 
   const CCentina* shown = page.PreviewStation();
   if (!shown) return false;
   at = {TEReferenceX(*shown, f.sizeMode) - sizeMM, height};
+  return true;
+}
+
+bool TrailingEdgeTraits::Line(const ElementPageCore& page, const EdgeFields& f, int control, LineMark& m) {
+  const CCentina* shown = page.PreviewStation();
+  const int side = page.SectionPickSide();
+  if (!shown || side < 0) return false;
+  const double sizeMM = side == 1 ? f.size1 : f.size0, dy = side == 1 ? f.dy1 : f.dy0;
+  const double degrees = side == 1 ? f.angle1 : f.angle0;
+  const bool strip = f.type == static_cast<int>(TrailingEdgeType::Strip);
+  const CPoint2D at{TEReferenceX(*shown, f.sizeMode) - sizeMM, dy};
+  if (control == kThickness) {
+    SegmentThrough({at.x + sizeMM / 2.0, dy}, f.thickness, (strip ? 90.0 : 0.0) - degrees, m);
+    return true;
+  }
+  if (SideOf(control, kAngle0, kAngle1) < 0) return false;
+  m.angle = true;
+  m.a = at;
+  m.baseDegrees = strip ? 0.0 : 90.0;
+  m.angleDegrees = -degrees;
   return true;
 }
 

@@ -98,8 +98,9 @@ struct LeadingEdgeTraits {
   static void UpdateFields(ElementPageCore& page, Fields& f);
   static bool Pickable(const ElementPageCore& page, const Fields& f, int control, bool line);
   static bool Take(ElementPageCore& page, Fields& f, int control, const ViewerPick& pick, bool line);
-  // The point marks of the point picks.
+  // The point marks of the point picks, the segments and angles of the line picks.
   static bool Mark(const ElementPageCore& page, const Fields& f, int control, CPoint2D& at);
+  static bool Line(const ElementPageCore& page, const Fields& f, int control, LineMark& mark);
 };
 
 struct TrailingEdgeTraits {
@@ -118,8 +119,9 @@ struct TrailingEdgeTraits {
   static void UpdateFields(ElementPageCore& page, Fields& f);
   static bool Pickable(const ElementPageCore& page, const Fields& f, int control, bool line);
   static bool Take(ElementPageCore& page, Fields& f, int control, const ViewerPick& pick, bool line);
-  // The point marks of the point picks.
+  // The point marks of the point picks, the segments and angles of the line picks.
   static bool Mark(const ElementPageCore& page, const Fields& f, int control, CPoint2D& at);
+  static bool Line(const ElementPageCore& page, const Fields& f, int control, LineMark& mark);
 };
 
 using LeadingEdgesPage = ElementListPage<LeadingEdgeTraits>;

@@ -287,6 +287,15 @@ bool ElementListPage<Traits>::MarkPoint(int control, CPoint2D& at) const {
 }
 
 template <class Traits>
+bool ElementListPage<Traits>::MarkLine(int control, LineMark& mark) const {
+  try {
+    return Traits::Pickable(*this, Controls, control, true) && Traits::Line(*this, Controls, control, mark);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+template <class Traits>
 bool ElementListPage<Traits>::TakePick(int control, const ViewerPick& pick, bool line, bool ctrl) {
   if (!Pickable(control, line)) return false;
   const Fields controlsBefore = Controls;

@@ -57,6 +57,14 @@ struct ViewerPick {
   double length = 0.0;
 };
 
+// The help mark of a line pick: a segment a-b, or an angle mark at a from
+// a reference direction (degrees) to the current angle (degrees).
+struct LineMark {
+  bool angle = false;
+  CPoint2D a, b;
+  double baseDegrees = 0.0, angleDegrees = 0.0;
+};
+
 // "Remove All" asks this first (Yes and No).
 bool ConfirmRemoveAll();
 // Brings an angle in degrees into -90 to +90 by half turns.
@@ -158,6 +166,7 @@ class ElementListPage : public ElementPageCore {
   // Show mode: where the help mark of the focused control goes, in the
   // coordinates of the view shown; false when it has none here.
   bool MarkPoint(int control, CPoint2D& at) const;
+  bool MarkLine(int control, LineMark& mark) const;
   // Take mode: the value from the pick into the control, then, unless Ctrl
   // is held, applied. A failure restores the controls, the working copy and
   // the list as they were and goes to the trace log; false then, and when

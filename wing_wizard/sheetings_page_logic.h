@@ -48,6 +48,9 @@ struct SheetingTraits {
   static bool Mark(const ElementPageCore& /*page*/, const Fields& /*f*/, int /*control*/, CPoint2D& /*at*/) {
     return false;
   }
+  static bool Line(const ElementPageCore& /*page*/, const Fields& /*f*/, int /*control*/, LineMark& /*mark*/) {
+    return false;
+  }
   static bool Take(ElementPageCore& /*page*/, Fields& /*f*/, int /*control*/, const ViewerPick& /*pick*/,
                    bool /*line*/) {
     return false;

@@ -241,6 +241,31 @@ TEST_F(ElementPagesTest, SectionPicksTakeOnlyAtTheRangeEnds) {
   EXPECT_DOUBLE_EQ(page.Controls.dx0, 7.5);
 }
 
+TEST_F(ElementPagesTest, HelpMarksOfTheFocusedEdgeFields) {
+  LeadingEdgesPage page(*project);
+  page.Init();
+  page.Activate();
+  page.Controls.placement = static_cast<int>(LeadingEdgePlacement::Free);
+  page.Controls.dx0 = 4.0;
+  page.Controls.size0 = 10.0;
+  SelectPreviewData(page, 0);
+  LineMark mark;
+  ASSERT_TRUE(page.MarkLine(kSize0, mark));
+  EXPECT_FALSE(mark.angle);
+  EXPECT_DOUBLE_EQ(mark.a.x, 4.0);
+  EXPECT_DOUBLE_EQ(mark.b.x, 14.0);
+  ASSERT_TRUE(page.MarkLine(kAngle0, mark));
+  EXPECT_TRUE(mark.angle);
+  EXPECT_DOUBLE_EQ(mark.baseDegrees, 90.0);
+  CPoint2D at;
+  ASSERT_TRUE(page.MarkPoint(kDx0, at));
+  EXPECT_DOUBLE_EQ(at.x, 4.0);
+  EXPECT_FALSE(page.MarkPoint(kDx1, at)) << "the tip side is not the station shown";
+  SelectPlanform(page);
+  ASSERT_TRUE(page.MarkPoint(element_ids::kFrom, at));
+  EXPECT_DOUBLE_EQ(at.x, Station(0, 0).GetSpanPosition(false));
+}
+
 // A user stand-in whose progress display fails: the list pass that a pick's
 // apply runs throws half way.
 class FailingProgressUI : public platform::testing::RecordingUserInteraction {

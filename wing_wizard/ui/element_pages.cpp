@@ -402,8 +402,14 @@ void CElementListPage<Traits>::OnEditFocus(QWidget* control) {
   if (!PreviewViewer()) return;
   WidgetsToLogic();
   CPoint2D at;
+  CChildCadViewer& viewer = PreviewViewer()->Viewer();
+  LineMark line;
   if (focused_ && logic_->MarkPoint(focused_, at))
-    PreviewViewer()->Viewer().ShowHelpMarkPoint(at.x, at.y, 0, 0, -1e30, 1e30, -1e30, 1e30);
+    viewer.ShowHelpMarkPoint(at.x, at.y, 0, 0, -1e30, 1e30, -1e30, 1e30);
+  else if (focused_ && logic_->MarkLine(focused_, line) && line.angle)
+    viewer.ShowHelpMarkAngles(line.a.x, line.a.y, line.baseDegrees, line.angleDegrees, 0, 1, -45.0, 45.0);
+  else if (focused_ && logic_->MarkLine(focused_, line))
+    viewer.ShowHelpMarkPair(line.a.x, line.a.y, line.b.x, line.b.y, 0, 0, 1, 0, -1e30, 1e30, -1e30, 1e30);
   PreviewViewer()->Viewer().Redraw();
 }
 
