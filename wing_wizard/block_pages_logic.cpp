@@ -469,6 +469,11 @@ bool WingTipPage::ApplySettings() {
   return ok;
 }
 
+void WingTipPage::TakeCheckBoxes() {
+  project_.NTRoundCorners = Controls.roundCorners ? 1 : 0;
+  project_.NTApplyInterpoled = Controls.spaced ? 1 : 0;
+}
+
 bool WingTipPage::ApplyWingTipThickness() {
   CPannello* tip = project_.GetWingTipPanel();
   if (!tip) return false;

@@ -193,6 +193,9 @@ class WingTipPage {
   // The edits into the project with their leasts, shown again, the
   // templates rebuilt; the AND of the rebuilds.
   bool ApplySettings();
+  // The two check boxes reach the project whenever the controls are read;
+  // the typed values only through ApplySettings.
+  void TakeCheckBoxes();
   // The wing-tip thickness (at least 0.5 mm); false without a wing tip.
   bool ApplyWingTipThickness();
   void FillView();

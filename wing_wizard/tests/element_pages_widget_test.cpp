@@ -34,6 +34,8 @@ TEST_F(PageWidgetTest, SheetingsPageAddsUndoesAndNamesItsWaitingButton) {
 
   Click(sheet, element_ids::kAdd);
   ASSERT_EQ(project->Coperture.GetSize(), 1);
+  EXPECT_EQ(project->Coperture.GetAt(0)->IndPannelloTo, 1);
+  EXPECT_EQ(project->Coperture.GetAt(0)->IndCentinaTo, Panel(1).Centine.GetSize() - 1);
   EXPECT_EQ(page->List()->count(), 1);
   EXPECT_EQ(page->List()->currentRow(), 0);
   EXPECT_TRUE(page->IsChanged());

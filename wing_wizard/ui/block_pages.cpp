@@ -23,6 +23,7 @@
 #include "platform/trace_log.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
+#include "wing/wing_tip_placement.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/preview_options_dialog.h"
 #include "wing_geometry/preview_pages.h"
@@ -43,7 +44,7 @@ T* WithId(T* w, int id) {
   return w;
 }
 
-// Copies of the region entities of a list into a drawing's collection.
+// Copies of every entity of a list into a drawing's collection.
 void CopyRegions(CQvxCurves& into, const CQvxCurves& from) {
   for (int i = 0; i < from.GetCount(); ++i)
     if (const CQvxCurve* e = from.GetAt(i)) into.AddCopy(*e, nullptr, 0);
@@ -560,7 +561,12 @@ void CProgettoPageWingTip::OnInitDialog() {
     if (logic_->ApplyWingTipThickness()) SetChanged(1);
     tipThickness_->SetValue(logic_->WingTipThicknessTyped);
   });
-  for (QCheckBox* b : {round_, spaced_}) connect(b, &QCheckBox::clicked, this, [this] { UpdateControls(); });
+  for (QCheckBox* b : {round_, spaced_})
+    connect(b, &QCheckBox::clicked, this, [this] {
+      ReadControls();
+      logic_->TakeCheckBoxes();
+      UpdateControls();
+    });
   connect(preview3D_, &QPushButton::clicked, this, [this] {
     if (CanShow3DPreview()) Build3DPreviewWingTip(*GetProject(), options);
   });
@@ -625,7 +631,16 @@ void CProgettoPageWingTip::Refresh(bool zoom) {
   if (view.selected >= 0 && view.selected < static_cast<int>(view.items.size())) {
     uint32_t panel = 0, station = 0;
     bool spaced = false;
-    if (view.items[static_cast<size_t>(view.selected)].data >= 0) {
+    if (view.items[static_cast<size_t>(view.selected)].data < 0) {
+      // The wing tip's flat part with its holes cut.
+      if (CPannello* tipPanel = GetProject()->GetWingTipPanel()) {
+        WingTipFlatPart flat;
+        if (BuildWingTip(*tipPanel, &tipPanel->WingTipAlleggs, flat)) {
+          if (flat.part.GetKind() != 0) into.AddCopy(flat.part, nullptr, 0);
+          CopyRegions(into, flat.cut);
+        }
+      }
+    } else {
       GetComboPanelSplitFlag(view, view.selected, panel, station, spaced);
       const auto& panels = GetProject()->Pannelli.items;
       if (panel < panels.size()) {
