@@ -325,7 +325,8 @@ void CElementListPage<Traits>::Refresh(bool zoom) {
   PreviewHighlight h;
   h.element = logic_->SelectedRow;
   if (const auto* e = logic_->Selected()) h.linkId = e->Id;
-  ShowPreview(*logic_, h, zoom);
+  // An empty list shows its view whole.
+  ShowPreview(*logic_, h, zoom || logic_->Count() == 0);
   UpdateControls();
 }
 
