@@ -1,5 +1,7 @@
 #include "wing/picture_mesh_operations.h"
 
+#include "drawing/cad_drawing.h"
+#include "platform/paths.h"
 #include "wing/progetto.h"
 
 namespace {
@@ -13,6 +15,17 @@ constexpr const char* kPlanPictureName = "Plan Picture";
 bool HasSingleMesh(const Mesh3DList& list) { return list.GetSize() == 1; }
 
 }  // namespace
+
+bool AttachBackgroundImage(CProgetto& p) {
+  CCadDrawing* drawing = p.GetMainDrawing();
+  if (!drawing) return !p.ESISTE_IMMAGINE;
+  drawing->ClearBackground();
+  if (!p.ESISTE_IMMAGINE) return true;
+  const std::string path = p.ViewGifPath(1);
+  if (!platform::paths::FileExists(path)) return false;
+  drawing->background.path = path;
+  return drawing->LoadBackgroundImage(ImageMillimetresPerPixel(p)) != 0;
+}
 
 bool UpdateImageScale(CProgetto& p, std::string* error) {
   if (!p.ESISTE_IMMAGINE) {

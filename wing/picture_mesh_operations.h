@@ -14,6 +14,10 @@ class CProgetto;
 // pixel positions. Two points at the same pixel x give no scale: refused,
 // with every field as it was and the reason in error.
 bool UpdateImageScale(CProgetto& project, std::string* error = nullptr);
+// The working folder's "View.gif" as the main drawing's background at the
+// picture's scale while the project has a picture; else no background.
+// False when a picture is expected but cannot be loaded.
+bool AttachBackgroundImage(CProgetto& project);
 // Millimetres per pixel of the plan picture; 1 without a picture or without
 // a usable pair of calibration points.
 double ImageMillimetresPerPixel(const CProgetto& project);

@@ -13,6 +13,7 @@
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 #include "wing/main_drawing.h"
+#include "wing/picture_mesh_operations.h"
 #include "wing/project_folder.h"
 #include "wing_geometry/rib_holes.h"
 
@@ -694,6 +695,15 @@ void CProgetto::RefreshPage(int page) {
   // The refresh operations of the element kinds join here as they arrive;
   // their results never stop the walk.
   switch (page) {
+    case kPageImage:
+      UpdateImageScale(*this);
+      AttachBackgroundImage(*this);
+      break;
+    case kPageRibs:
+      // Every panel has at least its root and tip stations.
+      for (auto& p : Pannelli.items) p->ValidateStations();
+      Pannelli.ValidateCentine();
+      break;
     case kPagePanelsSetting: CreateSections(Pannelli); break;
     case kPageCoperture: Coperture.ApplyAll(true); break;
     case kPageLE: LeadingEdges.ApplyAll(true); break;

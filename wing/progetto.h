@@ -54,7 +54,8 @@ enum ProjectPageIndex {
 
 struct CProjectPageState {
   int index = 0;
-  int needsRefresh = 0;
+  // A page's stage runs on the first forward pass over it.
+  int needsRefresh = 1;
   int changedData = 0;  // raised by the page itself
 };
 

@@ -3,7 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/cad_drawing.h"
+#include "drawing/entity_transforms.h"
+#include "drawing/qvx_curves.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
+#include "platform/user_interaction.h"
+#include "wing/panel_section.h"
+#include "wing/project_options.h"
+#include "wing/section_pickers.h"
 #include "wing/wing_panel.h"
+#include "wing_wizard/wing_layers.h"
 
 namespace wing_wizard {
 
@@ -87,6 +97,70 @@ bool PanelSettingsPending(const PanelSettingsEdit& e, const CPannello& p, double
 double WashoutApplicationFromPercent(double percent) {
   if (!std::isfinite(percent)) return 0.0;
   return std::clamp(percent * 0.01, 0.0, kMaxWashoutApplication);
+}
+
+GlobalPanelSettings LoadGlobalPanelSettings(const CProjectOptions& project) {
+  return {project.RibsInterpolationType, project.TEThicknessType, project.WashoutApplicationPerc * 100.0,
+          project.JoiningType};
+}
+
+void ApplyGlobalPanelSettings(const GlobalPanelSettings& s, CProjectOptions& project) {
+  project.RibsInterpolationType = Index(s.interpolation);
+  project.TEThicknessType = Index(s.teThickness);
+  project.JoiningType = Index(s.joining);
+  project.WashoutApplicationPerc = WashoutApplicationFromPercent(s.washoutPercent);
+}
+
+std::string AirfoilShownName(const CAirfoil& airfoil) {
+  return airfoil.Nome.empty() ? platform::LoadText(platform::text_id::kInterpolatedAirfoil) : airfoil.Nome;
+}
+
+bool AcceptAirfoilGeometry(CPannelli& panels, const CAirfoil& airfoil) {
+  // The test chord: any positive one shows whether the outline closes.
+  constexpr double kTestChord = 100.0;
+  CPanelSection section;
+  if (!panels.items.empty()) section.SetOwner(panels.items.front().get());
+  if (section.BuildAirfoilOutline(airfoil, kTestChord, 0.0) && section.BuildClosedOutline()) return true;
+  platform::MessageRequest r;
+  r.kind = platform::MessageKind::Error;
+  r.text = platform::LoadText(platform::text_id::kInvalidAirfoilGeometry);
+  platform::UI().ShowMessage(r);
+  return false;
+}
+
+PanelSettingsControls PanelSettingsControlsFor(const CPannelli& panels, int panel, const PanelSettingsEdit& e,
+                                               int teThicknessList) {
+  PanelSettingsControls c;
+  const bool selected = panel >= 0 && panel < panels.GetSize();
+  c.apply = selected;
+  c.teThickness = teThicknessList == 1;
+  c.dihedralAngle = e.dihedralType == 0;
+  c.tipElevation = e.dihedralType == 1;
+  c.rootWashout = e.rootWashoutType == 0;
+  c.tipWashout = e.tipWashoutType == 0;
+  c.modifyRoot = selected && !e.root.Nome.empty();
+  c.modifyTip = selected && !e.tip.Nome.empty();
+  c.interpolatedDihedral = selected && panel != panels.LastBodyPanelIndex();
+  return c;
+}
+
+void BuildSectionPreview(const CPannelli& panels, int itemData, CCadDrawing& preview, bool withWashout) {
+  CQvxCurves* entities = preview.GetCollection();
+  if (!entities) return;
+  entities->RemoveAll();
+  const int panel = itemData / kStationsPerPanelSlot, station = itemData % kStationsPerPanelSlot;
+  const CCentina* c = nullptr;
+  if (itemData >= 0 && panel < panels.GetSize() && station < panels.items[panel]->Centine.GetSize())
+    c = panels.items[panel]->Centine.items[station].get();
+  if (c && c->Section.Outline.GetCurve()) {
+    CQvxCurve* copy = entities->GetAt(entities->AddCopy(c->Section.Outline, nullptr, 0));
+    if (copy && withWashout) {
+      drawing::RotateEntity(*copy, c->Section.WashoutPivot, c->Section.WashoutAngle);
+      drawing::TranslateEntity(*copy, 0.0, c->Section.ElevationMM);
+    }
+  } else
+    AddRibUnavailableLabel(&preview);
+  entities->RecomputeExtents(false);
 }
 
 }  // namespace wing_wizard

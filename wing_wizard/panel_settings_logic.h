@@ -3,10 +3,14 @@
 // writes (the neighbours' shared ends included), and the global washout
 // position as typed.
 
+#include <string>
+
 #include "airfoils/airfoil.h"
 
+class CCadDrawing;
 class CPannelli;
 class CPannello;
+class CProjectOptions;
 
 namespace wing_wizard {
 
@@ -41,5 +45,38 @@ bool ApplyPanelSettingsEdit(CPannelli& panels, int index, const PanelSettingsEdi
 bool PanelSettingsPending(const PanelSettingsEdit& edit, const CPannello& panel, double lengthTolerance);
 // The washout position typed as a percentage of the chord, as stored.
 double WashoutApplicationFromPercent(double percent);
+
+// The settings common to every panel, as the page's lists and edit show them.
+struct GlobalPanelSettings {
+  int interpolation = 0;
+  int teThickness = 0;
+  double washoutPercent = 25.0;
+  int joining = 0;
+};
+GlobalPanelSettings LoadGlobalPanelSettings(const CProjectOptions& project);
+// Negative list indexes are taken as 0.
+void ApplyGlobalPanelSettings(const GlobalPanelSettings& settings, CProjectOptions& project);
+
+// The name shown for an airfoil: its own, or 64612 when it is left to interpolation.
+std::string AirfoilShownName(const CAirfoil& airfoil);
+// An airfoil whose section cannot be built at a chord of 100 is refused,
+// after 64732.
+bool AcceptAirfoilGeometry(CPannelli& panels, const CAirfoil& airfoil);
+
+struct PanelSettingsControls {
+  bool apply = false;
+  bool teThickness = false;
+  bool dihedralAngle = false, tipElevation = false;
+  bool rootWashout = false, tipWashout = false;
+  bool modifyRoot = false, modifyTip = false;
+  bool interpolatedDihedral = false;  // the hidden choice
+};
+PanelSettingsControls PanelSettingsControlsFor(const CPannelli& panels, int panel, const PanelSettingsEdit& edit,
+                                               int teThicknessList);
+
+// The page's own preview of a station (item data panel x 1000 + station):
+// its closed outline, turned by its washout and raised by its dihedral when
+// asked, or the unavailable label.
+void BuildSectionPreview(const CPannelli& panels, int itemData, CCadDrawing& preview, bool withWashout = false);
 
 }  // namespace wing_wizard

@@ -204,6 +204,46 @@ bool PickedPlanformValue(const CProgetto& project, int panel, PlanformField fiel
   }
 }
 
+PlanformHelpMark PlanformHelpMarkFor(const CProgetto& project, int panel, PlanformField field, double v) {
+  PlanformHelpMark m;
+  const CPannello* p = PanelAt(project, panel);
+  if (!p) return m;
+  const double x0 = p->xInizioMM, x1 = p->xFineMM;
+  m.minX = x0;
+  m.maxX = x1;
+  auto point = [&](double y) {
+    m.kind = PlanformHelpMark::Kind::Point;
+    m.first = CPoint2D(x1, y);
+  };
+  auto segment = [&](CPoint2D a, CPoint2D b, bool alongSpan) {
+    m.kind = PlanformHelpMark::Kind::Segment;
+    m.first = a;
+    m.second = b;
+    m.alongSpan = alongSpan;
+  };
+  switch (field) {
+    case PlanformField::LESweep: point(p->yLEInizioMM - v); break;
+    case PlanformField::LEPosition:
+    case PlanformField::TEPosition: point(v); break;
+    case PlanformField::TESweep: point(v + p->yTEInizioMM); break;
+    case PlanformField::Length: {
+      const double y = (p->yLEInizioMM + p->yTEInizioMM) / 2.0;
+      segment(CPoint2D(x0, y), CPoint2D(x0 + v, y), true);
+      m.maxX = project.LunghezzaMM;
+      break;
+    }
+    case PlanformField::TipChord: segment(CPoint2D(x1, p->yLEFineMM), CPoint2D(x1, p->yLEFineMM - v), false); break;
+    case PlanformField::RootChord: {
+      const CPannello& first = *project.Pannelli.items.front();
+      segment(CPoint2D(first.xInizioMM, first.yTEInizioMM), CPoint2D(first.xInizioMM, first.yTEInizioMM + v), false);
+      m.minX = m.maxX = first.xInizioMM;
+      break;
+    }
+    case PlanformField::None: break;
+  }
+  return m;
+}
+
 void DrawPlanformReference(CProgetto& project, int panel, PlanformField field) {
   CCadDrawing* drawing = project.GetMainDrawing();
   if (!drawing || !drawing->GetCollection()) return;

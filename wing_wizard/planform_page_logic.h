@@ -68,6 +68,17 @@ bool SpinPlanformValue(double& valueMM, int delta, bool shift);
 bool PickedPlanformValue(const CProgetto& project, int panel, PlanformField field, bool pair, const CPoint2D& point,
                          double dx, double dy, double& valueMM);
 
+// The viewer's help mark of a focused field at the value typed: a point that
+// moves up and down at the panel's tip for the edge fields, a segment from a
+// fixed first end for the length (along the span) and the chords (across it).
+struct PlanformHelpMark {
+  enum class Kind { None, Point, Segment } kind = Kind::None;
+  CPoint2D first, second;  // the point is first
+  bool alongSpan = false;
+  double minX = 0.0, maxX = 0.0;
+};
+PlanformHelpMark PlanformHelpMarkFor(const CProgetto& project, int panel, PlanformField field, double valueMM);
+
 // The reference marks of a focused edge field on the main drawing's
 // "TEMP_REF_LINES" (emptied first).
 void DrawPlanformReference(CProgetto& project, int panel, PlanformField field);

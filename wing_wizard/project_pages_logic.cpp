@@ -1,6 +1,8 @@
 #include "wing_wizard/project_pages_logic.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "controls/wizard_sheet_rules.h"
 #include "platform/settings_file.h"
@@ -8,6 +10,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
+#include "wing/picture_mesh_operations.h"
 
 namespace wing_wizard {
 
@@ -117,6 +120,23 @@ bool GeneralPlanformEditable(const CProgetto& project) {
 
 bool GeneralMarksChangedOnActivation(const CProgetto& project) {
   return project.IsNew() && project.GetNavigationDirection() == 0;
+}
+
+// ---- Background image page -------------------------------------------------------
+
+bool DeleteProjectImage(CProgetto& project) {
+  std::error_code ec;
+  std::filesystem::remove(project.ViewGifPath(1), ec);
+  if (ec) {
+    platform::ShowError(platform::text::StrFormat("\"%s\" could not be deleted (%s).", project.ViewGifPath(1).c_str(),
+                                                  ec.message().c_str()));
+    return false;
+  }
+  project.ESISTE_IMMAGINE = 0;
+  UpdateImageScale(project);
+  AttachBackgroundImage(project);
+  project.SetModified(1);
+  return true;
 }
 
 // ---- Last page --------------------------------------------------------------------

@@ -75,6 +75,13 @@ bool GeneralPlanformEditable(const CProgetto& project);
 // the first forward pass applies every stage.
 bool GeneralMarksChangedOnActivation(const CProgetto& project);
 
+// ---- Background image page ----------------------------------------------------
+
+// "Delete image": the working folder's "View.gif" goes, the project has no
+// picture and the main drawing no background; the project is marked
+// modified. False when the file could not be deleted (nothing changed then).
+bool DeleteProjectImage(CProgetto& project);
+
 // ---- Last page ----------------------------------------------------------------
 
 // Finish: saves with the project's checks; after a failed save asks 64829.

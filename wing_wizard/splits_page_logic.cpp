@@ -107,6 +107,8 @@ bool MoveSplit(CProgetto& project, int panel, int stationId, double positionMM) 
 int AddSplit(CProgetto& project, int panel, double positionMM) {
   CPannello* p = PanelAt(project, panel);
   if (!p) return -1;
+  // A panel that has not had its splits validated yet gets its root and tip first.
+  if (p->Centine.GetSize() < 2) p->ResetStations();
   CCentina* c = p->Centine.AddCentina();
   c->SetPosition(positionMM);
   const int id = c->GetId();

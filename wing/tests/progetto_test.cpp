@@ -633,6 +633,7 @@ TEST_F(ProjectTest, PageNavigationValidatesOnlyForward) {
   EXPECT_EQ(p->GetNavigationDirection(), 1);
   EXPECT_EQ(host.stored, 1);
   EXPECT_EQ(p->Pannelli.GetSize(), 2);  // the default planform
+  EXPECT_EQ(p->Pannelli.items[0]->Centine.GetSize(), 0);
 
   struct Case {
     double rootChord;
@@ -655,6 +656,9 @@ TEST_F(ProjectTest, PageNavigationValidatesOnlyForward) {
     p->JumpToPage(kPageRibs);  // over the planform page
     if (c.message == 0) {
       EXPECT_EQ(p->GetActivePage(), kPageRibs);
+      // Arriving on the splits page gives the body panel its root and tip.
+      EXPECT_EQ(p->Pannelli.items[0]->Centine.GetSize(), 2);
+      EXPECT_TRUE(p->Pannelli.items[1]->Centine.items.empty());  // the wing tip
       EXPECT_TRUE(env.ui.messages.empty());
     } else {
       EXPECT_EQ(p->GetActivePage(), kPageWingPlan);

@@ -177,3 +177,38 @@ TEST(PlanformPage, ApplyUndoAndRedoOnThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlanformPage, HelpMarksFollowTheTypedValue) {
+  Planform f;
+  const CPannello& p = *f.project.Pannelli.items[1];
+  using Kind = wing_wizard::PlanformHelpMark::Kind;
+  struct Case {
+    PlanformField field;
+    double value;
+    Kind kind;
+    CPoint2D first, second;
+  } cases[] = {
+      {PlanformField::LESweep, 10, Kind::Point, {p.xFineMM, p.yLEInizioMM - 10}, {}},
+      {PlanformField::TEPosition, 30, Kind::Point, {p.xFineMM, 30}, {}},
+      {PlanformField::TESweep, 5, Kind::Point, {p.xFineMM, p.yTEInizioMM + 5}, {}},
+      {PlanformField::Length, 100, Kind::Segment,
+       {p.xInizioMM, (p.yLEInizioMM + p.yTEInizioMM) / 2}, {p.xInizioMM + 100, (p.yLEInizioMM + p.yTEInizioMM) / 2}},
+      {PlanformField::TipChord, 80, Kind::Segment, {p.xFineMM, p.yLEFineMM}, {p.xFineMM, p.yLEFineMM - 80}},
+      {PlanformField::RootChord, 240, Kind::Segment, {0, 0}, {0, 240}},
+  };
+  for (const auto& c : cases) {
+    const auto m = wing_wizard::PlanformHelpMarkFor(f.project, 1, c.field, c.value);
+    EXPECT_EQ(m.kind, c.kind) << static_cast<int>(c.field);
+    EXPECT_NEAR(m.first.x, c.first.x, 1e-9);
+    EXPECT_NEAR(m.first.y, c.first.y, 1e-9);
+    if (c.kind == Kind::Segment) {
+      EXPECT_NEAR(m.second.x, c.second.x, 1e-9);
+      EXPECT_NEAR(m.second.y, c.second.y, 1e-9);
+    }
+  }
+  EXPECT_EQ(wing_wizard::PlanformHelpMarkFor(f.project, -1, PlanformField::Length, 1).kind, Kind::None);
+}
+
+}  // namespace

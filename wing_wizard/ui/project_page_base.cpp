@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
+#include "drawing/cad_drawing.h"
 #include "wing/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_wizard/project_pages_logic.h"
@@ -256,6 +258,47 @@ void CProgettoPageBase::keyPressEvent(QKeyEvent* event) {
   CWizardPage::keyPressEvent(event);
 }
 
+QVBoxLayout* CProgettoPageBase::CreatePreviewColumn(QWidget* parent,
+                                                 std::function<void(int message, bool ctrl)> onPicked) {
+  auto* column = new QVBoxLayout;
+  auto* row = new QHBoxLayout;
+  transparencyLabel_ = new QLabel(QStringLiteral("Transparency :"), parent);
+  SetControlId(transparencyLabel_, 1011);
+  row->addWidget(transparencyLabel_);
+  transparencySlider_ = CreateTransparencySlider();
+  row->addWidget(transparencySlider_);
+  column->addLayout(row);
+  CChildCadViewerWidget* viewer = CreatePreviewViewer();
+  viewer->setMinimumSize(200, 150);
+  if (onPicked)
+    viewer->onPicked = [onPicked](int message) {
+      onPicked(message, QApplication::keyboardModifiers() & Qt::ControlModifier);
+    };
+  column->addWidget(viewer, 1);
+  return column;
+}
+
+void CProgettoPageBase::ShowMainDrawingInPreview() {
+  if (!project_) return;
+  if (viewer_) {
+    viewer_->Viewer().Drawing = project_->GetMainDrawing();
+    viewer_->Viewer().InputOrigin = project_->Punto1ImmagineMM;
+  }
+  const CCadDrawing* drawing = project_->GetMainDrawing();
+  SetTransparencyControlsVisible(drawing && drawing->background.IsPresent());
+}
+
+void CProgettoPageBase::SetTransparencyControlsVisible(bool visible) {
+  if (transparencyLabel_) transparencyLabel_->setVisible(visible);
+  if (transparencySlider_) transparencySlider_->setVisible(visible);
+}
+
+void CProgettoPageBase::RedrawPreview() {
+  if (!viewer_) return;
+  viewer_->InvalidateDrawing();
+  viewer_->Viewer().Redraw();
+}
+
 // ---- undo ---------------------------------------------------------------------------
 
 void CProgettoPageBase::EnableUndo(UndoKind kind, std::function<UndoList()> list, QPushButton* undo,
@@ -268,6 +311,18 @@ void CProgettoPageBase::EnableUndo(UndoKind kind, std::function<UndoList()> list
   if (undoButton_) connect(undoButton_, &QPushButton::clicked, this, [this] { OnUndo(); });
   if (redoButton_) connect(redoButton_, &QPushButton::clicked, this, [this] { OnRedo(); });
   UpdateUndoButtons();
+}
+
+QHBoxLayout* CProgettoPageBase::CreatePanelUndoButtons(QWidget* parent) {
+  auto* row = new QHBoxLayout;
+  auto* undo = new QPushButton(QStringLiteral("&Undo"), parent);
+  SetControlId(undo, kUndoId);
+  auto* redo = new QPushButton(QStringLiteral("&Redo"), parent);
+  SetControlId(redo, kRedoId);
+  row->addWidget(undo);
+  row->addWidget(redo);
+  EnableUndo(UndoKind::Panels, [this] { return UndoList(&project_->Pannelli); }, undo, redo);
+  return row;
 }
 
 void CProgettoPageBase::PushUndo() {

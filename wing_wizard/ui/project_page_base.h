@@ -25,6 +25,9 @@
 class CChildCadViewerWidget;
 class CHoverButton;
 class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
 class QKeyEvent;
 class QMenu;
 class QPushButton;
@@ -106,12 +109,22 @@ class CProgettoPageBase : public CWizardPage {
   CChildCadViewerWidget* PreviewViewer() const { return viewer_; }
   // Slider 1008 (0 to 255 at 128); releasing it passes the position to the viewer.
   QSlider* CreateTransparencySlider();
+  // "Transparency :" (1011) and its slider over the viewer, the viewer's
+  // picks going to onPicked (1029, 1030) with whether Ctrl is held.
+  QVBoxLayout* CreatePreviewColumn(QWidget* parent, std::function<void(int message, bool ctrl)> onPicked = {});
+  // The viewer shows the project's main drawing; the transparency controls
+  // only when it has a background picture.
+  void ShowMainDrawingInPreview();
+  void SetTransparencyControlsVisible(bool visible);
+  void RedrawPreview();
   int Transparency() const { return transparency_; }
 
   // ---- pages with undo ----
   // The history (at most 50 steps) of one project list, reset on every
   // activation of the page; the buttons follow CanUndo and CanRedo.
   void EnableUndo(UndoKind kind, std::function<UndoList()> list, QPushButton* undo, QPushButton* redo);
+  // "&Undo" (1025) and "&Redo" (1026) side by side, on the panel list.
+  QHBoxLayout* CreatePanelUndoButtons(QWidget* parent);
   // After a modification of the list.
   void PushUndo();
   void OnUndo();
@@ -142,6 +155,8 @@ class CProgettoPageBase : public CWizardPage {
   CHoverButton* buttons_[kPageButtonCount] = {};
   CChildCadViewerWidget* viewer_ = nullptr;
   int transparency_ = kDefaultTransparency;
+  QLabel* transparencyLabel_ = nullptr;
+  QSlider* transparencySlider_ = nullptr;
   std::unique_ptr<CProgettoUndo> undo_;
   UndoKind undoKind_ = UndoKind::None;
   std::function<UndoList()> undoList_;

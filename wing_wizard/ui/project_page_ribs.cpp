@@ -115,30 +115,9 @@ void CProgettoPageRibs::OnInitDialog() {
   deletePanel_ = button(kDeletePanelId, "Delete All Splittings in list");
   deleteAll_ = button(kDeleteAllId, "Delete All Splittings!");
   for (QPushButton* b : {delete_, deletePanel_, deleteAll_}) left->addWidget(b);
-  auto* undoRow = new QHBoxLayout;
-  auto* undo = button(kUndoId, "&Undo");
-  auto* redo = button(kRedoId, "&Redo");
-  undoRow->addWidget(undo);
-  undoRow->addWidget(redo);
-  left->addLayout(undoRow);
+  left->addLayout(CreatePanelUndoButtons(body));
   left->addStretch(1);
-  EnableUndo(UndoKind::Panels, [this] { return UndoList(&GetProject()->Pannelli); }, undo, redo);
-
-  auto* right = new QVBoxLayout;
-  columns->addLayout(right, 1);
-  auto* transparency = new QHBoxLayout;
-  transparencyLabel_ = new QLabel(QStringLiteral("Transparency :"), body);
-  SetControlId(transparencyLabel_, kTransparencyLabelId);
-  transparency->addWidget(transparencyLabel_);
-  slider_ = CreateTransparencySlider();
-  transparency->addWidget(slider_);
-  right->addLayout(transparency);
-  CChildCadViewerWidget* viewer = CreatePreviewViewer();
-  viewer->setMinimumSize(200, 150);
-  viewer->onPicked = [this](int message) {
-    OnPicked(message, QApplication::keyboardModifiers() & Qt::ControlModifier);
-  };
-  right->addWidget(viewer, 1);
+  columns->addLayout(CreatePreviewColumn(body, [this](int message, bool ctrl) { OnPicked(message, ctrl); }), 1);
 
   const CProgetto& project = *GetProject();
   position_->SetValue(project.Pannelli.GetSize() > 0 ? project.Pannelli.items[0]->LunghezzaMM / 2.0 : 0.0);
@@ -162,15 +141,7 @@ void CProgettoPageRibs::OnInitDialog() {
 
 void CProgettoPageRibs::OnSetActive() {
   LogTrace("CProgettoPageRibs::OnSetActive()");
-  CProgetto& project = *GetProject();
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->Viewer().Drawing = project.GetMainDrawing();
-    viewer->Viewer().InputOrigin = project.Punto1ImmagineMM;
-  }
-  const CCadDrawing* drawing = project.GetMainDrawing();
-  const bool picture = drawing && drawing->background.IsPresent();
-  transparencyLabel_->setVisible(picture);
-  slider_->setVisible(picture);
+  ShowMainDrawingInPreview();
   ActivateSheetLook();
   FillPanels();
   CProgettoPageBase::OnSetActive();
@@ -287,10 +258,7 @@ void CProgettoPageRibs::RedrawRibs() {
   int station = -1;
   if (panel >= 0) station = GetProject()->Pannelli.items[panel]->Centine.IndexOfId(SelectedSplitId());
   wing_wizard::DrawRibsLayer(*GetProject(), panel, station);
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->InvalidateDrawing();
-    viewer->Viewer().Redraw();
-  }
+  RedrawPreview();
 }
 
 void CProgettoPageRibs::RefreshControls() {

@@ -31,7 +31,6 @@ class CProgettoPageRibs : public CProgettoPageBase {
   static constexpr int kDeleteId = 1106;
   static constexpr int kDeletePanelId = 1109;
   static constexpr int kDeleteAllId = 1110;
-  static constexpr int kTransparencyLabelId = 1011;
 
   CProgettoPageRibs();
 
@@ -81,6 +80,4 @@ class CProgettoPageRibs : public CProgettoPageBase {
   QPushButton* delete_ = nullptr;
   QPushButton* deletePanel_ = nullptr;
   QPushButton* deleteAll_ = nullptr;
-  QLabel* transparencyLabel_ = nullptr;
-  QSlider* slider_ = nullptr;
 };

@@ -113,6 +113,7 @@ void CProgettoPageWingPlan::OnInitDialog() {
     CEditDoubleUM* edit = r.positive ? new CEditDoubleUMPos(body, kEditIds[slot]) : new CEditDoubleUM(body, kEditIds[slot]);
     edit->SetColorKind(r.positive ? kLightCyan : kLightYellow);
     edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this] { ShowHelpMark(); });
     edits_[slot] = edit;
     grid->addWidget(edit, row, 1);
     const PlanformField field = r.field;
@@ -144,32 +145,9 @@ void CProgettoPageWingPlan::OnInitDialog() {
   connect(button(kRestoreId, "Restore to a simple tapered Wing planform"), &QPushButton::clicked, this,
           [this] { OnRestore(); });
   button(kAdvancedId, "Go to advanced Wing planform editing")->setEnabled(false);
-  auto* undoRow = new QHBoxLayout;
-  auto* undo = new QPushButton(QStringLiteral("&Undo"), body);
-  SetControlId(undo, kUndoId);
-  auto* redo = new QPushButton(QStringLiteral("&Redo"), body);
-  SetControlId(redo, kRedoId);
-  undoRow->addWidget(undo);
-  undoRow->addWidget(redo);
-  left->addLayout(undoRow);
+  left->addLayout(CreatePanelUndoButtons(body));
   left->addStretch(1);
-  EnableUndo(UndoKind::Panels, [this] { return UndoList(&GetProject()->Pannelli); }, undo, redo);
-
-  auto* right = new QVBoxLayout;
-  columns->addLayout(right, 1);
-  auto* transparency = new QHBoxLayout;
-  transparencyLabel_ = new QLabel(QStringLiteral("Transparency :"), body);
-  SetControlId(transparencyLabel_, kTransparencyLabelId);
-  transparency->addWidget(transparencyLabel_);
-  slider_ = CreateTransparencySlider();
-  transparency->addWidget(slider_);
-  right->addLayout(transparency);
-  CChildCadViewerWidget* viewer = CreatePreviewViewer();
-  viewer->setMinimumSize(200, 150);
-  viewer->onPicked = [this](int message) {
-    OnPicked(message, QApplication::keyboardModifiers() & Qt::ControlModifier);
-  };
-  right->addWidget(viewer, 1);
+  columns->addLayout(CreatePreviewColumn(body, [this](int message, bool ctrl) { OnPicked(message, ctrl); }), 1);
 
   connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
     RedrawPlan();
@@ -180,12 +158,7 @@ void CProgettoPageWingPlan::OnInitDialog() {
 
 void CProgettoPageWingPlan::OnSetActive() {
   LogTrace("CProgettoPageWingPlan::OnSetActive()");
-  CProgetto& project = *GetProject();
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->Viewer().Drawing = project.GetMainDrawing();
-    viewer->Viewer().InputOrigin = project.Punto1ImmagineMM;
-  }
-  ShowTransparencyControls();
+  ShowMainDrawingInPreview();
   ActivateSheetLook();
   FillList();
   RedrawPlan();
@@ -207,13 +180,6 @@ controls::WizardMove CProgettoPageWingPlan::OnWizardNext() {
 controls::WizardMove CProgettoPageWingPlan::OnWizardBack() {
   LogTrace("CProgettoPageWingPlan::OnWizardBack()");
   return GoPreviousPage();
-}
-
-void CProgettoPageWingPlan::ShowTransparencyControls() {
-  const CCadDrawing* drawing = GetProject()->GetMainDrawing();
-  const bool picture = drawing && drawing->background.IsPresent();
-  transparencyLabel_->setVisible(picture);
-  slider_->setVisible(picture);
 }
 
 int CProgettoPageWingPlan::SelectedPanel() const {
@@ -270,10 +236,7 @@ void CProgettoPageWingPlan::RedrawPlan() {
   CProgetto& project = *GetProject();
   wing_wizard::DrawWingPlanLayer(project, SelectedPanel());
   wing_wizard::DrawPlanformReference(project, SelectedPanel(), focused_);
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->InvalidateDrawing();
-    viewer->Viewer().Redraw();
-  }
+  RedrawPreview();
 }
 
 void CProgettoPageWingPlan::PanelsChanged() {
@@ -326,10 +289,27 @@ void CProgettoPageWingPlan::SetFocusedField(PlanformField field) {
   if (field == focused_) return;
   focused_ = field;
   wing_wizard::DrawPlanformReference(*GetProject(), SelectedPanel(), focused_);
-  if (CChildCadViewerWidget* viewer = PreviewViewer()) {
-    viewer->InvalidateDrawing();
-    viewer->Viewer().Redraw();
-  }
+  ShowHelpMark();
+  RedrawPreview();
+}
+
+void CProgettoPageWingPlan::ShowHelpMark() {
+  CChildCadViewerWidget* viewer = PreviewViewer();
+  if (!viewer) return;
+  CChildCadViewer& v = viewer->Viewer();
+  v.ClearHelpMark();
+  CEditDoubleUM* edit = Edit(focused_);
+  if (!edit) return;
+  using Kind = wing_wizard::PlanformHelpMark::Kind;
+  // The marks may be dragged anywhere across the chord.
+  constexpr double kFar = 1e9;
+  const wing_wizard::PlanformHelpMark m =
+      wing_wizard::PlanformHelpMarkFor(*GetProject(), SelectedPanel(), focused_, edit->GetValue());
+  if (m.kind == Kind::Point) v.ShowHelpMarkPoint(m.first.x, m.first.y, 0, 1, m.minX, m.maxX, -kFar, kFar);
+  if (m.kind == Kind::Segment)
+    v.ShowHelpMarkPair(m.first.x, m.first.y, m.second.x, m.second.y, m.alongSpan ? 1 : 0, m.alongSpan ? 0 : 1, 1, 0,
+                       m.minX, m.maxX, -kFar, kFar);
+  viewer->RepaintNow();
 }
 
 bool CProgettoPageWingPlan::eventFilter(QObject* watched, QEvent* event) {

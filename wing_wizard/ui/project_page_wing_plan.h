@@ -27,7 +27,6 @@ class CProgettoPageWingPlan : public CProgettoPageBase {
   static constexpr int kJoinId = 1254;
   static constexpr int kRestoreId = 1292;
   static constexpr int kAdvancedId = 1291;
-  static constexpr int kTransparencyLabelId = 1011;
   // By field code (PlanformField) from Length to RootChord.
   static constexpr int kEditIds[7] = {1210, 1282, 1293, 1286, 1295, 1284, 1306};
   static constexpr int kSpinIds[7] = {1325, 1326, 1327, 1329, 1330, 1328, 1331};
@@ -69,7 +68,8 @@ class CProgettoPageWingPlan : public CProgettoPageBase {
   void OnJoin();
   void OnRestore();
   void OnApplySettings();
-  void ShowTransparencyControls();
+  // The focused field's mark in the preview at the value it shows.
+  void ShowHelpMark();
 
   wing_wizard::ApplyPanelSettingsChoice how_;
   wing_wizard::PlanformField focused_ = wing_wizard::PlanformField::None;
@@ -81,6 +81,4 @@ class CProgettoPageWingPlan : public CProgettoPageBase {
   QPushButton* wingTipApply_ = nullptr;
   QPushButton* split_ = nullptr;
   QPushButton* join_ = nullptr;
-  QLabel* transparencyLabel_ = nullptr;
-  QSlider* slider_ = nullptr;
 };

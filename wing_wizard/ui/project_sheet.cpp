@@ -12,7 +12,9 @@
 #include "wing_wizard/ui/element_pages.h"
 #include "wing_wizard/ui/gallery_pages.h"
 #include "wing_wizard/ui/project_page_gen.h"
+#include "wing_wizard/ui/project_page_image.h"
 #include "wing_wizard/ui/project_page_last.h"
+#include "wing_wizard/ui/project_page_panels_setting.h"
 #include "wing_wizard/ui/project_page_ribs.h"
 #include "wing_wizard/ui/project_page_wing_plan.h"
 
@@ -30,13 +32,13 @@ CProgettoPageBase* MakePage() {
 const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
     MakePage<CProgettoPageGen>,  // kPageGen
 
-    nullptr,  // kPageImage
+    MakePage<CProgettoPageImage>,  // kPageImage
 
     MakePage<CProgettoPageWingPlan>,  // kPageWingPlan
 
     MakePage<CProgettoPageRibs>,  // kPageRibs
 
-    nullptr,  // kPagePanelsSetting
+    MakePage<CProgettoPagePanelsSetting>,  // kPagePanelsSetting
 
     MakePage<CProgettoPageCoperture>,  // kPageCoperture
 

@@ -1,0 +1,83 @@
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "drawing/cad_drawing.h"
+#include "imaging/image.h"
+#include "platform/paths.h"
+#include "wing/picture_mesh_operations.h"
+#include "wing/progetto.h"
+#include "wing/tests/wing_test_env.h"
+#include "wing_wizard/project_pages_logic.h"
+#include "wing_wizard/ui/project_page_image.h"
+#include "wing_wizard/ui/project_sheet.h"
+
+namespace {
+
+// A project with a calibrated 40 x 20 picture in the working folder.
+struct Pictured {
+  WingTestEnv env;
+  CProgetto project{env.Archive(), "", 1};
+  Pictured() {
+    project.SetName("Pic");
+    project.BuildDefaultPanels();
+    imaging::Image picture(40, 20, 24);
+    EXPECT_TRUE(imaging::SaveFile(picture, project.ViewGifPath(1), imaging::ImageType::Png));
+    project.ESISTE_IMMAGINE = 1;
+    project.SizeImmaginePixelCx = 40;
+    project.SizeImmaginePixelCy = 20;
+    project.Punto1ImmaginePixelX = 0;
+    project.Punto2ImmaginePixelX = 40;
+  }
+};
+
+TEST(ImagePage, TheStageAttachesThePictureAndDeleteRemovesIt) {
+  Pictured f;
+  CProgetto& p = f.project;
+  ASSERT_NE(p.GetMainDrawing(), nullptr);
+  // Leaving the General page forward over the image page attaches it.
+  p.JumpToPage(kPageWingPlan);
+  ASSERT_EQ(p.GetActivePage(), kPageWingPlan);
+  EXPECT_TRUE(p.GetMainDrawing()->background.IsPresent());
+  EXPECT_DOUBLE_EQ(ImageMillimetresPerPixel(p), p.LunghezzaMM / 40.0);
+
+  p.SetModified(0);
+  ASSERT_TRUE(wing_wizard::DeleteProjectImage(p));
+  EXPECT_FALSE(platform::paths::FileExists(p.ViewGifPath(1)));
+  EXPECT_EQ(p.ESISTE_IMMAGINE, 0);
+  EXPECT_FALSE(p.GetMainDrawing()->background.IsPresent());
+  EXPECT_EQ(p.IsModified(), 1);
+  // A picture whose file is gone attaches nothing.
+  p.ESISTE_IMMAGINE = 1;
+  EXPECT_FALSE(AttachBackgroundImage(p));
+  EXPECT_FALSE(p.GetMainDrawing()->background.IsPresent());
+}
+
+TEST(ImagePage, PageShowsThePictureUntilItIsDeleted) {
+  Pictured f;
+  f.project.SetActivePage(kPageImage);
+  UpdateImageScale(f.project);
+  ASSERT_TRUE(AttachBackgroundImage(f.project));
+  CProjectSheet sheet(f.project);
+  sheet.SetActivePage(kPageImage);
+  sheet.show();
+  auto* page = sheet.GetActivePage();
+  auto find = [&](QWidget* w, int id) { return w->findChild<QWidget*>(QStringLiteral("id%1").arg(id)); };
+  EXPECT_TRUE(find(page, CProgettoPageImage::kDeleteImageId)->isEnabled());
+  EXPECT_FALSE(find(page, CProgettoPageImage::kHintId)->isVisible());
+  EXPECT_TRUE(find(page, CProgettoPageBase::kViewerId)->isVisible());
+  EXPECT_TRUE(find(page, CProgettoPageBase::kTransparencyId)->isVisible());
+
+  static_cast<QPushButton*>(find(page, CProgettoPageImage::kDeleteImageId))->click();
+  EXPECT_FALSE(find(page, CProgettoPageImage::kDeleteImageId)->isEnabled());
+  EXPECT_TRUE(find(page, CProgettoPageImage::kHintId)->isVisible());
+  EXPECT_FALSE(find(page, CProgettoPageBase::kViewerId)->isVisible());
+  EXPECT_FALSE(find(page, CProgettoPageBase::kTransparencyId)->isVisible());
+
+  // The planform page then hides its transparency controls.
+  sheet.findChild<QPushButton*>(QStringLiteral("id%1").arg(CWizardSheet::kNextId))->click();
+  ASSERT_EQ(sheet.GetActiveIndex(), kPageWingPlan);
+  EXPECT_FALSE(find(sheet.GetActivePage(), CProgettoPageBase::kTransparencyId)->isVisible());
+}
+
+}  // namespace
