@@ -6,6 +6,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "wing/progetto.h"
+#include "drawing/entity_list_operations.h"
 #include "wing/station.h"
 
 namespace wing_wizard {
@@ -40,6 +41,22 @@ const CCentina* RangeStation(const ElementPageCore& page, int side) {
   const CCentina *first = nullptr, *last = nullptr;
   page.ReadRangeCombos(first, last);
   return side == 1 ? last : first;
+}
+
+// Where the marks of a side go in the section: the centre of the selected
+// element's piece at the side's range station (bay 0 first), else the
+// fields' own point.
+CPoint2D EdgeMarkPoint(const ElementPageCore& page, int side, const CPoint2D& fallback, bool leading) {
+  const CCentina* station = RangeStation(page, side);
+  if (!station || page.SelectedLink < 0) return fallback;
+  for (int bay = 0; bay < 2; ++bay) {
+    const CQvxCurves& pieces = leading ? station->Section.LEPieces[bay] : station->Section.TEPieces[bay];
+    if (const CQvxCurve* e = drawing::FindByLink(pieces, page.SelectedLink)) {
+      const CRectD box = e->GetExtents();
+      return {(box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0};
+    }
+  }
+  return fallback;
 }
 
 void ShowShared(const CEdgeElement& e, EdgeFields& f) {
@@ -219,7 +236,7 @@ bool LeadingEdgeTraits::Mark(const ElementPageCore& page, const EdgeFields& f, i
   }
   if (dy < 0) return false;
   const double size = dy == 1 ? f.size1 : f.size0, dist = dy == 1 ? f.dx1 : f.dx0;
-  at = {size / 2.0 + dist, dy == 1 ? f.dy1 : f.dy0};
+  at = {EdgeMarkPoint(page, dy, {size / 2.0 + dist, 0.0}, true).x, dy == 1 ? f.dy1 : f.dy0};
   return true;
 }
 
@@ -248,7 +265,7 @@ bool LeadingEdgeTraits::Line(const ElementPageCore& page, const EdgeFields& f, i
     m.b = {x, y - sizeMM};
     return true;
   }
-  const CPoint2D mark{sizeMM / 2.0 + dx, dy};
+  const CPoint2D mark = EdgeMarkPoint(page, side, {sizeMM / 2.0 + dx, dy}, true);
   if (angle >= 0) {
     m.angle = true;
     m.a = type == LeadingEdgeType::Stock ? CPoint2D{dx + sizeMM, 0.0} : mark;
@@ -344,7 +361,7 @@ bool TrailingEdgeTraits::Line(const ElementPageCore& page, const EdgeFields& f, 
   const bool strip = f.type == static_cast<int>(TrailingEdgeType::Strip);
   const CPoint2D at{TEReferenceX(*shown, f.sizeMode) - sizeMM, dy};
   if (control == kThickness) {
-    SegmentThrough({at.x + sizeMM / 2.0, dy}, f.thickness, (strip ? 90.0 : 0.0) - degrees, m);
+    SegmentThrough(EdgeMarkPoint(page, side, {0.0, dy}, false), f.thickness, (strip ? 90.0 : 0.0) - degrees, m);
     return true;
   }
   if (SideOf(control, kAngle0, kAngle1) < 0) return false;

@@ -177,6 +177,7 @@ void ElementListPage<Traits>::RefreshList() {
   int row = SelectedRow < 0 ? 0 : SelectedRow;
   if (row > Count() - 1) row = Count() - 1;
   SelectedRow = row;
+  SelectedLink = -1;
   if (row >= 0) Select(row);
   UpdateControls();
 }
@@ -184,6 +185,7 @@ void ElementListPage<Traits>::RefreshList() {
 template <class Traits>
 void ElementListPage<Traits>::Select(int row) {
   SelectedRow = row >= 0 && row < Count() ? row : -1;
+  SelectedLink = Selected() ? Selected()->Id : -1;
   if (Element* e = Selected()) {
     WorkingCopy.CopyFrom(*e);
     WorkingCopyToControls();

@@ -84,6 +84,8 @@ class ElementPageCore {
   SectionCombo From, To;
   PreviewOptionFlags Options;
   int SelectedRow = -1;
+  // The Id of the selected element (its entities' link in the sections), -1 for none.
+  int32_t SelectedLink = -1;
 
   // On activation; the preview keeps its item while it still exists, the
   // range combos select their first item (the working copy then shows).
