@@ -65,8 +65,8 @@ const std::array<WeightGroupInfo, 6>& WeightGroups() {
       {WeightGroupCode::Panels, id::kWeightGroupPanels, 1},
       {WeightGroupCode::Sheetings, id::kSheetingsPart, 1},
       {WeightGroupCode::ThinSheetings, id::kWeightGroupThinSheetings, 2},
-      {WeightGroupCode::LeadingEdges, id::kWeightGroupLeadingEdges, 1},
-      {WeightGroupCode::TrailingEdges, id::kWeightGroupTrailingEdges, 1},
+      {WeightGroupCode::LeadingEdges, id::kLeadingEdgesGroup, 1},
+      {WeightGroupCode::TrailingEdges, id::kTrailingEdgesGroup, 1},
       {WeightGroupCode::Spars, id::kSparsPart, 1},
   }};
   return groups;

@@ -8,6 +8,9 @@
 #include "platform/trace_log.h"
 #include "wing_wizard/option_dialogs.h"
 #include "wing_wizard/project_pages_logic.h"
+#include "wing_wizard/ui/block_pages.h"
+#include "wing_wizard/ui/element_pages.h"
+#include "wing_wizard/ui/gallery_pages.h"
 #include "wing_wizard/ui/project_page_gen.h"
 #include "wing_wizard/ui/project_page_image.h"
 #include "wing_wizard/ui/project_page_last.h"
@@ -37,21 +40,21 @@ const ProjectPageFactory kProjectPageFactories[kProjectPageCount] = {
 
     MakePage<CProgettoPagePanelsSetting>,  // kPagePanelsSetting
 
-    nullptr,  // kPageCoperture
+    MakePage<CProgettoPageCoperture>,  // kPageCoperture
 
-    nullptr,  // kPageLE
+    MakePage<CProgettoPageLE>,  // kPageLE
 
-    nullptr,  // kPageTE
+    MakePage<CProgettoPageTE>,  // kPageTE
 
-    nullptr,  // kPageSpars
+    MakePage<CProgettoPageSpars>,  // kPageSpars
 
-    nullptr,  // kPageAileronSlots
+    MakePage<CProgettoPageAileronSlots>,  // kPageAileronSlots
 
-    nullptr,  // kPageAlleggRibs
+    MakePage<CProgettoPageAlleggRibs>,  // kPageAlleggRibs
 
-    nullptr,  // kPageRibCustomization
+    MakePage<CProgettoPageRibCustomization>,  // kPageRibCustomization
 
-    nullptr,  // kPageWingTip
+    MakePage<CProgettoPageWingTip>,  // kPageWingTip
 
     MakePage<CProgettoPageLast>,  // kPageLast
 };

@@ -1,0 +1,662 @@
+#include "wing_wizard/ui/block_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "controls/buttons.h"
+#include "controls/color_ctrl.h"
+#include "controls/decimal_edits.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
+#include "foam_blocks/foam_block.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
+#include "platform/trace_log.h"
+#include "wing/progetto.h"
+#include "wing/station.h"
+#include "wing/wing_tip_placement.h"
+#include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_editors/ui/preview_options_dialog.h"
+#include "wing_geometry/preview_pages.h"
+#include "wing_wizard/edge_pages_logic.h"
+#include "wing_wizard/sheetings_page_logic.h"
+#include "wing_wizard/ui/element_pages.h"
+#include "wing_wizard/wing_layers.h"
+
+using controls::SetControlId;
+using platform::qt::ToQ;
+using namespace wing_wizard;
+
+namespace {
+
+template <class T>
+T* WithId(T* w, int id) {
+  SetControlId(w, id);
+  return w;
+}
+
+// Copies of every entity of a list into a drawing's collection.
+void CopyRegions(CQvxCurves& into, const CQvxCurves& from) {
+  for (int i = 0; i < from.GetCount(); ++i)
+    if (const CQvxCurve* e = from.GetAt(i)) into.AddCopy(*e, nullptr, 0);
+}
+
+// The second face below the first, as the section previews stack their bays.
+void StackBelow(CQvxCurves& into) {
+  into.RecomputeExtents(false);
+  const CRectD box = into.GetExtents(false);
+  into.MoveAll(0.0, 1.2 * std::abs(box.top - box.bottom));
+}
+
+const QString kHoleDialogsWaiting = QStringLiteral("The manual hole editors (CDialBlockHoles, CDialHoles) are not built yet.");
+const QString kStrategyWaiting =
+    QStringLiteral("The block cutting strategy and entry/exit dialogs are not built yet.");
+
+}  // namespace
+
+// ---- shared -------------------------------------------------------------------------
+
+CBlockPageBase::CBlockPageBase(QString caption, const char* name)
+    : CProgettoPageBase(std::move(caption)), name_(name), own_(std::make_unique<CCadDrawing>()) {
+  own_->Initialize({}, nullptr);
+  options.ShowSheetings = 0;
+  options.ShowLeadingEdges = 1;
+  options.ShowTrailingEdges = 1;
+  options.ShowSpars = 1;
+  options.ShowPhantomSpars = 0;
+  options.ShowSlots = 1;
+}
+
+CBlockPageBase::~CBlockPageBase() = default;
+
+controls::WizardMove CBlockPageBase::OnWizardNext() {
+  LogTrace(std::string(name_) + "::OnWizardNext()");
+  return GoNextPage();
+}
+
+controls::WizardMove CBlockPageBase::OnWizardBack() {
+  LogTrace(std::string(name_) + "::OnWizardBack()");
+  return GoPreviousPage();
+}
+
+QWidget* CBlockPageBase::BuildPreviewFrame(const QStringList& views) {
+  QWidget* body = Body();
+  auto* outer = new QVBoxLayout(body);
+  auto* controls = new QWidget(body);
+  outer->addWidget(controls);
+  auto* bar = new QHBoxLayout;
+  outer->addLayout(bar);
+  view_ = WithId(new CComboBoxColor(body, element_ids::kPreviewCombo), element_ids::kPreviewCombo);
+  view_->addItems(views);
+  bar->addWidget(view_, 1);
+  preview3D_ = NewPageButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
+  options_ = NewPageButton(body, element_ids::kPreviewOptions, QStringLiteral("Preview pict. customization"));
+  bar->addWidget(preview3D_);
+  bar->addWidget(options_);
+  bar->addWidget(WithId(new QLabel(QStringLiteral("Transp. :"), body), element_ids::kSliderLabel));
+  bar->addWidget(CreateTransparencySlider());
+  CChildCadViewerWidget* viewer = CreatePreviewViewer();
+  viewer->setMinimumHeight(180);
+  outer->addWidget(viewer, 3);
+  connect(options_, &QPushButton::clicked, this, [this] {
+    CDialPreviewOptions dialog(options, this);
+    dialog.exec();
+  });
+  return controls;
+}
+
+void CBlockPageBase::ShowDrawing(bool planform, bool zoom) {
+  CChildCadViewerWidget* viewer = PreviewViewer();
+  CProgetto* project = GetProject();
+  if (!viewer || !project) return;
+  CCadDrawing* drawing = own_.get();
+  if (planform && project->GetMainDrawing()) {
+    DrawWingPlanLayer(*project, -1);
+    DrawRibsLayer(*project, -1, -1);
+    drawing = project->GetMainDrawing();
+  }
+  viewer->Viewer().Drawing = drawing;
+  viewer->Viewer().InputOrigin = drawing == own_.get() ? CPoint2D(0.0, 0.0) : project->Punto1ImmagineMM;
+  if (zoom)
+    viewer->Viewer().ZoomFit();
+  else
+    viewer->Viewer().Redraw();
+}
+
+// ---- lightening holes ----------------------------------------------------------------
+
+CProgettoPageAlleggRibs::CProgettoPageAlleggRibs()
+    : CBlockPageBase(QStringLiteral("11 - Apply optional lightening holes to Blocks and set cutting strategy"),
+                     "CProgettoPageAlleggRibs") {}
+
+void CProgettoPageAlleggRibs::OnInitDialog() {
+  LogTrace("CProgettoPageAlleggRibs::OnInitDialog()");
+  CProgetto* project = GetParentSheetProject();
+  if (!project) return;
+  InitPage(*project);
+  QWidget* c = BuildPreviewFrame({ToQ(platform::LoadText(64985)), ToQ(platform::LoadText(64986))});
+  auto* grid = new QGridLayout(c);
+  grid->addWidget(new QLabel(QStringLiteral("List of Blocks :"), c), 0, 0);
+  blocks_ = WithId(new QListWidget(c), element_ids::kList);
+  grid->addWidget(blocks_, 1, 0, 6, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Holes of selected Block:"), c), 0, 1);
+  holes_ = WithId(new QListWidget(c), 1762);
+  grid->addWidget(holes_, 1, 1, 6, 1);
+  deleteAll_ = NewPageButton(c, 1110, QStringLiteral("Delete All Holes!"));
+  deleteBlock_ = NewPageButton(c, 1109, QStringLiteral("Delete Holes of selected Block"));
+  deleteHole_ = NewPageButton(c, 1106, QStringLiteral("Delete selected Hole"));
+  undo_ = NewPageButton(c, element_ids::kUndo, QStringLiteral("&Undo"));
+  redo_ = NewPageButton(c, element_ids::kRedo, QStringLiteral("&Redo"));
+  int r = 1;
+  for (QPushButton* b : {deleteAll_, deleteBlock_, deleteHole_, undo_, redo_}) grid->addWidget(b, r++, 2);
+  int s = 1;
+  for (auto [id, text] : {std::pair{1792, "Set cutting strategy of All Holes..."},
+                          std::pair{1793, "Set cutting strategy of the Holes of the selected Block..."},
+                          std::pair{1794, "Set cutting strategy of selected Hole..."},
+                          std::pair{1795, "Set cutting strategy of the Holes you are going to create..."},
+                          std::pair{1790, "Set cutting strategy for All Blocks"},
+                          std::pair{1791, "Set cutting strategy for the selected Block"}}) {
+    QPushButton* b = NewPageButton(c, id, QString::fromLatin1(text));
+    MarkWaiting(b, kStrategyWaiting);
+    grid->addWidget(b, s++, 3);
+  }
+  auto* group = new QGroupBox(QStringLiteral(" Automatic lightening holes creation : "), c);
+  auto* g = new QGridLayout(group);
+  absolute_ = WithId(new QRadioButton(QStringLiteral("AbsoluteThickness = "), group), 1621);
+  percent_ = WithId(new QRadioButton(QStringLiteral("Percentual Thickness = "), group), 1623);
+  thickness_ = WithId(new CEditDoubleUMPos(group, edge_ids::kThickness), edge_ids::kThickness);
+  percentEdit_ = WithId(new CEditDoublePos(group, 1624), 1624);
+  keep_ = WithId(new QCheckBox(QStringLiteral("Keep some material in the max thickness position"), group), 1730);
+  g->addWidget(absolute_, 0, 0);
+  g->addWidget(thickness_, 0, 1);
+  g->addWidget(percent_, 1, 0);
+  g->addWidget(percentEdit_, 1, 1);
+  g->addWidget(new QLabel(QStringLiteral("% of the rib Height"), group), 1, 2);
+  g->addWidget(keep_, 2, 0, 1, 3);
+  QPushButton* applyAll = NewPageButton(group, 1628, QStringLiteral("Apply to All Blocks!"));
+  applySelected_ = NewPageButton(group, 1065, QStringLiteral("Apply to selected Block"));
+  QPushButton* applyRange = NewPageButton(group, element_ids::kRemove, QStringLiteral("Apply to the range:"));
+  from_ = WithId(new QComboBox(group), element_ids::kFrom);
+  to_ = WithId(new QComboBox(group), element_ids::kTo);
+  g->addWidget(applyAll, 3, 0);
+  g->addWidget(applySelected_, 3, 1);
+  g->addWidget(applyRange, 4, 0);
+  g->addWidget(from_, 4, 1);
+  g->addWidget(to_, 4, 2);
+  QPushButton* manual = NewPageButton(group, 1627, QStringLiteral("Manual editing: go to Add/Manage holes of the selected Block"));
+  MarkWaiting(manual, kHoleDialogsWaiting);
+  g->addWidget(manual, 5, 0, 1, 3);
+  grid->addWidget(group, 7, 0, 1, 4);
+  logic_ = std::make_unique<HolesPage>(*project);
+
+  connect(blocks_, &QListWidget::currentRowChanged, this, [this](int row) {
+    logic_->SelectBlock(row);
+    ShowSettings();
+    Refresh(true);
+  });
+  connect(holes_, &QListWidget::currentRowChanged, this, [this](int row) {
+    logic_->SelectedHole = row;
+    UpdateControls();
+  });
+  for (QRadioButton* b : {absolute_, percent_}) connect(b, &QRadioButton::clicked, this, [this] { UpdateControls(); });
+  connect(applyAll, &QPushButton::clicked, this, [this] { Run(&HolesPage::ApplyToAll); });
+  connect(applySelected_, &QPushButton::clicked, this, [this] { Run(&HolesPage::ApplyToSelected); });
+  connect(applyRange, &QPushButton::clicked, this, [this] { Run(&HolesPage::ApplyToRange); });
+  connect(deleteAll_, &QPushButton::clicked, this, [this] {
+    logic_->DeleteAll();
+    Refresh(false);
+  });
+  connect(deleteBlock_, &QPushButton::clicked, this, [this] {
+    logic_->DeleteOfSelectedBlock();
+    Refresh(false);
+  });
+  connect(deleteHole_, &QPushButton::clicked, this, [this] {
+    logic_->DeleteSelectedHole();
+    Refresh(false);
+  });
+  connect(undo_, &QPushButton::clicked, this, [this] {
+    logic_->Undo();
+    Refresh(false);
+  });
+  connect(redo_, &QPushButton::clicked, this, [this] {
+    logic_->Redo();
+    Refresh(false);
+  });
+  connect(preview3D_, &QPushButton::clicked, this, [this] {
+    if (CanShow3DPreview()) Build3DPreviewHoles(*GetProject(), options, logic_->SelectedBlock, logic_->SelectedHole);
+  });
+  connect(ViewCombo(), qOverload<int>(&QComboBox::activated), this, [this](int) { Refresh(true); });
+  ShowSettings();
+}
+
+void CProgettoPageAlleggRibs::OnSetActive() {
+  LogTrace("CProgettoPageAlleggRibs::OnSetActive()");
+  ViewCombo()->setCurrentIndex(0);
+  logic_->Activate();
+  const QStringList rows = [this] {
+    QStringList out;
+    for (const std::string& r : logic_->BlockRows()) out << ToQ(r);
+    return out;
+  }();
+  for (QComboBox* combo : {from_, to_}) {
+    combo->clear();
+    combo->addItems(rows);
+  }
+  from_->setCurrentIndex(0);
+  to_->setCurrentIndex(rows.size() - 1);
+  {
+    const QSignalBlocker block(blocks_);
+    blocks_->clear();
+    blocks_->addItems(rows);
+  }
+  if (!rows.isEmpty()) blocks_->setCurrentRow(std::clamp(logic_->SelectedBlock, 0, static_cast<int>(rows.size()) - 1));
+  ActivateSheetLook();
+  Refresh(true);
+  CProgettoPageBase::OnSetActive();
+}
+
+void CProgettoPageAlleggRibs::ShowSettings() {
+  absolute_->setChecked(logic_->Controls.percentMode == 0);
+  percent_->setChecked(logic_->Controls.percentMode != 0);
+  thickness_->SetValue(logic_->Controls.thicknessMM);
+  percentEdit_->SetValue(logic_->Controls.percent, 2);
+  keep_->setChecked(logic_->Controls.keepMaterial != 0);
+  UpdateControls();
+}
+
+void CProgettoPageAlleggRibs::ReadControls() {
+  logic_->Controls.percentMode = percent_->isChecked() ? 1 : 0;
+  logic_->Controls.thicknessMM = thickness_->GetValue();
+  logic_->Controls.percent = percentEdit_->GetValue();
+  logic_->Controls.keepMaterial = keep_->isChecked();
+  logic_->RangeFrom = from_->currentIndex();
+  logic_->RangeTo = to_->currentIndex();
+}
+
+void CProgettoPageAlleggRibs::Run(bool (HolesPage::*apply)()) {
+  ReadControls();
+  (logic_.get()->*apply)();
+  ShowSettings();
+  Refresh(false);
+}
+
+void CProgettoPageAlleggRibs::Refresh(bool zoom) {
+  {
+    const QSignalBlocker block(holes_);
+    holes_->clear();
+    const int n = logic_->HoleCount();
+    const CRibAlleggs* root = logic_->SelectedBlock >= 0
+                                  ? BlockFaceHoles(*GetProject()->Blocchi.GetAt(logic_->SelectedBlock), 0)
+                                  : nullptr;
+    for (int i = 0; i < n; ++i)
+      holes_->addItem(QStringLiteral("%1\t%2").arg(i + 1).arg(root && root->AUTO ? QStringLiteral("X") : QString()));
+    holes_->setCurrentRow(logic_->SelectedHole);
+  }
+  const bool planform = ViewCombo()->currentIndex() <= 0;
+  if (!planform) {
+    CQvxCurves& into = *Own().GetCollection();
+    into.RemoveAll();
+    if (logic_->SelectedBlock >= 0) {
+      const CBlocco& block = *GetProject()->Blocchi.GetAt(logic_->SelectedBlock);
+      if (CCentina* root = block.GetSection(0)) CopyRegions(into, root->Section.HoleOutlines[1]);
+      StackBelow(into);
+      if (CCentina* tip = block.GetSection(1)) CopyRegions(into, tip->Section.HoleOutlines[0]);
+    }
+    into.RecomputeExtents(false);
+  }
+  ShowDrawing(planform, zoom);
+  UpdateControls();
+}
+
+void CProgettoPageAlleggRibs::UpdateControls() {
+  const bool block = logic_->SelectedBlock >= 0;
+  deleteHole_->setEnabled(block && logic_->SelectedHole >= 0);
+  deleteBlock_->setEnabled(block && logic_->HoleCount() > 0);
+  applySelected_->setEnabled(block);
+  thickness_->setEnabled(absolute_->isChecked());
+  percentEdit_->setEnabled(percent_->isChecked());
+  undo_->setEnabled(logic_->History.CanUndo());
+  redo_->setEnabled(logic_->History.CanRedo());
+  SetChanged(logic_->IsChanged() ? 1 : 0);
+}
+
+// ---- rib customisation --------------------------------------------------------------
+
+namespace {
+constexpr int kFlagIds[6] = {1730, 1283, 1287, 1249, 1288, 1250};
+constexpr const char* kFlagTexts[6] = {"Apply Sheetings", "Apply L.E.", "Apply T.E.",
+                                       "Apply Spars", "Apply Aileron Slots", "Apply Holes"};
+int CRibCustomization::* const kFlagFields[6] = {
+    &CRibCustomization::APPLY_COPERTURE, &CRibCustomization::APPLY_LE,           &CRibCustomization::APPLY_TE,
+    &CRibCustomization::APPLY_SPARS,     &CRibCustomization::APPLY_AILERON_SLOTS, &CRibCustomization::APPLY_ALLEGGS};
+}  // namespace
+
+CProgettoPageRibCustomization::CProgettoPageRibCustomization()
+    : CBlockPageBase(QStringLiteral("12 - Customize how to create the optional wooden ribs, applied (if you like) at "
+                                    "the root/tip side of every Block"),
+                     "CProgettoPageRibCustomization") {}
+
+void CProgettoPageRibCustomization::OnInitDialog() {
+  LogTrace("CProgettoPageRibCustomization::OnInitDialog()");
+  CProgetto* project = GetParentSheetProject();
+  if (!project) return;
+  InitPage(*project);
+  QWidget* c = BuildPreviewFrame({ToQ(platform::LoadText(65029)), ToQ(platform::LoadText(65030))});
+  auto* grid = new QGridLayout(c);
+  auto* byRib = new QGroupBox(QStringLiteral("Customize by ribs:"), c);
+  auto* g = new QGridLayout(byRib);
+  g->addWidget(new QLabel(QStringLiteral("List of Blocks and ribs :"), byRib), 0, 0);
+  rows_ = WithId(new QListWidget(byRib), element_ids::kList);
+  g->addWidget(rows_, 1, 0, 8, 1);
+  for (int i = 0; i < 6; ++i) {
+    flags_[i] = WithId(new QCheckBox(QString::fromLatin1(kFlagTexts[i]), byRib), kFlagIds[i]);
+    g->addWidget(flags_[i], 1 + i, 1);
+  }
+  g->addWidget(new QLabel(QStringLiteral("Rib thickness:"), byRib), 7, 1);
+  thickness_ = WithId(new CEditDoubleUMPos(byRib, sheeting_ids::kDepth), sheeting_ids::kDepth);
+  g->addWidget(thickness_, 7, 2);
+  applySelected_ = NewPageButton(byRib, 1868, QStringLiteral("Apply to selected Rib"));
+  QPushButton* applyAll = NewPageButton(byRib, 1869, QStringLiteral("Apply to ALL Ribs"));
+  g->addWidget(applySelected_, 8, 1);
+  g->addWidget(applyAll, 8, 2);
+  grid->addWidget(byRib, 0, 0);
+  auto* bySingle =
+      new QGroupBox(QStringLiteral("Customize by single element (check the elemnts to apply): "), c);
+  auto* s = new QVBoxLayout(bySingle);
+  s->addWidget(new QLabel(QStringLiteral("Available elements: "), bySingle));
+  tree_ = WithId(new QTreeWidget(bySingle), 2077);
+  tree_->setHeaderHidden(true);
+  s->addWidget(tree_);
+  s->addWidget(new QLabel(QStringLiteral("This settings apply to ALL ribs.\nNOTE: An element is applied if its type is "
+                                         "enabled for the rib AND if it's enabled as a single element!"),
+                          bySingle));
+  grid->addWidget(bySingle, 0, 1);
+  logic_ = std::make_unique<RibCustomizationPage>(*project);
+
+  connect(rows_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (logic_->SelectRow(row)) ShowCustomization();
+    applySelected_->setEnabled(row >= 0);
+    Refresh(true);
+  });
+  connect(applySelected_, &QPushButton::clicked, this, [this] {
+    ReadControls();
+    logic_->ApplyToSelected();
+    ShowCustomization();
+    Refresh(true);
+  });
+  connect(applyAll, &QPushButton::clicked, this, [this] {
+    ReadControls();
+    logic_->ApplyToAll();
+    ShowCustomization();
+    Refresh(true);
+  });
+  connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+    if (filling_) return;
+    filling_ = true;
+    // A group's box sets all its elements.
+    if (item->childCount() > 0)
+      for (int i = 0; i < item->childCount(); ++i) item->child(i)->setCheckState(0, item->checkState(0));
+    filling_ = false;
+    std::vector<RibTreeItem> tree = logic_->Tree();
+    for (int gi = 0; gi < tree_->topLevelItemCount() && gi < static_cast<int>(tree.size()); ++gi)
+      for (int ci = 0; ci < tree_->topLevelItem(gi)->childCount(); ++ci)
+        tree[static_cast<size_t>(gi)].children[static_cast<size_t>(ci)].checked =
+            tree_->topLevelItem(gi)->child(ci)->checkState(0) == Qt::Checked;
+    logic_->ReadTree(tree);
+    Refresh(true);
+  });
+  connect(ViewCombo(), qOverload<int>(&QComboBox::activated), this, [this](int) { Refresh(true); });
+  preview3D_->setVisible(false);
+  ShowCustomization();
+  applySelected_->setEnabled(false);
+}
+
+void CProgettoPageRibCustomization::OnSetActive() {
+  LogTrace("CProgettoPageRibCustomization::OnSetActive()");
+  ViewCombo()->setCurrentIndex(0);
+  ActivateSheetLook();
+  const int keep = rows_->currentRow();
+  {
+    const QSignalBlocker block(rows_);
+    rows_->clear();
+    for (const std::string& r : logic_->Rows()) rows_->addItem(ToQ(r));
+  }
+  if (rows_->count() > 0) rows_->setCurrentRow(std::clamp(keep, 0, rows_->count() - 1));
+  FillTree();
+  Refresh(true);
+  CProgettoPageBase::OnSetActive();
+}
+
+void CProgettoPageRibCustomization::ShowCustomization() {
+  for (int i = 0; i < 6; ++i) flags_[i]->setChecked(logic_->Customization.*kFlagFields[i] != 0);
+  thickness_->SetValue(logic_->ThicknessMM);
+}
+
+void CProgettoPageRibCustomization::ReadControls() {
+  for (int i = 0; i < 6; ++i) logic_->Customization.*kFlagFields[i] = flags_[i]->isChecked() ? 1 : 0;
+  logic_->ThicknessTyped = thickness_->GetValue();
+}
+
+void CProgettoPageRibCustomization::FillTree() {
+  filling_ = true;
+  tree_->clear();
+  for (const RibTreeItem& g : logic_->Tree()) {
+    auto* group = new QTreeWidgetItem(tree_, QStringList{ToQ(g.text)});
+    group->setFlags(group->flags() | Qt::ItemIsUserCheckable);
+    group->setCheckState(0, g.checked ? Qt::Checked : Qt::Unchecked);
+    for (const RibTreeItem& e : g.children) {
+      auto* item = new QTreeWidgetItem(group, QStringList{ToQ(e.text)});
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(0, e.checked ? Qt::Checked : Qt::Unchecked);
+      item->setData(0, Qt::UserRole, e.data);
+    }
+  }
+  tree_->expandAll();
+  filling_ = false;
+}
+
+void CProgettoPageRibCustomization::Refresh(bool zoom) {
+  const bool planform = ViewCombo()->currentIndex() <= 0;
+  if (!planform) {
+    CQvxCurves& into = *Own().GetCollection();
+    into.RemoveAll();
+    const int row = logic_->SelectedRow;
+    if (row >= 0 && row / 2 < GetProject()->Blocchi.GetSize()) {
+      const CBlocco& block = *GetProject()->Blocchi.GetAt(row / 2);
+      const int side = row % 2;
+      if (CCentina* station = block.GetSection(side)) {
+        const CQvxCurves& rib = station->Section.CustomRibOutlines[side == 0 ? 1 : 0];
+        if (rib.GetCount() == 0)
+          AddRibUnavailableLabel(&Own());
+        else
+          CopyRegions(into, rib);
+      }
+    }
+    into.RecomputeExtents(false);
+  }
+  ShowDrawing(planform, zoom);
+}
+
+// ---- wing tip and nose templates ------------------------------------------------------
+
+CProgettoPageWingTip::CProgettoPageWingTip()
+    : CBlockPageBase(QStringLiteral("13 - Add optional holes to the Wing Tip and nose checking templates setting"),
+                     "CProgettoPageWingTip") {}
+
+void CProgettoPageWingTip::OnInitDialog() {
+  LogTrace("CProgettoPageWingTip::OnInitDialog()");
+  CProgetto* project = GetParentSheetProject();
+  if (!project) return;
+  InitPage(*project);
+  QWidget* c = BuildPreviewFrame({});
+  auto* grid = new QGridLayout(c);
+  auto* tip = new QGroupBox(QStringLiteral("Wing tip management: "), c);
+  auto* t = new QGridLayout(tip);
+  t->addWidget(new QLabel(QStringLiteral("Wing tip thickness :"), tip), 0, 0);
+  tipThickness_ = WithId(new CEditDoubleUMPos(tip, edge_ids::kThickness), edge_ids::kThickness);
+  t->addWidget(tipThickness_, 0, 1);
+  applyTip_ = NewPageButton(tip, element_ids::kRedo, QStringLiteral("<- Apply"));
+  t->addWidget(applyTip_, 0, 2);
+  manual_ = NewPageButton(tip, 1627, QStringLiteral("Manual editing: go to Add/Manage holes of the Wing Tip"));
+  t->addWidget(manual_, 1, 0, 1, 3);
+  grid->addWidget(tip, 0, 0);
+  auto* nose = new QGroupBox(QStringLiteral("Nose checking templates setting: "), c);
+  auto* n = new QGridLayout(nose);
+  const char* texts[5] = {"Upper length =", "Lower length =", "Upper height =", "Lower height =", "Front length ="};
+  // The spins step their edit (Shift: the larger step) down to its least
+  // and apply at once; an edit that cannot move beeps.
+  const auto spinApply = [this] {
+    ReadControls();
+    logic_->ApplySettings();
+    ShowControls();
+    Refresh(true);
+    SetChanged(1);
+  };
+  const double leasts[5] = {0.0, 0.0, 5.0, 5.0, 3.0};
+  for (int i = 0; i < 5; ++i) {
+    n->addWidget(new QLabel(QString::fromLatin1(texts[i]), nose), i, 0);
+    percents_[i] = WithId(new CEditDoublePos(nose, 1738 + i), 1738 + i);
+    n->addWidget(percents_[i], i, 1);
+    n->addWidget(new QLabel(QStringLiteral("%"), nose), i, 2);
+    CEditDouble* edit = percents_[i];
+    const double least = leasts[i];
+    n->addWidget(CreateSpin(nose, 1650 + i, [edit, least, spinApply](int delta, bool) {
+                   if (edit->ApplySpinDelta(-delta, 1.0, 10.0, least, 1e38)) spinApply();
+                 }),
+                 i, 3);
+  }
+  n->addWidget(new QLabel(QStringLiteral("Thickness ="), nose), 5, 0);
+  thickness_ = WithId(new CEditDoubleUMPos(nose, 1743), 1743);
+  n->addWidget(thickness_, 5, 1);
+  round_ = WithId(new QCheckBox(QStringLiteral("Round corners radius="), nose), 1745);
+  radius_ = WithId(new CEditDoubleUMPos(nose, 1746), 1746);
+  n->addWidget(round_, 6, 0);
+  n->addWidget(radius_, 6, 1);
+  n->addWidget(CreateSpin(nose, 1655, [this, spinApply](int delta, bool) {
+                 if (radius_->ApplySpinDelta(-delta, 0.5, 2.0, 1.0, 1e38)) spinApply();
+               }),
+               6, 3);
+  spaced_ = WithId(new QCheckBox(QStringLiteral("Apply other templates spaced by:"), nose), 1730);
+  spacing_ = WithId(new CEditDoubleUMPos(nose, 1747), 1747);
+  n->addWidget(spaced_, 7, 0);
+  n->addWidget(spacing_, 7, 1);
+  QPushButton* apply = NewPageButton(nose, 1744, QStringLiteral("Apply settings"));
+  n->addWidget(apply, 8, 0, 1, 2);
+  connect(apply, &QPushButton::clicked, this, spinApply);
+  grid->addWidget(nose, 0, 1);
+  logic_ = std::make_unique<WingTipPage>(*project);
+
+  MarkWaiting(manual_, kHoleDialogsWaiting);
+  connect(applyTip_, &QPushButton::clicked, this, [this] {
+    logic_->WingTipThicknessTyped = tipThickness_->GetValue();
+    if (logic_->ApplyWingTipThickness()) SetChanged(1);
+    tipThickness_->SetValue(logic_->WingTipThicknessTyped);
+  });
+  for (QCheckBox* b : {round_, spaced_})
+    connect(b, &QCheckBox::clicked, this, [this] {
+      ReadControls();
+      logic_->TakeCheckBoxes();
+      UpdateControls();
+    });
+  connect(preview3D_, &QPushButton::clicked, this, [this] {
+    if (CanShow3DPreview()) Build3DPreviewWingTip(*GetProject(), options);
+  });
+  connect(ViewCombo(), qOverload<int>(&QComboBox::activated), this, [this](int i) {
+    logic_->View.selected = i;
+    Refresh(true);
+  });
+}
+
+void CProgettoPageWingTip::OnSetActive() {
+  LogTrace("CProgettoPageWingTip::OnSetActive()");
+  logic_->Activate();
+  ShowControls();
+  Refresh(true);
+  ActivateSheetLook();
+  CProgettoPageBase::OnSetActive();
+}
+
+void CProgettoPageWingTip::ShowControls() {
+  const NoseTemplateFields& f = logic_->Controls;
+  const double values[5] = {f.upperLength, f.lowerLength, f.upperHeight, f.lowerHeight, f.frontLength};
+  for (int i = 0; i < 5; ++i) percents_[i]->SetValue(values[i], 2);
+  thickness_->SetValue(f.thicknessMM);
+  round_->setChecked(f.roundCorners != 0);
+  radius_->SetValue(f.radiusMM);
+  spaced_->setChecked(f.spaced != 0);
+  spacing_->SetValue(f.spacingMM);
+  tipThickness_->SetValue(logic_->WingTipThicknessTyped);
+  {
+    const QSignalBlocker block(ViewCombo());
+    ViewCombo()->clear();
+    for (const SectionComboItem& item : logic_->View.items) ViewCombo()->addItem(ToQ(item.text), item.data);
+    ViewCombo()->setCurrentIndex(logic_->View.selected);
+  }
+  UpdateControls();
+}
+
+void CProgettoPageWingTip::ReadControls() {
+  NoseTemplateFields& f = logic_->Controls;
+  double* values[5] = {&f.upperLength, &f.lowerLength, &f.upperHeight, &f.lowerHeight, &f.frontLength};
+  for (int i = 0; i < 5; ++i) *values[i] = percents_[i]->GetValue();
+  f.thicknessMM = thickness_->GetValue();
+  f.roundCorners = round_->isChecked();
+  f.radiusMM = radius_->GetValue();
+  f.spaced = spaced_->isChecked();
+  f.spacingMM = spacing_->GetValue();
+}
+
+void CProgettoPageWingTip::UpdateControls() {
+  const bool tip = logic_->HasWingTip();
+  tipThickness_->setEnabled(tip);
+  applyTip_->setEnabled(tip);
+  radius_->setEnabled(round_->isChecked());
+  if (QWidget* spin = findChild<QWidget*>(QStringLiteral("id1655"))) spin->setEnabled(round_->isChecked());
+  spacing_->setEnabled(spaced_->isChecked());
+}
+
+void CProgettoPageWingTip::Refresh(bool zoom) {
+  CQvxCurves& into = *Own().GetCollection();
+  into.RemoveAll();
+  const SectionCombo& view = logic_->View;
+  if (view.selected >= 0 && view.selected < static_cast<int>(view.items.size())) {
+    uint32_t panel = 0, station = 0;
+    bool spaced = false;
+    if (view.items[static_cast<size_t>(view.selected)].data < 0) {
+      // The wing tip's flat part with its holes cut.
+      if (CPannello* tipPanel = GetProject()->GetWingTipPanel()) {
+        WingTipFlatPart flat;
+        if (BuildWingTip(*tipPanel, &tipPanel->WingTipAlleggs, flat)) {
+          if (flat.part.GetKind() != 0) into.AddCopy(flat.part, nullptr, 0);
+          CopyRegions(into, flat.cut);
+        }
+      }
+    } else {
+      GetComboPanelSplitFlag(view, view.selected, panel, station, spaced);
+      const auto& panels = GetProject()->Pannelli.items;
+      if (panel < panels.size()) {
+        const CCentine& list = spaced ? panels[panel]->CentineNoseTemplates : panels[panel]->Centine;
+        if (station < list.items.size()) {
+          const CPanelSection& s = list.items[station]->Section;
+          if (s.NoseTemplate.GetKind() == drawing::kKindRegion) into.AddCopy(s.NoseTemplate, nullptr, 0);
+          if (s.Outline.GetKind() == drawing::kKindRegion)
+            if (CQvxCurve* e = into.GetAt(into.AddCopy(s.Outline, nullptr, 0))) {
+              e->SetRegionTransparency(100);
+              e->SetColor(5);
+            }
+        }
+      }
+    }
+  }
+  into.RecomputeExtents(false);
+  ShowDrawing(false, zoom);
+}

@@ -1,0 +1,281 @@
+#include "wing_wizard/ui/gallery_pages.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "controls/buttons.h"
+#include "controls/color_ctrl.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
+#include "platform/trace_log.h"
+#include "wing/progetto.h"
+#include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_geometry/preview_pages.h"
+#include "wing_wizard/wing_layers.h"
+
+using controls::SetControlId;
+using platform::qt::ToQ;
+using namespace wing_wizard;
+
+namespace {
+
+SparPageDialogs*& InstalledSparDialogs() {
+  static SparPageDialogs* dialogs = nullptr;
+  return dialogs;
+}
+
+SlotWizardRunner*& InstalledSlotWizards() {
+  static SlotWizardRunner* wizards = nullptr;
+  return wizards;
+}
+
+// Answers every dialog with Cancel while none is installed (the buttons that
+// would open one are disabled then).
+class NoSparDialogs : public SparPageDialogs {
+ public:
+  bool RunSingleSpar(CProgetto&, int, PreviewOptionFlags&) override { return false; }
+  bool RunSparWizard(CProgetto&, int, PreviewOptionFlags&, int) override { return false; }
+};
+
+class NoSlotWizards : public SlotWizardRunner {
+ public:
+  bool RunSlotWizard(CProgetto&, int, PreviewOptionFlags&, int) override { return false; }
+};
+
+// Forwards to whatever is installed when the page's command runs.
+class InstalledSparDialogsProxy : public SparPageDialogs {
+ public:
+  bool RunSingleSpar(CProgetto& p, int i, PreviewOptionFlags& o) override { return Target().RunSingleSpar(p, i, o); }
+  bool RunSparWizard(CProgetto& p, int t, PreviewOptionFlags& o, int i) override {
+    return Target().RunSparWizard(p, t, o, i);
+  }
+
+ private:
+  static SparPageDialogs& Target() {
+    static NoSparDialogs none;
+    return InstalledSparDialogs() ? *InstalledSparDialogs() : none;
+  }
+};
+
+class InstalledSlotWizardsProxy : public SlotWizardRunner {
+ public:
+  bool RunSlotWizard(CProgetto& p, int t, PreviewOptionFlags& o, int i) override {
+    static NoSlotWizards none;
+    return (InstalledSlotWizards() ? *InstalledSlotWizards() : none).RunSlotWizard(p, t, o, i);
+  }
+};
+
+InstalledSparDialogsProxy g_sparDialogs;
+InstalledSlotWizardsProxy g_slotWizards;
+
+QListWidget* NewGallery(QWidget* parent, const std::vector<int>& texts) {
+  auto* gallery = new QListWidget(parent);
+  SetControlId(gallery, spar_ids::kGallery);
+  for (int id : texts) gallery->addItem(ToQ(platform::LoadText(id)));
+  gallery->setCurrentRow(0);
+  return gallery;
+}
+
+}  // namespace
+
+// ---- spars -------------------------------------------------------------------------
+
+CProgettoPageSpars::CProgettoPageSpars()
+    : CElementPageFrame(QStringLiteral("9 - Define Spars, Jigs and other longitudinal elements..."),
+                        PreviewStage::Spars, "CProgettoPageSpars") {}
+
+void CProgettoPageSpars::SetDialogs(SparPageDialogs* dialogs) { InstalledSparDialogs() = dialogs; }
+SparPageDialogs* CProgettoPageSpars::GetDialogs() { return InstalledSparDialogs(); }
+
+void CProgettoPageSpars::OnInitDialog() {
+  LogTrace("CProgettoPageSpars::OnInitDialog()");
+  CProgetto* project = GetParentSheetProject();
+  if (!project) return;
+  InitPage(*project);
+  BuildFrame({QStringLiteral("List of elements :"), QStringLiteral("Add new generic Element"),
+              QStringLiteral("Remove selected Element"), QStringLiteral("Modify selected Element")},
+             QStringLiteral("Wizards to create new Elements:"), false);
+  QWidget* g = SettingsGroup();
+  SettingsGrid()->addWidget(new QLabel(QStringLiteral("Double click the  type of Element(s) you want to create:"), g), 0, 0);
+  gallery_ = NewGallery(g, {platform::text_id::kDBoxWizardItem, platform::text_id::kAlignedSparsItem,
+                            platform::text_id::kHalfWingsJoinerItem, platform::text_id::kPanelsJoinerItem});
+  SettingsGrid()->addWidget(gallery_, 1, 0);
+  addWithWizard_ = NewPageButton(g, spar_ids::kAddWithWizard, QStringLiteral("Add new Element(s) using the selected Wizard ->"));
+  convert_ = NewPageButton(g, spar_ids::kConvert, QStringLiteral("Convert selected from Wizard mode to simple Element(s)"));
+  SettingsGrid()->addWidget(addWithWizard_, 2, 0);
+  SettingsGrid()->addWidget(convert_, 3, 0);
+  logic_ = std::make_unique<SparsPage>(*project, g_sparDialogs);
+  logic_->Init();
+
+  connect(List(), &QListWidget::currentRowChanged, this, [this](int row) {
+    logic_->SelectedRow = row;
+    Refresh(false);
+  });
+  connect(List(), &QListWidget::itemDoubleClicked, this, [this] { Run(&SparsPage::Modify); });
+  connect(gallery_, &QListWidget::itemDoubleClicked, this, [this] { Run(&SparsPage::AddWithWizard); });
+  connect(AddButton(), &QPushButton::clicked, this, [this] { Run(&SparsPage::AddSpar); });
+  connect(addWithWizard_, &QPushButton::clicked, this, [this] { Run(&SparsPage::AddWithWizard); });
+  connect(ApplyButton(), &QPushButton::clicked, this, [this] { Run(&SparsPage::Modify); });
+  connect(convert_, &QPushButton::clicked, this, [this] { Run(&SparsPage::Convert); });
+  connect(RemoveButton(), &QPushButton::clicked, this, [this] { Run(&SparsPage::Remove); });
+  connect(RemoveAllButton(), &QPushButton::clicked, this, [this] { Run(&SparsPage::RemoveAll); });
+  ConnectCommon();
+  connect(preview3D_, &QPushButton::clicked, this, [this] {
+    if (!CanShow3DPreview()) return;
+    const CSparWizard* w = logic_->GetSelectedWizard();
+    std::vector<int32_t> ids;
+    if (w)
+      for (int i = 0; i < w->IdSpars.GetSize(); ++i) ids.push_back(static_cast<int32_t>(w->IdSpars.GetAt(i)));
+    Build3DPreviewSpars(*GetProject(), logic_->Options, logic_->GetSelectedSparIndex(), logic_->GetSelectedWizardIndex(),
+                        w ? &ids : nullptr);
+  });
+  UpdateControls();
+}
+
+void CProgettoPageSpars::Run(bool (SparsPage::*command)()) {
+  logic_->GalleryItem = gallery_->currentRow();
+  PreviewViewer()->Viewer().TakeFocusOnHover = false;
+  (logic_.get()->*command)();
+  PreviewViewer()->Viewer().TakeFocusOnHover = true;
+  Refresh(false);
+}
+
+void CProgettoPageSpars::UndoLogic(bool redo) {
+  if (redo)
+    logic_->Redo();
+  else
+    logic_->Undo();
+}
+
+void CProgettoPageSpars::Refresh(bool zoom) {
+  logic_->RefreshList();
+  std::vector<QString> rows;
+  for (const SparRow& r : logic_->Rows()) rows.push_back(ToQ(r.text));
+  SetRows(rows, logic_->SelectedRow);
+  std::set<int> ids;
+  PreviewHighlight h;
+  if (const CSpar* s = logic_->GetSelectedSpar()) {
+    h.element = logic_->GetSelectedSparIndex();
+    h.linkId = s->Id;
+  } else if (const CSparWizard* w = logic_->GetSelectedWizard()) {
+    for (int i = 0; i < w->IdSpars.GetSize(); ++i) ids.insert(static_cast<int>(w->IdSpars.GetAt(i)));
+    h.linkIds = &ids;
+  }
+  ShowPreview(*logic_, h, zoom);
+  UpdateControls();
+}
+
+void CProgettoPageSpars::UpdateControls() {
+  const bool dialogs = GetDialogs() != nullptr;
+  AddButton()->setEnabled(dialogs);
+  addWithWizard_->setEnabled(dialogs);
+  ApplyButton()->setEnabled(dialogs && logic_->CanModify());
+  if (!dialogs) {
+    const QString why = QStringLiteral("The spar dialogs (CDialSingleSpar and the spar wizards) are not built yet.");
+    for (QPushButton* b : {AddButton(), addWithWizard_, ApplyButton()}) b->setToolTip(why);
+  }
+  RemoveButton()->setEnabled(logic_->CanRemove());
+  RemoveAllButton()->setEnabled(logic_->CanRemoveAll());
+  convert_->setEnabled(logic_->CanConvert());
+  UndoButton()->setEnabled(logic_->CanUndo());
+  RedoButton()->setEnabled(logic_->CanRedo());
+  SetChanged(logic_->IsChanged() ? 1 : 0);
+}
+
+// ---- aileron slots ----------------------------------------------------------------
+
+CProgettoPageAileronSlots::CProgettoPageAileronSlots()
+    : CElementPageFrame(QStringLiteral("10 - Define slots and cuts for ailerons, flaps and similar components"),
+                        PreviewStage::Slots, "CProgettoPageAileronSlots") {}
+
+void CProgettoPageAileronSlots::SetWizards(SlotWizardRunner* wizards) { InstalledSlotWizards() = wizards; }
+SlotWizardRunner* CProgettoPageAileronSlots::GetWizards() { return InstalledSlotWizards(); }
+
+void CProgettoPageAileronSlots::OnInitDialog() {
+  LogTrace("CProgettoPageAileronSlots::OnInitDialog()");
+  CProgetto* project = GetParentSheetProject();
+  if (!project) return;
+  InitPage(*project);
+  BuildFrame({QStringLiteral("List of elements :"), QString(), QStringLiteral("Remove selected Element"),
+              QStringLiteral("Modify selected Element")},
+             QStringLiteral("Wizards to create new Elements:"), false);
+  QWidget* g = SettingsGroup();
+  SettingsGrid()->addWidget(new QLabel(QStringLiteral("Double click the  type of Element(s) you want to create:"), g), 0, 0);
+  gallery_ = NewGallery(g, {platform::text_id::kStockSlot, platform::text_id::kVSlotUpperHinged,
+                            platform::text_id::kVSlotLowerHinged, platform::text_id::kAngledSlot,
+                            platform::text_id::kFrontRoundedSlot, platform::text_id::kRearRoundedSlot,
+                            platform::text_id::kLowerSlicedFlapSlot, platform::text_id::kUpperSlicedFlapSlot});
+  SettingsGrid()->addWidget(gallery_, 1, 0);
+  addWithWizard_ = NewPageButton(g, spar_ids::kAddWithWizard, QStringLiteral("Add new Element(s) using the selected Wizard ->"));
+  SettingsGrid()->addWidget(addWithWizard_, 2, 0);
+  logic_ = std::make_unique<SlotsPage>(*project, g_slotWizards);
+
+  const auto add = [this] {
+    logic_->GalleryRow = gallery_->currentRow();
+    logic_->Add();
+    Refresh(false);
+  };
+  const auto modify = [this] {
+    logic_->Modify();
+    Refresh(false);
+  };
+  connect(List(), &QListWidget::currentRowChanged, this, [this](int row) {
+    logic_->SelectedRow = row;
+    Refresh(false);
+  });
+  connect(List(), &QListWidget::itemDoubleClicked, this, modify);
+  connect(gallery_, &QListWidget::itemDoubleClicked, this, add);
+  connect(addWithWizard_, &QPushButton::clicked, this, add);
+  connect(ApplyButton(), &QPushButton::clicked, this, modify);
+  connect(RemoveButton(), &QPushButton::clicked, this, [this] {
+    logic_->Remove();
+    Refresh(false);
+  });
+  connect(RemoveAllButton(), &QPushButton::clicked, this, [this] {
+    if (logic_->RemoveAll()) Refresh(true);
+  });
+  ConnectCommon();
+  connect(preview3D_, &QPushButton::clicked, this, [this] {
+    if (CanShow3DPreview()) Build3DPreviewSlots(*GetProject(), logic_->Options, logic_->SelectedRow);
+  });
+  UpdateControls();
+}
+
+void CProgettoPageAileronSlots::UndoLogic(bool redo) {
+  if (redo)
+    logic_->Redo();
+  else
+    logic_->Undo();
+}
+
+void CProgettoPageAileronSlots::Refresh(bool zoom) {
+  logic_->RefreshList();
+  std::vector<QString> rows;
+  for (const std::string& r : logic_->RowTexts()) rows.push_back(ToQ(r));
+  SetRows(rows, logic_->SelectedRow);
+  PreviewHighlight h;
+  h.element = logic_->SelectedRow;
+  if (logic_->SelectedRow >= 0) h.linkId = logic_->Project().AileronSlots.GetAt(logic_->SelectedRow)->Id;
+  ShowPreview(*logic_, h, zoom || logic_->Count() == 0);
+  UpdateControls();
+}
+
+void CProgettoPageAileronSlots::UpdateControls() {
+  const bool wizards = GetWizards() != nullptr;
+  addWithWizard_->setEnabled(wizards);
+  ApplyButton()->setEnabled(wizards && logic_->CanModify());
+  if (!wizards) {
+    const QString why = QStringLiteral("The slot wizards (CDialAileronSlot1 to 8) are not built yet.");
+    addWithWizard_->setToolTip(why);
+    ApplyButton()->setToolTip(why);
+  }
+  RemoveButton()->setEnabled(logic_->CanModify());
+  RemoveAllButton()->setEnabled(logic_->CanRemoveAll());
+  UndoButton()->setEnabled(logic_->History.CanUndo());
+  RedoButton()->setEnabled(logic_->History.CanRedo());
+  SetChanged(logic_->IsChanged() ? 1 : 0);
+}
