@@ -79,6 +79,23 @@ void DrawBay(const CProgetto& project, CQvxCurves& into, CCadDrawing& drawing, c
     if (CQvxCurve* copy = into.GetAt(at); copy && w && request.highlightedSparIds.count(w->linkKey))
       copy->SetRegionFillColor(kHighlightFill);
   }
+  if (PreviewOptionFlags::On(f.ShowSlots)) {
+    const CQvxCurves& slots = s.SlotPieces[side];
+    for (int i = 0; i < slots.GetCount(); ++i) {
+      const CQvxCurve* e = slots.GetAt(i);
+      if (!e || e->GetKind() == 0 || e->IsErased()) continue;
+      const int at = into.AddCopy(*e, nullptr, 0);
+      const CEntityWork* w = e->FindWork();
+      if (CQvxCurve* copy = into.GetAt(at); copy && w && request.highlightedSlotId >= 0 &&
+                                            w->linkKey == request.highlightedSlotId) {
+        copy->SetColor(kHighlightFill);
+        copy->SetRegionFillColor(kHighlightFill);
+      }
+    }
+    // The hinge points, then the hinge marks.
+    AddList(into, s.SlotExtras[0][side]);
+    AddList(into, s.SlotExtras[1][side]);
+  }
   if (PreviewOptionFlags::On(f.ShowReferenceLines)) AddEntity(into, s.MeanLine);
 }
 }  // namespace

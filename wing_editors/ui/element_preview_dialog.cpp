@@ -300,3 +300,19 @@ void CElementPreviewDialog::wheelEvent(QWheelEvent* event) {
   viewer_->Viewer().HandleMouseWheel(event->angleDelta().y(), viewer_->viewport()->rect().contains(at), at.x(), at.y());
   event->accept();
 }
+
+namespace wing_editors {
+
+DialogRunner& ElementEditorRunner() {
+  static DialogRunner runner = [](QDialog& d) { return d.exec(); };
+  return runner;
+}
+
+bool RunElementEditor(CElementPreviewDialog& dialog, PreviewOptionFlags& pageFlags) {
+  dialog.Options.CopyFlags(pageFlags);
+  const bool ok = ElementEditorRunner()(dialog) == QDialog::Accepted;
+  if (ok) pageFlags.CopyFlags(dialog.Options);
+  return ok;
+}
+
+}  // namespace wing_editors

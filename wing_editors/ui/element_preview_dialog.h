@@ -134,3 +134,14 @@ class CElementPreviewDialog : public QDialog {
   int focused_ = 0;
   bool syncing_ = false;
 };
+
+namespace wing_editors {
+
+// How the editors' entries run their dialogs (exec); tests replace it.
+using DialogRunner = std::function<int(QDialog&)>;
+DialogRunner& ElementEditorRunner();
+// The page's preview flags into the dialog, the dialog run, its flags back
+// to the page on OK. True on OK.
+bool RunElementEditor(CElementPreviewDialog& dialog, PreviewOptionFlags& pageFlags);
+
+}  // namespace wing_editors
