@@ -221,6 +221,23 @@ void CElementPreviewDialog::DrawPreview(bool fit) {
   viewer_->viewport()->update();
 }
 
+void CElementPreviewDialog::ApplyAndShow(const std::function<void()>& apply) {
+  platform::WaitCursor wait;
+  QWidget* focus = QApplication::focusWidget();
+  ControlsToRecord();
+  apply();
+  const bool wasReady = ready_;
+  ready_ = false;
+  RecordToControls();
+  ready_ = wasReady;
+  DrawPreview(false);
+  if (focus && isAncestorOf(focus) && focus->isEnabled()) focus->setFocus();
+}
+
+wing_editors::PreviewPickContext CElementPreviewDialog::PickBase() {
+  return wing_editors::PreviewPickContext{project_, from_, to_, selector_, viewer_->Viewer(), focused_, viewer_};
+}
+
 void CElementPreviewDialog::OnSelectorChanged() {
   DrawPreview(true);
   MarkPickableFields();

@@ -244,14 +244,7 @@ void CDialAileronSlotBase::ControlsToRecord() {
 }
 
 void CDialAileronSlotBase::UpdatePreview() {
-  platform::WaitCursor wait;
-  ControlsToRecord();
-  session_.UpdatePreview();
-  const bool wasReady = ready_;
-  ready_ = false;
-  RecordToControls();
-  ready_ = wasReady;
-  DrawPreview(false);
+  ApplyAndShow([this] { session_.UpdatePreview(); });
 }
 
 void CDialAileronSlotBase::On3DPreview() { Build3DPreviewSlots(Project(), Options, session_.Index()); }
@@ -269,23 +262,16 @@ StationPreviewRequest CDialAileronSlotBase::StationRequest() {
   return r;
 }
 
-template <class F>
-PickResult CDialAileronSlotBase::Pick(F&& f) {
-  if (!session_.Valid()) return PickResult::NotPickable;
-  ReadControls();
-  SlotPickContext c{{Project(), from_, to_, selector_, ViewerWidget().Viewer(), FocusedControl(), &ViewerWidget()},
-                    session_.Working(), fields_};
-  const PickResult r = GuardedPick(fields_, session_.Working(), [&] { return f(c); });
-  if (r == PickResult::Applied) ShowFields();
-  return r;
-}
-
 PickResult CDialAileronSlotBase::PickPoint(PickMode mode, int control) {
-  return Pick([&](SlotPickContext& c) { return SlotPickPoint(c, mode, control); });
+  if (!session_.Valid()) return PickResult::NotPickable;
+  return PickOnFields<SlotPickContext>(fields_, session_.Working(),
+                                       [&](SlotPickContext& c) { return SlotPickPoint(c, mode, control); });
 }
 
 PickResult CDialAileronSlotBase::PickMeasure(PickMode mode, int control) {
-  return Pick([&](SlotPickContext& c) { return SlotPickMeasure(c, mode, control); });
+  if (!session_.Valid()) return PickResult::NotPickable;
+  return PickOnFields<SlotPickContext>(fields_, session_.Working(),
+                                       [&](SlotPickContext& c) { return SlotPickMeasure(c, mode, control); });
 }
 
 void CDialAileronSlotBase::accept() {

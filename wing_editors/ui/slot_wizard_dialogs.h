@@ -42,8 +42,6 @@ class CDialAileronSlotBase : public CElementPreviewDialog {
  private:
   void Build();
   void BuildVariantFields(int& row);
-  template <class F>
-  wing_editors::PickResult Pick(F&& f);
 
   wing_editors::SlotVariant variant_;
   wing_editors::SlotEditSession session_;
