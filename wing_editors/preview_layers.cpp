@@ -138,6 +138,19 @@ int RangeEndShown(const PreviewView& view, const CRangeElement& range) {
   return -1;
 }
 
+const CCentina* RangeEndStation(const CProgetto& project, const CRangeElement& range, int end) {
+  return end == 0 ? StationAt(project, range.IndPannelloFrom, range.IndCentinaFrom)
+                  : StationAt(project, range.IndPannelloTo, range.IndCentinaTo);
+}
+
+ShownRangeEnd ShownEndOf(const CProgetto& project, const SectionCombo& selector, const CRangeElement& range) {
+  ShownRangeEnd p;
+  p.view = ViewOfSelector(project, selector);
+  p.end = RangeEndShown(p.view, range);
+  if (p.end >= 0) p.station = StationAt(project, p.view.panel, p.view.station);
+  return p;
+}
+
 void ReadRangeCombo(const CProgetto& project, const SectionCombo& combo, bool isTo, int& panel, int& station) {
   const CPannelli& panels = project.Pannelli;
   uint32_t p = 0, s = 0;

@@ -46,6 +46,17 @@ PreviewView ViewOfSelector(const CProgetto& project, const SectionCombo& selecto
 // last wins when both), -1 neither or the planform.
 int RangeEndShown(const PreviewView& view, const CRangeElement& range);
 
+// The station of the range's first (end 0) or last (end 1) station.
+const CCentina* RangeEndStation(const CProgetto& project, const CRangeElement& range, int end);
+// The view, the range end it shows and that end's station (null when the
+// view shows neither end).
+struct ShownRangeEnd {
+  PreviewView view;
+  int end = -1;
+  const CCentina* station = nullptr;
+};
+ShownRangeEnd ShownEndOf(const CProgetto& project, const SectionCombo& selector, const CRangeElement& range);
+
 // A range combo's station, or the default when nothing is selected: the
 // first station for "Apply from", the last of the last body panel for "to".
 void ReadRangeCombo(const CProgetto& project, const SectionCombo& combo, bool isTo, int& panel, int& station);

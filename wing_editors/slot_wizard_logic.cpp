@@ -88,11 +88,6 @@ bool LowerSide(SlotAngle a) {
 }
 bool Negated(SlotAngle a) { return a == SlotAngle::FrontLower || a == SlotAngle::RearUpper; }
 
-const CCentina* EndStation(const CProgetto& project, const CRangeElement& range, int end) {
-  return end == 0 ? StationAt(project, range.IndPannelloFrom, range.IndCentinaFrom)
-                  : StationAt(project, range.IndPannelloTo, range.IndCentinaTo);
-}
-
 int EndOfField(int control, int root, int tip) { return control == root ? 0 : control == tip ? 1 : -1; }
 
 const SlotAngleControl* AngleControl(const SlotVariant& v, int control) {
@@ -125,19 +120,9 @@ double& StoredAngle(CAileronSlot& s, SlotAngle a) {
   return s.StockAngle;
 }
 
-struct PickScene {
-  PreviewView view;
-  int end = -1;
-  const CCentina* station = nullptr;
-};
-
-PickScene SceneOf(SlotPickContext& c) {
-  PickScene p;
-  p.view = ViewOfSelector(c.project, c.selector);
+ShownRangeEnd SceneOf(SlotPickContext& c) {
   FieldsToSlot(c.fields, c.project, c.from, c.to, c.working);
-  p.end = RangeEndShown(p.view, c.working);
-  if (p.end >= 0) p.station = StationAt(c.project, p.view.panel, p.view.station);
-  return p;
+  return ShownEndOf(c.project, c.selector, c.working);
 }
 
 }  // namespace
@@ -247,7 +232,7 @@ void SlotEditSession::Cancel() {
 PickResult SlotPickPoint(SlotPickContext& c, PickMode mode, int control) {
   const bool apply = mode == PickMode::Apply;
   const bool focused = control == c.focused;
-  const PickScene scene = SceneOf(c);
+  const ShownRangeEnd scene = SceneOf(c);
   if (!scene.view.valid) return PickResult::NotPickable;
   CAileronSlot& s = c.working;
   const CPoint2D picked = c.viewer.PickedPoint;
@@ -255,7 +240,7 @@ PickResult SlotPickPoint(SlotPickContext& c, PickMode mode, int control) {
     if (control == kFrom || control == kTo || control == kSelector) return PickRangeOrSelector(c, mode, control);
     const int end = EndOfField(control, kHingeX0, kHingeX1);
     if (end < 0) return PickResult::NotPickable;
-    const CCentina* station = EndStation(c.project, s, end);
+    const CCentina* station = RangeEndStation(c.project, s, end);
     if (!station) return PickResult::NotPickable;
     const double chord = station->Section.ChordMM;
     if (apply) {
@@ -297,15 +282,15 @@ double SlotAngleFromPick(const CAileronSlot& slot, SlotAngle angle, double theta
 PickResult SlotPickMeasure(SlotPickContext& c, PickMode mode, int control) {
   const bool apply = mode == PickMode::Apply;
   const bool focused = control == c.focused;
-  const PickScene scene = SceneOf(c);
+  const ShownRangeEnd scene = SceneOf(c);
   CAileronSlot& s = c.working;
   const SlotVariant* v = SlotVariantOf(s.Tipo);
   if (!v || !scene.view.valid || scene.view.planform || !scene.station) return PickResult::NotPickable;
   const int end = scene.end;
   const CChildCadViewer& viewer = c.viewer;
   if (const SlotAngleControl* row = AngleControl(*v, control)) {
-    const CCentina* first = EndStation(c.project, s, 0);
-    const CCentina* last = EndStation(c.project, s, 1);
+    const CCentina* first = RangeEndStation(c.project, s, 0);
+    const CCentina* last = RangeEndStation(c.project, s, 1);
     if (!first || !last || !s.PrepareGeometry(c.project)) return PickResult::NotPickable;
     if (apply) {
       AngleField(c.fields, row->angle) = SlotAngleFromPick(s, row->angle, viewer.PickedAngle, *first, *last);

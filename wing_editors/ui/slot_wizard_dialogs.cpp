@@ -26,6 +26,12 @@ int TypeFor(const CProgetto& project, int type, int index) {
   return type;
 }
 
+QLabel* UnitLabel(QWidget* parent, int id, const QString& unit) {
+  QLabel* l = MakeLabel(parent, id, "");
+  l->setText(unit);
+  return l;
+}
+
 SlotVariant VariantFor(const CProgetto& project, int type, int index) {
   const SlotVariant* v = SlotVariantOf(TypeFor(project, type, index));
   return v ? *v : SlotVariant{};
@@ -53,11 +59,7 @@ void CDialAileronSlotBase::Build() {
   QWidget* p = FieldsArea();
   QGridLayout* g = Fields();
   const QString unit = QString::fromStdString(g_pUnits()->LengthUnitAbbrev());
-  const auto unitLabel = [&](int id) {
-    QLabel* l = MakeLabel(p, id, "");
-    l->setText(unit);
-    return l;
-  };
+  const auto unitLabel = [&](int id) { return UnitLabel(p, id, unit); };
   int r = 0;
   name_ = MakeText(p, kName);
   g->addWidget(MakeLabel(p, 0, "Name:"), r, 0);
@@ -121,11 +123,7 @@ void CDialAileronSlotBase::BuildVariantFields(int& r) {
   QWidget* p = FieldsArea();
   QGridLayout* g = Fields();
   const QString unit = QString::fromStdString(g_pUnits()->LengthUnitAbbrev());
-  const auto unitLabel = [&](int id) {
-    QLabel* l = MakeLabel(p, id, "");
-    l->setText(unit);
-    return l;
-  };
+  const auto unitLabel = [&](int id) { return UnitLabel(p, id, unit); };
   if (variant_.refAnglesCombo) {
     refAngles_ = MakeCombo(p, kRefAngles, {});
     g->addWidget(MakeLabel(p, 0, "Angles:"), r, 0);
