@@ -13,6 +13,7 @@
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_editors/child_cad_viewer.h"
+#include "wing_editors/tests/quiet_viewer_host.h"
 #include "wing_editors/slot_wizard_logic.h"
 #include "wing_editors/tests/slot_editor_wing.h"
 
@@ -22,13 +23,6 @@ using namespace wing_editors::slot_ids;
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
-
-struct QuietHost : ViewerHost {
-  void RepaintNow() override {}
-  double NowSeconds() const override { return 0.0; }
-  void Beep(int frequency, int) override { beeps.push_back(frequency); }
-  std::vector<int> beeps;
-};
 
 class SlotLogicTest : public SlotEditorWing {
  protected:

@@ -14,6 +14,7 @@
 
 #include "controls/decimal_edits.h"
 #include "wing_editors/child_cad_viewer.h"
+#include "wing_editors/tests/ui/editor_controls.h"
 #include "wing_editors/tests/slot_editor_wing.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/slot_editors.h"
@@ -22,16 +23,6 @@
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
-
-template <class W = QWidget>
-W* Control(QWidget& dialog, int id, bool expected = true) {
-  W* w = dialog.findChild<W*>(QStringLiteral("id%1").arg(id));
-  if (expected) EXPECT_NE(w, nullptr) << "control " << id;
-  return w;
-}
-void Click(QWidget& dialog, int id) {
-  if (auto* b = Control<QAbstractButton>(dialog, id)) b->click();
-}
 
 class SlotDialogsTest : public SlotEditorWing {
  protected:
