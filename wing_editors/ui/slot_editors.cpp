@@ -7,7 +7,7 @@ namespace wing_editors {
 bool RunSlotWizard(CProgetto& project, int slotType, int slotIndex, PreviewOptionFlags& pageFlags, QWidget* parent) {
   if (slotIndex < -1) return false;
   CDialAileronSlotBase dialog(project, slotType, slotIndex, parent);
-  if (!dialog.Session().Valid()) return false;
+  if (!dialog.HasVariant() || !dialog.Session().Valid()) return false;
   return RunElementEditor(dialog, pageFlags);
 }
 

@@ -21,6 +21,8 @@ class CDialAileronSlotBase : public CElementPreviewDialog {
   wing_editors::SlotEditSession& Session() { return session_; }
   wing_editors::SlotFields& FieldsNow() { return fields_; }
   const wing_editors::SlotVariant& Variant() const { return variant_; }
+  // False for a slot whose stored type is none of the eight.
+  bool HasVariant() const { return variant_.templateId != 0; }
 
  public slots:
   void accept() override;

@@ -157,6 +157,8 @@ TEST_F(SlotDialogsTest, TheEntryOpensTheSlotsOwnTypeAndHandsTheFlagsBackOnOK) {
   // No dialog for a type or index off the list.
   EXPECT_FALSE(wing_editors::RunSlotWizard(*project, 9, -1, page, nullptr));
   EXPECT_FALSE(wing_editors::RunSlotWizard(*project, 1, 5, page, nullptr));
+  project->AileronSlots.GetAt(0)->Tipo = 12;
+  EXPECT_FALSE(wing_editors::RunSlotWizard(*project, 1, 0, page, nullptr));
   EXPECT_EQ(runs, 2);
 }
 
