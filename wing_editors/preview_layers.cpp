@@ -79,6 +79,23 @@ void DrawBay(const CProgetto& project, CQvxCurves& into, CCadDrawing& drawing, c
     if (CQvxCurve* copy = into.GetAt(at); copy && w && request.highlightedSparIds.count(w->linkKey))
       copy->SetRegionFillColor(kHighlightFill);
   }
+  if (PreviewOptionFlags::On(f.ShowSlots)) {
+    const CQvxCurves& slots = s.SlotPieces[side];
+    for (int i = 0; i < slots.GetCount(); ++i) {
+      const CQvxCurve* e = slots.GetAt(i);
+      if (!e || e->GetKind() == 0 || e->IsErased()) continue;
+      const int at = into.AddCopy(*e, nullptr, 0);
+      const CEntityWork* w = e->FindWork();
+      if (CQvxCurve* copy = into.GetAt(at); copy && w && request.highlightedSlotId >= 0 &&
+                                            w->linkKey == request.highlightedSlotId) {
+        copy->SetColor(kHighlightFill);
+        copy->SetRegionFillColor(kHighlightFill);
+      }
+    }
+    // The hinge points, then the hinge marks.
+    AddList(into, s.SlotExtras[0][side]);
+    AddList(into, s.SlotExtras[1][side]);
+  }
   if (PreviewOptionFlags::On(f.ShowReferenceLines)) AddEntity(into, s.MeanLine);
 }
 }  // namespace
@@ -119,6 +136,19 @@ int RangeEndShown(const PreviewView& view, const CRangeElement& range) {
   if (view.panel == range.IndPannelloTo && view.station == range.IndCentinaTo) return 1;
   if (view.panel == range.IndPannelloFrom && view.station == range.IndCentinaFrom) return 0;
   return -1;
+}
+
+const CCentina* RangeEndStation(const CProgetto& project, const CRangeElement& range, int end) {
+  return end == 0 ? StationAt(project, range.IndPannelloFrom, range.IndCentinaFrom)
+                  : StationAt(project, range.IndPannelloTo, range.IndCentinaTo);
+}
+
+ShownRangeEnd ShownEndOf(const CProgetto& project, const SectionCombo& selector, const CRangeElement& range) {
+  ShownRangeEnd p;
+  p.view = ViewOfSelector(project, selector);
+  p.end = RangeEndShown(p.view, range);
+  if (p.end >= 0) p.station = StationAt(project, p.view.panel, p.view.station);
+  return p;
 }
 
 void ReadRangeCombo(const CProgetto& project, const SectionCombo& combo, bool isTo, int& panel, int& station) {

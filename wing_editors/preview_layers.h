@@ -5,6 +5,7 @@
 // which the project wizard's layer drawers paint through one installed hook.
 
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "wing/preview_options.h"
@@ -45,6 +46,17 @@ PreviewView ViewOfSelector(const CProgetto& project, const SectionCombo& selecto
 // last wins when both), -1 neither or the planform.
 int RangeEndShown(const PreviewView& view, const CRangeElement& range);
 
+// The station of the range's first (end 0) or last (end 1) station.
+const CCentina* RangeEndStation(const CProgetto& project, const CRangeElement& range, int end);
+// The view, the range end it shows and that end's station (null when the
+// view shows neither end).
+struct ShownRangeEnd {
+  PreviewView view;
+  int end = -1;
+  const CCentina* station = nullptr;
+};
+ShownRangeEnd ShownEndOf(const CProgetto& project, const SectionCombo& selector, const CRangeElement& range);
+
 // A range combo's station, or the default when nothing is selected: the
 // first station for "Apply from", the last of the last body panel for "to".
 void ReadRangeCombo(const CProgetto& project, const SectionCombo& combo, bool isTo, int& panel, int& station);
@@ -72,11 +84,13 @@ struct PreviewLayerDrawers {
 PreviewLayerDrawers& SharedPreviewLayerDrawers();
 
 // The rib picture of a station: its root-side then tip-side bay, the
-// airfoil, the rib, sheetings, edges and spars by the flags, the spars whose
-// ids are given filled with colour 1; with both bays the root-side picture
-// stands above the tip-side one. The drawing is emptied first.
+// airfoil, the rib, sheetings, edges, spars and slots by the flags, the
+// spars whose ids are given and the slot of the given id in colour 1; with
+// both bays the root-side picture stands above the tip-side one. The
+// drawing is emptied first.
 struct StationPreviewRequest {
   std::set<int> highlightedSparIds;
+  int highlightedSlotId = -1;
 };
 void DrawStationPreview(const CProgetto& project, CCadDrawing& drawing, int panel, int station,
                         const PreviewOptionFlags& flags, const StationPreviewRequest& request);
@@ -100,5 +114,21 @@ struct PreviewPickContext {
 PickResult PickRangeOrSelector(PreviewPickContext& c, PickMode mode, int control);
 // The two tones of a value taken from the preview.
 void ValueBeep(ViewerHost* host);
+
+// A pick that fails (throws) leaves the dialog's fields and its working
+// record as they were; the record needs CopyFrom.
+template <class Fields, class Record, class Pick>
+PickResult GuardedPick(Fields& fields, Record& working, Pick&& pick) {
+  const Fields keptFields = fields;
+  auto kept = std::make_unique<Record>();
+  kept->CopyFrom(working);
+  try {
+    return pick();
+  } catch (...) {
+    fields = keptFields;
+    working.CopyFrom(*kept);
+    return PickResult::NotPickable;
+  }
+}
 
 }  // namespace wing_editors

@@ -212,25 +212,12 @@ void SparEditSession::Cancel() {
 
 namespace {
 
-struct PickScene {
-  PreviewView view;
-  int end = -1;
-  const CCentina* station = nullptr;
-};
-
-PickScene SceneOf(SparPickContext& c) {
-  PickScene p;
-  p.view = ViewOfSelector(c.project, c.selector);
+ShownRangeEnd SceneOf(SparPickContext& c) {
   FieldsToSpar(c.fields, c.project, c.from, c.to, c.working);
-  p.end = RangeEndShown(p.view, c.working);
-  if (p.end >= 0) p.station = StationAt(c.project, p.view.panel, p.view.station);
-  return p;
+  return ShownEndOf(c.project, c.selector, c.working);
 }
 
-const CCentina* EndStation(SparPickContext& c, int end) {
-  return end == 0 ? StationAt(c.project, c.working.IndPannelloFrom, c.working.IndCentinaFrom)
-                  : StationAt(c.project, c.working.IndPannelloTo, c.working.IndCentinaTo);
-}
+const CCentina* EndStation(SparPickContext& c, int end) { return RangeEndStation(c.project, c.working, end); }
 
 bool HasOutlineAt(const CSpar& s, const CCentina& station) {
   for (int i = 0; i < s.SectionOutlines.GetCount(); ++i) {
@@ -248,7 +235,7 @@ PickResult SparPickPoint(SparPickContext& c, PickMode mode, int control) {
   using namespace spar_ids;
   const bool apply = mode == PickMode::Apply;
   const bool focused = control == c.focused;
-  const PickScene scene = SceneOf(c);
+  const ShownRangeEnd scene = SceneOf(c);
   if (!scene.view.valid) return PickResult::NotPickable;
   const CPannelli& panels = c.project.Pannelli;
   CSpar& s = c.working;
@@ -312,7 +299,7 @@ PickResult SparPickMeasure(SparPickContext& c, PickMode mode, int control) {
   using namespace spar_ids;
   const bool apply = mode == PickMode::Apply;
   const bool focused = control == c.focused;
-  const PickScene scene = SceneOf(c);
+  const ShownRangeEnd scene = SceneOf(c);
   if (!scene.view.valid) return PickResult::NotPickable;
   const CPannelli& panels = c.project.Pannelli;
   CSpar& s = c.working;

@@ -4,8 +4,8 @@
 // rules, the small handlers, the edit session (preview, OK, Cancel) and the
 // graphic input of its fields.
 
-#include <memory>
 #include <string>
+#include <utility>
 
 #include "wing/section_pickers.h"
 #include "wing_editors/child_cad_viewer.h"
@@ -127,16 +127,7 @@ PickResult SparPickMeasure(SparPickContext& c, PickMode mode, int control);
 // A pick that fails leaves the fields and the working spar as they were.
 template <class Pick>
 PickResult GuardedSparPick(SparFields& fields, CSpar& working, Pick&& pick) {
-  const SparFields keptFields = fields;
-  auto kept = std::make_unique<CSpar>();
-  kept->CopyFrom(working);
-  try {
-    return pick();
-  } catch (...) {
-    fields = keptFields;
-    working.CopyFrom(*kept);
-    return PickResult::NotPickable;
-  }
+  return GuardedPick(fields, working, std::forward<Pick>(pick));
 }
 
 }  // namespace wing_editors

@@ -9,6 +9,7 @@
 
 #include "drawing/cad_drawing.h"
 #include "wing_editors/child_cad_viewer.h"
+#include "wing_editors/tests/quiet_viewer_host.h"
 #include "wing_editors/spar_dialog_logic.h"
 #include "wing_editors/spar_wizard_logic.h"
 #include "wing_editors/tests/spar_editor_wing.h"
@@ -18,13 +19,6 @@ using namespace wing_editors;
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
-
-struct QuietHost : ViewerHost {
-  void RepaintNow() override {}
-  double NowSeconds() const override { return 0.0; }
-  void Beep(int frequency, int) override { beeps.push_back(frequency); }
-  std::vector<int> beeps;
-};
 
 class SparLogicTest : public SparEditorWing {
  protected:

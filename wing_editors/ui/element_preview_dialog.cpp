@@ -221,6 +221,23 @@ void CElementPreviewDialog::DrawPreview(bool fit) {
   viewer_->viewport()->update();
 }
 
+void CElementPreviewDialog::ApplyAndShow(const std::function<void()>& apply) {
+  platform::WaitCursor wait;
+  QWidget* focus = QApplication::focusWidget();
+  ControlsToRecord();
+  apply();
+  const bool wasReady = ready_;
+  ready_ = false;
+  RecordToControls();
+  ready_ = wasReady;
+  DrawPreview(false);
+  if (focus && isAncestorOf(focus) && focus->isEnabled()) focus->setFocus();
+}
+
+wing_editors::PreviewPickContext CElementPreviewDialog::PickBase() {
+  return wing_editors::PreviewPickContext{project_, from_, to_, selector_, viewer_->Viewer(), focused_, viewer_};
+}
+
 void CElementPreviewDialog::OnSelectorChanged() {
   DrawPreview(true);
   MarkPickableFields();
@@ -300,3 +317,19 @@ void CElementPreviewDialog::wheelEvent(QWheelEvent* event) {
   viewer_->Viewer().HandleMouseWheel(event->angleDelta().y(), viewer_->viewport()->rect().contains(at), at.x(), at.y());
   event->accept();
 }
+
+namespace wing_editors {
+
+DialogRunner& ElementEditorRunner() {
+  static DialogRunner runner = [](QDialog& d) { return d.exec(); };
+  return runner;
+}
+
+bool RunElementEditor(CElementPreviewDialog& dialog, PreviewOptionFlags& pageFlags) {
+  dialog.Options.CopyFlags(pageFlags);
+  const bool ok = ElementEditorRunner()(dialog) == QDialog::Accepted;
+  if (ok) pageFlags.CopyFlags(dialog.Options);
+  return ok;
+}
+
+}  // namespace wing_editors

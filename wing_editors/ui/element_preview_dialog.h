@@ -101,6 +101,23 @@ class CElementPreviewDialog : public QDialog {
   }
   // Clear while values move between record and controls: handlers wait.
   bool ready_ = false;
+  // "Update preview picture": the controls into the record, apply (the
+  // element applied to the wing), the record shown again, the preview
+  // redrawn; the focused field keeps the focus.
+  void ApplyAndShow(const std::function<void()>& apply);
+  // What every pick handler reads and writes besides the dialog's record.
+  wing_editors::PreviewPickContext PickBase();
+  // A pick over the dialog's fields and working record (Context: the base
+  // context, the record, the fields): the controls read first, a failing
+  // pick undone, an applied one shown.
+  template <class Context, class Fields, class Record, class Pick>
+  wing_editors::PickResult PickOnFields(Fields& fields, Record& working, Pick&& pick) {
+    ReadControls();
+    Context c{PickBase(), working, fields};
+    const wing_editors::PickResult r = wing_editors::GuardedPick(fields, working, [&] { return pick(c); });
+    if (r == wing_editors::PickResult::Applied) ShowFields();
+    return r;
+  }
   virtual void AfterMarks() {}
 
   void keyPressEvent(QKeyEvent* event) override;
@@ -134,3 +151,14 @@ class CElementPreviewDialog : public QDialog {
   int focused_ = 0;
   bool syncing_ = false;
 };
+
+namespace wing_editors {
+
+// How the editors' entries run their dialogs (exec); tests replace it.
+using DialogRunner = std::function<int(QDialog&)>;
+DialogRunner& ElementEditorRunner();
+// The page's preview flags into the dialog, the dialog run, its flags back
+// to the page on OK. True on OK.
+bool RunElementEditor(CElementPreviewDialog& dialog, PreviewOptionFlags& pageFlags);
+
+}  // namespace wing_editors

@@ -263,14 +263,7 @@ void CDialSingleSpar::AfterMarks() {
 }
 
 void CDialSingleSpar::UpdatePreview() {
-  platform::WaitCursor wait;
-  ControlsToRecord();
-  session_.UpdatePreview();
-  const bool wasReady = ready_;
-  ready_ = false;
-  RecordToControls();
-  ready_ = wasReady;
-  DrawPreview(false);
+  ApplyAndShow([this] { session_.UpdatePreview(); });
 }
 
 void CDialSingleSpar::On3DPreview() {
@@ -290,22 +283,14 @@ StationPreviewRequest CDialSingleSpar::StationRequest() {
   return r;
 }
 
-template <class F>
-PickResult CDialSingleSpar::Pick(F&& f) {
-  ReadControls();
-  SparPickContext c{{Project(), from_, to_, selector_, ViewerWidget().Viewer(), FocusedControl(), &ViewerWidget()},
-                    session_.Working(), fields_};
-  const PickResult r = GuardedSparPick(fields_, session_.Working(), [&] { return f(c); });
-  if (r == PickResult::Applied) ShowFields();
-  return r;
-}
-
 PickResult CDialSingleSpar::PickPoint(PickMode mode, int control) {
-  return Pick([&](SparPickContext& c) { return SparPickPoint(c, mode, control); });
+  return PickOnFields<SparPickContext>(fields_, session_.Working(),
+                                       [&](SparPickContext& c) { return SparPickPoint(c, mode, control); });
 }
 
 PickResult CDialSingleSpar::PickMeasure(PickMode mode, int control) {
-  return Pick([&](SparPickContext& c) { return SparPickMeasure(c, mode, control); });
+  return PickOnFields<SparPickContext>(fields_, session_.Working(),
+                                       [&](SparPickContext& c) { return SparPickMeasure(c, mode, control); });
 }
 
 void CDialSingleSpar::accept() {

@@ -47,8 +47,6 @@ class CDialSingleSpar : public CElementPreviewDialog {
   void Build();
   void ReadControls() override;
   void ShowFields() override;
-  template <class F>
-  wing_editors::PickResult Pick(F&& f);
 
   wing_editors::SparEditSession session_;
   wing_editors::SparFields fields_;

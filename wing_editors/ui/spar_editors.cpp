@@ -13,26 +13,12 @@
 
 namespace wing_editors {
 
-namespace {
-constexpr int kAccepted = 1;
-
-bool Run(CElementPreviewDialog& dialog, PreviewOptionFlags& pageFlags) {
-  dialog.Options.CopyFlags(pageFlags);
-  const bool ok = SparEditorRunner()(dialog) == kAccepted;
-  if (ok) pageFlags.CopyFlags(dialog.Options);
-  return ok;
-}
-}  // namespace
-
-DialogRunner& SparEditorRunner() {
-  static DialogRunner runner = [](QDialog& d) { return d.exec(); };
-  return runner;
-}
+DialogRunner& SparEditorRunner() { return ElementEditorRunner(); }
 
 bool EditSpar(CProgetto& project, int sparIndex, PreviewOptionFlags& pageFlags, QWidget* parent) {
   CDialSingleSpar dialog(project, sparIndex, parent);
   if (!dialog.Session().Valid()) return false;
-  return Run(dialog, pageFlags);
+  return RunElementEditor(dialog, pageFlags);
 }
 
 bool RunSparWizard(CProgetto& project, int wizardType, int wizardIndex, PreviewOptionFlags& pageFlags,
@@ -58,7 +44,7 @@ bool RunSparWizard(CProgetto& project, int wizardType, int wizardIndex, PreviewO
     default: return false;
   }
   if (!dialog->Session().Valid()) return false;
-  return Run(*dialog, pageFlags);
+  return RunElementEditor(*dialog, pageFlags);
 }
 
 }  // namespace wing_editors

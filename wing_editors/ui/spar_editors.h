@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "wing/preview_options.h"
+#include "wing_editors/ui/element_preview_dialog.h"
 
 class CProgetto;
 class QDialog;
@@ -21,8 +22,7 @@ bool EditSpar(CProgetto& project, int sparIndex, PreviewOptionFlags& pageFlags, 
 bool RunSparWizard(CProgetto& project, int wizardType, int wizardIndex, PreviewOptionFlags& pageFlags,
                    QWidget* parent);
 
-// How the entries run their dialogs (exec); tests replace it.
-using DialogRunner = std::function<int(QDialog&)>;
+// How the entries run their dialogs: the element editors' one runner.
 DialogRunner& SparEditorRunner();
 
 }  // namespace wing_editors

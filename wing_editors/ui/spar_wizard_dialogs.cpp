@@ -59,21 +59,11 @@ void CDialSparWizardBase::BuildHeader(bool withCutting) {
 WizardPickContext CDialSparWizardBase::PickContext() {
   ReadControls();
   ControlsToRecord();
-  return WizardPickContext{{Project(), from_, to_, selector_, ViewerWidget().Viewer(), FocusedControl(), &ViewerWidget()},
-                           session_.Working()};
+  return WizardPickContext{PickBase(), session_.Working()};
 }
 
 void CDialSparWizardBase::UpdatePreview() {
-  platform::WaitCursor wait;
-  QWidget* focus = QApplication::focusWidget();
-  ControlsToRecord();
-  session_.UpdatePreview();
-  const bool wasReady = ready_;
-  ready_ = false;
-  RecordToControls();
-  ready_ = wasReady;
-  DrawPreview(false);
-  if (focus && isAncestorOf(focus) && focus->isEnabled()) focus->setFocus();
+  ApplyAndShow([this] { session_.UpdatePreview(); });
 }
 
 void CDialSparWizardBase::On3DPreview() {
@@ -279,14 +269,7 @@ void CDialSparWizard1::UpdateControlStates() {
 }
 
 void CDialSparWizard1::UpdatePreview() {
-  platform::WaitCursor wait;
-  ControlsToRecord();
-  session_.UpdatePreviewDBox();
-  const bool wasReady = ready_;
-  ready_ = false;
-  RecordToControls();
-  ready_ = wasReady;
-  DrawPreview(false);
+  ApplyAndShow([this] { session_.UpdatePreviewDBox(); });
 }
 
 PickResult CDialSparWizard1::PickPoint(PickMode mode, int control) {

@@ -16,6 +16,7 @@
 
 #include "controls/decimal_edits.h"
 #include "wing_editors/child_cad_viewer.h"
+#include "wing_editors/tests/ui/editor_controls.h"
 #include "wing_editors/tests/spar_editor_wing.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/spar_dialog.h"
@@ -25,16 +26,6 @@
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
-
-template <class W = QWidget>
-W* Control(QWidget& dialog, int id) {
-  W* w = dialog.findChild<W*>(QStringLiteral("id%1").arg(id));
-  EXPECT_NE(w, nullptr) << "control " << id;
-  return w;
-}
-void Click(QWidget& dialog, int id) {
-  if (auto* b = Control<QAbstractButton>(dialog, id)) b->click();
-}
 
 class SparDialogsTest : public SparEditorWing {
  protected:
