@@ -276,6 +276,9 @@ bool OpenFoamCuttingProjectFile(std::unique_ptr<CProgetto>& project, const std::
     InstallCurrentWingSettings(installed);  // a dropped project hands back the program's options
     return fail(error);
   }
+  // The main drawing was read in the staging folder, which is the working folder now.
+  if (CCadDrawing* drawing = loaded->GetMainDrawing(); drawing && !drawing->IsUntitled())
+    drawing->SetFilePath(loaded->MainDrawPath(1));
   project = std::move(loaded);
   InstallCurrentWingSettings(project->WingSettings);
   return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "airfoils/airfoil.h"
+#include "drawing/cad_drawing.h"
 #include "drawing/zip_archive.h"
 #include "foam_blocks/tests/job_fixture.h"
 #include "foam_cutting/foam_project_file.h"
@@ -429,6 +430,8 @@ TEST_F(FoamProject, AFailedOpenLeavesTheWorkingFolderAndTheProjectAsTheyWere) {
   EXPECT_EQ(project->FoamJob.IndiciBlocchiToCut, (std::vector<int32_t>{1, 0}));
   EXPECT_FALSE(std::filesystem::exists(env.dir.File("work/mine.txt"))) << "a sound open replaces the folder";
   EXPECT_FALSE(std::filesystem::exists(env.dir.File("work.previous")));
+  ASSERT_NE(project->GetMainDrawing(), nullptr);
+  EXPECT_EQ(project->GetMainDrawing()->GetPath(), project->MainDrawPath(1)) << "not the emptied staging folder";
 }
 
 TEST(ArchiveLimits, EntryCountAndSizesAreCappedBeforeAnythingIsKept) {

@@ -36,6 +36,7 @@
 #include "wing_geometry/tests/wing_fixture.h"
 #include "wing_wizard/ui/project_sheet.h"
 #include "wing_wizard/ui/projects_dialog.h"
+#include "wing_wizard/tests/shipped_program.h"
 #include "wing_wizard/ui/wing_wizard_install.h"
 
 namespace fs = std::filesystem;
@@ -46,26 +47,6 @@ using platform::testing::TempDir;
 using wing_wizard::ArchiveEntryKind;
 
 namespace {
-
-// Runs act on the first visible top-level window of type W once one shows;
-// gives up after a few seconds so that a window that never comes fails the
-// test instead of hanging it.
-template <class W, class Act>
-void WhenShown(Act act) {
-  auto* timer = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-    W* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) found = d;
-    if (found) act(*found);
-    if (found || ++*tries > 500) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(10);
-}
 
 class ArchiveDialog : public ::testing::Test {
  protected:
@@ -288,21 +269,8 @@ TEST_F(ArchiveDialog, View3DBuildsTheStoredWingAndOpensThePreview) {
 // The program as shipped: the installer makes the archive the start screen
 // and the target of the main frame's "Projects".
 TEST(ArchiveStartScreen, StartUpAndCommand32771OpenTheArchive) {
-  TempDir dir;
-  RecordingUserInteraction ui;
-  const std::string savedIni = CSettingsFile::DefaultFileName();
-  fs::copy(VELKOR_INSTALL_DATA_DIR, dir.File("install"), fs::copy_options::recursive);
-  AppEnvironment env;
-  env.programFolder = dir.File("install");
-  env.documentsBase = dir.File("docs");
-  env.dataBase = dir.File("data");
-  env.instanceFolder = dir.File("run");
-  env.profilePath = dir.File("profile.ini");
-  env.programFile = dir.File("install/VelkorFoam");
-  env.chooseLanguage = [] { return 1; };
-  env.installCrashHandler = false;
-  env.showMaximized = false;
-  InstallWingWizard(env);
+  ShippedProgram program;
+  AppEnvironment& env = program.env;
   ASSERT_TRUE(env.runStartScreen);
 
   std::vector<std::string> seen;
@@ -326,10 +294,6 @@ TEST(ArchiveStartScreen, StartUpAndCommand32771OpenTheArchive) {
     EXPECT_EQ(seen[1], ProjectsFolder + "Inner/");
     app.ExitInstance();
   }
-  InstallCurrentWingSettings(CWingSettings());
-  SetWorkingFolder({});
-  CSettingsFile::SetDefaultFileName(savedIni);
-  platform::SetProfile(nullptr);
 }
 
 }  // namespace

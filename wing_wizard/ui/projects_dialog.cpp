@@ -153,10 +153,14 @@ CDialProjects::CDialProjects(ProjectsArchiveSetup setup, QWidget* parent)
   viewer_->setMinimumSize(240, 240);
   layout->addWidget(viewer_, 3);
 
-  connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
+  // A mouse click moves the current row before it selects it: both changes
+  // decide what the buttons act on.
+  const auto follow = [this] {
     UpdateButtons();
     UpdatePreview();
-  });
+  };
+  connect(list_, &QTreeWidget::currentItemChanged, this, follow);
+  connect(list_, &QTreeWidget::itemSelectionChanged, this, follow);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
   connect(showPreview_, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
   resize(1100, 640);

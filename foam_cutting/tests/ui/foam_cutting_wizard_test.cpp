@@ -3,8 +3,7 @@
 // saved wing project to the machine files and back from the saved job.
 
 // Before any Qt header: it names a variable as Qt names a keyword.
-#include "foam_cutting/tests/outside_readers.h"
-#include "foam_cutting/ui/foam_cutting_wizard.h"
+#include "foam_cutting/tests/ui/wizard_road.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,53 +46,15 @@
 
 namespace {
 
+using foam_road::Click;
+using foam_road::Find;
+using foam_road::OnModal;
+using foam_road::Rows;
+using foam_road::SelectRow;
+using foam_road::Type;
 using platform::Answer;
 using platform::qt::FromQ;
 namespace tid = platform::text_id;
-
-template <class T>
-T* Find(QWidget* parent, int id) {
-  T* c = parent->findChild<T*>(QStringLiteral("id%1").arg(id));
-  EXPECT_NE(c, nullptr) << "control " << id;
-  return c;
-}
-
-void Click(QWidget* parent, int id) {
-  auto* b = Find<QAbstractButton>(parent, id);
-  ASSERT_NE(b, nullptr);
-  ASSERT_TRUE(b->isEnabled()) << "button " << id << " is disabled";
-  b->click();
-}
-
-void Type(QWidget* parent, int id, const QString& text) {
-  auto* e = Find<QLineEdit>(parent, id);
-  ASSERT_NE(e, nullptr);
-  e->selectAll();
-  QTest::keyClicks(e, text);
-}
-
-// The next modal dialog, handled as soon as it runs.
-template <class D>
-void OnModal(std::function<void(D*)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr) << "the expected dialog is not open";
-    act(d);
-  });
-}
-
-std::vector<std::string> Rows(QTreeWidget* list) {
-  std::vector<std::string> rows;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) rows.push_back(FromQ(list->topLevelItem(i)->text(0)));
-  return rows;
-}
-
-void SelectRow(QTreeWidget* list, int row) {
-  QTreeWidgetItem* item = list->topLevelItem(row);
-  ASSERT_NE(item, nullptr) << "row " << row;
-  list->setCurrentItem(item);
-  item->setSelected(true);
-}
 
 QTreeWidgetItem* ItemWithData(QTreeWidget* tree, int data) {
   for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -578,13 +539,7 @@ TEST_F(WizardUi, RoadFromAWingProjectToTheMachineFilesAndBack) {
   const std::string out = env.dir.File("road");
   platform::paths::EnsureFolder(out);
 
-  struct State {
-    std::vector<std::string> selected;
-    std::vector<int32_t> order;
-    double foam[3]{};
-    double gaps[2]{};
-  };
-  State seen;
+  foam_road::WizardState seen;
   bool driven = false;
   QTimer::singleShot(0, [&] {
     auto* s = qobject_cast<CFoamCuttingWizardSheet*>(QApplication::activeModalWidget());
@@ -617,13 +572,7 @@ TEST_F(WizardUi, RoadFromAWingProjectToTheMachineFilesAndBack) {
     Click(p6, 1253);
     Click(p6, 1254);
     Click(p6, 2295);
-    seen.selected = Rows(Find<QTreeWidget>(s->GetPage(0), 1801));
-    seen.order = wing->FoamJob.IndiciBlocchiToCut;
-    seen.foam[0] = wing->FoamValues.FoamSizeXMM;
-    seen.foam[1] = wing->FoamValues.FoamSizeYMM;
-    seen.foam[2] = wing->FoamValues.FoamSizeZMM;
-    seen.gaps[0] = wing->FoamValues.DLeftMM;
-    seen.gaps[1] = wing->FoamValues.DRightMM;
+    seen = foam_road::StateOf(*s);
     driven = true;
     s->PressFinish();
   });
@@ -637,57 +586,15 @@ TEST_F(WizardUi, RoadFromAWingProjectToTheMachineFilesAndBack) {
   EXPECT_GT(cuts, 2) << "the spar and the holes are cut";
 
   // The G-code reads in LinuxCNC's interpreter, move by move as the point files say.
-  CPointArray dat[2];
-  for (int side = 0; side < 2; ++side) {
-    std::istringstream in(foam_test::ReadBytes(out + (side == 0 ? "/road_left.dat" : "/road_right.dat")));
-    std::string title;
-    std::getline(in, title);
-    double x, y;
-    while (in >> x >> y) dat[side].AddPoint(x, y);
-    ASSERT_GT(dat[side].GetSize(), 10);
-  }
-  ASSERT_EQ(dat[0].GetSize(), dat[1].GetSize());
-  if (foam_test::HaveRs274()) {
-    const CDialGCode4Assi format;
-    const foam_test::Rs274Result run = foam_test::RunRs274(out + "/road.nc", format, out + "/road.run");
-    ASSERT_TRUE(run.ok) << run.log;
-    // Every move is a point of both files, in order; the writer leaves out
-    // only moves too short to matter (under a micrometre on the foam faces).
-    const auto near = [](const CPoint2D& p, double x, double y) {
-      return std::abs(p.x - x) <= 6e-5 && std::abs(p.y - y) <= 6e-5;
-    };
-    size_t m = 0;
-    int last = -1;
-    for (int i = 0; i < dat[0].GetSize() && m < run.moves.size(); ++i) {
-      const auto& move = run.moves[m];
-      if (near(dat[0][i], move[0], move[1]) && near(dat[1][i], move[2], move[3])) {
-        last = i;
-        ++m;
-        continue;
-      }
-      ASSERT_GE(last, 0) << "the first move is not the first point";
-      for (int s = 0; s < 2; ++s)
-        ASSERT_LT(std::hypot(dat[s][i].x - dat[s][last].x, dat[s][i].y - dat[s][last].y), 0.01)
-            << "point " << i << " is no move of the G-code";
-    }
-    EXPECT_EQ(m, run.moves.size());
-    EXPECT_EQ(last, dat[0].GetSize() - 1);
-  } else {
-    ADD_FAILURE() << "LinuxCNC's rs274 is not installed";
-  }
+  EXPECT_NO_FATAL_FAILURE(foam_road::ExpectGCodeFollowsDat(out + "/road.nc", out + "/road_left.dat",
+                                                           out + "/road_right.dat", out + "/road.run"));
 
   // The saved job opens into the same wizard state.
   bool reopened = false;
   QTimer::singleShot(0, [&] {
     auto* s = qobject_cast<CFoamCuttingWizardSheet*>(QApplication::activeModalWidget());
     ASSERT_NE(s, nullptr) << "the saved job did not open";
-    CProgetto& p = *s->project;
-    EXPECT_EQ(Rows(Find<QTreeWidget>(s->GetPage(0), 1801)), seen.selected);
-    EXPECT_EQ(p.FoamJob.IndiciBlocchiToCut, seen.order);
-    EXPECT_NEAR(p.FoamValues.FoamSizeXMM, seen.foam[0], 1e-6);
-    EXPECT_NEAR(p.FoamValues.FoamSizeYMM, seen.foam[1], 1e-6);
-    EXPECT_NEAR(p.FoamValues.FoamSizeZMM, seen.foam[2], 1e-6);
-    EXPECT_NEAR(p.FoamValues.DLeftMM, seen.gaps[0], 1e-6);
+    foam_road::ExpectSameState(seen, foam_road::StateOf(*s));
     reopened = true;
     env.ui.answers = {Answer::Yes};
     s->reject();
