@@ -297,6 +297,77 @@ void HolesPage::DeleteSelectedHole() {
   AfterDelete();
 }
 
+CBlocco* HolesPage::Block() const {
+  return SelectedBlock >= 0 && SelectedBlock < project_.Blocchi.GetSize() ? project_.Blocchi.GetAt(SelectedBlock)
+                                                                          : nullptr;
+}
+
+void HolesPage::ManualHolesEdited() {
+  if (CBlocco* block = Block())
+    for (int side = 0; side < 2; ++side)
+      if (CRibAlleggs* face = BlockFaceHoles(*block, side)) face->AUTO = 0;
+  PushUndo();
+  if (SelectedHole >= HoleCount()) SelectedHole = HoleCount() - 1;
+}
+
+bool HolesPage::BlockStrategy(bool all, CCuttingStrategy& strategy) const {
+  const CBlocco* block = all ? (project_.Blocchi.GetSize() > 0 ? project_.Blocchi.GetAt(0) : nullptr) : Block();
+  if (!block) return false;
+  // The project keeps a block's strategy in its root station; the blocks are rebuilt from the stations.
+  strategy = block->GetRootStationStrategy();
+  return true;
+}
+
+void HolesPage::SetBlockStrategy(bool all, const CCuttingStrategy& strategy) {
+  const auto set = [&](CBlocco& block) {
+    block.SetStrategy(strategy);
+    block.SetRootStationStrategy(strategy);
+  };
+  if (all)
+    for (const auto& block : project_.Blocchi.items) set(*block);
+  else if (CBlocco* block = Block())
+    set(*block);
+  PushUndo();
+}
+
+bool HolesPage::HoleStrategy(HoleStrategyTarget target, CModoInOutTaglio& mode) const {
+  mode = HoleInOut;
+  if (target == HoleStrategyTarget::AllHoles || target == HoleStrategyTarget::NewHoles) return true;
+  const CBlocco* block = Block();
+  const CRibAlleggs* root = block ? BlockFaceHoles(*block, 0) : nullptr;
+  const int index = target == HoleStrategyTarget::BlockHoles ? 0 : SelectedHole;
+  if (!root || index < 0 || index >= root->holes.GetSize()) return false;
+  mode = root->holes.items[static_cast<size_t>(index)]->InOut;
+  return true;
+}
+
+void HolesPage::SetHoleStrategy(HoleStrategyTarget target, const CModoInOutTaglio& mode) {
+  // Hole i of one face pairs with hole i of the other: both take the values.
+  const auto set = [&](const CBlocco& block, int index) {
+    for (int side = 0; side < 2; ++side) {
+      CRibAlleggs* face = BlockFaceHoles(block, side);
+      if (!face) continue;
+      for (int i = 0; i < face->holes.GetSize(); ++i)
+        if (index < 0 || i == index) face->holes.items[static_cast<size_t>(i)]->InOut.CopyFrom(mode);
+    }
+  };
+  switch (target) {
+    case HoleStrategyTarget::NewHoles:
+      HoleInOut = mode;
+      break;
+    case HoleStrategyTarget::AllHoles:
+      for (const auto& block : project_.Blocchi.items) set(*block, -1);
+      break;
+    case HoleStrategyTarget::BlockHoles:
+      if (const CBlocco* block = Block()) set(*block, -1);
+      break;
+    case HoleStrategyTarget::SelectedHole:
+      if (const CBlocco* block = Block(); block && SelectedHole >= 0) set(*block, SelectedHole);
+      break;
+  }
+  PushUndo();
+}
+
 void HolesPage::PushUndo() { History.Push(UndoKind::StationData, &project_.Pannelli); }
 
 void HolesPage::Undo() {

@@ -172,6 +172,8 @@ class CProgettoPageCoperture : public CElementListPage<wing_wizard::SheetingTrai
  public:
   CProgettoPageCoperture();
   void On3DPreview() override;
+  // 1776: on a changed part the sheetings are applied again and a snapshot taken.
+  void OnSheetingParts();
 
  protected:
   void BuildSettings() override;
@@ -191,6 +193,8 @@ template <class Traits>
 class CEdgePage : public CElementListPage<Traits> {
  public:
   using CElementListPage<Traits>::CElementListPage;
+  // 1760: the working copy's entry and exit strategy.
+  void OnCuttingStrategy();
 
  protected:
   void BuildEdgeSettings(bool leading);
