@@ -41,11 +41,6 @@ QPushButton* wing_wizard::NewPageButton(QWidget* parent, int id, const QString& 
   return b;
 }
 
-void wing_wizard::MarkWaiting(QWidget* w, const QString& why) {
-  w->setEnabled(false);
-  w->setToolTip(why);
-}
-
 namespace {
 
 QString UnitText() { return ToQ(g_pUnits()->LengthUnitAbbrev()); }

@@ -38,8 +38,6 @@ class ColorEditBase;
 namespace wing_wizard {
 // A flat icon button of a page with its control id.
 QPushButton* NewPageButton(QWidget* parent, int id, const QString& text);
-// A control that another task builds: shown, disabled, its tip naming what it waits for.
-void MarkWaiting(QWidget* w, const QString& why);
 }  // namespace wing_wizard
 
 // The controls and preview every element page has, and what the pages do
