@@ -303,9 +303,13 @@ CBlocco* HolesPage::Block() const {
 }
 
 void HolesPage::ManualHolesEdited() {
-  if (CBlocco* block = Block())
+  if (CBlocco* block = Block()) {
     for (int side = 0; side < 2; ++side)
       if (CRibAlleggs* face = BlockFaceHoles(*block, side)) face->AUTO = 0;
+    // The editor built the block's cuts; the rib faces still show the old holes.
+    if (CCentina* root = block->GetSection(0)) root->Section.ApplyHoles(*root, 1);
+    if (CCentina* tip = block->GetSection(1)) tip->Section.ApplyHoles(*tip, 0);
+  }
   PushUndo();
   if (SelectedHole >= HoleCount()) SelectedHole = HoleCount() - 1;
 }
@@ -342,27 +346,36 @@ bool HolesPage::HoleStrategy(HoleStrategyTarget target, CModoInOutTaglio& mode) 
 }
 
 void HolesPage::SetHoleStrategy(HoleStrategyTarget target, const CModoInOutTaglio& mode) {
-  // Hole i of one face pairs with hole i of the other: both take the values.
-  const auto set = [&](const CBlocco& block, int index) {
+  // The values the dialog edits; the rest of each record stays.
+  const auto take = [&mode](CModoInOutTaglio& into) {
+    into.Modo = mode.Modo;
+    into.ApplyResynch = mode.ApplyResynch;
+    into.DistanzaMM = mode.DistanzaMM;
+  };
+  // Hole i of one face pairs with hole i of the other: both take the values,
+  // and so does the block's cut already made from the pair.
+  const auto set = [&](CBlocco& block, int index) {
     for (int side = 0; side < 2; ++side) {
       CRibAlleggs* face = BlockFaceHoles(block, side);
       if (!face) continue;
       for (int i = 0; i < face->holes.GetSize(); ++i)
-        if (index < 0 || i == index) face->holes.items[static_cast<size_t>(i)]->InOut.CopyFrom(mode);
+        if (index < 0 || i == index) take(face->holes.items[static_cast<size_t>(i)]->InOut);
     }
+    for (const auto& cut : block.Tagli.items)
+      if (cut->Kind == CutKind::LighteningHole && (index < 0 || cut->ElementIndex == index)) take(cut->Modo);
   };
   switch (target) {
     case HoleStrategyTarget::NewHoles:
-      HoleInOut = mode;
+      take(HoleInOut);
       break;
     case HoleStrategyTarget::AllHoles:
       for (const auto& block : project_.Blocchi.items) set(*block, -1);
       break;
     case HoleStrategyTarget::BlockHoles:
-      if (const CBlocco* block = Block()) set(*block, -1);
+      if (CBlocco* block = Block()) set(*block, -1);
       break;
     case HoleStrategyTarget::SelectedHole:
-      if (const CBlocco* block = Block(); block && SelectedHole >= 0) set(*block, SelectedHole);
+      if (CBlocco* block = Block(); block && SelectedHole >= 0) set(*block, SelectedHole);
       break;
   }
   PushUndo();

@@ -166,9 +166,18 @@ TEST_F(PageWidgetTest, HolesPageStrategiesReachTheBlocksAndHolesOnOk) {
     };
   };
   ClickAndAnswer<CDialModoInOutTaglio>(sheet, 1792, pick(1));
-  for (const auto& block : project->Blocchi.items)
+  int holeCuts = 0;
+  for (const auto& block : project->Blocchi.items) {
     for (int side = 0; side < 2; ++side)
       for (const auto& hole : BlockFaceHoles(*block, side)->holes.items) EXPECT_EQ(hole->InOut.Modo, 1 << 1);
+    // The cuts already made from the holes are what the foam cutting takes.
+    for (const auto& cut : block->Tagli.items)
+      if (cut->Kind == CutKind::LighteningHole) {
+        ++holeCuts;
+        EXPECT_EQ(cut->Modo.Modo, 1 << 1);
+      }
+  }
+  EXPECT_GT(holeCuts, 0);
   // The record for new holes keeps its own result and changes no hole.
   ClickAndAnswer<CDialModoInOutTaglio>(sheet, 1795, pick(4));
   EXPECT_EQ(BlockFaceHoles(*project->Blocchi.GetAt(0), 0)->holes.items[0]->InOut.Modo, 1 << 1);
