@@ -297,6 +297,90 @@ void HolesPage::DeleteSelectedHole() {
   AfterDelete();
 }
 
+CBlocco* HolesPage::Block() const {
+  return SelectedBlock >= 0 && SelectedBlock < project_.Blocchi.GetSize() ? project_.Blocchi.GetAt(SelectedBlock)
+                                                                          : nullptr;
+}
+
+void HolesPage::ManualHolesEdited() {
+  if (CBlocco* block = Block()) {
+    for (int side = 0; side < 2; ++side)
+      if (CRibAlleggs* face = BlockFaceHoles(*block, side)) face->AUTO = 0;
+    // The editor built the block's cuts; the rib faces still show the old holes.
+    if (CCentina* root = block->GetSection(0)) root->Section.ApplyHoles(*root, 1);
+    if (CCentina* tip = block->GetSection(1)) tip->Section.ApplyHoles(*tip, 0);
+  }
+  PushUndo();
+  if (SelectedHole >= HoleCount()) SelectedHole = HoleCount() - 1;
+}
+
+bool HolesPage::BlockStrategy(bool all, CCuttingStrategy& strategy) const {
+  const CBlocco* block = all ? (project_.Blocchi.GetSize() > 0 ? project_.Blocchi.GetAt(0) : nullptr) : Block();
+  if (!block) return false;
+  // The project keeps a block's strategy in its root station; the blocks are rebuilt from the stations.
+  strategy = block->GetRootStationStrategy();
+  return true;
+}
+
+void HolesPage::SetBlockStrategy(bool all, const CCuttingStrategy& strategy) {
+  const auto set = [&](CBlocco& block) {
+    block.SetStrategy(strategy);
+    block.SetRootStationStrategy(strategy);
+  };
+  if (all)
+    for (const auto& block : project_.Blocchi.items) set(*block);
+  else if (CBlocco* block = Block())
+    set(*block);
+  PushUndo();
+}
+
+bool HolesPage::HoleStrategy(HoleStrategyTarget target, CModoInOutTaglio& mode) const {
+  mode = HoleInOut;
+  if (target == HoleStrategyTarget::AllHoles || target == HoleStrategyTarget::NewHoles) return true;
+  const CBlocco* block = Block();
+  const CRibAlleggs* root = block ? BlockFaceHoles(*block, 0) : nullptr;
+  const int index = target == HoleStrategyTarget::BlockHoles ? 0 : SelectedHole;
+  if (!root || index < 0 || index >= root->holes.GetSize()) return false;
+  mode = root->holes.items[static_cast<size_t>(index)]->InOut;
+  return true;
+}
+
+void HolesPage::SetHoleStrategy(HoleStrategyTarget target, const CModoInOutTaglio& mode) {
+  // The values the dialog edits; the rest of each record stays.
+  const auto take = [&mode](CModoInOutTaglio& into) {
+    into.Modo = mode.Modo;
+    into.ApplyResynch = mode.ApplyResynch;
+    into.DistanzaMM = mode.DistanzaMM;
+  };
+  // Hole i of one face pairs with hole i of the other: both take the values,
+  // and so does the block's cut already made from the pair.
+  const auto set = [&](CBlocco& block, int index) {
+    for (int side = 0; side < 2; ++side) {
+      CRibAlleggs* face = BlockFaceHoles(block, side);
+      if (!face) continue;
+      for (int i = 0; i < face->holes.GetSize(); ++i)
+        if (index < 0 || i == index) take(face->holes.items[static_cast<size_t>(i)]->InOut);
+    }
+    for (const auto& cut : block.Tagli.items)
+      if (cut->Kind == CutKind::LighteningHole && (index < 0 || cut->ElementIndex == index)) take(cut->Modo);
+  };
+  switch (target) {
+    case HoleStrategyTarget::NewHoles:
+      take(HoleInOut);
+      break;
+    case HoleStrategyTarget::AllHoles:
+      for (const auto& block : project_.Blocchi.items) set(*block, -1);
+      break;
+    case HoleStrategyTarget::BlockHoles:
+      if (CBlocco* block = Block()) set(*block, -1);
+      break;
+    case HoleStrategyTarget::SelectedHole:
+      if (CBlocco* block = Block(); block && SelectedHole >= 0) set(*block, SelectedHole);
+      break;
+  }
+  PushUndo();
+}
+
 void HolesPage::PushUndo() { History.Push(UndoKind::StationData, &project_.Pannelli); }
 
 void HolesPage::Undo() {

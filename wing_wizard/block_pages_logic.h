@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "wing/cutting_strategy.h"
+#include "wing/entry_exit_mode.h"
 #include "wing/rib_settings.h"
 #include "wing/section_pickers.h"
 #include "wing_wizard/element_pages_logic.h"
@@ -83,6 +85,10 @@ bool BuildBlockHoleCuts(CBlocco& block);
 // One hole (index) or all (-1) on both faces.
 void DeleteBlockHoles(CBlocco& block, int index);
 
+// Which holes an entry/exit strategy goes to: every hole, those of the
+// selected block, the selected hole, or the page's record for new holes.
+enum class HoleStrategyTarget { AllHoles, BlockHoles, SelectedHole, NewHoles };
+
 class HolesPage {
  public:
   explicit HolesPage(CProgetto& project);
@@ -115,7 +121,23 @@ class HolesPage {
   void Undo();
   void Redo();
 
+  // The entry/exit record the holes' strategy starts from.
+  CModoInOutTaglio HoleInOut;
+  // The manual hole editor ended with OK on the selected block: its faces
+  // are no longer the rule's; a snapshot.
+  void ManualHolesEdited();
+  // The block cutting strategy the dialog starts from: the first block's
+  // (all) or the selected block's; false when there is none.
+  bool BlockStrategy(bool all, CCuttingStrategy& strategy) const;
+  // Into every block or the selected one (kept in its root station), a snapshot.
+  void SetBlockStrategy(bool all, const CCuttingStrategy& strategy);
+  // Where the entry/exit dialog starts; false when the target has no hole.
+  bool HoleStrategy(HoleStrategyTarget target, CModoInOutTaglio& mode) const;
+  // Into the target's holes on both faces (or the record), a snapshot.
+  void SetHoleStrategy(HoleStrategyTarget target, const CModoInOutTaglio& mode);
+
  private:
+  CBlocco* Block() const;
   bool ApplyTo(const std::vector<int>& blocks);
   void AfterDelete();
   void PushUndo();

@@ -234,6 +234,13 @@ void ElementListPage<Traits>::Apply() {
 }
 
 template <class Traits>
+void ElementListPage<Traits>::ListEdited() {
+  ApplyList();
+  PushUndo();
+  RefreshList();
+}
+
+template <class Traits>
 void ElementListPage<Traits>::Remove() {
   if (!Selected()) return;
   Items().items.erase(Items().items.begin() + SelectedRow);

@@ -162,6 +162,9 @@ class ElementListPage : public ElementPageCore {
   bool RemoveAll();
   void Undo();
   void Redo();
+  // After a dialog changed the list's elements in place: applied, one
+  // snapshot, the list refilled.
+  void ListEdited();
 
   // Whether the control takes a pick (point or line) in the view shown.
   bool Pickable(int control, bool line) const;

@@ -6,11 +6,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "controls/decimal_edits.h"
+#include "foam_cutting/ui/wizard_dialogs.h"
+#include "wing/wing_panel.h"
+#include "wing_editors/ui/element_preview_dialog.h"
 #include "wing/station.h"
 #include "wing_wizard/tests/page_widget_fixture.h"
 #include "wing_wizard/ui/block_pages.h"
@@ -33,11 +37,27 @@ class CancellingSparDialogs : public SparPageDialogs {
   std::vector<int> calls;
 };
 
-TEST_F(PageWidgetTest, SparsPageRunsItsDialogsOnlyWhenInstalled) {
+// Runs the element editors' dialogs: OK or Cancel without showing them.
+class ScopedEditorAnswer {
+ public:
+  explicit ScopedEditorAnswer(const bool& ok) {
+    wing_editors::ElementEditorRunner() = [&ok, this](QDialog& d) {
+      opened.push_back(d.objectName());
+      if (ok) d.accept();
+      else d.reject();
+      return ok ? QDialog::Accepted : QDialog::Rejected;
+    };
+  }
+  ~ScopedEditorAnswer() {
+    wing_editors::ElementEditorRunner() = [](QDialog& d) { return d.exec(); };
+  }
+  QStringList opened;
+};
+
+TEST_F(PageWidgetTest, SparsPageRunsInstalledDialogsInsteadOfTheEditors) {
   ASSERT_EQ(project->TrailingEdges.ApplyAll(false), 1);
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageSpars));
-  EXPECT_FALSE(Control<QPushButton>(sheet, element_ids::kAdd)->isEnabled());
   auto* gallery = Control<QListWidget>(sheet, spar_ids::kGallery);
   ASSERT_NE(gallery, nullptr);
   EXPECT_EQ(gallery->count(), 4);
@@ -55,12 +75,33 @@ TEST_F(PageWidgetTest, SparsPageRunsItsDialogsOnlyWhenInstalled) {
   EXPECT_FALSE(Control<QPushButton>(sheet, element_ids::kUndo)->isEnabled());
 }
 
-TEST_F(PageWidgetTest, SlotsPageWaitsForItsWizardsAndRemovesAll) {
+TEST_F(PageWidgetTest, SparsPageAddsThroughTheSparEditorsAndSnapshotsOnlyAnOk) {
+  ASSERT_EQ(project->TrailingEdges.ApplyAll(false), 1);
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageSpars));
+  bool ok = true;
+  ScopedEditorAnswer answer(ok);
+  Click(sheet, element_ids::kAdd);
+  EXPECT_EQ(project->Spars.GetSize(), 1);
+  Control<QListWidget>(sheet, spar_ids::kGallery)->setCurrentRow(1);
+  Click(sheet, spar_ids::kAddWithWizard);
+  ASSERT_EQ(project->SparWizards.GetSize(), 1);
+  EXPECT_EQ(project->SparWizards.items[0]->Tipo, 2);
+  EXPECT_EQ(answer.opened.size(), 2);
+  EXPECT_EQ(Control<QListWidget>(sheet, element_ids::kList)->count(), 2);  // the spar and the wizard
+
+  ok = false;
+  Click(sheet, element_ids::kAdd);
+  EXPECT_EQ(answer.opened.size(), 3);
+  Click(sheet, element_ids::kUndo);
+  EXPECT_EQ(project->SparWizards.GetSize(), 0) << "the cancelled dialog took no snapshot";
+}
+
+TEST_F(PageWidgetTest, SlotsPageRunsTheSlotWizardsAndRemovesAll) {
   CAileronSlot* slot = project->AileronSlots.AddNew();
   slot->ApplyTypeDefaults(*project);
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageAileronSlots));
-  EXPECT_FALSE(Control<QPushButton>(sheet, spar_ids::kAddWithWizard)->isEnabled());
   EXPECT_EQ(Control<QListWidget>(sheet, spar_ids::kGallery)->count(), 8);
   ASSERT_EQ(Control<QListWidget>(sheet, element_ids::kList)->count(), 1);
   env.ui.answers = {platform::Answer::Yes};
@@ -69,14 +110,28 @@ TEST_F(PageWidgetTest, SlotsPageWaitsForItsWizardsAndRemovesAll) {
   EXPECT_EQ(Control<QListWidget>(sheet, element_ids::kList)->count(), 0);
   Click(sheet, element_ids::kUndo);
   EXPECT_EQ(project->AileronSlots.GetSize(), 1);
+
+  // No wizard row: the stock slot's wizard; OK adds a row and a snapshot.
+  bool ok = true;
+  ScopedEditorAnswer answer(ok);
+  Control<QListWidget>(sheet, spar_ids::kGallery)->setCurrentRow(-1);
+  Click(sheet, spar_ids::kAddWithWizard);
+  ASSERT_EQ(project->AileronSlots.GetSize(), 2);
+  EXPECT_EQ(project->AileronSlots.GetAt(1)->Tipo, 1);
+  EXPECT_EQ(Control<QListWidget>(sheet, element_ids::kList)->count(), 2);
+  // A cancelled modify takes no snapshot: one undo removes the added slot.
+  ok = false;
+  Control<QListWidget>(sheet, element_ids::kList)->setCurrentRow(1);
+  Click(sheet, element_ids::kApply);
+  EXPECT_EQ(answer.opened.size(), 2);
+  Click(sheet, element_ids::kUndo);
+  EXPECT_EQ(project->AileronSlots.GetSize(), 1);
 }
 
 TEST_F(PageWidgetTest, HolesPageAppliesTheRuleToAllBlocksAndUndoes) {
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageAlleggRibs));
   EXPECT_EQ(Control<QListWidget>(sheet, element_ids::kList)->count(), project->Blocchi.GetSize());
-  EXPECT_FALSE(Control<QPushButton>(sheet, 1627)->isEnabled());
-  EXPECT_FALSE(Control<QPushButton>(sheet, 1790)->isEnabled());
   auto* percent = Control<CEditDouble>(sheet, 1624);
   ASSERT_NE(percent, nullptr);
   percent->SetValue(50.0, 2);
@@ -85,6 +140,84 @@ TEST_F(PageWidgetTest, HolesPageAppliesTheRuleToAllBlocksAndUndoes) {
   EXPECT_EQ(BlockFaceHoles(*project->Blocchi.GetAt(0), 0)->AUTO, 1);
   Click(sheet, element_ids::kUndo);
   EXPECT_EQ(BlockFaceHoles(*project->Blocchi.GetAt(0), 0)->AUTO, 0);
+}
+
+TEST_F(PageWidgetTest, HolesPageStrategiesReachTheBlocksAndHolesOnOk) {
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageAlleggRibs));
+  ASSERT_GE(project->Blocchi.GetSize(), 2);
+  Click(sheet, 1628);
+  ASSERT_GT(BlockFaceHoles(*project->Blocchi.GetAt(1), 1)->holes.GetSize(), 0);
+
+  const CCuttingStrategy before = project->Blocchi.GetAt(0)->GetRootStationStrategy();
+  CCuttingStrategy chosen;
+  ClickAndAnswer<CDialBlockCuttingStrategy>(sheet, 1790, [&chosen](CDialBlockCuttingStrategy& d) {
+    Child<QCheckBox>(d, CDialBlockCuttingStrategy::kOptimise)->click();
+    d.accept();
+    chosen = d.Strategy;
+  });
+  ASSERT_NE(chosen, before);
+  for (const auto& block : project->Blocchi.items) EXPECT_EQ(block->GetRootStationStrategy(), chosen);
+
+  const auto pick = [](int radio) {
+    return [radio](CDialModoInOutTaglio& d) {
+      Child<QRadioButton>(d, CDialModoInOutTaglio::kModeRadios[radio])->click();
+      d.accept();
+    };
+  };
+  ClickAndAnswer<CDialModoInOutTaglio>(sheet, 1792, pick(1));
+  int holeCuts = 0;
+  for (const auto& block : project->Blocchi.items) {
+    for (int side = 0; side < 2; ++side)
+      for (const auto& hole : BlockFaceHoles(*block, side)->holes.items) EXPECT_EQ(hole->InOut.Modo, 1 << 1);
+    // The cuts already made from the holes are what the foam cutting takes.
+    for (const auto& cut : block->Tagli.items)
+      if (cut->Kind == CutKind::LighteningHole) {
+        ++holeCuts;
+        EXPECT_EQ(cut->Modo.Modo, 1 << 1);
+      }
+  }
+  EXPECT_GT(holeCuts, 0);
+  // The record for new holes keeps its own result and changes no hole.
+  ClickAndAnswer<CDialModoInOutTaglio>(sheet, 1795, pick(4));
+  EXPECT_EQ(BlockFaceHoles(*project->Blocchi.GetAt(0), 0)->holes.items[0]->InOut.Modo, 1 << 1);
+  ClickAndAnswer<CDialModoInOutTaglio>(sheet, 1792, [](CDialModoInOutTaglio& d) {
+    EXPECT_TRUE(Child<QRadioButton>(d, CDialModoInOutTaglio::kModeRadios[4])->isChecked());
+    d.reject();
+  });
+  Click(sheet, element_ids::kUndo);
+  Click(sheet, element_ids::kUndo);
+  Click(sheet, element_ids::kUndo);
+  EXPECT_EQ(project->Blocchi.GetAt(0)->GetRootStationStrategy(), before) << "one snapshot each";
+}
+
+TEST_F(PageWidgetTest, HolesPageManualEditingEndsTheRulesHolesOnOk) {
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageAlleggRibs));
+  Click(sheet, 1628);
+  const CBlocco& first = *project->Blocchi.GetAt(0);
+  ASSERT_EQ(BlockFaceHoles(first, 0)->AUTO, 1);
+  ClickAndAnswer(sheet, 1627, [](QDialog& d) { d.reject(); });
+  EXPECT_EQ(BlockFaceHoles(first, 0)->AUTO, 1);
+  ClickAndAnswer(sheet, 1627, [](QDialog& d) { d.accept(); });
+  EXPECT_EQ(BlockFaceHoles(first, 0)->AUTO, 0);
+  EXPECT_EQ(BlockFaceHoles(first, 1)->AUTO, 0);
+  Click(sheet, element_ids::kUndo);
+  EXPECT_EQ(BlockFaceHoles(first, 0)->AUTO, 1);
+}
+
+TEST_F(PageWidgetTest, WingTipPageEditsTheWingTipsHoles) {
+  Panel(1).IS_WINGTIP = 1;
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageWingTip));
+  auto* page = dynamic_cast<CProgettoPageWingTip*>(sheet.GetActivePage());
+  ASSERT_NE(page, nullptr);
+  ClickAndAnswer(sheet, 1627, [](QDialog& d) {
+    Child<QPushButton>(d, 1105)->click();
+    Child<QPushButton>(d, 1)->click();
+  });
+  EXPECT_EQ(Panel(1).WingTipAlleggs.GetSize(), 1);
+  EXPECT_TRUE(page->IsChanged());
 }
 
 TEST_F(PageWidgetTest, RibPageAppliesToAllRibs) {
@@ -105,6 +238,7 @@ TEST_F(PageWidgetTest, WingTipPageStoresTheLeastsAndShowsThemAgain) {
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageWingTip));
   EXPECT_FALSE(Control<QPushButton>(sheet, element_ids::kRedo)->isEnabled());  // "<- Apply": no wing tip
+  EXPECT_FALSE(Control<QPushButton>(sheet, 1627)->isEnabled());
   Control<CEditDouble>(sheet, 1740)->SetValue(1.0, 2);
   Control<QCheckBox>(sheet, 1730)->click();
   Control<CEditDoubleUM>(sheet, 1747)->SetValue(5.0);

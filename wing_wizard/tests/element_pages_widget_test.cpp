@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,12 +16,15 @@
 #include "wing_wizard/tests/page_test_support.h"
 #include "wing_wizard/ui/element_pages.h"
 #include "wing_wizard/ui/project_sheet.h"
+#include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_editors/ui/sheeting_parts_dialog.h"
+#include "wing_geometry/sheeting.h"
 
 namespace wing_wizard {
 namespace {
 
-TEST_F(PageWidgetTest, SheetingsPageAddsUndoesAndNamesItsWaitingButton) {
+TEST_F(PageWidgetTest, SheetingsPageAddsAndUndoes) {
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageCoperture));
   auto* page = dynamic_cast<CProgettoPageCoperture*>(sheet.GetActivePage());
@@ -29,7 +33,7 @@ TEST_F(PageWidgetTest, SheetingsPageAddsUndoesAndNamesItsWaitingButton) {
   EXPECT_EQ(Control<QLineEdit>(sheet, element_ids::kName)->text(), "Sheeting 1");
   auto* parts = Control<QPushButton>(sheet, sheeting_ids::kSheetingParts);
   ASSERT_NE(parts, nullptr);
-  EXPECT_FALSE(parts->isEnabled());
+  EXPECT_TRUE(parts->isEnabled());
   EXPECT_TRUE(Control<QPushButton>(sheet, element_ids::k3DPreview)->isEnabled());
 
   Click(sheet, element_ids::kAdd);
@@ -87,7 +91,6 @@ TEST_F(PageWidgetTest, LeadingEdgesPageCopiesTheRootWidthAndKeepsExtendOff) {
   QTest::keyClicks(root, "12");
   EXPECT_EQ(tip->text(), root->text());
   EXPECT_FALSE(Control<QCheckBox>(sheet, edge_ids::kExtended)->isEnabled());
-  EXPECT_FALSE(Control<QPushButton>(sheet, edge_ids::kStrategy)->isEnabled());
   Click(sheet, element_ids::kAdd);
   ASSERT_EQ(project->LeadingEdges.GetSize(), 1);
   EXPECT_DOUBLE_EQ(project->LeadingEdges.items[0]->SizeMM1, 12.0);
@@ -110,6 +113,56 @@ TEST_F(PageWidgetTest, TrailingEdgesPageShowsItsNewWorkingCopy) {
   EXPECT_TRUE(Control<QWidget>(sheet, edge_ids::kThickness)->isHidden());
   Click(sheet, element_ids::kAdd);
   EXPECT_EQ(project->TrailingEdges.GetSize(), 1);
+}
+
+TEST_F(PageWidgetTest, SheetingPartsChangedInTheDialogAreAppliedSnapshottedAndKeptByTheNextApply) {
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageCoperture));
+  Click(sheet, element_ids::kAdd);
+  ASSERT_EQ(project->SheetingParts.GetSize(), 2);
+  const auto splitAll = [](CDialSheetingParts& d) {
+    Child<QPushButton>(d, CDialSheetingParts::kSplitAllId)->click();
+    Child<QPushButton>(d, CDialSheetingParts::kApplyId)->click();
+    d.reject();
+  };
+  ClickAndAnswer<CDialSheetingParts>(sheet, sheeting_ids::kSheetingParts, splitAll);
+  const CCopertura& skin = *project->Coperture.GetAt(0);
+  EXPECT_EQ(skin.ArrayForcedSplit[0], "A-2, A-3, B-2");
+  // The page's working copy was reloaded: applying it keeps the dialog's change.
+  Click(sheet, element_ids::kApply);
+  EXPECT_EQ(project->Coperture.GetAt(0)->ArrayForcedSplit[0], "A-2, A-3, B-2");
+  Click(sheet, element_ids::kUndo);
+  Click(sheet, element_ids::kUndo);
+  EXPECT_EQ(project->Coperture.GetAt(0)->ArrayForcedSplit[0], "") << "the dialog's change was one snapshot";
+
+  // Closed without a change: no snapshot.
+  ClickAndAnswer<CDialSheetingParts>(sheet, sheeting_ids::kSheetingParts, [](CDialSheetingParts& d) { d.reject(); });
+  Click(sheet, element_ids::kUndo);
+  EXPECT_EQ(project->Coperture.GetSize(), 0);
+}
+
+TEST_F(PageWidgetTest, EdgeStrategyGoesIntoTheWorkingCopyOnOkOnly) {
+  for (int page : {kPageLE, kPageTE}) {
+    SCOPED_TRACE(page);
+    CProjectSheet sheet(*project);
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    const auto pick = [](int radio, bool ok) {
+      return [radio, ok](CDialModoInOutTaglio& d) {
+        Child<QRadioButton>(d, radio)->click();
+        if (ok)
+          d.accept();
+        else
+          d.reject();
+      };
+    };
+    ClickAndAnswer<CDialModoInOutTaglio>(sheet, edge_ids::kStrategy, pick(CDialModoInOutTaglio::kModeRadios[1], true));
+    ClickAndAnswer<CDialModoInOutTaglio>(sheet, edge_ids::kStrategy, pick(CDialModoInOutTaglio::kModeRadios[3], false));
+    Click(sheet, element_ids::kAdd);
+    const CEdgeElement& added =
+        page == kPageLE ? static_cast<const CEdgeElement&>(*project->LeadingEdges.items.back())
+                        : static_cast<const CEdgeElement&>(*project->TrailingEdges.items.back());
+    EXPECT_EQ(added.ModoInOut.Modo, 1 << 1);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #pragma once
 // The project sheet's pages on the built two-panel wing: controls found by id.
 
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <type_traits>
 
 #include "wing_geometry/tests/element_wing_fixture.h"
 #include "wing_wizard/ui/project_sheet.h"
@@ -26,6 +32,30 @@ class PageWidgetTest : public ElementWingTest {
     ASSERT_NE(b, nullptr) << id;
     ASSERT_TRUE(b->isEnabled()) << id;
     b->click();
+  }
+  // Clicks the button and answers the modal dialog it opens: `answer` gets
+  // it as D and accepts or rejects it. Another dialog is rejected; none
+  // opened, or another kind, fails the test.
+  template <class D = QDialog>
+  void ClickAndAnswer(CProjectSheet& sheet, int id, const std::function<void(std::type_identity_t<D>&)>& answer) {
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* open = QApplication::activeModalWidget();
+      if (auto* d = qobject_cast<D*>(open)) {
+        answered = true;
+        answer(*d);
+      } else if (auto* other = qobject_cast<QDialog*>(open)) {
+        other->reject();
+      }
+    });
+    Click(sheet, id);
+    // Without a dialog the timer fires here, while this frame still lives.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answered) << "button " << id << " opened no " << D::staticMetaObject.className();
+  }
+  template <class T>
+  static T* Child(QWidget& dialog, int id) {
+    return dialog.findChild<T*>(QStringLiteral("id%1").arg(id));
   }
 };
 

@@ -18,6 +18,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "foam_blocks/foam_block.h"
+#include "foam_cutting/ui/wizard_dialogs.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -25,6 +26,7 @@
 #include "wing/station.h"
 #include "wing/wing_tip_placement.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_editors/ui/holes_dialogs.h"
 #include "wing_editors/ui/preview_options_dialog.h"
 #include "wing_geometry/preview_pages.h"
 #include "wing_wizard/edge_pages_logic.h"
@@ -57,9 +59,6 @@ void StackBelow(CQvxCurves& into) {
   into.MoveAll(0.0, 1.2 * std::abs(box.top - box.bottom));
 }
 
-const QString kHoleDialogsWaiting = QStringLiteral("The manual hole editors (CDialBlockHoles, CDialHoles) are not built yet.");
-const QString kStrategyWaiting =
-    QStringLiteral("The block cutting strategy and entry/exit dialogs are not built yet.");
 
 }  // namespace
 
@@ -166,8 +165,23 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
                           std::pair{1790, "Set cutting strategy for All Blocks"},
                           std::pair{1791, "Set cutting strategy for the selected Block"}}) {
     QPushButton* b = NewPageButton(c, id, QString::fromLatin1(text));
-    MarkWaiting(b, kStrategyWaiting);
     grid->addWidget(b, s++, 3);
+    switch (id) {
+      case 1790:
+      case 1791:
+        connect(b, &QPushButton::clicked, this, [this, id] { OnBlockStrategy(id == 1790); });
+        break;
+      default: {
+        const HoleStrategyTarget target = id == 1792   ? HoleStrategyTarget::AllHoles
+                                          : id == 1793 ? HoleStrategyTarget::BlockHoles
+                                          : id == 1794 ? HoleStrategyTarget::SelectedHole
+                                                       : HoleStrategyTarget::NewHoles;
+        connect(b, &QPushButton::clicked, this, [this, target] { OnHoleStrategy(target); });
+      }
+    }
+    if (id == 1791) blockStrategy_ = b;
+    if (id == 1793) blockHolesStrategy_ = b;
+    if (id == 1794) holeStrategy_ = b;
   }
   auto* group = new QGroupBox(QStringLiteral(" Automatic lightening holes creation : "), c);
   auto* g = new QGridLayout(group);
@@ -192,9 +206,9 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
   g->addWidget(applyRange, 4, 0);
   g->addWidget(from_, 4, 1);
   g->addWidget(to_, 4, 2);
-  QPushButton* manual = NewPageButton(group, 1627, QStringLiteral("Manual editing: go to Add/Manage holes of the selected Block"));
-  MarkWaiting(manual, kHoleDialogsWaiting);
-  g->addWidget(manual, 5, 0, 1, 3);
+  manual_ = NewPageButton(group, 1627, QStringLiteral("Manual editing: go to Add/Manage holes of the selected Block"));
+  g->addWidget(manual_, 5, 0, 1, 3);
+  connect(manual_, &QPushButton::clicked, this, [this] { OnManualEditing(); });
   grid->addWidget(group, 7, 0, 1, 4);
   logic_ = std::make_unique<HolesPage>(*project);
 
@@ -317,11 +331,38 @@ void CProgettoPageAlleggRibs::Refresh(bool zoom) {
   UpdateControls();
 }
 
+void CProgettoPageAlleggRibs::OnManualEditing() {
+  if (logic_->SelectedBlock < 0 || logic_->SelectedBlock >= GetProject()->Blocchi.GetSize()) return;
+  if (!wing_editors::EditBlockHoles(*GetProject(), *GetProject()->Blocchi.GetAt(logic_->SelectedBlock), this)) return;
+  platform::UI().SetWaitCursor(true);
+  logic_->ManualHolesEdited();
+  platform::UI().SetWaitCursor(false);
+  Refresh(false);
+}
+
+void CProgettoPageAlleggRibs::OnBlockStrategy(bool all) {
+  CCuttingStrategy strategy;
+  if (!logic_->BlockStrategy(all, strategy) || !EditBlockCuttingStrategy(strategy, this)) return;
+  logic_->SetBlockStrategy(all, strategy);
+  UpdateControls();
+}
+
+void CProgettoPageAlleggRibs::OnHoleStrategy(HoleStrategyTarget target) {
+  CModoInOutTaglio mode;
+  if (!logic_->HoleStrategy(target, mode) || !EditEntryExitStrategy(mode, this)) return;
+  logic_->SetHoleStrategy(target, mode);
+  UpdateControls();
+}
+
 void CProgettoPageAlleggRibs::UpdateControls() {
   const bool block = logic_->SelectedBlock >= 0;
   deleteHole_->setEnabled(block && logic_->SelectedHole >= 0);
   deleteBlock_->setEnabled(block && logic_->HoleCount() > 0);
   applySelected_->setEnabled(block);
+  holeStrategy_->setEnabled(block && logic_->SelectedHole >= 0);
+  blockHolesStrategy_->setEnabled(block && logic_->HoleCount() > 0);
+  manual_->setEnabled(block);
+  blockStrategy_->setEnabled(block);
   thickness_->setEnabled(absolute_->isChecked());
   percentEdit_->setEnabled(percent_->isChecked());
   undo_->setEnabled(logic_->History.CanUndo());
@@ -555,7 +596,7 @@ void CProgettoPageWingTip::OnInitDialog() {
   grid->addWidget(nose, 0, 1);
   logic_ = std::make_unique<WingTipPage>(*project);
 
-  MarkWaiting(manual_, kHoleDialogsWaiting);
+  connect(manual_, &QPushButton::clicked, this, [this] { OnManualEditing(); });
   connect(applyTip_, &QPushButton::clicked, this, [this] {
     logic_->WingTipThicknessTyped = tipThickness_->GetValue();
     if (logic_->ApplyWingTipThickness()) SetChanged(1);
@@ -619,9 +660,18 @@ void CProgettoPageWingTip::UpdateControls() {
   const bool tip = logic_->HasWingTip();
   tipThickness_->setEnabled(tip);
   applyTip_->setEnabled(tip);
+  manual_->setEnabled(tip);
   radius_->setEnabled(round_->isChecked());
   if (QWidget* spin = findChild<QWidget*>(QStringLiteral("id1655"))) spin->setEnabled(round_->isChecked());
   spacing_->setEnabled(spaced_->isChecked());
+}
+
+void CProgettoPageWingTip::OnManualEditing() {
+  if (!logic_->HasWingTip() || !wing_editors::EditWingTipHoles(*GetProject(), this)) return;
+  // The wing tip's flat part is rebuilt from the panel's holes by the preview.
+  logic_->Changed = true;
+  Refresh(true);
+  SetChanged(1);
 }
 
 void CProgettoPageWingTip::Refresh(bool zoom) {

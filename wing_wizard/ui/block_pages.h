@@ -56,7 +56,11 @@ class CProgettoPageAlleggRibs : public CBlockPageBase {
   void Refresh(bool zoom);
   void UpdateControls();
   void Run(bool (wing_wizard::HolesPage::*apply)());
+  void OnManualEditing();
+  void OnBlockStrategy(bool all);
+  void OnHoleStrategy(wing_wizard::HoleStrategyTarget target);
   std::unique_ptr<wing_wizard::HolesPage> logic_;
+  QPushButton *manual_ = nullptr, *blockStrategy_ = nullptr, *blockHolesStrategy_ = nullptr, *holeStrategy_ = nullptr;
   QListWidget *blocks_ = nullptr, *holes_ = nullptr;
   QRadioButton *absolute_ = nullptr, *percent_ = nullptr;
   CEditDoubleUM* thickness_ = nullptr;
@@ -100,6 +104,7 @@ class CProgettoPageWingTip : public CBlockPageBase {
   void ReadControls();
   void UpdateControls();
   void Refresh(bool zoom);
+  void OnManualEditing();
   std::unique_ptr<wing_wizard::WingTipPage> logic_;
   CEditDoubleUM* tipThickness_ = nullptr;
   QPushButton *applyTip_ = nullptr, *manual_ = nullptr;

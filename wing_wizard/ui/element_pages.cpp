@@ -18,6 +18,7 @@
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
 #include "drawing/cad_drawing.h"
+#include "foam_cutting/ui/wizard_dialogs.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -25,6 +26,7 @@
 #include "wing/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/preview_options_dialog.h"
+#include "wing_editors/ui/sheeting_parts_dialog.h"
 #include "wing_geometry/preview_pages.h"
 #include "wing_wizard/wing_layers.h"
 
@@ -37,11 +39,6 @@ QPushButton* wing_wizard::NewPageButton(QWidget* parent, int id, const QString& 
   SetControlId(b, id);
   b->setText(text);
   return b;
-}
-
-void wing_wizard::MarkWaiting(QWidget* w, const QString& why) {
-  w->setEnabled(false);
-  w->setToolTip(why);
 }
 
 namespace {
@@ -462,8 +459,17 @@ void CProgettoPageCoperture::BuildSettings() {
   QObject::connect(thin_, &QCheckBox::clicked, this, [this] { UpdateControls(); });
   auto* parts = new QPushButton(QStringLiteral("Go to customize the exported sheeting pieces..."), g);
   SetControlId(parts, sheeting_ids::kSheetingParts);
-  MarkWaiting(parts, QStringLiteral("The sheeting parts dialog (CDialSheetingParts) is not built yet."));
   grid->addWidget(parts, 6, 0, 1, 4);
+  QObject::connect(parts, &QPushButton::clicked, this, [this] { OnSheetingParts(); });
+}
+
+void CProgettoPageCoperture::OnSheetingParts() {
+  WidgetsToLogic();
+  if (!RunSheetingPartsDialog(*GetProject(), logic_->Options, this)) return;
+  platform::UI().SetWaitCursor(true);
+  logic_->ListEdited();
+  platform::UI().SetWaitCursor(false);
+  Refresh(false);
 }
 
 void CProgettoPageCoperture::FieldsToWidgets() {
@@ -599,8 +605,15 @@ void CEdgePage<Traits>::BuildEdgeSettings(bool leading) {
   grid->addWidget(angle1_, 9, 2);
   strategy_ = new QPushButton(QStringLiteral("Set cutting strategy..."), g);
   SetControlId(strategy_, edge_ids::kStrategy);
-  MarkWaiting(strategy_, QStringLiteral("The entry/exit strategy dialog (CDialModoInOutTaglio) is not built yet."));
   grid->addWidget(strategy_, 10, 0, 1, 2);
+  QObject::connect(strategy_, &QPushButton::clicked, this, [this] { OnCuttingStrategy(); });
+}
+
+template <class Traits>
+void CEdgePage<Traits>::OnCuttingStrategy() {
+  // What was typed stays; the selected element takes the strategy on the next apply.
+  this->WidgetsToLogic();
+  EditEntryExitStrategy(this->logic_->WorkingCopy.ModoInOut, this);
 }
 
 template <class Traits>

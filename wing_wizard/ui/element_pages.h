@@ -38,8 +38,6 @@ class ColorEditBase;
 namespace wing_wizard {
 // A flat icon button of a page with its control id.
 QPushButton* NewPageButton(QWidget* parent, int id, const QString& text);
-// A control that another task builds: shown, disabled, its tip naming what it waits for.
-void MarkWaiting(QWidget* w, const QString& why);
 }  // namespace wing_wizard
 
 // The controls and preview every element page has, and what the pages do
@@ -172,6 +170,8 @@ class CProgettoPageCoperture : public CElementListPage<wing_wizard::SheetingTrai
  public:
   CProgettoPageCoperture();
   void On3DPreview() override;
+  // 1776: on a changed part the sheetings are applied again and a snapshot taken.
+  void OnSheetingParts();
 
  protected:
   void BuildSettings() override;
@@ -191,6 +191,8 @@ template <class Traits>
 class CEdgePage : public CElementListPage<Traits> {
  public:
   using CElementListPage<Traits>::CElementListPage;
+  // 1760: the working copy's entry and exit strategy.
+  void OnCuttingStrategy();
 
  protected:
   void BuildEdgeSettings(bool leading);

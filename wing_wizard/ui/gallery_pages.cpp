@@ -14,6 +14,8 @@
 #include "platform/trace_log.h"
 #include "wing/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_editors/ui/slot_editors.h"
+#include "wing_editors/ui/spar_editors.h"
 #include "wing_geometry/preview_pages.h"
 #include "wing_wizard/wing_layers.h"
 
@@ -33,44 +35,34 @@ SlotWizardRunner*& InstalledSlotWizards() {
   return wizards;
 }
 
-// Answers every dialog with Cancel while none is installed (the buttons that
-// would open one are disabled then).
-class NoSparDialogs : public SparPageDialogs {
+// The element editors, parented to the page; what a test installs runs instead.
+class PageSparDialogs : public SparPageDialogs {
  public:
-  bool RunSingleSpar(CProgetto&, int, PreviewOptionFlags&) override { return false; }
-  bool RunSparWizard(CProgetto&, int, PreviewOptionFlags&, int) override { return false; }
-};
-
-class NoSlotWizards : public SlotWizardRunner {
- public:
-  bool RunSlotWizard(CProgetto&, int, PreviewOptionFlags&, int) override { return false; }
-};
-
-// Forwards to whatever is installed when the page's command runs.
-class InstalledSparDialogsProxy : public SparPageDialogs {
- public:
-  bool RunSingleSpar(CProgetto& p, int i, PreviewOptionFlags& o) override { return Target().RunSingleSpar(p, i, o); }
-  bool RunSparWizard(CProgetto& p, int t, PreviewOptionFlags& o, int i) override {
-    return Target().RunSparWizard(p, t, o, i);
+  explicit PageSparDialogs(QWidget* parent) : parent_(parent) {}
+  bool RunSingleSpar(CProgetto& p, int index, PreviewOptionFlags& o) override {
+    if (SparPageDialogs* d = InstalledSparDialogs()) return d->RunSingleSpar(p, index, o);
+    return wing_editors::EditSpar(p, index, o, parent_);
+  }
+  bool RunSparWizard(CProgetto& p, int type, PreviewOptionFlags& o, int index) override {
+    if (SparPageDialogs* d = InstalledSparDialogs()) return d->RunSparWizard(p, type, o, index);
+    return wing_editors::RunSparWizard(p, type, index, o, parent_);
   }
 
  private:
-  static SparPageDialogs& Target() {
-    static NoSparDialogs none;
-    return InstalledSparDialogs() ? *InstalledSparDialogs() : none;
-  }
+  QWidget* parent_;
 };
 
-class InstalledSlotWizardsProxy : public SlotWizardRunner {
+class PageSlotWizards : public SlotWizardRunner {
  public:
-  bool RunSlotWizard(CProgetto& p, int t, PreviewOptionFlags& o, int i) override {
-    static NoSlotWizards none;
-    return (InstalledSlotWizards() ? *InstalledSlotWizards() : none).RunSlotWizard(p, t, o, i);
+  explicit PageSlotWizards(QWidget* parent) : parent_(parent) {}
+  bool RunSlotWizard(CProgetto& p, int type, PreviewOptionFlags& o, int index) override {
+    if (SlotWizardRunner* w = InstalledSlotWizards()) return w->RunSlotWizard(p, type, o, index);
+    return wing_editors::RunSlotWizard(p, type, index, o, parent_);
   }
-};
 
-InstalledSparDialogsProxy g_sparDialogs;
-InstalledSlotWizardsProxy g_slotWizards;
+ private:
+  QWidget* parent_;
+};
 
 QListWidget* NewGallery(QWidget* parent, const std::vector<int>& texts) {
   auto* gallery = new QListWidget(parent);
@@ -108,7 +100,8 @@ void CProgettoPageSpars::OnInitDialog() {
   convert_ = NewPageButton(g, spar_ids::kConvert, QStringLiteral("Convert selected from Wizard mode to simple Element(s)"));
   SettingsGrid()->addWidget(addWithWizard_, 2, 0);
   SettingsGrid()->addWidget(convert_, 3, 0);
-  logic_ = std::make_unique<SparsPage>(*project, g_sparDialogs);
+  dialogs_ = std::make_unique<PageSparDialogs>(this);
+  logic_ = std::make_unique<SparsPage>(*project, *dialogs_);
   logic_->Init();
 
   connect(List(), &QListWidget::currentRowChanged, this, [this](int row) {
@@ -170,14 +163,7 @@ void CProgettoPageSpars::Refresh(bool zoom) {
 }
 
 void CProgettoPageSpars::UpdateControls() {
-  const bool dialogs = GetDialogs() != nullptr;
-  AddButton()->setEnabled(dialogs);
-  addWithWizard_->setEnabled(dialogs);
-  ApplyButton()->setEnabled(dialogs && logic_->CanModify());
-  if (!dialogs) {
-    const QString why = QStringLiteral("The spar dialogs (CDialSingleSpar and the spar wizards) are not built yet.");
-    for (QPushButton* b : {AddButton(), addWithWizard_, ApplyButton()}) b->setToolTip(why);
-  }
+  ApplyButton()->setEnabled(logic_->CanModify());
   RemoveButton()->setEnabled(logic_->CanRemove());
   RemoveAllButton()->setEnabled(logic_->CanRemoveAll());
   convert_->setEnabled(logic_->CanConvert());
@@ -212,7 +198,8 @@ void CProgettoPageAileronSlots::OnInitDialog() {
   SettingsGrid()->addWidget(gallery_, 1, 0);
   addWithWizard_ = NewPageButton(g, spar_ids::kAddWithWizard, QStringLiteral("Add new Element(s) using the selected Wizard ->"));
   SettingsGrid()->addWidget(addWithWizard_, 2, 0);
-  logic_ = std::make_unique<SlotsPage>(*project, g_slotWizards);
+  wizards_ = std::make_unique<PageSlotWizards>(this);
+  logic_ = std::make_unique<SlotsPage>(*project, *wizards_);
 
   const auto add = [this] {
     logic_->GalleryRow = gallery_->currentRow();
@@ -265,14 +252,7 @@ void CProgettoPageAileronSlots::Refresh(bool zoom) {
 }
 
 void CProgettoPageAileronSlots::UpdateControls() {
-  const bool wizards = GetWizards() != nullptr;
-  addWithWizard_->setEnabled(wizards);
-  ApplyButton()->setEnabled(wizards && logic_->CanModify());
-  if (!wizards) {
-    const QString why = QStringLiteral("The slot wizards (CDialAileronSlot1 to 8) are not built yet.");
-    addWithWizard_->setToolTip(why);
-    ApplyButton()->setToolTip(why);
-  }
+  ApplyButton()->setEnabled(logic_->CanModify());
   RemoveButton()->setEnabled(logic_->CanModify());
   RemoveAllButton()->setEnabled(logic_->CanRemoveAll());
   UndoButton()->setEnabled(logic_->History.CanUndo());

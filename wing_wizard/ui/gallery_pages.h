@@ -14,9 +14,7 @@ class QListWidget;
 class CProgettoPageSpars : public CElementPageFrame {
  public:
   CProgettoPageSpars();
-  // The spar dialogs the page runs (a stand-in until the single-spar and
-  // spar wizard dialogs come in); without them the buttons that open a
-  // dialog stay disabled.
+  // Dialogs that run instead of the spar editors (tests); null: the editors.
   static void SetDialogs(wing_wizard::SparPageDialogs* dialogs);
   static wing_wizard::SparPageDialogs* GetDialogs();
 
@@ -34,6 +32,7 @@ class CProgettoPageSpars : public CElementPageFrame {
  private:
   void UpdateControls();
   void Run(bool (wing_wizard::SparsPage::*command)());
+  std::unique_ptr<wing_wizard::SparPageDialogs> dialogs_;
   std::unique_ptr<wing_wizard::SparsPage> logic_;
   QListWidget* gallery_ = nullptr;
   QPushButton* addWithWizard_ = nullptr;
@@ -43,8 +42,7 @@ class CProgettoPageSpars : public CElementPageFrame {
 class CProgettoPageAileronSlots : public CElementPageFrame {
  public:
   CProgettoPageAileronSlots();
-  // The slot wizards (a stand-in until the slot wizard dialogs come in);
-  // without them add and modify stay disabled.
+  // Wizards that run instead of the slot editors (tests); null: the editors.
   static void SetWizards(wing_wizard::SlotWizardRunner* wizards);
   static wing_wizard::SlotWizardRunner* GetWizards();
 
@@ -61,6 +59,7 @@ class CProgettoPageAileronSlots : public CElementPageFrame {
 
  private:
   void UpdateControls();
+  std::unique_ptr<wing_wizard::SlotWizardRunner> wizards_;
   std::unique_ptr<wing_wizard::SlotsPage> logic_;
   QListWidget* gallery_ = nullptr;
   QPushButton* addWithWizard_ = nullptr;
