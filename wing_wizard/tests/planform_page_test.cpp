@@ -2,18 +2,26 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include "controls/decimal_edits.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
+#include "wing_editors/sweep_wizard_logic.h"
+#include "wing_editors/ui/sweep_wizard_dialog.h"
+#include "wing_editors/ui/wingplan_outlines_dialog.h"
+#include "wing_editors/wingplan_outlines_logic.h"
 #include "wing_wizard/ui/project_page_wing_plan.h"
 #include "wing_wizard/ui/project_sheet.h"
 
@@ -209,6 +217,71 @@ TEST(PlanformPage, HelpMarksFollowTheTypedValue) {
     }
   }
   EXPECT_EQ(wing_wizard::PlanformHelpMarkFor(f.project, -1, PlanformField::Length, 1).kind, Kind::None);
+}
+
+}  // namespace
+
+namespace {
+
+// The sweep angle wizard and the outlines editor change the panels through
+// the page: each change is one step of the page's undo and marks it changed.
+TEST(PlanformPage, SweepWizardAndOutlinesEditorWorkThroughThePage) {
+  Planform f;
+  f.project.SetName("Plan");
+  f.project.SetActivePage(kPageWingPlan);
+  CProjectSheet sheet(f.project);
+  sheet.SetActivePage(kPageWingPlan);
+  sheet.show();
+  auto* page = dynamic_cast<CProgettoPageWingPlan*>(sheet.GetActivePage());
+  ASSERT_NE(page, nullptr);
+  auto button = [&](int id) { return page->findChild<QPushButton*>(QStringLiteral("id%1").arg(id)); };
+  CPannello& first = *f.project.Pannelli.items[0];
+  const double leTip = first.yLEFineMM;
+  page->SelectPanel(0);
+  ASSERT_EQ(page->IsChanged(), 0);
+
+  const QPoint at = button(CProgettoPageWingPlan::kSweepWizardId)->mapToGlobal(QPoint(-20, 0));
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CDialSweepWizard*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->pos(), at);
+    dialog->findChild<CEditDouble*>("id1748")->SetValue(10.0, 2);
+    dialog->findChild<QPushButton*>("id1283")->click();
+    EXPECT_NEAR(wing_editors::SweepAngles(first)[0], -10.0 * std::numbers::pi / 180.0, 1e-9);
+    EXPECT_EQ(page->IsChanged(), 1);
+    auto* undo = dialog->findChild<QPushButton*>("id1025");
+    ASSERT_TRUE(undo->isEnabled());
+    undo->click();  // the page's own undo
+    EXPECT_NEAR(first.yLEFineMM, leTip, 1e-9);
+    EXPECT_TRUE(dialog->findChild<QPushButton*>("id1026")->isEnabled());
+    dialog->reject();
+  });
+  button(CProgettoPageWingPlan::kSweepWizardId)->click();
+  EXPECT_TRUE(button(CProgettoPageBase::kRedoId)->isEnabled());
+
+  // OK keeps the editor's curve as one undo step of the page.
+  page->SetChanged(0);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<CDialWingplanOutlines*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QComboBox*>("id1309")->setCurrentIndex(2);
+    dialog->findChild<QSpinBox*>("id1310")->setValue(0);
+    dialog->findChild<QPushButton*>("id1283")->click();
+    dialog->accept();
+  });
+  button(CProgettoPageWingPlan::kAdvancedId)->click();
+  using wing_editors::OutlineCurveType;
+  EXPECT_EQ(wing_editors::CurveTypeOf(first.CurvaLE), OutlineCurveType::SplineWithTangents);
+  EXPECT_EQ(page->IsChanged(), 1);
+  button(CProgettoPageBase::kUndoId)->click();
+  EXPECT_EQ(wing_editors::CurveTypeOf(first.CurvaLE), OutlineCurveType::Straight);
+
+  // Cancel gives nothing back to undo, but still marks the page changed.
+  page->SetChanged(0);
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  button(CProgettoPageWingPlan::kAdvancedId)->click();
+  EXPECT_EQ(page->IsChanged(), 1);
+  EXPECT_EQ(wing_editors::CurveTypeOf(first.CurvaLE), OutlineCurveType::Straight);
 }
 
 }  // namespace
