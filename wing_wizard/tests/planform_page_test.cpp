@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 #include <numbers>
 
 #include "controls/decimal_edits.h"
@@ -36,6 +37,20 @@ struct Planform {
   Planform() {
     project.PlannedPanelCount = 2;
     project.BuildDefaultPanels();
+  }
+};
+
+// The planform shown on the sheet's wing planform page.
+struct PlanformOnSheet : Planform {
+  std::unique_ptr<CProjectSheet> sheet;
+  CProgettoPageWingPlan* page = nullptr;
+  PlanformOnSheet() {
+    project.SetName("Plan");
+    project.SetActivePage(kPageWingPlan);
+    sheet = std::make_unique<CProjectSheet>(project);
+    sheet->SetActivePage(kPageWingPlan);
+    sheet->show();
+    page = dynamic_cast<CProgettoPageWingPlan*>(sheet->GetActivePage());
   }
 };
 
@@ -134,13 +149,8 @@ TEST(PlanformPage, SpinsStayAtOrAboveZeroAndPicksFillTheFocusedField) {
 }
 
 TEST(PlanformPage, ApplyUndoAndRedoOnThePage) {
-  Planform f;
-  f.project.SetName("Plan");
-  f.project.SetActivePage(kPageWingPlan);
-  CProjectSheet sheet(f.project);
-  sheet.SetActivePage(kPageWingPlan);
-  sheet.show();
-  auto* page = dynamic_cast<CProgettoPageWingPlan*>(sheet.GetActivePage());
+  PlanformOnSheet f;
+  auto* page = f.page;
   ASSERT_NE(page, nullptr);
   auto find = [&](int id) { return page->findChild<QWidget*>(QStringLiteral("id%1").arg(id)); };
   auto* list = qobject_cast<QTreeWidget*>(find(CProgettoPageWingPlan::kListId));
@@ -181,7 +191,7 @@ TEST(PlanformPage, ApplyUndoAndRedoOnThePage) {
   // Escape on the page does not close the sheet.
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(chord, &escape);
-  EXPECT_TRUE(sheet.isVisible());
+  EXPECT_TRUE(f.sheet->isVisible());
 }
 
 }  // namespace
@@ -226,13 +236,8 @@ namespace {
 // The sweep angle wizard and the outlines editor change the panels through
 // the page: each change is one step of the page's undo and marks it changed.
 TEST(PlanformPage, SweepWizardAndOutlinesEditorWorkThroughThePage) {
-  Planform f;
-  f.project.SetName("Plan");
-  f.project.SetActivePage(kPageWingPlan);
-  CProjectSheet sheet(f.project);
-  sheet.SetActivePage(kPageWingPlan);
-  sheet.show();
-  auto* page = dynamic_cast<CProgettoPageWingPlan*>(sheet.GetActivePage());
+  PlanformOnSheet f;
+  auto* page = f.page;
   ASSERT_NE(page, nullptr);
   auto button = [&](int id) { return page->findChild<QPushButton*>(QStringLiteral("id%1").arg(id)); };
   CPannello& first = *f.project.Pannelli.items[0];
