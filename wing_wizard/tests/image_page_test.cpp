@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "drawing/cad_drawing.h"
@@ -94,7 +95,7 @@ TEST(ImagePage, SetImageCalibratesThePictureIntoTheProject) {
   const std::string source = env.dir.File("plan.png");
   ASSERT_TRUE(imaging::SaveFile(plan, source, imaging::ImageType::Png));
   const std::string missing = env.dir.File("gone.gif");
-  env.ui.openChoices = {{missing}, {source}};
+  env.ui.openChoices = {{missing}, {source}, {source}};
   CProjectSheet sheet(project);
   sheet.SetActivePage(kPageImage);
   sheet.show();
@@ -109,15 +110,31 @@ TEST(ImagePage, SetImageCalibratesThePictureIntoTheProject) {
                                                       missing + "'"}));
   EXPECT_EQ(project.ESISTE_IMMAGINE, 0);
 
+  const auto calibrate = [] {
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<CDialPictureCalibration*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->Model().Start(wing_editors::CalibrationMode::CalibrationFirst);
+      dialog->Model().Click({20, 50});
+      dialog->Model().Click({150, 50});
+      dialog->accept();
+    });
+  };
+  const std::string calibrated = project.GetProjectFolder(1) + "View.calibrated.png";
+
+  // A "View.gif" that cannot be replaced is reported; the project keeps no picture.
+  const std::string blocker = project.ViewGifPath(1) + "/kept";
+  ASSERT_TRUE(platform::paths::EnsureFolder(blocker));
+  calibrate();
+  set->click();
+  ASSERT_EQ(env.ui.messages.size(), 2u);
+  EXPECT_NE(env.ui.messages.back().text.find(project.ViewGifPath(1)), std::string::npos);
+  EXPECT_EQ(project.ESISTE_IMMAGINE, 0);
+  EXPECT_FALSE(platform::paths::FileExists(calibrated));
+  std::filesystem::remove_all(project.ViewGifPath(1));
+
   project.SetModified(0);
-  QTimer::singleShot(0, [] {
-    auto* dialog = qobject_cast<CDialPictureCalibration*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    dialog->Model().Start(wing_editors::CalibrationMode::CalibrationFirst);
-    dialog->Model().Click({20, 50});
-    dialog->Model().Click({150, 50});
-    dialog->accept();
-  });
+  calibrate();
   set->click();
   EXPECT_EQ(project.ESISTE_IMMAGINE, 1);
   EXPECT_EQ(project.Punto1ImmaginePixelX, 20);
@@ -132,7 +149,7 @@ TEST(ImagePage, SetImageCalibratesThePictureIntoTheProject) {
   const auto stored = imaging::LoadFile(project.ViewGifPath(1));
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->Width(), 200);
-  EXPECT_FALSE(platform::paths::FileExists(project.GetProjectFolder(1) + "View.calibrated.png"));
+  EXPECT_FALSE(platform::paths::FileExists(calibrated));
   EXPECT_TRUE(project.GetMainDrawing()->background.IsPresent());
   EXPECT_TRUE(find(CProgettoPageImage::kDeleteImageId)->isEnabled());
   EXPECT_FALSE(find(CProgettoPageImage::kHintId)->isVisible());

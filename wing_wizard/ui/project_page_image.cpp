@@ -31,9 +31,10 @@ bool TakeCalibratedPicture(CProgetto& project, const PlanPictureCalibration& c, 
   std::error_code ec;
   std::filesystem::rename(written, project.ViewGifPath(1), ec);
   if (ec) {
+    const std::string reason = ec.message();
     std::filesystem::remove(written, ec);
     platform::ShowError(platform::text::StrFormat("The picture cannot be put in place as \"%s\" (%s).",
-                                            project.ViewGifPath(1).c_str(), ec.message().c_str()));
+                                                  project.ViewGifPath(1).c_str(), reason.c_str()));
     return false;
   }
   project.Punto1ImmaginePixelX = c.first.x;
@@ -47,7 +48,7 @@ bool TakeCalibratedPicture(CProgetto& project, const PlanPictureCalibration& c, 
   if (!UpdateImageScale(project, &error)) platform::ShowError(error);
   if (!AttachBackgroundImage(project))
     platform::ShowError(platform::text::StrFormat("The picture \"%s\" cannot be shown behind the wing plan.",
-                                            project.ViewGifPath(1).c_str()));
+                                                  project.ViewGifPath(1).c_str()));
   project.SetModified(1);
   return true;
 }

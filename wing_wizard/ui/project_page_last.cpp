@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "controls/color_ctrl.h"
-#include "foam_cutting/ui/output_dialogs.h"
-#include "platform/trace_log.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_list_operations.h"
+#include "foam_cutting/ui/output_dialogs.h"
+#include "platform/trace_log.h"
 #include "wing/progetto.h"
 #include "wing_editors/ui/weight_dialog.h"
 #include "wing_wizard/project_pages_logic.h"
