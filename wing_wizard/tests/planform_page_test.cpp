@@ -240,8 +240,9 @@ TEST(PlanformPage, SweepWizardAndOutlinesEditorWorkThroughThePage) {
   auto* page = f.page;
   ASSERT_NE(page, nullptr);
   auto button = [&](int id) { return page->findChild<QPushButton*>(QStringLiteral("id%1").arg(id)); };
-  CPannello& first = *f.project.Pannelli.items[0];
-  const double leTip = first.yLEFineMM;
+  // Undo copies new panels into the list: always the current first one.
+  const auto first = [&]() -> CPannello& { return *f.project.Pannelli.items[0]; };
+  const double leTip = first().yLEFineMM;
   page->SelectPanel(0);
   ASSERT_EQ(page->IsChanged(), 0);
 
@@ -252,12 +253,12 @@ TEST(PlanformPage, SweepWizardAndOutlinesEditorWorkThroughThePage) {
     EXPECT_EQ(dialog->pos(), at);
     dialog->findChild<CEditDouble*>("id1748")->SetValue(10.0, 2);
     dialog->findChild<QPushButton*>("id1283")->click();
-    EXPECT_NEAR(wing_editors::SweepAngles(first)[0], -10.0 * std::numbers::pi / 180.0, 1e-9);
+    EXPECT_NEAR(wing_editors::SweepAngles(first())[0], -10.0 * std::numbers::pi / 180.0, 1e-9);
     EXPECT_EQ(page->IsChanged(), 1);
     auto* undo = dialog->findChild<QPushButton*>("id1025");
     ASSERT_TRUE(undo->isEnabled());
     undo->click();  // the page's own undo
-    EXPECT_NEAR(first.yLEFineMM, leTip, 1e-9);
+    EXPECT_NEAR(first().yLEFineMM, leTip, 1e-9);
     EXPECT_TRUE(dialog->findChild<QPushButton*>("id1026")->isEnabled());
     dialog->reject();
   });
@@ -276,17 +277,17 @@ TEST(PlanformPage, SweepWizardAndOutlinesEditorWorkThroughThePage) {
   });
   button(CProgettoPageWingPlan::kAdvancedId)->click();
   using wing_editors::OutlineCurveType;
-  EXPECT_EQ(wing_editors::CurveTypeOf(first.CurvaLE), OutlineCurveType::SplineWithTangents);
+  EXPECT_EQ(wing_editors::CurveTypeOf(first().CurvaLE), OutlineCurveType::SplineWithTangents);
   EXPECT_EQ(page->IsChanged(), 1);
   button(CProgettoPageBase::kUndoId)->click();
-  EXPECT_EQ(wing_editors::CurveTypeOf(first.CurvaLE), OutlineCurveType::Straight);
+  EXPECT_EQ(wing_editors::CurveTypeOf(first().CurvaLE), OutlineCurveType::Straight);
 
   // Cancel gives nothing back to undo, but still marks the page changed.
   page->SetChanged(0);
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
   button(CProgettoPageWingPlan::kAdvancedId)->click();
   EXPECT_EQ(page->IsChanged(), 1);
-  EXPECT_EQ(wing_editors::CurveTypeOf(first.CurvaLE), OutlineCurveType::Straight);
+  EXPECT_EQ(wing_editors::CurveTypeOf(first().CurvaLE), OutlineCurveType::Straight);
 }
 
 }  // namespace
