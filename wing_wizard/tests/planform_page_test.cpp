@@ -2,18 +2,27 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
+#include <numbers>
 
 #include "controls/decimal_edits.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
+#include "wing_editors/sweep_wizard_logic.h"
+#include "wing_editors/ui/sweep_wizard_dialog.h"
+#include "wing_editors/ui/wingplan_outlines_dialog.h"
+#include "wing_editors/wingplan_outlines_logic.h"
 #include "wing_wizard/ui/project_page_wing_plan.h"
 #include "wing_wizard/ui/project_sheet.h"
 
@@ -28,6 +37,20 @@ struct Planform {
   Planform() {
     project.PlannedPanelCount = 2;
     project.BuildDefaultPanels();
+  }
+};
+
+// The planform shown on the sheet's wing planform page.
+struct PlanformOnSheet : Planform {
+  std::unique_ptr<CProjectSheet> sheet;
+  CProgettoPageWingPlan* page = nullptr;
+  PlanformOnSheet() {
+    project.SetName("Plan");
+    project.SetActivePage(kPageWingPlan);
+    sheet = std::make_unique<CProjectSheet>(project);
+    sheet->SetActivePage(kPageWingPlan);
+    sheet->show();
+    page = dynamic_cast<CProgettoPageWingPlan*>(sheet->GetActivePage());
   }
 };
 
@@ -126,13 +149,8 @@ TEST(PlanformPage, SpinsStayAtOrAboveZeroAndPicksFillTheFocusedField) {
 }
 
 TEST(PlanformPage, ApplyUndoAndRedoOnThePage) {
-  Planform f;
-  f.project.SetName("Plan");
-  f.project.SetActivePage(kPageWingPlan);
-  CProjectSheet sheet(f.project);
-  sheet.SetActivePage(kPageWingPlan);
-  sheet.show();
-  auto* page = dynamic_cast<CProgettoPageWingPlan*>(sheet.GetActivePage());
+  PlanformOnSheet f;
+  auto* page = f.page;
   ASSERT_NE(page, nullptr);
   auto find = [&](int id) { return page->findChild<QWidget*>(QStringLiteral("id%1").arg(id)); };
   auto* list = qobject_cast<QTreeWidget*>(find(CProgettoPageWingPlan::kListId));
@@ -173,7 +191,7 @@ TEST(PlanformPage, ApplyUndoAndRedoOnThePage) {
   // Escape on the page does not close the sheet.
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(chord, &escape);
-  EXPECT_TRUE(sheet.isVisible());
+  EXPECT_TRUE(f.sheet->isVisible());
 }
 
 }  // namespace
@@ -209,6 +227,67 @@ TEST(PlanformPage, HelpMarksFollowTheTypedValue) {
     }
   }
   EXPECT_EQ(wing_wizard::PlanformHelpMarkFor(f.project, -1, PlanformField::Length, 1).kind, Kind::None);
+}
+
+}  // namespace
+
+namespace {
+
+// The sweep angle wizard and the outlines editor change the panels through
+// the page: each change is one step of the page's undo and marks it changed.
+TEST(PlanformPage, SweepWizardAndOutlinesEditorWorkThroughThePage) {
+  PlanformOnSheet f;
+  auto* page = f.page;
+  ASSERT_NE(page, nullptr);
+  auto button = [&](int id) { return page->findChild<QPushButton*>(QStringLiteral("id%1").arg(id)); };
+  // Undo copies new panels into the list: always the current first one.
+  const auto first = [&]() -> CPannello& { return *f.project.Pannelli.items[0]; };
+  const double leTip = first().yLEFineMM;
+  page->SelectPanel(0);
+  ASSERT_EQ(page->IsChanged(), 0);
+
+  const QPoint at = button(CProgettoPageWingPlan::kSweepWizardId)->mapToGlobal(QPoint(-20, 0));
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CDialSweepWizard*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->pos(), at);
+    dialog->findChild<CEditDouble*>("id1748")->SetValue(10.0, 2);
+    dialog->findChild<QPushButton*>("id1283")->click();
+    EXPECT_NEAR(wing_editors::SweepAngles(first())[0], -10.0 * std::numbers::pi / 180.0, 1e-9);
+    EXPECT_EQ(page->IsChanged(), 1);
+    auto* undo = dialog->findChild<QPushButton*>("id1025");
+    ASSERT_TRUE(undo->isEnabled());
+    undo->click();  // the page's own undo
+    EXPECT_NEAR(first().yLEFineMM, leTip, 1e-9);
+    EXPECT_TRUE(dialog->findChild<QPushButton*>("id1026")->isEnabled());
+    dialog->reject();
+  });
+  button(CProgettoPageWingPlan::kSweepWizardId)->click();
+  EXPECT_TRUE(button(CProgettoPageBase::kRedoId)->isEnabled());
+
+  // OK keeps the editor's curve as one undo step of the page.
+  page->SetChanged(0);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<CDialWingplanOutlines*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QComboBox*>("id1309")->setCurrentIndex(2);
+    dialog->findChild<QSpinBox*>("id1310")->setValue(0);
+    dialog->findChild<QPushButton*>("id1283")->click();
+    dialog->accept();
+  });
+  button(CProgettoPageWingPlan::kAdvancedId)->click();
+  using wing_editors::OutlineCurveType;
+  EXPECT_EQ(wing_editors::CurveTypeOf(first().CurvaLE), OutlineCurveType::SplineWithTangents);
+  EXPECT_EQ(page->IsChanged(), 1);
+  button(CProgettoPageBase::kUndoId)->click();
+  EXPECT_EQ(wing_editors::CurveTypeOf(first().CurvaLE), OutlineCurveType::Straight);
+
+  // Cancel gives nothing back to undo, but still marks the page changed.
+  page->SetChanged(0);
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  button(CProgettoPageWingPlan::kAdvancedId)->click();
+  EXPECT_EQ(page->IsChanged(), 1);
+  EXPECT_EQ(wing_editors::CurveTypeOf(first().CurvaLE), OutlineCurveType::Straight);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
+#include "wing/wing_settings.h"
 #include "wing/tests/wing_test_env.h"
 
 namespace {
@@ -193,7 +194,6 @@ TEST_F(SheetFixture, GeneralPageNamesTheProjectAndBuildsItsFirstPlanform) {
   EXPECT_EQ(format->count(), 2);
   EXPECT_EQ(format->currentIndex(), 1);
   EXPECT_EQ(OnPage<QLabel>(sheet, 1299)->text(), "mm");
-  EXPECT_FALSE(OnPage<QPushButton>(sheet, CProgettoPageGen::kRarelyUsedSettingsId)->isEnabled());
 
   // Next without a name puts the focus in the name edit.
   sheet.show();
@@ -228,6 +228,24 @@ TEST_F(SheetFixture, GeneralPageNamesTheProjectAndBuildsItsFirstPlanform) {
   OnPage<CEditDoubleUMPos>(sheet, CProgettoPageGen::kHalfWingDistanceId)->SetValue(40.0);
   EXPECT_EQ(page->IsChanged(), 1);
   EXPECT_DOUBLE_EQ(project->DistanzaFraSemialiMM, 40.0);
+
+  // The rarely used settings: OK takes the edited tolerance into the project
+  // and the geometry's working copy, flags every page and marks the project.
+  for (int i = 0; i < kProjectPageCount; ++i) project->Page(i).needsRefresh = 0;
+  project->SetModified(0);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* tolerance = dialog->findChild<CEditDoubleUM*>(QStringLiteral("id1888"));
+    ASSERT_NE(tolerance, nullptr);
+    tolerance->SetValue(0.5);
+    dialog->accept();
+  });
+  Click(OnPage<QPushButton>(sheet, CProgettoPageGen::kRarelyUsedSettingsId));
+  EXPECT_DOUBLE_EQ(project->WingSettings.TollMM, 0.5);
+  EXPECT_DOUBLE_EQ(CurrentWingSettings().TollMM, 0.5);
+  EXPECT_EQ(project->IsModified(), 1);
+  for (int i = 0; i < kProjectPageCount; ++i) EXPECT_EQ(project->Page(i).needsRefresh, 1) << i;
 }
 
 TEST_F(SheetFixture, LastPageFinishWithoutANameStaysWhenTheUserSaysNo) {
@@ -238,7 +256,7 @@ TEST_F(SheetFixture, LastPageFinishWithoutANameStaysWhenTheUserSaysNo) {
   sheet.show();
   EXPECT_EQ(sheet.GetWizardButtons(), unsigned(controls::kWizardBack | controls::kWizardFinish));
   EXPECT_EQ(sheet.GetBandColor(), 0x00FF00u);
-  EXPECT_FALSE(OnPage<QPushButton>(sheet, CProgettoPageLast::kWeightId)->isEnabled());
+  EXPECT_TRUE(OnPage<QPushButton>(sheet, CProgettoPageLast::kWeightId)->isEnabled());
   env.ui.answers = {Answer::Ok, Answer::No};
   Click(Button(sheet, CWizardSheet::kIdWizFinish));
   EXPECT_EQ(env.ui.Texts(), (std::vector<std::string>{platform::LoadText(platform::text_id::kProjectNameRequired),

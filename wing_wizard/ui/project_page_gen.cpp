@@ -18,6 +18,7 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "wing/progetto.h"
+#include "wing_editors/ui/rarely_used_settings_dialog.h"
 
 namespace {
 
@@ -92,8 +93,8 @@ void CProgettoPageGen::OnInitDialog() {
 
   auto* rarely = new QPushButton(QStringLiteral("Go to customize rarely used Project settings...."), body);
   SetControlId(rarely, kRarelyUsedSettingsId);
-  // The rarely used settings dialog is not built yet.
-  rarely->setEnabled(false);
+  // OK flags every page for re-application and marks the project modified.
+  connect(rarely, &QPushButton::clicked, this, [this] { EditRarelyUsedSettings(*GetProject(), true, this); });
   grid->addWidget(rarely, row++, 0, 1, 3);
   grid->setColumnStretch(3, 1);
   grid->setRowStretch(row, 1);

@@ -4,13 +4,56 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
 
 #include "controls/color_ctrl.h"
+#include "platform/paths.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/trace_log.h"
+#include "platform/user_interaction.h"
+#include "styles/style_file.h"
+#include "wing/picture_mesh_operations.h"
 #include "wing/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_editors/ui/picture_calibration_dialog.h"
 #include "wing_wizard/project_pages_logic.h"
 #include "wing_wizard/wing_layers.h"
+
+namespace {
+
+// The calibrated picture, written as PNG (our encoder writes no GIF; every
+// reader of "View.gif" takes the format from the bytes), replaces the
+// project's "View.gif"; then the project takes the points and the size.
+// False, with the project unchanged, when the picture cannot be put there.
+bool TakeCalibratedPicture(CProgetto& project, const PlanPictureCalibration& c, const std::string& written) {
+  std::error_code ec;
+  std::filesystem::rename(written, project.ViewGifPath(1), ec);
+  if (ec) {
+    const std::string reason = ec.message();
+    std::filesystem::remove(written, ec);
+    platform::ShowError(platform::text::StrFormat("The picture cannot be put in place as \"%s\" (%s).",
+                                                  project.ViewGifPath(1).c_str(), reason.c_str()));
+    return false;
+  }
+  project.Punto1ImmaginePixelX = c.first.x;
+  project.Punto1ImmaginePixelY = c.first.y;
+  project.Punto2ImmaginePixelX = c.second.x;
+  project.Punto2ImmaginePixelY = c.second.y;
+  project.SizeImmaginePixelCx = c.width;
+  project.SizeImmaginePixelCy = c.height;
+  project.ESISTE_IMMAGINE = 1;
+  std::string error;
+  if (!UpdateImageScale(project, &error)) platform::ShowError(error);
+  if (!AttachBackgroundImage(project))
+    platform::ShowError(platform::text::StrFormat("The picture \"%s\" cannot be shown behind the wing plan.",
+                                                  project.ViewGifPath(1).c_str()));
+  project.SetModified(1);
+  return true;
+}
+
+}  // namespace
 
 CProgettoPageImage::CProgettoPageImage()
     : CProgettoPageBase(QString::fromUtf8(wing_wizard::PageInfo(kPageImage).caption)) {
@@ -26,8 +69,7 @@ void CProgettoPageImage::OnInitDialog() {
   auto* buttons = new QHBoxLayout;
   auto* set = new QPushButton(QStringLiteral("Set image"), body);
   controls::SetControlId(set, kSetImageId);
-  // The picture dialog that crops and calibrates the picture is not built yet.
-  set->setEnabled(false);
+  connect(set, &QPushButton::clicked, this, [this] { OnSetImage(); });
   buttons->addWidget(set);
   delete_ = new QPushButton(QStringLiteral("Delete image"), body);
   controls::SetControlId(delete_, kDeleteImageId);
@@ -84,5 +126,31 @@ controls::WizardMove CProgettoPageImage::OnWizardBack() {
 void CProgettoPageImage::OnDeleteImage() {
   if (!wing_wizard::DeleteProjectImage(*GetProject())) return;
   hasImage_ = 0;
+  ShowImageState();
+}
+
+void CProgettoPageImage::OnSetImage() {
+  platform::FileRequest request;
+  request.filters = styles::ParseFileFilterText(platform::LoadText(platform::text_id::kPlanPictureFilter));
+  request.defaultExtension = ".gif";
+  request.fileName = "*.gif";
+  const std::vector<std::string> chosen = platform::UI().ChooseFilesToOpen(request);
+  if (chosen.empty()) return;
+  const std::string& source = chosen.front();
+  if (!platform::paths::FileExists(source)) {
+    platform::ShowError(platform::LoadText(platform::text_id::kDxfCannotOpen) + " '" + source + "'");
+    return;
+  }
+  CProgetto& project = *GetProject();
+  const std::string written = project.GetProjectFolder(1) + "View.calibrated.png";
+  const auto calibration = CalibratePlanPicture(false, source, written, this);
+  if (!calibration) {
+    std::error_code ec;
+    std::filesystem::remove(written, ec);  // a cancelled dialog leaves nothing behind
+    return;
+  }
+  if (!TakeCalibratedPicture(project, *calibration, written)) return;
+  hasImage_ = 1;
+  wing_wizard::DrawWingPlanLayer(project, -1);
   ShowImageState();
 }

@@ -22,6 +22,8 @@ class CProgettoPageImage : public CProgettoPageBase {
   controls::WizardMove OnWizardNext() override;
   controls::WizardMove OnWizardBack() override;
 
+  // A picture chosen, calibrated and stored as the project's "View.gif".
+  void OnSetImage();
   void OnDeleteImage();
 
  private:

@@ -7,10 +7,14 @@
 #include <QVBoxLayout>
 
 #include "controls/color_ctrl.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/entity_list_operations.h"
 #include "foam_cutting/ui/output_dialogs.h"
 #include "platform/trace_log.h"
 #include "wing/progetto.h"
+#include "wing_editors/ui/weight_dialog.h"
 #include "wing_wizard/project_pages_logic.h"
+#include "wing_wizard/wing_layers.h"
 
 namespace {
 
@@ -18,6 +22,32 @@ namespace {
 bool MainWindowInFront() {
   QWidget* active = QApplication::activeWindow();
   return active && qobject_cast<QMainWindow*>(active) != nullptr;
+}
+
+void DeleteLayer(CProgetto& project, const char* layer) {
+  CCadDrawing* main = project.GetMainDrawing();
+  if (CQvxCurves* entities = main ? main->GetCollection() : nullptr) drawing::DeleteLayerEntities(*entities, layer);
+}
+
+// The element layers of the main drawing as the weight dialog's wing
+// preview shows them; they stay so after the dialog.
+void PrepareWeightLayers(CProgetto& project, const PreviewOptionFlags& f) {
+  using namespace wing_wizard;
+  const auto drawOrDelete = [&](int32_t flag, const char* layer, const auto& draw) {
+    if (PreviewOptionFlags::On(flag))
+      draw();
+    else
+      DeleteLayer(project, layer);
+  };
+  DeleteLayer(project, "BUILDING_TABS");
+  DrawRibsLayer(project, -1, -1);
+  drawOrDelete(f.ShowLeadingEdges, "LEADING_EDGES", [&] { DrawLeadingEdgesLayer(project, -1); });
+  drawOrDelete(f.ShowTrailingEdges, "TRAILING_EDGES", [&] { DrawTrailingEdgesLayer(project, -1); });
+  drawOrDelete(f.ShowSpars, "SPARS", [&] { DrawSparsLayer(project, -1); });
+  drawOrDelete(f.ShowSpars, "SPAR_WEBS", [&] { DrawSparWebsLayer(project, -1); });
+  drawOrDelete(f.ShowPhantomSpars, "SPARS_PHANTOM", [&] { DrawPhantomSparsLayer(project, -1); });
+  drawOrDelete(f.ShowSlots, "AILERON_SLOTS", [&] { DrawAileronSlotsLayer(project, -1); });
+  drawOrDelete(f.ShowSheetings, "SHEETINGS", [&] { DrawSheetingsLayer(project, -1); });
 }
 
 }  // namespace
@@ -47,8 +77,7 @@ void CProgettoPageLast::OnInitDialog() {
   connect(strategy, &QPushButton::clicked, this, [this] { OnGCodeStrategy(); });
   auto* weight = new QPushButton(QStringLiteral("Go to compute Weight and Size of the Wing..."), body);
   controls::SetControlId(weight, kWeightId);
-  // The weight dialog is not built yet.
-  weight->setEnabled(false);
+  connect(weight, &QPushButton::clicked, this, [this] { OnWeight(); });
   layout->addWidget(weight, 0, Qt::AlignLeft);
   layout->addStretch(1);
 }
@@ -78,4 +107,9 @@ void CProgettoPageLast::OnGCodeStrategy() {
   CDialGCodeStrategy dialog(GetProject()->FoamJob.GCodeStrategy, this);
   // The strategy is used only when cutting: no page is flagged.
   if (dialog.exec() == QDialog::Accepted) GetProject()->FoamJob.GCodeStrategy = dialog.Record();
+}
+
+void CProgettoPageLast::OnWeight() {
+  // A material chosen there is the project's own.
+  if (RunWeightDialog(*GetProject(), PrepareWeightLayers, this)) SetChanged(1);
 }

@@ -21,4 +21,6 @@ class CProgettoPageLast : public CProgettoPageBase {
 
   // Edits a copy of the project's G-code strategy; OK keeps it.
   void OnGCodeStrategy();
+  // The weight and size of the wing; a changed material marks the page changed.
+  void OnWeight();
 };

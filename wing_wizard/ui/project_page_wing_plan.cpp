@@ -24,6 +24,8 @@
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_editors/ui/sweep_wizard_dialog.h"
+#include "wing_editors/ui/wingplan_outlines_dialog.h"
 #include "wing_wizard/option_dialogs.h"
 #include "wing_wizard/project_pages_logic.h"
 #include "wing_wizard/wing_layers.h"
@@ -134,8 +136,8 @@ void CProgettoPageWingPlan::OnInitDialog() {
     left->addWidget(b);
     return b;
   };
-  // The sweep angle wizard and the outlines editor are not built yet.
-  button(kSweepWizardId, "Sweep angle Wizard")->setEnabled(false);
+  sweep_ = button(kSweepWizardId, "Sweep angle Wizard");
+  connect(sweep_, &QPushButton::clicked, this, [this] { OnSweepWizard(); });
   connect(button(kApplySettingsId, "Customize How To to apply Panel settings"), &QPushButton::clicked, this,
           [this] { OnApplySettings(); });
   split_ = button(kSplitId, "Split the selected Panel in two panels");
@@ -144,7 +146,8 @@ void CProgettoPageWingPlan::OnInitDialog() {
   connect(join_, &QPushButton::clicked, this, [this] { OnJoin(); });
   connect(button(kRestoreId, "Restore to a simple tapered Wing planform"), &QPushButton::clicked, this,
           [this] { OnRestore(); });
-  button(kAdvancedId, "Go to advanced Wing planform editing")->setEnabled(false);
+  connect(button(kAdvancedId, "Go to advanced Wing planform editing"), &QPushButton::clicked, this,
+          [this] { OnAdvancedEditing(); });
   left->addLayout(CreatePanelUndoButtons(body));
   left->addStretch(1);
   columns->addLayout(CreatePreviewColumn(body, [this](int message, bool ctrl) { OnPicked(message, ctrl); }), 1);
@@ -375,3 +378,51 @@ void CProgettoPageWingPlan::OnUndoRedone() {
   RedrawPlan();
   FillList();
 }
+
+void CProgettoPageWingPlan::OnSweepWizard() {
+  const int panel = SelectedPanel();
+  if (panel < 0) return;
+  CDialSweepWizard dialog(*this, panel, sweep_->mapToGlobal(QPoint(-20, 0)), this);
+  dialog.exec();
+}
+
+void CProgettoPageWingPlan::OnAdvancedEditing() {
+  CProgetto& project = *GetProject();
+  CPannelli& panels = project.Pannelli;
+  const auto redraw = [](CProgetto& p, const std::set<int>& selected) {
+    wing_wizard::DrawWingPlanLayer(p, -1, &selected);
+  };
+  if (wing_editors::EditWingplanOutlines(project, this, redraw)) {
+    PushUndo();
+    panels.UpdatePanelPositions(0);
+    panels.ValidateCentine();
+    panels.BuildCustomizedRibs();
+    RedrawPlan();
+    FillList();
+  } else {
+    // Cancel put the panels back; what derives from them follows.
+    panels.UpdatePanelPositions(0);
+    panels.BuildCustomizedRibs();
+    RedrawPlan();
+  }
+  SetChanged(1);
+}
+
+CPannelli& CProgettoPageWingPlan::Panels() { return GetProject()->Pannelli; }
+
+TipEditMode CProgettoPageWingPlan::ApplyMode() const { return static_cast<TipEditMode>(how_.TipoModLE); }
+
+void CProgettoPageWingPlan::RecordPanelsChange() {
+  PushUndo();
+  SetChanged(1);
+}
+
+void CProgettoPageWingPlan::Refresh(int panel) {
+  if (panel != SelectedPanel()) SelectPanel(panel);
+  RedrawPlan();
+  FillList();
+}
+
+bool CProgettoPageWingPlan::CanUndo() const { return GetUndo() && GetUndo()->CanUndo(); }
+
+bool CProgettoPageWingPlan::CanRedo() const { return GetUndo() && GetUndo()->CanRedo(); }

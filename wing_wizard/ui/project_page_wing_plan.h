@@ -2,8 +2,9 @@
 // The wing planform page: the panels of the half wing, the selected panel's
 // length, tip edges and chords and the wing's root chord, each applied by
 // its own button, spin or pick in the preview; split, join, wing tip,
-// straight edges and undo.
+// straight edges, undo, the sweep angle wizard and the outlines editor.
 
+#include "wing_editors/sweep_wizard_logic.h"
 #include "wing_wizard/planform_page_logic.h"
 #include "wing_wizard/ui/project_page_base.h"
 
@@ -13,7 +14,7 @@ class QLabel;
 class QSlider;
 class QTreeWidget;
 
-class CProgettoPageWingPlan : public CProgettoPageBase {
+class CProgettoPageWingPlan : public CProgettoPageBase, public wing_editors::SweepWizardHost {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 563;
@@ -51,6 +52,17 @@ class CProgettoPageWingPlan : public CProgettoPageBase {
   wing_wizard::PlanformField FocusedField() const { return focused_; }
   const wing_wizard::ApplyPanelSettingsChoice& ApplyChoice() const { return how_; }
 
+  // What the sweep angle wizard changes through the page.
+  CPannelli& Panels() override;
+  TipEditMode ApplyMode() const override;
+  bool ShiftFollowing() const override { return true; }
+  void RecordPanelsChange() override;
+  void Refresh(int panel) override;
+  bool CanUndo() const override;
+  bool CanRedo() const override;
+  void Undo() override { OnUndo(); }
+  void Redo() override { OnRedo(); }
+
  protected:
   void OnUndoRedone() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +80,8 @@ class CProgettoPageWingPlan : public CProgettoPageBase {
   void OnJoin();
   void OnRestore();
   void OnApplySettings();
+  void OnSweepWizard();
+  void OnAdvancedEditing();
   // The focused field's mark in the preview at the value it shows.
   void ShowHelpMark();
 
@@ -81,4 +95,5 @@ class CProgettoPageWingPlan : public CProgettoPageBase {
   QPushButton* wingTipApply_ = nullptr;
   QPushButton* split_ = nullptr;
   QPushButton* join_ = nullptr;
+  QPushButton* sweep_ = nullptr;
 };
