@@ -36,7 +36,7 @@ bool IsSheetingPartOn(const CSheetingPart& part);
 // Every inner station of the sheeting's range that is not a panel end, as
 // "A-2, A-3, B-2".
 std::string SplitAllBlocksText(const CCopertura& sheeting, const CProgetto& project);
-// The part's outlines and/or cutting lines, with a dotted mark and its label
+// The part's outlines and/or cutting lines, with a mark and its label
 // at every split point.
 void BuildSheetingPartPreview(const CSheetingPart& part, SheetingPartsView view, CQvxCurves& into);
 

@@ -10,8 +10,8 @@ namespace wing_editors::testing {
 inline void BuildFourPanelWing(CProgetto& project) {
   project.CordaRootMM = 200;
   // Length, tip LE and tip TE of each panel.
-  const double spec[][3] = {{300, 190, 20}, {300, 175, 40}, {200, 160, 60}, {200, 150, 70}};
-  for (const auto& s : spec) {
+  const double plans[][3] = {{300, 190, 20}, {300, 175, 40}, {200, 160, 60}, {200, 150, 70}};
+  for (const auto& s : plans) {
     CPannello* p = project.Pannelli.AddNew();
     p->LunghezzaMM = s[0];
     p->yLEFineMM = s[1];
