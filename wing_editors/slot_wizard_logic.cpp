@@ -78,8 +78,6 @@ SlotVariant MakeVariant(SlotType type) {
   return v;
 }
 
-double Limited(double deg) { return std::clamp(deg, -kMaxAngleDeg, kMaxAngleDeg); }
-
 // Lower-side angles come from the direction less a quarter turn, upper ones
 // from it plus a quarter turn; the front lower and rear upper cuts open the
 // other way round.

@@ -169,7 +169,9 @@ TEST(LastPage, FinishSavesOrAsksBeforeLeavingUnsaved) {
     EXPECT_EQ(env.ui.Texts(), c.messages);
     EXPECT_EQ(p.IsSaved(), c.saved ? 1 : 0);
     EXPECT_EQ(p.Pannelli.GetSize(), panels);
-    if (!c.saved) EXPECT_EQ(env.dir.Read("archive/Other/Settings.ini"), "[Gen]\nDescrizione=kept\n");
+    if (!c.saved) {
+      EXPECT_EQ(env.dir.Read("archive/Other/Settings.ini"), "[Gen]\nDescrizione=kept\n");
+    }
   }
 }
 

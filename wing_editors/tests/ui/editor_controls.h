@@ -8,7 +8,9 @@
 template <class W = QWidget>
 W* Control(QWidget& dialog, int id, bool expected = true) {
   W* w = dialog.findChild<W*>(QStringLiteral("id%1").arg(id));
-  if (expected) EXPECT_NE(w, nullptr) << "control " << id;
+  if (expected) {
+    EXPECT_NE(w, nullptr) << "control " << id;
+  }
   return w;
 }
 inline void Click(QWidget& dialog, int id) {

@@ -122,8 +122,9 @@ TEST_F(SweepWizardTest, ARefusedTipWarnsAndTheFieldsShowTheRealAngles) {
     dialog.OnApply(c.line);
     ASSERT_EQ(env.ui.messages.size(), c.messages);
     EXPECT_EQ(env.ui.messages[0].text, platform::LoadText(platform::text_id::kCannotApplyValue));
-    if (c.messages == 2)
+    if (c.messages == 2) {
       EXPECT_EQ(env.ui.messages[1].text, platform::LoadText(platform::text_id::kCheckPanelSettingsCustomization));
+    }
     EXPECT_NEAR(Field(dialog, c.line), wing_editors::SweepFieldValue(opened[static_cast<size_t>(c.line)]), 0.005);  // shown with 2 decimals
   }
   EXPECT_DOUBLE_EQ(project.Pannelli.items[0]->yTEFineMM, before);

@@ -62,8 +62,11 @@ TEST_F(WeightTest, ALeftAndRightSparCountsOnceAndEveryOtherPartTwice) {
   EXPECT_EQ(spars[0]->copies, 1);
   EXPECT_EQ(spars[1]->copies, 2);
   EXPECT_NEAR(total, both + 2 * each, 1e-9);
-  for (const auto& p : parts)
-    if (p.group != WeightGroupCode::Spars) EXPECT_EQ(p.copies, 2) << p.item->name;
+  for (const auto& p : parts) {
+    if (p.group != WeightGroupCode::Spars) {
+      EXPECT_EQ(p.copies, 2) << p.item->name;
+    }
+  }
 
   const auto sheetings = wing_editors::PartsOfGroup(parts, WeightGroupCode::Sheetings);
   ASSERT_EQ(sheetings.size(), 1u);
