@@ -56,18 +56,3 @@ class CDialAileronSlotBase : public CElementPreviewDialog {
   QCheckBox *check1730_ = nullptr, *check1731_ = nullptr, *autoDiameter_ = nullptr;
 };
 
-// One class per slot type, as the aileron slots page opens them.
-template <SlotType Type>
-class CDialAileronSlotOf : public CDialAileronSlotBase {
- public:
-  CDialAileronSlotOf(CProgetto& project, int index, QWidget* parent = nullptr)
-      : CDialAileronSlotBase(project, static_cast<int>(Type), index, parent) {}
-};
-using CDialAileronSlot1 = CDialAileronSlotOf<SlotType::Stock>;
-using CDialAileronSlot2 = CDialAileronSlotOf<SlotType::VUpperHinged>;
-using CDialAileronSlot3 = CDialAileronSlotOf<SlotType::VLowerHinged>;
-using CDialAileronSlot4 = CDialAileronSlotOf<SlotType::Angled>;
-using CDialAileronSlot5 = CDialAileronSlotOf<SlotType::FrontRounded>;
-using CDialAileronSlot6 = CDialAileronSlotOf<SlotType::RearRounded>;
-using CDialAileronSlot7 = CDialAileronSlotOf<SlotType::LowerSlicedFlap>;
-using CDialAileronSlot8 = CDialAileronSlotOf<SlotType::UpperSlicedFlap>;

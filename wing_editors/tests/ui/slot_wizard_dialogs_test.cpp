@@ -40,7 +40,7 @@ class SlotDialogsTest : public SlotEditorWing {
 TEST_F(SlotDialogsTest, StockSlotLimitsTypedAnglesAndANewSlotCancelledLeavesTheList) {
   AddSlot(SlotType::Angled);
   const std::string before = SlotsText();
-  CDialAileronSlot1 d(*project, -1);
+  CDialAileronSlotBase d(*project, static_cast<int>(SlotType::Stock), -1);
   EXPECT_EQ(d.objectName(), "id577");
   EXPECT_EQ(d.windowTitle(), "Wizard to create a Stock aileron slot");
   ASSERT_EQ(project->AileronSlots.GetSize(), 2);
@@ -70,7 +70,7 @@ TEST_F(SlotDialogsTest, VSlotAngleDroppedWithCtrlIsWrittenWithoutReapplying) {
   CAileronSlot& slot = AddSlot(SlotType::VUpperHinged);
   slot.TipoRefAngoli = 0;
   const std::string before = SlotsText();
-  CDialAileronSlot2 d(*project, 0);
+  CDialAileronSlotBase d(*project, static_cast<int>(SlotType::VUpperHinged), 0);
   EXPECT_EQ(Control<QComboBox>(d, 1593, false), nullptr) << "the upper surface is its fixed reference";
   // The root rib is the range's start.
   Control<QComboBox>(d, 1373)->setCurrentIndex(1);
@@ -96,7 +96,7 @@ TEST_F(SlotDialogsTest, VSlotAngleDroppedWithCtrlIsWrittenWithoutReapplying) {
 }
 
 TEST_F(SlotDialogsTest, RoundedSlotRadiusIsHalfTheDiameterAndOffWhileComputed) {
-  CDialAileronSlot5 d(*project, -1);
+  CDialAileronSlotBase d(*project, static_cast<int>(SlotType::FrontRounded), -1);
   auto* autoRadius = Control<QCheckBox>(d, 1606);
   ASSERT_TRUE(autoRadius->isChecked());
   EXPECT_FALSE(Control(d, 1923)->isEnabled());
@@ -107,14 +107,14 @@ TEST_F(SlotDialogsTest, RoundedSlotRadiusIsHalfTheDiameterAndOffWhileComputed) {
   d.accept();
   const int index = project->AileronSlots.GetSize() - 1;
   EXPECT_DOUBLE_EQ(project->AileronSlots.GetAt(index)->DiameterMM[0], 6.0);
-  CDialAileronSlot5 reopened(*project, index);
+  CDialAileronSlotBase reopened(*project, static_cast<int>(SlotType::FrontRounded), index);
   EXPECT_EQ(Control<CEditDoubleUM>(reopened, 1923)->text(), Control<CEditDoubleUM>(d, 1923)->text());
   EXPECT_DOUBLE_EQ(Control<CEditDoubleUM>(reopened, 1923)->GetValue(), 3.0);
   reopened.reject();
 }
 
 TEST_F(SlotDialogsTest, SlicedFlapStoresClearancesAsTypedAndBuildsThe3DPreview) {
-  CDialAileronSlot7 d(*project, -1);
+  CDialAileronSlotBase d(*project, static_cast<int>(SlotType::LowerSlicedFlap), -1);
   Control<CEditDoubleUM>(d, 1604)->setText("-1.5");
   Control<CEditDoubleUM>(d, 1607)->setText("2");
   Click(d, 1094);
