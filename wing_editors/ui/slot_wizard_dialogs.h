@@ -17,7 +17,7 @@ class CDialAileronSlotBase : public CElementPreviewDialog {
   Q_OBJECT
  public:
   // index -1: a new slot of the type; else the slot at index (its own type).
-  CDialAileronSlotBase(CProgetto& project, int type, int index, QWidget* parent);
+  CDialAileronSlotBase(CProgetto& project, int type, int index, QWidget* parent = nullptr);
   wing_editors::SlotEditSession& Session() { return session_; }
   wing_editors::SlotFields& FieldsNow() { return fields_; }
   const wing_editors::SlotVariant& Variant() const { return variant_; }
