@@ -28,7 +28,6 @@ namespace tid = platform::text_id;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 std::string Fixed(double value, int decimals) {
   char buffer[64];
@@ -36,7 +35,7 @@ std::string Fixed(double value, int decimals) {
   return buffer;
 }
 
-double Degrees(double radians) { return radians * 180.0 / kPi; }
+double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 std::string AngleCaption(const std::string& caption) { return caption + " (\u00b0)"; }
 
@@ -125,7 +124,7 @@ struct RealReading {
   std::optional<double> least;
 };
 // An angle typed in degrees.
-const RealReading kDegreesRead{kPi / 180.0, std::nullopt, std::nullopt};
+const RealReading kDegreesRead{std::numbers::pi / 180.0, std::nullopt, std::nullopt};
 
 // An edit row read as a number: no change while it shows "** VARIES **";
 // a change when the value differs from current by tolerance or more, or the
@@ -278,9 +277,9 @@ void AddCirclePage(PageContext& page) {
         AddRow(page, kPropDiameter, geometry, page.UnitCaption("Diameter"), PropertyRowKind::Decimal);
     diameter.text = Fixed(2.0 * g.radius, 4);
     g.applicable.set(kPropDiameter);
-    AddShown(page, kPropCircumference, geometry, page.UnitCaption("Circumference"), 2.0 * kPi * g.radius);
+    AddShown(page, kPropCircumference, geometry, page.UnitCaption("Circumference"), 2.0 * std::numbers::pi * g.radius);
     AddShown(page, kPropCircleArea, geometry, page.AreaCaption(platform::LoadText(tid::kArea)),
-             kPi * g.radius * g.radius);
+             std::numbers::pi * g.radius * g.radius);
     GeoPoint centre{};
     drawing::QueryArcCurve(g.templ->GetCurve(), &centre, nullptr, nullptr, nullptr, nullptr);
     AddShown(page, kPropX, geometry, page.UnitCaption("X center"), centre.x).disabled = true;
@@ -307,8 +306,8 @@ void CircleRowHook(PageContext& page, int key) {
   }
   radius->text = Fixed(r, 4);
   if (diameter) diameter->text = Fixed(2.0 * r, 4);
-  if (PropertyRow* c = page.Find(kPropCircumference)) c->text = Fixed(2.0 * r * kPi, 4);
-  if (PropertyRow* a = page.Find(kPropCircleArea)) a->text = Fixed(r * r * kPi, 4);
+  if (PropertyRow* c = page.Find(kPropCircumference)) c->text = Fixed(2.0 * r * std::numbers::pi, 4);
+  if (PropertyRow* a = page.Find(kPropCircleArea)) a->text = Fixed(r * r * std::numbers::pi, 4);
 }
 
 bool CollectCircle(PageContext& page, bool apply) {
@@ -387,7 +386,7 @@ bool CollectPoint(PageContext& page, bool apply) {
   any |= ComboChanged(page, kPropPointSizeType, d->style2, apply, [d](int v) { d->style2 = v; });
   any |= RealChanged(page, kPropPointSize, d->size, 0.0001, {1.0, 0.0001, 0.0001}, apply,
                      [d](double v) { d->size = v; });
-  any |= RealChanged(page, kPropPointRotation, d->further, 0.01, {kPi / 180.0, std::nullopt, 0.0}, apply,
+  any |= RealChanged(page, kPropPointRotation, d->further, 0.01, {std::numbers::pi / 180.0, std::nullopt, 0.0}, apply,
                      [d](double v) { d->further = v; });
   return any;
 }

@@ -28,7 +28,7 @@ QList<QRgb> HalftoneColors() {
 
 }  // namespace
 
-QImage CreateDibSection(int width, int height, int bitsPerPixel) {
+QImage controls::CreateDibSection(int width, int height, int bitsPerPixel) {
   if (width <= 0 || height <= 0) return {};
   QImage image;
   switch (bitsPerPixel) {
@@ -57,6 +57,6 @@ bool CreateBitmapForDC(QImage& bitmap, const QPaintDevice& device, int width, in
   bitmap = QImage();  // the old bitmap goes first
   int depth = device.depth();
   if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24) depth = 32;
-  bitmap = CreateDibSection(width, height, depth);
+  bitmap = controls::CreateDibSection(width, height, depth);
   return !bitmap.isNull();
 }

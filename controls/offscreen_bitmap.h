@@ -8,8 +8,11 @@ class QPaintDevice;
 
 // A bitmap of width by height at bitsPerPixel (1, 4, 8, 16, 24 or 32; 4 bits
 // use the 16 standard VGA colours, 8 bits a halftone palette); a null image
-// when it cannot be made.
+// when it cannot be made. In a namespace: the drawing model's own
+// CreateDibSection (styles/dib_section.h) has the same parameters.
+namespace controls {
 QImage CreateDibSection(int width, int height, int bitsPerPixel);
+}  // namespace controls
 
 // Replaces bitmap by a new one of width by height at the device's depth;
 // on failure bitmap is left empty.

@@ -16,7 +16,6 @@ using drawing::CDimensionStyle;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Points closer than this (|dx| + |dy|) coincide.
 constexpr double kCoincide = 1e-7;
@@ -177,7 +176,7 @@ bool UpdateAngularDimension(CQvxCurve& entity, const CPoint2D& arcPoint, const T
   if (twoLine && d->measureComplement) {
     ComputeAngles(*d);
     const double sweep = d->secondAngle - d->firstAngle;
-    if (sweep > kPi && d->arcRadius > kArcDimensionTinyRadius &&
+    if (sweep > std::numbers::pi && d->arcRadius > kArcDimensionTinyRadius &&
         SectorContains(d->vertex, 2.0 * d->arcRadius, d->firstAngle, sweep, arcPoint))
       picker = Polar(d->vertex, d->secondAngle + (kTwoPi - sweep) / 2.0, d->arcRadius);
   }
@@ -186,7 +185,7 @@ bool UpdateAngularDimension(CQvxCurve& entity, const CPoint2D& arcPoint, const T
     if (Distance(d->side1.start, d->vertex) > Distance(d->side1.end, d->vertex)) AngularDimReverseSide(*d, 1);
     if (Distance(d->side2.start, d->vertex) > Distance(d->side2.end, d->vertex)) AngularDimReverseSide(*d, 2);
     ComputeAngles(*d);
-    if (d->secondAngle - d->firstAngle > kPi) AngularDimSwapSides(*d);
+    if (d->secondAngle - d->firstAngle > std::numbers::pi) AngularDimSwapSides(*d);
   }
   ComputeAngles(*d);
   const double i = d->firstAngle, l = d->secondAngle;
@@ -195,13 +194,13 @@ bool UpdateAngularDimension(CQvxCurve& entity, const CPoint2D& arcPoint, const T
     if (!SectorContains(d->vertex, pie, i, l - i, picker)) AngularDimSwapSides(*d);
   } else {
     if (SectorContains(d->vertex, pie, i, l - i, picker)) {
-    } else if (SectorContains(d->vertex, pie, i + kPi, l - i - kPi, picker)) {
+    } else if (SectorContains(d->vertex, pie, i + std::numbers::pi, l - i - std::numbers::pi, picker)) {
       AngularDimReverseSide(*d, 1);
       AngularDimSwapSides(*d);
-    } else if (SectorContains(d->vertex, pie, i + kPi, l - i, picker)) {
+    } else if (SectorContains(d->vertex, pie, i + std::numbers::pi, l - i, picker)) {
       AngularDimReverseSide(*d, 1);
       AngularDimReverseSide(*d, 2);
-    } else if (SectorContains(d->vertex, pie, i, l - i - kPi, picker)) {
+    } else if (SectorContains(d->vertex, pie, i, l - i - std::numbers::pi, picker)) {
       AngularDimReverseSide(*d, 2);
       AngularDimSwapSides(*d);
     }
@@ -287,7 +286,7 @@ bool BuildAngularDimension(const CQvxCurve& entity, ArcDimensionParts& parts, co
     if (suppressed[k] || Manhattan(defs[k], end) < kCoincide) continue;
     const double rk = Distance(d->vertex, defs[k]);
     const bool opposite =
-        rk >= kCoincide && std::fabs(std::remainder(Direction(d->vertex, defs[k]) - angles[k] - kPi, kTwoPi)) < 1e-7;
+        rk >= kCoincide && std::fabs(std::remainder(Direction(d->vertex, defs[k]) - angles[k] - std::numbers::pi, kTwoPi)) < 1e-7;
     double p = r, q = rk;
     const double beyond = style.extBeyondDimLine * s;
     if (style.extBeyondDimLine > 0.0f) p = (r > rk || opposite) ? r + beyond : r - beyond;
@@ -336,7 +335,7 @@ bool ReadAngularDimRecord(platform::ByteReader& in, CAngularDimData& d, std::str
       !Check(in, in.ReadString(r.textOverride), error))
     return false;
   if (!r.style.Read(in, true, sourcePath)) return Refuse(in, error, "the dimension style record is damaged");
-  r.measureComplement = r.form == AngularDimForm::TwoLine && r.secondAngle - r.firstAngle > kPi;
+  r.measureComplement = r.form == AngularDimForm::TwoLine && r.secondAngle - r.firstAngle > std::numbers::pi;
   d = std::move(r);
   return true;
 }

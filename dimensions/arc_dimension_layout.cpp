@@ -15,7 +15,6 @@ using drawing::CDimensionStyle;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Points, limits and ends closer than this coincide.
 constexpr double kCoincide = 1e-7;
@@ -137,7 +136,7 @@ bool ReadPlacement(platform::ByteReader& in, ArcDimensionPlacement& p, std::stri
 CPoint2D DimensionArc::PointAt(double angle) const { return Polar(centre, angle, radius); }
 
 double UprightTextAngle(double angle) {
-  drawing::NormalizeIntoRange(angle, -kPi / 2.0, kPi / 2.0);
+  drawing::NormalizeIntoRange(angle, -std::numbers::pi / 2.0, std::numbers::pi / 2.0);
   return angle;
 }
 
@@ -171,7 +170,7 @@ ArcLayoutDecision LayoutArcDimension(const CDimensionStyle& style, const Dimensi
     } else if (style.textAligned == 0) {
       p.textAngle = 0.0;
     } else if (p.userTextPosition) {
-      p.textAngle = Direction(arc.centre, p.textPosition) + kPi / 2.0;
+      p.textAngle = Direction(arc.centre, p.textPosition) + std::numbers::pi / 2.0;
     }
   }
   const double mid = a1 + (a2 - a1) / 2.0;
@@ -204,7 +203,7 @@ ArcLayoutDecision LayoutArcDimension(const CDimensionStyle& style, const Dimensi
           break;
       }
       if (style.textVerticalPosition != 0) {
-        const double up = p.textAngle + kPi / 2.0;
+        const double up = p.textAngle + std::numbers::pi / 2.0;
         p.textPosition.x += h / 2.0 * std::cos(up);
         p.textPosition.y += std::fabs(h / 2.0 * std::sin(up));
       }
@@ -216,7 +215,7 @@ ArcLayoutDecision LayoutArcDimension(const CDimensionStyle& style, const Dimensi
     } else if (style.textMovement == 1) {
       p.textPosition = Polar(arc.centre, mid, r + gap + d / 2.0);
     }
-    if (style.textAligned != 0 && !p.textAngleFixed) p.textAngle = Direction(arc.centre, p.textPosition) + kPi / 2.0;
+    if (style.textAligned != 0 && !p.textAngleFixed) p.textAngle = Direction(arc.centre, p.textPosition) + std::numbers::pi / 2.0;
   }
   p.textAngle = UprightTextAngle(p.textAngle);
 
@@ -275,7 +274,7 @@ TextLeaderShape ArcDimensionTextLeader(const DimensionArc& arc, const ArcDimensi
   if (shape.onCircle) {
     const double from = Direction(arc.centre, p.leaderStart);
     double sweep = std::remainder(Direction(arc.centre, p.leaderEnd) - from, kTwoPi);
-    if (sweep <= -kPi) sweep += kTwoPi;
+    if (sweep <= -std::numbers::pi) sweep += kTwoPi;
     shape.arc = {from, sweep};
   }
   return shape;
@@ -292,12 +291,12 @@ std::array<ArrowheadPlacement, 2> ArcDimensionArrowheads(const CDimensionStyle& 
   if (!style.suppressDimLine1) {
     heads[0].kind = static_cast<int>(style.arrowhead1);
     heads[0].tip = arc.PointAt(arc.a1);
-    heads[0].angle = (onePiece || p.arcLimit1 >= arc.a1) ? arc.a1 - kPi / 2.0 + t : arc.a1 + kPi / 2.0 - t;
+    heads[0].angle = (onePiece || p.arcLimit1 >= arc.a1) ? arc.a1 - std::numbers::pi / 2.0 + t : arc.a1 + std::numbers::pi / 2.0 - t;
   }
   if (!style.suppressDimLine2) {
     heads[1].kind = static_cast<int>(style.arrowhead2);
     heads[1].tip = arc.PointAt(arc.a2);
-    heads[1].angle = (!onePiece && p.arcLimit2 >= arc.a2) ? arc.a2 - kPi / 2.0 + t : arc.a2 + kPi / 2.0 - t;
+    heads[1].angle = (!onePiece && p.arcLimit2 >= arc.a2) ? arc.a2 - std::numbers::pi / 2.0 + t : arc.a2 + std::numbers::pi / 2.0 - t;
   }
   return heads;
 }

@@ -15,13 +15,12 @@ using drawing::ArrowheadKind;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = std::numbers::pi / 180.0;
 // The angles and size factors of the shapes, measured from the shaft.
-constexpr double kBarb = kPi / 20.0;         // 9 degrees
-constexpr double kWideBarb = kPi / 12.0;     // 15 degrees
+constexpr double kBarb = std::numbers::pi / 20.0;         // 9 degrees
+constexpr double kWideBarb = std::numbers::pi / 12.0;     // 15 degrees
 constexpr double kTickLow = 40.0 * kDegree;  // 45 - 5 degrees
-constexpr double kTickHigh = 5.0 * kPi / 18.0;  // 50 degrees
+constexpr double kTickHigh = 5.0 * std::numbers::pi / 18.0;  // 50 degrees
 constexpr double kTickFactor = 0.7;
 constexpr double kBoxFactor = 0.714;
 constexpr double kDatumFactor = 0.577;
@@ -94,13 +93,13 @@ void Arc(display::CDrawingContext& dc, const CPoint2D& centre, double radius, co
          const CPoint2D& to) {
   const double start = std::atan2(from.y - centre.y, from.x - centre.x);
   double sweep = std::atan2(to.y - centre.y, to.x - centre.x) - start;
-  while (sweep <= 0.0) sweep += 2.0 * kPi;
-  while (sweep > 2.0 * kPi) sweep -= 2.0 * kPi;
+  while (sweep <= 0.0) sweep += 2.0 * std::numbers::pi;
+  while (sweep > 2.0 * std::numbers::pi) sweep -= 2.0 * std::numbers::pi;
   display::DrawArcPolyline(dc.GetPainter(), *dc.mapping, centre.x, centre.y, radius, start, sweep, true);
 }
 
 void Circle(display::CDrawingContext& dc, const CPoint2D& centre, double radius) {
-  display::DrawArcPolyline(dc.GetPainter(), *dc.mapping, centre.x, centre.y, radius, 0.0, 2.0 * kPi, true);
+  display::DrawArcPolyline(dc.GetPainter(), *dc.mapping, centre.x, centre.y, radius, 0.0, 2.0 * std::numbers::pi, true);
 }
 
 }  // namespace
@@ -127,7 +126,7 @@ int CArrowheadNames::KindByExchangeName(std::string_view name) const {
 void DrawArrowhead(display::CDrawingContext& dc, ArrowheadKind kind, double s, const CPoint2D& tip, double angle,
                    ColorRef colour) {
   if (!dc.painter || !dc.mapping) return;
-  const ShapeFrame f{tip, angle + kPi};
+  const ShapeFrame f{tip, angle + std::numbers::pi};
   const ColorRef blank = dc.IsPrinting() ? MakeRgb(255, 255, 255) : dc.backgroundColour;
   switch (kind) {
     case ArrowheadKind::ClosedFilled:
@@ -172,18 +171,18 @@ void DrawArrowhead(display::CDrawingContext& dc, ArrowheadKind kind, double s, c
     case ArrowheadKind::Box:
     case ArrowheadKind::BoxFilled:
       Polygon(dc,
-              {f.At(kBoxFactor * s, kPi / 4.0), f.At(kBoxFactor * s, -kPi / 4.0),
-               f.At(kBoxFactor * s, 5.0 * kPi / 4.0), f.At(kBoxFactor * s, 3.0 * kPi / 4.0)},
+              {f.At(kBoxFactor * s, std::numbers::pi / 4.0), f.At(kBoxFactor * s, -std::numbers::pi / 4.0),
+               f.At(kBoxFactor * s, 5.0 * std::numbers::pi / 4.0), f.At(kBoxFactor * s, 3.0 * std::numbers::pi / 4.0)},
               kind == ArrowheadKind::BoxFilled ? colour : blank);
       break;
     case ArrowheadKind::DatumTriangle:
     case ArrowheadKind::DatumTriangleFilled:
-      Polygon(dc, {f.At(s, 0.0), f.At(kDatumFactor * s, -kPi / 2.0), f.At(kDatumFactor * s, kPi / 2.0)},
+      Polygon(dc, {f.At(s, 0.0), f.At(kDatumFactor * s, -std::numbers::pi / 2.0), f.At(kDatumFactor * s, std::numbers::pi / 2.0)},
               kind == ArrowheadKind::DatumTriangleFilled ? colour : blank);
       break;
     case ArrowheadKind::Integral:
-      Arc(dc, f.At(s / 2.0, 0.0), s / 2.0, f.At(kBoxFactor * s, kPi / 4.0), tip);
-      Arc(dc, f.At(-s / 2.0, 0.0), s / 2.0, f.At(-kBoxFactor * s, kPi / 4.0), tip);
+      Arc(dc, f.At(s / 2.0, 0.0), s / 2.0, f.At(kBoxFactor * s, std::numbers::pi / 4.0), tip);
+      Arc(dc, f.At(-s / 2.0, 0.0), s / 2.0, f.At(-kBoxFactor * s, std::numbers::pi / 4.0), tip);
       break;
     case ArrowheadKind::RightAngle:  // named in both lists, drawn as nothing
     default:
@@ -192,7 +191,7 @@ void DrawArrowhead(display::CDrawingContext& dc, ArrowheadKind kind, double s, c
 }
 
 std::array<CPoint2D, 4> ArrowheadSolidCorners(double size, const CPoint2D& tip, double angle) {
-  const ShapeFrame f{tip, angle + kPi};
+  const ShapeFrame f{tip, angle + std::numbers::pi};
   return {tip, f.At(size, kBarb), f.At(size, -kBarb), tip};
 }
 

@@ -15,7 +15,6 @@ using drawing::CDimensionStyle;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // A text block narrower than this gets no frame.
 constexpr double kTiny = 1e-7;
@@ -140,7 +139,7 @@ double LeaderEndDirection(const CQvxCurve& entity) {
   return a >= kTwoPi ? 0.0 : a;
 }
 
-bool LeaderEndsPointingLeft(double endDirection) { return endDirection >= kPi / 2.0 && endDirection <= 1.5 * kPi; }
+bool LeaderEndsPointingLeft(double endDirection) { return endDirection >= std::numbers::pi / 2.0 && endDirection <= 1.5 * std::numbers::pi; }
 
 LeaderTextLayout LayoutLeaderText(const CLeaderData& d, const CPoint2D& lastVertex, bool pointingLeft,
                                   const TextExtentFunction& extent) {
@@ -256,7 +255,7 @@ bool BuildLeader(const CQvxCurve& entity, LeaderParts& parts, const TextExtentFu
     parts.arrowhead.kind = static_cast<int>(d->style.arrowhead1);
     parts.arrowhead.size = d->style.Scaled(d->style.arrowSize);
     parts.arrowhead.tip = d->leaderPoints.front();
-    parts.arrowhead.angle = entity.GetEndDirection(0) + kPi;
+    parts.arrowhead.angle = entity.GetEndDirection(0) + std::numbers::pi;
   }
   return true;
 }
@@ -269,7 +268,7 @@ std::array<ArrowheadPlacement, 2> LeaderArrowheads(const CQvxCurve& entity) {
   if (!entity.GetCurve() || d->leaderPoints.size() < 2) return heads;
   heads[0].kind = static_cast<int>(d->style.leaderArrowhead);
   heads[0].tip = d->leaderPoints.front();
-  heads[0].angle = entity.GetEndDirection(0) + kPi;
+  heads[0].angle = entity.GetEndDirection(0) + std::numbers::pi;
   return heads;
 }
 

@@ -18,7 +18,6 @@ using drawing::CDimensionStyle;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The text angle range leaves out -pi/2 itself, so that a vertical text
 // always reads from the bottom up.
 constexpr double kTextAngleMargin = 1e-7;
@@ -173,12 +172,12 @@ void UpdateLinearDimension(CQvxCurve& entity, const CPoint2D& q, const Dimension
   switch (static_cast<LinearOrientation>(d->orientation)) {
     case LinearOrientation::Automatic: {
       const auto along = SegmentThrough(q, d->dimLineAngle, reach);
-      const auto across = SegmentThrough(q, d->dimLineAngle + kPi / 2, reach);
+      const auto across = SegmentThrough(q, d->dimLineAngle + std::numbers::pi / 2, reach);
       const bool crossesAlong = CrossSegments(d->first, d->second, along.first, along.second).has_value();
       const bool crossesAcross = CrossSegments(d->first, d->second, across.first, across.second).has_value();
       if (crossesAlong && !crossesAcross) {
-        d->dimLineAngle += kPi / 2;
-        drawing::NormalizeIntoRange(d->dimLineAngle, 0.0, 2 * kPi);
+        d->dimLineAngle += std::numbers::pi / 2;
+        drawing::NormalizeIntoRange(d->dimLineAngle, 0.0, 2 * std::numbers::pi);
       }
       d->orientation = static_cast<int16_t>(std::fabs(std::sin(d->dimLineAngle)) >= kDimCoincidence
                                                 ? LinearOrientation::Vertical
@@ -189,7 +188,7 @@ void UpdateLinearDimension(CQvxCurve& entity, const CPoint2D& q, const Dimension
       d->dimLineAngle = 0.0;
       break;
     case LinearOrientation::Vertical:
-      d->dimLineAngle = kPi / 2;
+      d->dimLineAngle = std::numbers::pi / 2;
       break;
     case LinearOrientation::Aligned:
       d->dimLineAngle = Direction(d->first, d->second);
@@ -197,11 +196,11 @@ void UpdateLinearDimension(CQvxCurve& entity, const CPoint2D& q, const Dimension
     default:
       break;
   }
-  double phi = d->dimLineAngle + kPi / 2;
+  double phi = d->dimLineAngle + std::numbers::pi / 2;
   if (d->oblique == 1) {
     double ob = d->obliqueAngle;
-    drawing::NormalizeIntoRange(ob, 0.0, 2 * kPi);
-    while (phi - ob > kPi) ob += kPi;
+    drawing::NormalizeIntoRange(ob, 0.0, 2 * std::numbers::pi);
+    while (phi - ob > std::numbers::pi) ob += std::numbers::pi;
     phi = ob;
   }
   const auto line = SegmentThrough(q, d->dimLineAngle, reach);
@@ -257,14 +256,14 @@ void RegenLinearDimension(CQvxCurve& entity, const DimensionLayoutContext& conte
 
   if (!d->textAngleFixed && !d->userTextPosition) {
     if (overLine) {
-      d->textAngle = d->dimLineAngle + kPi / 2;
+      d->textAngle = d->dimLineAngle + std::numbers::pi / 2;
     } else if (s.textAligned == 0) {
       d->textAngle = 0.0;
     } else {
       d->textAngle = d->dimLineAngle;
     }
   }
-  drawing::NormalizeIntoRange(d->textAngle, -(kPi / 2 - kTextAngleMargin), kPi / 2);
+  drawing::NormalizeIntoRange(d->textAngle, -(std::numbers::pi / 2 - kTextAngleMargin), std::numbers::pi / 2);
 
   const double A = kArrowheadRoom * as;
   const bool textAboveAligned = s.textVerticalPosition == 1 && s.textAligned == 1;
@@ -284,7 +283,7 @@ void RegenLinearDimension(CQvxCurve& entity, const DimensionLayoutContext& conte
           d->textPosition = m;
           const double n = (L - A - T) / 2;
           if (n > 0) {
-            const double towards = s.textHorizontalPosition == 1 ? d->dimLineAngle + kPi : d->dimLineAngle;
+            const double towards = s.textHorizontalPosition == 1 ? d->dimLineAngle + std::numbers::pi : d->dimLineAngle;
             d->textPosition = Along(d->textPosition, towards, n);
             d->break1 = Along(d->break1, towards, n);
             d->break2 = Along(d->break2, towards, n);
@@ -303,7 +302,7 @@ void RegenLinearDimension(CQvxCurve& entity, const DimensionLayoutContext& conte
           break;
       }
       if (s.textVerticalPosition != 0) {
-        const double up = d->textAngle + kPi / 2;
+        const double up = d->textAngle + std::numbers::pi / 2;
         d->textPosition = CPoint2D(d->textPosition.x + H / 2 * std::cos(up),
                                    d->textPosition.y + std::fabs(H / 2 * std::sin(up)));
       }
@@ -320,7 +319,7 @@ void RegenLinearDimension(CQvxCurve& entity, const DimensionLayoutContext& conte
         d->textPosition = m;
         const double hw = gs + W / 2, hh = gs + H / 2;
         const RotatedBox box = MakeRotatedBox(m, hw, hh, d->textAngle);
-        const auto across = SegmentThrough(m, d->dimLineAngle + kPi / 2, kReachFactor * (hw + hh));
+        const auto across = SegmentThrough(m, d->dimLineAngle + std::numbers::pi / 2, kReachFactor * (hw + hh));
         const auto hits = CrossBox(box, across.first, across.second);
         const double k = hits.size() == 2 ? Distance(hits[0], hits[1]) / 2 : kLeaderTextDistance * std::max(hw, hh);
         if (k > 0) d->textPosition = Offset(m, Unit(d->first, d->end1), k);
@@ -335,7 +334,7 @@ void RegenLinearDimension(CQvxCurve& entity, const DimensionLayoutContext& conte
       d->break1 = d->end1;
       d->break2 = d->end2;
     } else {
-      d->break1 = Along(d->end1, d->dimLineAngle + kPi, kTailLength * as);
+      d->break1 = Along(d->end1, d->dimLineAngle + std::numbers::pi, kTailLength * as);
       d->break2 = Along(d->end2, d->dimLineAngle, kTailLength * as);
     }
   }

@@ -17,7 +17,6 @@ using drawing::CDimensionStyle;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The segment that finds the text box edge reaches this many times the
 // text block's width plus height.
 constexpr double kReachFactor = 10.0;
@@ -103,25 +102,25 @@ void RegenOrdinateDimension(CQvxCurve& entity, const DimensionLayoutContext& con
   double direction = 0.0;
   switch (static_cast<OrdinateDatum>(d->datum)) {
     case OrdinateDatum::X:
-      direction = d->textPosition.y >= d->feature.y ? kPi / 2 : 3 * kPi / 2;
-      if (!d->textAngleFixed) d->textAngle = kPi / 2;
+      direction = d->textPosition.y >= d->feature.y ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2;
+      if (!d->textAngleFixed) d->textAngle = std::numbers::pi / 2;
       break;
     case OrdinateDatum::Y:
-      direction = d->textPosition.x >= d->feature.x ? 0.0 : kPi;
+      direction = d->textPosition.x >= d->feature.x ? 0.0 : std::numbers::pi;
       if (!d->textAngleFixed) d->textAngle = 0.0;
       break;
     default:
       if (!d->textAngleFixed) d->textAngle = 0.0;
       break;
   }
-  drawing::NormalizeIntoRange(d->textAngle, -kPi / 2, kPi / 2);
+  drawing::NormalizeIntoRange(d->textAngle, -std::numbers::pi / 2, std::numbers::pi / 2);
 
   const double gs = s.Scaled(s.textGap), as = s.Scaled(s.arrowSize);
   const RotatedBox box = MakeRotatedBox(d->textPosition, gs + W / 2, gs + H / 2, d->textAngle);
   const CPoint2D start = Polar(d->feature, direction, s.Scaled(s.extLineOffset));
-  const auto hits = CrossBox(box, d->textPosition, Polar(d->textPosition, direction + kPi, kReachFactor * (W + H)));
+  const auto hits = CrossBox(box, d->textPosition, Polar(d->textPosition, direction + std::numbers::pi, kReachFactor * (W + H)));
   const CPoint2D edge = hits.size() == 1 ? hits.front() : d->textPosition;
-  const CPoint2D jog = Polar(edge, direction + kPi, as);
+  const CPoint2D jog = Polar(edge, direction + std::numbers::pi, as);
   double run = as;
   if (d->datum == static_cast<int32_t>(OrdinateDatum::X)) {
     run = std::max(as, std::fabs(jog.y - start.y) - as);

@@ -17,7 +17,6 @@ using drawing::CDimensionStyle;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The horizontal through the text reaches this many radii each way when the
 // pick point is found.
 constexpr double kPickReachRadii = 100.0;
@@ -35,7 +34,7 @@ CPoint2D CirclePoint(const CRadialDimData& d) { return Polar(d.centre, d.angle, 
 CPoint2D LeaderPoint(const CRadialDimData& d) { return Polar(d.centre, d.angle, d.pickDistance); }
 
 double ArrowheadAngle(const CRadialDimData& d) {
-  return d.pickDistance >= d.radius ? d.angle + kPi : d.angle;
+  return d.pickDistance >= d.radius ? d.angle + std::numbers::pi : d.angle;
 }
 
 }  // namespace
@@ -144,19 +143,19 @@ void RegenRadialDimension(CQvxCurve& entity, const DimensionLayoutContext& conte
   if (!d->textAngleFixed) {
     d->textAngle = s.textAligned == 0 || (outside && s.textAligned != 1) ? 0.0 : d->angle;
   }
-  drawing::NormalizeIntoRange(d->textAngle, -kPi / 2, kPi / 2);
+  drawing::NormalizeIntoRange(d->textAngle, -std::numbers::pi / 2, std::numbers::pi / 2);
 
   const CPoint2D leader = LeaderPoint(*d);
   if (!d->userTextPosition) {
     if (!outside) {
-      d->textPosition = Polar(leader, d->angle + kPi, gs + w / 2);
+      d->textPosition = Polar(leader, d->angle + std::numbers::pi, gs + w / 2);
     } else if (s.textAligned == 1) {
       d->textPosition = Polar(leader, d->angle, gs + w / 2);
     } else {
       const double reach = s.Scaled(kOutsideArrowheadRoom * s.arrowSize + s.textGap) + w / 2;
       d->textPosition = CPoint2D(leader.x > d->centre.x ? leader.x + reach : leader.x - reach, leader.y);
     }
-    if (s.textVerticalPosition > 0) d->textPosition = Polar(d->textPosition, d->textAngle + kPi / 2, gs + h / 2);
+    if (s.textVerticalPosition > 0) d->textPosition = Polar(d->textPosition, d->textAngle + std::numbers::pi / 2, gs + h / 2);
   }
 
   const RotatedBox box = MakeRotatedBox(d->textPosition, gs + w / 2, gs + h / 2, d->textAngle);

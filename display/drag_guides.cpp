@@ -16,7 +16,6 @@ namespace {
 
 using namespace drawing;
 
-constexpr double kPi = std::numbers::pi;
 
 class GuideBuilder {
  public:
@@ -26,12 +25,12 @@ class GuideBuilder {
   void Ortho(const CPoint2D& p, bool always = false) {
     if (!ortho_ && !always) return;
     list_.AddRay(p, 0.0, TrackKind::kOrtho);
-    list_.AddRay(p, kPi / 2, TrackKind::kOrtho);
+    list_.AddRay(p, std::numbers::pi / 2, TrackKind::kOrtho);
   }
   void FortyFive(const CPoint2D& p) {
     if (!state_.fortyFive) return;
-    list_.AddRay(p, kPi / 4, TrackKind::kFortyFive);
-    list_.AddRay(p, 3 * kPi / 4, TrackKind::kFortyFive);
+    list_.AddRay(p, std::numbers::pi / 4, TrackKind::kFortyFive);
+    list_.AddRay(p, 3 * std::numbers::pi / 4, TrackKind::kFortyFive);
   }
   void OrthoAndFortyFive(const CPoint2D& p) {
     Ortho(p);
@@ -39,7 +38,7 @@ class GuideBuilder {
   }
   void TangentPair(const CPoint2D& p, double angle) {
     list_.AddRay(p, angle, TrackKind::kTangent);
-    list_.AddRay(p, angle + kPi / 2, TrackKind::kPerpendicular);
+    list_.AddRay(p, angle + std::numbers::pi / 2, TrackKind::kPerpendicular);
   }
   // The circle of an arc segment, the line of a straight one.
   void Segment(const CPathSegment& s) {

@@ -17,7 +17,6 @@ namespace {
 
 using namespace drawing;
 
-constexpr double kPi = std::numbers::pi;
 // Screen length of the point label handle, and its length without a view.
 constexpr int kLabelHandlePixels = 50;
 constexpr double kLabelHandleUnits = 100.0;
@@ -82,8 +81,8 @@ bool QueryEllipse(const CQvxCurve& e, EllipseAxes& out) {
 void AddEllipseAxisPoints(const EllipseAxes& el, CPointArray& points, const CEllipticalArcData* arc) {
   for (int j = 0; j < 4; ++j) {
     bool active = true;
-    if (arc && arc->end - arc->start > kPi) active = AngleInSweep(j * kPi / 2, arc->start, arc->end - arc->start);
-    Add(points, el.At(j * kPi / 2), active);
+    if (arc && arc->end - arc->start > std::numbers::pi) active = AngleInSweep(j * std::numbers::pi / 2, arc->start, arc->end - arc->start);
+    Add(points, el.At(j * std::numbers::pi / 2), active);
   }
 }
 
@@ -378,8 +377,8 @@ bool AngleInSweep(double angle, double start, double sweep) {
     start += sweep;
     sweep = -sweep;
   }
-  double d = std::fmod(angle - start, 2 * kPi);
-  if (d < 0) d += 2 * kPi;
+  double d = std::fmod(angle - start, 2 * std::numbers::pi);
+  if (d < 0) d += 2 * std::numbers::pi;
   return d > 0 && d < sweep;
 }
 

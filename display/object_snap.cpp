@@ -21,7 +21,6 @@ using namespace drawing;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Beyond this distance an entity has no nearest point worth comparing.
 constexpr double kNoDistance = 1.0e4;
 
@@ -93,7 +92,7 @@ void ForOutlineAndLoops(const CQvxCurve& e, bool loopsFirst, Fn&& fn) {
 void OfferArcQuadrants(const CQvxCurve& e, Best& best) {
   for (const CPathSegment& s : EntitySegments(e)) {
     if (!s.arc) continue;
-    const double angles[] = {0, kPi / 2, kPi, 3 * kPi / 2};
+    const double angles[] = {0, std::numbers::pi / 2, std::numbers::pi, 3 * std::numbers::pi / 2};
     for (double a : angles)
       if (AngleInSweep(a, s.startAngle, s.sweep))
         best.Offer(s.cx + s.radius * std::cos(a), s.cy + s.radius * std::sin(a));
@@ -152,7 +151,7 @@ void OfferTangentSampled(const CQvxCurve& e, const SnapQuery& q, bool outlineCon
     double ccw = a2 - a0, toMiddle = a1 - a0;
     NormalizeAngle(ccw, 0);
     NormalizeAngle(toMiddle, 0);
-    const double sweep = toMiddle < ccw ? ccw : ccw - 2 * kPi;
+    const double sweep = toMiddle < ccw ? ccw : ccw - 2 * std::numbers::pi;
     OfferTangentPoints(q, centre.x, centre.y, radius, a0, sweep, false, best, outlineCondition ? &e : nullptr);
   }
 }
@@ -283,7 +282,7 @@ bool SnapQuadrant(const CQvxCurve& e, const SnapQuery& q, CSnapMarkerList& marke
       const CEllipticalArcData* arc = e.GetKind() == kKindEllipticalArc ? e.GetEllipticalArcData() : nullptr;
       struct Axis {
         double length, angle, parameter;
-      } axes[] = {{a, theta, 0}, {-a, theta, kPi}, {b, theta + kPi / 2, kPi / 2}, {-b, theta + kPi / 2, 3 * kPi / 2}};
+      } axes[] = {{a, theta, 0}, {-a, theta, std::numbers::pi}, {b, theta + std::numbers::pi / 2, std::numbers::pi / 2}, {-b, theta + std::numbers::pi / 2, 3 * std::numbers::pi / 2}};
       for (const Axis& axis : axes) {
         if (arc && !AngleInSweep(axis.parameter, arc->start, arc->end - arc->start)) continue;
         best.Offer(c.x + axis.length * std::cos(axis.angle), c.y + axis.length * std::sin(axis.angle));
@@ -330,7 +329,7 @@ bool SnapTangent(const CQvxCurve& e, const SnapQuery& q, CSnapMarkerList& marker
     GeoPoint c{};
     double r = 0;
     if (CurveArcCentre(e.GetCurve(), &c) && CurveArcRadius(e.GetCurve(), &r))
-      OfferTangentPoints(q, c.x, c.y, r, 0, 2 * kPi, true, best);
+      OfferTangentPoints(q, c.x, c.y, r, 0, 2 * std::numbers::pi, true, best);
   } else {
     ForOutlineAndLoops(e, false, [&](const CQvxCurve& c) {
       OfferTangentSampled(c, q, true, best);

@@ -21,7 +21,6 @@ using namespace drawing;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTiny = 1e-7;
 
 using Piece = PolylinePiece;
@@ -182,8 +181,8 @@ bool CQvxCurve::FlipClosingArc() {
   std::vector<Piece> pieces = Pieces(curve_.get());
   if (pieces.empty() || Straight(pieces.back())) return false;
   const double sweep = 4 * std::atan(pieces.back().bulge);
-  if (std::fabs(sweep) <= kPi) return false;
-  const double other = sweep > 0 ? sweep - 2 * kPi : sweep + 2 * kPi;
+  if (std::fabs(sweep) <= std::numbers::pi) return false;
+  const double other = sweep > 0 ? sweep - 2 * std::numbers::pi : sweep + 2 * std::numbers::pi;
   pieces.back().bulge = std::tan(other / 4);
   GeoCurvePtr c = Rebuild(pieces);
   if (!c) return false;

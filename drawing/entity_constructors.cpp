@@ -14,7 +14,6 @@ using namespace drawing;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTiny = 1e-7;
 
 double Dist(const CPoint2D& a, const CPoint2D& b) { return std::hypot(b.x - a.x, b.y - a.y); }
@@ -38,8 +37,8 @@ void drawing::NormalizeAngle(double& angle, double start) {
     angle = 0;
     return;
   }
-  while (angle > start + 2 * kPi) angle -= 2 * kPi;
-  while (angle < start) angle += 2 * kPi;
+  while (angle > start + 2 * std::numbers::pi) angle -= 2 * std::numbers::pi;
+  while (angle < start) angle += 2 * std::numbers::pi;
 }
 
 void drawing::NormalizeIntoRange(double& value, double low, double high) {
@@ -76,8 +75,8 @@ bool CQvxCurve::MakeArcFromStartCentreEndDirected(const CPoint2D& start, const C
   const double r = Dist(start, centre);
   if (r < kTiny || Dist(end, centre) < kTiny) return false;
   const double s = CcwSweep(start, centre, end);
-  if (s < kTiny || s > 2 * kPi - kTiny) return false;
-  const double made = direction > 0 ? s : -(2 * kPi - s);
+  if (s < kTiny || s > 2 * std::numbers::pi - kTiny) return false;
+  const double made = direction > 0 ? s : -(2 * std::numbers::pi - s);
   if (!MakeArcEntity(centre, r, Dir(centre, start), made, direction > 0 ? 1 : -1)) return false;
   Put(radius, r);
   Put(sweep, s);
@@ -94,7 +93,7 @@ bool CQvxCurve::MakeMinorArcFromStartCentreEnd(const CPoint2D& start, const CPoi
   Reset(false, false);
   if (Dist(start, centre) < kTiny || Dist(end, centre) < kTiny) return false;
   const double s = CcwSweep(start, centre, end);
-  return MakeArcFromStartCentreEndDirected(start, centre, end, s < kPi ? 1 : -1);
+  return MakeArcFromStartCentreEndDirected(start, centre, end, s < std::numbers::pi ? 1 : -1);
 }
 
 bool CQvxCurve::MakeArcFromStartCentreSweep(const CPoint2D& start, const CPoint2D& centre, double sweep,
@@ -129,7 +128,7 @@ bool CQvxCurve::MakeArcFromChordAndAngle(const CPoint2D& p1, const CPoint2D& p2,
   CPoint2D centre(mid.x + h * nx, mid.y + h * ny);
   if (h > kTiny) {
     const double d = Dir(centre, p2) - Dir(centre, p1) - angle;
-    const bool first = std::fabs(d) < kTiny || std::fabs(d - 2 * kPi) < kTiny || std::fabs(d + 2 * kPi) < kTiny;
+    const bool first = std::fabs(d) < kTiny || std::fabs(d - 2 * std::numbers::pi) < kTiny || std::fabs(d + 2 * std::numbers::pi) < kTiny;
     if (!first) centre = CPoint2D(mid.x - h * nx, mid.y - h * ny);
   }
   return angle > 0 ? MakeArcFromStartCentreEnd(p1, centre, p2) : MakeArcFromStartCentreEnd(p2, centre, p1);

@@ -16,9 +16,8 @@
 namespace drawing {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kHalfPi = kPi / 2;
-constexpr double kTwoPi = 2 * kPi;
+constexpr double kHalfPi = std::numbers::pi / 2;
+constexpr double kTwoPi = 2 * std::numbers::pi;
 // A text baseline this little past vertical still counts as reading forwards.
 constexpr double kVerticalSlack = 1e-7;
 // A zero side of a framed payload is drawn as this many drawing tolerances.
@@ -290,11 +289,11 @@ void MapTextFields(const CMatrix2D& m, const TextFields& t) {
   double baseline = a, newWidth = w;
   m.TransformPolar(baseline, newWidth);
   *t.width = newWidth;
-  NormalizeIntoRange(baseline, -kPi, kPi);
+  NormalizeIntoRange(baseline, -std::numbers::pi, std::numbers::pi);
   if (baseline < -(kHalfPi + kVerticalSlack) || baseline > kHalfPi + kVerticalSlack) {
     style.backwards = style.backwards ? 0 : 1;
-    baseline += kPi;
-    NormalizeIntoRange(baseline, -kPi, kPi);
+    baseline += std::numbers::pi;
+    NormalizeIntoRange(baseline, -std::numbers::pi, std::numbers::pi);
   }
   *t.angle = baseline;
   // Only the part of the mapped up vector across the new baseline counts.
@@ -304,11 +303,11 @@ void MapTextFields(const CMatrix2D& m, const TextFields& t) {
   double v = a + kHalfPi - o;
   m.TransformAngle(v);
   double d = v - baseline - kHalfPi;
-  NormalizeIntoRange(d, -kPi, kPi);
+  NormalizeIntoRange(d, -std::numbers::pi, std::numbers::pi);
   if (d < -kHalfPi || d > kHalfPi) {
     style.upsideDown = style.upsideDown ? 0 : 1;
-    d -= kPi;
-    NormalizeIntoRange(d, -kPi, kPi);
+    d -= std::numbers::pi;
+    NormalizeIntoRange(d, -std::numbers::pi, std::numbers::pi);
   }
   style.obliqueAngle = static_cast<float>(-d);
 

@@ -18,7 +18,6 @@ using namespace drawing;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTiny = 1e-7;
 
 struct Seg {
@@ -133,7 +132,7 @@ double CQvxCurve::GetLength() const {
     case kKindCircle: {
       GeoPoint c{};
       double r = 0, a = 0, s = 0;
-      return ArcOfCurve(curve_.get(), c, r, a, s) ? 2 * kPi * r : 0.0;
+      return ArcOfCurve(curve_.get(), c, r, a, s) ? 2 * std::numbers::pi * r : 0.0;
     }
     case kKindText:
     case kKindCurveText:
@@ -154,7 +153,7 @@ double CQvxCurve::GetLength() const {
     double a = 0, b = 0, rot = 0;
     if (data && ::QuerySplineCurve(curve_.get(), &c, &a, &b, &rot)) {
       double span = data->end - data->start;
-      while (span < 0) span += 2 * kPi;
+      while (span < 0) span += 2 * std::numbers::pi;
       const int n = 2000;  // Simpson steps: far below the tolerances used
       const double h = span / n;
       auto speed = [&](double p) { return std::hypot(a * std::sin(p), b * std::cos(p)); };
@@ -184,7 +183,7 @@ double CQvxCurve::GetArea() const {
     case kKindCircle: {
       GeoPoint c{};
       double r = 0, a = 0, s = 0;
-      return ArcOfCurve(curve_.get(), c, r, a, s) ? kPi * r * r : 0.0;
+      return ArcOfCurve(curve_.get(), c, r, a, s) ? std::numbers::pi * r * r : 0.0;
     }
     case kKindRegion: {
       double area = GetCurveArea(GetDisplayCurve(), true);
@@ -266,7 +265,7 @@ bool CQvxCurve::Lengthen(double delta, bool atEnd) {
         a = segs[0].a;
         sweep = segs[0].sweep;
       }
-      if (2 * kPi * r < target) return false;
+      if (2 * std::numbers::pi * r < target) return false;
       const double ds = sweep * delta / length;
       const double start = atEnd ? a : a - ds;
       return SetAsArc(CPoint2D(c.x, c.y), r, start, sweep + ds, sweep >= 0 ? 1 : -1);
@@ -325,7 +324,7 @@ bool CQvxCurve::Lengthen(double delta, bool atEnd) {
     if (l < kTiny) return false;
     GeoVertex& moved = atEnd ? v->verts[v->count - 1] : v->verts[0];
     if (s.arc) {
-      if (l + delta > 2 * kPi * s.r) return false;
+      if (l + delta > 2 * std::numbers::pi * s.r) return false;
       const double sweep = s.sweep * (1 + delta / l);
       const double a = atEnd ? s.a : s.a - s.sweep * delta / l;
       const GeoPoint p = atEnd ? GeoPoint{s.c.x + s.r * std::cos(a + sweep), s.c.y + s.r * std::sin(a + sweep)}

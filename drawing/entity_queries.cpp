@@ -23,7 +23,6 @@ using namespace drawing;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTiny = 1e-7;
 
 int KindTextId(int kind) {
@@ -293,7 +292,7 @@ int CQvxCurve::Divide(CQvxCurves& collection, int count, const DividePointSettin
       int d = 1;
       if (!curve_ || curve_->kind != GeoKindArc || !QueryArcCurve(curve_.get(), &c, &r, &a, &sweep, &d)) return 0;
       for (int i = 1; i <= count; ++i) {
-        const double t = i == count ? 0.0 : 2 * kPi * i / count;
+        const double t = i == count ? 0.0 : 2 * std::numbers::pi * i / count;
         add(c.x + r * std::cos(t), c.y + r * std::sin(t), t);
       }
       return count;
@@ -443,6 +442,6 @@ bool CQvxCurve::IsSmoothAtVertex(const GeoCurve* curve, int vertex, double maxAn
   if (!direction((vertex == 0 ? n : vertex) - 1e-6, before) || !direction(vertex == n ? 1e-6 : vertex + 1e-6, after))
     return false;
   double turn = std::fabs(after - before);
-  while (turn > kPi) turn -= 2 * kPi;
+  while (turn > std::numbers::pi) turn -= 2 * std::numbers::pi;
   return std::fabs(turn) < maxAngle;
 }

@@ -18,9 +18,8 @@
 namespace drawing {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kHalfPi = kPi / 2;
-constexpr double kTwoPi = 2 * kPi;
+constexpr double kHalfPi = std::numbers::pi / 2;
+constexpr double kTwoPi = 2 * std::numbers::pi;
 // The size of the point a spline collapses into.
 constexpr double kCollapsedPointSize = 5.0;
 
@@ -717,11 +716,11 @@ void MirrorTextFields(const CPoint2D& p1, const CPoint2D& p2, const TextFields& 
   MirrorAngle(p1, p2, a);
   MirrorPointAbout(p1, p2, *t.insertion);
   MirrorPointAbout(p1, p2, *t.alignment);
-  NormalizeIntoRange(a, -kPi, kPi);
+  NormalizeIntoRange(a, -std::numbers::pi, std::numbers::pi);
   const bool steep = a > kHalfPi || a < -kHalfPi;
   if (MirrorTextReversal()) {
     if (steep) {
-      a += kPi;
+      a += std::numbers::pi;
       t.format->backwards = t.format->backwards ? 0 : 1;
     } else {
       t.format->upsideDown = t.format->upsideDown ? 0 : 1;
@@ -735,7 +734,7 @@ void MirrorTextFields(const CPoint2D& p1, const CPoint2D& p2, const TextFields& 
         break;
       case 5: case 9: case 12: case 15:
         shift = w;
-        direction = a + kPi;
+        direction = a + std::numbers::pi;
         break;
       default:
         break;
@@ -743,7 +742,7 @@ void MirrorTextFields(const CPoint2D& p1, const CPoint2D& p2, const TextFields& 
     const double dx = shift * std::cos(direction), dy = shift * std::sin(direction);
     t.insertion->x += dx, t.insertion->y += dy;
     t.alignment->x += dx, t.alignment->y += dy;
-    a += kPi;
+    a += std::numbers::pi;
   }
   *t.angle = a;
 }
@@ -828,7 +827,7 @@ void MirrorStep(CQvxCurve& e, const CPoint2D& p1, const CPoint2D& p2) {
       if (auto* r = dynamic_cast<CRichTextData*>(e.GetPayload())) {
         reflect(r->centre);
         MirrorAngle(p1, p2, r->angle);
-        r->angle += kPi;
+        r->angle += std::numbers::pi;
         NormalizeIntoRange(r->angle, 0, kTwoPi);
         RebuildRichTextOutline(e);
       }

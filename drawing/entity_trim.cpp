@@ -19,8 +19,7 @@
 namespace drawing {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * kPi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
 
 enum class Keep { FromPoint, ToPoint };
 
@@ -60,7 +59,7 @@ bool RebuildArc(CQvxCurve& e, const GeoPoint& c, double r, double from, double t
 double EllipseParameter(const CPoint2D& p, const GeoPoint& c, double a, double b, double rotation) {
   const double theta = AngleOf(p, c) - rotation;
   double t = std::atan2(std::tan(theta) * a / b, 1.0);
-  while (std::fabs(t - theta) > kPi / 2) t += t < theta ? kPi : -kPi;
+  while (std::fabs(t - theta) > std::numbers::pi / 2) t += t < theta ? std::numbers::pi : -std::numbers::pi;
   return t;
 }
 

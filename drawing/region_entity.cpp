@@ -16,7 +16,6 @@ using namespace drawing;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Seed flag values: valid, and out of date (a loop was added, the shape changed).
 constexpr uint8_t kSeedValid = 1;
 constexpr uint8_t kSeedOutOfDate = 255;
@@ -44,8 +43,8 @@ void ToRegionOutline(const CQvxCurve& source, CQvxCurve& target, bool fitArcs, i
       double r = 0;
       if (!QueryArcCurve(source.GetDisplayCurve(), &c, &r, nullptr, nullptr, nullptr)) return;
       target.StartPolyline(CPoint2D(c.x + r, c.y));
-      target.AddArc(CPoint2D(c.x, c.y), r, 0, kPi, false);
-      target.AddArc(CPoint2D(c.x, c.y), r, kPi, kPi, false);
+      target.AddArc(CPoint2D(c.x, c.y), r, 0, std::numbers::pi, false);
+      target.AddArc(CPoint2D(c.x, c.y), r, std::numbers::pi, std::numbers::pi, false);
       break;
     }
     case kKindPolyline:

@@ -1,5 +1,6 @@
 #include "drawing_view/cursor_snap.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,8 +9,7 @@
 namespace drawing_view {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kTiny = 1e-7;
 
 double Normalised(double a) {
@@ -29,8 +29,8 @@ bool OrthoSnap(CPoint2D& point, const CPoint2D& base, double gridAngle, double p
   const double d = std::hypot(point.x - base.x, point.y - base.y);
   if (d < kTiny || polarStep < kTiny) return false;
   const double theta = Normalised(std::atan2(point.y - base.y, point.x - base.x));
-  const int n = static_cast<int>((theta + kTwoPi - gridAngle + kPi / 4) * 2 / kPi);
-  PlaceAt(point, base, d, Normalised(gridAngle + n * kPi / 2));
+  const int n = static_cast<int>((theta + kTwoPi - gridAngle + std::numbers::pi / 4) * 2 / std::numbers::pi);
+  PlaceAt(point, base, d, Normalised(gridAngle + n * std::numbers::pi / 2));
   return true;
 }
 
@@ -38,8 +38,8 @@ bool ParallelSnap(CPoint2D& point, const CPoint2D& base, double direction, doubl
   const double d = std::hypot(point.x - base.x, point.y - base.y);
   if (d < kTiny) return false;
   const double theta = Normalised(std::atan2(point.y - base.y, point.x - base.x));
-  const int n = static_cast<int>((theta + kTwoPi - direction + kPi / 2) / kPi);
-  const double snapped = Normalised(direction + n * kPi);
+  const int n = static_cast<int>((theta + kTwoPi - direction + std::numbers::pi / 2) / std::numbers::pi);
+  const double snapped = Normalised(direction + n * std::numbers::pi);
   const double delta = std::min({std::fabs(snapped - theta), std::fabs(snapped - theta - kTwoPi),
                                  std::fabs(snapped - theta + kTwoPi)});
   if (delta < kTiny || delta * d > aperture) return false;

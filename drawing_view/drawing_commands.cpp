@@ -1,5 +1,6 @@
 #include "drawing_view/drawing_commands.h"
 
+#include <numbers>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -24,8 +25,7 @@ namespace tid = platform::text_id;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kTiny = 1e-7;
 constexpr double kSmallestScale = 1e-6;
 constexpr int kMostGripEntities = 10;

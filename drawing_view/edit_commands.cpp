@@ -2,6 +2,7 @@
 // SCALE, their words, the states that take their points and values, and
 // what the editing commands show at the cursor.
 
+#include <numbers>
 #include <cmath>
 
 #include "drawing_view/edit_commands.h"
@@ -16,8 +17,7 @@ namespace drawing_view {
 namespace tid = platform::text_id;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kTiny = 1e-7;
 constexpr double kSmallestScale = 1e-6;
 

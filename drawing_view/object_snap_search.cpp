@@ -1,5 +1,6 @@
 #include "drawing_view/object_snap_search.h"
 
+#include <numbers>
 #include <cmath>
 #include <cstdio>
 
@@ -15,7 +16,6 @@ using display::TrackShape;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTiny = 1e-7;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 // Below this angle the angle label sits beside the 0-degree line.
@@ -78,21 +78,21 @@ void Mark(CSnapTrackLine& line, bool active) {
 void AddDirectionTracking(display::SmartTrackList& list, const CPoint2D& at, double lastSegmentAngle, bool clear) {
   if (clear) list.RemoveAll();
   list.AddRay(at, lastSegmentAngle, TrackKind::kTangent);
-  list.AddRay(at, lastSegmentAngle + kPi / 2, TrackKind::kPerpendicular);
+  list.AddRay(at, lastSegmentAngle + std::numbers::pi / 2, TrackKind::kPerpendicular);
   list.AddRay(at, 0.0, TrackKind::kOrtho);
-  list.AddRay(at, kPi / 2, TrackKind::kOrtho);
+  list.AddRay(at, std::numbers::pi / 2, TrackKind::kOrtho);
 }
 
 void AddOrthoTracking(display::SmartTrackList& list, const CPoint2D& at, bool clear) {
   if (clear) list.RemoveAll();
   list.AddRay(at, 0.0, TrackKind::kOrtho);
-  list.AddRay(at, kPi / 2, TrackKind::kOrtho);
+  list.AddRay(at, std::numbers::pi / 2, TrackKind::kOrtho);
 }
 
 void Add45Tracking(display::SmartTrackList& list, const CPoint2D& at, bool clear) {
   if (clear) list.RemoveAll();
-  list.AddRay(at, kPi / 4, TrackKind::kFortyFive);
-  list.AddRay(at, 3 * kPi / 4, TrackKind::kFortyFive);
+  list.AddRay(at, std::numbers::pi / 4, TrackKind::kFortyFive);
+  list.AddRay(at, 3 * std::numbers::pi / 4, TrackKind::kFortyFive);
 }
 
 void AddEntityTangentTracking(display::SmartTrackList& list, const CQvxCurves& entities, const CPoint2D& at,
@@ -105,7 +105,7 @@ void AddEntityTangentTracking(display::SmartTrackList& list, const CQvxCurves& e
     double fx = 0, fy = 0, angle = 0;
     if (!e || !e->NearestPointAndTangent(at.x, at.y, fx, fy, angle)) continue;
     list.AddRay(CPoint2D(fx, fy), angle, TrackKind::kTangent);
-    list.AddRay(CPoint2D(fx, fy), angle + kPi / 2, TrackKind::kPerpendicular);
+    list.AddRay(CPoint2D(fx, fy), angle + std::numbers::pi / 2, TrackKind::kPerpendicular);
   }
 }
 
@@ -224,8 +224,8 @@ ReferenceLines BuildReferenceLines(const CPoint2D& previous, const CPoint2D& cur
     r.arcStart = a;
     r.arcSweep = -a;
   }
-  double oa = a + kPi / 2;
-  if (a < kTiny) oa += kPi;
+  double oa = a + std::numbers::pi / 2;
+  if (a < kTiny) oa += std::numbers::pi;
   const CPoint2D o(l * std::cos(oa), l * std::sin(oa));
   r.offsetFrom = CPoint2D(previous.x + o.x, previous.y + o.y);
   r.offsetTo = CPoint2D(cursor.x + o.x, cursor.y + o.y);

@@ -3,6 +3,7 @@
 // and the right-button menu. Clicks and typed words drive the one command
 // state of the attached command side.
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -23,7 +24,6 @@ using namespace drawing_view;
 namespace tid = platform::text_id;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTiny = 1e-7;
 // A press and this many pixels of movement make a drag.
 constexpr int kDragPixels = 35;

@@ -8,9 +8,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = std::numbers::pi / 180.0;
 
 // About one chord per 5 pixels of circumference, within these limits per turn.
 constexpr double kChordsPerPixel = 0.2;
@@ -281,7 +280,7 @@ struct LineRun {
     double t1 = e.endParam;
     if (t1 < t0) t1 += std::ceil((t0 - t1) / kTwoPi) * kTwoPi;
     t1 = std::min(t1, t0 + kMaxSweep);
-    const double step = kTwoPi / Chords(kPi * (std::fabs(a) + std::fabs(b)));
+    const double step = kTwoPi / Chords(std::numbers::pi * (std::fabs(a) + std::fabs(b)));
     at(t0, move);
     for (int k = 1; t0 + k * step < t1 - kAngleSlack; ++k) at(t0 + k * step, false);
     at(t1, false);
@@ -314,7 +313,7 @@ BulgeGeometry BulgeArcOf(double x1, double y1, double x2, double y2, double bulg
   const double theta = 4 * std::atan(bulge);
   const double h = std::hypot(x2 - x1, y2 - y1) / 2;
   const double radius = h / std::sin(theta / 2);
-  const double alpha = std::atan2(y2 - y1, x2 - x1) + (kPi - theta) / 2;
+  const double alpha = std::atan2(y2 - y1, x2 - x1) + (std::numbers::pi - theta) / 2;
   return {x1 + radius * std::cos(alpha), y1 + radius * std::sin(alpha), std::fabs(radius), bulge > 0};
 }
 
@@ -454,9 +453,9 @@ void ArcBox(double cx, double cy, double radius, double a0, double sweep, GeoBox
   Widen(box, cx + radius * std::cos(a0), cy + radius * std::sin(a0), any);
   Widen(box, cx + radius * std::cos(a0 + sweep), cy + radius * std::sin(a0 + sweep), any);
   sweep = std::min(sweep, kMaxSweep);
-  const double first = std::ceil(a0 / (kPi / 2)) * (kPi / 2);
+  const double first = std::ceil(a0 / (std::numbers::pi / 2)) * (std::numbers::pi / 2);
   for (int k = 0; k < 5; ++k) {
-    const double a = first + k * (kPi / 2);
+    const double a = first + k * (std::numbers::pi / 2);
     if (a < a0 + sweep) Widen(box, cx + radius * std::cos(a), cy + radius * std::sin(a), any);
   }
 }

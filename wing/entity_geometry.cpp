@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // All crossings of the entity with a temporary line from a to b.
 CPointArray Crossings(const CQvxCurve& entity, const CPoint2D& a, const CPoint2D& b) {
@@ -129,7 +128,7 @@ bool CElementGeometry::RayHit(const CQvxCurve& entity, const CPoint2D& start, do
 bool CElementGeometry::LineHit(const CQvxCurve& entity, const CPoint2D& point, double angle, CPoint2D& hit) {
   const double l = ReachOf(entity);
   const CPointArray hits =
-      Crossings(entity, CPoint2D(point.x + l * std::cos(angle + kPi), point.y + l * std::sin(angle + kPi)),
+      Crossings(entity, CPoint2D(point.x + l * std::cos(angle + std::numbers::pi), point.y + l * std::sin(angle + std::numbers::pi)),
                 CPoint2D(point.x + l * std::cos(angle), point.y + l * std::sin(angle)));
   if (hits.IsEmpty()) return false;
   hit = hits[0];
@@ -147,9 +146,9 @@ bool CElementGeometry::TangentAngleAt(const CQvxCurve& entity, const CPoint2D& p
   double fx = 0, fy = 0, a = 0;
   if (!entity.NearestPointAndTangent(point.x, point.y, fx, fy, a)) return false;
   if (std::hypot(fx - point.x, fy - point.y) >= drawing::CurrentLinearTolerance()) return false;
-  if (!keepDirection) a -= kPi;
-  drawing::NormalizeIntoRange(a, -kPi, kPi);
-  if (a >= kPi) a -= 2 * kPi;  // the range is half-open
+  if (!keepDirection) a -= std::numbers::pi;
+  drawing::NormalizeIntoRange(a, -std::numbers::pi, std::numbers::pi);
+  if (a >= std::numbers::pi) a -= 2 * std::numbers::pi;  // the range is half-open
   angle = a;
   return true;
 }
@@ -272,7 +271,7 @@ bool CElementGeometry::SplitOutlineAtNose(const CQvxCurve& source, CQvxCurve& lo
   if (!PrepareClosedOutline(source, lower, true)) return false;
   const CRectD box = lower.GetExtents();
   GeoParam nose{};
-  if (!RayHitParam(lower, CPoint2D(box.left + kNoseRayInsetMM, 0.0), kPi, nose)) {
+  if (!RayHitParam(lower, CPoint2D(box.left + kNoseRayInsetMM, 0.0), std::numbers::pi, nose)) {
     // The chord line misses y = 0: the segment starting furthest forward.
     std::vector<CPathSegment> segments;
     lower.GetSegments(segments, false);

@@ -1,5 +1,6 @@
 #include "wing/station.h"
 
+#include <numbers>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -14,13 +15,12 @@
 
 namespace {
 constexpr double kTiny = 1e-7;
-constexpr double kPi = 3.14159265358979323846;
 
 double IntoMinusPiPi(double a) {
   if (!std::isfinite(a)) return 0.0;
-  a = std::fmod(a + kPi, 2.0 * kPi);
-  if (a < 0) a += 2.0 * kPi;
-  return a - kPi;
+  a = std::fmod(a + std::numbers::pi, 2.0 * std::numbers::pi);
+  if (a < 0) a += 2.0 * std::numbers::pi;
+  return a - std::numbers::pi;
 }
 std::string AlleggsPrefix(int side) { return side == 0 ? "RibAlleggs0" : "RibAlleggs1"; }
 std::string CustomizationPrefix(int side) { return side == 0 ? "RibCustomization0" : "RibCustomization1"; }
@@ -94,7 +94,7 @@ int CCentina::UpdateGeometry() {
   const bool le = PointOnCurveAtX(x, p->CurvaLE, PuntoLE);
   const bool te = PointOnCurveAtX(x, p->CurvaTE, PuntoTE);
   double fx, fy, angle;
-  DirLE = p->CurvaLE.NearestPointAndTangent(PuntoLE.x, PuntoLE.y, fx, fy, angle) ? angle + kPi : 0.0;
+  DirLE = p->CurvaLE.NearestPointAndTangent(PuntoLE.x, PuntoLE.y, fx, fy, angle) ? angle + std::numbers::pi : 0.0;
   DirTE = p->CurvaTE.NearestPointAndTangent(PuntoTE.x, PuntoTE.y, fx, fy, angle) ? angle : 0.0;
   Section.ChordMM = std::hypot(PuntoLE.x - PuntoTE.x, PuntoLE.y - PuntoTE.y);
   if (!std::isfinite(Section.ChordMM)) Section.ChordMM = std::numeric_limits<double>::infinity();

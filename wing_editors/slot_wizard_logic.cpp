@@ -12,8 +12,7 @@
 namespace wing_editors {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr double kMaxAngleDeg = 60.0;
 constexpr double kFar = 1e20;
 
@@ -271,7 +270,7 @@ PickResult SlotPickPoint(SlotPickContext& c, PickMode mode, int control) {
 
 double SlotAngleFromPick(const CAileronSlot& slot, SlotAngle angle, double theta, const CCentina& first,
                          const CCentina& last) {
-  const double candidate = PickedAngleDegrees(LowerSide(angle) ? theta - kPi / 2 : theta + kPi / 2);
+  const double candidate = PickedAngleDegrees(LowerSide(angle) ? theta - std::numbers::pi / 2 : theta + std::numbers::pi / 2);
   const double value = slot.AngleFromReference(candidate, first, last);
   // + 0.0: a picked zero shows as 0, not -0.
   return (Negated(angle) ? -value : value) + 0.0;
@@ -315,7 +314,7 @@ PickResult SlotPickMeasure(SlotPickContext& c, PickMode mode, int control) {
     CPoint2D h;
     if (focused && s.GetHingePoint(c.project, end, h)) {
       // The rounding lies a half turn from the flap: ahead of the hinge for a front rounded slot.
-      const double toward = v->type == SlotType::FrontRounded ? kPi : 0.0;
+      const double toward = v->type == SlotType::FrontRounded ? std::numbers::pi : 0.0;
       const double r = std::fabs(c.fields.radius[end]);
       c.viewer.ShowHelpMarkPair(h.x, h.y, h.x + r * std::cos(toward), h.y + r * std::sin(toward), 0, 0, 1, 0, -kFar,
                                 kFar, -kFar, kFar);

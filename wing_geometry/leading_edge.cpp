@@ -22,7 +22,6 @@ namespace {
 
 using namespace element_shapes;
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTinyValue = 1e-7;
 constexpr double kHalfDiagonal = 0.7071067811865476;  // of a unit square
 // A notch's square stands on its corner: its cut directions lean by this.
@@ -43,7 +42,7 @@ double CosineOf(const CCentina& station) { return std::abs(station.CosLE) > kTin
 int RoundSegments(double r, double tol) {
   if (!(r > 0.0) || tol > 2 * r || !(tol > 0.0)) return 0;
   const double half = std::acos(1.0 - tol / r);
-  return half > 0.0 ? static_cast<int>(2 * kPi / (2 * half)) : 0;
+  return half > 0.0 ? static_cast<int>(2 * std::numbers::pi / (2 * half)) : 0;
 }
 
 // The rod's ellipse, from its extents, as a closed polyline of that many chords.
@@ -54,7 +53,7 @@ void RodPolyline(const CQvxCurve& rod, int chords, CQvxCurve& out) {
   const int n = std::max(chords, 4);
   // From the bottom, as the rod's entry points run.
   for (int i = 0; i <= n; ++i) {
-    const double a = 3 * kPi / 2 + i * 2 * kPi / n;
+    const double a = 3 * std::numbers::pi / 2 + i * 2 * std::numbers::pi / n;
     const CPoint2D p(c.x + rx * std::cos(a), c.y + ry * std::sin(a));
     if (i == 0) out.StartPolyline(p);
     else out.AddVertex(p);
@@ -134,8 +133,8 @@ int CLeadingEdge::PrepareEnds(const CPannelli& panels) {
           PlacementPoint[i] = CPoint2D(x, 0.0);
         }
         if (!stock) {
-          drawing::NormalizeIntoRange(angle, -kPi, kPi);
-          if (angle >= kPi) angle -= 2 * kPi;
+          drawing::NormalizeIntoRange(angle, -std::numbers::pi, std::numbers::pi);
+          if (angle >= std::numbers::pi) angle -= 2 * std::numbers::pi;
           *heights[i] = PlacementPoint[i].y;
         }
         break;
@@ -179,18 +178,18 @@ int CLeadingEdge::BuildStockPiece(const CPannello& panel, const CCentina& statio
   const CQvxCurve& outline = section.SheetedOutline[side];
   // The nose in front of the cut line, from its upper crossing round to the lower one.
   CQvxCurve* ribPiece = &NewTagged(RibPieces, panel, station, side);
-  if (!TrimOutlineBetweenRays(outline, *ribPiece, point, angle + kPi / 2, angle - kPi / 2, true)) {
+  if (!TrimOutlineBetweenRays(outline, *ribPiece, point, angle + std::numbers::pi / 2, angle - std::numbers::pi / 2, true)) {
     RibPieces.RemoveLast();
     ribPiece = nullptr;
   } else {
     TagEntityWithStation(*ribPiece, panel, station, side);  // the trim copied the outline's tags
   }
   CPoint2D u, v;
-  if (!RayHit(outline, point, angle - kPi / 2, u) || !RayHit(outline, point, angle + kPi / 2, v)) return 0;
+  if (!RayHit(outline, point, angle - std::numbers::pi / 2, u) || !RayHit(outline, point, angle + std::numbers::pi / 2, v)) return 0;
   CQvxCurve& cut = NewTagged(CutLines, panel, station, side);
   MakePolyline(cut, {u, v});
 
-  const CPoint2D forward = Dir(angle + kPi);
+  const CPoint2D forward = Dir(angle + std::numbers::pi);
   CQvxCurve& edge = NewTagged(EdgeSections, panel, station, side);
   if (ribPiece) {
     edge.CopyFrom(*ribPiece);
@@ -215,12 +214,12 @@ int CLeadingEdge::BuildVNotchPiece(const CPannello& panel, const CCentina& stati
   const double c = CosineOf(station);
   const double g = size * kHalfDiagonal;
   const CPoint2D n = StretchAbout(Add(point, Dir(angle), g), point, c);
-  const CPoint2D k = StretchAbout(Add(point, Dir(angle + kPi), g), point, c);
-  const CPoint2D q1 = StretchAbout(Add(point, Dir(angle + kPi / 2), g), point, c);
-  const CPoint2D q2 = StretchAbout(Add(point, Dir(angle - kPi / 2), g), point, c);
+  const CPoint2D k = StretchAbout(Add(point, Dir(angle + std::numbers::pi), g), point, c);
+  const CPoint2D q1 = StretchAbout(Add(point, Dir(angle + std::numbers::pi / 2), g), point, c);
+  const CPoint2D q2 = StretchAbout(Add(point, Dir(angle - std::numbers::pi / 2), g), point, c);
 
   CQvxCurve* ribPiece = &NewTagged(RibPieces, panel, station, side);
-  if (!TrimOutlineBetweenRays(section.SheetedOutline[side], *ribPiece, n, angle + 3 * kPi / 4, angle - 3 * kPi / 4,
+  if (!TrimOutlineBetweenRays(section.SheetedOutline[side], *ribPiece, n, angle + 3 * std::numbers::pi / 4, angle - 3 * std::numbers::pi / 4,
                               true)) {
     RibPieces.RemoveLast();
     ribPiece = nullptr;
@@ -259,20 +258,20 @@ int CLeadingEdge::BuildRoundPiece(const CPannello& panel, const CCentina& statio
   const auto onEllipse = [&](double a) { return CPoint2D(point.x + rx * std::cos(a), point.y + ry * std::sin(a)); };
   if (LARGE_CLIP) {
     // The rear half of the rod, then straight forward past the nose.
-    cutter.StartPolyline(onEllipse(-kPi / 2));
-    for (int i = 1; i <= kRoundArcChords; ++i) cutter.AddVertex(onEllipse(-kPi / 2 + i * kPi / kRoundArcChords));
+    cutter.StartPolyline(onEllipse(-std::numbers::pi / 2));
+    for (int i = 1; i <= kRoundArcChords; ++i) cutter.AddVertex(onEllipse(-std::numbers::pi / 2 + i * std::numbers::pi / kRoundArcChords));
     cutter.FitArcs(drawing::CurrentLinearTolerance());
     cutter.AddVertex(CPoint2D(-kRoundClipFrontMM, point.y + ry));
     cutter.AddVertex(CPoint2D(-kRoundClipFrontMM, point.y - ry));
     element_shapes::CloseWithSegment(cutter);
     const int m = n / 2;
-    for (int i = 0; i < m; ++i) path.Add(onEllipse(3 * kPi / 2 + (m > 1 ? i * kPi / (m - 1) : 0.0)));
+    for (int i = 0; i < m; ++i) path.Add(onEllipse(3 * std::numbers::pi / 2 + (m > 1 ? i * std::numbers::pi / (m - 1) : 0.0)));
     // The wire leaves forward in line with the rod's top and bottom.
     path.AddPoint(-ModoInOut.DistanzaMM, point.y + ry);
     path.AddPoint(-ModoInOut.DistanzaMM, point.y - ry);
   } else {
     cutter.CopyFrom(edge);
-    for (int i = 0; i < n; ++i) path.Add(onEllipse(3 * kPi / 2 + (n > 1 ? i * 2 * kPi / (n - 1) : 0.0)));
+    for (int i = 0; i < n; ++i) path.Add(onEllipse(3 * std::numbers::pi / 2 + (n > 1 ? i * 2 * std::numbers::pi / (n - 1) : 0.0)));
   }
   TagEntityWithStation(cutter, panel, station, side);
   cutter.Work().sourcePoints = path;
@@ -284,10 +283,10 @@ int CLeadingEdge::BuildStripPiece(const CPannello& panel, const CCentina& statio
   const CPanelSection& section = station.Section;
   const double c = CosineOf(station);
   const double h = ThicknessMM;
-  const CPoint2D a0 = Add(Add(point, Dir(angle - kPi / 2), h / 2), Dir(angle), size / 2);
-  const CPoint2D b0 = Add(a0, Dir(angle + kPi / 2), h);
-  const CPoint2D c0 = Add(b0, Dir(angle + kPi), size);
-  const CPoint2D d0 = Add(c0, Dir(angle - kPi / 2), h);
+  const CPoint2D a0 = Add(Add(point, Dir(angle - std::numbers::pi / 2), h / 2), Dir(angle), size / 2);
+  const CPoint2D b0 = Add(a0, Dir(angle + std::numbers::pi / 2), h);
+  const CPoint2D c0 = Add(b0, Dir(angle + std::numbers::pi), size);
+  const CPoint2D d0 = Add(c0, Dir(angle - std::numbers::pi / 2), h);
   const CPoint2D a = StretchAbout(a0, point, c), b = StretchAbout(b0, point, c);
   const CPoint2D cq = StretchAbout(c0, point, c), d = StretchAbout(d0, point, c);
 
@@ -366,10 +365,10 @@ CEdgeElement::CentreSection CLeadingEdge::CentreSectionStyle() const {
 }
 
 double CLeadingEdge::ExtensionPlanAngle(const CProgetto& project) const {
-  if (TipoLE == static_cast<int>(LeadingEdgeType::Strip) || project.Pannelli.GetSize() == 0) return kPi;
+  if (TipoLE == static_cast<int>(LeadingEdgeType::Strip) || project.Pannelli.GetSize() == 0) return std::numbers::pi;
   const CQvxCurve& le = project.Pannelli.items.front()->CurvaLE;
   double dx = 0.0, dy = 0.0;
-  if (!le.GetCurve() || !le.GetEndTangent(1, dx, dy)) return kPi;
+  if (!le.GetCurve() || !le.GetEndTangent(1, dx, dy)) return std::numbers::pi;
   return le.GetEndDirection(1);
 }
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 using element_shapes::StationAt;
 
@@ -176,7 +175,7 @@ void CAileronSlot::CopyFrom(const CAileronSlot& o) {
 int CAileronSlot::ApplyTypeDefaults(const CProgetto& project) {
   const SlotType type = GetType();
   Nome = platform::LoadText(TypeName(type));
-  constexpr double kQuarter = kPi / 4;
+  constexpr double kQuarter = std::numbers::pi / 4;
   switch (type) {
     case SlotType::Stock:
     case SlotType::FrontRounded:
@@ -226,8 +225,8 @@ int CAileronSlot::CheckedPrepare(const CProgetto& project, const CCentina*& s0, 
   for (double* a : {&StockAngle, &FrontLowerAngle, &FrontUpperAngle, &RearLowerAngle, &RearUpperAngle})
     *a = std::clamp(*a, -kMaxAngle, kMaxAngle);
   // The front and rear side of a V must never cross.
-  if (-RearUpperAngle > FrontUpperAngle) FrontUpperAngle = kPi / 10 - RearUpperAngle;
-  if (-RearLowerAngle > FrontLowerAngle) FrontLowerAngle = kPi / 10 - RearLowerAngle;
+  if (-RearUpperAngle > FrontUpperAngle) FrontUpperAngle = std::numbers::pi / 10 - RearUpperAngle;
+  if (-RearLowerAngle > FrontLowerAngle) FrontLowerAngle = std::numbers::pi / 10 - RearLowerAngle;
 
   const CCentina* ends[2] = {s0, s1};
   for (int e = 0; e < 2; ++e) {
@@ -242,10 +241,10 @@ int CAileronSlot::CheckedPrepare(const CProgetto& project, const CCentina*& s0, 
   if (TipoRefAngoli == 1)
     RefAngle = (s0->Section.MeanLineAngleAt(HingePoint[0].x) + s1->Section.MeanLineAngleAt(HingePoint[1].x)) / 2;
   StockDir = RefAngle + StockAngle;
-  FrontUpperDir = RefAngle + FrontUpperAngle + kPi / 2;
-  FrontLowerDir = RefAngle - kPi / 2 - FrontLowerAngle;
-  RearUpperDir = RefAngle + kPi / 2 - RearUpperAngle;
-  RearLowerDir = RefAngle - kPi / 2 + RearLowerAngle;
+  FrontUpperDir = RefAngle + FrontUpperAngle + std::numbers::pi / 2;
+  FrontLowerDir = RefAngle - std::numbers::pi / 2 - FrontLowerAngle;
+  RearUpperDir = RefAngle + std::numbers::pi / 2 - RearUpperAngle;
+  RearLowerDir = RefAngle - std::numbers::pi / 2 + RearLowerAngle;
   return 1;
 }
 
@@ -484,7 +483,7 @@ double CAileronSlot::HingeOffsetFromHeight(double height, const CCentina& statio
 double CAileronSlot::AngleFromReference(double angleDegrees, const CCentina& first, const CCentina& last) const {
   if (TipoRefAngoli != 1) return angleDegrees;
   return angleDegrees - (first.Section.MeanLineAngleAt(HingePoint[0].x) +
-                         last.Section.MeanLineAngleAt(HingePoint[1].x)) * 90.0 / kPi;
+                         last.Section.MeanLineAngleAt(HingePoint[1].x)) * 90.0 / std::numbers::pi;
 }
 
 int CAileronSlot::GetHingePoint(const CProgetto& project, int end, CPoint2D& point) {

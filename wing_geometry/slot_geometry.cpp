@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int kMarkColour = 1;
 constexpr int kHingeMarkRole = 2;
 constexpr int kPieceFillColour = 255;
@@ -46,7 +45,7 @@ void TurnAnticlockwise(CQvxCurve& entity) {
 bool LineHitSingle(CPoint2D& out, const CQvxCurve& target, const CPoint2D& p, double a) {
   const double l = Reach(target);
   CQvxCurve line(-1);
-  if (!line.MakeSegment(Add(p, l, a), Add(p, l, a + kPi), drawing::kKindLine)) return false;
+  if (!line.MakeSegment(Add(p, l, a), Add(p, l, a + std::numbers::pi), drawing::kKindLine)) return false;
   CPointArray hits;
   target.Intersect(line, hits, false);
   if (hits.GetSize() != 1) return false;
@@ -92,14 +91,14 @@ bool ArcSurfaceCrossing(CPoint2D& out, const CQvxCurve& curve, const CQvxCurve& 
 void ArcPoints(CPointArray& list, const CPoint2D& a, const CPoint2D& b, const CPoint2D& c) {
   const double a0 = std::atan2(a.y - c.y, a.x - c.x);
   double a1 = std::atan2(b.y - c.y, b.x - c.x);
-  while (a1 < a0) a1 += 2 * kPi;
+  while (a1 < a0) a1 += 2 * std::numbers::pi;
   const int n = CurrentWingSettings().NumPuntiCutElemento / 2;
   const double radius = Distance(b, c);
   for (int k = 0; k < n; ++k) list.Add(Add(c, radius, a0 + k * (a1 - a0) / n));
 }
 
 bool OffsetLine(CQvxCurve& entity, const CPoint2D& p, double c, double a) {
-  const CPoint2D s = Add(p, c, a + kPi / 2);
+  const CPoint2D s = Add(p, c, a + std::numbers::pi / 2);
   return entity.MakeSegment(s, Add(s, kOffsetLineMM, a), drawing::kKindLine);
 }
 
@@ -166,7 +165,7 @@ int CAileronSlot::BuildStockSlot(CPannello& panel, CCentina& station, const CPoi
   double fr = f, rr = r;
   Floor(fr, rr, kMinClearanceMM);
   CPoint2D u, l;
-  if (LineHit(s.UpperCurve, h, StockDir + kPi / 2, u) && LineHit(s.LowerCurve, h, StockDir - kPi / 2, l))
+  if (LineHit(s.UpperCurve, h, StockDir + std::numbers::pi / 2, u) && LineHit(s.LowerCurve, h, StockDir - std::numbers::pi / 2, l))
     AddHingeMark(s, side).MakeSegment(u, l, drawing::kKindLine);
 
   const double w = OutlineReach(s);
@@ -179,7 +178,7 @@ int CAileronSlot::BuildStockSlot(CPannello& panel, CCentina& station, const CPoi
   CQvxCurve v(-1), wl(-1);
   InsetSurfaces(v, wl, station, side);
   CPoint2D a, b, c, d;
-  const double up = StockDir + kPi / 2;
+  const double up = StockDir + std::numbers::pi / 2;
   if (LineHitSingle(a, v, CPoint2D(h.x - f, h.y), up) && LineHitSingle(b, v, CPoint2D(h.x + r, h.y), up) &&
       LineHitSingle(c, wl, CPoint2D(h.x + r, h.y), up) && LineHitSingle(d, wl, CPoint2D(h.x - f, h.y), up)) {
     CQvxCurve& cut = NewTagged(FoamCutOutlines, panel, station, side);
@@ -256,10 +255,10 @@ int CAileronSlot::BuildRoundedSlot(CPannello& panel, CCentina& station, const CP
   double alphaU = std::atan2(u.y - h.y, u.x - h.x), alphaL = std::atan2(l.y - h.y, l.x - h.x);
   if (h.y < m.y - t) {
     if (AUTO_DIAMETER) radius = du;
-    if (h.y < l.y) alphaL = -kPi / 2;
+    if (h.y < l.y) alphaL = -std::numbers::pi / 2;
   } else if (h.y > m.y + t) {
     if (AUTO_DIAMETER) radius = dl;
-    if (h.y > u.y) alphaU = kPi / 2;
+    if (h.y > u.y) alphaU = std::numbers::pi / 2;
   } else if (AUTO_DIAMETER) {
     radius = (du + dl) / 2;
   }
@@ -275,7 +274,7 @@ int CAileronSlot::BuildRoundedSlot(CPannello& panel, CCentina& station, const CP
   // Front: both arcs run from the surfaces round the front of the hinge; rear: round the back.
   const double sign = front ? 1.0 : -1.0;
   double delta = front ? alphaL - alphaU : alphaU - alphaL;
-  drawing::NormalizeIntoRange(delta, 0.0, 2 * kPi);
+  drawing::NormalizeIntoRange(delta, 0.0, 2 * std::numbers::pi);
   CQvxCurve& outer = NewTagged(OuterArcs, panel, station, side);
   CQvxCurve& inner = NewTagged(InnerArcs, panel, station, side);
   outer.MakeArcEntity(c, radius + (front ? f : r), alphaL, -sign * delta, 0);
@@ -290,7 +289,7 @@ int CAileronSlot::BuildRoundedSlot(CPannello& panel, CCentina& station, const CP
   s.LowerCurve.Intersect(probe, hits, false);
   const double alpha2 = hits.GetSize() == 1 ? std::atan2(hits[0].y - c.y, hits[0].x - c.x) : alphaL;
   double delta2 = front ? alpha2 - alphaU : alphaU - alpha2;
-  drawing::NormalizeIntoRange(delta2, 0.0, 2 * kPi);
+  drawing::NormalizeIntoRange(delta2, 0.0, 2 * std::numbers::pi);
   AddHingeMark(s, side).MakeArcEntity(c, radius, alphaU, sign * delta2, 0);
 
   CQvxCurve& region = NewTagged(CutList, panel, station, side);

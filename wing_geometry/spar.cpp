@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTinyValue = 1e-7;
 constexpr double kMaxAngle = 1.0471975511965976;  // 60 degrees, for rotations and sweeps
 constexpr double kSmallestSizeMM = 0.5;
@@ -401,7 +400,7 @@ bool CSpar::BuildRound(const CPannello& panel, const CCentina& station, int side
     return points;
   };
   CQvxCurve& section = *SectionOutlines.AddNew(nullptr);
-  Polyline(section, ring(0.0, 2 * kPi, n));
+  Polyline(section, ring(0.0, 2 * std::numbers::pi, n));
   section.FitArcs(drawing::CurrentLinearTolerance());
   MarkOutline(section, panel, station, side, PHANTOM);
 
@@ -412,11 +411,11 @@ bool CSpar::BuildRound(const CPannello& panel, const CCentina& station, int side
   CPointArray& path = clip.Work().sourcePoints;
   if (!LARGE_CLIP) {
     path.RemoveAll();
-    for (const CPoint2D& q : ring(3 * kPi / 2, 3 * kPi / 2 + 2 * kPi, n)) path.Add(q);
+    for (const CPoint2D& q : ring(3 * std::numbers::pi / 2, 3 * std::numbers::pi / 2 + 2 * std::numbers::pi, n)) path.Add(q);
     return true;
   }
   const bool up = OpensUpwards(station, p);
-  std::vector<CPoint2D> arc = up ? ring(kPi, 2 * kPi, n / 2) : ring(0.0, kPi, n / 2);
+  std::vector<CPoint2D> arc = up ? ring(std::numbers::pi, 2 * std::numbers::pi, n / 2) : ring(0.0, std::numbers::pi, n / 2);
   // Out across the opening side, back over the arc's width, closed.
   const double reach = h + s.ChordMM;
   const CPoint2D out(-std::sin(angle) * (up ? reach : -reach), std::cos(angle) * (up ? reach : -reach));
@@ -558,7 +557,7 @@ bool CSpar::MakeCuts(CProgetto& project, int index) {
   const double largest = std::max({ends_.width[0], ends_.width[1], ends_.height[0], ends_.height[1]});
   // Chords of the round outline within the tolerance.
   int parts = 0;
-  if (largest > tol) parts = static_cast<int>(std::floor(2 * kPi / (2 * std::acos(1 - tol / largest))));
+  if (largest > tol) parts = static_cast<int>(std::floor(2 * std::numbers::pi / (2 * std::acos(1 - tol / largest))));
   for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
     if (p < 0 || p >= panels.GetSize()) return false;
     const CPannello& panel = *panels.items[static_cast<size_t>(p)];

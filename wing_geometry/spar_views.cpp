@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTinyValue = 1e-7;
 constexpr int kHighlightFill = 1, kPieceFill = 5, kPhantomFill = 151;
 constexpr int kPlanTransparency = 75, kPhantomPlanTransparency = 90;
@@ -48,15 +47,15 @@ bool CSpar::IsCentreJoiner(const CProgetto& project) const {
 
 double CSpar::GetJoinerPlanAngle(const CProgetto& project) const {
   const auto& panels = project.Pannelli.items;
-  if (panels.empty() || panels.front()->Centine.GetSize() == 0) return kPi;
-  return ends_.sweep + kPi;
+  if (panels.empty() || panels.front()->Centine.GetSize() == 0) return std::numbers::pi;
+  return ends_.sweep + std::numbers::pi;
 }
 
 double CSpar::GetJoinerFrontAngle(const CProgetto& project) const {
   const auto& panels = project.Pannelli.items;
-  if (panels.empty() || panels.front()->Centine.GetSize() == 0) return kPi;
+  if (panels.empty() || panels.front()->Centine.GetSize() == 0) return std::numbers::pi;
   const CPannello& first = *panels.front();
-  return std::atan2(ends_.dy[1] - ends_.dy[0], first.LunghezzaMM) + first.DiedroAngolo + kPi;
+  return std::atan2(ends_.dy[1] - ends_.dy[0], first.LunghezzaMM) + first.DiedroAngolo + std::numbers::pi;
 }
 
 void CSpar::DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted) const {

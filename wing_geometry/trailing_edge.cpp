@@ -23,7 +23,6 @@ namespace {
 
 using namespace element_shapes;
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTinyValue = 1e-7;
 // The stock's piece is handed to its cuts as this many points along it.
 constexpr int kStockShapePoints = 200;
@@ -83,7 +82,7 @@ int CTrailingEdge::PrepareEnds(const CPannelli& panels) {
 
     const auto onChordLine = [&] {
       endAngle_[i] = 0.0;
-      EdgeDirection[i] = kPi;
+      EdgeDirection[i] = std::numbers::pi;
       PlacementPoint[i] = CPoint2D(x, 0.0);
     };
     const auto onMeanLine = [&] {
@@ -91,9 +90,9 @@ int CTrailingEdge::PrepareEnds(const CPannelli& panels) {
       PointAtX(section.MeanLine, right, t0);
       if (!PointAtX(section.MeanLine, x, t1)) return onChordLine();
       double d = std::atan2(t1.y - t0.y, t1.x - t0.x);
-      drawing::NormalizeIntoRange(d, 0.0, 2.0 * kPi);
+      drawing::NormalizeIntoRange(d, 0.0, 2.0 * std::numbers::pi);
       EdgeDirection[i] = d;
-      endAngle_[i] = kPi - d;
+      endAngle_[i] = std::numbers::pi - d;
       PlacementPoint[i] = t1;
     };
     const bool stock = TipoTE == static_cast<int>(TrailingEdgeType::Stock);
@@ -110,7 +109,7 @@ int CTrailingEdge::PrepareEnds(const CPannelli& panels) {
         break;
       case TrailingEdgePlacement::Free:
         endAngle_[i] = storedAngle[i];
-        EdgeDirection[i] = kPi - storedAngle[i];
+        EdgeDirection[i] = std::numbers::pi - storedAngle[i];
         PlacementPoint[i] = CPoint2D(x, endHeight_[i]);
         break;
       default: break;
@@ -154,7 +153,7 @@ int CTrailingEdge::BuildStockPiece(const CPannello& panel, const CCentina& stati
                                    double size, double direction, int side) {
   const CPanelSection& section = station.Section;
   const CQvxCurve& outline = section.SheetedOutline[side];
-  const double up = direction - kPi / 2, down = direction + kPi / 2;
+  const double up = direction - std::numbers::pi / 2, down = direction + std::numbers::pi / 2;
 
   // The outline behind the cut line, turned to run from the lower crossing
   // round the tail to the upper one, so that the cut line closes it
@@ -178,7 +177,7 @@ int CTrailingEdge::BuildStockPiece(const CPannello& panel, const CCentina& stati
     drawing::AppendCurve(cut.GetCurve(), edge.GetCurve());
     edge.UpdateBounds();
   } else {
-    const CPoint2D back = Dir(direction + kPi);
+    const CPoint2D back = Dir(direction + std::numbers::pi);
     MakePolyline(edge, {u, v, Add(v, back, size), Add(u, back, size), u});
   }
 
@@ -188,7 +187,7 @@ int CTrailingEdge::BuildStockPiece(const CPannello& panel, const CCentina& stati
   const double c = section.ChordMM;
   const CPoint2D u1 = Add(ua, Dir(down), c), v1 = Add(va, Dir(up), c);
   const double reach = size + c;
-  const CPoint2D back = Dir(direction + kPi);
+  const CPoint2D back = Dir(direction + std::numbers::pi);
   const CPoint2D v2 = Add(v1, back, reach), u2 = Add(u1, back, reach);
   CQvxCurve& cutter = NewTagged(Cutters, panel, station, side);
   MakePolyline(cutter, {u1, v1, v2, u2, u1});
@@ -204,9 +203,9 @@ int CTrailingEdge::BuildStripPiece(const CPannello& panel, const CCentina& stati
   const CPanelSection& section = station.Section;
   const double h = ThicknessMM;
   const double cosine = std::abs(station.CosTE) > kTinyValue ? station.CosTE : 1.0;
-  CPoint2D a = Add(point, Dir(direction + kPi / 2), h / 2);
-  CPoint2D b = Add(a, Dir(direction + kPi), size);
-  CPoint2D cq = Add(b, Dir(direction - kPi / 2), h);
+  CPoint2D a = Add(point, Dir(direction + std::numbers::pi / 2), h / 2);
+  CPoint2D b = Add(a, Dir(direction + std::numbers::pi), size);
+  CPoint2D cq = Add(b, Dir(direction - std::numbers::pi / 2), h);
   CPoint2D d = Add(cq, Dir(direction), size);
   for (CPoint2D* q : {&a, &b, &cq, &d}) q->x = LerpTo(q->x, point.x, 1.0 / cosine);
 
@@ -254,10 +253,10 @@ int CTrailingEdge::CreateCuts(CProgetto& project, int elementIndex) {
 }
 
 double CTrailingEdge::ExtensionPlanAngle(const CProgetto& project) const {
-  if (TipoTE == static_cast<int>(TrailingEdgeType::Strip) || project.Pannelli.GetSize() == 0) return kPi;
+  if (TipoTE == static_cast<int>(TrailingEdgeType::Strip) || project.Pannelli.GetSize() == 0) return std::numbers::pi;
   const CQvxCurve& te = project.Pannelli.items.front()->CurvaTE;
   double dx = 0.0, dy = 0.0;
-  if (!te.GetCurve() || !te.GetEndTangent(0, dx, dy)) return kPi;
+  if (!te.GetCurve() || !te.GetEndTangent(0, dx, dy)) return std::numbers::pi;
   return te.GetEndDirection(0);
 }
 

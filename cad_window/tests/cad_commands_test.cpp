@@ -2,6 +2,7 @@
 // ROTATE, SCALE) without a window, with the core's interpreter around them,
 // and the command-line pane of a CAD frame.
 
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -25,7 +26,6 @@ using namespace drawing_view;
 namespace {
 
 using CommandSession = drawing_view::testing::CommandSessionFixture<CViewCadCommands>;
-constexpr double kPi = 3.14159265358979323846;
 
 TEST_F(CommandSession, MoveByTypedDisplacementAndEnterRepeats) {
   const int32_t id = SelectedLine(0, 0, 10, 0);
@@ -62,8 +62,8 @@ TEST_F(CommandSession, MoveByTypedDisplacementAndEnterRepeats) {
 TEST_F(CommandSession, RotateAndScaleByReference) {
   const int32_t id = SelectedLine(10, 0, 20, 0);
   Type({"ROTATE", "0,0", "R", "30", "90"});
-  EXPECT_NEAR(Vertices(id)[0].x, 10 * std::cos(kPi / 3), 1e-9);
-  EXPECT_NEAR(Vertices(id)[0].y, 10 * std::sin(kPi / 3), 1e-9);
+  EXPECT_NEAR(Vertices(id)[0].x, 10 * std::cos(std::numbers::pi / 3), 1e-9);
+  EXPECT_NEAR(Vertices(id)[0].y, 10 * std::sin(std::numbers::pi / 3), 1e-9);
   EXPECT_TRUE(PaneHas("Rotated 1 objects"));
 
   const int32_t other = SelectedLine(2, 0, 4, 0);
@@ -76,13 +76,13 @@ TEST_F(CommandSession, RotateAndScaleByReference) {
 
   // Points mode of ROTATE: two points along 45 degrees.
   Type({"ROTATE", "0,0", "P", "0,0", "1,1"});
-  EXPECT_NEAR(Vertices(other)[0].x, 5 * std::cos(kPi / 4), 1e-9);
+  EXPECT_NEAR(Vertices(other)[0].x, 5 * std::cos(std::numbers::pi / 4), 1e-9);
 
   // A copy scaled by 2 is added; the original stays.
   const int before = host_.drawing.GetCollection()->CountLive();
   Type({"SCALE", "0,0", "C", "2"});
   EXPECT_EQ(host_.drawing.GetCollection()->CountLive(), before + 1);
-  EXPECT_NEAR(Vertices(other)[0].x, 5 * std::cos(kPi / 4), 1e-9);
+  EXPECT_NEAR(Vertices(other)[0].x, 5 * std::cos(std::numbers::pi / 4), 1e-9);
 }
 
 TEST_F(CommandSession, CopyOnceAndMultiple) {

@@ -86,12 +86,12 @@ TEST(OffscreenBitmap, MatchesTheDeviceAndReplacesTheOld) {
     int bits, depth, colours;
   };
   for (const Case& c : {Case{1, 1, 2}, Case{4, 8, 16}, Case{8, 8, 256}, Case{16, 16, 0}, Case{24, 24, 0}}) {
-    const QImage image = CreateDibSection(5, 5, c.bits);
+    const QImage image = controls::CreateDibSection(5, 5, c.bits);
     ASSERT_FALSE(image.isNull()) << c.bits;
     EXPECT_EQ(image.depth(), c.depth) << c.bits;
     EXPECT_EQ(image.colorCount(), c.colours) << c.bits;
   }
-  EXPECT_TRUE(CreateDibSection(5, 5, 7).isNull());
+  EXPECT_TRUE(controls::CreateDibSection(5, 5, 7).isNull());
 }
 
 }  // namespace

@@ -12,8 +12,7 @@ namespace {
 
 using drawing::CDimensionStyle;
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kDeg = std::numbers::pi / 180.0;
 
 // Every character 0.6 of the height wide, one height high.
 TextExtent FixedExtent(const TextStyle&, std::string_view text) {
@@ -24,8 +23,8 @@ CPoint2D Polar(double r, double a) { return {r * std::cos(a), r * std::sin(a)}; 
 
 // The angle brought into [0, 2 pi).
 double Turn(double a) {
-  a = std::fmod(a, 2.0 * kPi);
-  return a < 0.0 ? a + 2.0 * kPi : a;
+  a = std::fmod(a, 2.0 * std::numbers::pi);
+  return a < 0.0 ? a + 2.0 * std::numbers::pi : a;
 }
 
 // Side 1 on the x axis from 2 to 10, side 2 along 60 degrees from 2 to 10:
@@ -86,8 +85,8 @@ TEST(AngularDimensionTest, ThreePointFormMeasuresTheAngleOrItsComplement) {
     double first;
   };
   const Case cases[] = {
-      {{5.0, 5.0}, kPi / 2.0, 0.0},            // inside the right angle
-      {{-5.0, -5.0}, 1.5 * kPi, kPi / 2.0},    // outside: the rest of the turn
+      {{5.0, 5.0}, std::numbers::pi / 2.0, 0.0},            // inside the right angle
+      {{-5.0, -5.0}, 1.5 * std::numbers::pi, std::numbers::pi / 2.0},    // outside: the rest of the turn
   };
   for (const Case& c : cases) {
     CQvxCurve e;
@@ -114,7 +113,7 @@ TEST(AngularDimensionTest, TheComplementChoiceSurvivesUpdatesAndTheRecord) {
     const auto made = MakeTwoLine(Polar(5.0, arcDeg * kDeg), true);
     CQvxCurve& e = *made;
     const double measured = Measured(e);
-    ASSERT_GT(measured, kPi);
+    ASSERT_GT(measured, std::numbers::pi);
     for (int i = 0; i < 3; ++i) {
       ASSERT_TRUE(UpdateAngularDimension(e, AngularDimArcPoint(e)));
       EXPECT_NEAR(Measured(e), measured, 1e-9);
@@ -160,7 +159,7 @@ TEST(AngularDimensionTest, ZeroRadiusGivesNoTailsAndNoArrowOffset) {
   CQvxCurve angular;
   ASSERT_TRUE(MakeAngularDimension(angular, {0, 0}, {10, 0}, {0, 10}, {0, 0}, 0.0, false, "", style));
   CQvxCurve arc;
-  ASSERT_TRUE(MakeArcLengthDimension(arc, {0, 0}, 0.0, kPi / 2.0, 0.0, {0, 0}, 0.0, false, "", style));
+  ASSERT_TRUE(MakeArcLengthDimension(arc, {0, 0}, 0.0, std::numbers::pi / 2.0, 0.0, {0, 0}, 0.0, false, "", style));
   for (CQvxCurve* e : {&angular, &arc}) {
     ArcDimensionParts parts;
     const bool built = e == &angular ? BuildAngularDimension(*e, parts, FixedExtent)
@@ -172,8 +171,8 @@ TEST(AngularDimensionTest, ZeroRadiusGivesNoTailsAndNoArrowOffset) {
     EXPECT_EQ(p.arcLimit1, 0.0);
     EXPECT_EQ(p.arcLimit2, 0.0);
     EXPECT_NEAR(std::hypot(p.textPosition.x, p.textPosition.y), 0.0, 1e-9);
-    EXPECT_NEAR(parts.arrowheads[0].angle, -kPi / 2.0, 1e-12);
-    EXPECT_NEAR(parts.arrowheads[1].angle, kPi / 2.0 + kPi / 2.0, 1e-12);
+    EXPECT_NEAR(parts.arrowheads[0].angle, -std::numbers::pi / 2.0, 1e-12);
+    EXPECT_NEAR(parts.arrowheads[1].angle, std::numbers::pi / 2.0 + std::numbers::pi / 2.0, 1e-12);
     for (const ArcPiece& piece : parts.dimensionLine) {
       EXPECT_TRUE(std::isfinite(piece.start));
       EXPECT_TRUE(std::isfinite(piece.sweep));
@@ -236,9 +235,9 @@ TEST(AngularDimensionTest, TheDimensionLineBreaksForTheTextOrGrowsTails) {
     std::vector<ArcPiece> pieces;  // empty: two pieces round the text gap
   };
   const Case cases[] = {
-      {"text inside breaks the arc", 50.0, kPi / 2.0, 0, 0, 0, drawing::ArrowheadKind::ClosedFilled, 0.0f, {}},
-      {"text above and aligned: one piece", 50.0, kPi / 2.0, 0, 1, 1, drawing::ArrowheadKind::ClosedFilled, 0.0f,
-       {{0.0, kPi / 2.0}}},
+      {"text inside breaks the arc", 50.0, std::numbers::pi / 2.0, 0, 0, 0, drawing::ArrowheadKind::ClosedFilled, 0.0f, {}},
+      {"text above and aligned: one piece", 50.0, std::numbers::pi / 2.0, 0, 1, 1, drawing::ArrowheadKind::ClosedFilled, 0.0f,
+       {{0.0, std::numbers::pi / 2.0}}},
       {"arrowheads outside: tails of two sizes", 10.0, 0.2, 3, 0, 0, drawing::ArrowheadKind::ClosedFilled, 0.0f,
        {{0.0, -0.4}, {0.2, 0.4}}},
       {"a tick runs past the extension line", 10.0, 0.2, 3, 0, 0, drawing::ArrowheadKind::Oblique, 1.0f,
@@ -303,7 +302,7 @@ TEST(AngularDimensionTest, TextAnglesReadUpright) {
   struct Case {
     double in, out;
   };
-  const Case cases[] = {{kPi - 0.1, -0.1}, {kPi / 2.0, kPi / 2.0}, {-kPi / 2.0, -kPi / 2.0}, {-kPi + 0.2, 0.2}};
+  const Case cases[] = {{std::numbers::pi - 0.1, -0.1}, {std::numbers::pi / 2.0, std::numbers::pi / 2.0}, {-std::numbers::pi / 2.0, -std::numbers::pi / 2.0}, {-std::numbers::pi + 0.2, 0.2}};
   for (const Case& c : cases) EXPECT_NEAR(UprightTextAngle(c.in), c.out, 1e-12) << c.in;
 }
 
@@ -364,11 +363,11 @@ TEST(AngularDimensionTest, RecordsReadBackIdentically) {
 TEST(ArcLengthDimensionTest, TheDimensionArcKeepsAnEighthOfTheRadiusAndItsExtensionLinesRunInward) {
   CDimensionStyle style;  // offset 1, beyond the dimension line 2
   CQvxCurve e;
-  ASSERT_TRUE(MakeArcLengthDimension(e, {0, 0}, 0.0, kPi / 2.0, 8.0, {0.1, 0.1}, 0.0, false, "", style));
+  ASSERT_TRUE(MakeArcLengthDimension(e, {0, 0}, 0.0, std::numbers::pi / 2.0, 8.0, {0.1, 0.1}, 0.0, false, "", style));
   const CArcLengthDimData* d = GetArcLengthDimension(e);
   ASSERT_NE(d, nullptr);
   EXPECT_DOUBLE_EQ(d->arcRadius, 1.0);
-  EXPECT_NEAR(d->measuredValue, 4.0 * kPi, 1e-12);
+  EXPECT_NEAR(d->measuredValue, 4.0 * std::numbers::pi, 1e-12);
   ArcDimensionParts parts;
   ASSERT_TRUE(BuildArcLengthDimension(e, parts, FixedExtent));
   ASSERT_TRUE(parts.extensionLines[0] && parts.extensionLines[1]);
@@ -388,7 +387,7 @@ TEST(ArcLengthDimensionTest, TheArcSymbolStandsBeforeAfterOrNowhere) {
     CDimensionStyle style;
     style.arcSymbolPosition = c.position;
     CQvxCurve e;
-    ASSERT_TRUE(MakeArcLengthDimension(e, {0, 0}, 0.0, kPi, 2.0, {0, 5}, 0.0, false, "", style));
+    ASSERT_TRUE(MakeArcLengthDimension(e, {0, 0}, 0.0, std::numbers::pi, 2.0, {0, 5}, 0.0, false, "", style));
     ArcDimensionParts parts;
     ASSERT_TRUE(BuildArcLengthDimension(e, parts, FixedExtent));
     EXPECT_EQ(parts.pieces[0], c.text);

@@ -30,7 +30,6 @@ namespace dimensions {
 namespace {
 
 using drawing::CDimensionStyle;
-constexpr double kPi = std::numbers::pi;
 
 // The drawing model reaches the kinds only through what is installed here.
 class DimensionKindsTest : public ::testing::Test {
@@ -131,8 +130,8 @@ std::vector<Transform> Transforms() {
   return {
       {"move", [](CQvxCurve& e) { drawing::TranslateEntity(e, 5, -7); },
        [](CPoint2D& p) { p = CPoint2D(p.x + 5, p.y - 7); }, 1.0},
-      {"rotate", [o](CQvxCurve& e) { drawing::RotateEntity(e, o, kPi / 2); },
-       [o](CPoint2D& p) { drawing::RotatePointAbout(o, kPi / 2, p); }, 1.0},
+      {"rotate", [o](CQvxCurve& e) { drawing::RotateEntity(e, o, std::numbers::pi / 2); },
+       [o](CPoint2D& p) { drawing::RotatePointAbout(o, std::numbers::pi / 2, p); }, 1.0},
       {"scale", [o](CQvxCurve& e) { drawing::ScaleEntity(e, o, 2); },
        [o](CPoint2D& p) { drawing::ScalePointAbout(o, 2, p); }, 2.0},
       {"mirror", [](CQvxCurve& e) { drawing::MirrorEntity(e, CPoint2D(0, 0), CPoint2D(1, 1)); },
@@ -277,7 +276,7 @@ TEST_F(DimensionKindsTest, ArrowheadsOfTheArcKindsLeadersAndFrames) {
   const DimensionArrowheads leader = GetDimensionArrowheads(*c.GetAt(6));
   EXPECT_EQ(leader[0].kind, static_cast<int>(GetLeader(*c.GetAt(6))->style.leaderArrowhead));
   ExpectNear(leader[0].tip, {500, 0}, "leader tip");
-  EXPECT_NEAR(std::remainder(leader[0].angle - std::atan2(-20.0, -20.0), 2 * kPi), 0.0, 1e-9);  // back along the first segment
+  EXPECT_NEAR(std::remainder(leader[0].angle - std::atan2(-20.0, -20.0), 2 * std::numbers::pi), 0.0, 1e-9);  // back along the first segment
   EXPECT_EQ(leader[1].kind, -1);
 }
 

@@ -12,7 +12,6 @@ namespace {
 using display::TextAlignment;
 using drawing::CDimensionStyle;
 
-constexpr double kPi = std::numbers::pi;
 
 // Every character 0.6 of the height wide and one height high: at the
 // default text height 5 a character is 3 wide, a line 5 high; the gap is 2.
@@ -131,14 +130,14 @@ TEST(LeaderTest, ATolerancePointingLeftEndsExactlyAtTheLastVertex) {
 TEST(LeaderTest, TheAnnotationTurnsAboutTheLastVertex) {
   LeaderSettings settings;
   settings.frameText = 1;
-  const auto e = MakeTestLeader({{0, 0}, {10, 0}}, {"abc"}, settings, OneRowFrame(), kPi / 2.0);
+  const auto e = MakeTestLeader({{0, 0}, {10, 0}}, {"abc"}, settings, OneRowFrame(), std::numbers::pi / 2.0);
   LeaderParts parts;
   ASSERT_TRUE(BuildLeader(*e, parts, FixedExtent));
   // Unturned the line starts one gap right of (10, 0); turned, one gap above.
   ASSERT_EQ(parts.lines.size(), 1u);
   EXPECT_NEAR(parts.lines[0].position.x, 10.0, 1e-12);
   EXPECT_NEAR(parts.lines[0].position.y, 2.0, 1e-12);
-  EXPECT_DOUBLE_EQ(parts.textAngle, kPi / 2.0);
+  EXPECT_DOUBLE_EQ(parts.textAngle, std::numbers::pi / 2.0);
   // The text frame: the line (9 long, one gap past the vertex) and a gap
   // round it, 5 + 2 gaps across; turned, it stands on the vertex.
   const CLeaderData* d = GetLeader(*e);
@@ -167,7 +166,7 @@ TEST(LeaderTest, TheArrowheadSitsOnTheFirstVertexPointingBack) {
   LeaderParts parts;
   ASSERT_TRUE(BuildLeader(e, parts, FixedExtent));
   EXPECT_EQ(parts.arrowhead.kind, static_cast<int>(drawing::ArrowheadKind::Dot));
-  EXPECT_NEAR(parts.arrowhead.angle, 1.5 * kPi, 1e-12);
+  EXPECT_NEAR(parts.arrowhead.angle, 1.5 * std::numbers::pi, 1e-12);
   const auto exported = LeaderArrowheads(e);
   EXPECT_EQ(exported[0].kind, static_cast<int>(drawing::ArrowheadKind::Open));
   EXPECT_EQ(exported[1].kind, -1);

@@ -14,7 +14,6 @@ namespace dimensions {
 namespace {
 
 using drawing::CDimensionStyle;
-constexpr double kPi = std::numbers::pi;
 
 // Every character is 60 wide and 100 high at the measuring height.
 TextExtent FixedPitch(const TextStyle&, std::string_view text) {
@@ -50,7 +49,7 @@ TEST(LinearDimensionTest, EndsLengthAndAnglesFromTheDefinitionPoints) {
   const GeometryCase cases[] = {
       {"horizontal", {0, 0}, {100, 50}, {50, 80}, LinearOrientation::Horizontal, 0, 0, {0, 80}, {100, 80}, 100, 1, 0},
       {"vertical reads upwards", {0, 0}, {100, 50}, {120, 25}, LinearOrientation::Vertical, 1, 0, {120, 0},
-       {120, 50}, 50, 2, kPi / 2},
+       {120, 50}, 50, 2, std::numbers::pi / 2},
       {"aligned", {0, 0}, {30, 40}, {-4, 3}, LinearOrientation::Aligned, 1, 0, {-4, 3}, {26, 43}, 50, 3,
        std::atan2(40.0, 30.0)},
       {"automatic becomes vertical", {0, 0}, {0, 100}, {150, 50}, LinearOrientation::Automatic, 0, 0, {150, 0},
@@ -58,7 +57,7 @@ TEST(LinearDimensionTest, EndsLengthAndAnglesFromTheDefinitionPoints) {
       {"automatic stays horizontal", {0, 0}, {100, 10}, {50, 60}, LinearOrientation::Automatic, 0, 0, {0, 60},
        {100, 60}, 100, 1, 0},
       {"oblique at 60 degrees", {0, 0}, {100, 0}, {50, 30}, LinearOrientation::Horizontal, 0, 60,
-       {30 / std::tan(kPi / 3), 30}, {100 + 30 / std::tan(kPi / 3), 30}, 100, 1, 0},
+       {30 / std::tan(std::numbers::pi / 3), 30}, {100 + 30 / std::tan(std::numbers::pi / 3), 30}, 100, 1, 0},
   };
   for (const GeometryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,7 +70,7 @@ TEST(LinearDimensionTest, EndsLengthAndAnglesFromTheDefinitionPoints) {
     ASSERT_NE(d, nullptr);
     if (c.obliqueDegrees != 0) {
       d->oblique = 1;
-      d->obliqueAngle = c.obliqueDegrees * kPi / 180;
+      d->obliqueAngle = c.obliqueDegrees * std::numbers::pi / 180;
       UpdateLinearDimension(dim, c.through, kContext);
     }
     ExpectPoint(d->end1, c.end1.x, c.end1.y, "end 1");
@@ -121,7 +120,7 @@ TEST(LinearDimensionTest, ShortDimensionPutsArrowheadsOutsideWithTails) {
       EXPECT_EQ(a[0].kind, 0);
       // Outside arrowheads point inwards, from the tail to the end.
       EXPECT_NEAR(a[0].angle, 0.0, 1e-12);
-      EXPECT_NEAR(std::fabs(a[1].angle), kPi, 1e-12);
+      EXPECT_NEAR(std::fabs(a[1].angle), std::numbers::pi, 1e-12);
     }
   }
 }

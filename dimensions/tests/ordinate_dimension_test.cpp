@@ -11,7 +11,6 @@ namespace dimensions {
 namespace {
 
 using drawing::CDimensionStyle;
-constexpr double kPi = std::numbers::pi;
 
 // Every character is 60 wide and 100 high at the measuring height.
 TextExtent FixedPitch(const TextStyle&, std::string_view text) {
@@ -41,15 +40,15 @@ struct LeaderCase {
 TEST(OrdinateDimensionTest, DatumValueAndLeaderFromTheDefinitionPoints) {
   const CPoint2D feature(30, 20);
   const LeaderCase cases[] = {
-      {"automatic above: X datum", {30, 60}, OrdinateDatum::Automatic, false, 0, 1, 30, kPi / 2,
+      {"automatic above: X datum", {30, 60}, OrdinateDatum::Automatic, false, 0, 1, 30, std::numbers::pi / 2,
        {{{30, 21}, {30, 51}, {30, 53}, {30, 55}}}},
       {"automatic beside: Y datum", {70, 20}, OrdinateDatum::Automatic, false, 0, 2, 20, 0,
        {{{31, 20}, {61, 20}, {63, 20}, {65, 20}}}},
-      {"X datum below points down", {30, -40}, OrdinateDatum::X, false, 0, 1, 30, kPi / 2,
+      {"X datum below points down", {30, -40}, OrdinateDatum::X, false, 0, 1, 30, std::numbers::pi / 2,
        {{{30, 19}, {30, -31}, {30, -33}, {30, -35}}}},
-      {"text aside: a jog", {50, 60}, OrdinateDatum::Automatic, false, 0, 1, 30, kPi / 2,
+      {"text aside: a jog", {50, 60}, OrdinateDatum::Automatic, false, 0, 1, 30, std::numbers::pi / 2,
        {{{30, 21}, {30, 51}, {50, 53}, {50, 55}}}},
-      {"fixed angle at the range end", {30, 60}, OrdinateDatum::X, true, -kPi / 2, 1, 30, -kPi / 2,
+      {"fixed angle at the range end", {30, 60}, OrdinateDatum::X, true, -std::numbers::pi / 2, 1, 30, -std::numbers::pi / 2,
        {{{30, 21}, {30, 51}, {30, 53}, {30, 55}}}},
       {"Y datum to the left", {-20, 20}, OrdinateDatum::Y, false, 0, 2, 20, 0,
        {{{29, 20}, {-11, 20}, {-13, 20}, {-15, 20}}}},

@@ -13,7 +13,6 @@ namespace dimensions {
 namespace {
 
 using drawing::CDimensionStyle;
-constexpr double kPi = std::numbers::pi;
 
 // Every byte is 60 wide and 100 high at the measuring height.
 TextExtent FixedPitch(const TextStyle&, std::string_view text) {
@@ -75,13 +74,13 @@ TEST(RadialDimensionTest, TextPlacementLeaderAndArrowhead) {
     double textAngle, arrowheadAngle;
   } const cases[] = {
       // Two arrowheads and the gap beside the leader point: a landing 2 x 2 long.
-      {"outside to the right", {20, 0}, 0, {30.5, 0}, {24, 0}, 0, kPi},
+      {"outside to the right", {20, 0}, 0, {30.5, 0}, {24, 0}, 0, std::numbers::pi},
       {"outside to the left", {-20, 0}, 0, {-30.5, 0}, {-24, 0}, 0, 0},
       // Inside, the text sits on the centre side and the arrowhead points outwards.
       {"inside", {5, 0}, 0, {-1.5, 0}, {5, 0}, 0, 0},
-      {"aligned outside", {0, 20}, 1, {0, 26.5}, {0, 20}, kPi / 2, 3 * kPi / 2},
+      {"aligned outside", {0, 20}, 1, {0, 26.5}, {0, 20}, std::numbers::pi / 2, 3 * std::numbers::pi / 2},
       // -pi/2 belongs to the text angle range and stays.
-      {"aligned inside", {0, -5}, 1, {0, 1.5}, {0, -5}, -kPi / 2, -kPi / 2},
+      {"aligned inside", {0, -5}, 1, {0, 1.5}, {0, -5}, -std::numbers::pi / 2, -std::numbers::pi / 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +96,7 @@ TEST(RadialDimensionTest, TextPlacementLeaderAndArrowhead) {
     EXPECT_NEAR(d.textAngle, c.textAngle, 1e-12);
     const DimensionArrowheads heads = RadialDimArrowheads(dim);
     ExpectPoint(heads[0].tip, 10 * std::cos(d.angle), 10 * std::sin(d.angle), "on the circle");
-    EXPECT_NEAR(std::remainder(heads[0].angle - c.arrowheadAngle, 2 * kPi), 0.0, 1e-12);
+    EXPECT_NEAR(std::remainder(heads[0].angle - c.arrowheadAngle, 2 * std::numbers::pi), 0.0, 1e-12);
     EXPECT_EQ(heads[1].kind, -1);
   }
 }

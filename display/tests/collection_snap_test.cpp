@@ -14,7 +14,6 @@
 namespace display {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // A drawing and the view's visible collection that borrows its entities, as a
 // paint fills it; with the view's marker list and snap state.
@@ -81,7 +80,7 @@ TEST_F(CollectionSnapTest, ScriptedCursorOverASmallDrawing) {
   Line(0, 0, 10, 10);
   Line(0, 10, 10, 0);
   CQvxCurve* arc = drawing.AddNew(nullptr);
-  arc->MakeArcEntity(CPoint2D(20, 0), 4, 0, kPi, 1);
+  arc->MakeArcEntity(CPoint2D(20, 0), 4, 0, std::numbers::pi, 1);
   arc->SetOnScreen(true);
   Paint();
   const SnapModeMask all =
@@ -133,7 +132,7 @@ TEST_F(CollectionSnapTest, SelfIntersectionsButNotTheClosingPoint) {
 TEST_F(CollectionSnapTest, SlicesOf500CoverTheCollectionAndStartAgain) {
   // 1200 lines through the origin, so that every examined one leaves a nearest marker.
   for (int i = 0; i < 1200; ++i) {
-    const double a = kPi * i / 1200;
+    const double a = std::numbers::pi * i / 1200;
     Line(-std::cos(a), -std::sin(a), std::cos(a), std::sin(a));
   }
   Paint();
@@ -153,7 +152,7 @@ TEST_F(CollectionSnapTest, SlicesOf500CoverTheCollectionAndStartAgain) {
 
 TEST_F(CollectionSnapTest, ResumeFollowsTheEntityWhenAPaintReordersTheCollection) {
   for (int i = 0; i < 1200; ++i) {
-    const double a = kPi * i / 1200;
+    const double a = std::numbers::pi * i / 1200;
     Line(-std::cos(a), -std::sin(a), std::cos(a), std::sin(a));
   }
   Paint();
@@ -337,7 +336,7 @@ TEST_F(CollectionSnapTest, OffOrEmptyMaskOnlyPurges) {
 TEST(EntityExtensionTest, OpenEntitiesOnly) {
   CQvxCurve line(1), arc(2), closed(3);
   line.MakeSegment(CPoint2D(0, 0), CPoint2D(1, 0), drawing::kKindLine);
-  arc.MakeArcEntity(CPoint2D(0, 0), 2, 0, kPi / 2, 1);
+  arc.MakeArcEntity(CPoint2D(0, 0), 2, 0, std::numbers::pi / 2, 1);
   closed.StartPolyline(CPoint2D(0, 0));
   closed.AddVertex(CPoint2D(1, 0));
   closed.AddVertex(CPoint2D(1, 1));

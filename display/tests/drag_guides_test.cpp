@@ -14,13 +14,12 @@ namespace {
 
 using namespace drawing;
 
-constexpr double kPi = std::numbers::pi;
 
 // Direction of a straight guide folded into [0, pi).
 double LineAngle(const CSnapTrackLine& g) {
   double a = std::atan2(g.second.y - g.first.y, g.second.x - g.first.x);
-  if (a < 0) a += kPi;
-  if (a >= kPi - 1e-12) a -= kPi;
+  if (a < 0) a += std::numbers::pi;
+  if (a >= std::numbers::pi - 1e-12) a -= std::numbers::pi;
   return a;
 }
 
@@ -42,8 +41,8 @@ TEST(DragGuidesTest, DraggingALineEndGivesThreeGuides) {
     CPoint2D through;
   } want[] = {
       {TrackKind::kTangent, 0, {0, 0}},
-      {TrackKind::kPerpendicular, kPi / 2, {0, 0}},
-      {TrackKind::kOrtho, kPi / 2, {10, 0}},
+      {TrackKind::kPerpendicular, std::numbers::pi / 2, {0, 0}},
+      {TrackKind::kOrtho, std::numbers::pi / 2, {10, 0}},
   };
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -98,7 +97,7 @@ TEST(DragGuidesTest, ArcMidpointGripGivesTheRadiusThroughIt) {
   // The radius x = 0 through the grip (0, 5) is the centre's vertical ortho guide: two guides, no diagonals.
   ASSERT_EQ(list.GetCount(), 2);
   EXPECT_EQ(list.GetAt(0).kind, TrackKind::kPerpendicular);
-  EXPECT_NEAR(LineAngle(list.GetAt(0)), kPi / 2, 1e-12);
+  EXPECT_NEAR(LineAngle(list.GetAt(0)), std::numbers::pi / 2, 1e-12);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 namespace display {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct Handle {
   double x, y;
@@ -101,7 +100,7 @@ const std::vector<Case>& Cases() {
        {{1, 2}, {11, 6}},
        {{6, 4}}},
       {"arc: ends, then arc midpoint and centre",
-       [](CQvxCurve& e) { e.MakeArcEntity(CPoint2D(0, 0), 10, 0, kPi / 2, 1); },
+       [](CQvxCurve& e) { e.MakeArcEntity(CPoint2D(0, 0), 10, 0, std::numbers::pi / 2, 1); },
        {{10, 0}, {0, 10}},
        {{r45, r45}, {0, 0}}},
       {"circle: quadrants counter-clockwise from +x, centre",
@@ -129,15 +128,15 @@ const std::vector<Case>& Cases() {
        {{0, 0}, {10, 5}, {20, 0}},
        {{-3, -1}, {22, -4}}},
       {"ellipse turned a quarter: axis points, centre and rotation handles",
-       [](CQvxCurve& e) { e.MakeEllipse(CPoint2D(0, 0), 10, 4, kPi / 2); },
+       [](CQvxCurve& e) { e.MakeEllipse(CPoint2D(0, 0), 10, 4, std::numbers::pi / 2); },
        {{0, 10}, {-4, 0}, {0, -10}, {4, 0}},
        {{0, 0}, {0, 7}, {0, -7}}},
       {"elliptical arc of sweep pi/2: all axis points active, ends last",
-       [](CQvxCurve& e) { e.MakeEllipticalArc(CPoint2D(0, 0), 10, 4, 0, 0, kPi / 2, true, true); },
+       [](CQvxCurve& e) { e.MakeEllipticalArc(CPoint2D(0, 0), 10, 4, 0, 0, std::numbers::pi / 2, true, true); },
        {{10, 0}, {0, 4}, {-10, 0}, {0, -4}},
        {{0, 0}, {7, 0}, {-7, 0}, {10, 0}, {0, 4}}},
       {"elliptical arc of sweep 3pi/2: only axis points strictly inside",
-       [](CQvxCurve& e) { e.MakeEllipticalArc(CPoint2D(0, 0), 10, 4, 0, 0, 1.5 * kPi, true, true); },
+       [](CQvxCurve& e) { e.MakeEllipticalArc(CPoint2D(0, 0), 10, 4, 0, 0, 1.5 * std::numbers::pi, true, true); },
        {{10, 0, false}, {0, 4}, {-10, 0}, {0, -4, false}},
        {{0, 0}, {7, 0}, {-7, 0}, {10, 0}, {0, -4}}},
       {"point without label: its position, no grip",
@@ -145,7 +144,7 @@ const std::vector<Case>& Cases() {
        {{3, 4}},
        {}},
       {"point with label: handle 100 units along the label angle without a view",
-       [](CQvxCurve& e) { e.MakePoint(CPoint2D(3, 4), 0, 0, 1.0, "A", kPi / 2); },
+       [](CQvxCurve& e) { e.MakePoint(CPoint2D(3, 4), 0, 0, 1.0, "A", std::numbers::pi / 2); },
        {{3, 4}},
        {{3, 104}}},
       {"smart shape in corner mode 3: corner 2 free, handles 8 and 9 on 6 and 7",
@@ -178,7 +177,7 @@ const std::vector<Case>& Cases() {
          e.SetKind(drawing::kKindAttribute);
          auto a = std::make_unique<CAttributeData>();
          a->insertion = CPoint2D(1, 2);
-         a->rotation = kPi / 2;
+         a->rotation = std::numbers::pi / 2;
          a->width = 4;
          e.SetPayload(std::move(a));
        },
@@ -214,7 +213,7 @@ TEST(EntityGripsTest, BlockReferenceInsertionAndRotationHandle) {
   Polyline(*block->entities->GetAt(block->entities->AddNew()), {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
   CQvxCurve& ref = *collection.GetAt(collection.AddNew());
   ASSERT_TRUE(drawing::MakeBlockReference(ref, *block, &collection, collection, CPoint2D(100, 50), 0, 0, 2, 2,
-                                          kPi / 2));
+                                          std::numbers::pi / 2));
   CPointArray points;
   GetCharacteristicPoints(ref, points, true);
   ExpectHandles(Handles(points), {{100, 50}});
@@ -340,8 +339,8 @@ TEST(EntityGripsTest, ArcRadiusGripsCarryTheirDirection) {
     int direction;
     double angle1, angle2;
   } cases[] = {
-      {"counter-clockwise", 0, kPi / 2, 1, kPi / 8, 3 * kPi / 8},
-      {"clockwise", kPi, -kPi / 2, -1, kPi - kPi / 8, kPi - 3 * kPi / 8},
+      {"counter-clockwise", 0, std::numbers::pi / 2, 1, std::numbers::pi / 8, 3 * std::numbers::pi / 8},
+      {"clockwise", std::numbers::pi, -std::numbers::pi / 2, -1, std::numbers::pi - std::numbers::pi / 8, std::numbers::pi - 3 * std::numbers::pi / 8},
   };
   for (const ArcCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -382,8 +381,8 @@ TEST(EntityGripsTest, AngleInSweepIsStrict) {
     double angle, start, sweep;
     bool inside;
   } cases[] = {
-      {kPi / 2, 0, kPi, true},       {0, 0, kPi, false},          {kPi, 0, kPi, false},
-      {-kPi / 2, 0, 1.5 * kPi, false}, {kPi / 2 + 4 * kPi, 0, kPi, true}, {-kPi / 4, 0, -kPi / 2, true},
+      {std::numbers::pi / 2, 0, std::numbers::pi, true},       {0, 0, std::numbers::pi, false},          {std::numbers::pi, 0, std::numbers::pi, false},
+      {-std::numbers::pi / 2, 0, 1.5 * std::numbers::pi, false}, {std::numbers::pi / 2 + 4 * std::numbers::pi, 0, std::numbers::pi, true}, {-std::numbers::pi / 4, 0, -std::numbers::pi / 2, true},
   };
   for (const SweepCase& c : cases)
     EXPECT_EQ(AngleInSweep(c.angle, c.start, c.sweep), c.inside) << c.angle << " in " << c.start << "+" << c.sweep;

@@ -15,7 +15,6 @@
 namespace display {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // Records the filled shapes with their brush, and the lines with their pen.
 class ShapePainter : public testing::RecordingPainter {
@@ -154,7 +153,7 @@ TEST_F(GripMarkersTest, SplineEndsAreRedWithDottedTangentHandles) {
 
 TEST_F(GripMarkersTest, ArcRadiusGripsAreDoubleArrowsAlongTheirDirection) {
   CQvxCurve e(3);
-  ASSERT_TRUE(e.MakeArcEntity(CPoint2D(50, 50), 20, 0, kPi, 1));
+  ASSERT_TRUE(e.MakeArcEntity(CPoint2D(50, 50), 20, 0, std::numbers::pi, 1));
   CQvxCurve::SelectEntity(e, true, 1);
   DrawGripMarkers(e, dc);
   const ColorRef arcColour = GetGripSettings().arcRadiusColour;
@@ -225,7 +224,7 @@ TEST_F(GripMarkersTest, DirectionMarksAlongPaths) {
   CPointArray marks;
   CollectDirectionMarks(dc, up, marks, false);
   ASSERT_EQ(marks.GetSize(), 1);
-  EXPECT_NEAR(DirectionOfMark(marks[0]), kPi / 2, 1e-3);
+  EXPECT_NEAR(DirectionOfMark(marks[0]), std::numbers::pi / 2, 1e-3);
 }
 
 TEST_F(GripMarkersTest, CamOverlaysArePrintedInMillimetres) {

@@ -13,7 +13,6 @@
 namespace display {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 void Polyline(CQvxCurve& e, const std::vector<CPoint2D>& points) {
   e.StartPolyline(points[0]);
@@ -22,7 +21,7 @@ void Polyline(CQvxCurve& e, const std::vector<CPoint2D>& points) {
 
 void Square(CQvxCurve& e) { Polyline(e, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}); }
 void Ellipse(CQvxCurve& e) { e.MakeEllipse(CPoint2D(0, 0), 10, 8, 0); }  // grips (0,0), (7,0), (-7,0)
-void QuarterArc(CQvxCurve& e) { e.MakeArcEntity(CPoint2D(0, 0), 10, 0, kPi / 2, 1); }
+void QuarterArc(CQvxCurve& e) { e.MakeArcEntity(CPoint2D(0, 0), 10, 0, std::numbers::pi / 2, 1); }
 void TangentSpline(CQvxCurve& e) {
   CPointArray p;
   p.AddPoint(0, 0), p.AddPoint(10, 5), p.AddPoint(20, 0);
@@ -48,7 +47,7 @@ TEST(GripPickingTest, PickTablePerHandleList) {
       {"spline: the tangent handle replaces the control point", TangentSpline, -1, -0.5, 4, {}, {0}, {}, -3, -1},
       {"arc: a radius grip farther than the end is left out", QuarterArc, 10, 1, 5, {0}, {}, {}, 10, 0},
       {"arc: a radius grip nearer than the end is taken too", QuarterArc, 9.3, 3.5, 5, {0}, {}, {0},
-       10 * std::cos(kPi / 8), 10 * std::sin(kPi / 8)},
+       10 * std::cos(std::numbers::pi / 8), 10 * std::sin(std::numbers::pi / 8)},
       {"nothing in reach", Square, 5, 5, 1, {}, {}, {}, -1, -1},
   };
   for (const Case& c : cases) {

@@ -12,8 +12,7 @@
 namespace display {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180;
+constexpr double kDeg = std::numbers::pi / 180;
 
 std::unique_ptr<CQvxCurve> OnScreen(std::unique_ptr<CQvxCurve> e) {
   e->SetOnScreen(true);
@@ -68,9 +67,9 @@ std::unique_ptr<CQvxCurve> Slot(int id) {
   auto e = std::make_unique<CQvxCurve>(id);
   e->StartPolyline(CPoint2D(0, -2));
   e->AddVertex(CPoint2D(10, -2));
-  e->AddArc(CPoint2D(10, 0), 2, -kPi / 2, kPi, false);
+  e->AddArc(CPoint2D(10, 0), 2, -std::numbers::pi / 2, std::numbers::pi, false);
   e->AddVertex(CPoint2D(0, 2));
-  e->AddArc(CPoint2D(0, 0), 2, kPi / 2, kPi, false);
+  e->AddArc(CPoint2D(0, 0), 2, std::numbers::pi / 2, std::numbers::pi, false);
   return OnScreen(std::move(e));
 }
 // A square region with a square hole.
@@ -124,10 +123,10 @@ TEST_F(ObjectSnapTest, ScriptedCursorOverSingleEntities) {
       {"line mid point", Line(2, 0, 0, 10, 0), 4, 0.3, ModeBit(SnapMode::kMidPoint), SnapMode::kMidPoint, 5, 0},
       {"line centre is its middle", Line(2, 0, 0, 10, 0), 1, 0.3, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 5, 0},
       {"nearest on a line", Line(2, 0, 0, 10, 0), 3.3, 0.4, ModeBit(SnapMode::kNearest), SnapMode::kNearest, 3.3, 0},
-      {"arc end", Arc(3, 0, 0, 5, 0, kPi / 2), 0.4, 4.9, ModeBit(SnapMode::kEndPoint), SnapMode::kEndPoint, 0, 5},
-      {"arc mid point", Arc(3, 0, 0, 5, 0, kPi / 2), 3.6, 3.4, ModeBit(SnapMode::kMidPoint), SnapMode::kMidPoint,
-       5 * std::cos(kPi / 4), 5 * std::sin(kPi / 4)},
-      {"arc centre", Arc(3, 0, 0, 5, 0, kPi / 2), 3.6, 3.4, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 0, 0},
+      {"arc end", Arc(3, 0, 0, 5, 0, std::numbers::pi / 2), 0.4, 4.9, ModeBit(SnapMode::kEndPoint), SnapMode::kEndPoint, 0, 5},
+      {"arc mid point", Arc(3, 0, 0, 5, 0, std::numbers::pi / 2), 3.6, 3.4, ModeBit(SnapMode::kMidPoint), SnapMode::kMidPoint,
+       5 * std::cos(std::numbers::pi / 4), 5 * std::sin(std::numbers::pi / 4)},
+      {"arc centre", Arc(3, 0, 0, 5, 0, std::numbers::pi / 2), 3.6, 3.4, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 0, 0},
       {"circle quadrant", Circle(4, 20, 0, 4), 20.3, 4.1, ModeBit(SnapMode::kQuadrant), SnapMode::kQuadrant, 20, 4},
       {"circle centre", Circle(4, 20, 0, 4), 20.3, 4.1, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 20, 0},
       {"arc 80 to 100 degrees: only 90", Arc(5, 0, 0, 5, 80 * kDeg, 20 * kDeg), 0.8, 4.8, ModeBit(SnapMode::kQuadrant),
@@ -140,7 +139,7 @@ TEST_F(ObjectSnapTest, ScriptedCursorOverSingleEntities) {
        ModeBit(SnapMode::kEndPoint), SnapMode::kEndPoint, 6, 0},
       {"spline vertices are its control points", Spline(8, {{0, 0}, {3, 2}, {6, 0}}), 3, 1.8,
        ModeBit(SnapMode::kVertex), SnapMode::kVertex, 3, 2},
-      {"ellipse quadrant along its turned major axis", Ellipse(9, 6, 3, kPi / 2), 0.2, 5.8,
+      {"ellipse quadrant along its turned major axis", Ellipse(9, 6, 3, std::numbers::pi / 2), 0.2, 5.8,
        ModeBit(SnapMode::kQuadrant), SnapMode::kQuadrant, 0, 6},
       {"ellipse centre", Ellipse(9, 6, 3, 0), 5.8, 0.2, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 0, 0},
       {"polyline arc centre", Slot(10), 11.8, 0.3, ModeBit(SnapMode::kCentre), SnapMode::kCentre, 10, 0},
@@ -213,7 +212,7 @@ TEST_F(ObjectSnapTest, PerpendicularAndTangentFromTheLastPoint) {
 }
 
 TEST_F(ObjectSnapTest, TangentToAnArcOnlyWithinItsSweep) {
-  auto arc = Arc(9, 0, 0, 5, 0, kPi / 2);  // upper right quarter
+  auto arc = Arc(9, 0, 0, 5, 0, std::numbers::pi / 2);  // upper right quarter
   SnapQuery q = At(2.6, 4.3, ModeBit(SnapMode::kTangent));
   q.fromX = 10;
   q.fromY = 0;
@@ -253,7 +252,7 @@ TEST_F(ObjectSnapTest, DeferredPerpendicularAndTangentGiveTheNearestPoint) {
 }
 
 TEST_F(ObjectSnapTest, QuadrantsAtTheEndsOfASweepAreNotOffered) {
-  auto arc = Arc(5, 0, 0, 5, 0, kPi / 2);
+  auto arc = Arc(5, 0, 0, 5, 0, std::numbers::pi / 2);
   EXPECT_FALSE(ObjectSnap(*arc, At(4.9, 0.3, ModeBit(SnapMode::kQuadrant)), markers));
   EXPECT_EQ(markers.GetCount(), 0);
 }

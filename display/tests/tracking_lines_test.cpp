@@ -10,7 +10,6 @@
 namespace display {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 TEST(SmartTrackListTest, GuidesOnOneUnboundedLineAreOneGuideWhateverTheirKinds) {
   SmartTrackList list;
@@ -22,10 +21,10 @@ TEST(SmartTrackListTest, GuidesOnOneUnboundedLineAreOneGuideWhateverTheirKinds) 
     TrackKind kind;
     bool refused;
   } cases[] = {
-      {"same line, other point, opposite way", {5, 0}, kPi, TrackKind::kOrtho, true},
+      {"same line, other point, opposite way", {5, 0}, std::numbers::pi, TrackKind::kOrtho, true},
       {"same line, other kind", {-3, 0}, 0, TrackKind::kPerpendicular, true},
       {"parallel line beside it", {0, 1e-3}, 0, TrackKind::kOrtho, false},
-      {"through the same point, other direction", {0, 0}, kPi / 4, TrackKind::kFortyFive, false},
+      {"through the same point, other direction", {0, 0}, std::numbers::pi / 4, TrackKind::kFortyFive, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -52,22 +51,22 @@ TEST(SmartTrackListTest, CirclesAreEqualWithinTheTolerance) {
 
 TEST(SmartTrackListTest, GridAngleTurnsOrthoGuidesOnly) {
   SmartTrackList list;
-  list.SetGridAngle(kPi / 6);
+  list.SetGridAngle(std::numbers::pi / 6);
   ASSERT_EQ(list.AddRay(CPoint2D(0, 0), 0, TrackKind::kOrtho), 0);
   const CSnapTrackLine& ortho = list.GetAt(0);
-  EXPECT_NEAR(std::atan2(ortho.second.y - ortho.first.y, ortho.second.x - ortho.first.x), kPi / 6, 1e-12);
+  EXPECT_NEAR(std::atan2(ortho.second.y - ortho.first.y, ortho.second.x - ortho.first.x), std::numbers::pi / 6, 1e-12);
   // The 45 degree guide keeps its own direction.
-  ASSERT_EQ(list.AddRay(CPoint2D(0, 0), kPi / 4, TrackKind::kFortyFive), 1);
+  ASSERT_EQ(list.AddRay(CPoint2D(0, 0), std::numbers::pi / 4, TrackKind::kFortyFive), 1);
   const CSnapTrackLine& diagonal = list.GetAt(1);
-  EXPECT_NEAR(std::atan2(diagonal.second.y, diagonal.second.x), kPi / 4, 1e-12);
+  EXPECT_NEAR(std::atan2(diagonal.second.y, diagonal.second.x), std::numbers::pi / 4, 1e-12);
   // A 30 degree tangent guide now lies on the turned Ortho guide.
-  EXPECT_EQ(list.AddRay(CPoint2D(1, 0), kPi / 6, TrackKind::kTangent), 2);
-  EXPECT_EQ(list.AddRay(CPoint2D(std::cos(kPi / 6) * 4, std::sin(kPi / 6) * 4), kPi / 6, TrackKind::kTangent), -1);
+  EXPECT_EQ(list.AddRay(CPoint2D(1, 0), std::numbers::pi / 6, TrackKind::kTangent), 2);
+  EXPECT_EQ(list.AddRay(CPoint2D(std::cos(std::numbers::pi / 6) * 4, std::sin(std::numbers::pi / 6) * 4), std::numbers::pi / 6, TrackKind::kTangent), -1);
 }
 
 TEST(SmartTrackListTest, StoredGuidesCarryTheirDrawableEntity) {
   SmartTrackList list;
-  list.AddRay(CPoint2D(1, 2), kPi / 2, TrackKind::kOrtho);
+  list.AddRay(CPoint2D(1, 2), std::numbers::pi / 2, TrackKind::kOrtho);
   list.AddCircle(CPoint2D(0, 0), 3);
   const CQvxCurve& line = list.GetAt(0).entity;
   EXPECT_EQ(line.GetKind(), drawing::kKindConstructionLine);

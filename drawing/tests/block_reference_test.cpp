@@ -1,5 +1,6 @@
 #include "drawing/block_reference.h"
 
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +15,6 @@ namespace {
 using namespace drawing;
 using namespace drawing::testing;
 
-constexpr double kPi = 3.14159265358979323846;
 
 CQvxCurve& AddLine(CQvxCurves& list, CPoint2D a, CPoint2D b) {
   CQvxCurve& line = *list.GetAt(list.AddNew());
@@ -48,7 +48,7 @@ TEST(BlockReferenceTest, FullTransformPlacesTheBaseOnTheInsertionPoint) {
   CBlockDefinition* def = c.GetBlocks()->Add(c, "Rib");
   def->basePoint = CPoint2D(1, 1);
   AddLine(*def->entities, CPoint2D(2, 1), CPoint2D(1, 3));
-  CQvxCurve& ref = Reference(c, *def, CPoint2D(10, 0), 2, kPi / 2);
+  CQvxCurve& ref = Reference(c, *def, CPoint2D(10, 0), 2, std::numbers::pi / 2);
   ASSERT_EQ(ref.GetKind(), kKindBlockRef);
 
   CPoint2D q(2, 1);
@@ -68,7 +68,7 @@ TEST(BlockReferenceTest, FullTransformPlacesTheBaseOnTheInsertionPoint) {
   const CPoint2D at = GetBlockRefInsertionPoint(ref);
   EXPECT_NEAR(at.x, 10, 1e-12);
   EXPECT_NEAR(at.y, 0, 1e-12);
-  EXPECT_NEAR(GetBlockRefAngle(ref), kPi / 2, 1e-12);
+  EXPECT_NEAR(GetBlockRefAngle(ref), std::numbers::pi / 2, 1e-12);
   double sx = 0, sy = 0;
   GetBlockRefScales(ref, sx, sy);
   EXPECT_NEAR(sx, 2, 1e-12);

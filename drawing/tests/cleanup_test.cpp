@@ -12,7 +12,6 @@ namespace {
 
 using namespace drawing;
 using namespace drawing::testing;
-constexpr double kPi = std::numbers::pi;
 
 struct Vertex {
   double x, y, bulge;
@@ -38,7 +37,7 @@ TEST(CleanupTest, FitArcsOnARegularPolygon) {
   auto polygon = [&c]() -> CQvxCurve& {
     CQvxCurve& e = *c.GetAt(c.AddNew());
     for (int i = 0; i <= 72; ++i) {
-      const double a = 2 * kPi * (i % 72) / 72;
+      const double a = 2 * std::numbers::pi * (i % 72) / 72;
       e.AddVertex(CPoint2D(50 * std::cos(a), 50 * std::sin(a)));
     }
     e.SetKind(kKindPolyline);
@@ -48,10 +47,10 @@ TEST(CleanupTest, FitArcsOnARegularPolygon) {
   ASSERT_TRUE(coarse.FitArcs(0.1));
   const auto v = Vertices(coarse);
   ASSERT_EQ(v.size(), 3u);  // one arc over 71 sides, then the last side
-  EXPECT_NEAR(4 * std::atan(v[0].bulge), 71 * 2 * kPi / 72, 1e-9);
+  EXPECT_NEAR(4 * std::atan(v[0].bulge), 71 * 2 * std::numbers::pi / 72, 1e-9);
   EXPECT_EQ(v[1].bulge, 0.0);
   EXPECT_NEAR(v[2].x, 50, 1e-9);
-  EXPECT_NEAR(coarse.GetLength(), 71 * 2 * kPi * 50 / 72 + 2 * 50 * std::sin(kPi / 72), 1e-6);
+  EXPECT_NEAR(coarse.GetLength(), 71 * 2 * std::numbers::pi * 50 / 72 + 2 * 50 * std::sin(std::numbers::pi / 72), 1e-6);
 
   // Chord midpoints lie 0.048 inside the circle: nothing fits at 0.01.
   CQvxCurve& fine = polygon();
@@ -160,7 +159,7 @@ TEST(CleanupTest, ReverseConvertCloseAndFlip) {
     outline.SetKind(kKindPolyline);
     EXPECT_EQ(outline.FlipClosingArc(), flipped);
     const double sweep = 4 * std::atan(Vertices(outline)[1].bulge);
-    EXPECT_NEAR(sweep, flipped ? 4 * std::atan(bulge) - 2 * kPi : kPi, 1e-9);
+    EXPECT_NEAR(sweep, flipped ? 4 * std::atan(bulge) - 2 * std::numbers::pi : std::numbers::pi, 1e-9);
   }
 }
 

@@ -10,7 +10,6 @@ namespace {
 
 using namespace drawing;
 using namespace drawing::testing;
-constexpr double kPi = std::numbers::pi;
 
 CPathSegment Segment0(const CQvxCurve& e) {
   CPathSegment seg;
@@ -27,7 +26,7 @@ TEST(ConstructorsTest, ArcsFromCentreAndEnds) {
   EXPECT_EQ(e.GetId(), 7);
   EXPECT_EQ(e.GetColor(), 3);
   EXPECT_NEAR(r, 1, 1e-12);
-  EXPECT_NEAR(s, kPi / 2, 1e-12);
+  EXPECT_NEAR(s, std::numbers::pi / 2, 1e-12);
   EXPECT_NEAR(chord, std::hypot(1, 5), 1e-12);
   CPoint2D end;
   e.GetEndPoint(1, end);
@@ -40,15 +39,15 @@ TEST(ConstructorsTest, ArcsFromCentreAndEnds) {
 
   // Half a turn is made clockwise.
   ASSERT_TRUE(e.MakeMinorArcFromStartCentreEnd(CPoint2D(1, 0), CPoint2D(0, 0), CPoint2D(-1, 0)));
-  EXPECT_NEAR(Segment0(e).sweep, -kPi, 1e-9);
+  EXPECT_NEAR(Segment0(e).sweep, -std::numbers::pi, 1e-9);
   ASSERT_TRUE(e.MakeMinorArcFromStartCentreEnd(CPoint2D(1, 0), CPoint2D(0, 0), CPoint2D(0, 1)));
-  EXPECT_NEAR(Segment0(e).sweep, kPi / 2, 1e-9);
+  EXPECT_NEAR(Segment0(e).sweep, std::numbers::pi / 2, 1e-9);
 
   ASSERT_TRUE(e.MakeArcFromStartCentreEndDirected(CPoint2D(1, 0), CPoint2D(0, 0), CPoint2D(0, 1), -1, nullptr, &s));
-  EXPECT_NEAR(Segment0(e).sweep, -1.5 * kPi, 1e-9);
-  EXPECT_NEAR(s, kPi / 2, 1e-12);
+  EXPECT_NEAR(Segment0(e).sweep, -1.5 * std::numbers::pi, 1e-9);
+  EXPECT_NEAR(s, std::numbers::pi / 2, 1e-12);
 
-  ASSERT_TRUE(e.MakeArcFromStartCentreSweep(CPoint2D(2, 0), CPoint2D(0, 0), -kPi / 2, &r, &s, &chord));
+  ASSERT_TRUE(e.MakeArcFromStartCentreSweep(CPoint2D(2, 0), CPoint2D(0, 0), -std::numbers::pi / 2, &r, &s, &chord));
   EXPECT_NEAR(chord, 2 * std::sqrt(2.0), 1e-9);
   EXPECT_FALSE(e.MakeArcFromStartCentreSweep(CPoint2D(2, 0), CPoint2D(0, 0), 1e-8));
 }
@@ -56,7 +55,7 @@ TEST(ConstructorsTest, ArcsFromCentreAndEnds) {
 TEST(ConstructorsTest, ArcFromChordAndAngle) {
   CQvxCurve e;
   double r = 0, a = 0, c = 0;
-  ASSERT_TRUE(e.MakeArcFromChordAndAngle(CPoint2D(0, 0), CPoint2D(10, 0), kPi / 2, &r, &a, &c));
+  ASSERT_TRUE(e.MakeArcFromChordAndAngle(CPoint2D(0, 0), CPoint2D(10, 0), std::numbers::pi / 2, &r, &a, &c));
   EXPECT_NEAR(r, 5 * std::sqrt(2.0), 1e-9);
   EXPECT_NEAR(c, 10, 1e-12);
   const CPathSegment seg = Segment0(e);
@@ -88,13 +87,13 @@ TEST(ConstructorsTest, SegmentsCirclesAndShortArcs) {
   ASSERT_TRUE(e.MakeArcEntity(CPoint2D(0, 0), 5, 0, 1.0, 1));
   EXPECT_EQ(e.GetKind(), kKindArc);
 
-  ASSERT_TRUE(e.MakeSector(CPoint2D(0, 0), 2, 0, kPi / 2));
+  ASSERT_TRUE(e.MakeSector(CPoint2D(0, 0), 2, 0, std::numbers::pi / 2));
   EXPECT_TRUE(e.IsClosed());
-  EXPECT_NEAR(e.GetArea(), kPi, 1e-9);
+  EXPECT_NEAR(e.GetArea(), std::numbers::pi, 1e-9);
 
   ASSERT_TRUE(e.MakeLineThrough(CPoint2D(0, 0), CPoint2D(3, 4), 1));
   EXPECT_NEAR(e.GetLength(), 2 * (7 + 10), 1e-9);
-  ASSERT_TRUE(e.MakeLinePolar(CPoint2D(1, 1), kPi / 2, 3));
+  ASSERT_TRUE(e.MakeLinePolar(CPoint2D(1, 1), std::numbers::pi / 2, 3));
   CPoint2D end;
   e.GetEndPoint(1, end);
   EXPECT_NEAR(end.y, 4, 1e-12);
@@ -142,7 +141,7 @@ TEST(ConstructorsTest, AngleNormalisers) {
   struct Case {
     double in, start, out;
   };
-  for (const Case& c : {Case{150, 0, 0}, Case{-3.5, 0, -3.5 + 2 * kPi}, Case{2 * kPi, 0, 2 * kPi}, Case{7, 0, 7 - 2 * kPi}}) {
+  for (const Case& c : {Case{150, 0, 0}, Case{-3.5, 0, -3.5 + 2 * std::numbers::pi}, Case{2 * std::numbers::pi, 0, 2 * std::numbers::pi}, Case{7, 0, 7 - 2 * std::numbers::pi}}) {
     double a = c.in;
     NormalizeAngle(a, c.start);
     EXPECT_NEAR(a, c.out, 1e-12) << c.in;

@@ -13,7 +13,6 @@
 namespace drawing {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 GeoParam At(const CQvxCurve& e, double x, double y) {
   int segment = 0;
@@ -65,7 +64,7 @@ TEST(CurvePieces, PiecesOfAPathWithAClockwiseArc) {
     // Clockwise upwards the arc bulges to x = 5 at y = 15; from its middle the rest is a quarter turn.
     GeoCurvePtr piece = CurveFromPoint(curve, At(e, 4, 15));
     ASSERT_TRUE(piece);
-    EXPECT_NEAR(GetCurveLength(piece.get()), 5 * kPi / 2, 1e-6);
+    EXPECT_NEAR(GetCurveLength(piece.get()), 5 * std::numbers::pi / 2, 1e-6);
     const GeoPoint end = End(piece.get());
     EXPECT_NEAR(end.x, 10, 1e-9);
     EXPECT_NEAR(end.y, 20, 1e-9);
@@ -79,7 +78,7 @@ TEST(CurvePieces, PiecesOfAPathWithAClockwiseArc) {
     SCOPED_TRACE("between the line and the arc's middle");
     GeoCurvePtr piece = CurveBetweenPoints(curve, At(e, 5, 0), At(e, 4, 15));
     ASSERT_TRUE(piece);
-    EXPECT_NEAR(GetCurveLength(piece.get()), 5 + 10 + 5 * kPi / 2, 1e-6);
+    EXPECT_NEAR(GetCurveLength(piece.get()), 5 + 10 + 5 * std::numbers::pi / 2, 1e-6);
   }
 }
 
@@ -103,7 +102,7 @@ TEST(CurvePieces, SplitTable) {
   };
   const Case cases[] = {
       {"circle at three positions: three arcs covering it", &circle, {{2, 0}, {-1, 1.7}, {-1, -1.7}},
-       {3, kKindArc, 4 * kPi}},
+       {3, kKindArc, 4 * std::numbers::pi}},
       {"line at its own end: one line", &line, {{10, 0}}, {1, kKindLine, 10}},
       {"line at two inner points: three lines", &line, {{3, 0}, {6, 0}}, {3, kKindLine, 10}},
   };

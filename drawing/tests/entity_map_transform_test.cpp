@@ -12,7 +12,6 @@
 namespace drawing {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 CMatrix2D Rotation(double angle) {
   CMatrix2D m;
@@ -39,13 +38,13 @@ TEST(EntityMapTransform, CirclesStayCirclesOnlyUnderUnrotatedSimilarities) {
     int kind;
     double a, b;  // radius, or the ellipse's semi-axes
   };
-  CMatrix2D rotatedStretch = Rotation(kPi / 6);
+  CMatrix2D rotatedStretch = Rotation(std::numbers::pi / 6);
   rotatedStretch.Multiply(Scale(2, 1));
   CMatrix2D doubled;
   doubled.ScaleAbout(CPoint2D(7, -3), 2, 2);
   const Case cases[] = {
       {"uniform scale about any point", doubled, kKindCircle, 6, 6},
-      {"rotation by 30 degrees", Rotation(kPi / 6), kKindEllipse, 3, 3},
+      {"rotation by 30 degrees", Rotation(std::numbers::pi / 6), kKindEllipse, 3, 3},
       {"rotation then stretch", rotatedStretch, kKindEllipse, 6, 3},
   };
   for (const Case& c : cases) {
@@ -79,7 +78,7 @@ TEST(EntityMapTransform, CirclesStayCirclesOnlyUnderUnrotatedSimilarities) {
 
 TEST(EntityMapTransform, ArcMirroredInTheYAxisRunsFromTheImageOfItsStart) {
   CQvxCurve e(1);
-  ASSERT_TRUE(e.MakeArcEntity(CPoint2D(0, 0), 2, 0, kPi / 2, 1));  // (2,0) to (0,2)
+  ASSERT_TRUE(e.MakeArcEntity(CPoint2D(0, 0), 2, 0, std::numbers::pi / 2, 1));  // (2,0) to (0,2)
   TransformEntity(e, Coefficients(-1, 0, 0, 0, 1, 0));
   ASSERT_EQ(e.GetKind(), kKindEllipticalArc);
   CPoint2D s, t;
@@ -91,7 +90,7 @@ TEST(EntityMapTransform, ArcMirroredInTheYAxisRunsFromTheImageOfItsStart) {
   EXPECT_NEAR(s.y, 2, 1e-6);
   EXPECT_NEAR(t.x, -2, 1e-6);
   EXPECT_NEAR(t.y, 0, 1e-6);
-  EXPECT_NEAR(e.GetLength(), kPi, 1e-3);
+  EXPECT_NEAR(e.GetLength(), std::numbers::pi, 1e-3);
 }
 
 // Two straight segments, an arc and a straight segment.
@@ -116,7 +115,7 @@ TEST(EntityMapTransform, RotatedPolylineWithAnArcSplitsIntoPiecesAndIsErased) {
   CQvxCurve& source = AddPolylineWithArc(c);
   const int32_t id = source.GetId();
   const double length = source.GetLength();
-  TransformEntity(source, Rotation(kPi / 5), &c);
+  TransformEntity(source, Rotation(std::numbers::pi / 5), &c);
   ASSERT_EQ(c.GetCount(), 4);
   CQvxCurve* erased = c.FindById(id);
   ASSERT_TRUE(erased->IsErased());
@@ -138,7 +137,7 @@ TEST(EntityMapTransform, RotatedPolylineWithAnArcSplitsIntoPiecesAndIsErased) {
   CPoint2D end;
   ASSERT_TRUE(c.GetAt(3)->GetEndPoint(1, end));
   CPoint2D expected(8, 0);
-  Rotation(kPi / 5).TransformXY(expected.x, expected.y);
+  Rotation(std::numbers::pi / 5).TransformXY(expected.x, expected.y);
   EXPECT_NEAR(end.x, expected.x, 1e-9);
   EXPECT_NEAR(end.y, expected.y, 1e-9);
 }
@@ -263,7 +262,7 @@ TEST(EntityMapTransform, ArcLengthDimensionFollowsEverySimilarityThroughItsKind)
     float scale;
   };
   const Case cases[] = {
-      {"rotation", Rotation(kPi / 2), true, 1.0f},
+      {"rotation", Rotation(std::numbers::pi / 2), true, 1.0f},
       {"rotation with a uniform scale", [] {
          CMatrix2D m = Rotation(0.7);
          m.Multiply(Scale(3, 3));

@@ -13,7 +13,6 @@ namespace {
 
 using namespace drawing;
 using namespace drawing::testing;
-constexpr double kPi = std::numbers::pi;
 
 TEST(EntityTest, KindNamesAndFilterBits) {
   struct Case {
@@ -158,14 +157,14 @@ TEST(EntityTest, SplinesNeedTwoDistinctPoints) {
 
 TEST(EntityTest, EllipticalArcParametersAreNormalised) {
   CQvxCurve e;
-  e.MakeEllipticalArc(CPoint2D(0, 0), 4, 2, 0, 350 * kPi / 180, 10 * kPi / 180, true, true);
+  e.MakeEllipticalArc(CPoint2D(0, 0), 4, 2, 0, 350 * std::numbers::pi / 180, 10 * std::numbers::pi / 180, true, true);
   const CEllipticalArcData* data = e.GetEllipticalArcData();
   ASSERT_NE(data, nullptr);
-  EXPECT_NEAR(data->start, 350 * kPi / 180, 1e-12);
-  EXPECT_NEAR(data->end, 10 * kPi / 180 + 2 * kPi, 1e-12);
+  EXPECT_NEAR(data->start, 350 * std::numbers::pi / 180, 1e-12);
+  EXPECT_NEAR(data->end, 10 * std::numbers::pi / 180 + 2 * std::numbers::pi, 1e-12);
 
   // An angle is turned into the parameter of the point in that direction.
-  e.MakeEllipticalArc(CPoint2D(0, 0), 4, 2, 0, kPi / 4, kPi / 2, false, true);
+  e.MakeEllipticalArc(CPoint2D(0, 0), 4, 2, 0, std::numbers::pi / 4, std::numbers::pi / 2, false, true);
   EXPECT_NEAR(e.GetEllipticalArcData()->start, std::atan2(4.0, 2.0), 1e-12);
 }
 
@@ -187,7 +186,7 @@ TEST(EntityTest, ExtentsAndDefiningPoints) {
   EXPECT_FALSE(ray.IsClosed());
 
   CQvxCurve ellipse;
-  ellipse.MakeEllipse(CPoint2D(0, 0), 4, 2, kPi / 2);
+  ellipse.MakeEllipse(CPoint2D(0, 0), 4, 2, std::numbers::pi / 2);
   const CRectD er = ellipse.GetExtents();
   EXPECT_NEAR(er.right, 2, 1e-9);
   EXPECT_NEAR(er.top, 4, 1e-9);
@@ -205,7 +204,7 @@ TEST(EntityTest, InsertVertexKeepsSplitArcs) {
     CPathSegment seg;
     ASSERT_TRUE(e.GetSegment(seg, i, true));
     EXPECT_TRUE(seg.arc);
-    EXPECT_NEAR(seg.sweep, kPi / 2, 1e-9);
+    EXPECT_NEAR(seg.sweep, std::numbers::pi / 2, 1e-9);
     EXPECT_NEAR(seg.radius, 2.0, 1e-9);
   }
   ASSERT_TRUE(e.InsertVertex(CPoint2D(3, -1), 0, -1));
@@ -231,7 +230,7 @@ TEST(EntityTest, ArcAppendsThroughThreePoints) {
   CPathSegment seg;
   ASSERT_TRUE(e.GetSegment(seg, 0, true));
   EXPECT_NEAR(seg.radius, 1.0, 1e-12);
-  EXPECT_NEAR(seg.sweep, kPi, 1e-12);
+  EXPECT_NEAR(seg.sweep, std::numbers::pi, 1e-12);
   EXPECT_FALSE(e.AddArcThrough3Points(CPoint2D(5, 5), CPoint2D(0, -1), CPoint2D(-1, 0)));  // ends where it starts
   EXPECT_EQ(e.GetSegmentCount(), 1);
 
@@ -245,7 +244,7 @@ TEST(EntityTest, EndsTangentsAndNearestPoints) {
   CQvxCurve line;
   line.SetKind(kKindLine);
   line.SetAsLine(CPoint2D(0, 0), CPoint2D(0, 4));
-  EXPECT_NEAR(line.GetEndDirection(1), kPi / 2, 1e-12);
+  EXPECT_NEAR(line.GetEndDirection(1), std::numbers::pi / 2, 1e-12);
   int segment = -1;
   CPoint2D foot;
   GeoParam param{};
@@ -261,7 +260,7 @@ TEST(EntityTest, EndsTangentsAndNearestPoints) {
   ASSERT_TRUE(circle.NearestPoint(CPoint2D(0, -5), segment, foot, param));
   EXPECT_NEAR(foot.x, 0.0, 1e-6);
   EXPECT_NEAR(foot.y, -2.0, 1e-6);
-  EXPECT_NEAR(circle.GetEndDirection(0), kPi / 2, 1e-12);
+  EXPECT_NEAR(circle.GetEndDirection(0), std::numbers::pi / 2, 1e-12);
 
   CQvxCurves c;
   CQvxCurve& poly = AddPolyline(c, {{0, 0}, {10, 0}, {10, 10}, {0, 0}});

@@ -13,7 +13,6 @@
 namespace drawing {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct Where {
   int segment = 0;
@@ -43,8 +42,8 @@ void MakeLine(CQvxCurve& e) {
 }
 void MakeCircle(CQvxCurve& e) { e.MakeCircle(CPoint2D(0, 0), 2); }
 // A quarter of radius 3 from (3,0) to (0,3); clockwise from (0,3) to (3,0).
-void MakeArc(CQvxCurve& e) { e.MakeArcEntity(CPoint2D(0, 0), 3, 0, kPi / 2, 1); }
-void MakeClockwiseArc(CQvxCurve& e) { e.MakeArcEntity(CPoint2D(0, 0), 3, kPi / 2, -kPi / 2, -1); }
+void MakeArc(CQvxCurve& e) { e.MakeArcEntity(CPoint2D(0, 0), 3, 0, std::numbers::pi / 2, 1); }
+void MakeClockwiseArc(CQvxCurve& e) { e.MakeArcEntity(CPoint2D(0, 0), 3, std::numbers::pi / 2, -std::numbers::pi / 2, -1); }
 // (0,0) -> (4,0) -> (4,4) -> (8,4)
 void MakePath(CQvxCurve& e) {
   for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {8.0, 4.0}}) e.AddVertex(CPoint2D(x, y));
@@ -65,10 +64,10 @@ TEST(EntityTrim, KeepTable) {
       {"line from its start", MakeLine, true, {0, 0}, kKindLine, 10, {0, 0}, {10, 0}},
       {"line to its end", MakeLine, false, {10, 0}, kKindLine, 10, {0, 0}, {10, 0}},
       {"line from a point within 1e-7 of its end", MakeLine, true, {10 - 5e-8, 0}, kKindPoint, 0, {}, {}},
-      {"circle from a quarter turn", MakeCircle, true, {0, 2}, kKindArc, 3 * kPi, {0, 2}, {2, 0}},
-      {"circle to a quarter turn", MakeCircle, false, {0, 2}, kKindArc, kPi, {2, 0}, {0, 2}},
-      {"arc from its middle", MakeArc, true, {3, 3}, kKindArc, 0.75 * kPi, {3 / std::sqrt(2), 3 / std::sqrt(2)}, {0, 3}},
-      {"clockwise arc to its middle", MakeClockwiseArc, false, {3, 3}, kKindArc, 0.75 * kPi, {0, 3},
+      {"circle from a quarter turn", MakeCircle, true, {0, 2}, kKindArc, 3 * std::numbers::pi, {0, 2}, {2, 0}},
+      {"circle to a quarter turn", MakeCircle, false, {0, 2}, kKindArc, std::numbers::pi, {2, 0}, {0, 2}},
+      {"arc from its middle", MakeArc, true, {3, 3}, kKindArc, 0.75 * std::numbers::pi, {3 / std::sqrt(2), 3 / std::sqrt(2)}, {0, 3}},
+      {"clockwise arc to its middle", MakeClockwiseArc, false, {3, 3}, kKindArc, 0.75 * std::numbers::pi, {0, 3},
        {3 / std::sqrt(2), 3 / std::sqrt(2)}},
       {"polyline to the end of segment 1", MakePath, false, {4, 4}, kKindPolyline, 8, {0, 0}, {4, 4}},
       {"polyline from the end of segment 1", MakePath, true, {4, 4}, kKindPolyline, 4, {4, 4}, {8, 4}},
@@ -97,7 +96,7 @@ TEST(EntityTrim, PolylineKeptToASegmentEndHasNoZeroLengthTail) {
 
 TEST(EntityTrim, ArcOrCircleThatWouldVanishIsRestoredAndRefused) {
   CQvxCurve arc(1);
-  ASSERT_TRUE(arc.MakeArcEntity(CPoint2D(0, 0), 3, 0, kPi / 2, 1));
+  ASSERT_TRUE(arc.MakeArcEntity(CPoint2D(0, 0), 3, 0, std::numbers::pi / 2, 1));
   arc.SetColor(4);
   const Where end = At(arc, 0, 3);
   EXPECT_FALSE(KeepFromPoint(arc, end.segment, end.parameter));
@@ -105,7 +104,7 @@ TEST(EntityTrim, ArcOrCircleThatWouldVanishIsRestoredAndRefused) {
   EXPECT_FALSE(KeepToPoint(arc, start.segment, start.parameter));
   EXPECT_EQ(arc.GetKind(), kKindArc);
   EXPECT_EQ(arc.GetColor(), 4);
-  EXPECT_NEAR(arc.GetLength(), 1.5 * kPi, 1e-9);
+  EXPECT_NEAR(arc.GetLength(), 1.5 * std::numbers::pi, 1e-9);
   ExpectEnds(arc, {3, 0}, {0, 3});
 }
 
@@ -127,7 +126,7 @@ TEST(EntityTrim, TrimBetweenTwoPositions) {
       {"on one line", MakeLine, {2, 0}, {7, 0}, 5},
       {"across polyline segments", MakePath, {1, 0}, {6, 4}, 3 + 4 + 2},
       {"on one polyline segment", MakePath, {4, 1}, {4, 3}, 2},
-      {"on a circle", MakeCircle, {0, 2}, {-2, 0}, kPi},
+      {"on a circle", MakeCircle, {0, 2}, {-2, 0}, std::numbers::pi},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

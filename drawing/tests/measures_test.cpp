@@ -10,7 +10,6 @@ namespace {
 
 using namespace drawing;
 using namespace drawing::testing;
-constexpr double kPi = std::numbers::pi;
 
 // An outline from a start point through (x, y, bulge of the segment ending there).
 CQvxCurve& Outline(CQvxCurves& c, double x0, double y0, std::initializer_list<std::array<double, 3>> rest,
@@ -40,11 +39,11 @@ TEST(MeasuresTest, AreasOfOutlines) {
   EXPECT_NEAR(Square(c, 20000, 30000, 10, false).GetArea(), 100, 1e-6);
 
   // Two half circles: the chords enclose nothing.
-  EXPECT_NEAR(Outline(c, 1, 0, {{-1, 0, 1}, {1, 0, 1}}).GetArea(), kPi, 1e-9);
-  EXPECT_NEAR(Outline(c, 1, 0, {{-1, 0, -1}, {1, 0, -1}}).GetArea(), kPi, 1e-9);
+  EXPECT_NEAR(Outline(c, 1, 0, {{-1, 0, 1}, {1, 0, 1}}).GetArea(), std::numbers::pi, 1e-9);
+  EXPECT_NEAR(Outline(c, 1, 0, {{-1, 0, -1}, {1, 0, -1}}).GetArea(), std::numbers::pi, 1e-9);
 
   // One side of a counter-clockwise square is a half circle of radius 5.
-  const double half = kPi * 25 / 2;
+  const double half = std::numbers::pi * 25 / 2;
   for (auto [bulge, area] : {std::pair{1.0, 100 + half}, {-1.0, 100 - half}}) {
     CQvxCurve& e = Outline(c, 0, 0, {{10, 0, 0}, {10, 10, bulge}, {0, 10, 0}, {0, 0, 0}});
     EXPECT_NEAR(e.GetArea(), area, 1e-9) << bulge;
@@ -54,15 +53,15 @@ TEST(MeasuresTest, AreasOfOutlines) {
 
   CQvxCurve& circle = *c.GetAt(c.AddNew());
   circle.MakeCircle(CPoint2D(3, 3), 2);
-  EXPECT_NEAR(circle.GetArea(), 4 * kPi, 1e-9);
-  EXPECT_NEAR(circle.GetLength(), 4 * kPi, 1e-9);
+  EXPECT_NEAR(circle.GetArea(), 4 * std::numbers::pi, 1e-9);
+  EXPECT_NEAR(circle.GetLength(), 4 * std::numbers::pi, 1e-9);
 
   // Curves measured before anything has drawn them (as after reading a file).
   const ScopedLinearTolerance tolerance(0.001);
   CQvxCurve ellipse;
   ellipse.MakeEllipse(CPoint2D(0, 0), 4, 2, 0.3);
   EXPECT_EQ(ellipse.GetCurve(2), nullptr);
-  EXPECT_NEAR(ellipse.GetArea(), 8 * kPi, 0.01);
+  EXPECT_NEAR(ellipse.GetArea(), 8 * std::numbers::pi, 0.01);
   EXPECT_EQ(ellipse.GetCurve(2), nullptr);  // a measure leaves the cache alone
 }
 
@@ -116,10 +115,10 @@ TEST(MeasuresTest, LengthenLinesArcsAndPolylines) {
 
   CQvxCurve& arc = *c.GetAt(c.AddNew());
   arc.SetKind(kKindArc);
-  arc.SetAsArc(CPoint2D(0, 0), 1, 0, kPi / 2, 1);
-  EXPECT_FALSE(arc.Lengthen(2 * kPi, true));  // beyond its circle
-  ASSERT_TRUE(arc.Lengthen(kPi / 2, true));
-  EXPECT_NEAR(arc.GetLength(), kPi, 1e-9);
+  arc.SetAsArc(CPoint2D(0, 0), 1, 0, std::numbers::pi / 2, 1);
+  EXPECT_FALSE(arc.Lengthen(2 * std::numbers::pi, true));  // beyond its circle
+  ASSERT_TRUE(arc.Lengthen(std::numbers::pi / 2, true));
+  EXPECT_NEAR(arc.GetLength(), std::numbers::pi, 1e-9);
   CPoint2D start, end;
   arc.GetEndPoint(0, start);
   arc.GetEndPoint(1, end);
@@ -158,7 +157,7 @@ TEST(MeasuresTest, LengthenLinesArcsAndPolylines) {
   std::vector<CPathSegment> segments;
   open.GetSegments(segments, true);
   ASSERT_EQ(static_cast<int>(segments.size()), open.GetSegmentCount());
-  EXPECT_NEAR(std::fabs(segments.front().sweep), (5 * kPi - 1) / 5, 1e-6);  // the arc lost 1 of its 5 pi
+  EXPECT_NEAR(std::fabs(segments.front().sweep), (5 * std::numbers::pi - 1) / 5, 1e-6);  // the arc lost 1 of its 5 pi
   CQvxCurves back;
   ASSERT_TRUE(ReadImage(back, WriteImage(c, false), false));
   const CQvxCurve* read = back.FindById(open.GetId());
@@ -186,7 +185,7 @@ TEST(MeasuresTest, PointAtLengthAlongAPolyline) {
   ASSERT_TRUE(e.PointAtLength(15, x, y, angle));
   EXPECT_NEAR(x, 10, 1e-9);
   EXPECT_NEAR(y, 5, 1e-9);
-  EXPECT_NEAR(angle, kPi / 2, 1e-9);
+  EXPECT_NEAR(angle, std::numbers::pi / 2, 1e-9);
   ASSERT_TRUE(e.PointAtLength(20, x, y, angle));
   EXPECT_NEAR(y, 10, 1e-9);
   EXPECT_FALSE(e.PointAtLength(21, x, y, angle));

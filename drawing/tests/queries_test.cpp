@@ -12,7 +12,6 @@ namespace {
 
 using namespace drawing;
 using namespace drawing::testing;
-constexpr double kPi = std::numbers::pi;
 
 TEST(QueriesTest, KindNames) {
   EXPECT_EQ(GetEntityKindName(24), "");
@@ -164,7 +163,7 @@ TEST(QueriesTest, PerpendicularFeetAndPointsOnEntities) {
   ASSERT_TRUE(corner.NearestPointTangentAndParameter(12, 4, fx, fy, angle, segment, param));
   EXPECT_EQ(segment, 1);
   EXPECT_NEAR(param.t, 1.4, 1e-9);
-  EXPECT_NEAR(angle, kPi / 2, 1e-9);
+  EXPECT_NEAR(angle, std::numbers::pi / 2, 1e-9);
 }
 
 TEST(QueriesTest, InfiniteLinesMeetBeyondTheirPointsBeforeTheyAreDrawn) {

@@ -17,7 +17,6 @@ namespace {
 
 using namespace drawing;
 using namespace drawing::testing;
-constexpr double kPi = std::numbers::pi;
 
 std::vector<GeoVertex> Vertices(const GeoCurve* c) {
   std::vector<GeoVertex> out;
@@ -70,9 +69,9 @@ TEST(TessellationTest, EntityAndKernelEllipsesGiveTheSamePoints) {
     double cx, cy, a, b, rotation, p;
   };
   const Case cases[] = {
-      {0, 0, 5, 2, 0, 0},           {3, 4, 5, 2, 0.5, 0.25},      {3, 4, 5, 2, 0.5, kPi / 2},
-      {-1, 2, 3, 1.5, 0.4, 2.0},    {-1, 2, 3, 1.5, 0.4, kPi},    {10, -3, 2, 7, 2.5, 4.0},
-      {10, -3, 2, 7, 2.5, 5.9},     {0, 0, 4, 4, 6.0, 3 * kPi / 2}, {1e4, 1e4, 1e3, 10, 1.0, 6.2},
+      {0, 0, 5, 2, 0, 0},           {3, 4, 5, 2, 0.5, 0.25},      {3, 4, 5, 2, 0.5, std::numbers::pi / 2},
+      {-1, 2, 3, 1.5, 0.4, 2.0},    {-1, 2, 3, 1.5, 0.4, std::numbers::pi},    {10, -3, 2, 7, 2.5, 4.0},
+      {10, -3, 2, 7, 2.5, 5.9},     {0, 0, 4, 4, 6.0, 3 * std::numbers::pi / 2}, {1e4, 1e4, 1e3, 10, 1.0, 6.2},
   };
   auto at = [](const GeoCurve* curve, double t) {
     GeoParam param{};
@@ -106,7 +105,7 @@ TEST(TessellationTest, EntityAndKernelEllipsesGiveTheSamePoints) {
     ASSERT_TRUE(arc.GetEndPoint(0, start));
     EXPECT_EQ(start.x, k.x);
     EXPECT_EQ(start.y, k.y);
-    EXPECT_NEAR(EllipseCurveParam(c.p + 2 * kPi), t, 1e-12);
+    EXPECT_NEAR(EllipseCurveParam(c.p + 2 * std::numbers::pi), t, 1e-12);
   }
 }
 
@@ -119,7 +118,7 @@ TEST(TessellationTest, SplinesAndEllipsesFlattenWithinTolerance) {
   const auto v = Vertices(display);
   ASSERT_GT(v.size(), 10u);
   for (const GeoVertex& p : v) EXPECT_NEAR(std::hypot(p.x, p.y), 5, 0.011);
-  EXPECT_NEAR(e.GetArea(), 25 * kPi, 0.5);
+  EXPECT_NEAR(e.GetArea(), 25 * std::numbers::pi, 0.5);
 }
 
 TEST(TessellationTest, SmartShapeCornersAndOutline) {
@@ -155,8 +154,8 @@ TEST(TessellationTest, PolylineBuilders) {
   ASSERT_TRUE(PolylineAddArcOrChord(c.get(), CPoint2D(0, 0), CPoint2D(5 * std::cos(0.05), 5 * std::sin(0.05)), 5, 0,
                                     0.05));
   EXPECT_EQ(Vertices(c.get())[0].bulge, 0.0);  // |r x sweep| = 0.25: a chord
-  ASSERT_TRUE(PolylineAddArcOrChord(c.get(), CPoint2D(0, 0), CPoint2D(0, 5), 5, 0.05, kPi / 2 - 0.05));
-  EXPECT_NEAR(4 * std::atan(Vertices(c.get())[1].bulge), kPi / 2 - 0.05, 1e-9);
+  ASSERT_TRUE(PolylineAddArcOrChord(c.get(), CPoint2D(0, 0), CPoint2D(0, 5), 5, 0.05, std::numbers::pi / 2 - 0.05));
+  EXPECT_NEAR(4 * std::atan(Vertices(c.get())[1].bulge), std::numbers::pi / 2 - 0.05, 1e-9);
 
   GeoCurvePtr other = NewPolylineWithCapacity(GeoPoint{0, 6}, 4);
   PolylineAppend(other.get(), GeoPoint{-3, 6}, 0.0);
@@ -176,7 +175,7 @@ TEST(TessellationTest, PolylineBuilders) {
   ASSERT_TRUE(ArcSegmentRecord(CPoint2D(1, 0), CPoint2D(0, 1), CPoint2D(-1, 0), seg));
   EXPECT_NEAR(seg.radius, 1, 1e-9);
   EXPECT_NEAR(seg.cx, 0, 1e-9);
-  EXPECT_NEAR(seg.sweep, kPi, 1e-9);
+  EXPECT_NEAR(seg.sweep, std::numbers::pi, 1e-9);
   EXPECT_FALSE(ArcSegmentRecord(CPoint2D(0, 0), CPoint2D(1, 0), CPoint2D(2, 0), seg));  // collinear
   EXPECT_EQ(CQvxCurve::ConstructTemp()->GetId(), -1);
 }

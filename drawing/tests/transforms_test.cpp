@@ -14,7 +14,6 @@ namespace {
 
 using namespace drawing;
 using namespace drawing::testing;
-constexpr double kPi = std::numbers::pi;
 constexpr double kEps = 1e-6;
 
 // The point of an entity that each transform must carry along like a plain
@@ -161,7 +160,7 @@ TEST(EntityTransformTest, CamGeometryMovesIsDroppedOrStays) {
     double xAfter;  // start of the generated line
   } cases[] = {
       {"move", [](CQvxCurve& e) { TranslateEntity(e, 5, 0); }, 1, 5},
-      {"rotate", [](CQvxCurve& e) { RotateEntity(e, CPoint2D(0, 0), kPi); }, 1, 0},
+      {"rotate", [](CQvxCurve& e) { RotateEntity(e, CPoint2D(0, 0), std::numbers::pi); }, 1, 0},
       {"scale", [](CQvxCurve& e) { ScaleEntity(e, CPoint2D(0, 0), 2); }, 0, 0},
       {"scale-xy", [](CQvxCurve& e) { ScaleXYEntity(e, CPoint2D(-1, 0), 2, 2); }, 1, 0},
       {"mirror", [](CQvxCurve& e) { MirrorEntity(e, CPoint2D(-1, 0), CPoint2D(-1, 1)); }, 1, -2},
@@ -252,7 +251,7 @@ TEST(EntityTransformTest, RegionLoopsFollowTheirRegion) {
   EXPECT_NEAR(Probe(loop).x, 15, kEps);
   EXPECT_NEAR(Probe(line).x, 15, kEps);
   // A rotation turns the loops' curves only.
-  RotateEntity(*region, CPoint2D(0, 0), kPi);
+  RotateEntity(*region, CPoint2D(0, 0), std::numbers::pi);
   EXPECT_NEAR(Probe(loop).x, -15, kEps);
   EXPECT_NEAR(Probe(line).x, 15, kEps);
   EXPECT_NEAR(Probe(*region).x, -11, kEps);  // the seed
@@ -304,7 +303,7 @@ TEST(ScaleXYTest, CirclesBecomeEllipsesUnlessTheFactorsMatch) {
 
 TEST(ScaleXYTest, ReflectedArcRunsCounterClockwiseFromTheImageOfItsEnd) {
   CQvxCurve e;
-  e.MakeArcEntity(CPoint2D(0, 0), 10, 0, kPi / 2, 1);  // (10, 0) to (0, 10)
+  e.MakeArcEntity(CPoint2D(0, 0), 10, 0, std::numbers::pi / 2, 1);  // (10, 0) to (0, 10)
   ScaleXYEntity(e, CPoint2D(0, 0), 2, -1);
   ASSERT_EQ(e.GetKind(), kKindEllipticalArc);
   CPoint2D s, t;
@@ -410,7 +409,7 @@ TEST(ScaleXYTest, TextRule) {
     double oblique, widthFactor;
   } cases[] = {
       // The sheared up vector leans the glyphs: U = 2.67795 - 0.46365 - pi/2.
-      {kPi / 4, 1, 2, 1, 0.46365, 1.26491, 0, 0, -0.64350, -1},
+      {std::numbers::pi / 4, 1, 2, 1, 0.46365, 1.26491, 0, 0, -0.64350, -1},
       {0, 2, -1, 1, 0, 2, 1, 0, 0, 1},
       {0, 2, 1, -1, 0, 2, 0, 1, 0, 1},
       {0, 2, 2, 1, 0, 2, 0, 0, 0, 2},
@@ -488,12 +487,12 @@ TEST(MirrorTest, TextRule) {
     double rotation, x;  // after; the text starts at (10, 0), width 50
     uint8_t backwards, upsideDown;
   } cases[] = {
-      {false, true, 0, 2 * kPi, -60, 0, 0},  // reflected to (-10, 0), then 50 to the left
-      {true, true, 0, 2 * kPi, -10, 1, 0},
+      {false, true, 0, 2 * std::numbers::pi, -60, 0, 0},  // reflected to (-10, 0), then 50 to the left
+      {true, true, 0, 2 * std::numbers::pi, -10, 1, 0},
       {false, false, 0, 0, 10, 0, 0},
       {true, false, 0, 0, 10, 0, 1},
-      {false, true, 5, 2 * kPi, 40, 0, 0},  // right-aligned: forward along the new baseline
-      {false, true, 3, 2 * kPi, -10, 0, 0}, // centred: stays
+      {false, true, 5, 2 * std::numbers::pi, 40, 0, 0},  // right-aligned: forward along the new baseline
+      {false, true, 3, 2 * std::numbers::pi, -10, 0, 0}, // centred: stays
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.reversal) + std::to_string(k.verticalLine) + std::to_string(k.alignCode));
@@ -523,14 +522,14 @@ TEST(MirrorTest, AnglesOfArcsAndBoxes) {
   CQvxCurve arc;
   arc.MakeEllipticalArc(CPoint2D(0, 0), 5, 2, 0, 0.5, 2.0, true, true);
   MirrorEntity(arc, CPoint2D(0, 0), CPoint2D(1, 0));
-  EXPECT_NEAR(arc.GetEllipticalArcData()->start, 2 * kPi - 2.0, kEps);
-  EXPECT_NEAR(arc.GetEllipticalArcData()->end, 2 * kPi - 0.5, kEps);
+  EXPECT_NEAR(arc.GetEllipticalArcData()->start, 2 * std::numbers::pi - 2.0, kEps);
+  EXPECT_NEAR(arc.GetEllipticalArcData()->end, 2 * std::numbers::pi - 0.5, kEps);
 
   struct Box {
     int kind;
     bool verticalLine;
     double angle;
-  } boxes[] = {{kKindRichText, false, kPi}, {kKindRichText, true, 2 * kPi}, {kKindRaster, true, kPi},
+  } boxes[] = {{kKindRichText, false, std::numbers::pi}, {kKindRichText, true, 2 * std::numbers::pi}, {kKindRaster, true, std::numbers::pi},
                {kKindRaster, false, 0}};
   for (const Box& b : boxes) {
     SCOPED_TRACE(b.kind * 10 + b.verticalLine);
@@ -558,7 +557,7 @@ TEST(CollectionTransformTest, ErasedEntitiesMoveButAreNotMirrored) {
   erased.SetErasedMark(3);
   c.MoveAll(1, 0);
   EXPECT_NEAR(Probe(erased).x, 2, kEps);
-  c.RotateAll(CPoint2D(0, 0), kPi);
+  c.RotateAll(CPoint2D(0, 0), std::numbers::pi);
   EXPECT_NEAR(Probe(erased).x, -2, kEps);
   c.ScaleAll(CPoint2D(0, 0), 2);
   EXPECT_NEAR(Probe(erased).x, -4, kEps);
@@ -577,7 +576,7 @@ TEST(CollectionTransformTest, BlockReferenceCarriesItsExpansion) {
   part.SetKind(kKindLine);
   part.SetAsLine(CPoint2D(0, 0), CPoint2D(4, 2));
   ref.SetPayload(std::move(data));
-  RotateEntity(ref, CPoint2D(0, 0), kPi / 2);
+  RotateEntity(ref, CPoint2D(0, 0), std::numbers::pi / 2);
   EXPECT_NEAR(EndOf(part).x, -2, kEps);
   // The outline is the box around the turned expansion.
   const CRectD box = ref.GetExtents();

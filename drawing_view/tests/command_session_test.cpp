@@ -2,6 +2,7 @@
 // points and values, the interpreter, the command line's text, the command
 // states, and the snaps relative to a base point.
 
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +22,6 @@ namespace drawing_view {
 namespace {
 
 using CommandSession = testing::CommandSessionFixture<CDrawingCommands>;
-constexpr double kPi = 3.14159265358979323846;
 
 TEST_F(CommandSession, TypedPointsLengthsAndAngles) {
   view_.points.lastPoint = CPoint2D(5, 5);
@@ -252,12 +252,12 @@ TEST(CursorSnap, OrthoDistanceAndParallelTables) {
   const double r = std::hypot(10.0, 3.0);
   for (const Case& c : {Case{10, 3, r, 0}, Case{3, 10, 0, r}, Case{-10, 2, -std::hypot(10.0, 2.0), 0}}) {
     CPoint2D p(c.x, c.y);
-    EXPECT_TRUE(OrthoSnap(p, CPoint2D(0, 0), 0.0, kPi / 4));
+    EXPECT_TRUE(OrthoSnap(p, CPoint2D(0, 0), 0.0, std::numbers::pi / 4));
     EXPECT_NEAR(p.x, c.ex, 1e-9);
     EXPECT_NEAR(p.y, c.ey, 1e-9);
   }
   CPoint2D same(0, 0);
-  EXPECT_FALSE(OrthoSnap(same, CPoint2D(0, 0), 0.0, kPi / 4));
+  EXPECT_FALSE(OrthoSnap(same, CPoint2D(0, 0), 0.0, std::numbers::pi / 4));
 
   // Spacing 10, pick aperture 0.5 (so twice it is 1).
   struct Distance {
@@ -273,12 +273,12 @@ TEST(CursorSnap, OrthoDistanceAndParallelTables) {
 
   // Parallel to a 45-degree marker: near it snaps, far from it stays.
   CPoint2D near(10, 10.5);
-  EXPECT_TRUE(ParallelSnap(near, CPoint2D(0, 0), kPi / 4, 1.0));
+  EXPECT_TRUE(ParallelSnap(near, CPoint2D(0, 0), std::numbers::pi / 4, 1.0));
   EXPECT_NEAR(near.x, near.y, 1e-9);
   CPoint2D far(10, 14);
-  EXPECT_FALSE(ParallelSnap(far, CPoint2D(0, 0), kPi / 4, 1.0));
+  EXPECT_FALSE(ParallelSnap(far, CPoint2D(0, 0), std::numbers::pi / 4, 1.0));
   CPoint2D opposite(-10, -10.5);
-  EXPECT_TRUE(ParallelSnap(opposite, CPoint2D(0, 0), kPi / 4, 1.0));
+  EXPECT_TRUE(ParallelSnap(opposite, CPoint2D(0, 0), std::numbers::pi / 4, 1.0));
   EXPECT_NEAR(opposite.x, opposite.y, 1e-9);
 }
 
@@ -292,22 +292,22 @@ TEST(CursorSnap, GridNodesAndPolarAngles) {
   GridSnapPoint(half, 10, 5, 0, 1, 1);
   EXPECT_NEAR(half.x, -9, 1e-9) << "halves round away from zero";
   CPoint2D turned(3.4, 15.9);
-  GridSnapPoint(turned, 10, 5, kPi / 2, 0, 0);
+  GridSnapPoint(turned, 10, 5, std::numbers::pi / 2, 0, 0);
   EXPECT_NEAR(turned.x, 5, 1e-9);
   EXPECT_NEAR(turned.y, 20, 1e-9);
   CPoint2D flat(3.3, 7.7);
   GridSnapPoint(flat, 0, 5, 0, 0, 0);
   EXPECT_EQ(flat.x, 3.3) << "a zero spacing leaves the point";
   // 45-degree steps with a 12-degree magnet: 40 degrees snaps, 25 does not.
-  const double magnet = 12 * kPi / 180;
-  CPoint2D near(10 * std::cos(40 * kPi / 180), 10 * std::sin(40 * kPi / 180));
-  EXPECT_TRUE(PolarSnapPoint(near, CPoint2D(0, 0), 0, kPi / 4, magnet));
+  const double magnet = 12 * std::numbers::pi / 180;
+  CPoint2D near(10 * std::cos(40 * std::numbers::pi / 180), 10 * std::sin(40 * std::numbers::pi / 180));
+  EXPECT_TRUE(PolarSnapPoint(near, CPoint2D(0, 0), 0, std::numbers::pi / 4, magnet));
   EXPECT_NEAR(near.x, near.y, 1e-9);
   EXPECT_NEAR(std::hypot(near.x, near.y), 10, 1e-9);
-  CPoint2D far(10 * std::cos(25 * kPi / 180), 10 * std::sin(25 * kPi / 180));
-  EXPECT_FALSE(PolarSnapPoint(far, CPoint2D(0, 0), 0, kPi / 4, magnet));
+  CPoint2D far(10 * std::cos(25 * std::numbers::pi / 180), 10 * std::sin(25 * std::numbers::pi / 180));
+  EXPECT_FALSE(PolarSnapPoint(far, CPoint2D(0, 0), 0, std::numbers::pi / 4, magnet));
   CPoint2D onBase(0, 0);
-  EXPECT_FALSE(PolarSnapPoint(onBase, CPoint2D(0, 0), 0, kPi / 4, magnet));
+  EXPECT_FALSE(PolarSnapPoint(onBase, CPoint2D(0, 0), 0, std::numbers::pi / 4, magnet));
 }
 
 TEST(CursorSnap, RasterLinesPreferTheCursorsRow) {

@@ -51,11 +51,11 @@ inline Rs274Result RunRs274(const std::string& path, const CDialGCode4Assi& form
   const std::string out = ReadBytes(canon);
   // Which of the printed six axes each of ours is.
   const auto slot = [](const std::string& name) {
-    const std::map<std::string, int> slots{{"X", 0}, {"Y", 1}, {"Z", 2}, {"A", 3}, {"B", 4},
+    const std::map<std::string, int> axisSlots{{"X", 0}, {"Y", 1}, {"Z", 2}, {"A", 3}, {"B", 4},
                                            {"C", 5}, {"U", 3}, {"V", 4}};
-    return slots.at(name);
+    return axisSlots.at(name);
   };
-  const int slots[4] = {slot(format.NomeAsseHL), slot(format.NomeAsseVL), slot(format.NomeAsseHR),
+  const int axisSlots[4] = {slot(format.NomeAsseHL), slot(format.NomeAsseVL), slot(format.NomeAsseHR),
                         slot(format.NomeAsseVR)};
   const std::regex feed(R"(STRAIGHT_FEED\(([^)]*)\))");
   for (std::sregex_iterator m(out.begin(), out.end(), feed), e; m != e; ++m) {
@@ -66,7 +66,7 @@ inline Rs274Result RunRs274(const std::string& path, const CDialGCode4Assi& form
       values >> six[static_cast<size_t>(i)];
       if (i < 5) values >> comma;
     }
-    r.moves.push_back({six[slots[0]], six[slots[1]], six[slots[2]], six[slots[3]]});
+    r.moves.push_back({six[axisSlots[0]], six[axisSlots[1]], six[axisSlots[2]], six[axisSlots[3]]});
   }
   // Only "executing" may stand beside the canonical calls: anything else is an error text.
   bool clean = true;

@@ -1,5 +1,6 @@
 #include "geometry/kernel/geo_curve_build.h"
 
+#include <numbers>
 #include <cmath>
 #include <vector>
 
@@ -18,7 +19,6 @@
 #include "geometry/kernel/geo_vertex_array.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 bool SamePoint(const GeoPoint& a, const GeoPoint& b) {
   return std::fabs(a.x - b.x) <= GeoAbsTol && std::fabs(a.y - b.y) <= GeoAbsTol;
@@ -93,8 +93,8 @@ double SetArcFromCentre(const GeoPoint& centre, double radius, double startAngle
     radius = GetToleranceScale() * 0.05 / (s > 0.01 ? s : 0.01);
   }
   double endT = 1;
-  if (sweep >= 2 * kPi - GeoEps) {
-    sweep = kPi;
+  if (sweep >= 2 * std::numbers::pi - GeoEps) {
+    sweep = std::numbers::pi;
     endT = 2;
   }
   const double sign = direction == 1 ? 1.0 : -1.0;
@@ -164,7 +164,7 @@ GeoCurvePtr NewCircle(const GeoPoint& centre, double radius) {
   if (radius <= GeoAbsTol) {
     // A point circle keeps a visible radius so that it can be drawn and
     // picked; the same one a full point arc from its centre gets.
-    SetArcFromCentre(centre, 0, 0, 2 * kPi, 1, &arc);
+    SetArcFromCentre(centre, 0, 0, 2 * std::numbers::pi, 1, &arc);
   } else {
     HalfCircleArc(centre, radius, &arc);
   }

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct SegmentCase {
   const char* name;
@@ -88,11 +87,11 @@ TEST(Geometry3D, VectorsAnglesAndRanges) {
   CGeometry3D::Cross3D(out, CPoint3D(0, 1, 0), CPoint3D(0, 0, 1));
   EXPECT_EQ(out.x, 1);
 
-  EXPECT_NEAR(CGeometry3D::InteriorAngle({0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, 0, 0, 1), kPi / 2, 1e-12);
-  EXPECT_NEAR(CGeometry3D::InteriorAngle({0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, -1, 0}, 0, 0, 1), 3 * kPi / 2,
+  EXPECT_NEAR(CGeometry3D::InteriorAngle({0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, 0, 0, 1), std::numbers::pi / 2, 1e-12);
+  EXPECT_NEAR(CGeometry3D::InteriorAngle({0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, -1, 0}, 0, 0, 1), 3 * std::numbers::pi / 2,
               1e-12);
   // Straight on: rounding must not turn acos into NaN.
-  EXPECT_NEAR(CGeometry3D::InteriorAngle({0, 0, 0}, {0.1, 0.7, 0.3}, {0, 0, 0}, {0.3, 2.1, 0.9}, 0, 0, 1), kPi,
+  EXPECT_NEAR(CGeometry3D::InteriorAngle({0, 0, 0}, {0.1, 0.7, 0.3}, {0, 0, 0}, {0.3, 2.1, 0.9}, 0, 0, 1), std::numbers::pi,
               1e-6);
 
   EXPECT_EQ(CGeometry3D::Cross2D({1, 2, 3}, {4, 5, 6}, 2), 5 * 1 - 2 * 4);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 CPathSegment Line(double x0, double y0, double x1, double y1) {
   CPathSegment s;
@@ -36,18 +35,18 @@ CPathSegment Arc(double cx, double cy, double r, double start, double sweep) {
 }
 
 TEST(PathSegment, ArcMeasuresAndMidpoint) {
-  CPathSegment arc = Arc(0, 0, 10, 0, kPi / 2);
+  CPathSegment arc = Arc(0, 0, 10, 0, std::numbers::pi / 2);
   arc.mark = 5;
-  EXPECT_DOUBLE_EQ(arc.Length(), 5 * kPi);
+  EXPECT_DOUBLE_EQ(arc.Length(), 5 * std::numbers::pi);
   arc.UpdateMidpoint();
   EXPECT_NEAR(arc.mx, 7.0711, 1e-4);
   EXPECT_NEAR(arc.my, 7.0711, 1e-4);
   EXPECT_EQ(arc.mark, 0);
   double x = 0, y = 0;
-  ASSERT_TRUE(arc.PointAtDistance(5 * kPi, x, y));
+  ASSERT_TRUE(arc.PointAtDistance(5 * std::numbers::pi, x, y));
   EXPECT_NEAR(x, 0, 1e-12);
   EXPECT_NEAR(y, 10, 1e-12);
-  ASSERT_TRUE(Arc(0, 0, 10, 0, -kPi).PointAtDistance(5 * kPi, x, y));  // clockwise half-way
+  ASSERT_TRUE(Arc(0, 0, 10, 0, -std::numbers::pi).PointAtDistance(5 * std::numbers::pi, x, y));  // clockwise half-way
   EXPECT_NEAR(x, 0, 1e-12);
   EXPECT_NEAR(y, -10, 1e-12);
 }
@@ -74,15 +73,15 @@ TEST(PathSegment, DirectionsAtTheEnds) {
     CPathSegment s;
     double start, end;
   } cases[] = {
-      {"line", Line(0, 0, -1, -1), -3 * kPi / 4, -3 * kPi / 4},
-      {"counter-clockwise arc", Arc(0, 0, 10, 0, kPi / 2), kPi / 2, kPi},
-      {"clockwise arc", Arc(0, 0, 10, kPi / 2, -kPi / 2), 0, -kPi / 2},
-      {"full clockwise circle", Arc(5, 5, 1, 0, -2 * kPi), -kPi / 2, -kPi / 2},
+      {"line", Line(0, 0, -1, -1), -3 * std::numbers::pi / 4, -3 * std::numbers::pi / 4},
+      {"counter-clockwise arc", Arc(0, 0, 10, 0, std::numbers::pi / 2), std::numbers::pi / 2, std::numbers::pi},
+      {"clockwise arc", Arc(0, 0, 10, std::numbers::pi / 2, -std::numbers::pi / 2), 0, -std::numbers::pi / 2},
+      {"full clockwise circle", Arc(5, 5, 1, 0, -2 * std::numbers::pi), -std::numbers::pi / 2, -std::numbers::pi / 2},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(c.s.StartDirection(), c.start, 1e-12) << c.name;
     // pi and -pi are the same direction.
-    const double d = std::remainder(c.s.EndDirection() - c.end, 2 * kPi);
+    const double d = std::remainder(c.s.EndDirection() - c.end, 2 * std::numbers::pi);
     EXPECT_NEAR(d, 0, 1e-12) << c.name;
   }
 }

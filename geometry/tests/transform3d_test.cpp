@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 CPoint3D Apply(const CMatrix3D& m, CPoint3D p) { return m.TransformXYZ(p); }
 
@@ -28,12 +27,12 @@ void ExpectSameMatrix(const CMatrix3D& a, const CMatrix3D& b, double tol = 1e-12
 
 TEST(Matrix3D, PrependDecidesWhichTransformActsFirst) {
   CMatrix3D append;
-  append.RotateZ(kPi / 2, false);
+  append.RotateZ(std::numbers::pi / 2, false);
   append.Translate(1, 0, 0, false);
   ExpectPoint(Apply(append, CPoint3D(1, 0, 0)), 1, 1, 0);
 
   CMatrix3D prepend;
-  prepend.RotateZ(kPi / 2, false);
+  prepend.RotateZ(std::numbers::pi / 2, false);
   prepend.Translate(1, 0, 0, true);
   ExpectPoint(Apply(prepend, CPoint3D(1, 0, 0)), 0, 2, 0);
 
@@ -58,25 +57,25 @@ TEST(Matrix3D, PrependDecidesWhichTransformActsFirst) {
 
 TEST(Matrix3D, ElementaryTransforms) {
   CMatrix3D m;
-  m.RotateXAbout(kPi, CPoint3D(0, 1, 0), false);
+  m.RotateXAbout(std::numbers::pi, CPoint3D(0, 1, 0), false);
   ExpectPoint(Apply(m, CPoint3D(0, 2, 0)), 0, 0, 0);
 
   CMatrix3D y;
-  y.RotateY(kPi / 2, false);
+  y.RotateY(std::numbers::pi / 2, false);
   ExpectPoint(Apply(y, CPoint3D(1, 0, 0)), 0, 0, -1);
   CMatrix3D x;
-  x.RotateX(kPi / 2, false);
+  x.RotateX(std::numbers::pi / 2, false);
   ExpectPoint(Apply(x, CPoint3D(0, 1, 0)), 0, 0, 1);
   CMatrix3D zc;
-  zc.RotateZAbout(kPi / 2, CPoint3D(1, 1, 0), false);
+  zc.RotateZAbout(std::numbers::pi / 2, CPoint3D(1, 1, 0), false);
   ExpectPoint(Apply(zc, CPoint3D(2, 1, 5)), 1, 2, 5);
   CMatrix3D yc;
-  yc.RotateYAbout(kPi, CPoint3D(1, 0, 0), false);
+  yc.RotateYAbout(std::numbers::pi, CPoint3D(1, 0, 0), false);
   ExpectPoint(Apply(yc, CPoint3D(2, 3, 0)), 0, 3, 0);
 
   CMatrix3D axis, z;
-  axis.RotateAboutAxis(0, 0, 2, kPi / 2, false);
-  z.RotateZ(kPi / 2, false);
+  axis.RotateAboutAxis(0, 0, 2, std::numbers::pi / 2, false);
+  z.RotateZ(std::numbers::pi / 2, false);
   ExpectSameMatrix(axis, z);
   CMatrix3D tiny;
   tiny.Translate(1, 2, 3, false);
@@ -85,7 +84,7 @@ TEST(Matrix3D, ElementaryTransforms) {
   ExpectSameMatrix(tiny, before, 0);
 
   CMatrix3D through;
-  through.RotateAboutAxisThrough(0, 0, 1, kPi / 2, CPoint3D(1, 1, 0), false);
+  through.RotateAboutAxisThrough(0, 0, 1, std::numbers::pi / 2, CPoint3D(1, 1, 0), false);
   ExpectSameMatrix(through, zc);
 
   CMatrix3D mirror;
@@ -93,7 +92,7 @@ TEST(Matrix3D, ElementaryTransforms) {
   ExpectPoint(Apply(mirror, CPoint3D(1, 2, 3)), 1, -2, 3);
 
   CMatrix3D shear;
-  shear.ShearYZ(kPi / 2, false);
+  shear.ShearYZ(std::numbers::pi / 2, false);
   EXPECT_DOUBLE_EQ(shear.Get(1, 2), std::tan(1.5393804002589986));
   CMatrix3D shear2;
   shear2.ShearYZ(0.25, false);

@@ -1,5 +1,6 @@
 #include "parser/expression_parser.h"
 
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -71,9 +71,9 @@ TEST(CVCalcParser, ExpressionTable) {
       Value("170!", 7.257415615307994e306),
       Value("171!", kInf),
       Value("(10^300)!", kInf),
-      Value("90\u00B0", kPi / 2),
-      Value("90\xB0", kPi / 2),
-      Value("180\u00B0 + 1", kPi + 1),
+      Value("90\u00B0", std::numbers::pi / 2),
+      Value("90\xB0", std::numbers::pi / 2),
+      Value("180\u00B0 + 1", std::numbers::pi + 1),
       // Numbers and blanks.
       Value("  12.5  ", 12.5),
       Value(".5", 0.5),
@@ -103,7 +103,7 @@ TEST(CVCalcParser, ExpressionTable) {
       Value("NCP(5,0)", 1),
       Value("NCP(200,2)", 19900),
       Value("NCP(1000,500)", 2.702882409454366e299),
-      Value("RAD(180)", kPi),
+      Value("RAD(180)", std::numbers::pi),
       Value("SIN(30)", 0.5),
       Value("SIN(30+60)", 1),
       Value("SINH(0)", 0),
@@ -112,9 +112,9 @@ TEST(CVCalcParser, ExpressionTable) {
       Value("TANH(0)", 0),
       Value("ABS(SQRT(9)-5)*2", 4),
       // Constants.
-      Value("PI", kPi),
+      Value("PI", std::numbers::pi),
       Value("E", kE),
-      Value("PI*2", 2 * kPi),
+      Value("PI*2", 2 * std::numbers::pi),
       // Syntax errors.
       Error("   ", "Syntax error 1004 : Mathematic expression expected"),
       Error("2+", "Syntax error 1004 : Mathematic expression expected"),
@@ -179,7 +179,7 @@ TEST(CVCalcParser, ExpressionTable) {
       Error("y+1", "Variable error 5003 : Undefined variable 'y'"),
       Error("depth", "Variable error 5003 : Undefined variable 'depth'"),
       Value("pi=3", 3),
-      Value("pi+PI", 3 + kPi),
+      Value("pi+PI", 3 + std::numbers::pi),
 
       // Variables, assignment and the answer history.
       NewParser(),

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 std::unique_ptr<CQvxCurve> Polyline(const std::vector<CPoint2D>& points, bool closed) {
   auto e = std::make_unique<CQvxCurve>();
@@ -56,12 +55,12 @@ TEST(ElementGeometry, RaysAndLines) {
   const auto section = Section();
   const CQvxCurve& s = *section;
   CPoint2D hit;
-  ASSERT_TRUE(CElementGeometry::RayHit(s, {50, 0}, kPi / 2, hit));
+  ASSERT_TRUE(CElementGeometry::RayHit(s, {50, 0}, std::numbers::pi / 2, hit));
   EXPECT_NEAR(hit.x, 50, 1e-9);
   EXPECT_NEAR(hit.y, 8.5, 1e-9);
   // From outside, pointing away: nothing; a line finds it behind.
-  EXPECT_FALSE(CElementGeometry::RayHit(s, {50, 20}, kPi / 2, hit));
-  ASSERT_TRUE(CElementGeometry::LineHit(s, {50, 20}, kPi / 2, hit));
+  EXPECT_FALSE(CElementGeometry::RayHit(s, {50, 20}, std::numbers::pi / 2, hit));
+  ASSERT_TRUE(CElementGeometry::LineHit(s, {50, 20}, std::numbers::pi / 2, hit));
   EXPECT_NEAR(hit.x, 50, 1e-9);
   EXPECT_EQ(CElementGeometry::LerpTo(10, 20, 0), 20);
   EXPECT_EQ(CElementGeometry::LerpTo(10, 20, 1), 10);
@@ -73,9 +72,9 @@ TEST(ElementGeometry, TangentAngles) {
   const auto line = Polyline({{0, 0}, {10, 10}}, false);
   double a = 0;
   ASSERT_TRUE(CElementGeometry::TangentAngleAt(*line, {5, 5}, a, true));
-  EXPECT_NEAR(a, kPi / 4, 1e-9);
+  EXPECT_NEAR(a, std::numbers::pi / 4, 1e-9);
   ASSERT_TRUE(CElementGeometry::TangentAngleAt(*line, {5, 5}, a, false));
-  EXPECT_NEAR(a, -3 * kPi / 4, 1e-9);
+  EXPECT_NEAR(a, -3 * std::numbers::pi / 4, 1e-9);
   EXPECT_FALSE(CElementGeometry::TangentAngleAt(*line, {5, 5.1}, a, true)) << "off the entity";
 
   // Reversed by pi, a direction along +x lands at -pi, never at +pi.
@@ -84,7 +83,7 @@ TEST(ElementGeometry, TangentAngles) {
   EXPECT_NEAR(a, 0, 1e-9);
   const auto fwd = Polyline({{0, 0}, {10, 0}}, false);
   ASSERT_TRUE(CElementGeometry::TangentAngleAt(*fwd, {5, 0}, a, false));
-  EXPECT_NEAR(a, -kPi, 1e-9);
+  EXPECT_NEAR(a, -std::numbers::pi, 1e-9);
 
   // On a clockwise section both angles point the same way along the chord.
   double up = 0, low = 0;
@@ -258,12 +257,12 @@ TEST(ElementGeometry, TrimOutline) {
   // Rays from inside: up to the upper surface, round the trailing edge, down
   // to the lower surface.
   CQvxCurve out;
-  ASSERT_TRUE(CElementGeometry::TrimOutlineBetweenRays(*section, out, {50, 0}, kPi / 2, -kPi / 2, false));
+  ASSERT_TRUE(CElementGeometry::TrimOutlineBetweenRays(*section, out, {50, 0}, std::numbers::pi / 2, -std::numbers::pi / 2, false));
   EXPECT_NEAR(EndOf(out, 0).y, 8.5, 1e-6);
   EXPECT_NEAR(EndOf(out, 1).y, -3.25, 1e-6);
   EXPECT_GT(out.GetExtents().right, 99.999);
   // A second ray pointing away from the outline finds nothing.
-  EXPECT_FALSE(CElementGeometry::TrimOutlineBetweenRays(*section, out, {150, 0}, kPi, 0, false));
+  EXPECT_FALSE(CElementGeometry::TrimOutlineBetweenRays(*section, out, {150, 0}, std::numbers::pi, 0, false));
   EXPECT_EQ(out.GetCurve(), nullptr);
 }
 
@@ -291,7 +290,7 @@ TEST(ElementGeometry, Offsets) {
     bool mirrored;
     double y, angle;
   } cases[] = {
-      {2, false, 2 * side, -kPi},
+      {2, false, 2 * side, -std::numbers::pi},
       {2, true, -2 * side, 0},
       {0.001, false, 0, 0},
       {0.001, true, 0, 0},

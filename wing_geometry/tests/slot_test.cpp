@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kChord = 150.0;
 
 // Positive: anticlockwise with y up.
@@ -142,14 +141,14 @@ TEST_F(SlotTest, PreparationClampsAnglesOffsetsAndDiameters) {
   slot.xHingeOffsetMM[0] = 200.0;
   slot.DiameterMM[1] = 1.5;
   ASSERT_EQ(slot.PrepareGeometry(*project), 1);
-  EXPECT_DOUBLE_EQ(slot.StockAngle, kPi / 3);
-  EXPECT_DOUBLE_EQ(slot.FrontUpperAngle, kPi / 10 - 0.1);
+  EXPECT_DOUBLE_EQ(slot.StockAngle, std::numbers::pi / 3);
+  EXPECT_DOUBLE_EQ(slot.FrontUpperAngle, std::numbers::pi / 10 - 0.1);
   EXPECT_DOUBLE_EQ(slot.xHingeOffsetMM[0], 135.0);
   EXPECT_DOUBLE_EQ(slot.DiameterMM[1], 2.0);
   EXPECT_NEAR(slot.HingePoint[0].x, 15.0, 1e-12);
   slot.StockAngle = -1.2;
   ASSERT_EQ(slot.PrepareGeometry(*project), 1);
-  EXPECT_DOUBLE_EQ(slot.StockAngle, -kPi / 3);
+  EXPECT_DOUBLE_EQ(slot.StockAngle, -std::numbers::pi / 3);
 }
 
 TEST_F(SlotTest, ASingleStationRangeBuildsNothingAndSucceeds) {
@@ -228,7 +227,7 @@ TEST_F(SlotTest, StoredFormKeepsEveryValue) {
   CAileronSlot& slot = NewSlot(SlotType::VLowerHinged);
   EXPECT_EQ(slot.Nome, "V shaped slot, Lower hinged");
   EXPECT_EQ(slot.TipoRefYHinge, static_cast<int>(HingeHeightRef::LowerSurface));
-  EXPECT_DOUBLE_EQ(slot.RearUpperAngle, kPi / 4);
+  EXPECT_DOUBLE_EQ(slot.RearUpperAngle, std::numbers::pi / 4);
   EXPECT_DOUBLE_EQ(slot.FrontUpperAngle + slot.FrontLowerAngle + slot.RearLowerAngle, 0.0);
   slot.ForceCutOut = 1;
   slot.KeepHingeYAligned = 1;
@@ -247,7 +246,7 @@ TEST_F(SlotTest, StoredFormKeepsEveryValue) {
   EXPECT_EQ(b.ForceCutOut, 1);
   EXPECT_EQ(b.KeepHingeYAligned, 1);
   EXPECT_DOUBLE_EQ(b.DiameterMM[1], 7.25);
-  EXPECT_NEAR(b.RearUpperAngle, kPi / 4, 1e-7);  // stored with 8 decimals
+  EXPECT_NEAR(b.RearUpperAngle, std::numbers::pi / 4, 1e-7);  // stored with 8 decimals
   EXPECT_DOUBLE_EQ(b.xRearClearanceMM[0], 3.0);
   EXPECT_DOUBLE_EQ(b.Modo.DistanzaMM, 3.5);
   EXPECT_EQ(static_cast<const CRangeElement&>(b), static_cast<const CRangeElement&>(slot));

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 class SparTest : public ElementWingTest {
  protected:
@@ -144,7 +143,7 @@ TEST_F(SparTest, PreparationClampsWhatItWorksWithAndLeavesTheSettingsAlone) {
   const Case cases[] = {
       {"square takes the width", 0, 6.0, 3.0, 1.0, 0.0, 6.0, 6.0, 0.9, 0.0},
       {"tiny sizes", 1, 0.2, 0.1, 1.0, 0.0, 0.5, 0.5, 0.9, 0.0},
-      {"steep angle and full height", 4, 5.0, 5.0, 1.0, 70.0 * kPi / 180.0, 5.0, 5.0, 0.9, 1.0471975511965976},
+      {"steep angle and full height", 4, 5.0, 5.0, 1.0, 70.0 * std::numbers::pi / 180.0, 5.0, 5.0, 0.9, 1.0471975511965976},
       {"thin shaped", 4, 5.0, 5.0, 0.01, -1.5, 5.0, 5.0, 0.05, -1.0471975511965976},
   };
   for (const auto& c : cases) {

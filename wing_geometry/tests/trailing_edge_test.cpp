@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 class TrailingEdgeTest : public ElementWingTest {
  protected:
@@ -67,7 +66,7 @@ TEST_F(TrailingEdgeTest, DefaultStockCutsEveryRibThirtyMillimetresBeforeItsRearE
   CPoint2D onMean;
   ASSERT_TRUE(CElementGeometry::PointAtX(Station(0, 0).Section.MeanLine, te.PlacementPoint[0].x, onMean));
   EXPECT_NEAR(te.PlacementPoint[0].y, onMean.y, 1e-6);
-  EXPECT_NEAR(te.EndAngle(0), kPi - te.EdgeDirection[0], 1e-12);
+  EXPECT_NEAR(te.EndAngle(0), std::numbers::pi - te.EdgeDirection[0], 1e-12);
   EXPECT_GT(std::abs(te.EndAngle(0)), 1e-4) << "the mean line tilts at the tail of a cambered section";
   EXPECT_EQ(te.Angle0, 0.0);
   EXPECT_EQ(te.Angle1, 0.0);
@@ -102,9 +101,9 @@ TEST_F(TrailingEdgeTest, PlacementRulesAtTheEnds) {
     double wantY, wantDirection;
   };
   const Case cases[] = {
-      {"stock on the chord line", 0, 0, 3.0, 0.2, 0.0, kPi},
-      {"stock free ignores the height", 0, 2, 3.0, 0.2, 0.0, kPi - 0.2},
-      {"strip free takes both", 1, 2, 1.5, 0.1, 1.5, kPi - 0.1},
+      {"stock on the chord line", 0, 0, 3.0, 0.2, 0.0, std::numbers::pi},
+      {"stock free ignores the height", 0, 2, 3.0, 0.2, 0.0, std::numbers::pi - 0.2},
+      {"strip free takes both", 1, 2, 1.5, 0.1, 1.5, std::numbers::pi - 0.1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

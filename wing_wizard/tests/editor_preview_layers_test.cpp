@@ -27,7 +27,7 @@ TEST(EditorPreviewLayers, FlagsDrawEmptyOrLeaveEachLayer) {
     e->SetLayer(static_cast<int16_t>(entities.GetLayers()->FindByName(layer)));
     return e->GetId();
   };
-  const int spars = stale("SPARS"), slots = stale("AILERON_SLOTS"), phantoms = stale("SPARS_PHANTOM");
+  const int spars = stale("SPARS"), slotLayers = stale("AILERON_SLOTS"), phantoms = stale("SPARS_PHANTOM");
   wing_wizard::InstallEditorPreviewLayers();
   const auto& drawers = wing_editors::SharedPreviewLayerDrawers();
   ASSERT_TRUE(drawers.drawPlan && drawers.rootTipLabel && drawers.ribUnavailable);
@@ -36,7 +36,7 @@ TEST(EditorPreviewLayers, FlagsDrawEmptyOrLeaveEachLayer) {
   drawers.drawPlan(project, flags, wing_editors::PlanPreviewRequest{});
   EXPECT_EQ(entities.FindById(spars), nullptr);
   EXPECT_EQ(entities.FindById(phantoms), nullptr);
-  EXPECT_NE(entities.FindById(slots), nullptr) << "a layer the editor does not offer stays";
+  EXPECT_NE(entities.FindById(slotLayers), nullptr) << "a layer the editor does not offer stays";
 
   CCadDrawing rib;
   rib.Initialize({}, nullptr);

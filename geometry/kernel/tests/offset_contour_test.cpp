@@ -1,3 +1,4 @@
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 class OffsetContourTest : public GeoToleranceTest {};
 
@@ -51,7 +51,7 @@ TEST_F(OffsetContourTest, SquareCornerStyles) {
   };
   const double sq = (std::sqrt(2.0) - 1) * (std::sqrt(2.0) - 1);
   const Case cases[] = {
-      {1, kOffsetCornerRound, 16 + 16 + kPi, 8},
+      {1, kOffsetCornerRound, 16 + 16 + std::numbers::pi, 8},
       {1, kOffsetCornerMitred, 36, 4},
       {1, kOffsetCornerSquared, 36 - 4 * sq, 8},
       {-1, kOffsetCornerRound, 4, 4},
@@ -99,11 +99,11 @@ TEST_F(OffsetContourTest, ConvexOutwardOffsetAreaFormula) {
       ASSERT_EQ(out->count, 1) << s.name << " " << d;
       const GeoList* result = RegionOf(out->head)->contours;
       if (!s.bridged) {
-        EXPECT_NEAR(RegionListArea(out.get()), A + P * d + kPi * d * d, 1e-8) << s.name << " " << d;
+        EXPECT_NEAR(RegionListArea(out.get()), A + P * d + std::numbers::pi * d * d, 1e-8) << s.name << " " << d;
         ExpectKeepsDistance(src, d, nullptr, result);
         continue;
       }
-      EXPECT_NEAR(RegionListArea(out.get()), A + P * d + kPi * d * d, 1e-6) << s.name << " " << d;
+      EXPECT_NEAR(RegionListArea(out.get()), A + P * d + std::numbers::pi * d * d, 1e-6) << s.name << " " << d;
       ASSERT_EQ(result->count, 1);
       for (const GeoPoint& p : SampleContour(ContourOf(result->head)))
         EXPECT_NEAR(DistanceToContour(src, p), d, d * kJointTangentAngle) << s.name << " " << d;
@@ -125,7 +125,7 @@ TEST_F(OffsetContourTest, ArcSidesStayExactArcs) {
     ASSERT_EQ(out->count, 1);
     GeoContour* k = ContourOf(RegionOf(out->head)->contours->head);
     if (d > 0) {
-      EXPECT_NEAR(RegionListArea(out.get()), A + P * d + kPi * d * d, 1e-9);
+      EXPECT_NEAR(RegionListArea(out.get()), A + P * d + std::numbers::pi * d * d, 1e-9);
     }
     int arcs = 0;
     for (void* v : GeoListRange(k->edges)) arcs += static_cast<GeoEdge*>(v)->curve->kind == GeoKindArc;
@@ -443,7 +443,7 @@ TEST_F(OffsetContourTest, PerEdgeDistancesAtObliqueCorners) {
   // (a step round the corner instead); one side wide, both sides of offset.
   std::vector<GeoPoint> triangle{{0, 0}, {10, 0}, {5, 5 * std::sqrt(3.0)}};
   std::vector<GeoPoint> hexagon;
-  for (int i = 0; i < 6; ++i) hexagon.push_back({10 * std::cos(i * kPi / 3), 10 * std::sin(i * kPi / 3)});
+  for (int i = 0; i < 6; ++i) hexagon.push_back({10 * std::cos(i * std::numbers::pi / 3), 10 * std::sin(i * std::numbers::pi / 3)});
   for (const auto& shape : {triangle, hexagon}) {
     for (double d : {1.0, -1.0, 0.5}) {
       SCOPED_TRACE(shape.size());
@@ -551,8 +551,8 @@ TEST_F(OffsetContourTest, RegionWithHole) {
     double area;
   };
   const Case cases[] = {
-      {1, 1, (144 + 48 + kPi) - 4},        // outer grows, the hole shrinks to 2 x 2
-      {-1, 1, 100 - (16 + 16 + kPi)},      // outer shrinks, the hole grows with round corners
+      {1, 1, (144 + 48 + std::numbers::pi) - 4},        // outer grows, the hole shrinks to 2 x 2
+      {-1, 1, 100 - (16 + 16 + std::numbers::pi)},      // outer shrinks, the hole grows with round corners
       {-3, 0, 0},                          // the hole swallows what is left
   };
   for (const Case& c : cases) {
@@ -632,10 +632,10 @@ TEST_F(OffsetContourTest, JointConvexity) {
       {std::asin(kJointTangentAngle) * 0.99, kJointTangent},
       {std::asin(kJointTangentAngle) * 1.01, kJointConvex},
       {-0.3, kJointConcave},
-      {kPi, kJointConcave},  // a cusp between two lines
+      {std::numbers::pi, kJointConcave},  // a cusp between two lines
       // Hairpins whose sides are 0.007 degree apart keep the side they turn to.
-      {kPi - 0.007 * kPi / 180, kJointConvex},
-      {-(kPi - 0.007 * kPi / 180), kJointConcave},
+      {std::numbers::pi - 0.007 * std::numbers::pi / 180, kJointConvex},
+      {-(std::numbers::pi - 0.007 * std::numbers::pi / 180), kJointConcave},
   };
   for (const Case& k : cases) {
     GeoPoint q{1 + std::cos(k.angle), std::sin(k.angle)};
@@ -670,12 +670,12 @@ TEST_F(OffsetContourTest, InwardPassesUntilEmpty) {
   SetToleranceScale(1000);
   std::vector<GeoPoint> outline;
   for (int i = 0; i < 120; ++i) {
-    double a = 2 * kPi * i / 120, r = 50 + 2 * std::sin(6 * a);
+    double a = 2 * std::numbers::pi * i / 120, r = 50 + 2 * std::sin(6 * a);
     outline.push_back({r * std::cos(a), r * std::sin(a)});
   }
   GeoList* curves = PolygonCurves(outline);
   for (int i = 0; i < 6; ++i) {
-    double a = 2 * kPi * i / 6, r = i % 2 ? 20 : 32, cx = r * std::cos(a), cy = r * std::sin(a);
+    double a = 2 * std::numbers::pi * i / 6, r = i % 2 ? 20 : 32, cx = r * std::cos(a), cy = r * std::sin(a);
     PolygonCurves(Rect(cx - 3, cy - 3, cx + 3, cy + 3), {}, curves);
   }
   GeoRegionListPtr regions(BuildOrientedContours(curves, nullptr, 1e-7, nullptr));
@@ -716,7 +716,7 @@ TEST_F(OffsetContourTest, RandomStarsKeepTheDistance) {
     std::vector<GeoPoint> pts;
     const int n = 5 + shape % 7 * 3;
     for (int i = 0; i < n; ++i) {
-      double a = 2 * kPi * (i + rnd.Uniform(-0.3, 0.3)) / n, r = rnd.Uniform(4, 10);
+      double a = 2 * std::numbers::pi * (i + rnd.Uniform(-0.3, 0.3)) / n, r = rnd.Uniform(4, 10);
       pts.push_back({r * std::cos(a), r * std::sin(a)});
     }
     // Gentle arc sides: strong bulges would make the star cross itself.
@@ -772,8 +772,8 @@ TEST_F(OffsetContourTest, HairpinSpikeOffsetMatchesGeosBuffer) {
     TestRandom rnd(4099);
     for (double degrees : {0.002, 0.007, 0.05}) {
       for (int k = 0; k < 4; ++k) {
-        const double length = rnd.Uniform(5, 30), at = rnd.Uniform(2, 8), turn = rnd.Uniform(0, 2 * kPi);
-        const double w = length * std::tan(degrees * kPi / 360);
+        const double length = rnd.Uniform(5, 30), at = rnd.Uniform(2, 8), turn = rnd.Uniform(0, 2 * std::numbers::pi);
+        const double w = length * std::tan(degrees * std::numbers::pi / 360);
         std::vector<GeoPoint> pts{{0, 0}, {10, 0}, {10, 10}, {at + w, 10}, {at, 10 + length}, {at - w, 10}, {0, 10}};
         for (GeoPoint& p : pts) p = {p.x * std::cos(turn) - p.y * std::sin(turn), p.x * std::sin(turn) + p.y * std::cos(turn)};
         GeoRegionPtr region(PolygonRegion(pts));
@@ -1110,11 +1110,11 @@ TEST_F(AirfoilOffsetTest, BenchmarkShapesOffsetToValidPolygons) {
   // The wavy outline with 20 holes, inward pass after pass until nothing is left.
   std::vector<std::vector<GeoPoint>> perforated(1);
   for (int i = 0; i < 500; ++i) {
-    const double a = 2 * kPi * i / 500, r = 100 + 3 * std::sin(12 * a);
+    const double a = 2 * std::numbers::pi * i / 500, r = 100 + 3 * std::sin(12 * a);
     perforated[0].push_back({r * std::cos(a), r * std::sin(a)});
   }
   for (int i = 0; i < 20; ++i) {
-    const double a = 2 * kPi * i / 20, r = i % 2 ? 45 : 75, cx = r * std::cos(a), cy = r * std::sin(a);
+    const double a = 2 * std::numbers::pi * i / 20, r = i % 2 ? 45 : 75, cx = r * std::cos(a), cy = r * std::sin(a);
     perforated.push_back({{cx - 4, cy - 4}, {cx + 4, cy - 4}, {cx + 4, cy + 4}, {cx - 4, cy + 4}});
   }
   for (int k = 1; k <= 60; ++k) {

@@ -1,3 +1,4 @@
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 class OffsetRawTest : public GeoToleranceTest {};
 
@@ -87,7 +87,7 @@ void ExpectSameRuns(const GeoList* a, const GeoList* b) {
 std::vector<GeoPoint> Star(int points, double outer, double inner) {
   std::vector<GeoPoint> pts;
   for (int i = 0; i < 2 * points; ++i) {
-    const double r = i % 2 ? inner : outer, a = kPi * i / points;
+    const double r = i % 2 ? inner : outer, a = std::numbers::pi * i / points;
     pts.push_back({r * std::cos(a), r * std::sin(a)});
   }
   return pts;
@@ -99,7 +99,7 @@ std::vector<GeoPoint> FineCircle(int n, double r, double wobble = 0) {
   for (int i = 0; i < n; ++i) {
     seed = seed * 1103515245u + 12345u;
     const double k = r + wobble * (static_cast<double>(seed >> 8) / (1u << 24) - 0.5);
-    pts.push_back({k * std::cos(2 * kPi * i / n), k * std::sin(2 * kPi * i / n)});
+    pts.push_back({k * std::cos(2 * std::numbers::pi * i / n), k * std::sin(2 * std::numbers::pi * i / n)});
   }
   return pts;
 }
@@ -128,7 +128,7 @@ std::vector<GeoPoint> KinkedDodecagon(double kink = 1.83e-4, double first = 1, d
     heading += kink;
     go(side);
     pts.push_back(p);  // the corner
-    heading += kPi / 6;
+    heading += std::numbers::pi / 6;
     go(side);
   }
   return pts;
