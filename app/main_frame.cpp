@@ -627,7 +627,27 @@ void CMainFrame::timerEvent(QTimerEvent* event) {
   QMainWindow::timerEvent(event);
 }
 
+bool CMainFrame::CloseAllDocuments() {
+  if (!mdiArea_) return true;
+  for (QMdiSubWindow* child : mdiArea_->subWindowList())
+    if (!child->close()) return false;
+  return true;
+}
+
+bool CMainFrame::SaveAllModified() {
+  if (!mdiArea_) return true;
+  for (QMdiSubWindow* child : mdiArea_->subWindowList())
+    if (auto* target = dynamic_cast<CSaveModifiedTarget*>(child->widget()); target && !target->SaveModified())
+      return false;
+  return true;
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  // Documents ask about their changes first; Cancel keeps the program.
+  if (!CloseAllDocuments()) {
+    event->ignore();
+    return;
+  }
   SetToolbarVisible(128, true);
   QMainWindow::closeEvent(event);
   if (event->isAccepted()) SaveBarState();
