@@ -58,6 +58,8 @@ class CMainFrame : public QMainWindow {
  public:
   static constexpr int kResourceId = 128;
   static constexpr int kTopmostTimer = 38;
+  // Opens the airfoil library in browse mode.
+  static constexpr int kAirfoilLibraryCommand = 32769;
 
   explicit CMainFrame(QWidget* parent = nullptr);
   ~CMainFrame() override;
