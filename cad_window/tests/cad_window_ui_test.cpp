@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -378,6 +379,20 @@ TEST_F(ProgramEndPrompts, ADrawingNamedOnTheCommandLineOpensInsteadOfTheStartScr
   EXPECT_NE(ui.messages[0].text.find("gone.kv1"), std::string::npos) << ui.messages[0].text;
   EXPECT_TRUE(app->MainFrame()->MdiArea()->subWindowList().isEmpty());
   EXPECT_EQ(startScreens, 1);
+
+  // With this copy running, a second start hands over its drawing, named
+  // from the folder it started in, and ends.
+  const QString startFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.File(""))));
+  CVelkorFoamApp second(env);
+  const bool secondRuns = second.InitInstance({"edited.kv1"});
+  QDir::setCurrent(startFolder);
+  EXPECT_FALSE(secondRuns);
+  QTRY_COMPARE(app->MainFrame()->MdiArea()->subWindowList().size(), 1);
+  auto* handed = qobject_cast<CChildFrameCad*>(app->MainFrame()->MdiArea()->subWindowList().front()->widget());
+  ASSERT_NE(handed, nullptr);
+  EXPECT_EQ(handed->Document().pathName, path);
+  EXPECT_EQ(handed->Document().Drawing().GetCollection()->CountLive(), 2);
 }
 
 TEST_F(CadWindowStart, ADrawingOpensInAMaximisedChildWithTheCommandLine) {
