@@ -32,6 +32,7 @@
 #include "app/program_globals.h"
 #include "app/units_dialog.h"
 #include "app/velkor_app.h"
+#include "airfoils/ui/airfoil_selection_dialog.h"
 #include "controls/toolbar.h"
 #include "platform/file_utilities.h"
 #include "platform/paths.h"
@@ -319,6 +320,7 @@ void CMainFrame::CreateMenus() {
   AddCommand(file, 57603, QStringLiteral("Save"))->setShortcut(QKeySequence::Save);
   AddCommand(file, 57604, QStringLiteral("Save As..."));
   AddCommand(file, 32771, QStringLiteral("Projects"));
+  AddCommand(file, kAirfoilLibraryCommand, ToQ(platform::LoadText(platform::text_id::kAirfoilLibraryCommand)));
   AddCommand(file, 33809, QStringLiteral("Crash recovery...."));
   AddCommand(file, 57606, QStringLiteral("Print Setup..."));
   file->addSeparator();
@@ -419,6 +421,11 @@ void CMainFrame::RunCommand(int id) {
     case 32812: Preview3DResolution = 3; break;
     case 32820: Is3DDisabled = Is3DDisabled ? 0 : 1; break;
     case 32874: IsDialogSizeLimited = IsDialogSizeLimited ? 0 : 1; break;
+    case kAirfoilLibraryCommand: {
+      CDialSelectAirfoil dialog(0, this);
+      dialog.exec();
+      break;
+    }
     case 32772: {
       CUnitsOfMeasureDialog dialog(*g_pUnits(), this);
       dialog.exec();
@@ -627,7 +634,27 @@ void CMainFrame::timerEvent(QTimerEvent* event) {
   QMainWindow::timerEvent(event);
 }
 
+bool CMainFrame::CloseAllDocuments() {
+  if (!mdiArea_) return true;
+  for (QMdiSubWindow* child : mdiArea_->subWindowList())
+    if (!child->close()) return false;
+  return true;
+}
+
+bool CMainFrame::SaveAllModified() {
+  if (!mdiArea_) return true;
+  for (QMdiSubWindow* child : mdiArea_->subWindowList())
+    if (auto* target = dynamic_cast<CSaveModifiedTarget*>(child->widget()); target && !target->SaveModified())
+      return false;
+  return true;
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  // Documents ask about their changes first; Cancel keeps the program.
+  if (!CloseAllDocuments()) {
+    event->ignore();
+    return;
+  }
   SetToolbarVisible(128, true);
   QMainWindow::closeEvent(event);
   if (event->isAccepted()) SaveBarState();

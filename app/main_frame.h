@@ -32,6 +32,15 @@ class CFrameCommandTarget {
   virtual bool HasFrameCommand(int id) const = 0;
 };
 
+// A window of the MDI area whose document may hold changes not yet saved.
+class CSaveModifiedTarget {
+ public:
+  virtual ~CSaveModifiedTarget() = default;
+  // Asks whether to save the changes (Yes saves, No goes on without); false
+  // when the user cancelled or the save failed. No question without changes.
+  virtual bool SaveModified() = 0;
+};
+
 // A child window that puts its menus, toolbars and status panes in force
 // while it is the active one.
 class CMdiActivationTarget {
@@ -49,6 +58,8 @@ class CMainFrame : public QMainWindow {
  public:
   static constexpr int kResourceId = 128;
   static constexpr int kTopmostTimer = 38;
+  // Opens the airfoil library in browse mode.
+  static constexpr int kAirfoilLibraryCommand = 32769;
 
   explicit CMainFrame(QWidget* parent = nullptr);
   ~CMainFrame() override;
@@ -102,6 +113,12 @@ class CMainFrame : public QMainWindow {
   static std::string DefaultLayoutFile(int screenHeight);
   // Whether the first run's layout import applies: no saved layout yet.
   static bool NeedsDefaultLayout();
+
+  // Closes the document windows one by one, each asking about its changes;
+  // false at the first Cancel, which keeps that window and those after it.
+  bool CloseAllDocuments();
+  // Asks every document with changes, closing none; false at the first Cancel.
+  bool SaveAllModified();
 
   // Runs the projects archive (command 32771); set by the application.
   std::function<void()> runProjects;

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -285,7 +286,9 @@ void CVelkorFoamApp::ReportAfterCrash(const std::string& logPath) {
 
 bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   const crash::AfterCrashStart start = crash::ParseAfterCrashArguments(arguments);
-  std::vector<std::string> files = start.otherArguments;
+  std::vector<std::string> commandLineFiles;
+  for (const auto& f : start.otherArguments) commandLineFiles.push_back(FromQ(QFileInfo(ToQ(f)).absoluteFilePath()));
+  std::vector<std::string> files = commandLineFiles;
   files.insert(files.end(), start.recovered.begin(), start.recovered.end());
 
   // Pictures drawn off screen (symbol thumbnails, style previews) come from
@@ -361,6 +364,14 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
     if (env_.runStartScreen) env_.runStartScreen();
   };
   CSplashWindow::BringSplashToTop();
+#ifndef QT_NO_SESSIONMANAGER
+  // The desktop ending the session closes no window: the documents ask here.
+  connect(qApp, &QGuiApplication::commitDataRequest, frame_, [this](QSessionManager& manager) {
+    const bool mayAsk = manager.allowsInteraction();
+    if (!OnSessionEnd(mayAsk)) manager.cancel();
+    if (mayAsk) manager.release();
+  });
+#endif
 
   // 12. Singletons.
   SetProgramUnits(std::make_unique<CUnitsOfMeasure>());
@@ -421,8 +432,8 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   if (env_.loadCommands) env_.loadCommands();
   // 23. The two switches.
   startup::ReadSettingsSwitches();
-  // 24. The command line is kept, not executed.
-  commandLineFiles_ = start.otherArguments;
+  // 24. The command line's files, named from the folder the program started in.
+  commandLineFiles_ = commandLineFiles;
   // 25. Main window.
   if (env_.showMaximized)
     frame_->showMaximized();
@@ -440,8 +451,18 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
         platform::Ask(platform::LoadText(platform::text_id::kRestartQuestion)) == platform::Answer::Yes)
       for (const auto& f : start.recovered) OpenDocumentFile(f);
   }
+  // The drawings named on the command line open as a second start's would;
+  // the start screen is for a start without one.
+  bool opened = false;
+  for (const auto& f : commandLineFiles_) {
+    if (!platform::paths::FileExists(f)) {
+      platform::ShowWarning(FileExceptionText(f, FileErrorCause::FileNotFound));
+      continue;
+    }
+    if (OpenDocumentFile(f)) opened = true;
+  }
   // 26. Start screen.
-  if (env_.runStartScreen) env_.runStartScreen();
+  if (!opened && env_.runStartScreen) env_.runStartScreen();
   return true;
 }
 
@@ -476,12 +497,22 @@ void CVelkorFoamApp::SwitchLanguage(int code) {
                           " are not installed: the program stays in English.");
     return;
   }
+  // The documents ask about their changes before the new copy starts; Cancel
+  // keeps this one, in its language.
+  if (frame_ && !frame_->CloseAllDocuments()) return;
   languageCode_ = code;
   if (platform::Profile()) startup::WriteLanguageCode(*platform::Profile(), code);
   if (server_) server_->close();
   instanceLock_.Release();
   QProcess::startDetached(ToQ(ProgramFile()), {});
   if (frame_) frame_->close();
+}
+
+bool CVelkorFoamApp::OnSessionEnd(bool mayAsk) {
+  // Without leave to ask, the changes cannot be saved by the user's choice:
+  // the session goes on ending and the backups are what remains.
+  if (!mayAsk || !frame_) return true;
+  return frame_->SaveAllModified();
 }
 
 bool CVelkorFoamApp::OnCommand(int id) {

@@ -98,7 +98,13 @@ class CVelkorFoamApp : public QObject {
   // The font factors of "FontsSizeK.txt" (null before start-up).
   FontMetrics* FontMetricsTable() const { return fontMetrics_.get(); }
 
-  // Stores the code, lets a new copy start with it and ends this one.
+  // The end of the desktop session: every document with changes asks
+  // (mayAsk: the session lets the program ask); false when the user
+  // cancelled, which asks the session not to end.
+  bool OnSessionEnd(bool mayAsk);
+
+  // After the documents asked about their changes (Cancel keeps this copy
+  // as it is): stores the code, lets a new copy start with it and ends this one.
   void SwitchLanguage(int code);
 
   // Pending data of the next new document.

@@ -504,6 +504,8 @@ void CChildFrameCad::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+bool CChildFrameCad::SaveModified() { return document_->SaveModified(); }
+
 void CChildFrameCad::OnMdiActivate(bool activate) {
   if (activate == active_) return;
   active_ = activate;

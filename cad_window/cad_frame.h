@@ -38,7 +38,10 @@ struct FrameRows {
 };
 FrameRows ComputeFrameRows(int cy, int frameBorderHeight);
 
-class CChildFrameCad : public QWidget, public CFrameCommandTarget, public CMdiActivationTarget {
+class CChildFrameCad : public QWidget,
+                       public CFrameCommandTarget,
+                       public CMdiActivationTarget,
+                       public CSaveModifiedTarget {
   Q_OBJECT
  public:
   static constexpr int kResourceId = 278;
@@ -87,6 +90,8 @@ class CChildFrameCad : public QWidget, public CFrameCommandTarget, public CMdiAc
 
   // Activation and deactivation as the MDI area reports them.
   void OnMdiActivate(bool activate) override;
+  // The document's question about its changes (the program's end asks it).
+  bool SaveModified() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -323,6 +323,8 @@ void CChildFrameCam::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+bool CChildFrameCam::SaveModified() { return document_->SaveModified(); }
+
 void CChildFrameCam::OnMdiActivate(bool activate) {
   if (activate == active_) return;
   active_ = activate;

@@ -47,7 +47,10 @@ class CViewCamWidget : public CDrawingViewWidget {
   CViewCam& View() { return static_cast<CViewCam&>(CDrawingViewWidget::View()); }
 };
 
-class CChildFrameCam : public QWidget, public CFrameCommandTarget, public CMdiActivationTarget {
+class CChildFrameCam : public QWidget,
+                       public CFrameCommandTarget,
+                       public CMdiActivationTarget,
+                       public CSaveModifiedTarget {
   Q_OBJECT
  public:
   static constexpr int kResourceId = 469;
@@ -89,6 +92,8 @@ class CChildFrameCam : public QWidget, public CFrameCommandTarget, public CMdiAc
   // drafting bar in the status bar, the CAM toolbars, the drawing's
   // tolerance in force.
   void OnMdiActivate(bool activate) override;
+  // The document's question about its changes (the program's end asks it).
+  bool SaveModified() override;
   bool IsActive() const { return active_; }
   CDialDraftingBar* DraftingBar() const { return draftingBar_; }
 

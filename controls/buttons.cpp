@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionButton>
 
 #include "controls/button_rules.h"
@@ -15,6 +16,13 @@ namespace {
 controls::Box ToBox(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 QRect ToRect(const controls::Box& b) { return QRect(b.left, b.top, b.width, b.height); }
 uint32_t ToRgb(const QColor& c) { return (static_cast<uint32_t>(c.red()) << 16) | (c.green() << 8) | c.blue(); }
+
+// Captions drawn here read "&" as a push button does: the letter after it is
+// the key, underlined where the style shows underlines, and "&&" is one "&".
+int ButtonMnemonicFlag(const QWidget& button) {
+  return button.style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, &button) ? Qt::TextShowMnemonic
+                                                                                   : Qt::TextHideMnemonic;
+}
 
 // Every pixel that is not white: highlight one pixel right and down, then shadow in place.
 void DrawEmbossed(QPainter& p, const QImage& image, QPoint at, const QPalette& pal) {
@@ -44,6 +52,20 @@ void DrawEmbossedText(QPainter& p, const QRect& r, int flags, const QString& tex
 }  // namespace
 
 namespace controls {
+
+QString CaptionWithoutMnemonic(const QString& caption) {
+  QString shown;
+  shown.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) {
+      shown += caption[i];
+    } else if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+      shown += caption[i];
+      ++i;
+    }
+  }
+  return shown;
+}
 
 QImage MapButtonColors(const QImage& image, const QPalette& pal) {
   const ButtonColors colors{ToRgb(pal.color(QPalette::ButtonText)), ToRgb(pal.color(QPalette::Dark)),
@@ -157,8 +179,10 @@ void CIconButton::paintEvent(QPaintEvent*) {
   }
 
   const QString caption = text();
+  const int mnemonic = ButtonMnemonicFlag(*this);
+  shownCaption_ = controls::CaptionWithoutMnemonic(caption);
   const QFontMetrics fm(font());
-  const QRect measured = fm.boundingRect(r, Qt::TextWordWrap | Qt::AlignCenter, caption);
+  const QRect measured = fm.boundingRect(r, Qt::TextWordWrap | Qt::AlignCenter | mnemonic, caption);
   const bool shift = pressed && !checkBoxMode_;
   const controls::IconButtonLayout layout = controls::LayOutIconButton(
       ToBox(r), iconSize_.width(), iconSize_.height(), !caption.isEmpty(), measured.width(), shift, 1, 1);
@@ -170,7 +194,7 @@ void CIconButton::paintEvent(QPaintEvent*) {
     icon.paint(&p, iconRect_, Qt::AlignCenter, disabled ? QIcon::Disabled : QIcon::Normal);
   }
   if (!caption.isEmpty()) {
-    constexpr int kFlags = Qt::TextWordWrap | Qt::AlignCenter;
+    const int kFlags = Qt::TextWordWrap | Qt::AlignCenter | mnemonic;
     if (disabled)
       DrawEmbossedText(p, captionRect_, kFlags, caption, pal, pal.color(QPalette::Dark));
     else {
@@ -253,17 +277,18 @@ void CGradientButton::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(f);
     QRect space = ToRect(layout.captionSpace);
     if (selected) space.translate(1, 1);
-    int flags = Qt::AlignVCenter;
+    const int mnemonic = ButtonMnemonicFlag(*this);
+    int flags = Qt::AlignVCenter | mnemonic;
     QString shownText;
     if (textMode_ == 3) {
       flags |= Qt::TextWordWrap | Qt::AlignLeft;
       shownText = text();
     } else {
-      shownText = fm.elidedText(text(), Qt::ElideRight, space.width());
+      shownText = fm.elidedText(text(), Qt::ElideRight, space.width(), mnemonic);
       flags |= Qt::TextSingleLine | (textMode_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
     }
     captionRect_ = fm.boundingRect(space, flags, shownText);
-    shownCaption_ = shownText;
+    shownCaption_ = controls::CaptionWithoutMnemonic(shownText);
     if (!isEnabled())
       DrawEmbossedText(p, space, flags, shownText, pal, pal.color(QPalette::Disabled, QPalette::Text));
     else {

@@ -32,6 +32,8 @@ class CIconButton : public QPushButton {
   // Where the last paint put the icon and the caption.
   QRect IconRect() const { return iconRect_; }
   QRect CaptionRect() const { return captionRect_; }
+  // The caption as the last paint showed it (its key marker read, not drawn).
+  QString ShownCaption() const { return shownCaption_; }
   bool ShowsSecondIcon() const { return showsSecond_; }
 
  protected:
@@ -53,6 +55,7 @@ class CIconButton : public QPushButton {
   QIcon first_, second_;
   QSize iconSize_;
   QRect iconRect_, captionRect_;
+  QString shownCaption_;
   bool showsSecond_ = false;
 };
 
@@ -139,6 +142,9 @@ class CMappedBitmapButton : public QPushButton {
 };
 
 namespace controls {
+// What a caption reads as where "&" marks the key letter: the markers go,
+// "&&" stays as one "&".
+QString CaptionWithoutMnemonic(const QString& caption);
 // The greys of a button picture in the user's button colours.
 QImage MapButtonColors(const QImage& image, const QPalette& palette);
 }  // namespace controls

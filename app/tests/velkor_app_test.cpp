@@ -13,7 +13,10 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTest>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
@@ -629,6 +632,40 @@ TEST(MainFrameToolbars, ModesCombosAndDefaultLayouts) {
                         Case{767, "L600"}, Case{600, "L600"}})
     EXPECT_EQ(CMainFrame::DefaultLayoutFile(c.height), ProgramFolder + "Reg/" + c.file + ".layout") << c.height;
   CSettingsFile::SetDefaultFileName(savedIni);
+}
+
+TEST_F(AppStart, TheAirfoilLibraryOpensFromTheMainWindowsFileMenu) {
+  Start();
+  QAction* entry = Frame().Command(CMainFrame::kAirfoilLibraryCommand);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(FromQ(entry->text()), "Airfoil library...");
+  // On a menu of the menu bar, not only reachable by id.
+  QMenu* file = nullptr;
+  for (QAction* top : Frame().menuBar()->actions())
+    if (top->menu() && top->menu()->actions().contains(entry)) file = top->menu();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(FromQ(file->title()), "&File");
+  std::string seen, library;
+  bool okShown = true;
+  QString exitText;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    seen = FromQ(dialog->objectName());
+    if (auto* ok = dialog->findChild<QPushButton*>("id1")) okShown = ok->isVisible();
+    if (auto* path = dialog->findChild<QLineEdit*>("id1276")) library = FromQ(path->text());
+    if (auto* cancel = dialog->findChild<QPushButton*>("id2")) {
+      exitText = cancel->text();
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+  });
+  entry->trigger();
+  // The library manager: browse mode, whose only way out is "Exit".
+  EXPECT_EQ(seen, "id140");
+  EXPECT_FALSE(okShown);
+  EXPECT_EQ(exitText, "Exit");
+  EXPECT_NE(library.find("AirfoilLibrary"), std::string::npos) << library;
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(AppStart, ALanguageSwitchStoresTheCodeAndFreesTheInstanceLock) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "simulators/pralto4/pralto4_app.h"
 
@@ -12,11 +13,13 @@ int main(int argc, char** argv) {
   std::unique_ptr<CPralto4App> made;
   platform::qt::QtUserInteraction ui([&made]() -> QWidget* { return made ? &made->Window() : nullptr; });
   platform::ScopedUserInteraction installed(ui);
+  // The window's size and place are kept in the simulator's own profile.
+  platform::SetProfile(std::make_unique<platform::ProfileStore>("OrmaltTeam software", "Pralto4"));
   made = std::make_unique<CPralto4App>();
   CPralto4App& simulator = *made;
   std::vector<std::string> arguments;
   for (const QString& a : app.arguments().mid(1)) arguments.push_back(a.toStdString());
   simulator.Start(arguments);
-  simulator.Window().showMaximized();
+  simulator.Window().show();
   return app.exec();
 }

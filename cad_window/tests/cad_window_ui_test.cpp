@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -35,6 +36,7 @@
 #include "app/printer_list.h"
 #include "app/printing.h"
 #include "app/program_globals.h"
+#include "app/single_instance.h"
 #include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
 #include "drawing_view/cad_cam_settings.h"
@@ -246,6 +248,151 @@ TEST_F(CadWindowStart, StartUpReadsTheUserCommandsShortcutsCommandTableAndAliase
   // One message for each file with bad lines.
   EXPECT_EQ(ui.messages.size(), 2u) << (ui.messages.empty() ? "" : ui.messages[0].text);
   app->ExitInstance();
+}
+
+// What ends the program, each asking about a changed drawing first.
+enum class ProgramEnd { ExitMenu, CloseButton, LanguageSwitch, SessionEnd };
+
+class ProgramEndPrompts : public CadWindowStart {
+ protected:
+  // The program started on a saved drawing of two lines.
+  CChildFrameCad* StartOnDrawing() {
+    CDocCad source;
+    source.OnNewDocument();
+    AddLine(*source.Drawing().GetCollection(), 0, 0, 50, 20);
+    AddLine(*source.Drawing().GetCollection(), 0, 20, 50, 0);
+    path = dir.File("edited.kv1");
+    if (!source.OnSaveDocument(path)) return nullptr;
+    saved = ReadText(path);
+    app = std::make_unique<CVelkorFoamApp>(env);
+    if (!app->InitInstance({path})) return nullptr;
+    const auto children = app->MainFrame()->MdiArea()->subWindowList();
+    return children.size() == 1 ? qobject_cast<CChildFrameCad*>(children.front()->widget()) : nullptr;
+  }
+  // Typed on the command line, as the user does.
+  static void Type(CChildFrameCad& frame, const char* line) {
+    QTest::keyClicks(frame.CommandLine(), line);
+    QTest::keyClick(frame.CommandLine(), Qt::Key_Return);
+  }
+  // False when the program stays (Cancel).
+  bool End(ProgramEnd how) {
+    CMainFrame& main = *app->MainFrame();
+    switch (how) {
+      case ProgramEnd::ExitMenu: main.Command(57665)->trigger(); break;
+      case ProgramEnd::CloseButton: main.close(); break;
+      case ProgramEnd::LanguageSwitch: main.Command(34275)->trigger(); break;  // Francais
+      case ProgramEnd::SessionEnd: return app->OnSessionEnd(true);
+    }
+    QCoreApplication::processEvents();
+    return !main.isVisible();
+  }
+  int SavedObjects() const {
+    CDocCad reread;
+    std::string file = path;
+    return reread.OnOpenDocument(file) ? reread.Drawing().GetCollection()->CountLive() : -1;
+  }
+  std::string path, saved;
+};
+
+TEST_F(ProgramEndPrompts, AChangedDrawingAsksBeforeEveryEndAndCancelKeepsTheProgram) {
+  dir.Write("install/Languages/VelkorFoam_fr.tsv", "63921\tRelancer Velkor Foam ?\n");
+  const struct {
+    ProgramEnd how;
+    const char* name;
+  } ends[] = {{ProgramEnd::ExitMenu, "File > Exit"},
+              {ProgramEnd::CloseButton, "close button"},
+              {ProgramEnd::LanguageSwitch, "language switch"},
+              {ProgramEnd::SessionEnd, "session end"}};
+  for (const auto& e : ends) {
+    for (const platform::Answer answer : {platform::Answer::Cancel, platform::Answer::No, platform::Answer::Yes}) {
+      SCOPED_TRACE(std::string(e.name) + " answered " + std::to_string(static_cast<int>(answer)));
+      fs::remove(env.profilePath);  // each start in English
+      CChildFrameCad* frame = StartOnDrawing();
+      ASSERT_NE(frame, nullptr);
+      QPointer<CChildFrameCad> window(frame);
+      Type(*frame, "AI_SELALL");
+      Type(*frame, "ERASE");
+      ASSERT_EQ(frame->Document().Drawing().GetCollection()->CountLive(), 0);
+      ui.messages.clear();
+      ui.answers = {answer};
+      const bool ended = End(e.how);
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text, "Save changes to edited.kv1?");
+      EXPECT_EQ(ui.messages[0].buttons, platform::Buttons::YesNoCancel);
+      EXPECT_EQ(ended, answer != platform::Answer::Cancel);
+      if (answer == platform::Answer::Cancel) {
+        // The program, its drawing and its language stay as they were.
+        EXPECT_TRUE(app->MainFrame()->isVisible());
+        EXPECT_FALSE(window.isNull());
+        EXPECT_EQ(app->LanguageCode(), 1);
+        EXPECT_EQ(ReadText(path), saved);
+        SingleInstanceLock other(env.instanceFolder);
+        EXPECT_FALSE(other.Acquire());
+      } else if (answer == platform::Answer::No) {
+        EXPECT_EQ(ReadText(path), saved);
+      } else {
+        EXPECT_EQ(SavedObjects(), 0);
+      }
+      // The session's end closes no window: the session ends the program.
+      if (e.how != ProgramEnd::SessionEnd && answer != platform::Answer::Cancel) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+      }
+      ui.answers = {platform::Answer::No};
+      app.reset();
+      QCoreApplication::processEvents();
+      platform::SetProfile(nullptr);
+    }
+  }
+}
+
+TEST_F(ProgramEndPrompts, AnUnchangedDrawingEndsTheProgramWithoutAQuestion) {
+  for (const ProgramEnd how : {ProgramEnd::ExitMenu, ProgramEnd::CloseButton, ProgramEnd::SessionEnd}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    ASSERT_NE(StartOnDrawing(), nullptr);
+    ui.messages.clear();
+    EXPECT_TRUE(End(how));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(ReadText(path), saved);
+    app.reset();
+    QCoreApplication::processEvents();
+    platform::SetProfile(nullptr);
+  }
+}
+
+TEST_F(ProgramEndPrompts, ADrawingNamedOnTheCommandLineOpensInsteadOfTheStartScreen) {
+  int startScreens = 0;
+  env.runStartScreen = [&startScreens] { ++startScreens; };
+  CChildFrameCad* frame = StartOnDrawing();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Document().Drawing().GetCollection()->CountLive(), 2);
+  EXPECT_EQ(frame->Document().pathName, path);
+  EXPECT_EQ(startScreens, 0);
+  app.reset();
+  platform::SetProfile(nullptr);
+
+  // A name that is no file is reported; the start screen follows.
+  ui.messages.clear();
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({dir.File("gone.kv1")}));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("gone.kv1"), std::string::npos) << ui.messages[0].text;
+  EXPECT_TRUE(app->MainFrame()->MdiArea()->subWindowList().isEmpty());
+  EXPECT_EQ(startScreens, 1);
+
+  // With this copy running, a second start hands over its drawing, named
+  // from the folder it started in, and ends.
+  const QString startFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.File(""))));
+  CVelkorFoamApp second(env);
+  const bool secondRuns = second.InitInstance({"edited.kv1"});
+  QDir::setCurrent(startFolder);
+  EXPECT_FALSE(secondRuns);
+  QTRY_COMPARE(app->MainFrame()->MdiArea()->subWindowList().size(), 1);
+  auto* handed = qobject_cast<CChildFrameCad*>(app->MainFrame()->MdiArea()->subWindowList().front()->widget());
+  ASSERT_NE(handed, nullptr);
+  EXPECT_EQ(handed->Document().pathName, path);
+  EXPECT_EQ(handed->Document().Drawing().GetCollection()->CountLive(), 2);
 }
 
 TEST_F(CadWindowStart, ADrawingOpensInAMaximisedChildWithTheCommandLine) {

@@ -178,6 +178,20 @@ TEST_F(ButtonsTest, GradientToggleAndCaption) {
   b->setText("A caption much longer than the space");
   b->grab();
   EXPECT_TRUE(b->ShownCaption().endsWith(QChar(0x2026)));
+  // The key marker is read, not drawn.
+  b->setText("&Go");
+  b->grab();
+  EXPECT_EQ(b->ShownCaption(), "Go");
+}
+
+TEST(ButtonCaptions, KeyMarkersAreReadAsPushButtonsReadThem) {
+  const struct {
+    const char* caption;
+    const char* shown;
+  } cases[] = {{"&New Project", "New Project"}, {"Save &As...", "Save As..."}, {"Fish && Chips", "Fish & Chips"},
+               {"&&&Undo", "&Undo"},           {"Tail&", "Tail"},            {"", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(controls::CaptionWithoutMnemonic(QString::fromUtf8(c.caption)), QString::fromUtf8(c.shown)) << c.caption;
 }
 
 TEST_F(ButtonsTest, HoverAndMappedButtons) {

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/qt/window_placement.h"
 #include "platform/settings_file.h"
 #include "platform/user_interaction.h"
 #include "preview3d/grid_settings.h"
@@ -436,7 +437,7 @@ CDialog3DPreview::CDialog3DPreview(CDati3DView& model, CSettingsFile* settings, 
   setObjectName(QStringLiteral("id%1").arg(kDialogId));
   setWindowTitle("3D Preview");
   setSizeGripEnabled(true);
-  resize(1000, 560);
+  platform::qt::RememberWindowPlacement(*this, kPlacementSection, QSize(1000, 560), false);
 
   tree_ = Named(new QTreeWidget, kTree);
   tree_->setHeaderHidden(true);

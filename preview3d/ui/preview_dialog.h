@@ -103,6 +103,8 @@ class CDialog3DPreview : public QDialog {
   static constexpr int kTree = 2160, kArea = 1010, kSlider = 1008, kSliderLabel = 1011;
   static constexpr int kTop = 1307, kLeft = 1308, kFront = 1309, kFree = 1310, kBottom = 1311, kRight = 1312,
                        kRear = 1313, kFullSize = 1286, kGrid = 1402, kExit = 2, kHelp = 9;
+  // The window's size and place in the program's profile.
+  static constexpr const char* kPlacementSection = "Preview3DWindow";
   static constexpr int kWireframe = 1305, kTransparentPlans = 1314, kHorizontal = 1315, kOrthographic = 1318,
                        kLockRotation = 1319, kFullWing = 1791;
 

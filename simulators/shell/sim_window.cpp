@@ -15,6 +15,7 @@
 
 #include "platform/paths.h"
 #include "platform/qt/qt_printer.h"
+#include "platform/qt/window_placement.h"
 #include "platform/user_interaction.h"
 
 namespace sim {
@@ -123,6 +124,10 @@ CSimWindow::CSimWindow(SimProgram program, SimScene& scene, std::string iniPath,
   if (program_.blockInfo) bar->addAction(actions_[kBlockInfo]);
   bar->addSeparator();
   for (PlaybackCommand c : kPlaybackButtons) bar->addAction(actions_[static_cast<int>(c)]);
+
+  // Room for the scene whatever the desktop does with the window.
+  view_->setMinimumSize(kViewMinimum);
+  platform::qt::RememberWindowPlacement(*this, kPlacementSection, kWindowMinimum, true);
 
   connect(view_, &CSimView::StateChanged, this, &CSimWindow::UpdateStates);
   connect(view_, &CSimView::DeviceStatistics, this, &CSimWindow::SetDeviceStatistics);

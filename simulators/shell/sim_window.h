@@ -2,6 +2,7 @@
 // A simulator's main window: the frame with its menus and toolbar around the
 // playback view. What differs between the two programs comes in SimProgram.
 
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
@@ -58,6 +59,10 @@ class CSimWindow : public CMainFrame {
   static constexpr int kPrint = 57607;
   static constexpr int kPrintPreview = 57609;
   static constexpr int kPrintSetup = 57606;
+  // The window's placement in the simulator's profile.
+  static constexpr const char* kPlacementSection = "MainWindow";
+  static constexpr QSize kWindowMinimum{800, 600};
+  static constexpr QSize kViewMinimum{320, 240};
 
   CSimWindow(SimProgram program, SimScene& scene, std::string iniPath, QWidget* parent = nullptr);
   ~CSimWindow() override;

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrinterInfo>
 
 #include <unistd.h>
 
+#include <functional>
+#include <memory>
+
 #include "preview3d/ui/gl_view.h"
 #include "platform/byte_stream.h"
+#include "platform/profile_store.h"
+#include "platform/qt/window_placement.h"
 #include "platform/shared_memory.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -132,6 +138,51 @@ TEST(Pralto4Window, OpensAFileAtItsLastPointAndPlaysItThroughTheMenus) {
   EXPECT_NE(dir.Read("Pralto4.INI").find("RGBSfondo=128"), std::string::npos);
   CPralto4App again(dir.File("Pralto4.INI"));
   EXPECT_EQ(again.Window().View().Colours().background, 0x80);
+}
+
+// A simulator's window, shown as the program shows it: first at a usable
+// size (maximised where the desktop maximises), then where the user left it.
+template <class App>
+void ExpectUsableThenRememberedPlacement(const std::function<std::unique_ptr<App>()>& open) {
+  const QSize usable =
+      platform::qt::DefaultWindowGeometry(QGuiApplication::primaryScreen(), sim::CSimWindow::kWindowMinimum).size();
+  const QSize chosen(usable.width() - 40, usable.height() - 30);
+  {
+    std::unique_ptr<App> app = open();
+    sim::CSimWindow& w = app->Window();
+    app->Start({});
+    w.show();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    w.showNormal();
+    EXPECT_EQ(w.size(), usable);
+    EXPECT_GE(w.View().height(), sim::CSimWindow::kViewMinimum.height());
+    EXPECT_GE(w.View().width(), sim::CSimWindow::kViewMinimum.width());
+    w.resize(chosen);
+    w.close();
+  }
+  std::unique_ptr<App> app = open();
+  app->Window().show();
+  EXPECT_FALSE(app->Window().windowState() & Qt::WindowMaximized);
+  EXPECT_EQ(app->Window().size(), chosen);
+  app->Window().close();
+}
+
+TEST(SimulatorWindows, OpenAtAUsableSizeWithRoomForTheSceneAndThenWhereTheUserLeftThem) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(dir.File("profile.ini")));
+  {
+    SCOPED_TRACE("Pralto4");
+    ExpectUsableThenRememberedPlacement<CPralto4App>(
+        [&] { return std::make_unique<CPralto4App>(dir.File("Pralto4.INI")); });
+  }
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(dir.File("profile3.ini")));
+  {
+    SCOPED_TRACE("Pralto");
+    ExpectUsableThenRememberedPlacement<CPraltoApp>(
+        [&] { return std::make_unique<CPraltoApp>(dir.File("Pralto.INI"), "PraltoPlacementTest"); });
+  }
+  platform::SetProfile(nullptr);
 }
 
 TEST(PraltoWindow, TakesTheHandedOverPacketAtPositionZeroAndKeepsItInRangeOnOpen) {

@@ -17,6 +17,7 @@
 #include "app/main_frame.h"
 #include "app/program_globals.h"
 #include "app/velkor_app.h"
+#include "controls/buttons.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "platform/atomic_file.h"
@@ -176,6 +177,21 @@ TEST_F(ArchiveDialog, ClicksCloneCopyPasteEnterDeleteAndNewFolder) {
   EXPECT_EQ(ini.GetString("SettingArchivio", "NomeProgettoCopied", ""), "Wing");
   Open();
   EXPECT_EQ(dialog->CurrentFolder(), root + "Gliders/");
+}
+
+TEST_F(ArchiveDialog, NoButtonCaptionShowsItsKeyMarker) {
+  Open();
+  dialog->show();
+  dialog->grab();  // every button paints its caption
+  int drawn = 0;
+  for (const CIconButton* b : dialog->findChildren<CIconButton*>()) {
+    SCOPED_TRACE(FromQ(b->objectName()));
+    EXPECT_EQ(b->ShownCaption(), controls::CaptionWithoutMnemonic(b->text()));
+    EXPECT_FALSE(b->ShownCaption().contains('&')) << FromQ(b->ShownCaption());
+    ++drawn;
+  }
+  EXPECT_GT(drawn, 10);
+  EXPECT_EQ(dialog->findChild<CIconButton*>("id1001")->ShownCaption(), "New Project");
 }
 
 TEST_F(ArchiveDialog, NewModifyDoubleClickMaterialsAndPanImportOpenTheirWindows) {

@@ -3,13 +3,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "platform/profile_store.h"
+#include "platform/qt/window_placement.h"
 #include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
 #include "preview3d/tests/ui/control_lookup.h"
 #include "preview3d/ui/grid_settings_dialog.h"
 #include "preview3d/ui/preview_dialog.h"
@@ -60,6 +64,31 @@ TEST_F(PreviewDialogTest, WithoutOpenGLTheDialogWarnsOnceAndStillShowsItsControl
   CDialog3DPreview off(model, nullptr, true);
   EXPECT_EQ(off.View(), nullptr);
   EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(PreviewDialogTest, TheWindowOpensAtAUsableSizeAndThenWhereTheUserLeftIt) {
+  platform::testing::TempDir dir;
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(dir.File("profile.ini")));
+  const QSize usable = platform::qt::DefaultWindowGeometry(QGuiApplication::primaryScreen(), QSize(1000, 560)).size();
+  {
+    CDialog3DPreview first(model, nullptr, true);
+    first.show();
+    EXPECT_EQ(first.size(), usable);
+    EXPECT_GE(Control<QWidget>(&first, CDialog3DPreview::kArea)->height(), 200);
+    first.resize(780, 540);
+    first.reject();
+  }
+  {
+    CDialog3DPreview again(model, nullptr, true);
+    again.show();
+    EXPECT_EQ(again.size(), QSize(780, 540));
+    again.reject();
+  }
+  // A remembered size too small to work in is not taken.
+  platform::Profile()->WriteInt(CDialog3DPreview::kPlacementSection, "Height", 20);
+  CDialog3DPreview third(model, nullptr, true);
+  EXPECT_EQ(third.size(), usable);
+  platform::SetProfile(nullptr);
 }
 
 TEST_F(PreviewDialogTest, TreeListsThePartsInModelOrderAndItsMarksDriveTheModel) {
