@@ -312,9 +312,15 @@ CMultiPagePreviewView* CadPrintCommands::OnFilePrintPreview(QWidget* parent) {
       printing::DrawPreviewPage(image, *printer, p, page,
                                 WithTileMarkers(ViewPageDrawer(*view, false), p, tiling.PagesAcross(), tiling.PagesDown()));
     };
-    CMultiPagePreviewView* preview = OpenPrintPreview(printer_, *area, std::move(render), parent);
-    if (!preview) return nullptr;
-    return preview;
+    // The bar's Print runs the view's own print, with this command's hooks.
+    auto print = [view, printer, run = runCommandText, select = selectPrinter, dialog = printDialog] {
+      CadPrintCommands commands(*view, *printer);
+      commands.runCommandText = run;
+      commands.selectPrinter = select;
+      commands.printDialog = dialog;
+      commands.OnFilePrint();
+    };
+    return OpenPrintPreview(printer_, *area, std::move(render), parent, std::move(print));
   } catch (const std::exception& e) {
     LogTrace(std::string("CViewCad::OnFilePrintPreview: ") + e.what());
     platform::ShowError(platform::LoadText(platform::text_id::kCommandFailed));
