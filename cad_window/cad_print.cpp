@@ -245,6 +245,15 @@ bool CadPrintCommands::ImpostaStampante() {
                                         : printing::SelectPrinter(printer_, area->printerSettings, false);
     if (selected) return true;
     const std::string name = drawing::PrinterRecord::Decode(area->printerSettings).deviceName;
+    // A drawing from another machine: its printer is not here, so the
+    // default printer (or the PDF file) takes its place, said once a session.
+    if (!printing::IsPrinterInstalled(area->printerSettings)) {
+      const std::string used = printing::SelectFallbackPrinter(printer_, area->printerSettings);
+      if (printing::FirstTellingOfMissingPrinter(name))
+        platform::ShowWarning(
+            platform::FormatText(platform::FormatText(platform::text_id::kPrinterFallback, name), used));
+      return true;
+    }
     platform::ShowWarning(platform::FormatText(platform::text_id::kPrinterNotActivated, name));
     if (runCommandText) runCommandText("LAYOUT");
   } catch (const std::exception& e) {

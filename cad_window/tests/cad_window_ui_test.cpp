@@ -1184,3 +1184,71 @@ TEST_F(CadFrameHooks, FilePrintCtrlPAndThePreviewsPrintButtonEachWriteThePdf) {
   QCoreApplication::processEvents();
 }
 
+TEST_F(CadFileCommands, ADrawingWhosePrinterIsNotHerePrintsToThePdfFileWithOneMessage) {
+  const std::string pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).toStdString();
+  if (pdftoppm.empty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  printing::ForgetMissingPrintersTold();
+  CChildFrameCad* frame = Open(Golden("every_kind.kv1"));
+  ASSERT_NE(frame, nullptr);
+  const CQvxCurve* area = frame->View()->View().CurrentPrintArea();
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(drawing::PrinterRecord::Decode(area->GetPrintAreaData()->printerSettings).deviceName, "P");
+  const size_t before = ui.messages.size();
+  const std::string pdf = dir.File("every_kind.pdf");
+  bool asked = false;
+  AcceptNextDialog(asked);
+  FrameCommand(57607)->trigger();
+  EXPECT_TRUE(asked) << "no print dialog";
+  ASSERT_EQ(ui.messages.size(), before + 1) << (ui.Texts().empty() ? "" : ui.Texts().back());
+  const std::string told = ui.Texts().back();
+  EXPECT_NE(told.find("'P'"), std::string::npos) << told;
+  EXPECT_NE(told.find(std::string(kPdfPrinterName)), std::string::npos) << told;
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_GT(DarkPixelsOfPdf(pdftoppm, pdf, dir.File("page")), 20) << "a blank page";
+  // Told once: the next print and the preview say nothing more.
+  fs::remove(pdf);
+  AcceptNextDialog(asked);
+  QTest::keyClick(frame->View(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(fs::exists(pdf));
+  FrameCommand(57609)->trigger();
+  CMultiPagePreviewView* preview = OpenPreview();
+  ASSERT_NE(preview, nullptr);
+  preview->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui.messages.size(), before + 1) << ui.Texts().back();
+  // The stored printer is the drawing's own still: printing changed nothing in it.
+  EXPECT_EQ(drawing::PrinterRecord::Decode(area->GetPrintAreaData()->printerSettings).deviceName, "P");
+}
+
+TEST_F(CadFileCommands, TheLayoutSheetOfADrawingWhosePrinterIsNotHereOffersThePdfFile) {
+  printing::ForgetMissingPrintersTold();
+  CChildFrameCad* frame = Open(Golden("every_kind.kv1"));
+  ASSERT_NE(frame, nullptr);
+  const size_t before = ui.messages.size();
+  // LAYOUT, then its printer page's "Printer setting.....": the printers offered.
+  QStringList offered;
+  bool sheetShown = false, dialogShown = false;
+  QTimer::singleShot(0, [&] {
+    auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!sheet) return;
+    sheetShown = true;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || dialog == sheet) return;
+      dialogShown = true;
+      for (QComboBox* combo : dialog->findChildren<QComboBox*>())
+        for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+      dialog->reject();
+    });
+    if (auto* setting = sheet->findChild<QPushButton*>(QStringLiteral("id2089"))) setting->click();
+    sheet->reject();
+  });
+  frame->Commands().RunCommandText("LAYOUT");
+  ASSERT_TRUE(sheetShown);
+  ASSERT_TRUE(dialogShown) << "Printer setting..... opened no dialog";
+  EXPECT_TRUE(offered.filter(QStringLiteral("PDF")).size() > 0) << offered.join(", ").toStdString();
+  size_t aboutP = 0;
+  for (size_t i = before; i < ui.messages.size(); ++i) aboutP += ui.Texts()[i].find("'P'") != std::string::npos;
+  EXPECT_EQ(aboutP, 1u) << "the missing printer is told about once";
+}
