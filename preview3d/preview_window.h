@@ -52,7 +52,7 @@ std::vector<float> AxesVertices(float axisLength);
 // Parts drawn over one another in the same plane would fight for the depth:
 // each part's faces are pushed back by its depth layer, the last part drawn
 // at layer 0, the ones before it one layer deeper each, down to this many.
-inline constexpr int kMostDepthLayers = 16;
+inline constexpr int kMostDepthLayers = 32;
 
 struct DrawItem {
   enum Kind { kMesh, kObject, kSmoothMesh, kPicture } kind;

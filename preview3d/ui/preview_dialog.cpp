@@ -38,9 +38,9 @@ constexpr Colorref kHighlightColour = 0x0000FF;  // pure red
 constexpr int kTileTexels = 1024;
 // Plan picture tiles are drawn at this share of white.
 constexpr uint8_t kTileGrey = 204;
-// One depth layer of a part: a push of a pixel's depth change along a
-// sloped face and two of the depth buffer's smallest steps.
-constexpr float kLayerSlopeBias = 1.0f;
+// One depth layer of a part: two of the depth buffer's smallest steps, more
+// than the rounding of two triangulations of one plane and far less than
+// the gap between faces that are not in one plane.
 constexpr float kLayerDepthBias = 2.0f;
 
 Rgba Channels(Colorref c, double factor) {
@@ -246,7 +246,7 @@ void CView3DWnd::DrawMesh(const Mesh3D& mesh, int alpha, const Mat4& world) {
   if (u.faces) {
     s.material = SolidMaterial(mesh.colour, mesh.emissiveFactor, mesh.highlighted != 0);
     const bool open = mesh.twoSided && alpha == 255;
-    s.slopeDepthBias = (u.segments ? mesh.lineDepthBias : 0) + depthLayer_ * kLayerSlopeBias;
+    s.slopeDepthBias = u.segments ? mesh.lineDepthBias : 0;
     s.depthBias = depthLayer_ * kLayerDepthBias;
     s.cull = open ? Cull::None : Cull::CounterClockwise;
     s.world = own * world;
@@ -285,7 +285,7 @@ void CView3DWnd::DrawObject(const Object3D& object, int alpha, const Mat4& world
     s.blend = alpha < 255;
     s.specular = false;
     s.material = SolidMaterial(object.colour, object.emissiveFactor, object.highlighted != 0);
-    s.slopeDepthBias = 1.0f + depthLayer_ * kLayerSlopeBias;
+    s.slopeDepthBias = 1.0f;
     s.depthBias = depthLayer_ * kLayerDepthBias;
     s.cull = object.twoSided || alpha == 255 ? Cull::None
              : object.cullCounterClockwise   ? Cull::CounterClockwise
@@ -353,7 +353,6 @@ void CView3DWnd::DrawPicture(const Picture3D& picture, int alpha, const Mat4& wo
     s.blend = alpha < 255;
     s.texture = found->second.second.get();
     s.world = world;
-    s.slopeDepthBias = depthLayer_ * kLayerSlopeBias;
     s.depthBias = depthLayer_ * kLayerDepthBias;
     Draw(found->second.first, Primitive::Triangles, 0, 6, s);
   }
