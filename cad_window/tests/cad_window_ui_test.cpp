@@ -1182,6 +1182,12 @@ TEST_F(CadFrameHooks, FilePrintCtrlPAndThePreviewsPrintButtonEachWriteThePdf) {
   EXPECT_EQ(shown->size(), left);
   shown->close();
   QCoreApplication::processEvents();
+  // With no drawing in front there is nothing to print.
+  child_->close();
+  QCoreApplication::processEvents();
+  emit file->aboutToShow();
+  EXPECT_FALSE(print->isEnabled());
+  EXPECT_FALSE(preview->isEnabled());
 }
 
 TEST_F(CadFileCommands, ADrawingWhosePrinterIsNotHerePrintsToThePdfFileWithOneMessage) {
