@@ -319,6 +319,9 @@ void CMainFrame::CreateMenus() {
   AddCommand(file, 57601, QStringLiteral("Open"));
   AddCommand(file, 57603, QStringLiteral("Save"))->setShortcut(QKeySequence::Save);
   AddCommand(file, 57604, QStringLiteral("Save As..."));
+  // The drawing or CAM project in front prints; Print Setup is the program's.
+  AddCommand(file, 57607, QStringLiteral("Print..."))->setShortcut(QKeySequence::Print);
+  AddCommand(file, 57609, QStringLiteral("Print Preview"));
   AddCommand(file, 32771, QStringLiteral("Projects"));
   AddCommand(file, kAirfoilLibraryCommand, ToQ(platform::LoadText(platform::text_id::kAirfoilLibraryCommand)));
   AddCommand(file, 33809, QStringLiteral("Crash recovery...."));
@@ -405,7 +408,7 @@ CFrameCommandTarget* CMainFrame::ActiveCommandTarget() const {
 
 void CMainFrame::UpdateDocumentCommands() {
   const CFrameCommandTarget* target = ActiveCommandTarget();
-  for (int id : {57603, 57604})
+  for (int id : {57603, 57604, 57607, 57609})
     if (QAction* action = Command(id)) action->setEnabled(target && target->HasFrameCommand(id));
 }
 

@@ -1,24 +1,34 @@
 #include "app/print_preview.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/printing.h"
 #include "drawing/qvx_curve.h"
+#include "platform/profile_store.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 
 namespace {
 constexpr double kMillimetresPerInch = 25.4;
+// Where the preview's size is kept in the profile.
+constexpr const char* kPreviewSection = "PrintPreview";
+// A remembered size smaller than this is no use for a page.
+constexpr int kLeastPreviewWidth = 400, kLeastPreviewHeight = 300;
+// A first preview takes this share of the screen.
+constexpr double kFirstPreviewShare = 0.8;
 
 const char* MenuText(int command) {
   switch (command) {
@@ -64,6 +74,22 @@ int& CMultiPagePreviewView::RememberedPages() {
   return pages;
 }
 
+QSize CMultiPagePreviewView::OpeningSize(const QSize& remembered, const QSize& screen) {
+  if (remembered.width() >= kLeastPreviewWidth && remembered.height() >= kLeastPreviewHeight)
+    return screen.isEmpty() ? remembered : remembered.boundedTo(screen);  // a smaller screen than last time
+  if (screen.isEmpty()) return {1024, 768};
+  return {std::max(kLeastPreviewWidth, static_cast<int>(screen.width() * kFirstPreviewShare)),
+          std::max(kLeastPreviewHeight, static_cast<int>(screen.height() * kFirstPreviewShare))};
+}
+
+void CMultiPagePreviewView::closeEvent(QCloseEvent* event) {
+  if (platform::ProfileStore* profile = platform::Profile()) {
+    profile->WriteInt(kPreviewSection, "Width", width());
+    profile->WriteInt(kPreviewSection, "Height", height());
+  }
+  QWidget::closeEvent(event);
+}
+
 QPushButton* CMultiPagePreviewView::Button(int id, const QString& text) {
   auto* b = new QPushButton(text);
   b->setObjectName(QStringLiteral("id%1").arg(id));
@@ -71,8 +97,15 @@ QPushButton* CMultiPagePreviewView::Button(int id, const QString& text) {
 }
 
 CMultiPagePreviewView::CMultiPagePreviewView(PreviewSource source, QWidget* parent)
-    : QWidget(parent), source_(std::move(source)) {
+    : QWidget(parent, Qt::Window), source_(std::move(source)) {
   RememberedPages() = 1;
+  {
+    QSize remembered;
+    if (const platform::ProfileStore* profile = platform::Profile())
+      remembered = QSize(profile->GetInt(kPreviewSection, "Width", 0), profile->GetInt(kPreviewSection, "Height", 0));
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(OpeningSize(remembered, screen ? screen->availableGeometry().size() : QSize()));
+  }
   layout_.SetPageRange(1, std::max(1, source_.pageCount));
   auto* bar = new QWidget(this);
   bar->setObjectName(QStringLiteral("id236"));
@@ -247,7 +280,8 @@ void CMultiPagePreviewView::PaintPages(QPainter& painter) {
 }
 
 CMultiPagePreviewView* OpenPrintPreview(QPrinter& printer, const CQvxCurve& area,
-                                        std::function<void(QImage&, int)> render, QWidget* parent) {
+                                        std::function<void(QImage&, int)> render, QWidget* parent,
+                                        std::function<void()> print) {
   const CPrintAreaData* p = area.GetPrintAreaData();
   if (!p) {
     platform::ShowError(platform::LoadText(platform::text_id::kCommandFailed));
@@ -258,5 +292,6 @@ CMultiPagePreviewView* OpenPrintPreview(QPrinter& printer, const CQvxCurve& area
   bool landscape = false;
   printing::PrintableSize(printer, source.paperWidth, source.paperHeight, landscape);
   source.render = std::move(render);
+  source.print = std::move(print);
   return new CMultiPagePreviewView(std::move(source), parent);
 }

@@ -31,6 +31,9 @@ class CMultiPagePreviewView : public QWidget {
 
   // The pages per screen a new preview starts with (kept for the next one).
   static int& RememberedPages();
+  // The size a preview opens at: the one the user left the last preview at
+  // (in the profile), no larger than the screen, else most of the screen.
+  static QSize OpeningSize(const QSize& remembered, const QSize& screen);
 
   PreviewLayout& Layout() { return layout_; }
   // Takes a "Pages number" command (32771 to 32780).
@@ -47,6 +50,7 @@ class CMultiPagePreviewView : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   friend class PreviewCanvas;
@@ -67,5 +71,8 @@ class CMultiPagePreviewView : public QWidget {
 
 // The preview of a print area's job on the printer; null (with "Command
 // failed.") when the entity is no print area.
+// print is the bar's Print button. A parent keeps the preview as its own
+// window for as long as the parent lives.
 CMultiPagePreviewView* OpenPrintPreview(QPrinter& printer, const CQvxCurve& area,
-                                        std::function<void(QImage&, int)> render, QWidget* parent);
+                                        std::function<void(QImage&, int)> render, QWidget* parent,
+                                        std::function<void()> print = {});

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "app/print_layout.h"
 #include "app/raster_print.h"
@@ -127,7 +128,8 @@ bool SelectPrinter(QPrinter& printer, const PrinterSettings& stored, bool report
   const CPrinterList list;
   const int index = list.FindByName(wanted.deviceName);
   if (index < 0) {
-    if (report) platform::ShowWarning(platform::FormatText(platform::text_id::kPrinterNotFound, wanted.deviceName));
+    if (report && FirstTellingOfMissingPrinter(wanted.deviceName))
+      platform::ShowWarning(platform::FormatText(platform::text_id::kPrinterNotFound, wanted.deviceName));
     return false;
   }
   const QString name = QString::fromStdString(list.GetName(index));
@@ -138,6 +140,41 @@ bool SelectPrinter(QPrinter& printer, const PrinterSettings& stored, bool report
   }
   ApplySettings(printer, wanted);
   return true;
+}
+
+namespace {
+std::set<std::string>& MissingPrintersTold() {
+  static std::set<std::string> told;
+  return told;
+}
+}  // namespace
+
+bool FirstTellingOfMissingPrinter(const std::string& deviceName) {
+  return MissingPrintersTold().insert(platform::text::ToUpper(deviceName)).second;
+}
+
+void ForgetMissingPrintersTold() { MissingPrintersTold().clear(); }
+
+bool IsPrinterInstalled(const PrinterSettings& stored) {
+  const std::string name = drawing::PrinterRecord::Decode(stored).deviceName;
+  return platform::text::EqualsNoCase(name, kPdfPrinterName) || CPrinterList().FindByName(name) >= 0;
+}
+
+std::string SelectFallbackPrinter(QPrinter& printer, const PrinterSettings& stored) {
+  const drawing::PrinterRecord wanted = drawing::PrinterRecord::Decode(stored);
+  const QPrinterInfo desktop = QPrinterInfo::defaultPrinter();
+  if (!desktop.isNull()) {
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(desktop.printerName());
+    if (printer.isValid() && printer.printerName() == desktop.printerName()) {
+      ApplySettings(printer, wanted);
+      return desktop.printerName().toStdString();
+    }
+  }
+  UsePdfOutput(printer);
+  ApplySettings(printer, wanted);
+  printer.setResolution(kPdfResolution);
+  return std::string(kPdfPrinterName);
 }
 
 void PrintableSize(const QPrinter& printer, double& width, double& height, bool& landscape) {

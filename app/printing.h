@@ -40,6 +40,17 @@ void ApplySettings(QPrinter& printer, const drawing::PrinterRecord& settings);
 // that device is not installed or cannot be selected (with the message
 // when report is set): the printer stays as it was.
 bool SelectPrinter(QPrinter& printer, const PrinterSettings& stored, bool report);
+// True the first time in the session that a stored device this machine
+// lacks is to be told about: the user hears of each missing printer once.
+bool FirstTellingOfMissingPrinter(const std::string& deviceName);
+// Forgets who was told (tests only).
+void ForgetMissingPrintersTold();
+// Whether this machine has the stored device (the PDF file it always has).
+bool IsPrinterInstalled(const PrinterSettings& stored);
+// For a stored device this machine lacks: the desktop's default printer,
+// else the PDF file, with the stored paper, orientation and other settings.
+// The name of the printer taken.
+std::string SelectFallbackPrinter(QPrinter& printer, const PrinterSettings& stored);
 // Printable size in millimetres and the landscape flag.
 void PrintableSize(const QPrinter& printer, double& width, double& height, bool& landscape);
 

@@ -685,7 +685,9 @@ bool CVelkorFoamApp::ShowPrintSetup() {
   QPrintDialog dialog(&Printer(), frame_);
   dialog.setObjectName(QStringLiteral("printSetup"));
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
-  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  // The PDF file is one of the printers offered (Qt lists it under "print to
+  // file"): on a machine without printers it is the only choice.
+  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
   return dialog.exec() == QDialog::Accepted;
 }
 

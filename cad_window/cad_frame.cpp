@@ -370,7 +370,8 @@ void CChildFrameCad::OnFilePrint() {
 void CChildFrameCad::OnFilePrintPreview() {
   auto print = PrintCommands(*view_, *commands_);
   if (!print) return;
-  CMultiPagePreviewView* preview = print->OnFilePrintPreview(nullptr);
+  // Its own window, gone with this drawing's window.
+  CMultiPagePreviewView* preview = print->OnFilePrintPreview(this);
   commandLine_->ShowCommandText(commands_->Pane());
   if (!preview) return;
   preview->setAttribute(Qt::WA_DeleteOnClose);

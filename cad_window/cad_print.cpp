@@ -245,6 +245,15 @@ bool CadPrintCommands::ImpostaStampante() {
                                         : printing::SelectPrinter(printer_, area->printerSettings, false);
     if (selected) return true;
     const std::string name = drawing::PrinterRecord::Decode(area->printerSettings).deviceName;
+    // A drawing from another machine: its printer is not here, so the
+    // default printer (or the PDF file) takes its place, said once a session.
+    if (!printing::IsPrinterInstalled(area->printerSettings)) {
+      const std::string used = printing::SelectFallbackPrinter(printer_, area->printerSettings);
+      if (printing::FirstTellingOfMissingPrinter(name))
+        platform::ShowWarning(
+            platform::FormatText(platform::FormatText(platform::text_id::kPrinterFallback, name), used));
+      return true;
+    }
     platform::ShowWarning(platform::FormatText(platform::text_id::kPrinterNotActivated, name));
     if (runCommandText) runCommandText("LAYOUT");
   } catch (const std::exception& e) {
@@ -312,9 +321,15 @@ CMultiPagePreviewView* CadPrintCommands::OnFilePrintPreview(QWidget* parent) {
       printing::DrawPreviewPage(image, *printer, p, page,
                                 WithTileMarkers(ViewPageDrawer(*view, false), p, tiling.PagesAcross(), tiling.PagesDown()));
     };
-    CMultiPagePreviewView* preview = OpenPrintPreview(printer_, *area, std::move(render), parent);
-    if (!preview) return nullptr;
-    return preview;
+    // The bar's Print runs the view's own print, with this command's hooks.
+    auto print = [view, printer, run = runCommandText, select = selectPrinter, dialog = printDialog] {
+      CadPrintCommands commands(*view, *printer);
+      commands.runCommandText = run;
+      commands.selectPrinter = select;
+      commands.printDialog = dialog;
+      commands.OnFilePrint();
+    };
+    return OpenPrintPreview(printer_, *area, std::move(render), parent, std::move(print));
   } catch (const std::exception& e) {
     LogTrace(std::string("CViewCad::OnFilePrintPreview: ") + e.what());
     platform::ShowError(platform::LoadText(platform::text_id::kCommandFailed));

@@ -281,7 +281,8 @@ void CChildFrameCam::OnFilePrintPreview() {
   if (!app) return;
   cad_window::CadPrintCommands print(view_->View(), app->Printer());
   print.runCommandText = [this](const std::string& text) { commands_->RunCommandText(text); };
-  CMultiPagePreviewView* preview = print.OnFilePrintPreview(nullptr);
+  // Its own window, gone with this project's window.
+  CMultiPagePreviewView* preview = print.OnFilePrintPreview(this);
   commandPanel_->ShowCommandText(commands_->Pane());
   if (!preview) return;
   preview->setAttribute(Qt::WA_DeleteOnClose);

@@ -118,6 +118,13 @@ std::vector<DrawItem> DrawSequence(const CDati3DView& model) {
       }
       list(p, DrawItem::kPicture, part.pictures.GetSize(), pass, picture);
     }
+  // Parts ranked in the order they are first drawn; the later, the nearer.
+  std::vector<int> rank(static_cast<size_t>(partCount), -1);
+  int drawn = 0;
+  for (const DrawItem& item : out)
+    if (int& r = rank[static_cast<size_t>(item.part)]; r < 0) r = drawn++;
+  for (DrawItem& item : out)
+    item.depthLayer = std::min(drawn - 1 - rank[static_cast<size_t>(item.part)], kMostDepthLayers - 1);
   return out;
 }
 

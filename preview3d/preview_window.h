@@ -49,13 +49,20 @@ float AxisLength(const CDati3DView& model);
 std::vector<float> AxesVertices(float axisLength);
 
 // One item of a drawing pass.
+// Parts drawn over one another in the same plane would fight for the depth:
+// each part's faces are pushed back by its depth layer, the last part drawn
+// at layer 0, the ones before it one layer deeper each, down to this many.
+inline constexpr int kMostDepthLayers = 32;
+
 struct DrawItem {
   enum Kind { kMesh, kObject, kSmoothMesh, kPicture } kind;
   int part = 0, index = 0;
   int alpha = 255;
+  int depthLayer = 0;  // of its part, 0 to kMostDepthLayers - 1
 };
 // Every shown part's items in drawing order: pass by pass over the draw
-// orders, forwards or (transparent pictures) backwards.
+// orders, forwards or (transparent pictures) backwards; each with the
+// depth layer of its part.
 std::vector<DrawItem> DrawSequence(const CDati3DView& model);
 
 // The readout of a fixed view and the distance measure: a move shows the

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "display/text_entity.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curves.h"
 #include "foam_blocks/foam_block.h"
@@ -108,6 +110,35 @@ std::vector<SpacedTemplate> SpacedTemplates(const CProgetto& project) {
   return out;
 }
 
+// Label boxes keep this much room from parts and other labels when moved clear.
+constexpr double kLabelGapMM = 1.0;
+// Samples along each side of a label box when testing it lies inside its part.
+constexpr int kLabelBoxSamples = 6;
+
+bool BoxesOverlap(const CRectD& a, const CRectD& b) {
+  return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+bool OverlapsAny(const CRectD& box, const std::vector<CRectD>& others) {
+  return std::any_of(others.begin(), others.end(), [&](const CRectD& o) { return BoxesOverlap(box, o); });
+}
+
+// The whole box inside the region, tested along its sides, and clear of
+// the region's holes.
+bool BoxInsideRegion(const CQvxCurve& region, const CRectD& box) {
+  const CRegionData* data = region.GetRegionData();
+  if (!data) return false;
+  for (const auto& loop : data->loops)
+    if (loop && BoxesOverlap(box, loop->GetExtents())) return false;
+  for (int i = 0; i <= kLabelBoxSamples; ++i) {
+    const double t = static_cast<double>(i) / kLabelBoxSamples;
+    const double x = box.left + t * box.Width(), y = box.bottom + t * box.Height();
+    for (const CPoint2D& p : {CPoint2D(x, box.bottom), CPoint2D(x, box.top), CPoint2D(box.left, y), CPoint2D(box.right, y)})
+      if (!region.IsInsideRegion(p)) return false;
+  }
+  return true;
+}
+
 std::string SheetingLabel(const CCopertura& sheeting, int side, int j, int count) {
   const std::string part = count > 1 ? StrFormat("-#%i", j + 1) : std::string();
   return StrFormat("%s %s%s", sheeting.Nome.c_str(),
@@ -204,24 +235,90 @@ int CExportDrawings::GetOrCreateLayer(CCadDrawing& drawing, int stringId) {
 void CExportDrawings::PlaceEntity(CCadDrawing& drawing, const CQvxCurve& entity, double dx, double dy, int layer,
                                   const std::string& label) {
   CQvxCurves& c = *drawing.GetCollection();
-  CQvxCurve& copy = *c.GetAt(c.AddCopy(entity, nullptr, layer));
-  drawing::TranslateEntity(copy, dx, dy);
+  const int index = c.AddCopy(entity, nullptr, layer);
+  drawing::TranslateEntity(*c.GetAt(index), dx, dy);
+  AddLabel(drawing, index, layer, label);
+}
+
+void CExportDrawings::AddLabel(CCadDrawing& drawing, int index, int layer, const std::string& label) {
   if (!choices.DisegnaLabels || label.empty()) return;
+  CQvxCurves& c = *drawing.GetCollection();
+  CQvxCurve& copy = *c.GetAt(index);
   const double h = choices.StileTesto.height;
   const std::string layerName = c.GetLayerName(layer);
   const CRectD box = copy.GetExtents();
   CPoint2D at;
+  bool seeded = false;
   if (layerName == platform::LoadText(ids::kNoseTemplatesLayer) || layerName == platform::LoadText(ids::kSparWebsLayer) ||
       layerName == platform::LoadText(ids::kDecksLayer)) {
     at = {box.left + kLabelInsetMM, box.top - kLabelInsetMM - h};
   } else if (layerName == platform::LoadText(ids::kWingTipPart)) {
     at = {box.left + kLabelInsetMM, box.bottom + kLabelInsetMM};
-  } else if (!copy.GetRegionSeed(at)) {
-    return;  // no inside point to put it at
+  } else {
+    if (!copy.GetRegionSeed(at)) return;  // no inside point to put it at
+    seeded = true;
   }
   CQvxCurve text(-1);
   if (!display::MakeText(text, label, at, 0.0, 0.0, h, kLabelAlignLeft, choices.StileTesto)) return;
+  if (seeded) {
+    const CPoint2D spot = LabelSpot(c, index, text.GetExtents(), at);
+    if (spot.x != at.x || spot.y != at.y) drawing::TranslateEntity(text, spot.x - at.x, spot.y - at.y);
+  }
   c.AddCopy(text, nullptr, layer);
+}
+
+CPoint2D CExportDrawings::LabelSpot(const CQvxCurves& c, int index, const CRectD& textBox, const CPoint2D& seed) const {
+  const CQvxCurve& piece = *c.GetAt(index);
+  std::vector<CRectD> labels, parts;
+  for (int i = 0; i < c.GetCount(); ++i) {
+    const CQvxCurve& e = *c.GetAt(i);
+    if (e.IsErased() || i == index) continue;
+    (e.GetKind() == drawing::kKindText ? labels : parts).push_back(e.GetExtents());
+  }
+  const double w = textBox.Width(), h = textBox.Height();
+  // The box of the text inserted at p.
+  const auto boxAt = [&](const CPoint2D& p) {
+    CRectD b = textBox;
+    b.Offset(p.x - seed.x, p.y - seed.y);
+    return b;
+  };
+  const auto fitsInside = [&](const CPoint2D& p) {
+    const CRectD b = boxAt(p);
+    return BoxInsideRegion(piece, b) && !OverlapsAny(b, labels);
+  };
+  if (fitsInside(seed)) return seed;
+  // Centred on the seed, then anywhere inside the part, top row first.
+  const CPoint2D centred(seed.x - w / 2.0, seed.y - h / 2.0);
+  if (fitsInside(centred)) return centred;
+  const CRectD e = piece.GetExtents();
+  const double step = std::max(h / 2.0, kLabelGapMM);
+  if (e.Width() >= w && e.Height() >= h)
+    for (double top = e.top; top - h >= e.bottom; top -= step)
+      for (double left = e.left; left + w <= e.right; left += step) {
+        const CPoint2D p(seed.x + left - textBox.left, seed.y + top - h - textBox.bottom);
+        if (fitsInside(p)) return p;
+      }
+  // No room inside: below the part, clear of every part and label.
+  std::vector<CRectD> obstacles = parts;
+  obstacles.insert(obstacles.end(), labels.begin(), labels.end());
+  obstacles.push_back(e);
+  CPoint2D p(seed.x + e.left - textBox.left, seed.y + e.bottom - 2.0 * kLabelGapMM - textBox.top);
+  // Each step passes one obstacle for good, so there are no more steps than obstacles.
+  for (size_t step = 0; step <= obstacles.size(); ++step) {
+    CRectD b = boxAt(p);
+    b.Inflate(kLabelGapMM, kLabelGapMM);
+    double lowest = 0.0;
+    bool hit = false;
+    for (const CRectD& o : obstacles)
+      if (BoxesOverlap(b, o)) {
+        lowest = hit ? std::min(lowest, o.bottom) : o.bottom;
+        hit = true;
+      }
+    if (!hit) break;
+    // Under the lowest obstacle it met, by two gaps so that rounding cannot keep it there.
+    p.y = seed.y + lowest - 2.0 * kLabelGapMM - textBox.top;
+  }
+  return p;
 }
 
 std::string CExportDrawings::PieceLabel(const CQvxCurves& list, int i, const std::string& label, int last) const {
@@ -234,8 +331,15 @@ std::string CExportDrawings::PieceLabel(const CQvxCurves& list, int i, const std
 
 void CExportDrawings::PlacePieces(CCadDrawing& drawing, const CQvxCurves& list, double dx, double dy, int layer,
                                   const std::string& label, int last) {
+  // Every piece first: a label then finds room clear of all of them.
+  CQvxCurves& c = *drawing.GetCollection();
+  std::vector<int> placed;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    placed.push_back(c.AddCopy(*list.GetAt(i), nullptr, layer));
+    drawing::TranslateEntity(*c.GetAt(placed.back()), dx, dy);
+  }
   for (int i = 0; i < list.GetCount(); ++i)
-    PlaceEntity(drawing, *list.GetAt(i), dx, dy, layer, PieceLabel(list, i, label, last));
+    AddLabel(drawing, placed[static_cast<size_t>(i)], layer, PieceLabel(list, i, label, last));
 }
 
 void CExportDrawings::NewRow() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/point2d.h"
 #include "geometry/rect_d.h"
 #include "styles/text_style.h"
 
@@ -100,6 +101,13 @@ class CExportDrawings {
                    const std::string& label);
   void PlacePieces(CCadDrawing& drawing, const CQvxCurves& list, double dx, double dy, int layer,
                    const std::string& label, int last);
+  // The label of the placed entity at index, on its layer.
+  void AddLabel(CCadDrawing& drawing, int index, int layer, const std::string& label);
+  // Where a label first put at its piece's seed goes: there when its box
+  // lies inside the piece and clear of the other labels, else at the first
+  // such spot inside the piece, else below the piece clear of every part
+  // and label of the drawing.
+  CPoint2D LabelSpot(const CQvxCurves& collection, int index, const CRectD& textBox, const CPoint2D& seed) const;
   void PlaceEntityOnSheet(const CQvxCurve& entity, double referenceTop, int layerId, const std::string& label);
   void PlacePiecesOnSheet(const CQvxCurves& list, double referenceTop, int layerId, const std::string& label,
                           int last);

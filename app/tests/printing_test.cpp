@@ -258,6 +258,22 @@ TEST_F(RasterFileTest, AnImageBeyondItsMemoryIsRefusedBeforeItIsMade) {
   EXPECT_EQ(ui_.messages.back().text, "Test OK!");
 }
 
+TEST(PrintPreview, OpensAtTheRememberedSizeWithinTheScreenElseAtMostOfIt) {
+  struct Case {
+    QSize remembered, screen, opens;
+  };
+  const Case cases[] = {
+      {{900, 700}, {1920, 1080}, {900, 700}},    // as the user left it
+      {{2500, 1400}, {1280, 1024}, {1280, 1024}},  // a smaller screen than last time
+      {{0, 0}, {1920, 1080}, {1536, 864}},       // never opened: most of the screen
+      {{120, 80}, {1000, 800}, {800, 640}},      // too small to show a page
+      {{0, 0}, {}, {1024, 768}},                 // no screen known
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CMultiPagePreviewView::OpeningSize(c.remembered, c.screen), c.opens)
+        << c.remembered.width() << "x" << c.remembered.height() << " on " << c.screen.width() << "x" << c.screen.height();
+}
+
 TEST(PrintPreview, SixPagesMakeAThreeByTwoGridAndClicksReachThirtyTwoToOne) {
   std::set<int> rendered;
   PreviewSource source;

@@ -246,7 +246,7 @@ TEST_F(AppStart, EnglishHelpOpensTheMainHelpAtTheDialogsPage) {
   EXPECT_EQ(opened, (std::vector<std::string>{help + "::/AUG.70.010.01.htm", help, help, help}));
 }
 
-TEST_F(AppStart, PrintSetupOffersThePrinterAndPaperOnly) {
+TEST_F(AppStart, PrintSetupOffersThePrintersWithThePdfFileAndPaperOnly) {
   Start();
   app->Printer().setCopyCount(3);
   QAbstractPrintDialog::PrintDialogOptions options;
@@ -261,8 +261,9 @@ TEST_F(AppStart, PrintSetupOffersThePrinterAndPaperOnly) {
   });
   Frame().Command(57606)->trigger();
   EXPECT_TRUE(sawDialog);
-  EXPECT_FALSE(options & (QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection |
-                          QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage));
+  EXPECT_TRUE(options & QAbstractPrintDialog::PrintToFile);
+  EXPECT_FALSE(options & (QAbstractPrintDialog::PrintSelection | QAbstractPrintDialog::PrintPageRange |
+                          QAbstractPrintDialog::PrintCurrentPage));
   EXPECT_EQ(app->Printer().copyCount(), 3);
 }
 

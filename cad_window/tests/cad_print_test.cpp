@@ -235,7 +235,10 @@ TEST_F(PrintFixture, ThePreviewShowsTheSheetsWithoutTouchingTheSelection) {
 }
 
 TEST_F(PrintFixture, ARefusedPrinterLeadsToTheLayoutAndRasterAreasHaveNoPreview) {
-  PlaceArea(50, 50, 100, 100);
+  // A printer this machine has (the PDF file) that will not be selected.
+  drawing::PrinterRecord installed;
+  installed.deviceName = std::string(kPdfPrinterName);
+  installed.EncodeInto(PlaceArea(50, 50, 100, 100).printerSettings);
   commands->selectPrinter = [](const printing::PrinterSettings&) { return false; };
   EXPECT_EQ(commands->OnFilePrint(), 0);
   EXPECT_TRUE(ui.Saw("Impossible to activate the printer"));

@@ -17,6 +17,8 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -1228,4 +1230,178 @@ TEST_F(CadFrameHooks, WithNoPrinterTheDrawingPrintsIntoAPdfFileWithItsRegionFill
   EXPECT_EQ(preview->Layout().MaxPage(), 1);
   preview->close();
   QCoreApplication::processEvents();
+}
+
+// Dark pixels of the first page of a PDF as pdftoppm renders it; -1 when it cannot.
+int DarkPixelsOfPdf(const std::string& pdftoppm, const std::string& pdf, const std::string& prefix) {
+  QProcess render;
+  render.start(QString::fromStdString(pdftoppm), {"-r", "50", "-png", "-singlefile", "-f", "1", "-l", "1",
+                                                  QString::fromStdString(pdf), QString::fromStdString(prefix)});
+  if (!render.waitForFinished(60000) || render.exitCode() != 0) return -1;
+  const QImage page(QString::fromStdString(prefix + ".png"));
+  if (page.isNull()) return -1;
+  int dark = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 160 ? 1 : 0;
+  return dark;
+}
+
+// The next modal dialog is accepted; asked tells whether one came.
+void AcceptNextDialog(bool& asked) {
+  asked = false;
+  QTimer::singleShot(0, [&asked] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      asked = true;
+      dialog->accept();
+    }
+  });
+}
+
+CMultiPagePreviewView* OpenPreview() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<CMultiPagePreviewView*>(w); p && p->isVisible()) return p;
+  return nullptr;
+}
+
+TEST_F(CadFrameHooks, FilePrintCtrlPAndThePreviewsPrintButtonEachWriteThePdf) {
+  const std::string pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).toStdString();
+  if (pdftoppm.empty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  CMainFrame& main = *app->MainFrame();
+  QMenu* file = nullptr;
+  for (QAction* a : main.menuBar()->actions())
+    if (a->text() == "&File") file = a->menu();
+  ASSERT_NE(file, nullptr);
+  emit file->aboutToShow();
+  QAction* print = main.Command(57607);
+  QAction* preview = main.Command(57609);
+  ASSERT_NE(print, nullptr);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(file->actions().contains(print) && file->actions().contains(preview));
+  EXPECT_TRUE(print->isEnabled() && preview->isEnabled());
+  EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+  const std::string pdf = dir.File("hooks.pdf");
+  const auto expectPdf = [&](const char* road) {
+    ASSERT_TRUE(fs::exists(pdf)) << road << ": " << (ui.Texts().empty() ? "no message" : ui.Texts().back());
+    EXPECT_GT(DarkPixelsOfPdf(pdftoppm, pdf, dir.File("page")), 20) << road << ": a blank page";
+    fs::remove(pdf);
+  };
+  bool asked = false;
+  AcceptNextDialog(asked);
+  print->trigger();
+  EXPECT_TRUE(asked) << "File > Print showed no print dialog";
+  expectPdf("File > Print");
+
+  AcceptNextDialog(asked);
+  QTest::keyClick(frame->View(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(asked) << "Ctrl+P showed no print dialog";
+  expectPdf("Ctrl+P");
+
+  // The preview opens at a usable size and its Print prints.
+  preview->trigger();
+  CMultiPagePreviewView* shown = OpenPreview();
+  ASSERT_NE(shown, nullptr);
+  const QSize screen = shown->screen()->availableGeometry().size();
+  EXPECT_GE(shown->width(), screen.width() * 6 / 10);
+  EXPECT_GE(shown->height(), screen.height() * 6 / 10);
+  QPushButton* printButton = shown->findChild<QPushButton*>(QStringLiteral("id58116"));
+  ASSERT_NE(printButton, nullptr);
+  AcceptNextDialog(asked);
+  QTest::mouseClick(printButton, Qt::LeftButton);
+  EXPECT_TRUE(asked) << "the preview's Print showed no print dialog";
+  expectPdf("the preview's Print");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(OpenPreview(), nullptr) << "the preview stays open after printing";
+
+  // The size the user leaves it at is the next preview's.
+  preview->trigger();
+  shown = OpenPreview();
+  ASSERT_NE(shown, nullptr);
+  shown->resize(shown->width(), screen.height() / 2 + 7);
+  const QSize left = shown->size();
+  shown->close();
+  QCoreApplication::processEvents();
+  preview->trigger();
+  shown = OpenPreview();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->size(), left);
+  shown->close();
+  QCoreApplication::processEvents();
+  // With no drawing in front there is nothing to print.
+  child_->close();
+  QCoreApplication::processEvents();
+  emit file->aboutToShow();
+  EXPECT_FALSE(print->isEnabled());
+  EXPECT_FALSE(preview->isEnabled());
+}
+
+TEST_F(CadFileCommands, ADrawingWhosePrinterIsNotHerePrintsToThePdfFileWithOneMessage) {
+  const std::string pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).toStdString();
+  if (pdftoppm.empty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  printing::ForgetMissingPrintersTold();
+  CChildFrameCad* frame = Open(Golden("every_kind.kv1"));
+  ASSERT_NE(frame, nullptr);
+  const CQvxCurve* area = frame->View()->View().CurrentPrintArea();
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(drawing::PrinterRecord::Decode(area->GetPrintAreaData()->printerSettings).deviceName, "P");
+  const size_t before = ui.messages.size();
+  const std::string pdf = dir.File("every_kind.pdf");
+  bool asked = false;
+  AcceptNextDialog(asked);
+  FrameCommand(57607)->trigger();
+  EXPECT_TRUE(asked) << "no print dialog";
+  ASSERT_EQ(ui.messages.size(), before + 1) << (ui.Texts().empty() ? "" : ui.Texts().back());
+  const std::string told = ui.Texts().back();
+  EXPECT_NE(told.find("'P'"), std::string::npos) << told;
+  EXPECT_NE(told.find(std::string(kPdfPrinterName)), std::string::npos) << told;
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_GT(DarkPixelsOfPdf(pdftoppm, pdf, dir.File("page")), 20) << "a blank page";
+  // Told once: the next print and the preview say nothing more.
+  fs::remove(pdf);
+  AcceptNextDialog(asked);
+  QTest::keyClick(frame->View(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(fs::exists(pdf));
+  FrameCommand(57609)->trigger();
+  CMultiPagePreviewView* preview = OpenPreview();
+  ASSERT_NE(preview, nullptr);
+  preview->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui.messages.size(), before + 1) << ui.Texts().back();
+  // The stored printer is the drawing's own still: printing changed nothing in it.
+  EXPECT_EQ(drawing::PrinterRecord::Decode(area->GetPrintAreaData()->printerSettings).deviceName, "P");
+}
+
+TEST_F(CadFileCommands, TheLayoutSheetOfADrawingWhosePrinterIsNotHereOffersThePdfFile) {
+  printing::ForgetMissingPrintersTold();
+  CChildFrameCad* frame = Open(Golden("every_kind.kv1"));
+  ASSERT_NE(frame, nullptr);
+  const size_t before = ui.messages.size();
+  // LAYOUT, then its printer page's "Printer setting.....": the printers offered.
+  QStringList offered;
+  bool sheetShown = false, dialogShown = false;
+  QTimer::singleShot(0, [&] {
+    auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!sheet) return;
+    sheetShown = true;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || dialog == sheet) return;
+      dialogShown = true;
+      for (QComboBox* combo : dialog->findChildren<QComboBox*>())
+        for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+      dialog->reject();
+    });
+    if (auto* setting = sheet->findChild<QPushButton*>(QStringLiteral("id2089"))) setting->click();
+    sheet->reject();
+  });
+  frame->Commands().RunCommandText("LAYOUT");
+  ASSERT_TRUE(sheetShown);
+  ASSERT_TRUE(dialogShown) << "Printer setting..... opened no dialog";
+  EXPECT_TRUE(offered.filter(QStringLiteral("PDF")).size() > 0) << offered.join(", ").toStdString();
+  size_t aboutP = 0;
+  for (size_t i = before; i < ui.messages.size(); ++i) aboutP += ui.Texts()[i].find("'P'") != std::string::npos;
+  EXPECT_EQ(aboutP, 1u) << "the missing printer is told about once";
 }

@@ -81,6 +81,7 @@ KeyCommand ViewCommandForKey(int key, Qt::KeyboardModifiers modifiers) {
   if (k.keys.control && !k.keys.shift) {
     switch (key) {
       case Qt::Key_S: k.id = 57603; return k;
+      case Qt::Key_P: k.id = 57607; return k;
       case Qt::Key_Z: k.id = 33152; return k;
       case Qt::Key_Y: k.id = 33227; return k;
       case Qt::Key_C: k.id = 33233; return k;

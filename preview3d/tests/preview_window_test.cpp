@@ -100,9 +100,24 @@ TEST(PreviewWindow, DrawSequenceRunsPassByPassAndBackwardsForTransparentPictures
       EXPECT_EQ(got[i].alpha, want[i].alpha) << i;
     }
   };
+  // The part first drawn lies one depth layer under the one drawn after it.
+  auto layers = [&] {
+    std::vector<int> out;
+    for (const DrawItem& item : DrawSequence(model)) out.push_back(item.depthLayer);
+    return out;
+  };
   check({{K::kMesh, 0, 100}, {K::kPicture, 0, 255}, {K::kMesh, 1, 100}, {K::kObject, 1, 100}, {K::kObject, 0, 100}});
+  EXPECT_EQ(layers(), (std::vector<int>{1, 1, 0, 0, 1}));
   model.picturesTransparent = 1;
   check({{K::kObject, 1, 255}, {K::kMesh, 1, 255}, {K::kMesh, 0, 255}, {K::kPicture, 0, 100}, {K::kObject, 0, 255}});
+  EXPECT_EQ(layers(), (std::vector<int>{1, 1, 0, 0, 0}));
+  // Past the deepest layer the earlier parts share it.
+  for (int i = 0; i < kMostDepthLayers + 4; ++i) model.parts.FindOrAdd("P" + std::to_string(i), true)->meshes.AddMesh();
+  model.picturesTransparent = 0;
+  const std::vector<int> many = layers();
+  EXPECT_EQ(many.front(), kMostDepthLayers - 1);
+  EXPECT_EQ(many.back(), kMostDepthLayers - 1);  // part A's object of the second pass
+  EXPECT_EQ(many[many.size() - 2], 0);           // the last part's mesh
 }
 
 TEST(PreviewWindow, ReadoutFollowsTheMouseAndAClickMeasuresFromTheAnchor) {

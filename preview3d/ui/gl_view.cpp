@@ -359,9 +359,9 @@ void GlView3D::Draw(BufferId id, Primitive primitive, int first, int count, cons
     glEnable(GL_DEPTH_TEST);
   else
     glDisable(GL_DEPTH_TEST);
-  if (state.slopeDepthBias != 0) {
+  if (state.slopeDepthBias != 0 || state.depthBias != 0) {
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(state.slopeDepthBias, 0);
+    glPolygonOffset(state.slopeDepthBias, state.depthBias);
   } else {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }

@@ -76,6 +76,7 @@ struct DrawState {
   bool blend = false;  // source alpha over what is there
   bool depthTest = true;
   float slopeDepthBias = 0;  // pushes faces back behind their own edges
+  float depthBias = 0;       // a constant push back, in the depth buffer's smallest steps
   QOpenGLTexture* texture = nullptr;
 };
 

@@ -39,6 +39,10 @@ constexpr Colorref kHighlightColour = 0x0000FF;  // pure red
 constexpr int kTileTexels = 1024;
 // Plan picture tiles are drawn at this share of white.
 constexpr uint8_t kTileGrey = 204;
+// One depth layer of a part: two of the depth buffer's smallest steps, more
+// than the rounding of two triangulations of one plane and far less than
+// the gap between faces that are not in one plane.
+constexpr float kLayerDepthBias = 2.0f;
 
 Rgba Channels(Colorref c, double factor) {
   return {static_cast<float>((c & 0xFF) * factor), static_cast<float>(((c >> 8) & 0xFF) * factor),
@@ -244,6 +248,7 @@ void CView3DWnd::DrawMesh(const Mesh3D& mesh, int alpha, const Mat4& world) {
     s.material = SolidMaterial(mesh.colour, mesh.emissiveFactor, mesh.highlighted != 0);
     const bool open = mesh.twoSided && alpha == 255;
     s.slopeDepthBias = u.segments ? mesh.lineDepthBias : 0;
+    s.depthBias = depthLayer_ * kLayerDepthBias;
     s.cull = open ? Cull::None : Cull::CounterClockwise;
     s.world = own * world;
     Draw(u.faces, Primitive::Triangles, 0, u.vertexCount, s);
@@ -282,6 +287,7 @@ void CView3DWnd::DrawObject(const Object3D& object, int alpha, const Mat4& world
     s.specular = false;
     s.material = SolidMaterial(object.colour, object.emissiveFactor, object.highlighted != 0);
     s.slopeDepthBias = 1.0f;
+    s.depthBias = depthLayer_ * kLayerDepthBias;
     s.cull = object.twoSided || alpha == 255 ? Cull::None
              : object.cullCounterClockwise   ? Cull::CounterClockwise
                                              : Cull::Clockwise;
@@ -348,6 +354,7 @@ void CView3DWnd::DrawPicture(const Picture3D& picture, int alpha, const Mat4& wo
     s.blend = alpha < 255;
     s.texture = found->second.second.get();
     s.world = world;
+    s.depthBias = depthLayer_ * kLayerDepthBias;
     Draw(found->second.first, Primitive::Triangles, 0, 6, s);
   }
 }
@@ -381,11 +388,14 @@ void CView3DWnd::DrawScene() {
   SetProjection(FrameProjection({eye_, lookAt_, orthographic_, vp.width, vp.height}, world_, *model_,
                                 rememberedHeight_));
   const int showGrid[3] = {model_->showXY, model_->showXZ, model_->showYZ};
+  // The grids lie under every part in their plane.
+  depthLayer_ = preview3d::kMostDepthLayers;
   for (int i = 0; i < 3; ++i)
     if (showGrid[i] && model_->grids[static_cast<size_t>(i)])
       DrawObject(*model_->grids[static_cast<size_t>(i)], model_->alpha, world_);
   for (const DrawItem& item : DrawSequence(*model_)) {
     const Part3D& part = model_->parts[item.part];
+    depthLayer_ = item.depthLayer;
     switch (item.kind) {
       case DrawItem::kMesh: DrawMesh(part.meshes[item.index], item.alpha, world_); break;
       case DrawItem::kObject: DrawObject(part.objects[item.index], item.alpha, world_); break;
@@ -393,6 +403,7 @@ void CView3DWnd::DrawScene() {
       case DrawItem::kPicture: DrawPicture(part.pictures[item.index], item.alpha, world_); break;
     }
   }
+  depthLayer_ = 0;
   DrawAxesAndLabels(world_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "drawing/qvx_curves.h"
 #include "foam_blocks/tests/job_fixture.h"
 #include "platform/settings_file.h"
+#include "platform/string_ids.h"
 #include "platform/units_of_measure.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
@@ -37,6 +39,36 @@ std::vector<CRectD> Regions(const CCadDrawing& d) {
   for (int i = 0; i < c.GetCount(); ++i)
     if (c.GetAt(i)->GetKind() == drawing::kKindRegion) out.push_back(c.GetAt(i)->GetExtents());
   return out;
+}
+
+bool BoxesOverlap(const CRectD& a, const CRectD& b) {
+  return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+bool BoxWithin(const CRectD& inner, const CRectD& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+         inner.top <= outer.top;
+}
+
+// Every label lies inside its own part (the parts here are rectangles) or
+// clear of every part, and no two labels overlap.
+void ExpectLabelsClear(const CCadDrawing& d, const std::vector<std::pair<std::string, CRectD>>& parts) {
+  const CQvxCurves& c = *d.GetCollection();
+  std::vector<std::pair<std::string, CRectD>> labels;
+  for (int i = 0; i < c.GetCount(); ++i)
+    if (c.GetAt(i)->GetKind() == drawing::kKindText)
+      labels.emplace_back(display::GetText(*c.GetAt(i)), c.GetAt(i)->GetExtents());
+  ASSERT_EQ(labels.size(), parts.size());
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const auto& [text, box] = labels[i];
+    for (size_t j = i + 1; j < labels.size(); ++j)
+      EXPECT_FALSE(BoxesOverlap(box, labels[j].second)) << "'" << text << "' overlaps '" << labels[j].first << "'";
+    const auto own = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == text; });
+    ASSERT_NE(own, parts.end()) << text;
+    const bool inside = BoxWithin(box, own->second);
+    const bool clear = std::none_of(parts.begin(), parts.end(), [&](const auto& p) { return BoxesOverlap(box, p.second); });
+    EXPECT_TRUE(inside || clear) << "'" << text << "' lies across a part";
+  }
 }
 
 class ExportLayout : public ::testing::Test {
@@ -99,8 +131,54 @@ TEST_F(ExportLayout, RibsLieInOneRowFromTheOriginWithTheirLabels) {
   for (size_t i = 1; i < regions.size(); ++i) EXPECT_NEAR(regions[i].left - regions[i - 1].right, 10.0, 1e-6) << i;
   const CQvxCurves& e = *d.GetCollection();
   EXPECT_EQ(e.GetLayerName(e.GetAt(0)->GetLayer()), "Ribs");
+  const std::vector<std::string> labels = Labels(d);
+  std::vector<std::pair<std::string, CRectD>> parts;
+  for (size_t i = 0; i < regions.size(); ++i) parts.emplace_back(labels[i], regions[i]);
+  ExpectLabelsClear(d, parts);
   EXPECT_NEAR(d.viewRect.left, 0.0, 1e-9);
   EXPECT_NEAR(d.viewRect.bottom, 0.0, 1e-9);
+}
+
+TEST_F(ExportLayout, LabelsOfSmallPiecesStayInsideTheirPieceOrMoveClearOfEveryPart) {
+  // A rib face cut by spars and a slot: a long piece and three small ones at its tail.
+  struct Piece {
+    double x, w, h;
+  };
+  const Piece pieces[] = {{0.0, 150.0, 24.0}, {152.0, 12.0, 18.0}, {166.0, 12.0, 14.0}, {180.0, 8.0, 8.0}};
+  CQvxCurves face(CQvxCurves::ChildTag{});
+  for (const Piece& p : pieces) {
+    CQvxCurve outline(-1), region(-1);
+    ASSERT_TRUE(outline.MakeRectangle({p.x, -p.h / 2.0}, p.w, p.h, 0.0, 0.0));
+    ASSERT_TRUE(region.MakeRegion(outline, false, false, 0));
+    face.AddCopy(region, nullptr, -999);
+  }
+  engine_->choices.DisegnaLabels = 1;
+  CCadDrawing& d = engine_->NewDrawing();
+  // A part already on the drawing below the face, which moved labels must also keep clear of.
+  CQvxCurve below(-1), belowRegion(-1);
+  ASSERT_TRUE(below.MakeRectangle({140.0, -40.0}, 80.0, 20.0, 0.0, 0.0));
+  ASSERT_TRUE(belowRegion.MakeRegion(below, false, false, 0));
+  const int layer = engine_->GetOrCreateLayer(d, platform::text_id::kRibsPart);
+  d.GetCollection()->AddCopy(belowRegion, nullptr, layer);
+  engine_->PlacePieces(d, face, 10.0, 0.0, layer, "R-1 - Root side ", 3);
+
+  std::vector<std::pair<std::string, CRectD>> parts;
+  const CQvxCurves& c = *d.GetCollection();
+  for (int i = 1; i < c.GetCount(); ++i)
+    if (c.GetAt(i)->GetKind() == drawing::kKindRegion)
+      parts.emplace_back(std::string("R-1 - Root side ") + static_cast<char>('a' + parts.size()), c.GetAt(i)->GetExtents());
+  ASSERT_EQ(parts.size(), 4u);
+  parts.emplace_back("", c.GetAt(0)->GetExtents());  // no label of its own
+  const std::vector<std::pair<std::string, CRectD>> labelled(parts.begin(), parts.end() - 1);
+  ASSERT_NO_FATAL_FAILURE(ExpectLabelsClear(d, labelled));
+  // Clear of the unlabelled part too, and the long piece keeps its label inside.
+  for (int i = 0; i < c.GetCount(); ++i)
+    if (c.GetAt(i)->GetKind() == drawing::kKindText) {
+      EXPECT_FALSE(BoxesOverlap(c.GetAt(i)->GetExtents(), parts.back().second)) << display::GetText(*c.GetAt(i));
+      if (display::GetText(*c.GetAt(i)) == "R-1 - Root side a") {
+        EXPECT_TRUE(BoxWithin(c.GetAt(i)->GetExtents(), parts[0].second));
+      }
+    }
 }
 
 TEST_F(ExportLayout, WithReferenceLinesAOnePieceRibGetsItsLetterOnlyOnPaper) {

@@ -179,6 +179,47 @@ TEST_F(PreviewDialogGlTest, WireframeTransparencyAndHighlightChangeThePicture) {
   EXPECT_GT(CountNear(view->Capture(), qRgb(255, 0, 0), 40), 500);
 }
 
+TEST_F(PreviewDialogGlTest, APartDrawnOverAnotherInItsPlaneCoversItWithoutFighting) {
+  // A core's sloped upper face, red, and the sheeting on it in the same
+  // plane, blue, drawn after it: as many small triangles as a tessellated
+  // skin, none of whose corners the core's two triangles share.
+  CDati3DView wing(nullptr);
+  const auto zOf = [](double y) { return 0.6 * y; };
+  Mesh3D* core = wing.parts.FindOrAdd("Core", true)->meshes.AddMesh();
+  core->colour = 0x0000FF;
+  core->triangles.Add({0, 0, zOf(0)}, {400, 0, zOf(0)}, {400, 100, zOf(100)});
+  core->triangles.Add({0, 0, zOf(0)}, {400, 100, zOf(100)}, {0, 100, zOf(100)});
+  Mesh3D* skin = wing.parts.FindOrAdd("Sheeting", true)->meshes.AddMesh();
+  skin->colour = 0xFF0000;
+  constexpr int kColumns = 37, kRows = 11;
+  for (int i = 0; i < kColumns; ++i)
+    for (int j = 0; j < kRows; ++j) {
+      const double x0 = 400.0 * i / kColumns, x1 = 400.0 * (i + 1) / kColumns;
+      const double y0 = 100.0 * j / kRows, y1 = 100.0 * (j + 1) / kRows;
+      skin->triangles.Add({x0, y1, zOf(y1)}, {x0, y0, zOf(y0)}, {x1, y0, zOf(y0)});
+      skin->triangles.Add({x0, y1, zOf(y1)}, {x1, y0, zOf(y0)}, {x1, y1, zOf(y1)});
+    }
+  wing.showXY = 0;
+  wing.UpdateExtents();
+  CDialog3DPreview dialog(wing, nullptr);
+  dialog.show();
+  CView3DWnd* view = dialog.View();
+  ASSERT_NE(view, nullptr);
+  Control<QPushButton>(&dialog, CDialog3DPreview::kTop)->click();
+  const QImage frame = view->Capture();
+  ASSERT_FALSE(frame.isNull());
+  int red = 0, blue = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) {
+      const QRgb p = frame.pixel(x, y);
+      if (qRed(p) > 60 && qGreen(p) < 40 && qBlue(p) < 40) ++red;
+      if (qBlue(p) > 60 && qGreen(p) < 40 && qRed(p) < 40) ++blue;
+    }
+  EXPECT_GT(blue, 5000) << "the sheeting is not in the picture";
+  // The axis labels are red too: a few dozen pixels.
+  EXPECT_LT(red, 150) << "the core shows through the sheeting on " << red << " pixels";
+}
+
 TEST_F(PreviewDialogGlTest, LockedRotationHoldsThePlanView) {
   CDialog3DPreview dialog(model, nullptr);
   dialog.show();
