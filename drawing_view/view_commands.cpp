@@ -348,8 +348,9 @@ bool CDrawingCommands::RunDialogWord(const std::string& word) {
   } else if (word == "OPTIONS") {
     host_.OpenOptions();
   } else if (word == "PROPERTY") {
+    // The dialog's result is written; the command line then asks again.
     if (CountSelected() > 0) host_.ShowProperties();
-    else endWithPrompt();
+    endWithPrompt();
   } else if (word == "FULL_UNDO_SCRIPT") {
     AskOnOff(Shell().FullUndoScriptSwitch());
   } else {

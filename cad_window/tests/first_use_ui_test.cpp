@@ -51,13 +51,6 @@ using platform::testing::TempDir;
 
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The program from a test installation, with one drawing open in its window.
 class FirstUse : public ::testing::Test {
  protected:
@@ -124,6 +117,16 @@ class FirstUse : public ::testing::Test {
     QTest::keyClick(pane, Qt::Key_Return);
   }
   static std::string LastLine(CChildFrameCad& frame) { return frame.Commands().Pane().GetLastLine(); }
+  // Types a line and gives what the command line shows after it (the
+  // pane drops its oldest lines, so the end shown before marks the place).
+  static std::string TypeAndRead(CChildFrameCad& frame, const char* text) {
+    const std::string before = Shown(frame);
+    const std::string mark = before.substr(before.size() - std::min<size_t>(before.size(), 120));
+    Type(frame, text);
+    const std::string shown = Shown(frame);
+    const size_t at = shown.rfind(mark);
+    return at == std::string::npos ? shown : shown.substr(at + mark.size());
+  }
   static std::string Shown(CChildFrameCad& frame) { return FromQ(frame.CommandLine()->toPlainText()); }
 
   TempDir dir;
@@ -173,6 +176,127 @@ TEST_F(FirstUse, AClickOnAnEntityOutlineSelectsIt) {
     EXPECT_NE(Shown(*frame).find("Selected 1 objects"), std::string::npos) << Shown(*frame);
     EXPECT_EQ(frame->Commands().commandCode, 0);
   }
+}
+
+TEST_F(FirstUse, TypedValuesThatAreNoFiniteNumberOrChangeNothingAreRefusedAndThePromptStays) {
+  CChildFrameCad* frame = OpenLineAndCircle();
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  const std::vector<double> before = Geometry(c);
+  const int steps = frame->Document().Drawing().GetUndo().GetUndoCount();
+  struct Case {
+    const char* command;
+    const char* base;
+    const char* value;
+    int state;
+    const char* prompt;
+  } cases[] = {{"MOVE", "0,0", "1e999,0", 249, "Specify second point"},
+               {"MOVE", "0,0", "0,1e999", 249, "Specify second point"},
+               {"ROTATE", "0,0", "1e999", 251, "Specify rotation angle"},
+               {"SCALE", "0,0", "1e999", 256, "Specify scale factor"},
+               // Its absolute value is taken: a factor of 1 changes nothing.
+               {"SCALE", "0,0", "-1", 256, "Specify scale factor"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.command) + " " + k.value);
+    Type(*frame, "AI_SELALL");
+    Type(*frame, k.command);
+    Type(*frame, k.base);
+    const std::string after = TypeAndRead(*frame, k.value);
+    EXPECT_EQ(frame->Commands().state, k.state) << after;
+    EXPECT_NE(LastLine(*frame).find(k.prompt), std::string::npos) << LastLine(*frame);
+    EXPECT_EQ(after.find("objects"), std::string::npos) << after;
+    EXPECT_TRUE(after.find("Impossible to apply the command") != std::string::npos ||
+                after.find("Not a finite number") != std::string::npos)
+        << after;
+    EXPECT_EQ(Geometry(c), before);
+    EXPECT_EQ(frame->Document().Drawing().GetUndo().GetUndoCount(), steps);
+    QTest::keyClick(frame->CommandLine(), Qt::Key_Escape);
+  }
+  // A value that moves them says how many moved.
+  Type(*frame, "AI_SELALL");
+  Type(*frame, "MOVE");
+  Type(*frame, "0,0");
+  Type(*frame, "5,0");
+  EXPECT_NE(Shown(*frame).find("Moved 2 objects"), std::string::npos) << Shown(*frame);
+  EXPECT_NE(Geometry(c), before);
+}
+
+TEST_F(FirstUse, AnUnknownWordIsToldAndRunsNothing) {
+  CChildFrameCad* frame = OpenLineAndCircle();
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  Type(*frame, "AI_SELALL");
+  Type(*frame, "ROTATE");
+  Type(*frame, "0,0");
+  Type(*frame, "90");
+  ASSERT_EQ(frame->Commands().state, 0) << Shown(*frame);
+  const std::vector<double> before = Geometry(c);
+  for (const char* word : {"FROBNICATE", "XQ"}) {
+    SCOPED_TRACE(word);
+    const std::string after = TypeAndRead(*frame, word);
+    EXPECT_NE(after.find("Unknown command"), std::string::npos) << after;
+    EXPECT_EQ(after.find("rotation"), std::string::npos) << after;
+    EXPECT_EQ(frame->Commands().state, 0);
+    EXPECT_EQ(frame->Commands().commandCode, 0);
+    EXPECT_EQ(Geometry(c), before);
+  }
+}
+
+TEST_F(FirstUse, ZoomRefusesWhatIsNoFactorAndKeepsTheView) {
+  CChildFrameCad* frame = OpenLineAndCircle();
+  ASSERT_NE(frame, nullptr);
+  CViewCad& view = frame->View()->View();
+  for (const char* value : {"E", "X", "1e999", "ABC"}) {
+    SCOPED_TRACE(value);
+    const CRectD shown = view.GetCurrentViewRect();
+    Type(*frame, "ZOOM");
+    const std::string after = TypeAndRead(*frame, value);
+    EXPECT_NE(after.find("zoom factor"), std::string::npos) << after;
+    EXPECT_EQ(frame->Commands().state, 208);
+    const CRectD now = view.GetCurrentViewRect();
+    EXPECT_DOUBLE_EQ(now.left, shown.left);
+    EXPECT_DOUBLE_EQ(now.Width(), shown.Width());
+    QTest::keyClick(frame->CommandLine(), Qt::Key_Escape);
+  }
+  // A factor's absolute value zooms about the centre of the view.
+  struct Case {
+    const char* value;
+    double factor;
+  } factors[] = {{"2", 2}, {"-5", 5}, {"0.5", 0.5}};
+  for (const Case& k : factors) {
+    SCOPED_TRACE(k.value);
+    const CRectD shown = view.GetCurrentViewRect();
+    Type(*frame, "ZOOM");
+    Type(*frame, k.value);
+    EXPECT_EQ(frame->Commands().state, 0);
+    const CRectD now = view.GetCurrentViewRect();
+    EXPECT_NEAR(now.Width(), shown.Width() / k.factor, shown.Width() * 0.02);
+    EXPECT_NEAR(now.Center().x, shown.Center().x, shown.Width() * 0.02);
+    EXPECT_NEAR(now.Center().y, shown.Center().y, std::fabs(shown.Height()) * 0.02);
+  }
+}
+
+TEST_F(FirstUse, AfterModifyPropertiesTheCommandLineAsksForTheNextCommand) {
+  CChildFrameCad* frame = OpenLineAndCircle();
+  ASSERT_NE(frame, nullptr);
+  Type(*frame, "AI_SELALL");
+  QAction* properties = nullptr;
+  for (QMenu* menu : frame->ViewMenus())
+    if (!properties) properties = menu->findChild<QAction*>(QStringLiteral("id34071"));
+  ASSERT_NE(properties, nullptr);
+  std::string seen;
+  QTimer::singleShot(0, [&seen] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      seen = FromQ(dialog->objectName());
+      dialog->reject();
+    }
+  });
+  properties->trigger();
+  EXPECT_FALSE(seen.empty()) << "no properties dialog";
+  EXPECT_EQ(LastLine(*frame), "Command: ");
+  QTest::keyClicks(frame->CommandLine(), QStringLiteral("zoom"));
+  EXPECT_EQ(LastLine(*frame), "Command: ") << "the pane's own text";
+  EXPECT_NE(Shown(*frame).find("Command: ZOOM"), std::string::npos) << Shown(*frame);
 }
 
 }  // namespace
