@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -33,6 +34,7 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/keyboard_shortcuts.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -297,6 +299,81 @@ TEST_F(FirstUse, AfterModifyPropertiesTheCommandLineAsksForTheNextCommand) {
   QTest::keyClicks(frame->CommandLine(), QStringLiteral("zoom"));
   EXPECT_EQ(LastLine(*frame), "Command: ") << "the pane's own text";
   EXPECT_NE(Shown(*frame).find("Command: ZOOM"), std::string::npos) << Shown(*frame);
+}
+
+TEST_F(FirstUse, TheShortcutTableKeysRunTheirCommandsAndTheMenusShowThem) {
+  CChildFrameCad* frame = OpenLineAndCircle();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(TheKeyShortcutTable().Find("Ctrl+Z"), nullptr) << "the installation's CadKeys.acc";
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  const std::vector<double> before = Geometry(c);
+  Type(*frame, "AI_SELALL");
+  Type(*frame, "MOVE");
+  Type(*frame, "0,0");
+  Type(*frame, "5,0");
+  const std::vector<double> moved = Geometry(c);
+  ASSERT_NE(moved, before);
+  // The keys reach the window where the user last typed and where the mouse is.
+  QTest::keyClick(frame->CommandLine(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Geometry(c), before) << Shown(*frame);
+  QTest::keyClick(frame->CommandLine(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Geometry(c), moved) << Shown(*frame);
+  frame->View()->setFocus();
+  QTest::keyClick(frame->View(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Geometry(c), before) << Shown(*frame);
+  QTest::keyClick(frame->View(), Qt::Key_F7);
+  EXPECT_NE(LastLine(*frame).find("grid mode"), std::string::npos) << LastLine(*frame);
+  QTest::keyClick(frame->CommandLine(), Qt::Key_Escape);
+  // Typed characters stay typed text.
+  QTest::keyClicks(frame->CommandLine(), QStringLiteral("u"));
+  EXPECT_EQ(Geometry(c), before);
+
+  std::map<int, QString> texts;
+  for (QMenu* menu : frame->ViewMenus())
+    for (QAction* action : menu->actions()) texts[action->objectName().mid(2).toInt()] = action->text();
+  EXPECT_EQ(texts[33152], QStringLiteral("Undo\tCtrl+Z"));
+  EXPECT_EQ(texts[33227], QStringLiteral("Redo\tCtrl+Y"));
+  EXPECT_EQ(texts[33233], QStringLiteral("Copy\tCtrl+C"));
+  EXPECT_EQ(texts[33238], QStringLiteral("Copy"));
+}
+
+TEST_F(FirstUse, AFileNamedDxfThatIsNoDxfFileIsRefusedAndNoWindowStaysOpen) {
+  std::string noise(2000, '\0');
+  std::mt19937 random(17);
+  for (char& ch : noise) ch = static_cast<char>(random() & 0xFF);
+  for (const std::string& name : {std::string("noise.dxf"), std::string("empty.dxf")}) {
+    SCOPED_TRACE(name);
+    ui.messages.clear();
+    const std::string path = dir.Write(name, name == "empty.dxf" ? std::string() : noise);
+    EXPECT_EQ(app->OpenDocumentFile(path), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.Saw("Unknown file format")) << (ui.Texts().empty() ? "" : ui.Texts().front());
+    EXPECT_TRUE(ui.Saw(name));
+    EXPECT_TRUE(app->MainFrame()->MdiArea()->subWindowList().isEmpty());
+  }
+}
+
+TEST_F(FirstUse, AMissingReferenceIsAskedForOnceNotAtEveryUndo) {
+  const std::string path = dir.File("every_kind.kv1");
+  fs::copy_file(VELKOR_DRAWING_GOLDEN_DIR "/every_kind.kv1", path);
+  const auto asked = [this] {
+    return std::count_if(ui.messages.begin(), ui.messages.end(),
+                         [](const auto& m) { return m.text.find("not found.") != std::string::npos; });
+  };
+  ui.answers.push_back(platform::Answer::No);
+  CChildFrameCad* frame = Open(path);
+  ASSERT_NE(frame, nullptr);
+  Type(*frame, "AI_SELALL");
+  Type(*frame, "MOVE");
+  Type(*frame, "0,0");
+  Type(*frame, "5,0");
+  EXPECT_LE(asked(), 1);
+  for (const char* word : {"U", "REDO", "U", "REDO"}) {
+    SCOPED_TRACE(word);
+    Type(*frame, word);
+    EXPECT_LE(asked(), 1) << Shown(*frame);
+  }
+  EXPECT_EQ(asked(), 1) << "the drawing's reference names a file that is not there";
 }
 
 }  // namespace
