@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
@@ -31,6 +33,7 @@
 #include "cad_window/tests/cad_test_support.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/compressed_stream.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
@@ -86,8 +89,8 @@ class FirstUse : public ::testing::Test {
     platform::SetProfile(nullptr);
   }
 
-  // A drawing of a line from (0,0) to (50,20) and a circle round (80,60) of
-  // radius 10, open and shown whole.
+  // A drawing of a line from (0,0) to (50,20), a circle round (80,60) of
+  // radius 10 and a picture from (20,40) to (40,60), open and shown whole.
   CChildFrameCad* OpenLineAndCircle() {
     CDocCad source;
     source.OnNewDocument();
@@ -95,6 +98,24 @@ class FirstUse : public ::testing::Test {
     AddLine(c, 0, 0, 50, 20);
     CQvxCurve& circle = *c.GetAt(c.AddNew());
     circle.MakeCircle(CPoint2D(80, 60), 10.0);
+    // A picture of 20 by 20 round (30, 50), embedded in the drawing.
+    CQvxCurve& raster = *c.GetAt(c.AddNew());
+    raster.MakeRectangle(CPoint2D(20, 40), 20, 20, 0, 0);
+    raster.SetKind(drawing::kKindRaster);
+    auto picture = std::make_unique<CRasterData>();
+    picture->centre = CPoint2D(30, 50);
+    picture->width = picture->height = 20;
+    picture->embedded = 1;
+    QImage grey(8, 8, QImage::Format_RGB32);
+    grey.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    grey.save(&buffer, "PNG");
+    picture->pictureBytes.assign(png.begin(), png.end());
+    picture->path = "grey.png";
+    raster.SetPayload(std::move(picture));
+    raster.UpdateRasterOutline();
     const std::string path = dir.File("first.kv1");
     if (!source.OnSaveDocument(path)) return nullptr;
     return Open(path);
@@ -154,17 +175,19 @@ TEST_F(FirstUse, AClickOnAnEntityOutlineSelectsIt) {
   CChildFrameCad* frame = OpenLineAndCircle();
   ASSERT_NE(frame, nullptr);
   CQvxCurves& c = *frame->Document().Drawing().GetCollection();
-  ASSERT_EQ(c.GetCount(), 2);
+  ASSERT_EQ(c.GetCount(), 3);
   QWidget* viewport = frame->View()->viewport();
   struct Case {
     const char* what;
     double x, y;
     int index;
     bool objectSnap;
-  } cases[] = {{"a line", 20, 8, 0, false},
+  } cases[] = {{"a line at its middle", 25, 10, 0, false},
                {"a line, object snap on", 30, 12, 0, true},
                {"a circle's outline", 80, 70, 1, false},
-               {"a circle's outline, object snap on", 70, 60, 1, true}};
+               {"a circle's outline, object snap on", 70, 60, 1, true},
+               {"a picture's frame at a corner", 20, 40, 2, false},
+               {"a picture's frame, object snap on", 40, 55, 2, true}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     frame->Commands().RunCommandText("AI_SELNONE");
@@ -219,7 +242,7 @@ TEST_F(FirstUse, TypedValuesThatAreNoFiniteNumberOrChangeNothingAreRefusedAndThe
   Type(*frame, "MOVE");
   Type(*frame, "0,0");
   Type(*frame, "5,0");
-  EXPECT_NE(Shown(*frame).find("Moved 2 objects"), std::string::npos) << Shown(*frame);
+  EXPECT_NE(Shown(*frame).find("Moved 3 objects"), std::string::npos) << Shown(*frame);
   EXPECT_NE(Geometry(c), before);
 }
 
