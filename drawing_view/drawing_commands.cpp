@@ -689,7 +689,6 @@ bool CDrawingCommands::RunSelectionEdit(const std::function<bool(const std::vect
   const CCadDrawing::EditLock lock(drawing);
   // "Select last modified objects" finds exactly the changed ones afterwards.
   c->SetChangedAll(false);
-  int count = 0;
   if (copy) {
     // The copies are transformed; the originals stay selected where they were.
     std::vector<int32_t> copies;
@@ -709,7 +708,7 @@ bool CDrawingCommands::RunSelectionEdit(const std::function<bool(const std::vect
     CQvxCurve& e = *c->FindById(id);
     before.push_back(std::make_unique<CQvxCurve>());
     before.back()->CopyFrom(e);
-    images.push_back(StoredEntityImage(e));
+    images.push_back(copy ? std::vector<uint8_t>() : StoredEntityImage(e));
   }
   const auto rollBack = [&] {
     for (size_t i = 0; i < ids.size(); ++i)
@@ -728,12 +727,16 @@ bool CDrawingCommands::RunSelectionEdit(const std::function<bool(const std::vect
     rollBack();
     throw;
   }
+  // New copies are a change wherever they lie; objects edited in place count
+  // when they did change.
   int changed = 0, changedShown = 0;
+  std::vector<CQvxCurve*> changedEntities;
   for (size_t i = 0; ok && i < ids.size(); ++i) {
     CQvxCurve* e = c->FindById(ids[i]);
-    if (!e || StoredEntityImage(*e) == images[i]) continue;
+    if (!e || (!copy && StoredEntityImage(*e) == images[i])) continue;
     ++changed;
     changedShown += e->GetKind() != drawing::kKindPrintArea ? 1 : 0;
+    changedEntities.push_back(e);
   }
   // An edit that changed nothing (a factor of 1, an angle of 0) is refused:
   // no undo step, and no count of objects that stayed as they were.
@@ -742,11 +745,9 @@ bool CDrawingCommands::RunSelectionEdit(const std::function<bool(const std::vect
     WriteMessage(tid::kCommandImpossible);
     return false;
   }
-  count = changedShown;
-  for (size_t i = 0; i < ids.size(); ++i)
-    if (CQvxCurve* e = c->FindById(ids[i]); e && StoredEntityImage(*e) != images[i]) e->SetChanged(true);
-  CloseEdit(FormatTextValues(doneId, {static_cast<double>(count)}), FormatTextValues(undoId, {static_cast<double>(count)}),
-            true);
+  for (CQvxCurve* e : changedEntities) e->SetChanged(true);
+  CloseEdit(FormatTextValues(doneId, {static_cast<double>(changedShown)}),
+            FormatTextValues(undoId, {static_cast<double>(changedShown)}), true);
   // Large selections show no grips.
   c->LimitGrips(kMostGripEntities);
   return true;
