@@ -299,6 +299,14 @@ TEST_F(FirstUse, ZoomRefusesWhatIsNoFactorAndKeepsTheView) {
     EXPECT_NEAR(now.Center().x, shown.Center().x, shown.Width() * 0.02);
     EXPECT_NEAR(now.Center().y, shown.Center().y, std::fabs(shown.Height()) * 0.02);
   }
+  // 0 is the smallest factor, 0.001: far out, and still round the same centre.
+  const CRectD shown = view.GetCurrentViewRect();
+  Type(*frame, "ZOOM");
+  Type(*frame, "0");
+  const CRectD now = view.GetCurrentViewRect();
+  EXPECT_GT(now.Width(), shown.Width() * 500);
+  EXPECT_NEAR(now.Center().x, shown.Center().x, now.Width() * 0.01);
+  EXPECT_NEAR(now.Center().y, shown.Center().y, now.Width() * 0.01);
 }
 
 TEST_F(FirstUse, AfterModifyPropertiesTheCommandLineAsksForTheNextCommand) {
