@@ -42,10 +42,10 @@ CQvxCurves& SnapMarkerShapes() {
 void LoadSnapMarkers(const std::string& path) { LoadSnapMarkerShapes(SnapMarkerShapes(), path); }
 
 void InstallDxfExchange() {
-  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into) {
+  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into, std::string& why) {
     const auto progress =
         platform::UI().BeginProgress(platform::LoadText(platform::text_id::kLoadingInProgress), true);
-    return dxf::ImportDxfFile(path, into, progress.get());
+    return dxf::ImportDxfFile(path, into, progress.get(), &why);
   });
   CCadDrawing::SetDxfExporter([](const std::string& path, CQvxCurves& from) {
     display::CDrawingContext dc;

@@ -35,6 +35,7 @@
 #include "drawing_view/ui/drafting_bar.h"
 #include "cad_window/format_combos.h"
 #include "cad_window/properties_dialog.h"
+#include "drawing_view/keyboard_shortcuts.h"
 #include "drawing_view/view_commands.h"
 #include "drawing_view/ui/view_menu.h"
 #include "controls/toolbar.h"
@@ -286,6 +287,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   for (QMenu* menu : menus_)
     connect(menu, &QMenu::aboutToShow, this, [this] { drawing_view::UpdateCadViewMenus(menus_, *viewCommands_); });
   view_->installEventFilter(this);
+  commandLine_->installEventFilter(this);
 }
 
 void CChildFrameCad::RunViewCommand(int id, const drawing_view::ViewKeys& keys) {
@@ -327,6 +329,13 @@ void CChildFrameCad::RefreshFormatFromSelection() {
 }
 
 bool CChildFrameCad::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == view_ || watched == commandLine_) && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (const std::string* text = drawing_view::ShortcutCommandFor(*key, TheKeyShortcutTable(), watched == commandLine_)) {
+      RunShortcut(*text);
+      return true;
+    }
+  }
   if (watched == view_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const drawing_view::KeyCommand command = drawing_view::ViewCommandForKey(key->key(), key->modifiers());
@@ -336,6 +345,15 @@ bool CChildFrameCad::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void CChildFrameCad::RunShortcut(const std::string& commandText) {
+  SyncCommandText();
+  commands_->RunCommandText(commandText);
+  commandLine_->ShowCommandText(commands_->Pane());
+  view_->ScrollStateChanged();
+  RefreshFormatFromSelection();
+  RefreshDraftingBar();
 }
 
 void CChildFrameCad::SyncCommandText() {

@@ -80,6 +80,8 @@ class CChildFrameCad : public QWidget,
 
   // A command of the view's menu, toolbars or keys.
   void RunViewCommand(int id, const drawing_view::ViewKeys& keys);
+  // The command text of a key of the keyboard shortcut table, run as typed.
+  void RunShortcut(const std::string& commandText);
   drawing_view::ViewCommandRunner& ViewCommands() const { return *viewCommands_; }
   const std::vector<QMenu*>& ViewMenus() const { return menus_; }
   // The format toolbar's combos while this window is active (else null);

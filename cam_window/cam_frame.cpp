@@ -1,6 +1,7 @@
 #include "cam_window/cam_frame.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,6 +31,7 @@
 #include "drawing/linear_tolerance.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/command_text.h"
+#include "drawing_view/keyboard_shortcuts.h"
 #include "drawing_view/view_command_host.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/trace_log.h"
@@ -173,6 +175,8 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   for (QMenu* menu : menus_)
     connect(menu, &QMenu::aboutToShow, this, [this] { drawing_view::UpdateCadViewMenus(menus_, *viewCommands_); });
   menus_.push_back(toolpaths);
+  for (QWidget* w : {static_cast<QWidget*>(view_), static_cast<QWidget*>(commandPanel_), static_cast<QWidget*>(tree_)})
+    w->installEventFilter(this);
   view_->View().OnInitialUpdate();
   cam_window::OpenFrames().push_back(this);
 }
@@ -193,6 +197,21 @@ CChildFrameCam::~CChildFrameCam() {
   tree_ = nullptr;
   view_ = nullptr;
   commandPanel_ = nullptr;
+}
+
+bool CChildFrameCam::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == view_ || watched == commandPanel_ || watched == tree_)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (const std::string* text = drawing_view::ShortcutCommandFor(*key, TheKeyShortcutTable(), watched != view_)) {
+      SyncCommandText();
+      commands_->RunCommandText(*text);
+      commandPanel_->ShowCommandText(commands_->Pane());
+      RefreshTreeIfChanged();
+      if (draftingBar_) draftingBar_->UpdateButtons();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CChildFrameCam::SyncCommandText() {

@@ -99,6 +99,8 @@ class CChildFrameCam : public QWidget,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Keys of the keyboard shortcut table in the view, command line and tree.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::unique_ptr<CDocCam> document_;

@@ -102,7 +102,8 @@ bool CollectGripHits(CQvxCurves& entities, double x, double y, double r, GripHit
   hits.clear();
   for (int i = 0; i < entities.GetCount(); ++i) {
     CQvxCurve* e = entities.GetAt(i);
-    if (e && entities.IsPickable(*e)) PickGripPoints(*e, x, y, r, hits, outX, outY, dc);
+    // Only grips the user sees can be taken: an unselected entity is picked whole.
+    if (e && e->IsGripSelected() && entities.IsPickable(*e)) PickGripPoints(*e, x, y, r, hits, outX, outY, dc);
   }
   if (!hits.grips.empty()) {
     hits.characteristic.clear();

@@ -56,8 +56,8 @@ bool PickGripPoints(CQvxCurve& entity, double x, double y, double r, GripHits& h
 bool FindGripNear(CQvxCurve& entity, double x, double y, double r, int& characteristicIndex, int& gripIndex,
                   int& arcRadiusIndex, double& outX, double& outY, const CDrawingContext* dc);
 
-// Over the pickable entities of a collection: hits is emptied, every entity
-// picked, and then only one list kept: the grip points when there are any,
+// Over the pickable entities of a collection that show their grips (selected
+// and highlighted): hits is emptied, every such entity picked, and then only one list kept: the grip points when there are any,
 // else the characteristic points, else the arc radius grips.
 bool CollectGripHits(CQvxCurves& entities, double x, double y, double r, GripHits& hits, double& outX,
                      double& outY, const CDrawingContext* dc);

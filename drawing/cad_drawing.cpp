@@ -616,12 +616,13 @@ int CCadDrawing::ImportDxf(const std::string& path) {
   if (!Importer() || !collection_) return 0;
   const platform::WaitCursor wait;
   bool ok = false;
+  std::string why;
   {
     const EditLock lock(*this);
-    ok = Importer()(path, *collection_);
+    ok = Importer()(path, *collection_, why);
   }
   if (!ok) {
-    platform::ShowError(platform::LoadText(platform::text_id::kDxfLoadError));
+    platform::ShowError(why.empty() ? platform::LoadText(platform::text_id::kDxfLoadError) : FileMessage(why, path));
     return 0;
   }
   collection_->RecomputeExtents(false);

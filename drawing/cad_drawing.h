@@ -42,8 +42,9 @@ class CCadDrawing {
   static constexpr std::string_view kFileVersion = "V0.03";
   static constexpr int kMaxNestedOpens = 50;
 
-  // Imports a DXF file into the collection; false when it cannot be read.
-  using DxfImporter = std::function<bool(const std::string& path, CQvxCurves& into)>;
+  // Imports a DXF file into the collection; false when it cannot be read,
+  // with why filled when the importer knows the reason.
+  using DxfImporter = std::function<bool(const std::string& path, CQvxCurves& into, std::string& why)>;
   static void SetDxfImporter(DxfImporter importer);
   // Writes the collection as a DXF file; false when it could not be written
   // (the writer reported why).

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -31,11 +33,23 @@ std::string ResolveXrefPath(const CXrefData& x, std::string_view hostPath) {
   return ec ? joined.lexically_normal().string() : full.string();
 }
 
+namespace {
+// Files the user was already asked about in this session: undo, redo and
+// every reload would otherwise ask again for the same missing file.
+bool AskedAboutReference(const std::string& path) {
+  static std::mutex guard;
+  static std::set<std::string> asked;
+  const std::lock_guard lock(guard);
+  return !asked.insert(path).second;
+}
+}  // namespace
+
 bool CheckReferencedFile(std::string& path) {
   for (;;) {
     std::error_code ec;
     const bool exists = !path.empty() && fs::is_regular_file(path, ec);
     if (exists && ::access(path.c_str(), R_OK) == 0) return true;
+    if (AskedAboutReference(path)) return false;
     const int id = exists ? platform::text_id::kReferencedFileDenied : platform::text_id::kReferencedFileNotFound;
     if (platform::Ask(platform::FormatText(id, path), platform::Buttons::YesNo, platform::Answer::No) !=
         platform::Answer::Yes)

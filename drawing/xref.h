@@ -24,6 +24,8 @@ std::string ResolveXrefPath(const CXrefData& xref, std::string_view hostPath);
 
 // Whether the file exists and can be read; when not, the user is asked to
 // browse for it and path becomes the file picked. False when there is none.
+// The user is asked about one missing file once a session; later checks of
+// it fail without asking.
 bool CheckReferencedFile(std::string& path);
 
 // Translate by minus the referenced drawing's base point, scale by the unit

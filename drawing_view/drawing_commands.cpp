@@ -270,10 +270,22 @@ int CDrawingCommands::InterpretaSingoloComandoUtente(std::string word) {
   return result;
 }
 
+void CDrawingCommands::RefuseNotFinite(const std::string& text) {
+  WriteMessage(platform::FormatText(tid::kValueNotFinite, text));
+  FinishInput();
+}
+
 int CDrawingCommands::DefaultChain(const std::string& word) {
   if (!word.empty()) {
     double x = points.cursorPoint.x, y = points.cursorPoint.y;
-    if (ParseCoordinate(word, x, y)) {
+    ClearNotFinite();
+    const int isPoint = ParseCoordinate(word, x, y);
+    // A coordinate of 1e999 is no point of the drawing: it is not left out.
+    if (isPoint && ReadNotFinite()) {
+      RefuseNotFinite(word);
+      return 0;
+    }
+    if (isPoint) {
       SetPickedPoint(x, y);
       host_.RefreshCursorFeedback();
       const bool armed = points.clickArmed;
@@ -285,6 +297,7 @@ int CDrawingCommands::DefaultChain(const std::string& word) {
       return 1;
     }
     if (ParseCommand(word, 0)) return 1;
+    WriteMessage(platform::FormatText(tid::kUnknownCommand, word));
   } else if (commandCode == kCodeNone && state == 0 && !lastCommandWord.empty()) {
     if (ParseCommand(lastCommandWord, 1)) return 1;
   }
@@ -317,7 +330,11 @@ void CDrawingCommands::FinishInput() {
 
 bool CDrawingCommands::ParseNumber(const std::string& text, double& value) {
   double v = 0.0;
-  if (!parser_->Evaluate(text, v).empty() || !std::isfinite(v)) return false;
+  if (!parser_->Evaluate(text, v).empty()) return false;
+  if (!std::isfinite(v)) {
+    readNotFinite_ = true;
+    return false;
+  }
   value = v;
   return true;
 }
@@ -530,6 +547,8 @@ void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
   pointStage = 0;
   pointPrompt = false;
   running_ = nullptr;
+  // Idle again: what is asked for is a command, not the ended one's value.
+  if (!resuming) currentPrompt.clear();
   if (newPrompt && !resuming) {
     pane_.WritePrompt(std::string(), false, CommandLineText::kLimit);
     Changed();
@@ -670,8 +689,6 @@ bool CDrawingCommands::RunSelectionEdit(const std::function<bool(const std::vect
   const CCadDrawing::EditLock lock(drawing);
   // "Select last modified objects" finds exactly the changed ones afterwards.
   c->SetChangedAll(false);
-  int count = 0;
-  for (int32_t id : ids) count += c->FindById(id)->GetKind() != drawing::kKindPrintArea ? 1 : 0;
   if (copy) {
     // The copies are transformed; the originals stay selected where they were.
     std::vector<int32_t> copies;
@@ -683,11 +700,15 @@ bool CDrawingCommands::RunSelectionEdit(const std::function<bool(const std::vect
     }
     ids = std::move(copies);
   }
-  // Kept so that a refused or failing edit leaves the drawing as it was.
+  // Kept so that a refused or failing edit leaves the drawing as it was,
+  // and to count the objects that did change.
   std::vector<std::unique_ptr<CQvxCurve>> before;
+  std::vector<std::vector<uint8_t>> images;
   for (int32_t id : ids) {
+    CQvxCurve& e = *c->FindById(id);
     before.push_back(std::make_unique<CQvxCurve>());
-    before.back()->CopyFrom(*c->FindById(id));
+    before.back()->CopyFrom(e);
+    images.push_back(copy ? std::vector<uint8_t>() : StoredEntityImage(e));
   }
   const auto rollBack = [&] {
     for (size_t i = 0; i < ids.size(); ++i)
@@ -706,15 +727,27 @@ bool CDrawingCommands::RunSelectionEdit(const std::function<bool(const std::vect
     rollBack();
     throw;
   }
-  if (!ok) {
+  // New copies are a change wherever they lie; objects edited in place count
+  // when they did change.
+  int changed = 0, changedShown = 0;
+  std::vector<CQvxCurve*> changedEntities;
+  for (size_t i = 0; ok && i < ids.size(); ++i) {
+    CQvxCurve* e = c->FindById(ids[i]);
+    if (!e || (!copy && StoredEntityImage(*e) == images[i])) continue;
+    ++changed;
+    changedShown += e->GetKind() != drawing::kKindPrintArea ? 1 : 0;
+    changedEntities.push_back(e);
+  }
+  // An edit that changed nothing (a factor of 1, an angle of 0) is refused:
+  // no undo step, and no count of objects that stayed as they were.
+  if (!ok || changed == 0) {
     rollBack();
     WriteMessage(tid::kCommandImpossible);
     return false;
   }
-  for (int32_t id : ids)
-    if (CQvxCurve* e = c->FindById(id)) e->SetChanged(true);
-  CloseEdit(FormatTextValues(doneId, {static_cast<double>(count)}), FormatTextValues(undoId, {static_cast<double>(count)}),
-            true);
+  for (CQvxCurve* e : changedEntities) e->SetChanged(true);
+  CloseEdit(FormatTextValues(doneId, {static_cast<double>(changedShown)}),
+            FormatTextValues(undoId, {static_cast<double>(changedShown)}), true);
   // Large selections show no grips.
   c->LimitGrips(kMostGripEntities);
   return true;
@@ -733,7 +766,10 @@ std::function<bool(const std::vector<int32_t>&)> CDrawingCommands::EachCopy(
 }
 
 bool CDrawingCommands::MoveSelection(double dx, double dy) {
-  if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+  if (!std::isfinite(dx) || !std::isfinite(dy)) {
+    WriteMessage(tid::kCommandImpossible);
+    return false;
+  }
   return RunSelectionEdit([&](const std::vector<int32_t>& ids) { return host_.Drawing().MoveEntities(ids, dx, dy); },
                           false, tid::kMovedObjects, tid::kMovingObjects);
 }

@@ -136,6 +136,10 @@ int MoveHeldGrips(CCadDrawing& drawing, const display::GripHits& held, const CQv
 // kind of undo step. The number of vertices moved; 0 changes nothing.
 int StretchSelectedVertices(CCadDrawing& drawing, const display::SelectedVertexArray& vertices, double dx, double dy);
 
+// The entity as a file holds it, its changed mark left out: two images
+// differ exactly when an edit changed the entity.
+std::vector<uint8_t> StoredEntityImage(CQvxCurve& entity);
+
 class CDrawingCommands {
  public:
   static constexpr int kResumeSelecting = 246;
@@ -177,6 +181,12 @@ class CDrawingCommands {
   int ParseAngle(const std::string& text, double& degrees);
   bool ParseNumber(const std::string& text, double& value);
   bool ParseAngleValue(const std::string& text, double& radians);
+  // Whether a number read since ClearNotFinite evaluated to no finite
+  // number (1e999): such a value is refused, never taken as missing.
+  bool ReadNotFinite() const { return readNotFinite_; }
+  void ClearNotFinite() { readNotFinite_ = false; }
+  // Tells that the typed text reads as no finite number; the prompt stays.
+  void RefuseNotFinite(const std::string& text);
   static bool ParseChoice(const std::string& text, const std::string& letters, int& choice);
 
   // Points.
@@ -365,6 +375,7 @@ class CDrawingCommands {
   CommandHost& host_;
   CadCamSettings& settings_;
   std::unique_ptr<CVCalcParser> parser_;
+  bool readNotFinite_ = false;
   CommandLineText pane_;
   std::vector<SavedCommand> commandStack_;
   // The commands registered by word, their aliases, and the one running.

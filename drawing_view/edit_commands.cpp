@@ -149,13 +149,11 @@ bool CEditCommands::MovePoint(const CPoint2D& p) {
     case 248:
       displacementX = p.x;
       displacementY = p.y;
-      MoveSelection(displacementX, displacementY);
-      EndCommand(true, true, false, true);
+      MoveOrAskAgain(displacementX, displacementY);
       return true;
     case 249:
       secondPoint = p;
-      MoveSelection(p.x - basePoint.x, p.y - basePoint.y);
-      EndCommand(true, true, false, true);
+      MoveOrAskAgain(p.x - basePoint.x, p.y - basePoint.y);
       return true;
     default:
       return false;
@@ -175,31 +173,39 @@ bool CEditCommands::MoveWord(const std::string& word) {
         double x = 0.0, y = 0.0;
         const CPoint2D keptLast = points.lastPoint;
         points.lastPoint = CPoint2D(0, 0);
+        ClearNotFinite();
         const int isPoint = ParseCoordinate(word, x, y);
         points.lastPoint = keptLast;
+        if (isPoint && (ReadNotFinite() || !std::isfinite(x) || !std::isfinite(y))) {
+          RefuseNotFinite(word);
+          return true;
+        }
         if (!isPoint) {
           EndCommand(false, true, false, true);
           return false;
         }
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-          FinishInput();
-          return true;
-        }
         displacementX = x;
         displacementY = y;
       }
-      MoveSelection(displacementX, displacementY);
-      EndCommand(true, true, false, true);
+      MoveOrAskAgain(displacementX, displacementY);
       return true;
     }
     case 249:
       if (!word.empty()) return false;
-      MoveSelection(basePoint.x, basePoint.y);
-      EndCommand(true, true, false, true);
+      MoveOrAskAgain(basePoint.x, basePoint.y);
       return true;
     default:
       return ConfirmOnEnter(word);
   }
+}
+
+void CEditCommands::MoveOrAskAgain(double dx, double dy) {
+  // A refused move (nothing changed) was told; the same point is asked again.
+  if (!MoveSelection(dx, dy)) {
+    FinishInput();
+    return;
+  }
+  EndCommand(true, true, false, true);
 }
 
 // MOVE and COPY show the selection following the cursor from the base point
@@ -301,7 +307,13 @@ bool CEditCommands::RotateWord(const std::string& word) {
         return BeginCommandStepValues(252, tid::kReferenceAnglePrompt, {referenceAngle / kDegree});
       }
       if (word == "P") return BeginCommandStep(253, tid::kFirstPointPrompt);
-      ParseAngleValue(word, rotationAngle);
+      ClearNotFinite();
+      double angle = rotationAngle;
+      if (!ParseAngleValue(word, angle) && ReadNotFinite()) {
+        RefuseNotFinite(word);
+        return true;
+      }
+      rotationAngle = angle;
       RotateBy(referenceSet ? rotationAngle - referenceAngle : rotationAngle);
       return true;
     }
@@ -387,8 +399,15 @@ bool CEditCommands::ScaleWord(const std::string& word) {
       }
       if (word == "R") return BeginCommandStepValues(257, tid::kReferenceLengthPrompt, {referenceLength});
       double factor = scaleFactor;
+      ClearNotFinite();
       // Enter takes the shown factor; a text that reads as no finite number is refused.
-      if (!word.empty() && !ParseNumber(word, factor)) factor = 0.0;
+      if (!word.empty() && !ParseNumber(word, factor)) {
+        if (ReadNotFinite()) {
+          RefuseNotFinite(word);
+          return true;
+        }
+        factor = 0.0;
+      }
       ScaleBy(std::fabs(factor));
       return true;
     }
@@ -442,7 +461,10 @@ std::optional<CursorLook> CEditCommands::ScaleLook(const CPoint2D& cursor, displ
 }
 
 bool CEditCommands::RotateSelection(const CPoint2D& about, double angle, bool copy) {
-  if (!std::isfinite(angle)) return false;
+  if (!std::isfinite(angle)) {
+    WriteMessage(tid::kCommandImpossible);
+    return false;
+  }
   const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::RotateEntity(e, about, angle); })
                          : [&](const std::vector<int32_t>& ids) { return host_.Drawing().RotateEntities(ids, about, angle); };
   return RunSelectionEdit(edit, copy,
@@ -484,7 +506,11 @@ void CEditCommands::CopyBy(double dx, double dy) {
 }
 
 void CEditCommands::RotateBy(double angle) {
-  RotateSelection(centre, angle, copyFlag);
+  // Refused (an angle that turns nothing): told, and the angle asked again.
+  if (!RotateSelection(centre, angle, copyFlag)) {
+    FinishInput();
+    return;
+  }
   EndCommand(true, true, false, true);
 }
 
@@ -497,7 +523,10 @@ void CEditCommands::ScaleBy(double factor) {
     return;
   }
   scaleFactor = factor;
-  ScaleSelection(centre, factor, copyFlag);
+  if (!ScaleSelection(centre, factor, copyFlag)) {
+    FinishInput();
+    return;
+  }
   EndCommand(true, true, false, true);
 }
 

@@ -78,6 +78,8 @@ class CEditCommands : public CDrawingCommands {
   std::optional<CursorLook> ScaleLook(const CPoint2D& cursor, display::SmartTrackList& tracking);
   void CopyBy(double dx, double dy);
   void RotateBy(double angle);
+  // MOVE's last step: the command ends when the selection moved.
+  void MoveOrAskAgain(double dx, double dy);
   void ScaleBy(double factor);
   // MIRROR, ERASE, and copy and paste through the scratch file.
   void StartMirror(RegisteredCommand& command);

@@ -25,9 +25,10 @@ namespace {
 
 double Count(int n) { return static_cast<double>(n); }
 
-// The entity as a file holds it, the changed mark left out, so that a move
-// that was refused compares equal to the state before it.
-std::vector<uint8_t> StoredImage(CQvxCurve& e) {
+}  // namespace
+
+std::vector<uint8_t> StoredEntityImage(CQvxCurve& e) {
+  // The changed mark left out, so that a refused move compares equal.
   const bool changed = e.IsChanged();
   e.SetChanged(false);
   platform::ByteWriter out;
@@ -35,8 +36,6 @@ std::vector<uint8_t> StoredImage(CQvxCurve& e) {
   e.SetChanged(changed);
   return out.TakeBuffer();
 }
-
-}  // namespace
 
 void CDrawingCommands::CloseEdit(const std::string& commandText, const std::string& historyText, bool show) {
   CCadDrawing& drawing = host_.Drawing();
@@ -119,9 +118,9 @@ int MoveHeldGrips(CCadDrawing& drawing, const display::GripHits& held, const CQv
     for (const Grip& g : grips) {
       CQvxCurve& e = *c->FindById(g.id);
       // A refused move leaves the entity as it was: it does not count.
-      const std::vector<uint8_t> was = StoredImage(e);
+      const std::vector<uint8_t> was = StoredEntityImage(e);
       display::MoveGrip(e, point.x, point.y, g.characteristic, g.grip, nullptr);
-      if (StoredImage(e) != was) ++moved;
+      if (StoredEntityImage(e) != was) ++moved;
     }
     return moved > 0;
   });
@@ -148,9 +147,9 @@ int StretchSelectedVertices(CCadDrawing& drawing, const display::SelectedVertexA
     const CCadDrawing::EditLock lock(drawing);
     for (const auto& [id, indices] : runs) {
       CQvxCurve& e = *c->FindById(id);
-      const std::vector<uint8_t> was = StoredImage(e);
+      const std::vector<uint8_t> was = StoredEntityImage(e);
       display::StretchVertices(e, dx, dy, indices);
-      if (StoredImage(e) != was) moved += static_cast<int>(indices.size());
+      if (StoredEntityImage(e) != was) moved += static_cast<int>(indices.size());
     }
     return moved > 0;
   });

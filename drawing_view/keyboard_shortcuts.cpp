@@ -2,6 +2,7 @@
 
 #include "drawing_view/user_scripts.h"
 #include "platform/csv_record.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -26,6 +27,13 @@ int KeyShortcutTable::Load(const UserScriptCommands& scripts) {
 const std::string* KeyShortcutTable::Find(const std::string& key) const {
   const auto it = map_.find(key);
   return it == map_.end() ? nullptr : &it->second;
+}
+
+std::string KeyShortcutTable::KeyFor(const std::string& command) const {
+  if (command.empty()) return {};
+  for (const auto& [key, text] : map_)
+    if (!key.empty() && platform::text::EqualsNoCase(platform::text::Trim(text), command)) return key;
+  return {};
 }
 
 KeyShortcutTable& TheKeyShortcutTable() {

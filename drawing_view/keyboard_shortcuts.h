@@ -21,6 +21,9 @@ class KeyShortcutTable {
   const std::map<std::string, std::string>& Map() const { return map_; }
   // The command of a key text; null when none.
   const std::string* Find(const std::string& key) const;
+  // The key text that runs a command text (compared without case); empty
+  // when no key does. Of several keys the first in the table's order.
+  std::string KeyFor(const std::string& command) const;
 
  private:
   std::map<std::string, std::string> map_;

@@ -4,6 +4,7 @@
 
 #include "drawing_view/drawing_commands.h"
 #include "drawing_view/interactive_view.h"
+#include "drawing_view/keyboard_shortcuts.h"
 #include "drawing_view/view_shell.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
@@ -267,6 +268,15 @@ const ViewCommand* FindViewCommand(int id) {
   return it != all.end() && it->id == id ? &*it : nullptr;
 }
 
+std::string MenuCaption(const ViewCommand& command, const KeyShortcutTable& keys) {
+  const std::string caption = command.caption;
+  const size_t tab = caption.find('\t');
+  const std::string text = caption.substr(0, tab);
+  std::string key = keys.KeyFor(command.word);
+  if (key.empty() && tab != std::string::npos) key = caption.substr(tab + 1);
+  return key.empty() ? text : text + '\t' + key;
+}
+
 int ToolbarOfCommand(int id, bool* customise) {
   for (const ToolbarCommand& t : kToolbarCommands)
     if (t.id == id) {
@@ -338,8 +348,9 @@ bool CDrawingCommands::RunDialogWord(const std::string& word) {
   } else if (word == "OPTIONS") {
     host_.OpenOptions();
   } else if (word == "PROPERTY") {
+    // The dialog's result is written; the command line then asks again.
     if (CountSelected() > 0) host_.ShowProperties();
-    else endWithPrompt();
+    endWithPrompt();
   } else if (word == "FULL_UNDO_SCRIPT") {
     AskOnOff(Shell().FullUndoScriptSwitch());
   } else {

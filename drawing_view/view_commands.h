@@ -10,6 +10,7 @@
 
 class CCadDrawing;
 class CDrawingView;
+class KeyShortcutTable;
 
 namespace drawing_view {
 
@@ -40,6 +41,11 @@ struct ViewCommand {
 // Every command the view answers, in id order.
 const std::vector<ViewCommand>& ViewCommands();
 const ViewCommand* FindViewCommand(int id);
+
+// The menu text of a command, with the key that runs it after a tab: the
+// keyboard shortcut table's key of the command's word, else the key its
+// caption names.
+std::string MenuCaption(const ViewCommand& command, const KeyShortcutTable& keys);
 
 // The toolbar show and customise commands: toolbar id, or 0 for other ids.
 int ToolbarOfCommand(int id, bool* customise = nullptr);

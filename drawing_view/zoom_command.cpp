@@ -1,6 +1,7 @@
 // The states of the ZOOM command: a window from a click, a factor, All,
 // Previous, a centre and height, and the dynamic box.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "drawing_view/drawing_commands.h"
@@ -94,7 +95,14 @@ bool CDrawingCommands::HandleZoomWord(const std::string& word) {
         return true;
       }
       double factor = 1.0;
-      if (!ParseNumber(word, factor) || !std::isfinite(factor)) factor = 1.0;
+      // Enter zooms by 1; a word that is no number ("E" would read as
+      // 2.718) and a number that is not finite are told, and asked again.
+      const bool constant = word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]));
+      if (!word.empty() && (constant || !ParseNumber(word, factor))) {
+        WriteMessage(platform::FormatText(tid::kZoomFactorRefused, word));
+        FinishInput();
+        return true;
+      }
       host_.ZoomByFactor(std::max(std::fabs(factor), kLeastTypedZoom));
       EndCommand(false, false, false, true);
       return true;

@@ -453,12 +453,12 @@ class ImportSink final : public DxfEntitySink {
 
 }  // namespace
 
-bool dxf::ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Progress* window) {
+bool dxf::ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Progress* window, std::string* refusal) {
   CDxfDrawing dxf;
   if (!dxf.Create()) return false;
   const int before = into.GetCount();
   ImportSink sink(dxf, into, window);
-  if (!DxfLoadDrawing(dxf.GetStore(), 0, path, window, &sink)) {
+  if (!DxfLoadDrawing(dxf.GetStore(), 0, path, window, &sink, refusal)) {
     // A file that could not be read whole gives no entities.
     while (into.GetCount() > before) into.RemoveLast();
     return false;

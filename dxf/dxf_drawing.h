@@ -143,6 +143,8 @@ class CDxfDrawing {
 
 namespace dxf {
 // The whole import of a DXF file into a drawing's collection: tables,
-// blocks, then model space. False when the file could not be read.
-bool ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Progress* window);
+// blocks, then model space. False when the file could not be read; refusal
+// then says why when the reader knows (a file that is no DXF file).
+bool ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Progress* window,
+                   std::string* refusal = nullptr);
 }  // namespace dxf

@@ -410,14 +410,15 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
 }
 
 int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& path, platform::Progress* window,
-                   DxfEntitySink* sink) {
+                   DxfEntitySink* sink, std::string* refusal) {
   if (!store) return 0;
   DxfIoPtr c = DxfIoOpenRead(path);
   if (!c) return 0;
   DxfProgressBegin(window, 0);
   DxfStoreSetHeader(store, 1.0, 1.0);
-  bool stopped = false, sinkStopped = false;
+  bool stopped = false, sinkStopped = false, anySection = false;
   while (!stopped && !sinkStopped && DxfIoNextSection(*c) != DxfSection::None) {
+    anySection = true;
     switch (c->section) {
       case DxfSection::Header: ReadHeader(store, *c); break;
       case DxfSection::Tables:
@@ -463,5 +464,10 @@ int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& p
   }
   const bool readError = c->readError;
   const int closed = DxfIoClose(c);
+  // Random bytes or an empty file would otherwise read as an empty drawing.
+  if (!anySection && !readError) {
+    if (refusal) *refusal = platform::LoadText(platform::text_id::kUnknownFormat);
+    return 0;
+  }
   return !stopped && !readError && closed ? 1 : 0;
 }

@@ -32,8 +32,10 @@ class DxfEntitySink {
 // could not be taken over (texts cut, blocks or layers beyond the store's
 // room) is listed in one warning at the end.
 // With a sink, the entities of ENTITIES go to the sink first.
+// A file without a single section is no DXF file: 0, and refusal (when
+// given) says so for the caller to tell.
 int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& path, platform::Progress* window,
-                   DxfEntitySink* sink = nullptr);
+                   DxfEntitySink* sink = nullptr, std::string* refusal = nullptr);
 
 // Reads the entities of the current ENTITIES section or block into the store
 // (or the sink); false when the sink stopped the reading.

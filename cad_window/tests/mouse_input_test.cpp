@@ -96,11 +96,12 @@ struct MouseSession : ::testing::Test {
   // The line (10,10)-(50,30) showing its grips, with the view's clicks armed.
   int32_t GrippedLine() {
     CQvxCurve& line = AddLine(*c, 10, 10, 50, 30);
-    CQvxCurve::SelectEntity(line, true, 1);
     doc.Drawing().CommitEdit();
     Paint();
     ClickAt(90, 90);  // a first pick arms the view's clicks
     commands->CancelCommand(false);
+    // Only the grips of a selected entity are shown and can be taken.
+    CQvxCurve::SelectEntity(line, true, 1);
     return line.GetId();
   }
   CQvxCurve& Square(double x, double y, double side) {
@@ -414,11 +415,11 @@ TEST_F(MouseSession, ADraggedSmartShapeCornerMovesOnlyThatCorner) {
   CQvxCurve& e = *c->GetAt(c->AddNew());
   ASSERT_TRUE(e.MakeSmartShape(shape));
   const int32_t id = e.GetId();
-  CQvxCurve::SelectEntity(e, true, 1);
   doc.Drawing().CommitEdit();
   Paint();
   ClickAt(90, 90);  // a first pick arms the view's clicks
   commands->CancelCommand(false);
+  CQvxCurve::SelectEntity(e, true, 1);
 
   // Press on the corner grip, carry it, and click again to drop it.
   int from[2], to[2];

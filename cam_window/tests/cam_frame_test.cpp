@@ -19,6 +19,8 @@
 #include "drawing/cam_drawing.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing_view/command_text.h"
+#include "drawing_view/keyboard_shortcuts.h"
+#include "drawing_view/user_scripts.h"
 #include "drawing_view/tests/view_test_support.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -90,6 +92,22 @@ TEST_F(CamFrameTest, ANewProjectOpensAndTypedWordsReachItsCommandLine) {
   pane.ShowCommandText(text);
   EXPECT_LE(pane.toPlainText().size(), 1000);
   frame->CancelCommand();
+}
+
+TEST_F(CamFrameTest, TheShortcutTableKeysReachTheCommandLine) {
+  TheKeyShortcutTable().SetPath(dir.Write("CadKeys.acc", "\"Ctrl+Z\",\"U\"\n\"F9\",\"SNAP\"\n"));
+  ASSERT_EQ(TheKeyShortcutTable().Load(TheUserScriptCommands()), 1);
+  CChildFrameCam* frame = Frame(DocumentFactory(2)(area, {}));
+  ASSERT_NE(frame, nullptr);
+  CViewCam_EditPanel& pane = *frame->CommandPanel();
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_NE(pane.toPlainText().toStdString().find("Command: U"), std::string::npos) << pane.toPlainText().toStdString();
+  QTest::keyClick(frame->View(), Qt::Key_F9);
+  EXPECT_NE(frame->Commands().Pane().GetLastLine().find("snap spacing"), std::string::npos)
+      << frame->Commands().Pane().GetLastLine();
+  frame->CancelCommand();
+  TheKeyShortcutTable().SetPath(dir.File("none.acc"));
+  TheKeyShortcutTable().Load(TheUserScriptCommands());
 }
 
 TEST_F(CamFrameTest, SaveAsWritesTheProjectAndTheWindowTakesItsName) {

@@ -134,8 +134,12 @@ TEST(GripPickingTest, CollectionKeepsGripPointsOverCharacteristicPoints) {
   CQvxCurve& line = *entities.GetAt(entities.AddNew());
   line.MakeSegment(CPoint2D(5, -1), CPoint2D(5, -20), drawing::kKindLine);
   GripHits hits;
-  hits.arcRadius.push_back(1, 1);  // emptied first
   double x = 0, y = 0;
+  // Entities that show no grips have none to take.
+  ASSERT_FALSE(CollectGripHits(entities, 5, -0.4, 1, hits, x, y, nullptr));
+  CQvxCurve::SelectEntity(square, true, 1);
+  CQvxCurve::SelectEntity(line, true, 1);
+  hits.arcRadius.push_back(1, 1);  // emptied first
   // The square's midpoint (5, 0) and the line's start (5, -1) are both in reach.
   ASSERT_TRUE(CollectGripHits(entities, 5, -0.4, 1, hits, x, y, nullptr));
   EXPECT_TRUE(hits.characteristic.empty());

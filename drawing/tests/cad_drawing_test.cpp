@@ -327,8 +327,12 @@ TEST_F(CadDrawingTest, ExportDxfCountsRenamedLayersAsAChange) {
 }
 
 TEST_F(CadDrawingTest, ImportedDxfStaysUntitled) {
-  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into) {
+  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into, std::string& why) {
     if (path.find("bad") != std::string::npos) return false;
+    if (path.find("noise") != std::string::npos) {
+      why = "Unknown file format";
+      return false;
+    }
     CQvxCurve& e = *into.GetAt(into.AddNew());
     e.SetKind(kKindLine);
     e.SetAsLine(CPoint2D(0, 0), CPoint2D(5, 5));
@@ -350,6 +354,12 @@ TEST_F(CadDrawingTest, ImportedDxfStaysUntitled) {
 
   EXPECT_EQ(d.OpenDxf(dir_.File("bad.dxf")), 0);
   EXPECT_TRUE(ui_.Saw("Error while loading the DXF file!"));
+  // The importer's reason is told with the file's name, in place of the general one.
+  ui_.messages.clear();
+  EXPECT_EQ(d.OpenDxf(dir_.File("noise.dxf")), 0);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.Saw("Unknown file format"));
+  EXPECT_TRUE(ui_.Saw("noise.dxf"));
   CCadDrawing::SetDxfImporter({});
 }
 

@@ -143,6 +143,12 @@ TEST_F(XrefTest, MissingFileStaysUnresolvedAndIsSavedAsRead) {
   ASSERT_TRUE(d.Undo());
   ASSERT_NE(FirstXref(d), nullptr);
   EXPECT_EQ(FirstXref(d)->GetXrefData()->fileName, "parts\\gone.kv1");
+  // The user was asked about the missing file once, not again at the undo.
+  ASSERT_TRUE(d.Redo());
+  ASSERT_TRUE(d.Undo());
+  EXPECT_EQ(std::count_if(ui_.messages.begin(), ui_.messages.end(),
+                          [](const auto& m) { return m.text.find("not found.") != std::string::npos; }),
+            1);
 }
 
 // An overlay is left out when its host is itself a reference, not when the

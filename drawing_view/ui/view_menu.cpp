@@ -1,7 +1,10 @@
 #include "drawing_view/ui/view_menu.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
+
+#include "drawing_view/keyboard_shortcuts.h"
 
 namespace drawing_view {
 
@@ -52,8 +55,9 @@ std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void
         continue;
       }
       const ViewCommand* command = FindViewCommand(id);
-      const QString caption = QString::fromUtf8(command ? command->caption : "");
-      QAction* action = menu->addAction(caption.section(QLatin1Char('\t'), 0, 0));
+      // The text after the tab shows as the entry's key.
+      const QString caption = command ? QString::fromStdString(MenuCaption(*command, TheKeyShortcutTable())) : QString();
+      QAction* action = menu->addAction(caption);
       action->setObjectName(QStringLiteral("id%1").arg(id));
       action->setCheckable(IsSwitch(id));
       // "Colors...." is shown inactive.
@@ -110,6 +114,29 @@ KeyCommand ViewCommandForKey(int key, Qt::KeyboardModifiers modifiers) {
     default: break;
   }
   return k;
+}
+
+std::string ShortcutKeyText(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+      key == Qt::Key_Meta)
+    return {};
+  const Qt::KeyboardModifiers modifiers =
+      event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key))).toString(QKeySequence::PortableText).toStdString();
+}
+
+const std::string* ShortcutCommandFor(const QKeyEvent& event, const KeyShortcutTable& table, bool inPane) {
+  const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool functionKey = event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F35;
+  // Characters are typed; a pane's own keys stay with it.
+  if (!held && !functionKey) {
+    const QString text = event.text();
+    if (!text.isEmpty() && text[0].isPrint()) return nullptr;
+    if (inPane) return nullptr;
+  }
+  const std::string key = ShortcutKeyText(event);
+  return key.empty() ? nullptr : table.Find(key);
 }
 
 void UpdateCadViewMenus(const std::vector<QMenu*>& menus, const ViewCommandRunner& runner) {

@@ -6,10 +6,13 @@
 #include <QKeySequence>
 #include <QString>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "drawing_view/view_commands.h"
 
+class KeyShortcutTable;
+class QKeyEvent;
 class QMenu;
 class QWidget;
 
@@ -28,6 +31,15 @@ struct KeyCommand {
   ViewKeys keys;
 };
 KeyCommand ViewCommandForKey(int key, Qt::KeyboardModifiers modifiers);
+
+// The keyboard shortcut table's text of a key press ("Ctrl+Z", "F7", "Del");
+// empty for a lone modifier.
+std::string ShortcutKeyText(const QKeyEvent& event);
+// The command text the shortcut table gives a key press in a drawing
+// window; null when none. Characters stay typed text, and in a pane beside
+// the drawing (the command line, a tree) keys without Ctrl or Alt other
+// than F1 to F35 stay with the pane.
+const std::string* ShortcutCommandFor(const QKeyEvent& event, const KeyShortcutTable& table, bool inPane);
 
 // Brings the enabled states and check marks of the menus up to date.
 void UpdateCadViewMenus(const std::vector<QMenu*>& menus, const ViewCommandRunner& runner);

@@ -273,6 +273,26 @@ TEST_F(DxfReaderTest, ATruncatedFileKeepsWhatCameBefore) {
   EXPECT_EQ(DxfStoreEntityCount(whole.get(), nullptr), 3);
 }
 
+TEST_F(DxfReaderTest, AFileWithoutASectionIsNoDxfFile) {
+  std::string noise(4096, '\0');
+  std::mt19937 random(86);
+  for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+  const struct {
+    const char* what;
+    std::string text;
+    int expected;
+  } cases[] = {{"empty", "", 0}, {"random bytes", noise, 0}, {"text", "hello\nworld\n", 0},
+               {"an empty section", DxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}}), 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DxfStorePtr store = DxfStoreCreate();
+    std::string refusal;
+    const std::string path = dir_.Write("case" + std::to_string(++files_) + ".dxf", c.text);
+    EXPECT_EQ(DxfLoadDrawing(store.get(), 0, path, nullptr, nullptr, &refusal), c.expected);
+    EXPECT_EQ(refusal.empty(), c.expected == 1) << refusal;
+  }
+}
+
 TEST_F(DxfReaderTest, ListsStopAtTheirBound) {
   Pairs pairs = {{0, "LWPOLYLINE"}};
   for (int i = 0; i < 50; ++i) pairs = With(pairs, {{10, std::to_string(i)}, {20, "0"}});
