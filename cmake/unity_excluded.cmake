@@ -84,15 +84,12 @@ set(VELKOR_UNITY_EXCLUDED
   foam_blocks/tests/wire_path_test.cpp  # CPointArray {anonymous}::Rectangle(double, double, double, double)
   foam_blocks/xy_path.cpp  # const CProjectFoamValues& {anonymous}::FoamOf(const CProgetto*)
   foam_cutting/machine_files.cpp  # bool {anonymous}::SaveText(const std::string&, const std::string&)
-  foam_cutting/tests/machine_output_test.cpp  # a false -Warray-bounds of std::string copies inlined across the batch
   foam_cutting/ui/foam_cutting_wizard.cpp  # QString {anonymous}::Unit()
   geometry/kernel/geo_contour_join.cpp  # GeoPoint {anonymous}::LinePointAt(const GeoLine&, double)
   geometry/kernel/geo_span_intersect.cpp  # constexpr const int {anonymous}::kMaxDepth
   geometry/kernel/tests/bulge_intersect_test.cpp  # GeoPoint {anonymous}::At(const GeoArc&, double)
   geometry/kernel/tests/bulge_test.cpp  # constexpr const double {anonymous}::pi
   geometry/kernel/tests/offset_contour_test.cpp  # a fixture or member of a type in an anonymous namespace (-Wsubobject-l
-  geometry/kernel/tests/region_property_test.cpp  # a false -Warray-bounds of std::string copies inlined across the batch
-  geometry/kernel/tests/result_digest_test.cpp  # a false -Warray-bounds of std::string copies inlined across the batch
   geometry/kernel/tests/span_query_test.cpp  # const std::vector<double> {anonymous}::kQuarter
   geometry/kernel/tests/spline_eval_test.cpp  # void {anonymous}::Speed(const double*, int, void*, double*)
   preview3d/polygon3d.cpp  # void {anonymous}::OnBegin(GLenum, void*)

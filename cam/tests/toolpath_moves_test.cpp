@@ -158,7 +158,11 @@ std::string WriteJob(CQvxCurves& c, const CToolpath& t, const std::string& defin
 }
 
 std::string Shipped(const std::string& name) {
-  return std::string(VELKOR_INSTALL_DATA_DIR) + "/InstPostProcessor/" + name;
+  // Appended, not concatenated: GCC 12 warns falsely on `string(...) + "..." + name`.
+  std::string path(VELKOR_INSTALL_DATA_DIR);
+  path += "/InstPostProcessor/";
+  path += name;
+  return path;
 }
 
 TEST_F(MovesTest, TheSquareJobWritesItsGoldenFile) {

@@ -588,7 +588,7 @@ TEST_F(JobFiles, SimulatingHandsAFreshExchangeFileToTheInstalledSimulator) {
   const std::string documents = CCadDrawing::GetDocumentsFolder(), temp = CCadDrawing::GetTempFolder();
   CCadDrawing::SetFolders(documents, scratch);
   // Every plain name is taken: the file must be numbered on, never overwritten.
-  for (char c = 'a'; c <= 'v'; ++c) env.dir.Write(std::string("scratch/Exch") + c + ".bin", "taken");
+  for (char c = 'a'; c <= 'v'; ++c) env.dir.Write("scratch/Exch" + std::string(1, c) + ".bin", "taken");
   std::vector<std::string> handed;
   int answer = 1;
   const CuttingSimulatorStarter before = SetCuttingSimulatorStarter([&](const std::string& path) {

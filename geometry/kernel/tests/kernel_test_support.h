@@ -44,7 +44,11 @@ class TestRandom {
 
 // Path of an airfoil file of the project's test data.
 inline std::string TestdataAirfoilPath(const std::string& name) {
-  return std::string(VELKOR_PROJECT_TESTDATA_DIR) + "/airfoils/" + name;
+  // Appended, not concatenated: GCC 12 warns falsely on `string(...) + "..." + name`.
+  std::string path(VELKOR_PROJECT_TESTDATA_DIR);
+  path += "/airfoils/";
+  path += name;
+  return path;
 }
 
 // The outline of an airfoil file of the test data scaled to chord:

@@ -29,7 +29,13 @@
 
 namespace {
 
-std::string DigestFile(const char* name) { return std::string(VELKOR_KERNEL_TEST_DATA_DIR) + "/" + name; }
+// Appended, not concatenated: GCC 12 warns falsely on `string(...) + "/" + name`.
+std::string DigestFile(const char* name) {
+  std::string path(VELKOR_KERNEL_TEST_DATA_DIR);
+  path += '/';
+  path += name;
+  return path;
+}
 
 bool WritingGolden() {
   const char* flag = std::getenv("VELKOR_WRITE_GOLDEN");
