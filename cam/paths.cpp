@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -431,42 +432,73 @@ void MakeHatchClearance(CQvxCurve& region, const CToolpath& toolpath, const CQvx
 
 namespace {
 
-// One level of the nested offsets: the kernel regions of parent offset by
-// the level's distance. Each result stays a kernel region for the next level;
-// only its rings become entities.
-void NestedLevel(const CQvxCurve& parent, const GeoList* polygons, const PathValues& v, const CQvxCurveCamData& cam,
-                 int depth, CQvxCurves& rings) {
-  const double offset = depth == 0 ? v.clearOffset : v.stepover;
-  GeoRegionListPtr owned;
-  const GeoList* results = polygons;
-  if (offset >= kEps) {
-    owned.reset(drawing::OffsetKernelRegions(polygons, -offset, false));
-    results = owned.get();
+// One level of the nested offsets: the kernel regions of a parent offset by
+// the level's distance, walked one result region at a time. The levels of a
+// small stepover on a large pocket run to tens of thousands, so they stand on
+// a stack of these rather than on the call stack.
+class NestedOffsetLevel {
+ public:
+  NestedOffsetLevel(const CQvxCurve& parent, const GeoList* polygons, const PathValues& v, int depth)
+      : parent_(parent), depth_(depth), offset_(depth == 0 ? v.clearOffset : v.stepover) {
+    const GeoList* results = polygons;
+    if (offset_ >= kEps) {
+      owned_.reset(drawing::OffsetKernelRegions(polygons, -offset_, false));
+      results = owned_.get();
+    } else if (depth > 0) {
+      results = nullptr;  // no stepover: the same region again, without end
+    }
+    if (results)
+      for (void* polygon : GeoListRange(results)) polygons_.push_back(polygon);
   }
-  if (!results) return;
-  for (void* polygon : GeoListRange(results)) {
-    GeoListPtr one = NewGeoList();
-    if (!one || !ListAppend(one.get(), polygon)) continue;
-    CQvxCurves made(CQvxCurves::ChildTag{});
-    drawing::AddPolygonsAsRegions(made, one.get());
-    for (int i = 0; i < made.GetCount(); ++i) {
-      CQvxCurve& r = *made.GetAt(i);
-      if (r.GetKind() != kKindRegion || !r.GetCurve()) continue;
-      // Holes first, then the outline, as the loops of an offset come.
-      CQvxCurves loops(CQvxCurves::ChildTag{});
-      for (int h = 0; h < r.GetRegionLoopCount(); ++h) loops.AddCopy(*r.GetRegionLoop(h), nullptr, -999);
-      CQvxCurve outline(-1);
-      outline.SetPolylineCurve(r.GetCurve());
-      loops.AddCopy(outline, nullptr, -999);
-      if (depth == 0)
-        for (int k = 0; k < loops.GetCount(); ++k) FitIfNeeded(*loops.GetAt(k), cam, v.tolerance);
-      AlignStartPoints(parent, loops, 2 * offset + kEps);
-      // Stored outline first, then the holes.
-      rings.AddCopy(*loops.GetAt(loops.GetCount() - 1), nullptr, -999);
-      for (int k = 0; k + 1 < loops.GetCount(); ++k) rings.AddCopy(*loops.GetAt(k), nullptr, -999);
-      NestedLevel(r, one.get(), v, cam, depth + 1, rings);
+
+  // The next region of the level's result; null when all were taken. The
+  // region and its polygons stay valid until the next call.
+  CQvxCurve* NextRegion() {
+    for (;;) {
+      while (made_ && ++regionIndex_ < made_->GetCount()) {
+        CQvxCurve& r = *made_->GetAt(regionIndex_);
+        if (r.GetKind() == kKindRegion && r.GetCurve()) return &r;
+      }
+      made_.reset();
+      if (nextPolygon_ >= polygons_.size()) return nullptr;
+      one_ = NewGeoList();
+      if (!one_ || !ListAppend(one_.get(), polygons_[nextPolygon_++])) continue;
+      made_ = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+      drawing::AddPolygonsAsRegions(*made_, one_.get());
+      regionIndex_ = -1;
     }
   }
+  const GeoList* RegionPolygons() const { return one_.get(); }
+  const CQvxCurve& Parent() const { return parent_; }
+  int Depth() const { return depth_; }
+  double Offset() const { return offset_; }
+
+ private:
+  const CQvxCurve& parent_;
+  int depth_;
+  double offset_;
+  GeoRegionListPtr owned_;
+  std::vector<void*> polygons_;
+  size_t nextPolygon_ = 0;
+  GeoListPtr one_;
+  std::unique_ptr<CQvxCurves> made_;
+  int regionIndex_ = -1;
+};
+
+void AddNestedRings(const CQvxCurve& r, const NestedOffsetLevel& level, const PathValues& v,
+                    const CQvxCurveCamData& cam, CQvxCurves& rings) {
+  // Holes first, then the outline, as the loops of an offset come.
+  CQvxCurves loops(CQvxCurves::ChildTag{});
+  for (int h = 0; h < r.GetRegionLoopCount(); ++h) loops.AddCopy(*r.GetRegionLoop(h), nullptr, -999);
+  CQvxCurve outline(-1);
+  outline.SetPolylineCurve(r.GetCurve());
+  loops.AddCopy(outline, nullptr, -999);
+  if (level.Depth() == 0)
+    for (int k = 0; k < loops.GetCount(); ++k) FitIfNeeded(*loops.GetAt(k), cam, v.tolerance);
+  AlignStartPoints(level.Parent(), loops, 2 * level.Offset() + kEps);
+  // Stored outline first, then the holes.
+  rings.AddCopy(*loops.GetAt(loops.GetCount() - 1), nullptr, -999);
+  for (int k = 0; k + 1 < loops.GetCount(); ++k) rings.AddCopy(*loops.GetAt(k), nullptr, -999);
 }
 
 }  // namespace
@@ -475,7 +507,21 @@ void MakeNestedOffsets(const CQvxCurve& source, const PathValues& v, const CQvxC
                        CQvxCurves& rings) {
   if (source.GetKind() != kKindRegion) return;
   GeoRegionListPtr polygons(drawing::RegionOffsetSources(source));
-  if (polygons) NestedLevel(source, polygons.get(), v, cam, depth, rings);
+  if (!polygons) return;
+  // Depth first: each region's rings, then all the rings inside it, then its
+  // sibling's. The top level holds the region just taken while the next runs.
+  std::vector<std::unique_ptr<NestedOffsetLevel>> levels;
+  levels.push_back(std::make_unique<NestedOffsetLevel>(source, polygons.get(), v, depth));
+  while (!levels.empty()) {
+    NestedOffsetLevel& level = *levels.back();
+    const CQvxCurve* r = level.NextRegion();
+    if (!r) {
+      levels.pop_back();
+      continue;
+    }
+    AddNestedRings(*r, level, v, cam, rings);
+    levels.push_back(std::make_unique<NestedOffsetLevel>(*r, level.RegionPolygons(), v, level.Depth() + 1));
+  }
 }
 
 void MakeOffsetClearance(CQvxCurve& region, const CToolpath& toolpath, const CQvxCurves& drawing) {
@@ -485,22 +531,32 @@ void MakeOffsetClearance(CQvxCurve& region, const CToolpath& toolpath, const CQv
   const ClearanceTolerances tolerances(region);
   CQvxCurves rings(CQvxCurves::ChildTag{});
   if (v.stepover > kEps) MakeNestedOffsets(region, v, cam, 0, rings);
-  std::vector<const CQvxCurve*> left;
+  // The rings' starts are found once: a small stepover makes tens of
+  // thousands of rings, and each attachment scans all that are left.
+  struct LinkableRing {
+    const CQvxCurve* ring;
+    CPoint2D start;
+  };
+  std::vector<LinkableRing> left;
   for (int i = 0; i < rings.GetCount(); ++i)
-    if (rings.GetAt(i)->GetKind() == kKindPolyline) left.push_back(rings.GetAt(i));
+    if (const CQvxCurve* r = rings.GetAt(i); r->GetKind() == kKindPolyline) left.push_back({r, Start(*r)});
+  const auto squaredGap = [](const CPoint2D& a, const CPoint2D& b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+  };
   while (!left.empty()) {
     CQvxCurve* path = AddGenerated(region, kPaths, toolpath.id);
-    path->SetPolylineCurve(left.front()->GetCurve());
+    path->SetPolylineCurve(left.front().ring->GetCurve());
     path->SetLayer(static_cast<int16_t>(-toolpath.id));
     left.erase(left.begin());
     for (;;) {
       const CPoint2D end = End(*path);
       size_t best = left.size();
+      double bestGap = 0;
       for (size_t k = 0; k < left.size(); ++k)
-        if (best == left.size() || Distance(Start(*left[k]), end) < Distance(Start(*left[best]), end)) best = k;
-      if (best == left.size() || Distance(Start(*left[best]), end) >= v.cutterWidth) break;
-      path->AddVertex(Start(*left[best]));
-      AppendCurve(*path, *left[best]);
+        if (const double gap = squaredGap(left[k].start, end); best == left.size() || gap < bestGap) best = k, bestGap = gap;
+      if (best == left.size() || Distance(left[best].start, end) >= v.cutterWidth) break;
+      path->AddVertex(left[best].start);
+      AppendCurve(*path, *left[best].ring);
       left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
     }
   }
