@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "cam/bridges.h"
@@ -485,6 +487,42 @@ class NestedOffsetLevel {
   int regionIndex_ = -1;
 };
 
+// Ring start points by square cells of twice the linking distance: a start
+// closer than that distance to a point lies in the point's cell or one of its
+// eight neighbours, with room for the rounding of the cell numbers.
+class RingStartGrid {
+ public:
+  explicit RingStartGrid(double distance) : cell_(2 * distance) {}
+  void Add(size_t ring, const CPoint2D& start) { cells_[Key(Cell(start.x), Cell(start.y))].push_back(ring); }
+  void Remove(size_t ring, const CPoint2D& start) {
+    std::vector<size_t>& rings = cells_[Key(Cell(start.x), Cell(start.y))];
+    rings.erase(std::find(rings.begin(), rings.end(), ring));
+  }
+  template <class Visit>
+  void ForEachNear(const CPoint2D& p, Visit visit) const {
+    const int64_t cx = Cell(p.x), cy = Cell(p.y);
+    for (int64_t x = cx - 1; x <= cx + 1; ++x)
+      for (int64_t y = cy - 1; y <= cy + 1; ++y)
+        if (const auto found = cells_.find(Key(x, y)); found != cells_.end())
+          for (size_t ring : found->second) visit(ring);
+  }
+
+ private:
+  // Far cells share the outermost number: neighbours stay neighbours.
+  static constexpr double kMostCell = 1 << 30;
+  int64_t Cell(double v) const {
+    double q = std::floor(v / cell_);
+    if (!(q >= -kMostCell)) q = -kMostCell;
+    if (!(q <= kMostCell)) q = kMostCell;
+    return static_cast<int64_t>(q);
+  }
+  static uint64_t Key(int64_t x, int64_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+  }
+  double cell_;
+  std::unordered_map<uint64_t, std::vector<size_t>> cells_;
+};
+
 void AddNestedRings(const CQvxCurve& r, const NestedOffsetLevel& level, const PathValues& v,
                     const CQvxCurveCamData& cam, CQvxCurves& rings) {
   // Holes first, then the outline, as the loops of an offset come.
@@ -531,33 +569,48 @@ void MakeOffsetClearance(CQvxCurve& region, const CToolpath& toolpath, const CQv
   const ClearanceTolerances tolerances(region);
   CQvxCurves rings(CQvxCurves::ChildTag{});
   if (v.stepover > kEps) MakeNestedOffsets(region, v, cam, 0, rings);
-  // The rings' starts are found once: a small stepover makes tens of
-  // thousands of rings, and each attachment scans all that are left.
-  struct LinkableRing {
-    const CQvxCurve* ring;
-    CPoint2D start;
-  };
-  std::vector<LinkableRing> left;
+  // Only a ring starting closer than w to a path's end is attached to it, so
+  // the search looks at the starts near the end only: a small stepover makes
+  // tens of thousands of rings, and scanning all that are left for each one
+  // took tens of seconds.
+  std::vector<const CQvxCurve*> left;
   for (int i = 0; i < rings.GetCount(); ++i)
-    if (const CQvxCurve* r = rings.GetAt(i); r->GetKind() == kKindPolyline) left.push_back({r, Start(*r)});
-  const auto squaredGap = [](const CPoint2D& a, const CPoint2D& b) {
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+    if (rings.GetAt(i)->GetKind() == kKindPolyline) left.push_back(rings.GetAt(i));
+  const double w = v.cutterWidth;
+  RingStartGrid startsNear(w > 0 ? w : 1.0);
+  std::vector<CPoint2D> starts;
+  for (size_t k = 0; k < left.size(); ++k) {
+    starts.push_back(Start(*left[k]));
+    if (w > 0) startsNear.Add(k, starts.back());
+  }
+  std::vector<bool> taken(left.size(), false);
+  const auto take = [&](size_t k) {
+    taken[k] = true;
+    if (w > 0) startsNear.Remove(k, starts[k]);
   };
-  while (!left.empty()) {
+  for (size_t first = 0; first < left.size(); ++first) {
+    if (taken[first]) continue;
+    take(first);
     CQvxCurve* path = AddGenerated(region, kPaths, toolpath.id);
-    path->SetPolylineCurve(left.front().ring->GetCurve());
+    path->SetPolylineCurve(left[first]->GetCurve());
     path->SetLayer(static_cast<int16_t>(-toolpath.id));
-    left.erase(left.begin());
+    if (!(w > 0)) continue;
     for (;;) {
       const CPoint2D end = End(*path);
+      // The nearest start, of equal ones the earliest ring; attached when closer than w.
       size_t best = left.size();
-      double bestGap = 0;
-      for (size_t k = 0; k < left.size(); ++k)
-        if (const double gap = squaredGap(left[k].start, end); best == left.size() || gap < bestGap) best = k, bestGap = gap;
-      if (best == left.size() || Distance(left[best].start, end) >= v.cutterWidth) break;
-      path->AddVertex(left[best].start);
-      AppendCurve(*path, *left[best].ring);
-      left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
+      double bestSquare = 0;
+      startsNear.ForEachNear(end, [&](size_t k) {
+        const double dx = starts[k].x - end.x, dy = starts[k].y - end.y, square = dx * dx + dy * dy;
+        if (best == left.size() || square < bestSquare || (square == bestSquare && k < best)) {
+          best = k;
+          bestSquare = square;
+        }
+      });
+      if (best == left.size() || Distance(starts[best], end) >= w) break;
+      take(best);
+      path->AddVertex(starts[best]);
+      AppendCurve(*path, *left[best]);
     }
   }
 }

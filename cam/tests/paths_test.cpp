@@ -334,6 +334,24 @@ TEST_F(ClearanceInvariants, NestedRingsGoDepthFirstIntoEachPartOfASplitRegion) {
   EXPECT_GE(pockets.size() - change, 10u) << sides;
 }
 
+TEST_F(ClearanceInvariants, ALinkedPathEndsOnlyWhenNoRingLeftStartsWithinTheCuttingWidth) {
+  // A path ends when every ring still left starts at least w from its end;
+  // each later path starts with one of those rings.
+  CQvxCurve& region = Islands();
+  CToolpath t = MakeToolpath(CToolpath::kAreaClearance, 6, {region.GetId()});
+  t.clearanceStrategy = 1;
+  GeneratePaths(t, c_, true);
+  const CQvxCurves& paths = Paths(region);
+  ASSERT_GT(paths.GetCount(), 2);
+  for (int i = 0; i < paths.GetCount(); ++i)
+    for (int j = i + 1; j < paths.GetCount(); ++j) {
+      CPoint2D end, start;
+      paths.GetAt(i)->GetEndPoint(1, end);
+      paths.GetAt(j)->GetEndPoint(0, start);
+      EXPECT_GE(Distance(start, end), 6) << i << " then " << j;
+    }
+}
+
 TEST_F(ClearanceInvariants, ATinyStepoverOnALargePocketFinishes) {
   // 0.01 mm on a 500 mm square: about 25 000 levels of offsets, one inside
   // the other, linked into one path from the outermost ring inwards.
