@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "cam/bridges.h"
@@ -431,42 +434,109 @@ void MakeHatchClearance(CQvxCurve& region, const CToolpath& toolpath, const CQvx
 
 namespace {
 
-// One level of the nested offsets: the kernel regions of parent offset by
-// the level's distance. Each result stays a kernel region for the next level;
-// only its rings become entities.
-void NestedLevel(const CQvxCurve& parent, const GeoList* polygons, const PathValues& v, const CQvxCurveCamData& cam,
-                 int depth, CQvxCurves& rings) {
-  const double offset = depth == 0 ? v.clearOffset : v.stepover;
-  GeoRegionListPtr owned;
-  const GeoList* results = polygons;
-  if (offset >= kEps) {
-    owned.reset(drawing::OffsetKernelRegions(polygons, -offset, false));
-    results = owned.get();
+// One level of the nested offsets: the kernel regions of a parent offset by
+// the level's distance, walked one result region at a time. The levels of a
+// small stepover on a large pocket run to tens of thousands, so they stand on
+// a stack of these rather than on the call stack.
+class NestedOffsetLevel {
+ public:
+  NestedOffsetLevel(const CQvxCurve& parent, const GeoList* polygons, const PathValues& v, int depth)
+      : parent_(parent), depth_(depth), offset_(depth == 0 ? v.clearOffset : v.stepover) {
+    const GeoList* results = polygons;
+    if (offset_ >= kEps) {
+      owned_.reset(drawing::OffsetKernelRegions(polygons, -offset_, false));
+      results = owned_.get();
+    } else if (depth > 0) {
+      results = nullptr;  // no stepover: the same region again, without end
+    }
+    if (results)
+      for (void* polygon : GeoListRange(results)) polygons_.push_back(polygon);
   }
-  if (!results) return;
-  for (void* polygon : GeoListRange(results)) {
-    GeoListPtr one = NewGeoList();
-    if (!one || !ListAppend(one.get(), polygon)) continue;
-    CQvxCurves made(CQvxCurves::ChildTag{});
-    drawing::AddPolygonsAsRegions(made, one.get());
-    for (int i = 0; i < made.GetCount(); ++i) {
-      CQvxCurve& r = *made.GetAt(i);
-      if (r.GetKind() != kKindRegion || !r.GetCurve()) continue;
-      // Holes first, then the outline, as the loops of an offset come.
-      CQvxCurves loops(CQvxCurves::ChildTag{});
-      for (int h = 0; h < r.GetRegionLoopCount(); ++h) loops.AddCopy(*r.GetRegionLoop(h), nullptr, -999);
-      CQvxCurve outline(-1);
-      outline.SetPolylineCurve(r.GetCurve());
-      loops.AddCopy(outline, nullptr, -999);
-      if (depth == 0)
-        for (int k = 0; k < loops.GetCount(); ++k) FitIfNeeded(*loops.GetAt(k), cam, v.tolerance);
-      AlignStartPoints(parent, loops, 2 * offset + kEps);
-      // Stored outline first, then the holes.
-      rings.AddCopy(*loops.GetAt(loops.GetCount() - 1), nullptr, -999);
-      for (int k = 0; k + 1 < loops.GetCount(); ++k) rings.AddCopy(*loops.GetAt(k), nullptr, -999);
-      NestedLevel(r, one.get(), v, cam, depth + 1, rings);
+
+  // The next region of the level's result; null when all were taken. The
+  // region and its polygons stay valid until the next call.
+  CQvxCurve* NextRegion() {
+    for (;;) {
+      while (made_ && ++regionIndex_ < made_->GetCount()) {
+        CQvxCurve& r = *made_->GetAt(regionIndex_);
+        if (r.GetKind() == kKindRegion && r.GetCurve()) return &r;
+      }
+      made_.reset();
+      if (nextPolygon_ >= polygons_.size()) return nullptr;
+      one_ = NewGeoList();
+      if (!one_ || !ListAppend(one_.get(), polygons_[nextPolygon_++])) continue;
+      made_ = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+      drawing::AddPolygonsAsRegions(*made_, one_.get());
+      regionIndex_ = -1;
     }
   }
+  const GeoList* RegionPolygons() const { return one_.get(); }
+  const CQvxCurve& Parent() const { return parent_; }
+  int Depth() const { return depth_; }
+  double Offset() const { return offset_; }
+
+ private:
+  const CQvxCurve& parent_;
+  int depth_;
+  double offset_;
+  GeoRegionListPtr owned_;
+  std::vector<void*> polygons_;
+  size_t nextPolygon_ = 0;
+  GeoListPtr one_;
+  std::unique_ptr<CQvxCurves> made_;
+  int regionIndex_ = -1;
+};
+
+// Ring start points by square cells of twice the linking distance: a start
+// closer than that distance to a point lies in the point's cell or one of its
+// eight neighbours, with room for the rounding of the cell numbers.
+class RingStartGrid {
+ public:
+  explicit RingStartGrid(double distance) : cell_(2 * distance) {}
+  void Add(size_t ring, const CPoint2D& start) { cells_[Key(Cell(start.x), Cell(start.y))].push_back(ring); }
+  void Remove(size_t ring, const CPoint2D& start) {
+    std::vector<size_t>& rings = cells_[Key(Cell(start.x), Cell(start.y))];
+    rings.erase(std::find(rings.begin(), rings.end(), ring));
+  }
+  template <class Visit>
+  void ForEachNear(const CPoint2D& p, Visit visit) const {
+    const int64_t cx = Cell(p.x), cy = Cell(p.y);
+    for (int64_t x = cx - 1; x <= cx + 1; ++x)
+      for (int64_t y = cy - 1; y <= cy + 1; ++y)
+        if (const auto found = cells_.find(Key(x, y)); found != cells_.end())
+          for (size_t ring : found->second) visit(ring);
+  }
+
+ private:
+  // Far cells share the outermost number: neighbours stay neighbours.
+  static constexpr double kMostCell = 1 << 30;
+  int64_t Cell(double v) const {
+    double q = std::floor(v / cell_);
+    if (!(q >= -kMostCell)) q = -kMostCell;
+    if (!(q <= kMostCell)) q = kMostCell;
+    return static_cast<int64_t>(q);
+  }
+  static uint64_t Key(int64_t x, int64_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+  }
+  double cell_;
+  std::unordered_map<uint64_t, std::vector<size_t>> cells_;
+};
+
+void AddNestedRings(const CQvxCurve& r, const NestedOffsetLevel& level, const PathValues& v,
+                    const CQvxCurveCamData& cam, CQvxCurves& rings) {
+  // Holes first, then the outline, as the loops of an offset come.
+  CQvxCurves loops(CQvxCurves::ChildTag{});
+  for (int h = 0; h < r.GetRegionLoopCount(); ++h) loops.AddCopy(*r.GetRegionLoop(h), nullptr, -999);
+  CQvxCurve outline(-1);
+  outline.SetPolylineCurve(r.GetCurve());
+  loops.AddCopy(outline, nullptr, -999);
+  if (level.Depth() == 0)
+    for (int k = 0; k < loops.GetCount(); ++k) FitIfNeeded(*loops.GetAt(k), cam, v.tolerance);
+  AlignStartPoints(level.Parent(), loops, 2 * level.Offset() + kEps);
+  // Stored outline first, then the holes.
+  rings.AddCopy(*loops.GetAt(loops.GetCount() - 1), nullptr, -999);
+  for (int k = 0; k + 1 < loops.GetCount(); ++k) rings.AddCopy(*loops.GetAt(k), nullptr, -999);
 }
 
 }  // namespace
@@ -475,7 +545,21 @@ void MakeNestedOffsets(const CQvxCurve& source, const PathValues& v, const CQvxC
                        CQvxCurves& rings) {
   if (source.GetKind() != kKindRegion) return;
   GeoRegionListPtr polygons(drawing::RegionOffsetSources(source));
-  if (polygons) NestedLevel(source, polygons.get(), v, cam, depth, rings);
+  if (!polygons) return;
+  // Depth first: each region's rings, then all the rings inside it, then its
+  // sibling's. The top level holds the region just taken while the next runs.
+  std::vector<std::unique_ptr<NestedOffsetLevel>> levels;
+  levels.push_back(std::make_unique<NestedOffsetLevel>(source, polygons.get(), v, depth));
+  while (!levels.empty()) {
+    NestedOffsetLevel& level = *levels.back();
+    const CQvxCurve* r = level.NextRegion();
+    if (!r) {
+      levels.pop_back();
+      continue;
+    }
+    AddNestedRings(*r, level, v, cam, rings);
+    levels.push_back(std::make_unique<NestedOffsetLevel>(*r, level.RegionPolygons(), v, level.Depth() + 1));
+  }
 }
 
 void MakeOffsetClearance(CQvxCurve& region, const CToolpath& toolpath, const CQvxCurves& drawing) {
@@ -485,23 +569,48 @@ void MakeOffsetClearance(CQvxCurve& region, const CToolpath& toolpath, const CQv
   const ClearanceTolerances tolerances(region);
   CQvxCurves rings(CQvxCurves::ChildTag{});
   if (v.stepover > kEps) MakeNestedOffsets(region, v, cam, 0, rings);
+  // Only a ring starting closer than w to a path's end is attached to it, so
+  // the search looks at the starts near the end only: a small stepover makes
+  // tens of thousands of rings, and scanning all that are left for each one
+  // took tens of seconds.
   std::vector<const CQvxCurve*> left;
   for (int i = 0; i < rings.GetCount(); ++i)
     if (rings.GetAt(i)->GetKind() == kKindPolyline) left.push_back(rings.GetAt(i));
-  while (!left.empty()) {
+  const double w = v.cutterWidth;
+  RingStartGrid startsNear(w > 0 ? w : 1.0);
+  std::vector<CPoint2D> starts;
+  for (size_t k = 0; k < left.size(); ++k) {
+    starts.push_back(Start(*left[k]));
+    if (w > 0) startsNear.Add(k, starts.back());
+  }
+  std::vector<bool> taken(left.size(), false);
+  const auto take = [&](size_t k) {
+    taken[k] = true;
+    if (w > 0) startsNear.Remove(k, starts[k]);
+  };
+  for (size_t first = 0; first < left.size(); ++first) {
+    if (taken[first]) continue;
+    take(first);
     CQvxCurve* path = AddGenerated(region, kPaths, toolpath.id);
-    path->SetPolylineCurve(left.front()->GetCurve());
+    path->SetPolylineCurve(left[first]->GetCurve());
     path->SetLayer(static_cast<int16_t>(-toolpath.id));
-    left.erase(left.begin());
+    if (!(w > 0)) continue;
     for (;;) {
       const CPoint2D end = End(*path);
+      // The nearest start, of equal ones the earliest ring; attached when closer than w.
       size_t best = left.size();
-      for (size_t k = 0; k < left.size(); ++k)
-        if (best == left.size() || Distance(Start(*left[k]), end) < Distance(Start(*left[best]), end)) best = k;
-      if (best == left.size() || Distance(Start(*left[best]), end) >= v.cutterWidth) break;
-      path->AddVertex(Start(*left[best]));
+      double bestSquare = 0;
+      startsNear.ForEachNear(end, [&](size_t k) {
+        const double dx = starts[k].x - end.x, dy = starts[k].y - end.y, square = dx * dx + dy * dy;
+        if (best == left.size() || square < bestSquare || (square == bestSquare && k < best)) {
+          best = k;
+          bestSquare = square;
+        }
+      });
+      if (best == left.size() || Distance(starts[best], end) >= w) break;
+      take(best);
+      path->AddVertex(starts[best]);
       AppendCurve(*path, *left[best]);
-      left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
     }
   }
 }

@@ -267,9 +267,8 @@ CPostProcessor::CPostProcessor(bool inchDrawing) : inch_(inchDrawing) {
   Reset();
 }
 
-CPostProcessor::~CPostProcessor() {
-  if (open_) CloseOutput();
-}
+// An output never closed is incomplete; the writer drops its temporary file.
+CPostProcessor::~CPostProcessor() = default;
 
 void CPostProcessor::Reset() {
   description.clear();
@@ -542,6 +541,12 @@ int CPostProcessor::CloseOutput() {
     return 0;
   }
   return 1;
+}
+
+void CPostProcessor::AbortOutput(const std::string& reason) {
+  if (!open_) return;
+  FailOutput(reason);
+  open_ = false;
 }
 
 void CPostProcessor::WriteLine(const std::string& templateLine) {

@@ -92,7 +92,8 @@ class CPostProcessor {
   void ReplaceCharCodes(std::string& text, bool bracketsOnly);
 
   // Output. Each returns or records failure; a failed output reports 64354
-  // once and leaves no file behind.
+  // once and leaves no file behind. Only CloseOutput puts the file in place:
+  // an output still open when the object goes is dropped.
   int OpenOutput(const std::string& path);
   // Left, top, right, bottom of the block's rectangle, then its Z range.
   void SetMaterialVariables(double left, double top, double right, double bottom, double zMin, double zMax);
@@ -109,6 +110,9 @@ class CPostProcessor {
   void EndProgram();
   // 1 when every write and the close succeeded (or nothing was open).
   int CloseOutput();
+  // Ends an open output without writing it: the temporary file goes, an
+  // existing file stays as it was, and 64354 shows with the reason.
+  void AbortOutput(const std::string& reason);
   void WriteBlock(const std::vector<std::string>& lines);
   void WriteLine(const std::string& templateLine);
   bool IsOutputOpen() const { return open_; }

@@ -405,24 +405,20 @@ void CopyUnits(const CQvxCurves& from, CQvxCurves& to) {
 int CToolpath::WriteGCode(const CQvxCurves& drawing, CPostProcessor& post, double materialTop, double zShift,
                           int continuation, bool preDrill, bool mainPass) const {
   const bool inch = drawing.IsInch();
-  int written = 0;
+  // Moves are always generated; only the output can fail.
   if (preDrilling && preDrill) {
     CQvxCurves moves;
     cam::CopyUnits(drawing, moves);
-    if (GenerateMoves(drawing, moves, materialTop, zShift, continuation, true, false)) {
+    if (GenerateMoves(drawing, moves, materialTop, zShift, continuation, true, false))
       cam::EmitMoves(*this, moves, post, preDrillTool, inch);
-      ++written;
-    }
   }
   if (mainPass) {
     CQvxCurves moves;
     cam::CopyUnits(drawing, moves);
-    if (GenerateMoves(drawing, moves, materialTop, zShift, continuation, false, true)) {
+    if (GenerateMoves(drawing, moves, materialTop, zShift, continuation, false, true))
       cam::EmitMoves(*this, moves, post, tool, inch);
-      ++written;
-    }
   }
-  return written >= 0 && !post.HasOutputFailed() ? 1 : 0;
+  return post.HasOutputFailed() ? 0 : 1;
 }
 
 namespace cam {
@@ -434,25 +430,30 @@ int ExportGCode(CQvxCurves& drawing, const CToolpathList& toolpaths, CPostProces
   const double zMin = stock.originOnTop ? -stock.thickness : 0, zMax = stock.originOnTop ? 0 : stock.thickness;
   post.SetMaterialVariables(stock.rect.left, stock.rect.top, stock.rect.right, stock.rect.bottom, zMin, zMax);
   const double top = stock.thickness, shift = stock.originOnTop ? stock.thickness : 0;
-  bool ok = true;
   int before = 0;
-  for (int i = 0; i < toolpaths.GetCount() && ok; ++i) {
+  for (int i = 0; i < toolpaths.GetCount(); ++i) {
     const CToolpath& t = *toolpaths.GetAt(i);
     if (!choice.Admits(t.enabled, i)) continue;
-    // Missing geometry is made first; a toolpath whose tools are refused fails the export.
-    ok = UpdateToolpathGeometry(t, drawing, false).empty();
-    if (!ok) break;
-    ok = t.WriteGCode(drawing, post, top, shift, before, choice.preDrillPass, choice.mainPass) != 0;
+    // Missing geometry is made first. A toolpath whose tools are refused ends
+    // the export with nothing written, so no incomplete program is left to run;
+    // its tools are checked here so that the one message says which and why.
+    std::string why = t.ValidateTools();
+    if (why.empty()) why = UpdateToolpathGeometry(t, drawing, false);
+    if (!why.empty()) {
+      post.AbortOutput(platform::FormatText(tid::kCamGCodeToolpathRefused, t.name) + "\n" + why);
+      return 0;
+    }
+    if (!t.WriteGCode(drawing, post, top, shift, before, choice.preDrillPass, choice.mainPass)) {
+      post.AbortOutput({});  // the failed output has said why already
+      return 0;
+    }
     ++before;
   }
   post.EndProgram();
-  ok = post.CloseOutput() != 0 && ok;
-  // A failed output has said why already.
-  if (post.HasOutputFailed()) return 0;
-  platform::UI().ShowMessage({platform::MessageKind::Information,
-                              platform::FormatText(ok ? tid::kCamPostFileCreated : tid::kCamPostCannotCreate, path),
+  if (!post.CloseOutput()) return 0;
+  platform::UI().ShowMessage({platform::MessageKind::Information, platform::FormatText(tid::kCamPostFileCreated, path),
                               "", platform::Buttons::Ok});
-  return ok ? 1 : 0;
+  return 1;
 }
 
 }  // namespace cam

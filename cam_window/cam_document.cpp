@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -181,14 +182,24 @@ bool CDocCam::NewFromHandOver(CamHandOver& h, bool programInch) {
   for (int i = 1; i < c.GetCount(); ++i) c.GetAt(i)->GetCamData(true);
 
   if (w.applyBridges) {
+    const auto takesBridges = [&](const CQvxCurve& e) {
+      return e.GetKind() == kKindRegion && LabelMark(e.GetId()) <= 0;
+    };
     for (int i = 1; i < c.GetCount(); ++i) {
       CQvxCurve& e = *c.GetAt(i);
-      if (e.GetKind() != kKindRegion || LabelMark(e.GetId()) > 0) continue;
+      if (!takesBridges(e)) continue;
       CBridgeList& bridges = e.GetCamData(true)->bridges;
       bridges.RemoveAll();
-      AddBridgesToLoop(e, bridges, w.bridges, -1, divisor);
-      for (int k = 0; k < e.GetRegionLoopCount(); ++k)
-        AddBridgesToLoop(*e.GetRegionLoop(k), bridges, w.bridges, k, divisor);
+      bool placed = AddBridgesToLoop(e, bridges, w.bridges, -1, divisor);
+      for (int k = 0; placed && k < e.GetRegionLoopCount(); ++k)
+        placed = AddBridgesToLoop(*e.GetRegionLoop(k), bridges, w.bridges, k, divisor);
+      if (!placed) {
+        // Bridges on some parts only would pass unnoticed: none get them, and the user hears why once.
+        for (int k = 1; k <= i; ++k)
+          if (takesBridges(*c.GetAt(k))) c.GetAt(k)->GetCamData(true)->bridges.RemoveAll();
+        platform::ShowWarning(platform::LoadText(platform::text_id::kCamBridgesNotAdded));
+        break;
+      }
     }
   }
 
@@ -245,24 +256,32 @@ int32_t CDocCam::LabelMark(int32_t entityId) const {
   return found == labelMarks_.end() ? 0 : found->second;
 }
 
-void CDocCam::AddBridgesToLoop(const CQvxCurve& loop, CBridgeList& bridges, const CamBridgeValues& v, int loopIndex,
+bool CDocCam::AddBridgesToLoop(const CQvxCurve& loop, CBridgeList& bridges, const CamBridgeValues& v, int loopIndex,
                                double divisor) {
+  // Loop lengths are divided by these: 0 would make the count infinite.
+  const auto bridgeValueUsable = [](double x) { return std::isfinite(x) && x > 0; };
+  if (!bridgeValueUsable(divisor) || !bridgeValueUsable(v.length) ||
+      (v.numberMode != 0 && !bridgeValueUsable(v.distance)))
+    return false;
   const double length = loop.GetLength();
-  int c = 0;
+  // Counted in double, so that no quotient reaches an int before it is bounded.
+  double c = 0;
   if (v.numberMode == 0) {
-    c = std::min(2 * v.count, static_cast<int>(std::trunc(length / (v.length / divisor) * 0.5)));
+    c = std::min(2.0 * v.count, std::trunc(length / (v.length / divisor) * 0.5));
   } else {
     // The distance is in millimetres like the other lengths: it goes to
     // drawing units before the loop is measured against it.
-    int n = static_cast<int>(std::trunc(length / (v.distance / divisor)));
-    n = std::min(std::max(n, v.minCount), v.maxCount);
-    c = 2 * n;
+    const double n = std::trunc(length / (v.distance / divisor));
+    c = 2.0 * std::min(std::max(n, static_cast<double>(v.minCount)), static_cast<double>(v.maxCount));
   }
-  if (c < 2) return;
+  if (!(c >= 2)) return true;
+  if (c > std::numeric_limits<int>::max() - 1) return false;
+  const int divisions = static_cast<int>(c);
   CPointArray points;
-  if (drawing::DividePoints(loop, points, c + 1) < c) return;
-  for (int k = 1; k < c; k += 2)
+  if (drawing::DividePoints(loop, points, divisions + 1) < divisions) return true;
+  for (int k = 1; k < divisions; k += 2)
     bridges.AddBridge(points[static_cast<size_t>(k)], v.length / divisor, v.height / divisor, loopIndex);
+  return true;
 }
 
 bool CDocCam::OpenDrawingFile(const std::string& path) {

@@ -115,8 +115,11 @@ class CDocCam : public CMyDocument, public drawing_view::ViewDocument {
   void BackupDrawing();
 
   // Appends the bridges of one loop (loopIndex -1 the outline) to bridges;
-  // the wizard's lengths are divided by divisor.
-  static void AddBridgesToLoop(const CQvxCurve& loop, CBridgeList& bridges, const CamBridgeValues& values,
+  // the wizard's lengths are divided by divisor. False, with nothing added,
+  // when the values cannot place bridges: a bridge length, the distance of
+  // the distance mode or the divisor not above 0, or more division points
+  // than an int holds.
+  static bool AddBridgesToLoop(const CQvxCurve& loop, CBridgeList& bridges, const CamBridgeValues& values,
                                int loopIndex, double divisor);
 
   // What its views ask of it.

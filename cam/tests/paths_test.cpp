@@ -304,6 +304,78 @@ TEST_F(ClearanceInvariants, HatchingReachesPartsBeyondAnEmptyLine) {
   ExpectCovered(region, 6);
 }
 
+TEST_F(ClearanceInvariants, NestedRingsGoDepthFirstIntoEachPartOfASplitRegion) {
+  // Two 40 mm pockets joined by a 10 mm bar: once an offset cuts the bar,
+  // each pocket's rings follow one another.
+  CQvxCurve& region = MakeRegion(c_, {{0, 0}, {40, 0}, {40, 15}, {60, 15}, {60, 0}, {100, 0}, {100, 40}, {60, 40},
+                                      {60, 25}, {40, 25}, {40, 40}, {0, 40}, {0, 0}});
+  CToolpath t = MakeToolpath(CToolpath::kAreaClearance, 6, {region.GetId()});
+  t.tool.stepover = 1;
+  CQvxCurves rings(CQvxCurves::ChildTag{});
+  MakeNestedOffsets(region, ComputePathValues(t, c_), *region.GetCamData(true), 0, rings);
+  std::string sides;  // B both, L left pocket, R right pocket
+  for (int i = 0; i < rings.GetCount(); ++i) {
+    const CRectD box = rings.GetAt(i)->GetExtents();
+    const double left = std::min(box.left, box.right), right = std::max(box.left, box.right);
+    sides += right < 50 ? 'L' : left > 50 ? 'R' : 'B';
+  }
+  // Rings around both pockets until the bar is cut, then all of one pocket's,
+  // then all of the other's, each innermost last.
+  const size_t split = sides.find_first_not_of('B');
+  ASSERT_NE(split, std::string::npos) << sides;
+  EXPECT_GE(split, 2u) << sides;
+  const std::string pockets = sides.substr(split);
+  const char first = pockets.front(), second = first == 'L' ? 'R' : 'L';
+  const size_t change = pockets.find(second);
+  ASSERT_NE(change, std::string::npos) << sides;
+  EXPECT_EQ(pockets.find_first_not_of(first), change) << sides;
+  EXPECT_EQ(pockets.find_first_not_of(second, change), std::string::npos) << sides;
+  EXPECT_GE(change, 10u) << sides;
+  EXPECT_GE(pockets.size() - change, 10u) << sides;
+}
+
+TEST_F(ClearanceInvariants, ALinkedPathEndsOnlyWhenNoRingLeftStartsWithinTheCuttingWidth) {
+  // A path ends when every ring still left starts at least w from its end;
+  // each later path starts with one of those rings.
+  CQvxCurve& region = Islands();
+  CToolpath t = MakeToolpath(CToolpath::kAreaClearance, 6, {region.GetId()});
+  t.clearanceStrategy = 1;
+  GeneratePaths(t, c_, true);
+  const CQvxCurves& paths = Paths(region);
+  ASSERT_GT(paths.GetCount(), 2);
+  for (int i = 0; i < paths.GetCount(); ++i)
+    for (int j = i + 1; j < paths.GetCount(); ++j) {
+      CPoint2D end, start;
+      paths.GetAt(i)->GetEndPoint(1, end);
+      paths.GetAt(j)->GetEndPoint(0, start);
+      EXPECT_GE(Distance(start, end), 6) << i << " then " << j;
+    }
+}
+
+TEST_F(ClearanceInvariants, ATinyStepoverOnALargePocketFinishes) {
+  // 0.01 mm on a 500 mm square: about 25 000 levels of offsets, one inside
+  // the other, linked into one path from the outermost ring inwards.
+  CQvxCurve& region = MakeRegion(c_, Box(0, 0, 500, 500));
+  CToolpath t = MakeToolpath(CToolpath::kAreaClearance, 6, {region.GetId()});
+  t.clearanceStrategy = 1;
+  t.tool.stepover = 0.01;
+  ASSERT_EQ(GeneratePaths(t, c_, true), "");
+  ASSERT_EQ(Paths(region).GetCount(), 1);
+  const CQvxCurve& path = *Paths(region).GetAt(0);
+  const CRectD box = path.GetExtents();
+  EXPECT_NEAR(std::min(box.left, box.right), 3, 1e-6);
+  EXPECT_NEAR(std::max(box.top, box.bottom), 497, 1e-6);
+  CPoint2D start, end;
+  path.GetEndPoint(0, start);
+  path.GetEndPoint(1, end);
+  EXPECT_NEAR(DistanceToBoundary(region, start), 3, 1e-6);
+  EXPECT_LT(Distance(end, CPoint2D(250, 250)), 0.02);
+  // Every ring is in the path: its length is the sum of squares of sides 494, 493.98, ...
+  double rings = 0;
+  for (double side = 494; side > 0; side -= 0.02) rings += 4 * side;
+  EXPECT_NEAR(path.GetLength(), rings, rings * 1e-3);
+}
+
 TEST_F(ClearanceInvariants, KernelTolerancesAreRestored) {
   CQvxCurve& region = Islands();
   CToolpath t = MakeToolpath(CToolpath::kAreaClearance, 6, {region.GetId()});

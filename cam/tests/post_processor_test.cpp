@@ -232,4 +232,36 @@ TEST(PostProcessor, AFailedOutputReportsAndLeavesNoFile) {
   EXPECT_EQ(files, 1u);  // the definition only
 }
 
+TEST(PostProcessor, AnOutputNotClosedNeverReplacesTheFile) {
+  struct Case {
+    const char* what;
+    bool abort;  // else the writer is dropped while open
+  };
+  for (const Case& k : {Case{"aborted", true}, Case{"dropped", false}}) {
+    SCOPED_TRACE(k.what);
+    TempDir dir;
+    RecordingUserInteraction ui;
+    const std::string out = dir.Write("job.nc", "old\n");
+    {
+      CPostProcessor post(false);
+      ASSERT_EQ(post.Load(dir.Write("def.con", kMinimal)), 1);
+      ASSERT_EQ(post.OpenOutput(out), 1);
+      post.FeedMoveXY(1, 2, true);
+      if (k.abort) {
+        post.AbortOutput("the reason");
+        EXPECT_FALSE(post.IsOutputOpen());
+        EXPECT_EQ(post.CloseOutput(), 0);
+      }
+    }
+    EXPECT_EQ(dir.Read("job.nc"), "old\n");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 2u);  // the definition and the old file
+    ASSERT_EQ(ui.messages.size(), k.abort ? 1u : 0u);
+    if (k.abort) {
+      EXPECT_EQ(ui.messages[0].text, "Impossible to create file '" + out + "'\nthe reason");
+    }
+  }
+}
+
 }  // namespace

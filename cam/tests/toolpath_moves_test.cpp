@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -212,16 +213,53 @@ TEST_F(MovesTest, TheFirstWrittenPassOpensTheProgramAndToolChangesNameThePreviou
   EXPECT_EQ(all.substr(0, all.find('\n')), "start T3");
   EXPECT_NE(all.find("change T8 from 3\n"), std::string::npos);
   EXPECT_NE(all.find("change T3 from 8\n"), std::string::npos);
+}
 
-  // A tool that cannot cut fails its toolpath and the export, which says so.
-  list.GetAt(1)->tool.stepdown = 0;
-  RemoveToolpathPieces(c_, 2);
-  CPostProcessor refused(false);
-  ASSERT_EQ(refused.Load(definition), 1);
-  ui_.messages.clear();
-  EXPECT_EQ(ExportGCode(c_, list, refused, dir.File("refused.nc"), stock, GCodeChoice{}), 0);
-  EXPECT_TRUE(ui_.Saw("stepdown"));
-  EXPECT_TRUE(ui_.Saw("Impossible to create file"));
+TEST_F(MovesTest, ARefusedToolpathWritesNothingAndSaysWhichAndWhy) {
+  // The refused toolpath comes after one that was written: its moves must not
+  // reach the file either.
+  CToolpath good = SquareJob();
+  CToolpath refused = good;
+  refused.name = "Second pocket";
+  refused.tool.stepdown = 0;
+  CToolpathList list;
+  list.AddCopy(good);
+  list.AddCopy(refused);
+  struct Case {
+    const char* what;
+    bool oldFile;
+  };
+  for (const Case& k : {Case{"an old program stays byte for byte", true}, Case{"no file appears", false}}) {
+    SCOPED_TRACE(k.what);
+    platform::testing::TempDir dir;
+    const std::string definition = dir.Write("d.con", "DESCRIPTION=d\nFILE_EXTENSION=nc\nEND_OF_LINE=[10]\n"
+                                                      "FEED_RATE_MOVE=G01 X[X] Y[Y]\nSTART=start\nEND=end\n");
+    constexpr char kOldProgram[] = "old program\r\n\0M30\n";
+    const std::string old(kOldProgram, sizeof kOldProgram - 1);
+    const std::string out = dir.File("job.nc");
+    if (k.oldFile) dir.Write("job.nc", old);
+    CPostProcessor post(false);
+    ASSERT_EQ(post.Load(definition), 1);
+    ui_.messages.clear();
+    EXPECT_EQ(ExportGCode(c_, list, post, out, SquareJobStock(), GCodeChoice{}), 0);
+    EXPECT_FALSE(post.IsOutputOpen());
+    ASSERT_EQ(std::filesystem::exists(out), k.oldFile);
+    if (k.oldFile) {
+      EXPECT_EQ(ReadAll(out), old);
+    }
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files.push_back(e.path().filename());
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> expected =
+        k.oldFile ? std::vector<std::string>{"d.con", "job.nc"} : std::vector<std::string>{"d.con"};
+    EXPECT_EQ(files, expected);
+    // One message: the file, the toolpath and the tool's fault.
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const std::string& said = ui_.messages[0].text;
+    EXPECT_NE(said.find("Impossible to create file '" + out + "'"), std::string::npos) << said;
+    EXPECT_NE(said.find("Toolpath 'Second pocket' was not written:"), std::string::npos) << said;
+    EXPECT_NE(said.find("stepdown"), std::string::npos) << said;
+  }
 }
 
 TEST_F(MovesTest, BridgedContoursNeverCutThroughABridgeBelowItsTop) {

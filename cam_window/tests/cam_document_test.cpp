@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "cam/tests/cam_test_support.h"
 #include "cam/toolpath.h"
@@ -186,7 +188,7 @@ TEST_F(CamDocumentTest, BridgesSitAtOddDivisionsOfTheLoop) {
     CamBridgeValues v;
     v.numberMode = k.mode;
     CBridgeList bridges;
-    CDocCam::AddBridgesToLoop(loop, bridges, v, -1, k.divisor);
+    ASSERT_TRUE(CDocCam::AddBridgesToLoop(loop, bridges, v, -1, k.divisor));
     ASSERT_EQ(bridges.GetCount(), k.count);
     for (size_t i = 0; i < k.at.size(); ++i) {
       const CBridge& b = *bridges.GetAt(static_cast<int>(i));
@@ -199,6 +201,68 @@ TEST_F(CamDocumentTest, BridgesSitAtOddDivisionsOfTheLoop) {
       EXPECT_EQ(b.loopIndex, -1);
     }
   }
+}
+
+TEST_F(CamDocumentTest, BridgeValuesThatCannotDivideTheLoopAreRefused) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    int mode;
+    double length, distance, divisor;
+    int count, maxCount;
+    bool accepted;
+    int bridges;
+  };
+  const Case cases[] = {
+      {"length 0, fixed number", 0, 0, 40, 1, 8, 20, false, 0},
+      {"distance 0, one every distance", 1, 5, 0, 1, 8, 20, false, 0},
+      {"length 0, one every distance", 1, 0, 40, 1, 8, 20, false, 0},
+      {"negative length", 0, -5, 40, 1, 8, 20, false, 0},
+      {"distance not a number", 1, 5, std::nan(""), 1, 8, 20, false, 0},
+      {"infinite length", 0, kInf, 40, 1, 8, 20, false, 0},
+      {"divisor 0", 0, 5, 40, 0, 8, 20, false, 0},
+      // Tiny values give an infinite quotient that the count bounds.
+      {"a subnormal length takes the count", 0, 1e-310, 40, 1, 8, 20, true, 8},
+      {"a subnormal distance takes the maximum", 1, 5, 1e-310, 1, 8, 20, true, 20},
+      {"more divisions than an int holds", 0, 1e-310, 40, 1, std::numeric_limits<int>::max(), 20, false, 0},
+      {"distance 0 is not used by a fixed number", 0, 5, 0, 1, 2, 20, true, 2},
+  };
+  CQvxCurves c;
+  const CQvxCurve& loop = cam::testing::Outline(c, {{0, 0}, {25, 0}, {25, 25}, {0, 25}, {0, 0}});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CamBridgeValues v;
+    v.numberMode = k.mode, v.length = k.length, v.distance = k.distance, v.count = k.count, v.maxCount = k.maxCount;
+    CBridgeList bridges;
+    EXPECT_EQ(CDocCam::AddBridgesToLoop(loop, bridges, v, -1, k.divisor), k.accepted);
+    EXPECT_EQ(bridges.GetCount(), k.bridges);
+  }
+
+  // From the export wizard: the project still opens, no part has bridges, one warning says why.
+  auto h = TwoPartsAndALabel(false);
+  h->wizard.applyBridges = true;
+  h->wizard.bridges.length = 0;
+  CDocCam doc;
+  ASSERT_TRUE(doc.NewFromHandOver(*h, false));
+  const CQvxCurves& made = *doc.Drawing().GetCollection();
+  int regions = 0;
+  for (int i = 1; i < made.GetCount(); ++i) {
+    const CQvxCurve& e = *made.GetAt(i);
+    if (e.GetKind() != 12) continue;
+    ++regions;
+    ASSERT_NE(e.GetCamData(), nullptr);
+    EXPECT_EQ(e.GetCamData()->bridges.GetCount(), 0) << i;
+  }
+  EXPECT_EQ(regions, 2);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Warning);
+  EXPECT_NE(ui.messages[0].text.find("No bridges were added"), std::string::npos);
+  // With a usable length the same parts get their bridges.
+  auto again = TwoPartsAndALabel(false);
+  again->wizard.applyBridges = true;
+  CDocCam bridged;
+  ASSERT_TRUE(bridged.NewFromHandOver(*again, false));
+  EXPECT_GT(bridged.Drawing().GetCollection()->GetAt(1)->GetCamData()->bridges.GetCount(), 0);
 }
 
 TEST_F(CamDocumentTest, OnlyKv2FilesOpenWhateverTheCase) {

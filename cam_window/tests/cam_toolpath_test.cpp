@@ -554,6 +554,23 @@ TEST_F(OutputTest, TheGCodeParsesInRs274AndAFailedWriteIsNoSuccess) {
   EXPECT_EQ(Commands().ExportToolpathToGCode(), 0);
   for (size_t i = shown; i < ui.messages.size(); ++i)
     EXPECT_EQ(ui.messages[i].text.find("created succesfully"), std::string::npos);
+
+  // A second toolpath whose tool cannot cut: the program written before stays
+  // whole, no temporary file is left, and the one message says which and why.
+  const std::string before = cam::testing::ReadAll(path);
+  ASSERT_FALSE(before.empty());
+  CToolpath& refused = AddToolpath("Inner pocket", List().GetAt(0)->entityIds);
+  refused.tool.stepdown = 0;
+  target = path;
+  ui.messages.clear();
+  EXPECT_EQ(Commands().ExportToolpathToGCode(), 0);
+  EXPECT_EQ(cam::testing::ReadAll(path), before);
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("Impossible to create file '" + path + "'"), std::string::npos);
+  EXPECT_NE(ui.messages[0].text.find("Toolpath 'Inner pocket' was not written:"), std::string::npos)
+      << ui.messages[0].text;
 }
 
 TEST_F(OutputTest, TheVisibleOnlySimulationNeedsSomeStockInView) {
