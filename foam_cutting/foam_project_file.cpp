@@ -344,5 +344,5 @@ bool ShowPlacementReport(const CProgetto& project, int job) {
   const std::string templatePath = platform::paths::Join(platform::paths::ExecutableFolder(), "Report2_ita.thtm");
   FillPlacementReport(project, job, templatePath, output);
   // An earlier report may be shown when this one could not be written.
-  return platform::OpenWithDesktop(output);
+  return platform::ShowHtmlPage(output);
 }
