@@ -1,5 +1,7 @@
 #include "app/printing.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -13,6 +15,7 @@
 #include <numbers>
 
 #include "app/print_layout.h"
+#include "app/program_globals.h"
 #include "app/raster_print.h"
 #include "display/collection_drawing.h"
 #include "display/drawing_context.h"
@@ -20,6 +23,7 @@
 #include "drawing/print_tiling.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "platform/profile_store.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -138,6 +142,14 @@ bool SelectPrinter(QPrinter& printer, const PrinterSettings& stored, bool report
   }
   ApplySettings(printer, wanted);
   return true;
+}
+
+void ProposePdfOutput(QPrinter& printer, const std::string& source) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) return;
+  const QFileInfo file(QString::fromStdString(source.empty() ? DocumentsFolder + "Drawing.kv1" : source));
+  std::string folder = platform::LastFolderFor("pdf");
+  if (folder.empty()) folder = file.isAbsolute() ? file.absolutePath().toStdString() : DocumentsFolder;
+  printer.setOutputFileName(QDir(QString::fromStdString(folder)).filePath(file.completeBaseName() + QStringLiteral(".pdf")));
 }
 
 void PrintableSize(const QPrinter& printer, double& width, double& height, bool& landscape) {

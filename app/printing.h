@@ -40,6 +40,11 @@ void ApplySettings(QPrinter& printer, const drawing::PrinterRecord& settings);
 // that device is not installed or cannot be selected (with the message
 // when report is set): the printer stays as it was.
 bool SelectPrinter(QPrinter& printer, const PrinterSettings& stored, bool report);
+// A PDF printer without an output file gets one named after the source
+// (a drawing's path), in the folder a PDF went to last, else beside an
+// absolute source, else in the documents folder; never in the process's
+// working folder. Other printers and a chosen file are left alone.
+void ProposePdfOutput(QPrinter& printer, const std::string& source);
 // Printable size in millimetres and the landscape flag.
 void PrintableSize(const QPrinter& printer, double& width, double& height, bool& landscape);
 
