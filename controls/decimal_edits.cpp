@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/user_interaction.h"
 #include "platform/units_of_measure.h"
 
 using platform::qt::FromQ;
@@ -30,6 +31,40 @@ ColorEditBase::ColorEditBase(QWidget* parent, int id, bool allowMinus)
     : QLineEdit(parent), CColorCtrl(this), separator_(DecimalSeparator()), allowMinus_(allowMinus) {
   SetControlId(this, id);
   setAcceptDrops(false);  // a drop would bypass the filters
+  // Values set by the program stand as they are; only typing is checked.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (!hasFocus()) accepted_ = t;
+  });
+  connect(this, &QLineEdit::editingFinished, this, [this] { CheckTypedValue(); });
+}
+
+void ColorEditBase::SetAllowedRange(const AllowedRange& range) { range_ = range; }
+
+bool ColorEditBase::CheckTypedValue() {
+  if (!range_ || checking_ || text() == accepted_) return true;
+  // The message takes the focus: the focus loss it makes is no new typing.
+  checking_ = true;
+  const double value = CheckedValue();
+  bool stands = true;
+  switch (CheckRange(value, *range_)) {
+    case RangeVerdict::Fits: break;
+    case RangeVerdict::Refused:
+      platform::ShowWarning(RangeRefusalText(ShownValue(value), ShownValue(range_->min), ShownValue(range_->max)));
+      stands = false;
+      break;
+    case RangeVerdict::Unusual:
+      stands = platform::Ask(UnusualValueQuestion(ShownValue(value), ShownValue(range_->unusualAbove)),
+                             platform::Buttons::YesNo, platform::Answer::No) == platform::Answer::Yes;
+      break;
+  }
+  if (stands) {
+    accepted_ = text();
+  } else {
+    setText(accepted_);
+    emit editNotify(this);
+  }
+  checking_ = false;
+  return stands;
 }
 
 void ColorEditBase::SetRedText(bool on) {
@@ -70,6 +105,7 @@ void ColorEditBase::keyPressEvent(QKeyEvent* e) {
 }
 
 void ColorEditBase::focusInEvent(QFocusEvent* e) {
+  accepted_ = text();
   emit editNotify(this);
   QLineEdit::focusInEvent(e);
 }
@@ -131,6 +167,10 @@ void CEditDouble::OnStepKey(controls::StepKey key) {
 
 void CEditDouble::RewriteAfterPaste() { SetValue(GetValue(), 2); }
 
+std::string CEditDouble::ShownValue(double value) const {
+  return positive_ ? controls::FormatDecimalsPositive(value, decimals_) : controls::FormatDecimals(value, decimals_);
+}
+
 // ---- CEditDoubleUM ---------------------------------------------------------
 
 CEditDoubleUM::CEditDoubleUM(QWidget* parent, int id) : CEditDoubleUM(parent, id, false) {}
@@ -169,3 +209,7 @@ void CEditDoubleUM::OnStepKey(controls::StepKey key) {
 }
 
 void CEditDoubleUM::RewriteAfterPaste() { SetValue(GetValue(false), -1, false); }
+
+std::string CEditDoubleUM::ShownValue(double value) const {
+  return controls::FormatLengthText(value, -1, false, *g_pUnits()) + " " + g_pUnits()->LengthUnitAbbrev();
+}

@@ -6,6 +6,8 @@
 // typing through editNotify.
 
 #include <QLineEdit>
+#include <optional>
+#include <string>
 
 #include "controls/color_ctrl.h"
 #include "controls/edit_rules.h"
@@ -17,6 +19,13 @@ class ColorEditBase : public QLineEdit, public CColorCtrl {
  public:
   // Red or black text; redraws the control.
   void SetRedText(bool on);
+  // What the field can take (its value's unit: millimetres for lengths). A
+  // typed value outside it is refused with a message naming the range, an
+  // unusual one asked about; either way refused, the value before typing
+  // comes back. Checked when the typing ends (Return, focus lost).
+  void SetAllowedRange(const AllowedRange& range);
+  // True when the value stands; false when it was refused (and put back).
+  bool CheckTypedValue();
   char DecimalSeparatorChar() const { return separator_; }
 
  signals:
@@ -29,6 +38,9 @@ class ColorEditBase : public QLineEdit, public CColorCtrl {
   virtual void OnStepKey(StepKey key) = 0;
   // Writes the value again after a paste, in the control's own format.
   virtual void RewriteAfterPaste() = 0;
+  // The value in its own unit, and written as the field shows it.
+  virtual double CheckedValue() const = 0;
+  virtual std::string ShownValue(double value) const = 0;
   void OnPaste();
 
   void keyPressEvent(QKeyEvent* e) override;
@@ -39,6 +51,11 @@ class ColorEditBase : public QLineEdit, public CColorCtrl {
 
   char separator_;
   bool allowMinus_;
+
+ private:
+  std::optional<AllowedRange> range_;
+  QString accepted_;  // the text before the typing began
+  bool checking_ = false;
 };
 
 // Key code of a step key, if it is one.
@@ -65,6 +82,8 @@ class CEditDouble : public controls::ColorEditBase {
   CEditDouble(QWidget* parent, int id, bool positive);
   void OnStepKey(controls::StepKey key) override;
   void RewriteAfterPaste() override;
+  double CheckedValue() const override { return GetValue(); }
+  std::string ShownValue(double value) const override;
 
  private:
   bool positive_;
@@ -91,6 +110,8 @@ class CEditDoubleUM : public controls::ColorEditBase {
   CEditDoubleUM(QWidget* parent, int id, bool positive);
   void OnStepKey(controls::StepKey key) override;
   void RewriteAfterPaste() override;
+  double CheckedValue() const override { return GetValue(false); }
+  std::string ShownValue(double value) const override;
 
  private:
   bool positive_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "drawing/cad_drawing.h"
 #include "foam_blocks/foam_block.h"
@@ -150,6 +151,18 @@ std::string CutMaxKerfText(const CTaglio& cut) {
   const CUnitsOfMeasure& u = *g_pUnits();
   return StrFormat(platform::LoadText(tid::kCutMaxKerf).c_str(), u.FormatValue(cut.MaxKerfMM[0]).c_str(),
                    u.FormatValue(cut.MaxKerfMM[1]).c_str(), u.LengthUnitAbbrev().c_str());
+}
+
+const std::vector<FieldRange>& SpeedKerfPageRanges() {
+  // A kerf is the half width the wire burns: a few millimetres at most;
+  // past 25 mm no wire cuts a wing piece. A typed speed of 0 stands (it is
+  // taken as the least speed); no hot wire cuts foam faster than 100 mm/s.
+  constexpr double kMaxKerfMM = 25.0, kUsualKerfMM = 5.0, kMaxSpeedMMs = 100.0;
+  constexpr double kAny = std::numeric_limits<double>::infinity();
+  static const std::vector<FieldRange> ranges = {
+      {1809, 0.0, kMaxSpeedMMs, kAny}, {1811, 0.0, kMaxSpeedMMs, kAny}, {1813, 0.0, kMaxSpeedMMs, kAny},
+      {1804, 0.0, kMaxKerfMM, kUsualKerfMM}, {1805, 0.0, kMaxKerfMM, kUsualKerfMM}};
+  return ranges;
 }
 
 SpeedKerfValues AcceptSpeedKerf(SpeedKerfValues v) {

@@ -68,6 +68,16 @@ struct SpeedKerfValues {
 };
 // The edits as typed: speeds at least 0.01; all five become the defaults of new blocks.
 SpeedKerfValues AcceptSpeedKerf(SpeedKerfValues typed);
+
+// What a typed value of a page's numeric edit may be (lengths in
+// millimetres, speeds in mm/s): outside [min, max] it is refused, above
+// unusualAbove asked about.
+struct FieldRange {
+  int id;
+  double min, max, unusualAbove;
+};
+// Page 2: the three speeds and the two kerf values.
+const std::vector<FieldRange>& SpeedKerfPageRanges();
 // The selected block, or all its brothers (added from the same wing block).
 std::vector<int> TargetBlocks(const CBlocchi& blocks, int block, bool brothers);
 void ApplySpeeds(CBlocchi& blocks, const std::vector<int>& targets, const SpeedKerfValues& v);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,6 +36,8 @@
 #include "foam_cutting/tests/wizard_fixture.h"
 #include "foam_cutting/ui/output_dialogs.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
+#include "foam_cutting/wizard_logic.h"
+#include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/trace_log.h"
@@ -526,6 +529,83 @@ TEST_F(WizardUi, Page6WritesEveryFileAndStartsTheControllerOnItsFile) {
   EXPECT_EQ(sheet->result(), CWizardSheet::kIdWizFinish);
   sheet.reset();
   EXPECT_EQ(CSettingsFile().GetInt("FoamCuttingWizardPage6", "IndController", -1), 2);
+}
+
+// Page 2's speeds and kerf, typed as a user does and left for another
+// control: a value beyond the field's range is refused with the range and
+// the old value comes back; a kerf over 5 mm is asked about.
+TEST_F(WizardUi, Page2RefusesSpeedsAndKerfTheJobCannotUse) {
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(1);
+  QWidget* p2 = Page(1);
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+  QWidget* elsewhere = Find<QWidget>(p2, 2160);
+  // Types text into the field, leaves it; the field's text after.
+  const auto typeAndLeave = [&](int id, const QString& text) {
+    auto* edit = Find<QLineEdit>(p2, id);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    elsewhere->setFocus();
+    return FromQ(edit->text());
+  };
+  for (const foam_wizard::FieldRange& r : foam_wizard::SpeedKerfPageRanges()) {
+    SCOPED_TRACE(r.id);
+    const std::string before = FromQ(Find<QLineEdit>(p2, r.id)->text());
+    env.ui.messages.clear();
+    EXPECT_EQ(typeAndLeave(r.id, QString::number(r.max + 1)), before) << "refused: the old value stays";
+    ASSERT_EQ(env.ui.messages.size(), 1u);
+    EXPECT_NE(env.ui.messages[0].text.find(" to "), std::string::npos) << env.ui.messages[0].text;
+    env.ui.messages.clear();
+    env.ui.answers = {Answer::Yes};  // the limit may be unusual: kept when the user says so
+    EXPECT_NE(typeAndLeave(r.id, QString::number(r.max)), before);
+    EXPECT_EQ(env.ui.messages.size(), std::isinf(r.unusualAbove) ? 0u : 1u);
+    env.ui.messages.clear();
+    env.ui.answers.clear();
+    typeAndLeave(r.id, QStringLiteral("1"));
+    EXPECT_TRUE(env.ui.messages.empty()) << env.ui.Texts().front();
+  }
+  // A kerf of 30 mm reaches no item; one of 8 mm does only when the user says so.
+  env.ui.messages.clear();
+  EXPECT_EQ(typeAndLeave(1804, QStringLiteral("30")), "1");
+  ASSERT_EQ(env.ui.Texts().size(), 1u);
+  EXPECT_EQ(env.ui.Texts()[0], "30.00 mm cannot be used here: the allowed values are from 0.00 mm to 25.00 mm.");
+  env.ui.answers = {Answer::No};
+  EXPECT_EQ(typeAndLeave(1804, QStringLiteral("8")), "1");
+  Click(p2, 1807);
+  for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i)
+    EXPECT_EQ(project->BlocchiToCut.GetAt(i)->KerfMM[0], 1.0) << "block " << i;
+}
+
+// The folder of each kind of machine file is kept for the next run in the
+// profile; in this run the file chosen last is proposed again.
+TEST_F(WizardUi, Page6KeepsTheFolderOfEachKindOfFileForTheNextRun) {
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(env.dir.File("profile.ini")));
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(5);
+  QWidget* p6 = Page(5);
+  const std::string gcodes = env.dir.File("gcodes"), points = env.dir.File("points");
+  platform::paths::EnsureFolder(gcodes);
+  platform::paths::EnsureFolder(points);
+  OnModal<GCodeFormatDialog>([](GCodeFormatDialog* d) { d->accept(); });
+  env.ui.saveChoices = {gcodes + "/TaperWing_A.nc"};
+  Click(p6, 1246);
+  env.ui.saveChoices = {points + "/TaperWing_A_Left.dat"};
+  Click(p6, 1253);
+  EXPECT_EQ(platform::LastFolderFor("nc"), gcodes);
+  EXPECT_EQ(platform::LastFolderFor("dat0"), points);
+  EXPECT_EQ(platform::LastFolderFor("dat1"), "") << "the right side is a kind of its own";
+  OnModal<GCodeFormatDialog>([](GCodeFormatDialog* d) { d->accept(); });
+  env.ui.saveChoices = {std::nullopt};
+  env.ui.fileRequests.clear();
+  Click(p6, 1246);
+  ASSERT_EQ(env.ui.fileRequests.size(), 1u);
+  EXPECT_EQ(env.ui.fileRequests[0].fileName, gcodes + "/TaperWing_A.nc");
+  sheet.reset();
+  platform::SetProfile(nullptr);
 }
 
 // The road as a user takes it: a saved wing project with a spar and holes,
