@@ -194,11 +194,6 @@ std::string EncodeUtf8(std::u32string_view t) {
   return text::FromUtf16(units);
 }
 
-RangeVerdict CheckRange(double value, const AllowedRange& range) {
-  if (!std::isfinite(value) || value < range.min || value > range.max) return RangeVerdict::Refused;
-  return value > range.unusualAbove ? RangeVerdict::Unusual : RangeVerdict::Fits;
-}
-
 std::string RangeRefusalText(std::string_view value, std::string_view min, std::string_view max) {
   std::string text = platform::FormatText(platform::text_id::kValueOutOfRange, value);
   text = platform::FormatText(text, min);

@@ -4,7 +4,6 @@
 // change a value, and how values are written.
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -64,16 +63,6 @@ struct SpinOutcome {
 // r = v - delta * step (shiftStep with Shift), clamped to [min, max].
 SpinOutcome SpinStep(double v, int delta, double step, double shiftStep, bool shift, double min, double max);
 
-// What a numeric field can take, in the value's own unit (millimetres for
-// lengths): a typed value outside [min, max] is refused; one above
-// unusualAbove is possible but asked about.
-struct AllowedRange {
-  double min = -std::numeric_limits<double>::infinity();
-  double max = std::numeric_limits<double>::infinity();
-  double unusualAbove = std::numeric_limits<double>::infinity();
-};
-enum class RangeVerdict { Fits, Refused, Unusual };
-RangeVerdict CheckRange(double value, const AllowedRange& range);
 // The refusal ("... from min to max") and the question for an unusual
 // value, with the values as the field shows them.
 std::string RangeRefusalText(std::string_view value, std::string_view min, std::string_view max);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/units_of_measure.h"
+#include "platform/value_range.h"
 
 namespace controls {
 namespace {
@@ -139,18 +140,18 @@ TEST(EditRules, KindColours) {
 }  // namespace controls
 
 TEST(EditRules, RangesRefuseWhatLiesOutsideAndAskAboutTheUnusual) {
-  const controls::AllowedRange kerf{0.0, 25.0, 5.0};
+  const platform::ValueRange kerf{0.0, 25.0, 5.0};
   struct Case {
     double value;
-    controls::RangeVerdict verdict;
+    platform::RangeVerdict verdict;
   } cases[] = {
-      {-0.1, controls::RangeVerdict::Refused}, {0.0, controls::RangeVerdict::Fits},
-      {5.0, controls::RangeVerdict::Fits},     {5.5, controls::RangeVerdict::Unusual},
-      {25.0, controls::RangeVerdict::Unusual}, {30.0, controls::RangeVerdict::Refused},
-      {std::nan(""), controls::RangeVerdict::Refused},
+      {-0.1, platform::RangeVerdict::Refused}, {0.0, platform::RangeVerdict::Fits},
+      {5.0, platform::RangeVerdict::Fits},     {5.5, platform::RangeVerdict::Unusual},
+      {25.0, platform::RangeVerdict::Unusual}, {30.0, platform::RangeVerdict::Refused},
+      {std::nan(""), platform::RangeVerdict::Refused},
   };
-  for (const Case& c : cases) EXPECT_EQ(controls::CheckRange(c.value, kerf), c.verdict) << c.value;
-  EXPECT_EQ(controls::CheckRange(1e300, controls::AllowedRange{}), controls::RangeVerdict::Fits);
+  for (const Case& c : cases) EXPECT_EQ(platform::CheckRange(c.value, kerf), c.verdict) << c.value;
+  EXPECT_EQ(platform::CheckRange(1e300, platform::ValueRange{}), platform::RangeVerdict::Fits);
   EXPECT_EQ(controls::RangeRefusalText("30 mm", "0 mm", "25 mm"),
             "30 mm cannot be used here: the allowed values are from 0 mm to 25 mm.");
 }

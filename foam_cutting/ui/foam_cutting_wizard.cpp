@@ -458,9 +458,7 @@ void CFoamCuttingWizardPage2::OnInitDialog() {
   for (int i = 0; i < 3; ++i) speeds_[i] = new CEditDoublePos(this, speedIds[i]);
   kerf_[0] = new CEditDoubleUMPos(this, 1804);
   kerf_[1] = new CEditDoubleUMPos(this, 1805);
-  for (const foam_wizard::FieldRange& r : foam_wizard::SpeedKerfPageRanges())
-    if (auto* edit = findChild<controls::ColorEditBase*>(QStringLiteral("id%1").arg(r.id)))
-      edit->SetAllowedRange({r.min, r.max, r.unusualAbove});
+  controls::ApplyFieldRanges(*this, foam_wizard::SpeedKerfPageRanges());
   maxKerf_ = Named(new QLabel(this), 1830);
   auto* speedSelected = Button(this, 1828, tr("Apply to the selected Block"));
   auto* speedAll = Button(this, 1829, tr("Apply to ALL Blocks"));
@@ -782,6 +780,7 @@ void CFoamCuttingWizardPage3::OnInitDialog() {
     size_[i] = new CEditDoubleUMPos(this, sizeIds[i]);
     minimum_[i] = Named(new QLabel(this), 1840 + 2 * i);
   }
+  controls::ApplyFieldRanges(*this, foam_wizard::FoamSizeRanges());
   auto* applyMin = Button(this, 1845, tr("Apply Min size"));
   auto* applySpecified = Button(this, 1846, tr("Apply specified values"));
   ignoreMinZ_ = Named(new QCheckBox(tr("Ignore min. Height (see Help)"), this), 1730);
@@ -1020,6 +1019,7 @@ void CFoamCuttingWizardPlacementPage::OnInitDialog() {
   edits_[1] = new CEditDoubleUMPos(this, 1661);
   edits_[2] = new CEditDoubleUMPos(this, 1662);
   edits_[3] = new CEditDoubleUM(this, 1663);
+  controls::ApplyFieldRanges(*this, foam_wizard::PlacementRanges());
   auto* centre = Button(this, 1911, tr("Center"));
   auto* optimise = Button(this, 1244, tr("Optimize X and Y placement"));
   auto* views = new QButtonGroup(this);

@@ -30,6 +30,7 @@
 #include "controls/decimal_edits.h"
 #include "controls/report_list.h"
 #include "platform/paths.h"
+#include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -278,6 +279,7 @@ TEST_F(AirfoilDialogsTest, ThreeDatFilesPickedTogetherInTheFileDialogAreImported
   dir.Write("picked/Broken.dat", "Broken\nnot a number\n");
   QWidget mainWindow;
   mainWindow.show();
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(dir.File("profile.ini")));
   CDialSelectAirfoil dialog(0, &mainWindow, &ini);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
@@ -296,6 +298,9 @@ TEST_F(AirfoilDialogsTest, ThreeDatFilesPickedTogetherInTheFileDialogAreImported
   EXPECT_NE(std::find(names.begin(), names.end(), "HN-354"), names.end()) << ::testing::PrintToString(names);
   ASSERT_EQ(ui.messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
   EXPECT_NE(ui.messages[0].text.find("Broken.dat"), std::string::npos) << ui.messages[0].text;
+  // The next import, in this run or the next, starts in that folder.
+  EXPECT_EQ(ImportFileRequest(AirfoilFileKind::Cor).folder, folder);
+  platform::SetProfile(nullptr);
 }
 
 TEST_F(AirfoilDialogsTest, DeletesSeveralRowsAfterOneQuestion) {

@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +26,7 @@
 
 #include "controls/decimal_edits.h"
 #include "controls/input_dialogs.h"
+#include "controls/tests/field_range_road.h"
 #include "drawing/cad_drawing.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_blocks/gcode_strategy.h"
@@ -542,31 +542,11 @@ TEST_F(WizardUi, Page2RefusesSpeedsAndKerfTheJobCannotUse) {
   sheet->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
   QWidget* elsewhere = Find<QWidget>(p2, 2160);
-  // Types text into the field, leaves it; the field's text after.
   const auto typeAndLeave = [&](int id, const QString& text) {
-    auto* edit = Find<QLineEdit>(p2, id);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    elsewhere->setFocus();
-    return FromQ(edit->text());
+    return FromQ(field_range_road::TypeAndLeave(*Find<QLineEdit>(p2, id), *elsewhere, text));
   };
-  for (const foam_wizard::FieldRange& r : foam_wizard::SpeedKerfPageRanges()) {
-    SCOPED_TRACE(r.id);
-    const std::string before = FromQ(Find<QLineEdit>(p2, r.id)->text());
-    env.ui.messages.clear();
-    EXPECT_EQ(typeAndLeave(r.id, QString::number(r.max + 1)), before) << "refused: the old value stays";
-    ASSERT_EQ(env.ui.messages.size(), 1u);
-    EXPECT_NE(env.ui.messages[0].text.find(" to "), std::string::npos) << env.ui.messages[0].text;
-    env.ui.messages.clear();
-    env.ui.answers = {Answer::Yes};  // the limit may be unusual: kept when the user says so
-    EXPECT_NE(typeAndLeave(r.id, QString::number(r.max)), before);
-    EXPECT_EQ(env.ui.messages.size(), std::isinf(r.unusualAbove) ? 0u : 1u);
-    env.ui.messages.clear();
-    env.ui.answers.clear();
-    typeAndLeave(r.id, QStringLiteral("1"));
-    EXPECT_TRUE(env.ui.messages.empty()) << env.ui.Texts().front();
-  }
+  typeAndLeave(1804, QStringLiteral("1"));
+  typeAndLeave(1809, QStringLiteral("3"));
   // A kerf of 30 mm reaches no item; one of 8 mm does only when the user says so.
   env.ui.messages.clear();
   EXPECT_EQ(typeAndLeave(1804, QStringLiteral("30")), "1");
@@ -577,6 +557,41 @@ TEST_F(WizardUi, Page2RefusesSpeedsAndKerfTheJobCannotUse) {
   Click(p2, 1807);
   for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i)
     EXPECT_EQ(project->BlocchiToCut.GetAt(i)->KerfMM[0], 1.0) << "block " << i;
+  // A cutting speed no wire reaches is refused; 0 stands, taken as the least speed.
+  env.ui.messages.clear();
+  EXPECT_EQ(typeAndLeave(1809, QStringLiteral("150")), "3");
+  EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{
+                                "150.00 cannot be used here: the allowed values are from 0.00 to 100.00."});
+  EXPECT_EQ(typeAndLeave(1809, QStringLiteral("0")), "0");
+  Click(p2, 1829);
+  EXPECT_EQ(project->BlocchiToCut.GetAt(0)->Speed1MM_Sec, 0.01);
+}
+
+// Every numeric field of the pages with a range, typed and left as a user does.
+TEST_F(WizardUi, PagesRefuseValuesBeyondTheirFieldsRanges) {
+  Build({300.0});
+  Open();
+  const struct {
+    int page;
+    const std::vector<platform::FieldRange>& ranges;
+    int elsewhere;
+  } pages[] = {{1, foam_wizard::SpeedKerfPageRanges(), 2160},
+               {2, foam_wizard::FoamSizeRanges(), 1188},
+               {3, foam_wizard::PlacementRanges(), 1911},
+               {4, foam_wizard::PlacementRanges(), 1911}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE("page " + std::to_string(p.page + 1));
+    if (p.page == 1) AddAllAndGoTo(1);
+    while (sheet->GetActiveIndex() < p.page) {
+      env.ui.answers = {Answer::No, Answer::No};  // a failed limit test goes on
+      sheet->PressNext();
+    }
+    ASSERT_EQ(sheet->GetActiveIndex(), p.page) << ::testing::PrintToString(env.ui.Texts());
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    QApplication::processEvents();  // a page built on its first showing shows its controls then
+    field_range_road::ExpectRangesHold(*Page(p.page), *Find<QWidget>(Page(p.page), p.elsewhere), p.ranges, env.ui);
+  }
 }
 
 // The folder of each kind of machine file is kept for the next run in the
