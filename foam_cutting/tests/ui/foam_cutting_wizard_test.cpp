@@ -613,6 +613,11 @@ TEST_F(WizardUi, Page6KeepsTheFolderOfEachKindOfFileForTheNextRun) {
   EXPECT_EQ(platform::LastFolderFor("nc"), gcodes);
   EXPECT_EQ(platform::LastFolderFor("dat0"), points);
   EXPECT_EQ(platform::LastFolderFor("dat1"), "") << "the right side is a kind of its own";
+  env.ui.saveChoices = {points + "/TaperWing.vrfc"};
+  env.ui.fileRequests.clear();
+  Click(p6, 2295);
+  ASSERT_EQ(env.ui.fileRequests.size(), 1u);
+  EXPECT_EQ(platform::LastFolderFor("vrfc"), points);
   OnModal<GCodeFormatDialog>([](GCodeFormatDialog* d) { d->accept(); });
   env.ui.saveChoices = {std::nullopt};
   env.ui.fileRequests.clear();
