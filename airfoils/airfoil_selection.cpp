@@ -5,6 +5,7 @@
 
 #include "airfoils/airfoil_library_import.h"
 #include "platform/paths.h"
+#include "platform/profile_store.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
@@ -182,9 +183,15 @@ void AirfoilSelectionSettings::Save(CSettingsFile& s) const {
   s.WriteInt(kSelectionSection, "Ordine", Ordine);
 }
 
+namespace {
+// Every form of airfoil file shares one remembered folder.
+constexpr const char* kAirfoilFilesKind = "airfoils";
+}  // namespace
+
 platform::FileRequest ImportFileRequest(AirfoilFileKind kind) {
   platform::FileRequest r;
   r.multiple = true;
+  r.folder = platform::LastFolderFor(kAirfoilFilesKind);
   switch (kind) {
     case AirfoilFileKind::Pro:
       r.filters = {{"File PRO (*.pro)", {"*.pro"}}};
@@ -303,6 +310,7 @@ bool AirfoilSelection::ShowAirfoil(const std::string& name) {
 }
 
 ImportResult AirfoilSelection::Import(AirfoilFileKind kind, const std::vector<std::string>& files) {
+  if (!files.empty()) platform::RememberFolderOf(kAirfoilFilesKind, files.front());
   const LibraryImportReport report = ImportIntoLibrary(kind, files, settings.Normalizza);
   ImportResult r;
   r.chosen = report.chosen;
@@ -353,6 +361,7 @@ bool AirfoilSelection::Accept(CAirfoil* target) {
 }
 
 bool AirfoilSelection::AcceptDatFile(const std::string& path, CAirfoil* target) {
+  platform::RememberFolderOf(kAirfoilFilesKind, path);
   CAirfoil read;
   if (read.ReadDat(path, true, settings.Normalizza, false) != 1) return false;
   if (target) {

@@ -1,5 +1,7 @@
 #include "app/printing.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -14,6 +16,7 @@
 #include <set>
 
 #include "app/print_layout.h"
+#include "app/program_globals.h"
 #include "app/raster_print.h"
 #include "display/collection_drawing.h"
 #include "display/drawing_context.h"
@@ -21,6 +24,7 @@
 #include "drawing/print_tiling.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "platform/profile_store.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -175,6 +179,14 @@ std::string SelectFallbackPrinter(QPrinter& printer, const PrinterSettings& stor
   ApplySettings(printer, wanted);
   printer.setResolution(kPdfResolution);
   return std::string(kPdfPrinterName);
+}
+
+void ProposePdfOutput(QPrinter& printer, const std::string& source) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) return;
+  const QFileInfo file(QString::fromStdString(source.empty() ? DocumentsFolder + "Drawing.kv1" : source));
+  std::string folder = platform::LastFolderFor("pdf");
+  if (folder.empty()) folder = file.isAbsolute() ? file.absolutePath().toStdString() : DocumentsFolder;
+  printer.setOutputFileName(QDir(QString::fromStdString(folder)).filePath(file.completeBaseName() + QStringLiteral(".pdf")));
 }
 
 void PrintableSize(const QPrinter& printer, double& width, double& height, bool& landscape) {

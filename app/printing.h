@@ -51,6 +51,11 @@ bool IsPrinterInstalled(const PrinterSettings& stored);
 // else the PDF file, with the stored paper, orientation and other settings.
 // The name of the printer taken.
 std::string SelectFallbackPrinter(QPrinter& printer, const PrinterSettings& stored);
+// A PDF printer without an output file gets one named after the source
+// (a drawing's path), in the folder a PDF went to last, else beside an
+// absolute source, else in the documents folder; never in the process's
+// working folder. Other printers and a chosen file are left alone.
+void ProposePdfOutput(QPrinter& printer, const std::string& source);
 // Printable size in millimetres and the landscape flag.
 void PrintableSize(const QPrinter& printer, double& width, double& height, bool& landscape);
 

@@ -29,6 +29,8 @@
 #include "app/crash_report.h"
 #include "app/file_handover.h"
 #include "app/language_dialog.h"
+#include "app/html_dialog.h"
+#include "platform/html_template.h"
 #include "app/main_frame.h"
 #include "app/printing.h"
 #include "app/program_globals.h"
@@ -75,6 +77,9 @@ using platform::qt::FromQ;
 using platform::qt::ToQ;
 
 namespace {
+
+// The companion G-code cutting simulator, in the program folder.
+constexpr const char* kCuttingSimulatorFile = "Quenvar.exe";
 
 CVelkorFoamApp* g_app = nullptr;
 
@@ -309,7 +314,14 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   display::SetProgramSymbols(&ProgramSymbols());
   printing::InstallPrinterServices([this]() -> QPrinter& { return Printer(); });
   // The foam cutting jobs hand their files to the program's simulator.
-  SetCuttingSimulatorStarter([this](const std::string& gcodePath) { return StartCuttingSimulator(gcodePath); });
+  SetCuttingSimulatorStarter([this](const std::string& gcodePath) { return StartGCodeSimulator(gcodePath); });
+  // Reports open in the desktop's browser, else in the program's own page dialog.
+  platform::SetHtmlPageViewer([this](const std::string& path) {
+    CDialHtml dialog(frame_ ? static_cast<QWidget*>(frame_.data()) : QApplication::activeWindow());
+    dialog.address = path;
+    dialog.OnInitDialog();
+    dialog.exec();
+  });
 
   // 1. One copy per user.
   if (!AcquireSingleInstance(files)) return false;
@@ -482,6 +494,7 @@ int CVelkorFoamApp::ExitInstance() {
   ReleaseSimulatorMappings();
   ReleaseHandOverMappings();
   SetCuttingSimulatorStarter(nullptr);
+  platform::SetHtmlPageViewer(nullptr);
   crash::Uninstall();
   if (server_) server_->close();
   instanceLock_.Release();
@@ -746,15 +759,28 @@ void CVelkorFoamApp::ReleaseSimulatorMappings() {
   releaseTimer_.stop();
 }
 
-int CVelkorFoamApp::StartCuttingSimulator(const std::string& gcodePath) {
+CVelkorFoamApp::SimulatorStart CVelkorFoamApp::HandToCuttingSimulator(const std::string& gcodePath) {
   const std::string target = ScrambledCopyPath(gcodePath);
   if (!ScrambleCopyFile(gcodePath, target, true, ScrambleKey(gcodePath))) {
     platform::ShowWarning(platform::FormatText(platform::text_id::kFailureOn, target));
-    return 0;
+    return SimulatorStart::NotCopied;
   }
-  const std::string program = ExistingProgram(ProgramFolder + "Quenvar.exe");
-  if (program.empty()) return 0;
-  if (QProcess::startDetached(ToQ(program), {ToQ(target)})) return 1;
+  const std::string program = ExistingProgram(ProgramFolder + kCuttingSimulatorFile);
+  if (program.empty()) return SimulatorStart::NotInstalled;
+  if (QProcess::startDetached(ToQ(program), {ToQ(target)})) return SimulatorStart::Started;
   platform::ShowError(platform::FormatText(platform::text_id::kCannotRunApplication, program));
-  return 0;
+  return SimulatorStart::NotStarted;
+}
+
+int CVelkorFoamApp::StartCuttingSimulator(const std::string& gcodePath) {
+  return HandToCuttingSimulator(gcodePath) == SimulatorStart::Started ? 1 : 0;
+}
+
+int CVelkorFoamApp::StartGCodeSimulator(const std::string& gcodePath) {
+  const SimulatorStart start = HandToCuttingSimulator(gcodePath);
+  if (start == SimulatorStart::NotInstalled) {
+    const std::string text = platform::FormatText(platform::text_id::kCuttingSimulatorMissing, kCuttingSimulatorFile);
+    platform::ShowWarning(platform::FormatText(text, ProgramFolder));
+  }
+  return start == SimulatorStart::Started ? 1 : 0;
 }

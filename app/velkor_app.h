@@ -169,6 +169,9 @@ class CVelkorFoamApp : public QObject {
   void OnHandOverMessage();
   // Hands a G-code file to the cutting simulator as a scrambled copy.
   int StartCuttingSimulator(const std::string& gcodePath);
+  // The same for the foam cutting wizard's buttons, which tell the user
+  // (once) when the simulator is not installed. The program's starter.
+  int StartGCodeSimulator(const std::string& gcodePath);
 
   // Receives the files a second start hands over.
   void OnFilesHandedOver(const std::vector<std::string>& files);
@@ -179,6 +182,8 @@ class CVelkorFoamApp : public QObject {
   void InstallCrashHandler();
   void ReportAfterCrash(const std::string& logPath);
   std::string ProgramFile() const;
+  enum class SimulatorStart { Started, NotCopied, NotInstalled, NotStarted };
+  SimulatorStart HandToCuttingSimulator(const std::string& gcodePath);
 
   AppEnvironment env_;
   int languageCode_ = -1;

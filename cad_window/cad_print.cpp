@@ -29,6 +29,7 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
+#include "platform/profile_store.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
@@ -269,13 +270,9 @@ int CadPrintCommands::OnFilePrint() {
     if (!p) return 0;
     if (p->rasterFile) return PrintToRasterFile() ? 1 : -1;
     if (!ImpostaStampante()) return 0;
-    if (printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty()) {
-      // The dialog offers the file beside the drawing, else in the documents folder.
+    {
       const CCadDrawing& drawing = view_.GetViewDrawing();
-      std::string source = drawing.IsUntitled() ? drawing.GetProposedPath() : drawing.GetPath();
-      if (source.empty()) source = DocumentsFolder + "Drawing.kv1";
-      printer_.setOutputFileName(QFileInfo(QString::fromStdString(source)).absoluteDir().filePath(
-          QFileInfo(QString::fromStdString(source)).completeBaseName() + QStringLiteral(".pdf")));
+      printing::ProposePdfOutput(printer_, drawing.IsUntitled() ? drawing.GetProposedPath() : drawing.GetPath());
     }
     if (printDialog) {
       if (!printDialog(printer_)) return 0;
@@ -283,6 +280,8 @@ int CadPrintCommands::OnFilePrint() {
       QPrintDialog dialog(&printer_);
       if (dialog.exec() != QDialog::Accepted) return 0;
     }
+    if (printer_.outputFormat() == QPrinter::PdfFormat)
+      platform::RememberFolderOf("pdf", printer_.outputFileName().toStdString());
     std::string error;
     double w = 0, h = 0;
     bool landscape = false;

@@ -8,7 +8,9 @@
 
 #include <cmath>
 
+#include "controls/filter_edits.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/user_interaction.h"
 #include "platform/units_of_measure.h"
 
 using platform::qt::FromQ;
@@ -26,8 +28,65 @@ bool StepKeyOf(int qtKey, StepKey& key) {
   }
 }
 
+TypedRangeCheck::TypedRangeCheck(QLineEdit& edit, std::function<double()> value,
+                                 std::function<std::string(double)> shown, std::function<void()> restored)
+    : edit_(edit), value_(std::move(value)), shown_(std::move(shown)), restored_(std::move(restored)) {
+  edit.installEventFilter(this);
+  // Connected in the check's own name: gone with it, before its edit.
+  QObject::connect(&edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (!edit_.hasFocus()) accepted_ = t;
+  });
+  QObject::connect(&edit, &QLineEdit::editingFinished, this, [this] { Check(); });
+}
+
+bool TypedRangeCheck::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &edit_ && event->type() == QEvent::FocusIn && !checking_) accepted_ = edit_.text();
+  return false;
+}
+
+bool TypedRangeCheck::Check() {
+  if (!range_ || checking_ || edit_.text() == accepted_) return true;
+  // The message takes the focus: the focus loss it makes is no new typing.
+  checking_ = true;
+  const double value = value_();
+  bool stands = true;
+  switch (platform::CheckRange(value, *range_)) {
+    case platform::RangeVerdict::Fits: break;
+    case platform::RangeVerdict::Refused:
+      platform::ShowWarning(RangeRefusalText(shown_(value), shown_(range_->min), shown_(range_->max)));
+      stands = false;
+      break;
+    case platform::RangeVerdict::Unusual:
+      stands = platform::Ask(UnusualValueQuestion(shown_(value), shown_(range_->unusualAbove)),
+                             platform::Buttons::YesNo, platform::Answer::No) == platform::Answer::Yes;
+      break;
+  }
+  if (stands) {
+    accepted_ = edit_.text();
+  } else {
+    edit_.setText(accepted_);
+    if (restored_) restored_();
+  }
+  checking_ = false;
+  return stands;
+}
+
+void ApplyFieldRanges(QWidget& parent, const std::vector<platform::FieldRange>& ranges) {
+  for (const platform::FieldRange& r : ranges) {
+    QWidget* control = parent.findChild<QWidget*>(QStringLiteral("id%1").arg(r.id));
+    if (auto* decimal = dynamic_cast<ColorEditBase*>(control)) decimal->SetAllowedRange(r.range);
+    else if (auto* whole = dynamic_cast<CEditInt*>(control)) whole->SetAllowedRange(r.range);
+  }
+}
+
 ColorEditBase::ColorEditBase(QWidget* parent, int id, bool allowMinus)
-    : QLineEdit(parent), CColorCtrl(this), separator_(DecimalSeparator()), allowMinus_(allowMinus) {
+    : QLineEdit(parent),
+      CColorCtrl(this),
+      separator_(DecimalSeparator()),
+      allowMinus_(allowMinus),
+      rangeCheck_(
+          *this, [this] { return CheckedValue(); }, [this](double v) { return ShownValue(v); },
+          [this] { emit editNotify(this); }) {
   SetControlId(this, id);
   setAcceptDrops(false);  // a drop would bypass the filters
 }
@@ -75,6 +134,9 @@ void ColorEditBase::focusInEvent(QFocusEvent* e) {
 }
 
 void ColorEditBase::focusOutEvent(QFocusEvent* e) {
+  // Before the page hears of it: a page that writes the value again on focus
+  // loss would make the typed value look like its own.
+  rangeCheck_.Check();
   emit editNotify(nullptr);
   QLineEdit::focusOutEvent(e);
 }
@@ -131,6 +193,10 @@ void CEditDouble::OnStepKey(controls::StepKey key) {
 
 void CEditDouble::RewriteAfterPaste() { SetValue(GetValue(), 2); }
 
+std::string CEditDouble::ShownValue(double value) const {
+  return positive_ ? controls::FormatDecimalsPositive(value, decimals_) : controls::FormatDecimals(value, decimals_);
+}
+
 // ---- CEditDoubleUM ---------------------------------------------------------
 
 CEditDoubleUM::CEditDoubleUM(QWidget* parent, int id) : CEditDoubleUM(parent, id, false) {}
@@ -169,3 +235,7 @@ void CEditDoubleUM::OnStepKey(controls::StepKey key) {
 }
 
 void CEditDoubleUM::RewriteAfterPaste() { SetValue(GetValue(false), -1, false); }
+
+std::string CEditDoubleUM::ShownValue(double value) const {
+  return controls::FormatLengthText(value, -1, false, *g_pUnits()) + " " + g_pUnits()->LengthUnitAbbrev();
+}

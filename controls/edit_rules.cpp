@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 
@@ -191,6 +192,16 @@ std::string EncodeUtf8(std::u32string_view t) {
     }
   }
   return text::FromUtf16(units);
+}
+
+std::string RangeRefusalText(std::string_view value, std::string_view min, std::string_view max) {
+  std::string text = platform::FormatText(platform::text_id::kValueOutOfRange, value);
+  text = platform::FormatText(text, min);
+  return platform::FormatText(text, max);
+}
+
+std::string UnusualValueQuestion(std::string_view value, std::string_view unusualAbove) {
+  return platform::FormatText(platform::FormatText(platform::text_id::kUnusualValueQuestion, value), unusualAbove);
 }
 
 }  // namespace controls

@@ -63,6 +63,11 @@ struct SpinOutcome {
 // r = v - delta * step (shiftStep with Shift), clamped to [min, max].
 SpinOutcome SpinStep(double v, int delta, double step, double shiftStep, bool shift, double min, double max);
 
+// The refusal ("... from min to max") and the question for an unusual
+// value, with the values as the field shows them.
+std::string RangeRefusalText(std::string_view value, std::string_view min, std::string_view max);
+std::string UnusualValueQuestion(std::string_view value, std::string_view unusualAbove);
+
 // ---- integer edits --------------------------------------------------------
 
 bool AcceptIntChar(char32_t c, bool allowMinus);

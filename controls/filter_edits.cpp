@@ -66,6 +66,13 @@ void FilterEditBase::contextMenuEvent(QContextMenuEvent* e) {
 
 // ---- integers --------------------------------------------------------------
 
+CEditInt::CEditInt(QWidget* parent, int id, bool positive)
+    : FilterEditBase(parent, id),
+      positive_(positive),
+      rangeCheck_(
+          *this, [this] { return static_cast<double>(GetLong()); },
+          [](double v) { return std::to_string(std::llround(v)); }) {}
+
 int CEditInt::GetValue() const { return platform::text::ParseIntPrefix(FromQ(text())); }
 long CEditInt::GetLong() const { return controls::ReadLongText(FromQ(text())); }
 void CEditInt::SetValue(int value) { setText(QString::number(value)); }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <string>
 
+#include "controls/decimal_edits.h"
 #include "controls/edit_rules.h"
 
 namespace controls {
@@ -39,14 +40,20 @@ class CEditInt : public controls::FilterEditBase {
   long GetLong() const;
   void SetValue(int value);
   void SetLong(long value);
+  // What the field can take (TypedRangeCheck).
+  void SetAllowedRange(const platform::ValueRange& range) { rangeCheck_.SetRange(range); }
+  bool CheckTypedValue() { return rangeCheck_.Check(); }
 
  protected:
-  CEditInt(QWidget* parent, int id, bool positive) : FilterEditBase(parent, id), positive_(positive) {}
+  CEditInt(QWidget* parent, int id, bool positive);
   bool AcceptChar(char32_t c) override;
   bool OnStepKey(controls::StepKey key) override;
   bool HasPasteFilter() const override { return true; }
   void FilterAfterPaste() override;
   bool positive_;
+
+ private:
+  controls::TypedRangeCheck rangeCheck_;
 };
 
 class CEditIntPos : public CEditInt {

@@ -16,6 +16,7 @@
 #include "platform/file_utilities.h"
 #include "platform/html_template.h"
 #include "platform/paths.h"
+#include "platform/profile_store.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -184,13 +185,20 @@ bool LoadFoamCuttingWingSettings(CProgetto& project) {
   return true;
 }
 
+namespace {
+// The folder foam cutting projects were opened from or saved to last.
+constexpr const char* kFoamProjectKind = "vrfc";
+}  // namespace
+
 bool OpenFoamCuttingProject(std::unique_ptr<CProgetto>& project) {
   platform::FileRequest request;
   request.filters = {{"Velkor Foam Cutting Project", {"*.vrfc"}}};
   request.defaultExtension = ".vrfc";
   request.fileName = "*.vrfc";
+  request.folder = platform::LastFolderFor(kFoamProjectKind);
   const auto chosen = platform::UI().ChooseFilesToOpen(request);
   if (chosen.empty()) return false;
+  platform::RememberFolderOf(kFoamProjectKind, chosen.front());
   return OpenFoamCuttingProjectFile(project, chosen.front());
 }
 
@@ -288,10 +296,12 @@ bool SaveFoamCuttingProjectAs(CProgetto& project) {
   platform::FileRequest request;
   request.filters = {{"Velkor Foam Cutting Project", {"*.vrfc"}}};
   request.defaultExtension = ".vrfc";
-  request.fileName =
-      project.FoamJob.FoamCuttingProjectPath.empty() ? project.GetName() + ".vrfc" : project.FoamJob.FoamCuttingProjectPath;
+  request.fileName = project.FoamJob.FoamCuttingProjectPath.empty()
+                         ? platform::InLastFolder(kFoamProjectKind, project.GetName() + ".vrfc")
+                         : project.FoamJob.FoamCuttingProjectPath;
   const auto chosen = platform::UI().ChooseFileToSave(request);
   if (!chosen) return false;
+  platform::RememberFolderOf(kFoamProjectKind, *chosen);
   return SaveFoamCuttingProjectTo(project, *chosen);
 }
 
@@ -344,5 +354,5 @@ bool ShowPlacementReport(const CProgetto& project, int job) {
   const std::string templatePath = platform::paths::Join(platform::paths::ExecutableFolder(), "Report2_ita.thtm");
   FillPlacementReport(project, job, templatePath, output);
   // An earlier report may be shown when this one could not be written.
-  return platform::OpenWithDesktop(output);
+  return platform::ShowHtmlPage(output);
 }

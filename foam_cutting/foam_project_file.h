@@ -22,7 +22,8 @@ bool OpenFoamCuttingProjectFile(std::unique_ptr<CProgetto>& project, const std::
 bool SaveFoamCuttingProjectAs(CProgetto& project);
 bool SaveFoamCuttingProjectTo(CProgetto& project, const std::string& path);
 // The block size and placement report of a job, filled from the template
-// into the output page; ShowPlacementReport then opens it in the browser.
+// into the output page; ShowPlacementReport then opens it in the browser,
+// or in the program's own page viewer where the desktop has none.
 bool FillPlacementReport(const CProgetto& project, int job, const std::string& templatePath,
                          const std::string& outputPath);
 bool ShowPlacementReport(const CProgetto& project, int job);

@@ -15,6 +15,7 @@
 #include "foam_cutting/gcode_format.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/profile_store.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -72,11 +73,18 @@ void AppendHome(const FoamJobRef& foamJob, CPointArray& list, int side, bool wit
 bool EqualCounts(const std::array<CPointArray, 2>& pair) { return pair[0].GetSize() == pair[1].GetSize(); }
 
 // The path the user chose last for each command, for the program run.
+// The path chosen last in this run, per form and side; the first of a run
+// starts in the folder chosen last for that form, in an earlier run too.
 std::string& RememberedPath(const std::string& key, const std::string& initial) {
   static std::map<std::string, std::string> paths;
   auto it = paths.find(key);
-  if (it == paths.end()) it = paths.emplace(key, initial).first;
+  if (it == paths.end()) it = paths.emplace(key, platform::InLastFolder(key, initial)).first;
   return it->second;
+}
+
+void RememberChoice(const std::string& key, std::string& remembered, const std::string& chosen) {
+  remembered = chosen;
+  platform::RememberFolderOf(key, chosen);
 }
 
 std::optional<std::string> AskSavePath(const std::string& remembered, const std::string& description,
@@ -275,7 +283,7 @@ bool SaveGCodeFile(const FoamJobRef& foamJob, int job, int variant, const GCodeF
   request.filters = {{"G-Code file", {"*.nc"}}, {"All files", {"*.*"}}};
   const auto path = platform::UI().ChooseFileToSave(request);
   if (!path) return false;
-  remembered = *path;
+  RememberChoice("nc", remembered, *path);
   return WriteGCodeFile(foamJob, job, variant, *path, format);
 }
 
@@ -291,7 +299,7 @@ bool SaveGmfcCutFile(const FoamJobRef& foamJob, int job, const GmfcCutEditor& ed
   const auto path = AskSavePath(remembered, "GMFC cut file", {"*.cut"}, ".cut");
   if (!path) return false;
   platform::WaitCursor wait;
-  remembered = *path;
+  RememberChoice("cut", remembered, *path);
   CPointArray left, right;
   if (!CollectJobPath(foamJob, left, 0, job, false) || !CollectJobPath(foamJob, right, 1, job, false)) return false;
   double total = 0.0;
@@ -303,13 +311,14 @@ bool SaveGmfcCutFile(const FoamJobRef& foamJob, int job, const GmfcCutEditor& ed
 
 bool SaveDatFile(const FoamJobRef& foamJob, int side, int job) {
   if (foamJob.blocks.GetSize() == 0) return false;
-  std::string& remembered = RememberedPath(StrFormat("dat%i", side), StrFormat("Untitled_%s.dat", SideName(side)));
+  const std::string key = StrFormat("dat%i", side);
+  std::string& remembered = RememberedPath(key, StrFormat("Untitled_%s.dat", SideName(side)));
   const auto path = AskSavePath(remembered, "File DAT labeled", {"*.dat"}, ".dat");
   if (!path) return false;
   platform::WaitCursor wait;
   CPointArray points;
   if (!CollectJobPath(foamJob, points, side, job, true)) return false;
-  remembered = *path;
+  RememberChoice(key, remembered, *path);
   if (!SaveText(*path, FormatPointFile(platform::paths::Stem(*path), points))) return false;
   WarnIfJobExceedsMachine(foamJob, job);
   return true;
@@ -317,7 +326,8 @@ bool SaveDatFile(const FoamJobRef& foamJob, int side, int job) {
 
 bool SaveHpglFile(const FoamJobRef& foamJob, int side, int job) {
   if (foamJob.blocks.GetSize() == 0) return false;
-  std::string& remembered = RememberedPath(StrFormat("hgl%i", side), StrFormat("Untitled_%s.hgl", SideName(side)));
+  const std::string key = StrFormat("hgl%i", side);
+  std::string& remembered = RememberedPath(key, StrFormat("Untitled_%s.hgl", SideName(side)));
   platform::FileRequest request;
   request.fileName = remembered;
   request.filters = {{"Hpgl file", {"*.hgl"}}, {"Plt file", {"*.plt"}}};
@@ -326,7 +336,7 @@ bool SaveHpglFile(const FoamJobRef& foamJob, int side, int job) {
   platform::WaitCursor wait;
   CPointArray points;
   if (!CollectJobPath(foamJob, points, side, job, false)) return false;
-  remembered = *path;
+  RememberChoice(key, remembered, *path);
   if (!SaveText(*path, FormatHpglFile(points))) return false;
   WarnIfJobExceedsMachine(foamJob, job);
   return true;
@@ -334,10 +344,11 @@ bool SaveHpglFile(const FoamJobRef& foamJob, int side, int job) {
 
 bool SaveDxfFile(const FoamJobRef& foamJob, DxfPathMode mode, int side, int job) {
   if (foamJob.blocks.GetSize() == 0) return false;
-  std::string& remembered = RememberedPath(StrFormat("dxf%i", side), StrFormat("Untitled_%s.dxf", SideName(side)));
+  const std::string key = StrFormat("dxf%i", side);
+  std::string& remembered = RememberedPath(key, StrFormat("Untitled_%s.dxf", SideName(side)));
   const auto path = AskSavePath(remembered, "DXF file", {"*.dxf"}, ".dxf");
   if (!path) return false;
-  remembered = *path;
+  RememberChoice(key, remembered, *path);
   platform::WaitCursor wait;
   CPointArray points;
   if (!CollectJobPath(foamJob, points, side, job, true)) return false;

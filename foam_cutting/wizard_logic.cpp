@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "drawing/cad_drawing.h"
 #include "foam_blocks/foam_block.h"
@@ -150,6 +151,43 @@ std::string CutMaxKerfText(const CTaglio& cut) {
   const CUnitsOfMeasure& u = *g_pUnits();
   return StrFormat(platform::LoadText(tid::kCutMaxKerf).c_str(), u.FormatValue(cut.MaxKerfMM[0]).c_str(),
                    u.FormatValue(cut.MaxKerfMM[1]).c_str(), u.LengthUnitAbbrev().c_str());
+}
+
+const std::vector<platform::FieldRange>& SpeedKerfPageRanges() {
+  // A kerf is the half width the wire burns: a few millimetres at most;
+  // past 25 mm no wire cuts a wing piece. A typed speed of 0 stands (it is
+  // taken as the least speed); no hot wire cuts foam faster than 100 mm/s.
+  constexpr double kMaxKerfMM = 25.0, kUsualKerfMM = 5.0, kMaxSpeedMMs = 100.0;
+  constexpr double kAny = std::numeric_limits<double>::infinity();
+  static const std::vector<platform::FieldRange> ranges = {
+      {1809, {0.0, kMaxSpeedMMs, kAny}},        {1811, {0.0, kMaxSpeedMMs, kAny}},
+      {1813, {0.0, kMaxSpeedMMs, kAny}},        {1804, {0.0, kMaxKerfMM, kUsualKerfMM}},
+      {1805, {0.0, kMaxKerfMM, kUsualKerfMM}}};
+  return ranges;
+}
+
+namespace {
+// No foam cutting machine is wider or longer than 5 m; a foam block over
+// 2 m is unusual.
+constexpr double kMaxMachineMM = 5000.0, kUsualFoamMM = 2000.0;
+}  // namespace
+
+const std::vector<platform::FieldRange>& FoamSizeRanges() {
+  static const std::vector<platform::FieldRange> ranges = {
+      {1839, {0.0, kMaxMachineMM, kUsualFoamMM}},
+      {1841, {0.0, kMaxMachineMM, kUsualFoamMM}},
+      {1843, {0.0, kMaxMachineMM, kUsualFoamMM}}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& PlacementRanges() {
+  // The two distances keep each other within the carriages as they are
+  // typed: they need no range of their own.
+  constexpr double kAny = std::numeric_limits<double>::infinity();
+  static const std::vector<platform::FieldRange> ranges = {
+      {1662, {0.0, kMaxMachineMM, kAny}},
+      {1663, {-kMaxMachineMM, kMaxMachineMM, kAny}}};
+  return ranges;
 }
 
 SpeedKerfValues AcceptSpeedKerf(SpeedKerfValues v) {

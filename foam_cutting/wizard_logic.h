@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/value_range.h"
 #include "wing/cutting_strategy.h"
 #include "wing/entry_exit_mode.h"
 
@@ -68,6 +69,13 @@ struct SpeedKerfValues {
 };
 // The edits as typed: speeds at least 0.01; all five become the defaults of new blocks.
 SpeedKerfValues AcceptSpeedKerf(SpeedKerfValues typed);
+
+// What page 2's three speeds (mm/s) and two kerf values (mm) may be typed as.
+const std::vector<platform::FieldRange>& SpeedKerfPageRanges();
+// Page 3's three foam sizes (mm).
+const std::vector<platform::FieldRange>& FoamSizeRanges();
+// Pages 4 and 5: the job's offsets (mm).
+const std::vector<platform::FieldRange>& PlacementRanges();
 // The selected block, or all its brothers (added from the same wing block).
 std::vector<int> TargetBlocks(const CBlocchi& blocks, int block, bool brothers);
 void ApplySpeeds(CBlocchi& blocks, const std::vector<int>& targets, const SpeedKerfValues& v);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "platform/atomic_file.h"
@@ -96,6 +97,38 @@ bool OpenWithDesktop(const std::string& pathOrUrl) {
   if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
   int status = 0;
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+
+struct PageViewerHook {
+  std::mutex mutex;
+  HtmlPageViewer viewer;
+};
+
+PageViewerHook& PageViewer() {
+  static PageViewerHook hook;
+  return hook;
+}
+
+}  // namespace
+
+HtmlPageViewer SetHtmlPageViewer(HtmlPageViewer viewer) {
+  std::lock_guard<std::mutex> guard(PageViewer().mutex);
+  std::swap(PageViewer().viewer, viewer);
+  return viewer;
+}
+
+bool ShowHtmlPage(const std::string& path) {
+  if (OpenWithDesktop(path)) return true;
+  HtmlPageViewer viewer;
+  {
+    std::lock_guard<std::mutex> guard(PageViewer().mutex);
+    viewer = PageViewer().viewer;
+  }
+  if (!viewer) return false;
+  viewer(path);
+  return true;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // replaced by the value set for the name (HTML-escaped), and the result is
 // written to the output file line by line ("Temp.htm" by default).
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,4 +43,12 @@ class CHtmlTemplate {
 namespace platform {
 // Opens a file or address with the desktop's opener; false when it could not be started.
 bool OpenWithDesktop(const std::string& pathOrUrl);
+
+// Where the desktop has no opener, the program shows pages in a viewer of
+// its own, installed at start-up (an empty one removes it); returns the one before.
+using HtmlPageViewer = std::function<void(const std::string& path)>;
+HtmlPageViewer SetHtmlPageViewer(HtmlPageViewer viewer);
+// A page of the program's: with the desktop's opener, else in the installed
+// viewer; false when neither could show it.
+bool ShowHtmlPage(const std::string& path);
 }  // namespace platform

@@ -99,4 +99,27 @@ std::unique_ptr<ProfileStore>& ProfileSlot() {
 ProfileStore* Profile() { return ProfileSlot().get(); }
 void SetProfile(std::unique_ptr<ProfileStore> store) { ProfileSlot() = std::move(store); }
 
+namespace {
+constexpr std::string_view kLastFoldersSection = "LastFolders";
+}  // namespace
+
+std::string LastFolderFor(std::string_view kind) {
+  const ProfileStore* profile = Profile();
+  if (!profile) return {};
+  const std::string folder = profile->GetString(kLastFoldersSection, kind, "");
+  return !folder.empty() && paths::FolderExists(folder) ? folder : std::string();
+}
+
+void RememberFolderOf(std::string_view kind, const std::string& chosenPath) {
+  ProfileStore* profile = Profile();
+  const std::string folder = paths::Parent(chosenPath);
+  // A relative path names no folder of its own.
+  if (profile && !folder.empty() && folder.front() == '/') profile->WriteString(kLastFoldersSection, kind, folder);
+}
+
+std::string InLastFolder(std::string_view kind, const std::string& name) {
+  const std::string folder = LastFolderFor(kind);
+  return folder.empty() ? name : paths::Join(folder, name);
+}
+
 }  // namespace platform

@@ -48,4 +48,13 @@ class ProfileStore {
 ProfileStore* Profile();
 void SetProfile(std::unique_ptr<ProfileStore> store);
 
+// The folder a kind of file ("nc", "dat0", "pdf") was last chosen in, kept in
+// the profile across runs; empty without a profile, before the first choice
+// or when that folder is gone.
+std::string LastFolderFor(std::string_view kind);
+// Remembers the folder of a chosen file (an absolute path) for its kind.
+void RememberFolderOf(std::string_view kind, const std::string& chosenPath);
+// The name in the kind's last folder; the name as it is without one.
+std::string InLastFolder(std::string_view kind, const std::string& name);
+
 }  // namespace platform

@@ -17,6 +17,25 @@
 
 namespace wing_wizard {
 
+const std::vector<platform::FieldRange>& PanelSettingsRanges() {
+  // A trailing edge thicker than 50 mm is no trailing edge (over 5 mm is
+  // unusual); a dihedral of 90 degrees or more folds the panel up; a washout
+  // over 45 degrees stalls the tip (over 10 is unusual).
+  constexpr double kMaxTrailingEdgeMM = 50.0, kUsualTrailingEdgeMM = 5.0;
+  constexpr double kMaxDihedralDeg = 89.0, kUsualDihedralDeg = 30.0;
+  constexpr double kMaxElevationMM = 10000.0, kUsualElevationMM = 1000.0;
+  constexpr double kMaxWashoutDeg = 45.0, kUsualWashoutDeg = 10.0;
+  static const std::vector<platform::FieldRange> ranges = {
+      {1357, {0.0, kMaxTrailingEdgeMM, kUsualTrailingEdgeMM}},             // root trailing edge
+      {1358, {0.0, kMaxTrailingEdgeMM, kUsualTrailingEdgeMM}},             // tip trailing edge
+      {1360, {-kMaxDihedralDeg, kMaxDihedralDeg, kUsualDihedralDeg}},      // dihedral angle
+      {1362, {-kMaxElevationMM, kMaxElevationMM, kUsualElevationMM}},      // tip elevation
+      {1365, {-kMaxWashoutDeg, kMaxWashoutDeg, kUsualWashoutDeg}},         // root washout
+      {1366, {-kMaxWashoutDeg, kMaxWashoutDeg, kUsualWashoutDeg}},         // tip washout
+  };
+  return ranges;
+}
+
 namespace {
 constexpr double kDihedralAngleSlack = 0.01;    // radians
 constexpr double kTipElevationSlackMM = 0.1;

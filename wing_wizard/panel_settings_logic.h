@@ -4,8 +4,10 @@
 // position as typed.
 
 #include <string>
+#include <vector>
 
 #include "airfoils/airfoil.h"
+#include "platform/value_range.h"
 
 class CCadDrawing;
 class CPannelli;
@@ -13,6 +15,10 @@ class CPannello;
 class CProjectOptions;
 
 namespace wing_wizard {
+
+// What the panel settings page's thicknesses and elevation (mm) and its
+// angles (degrees) may be typed as.
+const std::vector<platform::FieldRange>& PanelSettingsRanges();
 
 inline constexpr double kRadiansPerDegree = 0.017453292519943295;
 // A pivot at the trailing edge leaves no arm behind it to divide by.

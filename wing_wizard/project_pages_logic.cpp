@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "controls/wizard_sheet_rules.h"
@@ -11,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 #include "wing/picture_mesh_operations.h"
+#include "wing/wing_panel.h"
 
 namespace wing_wizard {
 
@@ -96,6 +98,23 @@ GeneralFields ReadGeneralFields(const CProgetto& project) {
   f.panelCount = std::to_string(project.PlannedPanelCount);
   f.wingTipWidthMM = project.PlannedWingTipLengthMM;
   return f;
+}
+
+const std::vector<platform::FieldRange>& GeneralPageRanges() {
+  // A model wing: a half-wing beyond 10 m or a chord beyond 5 m is cut by no
+  // foam machine; beyond 4 m and 1 m they are unusual. A count of 0 is taken
+  // as one panel; a project file holds at most kMaxPanels.
+  constexpr double kMaxLengthMM = 10000.0, kUsualLengthMM = 4000.0;
+  constexpr double kMaxChordMM = 5000.0, kUsualChordMM = 1000.0;
+  constexpr double kAny = std::numeric_limits<double>::infinity();
+  static const std::vector<platform::FieldRange> ranges = {
+      {1492, {1.0, kMaxLengthMM, kUsualLengthMM}},  // half-wing length
+      {1496, {0.0, kMaxLengthMM, kUsualChordMM}},   // distance between the half-wings
+      {1493, {1.0, kMaxChordMM, kUsualChordMM}},    // root chord
+      {1494, {0.0, CPannelli::kMaxPanels, kAny}},   // number of panels
+      {1495, {0.0, kMaxLengthMM, kUsualChordMM}},   // wing-tip width
+  };
+  return ranges;
 }
 
 void ApplyGeneralFields(const GeneralFields& fields, CProgetto& project) {

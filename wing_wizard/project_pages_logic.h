@@ -4,7 +4,9 @@
 // the expert-mode setting, and the rules of the General and Last pages.
 
 #include <string>
+#include <vector>
 
+#include "platform/value_range.h"
 #include "wing/progetto.h"
 
 namespace wing_wizard {
@@ -66,6 +68,8 @@ struct GeneralFields {
 };
 
 GeneralFields ReadGeneralFields(const CProgetto& project);
+// What the page's lengths (mm) and panel count may be typed as.
+const std::vector<platform::FieldRange>& GeneralPageRanges();
 // ApplyToProject: a panel count that is no number, 0 or less is taken as 1.
 void ApplyGeneralFields(const GeneralFields& fields, CProgetto& project);
 // The planform fields are editable only for a new project, before the sheet

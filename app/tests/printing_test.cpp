@@ -19,9 +19,11 @@
 #include "app/print_preview.h"
 #include "app/printer_list.h"
 #include "app/printing.h"
+#include "app/program_globals.h"
 #include "drawing/print_area.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "platform/profile_store.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 
@@ -190,6 +192,37 @@ TEST(PrinterSelection, AnUninstalledPrinterKeepsTheCurrentOneWithAMessage) {
   EXPECT_FALSE(printing::SelectPrinter(printer, bytes, false));
   EXPECT_EQ(ui.messages.size(), 1u);
   CPrinterList::SetEnumerator(nullptr);
+}
+
+TEST(PdfOutput, TheProposedFileGoesToTheLastPdfFolderNeverToTheWorkingFolder) {
+  platform::testing::TempDir dir;
+  const std::string savedDocuments = DocumentsFolder;
+  DocumentsFolder = dir.File("docs") + "/";
+  const std::string last = dir.File("prints"), drawings = dir.File("drawings");
+  std::filesystem::create_directories(last);
+  std::filesystem::create_directories(drawings);
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(dir.File("profile.ini")));
+  struct Case {
+    std::string before, source, lastFolder, proposed;
+  } cases[] = {
+      {"", "TaperWing.kv1", "", DocumentsFolder + "TaperWing.pdf"},  // not the working folder
+      {"", "", "", DocumentsFolder + "Drawing.pdf"},
+      {"", drawings + "/TaperWing.kv1", "", drawings + "/TaperWing.pdf"},
+      {"", drawings + "/TaperWing.kv1", last, last + "/TaperWing.pdf"},
+      {"", "TaperWing.kv1", last, last + "/TaperWing.pdf"},
+      {dir.File("chosen.pdf"), "TaperWing.kv1", last, dir.File("chosen.pdf")},  // a chosen file stays
+  };
+  for (const Case& c : cases) {
+    platform::Profile()->RemoveSection("LastFolders");
+    if (!c.lastFolder.empty()) platform::RememberFolderOf("pdf", c.lastFolder + "/old.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(c.before));
+    printing::ProposePdfOutput(printer, c.source);
+    EXPECT_EQ(printer.outputFileName().toStdString(), c.proposed) << c.source << " | " << c.lastFolder;
+  }
+  platform::SetProfile(nullptr);
+  DocumentsFolder = savedDocuments;
 }
 
 TEST(PrinterServices, NewAreasTakeTheApplicationPrinter) {

@@ -17,7 +17,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QAbstractButton>
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
@@ -26,12 +29,16 @@
 #include "app/file_handover.h"
 #include "app/sibling_cad_link.h"
 #include "app/splash_window.h"
+#include "app/html_dialog.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
 #include "app/units_table.h"
 #include "app/velkor_app.h"
 #include "app/tests/placeholder_documents.h"
+#include "foam_cutting/foam_project_file.h"
 #include "foam_cutting/gcode_file.h"
+#include "foam_cutting/tests/wizard_fixture.h"
+#include "foam_cutting/ui/foam_cutting_wizard.h"
 #include "controls/combo_box_super.h"
 #include "display/snap_markers.h"
 #include "drawing/dimension_style.h"
@@ -570,8 +577,74 @@ TEST_F(AppStart, FoamCuttingJobsReachTheCuttingSimulatorWhileTheProgramRuns) {
   const std::string gcode = dir.Write("F/Exch1.bin", "G1 X1\n");
   EXPECT_EQ(installed(gcode), 0) << "no simulator here: only the scrambled copy";
   EXPECT_EQ(dir.Read("F/EExch1.bin").size(), 6u) << "the job's file went through the program's starter";
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{platform::FormatText(
+                            platform::FormatText(platform::text_id::kCuttingSimulatorMissing, "Quenvar.exe"),
+                            ProgramFolder)})
+      << "the wizard's user is told what was looked for and where";
   app->ExitInstance();
   EXPECT_FALSE(SetCuttingSimulatorStarter(nullptr)) << "gone with the program";
+}
+
+// The foam cutting wizard on a small wing, run by the program: its 3D
+// preview and simulation buttons without the simulator installed, and the
+// placement report where the desktop has no opener.
+TEST_F(AppStart, FoamCuttingWizardSaysWhenTheSimulatorIsMissingAndShowsTheReportItself) {
+  Start();
+  platform::paths::EnsureFolder(dir.File("no opener"));
+  ScopedEnv noOpener("PATH", dir.File("no opener"));
+  platform::paths::EnsureFolder(dir.File("archive"));
+  CProgetto project(dir.File("archive") + "/", "", 1);
+  ASSERT_NO_FATAL_FAILURE(wizard_test::BuildWing(project, {300.0, 300.0}, false));
+  CFoamCuttingWizardSheet sheet;
+  sheet.project = &project;
+  sheet.show();
+  sheet.SetActivePage(0);
+  auto button = [&sheet](int page, int id) {
+    auto* b = sheet.GetPage(page)->findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id));
+    EXPECT_NE(b, nullptr) << "page " << page + 1 << " button " << id;
+    return b;
+  };
+  auto* available = sheet.GetPage(0)->findChild<QTreeWidget*>(QStringLiteral("id1800"));
+  ASSERT_NE(available, nullptr);
+  for (int i = 0; i < available->topLevelItemCount(); ++i) {
+    available->setCurrentItem(available->topLevelItem(i));
+    available->topLevelItem(i)->setSelected(true);
+    button(0, 1802)->click();
+  }
+  const std::string missing = platform::FormatText(
+      platform::FormatText(platform::text_id::kCuttingSimulatorMissing, "Quenvar.exe"), ProgramFolder);
+  ui.answers.push_back(Answer::Yes);  // lengths that differ are fine here
+  while (sheet.GetActiveIndex() < 5) {
+    const int page = sheet.GetActiveIndex();
+    if (page >= 3) ui.answers.push_back(Answer::No);  // a failed limit test goes on
+    sheet.PressNext();
+    ASSERT_NE(sheet.GetActiveIndex(), page) << ::testing::PrintToString(ui.Texts());
+    const int now = sheet.GetActiveIndex();
+    std::vector<int> simulations;
+    if (now == 2) simulations = {1020, 1021};
+    if (now >= 3) simulations = {1245};
+    for (const int id : simulations) {
+      ui.messages.clear();
+      button(now, id)->click();
+      EXPECT_EQ(ui.Texts(), std::vector<std::string>{missing}) << "page " << now + 1 << " button " << id;
+    }
+  }
+  // The report in the program's page dialog. (This test program's folder
+  // holds no template: the report filled beforehand is the one shown.)
+  const std::string report = TempFolder + "Report2.htm";
+  ASSERT_TRUE(FillPlacementReport(project, 0, ProgramFolder + "Report2_ita.thtm", report));
+  std::string address;
+  QString shown;
+  QTimer::singleShot(0, [&address, &shown] {
+    if (auto* d = qobject_cast<CDialHtml*>(QApplication::activeModalWidget())) {
+      address = d->address;
+      shown = d->Browser()->toPlainText();
+      d->reject();
+    }
+  });
+  button(5, 1383)->click();
+  EXPECT_EQ(address, report);
+  EXPECT_TRUE(shown.contains(QStringLiteral("Width (W)"))) << FromQ(shown);
 }
 
 TEST(MainFrameToolbars, ModesCombosAndDefaultLayouts) {

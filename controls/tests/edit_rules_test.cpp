@@ -1,8 +1,10 @@
 #include "controls/edit_rules.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "platform/units_of_measure.h"
+#include "platform/value_range.h"
 
 namespace controls {
 namespace {
@@ -136,3 +138,20 @@ TEST(EditRules, KindColours) {
 
 }  // namespace
 }  // namespace controls
+
+TEST(EditRules, RangesRefuseWhatLiesOutsideAndAskAboutTheUnusual) {
+  const platform::ValueRange kerf{0.0, 25.0, 5.0};
+  struct Case {
+    double value;
+    platform::RangeVerdict verdict;
+  } cases[] = {
+      {-0.1, platform::RangeVerdict::Refused}, {0.0, platform::RangeVerdict::Fits},
+      {5.0, platform::RangeVerdict::Fits},     {5.5, platform::RangeVerdict::Unusual},
+      {25.0, platform::RangeVerdict::Unusual}, {30.0, platform::RangeVerdict::Refused},
+      {std::nan(""), platform::RangeVerdict::Refused},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::CheckRange(c.value, kerf), c.verdict) << c.value;
+  EXPECT_EQ(platform::CheckRange(1e300, platform::ValueRange{}), platform::RangeVerdict::Fits);
+  EXPECT_EQ(controls::RangeRefusalText("30 mm", "0 mm", "25 mm"),
+            "30 mm cannot be used here: the allowed values are from 0 mm to 25 mm.");
+}

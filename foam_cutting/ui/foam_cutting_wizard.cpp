@@ -34,6 +34,7 @@
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "foam_cutting/wizard_logic.h"
 #include "platform/paths.h"
+#include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/string_ids.h"
@@ -457,6 +458,7 @@ void CFoamCuttingWizardPage2::OnInitDialog() {
   for (int i = 0; i < 3; ++i) speeds_[i] = new CEditDoublePos(this, speedIds[i]);
   kerf_[0] = new CEditDoubleUMPos(this, 1804);
   kerf_[1] = new CEditDoubleUMPos(this, 1805);
+  controls::ApplyFieldRanges(*this, foam_wizard::SpeedKerfPageRanges());
   maxKerf_ = Named(new QLabel(this), 1830);
   auto* speedSelected = Button(this, 1828, tr("Apply to the selected Block"));
   auto* speedAll = Button(this, 1829, tr("Apply to ALL Blocks"));
@@ -778,6 +780,7 @@ void CFoamCuttingWizardPage3::OnInitDialog() {
     size_[i] = new CEditDoubleUMPos(this, sizeIds[i]);
     minimum_[i] = Named(new QLabel(this), 1840 + 2 * i);
   }
+  controls::ApplyFieldRanges(*this, foam_wizard::FoamSizeRanges());
   auto* applyMin = Button(this, 1845, tr("Apply Min size"));
   auto* applySpecified = Button(this, 1846, tr("Apply specified values"));
   ignoreMinZ_ = Named(new QCheckBox(tr("Ignore min. Height (see Help)"), this), 1730);
@@ -1016,6 +1019,7 @@ void CFoamCuttingWizardPlacementPage::OnInitDialog() {
   edits_[1] = new CEditDoubleUMPos(this, 1661);
   edits_[2] = new CEditDoubleUMPos(this, 1662);
   edits_[3] = new CEditDoubleUM(this, 1663);
+  controls::ApplyFieldRanges(*this, foam_wizard::PlacementRanges());
   auto* centre = Button(this, 1911, tr("Center"));
   auto* optimise = Button(this, 1244, tr("Optimize X and Y placement"));
   auto* views = new QButtonGroup(this);
@@ -1394,13 +1398,19 @@ void CFoamCuttingWizardPage6::OnControllerFile() {
   if (c < 0) return;
   // One remembered file for the companion editions, another for the third program.
   static std::string remembered[2];
-  std::string& last = remembered[foam_wizard::Controller(c).cncUsbWriter ? 1 : 0];
-  if (last.empty()) last = platform::paths::Join(CCadDrawing::GetDocumentsFolder(), "Untitled.nc");
+  const int which = foam_wizard::Controller(c).cncUsbWriter ? 1 : 0;
+  const std::string kind = which == 1 ? "controller1" : "controller0";
+  std::string& last = remembered[which];
+  if (last.empty()) {
+    const std::string folder = platform::LastFolderFor(kind);
+    last = platform::paths::Join(folder.empty() ? CCadDrawing::GetDocumentsFolder() : folder, "Untitled.nc");
+  }
   platform::FileRequest request;
   request.fileName = last;
   request.filters = {{platform::LoadText(tid::kGCodeFileFilter), {"*.nc"}}, {"All files", {"*.*"}}};
   const auto chosen = platform::UI().ChooseFileToSave(request);
   if (!chosen) return;
   last = *chosen;
+  platform::RememberFolderOf(kind, *chosen);
   foam_wizard::WriteControllerFileTo(Project(), c, Job(), *chosen);
 }

@@ -137,6 +137,36 @@ TEST(ProfileStore, ValuesPersistAcrossInstances) {
   EXPECT_FALSE(p.GetBinary("VelkorToolBarV1", "State", bin));
 }
 
+TEST(ProfileStore, LastFoldersPerKindOfFileOutliveTheStoreAndLeaveGoneFoldersOut) {
+  TempDir dir;
+  const std::string out = dir.File("out"), gone = dir.File("gone");
+  std::filesystem::create_directories(out);
+  std::filesystem::create_directories(gone);
+  // Without a profile nothing is kept.
+  platform::SetProfile(nullptr);
+  platform::RememberFolderOf("nc", out + "/wing.nc");
+  EXPECT_EQ(platform::InLastFolder("nc", "Untitled.nc"), "Untitled.nc");
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(dir.File("profile.ini")));
+  platform::RememberFolderOf("nc", out + "/wing.nc");
+  platform::RememberFolderOf("dat0", gone + "/left.dat");
+  platform::RememberFolderOf("pdf", "relative.pdf");  // names no folder
+  // The next run reads them back.
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(dir.File("profile.ini")));
+  std::filesystem::remove(gone);
+  struct Case {
+    const char* kind;
+    const char* name;
+    std::string proposed;
+  } cases[] = {
+      {"nc", "Untitled.nc", out + "/Untitled.nc"},
+      {"dat0", "Untitled_Left.dat", "Untitled_Left.dat"},  // its folder is gone
+      {"dat1", "Untitled_Right.dat", "Untitled_Right.dat"},  // a kind of its own
+      {"pdf", "print.pdf", "print.pdf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::InLastFolder(c.kind, c.name), c.proposed) << c.kind;
+  platform::SetProfile(nullptr);
+}
+
 TEST(Paths, JoiningAndNames) {
   EXPECT_EQ(paths::Join("/a/", "/b"), "/a/b");
   EXPECT_EQ(paths::Join("", "b"), "b");

@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "airfoils/tests/airfoil_test_support.h"
 #include "controls/decimal_edits.h"
+#include "controls/tests/field_range_road.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "foam_blocks/foam_block.h"
@@ -81,6 +83,29 @@ TEST(PanelSettingsLogic, GlobalSettingsAirfoilCheckAndControls) {
   preview.Initialize({}, nullptr);
   wing_wizard::BuildSectionPreview(p.Pannelli, 0, preview);
   EXPECT_EQ(preview.GetCollection()->CountLive(), 1);
+}
+
+// Every numeric field of the panel settings, typed and left as a user does.
+TEST(PanelSettingsLogic, PageFieldsRefuseWhatThePanelCannotUse) {
+  WingTestEnv env;
+  CProgetto p(env.Archive(), "", 1);
+  p.SetName("Ranges");
+  p.PlannedPanelCount = 2;
+  p.BuildDefaultPanels();
+  p.SetActivePage(kPageWingPlan);
+  p.JumpToPage(kPagePanelsSetting);
+  CProjectSheet sheet(p);
+  sheet.SetActivePage(kPagePanelsSetting);
+  sheet.show();
+  sheet.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+  QWidget* page = sheet.GetActivePage();
+  // The page enables each field by its choice; here all of them at once.
+  for (const auto& [id, range] : wing_wizard::PanelSettingsRanges())
+    page->findChild<QWidget*>(QStringLiteral("id%1").arg(id))->setEnabled(true);
+  QWidget* list = page->findChild<QWidget*>(QStringLiteral("id%1").arg(CProgettoPagePanelsSetting::kListId));
+  ASSERT_NE(list, nullptr);
+  field_range_road::ExpectRangesHold(*page, *list, wing_wizard::PanelSettingsRanges(), env.ui);
 }
 
 TEST(PanelSettingsLogic, PageAppliesThePanelAndRemindsOnNext) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 #include "controls/buttons.h"
 #include "controls/decimal_edits.h"
+#include "controls/filter_edits.h"
+#include "controls/tests/field_range_road.h"
 #include "wing_wizard/ui/project_page_gen.h"
 #include "wing_wizard/ui/project_page_last.h"
 #include "platform/settings_file.h"
@@ -179,6 +182,34 @@ TEST_F(SheetFixture, RunProjectSheetReturnsFinish) {
   EXPECT_EQ(RunProjectSheet(*project, nullptr), CWizardSheet::kIdWizFinish);
   const auto trace = TraceLines();
   EXPECT_NE(std::find(trace.begin(), trace.end(), "CProgettoPageBase::OnSetActive()"), trace.end());
+}
+
+// Every numeric field of the General page, typed and left as a user does.
+TEST_F(SheetFixture, GeneralPageFieldsRefuseWhatTheWingCannotUse) {
+  CProjectSheet sheet(*project);
+  sheet.SetActivePage(kPageGen);
+  sheet.show();
+  sheet.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+  QWidget* page = sheet.GetActivePage();
+  auto* name = OnPage<QLineEdit>(sheet, CProgettoPageGen::kNameId);
+  ASSERT_NE(name, nullptr);
+  field_range_road::ExpectRangesHold(*page, *name, wing_wizard::GeneralPageRanges(), env.ui);
+
+  // "x" is no number of panels: the field takes no letter. 501 panels are
+  // refused and the count before stays.
+  auto* count = OnPage<CEditIntPos>(sheet, CProgettoPageGen::kPanelCountId);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(field_range_road::TypeAndLeave(*count, *name, QStringLiteral("3x")), QStringLiteral("3"));
+  env.ui.messages.clear();
+  EXPECT_EQ(field_range_road::TypeAndLeave(*count, *name, QStringLiteral("501")), QStringLiteral("3"));
+  EXPECT_EQ(env.ui.Texts(),
+            std::vector<std::string>{"501 cannot be used here: the allowed values are from 0 to 500."});
+  name->setText("Counted");
+  env.ui.messages.clear();
+  Click(Button(sheet, CWizardSheet::kNextId));
+  ASSERT_EQ(sheet.GetActiveIndex(), kPageImage) << ::testing::PrintToString(env.ui.Texts());
+  EXPECT_EQ(project->Pannelli.GetSize(), 4);  // three panels and the wing tip
 }
 
 TEST_F(SheetFixture, GeneralPageNamesTheProjectAndBuildsItsFirstPlanform) {

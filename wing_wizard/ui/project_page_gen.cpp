@@ -12,6 +12,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/filter_edits.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -69,8 +70,7 @@ void CProgettoPageGen::OnInitDialog() {
   rootChord_ = lengthRow("Root Chord length :", kRootChordId);
 
   grid->addWidget(Label(body, "Number of panels:"), row, 0);
-  panelCount_ = new QLineEdit(body);
-  SetControlId(panelCount_, kPanelCountId);
+  panelCount_ = new CEditIntPos(body, kPanelCountId);
   grid->addWidget(panelCount_, row++, 1);
 
   wingTip_ = new QCheckBox(QStringLiteral("Apply the wingtip"), body);
@@ -98,6 +98,7 @@ void CProgettoPageGen::OnInitDialog() {
   grid->addWidget(rarely, row++, 0, 1, 3);
   grid->setColumnStretch(3, 1);
   grid->setRowStretch(row, 1);
+  controls::ApplyFieldRanges(*body, wing_wizard::GeneralPageRanges());
 
   WriteControls(wing_wizard::ReadGeneralFields(*GetProject()));
 

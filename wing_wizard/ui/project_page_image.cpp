@@ -9,6 +9,7 @@
 
 #include "controls/color_ctrl.h"
 #include "platform/paths.h"
+#include "platform/profile_store.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
@@ -134,8 +135,10 @@ void CProgettoPageImage::OnSetImage() {
   request.filters = styles::ParseFileFilterText(platform::LoadText(platform::text_id::kPlanPictureFilter));
   request.defaultExtension = ".gif";
   request.fileName = "*.gif";
+  request.folder = platform::LastFolderFor("planpicture");
   const std::vector<std::string> chosen = platform::UI().ChooseFilesToOpen(request);
   if (chosen.empty()) return;
+  platform::RememberFolderOf("planpicture", chosen.front());
   const std::string& source = chosen.front();
   if (!platform::paths::FileExists(source)) {
     platform::ShowError(platform::LoadText(platform::text_id::kDxfCannotOpen) + " '" + source + "'");

@@ -179,6 +179,7 @@ void CProgettoPagePanelsSetting::OnInitDialog() {
   global->addWidget(teThicknessType_, 1, 1, 1, 2);
   global->addWidget(new QLabel(QStringLiteral("Washout around the "), body), 2, 0);
   washoutPercent_ = new CEditDoublePos(body, kWashoutPercentId);
+  controls::ApplyFieldRanges(*body, wing_wizard::PanelSettingsRanges());
   global->addWidget(washoutPercent_, 2, 1);
   global->addWidget(new QLabel(QStringLiteral("% of the chord"), body), 2, 2);
   joining_ = Options(body, kJoiningId, platform::text_id::kJoiningAngleOptions, 3);

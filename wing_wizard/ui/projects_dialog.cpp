@@ -18,6 +18,7 @@
 #include "drawing/linear_tolerance.h"
 #include "foam_cutting/foam_project_file.h"
 #include "platform/paths.h"
+#include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -40,6 +41,9 @@ using namespace wing_wizard;
 namespace tid = platform::text_id;
 
 namespace {
+
+// The folder project files were exported to or imported from last.
+constexpr const char* kProjectFileKind = "vrfp";
 
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kIndexRole = Qt::UserRole + 1;
@@ -424,9 +428,10 @@ void CDialProjects::OnExport() {
   platform::FileRequest request;
   request.filters = {{"Velkor Foam Project file", {"*.vrfp"}}};
   request.defaultExtension = ".vrfp";
-  request.fileName = selected.name + ".vrfp";
+  request.fileName = platform::InLastFolder(kProjectFileKind, selected.name + ".vrfp");
   const auto chosen = platform::UI().ChooseFileToSave(request);
   if (!chosen) return;
+  platform::RememberFolderOf(kProjectFileKind, *chosen);
   std::string error;
   bool ok = false;
   {
@@ -443,8 +448,10 @@ void CDialProjects::OnImport() {
                      {"Velkor  Project file", {"*.vrp"}},
                      {"Velkor Mold Project file", {"*.vrmp"}}};
   request.fileName = "*.vrfp";
+  request.folder = platform::LastFolderFor(kProjectFileKind);
   const auto chosen = platform::UI().ChooseFilesToOpen(request);
   if (chosen.empty()) return;
+  platform::RememberFolderOf(kProjectFileKind, chosen.front());
   ImportFile(chosen.front(), platform::paths::Stem(chosen.front()));
 }
 

@@ -3,7 +3,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractProxyModel>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +17,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +30,7 @@
 #include "controls/decimal_edits.h"
 #include "controls/report_list.h"
 #include "platform/paths.h"
+#include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -223,6 +231,76 @@ TEST_F(AirfoilDialogsTest, ImportsSeveralFilesAtOnce) {
   // A cancelled chooser does nothing.
   Action(&dialog, 32902)->trigger();
   EXPECT_EQ(Rows(list), std::vector<std::string>{"RG-15"});
+}
+
+// The program's own file chooser: files are picked with Ctrl+click in its
+// list, as a user does; every other exchange is recorded.
+class RealFileChooser final : public platform::PassingUserInteraction {
+ public:
+  std::vector<std::string> ChooseFilesToOpen(const platform::FileRequest& r) override {
+    return qt.ChooseFilesToOpen(r);
+  }
+  platform::qt::QtUserInteraction qt;
+};
+
+// Picks the named files of folder in the open file dialog, then Open.
+void PickInFileDialog(const QString& folder, const QStringList& names, bool& picked) {
+  QTimer::singleShot(0, [folder, names, &picked] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "no file dialog";
+    dialog->setDirectory(folder);
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_TRUE(view && model);
+    // The folder is read in the background.
+    for (int i = 0; i < 200 && model->rowCount(model->index(folder)) < names.size(); ++i) QTest::qWait(20);
+    for (const QString& name : names) {
+      const QModelIndex source = model->index(folder + QLatin1Char('/') + name);
+      ASSERT_TRUE(source.isValid()) << name.toStdString();
+      QModelIndex shown = source;
+      if (auto* proxy = qobject_cast<QAbstractProxyModel*>(view->model())) shown = proxy->mapFromSource(source);
+      view->scrollTo(shown);
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(shown).center());
+    }
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    picked = true;
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+  });
+}
+
+TEST_F(AirfoilDialogsTest, ThreeDatFilesPickedTogetherInTheFileDialogAreImportedWithOneSummary) {
+  const std::string folder = dir.File("picked");
+  ASSERT_TRUE(platform::paths::EnsureFolder(folder));
+  for (const char* name : {"RG-15.dat", "HN-354.dat"}) {
+    ASSERT_TRUE(FixtureExists(TestdataAirfoil(name)));
+    std::filesystem::copy_file(TestdataAirfoil(name), folder + "/" + name);
+  }
+  dir.Write("picked/Broken.dat", "Broken\nnot a number\n");
+  QWidget mainWindow;
+  mainWindow.show();
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(dir.File("profile.ini")));
+  CDialSelectAirfoil dialog(0, &mainWindow, &ini);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  RealFileChooser chooser;
+  chooser.qt = platform::qt::QtUserInteraction([&mainWindow]() -> QWidget* { return &mainWindow; });
+  platform::ScopedUserInteraction scope(chooser);
+  bool picked = false;
+  PickInFileDialog(QString::fromStdString(folder), {"RG-15.dat", "Broken.dat", "HN-354.dat"}, picked);
+  Action(&dialog, 32901)->trigger();
+  ASSERT_TRUE(picked);
+  std::vector<AirfoilListItem> stored;
+  CAirfoil::FillListByName(stored, "", &db, true);
+  std::vector<std::string> names;
+  for (const AirfoilListItem& item : stored) names.push_back(item.name);
+  EXPECT_NE(std::find(names.begin(), names.end(), "RG-15"), names.end()) << ::testing::PrintToString(names);
+  EXPECT_NE(std::find(names.begin(), names.end(), "HN-354"), names.end()) << ::testing::PrintToString(names);
+  ASSERT_EQ(ui.messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+  EXPECT_NE(ui.messages[0].text.find("Broken.dat"), std::string::npos) << ui.messages[0].text;
+  // The next import, in this run or the next, starts in that folder.
+  EXPECT_EQ(ImportFileRequest(AirfoilFileKind::Cor).folder, folder);
+  platform::SetProfile(nullptr);
 }
 
 TEST_F(AirfoilDialogsTest, DeletesSeveralRowsAfterOneQuestion) {

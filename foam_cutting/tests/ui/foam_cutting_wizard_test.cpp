@@ -26,6 +26,7 @@
 
 #include "controls/decimal_edits.h"
 #include "controls/input_dialogs.h"
+#include "controls/tests/field_range_road.h"
 #include "drawing/cad_drawing.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_blocks/gcode_strategy.h"
@@ -35,6 +36,8 @@
 #include "foam_cutting/tests/wizard_fixture.h"
 #include "foam_cutting/ui/output_dialogs.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
+#include "foam_cutting/wizard_logic.h"
+#include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/trace_log.h"
@@ -526,6 +529,103 @@ TEST_F(WizardUi, Page6WritesEveryFileAndStartsTheControllerOnItsFile) {
   EXPECT_EQ(sheet->result(), CWizardSheet::kIdWizFinish);
   sheet.reset();
   EXPECT_EQ(CSettingsFile().GetInt("FoamCuttingWizardPage6", "IndController", -1), 2);
+}
+
+// Page 2's speeds and kerf, typed as a user does and left for another
+// control: a value beyond the field's range is refused with the range and
+// the old value comes back; a kerf over 5 mm is asked about.
+TEST_F(WizardUi, Page2RefusesSpeedsAndKerfTheJobCannotUse) {
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(1);
+  QWidget* p2 = Page(1);
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+  QWidget* elsewhere = Find<QWidget>(p2, 2160);
+  const auto typeAndLeave = [&](int id, const QString& text) {
+    return FromQ(field_range_road::TypeAndLeave(*Find<QLineEdit>(p2, id), *elsewhere, text));
+  };
+  typeAndLeave(1804, QStringLiteral("1"));
+  typeAndLeave(1809, QStringLiteral("3"));
+  // A kerf of 30 mm reaches no item; one of 8 mm does only when the user says so.
+  env.ui.messages.clear();
+  EXPECT_EQ(typeAndLeave(1804, QStringLiteral("30")), "1");
+  ASSERT_EQ(env.ui.Texts().size(), 1u);
+  EXPECT_EQ(env.ui.Texts()[0], "30.00 mm cannot be used here: the allowed values are from 0.00 mm to 25.00 mm.");
+  env.ui.answers = {Answer::No};
+  EXPECT_EQ(typeAndLeave(1804, QStringLiteral("8")), "1");
+  Click(p2, 1807);
+  for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i)
+    EXPECT_EQ(project->BlocchiToCut.GetAt(i)->KerfMM[0], 1.0) << "block " << i;
+  // A cutting speed no wire reaches is refused; 0 stands, taken as the least speed.
+  env.ui.messages.clear();
+  EXPECT_EQ(typeAndLeave(1809, QStringLiteral("150")), "3");
+  EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{
+                                "150.00 cannot be used here: the allowed values are from 0.00 to 100.00."});
+  EXPECT_EQ(typeAndLeave(1809, QStringLiteral("0")), "0");
+  Click(p2, 1829);
+  EXPECT_EQ(project->BlocchiToCut.GetAt(0)->Speed1MM_Sec, 0.01);
+}
+
+// Every numeric field of the pages with a range, typed and left as a user does.
+TEST_F(WizardUi, PagesRefuseValuesBeyondTheirFieldsRanges) {
+  Build({300.0});
+  Open();
+  const struct {
+    int page;
+    const std::vector<platform::FieldRange>& ranges;
+    int elsewhere;
+  } pages[] = {{1, foam_wizard::SpeedKerfPageRanges(), 2160},
+               {2, foam_wizard::FoamSizeRanges(), 1188},
+               {3, foam_wizard::PlacementRanges(), 1911},
+               {4, foam_wizard::PlacementRanges(), 1911}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE("page " + std::to_string(p.page + 1));
+    if (p.page == 1) AddAllAndGoTo(1);
+    while (sheet->GetActiveIndex() < p.page) {
+      env.ui.answers = {Answer::No, Answer::No};  // a failed limit test goes on
+      sheet->PressNext();
+    }
+    ASSERT_EQ(sheet->GetActiveIndex(), p.page) << ::testing::PrintToString(env.ui.Texts());
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    QApplication::processEvents();  // a page built on its first showing shows its controls then
+    field_range_road::ExpectRangesHold(*Page(p.page), *Find<QWidget>(Page(p.page), p.elsewhere), p.ranges, env.ui);
+  }
+}
+
+// The folder of each kind of machine file is kept for the next run in the
+// profile; in this run the file chosen last is proposed again.
+TEST_F(WizardUi, Page6KeepsTheFolderOfEachKindOfFileForTheNextRun) {
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(env.dir.File("profile.ini")));
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(5);
+  QWidget* p6 = Page(5);
+  const std::string gcodes = env.dir.File("gcodes"), points = env.dir.File("points");
+  platform::paths::EnsureFolder(gcodes);
+  platform::paths::EnsureFolder(points);
+  OnModal<GCodeFormatDialog>([](GCodeFormatDialog* d) { d->accept(); });
+  env.ui.saveChoices = {gcodes + "/TaperWing_A.nc"};
+  Click(p6, 1246);
+  env.ui.saveChoices = {points + "/TaperWing_A_Left.dat"};
+  Click(p6, 1253);
+  EXPECT_EQ(platform::LastFolderFor("nc"), gcodes);
+  EXPECT_EQ(platform::LastFolderFor("dat0"), points);
+  EXPECT_EQ(platform::LastFolderFor("dat1"), "") << "the right side is a kind of its own";
+  env.ui.saveChoices = {points + "/TaperWing.vrfc"};
+  env.ui.fileRequests.clear();
+  Click(p6, 2295);
+  ASSERT_EQ(env.ui.fileRequests.size(), 1u);
+  EXPECT_EQ(platform::LastFolderFor("vrfc"), points);
+  OnModal<GCodeFormatDialog>([](GCodeFormatDialog* d) { d->accept(); });
+  env.ui.saveChoices = {std::nullopt};
+  env.ui.fileRequests.clear();
+  Click(p6, 1246);
+  ASSERT_EQ(env.ui.fileRequests.size(), 1u);
+  EXPECT_EQ(env.ui.fileRequests[0].fileName, gcodes + "/TaperWing_A.nc");
+  sheet.reset();
+  platform::SetProfile(nullptr);
 }
 
 // The road as a user takes it: a saved wing project with a spar and holes,

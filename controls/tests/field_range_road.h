@@ -1,0 +1,71 @@
+#pragma once
+// A page's numeric fields typed as a user types them: for each field a value
+// beyond its range, its limit and a good value, each left for another
+// control. The beyond value is refused with the range and gives way to the
+// value before; the limit stands (asked about when it is unusual, answered
+// Yes); the good value stands without a word.
+
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "controls/filter_edits.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/value_range.h"
+
+namespace field_range_road {
+
+// The field's text after typing text into it and moving the focus elsewhere.
+inline QString TypeAndLeave(QLineEdit& edit, QWidget& elsewhere, const QString& text) {
+  edit.setFocus();
+  edit.selectAll();
+  QTest::keyClicks(&edit, text);
+  elsewhere.setFocus();
+  return edit.text();
+}
+
+inline void ExpectRangesHold(QWidget& page, QWidget& elsewhere, const std::vector<platform::FieldRange>& ranges,
+                             platform::testing::RecordingUserInteraction& ui) {
+  ASSERT_FALSE(ranges.empty());
+  for (const auto& [id, range] : ranges) {
+    SCOPED_TRACE("field " + std::to_string(id));
+    auto* edit = page.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isEnabled());
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus()) << "typing needs the focus in the field";
+    ASSERT_TRUE(std::isfinite(range.max));
+    const bool whole = dynamic_cast<CEditInt*>(edit) != nullptr;
+    const auto typed = [whole](double v) {
+      return whole ? QString::number(std::llround(v)) : QString::number(v, 'g', 12);
+    };
+    const double usualTop = std::min(range.max, range.unusualAbove);
+    const double good = (usualTop + std::max(range.min, 0.0)) / 2.0;
+
+    const QString before = edit->text();
+    ui.messages.clear();
+    EXPECT_EQ(TypeAndLeave(*edit, elsewhere, typed(whole ? std::floor(range.max) + 1 : range.max + 1)), before);
+    ASSERT_EQ(ui.messages.size(), 1u) << "beyond the range";
+    EXPECT_NE(ui.messages[0].text.find(" from "), std::string::npos) << ui.messages[0].text;
+
+    ui.messages.clear();
+    const bool unusual = range.unusualAbove < range.max;
+    ui.answers = {platform::Answer::Yes};
+    EXPECT_EQ(TypeAndLeave(*edit, elsewhere, typed(range.max)), typed(range.max));
+    EXPECT_EQ(ui.messages.size(), unusual ? 1u : 0u) << "the limit";
+
+    ui.messages.clear();
+    ui.answers.clear();
+    EXPECT_EQ(TypeAndLeave(*edit, elsewhere, typed(good)), typed(good));
+    EXPECT_TRUE(ui.messages.empty()) << "a good value: " << ui.messages.front().text;
+  }
+}
+
+}  // namespace field_range_road
