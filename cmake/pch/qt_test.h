@@ -1,8 +1,6 @@
-// What every user-interface test file includes.
+// What every user-interface test file includes. Not <QTest>: it reads the
+// test's own build folder from a macro each target defines apart.
 #pragma once
 #include "qt.h"
-#if __has_include(<QTest>)
-#include <QTest>
-#endif
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
