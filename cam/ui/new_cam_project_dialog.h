@@ -35,6 +35,7 @@ class COriginPicture : public QWidget {
 };
 
 class CDialNewCamProject : public QDialog {
+  Q_OBJECT
  public:
   static constexpr int kDialogId = 504;
   static constexpr int kUnitId = 1706;
