@@ -27,7 +27,7 @@ constexpr OriginSpotRow kOriginSpotRows[3] = {
     {{113, 212, 311}, 68, 30},
 };
 
-int ClampedChoice(int v, int last) { return v < 0 || v > last ? 0 : v; }
+int OriginChoiceInRange(int v, int last) { return v < 0 || v > last ? 0 : v; }
 }  // namespace
 
 bool NewCamProjectValues::IsInch() const { return unitFactor > kInchSizedFactor; }
@@ -43,9 +43,9 @@ NewCamProjectValues ReadNewCamProject(CSettingsFile& file) {
   v.thickness = file.GetDouble(s, "Thickness", v.thickness);
   v.tolerance = file.GetDouble(s, "Tolerance", v.tolerance);
   // A hand-edited file may hold anything: out-of-range choices fall back to the corner.
-  v.originX = ClampedChoice(file.GetInt(s, "iXOrigin", 0), 2);
-  v.originY = ClampedChoice(file.GetInt(s, "iYOrigin", 0), 2);
-  v.originZ = ClampedChoice(file.GetInt(s, "iZOrigin", 0), 1);
+  v.originX = OriginChoiceInRange(file.GetInt(s, "iXOrigin", 0), 2);
+  v.originY = OriginChoiceInRange(file.GetInt(s, "iYOrigin", 0), 2);
+  v.originZ = OriginChoiceInRange(file.GetInt(s, "iZOrigin", 0), 1);
   return v;
 }
 

@@ -53,24 +53,24 @@ void WhenDialogShows(std::function<void(CDialNewCamProject&)> act) {
 }
 
 template <class W>
-W* Control(QWidget& dialog, int id) {
+W* RoadControl(QWidget& dialog, int id) {
   return dialog.findChild<W*>(QStringLiteral("id%1").arg(id));
 }
 
-void TypeInto(QWidget& d, int id, const char* text) {
-  QLineEdit* edit = Control<QLineEdit>(d, id);
+void RoadTypeInto(QWidget& d, int id, const char* text) {
+  QLineEdit* edit = RoadControl<QLineEdit>(d, id);
   ASSERT_NE(edit, nullptr) << id;
   edit->setFocus();
   edit->selectAll();
   QTest::keyClicks(edit, QString::fromUtf8(text));
 }
 
-void ClickSpot(CDialNewCamProject& d, int index) {
+void RoadClickSpot(CDialNewCamProject& d, int index) {
   const cam::OriginSpot s = cam::OriginSpotAt(index);
-  QTest::mouseClick(Control<COriginPicture>(d, COriginPicture::kId), Qt::LeftButton, {}, QPoint(s.x + 1, s.y + 2));
+  QTest::mouseClick(RoadControl<COriginPicture>(d, COriginPicture::kId), Qt::LeftButton, {}, QPoint(s.x + 1, s.y + 2));
 }
 
-void ClickButton(QWidget& d, int id) { QTest::mouseClick(Control<QPushButton>(d, id), Qt::LeftButton); }
+void RoadClickButton(QWidget& d, int id) { QTest::mouseClick(RoadControl<QPushButton>(d, id), Qt::LeftButton); }
 
 class NewCamProjectRoad : public ::testing::Test {
  protected:
@@ -124,7 +124,7 @@ TEST_F(NewCamProjectRoad, TheDialogMakesTheStockAndMaterialSetupReopensItLocked)
   bool cancelled = false;
   WhenDialogShows([&](CDialNewCamProject& d) {
     cancelled = true;
-    ClickButton(d, 2);
+    RoadClickButton(d, 2);
   });
   newCam->trigger();
   ASSERT_TRUE(cancelled) << "File > New Cam Project showed no dialog";
@@ -134,16 +134,16 @@ TEST_F(NewCamProjectRoad, TheDialogMakesTheStockAndMaterialSetupReopensItLocked)
   WhenDialogShows([&](CDialNewCamProject& d) {
     asked = true;
     EXPECT_EQ(d.parentWidget(), app->MainFrame());
-    QComboBox* unit = Control<QComboBox>(d, CDialNewCamProject::kUnitId);
+    QComboBox* unit = RoadControl<QComboBox>(d, CDialNewCamProject::kUnitId);
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->currentText(), "Millimetres") << "the shipped units table";
-    EXPECT_EQ(Control<QLineEdit>(d, 1755)->text(), "20.000") << "a first start shows the defaults";
-    TypeInto(d, 1753, "300");
-    TypeInto(d, 1754, "200");
-    TypeInto(d, 1755, "10");
-    TypeInto(d, 2187, "0.02");
-    ClickSpot(d, 4);  // the centre of the bottom face
-    ClickButton(d, 1);
+    EXPECT_EQ(RoadControl<QLineEdit>(d, 1755)->text(), "20.000") << "a first start shows the defaults";
+    RoadTypeInto(d, 1753, "300");
+    RoadTypeInto(d, 1754, "200");
+    RoadTypeInto(d, 1755, "10");
+    RoadTypeInto(d, 2187, "0.02");
+    RoadClickSpot(d, 4);  // the centre of the bottom face
+    RoadClickButton(d, 1);
   });
   newCam->trigger();
   ASSERT_TRUE(asked);
@@ -174,14 +174,14 @@ TEST_F(NewCamProjectRoad, TheDialogMakesTheStockAndMaterialSetupReopensItLocked)
   bool locked = false;
   WhenDialogShows([&](CDialNewCamProject& d) {
     locked = true;
-    EXPECT_FALSE(Control<QComboBox>(d, CDialNewCamProject::kUnitId)->isEnabled());
-    EXPECT_FALSE(Control<QLineEdit>(d, 1753)->isEnabled());
-    EXPECT_FALSE(Control<QLineEdit>(d, 1754)->isEnabled());
-    EXPECT_EQ(Control<QLineEdit>(d, 1753)->text(), "300.000");
-    EXPECT_EQ(Control<COriginPicture>(d, COriginPicture::kId)->Index(), 4);
-    TypeInto(d, 1755, "12");
-    ClickSpot(d, 9);  // the low corner of the top face
-    ClickButton(d, 1);
+    EXPECT_FALSE(RoadControl<QComboBox>(d, CDialNewCamProject::kUnitId)->isEnabled());
+    EXPECT_FALSE(RoadControl<QLineEdit>(d, 1753)->isEnabled());
+    EXPECT_FALSE(RoadControl<QLineEdit>(d, 1754)->isEnabled());
+    EXPECT_EQ(RoadControl<QLineEdit>(d, 1753)->text(), "300.000");
+    EXPECT_EQ(RoadControl<COriginPicture>(d, COriginPicture::kId)->Index(), 4);
+    RoadTypeInto(d, 1755, "12");
+    RoadClickSpot(d, 9);  // the low corner of the top face
+    RoadClickButton(d, 1);
   });
   material->trigger();
   ASSERT_TRUE(locked) << "Material setup showed no dialog";
