@@ -80,16 +80,14 @@ bool CDocCam::NewProject(const NewCamProjectValues& v) {
   title = untitled;
   drawing_->Initialize({}, nullptr);
   CQvxCurves& c = *drawing_->GetCollection();
-  if (v.inch)
-    c.SetUnits("inch", "in", 25.4);
-  else
-    c.SetUnits("millimeter", "mm", 1.0);
+  // A drawing is in millimetres or in inches, whatever the table's factor says.
+  c.SetUnits(v.unitName, v.unitAbbreviation, v.IsInch() ? kMMPerInch : 1.0);
   c.unitScale = 1.0;
   CCamDrawingSettings& s = drawing_->camSettings;
   s.stockX = v.width;
   s.stockY = v.height;
   s.stockThickness = v.thickness;
-  s.stockOption = v.zOriginTop;
+  s.stockOption = v.originZ == 1 ? 1 : 0;
   s.tolerance = v.tolerance;
   drawing_->settings.tolerance = v.tolerance;
   AddStockOutline(v.width, v.height, v.originX, v.originY);

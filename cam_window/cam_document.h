@@ -13,6 +13,7 @@
 
 #include "app/document_templates.h"
 #include "cam/cam_tool.h"
+#include "cam/new_cam_project_logic.h"
 #include "drawing_view/view_document.h"
 
 class CBridgeList;
@@ -21,15 +22,6 @@ class CDrawingList;
 class CQvxCurve;
 class CQvxCurves;
 
-// What the new-project dialog hands over.
-struct NewCamProjectValues {
-  bool inch = false;
-  double width = 300.0, height = 200.0, thickness = 10.0;  // drawing units
-  // 0 the corner at the low end, 1 the centre, 2 the high end.
-  int originX = 1, originY = 1;
-  int zOriginTop = 1;
-  double tolerance = 0.05;
-};
 
 // The export wizard's bridge values (lengths in millimetres).
 struct CamBridgeValues {

@@ -17,7 +17,10 @@
 #include "cad_window/selection_dialogs.h"
 #include "cad_window/cad_print.h"
 #include "cad_window/view_command_state.h"
+#include "app/units_table.h"
+#include "cam/ui/new_cam_project_dialog.h"
 #include "cam_window/cam_commands.h"
+#include "cam_window/cam_dialogs.h"
 #include "cam_window/cam_menu_commands.h"
 #include "cam_window/cam_toolpath_ops.h"
 #include "drawing_view/ui/view_menu.h"
@@ -34,6 +37,7 @@
 #include "drawing_view/keyboard_shortcuts.h"
 #include "drawing_view/view_command_host.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/settings_file.h"
 #include "platform/trace_log.h"
 
 using platform::qt::ToQ;
@@ -65,10 +69,37 @@ std::vector<CChildFrameCam*>& OpenFrames() {
   return frames;
 }
 
+// The offered units of the program's units table.
+std::vector<cam::CamUnit> OfferedCamUnits() {
+  const UnitsTable table;
+  std::vector<cam::CamUnit> units;
+  for (size_t i : table.OfferedIndices()) units.push_back({table.Name(i), table.Abbreviation(i), table.Numbers(i).x});
+  return units;
+}
+
+// The new-project dialog on the program INI file; locked values (the
+// material setup's) replace what the file holds. False when cancelled.
+bool RunNewCamProjectDialog(NewCamProjectValues& values) {
+  CSettingsFile file;
+  CVelkorFoamApp* app = CVelkorFoamApp::Instance();
+  CDialNewCamProject dialog(file, OfferedCamUnits(), app ? app->MainFrame() : nullptr);
+  if (values.locked) dialog.values = values;
+  dialog.openHelp = [](int dialogId) {
+    if (CVelkorFoamApp* shell = CVelkorFoamApp::Instance()) shell->ShowHelpTopic(dialogId);
+  };
+  if (dialog.exec() != QDialog::Accepted) return false;
+  values = dialog.values;
+  return true;
+}
+
+std::optional<NewCamProjectValues> AskNewCamProject() {
+  NewCamProjectValues values;
+  if (!RunNewCamProjectDialog(values)) return std::nullopt;
+  return values;
+}
+
 NewCamProjectAsk& Ask() {
-  // Until the new-project dialog is built, a new project has the dialog's
-  // starting values.
-  static NewCamProjectAsk ask = [] { return std::optional<NewCamProjectValues>(NewCamProjectValues{}); };
+  static NewCamProjectAsk ask = AskNewCamProject;
   return ask;
 }
 }  // namespace
@@ -400,6 +431,11 @@ QMdiSubWindow* OpenCamWindow(QMdiArea& area, const std::string& path) {
 
 void InstallCamWindow() {
   SetDocumentFactory(2, OpenCamWindow);
+  // The new-project dialog: for a new project, and locked on the stock for "Material setup".
+  SetNewCamProjectAsk(cam_window::AskNewCamProject);
+  cam_window::TheCamDialogs().material = [](cam_window::MaterialValues& values) {
+    return cam_window::RunNewCamProjectDialog(values);
+  };
   cam_window::SetOpenCamProjectsSource([] {
     std::vector<cad_window::OpenOptionsDrawing> open;
     for (CChildFrameCam* frame : cam_window::OpenFrames()) {

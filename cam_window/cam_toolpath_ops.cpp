@@ -244,7 +244,13 @@ MaterialValues ReadMaterial(CCamDrawing& drawing) {
   v.width = s.stockX;
   v.height = s.stockY;
   v.thickness = s.stockThickness;
-  v.originOnTop = s.stockOption == 1;
+  v.originZ = s.stockOption == 1 ? 1 : 0;
+  v.locked = true;
+  if (const CQvxCurves* c = drawing.GetCollection()) {
+    v.unitName = c->unitName;
+    v.unitAbbreviation = c->unitAbbreviation;
+    v.unitFactor = c->unitFactor;
+  }
   v.tolerance = drawing.settings.tolerance;
   if (CRectD box; StockCorner(drawing, box)) {
     v.originX = OriginChoice(std::min(box.left, box.right), v.width);
@@ -255,8 +261,8 @@ MaterialValues ReadMaterial(CCamDrawing& drawing) {
 
 bool ApplyMaterial(CCamDrawing& drawing, const MaterialValues& v, bool& zWarning) {
   CCamDrawingSettings& s = drawing.camSettings;
-  const bool zChanged = (s.stockOption == 1) != v.originOnTop || std::fabs(s.stockThickness - v.thickness) > kEps;
-  s.stockOption = v.originOnTop ? 1 : 0;
+  const bool zChanged = (s.stockOption == 1) != (v.originZ == 1) || std::fabs(s.stockThickness - v.thickness) > kEps;
+  s.stockOption = v.originZ == 1 ? 1 : 0;
   s.stockThickness = v.thickness;
   s.tolerance = v.tolerance;
   drawing.settings.tolerance = v.tolerance;

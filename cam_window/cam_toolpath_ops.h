@@ -4,6 +4,7 @@
 // their items, bridges along region contours, the material setup and the
 // undo state of the toolpath list and bridges that those changes record.
 
+#include "cam/new_cam_project_logic.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -111,14 +112,10 @@ struct BridgeCommandValues {
 };
 int AddBridgesToRegions(CCamDrawing& drawing, const BridgeCommandValues& values, std::string& shown);
 
-// The stock of the material setup: its origin choices (0 corner, 1 centre,
-// 2 far corner of each axis), thickness, Z origin on top and tolerance.
-struct MaterialValues {
-  double width = 0, height = 0, thickness = 0;
-  int originX = 0, originY = 0;
-  bool originOnTop = true;
-  double tolerance = 0.01;
-};
+// The stock of the material setup, as the new-project dialog shows it
+// locked: the drawing's unit, the stock, its origin choices (0 corner, 1
+// centre, 2 far corner of each axis; level 1 the top face) and tolerance.
+using MaterialValues = NewCamProjectValues;
 MaterialValues ReadMaterial(CCamDrawing& drawing);
 // Applies the values; moves every entity when the origin choices move the
 // stock's lower-left corner. True when the entities moved; zWarning tells

@@ -36,6 +36,14 @@ struct CamFrameTest : ::testing::Test {
     InstallToolpathSection();
     CCadDrawing::SetFolders(dir.Path(), dir.Path());
     InstallCamWindow();
+    // A new project as the dialog would answer: a 300 x 200 x 10 stock round the origin.
+    SetNewCamProjectAsk([] {
+      NewCamProjectValues v;
+      v.thickness = 10;
+      v.originX = v.originY = 1;
+      v.originZ = 1;
+      return std::optional<NewCamProjectValues>(v);
+    });
   }
   void TearDown() override {
     area.closeAllSubWindows();

@@ -61,6 +61,14 @@ struct CamToolpathTest : ::testing::Test {
     InstallToolpathSection();
     CCadDrawing::SetFolders(dir.Path(), dir.Path());
     InstallCamWindow();
+    // A new project as the dialog would answer: a 300 x 200 x 10 stock round the origin.
+    SetNewCamProjectAsk([] {
+      NewCamProjectValues v;
+      v.thickness = 10;
+      v.originX = v.originY = 1;
+      v.originZ = 1;
+      return std::optional<NewCamProjectValues>(v);
+    });
     QMdiSubWindow* child = DocumentFactory(2)(area, "");
     ASSERT_NE(child, nullptr);
     frame = qobject_cast<CChildFrameCam*>(child->widget());

@@ -39,7 +39,9 @@ struct CamSession : ::testing::Test {
   void SetUp() override {
     InstallToolpathSection();
     CCadDrawing::SetFolders(dir.Path(), dir.Path());
-    document.NewProject({});
+    NewCamProjectValues centred;
+    centred.originX = centred.originY = 1;
+    document.NewProject(centred);
     view = std::make_unique<CViewCam>(document, host);
     view->SetViewportSize(400, 400);
     view->SetScrollSizesFromFrame(400, 400, 800, 600);
