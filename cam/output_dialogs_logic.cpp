@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "cam/post_processor.h"
@@ -170,9 +170,10 @@ double SimulationGridDensity(int resolution, double area) {
 std::string PrecisionValueText(double density, bool inch) {
   std::string number;
   if (density > 0 && std::isfinite(density)) {
+    // Eight decimals in the "C" locale, whatever the user's separator.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.8lf", 0.5 / density);
-    number = buffer;
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, 0.5 / density, std::chars_format::fixed, 8);
+    if (ec == std::errc()) number.assign(buffer, end);
     const size_t first = number.find_first_of("123456789");
     if (first != std::string::npos && first + 2 < number.size()) number.resize(first + 2);
   }
