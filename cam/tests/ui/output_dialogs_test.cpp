@@ -104,6 +104,13 @@ TEST_F(CamOutputDialogTest, SaveToolpathsProposesTheDefaultAndTakesTheNewDefinit
   EXPECT_EQ(Control<QLineEdit>(dialog, 2225)->text().toStdString(), tapDefinition);
   EXPECT_EQ(Control<QLineEdit>(dialog, 2224)->text().toStdString(), dir.File("part.tap"));
 
+  // Help opens the dialog's own topic.
+  std::vector<int> topics;
+  cam_ui::DialogHelpOpener() = [&](int id) { topics.push_back(id); };
+  QTest::mouseClick(Control<QPushButton>(dialog, 9), Qt::LeftButton);
+  cam_ui::DialogHelpOpener() = {};
+  EXPECT_EQ(topics, std::vector<int>{535});
+
   // A definition that does not load empties the path and greys OK.
   ui.openChoices.push_back({dir.File("missing.con")});
   QTest::mouseClick(Control<QPushButton>(dialog, 1937), Qt::LeftButton);
