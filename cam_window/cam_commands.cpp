@@ -8,6 +8,7 @@
 
 #include "cad_window/cad_shell.h"
 #include "cam/cam_preparation.h"
+#include "cam/output_dialogs_logic.h"
 #include "cam/paths.h"
 #include "cam/post_processor.h"
 #include "cam_window/cam_dialogs.h"
@@ -211,6 +212,9 @@ void CViewCamCommands::AddBridgesToRegions() {
   if (!returning) savedKindFilter_ = c->kindFilter;
   c->kindFilter = static_cast<int32_t>(kRegionsMask);
   BridgeCommandValues& values = bridgeValues_;
+  values.inch = CamDrawing().IsInch();
+  values.unitAbbreviation = c->unitAbbreviation;
+  values.selectedRegions = KeepOnlyRegionsSelected(*c);
   const DialogAnswer answer = dialogs.bridges(values);
   if (answer == DialogAnswer::Select) {
     returningCode = kCodeAddBridges;
@@ -420,7 +424,7 @@ int CViewCamCommands::SimulateToolpaths(const CRectD& visible, const CSimulation
   CSimulationPacket packet;
   cam::SimulationChoice choice;
   choice.toolpaths = ChoiceOf(values.choice.which, values.choice.what);
-  choice.gridDensity = std::sqrt(kSimulationCells[std::clamp(values.resolution, 0, 3)] / area);
+  choice.gridDensity = cam::SimulationGridDensity(values.resolution, area);
   choice.onlyVisible = onlyVisible;
   choice.visible = visible;
   {

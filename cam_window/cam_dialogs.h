@@ -38,8 +38,6 @@ struct SimulationDialogValues {
   int resolution = 0;  // 0..3
   bool onlyVisible = false;
 };
-// The grid cells of the four resolution steps.
-inline constexpr int kSimulationCells[4] = {100000, 250000, 500000, 1000000};
 
 struct CamDialogs {
   std::function<DialogAnswer(BridgeCommandValues& values)> bridges;

@@ -1,5 +1,6 @@
 #include "cam_window/cam_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -13,7 +14,10 @@
 #include "app/document_templates.h"
 #include "app/main_frame.h"
 #include "app/status_bar_ex.h"
+#include "app/program_globals.h"
 #include "app/velkor_app.h"
+#include "cam/ui/output_dialogs.h"
+#include "cam_window/cam_dialogs.h"
 #include "cad_window/selection_dialogs.h"
 #include "cad_window/cad_print.h"
 #include "cad_window/view_command_state.h"
@@ -429,6 +433,78 @@ QMdiSubWindow* OpenCamWindow(QMdiArea& area, const std::string& path) {
   return child;
 }
 
+namespace {
+// The bridges, export and simulation dialogs behind the CAM commands' hooks.
+void InstallCamOutputDialogs() {
+  using cam_window::DialogAnswer;
+  cam_ui::DialogHelpOpener() = [](int dialogId) {
+    if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->ShowHelpTopic(dialogId);
+  };
+  cam_window::CamDialogs& dialogs = cam_window::TheCamDialogs();
+  dialogs.bridges = [](cam_window::BridgeCommandValues& v) {
+    cam::BridgeDialogValues shown = cam::InitialBridgeValues(v.inch);
+    if (v.dialogInitialised) {
+      shown.mode = v.bridges.numberMode != 0 ? 1 : 0;
+      shown.count = v.bridges.count;
+      shown.spacing = v.bridges.distance;
+      shown.minCount = v.bridges.minCount;
+      shown.maxCount = v.bridges.maxCount;
+      shown.length = v.bridges.length;
+      shown.height = v.bridges.height;
+      shown.applyTo = v.onlySelected ? 1 : 0;
+      shown.existing = v.includeBridged ? 1 : 0;
+    }
+    cam_ui::CDialAddBridges dialog(shown, v.inch, v.unitAbbreviation, v.selectedRegions, QApplication::activeWindow());
+    const int result = dialog.exec();
+    if (result == QDialog::Rejected) return DialogAnswer::Cancel;
+    const cam::BridgeDialogValues& taken = dialog.Values();
+    v.bridges.numberMode = taken.mode;
+    v.bridges.count = taken.count;
+    v.bridges.distance = taken.spacing;
+    v.bridges.minCount = taken.minCount;
+    v.bridges.maxCount = taken.maxCount;
+    v.bridges.length = taken.length;
+    v.bridges.height = taken.height;
+    v.onlySelected = taken.applyTo == 1;
+    v.includeBridged = taken.existing == 1;
+    v.dialogInitialised = true;
+    return result == cam_ui::kSelectRegionsResult ? DialogAnswer::Select : DialogAnswer::Ok;
+  };
+  const auto takeChoice = [](const cam::ExportDialogValues& from, cam_window::OutputChoice& to) {
+    to.which = from.which;
+    to.what = from.what;
+    to.path = from.path;
+    to.definition = from.definition;
+  };
+  dialogs.exportGCode = [takeChoice](cam_window::OutputChoice& choice) {
+    CSettingsFile settings;
+    cam_ui::CDialSaveToolpaths dialog(settings, PostProcessorFolder, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    takeChoice(dialog.Values(), choice);
+    return true;
+  };
+  dialogs.export3dDxf = [takeChoice](cam_window::OutputChoice& choice) {
+    CSettingsFile settings;
+    cam_ui::CDialExport3DDxf dialog(settings, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    takeChoice(dialog.Values(), choice);
+    return true;
+  };
+  dialogs.simulate = [](cam_window::SimulationDialogValues& v) {
+    CSettingsFile settings;
+    cam_ui::CDialSimulateToolpaths dialog(settings, v.stockArea, v.visibleArea, v.visibleOnlyAllowed, v.inch,
+                                          QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const cam::SimulationSettings& taken = dialog.Values();
+    v.choice.which = taken.which;
+    v.choice.what = taken.what;
+    v.resolution = taken.resolution;
+    v.onlyVisible = taken.onlyViewed != 0;
+    return true;
+  };
+}
+}  // namespace
+
 void InstallCamWindow() {
   SetDocumentFactory(2, OpenCamWindow);
   // The new-project dialog: for a new project, and locked on the stock for "Material setup".
@@ -436,6 +512,7 @@ void InstallCamWindow() {
   cam_window::TheCamDialogs().material = [](cam_window::MaterialValues& values) {
     return cam_window::RunNewCamProjectDialog(values);
   };
+  InstallCamOutputDialogs();
   cam_window::SetOpenCamProjectsSource([] {
     std::vector<cad_window::OpenOptionsDrawing> open;
     for (CChildFrameCam* frame : cam_window::OpenFrames()) {

@@ -193,6 +193,19 @@ int AddBridgesToContour(CQvxCurve& region, const CQvxCurve& contour, int32_t own
   return placed;
 }
 
+int KeepOnlyRegionsSelected(CQvxCurves& c) {
+  int regions = 0;
+  for (int i = 0; i < c.GetCount(); ++i) {
+    CQvxCurve& e = *c.GetAt(i);
+    if (!e.IsSelected()) continue;
+    if (e.IsErased() || e.GetKind() != drawing::kKindRegion || e.GetId() == kStockEntityId)
+      CQvxCurve::SelectEntity(e, false, 0);
+    else
+      ++regions;
+  }
+  return regions;
+}
+
 int AddBridgesToRegions(CCamDrawing& drawing, const BridgeCommandValues& values, std::string& shown) {
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return 0;

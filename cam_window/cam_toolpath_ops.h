@@ -109,7 +109,15 @@ struct BridgeCommandValues {
   bool onlySelected = false;
   bool includeBridged = true;
   CamBridgeValues bridges;
+  // What the dialog is shown: the drawing's unit and the selected regions.
+  bool inch = false;
+  std::string unitAbbreviation;
+  int selectedRegions = 0;
+  // False until the dialog first gave its own initial values.
+  bool dialogInitialised = false;
 };
+// Deselects everything but regions (the stock too) and counts the selected regions.
+int KeepOnlyRegionsSelected(CQvxCurves& collection);
 int AddBridgesToRegions(CCamDrawing& drawing, const BridgeCommandValues& values, std::string& shown);
 
 // The stock of the material setup, as the new-project dialog shows it

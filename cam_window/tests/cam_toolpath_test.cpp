@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMdiArea>
@@ -20,6 +27,8 @@
 #include <fstream>
 
 #include "app/document_templates.h"
+#include "app/program_globals.h"
+#include "platform/settings_file.h"
 #include "cad_window/cad_print.h"
 #include "cam/cam_geometry.h"
 #include "cam/paths.h"
@@ -614,6 +623,116 @@ TEST_F(OutputTest, TheVisibleOnlySimulationNeedsSomeStockInView) {
     std::memcpy(&minusX, &handed[9 + 12], sizeof minusX);
     EXPECT_EQ(minusX, c.minusCentreX) << c.what;
   }
+}
+
+// The modal dialog with that id, once it shows, gets the user's input from act.
+void WhenDialogShows(int dialogId, std::function<void(QDialog&)> act, bool& seen) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, dialogId, act, &seen] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || dialog->objectName() != QStringLiteral("id%1").arg(dialogId)) return;
+    poll->stop();
+    poll->deleteLater();
+    seen = true;
+    act(*dialog);
+    // Whatever act did, the command must not wait for a dialog nobody closes.
+    if (dialog->isVisible()) dialog->reject();
+  });
+  poll->start();
+}
+
+template <class W>
+W* DialogControl(QDialog& dialog, int id) {
+  return dialog.findChild<W*>(QStringLiteral("id%1").arg(id));
+}
+
+TEST_F(OutputTest, SaveToolpathsInMachiningCodeRunsItsDialogAndRs274ReadsTheFile) {
+  ASSERT_TRUE(cam::testing::HaveRs274()) << "LinuxCNC's rs274 is not installed";
+  const std::string savedFolder = PostProcessorFolder;
+  PostProcessorFolder = std::string(VELKOR_INSTALL_DATA_DIR) + "/InstPostProcessor/";
+  const std::string definition = PostProcessorFolder + "linuxcnc_mm.con";
+  const std::string output = dir.File("square.nc");
+  ui.openChoices.push_back({definition});
+  bool seen = false;
+  WhenDialogShows(535, [&](QDialog& d) {
+    QLineEdit* name = DialogControl<QLineEdit>(d, 2224);
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, QString::fromStdString(output));
+    QTest::mouseClick(DialogControl<QPushButton>(d, 1937), Qt::LeftButton);
+    QTest::mouseClick(DialogControl<QPushButton>(d, 1), Qt::LeftButton);
+  }, seen);
+  frame->RunCommand(34149);
+  PostProcessorFolder = savedFolder;
+  ASSERT_TRUE(seen) << "the command showed no dialog";
+  // The definition's FILE_EXTENSION named the file.
+  const std::string written = dir.File("square.ngc");
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().text, "File '" + written + "' created succesfully");
+  const int rc = cam::testing::RunRs274(written, dir.File("square.canon"), dir.File("square.log"));
+  const std::string log = cam::testing::ReadAll(dir.File("square.log"));
+  EXPECT_EQ(rc, 0) << log;
+  EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+  const std::string canon = cam::testing::ReadAll(dir.File("square.canon"));
+  EXPECT_NE(canon.find("STRAIGHT_FEED"), std::string::npos);
+  EXPECT_NE(canon.find("PROGRAM_END"), std::string::npos);
+  CSettingsFile settings;
+  EXPECT_EQ(settings.GetString("CamExportGCode", "NomeFileCon", ""), definition);
+
+  // Cancel writes nothing and keeps the file.
+  const std::string before = cam::testing::ReadAll(written);
+  seen = false;
+  WhenDialogShows(535, [](QDialog& d) { d.reject(); }, seen);
+  const size_t shown = ui.messages.size();
+  frame->RunCommand(34149);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(ui.messages.size(), shown);
+  EXPECT_EQ(cam::testing::ReadAll(written), before);
+}
+
+TEST_F(OutputTest, SimulateShowsThePrecisionOfTheStockAndHandsThePacketOver) {
+  std::vector<uint8_t> handed;
+  const auto runner = [&](platform::ByteWriter& memory, const std::string&, const std::string&) {
+    handed = memory.Buffer();
+    return 1;
+  };
+  bool seen = false;
+  QString precision;
+  bool onlyViewedEnabled = true;
+  WhenDialogShows(536, [&](QDialog& d) {
+    precision = DialogControl<QLabel>(d, 1044)->text();
+    onlyViewedEnabled = DialogControl<QCheckBox>(d, 1141)->isEnabled();
+    QTest::mouseClick(DialogControl<QPushButton>(d, 1), Qt::LeftButton);
+  }, seen);
+  // The whole 300 x 200 stock in view.
+  EXPECT_EQ(Commands().SimulateToolpaths(CRectD(-200, 150, 200, -150), runner), 1);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(precision, QStringLiteral("Molded Block precision = 0.24 mm"));
+  EXPECT_FALSE(onlyViewedEnabled);
+  EXPECT_GT(handed.size(), 9u + 24u);
+  CSettingsFile settings;
+  EXPECT_EQ(settings.GetInt("SimulateToolpath", "Resolution", -1), 1);
+}
+
+TEST_F(CamToolpathTest, AddBridgesToRegionsRunsItsDialog) {
+  const int32_t id = MakeRegion(Entities(), Box(0, 0, 100, 60)).GetId();
+  bool seen = false;
+  WhenDialogShows(505, [](QDialog& d) {
+    QLineEdit* count = DialogControl<QLineEdit>(d, 2147);
+    ASSERT_NE(count, nullptr);
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("4"));
+    QLineEdit* length = DialogControl<QLineEdit>(d, 1492);
+    length->selectAll();
+    QTest::keyClicks(length, QStringLiteral("0"));
+    QTest::mouseClick(DialogControl<QPushButton>(d, 1), Qt::LeftButton);
+  }, seen);
+  frame->RunCommand(34097);
+  ASSERT_TRUE(seen);
+  const CQvxCurveCamData* cam = Entities().FindById(id)->GetCamData();
+  ASSERT_NE(cam, nullptr);
+  ASSERT_EQ(cam->bridges.GetCount(), 4);
+  for (const CBridge& b : cam->bridges.items) EXPECT_EQ(b.width, 0.5) << "a zero length is raised to the minimum";
 }
 
 TEST(SimulationStops, ACutThenARapidStopWhereThePathPassesTheStep) {
