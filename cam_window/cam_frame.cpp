@@ -88,9 +88,6 @@ bool RunNewCamProjectDialog(NewCamProjectValues& values) {
   CVelkorFoamApp* app = CVelkorFoamApp::Instance();
   CDialNewCamProject dialog(file, OfferedCamUnits(), app ? app->MainFrame() : nullptr);
   if (values.locked) dialog.values = values;
-  dialog.openHelp = [](int dialogId) {
-    if (CVelkorFoamApp* shell = CVelkorFoamApp::Instance()) shell->ShowHelpTopic(dialogId);
-  };
   if (dialog.exec() != QDialog::Accepted) return false;
   values = dialog.values;
   return true;

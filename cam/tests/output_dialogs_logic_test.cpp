@@ -123,7 +123,9 @@ TEST(ExportDialogLogic, TheDefinitionsExtensionReplacesTheOutputs) {
   CPostProcessor post(false);
   cam::ExportDialogValues v;
   v.path = "/jobs/part.tap";
-  v.definition = std::string(VELKOR_INSTALL_DATA_DIR) + "/InstPostProcessor/linuxcnc_mm.con";
+  // Appended, not concatenated: GCC 12 warns falsely on `string(...) + "..."`.
+  v.definition = VELKOR_INSTALL_DATA_DIR;
+  v.definition += "/InstPostProcessor/linuxcnc_mm.con";
   ASSERT_TRUE(cam::LoadExportDefinition(v, post, true));
   EXPECT_EQ(v.path, "/jobs/part.ngc");
   EXPECT_TRUE(cam::GCodeExportOkEnabled(v));

@@ -1,5 +1,7 @@
 #include "cam/ui/new_cam_project_dialog.h"
 
+#include "cam/ui/dialog_help.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -135,7 +137,7 @@ CDialNewCamProject::CDialNewCamProject(CSettingsFile& file, std::vector<cam::Cam
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(help, &QPushButton::clicked, this, [this] {
-    if (openHelp) openHelp(kDialogId);
+    if (cam_ui::DialogHelpOpener()) cam_ui::DialogHelpOpener()(kDialogId);
   });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

@@ -47,8 +47,6 @@ class CDialNewCamProject : public QDialog {
 
   // Read from the file at construction; the result after OK.
   NewCamProjectValues values;
-  // Opens the dialog's help topic (the program installs it).
-  std::function<void(int dialogId)> openHelp;
 
   // Shows the values; runs once, before the dialog first shows.
   void OnInitDialog();

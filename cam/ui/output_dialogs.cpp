@@ -31,11 +31,6 @@ using platform::qt::ToQ;
 
 namespace cam_ui {
 
-std::function<void(int)>& DialogHelpOpener() {
-  static std::function<void(int)> opener;
-  return opener;
-}
-
 namespace {
 
 template <class W>

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "cam/ui/dialog_help.h"
 
 #include "cam/output_dialogs_logic.h"
 
@@ -23,9 +24,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace cam_ui {
-
-// Opens the help topic of a dialog (the program installs it).
-std::function<void(int dialogId)>& DialogHelpOpener();
 
 // Result of the bridges dialog when the user asks to pick regions.
 inline constexpr int kSelectRegionsResult = 2030;

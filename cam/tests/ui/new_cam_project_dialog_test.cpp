@@ -3,6 +3,7 @@
 // locked material setup.
 
 #include "cam/ui/new_cam_project_dialog.h"
+#include "cam/ui/dialog_help.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,9 @@ TEST_F(NewCamProjectDialogTest, AnEmptySectionShowsTheDefaultsAndTheUnitSwitchCo
   EXPECT_EQ(Shown(d, 2187), "0.010");
 
   int helped = 0;
-  d.openHelp = [&](int dialogId) { helped = dialogId; };
+  cam_ui::DialogHelpOpener() = [&](int dialogId) { helped = dialogId; };
   Click(d, 9);
+  cam_ui::DialogHelpOpener() = {};
   EXPECT_EQ(helped, 504);
   d.reject();
 }
