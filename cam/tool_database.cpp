@@ -84,29 +84,32 @@ bool ToolDatabase::Import(const std::string& path) {
   return whole;
 }
 
-bool ToolDatabase::Save() {
+ToolDatabase::SaveResult ToolDatabase::Save() {
   if (!loadedWhole_) {
     const std::string question = platform::text::StrFormat(platform::LoadText(tid::kToolDatabasePartial).c_str(),
                                                            path_.c_str(), top_.GetCount());
     if (platform::Ask(question, platform::Buttons::YesNo, platform::Answer::No) != platform::Answer::Yes)
-      return false;
+      return SaveResult::Declined;
   }
-  if (!top_.SaveFile(path_)) return false;
+  if (!top_.SaveFile(path_)) return SaveResult::Failed;
   // What is on disk now is the whole of what the dialog holds.
   loadedWhole_ = true;
   changed_ = false;
-  return true;
+  return SaveResult::Saved;
 }
 
-bool ToolDatabase::Confirm(CCamTool* selected) {
+ToolDatabase::SaveResult ToolDatabase::Confirm(CCamTool* selected) {
   top_.ClearSelected();
   if (selected) selected->selected = 1;
   return Save();
 }
 
-void ToolDatabase::SwitchTo(const std::string& path, CSettingsFile& settings) {
+void ToolDatabase::OfferToSaveChanges() {
   if (changed_ && platform::Ask(platform::LoadText(tid::kToolDatabaseChanged)) == platform::Answer::Yes) Save();
   changed_ = false;
+}
+
+void ToolDatabase::SwitchTo(const std::string& path, CSettingsFile& settings) {
   settings.WriteString("Cam", "ActualFileNameToolsDB", path);
   Open(path);
 }

@@ -33,7 +33,6 @@ class ToolDatabase {
   // would then drop what was not read.
   bool LoadedWhole() const { return loadedWhole_; }
   bool Changed() const { return changed_; }
-  void ClearChanged() { changed_ = false; }
 
   // Appends a copy to the parent's children; returns the stored record.
   CCamTool* Add(CCamTool* parent, const CCamTool& record);
@@ -46,13 +45,16 @@ class ToolDatabase {
   // Appends copies of the top level of another database file.
   bool Import(const std::string& path);
 
+  enum class SaveResult { Saved, Declined, Failed };
   // Writes to the current path; a database not read whole is written only
-  // when the user says so. False when nothing was written.
-  bool Save();
+  // when the user says so.
+  SaveResult Save();
   // OK of the dialog: the selected record's flag alone set, then saved.
-  bool Confirm(CCamTool* selected);
-  // Browse: offers to save the changes, then makes path the current database
-  // and remembers it in the settings.
+  SaveResult Confirm(CCamTool* selected);
+  // Before another database is chosen: asks whether to save the changes
+  // (saving on yes); the changes count as dealt with either way.
+  void OfferToSaveChanges();
+  // Makes path the current database and remembers it in the settings.
   void SwitchTo(const std::string& path, CSettingsFile& settings);
 
  private:

@@ -14,6 +14,7 @@
 namespace {
 
 namespace tid = platform::text_id;
+using Saved = cam::ToolDatabase::SaveResult;
 
 CCamTool ToolRecord(const std::string& name, int type, double D) {
   CCamTool t;
@@ -37,7 +38,8 @@ struct ToolDatabaseTest : ::testing::Test {
 };
 
 TEST_F(ToolDatabaseTest, AFirstStartListsTheShippedDefaultToo) {
-  const std::string shipped = std::string(VELKOR_INSTALL_DATA_DIR) + "/InstToolsDB/Default.too";
+  std::string shipped = VELKOR_INSTALL_DATA_DIR;
+    shipped += "/InstToolsDB/Default.too";
   ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
   std::filesystem::copy_file(shipped, dir.File("Default.too"));
   CSettingsFile settings(dir.File("VelkorFoam.INI"));
@@ -87,7 +89,7 @@ TEST_F(ToolDatabaseTest, ADatabaseReadOnlyInPartIsSavedOnlyAfterTheUserAgrees) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_TRUE(ui.Saw("invalid format version"));
   ui.answers.push_back(platform::Answer::No);
-  EXPECT_FALSE(db.Confirm(db.Top().GetAt(0)));
+  EXPECT_EQ(db.Confirm(db.Top().GetAt(0)), Saved::Declined);
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_NE(ui.messages[1].text.find("not read completely"), std::string::npos);
   EXPECT_NE(ui.messages[1].text.find(path), std::string::npos);
@@ -95,7 +97,7 @@ TEST_F(ToolDatabaseTest, ADatabaseReadOnlyInPartIsSavedOnlyAfterTheUserAgrees) {
   EXPECT_EQ(FileBytes(path), newer) << "refused: the file stays as it was";
 
   ui.answers.push_back(platform::Answer::Yes);
-  EXPECT_TRUE(db.Save());
+  EXPECT_EQ(db.Save(), Saved::Saved);
   cam::ToolDatabase again;
   again.Open(path);
   EXPECT_TRUE(again.LoadedWhole());
@@ -103,13 +105,13 @@ TEST_F(ToolDatabaseTest, ADatabaseReadOnlyInPartIsSavedOnlyAfterTheUserAgrees) {
 
   // A whole database saves without a question; a missing one is created.
   ui.messages.clear();
-  EXPECT_TRUE(again.Save());
+  EXPECT_EQ(again.Save(), Saved::Saved);
   cam::ToolDatabase fresh;
   fresh.Open(dir.File("New.too"));
   EXPECT_TRUE(fresh.LoadedWhole());
   CCamTool* kept = fresh.Add(nullptr, ToolRecord("Kept", 0, 6));
   fresh.Add(nullptr, ToolRecord("Other", 0, 6))->selected = 1;
-  EXPECT_TRUE(fresh.Confirm(kept));
+  EXPECT_EQ(fresh.Confirm(kept), Saved::Saved);
   EXPECT_TRUE(ui.messages.empty());
   CCamToolList back;
   ASSERT_TRUE(back.LoadFile(dir.File("New.too")));
