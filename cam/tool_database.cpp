@@ -18,8 +18,8 @@ constexpr double kToolValueFloor = 1e-7;
 // Chord tolerance of the profile picture (mm); a tool is a few mm wide.
 constexpr double kProfileChord = 0.005;
 
-std::string& DatabaseFolderSlot() {
-  static std::string folder;
+std::function<std::string()>& DatabaseFolderSlot() {
+  static std::function<std::string()> folder;
   return folder;
 }
 
@@ -31,8 +31,8 @@ std::string FormatToolValue(double value, int decimals, const std::string& unit)
 
 }  // namespace
 
-void SetToolDatabaseFolder(std::string folder) { DatabaseFolderSlot() = std::move(folder); }
-const std::string& ToolDatabaseFolder() { return DatabaseFolderSlot(); }
+void SetToolDatabaseFolder(std::function<std::string()> folder) { DatabaseFolderSlot() = std::move(folder); }
+std::string ToolDatabaseFolder() { return DatabaseFolderSlot() ? DatabaseFolderSlot()() : std::string(); }
 
 std::string CurrentToolDatabasePath(CSettingsFile& settings) {
   const std::string fallback = platform::paths::Join(ToolDatabaseFolder(), "Default.too");

@@ -3,6 +3,7 @@
 // current database, the tree edits on it, when it may be saved, the texts of
 // the description panel and the checks of the tool dialog.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,10 +15,10 @@ class CSettingsFile;
 
 namespace cam {
 
-// The folder of the tool databases ("ToolsDB/" of the user's data); the
-// program sets it at start-up.
-void SetToolDatabaseFolder(std::string folder);
-const std::string& ToolDatabaseFolder();
+// The folder of the tool databases ("ToolsDB/" of the user's data). The
+// program installs where to find it before start-up has made the folder.
+void SetToolDatabaseFolder(std::function<std::string()> folder);
+std::string ToolDatabaseFolder();
 // "Cam"/"ActualFileNameToolsDB", else "Default.too" in the database folder.
 std::string CurrentToolDatabasePath(CSettingsFile& settings);
 

@@ -1,5 +1,6 @@
 #include "cam_window/cam_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "app/document_templates.h"
+#include "app/program_globals.h"
+#include "cam/tool_database.h"
+#include "cam/ui/tool_database_dialogs.h"
 #include "app/main_frame.h"
 #include "app/status_bar_ex.h"
 #include "app/velkor_app.h"
@@ -400,6 +404,12 @@ QMdiSubWindow* OpenCamWindow(QMdiArea& area, const std::string& path) {
 
 void InstallCamWindow() {
   SetDocumentFactory(2, OpenCamWindow);
+  // The tool database dialogs; the folder is read when used, as start-up makes it later.
+  cam::SetToolDatabaseFolder([] { return ToolsDBFolder; });
+  cam_ui::SetToolDialogHelp([](int dialogId) {
+    if (auto* app = CVelkorFoamApp::Instance()) app->ShowHelpTopic(dialogId);
+  });
+  cam_window::TheCamDialogs().toolDatabase = [] { RunToolDatabase(QApplication::activeWindow()); };
   cam_window::SetOpenCamProjectsSource([] {
     std::vector<cad_window::OpenOptionsDrawing> open;
     for (CChildFrameCam* frame : cam_window::OpenFrames()) {

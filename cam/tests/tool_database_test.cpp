@@ -28,9 +28,8 @@ CCamTool ToolRecord(const std::string& name, int type, double D) {
 struct ToolDatabaseTest : ::testing::Test {
   platform::testing::TempDir dir;
   platform::testing::RecordingUserInteraction ui;
-  std::string saved = cam::ToolDatabaseFolder();
-  void SetUp() override { cam::SetToolDatabaseFolder(dir.Path()); }
-  void TearDown() override { cam::SetToolDatabaseFolder(saved); }
+  void SetUp() override { cam::SetToolDatabaseFolder([this] { return dir.Path(); }); }
+  void TearDown() override { cam::SetToolDatabaseFolder({}); }
   std::vector<char> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

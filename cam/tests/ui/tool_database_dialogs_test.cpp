@@ -85,14 +85,13 @@ struct ToolDialogsTest : ::testing::Test {
   platform::testing::TempDir dir;
   platform::testing::RecordingUserInteraction ui;
   std::string savedIni = CSettingsFile::DefaultFileName();
-  std::string savedFolder = cam::ToolDatabaseFolder();
   void SetUp() override {
     CSettingsFile::SetDefaultFileName(dir.File("VelkorFoam.INI"));
-    cam::SetToolDatabaseFolder(dir.Path());
+    cam::SetToolDatabaseFolder([this] { return dir.Path(); });
   }
   void TearDown() override {
     CSettingsFile::SetDefaultFileName(savedIni);
-    cam::SetToolDatabaseFolder(savedFolder);
+    cam::SetToolDatabaseFolder({});
   }
   void SeedDefault() {
     std::string shipped = VELKOR_INSTALL_DATA_DIR;
