@@ -552,13 +552,8 @@ void CDialToolDatabase::OnEdit() {
     if (dialog.exec() != QDialog::Accepted) return;
     record->description = dialog.Name();
     record->notes = dialog.Notes();
-  } else {
-    CDialEditTool dialog(*record, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    // The tree's items point at the children; they stay.
-    std::unique_ptr<CCamToolList> children = std::move(record->children);
-    *record = dialog.Tool();
-    record->children = std::move(children);
+  } else if (!EditTool(this, *record)) {
+    return;
   }
   database_.MarkChanged();
   DecorateItem(item, *record);
@@ -653,6 +648,9 @@ bool PickToolFromDatabase(QWidget* parent, CCamTool& tool) {
 bool EditTool(QWidget* parent, CCamTool& tool) {
   CDialEditTool dialog(tool, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
+  // The children stay the same objects: a database tree points at them.
+  std::unique_ptr<CCamToolList> children = std::move(tool.children);
   tool = dialog.Tool();
+  tool.children = std::move(children);
   return true;
 }

@@ -166,5 +166,5 @@ class CDialToolDatabase : public QDialog {
 void RunToolDatabase(QWidget* parent);
 // The database in selection mode: on OK the chosen tool is copied into tool.
 bool PickToolFromDatabase(QWidget* parent, CCamTool& tool);
-// "Edit Tool" on a copy of tool; kept on OK.
+// "Edit Tool" on a copy of tool; kept on OK (its child list untouched).
 bool EditTool(QWidget* parent, CCamTool& tool);

@@ -166,8 +166,52 @@ TEST_F(ToolDialogsTest, GroupOkWaitsForAName) {
   EXPECT_FALSE(Control<QPushButton>(&dialog, 1)->isEnabled());
   TypeInto(&dialog, CDialToolGroup::kName, "Drills");
   EXPECT_TRUE(Control<QPushButton>(&dialog, 1)->isEnabled());
+  int helpFor = 0;
+  cam_ui::SetToolDialogHelp([&](int id) { helpFor = id; });
+  Click(&dialog, 9);
+  cam_ui::SetToolDialogHelp({});
+  EXPECT_EQ(helpFor, CDialToolGroup::kDialogId);
   Click(&dialog, 1);
   EXPECT_EQ(dialog.Name(), "Drills");
+}
+
+TEST_F(ToolDialogsTest, BrowseOffersToSaveThenSwitchesImportAppendsAndSaveAsKeepsThePath) {
+  CCamToolList first, second;
+  first.AddCopy(SlotDrill("First", 3));
+  second.AddCopy(SlotDrill("Second", 4));
+  ASSERT_TRUE(first.SaveFile(dir.File("Default.too")));
+  ASSERT_TRUE(second.SaveFile(dir.File("Other.too")));
+  const std::string firstBytes = FileBytes(dir.File("Default.too"));
+  CDialToolDatabase dialog;
+  dialog.show();
+  QTreeWidget* tree = dialog.Tree();
+  ClickItem(tree, FindItem(tree, "First"));
+  Click(&dialog, CDialToolDatabase::kCopy);
+  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 2);
+
+  ui.answers.push_back(platform::Answer::No);
+  ui.openChoices.push_back({dir.File("Other.too")});
+  Click(&dialog, CDialToolDatabase::kBrowse);
+  EXPECT_TRUE(ui.Saw("made changes to the actual Tool database"));
+  EXPECT_EQ(FileBytes(dir.File("Default.too")), firstBytes) << "no: the changes are dropped";
+  ASSERT_FALSE(ui.fileRequests.empty());
+  ASSERT_FALSE(ui.fileRequests.back().filters.empty());
+  EXPECT_EQ(ui.fileRequests.back().filters[0].patterns, std::vector<std::string>{"*.too"});
+  EXPECT_NE(FindItem(tree, "Second"), nullptr);
+  EXPECT_EQ(FindItem(tree, "First"), nullptr);
+  EXPECT_EQ(Control<QLabel>(&dialog, CDialToolDatabase::kPath)->text().toStdString(), dir.File("Other.too"));
+  CSettingsFile settings;
+  EXPECT_EQ(settings.GetString("Cam", "ActualFileNameToolsDB"), dir.File("Other.too"));
+
+  ui.openChoices.push_back({dir.File("Default.too")});
+  Click(&dialog, CDialToolDatabase::kImport);
+  EXPECT_NE(FindItem(tree, "First"), nullptr);
+  ui.saveChoices.push_back(dir.File("Both.too"));
+  Click(&dialog, CDialToolDatabase::kSaveAs);
+  CCamToolList both;
+  ASSERT_TRUE(both.LoadFile(dir.File("Both.too")));
+  EXPECT_EQ(both.GetCount(), 2);
+  EXPECT_EQ(dialog.Database().Path(), dir.File("Other.too"));
 }
 
 TEST_F(ToolDialogsTest, AFirstStartListsDefaultTooAndOkSavesWhatWasAdded) {
