@@ -141,7 +141,7 @@ int ToolRateDecimals(const CCamTool& tool) {
 }
 
 namespace {
-std::string UnitName(const std::vector<std::string>& names, int index) {
+std::string ToolUnitName(const std::vector<std::string>& names, int index) {
   return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)] : names.front();
 }
 }  // namespace
@@ -155,12 +155,12 @@ ToolPanelTexts DescribeTool(const CCamTool& tool) {
   t.number = platform::text::StrFormat("%i", tool.toolNumber);
   // The panel shows lengths with fewer decimals than the dialog edits them.
   const int lengthDecimals = tool.lengthUnits == 1 ? 4 : 2;
-  const std::string lengthUnit = UnitName(ToolLengthUnitNames(), tool.lengthUnits);
+  const std::string lengthUnit = ToolUnitName(ToolLengthUnitNames(), tool.lengthUnits);
   t.diameter = FormatToolValue(tool.LengthToDisplay(tool.D), lengthDecimals, lengthUnit);
   t.stepdown = FormatToolValue(tool.LengthToDisplay(tool.stepdown), lengthDecimals, lengthUnit);
   t.stepover = FormatToolValue(tool.LengthToDisplay(tool.stepover), lengthDecimals, lengthUnit);
   t.spindle = FormatToolValue(tool.spindleSpeed, 0, platform::LoadText(tid::kToolRpm));
-  const std::string rateUnit = UnitName(ToolRateUnitNames(), tool.rateUnits);
+  const std::string rateUnit = ToolUnitName(ToolRateUnitNames(), tool.rateUnits);
   t.feed = FormatToolValue(tool.RateToDisplay(tool.feedRate), ToolRateDecimals(tool), rateUnit);
   t.plunge = FormatToolValue(tool.RateToDisplay(tool.plungeRate), ToolRateDecimals(tool), rateUnit);
   return t;

@@ -275,6 +275,8 @@ CDialEditTool::CDialEditTool(const CCamTool& tool, QWidget* parent) : QDialog(pa
 
 void CDialEditTool::ShowRows() {
   rows_ = cam::ToolShapeRows(tool_.type);
+  for (const cam::ToolShapeRow& r : rows_)
+    if (r.computed) tool_.C = tool_.ComputeFluteLength();
   for (int i = 0; i < 4; ++i) {
     const bool used = i < static_cast<int>(rows_.size());
     rowLabels_[i]->setVisible(used);
