@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "app/document_templates.h"
+#include "app/program_globals.h"
+#include "cam/tool_database.h"
+#include "cam/ui/tool_database_dialogs.h"
 #include "app/main_frame.h"
 #include "app/status_bar_ex.h"
 #include "app/program_globals.h"
@@ -510,6 +513,9 @@ void InstallCamWindow() {
     return cam_window::RunNewCamProjectDialog(values);
   };
   InstallCamOutputDialogs();
+  // The tool database dialogs; the folder is read when used, as start-up makes it later.
+  cam::SetToolDatabaseFolder([] { return ToolsDBFolder; });
+  cam_window::TheCamDialogs().toolDatabase = [] { RunToolDatabase(QApplication::activeWindow()); };
   cam_window::SetOpenCamProjectsSource([] {
     std::vector<cad_window::OpenOptionsDrawing> open;
     for (CChildFrameCam* frame : cam_window::OpenFrames()) {

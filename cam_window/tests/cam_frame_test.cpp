@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +18,8 @@
 #include <filesystem>
 
 #include "app/document_templates.h"
+#include "app/program_globals.h"
+#include "cam/ui/tool_database_dialogs.h"
 #include "cam_window/cam_commands.h"
 #include "cam/toolpath.h"
 #include "cam_window/cam_document.h"
@@ -100,6 +108,38 @@ TEST_F(CamFrameTest, ANewProjectOpensAndTypedWordsReachItsCommandLine) {
   pane.ShowCommandText(text);
   EXPECT_LE(pane.toPlainText().size(), 1000);
   frame->CancelCommand();
+}
+
+TEST_F(CamFrameTest, TheToolDatabaseMenuItemOpensTheDatabaseAFirstStartSeeded) {
+  std::string shipped = VELKOR_INSTALL_DATA_DIR;
+  shipped += "/InstToolsDB/Default.too";
+  ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
+  const std::string saved = ToolsDBFolder;
+  ToolsDBFolder = dir.Path() + "/ToolsDB/";
+  std::filesystem::create_directories(ToolsDBFolder);
+  std::filesystem::copy_file(shipped, ToolsDBFolder + "Default.too");
+
+  CChildFrameCam* frame = Frame(DocumentFactory(2)(area, {}));
+  ASSERT_NE(frame, nullptr);
+  QAction* toolDatabase = nullptr;
+  for (QMenu* menu : frame->Menus())
+    if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id34114"))) toolDatabase = a;
+  ASSERT_NE(toolDatabase, nullptr);
+  QString path, firstGroup;
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CDialToolDatabase*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    opened = true;
+    path = dialog->findChild<QLabel*>(QStringLiteral("id2183"))->text();
+    firstGroup = dialog->Tree()->topLevelItem(0)->child(0)->text(0);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("id2")), Qt::LeftButton);
+  });
+  toolDatabase->trigger();
+  ToolsDBFolder = saved;
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(path.toStdString(), dir.Path() + "/ToolsDB/Default.too");
+  EXPECT_EQ(firstGroup, "End mills");
 }
 
 TEST_F(CamFrameTest, TheShortcutTableKeysReachTheCommandLine) {
