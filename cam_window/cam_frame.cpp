@@ -1,5 +1,6 @@
 #include "cam_window/cam_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "app/document_templates.h"
@@ -17,7 +19,9 @@
 #include "cad_window/selection_dialogs.h"
 #include "cad_window/cad_print.h"
 #include "cad_window/view_command_state.h"
+#include "cam/ui/toolpath_dialogs.h"
 #include "cam_window/cam_commands.h"
+#include "cam_window/cam_dialogs.h"
 #include "cam_window/cam_menu_commands.h"
 #include "cam_window/cam_toolpath_ops.h"
 #include "drawing_view/ui/view_menu.h"
@@ -398,8 +402,37 @@ QMdiSubWindow* OpenCamWindow(QMdiArea& area, const std::string& path) {
   return child;
 }
 
+namespace {
+// The contour or along-vector dialog on a copy of the parameters; they
+// change only when the user confirms or goes to select entities.
+cam_window::DialogAnswer RunToolpathDialog(CCamDrawing& drawing, CToolpath& parameters, bool isNew) {
+  QWidget* parent = QApplication::activeWindow();
+  std::unique_ptr<CDialToolpath> dialog;
+  if (parameters.kind == CToolpath::kAlongVector)
+    dialog = std::make_unique<CDialToolpathAlongVector>(parent);
+  else
+    dialog = std::make_unique<CDialToolpathContour>(parent);
+  dialog->drawing = &drawing;
+  if (isNew)
+    dialog->SetNewToolpathDefaults();
+  else
+    dialog->toolpath = parameters;
+  const int result = dialog->exec();
+  if (result != QDialog::Accepted && result != CDialToolpath::kResultSelect) return cam_window::DialogAnswer::Cancel;
+  parameters = dialog->toolpath;
+  return result == QDialog::Accepted ? cam_window::DialogAnswer::Ok : cam_window::DialogAnswer::Select;
+}
+}  // namespace
+
 void InstallCamWindow() {
   SetDocumentFactory(2, OpenCamWindow);
+  // Toolpath dialogs. The tool database's selection mode and the tool
+  // editor come in through cam_ui::TheToolpathDialogHooks() selectTool and
+  // editTool, installed with the tool database dialogs.
+  cam_window::TheCamDialogs().toolpath = RunToolpathDialog;
+  cam_ui::TheToolpathDialogHooks().help = [](int dialogId) {
+    if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->ShowHelpTopic(dialogId);
+  };
   cam_window::SetOpenCamProjectsSource([] {
     std::vector<cad_window::OpenOptionsDrawing> open;
     for (CChildFrameCam* frame : cam_window::OpenFrames()) {

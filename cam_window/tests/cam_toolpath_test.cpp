@@ -340,7 +340,7 @@ TEST_F(CamToolpathTest, DeletingAToolpathSelectsTheOneBeforeAndUndoBringsItBack)
 TEST_F(CamToolpathTest, CreatingAndModifyingToolpathsGoThroughTheDialog) {
   const int32_t id = MakeRegion(Entities(), Box(0, 0, 20, 20)).GetId();
   int asks = 0;
-  TheCamDialogs().toolpath = [&](CToolpath& p, bool isNew) {
+  TheCamDialogs().toolpath = [&](CCamDrawing&, CToolpath& p, bool isNew) {
     ++asks;
     if (isNew) {
       p.name = "Profile";
