@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMdiArea>
@@ -27,6 +31,7 @@
 #include "cam/tests/cam_job_support.h"
 #include "cam/tests/cam_test_support.h"
 #include "cam/toolpath.h"
+#include "cam/ui/toolpath_dialogs.h"
 #include "cam_window/cam_commands.h"
 #include "cam_window/cam_dialogs.h"
 #include "cam_window/cam_document.h"
@@ -362,6 +367,63 @@ TEST_F(CamToolpathTest, CreatingAndModifyingToolpathsGoThroughTheDialog) {
   Undo();
   EXPECT_EQ(List().GetAt(0)->name, "Profile");
   EXPECT_EQ(asks, 2);
+}
+
+// The shipped dialog, from the Toolpaths menu: the user selects the
+// outline, types the values, picks the tool and confirms.
+TEST_F(CamToolpathTest, NewContourToolpathRunsThroughTheContourDialog) {
+  Drawing().camSettings.stockThickness = 10;
+  Drawing().camSettings.stockOption = 1;
+  const int32_t outline =
+      MakeRegion(Entities(), Box(-50, -30, 50, 30), {Box(-10, -10, 10, 10)}).GetId();
+  CCamTool slot;
+  slot.type = CCamTool::kSlotDrill, slot.description = "Slot 3 mm", slot.D = 3;
+  slot.stepdown = 2, slot.stepover = 1.2, slot.feedRate = 20, slot.plungeRate = 5;
+  cam_ui::TheToolpathDialogHooks().selectTool = [&](CCamTool& tool, QWidget*) {
+    tool = slot;
+    return true;
+  };
+  QAction* create = nullptr;
+  for (QMenu* menu : frame->Menus())
+    if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id34115"))) create = a;
+  ASSERT_NE(create, nullptr);
+  Type("AI_SELALL_AL");
+  ASSERT_TRUE(Entities().FindById(outline)->IsSelected());
+
+  bool sawDialog = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!qobject_cast<CDialToolpathContour*>(dialog)) return;
+    sawDialog = true;
+    const auto edit = [&](int id) { return dialog->findChild<QLineEdit*>(QStringLiteral("id%1").arg(id)); };
+    const auto button = [&](int id) { return dialog->findChild<QPushButton*>(QStringLiteral("id%1").arg(id)); };
+    ASSERT_TRUE(edit(1106) && edit(2185) && edit(2186) && button(2194) && button(1));
+    EXPECT_EQ(edit(2185)->text(), "10.00") << "the final depth of a new contour is the stock's thickness";
+    EXPECT_FALSE(button(1)->isEnabled()) << "no tool yet";
+    for (auto [id, text] : {std::pair{1106, "Outline cut"}, std::pair{2185, "6"}, std::pair{2186, "0.2"}}) {
+      edit(id)->selectAll();
+      QTest::keyClick(edit(id), Qt::Key_Delete);
+      QTest::keyClicks(edit(id), text);
+    }
+    QTest::mouseClick(button(2194), Qt::LeftButton);
+    ASSERT_TRUE(button(1)->isEnabled());
+    QTest::mouseClick(button(1), Qt::LeftButton);
+  });
+  create->trigger();
+  ASSERT_TRUE(sawDialog) << "no contour dialog opened";
+  ASSERT_EQ(List().GetCount(), 1);
+  const CToolpath& made = *List().GetAt(0);
+  EXPECT_EQ(made.kind, CToolpath::kProfile);
+  EXPECT_EQ(made.name, "Outline cut");
+  EXPECT_EQ(made.finalDepth, 6);
+  EXPECT_EQ(made.allowance, 0.2);
+  EXPECT_EQ(made.safeZ, 15) << "the stock's thickness and 5 mm";
+  EXPECT_EQ(made.tool.description, "Slot 3 mm");
+  EXPECT_EQ(made.entityIds, (std::vector<int32_t>{outline})) << "the stock outline is not machined";
+  ASSERT_EQ(Tree().topLevelItemCount(), 1);
+  EXPECT_EQ(Tree().topLevelItem(0)->text(0), "Outline cut");
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Creating Toolpath 'Outline cut'");
+  cam_ui::TheToolpathDialogHooks().selectTool = {};
 }
 
 // ---------------------------------------------------------------- painting
