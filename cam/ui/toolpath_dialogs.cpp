@@ -108,6 +108,7 @@ CDialPreDrilling::CDialPreDrilling(const CToolpath& source, bool inch, bool brid
   row->addWidget(new QLabel(ToolpathText(tdl_tid::kCamPlungeClearance), this));
   clearance_ = new CEditDouble(this, 2220);
   clearance_->SetValue(cam::ShownToolpathLength(toolpath.plungeClearance, inch_), cam::ToolpathLengthDecimals(inch_));
+  shownClearance_ = clearance_->text();
   row->addWidget(clearance_);
   row->addWidget(WithToolpathId(new QLabel(UnitText(inch_), this), 1643));
   layout->addLayout(row);
@@ -132,7 +133,8 @@ void CDialPreDrilling::RefreshTool() {
 
 void CDialPreDrilling::accept() {
   if (!cam::ToolDefined(toolpath.preDrillTool)) return;
-  toolpath.plungeClearance = cam::ToolpathLengthFromShown(clearance_->GetValue(), inch_);
+  if (clearance_->text() != shownClearance_)
+    toolpath.plungeClearance = cam::ToolpathLengthFromShown(clearance_->GetValue(), inch_);
   toolpath.preDrillPeck = peck_->isChecked() ? 1 : 0;
   if (bridges_->isEnabled()) toolpath.preDrillBridgePlunges = bridges_->isChecked() ? 1 : 0;
   QDialog::accept();
@@ -245,8 +247,10 @@ void CDialToolpath::OnInitDialog() {
 void CDialToolpath::ShowValues() {
   name_->setText(QString::fromStdString(toolpath.name));
   const std::array<double*, 8> v = cam::ToolpathValues(toolpath);
-  for (size_t i = 0; i < v.size(); ++i)
+  for (size_t i = 0; i < v.size(); ++i) {
     values_[i]->SetValue(cam::ShownToolpathLength(*v[i], inch != 0), cam::ToolpathLengthDecimals(inch != 0));
+    shown_[i] = values_[i]->text();
+  }
   preDrilling_->setChecked(toolpath.preDrilling != 0);
   if (overcut_) overcut_->setChecked(toolpath.cornerOvercut != 0);
   RefreshTool();
@@ -255,7 +259,8 @@ void CDialToolpath::ShowValues() {
 void CDialToolpath::ReadValues() {
   toolpath.name = name_->text().toStdString();
   const std::array<double*, 8> v = cam::ToolpathValues(toolpath);
-  for (size_t i = 0; i < v.size(); ++i) *v[i] = cam::ToolpathLengthFromShown(values_[i]->GetValue(), inch != 0);
+  for (size_t i = 0; i < v.size(); ++i)
+    if (values_[i]->text() != shown_[i]) *v[i] = cam::ToolpathLengthFromShown(values_[i]->GetValue(), inch != 0);
   cam::NormaliseFastMoves(toolpath);
   toolpath.preDrilling = preDrilling_->isChecked() ? 1 : 0;
   if (overcut_) toolpath.cornerOvercut = overcut_->isChecked() ? 1 : 0;

@@ -4,6 +4,7 @@
 // decide lives in cam/toolpath_dialog.h.
 
 #include <QDialog>
+#include <QString>
 #include <array>
 #include <functional>
 
@@ -46,6 +47,7 @@ class CDialPreDrilling : public QDialog {
 
   bool inch_;
   CEditDouble* clearance_;
+  QString shownClearance_;
   QCheckBox* peck_;
   QCheckBox* bridges_;
   QLabel* tool_;
@@ -86,6 +88,8 @@ class CDialToolpath : public QDialog {
   QLineEdit* name_;
   std::array<CEditDouble*, 8> values_{};
   std::array<QLabel*, 8> units_{};
+  // The values as shown: an edit left as it was keeps its exact value.
+  std::array<QString, 8> shown_;
   QLabel* tool_;
   QLabel* selection_;
   QCheckBox* preDrilling_;

@@ -426,6 +426,43 @@ TEST_F(CamToolpathTest, NewContourToolpathRunsThroughTheContourDialog) {
   cam_ui::TheToolpathDialogHooks().selectTool = {};
 }
 
+// In an inch project the along-vector dialog shows the engraving depth in
+// inches like every other length, and what the user leaves alone keeps its
+// exact millimetres.
+TEST_F(CamToolpathTest, TheEngravingDepthShowsAndReadsInInchesLikeTheOtherLengths) {
+  Entities().SetUnits("inch", "in", 25.4);
+  Drawing().camSettings.stockThickness = 0.5;
+  Drawing().camSettings.stockOption = 1;
+  const int32_t label = MakeRegion(Entities(), Box(-1, -1, 1, 1)).GetId();
+  CToolpath engraving = cam::testing::MakeToolpath(CToolpath::kAlongVector, 1, {label});
+  engraving.name = "Labels engraving";
+  engraving.finalDepth = 0.3, engraving.safeZ = 17.3, engraving.homeZ = 20.1;
+  const int32_t id = List().GetAt(List().AddCopy(engraving))->id;
+  Tree().FillTree(0);
+  bool sawDialog = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!qobject_cast<CDialToolpathAlongVector*>(dialog)) return;
+    sawDialog = true;
+    auto* depth = dialog->findChild<QLineEdit*>(QStringLiteral("id2185"));
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("id1"));
+    ASSERT_TRUE(depth && ok);
+    EXPECT_EQ(depth->text(), "0.01181");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("id2188"))->text(), "0.68110");
+    depth->selectAll();
+    QTest::keyClick(depth, Qt::Key_Delete);
+    QTest::keyClicks(depth, "0.02");
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  ASSERT_TRUE(frame->RunCommand(34122));
+  ASSERT_TRUE(sawDialog) << "no along-vector dialog opened";
+  const CToolpath& t = *List().FindById(id);
+  EXPECT_NEAR(t.finalDepth, 0.508, 1e-12);
+  EXPECT_EQ(t.safeZ, 17.3) << "an untouched value keeps its millimetres";
+  EXPECT_EQ(t.homeZ, 20.1);
+  EXPECT_EQ(t.kind, CToolpath::kAlongVector);
+}
+
 // ---------------------------------------------------------------- painting
 
 TEST_F(CamToolpathTest, TheHintSitsInTheStockUntilThereAreThreeEntities) {
