@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <fstream>
 
 #include "app/document_templates.h"
@@ -461,6 +463,81 @@ TEST_F(CamToolpathTest, TheEngravingDepthShowsAndReadsInInchesLikeTheOtherLength
   EXPECT_EQ(t.safeZ, 17.3) << "an untouched value keeps its millimetres";
   EXPECT_EQ(t.homeZ, 20.1);
   EXPECT_EQ(t.kind, CToolpath::kAlongVector);
+}
+
+// "Select Regions" sends the user to the drawing; Enter brings the dialog
+// back with what was typed before, for a new toolpath and a modified one.
+TEST_F(CamToolpathTest, SelectingRegionsFromTheContourDialogComesBackToIt) {
+  const int32_t region = MakeRegion(Entities(), Box(-50, -30, 50, 30)).GetId();
+  CCamTool slot;
+  slot.type = CCamTool::kSlotDrill, slot.description = "Slot 3 mm", slot.D = 3;
+  cam_ui::TheToolpathDialogHooks().selectTool = [&](CCamTool& tool, QWidget*) {
+    tool = slot;
+    return true;
+  };
+  std::vector<std::string> labels;
+  // Acts on the dialog once it runs (the window may pump events before it opens it).
+  QTimer poll;
+  poll.setInterval(10);
+  std::function<void(QWidget&)> pending;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<CDialToolpathContour*>(QApplication::activeModalWidget());
+    if (!dialog || !pending) return;
+    poll.stop();
+    labels.push_back(dialog->findChild<QLabel*>(QStringLiteral("id2196"))->text().toStdString());
+    std::exchange(pending, {})(*dialog);
+  });
+  const auto inDialog = [&](std::function<void(QWidget&)> act) {
+    pending = std::move(act);
+    poll.start();
+  };
+  Type("AI_SELALL_AL");
+  ASSERT_TRUE(Entities().FindById(region)->IsSelected());
+  inDialog([](QWidget& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("id1106"));
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClicks(name, "Picked later");
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id2197")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(frame->RunCommand(34115));
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(List().GetCount(), 0);
+  std::string nameShown;
+  inDialog([&nameShown](QWidget& dialog) {
+    nameShown = dialog.findChild<QLineEdit*>(QStringLiteral("id1106"))->text().toStdString();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id2194")), Qt::LeftButton);
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("id1"));
+    QTest::mouseClick(ok->isEnabled() ? ok : dialog.findChild<QPushButton*>(QStringLiteral("id2")), Qt::LeftButton);
+  });
+  frame->ExecuteCommandLine();  // Enter ends the selection
+  ASSERT_EQ(labels.size(), 2u) << "the dialog did not come back";
+  EXPECT_EQ(labels[1], "1 selected Region(s)");
+  EXPECT_EQ(nameShown, "Picked later");
+  ASSERT_EQ(List().GetCount(), 1);
+  EXPECT_EQ(List().GetAt(0)->name, "Picked later");
+  EXPECT_EQ(List().GetAt(0)->entityIds, (std::vector<int32_t>{region}));
+
+  // Modifying goes the same way: the name typed before selecting stays.
+  Tree().FillTree(0);
+  inDialog([](QWidget& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("id1106"));
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClicks(name, "Renamed");
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id2197")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(frame->RunCommand(34122));
+  ASSERT_EQ(labels.size(), 3u);
+  inDialog([&nameShown](QWidget& dialog) {
+    nameShown = dialog.findChild<QLineEdit*>(QStringLiteral("id1106"))->text().toStdString();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id1")), Qt::LeftButton);
+  });
+  frame->ExecuteCommandLine();
+  ASSERT_EQ(labels.size(), 4u) << "the dialog did not come back";
+  EXPECT_EQ(nameShown, "Renamed");
+  EXPECT_EQ(List().GetAt(0)->name, "Renamed");
+  cam_ui::TheToolpathDialogHooks().selectTool = {};
 }
 
 // ---------------------------------------------------------------- painting
