@@ -13,26 +13,26 @@
 namespace cam {
 namespace {
 namespace tpd_tid = platform::text_id;
-constexpr double kMmPerInch = 25.4;
+constexpr double kToolpathMmPerInch = 25.4;
 constexpr double kToolpathEps = 1e-7;  // two heights closer than this coincide
 // The tool's clearance above the stock, above the stock's thickness.
 constexpr double kSafeClearanceMm = 5.0, kSafeClearanceInchMm = 6.35;
 constexpr double kDefaultPlungeClearanceMm = 2.0;
 
-bool IsVectorKind(int kind) { return kind == CToolpath::kAlongVector; }
+bool IsAlongVectorKind(int kind) { return kind == CToolpath::kAlongVector; }
 
-double StockThicknessMm(const CCamDrawing& drawing) {
+double ToolpathStockThicknessMm(const CCamDrawing& drawing) {
   const double t = drawing.camSettings.stockThickness;
-  return drawing.IsInch() ? t * kMmPerInch : t;
+  return drawing.IsInch() ? t * kToolpathMmPerInch : t;
 }
 }  // namespace
 
-uint32_t SelectableKinds(int toolpathKind) { return IsVectorKind(toolpathKind) ? kVectorKinds : kRegionKinds; }
+uint32_t SelectableKinds(int toolpathKind) { return IsAlongVectorKind(toolpathKind) ? kVectorKinds : kRegionKinds; }
 
 CToolpath NewDialogToolpath(int kind) {
   CToolpath t;
   t.kind = kind;
-  t.name = platform::LoadText(IsVectorKind(kind) ? tpd_tid::kCamVectorUnnamed : tpd_tid::kCamContourUnnamed);
+  t.name = platform::LoadText(IsAlongVectorKind(kind) ? tpd_tid::kCamVectorUnnamed : tpd_tid::kCamContourUnnamed);
   t.tool.type = CCamTool::kGroup;
   t.preDrillTool.type = CCamTool::kGroup;
   return t;
@@ -40,11 +40,11 @@ CToolpath NewDialogToolpath(int kind) {
 
 void SetNewToolpathDefaults(CToolpath& t, const CCamDrawing& drawing) {
   const bool inch = drawing.IsInch();
-  const double thickness = StockThicknessMm(drawing);
+  const double thickness = ToolpathStockThicknessMm(drawing);
   t.startDepth = 0.0;
-  t.finalDepth = IsVectorKind(t.kind) ? std::min(thickness / 2.0, 1.0) : thickness;
+  t.finalDepth = IsAlongVectorKind(t.kind) ? std::min(thickness / 2.0, 1.0) : thickness;
   t.allowance = 0.0;
-  t.tolerance = inch ? drawing.settings.tolerance * kMmPerInch : drawing.settings.tolerance;
+  t.tolerance = inch ? drawing.settings.tolerance * kToolpathMmPerInch : drawing.settings.tolerance;
   t.safeZ = thickness + (inch ? kSafeClearanceInchMm : kSafeClearanceMm);
   t.homeX = t.homeY = 0.0;
   t.homeZ = t.safeZ;
@@ -52,14 +52,14 @@ void SetNewToolpathDefaults(CToolpath& t, const CCamDrawing& drawing) {
   t.preDrillBridgePlunges = 0;
   t.plungeClearance = kDefaultPlungeClearanceMm;
   t.preDrillPeck = 0;
-  if (!IsVectorKind(t.kind)) t.cornerOvercut = 0;
+  if (!IsAlongVectorKind(t.kind)) t.cornerOvercut = 0;
 }
 
 double ShownToolpathLength(double mm, bool inch) { return CToolpath::ToDrawing(mm, inch); }
 
 int ToolpathLengthDecimals(bool inch) { return inch ? 5 : 2; }
 
-double ToolpathLengthFromShown(double shown, bool inch) { return inch ? shown * kMmPerInch : shown; }
+double ToolpathLengthFromShown(double shown, bool inch) { return inch ? shown * kToolpathMmPerInch : shown; }
 
 std::array<double*, 8> ToolpathValues(CToolpath& t) {
   return {&t.startDepth, &t.finalDepth, &t.allowance, &t.tolerance, &t.safeZ, &t.homeX, &t.homeY, &t.homeZ};
@@ -86,7 +86,7 @@ std::vector<int32_t> SelectedToolpathEntities(const CCamDrawing& drawing, int ki
 
 std::string SelectionLabel(int kind, int count) {
   return styles::FillNumber(
-      platform::LoadText(IsVectorKind(kind) ? tpd_tid::kCamSelectedVectors : tpd_tid::kCamSelectedRegions), count);
+      platform::LoadText(IsAlongVectorKind(kind) ? tpd_tid::kCamSelectedVectors : tpd_tid::kCamSelectedRegions), count);
 }
 
 bool ToolDefined(const CCamTool& tool) { return tool.type >= 0; }
@@ -98,7 +98,7 @@ std::string ToolLabel(const CCamTool& tool) {
 bool CanAcceptToolpath(const CToolpath& t, int selectedCount) { return selectedCount > 0 && ToolDefined(t.tool); }
 
 ToolpathCheck CheckToolpath(const CToolpath& t, const CCamDrawing& drawing) {
-  const double thickness = StockThicknessMm(drawing);
+  const double thickness = ToolpathStockThicknessMm(drawing);
   const bool originOnTop = drawing.camSettings.stockOption == 1;
   const double clearance = originOnTop ? t.safeZ : t.safeZ - thickness;
   if (clearance < kToolpathEps) return ToolpathCheck::SafeZInsideStock;
@@ -119,11 +119,11 @@ bool LoadToolpathTemplate(CToolpath& t, const std::string& path) {
 }
 
 std::string DefaultTemplateName(int kind) {
-  return platform::LoadText(IsVectorKind(kind) ? tpd_tid::kCamVectorTemplateName : tpd_tid::kCamContourTemplateName);
+  return platform::LoadText(IsAlongVectorKind(kind) ? tpd_tid::kCamVectorTemplateName : tpd_tid::kCamContourTemplateName);
 }
 
 std::string TemplateFilterText(int kind) {
-  return platform::LoadText(IsVectorKind(kind) ? tpd_tid::kCamVectorTemplateFilter : tpd_tid::kCamContourTemplateFilter);
+  return platform::LoadText(IsAlongVectorKind(kind) ? tpd_tid::kCamVectorTemplateFilter : tpd_tid::kCamContourTemplateFilter);
 }
 
 }  // namespace cam

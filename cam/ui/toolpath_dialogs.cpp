@@ -36,15 +36,15 @@ W* WithToolpathId(W* w, int id) {
   return w;
 }
 
-void ShowToolLabel(QLabel& label, const CCamTool& tool) {
+void ShowToolpathToolLabel(QLabel& label, const CCamTool& tool) {
   label.setText(QString::fromStdString(cam::ToolLabel(tool)));
   label.setStyleSheet(cam::ToolDefined(tool) ? QStringLiteral("color: black") : QStringLiteral("color: red"));
 }
 
-QString UnitText(bool inch) { return ToolpathText(inch ? tdl_tid::kCamInches : tdl_tid::kCamMillimetres); }
+QString ToolpathUnitText(bool inch) { return ToolpathText(inch ? tdl_tid::kCamInches : tdl_tid::kCamMillimetres); }
 
 // OK, Cancel and Help, the help opening the dialog's topic.
-QPushButton* AddClosingButtons(QDialog& dialog, QBoxLayout& layout, int dialogId) {
+QPushButton* ToolpathClosingButtons(QDialog& dialog, QBoxLayout& layout, int dialogId) {
   auto* row = new QHBoxLayout;
   row->addStretch();
   QPushButton* ok = ToolpathButton(&dialog, 1, tdl_tid::kCamDialogOk);
@@ -64,7 +64,7 @@ QPushButton* AddClosingButtons(QDialog& dialog, QBoxLayout& layout, int dialogId
 
 // Select Tool and Edit Tool beside the tool's name; each changes tool
 // through its hook and then runs changed.
-QHBoxLayout* ToolRow(QWidget& parent, QLabel*& label, CCamTool& tool, const std::function<void()>& changed) {
+QHBoxLayout* ToolpathToolRow(QWidget& parent, QLabel*& label, CCamTool& tool, const std::function<void()>& changed) {
   auto* row = new QHBoxLayout;
   label = WithToolpathId(new QLabel(&parent), 2193);
   QPushButton* select = ToolpathButton(&parent, 2194, tdl_tid::kCamSelectTool);
@@ -110,7 +110,7 @@ CDialPreDrilling::CDialPreDrilling(const CToolpath& source, bool inch, bool brid
   clearance_->SetValue(cam::ShownToolpathLength(toolpath.plungeClearance, inch_), cam::ToolpathLengthDecimals(inch_));
   shownClearance_ = clearance_->text();
   row->addWidget(clearance_);
-  row->addWidget(WithToolpathId(new QLabel(UnitText(inch_), this), 1643));
+  row->addWidget(WithToolpathId(new QLabel(ToolpathUnitText(inch_), this), 1643));
   layout->addLayout(row);
   peck_ = WithToolpathId(new QCheckBox(ToolpathText(tdl_tid::kCamPeckDrilling), this), 1141);
   peck_->setChecked(toolpath.preDrillPeck != 0);
@@ -120,14 +120,14 @@ CDialPreDrilling::CDialPreDrilling(const CToolpath& source, bool inch, bool brid
   layout->addWidget(peck_);
   layout->addWidget(bridges_);
   auto* group = new QGroupBox(ToolpathText(tdl_tid::kCamToolGroup), this);
-  group->setLayout(ToolRow(*this, tool_, toolpath.preDrillTool, [this] { RefreshTool(); }));
+  group->setLayout(ToolpathToolRow(*this, tool_, toolpath.preDrillTool, [this] { RefreshTool(); }));
   layout->addWidget(group);
-  ok_ = AddClosingButtons(*this, *layout, kDialogId);
+  ok_ = ToolpathClosingButtons(*this, *layout, kDialogId);
   RefreshTool();
 }
 
 void CDialPreDrilling::RefreshTool() {
-  ShowToolLabel(*tool_, toolpath.preDrillTool);
+  ShowToolpathToolLabel(*tool_, toolpath.preDrillTool);
   ok_->setEnabled(cam::ToolDefined(toolpath.preDrillTool));
 }
 
@@ -176,7 +176,7 @@ CDialToolpath::CDialToolpath(int kind, int dialogId, QWidget* parent)
   }
 
   auto* toolGroup = new QGroupBox(ToolpathText(tdl_tid::kCamToolGroup), this);
-  toolGroup->setLayout(ToolRow(*this, tool_, toolpath.tool, [this] {
+  toolGroup->setLayout(ToolpathToolRow(*this, tool_, toolpath.tool, [this] {
     RefreshTool();
     RefreshOk();
   }));
@@ -217,7 +217,7 @@ CDialToolpath::CDialToolpath(int kind, int dialogId, QWidget* parent)
   templateRow->addStretch();
   layout->addLayout(templateRow);
 
-  ok_ = AddClosingButtons(*this, *layout, dialogId);
+  ok_ = ToolpathClosingButtons(*this, *layout, dialogId);
 }
 
 CDialToolpathContour::CDialToolpathContour(QWidget* parent) : CDialToolpath(CToolpath::kProfile, kDialogId, parent) {}
@@ -236,7 +236,7 @@ int CDialToolpath::exec() {
 
 void CDialToolpath::OnInitDialog() {
   inch = drawing && drawing->IsInch() ? 1 : 0;
-  for (QLabel* unit : units_) unit->setText(UnitText(inch != 0));
+  for (QLabel* unit : units_) unit->setText(ToolpathUnitText(inch != 0));
   ShowValues();
   const int count = SelectedCount();
   selection_->setText(QString::fromStdString(cam::SelectionLabel(toolpath.kind, count)));
@@ -266,7 +266,7 @@ void CDialToolpath::ReadValues() {
   if (overcut_) toolpath.cornerOvercut = overcut_->isChecked() ? 1 : 0;
 }
 
-void CDialToolpath::RefreshTool() { ShowToolLabel(*tool_, toolpath.tool); }
+void CDialToolpath::RefreshTool() { ShowToolpathToolLabel(*tool_, toolpath.tool); }
 
 int CDialToolpath::SelectedCount() const {
   return drawing ? static_cast<int>(cam::SelectedToolpathEntities(*drawing, toolpath.kind, false).size()) : 0;

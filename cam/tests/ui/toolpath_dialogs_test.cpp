@@ -21,22 +21,22 @@
 namespace {
 
 template <class W = QWidget>
-W* Control(QWidget& dialog, int id) {
+W* TpControl(QWidget& dialog, int id) {
   W* w = dialog.findChild<W*>(QStringLiteral("id%1").arg(id));
   EXPECT_NE(w, nullptr) << id;
   return w;
 }
 
-void TypeInto(QWidget& dialog, int id, const char* text) {
-  auto* edit = Control<QLineEdit>(dialog, id);
+void TpTypeInto(QWidget& dialog, int id, const char* text) {
+  auto* edit = TpControl<QLineEdit>(dialog, id);
   ASSERT_NE(edit, nullptr);
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Delete);
   QTest::keyClicks(edit, text);
 }
 
-void Click(QWidget& dialog, int id) {
-  auto* b = Control<QAbstractButton>(dialog, id);
+void TpClick(QWidget& dialog, int id) {
+  auto* b = TpControl<QAbstractButton>(dialog, id);
   ASSERT_NE(b, nullptr);
   QTest::mouseClick(b, Qt::LeftButton);
 }
@@ -76,11 +76,11 @@ TEST_F(ToolpathDialogs, ContourShowsInchesTakesSafeZAsAHeightAndRefusesItInsideT
   dialog.drawing = &drawing;
   dialog.SetNewToolpathDefaults();
   dialog.OnInitDialog();
-  EXPECT_EQ(Control<QLineEdit>(dialog, 2185)->text(), "0.50000");
-  EXPECT_EQ(Control<QLineEdit>(dialog, 2188)->text(), "0.75000");
-  EXPECT_EQ(Control<QLabel>(dialog, 1300)->text(), "inches");
-  EXPECT_EQ(Control<QLabel>(dialog, 2196)->text(), "0 selected Region(s)");
-  EXPECT_FALSE(Control<QPushButton>(dialog, 1)->isEnabled());
+  EXPECT_EQ(TpControl<QLineEdit>(dialog, 2185)->text(), "0.50000");
+  EXPECT_EQ(TpControl<QLineEdit>(dialog, 2188)->text(), "0.75000");
+  EXPECT_EQ(TpControl<QLabel>(dialog, 1300)->text(), "inches");
+  EXPECT_EQ(TpControl<QLabel>(dialog, 2196)->text(), "0 selected Region(s)");
+  EXPECT_FALSE(TpControl<QPushButton>(dialog, 1)->isEnabled());
 
   // A millimetre drawing whose origin is on the stock's bottom.
   drawing.GetCollection()->SetUnits("millimeter", "mm", 1.0);
@@ -92,18 +92,18 @@ TEST_F(ToolpathDialogs, ContourShowsInchesTakesSafeZAsAHeightAndRefusesItInsideT
   contour.SetNewToolpathDefaults();
   contour.OnInitDialog();
   contour.show();
-  EXPECT_EQ(Control<QLabel>(contour, 2193)->text(), "Undefined Tool.....");
-  Click(contour, 2194);
-  EXPECT_EQ(Control<QLabel>(contour, 2193)->text(), "Slot 3 mm");
-  ASSERT_TRUE(Control<QPushButton>(contour, 1)->isEnabled());
-  TypeInto(contour, 2188, "8");
-  Click(contour, 1);
+  EXPECT_EQ(TpControl<QLabel>(contour, 2193)->text(), "Undefined Tool.....");
+  TpClick(contour, 2194);
+  EXPECT_EQ(TpControl<QLabel>(contour, 2193)->text(), "Slot 3 mm");
+  ASSERT_TRUE(TpControl<QPushButton>(contour, 1)->isEnabled());
+  TpTypeInto(contour, 2188, "8");
+  TpClick(contour, 1);
   EXPECT_TRUE(ui.Saw("must be greater than the thickness")) << "message 64325";
   EXPECT_TRUE(contour.isVisible());
   EXPECT_EQ(contour.result(), 0);
-  TypeInto(contour, 2188, "-15");
-  TypeInto(contour, 2191, "5");
-  Click(contour, 1);
+  TpTypeInto(contour, 2188, "-15");
+  TpTypeInto(contour, 2191, "5");
+  TpClick(contour, 1);
   EXPECT_EQ(contour.result(), QDialog::Accepted);
   EXPECT_EQ(contour.toolpath.safeZ, 15);
   EXPECT_EQ(contour.toolpath.homeZ, 15);
@@ -122,9 +122,9 @@ TEST_F(ToolpathDialogs, ADeepCutIsAskedAboutAndSelectingReturnsTheValuesRead) {
     dialog.toolpath.tool = picked;
     dialog.OnInitDialog();
     dialog.show();
-    TypeInto(dialog, 2185, "12");
+    TpTypeInto(dialog, 2185, "12");
     ui.answers.push_back(answer);
-    Click(dialog, 1);
+    TpClick(dialog, 1);
     EXPECT_TRUE(ui.Saw("greater than Material Thickness"));
     EXPECT_EQ(dialog.result(), answer == platform::Answer::Yes ? QDialog::Accepted : 0);
   }
@@ -133,9 +133,9 @@ TEST_F(ToolpathDialogs, ADeepCutIsAskedAboutAndSelectingReturnsTheValuesRead) {
   vector.OnInitDialog();
   vector.show();
   EXPECT_EQ(vector.findChild<QWidget*>(QStringLiteral("id1142")), nullptr) << "no corner overcut along a vector";
-  TypeInto(vector, 1106, "Engrave");
-  TypeInto(vector, 2185, "0.4");
-  Click(vector, 2197);
+  TpTypeInto(vector, 1106, "Engrave");
+  TpTypeInto(vector, 2185, "0.4");
+  TpClick(vector, 2197);
   EXPECT_EQ(vector.result(), CDialToolpath::kResultSelect);
   EXPECT_EQ(vector.toolpath.name, "Engrave");
   EXPECT_EQ(vector.toolpath.finalDepth, 0.4);
@@ -154,18 +154,18 @@ TEST_F(ToolpathDialogs, BrowseLoadsATemplateKeepingTheModifiedToolpathsIdAndKind
   dialog.OnInitDialog();
   dialog.show();
   ui.openChoices.push_back({dir.File("t.pt3")});
-  Click(dialog, 1936);
+  TpClick(dialog, 1936);
   ASSERT_FALSE(ui.fileRequests.empty());
   EXPECT_EQ(ui.fileRequests.back().defaultExtension, ".pt3");
   EXPECT_EQ(dialog.toolpath.id, 7);
   EXPECT_EQ(dialog.toolpath.kind, CToolpath::kAlongVector);
   EXPECT_EQ(dialog.toolpath.entityIds, (std::vector<int32_t>{12}));
-  EXPECT_EQ(Control<QLineEdit>(dialog, 1106)->text(), "From template");
-  EXPECT_EQ(Control<QLineEdit>(dialog, 2185)->text(), "0.09843") << "2.5 mm in inches";
+  EXPECT_EQ(TpControl<QLineEdit>(dialog, 1106)->text(), "From template");
+  EXPECT_EQ(TpControl<QLineEdit>(dialog, 2185)->text(), "0.09843") << "2.5 mm in inches";
 
   ui.saveChoices.push_back(dir.File("out.pt3"));
-  TypeInto(dialog, 2185, "0.1");
-  Click(dialog, 2182);
+  TpTypeInto(dialog, 2185, "0.1");
+  TpClick(dialog, 2182);
   EXPECT_EQ(ui.fileRequests.back().fileName, "Vector.pt3");
   CToolpath back;
   ASSERT_EQ(back.LoadTemplate(dir.File("out.pt3")), 1);
@@ -182,13 +182,13 @@ TEST_F(ToolpathDialogs, PreDrillingNeedsItsToolAndCancellingItClearsTheCheck) {
     auto* pre = qobject_cast<CDialPreDrilling*>(QApplication::activeModalWidget());
     if (!pre) return;
     sawPreDrilling = true;
-    EXPECT_FALSE(Control<QPushButton>(*pre, 1)->isEnabled()) << "no pre-drill tool yet";
-    EXPECT_TRUE(Control<QCheckBox>(*pre, 1142)->isEnabled()) << "bridges allowed from the contour dialog";
-    Click(*pre, 2);
+    EXPECT_FALSE(TpControl<QPushButton>(*pre, 1)->isEnabled()) << "no pre-drill tool yet";
+    EXPECT_TRUE(TpControl<QCheckBox>(*pre, 1142)->isEnabled()) << "bridges allowed from the contour dialog";
+    TpClick(*pre, 2);
   });
-  Click(dialog, 1141);
+  TpClick(dialog, 1141);
   EXPECT_TRUE(sawPreDrilling);
-  EXPECT_FALSE(Control<QCheckBox>(dialog, 1141)->isChecked());
+  EXPECT_FALSE(TpControl<QCheckBox>(dialog, 1141)->isChecked());
   EXPECT_EQ(dialog.toolpath.preDrilling, 0);
 
   // Directly, in inches, from the along-vector dialog: no bridge option.
@@ -196,13 +196,13 @@ TEST_F(ToolpathDialogs, PreDrillingNeedsItsToolAndCancellingItClearsTheCheck) {
   t.preDrilling = 1;
   CDialPreDrilling pre(t, true, false, nullptr);
   pre.show();
-  EXPECT_FALSE(Control<QCheckBox>(pre, 1142)->isEnabled());
-  EXPECT_EQ(Control<QLabel>(pre, 1643)->text(), "inches");
-  Click(pre, 2194);
-  ASSERT_TRUE(Control<QPushButton>(pre, 1)->isEnabled());
-  TypeInto(pre, 2220, "0.1");
-  Click(pre, 1141);
-  Click(pre, 1);
+  EXPECT_FALSE(TpControl<QCheckBox>(pre, 1142)->isEnabled());
+  EXPECT_EQ(TpControl<QLabel>(pre, 1643)->text(), "inches");
+  TpClick(pre, 2194);
+  ASSERT_TRUE(TpControl<QPushButton>(pre, 1)->isEnabled());
+  TpTypeInto(pre, 2220, "0.1");
+  TpClick(pre, 1141);
+  TpClick(pre, 1);
   EXPECT_EQ(pre.result(), QDialog::Accepted);
   EXPECT_NEAR(pre.toolpath.plungeClearance, 2.54, 1e-9);
   EXPECT_EQ(pre.toolpath.preDrillPeck, 1);
