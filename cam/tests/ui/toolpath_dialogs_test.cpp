@@ -192,10 +192,17 @@ TEST_F(ToolpathDialogs, PreDrillingNeedsItsToolAndCancellingItClearsTheCheck) {
   EXPECT_EQ(dialog.toolpath.preDrilling, 0);
 
   // Directly, in inches, from the along-vector dialog: no bridge option.
+  std::vector<int> topics;
+  cam_ui::TheToolpathDialogHooks().help = [&](int dialogId) { topics.push_back(dialogId); };
   CToolpath t;
   t.preDrilling = 1;
   CDialPreDrilling pre(t, true, false, nullptr);
   pre.show();
+  TpClick(pre, 9);
+  CDialToolpathAlongVector vector;
+  vector.OnInitDialog();
+  TpClick(vector, 9);
+  EXPECT_EQ(topics, (std::vector<int>{534, 521})) << "each dialog opens its help topic";
   EXPECT_FALSE(TpControl<QCheckBox>(pre, 1142)->isEnabled());
   EXPECT_EQ(TpControl<QLabel>(pre, 1643)->text(), "inches");
   TpClick(pre, 2194);
