@@ -5,7 +5,10 @@
 
 #include "drawing/qvx_curves.h"
 #include "drawing/record_version.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
+#include "platform/user_interaction.h"
 
 namespace {
 // The smallest toolpath record: version, empty name, three integers, an
@@ -99,7 +102,10 @@ int CToolpath::LoadTemplate(const std::string& path) {
     ReportFileException(path, FileErrorCauseFromErrno(errno));
     return 0;
   }
-  return Read(*in, path);
+  if (Read(*in, path)) return 1;
+  // A refused version has told the user already; a short record has not.
+  if (in->Failed()) platform::ShowError(platform::FormatText(platform::text_id::kCamTemplateDamaged, path));
+  return 0;
 }
 
 int CToolpath::FindEntityIndex(int32_t entityId) const {

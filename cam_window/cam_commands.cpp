@@ -240,7 +240,7 @@ void CViewCamCommands::CreateToolpath(int kind) {
   if (!dialogs.toolpath || !list || !c) return;
   p.kind = kind;
   c->kindFilter = static_cast<int32_t>(kind == CToolpath::kProfile ? kRegionsMask : kAlongVectorMask);
-  const DialogAnswer answer = dialogs.toolpath(p, !returning);
+  const DialogAnswer answer = dialogs.toolpath(CamDrawing(), p, !returning);
   if (answer == DialogAnswer::Select) {
     returningCode = kCodeCreateToolpath;
     SelectObjectsForCommand(kind == CToolpath::kProfile ? "ADD_AMPERLANG_TP" : "ADD_MACHINE_ALONG_VECTOR_TP",
@@ -284,8 +284,10 @@ void CViewCamCommands::ModifyToolpath() {
   CToolpath* t = list->FindById(modifiedToolpathId);
   if (!t || !dialogs.toolpath || (t->kind != CToolpath::kProfile && t->kind != CToolpath::kAlongVector)) return;
   c.kindFilter = static_cast<int32_t>(t->kind == CToolpath::kProfile ? kRegionsMask : kAlongVectorMask);
-  CToolpath edited = *t;
-  const DialogAnswer answer = dialogs.toolpath(edited, false);
+  // Back from selecting, the dialog goes on with the values it read.
+  if (!returning) modifiedToolpath_ = *t;
+  CToolpath& edited = modifiedToolpath_;
+  const DialogAnswer answer = dialogs.toolpath(drawing, edited, false);
   if (answer == DialogAnswer::Select) {
     returningCode = kCodeModifyToolpath;
     SelectObjectsForCommand("MOD_TP", tid::kCamRegions);

@@ -10,6 +10,7 @@
 
 #include "cam/simulation_packet.h"
 #include "cam/toolpath.h"
+#include "cam/toolpath_dialog.h"
 #include "cam_window/cam_toolpath_ops.h"
 #include "drawing_view/edit_commands.h"
 #include "geometry/rect_d.h"
@@ -31,7 +32,7 @@ class CViewCamCommands : public drawing_view::CEditCommands {
   // The codes a command that sent the user to pick objects runs again under.
   static constexpr int kCodeAddBridges = 119, kCodeModifyToolpath = 124, kCodeCreateToolpath = 125;
   // Selectable kinds: regions; lines, arcs, polylines and regions; all.
-  static constexpr uint32_t kRegionsMask = 0x800, kAlongVectorMask = 0x829;
+  static constexpr uint32_t kRegionsMask = cam::kRegionKinds, kAlongVectorMask = cam::kVectorKinds;
   static constexpr int32_t kAllKinds = -1;
   // What the along-vector and drilling commands may act on (with the stock).
   static constexpr uint32_t kAlongVectorEnableMask = 2089, kDrillingEnableMask = 2601;
@@ -92,6 +93,7 @@ class CViewCamCommands : public drawing_view::CEditCommands {
   // What the dialogs showed last, kept for the view's life as its dialogs keep them.
   cam_window::BridgeCommandValues bridgeValues_;
   CToolpath newToolpaths_[2];  // contour, along vector
+  CToolpath modifiedToolpath_;  // the dialog's values while the user selects
   // One change of the toolpath list as one undo step, then the tree refilled
   // with select; false (no step) when edit changed nothing.
   bool EditToolpathList(int32_t toolpathId, const std::function<bool()>& edit, const std::string& description,

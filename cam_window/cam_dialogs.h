@@ -10,6 +10,7 @@
 #include "cam_window/cam_toolpath_ops.h"
 #include "geometry/rect_d.h"
 
+class CCamDrawing;
 class CToolpath;
 
 namespace cam_window {
@@ -42,8 +43,9 @@ struct SimulationDialogValues {
 struct CamDialogs {
   std::function<DialogAnswer(BridgeCommandValues& values)> bridges;
   // The contour (kind 1) or along-vector (kind 3) toolpath dialog on the
-  // parameters; isNew when it makes a new toolpath.
-  std::function<DialogAnswer(CToolpath& parameters, bool isNew)> toolpath;
+  // parameters of a toolpath of the drawing; isNew when it makes a new
+  // toolpath (its defaults then come from the drawing's stock).
+  std::function<DialogAnswer(CCamDrawing& drawing, CToolpath& parameters, bool isNew)> toolpath;
   std::function<bool(MaterialValues& values)> material;
   std::function<bool(OutputChoice& choice)> export3dDxf;
   std::function<bool(OutputChoice& choice)> exportGCode;

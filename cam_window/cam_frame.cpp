@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "app/document_templates.h"
@@ -26,6 +27,7 @@
 #include "cad_window/view_command_state.h"
 #include "app/units_table.h"
 #include "cam/ui/new_cam_project_dialog.h"
+#include "cam/ui/toolpath_dialogs.h"
 #include "cam_window/cam_commands.h"
 #include "cam_window/cam_dialogs.h"
 #include "cam_window/cam_menu_commands.h"
@@ -502,6 +504,24 @@ void InstallCamOutputDialogs() {
     v.onlyVisible = taken.onlyViewed != 0;
     return true;
   };
+// The contour or along-vector dialog on a copy of the parameters; they
+// change only when the user confirms or goes to select entities.
+cam_window::DialogAnswer RunToolpathDialog(CCamDrawing& drawing, CToolpath& parameters, bool isNew) {
+  QWidget* parent = QApplication::activeWindow();
+  std::unique_ptr<CDialToolpath> dialog;
+  if (parameters.kind == CToolpath::kAlongVector)
+    dialog = std::make_unique<CDialToolpathAlongVector>(parent);
+  else
+    dialog = std::make_unique<CDialToolpathContour>(parent);
+  dialog->drawing = &drawing;
+  if (isNew)
+    dialog->SetNewToolpathDefaults();
+  else
+    dialog->toolpath = parameters;
+  const int result = dialog->exec();
+  if (result != QDialog::Accepted && result != CDialToolpath::kResultSelect) return cam_window::DialogAnswer::Cancel;
+  parameters = dialog->toolpath;
+  return result == QDialog::Accepted ? cam_window::DialogAnswer::Ok : cam_window::DialogAnswer::Select;
 }
 }  // namespace
 
@@ -516,6 +536,12 @@ void InstallCamWindow() {
   // The tool database dialogs; the folder is read when used, as start-up makes it later.
   cam::SetToolDatabaseFolder([] { return ToolsDBFolder; });
   cam_window::TheCamDialogs().toolDatabase = [] { RunToolDatabase(QApplication::activeWindow()); };
+  // Toolpath dialogs; they pick and edit tools through the tool database dialogs.
+  cam_window::TheCamDialogs().toolpath = RunToolpathDialog;
+  cam_ui::TheToolpathDialogHooks().selectTool = [](CCamTool& tool, QWidget* parent) {
+    return PickToolFromDatabase(parent, tool);
+  };
+  cam_ui::TheToolpathDialogHooks().editTool = [](CCamTool& tool, QWidget* parent) { return EditTool(parent, tool); };
   cam_window::SetOpenCamProjectsSource([] {
     std::vector<cad_window::OpenOptionsDrawing> open;
     for (CChildFrameCam* frame : cam_window::OpenFrames()) {

@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <fstream>
 
 #include "app/document_templates.h"
@@ -36,6 +37,7 @@
 #include "cam/tests/cam_job_support.h"
 #include "cam/tests/cam_test_support.h"
 #include "cam/toolpath.h"
+#include "cam/ui/toolpath_dialogs.h"
 #include "cam_window/cam_commands.h"
 #include "cam_window/cam_dialogs.h"
 #include "cam_window/cam_document.h"
@@ -357,7 +359,7 @@ TEST_F(CamToolpathTest, DeletingAToolpathSelectsTheOneBeforeAndUndoBringsItBack)
 TEST_F(CamToolpathTest, CreatingAndModifyingToolpathsGoThroughTheDialog) {
   const int32_t id = MakeRegion(Entities(), Box(0, 0, 20, 20)).GetId();
   int asks = 0;
-  TheCamDialogs().toolpath = [&](CToolpath& p, bool isNew) {
+  TheCamDialogs().toolpath = [&](CCamDrawing&, CToolpath& p, bool isNew) {
     ++asks;
     if (isNew) {
       p.name = "Profile";
@@ -379,6 +381,175 @@ TEST_F(CamToolpathTest, CreatingAndModifyingToolpathsGoThroughTheDialog) {
   Undo();
   EXPECT_EQ(List().GetAt(0)->name, "Profile");
   EXPECT_EQ(asks, 2);
+}
+
+// The shipped dialog, from the Toolpaths menu: the user selects the
+// outline, types the values, picks the tool and confirms.
+TEST_F(CamToolpathTest, NewContourToolpathRunsThroughTheContourDialog) {
+  Drawing().camSettings.stockThickness = 10;
+  Drawing().camSettings.stockOption = 1;
+  const int32_t outline =
+      MakeRegion(Entities(), Box(-50, -30, 50, 30), {Box(-10, -10, 10, 10)}).GetId();
+  CCamTool slot;
+  slot.type = CCamTool::kSlotDrill, slot.description = "Slot 3 mm", slot.D = 3;
+  slot.stepdown = 2, slot.stepover = 1.2, slot.feedRate = 20, slot.plungeRate = 5;
+  cam_ui::TheToolpathDialogHooks().selectTool = [&](CCamTool& tool, QWidget*) {
+    tool = slot;
+    return true;
+  };
+  QAction* create = nullptr;
+  for (QMenu* menu : frame->Menus())
+    if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id34115"))) create = a;
+  ASSERT_NE(create, nullptr);
+  Type("AI_SELALL_AL");
+  ASSERT_TRUE(Entities().FindById(outline)->IsSelected());
+
+  bool sawDialog = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!qobject_cast<CDialToolpathContour*>(dialog)) return;
+    sawDialog = true;
+    const auto edit = [&](int id) { return dialog->findChild<QLineEdit*>(QStringLiteral("id%1").arg(id)); };
+    const auto button = [&](int id) { return dialog->findChild<QPushButton*>(QStringLiteral("id%1").arg(id)); };
+    ASSERT_TRUE(edit(1106) && edit(2185) && edit(2186) && button(2194) && button(1));
+    EXPECT_EQ(edit(2185)->text(), "10.00") << "the final depth of a new contour is the stock's thickness";
+    EXPECT_FALSE(button(1)->isEnabled()) << "no tool yet";
+    for (auto [id, text] : {std::pair{1106, "Outline cut"}, std::pair{2185, "6"}, std::pair{2186, "0.2"}}) {
+      edit(id)->selectAll();
+      QTest::keyClick(edit(id), Qt::Key_Delete);
+      QTest::keyClicks(edit(id), text);
+    }
+    QTest::mouseClick(button(2194), Qt::LeftButton);
+    ASSERT_TRUE(button(1)->isEnabled());
+    QTest::mouseClick(button(1), Qt::LeftButton);
+  });
+  create->trigger();
+  ASSERT_TRUE(sawDialog) << "no contour dialog opened";
+  ASSERT_EQ(List().GetCount(), 1);
+  const CToolpath& made = *List().GetAt(0);
+  EXPECT_EQ(made.kind, CToolpath::kProfile);
+  EXPECT_EQ(made.name, "Outline cut");
+  EXPECT_EQ(made.finalDepth, 6);
+  EXPECT_EQ(made.allowance, 0.2);
+  EXPECT_EQ(made.safeZ, 15) << "the stock's thickness and 5 mm";
+  EXPECT_EQ(made.tool.description, "Slot 3 mm");
+  EXPECT_EQ(made.entityIds, (std::vector<int32_t>{outline})) << "the stock outline is not machined";
+  ASSERT_EQ(Tree().topLevelItemCount(), 1);
+  EXPECT_EQ(Tree().topLevelItem(0)->text(0), "Outline cut");
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Creating Toolpath 'Outline cut'");
+  cam_ui::TheToolpathDialogHooks().selectTool = {};
+}
+
+// In an inch project the along-vector dialog shows the engraving depth in
+// inches like every other length, and what the user leaves alone keeps its
+// exact millimetres.
+TEST_F(CamToolpathTest, TheEngravingDepthShowsAndReadsInInchesLikeTheOtherLengths) {
+  Entities().SetUnits("inch", "in", 25.4);
+  Drawing().camSettings.stockThickness = 0.5;
+  Drawing().camSettings.stockOption = 1;
+  const int32_t label = MakeRegion(Entities(), Box(-1, -1, 1, 1)).GetId();
+  CToolpath engraving = cam::testing::MakeToolpath(CToolpath::kAlongVector, 1, {label});
+  engraving.name = "Labels engraving";
+  engraving.finalDepth = 0.3, engraving.safeZ = 17.3, engraving.homeZ = 20.1;
+  const int32_t id = List().GetAt(List().AddCopy(engraving))->id;
+  Tree().FillTree(0);
+  bool sawDialog = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!qobject_cast<CDialToolpathAlongVector*>(dialog)) return;
+    sawDialog = true;
+    auto* depth = dialog->findChild<QLineEdit*>(QStringLiteral("id2185"));
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("id1"));
+    ASSERT_TRUE(depth && ok);
+    EXPECT_EQ(depth->text(), "0.01181");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("id2188"))->text(), "0.68110");
+    depth->selectAll();
+    QTest::keyClick(depth, Qt::Key_Delete);
+    QTest::keyClicks(depth, "0.02");
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  ASSERT_TRUE(frame->RunCommand(34122));
+  ASSERT_TRUE(sawDialog) << "no along-vector dialog opened";
+  const CToolpath& t = *List().FindById(id);
+  EXPECT_NEAR(t.finalDepth, 0.508, 1e-12);
+  EXPECT_EQ(t.safeZ, 17.3) << "an untouched value keeps its millimetres";
+  EXPECT_EQ(t.homeZ, 20.1);
+  EXPECT_EQ(t.kind, CToolpath::kAlongVector);
+}
+
+// "Select Regions" sends the user to the drawing; Enter brings the dialog
+// back with what was typed before, for a new toolpath and a modified one.
+TEST_F(CamToolpathTest, SelectingRegionsFromTheContourDialogComesBackToIt) {
+  const int32_t region = MakeRegion(Entities(), Box(-50, -30, 50, 30)).GetId();
+  CCamTool slot;
+  slot.type = CCamTool::kSlotDrill, slot.description = "Slot 3 mm", slot.D = 3;
+  cam_ui::TheToolpathDialogHooks().selectTool = [&](CCamTool& tool, QWidget*) {
+    tool = slot;
+    return true;
+  };
+  std::vector<std::string> labels;
+  // Acts on the dialog once it runs (the window may pump events before it opens it).
+  QTimer poll;
+  poll.setInterval(10);
+  std::function<void(QWidget&)> pending;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<CDialToolpathContour*>(QApplication::activeModalWidget());
+    if (!dialog || !pending) return;
+    poll.stop();
+    labels.push_back(dialog->findChild<QLabel*>(QStringLiteral("id2196"))->text().toStdString());
+    std::exchange(pending, {})(*dialog);
+  });
+  const auto inDialog = [&](std::function<void(QWidget&)> act) {
+    pending = std::move(act);
+    poll.start();
+  };
+  Type("AI_SELALL_AL");
+  ASSERT_TRUE(Entities().FindById(region)->IsSelected());
+  inDialog([](QWidget& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("id1106"));
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClicks(name, "Picked later");
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id2197")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(frame->RunCommand(34115));
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(List().GetCount(), 0);
+  std::string nameShown;
+  inDialog([&nameShown](QWidget& dialog) {
+    nameShown = dialog.findChild<QLineEdit*>(QStringLiteral("id1106"))->text().toStdString();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id2194")), Qt::LeftButton);
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("id1"));
+    QTest::mouseClick(ok->isEnabled() ? ok : dialog.findChild<QPushButton*>(QStringLiteral("id2")), Qt::LeftButton);
+  });
+  frame->ExecuteCommandLine();  // Enter ends the selection
+  ASSERT_EQ(labels.size(), 2u) << "the dialog did not come back";
+  EXPECT_EQ(labels[1], "1 selected Region(s)");
+  EXPECT_EQ(nameShown, "Picked later");
+  ASSERT_EQ(List().GetCount(), 1);
+  EXPECT_EQ(List().GetAt(0)->name, "Picked later");
+  EXPECT_EQ(List().GetAt(0)->entityIds, (std::vector<int32_t>{region}));
+
+  // Modifying goes the same way: the name typed before selecting stays.
+  Tree().FillTree(0);
+  inDialog([](QWidget& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("id1106"));
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClicks(name, "Renamed");
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id2197")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(frame->RunCommand(34122));
+  ASSERT_EQ(labels.size(), 3u);
+  inDialog([&nameShown](QWidget& dialog) {
+    nameShown = dialog.findChild<QLineEdit*>(QStringLiteral("id1106"))->text().toStdString();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id1")), Qt::LeftButton);
+  });
+  frame->ExecuteCommandLine();
+  ASSERT_EQ(labels.size(), 4u) << "the dialog did not come back";
+  EXPECT_EQ(nameShown, "Renamed");
+  EXPECT_EQ(List().GetAt(0)->name, "Renamed");
+  cam_ui::TheToolpathDialogHooks().selectTool = {};
 }
 
 // ---------------------------------------------------------------- painting
