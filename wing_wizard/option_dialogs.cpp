@@ -157,6 +157,7 @@ CDialNewSplits::CDialNewSplits(QWidget* parent) : QDialog(parent) {
   SetControlId(onlySelected_, kOnlySelectedId);
   layout->addWidget(onlySelected_);
   layout->addWidget(StandardButtons(this));
+  controls::ApplyFieldRanges(*this, wing_wizard::NewSplitsRanges());
   connect(modes_, &QButtonGroup::idClicked, this, [this] { EnableByMode(); });
 }
 

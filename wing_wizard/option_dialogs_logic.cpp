@@ -5,8 +5,20 @@
 
 #include "platform/settings_file.h"
 #include "wing/wing_panel.h"
+#include "wing_wizard/project_pages_logic.h"
 
 namespace wing_wizard {
+
+const std::vector<platform::FieldRange>& NewSplitsRanges() {
+  // A tolerance beyond 100 mm follows no plan shape (over 10 mm is unusual);
+  // one below its least is still raised to it.
+  constexpr double kMaxToleranceMM = 100.0, kUsualToleranceMM = 10.0;
+  static const std::vector<platform::FieldRange> ranges = {
+      {1334, {0.0, kMaxWingLengthMM, kUsualWingLengthMM}},     // spacing
+      {1336, {0.0, kMaxToleranceMM, kUsualToleranceMM}},       // tolerance
+  };
+  return ranges;
+}
 
 namespace {
 constexpr const char* kSplitsSection = "CreateRibs";

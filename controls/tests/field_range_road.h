@@ -31,6 +31,16 @@ inline QString TypeAndLeave(QLineEdit& edit, QWidget& elsewhere, const QString& 
   return edit.text();
 }
 
+// Fields a page shows or enables by its choices, all of them at once.
+inline void RevealFields(QWidget& page, const std::vector<platform::FieldRange>& ranges) {
+  for (const auto& [id, range] : ranges) {
+    if (auto* field = page.findChild<QWidget*>(QStringLiteral("id%1").arg(id))) {
+      field->setVisible(true);
+      field->setEnabled(true);
+    }
+  }
+}
+
 inline void ExpectRangesHold(QWidget& page, QWidget& elsewhere, const std::vector<platform::FieldRange>& ranges,
                              platform::testing::RecordingUserInteraction& ui) {
   ASSERT_FALSE(ranges.empty());

@@ -220,6 +220,26 @@ TEST_F(PageWidgetTest, WingTipPageEditsTheWingTipsHoles) {
   EXPECT_TRUE(page->IsChanged());
 }
 
+// Every numeric field of the lightening holes, rib customisation and wing tip
+// pages, typed and left as a user does.
+TEST_F(PageWidgetTest, BlockPagesRefuseValuesBeyondTheirFieldsRanges) {
+  struct Case {
+    int page;
+    const std::vector<platform::FieldRange>& ranges;
+    int elsewhere;
+  } cases[] = {
+      {kPageAlleggRibs, HolesPageRanges(), element_ids::kList},
+      {kPageRibCustomization, RibCustomizationRanges(), element_ids::kList},
+      {kPageWingTip, WingTipPageRanges(), 1744},  // "Apply settings"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.page));
+    CProjectSheet sheet(*project);
+    ASSERT_TRUE(sheet.SetActivePage(c.page));
+    ExpectPageRangesHold(sheet, c.elsewhere, c.ranges);
+  }
+}
+
 TEST_F(PageWidgetTest, RibPageAppliesToAllRibs) {
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageRibCustomization));

@@ -24,6 +24,26 @@
 namespace wing_wizard {
 namespace {
 
+// Every numeric field of the sheetings and edge pages, typed and left as a
+// user does: beyond its range, at its limit and a good value.
+TEST_F(PageWidgetTest, ElementPagesRefuseValuesBeyondTheirFieldsRanges) {
+  struct Case {
+    int page;
+    const std::vector<platform::FieldRange>& ranges;
+  } cases[] = {
+      {kPageCoperture, SheetingsPageRanges()},
+      {kPageLE, EdgePageRanges(true)},
+      {kPageTE, EdgePageRanges(false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.page));
+    CProjectSheet sheet(*project);
+    ASSERT_TRUE(sheet.SetActivePage(c.page));
+    ExpectPageRangesHold(sheet, element_ids::kList, c.ranges);
+  }
+  EXPECT_EQ(EdgePageRanges(true).size(), EdgePageRanges(false).size() + 2);  // the distances from the nose
+}
+
 TEST_F(PageWidgetTest, SheetingsPageAddsAndUndoes) {
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageCoperture));
