@@ -402,6 +402,49 @@ double XCutAngleToDegrees(double radians) { return radians * 57.29577951308232; 
 
 double LengtheningFromEdit(double mm) { return mm <= 1.0 ? 1.0 : mm; }
 
+namespace {
+// A cut detail (a lengthening, an X cut, a shaping distance, a resynch path)
+// lies within the foam block: over 100 mm is unusual.
+constexpr platform::ValueRange kCutDetailRange{0.0, kMaxMachineMM, 100.0};
+constexpr platform::ValueRange kSignedCutDetailRange{-kMaxMachineMM, kMaxMachineMM, 100.0};
+}  // namespace
+
+const std::vector<platform::FieldRange>& LengtheningRanges() {
+  static const std::vector<platform::FieldRange> ranges = {{1877, kCutDetailRange}, {1880, kCutDetailRange}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& XCutRanges() {
+  // An angle means something within a quarter turn either way.
+  constexpr double kMaxXCutDeg = 90.0;
+  constexpr platform::ValueRange kAngle{-kMaxXCutDeg, kMaxXCutDeg, std::numeric_limits<double>::infinity()};
+  static const std::vector<platform::FieldRange> ranges = {
+      {1883, kAngle},          {1884, kAngle},          {1889, kAngle},          {1890, kAngle},
+      {1885, kCutDetailRange}, {1886, kCutDetailRange}, {1887, kCutDetailRange}, {1888, kCutDetailRange},
+      {1891, kCutDetailRange}, {1892, kCutDetailRange}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& ShapingCutRanges() {
+  static const std::vector<platform::FieldRange> ranges = {
+      {1904, kSignedCutDetailRange}, {1908, kSignedCutDetailRange}, {1905, kSignedCutDetailRange},
+      {1909, kSignedCutDetailRange}, {1906, kSignedCutDetailRange}, {1907, kSignedCutDetailRange}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& BlockPlacementRanges() {
+  // Spaces and offsets of a block in its foam: within the machine.
+  constexpr platform::ValueRange kSpace{-kMaxMachineMM, kMaxMachineMM, kUsualFoamMM};
+  static const std::vector<platform::FieldRange> ranges = {
+      {1826, {0.0, kMaxMachineMM, kUsualFoamMM}}, {1827, kSpace}, {1828, kSpace}, {1830, kSpace}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& EntryExitRanges() {
+  static const std::vector<platform::FieldRange> ranges = {{1758, kCutDetailRange}};
+  return ranges;
+}
+
 double ProposedBlockHeight(double blockHeight, const CCuttingStrategy& s) {
   return blockHeight + s.LowerSpaceMM + s.UpperSpaceMM;
 }

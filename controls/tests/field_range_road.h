@@ -5,10 +5,15 @@
 // value before; the limit stands (asked about when it is unusual, answered
 // Yes); the good value stands without a word.
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +81,36 @@ inline void ExpectRangesHold(QWidget& page, QWidget& elsewhere, const std::vecto
     EXPECT_EQ(TypeAndLeave(*edit, elsewhere, typed(good)), typed(good));
     EXPECT_TRUE(ui.messages.empty()) << "a good value: " << ui.messages.front().text;
   }
+}
+
+// Clicks opener and, in the modal dialog it opens, types the ranged fields
+// as ExpectRangesHold does, each left for the dialog's first enabled button;
+// then
+// cancels the dialog.
+inline void ExpectDialogRangesHold(QAbstractButton& opener, const std::vector<platform::FieldRange>& ranges,
+                                   platform::testing::RecordingUserInteraction& ui) {
+  bool reached = false;
+  QTimer::singleShot(0, &opener, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "no dialog opened";
+    reached = true;
+    // The window below stays the active one until the dialog asks.
+    dialog->windowHandle()->requestActivate();
+    const bool active = QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
+    QAbstractButton* elsewhere = nullptr;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+      if (!elsewhere && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) elsewhere = b;
+    if (active && elsewhere) {
+      RevealFields(*dialog, ranges);
+      ExpectRangesHold(*dialog, *elsewhere, ranges, ui);
+    }
+    dialog->reject();
+    ASSERT_TRUE(active);
+    ASSERT_NE(elsewhere, nullptr);
+  });
+  opener.click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(reached);
 }
 
 }  // namespace field_range_road

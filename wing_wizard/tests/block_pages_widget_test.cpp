@@ -1,6 +1,7 @@
 // The spars, slots, lightening holes, rib customisation and wing tip pages
 // as the project sheet shows them, driven by their controls.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/decimal_edits.h"
+#include "foam_cutting/wizard_logic.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing/wing_panel.h"
 #include "wing_editors/ui/element_preview_dialog.h"
@@ -238,6 +240,38 @@ TEST_F(PageWidgetTest, BlockPagesRefuseValuesBeyondTheirFieldsRanges) {
     ASSERT_TRUE(sheet.SetActivePage(c.page));
     ExpectPageRangesHold(sheet, c.elsewhere, c.ranges);
   }
+}
+
+// The block strategy dialogs the lightening holes page opens, typed and left
+// as a user does: the block's strategy and its four customisations, and a
+// hole's entry and exit.
+TEST_F(PageWidgetTest, HolesPageStrategyDialogsRefuseValuesBeyondTheirFieldsRanges) {
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageAlleggRibs));
+  sheet.show();
+  Click(sheet, 1628);
+  struct Case {
+    int button;
+    const std::vector<platform::FieldRange>& ranges;
+  } subDialogs[] = {
+      {CDialBlockCuttingStrategy::kLengthenButton, foam_wizard::LengtheningRanges()},
+      {CDialBlockCuttingStrategy::kXCutButton, foam_wizard::XCutRanges()},
+      {CDialBlockCuttingStrategy::kShapingButton, foam_wizard::ShapingCutRanges()},
+      {CDialBlockCuttingStrategy::kPlacementButton, foam_wizard::BlockPlacementRanges()},
+  };
+  ClickAndAnswer<CDialBlockCuttingStrategy>(sheet, 1790, [&](CDialBlockCuttingStrategy& d) {
+    for (const Case& c : subDialogs) {
+      SCOPED_TRACE("button " + std::to_string(c.button));
+      auto* opener = Child<QAbstractButton>(d, c.button);
+      ASSERT_NE(opener, nullptr);
+      opener->setEnabled(true);  // the strategy enables each by its choice
+      field_range_road::ExpectDialogRangesHold(*opener, c.ranges, env.ui);
+    }
+    d.reject();
+  });
+  auto* holeStrategy = Control<QAbstractButton>(sheet, 1792);
+  ASSERT_NE(holeStrategy, nullptr);
+  field_range_road::ExpectDialogRangesHold(*holeStrategy, foam_wizard::EntryExitRanges(), env.ui);
 }
 
 TEST_F(PageWidgetTest, RibPageAppliesToAllRibs) {
