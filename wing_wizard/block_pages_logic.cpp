@@ -14,13 +14,13 @@
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/rib_holes.h"
-#include "wing_wizard/project_pages_logic.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_wizard {
 
 namespace {
 // No rib is higher than the thickest wing the largest chord gives (20 %).
-constexpr double kMaxRibHeightMM = 0.2 * kMaxWingChordMM;
+constexpr double kMaxRibHeightMM = 0.2 * wing_limits::kMaxWingChordMM;
 // A share of a rib's height or chord: beyond the whole is none.
 constexpr platform::ValueRange kBlockPagePercentRange{0.0, 100.0, std::numeric_limits<double>::infinity()};
 // Plywood or balsa: a rib or template thicker than 50 mm is a block of its
@@ -56,7 +56,7 @@ const std::vector<platform::FieldRange>& WingTipPageRanges() {
       {1742, kBlockPagePercentRange},                         // front length
       {1743, kBlockPageSheetRange},                           // template thickness
       {1746, {0.0, kMaxTemplateRadiusMM, kAny}},              // corner radius
-      {1747, {0.0, kMaxWingLengthMM, kAny}},                  // spacing of the extra templates
+      {1747, {0.0, wing_limits::kMaxWingLengthMM, kAny}},     // spacing of the extra templates
   };
   return ranges;
 }

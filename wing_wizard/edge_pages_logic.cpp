@@ -9,20 +9,21 @@
 #include "wing/progetto.h"
 #include "drawing/entity_list_operations.h"
 #include "wing/station.h"
-#include "wing_wizard/project_pages_logic.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_wizard {
 
 // No edge piece outgrows the thickest wing the largest chord gives (20 %);
 // over 100 mm is unusual.
-constexpr double kMaxEdgePieceMM = 0.2 * kMaxWingChordMM, kUsualEdgePieceMM = 100.0;
+constexpr double kMaxEdgePieceMM = 0.2 * wing_limits::kMaxWingChordMM, kUsualEdgePieceMM = 100.0;
 
 const std::vector<platform::FieldRange>& EdgePageRanges(bool leading) {
   // An angle means something within a half turn; the page then keeps it
   // within 45 degrees.
   constexpr double kMaxEdgeAngleDeg = 90.0;
   constexpr platform::ValueRange kSize{0.0, kMaxEdgePieceMM, kUsualEdgePieceMM};
-  static constexpr platform::ValueRange kAlongChord{-kMaxWingChordMM, kMaxWingChordMM, kUsualWingChordMM};
+  static constexpr platform::ValueRange kAlongChord{-wing_limits::kMaxWingChordMM, wing_limits::kMaxWingChordMM,
+                                                    wing_limits::kUsualWingChordMM};
   constexpr platform::ValueRange kOverChord{-kMaxEdgePieceMM, kMaxEdgePieceMM, kUsualEdgePieceMM};
   constexpr platform::ValueRange kAngle{-kMaxEdgeAngleDeg, kMaxEdgeAngleDeg,
                                         std::numeric_limits<double>::infinity()};

@@ -5,7 +5,7 @@
 
 #include "platform/settings_file.h"
 #include "wing/wing_panel.h"
-#include "wing_wizard/project_pages_logic.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_wizard {
 
@@ -14,8 +14,8 @@ const std::vector<platform::FieldRange>& NewSplitsRanges() {
   // one below its least is still raised to it.
   constexpr double kMaxToleranceMM = 100.0, kUsualToleranceMM = 10.0;
   static const std::vector<platform::FieldRange> ranges = {
-      {1334, {0.0, kMaxWingLengthMM, kUsualWingLengthMM}},     // spacing
-      {1336, {0.0, kMaxToleranceMM, kUsualToleranceMM}},       // tolerance
+      {1334, {0.0, wing_limits::kMaxWingLengthMM, wing_limits::kUsualWingLengthMM}},  // spacing
+      {1336, {0.0, kMaxToleranceMM, kUsualToleranceMM}},                              // tolerance
   };
   return ranges;
 }

@@ -13,6 +13,7 @@
 #include "platform/user_interaction.h"
 #include "wing/picture_mesh_operations.h"
 #include "wing/wing_panel.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_wizard {
 
@@ -102,8 +103,8 @@ GeneralFields ReadGeneralFields(const CProgetto& project) {
 
 const std::vector<platform::FieldRange>& GeneralPageRanges() {
   // A count of 0 is taken as one panel; a project file holds at most kMaxPanels.
-  constexpr double kMaxLengthMM = kMaxWingLengthMM, kUsualLengthMM = kUsualWingLengthMM;
-  constexpr double kMaxChordMM = kMaxWingChordMM, kUsualChordMM = kUsualWingChordMM;
+  constexpr double kMaxLengthMM = wing_limits::kMaxWingLengthMM, kUsualLengthMM = wing_limits::kUsualWingLengthMM;
+  constexpr double kMaxChordMM = wing_limits::kMaxWingChordMM, kUsualChordMM = wing_limits::kUsualWingChordMM;
   constexpr double kAny = std::numeric_limits<double>::infinity();
   static const std::vector<platform::FieldRange> ranges = {
       {1492, {1.0, kMaxLengthMM, kUsualLengthMM}},  // half-wing length

@@ -68,10 +68,6 @@ struct GeneralFields {
 };
 
 GeneralFields ReadGeneralFields(const CProgetto& project);
-// A model wing: a half-wing beyond 10 m or a chord beyond 5 m is cut by no
-// foam machine; beyond 4 m and 1 m they are unusual.
-inline constexpr double kMaxWingLengthMM = 10000.0, kUsualWingLengthMM = 4000.0;
-inline constexpr double kMaxWingChordMM = 5000.0, kUsualWingChordMM = 1000.0;
 // What the page's lengths (mm) and panel count may be typed as.
 const std::vector<platform::FieldRange>& GeneralPageRanges();
 // ApplyToProject: a panel count that is no number, 0 or less is taken as 1.

@@ -11,13 +11,13 @@
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 #include "wing/progetto.h"
-#include "wing_wizard/project_pages_logic.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_wizard {
 
 const std::vector<platform::FieldRange>& SplitsPageRanges() {
   static const std::vector<platform::FieldRange> ranges = {
-      {1070, {0.0, kMaxWingLengthMM, std::numeric_limits<double>::infinity()}},  // split position
+      {1070, {0.0, wing_limits::kMaxWingLengthMM, std::numeric_limits<double>::infinity()}},  // split position
   };
   return ranges;
 }

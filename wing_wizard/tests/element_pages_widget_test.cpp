@@ -2,6 +2,7 @@
 // controls on a built wing.
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "wing_wizard/ui/project_sheet.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_editors/sheeting_parts_logic.h"
 #include "wing_editors/ui/sheeting_parts_dialog.h"
 #include "wing_geometry/sheeting.h"
 
@@ -42,6 +44,14 @@ TEST_F(PageWidgetTest, ElementPagesRefuseValuesBeyondTheirFieldsRanges) {
     ExpectPageRangesHold(sheet, element_ids::kList, c.ranges);
   }
   EXPECT_EQ(EdgePageRanges(true).size(), EdgePageRanges(false).size() + 2);  // the distances from the nose
+
+  // The sheeting parts dialog the sheetings page opens.
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageCoperture));
+  Click(sheet, element_ids::kAdd);
+  auto* parts = Control<QAbstractButton>(sheet, sheeting_ids::kSheetingParts);
+  ASSERT_NE(parts, nullptr);
+  field_range_road::ExpectDialogRangesHold(*parts, wing_editors::SheetingPartsRanges(), env.ui);
 }
 
 TEST_F(PageWidgetTest, SheetingsPageAddsAndUndoes) {

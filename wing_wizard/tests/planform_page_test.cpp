@@ -66,6 +66,12 @@ TEST(PlanformPage, FieldsRefuseWhatThePlanformCannotUse) {
   auto* list = f.page->findChild<QWidget*>(QStringLiteral("id%1").arg(CProgettoPageWingPlan::kListId));
   ASSERT_NE(list, nullptr);
   field_range_road::ExpectRangesHold(*f.page, *list, ranges, f.env.ui);
+
+  // The sweep angle wizard the page opens.
+  f.page->SelectPanel(0);
+  auto* sweep = f.page->findChild<QPushButton*>(QStringLiteral("id%1").arg(CProgettoPageWingPlan::kSweepWizardId));
+  ASSERT_NE(sweep, nullptr);
+  field_range_road::ExpectDialogRangesHold(*sweep, wing_editors::SweepWizardRanges(), f.env.ui);
 }
 
 TEST(PlanformPage, ControlsFollowTheSelectedPanel) {
