@@ -17,6 +17,7 @@
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing/wing_panel.h"
 #include "wing_editors/ui/element_preview_dialog.h"
+#include "wing_editors/ui/holes_dialogs.h"
 #include "wing/station.h"
 #include "wing_wizard/tests/page_widget_fixture.h"
 #include "wing_wizard/ui/block_pages.h"
@@ -272,6 +273,28 @@ TEST_F(PageWidgetTest, HolesPageStrategyDialogsRefuseValuesBeyondTheirFieldsRang
   auto* holeStrategy = Control<QAbstractButton>(sheet, 1792);
   ASSERT_NE(holeStrategy, nullptr);
   field_range_road::ExpectDialogRangesHold(*holeStrategy, foam_wizard::EntryExitRanges(), env.ui);
+}
+
+// The hole editors of a block (lightening holes page) and of the wing tip
+// (wing tip page), typed and left as a user does.
+TEST_F(PageWidgetTest, HoleEditorsRefuseValuesBeyondTheirFieldsRanges) {
+  {
+    CProjectSheet sheet(*project);
+    ASSERT_TRUE(sheet.SetActivePage(kPageAlleggRibs));
+    sheet.show();
+    Click(sheet, 1628);
+    auto* manual = Control<QAbstractButton>(sheet, 1627);
+    ASSERT_NE(manual, nullptr);
+    field_range_road::ExpectDialogRangesHold(*manual, CDialBlockHoles::FieldRanges(), env.ui);
+  }
+  Panel(1).IS_WINGTIP = 1;
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageWingTip));
+  sheet.show();
+  auto* manual = Control<QAbstractButton>(sheet, 1627);
+  ASSERT_NE(manual, nullptr);
+  ASSERT_TRUE(manual->isEnabled());
+  field_range_road::ExpectDialogRangesHold(*manual, CDialHoles::FieldRanges(), env.ui);
 }
 
 TEST_F(PageWidgetTest, RibPageAppliesToAllRibs) {
