@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/string_ids.h"
@@ -9,6 +10,7 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing/wing_size_limits.h"
 #include "wing_editors/child_cad_viewer.h"
 #include "wing_geometry/spar_wizards.h"
 
@@ -27,6 +29,10 @@ constexpr double kDeepProtrusionMM = -1.0;
 constexpr double kNoHalfWingGapMM = 1e-7;
 constexpr double kFar = 1e20;
 
+// No spar outgrows the thickest wing the largest chord gives (20 %); over
+// 100 mm is unusual.
+constexpr double kMaxSparMM = 0.2 * wing_limits::kMaxWingChordMM, kUsualSparMM = 100.0;
+
 double Limited(double deg) { return std::clamp(deg, -kMaxAngleDeg, kMaxAngleDeg); }
 bool IsShaped(int shape) { return shape == static_cast<int>(SparShape::Shaped); }
 bool Snapped(int tipoPosY) { return tipoPosY >= static_cast<int>(SparPosY::InnerUpper); }
@@ -39,6 +45,26 @@ std::string WithNumber(int id, long n) {
 }
 
 }  // namespace
+
+const std::vector<platform::FieldRange>& SparDialogRanges() {
+  using namespace spar_ids;
+  constexpr double kAny = std::numeric_limits<double>::infinity();
+  // An angle means something within a quarter turn either way; a share of
+  // the rib height or of the chord goes no further than the whole.
+  constexpr platform::ValueRange kSize{0.0, kMaxSparMM, kUsualSparMM};
+  constexpr platform::ValueRange kAlongChord{-wing_limits::kMaxWingChordMM, wing_limits::kMaxWingChordMM,
+                                             wing_limits::kUsualWingChordMM};
+  constexpr platform::ValueRange kOverChord{-kMaxSparMM, kMaxSparMM, kUsualSparMM};
+  constexpr platform::ValueRange kShareOfRib{0.0, 100.0, kAny};
+  constexpr platform::ValueRange kShareOfChord{-100.0, 100.0, kAny};
+  constexpr platform::ValueRange kAngle{-90.0, 90.0, kAny};
+  static const std::vector<platform::FieldRange> ranges = {
+      {kXSize0, kSize},          {kXSize1, kSize},          {kYSize0, kSize},      {kYSize1, kSize},
+      {kHeight0, kShareOfRib},   {kHeight1, kShareOfRib},   {kDx0, kAlongChord},   {kDx1, kAlongChord},
+      {kPerc0, kShareOfChord},   {kPerc1, kShareOfChord},   {kDy0, kOverChord},    {kDy1, kOverChord},
+      {kAngle0, kAngle},         {kAngle1, kAngle},         {kSweep, kAngle}};
+  return ranges;
+}
 
 void ReadSparX(int dxPercMode, double fieldMM, double fieldPerc, double chord, double& dxMM, double& dxPerc) {
   if (dxPercMode) {

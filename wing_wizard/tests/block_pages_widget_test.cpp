@@ -16,6 +16,7 @@
 #include "foam_cutting/wizard_logic.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing/wing_panel.h"
+#include "wing_editors/spar_dialog_logic.h"
 #include "wing_editors/ui/element_preview_dialog.h"
 #include "wing_editors/ui/holes_dialogs.h"
 #include "wing/station.h"
@@ -76,6 +77,17 @@ TEST_F(PageWidgetTest, SparsPageRunsInstalledDialogsInsteadOfTheEditors) {
   EXPECT_EQ(dialogs.calls, (std::vector<int>{-1, 103}));
   EXPECT_EQ(Control<QListWidget>(sheet, element_ids::kList)->count(), 0);
   EXPECT_FALSE(Control<QPushButton>(sheet, element_ids::kUndo)->isEnabled());
+}
+
+// The spar editor the spars page opens, typed and left as a user does.
+TEST_F(PageWidgetTest, SparEditorRefusesValuesBeyondItsFieldsRanges) {
+  ASSERT_EQ(project->TrailingEdges.ApplyAll(false), 1);
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageSpars));
+  sheet.show();
+  auto* add = Control<QAbstractButton>(sheet, element_ids::kAdd);
+  ASSERT_NE(add, nullptr);
+  field_range_road::ExpectDialogRangesHold(*add, wing_editors::SparDialogRanges(), env.ui);
 }
 
 TEST_F(PageWidgetTest, SparsPageAddsThroughTheSparEditorsAndSnapshotsOnlyAnOk) {
