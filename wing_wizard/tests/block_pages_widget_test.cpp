@@ -16,6 +16,7 @@
 #include "foam_cutting/wizard_logic.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing/wing_panel.h"
+#include "wing_editors/slot_wizard_logic.h"
 #include "wing_editors/spar_dialog_logic.h"
 #include "wing_editors/ui/element_preview_dialog.h"
 #include "wing_editors/ui/holes_dialogs.h"
@@ -110,6 +111,25 @@ TEST_F(PageWidgetTest, SparsPageAddsThroughTheSparEditorsAndSnapshotsOnlyAnOk) {
   EXPECT_EQ(answer.opened.size(), 3);
   Click(sheet, element_ids::kUndo);
   EXPECT_EQ(project->SparWizards.GetSize(), 0) << "the cancelled dialog took no snapshot";
+}
+
+// The slot wizard of each of the eight types the slots page opens, typed and
+// left as a user does.
+TEST_F(PageWidgetTest, SlotWizardsRefuseValuesBeyondTheirFieldsRanges) {
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageAileronSlots));
+  sheet.show();
+  auto* gallery = Control<QListWidget>(sheet, spar_ids::kGallery);
+  ASSERT_NE(gallery, nullptr);
+  auto* add = Control<QAbstractButton>(sheet, spar_ids::kAddWithWizard);
+  ASSERT_NE(add, nullptr);
+  for (int row = 0; row < gallery->count(); ++row) {
+    SCOPED_TRACE("slot type " + std::to_string(row + 1));
+    const wing_editors::SlotVariant* variant = wing_editors::SlotVariantOf(row + 1);
+    ASSERT_NE(variant, nullptr);
+    gallery->setCurrentRow(row);
+    field_range_road::ExpectDialogRangesHold(*add, wing_editors::SlotWizardRanges(*variant), env.ui);
+  }
 }
 
 TEST_F(PageWidgetTest, SlotsPageRunsTheSlotWizardsAndRemovesAll) {
