@@ -46,23 +46,28 @@ std::string WithNumber(int id, long n) {
 
 }  // namespace
 
-const std::vector<platform::FieldRange>& SparDialogRanges() {
-  using namespace spar_ids;
+const SparFieldRanges& SparRanges() {
   constexpr double kAny = std::numeric_limits<double>::infinity();
   // An angle means something within a quarter turn either way; a share of
   // the rib height or of the chord goes no further than the whole.
-  constexpr platform::ValueRange kSize{0.0, kMaxSparMM, kUsualSparMM};
-  constexpr platform::ValueRange kAlongChord{-wing_limits::kMaxWingChordMM, wing_limits::kMaxWingChordMM,
-                                             wing_limits::kUsualWingChordMM};
-  constexpr platform::ValueRange kOverChord{-kMaxSparMM, kMaxSparMM, kUsualSparMM};
-  constexpr platform::ValueRange kShareOfRib{0.0, 100.0, kAny};
-  constexpr platform::ValueRange kShareOfChord{-100.0, 100.0, kAny};
-  constexpr platform::ValueRange kAngle{-90.0, 90.0, kAny};
+  static const SparFieldRanges ranges = {
+      {0.0, kMaxSparMM, kUsualSparMM},
+      {-wing_limits::kMaxWingChordMM, wing_limits::kMaxWingChordMM, wing_limits::kUsualWingChordMM},
+      {-kMaxSparMM, kMaxSparMM, kUsualSparMM},
+      {0.0, 100.0, kAny},
+      {-100.0, 100.0, kAny},
+      {-90.0, 90.0, kAny}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& SparDialogRanges() {
+  using namespace spar_ids;
+  const SparFieldRanges& r = SparRanges();
   static const std::vector<platform::FieldRange> ranges = {
-      {kXSize0, kSize},          {kXSize1, kSize},          {kYSize0, kSize},      {kYSize1, kSize},
-      {kHeight0, kShareOfRib},   {kHeight1, kShareOfRib},   {kDx0, kAlongChord},   {kDx1, kAlongChord},
-      {kPerc0, kShareOfChord},   {kPerc1, kShareOfChord},   {kDy0, kOverChord},    {kDy1, kOverChord},
-      {kAngle0, kAngle},         {kAngle1, kAngle},         {kSweep, kAngle}};
+      {kXSize0, r.size},         {kXSize1, r.size},         {kYSize0, r.size},       {kYSize1, r.size},
+      {kHeight0, r.shareOfRib},  {kHeight1, r.shareOfRib},  {kDx0, r.alongChord},    {kDx1, r.alongChord},
+      {kPerc0, r.shareOfChord},  {kPerc1, r.shareOfChord},  {kDy0, r.overChord},     {kDy1, r.overChord},
+      {kAngle0, r.angle},        {kAngle1, r.angle},        {kSweep, r.angle}};
   return ranges;
 }
 

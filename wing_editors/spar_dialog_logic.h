@@ -33,9 +33,15 @@ inline constexpr int kXLabel = 1435, kYLabel = 1438, kHeightLabel = 1441, kPerce
 inline constexpr int kYUnit = 1300;
 }  // namespace spar_ids
 
-// What the spar's sizes, distances (mm), percentages and angles (degrees)
-// may be typed as; within that the sizes are still raised to their least, the
-// height kept to its most and the angles to 60 degrees.
+// What a spar's or a spar wizard's fields may be typed as, by role: sizes,
+// distances along and over the chord (mm), shares of the rib height and of
+// the chord (percent), angles (degrees).
+struct SparFieldRanges {
+  platform::ValueRange size, alongChord, overChord, shareOfRib, shareOfChord, angle;
+};
+const SparFieldRanges& SparRanges();
+// The spar dialog's fields; within their ranges the sizes are still raised
+// to their least, the height kept to its most and the angles to 60 degrees.
 const std::vector<platform::FieldRange>& SparDialogRanges();
 
 // The controls' values: lengths in millimetres (the edits convert the

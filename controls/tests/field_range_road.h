@@ -46,6 +46,9 @@ inline void RevealFields(QWidget& page, const std::vector<platform::FieldRange>&
   }
 }
 
+// Values are shown with two decimals at least.
+inline constexpr double kShownStep = 0.005;
+
 inline void ExpectRangesHold(QWidget& page, QWidget& elsewhere, const std::vector<platform::FieldRange>& ranges,
                              platform::testing::RecordingUserInteraction& ui) {
   ASSERT_FALSE(ranges.empty());
@@ -73,20 +76,20 @@ inline void ExpectRangesHold(QWidget& page, QWidget& elsewhere, const std::vecto
     ui.messages.clear();
     const bool unusual = range.unusualAbove < range.max;
     ui.answers = {platform::Answer::Yes};
-    EXPECT_EQ(TypeAndLeave(*edit, elsewhere, typed(range.max)), typed(range.max));
+    // A page may show a value it took in its own format: the value stands.
+    EXPECT_NEAR(TypeAndLeave(*edit, elsewhere, typed(range.max)).toDouble(), range.max, kShownStep);
     EXPECT_EQ(ui.messages.size(), unusual ? 1u : 0u) << "the limit";
 
     ui.messages.clear();
     ui.answers.clear();
-    EXPECT_EQ(TypeAndLeave(*edit, elsewhere, typed(good)), typed(good));
+    EXPECT_NEAR(TypeAndLeave(*edit, elsewhere, typed(good)).toDouble(), typed(good).toDouble(), kShownStep);
     EXPECT_TRUE(ui.messages.empty()) << "a good value: " << ui.messages.front().text;
   }
 }
 
 // Clicks opener and, in the modal dialog it opens, types the ranged fields
 // as ExpectRangesHold does, each left for the dialog's first enabled button;
-// then
-// cancels the dialog.
+// then cancels the dialog.
 inline void ExpectDialogRangesHold(QAbstractButton& opener, const std::vector<platform::FieldRange>& ranges,
                                    platform::testing::RecordingUserInteraction& ui) {
   bool reached = false;

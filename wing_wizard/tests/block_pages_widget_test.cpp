@@ -2,6 +2,10 @@
 // as the project sheet shows them, driven by their controls.
 
 #include <QAbstractButton>
+#include <QTest>
+#include <QWindow>
+#include <QTimer>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,6 +22,7 @@
 #include "wing/wing_panel.h"
 #include "wing_editors/slot_wizard_logic.h"
 #include "wing_editors/spar_dialog_logic.h"
+#include "wing_editors/spar_wizard_logic.h"
 #include "wing_editors/ui/element_preview_dialog.h"
 #include "wing_editors/ui/holes_dialogs.h"
 #include "wing/station.h"
@@ -89,6 +94,50 @@ TEST_F(PageWidgetTest, SparEditorRefusesValuesBeyondItsFieldsRanges) {
   auto* add = Control<QAbstractButton>(sheet, element_ids::kAdd);
   ASSERT_NE(add, nullptr);
   field_range_road::ExpectDialogRangesHold(*add, wing_editors::SparDialogRanges(), env.ui);
+}
+
+// The four spar wizards the spars page opens, typed and left as a user does.
+TEST_F(PageWidgetTest, SparWizardsRefuseValuesBeyondTheirFieldsRanges) {
+  ASSERT_EQ(project->TrailingEdges.ApplyAll(false), 1);
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageSpars));
+  sheet.show();
+  auto* gallery = Control<QListWidget>(sheet, spar_ids::kGallery);
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_EQ(gallery->count(), 4);
+  auto* add = Control<QAbstractButton>(sheet, spar_ids::kAddWithWizard);
+  ASSERT_NE(add, nullptr);
+  for (int row = 0; row < gallery->count(); ++row) {
+    SCOPED_TRACE("wizard " + std::to_string(row + 1));
+    gallery->setCurrentRow(row);
+    const auto ranges = wing_editors::SparWizardRanges(static_cast<SparWizardType>(row + 1));
+    ASSERT_FALSE(ranges.empty());
+    field_range_road::ExpectDialogRangesHold(*add, ranges, env.ui);
+  }
+
+  // The D-box's root width is mirrored to the lower spar while typed; a
+  // refused width takes its mirror back with it.
+  gallery->setCurrentRow(0);
+  bool typed = false;
+  QTimer::singleShot(0, add, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    typed = true;
+    dialog->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }));
+    auto* upper = Child<QLineEdit>(*dialog, wing_editors::wizard_ids::kDbUpW0);
+    auto* lower = Child<QLineEdit>(*dialog, wing_editors::wizard_ids::kDbLoW0);
+    auto* name = Child<QLineEdit>(*dialog, wing_editors::wizard_ids::kName);
+    ASSERT_TRUE(upper && lower && name);
+    const QString before = lower->text();
+    EXPECT_EQ(field_range_road::TypeAndLeave(*upper, *name, QStringLiteral("1001")), before);
+    EXPECT_EQ(lower->text(), before);
+    EXPECT_EQ(field_range_road::TypeAndLeave(*upper, *name, QStringLiteral("12")).toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(lower->text().toDouble(), 12.0);
+    dialog->reject();
+  });
+  add->click();
+  EXPECT_TRUE(typed);
 }
 
 TEST_F(PageWidgetTest, SparsPageAddsThroughTheSparEditorsAndSnapshotsOnlyAnOk) {
