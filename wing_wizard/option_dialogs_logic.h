@@ -46,8 +46,8 @@ struct ApplyPanelSettingsChoice {
   void Write(CSettingsFile& ini) const;
 };
 
-// What the new splits dialog's spacing and tolerance (mm) may be typed as; a
-// tolerance below its least is still raised to it.
+// What the new splits dialog's number, spacing and tolerance (mm) may be
+// typed as; a number or tolerance below its least is still raised to it.
 const std::vector<platform::FieldRange>& NewSplitsRanges();
 
 // The stations a spaced or numbered set puts on a panel of the length, root
