@@ -172,6 +172,36 @@ namespace {
 constexpr double kMaxMachineMM = 5000.0, kUsualFoamMM = 2000.0;
 }  // namespace
 
+namespace {
+// As page 2 holds them: a kerf past 25 mm cuts no wing piece (over 5 mm is
+// unusual); no hot wire cuts foam faster than 100 mm/s.
+constexpr double kDialogMaxKerfMM = 25.0, kDialogUsualKerfMM = 5.0, kDialogMaxSpeedMMs = 100.0;
+platform::ValueRange ShownSpeedRange() {
+  return {0.0, g_pUnits()->SpeedToDisplay(kDialogMaxSpeedMMs), std::numeric_limits<double>::infinity()};
+}
+}  // namespace
+
+std::vector<platform::FieldRange> SmartKerfRanges() {
+  const platform::ValueRange kerf{0.0, kDialogMaxKerfMM, kDialogUsualKerfMM};
+  return {{1237, kerf}, {1238, kerf}, {1809, ShownSpeedRange()}, {1816, ShownSpeedRange()}};
+}
+
+std::vector<platform::FieldRange> JobStrategyRanges() {
+  const platform::ValueRange offset{0.0, kMaxMachineMM, kUsualFoamMM};
+  return {{1874, offset},
+          {1873, offset},
+          {1875, {0.0, kDialogMaxKerfMM, kDialogUsualKerfMM}},
+          {1876, ShownSpeedRange()},
+          {1877, ShownSpeedRange()}};
+}
+
+const std::vector<platform::FieldRange>& MachineRanges() {
+  static const std::vector<platform::FieldRange> ranges = {{1089, {0.0, kMaxMachineMM, kUsualFoamMM}},
+                                                           {1493, {0.0, kMaxMachineMM, kUsualFoamMM}},
+                                                           {1494, {0.0, kMaxMachineMM, kUsualFoamMM}}};
+  return ranges;
+}
+
 const std::vector<platform::FieldRange>& FoamSizeRanges() {
   static const std::vector<platform::FieldRange> ranges = {
       {1839, {0.0, kMaxMachineMM, kUsualFoamMM}},

@@ -74,6 +74,12 @@ SpeedKerfValues AcceptSpeedKerf(SpeedKerfValues typed);
 const std::vector<platform::FieldRange>& SpeedKerfPageRanges();
 // Page 3's three foam sizes (mm).
 const std::vector<platform::FieldRange>& FoamSizeRanges();
+// The dialogs of pages 2 to 5: smart kerf, the job's strategy, the machine;
+// kerfs and lengths in mm, speeds in the unit the edits show. The carriage
+// distance keeps its own refusal.
+std::vector<platform::FieldRange> SmartKerfRanges();
+std::vector<platform::FieldRange> JobStrategyRanges();
+const std::vector<platform::FieldRange>& MachineRanges();
 // Pages 4 and 5: the job's offsets (mm).
 const std::vector<platform::FieldRange>& PlacementRanges();
 // The selected block, or all its brothers (added from the same wing block).

@@ -523,6 +523,7 @@ CDialSmartKerf::CDialSmartKerf(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::SmartKerfRanges());
 }
 
 int CDialSmartKerf::exec() {
@@ -573,6 +574,7 @@ CDial3DPreviewSetting::CDial3DPreviewSetting(bool sideShaping, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::MachineRanges());
 }
 
 int CDial3DPreviewSetting::exec() {
@@ -643,6 +645,7 @@ CDialCuttingStrategyJob::CDialCuttingStrategyJob(CProgetto& project, QWidget* pa
   layout->addWidget(checks_[0]);
   layout->addWidget(checks_[1]);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::JobStrategyRanges());
 }
 
 void CDialCuttingStrategyJob::accept() {
