@@ -172,6 +172,36 @@ namespace {
 constexpr double kMaxMachineMM = 5000.0, kUsualFoamMM = 2000.0;
 }  // namespace
 
+namespace {
+// As page 2 holds them: a kerf past 25 mm cuts no wing piece (over 5 mm is
+// unusual); no hot wire cuts foam faster than 100 mm/s.
+constexpr double kDialogMaxKerfMM = 25.0, kDialogUsualKerfMM = 5.0, kDialogMaxSpeedMMs = 100.0;
+platform::ValueRange ShownSpeedRange() {
+  return {0.0, g_pUnits()->SpeedToDisplay(kDialogMaxSpeedMMs), std::numeric_limits<double>::infinity()};
+}
+}  // namespace
+
+std::vector<platform::FieldRange> SmartKerfRanges() {
+  const platform::ValueRange kerf{0.0, kDialogMaxKerfMM, kDialogUsualKerfMM};
+  return {{1237, kerf}, {1238, kerf}, {1809, ShownSpeedRange()}, {1816, ShownSpeedRange()}};
+}
+
+std::vector<platform::FieldRange> JobStrategyRanges() {
+  const platform::ValueRange offset{0.0, kMaxMachineMM, kUsualFoamMM};
+  return {{1874, offset},
+          {1873, offset},
+          {1875, {0.0, kDialogMaxKerfMM, kDialogUsualKerfMM}},
+          {1876, ShownSpeedRange()},
+          {1877, ShownSpeedRange()}};
+}
+
+const std::vector<platform::FieldRange>& MachineRanges() {
+  static const std::vector<platform::FieldRange> ranges = {{1089, {0.0, kMaxMachineMM, kUsualFoamMM}},
+                                                           {1493, {0.0, kMaxMachineMM, kUsualFoamMM}},
+                                                           {1494, {0.0, kMaxMachineMM, kUsualFoamMM}}};
+  return ranges;
+}
+
 const std::vector<platform::FieldRange>& FoamSizeRanges() {
   static const std::vector<platform::FieldRange> ranges = {
       {1839, {0.0, kMaxMachineMM, kUsualFoamMM}},
@@ -401,6 +431,49 @@ double XCutAngleFromDegrees(double degrees) {
 double XCutAngleToDegrees(double radians) { return radians * 57.29577951308232; }
 
 double LengtheningFromEdit(double mm) { return mm <= 1.0 ? 1.0 : mm; }
+
+namespace {
+// A cut detail (a lengthening, an X cut, a shaping distance, a resynch path)
+// lies within the foam block: over 100 mm is unusual.
+constexpr platform::ValueRange kCutDetailRange{0.0, kMaxMachineMM, 100.0};
+constexpr platform::ValueRange kSignedCutDetailRange{-kMaxMachineMM, kMaxMachineMM, 100.0};
+}  // namespace
+
+const std::vector<platform::FieldRange>& LengtheningRanges() {
+  static const std::vector<platform::FieldRange> ranges = {{1877, kCutDetailRange}, {1880, kCutDetailRange}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& XCutRanges() {
+  // An angle means something within a quarter turn either way.
+  constexpr double kMaxXCutDeg = 90.0;
+  constexpr platform::ValueRange kAngle{-kMaxXCutDeg, kMaxXCutDeg, std::numeric_limits<double>::infinity()};
+  static const std::vector<platform::FieldRange> ranges = {
+      {1883, kAngle},          {1884, kAngle},          {1889, kAngle},          {1890, kAngle},
+      {1885, kCutDetailRange}, {1886, kCutDetailRange}, {1887, kCutDetailRange}, {1888, kCutDetailRange},
+      {1891, kCutDetailRange}, {1892, kCutDetailRange}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& ShapingCutRanges() {
+  static const std::vector<platform::FieldRange> ranges = {
+      {1904, kSignedCutDetailRange}, {1908, kSignedCutDetailRange}, {1905, kSignedCutDetailRange},
+      {1909, kSignedCutDetailRange}, {1906, kSignedCutDetailRange}, {1907, kSignedCutDetailRange}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& BlockPlacementRanges() {
+  // Spaces and offsets of a block in its foam: within the machine.
+  constexpr platform::ValueRange kSpace{-kMaxMachineMM, kMaxMachineMM, kUsualFoamMM};
+  static const std::vector<platform::FieldRange> ranges = {
+      {1826, {0.0, kMaxMachineMM, kUsualFoamMM}}, {1827, kSpace}, {1828, kSpace}, {1830, kSpace}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& EntryExitRanges() {
+  static const std::vector<platform::FieldRange> ranges = {{1758, kCutDetailRange}};
+  return ranges;
+}
 
 double ProposedBlockHeight(double blockHeight, const CCuttingStrategy& s) {
   return blockHeight + s.LowerSpaceMM + s.UpperSpaceMM;

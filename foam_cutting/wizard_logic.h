@@ -74,6 +74,12 @@ SpeedKerfValues AcceptSpeedKerf(SpeedKerfValues typed);
 const std::vector<platform::FieldRange>& SpeedKerfPageRanges();
 // Page 3's three foam sizes (mm).
 const std::vector<platform::FieldRange>& FoamSizeRanges();
+// The dialogs of pages 2 to 5: smart kerf, the job's strategy, the machine;
+// kerfs and lengths in mm, speeds in the unit the edits show. The carriage
+// distance keeps its own refusal.
+std::vector<platform::FieldRange> SmartKerfRanges();
+std::vector<platform::FieldRange> JobStrategyRanges();
+const std::vector<platform::FieldRange>& MachineRanges();
 // Pages 4 and 5: the job's offsets (mm).
 const std::vector<platform::FieldRange>& PlacementRanges();
 // The selected block, or all its brothers (added from the same wing block).
@@ -111,6 +117,16 @@ inline constexpr double kMaxXCutAngle = 1.5533430342749535;  // 89 degrees
 double XCutAngleFromDegrees(double degrees);
 double XCutAngleToDegrees(double radians);
 double LengtheningFromEdit(double mm);
+// What the block strategy's dialogs may be typed as (mm; the X cut's angles
+// in degrees): trailing-edge lengthening, X cut, shaping cuts, block
+// placement, and the resynch length of a component's entry and exit. Within
+// that, a lengthening is still raised to 1 mm and an X cut angle kept to 89
+// degrees.
+const std::vector<platform::FieldRange>& LengtheningRanges();
+const std::vector<platform::FieldRange>& XCutRanges();
+const std::vector<platform::FieldRange>& ShapingCutRanges();
+const std::vector<platform::FieldRange>& BlockPlacementRanges();
+const std::vector<platform::FieldRange>& EntryExitRanges();
 // The height the placement dialog proposes, the least it accepts, and the
 // two equal spaces a typed height gives (none when it is too low).
 double ProposedBlockHeight(double blockHeight, const CCuttingStrategy& s);

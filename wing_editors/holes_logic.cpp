@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "display/text_entity.h"
 #include "drawing/qvx_curve.h"
@@ -14,8 +15,21 @@
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 #include "styles/text_style.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_editors {
+
+const HoleFieldRanges& HoleRanges() {
+  // A hole lies inside a rib, whose chord is at most the largest one; a web
+  // thicker than 100 mm is unusual; an angle beyond a full turn is no angle.
+  constexpr double kAnyAngle = std::numeric_limits<double>::infinity();
+  static const HoleFieldRanges ranges = {
+      {-wing_limits::kMaxWingChordMM, wing_limits::kMaxWingChordMM, wing_limits::kUsualWingChordMM},
+      {0.0, wing_limits::kMaxWingChordMM, wing_limits::kUsualWingChordMM},
+      {0.0, wing_limits::kMaxWingChordMM, 100.0},
+      {-360.0, 360.0, kAnyAngle}};
+  return ranges;
+}
 
 namespace {
 namespace tid = platform::text_id;

@@ -14,6 +14,7 @@
 #include "drawing/cad_drawing.h"
 #include "geometry/point2d.h"
 #include "geometry/rect_d.h"
+#include "platform/value_range.h"
 #include "wing/shapes.h"
 
 class CProgetto;
@@ -21,6 +22,13 @@ class CQvxCurve;
 class CQvxCurves;
 
 namespace wing_editors {
+
+// What a hole's fields may be typed as: its position and sizes (mm) within
+// the largest chord, a web thickness (mm) and an angle (degrees).
+struct HoleFieldRanges {
+  platform::ValueRange position, size, thickness, angle;
+};
+const HoleFieldRanges& HoleRanges();
 
 enum class HoleButton { Hole, ShapedHole, Rectangle, Ellipse };
 

@@ -18,6 +18,13 @@
 
 namespace wing_editors {
 
+const std::vector<platform::FieldRange>& SheetingPartsRanges() {
+  // A tolerance beyond 100 mm follows no part's outline; over 10 mm is unusual.
+  constexpr platform::ValueRange kPartToleranceRange{0.0, 100.0, 10.0};
+  static const std::vector<platform::FieldRange> ranges = {{2187, kPartToleranceRange}, {2188, kPartToleranceRange}};
+  return ranges;
+}
+
 namespace {
 using platform::LoadText;
 using platform::text::StrFormat;

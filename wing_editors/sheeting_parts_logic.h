@@ -5,6 +5,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+#include "platform/value_range.h"
 
 class CCopertura;
 class CProgetto;
@@ -15,6 +18,9 @@ namespace wing_editors {
 
 // What the preview shows.
 enum class SheetingPartsView { Parts = 0, CuttingLines = 1, Both = 2 };
+
+// What the slot and rounding tolerances (mm) may be typed as.
+const std::vector<platform::FieldRange>& SheetingPartsRanges();
 
 struct SheetingPartEdits {
   std::string forcedSplits;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing/wing_size_limits.h"
 #include "wing_editors/child_cad_viewer.h"
 
 namespace wing_editors {
@@ -125,6 +127,29 @@ ShownRangeEnd SceneOf(SlotPickContext& c) {
 }  // namespace
 
 double& AngleField(SlotFields& f, SlotAngle a) { return AngleOf(f, a); }
+
+std::vector<platform::FieldRange> SlotWizardRanges(const SlotVariant& variant) {
+  using namespace slot_ids;
+  // A slot lies within the chord; its clearances and radius within the
+  // thickest wing the largest chord gives (20 %), over 100 mm unusual; an
+  // angle means something within a quarter turn either way.
+  constexpr double kMaxSlotDetailMM = 0.2 * wing_limits::kMaxWingChordMM, kUsualSlotDetailMM = 100.0;
+  constexpr platform::ValueRange kAlong{0.0, wing_limits::kMaxWingChordMM, wing_limits::kUsualWingChordMM};
+  constexpr platform::ValueRange kOffset{-kMaxSlotDetailMM, kMaxSlotDetailMM, kUsualSlotDetailMM};
+  constexpr platform::ValueRange kDetail{0.0, kMaxSlotDetailMM, kUsualSlotDetailMM};
+  constexpr platform::ValueRange kAngle{-90.0, 90.0, std::numeric_limits<double>::infinity()};
+  std::vector<platform::FieldRange> ranges = {{kHingeX0, kAlong},  {kHingeX1, kAlong},  {kHingeY0, kOffset},
+                                              {kHingeY1, kOffset}, {kFront0, kDetail},  {kFront1, kDetail},
+                                              {kRear0, kDetail},   {kRear1, kDetail}};
+  for (int i = 0; i < variant.angleCount; ++i) ranges.push_back({variant.angles[static_cast<size_t>(i)].id, kAngle});
+  if (variant.rounded) {
+    ranges.push_back({kRadius0, kDetail});
+    ranges.push_back({kRadius1, kDetail});
+  }
+  if (variant.sliced)
+    for (int id : {kUpperClear0, kUpperClear1, kLowerClear0, kLowerClear1}) ranges.push_back({id, kDetail});
+  return ranges;
+}
 
 const SlotVariant* SlotVariantOf(int type) {
   static const std::array<SlotVariant, 8> variants = [] {

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "platform/value_range.h"
 #include "wing/section_pickers.h"
 #include "wing_editors/preview_layers.h"
 #include "wing_geometry/slot.h"
@@ -70,6 +72,9 @@ struct SlotVariant {
 };
 // The variant of a type 1..8; null for any other number.
 const SlotVariant* SlotVariantOf(int type);
+// What the wizard's fields of the variant may be typed as: positions and
+// clearances (mm), the radius (mm) and the angles (degrees).
+std::vector<platform::FieldRange> SlotWizardRanges(const SlotVariant& variant);
 
 SlotFields SlotToFields(const CAileronSlot& slot);
 // The range first, then the base fields (positions and clearances as

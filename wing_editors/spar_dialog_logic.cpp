@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/string_ids.h"
@@ -9,6 +10,7 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing/wing_size_limits.h"
 #include "wing_editors/child_cad_viewer.h"
 #include "wing_geometry/spar_wizards.h"
 
@@ -27,6 +29,10 @@ constexpr double kDeepProtrusionMM = -1.0;
 constexpr double kNoHalfWingGapMM = 1e-7;
 constexpr double kFar = 1e20;
 
+// No spar outgrows the thickest wing the largest chord gives (20 %); over
+// 100 mm is unusual.
+constexpr double kMaxSparMM = 0.2 * wing_limits::kMaxWingChordMM, kUsualSparMM = 100.0;
+
 double Limited(double deg) { return std::clamp(deg, -kMaxAngleDeg, kMaxAngleDeg); }
 bool IsShaped(int shape) { return shape == static_cast<int>(SparShape::Shaped); }
 bool Snapped(int tipoPosY) { return tipoPosY >= static_cast<int>(SparPosY::InnerUpper); }
@@ -39,6 +45,31 @@ std::string WithNumber(int id, long n) {
 }
 
 }  // namespace
+
+const SparFieldRanges& SparRanges() {
+  constexpr double kAny = std::numeric_limits<double>::infinity();
+  // An angle means something within a quarter turn either way; a share of
+  // the rib height or of the chord goes no further than the whole.
+  static const SparFieldRanges ranges = {
+      {0.0, kMaxSparMM, kUsualSparMM},
+      {-wing_limits::kMaxWingChordMM, wing_limits::kMaxWingChordMM, wing_limits::kUsualWingChordMM},
+      {-kMaxSparMM, kMaxSparMM, kUsualSparMM},
+      {0.0, 100.0, kAny},
+      {-100.0, 100.0, kAny},
+      {-90.0, 90.0, kAny}};
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& SparDialogRanges() {
+  using namespace spar_ids;
+  const SparFieldRanges& r = SparRanges();
+  static const std::vector<platform::FieldRange> ranges = {
+      {kXSize0, r.size},         {kXSize1, r.size},         {kYSize0, r.size},       {kYSize1, r.size},
+      {kHeight0, r.shareOfRib},  {kHeight1, r.shareOfRib},  {kDx0, r.alongChord},    {kDx1, r.alongChord},
+      {kPerc0, r.shareOfChord},  {kPerc1, r.shareOfChord},  {kDy0, r.overChord},     {kDy1, r.overChord},
+      {kAngle0, r.angle},        {kAngle1, r.angle},        {kSweep, r.angle}};
+  return ranges;
+}
 
 void ReadSparX(int dxPercMode, double fieldMM, double fieldPerc, double chord, double& dxMM, double& dxPerc) {
   if (dxPercMode) {

@@ -6,6 +6,9 @@
 
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "platform/value_range.h"
 
 #include "wing/section_pickers.h"
 #include "wing_editors/child_cad_viewer.h"
@@ -29,6 +32,17 @@ inline constexpr int kCutting = 1760, kUpdate = 1094, k3D = 1374, kCustomize = 1
 inline constexpr int kXLabel = 1435, kYLabel = 1438, kHeightLabel = 1441, kPercentLabel = 1444, kDyLabel = 1459;
 inline constexpr int kYUnit = 1300;
 }  // namespace spar_ids
+
+// What a spar's or a spar wizard's fields may be typed as, by role: sizes,
+// distances along and over the chord (mm), shares of the rib height and of
+// the chord (percent), angles (degrees).
+struct SparFieldRanges {
+  platform::ValueRange size, alongChord, overChord, shareOfRib, shareOfChord, angle;
+};
+const SparFieldRanges& SparRanges();
+// The spar dialog's fields; within their ranges the sizes are still raised
+// to their least, the height kept to its most and the angles to 60 degrees.
+const std::vector<platform::FieldRange>& SparDialogRanges();
 
 // The controls' values: lengths in millimetres (the edits convert the
 // unit), percentages in percent, angles in degrees.

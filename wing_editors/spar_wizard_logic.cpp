@@ -12,6 +12,32 @@
 
 namespace wing_editors {
 
+std::vector<platform::FieldRange> SparWizardRanges(SparWizardType type) {
+  using namespace wizard_ids;
+  const SparFieldRanges& r = SparRanges();
+  switch (type) {
+    case SparWizardType::DBox:
+      return {{kDbUpW0, r.size},        {kDbUpW1, r.size},        {kDbUpH0, r.size},      {kDbUpH1, r.size},
+              {kDbLoW0, r.size},        {kDbLoW1, r.size},        {kDbLoH0, r.size},      {kDbLoH1, r.size},
+              {kDbSweep, r.angle},      {kDbDx0, r.alongChord},   {kDbDx1, r.alongChord}, {kDbPerc0, r.shareOfChord},
+              {kDbPerc1, r.shareOfChord}, {kDbUpDy0, r.overChord}, {kDbUpDy1, r.overChord}, {kDbLoDy0, r.overChord},
+              {kDbLoDy1, r.overChord}};
+    case SparWizardType::Aligned:
+      return {{kAlFrom0, r.alongChord},     {kAlFrom1, r.alongChord},     {kAlFromPerc0, r.shareOfChord},
+              {kAlFromPerc1, r.shareOfChord}, {kAlTo0, r.alongChord},      {kAlTo1, r.alongChord},
+              {kAlToPerc0, r.shareOfChord}, {kAlToPerc1, r.shareOfChord}, {kAlW0, r.size},
+              {kAlW1, r.size},              {kAlH0, r.size},              {kAlH1, r.size},
+              {kAlDy0, r.overChord},        {kAlDy1, r.overChord}};
+    case SparWizardType::HalfWingsJoiner:
+    case SparWizardType::PanelsJoiner:
+      return {{kJX0, r.size},           {kJX1, r.size},           {kJY0, r.size},          {kJY1, r.size},
+              {kJH0, r.shareOfRib},     {kJH1, r.shareOfRib},     {kJDx0, r.alongChord},   {kJDx1, r.alongChord},
+              {kJPerc0, r.shareOfChord}, {kJPerc1, r.shareOfChord}, {kJDy0, r.overChord},   {kJAngle, r.angle}};
+    case SparWizardType::None: break;
+  }
+  return {};
+}
+
 namespace {
 constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr double kLeastSizeMM = 0.5;

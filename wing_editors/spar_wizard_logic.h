@@ -5,6 +5,9 @@
 // the graphic input of their fields.
 
 #include <string>
+#include <vector>
+
+#include "platform/value_range.h"
 
 #include "wing/section_pickers.h"
 #include "wing_editors/child_cad_viewer.h"
@@ -69,6 +72,10 @@ inline constexpr int kJShape = 1434, kJX0 = 1436, kJX1 = 1437, kJY0 = 1439, kJY1
                      kJTapered = 1400, kJApplyAngle = 1403, kJLeftRight = 1402, kJPair = 1534, kJStraightY = 1465,
                      kJCompute = 1535;
 }  // namespace wizard_ids
+
+// What the fields of the wizard of the type may be typed as (the spar's
+// ranges by role).
+std::vector<platform::FieldRange> SparWizardRanges(SparWizardType type);
 
 // Lengths in millimetres, percentages in percent, angles in degrees.
 struct DBoxFields {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace wing_editors {
@@ -21,6 +22,14 @@ double SweepFieldValue(double angle) { return -angle * kDegreesPerRadian; }
 double SweepAngleFromField(double value) {
   if (!std::isfinite(value)) return 0.0;
   return std::clamp(-value / kDegreesPerRadian, -kMaxSweep, kMaxSweep);
+}
+
+const std::vector<platform::FieldRange>& SweepWizardRanges() {
+  // A sweep means something within a quarter turn either way.
+  constexpr platform::ValueRange kSweepFieldRange{-90.0, 90.0, std::numeric_limits<double>::infinity()};
+  static const std::vector<platform::FieldRange> ranges = {
+      {1748, kSweepFieldRange}, {1749, kSweepFieldRange}, {1750, kSweepFieldRange}, {1751, kSweepFieldRange}};
+  return ranges;
 }
 
 bool ApplySweepLine(SweepWizardHost& host, int panel, SweepLine line, double angle) {

@@ -4,6 +4,9 @@
 // opened the wizard.
 
 #include <array>
+#include <vector>
+
+#include "platform/value_range.h"
 
 #include "wing/wing_panel.h"
 
@@ -35,6 +38,9 @@ std::array<double, 4> SweepAngles(const CPannello& panel);
 double SweepFieldValue(double angle);
 // The typed value as an angle, at most 85 degrees either way.
 double SweepAngleFromField(double value);
+// What the four angle fields (degrees) may be typed as; within that an angle
+// is still kept to 85 degrees.
+const std::vector<platform::FieldRange>& SweepWizardRanges();
 // Moves the panel's tip so the line gets the angle; on success the host
 // records the change. The host refreshes in every case. False when refused.
 bool ApplySweepLine(SweepWizardHost& host, int panel, SweepLine line, double angle);

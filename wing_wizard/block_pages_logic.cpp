@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "foam_blocks/foam_block.h"
@@ -13,8 +14,52 @@
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/rib_holes.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_wizard {
+
+namespace {
+// No rib is higher than the thickest wing the largest chord gives (20 %).
+constexpr double kMaxRibHeightMM = 0.2 * wing_limits::kMaxWingChordMM;
+// A share of a rib's height or chord: beyond the whole is none.
+constexpr platform::ValueRange kBlockPagePercentRange{0.0, 100.0, std::numeric_limits<double>::infinity()};
+// Plywood or balsa: a rib or template thicker than 50 mm is a block of its
+// own; over 10 mm is unusual.
+constexpr platform::ValueRange kBlockPageSheetRange{0.0, 50.0, 10.0};
+}  // namespace
+
+const std::vector<platform::FieldRange>& HolesPageRanges() {
+  static const std::vector<platform::FieldRange> ranges = {
+      {1418, {0.0, kMaxRibHeightMM, 0.5 * kMaxRibHeightMM}},  // wall thickness
+      {1624, kBlockPagePercentRange},                         // wall as a share of the rib height
+  };
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& RibCustomizationRanges() {
+  static const std::vector<platform::FieldRange> ranges = {
+      {1394, kBlockPageSheetRange},  // rib thickness
+  };
+  return ranges;
+}
+
+const std::vector<platform::FieldRange>& WingTipPageRanges() {
+  // A corner radius beyond 100 mm rounds the template away.
+  constexpr double kMaxTemplateRadiusMM = 100.0;
+  constexpr double kAny = std::numeric_limits<double>::infinity();
+  static const std::vector<platform::FieldRange> ranges = {
+      {1418, {0.0, kMaxRibHeightMM, 0.5 * kMaxRibHeightMM}},  // wing tip thickness
+      {1738, kBlockPagePercentRange},                         // upper length
+      {1739, kBlockPagePercentRange},                         // lower length
+      {1740, kBlockPagePercentRange},                         // upper height
+      {1741, kBlockPagePercentRange},                         // lower height
+      {1742, kBlockPagePercentRange},                         // front length
+      {1743, kBlockPageSheetRange},                           // template thickness
+      {1746, {0.0, kMaxTemplateRadiusMM, kAny}},              // corner radius
+      {1747, {0.0, wing_limits::kMaxWingLengthMM, kAny}},     // spacing of the extra templates
+  };
+  return ranges;
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/value_range.h"
 #include "wing/cutting_strategy.h"
 #include "wing/entry_exit_mode.h"
 #include "wing/rib_settings.h"
@@ -64,6 +65,10 @@ class SlotsPage : public ElementPageCore {
 inline constexpr double kMinHoleWallMM = 1.0;
 inline constexpr double kMinHoleWallFraction = 0.01;
 inline constexpr double kMaxHoleWallFraction = 0.3;
+
+// What the hole rule's wall (mm) and percentage may be typed as; within that
+// they are still raised to their least and the percentage kept to its most.
+const std::vector<platform::FieldRange>& HolesPageRanges();
 
 // The automatic hole rule as the controls show it (the percentage as typed).
 struct HoleFields {
@@ -148,6 +153,9 @@ class HolesPage {
 
 inline constexpr double kMinRibThicknessMM = 0.1;
 
+// What the rib thickness (mm) may be typed as.
+const std::vector<platform::FieldRange>& RibCustomizationRanges();
+
 // One check box of the single-element tree: a group (element -1) or an element.
 struct RibTreeItem {
   std::string text;
@@ -187,6 +195,10 @@ class RibCustomizationPage {
 // ---- wing tip and nose templates ----------------------------------------------
 
 inline constexpr double kMinWingTipThicknessMM = 0.5;
+
+// What the wing tip thickness and the template values (percent and mm) may be
+// typed as; within that they are still raised to their leasts.
+const std::vector<platform::FieldRange>& WingTipPageRanges();
 
 // The template values as the edits show them: percentages and millimetres.
 struct NoseTemplateFields {

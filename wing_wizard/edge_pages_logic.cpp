@@ -2,14 +2,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "wing/progetto.h"
 #include "drawing/entity_list_operations.h"
 #include "wing/station.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_wizard {
+
+// No edge piece outgrows the thickest wing the largest chord gives (20 %);
+// over 100 mm is unusual.
+constexpr double kMaxEdgePieceMM = 0.2 * wing_limits::kMaxWingChordMM, kUsualEdgePieceMM = 100.0;
+
+const std::vector<platform::FieldRange>& EdgePageRanges(bool leading) {
+  // An angle means something within a half turn; the page then keeps it
+  // within 45 degrees.
+  constexpr double kMaxEdgeAngleDeg = 90.0;
+  constexpr platform::ValueRange kSize{0.0, kMaxEdgePieceMM, kUsualEdgePieceMM};
+  static constexpr platform::ValueRange kAlongChord{-wing_limits::kMaxWingChordMM, wing_limits::kMaxWingChordMM,
+                                                    wing_limits::kUsualWingChordMM};
+  constexpr platform::ValueRange kOverChord{-kMaxEdgePieceMM, kMaxEdgePieceMM, kUsualEdgePieceMM};
+  constexpr platform::ValueRange kAngle{-kMaxEdgeAngleDeg, kMaxEdgeAngleDeg,
+                                        std::numeric_limits<double>::infinity()};
+  static const std::vector<platform::FieldRange> trailing = {
+      {edge_ids::kSize0, kSize},     {edge_ids::kSize1, kSize},     {edge_ids::kThickness, kSize},
+      {edge_ids::kDy0, kOverChord},  {edge_ids::kDy1, kOverChord},  {edge_ids::kAngle0, kAngle},
+      {edge_ids::kAngle1, kAngle},
+  };
+  static const std::vector<platform::FieldRange> leadingRanges = [] {
+    std::vector<platform::FieldRange> r = trailing;
+    r.push_back({edge_ids::kDx0, kAlongChord});
+    r.push_back({edge_ids::kDx1, kAlongChord});
+    return r;
+  }();
+  return leading ? leadingRanges : trailing;
+}
 
 namespace {
 

@@ -4,6 +4,9 @@
 // rules between the controls, and the values their controls take from picks.
 
 #include <string>
+#include <vector>
+
+#include "platform/value_range.h"
 
 #include "wing_geometry/leading_edge.h"
 #include "wing_geometry/trailing_edge.h"
@@ -41,6 +44,12 @@ inline constexpr int kDxUnit = 1299, kDyUnit = 1300, kSizeUnit = 1301, kThicknes
 
 inline constexpr double kMinEdgeSizeMM = 1.0;
 inline constexpr double kMinEdgeThicknessMM = 0.5;
+
+// What the edge pages' lengths (mm) and angles (degrees) may be typed as; a
+// size or thickness below its least is still raised to it, an angle beyond
+// 45 degrees brought back to 45. The trailing-edge page has no distances
+// from the nose.
+const std::vector<platform::FieldRange>& EdgePageRanges(bool leading);
 
 // The controls of both edge pages (the trailing-edge page has no distances
 // from the nose and no front insertion); angles in degrees.

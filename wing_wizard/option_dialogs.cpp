@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/filter_edits.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -141,9 +141,7 @@ CDialNewSplits::CDialNewSplits(QWidget* parent) : QDialog(parent) {
   placement_ = new QComboBox(this);
   SetControlId(placement_, kPlacementId);
   grid->addWidget(placement_, 1, 0, 1, 3);
-  number_ = new QLineEdit(this);
-  SetControlId(number_, kNumberId);
-  number_->setValidator(new QIntValidator(-1000000, 1000000, number_));
+  number_ = new CEditIntPos(this, kNumberId);
   grid->addWidget(number_, 2, 1);
   grid->addWidget(new QLabel(QStringLiteral("evenly spaced splits (number referred to every single panel)"), this), 3,
                   0, 1, 3);
@@ -157,6 +155,7 @@ CDialNewSplits::CDialNewSplits(QWidget* parent) : QDialog(parent) {
   SetControlId(onlySelected_, kOnlySelectedId);
   layout->addWidget(onlySelected_);
   layout->addWidget(StandardButtons(this));
+  controls::ApplyFieldRanges(*this, wing_wizard::NewSplitsRanges());
   connect(modes_, &QButtonGroup::idClicked, this, [this] { EnableByMode(); });
 }
 

@@ -2,11 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/settings_file.h"
+#include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_wizard {
+
+const std::vector<platform::FieldRange>& NewSplitsRanges() {
+  // A tolerance beyond 100 mm follows no plan shape (over 10 mm is unusual);
+  // one below its least is still raised to it.
+  constexpr double kMaxToleranceMM = 100.0, kUsualToleranceMM = 10.0;
+  // A panel holds at most kMaxStations stations, its root and tip among them.
+  constexpr double kMaxSplitsPerPanel = CCentine::kMaxStations - 2;
+  static const std::vector<platform::FieldRange> ranges = {
+      {1332, {0.0, kMaxSplitsPerPanel, std::numeric_limits<double>::infinity()}},  // number of splits
+      {1334, {0.0, wing_limits::kMaxWingLengthMM, wing_limits::kUsualWingLengthMM}},  // spacing
+      {1336, {0.0, kMaxToleranceMM, kUsualToleranceMM}},                              // tolerance
+  };
+  return ranges;
+}
 
 namespace {
 constexpr const char* kSplitsSection = "CreateRibs";

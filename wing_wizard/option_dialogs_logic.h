@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/value_range.h"
+
 class CPannello;
 class CSettingsFile;
 
@@ -43,6 +45,10 @@ struct ApplyPanelSettingsChoice {
   static ApplyPanelSettingsChoice Read(CSettingsFile& ini);
   void Write(CSettingsFile& ini) const;
 };
+
+// What the new splits dialog's number, spacing and tolerance (mm) may be
+// typed as; a number or tolerance below its least is still raised to it.
+const std::vector<platform::FieldRange>& NewSplitsRanges();
 
 // The stations a spaced or numbered set puts on a panel of the length, root
 // and tip included; empty for the tolerance mode, which follows the outline.

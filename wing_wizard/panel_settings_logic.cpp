@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_transforms.h"
@@ -25,6 +26,7 @@ const std::vector<platform::FieldRange>& PanelSettingsRanges() {
   constexpr double kMaxDihedralDeg = 89.0, kUsualDihedralDeg = 30.0;
   constexpr double kMaxElevationMM = 10000.0, kUsualElevationMM = 1000.0;
   constexpr double kMaxWashoutDeg = 45.0, kUsualWashoutDeg = 10.0;
+  constexpr double kAnyShare = std::numeric_limits<double>::infinity();
   static const std::vector<platform::FieldRange> ranges = {
       {1357, {0.0, kMaxTrailingEdgeMM, kUsualTrailingEdgeMM}},             // root trailing edge
       {1358, {0.0, kMaxTrailingEdgeMM, kUsualTrailingEdgeMM}},             // tip trailing edge
@@ -32,6 +34,7 @@ const std::vector<platform::FieldRange>& PanelSettingsRanges() {
       {1362, {-kMaxElevationMM, kMaxElevationMM, kUsualElevationMM}},      // tip elevation
       {1365, {-kMaxWashoutDeg, kMaxWashoutDeg, kUsualWashoutDeg}},         // root washout
       {1366, {-kMaxWashoutDeg, kMaxWashoutDeg, kUsualWashoutDeg}},         // tip washout
+      {1369, {0.0, 100.0, kAnyShare}},  // washout pivot, a share of the chord
   };
   return ranges;
 }

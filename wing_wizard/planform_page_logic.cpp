@@ -13,9 +13,29 @@
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
 #include "wing/wing_settings.h"
+#include "wing/wing_size_limits.h"
 #include "wing_wizard/wing_layers.h"
 
 namespace wing_wizard {
+
+const std::vector<platform::FieldRange>& PlanformPageRanges() {
+  // An edge farther from the root than the longest half-wing is no planform.
+  // The chords start at 0: the page's own message answers a chord below the
+  // wing's least.
+  constexpr platform::ValueRange kEdgeRange{-wing_limits::kMaxWingLengthMM, wing_limits::kMaxWingLengthMM,
+                                            wing_limits::kUsualWingLengthMM};
+  constexpr platform::ValueRange kChordRange{0.0, wing_limits::kMaxWingChordMM, wing_limits::kUsualWingChordMM};
+  static const std::vector<platform::FieldRange> ranges = {
+      {1210, {1.0, wing_limits::kMaxWingLengthMM, wing_limits::kUsualWingLengthMM}},  // panel length
+      {1282, kEdgeRange},   // tip LE swept back
+      {1293, kEdgeRange},   // tip LE as y
+      {1286, kEdgeRange},   // tip TE swept forth
+      {1295, kEdgeRange},   // tip TE as y
+      {1284, kChordRange},  // tip chord
+      {1306, kChordRange},  // root chord
+  };
+  return ranges;
+}
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/point2d.h"
+#include "platform/value_range.h"
 #include "wing_wizard/option_dialogs_logic.h"
 
 class CProgetto;
@@ -31,6 +32,8 @@ struct PlanformValues {
 // The selected panel's values; only the root chord without a panel.
 PlanformValues PlanformValuesOf(const CProgetto& project, int panel);
 double FieldValue(const PlanformValues& values, PlanformField field);
+// What the seven edits (mm) may be typed as.
+const std::vector<platform::FieldRange>& PlanformPageRanges();
 
 struct PanelRow {
   std::string name, length, area;

@@ -13,6 +13,7 @@
 #include "platform/user_interaction.h"
 #include "wing/picture_mesh_operations.h"
 #include "wing/wing_panel.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_wizard {
 
@@ -101,11 +102,9 @@ GeneralFields ReadGeneralFields(const CProgetto& project) {
 }
 
 const std::vector<platform::FieldRange>& GeneralPageRanges() {
-  // A model wing: a half-wing beyond 10 m or a chord beyond 5 m is cut by no
-  // foam machine; beyond 4 m and 1 m they are unusual. A count of 0 is taken
-  // as one panel; a project file holds at most kMaxPanels.
-  constexpr double kMaxLengthMM = 10000.0, kUsualLengthMM = 4000.0;
-  constexpr double kMaxChordMM = 5000.0, kUsualChordMM = 1000.0;
+  // A count of 0 is taken as one panel; a project file holds at most kMaxPanels.
+  constexpr double kMaxLengthMM = wing_limits::kMaxWingLengthMM, kUsualLengthMM = wing_limits::kUsualWingLengthMM;
+  constexpr double kMaxChordMM = wing_limits::kMaxWingChordMM, kUsualChordMM = wing_limits::kUsualWingChordMM;
   constexpr double kAny = std::numeric_limits<double>::infinity();
   static const std::vector<platform::FieldRange> ranges = {
       {1492, {1.0, kMaxLengthMM, kUsualLengthMM}},  // half-wing length

@@ -8,6 +8,15 @@
 
 namespace wing_wizard {
 
+const std::vector<platform::FieldRange>& SheetingsPageRanges() {
+  // A skin thicker than 50 mm is a core of its own; over 5 mm is unusual.
+  constexpr double kMaxSheetingMM = 50.0, kUsualSheetingMM = 5.0;
+  static const std::vector<platform::FieldRange> ranges = {
+      {sheeting_ids::kDepth, {0.0, kMaxSheetingMM, kUsualSheetingMM}},
+  };
+  return ranges;
+}
+
 CCoperture& SheetingTraits::ListOf(CProgetto& project) { return project.Coperture; }
 
 void SheetingTraits::SetPreviewOptions(PreviewOptionFlags& options) {

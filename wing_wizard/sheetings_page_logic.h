@@ -2,6 +2,9 @@
 // The sheetings page on the element list page design.
 
 #include <string>
+#include <vector>
+
+#include "platform/value_range.h"
 
 #include "wing_geometry/sheeting.h"
 #include "wing_wizard/element_pages_logic.h"
@@ -17,6 +20,9 @@ inline constexpr int kLower = 1385;
 inline constexpr int kThin = 1777;
 inline constexpr int kSheetingParts = 1776;
 }  // namespace sheeting_ids
+
+// What the depth (mm) may be typed as.
+const std::vector<platform::FieldRange>& SheetingsPageRanges();
 
 struct SheetingFields {
   std::string name;

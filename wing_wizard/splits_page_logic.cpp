@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "drawing/qvx_curve.h"
 #include "geometry/point2d.h"
@@ -10,8 +11,16 @@
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 #include "wing/progetto.h"
+#include "wing/wing_size_limits.h"
 
 namespace wing_wizard {
+
+const std::vector<platform::FieldRange>& SplitsPageRanges() {
+  static const std::vector<platform::FieldRange> ranges = {
+      {1070, {0.0, wing_limits::kMaxWingLengthMM, std::numeric_limits<double>::infinity()}},  // split position
+  };
+  return ranges;
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/value_range.h"
 #include "wing_wizard/option_dialogs_logic.h"
 
 class CProgetto;
@@ -30,6 +31,10 @@ std::vector<SplitRow> SplitRows(const CPannello& panel, SplitReference reference
 // "Total Splittings = %i\nTotal Blocks = %i".
 std::string SplitsInfoText(const CProgetto& project);
 int TotalSplits(const CProgetto& project);
+
+// What the split position (mm) may be typed as; within that the position is
+// still limited to its panel.
+const std::vector<platform::FieldRange>& SplitsPageRanges();
 
 // A station's position as the edit shows it.
 double ShownSplitPosition(const CPannello& panel, int stationId, SplitReference reference);

@@ -5,10 +5,15 @@
 // value before; the limit stands (asked about when it is unusual, answered
 // Yes); the good value stands without a word.
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +35,19 @@ inline QString TypeAndLeave(QLineEdit& edit, QWidget& elsewhere, const QString& 
   elsewhere.setFocus();
   return edit.text();
 }
+
+// Fields a page shows or enables by its choices, all of them at once.
+inline void RevealFields(QWidget& page, const std::vector<platform::FieldRange>& ranges) {
+  for (const auto& [id, range] : ranges) {
+    if (auto* field = page.findChild<QWidget*>(QStringLiteral("id%1").arg(id))) {
+      field->setVisible(true);
+      field->setEnabled(true);
+    }
+  }
+}
+
+// Values are shown with two decimals at least.
+inline constexpr double kShownStep = 0.005;
 
 inline void ExpectRangesHold(QWidget& page, QWidget& elsewhere, const std::vector<platform::FieldRange>& ranges,
                              platform::testing::RecordingUserInteraction& ui) {
@@ -58,14 +76,44 @@ inline void ExpectRangesHold(QWidget& page, QWidget& elsewhere, const std::vecto
     ui.messages.clear();
     const bool unusual = range.unusualAbove < range.max;
     ui.answers = {platform::Answer::Yes};
-    EXPECT_EQ(TypeAndLeave(*edit, elsewhere, typed(range.max)), typed(range.max));
+    // A page may show a value it took in its own format: the value stands.
+    EXPECT_NEAR(TypeAndLeave(*edit, elsewhere, typed(range.max)).toDouble(), range.max, kShownStep);
     EXPECT_EQ(ui.messages.size(), unusual ? 1u : 0u) << "the limit";
 
     ui.messages.clear();
     ui.answers.clear();
-    EXPECT_EQ(TypeAndLeave(*edit, elsewhere, typed(good)), typed(good));
+    EXPECT_NEAR(TypeAndLeave(*edit, elsewhere, typed(good)).toDouble(), typed(good).toDouble(), kShownStep);
     EXPECT_TRUE(ui.messages.empty()) << "a good value: " << ui.messages.front().text;
   }
+}
+
+// Clicks opener and, in the modal dialog it opens, types the ranged fields
+// as ExpectRangesHold does, each left for the dialog's first enabled button;
+// then cancels the dialog.
+inline void ExpectDialogRangesHold(QAbstractButton& opener, const std::vector<platform::FieldRange>& ranges,
+                                   platform::testing::RecordingUserInteraction& ui) {
+  bool reached = false;
+  QTimer::singleShot(0, &opener, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "no dialog opened";
+    reached = true;
+    // The window below stays the active one until the dialog asks.
+    dialog->windowHandle()->requestActivate();
+    const bool active = QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
+    QAbstractButton* elsewhere = nullptr;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+      if (!elsewhere && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) elsewhere = b;
+    if (active && elsewhere) {
+      RevealFields(*dialog, ranges);
+      ExpectRangesHold(*dialog, *elsewhere, ranges, ui);
+    }
+    dialog->reject();
+    ASSERT_TRUE(active);
+    ASSERT_NE(elsewhere, nullptr);
+  });
+  opener.click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(reached);
 }
 
 }  // namespace field_range_road

@@ -91,6 +91,7 @@ CDialBlockPlacement::CDialBlockPlacement(QWidget* parent) : QDialog(parent) {
   layout->addLayout(form);
   layout->addWidget(height_);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::BlockPlacementRanges());
 }
 
 int CDialBlockPlacement::exec() {
@@ -167,6 +168,7 @@ CDialAllungaTE::CDialAllungaTE(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::LengtheningRanges());
 }
 
 int CDialAllungaTE::exec() {
@@ -223,6 +225,7 @@ CDialXCut::CDialXCut(QWidget* parent) : QDialog(parent) {
   layout->addWidget(exit_);
   layout->addLayout(grid);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::XCutRanges());
 }
 
 int CDialXCut::exec() {
@@ -282,6 +285,7 @@ CDialShapingCut::CDialShapingCut(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::ShapingCutRanges());
 }
 
 int CDialShapingCut::exec() {
@@ -460,6 +464,7 @@ CDialModoInOutTaglio::CDialModoInOutTaglio(QWidget* parent) : QDialog(parent) {
   row->addWidget(Named(new QLabel(Unit(), this), 1643));
   layout->addLayout(row);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::EntryExitRanges());
 }
 
 int CDialModoInOutTaglio::exec() {
@@ -518,6 +523,7 @@ CDialSmartKerf::CDialSmartKerf(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::SmartKerfRanges());
 }
 
 int CDialSmartKerf::exec() {
@@ -568,6 +574,7 @@ CDial3DPreviewSetting::CDial3DPreviewSetting(bool sideShaping, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::MachineRanges());
 }
 
 int CDial3DPreviewSetting::exec() {
@@ -638,6 +645,7 @@ CDialCuttingStrategyJob::CDialCuttingStrategyJob(CProgetto& project, QWidget* pa
   layout->addWidget(checks_[0]);
   layout->addWidget(checks_[1]);
   AddButtons(this, layout);
+  controls::ApplyFieldRanges(*this, foam_wizard::JobStrategyRanges());
 }
 
 void CDialCuttingStrategyJob::accept() {

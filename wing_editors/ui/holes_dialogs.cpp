@@ -47,6 +47,17 @@ const std::vector<int> kSingleIds = {1257, 1071, 2064, 2067, 1265, 1755, 1052, 1
 const std::vector<int> kRootIds = {1764, 1765, 1768, 1771, 1265, 1772, 1767, 1770, 1054};
 const std::vector<int> kTipIds = {1776, 1777, 1781, 1784, 1266, 1780, 1779, 1783, 1055};
 
+// The ranges of a face's fields by their ids; a block's faces show no web thickness.
+void AddHoleFaceRanges(const std::vector<int>& ids, bool thickness, std::vector<platform::FieldRange>& into) {
+  const wing_editors::HoleFieldRanges& r = wing_editors::HoleRanges();
+  into.push_back({ids[kX], r.position});
+  into.push_back({ids[kY], r.position});
+  into.push_back({ids[kSize1], r.size});
+  into.push_back({ids[kSize2], r.size});
+  into.push_back({ids[kAngle], r.angle});
+  if (thickness) into.push_back({ids[kThickness], r.thickness});
+}
+
 std::unique_ptr<CChildViewCanvas> MakeHoleCanvas(wing_editors::CanvasHost& host) {
   auto c = std::make_unique<CChildViewSideAllegg>(host);
   c->showPosition = 1;
@@ -161,6 +172,11 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
     }
     grid->addWidget(new QLabel(QStringLiteral("\xC2\xB0"), this), row++, 3);
     fields_.push_back(f);
+  }
+  {
+    std::vector<platform::FieldRange> ranges;
+    for (const std::vector<int>& ids : faceIds) AddHoleFaceRanges(ids, !block, ranges);
+    controls::ApplyFieldRanges(*this, ranges);
   }
   ribMode_ = WithId(new QCheckBox(QStringLiteral("Rib mode (extended area, see Help)"), this), 1619);
   grid->addWidget(ribMode_, row++, 0, 1, 4);
@@ -359,6 +375,12 @@ CDialHoles::CDialHoles(CProgetto* project, CShapes* holes, const CQvxCurves* out
   Build({kSingleIds});
 }
 
+std::vector<platform::FieldRange> CDialHoles::FieldRanges() {
+  std::vector<platform::FieldRange> ranges;
+  AddHoleFaceRanges(kSingleIds, true, ranges);
+  return ranges;
+}
+
 CDialBlockHoles::CDialBlockHoles(CProgetto* project, CShapes* rootHoles, CShapes* tipHoles,
                                  const CQvxCurves* rootOutline, const CQvxCurves* tipOutline, int ribModeDefault,
                                  QWidget* parent)
@@ -367,6 +389,13 @@ CDialBlockHoles::CDialBlockHoles(CProgetto* project, CShapes* rootHoles, CShapes
                         wing_editors::HoleFace{tipHoles, tipOutline, nullptr}},
                        ribModeDefault, parent) {
   Build({kRootIds, kTipIds});
+}
+
+std::vector<platform::FieldRange> CDialBlockHoles::FieldRanges() {
+  std::vector<platform::FieldRange> ranges;
+  AddHoleFaceRanges(kRootIds, false, ranges);
+  AddHoleFaceRanges(kTipIds, false, ranges);
+  return ranges;
 }
 
 namespace wing_editors {

@@ -73,6 +73,8 @@ class CDialHoles : public CHolesDialogBase {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 590;
+  // Its numeric fields and what they may be typed as.
+  static std::vector<platform::FieldRange> FieldRanges();
   CDialHoles(CProgetto* project, CShapes* holes, const CQvxCurves* outlineList, const CQvxCurve* outlineEntity,
              int ribModeDefault, QWidget* parent = nullptr);
 };
@@ -81,6 +83,8 @@ class CDialBlockHoles : public CHolesDialogBase {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 559;
+  // Its numeric fields and what they may be typed as.
+  static std::vector<platform::FieldRange> FieldRanges();
   CDialBlockHoles(CProgetto* project, CShapes* rootHoles, CShapes* tipHoles, const CQvxCurves* rootOutline,
                   const CQvxCurves* tipOutline, int ribModeDefault, QWidget* parent = nullptr);
 };

@@ -100,6 +100,7 @@ CDialSheetingParts::CDialSheetingParts(CProgetto& project, const PreviewOptionFl
   settings->addWidget(unitLabel(1300), 3, 2);
   settings->addWidget(new QLabel(QStringLiteral("Num. interpolation points :"), this), 4, 0);
   settings->addWidget(points_, 4, 1);
+  controls::ApplyFieldRanges(*this, wing_editors::SheetingPartsRanges());
   auto* apply = new QPushButton(QStringLiteral("Apply"), this);
   SetControlId(apply, kApplyId);
   settings->addWidget(apply, 5, 1);

@@ -49,6 +49,7 @@ CDialAileronSlotBase::CDialAileronSlotBase(CProgetto& project, int type, int ind
   Options.ShowLeadingEdges = Options.ShowTrailingEdges = Options.ShowSpars = Options.ShowSlots = 1;
   Options.ShowSheetings = Options.ShowPhantomSpars = Options.ShowRealCutsIn3D = 0;
   Build();
+  controls::ApplyFieldRanges(*this, SlotWizardRanges(variant_));
   LogTrace("CDialAileronSlot" + std::to_string(static_cast<int>(variant_.type)) + "::OnInitDialog()");
   Open();
   UpdateControlStates();

@@ -126,6 +126,7 @@ void CDialSingleSpar::Build() {
              xSize_[e], ySize_[e], dx_[e], perc_[e], dy_[e], angle_[e]})
       RegisterPickable(edit);
   RegisterPickable(sweep_);
+  controls::ApplyFieldRanges(*this, SparDialogRanges());
   ConnectFocus(height_[0]);
   ConnectFocus(height_[1]);
 

@@ -190,16 +190,28 @@ CDialSparWizard1::CDialSparWizard1(CProgetto& project, int index, QWidget* paren
   connect(&dxMode_, &QButtonGroup::idClicked, this, states);
   connect(tapered_, &QCheckBox::toggled, this, [this] { ChangeFields([this] { OnDBoxTaperedToggled(fields_); }); });
   connect(different_, &QCheckBox::toggled, this, [this] { ChangeFields([this] { OnDBoxDifferentToggled(fields_); }); });
-  for (CEditDoubleUM* e : {upW_[0], upW_[1], upH_[0], upH_[1], loW_[0], loH_[0]})
-    connect(e, &QLineEdit::textEdited, this, [this, e] {
+  for (CEditDoubleUM* e : {upW_[0], upW_[1], upH_[0], upH_[1], loW_[0], loH_[0]}) {
+    const auto mirror = [this, e](bool typing) {
       if (!ready_) return;
       ReadControls();
       MirrorDBoxSize(fields_, IdOf(e));
+      // The mirrored fields follow; the one being typed keeps its text as typed.
+      const QString typed = e->text();
+      const int cursor = e->cursorPosition();
       ready_ = false;
       ShowFields();
+      if (typing) {
+        e->setText(typed);
+        e->setCursorPosition(cursor);
+      }
       ready_ = true;
-    });
+    };
+    connect(e, &QLineEdit::textEdited, this, [mirror] { mirror(true); });
+    // After the range check: a refused value gave way, and so do its mirrors.
+    connect(e, &QLineEdit::editingFinished, this, [mirror] { mirror(false); });
+  }
 
+  controls::ApplyFieldRanges(*this, SparWizardRanges(SparWizardType::DBox));
   Open();
   UpdateControlStates();
   ready_ = true;
@@ -402,6 +414,7 @@ CDialSparWizard3::CDialSparWizard3(CProgetto& project, int index, QWidget* paren
       if (ready_ && !tapered_->isChecked()) tip->SetValue(root->GetValue());
     });
 
+  controls::ApplyFieldRanges(*this, SparWizardRanges(SparWizardType::Aligned));
   Open();
   UpdateControlStates();
   ready_ = true;
@@ -614,6 +627,8 @@ void CDialSparWizardJoiner::Finish() {
     for (const auto& item : pairs_.items) pair_->addItem(QString::fromStdString(item.text), item.data);
     pair_->setCurrentIndex(pairs_.selected);
   }
+  controls::ApplyFieldRanges(
+      *this, SparWizardRanges(panels_ ? SparWizardType::PanelsJoiner : SparWizardType::HalfWingsJoiner));
   Open();
   if (panels_ && session_.IsNew()) {
     ChoosePair(pairs_.selected);

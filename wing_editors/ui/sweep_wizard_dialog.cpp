@@ -58,6 +58,7 @@ CDialSweepWizard::CDialSweepWizard(wing_editors::SweepWizardHost& host, int pane
     connect(down, &QToolButton::clicked, this, [this, line] { OnSpin(line, -1); });
   }
   layout->addLayout(grid);
+  controls::ApplyFieldRanges(*this, wing_editors::SweepWizardRanges());
   auto* box = new QDialogButtonBox(this);
   undo_ = box->addButton(QStringLiteral("&Undo"), QDialogButtonBox::ActionRole);
   undo_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));

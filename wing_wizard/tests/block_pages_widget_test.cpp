@@ -1,6 +1,11 @@
 // The spars, slots, lightening holes, rib customisation and wing tip pages
 // as the project sheet shows them, driven by their controls.
 
+#include <QAbstractButton>
+#include <QTest>
+#include <QWindow>
+#include <QTimer>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,9 +17,14 @@
 #include <gtest/gtest.h>
 
 #include "controls/decimal_edits.h"
+#include "foam_cutting/wizard_logic.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing/wing_panel.h"
+#include "wing_editors/slot_wizard_logic.h"
+#include "wing_editors/spar_dialog_logic.h"
+#include "wing_editors/spar_wizard_logic.h"
 #include "wing_editors/ui/element_preview_dialog.h"
+#include "wing_editors/ui/holes_dialogs.h"
 #include "wing/station.h"
 #include "wing_wizard/tests/page_widget_fixture.h"
 #include "wing_wizard/ui/block_pages.h"
@@ -75,6 +85,61 @@ TEST_F(PageWidgetTest, SparsPageRunsInstalledDialogsInsteadOfTheEditors) {
   EXPECT_FALSE(Control<QPushButton>(sheet, element_ids::kUndo)->isEnabled());
 }
 
+// The spar editor the spars page opens, typed and left as a user does.
+TEST_F(PageWidgetTest, SparEditorRefusesValuesBeyondItsFieldsRanges) {
+  ASSERT_EQ(project->TrailingEdges.ApplyAll(false), 1);
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageSpars));
+  sheet.show();
+  auto* add = Control<QAbstractButton>(sheet, element_ids::kAdd);
+  ASSERT_NE(add, nullptr);
+  field_range_road::ExpectDialogRangesHold(*add, wing_editors::SparDialogRanges(), env.ui);
+}
+
+// The four spar wizards the spars page opens, typed and left as a user does.
+TEST_F(PageWidgetTest, SparWizardsRefuseValuesBeyondTheirFieldsRanges) {
+  ASSERT_EQ(project->TrailingEdges.ApplyAll(false), 1);
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageSpars));
+  sheet.show();
+  auto* gallery = Control<QListWidget>(sheet, spar_ids::kGallery);
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_EQ(gallery->count(), 4);
+  auto* add = Control<QAbstractButton>(sheet, spar_ids::kAddWithWizard);
+  ASSERT_NE(add, nullptr);
+  for (int row = 0; row < gallery->count(); ++row) {
+    SCOPED_TRACE("wizard " + std::to_string(row + 1));
+    gallery->setCurrentRow(row);
+    const auto ranges = wing_editors::SparWizardRanges(static_cast<SparWizardType>(row + 1));
+    ASSERT_FALSE(ranges.empty());
+    field_range_road::ExpectDialogRangesHold(*add, ranges, env.ui);
+  }
+
+  // The D-box's root width is mirrored to the lower spar while typed; a
+  // refused width takes its mirror back with it.
+  gallery->setCurrentRow(0);
+  bool typed = false;
+  QTimer::singleShot(0, add, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    typed = true;
+    dialog->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }));
+    auto* upper = Child<QLineEdit>(*dialog, wing_editors::wizard_ids::kDbUpW0);
+    auto* lower = Child<QLineEdit>(*dialog, wing_editors::wizard_ids::kDbLoW0);
+    auto* name = Child<QLineEdit>(*dialog, wing_editors::wizard_ids::kName);
+    ASSERT_TRUE(upper && lower && name);
+    const QString before = lower->text();
+    EXPECT_EQ(field_range_road::TypeAndLeave(*upper, *name, QStringLiteral("1001")), before);
+    EXPECT_EQ(lower->text(), before);
+    EXPECT_EQ(field_range_road::TypeAndLeave(*upper, *name, QStringLiteral("12")).toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(lower->text().toDouble(), 12.0);
+    dialog->reject();
+  });
+  add->click();
+  EXPECT_TRUE(typed);
+}
+
 TEST_F(PageWidgetTest, SparsPageAddsThroughTheSparEditorsAndSnapshotsOnlyAnOk) {
   ASSERT_EQ(project->TrailingEdges.ApplyAll(false), 1);
   CProjectSheet sheet(*project);
@@ -95,6 +160,25 @@ TEST_F(PageWidgetTest, SparsPageAddsThroughTheSparEditorsAndSnapshotsOnlyAnOk) {
   EXPECT_EQ(answer.opened.size(), 3);
   Click(sheet, element_ids::kUndo);
   EXPECT_EQ(project->SparWizards.GetSize(), 0) << "the cancelled dialog took no snapshot";
+}
+
+// The slot wizard of each of the eight types the slots page opens, typed and
+// left as a user does.
+TEST_F(PageWidgetTest, SlotWizardsRefuseValuesBeyondTheirFieldsRanges) {
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageAileronSlots));
+  sheet.show();
+  auto* gallery = Control<QListWidget>(sheet, spar_ids::kGallery);
+  ASSERT_NE(gallery, nullptr);
+  auto* add = Control<QAbstractButton>(sheet, spar_ids::kAddWithWizard);
+  ASSERT_NE(add, nullptr);
+  for (int row = 0; row < gallery->count(); ++row) {
+    SCOPED_TRACE("slot type " + std::to_string(row + 1));
+    const wing_editors::SlotVariant* variant = wing_editors::SlotVariantOf(row + 1);
+    ASSERT_NE(variant, nullptr);
+    gallery->setCurrentRow(row);
+    field_range_road::ExpectDialogRangesHold(*add, wing_editors::SlotWizardRanges(*variant), env.ui);
+  }
 }
 
 TEST_F(PageWidgetTest, SlotsPageRunsTheSlotWizardsAndRemovesAll) {
@@ -218,6 +302,80 @@ TEST_F(PageWidgetTest, WingTipPageEditsTheWingTipsHoles) {
   });
   EXPECT_EQ(Panel(1).WingTipAlleggs.GetSize(), 1);
   EXPECT_TRUE(page->IsChanged());
+}
+
+// Every numeric field of the lightening holes, rib customisation and wing tip
+// pages, typed and left as a user does.
+TEST_F(PageWidgetTest, BlockPagesRefuseValuesBeyondTheirFieldsRanges) {
+  struct Case {
+    int page;
+    const std::vector<platform::FieldRange>& ranges;
+    int elsewhere;
+  } cases[] = {
+      {kPageAlleggRibs, HolesPageRanges(), element_ids::kList},
+      {kPageRibCustomization, RibCustomizationRanges(), element_ids::kList},
+      {kPageWingTip, WingTipPageRanges(), 1744},  // "Apply settings"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.page));
+    CProjectSheet sheet(*project);
+    ASSERT_TRUE(sheet.SetActivePage(c.page));
+    ExpectPageRangesHold(sheet, c.elsewhere, c.ranges);
+  }
+}
+
+// The block strategy dialogs the lightening holes page opens, typed and left
+// as a user does: the block's strategy and its four customisations, and a
+// hole's entry and exit.
+TEST_F(PageWidgetTest, HolesPageStrategyDialogsRefuseValuesBeyondTheirFieldsRanges) {
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageAlleggRibs));
+  sheet.show();
+  Click(sheet, 1628);
+  struct Case {
+    int button;
+    const std::vector<platform::FieldRange>& ranges;
+  } subDialogs[] = {
+      {CDialBlockCuttingStrategy::kLengthenButton, foam_wizard::LengtheningRanges()},
+      {CDialBlockCuttingStrategy::kXCutButton, foam_wizard::XCutRanges()},
+      {CDialBlockCuttingStrategy::kShapingButton, foam_wizard::ShapingCutRanges()},
+      {CDialBlockCuttingStrategy::kPlacementButton, foam_wizard::BlockPlacementRanges()},
+  };
+  ClickAndAnswer<CDialBlockCuttingStrategy>(sheet, 1790, [&](CDialBlockCuttingStrategy& d) {
+    for (const Case& c : subDialogs) {
+      SCOPED_TRACE("button " + std::to_string(c.button));
+      auto* opener = Child<QAbstractButton>(d, c.button);
+      ASSERT_NE(opener, nullptr);
+      opener->setEnabled(true);  // the strategy enables each by its choice
+      field_range_road::ExpectDialogRangesHold(*opener, c.ranges, env.ui);
+    }
+    d.reject();
+  });
+  auto* holeStrategy = Control<QAbstractButton>(sheet, 1792);
+  ASSERT_NE(holeStrategy, nullptr);
+  field_range_road::ExpectDialogRangesHold(*holeStrategy, foam_wizard::EntryExitRanges(), env.ui);
+}
+
+// The hole editors of a block (lightening holes page) and of the wing tip
+// (wing tip page), typed and left as a user does.
+TEST_F(PageWidgetTest, HoleEditorsRefuseValuesBeyondTheirFieldsRanges) {
+  {
+    CProjectSheet sheet(*project);
+    ASSERT_TRUE(sheet.SetActivePage(kPageAlleggRibs));
+    sheet.show();
+    Click(sheet, 1628);
+    auto* manual = Control<QAbstractButton>(sheet, 1627);
+    ASSERT_NE(manual, nullptr);
+    field_range_road::ExpectDialogRangesHold(*manual, CDialBlockHoles::FieldRanges(), env.ui);
+  }
+  Panel(1).IS_WINGTIP = 1;
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageWingTip));
+  sheet.show();
+  auto* manual = Control<QAbstractButton>(sheet, 1627);
+  ASSERT_NE(manual, nullptr);
+  ASSERT_TRUE(manual->isEnabled());
+  field_range_road::ExpectDialogRangesHold(*manual, CDialHoles::FieldRanges(), env.ui);
 }
 
 TEST_F(PageWidgetTest, RibPageAppliesToAllRibs) {

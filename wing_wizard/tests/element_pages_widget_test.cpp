@@ -2,6 +2,7 @@
 // controls on a built wing.
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,11 +19,40 @@
 #include "wing_wizard/ui/project_sheet.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_editors/sheeting_parts_logic.h"
 #include "wing_editors/ui/sheeting_parts_dialog.h"
 #include "wing_geometry/sheeting.h"
 
 namespace wing_wizard {
 namespace {
+
+// Every numeric field of the sheetings and edge pages, typed and left as a
+// user does: beyond its range, at its limit and a good value.
+TEST_F(PageWidgetTest, ElementPagesRefuseValuesBeyondTheirFieldsRanges) {
+  struct Case {
+    int page;
+    const std::vector<platform::FieldRange>& ranges;
+  } cases[] = {
+      {kPageCoperture, SheetingsPageRanges()},
+      {kPageLE, EdgePageRanges(true)},
+      {kPageTE, EdgePageRanges(false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.page));
+    CProjectSheet sheet(*project);
+    ASSERT_TRUE(sheet.SetActivePage(c.page));
+    ExpectPageRangesHold(sheet, element_ids::kList, c.ranges);
+  }
+  EXPECT_EQ(EdgePageRanges(true).size(), EdgePageRanges(false).size() + 2);  // the distances from the nose
+
+  // The sheeting parts dialog the sheetings page opens.
+  CProjectSheet sheet(*project);
+  ASSERT_TRUE(sheet.SetActivePage(kPageCoperture));
+  Click(sheet, element_ids::kAdd);
+  auto* parts = Control<QAbstractButton>(sheet, sheeting_ids::kSheetingParts);
+  ASSERT_NE(parts, nullptr);
+  field_range_road::ExpectDialogRangesHold(*parts, wing_editors::SheetingPartsRanges(), env.ui);
+}
 
 TEST_F(PageWidgetTest, SheetingsPageAddsAndUndoes) {
   CProjectSheet sheet(*project);

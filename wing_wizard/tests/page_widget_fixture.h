@@ -5,12 +5,15 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <type_traits>
 
+#include "controls/tests/field_range_road.h"
+#include "platform/value_range.h"
 #include "wing_geometry/tests/element_wing_fixture.h"
 #include "wing_wizard/ui/project_sheet.h"
 
@@ -52,6 +55,18 @@ class PageWidgetTest : public ElementWingTest {
     // Without a dialog the timer fires here, while this frame still lives.
     QCoreApplication::processEvents();
     EXPECT_TRUE(answered) << "button " << id << " opened no " << D::staticMetaObject.className();
+  }
+  // The active page's ranged fields typed as a user types them, each left
+  // for the control `elsewhereId` (field_range_road), on the shown sheet.
+  void ExpectPageRangesHold(CProjectSheet& sheet, int elsewhereId, const std::vector<platform::FieldRange>& ranges) {
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QWidget* page = sheet.GetActivePage();
+    field_range_road::RevealFields(*page, ranges);
+    QWidget* elsewhere = Control<QWidget>(sheet, elsewhereId);
+    ASSERT_NE(elsewhere, nullptr) << elsewhereId;
+    field_range_road::ExpectRangesHold(*page, *elsewhere, ranges, env.ui);
   }
   template <class T>
   static T* Child(QWidget& dialog, int id) {

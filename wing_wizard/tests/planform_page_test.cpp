@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <numbers>
 
 #include "controls/decimal_edits.h"
+#include "controls/tests/field_range_road.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 #include "wing/progetto.h"
@@ -53,6 +55,24 @@ struct PlanformOnSheet : Planform {
     page = dynamic_cast<CProgettoPageWingPlan*>(sheet->GetActivePage());
   }
 };
+
+// Every numeric field of the page, typed and left as a user does.
+TEST(PlanformPage, FieldsRefuseWhatThePlanformCannotUse) {
+  PlanformOnSheet f;
+  f.sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.sheet.get()));
+  const auto& ranges = wing_wizard::PlanformPageRanges();
+  field_range_road::RevealFields(*f.page, ranges);
+  auto* list = f.page->findChild<QWidget*>(QStringLiteral("id%1").arg(CProgettoPageWingPlan::kListId));
+  ASSERT_NE(list, nullptr);
+  field_range_road::ExpectRangesHold(*f.page, *list, ranges, f.env.ui);
+
+  // The sweep angle wizard the page opens.
+  f.page->SelectPanel(0);
+  auto* sweep = f.page->findChild<QPushButton*>(QStringLiteral("id%1").arg(CProgettoPageWingPlan::kSweepWizardId));
+  ASSERT_NE(sweep, nullptr);
+  field_range_road::ExpectDialogRangesHold(*sweep, wing_editors::SweepWizardRanges(), f.env.ui);
+}
 
 TEST(PlanformPage, ControlsFollowTheSelectedPanel) {
   Planform f;

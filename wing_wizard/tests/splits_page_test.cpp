@@ -5,10 +5,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "controls/decimal_edits.h"
+#include "controls/tests/field_range_road.h"
+#include "wing_wizard/option_dialogs.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
 #include "wing_wizard/ui/project_page_ribs.h"
@@ -129,6 +134,40 @@ TEST(SplitsPage, TypedPositionsFollowTheReference) {
   const int id = wing_wizard::AddSplit(s.project, 1, 120.0);
   EXPECT_DOUBLE_EQ(wing_wizard::ShownSplitPosition(p, id, SplitReference::PanelRoot), 120.0);
   EXPECT_DOUBLE_EQ(wing_wizard::ShownSplitPosition(p, id, SplitReference::WingRoot), 520.0);
+}
+
+// The split position and the new splits dialog the page opens, typed and
+// left as a user does.
+TEST(SplitsPage, FieldsRefuseWhatThePanelsCannotUse) {
+  Splits s;
+  s.project.SetActivePage(kPageRibs);
+  CProjectSheet sheet(s.project);
+  sheet.SetActivePage(kPageRibs);
+  sheet.show();
+  sheet.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+  QWidget* page = sheet.GetActivePage();
+  auto* list = page->findChild<QWidget*>(QStringLiteral("id%1").arg(CProgettoPageRibs::kSplitListId));
+  ASSERT_NE(list, nullptr);
+  field_range_road::ExpectRangesHold(*page, *list, wing_wizard::SplitsPageRanges(), s.env.ui);
+
+  bool answered = false;
+  QTimer::singleShot(0, page, [&] {
+    auto* dialog = qobject_cast<CDialNewSplits*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    answered = true;
+    // The page's sheet stays the active window until the dialog asks.
+    dialog->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }));
+    field_range_road::RevealFields(*dialog, wing_wizard::NewSplitsRanges());
+    auto* placement = dialog->findChild<QWidget*>(QStringLiteral("id%1").arg(CDialNewSplits::kPlacementId));
+    ASSERT_NE(placement, nullptr);
+    placement->setEnabled(true);
+    field_range_road::ExpectRangesHold(*dialog, *placement, wing_wizard::NewSplitsRanges(), s.env.ui);
+    dialog->reject();
+  });
+  page->findChild<QPushButton*>(QStringLiteral("id%1").arg(CProgettoPageRibs::kWizardId))->click();
+  EXPECT_TRUE(answered);
 }
 
 TEST(SplitsPage, CreateMoveDeleteAndUndoOnThePage) {

@@ -190,6 +190,7 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
   thickness_ = WithId(new CEditDoubleUMPos(group, edge_ids::kThickness), edge_ids::kThickness);
   percentEdit_ = WithId(new CEditDoublePos(group, 1624), 1624);
   keep_ = WithId(new QCheckBox(QStringLiteral("Keep some material in the max thickness position"), group), 1730);
+  controls::ApplyFieldRanges(*group, wing_wizard::HolesPageRanges());
   g->addWidget(absolute_, 0, 0);
   g->addWidget(thickness_, 0, 1);
   g->addWidget(percent_, 1, 0);
@@ -404,6 +405,7 @@ void CProgettoPageRibCustomization::OnInitDialog() {
   }
   g->addWidget(new QLabel(QStringLiteral("Rib thickness:"), byRib), 7, 1);
   thickness_ = WithId(new CEditDoubleUMPos(byRib, sheeting_ids::kDepth), sheeting_ids::kDepth);
+  controls::ApplyFieldRanges(*byRib, wing_wizard::RibCustomizationRanges());
   g->addWidget(thickness_, 7, 2);
   applySelected_ = NewPageButton(byRib, 1868, QStringLiteral("Apply to selected Rib"));
   QPushButton* applyAll = NewPageButton(byRib, 1869, QStringLiteral("Apply to ALL Ribs"));
@@ -594,6 +596,7 @@ void CProgettoPageWingTip::OnInitDialog() {
   n->addWidget(apply, 8, 0, 1, 2);
   connect(apply, &QPushButton::clicked, this, spinApply);
   grid->addWidget(nose, 0, 1);
+  controls::ApplyFieldRanges(*c, wing_wizard::WingTipPageRanges());
   logic_ = std::make_unique<WingTipPage>(*project);
 
   connect(manual_, &QPushButton::clicked, this, [this] { OnManualEditing(); });

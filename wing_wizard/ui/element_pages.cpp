@@ -461,6 +461,7 @@ void CProgettoPageCoperture::BuildSettings() {
   SetControlId(parts, sheeting_ids::kSheetingParts);
   grid->addWidget(parts, 6, 0, 1, 4);
   QObject::connect(parts, &QPushButton::clicked, this, [this] { OnSheetingParts(); });
+  controls::ApplyFieldRanges(*g, wing_wizard::SheetingsPageRanges());
 }
 
 void CProgettoPageCoperture::OnSheetingParts() {
@@ -607,6 +608,7 @@ void CEdgePage<Traits>::BuildEdgeSettings(bool leading) {
   SetControlId(strategy_, edge_ids::kStrategy);
   grid->addWidget(strategy_, 10, 0, 1, 2);
   QObject::connect(strategy_, &QPushButton::clicked, this, [this] { OnCuttingStrategy(); });
+  controls::ApplyFieldRanges(*g, wing_wizard::EdgePageRanges(leading));
 }
 
 template <class Traits>

@@ -79,6 +79,7 @@ void CProgettoPageRibs::OnInitDialog() {
   grid->addWidget(new QLabel(QStringLiteral("Split position:"), body), 0, 0);
   position_ = new CEditDoubleUMPos(body, kPositionId);
   position_->SetColorKind(kLightYellow);
+  controls::ApplyFieldRanges(*body, wing_wizard::SplitsPageRanges());
   grid->addWidget(position_, 0, 1);
   grid->addWidget(CreateSpin(body, kPositionSpinId, [this](int delta, bool shift) { OnSpin(delta, shift); }), 0, 2);
   auto* unit = new QLabel(ToQ(g_pUnits()->LengthUnitAbbrev()), body);

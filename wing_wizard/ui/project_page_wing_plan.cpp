@@ -129,6 +129,7 @@ void CProgettoPageWingPlan::OnInitDialog() {
     grid->addWidget(applies_[slot], row++, 4);
     connect(applies_[slot], &QPushButton::clicked, this, [this, field] { ApplyField(field); });
   }
+  controls::ApplyFieldRanges(*body, wing_wizard::PlanformPageRanges());
 
   auto button = [&](int id, const char* text) {
     auto* b = new QPushButton(QString::fromUtf8(text), body);

@@ -594,6 +594,33 @@ TEST_F(WizardUi, PagesRefuseValuesBeyondTheirFieldsRanges) {
   }
 }
 
+// The dialogs pages 2 to 4 open: smart kerf, the job's strategy, the machine.
+TEST_F(WizardUi, PageDialogsRefuseValuesBeyondTheirFieldsRanges) {
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(1);
+  const struct {
+    int page;
+    int button;
+    std::vector<platform::FieldRange> ranges;
+  } dialogs[] = {{1, 1808, foam_wizard::SmartKerfRanges()},
+                 {2, 1824, foam_wizard::JobStrategyRanges()},
+                 {3, 1780, foam_wizard::MachineRanges()}};
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE("page " + std::to_string(d.page + 1));
+    while (sheet->GetActiveIndex() < d.page) {
+      env.ui.answers = {Answer::No, Answer::No};  // a failed limit test goes on
+      sheet->PressNext();
+    }
+    ASSERT_EQ(sheet->GetActiveIndex(), d.page) << ::testing::PrintToString(env.ui.Texts());
+    QApplication::processEvents();
+    auto* button = Find<QPushButton>(Page(d.page), d.button);
+    ASSERT_NE(button, nullptr);
+    env.ui.messages.clear();
+    field_range_road::ExpectDialogRangesHold(*button, d.ranges, env.ui);
+  }
+}
+
 // The folder of each kind of machine file is kept for the next run in the
 // profile; in this run the file chosen last is proposed again.
 TEST_F(WizardUi, Page6KeepsTheFolderOfEachKindOfFileForTheNextRun) {
