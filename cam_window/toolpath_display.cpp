@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cam/cam_geometry.h"
 #include "cam/toolpath.h"
 #include "display/collection_drawing.h"
 #include "display/drawing_context.h"
+#include "display/painter.h"
 #include "drawing/cam_data.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
@@ -21,11 +24,13 @@ namespace cam_window {
 namespace {
 
 constexpr ColorRef kTpWhite = 0xFFFFFF, kTpBlack = 0;
+// The see-through colour of the plunge circle's picture, the other for a magenta brush.
+constexpr ColorRef kTpStampKey = 0xFF00FF, kTpStampOtherKey = 0x00FF00;
 // A wide pen is given its centre line from this width on.
 constexpr int kTpCentreLineFrom = 3;
 // The tool's width is drawn as it is up to this many pixels.
 constexpr int kTpWidestToolPen = 4000;
-constexpr int kTpLabelHaloWidth = 3;
+constexpr int kTpLabelHalo = 1;
 constexpr int kTpLabelStepPixels = 6;
 
 bool TpIsLive(const CQvxCurve* e) { return e && !e->IsErased() && e->GetCamData(); }
@@ -39,7 +44,6 @@ bool TpCutsAboveBridges(const CToolpath& t, const CQvxCurve& e) {
 // else the full contours when the tool passes above the bridges, then the
 // pieces; else the full contours.
 void TpCollectPaths(const CToolpath& t, const CQvxCurve& e, bool preDrill, std::vector<const CQvxCurve*>& out) {
-  out.clear();
   const CQvxCurveCamData& cam = *e.GetCamData();
   const auto take = [&](int list) {
     if (const CQvxCurves* paths = cam.paths[list].get())
@@ -89,6 +93,96 @@ void TpLinkPaths(display::CDrawingContext& dc, const std::vector<const CQvxCurve
     current = end;
     started = true;
   }
+}
+
+// The paths the tool plunges into: those it links, and the full contours
+// over bridges it does not pass above.
+void TpCollectPlunges(const CToolpath& t, const CQvxCurve& e, bool preDrill, std::vector<const CQvxCurve*>& out) {
+  TpCollectPaths(t, e, preDrill, out);
+  if (preDrill || !cam::HasCamGeometry(e, cam::kBridgedPieces, t.id) || TpCutsAboveBridges(t, e)) return;
+  if (const CQvxCurves* loops = e.GetCamData()->paths[cam::kPaths].get())
+    for (int i = 0; i < loops->GetCount(); ++i)
+      if (const CQvxCurve* p = loops->GetAt(i); p && !p->IsErased() && p->GetLayer() == -t.id) out.push_back(p);
+}
+
+int TpPlungeRadius(display::CDrawingContext& dc, int width) {
+  const int pointSize = display::GetDisplaySettings().pointHalfSize;
+  const int marker = dc.IsPrinting() ? dc.mapping->LengthToDeviceX(pointSize * 0.5 / dc.unitFactor)
+                                     : static_cast<int>(pointSize * 1.5);
+  return std::max(width / 2, marker);
+}
+
+void TpPlungeCircles(display::CDrawingContext& dc, const std::vector<const CQvxCurve*>& paths, int r, bool selected) {
+  const CadCamSettings& s = TheCadCamSettings();
+  const ColorRef brush = selected ? s.camPlungesSelColour : s.camPlungesColour;
+  dc.overridePenWidth = -1;
+  dc.dottedMode = false;
+  display::Painter& painter = dc.GetPainter();
+  // On screen one circle is drawn and copied to every start: thousands of
+  // small circles cost more to draw one by one than to copy.
+  const int side = 2 * r + 2;
+  std::unique_ptr<display::Bitmap> stamp = dc.IsPrinting() ? nullptr : display::CreateBitmap(side, side);
+  const ColorRef key = brush == kTpStampKey ? kTpStampOtherKey : kTpStampKey;
+  if (stamp) {
+    display::Painter& sp = stamp->GetPainter();
+    sp.FillRect(0, 0, side, side, key);
+    sp.SetPen(display::PenStyle::Solid, 1, kTpBlack);
+    sp.SetBrush(brush);
+    sp.Ellipse(1, 1, side - 1, side - 1);
+    sp.SetNoBrush();
+  } else {
+    dc.SelectPen(display::PenStyle::Solid, 1, kTpBlack);
+    dc.SelectBrush(brush);
+  }
+  for (const CQvxCurve* p : paths) {
+    CPoint2D start;
+    if (!p->GetEndPoint(0, start)) continue;
+    const display::DevicePoint c = dc.ToDevice(start.x, start.y);
+    if (stamp)
+      painter.DrawBitmap(*stamp, c.x - r - 1, c.y - r - 1, key);
+    else
+      painter.Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
+  }
+  painter.SetNoBrush();
+}
+
+// The label in black over its white halo: the text in white shifted a
+// pixel every way, then in black.
+void TpLabelText(display::Painter& painter, int x, int y, const std::string& text) {
+  painter.SetTextColour(kTpWhite);
+  for (int dy = -kTpLabelHalo; dy <= kTpLabelHalo; dy += kTpLabelHalo)
+    for (int dx = -kTpLabelHalo; dx <= kTpLabelHalo; dx += kTpLabelHalo)
+      if (dx != 0 || dy != 0) painter.TextOut(x + dx, y + dy, text);
+  painter.SetTextColour(kTpBlack);
+  painter.TextOut(x, y, text);
+}
+
+// The labels' pictures by text and size, kept from paint to paint; null
+// when no picture can be made.
+struct TpLabelPictureEntry {
+  std::unique_ptr<display::Bitmap> picture;
+  int ascent = 0;  // of the font: from the picture's top to the baseline, less the halo
+};
+const TpLabelPictureEntry* TpLabelPicture(display::Painter& painter, const display::FontSpec& font,
+                                          const std::string& text) {
+  static std::unordered_map<std::string, TpLabelPictureEntry> pictures;
+  constexpr size_t kMostPictures = 8192;
+  const std::string key = std::to_string(font.height) + '|' + text;
+  if (auto found = pictures.find(key); found != pictures.end()) return &found->second;
+  const display::TextExtent extent = painter.MeasureText(text);
+  if (!(extent.width > 0)) return nullptr;
+  const int width = static_cast<int>(std::ceil(extent.width)) + 2 * kTpLabelHalo + 1;
+  const int ascent = static_cast<int>(std::lround(extent.ascent));
+  const int height = ascent + static_cast<int>(std::ceil(extent.descent)) + 2 * kTpLabelHalo + 1;
+  std::unique_ptr<display::Bitmap> picture = display::CreateBitmap(width, height);
+  if (!picture) return nullptr;
+  display::Painter& p = picture->GetPainter();
+  p.FillRect(0, 0, width, height, kTpStampKey);
+  p.SetFont(font);
+  p.SetTextAlign(display::TextHAlign::Left, display::TextVAlign::Baseline, false);
+  TpLabelText(p, kTpLabelHalo, ascent + kTpLabelHalo, text);
+  if (pictures.size() >= kMostPictures) pictures.clear();
+  return &pictures.emplace(key, TpLabelPictureEntry{std::move(picture), ascent}).first->second;
 }
 
 struct TpSavedContext {
@@ -152,24 +246,44 @@ void DrawPaths(const CToolpath& toolpath, CQvxCurve& entity, display::CDrawingCo
     if (l.paths) display::DrawCamKey(*l.paths, dc, toolpath.id);
 }
 
+namespace {
+
+// Every live item of the toolpath with its 1-based place.
+struct TpItem {
+  CQvxCurve* entity;
+  int number;
+};
+std::vector<TpItem> TpItems(const CToolpath& t, const CQvxCurves& collection) {
+  std::vector<TpItem> items;
+  items.reserve(t.entityIds.size());
+  for (size_t i = 0; i < t.entityIds.size(); ++i)
+    if (CQvxCurve* e = collection.FindById(t.entityIds[i]); TpIsLive(e)) items.push_back({e, static_cast<int>(i) + 1});
+  return items;
+}
+
+void TpFastMovesOf(const CToolpath& t, const std::vector<TpItem>& items, bool inch, display::CDrawingContext& dc,
+                   bool selected, bool preDrill) {
+  TpSelectRapidPen(dc, selected);
+  const double tolerance = cam::MmToUnits(t.tolerance, inch);
+  const CPoint2D home(cam::MmToUnits(t.homeX, inch), cam::MmToUnits(t.homeY, inch));
+  CPoint2D current = home;
+  bool started = true;
+  std::vector<const CQvxCurve*> paths;
+  for (const TpItem& item : items) {
+    paths.clear();
+    TpCollectPaths(t, *item.entity, preDrill, paths);
+    TpLinkPaths(dc, paths, tolerance, current, started);
+  }
+  if (cam::Distance(current, home) > tolerance) TpLink(dc, current, home);
+}
+
+}  // namespace
+
 void DrawFastMoves(const CToolpath& toolpath, const CQvxCurves& collection, display::CDrawingContext& dc,
                    bool selected, bool preDrill) {
   if (!dc.painter || !dc.mapping) return;
   const TpSavedContext keep(dc);
-  TpSelectRapidPen(dc, selected);
-  const bool inch = collection.IsInch();
-  const double tolerance = cam::MmToUnits(toolpath.tolerance, inch);
-  const CPoint2D home(cam::MmToUnits(toolpath.homeX, inch), cam::MmToUnits(toolpath.homeY, inch));
-  CPoint2D current = home;
-  bool started = true;
-  std::vector<const CQvxCurve*> paths;
-  for (int32_t id : toolpath.entityIds) {
-    const CQvxCurve* e = collection.FindById(id);
-    if (!TpIsLive(e)) continue;
-    TpCollectPaths(toolpath, *e, preDrill, paths);
-    TpLinkPaths(dc, paths, tolerance, current, started);
-  }
-  if (cam::Distance(current, home) > tolerance) TpLink(dc, current, home);
+  TpFastMovesOf(toolpath, TpItems(toolpath, collection), collection.IsInch(), dc, selected, preDrill);
 }
 
 void DrawEntityFastMoves(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc,
@@ -189,34 +303,11 @@ void DrawEntityFastMoves(const CToolpath& toolpath, const CQvxCurve& entity, dis
 void DrawPlunges(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc, bool selected,
                  int width, bool preDrill) {
   if (!dc.painter || !dc.mapping || !TpIsLive(&entity)) return;
-  const CadCamSettings& s = TheCadCamSettings();
   std::vector<const CQvxCurve*> paths;
-  TpCollectPaths(toolpath, entity, preDrill, paths);
-  // The tool also plunges at each full contour's start over bridges it does not pass above.
-  if (!preDrill && cam::HasCamGeometry(entity, cam::kBridgedPieces, toolpath.id) &&
-      !TpCutsAboveBridges(toolpath, entity))
-    if (const CQvxCurves* loops = entity.GetCamData()->paths[cam::kPaths].get())
-      for (int i = 0; i < loops->GetCount(); ++i)
-        if (const CQvxCurve* p = loops->GetAt(i); p && !p->IsErased() && p->GetLayer() == -toolpath.id)
-          paths.push_back(p);
+  TpCollectPlunges(toolpath, entity, preDrill, paths);
   if (paths.empty()) return;
-  const int pointSize = display::GetDisplaySettings().pointHalfSize;
-  const int markerRadius = dc.IsPrinting() ? dc.mapping->LengthToDeviceX(pointSize * 0.5 / dc.unitFactor)
-                                           : static_cast<int>(pointSize * 1.5);
-  const int r = std::max(width / 2, markerRadius);
   const TpSavedContext keep(dc);
-  dc.overridePenWidth = -1;
-  dc.dottedMode = false;
-  dc.SelectPen(display::PenStyle::Solid, 1, kTpBlack);
-  dc.SelectBrush(selected ? s.camPlungesSelColour : s.camPlungesColour);
-  display::Painter& painter = dc.GetPainter();
-  for (const CQvxCurve* p : paths) {
-    CPoint2D start;
-    if (!p->GetEndPoint(0, start)) continue;
-    const display::DevicePoint c = dc.ToDevice(start.x, start.y);
-    painter.Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
-  }
-  painter.SetNoBrush();
+  TpPlungeCircles(dc, paths, TpPlungeRadius(dc, width), selected);
 }
 
 void DrawLabel(const CQvxCurve& entity, display::CDrawingContext& dc, int number) {
@@ -230,61 +321,67 @@ void DrawLabel(const CQvxCurve& entity, display::CDrawingContext& dc, int number
                                                      number, static_cast<long>(entity.GetId()));
   display::Painter& painter = dc.GetPainter();
   const display::DevicePoint at = dc.ToDevice(start.x, start.y);
-  painter.SetFont({"Arial", 2 * step, 900, false, false});
+  const display::FontSpec font{"Arial", 2 * step, 900, false, false};
+  painter.SetFont(font);
   painter.SetTextAlign(display::TextHAlign::Left, display::TextVAlign::Baseline, false);
-  painter.BeginTextPath();
-  painter.TextOut(at.x + step, at.y - step, text);
-  painter.EndTextPath();
-  painter.StrokeTextPath(kTpLabelHaloWidth, kTpWhite);
-  painter.SetTextColour(kTpBlack);
-  painter.TextOut(at.x + step, at.y - step, text);
+  const int x = at.x + step, y = at.y - step;
+  // On screen the label with its halo is drawn once and copied at each
+  // paint after; on paper it is drawn as it is.
+  if (const TpLabelPictureEntry* label = dc.IsPrinting() ? nullptr : TpLabelPicture(painter, font, text)) {
+    painter.DrawBitmap(*label->picture, x - kTpLabelHalo, y - label->ascent - kTpLabelHalo, kTpStampKey);
+    return;
+  }
+  TpLabelText(painter, x, y, text);
 }
 
 void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CDrawingContext& dc, int index) {
-  if (!toolpath.enabled) return;
+  if (!toolpath.enabled || !dc.painter || !dc.mapping) return;
   const CadCamSettings& s = TheCadCamSettings();
   const bool selected = index == dc.camToolpathFields[0];
   const int32_t itemId = !selected && index == dc.camToolpathFields[1] ? dc.camToolpathFields[2] : -1;
   const bool mainPaths = dc.camDisplayFlags[0] != 0, preDrilling = dc.camDisplayFlags[1] != 0;
   const int wt = TpToolPixels(toolpath, collection, dc, false);
   const int wp = toolpath.preDrilling ? TpToolPixels(toolpath, collection, dc, true) : 0;
-  CQvxCurve* item = itemId >= 0 ? collection.FindById(itemId) : nullptr;
-  if (!TpIsLive(item) || toolpath.FindEntityIndex(itemId) < 0) item = nullptr;
-  const auto eachEntity = [&](auto&& fn) {
-    for (size_t i = 0; i < toolpath.entityIds.size(); ++i)
-      if (CQvxCurve* e = collection.FindById(toolpath.entityIds[i]); TpIsLive(e)) fn(*e, static_cast<int>(i));
-  };
+  const std::vector<TpItem> items = TpItems(toolpath, collection);
+  const TpItem* item = nullptr;
+  for (const TpItem& i : items)
+    if (itemId >= 0 && i.entity->GetId() == itemId) item = &i;
+  const bool inch = collection.IsInch();
   // Paths, then rapids and plunges, then the labels over everything.
   if (DisplayOptionApplies(s.camShowWorkingToolpath, selected)) {
-    eachEntity([&](CQvxCurve& e, int) {
-      const bool asSelected = selected || &e == item;
-      if (preDrilling) DrawPaths(toolpath, e, dc, asSelected, wp, true);
-      if (mainPaths) DrawPaths(toolpath, e, dc, asSelected, wt, false);
-    });
+    for (const TpItem& i : items) {
+      const bool asSelected = selected || &i == item;
+      if (preDrilling) DrawPaths(toolpath, *i.entity, dc, asSelected, wp, true);
+      if (mainPaths) DrawPaths(toolpath, *i.entity, dc, asSelected, wt, false);
+    }
   }
+  const TpSavedContext keep(dc);
   if (DisplayOptionApplies(s.camShowRapidMoves, selected)) {
-    if (preDrilling) DrawFastMoves(toolpath, collection, dc, selected, true);
-    if (mainPaths) DrawFastMoves(toolpath, collection, dc, selected, false);
+    if (preDrilling) TpFastMovesOf(toolpath, items, inch, dc, selected, true);
+    if (mainPaths) TpFastMovesOf(toolpath, items, inch, dc, selected, false);
   } else if (item && s.camShowRapidMoves > 0) {
-    if (preDrilling) DrawEntityFastMoves(toolpath, *item, dc, true, true);
-    if (mainPaths) DrawEntityFastMoves(toolpath, *item, dc, true, false);
+    if (preDrilling) DrawEntityFastMoves(toolpath, *item->entity, dc, true, true);
+    if (mainPaths) DrawEntityFastMoves(toolpath, *item->entity, dc, true, false);
   }
-  if (DisplayOptionApplies(s.camShowPlunge, selected)) {
-    eachEntity([&](CQvxCurve& e, int) {
-      if (preDrilling) DrawPlunges(toolpath, e, dc, selected, wp, true);
-      if (mainPaths) DrawPlunges(toolpath, e, dc, selected, wt, false);
-    });
-  } else if (item && s.camShowPlunge > 0) {
-    if (preDrilling) DrawPlunges(toolpath, *item, dc, true, wp, true);
-    if (mainPaths) DrawPlunges(toolpath, *item, dc, true, wt, false);
-  }
+  const auto plunges = [&](const std::vector<TpItem>& of, bool asSelected) {
+    std::vector<const CQvxCurve*> paths;
+    for (const bool pre : {true, false}) {
+      if (!(pre ? preDrilling : mainPaths)) continue;
+      paths.clear();
+      for (const TpItem& i : of) TpCollectPlunges(toolpath, *i.entity, pre, paths);
+      if (!paths.empty()) TpPlungeCircles(dc, paths, TpPlungeRadius(dc, pre ? wp : wt), asSelected);
+    }
+  };
+  if (DisplayOptionApplies(s.camShowPlunge, selected))
+    plunges(items, selected);
+  else if (item && s.camShowPlunge > 0)
+    plunges({*item}, true);
   if (s.camShowElementsNumber) {
     if (selected)
-      eachEntity([&](CQvxCurve& e, int i) { DrawLabel(e, dc, i + 1); });
+      for (const TpItem& i : items) DrawLabel(*i.entity, dc, i.number);
     else if (item)
-      DrawLabel(*item, dc, toolpath.FindEntityIndex(itemId) + 1);
+      DrawLabel(*item->entity, dc, item->number);
   }
-  dc.ResetPenCache();
 }
 
 void DrawToolpathList(CQvxCurves& collection, const CToolpathList& list, display::CDrawingContext& dc) {

@@ -61,6 +61,7 @@ struct CamToolpathTest : ::testing::Test {
   int dumps = 0;
 
   void SetUp() override {
+    display::qt::InstallBitmapFactory();  // as the program does at start-up
     InstallToolpathSection();
     CCadDrawing::SetFolders(dir.Path(), dir.Path());
     InstallCamWindow();
