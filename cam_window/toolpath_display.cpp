@@ -30,6 +30,7 @@ constexpr ColorRef kTpStampKey = 0xFF00FF, kTpStampOtherKey = 0x00FF00;
 constexpr int kTpCentreLineFrom = 3;
 // The tool's width is drawn as it is up to this many pixels.
 constexpr int kTpWidestToolPen = 4000;
+constexpr int kTpLargestCopiedPlunge = 64;
 constexpr int kTpLabelHalo = 1;
 constexpr int kTpLabelStepPixels = 6;
 
@@ -118,10 +119,11 @@ void TpPlungeCircles(display::CDrawingContext& dc, const std::vector<const CQvxC
   dc.overridePenWidth = -1;
   dc.dottedMode = false;
   display::Painter& painter = dc.GetPainter();
-  // On screen one circle is drawn and copied to every start: thousands of
-  // small circles cost more to draw one by one than to copy.
+  // On screen one small circle is drawn and copied to every start:
+  // thousands of them cost more to draw one by one than to copy.
   const int side = 2 * r + 2;
-  std::unique_ptr<display::Bitmap> stamp = dc.IsPrinting() ? nullptr : display::CreateBitmap(side, side);
+  std::unique_ptr<display::Bitmap> stamp =
+      dc.IsPrinting() || r > kTpLargestCopiedPlunge ? nullptr : display::CreateBitmap(side, side);
   const ColorRef key = brush == kTpStampKey ? kTpStampOtherKey : kTpStampKey;
   if (stamp) {
     display::Painter& sp = stamp->GetPainter();
