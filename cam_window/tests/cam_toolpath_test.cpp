@@ -22,6 +22,7 @@
 
 #include "app/document_templates.h"
 #include "cad_window/cad_print.h"
+#include "cam/bridges.h"
 #include "cam/cam_geometry.h"
 #include "cam/paths.h"
 #include "cam/post_processor.h"
@@ -526,6 +527,29 @@ TEST_F(CamToolpathTest, Command34131LabelsTheItemsWithNumberAndId) {
   EXPECT_NEAR(labelInk(image, scene.rightStart), inkOf(2, scene.right), 4);
   ASSERT_TRUE(frame->RunCommand(34131));
   EXPECT_EQ(labelInk(ViewImage(), scene.rightStart), 0);
+}
+
+TEST_F(CamToolpathTest, ABridgeShowsAsANarrowSpanBetweenTheWidePieces) {
+  const int32_t id = MakeRegion(Entities(), Box(-100, -20, -60, 20)).GetId();
+  MakeRegion(Entities(), Box(60, -20, 100, 20));
+  ASSERT_TRUE(cam::AddBridgeAt(*Entities().FindById(id), CPoint2D(-80, -20), 4, 1));
+  AddToolpath("Bridged", {id});
+  Paint();  // fits the stock
+  Tree().FillTree(0);
+  const QImage image = ViewImage();
+  ASSERT_TRUE(cam::HasCamGeometry(*Entities().FindById(id), cam::kBridgedPieces, List().GetAt(0)->id));
+  const ColorRef sel = TheCadCamSettings().camWorkingToolpathSelColour;
+  // The band of the bottom side, across it at the bridge and beside it.
+  const auto band = [&](double x) {
+    const QPoint p = Device({x, -23});
+    int n = 0;
+    for (int y = p.y() - 20; y <= p.y() + 20; ++y) n += IsProbeColour(image, p.x(), y, sel);
+    return n;
+  };
+  const int overBridge = band(-80), beside = band(-64);
+  EXPECT_GT(beside, 8) << "the 6 mm tool's width";
+  EXPECT_GT(overBridge, 0);
+  EXPECT_LT(overBridge * 3, beside * 2) << overBridge << " pixels over the bridge, " << beside << " beside it";
 }
 
 TEST_F(CamToolpathTest, Command34137ThinsTheSelectedPathsAndADisabledToolpathIsNotDrawn) {
