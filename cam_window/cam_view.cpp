@@ -8,6 +8,7 @@
 #include "cam/toolpath.h"
 #include "cam_window/cam_commands.h"
 #include "cam_window/cam_document.h"
+#include "cam_window/toolpath_display.h"
 #include "display/collection_drawing.h"
 #include "display/painter.h"
 #include "drawing/cam_data.h"
@@ -30,29 +31,6 @@ CViewCam::~CViewCam() { --camDocument_.viewCount; }
 
 CViewCamCommands* CViewCam::CamCommands() const { return dynamic_cast<CViewCamCommands*>(Commands()); }
 
-void DrawToolpaths(CQvxCurves& collection, const CToolpathList& list, display::CDrawingContext& dc, int selected,
-                   bool mainPaths, bool preDrilling) {
-  const CadCamSettings& s = TheCadCamSettings();
-  const auto drawOne = [&](const CToolpath& t, bool isSelected) {
-    dc.overrideColour = static_cast<int64_t>(isSelected ? s.camWorkingToolpathSelColour : s.camWorkingToolpathColour);
-    for (int32_t id : t.entityIds) {
-      CQvxCurve* e = collection.FindById(id);
-      const CQvxCurveCamData* cam = e && !e->IsErased() ? e->GetCamData() : nullptr;
-      if (!cam) continue;
-      if (mainPaths) {
-        // The pieces between bridges stand for the contours they were cut from.
-        const int list = cam::HasCamGeometry(*e, cam::kBridgedPieces, t.id) ? cam::kBridgedPieces : cam::kPaths;
-        if (cam->paths[list]) display::DrawCamKey(*cam->paths[list], dc, t.id);
-      }
-      if (preDrilling && cam->paths[cam::kPreDrillPoints]) display::DrawCamKey(*cam->paths[cam::kPreDrillPoints], dc, t.id);
-    }
-  };
-  for (int i = 0; i < list.GetCount(); ++i)
-    if (i != selected) drawOne(*list.GetAt(i), false);
-  if (const CToolpath* t = list.GetAt(selected)) drawOne(*t, true);
-  dc.overrideColour = -1;
-}
-
 void CViewCam::DrawContent(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
                            const CViewMapping& mapping) {
   CViewCamCommands* commands = CamCommands();
@@ -61,10 +39,11 @@ void CViewCam::DrawContent(CQvxCurves& collection, display::CDrawingContext& dc,
   dc.showVertices = shown.vertices;
   dc.showBridges = shown.bridges;
   CToolpathList* list = GetToolpaths(camDocument_.Drawing());
-  const int selected = commands ? commands->SelectedToolpath(true) : -1;
   dc.camToolpathFields[0] = commands ? commands->SelectedToolpath(false) : -1;
-  dc.camToolpathFields[1] = selected;
+  dc.camToolpathFields[1] = commands ? commands->SelectedToolpath(true) : -1;
   dc.camToolpathFields[2] = commands && commands->selectedItem ? commands->selectedItem() : -1;
+  dc.camDisplayFlags[0] = shown.mainToolpath ? 1 : 0;
+  dc.camDisplayFlags[1] = shown.preDrilling ? 1 : 0;
   // Missing geometry is made before it is drawn: once after each change. A
   // toolpath whose tools cannot cut is left to its commands to report, not
   // to every paint.
@@ -74,7 +53,7 @@ void CViewCam::DrawContent(CQvxCurves& collection, display::CDrawingContext& dc,
   display::DrawDrawing(collection, dc);
   if (list) {
     dc.layers = collection.GetLayers();
-    DrawToolpaths(collection, *list, dc, selected, shown.mainToolpath, shown.preDrilling);
+    cam_window::DrawToolpathList(collection, *list, dc);
   }
   // The hint is for the screen, never for paper.
   if (dc.printModeA == 0 && collection.CountLive() < kEmptyProjectEntities) DrawEmptyProjectHint(collection, dc, painter, mapping);

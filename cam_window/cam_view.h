@@ -1,8 +1,8 @@
 #pragma once
 // The drawing pane of a CAM window on the drawing-view core: the view on
 // the CAM document's drawing, fitted to the window on its first timer tick,
-// with the toolpaths drawn over the entities (the one selected in the tree
-// last, in its selection colours) and the hint of an empty project.
+// with the toolpaths drawn over the entities and the hint of an empty
+// project.
 
 #include <functional>
 
@@ -32,9 +32,3 @@ class CViewCam : public CDrawingView {
  private:
   CDocCam& camDocument_;
 };
-
-// The generated paths of the toolpath list: every toolpath in list order
-// but the selected one, then that one in the selection colour; main paths
-// and pre-drilling points as the switches say.
-void DrawToolpaths(CQvxCurves& collection, const class CToolpathList& list, display::CDrawingContext& dc,
-                   int selected, bool mainPaths, bool preDrilling);

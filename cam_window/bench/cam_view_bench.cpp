@@ -2,7 +2,8 @@
 // 1280 x 800 pixels: the first paint of a new window, one timer tick and
 // the handling of a mouse move over the parts (with the repaint it asks);
 // and a project of 2000 regions with 5 profile toolpaths painted with the
-// toolpaths' paths made again, with them made, and from the cached picture.
+// toolpaths' paths made again, with them made, from the cached picture, and
+// with them made and their rapids, plunges and labels shown.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include "cam_window/cam_frame.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "display/qt/qt_painter.h"
 
 namespace {
 
@@ -143,25 +146,49 @@ struct MachinedScene : Scene {
   }
 };
 
+// The display options of a paint: modes 3 and 4 show the tool's width, the
+// selected toolpath's labels and the rapids and plunges of every toolpath
+// (3) or of the selected one, as the options are by default (4); the other
+// modes only the paths, thin, as before those were drawn.
+struct DisplayOptionsForBench {
+  CadCamSettings saved = TheCadCamSettings();
+  explicit DisplayOptionsForBench(int mode) {
+    CadCamSettings& s = TheCadCamSettings();
+    const bool everything = mode >= 3;
+    s.camShowRapidMoves = s.camShowPlunge = mode == 3 ? 2 : mode == 4 ? 1 : 0;
+    s.camShowElementsNumber = everything ? 1 : 0;
+    s.camApplyThickness = everything ? 1 : 0;
+    s.camShowPoints = 0;
+    s.camDottedRapidMoves = 1;
+  }
+  ~DisplayOptionsForBench() { TheCadCamSettings() = saved; }
+};
+
 void BM_MachinedPaint(benchmark::State& state) {
-  const int mode = static_cast<int>(state.range(0));  // 0 paths made again, 1 paths kept, 2 cached picture
+  // 0 paths made again, 1 paths kept, 2 cached picture, 3 and 4 paths kept with rapids, plunges and labels
+  const int mode = static_cast<int>(state.range(0));
+  const DisplayOptionsForBench options(mode);
   auto doc = MakeMachinedProject();
   MachinedScene scene(*doc);
   scene.Paint(true);
   CQvxCurves& c = *doc->Drawing().GetCollection();
   for (auto _ : state) {
     if (mode == 0) cam::RemoveToolpathPieces(c, -1);
-    scene.Paint(mode < 2);
+    scene.Paint(mode != 2);
   }
-  state.SetLabel(mode == 0 ? "paths made again" : mode == 1 ? "paths kept" : "cached picture");
+  static const char* const kLabels[] = {"paths made again", "paths kept", "cached picture",
+                                        "paths kept, rapids, plunges and labels of all toolpaths",
+                                        "paths kept, rapids, plunges and labels of the selected toolpath"};
+  state.SetLabel(kLabels[mode]);
 }
-BENCHMARK(BM_MachinedPaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MachinedPaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  display::qt::InstallBitmapFactory();  // as the program does at start-up
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

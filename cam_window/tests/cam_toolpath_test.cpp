@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include "app/program_globals.h"
 #include "platform/settings_file.h"
 #include "cad_window/cad_print.h"
+#include "cam/bridges.h"
 #include "cam/cam_geometry.h"
 #include "cam/paths.h"
 #include "cam/post_processor.h"
@@ -44,6 +46,8 @@
 #include "cam_window/cam_frame.h"
 #include "cam_window/cam_menu_commands.h"
 #include "cam_window/cam_toolpath_ops.h"
+#include "cam_window/cam_view.h"
+#include "display/qt/qt_painter.h"
 #include "drawing/cam_drawing.h"
 #include "drawing/entity_explode.h"
 #include "drawing/qvx_curves.h"
@@ -69,6 +73,7 @@ struct CamToolpathTest : ::testing::Test {
   int dumps = 0;
 
   void SetUp() override {
+    display::qt::InstallBitmapFactory();  // as the program does at start-up
     InstallToolpathSection();
     CCadDrawing::SetFolders(dir.Path(), dir.Path());
     InstallCamWindow();
@@ -134,6 +139,15 @@ struct CamToolpathTest : ::testing::Test {
     QImage image = frame->View()->grab().toImage();
     if (const char* dump = std::getenv("VELKOR_CAM_PAINT_DUMP")) image.save(QString::fromLocal8Bit(dump) + QString::number(++dumps) + ".png");
     return image;
+  }
+  // The drawing pane alone, painted, in its own pixels.
+  QImage ViewImage() {
+    Paint();
+    return frame->View()->viewport()->grab().toImage();
+  }
+  QPoint Device(const CPoint2D& p) {
+    const CViewCam& view = frame->View()->View();
+    return {view.WorldToDeviceX(p.x), view.WorldToDeviceY(p.y)};
   }
 };
 
@@ -593,6 +607,158 @@ TEST_F(CamToolpathTest, TheSelectedToolpathIsDrawnOnTop) {
       << "the paint made the missing paths";
   Tree().FillTree(1);
   EXPECT_NEAR(count(Paint()), shownFirst, shownFirst / 10);
+}
+
+// ---------------------------------------------------------------- toolpath display
+
+QRgb ProbeRgb(ColorRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF; }
+bool IsProbeColour(const QImage& image, int x, int y, ColorRef c) {
+  return image.rect().contains(x, y) && (image.pixel(x, y) & 0xFFFFFF) == ProbeRgb(c);
+}
+int CountProbeColour(const QImage& image, ColorRef c) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += IsProbeColour(image, x, y, c);
+  return n;
+}
+
+// Two boxes side by side in one toolpath, homed above them; both in green
+// so that only labels are black.
+struct TwoBoxScene {
+  int32_t left = 0, right = 0;
+  CPoint2D leftStart, leftEnd, rightStart;
+};
+
+TwoBoxScene MakeTwoBoxes(CamToolpathTest& t) {
+  TwoBoxScene scene;
+  scene.left = MakeRegion(t.Entities(), Box(-100, -20, -60, 20)).GetId();
+  scene.right = MakeRegion(t.Entities(), Box(60, -20, 100, 20)).GetId();
+  for (int32_t id : {scene.left, scene.right}) t.Entities().FindById(id)->SetColor(3);
+  CToolpath& path = t.AddToolpath("Display", {scene.left, scene.right});
+  path.homeX = 0, path.homeY = 80;
+  t.Paint();  // fits the stock and makes the paths
+  const int32_t key = path.id;
+  EXPECT_TRUE(cam::GetCamPathPoint(*t.Entities().FindById(scene.left), 0, key, scene.leftStart));
+  EXPECT_TRUE(cam::GetCamPathPoint(*t.Entities().FindById(scene.left), 1, key, scene.leftEnd));
+  EXPECT_TRUE(cam::GetCamPathPoint(*t.Entities().FindById(scene.right), 0, key, scene.rightStart));
+  return scene;
+}
+
+TEST_F(CamToolpathTest, RapidsAreDottedWhenAskedAndPlungesMarkTheStarts) {
+  const TwoBoxScene scene = MakeTwoBoxes(*this);
+  // The link from the left box to the right one runs level through the gap.
+  ASSERT_NEAR(scene.leftEnd.y, scene.rightStart.y, 0.01);
+  Tree().FillTree(0);
+  CadCamSettings& s = TheCadCamSettings();
+  struct Case {
+    const char* what;
+    int dotted, rapids, plunges;
+    double fewest, most;  // share of the gap's columns in the rapid colour
+  };
+  for (const Case& c : {Case{"dotted", 1, 1, 1, 0.15, 0.7}, Case{"solid", 0, 1, 0, 0.95, 1.0},
+                        Case{"hidden", 1, 0, 1, 0.0, 0.0}}) {
+    s.camDottedRapidMoves = c.dotted;
+    s.camShowRapidMoves = c.rapids;
+    s.camShowPlunge = c.plunges;
+    const QImage image = ViewImage();
+    const int y = Device(scene.leftEnd).y();
+    const int from = Device({-45, 0}).x(), to = Device({45, 0}).x();
+    int hit = 0;
+    for (int x = from; x <= to; ++x) {
+      bool rapid = false;
+      for (int dy = -1; dy <= 1; ++dy) rapid = rapid || IsProbeColour(image, x, y + dy, s.camRapidMovesSelColour);
+      hit += rapid;
+    }
+    const double share = static_cast<double>(hit) / (to - from + 1);
+    EXPECT_GE(share, c.fewest) << c.what;
+    EXPECT_LE(share, c.most) << c.what;
+    const QPoint start = Device(scene.rightStart);
+    EXPECT_EQ(IsProbeColour(image, start.x(), start.y(), s.camPlungesSelColour), c.plunges != 0) << c.what;
+  }
+}
+
+TEST_F(CamToolpathTest, Command34131LabelsTheItemsWithNumberAndId) {
+  const TwoBoxScene scene = MakeTwoBoxes(*this);
+  Tree().FillTree(0);
+  // The ink of a label: black columns right of and above the item's start,
+  // clear of the markers on the path.
+  const auto labelInk = [&](const QImage& image, const CPoint2D& start) {
+    const QPoint p = Device(start);
+    int first = -1, last = -1;
+    for (int x = p.x() + 7; x < p.x() + 90; ++x)
+      for (int y = p.y() - 26; y <= p.y() - 5; ++y) {
+        if (!image.rect().contains(x, y)) continue;
+        const QRgb c = image.pixel(x, y);
+        if (qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      }
+    return first < 0 ? 0 : last - first + 1;
+  };
+  const auto inkOf = [](int number, int32_t id) {
+    const QString text = QStringLiteral("#%1 - Id=%2").arg(number).arg(id);
+    return QFontMetrics(display::qt::ToQFont({"Arial", 12, 900, false, false})).boundingRect(text).width();
+  };
+  EXPECT_EQ(labelInk(ViewImage(), scene.leftStart), 0);
+  ASSERT_TRUE(frame->RunCommand(34131));
+  int enabled = -1, checked = -1;
+  frame->CommandState(34131, enabled, checked);
+  EXPECT_EQ(checked, 1);
+  QImage image = ViewImage();
+  EXPECT_NEAR(labelInk(image, scene.leftStart), inkOf(1, scene.left), 4);
+  EXPECT_NEAR(labelInk(image, scene.rightStart), inkOf(2, scene.right), 4);
+  // An item picked in the tree: only its label, with its place in the toolpath.
+  Tree().setCurrentItem(ToolpathItem(0)->child(1));
+  image = ViewImage();
+  EXPECT_EQ(labelInk(image, scene.leftStart), 0);
+  EXPECT_NEAR(labelInk(image, scene.rightStart), inkOf(2, scene.right), 4);
+  ASSERT_TRUE(frame->RunCommand(34131));
+  EXPECT_EQ(labelInk(ViewImage(), scene.rightStart), 0);
+}
+
+TEST_F(CamToolpathTest, ABridgeShowsAsANarrowSpanBetweenTheWidePieces) {
+  const int32_t id = MakeRegion(Entities(), Box(-100, -20, -60, 20)).GetId();
+  MakeRegion(Entities(), Box(60, -20, 100, 20));
+  ASSERT_TRUE(cam::AddBridgeAt(*Entities().FindById(id), CPoint2D(-80, -20), 4, 1));
+  AddToolpath("Bridged", {id});
+  Paint();  // fits the stock
+  Tree().FillTree(0);
+  const QImage image = ViewImage();
+  ASSERT_TRUE(cam::HasCamGeometry(*Entities().FindById(id), cam::kBridgedPieces, List().GetAt(0)->id));
+  const ColorRef sel = TheCadCamSettings().camWorkingToolpathSelColour;
+  // The band of the bottom side, across it at the bridge and beside it.
+  const auto band = [&](double x) {
+    const QPoint p = Device({x, -23});
+    int n = 0;
+    for (int y = p.y() - 20; y <= p.y() + 20; ++y) n += IsProbeColour(image, p.x(), y, sel);
+    return n;
+  };
+  const int overBridge = band(-80), beside = band(-64);
+  EXPECT_GT(beside, 8) << "the 6 mm tool's width";
+  EXPECT_GT(overBridge, 0);
+  EXPECT_LT(overBridge * 3, beside * 2) << overBridge << " pixels over the bridge, " << beside << " beside it";
+}
+
+TEST_F(CamToolpathTest, Command34137ThinsTheSelectedPathsAndADisabledToolpathIsNotDrawn) {
+  MakeTwoBoxes(*this);
+  Tree().FillTree(0);
+  const CadCamSettings& s = TheCadCamSettings();
+  const QImage wide = ViewImage();
+  const int widePixels = CountProbeColour(wide, s.camWorkingToolpathSelColour);
+  EXPECT_GT(CountProbeColour(wide, s.camRapidMovesSelColour), 50);
+  EXPECT_GT(CountProbeColour(wide, s.camPlungesSelColour), 20);
+  ASSERT_TRUE(frame->RunCommand(34137));
+  const int thinPixels = CountProbeColour(ViewImage(), s.camWorkingToolpathSelColour);
+  EXPECT_GT(thinPixels, 200);
+  EXPECT_LT(thinPixels * 3, widePixels) << "the 6 mm tool's width is not drawn";
+  ASSERT_TRUE(frame->RunCommand(34123));
+  ASSERT_EQ(List().GetAt(0)->enabled, 0);
+  Tree().FillTree(0);  // still the current toolpath
+  const QImage disabled = ViewImage();
+  for (ColorRef c : {s.camWorkingToolpathSelColour, s.camWorkingToolpathColour, s.camRapidMovesSelColour,
+                     s.camRapidMovesColour, s.camPlungesSelColour, s.camPlungesColour})
+    EXPECT_EQ(CountProbeColour(disabled, c), 0) << std::hex << c;
 }
 
 // ---------------------------------------------------------------- editing

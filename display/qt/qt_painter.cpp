@@ -76,11 +76,34 @@ void QtPainter::LineTo(int x, int y) {
   position_ = {x, y};
 }
 
+namespace {
+constexpr int kSharpJoinsUpTo = 3;
+}  // namespace
+
 void QtPainter::LineChain(std::span<const DevicePoint> points) {
   // Qt draws a list of lines pixel for pixel as it draws each line alone
   // for thin solid pens with square or round ends in device pixels; flat
   // ends, dotted or wide pens and world transforms keep the single lines.
   const QPen& pen = painter_.pen();
+  // A wide solid pen with round ends and joins covers what its lines one by
+  // one cover, stroked once instead of with two round ends per line.
+  if (points.size() >= 2 && pen.style() == Qt::SolidLine && pen.width() > 1 && pen.capStyle() == Qt::RoundCap &&
+      pen.joinStyle() == Qt::RoundJoin && painter_.worldTransform().isIdentity()) {
+    // Up to three pixels round and bevelled joins differ by a pixel at sharp
+    // corners at most, and the bevel is far cheaper to stroke.
+    if (pen.width() <= kSharpJoinsUpTo) {
+      QPen sharp = pen_;
+      sharp.setJoinStyle(Qt::BevelJoin);
+      sharp.setCapStyle(Qt::SquareCap);
+      painter_.setPen(sharp);
+      painter_.drawPolyline(ToPolygon(points));
+      painter_.setPen(pen_);
+    } else {
+      painter_.drawPolyline(ToPolygon(points));
+    }
+    position_ = points.back();
+    return;
+  }
   if (points.size() < 2 || pen.capStyle() == Qt::FlatCap || pen.style() != Qt::SolidLine || pen.width() > 1 ||
       !painter_.worldTransform().isIdentity()) {
     Painter::LineChain(points);

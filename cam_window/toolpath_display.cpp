@@ -1,0 +1,397 @@
+#include "cam_window/toolpath_display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cam/cam_geometry.h"
+#include "cam/toolpath.h"
+#include "display/collection_drawing.h"
+#include "display/drawing_context.h"
+#include "display/painter.h"
+#include "drawing/cam_data.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+
+namespace cam_window {
+namespace {
+
+constexpr ColorRef kTpWhite = 0xFFFFFF, kTpBlack = 0;
+// The see-through colour of the plunge circle's picture, the other for a magenta brush.
+constexpr ColorRef kTpStampKey = 0xFF00FF, kTpStampOtherKey = 0x00FF00;
+// A wide pen is given its centre line from this width on.
+constexpr int kTpCentreLineFrom = 3;
+// The tool's width is drawn as it is up to this many pixels.
+constexpr int kTpWidestToolPen = 4000;
+constexpr int kTpLargestCopiedPlunge = 64;
+constexpr int kTpLabelHalo = 1;
+constexpr int kTpLabelStepPixels = 6;
+
+bool TpIsLive(const CQvxCurve* e) { return e && !e->IsErased() && e->GetCamData(); }
+
+// Above its bridges the tool cuts the full contours, below them the pieces.
+bool TpCutsAboveBridges(const CToolpath& t, const CQvxCurve& e) {
+  return t.finalDepth - t.startDepth > e.GetCamData()->bridges.value + 1e-7;
+}
+
+// The entity's paths of the toolpath in cutting order: the pre-drill points;
+// else the full contours when the tool passes above the bridges, then the
+// pieces; else the full contours.
+void TpCollectPaths(const CToolpath& t, const CQvxCurve& e, bool preDrill, std::vector<const CQvxCurve*>& out) {
+  const CQvxCurveCamData& cam = *e.GetCamData();
+  const auto take = [&](int list) {
+    if (const CQvxCurves* paths = cam.paths[list].get())
+      for (int i = 0; i < paths->GetCount(); ++i)
+        if (const CQvxCurve* p = paths->GetAt(i); p && !p->IsErased() && p->GetLayer() == -t.id) out.push_back(p);
+  };
+  if (preDrill) {
+    take(cam::kPreDrillPoints);
+  } else if (cam::HasCamGeometry(e, cam::kBridgedPieces, t.id)) {
+    if (TpCutsAboveBridges(t, e)) take(cam::kPaths);
+    take(cam::kBridgedPieces);
+  } else {
+    take(cam::kPaths);
+  }
+}
+
+int TpToolPixels(const CToolpath& t, const CQvxCurves& collection, display::CDrawingContext& dc, bool preDrill) {
+  const CCamTool& tool = preDrill ? t.preDrillTool : t.tool;
+  const double width = tool.GetCuttingWidth(t.finalDepth, collection.IsInch());
+  if (!dc.mapping || !(width > 0)) return 0;
+  return static_cast<int>(std::lround(std::min<double>(dc.mapping->PixelsX(width), kTpWidestToolPen)));
+}
+
+// A link of a fast move, in device pixels.
+void TpLink(display::CDrawingContext& dc, const CPoint2D& from, const CPoint2D& to) {
+  const display::DevicePoint a = dc.ToDevice(from.x, from.y), b = dc.ToDevice(to.x, to.y);
+  display::Painter& painter = dc.GetPainter();
+  painter.MoveTo(a.x, a.y);
+  painter.LineTo(b.x, b.y);
+}
+
+void TpSelectRapidPen(display::CDrawingContext& dc, bool selected) {
+  const CadCamSettings& s = TheCadCamSettings();
+  dc.overridePenWidth = -1;
+  dc.dottedMode = false;
+  dc.SelectPen(s.camDottedRapidMoves ? display::PenStyle::Dotted : display::PenStyle::Solid, 0,
+               selected ? s.camRapidMovesSelColour : s.camRapidMovesColour);
+}
+
+// Links the paths from the current point on; the current point ends at the last path's end.
+void TpLinkPaths(display::CDrawingContext& dc, const std::vector<const CQvxCurve*>& paths, double tolerance,
+                 CPoint2D& current, bool& started) {
+  for (const CQvxCurve* p : paths) {
+    CPoint2D start, end;
+    if (!p->GetEndPoint(0, start) || !p->GetEndPoint(1, end)) continue;
+    if (started && cam::Distance(current, start) > tolerance) TpLink(dc, current, start);
+    current = end;
+    started = true;
+  }
+}
+
+// The paths the tool plunges into: those it links, and the full contours
+// over bridges it does not pass above.
+void TpCollectPlunges(const CToolpath& t, const CQvxCurve& e, bool preDrill, std::vector<const CQvxCurve*>& out) {
+  TpCollectPaths(t, e, preDrill, out);
+  if (preDrill || !cam::HasCamGeometry(e, cam::kBridgedPieces, t.id) || TpCutsAboveBridges(t, e)) return;
+  if (const CQvxCurves* loops = e.GetCamData()->paths[cam::kPaths].get())
+    for (int i = 0; i < loops->GetCount(); ++i)
+      if (const CQvxCurve* p = loops->GetAt(i); p && !p->IsErased() && p->GetLayer() == -t.id) out.push_back(p);
+}
+
+int TpPlungeRadius(display::CDrawingContext& dc, int width) {
+  const int pointSize = display::GetDisplaySettings().pointHalfSize;
+  const int marker = dc.IsPrinting() ? dc.mapping->LengthToDeviceX(pointSize * 0.5 / dc.unitFactor)
+                                     : static_cast<int>(pointSize * 1.5);
+  return std::max(width / 2, marker);
+}
+
+void TpPlungeCircles(display::CDrawingContext& dc, const std::vector<const CQvxCurve*>& paths, int r, bool selected) {
+  const CadCamSettings& s = TheCadCamSettings();
+  const ColorRef brush = selected ? s.camPlungesSelColour : s.camPlungesColour;
+  dc.overridePenWidth = -1;
+  dc.dottedMode = false;
+  display::Painter& painter = dc.GetPainter();
+  // On screen one small circle is drawn and copied to every start:
+  // thousands of them cost more to draw one by one than to copy.
+  const int side = 2 * r + 2;
+  std::unique_ptr<display::Bitmap> stamp =
+      dc.IsPrinting() || r > kTpLargestCopiedPlunge ? nullptr : display::CreateBitmap(side, side);
+  const ColorRef key = brush == kTpStampKey ? kTpStampOtherKey : kTpStampKey;
+  if (stamp) {
+    display::Painter& sp = stamp->GetPainter();
+    sp.FillRect(0, 0, side, side, key);
+    sp.SetPen(display::PenStyle::Solid, 1, kTpBlack);
+    sp.SetBrush(brush);
+    sp.Ellipse(1, 1, side - 1, side - 1);
+    sp.SetNoBrush();
+  } else {
+    dc.SelectPen(display::PenStyle::Solid, 1, kTpBlack);
+    dc.SelectBrush(brush);
+  }
+  for (const CQvxCurve* p : paths) {
+    CPoint2D start;
+    if (!p->GetEndPoint(0, start)) continue;
+    const display::DevicePoint c = dc.ToDevice(start.x, start.y);
+    if (stamp)
+      painter.DrawBitmap(*stamp, c.x - r - 1, c.y - r - 1, key);
+    else
+      painter.Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
+  }
+  painter.SetNoBrush();
+}
+
+// The label in black over its white halo: the text in white shifted a
+// pixel every way, then in black.
+void TpLabelText(display::Painter& painter, int x, int y, const std::string& text) {
+  painter.SetTextColour(kTpWhite);
+  for (int dy = -kTpLabelHalo; dy <= kTpLabelHalo; dy += kTpLabelHalo)
+    for (int dx = -kTpLabelHalo; dx <= kTpLabelHalo; dx += kTpLabelHalo)
+      if (dx != 0 || dy != 0) painter.TextOut(x + dx, y + dy, text);
+  painter.SetTextColour(kTpBlack);
+  painter.TextOut(x, y, text);
+}
+
+// The labels' pictures by text and size, kept from paint to paint; null
+// when no picture can be made.
+struct TpLabelPictureEntry {
+  std::unique_ptr<display::Bitmap> picture;
+  int ascent = 0;  // of the font: from the picture's top to the baseline, less the halo
+};
+const TpLabelPictureEntry* TpLabelPicture(display::Painter& painter, const display::FontSpec& font,
+                                          const std::string& text) {
+  static std::unordered_map<std::string, TpLabelPictureEntry> pictures;
+  constexpr size_t kMostPictures = 8192;
+  const std::string key = std::to_string(font.height) + '|' + text;
+  if (auto found = pictures.find(key); found != pictures.end()) return &found->second;
+  const display::TextExtent extent = painter.MeasureText(text);
+  if (!(extent.width > 0)) return nullptr;
+  const int width = static_cast<int>(std::ceil(extent.width)) + 2 * kTpLabelHalo + 1;
+  const int ascent = static_cast<int>(std::lround(extent.ascent));
+  const int height = ascent + static_cast<int>(std::ceil(extent.descent)) + 2 * kTpLabelHalo + 1;
+  std::unique_ptr<display::Bitmap> picture = display::CreateBitmap(width, height);
+  if (!picture) return nullptr;
+  display::Painter& p = picture->GetPainter();
+  p.FillRect(0, 0, width, height, kTpStampKey);
+  p.SetFont(font);
+  p.SetTextAlign(display::TextHAlign::Left, display::TextVAlign::Baseline, false);
+  TpLabelText(p, kTpLabelHalo, ascent + kTpLabelHalo, text);
+  if (pictures.size() >= kMostPictures) pictures.clear();
+  return &pictures.emplace(key, TpLabelPictureEntry{std::move(picture), ascent}).first->second;
+}
+
+struct TpSavedContext {
+  display::CDrawingContext& dc;
+  int64_t colour;
+  int width;
+  bool dotted, starts, vertices;
+  explicit TpSavedContext(display::CDrawingContext& c)
+      : dc(c), colour(c.overrideColour), width(c.overridePenWidth), dotted(c.dottedMode), starts(c.showStartPoints),
+        vertices(c.showVertices) {}
+  ~TpSavedContext() {
+    dc.overrideColour = colour;
+    dc.overridePenWidth = width;
+    dc.dottedMode = dotted;
+    dc.showStartPoints = starts;
+    dc.showVertices = vertices;
+    dc.ResetPenCache();
+  }
+};
+
+}  // namespace
+
+void DrawPaths(const CToolpath& toolpath, CQvxCurve& entity, display::CDrawingContext& dc, bool selected, int width,
+               bool preDrill) {
+  CQvxCurveCamData* cam = entity.GetCamData(false);
+  if (!cam) return;
+  const CadCamSettings& s = TheCadCamSettings();
+  const TpSavedContext keep(dc);
+  const int wide = DisplayOptionApplies(s.camApplyThickness, selected) ? width : 0;
+  const bool markers = DisplayOptionApplies(s.camShowPoints, selected);
+  dc.dottedMode = false;
+  // Each list with its pen width.
+  struct TpPass {
+    CQvxCurves* paths;
+    int width;
+  };
+  TpPass layers[2] = {{nullptr, 0}, {nullptr, 0}};
+  if (preDrill) {
+    layers[0] = {cam->paths[cam::kPreDrillPoints].get(), wide};
+  } else if (cam::HasCamGeometry(entity, cam::kBridgedPieces, toolpath.id) && TpCutsAboveBridges(toolpath, entity)) {
+    // Narrow spans over the bridges between the wide pieces.
+    layers[0] = {cam->paths[cam::kPaths].get(), wide / 2};
+    layers[1] = {cam->paths[cam::kBridgedPieces].get(), wide};
+  } else {
+    layers[0] = {cam->paths[cam::kPaths].get(), wide};
+  }
+  const bool centreLine = wide >= kTpCentreLineFrom;
+  dc.overrideColour = static_cast<int64_t>(selected ? s.camWorkingToolpathSelColour : s.camWorkingToolpathColour);
+  // The markers go on the last pass, so no centre line covers them.
+  for (const TpPass& l : layers) {
+    if (!l.paths) continue;
+    dc.overridePenWidth = l.width;
+    dc.showStartPoints = dc.showVertices = markers && !centreLine;
+    display::DrawCamKey(*l.paths, dc, toolpath.id);
+  }
+  if (!centreLine) return;
+  dc.overrideColour = static_cast<int64_t>(kTpWhite);
+  dc.overridePenWidth = 0;
+  dc.showStartPoints = dc.showVertices = markers;
+  for (const TpPass& l : layers)
+    if (l.paths) display::DrawCamKey(*l.paths, dc, toolpath.id);
+}
+
+namespace {
+
+// Every live item of the toolpath with its 1-based place.
+struct TpItem {
+  CQvxCurve* entity;
+  int number;
+};
+std::vector<TpItem> TpItems(const CToolpath& t, const CQvxCurves& collection) {
+  std::vector<TpItem> items;
+  items.reserve(t.entityIds.size());
+  for (size_t i = 0; i < t.entityIds.size(); ++i)
+    if (CQvxCurve* e = collection.FindById(t.entityIds[i]); TpIsLive(e)) items.push_back({e, static_cast<int>(i) + 1});
+  return items;
+}
+
+void TpFastMovesOf(const CToolpath& t, const std::vector<TpItem>& items, bool inch, display::CDrawingContext& dc,
+                   bool selected, bool preDrill) {
+  TpSelectRapidPen(dc, selected);
+  const double tolerance = cam::MmToUnits(t.tolerance, inch);
+  const CPoint2D home(cam::MmToUnits(t.homeX, inch), cam::MmToUnits(t.homeY, inch));
+  CPoint2D current = home;
+  bool started = true;
+  std::vector<const CQvxCurve*> paths;
+  for (const TpItem& item : items) {
+    paths.clear();
+    TpCollectPaths(t, *item.entity, preDrill, paths);
+    TpLinkPaths(dc, paths, tolerance, current, started);
+  }
+  if (cam::Distance(current, home) > tolerance) TpLink(dc, current, home);
+}
+
+}  // namespace
+
+void DrawFastMoves(const CToolpath& toolpath, const CQvxCurves& collection, display::CDrawingContext& dc,
+                   bool selected, bool preDrill) {
+  if (!dc.painter || !dc.mapping) return;
+  const TpSavedContext keep(dc);
+  TpFastMovesOf(toolpath, TpItems(toolpath, collection), collection.IsInch(), dc, selected, preDrill);
+}
+
+void DrawEntityFastMoves(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc,
+                         bool selected, bool preDrill) {
+  if (!dc.painter || !dc.mapping || !TpIsLive(&entity)) return;
+  const TpSavedContext keep(dc);
+  TpSelectRapidPen(dc, selected);
+  const CQvxCurves* units = entity.GetCamData()->paths[cam::kPaths].get();
+  const double tolerance = cam::MmToUnits(toolpath.tolerance, units && units->IsInch());
+  std::vector<const CQvxCurve*> paths;
+  TpCollectPaths(toolpath, entity, preDrill, paths);
+  CPoint2D current;
+  bool started = false;
+  TpLinkPaths(dc, paths, tolerance, current, started);
+}
+
+void DrawPlunges(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc, bool selected,
+                 int width, bool preDrill) {
+  if (!dc.painter || !dc.mapping || !TpIsLive(&entity)) return;
+  std::vector<const CQvxCurve*> paths;
+  TpCollectPlunges(toolpath, entity, preDrill, paths);
+  if (paths.empty()) return;
+  const TpSavedContext keep(dc);
+  TpPlungeCircles(dc, paths, TpPlungeRadius(dc, width), selected);
+}
+
+void DrawLabel(const CQvxCurve& entity, display::CDrawingContext& dc, int number) {
+  if (!dc.painter || !dc.mapping) return;
+  CPoint2D start;
+  if (!entity.GetEndPoint(0, start)) return;
+  const double scale = dc.drawingScale > 0 ? dc.drawingScale : 1.0;
+  const int step = dc.IsPrinting() ? std::max(1, dc.mapping->LengthToDeviceX(2.0 / scale / dc.unitFactor))
+                                   : kTpLabelStepPixels;
+  const std::string text = platform::text::StrFormat(platform::LoadText(platform::text_id::kCamToolpathLabel).c_str(),
+                                                     number, static_cast<long>(entity.GetId()));
+  display::Painter& painter = dc.GetPainter();
+  const display::DevicePoint at = dc.ToDevice(start.x, start.y);
+  const display::FontSpec font{"Arial", 2 * step, 900, false, false};
+  painter.SetFont(font);
+  painter.SetTextAlign(display::TextHAlign::Left, display::TextVAlign::Baseline, false);
+  const int x = at.x + step, y = at.y - step;
+  // On screen the label with its halo is drawn once and copied at each
+  // paint after; on paper it is drawn as it is.
+  if (const TpLabelPictureEntry* label = dc.IsPrinting() ? nullptr : TpLabelPicture(painter, font, text)) {
+    painter.DrawBitmap(*label->picture, x - kTpLabelHalo, y - label->ascent - kTpLabelHalo, kTpStampKey);
+    return;
+  }
+  TpLabelText(painter, x, y, text);
+}
+
+void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CDrawingContext& dc, int index) {
+  if (!toolpath.enabled || !dc.painter || !dc.mapping) return;
+  const CadCamSettings& s = TheCadCamSettings();
+  const bool selected = index == dc.camToolpathFields[0];
+  const int32_t itemId = !selected && index == dc.camToolpathFields[1] ? dc.camToolpathFields[2] : -1;
+  const bool mainPaths = dc.camDisplayFlags[0] != 0, preDrilling = dc.camDisplayFlags[1] != 0;
+  const int wt = TpToolPixels(toolpath, collection, dc, false);
+  const int wp = toolpath.preDrilling ? TpToolPixels(toolpath, collection, dc, true) : 0;
+  const std::vector<TpItem> items = TpItems(toolpath, collection);
+  const TpItem* item = nullptr;
+  for (const TpItem& i : items)
+    if (itemId >= 0 && i.entity->GetId() == itemId) item = &i;
+  const bool inch = collection.IsInch();
+  // Paths, then rapids and plunges, then the labels over everything.
+  if (DisplayOptionApplies(s.camShowWorkingToolpath, selected)) {
+    for (const TpItem& i : items) {
+      const bool asSelected = selected || &i == item;
+      if (preDrilling) DrawPaths(toolpath, *i.entity, dc, asSelected, wp, true);
+      if (mainPaths) DrawPaths(toolpath, *i.entity, dc, asSelected, wt, false);
+    }
+  }
+  const TpSavedContext keep(dc);
+  if (DisplayOptionApplies(s.camShowRapidMoves, selected)) {
+    if (preDrilling) TpFastMovesOf(toolpath, items, inch, dc, selected, true);
+    if (mainPaths) TpFastMovesOf(toolpath, items, inch, dc, selected, false);
+  } else if (item && s.camShowRapidMoves > 0) {
+    if (preDrilling) DrawEntityFastMoves(toolpath, *item->entity, dc, true, true);
+    if (mainPaths) DrawEntityFastMoves(toolpath, *item->entity, dc, true, false);
+  }
+  const auto plunges = [&](const std::vector<TpItem>& of, bool asSelected) {
+    std::vector<const CQvxCurve*> paths;
+    for (const bool pre : {true, false}) {
+      if (!(pre ? preDrilling : mainPaths)) continue;
+      paths.clear();
+      for (const TpItem& i : of) TpCollectPlunges(toolpath, *i.entity, pre, paths);
+      if (!paths.empty()) TpPlungeCircles(dc, paths, TpPlungeRadius(dc, pre ? wp : wt), asSelected);
+    }
+  };
+  if (DisplayOptionApplies(s.camShowPlunge, selected))
+    plunges(items, selected);
+  else if (item && s.camShowPlunge > 0)
+    plunges({*item}, true);
+  if (s.camShowElementsNumber) {
+    if (selected)
+      for (const TpItem& i : items) DrawLabel(*i.entity, dc, i.number);
+    else if (item)
+      DrawLabel(*item->entity, dc, item->number);
+  }
+}
+
+void DrawToolpathList(CQvxCurves& collection, const CToolpathList& list, display::CDrawingContext& dc) {
+  const int current = dc.camToolpathFields[0];
+  const int last = current >= 0 ? current : dc.camToolpathFields[2] >= 0 ? dc.camToolpathFields[1] : -1;
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (i != last) DrawToolpath(*list.GetAt(i), collection, dc, i);
+  if (const CToolpath* t = list.GetAt(last)) DrawToolpath(*t, collection, dc, last);
+}
+
+}  // namespace cam_window
