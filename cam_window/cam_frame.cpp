@@ -504,6 +504,8 @@ void InstallCamOutputDialogs() {
     v.onlyVisible = taken.onlyViewed != 0;
     return true;
   };
+}
+
 // The contour or along-vector dialog on a copy of the parameters; they
 // change only when the user confirms or goes to select entities.
 cam_window::DialogAnswer RunToolpathDialog(CCamDrawing& drawing, CToolpath& parameters, bool isNew) {
