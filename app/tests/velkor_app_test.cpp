@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/tests/test_installation.h"
 #include "app/crash_report.h"
 #include "app/file_handover.h"
 #include "app/sibling_cad_link.h"
@@ -80,21 +81,13 @@ class AppStart : public ::testing::Test {
     savedIni_ = CSettingsFile::DefaultFileName();
     saved3D_ = Is3DDisabled;
     savedLimit_ = IsDialogSizeLimited;
-    fs::copy(VELKOR_INSTALL_DATA_DIR, dir.File("install"), fs::copy_options::recursive);
+    app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
     dir.Write("install/InstPics/arrow.bmp", "picture");
-    env.programFolder = dir.File("install");
-    env.documentsBase = dir.File("docs");
-    env.dataBase = dir.File("data");
-    env.instanceFolder = dir.File("run");
-    env.profilePath = dir.File("profile.ini");
-    env.programFile = dir.File("install/VelkorFoam");
     env.chooseLanguage = [this] {
       ++languageQuestions;
       return language;
     };
     env.runStartScreen = [this] { ++startScreens; };
-    env.installCrashHandler = false;
-    env.showMaximized = false;
   }
   void TearDown() override {
     app.reset();

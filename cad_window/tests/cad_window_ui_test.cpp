@@ -31,6 +31,7 @@
 #include <future>
 #include <sstream>
 
+#include "app/tests/test_installation.h"
 #include "app/app_startup.h"
 #include "app/main_frame.h"
 #include "app/print_layout.h"
@@ -100,22 +101,14 @@ class CadWindowStart : public ::testing::Test {
  protected:
   void SetUp() override {
     savedIni_ = CSettingsFile::DefaultFileName();
-    fs::copy(VELKOR_INSTALL_DATA_DIR, dir.File("install"), fs::copy_options::recursive);
+    app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
     const std::string ini = ReadText(dir.File("install/VelkorFoam.ini"));
     ASSERT_FALSE(ini.empty()) << "the installation's VelkorFoam.ini is missing";
     dir.Write("install/VelkorFoam.ini", ini +
                                             "\n[Options]\nGridSizeX=25\nNum_PolarSnapAltriAngoli=2\n"
                                             "PolarSnapAltriAngoli#0=0.5\nPolarSnapAltriAngoli#1=1.0\n");
-    env.programFolder = dir.File("install");
-    env.documentsBase = dir.File("docs");
-    env.dataBase = dir.File("data");
-    env.instanceFolder = dir.File("run");
-    env.profilePath = dir.File("profile.ini");
-    env.programFile = dir.File("install/VelkorFoam");
     env.chooseLanguage = [] { return 1; };
     env.runStartScreen = [] {};
-    env.installCrashHandler = false;
-    env.showMaximized = false;
     InstallCadWindow(env);
   }
   void TearDown() override {

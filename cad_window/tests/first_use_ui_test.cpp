@@ -23,6 +23,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/tests/test_installation.h"
 #include "app/main_frame.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
@@ -61,17 +62,9 @@ class FirstUse : public ::testing::Test {
  protected:
   void SetUp() override {
     savedIni_ = CSettingsFile::DefaultFileName();
-    fs::copy(VELKOR_INSTALL_DATA_DIR, dir.File("install"), fs::copy_options::recursive);
-    env.programFolder = dir.File("install");
-    env.documentsBase = dir.File("docs");
-    env.dataBase = dir.File("data");
-    env.instanceFolder = dir.File("run");
-    env.profilePath = dir.File("profile.ini");
-    env.programFile = dir.File("install/VelkorFoam");
+    app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
     env.chooseLanguage = [] { return 1; };
     env.runStartScreen = [] {};
-    env.installCrashHandler = false;
-    env.showMaximized = false;
     InstallCadWindow(env);
     app = std::make_unique<CVelkorFoamApp>(env);
     ASSERT_TRUE(app->InitInstance({}));

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/tests/test_installation.h"
+#include "platform/testing/qt/when_shown.h"
 #include "app/main_frame.h"
 #include "app/velkor_app.h"
 #include "cam/ui/new_cam_project_dialog.h"
@@ -34,23 +36,6 @@
 #include "platform/testing/temp_dir.h"
 
 namespace {
-
-// Acts on the new-project dialog once it shows; gives up after five seconds
-// so that a dialog that never comes fails the test instead of hanging it.
-void WhenDialogShows(std::function<void(CDialNewCamProject&)> act) {
-  auto* timer = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-    CDialNewCamProject* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<CDialNewCamProject*>(w); d && d->isVisible()) found = d;
-    if (!found && ++*tries <= 500) return;
-    timer->stop();
-    timer->deleteLater();
-    if (found) act(*found);
-  });
-  timer->start(10);
-}
 
 template <class W>
 W* RoadControl(QWidget& dialog, int id) {
@@ -76,17 +61,9 @@ class NewCamProjectRoad : public ::testing::Test {
  protected:
   void SetUp() override {
     savedIni_ = CSettingsFile::DefaultFileName();
-    std::filesystem::copy(VELKOR_INSTALL_DATA_DIR, dir.File("install"), std::filesystem::copy_options::recursive);
-    env.programFolder = dir.File("install");
-    env.documentsBase = dir.File("docs");
-    env.dataBase = dir.File("data");
-    env.instanceFolder = dir.File("run");
-    env.profilePath = dir.File("profile.ini");
-    env.programFile = dir.File("install/VelkorFoam");
+    app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
     env.chooseLanguage = [] { return 1; };
     env.runStartScreen = [] {};
-    env.installCrashHandler = false;
-    env.showMaximized = false;
     InstallCamWindow();
     app = std::make_unique<CVelkorFoamApp>(env);
     ASSERT_TRUE(app->InitInstance({}));
@@ -122,7 +99,7 @@ TEST_F(NewCamProjectRoad, TheDialogMakesTheStockAndMaterialSetupReopensItLocked)
 
   // Cancel makes no window.
   bool cancelled = false;
-  WhenDialogShows([&](CDialNewCamProject& d) {
+  platform::testing::WhenShown<CDialNewCamProject>([&](CDialNewCamProject& d) {
     cancelled = true;
     RoadClickButton(d, 2);
   });
@@ -131,7 +108,7 @@ TEST_F(NewCamProjectRoad, TheDialogMakesTheStockAndMaterialSetupReopensItLocked)
   EXPECT_TRUE(app->MainFrame()->MdiArea()->subWindowList().empty());
 
   bool asked = false;
-  WhenDialogShows([&](CDialNewCamProject& d) {
+  platform::testing::WhenShown<CDialNewCamProject>([&](CDialNewCamProject& d) {
     asked = true;
     EXPECT_EQ(d.parentWidget(), app->MainFrame());
     QComboBox* unit = RoadControl<QComboBox>(d, CDialNewCamProject::kUnitId);
@@ -172,7 +149,7 @@ TEST_F(NewCamProjectRoad, TheDialogMakesTheStockAndMaterialSetupReopensItLocked)
     if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id34113"))) material = a;
   ASSERT_NE(material, nullptr);
   bool locked = false;
-  WhenDialogShows([&](CDialNewCamProject& d) {
+  platform::testing::WhenShown<CDialNewCamProject>([&](CDialNewCamProject& d) {
     locked = true;
     EXPECT_FALSE(RoadControl<QComboBox>(d, CDialNewCamProject::kUnitId)->isEnabled());
     EXPECT_FALSE(RoadControl<QLineEdit>(d, 1753)->isEnabled());

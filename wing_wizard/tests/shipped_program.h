@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "app/tests/test_installation.h"
+#include "platform/testing/qt/when_shown.h"
 #include "app/velkor_app.h"
 #include "platform/profile_store.h"
 #include "platform/settings_file.h"
@@ -20,42 +22,13 @@
 #include "wing/wing_settings.h"
 #include "wing_wizard/ui/wing_wizard_install.h"
 
-// Runs act on the first visible top-level window of type W once one shows;
-// gives up after five seconds so that a window that never comes fails the
-// test instead of hanging it.
-template <class W, class Act>
-void WhenShown(Act act) {
-  auto* timer = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-    W* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) found = d;
-    if (!found && ++*tries <= 500) return;
-    // Stopped first: act may run a window's own event loop.
-    timer->stop();
-    timer->deleteLater();
-    if (found) {
-      Act run = act;
-      run(*found);
-    }
-  });
-  timer->start(10);
-}
+using platform::testing::WhenShown;
 
 class ShippedProgram {
  public:
   ShippedProgram() {
-    std::filesystem::copy(VELKOR_INSTALL_DATA_DIR, dir.File("install"), std::filesystem::copy_options::recursive);
-    env.programFolder = dir.File("install");
-    env.documentsBase = dir.File("docs");
-    env.dataBase = dir.File("data");
-    env.instanceFolder = dir.File("run");
-    env.profilePath = dir.File("profile.ini");
-    env.programFile = dir.File("install/VelkorFoam");
+    app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
     env.chooseLanguage = [] { return 1; };
-    env.installCrashHandler = false;
-    env.showMaximized = false;
     InstallWingWizard(env);
   }
   ~ShippedProgram() {
