@@ -153,33 +153,26 @@ std::string CutMaxKerfText(const CTaglio& cut) {
                    u.FormatValue(cut.MaxKerfMM[1]).c_str(), u.LengthUnitAbbrev().c_str());
 }
 
-const std::vector<platform::FieldRange>& SpeedKerfPageRanges() {
-  // A kerf is the half width the wire burns: a few millimetres at most;
-  // past 25 mm no wire cuts a wing piece. A typed speed of 0 stands (it is
-  // taken as the least speed); no hot wire cuts foam faster than 100 mm/s.
-  constexpr double kMaxKerfMM = 25.0, kUsualKerfMM = 5.0, kMaxSpeedMMs = 100.0;
-  constexpr double kAny = std::numeric_limits<double>::infinity();
-  static const std::vector<platform::FieldRange> ranges = {
-      {1809, {0.0, kMaxSpeedMMs, kAny}},        {1811, {0.0, kMaxSpeedMMs, kAny}},
-      {1813, {0.0, kMaxSpeedMMs, kAny}},        {1804, {0.0, kMaxKerfMM, kUsualKerfMM}},
-      {1805, {0.0, kMaxKerfMM, kUsualKerfMM}}};
-  return ranges;
-}
-
 namespace {
+// A kerf is the half width the wire burns: a few millimetres at most; past
+// 25 mm no wire cuts a wing piece (over 5 mm is unusual). A typed speed of 0
+// stands (it is taken as the least speed); no hot wire cuts foam faster than
+// 100 mm/s. The speed edits show the user's speed unit, so the limit goes
+// into it.
+constexpr double kDialogMaxKerfMM = 25.0, kDialogUsualKerfMM = 5.0, kDialogMaxSpeedMMs = 100.0;
+platform::ValueRange ShownSpeedRange() {
+  return {0.0, g_pUnits()->SpeedToDisplay(kDialogMaxSpeedMMs), std::numeric_limits<double>::infinity()};
+}
 // No foam cutting machine is wider or longer than 5 m; a foam block over
 // 2 m is unusual.
 constexpr double kMaxMachineMM = 5000.0, kUsualFoamMM = 2000.0;
 }  // namespace
 
-namespace {
-// As page 2 holds them: a kerf past 25 mm cuts no wing piece (over 5 mm is
-// unusual); no hot wire cuts foam faster than 100 mm/s.
-constexpr double kDialogMaxKerfMM = 25.0, kDialogUsualKerfMM = 5.0, kDialogMaxSpeedMMs = 100.0;
-platform::ValueRange ShownSpeedRange() {
-  return {0.0, g_pUnits()->SpeedToDisplay(kDialogMaxSpeedMMs), std::numeric_limits<double>::infinity()};
+std::vector<platform::FieldRange> SpeedKerfPageRanges() {
+  const platform::ValueRange kerf{0.0, kDialogMaxKerfMM, kDialogUsualKerfMM};
+  return {{1809, ShownSpeedRange()}, {1811, ShownSpeedRange()}, {1813, ShownSpeedRange()},
+          {1804, kerf},              {1805, kerf}};
 }
-}  // namespace
 
 std::vector<platform::FieldRange> SmartKerfRanges() {
   const platform::ValueRange kerf{0.0, kDialogMaxKerfMM, kDialogUsualKerfMM};

@@ -70,8 +70,9 @@ struct SpeedKerfValues {
 // The edits as typed: speeds at least 0.01; all five become the defaults of new blocks.
 SpeedKerfValues AcceptSpeedKerf(SpeedKerfValues typed);
 
-// What page 2's three speeds (mm/s) and two kerf values (mm) may be typed as.
-const std::vector<platform::FieldRange>& SpeedKerfPageRanges();
+// What page 2's three speeds (in the shown speed unit) and two kerf values
+// (mm) may be typed as.
+std::vector<platform::FieldRange> SpeedKerfPageRanges();
 // Page 3's three foam sizes (mm).
 const std::vector<platform::FieldRange>& FoamSizeRanges();
 // The dialogs of pages 2 to 5: smart kerf, the job's strategy, the machine;

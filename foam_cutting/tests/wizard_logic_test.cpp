@@ -311,3 +311,17 @@ TEST_F(WizardLogic, KerfGoesToBrothersAndToTheSameElementEverywhere) {
 }
 
 }  // namespace
+
+TEST(WizardLogicValues, SpeedLimitsAreInTheSpeedUnitTheFieldsShow) {
+  const int code = g_pUnits()->Code();
+  for (const int unit : {0, 1}) {
+    g_pUnits()->SetCode(unit);
+    const double shownMax = g_pUnits()->SpeedToDisplay(100.0);
+    for (const platform::FieldRange& r : foam_wizard::SpeedKerfPageRanges()) {
+      SCOPED_TRACE(r.id);
+      const bool speed = r.id == 1809 || r.id == 1811 || r.id == 1813;
+      EXPECT_DOUBLE_EQ(r.range.max, speed ? shownMax : 25.0);
+    }
+  }
+  g_pUnits()->SetCode(code);
+}

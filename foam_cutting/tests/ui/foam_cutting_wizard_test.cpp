@@ -573,7 +573,7 @@ TEST_F(WizardUi, PagesRefuseValuesBeyondTheirFieldsRanges) {
   Open();
   const struct {
     int page;
-    const std::vector<platform::FieldRange>& ranges;
+    std::vector<platform::FieldRange> ranges;
     int elsewhere;
   } pages[] = {{1, foam_wizard::SpeedKerfPageRanges(), 2160},
                {2, foam_wizard::FoamSizeRanges(), 1188},
