@@ -225,6 +225,10 @@ class CFrameToolBar : public CToolBarEx {
 
 }  // namespace
 
+// Defined here so that the interface's type information is made once, in
+// the frame that asks for it.
+CSaveModifiedTarget::~CSaveModifiedTarget() = default;
+
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent), mdiArea_(new QMdiArea(this)), statusBar_(new CStatusBarEx(this)) {
   setObjectName(QStringLiteral("id%1").arg(kResourceId));
@@ -320,8 +324,8 @@ void CMainFrame::CreateMenus() {
   AddCommand(file, 57603, QStringLiteral("Save"))->setShortcut(QKeySequence::Save);
   AddCommand(file, 57604, QStringLiteral("Save As..."));
   // The drawing or CAM project in front prints; Print Setup is the program's.
-  AddCommand(file, 57607, QStringLiteral("Print..."))->setShortcut(QKeySequence::Print);
-  AddCommand(file, 57609, QStringLiteral("Print Preview"));
+  AddCommand(file, 57607, ToQ(platform::LoadText(platform::text_id::kFilePrintCommand)))->setShortcut(QKeySequence::Print);
+  AddCommand(file, 57609, ToQ(platform::LoadText(platform::text_id::kFilePrintPreviewCommand)));
   AddCommand(file, 32771, QStringLiteral("Projects"));
   AddCommand(file, kAirfoilLibraryCommand, ToQ(platform::LoadText(platform::text_id::kAirfoilLibraryCommand)));
   AddCommand(file, 33809, QStringLiteral("Crash recovery...."));

@@ -35,7 +35,7 @@ class CFrameCommandTarget {
 // A window of the MDI area whose document may hold changes not yet saved.
 class CSaveModifiedTarget {
  public:
-  virtual ~CSaveModifiedTarget() = default;
+  virtual ~CSaveModifiedTarget();
   // Asks whether to save the changes (Yes saves, No goes on without); false
   // when the user cancelled or the save failed. No question without changes.
   virtual bool SaveModified() = 0;
