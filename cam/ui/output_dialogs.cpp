@@ -109,7 +109,7 @@ CDialAddBridges::CDialAddBridges(const cam::BridgeDialogValues& values, bool inc
       new QLabel(ToQ(platform::text::StrFormat(platform::LoadText(tid::kCamRegionsSelected).c_str(), selectedRegions)),
                  this),
       kSelectedText);
-  select_ = CamNamed(new QPushButton(QStringLiteral("x"), this), kSelect);
+  select_ = CamNamed(new QPushButton(CamText(tid::kCamPickRegions), this), kSelect);
   selectLabel_ = CamNamed(new QLabel(CamText(tid::kCamSelectRegions), this), kSelectLabel);
 
   (values_.mode == 1 ? every_ : fixed_)->setChecked(true);
