@@ -114,7 +114,7 @@ double FilterValueFromText(std::string_view t) {
 
 // ---- previews ----
 
-std::vector<PixelPoint> PreviewPolyline(const CAirfoil& a, const PreviewRect& area, int margin) {
+std::vector<PixelPoint> PreviewPolyline(const CAirfoil& a, const AirfoilPreviewRect& area, int margin) {
   std::vector<PixelPoint> points;
   const double scale = (area.width - 2 * margin) * 0.01;
   const int middle = area.top + area.height / 2;

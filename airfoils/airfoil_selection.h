@@ -45,7 +45,7 @@ double FilterValueFromText(std::string_view text);
 
 // ---- previews ----
 
-struct PreviewRect {
+struct AirfoilPreviewRect {
   int left = 0, top = 0, width = 0, height = 0;
 };
 struct PixelPoint {
@@ -55,7 +55,7 @@ struct PixelPoint {
 // The outline as one polyline: the upper surface from its first point, then
 // the lower surface from its last point back to its first. The chord runs
 // along the rectangle's middle, scale (width - 2 margin) / 100 per percent.
-std::vector<PixelPoint> PreviewPolyline(const CAirfoil& airfoil, const PreviewRect& area, int margin);
+std::vector<PixelPoint> PreviewPolyline(const CAirfoil& airfoil, const AirfoilPreviewRect& area, int margin);
 // Text beside the small preview (the figures as stored in the library).
 std::string SmallPreviewFigures(const CAirfoil& airfoil);
 // The preview dialog's six lines.

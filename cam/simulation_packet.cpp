@@ -1,5 +1,8 @@
 #include "cam/simulation_packet.h"
 
+#include <string>
+#include <utility>
+
 #include "cam/cam_geometry.h"
 #include "cam/paths.h"
 #include "cam/stock_milling.h"
@@ -7,6 +10,7 @@
 #include "drawing/qvx_curves.h"
 #include "geometry/services/style_file_version.h"
 #include "platform/byte_stream.h"
+#include "platform/file_utilities.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -73,11 +77,11 @@ void CSimulationPacket::AddPlaybackStops(bool inchDrawing) {
     const double d = points[i].DistanceTo(points[i - 1]);
     run += points[i].flag ? d * kRapidShare : d;
     if (run > step - kCoincident) {
-      stops.push_back(static_cast<uint32_t>(i));
+      stops.push_back(static_cast<int32_t>(i));
       run = 0;
     }
   }
-  stops.push_back(static_cast<uint32_t>(points.GetSize() - 1));
+  stops.push_back(static_cast<int32_t>(points.GetSize() - 1));
 }
 
 int CSimulationPacket::Write(platform::ByteWriter& out) const {
@@ -85,9 +89,56 @@ int CSimulationPacket::Write(platform::ByteWriter& out) const {
   for (float v : {blockWidth, blockLength, blockThickness, offsetX, offsetY, zReference}) out.WriteF32(v);
   points.Write(&out, true);
   out.WriteI32(static_cast<int32_t>(stops.size()));
-  for (uint32_t s : stops) out.WriteI32(static_cast<int32_t>(s));
+  for (int32_t s : stops) out.WriteI32(s);
   grid.Write(out);
   return 1;
+}
+
+namespace {
+
+enum class PacketVersion { Missing, Newer, Readable };
+
+PacketVersion ReadPacketVersion(platform::ByteReader& in) {
+  std::string version;
+  if (!ReadStringFromFile(in, version)) return PacketVersion::Missing;
+  return geometry::StyleFileVersion() < version ? PacketVersion::Newer : PacketVersion::Readable;
+}
+
+}  // namespace
+
+CSimulationPacket::ReadFailure CSimulationPacket::Read(platform::ByteReader& in) {
+  auto versionFailure = [&] {
+    switch (ReadPacketVersion(in)) {
+      case PacketVersion::Missing: return ReadFailure::NoVersion;
+      case PacketVersion::Newer: return ReadFailure::NewerVersion;
+      case PacketVersion::Readable: break;
+    }
+    return ReadFailure::None;
+  };
+  if (const ReadFailure f = versionFailure(); f != ReadFailure::None) return f;
+  CSimulationPacket read;
+  for (float* v : {&read.blockWidth, &read.blockLength, &read.blockThickness, &read.offsetX, &read.offsetY,
+                   &read.zReference})
+    if (!in.ReadF32(*v)) return ReadFailure::StockEnds;
+  // The point list reads its own version text; checked here first so that a
+  // newer one is told apart from damage.
+  const size_t pathStart = in.Position();
+  if (const ReadFailure f = versionFailure(); f != ReadFailure::None) return f;
+  if (!in.Seek(pathStart) || !read.points.Read(in, true)) return ReadFailure::PathPastEnd;
+  int32_t count = 0;
+  if (!in.ReadI32(count) || !in.CheckCount(count, sizeof(int32_t))) return ReadFailure::StopsPastEnd;
+  read.stops.resize(static_cast<size_t>(count));
+  for (int32_t& stop : read.stops) {
+    if (!in.ReadI32(stop)) return ReadFailure::StopsPastEnd;
+    if (stop < 0 || stop >= read.points.GetSize()) return ReadFailure::StopPastPath;
+  }
+  switch (read.grid.Read(in)) {
+    case CHeightGrid::ReadResult::Ok: break;
+    case CHeightGrid::ReadResult::NewerVersion: return ReadFailure::NewerVersion;
+    case CHeightGrid::ReadResult::Damaged: return ReadFailure::GridDamaged;
+  }
+  *this = std::move(read);
+  return ReadFailure::None;
 }
 
 int CSimulationPacket::LaunchMachiningSimulator(const ViewerRunner& run3DViewer) const {

@@ -18,6 +18,7 @@ class CQvxCurves;
 class CToolpathList;
 
 namespace platform {
+class ByteReader;
 class ByteWriter;
 }
 
@@ -29,12 +30,11 @@ class CSimulationPacket {
   // Path length between playback stops, and the share of a rapid move's length counted.
   static constexpr double kStopStepMm = 5.0, kStopStepInch = 0.2, kRapidShare = 0.2;
 
-  int32_t valid = 0;  // set by the simulator's reader
   float blockWidth = 0, blockLength = 0, blockThickness = 0;
   float offsetX = 0, offsetY = 0;  // minus the block's centre
   float zReference = 0;            // the thickness when the Z origin is the top face
   CPoint3DArray points;            // flag 1: reached by a rapid move
-  std::vector<uint32_t> stops;     // indices into points
+  std::vector<int32_t> stops;      // indices into points
   CHeightGrid grid;
 
   // Block values from the stock's rectangle (or the part of it simulated).
@@ -43,6 +43,12 @@ class CSimulationPacket {
   // passes the step, then the last point; none for an empty path.
   void AddPlaybackStops(bool inchDrawing);
   int Write(platform::ByteWriter& out) const;
+
+  // Why a read stopped. A failed read leaves the packet as it was.
+  enum class ReadFailure { None, NoVersion, NewerVersion, StockEnds, PathPastEnd, StopsPastEnd, StopPastPath, GridDamaged };
+  // The same bytes back; a newer version of any record, a count past the
+  // data or a stop past the points is refused.
+  ReadFailure Read(platform::ByteReader& in);
 
   // Hands the bytes to the application's viewer runner (copies them into the
   // mapping behind their count and starts the program); what it returns.

@@ -33,7 +33,7 @@ void AirfoilPreviewFrame::paintEvent(QPaintEvent* e) {
   painter.fillRect(r, Qt::white);
   if (!airfoil_) return;
   const std::vector<PixelPoint> points =
-      PreviewPolyline(*airfoil_, PreviewRect{r.left(), r.top(), r.width(), r.height()}, margin_);
+      PreviewPolyline(*airfoil_, AirfoilPreviewRect{r.left(), r.top(), r.width(), r.height()}, margin_);
   if (points.size() < 2) return;
   QPolygon polygon;
   polygon.reserve(static_cast<int>(points.size()));

@@ -17,7 +17,7 @@ namespace {
 
 using namespace cam;
 using namespace cam::testing;
-using Stops = std::vector<uint32_t>;
+using Stops = std::vector<int32_t>;
 
 struct P {
   double x, y, z;
@@ -129,8 +129,8 @@ TEST_F(PacketTest, TheSquareJobFillsPointsStopsAndAMilledGrid) {
   EXPECT_GT(lowest, 0);
   EXPECT_EQ(rapidBelowSafe, 0);
   ASSERT_GE(packet.stops.size(), 2u);
-  EXPECT_EQ(packet.stops.front(), 0u);
-  EXPECT_EQ(packet.stops.back(), static_cast<uint32_t>(packet.points.GetSize() - 1));
+  EXPECT_EQ(packet.stops.front(), 0);
+  EXPECT_EQ(packet.stops.back(), packet.points.GetSize() - 1);
   for (size_t i = 1; i < packet.stops.size(); ++i) EXPECT_GE(packet.stops[i], packet.stops[i - 1]);
   // The groove is milled 3 deep, the middle left.
   double h = 0;

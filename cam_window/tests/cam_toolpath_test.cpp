@@ -1079,7 +1079,7 @@ TEST(SimulationStops, ACutThenARapidStopWhereThePathPassesTheStep) {
   packet.points.AddXYZFlag(12, 0, 0, false);
   packet.points.AddXYZFlag(12, 20, 0, true);
   packet.AddPlaybackStops(false);
-  EXPECT_EQ(packet.stops, (std::vector<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(packet.stops, (std::vector<int32_t>{0, 1, 2}));
 }
 
 // ---------------------------------------------------------------- states and printing

@@ -20,11 +20,11 @@ namespace {
 // A stock of side 1000 milled with a rippled pocket, one cell per unit.
 CSimData3 Job(int side) {
   CSimData3 d;
-  d.stockWidth = d.stockLength = static_cast<float>(side);
-  d.stockThickness = 20;
+  d.blockWidth = d.blockLength = static_cast<float>(side);
+  d.blockThickness = 20;
   d.offsetX = d.offsetY = -side / 2.0f;
   for (int i = 0; i < 100; ++i) {
-    d.path.AddXYZ(i * side / 100.0, side / 2.0, 10);
+    d.points.AddXYZ(i * side / 100.0, side / 2.0, 10);
     d.stops.push_back(i);
   }
   d.grid.columns = d.grid.rows = side;

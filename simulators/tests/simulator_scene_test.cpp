@@ -215,13 +215,13 @@ TEST_F(SceneTest, CutSceneBlockTakesANewColourAndStaysSeeThrough) {
 // x 8 cells.
 CSimData3 HoleJob() {
   CSimData3 d;
-  d.stockWidth = 100;
-  d.stockLength = 100;
-  d.stockThickness = 10;
+  d.blockWidth = 100;
+  d.blockLength = 100;
+  d.blockThickness = 10;
   d.offsetX = -50;
   d.offsetY = -50;
   for (int i = 0; i < 3; ++i) {
-    d.path.AddXYZ(20.0 * i, 10, 11);
+    d.points.AddXYZ(20.0 * i, 10, 11);
     d.stops.push_back(i);
   }
   d.grid.columns = d.grid.rows = 20;

@@ -40,10 +40,10 @@ CSimData4 CutJob() {
 
 CSimData3 MillJob(int stops) {
   CSimData3 d;
-  d.stockWidth = 100;
-  d.stockLength = 50;
-  d.stockThickness = 10;
-  for (int i = 0; i < 10; ++i) d.path.AddXYZ(i * 10.0 - 50, (i % 3) * 10.0 - 20, -1);
+  d.blockWidth = 100;
+  d.blockLength = 50;
+  d.blockThickness = 10;
+  for (int i = 0; i < 10; ++i) d.points.AddXYZ(i * 10.0 - 50, (i % 3) * 10.0 - 20, -1);
   for (int s = 0; s < stops; ++s) d.stops.push_back(s * 9 / std::max(stops - 1, 1));
   return d;
 }

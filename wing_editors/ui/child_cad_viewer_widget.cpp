@@ -37,8 +37,6 @@ int ExecMenu(QWidget* parent, const std::vector<wing_editors::ViewerMenuItem>& i
   return chosen ? chosen->data().toInt() : 0;
 }
 
-// Call point of the step prompt: the input value dialog takes its place
-// when it lands; until then the toolkit's number prompt.
 std::optional<double> AskRadialSnapStep(QWidget* parent, double shown, const std::string& unit) {
   CDialInputValue ask(parent);
   ask.SetTexts("Radial snap step", unit);

@@ -1,7 +1,5 @@
 #include "wing_wizard/ui/project_sheet.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
@@ -73,7 +71,7 @@ CProjectSheet::CProjectSheet(CProgetto& project, QWidget* parent)
   SetBandHeight(kBandPixels);
   for (int i = 0; i < kProjectPageCount; ++i) {
     const ProjectPageFactory make = GetProjectPageFactory(i);
-    CProgettoPageBase* page = make ? make() : new CProgettoPagePlaceholder(i);
+    CProgettoPageBase* page = make();
     page->PageIndex = GetPageCount();
     AddPage(page);
   }
@@ -123,35 +121,4 @@ void CProjectSheet::reject() {
 int RunProjectSheet(CProgetto& project, QWidget* parent) {
   CProjectSheet sheet(project, parent);
   return sheet.exec() == CWizardSheet::kIdWizFinish ? CWizardSheet::kIdWizFinish : 0;
-}
-
-// ---- the stand-in page ----------------------------------------------------------------
-
-CProgettoPagePlaceholder::CProgettoPagePlaceholder(int pageIndex)
-    : CProgettoPageBase(QString::fromUtf8(wing_wizard::PageInfo(pageIndex).caption)) {}
-
-void CProgettoPagePlaceholder::OnInitDialog() {
-  LogTrace("CProgettoPagePlaceholder::OnInitDialog()");
-  InitPage(*GetParentSheetProject());
-  auto* layout = new QVBoxLayout(Body());
-  auto* caption = new QLabel(Caption(), Body());
-  caption->setWordWrap(true);
-  layout->addWidget(caption);
-  layout->addStretch(1);
-}
-
-void CProgettoPagePlaceholder::OnSetActive() {
-  LogTrace("CProgettoPagePlaceholder::OnSetActive()");
-  ActivateSheetLook();
-  CProgettoPageBase::OnSetActive();
-}
-
-controls::WizardMove CProgettoPagePlaceholder::OnWizardNext() {
-  LogTrace("CProgettoPagePlaceholder::OnWizardNext()");
-  return GoNextPage();
-}
-
-controls::WizardMove CProgettoPagePlaceholder::OnWizardBack() {
-  LogTrace("CProgettoPagePlaceholder::OnWizardBack()");
-  return GoPreviousPage();
 }

@@ -19,8 +19,7 @@ int RunProjectSheet(CProgetto& project, QWidget* parent);
 
 // Makes the page of one index; the sheet sets its PageIndex.
 using ProjectPageFactory = CProgettoPageBase* (*)();
-// The factory of a page index; null while that page is not built (the sheet
-// then shows a CProgettoPagePlaceholder).
+// The factory of a page index; null outside the sheet's pages.
 ProjectPageFactory GetProjectPageFactory(int pageIndex);
 
 class CProjectSheet : public CWizardSheet, public CProjectSheetHost {
@@ -52,16 +51,3 @@ class CProjectSheet : public CWizardSheet, public CProjectSheetHost {
   CProgetto& project_;
 };
 
-// The stand-in for a page index whose page is not built yet: its caption
-// and the moves of every page.
-class CProgettoPagePlaceholder : public CProgettoPageBase {
-  Q_OBJECT
- public:
-  explicit CProgettoPagePlaceholder(int pageIndex);
-
-  void OnInitDialog() override;
-  void OnSetActive() override;
-  controls::WizardMove OnWizardNext() override;
-  controls::WizardMove OnWizardBack() override;
-  bool OnWizardFinish() override { return true; }
-};

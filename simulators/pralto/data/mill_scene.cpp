@@ -37,7 +37,7 @@ uint32_t WithAlpha(int32_t rgb, uint32_t alpha) { return (alpha << 24) | (static
 
 }  // namespace
 
-double CMillScene::SceneScale() const { return sim::SceneScale(data_.stockWidth, data_.stockLength); }
+double CMillScene::SceneScale() const { return sim::SceneScale(data_.blockWidth, data_.blockLength); }
 
 SceneVec CMillScene::ScenePoint(double x, double y, double z) const {
   const double s = SceneScale();
@@ -56,7 +56,7 @@ double CMillScene::CellHeight(int column, int row) const {
 
 sim::SceneCamera CMillScene::Camera() const {
   sim::SceneCamera camera;
-  const double lift = SceneScale() * data_.stockThickness;
+  const double lift = SceneScale() * data_.blockThickness;
   camera.eye = {0, 0, static_cast<float>(-5 - (std::isfinite(lift) ? lift : 0))};
   camera.zNear = 0.001f;
   camera.zFar = 100;
@@ -115,8 +115,8 @@ void CMillScene::BuildBlock(int32_t blockColour) {
   Release(kStock);
   if (!data_.IsLoaded()) return;
   const double s = SceneScale();
-  const float hw = static_cast<float>(s * data_.stockWidth / 2), hl = static_cast<float>(s * data_.stockLength / 2);
-  const SceneVec low{-hw, -hl, 0}, high{hw, hl, static_cast<float>(-s * data_.stockThickness)};
+  const float hw = static_cast<float>(s * data_.blockWidth / 2), hl = static_cast<float>(s * data_.blockLength / 2);
+  const SceneVec low{-hw, -hl, 0}, high{hw, hl, static_cast<float>(-s * data_.blockThickness)};
   Set(kStock, sim::BoxFaces(low, high, WithAlpha(blockColour, kStockAlphaLow), WithAlpha(blockColour, kStockAlphaHigh)));
 }
 
@@ -124,9 +124,9 @@ void CMillScene::BuildToolPath() {
   Release(kToolPath);
   if (!data_.IsLoaded()) return;
   SceneBuffer points;
-  points.reserve(static_cast<size_t>(data_.path.GetSize()));
-  for (int i = 0; i < data_.path.GetSize(); ++i) {
-    const CPoint3D& p = data_.path[i];
+  points.reserve(static_cast<size_t>(data_.points.GetSize()));
+  for (int i = 0; i < data_.points.GetSize(); ++i) {
+    const CPoint3D& p = data_.points[i];
     points.push_back({ScenePoint(p.x, p.y, p.z), {}, 0});
   }
   Set(kToolPath, std::move(points));
@@ -291,7 +291,7 @@ sim::SceneFrame CMillScene::Render(int stop, const Switches& switches, int32_t b
     const int n = std::min(data_.stops[static_cast<size_t>(at)], static_cast<int>(Buffer(kToolPath)->size()) - 1);
     SceneDraw base{kToolPath, ScenePrimitive::LineStrip, 0, 0, kPathOther};
     sim::AppendStripRuns(draws, base, n, [this](int k, const SceneMaterial&) {
-      return data_.path[k].flag == 1 ? kPathKind1 : kPathOther;
+      return data_.points[k].flag == 1 ? kPathKind1 : kPathOther;
     });
   }
   const sim::SceneRgba block = sim::FromRgb(blockColour);

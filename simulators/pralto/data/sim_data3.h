@@ -4,12 +4,9 @@
 // simulation packet of the main program, the hand-over block and the ".prl"
 // file carry exactly these bytes.
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "cam/height_grid.h"
-#include "geometry/point3d.h"
+#include "cam/simulation_packet.h"
 
 namespace platform {
 class ByteReader;
@@ -17,27 +14,13 @@ class ByteWriter;
 }  // namespace platform
 
 // The shared-memory block another program hands the data over in.
-inline constexpr const char* kSim3BlockName = "ClipboardOrmaltSim";
+inline constexpr const char* kSim3BlockName = CSimulationPacket::kMappingName;
 
-class CSimData3 {
+// The packet's layout is the one record; the simulator adds its files, the
+// hand-over and the messages that name them.
+class CSimData3 : public CSimulationPacket {
  public:
   static constexpr const char* kBlockName = kSim3BlockName;
-
-  // Lengths in the unit of the milling job.
-  float stockWidth = 0;
-  float stockLength = 0;
-  float stockThickness = 0;
-  // Added to every path and grid position so that the stock's centre is at 0.
-  float offsetX = 0;
-  float offsetY = 0;
-  // Height of the machining origin.
-  float zReference = 0;
-
-  // Kind 1 is drawn in one colour, every other kind in another.
-  CPoint3DArray path;
-  // Stop k draws the path up to point index stops[k].
-  std::vector<int32_t> stops;
-  CHeightGrid grid;
 
   bool IsLoaded() const { return loaded_; }
 

@@ -67,11 +67,11 @@ TEST_F(CamPacketTest, ThePacketReachesTheSimulatorThroughSharedMemory) {
   CSimData3 received;
   ASSERT_TRUE(received.ReceiveFromMapping(name));
   ASSERT_TRUE(received.IsLoaded());
-  ASSERT_EQ(received.path.GetSize(), packet_.points.GetSize());
+  ASSERT_EQ(received.points.GetSize(), packet_.points.GetSize());
   for (int i = 0; i < packet_.points.GetSize(); ++i) {
-    EXPECT_EQ(received.path[i].x, packet_.points[i].x) << i;
-    EXPECT_EQ(received.path[i].z, packet_.points[i].z) << i;
-    EXPECT_EQ(received.path[i].flag, packet_.points[i].flag) << i;
+    EXPECT_EQ(received.points[i].x, packet_.points[i].x) << i;
+    EXPECT_EQ(received.points[i].z, packet_.points[i].z) << i;
+    EXPECT_EQ(received.points[i].flag, packet_.points[i].flag) << i;
   }
   ASSERT_EQ(received.stops.size(), packet_.stops.size());
   EXPECT_EQ(received.stops.back(), packet_.points.GetSize() - 1);

@@ -18,16 +18,16 @@ template <class Height>
 CSimData3 Loaded(int columns, int rows, Height height, std::vector<uint8_t> kinds = {0, 1, 0},
                  float width = 200, float length = 100) {
   CSimData3 d;
-  d.stockWidth = width;
-  d.stockLength = length;
-  d.stockThickness = 10;
+  d.blockWidth = width;
+  d.blockLength = length;
+  d.blockThickness = 10;
   d.offsetX = -100;
   d.offsetY = -50;
   d.zReference = 10;
   for (size_t i = 0; i < kinds.size(); ++i) {
     CPoint3D p(10.0 * i, 5.0 * i, 5);
     p.flag = kinds[i];
-    d.path.Add(p);
+    d.points.Add(p);
     d.stops.push_back(static_cast<int32_t>(i));
   }
   d.grid.columns = columns;

@@ -17,16 +17,16 @@ using Bytes = std::vector<uint8_t>;
 
 CSimData3 Sample() {
   CSimData3 d;
-  d.stockWidth = 200;
-  d.stockLength = 100;
-  d.stockThickness = 12;
+  d.blockWidth = 200;
+  d.blockLength = 100;
+  d.blockThickness = 12;
   d.offsetX = -100;
   d.offsetY = -50;
   d.zReference = 12;
   for (int i = 0; i < 5; ++i) {
     CPoint3D p(i * 10.0, i * 5.0, -1.5 * i);
     p.flag = static_cast<uint8_t>(i % 3);
-    d.path.Add(p);
+    d.points.Add(p);
   }
   d.stops = {1, 3, 4};
   d.grid.columns = 2;
@@ -59,7 +59,7 @@ TEST(SimData3, RoundTripsByteForByteWithEveryKindByte) {
   platform::ByteReader r(bytes);
   ASSERT_TRUE(back.Read(r));
   EXPECT_TRUE(back.IsLoaded());
-  EXPECT_EQ(back.path[2].flag, 2);
+  EXPECT_EQ(back.points[2].flag, 2);
   double h = 0;
   ASSERT_TRUE(back.grid.GetCellHeight(1, 1, h));
   EXPECT_EQ(h, 12);
@@ -96,12 +96,12 @@ TEST(SimData3, DamagedPacketsAreRefusedWhole) {
   platform::testing::RecordingUserInteraction ui;
   const Bytes good = WriteOf(Sample());
   CSimData3 kept = Sample();
-  kept.stockWidth = 1;
+  kept.blockWidth = 1;
   for (size_t cut = 0; cut < good.size(); ++cut) {
     CSimData3 d = kept;
     platform::ByteReader r(Bytes(good.begin(), good.begin() + static_cast<long>(cut)));
     EXPECT_FALSE(d.Read(r)) << cut;
-    EXPECT_EQ(d.stockWidth, 1) << cut;
+    EXPECT_EQ(d.blockWidth, 1) << cut;
     EXPECT_EQ(d.stops.size(), 3u) << cut;
   }
   struct Case {
@@ -118,7 +118,7 @@ TEST(SimData3, DamagedPacketsAreRefusedWhole) {
     CSimData3 d = kept;
     platform::ByteReader r(b);
     EXPECT_FALSE(d.Read(r, "bad.prl")) << c.what;
-    EXPECT_EQ(d.stockWidth, 1) << c.what;
+    EXPECT_EQ(d.blockWidth, 1) << c.what;
   }
   EXPECT_TRUE(ui.Saw("bad.prl"));
 }
