@@ -2,12 +2,16 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/record_version.h"
+#include "platform/string_ids.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/user_interaction.h"
 #include "platform/trace_log.h"
 
 using drawing::kRecordVersion100;
@@ -262,8 +266,48 @@ int CCamTool::ReadFields(platform::ByteReader& in, std::string_view sourcePath, 
   for (double* v : {&stepover, &spindleSpeed, &feedRate, &plungeRate, &stepdown, &D, &R, &A, &C, &F, &d, &s, &H,
                     &h, &reserved1})
     if (!in.ReadF64(*v)) return 0;
-  return in.ReadI32(reservedInt) && in.ReadF64(reserved2) ? 1 : 0;
+  if (!in.ReadI32(reservedInt) || !in.ReadF64(reserved2)) return 0;
+  // Values no machine has stop the read here, before a path or a grid is sized by them.
+  namespace tid = platform::text_id;
+  using cam::kMostReadLengthMm;
+  const struct {
+    double value, high;
+    int field;
+  } checked[] = {{stepover, kMostReadLengthMm, tid::kCamFieldStepover},
+                 {spindleSpeed, 1e7, tid::kCamFieldSpindleSpeed},
+                 {feedRate, 1e7, tid::kCamFieldFeedRate},
+                 {plungeRate, 1e7, tid::kCamFieldPlungeRate},
+                 {stepdown, kMostReadLengthMm, tid::kCamFieldStepdown},
+                 {D, kMostReadLengthMm, tid::kCamFieldToolLength},
+                 {R, kMostReadLengthMm, tid::kCamFieldToolLength},
+                 {A, 360.0, tid::kCamFieldToolAngle},
+                 {C, kMostReadLengthMm, tid::kCamFieldToolLength},
+                 {F, kMostReadLengthMm, tid::kCamFieldToolLength},
+                 {d, kMostReadLengthMm, tid::kCamFieldToolLength},
+                 {s, kMostReadLengthMm, tid::kCamFieldToolLength},
+                 {H, kMostReadLengthMm, tid::kCamFieldToolLength},
+                 {h, kMostReadLengthMm, tid::kCamFieldToolLength}};
+  for (const auto& c : checked)
+    if (!cam::ReadValueInRange(c.value, -c.high, c.high, c.field, sourcePath)) return 0;
+  return 1;
 }
+
+namespace cam {
+
+bool ReadValueInRange(double value, double low, double high, int fieldText, std::string_view sourcePath) {
+  if (std::isfinite(value) && value >= low && value <= high) return true;
+  auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  platform::ShowError(platform::text::StrFormat(
+      platform::LoadText(platform::text_id::kCamReadValueOutOfRange).c_str(), std::string(sourcePath).c_str(),
+      platform::LoadText(fieldText).c_str(), number(value).c_str(), number(low).c_str(), number(high).c_str()));
+  return false;
+}
+
+}  // namespace cam
 
 void CCamTool::ClearSelected() {
   selected = 0;
@@ -327,9 +371,10 @@ std::string CCamTool::TypeName(int t) {
 
 std::string CCamTool::ValidateForPaths() const {
   const std::string name = "The tool '" + description + "'";
-  if (!(D > 0)) return name + " has no cutting diameter (" + std::to_string(D) + ").";
-  if (!(stepdown > 0)) return name + " has no stepdown (" + std::to_string(stepdown) + ").";
-  if (!(stepover > 0)) return name + " has no stepover (" + std::to_string(stepover) + ").";
+  // The floor the tool dialog holds every value to.
+  if (!(D >= kEps)) return name + " has no cutting diameter (" + std::to_string(D) + ").";
+  if (!(stepdown >= kEps)) return name + " has no stepdown (" + std::to_string(stepdown) + ").";
+  if (!(stepover >= kEps)) return name + " has no stepover (" + std::to_string(stepover) + ").";
   return {};
 }
 

@@ -15,6 +15,14 @@
 class CQvxCurves;
 class CCamToolList;
 
+namespace cam {
+// Lengths of a tool or toolpath past this many millimetres are no machine's.
+inline constexpr double kMostReadLengthMm = 100000.0;
+// True when the value read is finite and within the range; else the file's
+// message names the field and the value.
+bool ReadValueInRange(double value, double low, double high, int fieldText, std::string_view sourcePath);
+}  // namespace cam
+
 class CCamTool {
  public:
   static constexpr int kGroup = -1;

@@ -153,7 +153,10 @@ void CHeightGrid::SetTool(const CQvxCurves& outline, double diameter, bool flat)
   diameter_ = diameter;
   flat_ = flat;
   squaredRadius_ = diameter * diameter / 4;
-  radiusCells_ = static_cast<int32_t>(cellsPerUnit_ * diameter / 2 + 0.4999);
+  // No reach past the grid's own size matters; the bound keeps the cast defined.
+  const double most = static_cast<double>(std::max(columns, rows)) + 1;
+  const double cells = cellsPerUnit_ * diameter / 2 + 0.4999;
+  radiusCells_ = cells >= 0 ? static_cast<int32_t>(std::min(cells, most)) : 0;
   reach_.left = std::min(left, right) - diameter / 2, reach_.right = std::max(left, right) + diameter / 2;
   reach_.bottom = std::min(bottom, top) - diameter / 2, reach_.top = std::max(bottom, top) + diameter / 2;
   tablesReady_ = false;
@@ -180,8 +183,10 @@ void CHeightGrid::BuildTables() {
     }
     profile_[static_cast<size_t>(i)] = static_cast<float>(lowest);
   }
-  // Offsets past the filled ones are never reached.
-  radialSide_ = samples_ + static_cast<int32_t>((1.0 / cellsPerUnit_) / sampleStep_) + 1;
+  // Offsets past the profile's last sample are never reached (MillAt skips
+  // them), so the table ends there: a tiny tool on a coarse grid once asked
+  // for gigabytes of unreachable offsets.
+  radialSide_ = samples_ + 1;
   radial_.assign(static_cast<size_t>(radialSide_) * static_cast<size_t>(radialSide_), static_cast<float>(far));
   for (int k = 0; k <= samples_ && k < radialSide_; ++k)
     for (int l = 0; l <= samples_ && l < radialSide_; ++l) {

@@ -46,8 +46,11 @@ bool MoveEnds(const CQvxCurve& move, Ends& ends, bool& fast) {
 template <class Add>
 void Stepped(const CPoint3D& a, const CPoint3D& b, double step, Add add) {
   const double length = a.DistanceTo(b);
-  if (!(step > 0) || step > length) return;
-  const double dt = step / length;
+  if (!(step > 0) || !(step <= length)) return;
+  // A far point (a stored home or safe height out of any range) is sampled at
+  // most this often, so the points stay bounded.
+  constexpr double kMostStepsPerMove = 1e5;
+  const double dt = std::max(step / length, 1.0 / kMostStepsPerMove);
   for (int k = 0; k * dt < 1; ++k) {
     const double t = k * dt;
     add(CPoint3D(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)));
@@ -127,7 +130,8 @@ void SampleMove(const CQvxCurve& move, std::vector<CPoint3D>& points, double ste
   for (const CPathSegment& s : segs) {
     if (s.arc) {
       const double length = std::fabs(s.radius * s.sweep);
-      const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
+      const double pieces = std::ceil(length / step);
+      const int n = pieces >= 1 ? static_cast<int>(std::min(pieces, 1e5)) : 1;
       for (int k = 0; k <= n; ++k) {
         const double a = s.startAngle + s.sweep * k / n;
         points.emplace_back(s.cx + s.radius * std::cos(a), s.cy + s.radius * std::sin(a), h);

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "drawing/qvx_curves.h"
 #include "drawing/record_version.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 
@@ -72,6 +76,19 @@ int CToolpath::Read(platform::ByteReader& in, std::string_view sourcePath) {
   if (!drawing::IsVersionNewer(drawing::kRecordVersion101, version) &&
       (!in.ReadI32(t.rapidOptimised) || !in.ReadI32(t.cornerOvercut)))
     return 0;
+  namespace tid = platform::text_id;
+  const double most = cam::kMostReadLengthMm;
+  const struct {
+    double value, low, high;
+    int field;
+  } checked[] = {{t.startDepth, -most, most, tid::kCamFieldDepth},  {t.finalDepth, -most, most, tid::kCamFieldDepth},
+                 {t.allowance, -most, most, tid::kCamFieldDepth},   {t.tolerance, 0, most, tid::kCamFieldTolerance},
+                 {t.safeZ, -most, most, tid::kCamFieldHeight},      {t.homeX, -most, most, tid::kCamFieldHeight},
+                 {t.homeY, -most, most, tid::kCamFieldHeight},      {t.homeZ, -most, most, tid::kCamFieldHeight},
+                 {t.hatchAngle, -360, 360, tid::kCamFieldHatchAngle}, {t.drillClearance, -most, most, tid::kCamFieldClearance},
+                 {t.plungeClearance, -most, most, tid::kCamFieldClearance}};
+  for (const auto& c : checked)
+    if (!cam::ReadValueInRange(c.value, c.low, c.high, c.field, sourcePath)) return 0;
   *this = std::move(t);
   return 1;
 }
@@ -118,8 +135,25 @@ void CToolpath::PurgeEntities(const CQvxCurves& collection) {
 }
 
 std::string CToolpath::ValidateTools() const {
+  const bool preDrills = preDrilling || preDrillBridgePlunges;
   if (std::string why = tool.ValidateForPaths(); !why.empty()) return why;
-  if (preDrilling || preDrillBridgePlunges) return preDrillTool.ValidateForPaths();
+  if (preDrills)
+    if (std::string why = preDrillTool.ValidateForPaths(); !why.empty()) return why;
+  // A stepdown far below the depth would write passes without end.
+  const double range = std::fabs(finalDepth - startDepth);
+  for (const CCamTool* t : {&tool, preDrills ? &preDrillTool : nullptr}) {
+    if (!t) continue;
+    const int passes = PassCount(range, t->stepdown);
+    if (passes <= kMostPasses) continue;
+    auto number = [](const char* format, double v) {
+      char text[32];
+      std::snprintf(text, sizeof text, format, v);
+      return std::string(text);
+    };
+    return platform::text::StrFormat(platform::LoadText(platform::text_id::kCamTooManyPasses).c_str(), name.c_str(),
+                                     number("%.0f", std::ceil(range / t->stepdown)).c_str(),
+                                     number("%g", t->stepdown).c_str(), std::to_string(kMostPasses).c_str());
+  }
   return {};
 }
 

@@ -59,7 +59,10 @@ class CToolpath {
                     int continuation, bool preDrillPass, bool mainPass) const;
   // The index of the layer "Id-<id>_<name>" in the output's table, added when missing.
   int GetMoveLayer(CQvxCurves& output) const;
+  // Passes of at most step that reach depth; INT_MAX past what an int holds.
   static int PassCount(double depth, double step);
+  // The most passes a toolpath writes; a stepdown that needs more is refused.
+  static constexpr int kMostPasses = 10000;
   // The passes of the toolpath through the writer; 0 when none could be built.
   int WriteGCode(const CQvxCurves& drawing, CPostProcessor& post, double materialTop, double zShift,
                  int continuation, bool preDrill, bool mainPass) const;

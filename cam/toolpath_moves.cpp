@@ -1,6 +1,7 @@
 #include "cam/toolpath_moves.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <vector>
 
@@ -264,6 +265,7 @@ void DrillPoints(MoveRun& run, const Depths& d, const CQvxCurves& points, int16_
 int CToolpath::PassCount(double depth, double step) {
   if (!(step > 0) || !(depth > 0)) return 0;
   const double whole = std::trunc(depth / step);
+  if (!(whole < static_cast<double>(std::numeric_limits<int>::max() - 1))) return std::numeric_limits<int>::max();
   return static_cast<int>(whole) + (depth - cam::kEps > step * whole ? 1 : 0);
 }
 

@@ -138,6 +138,25 @@ CCamTool Tool(int type, double diameter, double angle = 0) {
   return t;
 }
 
+// Its table is sized by the profile, not by how many of its steps fit in a
+// cell: a micron tool on a 1-unit grid once needed terabytes.
+TEST(HeightGridMilling, ATinyToolMillsOnlyTheNodeItStandsOn) {
+  CHeightGrid g;
+  ASSERT_TRUE(g.Setup(CRectD{0, 50, 100, 0}, 20, 1));
+  CCamTool tiny = Tool(CCamTool::kSlotDrill, 1e-6);
+  CQvxCurves outline;
+  tiny.BuildOutline(outline);
+  g.SetTool(outline, tiny.D, true);
+  g.MillAt(10, 10, 15);
+  g.MillAt(10.4, 10, 15);
+  int lowered = 0;
+  for (float h : g.heights) lowered += h < 20 ? 1 : 0;
+  EXPECT_EQ(lowered, 1);
+  float h = 0;
+  ASSERT_TRUE(g.GetCellHeight(10, 10, h));
+  EXPECT_FLOAT_EQ(h, 15);
+}
+
 TEST(HeightGridMilling, SetupCoversTheRectangleAtTheTopHeight) {
   CHeightGrid g;
   ASSERT_TRUE(g.Setup(CRectD{0, 50, 100, 0}, 20, 2));

@@ -51,15 +51,26 @@ bool FlattenLine(const GeoLine& line, double t0, double t1, GeoPoint* points, Ge
   return true;
 }
 
+namespace {
+// A piece count as an int: NaN from a degenerate arc is one piece, and no
+// arc is cut into more pieces than this (a huge bulge or a tiny tolerance
+// once overflowed the cast).
+int CappedArcPieceCount(double pieces) {
+  constexpr int kMostArcPieces = 1 << 20;
+  if (!(pieces >= 1)) return 1;
+  return pieces >= kMostArcPieces ? kMostArcPieces : static_cast<int>(pieces);
+}
+}  // namespace
+
 int ArcSegmentPieceCount(const GeoArc& segment, double tol) {
   const double b = segment.bulge, B = std::fabs(b);
   const double theta = BulgeToSweep(b);
   const double u = PointDistance(SegStart(segment), SegEnd(segment));
   if (u <= GeoAbsTol) return 1;
-  if (tol / 2 >= u * B) return static_cast<int>(std::trunc(std::sqrt(u * std::fabs(theta) * (b * b + 1) / (2 * tol)) + 1));
+  if (tol / 2 >= u * B) return CappedArcPieceCount(std::trunc(std::sqrt(u * std::fabs(theta) * (b * b + 1) / (2 * tol)) + 1));
   const double omega = std::sqrt(2 * tol * B / (u * (b * b + 1)));
   const double delta = omega > 1 ? 1.570796326794897 : std::asin(omega);
-  return static_cast<int>(std::trunc(std::fabs(theta) / (2 * delta) + 1));
+  return CappedArcPieceCount(std::trunc(std::fabs(theta) / (2 * delta) + 1));
 }
 
 bool FlattenArcSegment(const GeoArc& segment, double lo, double hi, int index, double tol, bool forward,

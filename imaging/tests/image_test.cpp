@@ -143,6 +143,8 @@ TEST(Image, DamagedDataFailsWithAReason) {
   const std::vector<std::vector<uint8_t>> stubs = {
       {0xff, 0x4f, 0xff, 0x51, 0, 0},  // JPEG 2000 code stream
       {0x8a, 'M', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0},
+      {0x8a, 'M', 'N', 'G'},  // shorter than the signature: once read past its end
+      {0x8a, 'M', 'N', 'G', 0x0d, 0x0a, 0x1a},
       {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}};
   for (const auto& stub : stubs) {
     std::string error;

@@ -93,8 +93,11 @@ class CSimData4 {
   // point cap.
   bool DensifyPaths();
 
-  // Densification that would leave more points than this on a path is refused.
-  static constexpr size_t kMaxDensifiedPoints = 20'000'000;
+  // Densification that would leave more points than this on a path is
+  // refused. The scene keeps about 450 bytes a point (paths, face crossings,
+  // both surfaces), so this bounds it near 110 MiB; a wire cut has a few
+  // thousand points.
+  static constexpr size_t kMaxDensifiedPoints = 250'000;
 
  private:
   bool loaded_ = false;
