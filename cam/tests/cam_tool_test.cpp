@@ -205,6 +205,43 @@ TEST(CamTool, ValidationNamesTheToolAndTheValue) {
   EXPECT_NE(t.ValidateForPaths().find("diameter"), std::string::npos);
 }
 
+// Values no machine has stop the read with the file and the field named;
+// the records before stay, so a save can ask before dropping the rest.
+TEST(CamTool, ValuesOutOfAnyRangeAreRefusedWhereTheyAreRead) {
+  struct Case {
+    const char* what;
+    double CCamTool::*field;
+    double value;
+    const char* named;
+  };
+  const Case cases[] = {{"huge diameter", &CCamTool::D, 1.8e156, "shape"},
+                        {"not a number", &CCamTool::stepdown, std::nan(""), "stepdown"},
+                        {"infinite feed", &CCamTool::feedRate, HUGE_VAL, "feed rate"},
+                        {"angle past a turn", &CCamTool::A, 720, "angle"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCamToolList list;
+    list.AddCopy(MakeTool(CCamTool::kSlotDrill, 6));
+    CCamTool bad = MakeTool(CCamTool::kSlotDrill, 6);
+    bad.*c.field = c.value;
+    list.AddCopy(bad);
+    platform::ByteWriter out;
+    list.Write(out);
+    platform::testing::RecordingUserInteraction ui;
+    platform::ByteReader in(out.Buffer());
+    CCamToolList back;
+    EXPECT_FALSE(back.Read(in, "shop.too"));
+    EXPECT_EQ(back.GetCount(), 1);
+    ASSERT_EQ(ui.Texts().size(), 1u);
+    EXPECT_NE(ui.Texts()[0].find("shop.too"), std::string::npos) << ui.Texts()[0];
+    EXPECT_NE(ui.Texts()[0].find(c.named), std::string::npos) << ui.Texts()[0];
+  }
+  // The dialog's floor holds for paths too: a denormal diameter cuts nothing.
+  CCamTool tiny = MakeTool(CCamTool::kSlotDrill, 2e-317);
+  tiny.stepdown = 1, tiny.stepover = 1;
+  EXPECT_NE(tiny.ValidateForPaths().find("diameter"), std::string::npos);
+}
+
 TEST(CamTool, ShippedDefaultDatabaseLoads) {
   const std::string path = std::string(VELKOR_INSTALL_DATA_DIR) + "/InstToolsDB/Default.too";
   ASSERT_TRUE(std::filesystem::exists(path)) << "missing " << path;

@@ -53,6 +53,14 @@ TEST(StockMilling, MovesAreSampledByTheirStep) {
   AddMovePoints(*plunge.GetAt(0), points, 5, 25, 0.01);
   ASSERT_EQ(points.GetCount(), 3);
   EXPECT_EQ(points[1].z, 5);
+  // A move to a far point takes a bounded number of samples, still evenly spread.
+  CQvxCurves far;
+  AddMove(far, CPoint2D(0, 0), CPoint2D(1e12, 0), 2, 2, false, false);
+  CPoint3DArray farPoints;
+  AddMovePoints(*far.GetAt(0), farPoints, 5, 25, 0.01);
+  EXPECT_LE(farPoints.GetCount(), 100001);
+  ASSERT_GE(farPoints.GetCount(), 2);
+  EXPECT_EQ(farPoints[farPoints.GetCount() - 1].x, 1e12);
 }
 
 TEST(StockMilling, APlungeMillsOnceAtItsLowerHeightAndOnlyTheLastPassMills) {

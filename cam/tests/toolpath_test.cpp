@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 #include <filesystem>
 
@@ -156,6 +158,17 @@ TEST(Toolpath, ValidationRefusesToolsThatCannotCut) {
   EXPECT_EQ(t.ValidateTools(), "");
   t.tool.stepdown = -1;
   EXPECT_NE(t.ValidateTools().find("stepdown"), std::string::npos);
+  // A stepdown that would write passes without end is refused by name; the
+  // most passes are still written.
+  t.name = "Deep";
+  t.startDepth = 0, t.finalDepth = 3;
+  t.tool.stepdown = 3.0 / CToolpath::kMostPasses;
+  EXPECT_EQ(t.ValidateTools(), "");
+  t.tool.stepdown = 1e-6;
+  const std::string why = t.ValidateTools();
+  EXPECT_NE(why.find("'Deep'"), std::string::npos) << why;
+  EXPECT_NE(why.find("3000000"), std::string::npos) << why;
+  EXPECT_EQ(CToolpath::PassCount(3, 4.66726e-62), std::numeric_limits<int>::max());
 }
 
 class CamDrawingToolpaths : public ::testing::Test {
