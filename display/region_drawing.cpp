@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -111,8 +112,19 @@ void BuildHatchLines(const CQvxCurve& region, const CDrawingContext& dc, const H
         k, baseAngle, family.angle, family.originX, family.originY, family.shift, family.rowDistance, pattern);
     const int16_t colour = family.colour > 0 ? family.colour : kEntityColour;
     if (family.lineweight > 0) list.AddPenChange(colour, family.lineweight);
-    for (const drawing::HatchPiece& piece : drawing::BuildHatchFamilyPieces(region, layout)) {
-      if (continuous) {
+    const std::vector<drawing::HatchPiece> pieces = drawing::BuildHatchFamilyPieces(region, layout);
+    // The dash budget holds for the family over the whole region, not for
+    // each line: a fine pattern on many lines once made gigabytes of dashes.
+    bool tooFine = false;
+    if (!continuous) {
+      double periods = 0;
+      const double period = pattern * k;
+      for (const drawing::HatchPiece& piece : pieces)
+        periods += std::hypot(piece.second.x - piece.first.x, piece.second.y - piece.first.y) / period;
+      tooFine = !(periods <= kMostDashPeriods);
+    }
+    for (const drawing::HatchPiece& piece : pieces) {
+      if (continuous || tooFine) {
         list.AddLine(piece.first.x, piece.first.y, piece.second.x, piece.second.y, colour);
       } else {
         list.AddHatchLineDashed(piece.second.x, piece.second.y, piece.first.x, piece.first.y, &family.linetype, k,
@@ -203,14 +215,24 @@ void StampLattice(const CQvxCurve& region, CDrawingContext& dc, const drawing::H
     const DevicePoint p = dc.ToDevice(x, y);
     painter.DrawBitmap(*stamp.bitmap, p.x - stamp.centre, p.y - stamp.centre, stamp.key);
   };
-  for (double n = nLo; n <= nHi; ++n) {
+  // Past 2^52 steps from the lattice's origin a double no longer counts by
+  // ones (the loops once stopped advancing): no stamp can be placed there.
+  constexpr double kMostLatticeIndex = 0x1p52;
+  if (!(std::fabs(nLo) < kMostLatticeIndex && std::fabs(nHi) < kMostLatticeIndex)) return;
+  const auto lines = static_cast<int64_t>(nHi - nLo) + 1;
+  for (int64_t line = 0; line < lines; ++line) {
+    const double n = nLo + static_cast<double>(line);
     const double along = n * lattice.shift;
     const double j = along - step * std::trunc(along / step);
     const double x0 = r0.x + j * c - n * spacing * s, y0 = r0.y + j * s + n * spacing * c;
     const double a = (uLo - j - offset) / step, b = (uHi - j - offset) / step;
-    const double mHi = std::floor(std::max(a, b));
-    for (double m = std::ceil(std::min(a, b)); m <= mHi; ++m)
+    const double mLo = std::ceil(std::min(a, b)), mHi = std::floor(std::max(a, b));
+    if (!(mHi >= mLo) || !(std::fabs(mLo) < kMostLatticeIndex && std::fabs(mHi) < kMostLatticeIndex)) continue;
+    const auto stamps = static_cast<int64_t>(mHi - mLo) + 1;
+    for (int64_t k = 0; k < stamps; ++k) {
+      const double m = mLo + static_cast<double>(k);
       stampAt(x0 + (offset + m * step) * c, y0 + (offset + m * step) * s);
+    }
   }
 }
 

@@ -109,6 +109,40 @@ TEST_F(RegionDrawing, DashedFamilyKeepsItsPatternOnTheLattice) {
   for (double x : {7.0, 17.0, 27.0, 37.0}) EXPECT_EQ(At(x, 25), kWhite) << x;
 }
 
+// The dash budget holds for a family over the whole region: a pattern
+// 16384 times finer than its unit once gave 41 s and gigabytes of dashes.
+TEST_F(RegionDrawing, AFineDashPatternOverManyLinesIsDrawnAsPlainLines) {
+  for (const double scale : {1.0, 1.0 / 16384}) {
+    SCOPED_TRACE(scale);
+    hatches.Clear();
+    drawing.RemoveAll();
+    HatchStyle style;
+    style.name = "Fine";
+    style.scale = scale;
+    HatchPatternLine family;  // rows 10 apart, dashes of 5 every 10, both scaled
+    family.linetype = testing::DashedLinetype("Dash55", {{0, false}, {5, true}, {5, false}});
+    style.lines.push_back(family);
+    ASSERT_GE(hatches.Add(style), 0);
+    CQvxCurves scratch;
+    CQvxCurve& region = *drawing.GetAt(drawing.AddNew());
+    ASSERT_TRUE(region.MakeRegion(Square(scratch, 3, 5, 40), true, false, 0));
+    region.SetRegionHatchStyle(0);
+    const auto start = std::chrono::steady_clock::now();
+    const CDisplayList* list = RegionHatchList(region, dc);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+    // At scale 1 the four lines keep their dashes; the fine pattern (65 536
+    // periods a line, on every line the least spacing leaves) is plain lines.
+    if (scale == 1.0) {
+      EXPECT_GE(list->GetCount(), 4 * 4);
+      EXPECT_LT(list->GetCount(), 200);
+    } else {
+      EXPECT_LT(list->GetCount(), 1000);
+    }
+  }
+}
+
 // A grid of small crosses every 4 units: stamped over the region, none
 // inside the islands.
 TEST_F(RegionDrawing, SymbolGridStampsInsideOnly) {
@@ -144,11 +178,14 @@ TEST_F(RegionDrawing, HugeSymbolsAndFarRegionsStayBounded) {
     double scale;    // of the cross, 2 units wide at 1
     double offset;   // of the region from its place in the view
     bool inked;
+    double origin = 0;  // of the grid, on both axes
   } cases[] = {
       {"a cross of a million units over the view", 1e6, 0, false},
       {"a cross whose pixels pass the int range", 1e15, 0, false},
       {"an ordinary grid far off the view", 1, 1e12, false},
       {"an ordinary grid in the view", 1, 0, true},
+      // A far origin only shifts the lattice, in bounded time.
+      {"a grid whose origin lies 1e22 units away", 1, 0, true, 1e22},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,6 +206,7 @@ TEST_F(RegionDrawing, HugeSymbolsAndFarRegionsStayBounded) {
     grid.scale = c.scale;
     grid.spacing = 4;
     grid.rowDistance = 4;
+    grid.originX = grid.originY = c.origin;
     style.symbolPatterns.push_back(std::move(grid));
     ASSERT_GE(hatches.Add(style), 0);
     CQvxCurves scratch;
