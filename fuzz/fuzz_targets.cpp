@@ -25,6 +25,8 @@
 #include "imaging/image.h"
 #include "platform/byte_stream.h"
 #include "platform/ini_file.h"
+#include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "simulators/pralto/data/mill_scene.h"
 #include "simulators/pralto/data/sim_data3.h"
@@ -144,6 +146,31 @@ void FuzzDxf(Bytes bytes) {
   if (!dxf::ImportDxfFile(WriteFuzzFile(bytes, "fuzz.dxf"), into, nullptr, &refusal)) NoteFuzzRefusal(refusal);
 }
 
+// What the undo manager and the clipboard keep: the collection's own stream.
+void FuzzSnapshot(Bytes bytes) {
+  CQvxCurves collection;
+  platform::ByteReader in = ReaderOf(bytes);
+  CQvxCurves::ReadOptions options;
+  options.snapshot = true;
+  options.resolveReferences = true;
+  options.sourcePath = "snapshot";
+  collection.Read(in, options);
+}
+
+void FuzzSettingsFile(Bytes bytes) {
+  CSettingsFile settings(WriteFuzzFile(bytes, "Settings.ini"), true);
+  if (!settings.LoadCache()) return;
+  std::string value;
+  settings.GetString(value, "General", "Name", "");
+  (void)settings.GetInt("Panels", "Count", 0);
+}
+
+void FuzzCatalogue(Bytes bytes) {
+  std::string error;
+  if (!platform::LoadCatalogue(WriteFuzzFile(bytes, "strings_de.tsv"), &error)) NoteFuzzRefusal(error);
+  platform::ClearCatalogue();
+}
+
 void FuzzZip(Bytes bytes) {
   std::string error;
   if (!drawing::zip::ReadAllEntries(bytes, drawing::zip::ArchiveLimits{}, &error)) NoteFuzzRefusal(error);
@@ -234,9 +261,12 @@ constexpr std::array kFuzzTargets = {
     Target{"picture", FuzzPicture},
     Target{"drawing_kv1", FuzzDrawingFile<CCadDrawing>},
     Target{"drawing_kv2", FuzzDrawingFile<CCamDrawing>},
+    Target{"snapshot", FuzzSnapshot},
     Target{"dxf", FuzzDxf},
     Target{"zip", FuzzZip},
     Target{"ini", FuzzIni},
+    Target{"settings_file", FuzzSettingsFile},
+    Target{"catalogue", FuzzCatalogue},
     Target{"rtf", FuzzRtf},
     Target{"tool_database", FuzzToolDatabase},
     Target{"cam_template", FuzzCamTemplate},
