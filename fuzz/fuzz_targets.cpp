@@ -107,7 +107,7 @@ struct FuzzJob {
     circle.MakeCircle(CPoint2D(30, 20), 5);
     circle.GetCamData(true);
     ids.push_back(circle.GetId());
-    stock.rect = CRectD(-20, 60, 80, -20);
+    stock.rect = CRectD{-20, 60, 80, -20};
     stock.thickness = 20;
     stock.originOnTop = true;
   }
