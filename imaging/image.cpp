@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "imaging/codecs.h"
+#include "imaging/raw_apart.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -193,13 +194,13 @@ std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string* error, 
         return std::nullopt;
       }
       std::string rawError;
-      if (auto image = DecodeRaw(bytes, &rawError, options)) return image;
+      if (auto image = DecodeRawApart(bytes, &rawError, options)) return image;
       SetError(error, tiffError);
       return std::nullopt;
     }
     case ImageType::Gif: SetError(error, "GIF pictures are not supported"); return std::nullopt;
     default:
-      if (options.cameraRaw) return DecodeRaw(bytes, error, options);
+      if (options.cameraRaw) return DecodeRawApart(bytes, error, options);
       SetError(error, "the picture's format is not known");
       return std::nullopt;
   }

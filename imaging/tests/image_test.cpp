@@ -1,4 +1,5 @@
 #include "imaging/image.h"
+#include "imaging/raw_apart.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -253,6 +254,39 @@ TEST(Image, OnlyCameraRawNamesReachTheRawDecoder) {
   raw.cameraRaw = true;
   EXPECT_FALSE(imaging::Decode(unknown, &error, raw));
   EXPECT_FALSE(error.empty());
+}
+
+// Camera raw files are developed in a helper program: whatever happens to
+// it, the program gets a picture or a reason, and goes on.
+TEST(Image, CameraRawIsDevelopedApartAndWhatStopsTheHelperIsAReason) {
+  imaging::DecodeOptions raw;
+  raw.cameraRaw = true;
+  auto bytesOf = [](const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); };
+  struct Case {
+    const char* input;
+    int seconds;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"crash", 60, "(signal 11)"},
+      {"hang", 1, "more than 1 seconds"},
+      {"lie", 60, "answer is not a picture"},
+  };
+  imaging::SetRawDecoderProgram(VELKOR_RAW_STANDIN);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::string error;
+    EXPECT_FALSE(imaging::detail::DecodeRawApart(bytesOf(c.input), &error, raw, c.seconds));
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+  imaging::SetRawDecoderProgram("/nonexistent/velkor_raw_decoder");
+  std::string error;
+  EXPECT_FALSE(imaging::Decode(bytesOf("x"), &error, raw));
+  EXPECT_NE(error.find("could not be started"), std::string::npos) << error;
+  // The shipped helper gives the system decoder's own reason.
+  imaging::SetRawDecoderProgram("");
+  EXPECT_FALSE(imaging::Decode(std::vector<uint8_t>(64, 'x'), &error, raw));
+  EXPECT_EQ(error, "the picture's format is not known");
 }
 
 TEST(Image, BlackAndWhiteKeepsTheMeanBrightness) {
