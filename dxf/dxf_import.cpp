@@ -345,6 +345,47 @@ void ImportSolid(CQvxCurve& e, const DxfSolidData& s) {
   e.MakeRegion(*temp, false, false, 0);
 }
 
+// The ATTRIBs of an INSERT become the reference's attributes, their values
+// entered. The file places them in the drawing; the reference holds them in
+// its block's coordinates.
+void ImportAttributes(CQvxCurve& ref, const DxfInsertData& ins) {
+  CBlockRefData* b = ref.GetBlockRefData();
+  if (!b || !b->attributes) return;
+  const CMatrix2D m = drawing::GetBlockRefMatrix(ref);
+  const double a = m.GetCoefficient(0, 0), bb = m.GetCoefficient(0, 1), c = m.GetCoefficient(0, 2);
+  const double d = m.GetCoefficient(1, 0), ee = m.GetCoefficient(1, 1), f = m.GetCoefficient(1, 2);
+  const double det = a * ee - bb * d;
+  if (std::fabs(det) < 1e-300) return;
+  auto toBlock = [&](const DxfPoint3& p) {
+    const double x = p.x - c, y = p.y - f;
+    return CPoint2D((ee * x - bb * y) / det, (-d * x + a * y) / det);
+  };
+  const double scale = std::sqrt(std::fabs(det));
+  for (const DxfAttribValue& v : ins.attributes) {
+    CQvxCurve* at = b->attributes->GetAt(b->attributes->AddNew());
+    if (!at) continue;
+    at->SetKind(drawing::kKindAttribute);
+    auto data = std::make_unique<CAttributeData>();
+    data->tag = v.tag;
+    data->value = v.value;
+    data->instance = 1;
+    data->hidden = (v.flags & 1) ? 1 : 0;
+    data->fixed = (v.flags & 2) ? 1 : 0;
+    const int code = dxf::TextAlignmentCode(v.alignment);
+    data->insertion = toBlock(v.insertion);
+    data->alignment = code < 0 || code == 2 ? data->insertion : toBlock(v.alignPoint);
+    data->alignCode = code < 0 ? 2 : code;
+    data->rotation = (v.rotation - ins.rotation) * kDegree;
+    data->style.name = "FromDxf";
+    data->style.font = "Arial";
+    data->style.height = static_cast<float>(kTextHeightFactor * v.height / scale);
+    data->style.widthFactor = v.widthFactor > 0.0001 ? static_cast<float>(v.widthFactor) : 1.0f;
+    at->SetCurve(drawing::NewPolylineFromXY(data->insertion.x, data->insertion.y));
+    at->SetPayload(std::move(data));
+  }
+  drawing::RegenBlockRef(ref);
+}
+
 void ImportInsert(DxfStore* store, CQvxCurves& target, CQvxCurves& top, CQvxCurve& e, const DxfInsertData& ins,
                   const Common& common) {
   const int index = ins.blockId >= 0 ? DxfStoreBlockIndex(store, static_cast<uint32_t>(ins.blockId))
@@ -371,6 +412,7 @@ void ImportInsert(DxfStore* store, CQvxCurves& target, CQvxCurves& top, CQvxCurv
   // Offset 0: the definition's base point lands on the insertion point.
   drawing::MakeBlockReference(e, *def, nullptr, target, P(ins.insertion), 0, 0, ins.scaleX, ins.scaleY,
                               ins.rotation * kDegree);
+  if (!ins.attributes.empty()) ImportAttributes(e, ins);
 }
 
 TextStyle TextStyleOf(const DxfStore* store, const DxfTextData& t, double factor, bool full) {
@@ -479,7 +521,8 @@ int ImportDxfEntities(DxfStore* store, CQvxCurves& collection, platform::Progres
 void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, const DxfEntityHeader& h,
                       const DxfPayload& payload) {
   if (&target == &top) ReportProgress();
-  if (h.deleted) return;
+  // Paper space is left out of the model, as the preview leaves it out.
+  if (h.deleted || h.paperSpace >= 1) return;
   if (LayerHidden(store, h.layerId)) return;
   const int before = target.GetCount();
   const Common common = CommonProperties(store, target, h);
@@ -503,7 +546,8 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
     }
     case DxfStoreKind::Circle: {
       const auto* c = DxfPayloadIf<DxfCircleData>(payload);
-      if (c) AddEntity(target, common)->MakeCircle(P(c->centre), c->radius);
+      // The reader leaves out circles without a radius; none is made here either.
+      if (c && c->radius > kImportTiny) AddEntity(target, common)->MakeCircle(P(c->centre), c->radius);
       break;
     }
     case DxfStoreKind::Point: {

@@ -386,8 +386,30 @@ int Emit(DxfIoContext& c, int code, std::string_view text) {
 }
 }  // namespace
 
+std::string dxf::EncodeForFile(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (const char32_t cp : platform::text::ToCodePoints(utf8)) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const std::string single = platform::text::ToWindows1252(platform::text::FromCodePoint(cp));
+    if (single.size() == 1 && single != "?") {
+      out += single;
+    } else {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(cp > 0xFFFF ? 0xFFFD : cp));
+      out += escape;
+    }
+  }
+  return out;
+}
+
 int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text) {
   if (!c.writer) return 0;
+  for (const char ch : text)
+    if (static_cast<unsigned char>(ch) >= 0x80) return Emit(c, code, dxf::EncodeForFile(text));
   return Emit(c, code, text);
 }
 
@@ -602,4 +624,36 @@ void DxfReportReadProgress(const DxfIoContext& c) {
 void DxfProgressEnd() {
   Send(100);
   TheProgress().window = nullptr;
+}
+
+void dxf::CountPassedOver(DxfIoContext& c, std::string_view kind) {
+  for (auto& [name, count] : c.passedOver) {
+    if (name == kind) {
+      ++count;
+      return;
+    }
+  }
+  c.passedOver.emplace_back(std::string(kind), 1);
+}
+
+std::vector<std::string> dxf::LeftOutSummary(const DxfIoContext& c) {
+  std::vector<std::string> lines;
+  if (!c.passedOver.empty()) {
+    int total = 0;
+    std::string kinds;
+    for (const auto& [name, count] : c.passedOver) {
+      total += count;
+      if (!kinds.empty()) kinds += ", ";
+      kinds += name + ' ' + std::to_string(count);
+    }
+    lines.push_back(platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfLeftOutKinds).c_str(), total,
+                                              kinds.c_str()));
+  }
+  if (c.noRadius > 0)
+    lines.push_back(
+        platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfLeftOutNoRadius).c_str(), c.noRadius));
+  if (c.offPlane > 0)
+    lines.push_back(
+        platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfLeftOutOffPlane).c_str(), c.offPlane));
+  return lines;
 }

@@ -510,3 +510,21 @@ const DxfEntityList* DxfStoreEntities(const DxfStore* store, int blockIndex) {
   if (blockIndex < 0 || blockIndex >= static_cast<int>(store->blocks.size())) return nullptr;
   return &store->blocks[static_cast<size_t>(blockIndex)].buffer.records;
 }
+
+int DxfStoreResolveDimensionBlocks(DxfStore* store) {
+  if (!store) return 0;
+  int resolved = 0;
+  auto walk = [&](EntityBuffer& buffer) {
+    for (DxfStoredEntity& e : buffer.records) {
+      auto* dim = DxfPayloadIf<DxfDimensionData>(e.payload);
+      if (!dim || dim->blockId != 0 || dim->blockName.empty()) continue;
+      const int index = DxfStoreBlockIndexByName(store, dim->blockName);
+      if (index < 0) continue;
+      dim->blockId = store->blocks[static_cast<size_t>(index)].record.id;
+      ++resolved;
+    }
+  };
+  walk(store->model);
+  for (Block& b : store->blocks) walk(b.buffer);
+  return resolved;
+}
