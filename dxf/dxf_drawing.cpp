@@ -339,16 +339,7 @@ int CDxfDrawing::ImportDimStyles(drawing::CDimensionStyleTable& table, const Tex
     style.name = r->name;
     if (const DxfTextStyleRecord* ts = DxfStoreTextStyleById(store_.get(), r->textStyleId))
       if (const TextStyle* program = textStyles.GetByName(ts->name)) style.textStyle = *program;
-    // The style's own values read as a DIMENSION's overrides, every one given.
-    DxfDimensionData values;
-    values.dimLineColour = r->dimLineColour;
-    values.strings = r->strings;
-    values.reals = r->reals;
-    values.ints = r->ints;
-    values.given.fill(1);
-    for (size_t k = 0; k < r->strings.size(); ++k)
-      if (r->strings[k].empty()) values.given[1 + k] = 0;
-    dxf::ApplyDimOverrides(values, style);
+    dxf::ApplyDimStyleRecord(*r, style);
     table.AddCopy(style);
   }
   return 1;

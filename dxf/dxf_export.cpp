@@ -29,6 +29,7 @@
 #include "dxf/dxf_dim_variables.h"
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_writer.h"
+#include "platform/text.h"
 
 using namespace drawing;
 
@@ -765,10 +766,20 @@ std::vector<DxfAttribValue> ExportAttributes(const CQvxCurve& ref) {
 }  // namespace
 
 std::string CleanLayerName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c == '*' || c == '|') c = '-';
-    else if (c == ' ' || c == '<' || c == '>' || c == '/' || c == '\\') c = '_';
+  std::string out;
+  for (const char32_t cp : platform::text::ToCodePoints(name)) {
+    if (cp == '*' || cp == '|') {
+      out += '-';
+    } else if (cp == ' ' || cp == '<' || cp == '>' || cp == '/' || cp == '\\') {
+      out += '_';
+    } else if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else {
+      // A name holds no escape: a character the file's code page lacks becomes "_".
+      const std::string c = platform::text::FromCodePoint(cp);
+      const std::string single = platform::text::ToWindows1252(c);
+      out += single.size() == 1 && single != "?" ? c : std::string("_");
+    }
   }
   return out;
 }

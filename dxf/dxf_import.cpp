@@ -253,13 +253,17 @@ int LinearMode(uint32_t type, double rotation) {
   return 4;
 }
 
-void ImportDimension(CQvxCurves& target, CQvxCurve& e, const DxfDimensionData& d) {
+void ImportDimension(const DxfStore* store, CQvxCurves& target, CQvxCurve& e, const DxfDimensionData& d) {
   CDimensionStyle style;
   if (drawing::CDimensionStyleTable* table = target.GetDimStyles(); table && table->GetCount() > 0) {
     const CDimensionStyle* s = table->FindByName(d.dimStyleName);
     if (!s) s = table->GetAt(0);
     if (s) style = *s;
   }
+  // The file's style of that name wins over a program style that had the
+  // name first (a new drawing's "Standard").
+  if (const DxfDimStyleRecord* record = DxfStoreDimStyleById(store, d.dimStyleId))
+    ApplyDimStyleRecord(*record, style);
   ApplyDimOverrides(d, style);
   const CPoint2D p10 = P(d.definition), p11 = P(d.points[0]), p13 = P(d.points[2]), p14 = P(d.points[3]),
                  p15 = P(d.points[4]), p16 = P(d.points[5]);
@@ -601,7 +605,7 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
         const int index = DxfStoreBlockIndex(store, d->blockId);
         const DxfEntityList* list = DxfStoreEntities(store, index);
         if (!list || list->empty()) return;
-        ImportDimension(target, *AddEntity(target, common), *d);
+        ImportDimension(store, target, *AddEntity(target, common), *d);
       }
       break;
     case DxfStoreKind::Leader:

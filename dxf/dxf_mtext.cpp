@@ -59,7 +59,8 @@ std::vector<std::string> DxfSplitMTextLines(std::string_view text) {
       continue;
     }
     const char code = text[++i];
-    if (code == 'P') {
+    if (code == 'P' || code == 'N') {
+      // A paragraph, or a column break: the next column starts a line.
       lines.emplace_back();
     } else if (code == '~') {
       lines.back() += ' ';

@@ -434,7 +434,8 @@ bool DxfStorePrepareEntity(DxfStore* store, const DxfEntityHeader& header, DxfPa
     CutName(dim->blockName);
     CutName(dim->dimStyleName);
     dxf::AssignField(dim->textOverride, std::string(dim->textOverride), dxf::kDimTextChars);
-    if (dim->blockId == 0 && ById(store->dimStyles, dim->dimStyleId)) {
+    // One that names its block keeps the name: the block may come later in the file.
+    if (dim->blockId == 0 && dim->blockName.empty() && ById(store->dimStyles, dim->dimStyleId)) {
       DxfBlockRecord block;
       block.name = "*D" + std::to_string(store->dimBlockCounter + 1);
       block.flags = 1;
