@@ -16,6 +16,7 @@
 #include "display/text_entity.h"
 #include "drawing/block_reference.h"
 #include "drawing/block_table.h"
+#include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_mtext.h"
@@ -352,6 +353,37 @@ TEST_F(DxfOtherProgramsTest, PlanesRadiiAndTheSummary) {
   EXPECT_EQ(back.audit, 0) << ::testing::PrintToString(back.errors);
   ASSERT_EQ(back.circles.size(), 2u);
   for (const auto& c : back.circles) EXPECT_LT(std::fabs(c[0]), 100.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the drawing's DXF open, as the program installs it: a binary file
+// gives one error that names the cause, never an empty drawing; a file with
+// content left out opens with the summary in the message the open shows.
+TEST_F(DxfOtherProgramsTest, OpeningTellsWhatWasLeftOutOrWhyNothingOpened) {
+  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into, std::string& why) {
+    return dxf::ImportDxfFile(path, into, nullptr, &why);
+  });
+  {
+    CCadDrawing d;
+    EXPECT_EQ(d.OpenDxf(Case("binary_r2000")), 0);
+    ASSERT_EQ(ui_.messages.size(), 1u) << ::testing::PrintToString(ui_.Texts());
+    EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Error);
+    EXPECT_NE(ui_.messages[0].text.find(platform::LoadText(platform::text_id::kDxfBinaryRefused)), std::string::npos);
+    EXPECT_NE(ui_.messages[0].text.find(Case("binary_r2000")), std::string::npos);
+  }
+  ui_.messages.clear();
+  {
+    CCadDrawing d;
+    EXPECT_EQ(d.OpenDxf(Case("planes")), 1);
+    ASSERT_EQ(ui_.messages.size(), 1u) << ::testing::PrintToString(ui_.Texts());
+    EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Warning);
+    EXPECT_NE(ui_.messages[0].text.find("(HATCH 1)"), std::string::npos) << ui_.messages[0].text;
+    EXPECT_EQ(OfKind(*d.GetCollection(), kKindCircle).size(), 2u);
+  }
+  CCadDrawing::SetDxfImporter(nullptr);
 }
 
 }  // namespace
