@@ -97,7 +97,8 @@ uint32_t BigEndian32(const uint8_t* p) {
 // against the cap before it reads anything.
 bool CheckEveryDeclaredSize(std::span<const uint8_t> bytes, const DecodeOptions& options, std::string* error) {
   constexpr size_t kSignature = 8, kFrame = 12;  // length, type; checksum
-  for (size_t pos = kSignature; bytes.size() - pos >= kFrame;) {
+  // Written so that nothing is subtracted from a size smaller than the signature.
+  for (size_t pos = kSignature; pos <= bytes.size() && bytes.size() - pos >= kFrame;) {
     const uint8_t* chunk = bytes.data() + pos;
     const uint32_t length = BigEndian32(chunk);
     const std::string_view type(reinterpret_cast<const char*>(chunk + 4), 4);

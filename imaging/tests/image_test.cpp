@@ -143,6 +143,9 @@ TEST(Image, DamagedDataFailsWithAReason) {
   const std::vector<std::vector<uint8_t>> stubs = {
       {0xff, 0x4f, 0xff, 0x51, 0, 0},  // JPEG 2000 code stream
       {0x8a, 'M', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0},
+      // Shorter than the MNG signature: the chunk walk must not start.
+      {0x8a, 'M', 'N', 'G'},
+      {0x8a, 'M', 'N', 'G', 0x0d, 0x0a, 0x1a},
       {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}};
   for (const auto& stub : stubs) {
     std::string error;
