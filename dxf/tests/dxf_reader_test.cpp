@@ -397,6 +397,33 @@ TEST_F(DxfReaderTest, NamesAndTextsAreDecodedIntoUtf8) {
   }
 }
 
+// The header's dimension variables are the defaults of every DIMSTYLE
+// entry; a file without entries gets a STANDARD style of them, which its
+// dimensions then take.
+TEST_F(DxfReaderTest, HeaderDimensionVariablesAreTheStylesDefaults) {
+  const Pairs header = {{0, "SECTION"}, {2, "HEADER"}, {9, "$DIMTXT"}, {40, "0.18"}, {9, "$DIMDEC"}, {70, "2"},
+                        {0, "ENDSEC"}};
+  const Pairs styles = {{0, "TABLE"}, {2, "STYLE"}, {0, "STYLE"}, {2, "STANDARD"}, {3, "txt"}, {0, "ENDTAB"}};
+  const Pairs dimStyle = {{0, "TABLE"}, {2, "DIMSTYLE"}, {0, "DIMSTYLE"}, {2, "ISO"}, {147, "0.5"}, {0, "ENDTAB"}};
+  const Pairs dimension = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "DIMENSION"}, {3, "STANDARD"}, {70, "0"},
+                           {0, "ENDSEC"}, {0, "EOF"}};
+  for (const bool withEntry : {true, false}) {
+    SCOPED_TRACE(withEntry);
+    Pairs tables = With({{0, "SECTION"}, {2, "TABLES"}}, styles);
+    if (withEntry) tables = With(tables, dimStyle);
+    tables = With(tables, {{0, "ENDSEC"}});
+    DxfStorePtr s = Load(DxfText(With(With(header, tables), dimension)));
+    const DxfDimStyleRecord* r = DxfStoreDimStyleAt(s.get(), 0);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->name, withEntry ? "ISO" : "STANDARD");
+    EXPECT_DOUBLE_EQ(r->reals[static_cast<size_t>(dxf::DimRealIndex(140))], 0.18);
+    EXPECT_EQ(r->ints[static_cast<size_t>(dxf::DimIntIndex(271))], 2);
+    // What the entry gives stays its own.
+    EXPECT_DOUBLE_EQ(r->reals[static_cast<size_t>(dxf::DimRealIndex(147))], withEntry ? 0.5 : 2.0);
+    EXPECT_EQ(DxfStoreDimStyleAt(s.get(), 1), nullptr);
+  }
+}
+
 // An entity drawn in its own plane at an angle to the drawing is not taken;
 // the reading says how many there were. A plane that points down, or up
 // through a normal of any length, is no such plane.
