@@ -723,12 +723,14 @@ const Parser* FindParser(std::string_view name) {
 
 // Passes over the rest of the current entity up to the next code 0 (read).
 // Marks before each pair, so a rewind gives that pair back.
-bool SkipToNextZero(DxfIoContext& c, std::string_view& name) {
+// paperSpace (when given) tells whether the pairs held group 67 set.
+bool SkipToNextZero(DxfIoContext& c, std::string_view& name, bool* paperSpace = nullptr) {
   int code = 0;
   for (;;) {
     DxfIoMark(c);
     if (!DxfIoReadPairView(c, code, name)) return false;
     if (code == 0) return true;
+    if (code == 67 && paperSpace) *paperSpace = DxfParseInt(name) != 0;
   }
 }
 
@@ -782,10 +784,15 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
         return 1;
       }
       if (name == "ENDSEC" || name == "ENDBLK") break;
-      if (name != "SEQEND" && name != "VERTEX") dxf::CountPassedOver(c, name);
     }
-    // An entity of a kind not read here: passed over whole.
-    if (!SkipToNextZero(c, name)) {
+    // An entity of a kind not read here: passed over whole, and counted
+    // unless it belongs to paper space, which the import leaves out anyway.
+    std::string passed;
+    if (code == 0 && name != "SEQEND" && name != "VERTEX") passed.assign(name);
+    bool paperSpace = false;
+    const bool more = SkipToNextZero(c, name, &paperSpace);
+    if (!passed.empty() && !paperSpace && !c.paperSpaceBlock) dxf::CountPassedOver(c, passed);
+    if (!more) {
       c.section = DxfSection::None;
       c.insideBlock = false;
       return 0;

@@ -89,6 +89,7 @@ struct DxfIoContext {
   // and entities refused: drawn on a plane at an angle to the drawing.
   std::vector<std::pair<std::string, int>> passedOver;
   int offPlane = 0;
+  bool paperSpaceBlock = false;  // while a layout block of paper space is read
   int noRadius = 0;  // circles of radius 0 or less
   // Elements one vertex, point, knot or weight list may hold; more are cut.
   size_t maxListElements = size_t{1} << 22;

@@ -369,7 +369,9 @@ void ReadBlocks(DxfStore* store, DxfIoContext& c) {
       }
       continue;
     }
+    c.paperSpaceBlock = platform::text::StartsWithNoCase(block.record.name, "*Paper_Space");
     if (hasEntities) DxfLoadEntities(store, c, id, true);
+    c.paperSpaceBlock = false;
   }
 }
 
@@ -415,14 +417,16 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
   // Layers alternate in most drawings: each name is resolved once.
   std::unordered_map<std::string, std::pair<uint32_t, bool>> layersSeen;
   while (DxfParseNextEntity(c, parse)) {
+    // Paper space is left out of the model anyway: its refusals are not told.
+    const bool told = parse.paperSpace == 0 && !c.paperSpaceBlock;
     const auto* circle = std::get_if<DxfCircleData>(&parse.payload);
     if (circle && !(circle->radius > 0)) {
-      ++c.noRadius;
+      if (told) ++c.noRadius;
       DxfReportReadProgress(c);
       continue;
     }
     if (parse.offPlane) {
-      ++c.offPlane;
+      if (told) ++c.offPlane;
       DxfReportReadProgress(c);
       continue;
     }

@@ -459,6 +459,21 @@ TEST_F(DxfReaderTest, EntitiesOnTiltedPlanesAreCountedNotPlaced) {
   EXPECT_EQ(std::get<DxfCircleData>(Only(s.get()).payload).centre.x, -5);
 }
 
+// Kinds the reader does not take are counted per kind in the reading's
+// summary, but not those of paper space, which the import leaves out.
+TEST_F(DxfReaderTest, KindsPassedOverAreCountedOutsidePaperSpace) {
+  const Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "*Paper_Space"}, {0, "VIEWPORT"},
+                        {0, "ENDBLK"}, {0, "BLOCK"}, {2, "PART"}, {0, "HATCH"}, {0, "LINE"}, {11, "1"},
+                        {0, "ENDBLK"}, {0, "ENDSEC"}};
+  const Pairs entities = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "HATCH"}, {8, "0"}, {0, "IMAGE"}, {0, "HATCH"},
+                          {0, "VIEWPORT"}, {67, "1"}, {0, "LINE"}, {11, "1"}, {0, "ENDSEC"}, {0, "EOF"}};
+  Load(DxfText(With(blocks, entities)));
+  const std::string summary = platform::text::StrFormat(
+      platform::LoadText(platform::text_id::kDxfLeftOutKinds).c_str(), 4, "HATCH 3, IMAGE 1");
+  EXPECT_TRUE(ui_.Saw(summary)) << ::testing::PrintToString(ui_.Texts());
+  EXPECT_FALSE(ui_.Saw("VIEWPORT"));
+}
+
 // A MINSERT is one INSERT per cell of its grid, turned with the reference;
 // the ATTRIBs that follow an INSERT are its attributes, up to the SEQEND.
 TEST_F(DxfReaderTest, MInsertGridsAndAttributes) {
