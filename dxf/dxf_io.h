@@ -60,6 +60,7 @@ struct DxfIoContext {
 
   // Reader.
   std::FILE* file = nullptr;
+  std::string memoryText;  // what file reads, when it reads from memory
   uint64_t fileLength = 0;
   uint64_t mark = 0;
   DxfSection section = DxfSection::None;
@@ -116,6 +117,16 @@ void CountPassedOver(DxfIoContext& c, std::string_view kind);
 std::vector<std::string> LeftOutSummary(const DxfIoContext& c);
 }  // namespace dxf
 
+namespace dxf {
+// A binary DXF file (the sentinel, then groups of a one-byte code in R12 or
+// a two-byte one from R13 on, each value in the binary form of its code's
+// type) as the text of the same groups; false, out undefined, for data that
+// does not read so to its EOF.
+bool BinaryDxfAsText(std::string_view data, std::string& out);
+}  // namespace dxf
+
+// Reads text held in memory as a file of the given path (for messages).
+DxfIoPtr DxfIoOpenText(const std::string& path, std::string text);
 // Opens for reading with the first 32 KB buffered; null (after the error box
 // "Impossible to open file " + path and the reason) when it cannot be opened.
 DxfIoPtr DxfIoOpenRead(const std::string& path);

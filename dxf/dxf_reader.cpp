@@ -518,8 +518,20 @@ int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& p
   if (!store) return 0;
   DxfIoPtr c = DxfIoOpenRead(path);
   if (!c) return 0;
-  // Read as text, a binary file gives no section: it is refused by name.
+  // A binary file is read as the text of its groups; one that does not
+  // read so to its end is refused by name, never taken for an empty drawing.
   if (c->bufferCount >= sizeof dxf::kBinarySentinel &&
+      std::memcmp(c->buffer.data(), dxf::kBinarySentinel, sizeof dxf::kBinarySentinel) == 0) {
+    std::string bytes(static_cast<size_t>(c->fileLength), '\0');
+    std::string text;
+    const bool whole = fseeko(c->file, 0, SEEK_SET) == 0 &&
+                       std::fread(bytes.data(), 1, bytes.size(), c->file) == bytes.size();
+    if (whole && dxf::BinaryDxfAsText(bytes, text)) {
+      DxfIoClose(c);
+      c = DxfIoOpenText(path, std::move(text));
+    }
+  }
+  if (c && c->memoryText.empty() && c->bufferCount >= sizeof dxf::kBinarySentinel &&
       std::memcmp(c->buffer.data(), dxf::kBinarySentinel, sizeof dxf::kBinarySentinel) == 0) {
     const std::string why = platform::LoadText(platform::text_id::kDxfBinaryRefused);
     LogTrace(why + " " + path);
@@ -530,6 +542,7 @@ int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& p
     DxfIoClose(c);
     return 0;
   }
+  if (!c) return 0;
   HeaderValues header;
   DxfProgressBegin(window, 0);
   DxfStoreSetHeader(store, 1.0, 1.0);

@@ -45,6 +45,7 @@ struct OutsideReading {
   std::map<std::string, int> counts;
   std::vector<OutsideText> texts;
   std::vector<std::array<double, 3>> circles;
+  std::vector<std::array<double, 4>> lines;
   std::vector<std::pair<std::string, std::array<double, 2>>> inserts;
   std::vector<std::pair<std::string, std::string>> attributes;
   std::vector<std::string> layers;
@@ -73,6 +74,10 @@ OutsideReading ParseReading(const std::string& path) {
       s >> t.x >> t.y >> t.height;
       std::getline(s >> std::ws, t.text);
       r.texts.push_back(t);
+    } else if (what == "L") {
+      std::array<double, 4> l{};
+      s >> l[0] >> l[1] >> l[2] >> l[3];
+      r.lines.push_back(l);
     } else if (what == "C") {
       std::array<double, 3> c{};
       s >> c[0] >> c[1] >> c[2];
@@ -187,16 +192,42 @@ TEST_F(DxfOtherProgramsTest, PaperSpaceStaysOutOfTheModel) {
   EXPECT_EQ(d.GetCount(), 1);
 }
 
-// A binary file, R12 or R2000, is refused with the message that says why,
-// never opened as an empty drawing.
-TEST_F(DxfOtherProgramsTest, BinaryFilesAreRefusedByName) {
+// A binary file, R12 or R2000, imports with its entities where the outside
+// library reads them; one cut short is refused with the message that says
+// why, never opened as an empty drawing.
+TEST_F(DxfOtherProgramsTest, BinaryFilesImportOrAreRefusedByName) {
   for (const char* name : {"binary_r12", "binary_r2000"}) {
     SCOPED_TRACE(name);
+    const OutsideReading truth = Truth(name);
+    ASSERT_EQ(truth.lines.size(), 1u);
+    ASSERT_EQ(truth.circles.size(), 1u);
+    ASSERT_EQ(truth.texts.size(), 1u);
     CQvxCurves d;
+    ASSERT_TRUE(dxf::ImportDxfFile(Case(name), d, nullptr));
+    const auto lines = OfKind(d, kKindLine);
+    const auto circles = OfKind(d, kKindCircle);
+    const auto texts = OfKind(d, kKindText);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(circles.size(), 1u);
+    ASSERT_EQ(texts.size(), 1u);
+    CPoint2D a, b, centre;
+    ASSERT_TRUE(lines[0]->GetEndPoint(0, a) && lines[0]->GetEndPoint(1, b));
+    EXPECT_EQ((std::array<double, 4>{a.x, a.y, b.x, b.y}), truth.lines[0]);
+    ASSERT_TRUE(circles[0]->GetCentre(0, centre));
+    EXPECT_NEAR(centre.x, truth.circles[0][0], 1e-12);
+    EXPECT_NEAR(centre.y, truth.circles[0][1], 1e-12);
+    EXPECT_NEAR(circles[0]->GetLength() / (2 * M_PI), truth.circles[0][2], 1e-9);
+    EXPECT_EQ(texts[0]->GetTextData()->text, truth.texts[0].text);
+    EXPECT_NEAR(texts[0]->GetTextData()->style.height, 1.2 * truth.texts[0].height, 1e-6);
+
+    std::ifstream in(Case(name), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string cut = out_.Write(std::string(name) + "_cut.dxf", bytes.substr(0, bytes.size() / 2));
+    CQvxCurves none;
     std::string why;
-    EXPECT_FALSE(dxf::ImportDxfFile(Case(name), d, nullptr, &why));
+    EXPECT_FALSE(dxf::ImportDxfFile(cut, none, nullptr, &why));
     EXPECT_EQ(why, platform::LoadText(platform::text_id::kDxfBinaryRefused));
-    EXPECT_EQ(d.GetCount(), 0);
+    EXPECT_EQ(none.GetCount(), 0);
   }
 }
 
@@ -359,20 +390,23 @@ TEST_F(DxfOtherProgramsTest, PlanesRadiiAndTheSummary) {
 
 namespace {
 
-// Through the drawing's DXF open, as the program installs it: a binary file
-// gives one error that names the cause, never an empty drawing; a file with
+// Through the drawing's DXF open, as the program installs it: a damaged
+// binary file gives one error that names the cause, never an empty drawing; a file with
 // content left out opens with the summary in the message the open shows.
 TEST_F(DxfOtherProgramsTest, OpeningTellsWhatWasLeftOutOrWhyNothingOpened) {
   CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into, std::string& why) {
     return dxf::ImportDxfFile(path, into, nullptr, &why);
   });
   {
+    std::ifstream in(Case("binary_r2000"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string cut = out_.Write("cut.dxf", bytes.substr(0, bytes.size() - 40));
     CCadDrawing d;
-    EXPECT_EQ(d.OpenDxf(Case("binary_r2000")), 0);
+    EXPECT_EQ(d.OpenDxf(cut), 0);
     ASSERT_EQ(ui_.messages.size(), 1u) << ::testing::PrintToString(ui_.Texts());
     EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Error);
     EXPECT_NE(ui_.messages[0].text.find(platform::LoadText(platform::text_id::kDxfBinaryRefused)), std::string::npos);
-    EXPECT_NE(ui_.messages[0].text.find(Case("binary_r2000")), std::string::npos);
+    EXPECT_NE(ui_.messages[0].text.find(cut), std::string::npos);
   }
   ui_.messages.clear();
   {

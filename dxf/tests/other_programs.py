@@ -11,6 +11,7 @@ A reading is one fact a line, model space only, in drawing coordinates:
   AUDIT n                  errors the library's auditor found
   COUNT kind n             model-space entities of a kind
   T x y height text        a TEXT or MTEXT: insertion point, height, plain text
+  L x0 y0 x1 y1            a LINE
   C x y r                  a CIRCLE, its centre placed by its own plane
   I name x y               an INSERT or MINSERT cell, placed
   A tag value              an ATTRIB of the INSERT before it
@@ -53,6 +54,7 @@ def binary(folder):
         msp = doc.modelspace()
         msp.add_line((1, 2), (3, 4))
         msp.add_circle((5, 6), 7)
+        msp.add_text("Rib 7", dxfattribs={"insert": (8, 9), "height": 2.5})
         doc.saveas(folder + "/" + name + ".dxf", fmt="bin")
 
 
@@ -162,6 +164,8 @@ def read(path, out):
         elif kind == "MTEXT":
             p = e.dxf.insert
             print("T %.17g %.17g %.17g %s" % (p.x, p.y, e.dxf.char_height, plain(e.plain_text())), file=out)
+        elif kind == "LINE":
+            print("L %.17g %.17g %.17g %.17g" % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y), file=out)
         elif kind == "CIRCLE":
             c = e.ocs().to_wcs(e.dxf.center)
             print("C %.17g %.17g %.17g" % (c.x, c.y, e.dxf.radius), file=out)
@@ -182,10 +186,10 @@ def main():
                  unicode_names, attributes_and_grid, planes]
         for case in cases:
             case(folder)
-            if case is binary:
-                continue
-            with open(folder + "/" + case.__name__ + ".truth", "w", encoding="utf-8") as out:
-                read(folder + "/" + case.__name__ + ".dxf", out)
+            names = ["binary_r12", "binary_r2000"] if case is binary else [case.__name__]
+            for name in names:
+                with open(folder + "/" + name + ".truth", "w", encoding="utf-8") as out:
+                    read(folder + "/" + name + ".dxf", out)
     else:
         read(sys.argv[2], sys.stdout)
 
