@@ -158,4 +158,17 @@ void FillDimOverrides(const CDimensionStyle& style, DxfDimensionData& dim) {
   dim.given[static_cast<size_t>(kGivenStrings + DimStringIndex(5))] = 0;
 }
 
+void ApplyDimStyleRecord(const DxfDimStyleRecord& r, drawing::CDimensionStyle& style) {
+  // The style's own values read as a DIMENSION's overrides.
+  DxfDimensionData values;
+  values.dimLineColour = r.dimLineColour;
+  values.strings = r.strings;
+  values.reals = r.reals;
+  values.ints = r.ints;
+  values.given.fill(1);
+  for (size_t k = 0; k < r.strings.size(); ++k)
+    if (r.strings[k].empty()) values.given[1 + k] = 0;
+  ApplyDimOverrides(values, style);
+}
+
 }  // namespace dxf

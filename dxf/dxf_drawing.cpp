@@ -259,7 +259,8 @@ uint32_t CDxfDrawing::AddPolyline(const std::vector<DxfVertex>& vertices, int fl
   return AddKind(*this, DxfStoreKind::Polyline, std::move(p));
 }
 
-uint32_t CDxfDrawing::AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY, double rotation) {
+uint32_t CDxfDrawing::AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY, double rotation,
+                               std::vector<DxfAttribValue> attributes) {
   const DxfBlockRecord* b = DxfStoreBlockAt(store_.get(), DxfStoreBlockIndex(store_.get(), blockId));
   if (!b) return 0;
   DxfInsertData ins;
@@ -269,13 +270,14 @@ uint32_t CDxfDrawing::AddInsert(uint32_t blockId, double x, double y, double sca
   ins.rotation = rotation;
   ins.blockId = static_cast<int32_t>(blockId);
   ins.blockName = b->name;
+  ins.attributes = std::move(attributes);
   return AddKind(*this, DxfStoreKind::Insert, std::move(ins));
 }
 
 uint32_t CDxfDrawing::AddInsertByName(std::string_view name, double x, double y, double scaleX, double scaleY,
-                                      double rotation) {
+                                      double rotation, std::vector<DxfAttribValue> attributes) {
   const uint32_t id = FindBlock(name);
-  return id ? AddInsert(id, x, y, scaleX, scaleY, rotation) : 0;
+  return id ? AddInsert(id, x, y, scaleX, scaleY, rotation, std::move(attributes)) : 0;
 }
 
 uint32_t CDxfDrawing::AddDimension(DxfDimensionData dimension, std::string_view blockName) {
@@ -337,16 +339,7 @@ int CDxfDrawing::ImportDimStyles(drawing::CDimensionStyleTable& table, const Tex
     style.name = r->name;
     if (const DxfTextStyleRecord* ts = DxfStoreTextStyleById(store_.get(), r->textStyleId))
       if (const TextStyle* program = textStyles.GetByName(ts->name)) style.textStyle = *program;
-    // The style's own values read as a DIMENSION's overrides, every one given.
-    DxfDimensionData values;
-    values.dimLineColour = r->dimLineColour;
-    values.strings = r->strings;
-    values.reals = r->reals;
-    values.ints = r->ints;
-    values.given.fill(1);
-    for (size_t k = 0; k < r->strings.size(); ++k)
-      if (r->strings[k].empty()) values.given[1 + k] = 0;
-    dxf::ApplyDimOverrides(values, style);
+    dxf::ApplyDimStyleRecord(*r, style);
     table.AddCopy(style);
   }
   return 1;

@@ -96,9 +96,11 @@ class CDxfDrawing {
   uint32_t AddText(std::string_view text, double x, double y, double alignX, double alignY, double height,
                    uint16_t alignment, double rotation, double widthFactor);
   uint32_t AddPolyline(const std::vector<DxfVertex>& vertices, int flags, double elevation);
-  uint32_t AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY, double rotation);
+  // With attributes, the INSERT is followed by their ATTRIBs.
+  uint32_t AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY, double rotation,
+                     std::vector<DxfAttribValue> attributes = {});
   uint32_t AddInsertByName(std::string_view name, double x, double y, double scaleX, double scaleY,
-                           double rotation);
+                           double rotation, std::vector<DxfAttribValue> attributes = {});
   // A DIMENSION that names its block, with the current dimension style.
   uint32_t AddDimension(DxfDimensionData dimension, std::string_view blockName);
 

@@ -61,8 +61,67 @@ int DxfParseInt(std::string_view v) {
   return static_cast<int>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
 }
 
+namespace {
+int HexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+bool NeedsDecoding(std::string_view v) {
+  for (const char ch : v)
+    if (static_cast<unsigned char>(ch) >= 0x80 || ch == '\\') return true;
+  return false;
+}
+}  // namespace
+
+std::string DxfDecodeText(const DxfIoContext& c, std::string_view value) {
+  if (!NeedsDecoding(value)) return std::string(value);
+  std::string bytes;
+  switch (c.coding) {
+    case DxfIoContext::TextCoding::CodePage: bytes = platform::text::FromWindows1252(value); break;
+    case DxfIoContext::TextCoding::Utf8: bytes.assign(value); break;
+    default: bytes = platform::text::FromStored(value); break;
+  }
+  if (bytes.find("\\U+") == std::string::npos) return bytes;
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\\' && i + 7 <= bytes.size() && bytes.compare(i + 1, 2, "U+") == 0) {
+      uint32_t cp = 0;
+      bool hex = true;
+      for (size_t k = 3; hex && k < 7; ++k) {
+        const int d = HexDigit(bytes[i + k]);
+        hex = d >= 0;
+        cp = cp * 16 + static_cast<uint32_t>(d);
+      }
+      if (hex && cp != 0) {
+        out += platform::text::FromCodePoint(static_cast<char32_t>(cp));
+        i += 6;
+        continue;
+      }
+    }
+    // "\\" keeps its pair: MTEXT reads it as one backslash later.
+    if (bytes[i] == '\\' && i + 1 < bytes.size() && bytes[i + 1] == '\\') {
+      out += "\\\\";
+      ++i;
+      continue;
+    }
+    out += bytes[i];
+  }
+  return out;
+}
+
 void DxfTakeField(DxfIoContext& c, std::string& field, std::string_view value, size_t room) {
-  if (!dxf::AssignField(field, value, room) && c.cutFields++ == 0) c.firstCutField = c.mark;
+  bool whole = true;
+  if (NeedsDecoding(value)) {
+    const std::string decoded = DxfDecodeText(c, value);
+    whole = dxf::AssignField(field, decoded, room);
+  } else {
+    whole = dxf::AssignField(field, value, room);
+  }
+  if (!whole && c.cutFields++ == 0) c.firstCutField = c.mark;
 }
 
 void DxfResetEntityParse(DxfEntityParse& p) {
@@ -77,6 +136,9 @@ void DxfResetEntityParse(DxfEntityParse& p) {
   p.constantWidth = 0;
   p.paperSpace = 0;
   p.textStyleName.clear();
+  p.columns = p.rows = 1;
+  p.columnSpacing = p.rowSpacing = 0;
+  p.offPlane = false;
   p.payload = std::monostate{};
 }
 
@@ -126,6 +188,22 @@ void ReadBody(DxfIoContext& c, DxfEntityParse& p, Common which, Fn&& own) {
   DxfIoReadGroups(c, [&](int code, std::string_view v) {
     if (!own(code, v)) ReadCommon(c, p, code, v, which);
   });
+  // The arbitrary-axis rule takes the normal as a unit vector; a normal
+  // near zero length is noise and stays as it is.
+  const double length = std::sqrt(p.extrusion.x * p.extrusion.x + p.extrusion.y * p.extrusion.y +
+                                  p.extrusion.z * p.extrusion.z);
+  if (which.extrusion && length > 1e-3 && length != 1.0) {
+    p.extrusion.x /= length;
+    p.extrusion.y /= length;
+    p.extrusion.z /= length;
+  }
+}
+
+// A normal this far from the drawing's axis leaves the entity's plane at an
+// angle to the drawing: its own coordinates cannot be placed in it.
+constexpr double kOffPlaneNormal = 1e-6;
+bool OffPlane(const DxfEntityParse& p) {
+  return std::hypot(p.extrusion.x, p.extrusion.y) > kOffPlaneNormal;
 }
 
 void SetCoord(DxfPoint3& p, int axis, std::string_view v) {
@@ -208,6 +286,7 @@ void ParseCircle(DxfIoContext& c, DxfEntityParse& p) {
     if (code == 40) return d.radius = DxfParseReal(v), true;
     return false;
   });
+  p.offPlane = OffPlane(p);
   if (Mirrored(p)) {
     d.centre.x *= p.extrusion.z;
     p.extrusion.z = 1;
@@ -244,6 +323,7 @@ void ParseText(DxfIoContext& c, DxfEntityParse& p) {
       default: return false;
     }
   });
+  p.offPlane = OffPlane(p);
   if (Mirrored(p)) {
     d.insertion.x *= p.extrusion.z;
     d.alignPoint.x *= p.extrusion.z;
@@ -259,8 +339,11 @@ uint16_t AttachmentToAlignment(int attachment) {
 
 void ParseMText(DxfIoContext& c, DxfEntityParse& p) {
   DxfTextData d;
-  bool cut = false;
+  bool cut = false, embedded = false;
   ReadBody(c, p, {.extrusion = false}, [&](int code, std::string_view v) {
+    // What follows a 101 (column data and the like) belongs to the embedded object.
+    if (code == 101) embedded = true;
+    if (embedded) return true;
     switch (code) {
       case 1:
       case 3: {
@@ -292,6 +375,8 @@ void ParseMText(DxfIoContext& c, DxfEntityParse& p) {
       default: return false;
     }
   });
+  // Decoded whole: an escape or a character may run across two chunks.
+  if (NeedsDecoding(d.text)) dxf::AssignField(d.text, DxfDecodeText(c, d.text), dxf::kTextChars);
   p.payload = d;
 }
 
@@ -304,6 +389,7 @@ void ParseArc(DxfIoContext& c, DxfEntityParse& p) {
     if (code == 51) return d.endAngle = DxfParseReal(v), true;
     return false;
   });
+  p.offPlane = OffPlane(p);
   if (Mirrored(p)) {
     d.centre.x *= p.extrusion.z;
     const double start = Wrap360(180.0 - d.endAngle);
@@ -323,11 +409,56 @@ void ParseSolid(DxfIoContext& c, DxfEntityParse& p) {
     if (code >= 10 && code <= 33 && corner <= 3) return SetCoord(d.corners[static_cast<size_t>(corner)], axis, v), true;
     return false;
   });
+  p.offPlane = OffPlane(p);
   if (Mirrored(p)) {
     for (auto& corner : d.corners) corner.x *= p.extrusion.z;
     p.extrusion.z = 1;
   }
   p.payload = d;
+}
+
+bool NextIs(DxfIoContext& c, std::string_view name);
+
+// The ATTRIBs after an INSERT, up to and with their SEQEND.
+void ParseInsertAttributes(DxfIoContext& c, DxfInsertData& d, bool mirrored) {
+  bool any = false;
+  while (NextIs(c, "ATTRIB")) {
+    any = true;
+    int code = 0;
+    std::string_view v;
+    DxfIoReadPairView(c, code, v);  // 0 ATTRIB
+    DxfAttribValue a;
+    bool embedded = false;
+    DxfIoReadGroups(c, [&](int k, std::string_view value) {
+      if (k == 101) embedded = true;
+      if (embedded) return;
+      switch (k) {
+        case 1: DxfTakeField(c, a.value, value, dxf::kTextChars); break;
+        case 2: DxfTakeField(c, a.tag, value); break;
+        case 10: case 20: case 30: SetCoord(a.insertion, k / 10 - 1, value); break;
+        case 11: case 21: case 31: SetCoord(a.alignPoint, k / 10 - 1, value); break;
+        case 40: a.height = DxfParseReal(value); break;
+        case 41: a.widthFactor = DxfParseReal(value); break;
+        case 50: a.rotation = DxfParseReal(value); break;
+        case 70: a.flags = static_cast<int16_t>(DxfParseInt(value)); break;
+        case 72: a.alignment = static_cast<uint16_t>((a.alignment & 0xFF00) | (DxfParseInt(value) & 0xFF)); break;
+        case 74: a.alignment = static_cast<uint16_t>((a.alignment & 0x00FF) | ((DxfParseInt(value) & 0xFF) << 8)); break;
+        default: break;
+      }
+    });
+    if (mirrored) {
+      a.insertion.x = -a.insertion.x;
+      a.alignPoint.x = -a.alignPoint.x;
+    }
+    d.attributes.push_back(std::move(a));
+    if (c.AtEnd()) return;
+  }
+  if (any && NextIs(c, "SEQEND")) {
+    int code = 0;
+    std::string_view v;
+    DxfIoReadPairView(c, code, v);
+    DxfIoReadGroups(c, [](int, std::string_view) {});
+  }
 }
 
 void ParseInsert(DxfIoContext& c, DxfEntityParse& p) {
@@ -339,17 +470,24 @@ void ParseInsert(DxfIoContext& c, DxfEntityParse& p) {
       case 41: d.scaleX = DxfParseReal(v); return true;
       case 42: d.scaleY = DxfParseReal(v); return true;
       case 43: d.scaleZ = DxfParseReal(v); return true;
+      case 44: p.columnSpacing = DxfParseReal(v); return true;
+      case 45: p.rowSpacing = DxfParseReal(v); return true;
       case 50: d.rotation = DxfParseReal(v); return true;
+      case 70: p.columns = std::max(1, DxfParseInt(v)); return true;
+      case 71: p.rows = std::max(1, DxfParseInt(v)); return true;
       default: return false;
     }
   });
-  if (Mirrored(p)) {
+  p.offPlane = OffPlane(p);
+  const bool mirrored = Mirrored(p);
+  if (mirrored) {
     d.scaleX *= p.extrusion.z;
     d.insertion.x *= p.extrusion.z;
     d.rotation = -d.rotation;
     p.extrusion.z = 1;
   }
-  p.payload = d;
+  ParseInsertAttributes(c, d, mirrored);
+  p.payload = std::move(d);
 }
 
 bool NextIs(DxfIoContext& c, std::string_view name) {
@@ -371,6 +509,7 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
     if (code == 10 || code == 20) return true;  // the dummy point of the header
     return false;
   });
+  p.offPlane = OffPlane(p);
   const bool mirrored = Mirrored(p);
   std::vector<DxfVertex> list;
   bool cut = false;
@@ -422,6 +561,7 @@ void ParseLwPolyline(DxfIoContext& c, DxfEntityParse& p) {
   });
   run.End(c);
   std::vector<DxfVertex>& list = run.list;
+  p.offPlane = OffPlane(p);
   if (Mirrored(p)) {
     for (auto& x : list) x.x *= p.extrusion.z;
     p.extrusion.z = 1;
@@ -569,6 +709,7 @@ constexpr Parser kParsers[] = {
     {"TEXT", DxfStoreKind::Text, ParseText},          {"MTEXT", DxfStoreKind::MText, ParseMText},
     {"ARC", DxfStoreKind::Arc, ParseArc},             {"SOLID", DxfStoreKind::Solid, ParseSolid},
     {"INSERT", DxfStoreKind::Insert, ParseInsert},    {"POLYLINE", DxfStoreKind::Polyline, ParsePolyline},
+    {"MINSERT", DxfStoreKind::Insert, ParseInsert},
     {"LWPOLYLINE", DxfStoreKind::Polyline, ParseLwPolyline}, {"3DFACE", DxfStoreKind::Polyline, Parse3DFace},
     {"SPLINE", DxfStoreKind::Spline, ParseSpline},    {"LEADER", DxfStoreKind::Leader, ParseLeader},
     {"DIMENSION", DxfStoreKind::Dimension, ParseDimension},
@@ -582,12 +723,14 @@ const Parser* FindParser(std::string_view name) {
 
 // Passes over the rest of the current entity up to the next code 0 (read).
 // Marks before each pair, so a rewind gives that pair back.
-bool SkipToNextZero(DxfIoContext& c, std::string_view& name) {
+// paperSpace (when given) tells whether the pairs held group 67 set.
+bool SkipToNextZero(DxfIoContext& c, std::string_view& name, bool* paperSpace = nullptr) {
   int code = 0;
   for (;;) {
     DxfIoMark(c);
     if (!DxfIoReadPairView(c, code, name)) return false;
     if (code == 0) return true;
+    if (code == 67 && paperSpace) *paperSpace = DxfParseInt(name) != 0;
   }
 }
 
@@ -642,8 +785,14 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
       }
       if (name == "ENDSEC" || name == "ENDBLK") break;
     }
-    // An entity of a kind not read here: passed over whole.
-    if (!SkipToNextZero(c, name)) {
+    // An entity of a kind not read here: passed over whole, and counted
+    // unless it belongs to paper space, which the import leaves out anyway.
+    std::string passed;
+    if (code == 0 && name != "SEQEND" && name != "VERTEX") passed.assign(name);
+    bool paperSpace = false;
+    const bool more = SkipToNextZero(c, name, &paperSpace);
+    if (!passed.empty() && !paperSpace && !c.paperSpaceBlock) dxf::CountPassedOver(c, passed);
+    if (!more) {
       c.section = DxfSection::None;
       c.insideBlock = false;
       return 0;

@@ -26,6 +26,11 @@ struct DxfEntityParse {
   double constantWidth = 0;
   uint32_t paperSpace = 0;
   std::string textStyleName;  // TEXT and MTEXT
+  // A MINSERT's grid: one reference per cell, columns along the rotated x axis.
+  int columns = 1, rows = 1;
+  double columnSpacing = 0, rowSpacing = 0;
+  // Drawn on a plane that is not parallel to the drawing: not taken.
+  bool offPlane = false;
   DxfPayload payload;
 };
 
@@ -39,5 +44,8 @@ void DxfApplyDimOverride(int code, std::string_view value, DxfDimensionData& dim
 // Numbers of a value line; text that is no number reads as 0.
 double DxfParseReal(std::string_view value);
 int DxfParseInt(std::string_view value);
-// Copies a value into a field, noting a cut in the context.
+// A name or text of the file in UTF-8: the file's code page decoded and the
+// escapes "\U+XXXX" made the characters they stand for.
+std::string DxfDecodeText(const DxfIoContext& c, std::string_view value);
+// Copies a value into a field, decoded, noting a cut in the context.
 void DxfTakeField(DxfIoContext& c, std::string& field, std::string_view value, size_t room = dxf::kNameChars);

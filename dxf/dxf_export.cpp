@@ -29,6 +29,7 @@
 #include "dxf/dxf_dim_variables.h"
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_writer.h"
+#include "platform/text.h"
 
 using namespace drawing;
 
@@ -36,8 +37,12 @@ namespace dxf {
 namespace {
 
 constexpr double kToDegrees = 180.0 / std::numbers::pi;
-// The program's text box is 1.5 times the DXF cap height.
-constexpr double kTextHeightToDxf = 2.0 / 3.0;
+// The import takes 1.2 times a TEXT's height: the export divides by as much,
+// so that heights survive a round trip.
+constexpr double kTextHeightToDxf = 1.0 / 1.2;
+// A circle smaller than this has no place in the file (the import would
+// refuse it).
+constexpr double kSmallestCircle = 1e-9;
 // Program lineweights are five times the DXF hundredths of a millimetre.
 constexpr int kLineweightFactor = 5;
 // A pattern element offset across the line beyond this leaves the line.
@@ -494,7 +499,7 @@ void WriteListPrimitives(const display::CDisplayList& list, CDxfDrawing& dxf, in
         break;
       }
       case PrimitiveType::Circle:
-        dxf.AddCircle(x1, y1, p.v);
+        if (p.v > kSmallestCircle) dxf.AddCircle(x1, y1, p.v);
         break;
       case PrimitiveType::FirstCharacter:
         if (style) {
@@ -727,13 +732,54 @@ void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
   dxf.AddDimension(std::move(d), block.name);
 }
 
+
+// The attributes of a reference as ATTRIBs, placed in the drawing as the
+// reference shows them; the import's 1.2 times group 40 undone.
+std::vector<DxfAttribValue> ExportAttributes(const CQvxCurve& ref) {
+  std::vector<DxfAttribValue> out;
+  const CBlockRefData* b = ref.GetBlockRefData();
+  if (!b || !b->attributes) return out;
+  const CMatrix2D m = GetBlockRefMatrix(ref);
+  const double scale = std::sqrt(std::fabs(m.Determinant()));
+  const double angle = GetBlockRefAngle(ref) * kToDegrees;
+  for (int i = 0; i < b->attributes->GetCount(); ++i) {
+    const CAttributeData* a = b->attributes->GetAt(i)->GetAttributeData();
+    if (!a) continue;
+    DxfAttribValue v;
+    v.tag = a->tag;
+    v.value = a->instance == 1 ? a->value : std::string();
+    CPoint2D at = a->insertion, align = a->alignment;
+    m.TransformXY(at.x, at.y);
+    m.TransformXY(align.x, align.y);
+    v.insertion = {at.x, at.y, 0};
+    v.height = a->style.height * kTextHeightToDxf * scale;
+    v.rotation = a->rotation * kToDegrees + angle;
+    v.widthFactor = a->style.widthFactor;
+    v.alignment = a->alignCode == 2 ? 0 : TextAlignmentWord(a->alignCode);
+    if (v.alignment != 0) v.alignPoint = {align.x, align.y, 0};
+    v.flags = static_cast<int16_t>((a->hidden == 1 ? 1 : 0) | (a->fixed == 1 ? 2 : 0));
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string CleanLayerName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c == '*' || c == '|') c = '-';
-    else if (c == ' ' || c == '<' || c == '>' || c == '/' || c == '\\') c = '_';
+  std::string out;
+  for (const char32_t cp : platform::text::ToCodePoints(name)) {
+    if (cp == '*' || cp == '|') {
+      out += '-';
+    } else if (cp == ' ' || cp == '<' || cp == '>' || cp == '/' || cp == '\\') {
+      out += '_';
+    } else if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else {
+      // A name holds no escape: a character the file's code page lacks becomes "_".
+      const std::string c = platform::text::FromCodePoint(cp);
+      const std::string single = platform::text::ToWindows1252(c);
+      out += single.size() == 1 && single != "?" ? c : std::string("_");
+    }
   }
   return out;
 }
@@ -783,7 +829,8 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
       break;
     case kKindCircle: {
       CPoint2D centre;
-      if (e.GetCentre(0, centre)) dxf.AddCircle(centre.x, centre.y, e.GetLength() / (2 * std::numbers::pi));
+      const double radius = e.GetLength() / (2 * std::numbers::pi);
+      if (radius > kSmallestCircle && e.GetCentre(0, centre)) dxf.AddCircle(centre.x, centre.y, radius);
       break;
     }
     case kKindSpline:
@@ -828,7 +875,8 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
         at = def->basePoint;
         GetBlockRefMatrix(e).TransformXY(at.x, at.y);
       }
-      dxf.AddInsertByName(CleanBlockName(e.GetBlockName()), at.x, at.y, sx, sy, GetBlockRefAngle(e) * kToDegrees);
+      dxf.AddInsertByName(CleanBlockName(e.GetBlockName()), at.x, at.y, sx, sy, GetBlockRefAngle(e) * kToDegrees,
+                          ExportAttributes(e));
       break;
     }
     default:

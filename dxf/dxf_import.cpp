@@ -253,13 +253,17 @@ int LinearMode(uint32_t type, double rotation) {
   return 4;
 }
 
-void ImportDimension(CQvxCurves& target, CQvxCurve& e, const DxfDimensionData& d) {
+void ImportDimension(const DxfStore* store, CQvxCurves& target, CQvxCurve& e, const DxfDimensionData& d) {
   CDimensionStyle style;
   if (drawing::CDimensionStyleTable* table = target.GetDimStyles(); table && table->GetCount() > 0) {
     const CDimensionStyle* s = table->FindByName(d.dimStyleName);
     if (!s) s = table->GetAt(0);
     if (s) style = *s;
   }
+  // The file's style of that name wins over a program style that had the
+  // name first (a new drawing's "Standard").
+  if (const DxfDimStyleRecord* record = DxfStoreDimStyleById(store, d.dimStyleId))
+    ApplyDimStyleRecord(*record, style);
   ApplyDimOverrides(d, style);
   const CPoint2D p10 = P(d.definition), p11 = P(d.points[0]), p13 = P(d.points[2]), p14 = P(d.points[3]),
                  p15 = P(d.points[4]), p16 = P(d.points[5]);
@@ -345,6 +349,47 @@ void ImportSolid(CQvxCurve& e, const DxfSolidData& s) {
   e.MakeRegion(*temp, false, false, 0);
 }
 
+// The ATTRIBs of an INSERT become the reference's attributes, their values
+// entered. The file places them in the drawing; the reference holds them in
+// its block's coordinates.
+void ImportAttributes(CQvxCurve& ref, const DxfInsertData& ins) {
+  CBlockRefData* b = ref.GetBlockRefData();
+  if (!b || !b->attributes) return;
+  const CMatrix2D m = drawing::GetBlockRefMatrix(ref);
+  const double a = m.GetCoefficient(0, 0), bb = m.GetCoefficient(0, 1), c = m.GetCoefficient(0, 2);
+  const double d = m.GetCoefficient(1, 0), ee = m.GetCoefficient(1, 1), f = m.GetCoefficient(1, 2);
+  const double det = a * ee - bb * d;
+  if (std::fabs(det) < 1e-300) return;
+  auto toBlock = [&](const DxfPoint3& p) {
+    const double x = p.x - c, y = p.y - f;
+    return CPoint2D((ee * x - bb * y) / det, (-d * x + a * y) / det);
+  };
+  const double scale = std::sqrt(std::fabs(det));
+  for (const DxfAttribValue& v : ins.attributes) {
+    CQvxCurve* at = b->attributes->GetAt(b->attributes->AddNew());
+    if (!at) continue;
+    at->SetKind(drawing::kKindAttribute);
+    auto data = std::make_unique<CAttributeData>();
+    data->tag = v.tag;
+    data->value = v.value;
+    data->instance = 1;
+    data->hidden = (v.flags & 1) ? 1 : 0;
+    data->fixed = (v.flags & 2) ? 1 : 0;
+    const int code = dxf::TextAlignmentCode(v.alignment);
+    data->insertion = toBlock(v.insertion);
+    data->alignment = code < 0 || code == 2 ? data->insertion : toBlock(v.alignPoint);
+    data->alignCode = code < 0 ? 2 : code;
+    data->rotation = (v.rotation - ins.rotation) * kDegree;
+    data->style.name = "FromDxf";
+    data->style.font = "Arial";
+    data->style.height = static_cast<float>(kTextHeightFactor * v.height / scale);
+    data->style.widthFactor = v.widthFactor > 0.0001 ? static_cast<float>(v.widthFactor) : 1.0f;
+    at->SetCurve(drawing::NewPolylineFromXY(data->insertion.x, data->insertion.y));
+    at->SetPayload(std::move(data));
+  }
+  drawing::RegenBlockRef(ref);
+}
+
 void ImportInsert(DxfStore* store, CQvxCurves& target, CQvxCurves& top, CQvxCurve& e, const DxfInsertData& ins,
                   const Common& common) {
   const int index = ins.blockId >= 0 ? DxfStoreBlockIndex(store, static_cast<uint32_t>(ins.blockId))
@@ -371,6 +416,7 @@ void ImportInsert(DxfStore* store, CQvxCurves& target, CQvxCurves& top, CQvxCurv
   // Offset 0: the definition's base point lands on the insertion point.
   drawing::MakeBlockReference(e, *def, nullptr, target, P(ins.insertion), 0, 0, ins.scaleX, ins.scaleY,
                               ins.rotation * kDegree);
+  if (!ins.attributes.empty()) ImportAttributes(e, ins);
 }
 
 TextStyle TextStyleOf(const DxfStore* store, const DxfTextData& t, double factor, bool full) {
@@ -479,7 +525,8 @@ int ImportDxfEntities(DxfStore* store, CQvxCurves& collection, platform::Progres
 void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, const DxfEntityHeader& h,
                       const DxfPayload& payload) {
   if (&target == &top) ReportProgress();
-  if (h.deleted) return;
+  // Paper space is left out of the model, as the preview leaves it out.
+  if (h.deleted || h.paperSpace >= 1) return;
   if (LayerHidden(store, h.layerId)) return;
   const int before = target.GetCount();
   const Common common = CommonProperties(store, target, h);
@@ -503,7 +550,8 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
     }
     case DxfStoreKind::Circle: {
       const auto* c = DxfPayloadIf<DxfCircleData>(payload);
-      if (c) AddEntity(target, common)->MakeCircle(P(c->centre), c->radius);
+      // The reader leaves out circles without a radius; none is made here either.
+      if (c && c->radius > kImportTiny) AddEntity(target, common)->MakeCircle(P(c->centre), c->radius);
       break;
     }
     case DxfStoreKind::Point: {
@@ -557,7 +605,7 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
         const int index = DxfStoreBlockIndex(store, d->blockId);
         const DxfEntityList* list = DxfStoreEntities(store, index);
         if (!list || list->empty()) return;
-        ImportDimension(target, *AddEntity(target, common), *d);
+        ImportDimension(store, target, *AddEntity(target, common), *d);
       }
       break;
     case DxfStoreKind::Leader:

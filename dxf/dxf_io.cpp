@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "dxf/dxf_store.h"
+#include "dxf/dxf_stream.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
@@ -59,6 +60,130 @@ DxfIoPtr DxfIoOpenRead(const std::string& path) {
   c->buffer.resize(dxf::kReadBufferBytes + dxf::kCarryBytes);
   Refill(*c, 0);
   return c;
+}
+
+DxfIoPtr DxfIoOpenText(const std::string& path, std::string text) {
+  auto c = std::make_unique<DxfIoContext>();
+  c->path = path;
+  c->memoryText = std::move(text);
+  if (c->memoryText.empty()) return nullptr;
+  c->file = fmemopen(c->memoryText.data(), c->memoryText.size(), "rb");
+  if (!c->file) return nullptr;
+  c->fileLength = c->memoryText.size();
+  c->buffer.resize(dxf::kReadBufferBytes + dxf::kCarryBytes);
+  Refill(*c, 0);
+  return c;
+}
+
+namespace {
+enum class BinaryValue { String, Real, Int16, Int32, Int64, Bool, Chunk, Unknown };
+
+// The binary form of a group's value by its code.
+BinaryValue BinaryValueOf(int code) {
+  auto in = [code](int a, int b) { return code >= a && code <= b; };
+  if (in(0, 9) || in(100, 102) || code == 105 || in(300, 369) || in(390, 399) || in(410, 419) || in(430, 439) ||
+      in(470, 481) || in(999, 1003) || in(1005, 1009))
+    return BinaryValue::String;
+  if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return BinaryValue::Real;
+  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
+    return BinaryValue::Int16;
+  if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071) return BinaryValue::Int32;
+  if (in(160, 169)) return BinaryValue::Int64;
+  if (in(290, 299)) return BinaryValue::Bool;
+  if (in(310, 319) || code == 1004) return BinaryValue::Chunk;
+  return BinaryValue::Unknown;
+}
+
+uint64_t LittleEndian(const unsigned char* p, int bytes) {
+  uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+}  // namespace
+
+bool dxf::BinaryDxfAsText(std::string_view data, std::string& out) {
+  constexpr size_t kSentinel = sizeof dxf::kBinarySentinel;
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+  const size_t n = data.size();
+  if (n < kSentinel + 2 || std::memcmp(p, dxf::kBinarySentinel, kSentinel) != 0) return false;
+  // The first group is 0 "SECTION": its code tells the width of all codes.
+  const bool wideCodes = p[kSentinel] == 0 && p[kSentinel + 1] == 0;
+  out.clear();
+  out.reserve(n * 2);
+  size_t pos = kSentinel;
+  auto has = [&](size_t k) { return n - pos >= k; };
+  char number[40];
+  for (;;) {
+    int code = 0;
+    if (wideCodes) {
+      if (!has(2)) return false;
+      code = static_cast<int16_t>(LittleEndian(p + pos, 2));
+      pos += 2;
+    } else {
+      if (!has(1)) return false;
+      code = p[pos++];
+      if (code == 255) {
+        if (!has(2)) return false;
+        code = static_cast<int16_t>(LittleEndian(p + pos, 2));
+        pos += 2;
+      }
+    }
+    out += std::to_string(code);
+    out += "\r\n";
+    std::string_view text;
+    switch (BinaryValueOf(code)) {
+      case BinaryValue::String: {
+        const void* end = std::memchr(p + pos, 0, n - pos);
+        if (!end) return false;
+        const size_t length = static_cast<size_t>(static_cast<const unsigned char*>(end) - (p + pos));
+        text = std::string_view(data.data() + pos, length);
+        pos += length + 1;
+        break;
+      }
+      case BinaryValue::Real: {
+        if (!has(8)) return false;
+        const uint64_t bits = LittleEndian(p + pos, 8);
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        pos += 8;
+        const auto r = std::to_chars(number, number + sizeof number, std::isfinite(d) ? d : 0.0);
+        text = std::string_view(number, static_cast<size_t>(r.ptr - number));
+        break;
+      }
+      case BinaryValue::Int16:
+      case BinaryValue::Int32:
+      case BinaryValue::Int64:
+      case BinaryValue::Bool: {
+        const BinaryValue type = BinaryValueOf(code);
+        const int bytes = type == BinaryValue::Int16 ? 2 : type == BinaryValue::Int32 ? 4 : type == BinaryValue::Int64 ? 8 : 1;
+        if (!has(static_cast<size_t>(bytes))) return false;
+        const uint64_t raw = LittleEndian(p + pos, bytes);
+        pos += static_cast<size_t>(bytes);
+        const int64_t value = bytes == 2   ? static_cast<int16_t>(raw)
+                              : bytes == 4 ? static_cast<int32_t>(raw)
+                              : bytes == 8 ? static_cast<int64_t>(raw)
+                                           : static_cast<int64_t>(raw);
+        const auto r = std::to_chars(number, number + sizeof number, value);
+        text = std::string_view(number, static_cast<size_t>(r.ptr - number));
+        break;
+      }
+      case BinaryValue::Chunk: {
+        if (!has(1) || !has(1 + static_cast<size_t>(p[pos]))) return false;
+        const size_t length = p[pos++];
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        for (size_t i = 0; i < length; ++i) {
+          out += kHex[p[pos + i] >> 4];
+          out += kHex[p[pos + i] & 15];
+        }
+        pos += length;
+        break;
+      }
+      case BinaryValue::Unknown: return false;
+    }
+    out += text;
+    out += "\r\n";
+    if (code == 0 && text == "EOF") return true;
+  }
 }
 
 DxfIoPtr DxfIoOpenWrite(const std::string& path) {
@@ -386,8 +511,30 @@ int Emit(DxfIoContext& c, int code, std::string_view text) {
 }
 }  // namespace
 
+std::string dxf::EncodeForFile(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (const char32_t cp : platform::text::ToCodePoints(utf8)) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const std::string single = platform::text::ToWindows1252(platform::text::FromCodePoint(cp));
+    if (single.size() == 1 && single != "?") {
+      out += single;
+    } else {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(cp > 0xFFFF ? 0xFFFD : cp));
+      out += escape;
+    }
+  }
+  return out;
+}
+
 int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text) {
   if (!c.writer) return 0;
+  for (const char ch : text)
+    if (static_cast<unsigned char>(ch) >= 0x80) return Emit(c, code, dxf::EncodeForFile(text));
   return Emit(c, code, text);
 }
 
@@ -602,4 +749,36 @@ void DxfReportReadProgress(const DxfIoContext& c) {
 void DxfProgressEnd() {
   Send(100);
   TheProgress().window = nullptr;
+}
+
+void dxf::CountPassedOver(DxfIoContext& c, std::string_view kind) {
+  for (auto& [name, count] : c.passedOver) {
+    if (name == kind) {
+      ++count;
+      return;
+    }
+  }
+  c.passedOver.emplace_back(std::string(kind), 1);
+}
+
+std::vector<std::string> dxf::LeftOutSummary(const DxfIoContext& c) {
+  std::vector<std::string> lines;
+  if (!c.passedOver.empty()) {
+    int total = 0;
+    std::string kinds;
+    for (const auto& [name, count] : c.passedOver) {
+      total += count;
+      if (!kinds.empty()) kinds += ", ";
+      kinds += name + ' ' + std::to_string(count);
+    }
+    lines.push_back(platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfLeftOutKinds).c_str(), total,
+                                              kinds.c_str()));
+  }
+  if (c.noRadius > 0)
+    lines.push_back(
+        platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfLeftOutNoRadius).c_str(), c.noRadius));
+  if (c.offPlane > 0)
+    lines.push_back(
+        platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfLeftOutOffPlane).c_str(), c.offPlane));
+  return lines;
 }

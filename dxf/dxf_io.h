@@ -60,6 +60,7 @@ struct DxfIoContext {
 
   // Reader.
   std::FILE* file = nullptr;
+  std::string memoryText;  // what file reads, when it reads from memory
   uint64_t fileLength = 0;
   uint64_t mark = 0;
   DxfSection section = DxfSection::None;
@@ -80,6 +81,17 @@ struct DxfIoContext {
   uint64_t firstCutField = 0;
   int cutLists = 0;
   std::vector<std::string> notes;
+  // How the file's names and texts are coded: unknown (valid UTF-8 stays,
+  // other bytes are Windows-1252), in the header's single-byte code page, or
+  // UTF-8 (files from R2007 on).
+  enum class TextCoding { Unknown, CodePage, Utf8 };
+  TextCoding coding = TextCoding::Unknown;
+  // Entities of kinds the reader does not take, per kind in the order met,
+  // and entities refused: drawn on a plane at an angle to the drawing.
+  std::vector<std::pair<std::string, int>> passedOver;
+  int offPlane = 0;
+  bool paperSpaceBlock = false;  // while a layout block of paper space is read
+  int noRadius = 0;  // circles of radius 0 or less
   // Elements one vertex, point, knot or weight list may hold; more are cut.
   size_t maxListElements = size_t{1} << 22;
 
@@ -92,6 +104,29 @@ struct DxfIoContext {
 };
 using DxfIoPtr = std::unique_ptr<DxfIoContext>;
 
+namespace dxf {
+// The code page the writer declares in the header ($DWGCODEPAGE).
+inline constexpr const char* kFileCodePage = "ANSI_1252";
+// UTF-8 text as the file holds it: Windows-1252, and "\U+XXXX" for a
+// character the code page lacks.
+std::string EncodeForFile(std::string_view utf8);
+void CountPassedOver(DxfIoContext& c, std::string_view kind);
+// "N entities of kinds this program does not read were left out (HATCH 33,
+// ...)" and the count of entities refused, one line each; empty when
+// nothing was left out.
+std::vector<std::string> LeftOutSummary(const DxfIoContext& c);
+}  // namespace dxf
+
+namespace dxf {
+// A binary DXF file (the sentinel, then groups of a one-byte code in R12 or
+// a two-byte one from R13 on, each value in the binary form of its code's
+// type) as the text of the same groups; false, out undefined, for data that
+// does not read so to its EOF.
+bool BinaryDxfAsText(std::string_view data, std::string& out);
+}  // namespace dxf
+
+// Reads text held in memory as a file of the given path (for messages).
+DxfIoPtr DxfIoOpenText(const std::string& path, std::string text);
 // Opens for reading with the first 32 KB buffered; null (after the error box
 // "Impossible to open file " + path and the reason) when it cannot be opened.
 DxfIoPtr DxfIoOpenRead(const std::string& path);

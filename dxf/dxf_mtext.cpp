@@ -59,7 +59,8 @@ std::vector<std::string> DxfSplitMTextLines(std::string_view text) {
       continue;
     }
     const char code = text[++i];
-    if (code == 'P') {
+    if (code == 'P' || code == 'N') {
+      // A paragraph, or a column break: the next column starts a line.
       lines.emplace_back();
     } else if (code == '~') {
       lines.back() += ' ';
@@ -72,9 +73,24 @@ std::vector<std::string> DxfSplitMTextLines(std::string_view text) {
       for (size_t k = i + 1; k < stop; ++k)
         lines.back() += (text[k] == '^' || text[k] == '#') ? '/' : text[k];
       i = stop;
+    } else if (code == 'C' || code == 'c') {
+      // A colour number; files often leave out its ';'.
+      size_t k = i + 1;
+      while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+      i = k < text.size() && text[k] == ';' ? k : k - 1;
     } else if (TakesArgument(code)) {
+      // Up to its ';', never past a paragraph or a line: without its ';' the
+      // argument is the number that follows (as "\H2.5x").
       const size_t end = text.find(';', i + 1);
-      i = end == std::string_view::npos ? text.size() : end;
+      const size_t next = text.find_first_of("\\\n", i + 1);
+      if (end != std::string_view::npos && (next == std::string_view::npos || end < next)) {
+        i = end;
+      } else {
+        size_t k = i + 1;
+        while (k < text.size() && ((text[k] >= '0' && text[k] <= '9') || text[k] == '.' || text[k] == '-')) ++k;
+        if (k < text.size() && (text[k] == 'x' || text[k] == 'X')) ++k;
+        i = k - 1;
+      }
     }
     // Switches without an argument (\L \l \O \o \K \k \X) are dropped.
   }

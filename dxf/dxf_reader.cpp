@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <tuple>
 #include <unordered_map>
 
 #include "dxf/dxf_entity_parsers.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/trace_log.h"
 #include "platform/user_interaction.h"
+#include "dxf/dxf_stream.h"
 
 namespace {
 
@@ -20,10 +24,47 @@ void ReadGroups(DxfIoContext& c, Fn&& fn) {
   DxfIoReadGroups(c, fn);
 }
 
-void ReadHeader(DxfStore* store, DxfIoContext& c) {
+DxfDimStyleRecord DefaultDimStyle();
+
+// The dimension variables of the header by name, with the group code their
+// style entries carry.
+struct HeaderDimVariable {
+  const char* name;
+  int code;
+};
+constexpr HeaderDimVariable kHeaderDimVariables[] = {
+    {"$DIMSCALE", 40},  {"$DIMASZ", 41},   {"$DIMEXO", 42},   {"$DIMDLI", 43},    {"$DIMEXE", 44},
+    {"$DIMRND", 45},    {"$DIMDLE", 46},   {"$DIMTP", 47},    {"$DIMTM", 48},     {"$DIMTXT", 140},
+    {"$DIMCEN", 141},   {"$DIMALTF", 143}, {"$DIMTFAC", 146}, {"$DIMGAP", 147},   {"$DIMALTRND", 148},
+    {"$DIMTOL", 71},    {"$DIMTIH", 73},   {"$DIMSE1", 75},   {"$DIMSE2", 76},    {"$DIMTAD", 77},
+    {"$DIMALT", 170},   {"$DIMALTD", 171}, {"$DIMTOFL", 172}, {"$DIMSOXD", 175},  {"$DIMCLRD", 176},
+    {"$DIMCLRE", 177},  {"$DIMCLRT", 178}, {"$DIMADEC", 179}, {"$DIMDEC", 271},   {"$DIMTDEC", 272},
+    {"$DIMALTU", 273},  {"$DIMALTTD", 274}, {"$DIMAUNIT", 275}, {"$DIMLUNIT", 277}, {"$DIMDSEP", 278},
+    {"$DIMJUST", 280},  {"$DIMSD1", 281},  {"$DIMSD2", 282},  {"$DIMTOLJ", 283},  {"$DIMUPT", 288},
+    {"$DIMLWD", 371},   {"$DIMLWE", 372},
+};
+
+// One dimension value of a style entry or of the header into the record.
+void SetDimValue(DxfIoContext& c, DxfDimStyleRecord& r, int code, std::string_view v) {
+  if (code == 176) return void(r.dimLineColour = static_cast<int16_t>(DxfParseInt(v)));
+  if (int i = dxf::DimStringIndex(code); i >= 0 && code != 5) return DxfTakeField(c, r.strings[static_cast<size_t>(i)], v);
+  if (int i = dxf::DimRealIndex(code); i >= 0) return void(r.reals[static_cast<size_t>(i)] = DxfParseReal(v));
+  if (int i = dxf::DimIntIndex(code); i >= 0) return void(r.ints[static_cast<size_t>(i)] = DxfParseInt(v));
+}
+
+// What the header sets for the whole file beside the store's values.
+struct HeaderValues {
+  // The defaults of every dimension style entry: the header's variables
+  // over the reader's own.
+  DxfDimStyleRecord dimDefaults = DefaultDimStyle();
+  bool dimVariablesGiven = false;
+};
+
+void ReadHeader(DxfStore* store, DxfIoContext& c, HeaderValues& header) {
   int code = 0;
   std::string_view v;
   double ltScale = DxfStoreLtScale(store), dimAsz = DxfStoreDimAsz(store);
+  std::string version, codePage;
   for (;;) {
     DxfIoMark(c);
     if (!DxfIoReadPairView(c, code, v)) break;
@@ -31,8 +72,11 @@ void ReadHeader(DxfStore* store, DxfIoContext& c) {
       DxfIoRewind(c);
       break;
     }
-    if (code != 9 || (v != "$LTSCALE" && v != "$DIMASZ")) continue;
-    double& target = v == "$LTSCALE" ? ltScale : dimAsz;
+    if (code != 9) continue;
+    const std::string name(v);
+    const HeaderDimVariable* dim = nullptr;
+    for (const HeaderDimVariable& d : kHeaderDimVariables)
+      if (name == d.name) dim = &d;
     for (;;) {
       DxfIoMark(c);
       if (!DxfIoReadPairView(c, code, v)) break;
@@ -40,10 +84,23 @@ void ReadHeader(DxfStore* store, DxfIoContext& c) {
         DxfIoRewind(c);
         break;
       }
-      if (code == 40) target = DxfParseReal(v);
+      if (name == "$LTSCALE" && code == 40) ltScale = DxfParseReal(v);
+      if (name == "$DIMASZ" && code == 40) dimAsz = DxfParseReal(v);
+      if (name == "$ACADVER" && code == 1) version.assign(v);
+      if (name == "$DWGCODEPAGE" && code == 3) codePage.assign(v);
+      if (dim) {
+        SetDimValue(c, header.dimDefaults, dim->code, v);
+        header.dimVariablesGiven = true;
+      }
     }
   }
   DxfStoreSetHeader(store, ltScale, dimAsz);
+  // From R2007 (AC1021) on texts are UTF-8 whatever the code page says.
+  if (version.size() == 6 && version.compare(0, 2, "AC") == 0 && version >= "AC1021")
+    c.coding = DxfIoContext::TextCoding::Utf8;
+  else if (!codePage.empty() && !platform::text::EqualsNoCase(codePage, "UTF-8") &&
+           !platform::text::EqualsNoCase(codePage, "UTF8"))
+    c.coding = DxfIoContext::TextCoding::CodePage;
 }
 
 enum class Flow { Go, Stop };
@@ -159,21 +216,30 @@ DxfDimStyleRecord DefaultDimStyle() {
   return r;
 }
 
-Flow AddDimStyle(DxfStore* store, DxfIoContext& c) {
-  DxfDimStyleRecord r = DefaultDimStyle();
+Flow AddDimStyle(DxfStore* store, DxfIoContext& c, const HeaderValues& header) {
+  DxfDimStyleRecord r = header.dimDefaults;
   ReadGroups(c, [&](int code, std::string_view v) {
     if (code == 2) return DxfTakeField(c, r.name, v);
     if (code == 70) return void(r.flags = static_cast<uint32_t>(DxfParseInt(v)));
-    if (code == 176) return void(r.dimLineColour = static_cast<int16_t>(DxfParseInt(v)));
-    if (int i = dxf::DimStringIndex(code); i >= 0 && code != 5) return DxfTakeField(c, r.strings[static_cast<size_t>(i)], v);
-    if (int i = dxf::DimRealIndex(code); i >= 0) return void(r.reals[static_cast<size_t>(i)] = DxfParseReal(v));
-    if (int i = dxf::DimIntIndex(code); i >= 0) return void(r.ints[static_cast<size_t>(i)] = DxfParseInt(v));
+    SetDimValue(c, r, code, v);
   });
   const DxfTextStyleRecord* standard = DxfStoreTextStyleByName(store, "STANDARD");
   if (!standard) return Flow::Go;  // the store would refuse it
   r.textStyleId = standard->id;
   DxfStoreAddTableRecord(store, DxfTableKind::DimStyle, r);
   return Flow::Go;
+}
+
+// Dimensions that name no style of the file take the header's variables
+// through a style of the first name the import looks for.
+void AddHeaderDimStyle(DxfStore* store, const HeaderValues& header) {
+  if (DxfStoreTableCount(store, DxfTableKind::DimStyle) > 0) return;
+  const DxfTextStyleRecord* standard = DxfStoreTextStyleByName(store, "STANDARD");
+  if (!standard) return;
+  DxfDimStyleRecord r = header.dimDefaults;
+  r.name = "STANDARD";
+  r.textStyleId = standard->id;
+  DxfStoreAddTableRecord(store, DxfTableKind::DimStyle, r);
 }
 
 const char* EntryName(int table) {
@@ -186,7 +252,7 @@ const char* EntryName(int table) {
   }
 }
 
-Flow ReadTable(DxfStore* store, DxfIoContext& c, int table) {
+Flow ReadTable(DxfStore* store, DxfIoContext& c, int table, const HeaderValues& header) {
   const char* entry = EntryName(table);
   int code = 0;
   std::string_view v;
@@ -215,7 +281,7 @@ Flow ReadTable(DxfStore* store, DxfIoContext& c, int table) {
       case 8: flow = AddLayer(store, c); break;
       case 16: flow = AddLinetype(store, c); break;
       case 32: flow = AddTextStyle(store, c); break;
-      case 4: flow = AddDimStyle(store, c); break;
+      case 4: flow = AddDimStyle(store, c, header); break;
       default: break;
     }
     if (flow == Flow::Stop) return flow;
@@ -303,7 +369,9 @@ void ReadBlocks(DxfStore* store, DxfIoContext& c) {
       }
       continue;
     }
+    c.paperSpaceBlock = platform::text::StartsWithNoCase(block.record.name, "*Paper_Space");
     if (hasEntities) DxfLoadEntities(store, c, id, true);
+    c.paperSpaceBlock = false;
   }
 }
 
@@ -349,6 +417,19 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
   // Layers alternate in most drawings: each name is resolved once.
   std::unordered_map<std::string, std::pair<uint32_t, bool>> layersSeen;
   while (DxfParseNextEntity(c, parse)) {
+    // Paper space is left out of the model anyway: its refusals are not told.
+    const bool told = parse.paperSpace == 0 && !c.paperSpaceBlock;
+    const auto* circle = std::get_if<DxfCircleData>(&parse.payload);
+    if (circle && !(circle->radius > 0)) {
+      if (told) ++c.noRadius;
+      DxfReportReadProgress(c);
+      continue;
+    }
+    if (parse.offPlane) {
+      if (told) ++c.offPlane;
+      DxfReportReadProgress(c);
+      continue;
+    }
     DxfEntityHeader h;
     h.kind = parse.kind;
     h.colour = parse.colour;
@@ -401,10 +482,33 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       }
       DxfStoreRaiseDimBlockCounter(store, DimBlockNumber(dim->blockName));
     }
-    const DxfEntitySink::Answer answer = sink ? sink->Take(store, h, parse.payload) : DxfEntitySink::Answer::Store;
-    if (answer == DxfEntitySink::Answer::Store) DxfStoreAddEntity(store, targetBlockId, h, parse.payload);
+    auto take = [&](const DxfPayload& payload) {
+      DxfEntityHeader copy = h;
+      const DxfEntitySink::Answer answer = sink ? sink->Take(store, copy, payload) : DxfEntitySink::Answer::Store;
+      if (answer == DxfEntitySink::Answer::Store) DxfStoreAddEntity(store, targetBlockId, copy, payload);
+      return answer != DxfEntitySink::Answer::Stop;
+    };
+    bool goOn = true;
+    if (parse.columns * parse.rows > 1) {
+      // A MINSERT: one reference per cell of its grid, the grid turned with it.
+      const auto& grid = std::get<DxfInsertData>(parse.payload);
+      const double a = grid.rotation * 3.14159265358979323846 / 180.0;
+      const double ca = std::cos(a), sa = std::sin(a);
+      for (int row = 0; row < parse.rows && goOn; ++row) {
+        for (int column = 0; column < parse.columns && goOn; ++column) {
+          DxfInsertData cell = grid;
+          const double dx = column * parse.columnSpacing, dy = row * parse.rowSpacing;
+          cell.insertion.x += dx * ca - dy * sa;
+          cell.insertion.y += dx * sa + dy * ca;
+          if (row + column > 0) cell.attributes.clear();
+          goOn = take(DxfPayload(std::move(cell)));
+        }
+      }
+    } else {
+      goOn = take(parse.payload);
+    }
     DxfReportReadProgress(c);
-    if (answer == DxfEntitySink::Answer::Stop) return false;
+    if (!goOn) return false;
   }
   return true;
 }
@@ -414,28 +518,66 @@ int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& p
   if (!store) return 0;
   DxfIoPtr c = DxfIoOpenRead(path);
   if (!c) return 0;
+  // A binary file is read as the text of its groups; one that does not
+  // read so to its end is refused by name, never taken for an empty drawing.
+  if (c->bufferCount >= sizeof dxf::kBinarySentinel &&
+      std::memcmp(c->buffer.data(), dxf::kBinarySentinel, sizeof dxf::kBinarySentinel) == 0) {
+    std::string bytes(static_cast<size_t>(c->fileLength), '\0');
+    std::string text;
+    const bool whole = fseeko(c->file, 0, SEEK_SET) == 0 &&
+                       std::fread(bytes.data(), 1, bytes.size(), c->file) == bytes.size();
+    if (whole && dxf::BinaryDxfAsText(bytes, text)) {
+      DxfIoClose(c);
+      c = DxfIoOpenText(path, std::move(text));
+    }
+  }
+  if (c && c->memoryText.empty() && c->bufferCount >= sizeof dxf::kBinarySentinel &&
+      std::memcmp(c->buffer.data(), dxf::kBinarySentinel, sizeof dxf::kBinarySentinel) == 0) {
+    const std::string why = platform::LoadText(platform::text_id::kDxfBinaryRefused);
+    LogTrace(why + " " + path);
+    if (refusal)
+      *refusal = why;
+    else
+      platform::ShowError(why + " " + path);
+    DxfIoClose(c);
+    return 0;
+  }
+  if (!c) return 0;
+  HeaderValues header;
   DxfProgressBegin(window, 0);
   DxfStoreSetHeader(store, 1.0, 1.0);
   bool stopped = false, sinkStopped = false, anySection = false;
   while (!stopped && !sinkStopped && DxfIoNextSection(*c) != DxfSection::None) {
     anySection = true;
     switch (c->section) {
-      case DxfSection::Header: ReadHeader(store, *c); break;
+      case DxfSection::Header: ReadHeader(store, *c, header); break;
       case DxfSection::Tables:
         while (int table = DxfIoNextTable(*c)) {
-          if (ReadTable(store, *c, table) == Flow::Stop) {
+          if (ReadTable(store, *c, table, header) == Flow::Stop) {
             stopped = true;
             break;
           }
           if (c->section != DxfSection::Tables) break;
         }
         break;
-      case DxfSection::Blocks: ReadBlocks(store, *c); break;
-      case DxfSection::Entities: sinkStopped = !DxfLoadEntities(store, *c, targetBlockId, false, sink); break;
+      case DxfSection::Blocks:
+        if (header.dimVariablesGiven) AddHeaderDimStyle(store, header);
+        ReadBlocks(store, *c);
+        // A dimension in a block may come before its anonymous block.
+        DxfStoreResolveDimensionBlocks(store);
+        break;
+      case DxfSection::Entities:
+        if (header.dimVariablesGiven) AddHeaderDimStyle(store, header);
+        sinkStopped = !DxfLoadEntities(store, *c, targetBlockId, false, sink); break;
       default: break;
     }
   }
   DxfProgressEnd();
+  DxfStoreResolveDimensionBlocks(store);
+  for (std::string& line : dxf::LeftOutSummary(*c)) {
+    LogTrace(line + " (" + path + ")");
+    c->notes.push_back(std::move(line));
+  }
   if (c->cutLines > 0 || c->cutFields > 0) {
     const uint64_t at = c->cutLines > 0 && (c->cutFields == 0 || c->firstCutOffset < c->firstCutField)
                             ? c->firstCutOffset

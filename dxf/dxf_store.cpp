@@ -434,7 +434,8 @@ bool DxfStorePrepareEntity(DxfStore* store, const DxfEntityHeader& header, DxfPa
     CutName(dim->blockName);
     CutName(dim->dimStyleName);
     dxf::AssignField(dim->textOverride, std::string(dim->textOverride), dxf::kDimTextChars);
-    if (dim->blockId == 0 && ById(store->dimStyles, dim->dimStyleId)) {
+    // One that names its block keeps the name: the block may come later in the file.
+    if (dim->blockId == 0 && dim->blockName.empty() && ById(store->dimStyles, dim->dimStyleId)) {
       DxfBlockRecord block;
       block.name = "*D" + std::to_string(store->dimBlockCounter + 1);
       block.flags = 1;
@@ -509,4 +510,22 @@ const DxfEntityList* DxfStoreEntities(const DxfStore* store, int blockIndex) {
   if (blockIndex == -1) return &store->model.records;
   if (blockIndex < 0 || blockIndex >= static_cast<int>(store->blocks.size())) return nullptr;
   return &store->blocks[static_cast<size_t>(blockIndex)].buffer.records;
+}
+
+int DxfStoreResolveDimensionBlocks(DxfStore* store) {
+  if (!store) return 0;
+  int resolved = 0;
+  auto walk = [&](EntityBuffer& buffer) {
+    for (DxfStoredEntity& e : buffer.records) {
+      auto* dim = DxfPayloadIf<DxfDimensionData>(e.payload);
+      if (!dim || dim->blockId != 0 || dim->blockName.empty()) continue;
+      const int index = DxfStoreBlockIndexByName(store, dim->blockName);
+      if (index < 0) continue;
+      dim->blockId = store->blocks[static_cast<size_t>(index)].record.id;
+      ++resolved;
+    }
+  };
+  walk(store->model);
+  for (Block& b : store->blocks) walk(b.buffer);
+  return resolved;
 }

@@ -207,11 +207,21 @@ struct DxfSolidData {
   std::array<DxfPoint3, 4> corners{};
   bool operator==(const DxfSolidData&) const = default;
 };
+// An ATTRIB that follows its INSERT: placed in the drawing's coordinates.
+struct DxfAttribValue {
+  std::string tag, value;
+  DxfPoint3 insertion, alignPoint;
+  double height = 0, rotation = 0, widthFactor = 0;
+  uint16_t alignment = 0;  // as a TEXT's
+  int16_t flags = 0;       // 1: invisible
+  bool operator==(const DxfAttribValue&) const = default;
+};
 struct DxfInsertData {
   DxfPoint3 insertion;
   double scaleX = 1, scaleY = 1, scaleZ = 1, rotation = 0;
   int32_t blockId = -1;
   std::string blockName;
+  std::vector<DxfAttribValue> attributes;
   bool operator==(const DxfInsertData&) const = default;
 };
 struct DxfPolylineData {
@@ -369,6 +379,9 @@ uint32_t DxfStoreAddEntity(DxfStore* store, uint32_t blockId, DxfEntityHeader& h
 // last, next (after the cursor) and by id (the id in header); returns its id or 0.
 uint32_t DxfStoreNextEntity(DxfStore* store, const char* blockName, DxfEntityHeader& header, DxfPayload& payload,
                             int mode);
+// Gives each DIMENSION whose block was not known when it was read (a block
+// later in the file) the id of the block of its name; the number resolved.
+int DxfStoreResolveDimensionBlocks(DxfStore* store);
 // Entities of model space (null) or of a block; -1 for a name not in the store.
 int DxfStoreEntityCount(const DxfStore* store, const char* blockName);
 

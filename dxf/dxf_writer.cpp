@@ -99,6 +99,22 @@ int DxfWriteInsert(DxfIoContext& c, std::string_view block, double x, double y, 
          DxfIoWriteReal(c, 42, scaleY) & DxfIoWriteReal(c, 50, rotation);
 }
 
+int DxfWriteAttributes(DxfIoContext& c, const std::vector<DxfAttribValue>& attributes) {
+  int ok = 1;
+  for (const DxfAttribValue& a : attributes) {
+    ok &= Prefix(c, "ATTRIB") & XY(c, 10, a.insertion.x, a.insertion.y) & DxfIoWriteReal(c, 40, a.height);
+    ok &= DxfIoWriteString(c, 1, a.value) & DxfIoWriteString(c, 2, a.tag) & DxfIoWriteInt(c, 70, a.flags);
+    if (a.rotation != 0) ok &= DxfIoWriteReal(c, 50, a.rotation);
+    if (a.widthFactor != 0) ok &= DxfIoWriteReal(c, 41, a.widthFactor);
+    if (a.alignment != 0) {
+      ok &= DxfIoWriteInt(c, 72, a.alignment & 0xFF);
+      ok &= XY(c, 11, a.alignPoint.x, a.alignPoint.y);
+      ok &= DxfIoWriteInt(c, 74, a.alignment >> 8);
+    }
+  }
+  return ok & DxfIoWriteString(c, 0, "SEQEND") & DxfIoWriteString(c, 8, c.layer);
+}
+
 namespace {
 template <typename T, typename Fn>
 void Walk(const std::vector<T>& list, bool reversed, Fn&& fn) {
@@ -292,8 +308,14 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfEntityHeader& h, c
       const auto& d = std::get<DxfInsertData>(payload);
       const int b = d.blockId > 0 ? DxfStoreBlockIndex(store, static_cast<uint32_t>(d.blockId)) : -1;
       if (b < 0) return 0;
-      return DxfWriteInsert(c, DxfStoreBlockAt(store, b)->name, d.insertion.x, d.insertion.y, d.scaleX, d.scaleY,
-                            d.rotation);
+      if (d.attributes.empty())
+        return DxfWriteInsert(c, DxfStoreBlockAt(store, b)->name, d.insertion.x, d.insertion.y, d.scaleX, d.scaleY,
+                              d.rotation);
+      // 66 tells readers that ATTRIBs follow.
+      int ok = Prefix(c, "INSERT") & DxfIoWriteInt(c, 66, 1) & DxfIoWriteString(c, 2, DxfStoreBlockAt(store, b)->name);
+      ok &= XY(c, 10, d.insertion.x, d.insertion.y) & DxfIoWriteReal(c, 41, d.scaleX) &
+            DxfIoWriteReal(c, 42, d.scaleY) & DxfIoWriteReal(c, 50, d.rotation);
+      return ok & DxfWriteAttributes(c, d.attributes);
     }
     case DxfStoreKind::Polyline: {
       const auto& d = std::get<DxfPolylineData>(payload);
@@ -325,6 +347,9 @@ int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress*
     return 0;
   }
   DxfIoBeginSection(*c, DxfSection::Header);
+  // Names and texts go out in this code page (DxfIoWriteString).
+  DxfIoWriteString(*c, 9, "$DWGCODEPAGE");
+  DxfIoWriteString(*c, 3, dxf::kFileCodePage);
   DxfIoEndSection(*c);
 
   DxfIoBeginSection(*c, DxfSection::Tables);

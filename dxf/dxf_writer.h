@@ -30,6 +30,8 @@ int DxfWritePoint(DxfIoContext& c, double x, double y, double thickness);
 int DxfWriteSolid(DxfIoContext& c, const std::array<DxfPoint3, 4>& corners);
 int DxfWriteText(DxfIoContext& c, std::string_view text, double x, double y, double alignX, double alignY,
                  double height, double rotation, uint16_t alignment, double widthFactor, const char* style);
+// An INSERT's ATTRIBs and their SEQEND, on the INSERT's layer.
+int DxfWriteAttributes(DxfIoContext& c, const std::vector<DxfAttribValue>& attributes);
 int DxfWriteInsert(DxfIoContext& c, std::string_view block, double x, double y, double scaleX, double scaleY,
                    double rotation);
 // POLYLINE flag of a 3D polyline, and the flag its vertices carry.

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "drawing/cad_drawing.h"
+#include "drawing/cam_drawing.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_curve.h"
 #include "geometry/kernel/geo_curve_bounds.h"
@@ -108,6 +110,30 @@ TEST_F(LargeDrawingTest, LongOutlinesAreBuiltInLinearTime) {
   double top = p->first.verts[0].y;
   for (int i = 0; i < p->first.count; ++i) top = std::max(top, p->first.verts[i].y);
   EXPECT_GT(box.ymax, top + 10);  // the arcs' tops, not only their end points
+}
+
+// The raster entity's embedded picture is an MNG cut to four bytes: its
+// decoding once read past the picture. It fails with a reason instead.
+TEST_F(LargeDrawingTest, RasterWithATruncatedMngFailsToDecodeWithAReason) {
+  const std::string path = std::string(VELKOR_TEST_DATA_DIR) + "/bad-input/embedded-mng-overflow.kv2";
+  ASSERT_TRUE(fs::is_regular_file(path)) << "missing fixture " << path;
+  CCamDrawing d;
+  const double before = CpuSeconds();
+  d.Open(path, true, false);
+  CQvxCurves* entities = d.GetCollection();
+  ASSERT_NE(entities, nullptr);
+  int rasters = 0;
+  for (int i = 0; i < entities->GetCount(); ++i) {
+    CRasterData* raster = entities->GetAt(i)->GetRaster();
+    if (!raster || raster->embedded == 0) continue;
+    ++rasters;
+    std::string error;
+    raster->LoadPicture(&error);
+    EXPECT_FALSE(raster->picture);
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_GE(rasters, 1);
+  EXPECT_LT(CpuSeconds() - before, 1.0);
 }
 
 }  // namespace

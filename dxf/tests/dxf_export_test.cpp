@@ -540,7 +540,8 @@ TEST_F(DxfExportTest, TextHeightAndAlignment) {
   const auto& e = DxfStoreEntities(s.get(), -1)->front();
   const auto& text = std::get<DxfTextData>(e.payload);
   EXPECT_EQ(text.text, "Rib 7");
-  EXPECT_NEAR(text.height, 4.0, 1e-12);
+  // The inverse of the import's 1.2 times group 40.
+  EXPECT_NEAR(text.height, 5.0, 1e-12);
   EXPECT_EQ(text.alignment & 0xFF, 1);
   EXPECT_EQ(text.alignment >> 8, 2);
 }

@@ -371,6 +371,13 @@ TEST(DxfMText, SplitRemovesOnlyTheCodes) {
       {"1\\S1/2;\"", {"11/2\""}},
       {"one\\P\\Pthree", {"one", "", "three"}},
       {"", {}},
+      // A colour number without its ";" ends at its last digit.
+      {"\\C1Red\\PNext", {"Red", "Next"}},
+      {"\\c12345text", {"text"}},
+      // An argument that misses its ";" never runs past a paragraph.
+      {"\\H2.5xBig\\PSmall;", {"Big", "Small;"}},
+      // A column break starts the next column's line.
+      {"Column one\\NColumn two", {"Column one", "Column two"}},
   };
   for (const auto& c : cases) EXPECT_EQ(DxfSplitMTextLines(c.text), c.lines) << c.text;
   EXPECT_EQ(DxfTranslateControlCodes("45%%d %%p0.1 %%c8 100%%%"), "45\u00B0 \u00B10.1 \u23008 100%");

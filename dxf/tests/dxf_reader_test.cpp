@@ -14,6 +14,8 @@
 #include "dxf/dxf_entity_parsers.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/tests/dxf_test_support.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 
@@ -363,6 +365,145 @@ TEST_F(DxfReaderTest, ReadsFilesOfAnotherLibrary) {
 // Values read as the general conversion reads them, bit for bit: blanks and
 // a plus sign before the number, text that is no number (or no finite one)
 // as 0, and the plain decimals of every length the quick path takes.
+// Names and texts in UTF-8 whatever the file's coding: the header's code
+// page decoded (Windows-1252), UTF-8 from R2007 on, "\U+XXXX" escapes made
+// the characters they stand for; a broken escape stays as it is.
+TEST_F(DxfReaderTest, NamesAndTextsAreDecodedIntoUtf8) {
+  const struct {
+    const char* what;
+    Pairs header;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"code page", {{9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}}, "45\xB0 \xC4", "45° Ä"},
+      {"no header, not UTF-8", {}, "45\xB0", "45°"},
+      {"no header, UTF-8", {}, "45°", "45°"},
+      {"R2007 names a code page", {{9, "$ACADVER"}, {1, "AC1021"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}}, "Ä", "Ä"},
+      {"escapes", {{9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}}, "\\U+039B\\U+03a1\xC4", "ΛΡÄ"},
+      {"broken escape", {}, "a\\U+12 b\\U+zz41", "a\\U+12 b\\U+zz41"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pairs file = {{0, "SECTION"}, {2, "HEADER"}};
+    file.insert(file.end(), c.header.begin(), c.header.end());
+    file.insert(file.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"}, {8, c.text},
+                             {10, "0"}, {20, "0"}, {40, "1"}, {1, c.text}, {0, "ENDSEC"}, {0, "EOF"}});
+    DxfStorePtr s = Load(DxfText(file));
+    const DxfStoredEntity& e = Only(s.get());
+    EXPECT_EQ(std::get<DxfTextData>(e.payload).text, c.expected);
+    const DxfLayerRecord* layer = DxfStoreLayerById(s.get(), e.header.layerId);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->name, c.expected);
+  }
+}
+
+// The header's dimension variables are the defaults of every DIMSTYLE
+// entry; a file without entries gets a STANDARD style of them, which its
+// dimensions then take.
+TEST_F(DxfReaderTest, HeaderDimensionVariablesAreTheStylesDefaults) {
+  const Pairs header = {{0, "SECTION"}, {2, "HEADER"}, {9, "$DIMTXT"}, {40, "0.18"}, {9, "$DIMDEC"}, {70, "2"},
+                        {0, "ENDSEC"}};
+  const Pairs styles = {{0, "TABLE"}, {2, "STYLE"}, {0, "STYLE"}, {2, "STANDARD"}, {3, "txt"}, {0, "ENDTAB"}};
+  const Pairs dimStyle = {{0, "TABLE"}, {2, "DIMSTYLE"}, {0, "DIMSTYLE"}, {2, "ISO"}, {147, "0.5"}, {0, "ENDTAB"}};
+  const Pairs dimension = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "DIMENSION"}, {3, "STANDARD"}, {70, "0"},
+                           {0, "ENDSEC"}, {0, "EOF"}};
+  for (const bool withEntry : {true, false}) {
+    SCOPED_TRACE(withEntry);
+    Pairs tables = With({{0, "SECTION"}, {2, "TABLES"}}, styles);
+    if (withEntry) tables = With(tables, dimStyle);
+    tables = With(tables, {{0, "ENDSEC"}});
+    DxfStorePtr s = Load(DxfText(With(With(header, tables), dimension)));
+    const DxfDimStyleRecord* r = DxfStoreDimStyleAt(s.get(), 0);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->name, withEntry ? "ISO" : "STANDARD");
+    EXPECT_DOUBLE_EQ(r->reals[static_cast<size_t>(dxf::DimRealIndex(140))], 0.18);
+    EXPECT_EQ(r->ints[static_cast<size_t>(dxf::DimIntIndex(271))], 2);
+    // What the entry gives stays its own.
+    EXPECT_DOUBLE_EQ(r->reals[static_cast<size_t>(dxf::DimRealIndex(147))], withEntry ? 0.5 : 2.0);
+    EXPECT_EQ(DxfStoreDimStyleAt(s.get(), 1), nullptr);
+  }
+}
+
+// An entity drawn in its own plane at an angle to the drawing is not taken;
+// the reading says how many there were. A plane that points down, or up
+// through a normal of any length, is no such plane.
+TEST_F(DxfReaderTest, EntitiesOnTiltedPlanesAreCountedNotPlaced) {
+  const Pairs kinds[] = {
+      {{0, "CIRCLE"}, {10, "5"}, {20, "2"}, {40, "1"}},
+      {{0, "ARC"}, {10, "5"}, {20, "2"}, {40, "1"}, {50, "0"}, {51, "90"}},
+      {{0, "TEXT"}, {10, "4"}, {20, "1"}, {40, "1"}, {1, "t"}},
+      {{0, "LWPOLYLINE"}, {10, "1"}, {20, "2"}, {10, "3"}, {20, "4"}},
+      {{0, "INSERT"}, {2, "B"}, {10, "3"}, {20, "0"}},
+  };
+  const struct {
+    const char* normal[3];
+    bool taken;
+  } planes[] = {
+      {{"0", "1", "0"}, false}, {{"0.6", "0", "0.8"}, false}, {{"0", "0", "-2"}, true}, {{"0", "0", "3"}, true}};
+  for (const auto& plane : planes) {
+    Pairs entities;
+    for (const Pairs& kind : kinds) {
+      entities.insert(entities.end(), kind.begin(), kind.end());
+      entities.insert(entities.end(), {{210, plane.normal[0]}, {220, plane.normal[1]}, {230, plane.normal[2]}});
+    }
+    SCOPED_TRACE(std::string(plane.normal[0]) + " " + plane.normal[1] + " " + plane.normal[2]);
+    ui_.messages.clear();
+    DxfStorePtr s = Load(EntitiesFile(entities));
+    EXPECT_EQ(DxfStoreEntities(s.get(), -1)->size(), plane.taken ? std::size(kinds) : 0u);
+    const std::string counted = platform::text::StrFormat(
+        platform::LoadText(platform::text_id::kDxfLeftOutOffPlane).c_str(), static_cast<int>(std::size(kinds)));
+    EXPECT_EQ(ui_.Saw(counted), !plane.taken) << ::testing::PrintToString(ui_.Texts());
+  }
+  // Down through a normal of length 2: mirrored as through one of length 1.
+  DxfStorePtr s = Load(EntitiesFile({{0, "CIRCLE"}, {10, "5"}, {20, "2"}, {40, "1"}, {230, "-2"}}));
+  EXPECT_EQ(std::get<DxfCircleData>(Only(s.get()).payload).centre.x, -5);
+}
+
+// Kinds the reader does not take are counted per kind in the reading's
+// summary, but not those of paper space, which the import leaves out.
+TEST_F(DxfReaderTest, KindsPassedOverAreCountedOutsidePaperSpace) {
+  const Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "*Paper_Space"}, {0, "VIEWPORT"},
+                        {0, "ENDBLK"}, {0, "BLOCK"}, {2, "PART"}, {0, "HATCH"}, {0, "LINE"}, {11, "1"},
+                        {0, "ENDBLK"}, {0, "ENDSEC"}};
+  const Pairs entities = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "HATCH"}, {8, "0"}, {0, "IMAGE"}, {0, "HATCH"},
+                          {0, "VIEWPORT"}, {67, "1"}, {0, "LINE"}, {11, "1"}, {0, "ENDSEC"}, {0, "EOF"}};
+  Load(DxfText(With(blocks, entities)));
+  const std::string summary = platform::text::StrFormat(
+      platform::LoadText(platform::text_id::kDxfLeftOutKinds).c_str(), 4, "HATCH 3, IMAGE 1");
+  EXPECT_TRUE(ui_.Saw(summary)) << ::testing::PrintToString(ui_.Texts());
+  EXPECT_FALSE(ui_.Saw("VIEWPORT"));
+}
+
+// A MINSERT is one INSERT per cell of its grid, turned with the reference;
+// the ATTRIBs that follow an INSERT are its attributes, up to the SEQEND.
+TEST_F(DxfReaderTest, MInsertGridsAndAttributes) {
+  DxfStorePtr s = Load(EntitiesFile({{0, "MINSERT"}, {2, "B"}, {10, "10"}, {20, "20"}, {50, "90"}, {70, "3"},
+                                     {71, "2"}, {44, "5"}, {45, "7"},
+                                     {0, "INSERT"}, {66, "1"}, {2, "B"}, {10, "1"}, {20, "2"},
+                                     {0, "ATTRIB"}, {1, "Rib 7"}, {2, "NAME"}, {10, "1"}, {20, "3"}, {40, "2"},
+                                     {0, "ATTRIB"}, {1, "Spar"}, {2, "PART"}, {10, "1"}, {20, "5"}, {70, "1"},
+                                     {0, "SEQEND"}, {8, "0"},
+                                     {0, "LINE"}, {10, "0"}, {11, "1"}}));
+  const DxfEntityList& model = *DxfStoreEntities(s.get(), -1);
+  ASSERT_EQ(model.size(), 3u * 2u + 2u);
+  std::vector<std::pair<double, double>> cells;
+  for (size_t i = 0; i < 6; ++i) {
+    const auto& ins = std::get<DxfInsertData>(model[i].payload);
+    cells.emplace_back(std::round(ins.insertion.x * 1e9) / 1e9, std::round(ins.insertion.y * 1e9) / 1e9);
+  }
+  // Columns along the turned x axis (up), rows along the turned y axis (left).
+  EXPECT_EQ(cells, (std::vector<std::pair<double, double>>{{10, 20}, {10, 25}, {10, 30}, {3, 20}, {3, 25}, {3, 30}}));
+  const auto& tagged = std::get<DxfInsertData>(model[6].payload);
+  ASSERT_EQ(tagged.attributes.size(), 2u);
+  EXPECT_EQ(tagged.attributes[0].tag, "NAME");
+  EXPECT_EQ(tagged.attributes[0].value, "Rib 7");
+  EXPECT_EQ(tagged.attributes[0].height, 2);
+  EXPECT_EQ(tagged.attributes[1].value, "Spar");
+  EXPECT_EQ(tagged.attributes[1].flags, 1);
+  EXPECT_EQ(model[7].header.kind, DxfStoreKind::Line);
+  EXPECT_FALSE(ui_.Saw("ATTRIB")) << ::testing::PrintToString(ui_.Texts());
+}
+
 TEST(DxfParseRealTest, ReadsAsTheGeneralConversion) {
   auto general = [](std::string_view v) {
     size_t i = v.find_first_not_of(" \t");

@@ -17,7 +17,7 @@ DxfLayerRecord LayerOn(const std::string& name, uint32_t linetypeId) {
   r.linetypeId = linetypeId;
   return r;
 }
-DxfTextStyleRecord TextStyle(const std::string& name) {
+DxfTextStyleRecord StoreTextStyleNamed(const std::string& name) {
   DxfTextStyleRecord r;
   r.name = name;
   return r;
@@ -58,7 +58,7 @@ TEST(DxfStoreTest, IdsRunFrom16AcrossEveryKindOfRecord) {
 TEST(DxfStoreTest, AddingTableRecordsRefusesWhatBreaksARule) {
   DxfStorePtr s = DxfStoreCreate();
   const uint32_t lt = DxfStoreAddTableRecord(s.get(), DxfTableKind::Linetype, Linetype("Continuous"));
-  const uint32_t ts = DxfStoreAddTableRecord(s.get(), DxfTableKind::TextStyle, TextStyle("Standard"));
+  const uint32_t ts = DxfStoreAddTableRecord(s.get(), DxfTableKind::TextStyle, StoreTextStyleNamed("Standard"));
   ASSERT_NE(DxfStoreAddTableRecord(s.get(), DxfTableKind::Layer, LayerOn("Parts", lt)), 0u);
   struct Case {
     const char* what;
@@ -68,7 +68,7 @@ TEST(DxfStoreTest, AddingTableRecordsRefusesWhatBreaksARule) {
       {"layer without a linetype", DxfTableKind::Layer, LayerOn("A", 0)},
       {"layer name differing only in case", DxfTableKind::Layer, LayerOn("PARTS", lt)},
       {"dimension style with no text style of the store", DxfTableKind::DimStyle, DimStyle("D", 999)},
-      {"record of another table's kind", DxfTableKind::Layer, TextStyle("X")},
+      {"record of another table's kind", DxfTableKind::Layer, StoreTextStyleNamed("X")},
       {"duplicate linetype", DxfTableKind::Linetype, Linetype("continuous")},
   };
   for (const Case& c : cases)
@@ -105,7 +105,7 @@ TEST(DxfStoreTest, LayerZeroWithoutALinetypeTakesTheContinuousOne) {
 TEST(DxfStoreTest, FixedCapsRefuseTheRecordPastThem) {
   DxfStorePtr s = DxfStoreCreate();
   const uint32_t lt = DxfStoreAddTableRecord(s.get(), DxfTableKind::Linetype, Linetype("Continuous"));
-  const uint32_t ts = DxfStoreAddTableRecord(s.get(), DxfTableKind::TextStyle, TextStyle("Standard"));
+  const uint32_t ts = DxfStoreAddTableRecord(s.get(), DxfTableKind::TextStyle, StoreTextStyleNamed("Standard"));
   struct Case {
     const char* what;
     int cap;
@@ -116,7 +116,7 @@ TEST(DxfStoreTest, FixedCapsRefuseTheRecordPastThem) {
       {"dimension styles", dxf::kMaxDimStyles,
        [&](int i) { return DxfStoreAddTableRecord(s.get(), DxfTableKind::DimStyle, DimStyle("D" + std::to_string(i), ts)); }},
       {"text styles", dxf::kMaxTextStyles - 1,  // "Standard" holds one
-       [&](int i) { return DxfStoreAddTableRecord(s.get(), DxfTableKind::TextStyle, TextStyle("T" + std::to_string(i))); }},
+       [&](int i) { return DxfStoreAddTableRecord(s.get(), DxfTableKind::TextStyle, StoreTextStyleNamed("T" + std::to_string(i))); }},
       {"blocks", dxf::kMaxBlocks, [&](int i) { return DxfStoreAddBlock(s.get(), Block("B" + std::to_string(i))); }},
   };
   for (const Case& c : cases) {
@@ -146,7 +146,7 @@ TEST(DxfStoreTest, TableNavigationMovesTheCursorAndStopsAtTheEnds) {
 
 TEST(DxfStoreTest, DimensionsGetNumberedAnonymousBlocksOnlyWithAKnownStyle) {
   DxfStorePtr s = DxfStoreCreate();
-  const uint32_t ts = DxfStoreAddTableRecord(s.get(), DxfTableKind::TextStyle, TextStyle("Standard"));
+  const uint32_t ts = DxfStoreAddTableRecord(s.get(), DxfTableKind::TextStyle, StoreTextStyleNamed("Standard"));
   const uint32_t ds = DxfStoreAddTableRecord(s.get(), DxfTableKind::DimStyle, DimStyle("Standard", ts));
   auto add = [&](uint32_t style) {
     DxfEntityHeader h;
