@@ -26,6 +26,14 @@ class CViewCam : public CDrawingView {
 
   void DrawContent(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
                    const CViewMapping& mapping) override;
+  // The hover text: once the cursor rests a whole second with no command
+  // running, the entity under it (and its bridge) is named in a tip.
+  void OnWindowTick(int timer) override;
+  struct Hover {
+    int x = 0, y = 0;
+    double since = 0.0;
+    bool shown = false;
+  } hover;
   void DrawEmptyProjectHint(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
                             const CViewMapping& mapping);
 

@@ -1,0 +1,400 @@
+// The clicked CAM steps through the real CAM view: start point and sense of
+// rotation, bridges added, moved, deleted and selected by hand, the origin
+// moved, and the hover text over an entity and its bridge.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "cam/cam_geometry.h"
+#include "cam/toolpath.h"
+#include "cam/tests/cam_test_support.h"
+#include "cam_window/cam_commands.h"
+#include "cam_window/cam_dialogs.h"
+#include "cam_window/cam_document.h"
+#include "cam_window/cam_view.h"
+#include "drawing/cam_data.h"
+#include "drawing/cam_drawing.h"
+#include "drawing/qvx_curves.h"
+#include "drawing/tests/drawing_test_support.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/tests/view_test_support.h"
+#include "drawing_view/view_command_host.h"
+#include "platform/string_table.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+
+namespace {
+
+using cam::testing::Box;
+using cam::testing::MakeRegion;
+using drawing_view::MouseButton;
+using drawing_view::MouseEvent;
+namespace tid = platform::text_id;
+
+struct CamStepSession : ::testing::Test {
+  platform::testing::TempDir dir;
+  drawing_view::testing::ScopedProgramIni ini;
+  platform::testing::RecordingUserInteraction ui;
+  CadCamSettings saved = TheCadCamSettings();
+  drawing_view::testing::FakeHost host;
+  CDocCam document;
+  std::unique_ptr<CViewCam> view;
+  std::unique_ptr<drawing_view::ViewCommandHost> commandHost;
+  std::unique_ptr<CViewCamCommands> commands;
+  cam_window::CamDialogs savedDialogs = cam_window::TheCamDialogs();
+
+  void SetUp() override {
+    InstallToolpathSection();
+    Open(false);
+  }
+  void Open(bool inch) {
+    if (view) view->AttachCommands(nullptr);
+    commands.reset();
+    commandHost.reset();
+    view.reset();
+    CCadDrawing::SetFolders(dir.Path(), dir.Path());
+    NewCamProjectValues centred;
+    centred.originX = centred.originY = 1;
+    if (inch) {
+      centred.unitName = "inch";
+      centred.unitAbbreviation = "in";
+      centred.unitFactor = 25.4;
+    }
+    document.NewProject(centred);
+    view = std::make_unique<CViewCam>(document, host);
+    view->SetViewportSize(400, 400);
+    view->SetScrollSizesFromFrame(400, 400, 800, 600);
+    commandHost = std::make_unique<drawing_view::ViewCommandHost>(*view);
+    commands = std::make_unique<CViewCamCommands>(*commandHost, TheCadCamSettings());
+    view->AttachCommands(commands.get());
+    view->OnTimer(CDrawingView::kTimerFast);
+    view->Snap().gridSnapOn = view->Snap().objectSnapOn = view->Snap().polarOn = view->Snap().orthoOn = 0;
+    view->Snap().smartPolarOn = 0;
+  }
+  void TearDown() override {
+    view->AttachCommands(nullptr);
+    view.reset();
+    cam_window::TheCamDialogs() = savedDialogs;
+    TheCadCamSettings() = saved;
+    CCadDrawing::SetFolders({}, {});
+  }
+  CQvxCurves& Entities() { return *document.Drawing().GetCollection(); }
+  CCamDrawing& Drawing() { return document.Drawing(); }
+  void Type(std::initializer_list<const char*> lines) {
+    for (const char* line : lines) commands->RunCommandText(line);
+  }
+  std::string Pane() const { return commands->Pane().GetText(); }
+  bool PaneHas(const std::string& text) const { return Pane().find(text) != std::string::npos; }
+  size_t Count(const std::string& text) const {
+    size_t n = 0;
+    for (size_t at = Pane().find(text); at != std::string::npos; at = Pane().find(text, at + 1)) ++n;
+    return n;
+  }
+  // As the last paint leaves them: every entity can be picked.
+  void OnScreen() {
+    for (int i = 0; i < Entities().GetCount(); ++i) Entities().GetAt(i)->SetOnScreen(true);
+  }
+  void Pixel(const CPoint2D& p, int& x, int& y) { view->WorldToClient(p.x, p.y, x, y); }
+  // A press and release of the left button; the release moved by (dx, dy) pixels.
+  void Click(const CPoint2D& at, int dx = 0, int dy = 0, int keys = 0) {
+    OnScreen();
+    // Apart in time: no two clicks make a double click.
+    host.now += 1.0;
+    int x = 0, y = 0;
+    Pixel(at, x, y);
+    view->OnMouse(MouseEvent::Move(keys, x, y));
+    view->OnMouse(MouseEvent::Press(MouseButton::Left, keys | drawing_view::kKeyLeftButton, x, y));
+    view->OnMouse(MouseEvent::Move(keys | drawing_view::kKeyLeftButton, x + dx, y + dy));
+    view->OnMouse(MouseEvent::Release(MouseButton::Left, keys, x + dx, y + dy));
+  }
+  CPoint2D Start(const CQvxCurve& e) {
+    CPoint2D p;
+    EXPECT_TRUE(e.GetEndPoint(0, p));
+    return p;
+  }
+  const CBridgeList& BridgesOf(int32_t id) { return Entities().FindById(id)->GetCamData()->bridges; }
+  int UndoSteps() { return Drawing().GetUndo().GetUndoCount(); }
+};
+
+TEST_F(CamStepSession, TheStartPointMovesWhereTypedExactlyAsWhereClicked) {
+  CQvxCurve& square = drawing::testing::AddPolyline(Entities(), {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}});
+  const int32_t id = square.GetId();
+  Type({"MOVE_START_POINT"});
+  EXPECT_EQ(commands->state, 429);
+  EXPECT_TRUE(commands->display.startPoints);
+  EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamStartPointPrompt))) << Pane();
+
+  // A release 35 pixels from the press is a drag: the step is not advanced.
+  const int before = UndoSteps();
+  Click(CPoint2D(40, 20), 35, 0);
+  EXPECT_EQ(UndoSteps(), before);
+  EXPECT_NEAR(Start(*Entities().FindById(id)).x, 0, 1e-9);
+
+  Click(CPoint2D(40, 20));
+  const CPoint2D clicked = Start(*Entities().FindById(id));
+  EXPECT_NEAR(clicked.x, 40, 1.0);
+  EXPECT_NEAR(clicked.y, 20, 1.0);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamMovingStartPoint));
+  EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamStartPointMoved))) << Pane();
+  EXPECT_EQ(commands->state, 429) << "the step runs on";
+  EXPECT_FALSE(Entities().FindById(id)->IsSelected());
+
+  // The same point typed: the same start point.
+  const CPoint2D at = view->cursorPoint;
+  Type({"U", "MOVE_START_POINT"});
+  EXPECT_NEAR(Start(*Entities().FindById(id)).x, 0, 1e-9);
+  char typed[96];
+  std::snprintf(typed, sizeof typed, "%.10f,%.10f", at.x, at.y);
+  OnScreen();
+  Type({typed});
+  const CPoint2D typedStart = Start(*Entities().FindById(id));
+  EXPECT_NEAR(typedStart.x, clicked.x, 1e-6);
+  EXPECT_NEAR(typedStart.y, clicked.y, 1e-6);
+  EXPECT_EQ(commands->state, 429);
+  Type({""});
+  EXPECT_EQ(commands->commandCode, 0) << "Enter ends the step";
+}
+
+TEST_F(CamStepSession, AClickOnNothingOrACurveThatCannotChangeFailsWithoutAnUndoStep) {
+  drawing::testing::AddPolyline(Entities(), {{0, 0}, {40, 0}});
+  struct Case {
+    const char* word;
+    int state;
+  } cases[] = {{"MOVE_START_POINT", 429}, {"INVERT_ROT", 430}};
+  for (const Case& k : cases) {
+    Type({k.word});
+    const int before = UndoSteps();
+    Click(CPoint2D(60, 60));
+    EXPECT_EQ(UndoSteps(), before) << k.word;
+    EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCommandImpossible))) << k.word;
+    EXPECT_EQ(commands->state, k.state) << k.word;
+    Type({""});
+  }
+}
+
+TEST_F(CamStepSession, InvertRotationReversesTheCurveClickedAsOneUndoStep) {
+  const int32_t id = drawing::testing::AddPolyline(Entities(), {{0, 0}, {40, 0}, {40, 30}}).GetId();
+  Type({"INVERT_ROT"});
+  EXPECT_EQ(commands->state, 430);
+  Click(CPoint2D(20, 0));
+  EXPECT_NEAR(Start(*Entities().FindById(id)).x, 40, 1e-9);
+  EXPECT_NEAR(Start(*Entities().FindById(id)).y, 30, 1e-9);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamInvertingRotation));
+  EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamRotationInverted)));
+  Type({"", "U"});
+  EXPECT_NEAR(Start(*Entities().FindById(id)).x, 0, 1e-9);
+}
+
+TEST_F(CamStepSession, AddBridgeTakesTheHandSizesAndTypedOnesAndDropsStaleGeometry) {
+  CQvxCurve& part = MakeRegion(Entities(), Box(0, 0, 100, 60));
+  const int32_t id = part.GetId();
+  cam::AddGenerated(part, cam::kBridgedPieces, 5)->AddVertex(CPoint2D(0, 0));
+  ASSERT_TRUE(cam::HasCamGeometry(part, cam::kBridgedPieces, -1));
+  const CQvxCurve& curve = drawing::testing::AddPolyline(Entities(), {{-100, -50}, {-60, -50}});
+
+  Type({"ADD_BRIDGE"});
+  EXPECT_EQ(commands->state, 431);
+  EXPECT_TRUE(commands->display.bridges);
+  EXPECT_TRUE(PaneHas("[Len<5.0>/Height<2.0>]")) << Pane();
+  Click(CPoint2D(100, 30));
+  ASSERT_EQ(BridgesOf(id).GetCount(), 1);
+  EXPECT_NEAR(BridgesOf(id).items[0].position.x, 100, 1e-6);
+  EXPECT_DOUBLE_EQ(BridgesOf(id).items[0].width, 5.0);
+  EXPECT_DOUBLE_EQ(BridgesOf(id).value, 2.0);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamAddingBridge));
+  EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamBridgeAdded)));
+  EXPECT_FALSE(cam::HasCamGeometry(*Entities().FindById(id), cam::kBridgedPieces, -1))
+      << "the toolpath geometry stays until it is made again";
+  EXPECT_FALSE(Entities().FindById(id)->IsSelected());
+
+  // While a length is awaited a click adds nothing; a length below the minimum is raised to it.
+  Type({"L"});
+  EXPECT_EQ(commands->state, 432);
+  EXPECT_TRUE(PaneHas("Insert bridge length <5.0>: ")) << Pane();
+  Click(CPoint2D(50, 0));
+  EXPECT_EQ(BridgesOf(id).GetCount(), 1);
+  Type({"0.1"});
+  EXPECT_EQ(commands->state, 431);
+  EXPECT_DOUBLE_EQ(commands->handBridge.length, 0.5);
+  Type({"H", "3"});
+  EXPECT_TRUE(PaneHas("[Len<0.5>/Height<3.0>]")) << Pane();
+  Click(CPoint2D(50, 0));
+  ASSERT_EQ(BridgesOf(id).GetCount(), 2);
+  EXPECT_DOUBLE_EQ(BridgesOf(id).items[1].width, 0.5);
+
+  // A curve that is no region stays selected, fails and leaves no undo step.
+  const int before = UndoSteps();
+  const size_t failures = Count(platform::LoadText(tid::kCommandImpossible));
+  Click(CPoint2D(-80, -50));
+  EXPECT_TRUE(Entities().FindById(curve.GetId())->IsSelected());
+  EXPECT_EQ(Count(platform::LoadText(tid::kCommandImpossible)), failures + 1);
+  EXPECT_EQ(UndoSteps(), before);
+
+  // Undo takes the last bridge back.
+  Type({"", "U"});
+  EXPECT_EQ(BridgesOf(id).GetCount(), 1);
+}
+
+TEST_F(CamStepSession, TheAddBridgePromptShowsTheSizesInTheDrawingsUnit) {
+  struct Case {
+    bool inch;
+    const char* shown;
+  } cases[] = {{false, "[Len<5.0>/Height<2.0>]"}, {true, "[Len<0.200>/Height<0.100>]"}};
+  for (const Case& k : cases) {
+    Open(k.inch);
+    Type({"ADD_BRIDGE"});
+    EXPECT_TRUE(PaneHas(k.shown)) << Pane();
+  }
+}
+
+TEST_F(CamStepSession, MoveBridgeStaysOnTheRegionOfTheBridgeChosen) {
+  CQvxCurve& a = MakeRegion(Entities(), Box(0, 0, 100, 60));
+  CQvxCurve& b = MakeRegion(Entities(), Box(-120, -80, -20, -20));
+  const int32_t ida = a.GetId();
+  a.GetCamData(true)->bridges.AddBridge(CPoint2D(100, 30), 5, 2, -1);
+  b.GetCamData(true)->bridges.AddBridge(CPoint2D(-20, -50), 5, 2, -1);
+
+  Type({"MOVE_BRIDGE"});
+  EXPECT_EQ(commands->state, 434);
+  Click(CPoint2D(50, 0));
+  EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamNoBridgeSelected)));
+  EXPECT_EQ(commands->state, 434);
+
+  Click(CPoint2D(100, 30));
+  EXPECT_EQ(commands->state, 435);
+  const int before = UndoSteps();
+  Click(CPoint2D(-70, -20));
+  EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamBridgeOtherRegion))) << Pane();
+  EXPECT_EQ(commands->state, 435);
+  EXPECT_EQ(UndoSteps(), before);
+
+  Click(CPoint2D(50, 60));
+  EXPECT_EQ(commands->state, 434);
+  EXPECT_NEAR(BridgesOf(ida).items[0].position.y, 60, 1e-6);
+  EXPECT_NEAR(BridgesOf(ida).items[0].position.x, 50, 1.0);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamMovingBridge));
+  EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamBridgeMoved)));
+}
+
+TEST_F(CamStepSession, DeleteBridgeRemovesTheBridgeClickedAndUndoBringsItBack) {
+  CQvxCurve& a = MakeRegion(Entities(), Box(0, 0, 100, 60));
+  const int32_t id = a.GetId();
+  a.GetCamData(true)->bridges.AddBridge(CPoint2D(100, 30), 5, 2, -1);
+  a.GetCamData(true)->bridges.AddBridge(CPoint2D(50, 0), 5, 2, -1);
+  Type({"DEL_BRIDGE"});
+  EXPECT_EQ(commands->state, 436);
+  Click(CPoint2D(0, 30));
+  EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamNoBridgeSelected)));
+  EXPECT_EQ(BridgesOf(id).GetCount(), 2);
+  Click(CPoint2D(100, 30));
+  ASSERT_EQ(BridgesOf(id).GetCount(), 1);
+  EXPECT_NEAR(BridgesOf(id).items[0].position.x, 50, 1e-9);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamDeletingBridge));
+  EXPECT_EQ(commands->state, 436);
+  EXPECT_FALSE(Entities().FindById(id)->IsSelected());
+  Type({"", "U"});
+  EXPECT_EQ(BridgesOf(id).GetCount(), 2);
+}
+
+TEST_F(CamStepSession, BridgeParametersSelectByClickRectangleAllAndNoneThenApply) {
+  CQvxCurve& a = MakeRegion(Entities(), Box(0, 0, 100, 60));
+  CQvxCurve& b = MakeRegion(Entities(), Box(-120, -80, -20, -20));
+  const int32_t ida = a.GetId(), idb = b.GetId();
+  a.GetCamData(true)->bridges.AddBridge(CPoint2D(100, 30), 5, 2, -1);
+  a.GetCamData(true)->bridges.AddBridge(CPoint2D(50, 0), 5, 2, -1);
+  b.GetCamData(true)->bridges.AddBridge(CPoint2D(-20, -50), 4, 1, -1);
+  const auto selected = [](const char* n) { return std::string(n) + " bridges selected"; };
+
+  Type({"BRIDGES_PAR"});
+  EXPECT_EQ(commands->state, 437);
+  Click(CPoint2D(100, 30));
+  EXPECT_TRUE(PaneHas(selected("1"))) << Pane();
+  EXPECT_EQ(commands->state, 437);
+  // A click on empty space starts a rectangle; the count is over every region.
+  Click(CPoint2D(-40, -70));
+  EXPECT_EQ(commands->state, 438);
+  EXPECT_TRUE(BridgesOf(ida).items[0].selected) << "the rectangle's first click clears nothing";
+  Click(CPoint2D(0, -30));
+  EXPECT_EQ(commands->state, 437);
+  EXPECT_TRUE(PaneHas(selected("2"))) << Pane();
+  EXPECT_TRUE(BridgesOf(idb).items[0].selected);
+
+  Type({"N"});
+  EXPECT_TRUE(PaneHas(selected("0")));
+  Type({""});
+  EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamNoBridgesSelected)));
+  EXPECT_EQ(commands->commandCode, 0);
+
+  // All, then Enter: the dialog shows the last region's first selected bridge.
+  cam::BridgeParameterValues shown;
+  cam_window::TheCamDialogs().bridgeParameters = [&](cam::BridgeParameterValues& v, bool, const std::string&) {
+    shown = v;
+    v.length = 7.0;
+    v.applyHeight = false;
+    return true;
+  };
+  Type({"BRIDGES_PAR", "A"});
+  EXPECT_TRUE(PaneHas(selected("3")));
+  Type({""});
+  EXPECT_DOUBLE_EQ(shown.length, 4.0);
+  EXPECT_DOUBLE_EQ(shown.height, 1.0);
+  for (int32_t id : {ida, idb}) {
+    for (const CBridge& bridge : BridgesOf(id).items) {
+      EXPECT_DOUBLE_EQ(bridge.width, 7.0);
+      EXPECT_FALSE(bridge.selected);
+    }
+  }
+  EXPECT_DOUBLE_EQ(BridgesOf(ida).value, 2.0) << "the height was not to be applied";
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Updating parameters of 3 bridge(s)");
+  EXPECT_TRUE(PaneHas("Updated parameters of 3 bridge(s)"));
+  Type({"U"});
+  EXPECT_DOUBLE_EQ(BridgesOf(idb).items[0].width, 4.0);
+}
+
+TEST_F(CamStepSession, MoveUcsOriginMovesEverythingByTheTypedPoint) {
+  const int32_t id = drawing::testing::AddPolyline(Entities(), {{10, 5}, {40, 5}}).GetId();
+  Type({"MOVE_UCS_ORIGIN"});
+  EXPECT_EQ(commands->state, 351);
+  EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamNewOriginPrompt)));
+  Type({"10,5"});
+  EXPECT_EQ(commands->commandCode, 0);
+  EXPECT_NEAR(Start(*Entities().FindById(id)).x, 0, 1e-9);
+  EXPECT_NEAR(Start(*Entities().FindById(id)).y, 0, 1e-9);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamNewOriginPoint));
+  Type({"U"});
+  EXPECT_NEAR(Start(*Entities().FindById(id)).x, 10, 1e-9);
+}
+
+TEST_F(CamStepSession, HoverOverABridgeNamesTheRegionAndTheBridgeOnlyWhenIdle) {
+  CQvxCurve& a = MakeRegion(Entities(), Box(0, 0, 100, 60));
+  a.GetCamData(true)->bridges.AddBridge(CPoint2D(100, 30), 5, 2, -1);
+  commands->display.bridges = true;
+  OnScreen();
+  int x = 0, y = 0;
+  Pixel(CPoint2D(100, 30), x, y);
+  const auto tipText = [&] {
+    for (const drawing_view::CursorTipSpec& t : view->CursorTips())
+      if (t.text.find("Id=") != std::string::npos) return t.text;
+    return std::string();
+  };
+  const auto rest = [&] {
+    view->OnMouse(MouseEvent::Move(0, x, y));
+    view->OnTimer(CDrawingView::kTimerFast);
+    host.now += 0.5;
+    view->OnTimer(CDrawingView::kTimerFast);
+    EXPECT_EQ(tipText(), "") << "before a whole second";
+    host.now += 1.0;
+    view->OnTimer(CDrawingView::kTimerFast);
+  };
+  rest();
+  EXPECT_EQ(tipText(), "Region: Id=" + std::to_string(a.GetId()) + " - Bridge: L=5.0, T=2.0");
+
+  Type({"ZOOM"});
+  x += 1;
+  rest();
+  EXPECT_EQ(tipText(), "") << "nothing while a command runs";
+}
+
+}  // namespace
