@@ -472,6 +472,12 @@ void InstallCamOutputDialogs() {
     v.dialogInitialised = true;
     return result == cam_ui::kSelectRegionsResult ? DialogAnswer::Select : DialogAnswer::Ok;
   };
+  dialogs.bridgeParameters = [](cam::BridgeParameterValues& v, bool inch, const std::string& unit) {
+    cam_ui::CDialBridgesParameters dialog(v, inch, unit, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    v = dialog.Values();
+    return true;
+  };
   const auto takeChoice = [](const cam::ExportDialogValues& from, cam_window::OutputChoice& to) {
     to.which = from.which;
     to.what = from.what;

@@ -32,6 +32,7 @@
 #include "app/program_globals.h"
 #include "platform/settings_file.h"
 #include "cad_window/cad_print.h"
+#include "cad_window/tests/dialog_test_support.h"
 #include "cam/bridges.h"
 #include "cam/cam_geometry.h"
 #include "cam/paths.h"
@@ -1127,6 +1128,90 @@ TEST_F(CamToolpathTest, PrintingWithoutAPrintAreaMakesOneAndKeepsTheSelection) {
   EXPECT_EQ(areas, 1);
   EXPECT_TRUE(part.IsSelected()) << "printing changed the selection";
   EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
+}  // namespace
+
+namespace {
+
+QAction* CamMenuAction(CChildFrameCam& frame, int id) {
+  for (QMenu* menu : frame.Menus())
+    if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id%1").arg(id))) return a;
+  return nullptr;
+}
+
+// The menu's bridge rows start their steps, which a click on the view's
+// widget then drives.
+TEST_F(CamToolpathTest, TheBridgeMenuRowsRunTheirStepsOnClicksInTheView) {
+  const int32_t id = MakeRegion(Entities(), Box(-100, -50, 100, 50)).GetId();
+  Paint();
+  CViewCam& view = frame->View()->View();
+  view.Snap().gridSnapOn = view.Snap().objectSnapOn = view.Snap().polarOn = view.Snap().orthoOn = 0;
+  view.Snap().smartPolarOn = 0;
+  const auto clickAt = [&](double x, double y) {
+    int px = 0, py = 0;
+    view.WorldToClient(x, y, px, py);
+    QWidget* viewport = frame->View()->viewport();
+    QTest::mouseMove(viewport, QPoint(px, py));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(px, py));
+    // Clicks apart in time: no double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+  };
+  QAction* add = CamMenuAction(*frame, 34098);
+  ASSERT_NE(add, nullptr);
+  add->trigger();
+  EXPECT_NE(Pane().find("[Len<5.0>/Height<2.0>]"), std::string::npos) << Pane();
+  clickAt(100, 0);
+  const CBridgeList* bridges = &Entities().FindById(id)->GetCamData()->bridges;
+  ASSERT_EQ(bridges->GetCount(), 1) << Pane();
+  EXPECT_NEAR(bridges->items[0].position.x, 100, 1e-6);
+  Type("");
+
+  QAction* del = CamMenuAction(*frame, 34100);
+  ASSERT_NE(del, nullptr);
+  del->trigger();
+  clickAt(100, 0);
+  EXPECT_EQ(Entities().FindById(id)->GetCamData()->bridges.GetCount(), 0) << Pane();
+  Type("");
+  Undo();
+  EXPECT_EQ(Entities().FindById(id)->GetCamData()->bridges.GetCount(), 1);
+}
+
+// "Set bridges parameters": All, then Enter opens dialog 507, whose values
+// go to the selected bridges.
+TEST_F(CamToolpathTest, SetBridgesParametersOpensItsDialogOnTheSelectedBridges) {
+  CQvxCurve& part = MakeRegion(Entities(), Box(-100, -50, 100, 50));
+  const int32_t id = part.GetId();
+  part.GetCamData(true)->bridges.AddBridge(CPoint2D(100, 0), 5, 2, -1);
+  part.GetCamData(true)->bridges.AddBridge(CPoint2D(0, 50), 5, 2, -1);
+  QAction* parameters = CamMenuAction(*frame, 34112);
+  ASSERT_NE(parameters, nullptr);
+  parameters->trigger();
+  Type("A");
+  EXPECT_NE(Pane().find("2 bridges selected"), std::string::npos) << Pane();
+  bool shown = false;
+  cad_window::testing::WhenModalShows([&](QWidget& dialog) {
+    shown = dialog.objectName() == QStringLiteral("id507");
+    auto* length = dialog.findChild<QLineEdit*>(QStringLiteral("id1492"));
+    auto* applyHeight = dialog.findChild<QCheckBox*>(QStringLiteral("id1142"));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("id1"));
+    ASSERT_TRUE(length && applyHeight && ok);
+    EXPECT_EQ(length->text(), "5.0");
+    length->selectAll();
+    QTest::keyClick(length, Qt::Key_Delete);
+    QTest::keyClicks(length, "8");
+    QTest::mouseClick(applyHeight, Qt::LeftButton);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  Type("");
+  EXPECT_TRUE(shown) << "dialog 507 did not open";
+  const CBridgeList& bridges = Entities().FindById(id)->GetCamData()->bridges;
+  for (const CBridge& b : bridges.items) {
+    EXPECT_DOUBLE_EQ(b.width, 8.0);
+    EXPECT_FALSE(b.selected);
+  }
+  EXPECT_DOUBLE_EQ(bridges.value, 2.0);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Updating parameters of 2 bridge(s)");
 }
 
 }  // namespace
