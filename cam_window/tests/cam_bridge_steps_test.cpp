@@ -33,12 +33,23 @@ using drawing_view::MouseButton;
 using drawing_view::MouseEvent;
 namespace tid = platform::text_id;
 
+// A host that answers the context menu as a user would and keeps what it showed.
+class MenuHost : public drawing_view::testing::FakeHost {
+ public:
+  int TrackMenu(const std::vector<drawing_view::MenuItemSpec>& items, int, int) override {
+    menus.push_back(items);
+    return answer;
+  }
+  std::vector<std::vector<drawing_view::MenuItemSpec>> menus;
+  int answer = 0;
+};
+
 struct CamStepSession : ::testing::Test {
   platform::testing::TempDir dir;
   drawing_view::testing::ScopedProgramIni ini;
   platform::testing::RecordingUserInteraction ui;
   CadCamSettings saved = TheCadCamSettings();
-  drawing_view::testing::FakeHost host;
+  MenuHost host;
   CDocCam document;
   std::unique_ptr<CViewCam> view;
   std::unique_ptr<drawing_view::ViewCommandHost> commandHost;
@@ -395,6 +406,106 @@ TEST_F(CamStepSession, HoverOverABridgeNamesTheRegionAndTheBridgeOnlyWhenIdle) {
   x += 1;
   rest();
   EXPECT_EQ(tipText(), "") << "nothing while a command runs";
+}
+
+// ---------------------------------------------------------------- mouse
+
+TEST_F(CamStepSession, TheRightButtonConfirmsAShortPressAndOpensTheMenuOtherwise) {
+  TheCadCamSettings().rightClickEnter = 1;
+  TheCadCamSettings().popupMenuDelayMs = 200;
+  struct Case {
+    int heldMs;
+    bool shift, menu;
+  } cases[] = {{150, false, false}, {200, false, false}, {250, false, true}, {150, true, true}};
+  // Enter as the window runs it.
+  int enters = 0;
+  view->onMenuCommand = [&](int id) { return id == 33153 && ++enters > 0; };
+  for (const Case& k : cases) {
+    Type({"ZOOM"});
+    ASSERT_EQ(commands->state, 208);
+    const size_t menus = host.menus.size();
+    const int entersBefore = enters;
+    const int keys = k.shift ? drawing_view::kKeyShift : 0;
+    host.now += 10.0;
+    view->OnMouse(MouseEvent::Press(MouseButton::Right, keys | drawing_view::kKeyRightButton, 200, 200));
+    host.now += k.heldMs / 1000.0;
+    view->OnMouse(MouseEvent::Release(MouseButton::Right, keys, 200, 200));
+    EXPECT_EQ(host.menus.size(), menus + (k.menu ? 1 : 0)) << k.heldMs << " ms, shift " << k.shift;
+    EXPECT_EQ(enters, entersBefore + (k.menu ? 0 : 1)) << k.heldMs << " ms, shift " << k.shift;
+    commands->CancelCommand(false);
+  }
+  // By default every right click opens the menu.
+  TheCadCamSettings().rightClickEnter = 0;
+  const size_t menus = host.menus.size();
+  host.now += 10.0;
+  view->OnMouse(MouseEvent::Press(MouseButton::Right, drawing_view::kKeyRightButton, 200, 200));
+  host.now += 0.05;
+  view->OnMouse(MouseEvent::Release(MouseButton::Right, 0, 200, 200));
+  EXPECT_EQ(host.menus.size(), menus + 1);
+}
+
+TEST_F(CamStepSession, TheContextMenuOffersThePromptsKeywordsAtMostTen) {
+  const auto rightClick = [&] {
+    host.now += 10.0;
+    view->OnMouse(MouseEvent::Press(MouseButton::Right, drawing_view::kKeyRightButton, 200, 200));
+    host.now += 0.3;
+    view->OnMouse(MouseEvent::Release(MouseButton::Right, 0, 200, 200));
+  };
+  const auto optionItems = [&] {
+    std::vector<std::string> texts;
+    for (const drawing_view::MenuItemSpec& item : host.menus.back())
+      if (item.command >= drawing_view::kFirstOptionCommand &&
+          item.command < drawing_view::kFirstOptionCommand + drawing_view::kMostOptions)
+        texts.push_back(item.text);
+    return texts;
+  };
+  Type({"ZOOM"});
+  // The user picks "Center" from the menu: its keyword is typed.
+  host.answer = drawing_view::kFirstOptionCommand + 1;
+  rightClick();
+  EXPECT_EQ(optionItems(), (std::vector<std::string>{"All", "Center", "Dynamic", "Previous"}));
+  EXPECT_EQ(view->optionLetters, (std::vector<std::string>{"A", "C", "D", "P"}));
+  EXPECT_EQ(commands->state, 209) << "Center asks for the centre of the zoom";
+  commands->CancelCommand(false);
+
+  host.answer = 0;
+  commands->SetCommandState(431, "Pick [One/Two/Three/Four/Five/Six/Seven/Eight/Nine/Ten/Eleven]: ", false);
+  rightClick();
+  const std::vector<std::string> offered = optionItems();
+  ASSERT_EQ(offered.size(), 10u);
+  EXPECT_EQ(offered.front(), "One");
+  EXPECT_EQ(offered.back(), "Ten");
+}
+
+TEST_F(CamStepSession, TwoPressesTwentyPixelsApartAreTwoClicks) {
+  Type({"DIST"});
+  ASSERT_EQ(commands->state, 319);
+  const auto press = [&](int x) {
+    host.now += 0.05;
+    view->OnMouse(MouseEvent::Move(0, x, 200));
+    view->OnMouse(MouseEvent::Press(MouseButton::Left, drawing_view::kKeyLeftButton, x, 200));
+    view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, x, 200));
+  };
+  press(200);
+  EXPECT_EQ(commands->state, 320);
+  press(220);
+  EXPECT_EQ(commands->state, 0) << "the second press is the second point, no double click";
+  EXPECT_TRUE(PaneHas("Distance = ")) << Pane();
+}
+
+TEST_F(CamStepSession, AMiddleButtonPanGivesTheRunningStepBack) {
+  Type({"MOVE_START_POINT"});
+  view->OnMouse(MouseEvent::Move(0, 100, 100));
+  view->OnMouse(MouseEvent::Press(MouseButton::Middle, drawing_view::kKeyMiddleButton, 100, 100));
+  view->OnMouse(MouseEvent::Move(drawing_view::kKeyMiddleButton, 150, 120));
+  EXPECT_EQ(commands->commandCode, drawing_view::CDrawingCommands::kCodePan) << "the drag pans";
+  view->OnMouse(MouseEvent::Release(MouseButton::Middle, 0, 150, 120));
+  EXPECT_EQ(commands->commandCode, CViewCamCommands::kCodeMoveStartPoint);
+  EXPECT_EQ(commands->state, 429);
+  // The step still takes a click.
+  const int32_t id = drawing::testing::AddPolyline(Entities(), {{0, 0}, {40, 0}, {40, 30}}).GetId();
+  Click(CPoint2D(20, 0));
+  EXPECT_NEAR(Start(*Entities().FindById(id)).x, 40, 1e-9);
 }
 
 }  // namespace
