@@ -356,6 +356,25 @@ class BridgeParametersCommand : public drawing_view::SteppedCommand<BridgeSelect
     return true;
   }
   void OnCancel(drawing_view::CDrawingCommands& c) override { DeselectBridges(CamOf(c)); }
+  // The rectangle's second corner: a transparent blue box from the first one to the cursor.
+  std::optional<drawing_view::CursorLook> OnCursor(drawing_view::CDrawingCommands& c, const CPoint2D& cursor,
+                                                   display::SmartTrackList& tracking) override {
+    (void)tracking;
+    auto* host = dynamic_cast<drawing_view::ViewCommandHost*>(&CamOf(c).Host());
+    if (!host || CurrentStep(c) != BridgeSelectStep::OppositeCorner) return std::nullopt;
+    const CPoint2D& first = CamOf(c).firstStepPoint;
+    const auto box = CQvxCurve::ConstructTemp();
+    box->MakeRectangle(CPoint2D(std::min(first.x, cursor.x), std::min(first.y, cursor.y)),
+                       std::fabs(cursor.x - first.x), std::fabs(cursor.y - first.y), 0, 0);
+    CQvxCurve& shown = host->View().WindowRectangle();
+    if (shown.MakeRegion(*box, false, false, 0)) {
+      shown.SetRegionFillColor(5);
+      shown.SetColor(7);
+      shown.SetRegionTransparency(85);
+      CQvxCurve::SelectEntity(shown, false, 1);
+    }
+    return drawing_view::CursorLook{};
+  }
 
   static void DeselectBridges(CViewCamCommands& cam) {
     CQvxCurves& entities = *cam.CamDrawing().GetCollection();

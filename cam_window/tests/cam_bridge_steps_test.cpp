@@ -119,6 +119,8 @@ struct CamStepSession : ::testing::Test {
     view->OnMouse(MouseEvent::Press(MouseButton::Left, keys | drawing_view::kKeyLeftButton, x, y));
     view->OnMouse(MouseEvent::Move(keys | drawing_view::kKeyLeftButton, x + dx, y + dy));
     view->OnMouse(MouseEvent::Release(MouseButton::Left, keys, x + dx, y + dy));
+    // The pointer moves on with no button held: the capture ends.
+    view->OnMouse(MouseEvent::Move(keys, x + dx, y + dy));
   }
   CPoint2D Start(const CQvxCurve& e) {
     CPoint2D p;
@@ -327,7 +329,12 @@ TEST_F(CamStepSession, BridgeParametersSelectByClickRectangleAllAndNoneThenApply
   Click(CPoint2D(-40, -70));
   EXPECT_EQ(commands->state, 438);
   EXPECT_TRUE(BridgesOf(ida).items[0].selected) << "the rectangle's first click clears nothing";
+  int mx = 0, my = 0;
+  Pixel(CPoint2D(-10, -40), mx, my);
+  view->OnMouse(MouseEvent::Move(0, mx, my));
+  EXPECT_NE(view->WindowRectangle().GetCurve(), nullptr) << "the rectangle follows the cursor";
   Click(CPoint2D(0, -30));
+  EXPECT_EQ(view->WindowRectangle().GetCurve(), nullptr) << "the second corner closes the rectangle";
   EXPECT_EQ(commands->state, 437);
   EXPECT_TRUE(PaneHas(selected("2"))) << Pane();
   EXPECT_TRUE(BridgesOf(idb).items[0].selected);
@@ -506,6 +513,23 @@ TEST_F(CamStepSession, AMiddleButtonPanGivesTheRunningStepBack) {
   const int32_t id = drawing::testing::AddPolyline(Entities(), {{0, 0}, {40, 0}, {40, 30}}).GetId();
   Click(CPoint2D(20, 0));
   EXPECT_NEAR(Start(*Entities().FindById(id)).x, 40, 1e-9);
+}
+
+TEST_F(CamStepSession, TheDistanceTipShowsInPointStepsButNotWhileTheStartPointMoves) {
+  TheCadCamSettings().showCursorTooltip = 1;
+  const auto tipAfterMove = [&] {
+    host.now += 1.0;
+    view->OnMouse(MouseEvent::Move(0, 250, 150));
+    for (const drawing_view::CursorTipSpec& t : view->CursorTips())
+      if (t.text.find(" < ") != std::string::npos) return true;
+    return false;
+  };
+  Type({"DIST", "0,0"});
+  ASSERT_EQ(commands->state, 320);
+  EXPECT_TRUE(tipAfterMove());
+  Type({"10,0", "MOVE_START_POINT"});
+  ASSERT_EQ(commands->state, 429);
+  EXPECT_FALSE(tipAfterMove()) << "the start-point step draws its own feedback";
 }
 
 }  // namespace
