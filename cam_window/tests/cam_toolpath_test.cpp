@@ -261,11 +261,11 @@ TEST_F(CamToolpathTest, BridgesSitEvenlyAlongEachContourWithTheirLoopNumbers) {
     std::vector<double> along;  // on the 25 x 25 square, length 100
   };
   CamBridgeValues spacing;
-  spacing.numberMode = 1, spacing.distance = 30, spacing.minCount = 2, spacing.maxCount = 5;
+  spacing.mode = 1, spacing.spacing = 30, spacing.minCount = 2, spacing.maxCount = 5;
   CamBridgeValues one;
-  one.numberMode = 0, one.count = 1;
+  one.mode = 0, one.count = 1;
   CamBridgeValues capped = spacing;
-  capped.distance = 5;  // 20 by the spacing, 5 at most
+  capped.spacing = 5;  // 20 by the spacing, 5 at most
   const Case cases[] = {{"S 30, min 2, max 5", spacing, {100.0 / 6, 50, 500.0 / 6}},
                         {"a fixed single bridge", one, {50}},
                         {"the maximum", capped, {10, 30, 50, 70, 90}}};
@@ -293,8 +293,9 @@ TEST_F(CamToolpathTest, AddBridgesCoversOutlineAndHolesAndUndoPutsTheOldBridgesB
   int32_t pickable = 0;
   TheCamDialogs().bridges = [&](cam_window::BridgeCommandValues& v) {
     pickable = Entities().kindFilter;
-    v.bridges.numberMode = 0;
+    v.bridges.mode = 0;
     v.bridges.count = 2;
+    v.bridges.existing = 1;  // regions with bridges are updated too
     asked = v;
     return cam_window::DialogAnswer::Ok;
   };
