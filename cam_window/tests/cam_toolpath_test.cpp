@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSize>
@@ -1213,6 +1214,56 @@ TEST_F(CamToolpathTest, SetBridgesParametersOpensItsDialogOnTheSelectedBridges) 
   }
   EXPECT_DOUBLE_EQ(bridges.value, 2.0);
   EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Updating parameters of 2 bridge(s)");
+}
+
+// Every CAM step row of the menus starts its step with its prompt.
+TEST_F(CamToolpathTest, TheCamStepMenuRowsStartTheirSteps) {
+  struct Case {
+    int id, state, prompt;
+  } cases[] = {{34092, 429, platform::text_id::kCamStartPointPrompt},
+               {34093, 430, platform::text_id::kCamInvertRotationPrompt},
+               {34098, 431, 0},
+               {34099, 434, platform::text_id::kCamMoveBridgePrompt},
+               {34100, 436, platform::text_id::kCamDeleteBridgePrompt},
+               {34112, 437, platform::text_id::kCamBridgeParametersPrompt}};
+  for (const Case& k : cases) {
+    QAction* row = CamMenuAction(*frame, k.id);
+    ASSERT_NE(row, nullptr) << k.id;
+    row->trigger();
+    EXPECT_EQ(Commands().state, k.state) << k.id;
+    if (k.prompt) {
+      EXPECT_EQ(Commands().currentPrompt, platform::LoadText(k.prompt)) << k.id;
+    }
+    Type("");
+    EXPECT_EQ(Commands().commandCode, 0) << "Enter ends the step of " << k.id;
+  }
+}
+
+// The hover text comes up in the window once the pointer rests on a bridge.
+TEST_F(CamToolpathTest, RestingThePointerOnABridgeShowsItsRegionAndSize) {
+  CQvxCurve& part = MakeRegion(Entities(), Box(-100, -50, 100, 50));
+  part.GetCamData(true)->bridges.AddBridge(CPoint2D(100, 0), 5, 2, -1);
+  Commands().display.bridges = true;
+  // The window on the screen, its timers running.
+  area.resize(900, 700);
+  area.show();
+  Paint();
+  CViewCam& view = frame->View()->View();
+  view.Snap().gridSnapOn = view.Snap().objectSnapOn = 0;
+  int px = 0, py = 0;
+  view.WorldToClient(100, 0, px, py);
+  // A move with no button held, as the pointer sends it.
+  QWidget* viewport = frame->View()->viewport();
+  QMouseEvent move(QEvent::MouseMove, QPointF(px, py), viewport->mapToGlobal(QPointF(px, py)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  const std::string expected = "Region: Id=" + std::to_string(part.GetId()) + " - Bridge: L=5.0, T=2.0";
+  bool shown = false;
+  for (int k = 0; k < 40 && !shown; ++k) {
+    QTest::qWait(100);
+    for (const drawing_view::CursorTipSpec& t : view.CursorTips()) shown = shown || t.text == expected;
+  }
+  EXPECT_TRUE(shown) << "no hover text " << expected;
 }
 
 }  // namespace
