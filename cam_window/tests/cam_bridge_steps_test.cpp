@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -338,6 +339,12 @@ TEST_F(CamStepSession, BridgeParametersSelectByClickRectangleAllAndNoneThenApply
   EXPECT_EQ(commands->state, 437);
   EXPECT_TRUE(PaneHas(selected("2"))) << Pane();
   EXPECT_TRUE(BridgesOf(idb).items[0].selected);
+  // With Shift a click takes a selected bridge out again.
+  host.shift = true;
+  Click(CPoint2D(100, 30), 0, 0, drawing_view::kKeyShift);
+  host.shift = false;
+  EXPECT_FALSE(BridgesOf(ida).items[0].selected);
+  EXPECT_TRUE(PaneHas(selected("1"))) << Pane();
 
   Type({"N"});
   EXPECT_TRUE(PaneHas(selected("0")));
@@ -373,6 +380,7 @@ TEST_F(CamStepSession, BridgeParametersSelectByClickRectangleAllAndNoneThenApply
 
 TEST_F(CamStepSession, MoveUcsOriginMovesEverythingByTheTypedPoint) {
   const int32_t id = drawing::testing::AddPolyline(Entities(), {{10, 5}, {40, 5}}).GetId();
+  const CRectD shownBefore = view->GetCurrentViewRect();
   Type({"MOVE_UCS_ORIGIN"});
   EXPECT_EQ(commands->state, 351);
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamNewOriginPrompt)));
@@ -381,6 +389,9 @@ TEST_F(CamStepSession, MoveUcsOriginMovesEverythingByTheTypedPoint) {
   EXPECT_NEAR(Start(*Entities().FindById(id)).x, 0, 1e-9);
   EXPECT_NEAR(Start(*Entities().FindById(id)).y, 0, 1e-9);
   EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamNewOriginPoint));
+  // The view moves with the drawing: the same part of it stays in sight.
+  EXPECT_NEAR(view->GetCurrentViewRect().left, shownBefore.left - 10, 1e-6);
+  EXPECT_NEAR(view->GetCurrentViewRect().bottom, shownBefore.bottom - 5, 1e-6);
   Type({"U"});
   EXPECT_NEAR(Start(*Entities().FindById(id)).x, 10, 1e-9);
 }
@@ -391,28 +402,41 @@ TEST_F(CamStepSession, HoverOverABridgeNamesTheRegionAndTheBridgeOnlyWhenIdle) {
   commands->display.bridges = true;
   OnScreen();
   int x = 0, y = 0;
-  Pixel(CPoint2D(100, 30), x, y);
-  const auto tipText = [&] {
+  const auto tip = [&] {
     for (const drawing_view::CursorTipSpec& t : view->CursorTips())
-      if (t.text.find("Id=") != std::string::npos) return t.text;
-    return std::string();
+      if (t.text.find("Id=") != std::string::npos) return t;
+    return drawing_view::CursorTipSpec{};
   };
-  const auto rest = [&] {
+  const auto rest = [&](const CPoint2D& at) {
+    // The times are whole seconds: the rest starts at one.
+    host.now = std::floor(host.now) + 1.0;
+    Pixel(at, x, y);
     view->OnMouse(MouseEvent::Move(0, x, y));
     view->OnTimer(CDrawingView::kTimerFast);
     host.now += 0.5;
     view->OnTimer(CDrawingView::kTimerFast);
-    EXPECT_EQ(tipText(), "") << "before a whole second";
+    EXPECT_EQ(tip().text, "") << "before a whole second";
     host.now += 1.0;
     view->OnTimer(CDrawingView::kTimerFast);
+    return tip();
   };
-  rest();
-  EXPECT_EQ(tipText(), "Region: Id=" + std::to_string(a.GetId()) + " - Bridge: L=5.0, T=2.0");
+  const std::string region = "Region: Id=" + std::to_string(a.GetId());
+  // A long text that would pass the right edge goes left of the cursor, 7 pixels a character.
+  drawing_view::CursorTipSpec shown = rest(CPoint2D(100, 30));
+  EXPECT_EQ(shown.text, region + " - Bridge: L=5.0, T=2.0");
+  ASSERT_GT(7 * static_cast<int>(shown.text.size()) + x + 10, 400);
+  EXPECT_EQ(shown.x, x - 7 * static_cast<int>(shown.text.size()));
+  EXPECT_EQ(shown.y, y + 10);
+  // Away from the bridge, or with bridges hidden, only the region is named; the tip sits right of the cursor.
+  shown = rest(CPoint2D(0, 30));
+  EXPECT_EQ(shown.text, region);
+  EXPECT_EQ(shown.x, x + 10);
+  commands->display.bridges = false;
+  EXPECT_EQ(rest(CPoint2D(100, 31)).text, region);
 
+  commands->display.bridges = true;
   Type({"ZOOM"});
-  x += 1;
-  rest();
-  EXPECT_EQ(tipText(), "") << "nothing while a command runs";
+  EXPECT_EQ(rest(CPoint2D(100, 30)).text, "") << "nothing while a command runs";
 }
 
 // ---------------------------------------------------------------- mouse
