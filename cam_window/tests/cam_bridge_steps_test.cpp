@@ -51,16 +51,15 @@ struct CamStepSession : ::testing::Test {
   platform::testing::RecordingUserInteraction ui;
   CadCamSettings saved = TheCadCamSettings();
   MenuHost host;
+  // Before the document: its drawing takes the toolpath list when it is made.
+  bool toolpathSection = (InstallToolpathSection(), true);
   CDocCam document;
   std::unique_ptr<CViewCam> view;
   std::unique_ptr<drawing_view::ViewCommandHost> commandHost;
   std::unique_ptr<CViewCamCommands> commands;
   cam_window::CamDialogs savedDialogs = cam_window::TheCamDialogs();
 
-  void SetUp() override {
-    InstallToolpathSection();
-    Open(false);
-  }
+  void SetUp() override { Open(false); }
   void Open(bool inch) {
     if (view) view->AttachCommands(nullptr);
     commands.reset();
