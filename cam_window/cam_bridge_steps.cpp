@@ -466,6 +466,11 @@ bool CViewCamCommands::MoveOrigin(const CPoint2D& point) {
     const CCadDrawing::EditLock lock(drawing);
     entities.MoveAll(-point.x, -point.y);
   }
+  // The stored rectangles of the drawing follow its entities.
+  drawing.fileExtents.Offset(-point.x, -point.y);
+  drawing.savedView.Offset(-point.x, -point.y);
+  drawing.viewRect.Offset(-point.x, -point.y);
+  for (auto& [name, rect] : drawing.namedViews) rect.Offset(-point.x, -point.y);
   drawing.CommitEdit();
   drawing.GetUndo().SetLastDescription(platform::LoadText(stid::kCamNewOriginPoint));
   if (auto* host = dynamic_cast<drawing_view::ViewCommandHost*>(&host_)) {

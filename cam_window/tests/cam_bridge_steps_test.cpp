@@ -380,6 +380,9 @@ TEST_F(CamStepSession, BridgeParametersSelectByClickRectangleAllAndNoneThenApply
 TEST_F(CamStepSession, MoveUcsOriginMovesEverythingByTheTypedPoint) {
   const int32_t id = drawing::testing::AddPolyline(Entities(), {{10, 5}, {40, 5}}).GetId();
   const CRectD shownBefore = view->GetCurrentViewRect();
+  CRectD named;
+  named.Set(0, 0, 20, 20);
+  Drawing().namedViews["Corner"] = named;
   Type({"MOVE_UCS_ORIGIN"});
   EXPECT_EQ(commands->state, 351);
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamNewOriginPrompt)));
@@ -391,6 +394,8 @@ TEST_F(CamStepSession, MoveUcsOriginMovesEverythingByTheTypedPoint) {
   // The view moves with the drawing: the same part of it stays in sight.
   EXPECT_NEAR(view->GetCurrentViewRect().left, shownBefore.left - 10, 1e-6);
   EXPECT_NEAR(view->GetCurrentViewRect().bottom, shownBefore.bottom - 5, 1e-6);
+  EXPECT_NEAR(Drawing().namedViews["Corner"].left, -10, 1e-9) << "a named view shows the same part after the move";
+  EXPECT_NEAR(Drawing().namedViews["Corner"].bottom, -5, 1e-9);
   Type({"U"});
   EXPECT_NEAR(Start(*Entities().FindById(id)).x, 10, 1e-9);
 }
