@@ -57,11 +57,11 @@ bool EditRegionBridges(CCamDrawing& drawing, CQvxCurve& region, int undoLabel, c
 
 // The steps share the end of every click: a redraw, and no base point or
 // tracking rays for the next one.
-bool AfterClick(drawing_view::CDrawingCommands& c, bool entered) {
+bool AfterClick(drawing_view::CDrawingCommands& c) {
   c.pointStage = 0;
   if (auto* host = dynamic_cast<drawing_view::ViewCommandHost*>(&CamOf(c).Host())) host->View().Tracking().RemoveAll();
   CamOf(c).Host().Redraw(false);
-  return entered;
+  return true;
 }
 
 // Enter ends a CAM step; every other word goes on to the interpreter.
@@ -101,7 +101,10 @@ class CurveEditStep : public drawing_view::SteppedCommand<CurveStep> {
         if (!e) return false;
         const CCadDrawing::EditLock lock(drawing);
         const bool changed = startPoint_ ? cam::SetStartPoint(*e, p, tolerance) : cam::ReverseDirection(*e, p);
-        CQvxCurve::SelectEntity(*e, false, 0);
+        // The paths made from the curve as it was are made again from the new one.
+        if (changed)
+          for (cam::PathList list : {cam::kPaths, cam::kBridgedPieces, cam::kPreDrillPoints})
+            cam::RemoveCamGeometry(*e, list, -1);
         return changed;
       });
       if (CQvxCurve* e = entities.FindById(id)) CQvxCurve::SelectEntity(*e, false, 0);
@@ -112,7 +115,7 @@ class CurveEditStep : public drawing_view::SteppedCommand<CurveStep> {
     }
     if (!done) cam.WriteMessage(stid::kCommandImpossible);
     Ask(c, CurveStep::Pick, platform::LoadText(prompt_), startPoint_);
-    return AfterClick(c, true);
+    return AfterClick(c);
   }
   bool OnWord(drawing_view::CDrawingCommands& c, const std::string& word) override { return EndOnEnter(c, word); }
 
@@ -153,7 +156,7 @@ class AddBridgeCommand : public drawing_view::SteppedCommand<AddBridgeStep> {
     cam.WriteMessage(done ? stid::kCamBridgeAdded : stid::kCommandImpossible);
     cam.Host().Redraw(false);
     AskPick(c);
-    return AfterClick(c, true);
+    return AfterClick(c);
   }
   bool OnWord(drawing_view::CDrawingCommands& c, const std::string& word) override {
     CViewCamCommands& cam = CamOf(c);
@@ -220,7 +223,7 @@ class MoveBridgeCommand : public drawing_view::SteppedCommand<MoveBridgeStep> {
         cam.WriteMessage(stid::kCamNoBridgeSelected);
         AskBridge(c);
       }
-      return AfterClick(c, true);
+      return AfterClick(c);
     }
     bool done = false;
     if (IsBridgeRegion(picked)) {
@@ -244,7 +247,7 @@ class MoveBridgeCommand : public drawing_view::SteppedCommand<MoveBridgeStep> {
       cam.WriteMessage(stid::kCommandImpossible);
       Ask(c, MoveBridgeStep::Target, platform::LoadText(stid::kCamMoveBridgeTargetPrompt));
     }
-    return AfterClick(c, true);
+    return AfterClick(c);
   }
   bool OnWord(drawing_view::CDrawingCommands& c, const std::string& word) override { return EndOnEnter(c, word); }
 
@@ -289,7 +292,7 @@ class DeleteBridgeCommand : public drawing_view::SteppedCommand<DeleteBridgeStep
       }
     }
     Ask(c, DeleteBridgeStep::Bridge, platform::LoadText(stid::kCamDeleteBridgePrompt), false);
-    return AfterClick(c, true);
+    return AfterClick(c);
   }
   bool OnWord(drawing_view::CDrawingCommands& c, const std::string& word) override { return EndOnEnter(c, word); }
 };
@@ -320,7 +323,7 @@ class BridgeParametersCommand : public drawing_view::SteppedCommand<BridgeSelect
       ShowCount(cam);
       AskPick(c);
       cam.Host().ResetDynamicElements();
-      return AfterClick(c, true);
+      return AfterClick(c);
     }
     cam.firstStepPoint = p;
     cam.selectedBridge = -1;
@@ -337,7 +340,7 @@ class BridgeParametersCommand : public drawing_view::SteppedCommand<BridgeSelect
     } else {
       Ask(c, BridgeSelectStep::OppositeCorner, platform::LoadText(stid::kCamBridgeRectPrompt), false);
     }
-    return AfterClick(c, true);
+    return AfterClick(c);
   }
   bool OnWord(drawing_view::CDrawingCommands& c, const std::string& word) override {
     CViewCamCommands& cam = CamOf(c);

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing pane of a CAM window on the drawing-view core: the view on
 // the CAM document's drawing, fitted to the window on its first timer tick,
-// with the toolpaths drawn over the entities and the hint of an empty
-// project.
+// with the toolpaths drawn over the entities, the hint of an empty project
+// and the hover text naming the entity under a resting cursor.
 
 #include <functional>
 

@@ -188,10 +188,14 @@ TEST_F(CamStepSession, AClickOnNothingOrACurveThatCannotChangeFailsWithoutAnUndo
 }
 
 TEST_F(CamStepSession, InvertRotationReversesTheCurveClickedAsOneUndoStep) {
-  const int32_t id = drawing::testing::AddPolyline(Entities(), {{0, 0}, {40, 0}, {40, 30}}).GetId();
+  CQvxCurve& curve = drawing::testing::AddPolyline(Entities(), {{0, 0}, {40, 0}, {40, 30}});
+  const int32_t id = curve.GetId();
+  cam::AddGenerated(curve, cam::kPaths, 5)->AddVertex(CPoint2D(0, 0));
   Type({"INVERT_ROT"});
   EXPECT_EQ(commands->state, 430);
   Click(CPoint2D(20, 0));
+  EXPECT_FALSE(cam::HasCamGeometry(*Entities().FindById(id), cam::kPaths, -1))
+      << "the paths of the curve as it was stay until they are made again";
   EXPECT_NEAR(Start(*Entities().FindById(id)).x, 40, 1e-9);
   EXPECT_NEAR(Start(*Entities().FindById(id)).y, 30, 1e-9);
   EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamInvertingRotation));
