@@ -51,6 +51,15 @@ void ApplyBridgeLimits(BridgeDialogValues& v, bool inch) {
   v.maxCount = std::max(0, v.maxCount);
 }
 
+void ApplyBridgeParameterLimits(BridgeParameterValues& values, bool inch) {
+  BridgeDialogValues limited;
+  limited.length = values.length;
+  limited.height = values.height;
+  ApplyBridgeLimits(limited, inch);
+  values.length = limited.length;
+  values.height = limited.height;
+}
+
 int BridgeDialogRefusal(const BridgeDialogValues& v, int selectedRegions) {
   if (v.applyTo == 1 && selectedRegions <= 0) return tid::kCamNoRegionsSelected;
   return 0;

@@ -32,6 +32,18 @@ void ApplyBridgeLimits(BridgeDialogValues& values, bool inch);
 // while only selected regions are asked for).
 int BridgeDialogRefusal(const BridgeDialogValues& values, int selectedRegions);
 
+// The parameters of the selected bridges: a new length and height, each
+// applied only when its box is ticked (both are at first). OK needs one.
+struct BridgeParameterValues {
+  double length = 5.0, height = 2.0;
+  bool applyLength = true, applyHeight = true;
+};
+inline bool BridgeParametersOkEnabled(const BridgeParameterValues& values) {
+  return values.applyLength || values.applyHeight;
+}
+// OK's lower limits, those of the bridges dialogs.
+void ApplyBridgeParameterLimits(BridgeParameterValues& values, bool inch);
+
 // ---------------------------------------------------------------- export
 
 // The common choices of the export dialogs: which toolpaths (0 all, 1 the

@@ -59,6 +59,8 @@ CViewCamCommands::CViewCamCommands(drawing_view::CommandHost& host, CadCamSettin
     : CEditCommands(host, settings) {
   cad_window::InstallCadShell();
   RegisterCamWords();
+  RegisterCamSteps();
+  SetHandBridgeUnit(CamDrawing().IsInch());
 }
 
 bool CViewCamCommands::LacksWord(const std::string& word) const {

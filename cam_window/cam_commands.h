@@ -31,6 +31,10 @@ class CViewCamCommands : public drawing_view::CEditCommands {
   static constexpr int32_t kStockId = 1;
   // The codes a command that sent the user to pick objects runs again under.
   static constexpr int kCodeAddBridges = 119, kCodeModifyToolpath = 124, kCodeCreateToolpath = 125;
+  // The clicked CAM steps: their codes and first states.
+  static constexpr int kCodeMoveOrigin = 93, kCodeMoveStartPoint = 117, kCodeInvertRotation = 118,
+                       kCodeAddBridge = 120, kCodeMoveBridge = 121, kCodeDeleteBridge = 122,
+                       kCodeBridgeParameters = 123;
   // Selectable kinds: regions; lines, arcs, polylines and regions; all.
   static constexpr uint32_t kRegionsMask = cam::kRegionKinds, kAlongVectorMask = cam::kVectorKinds;
   static constexpr int32_t kAllKinds = -1;
@@ -44,6 +48,7 @@ class CViewCamCommands : public drawing_view::CEditCommands {
   bool LacksWord(const std::string& word) const override;
 
   CCamDrawing& CamDrawing();
+  drawing_view::CommandHost& Host() { return host_; }
   CToolpathList* Toolpaths();
 
   // The toolpath tree of the frame: the selected toolpath (with child items
@@ -87,8 +92,42 @@ class CViewCamCommands : public drawing_view::CEditCommands {
   bool OffersDefinitiveErase() const override { return false; }
   void ConvertPasted(CQvxCurves& pasted, bool fromCam) override;
 
+  // The bridge a user adds by hand, its lower bounds and the decimals it
+  // is shown with, all in drawing units (set for the drawing's unit).
+  struct HandBridge {
+    double length = 5.0, height = 2.0, minLength = 0.5, minHeight = 0.1;
+    int decimals = 1;
+  } handBridge;
+  void SetHandBridgeUnit(bool inch);
+  std::string FormatBridgeSize(double value) const;
+  // The prompt of ADD_BRIDGE with the present length and height.
+  std::string AddBridgePrompt() const;
+  // The pick of the CAM steps: 1 one entity picked (its id), 0 nothing,
+  // -1 the choice was cancelled.
+  int PickForStep(const CPoint2D& point, int32_t& id);
+  // Drawing units of the pick box (the half "Selection square size" + 1 pixel).
+  double PickTolerance() const;
+  // The bridge of the region under the point selected (toggled with
+  // Shift); its index, -1 when none is there.
+  int BridgeUnder(CQvxCurve& region, const CPoint2D& point);
+  // The drawing's origin moves to the point (one undo step); false when it is the origin already.
+  bool MoveOrigin(const CPoint2D& point);
+  // BRIDGES_PAR on Enter: the length and height of the selected bridges
+  // through the dialog; the number of bridges changed.
+  int ApplyBridgeParameters();
+  // The text shown while the cursor rests on an entity ("Region: Id=4",
+  // with the bridge's size when bridges are shown); empty on nothing.
+  std::string HoverText(const CPoint2D& point, double tolerance);
+
+  // MOVE_BRIDGE: the region of the bridge chosen, and the bridge.
+  int32_t bridgeRegionId = -1;
+  int selectedBridge = -1;
+  // BRIDGES_PAR: the corners of its rectangle.
+  CPoint2D firstStepPoint, secondStepPoint;
+
  private:
   void RegisterCamWords();
+  void RegisterCamSteps();
   int32_t savedKindFilter_ = kAllKinds;
   // What the dialogs showed last, kept for the view's life as its dialogs keep them.
   cam_window::BridgeCommandValues bridgeValues_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "cam/output_dialogs_logic.h"
 #include "cam_window/cam_toolpath_ops.h"
 #include "geometry/rect_d.h"
 
@@ -42,6 +43,8 @@ struct SimulationDialogValues {
 
 struct CamDialogs {
   std::function<DialogAnswer(BridgeCommandValues& values)> bridges;
+  // The length and height of the selected bridges; false when cancelled.
+  std::function<bool(cam::BridgeParameterValues& values, bool inch, const std::string& unit)> bridgeParameters;
   // The contour (kind 1) or along-vector (kind 3) toolpath dialog on the
   // parameters of a toolpath of the drawing; isNew when it makes a new
   // toolpath (its defaults then come from the drawing's stock).

@@ -259,17 +259,17 @@ bool CDocCam::AddBridgesToLoop(const CQvxCurve& loop, CBridgeList& bridges, cons
   // Loop lengths are divided by these: 0 would make the count infinite.
   const auto bridgeValueUsable = [](double x) { return std::isfinite(x) && x > 0; };
   if (!bridgeValueUsable(divisor) || !bridgeValueUsable(v.length) ||
-      (v.numberMode != 0 && !bridgeValueUsable(v.distance)))
+      (v.mode != 0 && !bridgeValueUsable(v.spacing)))
     return false;
   const double length = loop.GetLength();
   // Counted in double, so that no quotient reaches an int before it is bounded.
   double c = 0;
-  if (v.numberMode == 0) {
+  if (v.mode == 0) {
     c = std::min(2.0 * v.count, std::trunc(length / (v.length / divisor) * 0.5));
   } else {
     // The distance is in millimetres like the other lengths: it goes to
     // drawing units before the loop is measured against it.
-    const double n = std::trunc(length / (v.distance / divisor));
+    const double n = std::trunc(length / (v.spacing / divisor));
     c = 2.0 * std::min(std::max(n, static_cast<double>(v.minCount)), static_cast<double>(v.maxCount));
   }
   if (!(c >= 2)) return true;

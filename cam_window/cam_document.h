@@ -14,6 +14,7 @@
 #include "app/document_templates.h"
 #include "cam/cam_tool.h"
 #include "cam/new_cam_project_logic.h"
+#include "cam/output_dialogs_logic.h"
 #include "drawing_view/view_document.h"
 
 class CBridgeList;
@@ -23,12 +24,15 @@ class CQvxCurve;
 class CQvxCurves;
 
 
-// The export wizard's bridge values (lengths in millimetres).
-struct CamBridgeValues {
-  int numberMode = 0;  // 0 a fixed number per contour, else one every distance
-  int count = 8, minCount = 4, maxCount = 20;
-  double distance = 40.0, length = 5.0, height = 3.0;
-};
+// The bridge values: those of the bridges dialogs.
+using CamBridgeValues = cam::BridgeDialogValues;
+// What the export wizard starts from (lengths in millimetres).
+inline CamBridgeValues WizardBridgeDefaults() {
+  CamBridgeValues v;
+  v.count = 8, v.minCount = 4, v.maxCount = 20;
+  v.spacing = 40.0, v.length = 5.0, v.height = 3.0;
+  return v;
+}
 
 // The export wizard's values (lengths in millimetres).
 struct CamWizardValues {
@@ -36,7 +40,7 @@ struct CamWizardValues {
   int originX = 1, originY = 1;
   int zOriginTop = 1;
   bool applyBridges = false, applyEngraving = false;
-  CamBridgeValues bridges;
+  CamBridgeValues bridges = WizardBridgeDefaults();
   CCamTool cuttingTool, engravingTool;
   double engravingDepth = 0.5;
   double safeZ = 5.0, homeX = 0.0, homeY = 0.0, homeZ = 20.0;

@@ -444,33 +444,20 @@ void InstallCamOutputDialogs() {
   };
   cam_window::CamDialogs& dialogs = cam_window::TheCamDialogs();
   dialogs.bridges = [](cam_window::BridgeCommandValues& v) {
-    cam::BridgeDialogValues shown = cam::InitialBridgeValues(v.inch);
-    if (v.dialogInitialised) {
-      shown.mode = v.bridges.numberMode != 0 ? 1 : 0;
-      shown.count = v.bridges.count;
-      shown.spacing = v.bridges.distance;
-      shown.minCount = v.bridges.minCount;
-      shown.maxCount = v.bridges.maxCount;
-      shown.length = v.bridges.length;
-      shown.height = v.bridges.height;
-      shown.applyTo = v.onlySelected ? 1 : 0;
-      shown.existing = v.includeBridged ? 1 : 0;
-    }
-    cam_ui::CDialAddBridges dialog(shown, v.inch, v.unitAbbreviation, v.selectedRegions, QApplication::activeWindow());
+    if (!v.dialogInitialised) v.bridges = cam::InitialBridgeValues(v.inch);
+    cam_ui::CDialAddBridges dialog(v.bridges, v.inch, v.unitAbbreviation, v.selectedRegions,
+                                   QApplication::activeWindow());
     const int result = dialog.exec();
     if (result == QDialog::Rejected) return DialogAnswer::Cancel;
-    const cam::BridgeDialogValues& taken = dialog.Values();
-    v.bridges.numberMode = taken.mode;
-    v.bridges.count = taken.count;
-    v.bridges.distance = taken.spacing;
-    v.bridges.minCount = taken.minCount;
-    v.bridges.maxCount = taken.maxCount;
-    v.bridges.length = taken.length;
-    v.bridges.height = taken.height;
-    v.onlySelected = taken.applyTo == 1;
-    v.includeBridged = taken.existing == 1;
+    v.bridges = dialog.Values();
     v.dialogInitialised = true;
     return result == cam_ui::kSelectRegionsResult ? DialogAnswer::Select : DialogAnswer::Ok;
+  };
+  dialogs.bridgeParameters = [](cam::BridgeParameterValues& v, bool inch, const std::string& unit) {
+    cam_ui::CDialBridgesParameters dialog(v, inch, unit, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    v = dialog.Values();
+    return true;
   };
   const auto takeChoice = [](const cam::ExportDialogValues& from, cam_window::OutputChoice& to) {
     to.which = from.which;

@@ -175,9 +175,9 @@ bool MoveToolpathItem(CToolpath& toolpath, int32_t sourceId, int32_t targetId) {
 // ---------------------------------------------------------------- bridges
 
 int BridgeCountFor(double contourLength, const CamBridgeValues& v) {
-  if (v.numberMode == 0) return std::max(0, v.count);
-  if (!(v.distance > kEps) || !std::isfinite(contourLength)) return 0;
-  const int n = static_cast<int>(std::trunc(contourLength / v.distance));
+  if (v.mode == 0) return std::max(0, v.count);
+  if (!(v.spacing > kEps) || !std::isfinite(contourLength)) return 0;
+  const int n = static_cast<int>(std::trunc(contourLength / v.spacing));
   return std::max(0, std::min(std::max(n, v.minCount), v.maxCount));
 }
 
@@ -216,9 +216,9 @@ int AddBridgesToRegions(CCamDrawing& drawing, const BridgeCommandValues& values,
     for (int i = 1; i < c->GetCount(); ++i) {
       CQvxCurve& e = *c->GetAt(i);
       if (e.IsErased() || e.GetKind() != drawing::kKindRegion || e.GetId() == kStockEntityId) continue;
-      if (values.onlySelected && !e.IsSelected()) continue;
+      if (values.bridges.applyTo == 1 && !e.IsSelected()) continue;
       const CQvxCurveCamData* cam = e.GetCamData();
-      if (!values.includeBridged && cam && cam->bridges.GetCount() > 0) continue;
+      if (values.bridges.existing == 0 && cam && cam->bridges.GetCount() > 0) continue;
       step.State().SaveBridges(e);
       drawing.GetCurrentStep()->AddEntityId(e.GetId());
       e.GetCamData(true)->bridges.RemoveAll();

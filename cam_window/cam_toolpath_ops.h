@@ -106,8 +106,8 @@ int AddBridgesToContour(CQvxCurve& region, const CQvxCurve& contour, int32_t own
 // ADD_BRIDGES on the drawing's regions (the stock never): their bridges
 // replaced, one undo step; the number of regions changed (0 leaves no step).
 struct BridgeCommandValues {
-  bool onlySelected = false;
-  bool includeBridged = true;
+  // The dialog's values; which regions: applyTo 1 only the selected ones,
+  // existing 1 also those that have bridges already.
   CamBridgeValues bridges;
   // What the dialog is shown: the drawing's unit and the selected regions.
   bool inch = false;

@@ -25,9 +25,34 @@ CViewCam::CViewCam(CDocCam& document, drawing_view::DrawingViewHost& host)
   // tick knows.
   zoomExtentsOnFirstTick = true;
   ++camDocument_.viewCount;
+  hover.since = std::floor(host.NowSeconds());
 }
 
 CViewCam::~CViewCam() { --camDocument_.viewCount; }
+
+void CViewCam::OnWindowTick(int timer) {
+  (void)timer;
+  const double now = std::floor(Host().NowSeconds());
+  if (cursorX != hover.x || cursorY != hover.y) {
+    hover.x = cursorX;
+    hover.y = cursorY;
+    hover.since = now;
+    hover.shown = false;
+    return;
+  }
+  CViewCamCommands* commands = CamCommands();
+  if (hover.shown || !commands || now - hover.since < 1.0 || commands->commandCode != 0 || commands->state != 0) return;
+  hover.shown = true;
+  const std::string text = commands->HoverText(cursorPoint, commands->PickTolerance());
+  if (text.empty()) return;
+  drawing_view::CursorTipSpec tip;
+  tip.text = text;
+  const int width = 7 * static_cast<int>(text.size());
+  tip.x = width + cursorX + 10 > ViewportWidth() ? cursorX - width : cursorX + 10;
+  tip.y = cursorY + 10;
+  ShowCursorTip(tip);
+  RedrawDrawing(true);
+}
 
 CViewCamCommands* CViewCam::CamCommands() const { return dynamic_cast<CViewCamCommands*>(Commands()); }
 

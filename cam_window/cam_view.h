@@ -1,8 +1,8 @@
 #pragma once
 // The drawing pane of a CAM window on the drawing-view core: the view on
 // the CAM document's drawing, fitted to the window on its first timer tick,
-// with the toolpaths drawn over the entities and the hint of an empty
-// project.
+// with the toolpaths drawn over the entities, the hint of an empty project
+// and the hover text naming the entity under a resting cursor.
 
 #include <functional>
 
@@ -26,6 +26,14 @@ class CViewCam : public CDrawingView {
 
   void DrawContent(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
                    const CViewMapping& mapping) override;
+  // The hover text: once the cursor rests a whole second with no command
+  // running, the entity under it (and its bridge) is named in a tip.
+  void OnWindowTick(int timer) override;
+  struct Hover {
+    int x = 0, y = 0;
+    double since = 0.0;
+    bool shown = false;
+  } hover;
   void DrawEmptyProjectHint(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
                             const CViewMapping& mapping);
 

@@ -479,7 +479,7 @@ int CQvxCurves::CountSelectedPassing(uint32_t mask) const {
 int CQvxCurves::CountSelectedBridges() const {
   int count = 0;
   for (const CQvxCurve* e : entities_)
-    if (e->GetCamData()) count += e->GetCamData()->bridges.GetCount();
+    if (e->GetCamData()) count += e->GetCamData()->bridges.CountSelected();
   return count;
 }
 

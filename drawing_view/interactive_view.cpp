@@ -398,6 +398,7 @@ void CDrawingView::OnTimer(int timer) {
     viewHost_.DrawEntityNow(*highlighted, blinkCounter % 2 == 0 ? kBlinkRed : kBlinkGreen);
     ++blinkCounter;
   }
+  OnWindowTick(timer);
 }
 
 void CDrawingView::OnMouseWheel(int delta, bool shift, bool control, int x, int y) {

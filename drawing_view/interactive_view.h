@@ -134,8 +134,11 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   // a redraw without force redraws them all.
   void RedrawDrawing(bool force) override;
 
-  // The view timer.
+  // The view timer; a window adds its own work after the core's.
   void OnTimer(int timer);
+  virtual void OnWindowTick(int timer) { (void)timer; }
+  // A tip of the window's own, shown until the cursor feedback is renewed.
+  void ShowCursorTip(const drawing_view::CursorTipSpec& tip) { tips_.push_back(tip); }
   // The next tick runs Zoom Extents (a window that opens fitted once its
   // size is known).
   bool zoomExtentsOnFirstTick = false;

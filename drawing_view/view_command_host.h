@@ -12,6 +12,7 @@ namespace drawing_view {
 class ViewCommandHost : public CommandHost {
  public:
   explicit ViewCommandHost(CDrawingView& view) : view_(view) {}
+  CDrawingView& View() const { return view_; }
   CCadDrawing& Drawing() override;
   void Redraw(bool now) override;
   void RefreshCursorFeedback() override;

@@ -685,7 +685,8 @@ void CDrawingView::OnRButtonDown(int keyFlags, int x, int y) {
 void CDrawingView::OnRButtonUp(int keyFlags, int x, int y) {
   try {
     const CadCamSettings& s = TheCadCamSettings();
-    const double heldMs = (host_.NowSeconds() - gesture.lastRightPress) * 1000.0;
+    // Whole milliseconds, as the limit is: a press of exactly the limit is short.
+    const double heldMs = std::round((host_.NowSeconds() - gesture.lastRightPress) * 1000.0);
     if (s.rightClickEnter && heldMs <= s.popupMenuDelayMs && !(keyFlags & kKeyShift)) {
       OnMenuCommand(33153);
       return;

@@ -199,6 +199,55 @@ void CDialAddBridges::OnSelect() {
   done(kSelectRegionsResult);
 }
 
+CDialBridgesParameters::CDialBridgesParameters(const cam::BridgeParameterValues& values, bool inch,
+                                               const std::string& unit, QWidget* parent)
+    : QDialog(parent), values_(values), inch_(inch) {
+  controls::SetControlId(this, kDialogId);
+  setWindowTitle(CamText(tid::kCamBridgeParametersCaption));
+  const int decimals = cam::BridgeDecimals(inch);
+  const QString unitText = ToQ(unit);
+  length_ = new CEditDouble(this, kLength);
+  height_ = new CEditDouble(this, kHeight);
+  length_->SetValue(values_.length, decimals);
+  height_->SetValue(values_.height, decimals);
+  applyLength_ = CamNamed(new QCheckBox(CamText(tid::kCamApplyNewLength), this), kApplyLength);
+  applyHeight_ = CamNamed(new QCheckBox(CamText(tid::kCamApplyNewHeight), this), kApplyHeight);
+  applyLength_->setChecked(values_.applyLength);
+  applyHeight_->setChecked(values_.applyHeight);
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(CamText(tid::kCamBridgeLength), this), 0, 0);
+  grid->addWidget(length_, 0, 1);
+  grid->addWidget(new QLabel(unitText, this), 0, 2);
+  grid->addWidget(applyLength_, 0, 3);
+  grid->addWidget(new QLabel(CamText(tid::kCamBridgeHeight), this), 1, 0);
+  grid->addWidget(height_, 1, 1);
+  grid->addWidget(new QLabel(unitText, this), 1, 2);
+  grid->addWidget(applyHeight_, 1, 3);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  QDialogButtonBox* buttons = CamDialogButtons(this, kDialogId);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
+  layout->addWidget(buttons);
+  connect(applyLength_, &QCheckBox::toggled, this, [this] { UpdateOk(); });
+  connect(applyHeight_, &QCheckBox::toggled, this, [this] { UpdateOk(); });
+  UpdateOk();
+}
+
+void CDialBridgesParameters::UpdateOk() {
+  values_.applyLength = applyLength_->isChecked();
+  values_.applyHeight = applyHeight_->isChecked();
+  ok_->setEnabled(cam::BridgeParametersOkEnabled(values_));
+}
+
+void CDialBridgesParameters::accept() {
+  UpdateOk();
+  if (!cam::BridgeParametersOkEnabled(values_)) return;
+  values_.length = length_->GetValue();
+  values_.height = height_->GetValue();
+  cam::ApplyBridgeParameterLimits(values_, inch_);
+  QDialog::accept();
+}
+
 // ---------------------------------------------------------------- export
 
 CDialToolpathOutput::CDialToolpathOutput(int dialogId, int captionId, const cam::ExportDialogValues& values,

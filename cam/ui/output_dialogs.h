@@ -1,5 +1,5 @@
 #pragma once
-// The bridges dialog (505), the toolpath export dialogs (535 G-code, 533 3D
+// The bridges dialogs (505, 507 parameters), the toolpath export dialogs (535 G-code, 533 3D
 // DXF) and the simulation settings dialog (536). What they decide lives in
 // cam/output_dialogs_logic.h; the widgets show it and read it back.
 
@@ -64,6 +64,31 @@ class CDialAddBridges : public QDialog {
 };
 
 // The which-toolpaths radios and the what combo both export dialogs show.
+// The new length and height of the selected bridges (507); OK needs one of
+// its two boxes ticked.
+class CDialBridgesParameters : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kDialogId = 507;
+  static constexpr int kLength = 1492, kHeight = 1897, kApplyLength = 1141, kApplyHeight = 1142;
+
+  CDialBridgesParameters(const cam::BridgeParameterValues& values, bool inch, const std::string& unit,
+                         QWidget* parent = nullptr);
+  const cam::BridgeParameterValues& Values() const { return values_; }
+  void accept() override;
+
+ private:
+  void UpdateOk();
+
+  cam::BridgeParameterValues values_;
+  bool inch_;
+  CEditDouble* length_;
+  CEditDouble* height_;
+  QCheckBox* applyLength_;
+  QCheckBox* applyHeight_;
+  QPushButton* ok_;
+};
+
 class CDialToolpathOutput : public QDialog {
   Q_OBJECT
  public:

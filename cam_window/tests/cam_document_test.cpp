@@ -185,8 +185,8 @@ TEST_F(CamDocumentTest, BridgesSitAtOddDivisionsOfTheLoop) {
     SCOPED_TRACE(k.name);
     CQvxCurves c;
     const CQvxCurve& loop = cam::testing::Outline(c, {{0, 0}, {k.side, 0}, {k.side, k.side}, {0, k.side}, {0, 0}});
-    CamBridgeValues v;
-    v.numberMode = k.mode;
+    CamBridgeValues v = WizardBridgeDefaults();
+    v.mode = k.mode;
     CBridgeList bridges;
     ASSERT_TRUE(CDocCam::AddBridgesToLoop(loop, bridges, v, -1, k.divisor));
     ASSERT_EQ(bridges.GetCount(), k.count);
@@ -231,8 +231,8 @@ TEST_F(CamDocumentTest, BridgeValuesThatCannotDivideTheLoopAreRefused) {
   const CQvxCurve& loop = cam::testing::Outline(c, {{0, 0}, {25, 0}, {25, 25}, {0, 25}, {0, 0}});
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    CamBridgeValues v;
-    v.numberMode = k.mode, v.length = k.length, v.distance = k.distance, v.count = k.count, v.maxCount = k.maxCount;
+    CamBridgeValues v = WizardBridgeDefaults();
+    v.mode = k.mode, v.length = k.length, v.spacing = k.distance, v.count = k.count, v.maxCount = k.maxCount;
     CBridgeList bridges;
     EXPECT_EQ(CDocCam::AddBridgesToLoop(loop, bridges, v, -1, k.divisor), k.accepted);
     EXPECT_EQ(bridges.GetCount(), k.bridges);

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSize>
@@ -32,6 +33,7 @@
 #include "app/program_globals.h"
 #include "platform/settings_file.h"
 #include "cad_window/cad_print.h"
+#include "cad_window/tests/dialog_test_support.h"
 #include "cam/bridges.h"
 #include "cam/cam_geometry.h"
 #include "cam/paths.h"
@@ -260,11 +262,11 @@ TEST_F(CamToolpathTest, BridgesSitEvenlyAlongEachContourWithTheirLoopNumbers) {
     std::vector<double> along;  // on the 25 x 25 square, length 100
   };
   CamBridgeValues spacing;
-  spacing.numberMode = 1, spacing.distance = 30, spacing.minCount = 2, spacing.maxCount = 5;
+  spacing.mode = 1, spacing.spacing = 30, spacing.minCount = 2, spacing.maxCount = 5;
   CamBridgeValues one;
-  one.numberMode = 0, one.count = 1;
+  one.mode = 0, one.count = 1;
   CamBridgeValues capped = spacing;
-  capped.distance = 5;  // 20 by the spacing, 5 at most
+  capped.spacing = 5;  // 20 by the spacing, 5 at most
   const Case cases[] = {{"S 30, min 2, max 5", spacing, {100.0 / 6, 50, 500.0 / 6}},
                         {"a fixed single bridge", one, {50}},
                         {"the maximum", capped, {10, 30, 50, 70, 90}}};
@@ -292,8 +294,9 @@ TEST_F(CamToolpathTest, AddBridgesCoversOutlineAndHolesAndUndoPutsTheOldBridgesB
   int32_t pickable = 0;
   TheCamDialogs().bridges = [&](cam_window::BridgeCommandValues& v) {
     pickable = Entities().kindFilter;
-    v.bridges.numberMode = 0;
+    v.bridges.mode = 0;
     v.bridges.count = 2;
+    v.bridges.existing = 1;  // regions with bridges are updated too
     asked = v;
     return cam_window::DialogAnswer::Ok;
   };
@@ -1127,6 +1130,140 @@ TEST_F(CamToolpathTest, PrintingWithoutAPrintAreaMakesOneAndKeepsTheSelection) {
   EXPECT_EQ(areas, 1);
   EXPECT_TRUE(part.IsSelected()) << "printing changed the selection";
   EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
+}  // namespace
+
+namespace {
+
+QAction* CamMenuAction(CChildFrameCam& frame, int id) {
+  for (QMenu* menu : frame.Menus())
+    if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id%1").arg(id))) return a;
+  return nullptr;
+}
+
+// The menu's bridge rows start their steps, which a click on the view's
+// widget then drives.
+TEST_F(CamToolpathTest, TheBridgeMenuRowsRunTheirStepsOnClicksInTheView) {
+  const int32_t id = MakeRegion(Entities(), Box(-100, -50, 100, 50)).GetId();
+  Paint();
+  CViewCam& view = frame->View()->View();
+  view.Snap().gridSnapOn = view.Snap().objectSnapOn = view.Snap().polarOn = view.Snap().orthoOn = 0;
+  view.Snap().smartPolarOn = 0;
+  const auto clickAt = [&](double x, double y) {
+    int px = 0, py = 0;
+    view.WorldToClient(x, y, px, py);
+    QWidget* viewport = frame->View()->viewport();
+    QTest::mouseMove(viewport, QPoint(px, py));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(px, py));
+    // Clicks apart in time: no double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+  };
+  QAction* add = CamMenuAction(*frame, 34098);
+  ASSERT_NE(add, nullptr);
+  add->trigger();
+  EXPECT_NE(Pane().find("[Len<5.0>/Height<2.0>]"), std::string::npos) << Pane();
+  clickAt(100, 0);
+  const CBridgeList* bridges = &Entities().FindById(id)->GetCamData()->bridges;
+  ASSERT_EQ(bridges->GetCount(), 1) << Pane();
+  EXPECT_NEAR(bridges->items[0].position.x, 100, 1e-6);
+  Type("");
+
+  QAction* del = CamMenuAction(*frame, 34100);
+  ASSERT_NE(del, nullptr);
+  del->trigger();
+  clickAt(100, 0);
+  EXPECT_EQ(Entities().FindById(id)->GetCamData()->bridges.GetCount(), 0) << Pane();
+  Type("");
+  Undo();
+  EXPECT_EQ(Entities().FindById(id)->GetCamData()->bridges.GetCount(), 1);
+}
+
+// "Set bridges parameters": All, then Enter opens dialog 507, whose values
+// go to the selected bridges.
+TEST_F(CamToolpathTest, SetBridgesParametersOpensItsDialogOnTheSelectedBridges) {
+  CQvxCurve& part = MakeRegion(Entities(), Box(-100, -50, 100, 50));
+  const int32_t id = part.GetId();
+  part.GetCamData(true)->bridges.AddBridge(CPoint2D(100, 0), 5, 2, -1);
+  part.GetCamData(true)->bridges.AddBridge(CPoint2D(0, 50), 5, 2, -1);
+  QAction* parameters = CamMenuAction(*frame, 34112);
+  ASSERT_NE(parameters, nullptr);
+  parameters->trigger();
+  Type("A");
+  EXPECT_NE(Pane().find("2 bridges selected"), std::string::npos) << Pane();
+  bool shown = false;
+  cad_window::testing::WhenModalShows([&](QWidget& dialog) {
+    shown = dialog.objectName() == QStringLiteral("id507");
+    auto* length = dialog.findChild<QLineEdit*>(QStringLiteral("id1492"));
+    auto* applyHeight = dialog.findChild<QCheckBox*>(QStringLiteral("id1142"));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("id1"));
+    ASSERT_TRUE(length && applyHeight && ok);
+    EXPECT_EQ(length->text(), "5.0");
+    length->selectAll();
+    QTest::keyClick(length, Qt::Key_Delete);
+    QTest::keyClicks(length, "8");
+    QTest::mouseClick(applyHeight, Qt::LeftButton);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  Type("");
+  EXPECT_TRUE(shown) << "dialog 507 did not open";
+  const CBridgeList& bridges = Entities().FindById(id)->GetCamData()->bridges;
+  for (const CBridge& b : bridges.items) {
+    EXPECT_DOUBLE_EQ(b.width, 8.0);
+    EXPECT_FALSE(b.selected);
+  }
+  EXPECT_DOUBLE_EQ(bridges.value, 2.0);
+  EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Updating parameters of 2 bridge(s)");
+}
+
+// Every CAM step row of the menus starts its step with its prompt.
+TEST_F(CamToolpathTest, TheCamStepMenuRowsStartTheirSteps) {
+  struct Case {
+    int id, state, prompt;
+  } cases[] = {{34092, 429, platform::text_id::kCamStartPointPrompt},
+               {34093, 430, platform::text_id::kCamInvertRotationPrompt},
+               {34098, 431, 0},
+               {34099, 434, platform::text_id::kCamMoveBridgePrompt},
+               {34100, 436, platform::text_id::kCamDeleteBridgePrompt},
+               {34112, 437, platform::text_id::kCamBridgeParametersPrompt}};
+  for (const Case& k : cases) {
+    QAction* row = CamMenuAction(*frame, k.id);
+    ASSERT_NE(row, nullptr) << k.id;
+    row->trigger();
+    EXPECT_EQ(Commands().state, k.state) << k.id;
+    if (k.prompt) {
+      EXPECT_EQ(Commands().currentPrompt, platform::LoadText(k.prompt)) << k.id;
+    }
+    Type("");
+    EXPECT_EQ(Commands().commandCode, 0) << "Enter ends the step of " << k.id;
+  }
+}
+
+// The hover text comes up in the window once the pointer rests on a bridge.
+TEST_F(CamToolpathTest, RestingThePointerOnABridgeShowsItsRegionAndSize) {
+  CQvxCurve& part = MakeRegion(Entities(), Box(-100, -50, 100, 50));
+  part.GetCamData(true)->bridges.AddBridge(CPoint2D(100, 0), 5, 2, -1);
+  Commands().display.bridges = true;
+  // The window on the screen, its timers running.
+  area.resize(900, 700);
+  area.show();
+  Paint();
+  CViewCam& view = frame->View()->View();
+  view.Snap().gridSnapOn = view.Snap().objectSnapOn = 0;
+  int px = 0, py = 0;
+  view.WorldToClient(100, 0, px, py);
+  // A move with no button held, as the pointer sends it.
+  QWidget* viewport = frame->View()->viewport();
+  QMouseEvent move(QEvent::MouseMove, QPointF(px, py), viewport->mapToGlobal(QPointF(px, py)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  const std::string expected = "Region: Id=" + std::to_string(part.GetId()) + " - Bridge: L=5.0, T=2.0";
+  bool shown = false;
+  for (int k = 0; k < 40 && !shown; ++k) {
+    QTest::qWait(100);
+    for (const drawing_view::CursorTipSpec& t : view.CursorTips()) shown = shown || t.text == expected;
+  }
+  EXPECT_TRUE(shown) << "no hover text " << expected;
 }
 
 }  // namespace

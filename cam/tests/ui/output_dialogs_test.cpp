@@ -197,4 +197,40 @@ TEST_F(CamOutputDialogTest, BridgesRaiseZeroLengthsAndAskForSelectedRegions) {
   EXPECT_EQ(all.Values().mode, 1);
 }
 
+TEST_F(CamOutputDialogTest, BridgeParametersNeedOneBoxTickedAndRaiseTypedSizes) {
+  cam::BridgeParameterValues shown;
+  shown.length = 4.0;
+  shown.height = 1.5;
+  cam_ui::CDialBridgesParameters dialog(shown, false, "mm");
+  dialog.show();
+  EXPECT_EQ(Control<QLineEdit>(dialog, 1492)->text(), QStringLiteral("4.0"));
+  EXPECT_EQ(Control<QLineEdit>(dialog, 1897)->text(), QStringLiteral("1.5"));
+  QCheckBox* applyLength = Control<QCheckBox>(dialog, 1141);
+  QCheckBox* applyHeight = Control<QCheckBox>(dialog, 1142);
+  QPushButton* ok = Control<QPushButton>(dialog, 1);
+  ASSERT_TRUE(applyLength->isChecked() && applyHeight->isChecked());
+  EXPECT_TRUE(ok->isEnabled());
+  QTest::mouseClick(applyLength, Qt::LeftButton);
+  EXPECT_TRUE(ok->isEnabled());
+  QTest::mouseClick(applyHeight, Qt::LeftButton);
+  EXPECT_FALSE(ok->isEnabled()) << "nothing would be applied";
+  QTest::mouseClick(applyLength, Qt::LeftButton);
+  TypeInto(dialog, 1492, QStringLiteral("0.1"));
+  TypeInto(dialog, 1897, QStringLiteral("0"));
+  ClickOk(dialog);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.Values().length, 0.5);
+  EXPECT_EQ(dialog.Values().height, 0.1);
+  EXPECT_TRUE(dialog.Values().applyLength);
+  EXPECT_FALSE(dialog.Values().applyHeight);
+
+  // An inch drawing shows three decimals and has the inch minimums.
+  cam_ui::CDialBridgesParameters inch(cam::BridgeParameterValues{0.2, 0.1, true, true}, true, "in");
+  inch.show();
+  EXPECT_EQ(Control<QLineEdit>(inch, 1492)->text(), QStringLiteral("0.200"));
+  TypeInto(inch, 1492, QStringLiteral("0.001"));
+  ClickOk(inch);
+  EXPECT_EQ(inch.Values().length, 0.02);
+}
+
 }  // namespace
