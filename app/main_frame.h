@@ -16,6 +16,7 @@
 #include "app/mdi_tab_bar.h"
 #include "app/status_bar_ex.h"
 #include "controls/toolbar.h"
+#include "platform/command_ids.h"
 
 class QAction;
 class QComboBox;
@@ -59,7 +60,7 @@ class CMainFrame : public QMainWindow {
   static constexpr int kResourceId = 128;
   static constexpr int kTopmostTimer = 38;
   // Opens the airfoil library in browse mode.
-  static constexpr int kAirfoilLibraryCommand = 32769;
+  static constexpr int kAirfoilLibraryCommand = platform::command_id::kAirfoilLibrary;
 
   explicit CMainFrame(QWidget* parent = nullptr);
   ~CMainFrame() override;

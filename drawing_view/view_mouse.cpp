@@ -3,22 +3,25 @@
 // and the right-button menu. Clicks and typed words drive the one command
 // state of the attached command side.
 
-#include <numbers>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
-#include "drawing_view/drawing_commands.h"
-#include "drawing_view/interactive_view.h"
-#include "drawing_view/cursor_snap.h"
 #include "display/grip_dragging.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "drawing_view/cursor_snap.h"
+#include "drawing_view/drawing_commands.h"
+#include "drawing_view/interactive_view.h"
 #include "imaging/image.h"
+#include "platform/command_ids.h"
 #include "platform/string_table.h"
 #include "styles/layer_table.h"
+
+namespace cid = platform::command_id;
 
 using namespace drawing_view;
 namespace tid = platform::text_id;
@@ -687,7 +690,7 @@ void CDrawingView::OnRButtonUp(int keyFlags, int x, int y) {
     const CadCamSettings& s = TheCadCamSettings();
     const double heldMs = (host_.NowSeconds() - gesture.lastRightPress) * 1000.0;
     if (s.rightClickEnter && heldMs <= s.popupMenuDelayMs && !(keyFlags & kKeyShift)) {
-      OnMenuCommand(33153);
+      OnMenuCommand(cid::kEnterKey);
       return;
     }
     ShowContextMenu(x, y);

@@ -4,13 +4,13 @@
 
 #include <QSize>
 #include <QStringList>
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/command_ids.h"
 #include "simulators/shell/sim_main_frame.h"
 #include "simulators/shell/sim_view.h"
 
@@ -47,18 +47,18 @@ std::string SimulatorSettingsPath(const std::string& program);
 class CSimWindow : public CMainFrame {
   Q_OBJECT
  public:
-  static constexpr int kOpen = 57601;
-  static constexpr int kSave = 57603;
-  static constexpr int kSaveAs = 57604;
-  static constexpr int kNew = 57600;
-  static constexpr int kExit = 57665;
-  static constexpr int kAbout = 57664;
+  static constexpr int kOpen = platform::command_id::kFileOpen;
+  static constexpr int kSave = platform::command_id::kSave;
+  static constexpr int kSaveAs = platform::command_id::kSaveAs;
+  static constexpr int kNew = platform::command_id::kFileNew;
+  static constexpr int kExit = platform::command_id::kExit;
+  static constexpr int kAbout = platform::command_id::kAbout;
   static constexpr int kBlockColour = 32802;
   static constexpr int kBackgroundColour = 32803;
   static constexpr int kBlockInfo = 32816;
-  static constexpr int kPrint = 57607;
-  static constexpr int kPrintPreview = 57609;
-  static constexpr int kPrintSetup = 57606;
+  static constexpr int kPrint = platform::command_id::kPrint;
+  static constexpr int kPrintPreview = platform::command_id::kPrintPreview;
+  static constexpr int kPrintSetup = platform::command_id::kPrintSetup;
   // The window's placement in the simulator's profile.
   static constexpr const char* kPlacementSection = "MainWindow";
   static constexpr QSize kWindowMinimum{800, 600};
