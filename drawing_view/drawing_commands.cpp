@@ -625,6 +625,8 @@ void CDrawingCommands::SelectObjectsForCommand(const std::string& word, int acti
 
 void CDrawingCommands::ReportException(const std::string& label, const std::exception& e) {
   host_.ReportException(label, e);
+  // What the failed operation recorded must not become the next edit's step.
+  host_.Drawing().ResetUndo();
   EndCommand(true, true, false, true);
 }
 

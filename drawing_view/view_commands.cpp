@@ -55,6 +55,13 @@ void DirectCommand::Scroll(ScrollCode code) { view.OnScroll(code); }
 
 bool DirectCommand::Running() const { return commands.commandCode != kCodeNone || commands.state != 0; }
 
+std::string HelpTopicForWord(const std::string& word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+  });
+  return plain ? "::/ACR." + word + ".htm" : std::string();
+}
+
 const std::vector<ViewCommand>& ViewCommands() {
   static const std::vector<ViewCommand> commands = [] {
     std::vector<ViewCommand> v = {
@@ -254,8 +261,7 @@ const std::vector<ViewCommand>& ViewCommands() {
         {cid::kPrintPreview, D, "", "Print Preview", [](DirectCommand& d) { d.Call(d.hooks.printPreview); }},
         {cid::kHelp, D, "", "",
          [](DirectCommand& d) {
-           if (d.hooks.help)
-             d.hooks.help(d.Running() ? "::/ACR." + d.commands.lastCommandWord + ".htm" : std::string());
+      if (d.hooks.help) d.hooks.help(d.Running() ? HelpTopicForWord(d.commands.lastCommandWord) : std::string());
          }},
         {cid::kShowMainToolbar, D, "", "Show Main Toolbar", RunToolbar},
         {cid::kShowModifyToolbar, D, "", "Show Modify Toolbar", RunToolbar},

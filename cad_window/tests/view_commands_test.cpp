@@ -235,7 +235,10 @@ TEST_F(ViewCommandsFixture, DisplaySwitchesWindowsHelpAndToolbars) {
   commands_->RunCommandText("AI_SELALL");
   commands_->RunCommandText("MOVE");
   runner_->Run(cid::kHelp);
-  EXPECT_EQ(topics, (std::vector<std::string>{"", "::/ACR.MOVE.htm"}));
+  // A word that is not plain capitals, digits and underscores opens the general page.
+  commands_->lastCommandWord = "../../etc/X";
+  runner_->Run(cid::kHelp);
+  EXPECT_EQ(topics, (std::vector<std::string>{"", "::/ACR.MOVE.htm", ""}));
 
   // Enter with a mouse button held does nothing.
   commands_->CancelCommand(false);
@@ -412,6 +415,23 @@ TEST(FormatCombosUi, ChoosingAColourInTheComboRecoloursTheSelectionButTheLockedL
   combos.EditLayerColor(lockedLayer);
   EXPECT_EQ(c.GetLayers()->GetAt(lockedLayer)->color, 33);
   EXPECT_GT(target.redraws, 0);
+}
+
+TEST(HelpTopicForWord, OnlyPlainWordsNameAPage) {
+  const struct {
+    const char* word;
+    const char* topic;
+  } cases[] = {{"MOVE", "::/ACR.MOVE.htm"},
+               {"AI_SELALL_AL", "::/ACR.AI_SELALL_AL.htm"},
+               {"L2", "::/ACR.L2.htm"},
+               {"", ""},
+               {"move", ""},
+               {"A.B", ""},
+               {"..\\X", ""},
+               {"A B", ""},
+               {"A/B", ""},
+               {"\xc3\x89", ""}};
+  for (const auto& c : cases) EXPECT_EQ(HelpTopicForWord(c.word), c.topic) << c.word;
 }
 
 }  // namespace

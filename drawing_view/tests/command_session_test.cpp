@@ -2,19 +2,21 @@
 // points and values, the interpreter, the command line's text, the command
 // states, and the snaps relative to a base point.
 
-#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "drawing/undo_manager.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/command_text.h"
 #include "drawing_view/cursor_snap.h"
 #include "drawing_view/drawing_commands.h"
+#include "drawing_view/registered_command.h"
 #include "drawing_view/tests/command_session_fixture.h"
 #include "platform/testing/recording_user_interaction.h"
 
@@ -99,6 +101,46 @@ TEST_F(CommandSession, FailedEditRollsBackItsOpenStep) {
   const auto refuse = [](const std::vector<int32_t>&) { return false; };
   EXPECT_FALSE(view_.RunSelectionEdit(refuse, true, 62943, 62942));
   EXPECT_EQ(host_.drawing.GetCollection()->CountLive(), 1);
+}
+
+// A command that opens an undo step on a click and then fails.
+class FailingEditCommand : public RegisteredCommand {
+ public:
+  explicit FailingEditCommand(CCadDrawing& drawing) : RegisteredCommand("FAILEDIT"), drawing_(drawing) {}
+  void Start(CDrawingCommands& c) override { c.BeginRegisteredStep(*this, 9001, "Point: "); }
+  bool OnPoint(CDrawingCommands&, const CPoint2D&) override {
+    drawing_.BeginUndoStep(CUndoStep::kMove);
+    CQvxCurves& c = *drawing_.GetCollection();
+    drawing_.GetCurrentStep()->AddEntityId(c.GetAt(0)->GetId());
+    c.GetAt(c.AddNew())->MakeSegment(CPoint2D(1, 1), CPoint2D(2, 2), drawing::kKindLine);
+    throw std::runtime_error("broke half-way");
+  }
+  bool OnWord(CDrawingCommands&, const std::string&) override { return false; }
+
+ private:
+  CCadDrawing& drawing_;
+};
+
+TEST_F(CommandSession, AReportedExceptionDiscardsTheOpenUndoStep) {
+  const int32_t id = SelectedLine(0, 0, 10, 0);
+  const int steps = host_.drawing.GetUndo().GetUndoCount();
+  view_.Register(std::make_unique<FailingEditCommand>(host_.drawing));
+  Type({"FAILEDIT", "3,3"});
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_EQ(view_.commandCode, kCodeNone) << "the command ended";
+  const CUndoStep& open = *host_.drawing.GetCurrentStep();
+  EXPECT_EQ(open.kind, CUndoStep::kGeneric);
+  EXPECT_TRUE(open.ids.empty());
+  EXPECT_EQ(open.idMark, host_.drawing.GetCollection()->GetIdCounter())
+      << "the half-made line is no part of the next step";
+  EXPECT_EQ(host_.drawing.GetUndo().GetUndoCount(), steps);
+
+  // The next edit's undo takes back only that edit.
+  ASSERT_TRUE(view_.MoveSelection(1, 0));
+  const int live = host_.drawing.GetCollection()->CountLive();
+  ASSERT_TRUE(host_.drawing.Undo());
+  EXPECT_NEAR(Vertices(id)[0].x, 0, 1e-12);
+  EXPECT_EQ(host_.drawing.GetCollection()->CountLive(), live);
 }
 
 TEST_F(CommandSession, InquiriesWriteTheirResults) {
