@@ -202,47 +202,10 @@ int CDrawingCommands::InterpretaComandoUtente(const std::string& line) {
 }
 
 bool CDrawingCommands::SwitchWord(const std::string& word) {
-  const auto toggle = [&](int32_t bits) {
-    switches.objectSnapModes ^= bits;
-    FinishInput();
-  };
-  if (word == "ENDP") return toggle(0x1), true;
-  if (word == "VER") return toggle(0x1000), true;
-  if (word == "MID") return toggle(0x2), true;
-  if (word == "NEA") return toggle(0x80), true;
-  if (word == "NON") {
-    switches.objectSnapModes = 0;
-    FinishInput();
-    return true;
-  }
-  if (word == "LWEIGHT_T") {
-    switches.applyLineweights = !switches.applyLineweights;
-    FinishInput();
-    host_.Redraw(false);
-    return true;
-  }
-  if (word == "GRID") {
-    BeginTransparentCommand();
-    rasterSnap = switches.polarOn = switches.orthoOn = 0;
-    AskOnOff(switches.gridShown);
-    return true;
-  }
-  if (word == "POLAR" || word == "SMART_POLAR") {
-    BeginTransparentCommand();
-    rasterSnap = switches.gridSnapOn = switches.orthoOn = 0;
-    AskOnOff(word == "POLAR" ? switches.polarOn : switches.smartPolarOn);
-    return true;
-  }
-  if (word == "SNAP") {
-    BeginTransparentCommand();
-    commandCode = kCodeSnap;
-    BeginCommandStepValues(199, tid::kSnapSpacingPrompt, {settings_.gridSizeX, settings_.gridSizeY});
-    return true;
-  }
-  if (const RegisteredCommand* command = FindRegistered(word); command && command->Transparent())
-    return StartRegistered(command->Word());
-  if (word == "AI_SELALL_AL") return ParseCommand(word, 0) != 0;
-  return false;
+  RegisteredCommand* command = FindRegistered(word);
+  if (!command || LacksWord(command->Word())) return false;
+  if (command->OverRunning(*this)) return true;
+  return command->Transparent() && StartRegistered(command->Word());
 }
 
 int CDrawingCommands::InterpretaSingoloComandoUtente(std::string word) {
@@ -785,67 +748,15 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
       Changed();
     }
     if (resumeState != kResumeSelecting && state != kResumeSelecting) pendingCommandWord.clear();
-    if (LacksWord(word)) return 0;
-    CCadDrawing& drawing = host_.Drawing();
-    bool taken = true;
-    if (StartRegistered(word)) {
-      // started
-    } else if (word == "HELP") {
-      host_.OpenHelp();
-      FinishInput();
-      return 0;
-    } else if (word == "AI_SELNONE") {
-      DeselectAll(true);
-      host_.Redraw(false);
-      EndCommand(false, false, false, true);
-    } else if (word == "AI_SELALL" || word == "AI_SELALL_AL") {
-      if (word == "AI_SELALL_AL") SelectAllOfCurrentLayer();
-      else if (CQvxCurves* c = drawing.GetCollection()) c->SelectAll(true, 0);
-      DropNeverSelected();
-      WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
-      EndCommand(false, false, false, true);
-      host_.Redraw(false);
-    } else if (word == "SNAP") {
-      switches.polarOn = switches.orthoOn = 0;
-      commandCode = kCodeSnap;
-      BeginCommandStepValues(199, tid::kSnapSpacingPrompt, {settings_.gridSizeX, settings_.gridSizeY});
-    } else if (word == "GRID") {
-      rasterSnap = 0;
-      AskOnOff(switches.gridShown);
-    } else if (word == "ORTHO") {
-      rasterSnap = switches.polarOn = switches.gridSnapOn = 0;
-      AskOnOff(switches.orthoOn);
-    } else if (word == "POLAR") {
-      rasterSnap = switches.orthoOn = switches.gridSnapOn = 0;
-      AskOnOff(switches.polarOn);
-    } else if (word == "SMART_POLAR") {
-      BeginTransparentCommand();
-      rasterSnap = switches.orthoOn = switches.gridSnapOn = 0;
-      AskOnOff(switches.smartPolarOn);
-      return 1;  // never repeated by Enter
-    } else if (word == "ENDP" || word == "VER" || word == "MID" || word == "NEA" || word == "NON" ||
-               word == "LWEIGHT_T") {
-      if (word == "NON") switches.objectSnapModes = 0;
-      else if (word == "LWEIGHT_T") switches.applyLineweights = !switches.applyLineweights;
-      else switches.objectSnapModes ^= word == "ENDP" ? 0x1 : word == "VER" ? 0x1000 : word == "MID" ? 0x2 : 0x80;
-      EndCommand(false, false, false, true);
-    } else if (word == "WPOLYGON" || word == "CPOLYGON") {
-      BeginTransparentCommand();
-      windowPolygon = word == "WPOLYGON";
-      commandCode = kCodePolygon;
-      polygonVertices.clear();
-      host_.ResetDynamicElements();
-      BeginCommandStep(194, tid::kPolygonVerticesPrompt);
-      if (transparent) return 1;
-    } else if (word == "SELMODE0" || word == "SELMODE1") {
-      if (CQvxCurves* c = drawing.GetCollection())
-        for (int i = 0; i < c->GetCount(); ++i)
-          if (CQvxCurve* e = c->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, word == "SELMODE1" ? 1 : 0);
-      EndCommand(false, true, false, true);
-    } else {
-      taken = false;
-    }
-    if (!taken) return 0;
+    RegisteredCommand* command = FindRegistered(word);
+    if (!command || LacksWord(word) || LacksWord(command->Word())) return 0;
+    const std::string started = command->Word();
+    StartRegistered(started);
+    // The command may have been replaced while it ran: ask the one registered now.
+    command = FindRegistered(started);
+    const auto afterwards = command ? command->AfterStart(*this) : RegisteredCommand::Afterwards::Repeated;
+    if (afterwards == RegisteredCommand::Afterwards::Unknown) return 0;
+    if (afterwards == RegisteredCommand::Afterwards::NotRepeated) return 1;
     lastCommandWord = word;
     return 1;
   } catch (const std::exception& e) {

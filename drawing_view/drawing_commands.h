@@ -259,6 +259,9 @@ class CDrawingCommands {
 
   CommandLineText& Pane() { return pane_; }
   const CommandLineText& Pane() const { return pane_; }
+  // The view the commands work in and the settings they read.
+  CommandHost& Host() { return host_; }
+  CadCamSettings& Settings() { return settings_; }
   void WriteMessage(const std::string& text);
   void WriteMessage(int id) ;
 
@@ -391,6 +394,9 @@ class CDrawingCommands {
 // The view's own registered commands (ID, DIST, ZOOM); every command side
 // has them.
 void RegisterViewCommands(CDrawingCommands& commands);
+// The words that act at once or ask only a switch's ON/OFF: the selection
+// words, the snap and display switches, the selection polygons and HELP.
+void RegisterSwitchAndSelectionWords(CDrawingCommands& commands);
 
 template <class Step>
 bool SteppedCommand<Step>::Ask(CDrawingCommands& c, Step step, const std::string& prompt, bool point) {

@@ -590,6 +590,46 @@ TEST_F(CadFrameHooks, TheLayerWordAndTheMenuOpenTheLayersManager) {
   EXPECT_GT(drawing.GetModifiedCount(), before);
 }
 
+TEST_F(CadFrameHooks, EditMenuInvertsTheSelectionAndSelectsWhatTheLastCommandMoved) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  const auto menuAction = [frame](int id) -> QAction* {
+    const QString name = QStringLiteral("id%1").arg(id);
+    for (QMenu* menu : frame->ViewMenus())
+      for (QAction* a : menu->actions())
+        if (a->objectName() == name) return a;
+    return nullptr;
+  };
+  QAction* invert = menuAction(cid::kToggleSelection);
+  QAction* last = menuAction(cid::kSelectLastModified);
+  QAction* none = menuAction(cid::kSelectNone);
+  ASSERT_TRUE(invert && last && none);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  CQvxCurve& line = *c.GetAt(0);
+  CQvxCurve& circle = *c.GetAt(1);
+  CQvxCurve::SelectEntity(line, true, 0);
+
+  invert->trigger();
+  EXPECT_FALSE(line.IsSelected());
+  EXPECT_TRUE(circle.IsSelected());
+  EXPECT_NE(frame->Commands().Pane().GetText().find("Selected 1 objects"), std::string::npos);
+
+  // The circle moved by typed points, then nothing selected: the menu brings back just the circle.
+  CViewCad_EditPanel& pane = *frame->CommandLine();
+  for (const char* typed : {"move", "0,0", "5,5"}) {
+    QTest::keyClicks(&pane, typed);
+    QTest::keyClick(&pane, Qt::Key_Return);
+  }
+  CPoint2D centre;
+  ASSERT_TRUE(circle.GetCentre(0, centre));
+  ASSERT_NEAR(centre.x, 15, 1e-9) << frame->Commands().Pane().GetText();
+  none->trigger();
+  ASSERT_FALSE(circle.IsSelected());
+  last->trigger();
+  EXPECT_TRUE(circle.IsSelected());
+  EXPECT_FALSE(line.IsSelected());
+}
+
 TEST_F(CadFrameHooks, APasteThatBringsLayersRefillsTheLayerCombo) {
   CChildFrameCad* frame = OpenDrawing();
   ASSERT_NE(frame, nullptr);

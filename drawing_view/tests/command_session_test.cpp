@@ -220,6 +220,66 @@ TEST_F(CommandSession, OnOffQuestionsAndTransparentSwitches) {
   EXPECT_EQ(view_.switches.orthoOn, 0);
 }
 
+TEST_F(CommandSession, HelpCountsAsUnknownAndSmartPolarLeavesEnterToTheCommandBefore) {
+  Type({"ORTHO", "ON"});
+  Type({"HELP"});
+  EXPECT_EQ(host_.helpOpened, 1);
+  EXPECT_TRUE(PaneHas("Unknown command: HELP")) << view_.Pane().GetText();
+  EXPECT_EQ(view_.lastCommandWord, "ORTHO");
+  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.state, 0);
+
+  Type({"SMART_POLAR", "ON"});
+  EXPECT_EQ(view_.switches.smartPolarOn, 1);
+  EXPECT_EQ(view_.switches.orthoOn, 0);
+  Type({""});  // Enter asks ORTHO again
+  EXPECT_EQ(view_.state, CDrawingCommands::kOnOffState);
+  Type({"ON"});
+  EXPECT_EQ(view_.switches.orthoOn, 1);
+  EXPECT_EQ(view_.switches.smartPolarOn, 1) << "the ON/OFF answer went to ORTHO";
+}
+
+// A window whose first object may never be selected, as the CAM stock.
+class StockKeepingCommands : public CDrawingCommands {
+ public:
+  using CDrawingCommands::CDrawingCommands;
+  bool NeverSelected(const CQvxCurve& e) const override { return e.GetId() == kept; }
+  int32_t kept = -1;
+};
+using StockKeepingSession = testing::CommandSessionFixture<StockKeepingCommands>;
+
+TEST_F(StockKeepingSession, SelectionInvertsAndTakesTheLastModifiedButNeverTheKeptObject) {
+  const int32_t stock = SelectedLine(-50, -50, 50, -50);
+  const int32_t a = SelectedLine(0, 0, 10, 0);
+  const int32_t b = SelectedLine(0, 5, 10, 5);
+  view_.kept = stock;
+  CQvxCurves& c = *host_.drawing.GetCollection();
+  const auto selected = [&c](int32_t id) { return c.FindById(id)->IsSelected(); };
+  CQvxCurve::SelectEntity(*c.FindById(stock), false, 0);
+  CQvxCurve::SelectEntity(*c.FindById(b), false, 0);
+
+  Type({"AI_SELINV"});
+  EXPECT_FALSE(selected(a));
+  EXPECT_TRUE(selected(b));
+  EXPECT_FALSE(selected(stock));
+  EXPECT_TRUE(PaneHas("Selected 1 objects")) << view_.Pane().GetText();
+  Type({""});  // Enter inverts again
+  EXPECT_TRUE(selected(a));
+  EXPECT_FALSE(selected(b));
+  EXPECT_FALSE(selected(stock));
+
+  // Only what the last edit changed comes back.
+  ASSERT_TRUE(view_.MoveSelection(3, 4));
+  Type({"AI_SELALL"});
+  EXPECT_FALSE(selected(stock));
+  Type({"AI_SELNONE", "AI_SELLAST"});
+  EXPECT_TRUE(selected(a));
+  EXPECT_FALSE(selected(b));
+  EXPECT_FALSE(selected(stock));
+  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.lastCommandWord, "AI_SELLAST");
+}
+
 TEST_F(CommandSession, PolylineEnterAndEsc) {
   // Three points clicked (and the vertex at the cursor): Enter keeps two segments.
   view_.commandCode = kCodePolyline;
