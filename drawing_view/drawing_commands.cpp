@@ -1,24 +1,25 @@
 #include "drawing_view/drawing_commands.h"
 
-#include <numbers>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <stdexcept>
 
-#include "drawing_view/cad_cam_settings.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/view_shell.h"
 #include "parser/expression_parser.h"
-#include "styles/layer_table.h"
-#include "platform/trace_log.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/trace_log.h"
 #include "platform/user_interaction.h"
-#include "drawing_view/view_shell.h"
+#include "styles/layer_table.h"
 
 namespace drawing_view {
 namespace tid = platform::text_id;
@@ -475,6 +476,7 @@ void CDrawingCommands::BeginTransparentCommand() {
 }
 
 void CDrawingCommands::EndTransparentCommand(bool restorePoints) {
+  DropGestures();
   if (!transparent || commandStack_.empty()) return;
   const SavedCommand saved_ = std::move(commandStack_.back());
   commandStack_.pop_back();
@@ -493,10 +495,13 @@ void CDrawingCommands::EndTransparentCommand(bool restorePoints) {
   pointPrompt = saved_.pointPrompt;
   pane_.WritePrompt(currentPrompt, true, CommandLineText::kLimit);
   Changed();
-  transparent = !commandStack_.empty();
+  transparent =
+      std::any_of(commandStack_.begin(), commandStack_.end(), [](const SavedCommand& saved) { return !saved.gesture; });
 }
 
 void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redrawNow, bool newPrompt) {
+  // A drag or pan over the ended command ends with it.
+  DropGestures();
   const bool resuming = transparent;
   if (!resuming) {
     polylinePicked.clear();
@@ -593,16 +598,51 @@ void CDrawingCommands::ReportException(const std::string& label, const std::exce
   EndCommand(true, true, false, true);
 }
 
+void CDrawingCommands::BeginGesture(int code) {
+  if (!GestureRunning()) {
+    SavedCommand interrupted{commandCode,
+                             state,
+                             pointStage,
+                             pointPrompt,
+                             points.pointPicked,
+                             points.pickedPoint,
+                             points.lastPoint,
+                             points.lastClickPoint,
+                             lastCommandWord,
+                             currentPrompt,
+                             running_};
+    interrupted.gesture = true;
+    commandStack_.push_back(std::move(interrupted));
+  }
+  commandCode = code;
+}
+
+bool CDrawingCommands::GestureRunning() const { return !commandStack_.empty() && commandStack_.back().gesture; }
+
+void CDrawingCommands::EndGesture() {
+  if (!GestureRunning()) {
+    commandCode = kCodeNone;
+    return;
+  }
+  // The gesture changed only the code: the interrupted command's state,
+  // prompt and points are as it left them.
+  commandCode = commandStack_.back().code;
+  running_ = commandStack_.back().command;
+  commandStack_.pop_back();
+}
+
+void CDrawingCommands::DropGestures() {
+  while (GestureRunning()) commandStack_.pop_back();
+}
+
 void CDrawingCommands::BeginMiddlePan() {
   if (commandCode == kCodePan) return;
-  panSavedCode = commandCode;
-  commandCode = kCodePan;
+  BeginGesture(kCodePan);
 }
 
 void CDrawingCommands::EndMiddlePan(bool panned) {
-  if (commandCode != kCodePan || panSavedCode < 0) return;
-  commandCode = panSavedCode;
-  panSavedCode = -1;
+  if (commandCode != kCodePan || !GestureRunning()) return;
+  EndGesture();
   if (panned) host_.Redraw(false);
   host_.RefreshCursorFeedback();
 }
@@ -795,10 +835,7 @@ void CDrawingCommands::ProcessPoint(double x, double y, int pixelX, int pixelY, 
 }
 
 void CDrawingCommands::CommandCodeStep(int pixelX, int pixelY) {
-  const auto restoreSaved = [this] {
-    commandCode = panSavedCode >= 0 ? panSavedCode : kCodeNone;
-    panSavedCode = -1;
-  };
+  const auto restoreSaved = [this] { EndGesture(); };
   switch (commandCode) {
     case kCodeNone: {
       if (dragTarget == 2 || state != 0) return;

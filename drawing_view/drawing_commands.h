@@ -212,6 +212,12 @@ class CDrawingCommands {
   void EndTransparentCommand(bool restorePoints);
   void ReportException(const std::string& label, const std::exception& e);
 
+  // A drag of the selection or of grips and a pan run over the command they
+  // interrupt, which waits on the command stack; ending the gesture gives it
+  // back. A second gesture code during one only changes the code.
+  void BeginGesture(int code);
+  void EndGesture();
+  bool GestureRunning() const;
   // A middle-button press starts a pan over the running command; the
   // release gives the command back whether or not the view moved.
   void BeginMiddlePan();
@@ -293,7 +299,6 @@ class CDrawingCommands {
   std::string currentPrompt, lastCommandWord, pendingCommandWord;
   int resumeState = 0;
   static constexpr int kCodePan = 5;
-  int panSavedCode = -1;
   bool scriptLine = false;
   // A transparent command runs: what it interrupted is on the command stack.
   bool transparent = false;
@@ -358,7 +363,10 @@ class CDrawingCommands {
     CPoint2D picked, last, lastClick;
     std::string lastWord, prompt;
     RegisteredCommand* command = nullptr;
+    // Pushed by a drag or pan, not by a transparent command.
+    bool gesture = false;
   };
+  void DropGestures();
 
   void CommandCodeStep(int pixelX, int pixelY);
   void EndPolygon(bool select);

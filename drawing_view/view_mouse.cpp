@@ -422,8 +422,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   const int dx = gesture.lastDragX - pixelX, dy = gesture.lastDragY - pixelY;
   if (c.dragTarget == 1) {
     if (drag && left) {
-      if (c.commandCode != kCodeDragSelection) c.panSavedCode = c.commandCode;
-      c.commandCode = kCodeDragSelection;
+      if (c.commandCode != kCodeDragSelection) c.BeginGesture(kCodeDragSelection);
       ForEach(c.MovingCopies(), [&](CQvxCurve& e) {
         drawing::TranslateEntity(e, cursorPoint.x - gesture.lastDragPoint.x, cursorPoint.y - gesture.lastDragPoint.y);
       });
@@ -439,10 +438,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   }
   if (c.dragTarget == 2 && !selection.vertexStretchArmed) {
     if (!left) return;
-    if (c.commandCode != kCodeGripDrag && c.commandCode != kCodeGripArmed) {
-      c.panSavedCode = c.commandCode;
-      c.commandCode = kCodeGripArmed;
-    }
+    if (c.commandCode != kCodeGripDrag && c.commandCode != kCodeGripArmed) c.BeginGesture(kCodeGripArmed);
     CQvxCurves* drawing = GetViewDrawing().GetCollection();
     const auto reshape = [&](const display::GripHitList& list, bool characteristic) {
       for (size_t i = 0; i < list.ids.size(); ++i) {
@@ -482,8 +478,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   if (!step.pan) {
     ScrollLine(step.scrollCode, step.pixels);
   } else {
-    if (c.panSavedCode < 0 && c.commandCode != CDrawingCommands::kCodePan) c.panSavedCode = c.commandCode;
-    c.commandCode = CDrawingCommands::kCodePan;
+    if (c.commandCode != CDrawingCommands::kCodePan) c.BeginGesture(CDrawingCommands::kCodePan);
     ScrollBy(ScrollWidth() > ViewportWidth() ? dx : 0, ScrollHeight() > ViewportHeight() ? dy : 0);
   }
   gesture.lastDragX = pixelX;
@@ -814,7 +809,7 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
         c.pointStage = 3;
         c.dragTarget = 2;
         c.points.keepLastPoint = true;
-        c.commandCode = kCodeGripArmed;
+        c.BeginGesture(kCodeGripArmed);
         RedrawDrawing(false);
       }
       return 1;

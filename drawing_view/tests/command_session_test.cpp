@@ -280,6 +280,50 @@ TEST_F(StockKeepingSession, SelectionInvertsAndTakesTheLastModifiedButNeverTheKe
   EXPECT_EQ(view_.lastCommandWord, "AI_SELLAST");
 }
 
+TEST_F(CommandSession, DragsAndPansWaitOnTheCommandStackOverTheRunningCommand) {
+  Type({"DIST", "0,0"});
+  ASSERT_EQ(view_.state, 320);
+  RegisteredCommand* dist = view_.RunningCommand();
+  ASSERT_NE(dist, nullptr);
+  view_.BeginMiddlePan();
+  EXPECT_EQ(view_.commandCode, CDrawingCommands::kCodePan);
+  EXPECT_EQ(view_.RunningCommand(), nullptr);
+  EXPECT_FALSE(view_.transparent) << "a pan is no transparent command";
+  view_.EndMiddlePan(false);
+  EXPECT_EQ(view_.commandCode, kCodeDist);
+  EXPECT_EQ(view_.state, 320);
+  EXPECT_EQ(view_.RunningCommand(), dist);
+  Type({"3,4"});
+  EXPECT_TRUE(PaneHas("Distance = 5.000"));
+
+  // A grip press that turns into a drag is one gesture; its end gives idle back.
+  view_.BeginGesture(kCodeGripArmed);
+  view_.BeginGesture(kCodeGripDrag);
+  view_.EndGesture();
+  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_FALSE(view_.GestureRunning());
+
+  // A command that ends under a gesture takes the gesture with it.
+  Type({"DIST"});
+  view_.BeginGesture(kCodeDragSelection);
+  view_.EndCommand(false, false, false, true);
+  EXPECT_FALSE(view_.GestureRunning());
+  view_.EndGesture();
+  EXPECT_EQ(view_.commandCode, kCodeNone);
+
+  // A transparent ZOOM over a held gesture ends back in the gesture, which gives DIST back.
+  Type({"DIST", "0,0"});
+  view_.BeginGesture(kCodeGripArmed);
+  Type({"ZOOM"});
+  EXPECT_TRUE(view_.transparent);
+  Type({"2"});
+  EXPECT_FALSE(view_.transparent);
+  EXPECT_EQ(view_.commandCode, kCodeGripArmed);
+  view_.EndGesture();
+  EXPECT_EQ(view_.commandCode, kCodeDist);
+  EXPECT_EQ(view_.state, 320);
+}
+
 TEST_F(CommandSession, PolylineEnterAndEsc) {
   // Three points clicked (and the vertex at the cursor): Enter keeps two segments.
   view_.commandCode = kCodePolyline;
