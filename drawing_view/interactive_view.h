@@ -180,7 +180,7 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   display::CSnapMarkerList& SnapMarkers() { return markers_; }
   display::SmartTrackList& Tracking() { return tracking_; }
   const std::vector<drawing_view::CursorTipSpec>& CursorTips() const { return tips_; }
-  CQvxCurves& ReferenceLineEntities() { return *referenceLines_; }
+  CQvxCurves& ReferenceLineEntities() { return *dynamic_.referenceLines; }
   std::string trackingLabel;
   // What produced the cursor point.
   struct SnapResult {
@@ -200,16 +200,27 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   // becomes the touching point or the foot seen from the cursor.
   void ApplyDeferredSnap();
 
-  // The dynamic elements the overlay draws.
-  CQvxCurve& RubberLine() { return *rubberLine_; }
-  CQvxCurve& PolygonOutline() { return *polygonOutline_; }
-  CQvxCurve& PolygonFill() { return *polygonFill_; }
-  CQvxCurve& WindowRectangle() { return *windowRectangle_; }
-  CQvxCurves& AreaPreview() { return *areaPreview_; }
+  // The dynamic elements the overlay draws over the drawing, in one record:
+  // the rubber line, the selection polygon and window, the AREA preview and
+  // the tracking guides (emptied together when a command ends or a state
+  // begins), the reference lines and the vertex stretch preview (refilled
+  // by the steps that show them).
+  struct DynamicElements {
+    DynamicElements();
+    void Reset();
+    std::unique_ptr<CQvxCurve> rubberLine, polygonOutline, polygonFill, windowRectangle;
+    std::unique_ptr<CQvxCurves> areaPreview, tracking, referenceLines, vertexStretchPreview;
+  };
+  const DynamicElements& Dynamic() const { return dynamic_; }
+  CQvxCurve& RubberLine() { return *dynamic_.rubberLine; }
+  CQvxCurve& PolygonOutline() { return *dynamic_.polygonOutline; }
+  CQvxCurve& PolygonFill() { return *dynamic_.polygonFill; }
+  CQvxCurve& WindowRectangle() { return *dynamic_.windowRectangle; }
+  CQvxCurves& AreaPreview() { return *dynamic_.areaPreview; }
   void ResetDynamicElements();
   std::string statusText;
 
-  CQvxCurves& VertexStretchPreview() { return *vertexStretchPreview_; }
+  CQvxCurves& VertexStretchPreview() { return *dynamic_.vertexStretchPreview; }
   // The mouse gesture under way: the presses and their times, the drag and
   // pan positions, what the press hit, and the moves replayed at the pointer.
   struct Gesture {
@@ -321,8 +332,7 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   display::SmartTrackList tracking_;
   std::vector<drawing_view::CursorTipSpec> tips_;
   std::unique_ptr<CQvxCurves> onScreen_;
-  std::unique_ptr<CQvxCurves> referenceLines_, areaPreview_, vertexStretchPreview_, trackingEntities_;
-  std::unique_ptr<CQvxCurve> rubberLine_, polygonOutline_, polygonFill_, windowRectangle_;
+  DynamicElements dynamic_;
   display::CDrawingContext dc_;
   int32_t printAreaId_ = 0;
 };
