@@ -630,6 +630,26 @@ TEST_F(CadFrameHooks, EditMenuInvertsTheSelectionAndSelectsWhatTheLastCommandMov
   EXPECT_FALSE(line.IsSelected());
 }
 
+TEST_F(CadFrameHooks, TheHelpWordOpensTheHelpAndF1TheRunningCommandsPage) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  std::vector<std::string> opened;
+  app->openAddress = [&](const std::string& a) { opened.push_back(a); };
+  CViewCad_EditPanel& pane = *frame->CommandLine();
+  QTest::keyClicks(&pane, "help");
+  QTest::keyClick(&pane, Qt::Key_Return);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].find("::/"), std::string::npos) << "the main help, no page: " << opened[0];
+  EXPECT_NE(frame->Commands().Pane().GetText().find("Unknown command: HELP"), std::string::npos);
+  EXPECT_EQ(frame->Commands().commandCode, drawing_view::kCodeNone);
+
+  QTest::keyClicks(&pane, "dist");
+  QTest::keyClick(&pane, Qt::Key_Return);
+  frame->RunViewCommand(cid::kHelp, {});
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], opened[0] + "::/ACR.DIST.htm");
+}
+
 TEST_F(CadFrameHooks, APasteThatBringsLayersRefillsTheLayerCombo) {
   CChildFrameCad* frame = OpenDrawing();
   ASSERT_NE(frame, nullptr);
