@@ -27,14 +27,14 @@ struct SimProgram {
   QString aboutCaption;
   QString aboutText;
   std::vector<ViewSwitch> switches;
-  int pathsSwitch = 32807;
+  int pathsSwitch = platform::command_id::kSimCuttingPaths;
   // The document: a new one takes the handed-over block; open answers false
   // only when the file could not be read at all.
   std::function<void()> newDocument;
   std::function<bool(const std::string&)> openDocument;
   std::function<bool(const std::string&)> saveDocument;
   std::function<std::string()> documentPath;
-  // The cutting simulator's block dialog (command 32816): its lines, and
+  // The cutting simulator's block dialog (kBlockInfo): its lines, and
   // whether there is data to show.
   std::function<QStringList()> blockInfo;
   std::function<bool()> blockInfoEnabled;
@@ -53,9 +53,9 @@ class CSimWindow : public CMainFrame {
   static constexpr int kNew = platform::command_id::kFileNew;
   static constexpr int kExit = platform::command_id::kExit;
   static constexpr int kAbout = platform::command_id::kAbout;
-  static constexpr int kBlockColour = 32802;
-  static constexpr int kBackgroundColour = 32803;
-  static constexpr int kBlockInfo = 32816;
+  static constexpr int kBlockColour = platform::command_id::kSimBlockColour;
+  static constexpr int kBackgroundColour = platform::command_id::kSimBackgroundColour;
+  static constexpr int kBlockInfo = platform::command_id::kSimBlockInfo;
   static constexpr int kPrint = platform::command_id::kPrint;
   static constexpr int kPrintPreview = platform::command_id::kPrintPreview;
   static constexpr int kPrintSetup = platform::command_id::kPrintSetup;
