@@ -437,7 +437,8 @@ int CDrawingView::SelezionaEx(const CPoint2D& point, bool toggle, int mode, int3
     int index = 0;
     {
       const ScopedFeedbackOff noFeedback;
-      if (chooseSingleObject) index = chooseSingleObject(ids, kinds);
+      index = chooseSingleObject ? chooseSingleObject(ids, kinds)
+                                 : drawing_view::Shell().ChooseSingleObject(*this, ids, kinds);
     }
     RedrawDrawing(true);
     if (index < 0 || static_cast<size_t>(index) >= ids.size()) return -1;

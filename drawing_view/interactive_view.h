@@ -105,6 +105,7 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
 
   drawing_view::ViewDocument& Document() const { return document_; }
   const drawing_view::DrawingViewHost& Host() const { return viewHost_; }
+  drawing_view::DrawingViewHost& Host() { return viewHost_; }
   CCadDrawing& GetViewDrawing() const { return drawing_; }
 
   // World window from the drawing's extents fitted to the client, the
@@ -249,7 +250,8 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   void SelezionaPoligonaleCross();
   void SelezionaPoligonaleVertici();
   // Picks among several entities under a click: the index chosen, or -1
-  // when cancelled. The widget sets the single-object dialog; unset, the first is taken.
+  // when cancelled. Unset, the shell's chooser asks; a window with a dialog
+  // of its own sets it.
   std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds)> chooseSingleObject;
   // What selecting holds: the grips and vertices of the last click, the
   // vertex modes, and the polygon of a polygon selection.
