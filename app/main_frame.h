@@ -121,7 +121,7 @@ class CMainFrame : public QMainWindow {
   // Asks every document with changes, closing none; false at the first Cancel.
   bool SaveAllModified();
 
-  // Runs the projects archive (command 32771); set by the application.
+  // Runs the projects archive (the Projects command); set by the application.
   std::function<void()> runProjects;
 
  protected:

@@ -51,7 +51,7 @@ struct AppEnvironment {
   std::string programFile;     // default: the running executable
   // Asks the language once (default: the language dialog); returns the code.
   std::function<int()> chooseLanguage;
-  // The projects archive shown as start screen and by command 32771.
+  // The projects archive shown as start screen and by the Projects command.
   std::function<void()> runStartScreen;
   startup::LibraryLoaders libraries = ProgramLibraryLoaders();
   // The program's fonts are registered through it (null: the desktop's font
