@@ -3,6 +3,8 @@
 // switches, the selection polygons and HELP.
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
