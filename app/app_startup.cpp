@@ -8,15 +8,16 @@
 #include <fstream>
 
 #include "app/program_globals.h"
+#include "display/drawing_context.h"
 #include "display/symbol_drawing.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/zip_archive.h"
-#include "display/drawing_context.h"
 #include "dxf/dxf_drawing.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_options.h"
 #include "dxf/snap_marker_shapes.h"
+#include "platform/command_ids.h"
 #include "platform/file_utilities.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
@@ -24,6 +25,8 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
+
+namespace cid = platform::command_id;
 
 namespace fs = std::filesystem;
 using platform::paths::EnsureFolder;
@@ -63,9 +66,12 @@ void LoadDxfOutputSettings() {
 
 const std::vector<Language>& Languages() {
   static const std::vector<Language> kLanguages = {
-      {0, 32888, "Italiano", "_it", "cshelp_it.chm"},  {1, 32889, "English", "", "cshelp.chm"},
-      {2, 34274, "Deutsch", "_de", "cshelp_de.chm"},   {3, 34275, "Francais", "_fr", "cshelp_fr.chm"},
-      {4, 34276, "Espanol", "_es", "cshelp_es.chm"},   {5, 34277, "Português", "_pt", "cshelp_pt.chm"},
+      {0, cid::kLanguageItalian, "Italiano", "_it", "cshelp_it.chm"},
+      {1, cid::kLanguageEnglish, "English", "", "cshelp.chm"},
+      {2, cid::kLanguageGerman, "Deutsch", "_de", "cshelp_de.chm"},
+      {3, cid::kLanguageFrench, "Francais", "_fr", "cshelp_fr.chm"},
+      {4, cid::kLanguageSpanish, "Espanol", "_es", "cshelp_es.chm"},
+      {5, cid::kLanguagePortuguese, "Português", "_pt", "cshelp_pt.chm"},
   };
   return kLanguages;
 }

@@ -8,16 +8,16 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QStatusBar>
@@ -27,13 +27,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "airfoils/ui/airfoil_selection_dialog.h"
 #include "app/app_startup.h"
 #include "app/crash_report.h"
 #include "app/program_globals.h"
 #include "app/units_dialog.h"
 #include "app/velkor_app.h"
-#include "airfoils/ui/airfoil_selection_dialog.h"
 #include "controls/toolbar.h"
+#include "platform/command_ids.h"
 #include "platform/file_utilities.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
@@ -41,6 +42,8 @@
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
+
+namespace cid = platform::command_id;
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;
@@ -69,8 +72,10 @@ int FamilyOf(int id) {
 }
 
 // The commands of the menu that the application object handles.
-constexpr int kAppCommands[] = {32797, 34090, 57600, 57601, 33809, 57606, 34075, 57664,
-                                32888, 32889, 34274, 34275, 34276, 34277};
+constexpr int kAppCommands[] = {
+    cid::kNewCadDocument, cid::kNewCamProject,  cid::kFileNew,         cid::kFileOpen,          cid::kCrashRecovery,
+    cid::kPrintSetup,     cid::kHelpManual,     cid::kAbout,           cid::kLanguageItalian,   cid::kLanguageEnglish,
+    cid::kLanguageGerman, cid::kLanguageFrench, cid::kLanguageSpanish, cid::kLanguagePortuguese};
 
 constexpr int kRecentFileCommands = 8;
 
@@ -142,52 +147,52 @@ std::vector<ToolBarButton> WithIcons(std::initializer_list<ButtonEntry> entries)
 std::vector<ToolBarButton> ButtonsOf(int id) {
   switch (id) {
     case 128:
-      return WithIcons({{32797, "New Cad document", "document-new"},
-                        {34090, "New Cam Project", "velkor-cam-project"},
-                        {57601, "Open", "document-open"},
-                        {32771, "Projects", "velkor-projects"}});
+      return WithIcons({{cid::kNewCadDocument, "New Cad document", "document-new"},
+                        {cid::kNewCamProject, "New Cam Project", "velkor-cam-project"},
+                        {cid::kFileOpen, "Open", "document-open"},
+                        {cid::kProjects, "Projects", "velkor-projects"}});
     case 278:
-      return WithIcons({{57603, "Save", "document-save"},
-                        {57604, "Save As", "document-save-as"},
+      return WithIcons({{cid::kSave, "Save", "document-save"},
+                        {cid::kSaveAs, "Save As", "document-save-as"},
                         {0, "", ""},
-                        {57607, "Print", "document-print"},
-                        {57609, "Print Preview", "document-print-preview"},
+                        {cid::kPrint, "Print", "document-print"},
+                        {cid::kPrintPreview, "Print Preview", "document-print-preview"},
                         {0, "", ""},
-                        {33152, "Undo", "edit-undo"},
-                        {33227, "Redo", "edit-redo"},
-                        {33235, "Cut", "edit-cut"},
-                        {33233, "Copy", "edit-copy"},
-                        {33234, "Paste", "edit-paste"},
+                        {cid::kUndo, "Undo", "edit-undo"},
+                        {cid::kRedo, "Redo", "edit-redo"},
+                        {cid::kCutClip, "Cut", "edit-cut"},
+                        {cid::kCopyClip, "Copy", "edit-copy"},
+                        {cid::kPasteClip, "Paste", "edit-paste"},
                         {0, "", ""},
-                        {32807, "Zoom +", "zoom-in"},
-                        {32808, "Zoom -", "zoom-out"},
-                        {33142, "Zoom Window", "velkor-zoom-window"},
-                        {32817, "Extents", "zoom-fit-best"},
-                        {33682, "Previous", "go-previous"},
-                        {32810, "Redraw", "view-refresh"},
+                        {cid::kZoomIn, "Zoom +", "zoom-in"},
+                        {cid::kZoomOut, "Zoom -", "zoom-out"},
+                        {cid::kZoomWindow, "Zoom Window", "velkor-zoom-window"},
+                        {cid::kZoomExtents, "Extents", "zoom-fit-best"},
+                        {cid::kZoomPrevious, "Previous", "go-previous"},
+                        {cid::kRedraw, "Redraw", "view-refresh"},
                         {0, "", ""},
-                        {33749, "Layers", "velkor-layers"},
-                        {34071, "Properties", "document-properties"}});
+                        {cid::kLayersManager, "Layers", "velkor-layers"},
+                        {cid::kProperties, "Properties", "document-properties"}});
     case 294:
-      return WithIcons({{33848, "Move", "velkor-move"},
-                        {33238, "Copy", "velkor-copy-objects"},
-                        {33857, "Rotate", "object-rotate-left"},
-                        {33862, "Scale", "velkor-scale"},
-                        {33239, "Mirror", "object-flip-horizontal"},
-                        {33150, "Erase", "edit-delete"}});
+      return WithIcons({{cid::kMove, "Move", "velkor-move"},
+                        {cid::kCopy, "Copy", "velkor-copy-objects"},
+                        {cid::kRotate, "Rotate", "object-rotate-left"},
+                        {cid::kScale, "Scale", "velkor-scale"},
+                        {cid::kMirror, "Mirror", "object-flip-horizontal"},
+                        {cid::kErase, "Erase", "edit-delete"}});
     case 295:
-      return WithIcons({{33210, "Grid Snap", "velkor-grid-snap"},
-                        {33211, "Polar Snap", "velkor-polar-snap"},
-                        {33882, "Smart Polar Snap", "velkor-smart-polar"},
-                        {33756, "Ortho Snap", "velkor-ortho"},
+      return WithIcons({{cid::kGridSnap, "Grid Snap", "velkor-grid-snap"},
+                        {cid::kPolarSnap, "Polar Snap", "velkor-polar-snap"},
+                        {cid::kSmartPolarSnap, "Smart Polar Snap", "velkor-smart-polar"},
+                        {cid::kOrthoSnap, "Ortho Snap", "velkor-ortho"},
                         {0, "", ""},
-                        {33757, "Enable Object snap", "velkor-object-snap"},
-                        {33788, "End Point", "velkor-snap-end"},
-                        {33159, "Mid Point", "velkor-snap-mid"},
-                        {33158, "Vertex", "velkor-snap-vertex"},
-                        {33758, "Node", "velkor-snap-node"},
-                        {33165, "Nearest", "velkor-snap-nearest"},
-                        {33166, "None", "velkor-snap-none"}});
+                        {cid::kObjectSnap, "Enable Object snap", "velkor-object-snap"},
+                        {cid::kSnapEndPoint, "End Point", "velkor-snap-end"},
+                        {cid::kSnapMidPoint, "Mid Point", "velkor-snap-mid"},
+                        {cid::kSnapVertex, "Vertex", "velkor-snap-vertex"},
+                        {cid::kSnapNode, "Node", "velkor-snap-node"},
+                        {cid::kSnapNearest, "Nearest", "velkor-snap-nearest"},
+                        {cid::kSnapNone, "None", "velkor-snap-none"}});
     case 325:
       return {{controls::kLayerPickerSlot, "Layers", {}},
               {controls::kLineColorSlot, "Lines Color", {}},
@@ -318,23 +323,24 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, bool c
 
 void CMainFrame::CreateMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  AddCommand(file, 32797, QStringLiteral("New Cad document..."));
-  AddCommand(file, 34090, QStringLiteral("New Cam Project..."));
-  AddCommand(file, 57601, QStringLiteral("Open"));
-  AddCommand(file, 57603, QStringLiteral("Save"))->setShortcut(QKeySequence::Save);
-  AddCommand(file, 57604, QStringLiteral("Save As..."));
+  AddCommand(file, cid::kNewCadDocument, QStringLiteral("New Cad document..."));
+  AddCommand(file, cid::kNewCamProject, QStringLiteral("New Cam Project..."));
+  AddCommand(file, cid::kFileOpen, QStringLiteral("Open"));
+  AddCommand(file, cid::kSave, QStringLiteral("Save"))->setShortcut(QKeySequence::Save);
+  AddCommand(file, cid::kSaveAs, QStringLiteral("Save As..."));
   // The drawing or CAM project in front prints; Print Setup is the program's.
-  AddCommand(file, 57607, ToQ(platform::LoadText(platform::text_id::kFilePrintCommand)))->setShortcut(QKeySequence::Print);
-  AddCommand(file, 57609, ToQ(platform::LoadText(platform::text_id::kFilePrintPreviewCommand)));
-  AddCommand(file, 32771, QStringLiteral("Projects"));
+  AddCommand(file, cid::kPrint, ToQ(platform::LoadText(platform::text_id::kFilePrintCommand)))
+      ->setShortcut(QKeySequence::Print);
+  AddCommand(file, cid::kPrintPreview, ToQ(platform::LoadText(platform::text_id::kFilePrintPreviewCommand)));
+  AddCommand(file, cid::kProjects, QStringLiteral("Projects"));
   AddCommand(file, kAirfoilLibraryCommand, ToQ(platform::LoadText(platform::text_id::kAirfoilLibraryCommand)));
-  AddCommand(file, 33809, QStringLiteral("Crash recovery...."));
-  AddCommand(file, 57606, QStringLiteral("Print Setup..."));
+  AddCommand(file, cid::kCrashRecovery, QStringLiteral("Crash recovery...."));
+  AddCommand(file, cid::kPrintSetup, QStringLiteral("Print Setup..."));
   file->addSeparator();
   for (int i = 0; i < kRecentFileCommands; ++i)
     recentFileActions_.push_back(AddCommand(file, CVelkorFoamApp::kFirstRecentFileCommand + i, {}));
   recentFilesEnd_ = file->addSeparator();
-  AddCommand(file, 57665, QStringLiteral("Exit"));
+  AddCommand(file, cid::kExit, QStringLiteral("Exit"));
   connect(file, &QMenu::aboutToShow, this, [this] {
     UpdateRecentFileMenu();
     UpdateDocumentCommands();
@@ -344,23 +350,23 @@ void CMainFrame::CreateMenus() {
   UpdateRecentFileMenu();
 
   QMenu* settings = menuBar()->addMenu(tr("&Settings"));
-  AddCommand(settings, 32772, QStringLiteral("Unit of measurement"));
+  AddCommand(settings, cid::kUnitOfMeasurement, QStringLiteral("Unit of measurement"));
   QMenu* resolution = settings->addMenu(QStringLiteral("3D resolution"));
-  AddCommand(resolution, 32810, QStringLiteral("Low"), true);
-  AddCommand(resolution, 32811, QStringLiteral("Normal"), true);
-  AddCommand(resolution, 32812, QStringLiteral("High"), true);
-  AddCommand(settings, 32820, QStringLiteral("Disable 3D (DirectX9 not available)"), true);
-  AddCommand(settings, 32874, QStringLiteral("Limit Dialog size to Main Window dimension"), true);
+  AddCommand(resolution, cid::kResolution3dLow, QStringLiteral("Low"), true);
+  AddCommand(resolution, cid::kResolution3dNormal, QStringLiteral("Normal"), true);
+  AddCommand(resolution, cid::kResolution3dHigh, QStringLiteral("High"), true);
+  AddCommand(settings, cid::kDisable3d, QStringLiteral("Disable 3D (DirectX9 not available)"), true);
+  AddCommand(settings, cid::kLimitDialogSize, QStringLiteral("Limit Dialog size to Main Window dimension"), true);
   QMenu* languages = settings->addMenu(QStringLiteral("Language"));
   for (const auto& l : startup::Languages()) AddCommand(languages, l.menuCommand, ToQ(l.name), true);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
-  AddCommand(help, 34075, QStringLiteral("Manual"));
-  AddCommand(help, 57667, QStringLiteral("Help Topics"));
-  AddCommand(help, 57670, QStringLiteral("Help"))->setShortcut(QKeySequence::HelpContents);
-  AddCommand(help, 57669, QStringLiteral("What's This?"))->setShortcut(QKeySequence::WhatsThis);
-  AddCommand(help, 57671, QStringLiteral("Default Help"));
-  AddCommand(help, 57664, QStringLiteral("&About Velkor Foam..."));
+  AddCommand(help, cid::kHelpManual, QStringLiteral("Manual"));
+  AddCommand(help, cid::kHelpTopics, QStringLiteral("Help Topics"));
+  AddCommand(help, cid::kHelp, QStringLiteral("Help"))->setShortcut(QKeySequence::HelpContents);
+  AddCommand(help, cid::kWhatsThis, QStringLiteral("What's This?"))->setShortcut(QKeySequence::WhatsThis);
+  AddCommand(help, cid::kDefaultHelp, QStringLiteral("Default Help"));
+  AddCommand(help, cid::kAbout, QStringLiteral("&About Velkor Foam..."));
 
   for (QMenu* menu : {settings, resolution, languages})
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCheckMarks(); });
@@ -386,11 +392,11 @@ void CMainFrame::UpdateCheckMarks() {
       a->setEnabled(enabled);
     }
   };
-  set(32810, Preview3DResolution == 1);
-  set(32811, Preview3DResolution == 2);
-  set(32812, Preview3DResolution == 3);
-  set(32820, Is3DDisabled == 1);
-  set(32874, IsDialogSizeLimited == 1);
+  set(cid::kResolution3dLow, Preview3DResolution == 1);
+  set(cid::kResolution3dNormal, Preview3DResolution == 2);
+  set(cid::kResolution3dHigh, Preview3DResolution == 3);
+  set(cid::kDisable3d, Is3DDisabled == 1);
+  set(cid::kLimitDialogSize, IsDialogSizeLimited == 1);
   const int language = CVelkorFoamApp::Instance() ? CVelkorFoamApp::Instance()->LanguageCode() : -1;
   for (const auto& l : startup::Languages()) set(l.menuCommand, l.code == language, l.code != language);
 }
@@ -412,7 +418,7 @@ CFrameCommandTarget* CMainFrame::ActiveCommandTarget() const {
 
 void CMainFrame::UpdateDocumentCommands() {
   const CFrameCommandTarget* target = ActiveCommandTarget();
-  for (int id : {57603, 57604, 57607, 57609})
+  for (int id : {cid::kSave, cid::kSaveAs, cid::kPrint, cid::kPrintPreview})
     if (QAction* action = Command(id)) action->setEnabled(target && target->HasFrameCommand(id));
 }
 
@@ -420,32 +426,46 @@ void CMainFrame::RunCommand(int id) {
   if (!IsAppCommand(id))
     if (CFrameCommandTarget* target = ActiveCommandTarget(); target && target->OnFrameCommand(id)) return;
   switch (id) {
-    case 32771:
+    case cid::kProjects:
       if (runProjects) runProjects();
       break;
-    case 32810: Preview3DResolution = 1; break;
-    case 32811: Preview3DResolution = 2; break;
-    case 32812: Preview3DResolution = 3; break;
-    case 32820: Is3DDisabled = Is3DDisabled ? 0 : 1; break;
-    case 32874: IsDialogSizeLimited = IsDialogSizeLimited ? 0 : 1; break;
+    case cid::kResolution3dLow:
+      Preview3DResolution = 1;
+      break;
+    case cid::kResolution3dNormal:
+      Preview3DResolution = 2;
+      break;
+    case cid::kResolution3dHigh:
+      Preview3DResolution = 3;
+      break;
+    case cid::kDisable3d:
+      Is3DDisabled = Is3DDisabled ? 0 : 1;
+      break;
+    case cid::kLimitDialogSize:
+      IsDialogSizeLimited = IsDialogSizeLimited ? 0 : 1;
+      break;
     case kAirfoilLibraryCommand: {
       CDialSelectAirfoil dialog(0, this);
       dialog.exec();
       break;
     }
-    case 32772: {
+    case cid::kUnitOfMeasurement: {
       CUnitsOfMeasureDialog dialog(*g_pUnits(), this);
       dialog.exec();
       break;
     }
-    case 57665: close(); break;
+    case cid::kExit:
+      close();
+      break;
     // The framework's help commands: the main help at its default page.
-    case 57667:
-    case 57670:
-    case 57671:
+    case cid::kHelpTopics:
+    case cid::kHelp:
+    case cid::kDefaultHelp:
       if (auto* app = CVelkorFoamApp::Instance()) app->WinHelp(0, false);
       break;
-    case 57669: QWhatsThis::enterWhatsThisMode(); break;
+    case cid::kWhatsThis:
+      QWhatsThis::enterWhatsThisMode();
+      break;
     default:
       if (IsAppCommand(id))
         if (auto* app = CVelkorFoamApp::Instance()) app->OnCommand(id);

@@ -16,6 +16,7 @@
 #include "app/mdi_tab_bar.h"
 #include "app/status_bar_ex.h"
 #include "controls/toolbar.h"
+#include "platform/command_ids.h"
 
 class QAction;
 class QComboBox;
@@ -59,7 +60,7 @@ class CMainFrame : public QMainWindow {
   static constexpr int kResourceId = 128;
   static constexpr int kTopmostTimer = 38;
   // Opens the airfoil library in browse mode.
-  static constexpr int kAirfoilLibraryCommand = 32769;
+  static constexpr int kAirfoilLibraryCommand = platform::command_id::kAirfoilLibrary;
 
   explicit CMainFrame(QWidget* parent = nullptr);
   ~CMainFrame() override;
@@ -120,7 +121,7 @@ class CMainFrame : public QMainWindow {
   // Asks every document with changes, closing none; false at the first Cancel.
   bool SaveAllModified();
 
-  // Runs the projects archive (command 32771); set by the application.
+  // Runs the projects archive (the Projects command); set by the application.
   std::function<void()> runProjects;
 
  protected:

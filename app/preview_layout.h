@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "platform/command_ids.h"
+
 struct PreviewSize {
   int cx = 0, cy = 0;
 };
@@ -22,16 +24,17 @@ struct PreviewRatio {
 struct PreviewGridChoice {
   int command, columns, rows;
 };
-inline constexpr std::array<PreviewGridChoice, 10> kPreviewGridChoices = {{{32771, 1, 1},
-                                                                           {32772, 2, 1},
-                                                                           {32773, 3, 1},
-                                                                           {32774, 2, 2},
-                                                                           {32775, 3, 2},
-                                                                           {32776, 3, 3},
-                                                                           {32777, 4, 4},
-                                                                           {32779, 5, 4},
-                                                                           {32778, 5, 5},
-                                                                           {32780, 6, 5}}};
+inline constexpr std::array<PreviewGridChoice, 10> kPreviewGridChoices = {
+    {{platform::command_id::kPreviewPages1, 1, 1},
+     {platform::command_id::kPreviewPages2, 2, 1},
+     {platform::command_id::kPreviewPages3, 3, 1},
+     {platform::command_id::kPreviewPages4, 2, 2},
+     {platform::command_id::kPreviewPages6, 3, 2},
+     {platform::command_id::kPreviewPages9, 3, 3},
+     {platform::command_id::kPreviewPages16, 4, 4},
+     {platform::command_id::kPreviewPages20, 5, 4},
+     {platform::command_id::kPreviewPages25, 5, 5},
+     {platform::command_id::kPreviewPages30, 6, 5}}};
 inline constexpr int kMostPreviewPages = 30;
 inline constexpr int kMostZoomState = 8;
 inline constexpr int kPreviewMargin = 8;

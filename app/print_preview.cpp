@@ -16,10 +16,13 @@
 
 #include "app/printing.h"
 #include "drawing/qvx_curve.h"
+#include "platform/command_ids.h"
 #include "platform/profile_store.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
+
+namespace cid = platform::command_id;
 
 namespace {
 constexpr double kMillimetresPerInch = 25.4;
@@ -32,15 +35,24 @@ constexpr double kFirstPreviewShare = 0.8;
 
 const char* MenuText(int command) {
   switch (command) {
-    case 32771: return "1 page";
-    case 32772: return "2 pages";
-    case 32773: return "3 pages";
-    case 32774: return "4 pages";
-    case 32775: return "6 pages";
-    case 32776: return "9 pages";
-    case 32777: return "16 pages";
-    case 32779: return "20 pages";
-    case 32778: return "25 pages";
+    case cid::kPreviewPages1:
+      return "1 page";
+    case cid::kPreviewPages2:
+      return "2 pages";
+    case cid::kPreviewPages3:
+      return "3 pages";
+    case cid::kPreviewPages4:
+      return "4 pages";
+    case cid::kPreviewPages6:
+      return "6 pages";
+    case cid::kPreviewPages9:
+      return "9 pages";
+    case cid::kPreviewPages16:
+      return "16 pages";
+    case cid::kPreviewPages20:
+      return "20 pages";
+    case cid::kPreviewPages25:
+      return "25 pages";
     default: return "30 pages";
   }
 }

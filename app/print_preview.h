@@ -36,7 +36,7 @@ class CMultiPagePreviewView : public QWidget {
   static QSize OpeningSize(const QSize& remembered, const QSize& screen);
 
   PreviewLayout& Layout() { return layout_; }
-  // Takes a "Pages number" command (32771 to 32780).
+  // Takes a "Pages number" command (kPreviewPages1 to kPreviewPages30).
   bool OnPagesCommand(int command);
   QMenu* PagesMenu() const { return pagesMenu_; }
   // The screen rectangles of the pages shown, in the canvas.

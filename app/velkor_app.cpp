@@ -28,9 +28,8 @@
 #include "app/crash_handler.h"
 #include "app/crash_report.h"
 #include "app/file_handover.h"
-#include "app/language_dialog.h"
 #include "app/html_dialog.h"
-#include "platform/html_template.h"
+#include "app/language_dialog.h"
 #include "app/main_frame.h"
 #include "app/printing.h"
 #include "app/program_globals.h"
@@ -41,7 +40,6 @@
 #include "display/drawing_context.h"
 #include "display/grip_dragging.h"
 #include "display/qt/qt_painter.h"
-#include "wing_wizard/editor_preview_layers.h"
 #include "display/qt/qt_text.h"
 #include "display/text_entity.h"
 #include "display/text_explode.h"
@@ -55,6 +53,8 @@
 #include "foam_cutting/gcode_file.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/byte_stream.h"
+#include "platform/command_ids.h"
+#include "platform/html_template.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -64,14 +64,17 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
+#include "preview3d/ui/preview_dialog.h"
 #include "styles/text_style.h"
 #include "styles/ui/managers/rich_text_rendering.h"
 #include "styles/ui/qt_fonts.h"
-#include "preview3d/ui/preview_dialog.h"
 #include "wing/progetto.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/exchange_pieces.h"
+#include "wing_wizard/editor_preview_layers.h"
+
+namespace cid = platform::command_id;
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;
@@ -538,10 +541,16 @@ bool CVelkorFoamApp::OnCommand(int id) {
     return true;
   }
   switch (id) {
-    case 32797: OnNewCadDocument(); return true;
-    case 34090: OnNewCamProject(); return true;
-    case 57600: NewDocumentFromTemplate(1); return true;
-    case 57601: {
+    case cid::kNewCadDocument:
+      OnNewCadDocument();
+      return true;
+    case cid::kNewCamProject:
+      OnNewCamProject();
+      return true;
+    case cid::kFileNew:
+      NewDocumentFromTemplate(1);
+      return true;
+    case cid::kFileOpen: {
       platform::FileRequest request;
       request.caption = "Open";
       request.filters = {{"Velkor Foam files (*.kv1 *.kv2 *.dxf *.bck1)", {"*.kv1", "*.kv2", "*.dxf", "*.bck1"}},
@@ -553,10 +562,18 @@ bool CVelkorFoamApp::OnCommand(int id) {
       for (const auto& f : platform::UI().ChooseFilesToOpen(request)) OpenDocumentFile(f);
       return true;
     }
-    case 33809: OnCrashRecovery(); return true;
-    case 34075: OnHelpManual(); return true;
-    case 57664: ShowAboutBox(); return true;
-    case 57606: ShowPrintSetup(); return true;
+    case cid::kCrashRecovery:
+      OnCrashRecovery();
+      return true;
+    case cid::kHelpManual:
+      OnHelpManual();
+      return true;
+    case cid::kAbout:
+      ShowAboutBox();
+      return true;
+    case cid::kPrintSetup:
+      ShowPrintSetup();
+      return true;
     default: return false;
   }
 }

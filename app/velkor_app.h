@@ -21,6 +21,7 @@
 #include "app/single_instance.h"
 #include "drawing/entity_payloads.h"
 #include "geometry/rect_d.h"
+#include "platform/command_ids.h"
 #include "styles/font_metrics.h"
 
 class CMainFrame;
@@ -50,7 +51,7 @@ struct AppEnvironment {
   std::string programFile;     // default: the running executable
   // Asks the language once (default: the language dialog); returns the code.
   std::function<int()> chooseLanguage;
-  // The projects archive shown as start screen and by command 32771.
+  // The projects archive shown as start screen and by the Projects command.
   std::function<void()> runStartScreen;
   startup::LibraryLoaders libraries = ProgramLibraryLoaders();
   // The program's fonts are registered through it (null: the desktop's font
@@ -129,7 +130,7 @@ class CVelkorFoamApp : public QObject {
   // Picks the template by extension; null for another extension.
   QMdiSubWindow* OpenDocumentFile(const std::string& path);
   // The File menu's recent files: commands kFirstRecentFileCommand + index.
-  static constexpr int kFirstRecentFileCommand = 57616;
+  static constexpr int kFirstRecentFileCommand = platform::command_id::kFirstRecentFile;
   // A file that is gone is reported and leaves the list.
   QMdiSubWindow* OpenRecentFile(size_t index);
   void OnCrashRecovery();

@@ -106,6 +106,10 @@ class FrameCommandHost : public ViewCommandHost {
   }
   // A paste may have brought layers the layer combo must list.
   void LayersChanged() override { RefreshFormatCombos(); }
+  // HELP: the program's help for the main window.
+  void OpenHelp() override {
+    if (auto* app = CVelkorFoamApp::Instance()) app->WinHelp(0, false);
+  }
 
  private:
   CViewCadWidget& view_;
@@ -278,9 +282,14 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
     else close();
   };
+  // Empty: the contents; else the running command's page.
   hooks.help = [](const std::string& topic) {
+    auto* app = CVelkorFoamApp::Instance();
+    if (!app) return;
     if (topic.empty())
-      if (auto* app = CVelkorFoamApp::Instance()) app->WinHelp(0, false);
+      app->WinHelp(0, false);
+    else
+      app->OpenHelpPage(topic);
   };
   hooks.toolbar = [this](int toolbar, bool customise) { cad_window::RunToolbarCommand(*this, toolbar, customise); };
   menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunViewCommand(id, {}); });

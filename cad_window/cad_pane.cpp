@@ -2,7 +2,6 @@
 
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_shell.h"
-#include "cad_window/selection_dialogs.h"
 
 CViewCad::CViewCad(CDocCad& document, drawing_view::DrawingViewHost& host)
     : CDrawingView(document.Drawing(), document, host), cadDocument_(document) {
@@ -13,7 +12,6 @@ CViewCad::CViewCad(CDocCad& document, drawing_view::DrawingViewHost& host)
 CViewCad::~CViewCad() { cadDocument_.RemoveView(this); }
 
 CViewCadWidget::CViewCadWidget(CDocCad& document, QWidget* parent)
-    : CDrawingViewWidget([&document](drawing_view::DrawingViewHost& host) { return std::make_unique<CViewCad>(document, host); },
-                         parent) {
-  View().chooseSingleObject = cad_window::SingleObjectChooserFor(*this);
-}
+    : CDrawingViewWidget(
+          [&document](drawing_view::DrawingViewHost& host) { return std::make_unique<CViewCad>(document, host); },
+          parent) {}

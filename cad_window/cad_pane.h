@@ -1,7 +1,7 @@
 #pragma once
 // The drawing pane of a CAD window on the drawing-view core: the view on
 // the CAD document's drawing (one of the document's views while it lives)
-// and its widget, whose single-object choice is the CAD window's dialog.
+// and its widget.
 
 #include "drawing_view/interactive_view.h"
 #include "drawing_view/ui/view_widget.h"

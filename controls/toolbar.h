@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "controls/toolbar_rules.h"
+#include "platform/command_ids.h"
 
 class QComboBox;
 class QListWidget;
@@ -166,10 +167,10 @@ class CCustomizeDialog : public QDialog {
 
 namespace controls {
 // Command ids of the format toolbars' slots.
-inline constexpr int kLayerPickerSlot = 33750;
-inline constexpr int kLineColorSlot = 33743;
-inline constexpr int kHatchColorSlot = 33821;
-inline constexpr int kHatchTransparencySlot = 33822;
+inline constexpr int kLayerPickerSlot = platform::command_id::kLayerPickerSlot;
+inline constexpr int kLineColorSlot = platform::command_id::kLineColorSlot;
+inline constexpr int kHatchColorSlot = platform::command_id::kHatchColorSlot;
+inline constexpr int kHatchTransparencySlot = platform::command_id::kHatchTransparencySlot;
 // The slot controls of a format toolbar: the layer picker (the CAM one for a
 // CAM bar), the line colour combo and, on the CAD bar, the hatch fill colour
 // and transparency combos; narrower below a screen width of 1024.

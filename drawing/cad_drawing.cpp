@@ -790,10 +790,7 @@ void CCadDrawing::ValidateStyleIndexes() {
   }
 }
 
-void CCadDrawing::ResetUndo() {
-  step_ = std::make_unique<CUndoStep>();
-  step_->idMark = collection_ ? collection_->GetIdCounter() : 0;
-}
+void CCadDrawing::ResetUndo() { step_ = undo_.DiscardOpenStep(std::move(step_), collection_.get()); }
 
 void CCadDrawing::RestartUndo(int limit) {
   undo_.SetLimit(0);

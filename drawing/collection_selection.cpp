@@ -117,8 +117,9 @@ int CQvxCurves::SelectAll(bool select, int mode) {
 
 void CQvxCurves::ToggleSelection() {
   for (CQvxCurve* e : entities_) {
-    if (e->GetKind() == kKindPrintArea) continue;
-    CQvxCurve::SelectEntity(*e, !e->IsSelected(), 1);
+    if (e->IsErased() || e->GetKind() == kKindPrintArea) continue;
+    // What cannot be picked (a locked layer, the kind filter) is only ever deselected.
+    CQvxCurve::SelectEntity(*e, !e->IsSelected() && IsPickable(*e), 1);
   }
   LimitGrips(kMostGripEntities);
 }

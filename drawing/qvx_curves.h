@@ -137,6 +137,8 @@ class CQvxCurves {
   int CollectEntitiesAt(double x, double y, double aperture, std::vector<int32_t>& ids, std::vector<int>* segments,
                         std::vector<CPoint2D>* feet, std::vector<int>* kinds, bool selectedOnly) const;
   int SelectAll(bool select, int mode);
+  // Inverts the selection of the live entities other than print areas; an
+  // entity that cannot be picked only loses its selection.
   void ToggleSelection();
   void SelectLayer(int layer, bool select, int mode);
   // Window: entities whose extents lie inside the rectangle. Crossing (window

@@ -493,6 +493,14 @@ std::unique_ptr<CUndoStep> CUndoManager::Push(CQvxCurves& collection, std::uniqu
   return std::make_unique<CUndoStep>();
 }
 
+std::unique_ptr<CUndoStep> CUndoManager::DiscardOpenStep(std::unique_ptr<CUndoStep> open,
+                                                         const CQvxCurves* collection) {
+  open.reset();
+  auto next = std::make_unique<CUndoStep>();
+  next->idMark = collection ? collection->GetIdCounter() : 0;
+  return next;
+}
+
 bool CUndoManager::Undo(CQvxCurves& collection) {
   if (!CanUndo()) return false;
   CUndoStep& p = *undo_.front();

@@ -216,6 +216,10 @@ class CUndoManager {
   int GetLimit() const { return limit_; }
   // Closes and pushes the step (a new one when null); returns the next step.
   std::unique_ptr<CUndoStep> Push(CQvxCurves& collection, std::unique_ptr<CUndoStep> step);
+  // Drops a step that was opened but never pushed (an edit that failed on
+  // the way) and returns the empty step that follows it, its id mark at the
+  // collection's next id. The history stays as it was.
+  std::unique_ptr<CUndoStep> DiscardOpenStep(std::unique_ptr<CUndoStep> open, const CQvxCurves* collection);
   // False when there was nothing to undo or the newest step cannot be
   // undone; in the latter case it stays where it is.
   bool Undo(CQvxCurves& collection);

@@ -1,12 +1,15 @@
 #include "drawing_view/command_state.h"
 
-#include "drawing_view/cad_cam_settings.h"
-#include "drawing_view/drawing_commands.h"
-#include "drawing_view/interactive_view.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/drawing_commands.h"
+#include "drawing_view/interactive_view.h"
+#include "platform/command_ids.h"
+
+namespace cid = platform::command_id;
 
 namespace drawing_view {
 
@@ -39,13 +42,19 @@ struct SnapModeCommand {
   int command;
   int32_t bit;
 };
-constexpr SnapModeCommand kSnapModeCommands[] = {
-    {33788, 0x1}, {33159, 0x2}, {33165, 0x80}, {33758, 0x400}, {33158, 0x1000}};
+constexpr SnapModeCommand kSnapModeCommands[] = {{cid::kSnapEndPoint, 0x1},
+                                                 {cid::kSnapMidPoint, 0x2},
+                                                 {cid::kSnapNearest, 0x80},
+                                                 {cid::kSnapNode, 0x400},
+                                                 {cid::kSnapVertex, 0x1000}};
 
 struct ToolbarCommand {
   int command, toolbar;
 };
-constexpr ToolbarCommand kToolbarCommands[] = {{33693, 278}, {33716, 294}, {33728, 295}, {33747, 325}};
+constexpr ToolbarCommand kToolbarCommands[] = {{cid::kShowMainToolbar, 278},
+                                               {cid::kShowModifyToolbar, 294},
+                                               {cid::kShowSnapToolbar, 295},
+                                               {cid::kShowFormatToolbar, 325}};
 
 }  // namespace
 
@@ -58,41 +67,62 @@ CommandUiState UpdateCommandState(int command, const CommandStateInputs& in) {
       return Checked(it != in.toolbarShown.end() && it->second);
     }
   switch (command) {
-    case 33143: return Checked(in.cadObjectsShown);
-    case 33152: return UndoRedo(in.canUndo, in.undoDescription, "Undo", "Ctrl+Z");
-    case 33227: return UndoRedo(in.canRedo, in.redoDescription, "Redo", "Ctrl+Y");
-    case 33156: return Checked(in.gridShown);
-    case 33166:
+    case cid::kShowCadObjects:
+      return Checked(in.cadObjectsShown);
+    case cid::kUndo:
+      return UndoRedo(in.canUndo, in.undoDescription, "Undo", "Ctrl+Z");
+    case cid::kRedo:
+      return UndoRedo(in.canRedo, in.redoDescription, "Redo", "Ctrl+Y");
+    case cid::kShowGrid:
+      return Checked(in.gridShown);
+    case cid::kSnapNone:
       return Checked(in.objectSnapModes == 0 && !in.drawingSnap && !in.gridSnap && !in.polarSnap && !in.orthoSnap &&
                      !in.smartPolarSnap);
-    case 33757: return Checked(in.objectSnapEnabled);
-    case 33210: return Checked(in.gridSnap);
-    case 33211: return Checked(in.polarSnap);
-    case 33756: return Checked(in.orthoSnap);
-    case 33882: return Checked(in.smartPolarSnap);
-    case 33206: {
+    case cid::kObjectSnap:
+      return Checked(in.objectSnapEnabled);
+    case cid::kGridSnap:
+      return Checked(in.gridSnap);
+    case cid::kPolarSnap:
+      return Checked(in.polarSnap);
+    case cid::kOrthoSnap:
+      return Checked(in.orthoSnap);
+    case cid::kSmartPolarSnap:
+      return Checked(in.smartPolarSnap);
+    case cid::kShowRaster: {
       CommandUiState s = Enabled(in.hasRaster);
       s.checked = in.hasRaster && in.rasterShown;
       return s;
     }
-    case 33202:
-    case 34073:
-    case 33208: return Enabled(in.hasRaster);
-    case 33233:
-    case 33235:
-    case 33236:
-    case 33751: return Enabled(in.selectedEntities > 0);
-    case 33234:
-    case 33571: return Enabled(in.scratchAvailable);
-    case 33582: return Enabled(in.clipboardHasText);
-    case 33683: return Checked(in.synchroniseViews);
-    case 33794: return Enabled(!in.transparentCommand);
-    case 33810: return Checked(in.applyLineweights);
-    case 33816: return Checked(in.referenceLines);
-    case 33818: return Checked(in.cursorTooltip);
-    case 33819: return Checked(in.renderHatches);
-    case 33820: return Checked(in.originShown);
-    case 34071: return Enabled(in.anySelected);
+    case cid::kZoomToRasterResolution:
+    case cid::kRemoveRaster:
+    case cid::kRasterLineColour:
+      return Enabled(in.hasRaster);
+    case cid::kCopyClip:
+    case cid::kCutClip:
+    case cid::kCopyWithBasePoint:
+    case cid::kAiMolc:
+      return Enabled(in.selectedEntities > 0);
+    case cid::kPasteClip:
+    case cid::kPasteToOriginal:
+      return Enabled(in.scratchAvailable);
+    case cid::kPasteTextToCommandLine:
+      return Enabled(in.clipboardHasText);
+    case cid::kSynchroniseViews:
+      return Checked(in.synchroniseViews);
+    case cid::kZoomDynamic:
+      return Enabled(!in.transparentCommand);
+    case cid::kApplyLineweight:
+      return Checked(in.applyLineweights);
+    case cid::kShowReferenceLines:
+      return Checked(in.referenceLines);
+    case cid::kShowCursorTooltip:
+      return Checked(in.cursorTooltip);
+    case cid::kRenderHatches:
+      return Checked(in.renderHatches);
+    case cid::kShowCoordinateOrigin:
+      return Checked(in.originShown);
+    case cid::kProperties:
+      return Enabled(in.anySelected);
     default: return {};
   }
 }

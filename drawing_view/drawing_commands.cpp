@@ -1,24 +1,25 @@
 #include "drawing_view/drawing_commands.h"
 
-#include <numbers>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <stdexcept>
 
-#include "drawing_view/cad_cam_settings.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/view_shell.h"
 #include "parser/expression_parser.h"
-#include "styles/layer_table.h"
-#include "platform/trace_log.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/trace_log.h"
 #include "platform/user_interaction.h"
-#include "drawing_view/view_shell.h"
+#include "styles/layer_table.h"
 
 namespace drawing_view {
 namespace tid = platform::text_id;
@@ -202,47 +203,10 @@ int CDrawingCommands::InterpretaComandoUtente(const std::string& line) {
 }
 
 bool CDrawingCommands::SwitchWord(const std::string& word) {
-  const auto toggle = [&](int32_t bits) {
-    switches.objectSnapModes ^= bits;
-    FinishInput();
-  };
-  if (word == "ENDP") return toggle(0x1), true;
-  if (word == "VER") return toggle(0x1000), true;
-  if (word == "MID") return toggle(0x2), true;
-  if (word == "NEA") return toggle(0x80), true;
-  if (word == "NON") {
-    switches.objectSnapModes = 0;
-    FinishInput();
-    return true;
-  }
-  if (word == "LWEIGHT_T") {
-    switches.applyLineweights = !switches.applyLineweights;
-    FinishInput();
-    host_.Redraw(false);
-    return true;
-  }
-  if (word == "GRID") {
-    BeginTransparentCommand();
-    rasterSnap = switches.polarOn = switches.orthoOn = 0;
-    AskOnOff(switches.gridShown);
-    return true;
-  }
-  if (word == "POLAR" || word == "SMART_POLAR") {
-    BeginTransparentCommand();
-    rasterSnap = switches.gridSnapOn = switches.orthoOn = 0;
-    AskOnOff(word == "POLAR" ? switches.polarOn : switches.smartPolarOn);
-    return true;
-  }
-  if (word == "SNAP") {
-    BeginTransparentCommand();
-    commandCode = kCodeSnap;
-    BeginCommandStepValues(199, tid::kSnapSpacingPrompt, {settings_.gridSizeX, settings_.gridSizeY});
-    return true;
-  }
-  if (const RegisteredCommand* command = FindRegistered(word); command && command->Transparent())
-    return StartRegistered(command->Word());
-  if (word == "AI_SELALL_AL") return ParseCommand(word, 0) != 0;
-  return false;
+  RegisteredCommand* command = FindRegistered(word);
+  if (!command || LacksWord(command->Word())) return false;
+  if (command->OverRunning(*this)) return true;
+  return command->Transparent() && StartRegistered(command->Word());
 }
 
 int CDrawingCommands::InterpretaSingoloComandoUtente(std::string word) {
@@ -512,6 +476,7 @@ void CDrawingCommands::BeginTransparentCommand() {
 }
 
 void CDrawingCommands::EndTransparentCommand(bool restorePoints) {
+  DropGestures();
   if (!transparent || commandStack_.empty()) return;
   const SavedCommand saved_ = std::move(commandStack_.back());
   commandStack_.pop_back();
@@ -530,10 +495,13 @@ void CDrawingCommands::EndTransparentCommand(bool restorePoints) {
   pointPrompt = saved_.pointPrompt;
   pane_.WritePrompt(currentPrompt, true, CommandLineText::kLimit);
   Changed();
-  transparent = !commandStack_.empty();
+  transparent =
+      std::any_of(commandStack_.begin(), commandStack_.end(), [](const SavedCommand& saved) { return !saved.gesture; });
 }
 
 void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redrawNow, bool newPrompt) {
+  // A drag or pan over the ended command ends with it.
+  DropGestures();
   const bool resuming = transparent;
   if (!resuming) {
     polylinePicked.clear();
@@ -625,19 +593,56 @@ void CDrawingCommands::SelectObjectsForCommand(const std::string& word, int acti
 
 void CDrawingCommands::ReportException(const std::string& label, const std::exception& e) {
   host_.ReportException(label, e);
+  // What the failed operation recorded must not become the next edit's step.
+  host_.Drawing().ResetUndo();
   EndCommand(true, true, false, true);
+}
+
+void CDrawingCommands::BeginGesture(int code) {
+  if (!GestureRunning()) {
+    SavedCommand interrupted{commandCode,
+                             state,
+                             pointStage,
+                             pointPrompt,
+                             points.pointPicked,
+                             points.pickedPoint,
+                             points.lastPoint,
+                             points.lastClickPoint,
+                             lastCommandWord,
+                             currentPrompt,
+                             running_};
+    interrupted.gesture = true;
+    commandStack_.push_back(std::move(interrupted));
+  }
+  commandCode = code;
+}
+
+bool CDrawingCommands::GestureRunning() const { return !commandStack_.empty() && commandStack_.back().gesture; }
+
+void CDrawingCommands::EndGesture() {
+  if (!GestureRunning()) {
+    commandCode = kCodeNone;
+    return;
+  }
+  // The gesture changed only the code: the interrupted command's state,
+  // prompt and points are as it left them.
+  commandCode = commandStack_.back().code;
+  running_ = commandStack_.back().command;
+  commandStack_.pop_back();
+}
+
+void CDrawingCommands::DropGestures() {
+  while (GestureRunning()) commandStack_.pop_back();
 }
 
 void CDrawingCommands::BeginMiddlePan() {
   if (commandCode == kCodePan) return;
-  panSavedCode = commandCode;
-  commandCode = kCodePan;
+  BeginGesture(kCodePan);
 }
 
 void CDrawingCommands::EndMiddlePan(bool panned) {
-  if (commandCode != kCodePan || panSavedCode < 0) return;
-  commandCode = panSavedCode;
-  panSavedCode = -1;
+  if (commandCode != kCodePan || !GestureRunning()) return;
+  EndGesture();
   if (panned) host_.Redraw(false);
   host_.RefreshCursorFeedback();
 }
@@ -783,67 +788,15 @@ int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
       Changed();
     }
     if (resumeState != kResumeSelecting && state != kResumeSelecting) pendingCommandWord.clear();
-    if (LacksWord(word)) return 0;
-    CCadDrawing& drawing = host_.Drawing();
-    bool taken = true;
-    if (StartRegistered(word)) {
-      // started
-    } else if (word == "HELP") {
-      host_.OpenHelp();
-      FinishInput();
-      return 0;
-    } else if (word == "AI_SELNONE") {
-      DeselectAll(true);
-      host_.Redraw(false);
-      EndCommand(false, false, false, true);
-    } else if (word == "AI_SELALL" || word == "AI_SELALL_AL") {
-      if (word == "AI_SELALL_AL") SelectAllOfCurrentLayer();
-      else if (CQvxCurves* c = drawing.GetCollection()) c->SelectAll(true, 0);
-      DropNeverSelected();
-      WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
-      EndCommand(false, false, false, true);
-      host_.Redraw(false);
-    } else if (word == "SNAP") {
-      switches.polarOn = switches.orthoOn = 0;
-      commandCode = kCodeSnap;
-      BeginCommandStepValues(199, tid::kSnapSpacingPrompt, {settings_.gridSizeX, settings_.gridSizeY});
-    } else if (word == "GRID") {
-      rasterSnap = 0;
-      AskOnOff(switches.gridShown);
-    } else if (word == "ORTHO") {
-      rasterSnap = switches.polarOn = switches.gridSnapOn = 0;
-      AskOnOff(switches.orthoOn);
-    } else if (word == "POLAR") {
-      rasterSnap = switches.orthoOn = switches.gridSnapOn = 0;
-      AskOnOff(switches.polarOn);
-    } else if (word == "SMART_POLAR") {
-      BeginTransparentCommand();
-      rasterSnap = switches.orthoOn = switches.gridSnapOn = 0;
-      AskOnOff(switches.smartPolarOn);
-      return 1;  // never repeated by Enter
-    } else if (word == "ENDP" || word == "VER" || word == "MID" || word == "NEA" || word == "NON" ||
-               word == "LWEIGHT_T") {
-      if (word == "NON") switches.objectSnapModes = 0;
-      else if (word == "LWEIGHT_T") switches.applyLineweights = !switches.applyLineweights;
-      else switches.objectSnapModes ^= word == "ENDP" ? 0x1 : word == "VER" ? 0x1000 : word == "MID" ? 0x2 : 0x80;
-      EndCommand(false, false, false, true);
-    } else if (word == "WPOLYGON" || word == "CPOLYGON") {
-      BeginTransparentCommand();
-      windowPolygon = word == "WPOLYGON";
-      commandCode = kCodePolygon;
-      polygonVertices.clear();
-      host_.ResetDynamicElements();
-      BeginCommandStep(194, tid::kPolygonVerticesPrompt);
-      if (transparent) return 1;
-    } else if (word == "SELMODE0" || word == "SELMODE1") {
-      if (CQvxCurves* c = drawing.GetCollection())
-        for (int i = 0; i < c->GetCount(); ++i)
-          if (CQvxCurve* e = c->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, word == "SELMODE1" ? 1 : 0);
-      EndCommand(false, true, false, true);
-    } else {
-      taken = false;
-    }
-    if (!taken) return 0;
+    RegisteredCommand* command = FindRegistered(word);
+    if (!command || LacksWord(word) || LacksWord(command->Word())) return 0;
+    const std::string started = command->Word();
+    StartRegistered(started);
+    // The command may have been replaced while it ran: ask the one registered now.
+    command = FindRegistered(started);
+    const auto afterwards = command ? command->AfterStart(*this) : RegisteredCommand::Afterwards::Repeated;
+    if (afterwards == RegisteredCommand::Afterwards::Unknown) return 0;
+    if (afterwards == RegisteredCommand::Afterwards::NotRepeated) return 1;
     lastCommandWord = word;
     return 1;
   } catch (const std::exception& e) {
@@ -882,10 +835,7 @@ void CDrawingCommands::ProcessPoint(double x, double y, int pixelX, int pixelY, 
 }
 
 void CDrawingCommands::CommandCodeStep(int pixelX, int pixelY) {
-  const auto restoreSaved = [this] {
-    commandCode = panSavedCode >= 0 ? panSavedCode : kCodeNone;
-    panSavedCode = -1;
-  };
+  const auto restoreSaved = [this] { EndGesture(); };
   switch (commandCode) {
     case kCodeNone: {
       if (dragTarget == 2 || state != 0) return;

@@ -212,6 +212,12 @@ class CDrawingCommands {
   void EndTransparentCommand(bool restorePoints);
   void ReportException(const std::string& label, const std::exception& e);
 
+  // A drag of the selection or of grips and a pan run over the command they
+  // interrupt, which waits on the command stack; ending the gesture gives it
+  // back. A second gesture code during one only changes the code.
+  void BeginGesture(int code);
+  void EndGesture();
+  bool GestureRunning() const;
   // A middle-button press starts a pan over the running command; the
   // release gives the command back whether or not the view moved.
   void BeginMiddlePan();
@@ -259,6 +265,9 @@ class CDrawingCommands {
 
   CommandLineText& Pane() { return pane_; }
   const CommandLineText& Pane() const { return pane_; }
+  // The view the commands work in and the settings they read.
+  CommandHost& Host() { return host_; }
+  CadCamSettings& Settings() { return settings_; }
   void WriteMessage(const std::string& text);
   void WriteMessage(int id) ;
 
@@ -290,7 +299,6 @@ class CDrawingCommands {
   std::string currentPrompt, lastCommandWord, pendingCommandWord;
   int resumeState = 0;
   static constexpr int kCodePan = 5;
-  int panSavedCode = -1;
   bool scriptLine = false;
   // A transparent command runs: what it interrupted is on the command stack.
   bool transparent = false;
@@ -355,7 +363,10 @@ class CDrawingCommands {
     CPoint2D picked, last, lastClick;
     std::string lastWord, prompt;
     RegisteredCommand* command = nullptr;
+    // Pushed by a drag or pan, not by a transparent command.
+    bool gesture = false;
   };
+  void DropGestures();
 
   void CommandCodeStep(int pixelX, int pixelY);
   void EndPolygon(bool select);
@@ -391,6 +402,9 @@ class CDrawingCommands {
 // The view's own registered commands (ID, DIST, ZOOM); every command side
 // has them.
 void RegisterViewCommands(CDrawingCommands& commands);
+// The words that act at once or ask only a switch's ON/OFF: the selection
+// words, the snap and display switches, the selection polygons and HELP.
+void RegisterSwitchAndSelectionWords(CDrawingCommands& commands);
 
 template <class Step>
 bool SteppedCommand<Step>::Ask(CDrawingCommands& c, Step step, const std::string& prompt, bool point) {

@@ -110,6 +110,7 @@ void RegisterViewCommands(CDrawingCommands& commands) {
   commands.Register(std::make_unique<ZoomCommand>());
   for (const char* word : {"REGEN", "COLOR", "LAYER", "LAYOUT", "OPTIONS", "PROPERTY", "FULL_UNDO_SCRIPT"})
     commands.Register(std::make_unique<DialogCommand>(word));
+  RegisterSwitchAndSelectionWords(commands);
 }
 
 }  // namespace drawing_view

@@ -57,15 +57,7 @@ CDrawingView::CDrawingView(CCadDrawing& drawing, drawing_view::ViewDocument& doc
       drawing_(drawing),
       document_(document),
       viewHost_(host),
-      onScreen_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, kOnScreenCapacity)),
-      referenceLines_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
-      areaPreview_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
-      vertexStretchPreview_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
-      trackingEntities_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
-      rubberLine_(CQvxCurve::ConstructTemp()),
-      polygonOutline_(CQvxCurve::ConstructTemp()),
-      polygonFill_(CQvxCurve::ConstructTemp()),
-      windowRectangle_(CQvxCurve::ConstructTemp()) {
+      onScreen_(std::make_unique<CQvxCurves>(CQvxCurves::ScratchTag{}, kOnScreenCapacity)) {
   Snap().Load();
   defaultSnapModes = Snap().objectSnapModes;
 }
@@ -290,10 +282,11 @@ void CDrawingView::DisegnaElementiDinamici(display::Painter& painter) {
       if (e.GetCurve()) display::DrawEntity(e, dc);
     };
     for (int i = 0; i < tracking_.GetCount(); ++i) draw(tracking_.GetAt(i).entity);
-    for (CQvxCurve* e : {rubberLine_.get(), polygonOutline_.get(), polygonFill_.get(), windowRectangle_.get()})
+    const DynamicElements& d = dynamic_;
+    for (CQvxCurve* e : {d.rubberLine.get(), d.polygonOutline.get(), d.polygonFill.get(), d.windowRectangle.get()})
       draw(*e);
-    for (CQvxCurves* list : {commands_ ? &MovingCopiesOf(*commands_) : nullptr, areaPreview_.get(),
-                             vertexStretchPreview_.get(), referenceLines_.get(), trackingEntities_.get()})
+    for (CQvxCurves* list : {commands_ ? &MovingCopiesOf(*commands_) : nullptr, d.areaPreview.get(),
+                             d.vertexStretchPreview.get(), d.referenceLines.get(), d.tracking.get()})
       if (list)
         for (int i = 0; i < list->GetCount(); ++i) draw(*list->GetAt(i));
     dc.End();
@@ -445,7 +438,8 @@ int CDrawingView::SelezionaEx(const CPoint2D& point, bool toggle, int mode, int3
     int index = 0;
     {
       const ScopedFeedbackOff noFeedback;
-      if (chooseSingleObject) index = chooseSingleObject(ids, kinds);
+      index = chooseSingleObject ? chooseSingleObject(ids, kinds)
+                                 : drawing_view::Shell().ChooseSingleObject(*this, ids, kinds);
     }
     RedrawDrawing(true);
     if (index < 0 || static_cast<size_t>(index) >= ids.size()) return -1;

@@ -105,6 +105,7 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
 
   drawing_view::ViewDocument& Document() const { return document_; }
   const drawing_view::DrawingViewHost& Host() const { return viewHost_; }
+  drawing_view::DrawingViewHost& Host() { return viewHost_; }
   CCadDrawing& GetViewDrawing() const { return drawing_; }
 
   // World window from the drawing's extents fitted to the client, the
@@ -183,7 +184,7 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   display::CSnapMarkerList& SnapMarkers() { return markers_; }
   display::SmartTrackList& Tracking() { return tracking_; }
   const std::vector<drawing_view::CursorTipSpec>& CursorTips() const { return tips_; }
-  CQvxCurves& ReferenceLineEntities() { return *referenceLines_; }
+  CQvxCurves& ReferenceLineEntities() { return *dynamic_.referenceLines; }
   std::string trackingLabel;
   // What produced the cursor point.
   struct SnapResult {
@@ -203,16 +204,27 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   // becomes the touching point or the foot seen from the cursor.
   void ApplyDeferredSnap();
 
-  // The dynamic elements the overlay draws.
-  CQvxCurve& RubberLine() { return *rubberLine_; }
-  CQvxCurve& PolygonOutline() { return *polygonOutline_; }
-  CQvxCurve& PolygonFill() { return *polygonFill_; }
-  CQvxCurve& WindowRectangle() { return *windowRectangle_; }
-  CQvxCurves& AreaPreview() { return *areaPreview_; }
+  // The dynamic elements the overlay draws over the drawing, in one record:
+  // the rubber line, the selection polygon and window, the AREA preview and
+  // the tracking guides (emptied together when a command ends or a state
+  // begins), the reference lines and the vertex stretch preview (refilled
+  // by the steps that show them).
+  struct DynamicElements {
+    DynamicElements();
+    void Reset();
+    std::unique_ptr<CQvxCurve> rubberLine, polygonOutline, polygonFill, windowRectangle;
+    std::unique_ptr<CQvxCurves> areaPreview, tracking, referenceLines, vertexStretchPreview;
+  };
+  const DynamicElements& Dynamic() const { return dynamic_; }
+  CQvxCurve& RubberLine() { return *dynamic_.rubberLine; }
+  CQvxCurve& PolygonOutline() { return *dynamic_.polygonOutline; }
+  CQvxCurve& PolygonFill() { return *dynamic_.polygonFill; }
+  CQvxCurve& WindowRectangle() { return *dynamic_.windowRectangle; }
+  CQvxCurves& AreaPreview() { return *dynamic_.areaPreview; }
   void ResetDynamicElements();
   std::string statusText;
 
-  CQvxCurves& VertexStretchPreview() { return *vertexStretchPreview_; }
+  CQvxCurves& VertexStretchPreview() { return *dynamic_.vertexStretchPreview; }
   // The mouse gesture under way: the presses and their times, the drag and
   // pan positions, what the press hit, and the moves replayed at the pointer.
   struct Gesture {
@@ -241,7 +253,8 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   void SelezionaPoligonaleCross();
   void SelezionaPoligonaleVertici();
   // Picks among several entities under a click: the index chosen, or -1
-  // when cancelled. The widget sets the single-object dialog; unset, the first is taken.
+  // when cancelled. Unset, the shell's chooser asks; a window with a dialog
+  // of its own sets it.
   std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds)> chooseSingleObject;
   // What selecting holds: the grips and vertices of the last click, the
   // vertex modes, and the polygon of a polygon selection.
@@ -324,8 +337,7 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   display::SmartTrackList tracking_;
   std::vector<drawing_view::CursorTipSpec> tips_;
   std::unique_ptr<CQvxCurves> onScreen_;
-  std::unique_ptr<CQvxCurves> referenceLines_, areaPreview_, vertexStretchPreview_, trackingEntities_;
-  std::unique_ptr<CQvxCurve> rubberLine_, polygonOutline_, polygonFill_, windowRectangle_;
+  DynamicElements dynamic_;
   display::CDrawingContext dc_;
   int32_t printAreaId_ = 0;
 };

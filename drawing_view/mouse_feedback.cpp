@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/command_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+
+namespace cid = platform::command_id;
 
 namespace drawing_view {
 namespace tid = platform::text_id;
@@ -78,15 +81,15 @@ std::vector<MenuItemSpec> BuildContextMenuItems(const std::vector<PromptOption>&
   for (size_t i = 0; i < options.size() && static_cast<int>(i) < kMostOptions; ++i)
     items.push_back({kFirstOptionCommand + static_cast<int>(i), options[i].text});
   const auto text = [](int id) { return platform::LoadText(id); };
-  items.push_back({33153, text(tid::kMenuEnter)});
-  items.push_back({33154, text(tid::kMenuEsc)});
+  items.push_back({cid::kEnterKey, text(tid::kMenuEnter)});
+  items.push_back({cid::kEscapeKey, text(tid::kMenuEsc)});
   items.push_back({});
-  items.push_back({34071, text(tid::kMenuProperties), false, s.selectedCount > 0});
+  items.push_back({cid::kProperties, text(tid::kMenuProperties), false, s.selectedCount > 0});
   items.push_back({});
-  items.push_back({33882, text(tid::kTipSmartPolar), s.smartPolar});
-  items.push_back({33210, text(tid::kTipGridSnap), s.gridSnap});
-  items.push_back({33211, text(tid::kTipPolar), s.polar});
-  items.push_back({33756, text(tid::kTipOrtho), s.ortho});
+  items.push_back({cid::kSmartPolarSnap, text(tid::kTipSmartPolar), s.smartPolar});
+  items.push_back({cid::kGridSnap, text(tid::kTipGridSnap), s.gridSnap});
+  items.push_back({cid::kPolarSnap, text(tid::kTipPolar), s.polar});
+  items.push_back({cid::kOrthoSnap, text(tid::kTipOrtho), s.ortho});
   items.push_back({});
   MenuItemSpec sub{0, text(tid::kMenuObjectSnap)};
   sub.submenu = true;
@@ -96,16 +99,16 @@ std::vector<MenuItemSpec> BuildContextMenuItems(const std::vector<PromptOption>&
     item.inSubmenu = true;
     items.push_back(item);
   };
-  snapItem(33158, tid::kMenuVertex, (s.objectSnapModes & 0x1000) != 0);
-  snapItem(33788, tid::kMenuEndPoint, (s.objectSnapModes & 0x1) != 0);
-  snapItem(33159, tid::kMenuMidPoint, (s.objectSnapModes & 0x2) != 0);
-  snapItem(33165, tid::kMenuNearest, (s.objectSnapModes & 0x80) != 0);
-  snapItem(33758, tid::kMenuNode, (s.objectSnapModes & 0x400) != 0);
-  snapItem(33166, tid::kMenuNone, s.objectSnapModes == 0);
+  snapItem(cid::kSnapVertex, tid::kMenuVertex, (s.objectSnapModes & 0x1000) != 0);
+  snapItem(cid::kSnapEndPoint, tid::kMenuEndPoint, (s.objectSnapModes & 0x1) != 0);
+  snapItem(cid::kSnapMidPoint, tid::kMenuMidPoint, (s.objectSnapModes & 0x2) != 0);
+  snapItem(cid::kSnapNearest, tid::kMenuNearest, (s.objectSnapModes & 0x80) != 0);
+  snapItem(cid::kSnapNode, tid::kMenuNode, (s.objectSnapModes & 0x400) != 0);
+  snapItem(cid::kSnapNone, tid::kMenuNone, s.objectSnapModes == 0);
   MenuItemSpec separator;
   separator.inSubmenu = true;
   items.push_back(separator);
-  snapItem(33757, tid::kMenuEnableObjectSnap, s.objectSnapOn);
+  snapItem(cid::kObjectSnap, tid::kMenuEnableObjectSnap, s.objectSnapOn);
   return items;
 }
 

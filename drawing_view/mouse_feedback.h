@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/point2d.h"
+#include "platform/command_ids.h"
 
 namespace drawing_view {
 
@@ -84,7 +85,7 @@ struct PromptOption {
 };
 std::vector<PromptOption> ParsePromptOptions(const std::string& lastLine);
 
-// The right-button menu: prompt options first (commands 33246 + i), then the
+// The right-button menu: prompt options first (commands kFirstOptionCommand + i), then the
 // fixed items; check marks from the view's switches.
 struct MenuItemSpec {
   int command = 0;  // 0: separator
@@ -99,7 +100,7 @@ struct ContextMenuState {
   bool objectSnapOn = false;
   int selectedCount = 0;
 };
-inline constexpr int kFirstOptionCommand = 33246;
+inline constexpr int kFirstOptionCommand = platform::command_id::kFirstPromptOption;
 inline constexpr int kMostOptions = 10;
 std::vector<MenuItemSpec> BuildContextMenuItems(const std::vector<PromptOption>& options,
                                                 const ContextMenuState& state);

@@ -52,6 +52,21 @@ class RegisteredCommand {
   virtual bool OnWord(CDrawingCommands& c, const std::string& word) = 0;
   // Esc: the interpreter ends the command afterwards.
   virtual void OnCancel(CDrawingCommands& c) { (void)c; }
+  // What the word counts as once started: the word Enter repeats; a switch
+  // that leaves Enter to the command before it; or an unknown word (the
+  // interpreter says so and asks again).
+  enum class Afterwards { Repeated, NotRepeated, Unknown };
+  virtual Afterwards AfterStart(const CDrawingCommands& c) const {
+    (void)c;
+    return Afterwards::Repeated;
+  }
+  // Typed while another command runs: true when the word did its work over
+  // it (a switch toggled, an ON/OFF asked over it). False leaves the word to
+  // the running command, unless this command is transparent.
+  virtual bool OverRunning(CDrawingCommands& c) {
+    (void)c;
+    return false;
+  }
   // The cursor moved; none when the step shows nothing of its own.
   virtual std::optional<CursorLook> OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
                                              display::SmartTrackList& tracking) {

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
 #include "drawing_view/drawing_commands.h"
 #include "drawing_view/interactive_view.h"
 #include "drawing_view/keyboard_shortcuts.h"
 #include "drawing_view/view_shell.h"
-#include "drawing/cad_drawing.h"
-#include "drawing/qvx_curves.h"
+#include "platform/command_ids.h"
 #include "platform/string_table.h"
+
+namespace cid = platform::command_id;
 
 namespace drawing_view {
 namespace tid = platform::text_id;
@@ -25,8 +28,10 @@ struct ToolbarCommand {
   bool customise;
 };
 constexpr ToolbarCommand kToolbarCommands[] = {
-    {33692, 278, true},  {33693, 278, false}, {33716, 294, false}, {33717, 294, true},
-    {33728, 295, false}, {33729, 295, true},  {33747, 325, false}, {33748, 325, true},
+    {cid::kCustomizeMainToolbar, 278, true}, {cid::kShowMainToolbar, 278, false},
+    {cid::kShowModifyToolbar, 294, false},   {cid::kCustomizeModifyToolbar, 294, true},
+    {cid::kShowSnapToolbar, 295, false},     {cid::kCustomizeSnapToolbar, 295, true},
+    {cid::kShowFormatToolbar, 325, false},   {cid::kCustomizeFormatToolbar, 325, true},
 };
 
 void RunToolbar(DirectCommand& d) {
@@ -50,15 +55,22 @@ void DirectCommand::Scroll(ScrollCode code) { view.OnScroll(code); }
 
 bool DirectCommand::Running() const { return commands.commandCode != kCodeNone || commands.state != 0; }
 
+std::string HelpTopicForWord(const std::string& word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+  });
+  return plain ? "::/ACR." + word + ".htm" : std::string();
+}
+
 const std::vector<ViewCommand>& ViewCommands() {
   static const std::vector<ViewCommand> commands = [] {
     std::vector<ViewCommand> v = {
-        {32807, D, "", "Zoom +\t+", [](DirectCommand& d) { d.view.ZoomByFactor(1.5, false); }},
-        {32808, D, "", "Zoom -\t-", [](DirectCommand& d) { d.view.ZoomByFactor(0.666, false); }},
-        {32810, D, "", "Redraw", [](DirectCommand& d) { d.Redraw(); }},
-        {32817, D, "", "Extents", [](DirectCommand& d) { d.view.ZoomExtentsOfDrawing(); }},
-        {32859, D, "", "Close", [](DirectCommand& d) { d.Call(d.hooks.closeWindow); }},
-        {33142, D, "", "Zoom Window",
+        {cid::kZoomIn, D, "", "Zoom +\t+", [](DirectCommand& d) { d.view.ZoomByFactor(1.5, false); }},
+        {cid::kZoomOut, D, "", "Zoom -\t-", [](DirectCommand& d) { d.view.ZoomByFactor(0.666, false); }},
+        {cid::kRedraw, D, "", "Redraw", [](DirectCommand& d) { d.Redraw(); }},
+        {cid::kZoomExtents, D, "", "Extents", [](DirectCommand& d) { d.view.ZoomExtentsOfDrawing(); }},
+        {cid::kCloseWindow, D, "", "Close", [](DirectCommand& d) { d.Call(d.hooks.closeWindow); }},
+        {cid::kZoomWindow, D, "", "Zoom Window",
          [](DirectCommand& d) {
            const bool wasRunning = d.Running();
            if (wasRunning) d.commands.BeginTransparentCommand();
@@ -66,36 +78,36 @@ const std::vector<ViewCommand>& ViewCommands() {
            d.commands.BeginCommandStep(1, tid::kZoomWindowFirstCorner, false);
            d.view.RedrawDrawing(!wasRunning);
          }},
-        {33143, D, "", "Show CAD objects", [](DirectCommand& d) { d.Toggle(d.view.cadObjectsShown); }},
-        {33147, W, "AI_SELNONE", "Unselect all"},
-        {33148, W, "AI_SELALL", "Select all"},
-        {33149, W, "AI_SELINV", "Toggle selection"},
-        {33150, W, "ERASE", "Erase\tCanc"},
-        {33152, T, "U", "Undo\tCtrl+Z"},
-        {33153, D, "", "",
+        {cid::kShowCadObjects, D, "", "Show CAD objects", [](DirectCommand& d) { d.Toggle(d.view.cadObjectsShown); }},
+        {cid::kSelectNone, W, "AI_SELNONE", "Unselect all"},
+        {cid::kSelectAll, W, "AI_SELALL", "Select all"},
+        {cid::kToggleSelection, W, "AI_SELINV", "Toggle selection"},
+        {cid::kErase, W, "ERASE", "Erase\tCanc"},
+        {cid::kUndo, T, "U", "Undo\tCtrl+Z"},
+        {cid::kEnterKey, D, "", "",
          [](DirectCommand& d) {
            if (d.hooks.executeCommandLine)
              d.hooks.executeCommandLine();
            else
              d.commands.ExecuteCommandLine();
          }},
-        {33154, D, "", "",
+        {cid::kEscapeKey, D, "", "",
          [](DirectCommand& d) {
            if (d.hooks.cancelCommand)
              d.hooks.cancelCommand();
            else
              d.commands.CancelCommand(true);
          }},
-        {33155, D, "", "Export to DXF...", [](DirectCommand& d) { d.Call(d.hooks.exportDxf); }},
-        {33156, D, "", "Show Grid",
+        {cid::kExportDxf, D, "", "Export to DXF...", [](DirectCommand& d) { d.Call(d.hooks.exportDxf); }},
+        {cid::kShowGrid, D, "", "Show Grid",
          [](DirectCommand& d) {
            d.view.SetGridShown(!d.view.GridShown());
            d.Redraw();
          }},
-        {33158, D, "", "Vertex", [](DirectCommand& d) { d.ToggleSnapMode(kSnapVertex); }},
-        {33159, D, "", "Mid Point", [](DirectCommand& d) { d.ToggleSnapMode(kSnapMid); }},
-        {33165, D, "", "Nearest", [](DirectCommand& d) { d.ToggleSnapMode(kSnapNearest); }},
-        {33166, D, "", "None",
+        {cid::kSnapVertex, D, "", "Vertex", [](DirectCommand& d) { d.ToggleSnapMode(kSnapVertex); }},
+        {cid::kSnapMidPoint, D, "", "Mid Point", [](DirectCommand& d) { d.ToggleSnapMode(kSnapMid); }},
+        {cid::kSnapNearest, D, "", "Nearest", [](DirectCommand& d) { d.ToggleSnapMode(kSnapNearest); }},
+        {cid::kSnapNone, D, "", "None",
          [](DirectCommand& d) {
            ViewSnapSettings& s = d.view.Snap();
            s.objectSnapModes = d.view.defaultSnapModes = 0;
@@ -103,158 +115,162 @@ const std::vector<ViewCommand>& ViewCommands() {
            d.commands.rasterSnap = 0;
            d.DraftingBarChanged();
          }},
-        {33174, D, "", "", [](DirectCommand& d) { d.Call(d.hooks.backspace); }},
-        {33175, D, "", "",
+        {cid::kBackspaceKey, D, "", "", [](DirectCommand& d) { d.Call(d.hooks.backspace); }},
+        {cid::kLeftKey, D, "", "",
          [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(0.91) : d.Scroll(ScrollCode::LineLeft); }},
-        {33176, D, "", "", [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(1.1) : d.Scroll(ScrollCode::LineUp); }},
-        {33192, D, "", "",
+        {cid::kUpKey, D, "", "",
+         [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(1.1) : d.Scroll(ScrollCode::LineUp); }},
+        {cid::kRightKey, D, "", "",
          [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(1.1) : d.Scroll(ScrollCode::LineRight); }},
-        {33193, D, "", "",
+        {cid::kDownKey, D, "", "",
          [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(0.91) : d.Scroll(ScrollCode::LineDown); }},
-        {33194, D, "", "",
+        {cid::kPageUpKey, D, "", "",
          [](DirectCommand& d) {
            if (d.keys.shift)
              d.ZoomAtCursor(1.5);
            else
              d.Scroll(d.keys.control ? ScrollCode::PageLeft : ScrollCode::PageUp);
          }},
-        {33195, D, "", "",
+        {cid::kPageDownKey, D, "", "",
          [](DirectCommand& d) {
            if (d.keys.shift)
              d.ZoomAtCursor(0.666);
            else
              d.Scroll(d.keys.control ? ScrollCode::PageRight : ScrollCode::PageDown);
          }},
-        {33196, D, "", "",
+        {cid::kHomeKey, D, "", "",
          [](DirectCommand& d) {
            if (d.keys.control)
              d.view.SetScrollPositions(0, d.view.ScrollY(), true);
            else
              d.Scroll(ScrollCode::Top);
          }},
-        {33197, D, "", "",
+        {cid::kEndKey, D, "", "",
          [](DirectCommand& d) {
            if (d.keys.control)
              d.view.SetScrollPositions(d.view.ScrollWidth(), d.view.ScrollY(), true);
            else
              d.Scroll(ScrollCode::Bottom);
          }},
-        {33198, D, "", "Enlarge working area",
+        {cid::kEnlargeWorkingArea, D, "", "Enlarge working area",
          [](DirectCommand& d) {
            if (d.hooks.enlargeWorkingArea) d.hooks.enlargeWorkingArea(50.0);
            d.view.ZoomByFactor(1.5, false);
          }},
-        {33202, D, "", "Zoom to raster resolution", [](DirectCommand& d) { d.Call(d.hooks.zoomToRasterResolution); }},
-        {33206, D, "", "Show Raster background", [](DirectCommand& d) { d.Toggle(d.view.rasterShown); }},
-        {33208, D, "", "Set line color of background Image...",
+        {cid::kZoomToRasterResolution, D, "", "Zoom to raster resolution",
+         [](DirectCommand& d) { d.Call(d.hooks.zoomToRasterResolution); }},
+        {cid::kShowRaster, D, "", "Show Raster background", [](DirectCommand& d) { d.Toggle(d.view.rasterShown); }},
+        {cid::kRasterLineColour, D, "", "Set line color of background Image...",
          [](DirectCommand& d) { d.Call(d.hooks.chooseRasterColour); }},
-        {33210, D, "", "Grid Snap",
+        {cid::kGridSnap, D, "", "Grid Snap",
          [](DirectCommand& d) {
            d.view.ToggleMode(DraftingMode::GridSnap);
            if (d.view.Snap().gridSnapOn) d.commands.rasterSnap = 0;
          }},
-        {33211, D, "", "Polar Snap",
+        {cid::kPolarSnap, D, "", "Polar Snap",
          [](DirectCommand& d) {
            d.view.ToggleMode(DraftingMode::Polar);
            d.view.RedrawDrawing(true);
          }},
-        {33227, W, "REDO", "Redo\tCtrl+Y"},
-        {33233, W, "COPYCLIP", "Copy\tCtrl+C"},
-        {33234, W, "PASTECLIP", "Paste\tCtrl+V"},
-        {33235, W, "CUTCLIP", "Cut\tCtrl+X"},
-        {33236, W, "COPYBASE", "Copy with Base Point"},
-        {33238, W, "COPY", "Copy"},
-        {33239, W, "MIRROR", "Mirror"},
-        {33260, W, "AI_SELLAST", "Select last modified objects"},
-        {33571, W, "PASTEORIG", "Paste to Original Coordinates"},
-        {33586, W, "WPOLYGON", "Select all objects included in polygon"},
-        {33682, D, "", "Previous",
+        {cid::kRedo, W, "REDO", "Redo\tCtrl+Y"},
+        {cid::kCopyClip, W, "COPYCLIP", "Copy\tCtrl+C"},
+        {cid::kPasteClip, W, "PASTECLIP", "Paste\tCtrl+V"},
+        {cid::kCutClip, W, "CUTCLIP", "Cut\tCtrl+X"},
+        {cid::kCopyWithBasePoint, W, "COPYBASE", "Copy with Base Point"},
+        {cid::kCopy, W, "COPY", "Copy"},
+        {cid::kMirror, W, "MIRROR", "Mirror"},
+        {cid::kSelectLastModified, W, "AI_SELLAST", "Select last modified objects"},
+        {cid::kPasteToOriginal, W, "PASTEORIG", "Paste to Original Coordinates"},
+        {cid::kSelectInWindowPolygon, W, "WPOLYGON", "Select all objects included in polygon"},
+        {cid::kZoomPrevious, D, "", "Previous",
          [](DirectCommand& d) {
            if (!d.view.History().IsEmpty()) d.view.ZoomPrevious();
          }},
-        {33683, D, "", "Synchronize multiple views",
+        {cid::kSynchroniseViews, D, "", "Synchronize multiple views",
          [](DirectCommand& d) { d.drawing.synchroniseViews = d.drawing.synchroniseViews ? 0 : 1; }},
-        {33688, W, "REGEN", "Regenerate"},
-        {33742, D, "", "Colors....", [](DirectCommand& d) { d.Call(d.hooks.colorsManager); }},
-        {33749, D, "", "Layers....", [](DirectCommand& d) { d.Call(d.hooks.layersManager); }},
-        {33756, D, "", "Ortho Snap",
+        {cid::kRegenerate, W, "REGEN", "Regenerate"},
+        {cid::kColoursManager, D, "", "Colors....", [](DirectCommand& d) { d.Call(d.hooks.colorsManager); }},
+        {cid::kLayersManager, D, "", "Layers....", [](DirectCommand& d) { d.Call(d.hooks.layersManager); }},
+        {cid::kOrthoSnap, D, "", "Ortho Snap",
          [](DirectCommand& d) {
            d.view.ToggleMode(DraftingMode::Ortho);
            d.view.RedrawDrawing(true);
          }},
-        {33757, D, "", "Enable Object snap", [](DirectCommand& d) { d.view.ToggleMode(DraftingMode::ObjectSnap); }},
-        {33758, D, "", "Node", [](DirectCommand& d) { d.ToggleSnapMode(kSnapNode); }},
-        {33788, D, "", "End Point", [](DirectCommand& d) { d.ToggleSnapMode(kSnapEnd); }},
-        {33794, T, "ZOOM D", "Dynamic"},
-        {33810, D, "", "Apply Lineweight",
+        {cid::kObjectSnap, D, "", "Enable Object snap",
+         [](DirectCommand& d) { d.view.ToggleMode(DraftingMode::ObjectSnap); }},
+        {cid::kSnapNode, D, "", "Node", [](DirectCommand& d) { d.ToggleSnapMode(kSnapNode); }},
+        {cid::kSnapEndPoint, D, "", "End Point", [](DirectCommand& d) { d.ToggleSnapMode(kSnapEnd); }},
+        {cid::kZoomDynamic, T, "ZOOM D", "Dynamic"},
+        {cid::kApplyLineweight, D, "", "Apply Lineweight",
          [](DirectCommand& d) {
            d.view.Snap().applyLineweights = d.view.ApplyLineweights() ? 0 : 1;
            d.DraftingBarChanged();
            d.Redraw();
          }},
-        {33811, W, "CPOLYGON", "Select all objects included or clipped by polygon"},
-        {33818, D, "", "Show editing Cursor Tooltip",
+        {cid::kSelectInCrossingPolygon, W, "CPOLYGON", "Select all objects included or clipped by polygon"},
+        {cid::kShowCursorTooltip, D, "", "Show editing Cursor Tooltip",
          [](DirectCommand& d) {
            TheCadCamSettings().showCursorTooltip = TheCadCamSettings().showCursorTooltip ? 0 : 1;
            d.Redraw();
          }},
-        {33819, D, "", "Render Hatches",
+        {cid::kRenderHatches, D, "", "Render Hatches",
          [](DirectCommand& d) {
            d.Call(d.hooks.toggleHatchRendering);
            d.DraftingBarChanged();
            d.Redraw();
          }},
-        {33820, D, "", "Show Coordinate Origin", [](DirectCommand& d) { d.Toggle(d.view.originShown); }},
-        {33823, W, "AI_SELALL_AL", "Select all objects in current Layer"},
-        {33848, T, "MOVE", "Move"},
-        {33857, T, "ROTATE", "Rotate"},
-        {33862, T, "SCALE", "Scale"},
-        {33882, D, "", "Smart Polar Snap!",
+        {cid::kShowCoordinateOrigin, D, "", "Show Coordinate Origin",
+         [](DirectCommand& d) { d.Toggle(d.view.originShown); }},
+        {cid::kSelectAllInLayer, W, "AI_SELALL_AL", "Select all objects in current Layer"},
+        {cid::kMove, T, "MOVE", "Move"},
+        {cid::kRotate, T, "ROTATE", "Rotate"},
+        {cid::kScale, T, "SCALE", "Scale"},
+        {cid::kSmartPolarSnap, D, "", "Smart Polar Snap!",
          [](DirectCommand& d) {
            d.view.ToggleMode(DraftingMode::SmartPolar);
            d.view.RedrawDrawing(true);
          }},
-        {33894, T, "DIST", "Distance"},
-        {33895, T, "ID", "ID Point"},
-        {33896, T, "AREA", "Area"},
-        {33976, T, "MOVE_UCS_ORIGIN", "Move Coordinate Origin"},
-        {34042, D, "", "Show current print area", [](DirectCommand& d) { d.Toggle(d.view.printAreaShown); }},
-        {34045, D, "", "Show tiling grid for current printing",
+        {cid::kDistance, T, "DIST", "Distance"},
+        {cid::kIdPoint, T, "ID", "ID Point"},
+        {cid::kArea, T, "AREA", "Area"},
+        {cid::kMoveUcsOrigin, T, "MOVE_UCS_ORIGIN", "Move Coordinate Origin"},
+        {cid::kShowPrintArea, D, "", "Show current print area",
+         [](DirectCommand& d) { d.Toggle(d.view.printAreaShown); }},
+        {cid::kShowPrintTiling, D, "", "Show tiling grid for current printing",
          [](DirectCommand& d) {
            d.view.tilingShown = !d.view.tilingShown;
            if (d.view.tilingShown) d.view.printAreaShown = true;
            d.Redraw();
          }},
-        {34046, T, "LAYOUT", "Modify current Printing layout"},
-        {34061, T, "OPTIONS", "Options...."},
-        {34071, T, "PROPERTY", "Properties...."},
-        {34073, D, "", "Remove background Image",
+        {cid::kPrintLayout, T, "LAYOUT", "Modify current Printing layout"},
+        {cid::kOptions, T, "OPTIONS", "Options...."},
+        {cid::kProperties, T, "PROPERTY", "Properties...."},
+        {cid::kRemoveRaster, D, "", "Remove background Image",
          [](DirectCommand& d) {
            d.drawing.ClearBackground();
            d.Redraw();
          }},
-        {57603, D, "", "Save\tCtrl+S", [](DirectCommand& d) { d.Call(d.hooks.save); }},
-        {57604, D, "", "Save As...", [](DirectCommand& d) { d.Call(d.hooks.saveAs); }},
-        {57606, D, "", "Print Setup...",
+        {cid::kSave, D, "", "Save\tCtrl+S", [](DirectCommand& d) { d.Call(d.hooks.save); }},
+        {cid::kSaveAs, D, "", "Save As...", [](DirectCommand& d) { d.Call(d.hooks.saveAs); }},
+        {cid::kPrintSetup, D, "", "Print Setup...",
          [](DirectCommand& d) {
            d.Call(d.hooks.printSetup);
            d.Redraw();
          }},
-        {57607, D, "", "Print...", [](DirectCommand& d) { d.Call(d.hooks.print); }},
-        {57609, D, "", "Print Preview", [](DirectCommand& d) { d.Call(d.hooks.printPreview); }},
-        {57670, D, "", "",
+        {cid::kPrint, D, "", "Print...", [](DirectCommand& d) { d.Call(d.hooks.print); }},
+        {cid::kPrintPreview, D, "", "Print Preview", [](DirectCommand& d) { d.Call(d.hooks.printPreview); }},
+        {cid::kHelp, D, "", "",
          [](DirectCommand& d) {
-           if (d.hooks.help)
-             d.hooks.help(d.Running() ? "::/ACR." + d.commands.lastCommandWord + ".htm" : std::string());
+      if (d.hooks.help) d.hooks.help(d.Running() ? HelpTopicForWord(d.commands.lastCommandWord) : std::string());
          }},
-        {33693, D, "", "Show Main Toolbar", RunToolbar},
-        {33716, D, "", "Show Modify Toolbar", RunToolbar},
-        {33728, D, "", "Show Snap Toolbar", RunToolbar},
-        {33747, D, "", "Show Format Toolbar", RunToolbar},
-        {33692, D, "", "Customize Main Toolbar", RunToolbar},
-        {33717, D, "", "Customize Modify Toolbar", RunToolbar},
-        {33729, D, "", "Customize Snap Toolbar", RunToolbar},
-        {33748, D, "", "Customize Format Toolbar", RunToolbar},
+        {cid::kShowMainToolbar, D, "", "Show Main Toolbar", RunToolbar},
+        {cid::kShowModifyToolbar, D, "", "Show Modify Toolbar", RunToolbar},
+        {cid::kShowSnapToolbar, D, "", "Show Snap Toolbar", RunToolbar},
+        {cid::kShowFormatToolbar, D, "", "Show Format Toolbar", RunToolbar},
+        {cid::kCustomizeMainToolbar, D, "", "Customize Main Toolbar", RunToolbar},
+        {cid::kCustomizeModifyToolbar, D, "", "Customize Modify Toolbar", RunToolbar},
+        {cid::kCustomizeSnapToolbar, D, "", "Customize Snap Toolbar", RunToolbar},
+        {cid::kCustomizeFormatToolbar, D, "", "Customize Format Toolbar", RunToolbar},
     };
     std::sort(v.begin(), v.end(), [](const ViewCommand& a, const ViewCommand& b) { return a.id < b.id; });
     return v;
@@ -292,7 +308,8 @@ bool ViewCommandRunner::Run(int id, ViewKeys keys) {
   switch (command->how) {
     case ViewHandOver::Word:
       // The polygon selections give the typed text back when they end.
-      if (id == 33586 || id == 33811) rememberedInput = commands_.Pane().GetTypedText();
+      if (id == cid::kSelectInWindowPolygon || id == cid::kSelectInCrossingPolygon)
+        rememberedInput = commands_.Pane().GetTypedText();
       commands_.ParseCommand(command->word, 1);
       break;
     case ViewHandOver::TypedWord:
@@ -325,8 +342,8 @@ void ViewCommandRunner::RunDirect(const ViewCommand& command, ViewKeys keys) {
 void ViewCommandRunner::State(int id, int& enabled, int& checked) const {
   enabled = checked = -1;
   if (commandState) commandState(id, enabled, checked);
-  if (id == 34042) checked = view_.printAreaShown ? 1 : 0;
-  if (id == 34045) checked = view_.tilingShown ? 1 : 0;
+  if (id == cid::kShowPrintArea) checked = view_.printAreaShown ? 1 : 0;
+  if (id == cid::kShowPrintTiling) checked = view_.tilingShown ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- keywords

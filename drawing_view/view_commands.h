@@ -47,6 +47,11 @@ const ViewCommand* FindViewCommand(int id);
 // caption names.
 std::string MenuCaption(const ViewCommand& command, const KeyShortcutTable& keys);
 
+// The help topic of a command word: its own page for a word of capitals,
+// digits and underscores, else empty (the general page), so no other text
+// reaches the help file's path.
+std::string HelpTopicForWord(const std::string& word);
+
 // The toolbar show and customise commands: toolbar id, or 0 for other ids.
 int ToolbarOfCommand(int id, bool* customise = nullptr);
 

@@ -3,22 +3,25 @@
 // and the right-button menu. Clicks and typed words drive the one command
 // state of the attached command side.
 
-#include <numbers>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
-#include "drawing_view/drawing_commands.h"
-#include "drawing_view/interactive_view.h"
-#include "drawing_view/cursor_snap.h"
 #include "display/grip_dragging.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "drawing_view/cursor_snap.h"
+#include "drawing_view/drawing_commands.h"
+#include "drawing_view/interactive_view.h"
 #include "imaging/image.h"
+#include "platform/command_ids.h"
 #include "platform/string_table.h"
 #include "styles/layer_table.h"
+
+namespace cid = platform::command_id;
 
 using namespace drawing_view;
 namespace tid = platform::text_id;
@@ -40,14 +43,24 @@ bool CDrawingView::PointExpected() const { return commands_ && commands_->pointP
 
 double CDrawingView::PixelsToWorld(double pixels) const { return std::fabs(Mapping().LengthToWorldX(pixels)); }
 
-void CDrawingView::ResetDynamicElements() {
-  rubberLine_->Reset(false, false);
-  polygonOutline_->Reset(false, false);
-  polygonFill_->Reset(false, false);
-  windowRectangle_->Reset(false, false);
-  areaPreview_->RemoveAll();
-  trackingEntities_->RemoveAll();
+CDrawingView::DynamicElements::DynamicElements()
+    : rubberLine(CQvxCurve::ConstructTemp()),
+      polygonOutline(CQvxCurve::ConstructTemp()),
+      polygonFill(CQvxCurve::ConstructTemp()),
+      windowRectangle(CQvxCurve::ConstructTemp()),
+      areaPreview(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
+      tracking(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
+      referenceLines(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
+      vertexStretchPreview(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})) {}
+
+void CDrawingView::DynamicElements::Reset() {
+  for (CQvxCurve* e : {rubberLine.get(), polygonOutline.get(), polygonFill.get(), windowRectangle.get()})
+    e->Reset(false, false);
+  areaPreview->RemoveAll();
+  tracking->RemoveAll();
 }
+
+void CDrawingView::ResetDynamicElements() { dynamic_.Reset(); }
 
 // ---------------------------------------------------------------- snapping
 
@@ -88,7 +101,7 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
     GridSnapPoint(node, s.gridSizeX, s.gridSizeY, s.gridAngle, s.gridOffsetX, s.gridOffsetY);
     if (Distance(node, point) < pickBox) point = node;
   }
-  trackingEntities_->RemoveAll();
+  dynamic_.tracking->RemoveAll();
   bool tracked = false;
   const int code = commands_ ? commands_->commandCode : 0;
   if ((PointExpected() || code == kCodeDragSelection) && Snap().smartPolarOn)
@@ -112,18 +125,18 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
     snapResult.radial = DistanceSnap(point, base, s.radialSnapSpace, 2 * PixelsToWorld(s.pickBoxSizePixel));
     const double r = Distance(base, point);
     if (r > s.tollUnits) {
-      CQvxCurve& circle = *trackingEntities_->GetAt(trackingEntities_->AddNew());
+      CQvxCurve& circle = *dynamic_.tracking->GetAt(dynamic_.tracking->AddNew());
       circle.MakeCircle(base, r);
       CQvxCurve::SelectEntity(circle, true, 1);
     }
     tracked = true;
   }
   if (tracked && Distance(base, point) > kTiny) {
-    CQvxCurve& ray = *trackingEntities_->GetAt(trackingEntities_->AddNew());
+    CQvxCurve& ray = *dynamic_.tracking->GetAt(dynamic_.tracking->AddNew());
     ray.MakeSegment(base, point, drawing::kKindRay);
     CQvxCurve::SelectEntity(ray, true, 1);
     const double h = PixelsToWorld(8);
-    CQvxCurve& mark = *trackingEntities_->GetAt(trackingEntities_->AddNew());
+    CQvxCurve& mark = *dynamic_.tracking->GetAt(dynamic_.tracking->AddNew());
     mark.StartPolyline(CPoint2D(point.x, point.y + h));
     for (const CPoint2D& p : {CPoint2D(point.x + h, point.y), CPoint2D(point.x, point.y - h),
                               CPoint2D(point.x - h, point.y), CPoint2D(point.x, point.y + h)})
@@ -207,7 +220,7 @@ void CDrawingView::SearchForOSnap() {
     const CadCamSettings& s = TheCadCamSettings();
     search.aperture = PixelsToWorld(s.aperturSizePixel);
     if (host_.ControlDown() && (search.modes & 0x100)) search.aperture *= std::max(1, s.magnifyFactor);
-    search.drawn = rubberLine_->GetCurve() ? rubberLine_.get() : nullptr;
+    search.drawn = dynamic_.rubberLine->GetCurve() ? dynamic_.rubberLine.get() : nullptr;
     search.viewRect = GetCurrentViewRect();
     if (SearchForOSnap_Run(search)) {
       // A replayed move re-snaps the cursor to what was found.
@@ -230,15 +243,15 @@ bool CDrawingView::SearchForOSnap_Run(const OSnapSearch& search) {
 
 void CDrawingView::UpdateCursorFeedback() {
   tips_.clear();
-  referenceLines_->RemoveAll();
+  dynamic_.referenceLines->RemoveAll();
   if (!commands_) return;
   CursorFeedbackInput in;
   in.feedbackOn = InteractiveFeedback();
   in.commandCode = commands_->commandCode;
   in.state = commands_->state;
   in.pointStage = commands_->pointStage;
-  in.drawnHasGeometry = rubberLine_->GetCurve() != nullptr;
-  in.windowHasGeometry = windowRectangle_->GetCurve() != nullptr;
+  in.drawnHasGeometry = dynamic_.rubberLine->GetCurve() != nullptr;
+  in.windowHasGeometry = dynamic_.windowRectangle->GetCurve() != nullptr;
   const CadCamSettings& s = TheCadCamSettings();
   in.showTip = s.showCursorTooltip != 0;
   in.showReferenceLines = s.showReferenceLines != 0;
@@ -261,7 +274,7 @@ void CDrawingView::UpdateCursorFeedback() {
   in.toDevice = [this](const CPoint2D& p, int& x, int& y) { WorldToClient(p.x, p.y, x, y); };
   const CursorFeedback out = drawing_view::UpdateCursorFeedback(in);
   tips_ = out.tips;
-  AddReferenceEntities(out.reference, commands_->points.previousPoint, cursorPoint, *referenceLines_);
+  AddReferenceEntities(out.reference, commands_->points.previousPoint, cursorPoint, *dynamic_.referenceLines);
 }
 
 // ---------------------------------------------------------------- moves
@@ -325,20 +338,20 @@ void CDrawingView::OnMouseMove(int keyFlags, int x, int y) {
     }
     if (commands_) commands_->points.cursorPoint = cursorPoint;
     RefreshBlinkCandidate(x, y);
-    windowRectangle_->Reset(false, false);
+    dynamic_.windowRectangle->Reset(false, false);
     if (commands_ && commands_->state == 2) {
       const CPoint2D& first = commands_->firstCorner;
       const auto box = CQvxCurve::ConstructTemp();
       box->MakeRectangle(CPoint2D(std::min(first.x, cursorPoint.x), std::min(first.y, cursorPoint.y)),
                          std::fabs(cursorPoint.x - first.x), std::fabs(cursorPoint.y - first.y), 0, 0);
-      if (windowRectangle_->MakeRegion(*box, false, false, 0)) {
+      if (dynamic_.windowRectangle->MakeRegion(*box, false, false, 0)) {
         const WindowLook look = WindowRectangleLook(selection.vertexSelectionMode,
                                                     commands_->commandCode == kCodeSelectionWindow, cursorPoint.x,
                                                     first.x);
-        windowRectangle_->SetRegionFillColor(static_cast<int16_t>(look.fillColour));
-        windowRectangle_->SetColor(look.colour);
-        windowRectangle_->SetRegionTransparency(static_cast<uint8_t>(look.transparency));
-        CQvxCurve::SelectEntity(*windowRectangle_, look.selectedLook, 1);
+        dynamic_.windowRectangle->SetRegionFillColor(static_cast<int16_t>(look.fillColour));
+        dynamic_.windowRectangle->SetColor(look.colour);
+        dynamic_.windowRectangle->SetRegionTransparency(static_cast<uint8_t>(look.transparency));
+        CQvxCurve::SelectEntity(*dynamic_.windowRectangle, look.selectedLook, 1);
       }
     }
     MouseMove(cursorPoint.x, cursorPoint.y, x, y, keyFlags, drag);
@@ -369,32 +382,32 @@ void CDrawingView::StateFeedback(const CPoint2D& cursor) {
       rubber = true;
       break;
     case 194: {
-      polygonOutline_->Reset(false, false);
-      polygonFill_->Reset(false, false);
+      dynamic_.polygonOutline->Reset(false, false);
+      dynamic_.polygonFill->Reset(false, false);
       if (c.polygonVertices.empty()) break;
-      polygonOutline_->StartPolyline(c.polygonVertices.front());
-      for (size_t i = 1; i < c.polygonVertices.size(); ++i) polygonOutline_->AddVertex(c.polygonVertices[i]);
+      dynamic_.polygonOutline->StartPolyline(c.polygonVertices.front());
+      for (size_t i = 1; i < c.polygonVertices.size(); ++i) dynamic_.polygonOutline->AddVertex(c.polygonVertices[i]);
       const auto closed = CQvxCurve::ConstructTemp();
-      closed->CopyFrom(*polygonOutline_);
+      closed->CopyFrom(*dynamic_.polygonOutline);
       closed->AddVertex(cursor);
       closed->AddVertex(c.polygonVertices.front());
-      if (polygonFill_->MakeRegion(*closed, false, false, 0)) {
+      if (dynamic_.polygonFill->MakeRegion(*closed, false, false, 0)) {
         const WindowLook look = PolygonFillLook(selection.vertexSelectionMode, c.windowPolygon);
-        polygonFill_->SetRegionFillColor(static_cast<int16_t>(look.fillColour));
-        polygonFill_->SetRegionTransparency(static_cast<uint8_t>(look.transparency));
-        polygonFill_->SetColor(look.colour);
-        CQvxCurve::SelectEntity(*polygonFill_, look.selectedLook, 1);
+        dynamic_.polygonFill->SetRegionFillColor(static_cast<int16_t>(look.fillColour));
+        dynamic_.polygonFill->SetRegionTransparency(static_cast<uint8_t>(look.transparency));
+        dynamic_.polygonFill->SetColor(look.colour);
+        CQvxCurve::SelectEntity(*dynamic_.polygonFill, look.selectedLook, 1);
       }
       break;
     }
     case 323: {
-      areaPreview_->RemoveAll();
+      dynamic_.areaPreview->RemoveAll();
       if (c.areaVertices.empty()) break;
       const auto outline = CQvxCurve::ConstructTemp();
       outline->StartPolyline(c.areaVertices.front());
       for (size_t i = 1; i < c.areaVertices.size(); ++i) outline->AddVertex(c.areaVertices[i]);
       outline->AddVertex(c.areaVertices.front());
-      CQvxCurve& shown = *areaPreview_->GetAt(areaPreview_->AddNew());
+      CQvxCurve& shown = *dynamic_.areaPreview->GetAt(dynamic_.areaPreview->AddNew());
       if (shown.MakeRegion(*outline, false, false, 0)) {
         shown.SetRegionFillColor(c.areaMode < 0 ? 1 : 4);
         shown.SetRegionTransparency(70);
@@ -409,8 +422,9 @@ void CDrawingView::StateFeedback(const CPoint2D& cursor) {
     default:
       break;
   }
-  rubberLine_->Reset(false, false);
-  if (rubber && Distance(rubberFrom, cursor) > kTiny) rubberLine_->MakeSegment(rubberFrom, cursor, drawing::kKindLine);
+  dynamic_.rubberLine->Reset(false, false);
+  if (rubber && Distance(rubberFrom, cursor) > kTiny)
+    dynamic_.rubberLine->MakeSegment(rubberFrom, cursor, drawing::kKindLine);
 }
 
 void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag, std::string& gripText) {
@@ -419,12 +433,11 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   const int dx = gesture.lastDragX - pixelX, dy = gesture.lastDragY - pixelY;
   if (c.dragTarget == 1) {
     if (drag && left) {
-      if (c.commandCode != kCodeDragSelection) c.panSavedCode = c.commandCode;
-      c.commandCode = kCodeDragSelection;
+      if (c.commandCode != kCodeDragSelection) c.BeginGesture(kCodeDragSelection);
       ForEach(c.MovingCopies(), [&](CQvxCurve& e) {
         drawing::TranslateEntity(e, cursorPoint.x - gesture.lastDragPoint.x, cursorPoint.y - gesture.lastDragPoint.y);
       });
-      rubberLine_->MakeSegment(gesture.grabPoint, cursorPoint, drawing::kKindLine);
+      dynamic_.rubberLine->MakeSegment(gesture.grabPoint, cursorPoint, drawing::kKindLine);
       c.pointStage = 3;
       gesture.lastDragX = pixelX;
       gesture.lastDragY = pixelY;
@@ -436,10 +449,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   }
   if (c.dragTarget == 2 && !selection.vertexStretchArmed) {
     if (!left) return;
-    if (c.commandCode != kCodeGripDrag && c.commandCode != kCodeGripArmed) {
-      c.panSavedCode = c.commandCode;
-      c.commandCode = kCodeGripArmed;
-    }
+    if (c.commandCode != kCodeGripDrag && c.commandCode != kCodeGripArmed) c.BeginGesture(kCodeGripArmed);
     CQvxCurves* drawing = GetViewDrawing().GetCollection();
     const auto reshape = [&](const display::GripHitList& list, bool characteristic) {
       for (size_t i = 0; i < list.ids.size(); ++i) {
@@ -456,7 +466,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
     };
     reshape(selection.gripHits.characteristic, true);
     reshape(selection.gripHits.grips, false);
-    rubberLine_->MakeSegment(c.points.lastPoint, cursorPoint, drawing::kKindLine);
+    dynamic_.rubberLine->MakeSegment(c.points.lastPoint, cursorPoint, drawing::kKindLine);
     c.pointStage = 3;
     gesture.lastDragX = pixelX;
     gesture.lastDragY = pixelY;
@@ -479,8 +489,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   if (!step.pan) {
     ScrollLine(step.scrollCode, step.pixels);
   } else {
-    if (c.panSavedCode < 0 && c.commandCode != CDrawingCommands::kCodePan) c.panSavedCode = c.commandCode;
-    c.commandCode = CDrawingCommands::kCodePan;
+    if (c.commandCode != CDrawingCommands::kCodePan) c.BeginGesture(CDrawingCommands::kCodePan);
     ScrollBy(ScrollWidth() > ViewportWidth() ? dx : 0, ScrollHeight() > ViewportHeight() ? dy : 0);
   }
   gesture.lastDragX = pixelX;
@@ -517,7 +526,7 @@ void CDrawingView::MouseMove(double x, double y, int pixelX, int pixelY, int key
         if (m.type != display::SnapMode::kParallel) continue;
         const double a = m.guides.DirectionAngle();
         const CPoint2D& from = commands_->points.lastPoint;
-        CQvxCurve& line = *trackingEntities_->GetAt(trackingEntities_->AddNew());
+        CQvxCurve& line = *dynamic_.tracking->GetAt(dynamic_.tracking->AddNew());
         line.MakeSegment(from, CPoint2D(from.x + 100 * std::cos(a), from.y + 100 * std::sin(a)),
                          drawing::kKindConstructionLine);
         CQvxCurve::SelectEntity(line, true, 1);
@@ -688,7 +697,7 @@ void CDrawingView::OnRButtonUp(int keyFlags, int x, int y) {
     // Whole milliseconds, as the limit is: a press of exactly the limit is short.
     const double heldMs = std::round((host_.NowSeconds() - gesture.lastRightPress) * 1000.0);
     if (s.rightClickEnter && heldMs <= s.popupMenuDelayMs && !(keyFlags & kKeyShift)) {
-      OnMenuCommand(33153);
+      OnMenuCommand(cid::kEnterKey);
       return;
     }
     ShowContextMenu(x, y);
@@ -776,12 +785,12 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
       if (selection.vertexStretchArmed && selection.selectedVertices.GetCount() > 0) {
         c.dragTarget = 2;
         c.points.previousPoint = c.basePoint = cursorPoint;
-        vertexStretchPreview_->RemoveAll();
+        dynamic_.vertexStretchPreview->RemoveAll();
         for (int i = 0; i < selection.selectedVertices.GetCount(); ++i) {
           const int32_t id = selection.selectedVertices.GetAt(i).entityId;
           const CQvxCurve* e = drawing->FindById(id);
-          if (!e || vertexStretchPreview_->FindById(id)) continue;
-          CQvxCurve& copy = *vertexStretchPreview_->GetAt(vertexStretchPreview_->AddNew());
+          if (!e || dynamic_.vertexStretchPreview->FindById(id)) continue;
+          CQvxCurve& copy = *dynamic_.vertexStretchPreview->GetAt(dynamic_.vertexStretchPreview->AddNew());
           copy.CopyFrom(*e);
           copy.SetId(id);
           CQvxCurve::SelectEntity(copy, false, 0);
@@ -812,7 +821,7 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
         c.pointStage = 3;
         c.dragTarget = 2;
         c.points.keepLastPoint = true;
-        c.commandCode = kCodeGripArmed;
+        c.BeginGesture(kCodeGripArmed);
         RedrawDrawing(false);
       }
       return 1;

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 class CCadDrawing;
+class CDrawingView;
 class CQvxCurves;
 
 namespace drawing_view {
@@ -32,6 +34,12 @@ class ViewShell {
   virtual int32_t& FullUndoScriptSwitch();
   // The copy and paste scratch file of every drawing window.
   virtual std::string ScratchFilePath();
+  // Picks among several objects under a click of the view (their ids and
+  // kinds): the index chosen, or -1 when cancelled. Default: the first.
+  virtual int ChooseSingleObject(CDrawingView& view, const std::vector<int32_t>& ids, const std::vector<int>& kinds) {
+    (void)view, (void)ids, (void)kinds;
+    return 0;
+  }
 };
 
 // The installed shell (the quiet one when none is).

@@ -13,13 +13,14 @@
 #include "foam_blocks/foam_block.h"
 #include "foam_blocks/foam_job.h"
 #include "geometry/point2d.h"
+#include "platform/command_ids.h"
 #include "wing/element_lookup.h"
 #include "wing/exchange_mesh.h"
 #include "wing/material.h"
+#include "wing/preview_options.h"
 #include "wing/project_options.h"
 #include "wing/project_parts.h"
 #include "wing/wing_panel.h"
-#include "wing/preview_options.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/leading_edge.h"
 #include "wing_geometry/sheeting.h"
@@ -61,10 +62,10 @@ struct CProjectPageState {
 
 // Commands of the pages' save menu.
 enum ProjectSaveCommand {
-  kCmdSave = 32828,
-  kCmdSaveAs = 32829,
-  kCmdSaveCopyAs = 32830,
-  kCmdRenameAndSave = 32831,
+  kCmdSave = platform::command_id::kProjectSave,
+  kCmdSaveAs = platform::command_id::kProjectSaveAs,
+  kCmdSaveCopyAs = platform::command_id::kProjectSaveCopyAs,
+  kCmdRenameAndSave = platform::command_id::kProjectRenameAndSave,
 };
 
 // The pages' save menu (popup "Scrivi"), in menu order.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_ids.h"
+
 class CCadDrawing;
 class CChildCadViewer;
 class CSettingsFile;
@@ -14,18 +16,18 @@ class CUnitsOfMeasure;
 namespace wing_editors {
 
 enum ViewerCommand : int {
-  kFitToScreen = 32773,
-  kZoomIn = 32774,
-  kZoomOut = 32775,
-  kSaveImage = 32787,
-  kOpenInCad = 32788,
-  kShowTips = 32789,
-  kFullScreenPreview = 32790,
-  kShowCoordinates = 32796,
-  kCadCursor = 32867,
-  kRadialSnap = 32868,
-  kRadialSnapStep = 32869,
-  kHelpGraphicInput = 32870,
+  kFitToScreen = platform::command_id::kViewerFitToScreen,
+  kZoomIn = platform::command_id::kViewerZoomIn,
+  kZoomOut = platform::command_id::kViewerZoomOut,
+  kSaveImage = platform::command_id::kViewerSaveImage,
+  kOpenInCad = platform::command_id::kViewerOpenInCad,
+  kShowTips = platform::command_id::kViewerShowTips,
+  kFullScreenPreview = platform::command_id::kViewerFullScreenPreview,
+  kShowCoordinates = platform::command_id::kViewerShowCoordinates,
+  kCadCursor = platform::command_id::kViewerCadCursor,
+  kRadialSnap = platform::command_id::kViewerRadialSnap,
+  kRadialSnapStep = platform::command_id::kViewerRadialSnapStep,
+  kHelpGraphicInput = platform::command_id::kViewerHelpGraphicInput,
 };
 inline constexpr double kMenuZoomIn = 1.5, kMenuZoomOut = 0.66666;
 

@@ -15,7 +15,10 @@
 #include "airfoils/ui/airfoil_preview_dialog.h"
 #include "controls/color_ctrl.h"
 #include "controls/report_list.h"
+#include "platform/command_ids.h"
 #include "platform/qt/qt_user_interaction.h"
+
+namespace cid = platform::command_id;
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;
@@ -41,21 +44,21 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
   QAction* datAction = bar->addAction("Select a .DAT file");
   datAction->setObjectName(QStringLiteral("id1687"));
   QMenu* library = bar->addMenu("Library");
-  connect(AddAction(library, 32821, "Change working library"), &QAction::triggered, this,
+  connect(AddAction(library, cid::kAirfoilChangeLibrary, "Change working library"), &QAction::triggered, this,
           &CDialSelectAirfoil::OnChangeLibrary);
-  connect(AddAction(library, 32822, "Back to the default library of velkor"), &QAction::triggered, this,
-          &CDialSelectAirfoil::OnDefaultLibrary);
-  QAction* deleteAction = AddAction(library, 32827, "Delete selected airfoil");
+  connect(AddAction(library, cid::kAirfoilDefaultLibrary, "Back to the default library of velkor"), &QAction::triggered,
+          this, &CDialSelectAirfoil::OnDefaultLibrary);
+  QAction* deleteAction = AddAction(library, cid::kAirfoilDelete, "Delete selected airfoil");
   connect(deleteAction, &QAction::triggered, this, &CDialSelectAirfoil::OnDeleteAirfoil);
   QMenu* import = bar->addMenu("&Import");
   struct ImportItem {
     int id;
     const char* text;
     AirfoilFileKind kind;
-  } imports[] = {{32900, "&Import airfoil from a .PRO file", AirfoilFileKind::Pro},
-                 {32901, "Import airfoil from a .DAT file", AirfoilFileKind::Dat},
-                 {32902, "Import airfoil from a .COR file", AirfoilFileKind::Cor},
-                 {33030, "Import airfoil from a .&KOO", AirfoilFileKind::Koo}};
+  } imports[] = {{cid::kAirfoilImportPro, "&Import airfoil from a .PRO file", AirfoilFileKind::Pro},
+                 {cid::kAirfoilImportDat, "Import airfoil from a .DAT file", AirfoilFileKind::Dat},
+                 {cid::kAirfoilImportCor, "Import airfoil from a .COR file", AirfoilFileKind::Cor},
+                 {cid::kAirfoilImportKoo, "Import airfoil from a .&KOO", AirfoilFileKind::Koo}};
   for (const ImportItem& item : imports) {
     QAction* a = AddAction(import, item.id, item.text);
     const AirfoilFileKind kind = item.kind;
@@ -64,10 +67,11 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
   }
   libraryActions_.push_back(deleteAction);
   import->addSeparator();
-  normaliseAction_ = AddAction(import, 32924, "Apply coordinates adjustment during   importation");
+  normaliseAction_ =
+      AddAction(import, cid::kAirfoilNormaliseOnImport, "Apply coordinates adjustment during   importation");
   normaliseAction_->setCheckable(true);
   connect(normaliseAction_, &QAction::triggered, this, &CDialSelectAirfoil::OnToggleNormalise);
-  adjustAction_ = AddAction(bar->addMenu("P&rocess"), 32917,
+  adjustAction_ = AddAction(bar->addMenu("P&rocess"), cid::kAirfoilAdjustCoordinates,
                             "Adjust coordinates for selected airfoil (whose chord line isn't horizontal)");
   connect(adjustAction_, &QAction::triggered, this, &CDialSelectAirfoil::OnAdjustCoordinates);
 

@@ -10,8 +10,11 @@
 #include "app/printer_list.h"
 #include "app/raster_print.h"
 #include "drawing/entity_payloads.h"
+#include "platform/command_ids.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+
+namespace cid = platform::command_id;
 
 namespace {
 
@@ -275,7 +278,7 @@ TEST(PrinterLookup, StoredNamesFindTheirPrinter) {
 TEST(PreviewLayout, SixPagesPerScreenMakeAThreeByTwoGrid) {
   PreviewLayout p;
   p.SetPageRange(1, 8);
-  ASSERT_TRUE(p.ChoosePagesPerScreen(32775));
+  ASSERT_TRUE(p.ChoosePagesPerScreen(cid::kPreviewPages6));
   EXPECT_EQ(p.PagesShown(), 6);
   p.CalcPageDisplaySize(1000, 800, 16);
   p.SetUnscaledPageSize({300, 420});
@@ -302,7 +305,7 @@ TEST(PreviewLayout, SixPagesPerScreenMakeAThreeByTwoGrid) {
 TEST(PreviewLayout, EightClicksReachThirtyTwoToOneAndTheNinthReturns) {
   PreviewLayout p;
   p.SetPageRange(1, 6);
-  p.ChoosePagesPerScreen(32774);  // 4 pages
+  p.ChoosePagesPerScreen(cid::kPreviewPages4);  // 4 pages
   p.CalcPageDisplaySize(800, 600, 16);
   p.SetUnscaledPageSize({600, 840});
   for (int i = 0; i < 8; ++i) p.Click(1);
@@ -332,16 +335,16 @@ TEST(PreviewLayout, EightClicksReachThirtyTwoToOneAndTheNinthReturns) {
 TEST(PreviewLayout, PageMovesKeepTheLastScreenfulWhole) {
   PreviewLayout p;
   p.SetPageRange(1, 3);
-  p.ChoosePagesPerScreen(32776);  // 9 pages on a 3-page job
+  p.ChoosePagesPerScreen(cid::kPreviewPages9);  // 9 pages on a 3-page job
   EXPECT_EQ(p.PagesShown(), 3);
   EXPECT_EQ(p.Columns(), 3);
   EXPECT_EQ(p.Rows(), 3);
   EXPECT_FALSE(p.CanGoLast());
   p.SetPageRange(1, 6);
-  p.ChoosePagesPerScreen(32771);
+  p.ChoosePagesPerScreen(cid::kPreviewPages1);
   p.LastPage();
   EXPECT_EQ(p.CurrentPage(), 6);
-  p.ChoosePagesPerScreen(32774);
+  p.ChoosePagesPerScreen(cid::kPreviewPages4);
   p.FirstPage();
   EXPECT_FALSE(p.CanGoFirst());
   p.LastPage();

@@ -9,12 +9,15 @@
 #include "app/program_globals.h"
 #include "drawing/cad_drawing.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "platform/command_ids.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+
+namespace cid = platform::command_id;
 
 namespace fs = std::filesystem;
 using platform::testing::TempDir;
@@ -72,7 +75,7 @@ TEST(Languages, CodesCommandsAndCatalogues) {
   ASSERT_EQ(startup::Languages().size(), 6u);
   EXPECT_STREQ(startup::FindLanguage(0)->name, "Italiano");
   EXPECT_STREQ(startup::FindLanguage(5)->contextHelp, "cshelp_pt.chm");
-  EXPECT_EQ(startup::FindLanguageByCommand(34276)->code, 4);
+  EXPECT_EQ(startup::FindLanguageByCommand(cid::kLanguageSpanish)->code, 4);
   EXPECT_EQ(startup::FindLanguage(6), nullptr);
   EXPECT_EQ(startup::CatalogueFile("/p/", 1), "");
   EXPECT_EQ(startup::CatalogueFile("/p/", 2), "/p/Languages/VelkorFoam_de.tsv");

@@ -1,45 +1,42 @@
+#include "app/velkor_app.h"
+
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QScreen>
-#include <QTest>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QAbstractButton>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
-#include "app/tests/test_installation.h"
 #include "app/crash_report.h"
 #include "app/file_handover.h"
-#include "app/sibling_cad_link.h"
-#include "app/splash_window.h"
 #include "app/html_dialog.h"
 #include "app/main_frame.h"
 #include "app/program_globals.h"
-#include "app/units_table.h"
-#include "app/velkor_app.h"
+#include "app/sibling_cad_link.h"
+#include "app/splash_window.h"
 #include "app/tests/placeholder_documents.h"
-#include "foam_cutting/foam_project_file.h"
-#include "foam_cutting/gcode_file.h"
-#include "foam_cutting/tests/wizard_fixture.h"
-#include "foam_cutting/ui/foam_cutting_wizard.h"
+#include "app/tests/test_installation.h"
+#include "app/units_table.h"
 #include "controls/combo_box_super.h"
 #include "display/snap_markers.h"
 #include "drawing/dimension_style.h"
@@ -49,7 +46,12 @@
 #include "drawing/qvx_curves.h"
 #include "drawing/shape_symbol.h"
 #include "drawing/zip_archive.h"
+#include "foam_cutting/foam_project_file.h"
+#include "foam_cutting/gcode_file.h"
+#include "foam_cutting/tests/wizard_fixture.h"
+#include "foam_cutting/ui/foam_cutting_wizard.h"
 #include "platform/byte_stream.h"
+#include "platform/command_ids.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -62,6 +64,8 @@
 #include "wing/progetto.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"
+
+namespace cid = platform::command_id;
 
 namespace fs = std::filesystem;
 using platform::Answer;
@@ -226,12 +230,12 @@ TEST_F(AppStart, ItalianIsLoadedFromItsCatalogueAndHelpGoesOnline) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(opened[0].find("/help_velkorfoam/AUG.70.001.htm?_x_tr_sl=en&_x_tr_tl=it"), std::string::npos);
   // The current language's command is checked and disabled.
-  QAction* italian = Frame().Command(32888);
-  Frame().Command(32820)->trigger();  // any command refreshes the marks
-  Frame().Command(32820)->trigger();
+  QAction* italian = Frame().Command(cid::kLanguageItalian);
+  Frame().Command(cid::kDisable3d)->trigger();  // any command refreshes the marks
+  Frame().Command(cid::kDisable3d)->trigger();
   EXPECT_TRUE(italian->isChecked());
   EXPECT_FALSE(italian->isEnabled());
-  EXPECT_TRUE(Frame().Command(32889)->isEnabled());
+  EXPECT_TRUE(Frame().Command(cid::kLanguageEnglish)->isEnabled());
 }
 
 TEST_F(AppStart, EnglishHelpOpensTheMainHelpAtTheDialogsPage) {
@@ -241,7 +245,7 @@ TEST_F(AppStart, EnglishHelpOpensTheMainHelpAtTheDialogsPage) {
   app->WinHelp(0x20000 + 104, true);
   app->ShowHelpTopic(207);
   app->OnHelpManual();
-  Frame().Command(57670)->trigger();  // the framework's help command
+  Frame().Command(cid::kHelp)->trigger();  // the framework's help command
   const std::string help = dir.File("install") + "/velkorfoam_help.chm";
   EXPECT_EQ(opened, (std::vector<std::string>{help + "::/AUG.70.010.01.htm", help, help, help}));
 }
@@ -259,7 +263,7 @@ TEST_F(AppStart, PrintSetupOffersThePrintersWithThePdfFileAndPaperOnly) {
     EXPECT_EQ(dialog->printer(), &app->Printer());
     dialog->reject();
   });
-  Frame().Command(57606)->trigger();
+  Frame().Command(cid::kPrintSetup)->trigger();
   EXPECT_TRUE(sawDialog);
   EXPECT_TRUE(options & QAbstractPrintDialog::PrintToFile);
   EXPECT_FALSE(options & (QAbstractPrintDialog::PrintSelection | QAbstractPrintDialog::PrintPageRange |
@@ -269,10 +273,10 @@ TEST_F(AppStart, PrintSetupOffersThePrintersWithThePdfFileAndPaperOnly) {
 
 TEST_F(AppStart, TheTwoSwitchesAndTheToolbarLayoutSurviveARestart) {
   Start();
-  Frame().Command(32820)->trigger();
-  Frame().Command(32874)->trigger();
+  Frame().Command(cid::kDisable3d)->trigger();
+  Frame().Command(cid::kLimitDialogSize)->trigger();
   EXPECT_EQ(Is3DDisabled, 1);
-  EXPECT_TRUE(Frame().Command(32820)->isChecked());
+  EXPECT_TRUE(Frame().Command(cid::kDisable3d)->isChecked());
   // The user moves the main toolbar to the left side.
   Frame().addToolBar(Qt::LeftToolBarArea, Frame().ToolBar(128));
   Stop();
@@ -286,15 +290,17 @@ TEST_F(AppStart, TheTwoSwitchesAndTheToolbarLayoutSurviveARestart) {
   EXPECT_FALSE(CMainFrame::NeedsDefaultLayout());
   // The saved layout wins over the default layout file of a first run.
   EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(128)), Qt::LeftToolBarArea);
-  Frame().Command(32820)->trigger();
+  Frame().Command(cid::kDisable3d)->trigger();
   EXPECT_EQ(Is3DDisabled, 0);
-  EXPECT_FALSE(Frame().Command(32820)->isChecked());
+  EXPECT_FALSE(Frame().Command(cid::kDisable3d)->isChecked());
   // The three 3D resolutions: one value, one check mark.
   const int savedResolution = Preview3DResolution;
-  for (const auto& [command, resolution] : {std::pair{32810, 1}, std::pair{32812, 3}, std::pair{32811, 2}}) {
+  for (const auto& [command, resolution] : {std::pair{cid::kResolution3dLow, 1}, std::pair{cid::kResolution3dHigh, 3},
+                                            std::pair{cid::kResolution3dNormal, 2}}) {
     Frame().Command(command)->trigger();
     EXPECT_EQ(Preview3DResolution, resolution);
-    for (int other : {32810, 32811, 32812}) EXPECT_EQ(Frame().Command(other)->isChecked(), other == command);
+    for (int other : {cid::kResolution3dLow, cid::kResolution3dNormal, cid::kResolution3dHigh})
+      EXPECT_EQ(Frame().Command(other)->isChecked(), other == command);
   }
   Preview3DResolution = savedResolution;
 }
@@ -399,22 +405,22 @@ TEST_F(AppStart, CustomisedToolbarsComeBackUnderTheirNumbersAndTheirMenuStoresTh
   EXPECT_EQ(Frame().ToolBar(325)->ProfileValueName(), "ToolBarEx5");
   EXPECT_EQ(Frame().ToolBar(135)->ProfileValueName(), "ToolBarEx10");
   // The user customises the main toolbar and drops the colour pickers of the format bar.
-  Frame().ToolBar(128)->SetButtonLayout({32771, 0, 32797});
+  Frame().ToolBar(128)->SetButtonLayout({cid::kProjects, 0, cid::kNewCadDocument});
   Frame().ToolBar(128)->ApplyTextOption(controls::TextOnRight, true);
   ASSERT_TRUE(Frame().ToolBar(128)->SaveBarState());
-  Frame().ToolBar(325)->SetButtonLayout({33750});
+  Frame().ToolBar(325)->SetButtonLayout({cid::kLayerPickerSlot});
   ASSERT_TRUE(Frame().ToolBar(325)->SaveBarState());
   Stop();
 
   Start();
-  EXPECT_EQ(Frame().ToolBar(128)->ButtonLayout(), (std::vector<int>{32771, 0, 32797}));
+  EXPECT_EQ(Frame().ToolBar(128)->ButtonLayout(), (std::vector<int>{cid::kProjects, 0, cid::kNewCadDocument}));
   EXPECT_EQ(Frame().ToolBar(128)->GetTextOption(), controls::TextOnRight);
   EXPECT_EQ(Frame().ToolBar(128)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-  EXPECT_EQ(Frame().ToolBar(325)->ButtonLayout(), std::vector<int>{33750});
-  EXPECT_TRUE(Frame().FormatCombo(325, 33743)->isHidden());
-  EXPECT_EQ(Frame().ToolBar(134)->ButtonLayout(), (std::vector<int>{33750, 33743}));
+  EXPECT_EQ(Frame().ToolBar(325)->ButtonLayout(), std::vector<int>{cid::kLayerPickerSlot});
+  EXPECT_TRUE(Frame().FormatCombo(325, cid::kLineColorSlot)->isHidden());
+  EXPECT_EQ(Frame().ToolBar(134)->ButtonLayout(), (std::vector<int>{cid::kLayerPickerSlot, cid::kLineColorSlot}));
   // The toolbar's buttons run the frame's commands.
-  Frame().ToolBar(128)->ActionFor(32771)->trigger();
+  Frame().ToolBar(128)->ActionFor(cid::kProjects)->trigger();
   EXPECT_EQ(startScreens, 3);
 
   // The menu of the related toolbars hides the format bar for good.
@@ -438,9 +444,9 @@ TEST_F(AppStart, CustomisedToolbarsComeBackUnderTheirNumbersAndTheirMenuStoresTh
 
 TEST_F(AppStart, NewDocumentsOpenTheirKindOfWindow) {
   Start();
-  Frame().Command(32797)->trigger();
+  Frame().Command(cid::kNewCadDocument)->trigger();
   app->pendingWidth = 5.0;
-  Frame().Command(34090)->trigger();
+  Frame().Command(cid::kNewCamProject)->trigger();
   EXPECT_EQ(app->pendingWidth, -1.0);
   const auto names = WindowNames();
   ASSERT_EQ(names.size(), 2u);
@@ -485,7 +491,7 @@ TEST_F(AppStart, CrashRecoveryRestoresBackupsUnderFreshNames) {
   const std::string backup = dir.Write("w/x.bck1", "kv1V0.03");
   const std::string camBackup = dir.Write("w/job.bck2", "kv2V0.03");
   ui.openChoices = {{backup}, {backup}, {camBackup}, {}};
-  for (int i = 0; i < 4; ++i) Frame().Command(33809)->trigger();
+  for (int i = 0; i < 4; ++i) Frame().Command(cid::kCrashRecovery)->trigger();
   EXPECT_EQ(WindowNames(), (std::vector<std::string>{"id278 x.bck1.kv1", "id278 x.bck1_1.kv1",
                                                      "id469 job.bck2.kv2"}));
   EXPECT_EQ(dir.Read("w/x.bck1_1.kv1"), "kv1V0.03");
@@ -677,14 +683,14 @@ TEST(MainFrameToolbars, ModesCombosAndDefaultLayouts) {
     for (int id : CMainFrame::ToolbarIds()) EXPECT_EQ(frame.ToolBar(id)->isVisible(), id == 128) << id;
 
     const bool narrow = QGuiApplication::primaryScreen()->geometry().width() < 1024;
-    auto* layer = qobject_cast<CComboBoxLayer*>(frame.FormatCombo(325, 33750));
+    auto* layer = qobject_cast<CComboBoxLayer*>(frame.FormatCombo(325, cid::kLayerPickerSlot));
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->width(), narrow ? 200 : 250);
     EXPECT_EQ(layer->GetItemHeight(), 20);
-    EXPECT_EQ(frame.FormatCombo(325, 33743)->width(), narrow ? 100 : 120);
-    EXPECT_EQ(frame.FormatCombo(325, 33822)->width(), 80);
-    EXPECT_NE(qobject_cast<CComboBoxLayerCam*>(frame.FormatCombo(134, 33750)), nullptr);
-    EXPECT_EQ(frame.FormatCombo(134, 33821), nullptr);
+    EXPECT_EQ(frame.FormatCombo(325, cid::kLineColorSlot)->width(), narrow ? 100 : 120);
+    EXPECT_EQ(frame.FormatCombo(325, cid::kHatchTransparencySlot)->width(), 80);
+    EXPECT_NE(qobject_cast<CComboBoxLayerCam*>(frame.FormatCombo(134, cid::kLayerPickerSlot)), nullptr);
+    EXPECT_EQ(frame.FormatCombo(134, cid::kHatchColorSlot), nullptr);
     frame.ToolBar(295)->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
     frame.DockControlBarAt(frame.ToolBar(295), std::nullopt, QRect());
     EXPECT_EQ(frame.toolBarArea(frame.ToolBar(295)), Qt::LeftToolBarArea);
@@ -738,7 +744,7 @@ TEST_F(AppStart, TheAirfoilLibraryOpensFromTheMainWindowsFileMenu) {
 TEST_F(AppStart, ALanguageSwitchStoresTheCodeAndFreesTheInstanceLock) {
   dir.Write("install/Languages/VelkorFoam_fr.tsv", "63921\tRelancer Velkor Foam ?\n");
   Start();
-  Frame().Command(34275)->trigger();  // Francais
+  Frame().Command(cid::kLanguageFrench)->trigger();  // Francais
   EXPECT_EQ(app->LanguageCode(), 3);
   EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), 3);
   SingleInstanceLock next(dir.File("run"));
@@ -749,7 +755,7 @@ TEST_F(AppStart, ALanguageWithoutItsTextsIsReportedAndNothingRestarts) {
   Start();
   const int before = app->LanguageCode();
   ui.messages.clear();
-  Frame().Command(34274)->trigger();  // Deutsch, whose catalogue is not installed
+  Frame().Command(cid::kLanguageGerman)->trigger();  // Deutsch, whose catalogue is not installed
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("Deutsch are not installed"), std::string::npos) << ui.messages[0].text;
   EXPECT_NE(ui.messages[0].text.find("stays in English"), std::string::npos);
@@ -769,7 +775,7 @@ TEST_F(AppStart, ACommandThatThrowsIsReportedAndTheProgramGoesOn) {
   Stop();
   Start();
   ui.answers = {Answer::Ok, Answer::No};
-  Frame().Command(32797)->trigger();
+  Frame().Command(cid::kNewCadDocument)->trigger();
   SetDocumentFactory(1, {});
   const auto lines = TraceLines();
   ASSERT_GE(lines.size(), 2u);

@@ -1,37 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMenuBar>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
-#include <atomic>
+#include <functional>
 #include <future>
 #include <sstream>
 
-#include "app/tests/test_installation.h"
 #include "app/app_startup.h"
 #include "app/main_frame.h"
 #include "app/print_layout.h"
@@ -41,24 +40,17 @@
 #include "app/program_globals.h"
 #include "app/single_instance.h"
 #include "app/status_bar_ex.h"
+#include "app/tests/test_installation.h"
 #include "app/velkor_app.h"
-#include "drawing_view/cad_cam_settings.h"
-#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_frame.h"
-#include "cad_window/cad_print.h"
 #include "cad_window/cad_pane.h"
-#include "cad_window/clipboard_scratch.h"
+#include "cad_window/cad_print.h"
 #include "cad_window/cad_window_install.h"
-#include "drawing_view/ui/command_aliases.h"
-#include "drawing_view/ui/command_line_pane.h"
-#include "drawing_view/command_table.h"
-#include "drawing_view/ui/drafting_bar.h"
+#include "cad_window/clipboard_scratch.h"
 #include "cad_window/format_combos.h"
-#include "drawing_view/keyboard_shortcuts.h"
 #include "cad_window/tests/cad_test_support.h"
-#include "drawing_view/user_scripts.h"
-#include "drawing_view/view_commands.h"
 #include "controls/buttons.h"
 #include "controls/toolbar.h"
 #include "drawing/cad_drawing.h"
@@ -67,18 +59,29 @@
 #include "drawing/linetype.h"
 #include "drawing/memory_file.h"
 #include "drawing/undo_manager.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/command_table.h"
+#include "drawing_view/keyboard_shortcuts.h"
+#include "drawing_view/ui/command_aliases.h"
+#include "drawing_view/ui/command_line_pane.h"
+#include "drawing_view/ui/drafting_bar.h"
+#include "drawing_view/user_scripts.h"
+#include "drawing_view/view_commands.h"
 #include "dxf/dxf_drawing.h"
 #include "imaging/image.h"
 #include "platform/byte_stream.h"
-#include "platform/qt/qt_user_interaction.h"
+#include "platform/command_ids.h"
 #include "platform/csv_record.h"
+#include "platform/profile_store.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
-#include "platform/profile_store.h"
 #include "styles/ui/managers/layers_manager_dialog.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"
+
+namespace cid = platform::command_id;
 
 namespace fs = std::filesystem;
 using drawing_view::DraftingMode;
@@ -273,9 +276,13 @@ class ProgramEndPrompts : public CadWindowStart {
   bool End(ProgramEnd how) {
     CMainFrame& main = *app->MainFrame();
     switch (how) {
-      case ProgramEnd::ExitMenu: main.Command(57665)->trigger(); break;
+      case ProgramEnd::ExitMenu:
+        main.Command(cid::kExit)->trigger();
+        break;
       case ProgramEnd::CloseButton: main.close(); break;
-      case ProgramEnd::LanguageSwitch: main.Command(34275)->trigger(); break;  // Francais
+      case ProgramEnd::LanguageSwitch:
+        main.Command(cid::kLanguageFrench)->trigger();
+        break;
       case ProgramEnd::SessionEnd: return app->OnSessionEnd(true);
     }
     QCoreApplication::processEvents();
@@ -564,7 +571,7 @@ TEST_F(CadFrameHooks, TheLayerWordAndTheMenuOpenTheLayersManager) {
   // Cancel from the menu changes nothing.
   std::string seen;
   AnswerNextDialog(seen, false);
-  frame->RunViewCommand(33749, {});
+  frame->RunViewCommand(cid::kLayersManager, {});
   EXPECT_EQ(seen, "id330");
   EXPECT_EQ(drawing.GetModifiedCount(), before);
   EXPECT_TRUE(line.IsSelected());
@@ -581,6 +588,66 @@ TEST_F(CadFrameHooks, TheLayerWordAndTheMenuOpenTheLayersManager) {
   EXPECT_EQ(c.GetLayers()->GetByName("A")->on, 0);
   EXPECT_FALSE(line.IsSelected());
   EXPECT_GT(drawing.GetModifiedCount(), before);
+}
+
+TEST_F(CadFrameHooks, EditMenuInvertsTheSelectionAndSelectsWhatTheLastCommandMoved) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  const auto menuAction = [frame](int id) -> QAction* {
+    const QString name = QStringLiteral("id%1").arg(id);
+    for (QMenu* menu : frame->ViewMenus())
+      for (QAction* a : menu->actions())
+        if (a->objectName() == name) return a;
+    return nullptr;
+  };
+  QAction* invert = menuAction(cid::kToggleSelection);
+  QAction* last = menuAction(cid::kSelectLastModified);
+  QAction* none = menuAction(cid::kSelectNone);
+  ASSERT_TRUE(invert && last && none);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  CQvxCurve& line = *c.GetAt(0);
+  CQvxCurve& circle = *c.GetAt(1);
+  CQvxCurve::SelectEntity(line, true, 0);
+
+  invert->trigger();
+  EXPECT_FALSE(line.IsSelected());
+  EXPECT_TRUE(circle.IsSelected());
+  EXPECT_NE(frame->Commands().Pane().GetText().find("Selected 1 objects"), std::string::npos);
+
+  // The circle moved by typed points, then nothing selected: the menu brings back just the circle.
+  CViewCad_EditPanel& pane = *frame->CommandLine();
+  for (const char* typed : {"move", "0,0", "5,5"}) {
+    QTest::keyClicks(&pane, typed);
+    QTest::keyClick(&pane, Qt::Key_Return);
+  }
+  CPoint2D centre;
+  ASSERT_TRUE(circle.GetCentre(0, centre));
+  ASSERT_NEAR(centre.x, 15, 1e-9) << frame->Commands().Pane().GetText();
+  none->trigger();
+  ASSERT_FALSE(circle.IsSelected());
+  last->trigger();
+  EXPECT_TRUE(circle.IsSelected());
+  EXPECT_FALSE(line.IsSelected());
+}
+
+TEST_F(CadFrameHooks, TheHelpWordOpensTheHelpAndF1TheRunningCommandsPage) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  std::vector<std::string> opened;
+  app->openAddress = [&](const std::string& a) { opened.push_back(a); };
+  CViewCad_EditPanel& pane = *frame->CommandLine();
+  QTest::keyClicks(&pane, "help");
+  QTest::keyClick(&pane, Qt::Key_Return);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].find("::/"), std::string::npos) << "the main help, no page: " << opened[0];
+  EXPECT_NE(frame->Commands().Pane().GetText().find("Unknown command: HELP"), std::string::npos);
+  EXPECT_EQ(frame->Commands().commandCode, drawing_view::kCodeNone);
+
+  QTest::keyClicks(&pane, "dist");
+  QTest::keyClick(&pane, Qt::Key_Return);
+  frame->RunViewCommand(cid::kHelp, {});
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], opened[0] + "::/ACR.DIST.htm");
 }
 
 TEST_F(CadFrameHooks, APasteThatBringsLayersRefillsTheLayerCombo) {
@@ -602,12 +669,12 @@ TEST_F(CadFrameHooks, ExportToDxfWritesWhatTheDxfReaderOpensBack) {
   const std::string path = dir.File("out.dxf");
   // Cancel writes nothing.
   ui.saveChoices.push_back(std::nullopt);
-  frame->RunViewCommand(33155, {});
+  frame->RunViewCommand(cid::kExportDxf, {});
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_EQ(ui.fileRequests[0].defaultExtension, ".dxf");
   EXPECT_FALSE(fs::exists(path));
   ui.saveChoices.push_back(path);
-  frame->RunViewCommand(33155, {});
+  frame->RunViewCommand(cid::kExportDxf, {});
   ASSERT_TRUE(fs::exists(path));
   CQvxCurves back;
   ASSERT_TRUE(dxf::ImportDxfFile(path, back, nullptr));
@@ -633,15 +700,15 @@ TEST_F(CadFrameHooks, DisplayHooksChangeTheViewAndPrintSetupOpensTheProgramsDial
   };
   // Render Hatches switches the fill of regions off and back on.
   ASSERT_TRUE(view.DrawingContext().fillEnabled);
-  EXPECT_EQ(checked(33819), 1);
-  frame->RunViewCommand(33819, {});
+  EXPECT_EQ(checked(cid::kRenderHatches), 1);
+  frame->RunViewCommand(cid::kRenderHatches, {});
   EXPECT_FALSE(view.DrawingContext().fillEnabled);
-  EXPECT_EQ(checked(33819), 0);
-  frame->RunViewCommand(33819, {});
+  EXPECT_EQ(checked(cid::kRenderHatches), 0);
+  frame->RunViewCommand(cid::kRenderHatches, {});
   EXPECT_TRUE(view.DrawingContext().fillEnabled);
   // Enlarge working area: the world window grows by half on each side.
   const double width = view.WorldWidth();
-  frame->RunViewCommand(33198, {});
+  frame->RunViewCommand(cid::kEnlargeWorkingArea, {});
   EXPECT_NEAR(view.WorldWidth(), 2.0 * width, 1e-6 * width);
   // Zoom to raster resolution: one picture pixel on one screen pixel.
   CBackgroundImage& raster = frame->Document().Drawing().background;
@@ -650,21 +717,21 @@ TEST_F(CadFrameHooks, DisplayHooksChangeTheViewAndPrintSetupOpensTheProgramsDial
   // A scan larger than the window, then one smaller.
   for (const int pixels : {3000, 200}) {
     raster.SetPicture(std::make_shared<const imaging::Image>(pixels, pixels / 2, 24));
-    frame->RunViewCommand(33202, {});
+    frame->RunViewCommand(cid::kZoomToRasterResolution, {});
     EXPECT_NEAR(std::abs(view.WorldToDeviceX(40) - view.WorldToDeviceX(0)), pixels, 1) << pixels;
     EXPECT_NEAR(std::abs(view.WorldToDeviceY(20) - view.WorldToDeviceY(0)), pixels / 2, 1) << pixels;
   }
   // Colors.... is the colour chooser of the current colour.
   std::string seen;
   AnswerNextDialog(seen, false);
-  frame->RunViewCommand(33742, {});
+  frame->RunViewCommand(cid::kColoursManager, {});
   EXPECT_EQ(seen, "id326");
   // Set line color of background Image: the chosen colour draws the scan's lines, white stays white.
   imaging::Image scan(4, 2, 8);
   scan.Palette() = {{0, 0, 0, 0}, {255, 255, 255, 0}};
   raster.SetPicture(std::make_shared<const imaging::Image>(scan));
   AnswerNextDialog(seen, true, [](QDialog& d) { d.findChild<QLineEdit*>()->setText("3"); });
-  frame->RunViewCommand(33208, {});
+  frame->RunViewCommand(cid::kRasterLineColour, {});
   EXPECT_EQ(seen, "id326");
   CCadDrawing& drawing = frame->Document().Drawing();
   EXPECT_EQ(drawing.rasterLineColour, 3);
@@ -674,7 +741,7 @@ TEST_F(CadFrameHooks, DisplayHooksChangeTheViewAndPrintSetupOpensTheProgramsDial
   EXPECT_EQ(MakeRgb(drawn->Palette()[0].red, drawn->Palette()[0].green, drawn->Palette()[0].blue), line);
   EXPECT_EQ(MakeRgb(drawn->Palette()[1].red, drawn->Palette()[1].green, drawn->Palette()[1].blue), 0xFFFFFFu);
   AnswerNextDialog(seen, false);
-  frame->RunViewCommand(57606, {});
+  frame->RunViewCommand(cid::kPrintSetup, {});
   EXPECT_EQ(seen, "printSetup");
 }
 
@@ -934,8 +1001,8 @@ TEST_F(CadFileCommands, CtrlSKeepsAZippedFileZippedAndSaveAsMovesTheWindowToTheN
                                                    static_cast<std::streamsize>(bytes.size()));
   const std::vector<std::string> edited = FingerprintOfFile(reference);
   ASSERT_EQ(edited.size(), Fingerprint(*drawing.GetCollection()).size());
-  ASSERT_TRUE(FrameCommand(57603) && FrameCommand(57603)->isEnabled());
-  EXPECT_EQ(FrameCommand(57603)->shortcut(), QKeySequence(QKeySequence::Save));
+  ASSERT_TRUE(FrameCommand(cid::kSave) && FrameCommand(cid::kSave)->isEnabled());
+  EXPECT_EQ(FrameCommand(cid::kSave)->shortcut(), QKeySequence(QKeySequence::Save));
 
   QTest::keyClick(frame->View(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(ui.fileRequests.empty()) << "Save of an opened file asked for a name";
@@ -946,7 +1013,7 @@ TEST_F(CadFileCommands, CtrlSKeepsAZippedFileZippedAndSaveAsMovesTheWindowToTheN
   // Save As from the File menu: a second file, and the window goes with it.
   const std::string second = dir.File("second.kv1");
   ui.saveChoices.push_back(second);
-  FrameCommand(57604)->trigger();
+  FrameCommand(cid::kSaveAs)->trigger();
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_EQ(ui.fileRequests[0].defaultExtension, ".kv1");
   ASSERT_TRUE(fs::exists(second));
@@ -978,7 +1045,7 @@ TEST_F(CadFileCommands, FileOpenImportsADxfFileAndClosingOffersItAsADrawing) {
   app = std::make_unique<CVelkorFoamApp>(env);
   ASSERT_TRUE(app->InitInstance({}));
   ui.openChoices.push_back({dxfPath});
-  FrameCommand(57601)->trigger();
+  FrameCommand(cid::kFileOpen)->trigger();
   ASSERT_FALSE(ui.fileRequests.empty());
   std::vector<std::string> patterns;
   for (const auto& f : ui.fileRequests.back().filters) patterns.insert(patterns.end(), f.patterns.begin(), f.patterns.end());
@@ -1029,8 +1096,8 @@ TEST_F(CadFileCommands, EditPasteIsEnabledOnceACopyIsThereAndPastes) {
 
   CQvxCurves& c = *frame->Document().Drawing().GetCollection();
   const int before = c.CountLive();
-  frame->RunViewCommand(33148, {});  // Select all
-  frame->RunViewCommand(33233, {});  // Copy
+  frame->RunViewCommand(cid::kSelectAll, {});  // Select all
+  frame->RunViewCommand(cid::kCopyClip, {});   // Copy
   refresh();
   ASSERT_TRUE(paste->isEnabled());
   paste->trigger();
@@ -1062,7 +1129,7 @@ TEST_F(CadFileCommands, AnOpenedDrawingShowsAllOfItAndExtentsComesBackToIt) {
   holdsAll("first view");
   // Nor does it hold Extents or ZOOM A back.
   view.ZoomBy(4.0, false);
-  frame->RunViewCommand(32817, {});
+  frame->RunViewCommand(cid::kZoomExtents, {});
   holdsAll("View > Extents");
   view.ZoomBy(4.0, false);
   frame->Commands().RunCommandText("ZOOM");
@@ -1076,7 +1143,7 @@ TEST_F(CadFileCommands, AFirstStartExportsDxfWithoutAnyMessage) {
   ui.messages.clear();
   const std::string out = dir.File("first.dxf");
   ui.saveChoices.push_back(out);
-  frame->RunViewCommand(33155, {});
+  frame->RunViewCommand(cid::kExportDxf, {});
   ASSERT_TRUE(fs::exists(out));
   EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
   // The arrowhead blocks came with the installation.
@@ -1096,9 +1163,9 @@ TEST_F(CadFrameHooks, TheDraftingButtonsFollowTypedWordsAndTheSnapMenu) {
     DraftingMode mode;
   } steps[] = {
       {{"ORTHO", "ON"}, 0, DraftingMode::Ortho},
-      {{}, 33210, DraftingMode::GridSnap},  // Snap > Grid Snap
+      {{}, cid::kGridSnap, DraftingMode::GridSnap},  // Snap > Grid Snap
       {{"POLAR", "ON"}, 0, DraftingMode::Polar},
-      {{}, 33757, DraftingMode::ObjectSnap},
+      {{}, cid::kObjectSnap, DraftingMode::ObjectSnap},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.menu);
@@ -1143,10 +1210,10 @@ TEST_F(CadFrameHooks, EveryToolbarButtonHasAnIconAndTheDrawingBarsRunTheDrawings
   // A button of the drawing's bar runs on the drawing in front.
   CViewCad& view = frame->View()->View();
   const double width = view.GetCurrentViewRect().Width();
-  main.ToolBar(278)->ActionFor(32807)->trigger();  // Zoom +
+  main.ToolBar(278)->ActionFor(cid::kZoomIn)->trigger();  // Zoom +
   EXPECT_LT(view.GetCurrentViewRect().Width(), width);
   const bool ortho = view.IsModeOn(DraftingMode::Ortho);
-  main.ToolBar(295)->ActionFor(33756)->trigger();
+  main.ToolBar(295)->ActionFor(cid::kOrthoSnap)->trigger();
   EXPECT_NE(view.IsModeOn(DraftingMode::Ortho), ortho);
   EXPECT_EQ(frame->DraftingBar()->Button(DraftingMode::Ortho)->GetCheck() != 0, !ortho);
 }
@@ -1268,8 +1335,8 @@ TEST_F(CadFrameHooks, FilePrintCtrlPAndThePreviewsPrintButtonEachWriteThePdf) {
     if (a->text() == "&File") file = a->menu();
   ASSERT_NE(file, nullptr);
   emit file->aboutToShow();
-  QAction* print = main.Command(57607);
-  QAction* preview = main.Command(57609);
+  QAction* print = main.Command(cid::kPrint);
+  QAction* preview = main.Command(cid::kPrintPreview);
   ASSERT_NE(print, nullptr);
   ASSERT_NE(preview, nullptr);
   EXPECT_TRUE(file->actions().contains(print) && file->actions().contains(preview));
@@ -1344,7 +1411,7 @@ TEST_F(CadFileCommands, ADrawingWhosePrinterIsNotHerePrintsToThePdfFileWithOneMe
   const std::string pdf = dir.File("every_kind.pdf");
   bool asked = false;
   AcceptNextDialog(asked);
-  FrameCommand(57607)->trigger();
+  FrameCommand(cid::kPrint)->trigger();
   EXPECT_TRUE(asked) << "no print dialog";
   ASSERT_EQ(ui.messages.size(), before + 1) << (ui.Texts().empty() ? "" : ui.Texts().back());
   const std::string told = ui.Texts().back();
@@ -1357,7 +1424,7 @@ TEST_F(CadFileCommands, ADrawingWhosePrinterIsNotHerePrintsToThePdfFileWithOneMe
   AcceptNextDialog(asked);
   QTest::keyClick(frame->View(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_TRUE(fs::exists(pdf));
-  FrameCommand(57609)->trigger();
+  FrameCommand(cid::kPrintPreview)->trigger();
   CMultiPagePreviewView* preview = OpenPreview();
   ASSERT_NE(preview, nullptr);
   preview->close();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "drawing/cad_drawing.h"
+#include "platform/command_ids.h"
+
+namespace cid = platform::command_id;
 
 using drawing_view::CommandStateInputs;
 using drawing_view::CommandUiState;
@@ -33,12 +36,40 @@ TEST(CommandState, EachCommandFollowsItsSwitch) {
     int command;
     bool checks;  // else it enables
   };
-  const Case cases[] = {{33143, true}, {33156, true}, {33788, true}, {33159, true}, {33165, true}, {33758, true},
-                        {33158, true}, {33757, true}, {33210, true}, {33211, true}, {33756, true}, {33882, true},
-                        {33206, true}, {33202, false}, {34073, false}, {33208, false}, {33233, false},
-                        {33235, false}, {33236, false}, {33751, false}, {33234, false}, {33571, false},
-                        {33582, false}, {33683, true}, {33693, true}, {33716, true}, {33728, true}, {33747, true},
-                        {33810, true}, {33816, true}, {33818, true}, {33819, true}, {33820, true}, {34071, false}};
+  const Case cases[] = {{cid::kShowCadObjects, true},
+                        {cid::kShowGrid, true},
+                        {cid::kSnapEndPoint, true},
+                        {cid::kSnapMidPoint, true},
+                        {cid::kSnapNearest, true},
+                        {cid::kSnapNode, true},
+                        {cid::kSnapVertex, true},
+                        {cid::kObjectSnap, true},
+                        {cid::kGridSnap, true},
+                        {cid::kPolarSnap, true},
+                        {cid::kOrthoSnap, true},
+                        {cid::kSmartPolarSnap, true},
+                        {cid::kShowRaster, true},
+                        {cid::kZoomToRasterResolution, false},
+                        {cid::kRemoveRaster, false},
+                        {cid::kRasterLineColour, false},
+                        {cid::kCopyClip, false},
+                        {cid::kCutClip, false},
+                        {cid::kCopyWithBasePoint, false},
+                        {cid::kAiMolc, false},
+                        {cid::kPasteClip, false},
+                        {cid::kPasteToOriginal, false},
+                        {cid::kPasteTextToCommandLine, false},
+                        {cid::kSynchroniseViews, true},
+                        {cid::kShowMainToolbar, true},
+                        {cid::kShowModifyToolbar, true},
+                        {cid::kShowSnapToolbar, true},
+                        {cid::kShowFormatToolbar, true},
+                        {cid::kApplyLineweight, true},
+                        {cid::kShowReferenceLines, true},
+                        {cid::kShowCursorTooltip, true},
+                        {cid::kRenderHatches, true},
+                        {cid::kShowCoordinateOrigin, true},
+                        {cid::kProperties, false}};
   for (const Case& c : cases) {
     const CommandUiState a = UpdateCommandState(c.command, on), b = UpdateCommandState(c.command, off);
     ASSERT_TRUE(a.handled && b.handled) << c.command;
@@ -51,24 +82,24 @@ TEST(CommandState, EachCommandFollowsItsSwitch) {
     }
   }
   // "None": no snap of any kind; "Dynamic": not while a transparent command runs.
-  EXPECT_TRUE(UpdateCommandState(33166, off).checked);
-  EXPECT_FALSE(UpdateCommandState(33166, on).checked);
+  EXPECT_TRUE(UpdateCommandState(cid::kSnapNone, off).checked);
+  EXPECT_FALSE(UpdateCommandState(cid::kSnapNone, on).checked);
   off.transparentCommand = true;
-  EXPECT_FALSE(UpdateCommandState(33794, off).enabled);
-  EXPECT_TRUE(UpdateCommandState(33794, on).enabled);
+  EXPECT_FALSE(UpdateCommandState(cid::kZoomDynamic, off).enabled);
+  EXPECT_TRUE(UpdateCommandState(cid::kZoomDynamic, on).enabled);
   EXPECT_FALSE(UpdateCommandState(33000, on).handled) << "other commands keep their state";
 }
 
 TEST(CommandState, UndoAndRedoNameTheirStep) {
   CommandStateInputs in;
-  EXPECT_EQ(UpdateCommandState(33152, in).text, "Undo\tCtrl+Z");
-  EXPECT_FALSE(UpdateCommandState(33152, in).enabled);
+  EXPECT_EQ(UpdateCommandState(cid::kUndo, in).text, "Undo\tCtrl+Z");
+  EXPECT_FALSE(UpdateCommandState(cid::kUndo, in).enabled);
   in.canUndo = in.canRedo = true;
   in.undoDescription = "Moving 3 objects";
   in.redoDescription = "Erasing 1 objects";
-  EXPECT_EQ(UpdateCommandState(33152, in).text, "Undo: Moving 3 objects\tCtrl+Z");
-  EXPECT_EQ(UpdateCommandState(33227, in).text, "Redo: Erasing 1 objects\tCtrl+Y");
-  EXPECT_TRUE(UpdateCommandState(33227, in).enabled);
+  EXPECT_EQ(UpdateCommandState(cid::kUndo, in).text, "Undo: Moving 3 objects\tCtrl+Z");
+  EXPECT_EQ(UpdateCommandState(cid::kRedo, in).text, "Redo: Erasing 1 objects\tCtrl+Y");
+  EXPECT_TRUE(UpdateCommandState(cid::kRedo, in).enabled);
 }
 
 TEST(CommandState, ASelectedPrintAreaAloneEnablesNoCopy) {
@@ -86,11 +117,11 @@ TEST(CommandState, ASelectedPrintAreaAloneEnablesNoCopy) {
   CQvxCurves& c = *doc.Drawing().GetCollection();
   CQvxCurve::SelectEntity(cad_window::testing::AddPrintArea(c, 0, 0, 10), true, 1);
   drawing_view::CommandStateInputs in = drawing_view::CommandStateOf(view, commands);
-  EXPECT_FALSE(UpdateCommandState(33233, in).enabled);
-  EXPECT_TRUE(UpdateCommandState(34071, in).enabled);
+  EXPECT_FALSE(UpdateCommandState(cid::kCopyClip, in).enabled);
+  EXPECT_TRUE(UpdateCommandState(cid::kProperties, in).enabled);
   CQvxCurve::SelectEntity(cad_window::testing::AddLine(c, 0, 0, 5, 5), true, 1);
   in = drawing_view::CommandStateOf(view, commands);
-  EXPECT_TRUE(UpdateCommandState(33233, in).enabled);
+  EXPECT_TRUE(UpdateCommandState(cid::kCopyClip, in).enabled);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QBuffer>
-#include <QImage>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,8 +23,8 @@
 #include <random>
 #include <sstream>
 
-#include "app/tests/test_installation.h"
 #include "app/main_frame.h"
+#include "app/tests/test_installation.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_edit_commands.h"
@@ -40,6 +40,7 @@
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/keyboard_shortcuts.h"
 #include "drawing_view/ui/command_line_pane.h"
+#include "platform/command_ids.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
@@ -47,6 +48,8 @@
 #include "platform/testing/temp_dir.h"
 #include "wing/project_folder.h"
 #include "wing/wing_settings.h"
+
+namespace cid = platform::command_id;
 
 namespace fs = std::filesystem;
 using cad_window::testing::AddLine;
@@ -355,10 +358,10 @@ TEST_F(FirstUse, TheShortcutTableKeysRunTheirCommandsAndTheMenusShowThem) {
   std::map<int, QString> texts;
   for (QMenu* menu : frame->ViewMenus())
     for (QAction* action : menu->actions()) texts[action->objectName().mid(2).toInt()] = action->text();
-  EXPECT_EQ(texts[33152], QStringLiteral("Undo\tCtrl+Z"));
-  EXPECT_EQ(texts[33227], QStringLiteral("Redo\tCtrl+Y"));
-  EXPECT_EQ(texts[33233], QStringLiteral("Copy\tCtrl+C"));
-  EXPECT_EQ(texts[33238], QStringLiteral("Copy"));
+  EXPECT_EQ(texts[cid::kUndo], QStringLiteral("Undo\tCtrl+Z"));
+  EXPECT_EQ(texts[cid::kRedo], QStringLiteral("Redo\tCtrl+Y"));
+  EXPECT_EQ(texts[cid::kCopyClip], QStringLiteral("Copy\tCtrl+C"));
+  EXPECT_EQ(texts[cid::kCopy], QStringLiteral("Copy"));
 }
 
 TEST_F(FirstUse, AFileNamedDxfThatIsNoDxfFileIsRefusedAndNoWindowStaysOpen) {

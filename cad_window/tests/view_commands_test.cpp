@@ -2,6 +2,8 @@
 // word or its effect; the dialog keywords reach their hooks; the window's
 // keys, menus, aliases and format combos run through the same path.
 
+#include "drawing_view/view_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,25 +13,27 @@
 #include <memory>
 #include <set>
 
-#include "drawing_view/cad_cam_settings.h"
-#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_document.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_pane.h"
-#include "drawing_view/ui/command_aliases.h"
-#include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/format_combos.h"
 #include "cad_window/format_toolbar.h"
 #include "cad_window/tests/cad_test_support.h"
-#include "drawing_view/view_commands.h"
-#include "drawing_view/ui/view_menu.h"
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/ui/command_aliases.h"
+#include "drawing_view/ui/command_line_pane.h"
+#include "drawing_view/ui/view_menu.h"
+#include "platform/command_ids.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "styles/layer_table.h"
+
+namespace cid = platform::command_id;
 
 namespace cad_window {
 using namespace drawing_view;
@@ -114,9 +118,12 @@ TEST_F(ViewCommandsFixture, EveryMenuIdReachesItsCommandWordOrItsEffect) {
     int id;
     ViewHandOver how;
     const char* word;
-  } cases[] = {{33150, ViewHandOver::Word, "ERASE"},      {33152, ViewHandOver::TypedWord, "U"},
-               {33794, ViewHandOver::TypedWord, "ZOOM D"}, {33688, ViewHandOver::Word, "REGEN"},
-               {34071, ViewHandOver::TypedWord, "PROPERTY"}, {33586, ViewHandOver::Word, "WPOLYGON"}};
+  } cases[] = {{cid::kErase, ViewHandOver::Word, "ERASE"},
+               {cid::kUndo, ViewHandOver::TypedWord, "U"},
+               {cid::kZoomDynamic, ViewHandOver::TypedWord, "ZOOM D"},
+               {cid::kRegenerate, ViewHandOver::Word, "REGEN"},
+               {cid::kProperties, ViewHandOver::TypedWord, "PROPERTY"},
+               {cid::kSelectInWindowPolygon, ViewHandOver::Word, "WPOLYGON"}};
   for (const Case& c : cases) {
     const ViewCommand* v = FindViewCommand(c.id);
     ASSERT_NE(v, nullptr);
@@ -126,33 +133,33 @@ TEST_F(ViewCommandsFixture, EveryMenuIdReachesItsCommandWordOrItsEffect) {
 }
 
 TEST_F(ViewCommandsFixture, TypedAndWordHandOversRunTheCommands) {
-  runner_->Run(33152);  // Undo with no history
+  runner_->Run(cid::kUndo);  // Undo with no history
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCommandImpossible)));
   commands_->CancelCommand(false);
-  runner_->Run(33848);  // Move with nothing selected asks for objects
+  runner_->Run(cid::kMove);  // Move with nothing selected asks for objects
   EXPECT_EQ(commands_->resumeState, CViewCadCommands::kResumeSelecting);
   commands_->CancelCommand(false);
   AddLine(*doc_.Drawing().GetCollection(), 0, 0, 5, 5);
-  runner_->Run(33148);  // Select all
+  runner_->Run(cid::kSelectAll);  // Select all
   EXPECT_EQ(commands_->CountSelected(), 1);
-  runner_->Run(33147);
+  runner_->Run(cid::kSelectNone);
   EXPECT_EQ(commands_->CountSelected(), 0);
 }
 
 TEST_F(ViewCommandsFixture, ZoomsAndScrollsFollowTheKeys) {
   const double width = VisibleWidth();
-  runner_->Run(32807);
+  runner_->Run(cid::kZoomIn);
   EXPECT_NEAR(VisibleWidth(), width / 1.5, width * 1e-2);
-  runner_->Run(32808);
+  runner_->Run(cid::kZoomOut);
   // 1.5 x 0.666 is not 1.
   EXPECT_NE(VisibleWidth(), width);
 
   const double before = VisibleWidth();
-  runner_->Run(33175, {true, false});  // Shift+Left zooms out by 0.91
+  runner_->Run(cid::kLeftKey, {true, false});  // Shift+Left zooms out by 0.91
   EXPECT_NEAR(VisibleWidth(), before / 0.91, before * 1e-2);
   const double zoomed = VisibleWidth();
   const CRectD shown = view_->GetCurrentViewRect();
-  runner_->Run(33175);  // Left alone scrolls
+  runner_->Run(cid::kLeftKey);  // Left alone scrolls
   EXPECT_NEAR(VisibleWidth(), zoomed, zoomed * 1e-6);
   EXPECT_LT(view_->GetCurrentViewRect().left, shown.left);
 }
@@ -162,14 +169,14 @@ TEST_F(ViewCommandsFixture, SnapSwitchesKeepEachOtherConsistent) {
   s.gridSnapOn = s.polarOn = s.smartPolarOn = s.orthoOn = 1;
   s.objectSnapModes = 0x1 | 0x2 | 0x80;
   commands_->rasterSnap = 1;
-  runner_->Run(33166);  // None
+  runner_->Run(cid::kSnapNone);  // None
   EXPECT_EQ(s.objectSnapModes, 0);
   EXPECT_EQ(view_->defaultSnapModes, 0);
   EXPECT_EQ(s.gridSnapOn + s.polarOn + s.smartPolarOn + s.orthoOn + commands_->rasterSnap, 0);
-  runner_->Run(33788);  // End Point
+  runner_->Run(cid::kSnapEndPoint);  // End Point
   EXPECT_EQ(s.objectSnapModes, 0x1);
   EXPECT_EQ(view_->defaultSnapModes, 0x1);
-  runner_->Run(33758);  // Node
+  runner_->Run(cid::kSnapNode);  // Node
   EXPECT_EQ(s.objectSnapModes, 0x401);
   // The view and its commands keep one record: a typed word shows in the
   // view at once, a menu toggle reaches the commands.
@@ -178,11 +185,11 @@ TEST_F(ViewCommandsFixture, SnapSwitchesKeepEachOtherConsistent) {
   EXPECT_EQ(s.objectSnapModes, 0x403);
 
   s.polarOn = s.smartPolarOn = s.orthoOn = 1;
-  runner_->Run(33210);  // Grid Snap on
+  runner_->Run(cid::kGridSnap);  // Grid Snap on
   EXPECT_EQ(s.gridSnapOn, 1);
   EXPECT_EQ(s.polarOn + s.smartPolarOn + s.orthoOn, 0);
   s.polarOn = s.smartPolarOn = 1;
-  runner_->Run(33756);  // Ortho on
+  runner_->Run(cid::kOrthoSnap);  // Ortho on
   EXPECT_EQ(s.orthoOn, 1);
   EXPECT_EQ(s.gridSnapOn + s.polarOn + s.smartPolarOn, 0);
 }
@@ -191,9 +198,10 @@ TEST_F(ViewCommandsFixture, DisplaySwitchesWindowsHelpAndToolbars) {
   struct Toggle {
     int id;
     bool CViewCad::*flag;
-  } toggles[] = {{33143, &CViewCad::cadObjectsShown},
-                 {33206, &CViewCad::rasterShown},     {33820, &CViewCad::originShown},
-                 {34042, &CViewCad::printAreaShown}};
+  } toggles[] = {{cid::kShowCadObjects, &CViewCad::cadObjectsShown},
+                 {cid::kShowRaster, &CViewCad::rasterShown},
+                 {cid::kShowCoordinateOrigin, &CViewCad::originShown},
+                 {cid::kShowPrintArea, &CViewCad::printAreaShown}};
   for (const Toggle& t : toggles) {
     const bool was = (*view_).*t.flag;
     runner_->Run(t.id);
@@ -201,50 +209,55 @@ TEST_F(ViewCommandsFixture, DisplaySwitchesWindowsHelpAndToolbars) {
     runner_->Run(t.id);
   }
   const bool gridWas = view_->GridShown();
-  runner_->Run(33156);
+  runner_->Run(cid::kShowGrid);
   EXPECT_NE(view_->GridShown(), gridWas);
   EXPECT_EQ(view_->IsModeOn(DraftingMode::GridDisplay), !gridWas);
-  runner_->Run(33156);
+  runner_->Run(cid::kShowGrid);
   // Lineweights from the menu and from the typed word flip the one switch
   // the view draws with.
   const bool weightsWere = view_->ApplyLineweights();
-  runner_->Run(33810);
+  runner_->Run(cid::kApplyLineweight);
   EXPECT_NE(view_->ApplyLineweights(), weightsWere);
   commands_->RunCommandText("LWEIGHT_T");
   EXPECT_EQ(view_->ApplyLineweights(), weightsWere);
   view_->printAreaShown = false;
-  runner_->Run(34045);  // the tiling grid brings the print area with it
+  runner_->Run(cid::kShowPrintTiling);  // the tiling grid brings the print area with it
   EXPECT_TRUE(view_->tilingShown);
   EXPECT_TRUE(view_->printAreaShown);
   int enabled = -1, checked = -1;
-  runner_->State(34045, enabled, checked);
+  runner_->State(cid::kShowPrintTiling, enabled, checked);
   EXPECT_EQ(checked, 1);
 
   std::vector<std::string> topics;
   runner_->hooks.help = [&](const std::string& topic) { topics.push_back(topic); };
-  runner_->Run(57670);
+  runner_->Run(cid::kHelp);
   AddLine(*doc_.Drawing().GetCollection(), 0, 0, 5, 5);
   commands_->RunCommandText("AI_SELALL");
   commands_->RunCommandText("MOVE");
-  runner_->Run(57670);
-  EXPECT_EQ(topics, (std::vector<std::string>{"", "::/ACR.MOVE.htm"}));
+  runner_->Run(cid::kHelp);
+  // A word that is not plain capitals, digits and underscores opens the general page.
+  commands_->lastCommandWord = "../../etc/X";
+  runner_->Run(cid::kHelp);
+  EXPECT_EQ(topics, (std::vector<std::string>{"", "::/ACR.MOVE.htm", ""}));
 
   // Enter with a mouse button held does nothing.
   commands_->CancelCommand(false);
   commands_->Pane().SetText("Command: MOVE");
   host_.buttonDown = true;
-  runner_->Run(33153);
+  runner_->Run(cid::kEnterKey);
   EXPECT_EQ(commands_->commandCode, kCodeNone);
   host_.buttonDown = false;
 
-  runner_->Run(33142);  // Zoom Window
+  runner_->Run(cid::kZoomWindow);  // Zoom Window
   EXPECT_EQ(commands_->commandCode, kCodeZoomWindow);
   EXPECT_EQ(commands_->state, 1);
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kZoomWindowFirstCorner)));
 
   std::vector<std::pair<int, bool>> bars;
   runner_->hooks.toolbar = [&](int bar, bool customise) { bars.emplace_back(bar, customise); };
-  for (int id : {33693, 33716, 33728, 33747, 33748}) runner_->Run(id);
+  for (int id : {cid::kShowMainToolbar, cid::kShowModifyToolbar, cid::kShowSnapToolbar, cid::kShowFormatToolbar,
+                 cid::kCustomizeFormatToolbar})
+    runner_->Run(id);
   EXPECT_EQ(bars, (std::vector<std::pair<int, bool>>{{278, false}, {294, false}, {295, false}, {325, false},
                                                        {325, true}}));
 }
@@ -322,10 +335,10 @@ TEST_F(FrameFixture, ContextMenuItemsRunAsTheMenuBarsCommands) {
   view.Snap().gridSnapOn = view.Snap().objectSnapModes = 0;
   view.defaultSnapModes = 0;
   frame_->Commands().rasterSnap = 1;
-  EXPECT_TRUE(view.OnMenuCommand(33210));
+  EXPECT_TRUE(view.OnMenuCommand(cid::kGridSnap));
   EXPECT_EQ(view.Snap().gridSnapOn, 1);
   EXPECT_EQ(frame_->Commands().rasterSnap, 0);
-  EXPECT_TRUE(view.OnMenuCommand(33788));
+  EXPECT_TRUE(view.OnMenuCommand(cid::kSnapEndPoint));
   EXPECT_EQ(view.Snap().objectSnapModes, 0x1);
   EXPECT_EQ(view.defaultSnapModes, 0x1);
 }
@@ -402,6 +415,23 @@ TEST(FormatCombosUi, ChoosingAColourInTheComboRecoloursTheSelectionButTheLockedL
   combos.EditLayerColor(lockedLayer);
   EXPECT_EQ(c.GetLayers()->GetAt(lockedLayer)->color, 33);
   EXPECT_GT(target.redraws, 0);
+}
+
+TEST(HelpTopicForWord, OnlyPlainWordsNameAPage) {
+  const struct {
+    const char* word;
+    const char* topic;
+  } cases[] = {{"MOVE", "::/ACR.MOVE.htm"},
+               {"AI_SELALL_AL", "::/ACR.AI_SELALL_AL.htm"},
+               {"L2", "::/ACR.L2.htm"},
+               {"", ""},
+               {"move", ""},
+               {"A.B", ""},
+               {"..\\X", ""},
+               {"A B", ""},
+               {"A/B", ""},
+               {"\xc3\x89", ""}};
+  for (const auto& c : cases) EXPECT_EQ(HelpTopicForWord(c.word), c.topic) << c.word;
 }
 
 }  // namespace

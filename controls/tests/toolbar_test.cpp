@@ -63,7 +63,7 @@ TEST(ToolBarRules, TextsWidthsAndColours) {
 // ---- a main window with the CAD toolbars -------------------------------------------
 
 constexpr int kMainBar = 278, kFormatBar = 294, kModifyBar = 295, kCamBar = 469;
-constexpr int kLayerSlot = 33750, kColorSlot = 33743;
+constexpr int kLayerSlot = controls::kLayerPickerSlot, kColorSlot = controls::kLineColorSlot;
 
 QImage ButtonImage() {
   QImage img(16, 16, QImage::Format_RGB32);

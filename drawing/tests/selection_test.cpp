@@ -136,6 +136,14 @@ TEST_F(SelectionTest, UnselectableLayersAndPrintAreas) {
   all.Set(-10, -10, 200, 200);
   c_.SelectInRectangle(all, false, false, 0);
   c_.ToggleSelection();
+  EXPECT_FALSE(plain.IsSelected());
+  EXPECT_FALSE(onLocked.IsSelected()) << "inverting selects only what can be picked";
+  c_.ToggleSelection();
+  EXPECT_TRUE(plain.IsSelected());
+  EXPECT_FALSE(onLocked.IsSelected());
+  CQvxCurve::SelectEntity(onLocked, true, 0);
+  c_.ToggleSelection();
+  EXPECT_FALSE(onLocked.IsSelected()) << "but it loses its selection";
   c_.SelectLayer(0, true, 0);
   EXPECT_FALSE(area.IsSelected());
 }

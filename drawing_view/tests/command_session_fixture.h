@@ -23,7 +23,9 @@ class ScriptHost : public CommandHost {
   CCadDrawing& Drawing() override { return drawing; }
   void ZoomByFactor(double f) override { zooms.push_back(f); }
   void ReportException(const std::string& label, const std::exception&) override { reports.push_back(label); }
+  void OpenHelp() override { ++helpOpened; }
   CCadDrawing drawing;
+  int helpOpened = 0;
   std::vector<double> zooms;
   std::vector<std::string> reports;
 };

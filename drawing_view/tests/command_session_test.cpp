@@ -2,19 +2,21 @@
 // points and values, the interpreter, the command line's text, the command
 // states, and the snaps relative to a base point.
 
-#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "drawing/undo_manager.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/command_text.h"
 #include "drawing_view/cursor_snap.h"
 #include "drawing_view/drawing_commands.h"
+#include "drawing_view/registered_command.h"
 #include "drawing_view/tests/command_session_fixture.h"
 #include "platform/testing/recording_user_interaction.h"
 
@@ -101,6 +103,46 @@ TEST_F(CommandSession, FailedEditRollsBackItsOpenStep) {
   EXPECT_EQ(host_.drawing.GetCollection()->CountLive(), 1);
 }
 
+// A command that opens an undo step on a click and then fails.
+class FailingEditCommand : public RegisteredCommand {
+ public:
+  explicit FailingEditCommand(CCadDrawing& drawing) : RegisteredCommand("FAILEDIT"), drawing_(drawing) {}
+  void Start(CDrawingCommands& c) override { c.BeginRegisteredStep(*this, 9001, "Point: "); }
+  bool OnPoint(CDrawingCommands&, const CPoint2D&) override {
+    drawing_.BeginUndoStep(CUndoStep::kMove);
+    CQvxCurves& c = *drawing_.GetCollection();
+    drawing_.GetCurrentStep()->AddEntityId(c.GetAt(0)->GetId());
+    c.GetAt(c.AddNew())->MakeSegment(CPoint2D(1, 1), CPoint2D(2, 2), drawing::kKindLine);
+    throw std::runtime_error("broke half-way");
+  }
+  bool OnWord(CDrawingCommands&, const std::string&) override { return false; }
+
+ private:
+  CCadDrawing& drawing_;
+};
+
+TEST_F(CommandSession, AReportedExceptionDiscardsTheOpenUndoStep) {
+  const int32_t id = SelectedLine(0, 0, 10, 0);
+  const int steps = host_.drawing.GetUndo().GetUndoCount();
+  view_.Register(std::make_unique<FailingEditCommand>(host_.drawing));
+  Type({"FAILEDIT", "3,3"});
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_EQ(view_.commandCode, kCodeNone) << "the command ended";
+  const CUndoStep& open = *host_.drawing.GetCurrentStep();
+  EXPECT_EQ(open.kind, CUndoStep::kGeneric);
+  EXPECT_TRUE(open.ids.empty());
+  EXPECT_EQ(open.idMark, host_.drawing.GetCollection()->GetIdCounter())
+      << "the half-made line is no part of the next step";
+  EXPECT_EQ(host_.drawing.GetUndo().GetUndoCount(), steps);
+
+  // The next edit's undo takes back only that edit.
+  ASSERT_TRUE(view_.MoveSelection(1, 0));
+  const int live = host_.drawing.GetCollection()->CountLive();
+  ASSERT_TRUE(host_.drawing.Undo());
+  EXPECT_NEAR(Vertices(id)[0].x, 0, 1e-12);
+  EXPECT_EQ(host_.drawing.GetCollection()->CountLive(), live);
+}
+
 TEST_F(CommandSession, InquiriesWriteTheirResults) {
   Type({"DIST", "0,0", "10,-10"});
   EXPECT_TRUE(PaneHas("Distance = 14.142    Angle = -45.00°    Delta X = 10.000    Delta Y = -10.000"));
@@ -176,6 +218,110 @@ TEST_F(CommandSession, OnOffQuestionsAndTransparentSwitches) {
   Type({"SNAP", "ON"});
   EXPECT_EQ(view_.switches.gridSnapOn, 1);
   EXPECT_EQ(view_.switches.orthoOn, 0);
+}
+
+TEST_F(CommandSession, HelpCountsAsUnknownAndSmartPolarLeavesEnterToTheCommandBefore) {
+  Type({"ORTHO", "ON"});
+  Type({"HELP"});
+  EXPECT_EQ(host_.helpOpened, 1);
+  EXPECT_TRUE(PaneHas("Unknown command: HELP")) << view_.Pane().GetText();
+  EXPECT_EQ(view_.lastCommandWord, "ORTHO");
+  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.state, 0);
+
+  Type({"SMART_POLAR", "ON"});
+  EXPECT_EQ(view_.switches.smartPolarOn, 1);
+  EXPECT_EQ(view_.switches.orthoOn, 0);
+  Type({""});  // Enter asks ORTHO again
+  EXPECT_EQ(view_.state, CDrawingCommands::kOnOffState);
+  Type({"ON"});
+  EXPECT_EQ(view_.switches.orthoOn, 1);
+  EXPECT_EQ(view_.switches.smartPolarOn, 1) << "the ON/OFF answer went to ORTHO";
+}
+
+// A window whose first object may never be selected, as the CAM stock.
+class StockKeepingCommands : public CDrawingCommands {
+ public:
+  using CDrawingCommands::CDrawingCommands;
+  bool NeverSelected(const CQvxCurve& e) const override { return e.GetId() == kept; }
+  int32_t kept = -1;
+};
+using StockKeepingSession = testing::CommandSessionFixture<StockKeepingCommands>;
+
+TEST_F(StockKeepingSession, SelectionInvertsAndTakesTheLastModifiedButNeverTheKeptObject) {
+  const int32_t stock = SelectedLine(-50, -50, 50, -50);
+  const int32_t a = SelectedLine(0, 0, 10, 0);
+  const int32_t b = SelectedLine(0, 5, 10, 5);
+  view_.kept = stock;
+  CQvxCurves& c = *host_.drawing.GetCollection();
+  const auto selected = [&c](int32_t id) { return c.FindById(id)->IsSelected(); };
+  CQvxCurve::SelectEntity(*c.FindById(stock), false, 0);
+  CQvxCurve::SelectEntity(*c.FindById(b), false, 0);
+
+  Type({"AI_SELINV"});
+  EXPECT_FALSE(selected(a));
+  EXPECT_TRUE(selected(b));
+  EXPECT_FALSE(selected(stock));
+  EXPECT_TRUE(PaneHas("Selected 1 objects")) << view_.Pane().GetText();
+  Type({""});  // Enter inverts again
+  EXPECT_TRUE(selected(a));
+  EXPECT_FALSE(selected(b));
+  EXPECT_FALSE(selected(stock));
+
+  // Only what the last edit changed comes back.
+  ASSERT_TRUE(view_.MoveSelection(3, 4));
+  Type({"AI_SELALL"});
+  EXPECT_FALSE(selected(stock));
+  Type({"AI_SELNONE", "AI_SELLAST"});
+  EXPECT_TRUE(selected(a));
+  EXPECT_FALSE(selected(b));
+  EXPECT_FALSE(selected(stock));
+  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.lastCommandWord, "AI_SELLAST");
+}
+
+TEST_F(CommandSession, DragsAndPansWaitOnTheCommandStackOverTheRunningCommand) {
+  Type({"DIST", "0,0"});
+  ASSERT_EQ(view_.state, 320);
+  RegisteredCommand* dist = view_.RunningCommand();
+  ASSERT_NE(dist, nullptr);
+  view_.BeginMiddlePan();
+  EXPECT_EQ(view_.commandCode, CDrawingCommands::kCodePan);
+  EXPECT_EQ(view_.RunningCommand(), nullptr);
+  EXPECT_FALSE(view_.transparent) << "a pan is no transparent command";
+  view_.EndMiddlePan(false);
+  EXPECT_EQ(view_.commandCode, kCodeDist);
+  EXPECT_EQ(view_.state, 320);
+  EXPECT_EQ(view_.RunningCommand(), dist);
+  Type({"3,4"});
+  EXPECT_TRUE(PaneHas("Distance = 5.000"));
+
+  // A grip press that turns into a drag is one gesture; its end gives idle back.
+  view_.BeginGesture(kCodeGripArmed);
+  view_.BeginGesture(kCodeGripDrag);
+  view_.EndGesture();
+  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_FALSE(view_.GestureRunning());
+
+  // A command that ends under a gesture takes the gesture with it.
+  Type({"DIST"});
+  view_.BeginGesture(kCodeDragSelection);
+  view_.EndCommand(false, false, false, true);
+  EXPECT_FALSE(view_.GestureRunning());
+  view_.EndGesture();
+  EXPECT_EQ(view_.commandCode, kCodeNone);
+
+  // A transparent ZOOM over a held gesture ends back in the gesture, which gives DIST back.
+  Type({"DIST", "0,0"});
+  view_.BeginGesture(kCodeGripArmed);
+  Type({"ZOOM"});
+  EXPECT_TRUE(view_.transparent);
+  Type({"2"});
+  EXPECT_FALSE(view_.transparent);
+  EXPECT_EQ(view_.commandCode, kCodeGripArmed);
+  view_.EndGesture();
+  EXPECT_EQ(view_.commandCode, kCodeDist);
+  EXPECT_EQ(view_.state, 320);
 }
 
 TEST_F(CommandSession, PolylineEnterAndEsc) {

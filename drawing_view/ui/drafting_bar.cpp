@@ -4,8 +4,11 @@
 #include <QHBoxLayout>
 
 #include "controls/buttons.h"
+#include "platform/command_ids.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
+
+namespace cid = platform::command_id;
 
 using drawing_view::DraftingMode;
 
@@ -18,12 +21,12 @@ QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 const std::array<DraftingButtonLayout, 6>& DraftingButtons() {
   static const std::array<DraftingButtonLayout, 6> kButtons = {{
-      {1877, "SNAP", 45, 33210, DraftingMode::GridSnap},
-      {1457, "GRID", 45, 33156, DraftingMode::GridDisplay},
-      {1464, "SMART", 50, 33882, DraftingMode::SmartPolar},
-      {1458, "ORTHO", 50, 33756, DraftingMode::Ortho},
-      {1459, "POLAR", 50, 33211, DraftingMode::Polar},
-      {1461, "OSNAP", 50, 33757, DraftingMode::ObjectSnap},
+      {1877, "SNAP", 45, cid::kGridSnap, DraftingMode::GridSnap},
+      {1457, "GRID", 45, cid::kShowGrid, DraftingMode::GridDisplay},
+      {1464, "SMART", 50, cid::kSmartPolarSnap, DraftingMode::SmartPolar},
+      {1458, "ORTHO", 50, cid::kOrthoSnap, DraftingMode::Ortho},
+      {1459, "POLAR", 50, cid::kPolarSnap, DraftingMode::Polar},
+      {1461, "OSNAP", 50, cid::kObjectSnap, DraftingMode::ObjectSnap},
   }};
   return kButtons;
 }

@@ -5,6 +5,9 @@
 #include <QMenu>
 
 #include "drawing_view/keyboard_shortcuts.h"
+#include "platform/command_ids.h"
+
+namespace cid = platform::command_id;
 
 namespace drawing_view {
 
@@ -18,25 +21,70 @@ struct MenuGroup {
 const std::vector<MenuGroup>& Groups() {
   static const std::vector<MenuGroup> groups = {
       {"&Edit",
-       {33152, 33227, 0, 33235, 33233, 33236, 33234, 33571, 33150, 0, 33148, 33147, 33149, 33260, 33823, 33586,
-        33811}},
+       {cid::kUndo, cid::kRedo, 0, cid::kCutClip, cid::kCopyClip, cid::kCopyWithBasePoint, cid::kPasteClip,
+        cid::kPasteToOriginal, cid::kErase, 0, cid::kSelectAll, cid::kSelectNone, cid::kToggleSelection,
+        cid::kSelectLastModified, cid::kSelectAllInLayer, cid::kSelectInWindowPolygon, cid::kSelectInCrossingPolygon}},
       {"&View",
-       {32807, 32808, 33142, 33794, 33682, 32817, 33198, 33202, 0, 32810, 33688, 33683, 0, 33143, 33156, 33206, 33820,
-        33810, 33819, 33818, 34042, 34045}},
-      {"&Modify", {33848, 33238, 33857, 33862, 33239, 0, 34071}},
-      {"&Snap", {33210, 33211, 33756, 33882, 0, 33757, 33788, 33159, 33158, 33758, 33165, 33166}},
+       {cid::kZoomIn,
+        cid::kZoomOut,
+        cid::kZoomWindow,
+        cid::kZoomDynamic,
+        cid::kZoomPrevious,
+        cid::kZoomExtents,
+        cid::kEnlargeWorkingArea,
+        cid::kZoomToRasterResolution,
+        0,
+        cid::kRedraw,
+        cid::kRegenerate,
+        cid::kSynchroniseViews,
+        0,
+        cid::kShowCadObjects,
+        cid::kShowGrid,
+        cid::kShowRaster,
+        cid::kShowCoordinateOrigin,
+        cid::kApplyLineweight,
+        cid::kRenderHatches,
+        cid::kShowCursorTooltip,
+        cid::kShowPrintArea,
+        cid::kShowPrintTiling}},
+      {"&Modify", {cid::kMove, cid::kCopy, cid::kRotate, cid::kScale, cid::kMirror, 0, cid::kProperties}},
+      {"&Snap",
+       {cid::kGridSnap, cid::kPolarSnap, cid::kOrthoSnap, cid::kSmartPolarSnap, 0, cid::kObjectSnap, cid::kSnapEndPoint,
+        cid::kSnapMidPoint, cid::kSnapVertex, cid::kSnapNode, cid::kSnapNearest, cid::kSnapNone}},
       {"&Tools",
-       {33894, 33895, 33896, 33976, 0, 33742, 33749, 34061, 0, 33155, 34046, 57606, 57607, 57609, 0, 33208, 34073, 0, 32859}},
-      {"Tool&bars", {33693, 33716, 33728, 33747, 0, 33692, 33717, 33729, 33748}},
+       {cid::kDistance, cid::kIdPoint, cid::kArea, cid::kMoveUcsOrigin, 0, cid::kColoursManager, cid::kLayersManager,
+        cid::kOptions, 0, cid::kExportDxf, cid::kPrintLayout, cid::kPrintSetup, cid::kPrint, cid::kPrintPreview, 0,
+        cid::kRasterLineColour, cid::kRemoveRaster, 0, cid::kCloseWindow}},
+      {"Tool&bars",
+       {cid::kShowMainToolbar, cid::kShowModifyToolbar, cid::kShowSnapToolbar, cid::kShowFormatToolbar, 0,
+        cid::kCustomizeMainToolbar, cid::kCustomizeModifyToolbar, cid::kCustomizeSnapToolbar,
+        cid::kCustomizeFormatToolbar}},
   };
   return groups;
 }
 
 bool IsSwitch(int id) {
   switch (id) {
-    case 33143: case 33156: case 33206: case 33820: case 33810: case 33819: case 33818: case 34042: case 34045:
-    case 33683: case 33210: case 33211: case 33756: case 33882: case 33757: case 33788: case 33159: case 33158:
-    case 33758: case 33165:
+    case cid::kShowCadObjects:
+    case cid::kShowGrid:
+    case cid::kShowRaster:
+    case cid::kShowCoordinateOrigin:
+    case cid::kApplyLineweight:
+    case cid::kRenderHatches:
+    case cid::kShowCursorTooltip:
+    case cid::kShowPrintArea:
+    case cid::kShowPrintTiling:
+    case cid::kSynchroniseViews:
+    case cid::kGridSnap:
+    case cid::kPolarSnap:
+    case cid::kOrthoSnap:
+    case cid::kSmartPolarSnap:
+    case cid::kObjectSnap:
+    case cid::kSnapEndPoint:
+    case cid::kSnapMidPoint:
+    case cid::kSnapVertex:
+    case cid::kSnapNode:
+    case cid::kSnapNearest:
       return true;
     default:
       return false;
@@ -61,7 +109,7 @@ std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void
       action->setObjectName(QStringLiteral("id%1").arg(id));
       action->setCheckable(IsSwitch(id));
       // "Colors...." is shown inactive.
-      if (id == 33742) action->setEnabled(false);
+      if (id == cid::kColoursManager) action->setEnabled(false);
       QObject::connect(action, &QAction::triggered, menu, [run, id] { run(id); });
     }
     menus.push_back(menu);
@@ -84,33 +132,77 @@ KeyCommand ViewCommandForKey(int key, Qt::KeyboardModifiers modifiers) {
   const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
   if (k.keys.control && !k.keys.shift) {
     switch (key) {
-      case Qt::Key_S: k.id = 57603; return k;
-      case Qt::Key_P: k.id = 57607; return k;
-      case Qt::Key_Z: k.id = 33152; return k;
-      case Qt::Key_Y: k.id = 33227; return k;
-      case Qt::Key_C: k.id = 33233; return k;
-      case Qt::Key_V: k.id = 33234; return k;
-      case Qt::Key_X: k.id = 33235; return k;
+      case Qt::Key_S:
+        k.id = cid::kSave;
+        return k;
+      case Qt::Key_P:
+        k.id = cid::kPrint;
+        return k;
+      case Qt::Key_Z:
+        k.id = cid::kUndo;
+        return k;
+      case Qt::Key_Y:
+        k.id = cid::kRedo;
+        return k;
+      case Qt::Key_C:
+        k.id = cid::kCopyClip;
+        return k;
+      case Qt::Key_V:
+        k.id = cid::kPasteClip;
+        return k;
+      case Qt::Key_X:
+        k.id = cid::kCutClip;
+        return k;
       default: break;
     }
   }
   switch (key) {
-    case Qt::Key_Plus: k.id = keypad ? 32807 : 0; break;
-    case Qt::Key_Minus: k.id = keypad ? 32808 : 0; break;
+    case Qt::Key_Plus:
+      k.id = keypad ? cid::kZoomIn : 0;
+      break;
+    case Qt::Key_Minus:
+      k.id = keypad ? cid::kZoomOut : 0;
+      break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: k.id = 33153; break;
-    case Qt::Key_Escape: k.id = 33154; break;
-    case Qt::Key_Delete: k.id = 33150; break;
-    case Qt::Key_Backspace: k.id = 33174; break;
-    case Qt::Key_Left: k.id = 33175; break;
-    case Qt::Key_Up: k.id = 33176; break;
-    case Qt::Key_Right: k.id = 33192; break;
-    case Qt::Key_Down: k.id = 33193; break;
-    case Qt::Key_PageUp: k.id = 33194; break;
-    case Qt::Key_PageDown: k.id = 33195; break;
-    case Qt::Key_Home: k.id = 33196; break;
-    case Qt::Key_End: k.id = 33197; break;
-    case Qt::Key_F1: k.id = 57670; break;
+    case Qt::Key_Enter:
+      k.id = cid::kEnterKey;
+      break;
+    case Qt::Key_Escape:
+      k.id = cid::kEscapeKey;
+      break;
+    case Qt::Key_Delete:
+      k.id = cid::kErase;
+      break;
+    case Qt::Key_Backspace:
+      k.id = cid::kBackspaceKey;
+      break;
+    case Qt::Key_Left:
+      k.id = cid::kLeftKey;
+      break;
+    case Qt::Key_Up:
+      k.id = cid::kUpKey;
+      break;
+    case Qt::Key_Right:
+      k.id = cid::kRightKey;
+      break;
+    case Qt::Key_Down:
+      k.id = cid::kDownKey;
+      break;
+    case Qt::Key_PageUp:
+      k.id = cid::kPageUpKey;
+      break;
+    case Qt::Key_PageDown:
+      k.id = cid::kPageDownKey;
+      break;
+    case Qt::Key_Home:
+      k.id = cid::kHomeKey;
+      break;
+    case Qt::Key_End:
+      k.id = cid::kEndKey;
+      break;
+    case Qt::Key_F1:
+      k.id = cid::kHelp;
+      break;
     default: break;
   }
   return k;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_ids.h"
 #include "simulators/pralto/data/mill_scene.h"
 #include "simulators/pralto/data/pralto_doc.h"
 #include "simulators/shell/sim_window.h"
@@ -26,10 +27,10 @@ class PraltoScene : public sim::SimSceneOf<CMillScene> {
 
 class CPraltoApp {
  public:
-  static constexpr int kMolded = 32798;
-  static constexpr int kWireframe = 32806;
-  static constexpr int kPaths = 32807;
-  static constexpr int kAxis = 32799;
+  static constexpr int kMolded = platform::command_id::kSimMaterialBlock;
+  static constexpr int kWireframe = platform::command_id::kSimWireframe;
+  static constexpr int kPaths = platform::command_id::kSimCuttingPaths;
+  static constexpr int kAxis = platform::command_id::kSimAxis;
 
   // blockName: the block a new document takes over (tests use their own).
   explicit CPraltoApp(std::string iniPath = {}, std::string blockName = kSim3BlockName);

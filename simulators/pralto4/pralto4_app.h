@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_ids.h"
 #include "simulators/pralto4/data/cut_scene.h"
 #include "simulators/pralto4/data/pralto4_doc.h"
 #include "simulators/shell/sim_window.h"
@@ -26,11 +27,11 @@ class Pralto4Scene : public sim::SimSceneOf<CCutScene> {
 
 class CPralto4App {
  public:
-  static constexpr int kMaterialBlock = 32798;
-  static constexpr int kCuttingPaths = 32807;
-  static constexpr int kCuttingSurface = 32814;
-  static constexpr int kAxis = 32799;
-  static constexpr int kCncAreas = 32818;
+  static constexpr int kMaterialBlock = platform::command_id::kSimMaterialBlock;
+  static constexpr int kCuttingPaths = platform::command_id::kSimCuttingPaths;
+  static constexpr int kCuttingSurface = platform::command_id::kSimCuttingSurface;
+  static constexpr int kAxis = platform::command_id::kSimAxis;
+  static constexpr int kCncAreas = platform::command_id::kSimCncAreas;
 
   // iniPath: the view's settings file ("" for the program's own).
   explicit CPralto4App(std::string iniPath = {});

@@ -4,13 +4,13 @@
 
 #include <QSize>
 #include <QStringList>
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/command_ids.h"
 #include "simulators/shell/sim_main_frame.h"
 #include "simulators/shell/sim_view.h"
 
@@ -27,14 +27,14 @@ struct SimProgram {
   QString aboutCaption;
   QString aboutText;
   std::vector<ViewSwitch> switches;
-  int pathsSwitch = 32807;
+  int pathsSwitch = platform::command_id::kSimCuttingPaths;
   // The document: a new one takes the handed-over block; open answers false
   // only when the file could not be read at all.
   std::function<void()> newDocument;
   std::function<bool(const std::string&)> openDocument;
   std::function<bool(const std::string&)> saveDocument;
   std::function<std::string()> documentPath;
-  // The cutting simulator's block dialog (command 32816): its lines, and
+  // The cutting simulator's block dialog (kBlockInfo): its lines, and
   // whether there is data to show.
   std::function<QStringList()> blockInfo;
   std::function<bool()> blockInfoEnabled;
@@ -47,18 +47,18 @@ std::string SimulatorSettingsPath(const std::string& program);
 class CSimWindow : public CMainFrame {
   Q_OBJECT
  public:
-  static constexpr int kOpen = 57601;
-  static constexpr int kSave = 57603;
-  static constexpr int kSaveAs = 57604;
-  static constexpr int kNew = 57600;
-  static constexpr int kExit = 57665;
-  static constexpr int kAbout = 57664;
-  static constexpr int kBlockColour = 32802;
-  static constexpr int kBackgroundColour = 32803;
-  static constexpr int kBlockInfo = 32816;
-  static constexpr int kPrint = 57607;
-  static constexpr int kPrintPreview = 57609;
-  static constexpr int kPrintSetup = 57606;
+  static constexpr int kOpen = platform::command_id::kFileOpen;
+  static constexpr int kSave = platform::command_id::kSave;
+  static constexpr int kSaveAs = platform::command_id::kSaveAs;
+  static constexpr int kNew = platform::command_id::kFileNew;
+  static constexpr int kExit = platform::command_id::kExit;
+  static constexpr int kAbout = platform::command_id::kAbout;
+  static constexpr int kBlockColour = platform::command_id::kSimBlockColour;
+  static constexpr int kBackgroundColour = platform::command_id::kSimBackgroundColour;
+  static constexpr int kBlockInfo = platform::command_id::kSimBlockInfo;
+  static constexpr int kPrint = platform::command_id::kPrint;
+  static constexpr int kPrintPreview = platform::command_id::kPrintPreview;
+  static constexpr int kPrintSetup = platform::command_id::kPrintSetup;
   // The window's placement in the simulator's profile.
   static constexpr const char* kPlacementSection = "MainWindow";
   static constexpr QSize kWindowMinimum{800, 600};

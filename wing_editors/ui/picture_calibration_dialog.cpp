@@ -19,6 +19,7 @@
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "platform/command_ids.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -55,8 +56,17 @@ bool EndsWith(const std::string& s, const char* tail) {
 
 // Menu and button commands.
 enum Command {
-  kFit = 32773, kZoomIn = 32774, kZoomOut = 32775, kRotate90 = 32776, kRotate270 = 32777, kRotate180 = 32778,
-  kFlipH = 32779, kFlipV = 32780, kCrop = 32781, kCalibrate = 32782, kRib = 32823,
+  kFit = platform::command_id::kCalibrationFit,
+  kZoomIn = platform::command_id::kCalibrationZoomIn,
+  kZoomOut = platform::command_id::kCalibrationZoomOut,
+  kRotate90 = platform::command_id::kCalibrationRotate90,
+  kRotate270 = platform::command_id::kCalibrationRotate270,
+  kRotate180 = platform::command_id::kCalibrationRotate180,
+  kFlipH = platform::command_id::kCalibrationFlipH,
+  kFlipV = platform::command_id::kCalibrationFlipV,
+  kCrop = platform::command_id::kCalibrationCrop,
+  kCalibrate = platform::command_id::kCalibrationCalibrate,
+  kRib = platform::command_id::kCalibrationRib,
 };
 struct ButtonCommand {
   int button;

@@ -1,5 +1,9 @@
 // The projects archive dialog on a fixture tree, and the program's start
-// screen and command 32771 opening it.
+// screen and the Projects command opening it.
+
+#include "wing_wizard/ui/projects_dialog.h"
+
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -8,8 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 
@@ -21,6 +23,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "platform/atomic_file.h"
+#include "platform/command_ids.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -30,14 +33,13 @@
 #include "wing/progetto.h"
 #include "wing/project_folder.h"
 #include "wing/tests/wing_test_env.h"
-#include "wing/wing_settings.h"
 #include "wing/ui/material_dialogs.h"
 #include "wing/ui/panel_import_dialog.h"
+#include "wing/wing_settings.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_geometry/tests/wing_fixture.h"
-#include "wing_wizard/ui/project_sheet.h"
-#include "wing_wizard/ui/projects_dialog.h"
 #include "wing_wizard/tests/shipped_program.h"
+#include "wing_wizard/ui/project_sheet.h"
 #include "wing_wizard/ui/wing_wizard_install.h"
 
 namespace fs = std::filesystem;
@@ -305,8 +307,8 @@ TEST(ArchiveStartScreen, StartUpAndCommand32771OpenTheArchive) {
     fs::create_directories(ProjectsFolder + "Inner");
     CSettingsFile().WriteString("SettingArchivio", "PathProjectsActual", ProjectsFolder + "Inner/");
     closeArchive();
-    app.MainFrame()->Command(32771)->trigger();
-    ASSERT_EQ(seen.size(), 2u) << "command 32771 did not open the archive";
+    app.MainFrame()->Command(platform::command_id::kProjects)->trigger();
+    ASSERT_EQ(seen.size(), 2u) << "the Projects command did not open the archive";
     EXPECT_EQ(seen[1], ProjectsFolder + "Inner/");
     app.ExitInstance();
   }

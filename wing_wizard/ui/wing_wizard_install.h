@@ -1,6 +1,6 @@
 #pragma once
 // Puts the wing project wizard into the program: the projects archive is
-// the start screen and what command 32771 opens.
+// the start screen and what the Projects command opens.
 
 struct AppEnvironment;
 

@@ -1,22 +1,22 @@
 // The library dialogs as the user drives them: list, filters, previews,
 // imports and deletions.
 
+#include <gtest/gtest.h>
+
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QListView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -29,12 +29,15 @@
 #include "airfoils/ui/airfoil_selection_dialog.h"
 #include "controls/decimal_edits.h"
 #include "controls/report_list.h"
+#include "platform/command_ids.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+
+namespace cid = platform::command_id;
 
 namespace {
 
@@ -160,7 +163,7 @@ TEST_F(AirfoilDialogsTest, SelectingPreviewsAndOkHandsBackTheAirfoil) {
   dialog.show();
   ReportList* list = dialog.List();
   auto* frame = Find<AirfoilPreviewFrame>(&dialog, 1010);
-  QAction* adjust = Action(&dialog, 32917);
+  QAction* adjust = Action(&dialog, cid::kAirfoilAdjustCoordinates);
   EXPECT_FALSE(Find<QPushButton>(&dialog, 1)->isEnabled());
   EXPECT_FALSE(adjust->isEnabled());
   EXPECT_EQ(InkOf(frame), 0);
@@ -207,7 +210,7 @@ TEST_F(AirfoilDialogsTest, ImportsSeveralFilesAtOnce) {
   CDialSelectAirfoil dialog(0, nullptr, &ini);
   ReportList* list = dialog.List();
   ui.openChoices.push_back({dir.File("First.pro"), dir.File("Cut.pro"), dir.File("Last.pro")});
-  Action(&dialog, 32900)->trigger();
+  Action(&dialog, cid::kAirfoilImportPro)->trigger();
   ASSERT_EQ(ui.fileRequests.size(), 1u);
   EXPECT_TRUE(ui.fileRequests[0].multiple);
   EXPECT_EQ(ui.fileRequests[0].filters[0].patterns, std::vector<std::string>{"*.pro"});
@@ -222,14 +225,14 @@ TEST_F(AirfoilDialogsTest, ImportsSeveralFilesAtOnce) {
   // One ".dat" file: stored, reported, shown selected.
   ui.messages.clear();
   ui.openChoices.push_back({rg15});
-  Action(&dialog, 32901)->trigger();
+  Action(&dialog, cid::kAirfoilImportDat)->trigger();
   EXPECT_TRUE(ui.Saw("Airfoil added to database as 'RG-15'"));
   EXPECT_EQ(Rows(list), std::vector<std::string>{"RG-15"});
   EXPECT_EQ(dialog.SelectedName(), "RG-15");
   EXPECT_EQ(FromQ(Find<QLineEdit>(&dialog, 1020)->text()), "RG-15");
 
   // A cancelled chooser does nothing.
-  Action(&dialog, 32902)->trigger();
+  Action(&dialog, cid::kAirfoilImportCor)->trigger();
   EXPECT_EQ(Rows(list), std::vector<std::string>{"RG-15"});
 }
 
@@ -288,7 +291,7 @@ TEST_F(AirfoilDialogsTest, ThreeDatFilesPickedTogetherInTheFileDialogAreImported
   platform::ScopedUserInteraction scope(chooser);
   bool picked = false;
   PickInFileDialog(QString::fromStdString(folder), {"RG-15.dat", "Broken.dat", "HN-354.dat"}, picked);
-  Action(&dialog, 32901)->trigger();
+  Action(&dialog, cid::kAirfoilImportDat)->trigger();
   ASSERT_TRUE(picked);
   std::vector<AirfoilListItem> stored;
   CAirfoil::FillListByName(stored, "", &db, true);
@@ -319,7 +322,7 @@ TEST_F(AirfoilDialogsTest, DeletesSeveralRowsAfterOneQuestion) {
 
   // No selection: no question.
   list->clearSelection();
-  Action(&dialog, 32827)->trigger();
+  Action(&dialog, cid::kAirfoilDelete)->trigger();
   EXPECT_EQ(ui.messages.size(), 1u);
 }
 
@@ -333,7 +336,7 @@ TEST_F(AirfoilDialogsTest, ChangingToAnInvalidLibraryKeepsTheCurrentOne) {
   }
   CDialSelectAirfoil dialog(0, nullptr, &ini);
   ui.openChoices.push_back({wrong});
-  Action(&dialog, 32821)->trigger();
+  Action(&dialog, cid::kAirfoilChangeLibrary)->trigger();
   EXPECT_TRUE(ui.Saw("The selected file is NOT a valid Airfoils Library"));
   EXPECT_EQ(FromQ(Find<QLineEdit>(&dialog, 1276)->text()), DefaultLibraryPath());
   EXPECT_EQ(dialog.List()->GetItemCount(), 4);
@@ -347,10 +350,10 @@ TEST_F(AirfoilDialogsTest, ChangingToAnInvalidLibraryKeepsTheCurrentOne) {
     ASSERT_TRUE(w.Execute("UPDATE [Variabili] SET [Valore] = '2.1 ' WHERE [Nome] = 'VersioneDB'"));
   }
   ui.openChoices.push_back({wrong});
-  Action(&dialog, 32821)->trigger();
+  Action(&dialog, cid::kAirfoilChangeLibrary)->trigger();
   EXPECT_EQ(FromQ(Find<QLineEdit>(&dialog, 1276)->text()), wrong);
   EXPECT_EQ(dialog.List()->GetItemCount(), 0);
-  Action(&dialog, 32822)->trigger();
+  Action(&dialog, cid::kAirfoilDefaultLibrary)->trigger();
   EXPECT_EQ(dialog.List()->GetItemCount(), 4) << "back to the default library";
 }
 

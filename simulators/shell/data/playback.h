@@ -6,19 +6,21 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/command_ids.h"
+
 namespace sim {
 
 // The numbers are the commands' menu and toolbar ids.
 enum class PlaybackCommand : int {
-  Start = 32771,
-  Stop = 32772,
-  Slow = 32773,
-  Fast = 32774,
-  ToBegin = 32775,
-  ToEnd = 32776,
-  StepForward = 32777,
-  StepBack = 32778,
-  RunBack = 32785,
+  Start = platform::command_id::kPlaybackStart,
+  Stop = platform::command_id::kPlaybackStop,
+  Slow = platform::command_id::kPlaybackSlow,
+  Fast = platform::command_id::kPlaybackFast,
+  ToBegin = platform::command_id::kPlaybackToBegin,
+  ToEnd = platform::command_id::kPlaybackToEnd,
+  StepForward = platform::command_id::kPlaybackStepForward,
+  StepBack = platform::command_id::kPlaybackStepBack,
+  RunBack = platform::command_id::kPlaybackRunBack,
 };
 
 enum class TimerAction { None, Stop, Restart };

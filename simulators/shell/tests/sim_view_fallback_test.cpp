@@ -2,10 +2,13 @@
 
 #include <QImage>
 
+#include "platform/command_ids.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "preview3d/ui/gl_view.h"
 #include "simulators/shell/sim_view.h"
+
+namespace cid = platform::command_id;
 
 namespace {
 
@@ -30,7 +33,7 @@ TEST(SimViewWithoutOpenGL, WarnsOnceAndShowsItsBackgroundWhilePlaybackWorks) {
   platform::testing::RecordingUserInteraction ui;
   CountingScene scene;
   for (int round = 0; round < 2; ++round) {
-    sim::CSimView view(scene, {}, 32807, dir.File("Sim.INI"));
+    sim::CSimView view(scene, {}, cid::kSimCuttingPaths, dir.File("Sim.INI"));
     EXPECT_EQ(view.SceneView(), nullptr);
     view.Colours().background = 0x204060;
     view.resize(40, 30);

@@ -4,18 +4,22 @@
 
 #include "wing_editors/ui/picture_calibration_dialog.h"
 
+#include <gtest/gtest.h>
+
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "imaging/image.h"
+#include "platform/command_ids.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+
+namespace cid = platform::command_id;
 
 namespace {
 
@@ -58,22 +62,22 @@ TEST_F(CalibrationTest, ALeftHalfIsRefusedUntilFlippedAndCroppingKeepsTheCalibra
     ASSERT_TRUE(dialog.Model().HasPicture());
     EXPECT_EQ(dialog.Model().transparency, 128);
 
-    dialog.RunCommand(32782);
+    dialog.RunCommand(cid::kCalibrationCalibrate);
     Click(dialog, {150, 50});
     Click(dialog, {20, 50});  // the left half: the root lies right of the tip
     EXPECT_TRUE(Shown(ui, id::kCalibrationNeedsRightHalf));
     EXPECT_FALSE(dialog.Model().Calibrated());
     EXPECT_FALSE(dialog.findChild<QPushButton*>("id1")->isEnabled());
 
-    dialog.RunCommand(32779);  // flip horizontally, then again
-    dialog.RunCommand(32782);
+    dialog.RunCommand(cid::kCalibrationFlipH);  // flip horizontally, then again
+    dialog.RunCommand(cid::kCalibrationCalibrate);
     Click(dialog, {20, 50});
     Click(dialog, {150, 50});
     ASSERT_TRUE(dialog.Model().Calibrated());
     EXPECT_EQ(dialog.StatusText().toStdString(), platform::LoadText(id::kCalibrationReady));
     const PixelPoint first = dialog.Model().First(), second = dialog.Model().Second();
 
-    dialog.RunCommand(32781);
+    dialog.RunCommand(cid::kCalibrationCrop);
     Click(dialog, {10, 10});
     Click(dialog, {190, 90});
     ASSERT_TRUE(dialog.Model().Calibrated());

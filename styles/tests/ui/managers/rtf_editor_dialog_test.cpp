@@ -1,11 +1,16 @@
-#include <QAction>
-#include <QTextCursor>
+#include "styles/ui/managers/rtf_editor_dialog.h"
+
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QTextCursor>
+
+#include "platform/command_ids.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "styles/rtf_document.h"
 #include "styles/ui/managers/rich_text_control.h"
-#include "styles/ui/managers/rtf_editor_dialog.h"
+
+namespace cid = platform::command_id;
 
 namespace {
 
@@ -87,7 +92,7 @@ class RtfEditor : public ::testing::Test {
     QTextCursor c = d.Control().textCursor();
     c.movePosition(QTextCursor::End);
     c.insertText(" edited");
-    if (thenEndOfFile) d.RunMenuItem(53613);
+    if (thenEndOfFile) d.RunMenuItem(cid::kRtfEndOfFile);
     if (item) {
       d.RunMenuItem(item);
     } else {
@@ -102,12 +107,12 @@ class RtfEditor : public ::testing::Test {
 };
 
 TEST_F(RtfEditor, OkGivesTheEditedTextAndCancelTheBlockHandedIn) {
-  std::string ok = RunAndEdit(34069);
+  std::string ok = RunAndEdit(cid::kRtfOk);
   EXPECT_EQ(flag, 1);
   EXPECT_NE(Read(ok).PlainText().find("edited"), std::string::npos);
-  EXPECT_EQ(RunAndEdit(34070), kBlock);
+  EXPECT_EQ(RunAndEdit(cid::kRtfCancel), kBlock);
   EXPECT_EQ(flag, 0);
-  EXPECT_EQ(RunAndEdit(34070, true), kBlock) << "End of File does not take the text";
+  EXPECT_EQ(RunAndEdit(cid::kRtfCancel, true), kBlock) << "End of File does not take the text";
 }
 
 TEST_F(RtfEditor, ClosingAsksAboutModifications) {
