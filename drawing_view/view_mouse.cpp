@@ -47,6 +47,7 @@ void CDrawingView::ResetDynamicElements() {
   polygonFill_->Reset(false, false);
   windowRectangle_->Reset(false, false);
   areaPreview_->RemoveAll();
+  vertexStretchPreview_->RemoveAll();
   trackingEntities_->RemoveAll();
 }
 
@@ -380,6 +381,18 @@ void CDrawingView::StateFeedback(const CPoint2D& cursor) {
     case 320:
       rubber = true;
       break;
+    case CDrawingCommands::kStretchFinalPoint:
+    case CDrawingCommands::kStretchBasePoint: {
+      // The copies follow the pointer from the base; while the base is asked they rest.
+      const CQvxCurves* drawing = GetViewDrawing().GetCollection();
+      const bool following = c.state == CDrawingCommands::kStretchFinalPoint;
+      if (drawing)
+        StretchPreviewCopies(*drawing, selection.selectedVertices, *vertexStretchPreview_,
+                             following ? cursor.x - c.basePoint.x : 0.0, following ? cursor.y - c.basePoint.y : 0.0);
+      rubber = following;
+      rubberFrom = c.basePoint;
+      break;
+    }
     case 194: {
       polygonOutline_->Reset(false, false);
       polygonFill_->Reset(false, false);

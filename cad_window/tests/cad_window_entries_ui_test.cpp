@@ -132,4 +132,73 @@ TEST_F(CadWindowEntries, ThePointerLandsOnTheSnappedEndPoint) {
   EXPECT_NEAR(frame_->Commands().firstPoint.y, 0, 1e-9);
 }
 
+// Shift on a grip takes the end of the line into the stretch set; a click
+// on it starts the stretch. "B" asks for a new base point; the copy of the
+// line then follows the pointer from that base, and the final click moves
+// the end by the same offset.
+TEST_F(CadWindowEntries, TheVertexStretchTakesABasePointAndItsCopyFollowsThePointer) {
+  CViewCad& view = View();
+  view.Snap().objectSnapOn = view.Snap().gridSnapOn = view.Snap().orthoOn = view.Snap().polarOn = 0;
+  view.Snap().smartPolarOn = 0;
+  QTest::qWait(300);
+  const auto clickAt = [&](const QPoint& at, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QTest::mouseMove(Viewport(), at);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, keys, at);
+    // Two clicks on one spot are never taken for a double click.
+    QTest::qWait(450);
+  };
+  clickAt(PixelOf(25, 0));
+  const CQvxCurve& line = *frame_->Document().Drawing().GetCollection()->GetAt(0);
+  ASSERT_TRUE(line.IsSelected());
+  clickAt(PixelOf(50, 0), Qt::ShiftModifier);
+  ASSERT_EQ(view.selection.selectedVertices.GetCount(), 1);
+  clickAt(PixelOf(50, 0));
+  cad_window::CViewCadCommands& commands = frame_->Commands();
+  ASSERT_EQ(commands.state, drawing_view::CDrawingCommands::kStretchFinalPoint);
+
+  Type("B");
+  EXPECT_EQ(commands.state, drawing_view::CDrawingCommands::kStretchBasePoint);
+  EXPECT_NE(commands.Pane().GetText().rfind("Specify base point: "), std::string::npos);
+  const QPoint basePixel = PixelOf(20, 30), toPixel = PixelOf(30, 45);
+  clickAt(basePixel);
+  ASSERT_EQ(commands.state, drawing_view::CDrawingCommands::kStretchFinalPoint);
+  const CPoint2D base = view.ClientToWorld(basePixel.x(), basePixel.y());
+  const CPoint2D to = view.ClientToWorld(toPixel.x(), toPixel.y());
+  EXPECT_NEAR(commands.basePoint.x, base.x, 1e-9);
+  EXPECT_NEAR(commands.basePoint.y, base.y, 1e-9);
+
+  // Each move puts the copy's end where the stretch would take it.
+  for (const QPoint& at : {PixelOf(25, 35), toPixel}) {
+    QTest::mouseMove(Viewport(), at);
+    const CPoint2D cursor = view.ClientToWorld(at.x(), at.y());
+    ASSERT_EQ(view.VertexStretchPreview().GetCount(), 1);
+    CPoint2D start, end;
+    ASSERT_TRUE(view.VertexStretchPreview().GetAt(0)->GetEndPoint(0, start));
+    ASSERT_TRUE(view.VertexStretchPreview().GetAt(0)->GetEndPoint(1, end));
+    EXPECT_NEAR(end.x, 50 + cursor.x - base.x, 1e-9);
+    EXPECT_NEAR(end.y, cursor.y - base.y, 1e-9);
+    EXPECT_NEAR(start.x, 0, 1e-12);
+    EXPECT_NEAR(start.y, 0, 1e-12);
+  }
+  // The drawing itself waits for the final click.
+  CPoint2D end;
+  ASSERT_TRUE(line.GetEndPoint(1, end));
+  EXPECT_EQ(end.x, 50);
+  clickAt(toPixel);
+  EXPECT_EQ(commands.commandCode, drawing_view::kCodeNone);
+  ASSERT_TRUE(line.GetEndPoint(1, end));
+  EXPECT_NEAR(end.x, 50 + to.x - base.x, 1e-9);
+  EXPECT_NEAR(end.y, to.y - base.y, 1e-9);
+  EXPECT_EQ(view.VertexStretchPreview().GetCount(), 0);
+
+  // Esc in a stretch leaves no copy behind.
+  clickAt(PixelOf(end.x, end.y));
+  ASSERT_EQ(commands.state, drawing_view::CDrawingCommands::kStretchFinalPoint);
+  QTest::mouseMove(Viewport(), PixelOf(40, 40));
+  ASSERT_EQ(view.VertexStretchPreview().GetCount(), 1);
+  QTest::keyClick(frame_->CommandLine(), Qt::Key_Escape);
+  EXPECT_EQ(commands.commandCode, drawing_view::kCodeNone);
+  EXPECT_EQ(view.VertexStretchPreview().GetCount(), 0);
+}
+
 }  // namespace
