@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QImage>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +29,14 @@
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_pane.h"
 #include "cad_window/cad_window_install.h"
+#include "cad_window/properties_dialog.h"
+#include "cad_window/property_pages.h"
+#include "controls/keyed_property_tree.h"
+#include "controls/property_items.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/shape_symbol.h"
+#include "app/program_globals.h"
+#include "styles/text_style.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
@@ -199,6 +209,98 @@ TEST_F(CadWindowEntries, TheVertexStretchTakesABasePointAndItsCopyFollowsThePoin
   QTest::keyClick(frame_->CommandLine(), Qt::Key_Escape);
   EXPECT_EQ(commands.commandCode, drawing_view::kCodeNone);
   EXPECT_EQ(view.VertexStretchPreview().GetCount(), 0);
+}
+
+// Dark pixels down the middle column of an item's picture: the thickness
+// of a line across it, the height of a text or a symbol.
+int InkDownTheMiddle(const QComboBox& box, int item) {
+  const QIcon icon = box.itemIcon(item);
+  if (icon.isNull()) return -1;
+  const QImage image = icon.pixmap(box.iconSize()).toImage();
+  int n = 0;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) n += (x == image.width() / 2 || y == image.height() / 2) && qGray(image.pixel(x, y)) < 128;
+  return n;
+}
+
+// PROPERTY on the selection opens the dialog; the check reads the combo of
+// one row while the dialog is up.
+void CheckPropertiesRow(CChildFrameCad& frame, int key, const std::function<void(QComboBox&)>& check) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<cad_window::CDialObjectProperties*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = true;
+    auto* row = dynamic_cast<PropertyComboItem*>(dialog->Tree()->FindItem(key));
+    EXPECT_NE(row, nullptr) << key;
+    if (row) check(*row->Combo());
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  frame.Commands().RunCommandText("PROPERTY");
+  EXPECT_TRUE(seen);
+}
+
+// The lineweight, text style and point type rows show a picture per item:
+// a lineweight as thick as it is, a text style's sample, a symbol's outline.
+TEST_F(CadWindowEntries, ThePropertiesCombosDrawLineweightsTextStylesAndSymbols) {
+  CQvxCurves& c = *frame_->Document().Drawing().GetCollection();
+  // The program's library is put back as it was.
+  struct LibraryBack {
+    drawing::ShapeLibrary saved;
+    LibraryBack() {
+      for (int i = 0; i < ProgramSymbols().GetCount(); ++i) saved.AddCopy(ProgramSymbols().GetAt(i));
+    }
+    ~LibraryBack() {
+      ProgramSymbols().RemoveAll();
+      for (int i = 0; i < saved.GetCount(); ++i) ProgramSymbols().AddCopy(saved.GetAt(i));
+    }
+  } libraryBack;
+  auto symbol = std::make_unique<drawing::ShapeSymbol>();
+  symbol->name = "Bar";
+  CQvxCurve bar(-1);
+  bar.MakeSegment(CPoint2D(-5, 0), CPoint2D(5, 0), drawing::kKindLine);
+  ASSERT_TRUE(symbol->AddEntity(bar));
+  ASSERT_GE(ProgramSymbols().AddOwned(symbol), 0);
+  const auto selectOnly = [&](int index) {
+    for (int i = 0; i < c.GetCount(); ++i) CQvxCurve::SelectEntity(*c.GetAt(i), i == index, 0);
+  };
+
+  selectOnly(0);
+  CheckPropertiesRow(*frame_, cad_window::kPropLineweight, [](QComboBox& box) {
+    EXPECT_EQ(box.findData(LineweightTable::kManagerItem), -1);
+    const int thin = box.findData(25), thick = box.findData(200);
+    ASSERT_GE(thin, 0);
+    ASSERT_GE(thick, 0);
+    EXPECT_GT(InkDownTheMiddle(box, thin), 0);
+    EXPECT_GT(InkDownTheMiddle(box, thick), InkDownTheMiddle(box, thin) + 5);
+    EXPECT_EQ(box.iconSize(), QSize(75, 20));
+  });
+
+  ASSERT_NE(c.GetTextStyles(), nullptr);
+  ASSERT_GT(c.GetTextStyles()->GetCount(), 0);
+  CQvxCurve& text = *c.GetAt(c.AddNew());
+  text.SetKind(drawing::kKindText);
+  auto data = std::make_unique<CTextData>();
+  data->text = "note";
+  data->style.name = c.GetTextStyles()->GetAt(0)->name;
+  data->style.height = 5.0f;
+  text.SetPayload(std::move(data));
+  selectOnly(c.GetCount() - 1);
+  CheckPropertiesRow(*frame_, cad_window::kPropTextStyle, [](QComboBox& box) {
+    ASSERT_GT(box.count(), 0);
+    EXPECT_GT(InkDownTheMiddle(box, 0), 0) << box.itemText(0).toStdString();
+  });
+
+  CQvxCurve& point = *c.GetAt(c.AddNew());
+  ASSERT_TRUE(point.MakePoint(CPoint2D(30, 30), 0, 0, 2.0, "", 0.0));
+  selectOnly(c.GetCount() - 1);
+  CheckPropertiesRow(*frame_, cad_window::kPropPointType, [](QComboBox& box) {
+    const int bar = box.findText("Bar");
+    ASSERT_GT(bar, 0);
+    EXPECT_TRUE(box.itemIcon(0).isNull());
+    EXPECT_GT(InkDownTheMiddle(box, bar), 0);
+    EXPECT_EQ(box.iconSize(), QSize(32, 32));
+  });
 }
 
 }  // namespace
