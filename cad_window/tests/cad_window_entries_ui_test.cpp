@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QImage>
+#include <QLabel>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,12 +33,16 @@
 #include "cad_window/cad_window_install.h"
 #include "cad_window/properties_dialog.h"
 #include "cad_window/property_pages.h"
+#include "controls/decimal_edits.h"
+#include "controls/input_dialogs.h"
 #include "controls/keyed_property_tree.h"
 #include "controls/property_items.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/shape_symbol.h"
 #include "app/program_globals.h"
+#include "styles/lineweight_table.h"
 #include "styles/text_style.h"
+#include "styles/ui/lineweight_manager_dialog.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
@@ -301,6 +307,60 @@ TEST_F(CadWindowEntries, ThePropertiesCombosDrawLineweightsTextStylesAndSymbols)
     EXPECT_GT(InkDownTheMiddle(box, bar), 0);
     EXPECT_EQ(box.iconSize(), QSize(32, 32));
   });
+}
+
+// Tools > "Lineweights...." opens the drawing's lineweight manager; its New
+// asks for the value in the input dialog, and OK keeps the new lineweight
+// in the drawing, which is then modified. Cancel leaves the table alone.
+TEST_F(CadWindowEntries, TheToolsMenuOpensTheLineweightManagerWhoseNewAsksForTheValue) {
+  CCadDrawing& drawing = frame_->Document().Drawing();
+  ASSERT_EQ(drawing.lineweights.FindValue(33), -1);
+  auto* entry = frame_->findChild<QAction*>(QString("id%1").arg(platform::text_id::kMenuLineweights));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->text(), "Lineweights....");
+  const int modified = drawing.GetModifiedCount();
+
+  std::string asked, manager;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<styles::ui::LineweightManagerDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    manager = dialog->objectName().toStdString();
+    QTimer::singleShot(0, [&] {
+      auto* input = qobject_cast<CDialInputValue*>(QApplication::activeModalWidget());
+      if (!input) return;
+      for (const QLabel* label : input->findChildren<QLabel*>()) asked += label->text().toStdString() + "|";
+      input->Edit()->selectAll();
+      QTest::keyClicks(input->Edit(), "0.333");
+      QTest::keyClick(input->Edit(), Qt::Key_Return);
+      if (input->isVisible()) input->reject();
+    });
+    QTest::mouseClick(dialog->findChild<QPushButton*>("id1001"), Qt::LeftButton);
+    auto* list = dialog->findChild<QListWidget*>("id1843");
+    bool listed = false;
+    for (int i = 0; list && i < list->count(); ++i) listed = listed || list->item(i)->data(Qt::UserRole).toInt() == 33;
+    EXPECT_TRUE(listed);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("id1"), Qt::LeftButton);
+  });
+  entry->trigger();
+  EXPECT_EQ(manager, "id329");
+  EXPECT_NE(asked.find("Specify Lineweight..."), std::string::npos) << asked;
+  EXPECT_GE(drawing.lineweights.FindValue(33), 0);
+  EXPECT_GT(drawing.GetModifiedCount(), modified);
+
+  // The typed word opens it too; Cancel after a removal keeps the value.
+  manager.clear();
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<styles::ui::LineweightManagerDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    manager = dialog->objectName().toStdString();
+    dialog->SelectValue(33);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("id1193"), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("id2"), Qt::LeftButton);
+  });
+  Type("LWEIGHT");
+  EXPECT_EQ(manager, "id329");
+  EXPECT_GE(drawing.lineweights.FindValue(33), 0);
+  EXPECT_EQ(frame_->Commands().commandCode, drawing_view::kCodeNone);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "drawing_view/keyboard_shortcuts.h"
+#include "platform/string_ids.h"
 
 namespace drawing_view {
 
@@ -26,10 +27,14 @@ const std::vector<MenuGroup>& Groups() {
       {"&Modify", {33848, 33238, 33857, 33862, 33239, 0, 34071}},
       {"&Snap", {33210, 33211, 33756, 33882, 0, 33757, 33788, 33159, 33158, 33758, 33165, 33166}},
       {"&Tools",
-       {33894, 33895, 33896, 33976, 0, 33742, 33749, 34061, 0, 33155, 34046, 57606, 57607, 57609, 0, 33208, 34073, 0, 32859}},
+       {33894, 33895, 33896, 33976, 0, 33742, 33749, platform::text_id::kMenuLineweights, 34061, 0, 33155, 34046, 57606, 57607, 57609, 0, 33208, 34073, 0, 32859}},
       {"Tool&bars", {33693, 33716, 33728, 33747, 0, 33692, 33717, 33729, 33748}},
   };
   return groups;
+}
+
+bool ShownIn(ViewMenuOwner owner, int id) {
+  return owner == ViewMenuOwner::Cad || id != platform::text_id::kMenuLineweights;
 }
 
 bool IsSwitch(int id) {
@@ -45,11 +50,12 @@ bool IsSwitch(int id) {
 
 }  // namespace
 
-std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void(int id)>& run) {
+std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void(int id)>& run, ViewMenuOwner owner) {
   std::vector<QMenu*> menus;
   for (const MenuGroup& g : Groups()) {
     auto* menu = new QMenu(QString::fromUtf8(g.title), parent);
     for (int id : g.ids) {
+      if (!ShownIn(owner, id)) continue;
       if (id == 0) {
         menu->addSeparator();
         continue;
@@ -69,11 +75,11 @@ std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void
   return menus;
 }
 
-std::vector<int> CadViewMenuIds() {
+std::vector<int> CadViewMenuIds(ViewMenuOwner owner) {
   std::vector<int> ids;
   for (const MenuGroup& g : Groups())
     for (int id : g.ids)
-      if (id != 0) ids.push_back(id);
+      if (id != 0 && ShownIn(owner, id)) ids.push_back(id);
   return ids;
 }
 
