@@ -221,3 +221,19 @@ TEST(FourDigitSectionTest, LeadingEdgeRadiusIsTheNoseCurvature) {
 }
 
 }  // namespace
+// Re-panelled to any count the program offers, a section keeps its
+// thickness and its camber above the chord line.
+TEST(FourDigitSectionTest, RepanelledSectionsKeepTheirThicknessAndCamber) {
+  for (const FourDigitSection& s : kSections) {
+    double tTrue, txTrue, cTrue, cxTrue;
+    s.VerticalMaxima(tTrue, txTrue, cTrue, cxTrue);
+    for (int nodes : {60, 61, 100, 140, 141, 200, 260, 299, 300}) {
+      CAirfoil a = SectionAirfoil(s);
+      ASSERT_TRUE(a.Repanel(nodes, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f)) << Label(s) << " " << nodes;
+      double t, tPos, c, cPos, r, gap;
+      a.MeasureShape(t, tPos, c, cPos, r, gap);
+      EXPECT_NEAR(t, tTrue, kFigureTolerance) << Label(s) << " " << nodes;
+      EXPECT_NEAR(c, cTrue, kFigureTolerance) << Label(s) << " " << nodes;
+    }
+  }
+}
