@@ -220,7 +220,6 @@ TEST(FourDigitSectionTest, LeadingEdgeRadiusIsTheNoseCurvature) {
   }
 }
 
-}  // namespace
 // Re-panelled to any count the program offers, a section keeps its
 // thickness and its camber above the chord line.
 TEST(FourDigitSectionTest, RepanelledSectionsKeepTheirThicknessAndCamber) {
@@ -237,3 +236,5 @@ TEST(FourDigitSectionTest, RepanelledSectionsKeepTheirThicknessAndCamber) {
     }
   }
 }
+
+}  // namespace
