@@ -12,7 +12,8 @@ namespace {
 // A CAD word that opens a dialog of the window and ends with a new prompt.
 class CadDialogWord : public RegisteredCommand {
  public:
-  CadDialogWord(std::string word, const std::function<void()>& open) : RegisteredCommand(std::move(word)), open_(open) {}
+  CadDialogWord(std::string word, const std::function<void()>& open)
+      : RegisteredCommand(std::move(word)), open_(open) {}
   void Start(drawing_view::CDrawingCommands& c) override {
     if (open_) open_();
     c.EndCommand(false, true, false, true);

@@ -191,7 +191,8 @@ bool CDrawingCommands::StretchStepPoint(const CPoint2D& p) {
 }
 
 bool CDrawingCommands::StretchStepWord(const std::string& word) {
-  if (state == kStretchFinalPoint && word == "B") return BeginCommandStep(kStretchBasePoint, tid::kStretchBasePointPrompt);
+  if (state == kStretchFinalPoint && word == "B")
+    return BeginCommandStep(kStretchBasePoint, tid::kStretchBasePointPrompt);
   return false;
 }
 

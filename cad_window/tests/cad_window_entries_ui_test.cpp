@@ -217,15 +217,16 @@ TEST_F(CadWindowEntries, TheVertexStretchTakesABasePointAndItsCopyFollowsThePoin
   EXPECT_EQ(view.VertexStretchPreview().GetCount(), 0);
 }
 
-// Dark pixels down the middle column of an item's picture: the thickness
-// of a line across it, the height of a text or a symbol.
-int InkDownTheMiddle(const QComboBox& box, int item) {
+// Dark pixels on the middle column and row of an item's picture: more for
+// a thicker line across it; none for a blank picture.
+int InkOnTheMiddleCross(const QComboBox& box, int item) {
   const QIcon icon = box.itemIcon(item);
   if (icon.isNull()) return -1;
   const QImage image = icon.pixmap(box.iconSize()).toImage();
   int n = 0;
   for (int x = 0; x < image.width(); ++x)
-    for (int y = 0; y < image.height(); ++y) n += (x == image.width() / 2 || y == image.height() / 2) && qGray(image.pixel(x, y)) < 128;
+    for (int y = 0; y < image.height(); ++y)
+      n += (x == image.width() / 2 || y == image.height() / 2) && qGray(image.pixel(x, y)) < 128;
   return n;
 }
 
@@ -277,8 +278,8 @@ TEST_F(CadWindowEntries, ThePropertiesCombosDrawLineweightsTextStylesAndSymbols)
     const int thin = box.findData(25), thick = box.findData(200);
     ASSERT_GE(thin, 0);
     ASSERT_GE(thick, 0);
-    EXPECT_GT(InkDownTheMiddle(box, thin), 0);
-    EXPECT_GT(InkDownTheMiddle(box, thick), InkDownTheMiddle(box, thin) + 5);
+    EXPECT_GT(InkOnTheMiddleCross(box, thin), 0);
+    EXPECT_GT(InkOnTheMiddleCross(box, thick), InkOnTheMiddleCross(box, thin) + 5);
     EXPECT_EQ(box.iconSize(), QSize(75, 20));
   });
 
@@ -294,7 +295,7 @@ TEST_F(CadWindowEntries, ThePropertiesCombosDrawLineweightsTextStylesAndSymbols)
   selectOnly(c.GetCount() - 1);
   CheckPropertiesRow(*frame_, cad_window::kPropTextStyle, [](QComboBox& box) {
     ASSERT_GT(box.count(), 0);
-    EXPECT_GT(InkDownTheMiddle(box, 0), 0) << box.itemText(0).toStdString();
+    EXPECT_GT(InkOnTheMiddleCross(box, 0), 0) << box.itemText(0).toStdString();
   });
 
   CQvxCurve& point = *c.GetAt(c.AddNew());
@@ -304,7 +305,7 @@ TEST_F(CadWindowEntries, ThePropertiesCombosDrawLineweightsTextStylesAndSymbols)
     const int bar = box.findText("Bar");
     ASSERT_GT(bar, 0);
     EXPECT_TRUE(box.itemIcon(0).isNull());
-    EXPECT_GT(InkDownTheMiddle(box, bar), 0);
+    EXPECT_GT(InkOnTheMiddleCross(box, bar), 0);
     EXPECT_EQ(box.iconSize(), QSize(32, 32));
   });
 }
